@@ -1,0 +1,119 @@
+// toUTF8 and getUTF8charValue against python3's UTF-8 codec over every code point, and malformed input.
+#include "zazUTF8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using zaz::c8;
+using zaz::u32;
+using zaz::core::getUTF8charValue;
+using zaz::core::stringc;
+using zaz::core::toUTF8;
+
+namespace
+{
+const u32 LastCodePoint = 0x10FFFF;
+
+bool isSurrogate(u32 code)
+{
+	return code >= 0xD800 && code <= 0xDFFF;
+}
+
+// python3 encodes every code point from 1 on (surrogates excepted: its codec refuses them) and ends
+// each with a zero byte, which no UTF-8 form of a non-zero code point contains.
+std::vector<std::string> pythonEncodings()
+{
+	const char* script =
+		"import sys\n"
+		"out = bytearray()\n"
+		"for c in range(1, 0x110000):\n"
+		"    if 0xD800 <= c <= 0xDFFF: continue\n"
+		"    out += chr(c).encode('utf-8') + b'\\0'\n"
+		"sys.stdout.buffer.write(out)\n";
+	const std::string command = "python3 -c \"" + std::string(script) + "\"";
+	std::vector<std::string> encodings;
+	FILE* pipe = popen(command.c_str(), "r");
+	if (!pipe)
+		return encodings;
+	std::string current;
+	int byte;
+	while ((byte = fgetc(pipe)) != EOF)
+	{
+		if (byte == 0)
+		{
+			encodings.push_back(current);
+			current.clear();
+		}
+		else
+			current.push_back(static_cast<char>(byte));
+	}
+	pclose(pipe);
+	return encodings;
+}
+
+std::string bytesOf(const stringc& s)
+{
+	return std::string(s.c_str(), s.size());
+}
+} // namespace
+
+TEST(UTF8, EveryCodePointAgreesWithPython)
+{
+	const std::vector<std::string> expected = pythonEncodings();
+	ASSERT_EQ(expected.size(), LastCodePoint - 0x800u) << "python3 gave no table";
+	size_t row = 0;
+	for (u32 code = 1; code <= LastCodePoint; ++code)
+	{
+		if (isSurrogate(code))
+			continue;
+		const std::string& bytes = expected[row++];
+		ASSERT_EQ(bytesOf(toUTF8(code)), bytes) << "encoding of " << code;
+		ASSERT_EQ(getUTF8charValue(bytes.c_str()), code) << "decoding of " << code;
+	}
+}
+
+TEST(UTF8, KnownFormsAndEdges)
+{
+	EXPECT_EQ(bytesOf(toUTF8(0xE9)), "\xC3\xA9");
+	EXPECT_EQ(bytesOf(toUTF8(0x20AC)), "\xE2\x82\xAC");
+	EXPECT_EQ(bytesOf(toUTF8(0x10000)), "\xF0\x90\x80\x80");
+	EXPECT_EQ(bytesOf(toUTF8(0x1F600)), "\xF0\x9F\x98\x80");
+	EXPECT_EQ(toUTF8(0).size(), 0u);
+	EXPECT_EQ(toUTF8(0xD800).size(), 0u);
+	EXPECT_EQ(toUTF8(0x110000).size(), 0u);
+	EXPECT_EQ(toUTF8(0xFFFFFFFF).size(), 0u);
+}
+
+TEST(UTF8, DecodingReadsOnlyTheFirstCharacter)
+{
+	EXPECT_EQ(getUTF8charValue("AB"), 0x41u);
+	EXPECT_EQ(getUTF8charValue("\xC3\xA9xyz"), 0xE9u);
+	EXPECT_EQ(getUTF8charValue("\xE2\x82\xAC\xC3\xA9"), 0x20ACu);
+}
+
+TEST(UTF8, MalformedInputGivesZeroWithoutReadingPastTheTerminator)
+{
+	const c8* cases[] = {
+		nullptr,
+		"",
+		"\x80",             // continuation byte as lead
+		"\xBF\x80",         // continuation byte as lead
+		"\xC3",             // truncated
+		"\xE2\x82",         // truncated
+		"\xF0\x90\x80",     // truncated
+		"\xC3\x41",         // wrong continuation
+		"\xC0\x80",         // over-long zero
+		"\xC1\xBF",         // over-long 0x7F
+		"\xE0\x80\x80",     // over-long
+		"\xF0\x80\x80\x80", // over-long
+		"\xED\xA0\x80",     // surrogate half
+		"\xF4\x90\x80\x80", // above 0x10FFFF
+		"\xF8\x88\x80\x80\x80",
+		"\xFF",
+	};
+	for (const c8* text : cases)
+		EXPECT_EQ(getUTF8charValue(text), 0u) << (text ? text : "(null)");
+}
