@@ -5,7 +5,7 @@
 #include "zazAllocator.h"
 #include "zazTypes.h"
 
-#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace zaz
@@ -62,10 +62,18 @@ public:
 		data = TAlloc::allocate(new_size);
 		allocated = new_size;
 		const u32 kept = oldUsed < new_size ? oldUsed : new_size;
-		for (u32 i = 0; i < kept; ++i)
-			TAlloc::construct(&data[i], old[i]);
-		for (u32 i = 0; i < oldUsed; ++i)
-			TAlloc::destruct(&old[i]);
+		if constexpr (std::is_trivially_copyable_v<T>)
+		{
+			if (kept)
+				memcpy(static_cast<void*>(data), old, kept * sizeof(T));
+		}
+		else
+		{
+			for (u32 i = 0; i < kept; ++i)
+				TAlloc::construct(&data[i], old[i]);
+			for (u32 i = 0; i < oldUsed; ++i)
+				TAlloc::destruct(&old[i]);
+		}
 		if (allocated < used)
 			used = allocated;
 		TAlloc::deallocate(old);
@@ -120,23 +128,12 @@ public:
 	//! Appends a copy of element, which may be an element of this array.
 	void push_back(const T& element)
 	{
-		if (used + 1 > allocated)
-		{
-			if (isInside(element))
-			{
-				const T copy(element);
-				reallocate(grownCapacity());
-				TAlloc::construct(&data[used], copy);
-			}
-			else
-			{
-				reallocate(grownCapacity());
-				TAlloc::construct(&data[used], element);
-			}
-		}
+		const u32 n = used;
+		if (n + 1 > allocated)
+			growAndAppend(element);
 		else
-			TAlloc::construct(&data[used], element);
-		++used;
+			TAlloc::construct(data + n, element);
+		used = n + 1;
 		is_sorted = false;
 	}
 
@@ -289,10 +286,13 @@ private:
 	//! Growth on a full array: 2n + 1 keeps appending amortised constant.
 	u32 grownCapacity() const { return 2 * used + 1; }
 
-	bool isInside(const T& element) const
+	//! The slow path of push_back. element may lie in the storage that is about to move, so it is
+	//! copied first; growth is rare enough that the extra copy does not count.
+	void growAndAppend(const T& element)
 	{
-		const uintptr_t p = reinterpret_cast<uintptr_t>(&element);
-		return data && p >= reinterpret_cast<uintptr_t>(data) && p < reinterpret_cast<uintptr_t>(data + used);
+		const T copy(element);
+		reallocate(grownCapacity());
+		TAlloc::construct(data + used, copy);
 	}
 
 	void releaseStorage()
