@@ -4,6 +4,8 @@
 
 #include "zazTypes.h"
 
+#include <type_traits>
+
 namespace zaz
 {
 namespace core
@@ -22,88 +24,14 @@ private:
 		T Element;
 	};
 
+	template <bool IsConst>
+	class ListIterator;
+
 public:
-	class ConstIterator;
-
 	//! A position in the list; the end position holds no node.
-	class Iterator
-	{
-	public:
-		Iterator() = default;
-
-		Iterator& operator++() { Current = Current->Next; return *this; }
-		Iterator& operator--() { Current = Current->Prev; return *this; }
-		Iterator operator++(int) { Iterator tmp = *this; Current = Current->Next; return tmp; }
-		Iterator operator--(int) { Iterator tmp = *this; Current = Current->Prev; return tmp; }
-
-		//! Steps num nodes forward (backward when negative), stopping at the end.
-		Iterator& operator+=(s32 num)
-		{
-			for (; num > 0 && Current; --num)
-				Current = Current->Next;
-			for (; num < 0 && Current; ++num)
-				Current = Current->Prev;
-			return *this;
-		}
-		Iterator& operator-=(s32 num) { return (*this) += -num; }
-		Iterator operator+(s32 num) const { Iterator tmp = *this; return tmp += num; }
-		Iterator operator-(s32 num) const { Iterator tmp = *this; return tmp += -num; }
-
-		bool operator==(const Iterator& other) const { return Current == other.Current; }
-		bool operator!=(const Iterator& other) const { return Current != other.Current; }
-		bool operator==(const ConstIterator& other) const { return Current == other.Current; }
-		bool operator!=(const ConstIterator& other) const { return Current != other.Current; }
-
-		T& operator*() { return Current->Element; }
-		T* operator->() { return &Current->Element; }
-
-	private:
-		explicit Iterator(SKListNode* begin) : Current(begin) {}
-
-		SKListNode* Current = nullptr;
-		friend class list<T>;
-		friend class ConstIterator;
-	};
-
+	typedef ListIterator<false> Iterator;
 	//! A read-only position in the list.
-	class ConstIterator
-	{
-	public:
-		ConstIterator() = default;
-		ConstIterator(const Iterator& iter) : Current(iter.Current) {}
-
-		ConstIterator& operator++() { Current = Current->Next; return *this; }
-		ConstIterator& operator--() { Current = Current->Prev; return *this; }
-		ConstIterator operator++(int) { ConstIterator tmp = *this; Current = Current->Next; return tmp; }
-		ConstIterator operator--(int) { ConstIterator tmp = *this; Current = Current->Prev; return tmp; }
-
-		ConstIterator& operator+=(s32 num)
-		{
-			for (; num > 0 && Current; --num)
-				Current = Current->Next;
-			for (; num < 0 && Current; ++num)
-				Current = Current->Prev;
-			return *this;
-		}
-		ConstIterator& operator-=(s32 num) { return (*this) += -num; }
-		ConstIterator operator+(s32 num) const { ConstIterator tmp = *this; return tmp += num; }
-		ConstIterator operator-(s32 num) const { ConstIterator tmp = *this; return tmp += -num; }
-
-		bool operator==(const ConstIterator& other) const { return Current == other.Current; }
-		bool operator!=(const ConstIterator& other) const { return Current != other.Current; }
-		bool operator==(const Iterator& other) const { return Current == other.Current; }
-		bool operator!=(const Iterator& other) const { return Current != other.Current; }
-
-		const T& operator*() const { return Current->Element; }
-		const T* operator->() const { return &Current->Element; }
-
-	private:
-		explicit ConstIterator(SKListNode* begin) : Current(begin) {}
-
-		SKListNode* Current = nullptr;
-		friend class list<T>;
-		friend class Iterator;
-	};
+	typedef ListIterator<true> ConstIterator;
 
 	list() = default;
 	list(const list& other) { *this = other; }
@@ -221,6 +149,54 @@ public:
 	}
 
 private:
+	template <bool IsConst>
+	class ListIterator
+	{
+		typedef typename std::conditional<IsConst, const T, T>::type Element;
+
+	public:
+		ListIterator() = default;
+		//! A read-only position from a writable one.
+		template <bool OtherConst, typename = typename std::enable_if<IsConst && !OtherConst>::type>
+		ListIterator(const ListIterator<OtherConst>& other) : Current(other.Current)
+		{
+		}
+
+		ListIterator& operator++() { Current = Current->Next; return *this; }
+		ListIterator& operator--() { Current = Current->Prev; return *this; }
+		ListIterator operator++(int) { ListIterator tmp = *this; Current = Current->Next; return tmp; }
+		ListIterator operator--(int) { ListIterator tmp = *this; Current = Current->Prev; return tmp; }
+
+		//! Steps num nodes forward (backward when negative), stopping at the end.
+		ListIterator& operator+=(s32 num)
+		{
+			for (; num > 0 && Current; --num)
+				Current = Current->Next;
+			for (; num < 0 && Current; ++num)
+				Current = Current->Prev;
+			return *this;
+		}
+		ListIterator& operator-=(s32 num) { return (*this) += -num; }
+		ListIterator operator+(s32 num) const { ListIterator tmp = *this; return tmp += num; }
+		ListIterator operator-(s32 num) const { ListIterator tmp = *this; return tmp += -num; }
+
+		template <bool OtherConst>
+		bool operator==(const ListIterator<OtherConst>& other) const { return Current == other.Current; }
+		template <bool OtherConst>
+		bool operator!=(const ListIterator<OtherConst>& other) const { return Current != other.Current; }
+
+		Element& operator*() const { return Current->Element; }
+		Element* operator->() const { return &Current->Element; }
+
+	private:
+		explicit ListIterator(SKListNode* node) : Current(node) {}
+
+		SKListNode* Current = nullptr;
+		friend class list<T>;
+		template <bool>
+		friend class ListIterator;
+	};
+
 	SKListNode* First = nullptr;
 	SKListNode* Last = nullptr;
 	u32 Size = 0;

@@ -114,4 +114,8 @@ TEST(List, IteratorStepsStopAtTheEnd)
 	EXPECT_EQ(*(l.begin() + 2), 3);
 	EXPECT_EQ(*(l.getLast() - 2), 1);
 	EXPECT_TRUE(l.begin() + 5 == l.end());
+	list<int>::ConstIterator readOnly = l.begin();
+	EXPECT_TRUE(readOnly == l.begin());
+	EXPECT_TRUE(++readOnly != l.begin());
+	EXPECT_EQ(*readOnly, 2);
 }
