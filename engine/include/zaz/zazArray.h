@@ -79,14 +79,14 @@ public:
 		TAlloc::deallocate(old);
 	}
 
-	//! Sets the number of elements. Plain records gain slots of unset content that the caller fills;
-	//! elements with a constructor or destructor are default-constructed or destroyed, so the array
-	//! never holds raw storage as live objects.
+	//! Sets the number of elements. Plain records gain slots of unset content (what the storage holds)
+	//! that the caller fills. Elements with a destructor (strings, arrays) are default-constructed or
+	//! destroyed instead, so that raw storage is never assigned to or destroyed as a live object.
 	void set_used(u32 usedNow)
 	{
 		if (allocated < usedNow)
 			reallocate(usedNow);
-		if constexpr (!(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>))
+		if constexpr (!std::is_trivially_destructible_v<T>)
 		{
 			for (u32 i = used; i < usedNow; ++i)
 				new (static_cast<void*>(&data[i])) T();
