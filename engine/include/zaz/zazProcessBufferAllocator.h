@@ -5,6 +5,7 @@
 #include "CProcessBufferHeap.h"
 #include "zazTypes.h"
 
+#include <cstddef>
 #include <new>
 
 namespace zaz

@@ -1,5 +1,6 @@
 // Process-buffer heap: block layout, release order and merging, general-heap fallback, sizing, and refused releases.
 #include "CProcessBufferHeap.h"
+#include "zazProcessBufferAllocator.h"
 
 #include "../LogCapture.h"
 
@@ -300,6 +301,36 @@ TEST(ProcessBufferHeap, DumpListsLiveBlocksWithTheirPayloadSize)
 	EXPECT_EQ(ELL_WARNING, log.Levels[1]);
 	heap.release(c);
 	heap.release(a);
+}
+
+TEST(ProcessBufferHeap, DestroyingWithLiveBlocksReportsThem)
+{
+	test::LogCapture log;
+	{
+		CProcessBufferHeap heap(0);
+		heap.setSize(64);
+		heap.alloc(12);
+	}
+	ASSERT_EQ(2u, log.Lines.size());
+	EXPECT_EQ("Destroying process buffer heap with allocated blocks:", log.Lines[0]);
+	EXPECT_NE(std::string::npos, log.Lines[1].find(":       12"));
+	EXPECT_EQ(ELL_ERROR, log.Levels[1]);
+}
+
+TEST(ProcessBufferAllocator, TakesStorageFromTheProcessWideArena)
+{
+	ASSERT_EQ(0, setProcessBufferHeapSize(1024));
+	zazProcessBufferAllocator<u32> allocator;
+	u32* indices = allocator.allocate(10);
+	EXPECT_TRUE(ProcessBufferHeap.isInArena(indices));
+	for (u32 i = 0; i < 10; ++i)
+		allocator.construct(indices + i, i * 3);
+	EXPECT_EQ(27u, indices[9]);
+	allocator.construct(nullptr, 5);
+	allocator.deallocate(nullptr);
+	allocator.deallocate(indices);
+	EXPECT_EQ(0, dumpProcessBufferAllocations(nullptr, ELL_ERROR));
+	EXPECT_EQ(0, setProcessBufferHeapSize(0));
 }
 
 // A long seeded sequence, mostly releasing the newest block as the renderer does, sometimes an older one.
