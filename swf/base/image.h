@@ -7,6 +7,10 @@
 namespace swf
 {
 class rt_file;
+namespace jpeg
+{
+class input;
+}
 
 //! Rows top to bottom, pixels left to right; the image owns its bytes. An image whose pixel bytes would
 //! not fit the 32-bit size of the formats (or with a negative size) is made empty: 0 x 0, no data.
@@ -80,6 +84,14 @@ void make_next_miplevel(image_rgba* image);
 //! Writes an uncompressed 32-bit TGA: the 18-byte header, then the rows top to bottom as TGA stores colour
 //! (blue, green, red, alpha), the header marking the top-left origin and 8 alpha bits.
 void write_tga(rt_file* out, image_rgba* image);
+// JPEG readers; each returns a new image (the caller's) or null when no decoder is had.
+image_rgb* read_jpeg(rt_file* in);
+image_rgb* read_jpeg(const char* file_name);
+//! Decodes with a decoder whose tables were read before; the decoder stays the caller's.
+image_rgb* read_swf_jpeg2_with_tables(jpeg::input* decoder);
+image_rgb* read_swf_jpeg2(rt_file* in);
+//! The colour of a JPEG3 bitmap, every alpha at 255.
+image_rgba* read_swf_jpeg3(rt_file* in);
 } // namespace swf
 
 #endif

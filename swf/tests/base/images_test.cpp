@@ -1,5 +1,6 @@
 // Player images: row layouts, mip halving, alpha equality and hash, TGA output read back by ImageMagick.
 #include "base/image.h"
+#include "base/jpeg_input.h"
 #include "base/rt_file.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,50 @@ TEST(Image, TgaReadBackByImageMagickHasIdenticalPixels)
 	std::remove(raw.c_str());
 	ASSERT_EQ(pixels.size(), size_t(width * height * 4));
 	EXPECT_EQ(std::memcmp(pixels.data(), image.m_data, pixels.size()), 0);
+}
+
+namespace
+{
+//! A decoder that produces a known pattern, standing in for one that this system does not build.
+class pattern_decoder : public swf::jpeg::input
+{
+public:
+	void discard_partial_buffer() override {}
+	void start_image() override { ++m_started; }
+	void finish_image() override { ++m_finished; }
+	int get_height() const override { return 2; }
+	int get_width() const override { return 3; }
+	void read_scanline(unsigned char* row) override
+	{
+		for (int i = 0; i < 9; ++i)
+			row[i] = static_cast<unsigned char>(m_row * 10 + i);
+		++m_row;
+	}
+	int m_row = 0;
+	int m_started = 0;
+	int m_finished = 0;
+};
+} // namespace
+
+TEST(Image, JpegReadersReturnNoImageWithoutADecoder)
+{
+	char bytes[] = "\xFF\xD8\xFF\xE0 not decoded";
+	swf::rt_file file(swf::rt_file::memory_buffer, int(sizeof bytes), bytes);
+	EXPECT_EQ(swf::read_jpeg(&file), nullptr);
+	EXPECT_EQ(swf::read_swf_jpeg2(&file), nullptr);
+	EXPECT_EQ(swf::read_swf_jpeg3(&file), nullptr);
+	EXPECT_EQ(swf::read_jpeg("no/such/file.jpg"), nullptr);
+}
+
+TEST(Image, Jpeg2WithTablesReadsEveryRowIntoThePaddedLayout)
+{
+	pattern_decoder decoder;
+	std::unique_ptr<image_rgb> image(swf::read_swf_jpeg2_with_tables(&decoder));
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->m_width, 3);
+	EXPECT_EQ(image->m_height, 2);
+	EXPECT_EQ(decoder.m_started, 1);
+	EXPECT_EQ(decoder.m_finished, 1);
+	EXPECT_EQ(swf::scanline(image.get(), 1)[0], 10);
+	EXPECT_EQ(swf::scanline(image.get(), 1)[8], 18);
 }
