@@ -72,6 +72,11 @@ public:
 			return;
 		if (n < m_size)
 			n = m_size;
+		if (unsigned(n) > 0xFFFFFFFFu / sizeof(T))
+		{
+			log_error("array: can't hold %d elements\n", n);
+			return;
+		}
 		if (n == 0)
 		{
 			SwfFree(m_buffer);

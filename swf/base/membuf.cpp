@@ -11,7 +11,7 @@
 namespace swf
 {
 membuf::membuf(read_only_enum, const void* data, int size)
-	: m_size(size < 0 ? 0 : size)
+	: m_size(size < 0 || data == nullptr ? 0 : size)
 	, m_data(static_cast<unsigned char*>(const_cast<void*>(data)))
 	, m_read_only(true)
 {
