@@ -3,7 +3,7 @@
 #define SWF_BASE_WEAK_PTR_H
 
 #include "base/smart_ptr.h"
-#include "base/weak_proxy.h"
+#include "base/smart_ptr_proxy.h"
 
 namespace swf
 {
