@@ -1,0 +1,138 @@
+// The player's growable array: contiguous elements moved by raw reallocation, optionally on storage of its user.
+#ifndef SWF_BASE_ARRAY_H
+#define SWF_BASE_ARRAY_H
+
+#include "base/log.h"
+#include "base/swf_alloc.h"
+
+#include <new>
+
+namespace swf
+{
+//! Elements are relocated bytewise when the storage grows: T must hold no pointer into itself.
+template <class T>
+class array
+{
+public:
+	array() {}
+	//! An array on storage owned by the caller: it is never reallocated or freed, so the array cannot
+	//! grow past capacity elements.
+	array(T* user_storage, int capacity)
+		: m_buffer(user_storage)
+		, m_buffer_size(capacity)
+		, m_stack(true)
+	{
+	}
+	array(const array& other) { *this = other; }
+	array& operator=(const array& other)
+	{
+		if (this == &other)
+			return *this;
+		resize(0);
+		reserve(other.m_size);
+		for (int i = 0; i < other.m_size; ++i)
+			push_back(other[i]);
+		return *this;
+	}
+	~array() { release_buffer(); }
+
+	int size() const { return m_size; }
+	bool empty() const { return m_size == 0; }
+	int capacity() const { return m_buffer_size; }
+	// No bounds check: the index must be below the size.
+	T& operator[](int index) { return m_buffer[index]; }
+	const T& operator[](int index) const { return m_buffer[index]; }
+	T& back() { return m_buffer[m_size - 1]; }
+	const T& back() const { return m_buffer[m_size - 1]; }
+	T* data() { return m_buffer; }
+	const T* data() const { return m_buffer; }
+
+	//! Destroys or default-constructs elements to reach n; grows the storage to 1.5 n when n does not fit.
+	//! Storage is never given back here.
+	void resize(int n)
+	{
+		if (n < 0)
+			n = 0;
+		if (!fits_user_storage(n))
+			return;
+		for (int i = n; i < m_size; ++i)
+			m_buffer[i].~T();
+		if (n != 0 && n > m_buffer_size)
+			reserve(n + n / 2);
+		for (int i = m_size; i < n; ++i)
+			new (m_buffer + i) T();
+		m_size = n;
+	}
+
+	//! Sets the storage to exactly n elements (0 frees it); nothing for user storage. Callers ask for no
+	//! fewer elements than the array holds; a smaller request keeps room for them.
+	void reserve(int n)
+	{
+		if (m_stack)
+			return;
+		if (n < m_size)
+			n = m_size;
+		if (unsigned(n) > 0xFFFFFFFFu / sizeof(T))
+		{
+			log_error("array: can't hold %d elements\n", n);
+			return;
+		}
+		if (n == 0)
+		{
+			SwfFree(m_buffer);
+			m_buffer = nullptr;
+			m_buffer_size = 0;
+			return;
+		}
+		m_buffer = static_cast<T*>(SwfRealloc(m_buffer, unsigned(n) * sizeof(T), unsigned(m_buffer_size) * sizeof(T), MEMHINT_NONE));
+		m_buffer_size = n;
+	}
+
+	//! v must not be an element of this array: growing moves the storage before v is read.
+	void push_back(const T& v)
+	{
+		const int new_size = m_size + 1;
+		if (!fits_user_storage(new_size))
+			return;
+		if (new_size > m_buffer_size)
+			reserve(new_size + new_size / 2);
+		new (m_buffer + m_size) T();
+		m_buffer[m_size] = v;
+		m_size = new_size;
+	}
+
+	void pop_back()
+	{
+		if (m_size > 0)
+			resize(m_size - 1);
+	}
+
+	//! Destroys the elements and frees the storage unless it is the user's.
+	void release_buffer()
+	{
+		resize(0);
+		if (m_stack)
+			return;
+		SwfFree(m_buffer);
+		m_buffer = nullptr;
+		m_buffer_size = 0;
+	}
+
+private:
+	//! User storage cannot grow: a request past it is refused rather than written beyond the storage.
+	bool fits_user_storage(int n) const
+	{
+		if (!m_stack || n <= m_buffer_size)
+			return true;
+		log_error("array: %d elements do not fit the caller's storage of %d\n", n, m_buffer_size);
+		return false;
+	}
+
+	T* m_buffer = nullptr;
+	int m_size = 0;
+	int m_buffer_size = 0;
+	bool m_stack = false;
+};
+} // namespace swf
+
+#endif

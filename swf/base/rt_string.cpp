@@ -1,0 +1,329 @@
+// The player's string: storage modes, case-free hash and the UTF-8 operations built on the decoder.
+#include "base/rt_string.h"
+
+#include "base/swf_alloc.h"
+#include "base/utf8.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace swf
+{
+namespace
+{
+//! Heap buffers come in steps of 16 bytes: the smallest multiple of 16 above the length.
+int32_t heap_capacity_for(int length)
+{
+	return (length + 16) & ~15;
+}
+
+unsigned char fold_case(unsigned char c)
+{
+	return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+} // namespace
+
+rt_string::rt_string()
+	: m_hashi(-1)
+{
+	m_local.m_size = 1;
+	m_local.m_buffer[0] = 0;
+}
+
+rt_string::rt_string(const char* text)
+	: rt_string()
+{
+	if (text != nullptr)
+		set_text(text, static_cast<int>(std::strlen(text)));
+}
+
+rt_string::rt_string(const rt_string& other)
+	: rt_string()
+{
+	set_text(other.c_str(), other.size());
+	m_hashi = other.get_hashi();
+}
+
+rt_string& rt_string::operator=(const rt_string& other)
+{
+	if (this == &other)
+		return *this;
+	set_text(other.c_str(), other.size());
+	m_hashi = other.get_hashi();
+	return *this;
+}
+
+rt_string& rt_string::operator=(const char* text)
+{
+	if (points_into(text))
+		return *this = rt_string(text);
+	set_text(text == nullptr ? "" : text, text == nullptr ? 0 : static_cast<int>(std::strlen(text)));
+	m_hashi = -1;
+	return *this;
+}
+
+bool rt_string::points_into(const char* text) const
+{
+	return text != nullptr && text >= c_str() && text <= c_str() + size();
+}
+
+rt_string::~rt_string()
+{
+	if (is_heap())
+		SwfFree(m_heap.m_buffer);
+}
+
+void rt_string::set_text(const char* text, int length)
+{
+	resize(length);
+	std::memmove(get_buffer(), text, length);
+	get_buffer()[length] = 0;
+}
+
+void rt_string::resize(int n)
+{
+	if (n < 0)
+		n = 0;
+	if (n == size())
+		return;
+
+	if (!is_heap())
+	{
+		if (n < k_local_capacity)
+		{
+			m_local.m_size = static_cast<signed char>(n + 1);
+			m_local.m_buffer[n] = 0;
+			return;
+		}
+		// Local to heap: the zero fill leaves the NUL at n.
+		const int32_t capacity = heap_capacity_for(n);
+		char* buffer = static_cast<char*>(SwfAlloc(capacity, MEMHINT_NONE));
+		std::memset(buffer, 0, capacity);
+		std::memcpy(buffer, m_local.m_buffer, m_local.m_size);
+		m_heap.m_all_ones = -1;
+		m_heap.m_size = n + 1;
+		m_heap.m_capacity = capacity;
+		m_heap.m_buffer = buffer;
+		return;
+	}
+
+	if (n < k_local_capacity)
+	{
+		// Heap to local.
+		char* old_buffer = m_heap.m_buffer;
+		// Up to 15 bytes of the text; bytes after its NUL become zeros.
+		bool ended = false;
+		for (int i = 0; i < k_local_capacity; ++i)
+		{
+			ended = ended || old_buffer[i] == 0;
+			m_local.m_buffer[i] = ended ? 0 : old_buffer[i];
+		}
+		m_local.m_size = static_cast<signed char>(n + 1);
+		m_local.m_buffer[n] = 0;
+		SwfFree(old_buffer);
+		return;
+	}
+
+	const int32_t capacity = heap_capacity_for(n);
+	if (capacity != m_heap.m_capacity)
+	{
+		m_heap.m_buffer = static_cast<char*>(SwfRealloc(m_heap.m_buffer, capacity, m_heap.m_capacity, MEMHINT_NONE));
+		m_heap.m_capacity = capacity;
+	}
+	m_heap.m_size = n + 1;
+	m_heap.m_buffer[n] = 0;
+}
+
+void rt_string::append_bytes(const char* bytes, int count)
+{
+	const int old_length = size();
+	resize(old_length + count);
+	std::memcpy(get_buffer() + old_length, bytes, count);
+	m_hashi = -1;
+}
+
+rt_string& rt_string::operator+=(const char* text)
+{
+	// Text from this very string would move when resize reallocates: append a copy of it.
+	if (points_into(text))
+		return *this += rt_string(text);
+	if (text != nullptr)
+		append_bytes(text, static_cast<int>(std::strlen(text)));
+	return *this;
+}
+
+rt_string& rt_string::operator+=(char c)
+{
+	append_bytes(&c, 1);
+	return *this;
+}
+
+rt_string& rt_string::operator+=(const rt_string& text)
+{
+	if (&text == this)
+		return *this += rt_string(text).c_str();
+	append_bytes(text.c_str(), text.size());
+	return *this;
+}
+
+bool rt_string::operator==(const rt_string& other) const
+{
+	return size() == other.size() && std::memcmp(c_str(), other.c_str(), size()) == 0;
+}
+
+bool rt_string::operator==(const char* text) const
+{
+	return text != nullptr && std::strcmp(c_str(), text) == 0;
+}
+
+bool rt_string::operator<(const rt_string& other) const
+{
+	return std::strcmp(c_str(), other.c_str()) < 0;
+}
+
+int32_t rt_string::compute_hashi(const char* text, int length)
+{
+	uint32_t h = 5381;
+	for (int i = length - 1; i >= 0; --i)
+		h = (h * 33) ^ fold_case(static_cast<unsigned char>(text[i]));
+	return static_cast<int32_t>(h);
+}
+
+int32_t rt_string::get_hashi() const
+{
+	if (m_hashi == -1)
+		m_hashi = compute_hashi(c_str(), size());
+	return m_hashi;
+}
+
+int rt_string::stricmp(const char* a, const char* b)
+{
+	return strcasecmp(a, b);
+}
+
+int rt_string::utf8_char_count(const char* text, int byte_count)
+{
+	if (byte_count <= 0)
+		return 0;
+	const char* cursor = text;
+	int count = 0;
+	while (cursor - text < byte_count && decode_next_unicode_character(&cursor) != 0)
+		++count;
+	return count;
+}
+
+uint32_t rt_string::utf8_char_at(int index) const
+{
+	const char* cursor = c_str();
+	uint32_t c = decode_next_unicode_character(&cursor);
+	for (int k = 0; k < index && c != 0; ++k)
+		c = decode_next_unicode_character(&cursor);
+	return c;
+}
+
+rt_string rt_string::utf8_substring(int start, int end) const
+{
+	rt_string result;
+	if (start >= end)
+		return result;
+	const char* cursor = c_str();
+	const char* first = nullptr;
+	for (int k = 0; k < end; ++k)
+	{
+		if (k == start)
+			first = cursor;
+		if (decode_next_unicode_character(&cursor) == 0)
+			break;
+	}
+	if (first != nullptr)
+		result.set_text(first, static_cast<int>(cursor - first));
+	return result;
+}
+
+rt_string rt_string::utf8_mapped(int (*map)(int)) const
+{
+	rt_string result;
+	char encoded[8];
+	const char* cursor = c_str();
+	for (uint32_t c = decode_next_unicode_character(&cursor); c != 0; c = decode_next_unicode_character(&cursor))
+	{
+		// tolower and toupper are defined only for byte values; the C locale changes nothing beyond ASCII.
+		const uint32_t mapped = c <= 0xFF ? static_cast<uint32_t>(map(static_cast<int>(c))) : c;
+		int length = 0;
+		encode_unicode_character(encoded, &length, mapped);
+		result.append_bytes(encoded, length);
+	}
+	result.m_hashi = -1;
+	return result;
+}
+
+rt_string rt_string::utf8_to_lower() const
+{
+	return utf8_mapped([](int c) { return std::tolower(c); });
+}
+
+rt_string rt_string::utf8_to_upper() const
+{
+	return utf8_mapped([](int c) { return std::toupper(c); });
+}
+
+template <typename unit>
+void rt_string::encode_units(rt_string* out, const unit* text)
+{
+	int total = 0;
+	for (const unit* p = text;; ++p)
+	{
+		total += encoded_unicode_length(*p);
+		if (*p == 0)
+			break;
+	}
+	out->resize(total - 1);
+	char* buffer = out->get_buffer();
+	int index = 0;
+	for (const unit* p = text;; ++p)
+	{
+		encode_unicode_character(buffer, &index, *p);
+		if (*p == 0)
+			break;
+	}
+	out->m_hashi = -1;
+}
+
+void rt_string::encode_utf8_from_wchar(rt_string* out, const unsigned short* text)
+{
+	encode_units(out, text);
+}
+
+void rt_string::encode_utf8_from_wchar(rt_string* out, const unsigned int* text)
+{
+	encode_units(out, text);
+}
+
+void rt_string::append_wide_char(unsigned int code_point)
+{
+	char encoded[8];
+	int length = 0;
+	encode_unicode_character(encoded, &length, code_point);
+	encoded[length] = 0;
+	// Only the bytes up to the first NUL count, so code point 0 appends nothing.
+	append_bytes(encoded, static_cast<int>(std::strlen(encoded)));
+}
+
+void rt_string::append_wide_char(unsigned short code_point)
+{
+	append_wide_char(static_cast<unsigned int>(code_point));
+}
+
+rt_string string_printf(const char* format, ...)
+{
+	char buffer[500];
+	va_list args;
+	va_start(args, format);
+	std::vsnprintf(buffer, sizeof buffer, format, args);
+	va_end(args);
+	return rt_string(buffer);
+}
+} // namespace swf

@@ -1,0 +1,100 @@
+// The player's string: UTF-8 text kept inline up to 14 bytes, on the heap beyond, with a cached case-free hash.
+#ifndef SWF_BASE_RT_STRING_H
+#define SWF_BASE_RT_STRING_H
+
+#include <cstdint>
+
+namespace swf
+{
+class rt_string
+{
+public:
+	rt_string();
+	rt_string(const char* text);
+	//! Copies the text and the case-free hash, computing the hash in the source first when it has none.
+	rt_string(const rt_string& other);
+	rt_string& operator=(const rt_string& other);
+	rt_string& operator=(const char* text);
+	~rt_string();
+
+	// Text access. The text is always followed by a NUL.
+	int size() const { return is_heap() ? m_heap.m_size - 1 : m_local.m_size - 1; }
+	int length() const { return size(); }
+	const char* c_str() const { return is_heap() ? m_heap.m_buffer : m_local.m_buffer; }
+	//! Writable text, for callers that resize and then fill the new bytes; they call invalidate_hashi after.
+	char* get_buffer() { return is_heap() ? m_heap.m_buffer : m_local.m_buffer; }
+
+	//! Sets the length in bytes and writes a NUL there; bytes between the old and new length are unset.
+	void resize(int n);
+	rt_string& operator+=(const char* text);
+	rt_string& operator+=(char c);
+	rt_string& operator+=(const rt_string& text);
+
+	bool operator==(const rt_string& other) const;
+	bool operator!=(const rt_string& other) const { return !(*this == other); }
+	bool operator==(const char* text) const;
+	bool operator!=(const char* text) const { return !(*this == text); }
+	bool operator<(const rt_string& other) const;
+
+	// Case-free hash; -1 means "not computed", so a text whose hash is -1 is hashed on every request.
+	int32_t get_hashi() const;
+	void invalidate_hashi() { m_hashi = -1; }
+	static int32_t compute_hashi(const char* text, int length);
+
+	//! The C library's case-free comparison: negative, 0 or positive.
+	static int stricmp(const char* a, const char* b);
+
+	// UTF-8 operations; indices count characters, not bytes.
+	//! Characters that start within the first byte_count bytes of text.
+	static int utf8_char_count(const char* text, int byte_count);
+	int utf8_length() const { return utf8_char_count(c_str(), size()); }
+	//! The code point at that index (the first for index 0 or less); 0 past the end.
+	uint32_t utf8_char_at(int index) const;
+	//! Characters start up to, not including, end.
+	rt_string utf8_substring(int start, int end) const;
+	rt_string utf8_to_lower() const;
+	rt_string utf8_to_upper() const;
+	//! Replaces out's text with the UTF-8 form of a NUL-terminated string of 16- or 32-bit units, each
+	//! unit one code point (surrogate pairs are not combined).
+	static void encode_utf8_from_wchar(rt_string* out, const unsigned short* text);
+	static void encode_utf8_from_wchar(rt_string* out, const unsigned int* text);
+	//! Appends the UTF-8 form of one code point; 0 appends nothing.
+	void append_wide_char(unsigned int code_point);
+	void append_wide_char(unsigned short code_point);
+
+private:
+	static const int k_local_capacity = 15;
+
+	bool is_heap() const { return m_local.m_size == -1; }
+	bool points_into(const char* text) const;
+	void set_text(const char* text, int length);
+	void append_bytes(const char* bytes, int count);
+	rt_string utf8_mapped(int (*map)(int)) const;
+	template <typename unit>
+	static void encode_units(rt_string* out, const unit* text);
+
+	struct local_text
+	{
+		signed char m_size; // length + 1, 1 to 15; -1 marks heap mode
+		char m_buffer[k_local_capacity];
+	};
+	struct heap_text
+	{
+		char m_all_ones; // 0xFF in heap mode, the same byte as local_text::m_size
+		int32_t m_size;     // length + 1
+		int32_t m_capacity; // bytes held, a multiple of 16
+		char* m_buffer;
+	};
+	union
+	{
+		local_text m_local;
+		heap_text m_heap;
+	};
+	mutable int32_t m_hashi;
+};
+
+//! printf into a 500-byte buffer: the result is cut to 499 bytes.
+rt_string string_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+} // namespace swf
+
+#endif

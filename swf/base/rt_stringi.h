@@ -1,0 +1,28 @@
+// A player string compared and hashed without regard to case: the key of every case-free table.
+#ifndef SWF_BASE_RT_STRINGI_H
+#define SWF_BASE_RT_STRINGI_H
+
+#include "base/rt_string.h"
+
+namespace swf
+{
+class rt_stringi
+{
+public:
+	rt_stringi() {}
+	rt_stringi(const char* text) : m_string(text) {}
+	rt_stringi(const rt_string& text) : m_string(text) {}
+
+	const char* c_str() const { return m_string.c_str(); }
+	int size() const { return m_string.size(); }
+	const rt_string& to_string() const { return m_string; }
+	int32_t get_hashi() const { return m_string.get_hashi(); }
+
+	bool operator==(const rt_stringi& other) const { return rt_string::stricmp(c_str(), other.c_str()) == 0; }
+	bool operator!=(const rt_stringi& other) const { return !(*this == other); }
+
+	rt_string m_string;
+};
+} // namespace swf
+
+#endif

@@ -1,0 +1,229 @@
+// SWF bit fields, number encodings and tag framing over the player's file.
+#include "base/stream.h"
+
+#include "base/log.h"
+#include "base/rt_file.h"
+#include "base/rt_string.h"
+
+#include <climits>
+#include <cstring>
+
+namespace swf
+{
+stream::stream(rt_file* input)
+	: m_input(input)
+{
+}
+
+int stream::read_bytes(unsigned char* bytes, int count)
+{
+	std::memset(bytes, 0, count);
+	if (!m_tag_stack.empty())
+	{
+		const int room = m_tag_stack.back() - get_position();
+		if (room < count)
+			count = room < 0 ? 0 : room;
+	}
+	return m_input->read_bytes(bytes, count);
+}
+
+uint64_t stream::read_little_endian(int byte_count)
+{
+	align();
+	unsigned char bytes[8];
+	read_bytes(bytes, byte_count);
+	uint64_t value = 0;
+	for (int i = byte_count - 1; i >= 0; --i)
+		value = (value << 8) | bytes[i];
+	return value;
+}
+
+uint32_t stream::read_uint(int bit_count)
+{
+	if (bit_count > 32)
+		bit_count = 32;
+	uint32_t value = 0;
+	int needed = bit_count;
+	while (needed > 0)
+	{
+		if (m_unused_bits == 0)
+		{
+			read_bytes(&m_current_byte, 1);
+			m_unused_bits = 8;
+		}
+		else if (needed >= m_unused_bits)
+		{
+			value |= uint32_t(m_current_byte) << (needed - m_unused_bits);
+			needed -= m_unused_bits;
+			m_unused_bits = 0;
+		}
+		else
+		{
+			const int left = m_unused_bits - needed;
+			value |= uint32_t(m_current_byte) >> left;
+			m_current_byte &= uint8_t((1u << left) - 1);
+			m_unused_bits = uint8_t(left);
+			needed = 0;
+		}
+	}
+	return value;
+}
+
+int32_t stream::read_sint(int bit_count)
+{
+	uint32_t value = read_uint(bit_count);
+	if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
+		value |= ~0u << bit_count;
+	return static_cast<int32_t>(value);
+}
+
+bool stream::read_bool()
+{
+	return read_uint(1) != 0;
+}
+
+int stream::read_u8()
+{
+	return static_cast<int>(read_little_endian(1));
+}
+
+int stream::read_s8()
+{
+	return static_cast<int8_t>(read_little_endian(1));
+}
+
+int stream::read_u16()
+{
+	return static_cast<int>(read_little_endian(2));
+}
+
+int stream::read_s16()
+{
+	return static_cast<int16_t>(read_little_endian(2));
+}
+
+uint32_t stream::read_u32()
+{
+	return static_cast<uint32_t>(read_little_endian(4));
+}
+
+int32_t stream::read_s32()
+{
+	return static_cast<int32_t>(read_u32());
+}
+
+float stream::read_fixed()
+{
+	return static_cast<float>(read_s32()) * (1.0f / 65536.0f);
+}
+
+float stream::read_float16()
+{
+	const uint32_t h = static_cast<uint32_t>(read_u16());
+	const uint32_t sign = (h >> 15) & 1;
+	const uint32_t exponent = (h >> 10) & 0x1F;
+	const uint32_t mantissa = h & 0x3FF;
+	// The SWF half float has an exponent bias of 16: 127 - 16 = 111 moves it to single precision.
+	const uint32_t bits = (sign << 31) | ((exponent == 0 ? 0 : exponent + 111) << 23) | (mantissa << 13);
+	float result;
+	std::memcpy(&result, &bits, sizeof result);
+	return result;
+}
+
+float stream::read_float()
+{
+	const uint32_t bits = read_u32();
+	float result;
+	std::memcpy(&result, &bits, sizeof result);
+	return result;
+}
+
+double stream::read_double()
+{
+	const uint64_t bits = read_little_endian(8);
+	double result;
+	std::memcpy(&result, &bits, sizeof result);
+	return result;
+}
+
+uint32_t stream::read_vu32()
+{
+	uint32_t value = 0;
+	for (int shift = 0; shift < 35; shift += 7)
+	{
+		const uint32_t byte = static_cast<uint32_t>(read_u8());
+		value |= (byte & 0x7F) << shift;
+		if ((byte & 0x80) == 0)
+			break;
+	}
+	return value;
+}
+
+void stream::read_string(rt_string* out)
+{
+	align();
+	*out = "";
+	unsigned char byte = 0;
+	while (read_bytes(&byte, 1) == 1 && byte != 0)
+		*out += static_cast<char>(byte);
+}
+
+void stream::read_string_with_length(rt_string* out)
+{
+	read_string_with_length(read_u8(), out);
+}
+
+void stream::read_string_with_length(int length, rt_string* out)
+{
+	align();
+	*out = "";
+	unsigned char byte = 0;
+	for (int i = 0; i < length && read_bytes(&byte, 1) == 1; ++i)
+		if (byte != 0)
+			*out += static_cast<char>(byte);
+}
+
+int stream::get_position()
+{
+	return m_input->get_position();
+}
+
+void stream::set_position(int position)
+{
+	align();
+	m_input->set_position(position);
+}
+
+int stream::open_tag()
+{
+	align();
+	const int header = read_u16();
+	int64_t length = header & 0x3F;
+	if (length == 0x3F)
+		length = read_u32();
+	// A length near 2^32 must not wrap the end below the start; no tag reaches past its enclosing tag.
+	int64_t end = int64_t(get_position()) + length;
+	const int64_t limit = m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
+	if (end > limit)
+		end = limit;
+	m_tag_stack.push_back(static_cast<int>(end));
+	return header >> 6;
+}
+
+void stream::close_tag()
+{
+	if (m_tag_stack.empty())
+	{
+		log_error("error: stream: close_tag without an open tag\n");
+		return;
+	}
+	const int end = m_tag_stack.back();
+	m_tag_stack.pop_back();
+	set_position(end);
+}
+
+int stream::get_tag_end_position()
+{
+	return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
+}
+} // namespace swf

@@ -1,0 +1,79 @@
+// The SWF reader: bit fields, the SWF number encodings and a stack of open tags over a file.
+#ifndef SWF_BASE_STREAM_H
+#define SWF_BASE_STREAM_H
+
+#include "base/array.h"
+
+#include <cstdint>
+
+namespace swf
+{
+class rt_file;
+class rt_string;
+
+//! Bytes past the end of the file or of the innermost open tag read as zero and leave the file where it
+//! is, so a loader that reads too far gets zeros instead of the next tag's bytes.
+class stream
+{
+public:
+	//! The file stays the caller's.
+	explicit stream(rt_file* input);
+
+	// Bit fields, most significant bit first.
+	//! An n-bit field (1 to 32); 0 for n of 0 or less.
+	uint32_t read_uint(int bit_count);
+	//! An n-bit field sign-extended from its top bit.
+	int32_t read_sint(int bit_count);
+	bool read_bool();
+	//! Drops the unread bits of the current byte.
+	void align() { m_unused_bits = 0; }
+
+	// Byte-aligned little-endian fields.
+	int read_u8();
+	int read_s8();
+	int read_u16();
+	int read_s16();
+	uint32_t read_u32();
+	int32_t read_s32();
+	//! 16.16 fixed point.
+	float read_fixed();
+	//! The SWF half float (exponent bias 16).
+	float read_float16();
+	float read_float();
+	double read_double();
+	//! One to five bytes, 7 bits each from the lowest.
+	uint32_t read_vu32();
+
+	// Strings; the counted ones skip zero bytes.
+	//! Bytes up to a zero byte (or the end of the data).
+	void read_string(rt_string* out);
+	//! A u8 count, then that many bytes.
+	void read_string_with_length(rt_string* out);
+	void read_string_with_length(int length, rt_string* out);
+
+	int get_position();
+	void set_position(int position);
+
+	// Tags.
+	//! Reads a tag header, enters the tag and returns its number.
+	int open_tag();
+	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
+	void close_tag();
+	//! End of the innermost open tag (the largest position when none is open).
+	int get_tag_end_position();
+	//! Number of tags entered and not yet left.
+	int get_tag_depth() const { return m_tag_stack.size(); }
+
+private:
+	//! Reads up to count bytes, within the innermost tag; bytes not delivered are zero. The bytes read.
+	int read_bytes(unsigned char* bytes, int count);
+	uint64_t read_little_endian(int byte_count);
+
+	rt_file* m_input;
+	uint8_t m_current_byte = 0;
+	uint8_t m_unused_bits = 0;
+	array<int> m_tag_stack;
+};
+} // namespace swf
+
+#endif

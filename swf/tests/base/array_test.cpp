@@ -1,0 +1,67 @@
+// The player's array: growth, element lifetimes, user storage that is never reallocated or freed.
+#include "base/array.h"
+#include "base/rt_string.h"
+
+#include <gtest/gtest.h>
+
+using swf::array;
+
+TEST(Array, GrowsByHalfAgainAndKeepsStorageOnShrink)
+{
+	array<int> a;
+	a.push_back(1);
+	EXPECT_EQ(a.capacity(), 1);
+	a.push_back(2);
+	EXPECT_EQ(a.capacity(), 3);
+	a.resize(10);
+	EXPECT_EQ(a.capacity(), 15);
+	EXPECT_EQ(a[0], 1);
+	EXPECT_EQ(a[1], 2);
+	EXPECT_EQ(a[9], 0);
+	a.resize(0);
+	EXPECT_EQ(a.size(), 0);
+	EXPECT_EQ(a.capacity(), 15);
+	a.release_buffer();
+	EXPECT_EQ(a.capacity(), 0);
+	EXPECT_EQ(a.data(), nullptr);
+}
+
+TEST(Array, ReserveSetsTheExactCapacity)
+{
+	array<int> a;
+	a.reserve(7);
+	EXPECT_EQ(a.capacity(), 7);
+	a.reserve(0);
+	EXPECT_EQ(a.capacity(), 0);
+}
+
+TEST(Array, StringElementsSurviveRelocation)
+{
+	array<swf::rt_string> a;
+	for (int i = 0; i < 100; ++i)
+		a.push_back(swf::string_printf("element number %d of the array", i));
+	for (int i = 0; i < 100; ++i)
+		EXPECT_STREQ(a[i].c_str(), swf::string_printf("element number %d of the array", i).c_str());
+	array<swf::rt_string> copy(a);
+	a.resize(1);
+	EXPECT_EQ(copy.size(), 100);
+	EXPECT_STREQ(copy[99].c_str(), "element number 99 of the array");
+}
+
+TEST(Array, UserStorageIsNeverReallocatedOrFreed)
+{
+	int storage[4] = {};
+	{
+		array<int> a(storage, 4);
+		a.reserve(100);
+		EXPECT_EQ(a.capacity(), 4);
+		for (int i = 0; i < 4; ++i)
+			a.push_back(i + 1);
+		EXPECT_EQ(a.data(), storage);
+		a.push_back(5); // refused: it would write past the storage
+		EXPECT_EQ(a.size(), 4);
+		a.release_buffer();
+		EXPECT_EQ(a.data(), storage);
+	}
+	EXPECT_EQ(storage[3], 4);
+}

@@ -1,0 +1,244 @@
+// The SWF bit stream: bit fields across bytes, signed fields, number encodings, strings and bounded tags.
+#include "base/rt_file.h"
+#include "base/rt_string.h"
+#include "base/stream.h"
+
+#include "fixtures/BitWriter.h"
+#include "fixtures/ByteWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using swf::rt_file;
+using swf::stream;
+
+namespace
+{
+//! A stream over a copy of the bytes, kept alive with it.
+struct stream_over
+{
+	explicit stream_over(std::vector<uint8_t> data)
+		: bytes(std::move(data))
+		, file(rt_file::memory_buffer, int(bytes.size()), bytes.data())
+		, in(&file)
+	{
+	}
+	std::vector<uint8_t> bytes;
+	rt_file file;
+	stream in;
+};
+} // namespace
+
+TEST(BitStream, BitFieldsTable)
+{
+	struct field_case
+	{
+		std::vector<uint8_t> bytes;
+		std::vector<int> widths; // negative: a signed field of that width
+		std::vector<int64_t> values;
+	};
+	const field_case cases[] = {
+		{{0xA5}, {3, 5}, {5, 5}},
+		{{0xAB, 0xCD}, {12, 4}, {0xABC, 0xD}},
+		{{0xF0}, {-4, -4}, {-1, 0}},
+		{{0x70}, {-4}, {7}},
+		{{0x80, 0x00, 0x00, 0x01}, {1, 31}, {1, 1}},
+		{{0xFF, 0xFF, 0xFF, 0xFF}, {32}, {0xFFFFFFFF}},
+		{{0xFF, 0xFF, 0xFF, 0xFF}, {-32}, {-1}},
+		{{0x12, 0x34, 0x56, 0x78, 0x9A}, {4, 32}, {0x1, 0x23456789}},
+		{{0x55}, {0, -0, 8}, {0, 0, 0x55}}, // zero-width fields read nothing
+	};
+	for (const field_case& c : cases)
+	{
+		stream_over s(c.bytes);
+		for (size_t k = 0; k < c.widths.size(); ++k)
+		{
+			const int width = c.widths[k];
+			const int64_t value = width < 0 ? int64_t(s.in.read_sint(-width)) : int64_t(s.in.read_uint(width));
+			EXPECT_EQ(value, c.values[k]) << "field " << k << " of width " << width;
+		}
+	}
+}
+
+TEST(BitStream, ByteAlignedReadsDropTheUnreadBits)
+{
+	stream_over s({0xA5, 0x42, 0x80});
+	EXPECT_EQ(s.in.read_uint(3), 5u);
+	EXPECT_EQ(s.in.read_u8(), 0x42);
+	EXPECT_TRUE(s.in.read_bool());
+	EXPECT_FALSE(s.in.read_bool());
+}
+
+TEST(BitStream, FieldsWrittenByTheFixtureWriterReadBack)
+{
+	fixtures::BitWriter bits;
+	bits.ub(15, 5).sb(0, 15).sb(11000, 15).sb(-4000, 15).sb(8000, 15).fb(-0.5, 20).align();
+	stream_over s(bits.bytes());
+	const int width = int(s.in.read_uint(5));
+	EXPECT_EQ(width, 15);
+	EXPECT_EQ(s.in.read_sint(width), 0);
+	EXPECT_EQ(s.in.read_sint(width), 11000);
+	EXPECT_EQ(s.in.read_sint(width), -4000);
+	EXPECT_EQ(s.in.read_sint(width), 8000);
+	EXPECT_EQ(s.in.read_sint(20) / 65536.0, -0.5);
+}
+
+TEST(BitStream, NumberEncodingsTable)
+{
+	fixtures::ByteWriter w;
+	w.u16le(0xFFFE).u16le(0x8001).u32le(0xDEADBEEF).s32le(-7);
+	w.bytes(std::vector<uint8_t>{0x00, 0x80, 0x01, 0x00}); // 16.16: 1.5
+	w.s32le(-98304);                                       // 16.16: -1.5
+	w.u16le(0x3C00).u16le(0x4000).u16le(0xC000).u16le(0x0000).u16le(0x4200);
+	w.f32le(3.25f).f64le(-2.0e100);
+	stream_over s(w.take());
+	EXPECT_EQ(s.in.read_u16(), 0xFFFE);
+	EXPECT_EQ(s.in.read_s16(), -32767);
+	EXPECT_EQ(s.in.read_u32(), 0xDEADBEEFu);
+	EXPECT_EQ(s.in.read_s32(), -7);
+	EXPECT_EQ(s.in.read_fixed(), 1.5f);
+	EXPECT_EQ(s.in.read_fixed(), -1.5f);
+	EXPECT_EQ(s.in.read_float16(), 0.5f); // exponent bias 16, not 15
+	EXPECT_EQ(s.in.read_float16(), 1.0f);
+	EXPECT_EQ(s.in.read_float16(), -1.0f);
+	EXPECT_EQ(s.in.read_float16(), 0.0f);
+	EXPECT_EQ(s.in.read_float16(), 1.5f);
+	EXPECT_EQ(s.in.read_float(), 3.25f);
+	EXPECT_EQ(s.in.read_double(), -2.0e100);
+}
+
+TEST(BitStream, VariableLengthIntegersTable)
+{
+	struct vu32_case
+	{
+		std::vector<uint8_t> bytes;
+		uint32_t value;
+		int length;
+	};
+	const vu32_case cases[] = {
+		{{0x7F}, 127, 1},
+		{{0x80, 0x01}, 128, 2},
+		{{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, 0xFFFFFFFF, 5},
+		{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, 0xFFFFFFFF, 5}, // stops after the fifth byte
+		{{0x80, 0x80, 0x01}, 1u << 14, 3},
+	};
+	for (const vu32_case& c : cases)
+	{
+		stream_over s(c.bytes);
+		EXPECT_EQ(s.in.read_vu32(), c.value);
+		EXPECT_EQ(s.in.get_position(), c.length);
+	}
+}
+
+TEST(BitStream, StringsSkipZerosInCountedFormsAndStopAtTheEnd)
+{
+	fixtures::ByteWriter w;
+	w.cstring("name").u8(3).text("a").u8(0).text("b").text("xy").u8(0).text("z").text("cut");
+	stream_over s(w.take());
+	swf::rt_string text("previous");
+	s.in.read_string(&text);
+	EXPECT_STREQ(text.c_str(), "name");
+	s.in.read_string_with_length(&text);
+	EXPECT_STREQ(text.c_str(), "ab");
+	s.in.read_string_with_length(4, &text);
+	EXPECT_STREQ(text.c_str(), "xyz");
+	s.in.read_string(&text); // no terminator before the end of the file
+	EXPECT_STREQ(text.c_str(), "cut");
+	s.in.read_string_with_length(1000000, &text);
+	EXPECT_STREQ(text.c_str(), "");
+}
+
+TEST(BitStream, TagHeadersShortAndLong)
+{
+	fixtures::ByteWriter w;
+	w.u16le(0x0040);                     // tag 1, empty body
+	w.u16le(0x0FFE).zeros(62);           // tag 63, 62 bytes
+	w.u16le(0x0FFF).u32le(5).zeros(5);   // tag 63, long form of 5 bytes
+	w.u16le((26 << 6) | 10).zeros(10);   // tag 26, 10 bytes, left unread
+	w.u16le(0);
+	stream_over s(w.take());
+	EXPECT_EQ(s.in.open_tag(), 1);
+	EXPECT_EQ(s.in.get_tag_end_position(), 2);
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 63);
+	EXPECT_EQ(s.in.get_tag_end_position(), 4 + 62);
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 63);
+	EXPECT_EQ(s.in.get_tag_end_position(), 66 + 6 + 5);
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 26);
+	s.in.read_u8();
+	s.in.close_tag();
+	EXPECT_EQ(s.in.get_position(), 77 + 12);
+	EXPECT_EQ(s.in.open_tag(), 0);
+	s.in.close_tag();
+	EXPECT_EQ(s.in.get_tag_depth(), 0);
+}
+
+TEST(BitStream, ReadsPastTheTagEndGiveZerosAndCloseTagFindsTheNextTag)
+{
+	fixtures::ByteWriter w;
+	w.u16le((12 << 6) | 2).u8(0x11).u8(0x22); // tag 12 with two bytes
+	w.u16le((9 << 6) | 3).u8(1).u8(2).u8(3);   // the next tag must not be read into
+	stream_over s(w.take());
+	EXPECT_EQ(s.in.open_tag(), 12);
+	EXPECT_EQ(s.in.read_u32(), 0x2211u); // the two body bytes, then zeros
+	EXPECT_EQ(s.in.read_uint(8), 0u);
+	swf::rt_string text;
+	s.in.read_string(&text);
+	EXPECT_STREQ(text.c_str(), "");
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 9);
+	EXPECT_EQ(s.in.read_u8(), 1);
+}
+
+TEST(BitStream, NestedTagsAreBoundedByTheirParent)
+{
+	fixtures::ByteWriter w;
+	w.u16le((39 << 6) | 6);                 // a sprite of 6 bytes
+	w.u16le((1 << 6) | 30).u8(7).u8(8);     // a child claiming 30 bytes inside it
+	w.u16le(0);
+	w.u16le((2 << 6) | 0);                  // the next top-level tag
+	stream_over s(w.take());
+	EXPECT_EQ(s.in.open_tag(), 39);
+	EXPECT_EQ(s.in.open_tag(), 1);
+	EXPECT_EQ(s.in.get_tag_end_position(), 8);
+	EXPECT_EQ(s.in.read_u16(), 0x0807);
+	EXPECT_EQ(s.in.read_u16(), 0); // the sprite's end tag is beyond the child's bound
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 0);
+	s.in.close_tag();
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 2);
+}
+
+TEST(BitStream, HugeTagLengthDoesNotWrapAndTheTagLoopEnds)
+{
+	fixtures::ByteWriter w;
+	w.u16le(0x0FFF).u32le(0xFFFFFFF0u).u8(0xAA); // claims nearly 4 GiB
+	stream_over s(w.take());
+	EXPECT_EQ(s.in.open_tag(), 63);
+	EXPECT_GT(s.in.get_tag_end_position(), s.in.get_position());
+	s.in.close_tag();
+	// A loop reading tags until tag 0 ends at the end of the data.
+	int tags = 0;
+	while (s.in.open_tag() != 0 && tags < 10)
+	{
+		s.in.close_tag();
+		++tags;
+	}
+	EXPECT_EQ(tags, 0);
+}
+
+TEST(BitStream, ReadsPastTheEndOfTheFileGiveZeros)
+{
+	stream_over s({0x01});
+	EXPECT_EQ(s.in.read_u32(), 1u);
+	EXPECT_EQ(s.in.read_sint(7), 0);
+	EXPECT_EQ(s.in.read_double(), 0.0);
+	EXPECT_EQ(s.in.read_vu32(), 0u);
+	s.in.set_position(0);
+	EXPECT_EQ(s.in.read_u8(), 1);
+}

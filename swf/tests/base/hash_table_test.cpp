@@ -1,0 +1,259 @@
+// The player's hash table: growth points, chain relinking, removal with tombstones, agreement with std::unordered_map.
+#include "base/hash.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <unordered_map>
+
+using swf::hash;
+using swf::rt_stringi;
+
+namespace
+{
+//! Hashes an int key to itself, so tests choose natural slots directly.
+struct identity_hash
+{
+	int operator()(const int& key) const { return key; }
+};
+
+//! Collides every key into one of four natural slots, to stress chains and churn.
+struct four_slot_hash
+{
+	int operator()(const int& key) const { return key & 3; }
+};
+} // namespace
+
+TEST(Hash, GrowsAtTheSeventhAndTwelfthEntries)
+{
+	hash<int, int> table;
+	EXPECT_EQ(table.slot_count(), 0);
+	table.add(0, 0);
+	EXPECT_EQ(table.slot_count(), 8);
+	for (int k = 1; k < 6; ++k)
+		table.add(k, k);
+	EXPECT_EQ(table.slot_count(), 8);
+	table.add(6, 6); // seventh
+	EXPECT_EQ(table.slot_count(), 16);
+	for (int k = 7; k < 11; ++k)
+		table.add(k, k);
+	EXPECT_EQ(table.slot_count(), 16);
+	table.add(11, 11); // twelfth
+	EXPECT_EQ(table.slot_count(), 32);
+	for (int k = 0; k < 12; ++k)
+	{
+		int value = -1;
+		EXPECT_TRUE(table.get(k, &value));
+		EXPECT_EQ(value, k);
+	}
+}
+
+TEST(Hash, SetRawCapacityRoundsToAPowerOfTwoOfAtLeastEight)
+{
+	hash<int, int> table;
+	table.set_raw_capacity(3);
+	EXPECT_EQ(table.slot_count(), 8);
+	table.set_raw_capacity(9);
+	EXPECT_EQ(table.slot_count(), 16);
+	table.add(1, 1);
+	table.set_raw_capacity(0);
+	EXPECT_EQ(table.slot_count(), 0);
+	EXPECT_EQ(table.size(), 0);
+}
+
+TEST(Hash, KeyHashingToMinusOneIsStoredAndFound)
+{
+	struct minus_one_hash
+	{
+		int operator()(const int&) const { return -1; }
+	};
+	hash<int, int, minus_one_hash> table;
+	table.add(7, 70);
+	table.add(8, 80);
+	EXPECT_EQ(table.find(7)->m_hash_value, -32769);
+	int value = 0;
+	EXPECT_TRUE(table.get(8, &value));
+	EXPECT_EQ(value, 80);
+	EXPECT_TRUE(table.erase(7));
+	EXPECT_FALSE(table.get(7, nullptr));
+	EXPECT_TRUE(table.get(8, nullptr));
+}
+
+TEST(Hash, KeyWhoseNaturalSlotHoldsAnotherChainIsAbsentAtOnce)
+{
+	hash<int, int, identity_hash> table;
+	table.add(1, 10);
+	table.add(9, 90); // the newer key heads the chain of slot 1, the older moves to slot 2
+	EXPECT_EQ(table.find_index(9), 1);
+	EXPECT_EQ(table.find_index(1), 2);
+	EXPECT_EQ(table.find_index(2), -1);
+	// A key of slot 2 moves the intruder out and relinks its chain.
+	table.add(2, 20);
+	EXPECT_EQ(table.find_index(2), 2);
+	EXPECT_EQ(table.find(9)->second, 90);
+	EXPECT_EQ(table.find(1)->second, 10);
+}
+
+TEST(Hash, RemovedChainHeadKeepsItsSuccessorsAndIsReused)
+{
+	hash<int, int, identity_hash> table;
+	table.add(1, 10);
+	table.add(9, 90);
+	table.add(17, 170); // three keys of slot 1, the newest heads the chain
+	EXPECT_EQ(table.find_index(17), 1);
+	EXPECT_TRUE(table.erase(17));
+	EXPECT_EQ(table.removed_count(), 1);
+	EXPECT_EQ(table.find(9)->second, 90);
+	EXPECT_EQ(table.find(1)->second, 10);
+	table.add(25, 250);
+	EXPECT_EQ(table.find_index(25), 1);
+	EXPECT_EQ(table.removed_count(), 0);
+	EXPECT_EQ(table.size(), 3);
+}
+
+TEST(Hash, TombstoneWithoutSuccessorsBecomesEmpty)
+{
+	hash<int, int, identity_hash> table;
+	table.add(1, 10);
+	table.add(9, 90); // head 9 in slot 1, 1 moved out
+	EXPECT_TRUE(table.erase(9));
+	EXPECT_EQ(table.removed_count(), 1);
+	EXPECT_TRUE(table.erase(1));
+	EXPECT_EQ(table.removed_count(), 0);
+	EXPECT_EQ(table.size(), 0);
+	EXPECT_EQ(table.begin(), table.end());
+}
+
+TEST(Hash, AddStillFindsAnEmptySlotWhenTombstonesFillTheRest)
+{
+	hash<int, int, identity_hash> table;
+	// Leave lone tombstones in slots 0 to 2: each slot's head is removed while a successor still
+	// hangs on it, then the successor goes too.
+	for (int slot = 0; slot < 3; ++slot)
+	{
+		table.add(slot, 0);
+		table.add(slot + 8, 0);
+		table.erase(slot + 8);
+		table.erase(slot);
+	}
+	for (int key = 3; key < 8; ++key)
+		table.add(key, key);
+	EXPECT_EQ(table.size(), 5);
+	// Slot 3 is taken and no slot was empty: counting tombstones makes room before the probe.
+	table.add(11, 11);
+	EXPECT_EQ(table.size(), 6);
+	EXPECT_EQ(table.removed_count(), 0);
+	for (int key : {3, 4, 5, 6, 7, 11})
+		EXPECT_TRUE(table.get(key, nullptr)) << key;
+}
+
+TEST(Hash, DuplicateAddsFindTheNewestAndSetReplaces)
+{
+	hash<int, int> table;
+	table.add(5, 1);
+	table.add(5, 2);
+	EXPECT_EQ(table.size(), 2);
+	EXPECT_EQ(table.find(5)->second, 2);
+	table.set(6, 60);
+	table.set(6, 61);
+	EXPECT_EQ(table.size(), 3);
+	EXPECT_EQ(table.find(6)->second, 61);
+}
+
+TEST(Hash, CaseFreeStringKeys)
+{
+	hash<rt_stringi, int, swf::stringi_hash_functor> table;
+	table.add("Play", 1);
+	table.add("gotoAndStop", 2);
+	EXPECT_EQ(table.find("PLAY")->second, 1);
+	EXPECT_EQ(table.find("gotoandstop")->second, 2);
+	EXPECT_EQ(table.find("stop"), table.end());
+
+	swf::string_hash<int> with_case;
+	with_case.add("Play", 1);
+	EXPECT_TRUE(with_case.get("Play", nullptr));
+	EXPECT_FALSE(with_case.get("play", nullptr));
+}
+
+TEST(Hash, CopiesAndIterationVisitEveryLiveEntry)
+{
+	hash<int, std::string> table;
+	for (int k = 0; k < 50; ++k)
+		table.add(k, std::to_string(k));
+	for (int k = 0; k < 50; k += 2)
+		table.erase(k);
+	const hash<int, std::string> copy(table);
+	int visited = 0;
+	for (const auto& e : copy)
+	{
+		EXPECT_EQ(e.second, std::to_string(e.first));
+		EXPECT_EQ(e.first % 2, 1);
+		++visited;
+	}
+	EXPECT_EQ(visited, 25);
+	EXPECT_EQ(copy.size(), 25);
+}
+
+//! Random add, remove and find against std::unordered_map. Keys collide into four chains (or spread
+//! with the real hash), so removals leave tombstones; before tombstones were counted, this churn could
+//! fill every slot and make add probe forever.
+template <class H>
+void check_against_model(unsigned seed, int key_range, int steps)
+{
+	hash<int, int, H> table;
+	std::unordered_map<int, int> model;
+	std::mt19937 random(seed);
+	for (int step = 0; step < steps; ++step)
+	{
+		const int key = int(random() % unsigned(key_range));
+		switch (random() % 4)
+		{
+		case 0:
+		case 1:
+			table.set(key, step);
+			model[key] = step;
+			break;
+		case 2:
+			EXPECT_EQ(table.erase(key), model.erase(key) == 1);
+			break;
+		default:
+		{
+			int value = -1;
+			const auto it = model.find(key);
+			ASSERT_EQ(table.get(key, &value), it != model.end()) << "step " << step;
+			if (it != model.end())
+			{
+				ASSERT_EQ(value, it->second);
+			}
+		}
+		}
+		ASSERT_EQ(table.size(), int(model.size()));
+		ASSERT_LE((table.size() + table.removed_count()) * 3, table.slot_count() * 2 + 3);
+	}
+	for (const auto& e : table)
+		EXPECT_EQ(model.at(e.first), e.second);
+}
+
+TEST(Hash, LongRandomSequenceAgreesWithTheStandardMap)
+{
+	check_against_model<swf::fixed_size_hash<int> >(1, 300, 200000);
+	check_against_model<swf::fixed_size_hash<int> >(2, 12, 100000);
+}
+
+TEST(Hash, ChurnOnFewChainsAgreesWithTheStandardMapAndEnds)
+{
+	check_against_model<four_slot_hash>(3, 40, 100000);
+	check_against_model<identity_hash>(4, 64, 100000);
+}
+
+TEST(Hash, ResizeMakesRoomWithoutGrowingOnTheWay)
+{
+	hash<int, int> table;
+	table.resize(100);
+	const int slots = table.slot_count();
+	EXPECT_EQ(slots, 256);
+	for (int k = 0; k < 100; ++k)
+		table.add(k, k);
+	EXPECT_EQ(table.slot_count(), slots);
+}

@@ -1,0 +1,253 @@
+// Player strings: storage modes, case-free hash, the UTF-8 codec against a table and against python3's codec.
+#include "base/rt_string.h"
+#include "base/utf8.h"
+#include "python_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using swf::rt_string;
+
+namespace
+{
+struct decode_case
+{
+	const char* bytes;
+	uint32_t code_point;
+	int consumed;
+};
+
+const decode_case k_decode_cases[] = {
+	{"\x41", 0x41, 1},
+	{"\xC3\xA9", 0xE9, 2},
+	{"\xC0\x80", 0xFFFD, 2},           // overlong
+	{"\xC1\xBF", 0xFFFD, 2},           // overlong U+007F
+	{"\xE0\x9F\xBF", 0xFFFD, 3},       // overlong U+07FF
+	{"\xED\xA0\x80", 0xFFFD, 3},       // surrogate
+	{"\xEF\xBF\xBE", 0xFFFD, 3},       // U+FFFE
+	{"\xEF\xBF\xBF", 0xFFFD, 3},       // U+FFFF
+	{"\xE2\x82\xAC", 0x20AC, 3},
+	{"\xF0\x8F\xBF\xBF", 0xFFFD, 4},   // overlong below U+10000
+	{"\xF0\x9F\x98\x80", 0x1F600, 4},
+	{"\xF7\xBF\xBF\xBF", 0x1FFFFF, 4}, // beyond Unicode, still accepted
+	{"\xF8\x88\x80\x80\x80", 0x200000, 5},
+	{"\xF8\x87\xBF\xBF\xBF", 0xFFFD, 5},
+	{"\xFC\x84\x80\x80\x80\x80", 0x4000000, 6},
+	{"\xFC\x83\xBF\xBF\xBF\xBF", 0xFFFD, 6},
+	{"\x80", 0xFFFD, 1},               // lone continuation byte
+	{"\xFE", 0xFFFD, 1},
+	{"\xFF", 0xFFFD, 1},
+	{"\xE2\x82", 0, 2},                // cut short by the terminator: the text ends there
+	{"\xE2\x41", 0xFFFD, 1},           // the 0x41 starts the next character
+	{"", 0, 0},
+};
+
+std::vector<uint32_t> decode_all(const std::string& text)
+{
+	std::vector<uint32_t> code_points;
+	const char* cursor = text.c_str();
+	for (uint32_t c = swf::decode_next_unicode_character(&cursor); c != 0; c = swf::decode_next_unicode_character(&cursor))
+		code_points.push_back(c);
+	return code_points;
+}
+
+std::string encode(uint32_t code_point)
+{
+	char buffer[8];
+	int index = 0;
+	swf::encode_unicode_character(buffer, &index, code_point);
+	return std::string(buffer, index);
+}
+
+const char k_hello[] = "h\xC3\xA9llo";
+} // namespace
+
+TEST(Utf8, DecodesTheTableOfEdgeCases)
+{
+	for (const decode_case& c : k_decode_cases)
+	{
+		const char* cursor = c.bytes;
+		EXPECT_EQ(swf::decode_next_unicode_character(&cursor), c.code_point) << c.bytes;
+		EXPECT_EQ(cursor - c.bytes, c.consumed) << c.bytes;
+	}
+}
+
+TEST(Utf8, ABadContinuationIsDecodedAgainAsTheNextCharacter)
+{
+	const char text[] = "\xE2\x41";
+	const char* cursor = text;
+	EXPECT_EQ(swf::decode_next_unicode_character(&cursor), 0xFFFDu);
+	EXPECT_EQ(swf::decode_next_unicode_character(&cursor), uint32_t('A'));
+	EXPECT_EQ(swf::decode_next_unicode_character(&cursor), 0u);
+	EXPECT_EQ(swf::decode_next_unicode_character(&cursor), 0u);
+}
+
+TEST(Utf8, EncodesEveryLengthAndWritesNothingFrom2Pow31)
+{
+	EXPECT_EQ(encode(0x41), "A");
+	EXPECT_EQ(encode(0xE9), "\xC3\xA9");
+	EXPECT_EQ(encode(0x20AC), "\xE2\x82\xAC");
+	EXPECT_EQ(encode(0xD800), "\xED\xA0\x80"); // surrogates are not rejected
+	EXPECT_EQ(encode(0x1F600), "\xF0\x9F\x98\x80");
+	EXPECT_EQ(encode(0x200000), "\xF8\x88\x80\x80\x80");
+	EXPECT_EQ(encode(0x7FFFFFFF), "\xFD\xBF\xBF\xBF\xBF\xBF");
+	EXPECT_EQ(encode(0x80000000u), "");
+}
+
+TEST(Utf8, RandomTextsAgreeWithPythonsCodec)
+{
+	// Each line: the UTF-8 bytes in hex, then the code points.
+	const std::string output = swf_test::run_python(
+	    "import random\n"
+	    "r = random.Random(1234)\n"
+	    "ranges = [(1, 0x7F), (0x80, 0x7FF), (0x800, 0xD7FF), (0xE000, 0xFFFD), (0x10000, 0x10FFFF)]\n"
+	    "for _ in range(300):\n"
+	    "    cps = []\n"
+	    "    for _ in range(r.randint(0, 40)):\n"
+	    "        lo, hi = r.choice(ranges)\n"
+	    "        cps.append(r.randint(lo, hi))\n"
+	    "    text = \"\".join(map(chr, cps))\n"
+	    "    print(text.encode(\"utf-8\").hex(), \" \".join(map(str, cps)))\n");
+	ASSERT_FALSE(output.empty()) << "python3 did not run";
+
+	std::istringstream lines(output);
+	std::string line;
+	int checked = 0;
+	while (std::getline(lines, line))
+	{
+		std::istringstream fields(line);
+		std::string hex;
+		fields >> hex;
+		std::vector<uint32_t> expected;
+		for (uint32_t c; fields >> c;)
+			expected.push_back(c);
+		const std::string bytes = swf_test::from_hex(hex);
+
+		EXPECT_EQ(decode_all(bytes), expected) << hex;
+		std::string encoded;
+		for (uint32_t c : expected)
+			encoded += encode(c);
+		EXPECT_EQ(encoded, bytes);
+		EXPECT_EQ(rt_string::utf8_char_count(bytes.c_str(), int(bytes.size())), int(expected.size()));
+		++checked;
+	}
+	EXPECT_EQ(checked, 300);
+}
+
+TEST(RtString, SwitchesBetweenInlineAndHeapStorageAtFifteenBytes)
+{
+	rt_string s("abcdefghijklmn"); // 14 bytes
+	EXPECT_EQ(s.size(), 14);
+	s += "o"; // 15
+	EXPECT_STREQ(s.c_str(), "abcdefghijklmno");
+	s += "p"; // 16
+	EXPECT_STREQ(s.c_str(), "abcdefghijklmnop");
+	s.resize(14);
+	EXPECT_EQ(s.size(), 14);
+	EXPECT_STREQ(s.c_str(), "abcdefghijklmn");
+
+	rt_string long_text(std::string(100, 'x').c_str());
+	long_text.resize(3);
+	EXPECT_STREQ(long_text.c_str(), "xxx");
+}
+
+TEST(RtString, CaseFreeHashIsSharedByCopies)
+{
+	EXPECT_EQ(rt_string("").get_hashi(), 5381);
+	EXPECT_EQ(rt_string("abc").get_hashi(), rt_string("ABC").get_hashi());
+	EXPECT_EQ(rt_string("aBc").get_hashi(), rt_string("abc").get_hashi());
+	EXPECT_NE(rt_string("abd").get_hashi(), rt_string("abc").get_hashi());
+	// h = 5381; then from the last byte: (h * 33) ^ byte.
+	uint32_t h = 5381;
+	h = (h * 33) ^ 'b';
+	h = (h * 33) ^ 'a';
+	EXPECT_EQ(rt_string("AB").get_hashi(), int32_t(h));
+
+	rt_string source("Hello");
+	rt_string copy(source);
+	EXPECT_EQ(copy.get_hashi(), source.get_hashi());
+	rt_string assigned;
+	assigned = source;
+	EXPECT_STREQ(assigned.c_str(), "Hello");
+	assigned = assigned;
+	EXPECT_STREQ(assigned.c_str(), "Hello");
+}
+
+TEST(RtString, AppendingItsOwnTextAcrossTheHeapBoundary)
+{
+	rt_string s("0123456789");
+	s += s;
+	EXPECT_STREQ(s.c_str(), "01234567890123456789");
+	s += s.c_str() + 10;
+	EXPECT_STREQ(s.c_str(), "012345678901234567890123456789");
+	s = s.c_str() + 20;
+	EXPECT_STREQ(s.c_str(), "0123456789");
+}
+
+TEST(RtString, CharacterOperations)
+{
+	const rt_string hello(k_hello);
+	EXPECT_EQ(rt_string::utf8_char_count(hello.c_str(), hello.size()), 5);
+	EXPECT_EQ(rt_string::utf8_char_count(hello.c_str(), 2), 2); // é starts inside the range: counted whole
+	EXPECT_EQ(rt_string::utf8_char_count(hello.c_str(), 0), 0);
+	EXPECT_EQ(hello.utf8_char_at(-3), uint32_t('h'));
+	EXPECT_EQ(hello.utf8_char_at(1), 0xE9u);
+	EXPECT_EQ(hello.utf8_char_at(4), uint32_t('o'));
+	EXPECT_EQ(hello.utf8_char_at(5), 0u);
+	EXPECT_STREQ(hello.utf8_substring(1, 3).c_str(), "\xC3\xA9l");
+	EXPECT_STREQ(hello.utf8_substring(2, 2).c_str(), "");
+	EXPECT_STREQ(hello.utf8_substring(3, 99).c_str(), "lo");
+	EXPECT_STREQ(hello.utf8_to_upper().c_str(), "H\xC3\xA9LLO");
+	EXPECT_STREQ(rt_string("MiXeD").utf8_to_lower().c_str(), "mixed");
+}
+
+TEST(RtString, WideTextAndAppendedCharacters)
+{
+	const unsigned short wide16[] = {'h', 0xE9, 0x20AC, 0xD83D, 0};
+	rt_string out("previous text that is long");
+	rt_string::encode_utf8_from_wchar(&out, wide16);
+	EXPECT_STREQ(out.c_str(), "h\xC3\xA9\xE2\x82\xAC\xED\xA0\xBD"); // the surrogate is encoded alone
+
+	const unsigned int wide32[] = {0x1F600, 'x', 0};
+	rt_string::encode_utf8_from_wchar(&out, wide32);
+	EXPECT_STREQ(out.c_str(), "\xF0\x9F\x98\x80x");
+
+	rt_string s("a");
+	s.append_wide_char(0u);
+	EXPECT_STREQ(s.c_str(), "a");
+	s.append_wide_char(static_cast<unsigned short>(0xE9));
+	s.append_wide_char(0x20ACu);
+	EXPECT_STREQ(s.c_str(), "a\xC3\xA9\xE2\x82\xAC");
+}
+
+TEST(RtString, PrintfCutsAt499Bytes)
+{
+	EXPECT_STREQ(swf::string_printf("%d-%s", 42, "x").c_str(), "42-x");
+	EXPECT_EQ(swf::string_printf("%s", std::string(800, 'y').c_str()).size(), 499);
+}
+
+TEST(FormatUtfText, NoBreakSpacesBeforePunctuationAndTheKeyByte)
+{
+	struct format_case
+	{
+		const char* source;
+		const char* expected;
+	};
+	const format_case cases[] = {
+		{"Go !", "Go\xC2\xA0!"},
+		{"a : b ; c ?", "a\xC2\xA0: b\xC2\xA0; c\xC2\xA0?"},
+		{"a|b", "a\x11" "b"},
+		{"a b", "a b"},
+		{"  !", " \xC2\xA0!"},
+		{"", ""},
+	};
+	for (const format_case& c : cases)
+	{
+		char destination[64];
+		swf::format_utf_text(c.source, destination, '|');
+		EXPECT_STREQ(destination, c.expected) << c.source;
+	}
+}
