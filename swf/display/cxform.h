@@ -1,0 +1,39 @@
+// The colour transform of the player: a multiplier and an addition per channel, with the CXFORM readers.
+#ifndef SWF_DISPLAY_CXFORM_H
+#define SWF_DISPLAY_CXFORM_H
+
+#include "display/rgba.h"
+#include "display/rt_float.h"
+
+namespace swf
+{
+class stream;
+
+//! Rows red, green, blue, alpha; column 0 the multiplier (1 = unchanged), column 1 the addition in
+//! colour units (0..255).
+class cxform
+{
+public:
+	static const cxform identity;
+
+	cxform();
+	//! CXFORM: alpha stays multiplier 1, addition 0.
+	void read_rgb(stream* in);
+	//! CXFORMWITHALPHA.
+	void read_rgba(stream* in);
+	//! This = this after c (c applied first).
+	void concatenate(const cxform& c);
+	//! Each channel times its multiplier plus its addition, limited to 0..255.
+	rgba transform(const rgba& in) const;
+	//! Multipliers to 0..1, additions to -255..255.
+	void clamp();
+	void print() const;
+
+	rt_float m_[4][2];
+
+private:
+	void read(stream* in, bool with_alpha);
+};
+} // namespace swf
+
+#endif
