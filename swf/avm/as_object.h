@@ -1,0 +1,116 @@
+// The script object: members named without regard to case, constructor and prototype values, a proto
+// object that continues lookups, watches, and a weak link to the owning player.
+#ifndef SWF_AVM_AS_OBJECT_H
+#define SWF_AVM_AS_OBJECT_H
+
+#include "avm/as_object_interface.h"
+#include "avm/as_value.h"
+#include "base/hash.h"
+#include "base/smart_ptr.h"
+#include "base/weak_ptr.h"
+
+namespace swf
+{
+class as_environment;
+class as_function;
+struct event_id;
+class player;
+class root;
+
+class as_object : public as_object_interface
+{
+public:
+	enum
+	{
+		k_class_id = AS_OBJECT
+	};
+
+	//! A watch: the callback, held counted so that it cannot die while the watch exists, and the value
+	//! handed to it.
+	struct as_watch
+	{
+		smart_ptr<as_function> m_func;
+		as_value m_user_data;
+		bool m_running = false; // set while the callback runs, so that its own assignment does not re-enter
+	};
+
+	//! With a player, the object registers itself in the player's heap list.
+	explicit as_object(player* owner);
+	~as_object() override;
+
+	// Identity and conversions.
+	bool is(int class_id) const override { return class_id == AS_OBJECT; }
+	//! "[object Object]".
+	virtual const char* to_string();
+	//! The leading number of to_string()'s text (0 when there is none).
+	virtual double to_number();
+	virtual bool to_bool() { return true; }
+	virtual const char* _typeof() { return "object"; }
+
+	// Members.
+	//! Stores a member (through a property's setter, after the watch, unless read-only); always true.
+	virtual bool set_member(const rt_stringi& name, const as_value& value);
+	//! Standard Object methods, "prototype", own members, then the proto chain; out is untouched when false.
+	virtual bool get_member(const rt_stringi& name, as_value* out);
+	//! Calls the member named after the event, with the event's arguments; false when there is none.
+	virtual bool on_event(const event_id& id);
+	//! Pushes the names of the enumerable own members.
+	virtual void enumerate(as_environment* env);
+	virtual as_object* get_proto() const { return m_proto.get_ptr(); }
+	virtual bool watch(const rt_string& name, as_function* func, const as_value& user_data);
+	virtual bool unwatch(const rt_string& name);
+
+	// Garbage pass.
+	//! Makes undefined every member reachable from here that refers to target; unbinds properties bound to it.
+	virtual void clear_refs(hash<as_object*, bool>* visited, as_object* target);
+	//! Stamps this object and everything it holds with the player's current mark.
+	virtual void this_alive();
+	virtual void alive() {}
+
+	virtual void copy_to(as_object* target);
+	virtual void dump(rt_string& indent);
+	virtual void dump();
+	virtual root* get_root() const;
+	virtual as_environment* get_environment() { return nullptr; }
+	virtual void advance(float /*delta_seconds*/) {}
+	//! Called on every member store with the value as given; text fields and clips react here.
+	virtual void notify_set_member(const rt_stringi& /*name*/, const as_value& /*value*/) {}
+
+	//! Stores the value with DONT_ENUM.
+	void builtin_member(const rt_stringi& name, const as_value& value);
+	void set_ctor(const as_value& ctor) { m_ctor = ctor; }
+	bool get_ctor(as_value* out) const;
+	//! Makes the proto object of a new instance made by ctor and copies ctor's prototype members here.
+	as_object* create_proto(const as_value& ctor);
+	bool is_instance_of(const as_function* constructor);
+	//! Resolves a slash or dot path from this object; null (with a log line) when a step is missing.
+	as_object* find_target(const as_value& target);
+	as_object* get_global() const;
+	player* get_player() const { return m_player.get_ptr(); }
+	//! Whether the own member table holds the name.
+	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
+
+	//! For each object this one holds counted through its script fields and that is a key of counts,
+	//! adds one to its count (the garbage pass tells references among objects from outside ones this way).
+	void count_held_objects(hash<as_object*, int>* counts) const;
+
+	hash<rt_stringi, as_value, stringi_hash_functor> m_members;
+	as_value m_ctor;
+	as_value m_prototype;
+	hash<rt_stringi, as_watch, stringi_hash_functor>* m_watch = nullptr;
+	weak_ptr<as_object> m_this_redirect;
+	smart_ptr<as_object> m_proto;
+	int32_t m_alive_mark = 0;
+
+private:
+	bool get_own_or_inherited(const rt_stringi& name, as_value* out);
+	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
+	void mark_held_objects();
+	template <class visitor>
+	void for_each_held_object(visitor visit, bool through_properties) const;
+
+	weak_ptr<player> m_player;
+};
+} // namespace swf
+
+#endif

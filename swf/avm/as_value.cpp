@@ -1,0 +1,502 @@
+// Script values: construction, assignment, conversions, equality and property access.
+#include "avm/as_value.h"
+
+#include "avm/as_c_function.h"
+#include "avm/as_function.h"
+#include "avm/as_object.h"
+#include "avm/as_object_natives.h"
+#include "avm/as_property.h"
+#include "builtins/string_to_number.h"
+#include "player/standard_method_map.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace swf
+{
+as_value::as_value(bool value) : m_type(BOOLEAN), m_bool(value)
+{
+}
+
+as_value::as_value(int value) : m_type(NUMBER), m_number(value)
+{
+}
+
+as_value::as_value(float value) : m_type(NUMBER), m_number(value)
+{
+}
+
+as_value::as_value(double value) : m_type(NUMBER), m_number(value)
+{
+}
+
+as_value::as_value(const char* text) : m_type(STRING), m_string(text == nullptr ? "" : text)
+{
+}
+
+as_value::as_value(const wchar_t* text) : m_type(STRING)
+{
+	static_assert(sizeof(wchar_t) == sizeof(unsigned int), "wide text is 32-bit on this platform");
+	if (text != nullptr)
+		rt_string::encode_utf8_from_wchar(&m_string, reinterpret_cast<const unsigned int*>(text));
+}
+
+as_value::as_value(const rt_string& text) : m_type(STRING), m_string(text)
+{
+}
+
+as_value::as_value(const rt_string* text) : m_type(STRING_PTR), m_string_ptr(text)
+{
+}
+
+as_value::as_value(as_object* object) : m_type(OBJECT), m_object(object)
+{
+	if (m_object != nullptr)
+		m_object->add_ref();
+}
+
+as_value::as_value(as_c_function_ptr func) : m_type(UNDEFINED)
+{
+	set_as_c_function(func);
+}
+
+as_value::as_value(const as_value& getter, const as_value& setter) : m_type(PROPERTY)
+{
+	m_property_target = nullptr;
+	m_property = new as_property(getter, setter);
+	m_property->add_ref();
+}
+
+as_value::as_value(const as_value& other)
+{
+	*this = other;
+}
+
+as_value& as_value::operator=(const as_value& other)
+{
+	if (this == &other)
+		return *this;
+	const uint8_t flags = other.m_flags;
+	switch (other.m_type)
+	{
+	case UNDEFINED:
+		set_undefined();
+		return *this;
+	case BOOLEAN:
+		set_bool(other.m_bool);
+		break;
+	case NUMBER:
+		set_double(other.m_number);
+		break;
+	case STRING:
+		set_tu_string(other.m_string);
+		break;
+	case STRING_PTR:
+		set_tu_string_ptr(other.m_string_ptr);
+		break;
+	case OBJECT:
+		set_as_object(other.m_object);
+		break;
+	case PROPERTY:
+		if (other.m_property_target != nullptr)
+		{
+			// Read into a temporary: the getter may change the table that holds this value.
+			as_value result;
+			other.get_property(&result);
+			*this = result;
+		}
+		else
+		{
+			other.m_property->add_ref();
+			drop_refs();
+			m_type = PROPERTY;
+			m_property = other.m_property;
+			m_property_target = nullptr;
+		}
+		break;
+	}
+	m_flags = flags;
+	return *this;
+}
+
+void as_value::drop_refs()
+{
+	const uint8_t old_type = m_type;
+	if (old_type != OBJECT && old_type != PROPERTY)
+		return;
+	// The value is made consistent before any object can die and look at it again.
+	m_type = UNDEFINED;
+	if (old_type == OBJECT)
+	{
+		if (m_object != nullptr)
+			m_object->drop_ref();
+		return;
+	}
+	as_object* target = m_property_target;
+	as_property* property = m_property;
+	if (target != nullptr)
+		target->drop_ref();
+	property->drop_ref();
+}
+
+void as_value::set_tu_string(const rt_string& text)
+{
+	if (&text != &m_string)
+	{
+		const rt_string copy(text); // the text may live in an object that drop_refs releases
+		drop_refs();
+		m_string = copy;
+	}
+	else
+		drop_refs();
+	m_type = STRING;
+}
+
+void as_value::set_tu_string_ptr(const rt_string* text)
+{
+	drop_refs();
+	m_type = STRING_PTR;
+	m_string_ptr = text;
+}
+
+void as_value::set_string(const char* text)
+{
+	if (text == nullptr)
+	{
+		drop_refs();
+		m_type = STRING;
+		return;
+	}
+	const rt_string copy(text);
+	drop_refs();
+	m_string = copy;
+	m_type = STRING;
+}
+
+void as_value::set_double(double value)
+{
+	drop_refs();
+	m_type = NUMBER;
+	m_number = value;
+}
+
+void as_value::set_bool(bool value)
+{
+	drop_refs();
+	m_type = BOOLEAN;
+	m_bool = value;
+}
+
+void as_value::set_nan()
+{
+	set_double(std::nan(""));
+}
+
+void as_value::set_as_object(as_object* object)
+{
+	if (m_type == OBJECT && m_object == object)
+		return;
+	if (object != nullptr)
+		object->add_ref();
+	drop_refs();
+	m_type = OBJECT;
+	m_object = object;
+}
+
+void as_value::set_as_c_function(as_c_function_ptr func)
+{
+	set_as_object(new as_c_function(nullptr, func));
+}
+
+void as_value::set_undefined()
+{
+	drop_refs();
+	m_type = UNDEFINED;
+	m_flags = 0;
+}
+
+void as_value::set_number_text() const
+{
+	if (std::isnan(m_number))
+	{
+		m_string = "NaN";
+		return;
+	}
+	char buffer[50];
+	std::snprintf(buffer, sizeof buffer, "%.14g", m_number);
+	m_string = buffer;
+}
+
+const rt_string& as_value::to_tu_string() const
+{
+	switch (m_type)
+	{
+	case UNDEFINED:
+		m_string = "undefined";
+		break;
+	case BOOLEAN:
+		m_string = m_bool ? "true" : "false";
+		break;
+	case NUMBER:
+		set_number_text();
+		break;
+	case STRING:
+		break;
+	case STRING_PTR:
+		return *m_string_ptr;
+	case OBJECT:
+		if (m_object == nullptr)
+			m_string = "null";
+		else if (const char* text = m_object->to_string())
+			m_string = text;
+		break;
+	case PROPERTY:
+	{
+		as_value result;
+		get_property(&result);
+		m_string = result.to_tu_string();
+		return m_string; // the copy carries the getter result's hash
+	}
+	}
+	m_string.invalidate_hashi();
+	return m_string;
+}
+
+const char* as_value::to_xstring() const
+{
+	if (m_type == OBJECT)
+	{
+		// Printed into the value's own buffer: a pointer's text is longer than 16 characters on 64 bits.
+		m_string = string_printf("0x%p", static_cast<void*>(m_object));
+		return m_string.c_str();
+	}
+	return to_string();
+}
+
+double as_value::to_number() const
+{
+	switch (m_type)
+	{
+	case UNDEFINED:
+		return std::nan("");
+	case BOOLEAN:
+		return m_bool ? 1.0 : 0.0;
+	case NUMBER:
+		return m_number;
+	case STRING:
+	case STRING_PTR:
+	{
+		// Intended: text that is not wholly a number converts to 0, not NaN.
+		double number = 0.0;
+		return string_to_number(&number, to_string()) ? number : 0.0;
+	}
+	case OBJECT:
+		return m_object == nullptr ? 0.0 : m_object->to_number();
+	case PROPERTY:
+	{
+		as_value result;
+		get_property(&result);
+		return result.to_number();
+	}
+	}
+	return 0.0;
+}
+
+int as_value::to_int() const
+{
+	const double number = to_number();
+	if (std::isnan(number))
+		return 0;
+	if (number >= 2147483647.0)
+		return 2147483647;
+	if (number <= -2147483648.0)
+		return -2147483647 - 1;
+	return int(number);
+}
+
+bool as_value::to_bool() const
+{
+	switch (m_type)
+	{
+	case UNDEFINED:
+		return false;
+	case BOOLEAN:
+		return m_bool;
+	case NUMBER:
+		return m_number != 0.0; // NaN is true
+	case STRING:
+		return m_string.size() > 0;
+	case STRING_PTR:
+		return m_string_ptr->size() > 0;
+	case OBJECT:
+		return m_object != nullptr && m_object->to_bool();
+	case PROPERTY:
+	{
+		as_value result;
+		get_property(&result);
+		return result.to_bool();
+	}
+	}
+	return false;
+}
+
+const char* as_value::_typeof() const
+{
+	switch (m_type)
+	{
+	case UNDEFINED:
+		return "undefined";
+	case BOOLEAN:
+		return "boolean";
+	case NUMBER:
+		return "number";
+	case STRING:
+	case STRING_PTR:
+		return "string";
+	case OBJECT:
+		return m_object == nullptr ? "null" : m_object->_typeof();
+	case PROPERTY:
+	{
+		as_value result;
+		get_property(&result);
+		return result._typeof();
+	}
+	}
+	return "undefined";
+}
+
+as_object* as_value::to_object() const
+{
+	return m_type == OBJECT ? m_object : nullptr;
+}
+
+as_function* as_value::to_function() const
+{
+	return cast_to<as_function>(to_object());
+}
+
+as_property* as_value::to_property() const
+{
+	return m_type == PROPERTY ? m_property : nullptr;
+}
+
+as_object* as_value::get_property_target() const
+{
+	return m_type == PROPERTY ? m_property_target : nullptr;
+}
+
+bool as_value::operator==(const as_value& other) const
+{
+	if (!is_string() && !other.is_string())
+	{
+		if (m_type == PROPERTY)
+		{
+			as_value result;
+			get_property(&result);
+			return result == other;
+		}
+		if (other.m_type != PROPERTY && m_type != other.m_type)
+			return false;
+	}
+	return equals_by_own_kind(other);
+}
+
+//! The other value converted to this value's kind. Intended: the null value equals every string, since
+//! a string's object is null; an object never equals its text.
+bool as_value::equals_by_own_kind(const as_value& other) const
+{
+	switch (m_type)
+	{
+	case UNDEFINED:
+		return other.m_type == UNDEFINED;
+	case BOOLEAN:
+		return m_bool == other.to_bool();
+	case NUMBER:
+		return m_number == other.to_number();
+	case STRING:
+	case STRING_PTR:
+	{
+		const rt_string mine = to_tu_string(); // other's conversion may reuse a shared buffer
+		return mine == other.to_tu_string();
+	}
+	case OBJECT:
+		return m_object == other.to_object();
+	case PROPERTY:
+	{
+		as_value result;
+		get_property(&result);
+		return result == other;
+	}
+	}
+	return false;
+}
+
+void as_value::get_property(as_value* out) const
+{
+	if (m_type == PROPERTY)
+		m_property->get(m_property_target, out);
+}
+
+void as_value::set_property(const as_value& value)
+{
+	if (m_type == PROPERTY)
+		m_property->set(m_property_target, value);
+}
+
+void as_value::get_property(const as_value& this_value, as_value* out) const
+{
+	if (m_type == PROPERTY)
+		m_property->get(this_value, out);
+}
+
+void as_value::set_property_target(as_object* target)
+{
+	if (m_type != PROPERTY || m_property_target == target)
+		return;
+	if (target != nullptr)
+		target->add_ref();
+	as_object* old = m_property_target;
+	m_property_target = target;
+	if (old != nullptr)
+		old->drop_ref();
+}
+
+bool as_value::get_member(const rt_stringi& name, as_value* out) const
+{
+	switch (m_type)
+	{
+	case NUMBER:
+		return get_builtin(BUILTIN_NUMBER_METHOD, name, out);
+	case BOOLEAN:
+		return get_builtin(BUILTIN_BOOLEAN_METHOD, name, out);
+	case STRING:
+	case STRING_PTR:
+		return get_builtin(BUILTIN_STRING_METHOD, name, out);
+	case OBJECT:
+		return m_object != nullptr && m_object->get_member(name, out);
+	default:
+		return false;
+	}
+}
+
+bool as_value::is_instance_of(const as_function* constructor) const
+{
+	switch (m_type)
+	{
+	case BOOLEAN:
+	case NUMBER:
+	case STRING:
+	case STRING_PTR:
+	{
+		// The Boolean, Number and String constructors join this test when the builtin classes exist.
+		const as_c_function* native = cast_to<const as_c_function>(constructor);
+		return native != nullptr && native->m_func == as_global_object_ctor;
+	}
+	case OBJECT:
+		return m_object != nullptr && m_object->is_instance_of(constructor);
+	default:
+		return false;
+	}
+}
+} // namespace swf

@@ -1,0 +1,154 @@
+// The one value type of the script machine: a tagged variant of seven kinds with member flags and a
+// string that is both a string value's text and the buffer of the value's own text form.
+#ifndef SWF_AVM_AS_VALUE_H
+#define SWF_AVM_AS_VALUE_H
+
+#include "base/rt_string.h"
+#include "base/rt_stringi.h"
+
+#include <cstdint>
+
+namespace swf
+{
+class as_function;
+class as_object;
+class as_property;
+struct fn_call;
+
+typedef void (*as_c_function_ptr)(const fn_call& fn);
+
+class as_value
+{
+public:
+	enum type
+	{
+		UNDEFINED = 0,
+		BOOLEAN = 1,
+		NUMBER = 2,
+		STRING = 3,
+		STRING_PTR = 4, // text owned by an action buffer's constant pool
+		OBJECT = 5,     // a null object is the null value
+		PROPERTY = 6    // getter and setter, bound to a target object or not
+	};
+
+	//! Member flags, kept in the value stored in an object's member table.
+	enum flag
+	{
+		DONT_ENUM = 1,
+		DONT_DELETE = 2,
+		READ_ONLY = 4
+	};
+
+	// Construction; flags start at 0.
+	as_value() {}
+	as_value(bool value);
+	as_value(int value);
+	as_value(float value);
+	as_value(double value);
+	as_value(const char* text);
+	//! The UTF-8 encoding of the wide text.
+	as_value(const wchar_t* text);
+	as_value(const rt_string& text);
+	//! STRING_PTR: the string must outlive the value.
+	as_value(const rt_string* text);
+	as_value(as_object* object);
+	//! A native function object without a player.
+	as_value(as_c_function_ptr func);
+	//! An unbound property of the two values (each kept only when it is a function).
+	as_value(const as_value& getter, const as_value& setter);
+	as_value(const as_value& other);
+	~as_value() { drop_refs(); }
+
+	//! Takes the source's flags, then its payload; a bound property source gives its getter's result.
+	as_value& operator=(const as_value& other);
+	bool operator==(const as_value& other) const;
+	bool operator!=(const as_value& other) const { return !(*this == other); }
+
+	// Setters: each releases the old references first and keeps m_flags, except set_undefined,
+	// set_null, set_nan and set_int.
+	void set_tu_string(const rt_string& text);
+	void set_tu_string_ptr(const rt_string* text);
+	//! A null pointer only sets the kind to STRING, keeping the text last built in the buffer.
+	void set_string(const char* text);
+	void set_double(double value);
+	void set_bool(bool value);
+	void set_int(int value) { set_double(value); }
+	void set_nan();
+	void set_as_object(as_object* object);
+	void set_as_c_function(as_c_function_ptr func);
+	void set_undefined();
+	void set_null() { set_as_object(nullptr); }
+	//! Releases the references of OBJECT and PROPERTY values; the value becomes undefined.
+	void drop_refs();
+
+	// Conversions. None fails: the null value converts to "null", 0, false and "null".
+	//! The text form; valid until this value changes or is converted again.
+	const rt_string& to_tu_string() const;
+	rt_stringi to_tu_stringi() const { return rt_stringi(to_tu_string()); }
+	const char* to_string() const { return to_tu_string().c_str(); }
+	//! Objects as their address, other kinds as their text form.
+	const char* to_xstring() const;
+	double to_number() const;
+	//! Truncated toward zero and saturated to 32 bits; NaN gives 0.
+	int to_int() const;
+	float to_float() const { return float(to_number()); }
+	bool to_bool() const;
+	const char* _typeof() const;
+	as_object* to_object() const;
+	as_function* to_function() const;
+	as_property* to_property() const;
+	as_object* get_property_target() const;
+
+	// Kind queries.
+	type get_type() const { return type(m_type); }
+	bool is_function() const { return to_function() != nullptr; }
+	bool is_bool() const { return m_type == BOOLEAN; }
+	bool is_string() const { return m_type == STRING || m_type == STRING_PTR; }
+	bool is_number() const { return m_type == NUMBER; }
+	bool is_object() const { return m_type == OBJECT; }
+	bool is_property() const { return m_type == PROPERTY; }
+	bool is_null() const { return m_type == OBJECT && m_object == nullptr; }
+	bool is_undefined() const { return m_type == UNDEFINED; }
+
+	// Member flags.
+	bool is_enum() const { return (m_flags & DONT_ENUM) == 0; }
+	bool is_readonly() const { return (m_flags & READ_ONLY) != 0; }
+	bool is_protected() const { return (m_flags & DONT_DELETE) != 0; }
+	int get_flags() const { return m_flags; }
+	void set_flags(int flags) { m_flags = uint8_t(flags & (DONT_ENUM | DONT_DELETE | READ_ONLY)); }
+
+	// Property values.
+	//! Reads through the property with its own target; out is left alone without a getter.
+	void get_property(as_value* out) const;
+	void set_property(const as_value& value);
+	//! Calls the getter with a primitive `this` and no environment.
+	void get_property(const as_value& this_value, as_value* out) const;
+	void set_property_target(as_object* target);
+
+	//! The standard methods of numbers, booleans and strings; objects ask their object.
+	bool get_member(const rt_stringi& name, as_value* out) const;
+	bool is_instance_of(const as_function* constructor) const;
+
+private:
+	bool equals_by_own_kind(const as_value& other) const;
+	void set_number_text() const;
+
+	uint8_t m_flags = 0;
+	uint8_t m_type = UNDEFINED;
+	mutable rt_string m_string;
+	union
+	{
+		as_object* m_object;
+		double m_number;
+		bool m_bool;
+		struct
+		{
+			as_object* m_property_target;
+			as_property* m_property;
+		};
+		const rt_string* m_string_ptr;
+	};
+};
+} // namespace swf
+
+#endif

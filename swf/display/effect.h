@@ -1,0 +1,43 @@
+// The blend mode and filter list that a display object is drawn with.
+#ifndef SWF_DISPLAY_EFFECT_H
+#define SWF_DISPLAY_EFFECT_H
+
+#include "base/array.h"
+#include "display/rgba.h"
+
+#include <cstdint>
+
+namespace swf
+{
+//! One filter of a display object; only the fields of its kind are meaningful.
+struct filter
+{
+	enum filter_id
+	{
+		DROP_SHADOW = 0,
+		BLUR = 1,
+		GLOW = 2
+	};
+
+	uint8_t m_id = BLUR;
+	rgba drop_shadow_color;
+	float angle = 0.0f; // radians
+	float distance = 0.0f;
+	rgba glow_color;
+	float strength = 0.0f;
+	float blur_x = 0.0f;
+	float blur_y = 0.0f;
+	int passes = 1;
+};
+
+struct effect
+{
+	//! Normal blending, no filters: shared by every display object placed without an effect.
+	static const effect identity;
+
+	int32_t m_blend_mode = 0; // 0 normal
+	array<filter> m_filters;
+};
+} // namespace swf
+
+#endif

@@ -1,0 +1,45 @@
+// The base of every definition in a movie's dictionary: what a display object asks of its definition.
+#ifndef SWF_PLAYER_CHARACTER_DEF_H
+#define SWF_PLAYER_CHARACTER_DEF_H
+
+#include "avm/as_object_interface.h"
+#include "base/weak_ptr.h"
+
+namespace swf
+{
+class as_function;
+class as_value;
+class character;
+class player;
+class rect;
+
+class character_def : public as_object_interface
+{
+public:
+	enum
+	{
+		k_class_id = CHARACTER_DEF
+	};
+
+	explicit character_def(player* owner);
+
+	bool is(int class_id) const override { return class_id == CHARACTER_DEF; }
+	//! Draws an instance of this definition; nothing in the base.
+	virtual void display(character* instance);
+	//! Local bounds in twips; the base has no shape and leaves r alone.
+	virtual void get_bound(rect* r);
+
+	//! The constructor that instances of an exported symbol are made with, held weakly.
+	void set_registered_class_constructor(const as_value& ctor);
+	as_function* get_registered_class_constructor() const { return m_registered_class_constructor.get_ptr(); }
+	player* get_player() const { return m_player.get_ptr(); }
+
+	int m_id = -1;
+
+private:
+	weak_ptr<player> m_player;
+	weak_ptr<as_function> m_registered_class_constructor;
+};
+} // namespace swf
+
+#endif

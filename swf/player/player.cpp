@@ -1,0 +1,107 @@
+// The player's global object, heap list and garbage pass.
+#include "player/player.h"
+
+#include "avm/as_object.h"
+#include "player/root.h"
+
+namespace swf
+{
+player::player()
+{
+	m_global = new as_object(this);
+	set_alive(m_global.get_ptr());
+}
+
+player::~player()
+{
+	m_current_root = nullptr;
+	m_global = nullptr;
+	clear_heap();
+}
+
+root* player::get_root() const
+{
+	return m_current_root.get_ptr();
+}
+
+void player::set_root(root* r)
+{
+	m_current_root = r;
+}
+
+void player::register_object(as_object* object)
+{
+	m_heap.push_back(smart_ptr<as_object>(object));
+}
+
+void player::set_alive(as_object* object)
+{
+	object->m_alive_mark = m_current_mark;
+}
+
+bool player::is_garbage(as_object* object) const
+{
+	return object->m_alive_mark != m_current_mark;
+}
+
+void player::clear_garbage()
+{
+	if (m_global != nullptr)
+		m_global->this_alive();
+	keep_objects_held_from_outside();
+	// Backwards, so that the entry moved into a freed slot has been examined already.
+	for (int i = m_heap.size() - 1; i >= 0; --i)
+	{
+		as_object* object = m_heap[i].get_ptr();
+		if (object == nullptr || !is_garbage(object))
+			continue;
+		if (object->get_ref_count() > 1)
+		{
+			hash<as_object*, bool> visited;
+			object->clear_refs(&visited, object);
+		}
+		remove_heap_entry(i);
+	}
+}
+
+//! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
+//! not garbage: its references are more than the heap list's one and those that other unreached objects
+//! hold. Such objects are marked, with everything they reach, before any cycle is cut.
+void player::keep_objects_held_from_outside()
+{
+	hash<as_object*, int> inner_references;
+	for (int i = 0; i < m_heap.size(); ++i)
+		if (m_heap[i] != nullptr && is_garbage(m_heap[i].get_ptr()))
+			inner_references.add(m_heap[i].get_ptr(), 0);
+	for (const auto& entry : inner_references)
+		entry.first->count_held_objects(&inner_references);
+	array<as_object*> held_from_outside;
+	for (const auto& entry : inner_references)
+		if (entry.first->get_ref_count() - 1 > entry.second)
+			held_from_outside.push_back(entry.first);
+	for (int i = 0; i < held_from_outside.size(); ++i)
+		held_from_outside[i]->this_alive();
+}
+
+void player::remove_heap_entry(int index)
+{
+	const int last = m_heap.size() - 1;
+	if (index != last)
+		m_heap[index] = m_heap[last];
+	m_heap.pop_back();
+}
+
+void player::clear_heap()
+{
+	for (int i = 0; i < m_heap.size(); ++i)
+	{
+		as_object* object = m_heap[i].get_ptr();
+		if (object != nullptr && object->get_ref_count() > 1)
+		{
+			hash<as_object*, bool> visited;
+			object->clear_refs(&visited, object);
+		}
+	}
+	m_heap.resize(0);
+}
+} // namespace swf

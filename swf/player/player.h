@@ -1,0 +1,57 @@
+// One instance of the Flash player: its global object, the heap list of its script objects with the
+// garbage pass over them, and its current root.
+#ifndef SWF_PLAYER_PLAYER_H
+#define SWF_PLAYER_PLAYER_H
+
+#include "base/array.h"
+#include "base/hash.h"
+#include "base/ref_counted.h"
+#include "base/smart_ptr.h"
+#include "base/weak_ptr.h"
+
+#include <cstdint>
+
+namespace swf
+{
+class as_object;
+class root;
+
+class player : public ref_counted
+{
+public:
+	player();
+	~player() override;
+
+	//! The current root, null once it is gone.
+	root* get_root() const;
+	void set_root(root* r);
+	as_object* get_global() const { return m_global.get_ptr(); }
+
+	// The garbage pass: set_as_garbage, marking from the root movie (alive), then clear_garbage.
+	//! Appends a counted reference to the heap list.
+	void register_object(as_object* object);
+	void set_alive(as_object* object);
+	//! True while the object does not carry the current mark (not yet reached in this pass).
+	bool is_garbage(as_object* object) const;
+	//! Makes every stamp stale.
+	void set_as_garbage() { ++m_current_mark; }
+	//! Marks from the global object, keeps what outside holders still reference, cuts the cycles through
+	//! the rest and drops it from the heap list.
+	void clear_garbage();
+	//! Teardown: cuts every cycle through the heap's objects and empties the list.
+	void clear_heap();
+
+	int get_heap_size() const { return m_heap.size(); }
+
+private:
+	void keep_objects_held_from_outside();
+	void remove_heap_entry(int index);
+
+	array<smart_ptr<as_object> > m_heap;
+	int32_t m_current_mark = 1;
+	smart_ptr<as_object> m_global;
+	weak_ptr<root> m_current_root;
+};
+} // namespace swf
+
+#endif

@@ -1,0 +1,60 @@
+// The standard member names of display objects and text fields as small numbers.
+#ifndef SWF_PLAYER_STANDARD_MEMBER_H
+#define SWF_PLAYER_STANDARD_MEMBER_H
+
+#include "base/rt_stringi.h"
+
+namespace swf
+{
+enum as_standard_member
+{
+	M_INVALID_MEMBER = -1,
+	M_X = 0,
+	M_Y,
+	M_XSCALE,
+	M_YSCALE,
+	M_CURRENTFRAME,
+	M_TOTALFRAMES,
+	M_ALPHA,
+	M_VISIBLE,
+	M_WIDTH,
+	M_HEIGHT,
+	M_ROTATION,
+	M_TARGET,
+	M_FRAMESLOADED,
+	M_NAME,
+	M_DROPTARGET,
+	M_URL,
+	M_HIGHQUALITY,
+	M_FOCUSRECT,
+	M_SOUNDBUFTIME,
+	M_XMOUSE,
+	M_YMOUSE,
+	M_PARENT,
+	M_TEXT,
+	M_HTMLTEXT,
+	M_TEXTWIDTH,
+	M_TEXTHEIGHT,
+	M_TEXTCOLOR,
+	M_BORDER,
+	M_MULTILINE,
+	M_WORDWRAP,
+	M_TYPE,
+	M_BACKGROUNDCOLOR,
+	M_THIS,
+	MTHIS,
+	M_ROOT,
+	MDOT,
+	MDOT2,
+	M_LEVEL0,
+	M_GLOBAL,
+	M_ENABLED,
+	AS_STANDARD_MEMBER_COUNT
+};
+
+//! The number of a standard member name (case ignored), M_INVALID_MEMBER for any other name.
+as_standard_member get_standard_member(const rt_stringi& name);
+void clear_standard_property_map();
+} // namespace swf
+
+#endif
