@@ -221,7 +221,7 @@ bool as_object::get_own_or_inherited(const rt_stringi& name, as_value* out)
 
 bool as_object::set_member(const rt_stringi& name, const as_value& value)
 {
-	const smart_ptr<as_object> hold(this); // a setter or watch may drop the last other reference
+	const call_hold hold(this); // a setter or watch may drop the last other reference
 	as_value stored = owned_copy(value);
 	as_value old_value;
 	if (as_object::get_member(name, &old_value) && old_value.is_property())
@@ -321,7 +321,7 @@ bool as_object::on_event(const event_id& id)
 	as_value method;
 	if (!get_member(name, &method))
 		return false;
-	const smart_ptr<as_object> hold(this);
+	const call_hold hold(this);
 	as_environment env(get_player());
 	const int nargs = id.m_args == nullptr ? 0 : id.m_args->size();
 	for (int i = nargs - 1; i >= 0; --i)

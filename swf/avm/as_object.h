@@ -17,6 +17,28 @@ struct event_id;
 class player;
 class root;
 
+//! A counted hold on an object for the length of a call that may drop its other references. An object
+//! that nothing counts yet (one still being built) is not held: releasing the hold would delete it.
+class call_hold
+{
+public:
+	explicit call_hold(ref_counted* object) : m_object(object != nullptr && object->get_ref_count() > 0 ? object : nullptr)
+	{
+		if (m_object != nullptr)
+			m_object->add_ref();
+	}
+	~call_hold()
+	{
+		if (m_object != nullptr)
+			m_object->drop_ref();
+	}
+	call_hold(const call_hold&) = delete;
+	call_hold& operator=(const call_hold&) = delete;
+
+private:
+	ref_counted* m_object;
+};
+
 class as_object : public as_object_interface
 {
 public:

@@ -27,7 +27,7 @@ void as_property::get(as_object* target, as_value* out)
 	const smart_ptr<as_function> getter = m_getter;
 	if (getter == nullptr)
 		return;
-	const smart_ptr<as_object> hold(target);
+	const call_hold hold(target);
 	as_environment env(player_of(target));
 	const as_value this_value(target);
 	(*getter)(fn_call(out, target, this_value, &env, 0, 0));
@@ -46,7 +46,7 @@ void as_property::set(as_object* target, const as_value& value)
 	const smart_ptr<as_function> setter = m_setter;
 	if (setter == nullptr)
 		return;
-	const smart_ptr<as_object> hold(target);
+	const call_hold hold(target);
 	as_environment env(player_of(target));
 	env.push(value);
 	const as_value this_value(target);

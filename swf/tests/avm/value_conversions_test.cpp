@@ -1,0 +1,220 @@
+// Script values: text and number forms, truth, type names, the equality rules, member flags and the
+// string kinds.
+#include "avm/as_object.h"
+#include "avm/as_value.h"
+#include "player/standard_method_map.h"
+
+#include "../base/python_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using swf::as_object;
+using swf::as_value;
+
+namespace
+{
+const double k_nan = std::numeric_limits<double>::quiet_NaN();
+const double k_inf = std::numeric_limits<double>::infinity();
+} // namespace
+
+TEST(ValueText, NumbersPrintAsPythonsPercentPoint14g)
+{
+	const std::vector<double> numbers = {0.1, 1.0 / 3.0, 1e21, -0.0, 9007199254740993.0 /* 2^53 + 1 */, 3, -2.5,
+	                                     123456789012345678.0, 1e-7, 100, 1e15, 123456.789, k_inf, -k_inf};
+	std::string script = "for h in [";
+	for (double d : numbers)
+	{
+		char hex[64];
+		std::snprintf(hex, sizeof hex, "\"%a\",", d);
+		script += hex;
+	}
+	script += "]: print(\"%.14g\" % float.fromhex(h))";
+	std::istringstream expected(swf_test::run_python(script));
+	for (double d : numbers)
+	{
+		std::string line;
+		ASSERT_TRUE(std::getline(expected, line)) << "python3 printed too little";
+		EXPECT_EQ(as_value(d).to_tu_string(), line.c_str()) << d;
+	}
+	EXPECT_EQ(as_value(k_nan).to_tu_string(), "NaN"); // python prints "nan"; the player prints NaN
+}
+
+TEST(ValueText, KindsTable)
+{
+	struct text_case
+	{
+		as_value value;
+		const char* text;
+		double number; // NaN checked with isnan
+		bool truth;
+		const char* type_name;
+	};
+	const swf::rt_string pooled("pool");
+	const text_case cases[] = {
+		{as_value(), "undefined", k_nan, false, "undefined"},
+		{as_value(true), "true", 1, true, "boolean"},
+		{as_value(false), "false", 0, false, "boolean"},
+		{as_value(k_nan), "NaN", k_nan, true, "number"}, // NaN is true: it is not equal to 0
+		{as_value(0), "0", 0, false, "number"},
+		{as_value("12abc"), "12abc", 0, true, "string"}, // Intended: not a whole number gives 0, not NaN
+		{as_value(" 12"), " 12", 12, true, "string"},
+		{as_value(""), "", 0, false, "string"},
+		{as_value("0"), "0", 0, true, "string"},
+		{as_value("false"), "false", 0, true, "string"},
+		{as_value("1e3"), "1e3", 1000, true, "string"},
+		{as_value(&pooled), "pool", 0, true, "string"},
+		{as_value(static_cast<as_object*>(nullptr)), "null", 0, false, "null"},
+		{as_value(L"\u00e9t\u00e9"), "\xc3\xa9t\xc3\xa9", 0, true, "string"},
+	};
+	for (const text_case& c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		EXPECT_EQ(c.value.to_tu_string(), c.text);
+		if (std::isnan(c.number))
+			EXPECT_TRUE(std::isnan(c.value.to_number()));
+		else
+			EXPECT_EQ(c.value.to_number(), c.number);
+		EXPECT_EQ(c.value.to_bool(), c.truth);
+		EXPECT_STREQ(c.value._typeof(), c.type_name);
+	}
+	EXPECT_TRUE(std::isnan(as_value().to_number() + 1));
+}
+
+TEST(ValueNumbers, ToIntTruncatesAndSaturates)
+{
+	EXPECT_EQ(as_value(-2.9).to_int(), -2);
+	EXPECT_EQ(as_value(1e12).to_int(), 2147483647);
+	EXPECT_EQ(as_value(-1e12).to_int(), -2147483647 - 1);
+	EXPECT_EQ(as_value(k_nan).to_int(), 0);
+	EXPECT_EQ(as_value("42").to_int(), 42);
+}
+
+TEST(ValueEquality, EdgeCasesTable)
+{
+	as_object* plain = new as_object(nullptr);
+	const as_value object(plain);
+	const as_value null_value(static_cast<as_object*>(nullptr));
+	const swf::rt_string pooled("1");
+	struct equality_case
+	{
+		const char* name;
+		as_value a;
+		as_value b;
+		bool equal;
+	};
+	const equality_case cases[] = {
+		{"null == undefined", null_value, as_value(), false},
+		{"undefined == null", as_value(), null_value, false},
+		{"undefined == undefined", as_value(), as_value(), true},
+		{"null == any string (intended)", null_value, as_value("anything"), true},
+		{"null == pooled string (intended)", null_value, as_value(&pooled), true},
+		{"strings differ in case", as_value("Abc"), as_value("abc"), false},
+		{"1 == '1'", as_value(1), as_value("1"), true},
+		{"'1' == 1", as_value("1"), as_value(1), true},
+		{"pooled '1' == 1", as_value(&pooled), as_value(1), true},
+		{"true == 1 (different kinds)", as_value(true), as_value(1), false},
+		{"1 == true (different kinds)", as_value(1), as_value(true), false},
+		{"true == 'true'", as_value(true), as_value("true"), true},
+		{"NaN == NaN", as_value(k_nan), as_value(k_nan), false},
+		{"object == its text", object, as_value("[object Object]"), false},
+		{"object == itself", object, as_value(plain), true},
+		{"0 == ''", as_value(0), as_value(""), true},
+		{"'' == 0", as_value(""), as_value(0), false},
+	};
+	for (const equality_case& c : cases)
+	{
+		EXPECT_EQ(c.a == c.b, c.equal) << c.name;
+		EXPECT_EQ(c.a != c.b, !c.equal) << c.name;
+	}
+}
+
+TEST(ValueFlags, CopiesCarryFlagsAndUndefinedClearsThem)
+{
+	as_value flagged(5);
+	flagged.set_flags(as_value::READ_ONLY | as_value::DONT_ENUM);
+	as_value copy;
+	copy = flagged;
+	EXPECT_TRUE(copy.is_readonly());
+	EXPECT_FALSE(copy.is_enum());
+	copy.set_double(7); // setters keep the flags
+	EXPECT_TRUE(copy.is_readonly());
+	copy = as_value();
+	EXPECT_EQ(copy.get_flags(), 0);
+}
+
+TEST(ValueFlags, AValueReadFromAReadOnlyMemberDoesNotMakeItsNextMemberReadOnly)
+{
+	as_object* source = new as_object(nullptr);
+	as_value hold_source(source);
+	as_value locked("locked");
+	locked.set_flags(as_value::READ_ONLY);
+	source->set_member("a", locked);
+	as_value read;
+	ASSERT_TRUE(source->get_member("a", &read));
+	EXPECT_FALSE(read.is_readonly());
+
+	as_object* other = new as_object(nullptr);
+	as_value hold_other(other);
+	other->set_member("b", read);
+	other->set_member("b", as_value("changed"));
+	as_value b;
+	other->get_member("b", &b);
+	EXPECT_EQ(b.to_tu_string(), "changed");
+	// The source member itself stays read-only.
+	source->set_member("a", as_value("again"));
+	source->get_member("a", &read);
+	EXPECT_EQ(read.to_tu_string(), "locked");
+}
+
+TEST(ValueStrings, SetStringWithNullKeepsTheLastBuiltText)
+{
+	as_value v(12.5);
+	v.to_tu_string();
+	v.set_string(nullptr);
+	EXPECT_TRUE(v.is_string());
+	EXPECT_EQ(v.to_tu_string(), "12.5");
+}
+
+TEST(ValueStrings, PooledStringsStoredInAnObjectGetTheirOwnCopy)
+{
+	as_object* object = new as_object(nullptr);
+	as_value hold(object);
+	{
+		swf::rt_string pool_entry("a constant longer than fourteen bytes");
+		object->set_member("s", as_value(&pool_entry));
+		object->watch("w", nullptr, as_value(&pool_entry)); // refused: no callback
+	}
+	as_value s;
+	object->get_member("s", &s);
+	EXPECT_EQ(s.get_type(), as_value::STRING);
+	EXPECT_EQ(s.to_tu_string(), "a constant longer than fourteen bytes");
+}
+
+TEST(ValueStrings, ObjectAddressesPrintWhole)
+{
+	as_object* object = new as_object(nullptr);
+	const as_value v(object);
+	char expected[64];
+	std::snprintf(expected, sizeof expected, "0x%p", static_cast<void*>(object));
+	EXPECT_STREQ(v.to_xstring(), expected);
+	EXPECT_STREQ(as_value(2).to_xstring(), "2");
+}
+
+TEST(ValueMembers, PrimitivesFindTheirStandardMethodsOnly)
+{
+	swf::standard_method_map_init();
+	as_value out;
+	EXPECT_FALSE(as_value(1).get_member("watch", &out)); // Object methods are not Number methods
+	EXPECT_FALSE(as_value().get_member("toString", &out));
+	as_object* object = new as_object(nullptr);
+	const as_value v(object);
+	EXPECT_TRUE(v.get_member("WATCH", &out));
+	EXPECT_TRUE(out.is_function());
+}
