@@ -112,6 +112,18 @@ void cut_value(as_value& value, hash<as_object*, bool>* visited, as_object* targ
 		clear_refs_of(object, visited, target);
 }
 
+//! Cuts a value's reference into the doomed set.
+void release_value(as_value& value, const hash<as_object*, int>& doomed)
+{
+	if (value.is_property())
+	{
+		if (doomed.find_index(value.get_property_target()) >= 0)
+			value.set_property_target(nullptr);
+	}
+	else if (doomed.find_index(value.to_object()) >= 0)
+		value.set_undefined();
+}
+
 template <class visitor>
 void visit_value(const as_value& value, visitor visit, bool through_properties)
 {
@@ -516,6 +528,25 @@ void as_object::count_held_objects(hash<as_object*, int>* counts) const
 				++*count;
 		},
 		false);
+}
+
+void as_object::release_refs_to(const hash<as_object*, int>& doomed)
+{
+	for (const auto& member : m_members)
+		release_value(const_cast<as_value&>(member.second), doomed);
+	release_value(m_ctor, doomed);
+	release_value(m_prototype, doomed);
+	if (doomed.find_index(m_proto.get_ptr()) >= 0)
+		m_proto = nullptr;
+	if (m_watch == nullptr)
+		return;
+	for (const auto& w : *m_watch)
+	{
+		as_watch& cut = const_cast<as_watch&>(w.second);
+		if (doomed.find_index(cut.m_func.get_ptr()) >= 0)
+			cut.m_func = nullptr;
+		release_value(cut.m_user_data, doomed);
+	}
 }
 
 void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* target)

@@ -112,9 +112,14 @@ public:
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
 
-	//! For each object this one holds counted through its script fields and that is a key of counts,
-	//! adds one to its count (the garbage pass tells references among objects from outside ones this way).
-	void count_held_objects(hash<as_object*, int>* counts) const;
+	// The player's garbage pass works on the set of unreached objects with these two; classes that hold
+	// script objects in fields of their own extend both.
+	//! For each object this one holds counted and that is a key of counts, adds one to its count: what is
+	//! left of an object's reference count after these is held from outside the script graph.
+	virtual void count_held_objects(hash<as_object*, int>* counts) const;
+	//! Drops every counted reference this object holds to an object of the set (values become undefined,
+	//! properties are unbound), so that a garbage set frees without recursing through its chains.
+	virtual void release_refs_to(const hash<as_object*, int>& doomed);
 
 	hash<rt_stringi, as_value, stringi_hash_functor> m_members;
 	as_value m_ctor;

@@ -49,19 +49,7 @@ void player::clear_garbage()
 	if (m_global != nullptr)
 		m_global->this_alive();
 	keep_objects_held_from_outside();
-	// Backwards, so that the entry moved into a freed slot has been examined already.
-	for (int i = m_heap.size() - 1; i >= 0; --i)
-	{
-		as_object* object = m_heap[i].get_ptr();
-		if (object == nullptr || !is_garbage(object))
-			continue;
-		if (object->get_ref_count() > 1)
-		{
-			hash<as_object*, bool> visited;
-			object->clear_refs(&visited, object);
-		}
-		remove_heap_entry(i);
-	}
+	release_heap_objects(true);
 }
 
 //! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
@@ -83,25 +71,26 @@ void player::keep_objects_held_from_outside()
 		held_from_outside[i]->this_alive();
 }
 
-void player::remove_heap_entry(int index)
+//! Every reference among the released objects is cut first: each is then held by the heap list alone and
+//! is freed when the list lets go, without a chain of destructors or a walk per object.
+void player::release_heap_objects(bool garbage_only)
 {
-	const int last = m_heap.size() - 1;
-	if (index != last)
-		m_heap[index] = m_heap[last];
-	m_heap.pop_back();
+	hash<as_object*, int> doomed;
+	for (int i = 0; i < m_heap.size(); ++i)
+		if (m_heap[i] != nullptr && (!garbage_only || is_garbage(m_heap[i].get_ptr())))
+			doomed.add(m_heap[i].get_ptr(), 0);
+	for (const auto& entry : doomed)
+		entry.first->release_refs_to(doomed);
+	// Compacted in place; the survivors keep their order.
+	int kept = 0;
+	for (int i = 0; i < m_heap.size(); ++i)
+		if (m_heap[i] != nullptr && doomed.find_index(m_heap[i].get_ptr()) < 0)
+			m_heap[kept++] = m_heap[i];
+	m_heap.resize(kept);
 }
 
 void player::clear_heap()
 {
-	for (int i = 0; i < m_heap.size(); ++i)
-	{
-		as_object* object = m_heap[i].get_ptr();
-		if (object != nullptr && object->get_ref_count() > 1)
-		{
-			hash<as_object*, bool> visited;
-			object->clear_refs(&visited, object);
-		}
-	}
-	m_heap.resize(0);
+	release_heap_objects(false);
 }
 } // namespace swf

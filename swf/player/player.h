@@ -35,17 +35,17 @@ public:
 	bool is_garbage(as_object* object) const;
 	//! Makes every stamp stale.
 	void set_as_garbage() { ++m_current_mark; }
-	//! Marks from the global object, keeps what outside holders still reference, cuts the cycles through
+	//! Marks from the global object, keeps what outside holders still reference, cuts the references among
 	//! the rest and drops it from the heap list.
 	void clear_garbage();
-	//! Teardown: cuts every cycle through the heap's objects and empties the list.
+	//! Teardown: cuts the references among the heap's objects and empties the list.
 	void clear_heap();
 
 	int get_heap_size() const { return m_heap.size(); }
 
 private:
 	void keep_objects_held_from_outside();
-	void remove_heap_entry(int index);
+	void release_heap_objects(bool garbage_only);
 
 	array<smart_ptr<as_object> > m_heap;
 	int32_t m_current_mark = 1;

@@ -1,0 +1,171 @@
+// The garbage pass over a player's script objects: unreachable cycles are cut and freed, objects reached
+// from _global, held by native code or listed by a live broadcaster survive untouched, and long chains
+// are walked without exhausting the stack.
+#include "avm/as_object.h"
+#include "avm/listener.h"
+#include "player/player.h"
+
+#include <gtest/gtest.h>
+
+using swf::as_object;
+using swf::as_value;
+using swf::smart_ptr;
+using swf::weak_ptr;
+
+namespace
+{
+//! An object that owns a listener list, as the Key object and broadcasters do.
+class broadcaster : public as_object
+{
+public:
+	explicit broadcaster(swf::player* owner) : as_object(owner) {}
+	void this_alive() override
+	{
+		swf::player* owner = get_player();
+		const bool first_visit = owner != nullptr && owner->is_garbage(this);
+		as_object::this_alive();
+		if (first_visit)
+			m_listeners.this_alive();
+	}
+	swf::listener m_listeners;
+};
+
+class GarbagePass : public ::testing::Test
+{
+protected:
+	void run_pass()
+	{
+		m_player->set_as_garbage();
+		m_player->clear_garbage();
+	}
+
+	as_object* make_object() { return new as_object(m_player.get_ptr()); }
+
+	smart_ptr<swf::player> m_player = new swf::player();
+};
+} // namespace
+
+TEST_F(GarbagePass, AnUnreachableTwoObjectCycleIsFreed)
+{
+	const int heap_before = m_player->get_heap_size();
+	weak_ptr<as_object> a = make_object();
+	weak_ptr<as_object> b = make_object();
+	a->set_member("other", as_value(b.get_ptr()));
+	b->set_member("other", as_value(a.get_ptr()));
+	run_pass();
+	EXPECT_EQ(a.get_ptr(), nullptr);
+	EXPECT_EQ(b.get_ptr(), nullptr);
+	EXPECT_EQ(m_player->get_heap_size(), heap_before);
+}
+
+TEST_F(GarbagePass, ObjectsReachableFromGlobalSurviveEveryPass)
+{
+	weak_ptr<as_object> kept = make_object();
+	weak_ptr<as_object> child = make_object();
+	kept->set_member("self", as_value(kept.get_ptr()));
+	kept->set_member("child", as_value(child.get_ptr()));
+	child->set_member("parent", as_value(kept.get_ptr()));
+	m_player->get_global()->set_member("kept", as_value(kept.get_ptr()));
+	for (int pass = 0; pass < 3; ++pass)
+		run_pass();
+	ASSERT_NE(kept.get_ptr(), nullptr);
+	ASSERT_NE(child.get_ptr(), nullptr);
+	{
+		as_value v; // a value on the C++ stack holds its object like any native holder: scoped
+		child->get_member("parent", &v);
+		EXPECT_EQ(v.to_object(), kept.get_ptr());
+	}
+
+	m_player->get_global()->set_member("kept", as_value());
+	run_pass();
+	EXPECT_EQ(kept.get_ptr(), nullptr);
+	EXPECT_EQ(child.get_ptr(), nullptr);
+}
+
+TEST_F(GarbagePass, ObjectsThatNativeCodeHoldsKeepTheirCycles)
+{
+	smart_ptr<as_object> host_value = make_object();
+	weak_ptr<as_object> partner = make_object();
+	host_value->set_member("partner", as_value(partner.get_ptr()));
+	partner->set_member("owner", as_value(host_value.get_ptr()));
+	const int heap_size = m_player->get_heap_size();
+	run_pass();
+	ASSERT_NE(partner.get_ptr(), nullptr);
+	{
+		as_value v;
+		partner->get_member("owner", &v);
+		EXPECT_EQ(v.to_object(), host_value.get_ptr()) << "the cycle was cut under the host's feet";
+	}
+	EXPECT_EQ(m_player->get_heap_size(), heap_size) << "held objects stay in the heap list";
+
+	host_value = nullptr; // the host lets go: the next pass frees the pair
+	run_pass();
+	EXPECT_EQ(partner.get_ptr(), nullptr);
+}
+
+TEST_F(GarbagePass, ListenersOfALiveBroadcasterSurvive)
+{
+	broadcaster* key = new broadcaster(m_player.get_ptr());
+	m_player->get_global()->set_member("Key", as_value(key));
+	weak_ptr<as_object> listening = make_object();
+	key->m_listeners.add(listening.get_ptr());
+	run_pass();
+	ASSERT_NE(listening.get_ptr(), nullptr);
+	EXPECT_EQ(key->m_listeners.size(), 1);
+
+	m_player->get_global()->set_member("Key", as_value());
+	run_pass();
+	EXPECT_EQ(listening.get_ptr(), nullptr);
+}
+
+TEST_F(GarbagePass, PrototypeObjectsOfReachableObjectsStayRegistered)
+{
+	as_object* ctor_like = make_object();
+	m_player->get_global()->set_member("Thing", as_value(ctor_like));
+	weak_ptr<as_object> prototype = make_object();
+	ctor_like->set_member("prototype", as_value(prototype.get_ptr()));
+	prototype->set_member("constructor", as_value(ctor_like));
+	const int heap_size = m_player->get_heap_size();
+	run_pass();
+	ASSERT_NE(prototype.get_ptr(), nullptr);
+	EXPECT_EQ(m_player->get_heap_size(), heap_size);
+	as_value v;
+	prototype->get_member("constructor", &v);
+	EXPECT_EQ(v.to_object(), ctor_like);
+}
+
+TEST_F(GarbagePass, LongChainsAreWalkedWithoutDeepRecursion)
+{
+	const int length = 100000;
+	as_object* first = make_object();
+	m_player->get_global()->set_member("list", as_value(first));
+	as_object* last = first;
+	for (int i = 1; i < length; ++i)
+	{
+		as_object* next = make_object();
+		last->set_member("next", as_value(next));
+		last = next;
+	}
+	weak_ptr<as_object> tail = last;
+	last->set_member("next", as_value(first)); // a ring
+	run_pass();
+	ASSERT_NE(tail.get_ptr(), nullptr);
+
+	m_player->get_global()->set_member("list", as_value());
+	run_pass();
+	EXPECT_EQ(tail.get_ptr(), nullptr);
+	EXPECT_EQ(m_player->get_heap_size(), 1) << "only the global object is left";
+}
+
+TEST(PlayerTeardown, CyclesDieWithThePlayer)
+{
+	weak_ptr<as_object> a;
+	{
+		smart_ptr<swf::player> p = new swf::player();
+		a = new as_object(p.get_ptr());
+		as_object* b = new as_object(p.get_ptr());
+		a->set_member("b", as_value(b));
+		b->set_member("a", as_value(a.get_ptr()));
+	}
+	EXPECT_EQ(a.get_ptr(), nullptr);
+}
