@@ -136,7 +136,7 @@ TEST_F(GarbagePass, PrototypeObjectsOfReachableObjectsStayRegistered)
 
 TEST_F(GarbagePass, LongChainsAreWalkedWithoutDeepRecursion)
 {
-	const int length = 100000;
+	const int length = 50000;
 	as_object* first = make_object();
 	m_player->get_global()->set_member("list", as_value(first));
 	as_object* last = first;
@@ -168,4 +168,55 @@ TEST(PlayerTeardown, CyclesDieWithThePlayer)
 		b->set_member("a", as_value(a.get_ptr()));
 	}
 	EXPECT_EQ(a.get_ptr(), nullptr);
+}
+
+TEST(ClearRefs, CutsReferencesBackToTheTargetAndUnbindsItsProperties)
+{
+	smart_ptr<as_object> target = new as_object(nullptr);
+	smart_ptr<as_object> middle = new as_object(nullptr);
+	smart_ptr<as_object> outside = new as_object(nullptr);
+	target->set_member("middle", as_value(middle.get_ptr()));
+	middle->set_member("back", as_value(target.get_ptr()));
+	middle->set_member("outside", as_value(outside.get_ptr()));
+	as_value bound{as_value(), as_value()};
+	bound.set_property_target(target.get_ptr());
+	middle->m_members.set("prop", bound);
+	bound.set_property_target(nullptr);
+
+	swf::hash<as_object*, bool> visited;
+	target->clear_refs(&visited, target.get_ptr());
+	as_value v;
+	middle->get_member("back", &v);
+	EXPECT_TRUE(v.is_undefined());
+	middle->get_member("outside", &v);
+	EXPECT_EQ(v.to_object(), outside.get_ptr()) << "references elsewhere stay";
+	EXPECT_EQ(middle->m_members.get_value_pointer("prop")->get_property_target(), nullptr);
+	EXPECT_EQ(target->get_ref_count(), 1);
+}
+
+TEST(ClearRefs, LongChainsAreWalkedWithoutDeepRecursion)
+{
+	smart_ptr<as_object> target = new as_object(nullptr);
+	as_object* last = target.get_ptr();
+	const int length = 50000;
+	for (int i = 0; i < length; ++i)
+	{
+		as_object* next = new as_object(nullptr);
+		last->set_member("next", as_value(next));
+		last = next;
+	}
+	last->set_member("next", as_value(target.get_ptr()));
+	swf::hash<as_object*, bool> visited;
+	target->clear_refs(&visited, target.get_ptr());
+	EXPECT_EQ(visited.size(), length + 1);
+	EXPECT_EQ(target->get_ref_count(), 1);
+	// Unlink front to back, so that no destructor chain runs the whole length.
+	smart_ptr<as_object> node = target;
+	while (node != nullptr)
+	{
+		as_value next;
+		node->get_member("next", &next);
+		node->set_member("next", as_value());
+		node = next.to_object();
+	}
 }

@@ -2,6 +2,7 @@
 // string kinds.
 #include "avm/as_object.h"
 #include "avm/as_value.h"
+#include "builtins/string_to_number.h"
 #include "player/standard_method_map.h"
 
 #include "../base/python_oracle.h"
@@ -217,4 +218,26 @@ TEST(ValueMembers, PrimitivesFindTheirStandardMethodsOnly)
 	const as_value v(object);
 	EXPECT_TRUE(v.get_member("WATCH", &out));
 	EXPECT_TRUE(out.is_function());
+}
+
+TEST(StringToNumber, WholeTextTable)
+{
+	struct parse_case
+	{
+		const char* text;
+		bool parsed;
+		double number;
+	};
+	const parse_case cases[] = {
+		{"12", true, 12},     {" 12", true, 12},    {"12 ", false, 0},   {"12abc", false, 0}, {"", false, 0},
+		{"-0.5", true, -0.5}, {".5", true, 0.5},    {"+3", true, 3},     {"1e3", true, 1000}, {"1e", false, 0},
+		{"0x1A", true, 26},   {"abc", false, 0},    {"-", false, 0},
+	};
+	for (const parse_case& c : cases)
+	{
+		double out = -99;
+		EXPECT_EQ(swf::string_to_number(&out, c.text), c.parsed) << c.text;
+		EXPECT_EQ(out, c.parsed ? c.number : -99) << c.text;
+		EXPECT_EQ(as_value(c.text).to_number(), c.number) << c.text;
+	}
 }
