@@ -80,20 +80,6 @@ struct clear_step
 bounded_walk<as_object*> s_mark_walk;
 bounded_walk<clear_step> s_clear_walk;
 
-void mark_alive(as_object* object)
-{
-	s_mark_walk.visit(object, [](as_object* o) { o->this_alive(); });
-}
-
-void clear_refs_of(as_object* object, hash<as_object*, bool>* visited, as_object* target)
-{
-	clear_step s;
-	s.m_object = object;
-	s.m_visited = visited;
-	s.m_target = target;
-	s_clear_walk.visit(s, [](const clear_step& c) { c.m_object->clear_refs(c.m_visited, c.m_target); });
-}
-
 //! One held value during cycle cutting: a reference to target is cut, other objects are walked.
 void cut_value(as_value& value, hash<as_object*, bool>* visited, as_object* target)
 {
@@ -109,7 +95,7 @@ void cut_value(as_value& value, hash<as_object*, bool>* visited, as_object* targ
 	if (object == target)
 		value.set_undefined();
 	else
-		clear_refs_of(object, visited, target);
+		as_object::clear_refs_of(object, visited, target);
 }
 
 //! Cuts a value's reference into the doomed set.
@@ -169,6 +155,20 @@ as_value owned_copy(const as_value& value)
 	return copy;
 }
 } // namespace
+
+void as_object::mark_alive(as_object* object)
+{
+	s_mark_walk.visit(object, [](as_object* o) { o->this_alive(); });
+}
+
+void as_object::clear_refs_of(as_object* object, hash<as_object*, bool>* visited, as_object* target)
+{
+	clear_step s;
+	s.m_object = object;
+	s.m_visited = visited;
+	s.m_target = target;
+	s_clear_walk.visit(s, [](const clear_step& c) { c.m_object->clear_refs(c.m_visited, c.m_target); });
+}
 
 as_object::as_object(player* owner) : m_player(owner)
 {
@@ -516,7 +516,7 @@ void as_object::this_alive()
 	owner->set_alive(this);
 	// Everything the object holds, not only members: a prototype object or a watch callback reached only
 	// from here is as alive as the object.
-	for_each_held_object([](as_object* held) { mark_alive(held); }, true);
+	for_each_held_object([](as_object* held) { as_object::mark_alive(held); }, true);
 }
 
 void as_object::count_held_objects(hash<as_object*, int>* counts) const

@@ -112,6 +112,11 @@ public:
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
 
+	// Recursion into held objects during the pass: the walk queues what lies too deep for the C stack.
+	// Classes that hold script objects of their own recurse into them through these.
+	static void mark_alive(as_object* object);
+	static void clear_refs_of(as_object* object, hash<as_object*, bool>* visited, as_object* target);
+
 	// The player's garbage pass works on the set of unreached objects with these two; classes that hold
 	// script objects in fields of their own extend both.
 	//! For each object this one holds counted and that is a key of counts, adds one to its count: what is

@@ -4,7 +4,6 @@
 #define SWF_PLAYER_PLAYER_H
 
 #include "base/array.h"
-#include "base/hash.h"
 #include "base/ref_counted.h"
 #include "base/smart_ptr.h"
 #include "base/weak_ptr.h"
