@@ -15,9 +15,6 @@ using zaz::u32;
 using zaz::u64;
 using zaz::u8;
 
-const int ASpriteData::RECORD_SIZES[TABLE_COUNT] = {IMAGE_SIZE, MODULE_SIZE,  RECT_SIZE,  FRAME_SIZE,
-                                                    FMODULE_SIZE, ANIM_SIZE, AFRAME_SIZE};
-
 namespace
 {
 u16 read16(const u8* p)

@@ -11,14 +11,14 @@ class ASpriteData
 {
 public:
 	//! Header: seven record counts, then the seven table offsets (bytes from the file start).
-	static const int HEADER_SIZE = 56;
+	static constexpr int HEADER_SIZE = 56;
 	// Record sizes on disk; the file is little-endian and records are not aligned.
-	static const int IMAGE_SIZE = 20, PALETTE_SIZE = 8, MODULE_SIZE = 10, RECT_SIZE = 16, FRAME_SIZE = 28,
+	static constexpr int IMAGE_SIZE = 20, PALETTE_SIZE = 8, MODULE_SIZE = 10, RECT_SIZE = 16, FRAME_SIZE = 28,
 	                 FMODULE_SIZE = 8, ANIM_SIZE = 12, AFRAME_SIZE = 9;
 	//! Frames nest at most this deep, and one frame expands to at most MAX_PAINTED_MODULES modules,
 	//! so painting a frame always ends and stays small.
-	static const int MAX_FRAME_NESTING = 32;
-	static const int MAX_PAINTED_MODULES = 65536;
+	static constexpr int MAX_FRAME_NESTING = 32;
+	static constexpr int MAX_PAINTED_MODULES = 65536;
 
 	enum ModuleType
 	{
@@ -133,7 +133,8 @@ private:
 		TABLE_AFRAMES,
 		TABLE_COUNT
 	};
-	static const int RECORD_SIZES[TABLE_COUNT];
+	static constexpr int RECORD_SIZES[TABLE_COUNT] = {IMAGE_SIZE,   MODULE_SIZE, RECT_SIZE,  FRAME_SIZE,
+	                                                  FMODULE_SIZE, ANIM_SIZE,   AFRAME_SIZE};
 
 	const zaz::u8* record(Table table, int index) const;
 	bool isInFile(zaz::u64 offset, zaz::u64 length) const;

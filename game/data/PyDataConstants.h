@@ -15,7 +15,7 @@ class PyDataConstants : public IDataReloader
 {
 public:
 	//! Room for a group or key name, with its terminator.
-	static const int NAME_CAPACITY = 256;
+	static constexpr int NAME_CAPACITY = 256;
 
 	//! Loads "system_pycst.bin", "Gameplay_pycst.bin" and "metatypes_pycst.bin" in this order (a
 	//! later file overrides an earlier one) and registers them with `reloader`.

@@ -5,7 +5,7 @@
 class EventRegister
 {
 public:
-	static const int KEY_COUNT = 255;
+	static constexpr int KEY_COUNT = 255;
 
 	EventRegister() { Reset(); }
 	void Reset();

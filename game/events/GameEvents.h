@@ -233,8 +233,8 @@ public:
 //! Rows of a challenge's trick list, each a NUL-terminated text of at most 127 characters.
 struct TrickListRows
 {
-	static const int ROWS = 5;
-	static const int ROW_SIZE = 128;
+	static constexpr int ROWS = 5;
+	static constexpr int ROW_SIZE = 128;
 	//! Copies each row, cut to fit and always terminated.
 	static void copy(char (&to)[ROWS][ROW_SIZE], const char (&from)[ROWS][ROW_SIZE]);
 };

@@ -21,7 +21,7 @@ template <int Id>
 class GameEvent : public IEvent
 {
 public:
-	static const int ID = Id;
+	static constexpr int ID = Id;
 	GameEvent()
 		: IEvent(Id)
 	{

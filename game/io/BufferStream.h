@@ -8,7 +8,7 @@ class BufferStream : public Stream
 {
 public:
 	//! Size of the buffer inside the object, used until more room is needed.
-	static const int DEFAULT_CAPACITY = 1024;
+	static constexpr int DEFAULT_CAPACITY = 1024;
 
 	//! Not open: it must be opened before use.
 	BufferStream() = default;

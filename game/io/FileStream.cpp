@@ -101,7 +101,7 @@ int FileStream::Write(const void* buffer, int size)
 
 void FileStream::Seek(int offset, int origin)
 {
-	static const int cOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+	static constexpr int cOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
 	if (m_file && origin >= ORIGIN_START && origin <= ORIGIN_END)
 		std::fseek(m_file, offset, cOrigins[origin]);
 }

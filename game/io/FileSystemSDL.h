@@ -8,7 +8,7 @@ class FileSystemSDL : public FileSystemBase
 {
 public:
 	//! Size of each path-prefix buffer and of a joined name (with its terminator).
-	static const int PATH_CAPACITY = 255;
+	static constexpr int PATH_CAPACITY = 255;
 
 	FileSystemSDL();
 

@@ -21,7 +21,7 @@ public:
 		ORIGIN_END = 2
 	};
 	//! Chunk size of stream-to-stream copies.
-	static const int COPY_CHUNK = 1024;
+	static constexpr int COPY_CHUNK = 1024;
 
 	Stream() = default;
 	Stream(const Stream&) = delete;
