@@ -3,6 +3,7 @@
 #include "data/ASpriteData.h"
 
 #include "core/Logs.h"
+#include "io/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +18,9 @@ using zaz::u8;
 
 namespace
 {
-u16 read16(const u8* p)
-{
-	return u16(p[0] | (p[1] << 8));
-}
-
-u32 read32(const u8* p)
-{
-	return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-}
-
 ASpriteData::__rect readRect(const u8* p)
 {
-	return {s32(read32(p)), s32(read32(p + 4)), s32(read32(p + 8)), s32(read32(p + 12))};
+	return {s32(readLE32(p)), s32(readLE32(p + 4)), s32(readLE32(p + 8)), s32(readLE32(p + 12))};
 }
 
 //! Whether [start, start + count) lies within a table of `size` records; an empty range always does.
@@ -59,8 +50,8 @@ bool ASpriteData::Load(const u8* data, u32 size)
 	m_size = size;
 	for (int table = 0; table < TABLE_COUNT; ++table)
 	{
-		m_counts[table] = s32(read32(data + 4 * table));
-		m_offsets[table] = read32(data + 28 + 4 * table);
+		m_counts[table] = s32(readLE32(data + 4 * table));
+		m_offsets[table] = readLE32(data + 28 + 4 * table);
 	}
 	if (!checkTables() || !checkImages() || !checkFrames() || !checkAnims() || !checkFrameReferences())
 	{
@@ -104,8 +95,8 @@ bool ASpriteData::checkImages() const
 		for (int p = 0; p < image.palCount; ++p)
 		{
 			const u8* palette = m_data + image.palettes + p * PALETTE_SIZE;
-			const s32 colorCount = s32(read32(palette));
-			if (colorCount < 0 || !isInFile(read32(palette + 4), u64(colorCount) * 4))
+			const s32 colorCount = s32(readLE32(palette));
+			if (colorCount < 0 || !isInFile(readLE32(palette + 4), u64(colorCount) * 4))
 				return false;
 		}
 	}
@@ -235,7 +226,7 @@ bool ASpriteData::GetImage(int index, Image& out) const
 	const u8* p = record(TABLE_IMAGES, index);
 	if (!p)
 		return false;
-	out = {s32(read32(p)), s32(read32(p + 4)), s32(read32(p + 8)), read32(p + 12), read32(p + 16)};
+	out = {s32(readLE32(p)), s32(readLE32(p + 4)), s32(readLE32(p + 8)), readLE32(p + 12), readLE32(p + 16)};
 	return true;
 }
 
@@ -244,7 +235,7 @@ bool ASpriteData::GetModule(int index, Module& out) const
 	const u8* p = record(TABLE_MODULES, index);
 	if (!p)
 		return false;
-	out = {p[0], p[1], s16(read16(p + 2)), s16(read16(p + 4)), s16(read16(p + 6)), s16(read16(p + 8))};
+	out = {p[0], p[1], s16(readLE16(p + 2)), s16(readLE16(p + 4)), s16(readLE16(p + 6)), s16(readLE16(p + 8))};
 	return true;
 }
 
@@ -262,7 +253,7 @@ bool ASpriteData::GetFrame(int index, Frame& out) const
 	const u8* p = record(TABLE_FRAMES, index);
 	if (!p)
 		return false;
-	out = {s16(read16(p)), s16(read16(p + 2)), readRect(p + 4), s16(read16(p + 20)), s16(read16(p + 22)), read32(p + 24)};
+	out = {s16(readLE16(p)), s16(readLE16(p + 2)), readRect(p + 4), s16(readLE16(p + 20)), s16(readLE16(p + 22)), readLE32(p + 24)};
 	return true;
 }
 
@@ -271,7 +262,7 @@ bool ASpriteData::GetFModule(int index, FModule& out) const
 	const u8* p = record(TABLE_FMODULES, index);
 	if (!p)
 		return false;
-	out = {read16(p), s16(read16(p + 2)), s16(read16(p + 4)), p[6], p[7]};
+	out = {readLE16(p), s16(readLE16(p + 2)), s16(readLE16(p + 4)), p[6], p[7]};
 	return true;
 }
 
@@ -280,7 +271,7 @@ bool ASpriteData::GetAnim(int index, Anim& out) const
 	const u8* p = record(TABLE_ANIMS, index);
 	if (!p)
 		return false;
-	out = {s16(read16(p)), s16(read16(p + 2)), s32(read32(p + 4)), read32(p + 8)};
+	out = {s16(readLE16(p)), s16(readLE16(p + 2)), s32(readLE32(p + 4)), readLE32(p + 8)};
 	return true;
 }
 
@@ -289,7 +280,7 @@ bool ASpriteData::GetAFrame(int index, AFrame& out) const
 	const u8* p = record(TABLE_AFRAMES, index);
 	if (!p)
 		return false;
-	out = {read16(p), read16(p + 2), s16(read16(p + 4)), s16(read16(p + 6)), p[8]};
+	out = {readLE16(p), readLE16(p + 2), s16(readLE16(p + 4)), s16(readLE16(p + 6)), p[8]};
 	return true;
 }
 
@@ -356,10 +347,10 @@ bool ASpriteData::GetPaletteColor(int image, int palette, int index, u32& out) c
 	if (!GetImage(image, img) || palette < 0 || palette >= img.palCount)
 		return false;
 	const u8* p = m_data + img.palettes + u64(palette) * PALETTE_SIZE;
-	const s32 colorCount = s32(read32(p));
+	const s32 colorCount = s32(readLE32(p));
 	if (index < 0 || index >= colorCount)
 		return false;
-	out = read32(m_data + read32(p + 4) + u64(index) * 4) & 0xFFFFFF;
+	out = readLE32(m_data + readLE32(p + 4) + u64(index) * 4) & 0xFFFFFF;
 	return true;
 }
 
@@ -375,7 +366,7 @@ void ASpriteData::Debug() const
 		for (int p = 0; p < img.palCount; ++p)
 		{
 			const u8* palette = m_data + img.palettes + p * PALETTE_SIZE;
-			std::printf("  Pal.colorCount : %i\n  Pal.colors : %i\n", int(read32(palette)), int(read32(palette + 4)));
+			std::printf("  Pal.colorCount : %i\n  Pal.colors : %i\n", int(readLE32(palette)), int(readLE32(palette + 4)));
 		}
 	}
 	std::printf("%d modules\n", GetNumModules());

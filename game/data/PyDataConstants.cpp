@@ -2,6 +2,7 @@
 #include "data/PyDataConstants.h"
 
 #include "core/Logs.h"
+#include "io/LittleEndian.h"
 #include "io/StreamReader.h"
 
 #include <string>
@@ -22,7 +23,7 @@ bool readU32(IStreamBase* stream, zaz::u32& value)
 	unsigned char b[4];
 	if (stream->read(b, 4) != 4)
 		return false;
-	value = zaz::u32(b[0]) | (zaz::u32(b[1]) << 8) | (zaz::u32(b[2]) << 16) | (zaz::u32(b[3]) << 24);
+	value = readLE32(b);
 	return true;
 }
 } // namespace

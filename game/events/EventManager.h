@@ -34,7 +34,11 @@ public:
 	//! order. A nested raise (from inside onEvent) applies requests too, without disturbing the
 	//! delivery it is nested in: a receiver removed there is skipped, one added is called at the end.
 	void raise(const IEvent& event);
-	void raise(const IEvent* event) { raise(*event); }
+	void raise(const IEvent* event)
+	{
+		if (event)
+			raise(*event);
+	}
 	//! Takes ownership of a heap event and delivers it in the next update.
 	void raiseAsync(const IEvent* event) const;
 	//! Delivers and deletes the queued events, oldest first, including those queued meanwhile.

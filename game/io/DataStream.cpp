@@ -1,6 +1,8 @@
 // DataStream: typed values (integers, floats, length-prefixed strings) over another stream.
 #include "io/DataStream.h"
 
+#include "io/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -53,12 +55,12 @@ u32 DataStream::toHost32(const u8* b) const
 {
 	if (m_bigEndian)
 		return (u32(b[0]) << 24) | (u32(b[1]) << 16) | (u32(b[2]) << 8) | u32(b[3]);
-	return u32(b[0]) | (u32(b[1]) << 8) | (u32(b[2]) << 16) | (u32(b[3]) << 24);
+	return readLE32(b);
 }
 
 u16 DataStream::toHost16(const u8* b) const
 {
-	return m_bigEndian ? u16((b[0] << 8) | b[1]) : u16(b[0] | (b[1] << 8));
+	return m_bigEndian ? u16((b[0] << 8) | b[1]) : readLE16(b);
 }
 
 void DataStream::fromHost(u32 value, u8* bytes, int width) const

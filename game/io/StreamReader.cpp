@@ -1,7 +1,7 @@
 // StreamReader: length-prefixed strings over the game file system's streams.
 #include "io/StreamReader.h"
 
-#include <zaz/zazTypes.h>
+#include "io/LittleEndian.h"
 
 #include <algorithm>
 
@@ -9,8 +9,7 @@ bool StreamReader::readString(IStreamBase* s, char* buffer, unsigned long long s
 {
 	unsigned char bytes[4] = {0, 0, 0, 0};
 	const bool haveLength = s->read(bytes, 4) == 4;
-	const zaz::u32 length = zaz::u32(bytes[0]) | (zaz::u32(bytes[1]) << 8) | (zaz::u32(bytes[2]) << 16) |
-	                        (zaz::u32(bytes[3]) << 24);
+	const zaz::u32 length = readLE32(bytes);
 	if (size == 0)
 		return false;
 	const unsigned long long wanted = haveLength ? std::min<unsigned long long>(length, size - 1) : 0;
@@ -21,8 +20,8 @@ bool StreamReader::readString(IStreamBase* s, char* buffer, unsigned long long s
 
 bool StreamReader::writeString(IStreamBase* s, const char* text, unsigned long long size)
 {
-	const zaz::u32 length = static_cast<zaz::u32>(size);
-	const unsigned char bytes[4] = {zaz::u8(length), zaz::u8(length >> 8), zaz::u8(length >> 16), zaz::u8(length >> 24)};
+	unsigned char bytes[4];
+	writeLE32(bytes, static_cast<zaz::u32>(size));
 	s->write(bytes, 4);
 	s->write(reinterpret_cast<const unsigned char*>(text), size);
 	return true;
