@@ -43,11 +43,9 @@ bool FileManager::ltstri::operator()(const std::string& a, const std::string& b)
 
 FileManager::FileManager() = default;
 
-FileManager::~FileManager()
-{
-	for (resinfo& info : m_resinfos)
-		delete[] info.ptr;
-}
+// Blocks still loaded are left to their holders: the map is destroyed at quit, when services that
+// took a block may still be using it.
+FileManager::~FileManager() = default;
 
 void FileManager::Init()
 {

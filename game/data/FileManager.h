@@ -79,6 +79,7 @@ public:
 
 	FileManager(const FileManager&) = delete;
 	FileManager& operator=(const FileManager&) = delete;
+	//! Frees the table; blocks still loaded stay valid for whoever holds them.
 	~FileManager();
 
 private:
