@@ -3,7 +3,7 @@
 #ifndef GAME_DATA_A_SPRITE_DATA_H
 #define GAME_DATA_A_SPRITE_DATA_H
 
-#include <zaz/zazTypes.h>
+#include "zazTypes.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #ifndef GAME_DATA_FILE_MANAGER_H
 #define GAME_DATA_FILE_MANAGER_H
 
-#include <zaz/zazTypes.h>
+#include "zazTypes.h"
 
 #include <map>
 #include <string>

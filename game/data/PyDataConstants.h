@@ -6,7 +6,7 @@
 #include "data/IDataReloader.h"
 #include "io/FileSystemBase.h"
 
-#include <zaz/zazTypes.h>
+#include "zazTypes.h"
 
 #include <map>
 #include <string>

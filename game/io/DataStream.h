@@ -4,7 +4,7 @@
 
 #include "io/Stream.h"
 
-#include <zaz/zazTypes.h>
+#include "zazTypes.h"
 
 class DataStream : public Stream
 {

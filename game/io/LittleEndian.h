@@ -2,7 +2,7 @@
 #ifndef GAME_IO_LITTLE_ENDIAN_H
 #define GAME_IO_LITTLE_ENDIAN_H
 
-#include <zaz/zazTypes.h>
+#include "zazTypes.h"
 
 inline zaz::u16 readLE16(const zaz::u8* p)
 {
