@@ -157,3 +157,15 @@ TEST(BufferStream, AnUnopenedStreamDeliversNothing)
 	EXPECT_EQ(s.Write(&byte, 1), 0);
 	EXPECT_EQ(s.Tell(), 0);
 }
+
+TEST(BufferStream, AHandedOverBlockGrowsAndIsFreedByTheStream)
+{
+	char* block = new char[4];
+	std::memcpy(block, "abcd", 4);
+	BufferStream s(Stream::MODE_READ | Stream::MODE_WRITE, 4, block, true);
+	s.Seek(0, Stream::ORIGIN_END);
+	EXPECT_EQ(s.Write("efgh", 4), 4);
+	EXPECT_EQ(s.Capacity(), 1024);
+	s.Seek(0, Stream::ORIGIN_START);
+	EXPECT_EQ(std::string(s.GetBytes(8), 8), "abcdefgh");
+}
