@@ -3,6 +3,8 @@
 
 #include "SSEncDec.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,36 @@ std::string unescape(const std::string& value)
 		out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
 	}
 	return out;
+}
+
+//! The first line the peer prints: its port. 0 when nothing comes within 20 seconds.
+int readPort(int fd)
+{
+	std::string line;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
+	{
+		pollfd ready{fd, POLLIN, 0};
+		int polled = poll(&ready, 1, 100);
+		if (polled < 0 && errno != EINTR)
+			break;
+		if (polled <= 0)
+			continue;
+		char buffer[32];
+		ssize_t got = read(fd, buffer, sizeof buffer);
+		if (got <= 0)
+			break;
+		line.append(buffer, size_t(got));
+	}
+	if (line.find('\n') == std::string::npos)
+		std::fprintf(stderr, "test peer gave no port (%s)\n", line.c_str());
+	return line.find('\n') == std::string::npos ? 0 : std::atoi(line.c_str());
+}
+
+//! Debian's python3 (which install-deps brings) starts much faster than a version-manager shim.
+const char* pythonProgram()
+{
+	return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
 }
 
 std::string fileText(const std::string& path)
@@ -61,19 +93,12 @@ OvrinTestPeer::OvrinTestPeer(const std::vector<Answer>& script)
 		close(out[0]);
 		close(out[1]);
 		std::string alphabet(SSEncDec::kAlphabet);
-		execlp("python3", "python3", OVRIN_PEER_SCRIPT, "serve", alphabet.c_str(), (m_dir + "/script.txt").c_str(),
+		execlp(pythonProgram(), "python3", OVRIN_PEER_SCRIPT, "serve", alphabet.c_str(), (m_dir + "/script.txt").c_str(),
 		       m_dir.c_str(), static_cast<char*>(nullptr));
 		_exit(127);
 	}
 	close(out[1]);
-	pollfd ready{out[0], POLLIN, 0};
-	char line[32] = {};
-	if (m_pid > 0 && poll(&ready, 1, 10000) == 1)
-	{
-		ssize_t got = read(out[0], line, sizeof line - 1);
-		if (got > 0)
-			m_port = std::atoi(line);
-	}
+	m_port = readPort(out[0]);
 	close(out[0]);
 }
 
@@ -132,7 +157,7 @@ std::string OvrinTestPeer::LogBase(int n) const
 
 int OvrinTestPeer::RunScript(const std::string& arguments, std::string& output)
 {
-	std::string command = "python3 " + Quote(OVRIN_PEER_SCRIPT) + " " + arguments + " 2>&1";
+	std::string command = std::string(pythonProgram()) + " " + Quote(OVRIN_PEER_SCRIPT) + " " + arguments + " 2>&1";
 	FILE* pipe = popen(command.c_str(), "r");
 	if (!pipe)
 		return -1;
