@@ -21,6 +21,8 @@ void OvrinSdkTest::SetUp()
 	m_appDir = dir;
 	std::string appDir = m_appDir;
 	OvrinHost::SetCurrentPath([appDir](const char* name) { return appDir + "/" + name; });
+	// Components resolve their host when made: no test may ask a name server, so the service is on loopback.
+	OvrinHost::SetServiceHost("127.0.0.1:9");
 	OvrinSereverConfig::ResetForTest();
 	ASSERT_TRUE(CZovoSocket::Startup());
 	ASSERT_TRUE(kestra::CZovoSocket::Startup());
