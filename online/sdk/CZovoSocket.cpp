@@ -99,7 +99,7 @@ bool CZovoSocket::Connect()
 	else if (m_connectState == CONNECT_PENDING)
 		pollConnectWorker();
 	if (m_connectState == CONNECT_DONE && m_edition.printsSocketProgress)
-		std::printf("Finish\n");
+		std::printf("Finish");
 	return m_connectState == CONNECT_DONE;
 }
 
