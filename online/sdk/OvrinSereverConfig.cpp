@@ -48,7 +48,7 @@ void OvrinSereverConfig::LoadConfig()
 		else if (entry.first == "GameVer")
 		{
 			m_gameVersion = entry.second;
-			m_hasGameVersion = true;
+			m_hasGameVersion = !entry.second.empty();
 		}
 	}
 }
@@ -70,8 +70,8 @@ int OvrinSereverConfig::SendGetSreverConfig(int& out)
 		return 1;
 	}
 	s_urlMap.clear();
-	char request[OvrinWebComponent::kTokenBytes * 2];
-	std::snprintf(request, sizeof request, "f|%d|i|%d|v|%s|", kFunctionId, int(GetGGI()), m_gameVersion.c_str());
+	const std::string request =
+		"f|" + std::to_string(kFunctionId) + "|i|" + std::to_string(int(GetGGI())) + "|v|" + m_gameVersion + "|";
 	BeginRequest(kFunctionId);
 	m_http->sendByGetWithNoVer(m_url.c_str(), EncodeQuery(request).c_str());
 	out = 0;
@@ -154,11 +154,8 @@ bool OvrinSereverConfig::loadServerConfig()
 
 bool OvrinSereverConfig::SaveServerConfig()
 {
-	std::string text;
-	char fixedLines[OvrinWebComponent::kTokenBytes * 2];
-	std::snprintf(fixedLines, sizeof fixedLines, "%s: %s\r\n%s: %d\r\n%s: %d-%d\r\n", "GameVer", m_gameVersion.c_str(),
-	              "GGI", int(GetGGI()), "Date", int(m_today.year), int(m_today.yday));
-	text = fixedLines;
+	std::string text = "GameVer: " + m_gameVersion + "\r\nGGI: " + std::to_string(int(GetGGI())) + "\r\nDate: " +
+	                   std::to_string(m_today.year) + "-" + std::to_string(m_today.yday) + "\r\n";
 	for (auto entry = s_urlMap.rbegin(); entry != s_urlMap.rend(); ++entry)
 		text += entry->first + ": " + entry->second + "\r\n";
 

@@ -23,10 +23,9 @@ OvrinYoutube::~OvrinYoutube() = default;
 
 void OvrinYoutube::sendCheckReplayVideoAvailable()
 {
-	char request[OvrinWebComponent::kTokenBytes * 2];
-	std::snprintf(request, sizeof request, "f|%d|i|%d|u|%s|", kCheckAvailableId, int(GetGGI()),
-	              GetUID() ? GetUID() : "");
-	SendByGet(request);
+	const std::string request = "f|" + std::to_string(kCheckAvailableId) + "|i|" + std::to_string(int(GetGGI())) +
+	                            "|u|" + (GetUID() ? GetUID() : "") + "|";
+	SendByGet(request.c_str());
 }
 
 void OvrinYoutube::sendAddVideoInfo(const char* account, const char* password, const char* title,
