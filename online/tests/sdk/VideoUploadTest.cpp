@@ -74,17 +74,23 @@ TEST_F(VideoUpload, ReplayArrivesCompressedInAMultipartUpload)
 	EXPECT_NE(output.find("filename A1B2"), std::string::npos) << output;
 }
 
-TEST_F(VideoUpload, PasswordTravelsPlainOrScrambled)
+TEST_F(VideoUpload, AvailabilityThenPasswordPlainOrScrambled)
 {
-	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"},
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|104|r|s|"}, OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"},
 	                    OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}});
 	ASSERT_TRUE(peer.Running());
 	configureFor(peer);
 	OvrinYoutube youtube;
 	RecordingObserver observer;
 	youtube.RegisterObserver(&observer);
+	youtube.SetUID("0");
+	youtube.sendCheckReplayVideoAvailable();
+	ASSERT_TRUE(Pump(youtube, [&] { return !observer.events.empty(); }));
+	EXPECT_EQ(observer.events[0], "success 104 ");
+	EXPECT_EQ(peer.Request(0)["request"], "f|104|i|4242|u|0|");
+
 	sendInfo(youtube, observer, false);
-	EXPECT_EQ(peer.Request(0)["request"], "f|105|i|4242|u|0|gu|skater|gp|pa55|l|Plankora 2026|vc|Plankora|p|1|");
+	EXPECT_EQ(peer.Request(1)["request"], "f|105|i|4242|u|0|gu|skater|gp|pa55|l|Plankora 2026|vc|Plankora|p|1|");
 
 	sendInfo(youtube, observer, true);
 	const char account[] = "skater";
@@ -93,7 +99,7 @@ TEST_F(VideoUpload, PasswordTravelsPlainOrScrambled)
 	for (int i = 0; i < 4; ++i)
 		mixed[i] = static_cast<unsigned char>(password[i] ^ account[i]);
 	std::string scrambled = SSEncDec::Encode(mixed, 4, true);
-	EXPECT_EQ(peer.Request(1)["request"],
+	EXPECT_EQ(peer.Request(2)["request"],
 	          "f|105|i|4242|u|0|gu|skater|gp|" + scrambled + "|l|Plankora 2026|vc|Plankora|p|1|pt|1|");
 }
 
