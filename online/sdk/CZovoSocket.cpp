@@ -39,7 +39,7 @@ void printDottedAddress(uint32_t networkHost, char* out)
 } // namespace
 
 CZovoSocket::CZovoSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer)
-	: OvrinSocket(edition, host, port, observer), m_editionState(edition), m_set(SDLNet_AllocSocketSet(1))
+	: OvrinSocket(edition, host, port, observer), m_set(SDLNet_AllocSocketSet(1))
 {
 	if (host && *host)
 		GetHostByName(host);
@@ -80,10 +80,10 @@ void CZovoSocket::Clearup(OvrinEdition& edition)
 
 bool CZovoSocket::GetHostByName(const char* name)
 {
-	int before = m_editionState.hosts.Count();
-	if (!m_editionState.hosts.Find(name, m_port, resolveWithSdl, m_address))
+	int before = m_edition.hosts.Count();
+	if (!m_edition.hosts.Find(name, m_port, resolveWithSdl, m_address))
 		return false;
-	if (m_edition.printsSocketProgress && m_editionState.hosts.Count() != before)
+	if (m_edition.printsSocketProgress && m_edition.hosts.Count() != before)
 	{
 		char dotted[16];
 		printDottedAddress(m_address.host, dotted);

@@ -39,7 +39,6 @@ private:
 	void pollConnectWorker();
 	void abandonConnectWorker();
 
-	OvrinEdition& m_editionState;
 	OvrinHostCache::Address m_address;
 	SDLNet_SocketSet m_set = nullptr;
 	TCPsocket m_tcp = nullptr;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-OvrinSocket::OvrinSocket(const OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer)
+OvrinSocket::OvrinSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer)
 	: m_edition(edition), m_hostName(host ? host : ""), m_port(port), m_observer(observer)
 {
 }

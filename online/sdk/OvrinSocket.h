@@ -40,7 +40,7 @@ public:
 	//! Largest single receive.
 	static const int kReceiveBytes = 2048;
 
-	OvrinSocket(const OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer);
+	OvrinSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer);
 	virtual ~OvrinSocket();
 
 	//! Restarts the machine for the observer's current request (closing a connection left from before).
@@ -71,7 +71,7 @@ public:
 	virtual int Recv(char* buffer, int length) = 0;
 
 protected:
-	const OvrinEdition& m_edition;
+	OvrinEdition& m_edition;
 	EState m_state = OVSOCKET_STATE_IDLE;
 	EConnectState m_connectState = CONNECT_NONE;
 	std::string m_hostName;
