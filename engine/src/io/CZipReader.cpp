@@ -101,16 +101,15 @@ bool CZipReader::scanLocalHeader()
 	name[entry.header.FilenameLength] = 0;
 	entry.setNames(core::stringc(name.const_pointer()), IgnoreCase, IgnorePaths);
 
-	if (entry.header.ExtraFieldLength && !File->seek(entry.header.ExtraFieldLength, true))
-		return false;
 	if ((entry.header.GeneralBitFlag & FlagDataDescriptor) && !takeSizesFromCentralDirectory(entry.header, headerPosition))
 		return false;
 
-	entry.fileDataPosition = File->getPos();
+	// Positions are worked out rather than asked for, so that each entry costs one seek.
+	entry.fileDataPosition = headerPosition + static_cast<long>(LocalHeaderSize) + entry.header.FilenameLength +
+	                         entry.header.ExtraFieldLength;
+	const u64 dataEnd = static_cast<u64>(entry.fileDataPosition) + entry.header.CompressedSize;
 	// An entry whose data would run past the end of the file is damage: the scan ends before it.
-	if (static_cast<u64>(entry.fileDataPosition) + entry.header.CompressedSize > static_cast<u64>(File->getSize()))
-		return false;
-	if (!File->seek(static_cast<long>(entry.header.CompressedSize), true))
+	if (dataEnd > static_cast<u64>(File->getSize()) || !File->seek(static_cast<long>(dataEnd), false))
 		return false;
 	if (entry.header.GeneralBitFlag & FlagDataDescriptor)
 		skipDataDescriptor(entry.header);
