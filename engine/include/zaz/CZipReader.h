@@ -84,9 +84,14 @@ private:
 
 	bool takeSizesFromCentralDirectory(SZIPFileHeader& header, long localHeaderPosition);
 	void readCentralDirectory();
+	bool findEndOfCentralDirectory(u32& directoryOffset, u16& count);
+	void readCentralRecords(u16 count);
 	void skipDataDescriptor(const SZIPFileHeader& header);
 	IReadFile* openStoredEntry(SZipFileEntry& entry);
 	IReadFile* openDeflatedEntry(const SZipFileEntry& entry);
+	//! Inflates the entry into output (its uncompressed size) through input (a 64 KiB piece buffer);
+	//! null on success, else the line to log.
+	const c8* inflateEntry(const SZipFileEntry& entry, c8* output, u8* input);
 	bool storedDataMatchesCrc(const SZipFileEntry& entry);
 
 	//! Where the archive starts in File: offsets of the central directory count from here.

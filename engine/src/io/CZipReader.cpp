@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <memory>
 #include <new>
 
 namespace zaz
@@ -31,6 +32,8 @@ const u16 MethodDeflated = 8;
 //! Deflate cannot expand better than 1032:1, so a larger declared size is a lie about the data.
 const u64 MaxDeflateRatio = 1032;
 const u32 ChunkSize = 64 * 1024;
+const c8* const ErrorDecompressing = "Error decompressing";
+const c8* const CrcMismatch = "file is damaged (CRC-32 mismatch).";
 
 SZIPFileHeader parseLocalHeader(const u8* raw)
 {
@@ -138,50 +141,58 @@ void CZipReader::readCentralDirectory()
 {
 	CentralDirectoryRead = true;
 	const long scanPosition = File->getPos();
-	const long fileSize = File->getSize();
+	u32 directoryOffset = 0;
+	u16 count = 0;
+	if (findEndOfCentralDirectory(directoryOffset, count) && File->seek(ArchiveStart + static_cast<long>(directoryOffset), false))
+		readCentralRecords(count);
+	CentralDirectory.sort();
+	File->seek(scanPosition, false);
+}
 
+bool CZipReader::findEndOfCentralDirectory(u32& directoryOffset, u16& count)
+{
 	// The end record sits in the last 22 bytes plus at most a 65535-byte comment.
-	const long tailStart = fileSize - static_cast<long>(EndOfCentralDirectorySize + MaxCommentSize) > ArchiveStart
-	                           ? fileSize - static_cast<long>(EndOfCentralDirectorySize + MaxCommentSize)
-	                           : ArchiveStart;
+	const long fileSize = File->getSize();
+	const long longestTail = static_cast<long>(EndOfCentralDirectorySize + MaxCommentSize);
+	const long tailStart = fileSize - longestTail > ArchiveStart ? fileSize - longestTail : ArchiveStart;
 	const long tailSize = fileSize - tailStart;
+	if (tailSize < static_cast<long>(EndOfCentralDirectorySize) || !File->seek(tailStart, false))
+		return false;
 	core::array<u8> tail;
 	tail.set_used(static_cast<u32>(tailSize));
-	if (tailSize < static_cast<long>(EndOfCentralDirectorySize) || !File->seek(tailStart, false) ||
-	    !readExactly(File, tail.pointer(), static_cast<u32>(tailSize)))
+	if (!readExactly(File, tail.pointer(), static_cast<u32>(tailSize)))
+		return false;
+	for (s32 i = static_cast<s32>(tailSize - EndOfCentralDirectorySize); i >= 0; --i)
 	{
-		File->seek(scanPosition, false);
-		return;
-	}
-
-	s32 end = -1;
-	for (s32 i = static_cast<s32>(tailSize - EndOfCentralDirectorySize); i >= 0 && end < 0; --i)
-		if (readU32LE(&tail[static_cast<u32>(i)]) == EndOfCentralDirectorySignature)
-			end = i;
-	if (end >= 0)
-	{
-		const u8* record = &tail[static_cast<u32>(end)];
-		const u16 count = readU16LE(record + 10);
-		const u32 directoryOffset = readU32LE(record + 16);
-		File->seek(ArchiveStart + static_cast<long>(directoryOffset), false);
-		for (u16 i = 0; i < count; ++i)
+		const u8* record = &tail[static_cast<u32>(i)];
+		if (readU32LE(record) == EndOfCentralDirectorySignature)
 		{
-			u8 header[CentralHeaderSize];
-			if (!readExactly(File, header, CentralHeaderSize) || readU32LE(header) != CentralHeaderSignature)
-				break;
-			SCentralRecord entry;
-			entry.crc32 = readU32LE(header + 16);
-			entry.compressedSize = readU32LE(header + 20);
-			entry.uncompressedSize = readU32LE(header + 24);
-			entry.localHeaderOffset = readU32LE(header + 42);
-			CentralDirectory.push_back(entry);
-			const long variable = static_cast<long>(readU16LE(header + 28)) + readU16LE(header + 30) + readU16LE(header + 32);
-			if (!File->seek(variable, true))
-				break;
+			count = readU16LE(record + 10);
+			directoryOffset = readU32LE(record + 16);
+			return true;
 		}
-		CentralDirectory.sort();
 	}
-	File->seek(scanPosition, false);
+	return false;
+}
+
+void CZipReader::readCentralRecords(u16 count)
+{
+	for (u16 i = 0; i < count; ++i)
+	{
+		u8 header[CentralHeaderSize];
+		if (!readExactly(File, header, CentralHeaderSize) || readU32LE(header) != CentralHeaderSignature)
+			return;
+		SCentralRecord record;
+		record.crc32 = readU32LE(header + 16);
+		record.compressedSize = readU32LE(header + 20);
+		record.uncompressedSize = readU32LE(header + 24);
+		record.localHeaderOffset = readU32LE(header + 42);
+		CentralDirectory.push_back(record);
+		// Name, extra field and comment follow the fixed part.
+		const long variable = static_cast<long>(readU16LE(header + 28)) + readU16LE(header + 30) + readU16LE(header + 32);
+		if (!File->seek(variable, true))
+			return;
+	}
 }
 
 void CZipReader::skipDataDescriptor(const SZIPFileHeader& header)
@@ -226,7 +237,7 @@ IReadFile* CZipReader::openStoredEntry(SZipFileEntry& entry)
 		entry.storedCrcState = storedDataMatchesCrc(entry) ? 1 : 2;
 	if (entry.storedCrcState != 1)
 	{
-		logEntryError("file is damaged (CRC-32 mismatch).", entry);
+		logEntryError(CrcMismatch, entry);
 		return nullptr;
 	}
 	File->seek(entry.fileDataPosition, false);
@@ -255,69 +266,62 @@ bool CZipReader::storedDataMatchesCrc(const SZipFileEntry& entry)
 
 IReadFile* CZipReader::openDeflatedEntry(const SZipFileEntry& entry)
 {
-	const u32 compressedSize = entry.header.CompressedSize;
-	const u32 uncompressedSize = entry.header.UncompressedSize;
-	if (uncompressedSize > static_cast<u64>(compressedSize) * MaxDeflateRatio)
+	const u32 size = entry.header.UncompressedSize;
+	if (size > static_cast<u64>(entry.header.CompressedSize) * MaxDeflateRatio)
 	{
-		logEntryError("Error decompressing", entry);
+		logEntryError(ErrorDecompressing, entry);
 		return nullptr;
 	}
-
-	c8* output = new (std::nothrow) c8[uncompressedSize ? uncompressedSize : 1];
-	u8* input = new (std::nothrow) u8[ChunkSize];
+	std::unique_ptr<c8[]> output(new (std::nothrow) c8[size ? size : 1]);
+	std::unique_ptr<u8[]> input(new (std::nothrow) u8[ChunkSize]);
 	if (!output || !input)
 	{
-		delete[] output;
-		delete[] input;
 		logEntryError("Not enough memory for decompressing", entry);
 		return nullptr;
 	}
-
-	z_stream stream = {};
-	stream.next_out = reinterpret_cast<Bytef*>(output);
-	stream.avail_out = uncompressedSize;
-	// Raw deflate: the entry carries no zlib header.
-	if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+	if (const c8* failure = inflateEntry(entry, output.get(), input.get()))
 	{
-		delete[] output;
-		delete[] input;
-		logEntryError("Error decompressing", entry);
+		logEntryError(failure, entry);
 		return nullptr;
 	}
+	// The memory file owns the inflated bytes from here on.
+	return createMemoryReadFile(output.release(), static_cast<long>(size), entry.fullName.c_str(), true);
+}
+
+const c8* CZipReader::inflateEntry(const SZipFileEntry& entry, c8* output, u8* input)
+{
+	const u32 size = entry.header.UncompressedSize;
+	z_stream stream = {};
+	stream.next_out = reinterpret_cast<Bytef*>(output);
+	stream.avail_out = size;
+	// Raw deflate: the entry carries no zlib header.
+	if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+		return ErrorDecompressing;
 
 	File->seek(entry.fileDataPosition, false);
-	u32 remaining = compressedSize;
+	u32 remaining = entry.header.CompressedSize;
 	int status = Z_OK;
 	while (status == Z_OK)
 	{
 		if (stream.avail_in == 0 && remaining > 0)
 		{
-			const u32 size = remaining < ChunkSize ? remaining : ChunkSize;
-			if (!readExactly(File, input, size))
+			const u32 piece = remaining < ChunkSize ? remaining : ChunkSize;
+			if (!readExactly(File, input, piece))
 				break;
-			remaining -= size;
+			remaining -= piece;
 			stream.next_in = input;
-			stream.avail_in = size;
+			stream.avail_in = piece;
 		}
 		status = inflate(&stream, remaining == 0 ? Z_FINISH : Z_NO_FLUSH);
 	}
 	inflateEnd(&stream);
-	delete[] input;
 
-	// Anything but a whole stream of exactly the declared size is damage, not data.
-	if (status != Z_STREAM_END || stream.total_out != uncompressedSize)
-	{
-		delete[] output;
-		logEntryError("Error decompressing", entry);
-		return nullptr;
-	}
-	if (crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(output), uncompressedSize) != entry.header.CRC32)
-	{
-		delete[] output;
-		logEntryError("file is damaged (CRC-32 mismatch).", entry);
-		return nullptr;
-	}
-	return createMemoryReadFile(output, static_cast<long>(uncompressedSize), entry.fullName.c_str(), true);
+	// Anything but one whole stream of exactly the declared size is damage, not data.
+	if (status != Z_STREAM_END || stream.total_out != size)
+		return ErrorDecompressing;
+	if (crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(output), size) != entry.header.CRC32)
+		return CrcMismatch;
+	return nullptr;
 }
 } // namespace io
 } // namespace zaz
