@@ -98,6 +98,12 @@ TEST_F(ZipArchiveTest, EveryInfoZipEntryEqualsUnzipOutput)
 		}
 		reader->drop();
 	}
+
+	// Folded case and dropped paths find the same bytes under any folder and any case.
+	CZipReader* folded = readerOf("archive.zip", true, true);
+	EXPECT_EQ("Mixed", contentOf(*folded, "elsewhere/NAME.txt"));
+	EXPECT_EQ(test::readWholeFile(Folder / "tree/data/deep/lines.txt"), contentOf(*folded, "LINES.TXT"));
+	folded->drop();
 }
 
 const char* const FoldingArchive = R"(
