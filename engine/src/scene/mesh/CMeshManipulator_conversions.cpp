@@ -353,8 +353,9 @@ void weldVertices(const T* source, u32 count, f32 tolerance, core::array<T>& out
 		{
 			redirect[i] = output.size();
 			output.push_back(source[i]);
-			grid.add(i, source[i].Pos);
 		}
+		// Every source vertex is filed, welded or not: later ones match against all earlier ones.
+		grid.add(i, source[i].Pos);
 	}
 }
 
