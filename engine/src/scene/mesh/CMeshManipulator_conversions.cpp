@@ -261,31 +261,33 @@ bool weldable(const video::S3DVertexTangents& a, const video::S3DVertexTangents&
 	       within(a.Tangent, b.Tangent, tolerance) && within(a.Binormal, b.Binormal, tolerance);
 }
 
-//! Files vertices in a grid of cells at least as wide as the weld tolerance, so that every vertex a
-//! position can weld with lies in its own cell or one of the 26 around it. Cells are found through a
-//! hash of their coordinates; cells sharing a hash share a chain, which costs time, never results.
+//! Files vertices in a grid of cells a little wider than twice the weld tolerance, so that every vertex a
+//! position can weld with lies in one of the (at most two) cells per axis that the tolerance around
+//! the position touches. Cells are found through a hash of their coordinates; cells sharing a hash
+//! share a chain, which costs time, never results.
 class CWeldGrid
 {
 public:
 	CWeldGrid(f32 tolerance, u32 vertexCount)
-	    : CellSize(tolerance > 0.f ? static_cast<f64>(tolerance) * 1.01 : 0.001), PreviousInCell(vertexCount)
+	    : Reach(static_cast<f64>(tolerance) * 1.0001),
+	      CellSize(tolerance > 0.f ? Reach * 2.02 : 0.001), PreviousInCell(vertexCount)
 	{
 		PreviousInCell.set_used(vertexCount);
 	}
 
-	//! Calls f(j) for every filed vertex j in the cells around p; nothing for a position that is not finite,
-	//! since such a position is never within any tolerance of another.
+	//! Calls f(j) for every filed vertex j in the cells within reach of p; nothing for a position that is
+	//! not finite, since such a position is never within any tolerance of another.
 	template <class F>
 	void forEachNear(const core::vector3df& p, F&& f) const
 	{
-		s64 cell[3];
-		if (!cellOf(p, cell))
+		s64 low[3], high[3];
+		if (!cellRange(p, -Reach, low) || !cellRange(p, Reach, high))
 			return;
-		for (s64 dx = -1; dx <= 1; ++dx)
-			for (s64 dy = -1; dy <= 1; ++dy)
-				for (s64 dz = -1; dz <= 1; ++dz)
+		for (s64 x = low[0]; x <= high[0]; ++x)
+			for (s64 y = low[1]; y <= high[1]; ++y)
+				for (s64 z = low[2]; z <= high[2]; ++z)
 				{
-					const auto found = LastInCell.find(keyOf(cell[0] + dx, cell[1] + dy, cell[2] + dz));
+					const auto found = LastInCell.find(keyOf(x, y, z));
 					if (found == LastInCell.end())
 						continue;
 					for (u32 link = found->second; link != 0; link = PreviousInCell[link - 1])
@@ -296,7 +298,7 @@ public:
 	void add(u32 index, const core::vector3df& p)
 	{
 		s64 cell[3];
-		if (!cellOf(p, cell))
+		if (!cellRange(p, 0.0, cell))
 			return;
 		u32& last = LastInCell[keyOf(cell[0], cell[1], cell[2])];
 		PreviousInCell[index] = last;
@@ -304,7 +306,8 @@ public:
 	}
 
 private:
-	bool cellOf(const core::vector3df& p, s64 (&cell)[3]) const
+	//! The cell of p shifted by offset on every axis; false when p is not finite.
+	bool cellRange(const core::vector3df& p, f64 offset, s64 (&cell)[3]) const
 	{
 		const f32 coords[3] = {p.X, p.Y, p.Z};
 		for (int i = 0; i < 3; ++i)
@@ -312,7 +315,7 @@ private:
 			if (!std::isfinite(coords[i]))
 				return false;
 			// Far-out cells are clamped together: they share a chain, which stays correct.
-			const f64 c = std::floor(static_cast<f64>(coords[i]) / CellSize);
+			const f64 c = std::floor((static_cast<f64>(coords[i]) + offset) / CellSize);
 			cell[i] = static_cast<s64>(core::clamp(c, -1e15, 1e15));
 		}
 		return true;
@@ -324,6 +327,8 @@ private:
 		       static_cast<u64>(z) * 0x165667B19E3779F9ull;
 	}
 
+	//! How far around a position welding partners can lie, with room for float rounding.
+	f64 Reach;
 	f64 CellSize;
 	//! Per cell hash: the last vertex filed there, plus one.
 	std::unordered_map<u64, u32> LastInCell;
