@@ -17,8 +17,6 @@ class CMeshBuffer : public IMeshBuffer
 {
 public:
 	CMeshBuffer() = default;
-	//! A member-wise copy (counters, hints, material, arrays, box) without the driver binding.
-	CMeshBuffer(const CMeshBuffer& other);
 
 	E_PRIMITIVE_TYPE getPrimitiveType() const override { return EPT_TRIANGLES; }
 	video::SMaterial& getMaterial() override { return Material; }

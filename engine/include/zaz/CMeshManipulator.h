@@ -40,16 +40,6 @@ public:
 	                              const core::vector3df& vt1, const core::vector3df& vt2, const core::vector3df& vt3,
 	                              const core::vector2d<f32>& tc1, const core::vector2d<f32>& tc2,
 	                              const core::vector2d<f32>& tc3);
-
-	//! normalise((p2 - p0) x (p1 - p0)); zero for a degenerate triangle.
-	static core::vector3df faceNormal(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2);
-	//! Interior angles in radians at p0, p1 and p2; 0 at the corners of a triangle with a zero-length side.
-	static core::vector3df cornerAngles(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2);
-	//! True when all three indices of the triangle starting at indices name one of vertexCount vertices.
-	static bool triangleInRange(const u16* indices, u32 vertexCount)
-	{
-		return indices[0] < vertexCount && indices[1] < vertexCount && indices[2] < vertexCount;
-	}
 };
 } // namespace scene
 } // namespace zaz

@@ -64,21 +64,6 @@ static_assert(sizeof(S3DVertex) == 36, "standard vertex layout");
 static_assert(sizeof(S3DVertex2TCoords) == 44, "two-coordinate vertex layout");
 static_assert(sizeof(S3DVertexTangents) == 60, "tangent vertex layout");
 
-//! Bytes of one vertex of a record type; 0 for EVT_COMPONENT_ARRAYS and unknown values.
-inline u32 getVertexPitchFromType(E_VERTEX_TYPE type)
-{
-	switch (type)
-	{
-	case EVT_STANDARD:
-		return sizeof(S3DVertex);
-	case EVT_2TCOORDS:
-		return sizeof(S3DVertex2TCoords);
-	case EVT_TANGENTS:
-		return sizeof(S3DVertexTangents);
-	default:
-		return 0;
-	}
-}
 } // namespace video
 } // namespace zaz
 

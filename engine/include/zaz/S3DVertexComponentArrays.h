@@ -28,9 +28,9 @@ struct S3DVertexComponentArrays
 	};
 
 	//! Number of texture-coordinate sets.
-	static const u32 MAX_TEXTURES = 2;
+	static constexpr u32 MAX_TEXTURES = 2;
 	//! Bytes of the widest interleaved vertex: position, normal, colour and two texture sets.
-	static const u32 MAX_STRIDE = 44;
+	static constexpr u32 MAX_STRIDE = 44;
 
 	//! A read-only view of one component over elements of one type.
 	template <class T>

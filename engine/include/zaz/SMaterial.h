@@ -105,7 +105,7 @@ public:
 		ECM_STALE_PARTS = 7
 	};
 
-	static const u32 DiffuseBatchableBit = 4;
+	static constexpr u32 DiffuseBatchableBit = 4;
 
 private:
 	void applyDiffuseBatchableRule();

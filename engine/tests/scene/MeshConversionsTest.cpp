@@ -335,3 +335,20 @@ TEST(MeshConversions, WeldEqualsTheExhaustiveSearch)
 	welded->drop();
 	source->drop();
 }
+
+TEST(MeshConversions, EmptyBuffersKeepTheirPlaceAndOtherVertexTypesAreSkipped)
+{
+	SMesh* source = test::makeMesh({new StandardBuffer(), new CComponentArraysBuffer(), test::makeQuadBuffer()});
+	for (IMesh* converted : {Manipulator.createMeshUniquePrimitives(source), Manipulator.createMeshWith2TCoords(source),
+	                         Manipulator.createMeshWithTangents(source, true, true, true)})
+	{
+		ASSERT_EQ(converted->getMeshBufferCount(), 2u);
+		EXPECT_EQ(converted->getMeshBuffer(0u)->getVertexCount(), 0u);
+		const IMeshBuffer* quad = converted->getMeshBuffer(1u);
+		EXPECT_EQ(quad->getVertexCount(), 6u);
+		for (u32 i = 0; i < quad->getIndexCount(); ++i)
+			EXPECT_LT(quad->getIndices()[i], quad->getVertexCount());
+		converted->drop();
+	}
+	source->drop();
+}

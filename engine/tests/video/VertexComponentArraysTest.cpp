@@ -46,7 +46,6 @@ TEST(VertexComponentArrays, RecordLayoutsAndStrides)
 	{
 		Arrays a;
 		a.assign(c.vertices, c.type);
-		EXPECT_EQ(getVertexPitchFromType(c.type), c.stride) << c.name;
 		EXPECT_EQ(a.PositionType, 6u) << c.name;
 		EXPECT_EQ(addressOf(*a.Position), c.position) << c.name;
 		EXPECT_EQ(a.PositionStride, c.stride) << c.name;

@@ -3,6 +3,7 @@
 
 #include "osPrinter.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace zaz
@@ -27,12 +28,13 @@ video::E_VERTEX_TYPE vertexTypeOf<video::S3DVertexTangents>() { return video::EV
 core::vector2d<f32>& tcoordsOf(video::S3DVertex& v, u32) { return v.TCoords; }
 core::vector2d<f32>& tcoordsOf(video::S3DVertex2TCoords& v, u32 set) { return set == 1 ? v.TCoords2 : v.TCoords; }
 
+//! Whether p points into the storage of a (compared as addresses, which may belong to unrelated objects).
 template <class E>
 bool liesInside(const void* p, const core::array<E>& a)
 {
-	const E* begin = a.const_pointer();
-	const E* q = static_cast<const E*>(p);
-	return begin && q >= begin && q < begin + a.allocated_size();
+	const uintptr_t begin = reinterpret_cast<uintptr_t>(a.const_pointer());
+	const uintptr_t q = reinterpret_cast<uintptr_t>(p);
+	return begin && q >= begin && q < begin + a.allocated_size() * sizeof(E);
 }
 
 bool appendIsValid(u32 base, u32 numVertices, const u16* indices, u32 numIndices)
@@ -51,15 +53,6 @@ bool appendIsValid(u32 base, u32 numVertices, const u16* indices, u32 numIndices
 	return true;
 }
 } // namespace
-
-template <class T>
-CMeshBuffer<T>::CMeshBuffer(const CMeshBuffer& other)
-    : IReferenceCounted(), IMeshBuffer(), ChangedID_Vertex(other.ChangedID_Vertex),
-      ChangedID_Index(other.ChangedID_Index), MappingHint_Vertex(other.MappingHint_Vertex),
-      MappingHint_Index(other.MappingHint_Index), Material(other.Material), Vertices(other.Vertices),
-      Indices(other.Indices), BoundingBox(other.BoundingBox)
-{
-}
 
 template <class T>
 video::E_VERTEX_TYPE CMeshBuffer<T>::getVertexType() const

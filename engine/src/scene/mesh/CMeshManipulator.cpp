@@ -2,6 +2,7 @@
 #include "CMeshManipulator.h"
 
 #include "SAnimatedMesh.h"
+#include "triangleGeometry.h"
 #include "vertexRecordDispatch.h"
 
 #include <initializer_list>
@@ -33,7 +34,7 @@ void forEachTriangle(const IMeshBuffer* buffer, F&& f)
 	const u32 vertexCount = buffer->getVertexCount();
 	const u32 end = buffer->getIndexCount() / 3 * 3;
 	for (u32 i = 0; i < end; i += 3)
-		if (CMeshManipulator::triangleInRange(idx + i, vertexCount))
+		if (triangleInRange(idx + i, vertexCount))
 			f(idx[i], idx[i + 1], idx[i + 2]);
 }
 
@@ -75,7 +76,7 @@ core::matrix4 normalMatrixOf(const core::matrix4& m)
 void flatNormals(IMeshBuffer* buffer)
 {
 	forEachTriangle(buffer, [&](u16 i0, u16 i1, u16 i2) {
-		const core::vector3df n = CMeshManipulator::faceNormal(buffer->getPosition(i0), buffer->getPosition(i1),
+		const core::vector3df n = faceNormal(buffer->getPosition(i0), buffer->getPosition(i1),
 		                                                        buffer->getPosition(i2));
 		// A degenerate triangle has no direction to give: its corners keep what they have.
 		if (n.getLengthSQ() == 0.f)
@@ -95,8 +96,8 @@ void smoothNormals(IMeshBuffer* buffer, bool angleWeighted)
 		const core::vector3df& p0 = buffer->getPosition(i0);
 		const core::vector3df& p1 = buffer->getPosition(i1);
 		const core::vector3df& p2 = buffer->getPosition(i2);
-		const core::vector3df n = CMeshManipulator::faceNormal(p0, p1, p2);
-		const core::vector3df w = angleWeighted ? CMeshManipulator::cornerAngles(p0, p1, p2) : core::vector3df(1.f);
+		const core::vector3df n = faceNormal(p0, p1, p2);
+		const core::vector3df w = angleWeighted ? cornerAngles(p0, p1, p2) : core::vector3df(1.f);
 		buffer->getNormal(i0) += n * w.X;
 		buffer->getNormal(i1) += n * w.Y;
 		buffer->getNormal(i2) += n * w.Z;
@@ -118,29 +119,6 @@ core::vector2d<f32> planarCoords(const core::vector3df& n, const core::vector3df
 	return core::vector2d<f32>(p.X * resolution, p.Y * resolution);
 }
 } // namespace
-
-core::vector3df CMeshManipulator::faceNormal(const core::vector3df& p0, const core::vector3df& p1,
-                                             const core::vector3df& p2)
-{
-	return (p2 - p0).crossProduct(p1 - p0).normalize();
-}
-
-core::vector3df CMeshManipulator::cornerAngles(const core::vector3df& p0, const core::vector3df& p1,
-                                               const core::vector3df& p2)
-{
-	const f32 a = p1.getDistanceFromSQ(p2);
-	const f32 b = p0.getDistanceFromSQ(p2);
-	const f32 c = p0.getDistanceFromSQ(p1);
-	// A zero-length side has no angles; rounding can also push a cosine just past 1.
-	if (a == 0.f || b == 0.f || c == 0.f)
-		return core::vector3df(0.f);
-	const f32 sa = sqrtf(a);
-	const f32 sb = sqrtf(b);
-	const f32 sc = sqrtf(c);
-	auto angle = [](f32 cosine) { return acosf(core::clamp(cosine, -1.f, 1.f)); };
-	return core::vector3df(angle((c + b - a) / (2.f * sb * sc)), angle((c + a - b) / (2.f * sa * sc)),
-	                       angle((b + a - c) / (2.f * sa * sb)));
-}
 
 void CMeshManipulator::flipSurfaces(IMesh* mesh) const
 {

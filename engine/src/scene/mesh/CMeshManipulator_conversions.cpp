@@ -4,6 +4,7 @@
 #include "CMeshBuffer.h"
 #include "SMesh.h"
 #include "osPrinter.h"
+#include "triangleGeometry.h"
 #include "vertexRecordDispatch.h"
 
 #include <cmath>
@@ -50,18 +51,19 @@ SMesh* newMeshLike(IMesh* source)
 	return mesh;
 }
 
-//! Writes triangles on vertices of their own into buffers of TOut. A source buffer whose triangles
-//! need more vertices than 16-bit indices reach is split into several buffers of the same material.
+//! Writes triangles on vertices of their own into buffers of TOut, starting with one buffer (so an empty
+//! source still has its place in the result). A source whose triangles need more vertices than 16-bit
+//! indices reach is split into several buffers of the same material.
 template <class TOut>
 class CUniqueTriangleWriter
 {
 public:
-	CUniqueTriangleWriter(SMesh* mesh, const IMeshBuffer& source) : Mesh(mesh), Source(source) {}
+	CUniqueTriangleWriter(SMesh* mesh, const IMeshBuffer& source) : Mesh(mesh), Source(source) { startBuffer(); }
 	~CUniqueTriangleWriter() { finishBuffer(); }
 
 	void addTriangle(const TOut& a, const TOut& b, const TOut& c)
 	{
-		if (!Current || Current->Vertices.size() + 3 > MaxVerticesPerBuffer)
+		if (Current->Vertices.size() + 3 > MaxVerticesPerBuffer)
 			startBuffer();
 		for (const TOut* v : {&a, &b, &c})
 		{
@@ -101,29 +103,26 @@ void forEachTriangleOf(const IMeshBuffer& source, F&& f)
 	const u16* idx = source.getIndices();
 	const u32 end = source.getIndexCount() / 3 * 3;
 	for (u32 i = 0; i < end; i += 3)
-		if (CMeshManipulator::triangleInRange(idx + i, source.getVertexCount()))
+		if (triangleInRange(idx + i, source.getVertexCount()))
 			f(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
 }
 
-//! As forEachTriangleOf, for a buffer of any record type; false for buffers of other types.
-template <class F>
-bool forEachSourceTriangle(const IMeshBuffer& source, F&& f)
-{
-	return visitVertexRecordType(source.getVertexType(),
-	                             [&](auto record) { forEachTriangleOf<decltype(record)>(source, f); });
-}
-
-//! Every triangle of every buffer on vertices of its own, each made by convert from its source record.
-template <class TOut, class Convert>
+//! Every triangle of every buffer of a record type on vertices of its own, each made by convert from
+//! its source record; the record type convert returns is the type of the new buffers.
+template <class Convert>
 SMesh* createUniqueTriangleMesh(IMesh* mesh, Convert convert)
 {
 	SMesh* result = newMeshLike(mesh);
 	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
 	{
 		const IMeshBuffer& source = *mesh->getMeshBuffer(b);
-		CUniqueTriangleWriter<TOut> writer(result, source);
-		forEachSourceTriangle(source, [&](const auto& v0, const auto& v1, const auto& v2) {
-			writer.addTriangle(convert(v0), convert(v1), convert(v2));
+		visitVertexRecordType(source.getVertexType(), [&](auto record) {
+			using T = decltype(record);
+			using TOut = decltype(convert(record));
+			CUniqueTriangleWriter<TOut> writer(result, source);
+			forEachTriangleOf<T>(source, [&](const T& v0, const T& v1, const T& v2) {
+				writer.addTriangle(convert(v0), convert(v1), convert(v2));
+			});
 		});
 	}
 	return result;
@@ -199,7 +198,7 @@ void smoothTangentFrames(CMeshBuffer<video::S3DVertexTangents>& buffer, bool rec
 		const core::vector3df& p2 = v[idx[i + 2]].Pos;
 		if (cornersCoincide(p0, p1) || cornersCoincide(p1, p2) || cornersCoincide(p2, p0))
 			continue;
-		const core::vector3df angles = CMeshManipulator::cornerAngles(p0, p1, p2);
+		const core::vector3df angles = cornerAngles(p0, p1, p2);
 		const f32 weights[3] = {angleWeighted ? angles.X : 1.f, angleWeighted ? angles.Y : 1.f,
 		                        angleWeighted ? angles.Z : 1.f};
 		for (const SCornerRotation& r : CornerRotations)
@@ -375,7 +374,7 @@ void weldBuffer(SMesh* result, const IMeshBuffer& source, f32 tolerance)
 	const u32 end = source.getIndexCount() / 3 * 3;
 	buffer->Indices.reallocate(end);
 	for (u32 i = 0; i < end; i += 3)
-		if (CMeshManipulator::triangleInRange(idx + i, source.getVertexCount()))
+		if (triangleInRange(idx + i, source.getVertexCount()))
 			for (u32 k = 0; k < 3; ++k)
 				buffer->Indices.push_back(static_cast<u16>(redirect[idx[i + k]]));
 	addAndRelease(result, buffer);
@@ -414,24 +413,14 @@ IMesh* CMeshManipulator::createMeshUniquePrimitives(IMesh* mesh) const
 {
 	if (!mesh)
 		return nullptr;
-	SMesh* result = newMeshLike(mesh);
-	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-	{
-		const IMeshBuffer& source = *mesh->getMeshBuffer(b);
-		visitVertexRecordType(source.getVertexType(), [&](auto record) {
-			using T = decltype(record);
-			CUniqueTriangleWriter<T> writer(result, source);
-			forEachTriangleOf<T>(source, [&](const T& v0, const T& v1, const T& v2) { writer.addTriangle(v0, v1, v2); });
-		});
-	}
-	return result;
+	return createUniqueTriangleMesh(mesh, [](const auto& v) { return v; });
 }
 
 IMesh* CMeshManipulator::createMeshWith2TCoords(IMesh* mesh) const
 {
 	if (!mesh)
 		return nullptr;
-	return createUniqueTriangleMesh<video::S3DVertex2TCoords>(mesh, [](const auto& v) { return toTwoTCoords(v); });
+	return createUniqueTriangleMesh(mesh, [](const auto& v) { return toTwoTCoords(v); });
 }
 
 IMesh* CMeshManipulator::createMeshWithTangents(IMesh* mesh, bool recalculateNormals, bool smooth,
@@ -440,7 +429,7 @@ IMesh* CMeshManipulator::createMeshWithTangents(IMesh* mesh, bool recalculateNor
 	if (!mesh)
 		return nullptr;
 	SMesh* result =
-	    createUniqueTriangleMesh<video::S3DVertexTangents>(mesh, [](const auto& v) { return toTangents(v); });
+	    createUniqueTriangleMesh(mesh, [](const auto& v) { return toTangents(v); });
 	for (u32 b = 0; b < result->getMeshBufferCount(); ++b)
 	{
 		auto& buffer = static_cast<CMeshBuffer<video::S3DVertexTangents>&>(*result->getMeshBuffer(b));
