@@ -67,7 +67,8 @@ scene::IMesh* makeWeldSource(u32 count)
 	{
 		const f32 x = static_cast<f32>(cell(random));
 		const f32 z = static_cast<f32>(cell(random));
-		b->Vertices.push_back(video::S3DVertex(x, 0.f, z, 0.f, 1.f, 0.f, video::SColor(0xFFFFFFFF), x / side, z / side));
+		const video::SColor white(0xFFFFFFFF);
+		b->Vertices.push_back(video::S3DVertex(x, 0.f, z, 0.f, 1.f, 0.f, white, x / side, z / side));
 		b->Indices.push_back(static_cast<u16>(i));
 	}
 	b->recalculateBoundingBox();
@@ -116,5 +117,10 @@ void BM_WeldExhaustiveSearchReference(benchmark::State& state)
 	source->drop();
 	state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_WeldExhaustiveSearchReference)->Arg(4096)->Arg(16384)->Arg(65535)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_WeldExhaustiveSearchReference)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 } // namespace

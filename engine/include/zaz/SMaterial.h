@@ -50,7 +50,11 @@ public:
 	void setMaterialType(E_MATERIAL_TYPE type);
 	//! Layers from MATERIAL_MAX_TEXTURES on are ignored.
 	SMaterial& setTexture(u32 layer, ITexture* texture);
-	ITexture* getTexture(u32 layer) const { return layer < MATERIAL_MAX_TEXTURES ? TextureLayer[layer].getTexture() : nullptr; }
+	//! Null for layers from MATERIAL_MAX_TEXTURES on.
+	ITexture* getTexture(u32 layer) const
+	{
+		return layer < MATERIAL_MAX_TEXTURES ? TextureLayer[layer].getTexture() : nullptr;
+	}
 	void setFuncs(u32 funcs);
 	void setAmbientColor(const SColor& color);
 	void setEmissiveColor(const SColor& color);

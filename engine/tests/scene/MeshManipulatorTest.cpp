@@ -113,8 +113,8 @@ TEST(MeshManipulator, DegenerateAndOutOfRangeTrianglesGiveNoNaN)
 
 TEST(MeshManipulator, ScaleMovesPositionsAndBoxesButNotNormals)
 {
-	StandardBuffer* plane = test::makeBuffer({vertexAt(0, 0, 0), vertexAt(1, 0, 0), vertexAt(0, 0, 1), vertexAt(1, 0, 1)},
-	                                         {0, 2, 1, 1, 2, 3});
+	StandardBuffer* plane =
+	    test::makeBuffer({vertexAt(0, 0, 0), vertexAt(1, 0, 0), vertexAt(0, 0, 1), vertexAt(1, 0, 1)}, {0, 2, 1, 1, 2, 3});
 	plane->Vertices[3].Normal.set(0, 1, 0);
 	StandardBuffer* empty = new StandardBuffer();
 	empty->setBoundingBox(core::aabbox3df(5, 5, 5, 6, 6, 6));
