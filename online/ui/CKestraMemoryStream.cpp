@@ -57,7 +57,7 @@ bool CKestraMemoryStream::LoadFromPacks(const char* name)
 	if (size >= 0 && m_length == size && pack->ReadRecord(entry, m_start, static_cast<unsigned>(size)))
 		return true;
 	// A damaged record counts as missing: the plain file of the name is tried next.
-	std::fprintf(stderr, "kestra: resource \"%s\" is damaged in its pack\n", name);
+	std::fprintf(stderr, "kestra: resource \"%s\" cannot be read from its pack\n", name);
 	Close();
 	m_length = 0;
 	return false;

@@ -34,6 +34,8 @@ CKestraResFile::~CKestraResFile()
 
 uint32_t CKestraResFile::ComputeHash(const char* name)
 {
+	if (!name)
+		return 0;
 	char lowered[kMaxHashedName + 1] = {0};
 	for (int i = 0; i < kMaxHashedName && name[i]; ++i)
 		lowered[i] = name[i];

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using fixtures::PakWriter;
@@ -100,6 +101,46 @@ TEST_P(PackMethod, FindsEveryNameAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredAndZlib, PackMethod, ::testing::Values(PakWriter::Stored, PakWriter::Zlib));
+
+// The pack format as written by an independent producer: python3 with struct and zlib.
+TEST(ResourcePack, ReadsAPackWrittenByPython)
+{
+	kestra_tests::TestFolder folder;
+	folder.write("make_pak.py", std::string(R"PY(
+import struct, sys, zlib
+def name_hash(name):
+    h = 0
+    for b in name.lower().replace('/', '\\').encode():
+        h = (h * 31 + (b - 256 if b > 127 else b)) & 0xFFFFFFFF
+    return h
+records = sorted([(name_hash(n), d) for n, d in [('Data/Hello.txt', b'hello world' * 20), ('b', b'')]])
+table_end = 8 + 8 * (len(records) + 1)
+body = b''
+offsets = []
+for h, d in records:
+    offsets.append(table_end + len(body))
+    body += struct.pack('<I', len(d)) + zlib.compress(d)
+out = struct.pack('<ii', len(records), 1)
+for (h, d), o in zip(records, offsets):
+    out += struct.pack('<Ii', h, o)
+out += struct.pack('<Ii', 0, table_end + len(body)) + body
+open(sys.argv[1], 'wb').write(out)
+)PY"));
+	const std::string command = "python3 '" + folder.path("make_pak.py") + "' '" + folder.path("py.pak") + "'";
+	ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+	RegisteredPack registered("py.pak");
+	ASSERT_TRUE(registered.opened);
+	CKestraMemoryStream hello("data\\hello.TXT");
+	std::string expected;
+	for (int i = 0; i < 20; ++i)
+		expected += "hello world";
+	EXPECT_EQ(StreamText(hello), expected);
+	const CKestraResFile::Entry* empty = registered.pack.FindRecord("B");
+	ASSERT_NE(empty, nullptr);
+	EXPECT_EQ(registered.pack.GetRecordSize(empty), 0);
+	EXPECT_TRUE(registered.pack.ReadRecord(empty, nullptr, 0)) << "an empty zlib record reads as empty";
+}
 
 TEST(ResourcePack, OneRecordAndEmptyPacks)
 {
