@@ -40,16 +40,22 @@ public:
 		filePtr = std::fopen(forWriting ? tempPath().c_str() : path.c_str(), forWriting ? "wb" : "rb");
 	}
 
-	~_FileHandle() override
+	~_FileHandle() override { close(); }
+
+	//! Closes the file; a save handle then puts its temporary file in place of the save when every
+	//! write succeeded, and removes it otherwise. True when all of that worked.
+	bool close()
 	{
 		if (!filePtr)
-			return;
+			return false;
 		const bool closed = std::fclose(filePtr) == 0;
+		filePtr = nullptr;
 		if (!isWritable)
-			return;
+			return closed;
 		if (closed && !m_writeFailed && std::rename(tempPath().c_str(), m_path.c_str()) == 0)
-			return;
+			return true;
 		std::remove(tempPath().c_str());
+		return false;
 	}
 
 	bool isOpen() const { return filePtr != nullptr; }
@@ -122,6 +128,14 @@ void FileSystemSDL::closeFile(IFileStream*& file)
 {
 	delete file;
 	file = nullptr;
+}
+
+bool FileSystemSDL::closeSavefile(IFileStream*& file)
+{
+	_FileHandle* handle = static_cast<_FileHandle*>(file);
+	const bool saved = handle && handle->canWrite() && handle->close();
+	closeFile(file);
+	return saved;
 }
 
 IFileStream* FileSystemSDL::openFile(const char* name)

@@ -20,6 +20,9 @@ public:
 	//! Writes to a temporary file beside the save, which replaces the save when the handle is
 	//! closed after every write succeeded; a failed save leaves the old file in place.
 	IFileStream* openSavefile(const char* name) override;
+	//! Gives back a handle from openSavefile (and nulls the caller's pointer): true when the save
+	//! is complete in place of the old file, false when the old file was kept.
+	bool closeSavefile(IFileStream*& file);
 	//! Data builds do not run on this platform: never newer.
 	bool isFileNewerThan(const char* name, const char* other) const override;
 

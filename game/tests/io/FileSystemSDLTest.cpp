@@ -82,6 +82,31 @@ TEST(FileSystemSDL, SaveThatCannotBeWrittenKeepsTheOldFile)
 	EXPECT_EQ(app.read("replay.sav"), "old replay");
 }
 
+TEST(FileSystemSDL, ClosingASaveTellsWhetherItReplacedTheOldFile)
+{
+	TempAppFolder app;
+	FileSystemSDL fs;
+	IFileStream* save = fs.openSavefile("gameprofile.sav");
+	ASSERT_NE(save, nullptr);
+	save->write(reinterpret_cast<const unsigned char*>("new"), 3);
+	EXPECT_TRUE(fs.closeSavefile(save));
+	EXPECT_EQ(save, nullptr);
+	EXPECT_EQ(app.read("gameprofile.sav"), "new");
+
+	// A folder that is not empty cannot be replaced by the finished file.
+	app.write("busy.sav/inside", "x");
+	IFileStream* blocked = fs.openSavefile("busy.sav");
+	ASSERT_NE(blocked, nullptr);
+	blocked->write(reinterpret_cast<const unsigned char*>("new"), 3);
+	EXPECT_FALSE(fs.closeSavefile(blocked));
+	EXPECT_FALSE(app.exists("busy.sav.tmp"));
+
+	IFileStream* reading = fs.openFile("gameprofile.sav");
+	EXPECT_FALSE(fs.closeSavefile(reading));
+	EXPECT_EQ(reading, nullptr);
+	EXPECT_FALSE(fs.closeSavefile(reading));
+}
+
 TEST(FileSystemSDL, NoFileIsEverNewer)
 {
 	TempAppFolder app;
