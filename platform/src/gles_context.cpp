@@ -15,9 +15,6 @@ namespace platform
 {
 namespace
 {
-// Every context shares the one surfaceless display; it is terminated when the last context goes.
-int s_displayUsers = 0;
-
 std::string eglErrorText(const char* step)
 {
     char text[160];
@@ -79,7 +76,6 @@ bool gles_context::openDisplay()
     if (!eglInitialize(display, nullptr, nullptr))
         return fail(eglErrorText("eglInitialize"));
     m_display = display;
-    ++s_displayUsers;
     return true;
 }
 
@@ -131,11 +127,9 @@ void gles_context::destroy()
             eglDestroyContext(m_display, m_context);
         if (m_surface)
             eglDestroySurface(m_display, m_surface);
-        if (--s_displayUsers == 0)
-        {
-            eglTerminate(m_display);
-            eglReleaseThread();
-        }
+        // The display stays initialised for the life of the process, as EGL displays are process-wide:
+        // terminating it unloads Mesa's driver, whose global caches (built by partial clears) would be lost.
+        eglReleaseThread();
     }
     m_display = m_surface = m_context = nullptr;
     m_frame.clear();

@@ -36,6 +36,8 @@ bool displayReachable()
     const bool reachable = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (reachable)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    else
+        debugLog("display %s cannot be opened: %s", display, SDL_GetError());
     return reachable;
 }
 } // namespace

@@ -16,6 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Under LeakSanitizer: libX11 keeps a few strings of its locale set-up (modifiers) for the life of the
+// process and drops them when SDL closes the display; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\n";
+}
+
 namespace
 {
 struct rgb
@@ -266,7 +273,8 @@ public:
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
             const std::string fd = std::to_string(pipeFds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+            // -noreset: the server would otherwise reset whenever its last client leaves, as SDL's probe does.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24",
                    static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -23,7 +23,8 @@ public:
     // error() then says which step failed.
     bool create(bool stencil);
 
-    // Releases the context, its surface and (with the last context) the EGL display. Safe to call twice.
+    // Releases the context and its surface; the EGL display stays initialised for the next context. Safe to
+    // call twice.
     void destroy();
 
     bool isCreated() const { return m_context != nullptr; }
@@ -42,7 +43,7 @@ private:
     bool checkVersion();
 
     // EGLDisplay, EGLSurface and EGLContext, kept opaque so this header pulls in no EGL or X11 names.
-    void* m_display = nullptr; // set while this context holds the shared display
+    void* m_display = nullptr;
     void* m_surface = nullptr;
     void* m_context = nullptr;
     std::string m_error;
