@@ -6,6 +6,7 @@
 #include "fixtures/GraphWriter.h"
 #include "fixtures/ResourceMapWriter.h"
 #include "script/Automat.h"
+#include "script/AutomatData.h"
 #include "script/AutomatState.h"
 #include "script/Scriptable.h"
 #include "support/TempAppFolder.h"
