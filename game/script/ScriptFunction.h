@@ -28,7 +28,8 @@ bool CallScriptTableRow(T& runner, const ScriptFunction<T> (&table)[N], int loca
 {
 	if (local < 0 || local >= N)
 		return false;
-	(runner.*table[local].m_func)(func);
+	void (T::*const member)(const CallFunc&) = table[local].m_func;
+	(runner.*member)(func);
 	return true;
 }
 

@@ -91,10 +91,7 @@ bool Scriptable::CallScriptFn(const CallFunc& func)
 	for (int row = 1; row < static_cast<int>(std::size(s_functions)); ++row)
 	{
 		if (strcasecmp(s_functions[row].m_name, func.funcName) == 0)
-		{
-			(this->*s_functions[row].m_func)(func);
-			return true;
-		}
+			return CallScriptTableRow(*this, s_functions, row, func);
 	}
 	return false;
 }
