@@ -109,14 +109,18 @@ void Scriptable::script_RunAutomat(const CallFunc& func)
 	}
 	const int id = FileManager::GetId(name);
 	Token restart;
-	if (func.GetToken(1, restart) && asksRestart(restart))
+	const bool restartAsked = func.GetToken(1, restart) && asksRestart(restart);
+	if (id < 0)
 	{
-		if (id < 0)
-		{
-			std::snprintf(line, sizeof(line), "RunAutomat: no graph named %s", name);
-			Logs::error(line);
-			return;
-		}
+		// An unknown graph starts nothing; a push still cancels a restart, as a known one would.
+		std::snprintf(line, sizeof(line), "RunAutomat: no graph named %s", name);
+		Logs::error(line);
+		if (!restartAsked)
+			m_newStartup = -1;
+		return;
+	}
+	if (restartAsked)
+	{
 		m_newStartup = id;
 		return;
 	}

@@ -368,3 +368,23 @@ TEST_F(AutomatStepping, AThirteenthAutomatonIsRefused)
 	runner.LoadAutomat(id("Idle.graphml"), false);
 	EXPECT_TRUE(runner.m_automatStack.IsEmpty());
 }
+
+TEST_F(AutomatStepping, APushCancelsARestartAskedEarlierInTheSameUpdate)
+{
+	addPlayerGraph();
+	GraphWriter idle("Idle");
+	idle.state("entry");
+	GraphWriter g("Changes");
+	const int entry = g.state("entry");
+	g.instruction(entry, Code().number(1).text("Player").call("RunAutomat", 2));
+	g.instruction(entry, Code().text("Idle").call("RunAutomat", 1));
+	addGraph("Idle.graphml", idle);
+	addGraph("Changes.graphml", g);
+	map();
+	Scriptable runner;
+	runner.LoadAutomat(id("Changes.graphml"), false);
+	runner.Update(16);
+	EXPECT_EQ(runner.m_automatStack.Count(), 2);
+	EXPECT_EQ(runner.GetCurrentAutomat()->m_data->m_fileID, id("Idle.graphml"));
+	EXPECT_EQ(runner.m_newStartup, -1);
+}
