@@ -189,3 +189,12 @@ TEST_F(AutomatLoading, RunnersMapTheirTablesToConsecutiveLocalIndices)
 	EXPECT_EQ(runner.AddFunction("Extra"), 20);
 	EXPECT_EQ(runner.m_globalFunctionIdx[Automat::FindFunction("extra")], 20);
 }
+
+TEST_F(AutomatLoading, WithoutAResourceMapNothingLoads)
+{
+	Scriptable runner;
+	EXPECT_EQ(Automat::GetMgr()->GetAutomatData(0), nullptr);
+	runner.LoadAutomat(0, false);
+	EXPECT_TRUE(runner.m_automatStack.IsEmpty());
+	runner.Update(16);
+}
