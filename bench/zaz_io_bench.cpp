@@ -1,0 +1,141 @@
+// Engine archive speeds: opening a python3-made ZIP of 10,000 entries and looking names up in it, and
+// inflating a 10 MB entry through the engine against Info-ZIP's "unzip -p" to /dev/null.
+#include "CZipReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+using zaz::io::CZipReader;
+using zaz::io::IReadFile;
+
+const int EntryCount = 10000;
+
+//! The archives, made once in a scratch folder that goes when the program ends.
+class Archives
+{
+public:
+	static const Archives& get()
+	{
+		static Archives archives;
+		return archives;
+	}
+
+	std::string path(const std::string& name) const { return Folder + "/" + name; }
+	bool ready() const { return Ready; }
+
+private:
+	Archives()
+	{
+		std::string pattern = (std::filesystem::temp_directory_path() / "zaz-io-bench-XXXXXX").string();
+		if (!mkdtemp(pattern.data()))
+			return;
+		Folder = pattern;
+		std::ofstream(path("make.py")) << R"(
+import random, zipfile
+random.seed(1)
+with zipfile.ZipFile('many.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    for i in range(10000):
+        z.writestr('textures/set%d/Entry%05d.png' % (i % 37, i), b'entry %d ' % i * 8)
+words = [b'kickflip', b'grind', b'manual', b'ollie', b'wallride', b'heelflip', b'nosegrab']
+with zipfile.ZipFile('big.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('big.txt', b' '.join(random.choice(words) for _ in range(1300000))[:10 * 1024 * 1024])
+)";
+		Ready = std::system(("cd '" + Folder + "' && python3 make.py").c_str()) == 0;
+	}
+
+	~Archives()
+	{
+		std::error_code ignored;
+		if (!Folder.empty())
+			std::filesystem::remove_all(Folder, ignored);
+	}
+
+	std::string Folder;
+	bool Ready = false;
+};
+
+CZipReader* openReader(const std::string& path)
+{
+	IReadFile* file = zaz::io::createReadFile(path.c_str());
+	if (!file)
+		return nullptr;
+	CZipReader* reader = new CZipReader(file, true, true);
+	file->drop();
+	return reader;
+}
+
+void BM_ZipOpen10000Entries(benchmark::State& state)
+{
+	const Archives& archives = Archives::get();
+	if (!archives.ready())
+		return state.SkipWithError("python3 could not make the archives");
+	for (auto _ : state)
+	{
+		CZipReader* reader = openReader(archives.path("many.zip"));
+		benchmark::DoNotOptimize(reader->getFileCount());
+		reader->drop();
+	}
+}
+BENCHMARK(BM_ZipOpen10000Entries)->Unit(benchmark::kMillisecond);
+
+void BM_ZipLookupAmong10000Entries(benchmark::State& state)
+{
+	const Archives& archives = Archives::get();
+	if (!archives.ready())
+		return state.SkipWithError("python3 could not make the archives");
+	CZipReader* reader = openReader(archives.path("many.zip"));
+	std::string names[64];
+	for (int i = 0; i < 64; ++i)
+		names[i] = "any/path/ENTRY" + std::to_string(100000 + i * 151 % EntryCount).substr(1) + ".png";
+	for (const std::string& name : names)
+		if (reader->findFile(name.c_str()) < 0)
+			return state.SkipWithError("a name the archive holds was not found");
+	int next = 0;
+	for (auto _ : state)
+	{
+		benchmark::DoNotOptimize(reader->findFile(names[next].c_str()));
+		next = (next + 1) & 63;
+	}
+	reader->drop();
+}
+BENCHMARK(BM_ZipLookupAmong10000Entries);
+
+void BM_ZipInflate10MBEntry(benchmark::State& state)
+{
+	const Archives& archives = Archives::get();
+	if (!archives.ready())
+		return state.SkipWithError("python3 could not make the archives");
+	CZipReader* reader = openReader(archives.path("big.zip"));
+	for (auto _ : state)
+	{
+		IReadFile* file = reader->openFile("big.txt");
+		if (!file)
+			return state.SkipWithError("the engine could not open the entry");
+		benchmark::DoNotOptimize(file->getSize());
+		file->drop();
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10 * 1024 * 1024);
+	reader->drop();
+}
+BENCHMARK(BM_ZipInflate10MBEntry)->Unit(benchmark::kMillisecond);
+
+// The reference: Info-ZIP inflating the same entry to /dev/null (its process start included).
+void BM_UnzipPipe10MBEntry(benchmark::State& state)
+{
+	const Archives& archives = Archives::get();
+	if (!archives.ready())
+		return state.SkipWithError("python3 could not make the archives");
+	const std::string command = "unzip -p '" + archives.path("big.zip") + "' big.txt > /dev/null";
+	for (auto _ : state)
+		if (std::system(command.c_str()) != 0)
+			return state.SkipWithError("unzip failed");
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10 * 1024 * 1024);
+}
+BENCHMARK(BM_UnzipPipe10MBEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,71 @@
+// RecordFileReader: the big-endian record files (.gmap, .array) read with every count, size and length checked.
+#include "io/RecordFileReader.h"
+
+#include "core/Logs.h"
+
+#include <cstdio>
+
+RecordFileReader::RecordFileReader(const char* fileName)
+	: m_fileName(fileName ? fileName : "")
+	, m_file(m_fileName.c_str(), Stream::MODE_READ)
+	, m_data(m_file, DataStream::BIG_END)
+	, m_limit(m_file.Size())
+	, m_valid(m_file.IsLoadedFromFile())
+{
+}
+
+bool RecordFileReader::has(long long bytes)
+{
+	if (m_valid && bytes >= 0 && bytes <= m_limit - m_data.Tell())
+		return true;
+	m_valid = false;
+	return false;
+}
+
+unsigned RecordFileReader::ReadCount()
+{
+	const int count = ReadInt();
+	// Each record takes at least its size field, so a larger count cannot be honest.
+	if (!has(4LL * count))
+		return 0;
+	return static_cast<unsigned>(count);
+}
+
+bool RecordFileReader::BeginRecord()
+{
+	const int size = ReadInt();
+	if (!has(size))
+		return false;
+	m_limit = m_data.Tell() + size;
+	return true;
+}
+
+bool RecordFileReader::EndRecord()
+{
+	if (!m_valid)
+		return false;
+	m_data.Seek(m_limit, Stream::ORIGIN_START);
+	m_limit = m_file.Size();
+	return true;
+}
+
+int RecordFileReader::ReadInt()
+{
+	return has(4) ? m_data.ReadInt() : 0;
+}
+
+std::string RecordFileReader::ReadString()
+{
+	const int length = ReadInt();
+	if (length == 0 || !has(length))
+		return std::string();
+	return std::string(m_file.GetBytes(length), static_cast<size_t>(length));
+}
+
+void RecordFileReader::logRefused() const
+{
+	char line[512];
+	std::snprintf(line, sizeof(line), "Record file %s is missing or damaged: none of its records are used",
+		m_fileName.c_str());
+	Logs::warning(line);
+}

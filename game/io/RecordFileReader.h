@@ -1,0 +1,80 @@
+// RecordFileReader: the big-endian record files (.gmap, .array) read with every count, size and length checked.
+#ifndef GAME_IO_RECORD_FILE_READER_H
+#define GAME_IO_RECORD_FILE_READER_H
+
+#include "io/DataStream.h"
+#include "io/ResStream.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+//! A record file is a 32-bit count N, then N records, each a 32-bit size S and S bytes of fields;
+//! a record may hold more bytes than its fields, which are skipped. Every value must lie inside its
+//! record and every record inside the file: the first value that does not makes the reader invalid,
+//! and a file read by ReadRecords is then refused whole.
+class RecordFileReader
+{
+public:
+	//! Reads the whole file into memory; a file that cannot be read leaves the reader invalid.
+	explicit RecordFileReader(const char* fileName);
+
+	//! True while the file was read and every value so far lay inside its record and the file.
+	bool IsValid() const { return m_valid; }
+	const std::string& GetFileName() const { return m_fileName; }
+
+	//! The record count; 0, and the reader invalid, when it is negative or more records than the
+	//! rest of the file could frame (each takes at least its 4-byte size).
+	unsigned ReadCount();
+	//! Reads a record's size and limits the following reads to it; false (invalid) when the size is
+	//! negative or runs past the end of the file.
+	bool BeginRecord();
+	//! Moves to the byte after the record and lifts its limit; false when the reader is invalid.
+	bool EndRecord();
+
+	// Fields; 0 or "" once the reader is invalid.
+	int ReadInt();
+	//! A 32-bit length n and n bytes; a negative n or one past the record's end invalidates.
+	std::string ReadString();
+
+	//! Reads the count and every record with `readFields`; on any damage logs the file as refused
+	//! and clears `records`. Returns the number of records kept.
+	template <class Record>
+	unsigned ReadRecords(std::vector<std::unique_ptr<Record>>& records, void (*readFields)(RecordFileReader&, Record&));
+
+private:
+	//! True when `bytes` more bytes lie inside the current limit; invalidates the reader otherwise.
+	bool has(long long bytes);
+	void logRefused() const;
+
+	std::string m_fileName;
+	ResStream m_file;
+	DataStream m_data;
+	int m_limit = 0; // end of the record being read, else of the file
+	bool m_valid = false;
+};
+
+template <class Record>
+unsigned RecordFileReader::ReadRecords(std::vector<std::unique_ptr<Record>>& records,
+	void (*readFields)(RecordFileReader&, Record&))
+{
+	records.clear();
+	const unsigned count = ReadCount();
+	records.reserve(count);
+	for (unsigned i = 0; i < count && BeginRecord(); ++i)
+	{
+		std::unique_ptr<Record> record(new Record());
+		readFields(*this, *record);
+		if (!EndRecord())
+			break;
+		records.push_back(std::move(record));
+	}
+	if (!m_valid)
+	{
+		logRefused();
+		records.clear();
+	}
+	return static_cast<unsigned>(records.size());
+}
+
+#endif

@@ -1,0 +1,91 @@
+// GameProfile: the player's 500-byte profile record ("gameprofile.sav"): options, challenge bests, trophies, generic characters.
+#include "skate/GameProfile.h"
+
+#include "skate/StorageImageReader.h"
+#include "skate/StorageImageWriter.h"
+#include "skate/StorageRecordFile.h"
+
+const char GameProfile::GAME_PROFILE_CONFIGURATION_VERSION[] = "0.0.1";
+const char* const GameProfile::s_gameProfileResource = "gameprofile.sav";
+
+namespace
+{
+//! What the profile takes from a stored one, by check result. A profile of another minor version
+//! is not taken at all; Load says so, and the caller decides whether to save over it.
+const StorageRecordFile::LoadRules LOAD_RULES = {
+	StorageRecordFile::TAKE_WHOLE,   // no error
+	StorageRecordFile::TAKE_PREFIX,  // size mismatch
+	StorageRecordFile::TAKE_PREFIX,  // major version mismatch
+	StorageRecordFile::TAKE_NOTHING, // minor version mismatch
+};
+
+//! The on-disk layout, offsets in comments.
+template <class Profile, class Visitor>
+void visitFields(Profile& p, Visitor& v)
+{
+	StorageData::VisitHeader(p, v); // 0
+	v.Int32(p.m_orientationStyle);  // 20
+	v.Int32(p.m_gameLanguage);      // 24
+	v.Int32(p.m_invertY);           // 28
+	v.Int32(p.m_toggleControls);    // 32
+	v.Int32(p.m_musicType);         // 36
+	v.Int32(p.m_SFXVolume);         // 40
+	v.Int32(p.m_musicVolume);       // 44
+	for (auto& value : p.m_challengeValues) // 48
+		v.UInt32(value);
+	for (auto& type : p.m_challengeTypes) // 232
+		v.Int32(type);
+	for (auto& unlocked : p.m_isTrophyUnlocked) // 416
+		v.Bool(unlocked);
+	for (auto& kind : p.m_isGearUnlocked) // 436
+		for (auto& unlocked : kind)
+			v.Bool(unlocked);
+	for (auto& character : p.m_genericCharacters) // 484
+		Gear::GearElement::VisitFields(character, v);
+}
+} // namespace
+
+GameProfile::GameProfile()
+	: m_orientationStyle(ORI_STYLE_NORMAL)
+	, m_gameLanguage(0)
+	, m_invertY(1)
+	, m_toggleControls(0)
+	, m_musicType(0)
+	, m_SFXVolume(50)
+	, m_musicVolume(50)
+	, m_challengeValues()
+	, m_challengeTypes()
+	, m_isTrophyUnlocked()
+	, m_isGearUnlocked()
+	, m_genericCharacters()
+{
+	ResetHeader();
+}
+
+void GameProfile::ResetHeader()
+{
+	SetHeader(GAME_PROFILE_CONFIGURATION_VERSION, GAME_PROFILE_SIZE);
+}
+
+std::vector<zaz::u8> GameProfile::ToImage() const
+{
+	StorageImageWriter writer;
+	visitFields(*this, writer);
+	return writer.GetImage();
+}
+
+void GameProfile::FromImage(const std::vector<zaz::u8>& image)
+{
+	StorageImageReader reader(image);
+	visitFields(*this, reader);
+}
+
+StorageLoadResult GameProfile::Load(const char* fileName)
+{
+	return StorageRecordFile::Load(*this, fileName, LOAD_RULES);
+}
+
+bool GameProfile::Save(const char* fileName) const
+{
+	return StorageRecordFile::Save(fileName, ToImage());
+}

@@ -1,0 +1,69 @@
+// GameProfile: the player's 500-byte profile record ("gameprofile.sav"): options, challenge bests, trophies, generic characters.
+#ifndef GAME_SKATE_GAME_PROFILE_H
+#define GAME_SKATE_GAME_PROFILE_H
+
+#include "skate/Gear.h"
+#include "skate/StorageData.h"
+
+#include <vector>
+
+//! Read and written field by field, little-endian, at fixed offsets whatever the in-memory layout.
+//! Every change is a read-modify-write: build a default record, Load, change fields, Save.
+class GameProfile : public StorageData
+{
+public:
+	static const char GAME_PROFILE_CONFIGURATION_VERSION[];
+	static constexpr zaz::u32 GAME_PROFILE_SIZE = 500;
+	static const char* const s_gameProfileResource; // "gameprofile.sav"
+
+	static constexpr int MAX_CHALLENGES = 46; // by challenge id
+	static constexpr int MAX_TROPHIES = 20;   // by trophy id
+
+	enum EOrientationStyle
+	{
+		ORI_STYLE_NORMAL = 0,
+		ORI_STYLE_AUTO = 1
+	};
+	enum EGenChar
+	{
+		RYAN = 0,
+		JENNY = 1,
+		MAX_GEN_CHARS = 2
+	};
+
+	//! The defaults: orientation 0, language 0, invert Y 1, toggle 0, music type 0, both volumes 50,
+	//! everything else 0 (the generic characters locked with kit id 0).
+	GameProfile();
+
+	//! Reads a save file (a bare name in the application folder) over this record:
+	//! - LOADED: the whole record was taken;
+	//! - SIZE_MISMATCH, MAJOR_VERSION_MISMATCH: its first min(stored size, 500) bytes were taken;
+	//! - MINOR_VERSION_MISMATCH: nothing was taken; the file holds a profile of another minor
+	//!   version, so a caller that saves now replaces that profile with this record;
+	//! - NO_FILE, TRUNCATED: nothing was taken.
+	//! The header is current afterwards, whatever the file held.
+	StorageLoadResult Load(const char* fileName);
+	//! Writes all 500 bytes; the old file stays until the new one is complete. True when it is.
+	bool Save(const char* fileName) const;
+
+	// Record image, for StorageRecordFile.
+	std::vector<zaz::u8> ToImage() const;
+	void FromImage(const std::vector<zaz::u8>& image);
+	bool IsLoadable() const { return true; }
+	void ResetHeader();
+
+	zaz::s32 m_orientationStyle;   // an EOrientationStyle
+	zaz::s32 m_gameLanguage;       // 0 to 5: EN, FR, DE, SP, IT, JP
+	zaz::s32 m_invertY;            // invert the balance axis
+	zaz::s32 m_toggleControls;     // the d-pad lock option
+	zaz::s32 m_musicType;          // 0 the game's own music, 1 the player's
+	zaz::s32 m_SFXVolume;          // percent
+	zaz::s32 m_musicVolume;        // percent
+	zaz::u32 m_challengeValues[MAX_CHALLENGES]; // best result of each challenge
+	zaz::s32 m_challengeTypes[MAX_CHALLENGES];  // 0 a score, 1 a time in milliseconds
+	bool m_isTrophyUnlocked[MAX_TROPHIES];
+	bool m_isGearUnlocked[Gear::MAX_TYPE][Gear::MAX_ELEMENTS];
+	Gear::GearElement m_genericCharacters[MAX_GEN_CHARS];
+};
+
+#endif

@@ -1,0 +1,28 @@
+// InventoryItemDescriptorArray: a list file of one character's items of one kind, in inventory order.
+#include "skate/InventoryItemDescriptorArray.h"
+
+#include "io/RecordFileReader.h"
+
+namespace
+{
+void readItem(RecordFileReader& in, InventoryItemDescriptor& item)
+{
+	item.defaultItem = in.ReadInt();
+	item.name = in.ReadString();
+	item.unlock = in.ReadInt();
+	item.unlockKitId = in.ReadInt();
+}
+} // namespace
+
+InventoryItemDescriptorArray::InventoryItemDescriptorArray(const char* fileName)
+{
+	RecordFileReader in(fileName);
+	m_num = in.ReadRecords(m_inventoryItemDescriptorArray, &readItem);
+}
+
+const InventoryItemDescriptor* InventoryItemDescriptorArray::Get(int index) const
+{
+	if (index < 0 || static_cast<unsigned>(index) >= m_num)
+		return nullptr;
+	return m_inventoryItemDescriptorArray[index].get();
+}

@@ -1,0 +1,36 @@
+// The online UI's observer (namespace kestra): the request outcomes plus its menu and chat callbacks.
+#ifndef KESTRA_OVRIN_OBSERVER_H
+#define KESTRA_OVRIN_OBSERVER_H
+
+#include "OvrinObserver.h"
+
+namespace kestra
+{
+//! Every online screen implements all of these; web components reach it through the request callbacks.
+class OvrinObserver : public ::OvrinObserver
+{
+public:
+	virtual void OnMenuItemClicked(int item) = 0;
+	virtual void OnChatConnected() = 0;
+	virtual void OnChatDisconnect(int reason) = 0;
+	virtual void OnChatRoster(const char* jid, const char* name, const char* group, int presence) = 0;
+	virtual void OnChatRosterPresence(const char* jid, const char* name, const char* status, int presence) = 0;
+	virtual void OnChatSession(char* jid) = 0;
+	virtual void OnChatMessage(char* jid, char* text) = 0;
+	virtual void OnChatAddBuddy(const char* jid) = 0;
+	virtual void OnChatRemoveBuddy(const char* jid) = 0;
+	virtual void OnChatBuddyRequest(const char* jid, const char* message) = 0;
+	virtual void OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
+	                                  const char* invitorName) = 0;
+	virtual void OnChatRoomMessage(const char* room, const char* from, const char* text) = 0;
+	virtual void OnChatRoomFound(const char* room, const char* name) = 0;
+	virtual void OnChatRoomPresence(const char* room, const char* nick, int presence) = 0;
+	virtual void OnChatRoomInvitationDecline(const char* room, const char* from, const char* reason) = 0;
+	virtual void OnChatRoomConfigResult(const char* room, bool success) = 0;
+
+protected:
+	~OvrinObserver() = default;
+};
+} // namespace kestra
+
+#endif

@@ -1,0 +1,179 @@
+// HTTP answer framing.
+#include "OvrinHttpResponse.h"
+
+#include <cctype>
+
+namespace
+{
+const std::string_view kHeaderEnd = "\r\n\r\n";
+
+bool sameLetters(std::string_view a, std::string_view b)
+{
+	if (a.size() != b.size())
+		return false;
+	for (size_t i = 0; i < a.size(); ++i)
+		if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+			return false;
+	return true;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+	while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+		text.remove_prefix(1);
+	while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+		text.remove_suffix(1);
+	return text;
+}
+
+//! The value of the first header line named name (any letter case); false when there is none.
+bool headerValue(std::string_view header, std::string_view name, std::string_view& value)
+{
+	size_t start = header.find("\r\n");
+	while (start != std::string_view::npos)
+	{
+		start += 2;
+		size_t end = header.find("\r\n", start);
+		std::string_view line = header.substr(start, end == std::string_view::npos ? end : end - start);
+		size_t colon = line.find(':');
+		if (colon != std::string_view::npos && sameLetters(trimmed(line.substr(0, colon)), name))
+		{
+			value = trimmed(line.substr(colon + 1));
+			return true;
+		}
+		start = end;
+	}
+	return false;
+}
+
+int hexDigit(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	c = char(std::tolower(static_cast<unsigned char>(c)));
+	return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+} // namespace
+
+void OvrinHttpResponse::Reset()
+{
+	m_data.clear();
+	m_headerPending = true;
+	m_chunked = false;
+	m_expected = -1;
+}
+
+OvrinHttpResponse::EProgress OvrinHttpResponse::Append(const char* data, size_t length)
+{
+	m_data.append(data, length);
+	if (m_headerPending)
+	{
+		EProgress header = takeHeader();
+		if (m_headerPending || header == RESPONSE_MALFORMED)
+			return header;
+	}
+	return bodyProgress();
+}
+
+OvrinHttpResponse::EProgress OvrinHttpResponse::EndOfStream()
+{
+	if (m_headerPending)
+		return RESPONSE_MALFORMED;
+	EProgress body = bodyProgress();
+	if (body != RESPONSE_INCOMPLETE)
+		return body;
+	// Without a length or chunks the body is whatever came before the close; otherwise it was cut short.
+	return m_expected < 0 && !m_chunked ? RESPONSE_COMPLETE : RESPONSE_MALFORMED;
+}
+
+OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
+{
+	size_t end = m_data.find(kHeaderEnd);
+	if (end == std::string::npos || end == 0)
+		return m_data.size() > kMaxHeaderBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
+	std::string_view header(m_data.data(), end);
+	m_chunked = IsChunked(header);
+	m_expected = ContentLength(header);
+	m_data.erase(0, end + kHeaderEnd.size());
+	m_headerPending = false;
+	return m_expected > (long long)kMaxBodyBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
+}
+
+OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()
+{
+	if (m_data.size() > kMaxBodyBytes)
+		return RESPONSE_MALFORMED;
+	if (m_chunked)
+	{
+		std::string decoded;
+		EProgress progress = DecodeChunked(m_data, decoded);
+		if (progress == RESPONSE_COMPLETE)
+			m_data.swap(decoded);
+		return progress;
+	}
+	if (m_expected >= 0 && m_data.size() >= size_t(m_expected))
+	{
+		// Bytes past the announced length belong to nothing we asked for.
+		m_data.resize(size_t(m_expected));
+		return RESPONSE_COMPLETE;
+	}
+	return RESPONSE_INCOMPLETE;
+}
+
+long long OvrinHttpResponse::ContentLength(std::string_view header)
+{
+	std::string_view value;
+	if (!headerValue(header, "Content-Length", value) || value.empty() || value.size() > 12)
+		return -1;
+	long long length = 0;
+	for (char c : value)
+	{
+		if (c < '0' || c > '9')
+			return -1;
+		length = length * 10 + (c - '0');
+	}
+	return length;
+}
+
+bool OvrinHttpResponse::IsChunked(std::string_view header)
+{
+	std::string_view value;
+	return headerValue(header, "Transfer-Encoding", value) && sameLetters(value, "chunked");
+}
+
+OvrinHttpResponse::EProgress OvrinHttpResponse::DecodeChunked(std::string_view body, std::string& out)
+{
+	out.clear();
+	size_t at = 0;
+	for (;;)
+	{
+		size_t lineEnd = body.find("\r\n", at);
+		if (lineEnd == std::string_view::npos)
+			return body.size() - at > 64 ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
+		std::string_view line = body.substr(at, lineEnd - at);
+		size_t digits = 0;
+		unsigned long long size = 0;
+		for (; digits < line.size() && hexDigit(line[digits]) >= 0; ++digits)
+		{
+			size = size * 16 + unsigned(hexDigit(line[digits]));
+			if (size > kMaxBodyBytes)
+				return RESPONSE_MALFORMED;
+		}
+		// Chunk extensions after ';' or a space are ignored.
+		if (digits == 0 || (digits < line.size() && line[digits] != ';' && line[digits] != ' '))
+			return RESPONSE_MALFORMED;
+		at = lineEnd + 2;
+		if (size == 0)
+		{
+			// The last chunk: an empty trailer ends at once, otherwise at the first empty line.
+			bool ended = body.substr(at, 2) == "\r\n" || body.find(kHeaderEnd, at - 2) != std::string_view::npos;
+			return ended ? RESPONSE_COMPLETE : RESPONSE_INCOMPLETE;
+		}
+		if (body.size() < at + size + 2)
+			return RESPONSE_INCOMPLETE;
+		if (body.substr(at + size, 2) != "\r\n")
+			return RESPONSE_MALFORMED;
+		out.append(body.data() + at, size);
+		at += size + 2;
+	}
+}

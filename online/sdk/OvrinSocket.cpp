@@ -1,0 +1,152 @@
+// Socket state machine and HTTP answer reception.
+#include "OvrinSocket.h"
+
+#include "OvrinApi.h"
+#include "OvrinEdition.h"
+#include "OvrinSocketObserver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+OvrinSocket::OvrinSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer)
+	: m_edition(edition), m_hostName(host ? host : ""), m_port(port), m_observer(observer)
+{
+}
+
+OvrinSocket::~OvrinSocket() = default;
+
+void OvrinSocket::Start()
+{
+	// A connection left open by an abandoned request must not carry the new one.
+	if (IsInProgress())
+		CloseSocket();
+	m_connectState = CONNECT_NONE;
+	m_addressKnown = false;
+	m_bytesSent = 0;
+	m_response.Reset();
+	m_startTime = OV_API_GET_TIME();
+	m_lastSendTime = m_startTime;
+	m_state = OVSOCKET_STATE_START_CONNECT;
+}
+
+void OvrinSocket::Run()
+{
+	switch (m_state)
+	{
+	case OVSOCKET_STATE_START_CONNECT: runStartConnect(); break;
+	case OVSOCKET_STATE_CONNECTING: runConnecting(); break;
+	case OVSOCKET_STATE_SEND_REQUEST: runSendRequest(); break;
+	case OVSOCKET_STATE_WAIT_RESPONSE: runWaitResponse(); break;
+	case OVSOCKET_STATE_CLOSE_CONNECTION: runCloseConnection(); break;
+	default: break;
+	}
+}
+
+void OvrinSocket::Cancel()
+{
+	if (m_state == OVSOCKET_STATE_IDLE || m_state == OVSOCKET_STATE_DONE || m_state == OVSOCKET_STATE_ERROR)
+		return;
+	m_connectState = CONNECT_NONE;
+	m_state = OVSOCKET_STATE_CANCELLED;
+	CloseSocket();
+}
+
+bool OvrinSocket::IsInProgress() const
+{
+	return m_state >= OVSOCKET_STATE_START_CONNECT && m_state <= OVSOCKET_STATE_CLOSE_CONNECTION;
+}
+
+bool OvrinSocket::IsErrorOccurred() const
+{
+	return m_state == OVSOCKET_STATE_ERROR;
+}
+
+void OvrinSocket::runStartConnect()
+{
+	if (!m_addressKnown)
+		m_addressKnown = GetHostByName(m_hostName.c_str());
+	if (!m_addressKnown)
+	{
+		if (uint32_t(OV_API_GET_TIME() - m_startTime) >= kLookupLimitMs)
+			m_state = OVSOCKET_STATE_ERROR;
+		return;
+	}
+	if (CreateSocket())
+		m_state = OVSOCKET_STATE_CONNECTING;
+}
+
+void OvrinSocket::runConnecting()
+{
+	if (Connect())
+	{
+		m_connectState = CONNECT_NONE;
+		m_bytesSent = 0;
+		if (m_edition.printsSocketProgress)
+			std::printf("Current time begin send: \n");
+		m_state = OVSOCKET_STATE_SEND_REQUEST;
+	}
+	else if (m_connectState != CONNECT_PENDING)
+	{
+		m_connectState = CONNECT_NONE;
+		fail();
+	}
+}
+
+void OvrinSocket::runSendRequest()
+{
+	int ready = Select(1);
+	if (ready < 0)
+		return fail();
+	if (ready == 0)
+		return;
+	const char* request = m_observer->GetRequestData();
+	int length = m_observer->GetRequestLength();
+	int piece = length - m_bytesSent;
+	if (m_edition.sendPieceBytes)
+		piece = std::min(piece, int(m_edition.sendPieceBytes));
+	if (piece > 0)
+	{
+		int sent = Send(request + m_bytesSent, piece);
+		if (sent <= 0)
+			return fail();
+		m_bytesSent += sent;
+		m_lastSendTime = OV_API_GET_TIME();
+	}
+	if (m_bytesSent >= length)
+	{
+		m_response.Reset();
+		m_state = OVSOCKET_STATE_WAIT_RESPONSE;
+	}
+}
+
+void OvrinSocket::runWaitResponse()
+{
+	if (Select(0) <= 0)
+		return;
+	char buffer[kReceiveBytes];
+	int received = Recv(buffer, kReceiveBytes);
+	if (received < 0)
+		return fail();
+	OvrinHttpResponse::EProgress progress =
+		received == 0 ? m_response.EndOfStream() : m_response.Append(buffer, size_t(received));
+	if (progress == OvrinHttpResponse::RESPONSE_MALFORMED)
+		fail();
+	else if (progress == OvrinHttpResponse::RESPONSE_COMPLETE && received == 0)
+		runCloseConnection();
+	else if (progress == OvrinHttpResponse::RESPONSE_COMPLETE)
+		m_state = OVSOCKET_STATE_CLOSE_CONNECTION;
+}
+
+void OvrinSocket::runCloseConnection()
+{
+	CloseSocket();
+	m_observer->SetResponseData(m_response.Body().data(), int(m_response.Body().size()));
+	m_response.Reset();
+	m_state = OVSOCKET_STATE_DONE;
+}
+
+void OvrinSocket::fail()
+{
+	CloseSocket();
+	m_state = OVSOCKET_STATE_ERROR;
+}

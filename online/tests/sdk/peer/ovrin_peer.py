@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Stand-in for the maker's web service, for the SDK's tests. Loopback only.
+
+Serve:  ovrin_peer.py serve ALPHABET SCRIPT LOGDIR
+  Listens on 127.0.0.1 on a free port and prints the port on the first line of standard output. SCRIPT holds one
+  answer per line, used in the order requests arrive: "MODE<TAB>BODY" where MODE is normal, lower (lower-case
+  content-length), split (the header in two writes), chunked, close (no length, body ends at close), drop (announces
+  more than it sends, then closes) or hang (never answers). Each request is logged before it is answered as
+  LOGDIR/N.txt ("field<TAB>value" lines, values with \\, \\t and \\n escaped) and LOGDIR/N.body (raw body).
+  The "request" field is the value of "b" decoded with ALPHABET. Stops by itself after two minutes.
+
+Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
+  Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
+  are the big-endian raw length and zlib.decompress of the rest equals ORIGINAL_FILE. Exit status 0 when so.
+"""
+import email.parser
+import email.policy
+import os
+import socketserver
+import struct
+import sys
+import threading
+import time
+import urllib.parse
+import zlib
+
+LIFETIME_SECONDS = 120
+
+
+def decode_blob(alphabet, text):
+    values = {c: i for i, c in enumerate(alphabet)}
+    bits = 0
+    held = 0
+    out = bytearray()
+    length = 6 * len(text) // 8
+    for c in text:
+        bits |= values[c] << held
+        held += 6
+        if held >= 8:
+            if len(out) < length:
+                out.append(bits & 0xFF)
+            bits >>= 8
+            held -= 8
+    return bytes(out)
+
+
+def escape(value):
+    return value.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
+
+
+class Peer(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, alphabet, script, logdir):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.alphabet = alphabet
+        self.script = script
+        self.logdir = logdir
+        self.count = 0
+        self.lock = threading.Lock()
+
+    def next_answer(self):
+        with self.lock:
+            index = self.count
+            self.count += 1
+        if index < len(self.script):
+            return index, self.script[index]
+        return index, ("normal", "unscripted")
+
+
+class Handler(socketserver.StreamRequestHandler):
+    def read_request(self):
+        head = b""
+        while b"\r\n\r\n" not in head:
+            chunk = self.request.recv(4096)
+            if not chunk:
+                return None
+            head += chunk
+        head, _, body = head.partition(b"\r\n\r\n")
+        lines = head.decode("latin-1").split("\r\n")
+        method, target, _ = lines[0].split(" ", 2)
+        headers = {}
+        for line in lines[1:]:
+            name, _, value = line.partition(":")
+            headers[name.strip().lower()] = value.strip()
+        length = int(headers.get("content-length", "0"))
+        while len(body) < length:
+            chunk = self.request.recv(65536)
+            if not chunk:
+                break
+            body += chunk
+        return method, target, headers, body
+
+    def log(self, index, method, target, headers, body):
+        # The request line carries the whole URL, scheme and host included.
+        parts = urllib.parse.urlsplit(target)
+        path, query = parts.path, parts.query
+        fields = {"method": method, "target": target, "path": path}
+        form = urllib.parse.parse_qs(query, keep_blank_values=True)
+        if headers.get("content-type", "").startswith("application/x-www-form-urlencoded"):
+            form.update(urllib.parse.parse_qs(body.decode("latin-1"), keep_blank_values=True))
+        for key, values in form.items():
+            fields["form:" + key] = values[0]
+        if "b" in form:
+            fields["request"] = decode_blob(self.server.alphabet, form["b"][0]).decode("latin-1")
+        for name, value in headers.items():
+            fields["header:" + name] = value
+        base = os.path.join(self.server.logdir, str(index))
+        with open(base + ".body.tmp", "wb") as f:
+            f.write(body)
+        os.replace(base + ".body.tmp", base + ".body")
+        with open(base + ".txt.tmp", "w", encoding="latin-1") as f:
+            for key, value in fields.items():
+                f.write(key + "\t" + escape(value) + "\n")
+        os.replace(base + ".txt.tmp", base + ".txt")
+
+    def handle(self):
+        request = self.read_request()
+        if request is None:
+            return
+        index, (mode, body) = self.server.next_answer()
+        self.log(index, *request)
+        payload = body.encode("latin-1")
+        send = self.request.sendall
+        if mode == "hang":
+            time.sleep(30)
+        elif mode == "normal":
+            send(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n" % len(payload) + payload)
+        elif mode == "lower":
+            send(b"HTTP/1.1 200 OK\r\ncontent-type: text/plain\r\ncontent-length: %d\r\n\r\n" % len(payload) + payload)
+        elif mode == "split":
+            whole = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n" % len(payload)
+            send(whole[:20])
+            time.sleep(0.3)
+            send(whole[20:] + payload)
+        elif mode == "chunked":
+            half = len(payload) // 2
+            send(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+            for piece in (payload[:half], payload[half:]):
+                if piece:
+                    send(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            send(b"0\r\n\r\n")
+        elif mode == "close":
+            send(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + payload)
+        elif mode == "drop":
+            send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (len(payload) + 100) + payload)
+
+
+def serve(alphabet, script_path, logdir):
+    script = []
+    with open(script_path, encoding="latin-1") as f:
+        for line in f.read().split("\n"):
+            if line:
+                mode, _, body = line.partition("\t")
+                script.append((mode, body))
+    server = Peer(alphabet, script, logdir)
+    threading.Timer(LIFETIME_SECONDS, server.shutdown).start()
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+    os._exit(0)
+
+
+def check_upload(logbase, original_path):
+    fields = {}
+    with open(logbase + ".txt", encoding="latin-1") as f:
+        for line in f.read().split("\n"):
+            if line:
+                key, _, value = line.partition("\t")
+                fields[key] = value
+    with open(logbase + ".body", "rb") as f:
+        body = f.read()
+    with open(original_path, "rb") as f:
+        original = f.read()
+    raw = b"Content-Type: " + fields["header:content-type"].encode() + b"\r\n\r\n" + body
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(raw)
+    if message.get_boundary() != "----ZEL_HTTP_POST_AVI":
+        return "boundary " + str(message.get_boundary())
+    parts = [p for p in message.iter_parts() if p.get_param("name", header="content-disposition") == "file"]
+    if len(parts) != 1:
+        return "no single part named file"
+    part = parts[0]
+    if part.get_content_type() != "video/avi":
+        return "content type " + part.get_content_type()
+    data = part.get_payload(decode=True)
+    (length,) = struct.unpack(">I", data[:4])
+    if length != len(original):
+        return "length %d, file has %d" % (length, len(original))
+    if zlib.decompress(data[4:]) != original:
+        return "decompressed data differ"
+    print("filename", part.get_filename())
+    return None
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "serve":
+        serve(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "check-upload":
+        problem = check_upload(sys.argv[2], sys.argv[3])
+        if problem:
+            print(problem)
+            sys.exit(1)

@@ -1,0 +1,147 @@
+// PNG pictures made by ImageMagick to square power-of-two textures, read back; undecodable and huge ones.
+#include "CGLImage.h"
+#include "TestFolder.h"
+#include "TextureView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using kestra::CGLImage;
+using kestra_tests::Rgb;
+
+namespace
+{
+
+const Rgb kYellow{255, 255, 0};
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+const Rgb kBlue{0, 0, 255};
+
+class PngTexture : public ::testing::Test
+{
+protected:
+	void SetUp() override { ASSERT_TRUE(view.create()) << view.error(); }
+
+	//! Runs ImageMagick's convert with the arguments, writing the file as the PNG kind ("PNG32:", "PNG8:" or
+	//! "" for ImageMagick's choice); the file's bytes.
+	std::vector<char> Convert(const std::string& arguments, const std::string& kind)
+	{
+		const std::string path = folder.path("picture.png");
+		const std::string command = "convert " + arguments + " '" + kind + path + "'";
+		EXPECT_EQ(std::system(command.c_str()), 0) << command;
+		std::ifstream in(path, std::ios::binary);
+		return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
+	kestra_tests::TestFolder folder;
+	kestra_tests::TextureView view;
+};
+
+//! A 48 x 48 picture: top-left quarter red, top-right quarter green, bottom half blue.
+const char* const kQuarters =
+	"-size 48x48 xc:blue -fill red -draw 'rectangle 0,0 23,23' -fill lime -draw 'rectangle 24,0 47,23'";
+
+} // namespace
+
+TEST_F(PngTexture, PictureSitsInTheLastRowsOfTheSquare)
+{
+	for (const char* kind : {"PNG32", "PNG24"})
+	{
+		std::vector<char> png = Convert(kQuarters, std::string(kind) + ":");
+		CGLImage image(png.data(), static_cast<int>(png.size()));
+		ASSERT_FALSE(image.IsNull()) << kind;
+		EXPECT_EQ(image.GetWidth(), 64);
+		EXPECT_EQ(image.GetHeight(), 64);
+		EXPECT_EQ(image.GetRowLength(), 256);
+
+		view.draw(image.GetTextureName(), kYellow);
+		// Upload row 16 + k holds picture row k; columns 0 to 47 hold the picture.
+		EXPECT_EQ(view.texel(10, 16 + 10, 64, 64), kRed) << kind;
+		EXPECT_EQ(view.texel(36, 16 + 10, 64, 64), kGreen) << kind;
+		EXPECT_EQ(view.texel(10, 16 + 40, 64, 64), kBlue) << kind;
+		EXPECT_EQ(view.texel(40, 62, 64, 64), kBlue) << kind;
+		// Outside the picture the texture is zero: transparent with alpha, black without.
+		const Rgb outside = std::string(kind) == "PNG32" ? kYellow : Rgb{0, 0, 0};
+		EXPECT_EQ(view.texel(10, 6, 64, 64), outside) << kind;
+		EXPECT_EQ(view.texel(58, 40, 64, 64), outside) << kind;
+	}
+}
+
+TEST_F(PngTexture, SideIsThePowerOfTwoThatHoldsBothSizes)
+{
+	const struct
+	{
+		const char* size;
+		int side;
+	} cases[] = {{"65x10", 128}, {"1x1", 64}, {"64x64", 64}, {"20x300", 512}};
+	for (const auto& c : cases)
+	{
+		std::vector<char> png = Convert(std::string("-size ") + c.size + " xc:red", "PNG32:");
+		CGLImage image(png.data(), static_cast<int>(png.size()));
+		ASSERT_FALSE(image.IsNull()) << c.size;
+		EXPECT_EQ(image.GetWidth(), c.side) << c.size;
+		EXPECT_EQ(image.GetHeight(), c.side) << c.size;
+	}
+}
+
+TEST_F(PngTexture, GreyAndPalettePicturesBecomeRgba)
+{
+	std::vector<char> grey = Convert("-size 48x48 xc:white -fill black -draw 'rectangle 0,0 23,47' "
+	                                 "-define png:color-type=0 -depth 8",
+	                                 "");
+	ASSERT_EQ(grey[25], 0) << "ImageMagick wrote a greyscale PNG";
+	CGLImage greyImage(grey.data(), static_cast<int>(grey.size()));
+	ASSERT_FALSE(greyImage.IsNull());
+	view.draw(greyImage.GetTextureName(), kYellow);
+	EXPECT_EQ(view.texel(10, 30, 64, 64), (Rgb{0, 0, 0}));
+	EXPECT_EQ(view.texel(40, 30, 64, 64), (Rgb{255, 255, 255}));
+	EXPECT_EQ(view.texel(10, 5, 64, 64), kYellow);
+
+	std::vector<char> palette = Convert("-size 48x48 xc:none -fill red -draw 'rectangle 0,0 23,47'", "PNG8:");
+	ASSERT_EQ(palette[25], 3) << "ImageMagick wrote a palette PNG";
+	CGLImage paletteImage(palette.data(), static_cast<int>(palette.size()));
+	ASSERT_FALSE(paletteImage.IsNull());
+	view.draw(paletteImage.GetTextureName(), kYellow);
+	EXPECT_EQ(view.texel(10, 30, 64, 64), kRed);
+	EXPECT_EQ(view.texel(40, 30, 64, 64), kYellow) << "the transparent palette entry stays transparent";
+}
+
+TEST_F(PngTexture, UndecodableOrHugePicturesGiveNullImages)
+{
+	std::vector<char> png = Convert("-size 48x48 xc:red", "PNG32:");
+	std::vector<char> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+	std::vector<char> huge = png;
+	// IHDR width and height (big-endian at 16 and 20) claim 100000 x 100000 pixels.
+	for (int at : {16, 20})
+	{
+		huge[at] = 0;
+		huge[at + 1] = 0x01;
+		huge[at + 2] = static_cast<char>(0x86);
+		huge[at + 3] = static_cast<char>(0xA0);
+	}
+	std::vector<char> wideOnly = png;
+	wideOnly[18] = 0x10; // 4096 + 48 wide: past any texture this layer makes
+	std::vector<char> notPng(100, 'x');
+	const struct
+	{
+		const char* what;
+		std::vector<char> bytes;
+	} cases[] = {{"truncated", truncated}, {"huge", huge}, {"too wide", wideOnly}, {"not a PNG", notPng}, {"empty", {}}};
+	for (const auto& c : cases)
+	{
+		std::vector<char> bytes = c.bytes;
+		CGLImage image(bytes.empty() ? nullptr : bytes.data(), static_cast<int>(bytes.size()));
+		EXPECT_TRUE(image.IsNull()) << c.what;
+		int width = -1, height = -1;
+		EXPECT_EQ(kestra::GenTextureFromPNGBuf(bytes.empty() ? nullptr : bytes.data(), static_cast<int>(bytes.size()),
+		                                       width, height),
+		          0u)
+			<< c.what;
+		EXPECT_EQ(width, -1) << c.what;
+	}
+}

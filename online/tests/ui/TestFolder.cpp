@@ -1,0 +1,44 @@
+// A fresh folder that stands for the application folder during one test.
+#include "TestFolder.h"
+
+#include "KestraHostServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace kestra_tests
+{
+
+TestFolder::TestFolder()
+{
+	std::string pattern = (std::filesystem::temp_directory_path() / "kestra-XXXXXX").string();
+	m_root = mkdtemp(pattern.data()) ? pattern : std::string();
+	EXPECT_FALSE(m_root.empty());
+	kestra::HostServices() = kestra::KestraHostServices();
+	const std::string root = m_root;
+	kestra::HostServices().mapPath = [root](const char* name) { return root + "/" + name; };
+}
+
+TestFolder::~TestFolder()
+{
+	kestra::HostServices() = kestra::KestraHostServices();
+	std::error_code ignored;
+	std::filesystem::remove_all(m_root, ignored);
+}
+
+void TestFolder::write(const std::string& name, const std::vector<uint8_t>& bytes) const
+{
+	std::ofstream out(path(name), std::ios::binary);
+	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	EXPECT_TRUE(out.good()) << name;
+}
+
+void TestFolder::write(const std::string& name, const std::string& bytes) const
+{
+	write(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+} // namespace kestra_tests

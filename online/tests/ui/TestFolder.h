@@ -1,0 +1,32 @@
+// A fresh folder that stands for the application folder during one test, and the host seam pointed at it.
+#ifndef KESTRA_TESTS_TEST_FOLDER_H
+#define KESTRA_TESTS_TEST_FOLDER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestra_tests
+{
+
+//! Creates a temporary folder, maps every resource name into it and clears the host services; on
+//! destruction removes the folder and clears the services again.
+class TestFolder
+{
+public:
+	TestFolder();
+	~TestFolder();
+	TestFolder(const TestFolder&) = delete;
+	TestFolder& operator=(const TestFolder&) = delete;
+
+	std::string path(const std::string& name) const { return m_root + "/" + name; }
+	void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+	void write(const std::string& name, const std::string& bytes) const;
+
+private:
+	std::string m_root;
+};
+
+} // namespace kestra_tests
+
+#endif

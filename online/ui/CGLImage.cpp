@@ -1,0 +1,322 @@
+// An OpenGL ES texture of the online UI, made from a texture record (".gtx") or from PNG bytes.
+#include "CGLImage.h"
+
+#include "CKestraStream.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace kestra
+{
+
+namespace
+{
+
+const int kHeaderBytes = 12;
+
+//! What one record format reads and how it is uploaded.
+struct RecordLayout
+{
+	int bitsPerPixel;
+	int paletteEntries; // 0 for plain pixels
+	GLenum uploadFormat; // the compressed format after palette conversion, or the record's own format
+	int64_t dataBytes;
+};
+
+bool IsByteType(int type)
+{
+	return type == GL_BYTE || type == GL_UNSIGNED_BYTE;
+}
+
+//! The layout of a record format; false for a format no texture can be made from.
+bool LayoutOf(int format, int type, int width, int height, RecordLayout& layout)
+{
+	const int64_t pixels = static_cast<int64_t>(width) * height;
+	switch (format)
+	{
+	case GL_PALETTE4_R5_G6_B5_OES:
+		layout = {4, 16, GL_PALETTE4_RGB5_A1_OES, pixels / 2 + 16 * 2};
+		return true;
+	case GL_PALETTE8_R5_G6_B5_OES:
+		layout = {8, 256, GL_PALETTE8_RGB5_A1_OES, pixels + 256 * 2};
+		return true;
+	case GL_RGB:
+	case GL_RGBA:
+		layout = IsByteType(type) ? RecordLayout{32, 0, static_cast<GLenum>(format), pixels * 4}
+		                          : RecordLayout{16, 0, static_cast<GLenum>(format), pixels * 2};
+		return true;
+	default:
+		return false;
+	}
+}
+
+int RowLengthOf(int width, int bitsPerPixel)
+{
+	return bitsPerPixel == 4 ? width / 2 : (width * bitsPerPixel + 7) / 8;
+}
+
+void ConvertPalette(uint8_t* palette, int entries)
+{
+	for (int i = 0; i < entries; ++i)
+	{
+		uint8_t* entry = palette + 2 * i;
+		const uint16_t converted = CGLImage::ConvertPaletteEntry(static_cast<uint16_t>(entry[0] | entry[1] << 8));
+		// OpenGL reads palette entries as native 16-bit values.
+		std::memcpy(entry, &converted, sizeof converted);
+	}
+}
+
+void FlipRows(uint8_t* rows, int rowLength, int height)
+{
+	std::unique_ptr<uint8_t[]> scratch(new uint8_t[static_cast<size_t>(std::max(rowLength, 1))]);
+	for (int i = 0; i < height / 2; ++i)
+	{
+		uint8_t* top = rows + static_cast<size_t>(i) * rowLength;
+		uint8_t* bottom = rows + static_cast<size_t>(height - 1 - i) * rowLength;
+		std::memcpy(scratch.get(), top, static_cast<size_t>(rowLength));
+		std::memcpy(top, bottom, static_cast<size_t>(rowLength));
+		std::memcpy(bottom, scratch.get(), static_cast<size_t>(rowLength));
+	}
+}
+
+//! Forgets errors of earlier calls so that the next check sees only the upload's own.
+void ClearGLErrors()
+{
+	for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
+	{
+	}
+}
+
+const int kMinPictureSide = 64;
+//! The largest side a picture's texture gets, whatever OpenGL allows: 2048 x 2048 x 4 bytes is 16 MiB.
+const int kMaxPictureSide = 2048;
+
+int MaxPictureSide()
+{
+	GLint maxTexture = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+	return maxTexture > 0 ? std::min<int>(maxTexture, kMaxPictureSide) : kMinPictureSide;
+}
+
+int SquareSideFor(int width, int height)
+{
+	int side = kMinPictureSide;
+	while (side < width || side < height)
+		side *= 2;
+	return side;
+}
+
+//! The picture size from the PNG header, read before decoding so that a hostile size allocates nothing;
+//! false when the bytes do not start like a PNG.
+bool ReadPngSize(const uint8_t* bytes, int size, uint32_t& width, uint32_t& height)
+{
+	static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+	if (size < 24 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+		return false;
+	width = static_cast<uint32_t>(bytes[16]) << 24 | bytes[17] << 16 | bytes[18] << 8 | bytes[19];
+	height = static_cast<uint32_t>(bytes[20]) << 24 | bytes[21] << 16 | bytes[22] << 8 | bytes[23];
+	return true;
+}
+
+SDL_Surface* DecodePng(char* data, int size)
+{
+	uint32_t width = 0, height = 0;
+	if (!data || !ReadPngSize(reinterpret_cast<const uint8_t*>(data), size, width, height))
+		return nullptr;
+	const uint32_t maxSide = static_cast<uint32_t>(MaxPictureSide());
+	if (width > maxSide || height > maxSide)
+	{
+		std::fprintf(stderr, "kestra: PNG picture of %ux%u is larger than a texture may be\n", width, height);
+		return nullptr;
+	}
+	SDL_RWops* source = SDL_RWFromConstMem(data, size);
+	if (!source)
+		return nullptr;
+	SDL_Surface* picture = IMG_LoadPNG_RW(source);
+	SDL_RWclose(source);
+	return picture;
+}
+
+//! A side x side surface holding R, G, B (and A) bytes in that order in memory, all zero.
+SDL_Surface* CreateUploadSurface(int side, bool alpha)
+{
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+	const Uint32 r = alpha ? 0x000000FF : 0x0000FF, g = alpha ? 0x0000FF00 : 0x00FF00;
+	const Uint32 b = alpha ? 0x00FF0000 : 0xFF0000, a = alpha ? 0xFF000000 : 0;
+#else
+	const Uint32 r = alpha ? 0xFF000000 : 0xFF0000, g = alpha ? 0x00FF0000 : 0x00FF00;
+	const Uint32 b = alpha ? 0x0000FF00 : 0x0000FF, a = alpha ? 0x000000FF : 0;
+#endif
+	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, alpha ? 32 : 24, r, g, b, a);
+	if (surface)
+		SDL_FillRect(surface, nullptr, 0);
+	return surface;
+}
+
+//! Copies the picture to the bottom-left of the square (its last rows in upload order). RGB pictures stay
+//! RGB; every other kind (RGBA, grey, palette) becomes RGBA, transparent where its colour key says so.
+SDL_Surface* PlaceInSquare(SDL_Surface* picture, int side)
+{
+	const bool rgb = picture->format->BytesPerPixel == 3;
+	SDL_Surface* square = CreateUploadSurface(side, !rgb);
+	if (!square)
+		return nullptr;
+	if (picture->format->BytesPerPixel == 4)
+		SDL_SetAlpha(picture, 0, 0); // copy the alpha instead of blending with it
+	SDL_Rect at = {0, static_cast<Sint16>(side - picture->h), 0, 0};
+	SDL_BlitSurface(picture, nullptr, square, &at);
+	return square;
+}
+
+GLuint UploadSquare(SDL_Surface* square)
+{
+	const GLenum format = square->format->BytesPerPixel == 4 ? GL_RGBA : GL_RGB;
+	GLuint texture = 0;
+	ClearGLErrors();
+	glGenTextures(1, &texture);
+	glBindTexture(GL_TEXTURE_2D, texture);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	SDL_LockSurface(square);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glTexImage2D(GL_TEXTURE_2D, 0, format, square->w, square->h, 0, format, GL_UNSIGNED_BYTE, square->pixels);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+	SDL_UnlockSurface(square);
+	if (glGetError() != GL_NO_ERROR)
+	{
+		glDeleteTextures(1, &texture);
+		return 0;
+	}
+	return texture;
+}
+
+} // namespace
+
+unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height)
+{
+	SDL_Surface* picture = DecodePng(data, size);
+	if (!picture)
+	{
+		std::fprintf(stderr, "kestra: PNG bytes do not decode\n");
+		return 0;
+	}
+	const int side = SquareSideFor(picture->w, picture->h);
+	SDL_Surface* square = PlaceInSquare(picture, side);
+	SDL_FreeSurface(picture);
+	if (!square)
+		return 0;
+	const GLuint texture = UploadSquare(square);
+	SDL_FreeSurface(square);
+	width = height = side;
+	return texture;
+}
+
+CGLImage::CGLImage(char* pngBytes, int size)
+{
+	int width = 0, height = 0;
+	m_texture = GenTextureFromPNGBuf(pngBytes, size, width, height);
+	m_null = m_texture == 0;
+	if (!m_null)
+		SetSize(width, height, width * 4);
+}
+
+uint16_t CGLImage::ConvertPaletteEntry(uint16_t rgb565)
+{
+	if (rgb565 == 0xF81F)
+		return 0xFFFE;
+	return static_cast<uint16_t>((rgb565 & ~0x3F) | 1 | ((rgb565 & 0x1F) << 1));
+}
+
+CGLImage::CGLImage(CKestraStream& stream, bool flipRows)
+{
+	const bool loaded = LoadRecord(stream, flipRows);
+	stream.Close();
+	if (!loaded)
+		MakeNull();
+}
+
+CGLImage::~CGLImage()
+{
+	if (!m_null)
+		glDeleteTextures(1, &m_texture);
+}
+
+void CGLImage::MakeNull()
+{
+	if (m_texture)
+		glDeleteTextures(1, &m_texture);
+	m_texture = 0;
+	m_null = true;
+}
+
+bool CGLImage::LoadRecord(CKestraStream& stream, bool flipRows)
+{
+	if (stream.GetLength() - stream.GetPosition() < kHeaderBytes)
+		return false;
+	const int format = stream.ReadUShortLE();
+	const int type = stream.ReadUShortLE();
+	const int width = stream.ReadUShortLE();
+	const int height = stream.ReadUShortLE();
+	stream.Skip(4);
+	m_kind = format;
+	m_attributes = 0;
+
+	RecordLayout layout;
+	if (!LayoutOf(format, type, width, height, layout))
+	{
+		std::fprintf(stderr, "kestra: texture record of unknown format 0x%04X\n", static_cast<unsigned>(format));
+		return false;
+	}
+	m_bitsPerPixel = static_cast<uint8_t>(layout.bitsPerPixel);
+	const int rowLength = RowLengthOf(width, layout.bitsPerPixel);
+	SetSize(width, height, rowLength);
+
+	// The record must hold all its data before anything is allocated for it.
+	if (layout.dataBytes > stream.GetLength() - stream.GetPosition())
+	{
+		std::fprintf(stderr, "kestra: texture record shorter than its %dx%d pixels\n", width, height);
+		return false;
+	}
+	const int dataBytes = static_cast<int>(layout.dataBytes);
+	std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[static_cast<size_t>(std::max(dataBytes, 1))]);
+	if (!data || stream.Read(data.get(), dataBytes) != dataBytes)
+		return false;
+
+	const int paletteBytes = layout.paletteEntries * 2;
+	ConvertPalette(data.get(), layout.paletteEntries);
+	if (flipRows)
+		FlipRows(data.get() + paletteBytes, rowLength, height);
+
+	ClearGLErrors();
+	glGenTextures(1, &m_texture);
+	glBindTexture(GL_TEXTURE_2D, m_texture);
+	if (layout.paletteEntries > 0)
+		glCompressedTexImage2D(GL_TEXTURE_2D, 0, layout.uploadFormat, width, height, 0, dataBytes, data.get());
+	else
+	{
+		// Rows of 16-bit records need not be a multiple of four bytes long.
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+		glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, type, data.get());
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+	}
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+	const GLenum error = glGetError();
+	if (error != GL_NO_ERROR)
+	{
+		std::fprintf(stderr, "kestra: OpenGL refused a %dx%d texture record (error 0x%04X)\n", width, height, error);
+		return false;
+	}
+	m_null = false;
+	return true;
+}
+
+} // namespace kestra

@@ -1,0 +1,54 @@
+// An OpenGL ES 1.1 context on an off-screen EGL pbuffer of the handheld's 320 x 480 portrait frame buffer.
+#ifndef PLATFORM_GLES_CONTEXT_H
+#define PLATFORM_GLES_CONTEXT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+// Renders through Mesa's surfaceless EGL platform, so no display is needed. The colour buffer is RGB565 or
+// better, the depth buffer at least 16 bits, the stencil buffer 8 bits when asked for. Create, use and
+// destroy on one thread; contexts may be created and destroyed again and again in one process.
+class gles_context
+{
+public:
+    gles_context() = default;
+    ~gles_context();
+    gles_context(const gles_context&) = delete;
+    gles_context& operator=(const gles_context&) = delete;
+
+    // Creates the context and makes it current. False when EGL or OpenGL ES 1.1 is missing or refuses;
+    // error() then says which step failed.
+    bool create(bool stencil);
+
+    // Releases the context and its surface; the EGL display stays initialised for the next context. Safe to
+    // call twice.
+    void destroy();
+
+    bool isCreated() const { return m_context != nullptr; }
+
+    // Why the last create() failed; "" after a success.
+    const std::string& error() const { return m_error; }
+
+    // Finishes every pending GL command (glFinish) and reads the frame back: 320 x 480 RGBA pixels,
+    // rows bottom-up as glReadPixels gives them. The pointer stays valid until the next call or destroy().
+    const uint8_t* finishFrame();
+
+private:
+    bool fail(const std::string& message);
+    bool openDisplay();
+    bool createSurfaceAndContext(bool stencil);
+    bool checkVersion();
+
+    // EGLDisplay, EGLSurface and EGLContext, kept opaque so this header pulls in no EGL or X11 names.
+    void* m_display = nullptr;
+    void* m_surface = nullptr;
+    void* m_context = nullptr;
+    std::string m_error;
+    std::vector<uint8_t> m_frame;
+};
+} // namespace platform
+
+#endif

@@ -1,0 +1,148 @@
+// The OpenGL ES 1.1 context on an EGL pbuffer through Mesa's surfaceless platform, and the frame read-back.
+#include "platform/gles_context.h"
+
+#include "platform/screen_turn.h"
+
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform
+{
+namespace
+{
+std::string eglErrorText(const char* step)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s failed (EGL error 0x%04X)", step, static_cast<unsigned>(eglGetError()));
+    return text;
+}
+
+bool hasExtension(const char* extensions, const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (const char* found = extensions ? std::strstr(extensions, name) : nullptr; found; found = std::strstr(found + 1, name))
+    {
+        const bool startsWord = found == extensions || found[-1] == ' ';
+        const bool endsWord = found[length] == ' ' || found[length] == '\0';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+gles_context::~gles_context()
+{
+    destroy();
+}
+
+bool gles_context::create(bool stencil)
+{
+    destroy();
+    m_error.clear();
+    if (!openDisplay() || !createSurfaceAndContext(stencil) || !checkVersion())
+    {
+        const std::string reason = m_error;
+        destroy();
+        m_error = reason;
+        return false;
+    }
+    m_frame.assign(static_cast<size_t>(portraitWidth * portraitHeight * bytesPerPixel), 0);
+    return true;
+}
+
+bool gles_context::fail(const std::string& message)
+{
+    m_error = "OpenGL ES context: " + message;
+    return false;
+}
+
+bool gles_context::openDisplay()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!hasExtension(clientExtensions, "EGL_EXT_platform_base") || !hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+        return fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); is Mesa's EGL (libegl-mesa0) installed?");
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay)
+        return fail("EGL lacks eglGetPlatformDisplayEXT");
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY)
+        return fail(eglErrorText("eglGetPlatformDisplayEXT(surfaceless)"));
+    if (!eglInitialize(display, nullptr, nullptr))
+        return fail(eglErrorText("eglInitialize"));
+    m_display = display;
+    return true;
+}
+
+bool gles_context::createSurfaceAndContext(bool stencil)
+{
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return fail(eglErrorText("eglBindAPI(OpenGL ES)"));
+    const EGLint configAttributes[] = {
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+        EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6, EGL_BLUE_SIZE, 5,
+        EGL_DEPTH_SIZE, 16,
+        EGL_STENCIL_SIZE, stencil ? 8 : 0,
+        EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(m_display, configAttributes, &config, 1, &configCount) || configCount < 1)
+        return fail("EGL offers no OpenGL ES 1.x pbuffer configuration with RGB565 colour and a 16-bit depth buffer" +
+                    std::string(stencil ? " and a stencil buffer" : ""));
+
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, portraitWidth, EGL_HEIGHT, portraitHeight, EGL_NONE};
+    m_surface = eglCreatePbufferSurface(m_display, config, surfaceAttributes);
+    if (m_surface == EGL_NO_SURFACE)
+        return fail(eglErrorText("eglCreatePbufferSurface(320 x 480)"));
+
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (m_context == EGL_NO_CONTEXT)
+        return fail(eglErrorText("eglCreateContext(OpenGL ES 1)") + "; is Mesa's OpenGL ES 1 library (libgles1) installed?");
+    if (!eglMakeCurrent(m_display, m_surface, m_surface, m_context))
+        return fail(eglErrorText("eglMakeCurrent"));
+    return true;
+}
+
+bool gles_context::checkVersion()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES-CM 1.1", 16) != 0)
+        return fail(std::string("the context is not OpenGL ES 1.1 (common profile) but \"") + (version ? version : "nothing") + "\"");
+    return true;
+}
+
+void gles_context::destroy()
+{
+    if (m_display)
+    {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (m_context)
+            eglDestroyContext(m_display, m_context);
+        if (m_surface)
+            eglDestroySurface(m_display, m_surface);
+        // The display stays initialised for the life of the process, as EGL displays are process-wide:
+        // terminating it unloads Mesa's driver, whose global caches (built by partial clears) would be lost.
+        eglReleaseThread();
+    }
+    m_display = m_surface = m_context = nullptr;
+    m_frame.clear();
+    m_frame.shrink_to_fit();
+}
+
+const uint8_t* gles_context::finishFrame()
+{
+    if (!isCreated())
+        return nullptr;
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, portraitWidth, portraitHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
+    return m_frame.data();
+}
+} // namespace platform

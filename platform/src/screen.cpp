@@ -1,0 +1,92 @@
+// The one screen of the process: the OpenGL ES context and the window it is shown in.
+#include "platform/screen.h"
+
+#include "platform/debug_log.h"
+#include "platform/gles_context.h"
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace platform
+{
+namespace
+{
+struct Screen
+{
+    gles_context context;
+    window desktopWindow;
+    std::string error;
+};
+
+Screen& theScreen()
+{
+    static Screen screen;
+    return screen;
+}
+
+// Whether SDL's X11 driver can reach the display named in DISPLAY; probed by starting and stopping SDL's video.
+bool displayReachable()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const bool reachable = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (reachable)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    else
+        debugLog("display %s cannot be opened: %s", display, SDL_GetError());
+    return reachable;
+}
+} // namespace
+
+void chooseVideoDriver()
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen)
+        return;
+    if (!displayReachable())
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    debugLog("SDL video driver: %s", std::getenv("SDL_VIDEODRIVER"));
+}
+
+bool openScreen(bool stencil)
+{
+    Screen& screen = theScreen();
+    screen.error.clear();
+    if (!screen.context.create(stencil))
+    {
+        screen.error = screen.context.error();
+        return false;
+    }
+    if (!screen.desktopWindow.open())
+    {
+        screen.error = screen.desktopWindow.error();
+        screen.context.destroy();
+        return false;
+    }
+    return true;
+}
+
+const std::string& screenError()
+{
+    return theScreen().error;
+}
+
+void swapBuffers()
+{
+    Screen& screen = theScreen();
+    const uint8_t* frame = screen.context.finishFrame();
+    if (frame && screen.desktopWindow.isOpen())
+        screen.desktopWindow.present(frame);
+}
+
+void closeScreen()
+{
+    Screen& screen = theScreen();
+    screen.desktopWindow.close();
+    screen.context.destroy();
+}
+} // namespace platform

@@ -1,0 +1,126 @@
+// The OpenGL ES 1.1 context: its version, clears read back at the corners, stencil, repeated creation.
+#include "platform/gles_context.h"
+
+#include "platform/screen_turn.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using platform::gles_context;
+
+struct rgb
+{
+    int r, g, b;
+};
+
+// Colours exact in RGB565 as in RGBA8888, so the test holds for whichever configuration EGL picks.
+rgb pixelAt(const uint8_t* bottomUpFrame, int x, int yFromBottom)
+{
+    const uint8_t* p = bottomUpFrame + (yFromBottom * platform::portraitWidth + x) * platform::bytesPerPixel;
+    return {p[0], p[1], p[2]};
+}
+
+void expectCornersAre(const uint8_t* frame, rgb expected)
+{
+    const int right = platform::portraitWidth - 1;
+    const int top = platform::portraitHeight - 1;
+    const int corners[4][2] = {{0, 0}, {right, 0}, {0, top}, {right, top}};
+    for (const auto& corner : corners)
+    {
+        const rgb seen = pixelAt(frame, corner[0], corner[1]);
+        EXPECT_EQ(seen.r, expected.r) << "corner " << corner[0] << "," << corner[1];
+        EXPECT_EQ(seen.g, expected.g) << "corner " << corner[0] << "," << corner[1];
+        EXPECT_EQ(seen.b, expected.b) << "corner " << corner[0] << "," << corner[1];
+    }
+}
+
+TEST(GlesContext, ReportsOpenGlEsCommonProfile11)
+{
+    gles_context context;
+    ASSERT_TRUE(context.create(false)) << context.error();
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.rfind("OpenGL ES-CM 1.1", 0), 0u) << version;
+    EXPECT_TRUE(context.error().empty());
+}
+
+TEST(GlesContext, FrameBufferIsPortraitWithDepthAndOptionalStencil)
+{
+    for (const bool stencil : {false, true})
+    {
+        gles_context context;
+        ASSERT_TRUE(context.create(stencil)) << context.error();
+        GLint viewport[4] = {};
+        GLint depthBits = 0, stencilBits = 0, greenBits = 0;
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        glGetIntegerv(GL_GREEN_BITS, &greenBits);
+        EXPECT_EQ(viewport[2], 320);
+        EXPECT_EQ(viewport[3], 480);
+        EXPECT_GE(depthBits, 16);
+        EXPECT_GE(greenBits, 6);
+        if (stencil)
+        {
+            EXPECT_GE(stencilBits, 8);
+        }
+    }
+}
+
+TEST(GlesContext, ClearColourReadsBackAtTheFourCorners)
+{
+    gles_context context;
+    ASSERT_TRUE(context.create(false)) << context.error();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const uint8_t* frame = context.finishFrame();
+    ASSERT_NE(frame, nullptr);
+    expectCornersAre(frame, {255, 0, 255});
+}
+
+TEST(GlesContext, TwoContextsInARowEachRenderAndRelease)
+{
+    const rgb colours[2] = {{0, 255, 0}, {0, 0, 255}};
+    for (const rgb& colour : colours)
+    {
+        gles_context context;
+        ASSERT_TRUE(context.create(true)) << context.error();
+        glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        expectCornersAre(context.finishFrame(), colour);
+        context.destroy();
+        EXPECT_FALSE(context.isCreated());
+        EXPECT_EQ(context.finishFrame(), nullptr);
+    }
+}
+
+TEST(GlesContext, CreatingAgainReplacesTheContext)
+{
+    gles_context context;
+    ASSERT_TRUE(context.create(false)) << context.error();
+    ASSERT_TRUE(context.create(false)) << context.error();
+    glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    expectCornersAre(context.finishFrame(), {255, 255, 0});
+}
+
+// Runs in a freshly started copy of this test program, so that EGL is first loaded with no driver to find.
+TEST(GlesContextDeathTest, MissingEglDriverGivesClearError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent", 1);
+            gles_context context;
+            const bool created = context.create(false);
+            std::fprintf(stderr, "%s\n", context.error().c_str());
+            std::exit(created || context.isCreated() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "OpenGL ES context: EGL has no surfaceless platform");
+}
+} // namespace

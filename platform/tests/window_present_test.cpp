@@ -1,0 +1,324 @@
+// The window: frames presented turned to landscape (headless and on a real X server), mouse events as touches,
+// and the choice of SDL's video driver.
+#include "platform/screen.h"
+#include "platform/window.h"
+
+#include <GLES/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Under LeakSanitizer: libX11 keeps a few strings of its locale set-up (modifiers) for the life of the
+// process and drops them when SDL closes the display; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\n";
+}
+
+namespace
+{
+struct rgb
+{
+    int r, g, b;
+    bool operator==(const rgb& other) const { return r == other.r && g == other.g && b == other.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const rgb& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+rgb surfacePixel(SDL_Surface* surface, int x, int y)
+{
+    SDL_LockSurface(surface);
+    const int bytes = surface->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
+    Uint32 value = 0;
+    std::memcpy(&value, p, bytes); // the surfaces here are 16 or 32 bits, little-endian like the machine
+    SDL_UnlockSurface(surface);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+// Blue frame with an 8 x 8 red square at the frame's top-left and a green one at its top-right.
+void drawMarkedFrame()
+{
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 472, 8, 8); // GL rows count from the bottom: this is the top-left of the picture
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(312, 472, 8, 8);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Presents the marked frame and checks it in SDL's video surface, turned to landscape.
+void expectMarkedFrameInWindow()
+{
+    drawMarkedFrame();
+    platform::swapBuffers();
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, 480);
+    ASSERT_EQ(screen->h, 320);
+    const rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    EXPECT_EQ(surfacePixel(screen, 0, 319), red) << "the frame's top-left is the window's bottom-left";
+    EXPECT_EQ(surfacePixel(screen, 7, 312), red);
+    EXPECT_EQ(surfacePixel(screen, 8, 319), blue);
+    EXPECT_EQ(surfacePixel(screen, 0, 0), green) << "the frame's top-right is the window's top-left";
+    EXPECT_EQ(surfacePixel(screen, 7, 7), green);
+    EXPECT_EQ(surfacePixel(screen, 479, 0), blue);
+    EXPECT_EQ(surfacePixel(screen, 240, 160), blue);
+}
+
+class Window : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        platform::closeScreen();
+        SDL_Quit();
+    }
+};
+
+TEST_F(Window, HeadlessFramesLandInTheVideoSurface)
+{
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(platform::openScreen(false)) << platform::screenError();
+    expectMarkedFrameInWindow();
+}
+
+TEST_F(Window, OpeningWithoutSdlVideoFailsClearly)
+{
+    EXPECT_FALSE(platform::openScreen(false));
+    EXPECT_EQ(platform::screenError(), "window: SDL video is not initialised");
+    platform::swapBuffers(); // nothing open: does nothing
+}
+
+TEST_F(Window, PushedMouseEventsPassUnturned)
+{
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(platform::openScreen(false)) << platform::screenError();
+    EXPECT_NE(SDL_GetEventFilter(), nullptr);
+    SDL_Event pushed = {};
+    pushed.type = SDL_MOUSEBUTTONDOWN;
+    pushed.button.button = 1;
+    pushed.button.x = 10;
+    pushed.button.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&pushed), 0);
+    SDL_Event seen = {};
+    while (SDL_PollEvent(&seen) && seen.type != SDL_MOUSEBUTTONDOWN)
+        ;
+    ASSERT_EQ(seen.type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(seen.button.x, 10);
+    EXPECT_EQ(seen.button.y, 20);
+    platform::closeScreen();
+    EXPECT_EQ(SDL_GetEventFilter(), nullptr);
+}
+
+struct MouseCase
+{
+    Uint8 type;
+    Uint8 buttons; // motion: buttons held
+    Uint16 x, y;
+    bool kept;
+    Uint16 touchX, touchY;
+};
+
+const MouseCase mouseCases[] = {
+    {SDL_MOUSEBUTTONDOWN, 0, 0, 0, true, 320, 0},
+    {SDL_MOUSEBUTTONUP, 0, 479, 319, true, 1, 479},
+    {SDL_MOUSEBUTTONDOWN, 0, 240, 160, true, 160, 240},
+    {SDL_MOUSEMOTION, SDL_BUTTON_LMASK, 100, 50, true, 270, 100},
+    {SDL_MOUSEMOTION, 0, 100, 50, false, 0, 0}, // moving with no button held is not a touch
+};
+
+TEST(WindowMouse, WindowMouseEventsBecomePortraitTouches)
+{
+    for (const MouseCase& c : mouseCases)
+    {
+        SDL_Event event = {};
+        event.type = c.type;
+        if (c.type == SDL_MOUSEMOTION)
+        {
+            event.motion.state = c.buttons;
+            event.motion.x = c.x;
+            event.motion.y = c.y;
+        }
+        else
+        {
+            event.button.button = 1;
+            event.button.x = c.x;
+            event.button.y = c.y;
+        }
+        ASSERT_EQ(platform::turnMouseEventToPortrait(event), c.kept) << "window " << c.x << "," << c.y;
+        if (!c.kept)
+            continue;
+        // Button and motion events keep x and y at the same place in the union's members.
+        EXPECT_EQ(c.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x, c.touchX);
+        EXPECT_EQ(c.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y, c.touchY);
+    }
+}
+
+TEST(WindowMouse, MotionDeltasTurnWithThePosition)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.xrel = 5;  // right in the window: down the portrait screen
+    event.motion.yrel = -3; // up in the window: towards the portrait screen's right edge
+    ASSERT_TRUE(platform::turnMouseEventToPortrait(event));
+    EXPECT_EQ(event.motion.xrel, 3);
+    EXPECT_EQ(event.motion.yrel, 5);
+}
+
+TEST(WindowMouse, OtherEventsPassUnchanged)
+{
+    SDL_Event event = {};
+    event.type = SDL_USEREVENT;
+    event.user.code = 0xE000;
+    ASSERT_TRUE(platform::turnMouseEventToPortrait(event));
+    EXPECT_EQ(event.user.code, 0xE000);
+}
+
+class VideoDriverChoice : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        keep("DISPLAY", m_display);
+        keep("SDL_VIDEODRIVER", m_driver);
+    }
+    void TearDown() override
+    {
+        restore("DISPLAY", m_display);
+        restore("SDL_VIDEODRIVER", m_driver);
+    }
+    static void keep(const char* name, std::string& value)
+    {
+        const char* current = std::getenv(name);
+        value = current ? current : "";
+    }
+    static void restore(const char* name, const std::string& value)
+    {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    std::string m_display, m_driver;
+};
+
+TEST_F(VideoDriverChoice, DummyWithoutADisplay)
+{
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    platform::chooseVideoDriver();
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+}
+
+TEST_F(VideoDriverChoice, DummyWhenTheDisplayCannotBeOpened)
+{
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", ":4095", 1);
+    platform::chooseVideoDriver();
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+}
+
+TEST_F(VideoDriverChoice, ADriverNamedByTheUserStays)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("DISPLAY", ":4095", 1);
+    platform::chooseVideoDriver();
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+}
+
+// An Xvfb of the test's own on the first free display number, stopped when the object goes.
+class XvfbServer
+{
+public:
+    ~XvfbServer()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // False when Xvfb cannot be started or names no display within ten seconds.
+    bool start()
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return false;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            close(pipeFds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(pipeFds[1]);
+            // -noreset: the server would otherwise reset whenever its last client leaves, as SDL's probe does.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        if (m_pid > 0)
+            m_display = readDisplayNumber(pipeFds[0]);
+        close(pipeFds[0]);
+        return !m_display.empty();
+    }
+
+    const std::string& display() const { return m_display; }
+
+private:
+    static std::string readDisplayNumber(int fd)
+    {
+        std::string number;
+        pollfd watched = {fd, POLLIN, 0};
+        char c = 0;
+        while (poll(&watched, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+            number += c;
+        return c == '\n' && !number.empty() ? ":" + number : std::string();
+    }
+
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+TEST_F(VideoDriverChoice, RealWindowOnAnXServerShowsTheFrame)
+{
+    XvfbServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no X server could be started (Xvfb)";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    platform::chooseVideoDriver();
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "x11");
+
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    EXPECT_STREQ(driver, "x11");
+    ASSERT_TRUE(platform::openScreen(false)) << platform::screenError();
+    expectMarkedFrameInWindow();
+    platform::closeScreen();
+    SDL_Quit();
+}
+} // namespace
