@@ -396,6 +396,8 @@ bool as_value::operator==(const as_value& other) const
 			get_property(&result);
 			return result == other;
 		}
+		// Intended: values of different kinds are unequal unless a string takes part, so null differs
+		// from undefined and true from 1.
 		if (other.m_type != PROPERTY && m_type != other.m_type)
 			return false;
 	}
@@ -403,7 +405,7 @@ bool as_value::operator==(const as_value& other) const
 }
 
 //! The other value converted to this value's kind. Intended: the null value equals every string, since
-//! a string's object is null; an object never equals its text.
+//! a string's object is null; an object never equals its text; true equals every non-empty string.
 bool as_value::equals_by_own_kind(const as_value& other) const
 {
 	switch (m_type)
