@@ -204,3 +204,41 @@ TEST(GeometryRecords, ColoursByTagType)
 	EXPECT_EQ(c.get(), 0x040506u);
 	EXPECT_EQ(c.m_a, 7);
 }
+
+TEST(GeometryRecords, TruncatedRecordsReadZerosPastTheEnd)
+{
+	SwfMatrix full;
+	full.hasScale = true;
+	full.scaleX = -3.25;
+	full.hasRotate = true;
+	full.rotateSkew1 = 0.5;
+	full.translateX = -70000;
+	full.translateY = 12;
+	BitWriter bits;
+	SwfWriter::matrix(bits, full);
+	const std::vector<uint8_t> record = bits.bytes();
+	for (size_t length = 0; length < record.size(); ++length)
+	{
+		std::vector<uint8_t> prefix(record.begin(), record.begin() + length);
+		std::vector<uint8_t> padded = prefix;
+		padded.resize(record.size() + 8, 0);
+		stream_over cut(prefix);
+		stream_over zeros(padded);
+		swf::matrix from_cut;
+		swf::matrix from_zeros;
+		from_cut.read(&cut.in);
+		from_zeros.read(&zeros.in);
+		for (int row = 0; row < 2; ++row)
+			for (int column = 0; column < 3; ++column)
+				EXPECT_EQ(float(from_cut.m_[row][column]), float(from_zeros.m_[row][column])) << "length " << length;
+	}
+	// The widest fields a corrupt record can claim (31-bit coordinates, 15-bit colour terms) stay finite.
+	stream_over ones(std::vector<uint8_t>(16, 0xFF));
+	swf::rect r;
+	r.read(&ones.in);
+	EXPECT_EQ(r.m_x_min, -1.0f);
+	swf::cxform cx;
+	stream_over more_ones(std::vector<uint8_t>(16, 0xFF));
+	cx.read_rgba(&more_ones.in);
+	EXPECT_FLOAT_EQ(cx.m_[3][1], -1.0f);
+}
