@@ -55,6 +55,9 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 	{
 		const int tag_start = in->get_position();
 		const int tag = in->open_tag();
+		const bool runs_past_end = static_cast<unsigned>(in->get_tag_end_position()) > static_cast<unsigned>(end_position);
+		if (runs_past_end)
+			log_error("error: tag %d at %d runs past the end of the data; stopping after it\n", tag, tag_start);
 		if (tag == k_show_frame_tag)
 			++m_loaded_frames;
 		else
@@ -67,6 +70,8 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 		}
 		in->close_tag();
 		on_tag_read(in);
+		if (runs_past_end)
+			break;
 		if (in->get_position() <= tag_start)
 		{
 			log_error("error: the tag at %d does not move the stream (the data ends early); stopping\n", tag_start);
