@@ -67,7 +67,10 @@ int skip_action_code(stream* in)
 		if (code == 0)
 			break;
 		if (code >= 0x80)
-			in->set_position(in->get_position() + in->read_u16());
+		{
+			const int length = in->read_u16();
+			in->set_position(in->get_position() + length);
+		}
 	}
 	return in->get_position() - start;
 }
