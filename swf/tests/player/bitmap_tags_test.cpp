@@ -5,6 +5,9 @@
 #include "base/image.h"
 #include "base/membuf.h"
 #include "display/bitmap_info.h"
+#include "display/character.h"
+#include "display/cxform.h"
+#include "display/matrix.h"
 #include "display/rect.h"
 #include "display/render_handler.h"
 #include "player/bitmap_character.h"
@@ -38,7 +41,19 @@ public:
 		return new swf::bitmap_info(width, height);
 	}
 
+	void draw_bitmap(const swf::matrix& m, swf::bitmap_info* bitmap, const swf::rect& coords, const swf::rect& uv,
+	                 const swf::rgba& color) override
+	{
+		drawn = bitmap;
+		draw = "tx=" + std::to_string(int(m.m_[0][2])) + " coords=" + std::to_string(int(coords.m_x_max)) + "x" +
+		       std::to_string(int(coords.m_y_max)) + " uv=" + std::to_string(int(uv.m_x_max)) + "x" +
+		       std::to_string(int(uv.m_y_max)) + " color=" + std::to_string(color.m_r) + "," + std::to_string(color.m_g) +
+		       "," + std::to_string(color.m_b) + "," + std::to_string(color.m_a);
+	}
+
 	std::vector<uint8_t> pixels; // rows without padding
+	swf::bitmap_info* drawn = nullptr;
+	std::string draw;
 
 private:
 	swf::bitmap_info* keep(swf::image_base* image, int bytes_per_pixel)
@@ -178,7 +193,7 @@ TEST(BitmapTags, NativeImageWithALyingSizeIsSkipped)
 	}
 }
 
-TEST(BitmapTags, BoundsAreThePixelSizeInTwips)
+TEST(BitmapTags, BoundsAreThePixelSizeInTwipsAndDrawingUsesThem)
 {
 	swf::smart_ptr<swf::bitmap_character> bitmap(new swf::bitmap_character(nullptr, new swf::bitmap_info(10, 5)));
 	swf::rect bound;
@@ -187,6 +202,18 @@ TEST(BitmapTags, BoundsAreThePixelSizeInTwips)
 	EXPECT_EQ(bound.m_y_max, 100.0f);
 	EXPECT_TRUE(bitmap->point_test_local(199.0f, 99.0f));
 	EXPECT_FALSE(bitmap->point_test_local(201.0f, 50.0f));
+
+	capturing_renderer renderer;
+	swf::smart_ptr<swf::character> instance(bitmap->create_character_instance(nullptr, 1));
+	swf::matrix moved;
+	moved.m_[0][2] = 40.0f;
+	instance->set_matrix(moved);
+	swf::cxform no_red;
+	no_red.m_[0][0] = 0.0f;
+	instance->set_cxform(no_red);
+	instance->display();
+	EXPECT_EQ(renderer.drawn, bitmap->get_bitmap_info());
+	EXPECT_EQ(renderer.draw, "tx=40 coords=200x100 uv=1x1 color=0,255,255,255");
 }
 
 namespace
