@@ -188,13 +188,25 @@ TEST(MovieLoading, SpriteTimelines)
 		.showFrame()
 		.end();
 	SwfWriter movie(6, {0, 200, 0, 200}, 12.0, 1);
-	movie.defineSprite(3, 0, SwfWriter(6, {}, 0, 0)).defineSprite(4, 2, body).showFrame().end();
+	movie.defineSprite(3, 0, SwfWriter(6, {}, 0, 0))
+		.defineSprite(4, 2, body)
+		.defineSprite(5, 65535, SwfWriter(6, {}, 0, 0))
+		.showFrame()
+		.end();
 
 	log_capture log;
 	swf::smart_ptr<swf::movie_def_impl> loaded = load_movie(movie.fws());
 	swf::sprite_definition* empty = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(3));
 	ASSERT_NE(empty, nullptr);
 	EXPECT_EQ(empty->get_frame_count(), 1);
+	ASSERT_NE(empty->get_playlist(0), nullptr);
+	EXPECT_EQ(empty->get_playlist(0)->size(), 0);
+	EXPECT_EQ(empty->get_playlist(1), nullptr);
+	// A sprite that claims 65535 frames in a few bytes answers for all of them without holding lists.
+	swf::sprite_definition* long_claim = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(5));
+	ASSERT_NE(long_claim, nullptr);
+	ASSERT_NE(long_claim->get_playlist(65534), nullptr);
+	EXPECT_EQ(long_claim->get_playlist(65534)->size(), 0);
 	swf::sprite_definition* sprite = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(4));
 	ASSERT_NE(sprite, nullptr);
 	EXPECT_EQ(sprite->get_loading_frame(), 2);
