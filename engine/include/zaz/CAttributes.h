@@ -70,15 +70,20 @@ public:
 	bool getAttributeAsBool(const c8* attributeName) const override;
 	bool getAttributeAsBool(s32 index) const override;
 	void setAttribute(s32 index, bool value) override;
-	void addEnum(const c8* attributeName, const c8* enumValue, const c8* const* enumerationLiterals, bool readOnly = false) override;
-	void addEnum(const c8* attributeName, s32 enumValue, const c8* const* enumerationLiterals, bool readOnly = false) override;
+	void addEnum(const c8* attributeName, const c8* enumValue, const c8* const* enumerationLiterals,
+	             bool readOnly = false) override;
+	void addEnum(const c8* attributeName, s32 enumValue, const c8* const* enumerationLiterals,
+	             bool readOnly = false) override;
 	void setAttribute(const c8* attributeName, const c8* enumValue, const c8* const* enumerationLiterals) override;
 	const c8* getAttributeAsEnumeration(const c8* attributeName) const override;
-	s32 getAttributeAsEnumeration(const c8* attributeName, const c8* const* enumerationLiterals) const override;
+	s32 getAttributeAsEnumeration(const c8* attributeName,
+	                              const c8* const* enumerationLiterals) const override;
 	s32 getAttributeAsEnumeration(s32 index, const c8* const* enumerationLiterals) const override;
 	const c8* getAttributeAsEnumeration(s32 index) const override;
-	void getAttributeEnumerationLiteralsOfEnumeration(const c8* attributeName, core::array<core::stringc>& outLiterals) const override;
-	void getAttributeEnumerationLiteralsOfEnumeration(s32 index, core::array<core::stringc>& outLiterals) const override;
+	void getAttributeEnumerationLiteralsOfEnumeration(const c8* attributeName,
+	                                                  core::array<core::stringc>& outLiterals) const override;
+	void getAttributeEnumerationLiteralsOfEnumeration(s32 index,
+	                                                  core::array<core::stringc>& outLiterals) const override;
 	void setAttribute(s32 index, const c8* enumValue, const c8* const* enumerationLiterals) override;
 	void addColor(const c8* attributeName, video::SColor value, bool readOnly = false) override;
 	void setAttribute(const c8* attributeName, video::SColor value) override;
@@ -157,6 +162,8 @@ private:
 	IAttribute* getAttributeP(s32 index) const;
 	void addAttribute(IAttribute* attribute);
 	void removeAttribute(s32 index);
+	template <class TChar>
+	void setOrRemoveText(const c8* attributeName, const TChar* value);
 	//! Adds one attribute from an element of the XML form; unknown tags add nothing.
 	void readAttributeFromXML(const IXMLReader* reader);
 	void readStringWArrayFromXML(const IXMLReader* reader, const c8* attributeName);

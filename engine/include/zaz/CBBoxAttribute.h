@@ -11,7 +11,8 @@ namespace io
 class CBBoxAttribute : public CNumbersAttribute
 {
 public:
-	CBBoxAttribute(const c8* name, core::aabbox3df value, bool readOnly = false) : CNumbersAttribute(name, 6, true, readOnly)
+	CBBoxAttribute(const c8* name, core::aabbox3df value, bool readOnly = false)
+	    : CNumbersAttribute(name, 6, true, readOnly)
 	{
 		setBBox(value);
 	}

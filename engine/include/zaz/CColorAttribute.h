@@ -11,7 +11,8 @@ namespace io
 class CColorAttribute : public CNumbersAttribute
 {
 public:
-	CColorAttribute(const c8* name, video::SColor value, bool readOnly = false) : CNumbersAttribute(name, 4, true, readOnly)
+	CColorAttribute(const c8* name, video::SColor value, bool readOnly = false)
+	    : CNumbersAttribute(name, 4, true, readOnly)
 	{
 		setColor(value);
 	}

@@ -11,7 +11,8 @@ namespace io
 class CColorfAttribute : public CNumbersAttribute
 {
 public:
-	CColorfAttribute(const c8* name, video::SColorf value, bool readOnly = false) : CNumbersAttribute(name, 4, true, readOnly)
+	CColorfAttribute(const c8* name, video::SColorf value, bool readOnly = false)
+	    : CNumbersAttribute(name, 4, true, readOnly)
 	{
 		setColor(value);
 	}

@@ -11,7 +11,8 @@ namespace io
 class CLine2dAttribute : public CNumbersAttribute
 {
 public:
-	CLine2dAttribute(const c8* name, core::line2df value, bool readOnly = false) : CNumbersAttribute(name, 4, true, readOnly)
+	CLine2dAttribute(const c8* name, core::line2df value, bool readOnly = false)
+	    : CNumbersAttribute(name, 4, true, readOnly)
 	{
 		setLine2d(value);
 	}

@@ -11,7 +11,8 @@ namespace io
 class CLine3dAttribute : public CNumbersAttribute
 {
 public:
-	CLine3dAttribute(const c8* name, core::line3df value, bool readOnly = false) : CNumbersAttribute(name, 6, true, readOnly)
+	CLine3dAttribute(const c8* name, core::line3df value, bool readOnly = false)
+	    : CNumbersAttribute(name, 6, true, readOnly)
 	{
 		setLine3d(value);
 	}

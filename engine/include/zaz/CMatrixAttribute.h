@@ -11,7 +11,8 @@ namespace io
 class CMatrixAttribute : public CNumbersAttribute
 {
 public:
-	CMatrixAttribute(const c8* name, const core::matrix4& value, bool readOnly = false) : CNumbersAttribute(name, 16, true, readOnly)
+	CMatrixAttribute(const c8* name, const core::matrix4& value, bool readOnly = false)
+	    : CNumbersAttribute(name, 16, true, readOnly)
 	{
 		setMatrix(value);
 	}

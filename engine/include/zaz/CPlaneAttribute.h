@@ -11,7 +11,8 @@ namespace io
 class CPlaneAttribute : public CNumbersAttribute
 {
 public:
-	CPlaneAttribute(const c8* name, core::plane3df value, bool readOnly = false) : CNumbersAttribute(name, 4, true, readOnly)
+	CPlaneAttribute(const c8* name, core::plane3df value, bool readOnly = false)
+	    : CNumbersAttribute(name, 4, true, readOnly)
 	{
 		setPlane(value);
 	}

@@ -11,7 +11,8 @@ namespace io
 class CPosition2DAttribute : public CNumbersAttribute
 {
 public:
-	CPosition2DAttribute(const c8* name, core::position2di value, bool readOnly = false) : CNumbersAttribute(name, 2, false, readOnly)
+	CPosition2DAttribute(const c8* name, core::position2di value, bool readOnly = false)
+	    : CNumbersAttribute(name, 2, false, readOnly)
 	{
 		setPosition(value);
 	}

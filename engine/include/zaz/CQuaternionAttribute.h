@@ -11,7 +11,8 @@ namespace io
 class CQuaternionAttribute : public CNumbersAttribute
 {
 public:
-	CQuaternionAttribute(const c8* name, core::quaternion value, bool readOnly = false) : CNumbersAttribute(name, 4, true, readOnly)
+	CQuaternionAttribute(const c8* name, core::quaternion value, bool readOnly = false)
+	    : CNumbersAttribute(name, 4, true, readOnly)
 	{
 		setQuaternion(value);
 	}

@@ -11,7 +11,8 @@ namespace io
 class CRectAttribute : public CNumbersAttribute
 {
 public:
-	CRectAttribute(const c8* name, core::recti value, bool readOnly = false) : CNumbersAttribute(name, 4, false, readOnly)
+	CRectAttribute(const c8* name, core::recti value, bool readOnly = false)
+	    : CNumbersAttribute(name, 4, false, readOnly)
 	{
 		setRect(value);
 	}

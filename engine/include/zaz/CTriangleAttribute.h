@@ -11,7 +11,8 @@ namespace io
 class CTriangleAttribute : public CNumbersAttribute
 {
 public:
-	CTriangleAttribute(const c8* name, core::triangle3df value, bool readOnly = false) : CNumbersAttribute(name, 9, true, readOnly)
+	CTriangleAttribute(const c8* name, core::triangle3df value, bool readOnly = false)
+	    : CNumbersAttribute(name, 9, true, readOnly)
 	{
 		setTriangle(value);
 	}

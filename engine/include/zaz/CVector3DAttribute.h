@@ -11,7 +11,8 @@ namespace io
 class CVector3DAttribute : public CNumbersAttribute
 {
 public:
-	CVector3DAttribute(const c8* name, core::vector3df value, bool readOnly = false) : CNumbersAttribute(name, 3, true, readOnly)
+	CVector3DAttribute(const c8* name, core::vector3df value, bool readOnly = false)
+	    : CNumbersAttribute(name, 3, true, readOnly)
 	{
 		setVector(value);
 	}

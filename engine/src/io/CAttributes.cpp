@@ -127,15 +127,12 @@ void CAttributes::clear()
 	Attributes.clear();
 }
 
-// ---- 8-bit text
+// ---- text
 
-void CAttributes::addString(const c8* attributeName, const c8* value, bool readOnly)
-{
-	addAttribute(new CStringAttribute(attributeName, value, readOnly));
-}
-
-//! A null text removes the attribute of that name.
-void CAttributes::setAttribute(const c8* attributeName, const c8* value)
+//! A null text removes the attribute of that name; a missing name gets a string attribute of the
+//! text's width.
+template <class TChar>
+void CAttributes::setOrRemoveText(const c8* attributeName, const TChar* value)
 {
 	const s32 index = findAttribute(attributeName);
 	if (index == -1)
@@ -147,6 +144,16 @@ void CAttributes::setAttribute(const c8* attributeName, const c8* value)
 		Attributes[static_cast<u32>(index)]->setString(value);
 	else
 		removeAttribute(index);
+}
+
+void CAttributes::addString(const c8* attributeName, const c8* value, bool readOnly)
+{
+	addAttribute(new CStringAttribute(attributeName, value, readOnly));
+}
+
+void CAttributes::setAttribute(const c8* attributeName, const c8* value)
+{
+	setOrRemoveText(attributeName, value);
 }
 
 core::stringc CAttributes::getAttributeAsString(const c8* attributeName) const
@@ -172,26 +179,14 @@ void CAttributes::setAttribute(s32 index, const c8* value)
 		attribute->setString(value);
 }
 
-// ---- wide text
-
 void CAttributes::addString(const c8* attributeName, const wchar_t* value, bool readOnly)
 {
 	addAttribute(new CStringAttribute(attributeName, value, readOnly));
 }
 
-//! A null text removes the attribute of that name.
 void CAttributes::setAttribute(const c8* attributeName, const wchar_t* value)
 {
-	const s32 index = findAttribute(attributeName);
-	if (index == -1)
-	{
-		if (value)
-			addString(attributeName, value);
-	}
-	else if (value)
-		Attributes[static_cast<u32>(index)]->setString(value);
-	else
-		removeAttribute(index);
+	setOrRemoveText(attributeName, value);
 }
 
 core::stringw CAttributes::getAttributeAsStringW(const c8* attributeName) const

@@ -11,13 +11,14 @@
 #include "CUserPointerAttribute.h"
 #include "FakeVideoDriver.h"
 
+#include "HeldAttribute.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace zaz
 {
@@ -25,13 +26,7 @@ namespace io
 {
 namespace
 {
-//! Drops an attribute at the end of a test.
-struct AttributeDropper
-{
-	void operator()(IAttribute* attribute) const { attribute->drop(); }
-};
-template <class T>
-using Held = std::unique_ptr<T, AttributeDropper>;
+using test::Held;
 
 std::string narrow(const core::stringw& text)
 {

@@ -111,7 +111,9 @@ TEST_F(AttributeListTest, EveryKindSurvivesWriteThenRead)
 		EXPECT_EQ(read->getAttributeAsString(i), Attributes->getAttributeAsString(i));
 		// The XML form keeps an enumeration's text but not its table, so its index is not compared.
 		if (read->getAttributeType(i) != EAT_ENUM)
+		{
 			EXPECT_EQ(read->getAttributeAsInt(i), Attributes->getAttributeAsInt(i));
+		}
 		EXPECT_EQ(read->getAttributeAsBool(i), Attributes->getAttributeAsBool(i));
 	}
 	EXPECT_EQ(read->getAttributeAsInt("int"), -2147483647 - 1);

@@ -12,10 +12,11 @@
 #include "CTriangleAttribute.h"
 #include "CVector3DAttribute.h"
 
+#include "HeldAttribute.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 
 namespace zaz
 {
@@ -23,12 +24,7 @@ namespace io
 {
 namespace
 {
-struct AttributeDropper
-{
-	void operator()(IAttribute* attribute) const { attribute->drop(); }
-};
-template <class T>
-using Held = std::unique_ptr<T, AttributeDropper>;
+using test::Held;
 
 TEST(NumberListAttribute, TextJoinsElementsWithCommaAndBlank)
 {

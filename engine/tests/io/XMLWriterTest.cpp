@@ -176,7 +176,8 @@ assert item.get('value') == 'a<b&c"', item.get('value')
 assert item.get('quote') == "it's \u20ac", item.get('quote')
 assert root.find('text').text == 'x > y & z'
 )"));
-	EXPECT_TRUE(test::runCommand("cd '" + folder.Path + "' && iconv -f UTF-32 -t UTF-8 out.xml > out8.xml && xmllint --noout out8.xml"));
+	EXPECT_TRUE(test::runCommand("cd '" + folder.Path +
+	                             "' && iconv -f UTF-32 -t UTF-8 out.xml > out8.xml && xmllint --noout out8.xml"));
 }
 } // namespace
 } // namespace io
