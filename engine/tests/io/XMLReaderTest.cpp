@@ -1,6 +1,7 @@
 // The XML reader: the same document in every text format gives the same nodes in 8-bit and wide
 // characters; node kinds, attributes, entities and white space; cut-off and hostile text.
 #include "CFileSystem.h"
+#include "CXMLReaderImpl.h"
 #include "FileTestSupport.h"
 #include "XMLTestSupport.h"
 
@@ -118,6 +119,30 @@ TEST(XMLReader, MissingFileGivesNoReaderAndEmptyFileAReaderWithoutNodes)
 	EXPECT_EQ(fileSystem.createXMLReaderUTF8(static_cast<IReadFile*>(nullptr)), nullptr);
 	EXPECT_EQ(test::transcriptOf<c8>(""), "");
 	EXPECT_EQ(test::transcriptOf<wchar_t>(""), "");
+}
+
+//! A source that fails in one of the two ways a source can.
+class FailingSource : public IFileReadCallBack
+{
+public:
+	explicit FailingSource(int size) : Size(size) {}
+	int read(void*, int) override { return 0; }
+	int getSize() override { return Size; }
+	int Size;
+};
+
+TEST(XMLReader, SourceThatCannotBeSizedOrReadGivesNoNodes)
+{
+	for (int size : {-1, 16})
+	{
+		CXMLReaderImpl<wchar_t>* reader = new CXMLReaderImpl<wchar_t>(new FailingSource(size));
+		EXPECT_FALSE(reader->read());
+		EXPECT_EQ(reader->getNodeType(), EXN_NONE);
+		reader->drop();
+	}
+	CXMLReaderImpl<c8>* withoutSource = new CXMLReaderImpl<c8>(nullptr, false);
+	EXPECT_FALSE(withoutSource->read());
+	withoutSource->drop();
 }
 
 TEST(XMLReader, UTF8MarkIsTextOfTheAsciiFormat)
