@@ -24,14 +24,16 @@ public:
 	core::stringw getStringW() const override;
 	//! Intended: "true" in any letter case is true here, unlike the bool kind's exact comparison.
 	bool getBool() const override;
-	//! Decodes Text as two hexadecimal digits per byte into maxLength bytes, zero-filled first.
+	//! Decodes the 8-bit text as two hexadecimal digits per byte into maxLength bytes, zero-filled first.
+	//! Wide text is decoded too (narrowed), so that a string read back from XML, which is wide, gives
+	//! the same bytes as the one written.
 	void getBinary(void* outData, s32 maxLength) const override;
 
 	void setInt(s32 value) override;
 	void setFloat(f32 value) override;
 	void setString(const c8* text) override;
 	void setString(const wchar_t* text) override;
-	//! Text becomes two lower-case hexadecimal digits per byte; TextW is not touched.
+	//! The text becomes two lower-case hexadecimal digits per byte, in the attribute's own width.
 	void setBinary(const void* data, s32 length) override;
 
 	E_ATTRIBUTE_TYPE getType() const override { return EAT_STRING; }

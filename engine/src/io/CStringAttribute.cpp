@@ -66,12 +66,13 @@ void CStringAttribute::getBinary(void* outData, s32 maxLength) const
 		return;
 	u8* out = static_cast<u8*>(outData);
 	std::memset(out, 0, static_cast<size_t>(maxLength));
-	const u32 length = Text.size();
+	const core::stringc text = getString();
+	const u32 length = text.size();
 	for (u32 p = 0; p < static_cast<u32>(maxLength) && 2 * p < length; ++p)
 	{
-		u32 value = hexDigitValue(Text[2 * p]) * 16;
+		u32 value = hexDigitValue(text[2 * p]) * 16;
 		if (2 * p + 1 < length)
-			value += hexDigitValue(Text[2 * p + 1]);
+			value += hexDigitValue(text[2 * p + 1]);
 		out[p] = static_cast<u8>(value);
 	}
 }
@@ -107,16 +108,18 @@ void CStringAttribute::setString(const wchar_t* text)
 
 void CStringAttribute::setBinary(const void* data, s32 length)
 {
-	Text = "";
-	if (!data || length <= 0)
-		return;
-	const u8* bytes = static_cast<const u8*>(data);
-	Text.reserve(static_cast<u32>(length) * 2 + 1);
-	for (s32 i = 0; i < length; ++i)
+	core::stringc hex;
+	if (data && length > 0)
 	{
-		Text.append(HexDigits[bytes[i] >> 4]);
-		Text.append(HexDigits[bytes[i] & 0x0F]);
+		const u8* bytes = static_cast<const u8*>(data);
+		hex.reserve(static_cast<u32>(length) * 2 + 1);
+		for (s32 i = 0; i < length; ++i)
+		{
+			hex.append(HexDigits[bytes[i] >> 4]);
+			hex.append(HexDigits[bytes[i] & 0x0F]);
+		}
 	}
+	setText(hex);
 }
 } // namespace io
 } // namespace zaz

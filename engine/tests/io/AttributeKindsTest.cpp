@@ -164,6 +164,13 @@ TEST(BinaryAttribute, HexadecimalTextAndDecoding)
 		EXPECT_EQ(std::memcmp(out, c.Expected, 5), 0) << c.Text;
 		EXPECT_EQ(out[5], 0xEE) << "decoding stays within maxLength";
 	}
+	Held<CStringAttribute> wide(new CStringAttribute("w", L""));
+	wide->setBinary(bytes, 3);
+	EXPECT_EQ(wide->getStringW(), core::stringw(L"00ab10"));
+	u8 fromWide[3] = {};
+	wide->getBinary(fromWide, 3);
+	EXPECT_EQ(std::memcmp(fromWide, bytes, 3), 0);
+
 	binary->setBinary(bytes, 0);
 	EXPECT_EQ(binary->getString(), "");
 	u8 untouched = 0x55;

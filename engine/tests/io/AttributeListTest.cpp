@@ -66,6 +66,46 @@ protected:
 	video::ITexture* Wall;
 };
 
+//! Every getter by index gives the same on both lists.
+void expectSameThroughEveryGetter(IAttributes* read, IAttributes* written, s32 i)
+{
+	EXPECT_STREQ(read->getAttributeName(i), written->getAttributeName(i));
+	EXPECT_EQ(read->getAttributeType(i), written->getAttributeType(i));
+	EXPECT_EQ(std::wstring(read->getAttributeTypeString(i)), std::wstring(written->getAttributeTypeString(i)));
+	EXPECT_EQ(read->getAttributeAsStringW(i), written->getAttributeAsStringW(i));
+	EXPECT_EQ(read->getAttributeAsString(i), written->getAttributeAsString(i));
+	// The XML form keeps an enumeration's text but not its table, so its index is not compared.
+	if (read->getAttributeType(i) != EAT_ENUM)
+	{
+		EXPECT_EQ(read->getAttributeAsInt(i), written->getAttributeAsInt(i));
+		EXPECT_EQ(read->getAttributeAsFloat(i), written->getAttributeAsFloat(i));
+		EXPECT_EQ(read->getAttributeAsBool(i), written->getAttributeAsBool(i));
+	}
+	EXPECT_EQ(read->getAttributeAsArray(i).size(), written->getAttributeAsArray(i).size());
+	EXPECT_EQ(read->getAttributeAsColor(i), written->getAttributeAsColor(i));
+	const video::SColorf readColorf = read->getAttributeAsColorf(i);
+	const video::SColorf writtenColorf = written->getAttributeAsColorf(i);
+	EXPECT_EQ(core::quaternion(readColorf.R, readColorf.G, readColorf.B, readColorf.A),
+	          core::quaternion(writtenColorf.R, writtenColorf.G, writtenColorf.B, writtenColorf.A));
+	EXPECT_EQ(read->getAttributeAsVector3d(i), written->getAttributeAsVector3d(i));
+	EXPECT_EQ(read->getAttributeAsPosition2d(i), written->getAttributeAsPosition2d(i));
+	EXPECT_EQ(read->getAttributeAsRect(i), written->getAttributeAsRect(i));
+	EXPECT_EQ(read->getAttributeAsMatrix(i), written->getAttributeAsMatrix(i));
+	EXPECT_EQ(read->getAttributeAsQuaternion(i), written->getAttributeAsQuaternion(i));
+	EXPECT_EQ(read->getAttributeAsBox3d(i), written->getAttributeAsBox3d(i));
+	EXPECT_EQ(read->getAttributeAsPlane3d(i), written->getAttributeAsPlane3d(i));
+	EXPECT_EQ(read->getAttributeAsTriangle3d(i), written->getAttributeAsTriangle3d(i));
+	EXPECT_EQ(read->getAttributeAsLine2d(i), written->getAttributeAsLine2d(i));
+	EXPECT_EQ(read->getAttributeAsLine3d(i), written->getAttributeAsLine3d(i));
+	EXPECT_EQ(read->getAttributeAsTexture(i), written->getAttributeAsTexture(i));
+	EXPECT_STREQ(read->getAttributeAsEnumeration(i), written->getAttributeAsEnumeration(i));
+	u8 readBytes[8] = {};
+	u8 writtenBytes[8] = {};
+	read->getAttributeAsBinaryData(i, readBytes, 8);
+	written->getAttributeAsBinaryData(i, writtenBytes, 8);
+	EXPECT_EQ(std::memcmp(readBytes, writtenBytes, 8), 0);
+}
+
 TEST_F(AttributeListTest, EveryKindSurvivesWriteThenRead)
 {
 	const u8 bytes[] = {0x00, 0x7F, 0x80, 0xFF};
@@ -107,14 +147,7 @@ TEST_F(AttributeListTest, EveryKindSurvivesWriteThenRead)
 		SCOPED_TRACE(Attributes->getAttributeName(i));
 		EXPECT_STREQ(read->getAttributeName(i), Attributes->getAttributeName(i));
 		EXPECT_EQ(read->getAttributeType(i), Attributes->getAttributeType(i));
-		EXPECT_EQ(read->getAttributeAsStringW(i), Attributes->getAttributeAsStringW(i));
-		EXPECT_EQ(read->getAttributeAsString(i), Attributes->getAttributeAsString(i));
-		// The XML form keeps an enumeration's text but not its table, so its index is not compared.
-		if (read->getAttributeType(i) != EAT_ENUM)
-		{
-			EXPECT_EQ(read->getAttributeAsInt(i), Attributes->getAttributeAsInt(i));
-		}
-		EXPECT_EQ(read->getAttributeAsBool(i), Attributes->getAttributeAsBool(i));
+		expectSameThroughEveryGetter(read, Attributes, i);
 	}
 	EXPECT_EQ(read->getAttributeAsInt("int"), -2147483647 - 1);
 	EXPECT_EQ(read->getAttributeAsFloat("float"), -1.25f);
