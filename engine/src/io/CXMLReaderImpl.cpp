@@ -90,7 +90,7 @@ void CXMLReaderImpl<T>::convertTextData(u32 loadedBytes)
 	{
 	case ETF_UTF32_BE:
 	case ETF_UTF32_LE:
-		if (sizeof(T) == 4)
+		if constexpr (sizeof(T) == 4)
 			useLoadBufferAsText(4, loadedBytes);
 		else
 			copyUnits<u32>(4, loadedBytes, SourceFormat == ETF_UTF32_BE);
@@ -100,7 +100,7 @@ void CXMLReaderImpl<T>::convertTextData(u32 loadedBytes)
 		copyUnits<u16>(2, loadedBytes, SourceFormat == ETF_UTF16_BE);
 		break;
 	default:
-		if (sizeof(T) == 1)
+		if constexpr (sizeof(T) == 1)
 			useLoadBufferAsText(0, loadedBytes);
 		else
 			copyUnits<u8>(0, loadedBytes, false);
@@ -116,7 +116,7 @@ void CXMLReaderImpl<T>::useLoadBufferAsText(u32 markBytes, u32 loadedBytes)
 	u8* bytes = reinterpret_cast<u8*>(LoadBuffer.get());
 	T* text = reinterpret_cast<T*>(bytes + markBytes);
 	TextSize = (loadedBytes - markBytes) / sizeof(T);
-	if (sizeof(T) == 4)
+	if constexpr (sizeof(T) == 4)
 	{
 		const bool bigEndian = SourceFormat == ETF_UTF32_BE;
 		for (u32 i = 0; i < TextSize; ++i)
@@ -151,7 +151,7 @@ bool CXMLReaderImpl<T>::read()
 	if (IsEmptyElement)
 	{
 		CurrentNodeType = EXN_ELEMENT_END;
-		Attributes.clear();
+		Attributes.set_used(0);
 		IsEmptyElement = false;
 		return true;
 	}
@@ -215,7 +215,7 @@ void CXMLReaderImpl<T>::parseOpeningXMLElement()
 {
 	CurrentNodeType = EXN_ELEMENT;
 	IsEmptyElement = false;
-	Attributes.clear();
+	Attributes.set_used(0);
 
 	const T* startName = P;
 	while (*P && *P != '>' && !isWhiteSpace(*P))
@@ -282,7 +282,7 @@ void CXMLReaderImpl<T>::parseClosingXMLElement()
 {
 	CurrentNodeType = EXN_ELEMENT_END;
 	IsEmptyElement = false;
-	Attributes.clear();
+	Attributes.set_used(0);
 	++P;
 	const T* nameBegin = P;
 	while (*P && *P != '>')
