@@ -1,0 +1,44 @@
+// Test helper: a video driver that knows a fixed set of textures by name.
+#ifndef ZAZ_TESTS_FAKE_VIDEO_DRIVER_H
+#define ZAZ_TESTS_FAKE_VIDEO_DRIVER_H
+
+#include "../video/FakeTexture.h"
+#include "IVideoDriver.h"
+
+#include <cstring>
+#include <vector>
+
+namespace zaz
+{
+namespace test
+{
+class FakeVideoDriver : public video::IVideoDriver
+{
+public:
+	~FakeVideoDriver() override
+	{
+		for (video::ITexture* texture : Textures)
+			texture->drop();
+	}
+
+	//! A texture the driver holds one reference on, as its registry would.
+	video::ITexture* addTexture(const c8* name)
+	{
+		Textures.push_back(new FakeTexture(name));
+		return Textures.back();
+	}
+
+	video::ITexture* getTexture(const c8* name) override
+	{
+		for (video::ITexture* texture : Textures)
+			if (texture->getName() == name)
+				return texture;
+		return nullptr;
+	}
+
+	std::vector<video::ITexture*> Textures;
+};
+} // namespace test
+} // namespace zaz
+
+#endif
