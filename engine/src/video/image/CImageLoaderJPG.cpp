@@ -3,13 +3,9 @@
 
 #include "CImage.h"
 #include "imageFileReading.h"
+#include "jpegErrorHandling.h"
 
-#include <cstdio>
 #include <cstring>
-
-#include <csetjmp>
-#include <jpeglib.h>
-#include <jerror.h>
 
 namespace zaz
 {
@@ -17,26 +13,6 @@ namespace video
 {
 namespace
 {
-//! libjpeg's error manager with a way back: fatal errors jump to the loader instead of ending the process.
-struct SJpegErrorManager
-{
-	jpeg_error_mgr pub;
-	jmp_buf setjmpBuffer;
-};
-
-void jpegOutputMessage(j_common_ptr cinfo)
-{
-	c8 text[JMSG_LENGTH_MAX];
-	(*cinfo->err->format_message)(cinfo, text);
-	os::Printer::log("JPEG FATAL ERROR", text, ELL_ERROR);
-}
-
-[[noreturn]] void jpegErrorExit(j_common_ptr cinfo)
-{
-	(*cinfo->err->output_message)(cinfo);
-	longjmp(reinterpret_cast<SJpegErrorManager*>(cinfo->err)->setjmpBuffer, 1);
-}
-
 void jpegInitSource(j_decompress_ptr) {}
 void jpegTermSource(j_decompress_ptr) {}
 
@@ -85,9 +61,7 @@ struct SJpegReadState
 u8* decodeJpeg(SJpegReadState& state, const u8* data, u32 size, s32& width, s32& height)
 {
 	jpeg_decompress_struct& cinfo = state.cinfo;
-	cinfo.err = jpeg_std_error(&state.error.pub);
-	state.error.pub.error_exit = jpegErrorExit;
-	state.error.pub.output_message = jpegOutputMessage;
+	cinfo.err = installJpegErrorManager(state.error);
 	if (setjmp(state.error.setjmpBuffer))
 	{
 		jpeg_destroy_decompress(&cinfo);
