@@ -85,12 +85,15 @@ CImage* loadBitmap(CTokenReader& reader, s32 width, s32 height, bool raw)
 	if (reader.left() < (raw ? rowBytes * static_cast<u32>(height) : 2 * pixels))
 		return nullptr;
 	std::unique_ptr<u8[]> bits(new u8[rowBytes * static_cast<u32>(height)]());
+	// In PBM files 1 is black and 0 white; the bit expansion below makes set bits white, so every bit is
+	// stored inverted.
 	if (raw)
-		memcpy(bits.get(), reader.rest(), rowBytes * static_cast<u32>(height));
+		for (u32 i = 0; i < rowBytes * static_cast<u32>(height); ++i)
+			bits[i] = static_cast<u8>(~reader.rest()[i]);
 	else
 		for (s32 y = 0; y < height; ++y)
 			for (s32 x = 0; x < width; ++x)
-				if (reader.next() == "1")
+				if (reader.next() != "1")
 					bits[static_cast<u32>(y) * rowBytes + static_cast<u32>(x) / 8] |= static_cast<u8>(0x80 >> (x & 7));
 	CImage* image = new CImage(ECF_A1R5G5B5, core::dimension2d<s32>(width, height));
 	CColorConverter::convert1BitTo16Bit(bits.get(), static_cast<u16*>(image->lock()), width, height);
