@@ -141,6 +141,12 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	const u32 bytesPerPixel = header.pixelDepth / 8u;
 	const u32 pixelCount = u32(header.width) * header.height;
 	const u32 dataSize = pixelCount * bytesPerPixel;
+	// A run-length packet of 1 + bytesPerPixel bytes gives at most 128 pixels.
+	if (!fitsInData(dataSize, bytesLeft(file), header.imageType == 2 ? 1 : 128))
+	{
+		logImageError("Could not read TGA image data", file);
+		return nullptr;
+	}
 	std::unique_ptr<u8[]> data;
 	if (header.imageType == 2)
 	{
