@@ -79,9 +79,18 @@ void loadThroughEngine(benchmark::State& state, video::IImageLoader* (*createLoa
 	state.SetItemsProcessed(state.iterations() * Side * Side);
 }
 
-void BM_DecodePng_Engine(benchmark::State& state) { loadThroughEngine(state, video::createImageLoaderPNG, "source.png"); }
-void BM_DecodeJpeg_Engine(benchmark::State& state) { loadThroughEngine(state, video::createImageLoaderJPG, "image.jpg"); }
-void BM_DecodeTga_Engine(benchmark::State& state) { loadThroughEngine(state, video::createImageLoaderTGA, "image.tga"); }
+void BM_DecodePng_Engine(benchmark::State& state)
+{
+	loadThroughEngine(state, video::createImageLoaderPNG, "source.png");
+}
+void BM_DecodeJpeg_Engine(benchmark::State& state)
+{
+	loadThroughEngine(state, video::createImageLoaderJPG, "image.jpg");
+}
+void BM_DecodeTga_Engine(benchmark::State& state)
+{
+	loadThroughEngine(state, video::createImageLoaderTGA, "image.tga");
+}
 
 void BM_DecodePng_LibpngSimplified(benchmark::State& state)
 {

@@ -65,7 +65,8 @@ const ImageFixture ImageFixtures[] = {
     {"t2.tga", "-type truecolor tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8, false, false},
     {"t2top.tga", "-type truecolor -orient TopLeft tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8,
      false, false},
-    {"t10.tga", "-type truecolor -compress RLE tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8, false, false},
+    {"t10.tga", "-type truecolor -compress RLE tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8, false,
+     false},
     {"t10top.tga", "-compress RLE -orient TopLeft tga:", true, video::createImageLoaderTGA, video::ECF_A8R8G8B8,
      false, false},
 };
@@ -101,7 +102,8 @@ inline bool makeFixtureSources(const std::string& folder)
 	const std::string size = std::to_string(FixtureWidth) + "x" + std::to_string(FixtureHeight);
 	return convertOnce("-size " + size + " -seed 7 plasma:red-blue -depth 8 -type TrueColor png:", folder + "/src.png") &&
 	       convertOnce("'" + folder + "/src.png' \\( -size " + size +
-	                       " gradient:white-gray20 \\) -alpha off -compose copy_opacity -composite -type TrueColorAlpha png:",
+	                       " gradient:white-gray20 \\) -alpha off -compose copy_opacity -composite"
+	                       " -type TrueColorAlpha png:",
 	                   folder + "/srca.png");
 }
 

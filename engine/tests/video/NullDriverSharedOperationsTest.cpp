@@ -57,7 +57,8 @@ protected:
 
 TEST_F(SharedOperations, OutlinesAreMadeOfLines)
 {
-	Driver->draw3DTriangle(core::triangle3df(core::vector3df(0, 0, 0), core::vector3df(1, 0, 0), core::vector3df(0, 1, 0)));
+	Driver->draw3DTriangle(
+	    core::triangle3df(core::vector3df(0, 0, 0), core::vector3df(1, 0, 0), core::vector3df(0, 1, 0)));
 	ASSERT_EQ(Driver->Lines3D.size(), 3u);
 	EXPECT_EQ(Driver->Lines3D[2].first, core::vector3df(0, 1, 0));
 	EXPECT_EQ(Driver->Lines3D[2].second, core::vector3df(0, 0, 0));

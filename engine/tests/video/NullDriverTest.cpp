@@ -204,7 +204,10 @@ TEST(NullDriverViewport, ResizeKeepsAViewportSmallerThanTheScreen)
 	class SmallViewport : public CNullDriver
 	{
 	public:
-		SmallViewport() : CNullDriver(nullptr, core::dimension2d<s32>(480, 320)) { ViewPort = core::rect<s32>(0, 0, 100, 100); }
+		SmallViewport() : CNullDriver(nullptr, core::dimension2d<s32>(480, 320))
+		{
+			ViewPort = core::rect<s32>(0, 0, 100, 100);
+		}
 	};
 	SmallViewport* driver = new SmallViewport();
 	driver->OnResize(core::dimension2d<s32>(800, 600));

@@ -252,7 +252,8 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	const u32 pad = (4 - rowBytes % 4) % 4;
 	const u32 blockSize = (rowBytes + pad) * static_cast<u32>(height);
 	// Run-length codes of two bytes give at most 255 pixels of a byte each (510 of a nibble).
-	if (!file->seek(header.dataOffset) || !fitsInData(blockSize, bytesLeft(file), header.compression == BMP_NONE ? 1 : 256))
+	const u32 expansion = header.compression == BMP_NONE ? 1 : 256;
+	if (!file->seek(header.dataOffset) || !fitsInData(blockSize, bytesLeft(file), expansion))
 	{
 		logImageError("Could not read BMP image data", file);
 		return nullptr;

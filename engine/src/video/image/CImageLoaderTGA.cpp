@@ -115,8 +115,9 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	if (!file || !readExactly(file, headerBytes, HeaderSize))
 		return nullptr;
 	const STGAHeader header = parseHeader(headerBytes);
-	if (!file->seek(header.idLength, true) ||
-	    (header.colorMapType && !file->seek(static_cast<long>(header.colorMapEntrySize / 8) * header.colorMapLength, true)))
+	const long colorMapBytes =
+	    header.colorMapType ? static_cast<long>(header.colorMapEntrySize / 8) * header.colorMapLength : 0;
+	if (!file->seek(header.idLength, true) || !file->seek(colorMapBytes, true))
 	{
 		logImageError("Could not read TGA image data", file);
 		return nullptr;
