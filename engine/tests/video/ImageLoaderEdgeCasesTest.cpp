@@ -297,7 +297,8 @@ TEST(ImageLoaderEdgeCases, JpegRowsWiderThanSixteenBitsOfBytesDecode)
 {
 	ScratchFolder folder;
 	// ImageMagick refuses images this wide; libjpeg's own encoder makes it from a python3 pixmap.
-	ASSERT_TRUE(runPython(folder, "open('wide.ppm', 'wb').write(b'P6\\n22000 2\\n255\\n' + b'\\xff\\x00\\x00' * 44000)\n"));
+	ASSERT_TRUE(
+	    runPython(folder, "open('wide.ppm', 'wb').write(b'P6\\n22000 2\\n255\\n' + b'\\xff\\x00\\x00' * 44000)\n"));
 	const std::string wide = folder / "wide.jpg";
 	ASSERT_TRUE(runCommand("cjpeg -quality 90 '" + (folder / "wide.ppm") + "' > '" + wide + "'"));
 	video::IImageLoader* loader = video::createImageLoaderJPG();
