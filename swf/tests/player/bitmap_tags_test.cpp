@@ -129,6 +129,10 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 {
 	SwfLossless huge = lossless(5, 65535, 65535, 0, {0, 0, 0, 0});
 	huge.id = 6;
+	SwfLossless short_data = lossless(5, 1000, 1000, 0, {1, 2, 3, 4});
+	short_data.id = 7;
+	SwfLossless unknown_format = lossless(6, 10, 10, 0, {1, 2, 3, 4});
+	unknown_format.id = 8;
 	capturing_renderer renderer;
 	log_capture log;
 	SwfWriter writer = stage();
@@ -137,18 +141,22 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 		.defineBitsJpeg(21, 4)
 		.defineBitsJpeg(35, 5)
 		.tag(8, {1, 2, 3})
-		.defineBitsLossless(huge, 36);
+		.defineBitsLossless(huge, 36)
+		.defineBitsLossless(short_data, 20)
+		.defineBitsLossless(unknown_format, 36);
 	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
-	for (int id = 2; id <= 6; ++id)
+	for (int id = 2; id <= 8; ++id)
 	{
 		ASSERT_NE(movie->get_bitmap_character(id), nullptr) << id;
 		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), 0) << id;
 	}
 	EXPECT_TRUE(renderer.pixels.empty());
-	EXPECT_EQ(log.lines().size(), 4u);
+	EXPECT_EQ(log.lines().size(), 6u);
 	EXPECT_TRUE(log.contains("swf is not linked to jpeglib -- can't load jpeg image data!"));
 	EXPECT_TRUE(log.contains("swf is not linked to jpeglib/zlib -- can't load jpeg/zipped image data!"));
-	EXPECT_TRUE(log.contains("claims 65535 x 65535 pixels"));
+	EXPECT_TRUE(log.contains("bitmap 6 of 65535 x 65535 pixels is too large"));
+	EXPECT_TRUE(log.contains("bitmap 7 of 1000 x 1000 pixels has 4 of its 4000000 bytes of data"));
+	EXPECT_TRUE(log.contains("bitmap 8 has the unknown lossless format 6"));
 }
 
 TEST(BitmapTags, NativeImageHandsItsBytesToTheRenderer)
@@ -179,8 +187,9 @@ TEST(BitmapTags, NativeImageWithALyingSizeIsSkipped)
 		int64_t claimed;
 		const char* log_part;
 	};
-	for (const lie& c : {lie{false, int64_t(1) << 31, "claims 2147483648 bytes"}, lie{true, int64_t(1) << 31, "claims"},
-	                     lie{false, 17, "claims 17 bytes"}, lie{true, 17, "delivered 16 of its 17 bytes"}})
+	for (const lie& c : {lie{false, int64_t(1) << 31, "claims 2147483648 bytes"},
+	                     lie{true, int64_t(1) << 31, "claims 2147483648 bytes"}, lie{false, 17, "has 16 of the 17 bytes"},
+	                     lie{true, 17, "has 16 of the 17 bytes"}})
 	{
 		capturing_renderer renderer;
 		log_capture log;
