@@ -1,17 +1,20 @@
 # skate_add_tests(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable per module; every test runs headless (SDL's dummy video and audio drivers,
-# Mesa's surfaceless EGL platform) from the build folder of the test.
+# One GoogleTest executable per module. Each runs from the build folder of its tests with the headless
+# environment that skate_test_main.cpp sets (SDL's dummy video and audio drivers, Mesa's surfaceless EGL
+# platform, Debian's tools first on PATH).
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+add_library(skate_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/skate_test_main.cpp)
+target_link_libraries(skate_test_main PUBLIC GTest::gtest GTest::gmock)
+
 function(skate_add_tests name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} skate_test_main)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;EGL_PLATFORM=surfaceless;SKATE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
