@@ -34,11 +34,11 @@ public:
 	typedef Point2D<short> Point;
 
 	//! Number of touch slots.
-	static const int SLOT_COUNT = 8;
+	static constexpr int SLOT_COUNT = 8;
 	//! Milliseconds a released slot stays active (the single-precision value of 0.1).
 	static const TimeStamp CLEAN_UP_DELAY;
 	//! Entries GetAllTouchIDInRegion fills with 0 after the hits.
-	static const int REGION_ID_ENTRIES = 5;
+	static constexpr int REGION_ID_ENTRIES = 5;
 
 	struct _TouchPointInfo
 	{
