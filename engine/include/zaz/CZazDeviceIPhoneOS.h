@@ -52,7 +52,7 @@ public:
 	class CCursorControl : public gui::ICursorControl
 	{
 	public:
-		CCursorControl(const core::dimension2d<s32>& windowSize, CZazDeviceIPhoneOS* device);
+		explicit CCursorControl(const core::dimension2d<s32>& windowSize);
 
 		void setVisible(bool visible) override { IsVisible = visible; }
 		bool isVisible() const override { return IsVisible; }
@@ -69,7 +69,6 @@ public:
 		core::dimension2d<s32> WindowSize;
 		core::dimension2d<f32> InvWindowSize;
 		core::rect<s32> ReferenceRect;
-		CZazDeviceIPhoneOS* Device;
 		bool IsVisible = true;
 		bool UseReferenceRect = false;
 	};
@@ -83,10 +82,10 @@ private:
 	void handleTouch(const SDL_Event& event);
 	void postTouch(s32 portraitX, s32 portraitY, EMOUSE_INPUT_EVENT kind);
 
+	//! Set until construction succeeds, so a device whose platform set-up failed runs no frame.
 	bool Close = true;
-	bool WindowActive = false;
-	s32 Width;
-	s32 Height;
+	//! Nothing on this platform changes it: focus changes go to the interruption flags.
+	bool WindowActive = true;
 	bool ScreenOpen = false;
 };
 } // namespace zaz

@@ -93,13 +93,11 @@ EMOUSE_INPUT_EVENT mouseEventOfButton(u8 button, bool pressed)
 
 CZazDeviceIPhoneOS::CZazDeviceIPhoneOS(const SDazizidoCreationParameters& params)
 	: CZazDeviceStub(params)
-	, Width(params.WindowSize.Width)
-	, Height(params.WindowSize.Height)
 {
 	if (!initPlatform() || !openVideoMode())
 		return;
 	SDL_WM_SetCaption(WindowCaption, nullptr);
-	CursorControl = new CCursorControl(CreationParams.WindowSize, this);
+	CursorControl = new CCursorControl(CreationParams.WindowSize);
 	if (!createDriver())
 		return;
 	createGUIAndScene();
@@ -175,7 +173,9 @@ void CZazDeviceIPhoneOS::handleEvent(const SDL_Event& event)
 	switch (event.type)
 	{
 	case SDL_ACTIVEEVENT:
-		handleActivation(event.active.gain != 0);
+		// A desktop also reports the mouse pointer leaving the window, which is no loss of activation.
+		if (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS))
+			handleActivation(event.active.gain != 0);
 		break;
 	case SDL_MOUSEMOTION:
 	case SDL_MOUSEBUTTONDOWN:

@@ -17,12 +17,10 @@ bool needsOnePixelMore(s32 side)
 }
 } // namespace
 
-CZazDeviceIPhoneOS::CCursorControl::CCursorControl(const core::dimension2d<s32>& windowSize,
-                                                   CZazDeviceIPhoneOS* device)
+CZazDeviceIPhoneOS::CCursorControl::CCursorControl(const core::dimension2d<s32>& windowSize)
 	: CursorPos(0, 0)
 	, WindowSize(windowSize)
 	, InvWindowSize(inverseOf(windowSize.Width), inverseOf(windowSize.Height))
-	, Device(device)
 {
 }
 

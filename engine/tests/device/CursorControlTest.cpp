@@ -11,7 +11,7 @@ using Cursor = CZazDeviceIPhoneOS::CCursorControl;
 
 Cursor* makeCursor(s32 width = 320, s32 height = 480)
 {
-	return new Cursor(core::dimension2d<s32>(width, height), nullptr);
+	return new Cursor(core::dimension2d<s32>(width, height));
 }
 } // namespace
 

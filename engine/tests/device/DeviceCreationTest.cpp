@@ -69,7 +69,9 @@ TEST_F(DeviceCreation, NullDeviceKeepsItsRecordAndHasTheCoreParts)
 	// The default factory has no GUI environment or scene manager yet: the device works without them.
 	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
 	EXPECT_EQ(device->getSceneManager(), nullptr);
-	EXPECT_FALSE(device->isWindowActive());
+	EXPECT_TRUE(device->isWindowActive());
+	EXPECT_TRUE(device->isWindowFocused());
+	EXPECT_FALSE(device->isWindowMinimized());
 	EXPECT_TRUE(device->run());
 	device->drop();
 }

@@ -136,6 +136,18 @@ TEST_F(EventPump, FocusLostThenRegainedKeepsThePauseMenuRequest)
 	EXPECT_TRUE(isOpenIGM);
 }
 
+TEST_F(EventPump, PointerLeavingTheDesktopWindowIsNoLossOfActivation)
+{
+	test::pushActivation(false, SDL_APPMOUSEFOCUS);
+	EXPECT_TRUE(device->run());
+	EXPECT_FALSE(isInterrupted);
+	EXPECT_FALSE(isOpenIGM);
+
+	test::pushActivation(false, SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS);
+	EXPECT_TRUE(device->run());
+	EXPECT_TRUE(isInterrupted);
+}
+
 TEST_F(EventPump, EndOfTheStandInMovieReachesTheMovieHook)
 {
 	const char* movie = "pump_test_movie.m4v";

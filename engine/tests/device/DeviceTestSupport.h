@@ -50,12 +50,12 @@ inline void pushTouch(Uint8 type, Uint8 finger, Uint16 x, Uint16 y, Uint8 button
 	SDL_PushEvent(&event);
 }
 
-inline void pushActivation(bool gained)
+inline void pushActivation(bool gained, Uint8 state = SDL_APPACTIVE | SDL_APPINPUTFOCUS)
 {
 	SDL_Event event{};
 	event.type = SDL_ACTIVEEVENT;
 	event.active.gain = gained ? 1 : 0;
-	event.active.state = SDL_APPINPUTFOCUS;
+	event.active.state = state;
 	SDL_PushEvent(&event);
 }
 
