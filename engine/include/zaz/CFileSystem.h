@@ -39,6 +39,14 @@ public:
 	bool existFile(const c8* name) override;
 	bool existFile(const core::stringc& name) override { return existFile(name.c_str()); }
 
+	IXMLReader* createXMLReader(const c8* filename) override;
+	IXMLReader* createXMLReader(IReadFile* file) override;
+	IXMLReaderUTF8* createXMLReaderUTF8(const c8* filename) override;
+	IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) override;
+	IXMLWriter* createXMLWriter(const c8* filename) override;
+	IXMLWriter* createXMLWriter(IWriteFile* file) override;
+	IAttributes* createEmptyAttributes(video::IVideoDriver* driver = nullptr) override;
+
 	//! Opens name, mapped onto the application folder, with the stdio mode; null when that fails or
 	//! when name is a folder. Every disk open of the engine's read and write files goes through here.
 	static FILE* open(const c8* name, const c8* mode);

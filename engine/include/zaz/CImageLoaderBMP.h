@@ -1,4 +1,4 @@
-// zaz::video::CImageLoaderBMP: loads Windows bitmap (BMP) files, 1 to 32 bits per pixel, uncompressed or run-length coded.
+// zaz::video::CImageLoaderBMP: loads Windows bitmaps of 1 to 32 bits per pixel, uncompressed or run-length coded.
 #ifndef ZAZ_C_IMAGE_LOADER_BMP_H
 #define ZAZ_C_IMAGE_LOADER_BMP_H
 

@@ -274,9 +274,9 @@ public:
 	          SColor* colors) const;
 
 	//! Links not drawn for more frames than this are deleted.
-	static const u32 HardwareBufferMaxAge = 20000;
+	static constexpr u32 HardwareBufferMaxAge = 20000;
 	//! getProcessBuffer's answer when it gives no memory.
-	static const u32 ProcessBufferNotGiven = 8;
+	static constexpr u32 ProcessBufferNotGiven = 8;
 
 protected:
 	struct SMaterialRenderer

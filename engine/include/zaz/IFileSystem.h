@@ -5,12 +5,21 @@
 #include "IFileList.h"
 #include "IReadFile.h"
 #include "IWriteFile.h"
+#include "IZazXMLReader.h"
 #include "zazString.h"
 
 namespace zaz
 {
+namespace video
+{
+class IVideoDriver;
+} // namespace video
+
 namespace io
 {
+class IAttributes;
+class IXMLWriter;
+
 class IFileSystem : public virtual IReferenceCounted
 {
 public:
@@ -63,6 +72,24 @@ public:
 	//! True when an archive lists name or the disk file can be opened.
 	virtual bool existFile(const c8* name) = 0;
 	virtual bool existFile(const core::stringc& name) = 0;
+
+	// ---- XML and attribute lists (every result owned by the caller)
+
+	//! A wide-character reader over the file opened by name; null when it cannot be opened.
+	virtual IXMLReader* createXMLReader(const c8* filename) = 0;
+	//! A wide-character reader over file; null for a null file.
+	virtual IXMLReader* createXMLReader(IReadFile* file) = 0;
+	//! The same with 8-bit characters.
+	virtual IXMLReaderUTF8* createXMLReaderUTF8(const c8* filename) = 0;
+	virtual IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) = 0;
+
+	//! A writer into a new or truncated file; null when the file cannot be created.
+	virtual IXMLWriter* createXMLWriter(const c8* filename) = 0;
+	//! A writer into file; over a null file it writes nothing.
+	virtual IXMLWriter* createXMLWriter(IWriteFile* file) = 0;
+
+	//! An empty attribute list that resolves texture names through driver (may be null).
+	virtual IAttributes* createEmptyAttributes(video::IVideoDriver* driver = nullptr) = 0;
 };
 
 //! A new file system with no archives, owned by the caller.

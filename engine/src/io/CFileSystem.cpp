@@ -1,10 +1,12 @@
 // Engine file system: archive search order, existence test, path texts and the mapped disk open.
 #include "CFileSystem.h"
 
+#include "CAttributes.h"
 #include "CFileList.h"
 #include "CMemoryReadFile.h"
 #include "CPakReader.h"
 #include "CUnZipReader.h"
+#include "CXMLWriter.h"
 #include "CZipReader.h"
 
 #include <sys/stat.h>
@@ -180,6 +182,61 @@ bool CFileSystem::existFile(const c8* name)
 		return false;
 	fclose(file);
 	return true;
+}
+
+namespace
+{
+//! Opens name through the file system and makes a reader over it; the reader keeps its own hold.
+template <class TReader>
+TReader* createReaderOverFile(CFileSystem& fileSystem, const c8* name, TReader* (*create)(IReadFile*))
+{
+	IReadFile* file = fileSystem.createAndOpenFile(name);
+	if (!file)
+		return nullptr;
+	TReader* reader = create(file);
+	file->drop();
+	return reader;
+}
+} // namespace
+
+IXMLReader* CFileSystem::createXMLReader(const c8* filename)
+{
+	return createReaderOverFile(*this, filename, createIXMLReader);
+}
+
+IXMLReader* CFileSystem::createXMLReader(IReadFile* file)
+{
+	return createIXMLReader(file);
+}
+
+IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(const c8* filename)
+{
+	return createReaderOverFile(*this, filename, createIXMLReaderUTF8);
+}
+
+IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(IReadFile* file)
+{
+	return createIXMLReaderUTF8(file);
+}
+
+IXMLWriter* CFileSystem::createXMLWriter(const c8* filename)
+{
+	IWriteFile* file = createAndWriteFile(filename, false);
+	if (!file)
+		return nullptr;
+	IXMLWriter* writer = createXMLWriter(file);
+	file->drop();
+	return writer;
+}
+
+IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file)
+{
+	return new CXMLWriter(file);
+}
+
+IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver)
+{
+	return new CAttributes(driver);
 }
 
 IFileSystem* createFileSystem()

@@ -181,7 +181,10 @@ ITexture* CNullDriver::getTexture(const core::stringc& filename) { return Textur
 ITexture* CNullDriver::getTexture(io::IReadFile* file, bool flag) { return TextureManager->getTexture(file, flag); }
 ITexture* CNullDriver::getTextureByIndex(u32 index) { return TextureManager->getTextureByIndex(index); }
 u32 CNullDriver::getTextureCount() const { return TextureManager->getTextureCount(); }
-void CNullDriver::renameTexture(ITexture* texture, const c8* newName) { TextureManager->renameTexture(texture, newName); }
+void CNullDriver::renameTexture(ITexture* texture, const c8* newName)
+{
+	TextureManager->renameTexture(texture, newName);
+}
 ITexture* CNullDriver::addTexture(const core::dimension2d<s32>& size, const c8* name, ECOLOR_FORMAT format)
 {
 	return TextureManager->addTexture(size, name, format);

@@ -24,7 +24,10 @@ struct RowCase
 };
 
 std::vector<u8> bytesOf16(u16 v) { return {static_cast<u8>(v), static_cast<u8>(v >> 8)}; }
-std::vector<u8> bytesOf32(u32 v) { return {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16), static_cast<u8>(v >> 24)}; }
+std::vector<u8> bytesOf32(u32 v)
+{
+	return {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16), static_cast<u8>(v >> 24)};
+}
 
 TEST(ColorConversion, RowConversionsGiveTheStatedPixel)
 {

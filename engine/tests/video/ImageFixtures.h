@@ -5,7 +5,10 @@
 
 #include "ImageTestSupport.h"
 
+#include <functional>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace zaz
 {
@@ -62,36 +65,59 @@ const ImageFixture ImageFixtures[] = {
     {"t2.tga", "-type truecolor tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8, false, false},
     {"t2top.tga", "-type truecolor -orient TopLeft tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8,
      false, false},
-    {"t10.tga", "-type truecolor -compress RLE tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8, false, false},
+    {"t10.tga", "-type truecolor -compress RLE tga:", false, video::createImageLoaderTGA, video::ECF_R8G8B8, false,
+     false},
     {"t10top.tga", "-compress RLE -orient TopLeft tga:", true, video::createImageLoaderTGA, video::ECF_A8R8G8B8,
      false, false},
 };
 
-//! Makes the two sources in folder when missing: an opaque plasma and the same with a vertical alpha ramp.
-inline bool makeFixtureSources(const ScratchFolder& folder)
+//! The folder the fixtures are kept in between test runs (ImageMagick is slow at palette reduction): under
+//! the working folder, named by a hash of every conversion, so a changed table makes a new folder.
+inline std::string fixtureFolder()
 {
-	if (std::filesystem::exists(folder / "srca.png"))
+	std::string recipe = std::to_string(FixtureWidth) + "x" + std::to_string(FixtureHeight);
+	for (const ImageFixture& fixture : ImageFixtures)
+		recipe += std::string(fixture.file) + fixture.conversion;
+	const std::string folder = "image-fixtures-" + std::to_string(std::hash<std::string>()(recipe) % 1000000007u);
+	std::filesystem::create_directories(folder);
+	return std::filesystem::absolute(folder).string();
+}
+
+//! Runs one ImageMagick conversion (its arguments end with the output format prefix) into target through a
+//! temporary name, so that test processes running at the same time never see a half-written file.
+inline bool convertOnce(const std::string& arguments, const std::string& target)
+{
+	if (std::filesystem::exists(target))
 		return true;
+	const std::string partial = target + ".part" + std::to_string(::getpid());
+	if (!runCommand(MagickConvert + " " + arguments + "'" + partial + "'"))
+		return false;
+	std::filesystem::rename(partial, target);
+	return true;
+}
+
+//! The two sources: an opaque plasma and the same with a vertical alpha ramp.
+inline bool makeFixtureSources(const std::string& folder)
+{
 	const std::string size = std::to_string(FixtureWidth) + "x" + std::to_string(FixtureHeight);
-	return runCommand(MagickConvert + " -size " + size + " -seed 7 plasma:red-blue -depth 8 -type TrueColor '" +
-	                  (folder / "src.png") + "'") &&
-	       runCommand(MagickConvert + " '" + (folder / "src.png") + "' \\( -size " + size +
-	                  " gradient:white-gray20 \\) -alpha off -compose copy_opacity -composite -type TrueColorAlpha '" +
-	                  (folder / "srca.png") + "'");
+	return convertOnce("-size " + size + " -seed 7 plasma:red-blue -depth 8 -type TrueColor png:", folder + "/src.png") &&
+	       convertOnce("'" + folder + "/src.png' \\( -size " + size +
+	                       " gradient:white-gray20 \\) -alpha off -compose copy_opacity -composite"
+	                       " -type TrueColorAlpha png:",
+	                   folder + "/srca.png");
 }
 
-inline std::string fixtureSource(const ScratchFolder& folder, const ImageFixture& fixture)
+inline std::string fixtureSource(const std::string& folder, const ImageFixture& fixture)
 {
-	return folder / (fixture.alphaSource ? "srca.png" : "src.png");
+	return folder + (fixture.alphaSource ? "/srca.png" : "/src.png");
 }
 
-//! Converts the fixture's source into folder / fixture.file; the path, or empty when ImageMagick fails.
-inline std::string makeFixture(const ScratchFolder& folder, const ImageFixture& fixture)
+//! The fixture's file, converted from its source when not made before; empty when ImageMagick fails.
+inline std::string makeFixture(const std::string& folder, const ImageFixture& fixture)
 {
-	const std::string source = fixtureSource(folder, fixture);
-	const std::string target = folder / fixture.file;
+	const std::string target = folder + "/" + fixture.file;
 	if (!makeFixtureSources(folder) ||
-	    !runCommand(MagickConvert + " '" + source + "' " + fixture.conversion + "'" + target + "'"))
+	    !convertOnce("'" + fixtureSource(folder, fixture) + "' " + fixture.conversion, target))
 		return std::string();
 	return target;
 }

@@ -293,6 +293,24 @@ TEST(ImageLoaderEdgeCases, ExifJpegLoadsByExtensionButIsNotRecognisedByContent)
 	EXPECT_TRUE(logged(log, "JPEG FATAL ERROR"));
 }
 
+TEST(ImageLoaderEdgeCases, JpegRowsWiderThanSixteenBitsOfBytesDecode)
+{
+	ScratchFolder folder;
+	// ImageMagick refuses images this wide; libjpeg's own encoder makes it from a python3 pixmap.
+	ASSERT_TRUE(
+	    runPython(folder, "open('wide.ppm', 'wb').write(b'P6\\n22000 2\\n255\\n' + b'\\xff\\x00\\x00' * 44000)\n"));
+	const std::string wide = folder / "wide.jpg";
+	ASSERT_TRUE(runCommand("cjpeg -quality 90 '" + (folder / "wide.ppm") + "' > '" + wide + "'"));
+	video::IImageLoader* loader = video::createImageLoaderJPG();
+	video::IImage* image = loadWith(*loader, wide);
+	loader->drop();
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->getDimension(), core::dimension2d<s32>(22000, 2));
+	EXPECT_GT(image->getPixel(21999, 1).getRed(), 240u);
+	EXPECT_LT(image->getPixel(21999, 1).getGreen(), 16u);
+	image->drop();
+}
+
 TEST(ImageLoaderEdgeCases, ExtensionTests)
 {
 	struct Case

@@ -17,7 +17,7 @@ class ImageLoaderMatrix : public ::testing::TestWithParam<ImageFixture>
 TEST_P(ImageLoaderMatrix, DecodesWhatImageMagickDecodes)
 {
 	const ImageFixture& fixture = GetParam();
-	ScratchFolder folder;
+	const std::string folder = fixtureFolder();
 	const std::string path = makeFixture(folder, fixture);
 	ASSERT_FALSE(path.empty()) << "ImageMagick could not make " << fixture.file;
 

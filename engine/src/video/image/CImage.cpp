@@ -329,7 +329,8 @@ void CImage::copyToScalingBoxFilter(IImage* target, s32 bias)
 	const f32 sourceYStep = static_cast<f32>(Size.Height) / static_cast<f32>(destSize.Height);
 	const s32 blockWidth = static_cast<s32>(std::ceil(sourceXStep));
 	const s32 blockHeight = static_cast<s32>(std::ceil(sourceYStep));
-	const u32 blockPixels = static_cast<u32>(blockWidth > 0 ? blockWidth : 1) * static_cast<u32>(blockHeight > 0 ? blockHeight : 1);
+	const u32 blockPixels =
+	    static_cast<u32>(blockWidth > 0 ? blockWidth : 1) * static_cast<u32>(blockHeight > 0 ? blockHeight : 1);
 	u32 shift = 0;
 	while (shift < 31 && (2u << shift) <= blockPixels)
 		++shift;

@@ -251,12 +251,14 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	const u32 rowBytes = (static_cast<u32>(width) * header.bitsPerPixel + 7) / 8;
 	const u32 pad = (4 - rowBytes % 4) % 4;
 	const u32 blockSize = (rowBytes + pad) * static_cast<u32>(height);
-	std::unique_ptr<u8[]> pixels(new u8[blockSize]());
-	if (!file->seek(header.dataOffset))
+	// Run-length codes of two bytes give at most 255 pixels of a byte each (510 of a nibble).
+	const u32 expansion = header.compression == BMP_NONE ? 1 : 256;
+	if (!file->seek(header.dataOffset) || !fitsInData(blockSize, bytesLeft(file), expansion))
 	{
 		logImageError("Could not read BMP image data", file);
 		return nullptr;
 	}
+	std::unique_ptr<u8[]> pixels(new u8[blockSize]());
 	if (header.compression == BMP_NONE)
 	{
 		if (!readExactly(file, pixels.get(), blockSize))

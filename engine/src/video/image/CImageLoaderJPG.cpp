@@ -84,8 +84,11 @@ u8* decodeJpeg(SJpegReadState& state, const u8* data, u32 size, s32& width, s32&
 	cinfo.out_color_space = JCS_RGB;
 	cinfo.out_color_components = 3;
 	cinfo.do_fancy_upsampling = FALSE;
+	// Even a flat image needs some bits per 8 x 8 block: more than 1024 pixels per byte of file is a
+	// damaged header, not a picture.
 	if (cinfo.image_width > 0x7FFFFFFF || cinfo.image_height > 0x7FFFFFFF ||
-	    !CImage::isReasonableSize(static_cast<s32>(cinfo.image_width), static_cast<s32>(cinfo.image_height)))
+	    !CImage::isReasonableSize(static_cast<s32>(cinfo.image_width), static_cast<s32>(cinfo.image_height)) ||
+	    !fitsInData(u64(cinfo.image_width) * cinfo.image_height, size, 1024))
 		ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, cinfo.image_width);
 	jpeg_start_decompress(&cinfo);
 

@@ -155,6 +155,12 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 	}
 	const u32 lineBytes = u32(header.bytesPerLine) * header.planes;
 	const u32 unpackedSize = lineBytes * static_cast<u32>(height);
+	// Two bytes of a run give at most 63.
+	if (!fitsInData(unpackedSize, bytesLeft(file), 32))
+	{
+		logImageError("Could not read PCX image data", file);
+		return nullptr;
+	}
 	u32 packedSize = 0;
 	std::unique_ptr<u8[]> packed = readRestOfFile(file, packedSize);
 	std::unique_ptr<u8[]> data(new u8[unpackedSize]);

@@ -208,6 +208,14 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 		return nullptr;
 	}
 
+	// Raw planes are stored whole; a PackBits pair of bytes gives at most 128.
+	const u16 storedChannels = header.channels < 3 ? header.channels : 3;
+	if (!fitsInData(u64(header.width) * header.height * storedChannels, bytesLeft(file),
+	                readBE16(compressionBytes) == 0 ? 1 : 64))
+	{
+		logImageError(readBE16(compressionBytes) == 0 ? "Error reading color channel\n" : "Error reading rle rows\n", file);
+		return nullptr;
+	}
 	CImage* image = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(static_cast<s32>(header.width),
 	                                                                  static_cast<s32>(header.height)));
 	u32* pixels = static_cast<u32*>(image->lock());

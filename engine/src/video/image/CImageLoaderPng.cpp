@@ -87,8 +87,10 @@ CImage* decodePng(SPngReadState& state, io::IReadFile* file)
 
 	const png_uint_32 width = png_get_image_width(state.png, state.info);
 	const png_uint_32 height = png_get_image_height(state.png, state.info);
+	// Deflate expands at most about 1032 times: more pixels than that are a damaged header.
 	if (width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
-	    !CImage::isReasonableSize(static_cast<s32>(width), static_cast<s32>(height)))
+	    !CImage::isReasonableSize(static_cast<s32>(width), static_cast<s32>(height)) ||
+	    !fitsInData(u64(width) * height, bytesLeft(file), 1032))
 		png_error(state.png, "Image too large");
 	const bool alpha = png_get_color_type(state.png, state.info) == PNG_COLOR_TYPE_RGB_ALPHA;
 	state.image = new CImage(alpha ? ECF_A8R8G8B8 : ECF_R8G8B8,

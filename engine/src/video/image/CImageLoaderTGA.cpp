@@ -115,8 +115,9 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	if (!file || !readExactly(file, headerBytes, HeaderSize))
 		return nullptr;
 	const STGAHeader header = parseHeader(headerBytes);
-	if (!file->seek(header.idLength, true) ||
-	    (header.colorMapType && !file->seek(static_cast<long>(header.colorMapEntrySize / 8) * header.colorMapLength, true)))
+	const long colorMapBytes =
+	    header.colorMapType ? static_cast<long>(header.colorMapEntrySize / 8) * header.colorMapLength : 0;
+	if (!file->seek(header.idLength, true) || !file->seek(colorMapBytes, true))
 	{
 		logImageError("Could not read TGA image data", file);
 		return nullptr;
@@ -141,6 +142,12 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	const u32 bytesPerPixel = header.pixelDepth / 8u;
 	const u32 pixelCount = u32(header.width) * header.height;
 	const u32 dataSize = pixelCount * bytesPerPixel;
+	// A run-length packet of 1 + bytesPerPixel bytes gives at most 128 pixels.
+	if (!fitsInData(dataSize, bytesLeft(file), header.imageType == 2 ? 1 : 128))
+	{
+		logImageError("Could not read TGA image data", file);
+		return nullptr;
+	}
 	std::unique_ptr<u8[]> data;
 	if (header.imageType == 2)
 	{

@@ -34,6 +34,13 @@ inline std::unique_ptr<u8[]> readRestOfFile(io::IReadFile* file, u32& size)
 	return buffer;
 }
 
+//! True when a block of needed bytes can come from available bytes of file data that expand at most
+//! ratio times. Loaders ask before allocating, so a hostile header cannot demand memory its file cannot fill.
+inline bool fitsInData(u64 needed, u32 available, u32 ratio)
+{
+	return needed <= static_cast<u64>(available) * ratio;
+}
+
 inline u16 readLE16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 inline u32 readLE32(const u8* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
 inline u16 readBE16(const u8* p) { return static_cast<u16>(p[0] << 8 | p[1]); }

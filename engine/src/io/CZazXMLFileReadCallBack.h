@@ -1,0 +1,38 @@
+// zaz::io::CZazXMLFileReadCallBack: lets an XML reader load its text from an engine read file.
+#ifndef ZAZ_C_ZAZ_XML_FILE_READ_CALL_BACK_H
+#define ZAZ_C_ZAZ_XML_FILE_READ_CALL_BACK_H
+
+#include "IReadFile.h"
+#include "IZazXMLReader.h"
+
+#include <climits>
+
+namespace zaz
+{
+namespace io
+{
+class CZazXMLFileReadCallBack : public IFileReadCallBack
+{
+public:
+	explicit CZazXMLFileReadCallBack(IReadFile* file) : File(file) { File->grab(); }
+	~CZazXMLFileReadCallBack() override { File->drop(); }
+
+	int read(void* buffer, int sizeToRead) override
+	{
+		return sizeToRead > 0 ? File->read(buffer, static_cast<u32>(sizeToRead)) : 0;
+	}
+
+	//! A file too large for the reader's int sizes counts as unreadable rather than cut short.
+	int getSize() override
+	{
+		const long size = File->getSize();
+		return size > INT_MAX ? -1 : static_cast<int>(size);
+	}
+
+private:
+	IReadFile* File;
+};
+} // namespace io
+} // namespace zaz
+
+#endif
