@@ -5,12 +5,12 @@
 #include "CLogger.h"
 #include "CTimer.h"
 #include "CZazFactory.h"
+#include "ICursorControl.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
 #include "IOSOperator.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
-#include "ICursorControl.h"
 #include "osPrinter.h"
 #include "osTimer.h"
 #include "zazString.h"
@@ -84,7 +84,10 @@ void CZazDeviceStub::adoptInstalledLogger()
 // The process-wide logger is forgotten only when this device held its last reference.
 void CZazDeviceStub::dropLogger()
 {
-	if (Logger && Logger->drop() && os::Printer::Logger == Logger)
+	if (!Logger)
+		return;
+	const bool installed = os::Printer::Logger == Logger;
+	if (Logger->drop() && installed)
 		os::Printer::Logger = nullptr;
 	Logger = nullptr;
 }

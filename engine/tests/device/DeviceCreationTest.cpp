@@ -222,3 +222,21 @@ TEST_F(DeviceCreation, AdoptsAnInstalledLoggerAndWarnsOfAnotherVersion)
 	EXPECT_EQ(os::Printer::Logger, log.Logger);
 }
 } // namespace zaz
+
+namespace zaz
+{
+// A device that holds the installed logger's last reference takes it away with itself.
+TEST_F(DeviceCreation, LoggerLeftOnlyToTheDeviceIsUninstalledWithIt)
+{
+	ILogger* previous = os::Printer::Logger;
+	CLogger* logger = new CLogger(nullptr);
+	os::Printer::Logger = logger;
+	DazizidoDevice* device = test::createNullDevice();
+	ASSERT_NE(device, nullptr);
+	logger->drop();
+	EXPECT_EQ(os::Printer::Logger, logger);
+	device->drop();
+	EXPECT_EQ(os::Printer::Logger, nullptr);
+	os::Printer::Logger = previous;
+}
+} // namespace zaz
