@@ -1,6 +1,8 @@
 // The game's event classes whose construction does more than store its arguments.
 #include "events/GameEvents.h"
 
+#include "input/AccelerometerSDL.h"
+
 #include <cstring>
 
 void TrickListRows::copy(char (&to)[ROWS][ROW_SIZE], const char (&from)[ROWS][ROW_SIZE])
@@ -12,16 +14,19 @@ void TrickListRows::copy(char (&to)[ROWS][ROW_SIZE], const char (&from)[ROWS][RO
 	}
 }
 
-// Balance events switch the accelerometer on and off once the accelerometer service exists; until
-// then they only carry their values.
+// The accelerometer reports only during a balance: making its start switches it on, its end off.
 EvBalanceInit::EvBalanceInit(int ori, int side1, int side2)
 	: m_ori(ori)
 	, m_side1(side1)
 	, m_side2(side2)
 {
+	EnableAccelerator(true);
 }
 
-EvBalanceDeinit::EvBalanceDeinit() = default;
+EvBalanceDeinit::EvBalanceDeinit()
+{
+	EnableAccelerator(false);
+}
 
 EvShowChallengeTrickList::EvShowChallengeTrickList(const char (&rows)[TrickListRows::ROWS][TrickListRows::ROW_SIZE],
                                                    bool arrow)

@@ -52,7 +52,7 @@ void chooseVideoDriver()
     debugLog("SDL video driver: %s", std::getenv("SDL_VIDEODRIVER"));
 }
 
-bool openScreen(bool stencil)
+bool openScreen(bool stencil, bool fullScreen)
 {
     Screen& screen = theScreen();
     screen.error.clear();
@@ -61,7 +61,7 @@ bool openScreen(bool stencil)
         screen.error = screen.context.error();
         return false;
     }
-    if (!screen.desktopWindow.open())
+    if (!screen.desktopWindow.open(fullScreen))
     {
         screen.error = screen.desktopWindow.error();
         screen.context.destroy();

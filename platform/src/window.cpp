@@ -67,7 +67,7 @@ bool window::fail(const char* step)
     return false;
 }
 
-bool window::open()
+bool window::open(bool fullScreen)
 {
     close();
     m_error.clear();
@@ -76,7 +76,7 @@ bool window::open()
         m_error = "window: SDL video is not initialised";
         return false;
     }
-    if (!SDL_SetVideoMode(landscapeWidth, landscapeHeight, 0, SDL_SWSURFACE))
+    if (!SDL_SetVideoMode(landscapeWidth, landscapeHeight, 0, SDL_SWSURFACE | (fullScreen ? SDL_FULLSCREEN : 0)))
         return fail("SDL_SetVideoMode(480 x 320)");
     m_landscape.assign(static_cast<size_t>(landscapeWidth * landscapeHeight * bytesPerPixel), 0);
     // No alpha mask: the frame is copied onto the window, never blended.

@@ -12,8 +12,9 @@ void chooseVideoDriver();
 
 // In place of SDL_SetVideoMode(320, 480, bpp, SDL_OPENGL | ...): creates the OpenGL ES 1.1 context on the
 // 320 x 480 portrait frame buffer, current on the calling thread, and opens the 480 x 320 landscape window.
-// Needs SDL's video initialised. False when either fails; screenError() then says why.
-bool openScreen(bool stencil);
+// The window covers the whole display when fullScreen is set. Needs SDL's video initialised. False when either
+// fails; screenError() then says why.
+bool openScreen(bool stencil, bool fullScreen = false);
 
 // Why the last openScreen() failed.
 const std::string& screenError();

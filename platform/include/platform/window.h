@@ -26,8 +26,9 @@ public:
     window(const window&) = delete;
     window& operator=(const window&) = delete;
 
-    // Opens the window; SDL's video must be initialised. False with error() set when SDL refuses.
-    bool open();
+    // Opens the window, full screen when asked; SDL's video must be initialised. False with error() set when
+    // SDL refuses.
+    bool open(bool fullScreen = false);
 
     // Removes the event filter. SDL 1.2 keeps its video surface until SDL_Quit or SDL_QuitSubSystem.
     void close();

@@ -1,0 +1,51 @@
+// The default engine factory and the registration of the process-wide one.
+#include "CZazFactory.h"
+
+#include "CFileSystem.h"
+#include "CTextureManager.h"
+
+namespace zaz
+{
+CZazFactory* CZazFactory::s_instance = nullptr;
+
+CZazFactory::CZazFactory()
+{
+	s_instance = this;
+}
+
+CZazFactory* CZazFactory::getInstance()
+{
+	if (!s_instance)
+	{
+		static CZazFactory defaultFactory;
+		return &defaultFactory;
+	}
+	return s_instance;
+}
+
+io::IFileSystem* CZazFactory::createFileSystem()
+{
+	return new io::CFileSystem();
+}
+
+scene::ISceneManager* CZazFactory::createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl*,
+                                                      gui::IGUIEnvironment*)
+{
+	return nullptr;
+}
+
+gui::IGUIEnvironment* CZazFactory::createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IOSOperator*)
+{
+	return nullptr;
+}
+
+video::CTextureManager* CZazFactory::createTextureManager(video::CNullDriver* driver)
+{
+	return new video::CTextureManager(driver);
+}
+
+IReferenceCounted* CZazFactory::createResFileManager(DazizidoDevice*)
+{
+	return nullptr;
+}
+} // namespace zaz
