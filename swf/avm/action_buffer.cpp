@@ -5,7 +5,6 @@
 #include "avm/as_object.h"
 #include "avm/avm1_interpreter.h"
 #include "base/log.h"
-#include "base/rt_loadlib.h"
 #include "base/stream.h"
 
 namespace swf
@@ -163,18 +162,12 @@ void action_buffer::enumerate(as_environment* env, as_object* obj)
 		obj->enumerate(env);
 }
 
-as_object* action_buffer::load_as_plugin(player* owner, const rt_string& class_name, const array<as_value>& args)
+as_object* action_buffer::load_as_plugin(player* /*owner*/, const rt_string& /*class_name*/,
+                                        const array<as_value>& /*args*/)
 {
-	string_hash<rt_loadlib*>* libs = get_shared_libs();
-	rt_loadlib* lib = nullptr;
-	if (!libs->get(class_name, &lib))
-	{
-		lib = new rt_loadlib(class_name.c_str());
-		libs->add(class_name, lib);
-	}
-	typedef as_object* (*module_init)(player*, const array<as_value>&);
-	module_init init = reinterpret_cast<module_init>(lib->get_function("swf_module_init"));
-	return init == nullptr ? nullptr : init(owner, args);
+	// No plug-in library ever loads on this system, so no loader is made: a script that invents class
+	// names cannot grow a table of failed loaders.
+	return nullptr;
 }
 
 void action_buffer::set_instruction_budget(int actions)
