@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/rt_stringi.h"
 #include "display/character.h"
+#include "player/movie_def_impl.h"
 #include "player/player.h"
 #include "player/root.h"
 #include "player/standard_member.h"
@@ -336,6 +337,15 @@ root* as_environment::get_root() const
 
 // ---- Movie loading
 
+bool as_environment::load_movie_into(character* target, const char* url)
+{
+	player* owner = get_player();
+	if (owner == nullptr)
+		return false;
+	movie_def_impl* movie = owner->create_movie(get_full_url(owner->get_workdir(), url).c_str());
+	return movie != nullptr && target->replace_me(static_cast<movie_definition*>(movie)) != nullptr;
+}
+
 bool as_environment::load_file(const char* url, const as_value& target_value)
 {
 	character* target = cast_to<character>(find_target(target_value));
@@ -353,9 +363,7 @@ bool as_environment::load_file(const char* url, const as_value& target_value)
 	switch (get_file_type(url))
 	{
 	case 1:
-		// Movie definitions are made by the player's loader, which this player does not have yet.
-		log_error("error: can't load movie '%s': the player has no movie loader\n", url);
-		return false;
+		return load_movie_into(target, url);
 	case 2:
 		log_error("swf is not linked to jpeglib -- can't load jpeg image data!\n");
 		return false;

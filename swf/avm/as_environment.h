@@ -131,6 +131,7 @@ public:
 private:
 	as_object* resolve_path_target(const rt_string& path, bool display_only) const;
 	as_value get_standard_variable(const rt_string& name) const;
+	bool load_movie_into(character* target, const char* url);
 
 	int m_local_register_block = 0; // size of the innermost DefineFunction2 register block
 	smart_ptr<as_object> m_target;

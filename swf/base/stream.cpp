@@ -159,6 +159,12 @@ uint32_t stream::read_vu32()
 	return value;
 }
 
+int stream::read_block(void* out, int count)
+{
+	align();
+	return count > 0 ? read_bytes(static_cast<unsigned char*>(out), count) : 0;
+}
+
 void stream::read_string(rt_string* out)
 {
 	align();

@@ -43,6 +43,9 @@ public:
 	double read_double();
 	//! One to five bytes, 7 bits each from the lowest.
 	uint32_t read_vu32();
+	//! Up to count bytes from the next byte boundary, within the innermost tag; the rest of out is zeroed.
+	//! The bytes read.
+	int read_block(void* out, int count);
 
 	// Strings; the counted ones skip zero bytes.
 	//! Bytes up to a zero byte (or the end of the data).

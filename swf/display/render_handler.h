@@ -4,10 +4,23 @@
 
 namespace swf
 {
+class bitmap_info;
+class image_rgb;
+class image_rgba;
+class membuf;
+
 class render_handler
 {
 public:
 	virtual ~render_handler() {}
+
+	// Textures for the bitmaps of a movie. The images and the data stay the caller's: a renderer copies
+	// what it keeps. The base makes a texture object that only knows its size.
+	virtual bitmap_info* create_bitmap_info_empty();
+	virtual bitmap_info* create_bitmap_info_rgb(image_rgb* image);
+	virtual bitmap_info* create_bitmap_info_rgba(image_rgba* image);
+	//! Pixel data already in the renderer's own format (the native image tag).
+	virtual bitmap_info* create_bitmap_info_native(int width, int height, membuf* data);
 
 	//! Bracket a host drawing callback made in the middle of a movie's display.
 	virtual void begin_display_callback() = 0;
@@ -17,6 +30,15 @@ public:
 //! The installed renderer, or null (then nothing is drawn). Not owned.
 render_handler* get_render_handler();
 void set_render_handler(render_handler* handler);
+
+// The installed renderer's textures; without one, texture objects that know their size.
+namespace render
+{
+bitmap_info* create_bitmap_info_empty();
+bitmap_info* create_bitmap_info_rgb(image_rgb* image);
+bitmap_info* create_bitmap_info_rgba(image_rgba* image);
+bitmap_info* create_bitmap_info_native(int width, int height, membuf* data);
+} // namespace render
 } // namespace swf
 
 #endif

@@ -12,6 +12,7 @@ class as_value;
 class character;
 class player;
 class rect;
+class stream;
 
 class character_def : public as_object_interface
 {
@@ -28,6 +29,10 @@ public:
 	virtual void display(character* instance);
 	//! Local bounds in twips; the base has no shape and leaves r alone.
 	virtual void get_bound(rect* r);
+	//! Whether a point in local twips hits the definition; the base has no area.
+	virtual bool point_test_local(float /*x*/, float /*y*/) { return false; }
+	//! Text definitions read the CSMTextSettings record here; the base reads nothing.
+	virtual void csm_textsetting(stream* /*in*/, int /*tag*/) {}
 
 	//! The constructor that instances of an exported symbol are made with, held weakly.
 	void set_registered_class_constructor(const as_value& ctor);
