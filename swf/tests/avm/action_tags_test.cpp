@@ -89,17 +89,21 @@ TEST(ActionTags, EventNamesByCodeAndOutsideTheTable)
 {
 	struct name_case
 	{
-		swf::event_id::id_code code;
+		uint8_t code;
 		const char* name;
 	};
 	const name_case cases[] = {{swf::event_id::ENTER_FRAME, "onEnterFrame"},
 	                           {swf::event_id::RELEASE_OUTSIDE, "onRelease_Outside"},
 	                           {swf::event_id::LOAD_START, "onLoadStart"},
-	                           {swf::event_id::id_code(200), ""}};
+	                           {200, ""}};
 	for (int round = 0; round < 2; ++round)
 	{
 		for (const name_case& c : cases)
-			EXPECT_STREQ(swf::event_id(c.code).get_function_name().c_str(), c.name) << int(c.code);
+		{
+			swf::event_id id;
+			id.m_id = c.code; // codes outside the table arrive as raw bytes
+			EXPECT_STREQ(id.get_function_name().c_str(), c.name) << int(c.code);
+		}
 		swf::clear_standard_fnames();
 	}
 }
