@@ -307,6 +307,16 @@ int as_environment::find_local(const rt_string& name, bool through_barriers) con
 	return -1;
 }
 
+bool as_environment::in_function_frame() const
+{
+	for (int i = m_local_frames.size() - 1; i >= 0; --i)
+	{
+		if (m_local_frames[i].m_name.size() == 0)
+			return true;
+	}
+	return false;
+}
+
 void as_environment::add_local(const rt_string& name, const as_value& value)
 {
 	m_local_frames.push_back(frame_slot(name, value));

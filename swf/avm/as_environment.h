@@ -97,6 +97,8 @@ public:
 	void set_local(const rt_string& name, const as_value& value);
 	void declare_local(const rt_string& name);
 	int local_frame_count() const { return m_local_frames.size(); }
+	//! True while a script function call is running here (its frame barrier is in the locals).
+	bool in_function_frame() const;
 	void set_local_frame_count(int count) { m_local_frames.resize(count); }
 	as_value& local_value(int index) { return m_local_frames[index].m_value; }
 

@@ -315,15 +315,25 @@ void avm1_interpreter::action_set_variable()
 	drop(2);
 }
 
+// Outside a script function a frame script's var names a member of its timeline, where other clips
+// find it by path; kept as a local of the environment it would be seen by no one else.
 void avm1_interpreter::action_define_local()
 {
-	m_env->set_local(top(1).to_tu_string(), top(0));
+	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
+		m_env->set_local(top(1).to_tu_string(), top(0));
+	else
+		m_env->set_member(top(1).to_tu_stringi(), top(0));
 	drop(2);
 }
 
 void avm1_interpreter::action_define_local2()
 {
-	m_env->declare_local(top(0).to_tu_string());
+	as_value existing;
+	const rt_stringi name = top(0).to_tu_stringi();
+	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
+		m_env->declare_local(top(0).to_tu_string());
+	else if (!m_env->get_member(name, &existing))
+		m_env->set_member(name, as_value());
 	drop(1);
 }
 
