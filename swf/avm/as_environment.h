@@ -111,17 +111,6 @@ public:
 	//! loadMovie into the target (an empty url unloads it); false when nothing was loaded.
 	bool load_file(const char* url, const as_value& target);
 
-	// ---- Limits of a run: the instruction budget shared by nested runs and the depth of script calls.
-	//! Runs deeper than this many nested script function calls are refused.
-	enum
-	{
-		MAX_CALL_DEPTH = 200
-	};
-	int m_call_depth = 0;     // script function calls now running in this environment
-	int m_run_depth = 0;      // interpreter runs now nested in this environment
-	int m_budget_left = 0;    // actions the outermost run may still execute
-	bool m_budget_tripped = false;
-
 	// ---- Garbage pass.
 	//! Drops every reference to obj held here; passes the walk on through the other objects.
 	void clear_refs(hash<as_object*, bool>* visited, as_object* obj);

@@ -53,8 +53,7 @@ character* avm1_interpreter::start_target() const
 
 void avm1_interpreter::run()
 {
-	m_outermost = s_run_depth == 0;
-	if (m_outermost)
+	if (s_run_depth == 0)
 	{
 		s_budget_left = action_buffer::get_instruction_budget();
 		s_budget_tripped = false;
@@ -80,7 +79,7 @@ bool avm1_interpreter::budget_allows_step()
 	return false;
 }
 
-bool avm1_interpreter::step()
+void avm1_interpreter::step()
 {
 	while (!m_with.empty() && m_pc >= m_with.back().m_block_end_pc)
 		m_with.resize(m_with.size() - 1);
@@ -94,7 +93,7 @@ bool avm1_interpreter::step()
 		if (m_pc + 3 > m_stop_pc)
 		{
 			refuse("action header runs past the end of its section");
-			return false;
+			return;
 		}
 		const int length = m_bytes[m_pc + 1] | (m_bytes[m_pc + 2] << 8);
 		m_payload = m_pc + 3;
@@ -103,7 +102,7 @@ bool avm1_interpreter::step()
 		if (m_payload_end > m_stop_pc)
 		{
 			refuse("action payload runs past the end of its section");
-			return false;
+			return;
 		}
 		m_payload_ok = true;
 	}
@@ -111,7 +110,6 @@ bool avm1_interpreter::step()
 	// Handlers that branch change m_next_pc; the others leave it.
 	if (m_running)
 		m_pc = m_next_pc;
-	return m_running;
 }
 
 void avm1_interpreter::dispatch(int code)

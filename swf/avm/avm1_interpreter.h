@@ -35,7 +35,7 @@ public:
 
 private:
 	// ---- The loop.
-	bool step();
+	void step();
 	bool budget_allows_step();
 	void dispatch(int code);
 	void end_run() { m_running = false; }
@@ -201,7 +201,6 @@ private:
 	bool m_payload_ok = true;
 	bool m_running = true;
 	bool m_restore_target = true;
-	bool m_outermost = false;
 };
 } // namespace swf
 
