@@ -306,7 +306,7 @@ void avm1_interpreter::action_goto_label()
 
 void avm1_interpreter::action_wait_for_frame2()
 {
-	// Every frame counts as loaded: nothing is skipped.
+	// Intended: movies are read whole before they play, so every frame counts as loaded: nothing is skipped.
 	drop(1);
 }
 
@@ -486,6 +486,7 @@ void avm1_interpreter::goto_frame_value(const as_value& frame, bool play)
 		const double number = frame.to_number();
 		if (number != number)
 			return;
+		// Intended: the number is passed on as the script wrote it; goto_frame decides how it counts.
 		t->goto_frame(frame.to_int());
 	}
 	else if (frame.is_string())

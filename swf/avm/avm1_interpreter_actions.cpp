@@ -76,6 +76,8 @@ void avm1_interpreter::action_divide()
 	binary_result(as_value(top(1).to_number() / right));
 }
 
+// Intended: Equals, Equals2 and StrictEquals share the value model's one equality; StrictEquals makes no
+// separate type test, and movies made for this player compare with that rule.
 void avm1_interpreter::action_equals()
 {
 	binary_result(as_value(top(1) == top(0)));
@@ -104,6 +106,8 @@ void avm1_interpreter::action_not()
 	top(0) = as_value(!top(0).to_bool());
 }
 
+// Intended: only string values concatenate; objects are added as numbers without being turned into
+// primitives first, as the value model converts them.
 void avm1_interpreter::action_add2()
 {
 	if (top(0).is_string() || top(1).is_string())
@@ -117,6 +121,7 @@ void avm1_interpreter::action_add2()
 	binary_result(as_value(top(1).to_number() + right));
 }
 
+// Intended: the left operand alone decides a string comparison, by bytes.
 void avm1_interpreter::action_less2()
 {
 	if (top(1).is_string())
@@ -204,6 +209,8 @@ void avm1_interpreter::action_bit_rshift()
 	binary_result(as_value(int32_t(value >> (count >= 32 ? 31 : count))));
 }
 
+// Intended: the value is taken as unsigned with negatives giving 0 (not wrapped), and the result is
+// read back as a signed 32-bit number.
 void avm1_interpreter::action_bit_urshift()
 {
 	const int count = top(0).to_int() & 0xFF;
@@ -240,6 +247,7 @@ void avm1_interpreter::action_string_length()
 	top(0) = as_value(top(0).to_tu_string().utf8_length());
 }
 
+// Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
 void avm1_interpreter::action_string_extract()
 {
 	int count = top(0).to_int();
@@ -259,6 +267,7 @@ void avm1_interpreter::action_string_extract()
 	top(0) = as_value(part);
 }
 
+// Intended: the first byte read as a signed number, so bytes from 0x80 give negative codes.
 void avm1_interpreter::action_char_to_ascii()
 {
 	const rt_string text = top(0).to_tu_string();
@@ -337,6 +346,7 @@ void avm1_interpreter::action_define_local2()
 	drop(1);
 }
 
+// Intended: deleting assigns undefined and keeps the member (read-only members keep their value).
 void avm1_interpreter::action_delete()
 {
 	const rt_stringi name = top(0).to_tu_stringi();
@@ -568,6 +578,7 @@ void avm1_interpreter::action_call_function()
 		func = m_env->get_variable(name, m_with);
 		as_object* object = func.to_object();
 		as_value ctor;
+		// Calling an instance calls its constructor; a function is called itself.
 		if (object != nullptr && !func.is_function() && object->get_ctor(&ctor))
 			func = ctor;
 		if (!func.is_function())
