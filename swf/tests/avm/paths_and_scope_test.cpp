@@ -106,3 +106,36 @@ TEST(PathsAndScope, WithAssignsToTheObjectThatHasTheMember)
 	          .push({A::reg(1), A::str("x")}).op(GET_MEMBER).op(TRACE).push({A::str("y")}).op(GET_VARIABLE).op(TRACE));
 	EXPECT_EQ(h.trace_text(), "5|6");
 }
+
+TEST(PathsAndScope, LocalsAreCaseSensitiveAndThisIsTheTargetOutsideFunctions)
+{
+	avm1_harness h;
+	h.m_movie->set_member("tag", swf::as_value("movie"));
+	A body;
+	body.push({A::str("Score"), A::s32(1)}).op(DEFINE_LOCAL).push({A::str("score")}).op(GET_VARIABLE).op(TRACE)
+		.push({A::str("Score")}).op(GET_VARIABLE).op(TRACE);
+	h.run(A().defineFunction("f", {}, body).push({A::s32(0), A::str("f")}).op(CALL_FUNCTION).op(POP)
+	          .push({A::str("this")}).op(GET_VARIABLE).push({A::str("tag")}).op(GET_MEMBER).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "undefined|1|movie");
+}
+
+TEST(PathsAndScope, MovieLoadsAreClassifiedByExtensionAndRefusedKindsSaySo)
+{
+	struct type_case
+	{
+		const char* path;
+		int type;
+	};
+	const type_case cases[] = {{"menu.swf", 1}, {"PIC.JPG", 2}, {"m.3ds", 3}, {"a.txt", 0}, {".swf", 0}};
+	for (const type_case& c : cases)
+		EXPECT_EQ(swf::get_file_type(c.path), c.type) << c.path;
+	EXPECT_STREQ(swf::get_full_url("data/", "menu.swf").c_str(), "data/menu.swf");
+	EXPECT_STREQ(swf::get_full_url("data/", "/abs/menu.swf").c_str(), "/abs/menu.swf");
+
+	avm1_harness h;
+	EXPECT_FALSE(h.m_env.load_file("PIC.JPG", swf::as_value("")));
+	EXPECT_TRUE(h.logged("swf is not linked to jpeglib"));
+	h.errors().clear();
+	EXPECT_FALSE(h.m_env.load_file("notes.txt", swf::as_value("")));
+	EXPECT_TRUE(h.errors().empty());
+}
