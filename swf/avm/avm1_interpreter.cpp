@@ -18,7 +18,9 @@ namespace
 enum
 {
 	LONG_ACTION_FIRST = 0x80,
-	MAX_WITH_DEPTH = 8
+	MAX_WITH_DEPTH = 8,
+	// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
+	MAX_STACK_SIZE = 1 << 20
 };
 
 //! Actions left to the outermost run now going; nested runs (script calls) spend from the same count.
@@ -203,6 +205,11 @@ void avm1_interpreter::drop(int n)
 
 void avm1_interpreter::push(const as_value& value)
 {
+	if (m_env->stack_size() >= MAX_STACK_SIZE)
+	{
+		refuse("the value stack is full");
+		return;
+	}
 	m_env->push(value);
 }
 
@@ -336,7 +343,7 @@ void avm1_interpreter::action_push()
 		PUSH_CONSTANT16
 	};
 	const array<rt_string>* pool = m_buffer.pool_strings(m_pool_index);
-	while (m_payload < m_payload_end && m_payload_ok)
+	while (m_payload < m_payload_end && m_payload_ok && m_running)
 	{
 		const int type = payload_u8();
 		switch (type)

@@ -63,6 +63,8 @@ private:
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
 	void goto_frame_value(const as_value& frame, bool play);
+	//! top(1) as string followed by top(0) as string, in place of top(1).
+	void concatenate();
 	void define_function(bool is_function2);
 	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
 	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);

@@ -112,9 +112,7 @@ void avm1_interpreter::action_add2()
 {
 	if (top(0).is_string() || top(1).is_string())
 	{
-		rt_string text = top(1).to_tu_string();
-		text += top(0).to_tu_string();
-		binary_result(as_value(text));
+		concatenate();
 		return;
 	}
 	const double right = top(0).to_number();
@@ -237,8 +235,22 @@ void avm1_interpreter::action_string_greater()
 
 void avm1_interpreter::action_string_add()
 {
+	concatenate();
+}
+
+void avm1_interpreter::concatenate()
+{
+	// A script that doubles a string in a loop would otherwise take all memory within its budget.
+	const int limit = 16 << 20;
 	rt_string text = top(1).to_tu_string();
-	text += top(0).to_tu_string();
+	const rt_string& tail = top(0).to_tu_string();
+	if (text.size() + int64_t(tail.size()) > limit)
+	{
+		binary_result(as_value());
+		refuse("string longer than 16 MB");
+		return;
+	}
+	text += tail;
 	binary_result(as_value(text));
 }
 

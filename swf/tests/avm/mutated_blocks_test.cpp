@@ -109,3 +109,17 @@ TEST(MutatedBlocks, PayloadsAndBodiesPastTheBlockAreRefused)
 	EXPECT_TRUE(h.logged("push item"));
 	EXPECT_EQ(h.m_env.stack_size(), 0);
 }
+
+TEST(MutatedBlocks, RunawayPushesAndStringDoublingStopBeforeTakingAllMemory)
+{
+	avm1_harness h;
+	std::vector<A::Item> nulls(4000, A::null());
+	h.run(A().label("more").push(nulls).jump("more"));
+	EXPECT_TRUE(h.logged("the value stack is full"));
+	EXPECT_EQ(h.m_env.stack_size(), 0);
+
+	h.run(A().push({A::str("s"), A::str("0123456789abcdef")}).op(SET_VARIABLE).label("double")
+	          .push({A::str("s"), A::str("s")}).op(GET_VARIABLE).push({A::str("s")}).op(GET_VARIABLE).op(ADD2)
+	          .op(SET_VARIABLE).jump("double"));
+	EXPECT_TRUE(h.logged("string longer than 16 MB"));
+}
