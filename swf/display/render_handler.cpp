@@ -77,5 +77,11 @@ bitmap_info* create_bitmap_info_native(int width, int height, membuf* data)
 {
 	return handler_or_base().create_bitmap_info_native(width, height, data);
 }
+
+void draw_bitmap(const matrix& m, bitmap_info* bitmap, const rect& coords, const rect& uv, const rgba& color)
+{
+	if (s_render_handler != nullptr)
+		s_render_handler->draw_bitmap(m, bitmap, coords, uv, color);
+}
 } // namespace render
 } // namespace swf

@@ -7,7 +7,10 @@ namespace swf
 class bitmap_info;
 class image_rgb;
 class image_rgba;
+class matrix;
 class membuf;
+class rect;
+class rgba;
 
 class render_handler
 {
@@ -21,6 +24,11 @@ public:
 	virtual bitmap_info* create_bitmap_info_rgba(image_rgba* image);
 	//! Pixel data already in the renderer's own format (the native image tag).
 	virtual bitmap_info* create_bitmap_info_native(int width, int height, membuf* data);
+	//! Draws the bitmap over coords (twips, mapped by m) with texture coordinates uv, tinted by color.
+	virtual void draw_bitmap(const matrix& /*m*/, bitmap_info* /*bitmap*/, const rect& /*coords*/, const rect& /*uv*/,
+	                         const rgba& /*color*/)
+	{
+	}
 
 	//! Bracket a host drawing callback made in the middle of a movie's display.
 	virtual void begin_display_callback() = 0;
@@ -38,6 +46,8 @@ bitmap_info* create_bitmap_info_empty();
 bitmap_info* create_bitmap_info_rgb(image_rgb* image);
 bitmap_info* create_bitmap_info_rgba(image_rgba* image);
 bitmap_info* create_bitmap_info_native(int width, int height, membuf* data);
+//! Draws through the installed renderer; nothing without one.
+void draw_bitmap(const matrix& m, bitmap_info* bitmap, const rect& coords, const rect& uv, const rgba& color);
 } // namespace render
 } // namespace swf
 

@@ -14,6 +14,8 @@ public:
 	bitmap_character(player* owner, bitmap_info* info) : bitmap_character_def(owner), m_bitmap_info(info) {}
 
 	bool is(int class_id) const override { return class_id == BITMAP_CHARACTER || class_id == CHARACTER_DEF; }
+	//! Draws the bitmap over its bounds with the instance's world transforms.
+	void display(character* instance) override;
 	//! The pixel size in twips, from the origin.
 	void get_bound(rect* bound) override;
 	bool point_test_local(float x, float y) override;

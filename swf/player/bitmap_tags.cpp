@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -23,21 +24,7 @@ namespace
 {
 texture_loader_callback s_texture_loader_callback = nullptr;
 
-//! deflate never compresses better than about 1032 to 1: a claim of more output than that is a lie that
-//! would only make us allocate memory the data cannot fill.
-const int64_t k_max_inflate_ratio = 1032;
-const int64_t k_zlib_overhead = 64;
-
-int64_t bytes_left_in_tag(stream* in)
-{
-	const int64_t left = int64_t(in->get_tag_end_position()) - in->get_position();
-	return left > 0 ? left : 0;
-}
-
-bool compressed_data_can_hold(stream* in, int64_t bytes)
-{
-	return bytes <= bytes_left_in_tag(in) * k_max_inflate_ratio + k_zlib_overhead;
-}
+const int k_first_output_bytes = 4096;
 
 void add_bitmap(movie_definition_sub* movie, int id, bitmap_info* info)
 {
@@ -49,15 +36,15 @@ void add_empty_bitmap(movie_definition_sub* movie, int id)
 	add_bitmap(movie, id, render::create_bitmap_info_empty());
 }
 
+int bytes_per_pixel(const image_base* image)
+{
+	return image->m_type == image_base::RGBA ? 4 : 3;
+}
+
 //! Writes one pixel into a row of 3 (RGB) or 4 (RGBA) bytes per pixel.
 void put_pixel(unsigned char* row, int x, int bytes_per_pixel, const unsigned char* rgba)
 {
 	std::memcpy(row + x * bytes_per_pixel, rgba, bytes_per_pixel);
-}
-
-int bytes_per_pixel(const image_base* image)
-{
-	return image->m_type == image_base::RGBA ? 4 : 3;
 }
 
 int padded_to_4(int bytes)
@@ -67,40 +54,28 @@ int padded_to_4(int bytes)
 
 //! Format 3: a colour table, then one index byte per pixel in rows padded to 4 bytes. An index beyond the
 //! table gives transparent black.
-void read_colormapped(stream* in, image_base* image)
+void convert_colormapped(const unsigned char* data, int entries, image_base* image)
 {
-	const int entries = in->read_u8() + 1;
 	const int entry_bytes = bytes_per_pixel(image);
 	const int pitch = padded_to_4(image->m_width);
-	const int table_bytes = entries * entry_bytes;
-	membuf data;
-	data.resize(table_bytes + pitch * image->m_height);
-	std::memset(data.data(), 0, data.size());
-	inflate_wrapper(in, data.data(), data.size());
+	const unsigned char* rows = data + entries * entry_bytes;
 	const unsigned char none[4] = {0, 0, 0, 0};
 	for (int y = 0; y < image->m_height; ++y)
 	{
-		const unsigned char* indices = data.data() + table_bytes + y * pitch;
+		const unsigned char* indices = rows + y * pitch;
 		unsigned char* row = scanline(image, y);
 		for (int x = 0; x < image->m_width; ++x)
-		{
-			const int index = indices[x];
-			put_pixel(row, x, entry_bytes, index < entries ? data.data() + index * entry_bytes : none);
-		}
+			put_pixel(row, x, entry_bytes, indices[x] < entries ? data + indices[x] * entry_bytes : none);
 	}
 }
 
 //! Format 4: 15-bit pixels (x RRRRR GGGGG BBBBB), rows padded to 4 bytes; opaque.
-void read_15bit(stream* in, image_base* image)
+void convert_15bit(const unsigned char* data, image_base* image)
 {
 	const int pitch = padded_to_4(image->m_width * 2);
-	membuf data;
-	data.resize(pitch * image->m_height);
-	std::memset(data.data(), 0, data.size());
-	inflate_wrapper(in, data.data(), data.size());
 	for (int y = 0; y < image->m_height; ++y)
 	{
-		const unsigned char* pixels = data.data() + y * pitch;
+		const unsigned char* pixels = data + y * pitch;
 		unsigned char* row = scanline(image, y);
 		for (int x = 0; x < image->m_width; ++x)
 		{
@@ -118,81 +93,79 @@ uint8_t unpremultiply(int c, int a)
 	return static_cast<uint8_t>(straight > 255 ? 255 : straight);
 }
 
-//! Format 5 into RGBA: alpha then premultiplied colour, inflated straight into the image and converted there.
-void read_32bit_rgba(stream* in, image_base* image)
+//! Format 5: alpha, then the colour premultiplied by it (RGBA), or a skipped byte and the colour (RGB).
+void convert_32bit(const unsigned char* data, image_base* image)
 {
-	const int bytes = image->m_width * 4 * image->m_height;
-	inflate_wrapper(in, image->m_data, bytes);
-	for (int i = 0; i < bytes; i += 4)
-	{
-		unsigned char* p = image->m_data + i;
-		const int a = p[0];
-		if (a == 0)
-		{
-			std::memset(p, 0, 4);
-			continue;
-		}
-		const uint8_t r = unpremultiply(p[1], a), g = unpremultiply(p[2], a), b = unpremultiply(p[3], a);
-		p[0] = r;
-		p[1] = g;
-		p[2] = b;
-		p[3] = static_cast<uint8_t>(a);
-	}
-}
-
-//! Format 5 into RGB: the first byte of each pixel is skipped.
-void read_32bit_rgb(stream* in, image_base* image)
-{
-	membuf data;
-	data.resize(image->m_width * 4 * image->m_height);
-	std::memset(data.data(), 0, data.size());
-	inflate_wrapper(in, data.data(), data.size());
+	const bool with_alpha = image->m_type == image_base::RGBA;
 	for (int y = 0; y < image->m_height; ++y)
 	{
-		const unsigned char* pixels = data.data() + y * image->m_width * 4;
+		const unsigned char* pixels = data + y * image->m_width * 4;
 		unsigned char* row = scanline(image, y);
 		for (int x = 0; x < image->m_width; ++x)
-			put_pixel(row, x, 3, pixels + 4 * x + 1);
+		{
+			const unsigned char* p = pixels + 4 * x;
+			const int a = p[0];
+			if (!with_alpha)
+				put_pixel(row, x, 3, p + 1);
+			else if (a == 0)
+				std::memset(row + 4 * x, 0, 4);
+			else
+			{
+				const unsigned char rgba[4] = {unpremultiply(p[1], a), unpremultiply(p[2], a), unpremultiply(p[3], a),
+				                               static_cast<unsigned char>(a)};
+				put_pixel(row, x, 4, rgba);
+			}
+		}
 	}
 }
 
-//! The inflated size a lossless record claims, or -1 for a format without pixels of its own.
-int64_t lossless_data_bytes(int format, int width, int height)
+//! The inflated size a lossless record announces (colour table included), or -1 for an unknown format.
+int64_t lossless_data_bytes(int format, int width, int height, int table_bytes)
 {
 	switch (format)
 	{
-	case 3: return int64_t(padded_to_4(width)) * height;
+	case 3: return table_bytes + int64_t(padded_to_4(width)) * height;
 	case 4: return int64_t(padded_to_4(width * 2)) * height;
 	case 5: return int64_t(width) * 4 * height;
 	default: return -1;
 	}
 }
 
-void decode_lossless(stream* in, int format, image_base* image)
-{
-	switch (format)
-	{
-	case 3: read_colormapped(in, image); break;
-	case 4: read_15bit(in, image); break;
-	case 5: image->m_type == image_base::RGBA ? read_32bit_rgba(in, image) : read_32bit_rgb(in, image); break;
-	default: break;
-	}
-}
-
+//! The pixels are inflated before the image is made, so that a record claiming more pixels than its data
+//! holds costs no more memory than the data does; such a record, or an unknown format, is left empty.
 bitmap_info* read_lossless_bitmap(stream* in, int tag, int id, int format, int width, int height)
 {
-	if (!compressed_data_can_hold(in, lossless_data_bytes(format, width, height)))
+	const int bytes_per_entry = tag == 20 ? 3 : 4;
+	const int entries = format == 3 ? in->read_u8() + 1 : 0;
+	const int64_t expected = lossless_data_bytes(format, width, height, entries * bytes_per_entry);
+	if (expected < 0)
 	{
-		log_error("error: bitmap %d claims %d x %d pixels, more than its %d bytes of data can hold; left empty\n", id,
-		          width, height, int(bytes_left_in_tag(in)));
+		log_error("error: bitmap %d has the unknown lossless format %d; left empty\n", id, format);
+		return render::create_bitmap_info_empty();
+	}
+	if (expected > INT_MAX)
+	{
+		log_error("error: bitmap %d of %d x %d pixels is too large; left empty\n", id, width, height);
+		return render::create_bitmap_info_empty();
+	}
+	membuf data;
+	const int produced = inflate_wrapper(in, &data, static_cast<int>(expected));
+	if (produced < expected)
+	{
+		log_error("error: bitmap %d of %d x %d pixels has %d of its %d bytes of data; left empty\n", id, width, height,
+		          produced, int(expected));
 		return render::create_bitmap_info_empty();
 	}
 	std::unique_ptr<image_base> image(tag == 20 ? static_cast<image_base*>(create_rgb(width, height))
 	                                            : static_cast<image_base*>(create_rgba(width, height)));
 	if (image->m_data == nullptr)
 		return render::create_bitmap_info_empty();
-	std::memset(image->m_data, 0, size_t(image->m_pitch) * image->m_height);
-	decode_lossless(in, format, image.get());
+	if (format == 3)
+		convert_colormapped(data.data(), entries, image.get());
+	else if (format == 4)
+		convert_15bit(data.data(), image.get());
+	else
+		convert_32bit(data.data(), image.get());
 	return tag == 20 ? render::create_bitmap_info_rgb(static_cast<image_rgb*>(image.get()))
 	                 : render::create_bitmap_info_rgba(static_cast<image_rgba*>(image.get()));
 }
@@ -213,12 +186,11 @@ void substitute_bitmap_character(const rt_string& name, bitmap_character_def* de
 		info->set_texture(texture);
 }
 
-int inflate_wrapper(stream* in, void* buffer, int size)
+int inflate_wrapper(stream* in, membuf* out, int size)
 {
+	out->resize(0);
 	z_stream z;
 	std::memset(&z, 0, sizeof z);
-	z.next_out = static_cast<Bytef*>(buffer);
-	z.avail_out = static_cast<uInt>(size);
 	int result = inflateInit(&z);
 	if (result != Z_OK)
 	{
@@ -226,11 +198,28 @@ int inflate_wrapper(stream* in, void* buffer, int size)
 		return 0;
 	}
 	unsigned char byte = 0;
-	while (z.avail_out > 0 && in->read_block(&byte, 1) == 1)
+	int produced = 0;
+	for (;;)
 	{
-		z.next_in = &byte;
-		z.avail_in = 1;
+		if (z.avail_out == 0)
+		{
+			if (produced >= size)
+				break;
+			const int room = out->size() < k_first_output_bytes ? k_first_output_bytes : out->size() * 2;
+			if (!out->resize(room < size ? room : size))
+				break;
+			z.next_out = out->data() + produced;
+			z.avail_out = static_cast<uInt>(out->size() - produced);
+		}
+		if (z.avail_in == 0)
+		{
+			if (in->read_block(&byte, 1) != 1)
+				break;
+			z.next_in = &byte;
+			z.avail_in = 1;
+		}
 		result = inflate(&z, Z_SYNC_FLUSH);
+		produced = static_cast<int>(z.total_out);
 		if (result == Z_STREAM_END)
 			break;
 		if (result != Z_OK)
@@ -239,7 +228,7 @@ int inflate_wrapper(stream* in, void* buffer, int size)
 			break;
 		}
 	}
-	const int produced = size - static_cast<int>(z.avail_out);
+	out->resize(produced);
 	result = inflateEnd(&z);
 	if (result != Z_OK)
 		log_error("error: inflate_wrapper() inflateEnd() return %d\n", result);
@@ -293,18 +282,17 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
 	const int height = in->read_u16();
 	const bool compressed = in->read_u8() != 0;
 	const uint32_t data_size = in->read_u32();
-	const bool fits = compressed ? compressed_data_can_hold(in, data_size) : data_size <= bytes_left_in_tag(in);
-	if (!fits)
+	if (data_size > uint32_t(INT_MAX))
 	{
-		log_error("error: native image %d claims %u bytes, more than its tag holds; skipped\n", id, data_size);
+		log_error("error: native image %d claims %u bytes; skipped\n", id, data_size);
 		return;
 	}
 	membuf data;
-	data.resize(static_cast<int>(data_size));
-	const int delivered = compressed ? inflate_wrapper(in, data.data(), data.size()) : in->read_block(data.data(), data.size());
-	if (delivered != data.size())
+	const int size = static_cast<int>(data_size);
+	const int delivered = compressed ? inflate_wrapper(in, &data, size) : in->read_rest_of_tag(&data, size);
+	if (delivered != size)
 	{
-		log_error("error: native image %d delivered %d of its %u bytes; skipped\n", id, delivered, data_size);
+		log_error("error: native image %d has %d of the %u bytes it claims; skipped\n", id, delivered, data_size);
 		return;
 	}
 	add_bitmap(movie, id, render::create_bitmap_info_native(width, height, &data));

@@ -14,6 +14,7 @@ class ITexture;
 namespace swf
 {
 class bitmap_character_def;
+class membuf;
 class movie_definition_sub;
 class rt_string;
 class stream;
@@ -26,10 +27,11 @@ void register_texture_loader_callback(texture_loader_callback callback);
 //! Asks the hook for a texture named like the bitmap and hands one it gives to the bitmap's texture object.
 void substitute_bitmap_character(const rt_string& name, bitmap_character_def* definition, movie_definition_sub* movie);
 
-//! Inflates one zlib stream that starts at the stream's position and lies within the open tag into size
-//! bytes at buffer, one input byte per step so that nothing after the zlib stream is read. Stops at the
-//! stream's end, at a zlib error, when the buffer is full or when the tag's bytes run out. The bytes made.
-int inflate_wrapper(stream* in, void* buffer, int size);
+//! Inflates one zlib stream that starts at the stream's position and lies within the open tag into out,
+//! at most size bytes, one input byte per step so that nothing after the zlib stream is read. out grows
+//! with the output, so a size the data cannot fill costs nothing. Stops at the stream's end, at a zlib
+//! error, at size bytes or when the tag's bytes run out. The bytes made.
+int inflate_wrapper(stream* in, membuf* out, int size);
 
 void define_bits_jpeg_loader(stream* in, int tag, movie_definition_sub* movie);
 void define_bits_jpeg2_loader(stream* in, int tag, movie_definition_sub* movie);

@@ -68,7 +68,11 @@ int skip_action_code(stream* in)
 			break;
 		if (code >= 0x80)
 		{
+			// A length past the tag's end stops here: seeking out and back would restart a compressed
+			// body's inflation from its start.
 			const int length = in->read_u16();
+			if (length > end - in->get_position())
+				break;
 			in->set_position(in->get_position() + length);
 		}
 	}

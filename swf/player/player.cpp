@@ -53,7 +53,7 @@ movie_def_impl* player::create_movie(const char* path)
 		return cast_to<movie_def_impl>(cached.get_ptr());
 	if (m_loading.get(rt_stringi(path), nullptr))
 	{
-		log_error("error: '%s' imports itself (an import cycle); not loaded again\n", path);
+		log_error("error: '%s' is already being loaded (an import cycle); not loaded again\n", path);
 		return nullptr;
 	}
 	m_loading.add(rt_stringi(path), 0);

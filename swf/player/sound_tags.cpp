@@ -4,34 +4,29 @@
 
 #include "base/log.h"
 #include "base/membuf.h"
+#include "base/rt_file.h"
 #include "base/stream.h"
 #include "player/adpcm_decoder.h"
 #include "player/movie_definition_sub.h"
 #include "player/sound_handler.h"
 #include "player/sound_sample.h"
 
+#include <climits>
+
 namespace swf
 {
 namespace
 {
-int bytes_left_in_tag(stream* in)
-{
-	const int left = in->get_tag_end_position() - in->get_position();
-	return left > 0 ? left : 0;
-}
-
-//! The rest of the tag body.
+//! The rest of the tag body, as far as the data really goes.
 void read_rest_of_tag(stream* in, membuf* out)
 {
-	out->resize(bytes_left_in_tag(in));
-	in->read_block(out->data(), out->size());
+	in->read_rest_of_tag(out, INT_MAX);
 }
 
-//! Every ADPCM sample takes at least 2 bits of the tag: a count beyond that cannot be real.
-bool adpcm_fits_tag(stream* in, uint32_t sample_count, int channels)
+//! Every ADPCM sample takes at least 2 bits: a count beyond what the data holds cannot be real.
+bool adpcm_fits(const membuf& data, uint32_t sample_count, int channels)
 {
-	const int64_t most = int64_t(bytes_left_in_tag(in)) * 8 / (2 * channels) + 1;
-	return int64_t(sample_count) <= most;
+	return int64_t(sample_count) <= int64_t(data.size()) * 8 / (2 * channels) + 1;
 }
 } // namespace
 
@@ -58,24 +53,27 @@ void define_sound_loader(stream* in, int, movie_definition_sub* movie)
 	if (handler == nullptr)
 		return;
 	membuf data;
+	read_rest_of_tag(in, &data);
 	if (format == sound_handler::FORMAT_ADPCM)
 	{
+		// Decoded from the bytes the tag really holds, so the sample count is checked before the output
+		// buffer is made.
 		const int channels = stereo ? 2 : 1;
-		if (!adpcm_fits_tag(in, sample_count, channels))
+		if (!adpcm_fits(data, sample_count, channels))
 		{
 			log_error("error: sound %d claims %u samples, more than its data holds; skipped\n", id, sample_count);
 			return;
 		}
-		data.resize(static_cast<int>(sample_count) * 2 * channels);
-		adpcm_decoder::decode(in, static_cast<int>(sample_count), stereo, reinterpret_cast<int16_t*>(data.data()));
+		rt_file encoded(rt_file::memory_buffer, data.size(), data.data());
+		stream bits(&encoded);
+		membuf decoded;
+		decoded.resize(static_cast<int>(sample_count) * 2 * channels);
+		adpcm_decoder::decode(&bits, static_cast<int>(sample_count), stereo, reinterpret_cast<int16_t*>(decoded.data()));
+		data = decoded;
 		format = sound_handler::FORMAT_NATIVE16;
 	}
-	else
-	{
-		read_rest_of_tag(in, &data);
-		if (format == sound_handler::FORMAT_UNCOMPRESSED && sixteen_bit)
-			format = sound_handler::FORMAT_NATIVE16;
-	}
+	else if (format == sound_handler::FORMAT_UNCOMPRESSED && sixteen_bit)
+		format = sound_handler::FORMAT_NATIVE16;
 	const int sound_id = handler->sound_create(data.data(), data.size(), static_cast<int>(sample_count), format,
 	                                           get_sample_rate(rate_code), stereo);
 	movie->add_sound_sample(id, new sound_sample(movie->get_player(), sound_id));

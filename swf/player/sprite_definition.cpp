@@ -41,7 +41,6 @@ void sprite_definition::read(stream* in)
 	m_frame_count = in->read_u16();
 	if (m_frame_count == 0)
 		m_frame_count = 1;
-	m_playlist.resize(m_frame_count);
 	read_tags(in, end, false);
 }
 
@@ -77,15 +76,24 @@ character_def* sprite_definition::get_exported_resource(const rt_string& symbol)
 
 const array<execute_tag*>* sprite_definition::get_playlist(int frame) const
 {
-	return frame >= 0 && frame < m_playlist.size() ? &m_playlist[frame] : nullptr;
+	static const array<execute_tag*> no_tags;
+	if (frame < 0 || frame >= m_frame_count)
+		return nullptr;
+	return frame < m_playlist.size() ? &m_playlist[frame] : &no_tags;
 }
 
+//! The lists grow with the frames that hold tags: a sprite claiming 65535 frames in a few bytes costs
+//! nothing until its frames arrive.
 void sprite_definition::add_execute_tag(execute_tag* tag)
 {
-	if (loading_frame_is_listed())
-		m_playlist[m_loaded_frames].push_back(tag);
-	else
+	if (!loading_frame_is_listed())
+	{
 		delete tag;
+		return;
+	}
+	if (m_playlist.size() <= m_loaded_frames)
+		m_playlist.resize(m_loaded_frames + 1);
+	m_playlist[m_loaded_frames].push_back(tag);
 }
 
 void sprite_definition::add_frame_name(const char* name)

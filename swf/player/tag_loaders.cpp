@@ -33,6 +33,11 @@ std::unique_ptr<loader_table>& tag_loaders()
 
 const int k_min_table_room = 96;
 
+bool s_verbose_parse = false;
+bool s_verbose_action = false;
+bool s_verbose_dlist = false;
+const bool s_verbose_debug = true;
+
 //! Each record of a count-prefixed table takes at least this many bytes; a count that the tag's bytes
 //! cannot hold is a lie and is cut to what can be there.
 int bounded_count(stream* in, uint32_t count, int min_record_bytes)
@@ -89,6 +94,41 @@ const registration k_loaders[] = {
 	{200, define_native_image_loader},
 };
 } // namespace
+
+bool get_verbose_parse()
+{
+	return s_verbose_parse;
+}
+
+void set_verbose_parse(bool on)
+{
+	s_verbose_parse = on;
+}
+
+bool get_verbose_action()
+{
+	return s_verbose_action;
+}
+
+void set_verbose_action(bool on)
+{
+	s_verbose_action = on;
+}
+
+bool get_verbose_dlist()
+{
+	return s_verbose_dlist;
+}
+
+void set_verbose_dlist(bool on)
+{
+	s_verbose_dlist = on;
+}
+
+bool get_verbose_debug()
+{
+	return s_verbose_debug;
+}
 
 void register_tag_loader(int tag, loader_function loader)
 {

@@ -20,6 +20,15 @@ void clears_tag_loaders();
 //! Fills the table once; later calls register nothing.
 void ensure_loaders_registered();
 
+// Process-wide logging switches: parse, action and display-list logging start off, debug logging on.
+bool get_verbose_parse();
+void set_verbose_parse(bool on);
+bool get_verbose_action();
+void set_verbose_action(bool on);
+bool get_verbose_dlist();
+void set_verbose_dlist(bool on);
+bool get_verbose_debug();
+
 // The loaders of the small tags of the table.
 void end_loader(stream* in, int tag, movie_definition_sub* movie);
 void null_loader(stream* in, int tag, movie_definition_sub* movie);

@@ -5,6 +5,9 @@
 #include "base/image.h"
 #include "base/membuf.h"
 #include "display/bitmap_info.h"
+#include "display/character.h"
+#include "display/cxform.h"
+#include "display/matrix.h"
 #include "display/rect.h"
 #include "display/render_handler.h"
 #include "player/bitmap_character.h"
@@ -38,7 +41,19 @@ public:
 		return new swf::bitmap_info(width, height);
 	}
 
+	void draw_bitmap(const swf::matrix& m, swf::bitmap_info* bitmap, const swf::rect& coords, const swf::rect& uv,
+	                 const swf::rgba& color) override
+	{
+		drawn = bitmap;
+		draw = "tx=" + std::to_string(int(m.m_[0][2])) + " coords=" + std::to_string(int(coords.m_x_max)) + "x" +
+		       std::to_string(int(coords.m_y_max)) + " uv=" + std::to_string(int(uv.m_x_max)) + "x" +
+		       std::to_string(int(uv.m_y_max)) + " color=" + std::to_string(color.m_r) + "," + std::to_string(color.m_g) +
+		       "," + std::to_string(color.m_b) + "," + std::to_string(color.m_a);
+	}
+
 	std::vector<uint8_t> pixels; // rows without padding
+	swf::bitmap_info* drawn = nullptr;
+	std::string draw;
 
 private:
 	swf::bitmap_info* keep(swf::image_base* image, int bytes_per_pixel)
@@ -114,6 +129,10 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 {
 	SwfLossless huge = lossless(5, 65535, 65535, 0, {0, 0, 0, 0});
 	huge.id = 6;
+	SwfLossless short_data = lossless(5, 1000, 1000, 0, {1, 2, 3, 4});
+	short_data.id = 7;
+	SwfLossless unknown_format = lossless(6, 10, 10, 0, {1, 2, 3, 4});
+	unknown_format.id = 8;
 	capturing_renderer renderer;
 	log_capture log;
 	SwfWriter writer = stage();
@@ -122,18 +141,22 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 		.defineBitsJpeg(21, 4)
 		.defineBitsJpeg(35, 5)
 		.tag(8, {1, 2, 3})
-		.defineBitsLossless(huge, 36);
+		.defineBitsLossless(huge, 36)
+		.defineBitsLossless(short_data, 20)
+		.defineBitsLossless(unknown_format, 36);
 	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
-	for (int id = 2; id <= 6; ++id)
+	for (int id = 2; id <= 8; ++id)
 	{
 		ASSERT_NE(movie->get_bitmap_character(id), nullptr) << id;
 		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), 0) << id;
 	}
 	EXPECT_TRUE(renderer.pixels.empty());
-	EXPECT_EQ(log.lines().size(), 4u);
+	EXPECT_EQ(log.lines().size(), 6u);
 	EXPECT_TRUE(log.contains("swf is not linked to jpeglib -- can't load jpeg image data!"));
 	EXPECT_TRUE(log.contains("swf is not linked to jpeglib/zlib -- can't load jpeg/zipped image data!"));
-	EXPECT_TRUE(log.contains("claims 65535 x 65535 pixels"));
+	EXPECT_TRUE(log.contains("bitmap 6 of 65535 x 65535 pixels is too large"));
+	EXPECT_TRUE(log.contains("bitmap 7 of 1000 x 1000 pixels has 4 of its 4000000 bytes of data"));
+	EXPECT_TRUE(log.contains("bitmap 8 has the unknown lossless format 6"));
 }
 
 TEST(BitmapTags, NativeImageHandsItsBytesToTheRenderer)
@@ -164,8 +187,9 @@ TEST(BitmapTags, NativeImageWithALyingSizeIsSkipped)
 		int64_t claimed;
 		const char* log_part;
 	};
-	for (const lie& c : {lie{false, int64_t(1) << 31, "claims 2147483648 bytes"}, lie{true, int64_t(1) << 31, "claims"},
-	                     lie{false, 17, "claims 17 bytes"}, lie{true, 17, "delivered 16 of its 17 bytes"}})
+	for (const lie& c : {lie{false, int64_t(1) << 31, "claims 2147483648 bytes"},
+	                     lie{true, int64_t(1) << 31, "claims 2147483648 bytes"}, lie{false, 17, "has 16 of the 17 bytes"},
+	                     lie{true, 17, "has 16 of the 17 bytes"}})
 	{
 		capturing_renderer renderer;
 		log_capture log;
@@ -178,7 +202,7 @@ TEST(BitmapTags, NativeImageWithALyingSizeIsSkipped)
 	}
 }
 
-TEST(BitmapTags, BoundsAreThePixelSizeInTwips)
+TEST(BitmapTags, BoundsAreThePixelSizeInTwipsAndDrawingUsesThem)
 {
 	swf::smart_ptr<swf::bitmap_character> bitmap(new swf::bitmap_character(nullptr, new swf::bitmap_info(10, 5)));
 	swf::rect bound;
@@ -187,6 +211,18 @@ TEST(BitmapTags, BoundsAreThePixelSizeInTwips)
 	EXPECT_EQ(bound.m_y_max, 100.0f);
 	EXPECT_TRUE(bitmap->point_test_local(199.0f, 99.0f));
 	EXPECT_FALSE(bitmap->point_test_local(201.0f, 50.0f));
+
+	capturing_renderer renderer;
+	swf::smart_ptr<swf::character> instance(bitmap->create_character_instance(nullptr, 1));
+	swf::matrix moved;
+	moved.m_[0][2] = 40.0f;
+	instance->set_matrix(moved);
+	swf::cxform no_red;
+	no_red.m_[0][0] = 0.0f;
+	instance->set_cxform(no_red);
+	instance->display();
+	EXPECT_EQ(renderer.drawn, bitmap->get_bitmap_info());
+	EXPECT_EQ(renderer.draw, "tx=40 coords=200x100 uv=1x1 color=0,255,255,255");
 }
 
 namespace

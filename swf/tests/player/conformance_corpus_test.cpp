@@ -1,5 +1,5 @@
 // Every movie of the shared conformance corpus (made by authoring tools we do not have) loads, or is
-// refused with a log line, within a second, whatever its tags.
+// refused with a log line, within a second, whatever its tags; and so do damaged copies of them.
 #include "movie_test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace
 {
@@ -25,19 +26,39 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path)
 	std::ifstream in(path, std::ios::binary);
 	return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-} // namespace
 
-TEST(ConformanceCorpus, EveryMovieLoadsOrIsRefusedWithALogLine)
+std::vector<std::filesystem::path> corpus_movies()
 {
+	std::vector<std::filesystem::path> movies;
 	const std::filesystem::path folder = corpus_folder();
 	if (!std::filesystem::is_directory(folder))
-		GTEST_SKIP() << "no conformance corpus at " << folder;
-	std::vector<std::filesystem::path> movies;
+		return movies;
 	for (const auto& entry : std::filesystem::directory_iterator(folder))
 		if (entry.path().extension() == ".swf")
 			movies.push_back(entry.path());
 	std::sort(movies.begin(), movies.end());
-	ASSERT_FALSE(movies.empty());
+	return movies;
+}
+
+//! A few bytes after the header overwritten, and sometimes the file cut short.
+std::vector<uint8_t> damaged(std::vector<uint8_t> bytes, std::mt19937& random)
+{
+	if (bytes.size() <= 8)
+		return bytes;
+	const int changes = 1 + int(random() % 8);
+	for (int i = 0; i < changes; ++i)
+		bytes[8 + random() % (bytes.size() - 8)] = static_cast<uint8_t>(random());
+	if (random() % 3 == 0)
+		bytes.resize(8 + random() % (bytes.size() - 8));
+	return bytes;
+}
+} // namespace
+
+TEST(ConformanceCorpus, EveryMovieLoadsOrIsRefusedWithALogLine)
+{
+	const std::vector<std::filesystem::path> movies = corpus_movies();
+	if (movies.empty())
+		GTEST_SKIP() << "no conformance corpus at " << corpus_folder();
 
 	int loaded = 0;
 	for (const std::filesystem::path& path : movies)
@@ -61,4 +82,21 @@ TEST(ConformanceCorpus, EveryMovieLoadsOrIsRefusedWithALogLine)
 	}
 	RecordProperty("movies", int(movies.size()));
 	RecordProperty("loaded", loaded);
+}
+
+TEST(ConformanceCorpus, DamagedMoviesLoadOrAreRefusedQuickly)
+{
+	const std::vector<std::filesystem::path> movies = corpus_movies();
+	if (movies.empty())
+		GTEST_SKIP() << "no conformance corpus at " << corpus_folder();
+	std::mt19937 random(2026);
+	movie_test::log_capture quiet;
+	for (const std::filesystem::path& path : movies)
+	{
+		const std::vector<uint8_t> bytes = damaged(read_file(path), random);
+		const auto start = std::chrono::steady_clock::now();
+		movie_test::load_movie(bytes);
+		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		EXPECT_LT(seconds, 1.0) << path.filename();
+	}
 }

@@ -87,10 +87,10 @@ TEST(ImportExport, ImportCyclesEnd)
 	swf::smart_ptr<swf::player> owner(new swf::player());
 	log_capture log;
 	EXPECT_NE(owner->create_movie("self.swf"), nullptr);
-	EXPECT_TRUE(log.contains("'self.swf' imports itself"));
+	EXPECT_TRUE(log.contains("'self.swf' is already being loaded"));
 	log.lines().clear();
 	EXPECT_NE(owner->create_movie("a.swf"), nullptr);
-	EXPECT_TRUE(log.contains("'A.swf' imports itself"));
+	EXPECT_TRUE(log.contains("'A.swf' is already being loaded"));
 	EXPECT_NE(owner->create_movie("b.swf"), nullptr);
 }
 

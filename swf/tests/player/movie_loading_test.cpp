@@ -3,12 +3,15 @@
 #include "movie_test_support.h"
 
 #include "player/place_object_2.h"
+#include "player/sound_handler.h"
 #include "player/sprite_definition.h"
 
 #include "fixtures/ByteWriter.h"
 #include "fixtures/SwfWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using fixtures::SwfPlace;
 using fixtures::SwfWriter;
@@ -188,13 +191,25 @@ TEST(MovieLoading, SpriteTimelines)
 		.showFrame()
 		.end();
 	SwfWriter movie(6, {0, 200, 0, 200}, 12.0, 1);
-	movie.defineSprite(3, 0, SwfWriter(6, {}, 0, 0)).defineSprite(4, 2, body).showFrame().end();
+	movie.defineSprite(3, 0, SwfWriter(6, {}, 0, 0))
+		.defineSprite(4, 2, body)
+		.defineSprite(5, 65535, SwfWriter(6, {}, 0, 0))
+		.showFrame()
+		.end();
 
 	log_capture log;
 	swf::smart_ptr<swf::movie_def_impl> loaded = load_movie(movie.fws());
 	swf::sprite_definition* empty = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(3));
 	ASSERT_NE(empty, nullptr);
 	EXPECT_EQ(empty->get_frame_count(), 1);
+	ASSERT_NE(empty->get_playlist(0), nullptr);
+	EXPECT_EQ(empty->get_playlist(0)->size(), 0);
+	EXPECT_EQ(empty->get_playlist(1), nullptr);
+	// A sprite that claims 65535 frames in a few bytes answers for all of them without holding lists.
+	swf::sprite_definition* long_claim = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(5));
+	ASSERT_NE(long_claim, nullptr);
+	ASSERT_NE(long_claim->get_playlist(65534), nullptr);
+	EXPECT_EQ(long_claim->get_playlist(65534)->size(), 0);
 	swf::sprite_definition* sprite = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(4));
 	ASSERT_NE(sprite, nullptr);
 	EXPECT_EQ(sprite->get_loading_frame(), 2);
@@ -310,4 +325,68 @@ TEST(MovieDefinition, TablesCompareNamesWithoutCase)
 	log_capture log;
 	EXPECT_EQ(movie->get_character_def(2), nullptr);
 	EXPECT_TRUE(log.contains("character_id 2 is still waiting to be imported"));
+}
+
+namespace
+{
+//! A back end that accepts everything, so that damaged sound tags are decoded too.
+struct accepting_sound_handler : swf::sound_handler
+{
+	int sound_create(const void*, int, int, int, int, bool) override { return 1; }
+	void sound_append(int, const void*, int) override {}
+	void sound_play(int, int) override {}
+	void sound_stop(int) override {}
+	void sound_release(int) override {}
+	bool sound_ready() override { return true; }
+};
+} // namespace
+
+TEST(MovieLoading, DamagedMoviesOfEveryTagKindEnd)
+{
+	SwfWriter writer = sample_movie();
+	SwfPlace with_everything;
+	with_everything.characterId = 3;
+	with_everything.hasMatrix = true;
+	with_everything.hasCxform = true;
+	with_everything.name = "n";
+	with_everything.ratio = 9;
+	with_everything.clipDepth = 4;
+	with_everything.blendMode = 2;
+	with_everything.filterList = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8};
+	with_everything.clipActions = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+	fixtures::SwfLossless bitmap;
+	bitmap.format = 3;
+	bitmap.width = 3;
+	bitmap.height = 2;
+	bitmap.colorTableSize = 2;
+	bitmap.data = std::vector<uint8_t>(14, 1);
+	writer.placeObject2(with_everything, 70)
+		.defineBitsLossless(bitmap, 36)
+		.nativeImage(9, 2, 2, true, std::vector<uint8_t>(16, 5))
+		.defineSound(4, 1, 0, true, true, 40, std::vector<uint8_t>(40, 0x5A))
+		.startSound(4, false, 2)
+		.soundStreamHead(2, 1, false, 100)
+		.soundStreamBlock({1, 2, 3, 4, 5})
+		.importAssets("nowhere.swf", {{1, "x"}})
+		.symbolClass({{1, "A"}})
+		.defineScene({{0, "s"}}, {{0, "l"}})
+		.showFrame()
+		.end();
+	accepting_sound_handler sounds;
+	swf::set_sound_handler(&sounds);
+	log_capture quiet;
+	std::mt19937 random(18);
+	for (const std::vector<uint8_t>& original : {writer.fws(), writer.cws()})
+		for (int round = 0; round < 300; ++round)
+		{
+			std::vector<uint8_t> bytes = original;
+			const int changes = 1 + int(random() % 6);
+			for (int i = 0; i < changes; ++i)
+				bytes[8 + random() % (bytes.size() - 8)] = static_cast<uint8_t>(random());
+			if (round % 4 == 0)
+				bytes.resize(8 + random() % (bytes.size() - 8));
+			swf::smart_ptr<swf::movie_def_impl> movie = load_movie(bytes);
+			EXPECT_GE(movie->get_frame_count(), 0);
+		}
+	swf::set_sound_handler(nullptr);
 }
