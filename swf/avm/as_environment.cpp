@@ -1,20 +1,41 @@
-// The value stack, target and player link of the script machine.
+// The value stack, registers, target, locals, variable lookup, paths and movie loading of the script machine.
 #include "avm/as_environment.h"
 
 #include "avm/fn_call.h"
+#include "base/log.h"
+#include "base/rt_stringi.h"
 #include "display/character.h"
+#include "player/movie_def_impl.h"
 #include "player/player.h"
+#include "player/root.h"
+#include "player/standard_member.h"
+
+#include <cstring>
 
 namespace swf
 {
 namespace
 {
 const as_value s_undefined;
+
+//! Empties a value that refers to obj; passes the walk on through any other object it refers to.
+void cut_value(as_value& value, hash<as_object*, bool>* visited, as_object* obj)
+{
+	as_object* held = value.is_property() ? value.get_property_target() : value.to_object();
+	if (held == nullptr)
+		return;
+	if (held == obj)
+		value.set_undefined();
+	else
+		as_object::clear_refs_of(held, visited, obj);
+}
 } // namespace
 
 as_environment::as_environment(player* owner) : m_player(owner)
 {
 }
+
+// ---- Stack
 
 void as_environment::push(const as_value& value)
 {
@@ -39,6 +60,62 @@ const as_value& as_environment::bottom(int index) const
 	return m_stack[index];
 }
 
+void as_environment::ensure_stack_depth(int depth)
+{
+	const int missing = depth - m_stack.size();
+	if (missing <= 0)
+		return;
+	const int old_size = m_stack.size();
+	m_stack.resize(depth);
+	for (int i = old_size - 1; i >= 0; --i)
+		m_stack[i + missing] = m_stack[i];
+	for (int i = 0; i < missing; ++i)
+		m_stack[i].set_undefined();
+}
+
+// ---- Registers
+
+as_value* as_environment::global_register_ptr(int n)
+{
+	return n >= 0 && n < GLOBAL_REGISTER_COUNT ? &m_global_register[n] : nullptr;
+}
+
+as_value* as_environment::local_register_ptr(int n)
+{
+	// Register n is counted from the end of the array, so nested calls need no base index; numbers past
+	// the innermost block would reach the registers of an outer call.
+	if (n < 0 || n >= m_local_register_block)
+		return nullptr;
+	return &m_local_register[m_local_register.size() - 1 - n];
+}
+
+void as_environment::set_register(int n, const as_value& value)
+{
+	as_value* slot = local_register_ptr(n);
+	if (slot == nullptr)
+	{
+		log_error("error: local register %d is outside this function's %d registers\n", n, m_local_register_block);
+		return;
+	}
+	*slot = value;
+}
+
+int as_environment::push_register_block(int count)
+{
+	const int outer = m_local_register_block;
+	m_local_register.resize(m_local_register.size() + count);
+	m_local_register_block = count;
+	return outer;
+}
+
+void as_environment::pop_register_block(int count, int outer_block_size)
+{
+	m_local_register.resize(m_local_register.size() - count);
+	m_local_register_block = outer_block_size;
+}
+
+// ---- Target
+
 character* as_environment::get_target() const
 {
 	return cast_to<character>(m_target.get_ptr());
@@ -46,14 +123,308 @@ character* as_environment::get_target() const
 
 void as_environment::set_target(character* target)
 {
-	m_target = target;
+	if (m_target != target)
+		m_target = target;
 }
+
+void as_environment::set_target(const as_value& target, character* start)
+{
+	if (target.is_string() && target.to_tu_string().size() == 0)
+	{
+		set_target(start);
+		return;
+	}
+	if (!target.is_string() && !target.is_object())
+		return;
+	character* found = cast_to<character>(find_target(target));
+	if (found != nullptr)
+		set_target(found);
+}
+
+as_object* as_environment::find_target(const as_value& target) const
+{
+	return m_target == nullptr ? nullptr : m_target->find_target(target);
+}
+
+bool as_environment::get_member(const rt_stringi& name, as_value* out) const
+{
+	return m_target != nullptr && m_target->get_member(name, out);
+}
+
+void as_environment::set_member(const rt_stringi& name, const as_value& value)
+{
+	if (m_target != nullptr)
+		m_target->set_member(name, value);
+}
+
+// ---- Variables
+
+bool as_environment::parse_path(const rt_string& path, rt_string* target_path, rt_string* var)
+{
+	const char* text = path.c_str();
+	const char* split = std::strrchr(text, ':');
+	int target_end = 0;
+	if (split != nullptr)
+	{
+		target_end = int(split - text);
+		// "/a/b/:x" names the clip /a/b; the lone "/" of "/:x" stays.
+		if (target_end >= 2 && text[target_end - 1] == '/')
+			--target_end;
+	}
+	else
+	{
+		split = std::strrchr(text, '.');
+		if (split == nullptr)
+			return false;
+		target_end = int(split - text);
+	}
+	rt_string head;
+	head.resize(target_end);
+	std::memcpy(head.get_buffer(), text, size_t(target_end));
+	*target_path = head;
+	*var = split + 1;
+	return true;
+}
+
+as_value as_environment::get_standard_variable(const rt_string& name) const
+{
+	player* owner = get_player();
+	switch (get_standard_member(rt_stringi(name)))
+	{
+	case MTHIS:
+		return as_value(static_cast<as_object*>(get_target()));
+	case M_ROOT:
+	case M_LEVEL0:
+	{
+		root* r = get_root();
+		return as_value(static_cast<as_object*>(r == nullptr ? nullptr : r->get_root_movie()));
+	}
+	case M_GLOBAL:
+		return owner == nullptr ? as_value() : as_value(owner->get_global());
+	default:
+		break;
+	}
+	as_value found;
+	if (owner != nullptr && owner->get_global() != nullptr)
+		owner->get_global()->get_member(rt_stringi(name), &found);
+	return found;
+}
+
+as_value as_environment::get_variable_raw(const rt_string& name, const with_stack& with) const
+{
+	const rt_stringi member_name(name);
+	as_value found;
+	for (int i = with.size() - 1; i >= 0; --i)
+	{
+		as_object* object = with[i].m_object.get_ptr();
+		if (object != nullptr && object->get_member(member_name, &found))
+			return found;
+	}
+	const int local = find_local(name, true);
+	if (local >= 0)
+		return m_local_frames[local].m_value;
+	if (get_member(member_name, &found))
+		return found;
+	return get_standard_variable(name);
+}
+
+void as_environment::set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with)
+{
+	const rt_stringi member_name(name);
+	for (int i = with.size() - 1; i >= 0; --i)
+	{
+		as_object* object = with[i].m_object.get_ptr();
+		as_value existing;
+		if (object != nullptr && object->get_member(member_name, &existing))
+		{
+			object->set_member(member_name, value);
+			return;
+		}
+	}
+	const int local = find_local(name, true);
+	if (local >= 0)
+		m_local_frames[local].m_value = value;
+	else if (m_target != nullptr)
+		m_target->set_member(member_name, value);
+	else
+		add_local(name, value);
+}
+
+as_object* as_environment::resolve_path_target(const rt_string& path, bool display_only) const
+{
+	as_object* found = find_target(as_value(path));
+	if (display_only)
+		return cast_to<character>(found);
+	player* owner = get_player();
+	if (found == nullptr && owner != nullptr && owner->get_global() != nullptr)
+		found = owner->get_global()->find_target(as_value(path));
+	return found;
+}
+
+as_value as_environment::get_variable(const rt_string& name, const with_stack& with) const
+{
+	rt_string path;
+	rt_string var;
+	if (!parse_path(name, &path, &var))
+		return get_variable_raw(name, with);
+	as_object* target = resolve_path_target(path, false);
+	as_value found;
+	if (target != nullptr)
+		target->get_member(rt_stringi(var), &found);
+	return found;
+}
+
+void as_environment::set_variable(const rt_string& name, const as_value& value, const with_stack& with)
+{
+	rt_string path;
+	rt_string var;
+	if (!parse_path(name, &path, &var))
+	{
+		set_variable_raw(name, value, with);
+		return;
+	}
+	as_object* target = resolve_path_target(path, true);
+	if (target != nullptr)
+		target->set_member(rt_stringi(var), value);
+}
+
+// ---- Locals
+
+int as_environment::find_local(const rt_string& name, bool through_barriers) const
+{
+	for (int i = m_local_frames.size() - 1; i >= 0; --i)
+	{
+		const rt_string& slot_name = m_local_frames[i].m_name;
+		if (slot_name.size() == 0)
+		{
+			if (!through_barriers)
+				return -1;
+			continue;
+		}
+		if (slot_name == name)
+			return i;
+	}
+	return -1;
+}
+
+bool as_environment::in_function_frame() const
+{
+	for (int i = m_local_frames.size() - 1; i >= 0; --i)
+	{
+		if (m_local_frames[i].m_name.size() == 0)
+			return true;
+	}
+	return false;
+}
+
+void as_environment::add_local(const rt_string& name, const as_value& value)
+{
+	m_local_frames.push_back(frame_slot(name, value));
+}
+
+void as_environment::set_local(const rt_string& name, const as_value& value)
+{
+	const int local = find_local(name, false);
+	if (local >= 0)
+		m_local_frames[local].m_value = value;
+	else
+		add_local(name, value);
+}
+
+void as_environment::declare_local(const rt_string& name)
+{
+	if (find_local(name, false) < 0)
+		add_local(name, as_value());
+}
+
+// ---- Player and root
 
 root* as_environment::get_root() const
 {
 	player* owner = get_player();
 	return owner == nullptr ? nullptr : owner->get_root();
 }
+
+// ---- Movie loading
+
+bool as_environment::load_movie_into(character* target, const char* url)
+{
+	player* owner = get_player();
+	if (owner == nullptr)
+		return false;
+	movie_def_impl* movie = owner->create_movie(get_full_url(owner->get_workdir(), url).c_str());
+	return movie != nullptr && target->replace_me(static_cast<movie_definition*>(movie)) != nullptr;
+}
+
+bool as_environment::load_file(const char* url, const as_value& target_value)
+{
+	character* target = cast_to<character>(find_target(target_value));
+	if (target == nullptr)
+		return false;
+	if (url == nullptr || url[0] == 0)
+	{
+		character* parent = target->get_parent();
+		if (parent != nullptr)
+			parent->remove_display_object(target);
+		else
+			target->clear_display_objects();
+		return false;
+	}
+	switch (get_file_type(url))
+	{
+	case 1:
+		return load_movie_into(target, url);
+	case 2:
+		log_error("swf is not linked to jpeglib -- can't load jpeg image data!\n");
+		return false;
+	case 3:
+		log_error("swf is not linked to lib3ds -- can't load 3DS file\n");
+		return false;
+	default:
+		return false;
+	}
+}
+
+rt_string get_full_url(const rt_string& base, const char* url)
+{
+	if (url[0] == '/' || (url[0] != 0 && url[1] == ':'))
+		return rt_string(url);
+	rt_string full = base;
+	full += url;
+	return full;
+}
+
+int get_file_type(const char* path)
+{
+	static const char* const k_types[] = {".swf", ".jpg", ".3ds"};
+	const size_t length = std::strlen(path);
+	if (length < 5)
+		return 0;
+	for (int i = 0; i < 3; ++i)
+	{
+		if (rt_string::stricmp(path + length - 4, k_types[i]) == 0)
+			return i + 1;
+	}
+	return 0;
+}
+
+// ---- Garbage pass
+
+void as_environment::clear_refs(hash<as_object*, bool>* visited, as_object* obj)
+{
+	if (m_target == obj)
+		m_target = nullptr;
+	for (int i = 0; i < m_local_frames.size(); ++i)
+		cut_value(m_local_frames[i].m_value, visited, obj);
+	for (int i = 0; i < m_stack.size(); ++i)
+		cut_value(m_stack[i], visited, obj);
+	for (as_value& reg : m_global_register)
+		cut_value(reg, visited, obj);
+	for (int i = 0; i < m_local_register.size(); ++i)
+		cut_value(m_local_register[i], visited, obj);
+}
+
+// ---- Call frames
 
 const as_value& fn_call::arg(int n) const
 {

@@ -2,6 +2,8 @@
 #include "player/player.h"
 
 #include "avm/as_object.h"
+#include "base/rt_timer.h"
+#include "builtins/global_functions.h"
 #include "base/log.h"
 #include "base/rt_file.h"
 #include "player/movie_def_impl.h"
@@ -24,12 +26,16 @@ player::player()
 {
 	m_global = new as_object(this);
 	set_alive(m_global.get_ptr());
+	m_script_function_prototype = new as_object(this);
+	m_script_start_ticks = rt_timer::get_ticks();
+	action_init(this);
 }
 
 player::~player()
 {
 	m_current_root = nullptr;
 	m_global = nullptr;
+	m_script_function_prototype = nullptr;
 	clear_heap();
 	m_library.clear();
 }

@@ -38,6 +38,10 @@ public:
 	root* get_root() const;
 	void set_root(root* r);
 	as_object* get_global() const { return m_global.get_ptr(); }
+	//! The one plain object every script function of this player has as its "prototype".
+	as_object* get_script_function_prototype() const { return m_script_function_prototype.get_ptr(); }
+	//! The tick count (milliseconds) when the script globals were made; GetTime counts from it.
+	uint64_t get_script_start_ticks() const { return m_script_start_ticks; }
 
 	// The garbage pass: set_as_garbage, marking from the root movie (alive), then clear_garbage.
 	//! Appends a counted reference to the heap list.
@@ -74,6 +78,8 @@ private:
 	array<smart_ptr<as_object> > m_heap;
 	int32_t m_current_mark = 1;
 	smart_ptr<as_object> m_global;
+	smart_ptr<as_object> m_script_function_prototype;
+	uint64_t m_script_start_ticks = 0;
 	weak_ptr<root> m_current_root;
 	rt_string m_workdir;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_library;

@@ -2,6 +2,7 @@
 #include "player/standard_method_map.h"
 
 #include "avm/as_object_natives.h"
+#include "avm/as_s_function.h"
 #include "avm/as_value.h"
 #include "base/hash.h"
 
@@ -26,6 +27,7 @@ const method_row k_methods[] = {
 	{BUILTIN_OBJECT_METHOD, "watch", as_object_watch},
 	{BUILTIN_OBJECT_METHOD, "unwatch", as_object_unwatch},
 	{BUILTIN_OBJECT_METHOD, "addEventListener", as_object_add_event_listener},
+	{BUILTIN_FUNCTION_METHOD, "call", as_s_function_call},
 };
 
 method_table* s_tables[BUILTIN_COUNT] = {};

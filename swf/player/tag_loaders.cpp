@@ -2,6 +2,7 @@
 // classes, scenes, file attributes, and the tags that are read and dropped).
 #include "player/tag_loaders.h"
 
+#include "avm/do_action.h"
 #include "base/hash.h"
 #include "base/log.h"
 #include "base/rt_string.h"
@@ -61,6 +62,7 @@ const registration k_loaders[] = {
 	{6, define_bits_jpeg_loader},
 	{8, jpeg_tables_loader},
 	{9, set_background_color_loader},
+	{12, do_action_loader},
 	{14, define_sound_loader},
 	{15, start_sound_loader},
 	{18, sound_stream_head_loader},
@@ -78,6 +80,7 @@ const registration k_loaders[] = {
 	{56, export_loader},
 	{57, import_loader},
 	{58, define_enable_debugger_loader},
+	{59, do_init_action_loader},
 	{60, define_video_loader},
 	{61, video_loader},
 	{64, define_enable_debugger_loader},

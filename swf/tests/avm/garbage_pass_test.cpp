@@ -137,6 +137,7 @@ TEST_F(GarbagePass, PrototypeObjectsOfReachableObjectsStayRegistered)
 TEST_F(GarbagePass, LongChainsAreWalkedWithoutDeepRecursion)
 {
 	const int length = 50000;
+	const int heap_of_new_player = m_player->get_heap_size(); // the global object and its builtins
 	as_object* first = make_object();
 	m_player->get_global()->set_member("list", as_value(first));
 	as_object* last = first;
@@ -154,7 +155,7 @@ TEST_F(GarbagePass, LongChainsAreWalkedWithoutDeepRecursion)
 	m_player->get_global()->set_member("list", as_value());
 	run_pass();
 	EXPECT_EQ(tail.get_ptr(), nullptr);
-	EXPECT_EQ(m_player->get_heap_size(), 1) << "only the global object is left";
+	EXPECT_EQ(m_player->get_heap_size(), heap_of_new_player) << "only the global object and its builtins are left";
 }
 
 TEST(PlayerTeardown, CyclesDieWithThePlayer)

@@ -1,0 +1,182 @@
+// Action blocks: reading them from a movie, their constant pools, and the entry points of the interpreter.
+#include "avm/action_buffer.h"
+
+#include "avm/as_environment.h"
+#include "avm/as_object.h"
+#include "avm/avm1_interpreter.h"
+#include "base/log.h"
+#include "base/stream.h"
+
+namespace swf
+{
+namespace
+{
+//! Enough for any menu script of the game; a loop that runs longer is a fault in the movie.
+int s_instruction_budget = 1000000;
+
+enum
+{
+	ACTION_END = 0x00,
+	ACTION_CONSTANT_POOL = 0x88,
+	LONG_ACTION_FIRST = 0x80
+};
+} // namespace
+
+action_buffer::shared_data::~shared_data()
+{
+	for (int i = 0; i < m_pools.size(); ++i)
+		delete m_pools[i];
+}
+
+action_buffer::action_buffer() : m_shared(new shared_data())
+{
+}
+
+bool action_buffer::read(stream* in)
+{
+	membuf& bytes = m_shared->m_bytes;
+	for (;;)
+	{
+		if (in->get_position() >= in->get_tag_end_position())
+		{
+			log_error("error: action block ends without an End action\n");
+			bytes.append(ACTION_END);
+			bytes.shrink();
+			return false;
+		}
+		const int code_position = in->get_position();
+		const int code = in->read_u8();
+		if (m_first_action_position == 0 && code != ACTION_CONSTANT_POOL)
+			m_first_action_position = code_position;
+		if (code == ACTION_END)
+		{
+			bytes.append(ACTION_END);
+			bytes.shrink();
+			return true;
+		}
+		if (code < LONG_ACTION_FIRST)
+		{
+			bytes.append((unsigned char)code);
+			continue;
+		}
+		const int length = in->read_u16();
+		if (in->get_position() + length > in->get_tag_end_position())
+		{
+			log_error("error: action 0x%02X claims %d bytes past the end of its block\n", code, length);
+			bytes.append(ACTION_END);
+			bytes.shrink();
+			return false;
+		}
+		bytes.append((unsigned char)code);
+		bytes.append((unsigned char)(length & 0xFF));
+		bytes.append((unsigned char)(length >> 8));
+		for (int i = 0; i < length; ++i)
+			bytes.append((unsigned char)in->read_u8());
+	}
+}
+
+void action_buffer::set_bytes(const unsigned char* bytes, int size)
+{
+	m_shared = new shared_data();
+	m_shared->m_bytes.append(bytes, size);
+	m_pool_index = -1;
+}
+
+int action_buffer::process_decl_dict(int start_pc, int stop_pc)
+{
+	m_pool_index = find_or_build_pool(start_pc, stop_pc);
+	return m_pool_index;
+}
+
+int action_buffer::find_or_build_pool(int start_pc, int stop_pc) const
+{
+	array<constant_pool*>& pools = m_shared->m_pools;
+	for (int i = 0; i < pools.size(); ++i)
+	{
+		if (pools[i]->m_position == start_pc)
+			return i;
+	}
+	// Intended: every ConstantPool action becomes the pool in force, as compilers emit one per function
+	// body; earlier pools stay alive because pushed values point into them.
+	constant_pool* pool = new constant_pool();
+	pool->m_position = start_pc;
+	const membuf& bytes = m_shared->m_bytes;
+	const int end = stop_pc < bytes.size() ? stop_pc : bytes.size();
+	int count = 0;
+	if (start_pc + 5 <= end)
+		count = bytes[start_pc + 3] | (bytes[start_pc + 4] << 8);
+	pool->m_strings.resize(count);
+	int pos = start_pc + 5;
+	for (int i = 0; i < count; ++i)
+	{
+		int terminator = pos;
+		while (terminator < end && bytes[terminator] != 0)
+			++terminator;
+		if (terminator >= end)
+		{
+			log_error("error: action buffer dict length exceeded\n");
+			for (; i < count; ++i)
+				pool->m_strings[i] = "<invalid>";
+			break;
+		}
+		pool->m_strings[i] = reinterpret_cast<const char*>(bytes.data() + pos);
+		pos = terminator + 1;
+	}
+	pools.push_back(pool);
+	return pools.size() - 1;
+}
+
+const array<rt_string>* action_buffer::pool_strings(int pool_index) const
+{
+	if (pool_index < 0 || pool_index >= m_shared->m_pools.size())
+		return nullptr;
+	return &m_shared->m_pools[pool_index]->m_strings;
+}
+
+const array<rt_string>* action_buffer::get_dictionary() const
+{
+	return pool_strings(m_pool_index);
+}
+
+void action_buffer::execute(as_environment* env) const
+{
+	// Intended: a frame's actions start and end on the same stack depth, so unbalanced code in a movie
+	// cannot grow the clip's stack frame after frame.
+	const int depth = env->stack_size();
+	execute(env, 0, get_length(), nullptr, with_stack(), false);
+	if (env->stack_size() > depth)
+		env->set_stack_size(depth);
+}
+
+void action_buffer::execute(as_environment* env, int start_pc, int byte_count, as_value* retval,
+                            const with_stack& with, bool is_function2) const
+{
+	avm1_interpreter run(*this, env, start_pc, byte_count, retval, with, is_function2);
+	run.run();
+}
+
+void action_buffer::enumerate(as_environment* env, as_object* obj)
+{
+	env->push(as_value(static_cast<as_object*>(nullptr)));
+	if (obj != nullptr)
+		obj->enumerate(env);
+}
+
+as_object* action_buffer::load_as_plugin(player* /*owner*/, const rt_string& /*class_name*/,
+                                        const array<as_value>& /*args*/)
+{
+	// No plug-in library ever loads on this system, so no loader is made: a script that invents class
+	// names cannot grow a table of failed loaders.
+	return nullptr;
+}
+
+void action_buffer::set_instruction_budget(int actions)
+{
+	s_instruction_budget = actions > 0 ? actions : 1;
+}
+
+int action_buffer::get_instruction_budget()
+{
+	return s_instruction_budget;
+}
+} // namespace swf

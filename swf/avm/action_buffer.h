@@ -1,0 +1,90 @@
+// One block of AVM1 byte code with its constant pool, shared by the frame tag that read it and every
+// script function defined in it; execute runs it with the interpreter.
+#ifndef SWF_AVM_ACTION_BUFFER_H
+#define SWF_AVM_ACTION_BUFFER_H
+
+#include "avm/as_value.h"
+#include "avm/with_stack_entry.h"
+#include "base/array.h"
+#include "base/membuf.h"
+#include "base/ref_counted.h"
+#include "base/rt_string.h"
+#include "base/smart_ptr.h"
+
+namespace swf
+{
+class as_environment;
+class as_object;
+class player;
+class stream;
+
+class action_buffer
+{
+public:
+	action_buffer();
+
+	//! Reads one action block from the movie stream up to and including its End action; false when the
+	//! stream ends first (the bytes read so far are kept and end with an End action).
+	bool read(stream* in);
+	//! A block made from bytes in memory (tests, button actions built by hand).
+	void set_bytes(const unsigned char* bytes, int size);
+
+	//! Builds (once) the constant pool of the ConstantPool record at start_pc and makes it the pool of
+	//! this buffer; returns its index in the shared pool list.
+	int process_decl_dict(int start_pc, int stop_pc);
+
+	//! Runs the whole block: frame and init actions. The stack is brought back to its depth at the start.
+	void execute(as_environment* env) const;
+	//! The interpreter: runs byte_count bytes from start_pc. retval receives a Return's value (null drops
+	//! it); with is the with-stack in force where the code was defined.
+	void execute(as_environment* env, int start_pc, int byte_count, as_value* retval, const with_stack& with,
+	             bool is_function2) const;
+
+	//! Pushes the end sentinel of a for-in loop (null), then the enumerable member names of obj.
+	static void enumerate(as_environment* env, as_object* obj);
+	//! The object of a plug-in class; this player loads no plug-ins, so always null.
+	static as_object* load_as_plugin(player* owner, const rt_string& class_name, const array<as_value>& args);
+
+	//! Actions one outermost run (with everything it calls) may execute before it is stopped.
+	static void set_instruction_budget(int actions);
+	static int get_instruction_budget();
+
+	int get_length() const { return m_shared->m_bytes.size(); }
+	const unsigned char* get_bytes() const { return m_shared->m_bytes.data(); }
+	//! The stream position of the first action other than ConstantPool, 0 when none.
+	int get_first_action_position() const { return m_first_action_position; }
+	//! The constant pool in force when this copy runs; null before a ConstantPool action has run.
+	const array<rt_string>* get_dictionary() const;
+	//! True when both buffers share the same bytes.
+	bool shares_data_with(const action_buffer& other) const { return m_shared == other.m_shared; }
+
+private:
+	//! The strings of one ConstantPool record. Pushed pool strings refer to these, so a pool never
+	//! changes once built and lives as long as the bytes.
+	struct constant_pool
+	{
+		int m_position = 0;
+		array<rt_string> m_strings;
+	};
+
+	//! The bytes and every constant pool built from them, shared by every copy of the buffer.
+	struct shared_data : public ref_counted
+	{
+		~shared_data() override;
+		membuf m_bytes;
+		array<constant_pool*> m_pools;
+	};
+
+	//! The index of the pool of the ConstantPool record at start_pc, built on its first use.
+	int find_or_build_pool(int start_pc, int stop_pc) const;
+	const array<rt_string>* pool_strings(int pool_index) const;
+
+	smart_ptr<shared_data> m_shared;
+	int m_pool_index = -1; // the pool in force for runs of this copy
+	int m_first_action_position = 0;
+
+	friend class avm1_interpreter;
+};
+} // namespace swf
+
+#endif

@@ -1,0 +1,707 @@
+// The AVM1 loop: budget, with-blocks, stop rules, the opcode table and the long (payload) actions.
+#include "avm/avm1_interpreter.h"
+
+#include "avm/as_environment.h"
+#include "avm/as_s_function.h"
+#include "base/log.h"
+#include "builtins/string_to_number.h"
+#include "display/character.h"
+#include "player/fscommand.h"
+#include "player/root.h"
+
+#include <cstring>
+
+namespace swf
+{
+namespace
+{
+enum
+{
+	LONG_ACTION_FIRST = 0x80,
+	MAX_WITH_DEPTH = 8,
+	// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
+	MAX_STACK_SIZE = 1 << 20
+};
+
+//! Actions left to the outermost run now going; nested runs (script calls) spend from the same count.
+int s_budget_left = 0;
+int s_run_depth = 0;
+bool s_budget_tripped = false;
+} // namespace
+
+avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* env, int start_pc, int byte_count,
+                                   as_value* retval, const with_stack& with, bool is_function2)
+	: m_buffer(buffer)
+	, m_bytes(buffer.get_bytes())
+	, m_env(env)
+	, m_retval(retval)
+	, m_with(with)
+		, m_is_function2(is_function2)
+	, m_pool_index(buffer.m_pool_index)
+{
+	// The section must lie inside the bytes: a bad function record cannot make the loop read past them.
+	const int length = buffer.get_length();
+	m_start_pc = start_pc < 0 ? 0 : (start_pc > length ? length : start_pc);
+	const int64_t stop = int64_t(m_start_pc) + (byte_count < 0 ? 0 : byte_count);
+	m_stop_pc = stop > length ? length : int(stop);
+	m_pc = m_start_pc;
+	m_start_target = static_cast<as_object*>(env->get_target());
+}
+
+character* avm1_interpreter::start_target() const
+{
+	return cast_to<character>(m_start_target.get_ptr());
+}
+
+void avm1_interpreter::run()
+{
+	if (s_run_depth == 0)
+	{
+		s_budget_left = action_buffer::get_instruction_budget();
+		s_budget_tripped = false;
+	}
+	++s_run_depth;
+	while (m_running && m_pc < m_stop_pc && budget_allows_step())
+		step();
+	--s_run_depth;
+	if (m_restore_target)
+		m_env->set_target(start_target());
+}
+
+bool avm1_interpreter::budget_allows_step()
+{
+	if (--s_budget_left >= 0)
+		return true;
+	if (!s_budget_tripped)
+	{
+		s_budget_tripped = true;
+		log_error("error: script stopped after %d actions (instruction budget)\n",
+		          action_buffer::get_instruction_budget());
+	}
+	return false;
+}
+
+void avm1_interpreter::step()
+{
+	while (!m_with.empty() && m_pc >= m_with.back().m_block_end_pc)
+		m_with.resize(m_with.size() - 1);
+	m_code = m_bytes[m_pc];
+	if (m_code < LONG_ACTION_FIRST)
+	{
+		m_next_pc = m_pc + 1;
+	}
+	else
+	{
+		if (m_pc + 3 > m_stop_pc)
+		{
+			refuse("action header runs past the end of its section");
+			return;
+		}
+		const int length = m_bytes[m_pc + 1] | (m_bytes[m_pc + 2] << 8);
+		m_payload = m_pc + 3;
+		m_payload_end = m_payload + length;
+		m_next_pc = m_payload_end;
+		if (m_payload_end > m_stop_pc)
+		{
+			refuse("action payload runs past the end of its section");
+			return;
+		}
+		m_payload_ok = true;
+	}
+	dispatch(m_code);
+	// Handlers that branch change m_next_pc; the others leave it.
+	if (m_running)
+		m_pc = m_next_pc;
+}
+
+void avm1_interpreter::dispatch(int code)
+{
+	const action_entry& entry = opcode_table()[code];
+	if (entry.m_handler == nullptr)
+		return;
+	if (m_env->stack_size() < entry.m_operands)
+	{
+		log_error("error: action 0x%02X reads %d values from a stack of %d\n", code, entry.m_operands,
+		          m_env->stack_size());
+		m_env->ensure_stack_depth(entry.m_operands);
+	}
+	(this->*entry.m_handler)();
+}
+
+void avm1_interpreter::refuse(const char* what)
+{
+	log_error("error: action 0x%02X at %d: %s; run stopped\n", m_code, m_pc, what);
+	end_run();
+}
+
+character* avm1_interpreter::target() const
+{
+	return m_env->get_target();
+}
+
+// ---- Payload reading
+
+int avm1_interpreter::payload_u8()
+{
+	if (m_payload + 1 > m_payload_end)
+	{
+		m_payload_ok = false;
+		return 0;
+	}
+	return m_bytes[m_payload++];
+}
+
+int avm1_interpreter::payload_u16()
+{
+	const int low = payload_u8();
+	return low | (payload_u8() << 8);
+}
+
+uint32_t avm1_interpreter::payload_u32()
+{
+	const uint32_t low = uint32_t(payload_u16());
+	return low | (uint32_t(payload_u16()) << 16);
+}
+
+int32_t avm1_interpreter::payload_s32()
+{
+	return int32_t(payload_u32());
+}
+
+bool avm1_interpreter::payload_string_view(const char** out)
+{
+	const void* end = std::memchr(m_bytes + m_payload, 0, size_t(m_payload_end - m_payload));
+	if (end == nullptr)
+	{
+		m_payload_ok = false;
+		return false;
+	}
+	*out = reinterpret_cast<const char*>(m_bytes + m_payload);
+	m_payload = int(static_cast<const unsigned char*>(end) - m_bytes) + 1;
+	return true;
+}
+
+bool avm1_interpreter::payload_string(rt_string* out)
+{
+	const char* text = nullptr;
+	if (!payload_string_view(&text))
+		return false;
+	*out = text;
+	return true;
+}
+
+// ---- Stack helpers
+
+as_value& avm1_interpreter::top(int n)
+{
+	m_env->ensure_stack_depth(n + 1);
+	return m_env->top(n);
+}
+
+void avm1_interpreter::drop(int n)
+{
+	m_env->drop(n);
+}
+
+void avm1_interpreter::push(const as_value& value)
+{
+	if (m_env->stack_size() >= MAX_STACK_SIZE)
+	{
+		refuse("the value stack is full");
+		return;
+	}
+	m_env->push(value);
+}
+
+void avm1_interpreter::binary_result(const as_value& value)
+{
+	top(1) = value;
+	drop(1);
+}
+
+int avm1_interpreter::stack_count(int n, int values_per_item, const char* action)
+{
+	const int count = top(n).to_int();
+	const int available = (m_env->stack_size() - 1 - n) / values_per_item;
+	if (count >= 0 && count <= available)
+		return count;
+	const int used = count < 0 ? 0 : available;
+	log_error("error: %s count %d does not fit the stack; using %d\n", action, count, used);
+	return used;
+}
+
+// ---- Shared rules
+
+as_value* avm1_interpreter::register_slot(int n, const char* what)
+{
+	if (m_is_function2)
+	{
+		as_value* slot = m_env->local_register_ptr(n);
+		if (slot == nullptr)
+			log_error("%s[%d] -- register outside this function's registers!\n", what, n);
+		return slot;
+	}
+	as_value* slot = m_env->global_register_ptr(n);
+	if (slot == nullptr)
+		log_error("%s[%d] -- register out of bounds!\n", what, n);
+	return slot;
+}
+
+void avm1_interpreter::fs_command_or_load(const rt_string& url, const as_value& target_value)
+{
+	static const char k_prefix[] = "FSCommand:";
+	if (std::strncmp(url.c_str(), k_prefix, sizeof k_prefix - 1) != 0)
+	{
+		m_env->load_file(url.c_str(), target_value);
+		return;
+	}
+	fscommand_callback handler = get_fscommand_callback();
+	if (handler == nullptr)
+		return;
+	character* movie = target() != nullptr ? target()->get_root_movie() : nullptr;
+	if (movie == nullptr && m_env->get_root() != nullptr)
+		movie = m_env->get_root()->get_root_movie();
+	const rt_string argument = target_value.to_tu_string();
+	handler(movie, url.c_str() + sizeof k_prefix - 1, argument.c_str());
+}
+
+// ---- Long actions
+
+void avm1_interpreter::action_goto_frame()
+{
+	const int frame = payload_u16();
+	if (m_payload_ok && target() != nullptr)
+		target()->goto_frame(frame);
+}
+
+void avm1_interpreter::action_get_url()
+{
+	rt_string url;
+	rt_string target_name;
+	if (!payload_string(&url) || !payload_string(&target_name))
+		return;
+	fs_command_or_load(url, as_value(target_name));
+}
+
+void avm1_interpreter::action_store_register()
+{
+	const int n = payload_u8();
+	if (!m_payload_ok)
+		return;
+	if (as_value* slot = register_slot(n, "store_register"))
+		*slot = top(0);
+}
+
+void avm1_interpreter::action_constant_pool()
+{
+	m_pool_index = m_buffer.find_or_build_pool(m_pc, m_next_pc);
+}
+
+void avm1_interpreter::action_set_target()
+{
+	rt_string name;
+	if (payload_string(&name))
+		m_env->set_target(as_value(name), start_target());
+}
+
+void avm1_interpreter::action_goto_label()
+{
+	const char* label = nullptr;
+	if (payload_string_view(&label) && target() != nullptr)
+		target()->goto_labeled_frame(label);
+}
+
+void avm1_interpreter::action_wait_for_frame2()
+{
+	// Intended: movies are read whole before they play, so every frame counts as loaded: nothing is skipped.
+	drop(1);
+}
+
+void avm1_interpreter::action_with()
+{
+	const int block_size = payload_u16();
+	as_object* object = top(0).to_object();
+	// The entry holds the object from here on, so it may leave the stack.
+	if (m_payload_ok && m_with.size() < MAX_WITH_DEPTH)
+		m_with.push_back(with_stack_entry(object, m_next_pc + block_size));
+	drop(1);
+}
+
+void avm1_interpreter::action_push()
+{
+	enum
+	{
+		PUSH_STRING,
+		PUSH_FLOAT,
+		PUSH_NULL,
+		PUSH_UNDEFINED,
+		PUSH_REGISTER,
+		PUSH_BOOLEAN,
+		PUSH_DOUBLE,
+		PUSH_INTEGER,
+		PUSH_CONSTANT8,
+		PUSH_CONSTANT16
+	};
+	const array<rt_string>* pool = m_buffer.pool_strings(m_pool_index);
+	while (m_payload < m_payload_end && m_payload_ok && m_running)
+	{
+		const int type = payload_u8();
+		switch (type)
+		{
+		case PUSH_STRING:
+		{
+			const char* text = nullptr;
+			if (payload_string_view(&text))
+				push(as_value(text));
+			break;
+		}
+		case PUSH_FLOAT:
+		{
+			const uint32_t bits = payload_u32();
+			float value;
+			std::memcpy(&value, &bits, sizeof value);
+			if (m_payload_ok)
+				push(as_value(double(value)));
+			break;
+		}
+		case PUSH_NULL:
+			push(as_value(static_cast<as_object*>(nullptr)));
+			break;
+		case PUSH_UNDEFINED:
+			push(as_value());
+			break;
+		case PUSH_REGISTER:
+		{
+			const int n = payload_u8();
+			if (!m_payload_ok)
+				break;
+			as_value* slot = register_slot(n, "push register");
+			push(slot == nullptr ? as_value() : *slot);
+			break;
+		}
+		case PUSH_BOOLEAN:
+		{
+			const int value = payload_u8();
+			if (m_payload_ok)
+				push(as_value(value != 0));
+			break;
+		}
+		case PUSH_DOUBLE:
+		{
+			// The high word comes first, each word little-endian.
+			const uint64_t high = payload_u32();
+			const uint64_t bits = (high << 32) | payload_u32();
+			double value;
+			std::memcpy(&value, &bits, sizeof value);
+			if (m_payload_ok)
+				push(as_value(value));
+			break;
+		}
+		case PUSH_INTEGER:
+		{
+			const int32_t value = payload_s32();
+			if (m_payload_ok)
+				push(as_value(double(value)));
+			break;
+		}
+		case PUSH_CONSTANT8:
+		case PUSH_CONSTANT16:
+		{
+			const int index = type == PUSH_CONSTANT8 ? payload_u8() : payload_u16();
+			if (!m_payload_ok)
+				break;
+			if (pool == nullptr || index >= pool->size())
+			{
+				log_error("error: dict_lookup(%d) is out of bounds!\n", index);
+				push(as_value(0));
+				break;
+			}
+			push(as_value(&(*pool)[index]));
+			break;
+		}
+		default:
+			break;
+		}
+	}
+	if (!m_payload_ok)
+		log_error("error: push item at %d runs past the end of its action\n", m_payload);
+}
+
+void avm1_interpreter::action_jump()
+{
+	const int offset = int16_t(payload_u16());
+	const int destination = m_next_pc + offset;
+	if (!m_payload_ok)
+		return;
+	if (destination < m_start_pc)
+	{
+		// Intended: a jump before the section's start would run bytes that are not this code.
+		log_error("branch to offset %d -- this section starts at %d\n", destination, m_start_pc);
+		end_run();
+		return;
+	}
+	m_next_pc = destination;
+}
+
+void avm1_interpreter::action_get_url2()
+{
+	const as_value target_value = top(0);
+	const rt_string url = top(1).to_tu_string();
+	fs_command_or_load(url, target_value);
+	drop(2);
+}
+
+void avm1_interpreter::action_if()
+{
+	const int offset = int16_t(payload_u16());
+	const bool taken = top(0).to_bool();
+	drop(1);
+	if (!taken || !m_payload_ok)
+		return;
+	const int destination = m_next_pc + offset;
+	if (destination > m_stop_pc || destination < m_start_pc)
+	{
+		log_error("branch to offset %d -- this section only runs to %d\n", destination, m_stop_pc);
+		end_run();
+		return;
+	}
+	m_next_pc = destination;
+}
+
+void avm1_interpreter::action_call()
+{
+	if (target() != nullptr)
+		target()->call_frame_actions(top(0));
+	drop(1);
+}
+
+void avm1_interpreter::action_goto_frame2()
+{
+	const int play_flag = payload_u8();
+	const as_value frame = top(0);
+	goto_frame_value(frame, play_flag != 0);
+	drop(1);
+}
+
+void avm1_interpreter::goto_frame_value(const as_value& frame, bool play)
+{
+	character* t = target();
+	if (t == nullptr)
+		return;
+	if (frame.is_number())
+	{
+		const double number = frame.to_number();
+		if (number != number)
+			return;
+		// Intended: the number is passed on as the script wrote it; goto_frame decides how it counts.
+		t->goto_frame(frame.to_int());
+	}
+	else if (frame.is_string())
+	{
+		const rt_string label = frame.to_tu_string();
+		if (!t->goto_labeled_frame(label.c_str()))
+		{
+			double number = 0;
+			if (!string_to_number(&number, label.c_str()))
+				return;
+			t->goto_frame(as_value(number).to_int());
+		}
+	}
+	else
+	{
+		return;
+	}
+	t->set_play_state(play ? character::PLAY : character::STOP);
+}
+
+void avm1_interpreter::action_define_function()
+{
+	define_function(false);
+}
+
+void avm1_interpreter::action_define_function2()
+{
+	define_function(true);
+}
+
+void avm1_interpreter::define_function(bool is_function2)
+{
+	rt_string name;
+	payload_string(&name);
+	const int arg_count = payload_u16();
+	int register_count = 0;
+	int flags = 0;
+	if (is_function2)
+	{
+		register_count = payload_u8();
+		flags = payload_u16();
+	}
+	array<as_s_function::arg_spec> args;
+	for (int i = 0; i < arg_count && m_payload_ok; ++i)
+	{
+		as_s_function::arg_spec arg;
+		arg.m_register = is_function2 ? payload_u8() : 0;
+		payload_string(&arg.m_name);
+		args.push_back(arg);
+	}
+	const int code_size = payload_u16();
+	if (!m_payload_ok)
+	{
+		refuse("function record is truncated");
+		return;
+	}
+	const int body_start = m_next_pc;
+	if (body_start + code_size > m_stop_pc)
+	{
+		refuse("function body runs past the end of its section");
+		return;
+	}
+	m_next_pc = body_start + code_size;
+
+	if (name.size() != 0)
+	{
+		as_value existing;
+		m_env->get_member(rt_stringi(name), &existing);
+		as_s_function* reused = cast_to<as_s_function>(existing.to_object());
+		if (reused != nullptr && reused->m_action_buffer.shares_data_with(m_buffer) && reused->m_start_pc == body_start)
+			return;
+	}
+	action_buffer body = m_buffer;
+	body.m_pool_index = m_pool_index;
+	as_s_function* func = new as_s_function(m_env->get_player(), &body, body_start, m_with);
+	const smart_ptr<as_s_function> hold(func);
+	func->m_target = static_cast<as_object*>(target());
+	func->m_args = args;
+	func->m_length = code_size;
+	func->m_is_function2 = is_function2;
+	func->m_local_register_count = uint8_t(register_count);
+	func->m_function2_flags = uint16_t(flags);
+	if (name.size() == 0)
+		push(as_value(static_cast<as_object*>(func)));
+	else
+		m_env->set_member(rt_stringi(name), as_value(static_cast<as_object*>(func)));
+}
+
+// ---- The opcode table
+
+const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
+{
+	struct row
+	{
+		uint8_t m_code;
+		handler m_handler;
+		int8_t m_operands;
+	};
+	static const row k_rows[] = {
+		{0x00, &avm1_interpreter::action_end, 0},
+		{0x04, &avm1_interpreter::action_next_frame, 0},
+		{0x05, &avm1_interpreter::action_prev_frame, 0},
+		{0x06, &avm1_interpreter::action_play, 0},
+		{0x07, &avm1_interpreter::action_stop, 0},
+		{0x08, &avm1_interpreter::action_toggle_quality, 0},
+		{0x0A, &avm1_interpreter::action_add, 2},
+		{0x0B, &avm1_interpreter::action_subtract, 2},
+		{0x0C, &avm1_interpreter::action_multiply, 2},
+		{0x0D, &avm1_interpreter::action_divide, 2},
+		{0x0E, &avm1_interpreter::action_equals, 2},
+		{0x0F, &avm1_interpreter::action_less, 2},
+		{0x10, &avm1_interpreter::action_and, 2},
+		{0x11, &avm1_interpreter::action_or, 2},
+		{0x12, &avm1_interpreter::action_not, 1},
+		{0x13, &avm1_interpreter::action_string_equals, 2},
+		{0x14, &avm1_interpreter::action_string_length, 1},
+		{0x15, &avm1_interpreter::action_string_extract, 3},
+		{0x17, &avm1_interpreter::action_pop, 0},
+		{0x18, &avm1_interpreter::action_to_integer, 1},
+		{0x1C, &avm1_interpreter::action_get_variable, 1},
+		{0x1D, &avm1_interpreter::action_set_variable, 2},
+		{0x20, &avm1_interpreter::action_set_target2, 1},
+		{0x21, &avm1_interpreter::action_string_add, 2},
+		{0x22, &avm1_interpreter::action_get_property, 2},
+		{0x23, &avm1_interpreter::action_set_property, 3},
+		{0x24, &avm1_interpreter::action_clone_sprite, 3},
+		{0x25, &avm1_interpreter::action_remove_sprite, 1},
+		{0x26, &avm1_interpreter::action_trace, 1},
+		{0x27, &avm1_interpreter::action_start_drag, 3},
+		{0x28, &avm1_interpreter::action_end_drag, 0},
+		{0x29, &avm1_interpreter::action_string_less, 2},
+		{0x2A, &avm1_interpreter::action_throw, 1},
+		{0x2B, &avm1_interpreter::action_cast_op, 2},
+		{0x2C, &avm1_interpreter::action_implements_op, 2},
+		{0x30, &avm1_interpreter::action_random_number, 1},
+		{0x31, &avm1_interpreter::action_mb_string_length, 1},
+		{0x32, &avm1_interpreter::action_char_to_ascii, 1},
+		{0x33, &avm1_interpreter::action_ascii_to_char, 1},
+		{0x34, &avm1_interpreter::action_get_time, 0},
+		{0x35, &avm1_interpreter::action_mb_string_extract, 3},
+		{0x36, &avm1_interpreter::action_mb_char_to_ascii, 1},
+		{0x37, &avm1_interpreter::action_mb_ascii_to_char, 1},
+		{0x3A, &avm1_interpreter::action_delete, 2},
+		{0x3B, &avm1_interpreter::action_delete2, 1},
+		{0x3C, &avm1_interpreter::action_define_local, 2},
+		{0x3D, &avm1_interpreter::action_call_function, 2},
+		{0x3E, &avm1_interpreter::action_return, 1},
+		{0x3F, &avm1_interpreter::action_modulo, 2},
+		{0x40, &avm1_interpreter::action_new_object, 2},
+		{0x41, &avm1_interpreter::action_define_local2, 1},
+		{0x42, &avm1_interpreter::action_init_array, 1},
+		{0x43, &avm1_interpreter::action_init_object, 1},
+		{0x44, &avm1_interpreter::action_type_of, 1},
+		{0x45, &avm1_interpreter::action_target_path, 1},
+		{0x46, &avm1_interpreter::action_enumerate, 1},
+		{0x47, &avm1_interpreter::action_add2, 2},
+		{0x48, &avm1_interpreter::action_less2, 2},
+		{0x49, &avm1_interpreter::action_equals, 2},
+		{0x4A, &avm1_interpreter::action_to_number, 1},
+		{0x4B, &avm1_interpreter::action_to_string, 1},
+		{0x4C, &avm1_interpreter::action_push_duplicate, 1},
+		{0x4D, &avm1_interpreter::action_stack_swap, 2},
+		{0x4E, &avm1_interpreter::action_get_member, 2},
+		{0x4F, &avm1_interpreter::action_set_member, 3},
+		{0x50, &avm1_interpreter::action_increment, 1},
+		{0x51, &avm1_interpreter::action_decrement, 1},
+		{0x52, &avm1_interpreter::action_call_method, 3},
+		{0x53, &avm1_interpreter::action_new_method, 3},
+		{0x54, &avm1_interpreter::action_instance_of, 2},
+		{0x55, &avm1_interpreter::action_enumerate2, 1},
+		{0x60, &avm1_interpreter::action_bit_and, 2},
+		{0x61, &avm1_interpreter::action_bit_or, 2},
+		{0x62, &avm1_interpreter::action_bit_xor, 2},
+		{0x63, &avm1_interpreter::action_bit_lshift, 2},
+		{0x64, &avm1_interpreter::action_bit_rshift, 2},
+		{0x65, &avm1_interpreter::action_bit_urshift, 2},
+		{0x66, &avm1_interpreter::action_equals, 2},
+		{0x67, &avm1_interpreter::action_greater, 2},
+		{0x68, &avm1_interpreter::action_string_greater, 2},
+		{0x69, &avm1_interpreter::action_extends, 2},
+		{0x81, &avm1_interpreter::action_goto_frame, 0},
+		{0x83, &avm1_interpreter::action_get_url, 0},
+		{0x87, &avm1_interpreter::action_store_register, 1},
+		{0x88, &avm1_interpreter::action_constant_pool, 0},
+		{0x8B, &avm1_interpreter::action_set_target, 0},
+		{0x8C, &avm1_interpreter::action_goto_label, 0},
+		{0x8D, &avm1_interpreter::action_wait_for_frame2, 1},
+		{0x8E, &avm1_interpreter::action_define_function2, 0},
+		{0x94, &avm1_interpreter::action_with, 1},
+		{0x96, &avm1_interpreter::action_push, 0},
+		{0x99, &avm1_interpreter::action_jump, 0},
+		{0x9A, &avm1_interpreter::action_get_url2, 2},
+		{0x9B, &avm1_interpreter::action_define_function, 0},
+		{0x9D, &avm1_interpreter::action_if, 1},
+		{0x9E, &avm1_interpreter::action_call, 1},
+		{0x9F, &avm1_interpreter::action_goto_frame2, 1},
+	};
+	static action_entry s_table[256];
+	static bool s_filled = false;
+	if (!s_filled)
+	{
+		for (const row& r : k_rows)
+		{
+			s_table[r.m_code].m_handler = r.m_handler;
+			s_table[r.m_code].m_operands = r.m_operands;
+		}
+		s_filled = true;
+	}
+	return s_table;
+}
+} // namespace swf

@@ -1,0 +1,209 @@
+// One run of AVM1 byte code: the dispatch loop over an opcode table, the with-stack, the stop rules and
+// one handler per action, each named after its action.
+#ifndef SWF_AVM_AVM1_INTERPRETER_H
+#define SWF_AVM_AVM1_INTERPRETER_H
+
+#include "avm/action_buffer.h"
+#include "avm/as_value.h"
+#include "avm/with_stack_entry.h"
+#include "base/rt_string.h"
+#include "base/smart_ptr.h"
+
+#include <cstdint>
+
+namespace swf
+{
+class as_environment;
+class as_function;
+class character;
+
+class avm1_interpreter
+{
+public:
+	avm1_interpreter(const action_buffer& buffer, as_environment* env, int start_pc, int byte_count, as_value* retval,
+	                 const with_stack& with, bool is_function2);
+	void run();
+
+	typedef void (avm1_interpreter::*handler)();
+	//! One row of the opcode table: the handler and the stack depth it reads (below it, missing values
+	//! are read as undefined). A null handler means the action does nothing.
+	struct action_entry
+	{
+		handler m_handler = nullptr;
+		int8_t m_operands = 0;
+	};
+
+private:
+	// ---- The loop.
+	void step();
+	bool budget_allows_step();
+	void dispatch(int code);
+	void end_run() { m_running = false; }
+	void refuse(const char* what);
+
+	// ---- Payload reading: every read stays inside the payload; a short one clears m_payload_ok.
+	int payload_u8();
+	int payload_u16();
+	int32_t payload_s32();
+	uint32_t payload_u32();
+	//! The zero-terminated string at the read position; false (and nothing read) without a terminator.
+	bool payload_string(rt_string* out);
+	bool payload_string_view(const char** out);
+
+	// ---- Stack helpers.
+	as_value& top(int n);
+	void drop(int n);
+	//! The count at top(n) limited to the values that lie below it.
+	int stack_count(int n, int values_per_item, const char* action);
+	void push(const as_value& value);
+	//! Replaces top(1) with value and drops top(0).
+	void binary_result(const as_value& value);
+
+	// ---- Shared rules.
+	as_value* register_slot(int n, const char* what);
+	void fs_command_or_load(const rt_string& url, const as_value& target);
+	void goto_frame_value(const as_value& frame, bool play);
+	//! top(1) as string followed by top(0) as string, in place of top(1).
+	void concatenate();
+	void define_function(bool is_function2);
+	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
+	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);
+	void not_implemented();
+	character* target() const;
+	character* start_target() const;
+
+	// ---- Long actions (payload).
+	void action_goto_frame();
+	void action_get_url();
+	void action_store_register();
+	void action_constant_pool();
+	void action_set_target();
+	void action_goto_label();
+	void action_wait_for_frame2();
+	void action_define_function2();
+	void action_with();
+	void action_push();
+	void action_jump();
+	void action_get_url2();
+	void action_define_function();
+	void action_if();
+	void action_call();
+	void action_goto_frame2();
+
+	// ---- Short actions: arithmetic, comparison, logic, conversion.
+	void action_add();
+	void action_subtract();
+	void action_multiply();
+	void action_divide();
+	void action_equals();
+	void action_less();
+	void action_and();
+	void action_or();
+	void action_not();
+	void action_add2();
+	void action_less2();
+	void action_greater();
+	void action_modulo();
+	void action_increment();
+	void action_decrement();
+	void action_to_integer();
+	void action_to_number();
+	void action_to_string();
+	void action_bit_and();
+	void action_bit_or();
+	void action_bit_xor();
+	void action_bit_lshift();
+	void action_bit_rshift();
+	void action_bit_urshift();
+
+	// ---- Strings.
+	void action_string_equals();
+	void action_string_less();
+	void action_string_greater();
+	void action_string_add();
+	void action_string_length();
+	void action_string_extract();
+	void action_char_to_ascii();
+	void action_ascii_to_char();
+
+	// ---- Stack.
+	void action_end();
+	void action_pop();
+	void action_push_duplicate();
+	void action_stack_swap();
+
+	// ---- Variables, members, properties.
+	void action_get_variable();
+	void action_set_variable();
+	void action_define_local();
+	void action_define_local2();
+	void action_delete();
+	void action_delete2();
+	void action_get_member();
+	void action_set_member();
+	void action_get_property();
+	void action_set_property();
+	void action_set_target2();
+	void action_type_of();
+
+	// ---- MovieClip and player.
+	void action_next_frame();
+	void action_prev_frame();
+	void action_play();
+	void action_stop();
+	void action_clone_sprite();
+	void action_remove_sprite();
+	void action_trace();
+	void action_start_drag();
+	void action_end_drag();
+	void action_random_number();
+	void action_get_time();
+
+	// ---- Objects and functions.
+	void action_call_function();
+	void action_call_method();
+	void action_return();
+	void action_new_object();
+	void action_new_method();
+	void action_init_array();
+	void action_init_object();
+	void action_enumerate();
+	void action_enumerate2();
+	void action_instance_of();
+	void action_cast_op();
+	void action_extends();
+
+	// Not implemented: each logs and consumes its operands.
+	void action_toggle_quality();
+	void action_throw();
+	void action_implements_op();
+	void action_mb_string_length();
+	void action_mb_string_extract();
+	void action_mb_char_to_ascii();
+	void action_mb_ascii_to_char();
+	void action_target_path();
+
+	static const action_entry* opcode_table();
+
+	const action_buffer& m_buffer;
+	const unsigned char* m_bytes;
+	as_environment* m_env;
+	as_value* m_retval;
+	with_stack m_with;
+	smart_ptr<as_object> m_start_target; // a display object or null
+	bool m_is_function2;
+	int m_pool_index;
+	int m_start_pc;
+	int m_stop_pc;
+	int m_pc = 0;
+	int m_next_pc = 0;
+	int m_code = 0;
+	int m_payload = 0;     // read position inside the payload of a long action
+	int m_payload_end = 0; // first byte after that payload
+	bool m_payload_ok = true;
+	bool m_running = true;
+	bool m_restore_target = true;
+};
+} // namespace swf
+
+#endif

@@ -1,0 +1,866 @@
+// The short (one-byte) AVM1 actions: arithmetic, comparison, strings, stack, variables, clips and objects.
+#include "avm/as_c_function.h"
+#include "avm/as_environment.h"
+#include "avm/as_s_function.h"
+#include "avm/avm1_interpreter.h"
+#include "avm/call_method.h"
+#include "avm/fn_call.h"
+#include "base/log.h"
+#include "base/rt_random.h"
+#include "base/rt_timer.h"
+#include "builtins/global_functions.h"
+#include "display/character.h"
+#include "player/player.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace swf
+{
+namespace
+{
+//! The member names of property numbers 0 to 21 of GetProperty and SetProperty.
+const char* const k_property_names[] = {"_x",         "_y",         "_xscale",      "_yscale",      "_currentframe",
+                                        "_totalframes", "_alpha",   "_visible",     "_width",       "_height",
+                                        "_rotation",  "_target",    "_framesloaded", "_name",       "_droptarget",
+                                        "_url",       "_highquality", "_focusrect", "_soundbuftime", "_quality",
+                                        "_xmouse",    "_ymouse"};
+const int k_property_count = int(sizeof k_property_names / sizeof k_property_names[0]);
+
+//! A number onto 0..4294967295: NaN and negatives give 0, larger values the top.
+uint32_t to_unsigned(const as_value& value)
+{
+	const double number = value.to_number();
+	if (!(number > 0))
+		return 0;
+	if (number >= 4294967295.0)
+		return 4294967295u;
+	return uint32_t(number);
+}
+
+int as_int(double number)
+{
+	return as_value(number).to_int();
+}
+
+int compare_strings(const as_value& a, const as_value& b)
+{
+	const rt_string left = a.to_tu_string();
+	return std::strcmp(left.c_str(), b.to_string());
+}
+} // namespace
+
+// ---- Arithmetic, comparison, logic, conversion
+
+void avm1_interpreter::action_add()
+{
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() + right));
+}
+
+void avm1_interpreter::action_subtract()
+{
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() - right));
+}
+
+void avm1_interpreter::action_multiply()
+{
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() * right));
+}
+
+void avm1_interpreter::action_divide()
+{
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() / right));
+}
+
+// Intended: Equals, Equals2 and StrictEquals share the value model's one equality; StrictEquals makes no
+// separate type test, and movies made for this player compare with that rule.
+void avm1_interpreter::action_equals()
+{
+	binary_result(as_value(top(1) == top(0)));
+}
+
+void avm1_interpreter::action_less()
+{
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() < right));
+}
+
+void avm1_interpreter::action_and()
+{
+	const bool result = top(1).to_bool() && top(0).to_bool();
+	binary_result(as_value(result));
+}
+
+void avm1_interpreter::action_or()
+{
+	const bool result = top(1).to_bool() || top(0).to_bool();
+	binary_result(as_value(result));
+}
+
+void avm1_interpreter::action_not()
+{
+	top(0) = as_value(!top(0).to_bool());
+}
+
+// Intended: only string values concatenate; objects are added as numbers without being turned into
+// primitives first, as the value model converts them.
+void avm1_interpreter::action_add2()
+{
+	if (top(0).is_string() || top(1).is_string())
+	{
+		concatenate();
+		return;
+	}
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() + right));
+}
+
+// Intended: the left operand alone decides a string comparison, by bytes.
+void avm1_interpreter::action_less2()
+{
+	if (top(1).is_string())
+	{
+		binary_result(as_value(compare_strings(top(1), top(0)) < 0));
+		return;
+	}
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() < right));
+}
+
+void avm1_interpreter::action_greater()
+{
+	if (top(1).is_string())
+	{
+		binary_result(as_value(compare_strings(top(1), top(0)) > 0));
+		return;
+	}
+	const double left = top(1).to_number();
+	binary_result(as_value(left > top(0).to_number()));
+}
+
+void avm1_interpreter::action_modulo()
+{
+	const double divisor = top(0).to_number();
+	const double dividend = top(1).to_number();
+	drop(2);
+	push(divisor == 0 ? as_value() : as_value(std::fmod(dividend, divisor)));
+}
+
+void avm1_interpreter::action_increment()
+{
+	top(0) = as_value(top(0).to_number() + 1);
+}
+
+void avm1_interpreter::action_decrement()
+{
+	top(0) = as_value(top(0).to_number() - 1);
+}
+
+void avm1_interpreter::action_to_integer()
+{
+	top(0) = as_value(as_int(std::floor(top(0).to_number())));
+}
+
+void avm1_interpreter::action_to_number()
+{
+	top(0) = as_value(top(0).to_number());
+}
+
+void avm1_interpreter::action_to_string()
+{
+	top(0) = as_value(top(0).to_tu_string());
+}
+
+void avm1_interpreter::action_bit_and()
+{
+	const int right = top(0).to_int();
+	binary_result(as_value(top(1).to_int() & right));
+}
+
+void avm1_interpreter::action_bit_or()
+{
+	const int right = top(0).to_int();
+	binary_result(as_value(top(1).to_int() | right));
+}
+
+void avm1_interpreter::action_bit_xor()
+{
+	const int right = top(0).to_int();
+	binary_result(as_value(top(1).to_int() ^ right));
+}
+
+void avm1_interpreter::action_bit_lshift()
+{
+	const int count = top(0).to_int() & 0xFF;
+	const uint32_t value = uint32_t(top(1).to_int());
+	binary_result(as_value(int32_t(count >= 32 ? 0 : value << count)));
+}
+
+void avm1_interpreter::action_bit_rshift()
+{
+	const int count = top(0).to_int() & 0xFF;
+	const int32_t value = top(1).to_int();
+	binary_result(as_value(int32_t(value >> (count >= 32 ? 31 : count))));
+}
+
+// Intended: the value is taken as unsigned with negatives giving 0 (not wrapped), and the result is
+// read back as a signed 32-bit number.
+void avm1_interpreter::action_bit_urshift()
+{
+	const int count = top(0).to_int() & 0xFF;
+	const uint32_t value = to_unsigned(top(1));
+	binary_result(as_value(int32_t(count >= 32 ? 0 : value >> count)));
+}
+
+// ---- Strings
+
+void avm1_interpreter::action_string_equals()
+{
+	binary_result(as_value(compare_strings(top(1), top(0)) == 0));
+}
+
+void avm1_interpreter::action_string_less()
+{
+	binary_result(as_value(compare_strings(top(1), top(0)) < 0));
+}
+
+void avm1_interpreter::action_string_greater()
+{
+	binary_result(as_value(compare_strings(top(1), top(0)) > 0));
+}
+
+void avm1_interpreter::action_string_add()
+{
+	concatenate();
+}
+
+void avm1_interpreter::concatenate()
+{
+	// A script that doubles a string in a loop would otherwise take all memory within its budget.
+	const int limit = 16 << 20;
+	rt_string text = top(1).to_tu_string();
+	const rt_string& tail = top(0).to_tu_string();
+	if (text.size() + int64_t(tail.size()) > limit)
+	{
+		binary_result(as_value());
+		refuse("string longer than 16 MB");
+		return;
+	}
+	text += tail;
+	binary_result(as_value(text));
+}
+
+void avm1_interpreter::action_string_length()
+{
+	top(0) = as_value(top(0).to_tu_string().utf8_length());
+}
+
+// Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
+void avm1_interpreter::action_string_extract()
+{
+	int count = top(0).to_int();
+	const int index = top(1).to_int();
+	const rt_string text = top(2).to_tu_string();
+	const int length = text.size();
+	const int start = index - 1 < 0 ? 0 : (index - 1 > length ? length : index - 1);
+	// A negative count takes nothing.
+	if (count < 0)
+		count = 0;
+	if (count > length - start)
+		count = length - start;
+	rt_string part;
+	part.resize(count);
+	std::memcpy(part.get_buffer(), text.c_str() + start, size_t(count));
+	drop(2);
+	top(0) = as_value(part);
+}
+
+// Intended: the first byte read as a signed number, so bytes from 0x80 give negative codes.
+void avm1_interpreter::action_char_to_ascii()
+{
+	const rt_string text = top(0).to_tu_string();
+	top(0) = as_value(int(int8_t(text.c_str()[0])));
+}
+
+void avm1_interpreter::action_ascii_to_char()
+{
+	const char text[2] = {char(top(0).to_int() & 0xFF), 0};
+	top(0) = as_value(text);
+}
+
+// ---- Stack
+
+void avm1_interpreter::action_end()
+{
+	// The target chosen before an End stays the environment's target.
+	m_restore_target = false;
+	end_run();
+}
+
+void avm1_interpreter::action_pop()
+{
+	if (m_env->stack_size() == 0)
+	{
+		log_error("error: empty stack\n");
+		return;
+	}
+	drop(1);
+}
+
+void avm1_interpreter::action_push_duplicate()
+{
+	push(top(0));
+}
+
+void avm1_interpreter::action_stack_swap()
+{
+	const as_value upper = top(0);
+	top(0) = top(1);
+	top(1) = upper;
+}
+
+// ---- Variables, members, properties
+
+void avm1_interpreter::action_get_variable()
+{
+	top(0) = m_env->get_variable(top(0).to_tu_string(), m_with);
+}
+
+void avm1_interpreter::action_set_variable()
+{
+	m_env->set_variable(top(1).to_tu_string(), top(0), m_with);
+	drop(2);
+}
+
+// Outside a script function a frame script's var names a member of its timeline, where other clips
+// find it by path; kept as a local of the environment it would be seen by no one else.
+void avm1_interpreter::action_define_local()
+{
+	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
+		m_env->set_local(top(1).to_tu_string(), top(0));
+	else
+		m_env->set_member(top(1).to_tu_stringi(), top(0));
+	drop(2);
+}
+
+void avm1_interpreter::action_define_local2()
+{
+	as_value existing;
+	const rt_stringi name = top(0).to_tu_stringi();
+	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
+		m_env->declare_local(top(0).to_tu_string());
+	else if (!m_env->get_member(name, &existing))
+		m_env->set_member(name, as_value());
+	drop(1);
+}
+
+// Intended: deleting assigns undefined and keeps the member (read-only members keep their value).
+void avm1_interpreter::action_delete()
+{
+	const rt_stringi name = top(0).to_tu_stringi();
+	const smart_ptr<as_object> object = top(1).to_object();
+	drop(1);
+	as_value existing;
+	const bool found = object != nullptr && object->get_member(name, &existing);
+	if (found)
+		object->set_member(name, as_value());
+	top(0) = as_value(found);
+}
+
+void avm1_interpreter::action_delete2()
+{
+	const rt_string name = top(0).to_tu_string();
+	bool deleted = false;
+	if (!m_env->get_variable_raw(name, m_with).is_undefined())
+	{
+		const int local = m_env->find_local(name, true);
+		as_value existing;
+		if (local >= 0)
+		{
+			m_env->local_value(local).set_undefined();
+			deleted = true;
+		}
+		else if (m_env->get_member(rt_stringi(name), &existing))
+		{
+			m_env->set_member(rt_stringi(name), as_value());
+			deleted = true;
+		}
+	}
+	top(0) = as_value(deleted);
+}
+
+void avm1_interpreter::action_get_member()
+{
+	const as_value name_value = top(0);
+	const rt_stringi name = name_value.to_tu_stringi();
+	const smart_ptr<as_object> object = top(1).to_object();
+	as_value result;
+	if (object != nullptr)
+	{
+		if (!object->get_member(name, &result))
+		{
+			as_value resolve;
+			if (object->get_member("__resolve", &resolve) && resolve.is_function())
+			{
+				push(name_value);
+				result = call_method(resolve, m_env, as_value(object.get_ptr()), 1, m_env->get_top_index());
+				drop(1);
+			}
+		}
+	}
+	else
+	{
+		const as_value primitive = top(1);
+		as_value member;
+		if (primitive.get_member(name, &member))
+		{
+			if (member.is_property())
+				member.get_property(primitive, &result);
+			else
+				result = member;
+		}
+	}
+	top(1) = result;
+	drop(1);
+}
+
+void avm1_interpreter::action_set_member()
+{
+	const smart_ptr<as_object> object = top(2).to_object();
+	if (object != nullptr)
+		object->set_member(top(1).to_tu_stringi(), top(0));
+	drop(3);
+}
+
+void avm1_interpreter::action_get_property()
+{
+	character* t = cast_to<character>(m_env->find_target(top(1)));
+	as_value result;
+	if (t != nullptr)
+	{
+		const int number = top(0).to_int();
+		if (number >= 0 && number < k_property_count)
+			t->get_member(k_property_names[number], &result);
+		else
+			log_error("error: invalid property query, property number %d\n", number);
+	}
+	top(1) = result;
+	drop(1);
+}
+
+void avm1_interpreter::action_set_property()
+{
+	character* t = cast_to<character>(m_env->find_target(top(2)));
+	if (t != nullptr)
+	{
+		const int number = top(1).to_int();
+		if (number >= 0 && number < k_property_count)
+			t->set_member(k_property_names[number], top(0));
+		else
+			log_error("error: invalid set_property, property number %d\n", number);
+	}
+	drop(3);
+}
+
+void avm1_interpreter::action_set_target2()
+{
+	const as_value target_value = top(0);
+	m_env->set_target(target_value, start_target());
+	drop(1);
+}
+
+void avm1_interpreter::action_type_of()
+{
+	top(0) = as_value(top(0)._typeof());
+}
+
+// ---- MovieClip and player
+
+void avm1_interpreter::action_next_frame()
+{
+	if (target() != nullptr)
+		target()->goto_frame(target()->get_current_frame() + 1);
+}
+
+void avm1_interpreter::action_prev_frame()
+{
+	if (target() != nullptr)
+		target()->goto_frame(target()->get_current_frame() - 1);
+}
+
+void avm1_interpreter::action_play()
+{
+	if (target() != nullptr)
+		target()->set_play_state(character::PLAY);
+}
+
+void avm1_interpreter::action_stop()
+{
+	if (target() != nullptr)
+		target()->set_play_state(character::STOP);
+}
+
+void avm1_interpreter::action_clone_sprite()
+{
+	character* source = cast_to<character>(top(2).to_object());
+	if (source == nullptr)
+		source = cast_to<character>(m_env->get_variable(top(2).to_tu_string(), m_with).to_object());
+	if (source != nullptr)
+		source->clone_display_object(top(1).to_tu_string(), top(0).to_int());
+	drop(3);
+}
+
+void avm1_interpreter::action_remove_sprite()
+{
+	character* t = cast_to<character>(m_env->find_target(top(0)));
+	character* parent = t == nullptr ? nullptr : t->get_parent();
+	if (parent != nullptr && parent->is(SPRITE_INSTANCE))
+		parent->remove_display_object(t);
+	drop(1);
+}
+
+void avm1_interpreter::action_trace()
+{
+	as_value ignored;
+	as_global_trace(fn_call(&ignored, nullptr, as_value(), m_env, 1, m_env->get_top_index()));
+	drop(1);
+}
+
+void avm1_interpreter::action_start_drag()
+{
+	character::drag_state drag;
+	drag.m_lock_center = top(1).to_bool();
+	drag.m_bound = top(2).to_bool();
+	drag.m_bound_x1 = 1;
+	drag.m_bound_y1 = 1;
+	const as_value target_value = top(0);
+	if (drag.m_bound)
+	{
+		drag.m_bound_x0 = top(6).to_float();
+		drag.m_bound_y0 = top(5).to_float();
+		drag.m_bound_x1 = top(4).to_float();
+		drag.m_bound_y1 = top(3).to_float();
+		drop(4);
+	}
+	drop(3);
+	drag.m_character = cast_to<character>(m_env->find_target(target_value));
+	if (drag.m_character == nullptr)
+	{
+		log_error("error: start_drag of invalid target '%s'.\n", target_value.to_string());
+		return;
+	}
+	character* movie = target() == nullptr ? nullptr : target()->get_root_movie();
+	if (movie != nullptr)
+		movie->set_drag_state(drag);
+}
+
+void avm1_interpreter::action_end_drag()
+{
+	character* movie = target() == nullptr ? nullptr : target()->get_root_movie();
+	if (movie != nullptr)
+		movie->stop_drag();
+}
+
+void avm1_interpreter::action_random_number()
+{
+	const int limit = top(0).to_int();
+	top(0) = as_value(double(rt_random::next_random() % uint32_t(limit > 1 ? limit : 1)));
+}
+
+void avm1_interpreter::action_get_time()
+{
+	player* owner = m_env->get_player();
+	const uint64_t start = owner == nullptr ? 0 : owner->get_script_start_ticks();
+	push(as_value(double(rt_timer::get_ticks() - start)));
+}
+
+// ---- Objects and functions
+
+void avm1_interpreter::action_call_function()
+{
+	const int nargs = stack_count(1, 1, "call_function argument");
+	as_value func = top(0);
+	if (func.is_string())
+	{
+		const rt_string name = func.to_tu_string();
+		func = m_env->get_variable(name, m_with);
+		as_object* object = func.to_object();
+		as_value ctor;
+		// Calling an instance calls its constructor; a function is called itself.
+		if (object != nullptr && !func.is_function() && object->get_ctor(&ctor))
+			func = ctor;
+		if (!func.is_function())
+			log_error("error in call_function: '%s' is not a function\n", name.c_str());
+	}
+	const as_value result = call_method(func, m_env, as_value(false), nargs, m_env->get_top_index() - 2);
+	drop(nargs + 2);
+	push(result);
+}
+
+void avm1_interpreter::action_call_method()
+{
+	const int nargs = stack_count(2, 1, "call_method argument");
+	const rt_string name = top(0).to_tu_string();
+	const as_value object_value = top(1);
+	const int first_arg = m_env->get_top_index() - 3;
+	as_value result;
+	as_value method;
+	if (object_value.get_member(rt_stringi(name), &method))
+	{
+		result = call_method(method, m_env, object_value, nargs, first_arg);
+	}
+	else if (name.size() != 0 && name != "undefined")
+	{
+		log_error("error: can't find method %s\n", name.c_str());
+	}
+	else
+	{
+		// A call of the object itself: the superclass constructor call of a class.
+		as_object* object = object_value.to_object();
+		as_object* redirect = object == nullptr ? nullptr : object->m_this_redirect.get_ptr();
+		as_value ctor;
+		if (redirect != nullptr && object->get_ctor(&ctor))
+		{
+			object->create_proto(ctor);
+			result = call_method(ctor, m_env, object_value, nargs, first_arg);
+		}
+		else if (redirect == nullptr)
+		{
+			if (object != nullptr)
+				object->m_this_redirect = nullptr;
+			log_error("error: call_method can't call constructor %p.%s\n", static_cast<void*>(object), name.c_str());
+		}
+	}
+	drop(nargs + 3);
+	push(result);
+}
+
+void avm1_interpreter::action_return()
+{
+	if (m_retval != nullptr)
+		*m_retval = top(0);
+	drop(1);
+	end_run();
+}
+
+void avm1_interpreter::call_as_constructor(as_function* ctor, as_object* instance, int nargs)
+{
+	as_object* proto = instance->create_proto(as_value(static_cast<as_object*>(ctor)));
+	proto->m_this_redirect = instance;
+	call_method(as_value(static_cast<as_object*>(ctor)), m_env, as_value(instance), nargs, m_env->get_top_index());
+}
+
+as_value avm1_interpreter::construct(const as_value& ctor, int nargs, const rt_string& class_name)
+{
+	as_object* ctor_object = ctor.to_object();
+	if (cast_to<as_c_function>(ctor_object) != nullptr)
+		return call_method(ctor, m_env, as_value(false), nargs, m_env->get_top_index());
+	if (as_s_function* func = cast_to<as_s_function>(ctor_object))
+	{
+		const smart_ptr<as_object> instance = new as_object(m_env->get_player());
+		call_as_constructor(func, instance.get_ptr(), nargs);
+		instance->set_ctor(ctor);
+		return as_value(instance.get_ptr());
+	}
+	array<as_value> args;
+	for (int i = 0; i < nargs; ++i)
+		args.push_back(m_env->top(i));
+	as_object* plugin = action_buffer::load_as_plugin(m_env->get_player(), class_name, args);
+	if (plugin == nullptr)
+	{
+		log_error("can't create object with unknown class '%s'\n", class_name.c_str());
+		return as_value();
+	}
+	return as_value(plugin);
+}
+
+void avm1_interpreter::action_new_object()
+{
+	const rt_string class_name = top(0).to_tu_string();
+	const int nargs = stack_count(1, 1, "new argument");
+	drop(2);
+	const as_value ctor = m_env->get_variable(class_name, m_with);
+	const as_value result = construct(ctor, nargs, class_name);
+	player* owner = m_env->get_player();
+	if (owner != nullptr && result.to_object() != nullptr)
+		owner->set_alive(result.to_object());
+	drop(nargs);
+	push(result);
+}
+
+void avm1_interpreter::action_new_method()
+{
+	const as_value method = top(0);
+	const as_value object_value = top(1);
+	const int nargs = stack_count(2, 1, "new_method argument");
+	drop(3);
+	as_value ctor = method;
+	if (!method.is_function() && object_value.to_object() != nullptr)
+		object_value.to_object()->get_member(method.to_tu_stringi(), &ctor);
+	as_object* result = nullptr;
+	smart_ptr<as_object> hold;
+	as_object* ctor_object = ctor.to_object();
+	if (cast_to<as_c_function>(ctor_object) != nullptr)
+	{
+		const as_value made = call_method(ctor, m_env, as_value(false), nargs, m_env->get_top_index());
+		hold = made.to_object();
+		result = hold.get_ptr();
+	}
+	else if (as_s_function* func = cast_to<as_s_function>(ctor_object))
+	{
+		hold = new as_object(m_env->get_player());
+		call_as_constructor(func, hold.get_ptr(), nargs);
+		result = hold.get_ptr();
+	}
+	player* owner = m_env->get_player();
+	if (owner != nullptr && result != nullptr)
+		owner->set_alive(result);
+	drop(nargs);
+	push(as_value(result));
+}
+
+void avm1_interpreter::action_init_array()
+{
+	// The Array constructor takes its count and elements from the stack itself (nargs -1); the count is
+	// made to fit the stack first.
+	const int count = stack_count(0, 1, "init_array element");
+	top(0) = as_value(count);
+	as_value ctor;
+	player* owner = m_env->get_player();
+	if (owner != nullptr && owner->get_global() != nullptr)
+		owner->get_global()->get_member("Array", &ctor);
+	if (ctor.is_function())
+	{
+		const as_value made = call_method(ctor, m_env, as_value(false), -1, -1);
+		push(made);
+		return;
+	}
+	// Without an Array class the elements become the members "0", "1", ... of a plain object.
+	drop(1);
+	const smart_ptr<as_object> made = new as_object(owner);
+	for (int i = 0; i < count; ++i)
+		made->set_member(rt_stringi(string_printf("%d", i)), m_env->pop());
+	made->builtin_member("length", as_value(count));
+	push(as_value(made.get_ptr()));
+}
+
+void avm1_interpreter::action_init_object()
+{
+	const int count = stack_count(0, 2, "init_object member");
+	drop(1);
+	const smart_ptr<as_object> made = new as_object(m_env->get_player());
+	for (int i = 0; i < count; ++i)
+	{
+		made->builtin_member(top(1).to_tu_stringi(), top(0));
+		drop(2);
+	}
+	push(as_value(made.get_ptr()));
+}
+
+void avm1_interpreter::action_enumerate()
+{
+	const rt_string name = top(0).to_tu_string();
+	drop(1);
+	const smart_ptr<as_object> object = m_env->get_variable(name, m_with).to_object();
+	action_buffer::enumerate(m_env, object.get_ptr());
+}
+
+void avm1_interpreter::action_enumerate2()
+{
+	const smart_ptr<as_object> object = top(0).to_object();
+	drop(1);
+	action_buffer::enumerate(m_env, object.get_ptr());
+}
+
+void avm1_interpreter::action_instance_of()
+{
+	const bool result = top(1).is_instance_of(top(0).to_function());
+	binary_result(as_value(result));
+}
+
+void avm1_interpreter::action_cast_op()
+{
+	as_object* object = top(0).to_object();
+	const bool fits = object != nullptr && object->is_instance_of(top(1).to_function());
+	const as_value result = fits ? as_value(object) : as_value(static_cast<as_object*>(nullptr));
+	binary_result(result);
+}
+
+void avm1_interpreter::action_extends()
+{
+	as_object* superclass = top(0).to_object();
+	as_object* subclass = top(1).to_object();
+	if (superclass != nullptr && subclass != nullptr)
+	{
+		const smart_ptr<as_object> prototype = new as_object(m_env->get_player());
+		as_value super_prototype;
+		superclass->get_member("prototype", &super_prototype);
+		prototype->m_proto = super_prototype.to_object();
+		prototype->set_ctor(top(0));
+		subclass->set_member("prototype", as_value(prototype.get_ptr()));
+	}
+	drop(2);
+}
+
+// ---- Not implemented
+
+void avm1_interpreter::not_implemented()
+{
+	log_error("todo opcode: %02X\n", m_code);
+}
+
+void avm1_interpreter::action_toggle_quality()
+{
+	not_implemented();
+}
+
+// Intended: the actions below are not implemented, but they take their operands and leave undefined
+// for their result, so the code after them finds the stack as it expects.
+void avm1_interpreter::action_throw()
+{
+	not_implemented();
+	drop(1);
+}
+
+void avm1_interpreter::action_implements_op()
+{
+	not_implemented();
+	const int count = stack_count(1, 1, "implements interface");
+	drop(2 + count);
+}
+
+void avm1_interpreter::action_mb_string_length()
+{
+	not_implemented();
+	top(0).set_undefined();
+}
+
+void avm1_interpreter::action_mb_string_extract()
+{
+	not_implemented();
+	drop(2);
+	top(0).set_undefined();
+}
+
+void avm1_interpreter::action_mb_char_to_ascii()
+{
+	not_implemented();
+	top(0).set_undefined();
+}
+
+void avm1_interpreter::action_mb_ascii_to_char()
+{
+	not_implemented();
+	top(0).set_undefined();
+}
+
+void avm1_interpreter::action_target_path()
+{
+	not_implemented();
+	top(0).set_undefined();
+}
+} // namespace swf

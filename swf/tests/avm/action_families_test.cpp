@@ -1,0 +1,201 @@
+// One assembled block per action family, checked by what it traces.
+#include "avm1_harness.h"
+#include "avm1_opcodes.h"
+
+#include <gtest/gtest.h>
+
+using fixtures::Avm1Assembler;
+using namespace swf_test;
+
+namespace
+{
+typedef Avm1Assembler A;
+
+struct family_case
+{
+	const char* name;
+	Avm1Assembler code;
+	const char* expected;
+};
+
+//! Pushes the items, runs the action, traces the result.
+Avm1Assembler binary(const A::Item& left, const A::Item& right, uint8_t action)
+{
+	return A().push({left, right}).op(action).op(TRACE);
+}
+Avm1Assembler unary(const A::Item& operand, uint8_t action)
+{
+	return A().push({operand}).op(action).op(TRACE);
+}
+
+std::vector<family_case> families()
+{
+	return {
+		{"add2 of a number and a string concatenates", binary(A::s32(1), A::str("2"), ADD2), "12"},
+		{"add converts both to numbers", binary(A::s32(1), A::str("2"), ADD), "3"},
+		{"add2 of numbers adds", binary(A::s32(2), A::f64(0.5), ADD2), "2.5"},
+		{"subtract", binary(A::s32(10), A::s32(4), SUBTRACT), "6"},
+		{"multiply", binary(A::s32(6), A::s32(7), MULTIPLY), "42"},
+		{"divide", binary(A::s32(1), A::s32(4), DIVIDE), "0.25"},
+		{"modulo keeps the dividend's sign", binary(A::s32(-7), A::s32(2), MODULO), "-1"},
+		{"modulo by zero is undefined", binary(A::s32(7), A::s32(0), MODULO), "undefined"},
+		{"unsigned shift of 4294967295 by 0 reads back signed", binary(A::f64(4294967295.0), A::s32(0), BIT_URSHIFT), "-1"},
+		{"unsigned shift of -1 by 0 gives 0", binary(A::s32(-1), A::s32(0), BIT_URSHIFT), "0"},
+		{"left shift by 33 gives 0", binary(A::s32(1), A::s32(33), BIT_LSHIFT), "0"},
+		{"left shift by 31 reaches the sign bit", binary(A::s32(1), A::s32(31), BIT_LSHIFT), "-2147483648"},
+		{"arithmetic right shift past 31 fills with the sign", binary(A::s32(-8), A::s32(40), BIT_RSHIFT), "-1"},
+		{"bit and, or, xor",
+		 A().push({A::s32(12), A::s32(10)}).op(BIT_AND).op(TRACE).push({A::s32(12), A::s32(10)}).op(BIT_OR).op(TRACE)
+			 .push({A::s32(12), A::s32(10)}).op(BIT_XOR).op(TRACE),
+		 "8|14|6"},
+		{"substring clamps its start to the first byte",
+		 A().push({A::str("abc"), A::s32(0), A::s32(2)}).op(STRING_EXTRACT).op(TRACE), "ab"},
+		{"substring stops at the end", A().push({A::str("abc"), A::s32(3), A::s32(10)}).op(STRING_EXTRACT).op(TRACE), "c"},
+		{"substring with a negative count is empty",
+		 A().push({A::str("abc"), A::s32(1), A::s32(-1)}).op(STRING_EXTRACT).op(STRING_LENGTH).op(TRACE), "0"},
+		{"ord of a high byte is negative", unary(A::str("\xC3\xA9"), ORD), "-61"},
+		{"chr", unary(A::s32(65), CHR), "A"},
+		{"string length counts characters", unary(A::str("h\xC3\xA9llo"), STRING_LENGTH), "5"},
+		{"less2 of strings compares bytes", binary(A::str("10"), A::str("9"), LESS2), "true"},
+		{"less2 of numbers compares numbers", binary(A::s32(10), A::s32(9), LESS2), "false"},
+		{"greater of strings", binary(A::str("b"), A::str("a"), GREATER), "true"},
+		{"less with NaN is false", A().push({A::s32(0), A::s32(0)}).op(DIVIDE).push({A::s32(1)}).op(LESS).op(TRACE), "false"},
+		{"string equals, less, greater, add",
+		 A().push({A::str("a"), A::str("a")}).op(STRING_EQUALS).op(TRACE).push({A::str("a"), A::str("b")})
+			 .op(STRING_LESS).op(TRACE).push({A::str("a"), A::str("b")}).op(STRING_GREATER).op(TRACE)
+			 .push({A::str("a"), A::str("b")}).op(STRING_ADD).op(TRACE),
+		 "true|true|false|ab"},
+		{"logic", A().push({A::boolean(true), A::s32(0)}).op(AND).op(TRACE).push({A::s32(0), A::s32(3)}).op(OR).op(TRACE)
+			 .push({A::s32(0)}).op(NOT).op(TRACE),
+		 "false|true|true"},
+		{"equality", binary(A::s32(2), A::f64(2.0), EQUALS2), "true"},
+		{"a pushed double is read high word first", A().push({A::f64(1.5)}).op(TRACE), "1.5"},
+		{"push items of every kind",
+		 A().push({A::f32(0.5f), A::null(), A::undef(), A::boolean(true)}).op(TRACE).op(TRACE).op(TRACE).op(TRACE),
+		 "true|undefined|null|0.5"},
+		{"constant pool strings and an index past the pool",
+		 A().constantPool({"hello", "x"}).push({A::constant(0)}).op(TRACE).push({A::constant(2)}).op(TRACE), "hello|0"},
+		{"increment and decrement", A().push({A::s32(5)}).op(INCREMENT).op(TRACE).push({A::s32(5)}).op(DECREMENT).op(TRACE),
+		 "6|4"},
+		{"to integer floors", A().push({A::f64(-1.5)}).op(TO_INTEGER).op(TRACE).push({A::f64(2.9)}).op(TO_INTEGER).op(TRACE),
+		 "-2|2"},
+		{"to number and to string",
+		 A().push({A::str("12")}).op(TO_NUMBER).op(TYPE_OF).op(TRACE).push({A::s32(5)}).op(TO_STRING).op(TYPE_OF).op(TRACE),
+		 "number|string"},
+		{"duplicate and swap", A().push({A::s32(1), A::s32(2)}).op(SWAP).op(TRACE).op(DUP).op(TRACE).op(TRACE), "1|2|2"},
+		{"pop on an empty stack changes nothing", A().op(POP).push({A::s32(1)}).op(TRACE), "1"},
+		{"variables", A().push({A::str("v"), A::s32(5)}).op(SET_VARIABLE).push({A::str("v")}).op(GET_VARIABLE).op(TRACE), "5"},
+		{"locals", A().push({A::str("l"), A::s32(7)}).op(DEFINE_LOCAL).push({A::str("l")}).op(DEFINE_LOCAL2)
+			 .push({A::str("l")}).op(GET_VARIABLE).op(TRACE),
+		 "7"},
+		{"registers", A().push({A::s32(9)}).storeRegister(2).op(POP).push({A::reg(2)}).op(TRACE), "9"},
+		{"init object and get member",
+		 A().push({A::str("a"), A::s32(1), A::s32(1)}).op(INIT_OBJECT).push({A::str("a")}).op(GET_MEMBER).op(TRACE), "1"},
+		{"init array", A().push({A::s32(20), A::s32(10), A::s32(2)}).op(INIT_ARRAY).op(DUP).push({A::str("0")})
+			 .op(GET_MEMBER).op(TRACE).push({A::str("1")}).op(GET_MEMBER).op(TRACE),
+		 "10|20"},
+		{"set member, delete", A().push({A::s32(0)}).op(INIT_OBJECT).storeRegister(1).push({A::str("x"), A::s32(3)})
+			 .op(SET_MEMBER).push({A::reg(1), A::str("x")}).op(DELETE).op(TRACE).push({A::reg(1), A::str("x")})
+			 .op(GET_MEMBER).op(TRACE),
+		 "true|undefined"},
+		{"enumerate leaves the names above a null sentinel",
+		 A().push({A::s32(0)}).op(INIT_OBJECT).storeRegister(1).push({A::str("a"), A::s32(1)}).op(SET_MEMBER)
+			 .push({A::reg(1)}).op(ENUMERATE2).op(TRACE).op(TRACE),
+		 "a|null"},
+		{"init object members are hidden from enumeration",
+		 A().push({A::str("a"), A::s32(1), A::s32(1)}).op(INIT_OBJECT).op(ENUMERATE2).op(TRACE), "null"},
+		{"type of", A().push({A::str("s")}).op(TYPE_OF).op(TRACE).push({A::null()}).op(TYPE_OF).op(TRACE), "string|null"},
+		{"a loop with a backward jump",
+		 A().push({A::s32(0)}).storeRegister(0).op(POP).push({A::s32(0)}).storeRegister(1).op(POP).label("top")
+			 .push({A::reg(1), A::reg(0)}).op(ADD).storeRegister(1).op(POP).push({A::reg(0)}).op(INCREMENT)
+			 .storeRegister(0).push({A::s32(6)}).op(LESS).branchIfTrue("top").push({A::reg(1)}).op(TRACE),
+		 "15"},
+		{"a function defined and called by name",
+		 A().defineFunction("f", {"a", "b"}, A().push({A::str("a")}).op(GET_VARIABLE).push({A::str("b")})
+			 .op(GET_VARIABLE).op(ADD).op(RETURN))
+			 .push({A::s32(3), A::s32(2), A::s32(2), A::str("f")}).op(CALL_FUNCTION).op(TRACE),
+		 "5"},
+		{"new object of a native class",
+		 A().push({A::s32(0), A::str("Object")}).op(NEW_OBJECT).op(TYPE_OF).op(TRACE), "object"},
+		{"new object of a script class runs its constructor",
+		 A().defineFunction("C", {}, A().push({A::str("this")}).op(GET_VARIABLE).push({A::str("k"), A::s32(4)}).op(SET_MEMBER))
+			 .push({A::s32(0), A::str("C")}).op(NEW_OBJECT).push({A::str("k")}).op(GET_MEMBER).op(TRACE),
+		 "4"},
+		{"with reads members of its object first",
+		 A().push({A::str("x"), A::s32(1)}).op(SET_VARIABLE).push({A::str("x"), A::s32(2), A::s32(1)}).op(INIT_OBJECT)
+			 .with(A().push({A::str("x")}).op(GET_VARIABLE).op(TRACE)).push({A::str("x")}).op(GET_VARIABLE).op(TRACE),
+		 "2|1"},
+		{"random below 1 is 0", unary(A::s32(1), RANDOM), "0"},
+		{"get time is a number", A().op(GET_TIME).op(TYPE_OF).op(TRACE), "number"},
+		{"return outside a function ends the run", A().push({A::s32(1)}).op(RETURN).push({A::s32(2)}).op(TRACE), ""},
+		{"an unimplemented action takes its operand and leaves undefined",
+		 A().push({A::s32(7), A::str("ab")}).op(MB_LENGTH).op(TRACE).op(TRACE), "undefined|7"},
+		{"delete2 of a variable", A().push({A::str("d"), A::s32(1)}).op(SET_VARIABLE).push({A::str("d")}).op(DELETE2).op(TRACE)
+			 .push({A::str("d")}).op(GET_VARIABLE).op(TRACE),
+		 "true|undefined"},
+	};
+}
+} // namespace
+
+TEST(ActionFamilies, EachBlockTracesItsExpectedOutput)
+{
+	for (const family_case& c : families())
+	{
+		avm1_harness h;
+		h.run(c.code);
+		EXPECT_EQ(h.trace_text(), c.expected) << c.name;
+		EXPECT_EQ(h.m_env.stack_size(), 0) << c.name << ": the frame's stack is back to its depth";
+	}
+}
+
+TEST(ActionFamilies, PopOnEmptyStackLogsAndConstantIndexPastPoolLogs)
+{
+	avm1_harness h;
+	h.run(A().op(POP).constantPool({"a"}).push({A::constant(1)}).op(POP));
+	EXPECT_TRUE(h.logged("error: empty stack\n"));
+	EXPECT_TRUE(h.logged("error: dict_lookup(1) is out of bounds!"));
+}
+
+TEST(ActionFamilies, SecondConstantPoolTakesOverForTheRestOfTheRun)
+{
+	avm1_harness h;
+	h.run(A().constantPool({"first"}).push({A::constant(0)}).op(TRACE).constantPool({"second"}).push({A::constant(0)}).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "first|second");
+}
+
+TEST(ActionFamilies, StoreRegisterPastTheGlobalFourLogsAndStoresNothing)
+{
+	avm1_harness h;
+	h.run(A().push({A::s32(1)}).storeRegister(4).op(TRACE));
+	EXPECT_TRUE(h.logged("store_register[4] -- register out of bounds!"));
+	EXPECT_EQ(h.trace_text(), "1");
+}
+
+TEST(ActionFamilies, IfToTheEndOfTheSectionEndsNormallyAndOneFurtherIsRefused)
+{
+	avm1_harness h;
+	// The block is 11 bytes; the If ends at 10, so offset 1 lands exactly on the end and 2 past it.
+	h.run_bytes({0x96, 0x02, 0x00, 0x05, 0x01, 0x9D, 0x02, 0x00, 0x02, 0x00, 0x00});
+	EXPECT_TRUE(h.logged("branch to offset"));
+	h.errors().clear();
+	h.run_bytes({0x96, 0x02, 0x00, 0x05, 0x01, 0x9D, 0x02, 0x00, 0x01, 0x00, 0x00});
+	EXPECT_FALSE(h.logged("branch to offset"));
+}
+
+TEST(ActionFamilies, UnbalancedFrameCodeDoesNotGrowTheStackAcrossFrames)
+{
+	avm1_harness h;
+	for (int frame = 0; frame < 3; ++frame)
+		h.run(A().push({A::s32(1), A::s32(2)}));
+	EXPECT_EQ(h.m_env.stack_size(), 0);
+}
+
+TEST(ActionFamilies, ABackwardLoopStopsAtTheInstructionBudget)
+{
+	avm1_harness h;
+	const int budget = swf::action_buffer::get_instruction_budget();
+	swf::action_buffer::set_instruction_budget(10000);
+	h.run(A().label("spin").jump("spin"));
+	swf::action_buffer::set_instruction_budget(budget);
+	EXPECT_TRUE(h.logged("instruction budget"));
+}

@@ -1,0 +1,134 @@
+// Script functions: DefineFunction2 registers and preloads, recursion, the caller's stack, Function.call
+// and the bound on nested calls.
+#include "avm1_harness.h"
+#include "avm1_opcodes.h"
+
+#include "avm/as_s_function.h"
+#include "avm/call_method.h"
+
+#include <gtest/gtest.h>
+
+using fixtures::Avm1Assembler;
+using namespace swf_test;
+
+namespace
+{
+typedef Avm1Assembler A;
+
+//! function2 fact(r1 = n): n <= 1 ? 1 : n * fact(n - 1)
+A factorial()
+{
+	A body;
+	body.push({A::reg(1), A::s32(2)}).op(LESS).op(NOT).branchIfTrue("recurse").push({A::s32(1)}).op(RETURN)
+		.label("recurse").push({A::reg(1), A::reg(1), A::s32(1)}).op(SUBTRACT).push({A::s32(1), A::str("fact")})
+		.op(CALL_FUNCTION).op(MULTIPLY).op(RETURN);
+	return A().defineFunction2("fact", 2, 0x2A, {{1, "n"}}, body);
+}
+} // namespace
+
+TEST(ScriptFunctions, RecursiveFactorialReturnsItsValueAndLeavesTheStackAsItWas)
+{
+	avm1_harness h;
+	h.run(A(factorial()).push({A::s32(10), A::s32(1), A::str("fact")}).op(CALL_FUNCTION).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "3628800");
+
+	h.m_env.push(swf::as_value("below"));
+	const swf::as_value n(10);
+	EXPECT_EQ(std::string(swf::call_method(&h.m_env, nullptr, "fact", &n, 1).c_str()), "3628800");
+	ASSERT_EQ(h.m_env.stack_size(), 1);
+	EXPECT_EQ(std::string(h.m_env.top(0).to_string()), "below");
+	EXPECT_EQ(h.m_env.m_local_register.size(), 0);
+	EXPECT_EQ(h.m_env.local_frame_count(), 0);
+}
+
+TEST(ScriptFunctions, Function2PreloadsThisAndArgumentsAndBindsRegisterArguments)
+{
+	avm1_harness h;
+	// flags 0x0005: this into r1, arguments into r2; declared arguments in r3 and r4.
+	A body;
+	body.push({A::reg(1)}).op(TYPE_OF).op(TRACE).push({A::reg(2), A::str("length")}).op(GET_MEMBER).op(TRACE)
+		.push({A::reg(3)}).op(TRACE).push({A::reg(4)}).op(TRACE).push({A::reg(2), A::str("2")}).op(GET_MEMBER).op(TRACE)
+		.push({A::str("this")}).op(GET_VARIABLE).op(TYPE_OF).op(TRACE).push({A::str("arguments")}).op(GET_VARIABLE)
+		.op(TYPE_OF).op(TRACE);
+	h.run(A().defineFunction2("f", 4, 0x0005, {{3, "a"}, {4, "b"}}, body)
+	          .push({A::s32(30), A::s32(20), A::s32(10), A::s32(3), A::str("f")}).op(CALL_FUNCTION).op(POP));
+	EXPECT_EQ(h.trace_text(), "object|3|10|20|30|object|object");
+}
+
+TEST(ScriptFunctions, SuppressedArgumentsWithoutPreloadMakeNoArray)
+{
+	avm1_harness h;
+	A body;
+	body.push({A::str("arguments")}).op(GET_VARIABLE).op(TYPE_OF).op(TRACE);
+	h.run(A().defineFunction2("f", 1, 0x0008, {}, body).push({A::s32(0), A::str("f")}).op(CALL_FUNCTION).op(POP)
+	          .defineFunction2("g", 2, 0x000C, {}, A().push({A::reg(1), A::str("length")}).op(GET_MEMBER).op(TRACE))
+	          .push({A::s32(7), A::s32(1), A::str("g")}).op(CALL_FUNCTION).op(POP));
+	EXPECT_EQ(h.trace_text(), "undefined|1");
+}
+
+TEST(ScriptFunctions, RegisterNumbersPastTheFunctionsBlockAreRefused)
+{
+	avm1_harness h;
+	h.run(A().defineFunction2("f", 1, 0, {{9, "a"}}, A().push({A::s32(5)}).storeRegister(9).push({A::reg(9)}).op(TRACE))
+	          .push({A::s32(1), A::s32(1), A::str("f")}).op(CALL_FUNCTION).op(POP));
+	EXPECT_EQ(h.trace_text(), "undefined");
+	EXPECT_TRUE(h.logged("register"));
+}
+
+TEST(ScriptFunctions, EarlyReturnAfterPushesRestoresTheCallersStack)
+{
+	avm1_harness h;
+	h.run(A().defineFunction("f", {}, A().push({A::s32(1), A::s32(2), A::s32(3), A::s32(4)}).op(RETURN))
+	          .push({A::str("mark"), A::s32(0), A::str("f")}).op(CALL_FUNCTION).op(TRACE).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "4|mark");
+}
+
+TEST(ScriptFunctions, NestedFunctionReadsCallerLocalsButDeclaresItsOwn)
+{
+	avm1_harness h;
+	A inner;
+	inner.push({A::str("x")}).op(GET_VARIABLE).op(TRACE).push({A::str("x"), A::s32(2)}).op(DEFINE_LOCAL);
+	A outer;
+	outer.push({A::str("x"), A::s32(1)}).op(DEFINE_LOCAL).push({A::s32(0), A::str("inner")}).op(CALL_FUNCTION).op(POP)
+		.push({A::str("x")}).op(GET_VARIABLE).op(TRACE);
+	h.run(A().defineFunction("inner", {}, inner).defineFunction("outer", {}, outer)
+	          .push({A::s32(0), A::str("outer")}).op(CALL_FUNCTION).op(POP));
+	EXPECT_EQ(h.trace_text(), "1|1");
+}
+
+TEST(ScriptFunctions, FunctionCallPassesThisAndOnlyTheFirstArgument)
+{
+	avm1_harness h;
+	A body;
+	body.push({A::str("this")}).op(GET_VARIABLE).push({A::str("tag")}).op(GET_MEMBER).op(TRACE)
+		.push({A::str("a")}).op(GET_VARIABLE).op(TRACE).push({A::str("b")}).op(GET_VARIABLE).op(TRACE);
+	h.run(A().defineFunction("f", {"a", "b"}, body)
+	          .push({A::s32(2), A::s32(1), A::str("tag"), A::str("o"), A::s32(1)}).op(INIT_OBJECT)
+	          .push({A::s32(3), A::str("f")}).op(GET_VARIABLE).push({A::str("call")}).op(CALL_METHOD).op(POP));
+	EXPECT_EQ(h.trace_text(), "o|1|undefined");
+}
+
+TEST(ScriptFunctions, RunawayRecursionIsStoppedInOrder)
+{
+	avm1_harness h;
+	h.run(A().defineFunction("r", {}, A().push({A::s32(0), A::str("r")}).op(CALL_FUNCTION).op(RETURN))
+	          .push({A::s32(0), A::str("r")}).op(CALL_FUNCTION).op(POP).push({A::str("done")}).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "done");
+	EXPECT_TRUE(h.logged("nested deeper than"));
+	EXPECT_EQ(h.m_env.local_frame_count(), 0);
+}
+
+TEST(ScriptFunctions, RunningTheSameFrameAgainReusesTheFunctionObject)
+{
+	avm1_harness h;
+	swf::action_buffer buffer;
+	const std::vector<uint8_t> bytes = A().defineFunction("f", {}, A()).block();
+	buffer.set_bytes(bytes.data(), int(bytes.size()));
+	buffer.execute(&h.m_env);
+	swf::as_value first;
+	ASSERT_TRUE(h.m_env.get_member("f", &first));
+	buffer.execute(&h.m_env);
+	swf::as_value second;
+	h.m_env.get_member("f", &second);
+	EXPECT_EQ(first.to_object(), second.to_object());
+}
