@@ -5,6 +5,7 @@
 #include "data/SpriteTestSupport.h"
 #include "support/Python.h"
 
+#include <map>
 #include <set>
 
 namespace
@@ -58,7 +59,9 @@ protected:
 
 TEST_F(SpriteImage, TheFirstImageFoundInExtensionOrderIsTaken)
 {
-	ASSERT_FALSE(pngImage().empty()) << "python3 made no PNG";
+	const std::map<std::string, std::vector<uint8_t>> images = {
+		{"bmp", bmpImage()}, {"png", pngImage()}, {"tga", tgaImage()}, {"psd", psdImage()}};
+	ASSERT_FALSE(images.at("png").empty()) << "python3 made no PNG";
 	const struct
 	{
 		std::string sprite;
@@ -77,13 +80,7 @@ TEST_F(SpriteImage, TheFirstImageFoundInExtensionOrderIsTaken)
 		const std::string stem = c.sprite.substr(0, c.sprite.find('.', 1) + 1);
 		app.write(c.sprite, sampleSprite().bytes());
 		for (const std::string& extension : c.images)
-		{
-			const std::vector<uint8_t> image = extension == "bmp"   ? bmpImage()
-			                                   : extension == "png" ? pngImage()
-			                                   : extension == "psd" ? psdImage()
-			                                                        : tgaImage();
-			app.write(stem + extension, image);
-		}
+			app.write(stem + extension, images.at(extension.substr(extension.size() - 3)));
 		{
 			ASprite sprite(c.sprite.c_str(), files, driver);
 			EXPECT_EQ(textures(), std::set<std::string>{c.taken}) << c.sprite;
