@@ -1,49 +1,195 @@
-// Program entry, for now a stand-in: opens the screen, clears it to a colour for a few frames and ends.
+// Program entry and main loop: application folder, engine device, start-up, then one iteration per frame.
+#include "core/AppPath.h"
+#include "core/Application.h"
+#include "core/MediaPlayerSDL.h"
+
+#include "CFileSystem.h"
+#include "CLogger.h"
+#include "CZazDeviceIPhoneOS.h"
+#include "osPrinter.h"
+#include "platform/pdk.h"
 #include "platform/screen.h"
+#include "zazDevice.h"
 
 #include <GLES/gl.h>
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
-const int framesShown = 60;
-const Uint32 frameMilliseconds = 16;
+const zaz::s32 WindowWidth = 320;
+const zaz::s32 WindowHeight = 480;
+const zaz::u32 BitsPerPixel = 16;
+const wchar_t* const WindowCaption = L"Skate  - SDL emu";
 
-// False once the platform asks the program to quit.
-bool pumpEvents()
+// The OpenGL ES driver when this build has it; the null driver otherwise, so the program still runs
+// its states, timing and files (nothing is drawn).
+zaz::DazizidoDevice* createEngineDevice()
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT)
-            return false;
-    return true;
+	const zaz::core::dimension2d<zaz::s32> size(WindowWidth, WindowHeight);
+	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_OPENGL, size, BitsPerPixel, false, false, false, nullptr);
+	if (device)
+		return device;
+	std::fprintf(stderr, "No OpenGL ES driver: running on the null video driver, nothing is drawn\n");
+	return zaz::createDevice(zaz::video::EDT_NULL, size, BitsPerPixel, false, false, false, nullptr);
+}
+
+// Engine warnings and errors reach the terminal; the device takes over the logger's last reference.
+void installEngineLogger()
+{
+	zaz::CLogger* logger = new zaz::CLogger(nullptr);
+	logger->setLogLevel(zaz::ELL_WARNING);
+	zaz::os::Printer::Logger = logger;
+}
+
+void releaseOwnLoggerReference()
+{
+	if (zaz::os::Printer::Logger && !zaz::os::Printer::Logger->drop())
+		return;
+	zaz::os::Printer::Logger = nullptr;
+}
+
+void pushEvent(SDL_Event event)
+{
+	SDL_PushEvent(&event);
+}
+
+void pushActivation(bool gained)
+{
+	SDL_Event event = {};
+	event.type = SDL_ACTIVEEVENT;
+	event.active.gain = gained ? 1 : 0;
+	event.active.state = SDL_APPACTIVE | SDL_APPINPUTFOCUS;
+	pushEvent(event);
+}
+
+void pushQuit()
+{
+	SDL_Event event = {};
+	event.type = SDL_QUIT;
+	pushEvent(event);
+}
+
+bool isFocusEvent(const SDL_Event& event, bool gained)
+{
+	return event.type == SDL_ACTIVEEVENT && (event.active.gain != 0) == gained &&
+	       (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS));
+}
+
+// Waits for the activation to come back. Touches and other input made meanwhile are dropped, but a quit
+// is handed back to the device so that the program can end while it is in the background.
+void waitForFocus()
+{
+	SDL_Event event;
+	for (;;)
+	{
+		if (!SDL_WaitEvent(&event))
+			return;
+		if (event.type == SDL_QUIT)
+			return pushQuit();
+		if (isFocusEvent(event, true))
+			break;
+	}
+	PDL_NotifyMusicPlaying(true);
+	SDL_Delay(1);
+	zaz::isOpenIGM = true;
+	pushActivation(true);
+}
+
+// What one batch of events during the movie asks for.
+struct MovieBatch
+{
+	bool focusLost = false;
+	bool stopped = false;
+	bool quit = false;
+	bool done() const { return focusLost || stopped || quit; }
+};
+
+void handleMovieEvent(const SDL_Event& event, MovieBatch& batch)
+{
+	switch (event.type)
+	{
+	case SDL_ACTIVEEVENT:
+		batch.focusLost = batch.focusLost || isFocusEvent(event, false);
+		break;
+	case SDL_KEYDOWN:
+	case SDL_MOUSEBUTTONDOWN:
+	case SDL_USEREVENT:
+		SDLMediaPlayerEvent();
+		batch.stopped = true;
+		break;
+	case SDL_QUIT:
+		SDLMediaPlayerEvent();
+		batch.quit = true;
+		break;
+	default:
+		break;
+	}
+}
+
+// The movie pump: the platform shows the movie; the screen behind it is black. A key, a touch or the
+// movie's end stops it; a focus loss is handed on to the device; a quit stops it and ends the program.
+void playMovie()
+{
+	MovieBatch batch;
+	while (!batch.done())
+	{
+		glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+		glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		platform::swapBuffers();
+		SDL_Event event;
+		if (!SDL_WaitEvent(&event))
+			return;
+		do
+			handleMovieEvent(event, batch);
+		while (SDL_PollEvent(&event));
+	}
+	PDL_NotifyMusicPlaying(true);
+	pushActivation(!isMoviePlaying);
+	if (batch.quit)
+		pushQuit();
+}
+
+void runMainLoop(zaz::DazizidoDevice* device, Application& app)
+{
+	while (device->run())
+	{
+		if (zaz::isInterrupted && !isMoviePlaying)
+		{
+			app.Update();
+			waitForFocus();
+			continue;
+		}
+		if (isMoviePlaying)
+			playMovie();
+		else if (!zaz::isInterrupted)
+			app.Update();
+	}
 }
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
-    platform::chooseVideoDriver();
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-    {
-        std::fprintf(stderr, "SDL error: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::atexit(SDL_Quit);
-    if (!platform::openScreen(false))
-    {
-        std::fprintf(stderr, "%s\n", platform::screenError().c_str());
-        return 1;
-    }
-    for (int frame = 0; frame < framesShown && pumpEvents(); ++frame)
-    {
-        glClearColor(0.1f, 0.3f, 0.6f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        platform::swapBuffers();
-        SDL_Delay(frameMilliseconds);
-    }
-    platform::closeScreen();
-    return 0;
+	SetAppPathFromProgramPath(argv[0]);
+	zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
+	installEngineLogger();
+	zaz::DazizidoDevice* device = createEngineDevice();
+	releaseOwnLoggerReference();
+	if (!device)
+	{
+		std::fprintf(stderr, "The engine device could not be created\n");
+		PDL_Quit();
+		return 1;
+	}
+	device->setWindowCaption(WindowCaption);
+	device->setResizeAble(true);
+	zaz::MovieEndedHook = SDLMediaPlayerEvent;
+
+	Application& app = Application::GetInstance();
+	app.InitSDL(device);
+	runMainLoop(device, app);
+	app.Quit();
+	return 0;
 }

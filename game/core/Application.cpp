@@ -1,0 +1,222 @@
+// Application: construction, start-up in its fixed order, the registration lists and shutdown.
+#include "core/Application.h"
+
+#include "core/Logs.h"
+#include "core/MediaPlayerSDL.h"
+#include "data/DataReloaderManager.h"
+#include "data/FileManager.h"
+#include "data/PyDataArrays.h"
+#include "data/PyDataConstants.h"
+#include "events/EventManager.h"
+#include "events/EventRegister.h"
+#include "input/AccelerometerSDL.h"
+#include "input/TouchScreenSDL.h"
+#include "io/FileSystemSDL.h"
+#include "script/Automat.h"
+#include "script/SkateScriptWrapper.h"
+#include "skate/SkateInventoryConfiguration.h"
+#include "states/GSSplash.h"
+#include "states/StateMachine.h"
+
+#include "CProcessBufferHeap.h"
+#include "DazizidoDevice.h"
+#include "IFileSystem.h"
+#include "ITimer.h"
+#include "IVideoDriver.h"
+#include "platform/pdk.h"
+
+#include <algorithm>
+
+bool Application::s_gameMusicUsed = true;
+zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
+
+namespace
+{
+template <class T> void appendUnlessNull(std::vector<T*>& list, T* entry)
+{
+	if (entry)
+		list.push_back(entry);
+}
+
+template <class T> void removeEvery(std::vector<T*>& list, T* entry)
+{
+	if (entry)
+		list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+}
+
+template <class T> void deleteAndClear(T*& pointer)
+{
+	delete pointer;
+	pointer = nullptr;
+}
+} // namespace
+
+Application& Application::GetInstance()
+{
+	static Application instance;
+	return instance;
+}
+
+Application::Application()
+{
+	for (Gear::GearElement& character : m_genericCharacters)
+	{
+		character.m_status = Gear::GearElement::LOCKED;
+		character.m_kitId = -1;
+	}
+	FlushDTHistory();
+}
+
+Application::~Application()
+{
+	if (SkateScriptWrapper::GetGame() == this)
+		SkateScriptWrapper::SetGame(nullptr);
+}
+
+// The touch tracker reads its slot count from the constant tables and the accelerometer raises its
+// events on the event bus, so those two services (and the data reloader the tables register with) are
+// made here, ahead of the trackers, rather than at their place in Init.
+void Application::createPlatformServices()
+{
+	m_fileSystem = new FileSystemSDL();
+	m_eventManager = new EventManager();
+	m_dataReloader = new DataReloaderManager(*m_fileSystem);
+	m_pydataConstants = new PyDataConstants(*m_fileSystem, *m_dataReloader);
+	m_touchScreen = new TouchScreenSDL(*m_pydataConstants);
+	m_accelerometer = new AccelerometerSDL(*m_eventManager);
+	m_mediaPlayer = new MediaPlayerSDL();
+	RegisterForUpdate(m_touchScreen);
+	RegisterForDazizidoEvents(m_touchScreen);
+	RegisterForUpdate(m_accelerometer);
+}
+
+void Application::InitSDL(zaz::DazizidoDevice* device)
+{
+	createPlatformServices();
+	Init(device);
+}
+
+void Application::Init(zaz::DazizidoDevice* device)
+{
+	m_zazDevice = device;
+	device->getTimer()->setSpeed(1.0f);
+	device->getFileSystem()->changeWorkingDirectoryTo(m_fileSystem->getResourcesPath());
+	device->setEventReceiver(this);
+	zaz::setProcessBufferHeapSize(PROCESS_BUFFER_HEAP_SIZE);
+	s_videoDriver = device->getVideoDriver();
+	if (s_videoDriver)
+	{
+		s_videoDriver->setOption(zaz::video::EVDO_BATCHING, true);
+		s_videoDriver->setOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS, true);
+	}
+
+	FileManager::Init();
+	m_eventRegister = new EventRegister();
+	m_stateMachine = new StateMachine();
+	m_pydataArrays = new PyDataArrays();
+	m_skaterInventoryConfiguration = new SkateInventoryConfiguration();
+	LoadChallengeValues();
+	LoadTrophyValues();
+	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
+	SkateScriptWrapper::SetGame(this);
+
+	registerStartupLists();
+	m_lastTicks = device->getTimer()->getRealTime();
+	m_targetFPS = m_pydataConstants->getConstant("GameLoop", "FramePerSecond");
+	if (m_targetFPS <= 0)
+	{
+		Logs::error("GameLoop.FramePerSecond is missing or not positive: running at the default rate");
+		m_targetFPS = s_kDefaultFPS;
+	}
+	m_stateMachine->switchState<GSSplash>();
+	FlushDTHistory();
+}
+
+void Application::registerStartupLists()
+{
+	RegisterForUpdate(m_eventManager);
+	RegisterForUpdate(m_stateMachine);
+	RegisterForDrawingInScene(m_stateMachine);
+}
+
+void Application::Quit()
+{
+	if (m_stateMachine)
+		while (!m_stateMachine->isEmpty())
+			m_stateMachine->popState();
+	releaseServices();
+	Automat::DestroyMgr();
+	FileManager::Destroy();
+	if (m_zazDevice)
+		m_zazDevice->drop();
+	m_zazDevice = nullptr;
+	s_videoDriver = nullptr;
+	PDL_Quit();
+}
+
+// The order matters: the touch tracker reads the constant tables until it is deleted.
+void Application::releaseServices()
+{
+	m_updatableList.clear();
+	m_drawableSceneList.clear();
+	m_drawableHUDList.clear();
+	m_eventReceivers.clear();
+	if (SkateScriptWrapper::GetGame() == this)
+		SkateScriptWrapper::SetGame(nullptr);
+	deleteAndClear(m_dataReloader);
+	deleteAndClear(m_stateMachine);
+	if (m_mediaPlayer)
+		m_mediaPlayer->DestroyMe();
+	deleteAndClear(m_mediaPlayer);
+	deleteAndClear(m_accelerometer);
+	deleteAndClear(m_touchScreen);
+	deleteAndClear(m_fileSystem);
+	deleteAndClear(m_eventManager);
+	deleteAndClear(m_eventRegister);
+	deleteAndClear(m_pydataArrays);
+	deleteAndClear(m_pydataConstants);
+	deleteAndClear(m_skaterInventoryConfiguration);
+}
+
+void Application::RegisterForUpdate(IUpdatable* updatable)
+{
+	appendUnlessNull(m_updatableList, updatable);
+}
+
+void Application::RegisterForDrawingInScene(IDrawable* drawable)
+{
+	appendUnlessNull(m_drawableSceneList, drawable);
+}
+
+void Application::RegisterForDrawingOnHUD(IDrawable* drawable)
+{
+	if (!drawable)
+		return;
+	m_drawableHUDList.push_back(drawable);
+	std::stable_sort(m_drawableHUDList.begin(), m_drawableHUDList.end(), IDrawable::comp);
+}
+
+void Application::RegisterForDazizidoEvents(zaz::IEventReceiver* receiver)
+{
+	appendUnlessNull(m_eventReceivers, receiver);
+}
+
+void Application::UnRegisterForUpdate(IUpdatable* updatable)
+{
+	removeEvery(m_updatableList, updatable);
+}
+
+void Application::UnRegisterForDrawingInScene(IDrawable* drawable)
+{
+	removeEvery(m_drawableSceneList, drawable);
+}
+
+void Application::UnRegisterForDrawingOnHUD(IDrawable* drawable)
+{
+	removeEvery(m_drawableHUDList, drawable);
+}
+
+void Application::UnRegisterForDazizidoEvents(zaz::IEventReceiver* receiver)
+{
+	removeEvery(m_eventReceivers, receiver);
+}

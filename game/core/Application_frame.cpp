@@ -1,0 +1,201 @@
+// Application: the game-mode frame (pause gate, pacing, logic pass, draw), pause and resume, engine events.
+#include "core/Application.h"
+
+#include "events/EventManager.h"
+#include "events/EventRegister.h"
+#include "events/GameEvents.h"
+
+#include "CZazDeviceIPhoneOS.h"
+#include "DazizidoDevice.h"
+#include "ITimer.h"
+#include "IVideoDriver.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+
+float Application::m_dt = 0.0f;
+float Application::m_dtHistory[DT_HISTORY_SIZE];
+int Application::m_dtId = 0;
+int Application::m_numUpdatesNeeded = 0;
+
+namespace
+{
+//! Below this speed factor the frame is paced as slow motion.
+const float SlowMotionBelow = 0.9f;
+const float MillisecondsToSeconds = 0.001f;
+} // namespace
+
+void Application::Update()
+{
+	if ((zaz::isOpenIGM || zaz::isInterrupted) && !m_bPaused)
+	{
+		zaz::isOpenIGM = false;
+		Pause();
+	}
+	else if (m_bPaused && !zaz::isInterrupted)
+		Resume();
+	if (m_bPaused)
+		return;
+
+	const int stepMs = 1000 / m_targetFPS;
+	if (PaceFrame(m_zazDevice->getTimer()->getRealTime()) > 0)
+		_Update(stepMs);
+	_Draw();
+}
+
+// Normal speed counts the step boundaries crossed since the last frame. Slow motion counts whole scaled
+// steps and moves m_lastTicks on by exactly the time they stand for, so the remainder carries over; the
+// tick counts stay integers so pacing is as exact after days of running as at start.
+int Application::PaceFrame(zaz::u32 now)
+{
+	const zaz::u32 stepMs = static_cast<zaz::u32>(1000 / m_targetFPS);
+	const zaz::u32 elapsed = now - m_lastTicks;
+	const float dt = static_cast<float>(elapsed) * MillisecondsToSeconds;
+	m_dtHistory[m_dtId] = dt;
+	m_dtId = (m_dtId + 1) % DT_HISTORY_SIZE;
+	m_dt = std::min(dt, MAX_DT);
+
+	if (m_updateSpeedFactor >= SlowMotionBelow)
+	{
+		const zaz::s64 crossed = static_cast<zaz::s64>(now / stepMs) - static_cast<zaz::s64>(m_lastTicks / stepMs);
+		m_numUpdatesNeeded = static_cast<int>(std::clamp<zaz::s64>(crossed, 1, MAX_UPDATES_PER_FRAME));
+		m_lastTicks = now;
+		return m_numUpdatesNeeded;
+	}
+	const double factor = m_updateSpeedFactor;
+	const zaz::s64 steps = static_cast<zaz::s64>(static_cast<double>(elapsed) * factor / stepMs);
+	if (steps <= 0)
+		m_numUpdatesNeeded = 0;
+	else if (steps >= MAX_UPDATES_PER_FRAME)
+	{
+		m_numUpdatesNeeded = MAX_UPDATES_PER_FRAME;
+		m_lastTicks = now;
+	}
+	else
+	{
+		m_numUpdatesNeeded = static_cast<int>(steps);
+		m_lastTicks += static_cast<zaz::u32>(static_cast<double>(stepMs * steps) / factor);
+	}
+	return m_numUpdatesNeeded;
+}
+
+void Application::_Update(int ticksPerFrame)
+{
+	// An updatable may register or unregister others during the pass: walk a snapshot of the list.
+	const std::vector<IUpdatable*> updatables = m_updatableList;
+	for (IUpdatable* updatable : updatables)
+		updatable->update(static_cast<double>(ticksPerFrame));
+}
+
+void Application::_Draw()
+{
+	zaz::video::IVideoDriver* driver = m_zazDevice->getVideoDriver();
+	driver->setClearColor(zaz::video::SColor(255, 0, 0, 0));
+	driver->clearBuffers(zaz::video::EFB_COLOR | zaz::video::EFB_DEPTH);
+	glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	// The 3D pass leaves the frame's alpha alone.
+	glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+	driver->beginScene();
+	for (IDrawable* drawable : m_drawableSceneList)
+		drawable->draw();
+	glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+	const zaz::core::dimension2d<zaz::s32>& screen = driver->getScreenSize();
+	const zaz::core::rect<zaz::s32> wholeScreen(0, 0, screen.Width, screen.Height);
+	driver->setViewPort(wholeScreen);
+	driver->setScissor(wholeScreen);
+	driver->beginScene2D();
+	for (IDrawable* drawable : m_drawableSceneList)
+		drawable->Draw2D();
+	for (IDrawable* drawable : m_drawableHUDList)
+		drawable->draw();
+	driver->endScene2D();
+	driver->endScene();
+	driver->swapBuffers(0);
+}
+
+// The world manager, the replay manager, the running challenge and the sounds join the pause as they
+// arrive; none of them is created here just to be paused.
+void Application::Pause()
+{
+	if (m_bIsInGame && !m_bIsOnIntro)
+		m_bPauseRequested = true;
+	m_bPaused = true;
+	zaz::ITimer* timer = m_zazDevice->getTimer();
+	m_savedOsTimerSpeed = timer->getSpeed();
+	timer->setSpeed(0.0f);
+}
+
+void Application::Resume()
+{
+	m_bPaused = false;
+	m_zazDevice->getTimer()->setSpeed(m_savedOsTimerSpeed);
+}
+
+void Application::SetSlowMotion(float factor)
+{
+	m_updateSpeedFactor = factor;
+	if (m_zazDevice)
+		m_zazDevice->getTimer()->setSpeed(factor);
+}
+
+float Application::getDT(bool current)
+{
+	return current ? m_dt : 1.0f / static_cast<float>(GetInstance().m_targetFPS);
+}
+
+float Application::getAverageDT()
+{
+	return getDT(false);
+}
+
+void Application::FlushDTHistory()
+{
+	m_dtId = 0;
+	std::fill(std::begin(m_dtHistory), std::end(m_dtHistory), -1.0f);
+}
+
+bool Application::OnEvent(const zaz::SEvent& event)
+{
+	bool consumed = false;
+	for (zaz::IEventReceiver* receiver : m_eventReceivers)
+		consumed = receiver->OnEvent(event) || consumed;
+	switch (event.EventType)
+	{
+	case zaz::EET_KEY_INPUT_EVENT:
+		return raiseKeyEvent(event);
+	case zaz::EET_MOUSE_INPUT_EVENT:
+		return raiseMouseEvent(event);
+	default:
+		return consumed;
+	}
+}
+
+// The key register has one entry per character 0 to 254; other characters are raised but not recorded.
+bool Application::raiseKeyEvent(const zaz::SEvent& event)
+{
+	const zaz::SEvent::SKeyInput& key = event.KeyInput;
+	const bool registered = key.Char >= 0 && key.Char < EventRegister::KEY_COUNT;
+	const bool wasPressed = registered && m_eventRegister && m_eventRegister->m_isKeyPressed[key.Char];
+	if (m_eventManager)
+		m_eventManager->raise(
+		    EvKeyboard(key.Char, key.Key, key.PressedDown, wasPressed, key.Shift, key.Control, false));
+	if (registered && m_eventRegister)
+		m_eventRegister->m_isKeyPressed[key.Char] = key.PressedDown;
+	return true;
+}
+
+bool Application::raiseMouseEvent(const zaz::SEvent& event)
+{
+	const zaz::SEvent::SMouseInput& mouse = event.MouseInput;
+	if (!m_eventManager)
+		return true;
+	if (mouse.Event == zaz::EMIE_MMOUSE_PRESSED_DOWN || mouse.Event == zaz::EMIE_MMOUSE_LEFT_UP)
+		m_eventManager->raise(EvMouseButton(EvMouseButton::MIDDLE, mouse.Event == zaz::EMIE_MMOUSE_PRESSED_DOWN,
+		                                    static_cast<short>(mouse.X), static_cast<short>(mouse.Y)));
+	else if (mouse.Event == zaz::EMIE_MOUSE_WHEEL)
+		m_eventManager->raise(EvMouseWheel(static_cast<int>(mouse.Wheel)));
+	return true;
+}

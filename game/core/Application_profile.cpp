@@ -1,0 +1,222 @@
+// Application: the profile values mirrored in memory, their read-modify-write saves and trophy unlocking.
+#include "core/Application.h"
+
+#include "core/Logs.h"
+
+#include <cmath>
+#include <cstdio>
+
+bool (*Application::s_notifyOnlineTrophy)(int trophyId) = nullptr;
+
+const int Application::CHALLENGE_DIFFICULTIES[TROPHY_CHALLENGE_COUNT] = {
+    0, 0, 1, 1, 1, 0, 1, 2, 2, 0, 1, 2, -1, -1, -1, -1, 1, 0, 1, 2,
+    2, 1, 0, 2, 2, 0, 1, 2, 0, 2, 1, 1, 1, 0, 2, 1, 1, 2, 2, 2};
+
+namespace
+{
+const char* const ProfileFile = GameProfile::s_gameProfileResource;
+//! Difficulty d's trophy is FIRST_DIFFICULTY_TROPHY + d; the special challenges (-1) give ZERO_GRAVITY.
+const int FIRST_DIFFICULTY_TROPHY = Application::WAXER;
+
+// What the load reported as a usable profile: read whole, or of another minor version (then ignored).
+bool isLoaded(StorageLoadResult result)
+{
+	return result == StorageLoadResult::LOADED || result == StorageLoadResult::MINOR_VERSION_MISMATCH;
+}
+
+bool isTrophyId(int id)
+{
+	return id >= 0 && id < Application::MAX_TROPHY;
+}
+
+void reportBadId(const char* what, int id)
+{
+	char line[96];
+	std::snprintf(line, sizeof line, "%s: id %d is out of range, ignored", what, id);
+	Logs::error(line);
+}
+
+int toPercent(float factor)
+{
+	return static_cast<int>(std::lround(factor * 100.0f));
+}
+} // namespace
+
+template <class Change> void Application::saveProfile(Change change)
+{
+	GameProfile profile;
+	const StorageLoadResult result = profile.Load(ProfileFile);
+	if (!isLoaded(result) && result != StorageLoadResult::NO_FILE)
+		keepKnownProgress(profile);
+	change(profile);
+	if (!profile.Save(ProfileFile))
+		Logs::error("The profile could not be saved");
+}
+
+// A profile that exists but could not be read whole would otherwise be replaced by defaults plus one
+// field, erasing the player's progress: write back everything this program has mirrored of it.
+void Application::keepKnownProgress(GameProfile& profile) const
+{
+	Logs::warning("The stored profile could not be read whole: saving it with the progress known in memory");
+	for (int i = 0; i < MAX_CHALLENGE_VALUES; ++i)
+		if (m_challengeValues[i].value != 0)
+		{
+			profile.m_challengeValues[i] = m_challengeValues[i].value;
+			profile.m_challengeTypes[i] = m_challengeValues[i].type;
+		}
+	for (int i = 0; i < MAX_TROPHY; ++i)
+		profile.m_isTrophyUnlocked[i] = profile.m_isTrophyUnlocked[i] || m_isTrophyUnlocked[i];
+	for (int type = 0; type < Gear::MAX_TYPE; ++type)
+		for (int element = 0; element < Gear::MAX_ELEMENTS; ++element)
+			profile.m_isGearUnlocked[type][element] =
+			    profile.m_isGearUnlocked[type][element] || m_isGearUnlocked[type][element];
+}
+
+StorageLoadResult Application::LoadChallengeValues()
+{
+	GameProfile profile;
+	const StorageLoadResult result = profile.Load(ProfileFile);
+	if (!isLoaded(result))
+		return result;
+	for (int i = 0; i < MAX_CHALLENGE_VALUES; ++i)
+	{
+		m_challengeValues[i].value = profile.m_challengeValues[i];
+		m_challengeValues[i].type = profile.m_challengeTypes[i];
+	}
+	return result;
+}
+
+StorageLoadResult Application::LoadTrophyValues()
+{
+	GameProfile profile;
+	const StorageLoadResult result = profile.Load(ProfileFile);
+	if (!isLoaded(result))
+		return result;
+	for (int i = 0; i < MAX_TROPHY; ++i)
+		m_isTrophyUnlocked[i] = profile.m_isTrophyUnlocked[i];
+	for (int type = 0; type < Gear::MAX_TYPE; ++type)
+		for (int element = 0; element < Gear::MAX_ELEMENTS; ++element)
+			m_isGearUnlocked[type][element] = profile.m_isGearUnlocked[type][element];
+	return result;
+}
+
+void Application::LoadOrientationStyle()
+{
+	GameProfile profile;
+	const bool usable = isLoaded(profile.Load(ProfileFile)) && profile.m_orientationStyle >= ORI_STYLE_NORMAL &&
+	                    profile.m_orientationStyle < MAX_ORI_STYLE;
+	m_orientationStyle = usable ? static_cast<EOrientationStyle>(profile.m_orientationStyle) : ORI_STYLE_AUTO;
+}
+
+void Application::SaveChallengeValue(int id, int value, int type)
+{
+	if (id < 0 || id >= MAX_CHALLENGE_VALUES)
+		return reportBadId("SaveChallengeValue", id);
+	m_challengeValues[id].value = static_cast<zaz::u32>(value);
+	m_challengeValues[id].type = type;
+	saveProfile([&](GameProfile& profile) {
+		profile.m_challengeValues[id] = static_cast<zaz::u32>(value);
+		profile.m_challengeTypes[id] = type;
+	});
+}
+
+void Application::SaveTrophyValue(int id)
+{
+	if (!isTrophyId(id))
+		return reportBadId("SaveTrophyValue", id);
+	saveProfile([&](GameProfile& profile) { profile.m_isTrophyUnlocked[id] = true; });
+}
+
+void Application::SaveGearValue(int type, int element)
+{
+	if (type < 0 || type >= Gear::MAX_TYPE || element < 0 || element >= Gear::MAX_ELEMENTS)
+		return reportBadId("SaveGearValue", type * Gear::MAX_ELEMENTS + element);
+	saveProfile([&](GameProfile& profile) { profile.m_isGearUnlocked[type][element] = true; });
+}
+
+void Application::SaveVolume(float sfxVolume, float musicVolume)
+{
+	saveProfile([&](GameProfile& profile) {
+		profile.m_SFXVolume = toPercent(sfxVolume);
+		profile.m_musicVolume = toPercent(musicVolume);
+	});
+}
+
+void Application::SaveToggleControls()
+{
+	saveProfile([&](GameProfile& profile) { profile.m_toggleControls = m_isDPadLocked ? 1 : 0; });
+}
+
+void Application::SaveInvertY()
+{
+	saveProfile([&](GameProfile& profile) { profile.m_invertY = m_balanceInvertY; });
+}
+
+void Application::SaveMusicType()
+{
+	saveProfile([&](GameProfile& profile) { profile.m_musicType = s_gameMusicUsed ? 0 : 1; });
+}
+
+void Application::SaveLanguage()
+{
+	saveProfile([&](GameProfile& profile) { profile.m_gameLanguage = m_gameLanguage; });
+}
+
+void Application::SaveOrientationStyle()
+{
+	saveProfile([&](GameProfile& profile) { profile.m_orientationStyle = m_orientationStyle; });
+}
+
+void Application::SaveGenericCharactersStatus()
+{
+	saveProfile([&](GameProfile& profile) {
+		for (int i = 0; i < GameProfile::MAX_GEN_CHARS; ++i)
+			profile.m_genericCharacters[i] = m_genericCharacters[i];
+	});
+}
+
+bool Application::allTrophiesUnlocked(int first, int last) const
+{
+	for (int id = first; id <= last; ++id)
+		if (!m_isTrophyUnlocked[id])
+			return false;
+	return true;
+}
+
+// The online client's record of the trophy is a courtesy: the game's own profile is what counts, so a
+// client that cannot write its file does not keep the trophy locked.
+void Application::UnlockTrophy(int id)
+{
+	if (id < 0)
+		return;
+	if (!isTrophyId(id))
+		return reportBadId("UnlockTrophy", id);
+	if (m_isTrophyUnlocked[id])
+		return;
+	if (s_notifyOnlineTrophy && !s_notifyOnlineTrophy(id))
+		Logs::warning("The online client could not record an earned trophy");
+	m_isTrophyUnlocked[id] = true;
+	SaveTrophyValue(id);
+	m_unlockedTrophiesQueue.push_back(id);
+	if (id >= DECK_COLLECTOR && id <= ON_WHEELS && allTrophiesUnlocked(DECK_COLLECTOR, ON_WHEELS))
+		UnlockTrophy(MONOP_OLLIE);
+	if (allTrophiesUnlocked(OVER_RAINBOW, MONOP_OLLIE))
+		UnlockTrophy(TROPHY_MAGNET);
+}
+
+void Application::SetChallengeCompletedForTrophy(int challengeId)
+{
+	if (challengeId < 1 || challengeId > TROPHY_CHALLENGE_COUNT)
+		return;
+	const int difficulty = CHALLENGE_DIFFICULTIES[challengeId - 1];
+	for (int c = 1; c <= TROPHY_CHALLENGE_COUNT; ++c)
+		if (CHALLENGE_DIFFICULTIES[c - 1] == difficulty && m_challengeValues[c].value == 0)
+			return;
+	UnlockTrophy(difficulty < 0 ? ZERO_GRAVITY : FIRST_DIFFICULTY_TROPHY + difficulty);
+}
+
+void Application::RemoveUnlockedTrophy()
+{
+	if (!m_unlockedTrophiesQueue.empty())
+		m_unlockedTrophiesQueue.pop_front();
+}
