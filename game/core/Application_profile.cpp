@@ -15,7 +15,7 @@ const int Application::CHALLENGE_DIFFICULTIES[TROPHY_CHALLENGE_COUNT] = {
 namespace
 {
 const char* const ProfileFile = GameProfile::s_gameProfileResource;
-//! Difficulty d's trophy is FIRST_DIFFICULTY_TROPHY + d; the special challenges (-1) give ZERO_GRAVITY.
+//! Difficulty d's trophy is FIRST_DIFFICULTY_TROPHY + d, so the special challenges (-1) give ZERO_GRAVITY.
 const int FIRST_DIFFICULTY_TROPHY = Application::WAXER;
 
 // What the load reported as a usable profile: read whole, or of another minor version (then ignored).
@@ -212,7 +212,7 @@ void Application::SetChallengeCompletedForTrophy(int challengeId)
 	for (int c = 1; c <= TROPHY_CHALLENGE_COUNT; ++c)
 		if (CHALLENGE_DIFFICULTIES[c - 1] == difficulty && m_challengeValues[c].value == 0)
 			return;
-	UnlockTrophy(difficulty < 0 ? ZERO_GRAVITY : FIRST_DIFFICULTY_TROPHY + difficulty);
+	UnlockTrophy(FIRST_DIFFICULTY_TROPHY + difficulty);
 }
 
 void Application::RemoveUnlockedTrophy()
