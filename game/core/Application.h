@@ -237,6 +237,8 @@ private:
 	Application(const Application&) = delete;
 	Application& operator=(const Application&) = delete;
 
+	//! Milliseconds of one logic step at the target rate; at least 1.
+	zaz::u32 logicStepMs() const;
 	void createPlatformServices();
 	void registerStartupLists();
 	void releaseServices();

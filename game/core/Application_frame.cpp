@@ -38,9 +38,8 @@ void Application::Update()
 	if (m_bPaused)
 		return;
 
-	const int stepMs = 1000 / m_targetFPS;
 	if (PaceFrame(m_zazDevice->getTimer()->getRealTime()) > 0)
-		_Update(stepMs);
+		_Update(static_cast<int>(logicStepMs()));
 	_Draw();
 }
 
@@ -49,7 +48,7 @@ void Application::Update()
 // tick counts stay integers so pacing is as exact after days of running as at start.
 int Application::PaceFrame(zaz::u32 now)
 {
-	const zaz::u32 stepMs = static_cast<zaz::u32>(1000 / m_targetFPS);
+	const zaz::u32 stepMs = logicStepMs();
 	const zaz::u32 elapsed = now - m_lastTicks;
 	const float dt = static_cast<float>(elapsed) * MillisecondsToSeconds;
 	m_dtHistory[m_dtId] = dt;
@@ -78,6 +77,13 @@ int Application::PaceFrame(zaz::u32 now)
 		m_lastTicks += static_cast<zaz::u32>(static_cast<double>(stepMs * steps) / factor);
 	}
 	return m_numUpdatesNeeded;
+}
+
+// A rate from the data above 1000 or not positive would make the step 0 and the pacing divide by it.
+zaz::u32 Application::logicStepMs() const
+{
+	const int rate = m_targetFPS > 0 ? m_targetFPS : s_kDefaultFPS;
+	return static_cast<zaz::u32>(std::max(1, 1000 / rate));
 }
 
 void Application::_Update(int ticksPerFrame)

@@ -74,9 +74,9 @@ void GSMoviePlayer::leave(StateMachine* sm)
 	TouchScreenBase* touches = Application::GetInstance().m_touchScreen;
 	if (touches)
 		touches->clear();
-	if (s_createMainMenu)
+	if (StateBase* mainMenu = s_createMainMenu ? s_createMainMenu() : nullptr)
 	{
-		sm->_switchState(s_createMainMenu());
+		sm->_switchState(mainMenu);
 		return;
 	}
 	Logs::info("No main menu in this build: the program ends after the intro");

@@ -67,6 +67,17 @@ TEST(FrameTimeTest, HistoryKeepsUnclampedTimesInARingOfTwenty)
 	app.FlushDTHistory();
 }
 
+TEST(FrameTimeTest, RateBeyondOneStepPerMillisecondPacesByTheMillisecond)
+{
+	Application& app = Application::GetInstance();
+	app.m_targetFPS = 5000;
+	app.m_lastTicks = 1000;
+	EXPECT_EQ(3, app.PaceFrame(1003));
+	app.m_targetFPS = 0;
+	EXPECT_EQ(1, app.PaceFrame(1010)) << "an unset rate paces at the default 30 frames per second";
+	app.m_targetFPS = 30;
+}
+
 TEST(FrameTimeTest, FixedStepIsOneOverTheTargetRate)
 {
 	Application& app = Application::GetInstance();
