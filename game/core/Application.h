@@ -35,7 +35,6 @@ class PyDataArrays;
 class PyDataConstants;
 class SkateInventoryConfiguration;
 class StateMachine;
-class TouchScreenBase;
 class TouchScreenSDL;
 
 //! One challenge's best result, mirrored from the profile.
