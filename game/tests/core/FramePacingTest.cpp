@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 struct PacingCase
@@ -15,6 +17,11 @@ struct PacingCase
 	zaz::u32 lastTicksAfter;
 	float dt;
 };
+
+void PrintTo(const PacingCase& c, std::ostream* out)
+{
+	*out << c.what;
+}
 
 const PacingCase PacingCases[] = {
     {"three step boundaries crossed", 1.0f, 990, 1090, 3, 1090, 0.1f},

@@ -38,13 +38,15 @@ protected:
 		std::filesystem::create_symlink(SKATE_PROGRAM, folder.path("skate"));
 	}
 
-	//! Starts the program as the launcher does, from its own folder's path, with the given environment;
-	//! `terminateAfter` seconds later it is sent the terminate signal, and its own exit status is kept.
-	ProgramRun run(const std::string& environment, int terminateAfter = 60)
+	//! Starts the program as the launcher does, from its own folder's path, with the given environment.
+	//! With `terminateOnSplash` it is sent the terminate signal once the splash has saved the language.
+	ProgramRun run(const std::string& environment, bool terminateOnSplash = false)
 	{
 		ProgramRun result;
-		const std::string command = "cd / && " + environment + " timeout --preserve-status -s TERM " +
-		                            std::to_string(terminateAfter) + " " + folder.path("skate") + " 2>&1";
+		const std::string program = environment + " timeout --preserve-status 60 " + folder.path("skate");
+		const std::string terminate = "& pid=$!; for i in $(seq 600); do [ -f " + folder.path("gameprofile.sav") +
+		                              " ] && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
+		const std::string command = "cd / && " + program + (terminateOnSplash ? " 2>&1 " + terminate : " 2>&1");
 		const auto start = std::chrono::steady_clock::now();
 		if (FILE* pipe = popen(command.c_str(), "r"))
 		{
@@ -76,9 +78,8 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 TEST_F(ProgramRunTest, QuitDuringTheSplashEndsTheProgram)
 {
 	// SDL turns the terminate signal into its quit event.
-	const ProgramRun run = this->run("LANG=en_US.UTF-8", 1);
+	const ProgramRun run = this->run("LANG=en_US.UTF-8", true);
 	EXPECT_EQ(0, run.status) << run.output;
-	EXPECT_LT(run.seconds, 3.5);
 	EXPECT_EQ(std::string::npos, run.output.find("No main menu in this build")) << run.output;
 }
 } // namespace

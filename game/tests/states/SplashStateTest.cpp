@@ -11,6 +11,7 @@
 #include "IFileSystem.h"
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace
@@ -108,6 +109,11 @@ struct LanguageCase
 	int language;
 	bool languageMenu;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+	*out << "LANG " << (c.lang ? c.lang : "unset");
+}
 
 class DeviceLanguageTest : public SplashStateTest, public ::testing::WithParamInterface<LanguageCase>
 {
