@@ -82,6 +82,11 @@ bool path::point_test(float x, float y) const
 {
 	if (m_edges.size() == 0 || m_fill0 < 0)
 		return false;
+	return (count_crossings(x, y) & 1) != 0;
+}
+
+int path::count_crossings(float x, float y) const
+{
 	float x0 = m_ax, y0 = m_ay;
 	int count = 0;
 	for (int i = 0; i < m_edges.size(); ++i)
@@ -94,7 +99,7 @@ bool path::point_test(float x, float y) const
 		x0 = e.m_ax;
 		y0 = e.m_ay;
 	}
-	return (count & 1) != 0;
+	return count;
 }
 
 void path::tesselate() const

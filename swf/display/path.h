@@ -21,6 +21,8 @@ public:
 	bool is_empty() const { return m_edges.size() == 0; }
 	//! Even-odd crossing count along the ray from (x, y) towards +x; false for an unfilled path.
 	bool point_test(float x, float y) const;
+	//! How often the path's outline crosses the ray from (x, y) towards +x.
+	int count_crossings(float x, float y) const;
 	//! Hands the path to the trapezoid tessellator.
 	void tesselate() const;
 	//! Hands the path to the triangle-list tessellator.

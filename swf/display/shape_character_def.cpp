@@ -6,6 +6,8 @@
 #include "display/mesh_set.h"
 #include "display/tesselate_new.h"
 
+#include <map>
+
 namespace swf
 {
 namespace
@@ -226,13 +228,35 @@ void shape_character_def::display(character* inst)
 	display(mat, cx, pixel_scale, m_fill_styles, m_line_styles);
 }
 
+// Each path on its own would call the hole of a ring inside, since its outer outline alone encloses it.
+// So crossings are summed per fill style over the paths of each sub-shape: a point is inside when some
+// style's count is odd. An edge carries both of its fills; a path without any fill counts as style 0.
 bool shape_character_def::point_test_local(float x, float y)
 {
 	if (!m_bound.point_test(x, y))
 		return false;
-	for (int i = 0; i < m_paths.size(); ++i)
-		if (m_paths[i].point_test(x, y))
-			return true;
+	std::map<int, int> crossings;
+	for (int i = 0; i <= m_paths.size(); ++i)
+	{
+		if (i == m_paths.size() || m_paths[i].m_new_shape)
+		{
+			for (const auto& style : crossings)
+				if (style.second & 1)
+					return true;
+			crossings.clear();
+			continue;
+		}
+		const path& p = m_paths[i];
+		if (p.is_empty() || (p.m_fill0 < 0 && p.m_fill1 <= 0))
+			continue;
+		int count = p.count_crossings(x, y);
+		if (p.m_fill0 > 0)
+			crossings[p.m_fill0] += count;
+		if (p.m_fill1 > 0 && p.m_fill1 != p.m_fill0)
+			crossings[p.m_fill1] += count;
+		if (p.m_fill0 <= 0 && p.m_fill1 <= 0)
+			crossings[0] += count;
+	}
 	return false;
 }
 
