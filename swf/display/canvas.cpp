@@ -99,7 +99,20 @@ void canvas::open_path_if_none()
 
 void canvas::append_edge(const edge& e)
 {
-	m_paths[m_current_path].m_edges.push_back(e);
+	path& p = m_paths[m_current_path];
+	p.m_edges.push_back(e);
+	include_in_bound(p.m_ax, p.m_ay);
+	include_in_bound(e.m_ax, e.m_ay);
 	flush_cache();
+}
+
+// The canvas is hit-tested like any shape, whose point test starts with the bounds: they follow the drawing.
+void canvas::include_in_bound(float x, float y)
+{
+	if (!m_has_bound)
+		m_bound.set_to_point(x, y);
+	else
+		m_bound.expand_to_point(x, y);
+	m_has_bound = true;
 }
 } // namespace swf

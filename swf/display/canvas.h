@@ -42,6 +42,9 @@ public:
 private:
 	void open_path_if_none();
 	void append_edge(const edge& e);
+	void include_in_bound(float x, float y);
+
+	bool m_has_bound = false; // m_bound holds the anchors drawn so far
 };
 } // namespace swf
 
