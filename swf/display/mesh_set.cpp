@@ -10,7 +10,10 @@
 #include "display/render.h"
 #include "display/tesselate.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace swf
 {
@@ -24,6 +27,32 @@ enum
 	MAX_CACHED_RECORDS = 1 << 20
 };
 
+//! The last two points of a strip, byte for byte: the top side a trapezoid must have to continue it.
+struct strip_end
+{
+	uint32_t bits[4];
+
+	strip_end(const point& a, const point& b)
+	{
+		memcpy(&bits[0], &a.m_x, 4);
+		memcpy(&bits[1], &a.m_y, 4);
+		memcpy(&bits[2], &b.m_x, 4);
+		memcpy(&bits[3], &b.m_y, 4);
+	}
+	bool operator==(const strip_end& o) const { return memcmp(bits, o.bits, sizeof(bits)) == 0; }
+};
+
+struct strip_end_hash
+{
+	size_t operator()(const strip_end& e) const
+	{
+		size_t h = 5381;
+		for (uint32_t b : e.bits)
+			h = h * 65599 + b;
+		return h;
+	}
+};
+
 //! The trapezoids of one fill style, kept as strips that later trapezoids continue.
 class tri_stripper
 {
@@ -35,8 +64,10 @@ public:
 			int found = find_continued_strip(l0, r0);
 			if (found >= 0)
 			{
+				unindex(found, strip_end(l0, r0));
 				m_strips[found].push_back(l1);
 				m_strips[found].push_back(r1);
+				m_ends[strip_end(l1, r1)].push_back(found);
 				m_last_strip_used = found;
 				return;
 			}
@@ -47,6 +78,7 @@ public:
 		s.push_back(r0);
 		s.push_back(l1);
 		s.push_back(r1);
+		m_ends[strip_end(l1, r1)].push_back(m_strips.size() - 1);
 	}
 
 	//! All strips as one, linked by degenerate triangles.
@@ -61,23 +93,33 @@ public:
 	}
 
 private:
-	static bool ends_with(const array<point>& s, const point& a, const point& b)
-	{
-		int n = s.size();
-		return n >= 2 && s[n - 2].bitwise_equal(a) && s[n - 1].bitwise_equal(b);
-	}
-
-	//! Searches after the strip used last first, where the next slab's trapezoid usually continues.
+	//! Among the strips ending in l0, r0, the first after the strip used last, else the first from strip 0
+	//! (the next slab's trapezoid usually continues the strip after the last one). The strips are indexed by
+	//! their ends, so the search does not walk every strip.
 	int find_continued_strip(const point& l0, const point& r0) const
 	{
+		auto it = m_ends.find(strip_end(l0, r0));
+		if (it == m_ends.end() || it->second.empty())
+			return -1;
+		int best = -1;
 		int n = m_strips.size();
-		for (int k = 1; k <= n; ++k)
+		for (int i : it->second)
 		{
-			int i = (m_last_strip_used + k) % n;
-			if (ends_with(m_strips[i], l0, r0))
-				return i;
+			// Distance in the search order that starts after the strip used last.
+			int order = (i - m_last_strip_used - 1 + n) % n;
+			int best_order = (best - m_last_strip_used - 1 + n) % n;
+			if (best < 0 || order < best_order)
+				best = i;
 		}
-		return -1;
+		return best;
+	}
+
+	void unindex(int strip, const strip_end& end)
+	{
+		std::vector<int>& list = m_ends[end];
+		list.erase(std::find(list.begin(), list.end(), strip));
+		if (list.empty())
+			m_ends.erase(end);
 	}
 
 	static void append_strip(array<point>& joined, const array<point>& s)
@@ -99,6 +141,7 @@ private:
 
 	array<array<point> > m_strips;
 	int m_last_strip_used = -1;
+	std::unordered_map<strip_end, std::vector<int>, strip_end_hash> m_ends;
 };
 
 class collect_traps : public tesselate::trapezoid_accepter
