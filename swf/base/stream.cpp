@@ -2,6 +2,7 @@
 #include "base/stream.h"
 
 #include "base/log.h"
+#include "base/membuf.h"
 #include "base/rt_file.h"
 #include "base/rt_string.h"
 
@@ -157,6 +158,27 @@ uint32_t stream::read_vu32()
 			break;
 	}
 	return value;
+}
+
+int stream::read_block(void* out, int count)
+{
+	align();
+	return count > 0 ? read_bytes(static_cast<unsigned char*>(out), count) : 0;
+}
+
+int stream::read_rest_of_tag(membuf* out, int limit)
+{
+	unsigned char chunk[4096];
+	int total = 0;
+	while (total < limit)
+	{
+		const int wanted = limit - total < int(sizeof chunk) ? limit - total : int(sizeof chunk);
+		const int count = read_block(chunk, wanted);
+		if (count <= 0 || !out->append(chunk, count))
+			break;
+		total += count;
+	}
+	return total;
 }
 
 void stream::read_string(rt_string* out)

@@ -8,6 +8,7 @@
 
 namespace swf
 {
+class membuf;
 class rt_file;
 class rt_string;
 
@@ -43,6 +44,12 @@ public:
 	double read_double();
 	//! One to five bytes, 7 bits each from the lowest.
 	uint32_t read_vu32();
+	//! Up to count bytes from the next byte boundary, within the innermost tag; the rest of out is zeroed.
+	//! The bytes read.
+	int read_block(void* out, int count);
+	//! Appends the bytes from here to the end of the innermost tag, at most limit of them, to out. A tag
+	//! may claim far more bytes than the data holds: out grows only with the bytes really read. The count.
+	int read_rest_of_tag(membuf* out, int limit);
 
 	// Strings; the counted ones skip zero bytes.
 	//! Bytes up to a zero byte (or the end of the data).

@@ -1,4 +1,5 @@
-// A renderer's texture handle as the player holds it.
+// A renderer's texture object for one bitmap of a movie: its size and, when the host substitutes one, the
+// engine texture drawn in its place.
 #ifndef SWF_DISPLAY_BITMAP_INFO_H
 #define SWF_DISPLAY_BITMAP_INFO_H
 
@@ -14,7 +15,8 @@ class ITexture;
 
 namespace swf
 {
-//! Renderers derive their textures from it; the base answers like a texture that does not exist.
+//! The base is what the player keeps without a renderer: the size only, no pixels. Renderers derive their
+//! textures from it.
 class bitmap_info : public ref_counted
 {
 public:
@@ -24,6 +26,9 @@ public:
 		FILTER_LINEAR = 1
 	};
 
+	bitmap_info() : bitmap_info(0, 0) {}
+	bitmap_info(int width, int height) : m_width(width), m_height(height) {}
+
 	//! A renderer creates its texture here, on first use.
 	virtual void layout() {}
 	virtual void activate() {}
@@ -32,12 +37,19 @@ public:
 	virtual unsigned char* lock() { return nullptr; }
 	//! The pixels written since lock take effect.
 	virtual void unlock() {}
-	virtual void set_texture(zaz::video::ITexture*) {}
+	//! The engine texture to draw instead of the bitmap's pixels; not owned.
+	virtual void set_texture(zaz::video::ITexture* texture) { m_texture = texture; }
+	zaz::video::ITexture* get_texture() const { return m_texture; }
 	//! Pixels.
-	virtual int get_width() const { return 0; }
-	virtual int get_height() const { return 0; }
+	virtual int get_width() const { return m_width; }
+	virtual int get_height() const { return m_height; }
 	virtual void set_min_filter(filter_mode) {}
 	virtual void set_mag_filter(filter_mode) {}
+
+private:
+	int m_width;
+	int m_height;
+	zaz::video::ITexture* m_texture = nullptr;
 };
 } // namespace swf
 

@@ -38,6 +38,13 @@ struct effect
 	int32_t m_blend_mode = 0; // 0 normal
 	array<filter> m_filters;
 };
+
+class stream;
+
+//! Reads an SWF filter list (a count byte, then each filter's id byte and fields) and appends the drop
+//! shadows, blurs and glows to the effect's filters; the other kinds are read and dropped. An id above 7
+//! has no fields.
+void read_filter_list(stream* in, effect& out);
 } // namespace swf
 
 #endif

@@ -3,8 +3,8 @@
 
 #include "base/image.h"
 #include "base/stream.h"
-#include "display/bitmap_source.h"
-#include "display/render.h"
+#include "display/render_handler.h"
+#include "player/movie_definition_sub.h"
 
 #include <cmath>
 
@@ -47,7 +47,7 @@ bool fill_style::is_gradient() const
 	return m_type == LINEAR_GRADIENT || m_type == RADIAL_GRADIENT || m_type == FOCAL_GRADIENT;
 }
 
-void fill_style::read(stream* in, int tag_type, bitmap_source* md)
+void fill_style::read(stream* in, int tag_type, movie_definition_sub* md)
 {
 	m_type = in->read_u8();
 	if (m_type == SOLID)
@@ -59,7 +59,7 @@ void fill_style::read(stream* in, int tag_type, bitmap_source* md)
 	// Any other type reads nothing more.
 }
 
-void fill_style::read_gradient(stream* in, int tag_type, bitmap_source* md)
+void fill_style::read_gradient(stream* in, int tag_type, movie_definition_sub* md)
 {
 	matrix file_matrix;
 	file_matrix.read(in);
@@ -72,7 +72,7 @@ void fill_style::read_gradient(stream* in, int tag_type, bitmap_source* md)
 		in->read_u16();
 	if (m_gradients.size() > 0)
 		m_color = m_gradients[0].m_color;
-	if (md != nullptr && !md->get_create_bitmaps())
+	if (md != nullptr && md->get_create_bitmaps() != 0)
 		m_gradient_bitmap_info = render::create_bitmap_info_empty();
 	else
 		m_gradient_bitmap_info = create_gradient_bitmap();
@@ -80,11 +80,11 @@ void fill_style::read_gradient(stream* in, int tag_type, bitmap_source* md)
 		md->add_bitmap_info(m_gradient_bitmap_info.get_ptr());
 }
 
-void fill_style::read_bitmap(stream* in, bitmap_source* md)
+void fill_style::read_bitmap(stream* in, movie_definition_sub* md)
 {
 	int id = in->read_u16();
 	if (md != nullptr)
-		m_bitmap_info = md->get_bitmap_info_of(id);
+		m_bitmap_character = md->get_bitmap_character(id);
 	matrix file_matrix;
 	file_matrix.read(in);
 	m_bitmap_matrix.set_inverse(file_matrix);
@@ -149,10 +149,15 @@ void fill_style::apply(int fill_side, float /*ratio*/) const
 		render::fill_style_color(fill_side, m_color);
 	else if (is_gradient())
 		apply_gradient(fill_side);
-	else if (m_bitmap_info.get_ptr() != nullptr)
-		render::fill_style_bitmap(fill_side, m_bitmap_info.get_ptr(), m_bitmap_matrix,
+	else if (bitmap_info* bi = bitmap_of_character())
+		render::fill_style_bitmap(fill_side, bi, m_bitmap_matrix,
 		                          m_type == NON_SMOOTHED_REPEATING_BITMAP ? render_handler::WRAP_REPEAT
 		                                                                  : render_handler::WRAP_CLAMP);
+}
+
+bitmap_info* fill_style::bitmap_of_character() const
+{
+	return m_bitmap_character.get_ptr() != nullptr ? m_bitmap_character->get_bitmap_info() : nullptr;
 }
 
 void fill_style::apply_gradient(int fill_side) const
@@ -180,7 +185,7 @@ void fill_style::set_lerp(const fill_style& a, const fill_style& b, float t)
 		m_gradients[i].m_color.set_lerp(ga.m_color, gb.m_color, t);
 	}
 	m_gradient_bitmap_info = nullptr;
-	m_bitmap_info = a.m_bitmap_info;
+	m_bitmap_character = a.m_bitmap_character;
 	m_bitmap_matrix.set_lerp(a.m_bitmap_matrix, b.m_bitmap_matrix, t);
 }
 } // namespace swf

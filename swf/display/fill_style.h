@@ -9,12 +9,14 @@
 #include "display/gradient_record.h"
 #include "display/matrix.h"
 #include "display/rgba.h"
+#include "player/bitmap_character_def.h"
 
 #include <cstdint>
 
 namespace swf
 {
-class bitmap_source;
+class bitmap_character_def;
+class movie_definition_sub;
 class stream;
 
 class fill_style : public base_fill_style
@@ -42,7 +44,7 @@ public:
 	fill_style() : m_color(255, 255, 255, 255) {}
 
 	//! One FILLSTYLE record of a shape tag (2, 22, 32 or 83). md may be null: no bitmaps then.
-	void read(stream* in, int tag_type, bitmap_source* md);
+	void read(stream* in, int tag_type, movie_definition_sub* md);
 	//! Hands the style to the renderer; ratio is not used.
 	void apply(int fill_side, float ratio) const override;
 
@@ -60,13 +62,15 @@ public:
 	matrix m_gradient_matrix; // shape twips to gradient texels
 	array<gradient_record> m_gradients;
 	mutable smart_ptr<bitmap_info> m_gradient_bitmap_info; // built on the first apply when missing
-	smart_ptr<bitmap_info> m_bitmap_info; // the texture of a bitmap fill, or none
+	smart_ptr<bitmap_character_def> m_bitmap_character; // the bitmap of a bitmap fill, or none
 	matrix m_bitmap_matrix; // shape twips to bitmap texels: the inverse of the file's matrix
 
 private:
-	void read_gradient(stream* in, int tag_type, bitmap_source* md);
-	void read_bitmap(stream* in, bitmap_source* md);
+	void read_gradient(stream* in, int tag_type, movie_definition_sub* md);
+	void read_bitmap(stream* in, movie_definition_sub* md);
 	void apply_gradient(int fill_side) const;
+	//! The bitmap character's texture, or null.
+	bitmap_info* bitmap_of_character() const;
 };
 
 //! The gradient square of the SWF standard (-16384..16384 twips) placed by file_matrix, mapped onto the

@@ -4,7 +4,7 @@
 #include "display/base_line_style.h"
 #include "display/cached_data_io.h"
 #include "display/point.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 
 namespace swf
 {

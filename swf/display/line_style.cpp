@@ -2,11 +2,11 @@
 #include "display/line_style.h"
 
 #include "base/stream.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 
 namespace swf
 {
-void line_style::read(stream* in, int tag_type, bitmap_source* md)
+void line_style::read(stream* in, int tag_type, movie_definition_sub* md)
 {
 	m_width = uint16_t(in->read_u16());
 	if (tag_type != 83)

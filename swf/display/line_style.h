@@ -10,7 +10,7 @@
 
 namespace swf
 {
-class bitmap_source;
+class movie_definition_sub;
 class stream;
 
 class line_style : public base_line_style
@@ -24,7 +24,7 @@ public:
 	line_style() : m_color(255, 255, 255, 255) {}
 
 	//! LINESTYLE (tags 2, 22, 32) or LINESTYLE2 (tag 83).
-	void read(stream* in, int tag_type, bitmap_source* md);
+	void read(stream* in, int tag_type, movie_definition_sub* md);
 	//! Colour, then width; ratio is not used.
 	void apply(float ratio) const override;
 

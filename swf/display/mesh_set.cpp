@@ -7,7 +7,7 @@
 #include "display/fill_style.h"
 #include "display/line_style.h"
 #include "display/point.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 #include "display/tesselate.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "display/morph2_character_def.h"
 
 #include "base/stream.h"
-#include "display/bitmap_source.h"
+#include "player/movie_definition_sub.h"
 #include "display/character.h"
 #include "display/mesh_set.h"
 
@@ -55,11 +55,11 @@ void read_gradient_pair(stream* in, fill_style* start, fill_style* end)
 	}
 }
 
-void read_bitmap_pair(stream* in, bitmap_source* md, fill_style* start, fill_style* end)
+void read_bitmap_pair(stream* in, movie_definition_sub* md, fill_style* start, fill_style* end)
 {
 	int id = in->read_u16();
 	if (md != nullptr)
-		start->m_bitmap_info = end->m_bitmap_info = md->get_bitmap_info_of(id);
+		start->m_bitmap_character = end->m_bitmap_character = md->get_bitmap_character(id);
 	matrix m1, m2;
 	m1.read(in);
 	m2.read(in);
@@ -80,7 +80,7 @@ morph2_character_def::~morph2_character_def()
 	delete m_shape1;
 }
 
-void morph2_character_def::read(stream* in, int tag_type, bool /*with_style*/, bitmap_source* md)
+void morph2_character_def::read(stream* in, int tag_type, bool /*with_style*/, movie_definition_sub* md)
 {
 	m_shape1->m_bound.read(in);
 	m_shape2->m_bound.read(in);
@@ -106,7 +106,7 @@ void morph2_character_def::read(stream* in, int tag_type, bool /*with_style*/, b
 	size_blend_to_start_shape();
 }
 
-void morph2_character_def::read_fill_pair(stream* in, bitmap_source* md)
+void morph2_character_def::read_fill_pair(stream* in, movie_definition_sub* md)
 {
 	m_shape1->m_fill_styles.resize(m_shape1->m_fill_styles.size() + 1);
 	m_shape2->m_fill_styles.resize(m_shape2->m_fill_styles.size() + 1);
@@ -124,7 +124,7 @@ void morph2_character_def::read_fill_pair(stream* in, bitmap_source* md)
 		read_bitmap_pair(in, md, &start, &end);
 }
 
-void morph2_character_def::read_line_pair(stream* in, int tag_type, bitmap_source* md)
+void morph2_character_def::read_line_pair(stream* in, int tag_type, movie_definition_sub* md)
 {
 	m_shape1->m_line_styles.resize(m_shape1->m_line_styles.size() + 1);
 	m_shape2->m_line_styles.resize(m_shape2->m_line_styles.size() + 1);

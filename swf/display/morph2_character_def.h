@@ -18,7 +18,7 @@ public:
 	~morph2_character_def() override;
 
 	//! The body of DefineMorphShape (46) or DefineMorphShape2 (84) after the character id.
-	void read(stream* in, int tag_type, bool with_style, bitmap_source* md);
+	void read(stream* in, int tag_type, bool with_style, movie_definition_sub* md);
 	//! Blends at the instance's ratio, rebuilds the mesh when the ratio changed, and draws it.
 	void display(character* inst) override;
 	using shape_character_def::display;
@@ -35,8 +35,8 @@ public:
 	mesh_set* m_mesh = nullptr; // owned
 
 private:
-	void read_fill_pair(stream* in, bitmap_source* md);
-	void read_line_pair(stream* in, int tag_type, bitmap_source* md);
+	void read_fill_pair(stream* in, movie_definition_sub* md);
+	void read_line_pair(stream* in, int tag_type, movie_definition_sub* md);
 	void size_blend_to_start_shape();
 	void blend_paths(float r);
 };

@@ -1,5 +1,7 @@
 // The player's drawing entry points.
-#include "display/render.h"
+#include "display/render_handler.h"
+
+#include "display/bitmap_info.h"
 
 #include "display/rect.h"
 #include "display/rgba.h"
@@ -11,13 +13,26 @@ namespace render
 namespace
 {
 rect s_mask_bound;
+
+//! Without a renderer the bitmap makers answer as the base renderer: texture objects of the right size.
+render_handler& handler_or_base()
+{
+	struct sizes_only : render_handler
+	{
+		void begin_display_callback() override {}
+		void end_display_callback() override {}
+	};
+	static sizes_only base;
+	render_handler* h = get_render_handler();
+	return h != nullptr ? *h : base;
+}
 } // namespace
 
 bitmap_info* create_bitmap_info_empty()
 {
 	render_handler* h = get_render_handler();
 	if (h == nullptr)
-		return new bogus_bi;
+		return handler_or_base().create_bitmap_info_empty();
 	// The first texel opaque, the other three transparent.
 	unsigned char data[4] = {255, 0, 0, 0};
 	return h->create_bitmap_info_alpha(2, 2, data);
@@ -25,32 +40,27 @@ bitmap_info* create_bitmap_info_empty()
 
 bitmap_info* create_bitmap_info_alpha(int width, int height, unsigned char* data)
 {
-	render_handler* h = get_render_handler();
-	return h ? h->create_bitmap_info_alpha(width, height, data) : new bogus_bi;
+	return handler_or_base().create_bitmap_info_alpha(width, height, data);
 }
 
 bitmap_info* create_bitmap_info_rgb(image_rgb* im)
 {
-	render_handler* h = get_render_handler();
-	return h ? h->create_bitmap_info_rgb(im) : new bogus_bi;
+	return handler_or_base().create_bitmap_info_rgb(im);
 }
 
 bitmap_info* create_bitmap_info_rgba(image_rgba* im)
 {
-	render_handler* h = get_render_handler();
-	return h ? h->create_bitmap_info_rgba(im) : new bogus_bi;
+	return handler_or_base().create_bitmap_info_rgba(im);
 }
 
 bitmap_info* create_bitmap_info_texture(zaz::video::ITexture* texture)
 {
-	render_handler* h = get_render_handler();
-	return h ? h->create_bitmap_info_texture(texture) : new bogus_bi;
+	return handler_or_base().create_bitmap_info_texture(texture);
 }
 
-bitmap_info* create_bitmap_info_native(int width, int height, const membuf* data)
+bitmap_info* create_bitmap_info_native(int width, int height, membuf* data)
 {
-	render_handler* h = get_render_handler();
-	return h ? h->create_bitmap_info_native(width, height, data) : new bogus_bi;
+	return handler_or_base().create_bitmap_info_native(width, height, data);
 }
 
 video_handler* create_video_handler()
@@ -144,10 +154,10 @@ void line_style_width(float width)
 		h->line_style_width(width);
 }
 
-void draw_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv_coords, rgba color)
+void draw_bitmap(const matrix& m, bitmap_info* bitmap, const rect& coords, const rect& uv, const rgba& color)
 {
 	if (render_handler* h = get_render_handler())
-		h->draw_bitmap(m, bi, coords, uv_coords, color);
+		h->draw_bitmap(m, bitmap, coords, uv, color);
 }
 
 void begin_submit_mask()

@@ -1,5 +1,8 @@
-// The installed renderer.
+// The installed renderer and the base renderer's texture objects that know only their size.
 #include "display/render_handler.h"
+
+#include "base/image.h"
+#include "display/bitmap_info.h"
 
 namespace swf
 {
@@ -16,5 +19,42 @@ render_handler* get_render_handler()
 void set_render_handler(render_handler* handler)
 {
 	s_render_handler = handler;
+}
+
+bitmap_info* render_handler::create_bitmap_info_empty()
+{
+	return new bitmap_info(0, 0);
+}
+
+bitmap_info* render_handler::create_bitmap_info_alpha(int width, int height, unsigned char*)
+{
+	return new bitmap_info(width, height);
+}
+
+bitmap_info* render_handler::create_bitmap_info_rgb(image_rgb* image)
+{
+	return image != nullptr ? new bitmap_info(image->m_width, image->m_height) : new bitmap_info;
+}
+
+bitmap_info* render_handler::create_bitmap_info_rgba(image_rgba* image)
+{
+	return image != nullptr ? new bitmap_info(image->m_width, image->m_height) : new bitmap_info;
+}
+
+bitmap_info* render_handler::create_bitmap_info_texture(zaz::video::ITexture* texture)
+{
+	bitmap_info* bi = new bitmap_info;
+	bi->set_texture(texture);
+	return bi;
+}
+
+bitmap_info* render_handler::create_bitmap_info_native(int width, int height, membuf*)
+{
+	return new bitmap_info(width, height);
+}
+
+bitmap_info* render_handler::create_bitmap_info_target(int width, int height)
+{
+	return new bitmap_info(width, height);
 }
 } // namespace swf

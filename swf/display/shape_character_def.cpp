@@ -99,7 +99,7 @@ shape_character_def& shape_character_def::operator=(const shape_character_def& o
 	return *this;
 }
 
-void shape_character_def::read(stream* in, int tag_type, bool with_style, bitmap_source* md)
+void shape_character_def::read(stream* in, int tag_type, bool with_style, movie_definition_sub* md)
 {
 	if (with_style)
 	{
@@ -116,7 +116,7 @@ void shape_character_def::read(stream* in, int tag_type, bool with_style, bitmap
 	read_shape_records(in, tag_type, md);
 }
 
-void shape_character_def::read_style_arrays(stream* in, int tag_type, bitmap_source* md)
+void shape_character_def::read_style_arrays(stream* in, int tag_type, movie_definition_sub* md)
 {
 	// DefineShape has at most 255 fill styles; later tags extend a count byte of 255 to 16 bits.
 	int fill_count = read_style_count(in, tag_type > DEFINE_SHAPE);
@@ -133,7 +133,7 @@ void shape_character_def::read_style_arrays(stream* in, int tag_type, bitmap_sou
 	}
 }
 
-void shape_character_def::read_shape_records(stream* in, int tag_type, bitmap_source* md)
+void shape_character_def::read_shape_records(stream* in, int tag_type, movie_definition_sub* md)
 {
 	in->align();
 	int fill_bits = int(in->read_uint(4));

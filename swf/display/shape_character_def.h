@@ -12,7 +12,7 @@
 
 namespace swf
 {
-class bitmap_source;
+class movie_definition_sub;
 class cxform;
 class mesh_set;
 class rt_file;
@@ -35,7 +35,7 @@ public:
 
 	//! The shape part of a DefineShape tag (2, 22, 32, 83) after the character id; font glyphs pass
 	//! with_style false (no bounds, no style arrays). md may be null.
-	void read(stream* in, int tag_type, bool with_style, bitmap_source* md);
+	void read(stream* in, int tag_type, bool with_style, movie_definition_sub* md);
 
 	//! Draws the shape with the instance's world transforms at its parent's pixel scale.
 	void display(character* inst) override;
@@ -69,8 +69,8 @@ public:
 	mutable array<mesh_set*> m_cached_meshes; // owned
 
 private:
-	void read_style_arrays(stream* in, int tag_type, bitmap_source* md);
-	void read_shape_records(stream* in, int tag_type, bitmap_source* md);
+	void read_style_arrays(stream* in, int tag_type, movie_definition_sub* md);
+	void read_shape_records(stream* in, int tag_type, movie_definition_sub* md);
 	void add_to_cache(mesh_set* set) const;
 };
 } // namespace swf

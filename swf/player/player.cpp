@@ -2,10 +2,24 @@
 #include "player/player.h"
 
 #include "avm/as_object.h"
+#include "base/log.h"
+#include "base/rt_file.h"
+#include "player/movie_def_impl.h"
 #include "player/root.h"
+#include "player/tag_loaders.h"
 
 namespace swf
 {
+namespace
+{
+file_opener_callback s_opener_function = nullptr;
+} // namespace
+
+void register_file_opener_callback(file_opener_callback opener)
+{
+	s_opener_function = opener;
+}
+
 player::player()
 {
 	m_global = new as_object(this);
@@ -17,6 +31,57 @@ player::~player()
 	m_current_root = nullptr;
 	m_global = nullptr;
 	clear_heap();
+	m_library.clear();
+}
+
+void player::set_workdir(const char* folder)
+{
+	if (folder != nullptr)
+		m_workdir = folder;
+}
+
+movie_def_impl* player::create_movie(const char* path)
+{
+	smart_ptr<character_def> cached;
+	if (m_library.get(rt_stringi(path), &cached))
+		return cast_to<movie_def_impl>(cached.get_ptr());
+	if (m_loading.get(rt_stringi(path), nullptr))
+	{
+		log_error("error: '%s' is already being loaded (an import cycle); not loaded again\n", path);
+		return nullptr;
+	}
+	m_loading.add(rt_stringi(path), 0);
+	movie_def_impl* movie = load_movie(path);
+	m_loading.erase(rt_stringi(path));
+	return movie;
+}
+
+//! A movie that cannot be read is not kept: a later request opens the file again.
+movie_def_impl* player::load_movie(const char* path)
+{
+	if (s_opener_function == nullptr)
+	{
+		log_error("error: no file opener function; can't create movie.\tSee swf::register_file_opener_callback\n");
+		return nullptr;
+	}
+	rt_file* in = s_opener_function(path);
+	if (in == nullptr)
+	{
+		log_error("failed to open '%s'; can't create movie.\n", path);
+		return nullptr;
+	}
+	if (in->get_error() != TU_FILE_NO_ERROR)
+	{
+		log_error("error: file opener can't open '%s'\n", path);
+		delete in;
+		return nullptr;
+	}
+	ensure_loaders_registered();
+	smart_ptr<movie_def_impl> movie(new movie_def_impl(this));
+	if (!movie->read(in))
+		return nullptr;
+	m_library.add(rt_stringi(path), movie.get_ptr());
+	return movie.get_ptr();
 }
 
 root* player::get_root() const

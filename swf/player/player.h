@@ -4,7 +4,11 @@
 #define SWF_PLAYER_PLAYER_H
 
 #include "base/array.h"
+#include "base/hash.h"
+#include "base/hash_functors.h"
 #include "base/ref_counted.h"
+#include "base/rt_string.h"
+#include "base/rt_stringi.h"
 #include "base/smart_ptr.h"
 #include "base/weak_ptr.h"
 
@@ -13,7 +17,16 @@
 namespace swf
 {
 class as_object;
+class character_def;
+class movie_def_impl;
 class root;
+class rt_file;
+
+//! Opens a movie file by path for the player; null when it cannot.
+typedef rt_file* (*file_opener_callback)(const char* path);
+
+//! Stores the opener every player loads movies through; a later call replaces it.
+void register_file_opener_callback(file_opener_callback opener);
 
 class player : public ref_counted
 {
@@ -42,7 +55,19 @@ public:
 
 	int get_heap_size() const { return m_heap.size(); }
 
+	// Movies.
+	//! The definition loaded from the path, from the library when it is there (path compared without
+	//! case); null when it cannot be opened or read, or when it is already being loaded (an import cycle).
+	//! The library holds the reference.
+	movie_def_impl* create_movie(const char* path);
+	const char* get_workdir() const { return m_workdir.c_str(); }
+	//! Copies the folder; null is ignored.
+	void set_workdir(const char* folder);
+	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor>& get_chardef_library() { return m_library; }
+
 private:
+	movie_def_impl* load_movie(const char* path);
+
 	void keep_objects_held_from_outside();
 	void release_heap_objects(bool garbage_only);
 
@@ -50,6 +75,10 @@ private:
 	int32_t m_current_mark = 1;
 	smart_ptr<as_object> m_global;
 	weak_ptr<root> m_current_root;
+	rt_string m_workdir;
+	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_library;
+	//! Paths whose definitions are being read: asked for again meanwhile, they are an import cycle.
+	hash<rt_stringi, int, stringi_hash_functor> m_loading;
 };
 } // namespace swf
 

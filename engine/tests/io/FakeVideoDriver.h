@@ -3,7 +3,7 @@
 #define ZAZ_TESTS_FAKE_VIDEO_DRIVER_H
 
 #include "../video/FakeTexture.h"
-#include "IVideoDriver.h"
+#include "CNullDriver.h"
 
 #include <cstring>
 #include <vector>
@@ -12,9 +12,11 @@ namespace zaz
 {
 namespace test
 {
-class FakeVideoDriver : public video::IVideoDriver
+//! Built on the null driver, which answers every other operation of the interface.
+class FakeVideoDriver : public video::CNullDriver
 {
 public:
+	FakeVideoDriver() : CNullDriver(nullptr, core::dimension2d<s32>(0, 0)) {}
 	~FakeVideoDriver() override
 	{
 		for (video::ITexture* texture : Textures)
@@ -28,6 +30,7 @@ public:
 		return Textures.back();
 	}
 
+	using CNullDriver::getTexture;
 	video::ITexture* getTexture(const c8* name) override
 	{
 		for (video::ITexture* texture : Textures)

@@ -7,10 +7,6 @@
 
 #include <sstream>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace kestra_tests
 {
 
@@ -23,11 +19,6 @@ std::string Describe(const Rgb& c)
 
 void TextureView::draw(unsigned texture, Rgb background)
 {
-#ifdef __SANITIZE_ADDRESS__
-	// Mesa's software rasteriser keeps two small blocks per drawing process that it never frees; they are
-	// not this system's to free, so the leak check looks away while the frame is drawn.
-	__lsan::ScopedDisabler mesaDrawState;
-#endif
 	static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
 	static const GLfloat texCoords[] = {0, 0, 1, 0, 0, 1, 1, 1};
 	glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);

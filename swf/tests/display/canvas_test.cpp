@@ -1,7 +1,7 @@
 // The drawing canvas: paths, styles and closing as the MovieClip drawing methods build them.
 #include "display/canvas.h"
 #include "display/cxform.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 #include "recording_render_handler.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Fill and line styles: gradient texels, blending, and what each style hands to the renderer.
 #include "display/fill_style.h"
 #include "display/line_style.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 #include "recording_render_handler.h"
 #include "shape_fixtures.h"
 
@@ -39,6 +39,14 @@ swf::rgba texel(const recorded_bitmap* b, int x, int y)
 	const unsigned char* p = &b->pixels[size_t((y * b->width + x) * 4)];
 	return swf::rgba(p[0], p[1], p[2], p[3]);
 }
+
+//! A bitmap character of the dictionary with a texture.
+struct test_bitmap : swf::bitmap_character_def
+{
+	test_bitmap() : bitmap_character_def(nullptr), m_texture(new recorded_bitmap) {}
+	swf::bitmap_info* get_bitmap_info() override { return m_texture.get_ptr(); }
+	swf::smart_ptr<swf::bitmap_info> m_texture;
+};
 
 bool same(const swf::rgba& a, const swf::rgba& b)
 {
@@ -124,11 +132,11 @@ TEST_F(FillStyles, ApplyHandsEachTypeOverWithItsWrapMode)
 		int type;
 		int wrap; // -1: a solid colour
 	} cases[] = {{0x00, -1}, {0x10, 1}, {0x12, 1}, {0x13, 1}, {0x40, 1}, {0x41, 1}, {0x42, 0}, {0x43, 1}};
-	swf::smart_ptr<swf::bitmap_info> texture(new recorded_bitmap);
+	swf::smart_ptr<swf::bitmap_character_def> bitmap(new test_bitmap);
 	for (const Case& c : cases)
 	{
 		swf::fill_style f = gradient(c.type, {stop(0, k_red)});
-		f.m_bitmap_info = texture;
+		f.m_bitmap_character = bitmap;
 		m_renderer.events.clear();
 		f.apply(0, 1.0f);
 		ASSERT_EQ(m_renderer.events.size(), 1u) << c.type;
@@ -236,8 +244,10 @@ TEST(RenderDispatch, WithoutARendererNothingIsDrawnAndBitmapsAreStandIns)
 	ASSERT_NE(bi.get_ptr(), nullptr);
 	EXPECT_EQ(bi->get_width(), 0);
 	EXPECT_EQ(bi->lock(), nullptr);
-	swf::smart_ptr<swf::bitmap_info> alpha(swf::render::create_bitmap_info_alpha(4, 4, nullptr));
-	EXPECT_EQ(alpha->get_height(), 0);
+	// Without a renderer a texture object knows its size and has no pixels.
+	swf::smart_ptr<swf::bitmap_info> alpha(swf::render::create_bitmap_info_alpha(4, 3, nullptr));
+	EXPECT_EQ(alpha->get_height(), 3);
+	EXPECT_EQ(alpha->lock(), nullptr);
 }
 
 TEST(RenderDispatch, EmptyBitmapIsATwoByTwoAlphaWithOneOpaqueTexel)

@@ -1,7 +1,7 @@
 // Morph shapes: reading both tag forms, blending at a ratio, pairing edges and caching the mesh.
 #include "display/character.h"
 #include "display/morph2_character_def.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 #include "player/player.h"
 #include "player/standard_method_map.h"
 #include "recording_render_handler.h"

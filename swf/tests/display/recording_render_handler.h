@@ -16,6 +16,7 @@ struct recorded_bitmap : swf::bitmap_info
 {
 	int get_width() const override { return width; }
 	int get_height() const override { return height; }
+
 	int width = 0;
 	int height = 0;
 	std::vector<unsigned char> pixels; // RGBA rows, or alpha bytes
@@ -68,7 +69,7 @@ public:
 	{
 		return made("texture", new recorded_bitmap);
 	}
-	swf::bitmap_info* create_bitmap_info_native(int, int, const swf::membuf*) override
+	swf::bitmap_info* create_bitmap_info_native(int, int, swf::membuf*) override
 	{
 		return made("native", new recorded_bitmap);
 	}
@@ -122,7 +123,7 @@ public:
 		events.push_back("fill_style_bitmap");
 	}
 	void line_style_disable() override {}
-	void line_style_color(swf::rgba color) override
+	void line_style_color(const swf::rgba& color) override
 	{
 		line_color = color;
 		events.push_back("line_style_color");
@@ -132,7 +133,7 @@ public:
 		line_width = width;
 		events.push_back("line_style_width");
 	}
-	void draw_bitmap(const swf::matrix&, swf::bitmap_info*, const swf::rect&, const swf::rect&, swf::rgba) override
+	void draw_bitmap(const swf::matrix&, swf::bitmap_info*, const swf::rect&, const swf::rect&, const swf::rgba&) override
 	{
 		events.push_back("draw_bitmap");
 	}
@@ -142,6 +143,8 @@ public:
 	void disable_mask() override {}
 	bool is_visible(const swf::rect&) override { return true; }
 	void open() override {}
+	void begin_display_callback() override {}
+	void end_display_callback() override {}
 
 	std::vector<std::string> events;
 	std::vector<recorded_draw> draws;

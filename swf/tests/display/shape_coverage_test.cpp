@@ -1,7 +1,7 @@
 // Tessellated shapes cover exactly the pixels their own point test says are inside.
 #include "display/cxform.h"
 #include "display/mesh_set.h"
-#include "display/render.h"
+#include "display/render_handler.h"
 #include "recording_render_handler.h"
 #include "shape_fixtures.h"
 

@@ -1,0 +1,89 @@
+// Loading a 2 MB compressed movie with many tags against inflating its body alone with zlib (what
+// python3's zlib.decompress does): the loader's extra cost is the bit stream fetching bytes one call at a time.
+#include "base/rt_file.h"
+#include "player/movie_def_impl.h"
+#include "player/tag_loaders.h"
+
+#include "fixtures/SwfWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace
+{
+const int k_frames = 30000;
+const int k_image_tags = 30;
+const int k_image_bytes = 64 * 1024;
+
+//! 30000 frames of placements, moves, removals and labels, and 30 native images of random bytes that
+//! keep the compressed file near 2 MB.
+const std::vector<uint8_t>& compressed_movie()
+{
+	static std::vector<uint8_t> file;
+	if (!file.empty())
+		return file;
+	std::mt19937 random(11);
+	fixtures::SwfWriter writer(10, {0, 9600, 0, 6400}, 30.0, k_frames);
+	for (int image = 0; image < k_image_tags; ++image)
+	{
+		std::vector<uint8_t> pixels(k_image_bytes);
+		for (uint8_t& p : pixels)
+			p = static_cast<uint8_t>(random());
+		writer.nativeImage(static_cast<uint16_t>(1000 + image), 128, 128, false, pixels);
+	}
+	for (int frame = 0; frame < k_frames; ++frame)
+	{
+		fixtures::SwfPlace place;
+		place.depth = static_cast<uint16_t>(1 + frame % 50);
+		place.characterId = 1000 + frame % k_image_tags;
+		place.hasMatrix = true;
+		place.matrix.translateX = static_cast<int32_t>(random() % 9600);
+		place.matrix.translateY = static_cast<int32_t>(random() % 6400);
+		const std::string name = "clip" + std::to_string(frame);
+		place.name = name.c_str();
+		fixtures::SwfPlace move;
+		move.depth = place.depth;
+		move.move = true;
+		move.hasCxform = true;
+		move.cxform.hasMult = true;
+		move.cxform.mult[3] = static_cast<int32_t>(random() % 256);
+		writer.placeObject2(place).placeObject2(move).frameLabel("f" + std::to_string(frame)).removeObject2(place.depth).showFrame();
+	}
+	file = writer.end().cws();
+	return file;
+}
+
+void LoadCompressedMovie(benchmark::State& state)
+{
+	const std::vector<uint8_t>& file = compressed_movie();
+	swf::ensure_loaders_registered();
+	for (auto _ : state)
+	{
+		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
+		benchmark::DoNotOptimize(movie->get_loading_frame());
+	}
+	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
+	state.counters["compressed_bytes"] = double(file.size());
+}
+BENCHMARK(LoadCompressedMovie)->Unit(benchmark::kMillisecond);
+
+//! The baseline: the body inflated in one call, as python3 -c "zlib.decompress(body)" does.
+void InflateBodyOnly(benchmark::State& state)
+{
+	const std::vector<uint8_t>& file = compressed_movie();
+	const uLong body_size = uLong(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
+	std::vector<uint8_t> body(body_size);
+	for (auto _ : state)
+	{
+		uLongf size = body_size;
+		benchmark::DoNotOptimize(uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)));
+	}
+	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
+}
+BENCHMARK(InflateBodyOnly)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,20 @@
+// zaz::video::CImageWriterTGA: writes uncompressed true-colour TGA files.
+#ifndef ZAZ_C_IMAGE_WRITER_TGA_H
+#define ZAZ_C_IMAGE_WRITER_TGA_H
+
+#include "IImageWriter.h"
+
+namespace zaz
+{
+namespace video
+{
+class CImageWriterTGA : public IImageWriter
+{
+public:
+	bool isAWriteableFileExtension(const c8* fileName) const override;
+	bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const override;
+};
+} // namespace video
+} // namespace zaz
+
+#endif

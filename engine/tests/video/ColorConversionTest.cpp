@@ -1,0 +1,166 @@
+// Colour conversion: single-pixel results of every row conversion, the block conversions' row steps and
+// flips, the format-pair table and the 16-bit resize.
+#include "CColorConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+using video::CColorConverter;
+
+struct RowCase
+{
+	const char* name;
+	void (*convert)(const void*, s32, void*);
+	std::vector<u8> source;
+	std::vector<u8> expected;
+};
+
+std::vector<u8> bytesOf16(u16 v) { return {static_cast<u8>(v), static_cast<u8>(v >> 8)}; }
+std::vector<u8> bytesOf32(u32 v)
+{
+	return {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16), static_cast<u8>(v >> 24)};
+}
+
+TEST(ColorConversion, RowConversionsGiveTheStatedPixel)
+{
+	const RowCase cases[] = {
+	    {"A1R5G5B5 to R8G8B8 is blue first, shifted", CColorConverter::convert_A1R5G5B5toR8G8B8, bytesOf16(0xFC21),
+	     {0x08, 0x08, 0xF8}},
+	    {"A1R5G5B5 to B8G8R8 is red first, shifted", CColorConverter::convert_A1R5G5B5toB8G8R8, bytesOf16(0xFC21),
+	     {0xF8, 0x08, 0x08}},
+	    {"A1R5G5B5 to A8R8G8B8 expands", CColorConverter::convert_A1R5G5B5toA8R8G8B8, bytesOf16(0xFC1F),
+	     bytesOf32(0xFFFF00FF)},
+	    {"A1R5G5B5 without alpha bit gives alpha 0", CColorConverter::convert_A1R5G5B5toA8R8G8B8, bytesOf16(0x7C00),
+	     bytesOf32(0x00FF0000)},
+	    {"A1R5G5B5 to R5G6B5", CColorConverter::convert_A1R5G5B5toR5G6B5, bytesOf16(0xFFFF), bytesOf16(0xFFDF)},
+	    {"A8R8G8B8 to R8G8B8 is red first", CColorConverter::convert_A8R8G8B8toR8G8B8, bytesOf32(0x80102030),
+	     {0x10, 0x20, 0x30}},
+	    {"A8R8G8B8 to B8G8R8 is blue first", CColorConverter::convert_A8R8G8B8toB8G8R8, bytesOf32(0x80102030),
+	     {0x30, 0x20, 0x10}},
+	    {"A8R8G8B8 to A1R5G5B5 keeps alpha's top bit", CColorConverter::convert_A8R8G8B8toA1R5G5B5,
+	     bytesOf32(0x7FFFFFFF), bytesOf16(0x7FFF)},
+	    {"A8R8G8B8 to R5G6B5", CColorConverter::convert_A8R8G8B8toR5G6B5, bytesOf32(0xFF00FC00), bytesOf16(0x07E0)},
+	    {"A8R8G8B8 to R3G3B2", CColorConverter::convert_A8R8G8B8toR3G3B2, bytesOf32(0xFFE0E0C0), {0xFF}},
+	    {"A8R8G8B8 to R8G8B8A8 rotates", CColorConverter::convert_A8R8G8B8toR8G8B8A8, bytesOf32(0x80102030),
+	     bytesOf32(0x10203080)},
+	    {"R8G8B8 to A8R8G8B8", CColorConverter::convert_R8G8B8toA8R8G8B8, {10, 20, 30}, bytesOf32(0xFF0A141E)},
+	    {"R8G8B8 to A1R5G5B5", CColorConverter::convert_R8G8B8toA1R5G5B5, {0xFF, 0, 0x08}, bytesOf16(0xFC01)},
+	    {"R8G8B8 to R5G6B5", CColorConverter::convert_R8G8B8toR5G6B5, {0, 0xFF, 0}, bytesOf16(0x07E0)},
+	    {"R5G6B5 to R8G8B8 is red first", CColorConverter::convert_R5G6B5toR8G8B8, bytesOf16(0xF81F),
+	     {0xF8, 0x00, 0xF8}},
+	    {"R5G6B5 to B8G8R8 is blue first", CColorConverter::convert_R5G6B5toB8G8R8, bytesOf16(0xF800),
+	     {0x00, 0x00, 0xF8}},
+	    {"R5G6B5 to A8R8G8B8 shifts", CColorConverter::convert_R5G6B5toA8R8G8B8, bytesOf16(0xFFFF),
+	     bytesOf32(0xFFF8FCF8)},
+	    {"R5G6B5 to A1R5G5B5 drops green's low bit", CColorConverter::convert_R5G6B5toA1R5G5B5, bytesOf16(0xFFFF),
+	     bytesOf16(0xFFFF)},
+	};
+	for (const RowCase& c : cases)
+	{
+		std::vector<u8> out(c.expected.size(), 0xCD);
+		c.convert(c.source.data(), 1, out.data());
+		EXPECT_EQ(out, c.expected) << c.name;
+	}
+}
+
+TEST(ColorConversion, OneBitRowsSkipTheirPartByteAndPadding)
+{
+	// Two rows of 3 pixels: one data byte and one padding byte each; the second row is read too.
+	const u8 in[] = {0xA0, 0xEE, 0x40, 0xEE};
+	u16 out[6];
+	CColorConverter::convert1BitTo16Bit(in, out, 3, 2, 1);
+	const u16 expected[] = {0xFFFF, 0x8000, 0xFFFF, 0x8000, 0xFFFF, 0x8000};
+	EXPECT_EQ(0, memcmp(out, expected, sizeof(out)));
+}
+
+TEST(ColorConversion, FourBitRowsUseTwoBytesForThreePixelsAndSetAlpha)
+{
+	const s32 palette[16] = {0, static_cast<s32>(0x00FF0000), 0x0000FF00, 0x000000FF};
+	const u8 in[] = {0x12, 0x3F, 0x21, 0x0F};
+	u16 out[6];
+	CColorConverter::convert4BitTo16Bit(in, out, 3, 2, palette, 0, true);
+	// Flipped: the second source row is the first destination row.
+	const u16 expected[] = {0x83E0, 0xFC00, 0x8000, 0xFC00, 0x83E0, 0x801F};
+	EXPECT_EQ(0, memcmp(out, expected, sizeof(out)));
+}
+
+TEST(ColorConversion, TwentyFourBitRowsSwapWithTheOrderFlag)
+{
+	const u8 in[] = {1, 2, 3, 0xEE};
+	u8 out[3];
+	CColorConverter::convert24BitTo24Bit(in, out, 1, 1, 1, false, true);
+	EXPECT_EQ(out[0], 3);
+	EXPECT_EQ(out[1], 2);
+	EXPECT_EQ(out[2], 1);
+}
+
+TEST(ColorConversion, ThirtyTwoBitBlocksCountPaddingInWordsAndFlip)
+{
+	const s32 in[] = {1, 2, 99, 3, 4, 99};
+	s32 out[4];
+	CColorConverter::convert32BitTo32Bit(in, out, 2, 2, 1, true);
+	const s32 expected[] = {3, 4, 1, 2};
+	EXPECT_EQ(0, memcmp(out, expected, sizeof(out)));
+}
+
+TEST(ColorConversion, ThreeToFourBytesAddOpaqueAlpha)
+{
+	const u8 in[] = {1, 2, 3};
+	u8 out[4];
+	CColorConverter::convert_R8G8B8toR8G8B8A8(in, out, 1, 1, 0, false, true);
+	EXPECT_EQ(std::vector<u8>(out, out + 4), (std::vector<u8>{3, 2, 1, 0xFF}));
+	const u32 word = 0x11223344;
+	u32 reversed;
+	CColorConverter::convert_A8R8G8B8toR8G8B8A8(&word, &reversed, 1, 1);
+	EXPECT_EQ(reversed, 0x44332211u);
+}
+
+TEST(ColorConversion, ViaFormatFollowsThePairTable)
+{
+	const u16 white = 0xFFFF;
+	u8 rgb[3];
+	CColorConverter::convert_viaFormat(&white, video::ECF_A1R5G5B5, 1, rgb, video::ECF_R8G8B8);
+	EXPECT_EQ(std::vector<u8>(rgb, rgb + 3), (std::vector<u8>{248, 248, 248}));
+	const u16 red = 0xF800;
+	CColorConverter::convert_viaFormat(&red, video::ECF_R5G6B5, 1, rgb, video::ECF_R8G8B8);
+	EXPECT_EQ(std::vector<u8>(rgb, rgb + 3), (std::vector<u8>{248, 0, 0}));
+	const u32 argb = 0x80102030;
+	u32 rgba = 0;
+	CColorConverter::convert_viaFormat(&argb, video::ECF_A8R8G8B8, 1, &rgba, video::ECF_R8G8B8A8);
+	EXPECT_EQ(rgba, 0x10203080u);
+
+	// Pairs without a conversion leave the destination alone.
+	u32 untouched = 0xDEADBEEF;
+	const u8 alpha = 0x7F;
+	CColorConverter::convert_viaFormat(&alpha, video::ECF_A8, 1, &untouched, video::ECF_A8R8G8B8);
+	CColorConverter::convert_viaFormat(&rgba, video::ECF_R8G8B8A8, 1, &untouched, video::ECF_A8R8G8B8);
+	CColorConverter::convert_viaFormat(&argb, video::ECF_A8R8G8B8, 1, &untouched, video::ECF_A8);
+	EXPECT_EQ(untouched, 0xDEADBEEFu);
+}
+
+TEST(ColorConversion, SixteenBitResizeSamplesNearestAndMakesSetAlphaOpaque)
+{
+	const u16 in[] = {0xFC00, 0x001F, 0x03E0, 0x7FFF};
+	u32 out[4 * 2];
+	CColorConverter::convert16bitToA8R8G8B8andResize(in, out, 4, 2, 2, 2);
+	EXPECT_EQ(out[0], 0xFFF80000u);
+	EXPECT_EQ(out[1], 0xFFF80000u);
+	EXPECT_EQ(out[2], 0x000000F8u);
+	EXPECT_EQ(out[4], 0x0000F800u);
+	EXPECT_EQ(out[7], 0x00F8F8F8u);
+
+	u32 untouched = 7;
+	CColorConverter::convert16bitToA8R8G8B8andResize(in, &untouched, 0, 2, 2, 2);
+	EXPECT_EQ(untouched, 7u);
+}
+} // namespace
+} // namespace test
+} // namespace zaz

@@ -1,0 +1,289 @@
+// Reading a SWF file into a movie definition, and the definition's tables.
+#include "player/movie_def_impl.h"
+
+#include "base/buffered_file.h"
+#include "base/log.h"
+#include "base/rt_file.h"
+#include "base/stream.h"
+#include "base/zlib_adapter.h"
+#include "display/bitmap_info.h"
+#include "player/bitmap_character.h"
+#include "player/execute_tag.h"
+#include "player/sound_sample.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+namespace swf
+{
+namespace
+{
+const int k_header_bytes = 8;
+
+//! Twips to whole pixels; an empty or inverted stage counts as one pixel, so nothing divides by zero.
+float stage_pixels(float twips)
+{
+	const float pixels = std::ceil(twips * 0.05f);
+	return pixels >= 1.0f ? pixels : 1.0f;
+}
+
+//! Keeps a definition alive while a lookup hands it out without the lookup's own reference.
+template <class T, class K, class H>
+T* find_in(const hash<K, smart_ptr<T>, H>& table, const K& key)
+{
+	smart_ptr<T> found;
+	return table.get(key, &found) ? found.get_ptr() : nullptr;
+}
+} // namespace
+
+movie_def_impl::movie_def_impl(player* owner, int create_bitmaps)
+	: movie_definition_sub(owner)
+	, m_create_bitmaps(create_bitmaps)
+{
+}
+
+movie_def_impl::~movie_def_impl()
+{
+	m_stop_loading = true;
+	delete_frame_lists(m_playlist);
+	delete_frame_lists(m_init_action_list);
+}
+
+void movie_def_impl::delete_frame_lists(array<array<execute_tag*> >& lists)
+{
+	for (int frame = 0; frame < lists.size(); ++frame)
+		for (int i = 0; i < lists[frame].size(); ++i)
+			delete lists[frame][i];
+	lists.resize(0);
+}
+
+bool movie_def_impl::is(int class_id) const
+{
+	return class_id == MOVIE_DEF_IMPL || movie_definition::is(class_id);
+}
+
+bool movie_def_impl::read_header(rt_file* in, int* file_start, uint32_t* file_length)
+{
+	*file_start = in->get_position();
+	unsigned char header[k_header_bytes] = {0};
+	const int got = in->read_bytes(header, k_header_bytes);
+	const bool plain = header[0] == 'F', compressed = header[0] == 'C';
+	if (got != k_header_bytes || !(plain || compressed) || header[1] != 'W' || header[2] != 'S')
+	{
+		log_error("swf::movie_def_impl::read() -- file does not start with a SWF header!\n");
+		return false;
+	}
+	m_version = header[3];
+	m_compressed = compressed;
+	*file_length = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+	return true;
+}
+
+void movie_def_impl::read_frame_header(stream* in)
+{
+	m_frame_rect.read(in);
+	const int rate = in->read_u16();
+	if (rate == 0)
+		log_error("warning: the movie's frame rate is 0; playing it at %g frames per second\n", m_frame_rate);
+	else
+		m_frame_rate = static_cast<float>(rate) * (1.0f / 256.0f);
+	m_frame_count = in->read_u16();
+	if (m_frame_count == 0)
+		m_frame_count = 1;
+	if (m_frame_rect.width() <= 0.0f || m_frame_rect.height() <= 0.0f)
+		log_error("warning: the movie's stage is empty; it is taken as one pixel\n");
+	m_playlist.resize(m_frame_count);
+	m_init_action_list.resize(m_frame_count);
+}
+
+bool movie_def_impl::read(rt_file* input)
+{
+	std::unique_ptr<rt_file> in(input);
+	int file_start = 0;
+	uint32_t file_length = 0;
+	if (!read_header(in.get(), &file_start, &file_length))
+		return false;
+	// Plain bodies are read at their file offsets; compressed ones count the inflated body from 0.
+	std::unique_ptr<rt_file> body;
+	int64_t end_position = 0;
+	if (m_compressed)
+	{
+		body.reset(zlib_adapter::make_inflater(in.get()));
+		end_position = int64_t(file_length) - k_header_bytes;
+	}
+	else
+	{
+		body.reset(get_buffered_file(in.get()));
+		end_position = int64_t(file_start) + file_length;
+	}
+	m_end_position = static_cast<int>(end_position < 0 ? 0 : end_position > INT_MAX ? INT_MAX : end_position);
+	{
+		stream bits(body.get());
+		read_frame_header(&bits);
+		read_tags(&bits, m_end_position, true);
+	}
+	body.reset();
+	m_loaded = true;
+	return true;
+}
+
+void movie_def_impl::on_tag_read(stream* in)
+{
+	m_loaded_bytes = in->get_position();
+}
+
+float movie_def_impl::get_width_pixels() const
+{
+	return stage_pixels(m_frame_rect.width());
+}
+
+float movie_def_impl::get_height_pixels() const
+{
+	return stage_pixels(m_frame_rect.height());
+}
+
+bool movie_def_impl::in_import_table(int id) const
+{
+	for (int i = 0; i < m_imports.size(); ++i)
+		if (m_imports[i].m_character_id == id)
+			return true;
+	return false;
+}
+
+void movie_def_impl::add_character(int id, character_def* definition)
+{
+	m_characters.add(id, definition);
+}
+
+character_def* movie_def_impl::get_character_def(int id)
+{
+	if (in_import_table(id))
+		log_error("get_character_def(): character_id %d is still waiting to be imported\n", id);
+	return find_in(m_characters, id);
+}
+
+void movie_def_impl::add_bitmap_character(int id, bitmap_character_def* definition)
+{
+	m_bitmap_characters.add(id, definition);
+	add_bitmap_info(definition->get_bitmap_info());
+}
+
+bitmap_character_def* movie_def_impl::get_bitmap_character(int id)
+{
+	return find_in(m_bitmap_characters, id);
+}
+
+void movie_def_impl::add_sound_sample(int id, sound_sample* sample)
+{
+	m_sound_samples.add(id, sample);
+}
+
+sound_sample* movie_def_impl::get_sound_sample(int id)
+{
+	return find_in(m_sound_samples, id);
+}
+
+const array<execute_tag*>* movie_def_impl::get_playlist(int frame) const
+{
+	return frame >= 0 && frame < m_playlist.size() ? &m_playlist[frame] : nullptr;
+}
+
+const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
+{
+	return frame >= 0 && frame < m_init_action_list.size() ? &m_init_action_list[frame] : nullptr;
+}
+
+void movie_def_impl::add_execute_tag(execute_tag* tag)
+{
+	if (loading_frame_is_listed())
+		m_playlist[m_loaded_frames].push_back(tag);
+	else
+		delete tag;
+}
+
+void movie_def_impl::add_init_action(int, execute_tag* tag)
+{
+	if (loading_frame_is_listed())
+		m_init_action_list[m_loaded_frames].push_back(tag);
+	else
+		delete tag;
+}
+
+void movie_def_impl::add_frame_name(const char* name)
+{
+	m_named_frames.set(rt_stringi(name), m_loaded_frames);
+}
+
+bool movie_def_impl::get_labeled_frame(const char* name, int* frame) const
+{
+	int found = 0;
+	if (!m_named_frames.get(rt_stringi(name), &found))
+		return false;
+	if (frame != nullptr)
+		*frame = found;
+	return true;
+}
+
+void movie_def_impl::add_frame_label(int frame, const rt_string& label)
+{
+	m_frame_labels.set(frame, label);
+}
+
+void movie_def_impl::add_scene(int frame, const rt_string& name)
+{
+	m_scenes.set(frame, name);
+}
+
+void movie_def_impl::add_symbol_class(int id, const rt_string& class_name)
+{
+	m_symbol_classes.set(id, class_name);
+}
+
+bool movie_def_impl::get_symbol_class(int id, rt_string* class_name) const
+{
+	return m_symbol_classes.get(id, class_name);
+}
+
+void movie_def_impl::export_resource(const rt_string& symbol, character_def* definition)
+{
+	m_exports.set(rt_stringi(symbol), definition);
+}
+
+character_def* movie_def_impl::get_exported_resource(const rt_string& symbol)
+{
+	return find_in(m_exports, rt_stringi(symbol));
+}
+
+void movie_def_impl::add_import(const rt_string& source_url, int id, const rt_string& symbol)
+{
+	import_info info;
+	info.m_source_url = source_url;
+	info.m_character_id = id;
+	info.m_symbol = symbol;
+	m_imports.push_back(info);
+}
+
+void movie_def_impl::visit_imported_movies(import_visitor* visitor)
+{
+	hash<rt_stringi, int, stringi_hash_functor> visited;
+	for (int i = 0; i < m_imports.size(); ++i)
+	{
+		const rt_stringi url(m_imports[i].m_source_url);
+		if (visited.get(url, nullptr))
+			continue;
+		visited.add(url, 0);
+		visitor->visit(url.c_str());
+	}
+}
+
+void movie_def_impl::add_bitmap_info(bitmap_info* info)
+{
+	m_bitmap_list.push_back(info);
+}
+
+bitmap_info* movie_def_impl::get_bitmap_info(int index) const
+{
+	return index >= 0 && index < m_bitmap_list.size() ? m_bitmap_list[index].get_ptr() : nullptr;
+}
+} // namespace swf

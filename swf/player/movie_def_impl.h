@@ -1,0 +1,110 @@
+// A loaded SWF file: header values, dictionaries by character id, one list of frame tags and one of init
+// actions per frame, frame names, exports and imports, and the ActionScript 3 tables.
+#ifndef SWF_PLAYER_MOVIE_DEF_IMPL_H
+#define SWF_PLAYER_MOVIE_DEF_IMPL_H
+
+#include "base/hash_functors.h"
+#include "base/rt_stringi.h"
+#include "base/smart_ptr.h"
+#include "display/rect.h"
+#include "player/movie_definition_sub.h"
+
+namespace swf
+{
+class rt_file;
+
+struct import_info
+{
+	rt_string m_source_url;
+	int m_character_id = -1;
+	rt_string m_symbol;
+};
+
+class movie_def_impl : public movie_definition_sub
+{
+public:
+	enum
+	{
+		k_class_id = MOVIE_DEF_IMPL
+	};
+
+	//! create_bitmaps 0 asks the bitmap tags for real bitmaps.
+	explicit movie_def_impl(player* owner, int create_bitmaps = 0);
+	~movie_def_impl() override;
+
+	bool is(int class_id) const override;
+
+	//! Takes the file (it is deleted when reading ends) and reads the whole movie. False when the file is
+	//! not a SWF movie; the definition then has no frames.
+	bool read(rt_file* in);
+	int get_file_bytes() const { return m_end_position; }
+	int get_loaded_bytes() const { return m_loaded_bytes; }
+	void set_frame_rate(float rate) { m_frame_rate = rate; }
+	bool in_import_table(int id) const;
+
+	// Header values. The stage is never reported smaller than one pixel.
+	int get_version() const override { return m_version; }
+	float get_width_pixels() const override;
+	float get_height_pixels() const override;
+	float get_frame_rate() const override { return m_frame_rate; }
+	const rect& get_frame_rect() const { return m_frame_rect; }
+
+	// Dictionaries.
+	void add_character(int id, character_def* definition) override;
+	character_def* get_character_def(int id) override;
+	void add_bitmap_character(int id, bitmap_character_def* definition) override;
+	bitmap_character_def* get_bitmap_character(int id) override;
+	void add_sound_sample(int id, sound_sample* sample) override;
+	sound_sample* get_sound_sample(int id) override;
+
+	// Frame lists and tables.
+	const array<execute_tag*>* get_playlist(int frame) const override;
+	const array<execute_tag*>* get_init_actions(int frame) const override;
+	void add_execute_tag(execute_tag* tag) override;
+	void add_init_action(int sprite_id, execute_tag* tag) override;
+	void add_frame_name(const char* name) override;
+	bool get_labeled_frame(const char* name, int* frame) const override;
+	void add_frame_label(int frame, const rt_string& label) override;
+	void add_scene(int frame, const rt_string& name) override;
+	void add_symbol_class(int id, const rt_string& class_name) override;
+	bool get_symbol_class(int id, rt_string* class_name) const;
+	void export_resource(const rt_string& symbol, character_def* definition) override;
+	character_def* get_exported_resource(const rt_string& symbol) override;
+	void add_import(const rt_string& source_url, int id, const rt_string& symbol) override;
+	void visit_imported_movies(import_visitor* visitor) override;
+	void add_bitmap_info(bitmap_info* info) override;
+	int get_bitmap_info_count() const override { return m_bitmap_list.size(); }
+	bitmap_info* get_bitmap_info(int index) const override;
+	int get_create_bitmaps() const override { return m_create_bitmaps; }
+	bool is_multithread() const override { return m_loaded; }
+
+private:
+	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
+	void read_frame_header(stream* in);
+	void on_tag_read(stream* in) override;
+	void delete_frame_lists(array<array<execute_tag*> >& lists);
+
+	hash<int, smart_ptr<character_def> > m_characters;
+	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;
+	hash<int, smart_ptr<sound_sample> > m_sound_samples;
+	array<array<execute_tag*> > m_playlist;
+	array<array<execute_tag*> > m_init_action_list;
+	hash<rt_stringi, int, stringi_hash_functor> m_named_frames;
+	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_exports;
+	array<import_info> m_imports;
+	array<smart_ptr<bitmap_info> > m_bitmap_list;
+	int m_create_bitmaps;
+	rect m_frame_rect;
+	float m_frame_rate = 30.0f;
+	int m_version = 0;
+	int m_loaded_bytes = 0;
+	int m_end_position = 0;
+	bool m_loaded = false;
+	bool m_compressed = false;
+	hash<int, rt_string> m_symbol_classes;
+	hash<int, rt_string> m_scenes;
+	hash<int, rt_string> m_frame_labels;
+};
+} // namespace swf
+
+#endif

@@ -1,0 +1,87 @@
+// The shared tag loop and per-timeline loading state of movies and sprites.
+#include "player/movie_definition_sub.h"
+
+#include "base/log.h"
+#include "base/stream.h"
+#include "player/tag_loaders.h"
+
+namespace swf
+{
+namespace
+{
+const int k_end_tag = 0;
+const int k_show_frame_tag = 1;
+} // namespace
+
+movie_definition_sub::~movie_definition_sub()
+{
+	m_stop_loading = true;
+}
+
+void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,
+                                                  const cxform** previous_cx, const matrix** previous_m)
+{
+	*previous_cx = nullptr;
+	*previous_m = nullptr;
+	m_cxform_cache.get(depth, previous_cx);
+	m_matrix_cache.get(depth, previous_m);
+	if (cx != nullptr)
+		m_cxform_cache.set(depth, cx);
+	if (m != nullptr)
+		m_matrix_cache.set(depth, m);
+}
+
+void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)
+{
+	m_file_attributes[0] = has_metadata;
+	m_file_attributes[1] = actionscript3;
+	m_file_attributes[2] = has_metadata;
+}
+
+bool movie_definition_sub::loading_frame_is_listed()
+{
+	if (m_loaded_frames < m_frame_count)
+		return true;
+	if (!m_extra_frames_logged)
+		log_error("frame %d is beyond the %d frames the movie declares; its frame tags are dropped\n",
+		          m_loaded_frames, m_frame_count);
+	m_extra_frames_logged = true;
+	return false;
+}
+
+void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_end_tag)
+{
+	while (static_cast<unsigned>(in->get_position()) < static_cast<unsigned>(end_position) && !m_stop_loading)
+	{
+		const int tag_start = in->get_position();
+		const int tag = in->open_tag();
+		const bool runs_past_end = static_cast<unsigned>(in->get_tag_end_position()) > static_cast<unsigned>(end_position);
+		if (runs_past_end)
+			log_error("error: tag %d at %d runs past the end of the data; stopping after it\n", tag, tag_start);
+		if (tag == k_show_frame_tag)
+			++m_loaded_frames;
+		else
+		{
+			loader_function loader = nullptr;
+			if (get_tag_loader(tag, &loader))
+				loader(in, tag, this);
+			else
+				log_msg("*** no tag loader for type %d\n", tag);
+		}
+		in->close_tag();
+		on_tag_read(in);
+		if (runs_past_end)
+			break;
+		if (in->get_position() <= tag_start)
+		{
+			log_error("error: the tag at %d does not move the stream (the data ends early); stopping\n", tag_start);
+			break;
+		}
+		if (stop_at_end_tag && tag == k_end_tag && in->get_position() != end_position)
+		{
+			log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
+			break;
+		}
+	}
+}
+} // namespace swf

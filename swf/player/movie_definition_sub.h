@@ -1,0 +1,90 @@
+// The interface the tag loaders fill, shared by whole movies and sprites: dictionaries, frame lists,
+// frame names, exports, and the loading state (frame counts, transform caches, streaming sound).
+#ifndef SWF_PLAYER_MOVIE_DEFINITION_SUB_H
+#define SWF_PLAYER_MOVIE_DEFINITION_SUB_H
+
+#include "base/array.h"
+#include "base/hash.h"
+#include "base/rt_string.h"
+#include "player/movie_definition.h"
+
+namespace swf
+{
+class bitmap_character_def;
+class cxform;
+class execute_tag;
+class matrix;
+class sound_sample;
+class stream;
+
+class movie_definition_sub : public movie_definition
+{
+public:
+	explicit movie_definition_sub(player* owner) : movie_definition(owner) {}
+	~movie_definition_sub() override;
+
+	int get_frame_count() const override { return m_frame_count; }
+	//! The tags of a frame; null for a frame outside the timeline.
+	virtual const array<execute_tag*>* get_playlist(int frame) const = 0;
+	virtual const array<execute_tag*>* get_init_actions(int frame) const = 0;
+	virtual character_def* get_exported_resource(const rt_string& symbol) = 0;
+	virtual character_def* get_character_def(int id) = 0;
+	//! Looks the name up without case; on a hit stores its frame (when frame is not null).
+	virtual bool get_labeled_frame(const char* name, int* frame) const = 0;
+	virtual void add_symbol_class(int id, const rt_string& class_name) = 0;
+	virtual void add_scene(int frame, const rt_string& name) = 0;
+	virtual void add_frame_label(int frame, const rt_string& label) = 0;
+	virtual void add_character(int id, character_def* definition) = 0;
+	//! Takes the tag into the list of the frame being loaded.
+	virtual void add_execute_tag(execute_tag* tag) = 0;
+	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
+	virtual void add_frame_name(const char* name) = 0;
+	virtual bitmap_character_def* get_bitmap_character(int id) = 0;
+	virtual void add_bitmap_character(int id, bitmap_character_def* definition) = 0;
+	virtual sound_sample* get_sound_sample(int id) = 0;
+	virtual void add_sound_sample(int id, sound_sample* sample) = 0;
+	virtual void export_resource(const rt_string& symbol, character_def* definition) = 0;
+	virtual void add_import(const rt_string& source_url, int id, const rt_string& symbol) = 0;
+	virtual void add_bitmap_info(bitmap_info* info) = 0;
+	//! 0 asks the bitmap loaders for real bitmaps, any other value for empty ones.
+	virtual int get_create_bitmaps() const = 0;
+	virtual bool is_multithread() const { return false; }
+
+	//! The frame that tags now being read belong to (the ShowFrame tags read so far).
+	int get_loading_frame() const { return m_loaded_frames; }
+
+	// Loading state that the placement and sound tags keep per timeline.
+	//! Hands back the transforms placed last at the depth (null when none) and records the new ones; a
+	//! null new transform leaves its entry alone.
+	void swap_cached_transforms(int depth, const cxform* cx, const matrix* m, const cxform** previous_cx,
+	                            const matrix** previous_m);
+	void set_file_attributes(bool has_metadata, bool actionscript3);
+	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
+
+	int m_stream_sound_id = -1;
+	int m_stream_sound_format = 0;
+	int m_stream_sound_start_frame = -1;
+
+protected:
+	//! Runs the tag loop from the stream's position to end_position: ShowFrame counts a frame, every other
+	//! tag goes to its registered loader. A movie stops at an End tag; a sprite reads to its tag's end.
+	//! A tag that does not move the stream forward ends the loop (a hostile length cannot hold it).
+	void read_tags(stream* in, int end_position, bool stop_at_end_tag);
+	//! Whether the frame being loaded has a list; logs once when the file has more frames than it said.
+	bool loading_frame_is_listed();
+
+	int m_frame_count = 0;
+	int m_loaded_frames = 0;
+	bool m_stop_loading = false;
+
+private:
+	virtual void on_tag_read(stream* /*in*/) {}
+
+	bool m_file_attributes[3] = {false, false, false};
+	bool m_extra_frames_logged = false;
+	hash<int, const cxform*> m_cxform_cache;
+	hash<int, const matrix*> m_matrix_cache;
+};
+} // namespace swf
+
+#endif

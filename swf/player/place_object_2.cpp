@@ -1,0 +1,333 @@
+// Placement tags: the record readers, the compact tag block and the three ways of playing it.
+#include "player/place_object_2.h"
+
+#include "base/log.h"
+#include "base/rt_string.h"
+#include "base/stream.h"
+#include "base/swf_alloc.h"
+#include "display/character.h"
+#include "display/cxform.h"
+#include "display/effect.h"
+#include "display/matrix.h"
+#include "player/movie_definition_sub.h"
+
+#include <new>
+
+namespace swf
+{
+//! Everything a record carries, gathered before the block is sized.
+struct place_object_2::record
+{
+	bool has_matrix = false;
+	bool has_cxform = false;
+	bool has_name = false;
+	bool has_effect = false;
+	matrix m_matrix;
+	cxform m_cxform;
+	rt_string m_name;
+	effect m_effect;
+	int place_type = PLACE;
+	int ratio = 0;
+	int depth = 0;
+	int character_id = 0;
+	int clip_depth = 0;
+	int tag_type = 0;
+};
+
+namespace
+{
+size_t aligned(size_t offset)
+{
+	const size_t a = alignof(std::max_align_t);
+	return (offset + a - 1) / a * a;
+}
+
+//! Reserves room for one component; 0 (absent) when not carried.
+template <class T>
+uint8_t reserve(bool present, size_t* size)
+{
+	if (!present)
+		return 0;
+	const size_t offset = aligned(*size);
+	*size = offset + sizeof(T);
+	return static_cast<uint8_t>(offset);
+}
+
+const int k_event_flag_bits = 19;
+
+//! Steps over one handler's actions: codes up to and including the end action (0); codes from 0x80 carry
+//! a 16-bit length. Returns the bytes read.
+int skip_action_code(stream* in)
+{
+	const int start = in->get_position();
+	const int end = in->get_tag_end_position();
+	while (in->get_position() < end)
+	{
+		const int code = in->read_u8();
+		if (code == 0)
+			break;
+		if (code >= 0x80)
+		{
+			// A length past the tag's end stops here: seeking out and back would restart a compressed
+			// body's inflation from its start.
+			const int length = in->read_u16();
+			if (length > end - in->get_position())
+				break;
+			in->set_position(in->get_position() + length);
+		}
+	}
+	return in->get_position() - start;
+}
+
+//! Clip actions: the handlers' event flags and code are read so that malformed records are reported; no
+//! handler is made, because the script functions they would become are not part of the loader.
+void read_clip_actions(stream* in, int version)
+{
+	const bool short_flags = version <= 5;
+	in->read_u16();
+	short_flags ? in->read_u16() : in->read_u32();
+	while (in->get_position() < in->get_tag_end_position())
+	{
+		in->align();
+		const uint32_t flags = short_flags ? uint32_t(in->read_u16()) : in->read_u32();
+		if (flags == 0)
+			break;
+		int event_length = static_cast<int>(in->read_u32());
+		if (flags & 0x20000)
+		{
+			in->read_u8();
+			--event_length;
+		}
+		const int read = skip_action_code(in);
+		if (read != event_length)
+		{
+			log_error("swf_event::read(), event_length = %d, but read %d\n", event_length, read);
+			break;
+		}
+		if (flags >> k_event_flag_bits)
+			log_error("swf_event::read() -- unknown event type received, flags = 0x%x\n", flags);
+	}
+}
+
+void read_place_object(stream* in, place_object_2::record& r);
+} // namespace
+
+void* place_object_2::operator new(size_t, block_size size)
+{
+	return SwfAlloc(static_cast<unsigned>(size.bytes), MEMHINT_NONE);
+}
+
+void place_object_2::operator delete(void* block, block_size)
+{
+	SwfFree(block);
+}
+
+void place_object_2::operator delete(void* block)
+{
+	SwfFree(block);
+}
+
+place_object_2::place_object_2(const record& r)
+	: m_place_type(static_cast<uint8_t>(r.place_type))
+	, m_ratio(static_cast<uint16_t>(r.ratio))
+	, m_depth(static_cast<uint16_t>(r.depth))
+	, m_character_id(static_cast<uint16_t>(r.character_id))
+	, m_clip_depth(static_cast<uint16_t>(r.clip_depth))
+	, m_tag_type(static_cast<int16_t>(r.tag_type))
+{
+}
+
+template <class T>
+T* place_object_2::component(uint8_t offset) const
+{
+	if (offset == 0)
+		return nullptr;
+	return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + offset);
+}
+
+const matrix* place_object_2::get_matrix() const
+{
+	return component<matrix>(m_matrix_offset);
+}
+
+const cxform* place_object_2::get_cxform() const
+{
+	return component<cxform>(m_cxform_offset);
+}
+
+const rt_string* place_object_2::get_name() const
+{
+	return component<rt_string>(m_name_offset);
+}
+
+const effect* place_object_2::get_effect() const
+{
+	return component<effect>(m_effect_offset);
+}
+
+place_object_2::~place_object_2()
+{
+	if (m_name_offset != 0)
+		component<rt_string>(m_name_offset)->~rt_string();
+	if (m_effect_offset != 0)
+		component<effect>(m_effect_offset)->~effect();
+}
+
+namespace
+{
+void read_place_object(stream* in, place_object_2::record& r)
+{
+	r.character_id = in->read_u16();
+	r.depth = in->read_u16();
+	r.m_matrix.read(in);
+	r.has_matrix = true;
+	r.has_cxform = true;
+	if (in->get_position() < in->get_tag_end_position())
+		r.m_cxform.read_rgb(in);
+}
+
+void read_place_object_2(stream* in, int tag, int version, place_object_2::record& r)
+{
+	in->align();
+	const bool has_actions = in->read_bool();
+	const bool has_clip_depth = in->read_bool();
+	const bool has_name = in->read_bool();
+	const bool has_ratio = in->read_bool();
+	const bool has_cxform = in->read_bool();
+	const bool has_matrix = in->read_bool();
+	const bool has_character = in->read_bool();
+	const bool move = in->read_bool();
+	bool has_blend_mode = false;
+	bool has_filters = false;
+	if (tag == 70)
+	{
+		in->read_uint(6); // reserved, image, class name, bitmap cache: not used
+		has_blend_mode = in->read_bool();
+		has_filters = in->read_bool();
+	}
+	r.depth = in->read_u16();
+	if (has_character)
+		r.character_id = in->read_u16();
+	if ((r.has_matrix = has_matrix))
+		r.m_matrix.read(in);
+	if ((r.has_cxform = has_cxform))
+		r.m_cxform.read_rgba(in);
+	if (has_ratio)
+		r.ratio = in->read_u16();
+	if ((r.has_name = has_name))
+		in->read_string(&r.m_name);
+	if (has_clip_depth)
+		r.clip_depth = in->read_u16();
+	if (has_filters)
+		read_filter_list(in, r.m_effect);
+	if (has_blend_mode)
+		r.m_effect.m_blend_mode = in->read_u8();
+	r.has_effect = has_filters || has_blend_mode;
+	if (has_actions)
+		read_clip_actions(in, version);
+	if (has_character && move)
+		r.place_type = place_object_2::REPLACE;
+	else if (move)
+		r.place_type = place_object_2::MOVE;
+	else
+		r.place_type = place_object_2::PLACE;
+}
+} // namespace
+
+place_object_2* place_object_2::read(player*, stream* in, int tag, int version, movie_definition_sub* movie)
+{
+	record r;
+	r.tag_type = tag;
+	if (tag == 4)
+		read_place_object(in, r);
+	else
+		read_place_object_2(in, tag, version, r);
+
+	size_t size = sizeof(place_object_2);
+	const uint8_t matrix_offset = reserve<matrix>(r.has_matrix, &size);
+	const uint8_t cxform_offset = reserve<cxform>(r.has_cxform, &size);
+	const uint8_t name_offset = reserve<rt_string>(r.has_name, &size);
+	const uint8_t effect_offset = reserve<effect>(r.has_effect, &size);
+	static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
+	                      4 * alignof(std::max_align_t) < 256,
+	              "component offsets are bytes");
+
+	place_object_2* tag_object = new (block_size{size}) place_object_2(r);
+	tag_object->m_matrix_offset = matrix_offset;
+	tag_object->m_cxform_offset = cxform_offset;
+	tag_object->m_name_offset = name_offset;
+	tag_object->m_effect_offset = effect_offset;
+	if (r.has_matrix)
+		new (tag_object->component<matrix>(matrix_offset)) matrix(r.m_matrix);
+	if (r.has_cxform)
+		new (tag_object->component<cxform>(cxform_offset)) cxform(r.m_cxform);
+	if (r.has_name)
+		new (tag_object->component<rt_string>(name_offset)) rt_string(r.m_name);
+	if (r.has_effect)
+		new (tag_object->component<effect>(effect_offset)) effect(r.m_effect);
+	movie->swap_cached_transforms(r.depth, tag_object->get_cxform(), tag_object->get_matrix(),
+	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
+	return tag_object;
+}
+
+float place_object_2::get_ratio() const
+{
+	return m_ratio == 0 ? 0.0f : static_cast<float>(m_ratio * (1.0 / 65535.0));
+}
+
+void place_object_2::execute(character* target)
+{
+	static const array<swf_event*> no_handlers;
+	switch (m_place_type)
+	{
+	case PLACE:
+		target->add_display_object(m_character_id, m_name_offset ? *get_name() : rt_string(), no_handlers, m_depth,
+		                           m_tag_type != 4, get_cxform(), get_matrix(), get_effect(), get_ratio(), m_clip_depth);
+		break;
+	case MOVE:
+		target->move_display_object(m_depth, get_cxform(), get_matrix(), get_effect(), get_ratio(), m_clip_depth);
+		break;
+	case REPLACE:
+		target->replace_display_object(m_character_id, m_name_offset ? get_name()->c_str() : "", m_depth, get_cxform(),
+		                               get_matrix(), get_effect(), get_ratio(), m_clip_depth);
+		break;
+	}
+}
+
+void place_object_2::execute_state_reverse(character* target, int frame)
+{
+	switch (m_place_type)
+	{
+	case PLACE:
+		target->remove_display_object(m_depth, m_tag_type == 4 ? m_character_id : -1);
+		break;
+	case MOVE:
+		target->move_display_object(m_depth, m_previous_cxform ? m_previous_cxform : &cxform::identity,
+		                            m_previous_matrix ? m_previous_matrix : &matrix::identity,
+		                            m_effect_offset ? get_effect() : &effect::identity, get_ratio(), m_clip_depth);
+		break;
+	case REPLACE:
+	{
+		execute_tag* previous = target->find_previous_replace_or_add_tag(frame, m_depth, -1);
+		if (previous == nullptr)
+			log_error("reverse REPLACE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
+		else
+			previous->execute_state(target);
+		break;
+	}
+	}
+}
+
+int place_object_2::get_depth_id_of_replace_or_add_tag() const
+{
+	if (m_place_type == MOVE)
+		return -1;
+	const uint32_t id = m_tag_type == 4 ? m_character_id : 0xFFFFu;
+	return static_cast<int>((uint32_t(m_depth) << 16) | id);
+}
+
+void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie)
+{
+	movie->add_execute_tag(place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie));
+}
+} // namespace swf

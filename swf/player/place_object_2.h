@@ -1,0 +1,88 @@
+// PlaceObject, PlaceObject2 and PlaceObject3: add, move or replace an object at a depth. One allocation
+// holds the fixed part and only the components (matrix, colour transform, name, effect) the record carries.
+#ifndef SWF_PLAYER_PLACE_OBJECT_2_H
+#define SWF_PLAYER_PLACE_OBJECT_2_H
+
+#include "player/execute_tag.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace swf
+{
+class cxform;
+class matrix;
+class movie_definition_sub;
+class player;
+class rt_string;
+class stream;
+struct effect;
+
+class place_object_2 : public execute_tag
+{
+public:
+	enum place_type
+	{
+		PLACE = 0,
+		MOVE = 1,
+		REPLACE = 2
+	};
+
+	//! Reads tag 4, 26 or 70 at the stream; never null.
+	static place_object_2* read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie);
+	~place_object_2() override;
+	static void operator delete(void* block);
+
+	void execute(character* target) override;
+	void execute_state(character* target) override { execute(target); }
+	void execute_state_reverse(character* target, int frame) override;
+	int get_depth_id_of_replace_or_add_tag() const override;
+	int get_depth() const override { return m_depth; }
+	bool is_place_tag() const override { return true; }
+
+	// The components, null when the record does not carry them.
+	const matrix* get_matrix() const;
+	const cxform* get_cxform() const;
+	const rt_string* get_name() const;
+	const effect* get_effect() const;
+	int get_place_type() const { return m_place_type; }
+	int get_character_id() const { return m_character_id; }
+	const matrix* get_previous_matrix() const { return m_previous_matrix; }
+	const cxform* get_previous_cxform() const { return m_previous_cxform; }
+	//! The morph ratio as 0..1.
+	float get_ratio() const;
+
+	//! What a record carries, gathered by the readers before the block is sized.
+	struct record;
+
+private:
+	struct block_size
+	{
+		size_t bytes;
+	};
+
+	static void* operator new(size_t fixed, block_size size);
+	static void operator delete(void* block, block_size size);
+	explicit place_object_2(const record& r);
+	template <class T>
+	T* component(uint8_t offset) const;
+
+	uint8_t m_name_offset = 0;
+	uint8_t m_cxform_offset = 0;
+	uint8_t m_matrix_offset = 0;
+	uint8_t m_effect_offset = 0;
+	uint8_t m_place_type = PLACE;
+	uint16_t m_ratio = 0;
+	uint16_t m_depth = 0;
+	uint16_t m_character_id = 0;
+	uint16_t m_clip_depth = 0;
+	int16_t m_tag_type = 0;
+	const cxform* m_previous_cxform = nullptr;
+	const matrix* m_previous_matrix = nullptr;
+};
+
+//! Tags 4, 26, 70.
+void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie);
+} // namespace swf
+
+#endif

@@ -1,0 +1,262 @@
+// The tag-loader table, its registration, and the loaders of the small tags (frame labels, symbol
+// classes, scenes, file attributes, and the tags that are read and dropped).
+#include "player/tag_loaders.h"
+
+#include "base/hash.h"
+#include "base/log.h"
+#include "base/rt_string.h"
+#include "base/stream.h"
+#include "player/bitmap_tags.h"
+#include "player/import_export_tags.h"
+#include "player/movie_definition_sub.h"
+#include "player/place_object_2.h"
+#include "player/remove_object_2.h"
+#include "player/set_background_color.h"
+#include "player/sound_tags.h"
+#include "player/sprite_definition.h"
+
+#include <memory>
+
+namespace swf
+{
+namespace
+{
+typedef hash<int, loader_function> loader_table;
+
+//! Made on first use and freed by clears_tag_loaders or at exit.
+std::unique_ptr<loader_table>& tag_loaders()
+{
+	static std::unique_ptr<loader_table> s_tag_loaders;
+	return s_tag_loaders;
+}
+
+const int k_min_table_room = 96;
+
+bool s_verbose_parse = false;
+bool s_verbose_action = false;
+bool s_verbose_dlist = false;
+const bool s_verbose_debug = true;
+
+//! Each record of a count-prefixed table takes at least this many bytes; a count that the tag's bytes
+//! cannot hold is a lie and is cut to what can be there.
+int bounded_count(stream* in, uint32_t count, int min_record_bytes)
+{
+	const int64_t left = int64_t(in->get_tag_end_position()) - in->get_position();
+	const int64_t room = left > 0 ? left / min_record_bytes : 0;
+	return static_cast<int>(int64_t(count) < room ? int64_t(count) : room);
+}
+
+struct registration
+{
+	int tag;
+	loader_function loader;
+};
+
+//! The tags this player understands. Shapes, fonts, texts, buttons and script tags join this table with
+//! the classes that read them.
+const registration k_loaders[] = {
+	{0, end_loader},
+	{4, place_object_2_loader},
+	{5, remove_object_2_loader},
+	{6, define_bits_jpeg_loader},
+	{8, jpeg_tables_loader},
+	{9, set_background_color_loader},
+	{14, define_sound_loader},
+	{15, start_sound_loader},
+	{18, sound_stream_head_loader},
+	{19, sound_stream_block_loader},
+	{20, define_bits_lossless_2_loader},
+	{21, define_bits_jpeg2_loader},
+	{24, null_loader},
+	{26, place_object_2_loader},
+	{28, remove_object_2_loader},
+	{35, define_bits_jpeg3_loader},
+	{36, define_bits_lossless_2_loader},
+	{39, sprite_loader},
+	{43, frame_label_loader},
+	{45, sound_stream_head_loader},
+	{56, export_loader},
+	{57, import_loader},
+	{58, define_enable_debugger_loader},
+	{60, define_video_loader},
+	{61, video_loader},
+	{64, define_enable_debugger_loader},
+	{66, define_tabindex_loader},
+	{69, define_file_attribute_loader},
+	{70, place_object_2_loader},
+	{74, define_csm_textsetting_loader},
+	{76, symbol_class_loader},
+	{77, define_metadata_loader},
+	{86, define_scene_loader},
+	{200, define_native_image_loader},
+};
+} // namespace
+
+bool get_verbose_parse()
+{
+	return s_verbose_parse;
+}
+
+void set_verbose_parse(bool on)
+{
+	s_verbose_parse = on;
+}
+
+bool get_verbose_action()
+{
+	return s_verbose_action;
+}
+
+void set_verbose_action(bool on)
+{
+	s_verbose_action = on;
+}
+
+bool get_verbose_dlist()
+{
+	return s_verbose_dlist;
+}
+
+void set_verbose_dlist(bool on)
+{
+	s_verbose_dlist = on;
+}
+
+bool get_verbose_debug()
+{
+	return s_verbose_debug;
+}
+
+void register_tag_loader(int tag, loader_function loader)
+{
+	std::unique_ptr<loader_table>& table = tag_loaders();
+	if (!table)
+		table.reset(new loader_table());
+	table->add(tag, loader);
+}
+
+bool get_tag_loader(int tag, loader_function* out)
+{
+	const std::unique_ptr<loader_table>& table = tag_loaders();
+	return table && table->get(tag, out);
+}
+
+bool is_tag_loaders_initialized()
+{
+	std::unique_ptr<loader_table>& table = tag_loaders();
+	if (!table)
+		table.reset(new loader_table());
+	const int entries = table->size() > k_min_table_room ? table->size() : k_min_table_room;
+	table->set_raw_capacity(entries * 3 / 2);
+	return table->size() > 0;
+}
+
+void clears_tag_loaders()
+{
+	tag_loaders().reset();
+}
+
+void ensure_loaders_registered()
+{
+	if (is_tag_loaders_initialized())
+		return;
+	for (const registration& r : k_loaders)
+		register_tag_loader(r.tag, r.loader);
+}
+
+void end_loader(stream*, int, movie_definition_sub*)
+{
+}
+
+void null_loader(stream*, int, movie_definition_sub*)
+{
+}
+
+void frame_label_loader(stream* in, int, movie_definition_sub* movie)
+{
+	rt_string name;
+	in->read_string(&name);
+	movie->add_frame_name(name.c_str());
+}
+
+void symbol_class_loader(stream* in, int, movie_definition_sub* movie)
+{
+	const int count = bounded_count(in, in->read_u16(), 3);
+	for (int i = 0; i < count; ++i)
+	{
+		const int id = in->read_u16();
+		rt_string class_name;
+		in->read_string(&class_name);
+		movie->add_symbol_class(id, class_name);
+	}
+}
+
+void define_scene_loader(stream* in, int, movie_definition_sub* movie)
+{
+	const int scenes = bounded_count(in, in->read_vu32(), 2);
+	for (int i = 0; i < scenes; ++i)
+	{
+		const int offset = static_cast<int>(in->read_vu32());
+		rt_string name;
+		in->read_string(&name);
+		movie->add_scene(offset, name);
+	}
+	const int labels = bounded_count(in, in->read_vu32(), 2);
+	for (int i = 0; i < labels; ++i)
+	{
+		const int frame = static_cast<int>(in->read_vu32());
+		rt_string label;
+		in->read_string(&label);
+		movie->add_frame_label(frame, label);
+	}
+}
+
+void define_file_attribute_loader(stream* in, int, movie_definition_sub* movie)
+{
+	const int flags = in->read_u8();
+	in->read_uint(24);
+	movie->set_file_attributes((flags & 0x10) != 0, (flags & 0x08) != 0);
+}
+
+void define_csm_textsetting_loader(stream* in, int tag, movie_definition_sub* movie)
+{
+	const int id = in->read_u16();
+	character_def* definition = movie->get_character_def(id);
+	if (definition == nullptr)
+	{
+		log_error("define_csm_textsetting_loader: can't find character w/ id %d\n", id);
+		return;
+	}
+	definition->csm_textsetting(in, tag);
+}
+
+void define_enable_debugger_loader(stream* in, int tag, movie_definition_sub*)
+{
+	if (tag == 64)
+		in->read_u16();
+	rt_string password_digest;
+	in->read_string(&password_digest);
+}
+
+void define_video_loader(stream* in, int, movie_definition_sub*)
+{
+	in->read_u16();
+}
+
+void video_loader(stream* in, int, movie_definition_sub* movie)
+{
+	movie->get_character_def(in->read_u16());
+}
+
+void define_tabindex_loader(stream* in, int, movie_definition_sub*)
+{
+	in->read_u16();
+	in->read_u16();
+}
+
+void define_metadata_loader(stream* in, int, movie_definition_sub*)
+{
+	rt_string metadata;
+	in->read_string(&metadata);
+}
+} // namespace swf

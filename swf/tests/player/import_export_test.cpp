@@ -1,0 +1,117 @@
+// Movies through the player: the definition library, exports, imports through the opener with the
+// working-folder fallback, import cycles, and movies that fail to load.
+#include "movie_test_support.h"
+
+#include "player/sprite_definition.h"
+
+#include "fixtures/SwfWriter.h"
+
+#include <gtest/gtest.h>
+
+using fixtures::SwfWriter;
+using movie_test::log_capture;
+using movie_test::memory_files;
+
+namespace
+{
+std::vector<uint8_t> library_movie()
+{
+	SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	writer.defineSprite(1, 1, SwfWriter(8, {}, 0, 0)).exportAssets({{1, "Runner"}, {99, "Nothing"}}).showFrame().end();
+	return writer.fws();
+}
+
+std::vector<uint8_t> importing_movie(const std::string& url)
+{
+	SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	writer.importAssets(url, {{20, "runner"}, {21, "Missing"}}).showFrame().end();
+	return writer.cws();
+}
+} // namespace
+
+TEST(ImportExport, ImportsAnExportedSymbolThroughTheOpener)
+{
+	memory_files files;
+	files.files()["lib.swf"] = library_movie();
+	files.files()["main.swf"] = importing_movie("lib.swf");
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	log_capture log;
+	swf::movie_def_impl* main_movie = owner->create_movie("main.swf");
+	ASSERT_NE(main_movie, nullptr);
+	swf::movie_def_impl* library = owner->create_movie("LIB.SWF"); // from the library, without opening
+	ASSERT_NE(library, nullptr);
+	EXPECT_EQ(files.requests(), (std::vector<std::string>{"main.swf", "lib.swf"}));
+	EXPECT_EQ(main_movie->get_character_def(20), library->get_exported_resource("Runner"));
+	EXPECT_NE(main_movie->get_character_def(20), nullptr);
+	EXPECT_EQ(main_movie->get_character_def(21), nullptr);
+	EXPECT_EQ(main_movie->get_player(), owner.get_ptr());
+	EXPECT_TRUE(log.contains("export error: don't know how to export resource 'Nothing'"));
+	EXPECT_EQ(owner->create_movie("Main.swf"), main_movie);
+	EXPECT_EQ(files.requests().size(), 2u);
+}
+
+TEST(ImportExport, FallsBackToTheWorkingFolder)
+{
+	memory_files files;
+	files.files()["assets/lib.swf"] = library_movie();
+	files.files()["main.swf"] = importing_movie("lib.swf");
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	owner->set_workdir("assets/");
+	owner->set_workdir(nullptr);
+	EXPECT_STREQ(owner->get_workdir(), "assets/");
+	swf::movie_def_impl* main_movie = owner->create_movie("main.swf");
+	ASSERT_NE(main_movie, nullptr);
+	EXPECT_EQ(files.requests(), (std::vector<std::string>{"main.swf", "lib.swf", "assets/lib.swf"}));
+	EXPECT_NE(main_movie->get_character_def(20), nullptr);
+}
+
+TEST(ImportExport, UnreachableSourceIsLoggedOnce)
+{
+	memory_files files;
+	files.files()["main.swf"] = importing_movie("gone.swf");
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	log_capture log;
+	swf::movie_def_impl* main_movie = owner->create_movie("main.swf");
+	ASSERT_NE(main_movie, nullptr);
+	EXPECT_TRUE(log.contains("failed to open 'gone.swf'; can't create movie."));
+	EXPECT_TRUE(log.contains("can't import movie from url gone.swf"));
+	EXPECT_EQ(main_movie->get_character_def(20), nullptr);
+}
+
+TEST(ImportExport, ImportCyclesEnd)
+{
+	memory_files files;
+	files.files()["self.swf"] = importing_movie("self.swf");
+	files.files()["a.swf"] = importing_movie("b.swf");
+	files.files()["b.swf"] = importing_movie("A.swf");
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	log_capture log;
+	EXPECT_NE(owner->create_movie("self.swf"), nullptr);
+	EXPECT_TRUE(log.contains("'self.swf' is already being loaded"));
+	log.lines().clear();
+	EXPECT_NE(owner->create_movie("a.swf"), nullptr);
+	EXPECT_TRUE(log.contains("'A.swf' is already being loaded"));
+	EXPECT_NE(owner->create_movie("b.swf"), nullptr);
+}
+
+TEST(ImportExport, AMovieThatFailedToLoadIsNotKept)
+{
+	memory_files files;
+	files.files()["menu.swf"] = {'n', 'o', 't', ' ', 'a', ' ', 's', 'w', 'f'};
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	log_capture log;
+	EXPECT_EQ(owner->create_movie("menu.swf"), nullptr);
+	EXPECT_TRUE(log.contains("does not start with a SWF header"));
+	files.files()["menu.swf"] = library_movie();
+	EXPECT_NE(owner->create_movie("menu.swf"), nullptr);
+	EXPECT_EQ(files.requests().size(), 2u);
+}
+
+TEST(ImportExport, MissingOpenerIsReported)
+{
+	swf::register_file_opener_callback(nullptr);
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	log_capture log;
+	EXPECT_EQ(owner->create_movie("any.swf"), nullptr);
+	EXPECT_TRUE(log.contains("no file opener function"));
+}
