@@ -94,10 +94,10 @@ void morph2_character_def::read(stream* in, int tag_type, bool /*with_style*/, m
 		m_uses_scaling_strokes = in->read_uint(1) != 0;
 	}
 	m_offset = in->read_u32();
-	m_fill_style_count = read_count(in);
+	m_fill_style_count = count_that_fits(in, read_count(in), MIN_FILL_STYLE_BYTES);
 	for (int i = 0; i < m_fill_style_count; ++i)
 		read_fill_pair(in, md);
-	m_line_style_count = read_count(in);
+	m_line_style_count = count_that_fits(in, read_count(in), MIN_LINE_STYLE_BYTES);
 	for (int i = 0; i < m_line_style_count; ++i)
 		read_line_pair(in, tag_type, md);
 	m_shape1->read(in, tag_type, false, md);

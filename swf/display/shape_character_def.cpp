@@ -1,6 +1,7 @@
 // Shape definitions: reading the shape records, the point test and the tessellation walk.
 #include "display/shape_character_def.h"
 
+#include "base/log.h"
 #include "base/stream.h"
 #include "display/character.h"
 #include "display/mesh_set.h"
@@ -119,18 +120,28 @@ void shape_character_def::read(stream* in, int tag_type, bool with_style, movie_
 void shape_character_def::read_style_arrays(stream* in, int tag_type, movie_definition_sub* md)
 {
 	// DefineShape has at most 255 fill styles; later tags extend a count byte of 255 to 16 bits.
-	int fill_count = read_style_count(in, tag_type > DEFINE_SHAPE);
+	int fill_count = count_that_fits(in, read_style_count(in, tag_type > DEFINE_SHAPE), MIN_FILL_STYLE_BYTES);
 	for (int i = 0; i < fill_count; ++i)
 	{
 		m_fill_styles.resize(m_fill_styles.size() + 1);
 		m_fill_styles.back().read(in, tag_type, md);
 	}
-	int line_count = read_style_count(in, true);
+	int line_count = count_that_fits(in, read_style_count(in, true), MIN_LINE_STYLE_BYTES);
 	for (int i = 0; i < line_count; ++i)
 	{
 		m_line_styles.resize(m_line_styles.size() + 1);
 		m_line_styles.back().read(in, tag_type, md);
 	}
+}
+
+int shape_character_def::count_that_fits(stream* in, int count, int min_record_bytes)
+{
+	int64_t left = int64_t(in->get_tag_end_position()) - in->get_position();
+	int64_t room = left > 0 ? left / min_record_bytes : 0;
+	if (count <= room)
+		return count;
+	log_error("shape: %d styles claimed where the tag holds at most %d\n", count, int(room));
+	return int(room);
 }
 
 void shape_character_def::read_shape_records(stream* in, int tag_type, movie_definition_sub* md)

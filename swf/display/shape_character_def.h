@@ -68,6 +68,17 @@ public:
 	bool m_uses_scaling_strokes = false;
 	mutable array<mesh_set*> m_cached_meshes; // owned
 
+protected:
+	enum
+	{
+		//! The fewest bytes a style record takes in a tag: a fill's type byte, a line's width and colour.
+		MIN_FILL_STYLE_BYTES = 1,
+		MIN_LINE_STYLE_BYTES = 5
+	};
+	//! A style count cut to the records the rest of the tag can hold (past a tag's end everything reads
+	//! as zero, so a claimed count would otherwise cost memory without any data behind it).
+	static int count_that_fits(stream* in, int count, int min_record_bytes);
+
 private:
 	void read_style_arrays(stream* in, int tag_type, movie_definition_sub* md);
 	void read_shape_records(stream* in, int tag_type, movie_definition_sub* md);

@@ -84,3 +84,21 @@ TEST(ShapeTags, EveryShapeAndMorphTagLoadsIntoTheDictionary)
 	EXPECT_EQ(dynamic_cast<swf::morph2_character_def*>(movie->get_character_def(7))->m_shape2->m_bound.m_x_max,
 	          200.0f);
 }
+
+TEST(ShapeTags, StyleCountsBeyondTheTagAreCutToItsBytes)
+{
+	movie_test::log_capture log;
+	fixtures::SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	// Character 1: an empty RECT, then 65535 fill styles claimed with two type bytes behind them.
+	writer.tag(32, {1, 0, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
+	// Character 2: a morph claiming 65535 fill pairs and no data.
+	writer.tag(46, {2, 0, 0x00, 0x00, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
+	swf::smart_ptr<swf::movie_def_impl> movie = movie_test::load_movie(writer.showFrame().end().fws());
+	swf::shape_character_def* shape = shape_of(movie.get_ptr(), 1);
+	ASSERT_NE(shape, nullptr);
+	EXPECT_LE(shape->m_fill_styles.size(), 2);
+	swf::shape_character_def* morph = shape_of(movie.get_ptr(), 2);
+	ASSERT_NE(morph, nullptr);
+	EXPECT_EQ(morph->m_fill_styles.size(), 0);
+	EXPECT_TRUE(log.contains("styles claimed where the tag holds at most"));
+}
