@@ -7,6 +7,8 @@ namespace swf
 {
 namespace
 {
+int s_pieces_left = MAX_CURVE_PIECES_PER_SHAPE;
+
 void subdivide(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y, float tolerance,
                void (*emit)(float, float), int depth)
 {
@@ -16,8 +18,9 @@ void subdivide(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y,
 	float qy = (mid_y + p1y) * 0.5f;
 	float dist = std::fabs(mid_x - qx) + std::fabs(mid_y - qy);
 	// A NaN never passes the distance test, so the depth bound is what ends such a curve.
-	if (dist < tolerance || depth >= MAX_CURVE_DEPTH || std::isnan(dist))
+	if (dist < tolerance || depth >= MAX_CURVE_DEPTH || std::isnan(dist) || s_pieces_left <= 0)
 	{
+		--s_pieces_left;
 		emit(p2x, p2y);
 		return;
 	}
@@ -25,6 +28,11 @@ void subdivide(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y,
 	subdivide(qx, qy, (p1x + p2x) * 0.5f, (p1y + p2y) * 0.5f, p2x, p2y, tolerance, emit, depth + 1);
 }
 } // namespace
+
+void reset_curve_piece_budget()
+{
+	s_pieces_left = MAX_CURVE_PIECES_PER_SHAPE;
+}
 
 void flatten_curve(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y, float tolerance,
                    void (*emit)(float x, float y))

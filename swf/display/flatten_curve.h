@@ -7,8 +7,14 @@ namespace swf
 enum
 {
 	//! Halvings of one curve at most: 65536 pieces, whatever the tolerance or a NaN coordinate asks.
-	MAX_CURVE_DEPTH = 16
+	MAX_CURVE_DEPTH = 16,
+	//! Pieces all curves of one shape may be flattened into; past it curves become straight edges, so a
+	//! hostile shape of many huge curves cannot make a tessellation of billions of points.
+	MAX_CURVE_PIECES_PER_SHAPE = 1 << 20
 };
+
+//! Starts the piece budget of a new shape.
+void reset_curve_piece_budget();
 
 //! Emits the end points of straight pieces of the curve from p0 over the control point p1 to p2, ending
 //! exactly at p2. A piece is split while its middle lies tolerance or more (in |dx| + |dy|) off its chord.

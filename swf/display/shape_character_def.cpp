@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/stream.h"
 #include "display/character.h"
+#include "display/flatten_curve.h"
 #include "display/mesh_set.h"
 #include "display/tesselate_new.h"
 
@@ -286,6 +287,7 @@ void shape_character_def::compute_bound(rect* r) const
 
 void shape_character_def::tesselate(float error_tolerance, tesselate::trapezoid_accepter* accepter) const
 {
+	reset_curve_piece_budget();
 	tesselate::begin_shape(accepter, error_tolerance);
 	for (int i = 0; i < m_paths.size(); ++i)
 	{
@@ -302,6 +304,7 @@ void shape_character_def::tesselate(float error_tolerance, tesselate::trapezoid_
 
 void shape_character_def::tesselate_new(float error_tolerance, tesselate_new::mesh_accepter* accepter) const
 {
+	reset_curve_piece_budget();
 	tesselate_new::begin_shape(accepter, error_tolerance);
 	for (int i = 0; i < m_paths.size(); ++i)
 	{

@@ -1,4 +1,5 @@
 // Shape tags written by the fixtures writer read into the expected paths, styles and flags.
+#include "display/mesh_set.h"
 #include "shape_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -253,4 +254,23 @@ TEST(ShapeReading, EdgeConstructorTurnsInfinitiesIntoZero)
 	EXPECT_EQ(e.m_cy, 0.0f);
 	EXPECT_TRUE(std::isnan(e.m_ax));
 	EXPECT_EQ(e.m_ay, 3.0f);
+}
+
+TEST(ShapeReading, CorruptedTagsReadAndTessellateWithinBounds)
+{
+	const std::vector<uint8_t> good = new_styles_body();
+	uint32_t seed = 20;
+	for (int round = 0; round < 300; ++round)
+	{
+		std::vector<uint8_t> bad = good;
+		for (int k = 0; k < 3; ++k)
+		{
+			seed = seed * 1103515245u + 12345u;
+			bad[(seed >> 8) % bad.size()] = uint8_t(seed >> 24);
+		}
+		auto shape = read_shape(bad, 22);
+		swf::mesh_set set(shape.get(), 15.0f);
+		EXPECT_EQ(set.m_layers.size(), 1) << "round " << round;
+		shape->point_test_local(100, 100);
+	}
 }

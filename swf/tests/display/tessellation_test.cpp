@@ -1,4 +1,5 @@
 // Both tessellators: curve flattening, the trapezoid sweep, strip stitching and the triangle-list path.
+#include "display/flatten_curve.h"
 #include "display/mesh_set.h"
 #include "display/shape_character_def.h"
 #include "display/tesselate.h"
@@ -217,4 +218,24 @@ TEST(Tessellation, TriangleListTessellatorCombinesPathsIntoLoops)
 	recorded_triangles none;
 	open.tesselate_new(1.0f, &none);
 	EXPECT_TRUE(none.counts.empty());
+}
+
+TEST(Tessellation, CurvePiecesOfOneShapeAreBudgeted)
+{
+	// Forty curves of 2^24 twips at a tolerance far below a twip would flatten into 65536 pieces each.
+	swf::shape_character_def shape(nullptr);
+	swf::path p(0, 0, 0, 0, 1);
+	for (int i = 0; i < 40; ++i)
+	{
+		float y = (i % 2) ? 0.0f : 16777216.0f;
+		p.m_edges.push_back(swf::edge(float(i) * 1000.0f + 500.0f, 16777216.0f - y, float(i + 1) * 1000.0f, y));
+	}
+	shape.m_paths.push_back(p);
+	recorded_trapezoids out = sweep(shape, 0.000001f);
+	ASSERT_EQ(out.lines.size(), 1u);
+	EXPECT_LE(out.lines[0].size(), size_t(swf::MAX_CURVE_PIECES_PER_SHAPE) + 41);
+	EXPECT_GT(out.lines[0].size(), 40u * 1000u);
+	EXPECT_EQ(out.lines[0].back(), swf::point(40000.0f, 0.0f)); // every curve still ends at its anchor
+	recorded_trapezoids again = sweep(shape, 0.000001f); // the budget is per shape
+	EXPECT_EQ(again.lines[0].size(), out.lines[0].size());
 }
