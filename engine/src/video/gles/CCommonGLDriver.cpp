@@ -75,6 +75,8 @@ CCommonGLDriver::~CCommonGLDriver()
 	if (BatchBuffer)
 		BatchBuffer->drop();
 	deleteMaterialRenders();
+	for (u32 stage = 0; stage < 4; ++stage)
+		rememberTexture(stage, nullptr);
 	if (CurrentRenderTarget)
 		CurrentRenderTarget->drop();
 }
@@ -98,8 +100,8 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 		os::Printer::log(renderer, vendor, ELL_INFORMATION);
 		VendorName = vendor;
 	}
-	for (const ITexture*& texture : CurrentTexture)
-		texture = nullptr;
+	for (u32 stage = 0; stage < 4; ++stage)
+		rememberTexture(stage, nullptr);
 	Extensions.initExtensions(stencilBuffer);
 	if (Extensions.MaxTextureSize)
 		setMaxTextureSize(core::dimension2d<s32>(Extensions.MaxTextureSize, Extensions.MaxTextureSize));
@@ -781,7 +783,7 @@ void CCommonGLDriver::resynchronizeState()
 		ZAZ_GL(TexEnvf)(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.f);
 		ZAZ_GL(Disable)(GL_TEXTURE_2D);
 		ZAZ_GL(BindTexture)(GL_TEXTURE_2D, 0);
-		CurrentTexture[unit] = nullptr;
+		rememberTexture(unit, nullptr);
 	}
 	// Buffers, colour material, depth mask, blending and alpha test as the driver sets them up.
 	ZAZ_GL(BindBuffer)(GL_ARRAY_BUFFER, 0);

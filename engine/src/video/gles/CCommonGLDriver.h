@@ -213,6 +213,8 @@ protected:
 	bool isBatchCompatible(const SMaterial& a, const SMaterial& b) const;
 	void setTextureTransformsOf(const SMaterial& material);
 	void uploadClipPlane(u32 index);
+	//! The texture recorded as bound on a stage, with one reference held.
+	void rememberTexture(u32 stage, const ITexture* texture);
 	void setLightingColors(const SMaterial& material, bool reset);
 	void sendMaterialColor(GLenum parameter, SColor color);
 	void enableState(GLenum cap, bool on);

@@ -287,7 +287,7 @@ bool CCommonGLDriver::setTexture(u32 stage, const ITexture* texture)
 		return true;
 	}
 	setActiveTexture(GL_TEXTURE0 + stage);
-	CurrentTexture[stage] = texture;
+	rememberTexture(stage, texture);
 	if (!texture)
 	{
 		ZAZ_GL(Disable)(GL_TEXTURE_2D);
@@ -295,7 +295,7 @@ bool CCommonGLDriver::setTexture(u32 stage, const ITexture* texture)
 	}
 	if (texture->getDriverType() != getDriverType())
 	{
-		CurrentTexture[stage] = nullptr;
+		rememberTexture(stage, nullptr);
 		ZAZ_GL(Disable)(GL_TEXTURE_2D);
 		os::Printer::log("Fatal Error: Tried to set a texture not owned by this driver.", ELL_ERROR);
 		return false;
@@ -307,6 +307,16 @@ bool CCommonGLDriver::setTexture(u32 stage, const ITexture* texture)
 	if (texture->Flags & ETF_PARAMETERS_DIRTY)
 		const_cast<CCommonGLTexture*>(glTexture)->updateParameters();
 	return true;
+}
+
+void CCommonGLDriver::rememberTexture(u32 stage, const ITexture* texture)
+{
+	// The record holds a reference, so a texture removed elsewhere cannot leave it pointing at freed memory.
+	if (texture)
+		texture->grab();
+	if (CurrentTexture[stage])
+		CurrentTexture[stage]->drop();
+	CurrentTexture[stage] = texture;
 }
 
 bool CCommonGLDriver::disableTextures(u32 first)

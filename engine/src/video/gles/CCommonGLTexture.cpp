@@ -46,6 +46,20 @@ core::dimension2d<s32> storageSize(core::dimension2d<s32> size, bool npot, const
 	return size;
 }
 
+//! Nearest-sample copy pixel by pixel: the image layer's block converters do not handle every pair of formats
+//! (R5G6B5 into R8G8B8 comes out black), while every image reads and writes single pixels in its format.
+void copyScaledPixels(IImage* source, IImage* target)
+{
+	const core::dimension2d<s32>& from = source->getDimension();
+	const core::dimension2d<s32>& to = target->getDimension();
+	for (s32 y = 0; y < to.Height; ++y)
+	{
+		const u32 sy = static_cast<u32>(static_cast<s64>(y) * from.Height / to.Height);
+		for (s32 x = 0; x < to.Width; ++x)
+			target->setPixel(x, y, source->getPixel(static_cast<u32>(static_cast<s64>(x) * from.Width / to.Width), sy));
+	}
+}
+
 //! Pixels of an image in the byte order its OpenGL format takes; converted copies live in buffer.
 const void* uploadPixels(IImage* image, bool bgra, core::array<u8>& buffer)
 {
@@ -86,12 +100,17 @@ CCommonGLTextureStateBackup::CCommonGLTextureStateBackup(CCommonGLDriver* driver
     : Driver(driver), Stage(driver->getExtensionHandler().ShadowState.ActiveTexture - GL_TEXTURE0),
       Texture(Stage < driver->getExtensionHandler().MaxTextureUnits ? driver->getCurrentTexture(Stage) : nullptr)
 {
+	// Held while the record lets go of it in between.
+	if (Texture)
+		Texture->grab();
 }
 
 CCommonGLTextureStateBackup::~CCommonGLTextureStateBackup()
 {
 	Driver->setTexture(Stage, nullptr);
 	Driver->setTexture(Stage, Texture);
+	if (Texture)
+		Texture->drop();
 }
 
 // ---- construction
@@ -183,18 +202,14 @@ bool CCommonGLTexture::getImageData(IImage* image)
 	}
 	TextureSize = storageSize(OriginalSize, Driver->queryFeature(EVDF_TEXTURE_NPOT), Driver->getMaxTextureSize());
 	const ECOLOR_FORMAT format = getBestColorFormat(image->getColorFormat());
-	if (TextureSize != OriginalSize)
-	{
-		Image = new CImage(format, TextureSize);
-		image->copyToScaling(Image);
-	}
-	else if (format == image->getColorFormat())
+	if (TextureSize == OriginalSize && format == image->getColorFormat())
 	{
 		Image = image;
 		Image->grab();
+		return true;
 	}
-	else
-		Image = new CImage(format, image);
+	Image = new CImage(format, TextureSize);
+	copyScaledPixels(image, Image);
 	return true;
 }
 
@@ -318,8 +333,6 @@ void CCommonGLTexture::regenerateMipMapLevels()
 		return;
 	CCommonGLTextureStateBackup backup(Driver);
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
-	core::array<u8> level;
-	level.set_used(Image->getImageDataSizeInBytes());
 	core::array<u8> converted;
 	GLint alignment = 4;
 	ZAZ_GL(GetIntegerv)(GL_UNPACK_ALIGNMENT, &alignment);
@@ -329,7 +342,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 		size.Width = size.Width > 1 ? size.Width / 2 : 1;
 		size.Height = size.Height > 1 ? size.Height / 2 : 1;
 		CImage scaled(Image->getColorFormat(), size);
-		Image->copyToScaling(&scaled);
+		copyScaledPixels(Image, &scaled);
 		const void* pixels = uploadPixels(&scaled, Driver->hasBGRAUpload(), converted);
 		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, index, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
 		                   pixels);
