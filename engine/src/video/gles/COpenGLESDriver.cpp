@@ -153,13 +153,15 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	// switches the colour array as its material needs.
 	setupArrayEnables(1 | 4);
 	const GLboolean lighting = ZAZ_GL(IsEnabled)(GL_LIGHTING), fog = ZAZ_GL(IsEnabled)(GL_FOG),
-	                blend = ZAZ_GL(IsEnabled)(GL_BLEND);
+	                blend = ZAZ_GL(IsEnabled)(GL_BLEND), cull = ZAZ_GL(IsEnabled)(GL_CULL_FACE);
 	GLint blendSource = GL_ONE, blendDestination = GL_ZERO, shadeModel = GL_SMOOTH;
 	ZAZ_GL(GetIntegerv)(GL_BLEND_SRC, &blendSource);
 	ZAZ_GL(GetIntegerv)(GL_BLEND_DST, &blendDestination);
 	ZAZ_GL(GetIntegerv)(GL_SHADE_MODEL, &shadeModel);
 	ZAZ_GL(Disable)(GL_LIGHTING);
 	ZAZ_GL(Disable)(GL_FOG);
+	// The covering quad winds against the driver's clockwise front faces: culling would drop it.
+	ZAZ_GL(Disable)(GL_CULL_FACE);
 	ZAZ_GL(DepthMask)(GL_FALSE);
 	ZAZ_GL(ShadeModel)(GL_FLAT);
 	ZAZ_GL(ColorMask)(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -199,6 +201,8 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 		ZAZ_GL(Disable)(GL_BLEND);
 	ZAZ_GL(ShadeModel)(shadeModel);
 	ZAZ_GL(DepthMask)(ShadowState.DepthMask ? GL_TRUE : GL_FALSE);
+	if (cull)
+		ZAZ_GL(Enable)(GL_CULL_FACE);
 	if (lighting)
 		ZAZ_GL(Enable)(GL_LIGHTING);
 	if (fog)

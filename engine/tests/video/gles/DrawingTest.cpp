@@ -1,5 +1,6 @@
 // Drawing on the real driver: one mesh buffer drawn four ways, every primitive type, lights, fog and scissors.
 #include "GLESDriverTestSupport.h"
+#include "CImage.h"
 #include "CMeshBuffer.h"
 
 #include <cmath>
@@ -269,6 +270,61 @@ TEST_F(Drawing, ScissorFollowsThe3DOrientation)
 	EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
+TEST_F(Drawing, DrawsLargerThanTheIndexBufferAreDrawnDirectly)
+{
+	Driver->endScene();
+	Driver->setDynamicBatchCapatity(0x8000, 8);
+	Driver->beginScene();
+	Driver->setOption(video::EVDO_BATCHING, true);
+	std::vector<video::S3DVertex> vertices = grid();
+	Driver->setMaterial(Unlit);
+	const u16 square[6] = {0, 2, 8, 0, 8, 6};
+	video::CGLCallRecorder::reset();
+	Driver->drawVertexPrimitiveList(vertices.data(), square, 0, 9, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
+	                                video::EIT_16BIT, nullptr);
+	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DrawElements), 1u);
+	frame();
+	EXPECT_TRUE(litNear(100, 350));
+	Driver->setOption(video::EVDO_BATCHING, false);
+}
+
+TEST_F(Drawing, StreamedBuffersUseBufferObjects)
+{
+	scene::CMeshBuffer<video::S3DVertex> buffer;
+	for (const video::S3DVertex& v : grid())
+		buffer.Vertices.push_back(v);
+	for (u16 index : {0, 2, 8, 0, 8, 6})
+		buffer.Indices.push_back(index);
+	buffer.Material = Unlit;
+	buffer.setHardwareMappingHint(scene::EHM_STREAM);
+	Driver->setMaterial(buffer.Material);
+	video::CGLCallRecorder::reset();
+	Driver->drawMeshBuffer(&buffer);
+	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_BufferData), 2u);
+	frame();
+	EXPECT_TRUE(litNear(100, 350));
+	Driver->removeHardwareBuffer(&buffer);
+}
+
+TEST_F(Drawing, SphereMapsOfARangeWriteOnlyThatRange)
+{
+	auto* white = new video::CImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
+	white->fill(White);
+	video::ITexture* texture = Driver->addTexture("sphere", white);
+	white->drop();
+	video::SMaterial sphereMapped = Unlit;
+	sphereMapped.setMaterialType(video::EMT_SPHERE_MAP);
+	sphereMapped.setTexture(0, texture);
+	std::vector<video::S3DVertex> vertices = grid();
+	Driver->setMaterial(sphereMapped);
+	// The range starts at vertex 4: the generated coordinates are stored for vertices 4 to 8 only.
+	const u16 triangle[3] = {4, 5, 8};
+	Driver->drawVertexPrimitiveList(vertices.data(), triangle, 4, 9, 1, video::EVT_STANDARD, scene::EPT_TRIANGLES,
+	                                video::EIT_16BIT, nullptr);
+	frame();
+	EXPECT_TRUE(litNear(215, 280));
+}
+
 TEST_F(Drawing, ViewportOutsideTheTargetIsStoredEmpty)
 {
 	video::CGLCallRecorder::reset();
@@ -282,6 +338,50 @@ TEST_F(Drawing, ViewportOutsideTheTargetIsStoredEmpty)
 	EXPECT_EQ(viewport[1], 430);
 	EXPECT_EQ(viewport[2], 100);
 	EXPECT_EQ(viewport[3], 50);
+}
+} // namespace
+} // namespace test
+} // namespace zaz
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+class StencilShadows : public GLESDriverTest
+{
+protected:
+	void SetUp() override { createDriver(true); }
+};
+
+TEST_F(StencilShadows, ShadowDarkensTheVolumeAndLeavesNoStrayColourArray)
+{
+	Driver->beginScene();
+	Driver->setClearColor(video::SColor(255, 255, 255, 255));
+	Driver->clearBuffers(video::EFB_COLOR | video::EFB_DEPTH);
+	glClear(GL_STENCIL_BUFFER_BIT);
+	// One front face (clockwise, as the driver sets it): the depth-pass count rises to 1 inside it.
+	const core::vector3df volume[3] = {core::vector3df(-0.5f, -0.5f, 0.f), core::vector3df(0.f, 0.5f, 0.f),
+	                                   core::vector3df(0.5f, -0.5f, 0.f)};
+	Driver->drawStencilShadowVolume(volume, 3, false);
+	const video::SColor shadow(255, 0, 0, 0);
+	Driver->drawStencilShadow(true, shadow, shadow, shadow, shadow);
+	EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+	// A lit material without vertex colours: the colour array must be off again for its draw.
+	video::SMaterial lit;
+	lit.setFlag(video::EMF_PER_VERTEX_MATERIAL_COLOR, false);
+	lit.setDiffuseColor(video::SColor(255, 10, 20, 30));
+	lit.checkIfDiffuseIsBatchable();
+	ASSERT_FALSE(lit.isDiffuseBatchable());
+	Driver->setMaterial(lit);
+	Driver->draw3DLine(core::vector3df(0.9f, 0.9f, 0.f), core::vector3df(0.95f, 0.95f, 0.f));
+	EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+	Frame = Context.finishFrame();
+	Driver->endScene();
+	const Pixel inside = pixel(160, 260), outside = pixel(20, 20);
+	EXPECT_LT(inside.R + inside.G + inside.B, 200) << inside;
+	EXPECT_GT(outside.R, 200) << outside;
 }
 } // namespace
 } // namespace test
