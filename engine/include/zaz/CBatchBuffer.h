@@ -137,6 +137,8 @@ private:
 	                    const video::SMaterial* material) const;
 
 	CBuffers Buffers;
+	//! Vertex count kept after the client storage was given up for a hardware buffer.
+	u32 DetachedVertexCount = 0;
 	u32 ChangedID_Vertex = 0;
 	E_HARDWARE_MAPPING MappingHint_Vertex = EHM_NEVER;
 };

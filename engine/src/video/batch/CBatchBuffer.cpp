@@ -3,6 +3,7 @@
 
 #include "IMaterialRenderer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -111,6 +112,8 @@ u32 CBatchBuffer::getMaterialAttributeMask(const video::SMaterial& material) con
 
 u32 CBatchBuffer::getVertexCount() const
 {
+	if (!Buffers.VertexStart)
+		return DetachedVertexCount;
 	const u32 size = getVertexSize();
 	return size ? static_cast<u32>(Buffers.VertexEnd - Buffers.VertexStart) / size : 0;
 }
@@ -121,7 +124,8 @@ u32 CBatchBuffer::getIndexCount() const { return static_cast<u32>(Buffers.IndexE
 
 void CBatchBuffer::commitMaterialChanges(u32 mask)
 {
-	u8* base = Buffers.VertexStart;
+	// Without storage the pointers hold bare offsets; integer arithmetic keeps that well defined.
+	const uintptr_t base = reinterpret_cast<uintptr_t>(Buffers.VertexStart);
 	u32 offset = 12;
 	Vertices.Position = reinterpret_cast<core::vector3df*>(base);
 	Vertices.Normal = nullptr;
@@ -166,26 +170,26 @@ void CBatchBuffer::setVertexBuffer(void* buffer, u32 capacity, bool owns, bool k
 	Buffers.OwnsVertexData = owns && storage;
 	Buffers.VertexStart = storage;
 	Buffers.VertexEndStorage = storage ? storage + capacity : nullptr;
+	DetachedVertexCount = 0;
 	if (keepLayout)
 	{
 		Buffers.VertexEnd = storage ? storage + (used < capacity ? used : capacity) : nullptr;
-		// The offsets of every component inside the vertex stay; only the base moves.
+		// Without client storage (the vertices moved to a hardware buffer) the count must survive.
+		if (!storage && getVertexSize())
+			DetachedVertexCount = static_cast<u32>(used / getVertexSize());
+		// The offsets of every component inside the vertex stay; only the base moves (to 0 without storage,
+		// which leaves plain offsets, as drawing from a buffer object wants them).
+		const uintptr_t from = reinterpret_cast<uintptr_t>(oldStart), to = reinterpret_cast<uintptr_t>(storage);
 		auto rebase = [&](auto*& pointer) {
 			if (pointer)
 				pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(
-				    storage + (reinterpret_cast<const u8*>(pointer) - oldStart));
+				    to + (reinterpret_cast<uintptr_t>(pointer) - from));
 		};
 		rebase(Vertices.Normal);
 		rebase(Vertices.Color0);
 		for (auto& set : Vertices.TexCoord)
 			rebase(set.Coord);
 		Vertices.Position = reinterpret_cast<core::vector3df*>(storage);
-		if (!storage)
-		{
-			// Without client storage (moved to a hardware buffer) the count must survive.
-			Buffers.VertexEnd = reinterpret_cast<u8*>(used);
-			Buffers.VertexEndStorage = Buffers.VertexEnd;
-		}
 		return;
 	}
 	Buffers.VertexEnd = storage;

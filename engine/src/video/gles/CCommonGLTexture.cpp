@@ -2,6 +2,7 @@
 #include "CCommonGLTexture.h"
 
 #include "CCommonGLDriver.h"
+#include "CCommonGLTextureStateBackup.h"
 #include "CGLCallRecorder.h"
 #include "CImage.h"
 #include "CProcessBufferHeap.h"
@@ -93,25 +94,6 @@ const void* uploadPixels(IImage* image, bool bgra, core::array<u8>& buffer)
 	return pixels;
 }
 } // namespace
-
-// ---- state backup
-
-CCommonGLTextureStateBackup::CCommonGLTextureStateBackup(CCommonGLDriver* driver)
-    : Driver(driver), Stage(driver->getExtensionHandler().ShadowState.ActiveTexture - GL_TEXTURE0),
-      Texture(Stage < driver->getExtensionHandler().MaxTextureUnits ? driver->getCurrentTexture(Stage) : nullptr)
-{
-	// Held while the record lets go of it in between.
-	if (Texture)
-		Texture->grab();
-}
-
-CCommonGLTextureStateBackup::~CCommonGLTextureStateBackup()
-{
-	Driver->setTexture(Stage, nullptr);
-	Driver->setTexture(Stage, Texture);
-	if (Texture)
-		Texture->drop();
-}
 
 // ---- construction
 

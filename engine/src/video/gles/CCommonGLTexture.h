@@ -74,21 +74,6 @@ protected:
 	bool ReadOnlyLock = false;
 };
 
-//! Held by the constructors while they bind their own texture: puts the driver's recorded binding of the
-//! active unit back into OpenGL afterwards.
-class CCommonGLTextureStateBackup
-{
-public:
-	explicit CCommonGLTextureStateBackup(CCommonGLDriver* driver);
-	~CCommonGLTextureStateBackup();
-	CCommonGLTextureStateBackup(const CCommonGLTextureStateBackup&) = delete;
-	CCommonGLTextureStateBackup& operator=(const CCommonGLTextureStateBackup&) = delete;
-
-private:
-	CCommonGLDriver* Driver;
-	u32 Stage;
-	const ITexture* Texture;
-};
 } // namespace video
 } // namespace zaz
 

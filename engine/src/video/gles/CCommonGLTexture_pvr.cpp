@@ -1,6 +1,7 @@
 // OpenGL ES textures from native texture files: "BTEX", "pvr\0" and a PVR version 2 texture with its levels.
 #include "CCommonGLDriver.h"
 #include "CCommonGLTexture.h"
+#include "CCommonGLTextureStateBackup.h"
 #include "CGLCallRecorder.h"
 #include "osPrinter.h"
 

@@ -1,5 +1,6 @@
 // Drawing on the real driver: one mesh buffer drawn four ways, every primitive type, lights, fog and scissors.
 #include "GLESDriverTestSupport.h"
+#include "CBatchBuffer.h"
 #include "CImage.h"
 #include "CMeshBuffer.h"
 
@@ -304,6 +305,32 @@ TEST_F(Drawing, StreamedBuffersUseBufferObjects)
 	frame();
 	EXPECT_TRUE(litNear(100, 350));
 	Driver->removeHardwareBuffer(&buffer);
+}
+
+TEST_F(Drawing, BatchMovedToABufferObjectStillDraws)
+{
+	scene::CBatchBuffer batch(Driver);
+	batch.Material = Unlit;
+	batch.commitMaterialChanges(0x05);
+	batch.setVertexBuffer(nullptr, 1024, true, false);
+	batch.setIndexBuffer(nullptr, 64, true, false);
+	std::vector<video::S3DVertex> vertices = grid();
+	video::S3DVertexComponentArrays arrays;
+	arrays = vertices.data();
+	const u16 square[6] = {0, 2, 8, 0, 8, 6};
+	batch.append(square, 0, 2, scene::EPT_TRIANGLES);
+	batch.append(arrays, 0, 9);
+	batch.transferToHardwareBuffer(scene::EHM_STATIC);
+	EXPECT_EQ(batch.getVertexCount(), 9u);
+	EXPECT_EQ(batch.getBuffers().VertexStart, nullptr);
+	EXPECT_EQ(batch.getHardwareMappingHint_Vertex(), scene::EHM_STATIC);
+	clearTo(video::SColor(255, 0, 0, 0));
+	Driver->setMaterial(batch.Material);
+	Driver->drawMeshBuffer(&batch);
+	frame();
+	EXPECT_TRUE(litNear(100, 350));
+	EXPECT_FALSE(litNear(40, 240));
+	Driver->removeHardwareBuffer(&batch);
 }
 
 TEST_F(Drawing, SphereMapsOfARangeWriteOnlyThatRange)
