@@ -249,6 +249,7 @@ void CCommonGLDriver::setTransform(E_TRANSFORMATION_STATE state, const core::mat
 		flush();
 		Matrices[ETS_PROJECTION] = mat;
 		ChangedMatrices |= MarkProjection;
+		ProjectionNeedsRotation = true;
 		break;
 	case ETS_TEXTURE_0:
 	case ETS_TEXTURE_1:
@@ -309,7 +310,7 @@ void CCommonGLDriver::uploadModelView()
 void CCommonGLDriver::uploadProjection()
 {
 	core::matrix4& projection = Matrices[ETS_PROJECTION];
-	if (RenderMode == ERM_2D && OrthoOrientation != EOO_0 && (ChangedMatrices & MarkProjection))
+	if (RenderMode == ERM_2D && OrthoOrientation != EOO_0 && ProjectionNeedsRotation)
 	{
 		// Rotated once per projection handed to setTransform: a second upload sends it unchanged.
 		const core::dimension2d<s32>& size = getCurrentRenderTargetSize();
@@ -335,6 +336,7 @@ void CCommonGLDriver::uploadProjection()
 		projection[14] = 0.f;
 		projection = projection * rotation;
 	}
+	ProjectionNeedsRotation = false;
 	ZAZ_GL(MatrixMode)(GL_PROJECTION);
 	ZAZ_GL(LoadMatrixf)(projection.pointer());
 	ZAZ_GL(MatrixMode)(GL_MODELVIEW);

@@ -247,6 +247,9 @@ protected:
 	core::stringw Name;
 	core::matrix4 Matrices[ETS_COUNT];
 	u16 ChangedMatrices = 0;
+	//! The stored projection came from setTransform and has not been turned for the 2D orientation yet: it is
+	//! turned once, however often it is sent.
+	bool ProjectionNeedsRotation = false;
 	core::matrix4 Saved2DProjection, Saved2DWorld, Saved2DView;
 	s32 RenderMode = ERM_NONE;
 	E_ORTHO_ORIENTATION OrthoOrientation = EOO_270;

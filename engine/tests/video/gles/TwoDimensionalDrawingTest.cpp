@@ -63,6 +63,29 @@ TEST_F(TwoDimensionalDrawing, LandscapeStripsFillTheirPortraitPixels)
 	EXPECT_TRUE(near(pixel(230, 20), 0, 0, 0)) << pixel(230, 20);
 }
 
+TEST_F(TwoDimensionalDrawing, ProjectionSentAgainIsNotTurnedTwice)
+{
+	Driver->beginScene2D();
+	Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 480, 40));
+	Driver->flush();
+	// Forces every transform to be sent again with the next draw.
+	Driver->resynchronizeState();
+	Driver->draw2DRectangle(video::SColor(255, 0, 0, 255), core::rect<s32>(0, 0, 480, 40));
+	Driver->endScene2D();
+	frame();
+	EXPECT_TRUE(near(pixel(300, 240), 0, 0, 255)) << pixel(300, 240);
+	EXPECT_TRUE(near(pixel(100, 240), 0, 0, 0)) << pixel(100, 240);
+}
+
+TEST_F(TwoDimensionalDrawing, BatchingIsOnOnlyBetween2DBeginAndEnd)
+{
+	ASSERT_FALSE(Driver->getOption(video::EVDO_BATCHING));
+	Driver->beginScene2D();
+	EXPECT_TRUE(Driver->getOption(video::EVDO_BATCHING));
+	Driver->endScene2D();
+	EXPECT_FALSE(Driver->getOption(video::EVDO_BATCHING));
+}
+
 TEST_F(TwoDimensionalDrawing, ClippedImageShowsItsCrop)
 {
 	video::ITexture* texture = loadQuadrants();
