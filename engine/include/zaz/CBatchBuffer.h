@@ -113,6 +113,9 @@ public:
 	void overwrite(const u16* indexList, int startIndex, u32 count, E_PRIMITIVE_TYPE pType, u16* dest);
 	//! The box of positions [vertexStart, vertexEnd); unchanged without storage.
 	void getBoundingBox(u32 vertexStart, u32 vertexEnd, core::aabbox3df& box) const;
+	//! Rebuilds the vertices in a compact layout: 16-bit positions (when asked) and texture coordinates with a
+	//! scale and offset per axis, 16-bit or byte normals.
+	void quantizeComponents(bool use16BitNormals, bool quantizePositions);
 	//! Moves the vertices into a driver hardware buffer and frees the client copy; EHM_NEVER only sets the hint.
 	void transferToHardwareBuffer(E_HARDWARE_MAPPING mapping);
 

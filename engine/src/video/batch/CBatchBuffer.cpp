@@ -542,6 +542,144 @@ void CBatchBuffer::getBoundingBox(u32 vertexStart, u32 vertexEnd, core::aabbox3d
 	box.MaxEdge.set(high.X * s.X + o.X, high.Y * s.Y + o.Y, high.Z * s.Z + o.Z);
 }
 
+// ---- quantisation
+
+namespace
+{
+//! Scale and offset that map the range [low, high] of one axis onto signed 16-bit values.
+void quantisation(f32 low, f32 high, f32& scale, f32& offset)
+{
+	scale = (high - low) * 0.000015259022f;
+	offset = (high + low) * 0.5f;
+}
+
+s16 quantise(f32 value, f32 scale, f32 offset) { return scale != 0.f ? static_cast<s16>((value - offset) / scale) : 0; }
+
+void store16(u8* dest, s16 a, s16 b)
+{
+	memcpy(dest, &a, 2);
+	memcpy(dest + 2, &b, 2);
+}
+} // namespace
+
+void CBatchBuffer::quantizeComponents(bool use16BitNormals, bool quantizePositions)
+{
+	const u32 count = getVertexCount();
+	if (!Buffers.VertexStart)
+		return;
+	const bool normals = (VertexAttributeMask & MaskNormal) && Vertices.Normal;
+	const bool colors = (VertexAttributeMask & MaskColor) && Vertices.Color0;
+	u32 offset = quantizePositions ? 6 : 12;
+	const u32 normalOffset = offset;
+	if (normals)
+		offset += use16BitNormals ? 6 : 4;
+	const u32 colorOffset = offset;
+	if (colors)
+		offset += 4;
+	u32 texOffset[S3DVertexComponentArrays::MAX_TEXTURES] = {};
+	for (u32 set = 0; set < S3DVertexComponentArrays::MAX_TEXTURES; ++set)
+		if ((VertexAttributeMask & (MaskTexCoord0 << set)) && Vertices.TexCoord[set].Coord)
+		{
+			texOffset[set] = offset;
+			offset += 4;
+		}
+	const u32 stride = (offset + 3) & ~3u;
+	u8* storage = new u8[static_cast<size_t>(stride) * count + 1];
+	S3DVertexComponentArrays layout = Vertices;
+
+	core::aabbox3df box(core::vector3df(0.f, 0.f, 0.f));
+	if (count)
+		box.reset(getPosition(0));
+	for (u32 v = 1; v < count; ++v)
+		box.addInternalPoint(getPosition(v));
+	f32 scale[3] = {1.f, 1.f, 1.f}, center[3] = {0.f, 0.f, 0.f};
+	if (quantizePositions)
+	{
+		quantisation(box.MinEdge.X, box.MaxEdge.X, scale[0], center[0]);
+		quantisation(box.MinEdge.Y, box.MaxEdge.Y, scale[1], center[1]);
+		quantisation(box.MinEdge.Z, box.MaxEdge.Z, scale[2], center[2]);
+	}
+	f32 texScale[2][2] = {}, texCenter[2][2] = {};
+	for (u32 set = 0; set < S3DVertexComponentArrays::MAX_TEXTURES; ++set)
+	{
+		if (!texOffset[set])
+			continue;
+		core::vector2d<f32> low, high;
+		for (u32 v = 0; v < count; ++v)
+		{
+			const core::vector2d<f32>& t = getTCoords(v, set);
+			low = v ? core::vector2d<f32>(core::min_(low.X, t.X), core::min_(low.Y, t.Y)) : t;
+			high = v ? core::vector2d<f32>(core::max_(high.X, t.X), core::max_(high.Y, t.Y)) : t;
+		}
+		quantisation(low.X, high.X, texScale[set][0], texCenter[set][0]);
+		quantisation(low.Y, high.Y, texScale[set][1], texCenter[set][1]);
+	}
+
+	for (u32 v = 0; v < count; ++v)
+	{
+		u8* out = storage + static_cast<size_t>(v) * stride;
+		const core::vector3df& p = getPosition(v);
+		if (quantizePositions)
+		{
+			store16(out, quantise(p.X, scale[0], center[0]), quantise(p.Y, scale[1], center[1]));
+			const s16 z = quantise(p.Z, scale[2], center[2]);
+			memcpy(out + 4, &z, 2);
+		}
+		else
+			memcpy(out, &p, 12);
+		if (normals)
+		{
+			const core::vector3df& n = getNormal(v);
+			if (use16BitNormals)
+			{
+				store16(out + normalOffset, static_cast<s16>(n.X * 32767.f), static_cast<s16>(n.Y * 32767.f));
+				const s16 z = static_cast<s16>(n.Z * 32767.f);
+				memcpy(out + normalOffset + 4, &z, 2);
+			}
+			else
+			{
+				const c8 bytes[4] = {static_cast<c8>(n.X * 127.f), static_cast<c8>(n.Y * 127.f),
+				                     static_cast<c8>(n.Z * 127.f), 0};
+				memcpy(out + normalOffset, bytes, 4);
+			}
+		}
+		if (colors)
+			memcpy(out + colorOffset, elementAt<u8>(Vertices.Color0, Vertices.Color0Stride, v), 4);
+		for (u32 set = 0; set < S3DVertexComponentArrays::MAX_TEXTURES; ++set)
+			if (texOffset[set])
+			{
+				const core::vector2d<f32>& t = getTCoords(v, set);
+				store16(out + texOffset[set], quantise(t.X, texScale[set][0], texCenter[set][0]),
+				        quantise(t.Y, texScale[set][1], texCenter[set][1]));
+			}
+	}
+
+	layout.PositionType = quantizePositions ? S3DVertexComponentArrays::ECT_SHORT : S3DVertexComponentArrays::ECT_FLOAT;
+	layout.Position = reinterpret_cast<core::vector3df*>(storage);
+	layout.PositionStride = stride;
+	layout.PositionScale = quantizePositions ? core::vector3df(scale[0], scale[1], scale[2]) : core::vector3df(1.f, 1.f, 1.f);
+	layout.PositionOffset = quantizePositions ? core::vector3df(center[0], center[1], center[2]) : core::vector3df(0.f, 0.f, 0.f);
+	layout.Normal = normals ? reinterpret_cast<core::vector3df*>(storage + normalOffset) : nullptr;
+	layout.NormalType = use16BitNormals ? S3DVertexComponentArrays::ECT_SHORT : S3DVertexComponentArrays::ECT_BYTE;
+	layout.NormalStride = stride;
+	layout.Color0 = colors ? reinterpret_cast<video::SColor*>(storage + colorOffset) : nullptr;
+	layout.Color0Stride = stride;
+	for (u32 set = 0; set < S3DVertexComponentArrays::MAX_TEXTURES; ++set)
+	{
+		auto& component = layout.TexCoord[set];
+		component.Coord = texOffset[set] ? reinterpret_cast<core::vector2d<f32>*>(storage + texOffset[set]) : nullptr;
+		component.Type = S3DVertexComponentArrays::ECT_SHORT;
+		component.Stride = stride;
+		component.Scale = core::vector3df(texScale[set][0], texScale[set][1], 0.f);
+		component.Offset = core::vector3df(texCenter[set][0], texCenter[set][1], 0.f);
+	}
+	Buffers.releaseVertices();
+	Buffers.VertexStart = storage;
+	Buffers.VertexEnd = Buffers.VertexEndStorage = storage + static_cast<size_t>(stride) * count;
+	Buffers.OwnsVertexData = true;
+	Vertices = layout;
+}
+
 void CBatchBuffer::transferToHardwareBuffer(E_HARDWARE_MAPPING mapping)
 {
 	setHardwareMappingHint(mapping, EBT_VERTEX);

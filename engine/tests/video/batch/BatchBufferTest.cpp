@@ -217,6 +217,39 @@ TEST_F(BatchBufferTest, CopyIsTrimmedToTheDataInUse)
 	EXPECT_EQ(copy.getIndices()[5], 3);
 }
 
+TEST_F(BatchBufferTest, QuantisedLayoutKeepsPositionsWithinTheirStep)
+{
+	Buffer.commitMaterialChanges(0x17);
+	std::vector<video::S3DVertex> vertices(3);
+	vertices[0] = video::S3DVertex(-2.f, 0.f, 5.f, 0.f, 1.f, 0.f, video::SColor(255, 1, 2, 3), 0.f, 0.f);
+	vertices[1] = video::S3DVertex(2.f, 4.f, 5.f, 1.f, 0.f, 0.f, video::SColor(255, 4, 5, 6), 1.f, 0.5f);
+	vertices[2] = video::S3DVertex(0.f, 1.f, 5.f, 0.f, 0.f, 1.f, video::SColor(255, 7, 8, 9), 0.5f, 1.f);
+	Buffer.append(describe(vertices), 0, 3);
+	Buffer.quantizeComponents(false, true);
+	EXPECT_EQ(Buffer.getVertexCount(), 3u);
+	// 6 position bytes, 4 normal bytes, 4 colour bytes, 4 texture bytes.
+	EXPECT_EQ(Buffer.getVertexSize(), 20u);
+	const S3DVertexComponentArrays& q = Buffer.Vertices;
+	ASSERT_EQ(q.PositionType, S3DVertexComponentArrays::ECT_SHORT);
+	for (u32 v = 0; v < 3; ++v)
+	{
+		const auto* p = reinterpret_cast<const core::vector3d<short>*>(reinterpret_cast<const u8*>(q.Position) +
+		                                                                v * q.PositionStride);
+		EXPECT_NEAR(p->X * q.PositionScale.X + q.PositionOffset.X, vertices[v].Pos.X, 1e-3f);
+		EXPECT_NEAR(p->Y * q.PositionScale.Y + q.PositionOffset.Y, vertices[v].Pos.Y, 1e-3f);
+		EXPECT_EQ(p->Z, 0) << "an axis without extent stores 0";
+		EXPECT_FLOAT_EQ(p->Z * q.PositionScale.Z + q.PositionOffset.Z, 5.f);
+		const auto* c = reinterpret_cast<const u8*>(q.Color0) + v * q.Color0Stride;
+		EXPECT_EQ(c[0], vertices[v].Color.getRed());
+	}
+	const auto* n = reinterpret_cast<const c8*>(q.Normal) + q.NormalStride;
+	EXPECT_EQ(n[0], 127);
+	core::aabbox3df box;
+	Buffer.getBoundingBox(0, 3, box);
+	EXPECT_NEAR(box.MinEdge.X, -2.f, 1e-3f);
+	EXPECT_NEAR(box.MaxEdge.Y, 4.f, 1e-3f);
+}
+
 TEST_F(BatchBufferTest, ForeignStorageKeepsLayoutWhenAsked)
 {
 	Buffer.commitMaterialChanges(0x15);
