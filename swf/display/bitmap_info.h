@@ -15,17 +15,36 @@ class ITexture;
 
 namespace swf
 {
-//! The base is what the player keeps without a renderer: the size only. Renderers derive their textures.
+//! The base is what the player keeps without a renderer: the size only, no pixels. Renderers derive their
+//! textures from it.
 class bitmap_info : public ref_counted
 {
 public:
+	enum filter_mode
+	{
+		FILTER_NEAREST = 0,
+		FILTER_LINEAR = 1
+	};
+
+	bitmap_info() : bitmap_info(0, 0) {}
 	bitmap_info(int width, int height) : m_width(width), m_height(height) {}
 
-	int get_width() const { return m_width; }
-	int get_height() const { return m_height; }
+	//! A renderer creates its texture here, on first use.
+	virtual void layout() {}
+	virtual void activate() {}
+	virtual void set_writable() {}
+	//! Writable pixels, rows of width x bytes-per-pixel bytes; null when the bitmap has none.
+	virtual unsigned char* lock() { return nullptr; }
+	//! The pixels written since lock take effect.
+	virtual void unlock() {}
 	//! The engine texture to draw instead of the bitmap's pixels; not owned.
 	virtual void set_texture(zaz::video::ITexture* texture) { m_texture = texture; }
 	zaz::video::ITexture* get_texture() const { return m_texture; }
+	//! Pixels.
+	virtual int get_width() const { return m_width; }
+	virtual int get_height() const { return m_height; }
+	virtual void set_min_filter(filter_mode) {}
+	virtual void set_mag_filter(filter_mode) {}
 
 private:
 	int m_width;

@@ -1,4 +1,4 @@
-// The installed renderer.
+// The installed renderer and the base renderer's texture objects that know only their size.
 #include "display/render_handler.h"
 
 #include "base/image.h"
@@ -26,14 +26,26 @@ bitmap_info* render_handler::create_bitmap_info_empty()
 	return new bitmap_info(0, 0);
 }
 
+bitmap_info* render_handler::create_bitmap_info_alpha(int width, int height, unsigned char*)
+{
+	return new bitmap_info(width, height);
+}
+
 bitmap_info* render_handler::create_bitmap_info_rgb(image_rgb* image)
 {
-	return new bitmap_info(image->m_width, image->m_height);
+	return image != nullptr ? new bitmap_info(image->m_width, image->m_height) : new bitmap_info;
 }
 
 bitmap_info* render_handler::create_bitmap_info_rgba(image_rgba* image)
 {
-	return new bitmap_info(image->m_width, image->m_height);
+	return image != nullptr ? new bitmap_info(image->m_width, image->m_height) : new bitmap_info;
+}
+
+bitmap_info* render_handler::create_bitmap_info_texture(zaz::video::ITexture* texture)
+{
+	bitmap_info* bi = new bitmap_info;
+	bi->set_texture(texture);
+	return bi;
 }
 
 bitmap_info* render_handler::create_bitmap_info_native(int width, int height, membuf*)
@@ -41,47 +53,8 @@ bitmap_info* render_handler::create_bitmap_info_native(int width, int height, me
 	return new bitmap_info(width, height);
 }
 
-namespace render
+bitmap_info* render_handler::create_bitmap_info_target(int width, int height)
 {
-namespace
-{
-//! The installed renderer, or the base behaviour when there is none.
-render_handler& handler_or_base()
-{
-	struct sizes_only : render_handler
-	{
-		void begin_display_callback() override {}
-		void end_display_callback() override {}
-	};
-	static sizes_only base;
-	return s_render_handler != nullptr ? *s_render_handler : base;
+	return new bitmap_info(width, height);
 }
-} // namespace
-
-bitmap_info* create_bitmap_info_empty()
-{
-	return handler_or_base().create_bitmap_info_empty();
-}
-
-bitmap_info* create_bitmap_info_rgb(image_rgb* image)
-{
-	return handler_or_base().create_bitmap_info_rgb(image);
-}
-
-bitmap_info* create_bitmap_info_rgba(image_rgba* image)
-{
-	return handler_or_base().create_bitmap_info_rgba(image);
-}
-
-bitmap_info* create_bitmap_info_native(int width, int height, membuf* data)
-{
-	return handler_or_base().create_bitmap_info_native(width, height, data);
-}
-
-void draw_bitmap(const matrix& m, bitmap_info* bitmap, const rect& coords, const rect& uv, const rgba& color)
-{
-	if (s_render_handler != nullptr)
-		s_render_handler->draw_bitmap(m, bitmap, coords, uv, color);
-}
-} // namespace render
 } // namespace swf

@@ -13,6 +13,7 @@
 #include "player/place_object_2.h"
 #include "player/remove_object_2.h"
 #include "player/set_background_color.h"
+#include "player/shape_tags.h"
 #include "player/sound_tags.h"
 #include "player/sprite_definition.h"
 
@@ -53,10 +54,11 @@ struct registration
 	loader_function loader;
 };
 
-//! The tags this player understands. Shapes, fonts, texts, buttons and script tags join this table with
-//! the classes that read them.
+//! The tags this player understands. Fonts, texts, buttons and script tags join this table with the
+//! classes that read them.
 const registration k_loaders[] = {
 	{0, end_loader},
+	{2, define_shape_loader},
 	{4, place_object_2_loader},
 	{5, remove_object_2_loader},
 	{6, define_bits_jpeg_loader},
@@ -69,14 +71,17 @@ const registration k_loaders[] = {
 	{19, sound_stream_block_loader},
 	{20, define_bits_lossless_2_loader},
 	{21, define_bits_jpeg2_loader},
+	{22, define_shape_loader},
 	{24, null_loader},
 	{26, place_object_2_loader},
 	{28, remove_object_2_loader},
+	{32, define_shape_loader},
 	{35, define_bits_jpeg3_loader},
 	{36, define_bits_lossless_2_loader},
 	{39, sprite_loader},
 	{43, frame_label_loader},
 	{45, sound_stream_head_loader},
+	{46, define_shape_morph_loader},
 	{56, export_loader},
 	{57, import_loader},
 	{58, define_enable_debugger_loader},
@@ -90,6 +95,8 @@ const registration k_loaders[] = {
 	{74, define_csm_textsetting_loader},
 	{76, symbol_class_loader},
 	{77, define_metadata_loader},
+	{83, define_shape_loader},
+	{84, define_shape_morph_loader},
 	{86, define_scene_loader},
 	{200, define_native_image_loader},
 };

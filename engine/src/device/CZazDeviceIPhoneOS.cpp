@@ -4,6 +4,7 @@
 #include "CNullDriver.h"
 #include "IVideoDriver.h"
 #include "osTimer.h"
+#include "zazOpenGLDriver.h"
 #include "platform/cinema.h"
 #include "platform/pdk.h"
 #include "platform/screen.h"
@@ -38,8 +39,8 @@ video::IVideoDriver* createNullDriverOnDevice(const SDazizidoCreationParameters&
 	return video::createNullDriver(fileSystem, params.WindowSize);
 }
 
-// The drivers this device can build, by requested type. The OpenGL ES driver joins as the row of the OpenGL
-// family (every type whose family bits give EDT_OPENGL_FAMILY).
+// The drivers this device can build, by requested type. The OpenGL ES driver is the row of the OpenGL
+// family: every type whose family bits give EDT_OPENGL_FAMILY.
 struct SDriverRow
 {
 	video::E_DRIVER_TYPE type;
@@ -47,6 +48,7 @@ struct SDriverRow
 };
 const SDriverRow DriverTable[] = {
 	{video::EDT_NULL, createNullDriverOnDevice},
+	{video::EDT_OPENGL_FAMILY, video::createOpenGLDriver},
 };
 
 DriverCreator findDriverCreator(video::E_DRIVER_TYPE type)

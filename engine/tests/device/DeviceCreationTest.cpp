@@ -4,6 +4,7 @@
 #include "CZazDeviceStub.h"
 #include "DeviceTestSupport.h"
 #include "ITimer.h"
+#include "IImage.h"
 #include "IVideoDriver.h"
 #include "../LogCapture.h"
 #include "osTimer.h"
@@ -141,6 +142,27 @@ TEST_F(DeviceCreation, MissingDriverKindGivesNoDeviceAndSaysWhy)
 	EXPECT_EQ(device, nullptr);
 	EXPECT_NE(errors.find("no video driver of type 24"), std::string::npos) << errors;
 	EXPECT_EQ(DazizidoDevice::ProcessBufferInitCount, 0);
+}
+
+// The OpenGL family gets the OpenGL ES driver on the headless frame buffer: a clear reads back.
+TEST_F(DeviceCreation, OpenGLDeviceDrawsThroughTheOpenGLESDriver)
+{
+	DazizidoDevice* device =
+	    createDevice(video::EDT_OPENGL, core::dimension2d<s32>(320, 480), 16, false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	video::IVideoDriver* driver = device->getVideoDriver();
+	ASSERT_NE(driver, nullptr);
+	driver->beginScene();
+	driver->setClearColor(video::SColor(255, 0, 0, 255));
+	driver->clearBuffers(video::EFB_COLOR);
+	video::IImage* shot = driver->createScreenShot();
+	driver->endScene();
+	ASSERT_NE(shot, nullptr);
+	const video::SColor pixel = shot->getPixel(160, 240);
+	EXPECT_EQ(pixel.getBlue(), 255u);
+	EXPECT_EQ(pixel.getRed(), 0u);
+	shot->drop();
+	device->drop();
 }
 
 // SDL cannot start its video: no device for a real driver; a null-driver device comes back closed and empty.

@@ -19,7 +19,7 @@ namespace
 {
 //! The corpus beside the checkout; SKATE_CONFORMANCE_DIR points elsewhere (a worktree's run).
 const std::string k_corpus = std::getenv("SKATE_CONFORMANCE_DIR") != nullptr ? std::getenv("SKATE_CONFORMANCE_DIR")
-                                                                               : SKATE_SWF_CONFORMANCE_DIR "/..";
+                                                                               : SKATE_CONFORMANCE_DIR;
 
 struct corpus_movie
 {

@@ -2,6 +2,7 @@
 // lazily recomputed world transforms, blend modes, the display callback and mouse dragging.
 #include "display/character.h"
 #include "display/render_handler.h"
+#include "recording_render_handler.h"
 #include "player/character_def.h"
 #include "player/player.h"
 #include "player/standard_method_map.h"
@@ -342,11 +343,10 @@ TEST_F(DisplayObject, DraggingFollowsTheMouseWithinTheBounds)
 
 namespace
 {
-struct recording_renderer : swf::render_handler
+struct recording_renderer : recording_render_handler
 {
 	void begin_display_callback() override { events.push_back("begin"); }
 	void end_display_callback() override { events.push_back("end"); }
-	std::vector<std::string> events;
 };
 recording_renderer* s_renderer = nullptr;
 

@@ -148,7 +148,8 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 	for (int id = 2; id <= 8; ++id)
 	{
 		ASSERT_NE(movie->get_bitmap_character(id), nullptr) << id;
-		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), 0) << id;
+		// With a renderer installed they get its empty texture: 2 x 2 alpha, one opaque texel.
+		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), 2) << id;
 	}
 	EXPECT_TRUE(renderer.pixels.empty());
 	EXPECT_EQ(log.lines().size(), 6u);

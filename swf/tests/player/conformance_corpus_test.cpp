@@ -14,11 +14,11 @@
 
 namespace
 {
-//! The corpus beside the checkout, or where SKATE_SWF_CONFORMANCE_DIR points.
+//! The corpus movies beside the checkout, or under the folder SKATE_CONFORMANCE_DIR names.
 std::filesystem::path corpus_folder()
 {
-	const char* from_environment = std::getenv("SKATE_SWF_CONFORMANCE_DIR");
-	return from_environment != nullptr ? from_environment : SKATE_SWF_CONFORMANCE_DIR;
+	const char* from_environment = std::getenv("SKATE_CONFORMANCE_DIR");
+	return std::filesystem::path(from_environment != nullptr ? from_environment : SKATE_CONFORMANCE_DIR) / "swf";
 }
 
 std::vector<uint8_t> read_file(const std::filesystem::path& path)

@@ -1,0 +1,80 @@
+// zaz::video::CCommonGLTexture: an image held by OpenGL ES, its lazy sampling parameters and uploads.
+#ifndef ZAZ_C_COMMON_GL_TEXTURE_H
+#define ZAZ_C_COMMON_GL_TEXTURE_H
+
+#include "IImage.h"
+#include "IReadFile.h"
+#include "ITexture.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+namespace zaz
+{
+namespace video
+{
+class CCommonGLDriver;
+
+//! No software copy of the pixels is kept after creation; a lock reads them back from a copy made on the
+//! first lock. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
+//! every upload is committed to video memory at once with one invisible draw.
+class CCommonGLTexture : public ITexture
+{
+public:
+	//! From a software image, scaled up to powers of two without the non-power-of-two feature and down
+	//! to the implementation's maximum size.
+	CCommonGLTexture(IImage* image, const c8* name, CCommonGLDriver* driver);
+	//! From a native texture file ("BTEX", "pvr" and a PVR version 2 texture).
+	CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonGLDriver* driver);
+	//! A render target of the given size.
+	CCommonGLTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver);
+	~CCommonGLTexture() override;
+
+	void* lock(bool readOnly = false) override;
+	void unlock() override;
+	const core::dimension2d<s32>& getOriginalSize() const override { return OriginalSize; }
+	const core::dimension2d<s32>& getSize() const override { return TextureSize; }
+	E_DRIVER_TYPE getDriverType() const override { return EDT_OPENGL_FAMILY; }
+	u32 getPitch() const override { return Image ? Image->getPitch() : 0; }
+	void regenerateMipMapLevels() override;
+	void copyPixelsFromColorBuffer(const core::rect<s32>& area) override;
+
+	GLuint getOpenGLTextureName() const { return TextureName; }
+	bool isValid() const { return TextureName != 0; }
+	void setIsRenderTarget(bool on);
+	//! Viewport of the texture's size, for drawing into it.
+	void bindRTT();
+	//! Copies the lower-left block of the colour buffer into the texture.
+	void unbindRTT();
+	//! Sends the dirty sampling parameters; the texture is bound on the active unit.
+	void updateParameters();
+
+protected:
+	ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;
+	//! Makes the image the upload works from; false (logged) when there is none to make.
+	bool getImageData(IImage* image);
+	//! Uploads the retained image: a new level 0 or a replacement of it.
+	void copyTexture(bool newTexture);
+	//! Draws one point that changes nothing, so OpenGL commits the bound texture now.
+	void forceCommitToVRAM() const;
+	//! Reads GL errors after an upload; false (logged) on one.
+	bool checkUploadError(const c8* what) const;
+	//! Answers the name of a new texture with every level of a PVR file, or 0.
+	GLuint loadPVRTexture(io::IReadFile* file, u32& levelCount);
+
+	core::dimension2d<s32> OriginalSize;
+	//! Size of the OpenGL storage (power-of-two and maximum rules applied).
+	core::dimension2d<s32> TextureSize;
+	CCommonGLDriver* Driver;
+	IImage* Image = nullptr;
+	GLuint TextureName = 0;
+	GLint InternalFormat = GL_RGBA;
+	GLenum PixelFormat = GL_RGBA;
+	GLenum PixelType = GL_UNSIGNED_BYTE;
+	bool ReadOnlyLock = false;
+};
+
+} // namespace video
+} // namespace zaz
+
+#endif

@@ -1,0 +1,277 @@
+// The trapezoid tessellator.
+#include "display/tesselate.h"
+
+#include "base/array.h"
+#include "display/flatten_curve.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace swf
+{
+namespace tesselate
+{
+namespace
+{
+//! One flattened edge, oriented downward; styles 0-based, negative none.
+struct fill_segment
+{
+	point m_begin; // the end with the smaller y
+	point m_end;
+	int m_left_style = -1;
+	int m_right_style = -1;
+	int m_line_style = -1;
+};
+
+trapezoid_accepter* s_accepter = nullptr;
+float s_tolerance = 1.0f;
+array<fill_segment> s_current_segments;
+array<point> s_current_path;
+point s_last_point;
+int s_current_left_style = -1;
+int s_current_right_style = -1;
+int s_current_line_style = -1;
+bool s_shape_has_fill = false;
+bool s_shape_has_line = false;
+
+int compare_segment_y(const void* a, const void* b)
+{
+	const fill_segment* sa = static_cast<const fill_segment*>(a);
+	const fill_segment* sb = static_cast<const fill_segment*>(b);
+	if (sa->m_begin.m_y != sb->m_begin.m_y)
+		return sa->m_begin.m_y < sb->m_begin.m_y ? -1 : 1;
+	if (sa->m_end.m_y != sb->m_end.m_y)
+		return sa->m_end.m_y < sb->m_end.m_y ? -1 : 1;
+	return 0;
+}
+
+int compare_segment_x(const void* a, const void* b)
+{
+	const fill_segment* sa = static_cast<const fill_segment*>(a);
+	const fill_segment* sb = static_cast<const fill_segment*>(b);
+	if (sa->m_begin.m_x != sb->m_begin.m_x)
+		return sa->m_begin.m_x < sb->m_begin.m_x ? -1 : 1;
+	if (sa->m_end.m_x != sb->m_end.m_x)
+		return sa->m_end.m_x < sb->m_end.m_x ? -1 : 1;
+	return 0;
+}
+
+void sort_segments(fill_segment* first, int count, int (*compare)(const void*, const void*))
+{
+	if (count > 1)
+		qsort(first, size_t(count), sizeof(fill_segment), compare);
+}
+
+void swap_styles(fill_segment& a, fill_segment& b)
+{
+	fill_segment t = a;
+	a.m_left_style = b.m_left_style;
+	a.m_right_style = b.m_right_style;
+	a.m_line_style = b.m_line_style;
+	b.m_left_style = t.m_left_style;
+	b.m_right_style = t.m_right_style;
+	b.m_line_style = t.m_line_style;
+}
+
+bool cancel_each_other(const fill_segment& a, const fill_segment& b)
+{
+	return a.m_begin.m_x == b.m_begin.m_x && a.m_end.m_x == b.m_end.m_x && a.m_left_style == b.m_right_style &&
+	       a.m_right_style == b.m_left_style;
+}
+
+void remove_at(array<fill_segment>& slab, int i, int count)
+{
+	for (int k = i; k + count < slab.size(); ++k)
+		slab[k] = slab[k + count];
+	slab.resize(slab.size() - count);
+}
+
+//! Neighbours that cross inside the slab exchange their bottoms; coincident edges of opposite sides cancel.
+void untangle_slab(array<fill_segment>& slab)
+{
+	int i = 0;
+	while (i < slab.size() - 1)
+	{
+		fill_segment& a = slab[i];
+		fill_segment& b = slab[i + 1];
+		if (a.m_end.m_x > b.m_end.m_x)
+		{
+			float t = a.m_end.m_x;
+			a.m_end.m_x = b.m_end.m_x;
+			b.m_end.m_x = t;
+			if (std::abs(a.m_begin.m_x - b.m_begin.m_x) < std::abs(a.m_end.m_x - b.m_end.m_x))
+				swap_styles(a, b);
+			++i;
+		}
+		else if (cancel_each_other(a, b))
+			remove_at(slab, i, 2);
+		else
+			++i;
+	}
+}
+
+void emit_slab(const array<fill_segment>& slab)
+{
+	if (slab.size() == 0)
+		return;
+	bool right_governs = slab[0].m_left_style == -1 && slab[0].m_right_style >= 0;
+	for (int i = 0; i < slab.size() - 1; ++i)
+	{
+		int style = right_governs ? slab[i].m_right_style : slab[i].m_left_style;
+		if (style < 0)
+			continue;
+		trapezoid tr;
+		tr.m_y0 = slab[i].m_begin.m_y;
+		tr.m_y1 = slab[i].m_end.m_y;
+		tr.m_lx0 = slab[i].m_begin.m_x;
+		tr.m_lx1 = slab[i].m_end.m_x;
+		tr.m_rx0 = slab[i + 1].m_begin.m_x;
+		tr.m_rx1 = slab[i + 1].m_end.m_x;
+		s_accepter->accept_trapezoid(style, tr);
+	}
+}
+
+//! Cuts the segments i0..i1-1 at y1, emits the trapezoids of the slab y0..y1 and leaves the segments
+//! starting at y1.
+void peel_off_and_emit(int i0, int i1, float y0, float y1)
+{
+	if (y0 == y1)
+		return;
+	array<fill_segment> slab;
+	slab.reserve(i1 - i0);
+	for (int i = i0; i < i1; ++i)
+	{
+		fill_segment& f = s_current_segments[i];
+		float dy = f.m_end.m_y - f.m_begin.m_y;
+		float t = dy > 0.0f ? (y1 - f.m_begin.m_y) / dy : 1.0f;
+		float x = f.m_begin.m_x + t * (f.m_end.m_x - f.m_begin.m_x);
+		fill_segment piece = f;
+		piece.m_end = point(x, y1);
+		slab.push_back(piece);
+		f.m_begin = point(x, y1);
+	}
+	sort_segments(slab.data(), slab.size(), compare_segment_x);
+	untangle_slab(slab);
+	emit_slab(slab);
+}
+
+void output_current_segments()
+{
+	if (s_shape_has_fill)
+	{
+		int count = s_current_segments.size();
+		sort_segments(s_current_segments.data(), count, compare_segment_y);
+		int base = 0;
+		while (base < count)
+		{
+			float ytop = s_current_segments[base].m_begin.m_y;
+			int next = base + 1;
+			while (next < count && !(s_current_segments[next].m_begin.m_y > ytop))
+				++next;
+			sort_segments(s_current_segments.data() + base, next - base, compare_segment_y);
+			if (next == count || s_current_segments[base].m_end.m_y <= s_current_segments[next].m_begin.m_y)
+			{
+				float ybottom = s_current_segments[base].m_end.m_y;
+				peel_off_and_emit(base, next, ytop, ybottom);
+				while (base < count && s_current_segments[base].m_end.m_y <= ybottom)
+					++base;
+			}
+			else
+			{
+				float ybottom = s_current_segments[next].m_begin.m_y;
+				peel_off_and_emit(base, next, ytop, ybottom);
+			}
+		}
+	}
+	s_current_segments.release_buffer();
+}
+
+bool has_nan(const point& p)
+{
+	return std::isnan(p.m_x) || std::isnan(p.m_y);
+}
+
+void add_flattened_point(float x, float y)
+{
+	add_line_segment(x, y);
+}
+} // namespace
+
+void begin_shape(trapezoid_accepter* accepter, float tolerance)
+{
+	s_accepter = accepter;
+	s_current_segments.resize(0);
+	s_current_path.resize(0);
+	s_tolerance = tolerance > 0.0f ? tolerance : 1.0f;
+	s_shape_has_fill = false;
+	s_shape_has_line = false;
+	s_current_left_style = s_current_right_style = s_current_line_style = -1;
+}
+
+void begin_path(int left_style, int right_style, int line_style, float ax, float ay)
+{
+	s_current_left_style = left_style;
+	s_current_right_style = right_style;
+	s_current_line_style = line_style;
+	s_last_point = point(ax, ay);
+	s_current_path.resize(0);
+	s_current_path.push_back(s_last_point);
+	if (left_style != -1 || right_style != -1)
+		s_shape_has_fill = true;
+	if (line_style != -1)
+		s_shape_has_line = true;
+}
+
+void add_line_segment(float ax, float ay)
+{
+	point p(ax, ay);
+	if (has_nan(p) || has_nan(s_last_point))
+	{
+		// The sweep cannot order a NaN, so such a segment is left out of fills and strokes.
+		s_last_point = p;
+		return;
+	}
+	fill_segment seg;
+	if (p.m_y < s_last_point.m_y)
+	{
+		seg.m_begin = p;
+		seg.m_end = s_last_point;
+		seg.m_left_style = s_current_right_style;
+		seg.m_right_style = s_current_left_style;
+	}
+	else
+	{
+		seg.m_begin = s_last_point;
+		seg.m_end = p;
+		seg.m_left_style = s_current_left_style;
+		seg.m_right_style = s_current_right_style;
+	}
+	seg.m_line_style = s_current_line_style;
+	s_current_segments.push_back(seg);
+	s_current_path.push_back(p);
+	s_last_point = p;
+}
+
+void add_curve_segment(float cx, float cy, float ax, float ay)
+{
+	if (cx == ax && cy == ay)
+		add_line_segment(ax, ay);
+	else
+		flatten_curve(s_last_point.m_x, s_last_point.m_y, cx, cy, ax, ay, s_tolerance, add_flattened_point);
+}
+
+void end_path()
+{
+	if (s_current_line_style >= 0 && s_current_path.size() > 1)
+		s_accepter->accept_line_strip(s_current_line_style, s_current_path.data(), s_current_path.size());
+	s_current_path.resize(0);
+}
+
+void end_shape()
+{
+	output_current_segments();
+	s_current_path.release_buffer();
+	s_accepter = nullptr;
+}
+} // namespace tesselate
+} // namespace swf

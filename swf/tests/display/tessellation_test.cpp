@@ -1,0 +1,241 @@
+// Both tessellators: curve flattening, the trapezoid sweep, strip stitching and the triangle-list path.
+#include "display/flatten_curve.h"
+#include "display/mesh_set.h"
+#include "display/shape_character_def.h"
+#include "display/tesselate.h"
+#include "display/tesselate_new.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct recorded_trapezoids : swf::tesselate::trapezoid_accepter
+{
+	void accept_trapezoid(int style, const swf::tesselate::trapezoid& tr) override
+	{
+		styles.push_back(style);
+		traps.push_back(tr);
+	}
+	void accept_line_strip(int style, const swf::point coords[], int coord_count) override
+	{
+		line_styles.push_back(style);
+		lines.push_back(std::vector<swf::point>(coords, coords + coord_count));
+	}
+	std::vector<int> styles;
+	std::vector<swf::tesselate::trapezoid> traps;
+	std::vector<int> line_styles;
+	std::vector<std::vector<swf::point> > lines;
+};
+
+struct recorded_triangles : swf::tesselate_new::mesh_accepter
+{
+	void begin_triangle_list(int style, int triangle_count) override
+	{
+		styles.push_back(style);
+		counts.push_back(triangle_count);
+	}
+	void accept_triangle_batch(const swf::point points[], int point_count) override
+	{
+		batch.insert(batch.end(), points, points + point_count);
+	}
+	void end_triangle_list() override {}
+	void accept_line_strip(int style, const swf::point[], int point_count) override
+	{
+		lines.push_back(style * 1000 + point_count);
+	}
+	void end_shape() override { ++shapes_ended; }
+	std::vector<int> styles, counts, lines;
+	std::vector<swf::point> batch;
+	int shapes_ended = 0;
+};
+
+//! A path of straight edges through the points, styles 1-based as in a shape.
+swf::path polyline(std::initializer_list<swf::point> pts, int fill0, int fill1, int line)
+{
+	auto it = pts.begin();
+	swf::path p(it->m_x, it->m_y, fill0, fill1, line);
+	for (++it; it != pts.end(); ++it)
+		p.m_edges.push_back(swf::edge(it->m_x, it->m_y, it->m_x, it->m_y));
+	return p;
+}
+
+recorded_trapezoids sweep(swf::shape_character_def& shape, float tolerance = 1.0f)
+{
+	recorded_trapezoids out;
+	shape.tesselate(tolerance, &out);
+	return out;
+}
+} // namespace
+
+TEST(Tessellation, CurveSplitsUntilTheMiddleIsWithinTolerance)
+{
+	swf::shape_character_def shape(nullptr);
+	swf::path p(0, 0, 0, 0, 1);
+	p.m_edges.push_back(swf::edge(50, 100, 100, 0));
+	p.m_edges.push_back(swf::edge(100, 50, 100, 50)); // control on anchor: one segment
+	shape.m_paths.push_back(p);
+	recorded_trapezoids out = sweep(shape, 30.0f);
+	ASSERT_EQ(out.lines.size(), 1u);
+	const std::vector<swf::point>& pts = out.lines[0];
+	ASSERT_EQ(pts.size(), 4u);
+	EXPECT_EQ(pts[1], swf::point(50, 50));
+	EXPECT_EQ(pts[2], swf::point(100, 0));
+	EXPECT_EQ(pts[3], swf::point(100, 50));
+	// A tolerance of 0 is taken as 1: more pieces, same end.
+	recorded_trapezoids fine = sweep(shape, 0.0f);
+	EXPECT_GT(fine.lines[0].size(), 8u);
+	EXPECT_EQ(fine.lines[0][fine.lines[0].size() - 2], swf::point(100, 0));
+}
+
+TEST(Tessellation, NanCurveIsBoundedAndLeftOut)
+{
+	swf::shape_character_def shape(nullptr);
+	swf::path p(0, 0, 1, 0, 0);
+	p.m_edges.push_back(swf::edge(NAN, 100, 100, 0));
+	p.m_edges.push_back(swf::edge(100, 100, 100, 100));
+	p.m_edges.push_back(swf::edge(0, 0, 0, 0));
+	shape.m_paths.push_back(p);
+	recorded_trapezoids out = sweep(shape, 0.000001f);
+	for (const auto& tr : out.traps)
+		EXPECT_FALSE(std::isnan(tr.m_lx0) || std::isnan(tr.m_rx1));
+	swf::mesh_set set(&shape, 0.000001f); // finishes
+	EXPECT_EQ(set.m_layers.size(), 1);
+}
+
+TEST(Tessellation, RectangleIsOneTrapezoid)
+{
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1, 0, 0));
+	recorded_trapezoids out = sweep(shape);
+	ASSERT_EQ(out.traps.size(), 1u);
+	const auto& tr = out.traps[0];
+	EXPECT_EQ(out.styles[0], 0);
+	EXPECT_EQ(tr.m_y0, 0.0f);
+	EXPECT_EQ(tr.m_y1, 100.0f);
+	EXPECT_EQ(tr.m_lx0, 0.0f);
+	EXPECT_EQ(tr.m_rx1, 100.0f);
+}
+
+TEST(Tessellation, TriangleIsOneTrapezoidWithAPointedTop)
+{
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 100}, {0, 100}, {0, 0}}, 0, 1, 0));
+	recorded_trapezoids out = sweep(shape);
+	ASSERT_EQ(out.traps.size(), 1u);
+	EXPECT_EQ(out.traps[0].m_lx0, 0.0f);
+	EXPECT_EQ(out.traps[0].m_rx0, 0.0f);
+	EXPECT_EQ(out.traps[0].m_rx1, 100.0f);
+}
+
+TEST(Tessellation, SideBySideShapesLeaveTheGapEmpty)
+{
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1, 0, 0));
+	shape.m_paths.push_back(polyline({{200, 0}, {300, 0}, {300, 100}, {200, 100}, {200, 0}}, 1, 0, 0));
+	recorded_trapezoids out = sweep(shape);
+	ASSERT_EQ(out.traps.size(), 2u);
+	EXPECT_EQ(out.traps[0].m_rx0, 100.0f);
+	EXPECT_EQ(out.traps[1].m_lx0, 200.0f);
+}
+
+TEST(Tessellation, EdgeThereAndBackCancels)
+{
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1, 0, 0));
+	shape.m_paths.push_back(polyline({{50, 0}, {50, 100}, {50, 0}}, 1, 0, 0));
+	recorded_trapezoids out = sweep(shape);
+	ASSERT_EQ(out.traps.size(), 1u);
+	EXPECT_EQ(out.traps[0].m_lx0, 0.0f);
+	EXPECT_EQ(out.traps[0].m_rx0, 100.0f);
+}
+
+TEST(Tessellation, LineStripsNeedAStyleAndTwoPoints)
+{
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(swf::path(5, 5, 0, 0, 1)); // one point
+	shape.m_paths.push_back(polyline({{0, 0}, {10, 10}}, 0, 0, 2));
+	shape.m_paths.push_back(polyline({{0, 0}, {10, 10}}, 0, 0, 0));
+	recorded_trapezoids out = sweep(shape);
+	EXPECT_EQ(out.line_styles, (std::vector<int>{1}));
+	EXPECT_EQ(out.lines[0].size(), 2u);
+	EXPECT_TRUE(out.traps.empty()); // lines only: no fill
+}
+
+TEST(Tessellation, StackedTrapezoidsBecomeOneStrip)
+{
+	// A shape whose two slabs share the middle line: one strip of six points.
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}, {0, 0}}, 1, 0, 0));
+	shape.m_paths.push_back(polyline({{200, 50}, {300, 50}, {250, 100}, {200, 50}}, 1, 0, 0));
+	swf::mesh_set set(&shape, 1.0f);
+	ASSERT_EQ(set.m_layers.size(), 1);
+	ASSERT_EQ(set.m_layers[0].m_meshes.size(), 1);
+	const swf::array<float>& strip = set.m_layers[0].m_meshes[0]->m_triangle_strip;
+	// Square: two stacked trapezoids in one strip (6 points); triangle: its own strip of 4, joined
+	// through two repeated points.
+	EXPECT_EQ(strip.size(), 2 * (6 + 2 + 4));
+	EXPECT_EQ(strip[0], 0.0f);
+	EXPECT_EQ(strip[11], 100.0f);
+}
+
+TEST(Tessellation, SeparatorsSplitSubShapesAndEmptyShapesStillHaveALayer)
+{
+	swf::shape_character_def empty(nullptr);
+	swf::mesh_set nothing(&empty, 1.0f);
+	EXPECT_EQ(nothing.m_layers.size(), 1);
+	swf::shape_character_def shape(nullptr);
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1, 0, 0));
+	swf::path separator;
+	separator.m_new_shape = true;
+	shape.m_paths.push_back(separator);
+	shape.m_paths.push_back(polyline({{50, 50}, {150, 50}, {150, 150}, {50, 150}, {50, 50}}, 2, 0, 0));
+	recorded_trapezoids out = sweep(shape);
+	// Overlapping sub-shapes are swept apart: each square whole.
+	EXPECT_EQ(out.styles, (std::vector<int>{0, 1}));
+}
+
+TEST(Tessellation, TriangleListTessellatorCombinesPathsIntoLoops)
+{
+	swf::shape_character_def shape(nullptr);
+	// A square as four one-edge paths of the same fill, in y-up counter-clockwise order.
+	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}}, 0, 1, 0));
+	shape.m_paths.push_back(polyline({{100, 100}, {0, 100}}, 0, 1, 0));
+	shape.m_paths.push_back(polyline({{100, 0}, {100, 100}}, 0, 1, 0));
+	shape.m_paths.push_back(polyline({{0, 100}, {0, 0}}, 0, 1, 1));
+	recorded_triangles out;
+	shape.tesselate_new(1.0f, &out);
+	EXPECT_EQ(out.styles, (std::vector<int>{0}));
+	EXPECT_EQ(out.counts, (std::vector<int>{2}));
+	EXPECT_EQ(out.batch.size(), 6u);
+	EXPECT_EQ(out.lines, (std::vector<int>{2}));
+	EXPECT_EQ(out.shapes_ended, 1);
+
+	swf::shape_character_def open(nullptr);
+	open.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 100}}, 0, 1, 0));
+	recorded_triangles none;
+	open.tesselate_new(1.0f, &none);
+	EXPECT_TRUE(none.counts.empty());
+}
+
+TEST(Tessellation, CurvePiecesOfOneShapeAreBudgeted)
+{
+	// Forty curves of 2^24 twips at a tolerance far below a twip would flatten into 65536 pieces each.
+	swf::shape_character_def shape(nullptr);
+	swf::path p(0, 0, 0, 0, 1);
+	for (int i = 0; i < 40; ++i)
+	{
+		float y = (i % 2) ? 0.0f : 16777216.0f;
+		p.m_edges.push_back(swf::edge(float(i) * 1000.0f + 500.0f, 16777216.0f - y, float(i + 1) * 1000.0f, y));
+	}
+	shape.m_paths.push_back(p);
+	recorded_trapezoids out = sweep(shape, 0.000001f);
+	ASSERT_EQ(out.lines.size(), 1u);
+	EXPECT_LE(out.lines[0].size(), size_t(swf::MAX_CURVE_PIECES_PER_SHAPE) + 41);
+	EXPECT_GT(out.lines[0].size(), 40u * 1000u);
+	EXPECT_EQ(out.lines[0].back(), swf::point(40000.0f, 0.0f)); // every curve still ends at its anchor
+	recorded_trapezoids again = sweep(shape, 0.000001f); // the budget is per shape
+	EXPECT_EQ(again.lines[0].size(), out.lines[0].size());
+}
