@@ -69,6 +69,7 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 	EXPECT_GE(run.seconds, 3.5) << "the logo stays its full time";
 	EXPECT_NE(std::string::npos, run.output.find("No main menu in this build")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("Loading movie failed")) << run.output;
+	EXPECT_EQ(std::string::npos, run.output.find("The splash logo texture could not be loaded")) << run.output;
 
 	GameProfile saved;
 	ASSERT_EQ(StorageLoadResult::LOADED, saved.Load("gameprofile.sav"));
