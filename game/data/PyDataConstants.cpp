@@ -85,16 +85,22 @@ zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 	const auto groupIt = m_constants.find(group);
 	if (groupIt == m_constants.end())
 	{
-		Logs::error("Invalid class name:");
-		Logs::error(group);
+		reportUnknownOnce("Invalid class name:", group, group);
 		return 0;
 	}
 	const auto keyIt = groupIt->second.find(key);
 	if (keyIt == groupIt->second.end())
 	{
-		Logs::error("Invalid member name:");
-		Logs::error(key);
+		reportUnknownOnce("Invalid member name:", key, std::string(group) + "::" + key);
 		return 0;
 	}
 	return keyIt->second;
+}
+
+void PyDataConstants::reportUnknownOnce(const char* what, const char* name, const std::string& fullName) const
+{
+	if (!m_reportedUnknown.insert(fullName).second)
+		return;
+	Logs::error(what);
+	Logs::error(name);
 }

@@ -9,6 +9,7 @@
 #include "zazTypes.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 class PyDataConstants : public IDataReloader
@@ -21,7 +22,8 @@ public:
 	//! later file overrides an earlier one) and registers them with `reloader`.
 	PyDataConstants(FileSystemBase& fileSystem, DataReloaderManager& reloader);
 
-	//! The value under (group, key), case-sensitive; 0 with two error lines when missing.
+	//! The value under (group, key), case-sensitive; 0 when missing, reported with two error lines the
+	//! first time that name is asked for (a missing table is asked every frame).
 	zaz::s32 getConstant(const char* group, const char* key) const;
 	//! Reads one table and merges it in; a malformed or truncated table stops at the damage and
 	//! keeps what was read before it.
@@ -30,8 +32,11 @@ public:
 
 private:
 	bool readKeys(IStreamBase* stream, const std::string& group, zaz::u32 keyCount);
+	//! fullName tells a missing group ("Group") from a missing key ("Group::Key").
+	void reportUnknownOnce(const char* what, const char* name, const std::string& fullName) const;
 
 	std::map<std::string, std::map<std::string, zaz::s32>> m_constants;
+	mutable std::set<std::string> m_reportedUnknown;
 };
 
 #endif

@@ -77,6 +77,23 @@ TEST_F(ConstantTables, MissingGroupsAndKeysGiveZeroWithTwoErrorLines)
 	EXPECT_EQ(errorsOf("GameLoop", "FramePerSecond", 30), "");
 }
 
+TEST_F(ConstantTables, EachMissingNameIsReportedOnce)
+{
+	app.write("system_pycst.bin", ConstantTableWriter().group("GameLoop", {{"FramePerSecond", 30}}).bytes());
+	PyDataConstants table = load();
+	testing::internal::CaptureStderr();
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		EXPECT_EQ(table.getConstant("TouchScreen", "MaxInputs"), 0);
+		EXPECT_EQ(table.getConstant("GameLoop", "Missing"), 0);
+		EXPECT_EQ(table.getConstant("Player", "Missing"), 0);
+	}
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "ERROR: Invalid class name:\nERROR: TouchScreen\n"
+	          "ERROR: Invalid member name:\nERROR: Missing\n"
+	          "ERROR: Invalid class name:\nERROR: Player\n");
+}
+
 TEST_F(ConstantTables, MissingFilesAreReportedAndSkipped)
 {
 	app.write("Gameplay_pycst.bin", ConstantTableWriter().group("Camera", {{"Fov", 70}}).bytes());
