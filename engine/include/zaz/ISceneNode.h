@@ -168,6 +168,9 @@ protected:
 	f32 CameraOffset = 0.0f;
 	s32 RenderingLayer = 0;
 
+	//! Places the node at m's translation, rotation and row lengths through the virtual setters.
+	void placeFromMatrix(const core::matrix4& m);
+
 private:
 	void detachAllChildren();
 	static void releaseAnimators(core::list<ISceneNodeAnimator*>& animators, ISceneNode* node);

@@ -274,11 +274,16 @@ const core::matrix4& ISceneNode::getRelativeTransformation() const
 	return m;
 }
 
+void ISceneNode::placeFromMatrix(const core::matrix4& m)
+{
+	setPosition(core::vector3df(m[12], m[13], m[14]));
+	setRotation(rotationOfMatrix(m));
+	setScale(core::vector3df(rowLength(m, 0), rowLength(m, 1), rowLength(m, 2)));
+}
+
 void ISceneNode::setRelativeTransformation(const core::matrix4& mat)
 {
-	setPosition(core::vector3df(mat[12], mat[13], mat[14]));
-	setRotation(rotationOfMatrix(mat));
-	setScale(core::vector3df(rowLength(mat, 0), rowLength(mat, 1), rowLength(mat, 2)));
+	placeFromMatrix(mat);
 	RelativeTransformation = mat;
 	NodeFlags &= ~CHANGE_BITS;
 }

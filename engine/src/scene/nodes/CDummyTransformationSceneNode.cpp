@@ -1,0 +1,14 @@
+// The dummy-transformation node: keeps the matrix it is given and places itself from it.
+#include "CDummyTransformationSceneNode.h"
+
+namespace zaz
+{
+namespace scene
+{
+void CDummyTransformationSceneNode::setRelativeTransformationMatrix(const core::matrix4& m)
+{
+	RelativeTransformationMatrix = m;
+	placeFromMatrix(m);
+}
+} // namespace scene
+} // namespace zaz

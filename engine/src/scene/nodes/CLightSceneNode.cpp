@@ -1,0 +1,91 @@
+// The light node: light record defaults, recalculation from the node's world matrix, light pass and debug extent.
+#include "CLightSceneNode.h"
+
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
+
+video::SColor toByteColor(const video::SColorf& c)
+{
+	return video::SColor(u32(c.A * 255.0f), u32(c.R * 255.0f), u32(c.G * 255.0f), u32(c.B * 255.0f));
+}
+} // namespace
+
+CLightSceneNode::CLightSceneNode(s32 id, const core::vector3df& position, video::SColorf color, f32 radius)
+    : ILightSceneNode(id, position)
+{
+	LightData.AmbientColor = video::SColorf(0, 0, 0, 1);
+	LightData.DiffuseColor = color;
+	LightData.SpecularColor = video::SColorf(0.3f + 0.7f * color.R, 0.3f + 0.7f * color.G, 0.3f + 0.7f * color.B,
+	                                         0.3f + 0.7f * color.A);
+	LightData.Radius = radius;
+	doLightRecalc();
+}
+
+void CLightSceneNode::doLightRecalc()
+{
+	const core::matrix4& world = getAbsoluteTransformation();
+	LightData.AbsoluteTransformation = world;
+	const video::E_LIGHT_TYPE type = LightData.Type;
+	if (type == video::ELT_SPOT || type == video::ELT_DIRECTIONAL)
+	{
+		core::vector3df direction(world[8], world[9], world[10]);
+		const f32 len = direction.getLength();
+		LightData.Direction = len != 0.0f ? direction / len : direction;
+	}
+	if (type == video::ELT_POINT || type == video::ELT_SPOT)
+	{
+		// The light reaches as far as its radius: a box of that half-size lets the scene cull it.
+		const f32 r = LightData.Radius;
+		BBox = core::aabbox3df(-r, -r, -r, r, r, r);
+		setAutomaticCulling(EAC_BOX);
+		LightData.Position = getAbsolutePosition();
+	}
+	else if (type == video::ELT_DIRECTIONAL)
+	{
+		BBox = core::aabbox3df(0, 0, 0, 0, 0, 0);
+		setAutomaticCulling(EAC_OFF);
+	}
+	// The box changed with the light: the world box must follow.
+	NodeFlags |= ESNF_BOX_STALE;
+}
+
+void CLightSceneNode::OnRegisterSceneNode()
+{
+	doLightRecalc();
+	if (IsVisible && SceneManager)
+		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_LIGHT, nullptr, NODE_OWN_LAYER);
+	ISceneNode::OnRegisterSceneNode();
+}
+
+void CLightSceneNode::drawDebugExtent(video::IVideoDriver* driver)
+{
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+	video::SMaterial unlit;
+	unlit.setFlag(video::EMF_LIGHTING, false);
+	driver->setMaterial(unlit);
+	const video::SColor color = toByteColor(LightData.DiffuseColor);
+	if (LightData.Type == video::ELT_POINT || LightData.Type == video::ELT_SPOT)
+		driver->draw3DBox(BBox, color);
+	else if (LightData.Type == video::ELT_DIRECTIONAL)
+		driver->draw3DLine(core::vector3df(0, 0, 0), LightData.Direction * LightData.Radius, color);
+}
+
+void CLightSceneNode::render(void*)
+{
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	if (!driver)
+		return;
+	if (DebugDataVisible & 1)
+		drawDebugExtent(driver);
+	driver->addDynamicLight(LightData);
+}
+} // namespace scene
+} // namespace zaz
