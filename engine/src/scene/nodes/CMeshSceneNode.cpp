@@ -1,0 +1,205 @@
+// The mesh node: material copies, registration by material transparency, per-pass drawing and debug data.
+#include "CMeshSceneNode.h"
+
+#include "IMaterialRenderer.h"
+#include "IMesh.h"
+#include "IMeshBuffer.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
+const video::SColor BUFFER_BOX_COLOR(255, 190, 128, 128);
+} // namespace
+
+CMeshSceneNode::CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position,
+                               const core::quaternion& rotation, const core::vector3df& scale)
+    : IMeshSceneNode(id, position, rotation, scale)
+{
+	if (!mesh)
+		return;
+	Mesh = mesh;
+	copyMaterials();
+	Mesh->grab();
+}
+
+CMeshSceneNode::~CMeshSceneNode()
+{
+	if (Mesh)
+		Mesh->drop();
+}
+
+void CMeshSceneNode::setMesh(IMesh* mesh)
+{
+	if (!mesh)
+		return;
+	mesh->grab();
+	if (Mesh)
+		Mesh->drop();
+	Mesh = mesh;
+	copyMaterials();
+}
+
+void CMeshSceneNode::copyMaterials()
+{
+	Materials.clear();
+	if (!Mesh)
+		return;
+	video::SMaterial material;
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+			material = buffer->getMaterial();
+		Materials.push_back(material);
+	}
+}
+
+const core::aabbox3df& CMeshSceneNode::getBoundingBox() const { return Mesh ? Mesh->getBoundingBox() : Box; }
+
+video::SMaterial* CMeshSceneNode::getMaterial(u32 i)
+{
+	if (Mesh && ReadOnlyMaterials && i < Mesh->getMeshBufferCount())
+	{
+		if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+			ReadOnlyMaterial = buffer->getMaterial();
+		return &ReadOnlyMaterial;
+	}
+	if (i < Materials.size())
+		return &Materials[i];
+	return ISceneNode::getMaterial(i);
+}
+
+u32 CMeshSceneNode::getMaterialCount() const
+{
+	return Mesh && ReadOnlyMaterials ? Mesh->getMeshBufferCount() : Materials.size();
+}
+
+bool CMeshSceneNode::isTransparent(video::IVideoDriver* driver, const video::SMaterial& material) const
+{
+	video::IMaterialRenderer* renderer = driver->getMaterialRenderer(u32(material.MaterialType));
+	return renderer && renderer->isTransparent();
+}
+
+video::SMaterial& CMeshSceneNode::drawingMaterial(u32 i, IMeshBuffer* buffer)
+{
+	if (ReadOnlyMaterials || i >= Materials.size())
+		return buffer->getMaterial();
+	return Materials[i];
+}
+
+void CMeshSceneNode::OnRegisterSceneNode()
+{
+	if (!IsVisible)
+		return;
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	PassCount = 0;
+	u32 solid = 0, transparent = 0;
+	auto count = [&](const video::SMaterial& material) {
+		if (driver && isTransparent(driver, material))
+			++transparent;
+		else
+			++solid;
+	};
+	if (ReadOnlyMaterials && Mesh)
+	{
+		for (u32 i = 0; i < Mesh->getMeshBufferCount() && !(solid && transparent); ++i)
+		{
+			IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+			if (buffer)
+				count(buffer->getMaterial());
+			else
+				++solid;
+		}
+	}
+	else
+	{
+		for (u32 i = 0; i < Materials.size() && !(solid && transparent); ++i)
+			count(Materials[i]);
+	}
+	if (SceneManager)
+	{
+		if (solid)
+			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_SOLID, nullptr, NODE_OWN_LAYER);
+		if (transparent)
+			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_TRANSPARENT, nullptr,
+			                                       NODE_OWN_LAYER);
+	}
+	ISceneNode::OnRegisterSceneNode();
+}
+
+void CMeshSceneNode::drawHalfTransparent(video::IVideoDriver* driver)
+{
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+		if (!buffer)
+			continue;
+		video::SMaterial material = i < Materials.size() ? Materials[i] : buffer->getMaterial();
+		if (material.MaterialType != video::EMT_TRANSPARENT_ADD_COLOR)
+			material.setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+		driver->setMaterial(material);
+		driver->drawMeshBuffer(buffer);
+	}
+}
+
+void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transparentCall)
+{
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+		if (!buffer)
+			continue;
+		const video::SMaterial& material = drawingMaterial(i, buffer);
+		if (isTransparent(driver, material) != transparentCall)
+			continue;
+		driver->setMaterial(material);
+		driver->drawMeshBuffer(buffer);
+	}
+}
+
+void CMeshSceneNode::drawDebugData(video::IVideoDriver* driver)
+{
+	video::SMaterial debugMaterial;
+	debugMaterial.setFlag(video::EMF_LIGHTING, false);
+	driver->setMaterial(debugMaterial);
+	if (DebugDataVisible & 0x01)
+		driver->draw3DBox(Box, video::SColor(255, 255, 255, 255));
+	if (DebugDataVisible & 0x20)
+		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+			if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+				driver->draw3DBox(buffer->getBoundingBox(), BUFFER_BOX_COLOR);
+	if (DebugDataVisible & 0x08)
+	{
+		debugMaterial.setFlag(video::EMF_WIREFRAME, true);
+		driver->setMaterial(debugMaterial);
+		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+			if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+				driver->drawMeshBuffer(buffer);
+	}
+}
+
+void CMeshSceneNode::render(void*)
+{
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	if (!driver || !Mesh)
+		return;
+	const bool transparentCall = SceneManager->getSceneNodeRenderPass() == ESNRP_TRANSPARENT;
+	++PassCount;
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+	Box = Mesh->getBoundingBox();
+	const bool firstCall = DebugDataVisible && PassCount == 1;
+	if (firstCall && (DebugDataVisible & 0x10))
+		drawHalfTransparent(driver);
+	else
+		drawBuffersOfPass(driver, transparentCall);
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+	if (firstCall)
+		drawDebugData(driver);
+}
+} // namespace scene
+} // namespace zaz
