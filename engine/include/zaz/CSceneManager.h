@@ -4,6 +4,8 @@
 
 #include "CAttributes.h"
 #include "ICameraSceneNode.h"
+#include "ISceneNodeAnimatorFactory.h"
+#include "ISceneNodeFactory.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "zazString.h"
@@ -27,10 +29,27 @@ public:
 	video::IVideoDriver* getVideoDriver() override { return Driver; }
 	gui::IGUIEnvironment* getGUIEnvironment() override { return GUIEnvironment; }
 
+	IMeshSceneNode* addMeshSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                 const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                 const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                 const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+	                                 bool alsoAddIfMeshPointerZero = false) override;
 	ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = nullptr,
 	                                     const core::vector3df& position = core::vector3df(0, 0, 0),
-	                                     const core::vector3df& lookat = core::vector3df(0, 0, 100), s32 id = -1,
-	                                     bool makeActive = true) override;
+	                                     const core::vector3df& lookat = core::vector3df(0, 0, 100),
+	                                     s32 id = -1) override;
+	ILightSceneNode* addLightSceneNode(ISceneNode* parent = nullptr,
+	                                   const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                   video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f), f32 radius = 100.0f,
+	                                   s32 id = -1) override;
+	IBillboardSceneNode* addBillboardSceneNode(ISceneNode* parent = nullptr,
+	                                           const core::dimension2df& size = core::dimension2df(10, 10),
+	                                           const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                           s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
+	                                           video::SColor colorBottom = video::SColor(0xFFFFFFFF)) override;
+	ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) override;
+	CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
+	                                                               s32 id = -1) override;
 
 	ISceneNode* getRootSceneNode() override { return this; }
 	ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = nullptr) override;
@@ -61,6 +80,16 @@ public:
 	io::IAttributes* getParameters() override { return &Parameters; }
 	E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const override { return CurrentPass; }
 	E_SCENE_NODE_RENDER_PASS setSceneNodeRenderPass(E_SCENE_NODE_RENDER_PASS pass) override;
+	ISceneNodeFactory* getDefaultSceneNodeFactory() override { return getSceneNodeFactory(0); }
+	void registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd) override;
+	u32 getRegisteredSceneNodeFactoryCount() const override { return NodeFactories.size(); }
+	ISceneNodeFactory* getSceneNodeFactory(u32 index) override;
+	ISceneNodeAnimatorFactory* getDefaultSceneNodeAnimatorFactory() override { return getSceneNodeAnimatorFactory(0); }
+	void registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd) override;
+	u32 getRegisteredSceneNodeAnimatorFactoryCount() const override { return AnimatorFactories.size(); }
+	ISceneNodeAnimatorFactory* getSceneNodeAnimatorFactory(u32 index) override;
+	const c8* getSceneNodeTypeName(ESCENE_NODE_TYPE type) override;
+	ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = nullptr) override;
 	ISceneManager* createNewSceneManager(bool cloneContent = false) override;
 	void setAmbientLight(const video::SColorf& ambientColor) override { AmbientLight = ambientColor; }
 	const video::SColorf& getAmbientLight() const override { return AmbientLight; }
@@ -82,6 +111,8 @@ public:
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
 	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 	void onDelete() override { ISceneNode::onDelete(); }
+	//! The name an animator factory knows type by, asking the first registered first; null when none does.
+	virtual const c8* getAnimatorTypeName(ESCENE_NODE_ANIMATOR_TYPE type);
 
 protected:
 	struct SUnsortedNodeEntry
@@ -177,6 +208,14 @@ protected:
 	void drawLights();
 	void publishFrameStatistics();
 	bool isCulledByKind(const core::aabbox3df& box, E_CULLING_TYPE kind) const;
+	//! Attaches a newly made node under parent (the root when null) and hands its reference to the parent.
+	template <class Node>
+	Node* attachNew(Node* node, ISceneNode* parent)
+	{
+		(parent ? parent : this)->addChild(node);
+		node->drop();
+		return node;
+	}
 
 	video::IVideoDriver* Driver = nullptr;
 	io::IFileSystem* FileSystem = nullptr;
@@ -192,6 +231,8 @@ protected:
 	SRenderedNodeInfo RenderedNodeInfo;
 
 	core::array<ISceneNode*> DeletionQueue;
+	core::array<ISceneNodeFactory*> NodeFactories;
+	core::array<ISceneNodeAnimatorFactory*> AnimatorFactories;
 	ICameraSceneNode* ActiveCamera = nullptr;
 	core::vector3df CameraPosition;
 	video::SColor ShadowColor = video::SColor(150, 0, 0, 0);

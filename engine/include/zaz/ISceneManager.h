@@ -9,6 +9,7 @@
 #include "SEvent.h"
 #include "SMaterial.h"
 #include "aabbox3d.h"
+#include "dimension2d.h"
 #include "vector3d.h"
 #include "zazArray.h"
 
@@ -29,8 +30,15 @@ class IGUIEnvironment;
 } // namespace gui
 namespace scene
 {
+class CDummyTransformationSceneNode;
+class IBillboardSceneNode;
 class ICameraSceneNode;
+class ILightSceneNode;
+class IMesh;
 class IMeshCache;
+class IMeshSceneNode;
+class ISceneNodeAnimatorFactory;
+class ISceneNodeFactory;
 class IMeshManipulator;
 class ISceneNode;
 
@@ -41,11 +49,32 @@ public:
 	virtual video::IVideoDriver* getVideoDriver() = 0;
 	virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
 
-	//! A camera under parent (the root when null); made the active camera when makeActive is true.
+	// Node creation: each node is attached under parent (the root when null), which owns it; the
+	// pointer returned is borrowed. Rotations given as vectors are Euler angles in radians.
+
+	//! Null without mesh unless alsoAddIfMeshPointerZero.
+	virtual IMeshSceneNode* addMeshSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+	                                         bool alsoAddIfMeshPointerZero = false) = 0;
+	//! A camera that becomes the active camera.
 	virtual ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = nullptr,
 	                                             const core::vector3df& position = core::vector3df(0, 0, 0),
 	                                             const core::vector3df& lookat = core::vector3df(0, 0, 100),
-	                                             s32 id = -1, bool makeActive = true) = 0;
+	                                             s32 id = -1) = 0;
+	virtual ILightSceneNode* addLightSceneNode(ISceneNode* parent = nullptr,
+	                                           const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                           video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f),
+	                                           f32 radius = 100.0f, s32 id = -1) = 0;
+	virtual IBillboardSceneNode* addBillboardSceneNode(ISceneNode* parent = nullptr,
+	                                                   const core::dimension2df& size = core::dimension2df(10, 10),
+	                                                   const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                   s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
+	                                                   video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
+	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
+	                                                                       s32 id = -1) = 0;
 
 	virtual ISceneNode* getRootSceneNode() = 0;
 	virtual ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = nullptr) = 0;
@@ -85,6 +114,20 @@ public:
 	//! Stores pass as the current one; the previous value.
 	virtual E_SCENE_NODE_RENDER_PASS setSceneNodeRenderPass(E_SCENE_NODE_RENDER_PASS pass) = 0;
 
+	//! Node factories are asked from the last registered to the first.
+	virtual ISceneNodeFactory* getDefaultSceneNodeFactory() = 0;
+	virtual void registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd) = 0;
+	virtual u32 getRegisteredSceneNodeFactoryCount() const = 0;
+	virtual ISceneNodeFactory* getSceneNodeFactory(u32 index) = 0;
+	//! Animator factories are asked from the first registered to the last.
+	virtual ISceneNodeAnimatorFactory* getDefaultSceneNodeAnimatorFactory() = 0;
+	virtual void registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd) = 0;
+	virtual u32 getRegisteredSceneNodeAnimatorFactoryCount() const = 0;
+	virtual ISceneNodeAnimatorFactory* getSceneNodeAnimatorFactory(u32 index) = 0;
+	//! The type name a node factory knows type by; null when none does.
+	virtual const c8* getSceneNodeTypeName(ESCENE_NODE_TYPE type) = 0;
+	//! A node of the named type made by the first node factory that knows it; null when none does.
+	virtual ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = nullptr) = 0;
 	//! A new scene manager on the same driver, file system and mesh cache, owned by the caller.
 	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
 

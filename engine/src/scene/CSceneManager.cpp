@@ -1,14 +1,23 @@
 // The scene manager: lifecycle, root node, lookups, registration into render passes, culling and drawing.
 #include "CSceneManager.h"
 
+#include "CBillboardSceneNode.h"
 #include "CCameraSceneNode.h"
+#include "CDefaultSceneNodeAnimatorFactory.h"
+#include "CDefaultSceneNodeFactory.h"
+#include "CDummyTransformationSceneNode.h"
+#include "CEmptySceneNode.h"
+#include "CLightSceneNode.h"
 #include "CMeshCache.h"
+#include "CMeshSceneNode.h"
 #include "ICursorControl.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
 #include "IMaterialRenderer.h"
 #include "IVideoDriver.h"
 #include "osTimer.h"
+
+#include <cmath>
 
 namespace zaz
 {
@@ -37,6 +46,33 @@ void dropIfSet(IReferenceCounted* object)
 {
 	if (object)
 		object->drop();
+}
+
+//! Registers a newly made factory; the list's reference replaces the creation reference.
+void registerOwned(ISceneManager* manager, ISceneNodeFactory* factory)
+{
+	manager->registerSceneNodeFactory(factory);
+	factory->drop();
+}
+
+void registerOwned(ISceneManager* manager, ISceneNodeAnimatorFactory* factory)
+{
+	manager->registerSceneNodeAnimatorFactory(factory);
+	factory->drop();
+}
+
+//! Euler angles in radians as a quaternion, from the half angles, normalised.
+core::quaternion quaternionFromEulerRadians(const core::vector3df& r)
+{
+	const f32 sx = std::sin(r.X * 0.5f), cx = std::cos(r.X * 0.5f);
+	const f32 sy = std::sin(r.Y * 0.5f), cy = std::cos(r.Y * 0.5f);
+	const f32 sz = std::sin(r.Z * 0.5f), cz = std::cos(r.Z * 0.5f);
+	core::quaternion q(sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
+	                   cx * cy * cz + sx * sy * sz);
+	const f32 n = q.X * q.X + q.Y * q.Y + q.Z * q.Z + q.W * q.W;
+	if (n != 1.0f && n > 0.0f)
+		q *= 1.0f / std::sqrt(n);
+	return q;
 }
 
 f32 squaredDistance(const core::vector3df& a, const core::vector3df& b) { return (a - b).getLengthSQ(); }
@@ -88,6 +124,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
 		MeshCache->grab();
 	else
 		MeshCache = new CMeshCache();
+	registerOwned(this, new CDefaultSceneNodeFactory(this));
+	registerOwned(this, new CDefaultSceneNodeAnimatorFactory(this, cursorControl));
 }
 
 CSceneManager::~CSceneManager()
@@ -104,22 +142,105 @@ CSceneManager::~CSceneManager()
 	dropIfSet(GUIEnvironment);
 	setActiveCamera(nullptr);
 	dropIfSet(MeshCache);
+	for (u32 i = 0; i < NodeFactories.size(); ++i)
+		NodeFactories[i]->drop();
+	for (u32 i = 0; i < AnimatorFactories.size(); ++i)
+		AnimatorFactories[i]->drop();
 	ISceneNode::removeAll();
 	removeAnimators();
 	dropIfSet(Driver);
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
-                                                    const core::vector3df& lookat, s32 id, bool makeActive)
+IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent, s32 id,
+                                                const core::vector3df& position, const core::vector3df& rotation,
+                                                const core::vector3df& scale, bool alsoAddIfMeshPointerZero)
 {
-	if (!parent)
-		parent = this;
-	CCameraSceneNode* camera = new CCameraSceneNode(id, position, lookat);
-	parent->addChild(camera);
-	if (makeActive)
-		setActiveCamera(camera);
-	camera->drop();
+	if (!mesh && !alsoAddIfMeshPointerZero)
+		return nullptr;
+	return attachNew(new CMeshSceneNode(mesh, id, position, quaternionFromEulerRadians(rotation), scale), parent);
+}
+
+ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
+                                                    const core::vector3df& lookat, s32 id)
+{
+	ICameraSceneNode* camera = attachNew(new CCameraSceneNode(id, position, lookat), parent);
+	setActiveCamera(camera);
 	return camera;
+}
+
+ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode* parent, const core::vector3df& position,
+                                                  video::SColorf color, f32 radius, s32 id)
+{
+	return attachNew(new CLightSceneNode(id, position, color, radius), parent);
+}
+
+IBillboardSceneNode* CSceneManager::addBillboardSceneNode(ISceneNode* parent, const core::dimension2df& size,
+                                                          const core::vector3df& position, s32 id,
+                                                          video::SColor colorTop, video::SColor colorBottom)
+{
+	return attachNew(new CBillboardSceneNode(id, position, size, colorTop, colorBottom), parent);
+}
+
+ISceneNode* CSceneManager::addEmptySceneNode(ISceneNode* parent, s32 id)
+{
+	return attachNew(new CEmptySceneNode(id), parent);
+}
+
+CDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(ISceneNode* parent, s32 id)
+{
+	return attachNew(new CDummyTransformationSceneNode(id), parent);
+}
+
+// ---- factories
+
+void CSceneManager::registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd)
+{
+	if (!factoryToAdd)
+		return;
+	factoryToAdd->grab();
+	NodeFactories.push_back(factoryToAdd);
+}
+
+void CSceneManager::registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd)
+{
+	if (!factoryToAdd)
+		return;
+	factoryToAdd->grab();
+	AnimatorFactories.push_back(factoryToAdd);
+}
+
+ISceneNodeFactory* CSceneManager::getSceneNodeFactory(u32 index)
+{
+	return index < NodeFactories.size() ? NodeFactories[index] : nullptr;
+}
+
+ISceneNodeAnimatorFactory* CSceneManager::getSceneNodeAnimatorFactory(u32 index)
+{
+	return index < AnimatorFactories.size() ? AnimatorFactories[index] : nullptr;
+}
+
+const c8* CSceneManager::getSceneNodeTypeName(ESCENE_NODE_TYPE type)
+{
+	for (u32 i = NodeFactories.size(); i-- > 0;)
+		if (const c8* name = NodeFactories[i]->getCreateableSceneNodeTypeName(type))
+			return name;
+	return nullptr;
+}
+
+ISceneNode* CSceneManager::addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent)
+{
+	for (u32 i = NodeFactories.size(); i-- > 0;)
+		if (ISceneNode* node = NodeFactories[i]->addSceneNode(sceneNodeTypeName, parent))
+			return node;
+	return nullptr;
+}
+
+const c8* CSceneManager::getAnimatorTypeName(ESCENE_NODE_ANIMATOR_TYPE type)
+{
+	for (u32 i = 0; i < AnimatorFactories.size(); ++i)
+		if (const c8* name = AnimatorFactories[i]->getCreateableSceneNodeAnimatorTypeName(type))
+			return name;
+	return nullptr;
 }
 
 void CSceneManager::setActiveCamera(ICameraSceneNode* camera)
