@@ -27,10 +27,10 @@ public:
 };
 
 //! Records the material type of every buffer drawn and every box drawn.
-class DrawRecordingDriver : public LightingNullDriver
+class DrawRecordingDriver : public SceneNullDriver
 {
 public:
-	explicit DrawRecordingDriver(io::IFileSystem* fs) : LightingNullDriver(fs, 480, 320)
+	explicit DrawRecordingDriver(io::IFileSystem* fs) : SceneNullDriver(fs, 480, 320)
 	{
 		for (u32 type = 0; type <= video::EMT_TRANSPARENT_ALPHA_CHANNEL; ++type)
 		{

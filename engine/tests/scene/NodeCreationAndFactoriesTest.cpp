@@ -192,7 +192,7 @@ TEST_F(NodeCreation, RootAttributesRoundTripAndResetThePlacement)
 TEST(SceneManagerLifecycle, EverythingMadeIsReleasedWithTheManager)
 {
 	io::IFileSystem* fs = io::createFileSystem();
-	LightingNullDriver* driver = new LightingNullDriver(fs, 480, 320);
+	SceneNullDriver* driver = new SceneNullDriver(fs, 480, 320);
 	scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, nullptr);
 	scene::ISceneNode* kept = smgr->addEmptySceneNode();
 	kept->grab();

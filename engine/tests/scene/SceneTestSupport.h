@@ -4,6 +4,8 @@
 
 #include "CNullDriver.h"
 #include "CSceneManager.h"
+#include "IImage.h"
+#include "ITexture.h"
 #include "IFileSystem.h"
 
 #include <string>
@@ -68,15 +70,37 @@ public:
 	void (*OnRender)(RecordingNode*) = nullptr;
 };
 
-//! The null driver with a settable number of dynamic lights.
-class LightingNullDriver : public video::CNullDriver
+//! A texture that only knows its name and the size of the image it was made from.
+class SizedTexture : public video::ITexture
 {
 public:
-	LightingNullDriver(io::IFileSystem* fs, s32 width, s32 height)
+	SizedTexture(const c8* name, const core::dimension2d<s32>& size) : ITexture(name), Size(size) {}
+	void* lock(bool) override { return nullptr; }
+	void unlock() override {}
+	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+	const core::dimension2d<s32>& getSize() const override { return Size; }
+	video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
+	video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+	u32 getPitch() const override { return 0; }
+	void regenerateMipMapLevels() override {}
+
+private:
+	core::dimension2d<s32> Size;
+};
+
+//! The null driver with a settable number of dynamic lights and textures made from images.
+class SceneNullDriver : public video::CNullDriver
+{
+public:
+	SceneNullDriver(io::IFileSystem* fs, s32 width, s32 height)
 	    : CNullDriver(fs, core::dimension2d<s32>(width, height))
 	{
 	}
 	u32 getMaximalDynamicLightAmount() const override { return MaxLights; }
+	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
+	{
+		return new SizedTexture(name, image->getDimension());
+	}
 	u32 MaxLights = 8;
 };
 
@@ -85,7 +109,7 @@ class SceneFixture
 {
 public:
 	SceneFixture()
-	    : FileSystem(io::createFileSystem()), Driver(new LightingNullDriver(FileSystem, 480, 320)),
+	    : FileSystem(io::createFileSystem()), Driver(new SceneNullDriver(FileSystem, 480, 320)),
 	      Smgr(new scene::CSceneManager(Driver, FileSystem, nullptr))
 	{
 	}
@@ -108,7 +132,7 @@ public:
 	}
 
 	io::IFileSystem* FileSystem;
-	LightingNullDriver* Driver;
+	SceneNullDriver* Driver;
 	scene::CSceneManager* Smgr;
 	SDrawLog Log;
 };
