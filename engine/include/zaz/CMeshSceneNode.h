@@ -46,6 +46,10 @@ private:
 	void drawHalfTransparent(video::IVideoDriver* driver);
 	void drawBuffersOfPass(video::IVideoDriver* driver, bool transparentCall);
 	void drawDebugData(video::IVideoDriver* driver);
+	//! One arrow along each vertex normal, from the scene manager's cached arrow mesh.
+	void drawNormalArrows(video::IVideoDriver* driver);
+	//! Turns +Y onto normal, moves to pos, then applies the node's world matrix.
+	core::matrix4 arrowMatrix(const core::vector3df& pos, const core::vector3df& normal) const;
 
 	core::array<video::SMaterial> Materials;
 	core::aabbox3df Box = core::aabbox3df(-1, -1, -1, 1, 1, 1);

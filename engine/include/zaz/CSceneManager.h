@@ -6,6 +6,7 @@
 #include "ICameraSceneNode.h"
 #include "ISceneNodeAnimatorFactory.h"
 #include "ISceneNodeFactory.h"
+#include "IMeshCache.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 #include "zazString.h"
@@ -18,6 +19,8 @@ class ICursorControl;
 } // namespace gui
 namespace scene
 {
+class SMesh;
+
 class CSceneManager : public ISceneManager, public ISceneNode
 {
 public:
@@ -50,6 +53,22 @@ public:
 	ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) override;
 	CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                               s32 id = -1) override;
+
+	IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
+	                                const core::dimension2du& tileCount, video::SMaterial* material = nullptr,
+	                                f32 hillHeight = 0.0f,
+	                                const core::dimension2df& countHills = core::dimension2df(0.0f, 0.0f),
+	                                const core::dimension2df& textureRepeatCount = core::dimension2df(1.0f, 1.0f)) override;
+	IAnimatedMesh* addTerrainMesh(const c8* name, video::IImage* texture, video::IImage* heightmap,
+	                              const core::dimension2df& stretchSize = core::dimension2df(10.0f, 10.0f),
+	                              f32 maxHeight = 200.0f,
+	                              const core::dimension2di& defaultVertexBlockSize = core::dimension2di(64, 64)) override;
+	IAnimatedMesh* addArrowMesh(const c8* name, video::SColor vtxColor0 = video::SColor(0xFFFFFFFF),
+	                            video::SColor vtxColor1 = video::SColor(0xFFFFFFFF), u32 tesselationCylinder = 4,
+	                            u32 tesselationCone = 8, f32 height = 1.0f, f32 cylinderHeight = 0.6f,
+	                            f32 width0 = 0.05f, f32 width1 = 0.3f) override;
+	IAnimatedMesh* addSphereMesh(const c8* name, f32 radius = 5.0f, u32 polyCountX = 16,
+	                             u32 polyCountY = 16) override;
 
 	ISceneNode* getRootSceneNode() override { return this; }
 	ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = nullptr) override;
@@ -208,6 +227,11 @@ protected:
 	void drawLights();
 	void publishFrameStatistics();
 	bool isCulledByKind(const core::aabbox3df& box, E_CULLING_TYPE kind) const;
+	//! The cached mesh of that name, else the geometry build gives wrapped and cached; null for a null
+	//! name or when nothing could be built.
+	template <class Build>
+	IAnimatedMesh* cachedOrBuilt(const c8* name, Build build);
+	IAnimatedMesh* cacheBuiltMesh(const c8* name, SMesh* geometry);
 	//! Attaches a newly made node under parent (the root when null) and hands its reference to the parent.
 	template <class Node>
 	Node* attachNew(Node* node, ISceneNode* parent)
@@ -249,6 +273,15 @@ protected:
 	s32 DrawnCount = 0;
 	core::aabbox3df RootBox = core::aabbox3df(core::vector3df(0, 0, 0), core::vector3df(0, 0, 0));
 };
+template <class Build>
+IAnimatedMesh* CSceneManager::cachedOrBuilt(const c8* name, Build build)
+{
+	if (!name)
+		return nullptr;
+	if (MeshCache->isMeshLoaded(name))
+		return MeshCache->getMeshByFilename(name);
+	return cacheBuiltMesh(name, build());
+}
 } // namespace scene
 } // namespace zaz
 

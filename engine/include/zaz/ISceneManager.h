@@ -22,6 +22,7 @@ class IFileSystem;
 } // namespace io
 namespace video
 {
+class IImage;
 class IVideoDriver;
 } // namespace video
 namespace gui
@@ -34,6 +35,7 @@ class CDummyTransformationSceneNode;
 class IBillboardSceneNode;
 class ICameraSceneNode;
 class ILightSceneNode;
+class IAnimatedMesh;
 class IMesh;
 class IMeshCache;
 class IMeshSceneNode;
@@ -75,6 +77,23 @@ public:
 	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
 	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                                       s32 id = -1) = 0;
+
+	// Meshes built into the mesh cache under name, or the cached mesh of that name; owned by the cache.
+	virtual IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
+	                                        const core::dimension2du& tileCount, video::SMaterial* material = nullptr,
+	                                        f32 hillHeight = 0.0f,
+	                                        const core::dimension2df& countHills = core::dimension2df(0.0f, 0.0f),
+	                                        const core::dimension2df& textureRepeatCount = core::dimension2df(1.0f, 1.0f)) = 0;
+	virtual IAnimatedMesh* addTerrainMesh(const c8* name, video::IImage* texture, video::IImage* heightmap,
+	                                      const core::dimension2df& stretchSize = core::dimension2df(10.0f, 10.0f),
+	                                      f32 maxHeight = 200.0f,
+	                                      const core::dimension2di& defaultVertexBlockSize = core::dimension2di(64, 64)) = 0;
+	virtual IAnimatedMesh* addArrowMesh(const c8* name, video::SColor vtxColor0 = video::SColor(0xFFFFFFFF),
+	                                    video::SColor vtxColor1 = video::SColor(0xFFFFFFFF), u32 tesselationCylinder = 4,
+	                                    u32 tesselationCone = 8, f32 height = 1.0f, f32 cylinderHeight = 0.6f,
+	                                    f32 width0 = 0.05f, f32 width1 = 0.3f) = 0;
+	virtual IAnimatedMesh* addSphereMesh(const c8* name, f32 radius = 5.0f, u32 polyCountX = 16,
+	                                     u32 polyCountY = 16) = 0;
 
 	virtual ISceneNode* getRootSceneNode() = 0;
 	virtual ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = nullptr) = 0;

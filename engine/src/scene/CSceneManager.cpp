@@ -7,9 +7,12 @@
 #include "CDefaultSceneNodeFactory.h"
 #include "CDummyTransformationSceneNode.h"
 #include "CEmptySceneNode.h"
+#include "CGeometryCreator.h"
 #include "CLightSceneNode.h"
 #include "CMeshCache.h"
 #include "CMeshSceneNode.h"
+#include "SAnimatedMesh.h"
+#include "SMesh.h"
 #include "ICursorControl.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
@@ -189,6 +192,57 @@ ISceneNode* CSceneManager::addEmptySceneNode(ISceneNode* parent, s32 id)
 CDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(ISceneNode* parent, s32 id)
 {
 	return attachNew(new CDummyTransformationSceneNode(id), parent);
+}
+
+// ---- meshes built into the cache
+
+IAnimatedMesh* CSceneManager::cacheBuiltMesh(const c8* name, SMesh* geometry)
+{
+	if (!geometry)
+		return nullptr;
+	SAnimatedMesh* animated = new SAnimatedMesh();
+	animated->addMesh(geometry);
+	geometry->drop();
+	animated->recalculateBoundingBox();
+	MeshCache->addMesh(name, animated);
+	animated->drop();
+	return animated;
+}
+
+IAnimatedMesh* CSceneManager::addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
+                                               const core::dimension2du& tileCount, video::SMaterial* material,
+                                               f32 hillHeight, const core::dimension2df& countHills,
+                                               const core::dimension2df& textureRepeatCount)
+{
+	return cachedOrBuilt(name, [&] {
+		return CGeometryCreator::createHillPlaneMesh(tileSize, tileCount, material, hillHeight, countHills,
+		                                             textureRepeatCount);
+	});
+}
+
+IAnimatedMesh* CSceneManager::addTerrainMesh(const c8* name, video::IImage* texture, video::IImage* heightmap,
+                                             const core::dimension2df& stretchSize, f32 maxHeight,
+                                             const core::dimension2di& defaultVertexBlockSize)
+{
+	return cachedOrBuilt(name, [&] {
+		return CGeometryCreator::createTerrainMesh(texture, heightmap, stretchSize, maxHeight, Driver,
+		                                           defaultVertexBlockSize, false);
+	});
+}
+
+IAnimatedMesh* CSceneManager::addArrowMesh(const c8* name, video::SColor vtxColor0, video::SColor vtxColor1,
+                                           u32 tesselationCylinder, u32 tesselationCone, f32 height,
+                                           f32 cylinderHeight, f32 width0, f32 width1)
+{
+	return cachedOrBuilt(name, [&] {
+		return CGeometryCreator::createArrowMesh(tesselationCylinder, tesselationCone, height, cylinderHeight, width0,
+		                                         width1, vtxColor0, vtxColor1);
+	});
+}
+
+IAnimatedMesh* CSceneManager::addSphereMesh(const c8* name, f32 radius, u32 polyCountX, u32 polyCountY)
+{
+	return cachedOrBuilt(name, [&] { return CGeometryCreator::createSphereMesh(radius, polyCountX, polyCountY); });
 }
 
 // ---- factories

@@ -2,7 +2,9 @@
 // buffers after they were set, and debug data drawn once a frame.
 #include "CMeshBuffer.h"
 #include "CMeshSceneNode.h"
+#include "IAnimatedMesh.h"
 #include "IMaterialRenderer.h"
+#include "IMeshCache.h"
 #include "SMesh.h"
 #include "SceneTestSupport.h"
 
@@ -42,6 +44,12 @@ public:
 	void setMaterial(const video::SMaterial& material) override { Current = material.MaterialType; }
 	void drawMeshBuffer(const scene::IMeshBuffer* buffer) override { Drawn.push_back({buffer, Current}); }
 	void draw3DBox(const core::aabbox3df&, video::SColor) override { ++Boxes; }
+	void setTransform(video::E_TRANSFORMATION_STATE state, const core::matrix4& mat) override
+	{
+		if (state == video::ETS_WORLD)
+			Worlds.push_back(mat);
+	}
+	std::vector<core::matrix4> Worlds;
 
 	E_MATERIAL_TYPE Current = video::EMT_SOLID;
 	std::vector<std::pair<const scene::IMeshBuffer*, E_MATERIAL_TYPE>> Drawn;
@@ -157,6 +165,42 @@ TEST_F(MeshNodes, DebugBoxIsDrawnOnceAFrameEvenWithTwoPasses)
 	node->setDebugDataVisible(0x01 | 0x20);
 	frame();
 	EXPECT_EQ(Driver->Boxes, 3);
+}
+TEST_F(MeshNodes, NormalArrowsTurnUpOntoEachNormalIncludingStraightDown)
+{
+	scene::CMeshBuffer<video::S3DVertex>* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+	const core::vector3df normals[3] = {{0, 0, 1}, {0, -1, 0}, {0, 1, 0}};
+	for (const core::vector3df& n : normals)
+		buffer->Vertices.push_back(video::S3DVertex(core::vector3df(1, 2, 3), n, video::SColor(0xFFFFFFFF),
+		                                            core::vector2d<f32>(0, 0)));
+	Mesh->addMeshBuffer(buffer);
+	buffer->drop();
+	CMeshSceneNode* node = addNode();
+	node->setDebugDataVisible(0x02);
+	Driver->Worlds.clear();
+	frame();
+	// World matrix for the buffers, again after them, one per arrow, and the node's again at the end.
+	ASSERT_EQ(Driver->Worlds.size(), 6u);
+	for (u32 i = 0; i < 3; ++i)
+	{
+		const core::matrix4& m = Driver->Worlds[2 + i];
+		EXPECT_TRUE(core::vector3df(m[4], m[5], m[6]).equals(normals[i], 1e-5f)) << i;
+		EXPECT_EQ(m.getTranslation(), core::vector3df(1, 2, 3));
+	}
+	// Three arrows of two buffers each after the mesh's own buffer.
+	EXPECT_EQ(Driver->Drawn.size(), 1u + 3 * 2);
+	EXPECT_NE(Smgr->getMeshCache()->getMeshByFilename("__debugnormal"), nullptr);
+}
+
+TEST_F(MeshNodes, BuiltMeshesAreCachedByName)
+{
+	scene::IAnimatedMesh* sphere = Smgr->addSphereMesh("ball", 2, 8, 8);
+	ASSERT_NE(sphere, nullptr);
+	EXPECT_EQ(Smgr->addSphereMesh("ball", 9, 3, 3), sphere);
+	EXPECT_EQ(Smgr->getMeshCache()->getMeshCount(), 1u);
+	EXPECT_EQ(Smgr->addSphereMesh(nullptr), nullptr);
+	EXPECT_EQ(Smgr->addArrowMesh("broken", video::SColor(0), video::SColor(0), 0), nullptr);
+	EXPECT_NE(Smgr->addHillPlaneMesh("plane", core::dimension2df(1, 1), core::dimension2du(2, 2)), nullptr);
 }
 } // namespace
 } // namespace test

@@ -1,11 +1,14 @@
 // The mesh node: material copies, registration by material transparency, per-pass drawing and debug data.
 #include "CMeshSceneNode.h"
 
+#include "IAnimatedMesh.h"
 #include "IMaterialRenderer.h"
 #include "IMesh.h"
 #include "IMeshBuffer.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
+
+#include <cmath>
 
 namespace zaz
 {
@@ -15,6 +18,7 @@ namespace
 {
 constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
 const video::SColor BUFFER_BOX_COLOR(255, 190, 128, 128);
+const c8* const DEBUG_NORMAL_NAME = "__debugnormal";
 } // namespace
 
 CMeshSceneNode::CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position,
@@ -162,6 +166,64 @@ void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transpa
 	}
 }
 
+core::matrix4 CMeshSceneNode::arrowMatrix(const core::vector3df& pos, const core::vector3df& normal) const
+{
+	// The rotation taking +Y onto the normal; a normal pointing straight down has no half-way quaternion
+	// of that form, so it gets the half turn about X.
+	f32 x = normal.Z, z = -normal.X, w = 1.0f + normal.Y;
+	f32 n = x * x + z * z + w * w;
+	if (n == 0.0f)
+	{
+		x = 1.0f;
+		n = 1.0f;
+	}
+	if (n != 1.0f)
+	{
+		const f32 inv = 1.0f / std::sqrt(n);
+		x *= inv;
+		z *= inv;
+		w *= inv;
+	}
+	core::matrix4 m(core::matrix4::EM4CONST_NOTHING);
+	m[0] = 1 - 2 * z * z, m[1] = 2 * z * w, m[2] = 2 * x * z, m[3] = 0;
+	m[4] = -2 * z * w, m[5] = 1 - 2 * x * x - 2 * z * z, m[6] = 2 * x * w, m[7] = 0;
+	m[8] = 2 * x * z, m[9] = -2 * x * w, m[10] = 1 - 2 * x * x, m[11] = 0;
+	m[12] = pos.X, m[13] = pos.Y, m[14] = pos.Z, m[15] = 1;
+	m.setDefinitelyIdentityMatrix(false);
+	const core::matrix4& a = AbsoluteTransformation;
+	if (a.getDefinitelyIdentityMatrix())
+		return m;
+	core::matrix4 r(core::matrix4::EM4CONST_NOTHING);
+	for (u32 c = 0; c < 4; ++c)
+		for (u32 row = 0; row < 4; ++row)
+			r[4 * c + row] =
+			    m[row] * a[4 * c] + m[4 + row] * a[4 * c + 1] + m[8 + row] * a[4 * c + 2] + m[12 + row] * a[4 * c + 3];
+	r.setDefinitelyIdentityMatrix(false);
+	return r;
+}
+
+void CMeshSceneNode::drawNormalArrows(video::IVideoDriver* driver)
+{
+	IAnimatedMesh* arrow = SceneManager->addArrowMesh(DEBUG_NORMAL_NAME, video::SColor(255, 236, 236, 0),
+	                                                  video::SColor(255, 153, 153, 0), 4, 8, 1.0f, 0.6f, 0.05f, 0.3f);
+	IMesh* geometry = arrow ? arrow->getMesh(0, 255, -1, -1) : nullptr;
+	if (!geometry)
+		return;
+	for (u32 b = 0; b < Mesh->getMeshBufferCount(); ++b)
+	{
+		const IMeshBuffer* buffer = Mesh->getMeshBuffer(b);
+		if (!buffer)
+			continue;
+		for (u32 i = 0; i != buffer->getVertexCount(); ++i)
+		{
+			driver->setTransform(video::ETS_WORLD, arrowMatrix(buffer->getPosition(i), buffer->getNormal(i)));
+			for (u32 k = 0; k < geometry->getMeshBufferCount(); ++k)
+				driver->drawMeshBuffer(geometry->getMeshBuffer(k));
+		}
+	}
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+}
+
 void CMeshSceneNode::drawDebugData(video::IVideoDriver* driver)
 {
 	video::SMaterial debugMaterial;
@@ -173,6 +235,8 @@ void CMeshSceneNode::drawDebugData(video::IVideoDriver* driver)
 		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 			if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
 				driver->draw3DBox(buffer->getBoundingBox(), BUFFER_BOX_COLOR);
+	if (DebugDataVisible & 0x02)
+		drawNormalArrows(driver);
 	if (DebugDataVisible & 0x08)
 	{
 		debugMaterial.setFlag(video::EMF_WIREFRAME, true);
