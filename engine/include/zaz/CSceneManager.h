@@ -41,6 +41,9 @@ public:
 	                                     const core::vector3df& position = core::vector3df(0, 0, 0),
 	                                     const core::vector3df& lookat = core::vector3df(0, 0, 100),
 	                                     s32 id = -1) override;
+	ICameraSceneNode* addCameraSceneNodeTargetTraker(ISceneNode* parent = nullptr,
+	                                                 const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                 ISceneNode* target = nullptr, s32 id = -1) override;
 	ILightSceneNode* addLightSceneNode(ISceneNode* parent = nullptr,
 	                                   const core::vector3df& position = core::vector3df(0, 0, 0),
 	                                   video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f), f32 radius = 100.0f,

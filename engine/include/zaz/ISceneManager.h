@@ -65,6 +65,10 @@ public:
 	                                             const core::vector3df& position = core::vector3df(0, 0, 0),
 	                                             const core::vector3df& lookat = core::vector3df(0, 0, 100),
 	                                             s32 id = -1) = 0;
+	//! A camera that keeps looking at target (grabbed when not null); it becomes the active camera.
+	virtual ICameraSceneNode* addCameraSceneNodeTargetTraker(ISceneNode* parent = nullptr,
+	                                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                         ISceneNode* target = nullptr, s32 id = -1) = 0;
 	virtual ILightSceneNode* addLightSceneNode(ISceneNode* parent = nullptr,
 	                                           const core::vector3df& position = core::vector3df(0, 0, 0),
 	                                           video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f),

@@ -3,6 +3,7 @@
 
 #include "CBillboardSceneNode.h"
 #include "CCameraSceneNode.h"
+#include "CCameraTargetTrackerSceneNode.h"
 #include "CDefaultSceneNodeAnimatorFactory.h"
 #include "CDefaultSceneNodeFactory.h"
 #include "CDummyTransformationSceneNode.h"
@@ -167,6 +168,14 @@ ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const co
                                                     const core::vector3df& lookat, s32 id)
 {
 	ICameraSceneNode* camera = attachNew(new CCameraSceneNode(id, position, lookat), parent);
+	setActiveCamera(camera);
+	return camera;
+}
+
+ICameraSceneNode* CSceneManager::addCameraSceneNodeTargetTraker(ISceneNode* parent, const core::vector3df& position,
+                                                                ISceneNode* target, s32 id)
+{
+	ICameraSceneNode* camera = attachNew(new CCameraTargetTrackerSceneNode(id, position, target), parent);
 	setActiveCamera(camera);
 	return camera;
 }

@@ -182,3 +182,51 @@ TEST_F(CameraProjection, InvisibleActiveCameraIsNotRegistered)
 } // namespace
 } // namespace test
 } // namespace zaz
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+class TargetTracker : public ::testing::Test, protected SceneFixture
+{
+};
+
+TEST_F(TargetTracker, FollowsTheTrackedNodeInTheSameFrame)
+{
+	scene::ISceneNode* ball = Smgr->addEmptySceneNode();
+	ball->setPosition(core::vector3df(0, 0, 50));
+	scene::ICameraSceneNode* camera = Smgr->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, 0), ball);
+	EXPECT_EQ(camera->getTargetNode(), ball);
+	EXPECT_EQ(camera->getType(), scene::ESNT_CAMERA_TARGET);
+	const core::quaternion rotationBefore = camera->getRotation();
+
+	ball->setPosition(core::vector3df(50, 0, 0));
+	Smgr->update(0);
+	Smgr->drawAll();
+	EXPECT_EQ(camera->getTarget(), core::vector3df(50, 0, 0));
+	// The view of this very frame looks down +X: the view direction is the third column.
+	const core::matrix4& v = camera->getViewMatrix();
+	EXPECT_TRUE(core::vector3df(v[2], v[6], v[10]).equals(core::vector3df(1, 0, 0), 1e-5f));
+	EXPECT_EQ(camera->getRotation(), rotationBefore);
+}
+
+TEST_F(TargetTracker, WithoutANodeItIsAPlainCameraAndKeepsItsNodeAlive)
+{
+	scene::ICameraSceneNode* plain = Smgr->addCameraSceneNodeTargetTraker();
+	EXPECT_EQ(plain->getTargetNode(), nullptr);
+	Smgr->drawAll();
+	EXPECT_EQ(plain->getTarget(), core::vector3df(0, 0, 100));
+
+	scene::ISceneNode* ball = Smgr->addEmptySceneNode();
+	Smgr->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(), ball);
+	ball->grab();
+	ball->remove();
+	EXPECT_EQ(ball->getReferenceCount(), 2);
+	ball->drop();
+	Smgr->drawAll();
+}
+} // namespace
+} // namespace test
+} // namespace zaz
