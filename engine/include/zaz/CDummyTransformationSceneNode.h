@@ -21,6 +21,8 @@ public:
 	void render(void*) override {}
 	const core::aabbox3df& getBoundingBox() const override { return Box; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_DUMMY_TRANSFORMATION; }
+	//! A parentless copy with this node's id, matrix and box, owned by the caller.
+	ISceneNode* clone() override;
 
 private:
 	core::matrix4 RelativeTransformationMatrix;

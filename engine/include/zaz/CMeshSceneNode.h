@@ -31,6 +31,8 @@ public:
 	video::SMaterial* getMaterial(u32 i) override;
 	u32 getMaterialCount() const override;
 	ESCENE_NODE_TYPE getType() const override { return ESNT_MESH; }
+	//! A parentless copy showing the same mesh with this node's material copies, owned by the caller.
+	ISceneNode* clone() override;
 
 	void setMesh(IMesh* mesh) override;
 	IMesh* getMesh() override { return Mesh; }

@@ -10,6 +10,7 @@
 #include "matrix4.h"
 #include "quaternion.h"
 #include "vector3d.h"
+#include "zazArray.h"
 #include "zazList.h"
 #include "zazString.h"
 
@@ -17,6 +18,9 @@ namespace zaz
 {
 namespace scene
 {
+//! Literals of the culling kinds in attribute lists, null-terminated.
+extern const c8* const AutomaticCullingNames[];
+
 class ISceneManager;
 class ITriangleSelector;
 
@@ -124,6 +128,12 @@ public:
 	virtual void notifyVisibilityChanged(bool /*visible*/) {}
 	virtual void onChangedSceneManager() {}
 
+	//! Writes name, id, placement, visibility, culling and debug settings; camera offset and rendering
+	//! layer too when options->Flags is 2.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	//! Reads what serializeAttributes writes; "Rotation" may also be Euler angles in degrees.
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
+
 	ISceneNode* getParent() const { return Parent; }
 	const core::list<ISceneNode*>& getChildren() const { return Children; }
 	const core::list<ISceneNodeAnimator*>& getAnimators() const { return Animators; }
@@ -133,6 +143,28 @@ public:
 	//! Hands mgr to the whole subtree; children are told before their parent.
 	void setSceneManager(ISceneManager* mgr);
 	void setPosition(f32 x, f32 y, f32 z) { setPosition(core::vector3df(x, y, z)); }
+
+	// Searches of the subtree, depth first, the node itself first; names and ids ignore ASCII case.
+	ISceneNode* getSceneNodeFromType(ESCENE_NODE_TYPE type);
+	ISceneNode* getSceneNodeFromUID(const c8* uid);
+	const ISceneNode* getSceneNodeFromUID(const c8* uid) const;
+	ISceneNode* getSceneNodeFromName(const c8* name);
+	const ISceneNode* getSceneNodeFromName(const c8* name) const;
+	ISceneNode* getSceneNodeFromScopeID(const c8* scopeId);
+	const ISceneNode* getSceneNodeFromScopeID(const c8* scopeId) const;
+	//! Appends every node of the subtree whose type is type (every node for ESNT_ANY).
+	void getSceneNodesFromType(ESCENE_NODE_TYPE type, core::array<ISceneNode*>& out);
+	//! Copies the base state of from, with clones of its children and animators, into this node.
+	void cloneMembers(ISceneNode* from);
+	//! Prints the subtree, one indented line a node.
+	void LogTree(s32 depth);
+	void setMaterialFlag(video::E_MATERIAL_FLAG flag, bool value);
+	void setMaterialType(video::E_MATERIAL_TYPE type);
+	//! Layers above 3 are ignored.
+	void setMaterialTexture(u32 layer, video::ITexture* texture);
+
+	//! Euler angles in radians as a normalised quaternion, from the half angles.
+	static core::quaternion quaternionFromEulerRadians(const core::vector3df& radians);
 
 	void SetOption(u32 flag, bool on) { Options = on ? (Options | flag) : (Options & ~flag); }
 	bool GetOption(u32 flag) const { return (Options & flag) != 0; }

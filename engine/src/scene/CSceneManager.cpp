@@ -65,20 +65,6 @@ void registerOwned(ISceneManager* manager, ISceneNodeAnimatorFactory* factory)
 	factory->drop();
 }
 
-//! Euler angles in radians as a quaternion, from the half angles, normalised.
-core::quaternion quaternionFromEulerRadians(const core::vector3df& r)
-{
-	const f32 sx = std::sin(r.X * 0.5f), cx = std::cos(r.X * 0.5f);
-	const f32 sy = std::sin(r.Y * 0.5f), cy = std::cos(r.Y * 0.5f);
-	const f32 sz = std::sin(r.Z * 0.5f), cz = std::cos(r.Z * 0.5f);
-	core::quaternion q(sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
-	                   cx * cy * cz + sx * sy * sz);
-	const f32 n = q.X * q.X + q.Y * q.Y + q.Z * q.Z + q.W * q.W;
-	if (n != 1.0f && n > 0.0f)
-		q *= 1.0f / std::sqrt(n);
-	return q;
-}
-
 f32 squaredDistance(const core::vector3df& a, const core::vector3df& b) { return (a - b).getLengthSQ(); }
 
 //! Order of entries on one layer: equal materials by fewer render vertices, else by material; entries
@@ -365,16 +351,7 @@ ISceneNode* CSceneManager::getSceneNodeFromName(const c8* name, ISceneNode* star
 
 ISceneNode* CSceneManager::getSceneNodeFromUID(const c8* uid, ISceneNode* start)
 {
-	if (!uid)
-		return nullptr;
-	if (!start)
-		start = this;
-	if (core::stringc(start->getUID()) == uid)
-		return start;
-	for (ISceneNode* child : start->getChildren())
-		if (ISceneNode* found = getSceneNodeFromUID(uid, child))
-			return found;
-	return nullptr;
+	return (start ? start : this)->ISceneNode::getSceneNodeFromUID(uid);
 }
 
 ISceneNode* CSceneManager::getSceneNodeFromType(ESCENE_NODE_TYPE type, ISceneNode* start)

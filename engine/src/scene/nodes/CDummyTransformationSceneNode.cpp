@@ -10,5 +10,13 @@ void CDummyTransformationSceneNode::setRelativeTransformationMatrix(const core::
 	RelativeTransformationMatrix = m;
 	placeFromMatrix(m);
 }
+ISceneNode* CDummyTransformationSceneNode::clone()
+{
+	CDummyTransformationSceneNode* copy = new CDummyTransformationSceneNode(ID);
+	copy->cloneMembers(this);
+	copy->RelativeTransformationMatrix = RelativeTransformationMatrix;
+	copy->Box = Box;
+	return copy;
+}
 } // namespace scene
 } // namespace zaz

@@ -63,6 +63,15 @@ void CMeshSceneNode::copyMaterials()
 	}
 }
 
+ISceneNode* CMeshSceneNode::clone()
+{
+	CMeshSceneNode* copy = new CMeshSceneNode(Mesh, ID, Position, Rotation, Scale);
+	copy->cloneMembers(this);
+	copy->ReadOnlyMaterials = ReadOnlyMaterials;
+	copy->Materials = Materials;
+	return copy;
+}
+
 const core::aabbox3df& CMeshSceneNode::getBoundingBox() const { return Mesh ? Mesh->getBoundingBox() : Box; }
 
 video::SMaterial* CMeshSceneNode::getMaterial(u32 i)
