@@ -30,6 +30,10 @@ public:
 	video::SMaterial* getMaterial(u32) override { return &Material; }
 	u32 getMaterialCount() const override { return 1; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_BILLBOARD; }
+	//! A parentless copy with white corners, owned by the caller.
+	ISceneNode* clone() override;
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	//! The quad as last rendered, in world space.
 	const video::S3DVertex* getVertices() const { return Vertices; }

@@ -316,9 +316,16 @@ E_SCENE_NODE_RENDER_PASS CSceneManager::setSceneNodeRenderPass(E_SCENE_NODE_REND
 	return previous;
 }
 
-ISceneManager* CSceneManager::createNewSceneManager(bool /*cloneContent*/)
+ISceneManager* CSceneManager::createNewSceneManager(bool cloneContent)
 {
-	return new CSceneManager(Driver, FileSystem, CursorControl, MeshCache, GUIEnvironment);
+	CSceneManager* manager = new CSceneManager(Driver, FileSystem, CursorControl, MeshCache, GUIEnvironment);
+	if (cloneContent)
+	{
+		manager->cloneMembers(this);
+		// Copying clears the root's manager; the new root and its cloned subtree belong to the new one.
+		manager->setSceneManager(manager);
+	}
+	return manager;
 }
 
 // ---- lookups: depth first, pre-order, each step through the virtual operation

@@ -133,3 +133,70 @@ TEST(NodeMaterials, UtilitiesReachEveryMaterial)
 } // namespace
 } // namespace test
 } // namespace zaz
+
+#include "CBillboardSceneNode.h"
+#include "CLightSceneNode.h"
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+TEST(NodeAttributes, LightKeepsOptionalFieldsAndMissingTypeMatchesNothing)
+{
+	scene::CLightSceneNode source(-1, core::vector3df(), video::SColorf(1, 0, 0, 1), 30);
+	source.getLightData().Falloff = 9;
+	io::CAttributes attributes;
+	source.serializeAttributes(&attributes);
+	scene::CLightSceneNode copy(-1, core::vector3df(), video::SColorf(0, 0, 0, 1), 5);
+	copy.deserializeAttributes(&attributes);
+	EXPECT_FLOAT_EQ(copy.getLightData().Falloff, 9.0f);
+	EXPECT_FLOAT_EQ(copy.getLightData().Radius, 30.0f);
+	EXPECT_EQ(copy.getLightData().Type, video::ELT_POINT);
+
+	io::CAttributes sparse;
+	sparse.addFloat("Radius", 12);
+	copy.deserializeAttributes(&sparse);
+	EXPECT_FLOAT_EQ(copy.getLightData().Falloff, 9.0f);
+	EXPECT_EQ(s32(copy.getLightData().Type), -1);
+	copy.doLightRecalc();
+	// An unknown type leaves the box the constructor gave.
+	EXPECT_EQ(copy.getBoundingBox().MaxEdge, core::vector3df(5, 5, 5));
+}
+
+TEST(NodeAttributes, BillboardReadsSizeAndTwoShades)
+{
+	scene::CBillboardSceneNode source(-1, core::vector3df(), core::dimension2df(6, 3), video::SColor(0xFF112233),
+	                                  video::SColor(0xFF445566));
+	io::CAttributes attributes;
+	source.serializeAttributes(&attributes);
+	scene::CBillboardSceneNode copy(-1, core::vector3df(), core::dimension2df(1, 1));
+	copy.deserializeAttributes(&attributes);
+	EXPECT_EQ(copy.getSize(), core::dimension2df(6, 3));
+	video::SColor top, bottom;
+	copy.getColor(top, bottom);
+	EXPECT_EQ(top, video::SColor(0xFF112233));
+	EXPECT_EQ(bottom, video::SColor(0xFF445566));
+
+	ISceneNode* clone = source.clone();
+	static_cast<scene::CBillboardSceneNode*>(clone)->getColor(top, bottom);
+	EXPECT_EQ(top, video::SColor(0xFFFFFFFF));
+	clone->drop();
+}
+
+TEST(NodeCloning, NewSceneManagerCanCopyTheScene)
+{
+	SceneFixture scene;
+	scene.Smgr->addDummyTransformationSceneNode(nullptr, 42);
+	scene.Smgr->addEmptySceneNode();
+	scene::ISceneManager* copy = scene.Smgr->createNewSceneManager(true);
+	ISceneNode* dummy = copy->getSceneNodeFromId(42);
+	ASSERT_NE(dummy, nullptr);
+	EXPECT_EQ(dummy->getSceneManager(), copy);
+	EXPECT_EQ(copy->getRootSceneNode()->getChildren().getSize(), 1u);
+	copy->drop();
+}
+} // namespace
+} // namespace test
+} // namespace zaz

@@ -1,6 +1,7 @@
 // The billboard: size and colours, registration, and the camera-facing corners drawn in world space.
 #include "CBillboardSceneNode.h"
 
+#include "IAttributes.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -72,6 +73,37 @@ void CBillboardSceneNode::getColor(video::SColor& top, video::SColor& bottom) co
 {
 	top = Vertices[1].Color;
 	bottom = Vertices[0].Color;
+}
+
+ISceneNode* CBillboardSceneNode::clone()
+{
+	CBillboardSceneNode* copy = new CBillboardSceneNode(ID, Position, Size);
+	copy->cloneMembers(this);
+	copy->Material = Material;
+	return copy;
+}
+
+void CBillboardSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IBillboardSceneNode::serializeAttributes(out, options);
+	if (!out)
+		return;
+	out->addFloat("Width", Size.Width);
+	out->addFloat("Height", Size.Height);
+	out->addColor("Shade_Top", Vertices[1].Color);
+	out->addColor("Shade_Down", Vertices[0].Color);
+}
+
+void CBillboardSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IBillboardSceneNode::deserializeAttributes(in, options);
+	if (!in)
+		return;
+	Size.Width = in->getAttributeAsFloat("Width");
+	Size.Height = in->getAttributeAsFloat("Height");
+	Vertices[1].Color = in->getAttributeAsColor("Shade_Top");
+	Vertices[0].Color = in->getAttributeAsColor("Shade_Down");
+	setSize(Size);
 }
 
 void CBillboardSceneNode::OnRegisterSceneNode()

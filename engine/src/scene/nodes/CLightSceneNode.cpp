@@ -1,6 +1,7 @@
 // The light node: light record defaults, recalculation from the node's world matrix, light pass and debug extent.
 #include "CLightSceneNode.h"
 
+#include "IAttributes.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 
@@ -55,6 +56,53 @@ void CLightSceneNode::doLightRecalc()
 	}
 	// The box changed with the light: the world box must follow.
 	NodeFlags |= ESNF_BOX_STALE;
+}
+
+void CLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	ILightSceneNode::serializeAttributes(out, options);
+	if (!out)
+		return;
+	out->addColorf("AmbientColor", LightData.AmbientColor);
+	out->addColorf("DiffuseColor", LightData.DiffuseColor);
+	out->addColorf("SpecularColor", LightData.SpecularColor);
+	out->addVector3d("Attenuation", LightData.Attenuation);
+	out->addFloat("Radius", LightData.Radius);
+	out->addFloat("OuterCone", LightData.OuterCone);
+	out->addFloat("InnerCone", LightData.InnerCone);
+	out->addFloat("Falloff", LightData.Falloff);
+	out->addBool("CastShadows", LightData.CastShadows);
+	out->addEnum("LightType", LightData.Type, video::LightTypeNames);
+}
+
+void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	if (!in)
+		return;
+	LightData.AmbientColor = in->getAttributeAsColorf("AmbientColor");
+	LightData.DiffuseColor = in->getAttributeAsColorf("DiffuseColor");
+	LightData.SpecularColor = in->getAttributeAsColorf("SpecularColor");
+	if (in->existsAttribute("Attenuation"))
+		LightData.Attenuation = in->getAttributeAsVector3d("Attenuation");
+	LightData.Radius = in->getAttributeAsFloat("Radius");
+	if (in->existsAttribute("OuterCone"))
+		LightData.OuterCone = in->getAttributeAsFloat("OuterCone");
+	if (in->existsAttribute("InnerCone"))
+		LightData.InnerCone = in->getAttributeAsFloat("InnerCone");
+	if (in->existsAttribute("Falloff"))
+		LightData.Falloff = in->getAttributeAsFloat("Falloff");
+	LightData.CastShadows = in->getAttributeAsBool("CastShadows");
+	LightData.Type = video::E_LIGHT_TYPE(in->getAttributeAsEnumeration("LightType", video::LightTypeNames));
+	ILightSceneNode::deserializeAttributes(in, options);
+}
+
+ISceneNode* CLightSceneNode::clone(ISceneNode*, ISceneManager*)
+{
+	CLightSceneNode* copy = new CLightSceneNode(ID, Position, LightData.DiffuseColor, LightData.Radius);
+	copy->cloneMembers(this);
+	copy->LightData = LightData;
+	copy->BBox = BBox;
+	return copy;
 }
 
 void CLightSceneNode::OnRegisterSceneNode()
