@@ -113,6 +113,9 @@ enum E_SCENE_NODE_RENDER_PASS : u32
 	ESNRP_TRANSPARENT,
 	ESNRP_COUNT
 };
+
+//! The layer a node registers with to be ordered by its own rendering layer.
+constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
 } // namespace scene
 } // namespace zaz
 

@@ -29,7 +29,6 @@ namespace scene
 {
 namespace
 {
-constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
 constexpr f32 FOLLOW_ENGINE_TIMER = -123456.0f;
 
 //! Registrations and refusals since the last drawAll, shared by every scene manager of the process.

@@ -12,7 +12,6 @@ namespace scene
 {
 namespace
 {
-constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
 //! Any non-null value: render with it draws, render with null only moves the corners.
 void* const DRAW_RENDER_DATA = reinterpret_cast<void*>(1);
 

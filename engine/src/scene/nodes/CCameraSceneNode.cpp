@@ -12,7 +12,6 @@ namespace scene
 {
 namespace
 {
-constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
 
 core::vector3df normalisedUnlessZero(core::vector3df v)
 {

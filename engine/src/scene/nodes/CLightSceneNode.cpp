@@ -11,8 +11,6 @@ namespace scene
 {
 namespace
 {
-constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
-
 video::SColor toByteColor(const video::SColorf& c)
 {
 	return video::SColor(u32(c.A * 255.0f), u32(c.R * 255.0f), u32(c.G * 255.0f), u32(c.B * 255.0f));

@@ -16,7 +16,6 @@ namespace scene
 {
 namespace
 {
-constexpr s32 NODE_OWN_LAYER = 0x7FFFFFFF;
 const video::SColor BUFFER_BOX_COLOR(255, 190, 128, 128);
 const c8* const DEBUG_NORMAL_NAME = "__debugnormal";
 } // namespace
