@@ -12,7 +12,6 @@ namespace scene
 {
 namespace
 {
-
 core::vector3df normalisedUnlessZero(core::vector3df v)
 {
 	const f32 len = v.getLength();
