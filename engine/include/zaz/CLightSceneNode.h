@@ -28,7 +28,7 @@ public:
 	const core::aabbox3df& getBoundingBox() const override { return BBox; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_LIGHT; }
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
-	//! Attenuation, cones and falloff keep their values when their attributes are missing.
+	//! Attenuation, cones, falloff and the light type keep their values when their attributes are missing.
 	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 	//! A parentless copy with this node's light, owned by the caller.
 	virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);

@@ -116,6 +116,9 @@ TEST(NodeCloning, CopiesBaseStateChildrenThatCloneAndAnimators)
 	// The empty node has no copy of its own; the dummy node has.
 	ASSERT_EQ(copy.getChildren().getSize(), 1u);
 	EXPECT_EQ((*copy.getChildren().begin())->getType(), scene::ESNT_DUMMY_TRANSFORMATION);
+	// Nodes on the stack are not dropped, so they release their animators by hand.
+	source.removeAnimators();
+	copy.removeAnimators();
 }
 
 TEST(NodeMaterials, UtilitiesReachEveryMaterial)
@@ -143,7 +146,7 @@ namespace test
 {
 namespace
 {
-TEST(NodeAttributes, LightKeepsOptionalFieldsAndMissingTypeMatchesNothing)
+TEST(NodeAttributes, LightKeepsOptionalFieldsAndItsTypeWhenTheyAreMissing)
 {
 	scene::CLightSceneNode source(-1, core::vector3df(), video::SColorf(1, 0, 0, 1), 30);
 	source.getLightData().Falloff = 9;
@@ -157,12 +160,11 @@ TEST(NodeAttributes, LightKeepsOptionalFieldsAndMissingTypeMatchesNothing)
 
 	io::CAttributes sparse;
 	sparse.addFloat("Radius", 12);
+	sparse.addEnum("LightType", "Laser", video::LightTypeNames);
+	copy.getLightData().Type = video::ELT_DIRECTIONAL;
 	copy.deserializeAttributes(&sparse);
 	EXPECT_FLOAT_EQ(copy.getLightData().Falloff, 9.0f);
-	EXPECT_EQ(s32(copy.getLightData().Type), -1);
-	copy.doLightRecalc();
-	// An unknown type leaves the box the constructor gave.
-	EXPECT_EQ(copy.getBoundingBox().MaxEdge, core::vector3df(5, 5, 5));
+	EXPECT_EQ(copy.getLightData().Type, video::ELT_DIRECTIONAL);
 }
 
 TEST(NodeAttributes, BillboardReadsSizeAndTwoShades)

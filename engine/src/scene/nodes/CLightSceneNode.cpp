@@ -90,7 +90,10 @@ void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 	if (in->existsAttribute("Falloff"))
 		LightData.Falloff = in->getAttributeAsFloat("Falloff");
 	LightData.CastShadows = in->getAttributeAsBool("CastShadows");
-	LightData.Type = video::E_LIGHT_TYPE(in->getAttributeAsEnumeration("LightType", video::LightTypeNames));
+	// A missing or unknown type keeps the current one: the light type has no value for "none".
+	const s32 type = in->getAttributeAsEnumeration("LightType", video::LightTypeNames);
+	if (type >= video::ELT_POINT && type <= video::ELT_AMBIENT)
+		LightData.Type = video::E_LIGHT_TYPE(type);
 	ILightSceneNode::deserializeAttributes(in, options);
 }
 
