@@ -47,7 +47,7 @@ public:
 	static CZazFactory* getInstance();
 
 	virtual io::IFileSystem* createFileSystem();
-	//! Null until the engine's scene module provides its scene manager.
+	//! The engine's scene manager; a game factory returns its own class derived from it.
 	virtual scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem,
 	                                                 gui::ICursorControl* cursorControl,
 	                                                 gui::IGUIEnvironment* guiEnvironment);

@@ -1,19 +1,168 @@
-// zaz::scene::ISceneManager: the scene manager; so far only what the device uses to pass it input.
+// zaz::scene::ISceneManager: builds, looks up, animates and draws the scene graph.
 #ifndef ZAZ_I_SCENE_MANAGER_H
 #define ZAZ_I_SCENE_MANAGER_H
 
+#include "ESceneNodeTypes.h"
 #include "IReferenceCounted.h"
+#include "SColor.h"
+#include "SColorf.h"
 #include "SEvent.h"
+#include "SMaterial.h"
+#include "aabbox3d.h"
+#include "dimension2d.h"
+#include "vector3d.h"
+#include "zazArray.h"
 
 namespace zaz
 {
+namespace io
+{
+class IAttributes;
+class IFileSystem;
+} // namespace io
+namespace video
+{
+class IImage;
+class IVideoDriver;
+} // namespace video
+namespace gui
+{
+class IGUIEnvironment;
+} // namespace gui
 namespace scene
 {
+class CDummyTransformationSceneNode;
+class IBillboardSceneNode;
+class ICameraSceneNode;
+class ILightSceneNode;
+class IAnimatedMesh;
+class IMesh;
+class IMeshCache;
+class IMeshSceneNode;
+class ISceneNodeAnimatorFactory;
+class ISceneNodeFactory;
+class IMeshManipulator;
+class ISceneNode;
+
 class ISceneManager : public virtual IReferenceCounted
 {
 public:
+	virtual IMeshCache* getMeshCache() = 0;
+	virtual video::IVideoDriver* getVideoDriver() = 0;
+	virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
+
+	// Node creation: each node is attached under parent (the root when null), which owns it; the
+	// pointer returned is borrowed. Rotations given as vectors are Euler angles in radians.
+
+	//! Null without mesh unless alsoAddIfMeshPointerZero.
+	virtual IMeshSceneNode* addMeshSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+	                                         bool alsoAddIfMeshPointerZero = false) = 0;
+	//! A camera that becomes the active camera.
+	virtual ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = nullptr,
+	                                             const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                             const core::vector3df& lookat = core::vector3df(0, 0, 100),
+	                                             s32 id = -1) = 0;
+	//! A camera that keeps looking at target (grabbed when not null); it becomes the active camera.
+	virtual ICameraSceneNode* addCameraSceneNodeTargetTraker(ISceneNode* parent = nullptr,
+	                                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                         ISceneNode* target = nullptr, s32 id = -1) = 0;
+	virtual ILightSceneNode* addLightSceneNode(ISceneNode* parent = nullptr,
+	                                           const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                           video::SColorf color = video::SColorf(1.0f, 1.0f, 1.0f),
+	                                           f32 radius = 100.0f, s32 id = -1) = 0;
+	virtual IBillboardSceneNode* addBillboardSceneNode(ISceneNode* parent = nullptr,
+	                                                   const core::dimension2df& size = core::dimension2df(10, 10),
+	                                                   const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                   s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
+	                                                   video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
+	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
+	                                                                       s32 id = -1) = 0;
+
+	// Meshes built into the mesh cache under name, or the cached mesh of that name; owned by the cache.
+	virtual IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
+	                                        const core::dimension2du& tileCount, video::SMaterial* material = nullptr,
+	                                        f32 hillHeight = 0.0f,
+	                                        const core::dimension2df& countHills = core::dimension2df(0.0f, 0.0f),
+	                                        const core::dimension2df& textureRepeatCount = core::dimension2df(1.0f, 1.0f)) = 0;
+	virtual IAnimatedMesh* addTerrainMesh(const c8* name, video::IImage* texture, video::IImage* heightmap,
+	                                      const core::dimension2df& stretchSize = core::dimension2df(10.0f, 10.0f),
+	                                      f32 maxHeight = 200.0f,
+	                                      const core::dimension2di& defaultVertexBlockSize = core::dimension2di(64, 64)) = 0;
+	virtual IAnimatedMesh* addArrowMesh(const c8* name, video::SColor vtxColor0 = video::SColor(0xFFFFFFFF),
+	                                    video::SColor vtxColor1 = video::SColor(0xFFFFFFFF), u32 tesselationCylinder = 4,
+	                                    u32 tesselationCone = 8, f32 height = 1.0f, f32 cylinderHeight = 0.6f,
+	                                    f32 width0 = 0.05f, f32 width1 = 0.3f) = 0;
+	virtual IAnimatedMesh* addSphereMesh(const c8* name, f32 radius = 5.0f, u32 polyCountX = 16,
+	                                     u32 polyCountY = 16) = 0;
+
+	virtual ISceneNode* getRootSceneNode() = 0;
+	virtual ISceneNode* getSceneNodeFromId(s32 id, ISceneNode* start = nullptr) = 0;
+	virtual ISceneNode* getSceneNodeFromUID(const c8* uid, ISceneNode* start = nullptr) = 0;
+	virtual ISceneNode* getSceneNodeFromName(const c8* name, ISceneNode* start = nullptr) = 0;
+	virtual ISceneNode* getSceneNodeFromType(ESCENE_NODE_TYPE type, ISceneNode* start = nullptr) = 0;
+	virtual void getSceneNodesFromType(ESCENE_NODE_TYPE type, core::array<ISceneNode*>& outNodes,
+	                                   ISceneNode* start = nullptr) = 0;
+	virtual ICameraSceneNode* getActiveCamera() const = 0;
+	virtual void setActiveCamera(ICameraSceneNode* camera) = 0;
+	virtual void setShadowColor(video::SColor color = video::SColor(150, 0, 0, 0)) = 0;
+	virtual video::SColor getShadowColor() const = 0;
+
+	//! Files node for drawing in pass; false when it was culled or refused.
+	virtual bool registerNodeForRendering(ISceneNode* node, const video::SMaterial* material = nullptr,
+	                                      void* renderData = nullptr,
+	                                      E_SCENE_NODE_RENDER_PASS pass = ESNRP_AUTOMATIC,
+	                                      const core::vector3df* absolutePosition = nullptr,
+	                                      s32 layer = 0x7FFFFFFF) = 0;
+	//! Registers the subtree under start (the whole scene when null) and draws every pass.
+	virtual void drawAll(ISceneNode* start = nullptr) = 0;
+	//! Advances the scene clock (-123456 follows the engine timer) and animates the scene.
+	virtual void update(f32 timeMs = -123456.0f, bool timeOnly = false) = 0;
+	virtual void enableCulling() = 0;
+	virtual void disableCulling() = 0;
+	virtual bool isCullingEnabled() const = 0;
+
+	virtual IMeshManipulator* getMeshManipulator() = 0;
+	//! Removes and releases node at the end of the next drawAll.
+	virtual void addToDeletionQueue(ISceneNode* node) = 0;
 	//! Offers an input event to the active camera; its answer, false without a camera.
 	virtual bool postEventFromUser(const SEvent& event) = 0;
+	//! Removes every node of the scene.
+	virtual void clear() = 0;
+	virtual io::IAttributes* getParameters() = 0;
+	virtual E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const = 0;
+	//! Stores pass as the current one; the previous value.
+	virtual E_SCENE_NODE_RENDER_PASS setSceneNodeRenderPass(E_SCENE_NODE_RENDER_PASS pass) = 0;
+
+	//! Node factories are asked from the last registered to the first.
+	virtual ISceneNodeFactory* getDefaultSceneNodeFactory() = 0;
+	virtual void registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd) = 0;
+	virtual u32 getRegisteredSceneNodeFactoryCount() const = 0;
+	virtual ISceneNodeFactory* getSceneNodeFactory(u32 index) = 0;
+	//! Animator factories are asked from the first registered to the last.
+	virtual ISceneNodeAnimatorFactory* getDefaultSceneNodeAnimatorFactory() = 0;
+	virtual void registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd) = 0;
+	virtual u32 getRegisteredSceneNodeAnimatorFactoryCount() const = 0;
+	virtual ISceneNodeAnimatorFactory* getSceneNodeAnimatorFactory(u32 index) = 0;
+	//! The type name a node factory knows type by; null when none does.
+	virtual const c8* getSceneNodeTypeName(ESCENE_NODE_TYPE type) = 0;
+	//! A node of the named type made by the first node factory that knows it; null when none does.
+	virtual ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = nullptr) = 0;
+	//! A new scene manager on the same driver, file system and mesh cache, owned by the caller.
+	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
+
+	virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;
+	virtual const video::SColorf& getAmbientLight() const = 0;
+
+	virtual bool isCulled(const ISceneNode* node) = 0;
+	virtual bool isCulled(const core::aabbox3df& box, E_CULLING_TYPE kind) = 0;
+	virtual ISceneNode* getCurrentRenderedNode(void** renderData = nullptr, s32* layer = nullptr) const = 0;
+	virtual ISceneNode* getNextRenderedNode(void** renderData = nullptr, s32* layer = nullptr) const = 0;
+	virtual bool isTransparentPassRegisteredAsSolid() const = 0;
+	virtual void setRegisterTransparentPassAsSolid(bool asSolid) = 0;
 };
 } // namespace scene
 } // namespace zaz

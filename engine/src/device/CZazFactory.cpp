@@ -2,6 +2,7 @@
 #include "CZazFactory.h"
 
 #include "CFileSystem.h"
+#include "CSceneManager.h"
 #include "CTextureManager.h"
 
 namespace zaz
@@ -28,10 +29,11 @@ io::IFileSystem* CZazFactory::createFileSystem()
 	return new io::CFileSystem();
 }
 
-scene::ISceneManager* CZazFactory::createSceneManager(video::IVideoDriver*, io::IFileSystem*, gui::ICursorControl*,
-                                                      gui::IGUIEnvironment*)
+scene::ISceneManager* CZazFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem,
+                                                      gui::ICursorControl* cursorControl,
+                                                      gui::IGUIEnvironment* guiEnvironment)
 {
-	return nullptr;
+	return new scene::CSceneManager(driver, fileSystem, cursorControl, nullptr, guiEnvironment);
 }
 
 gui::IGUIEnvironment* CZazFactory::createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IOSOperator*)

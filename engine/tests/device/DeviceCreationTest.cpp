@@ -3,6 +3,7 @@
 #include "CProcessBufferHeap.h"
 #include "CZazDeviceStub.h"
 #include "DeviceTestSupport.h"
+#include "ISceneManager.h"
 #include "ITimer.h"
 #include "IImage.h"
 #include "IVideoDriver.h"
@@ -67,9 +68,10 @@ TEST_F(DeviceCreation, NullDeviceKeepsItsRecordAndHasTheCoreParts)
 	EXPECT_NE(device->getCursorControl(), nullptr);
 	EXPECT_EQ(device->getVideoModeList(), nullptr);
 	EXPECT_EQ(device->getOSOperator(), nullptr);
-	// The default factory has no GUI environment or scene manager yet: the device works without them.
+	// The default factory has no GUI environment yet: the device works without it.
 	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
-	EXPECT_EQ(device->getSceneManager(), nullptr);
+	ASSERT_NE(device->getSceneManager(), nullptr);
+	EXPECT_EQ(device->getSceneManager()->getVideoDriver(), device->getVideoDriver());
 	EXPECT_TRUE(device->isWindowActive());
 	EXPECT_TRUE(device->isWindowFocused());
 	EXPECT_FALSE(device->isWindowMinimized());

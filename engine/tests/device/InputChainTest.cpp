@@ -1,5 +1,6 @@
 // The device's input chain (application receiver, GUI environment, scene manager) and the replaceable factory
 // that makes the GUI environment and the scene manager.
+#include "CSceneManager.h"
 #include "CZazFactory.h"
 #include "DeviceTestSupport.h"
 #include "IGUIEnvironment.h"
@@ -39,9 +40,9 @@ struct FakeGUIEnvironment : gui::IGUIEnvironment
 	IEventReceiver* userReceiver = nullptr;
 };
 
-struct FakeSceneManager : scene::ISceneManager
+struct FakeSceneManager : scene::CSceneManager
 {
-	explicit FakeSceneManager(char name) : name(name) {}
+	explicit FakeSceneManager(char name) : scene::CSceneManager(nullptr, nullptr, nullptr), name(name) {}
 	bool postEventFromUser(const SEvent&) override
 	{
 		Seen += name;

@@ -1,0 +1,112 @@
+// The default node factory: its type table and the scene manager operation each type is made with.
+#include "CDefaultSceneNodeFactory.h"
+
+#include "CDummyTransformationSceneNode.h"
+#include "IBillboardSceneNode.h"
+#include "ICameraSceneNode.h"
+#include "ILightSceneNode.h"
+#include "IMeshSceneNode.h"
+#include "ISceneManager.h"
+
+#include <cstring>
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+struct STypeRow
+{
+	ESCENE_NODE_TYPE type;
+	const c8* name;
+};
+
+const STypeRow TYPE_TABLE[] = {
+    {ESNT_CUBE, "cube"},
+    {ESNT_SPHERE, "sphere"},
+    {ESNT_TEXT, "text"},
+    {ESNT_WATER_SURFACE, "waterSurface"},
+    {ESNT_TERRAIN, "terrain"},
+    {ESNT_SKY_BOX, "skyBox"},
+    {ESNT_SHADOW_VOLUME, "shadowVolume"},
+    {ESNT_OCT_TREE, "octTree"},
+    {ESNT_MESH, "mesh"},
+    {ESNT_LIGHT, "light"},
+    {ESNT_EMPTY, "empty"},
+    {ESNT_DUMMY_TRANSFORMATION, "dummyTransformation"},
+    {ESNT_CAMERA, "camera"},
+    {ESNT_BILLBOARD, "billBoard"},
+    {ESNT_ANIMATED_MESH, "animatedMesh"},
+    {ESNT_PARTICLE_SYSTEM, "particleSystem"},
+    {ESNT_CAMERA_MAYA, "cameraMaya"},
+    {ESNT_CAMERA_FPS, "cameraFPS"},
+};
+
+const video::SColor WHITE(255, 255, 255, 255);
+} // namespace
+
+CDefaultSceneNodeFactory::CDefaultSceneNodeFactory(ISceneManager* manager) : Manager(manager)
+{
+	for (const STypeRow& row : TYPE_TABLE)
+		SupportedTypes.push_back(SSceneNodeTypePair{row.type, row.name});
+}
+
+ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent)
+{
+	const core::vector3df origin(0, 0, 0);
+	switch (type)
+	{
+	case ESNT_MESH:
+		return Manager->addMeshSceneNode(nullptr, parent, -1, origin, origin, core::vector3df(1, 1, 1), true);
+	case ESNT_LIGHT:
+		return Manager->addLightSceneNode(parent, origin, video::SColorf(1, 1, 1, 1), 100.0f, -1);
+	case ESNT_EMPTY:
+		return Manager->addEmptySceneNode(parent, -1);
+	case ESNT_DUMMY_TRANSFORMATION:
+		return Manager->addDummyTransformationSceneNode(parent, -1);
+	case ESNT_CAMERA:
+		return Manager->addCameraSceneNode(parent, origin, core::vector3df(0, 0, 100), -1);
+	case ESNT_BILLBOARD:
+		return Manager->addBillboardSceneNode(parent, core::dimension2df(10, 10), origin, -1, WHITE, WHITE);
+	default:
+		// The other kinds of the table come with the modules that build them; until then they give null,
+		// as the types outside the table do.
+		return nullptr;
+	}
+}
+
+ISceneNode* CDefaultSceneNodeFactory::addSceneNode(const c8* typeName, ISceneNode* parent)
+{
+	return addSceneNode(getTypeFromName(typeName), parent);
+}
+
+ESCENE_NODE_TYPE CDefaultSceneNodeFactory::getCreateableSceneNodeType(u32 index) const
+{
+	return index < SupportedTypes.size() ? SupportedTypes[index].Type : ESNT_UNKNOWN;
+}
+
+const c8* CDefaultSceneNodeFactory::getCreateableSceneNodeTypeName(u32 index) const
+{
+	return index < SupportedTypes.size() ? SupportedTypes[index].TypeName.c_str() : nullptr;
+}
+
+const c8* CDefaultSceneNodeFactory::getCreateableSceneNodeTypeName(ESCENE_NODE_TYPE type) const
+{
+	for (u32 i = 0; i < SupportedTypes.size(); ++i)
+		if (SupportedTypes[i].Type == type)
+			return SupportedTypes[i].TypeName.c_str();
+	return nullptr;
+}
+
+ESCENE_NODE_TYPE CDefaultSceneNodeFactory::getTypeFromName(const c8* name) const
+{
+	if (!name)
+		return ESNT_UNKNOWN;
+	for (u32 i = 0; i < SupportedTypes.size(); ++i)
+		if (std::strcmp(SupportedTypes[i].TypeName.c_str(), name) == 0)
+			return SupportedTypes[i].Type;
+	return ESNT_UNKNOWN;
+}
+} // namespace scene
+} // namespace zaz

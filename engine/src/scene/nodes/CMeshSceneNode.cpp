@@ -1,0 +1,277 @@
+// The mesh node: material copies, registration by material transparency, per-pass drawing and debug data.
+#include "CMeshSceneNode.h"
+
+#include "IAnimatedMesh.h"
+#include "IMaterialRenderer.h"
+#include "IMesh.h"
+#include "IMeshBuffer.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+
+#include <cmath>
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+const video::SColor BUFFER_BOX_COLOR(255, 190, 128, 128);
+const c8* const DEBUG_NORMAL_NAME = "__debugnormal";
+} // namespace
+
+CMeshSceneNode::CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position,
+                               const core::quaternion& rotation, const core::vector3df& scale)
+    : IMeshSceneNode(id, position, rotation, scale)
+{
+	if (!mesh)
+		return;
+	Mesh = mesh;
+	copyMaterials();
+	Mesh->grab();
+}
+
+CMeshSceneNode::~CMeshSceneNode()
+{
+	if (Mesh)
+		Mesh->drop();
+}
+
+void CMeshSceneNode::setMesh(IMesh* mesh)
+{
+	if (!mesh)
+		return;
+	mesh->grab();
+	if (Mesh)
+		Mesh->drop();
+	Mesh = mesh;
+	copyMaterials();
+}
+
+void CMeshSceneNode::copyMaterials()
+{
+	Materials.clear();
+	if (!Mesh)
+		return;
+	video::SMaterial material;
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+			material = buffer->getMaterial();
+		Materials.push_back(material);
+	}
+}
+
+ISceneNode* CMeshSceneNode::clone()
+{
+	CMeshSceneNode* copy = new CMeshSceneNode(Mesh, ID, Position, Rotation, Scale);
+	copy->cloneMembers(this);
+	copy->ReadOnlyMaterials = ReadOnlyMaterials;
+	copy->Materials = Materials;
+	return copy;
+}
+
+const core::aabbox3df& CMeshSceneNode::getBoundingBox() const { return Mesh ? Mesh->getBoundingBox() : Box; }
+
+video::SMaterial* CMeshSceneNode::getMaterial(u32 i)
+{
+	if (Mesh && ReadOnlyMaterials && i < Mesh->getMeshBufferCount())
+	{
+		if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+			ReadOnlyMaterial = buffer->getMaterial();
+		return &ReadOnlyMaterial;
+	}
+	if (i < Materials.size())
+		return &Materials[i];
+	return ISceneNode::getMaterial(i);
+}
+
+u32 CMeshSceneNode::getMaterialCount() const
+{
+	return Mesh && ReadOnlyMaterials ? Mesh->getMeshBufferCount() : Materials.size();
+}
+
+bool CMeshSceneNode::isTransparent(video::IVideoDriver* driver, const video::SMaterial& material) const
+{
+	video::IMaterialRenderer* renderer = driver->getMaterialRenderer(u32(material.MaterialType));
+	return renderer && renderer->isTransparent();
+}
+
+video::SMaterial& CMeshSceneNode::drawingMaterial(u32 i, IMeshBuffer* buffer)
+{
+	if (ReadOnlyMaterials || i >= Materials.size())
+		return buffer->getMaterial();
+	return Materials[i];
+}
+
+void CMeshSceneNode::OnRegisterSceneNode()
+{
+	if (!IsVisible)
+		return;
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	PassCount = 0;
+	u32 solid = 0, transparent = 0;
+	auto count = [&](const video::SMaterial& material) {
+		if (driver && isTransparent(driver, material))
+			++transparent;
+		else
+			++solid;
+	};
+	if (ReadOnlyMaterials && Mesh)
+	{
+		for (u32 i = 0; i < Mesh->getMeshBufferCount() && !(solid && transparent); ++i)
+		{
+			IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+			if (buffer)
+				count(buffer->getMaterial());
+			else
+				++solid;
+		}
+	}
+	else
+	{
+		for (u32 i = 0; i < Materials.size() && !(solid && transparent); ++i)
+			count(Materials[i]);
+	}
+	if (SceneManager)
+	{
+		if (solid)
+			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_SOLID, nullptr, NODE_OWN_LAYER);
+		if (transparent)
+			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_TRANSPARENT, nullptr,
+			                                       NODE_OWN_LAYER);
+	}
+	ISceneNode::OnRegisterSceneNode();
+}
+
+void CMeshSceneNode::drawHalfTransparent(video::IVideoDriver* driver)
+{
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+		if (!buffer)
+			continue;
+		video::SMaterial material = i < Materials.size() ? Materials[i] : buffer->getMaterial();
+		if (material.MaterialType != video::EMT_TRANSPARENT_ADD_COLOR)
+			material.setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+		driver->setMaterial(material);
+		driver->drawMeshBuffer(buffer);
+	}
+}
+
+void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transparentCall)
+{
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+		if (!buffer)
+			continue;
+		const video::SMaterial& material = drawingMaterial(i, buffer);
+		if (isTransparent(driver, material) != transparentCall)
+			continue;
+		driver->setMaterial(material);
+		driver->drawMeshBuffer(buffer);
+	}
+}
+
+core::matrix4 CMeshSceneNode::arrowMatrix(const core::vector3df& pos, const core::vector3df& normal) const
+{
+	// The rotation taking +Y onto the normal; a normal pointing straight down has no half-way quaternion
+	// of that form, so it gets the half turn about X.
+	f32 x = normal.Z, z = -normal.X, w = 1.0f + normal.Y;
+	f32 n = x * x + z * z + w * w;
+	if (n == 0.0f)
+	{
+		x = 1.0f;
+		n = 1.0f;
+	}
+	if (n != 1.0f)
+	{
+		const f32 inv = 1.0f / std::sqrt(n);
+		x *= inv;
+		z *= inv;
+		w *= inv;
+	}
+	core::matrix4 m(core::matrix4::EM4CONST_NOTHING);
+	m[0] = 1 - 2 * z * z, m[1] = 2 * z * w, m[2] = 2 * x * z, m[3] = 0;
+	m[4] = -2 * z * w, m[5] = 1 - 2 * x * x - 2 * z * z, m[6] = 2 * x * w, m[7] = 0;
+	m[8] = 2 * x * z, m[9] = -2 * x * w, m[10] = 1 - 2 * x * x, m[11] = 0;
+	m[12] = pos.X, m[13] = pos.Y, m[14] = pos.Z, m[15] = 1;
+	m.setDefinitelyIdentityMatrix(false);
+	const core::matrix4& a = AbsoluteTransformation;
+	if (a.getDefinitelyIdentityMatrix())
+		return m;
+	core::matrix4 r(core::matrix4::EM4CONST_NOTHING);
+	for (u32 c = 0; c < 4; ++c)
+		for (u32 row = 0; row < 4; ++row)
+			r[4 * c + row] =
+			    m[row] * a[4 * c] + m[4 + row] * a[4 * c + 1] + m[8 + row] * a[4 * c + 2] + m[12 + row] * a[4 * c + 3];
+	r.setDefinitelyIdentityMatrix(false);
+	return r;
+}
+
+void CMeshSceneNode::drawNormalArrows(video::IVideoDriver* driver)
+{
+	IAnimatedMesh* arrow = SceneManager->addArrowMesh(DEBUG_NORMAL_NAME, video::SColor(255, 236, 236, 0),
+	                                                  video::SColor(255, 153, 153, 0), 4, 8, 1.0f, 0.6f, 0.05f, 0.3f);
+	IMesh* geometry = arrow ? arrow->getMesh(0, 255, -1, -1) : nullptr;
+	if (!geometry)
+		return;
+	for (u32 b = 0; b < Mesh->getMeshBufferCount(); ++b)
+	{
+		const IMeshBuffer* buffer = Mesh->getMeshBuffer(b);
+		if (!buffer)
+			continue;
+		for (u32 i = 0; i != buffer->getVertexCount(); ++i)
+		{
+			driver->setTransform(video::ETS_WORLD, arrowMatrix(buffer->getPosition(i), buffer->getNormal(i)));
+			for (u32 k = 0; k < geometry->getMeshBufferCount(); ++k)
+				driver->drawMeshBuffer(geometry->getMeshBuffer(k));
+		}
+	}
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+}
+
+void CMeshSceneNode::drawDebugData(video::IVideoDriver* driver)
+{
+	video::SMaterial debugMaterial;
+	debugMaterial.setFlag(video::EMF_LIGHTING, false);
+	driver->setMaterial(debugMaterial);
+	if (DebugDataVisible & 0x01)
+		driver->draw3DBox(Box, video::SColor(255, 255, 255, 255));
+	if (DebugDataVisible & 0x20)
+		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+			if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+				driver->draw3DBox(buffer->getBoundingBox(), BUFFER_BOX_COLOR);
+	if (DebugDataVisible & 0x02)
+		drawNormalArrows(driver);
+	if (DebugDataVisible & 0x08)
+	{
+		debugMaterial.setFlag(video::EMF_WIREFRAME, true);
+		driver->setMaterial(debugMaterial);
+		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+			if (IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
+				driver->drawMeshBuffer(buffer);
+	}
+}
+
+void CMeshSceneNode::render(void*)
+{
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	if (!driver || !Mesh)
+		return;
+	const bool transparentCall = SceneManager->getSceneNodeRenderPass() == ESNRP_TRANSPARENT;
+	++PassCount;
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+	Box = Mesh->getBoundingBox();
+	const bool firstCall = DebugDataVisible && PassCount == 1;
+	if (firstCall && (DebugDataVisible & 0x10))
+		drawHalfTransparent(driver);
+	else
+		drawBuffersOfPass(driver, transparentCall);
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+	if (firstCall)
+		drawDebugData(driver);
+}
+} // namespace scene
+} // namespace zaz

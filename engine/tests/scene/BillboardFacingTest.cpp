@@ -1,0 +1,91 @@
+// Billboards: size and box, colours, corners facing the camera on a 480 x 320 target, and drawing.
+#include "CBillboardSceneNode.h"
+#include "ICameraSceneNode.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+using scene::CBillboardSceneNode;
+
+class Billboards : public ::testing::Test, protected SceneFixture
+{
+protected:
+	CBillboardSceneNode* addBillboard(const core::vector3df& position, const core::dimension2df& size)
+	{
+		CBillboardSceneNode* node = new CBillboardSceneNode(-1, position, size);
+		Smgr->getRootSceneNode()->addChild(node);
+		node->drop();
+		return node;
+	}
+};
+
+TEST_F(Billboards, SizeSetsTheBoxFromTheGivenSides)
+{
+	CBillboardSceneNode* node = addBillboard(core::vector3df(0, 0, 0), core::dimension2df(6, 6));
+	EXPECT_EQ(node->getBoundingBox().MaxEdge, core::vector3df(2, 2, 2));
+	node->setSize(core::dimension2df(0, 0));
+	EXPECT_EQ(node->getSize(), core::dimension2df(1, 1));
+	EXPECT_EQ(node->getBoundingBox().MaxEdge, core::vector3df(0, 0, 0));
+}
+
+TEST_F(Billboards, ColoursRoundTrip)
+{
+	CBillboardSceneNode* node = addBillboard(core::vector3df(0, 0, 0), core::dimension2df(1, 1));
+	node->setColor(video::SColor(0xFF102030), video::SColor(0xFF405060));
+	video::SColor top, bottom;
+	node->getColor(top, bottom);
+	EXPECT_EQ(top, video::SColor(0xFF102030));
+	EXPECT_EQ(bottom, video::SColor(0xFF405060));
+}
+
+TEST_F(Billboards, CornersFaceTheCamera)
+{
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
+	CBillboardSceneNode* node = addBillboard(core::vector3df(0, 0, 10), core::dimension2df(2, 2));
+	Smgr->update(0);
+	node->render(nullptr);
+	const core::vector3df expected[4] = {{-1, -1, 10}, {-1, 1, 10}, {1, 1, 10}, {1, -1, 10}};
+	for (u32 i = 0; i < 4; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_TRUE(node->getVertices()[i].Pos.equals(expected[i]));
+		EXPECT_EQ(node->getVertices()[i].Normal, core::vector3df(0, 0, -1));
+	}
+}
+
+TEST_F(Billboards, UpParallelToTheViewFallsBackToTheUpVector)
+{
+	scene::ICameraSceneNode* camera =
+	    Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
+	camera->setUpVector(core::vector3df(0, 0, 1));
+	CBillboardSceneNode* node = addBillboard(core::vector3df(0, 0, 10), core::dimension2df(2, 2));
+	Smgr->update(0);
+	node->render(nullptr);
+	for (u32 i = 0; i < 4; ++i)
+	{
+		const core::vector3df& p = node->getVertices()[i].Pos;
+		EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z));
+	}
+}
+
+TEST_F(Billboards, DrawnOnceAFrameWhenACameraLooksAtIt)
+{
+	CBillboardSceneNode* node = addBillboard(core::vector3df(0, 0, 10), core::dimension2df(2, 2));
+	Smgr->drawAll();
+	// Without a camera it is registered but does not move its corners.
+	EXPECT_EQ(node->getVertices()[0].Pos, core::vector3df(0, 0, 0));
+	Smgr->addCameraSceneNode();
+	Smgr->update(0);
+	Smgr->drawAll();
+	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("drawn"), 2);
+	EXPECT_NE(node->getVertices()[0].Pos, core::vector3df(0, 0, 0));
+}
+} // namespace
+} // namespace test
+} // namespace zaz

@@ -1,0 +1,207 @@
+// Mesh nodes: registration by material transparency, per-pass drawing, read-only materials, meshes that gain
+// buffers after they were set, and debug data drawn once a frame.
+#include "CMeshBuffer.h"
+#include "CMeshSceneNode.h"
+#include "IAnimatedMesh.h"
+#include "IMaterialRenderer.h"
+#include "IMeshCache.h"
+#include "SMesh.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+using scene::CMeshSceneNode;
+using video::E_MATERIAL_TYPE;
+
+class PlainRenderer : public video::IMaterialRenderer
+{
+public:
+	explicit PlainRenderer(bool transparent) : Transparent(transparent) {}
+	bool isTransparent() const override { return Transparent; }
+	u32 getVertexAttributeMask() const override { return 1; }
+	bool Transparent;
+};
+
+//! Records the material type of every buffer drawn and every box drawn.
+class DrawRecordingDriver : public SceneNullDriver
+{
+public:
+	explicit DrawRecordingDriver(io::IFileSystem* fs) : SceneNullDriver(fs, 480, 320)
+	{
+		for (u32 type = 0; type <= video::EMT_TRANSPARENT_ALPHA_CHANNEL; ++type)
+		{
+			PlainRenderer* renderer = new PlainRenderer(type >= video::EMT_TRANSPARENT_ADD_COLOR);
+			addMaterialRenderer(renderer);
+			renderer->drop();
+		}
+	}
+	void setMaterial(const video::SMaterial& material) override { Current = material.MaterialType; }
+	void drawMeshBuffer(const scene::IMeshBuffer* buffer) override { Drawn.push_back({buffer, Current}); }
+	void draw3DBox(const core::aabbox3df&, video::SColor) override { ++Boxes; }
+	void setTransform(video::E_TRANSFORMATION_STATE state, const core::matrix4& mat) override
+	{
+		if (state == video::ETS_WORLD)
+			Worlds.push_back(mat);
+	}
+	std::vector<core::matrix4> Worlds;
+
+	E_MATERIAL_TYPE Current = video::EMT_SOLID;
+	std::vector<std::pair<const scene::IMeshBuffer*, E_MATERIAL_TYPE>> Drawn;
+	int Boxes = 0;
+};
+
+class MeshNodes : public ::testing::Test
+{
+protected:
+	MeshNodes()
+	    : FileSystem(io::createFileSystem()), Driver(new DrawRecordingDriver(FileSystem)),
+	      Smgr(new scene::CSceneManager(Driver, FileSystem, nullptr)), Mesh(new scene::SMesh())
+	{
+	}
+	~MeshNodes() override
+	{
+		Smgr->drop();
+		Mesh->drop();
+		Driver->drop();
+		FileSystem->drop();
+	}
+
+	scene::IMeshBuffer* addBuffer(E_MATERIAL_TYPE type)
+	{
+		scene::CMeshBuffer<video::S3DVertex>* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+		buffer->getMaterial().setMaterialType(type);
+		Mesh->addMeshBuffer(buffer);
+		buffer->drop();
+		return buffer;
+	}
+	CMeshSceneNode* addNode()
+	{
+		CMeshSceneNode* node = new CMeshSceneNode(Mesh, -1);
+		Smgr->getRootSceneNode()->addChild(node);
+		node->drop();
+		return node;
+	}
+	std::vector<std::pair<const scene::IMeshBuffer*, E_MATERIAL_TYPE>> frame()
+	{
+		Driver->Drawn.clear();
+		Smgr->drawAll();
+		return Driver->Drawn;
+	}
+
+	io::IFileSystem* FileSystem;
+	DrawRecordingDriver* Driver;
+	scene::CSceneManager* Smgr;
+	scene::SMesh* Mesh;
+};
+
+TEST_F(MeshNodes, MixedMeshDrawsEachBufferInItsOwnPass)
+{
+	scene::IMeshBuffer* solid = addBuffer(video::EMT_SOLID);
+	scene::IMeshBuffer* glass = addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	addNode();
+	const auto drawn = frame();
+	ASSERT_EQ(drawn.size(), 2u);
+	EXPECT_EQ(drawn[0].first, solid);
+	EXPECT_EQ(drawn[1].first, glass);
+	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2);
+}
+
+TEST_F(MeshNodes, NodesWithoutMaterialsOrInvisibleRegisterNothing)
+{
+	CMeshSceneNode* empty = new CMeshSceneNode(nullptr, -1);
+	Smgr->getRootSceneNode()->addChild(empty);
+	empty->drop();
+	addBuffer(video::EMT_SOLID);
+	CMeshSceneNode* hidden = addNode();
+	hidden->setVisible(false);
+	frame();
+	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 0);
+}
+
+TEST_F(MeshNodes, ReadOnlyMaterialsFollowTheMesh)
+{
+	scene::IMeshBuffer* buffer = addBuffer(video::EMT_SOLID);
+	CMeshSceneNode* node = addNode();
+	node->getMaterial(0)->setMaterialType(video::EMT_LIGHTMAP);
+	EXPECT_EQ(frame()[0].second, video::EMT_LIGHTMAP);
+
+	node->setReadOnlyMaterials(true);
+	buffer->getMaterial().setMaterialType(video::EMT_REFLECTION_2_LAYER);
+	node->getMaterial(0)->setMaterialType(video::EMT_SOLID);
+	EXPECT_EQ(frame()[0].second, video::EMT_REFLECTION_2_LAYER);
+
+	node->setMesh(nullptr);
+	EXPECT_EQ(node->getMesh(), Mesh);
+}
+
+TEST_F(MeshNodes, BuffersAddedAfterSetMeshDrawWithTheirOwnMaterials)
+{
+	addBuffer(video::EMT_SOLID);
+	CMeshSceneNode* node = addNode();
+	scene::IMeshBuffer* late = addBuffer(video::EMT_LIGHTMAP);
+	const auto drawn = frame();
+	ASSERT_EQ(drawn.size(), 2u);
+	EXPECT_EQ(drawn[1].first, late);
+	EXPECT_EQ(drawn[1].second, video::EMT_LIGHTMAP);
+	EXPECT_EQ(node->getMaterial(1), nullptr);
+
+	node->setDebugDataVisible(0x10);
+	const auto half = frame();
+	ASSERT_EQ(half.size(), 2u);
+	EXPECT_EQ(half[1].second, video::EMT_TRANSPARENT_ADD_COLOR);
+}
+
+TEST_F(MeshNodes, DebugBoxIsDrawnOnceAFrameEvenWithTwoPasses)
+{
+	addBuffer(video::EMT_SOLID);
+	addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	CMeshSceneNode* node = addNode();
+	node->setDebugDataVisible(0x01 | 0x20);
+	frame();
+	EXPECT_EQ(Driver->Boxes, 3);
+}
+TEST_F(MeshNodes, NormalArrowsTurnUpOntoEachNormalIncludingStraightDown)
+{
+	scene::CMeshBuffer<video::S3DVertex>* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+	const core::vector3df normals[3] = {{0, 0, 1}, {0, -1, 0}, {0, 1, 0}};
+	for (const core::vector3df& n : normals)
+		buffer->Vertices.push_back(video::S3DVertex(core::vector3df(1, 2, 3), n, video::SColor(0xFFFFFFFF),
+		                                            core::vector2d<f32>(0, 0)));
+	Mesh->addMeshBuffer(buffer);
+	buffer->drop();
+	CMeshSceneNode* node = addNode();
+	node->setDebugDataVisible(0x02);
+	Driver->Worlds.clear();
+	frame();
+	// World matrix for the buffers, again after them, one per arrow, and the node's again at the end.
+	ASSERT_EQ(Driver->Worlds.size(), 6u);
+	for (u32 i = 0; i < 3; ++i)
+	{
+		const core::matrix4& m = Driver->Worlds[2 + i];
+		EXPECT_TRUE(core::vector3df(m[4], m[5], m[6]).equals(normals[i], 1e-5f)) << i;
+		EXPECT_EQ(m.getTranslation(), core::vector3df(1, 2, 3));
+	}
+	// Three arrows of two buffers each after the mesh's own buffer.
+	EXPECT_EQ(Driver->Drawn.size(), 1u + 3 * 2);
+	EXPECT_NE(Smgr->getMeshCache()->getMeshByFilename("__debugnormal"), nullptr);
+}
+
+TEST_F(MeshNodes, BuiltMeshesAreCachedByName)
+{
+	scene::IAnimatedMesh* sphere = Smgr->addSphereMesh("ball", 2, 8, 8);
+	ASSERT_NE(sphere, nullptr);
+	EXPECT_EQ(Smgr->addSphereMesh("ball", 9, 3, 3), sphere);
+	EXPECT_EQ(Smgr->getMeshCache()->getMeshCount(), 1u);
+	EXPECT_EQ(Smgr->addSphereMesh(nullptr), nullptr);
+	EXPECT_EQ(Smgr->addArrowMesh("broken", video::SColor(0), video::SColor(0), 0), nullptr);
+	EXPECT_NE(Smgr->addHillPlaneMesh("plane", core::dimension2df(1, 1), core::dimension2du(2, 2)), nullptr);
+}
+} // namespace
+} // namespace test
+} // namespace zaz

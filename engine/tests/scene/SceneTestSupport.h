@@ -1,0 +1,142 @@
+// Scene test helpers: a node that records its draws, a null driver with lights, and a scene fixture.
+#ifndef ZAZ_TESTS_SCENE_TEST_SUPPORT_H
+#define ZAZ_TESTS_SCENE_TEST_SUPPORT_H
+
+#include "CNullDriver.h"
+#include "CSceneManager.h"
+#include "IImage.h"
+#include "ITexture.h"
+#include "IFileSystem.h"
+
+#include <string>
+#include <vector>
+
+namespace zaz
+{
+namespace test
+{
+//! Names of the nodes drawn, in drawing order, with the pass each was drawn in.
+struct SDrawLog
+{
+	std::vector<std::string> names;
+	std::vector<scene::E_SCENE_NODE_RENDER_PASS> passes;
+	void clear()
+	{
+		names.clear();
+		passes.clear();
+	}
+};
+
+//! A node with a fixed local box that registers for one pass with its own material and logs its draws.
+class RecordingNode : public scene::ISceneNode
+{
+public:
+	RecordingNode(scene::ISceneNode* parent, scene::ISceneManager* mgr, const char* name, SDrawLog* log,
+	              scene::E_SCENE_NODE_RENDER_PASS pass = scene::ESNRP_SOLID,
+	              const core::aabbox3df& box = core::aabbox3df(-1, -1, -1, 1, 1, 1))
+	    : ISceneNode(parent, mgr), Log(log), Pass(pass), Box(box)
+	{
+		setName(name);
+	}
+
+	void OnRegisterSceneNode() override
+	{
+		if (IsVisible)
+			Registered = SceneManager->registerNodeForRendering(this, UseMaterial ? &Material : nullptr, nullptr,
+			                                                     Pass);
+		ISceneNode::OnRegisterSceneNode();
+	}
+	void render(void*) override
+	{
+		if (!Log)
+			return;
+		Log->names.push_back(Name.c_str());
+		Log->passes.push_back(SceneManager->getSceneNodeRenderPass());
+		if (OnRender)
+			OnRender(this);
+	}
+	s32 getRenderVertexCount(void*) override { return VertexCount; }
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	video::SMaterial* getMaterial(u32) override { return &Material; }
+	u32 getMaterialCount() const override { return 1; }
+
+	SDrawLog* Log;
+	scene::E_SCENE_NODE_RENDER_PASS Pass;
+	core::aabbox3df Box;
+	video::SMaterial Material;
+	bool UseMaterial = true;
+	bool Registered = false;
+	s32 VertexCount = -1;
+	void (*OnRender)(RecordingNode*) = nullptr;
+};
+
+//! A texture that only knows its name and the size of the image it was made from.
+class SizedTexture : public video::ITexture
+{
+public:
+	SizedTexture(const c8* name, const core::dimension2d<s32>& size) : ITexture(name), Size(size) {}
+	void* lock(bool) override { return nullptr; }
+	void unlock() override {}
+	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+	const core::dimension2d<s32>& getSize() const override { return Size; }
+	video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
+	video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+	u32 getPitch() const override { return 0; }
+	void regenerateMipMapLevels() override {}
+
+private:
+	core::dimension2d<s32> Size;
+};
+
+//! The null driver with a settable number of dynamic lights and textures made from images.
+class SceneNullDriver : public video::CNullDriver
+{
+public:
+	SceneNullDriver(io::IFileSystem* fs, s32 width, s32 height)
+	    : CNullDriver(fs, core::dimension2d<s32>(width, height))
+	{
+	}
+	u32 getMaximalDynamicLightAmount() const override { return MaxLights; }
+	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
+	{
+		return new SizedTexture(name, image->getDimension());
+	}
+	u32 MaxLights = 8;
+};
+
+//! A scene manager on a 480 x 320 null driver.
+class SceneFixture
+{
+public:
+	SceneFixture()
+	    : FileSystem(io::createFileSystem()), Driver(new SceneNullDriver(FileSystem, 480, 320)),
+	      Smgr(new scene::CSceneManager(Driver, FileSystem, nullptr))
+	{
+	}
+	~SceneFixture()
+	{
+		Smgr->drop();
+		Driver->drop();
+		FileSystem->drop();
+	}
+	SceneFixture(const SceneFixture&) = delete;
+	SceneFixture& operator=(const SceneFixture&) = delete;
+
+	//! A node hung under parent (the root when null); the scene holds it.
+	RecordingNode* add(const char* name, scene::E_SCENE_NODE_RENDER_PASS pass = scene::ESNRP_SOLID,
+	                   scene::ISceneNode* parent = nullptr)
+	{
+		RecordingNode* node = new RecordingNode(parent ? parent : Smgr->getRootSceneNode(), Smgr, name, &Log, pass);
+		node->drop();
+		return node;
+	}
+
+	io::IFileSystem* FileSystem;
+	SceneNullDriver* Driver;
+	scene::CSceneManager* Smgr;
+	SDrawLog Log;
+};
+} // namespace test
+} // namespace zaz
+
+#endif
