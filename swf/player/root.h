@@ -2,6 +2,7 @@
 #ifndef SWF_PLAYER_ROOT_H
 #define SWF_PLAYER_ROOT_H
 
+#include "avm/listener.h"
 #include "base/ref_counted.h"
 #include "base/smart_ptr.h"
 #include "base/weak_ptr.h"
@@ -19,10 +20,13 @@ public:
 
 	character* get_root_movie() const { return m_movie.get_ptr(); }
 	player* get_player() const { return m_player.get_ptr(); }
+	//! The characters that have an onKeyPress member.
+	listener& get_keypress_listener() { return m_keypress_listener; }
 
 private:
 	weak_ptr<player> m_player;
 	smart_ptr<character> m_movie;
+	listener m_keypress_listener;
 };
 } // namespace swf
 
