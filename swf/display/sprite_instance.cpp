@@ -413,6 +413,8 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 		log_error("sprite::add_display_object(): unknown cid = %d\n", id);
 		return nullptr;
 	}
+	if (is_played_up_the_chain(def))
+		return nullptr;
 	character* existing = m_display_list.get_character_at_depth(depth);
 	if (existing != nullptr && existing->m_id == id && existing->m_name == name)
 	{
@@ -426,6 +428,20 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 	m_display_list.add_display_object(ch, depth, replace, cx, mat, eff, ratio, clip_depth);
 	ch->on_event(event_id(event_id::CONSTRUCT));
 	return ch.get_ptr();
+}
+
+bool sprite_instance::is_played_up_the_chain(const character_def* def) const
+{
+	for (const character* c = this; c != nullptr; c = c->get_parent())
+	{
+		if (c->is(SPRITE_INSTANCE) && static_cast<const sprite_instance*>(c)->m_def.get_ptr() == def)
+		{
+			// A sprite that contains itself would place clips without end.
+			log_error("sprite: a clip of character %d cannot be placed inside itself\n", c->m_id);
+			return true;
+		}
+	}
+	return false;
 }
 
 void sprite_instance::move_display_object(int depth, const cxform* cx, const matrix* mat, const effect* eff, float ratio,
@@ -443,6 +459,8 @@ void sprite_instance::replace_display_object(unsigned short id, const char* name
 		log_error("sprite::replace_display_object(): unknown cid = %d\n", id);
 		return;
 	}
+	if (is_played_up_the_chain(def))
+		return;
 	smart_ptr<character> ch(def->create_character_instance(this, id));
 	if (ch == nullptr)
 		return;

@@ -92,6 +92,8 @@ private:
 	void run_goto_queue();
 	void step_frame();
 	void run_actions(const array<action_buffer*>& list);
+	//! True, with a log line, when this clip or one of its parents plays that definition.
+	bool is_played_up_the_chain(const character_def* def) const;
 
 	smart_ptr<movie_definition_sub> m_def;
 	//! Weak: loading a movie into the player replaces the root while its clips may still be held.
