@@ -85,6 +85,43 @@ public:
 	bool has_keypress_event() override;
 	bool is_enabled() const override;
 
+	// Children made at run time.
+	//! A clip of the exported sprite at the depth (replacing its occupant), advanced once; null when the
+	//! export is missing or not a sprite.
+	sprite_instance* attach_movie(const rt_string& export_name, const rt_string& name, int depth);
+	sprite_instance* add_empty_movieclip(const char* name, int depth);
+	//! duplicateMovieClip: a copy beside this clip in its parent; null for a clip without a MovieClip parent.
+	character* clone_display_object(const rt_string& new_name, int depth) override;
+	int get_highest_depth() const { return m_display_list.get_highest_depth(); }
+	int get_id_at_depth(int depth) const;
+
+	// Mouse and hit tests.
+	character* get_topmost_mouse_entity(float x, float y) override;
+	bool can_handle_mouse_event() override;
+	//! The shape form maps the point (parent coordinates) into the children; the other tests the bounds.
+	bool hit_test(float x, float y, bool shape_flag);
+	bool hit_test(float x, float y) override { return hit_test(x, y, true); }
+	//! Whether the world bounds of the two characters overlap or touch.
+	bool hit_test(character* other);
+
+	// Script variables and calls.
+	const char* get_variable(const char* path) const override;
+	void set_variable(const char* path, const char* value) override;
+	//! The script call: runs that frame's actions without changing frame.
+	void call_frame_actions(const as_value& frame) override;
+	character_def* find_exported_resource(const rt_string& name) override;
+	//! Puts an instance of the definition in this clip's place; null for a root clip.
+	character* replace_me(character_def* def) override;
+
+	// Values the root keeps.
+	void get_drag_state(drag_state* st) override;
+	void set_drag_state(const drag_state& st) override;
+	void stop_drag() override;
+	void get_mouse_state(int* x, int* y, int* buttons) override;
+	float get_pixel_scale() const override;
+	void set_background_color(const rgba& color) override;
+	float get_background_alpha() const override;
+
 	display_list& get_display_list() { return m_display_list; }
 	root* get_clip_root() const { return m_root.get_ptr(); }
 
@@ -94,6 +131,9 @@ private:
 	void run_actions(const array<action_buffer*>& list);
 	//! True, with a log line, when this clip or one of its parents plays that definition.
 	bool is_played_up_the_chain(const character_def* def) const;
+	//! Places a run-time child with copies of this clip's transforms, so it never points into this clip's
+	//! custom record, which may die first.
+	void add_child_with_own_transforms(character* ch, int depth);
 
 	smart_ptr<movie_definition_sub> m_def;
 	//! Weak: loading a movie into the player replaces the root while its clips may still be held.

@@ -1,5 +1,6 @@
 // Timeline playing: a movie's root clip and its sprites advanced by the root, in the order events, frame
 // actions and children run; gotos backwards and forwards; the goto batch limit; the root's frame timing.
+#include "avm/as_value.h"
 #include "display/sprite_instance.h"
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/SwfWriter.h"
@@ -15,6 +16,7 @@
 using fixtures::Avm1Assembler;
 using fixtures::SwfPlace;
 using fixtures::SwfWriter;
+using swf::as_value;
 using swf::smart_ptr;
 
 namespace
@@ -210,5 +212,58 @@ TEST_F(Timeline, FrameRateAcceptsOnlyOneToOneHundredTwenty)
 	EXPECT_FLOAT_EQ(r->get_frame_rate(), 24.0f);
 	r->set_frame_rate(120.0f);
 	EXPECT_FLOAT_EQ(r->get_frame_rate(), 120.0f);
+}
+} // namespace
+
+namespace
+{
+class ClipOperations : public Timeline
+{
+protected:
+	//! Sprite 1, exported as "ball": three frames tracing b0, b1, b2; the main movie is one empty frame.
+	swf::root* start_with_ball()
+	{
+		SwfWriter ball(6, {}, 12.0, 3);
+		ball.tag(12, trace_block("b0")).showFrame().tag(12, trace_block("b1")).showFrame();
+		ball.tag(12, trace_block("b2")).showFrame();
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		movie.defineSprite(1, 3, ball).exportAssets({{1, "ball"}}).showFrame().end();
+		return start(movie.fws());
+	}
+};
+
+TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords)
+{
+	start_with_ball();
+	movie_test::log_capture capture;
+	smart_ptr<swf::sprite_instance> holder = clip()->add_empty_movieclip("holder", 16384);
+	swf::matrix moved;
+	moved.m_[0][2] = 40.0f;
+	holder->set_matrix(moved);
+	smart_ptr<swf::sprite_instance> attached = holder->attach_movie("ball", "b", 16384);
+	ASSERT_NE(attached, nullptr);
+	EXPECT_EQ((std::vector<std::string>{"b0"}), traced());
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f) << "placed with its parent's transform";
+	EXPECT_EQ(holder->attach_movie("nothing", "n", 1), nullptr);
+	clip()->get_display_list().remove_display_object(holder.get_ptr());
+	holder = nullptr; // the parent and its custom record die; the attached clip is still held
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f);
+}
+
+TEST_F(ClipOperations, CallingAFrameByNumberOrDigitTextRunsItsActionsWithoutMoving)
+{
+	start_with_ball();
+	smart_ptr<swf::sprite_instance> ball = clip()->attach_movie("ball", "b", 16384);
+	ASSERT_NE(ball, nullptr);
+	movie_test::log_capture capture;
+	ball->call_frame_actions(as_value(3.0));
+	ball->call_frame_actions(as_value("3"));
+	ball->call_frame_actions(as_value("nowhere"));
+	std::vector<std::string> lines = traced();
+	ASSERT_GE(lines.size(), 3u);
+	EXPECT_EQ(lines[0], "b2");
+	EXPECT_EQ(lines[1], "b2");
+	EXPECT_NE(lines[2].find("call_frame('nowhere') -- unknown frame"), std::string::npos);
+	EXPECT_EQ(ball->get_current_frame(), 0);
 }
 } // namespace
