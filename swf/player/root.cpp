@@ -214,6 +214,80 @@ void root::start_drag(character* ch)
 	m_drag.m_lock_center = true;
 }
 
+void root::generate_mouse_button_events(mouse_button_state* ms)
+{
+	smart_ptr<character> active = ms->m_active_entity;
+	smart_ptr<character> topmost = ms->m_topmost_entity;
+	const bool handles = active != nullptr && active->can_handle_mouse_event();
+	render::set_cursor(handles ? render_handler::ACTIVE_CURSOR : render_handler::SYSTEM_CURSOR);
+
+	bool button_up_phase = !ms->m_mouse_button_state_last;
+	if (ms->m_mouse_button_state_last)
+	{
+		const bool menu_tracking = (active == nullptr || active->get_track_as_menu()) && topmost != nullptr
+			&& topmost != active && topmost->get_track_as_menu();
+		if (menu_tracking)
+		{
+			active = topmost;
+			active->on_event(event_id(event_id::DRAG_OVER));
+			ms->m_mouse_inside_entity_last = true;
+		}
+		else if (ms->m_mouse_inside_entity_last && topmost != active)
+		{
+			if (active != nullptr)
+				active->on_event(event_id(event_id::DRAG_OUT));
+			ms->m_mouse_inside_entity_last = false;
+		}
+		else if (!ms->m_mouse_inside_entity_last && topmost == active)
+		{
+			if (active != nullptr)
+				active->on_event(event_id(event_id::DRAG_OVER));
+			ms->m_mouse_inside_entity_last = true;
+		}
+		if (!ms->m_mouse_button_state_current)
+		{
+			ms->m_mouse_button_state_last = false;
+			if (active != nullptr)
+			{
+				if (ms->m_mouse_inside_entity_last)
+					active->on_event(event_id(event_id::RELEASE));
+				else if (!active->get_track_as_menu())
+					active->on_event(event_id(event_id::RELEASE_OUTSIDE));
+			}
+			button_up_phase = true;
+		}
+	}
+	if (button_up_phase)
+	{
+		if (topmost != active)
+		{
+			if (active != nullptr)
+				active->on_event(event_id(event_id::ROLL_OUT));
+			active = topmost;
+			if (active != nullptr)
+				active->on_event(event_id(event_id::ROLL_OVER));
+			ms->m_mouse_inside_entity_last = true;
+		}
+		if (ms->m_mouse_button_state_current)
+		{
+			if (m_focus != active)
+			{
+				if (m_focus != nullptr)
+					m_focus->on_event(event_id(event_id::KILLFOCUS));
+				m_focus = nullptr;
+			}
+			if (active != nullptr && active->on_event(event_id(event_id::SETFOCUS)))
+				m_focus = active;
+			if (active != nullptr)
+				active->on_event(event_id(event_id::PRESS));
+			ms->m_mouse_button_state_last = true;
+			ms->m_mouse_inside_entity_last = true;
+		}
+	}
+	ms->m_active_entity = active;
+	ms->m_topmost_entity = topmost;
+}
+
 bool root::goto_labeled_frame(const char* label)
 {
 	int frame = -1;

@@ -17,6 +17,16 @@ namespace swf
 class movie_def_impl;
 class player;
 
+//! The state of the mouse-button event generator between two calls.
+struct mouse_button_state
+{
+	smart_ptr<character> m_active_entity;
+	smart_ptr<character> m_topmost_entity; // the character under the mouse, stored by the caller
+	bool m_mouse_button_state_last = false; // down at the previous call
+	bool m_mouse_button_state_current = false; // down now, set by the caller
+	bool m_mouse_inside_entity_last = false;
+};
+
 class root : public ref_counted
 {
 public:
@@ -52,6 +62,9 @@ public:
 	void set_drag_state(const character::drag_state& st) { m_drag = st; }
 	void set_active_entity(character* ch) { m_focus = ch; }
 	character* get_active_entity() const { return m_focus.get_ptr(); }
+
+	//! Sends the press, release, roll and drag events that the change since the last call makes.
+	void generate_mouse_button_events(mouse_button_state* ms);
 
 	bool goto_labeled_frame(const char* label);
 	void set_flash_vars(const rt_string& text);
