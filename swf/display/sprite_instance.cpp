@@ -403,6 +403,26 @@ void sprite_instance::clear_refs(hash<as_object*, bool>* visited, as_object* thi
 		m_as_environment->clear_refs(visited, this_ptr);
 }
 
+void sprite_instance::count_held_objects(hash<as_object*, int>* counts) const
+{
+	as_object::count_held_objects(counts);
+	const auto count = [counts](as_object* held) {
+		if (int* n = counts->get_value_pointer(held))
+			++*n;
+	};
+	for (int i = 0; i < m_display_list.size(); ++i)
+		count(m_display_list.get_character(i));
+	if (m_as_environment != nullptr && m_as_environment->get_target() != nullptr)
+		count(m_as_environment->get_target());
+}
+
+void sprite_instance::release_refs_to(const hash<as_object*, int>& doomed)
+{
+	as_object::release_refs_to(doomed);
+	if (m_as_environment != nullptr && doomed.find_index(m_as_environment->get_target()) >= 0)
+		m_as_environment->set_target(static_cast<character*>(nullptr));
+}
+
 character* sprite_instance::add_display_object(unsigned short id, const rt_string& name,
 	const array<swf_event*>& /*clip_events*/, int depth, bool replace, const cxform* cx, const matrix* mat,
 	const effect* eff, float ratio, unsigned short clip_depth)

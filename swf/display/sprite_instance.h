@@ -36,6 +36,10 @@ public:
 	as_environment* get_environment() override;
 	void alive() override;
 	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr) override;
+	//! Also counts the children and the environment's target, which the clip holds.
+	void count_held_objects(hash<as_object*, int>* counts) const override;
+	//! Also lets go of a doomed environment target: a clip is usually its own environment's target.
+	void release_refs_to(const hash<as_object*, int>& doomed) override;
 
 	// Playing.
 	void advance(float delta_seconds) override;

@@ -33,6 +33,12 @@ class MovieClipOperations : public ::testing::Test
 {
 protected:
 	void SetUp() override { swf::standard_method_map_init(); }
+	//! A clip and its script environment reference each other: the player's teardown cuts such cycles.
+	void TearDown() override
+	{
+		m_top = nullptr;
+		m_player->clear_heap();
+	}
 
 	sprite_instance* new_clip(character* parent, const char* name, int depth)
 	{

@@ -71,6 +71,12 @@ class Buttons : public ::testing::Test
 {
 protected:
 	void SetUp() override { swf::standard_method_map_init(); }
+	//! A clip and its script environment reference each other: the player's teardown cuts such cycles.
+	void TearDown() override
+	{
+		m_root = nullptr;
+		m_player->clear_heap();
+	}
 
 	swf::button_character_instance* place(uint16_t tag, const std::vector<uint8_t>& body)
 	{

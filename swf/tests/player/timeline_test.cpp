@@ -76,6 +76,12 @@ class Timeline : public ::testing::Test
 {
 protected:
 	void SetUp() override { swf::standard_method_map_init(); }
+	//! A clip and its script environment reference each other: the player's teardown cuts such cycles.
+	void TearDown() override
+	{
+		m_root = nullptr;
+		m_player->clear_heap();
+	}
 
 	swf::root* start(const std::vector<uint8_t>& bytes)
 	{
