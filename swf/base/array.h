@@ -107,6 +107,28 @@ public:
 			resize(m_size - 1);
 	}
 
+	//! Inserts before index (0 .. size), moving the later elements up one place.
+	void insert(int index, const T& v)
+	{
+		if (index < 0 || index > m_size)
+			return;
+		const T copy = v; // v may live in this array
+		push_back(copy);
+		for (int i = m_size - 1; i > index; --i)
+			m_buffer[i] = m_buffer[i - 1];
+		m_buffer[index] = copy;
+	}
+
+	//! Removes the element at index, moving the later elements down one place.
+	void remove(int index)
+	{
+		if (index < 0 || index >= m_size)
+			return;
+		for (int i = index; i + 1 < m_size; ++i)
+			m_buffer[i] = m_buffer[i + 1];
+		resize(m_size - 1);
+	}
+
 	//! Destroys the elements and frees the storage unless it is the user's.
 	void release_buffer()
 	{

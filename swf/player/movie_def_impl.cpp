@@ -7,8 +7,10 @@
 #include "base/stream.h"
 #include "base/zlib_adapter.h"
 #include "display/bitmap_info.h"
+#include "display/sprite_instance.h"
 #include "player/bitmap_character.h"
 #include "player/execute_tag.h"
+#include "player/root.h"
 #include "player/sound_sample.h"
 
 #include <climits>
@@ -285,5 +287,14 @@ void movie_def_impl::add_bitmap_info(bitmap_info* info)
 bitmap_info* movie_def_impl::get_bitmap_info(int index) const
 {
 	return index >= 0 && index < m_bitmap_list.size() ? m_bitmap_list[index].get_ptr() : nullptr;
+}
+
+root* movie_def_impl::create_instance()
+{
+	root* r = new root(get_player(), this);
+	smart_ptr<sprite_instance> movie(new sprite_instance(get_player(), this, r, nullptr, -1));
+	r->set_root_movie(movie.get_ptr());
+	movie->execute_frame_tags(0, false);
+	return r;
 }
 } // namespace swf

@@ -11,6 +11,7 @@
 
 namespace swf
 {
+class root;
 class rt_file;
 
 struct import_info
@@ -37,6 +38,9 @@ public:
 	//! Takes the file (it is deleted when reading ends) and reads the whole movie. False when the file is
 	//! not a SWF movie; the definition then has no frames.
 	bool read(rt_file* in);
+	//! A new root of the player with a root clip of this movie that has executed its first frame; the
+	//! caller holds the root.
+	root* create_instance();
 	int get_file_bytes() const { return m_end_position; }
 	int get_loaded_bytes() const { return m_loaded_bytes; }
 	void set_frame_rate(float rate) { m_frame_rate = rate; }

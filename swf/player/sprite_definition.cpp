@@ -1,7 +1,9 @@
 // Sprite timelines.
 #include "player/sprite_definition.h"
 
+
 #include "base/log.h"
+#include "display/sprite_instance.h"
 #include "base/smart_ptr.h"
 #include "base/stream.h"
 #include "player/bitmap_character_def.h"
@@ -33,6 +35,12 @@ sprite_definition::~sprite_definition()
 bool sprite_definition::is(int class_id) const
 {
 	return class_id == SPRITE_DEFINITION || movie_definition::is(class_id);
+}
+
+character* sprite_definition::create_character_instance(character* parent, int id)
+{
+	root* r = parent != nullptr ? parent->get_root() : nullptr;
+	return new sprite_instance(get_player(), this, r, parent, id);
 }
 
 void sprite_definition::read(stream* in)

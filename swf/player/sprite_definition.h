@@ -23,6 +23,8 @@ public:
 	~sprite_definition() override;
 
 	bool is(int class_id) const override;
+	//! A MovieClip playing this timeline, in the root of its parent.
+	character* create_character_instance(character* parent, int id) override;
 	//! Reads the sprite's frame count and tags, from just after its id to the end of its tag.
 	void read(stream* in);
 

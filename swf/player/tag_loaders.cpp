@@ -8,6 +8,7 @@
 #include "base/rt_string.h"
 #include "base/stream.h"
 #include "player/bitmap_tags.h"
+#include "player/button_character_def.h"
 #include "player/import_export_tags.h"
 #include "player/movie_definition_sub.h"
 #include "player/place_object_2.h"
@@ -62,6 +63,7 @@ const registration k_loaders[] = {
 	{4, place_object_2_loader},
 	{5, remove_object_2_loader},
 	{6, define_bits_jpeg_loader},
+	{7, define_button_loader},
 	{8, jpeg_tables_loader},
 	{9, set_background_color_loader},
 	{12, do_action_loader},
@@ -76,6 +78,7 @@ const registration k_loaders[] = {
 	{26, place_object_2_loader},
 	{28, remove_object_2_loader},
 	{32, define_shape_loader},
+	{34, define_button_loader},
 	{35, define_bits_jpeg3_loader},
 	{36, define_bits_lossless_2_loader},
 	{39, sprite_loader},

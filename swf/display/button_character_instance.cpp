@@ -1,0 +1,217 @@
+// A placed button: one character per record, the records of its state shown, its hit area and the
+// condition actions its mouse and key events run.
+#include "display/button_character_instance.h"
+
+#include "avm/event_id.h"
+#include "display/point.h"
+#include "player/button_character_def.h"
+#include "player/movie_definition_sub.h"
+
+#include <cfloat>
+
+namespace swf
+{
+namespace
+{
+//! Key codes 1 to 31 of a key condition as the player's key codes; 0 matches no key.
+const uint8_t k_condition_keys[32] = {0, 37, 39, 36, 35, 45, 46, 0, 8, 0, 0, 0, 0, 13, 38, 40, 34, 33, 9};
+
+//! The player's key code a key condition waits for, 0 for none.
+int key_of_condition(int condition_key)
+{
+	if (condition_key > 31)
+		return condition_key;
+	return k_condition_keys[condition_key];
+}
+
+struct mouse_transition
+{
+	event_id::id_code event;
+	int new_state;
+	int condition_bit;
+};
+
+const mouse_transition k_transitions[] = {
+	{event_id::PRESS, button_character_instance::DOWN, button_character_def::OVER_UP_TO_OVER_DOWN},
+	{event_id::RELEASE, button_character_instance::OVER, button_character_def::OVER_DOWN_TO_OVER_UP},
+	{event_id::RELEASE_OUTSIDE, button_character_instance::UP, button_character_def::OUT_DOWN_TO_IDLE},
+	{event_id::ROLL_OVER, button_character_instance::OVER, button_character_def::IDLE_TO_OVER_UP},
+	{event_id::ROLL_OUT, button_character_instance::UP, button_character_def::OVER_UP_TO_IDLE},
+	{event_id::DRAG_OVER, button_character_instance::DOWN, button_character_def::OUT_DOWN_TO_OVER_DOWN},
+	{event_id::DRAG_OUT, button_character_instance::OVER, button_character_def::OVER_DOWN_TO_OUT_DOWN},
+};
+} // namespace
+
+button_character_instance::button_character_instance(button_character_def* def, character* parent, int id)
+	: character(def->get_player(), parent, id), m_def(def)
+{
+	m_record_character.resize(def->m_button_records.size());
+	movie_definition_sub* movie = parent != nullptr ? parent->get_movie_definition() : nullptr;
+	for (int i = 0; i < def->m_button_records.size(); ++i)
+	{
+		button_record& r = def->m_button_records[i];
+		if (r.m_character_def == nullptr && movie != nullptr)
+			r.m_character_def = movie->get_character_def(r.m_character_id);
+		if (r.m_character_def == nullptr)
+			continue;
+		character* ch = r.m_character_def->create_character_instance(this, r.m_character_id);
+		m_record_character[i] = ch;
+		if (ch == nullptr)
+			continue;
+		ch->set_matrix(r.m_button_matrix);
+		ch->set_cxform(r.m_button_cxform);
+	}
+}
+
+button_character_instance::~button_character_instance() {}
+
+bool button_character_instance::is_active(const button_record& r) const
+{
+	switch (m_mouse_state)
+	{
+	case UP:
+		return r.m_up;
+	case DOWN:
+		return r.m_down;
+	default:
+		return r.m_over;
+	}
+}
+
+bool button_character_instance::run_actions_matching(int condition_bit, int key_code)
+{
+	character* parent = get_parent();
+	array<action_buffer*> matching;
+	for (int i = 0; i < m_def->m_button_actions.size(); ++i)
+	{
+		const button_action& a = m_def->m_button_actions[i];
+		const bool matches = key_code != 0 ? key_of_condition(a.get_key_code()) == key_code
+		                                   : (a.m_conditions & condition_bit) != 0;
+		if (matches)
+			matching.push_back(a.m_actions);
+	}
+	if (matching.empty())
+		return false;
+	parent->do_actions(matching);
+	return true;
+}
+
+bool button_character_instance::on_event(const event_id& id)
+{
+	if (get_parent() == nullptr)
+		return false;
+	smart_ptr<button_character_instance> hold(this);
+	if (id.m_id == event_id::KEY_PRESS)
+		return id.m_key_code != 0 && run_actions_matching(0, id.m_key_code);
+	for (const mouse_transition& t : k_transitions)
+	{
+		if (t.event != id.m_id)
+			continue;
+		m_mouse_state = t.new_state;
+		return run_actions_matching(t.condition_bit, 0);
+	}
+	return false;
+}
+
+void button_character_instance::advance(float delta_seconds)
+{
+	do_mouse_drag();
+	for (int i = 0; i < m_record_character.size(); ++i)
+	{
+		character* ch = m_record_character[i].get_ptr();
+		if (ch == nullptr)
+			continue;
+		if (is_active(m_def->m_button_records[i]))
+			ch->advance(delta_seconds);
+		else
+			ch->alive();
+	}
+}
+
+character* button_character_instance::get_topmost_mouse_entity(float x, float y)
+{
+	if (!get_visible())
+		return nullptr;
+	point local;
+	m_matrix->transform_by_inverse(&local, point(x, y));
+	for (int i = 0; i < m_def->m_button_records.size(); ++i)
+	{
+		const button_record& r = m_def->m_button_records[i];
+		if (!r.m_hit_test || r.m_character_def == nullptr)
+			continue;
+		point in_record;
+		r.m_button_matrix.transform_by_inverse(&in_record, local);
+		if (r.m_character_def->point_test_local(in_record.m_x, in_record.m_y))
+			return this;
+	}
+	return nullptr;
+}
+
+void button_character_instance::get_mouse_state(int* x, int* y, int* buttons)
+{
+	character* parent = get_parent();
+	if (parent != nullptr)
+		parent->get_mouse_state(x, y, buttons);
+}
+
+void button_character_instance::execute_frame_tags(int frame, bool state_only)
+{
+	smart_ptr<button_character_instance> hold(this);
+	for (int i = 0; i < m_record_character.size(); ++i)
+	{
+		if (m_record_character[i] != nullptr)
+			m_record_character[i]->execute_frame_tags(frame, state_only);
+	}
+}
+
+void button_character_instance::display()
+{
+	if (!is_visible())
+		return;
+	for (int i = 0; i < m_record_character.size(); ++i)
+	{
+		if (m_record_character[i] != nullptr && is_active(m_def->m_button_records[i]))
+			m_record_character[i]->display();
+	}
+	do_display_callback();
+}
+
+void button_character_instance::get_bound(rect* bound)
+{
+	if (m_record_character.empty())
+		return;
+	bound->m_x_min = bound->m_y_min = FLT_MAX;
+	bound->m_x_max = bound->m_y_max = -FLT_MAX;
+	for (int i = 0; i < m_record_character.size(); ++i)
+	{
+		character* ch = m_record_character[i].get_ptr();
+		if (ch == nullptr || !is_active(m_def->m_button_records[i]))
+			continue;
+		rect r;
+		ch->get_bound(&r);
+		m_matrix->transform(&r);
+		bound->expand_to_rect(r);
+	}
+}
+
+character_def* button_character_instance::get_character_def()
+{
+	return m_def.get_ptr();
+}
+
+character* button_character_instance::get_root_movie()
+{
+	character* parent = get_parent();
+	return parent == nullptr ? nullptr : parent->get_root_movie();
+}
+
+bool button_character_instance::has_keypress_event()
+{
+	for (int i = 0; i < m_def->m_button_actions.size(); ++i)
+	{
+		if (m_def->m_button_actions[i].get_key_code() != 0)
+			return true;
+	}
+	return false;
+}
+} // namespace swf

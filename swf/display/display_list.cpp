@@ -1,0 +1,422 @@
+// The children of a clip ordered by depth, with a name index, their advance and drawing with masks.
+#include "display/display_list.h"
+
+#include "avm/event_id.h"
+#include "base/log.h"
+#include "display/character.h"
+#include "display/cxform.h"
+#include "display/effect.h"
+#include "display/matrix.h"
+#include "display/render_handler.h"
+#include "player/root.h"
+
+#include <cstdio>
+
+namespace swf
+{
+namespace
+{
+//! Depths of script-made clips start here.
+const int k_first_script_depth = 16384;
+
+int depth_of(const display_object_info& info)
+{
+	return info.m_character->m_depth;
+}
+} // namespace
+
+int display_object_info::compare(const display_object_info& a, const display_object_info& b)
+{
+	const int da = depth_of(a);
+	const int db = depth_of(b);
+	return da < db ? -1 : (da > db ? 1 : 0);
+}
+
+display_list::~display_list()
+{
+	delete m_display_object_name_hash;
+}
+
+int display_list::find_display_index(int depth) const
+{
+	int low = 0;
+	int high = m_display_object_array.size();
+	while (low < high)
+	{
+		const int middle = low + (high - low) / 2;
+		if (depth_of(m_display_object_array[middle]) < depth)
+			low = middle + 1;
+		else
+			high = middle;
+	}
+	return low;
+}
+
+int display_list::get_display_index(int depth) const
+{
+	const int index = find_display_index(depth);
+	if (index < m_display_object_array.size() && depth_of(m_display_object_array[index]) == depth)
+		return index;
+	return -1;
+}
+
+character* display_list::get_character_at_depth(int depth) const
+{
+	const int index = get_display_index(depth);
+	return index < 0 ? nullptr : get_character(index);
+}
+
+int display_list::get_character_by_ptr(const character* ch) const
+{
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+	{
+		if (get_character(i) == ch)
+			return i;
+	}
+	return -1;
+}
+
+character* display_list::get_character_by_name(const rt_string& name) const
+{
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+	{
+		if (get_character(i)->m_name == name)
+			return get_character(i);
+	}
+	return nullptr;
+}
+
+character* display_list::get_character_by_name_i(const rt_stringi& name) const
+{
+	if (m_display_object_name_hash == nullptr)
+		return nullptr;
+	weak_ptr<character> found;
+	if (!m_display_object_name_hash->get(name, &found))
+		return nullptr;
+	character* ch = found.get_ptr();
+	// A child renamed while listed leaves its old key behind: such a key no longer names it.
+	if (ch == nullptr || rt_stringi(ch->m_name) != name)
+		return nullptr;
+	return ch;
+}
+
+int display_list::get_highest_depth() const
+{
+	int highest = k_first_script_depth - 1;
+	if (!m_display_object_array.empty())
+	{
+		const int last = depth_of(m_display_object_array.back());
+		if (last > highest)
+			highest = last;
+	}
+	return highest + 1;
+}
+
+void display_list::apply_transforms(character* ch, const cxform* cx, const matrix* mat, const effect* eff)
+{
+	if (cx != nullptr && cx != ch->m_cxform)
+	{
+		ch->m_cxform = cx;
+		ch->m_world_cxform_changed = true;
+	}
+	if (mat != nullptr && mat != ch->m_matrix)
+	{
+		ch->m_matrix = mat;
+		ch->m_world_matrix_changed = true;
+	}
+	if (eff != nullptr)
+		ch->m_effect = eff;
+}
+
+void display_list::index_name(character* ch)
+{
+	if (m_display_object_name_hash == nullptr)
+		m_display_object_name_hash = new hash<rt_stringi, weak_ptr<character>, stringi_hash_functor>;
+	weak_ptr<character> present;
+	if (m_display_object_name_hash->get(ch->m_name, &present) && present.get_ptr() != nullptr)
+		return; // the first child added under a name keeps it
+	m_display_object_name_hash->set(ch->m_name, weak_ptr<character>(ch));
+}
+
+void display_list::unindex(const character* ch)
+{
+	if (m_display_object_name_hash == nullptr)
+		return;
+	m_display_object_name_hash->erase(ch->m_name);
+	// Keys left by an earlier name of the same child go too, so none outlives its stay in the list.
+	array<rt_stringi> stale;
+	for (const auto& entry : *m_display_object_name_hash)
+	{
+		if (entry.second.get_ptr() == ch)
+			stale.push_back(entry.first);
+	}
+	for (int i = 0; i < stale.size(); ++i)
+		m_display_object_name_hash->erase(stale[i]);
+}
+
+void display_list::add_display_object(character* ch, int depth, bool replace, const cxform* cx, const matrix* mat,
+	const effect* eff, float ratio, unsigned short clip_depth)
+{
+	if (ch == nullptr)
+		return;
+	smart_ptr<character> keep(ch);
+	if (replace)
+	{
+		const int occupant = get_display_index(depth);
+		if (occupant >= 0)
+			remove(occupant);
+	}
+	// The occupant's unload handlers may have changed the list: find the place again.
+	const int index = find_display_index(depth);
+
+	ch->m_depth = static_cast<uint16_t>(depth);
+	apply_transforms(ch, cx != nullptr ? cx : &cxform::identity, mat != nullptr ? mat : &matrix::identity,
+		eff != nullptr ? eff : &effect::identity);
+	ch->m_ratio = ratio;
+	ch->m_clip_depth = clip_depth;
+
+	m_display_object_array.insert(index, display_object_info(ch));
+	index_name(ch);
+
+	ch->execute_frame_tags(0, false);
+	if (ch->has_keypress_event())
+		add_keypress_listener(ch);
+}
+
+void display_list::move_display_object(int depth, const cxform* cx, const matrix* mat, const effect* eff, float ratio,
+	unsigned short /*clip_depth*/)
+{
+	if (m_display_object_array.empty())
+	{
+		log_error("error: move_display_object() -- no objects on display list\n");
+		return;
+	}
+	const int index = get_display_index(depth);
+	if (index < 0)
+	{
+		if (depth <= depth_of(m_display_object_array.back()))
+			log_error("error: move_display_object() -- no object at depth %d\n", depth);
+		return;
+	}
+	character* ch = get_character(index);
+	if (!ch->get_accept_anim_moves())
+		return;
+	apply_transforms(ch, cx, mat, eff);
+	ch->m_ratio = ratio;
+}
+
+void display_list::inherit_omitted_parts(character* old_ch, character* new_ch, const cxform* cx, const matrix* mat,
+	const effect* eff)
+{
+	character::custom* old_custom = old_ch->m_custom;
+	if (cx == nullptr)
+	{
+		if (old_custom != nullptr && old_ch->m_cxform == &old_custom->m_script_cxform)
+			new_ch->set_cxform(old_custom->m_script_cxform);
+		else
+			new_ch->m_cxform = old_ch->m_cxform;
+		new_ch->m_world_cxform_changed = true;
+	}
+	if (mat == nullptr)
+	{
+		if (old_custom != nullptr && old_ch->m_matrix == &old_custom->m_script_matrix)
+			new_ch->set_matrix(old_custom->m_script_matrix);
+		else
+			new_ch->m_matrix = old_ch->m_matrix;
+		new_ch->m_world_matrix_changed = true;
+	}
+	if (eff == nullptr)
+	{
+		if (old_custom != nullptr && old_ch->m_effect == &old_custom->m_script_effect)
+		{
+			character::custom* c = new_ch->get_custom();
+			c->m_script_effect = old_custom->m_script_effect;
+			new_ch->m_effect = &c->m_script_effect;
+		}
+		else
+			new_ch->m_effect = old_ch->m_effect;
+	}
+}
+
+void display_list::replace_display_object(character* ch, int depth, const cxform* cx, const matrix* mat,
+	const effect* eff, float ratio, unsigned short clip_depth)
+{
+	smart_ptr<character> old_ch(get_character_at_depth(depth));
+	add_display_object(ch, depth, true, cx, mat, eff, ratio, clip_depth);
+	if (old_ch != nullptr && ch != nullptr && ch != old_ch.get_ptr())
+		inherit_omitted_parts(old_ch, ch, cx, mat, eff);
+}
+
+void display_list::remove_display_object(int depth, int id)
+{
+	int index = get_display_index(depth);
+	if (index < 0)
+		return;
+	if (id != -1)
+	{
+		while (index < m_display_object_array.size() && depth_of(m_display_object_array[index]) == depth
+			&& get_character(index)->m_id != id)
+			++index;
+		if (index >= m_display_object_array.size() || depth_of(m_display_object_array[index]) != depth)
+		{
+			log_error("remove_display_object: no character at depth %d with id %d\n", depth, id);
+			return;
+		}
+	}
+	remove(index);
+}
+
+void display_list::remove_display_object(character* ch)
+{
+	const int index = get_character_by_ptr(ch);
+	if (index >= 0)
+		remove(index);
+}
+
+void display_list::remove(int index)
+{
+	if (index < 0 || index >= m_display_object_array.size())
+		return;
+	smart_ptr<character> ch(get_character(index));
+	ch->clear_display_objects();
+	ch->on_event(event_id(event_id::KILLFOCUS));
+	ch->on_event(event_id(event_id::UNLOAD));
+	ch->m_depth = 0;
+	remove_keypress_listener(ch);
+	unindex(ch);
+	// The handlers above may have moved or removed the entry: take out the character, wherever it is now.
+	const int now = get_character_by_ptr(ch);
+	if (now >= 0)
+		m_display_object_array.remove(now);
+}
+
+void display_list::clear()
+{
+	while (!m_display_object_array.empty())
+	{
+		const int before = m_display_object_array.size();
+		remove(0);
+		if (m_display_object_array.size() >= before)
+			break; // a handler put a child back at the front: leave it rather than loop
+	}
+}
+
+void display_list::clear_unaffected(const array<int>& depths)
+{
+	array<smart_ptr<character> > leaving;
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+	{
+		const int depth = depth_of(m_display_object_array[i]);
+		bool kept = false;
+		for (int k = 0; k < depths.size() && !kept; ++k)
+			kept = depths[k] == depth;
+		if (!kept)
+			leaving.push_back(get_character(i));
+	}
+	for (int i = 0; i < leaving.size(); ++i)
+		remove_display_object(leaving[i].get_ptr());
+}
+
+void display_list::change_character_depth(character* ch, int depth)
+{
+	const int index = get_character_by_ptr(ch);
+	if (index < 0)
+		return;
+	smart_ptr<character> keep(ch);
+	m_display_object_array.remove(index);
+	ch->m_depth = static_cast<uint16_t>(depth);
+	m_display_object_array.insert(find_display_index(depth), display_object_info(ch));
+}
+
+void display_list::swap_characters(character* a, character* b)
+{
+	const int ia = get_character_by_ptr(a);
+	const int ib = get_character_by_ptr(b);
+	if (ia < 0 || ib < 0 || ia == ib)
+		return;
+	smart_ptr<character> held(a);
+	m_display_object_array[ia].m_character = b;
+	m_display_object_array[ib].m_character = held;
+}
+
+void display_list::advance(float delta_seconds)
+{
+	if (m_display_object_array.empty())
+		return;
+	m_advance_list.resize(0);
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+		m_advance_list.push_back(get_character(i));
+	for (int i = 0; i < m_advance_list.size(); ++i)
+		m_advance_list[i]->advance(delta_seconds);
+}
+
+void display_list::display()
+{
+	// A child's first drawing may run scripts that remove siblings: draw from a held copy.
+	array<smart_ptr<character> > children;
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+		children.push_back(get_character(i));
+
+	bool masking = false;
+	int mask_depth = 0;
+	for (int i = 0; i < children.size(); ++i)
+	{
+		character* ch = children[i].get_ptr();
+		if (!ch->get_visible())
+			continue;
+		if (masking && ch->m_depth > mask_depth)
+		{
+			render::disable_mask();
+			masking = false;
+		}
+		const bool is_mask = ch->m_clip_depth != 0;
+		if (is_mask)
+			render::begin_submit_mask();
+		ch->display();
+		if (is_mask)
+		{
+			render::end_submit_mask();
+			masking = true;
+			mask_depth = ch->m_clip_depth;
+		}
+	}
+	if (masking)
+		render::disable_mask();
+}
+
+void display_list::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
+{
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+		get_character(i)->clear_refs(visited, this_ptr);
+}
+
+void display_list::dump(rt_string& indent)
+{
+	const rt_string outer = indent;
+	indent += "  ";
+	std::printf("%s*** displaylist ***\n", indent.c_str());
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+	{
+		const rt_string& name = get_character(i)->m_name;
+		if (name.size() == 0)
+			std::printf("%s<noname>\n", indent.c_str());
+		else
+			std::printf("%s%s\n", indent.c_str(), name.c_str());
+	}
+	indent = outer;
+}
+
+void display_list::add_keypress_listener(character* ch)
+{
+	root* r = ch->get_root();
+	if (r != nullptr)
+		r->get_keypress_listener().add(ch);
+}
+
+void display_list::remove_keypress_listener(character* ch)
+{
+	root* r = ch->get_root();
+	if (r != nullptr)
+		r->get_keypress_listener().remove(ch);
+}
+} // namespace swf

@@ -1,0 +1,310 @@
+// The operations scripts, the interpreter and the host call on a MovieClip: run-time children, mouse
+// targets and hit tests, script variables, frame calls, exports, replacement and the root's values.
+#include "avm/action_buffer.h"
+#include "avm/as_environment.h"
+#include "avm/as_value.h"
+#include "base/log.h"
+#include "display/sprite_instance.h"
+#include "player/character_def.h"
+#include "player/execute_tag.h"
+#include "player/movie_definition_sub.h"
+#include "player/root.h"
+#include "player/sprite_definition.h"
+
+#include <cfloat>
+
+namespace swf
+{
+namespace
+{
+//! A child of this name ends the mouse search: the siblings below it are not asked.
+const char k_hit_zone_name[] = "hitzone";
+
+//! The text get_variable answers with, valid until the next call.
+as_value& shared_variable_text()
+{
+	static as_value s_text;
+	return s_text;
+}
+
+//! The character's bounds in world coordinates (its parent's world matrix applied).
+rect world_bound(character* ch)
+{
+	rect local;
+	ch->get_bound(&local);
+	character* parent = ch->get_parent();
+	if (parent == nullptr)
+		return local;
+	rect mapped;
+	mapped.enclose_transformed_rect(parent->get_world_matrix(), local);
+	return mapped;
+}
+} // namespace
+
+void sprite_instance::add_child_with_own_transforms(character* ch, int depth)
+{
+	m_display_list.add_display_object(ch, depth, true, &cxform::identity, &matrix::identity, &effect::identity, 0.0f, 0);
+	ch->set_cxform(*m_cxform);
+	ch->set_matrix(*m_matrix);
+	character::custom* c = ch->get_custom();
+	c->m_script_effect = *m_effect;
+	ch->m_effect = &c->m_script_effect;
+}
+
+sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, const rt_string& name, int depth)
+{
+	character_def* def = find_exported_resource(export_name);
+	if (def == nullptr || !def->is(SPRITE_DEFINITION))
+		return nullptr;
+	if (is_played_up_the_chain(def))
+		return nullptr;
+	smart_ptr<sprite_instance> clip(
+		new sprite_instance(get_player(), static_cast<sprite_definition*>(def), m_root.get_ptr(), this, -1));
+	clip->set_name(name);
+	add_child_with_own_transforms(clip.get_ptr(), depth);
+	clip->advance(1.0f);
+	return clip.get_ptr();
+}
+
+sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int depth)
+{
+	smart_ptr<sprite_definition> empty(new sprite_definition(get_player(), nullptr));
+	smart_ptr<sprite_instance> clip(new sprite_instance(get_player(), empty.get_ptr(), m_root.get_ptr(), this, 0));
+	clip->set_name(name != nullptr ? name : "");
+	m_display_list.add_display_object(clip.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
+		&effect::identity, 0.0f, 0);
+	return clip.get_ptr();
+}
+
+character* sprite_instance::clone_display_object(const rt_string& new_name, int depth)
+{
+	character* parent = get_parent();
+	if (parent == nullptr || !parent->is(SPRITE_INSTANCE))
+	{
+		log_error("can't clone _root\n");
+		return nullptr;
+	}
+	sprite_instance* parent_clip = static_cast<sprite_instance*>(parent);
+	smart_ptr<sprite_instance> copy(
+		new sprite_instance(get_player(), m_def.get_ptr(), m_root.get_ptr(), parent, m_id == -1 ? -1 : 0));
+	copy->set_name(new_name);
+	parent_clip->m_display_list.add_display_object(copy.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
+		&effect::identity, m_ratio, m_clip_depth);
+	copy->set_cxform(*m_cxform);
+	copy->set_matrix(*m_matrix);
+	character::custom* c = copy->get_custom();
+	c->m_script_effect = *m_effect;
+	copy->m_effect = &c->m_script_effect;
+	copy_to(copy.get_ptr());
+	return copy.get_ptr();
+}
+
+int sprite_instance::get_id_at_depth(int depth) const
+{
+	character* ch = m_display_list.get_character_at_depth(depth);
+	return ch == nullptr ? -1 : ch->m_id;
+}
+
+character* sprite_instance::get_topmost_mouse_entity(float x, float y)
+{
+	if (!get_visible())
+		return nullptr;
+	point local;
+	m_matrix->transform_by_inverse(&local, point(x, y));
+	character* found = nullptr;
+	character* latest = nullptr;
+	bool some_child_answered = false;
+	for (int i = m_display_list.size() - 1; i >= 0; --i)
+	{
+		character* child = m_display_list.get_character(i);
+		if (child == nullptr || !child->get_visible())
+			continue;
+		latest = child->get_topmost_mouse_entity(local.m_x, local.m_y);
+		if (latest != nullptr)
+		{
+			some_child_answered = true;
+			if (latest->can_handle_mouse_event())
+			{
+				found = latest;
+				break;
+			}
+		}
+		if (child->m_name == k_hit_zone_name)
+			break;
+	}
+	if (!some_child_answered)
+		return nullptr;
+	if (can_handle_mouse_event())
+		return this;
+	return found != nullptr ? found : latest;
+}
+
+bool sprite_instance::can_handle_mouse_event()
+{
+	return is_enabled() && m_has_mouse_handlers;
+}
+
+bool sprite_instance::hit_test(float x, float y, bool shape_flag)
+{
+	if (!shape_flag)
+		return world_bound(this).point_test(x, y);
+	if (!get_visible())
+		return false;
+	point local;
+	m_matrix->transform_by_inverse(&local, point(x, y));
+	for (int i = 0; i < m_display_list.size(); ++i)
+	{
+		character* child = m_display_list.get_character(i);
+		if (child->get_visible() && child->hit_test(local.m_x, local.m_y))
+			return true;
+	}
+	return false;
+}
+
+bool sprite_instance::hit_test(character* other)
+{
+	if (other == nullptr)
+		return false;
+	const rect a = world_bound(this);
+	const rect b = world_bound(other);
+	return !(a.m_y_max < b.m_y_min || b.m_y_max < a.m_y_min || a.m_x_max < b.m_x_min || b.m_x_max < a.m_x_min);
+}
+
+const char* sprite_instance::get_variable(const char* path) const
+{
+	as_value& text = shared_variable_text();
+	if (path == nullptr)
+	{
+		text.set_string("");
+		return text.to_string();
+	}
+	sprite_instance* self = const_cast<sprite_instance*>(this);
+	text.set_string(self->get_environment()->get_variable(path, with_stack()).to_string());
+	return text.to_string();
+}
+
+void sprite_instance::set_variable(const char* path, const char* value)
+{
+	if (path == nullptr)
+	{
+		log_error("error: NULL path_to_var passed to set_variable()\n");
+		return;
+	}
+	if (value == nullptr)
+	{
+		log_error("error: NULL passed to set_variable('%s', NULL)\n", path);
+		return;
+	}
+	get_environment()->set_variable(path, as_value(value), with_stack());
+}
+
+void sprite_instance::call_frame_actions(const as_value& frame_value)
+{
+	int frame = -1;
+	if (!(frame_value.is_string() && m_def != nullptr && m_def->get_labeled_frame(frame_value.to_string(), &frame)))
+		frame = frame_value.to_int() - 1;
+	if (frame < 0 || frame >= get_frame_count())
+	{
+		log_error("error: call_frame('%s') -- unknown frame\n", frame_value.to_string());
+		return;
+	}
+	smart_ptr<sprite_instance> hold(this);
+	const int first_new = m_action_list.size();
+	const array<execute_tag*>* tags = m_def->get_playlist(frame);
+	for (int i = 0; tags != nullptr && i < tags->size(); ++i)
+	{
+		if ((*tags)[i]->is_action_tag())
+			(*tags)[i]->execute(this);
+	}
+	as_environment* env = get_environment();
+	while (m_action_list.size() > first_new)
+	{
+		action_buffer* next = m_action_list[first_new];
+		m_action_list.remove(first_new);
+		next->execute(env);
+	}
+}
+
+character_def* sprite_instance::find_exported_resource(const rt_string& name)
+{
+	if (m_def != nullptr && m_def->is(MOVIE_DEF_IMPL))
+	{
+		character_def* found = m_def->get_exported_resource(name);
+		if (found != nullptr)
+			return found;
+	}
+	character* parent = get_parent();
+	return parent == nullptr ? nullptr : parent->find_exported_resource(name);
+}
+
+character* sprite_instance::replace_me(character_def* def)
+{
+	character* parent = get_parent();
+	if (def == nullptr || parent == nullptr || !parent->is(SPRITE_INSTANCE))
+		return nullptr;
+	smart_ptr<sprite_instance> hold(this);
+	smart_ptr<character> replacement(def->create_character_instance(parent, 0));
+	if (replacement == nullptr)
+		return nullptr;
+	replacement->set_name(m_name);
+	// The replacement takes this clip's place with copies of its transforms.
+	const cxform cx = *m_cxform;
+	const matrix mat = *m_matrix;
+	const effect eff = *m_effect;
+	static_cast<sprite_instance*>(parent)->m_display_list.add_display_object(replacement.get_ptr(), m_depth, true,
+		&cxform::identity, &matrix::identity, &effect::identity, m_ratio, m_clip_depth);
+	replacement->set_cxform(cx);
+	replacement->set_matrix(mat);
+	character::custom* c = replacement->get_custom();
+	c->m_script_effect = eff;
+	replacement->m_effect = &c->m_script_effect;
+	return replacement.get_ptr();
+}
+
+void sprite_instance::get_drag_state(drag_state* st)
+{
+	root* r = m_root.get_ptr();
+	if (r != nullptr)
+		r->get_drag_state(st);
+}
+
+void sprite_instance::set_drag_state(const drag_state& st)
+{
+	root* r = m_root.get_ptr();
+	if (r != nullptr)
+		r->set_drag_state(st);
+}
+
+void sprite_instance::stop_drag()
+{
+	root* r = m_root.get_ptr();
+	if (r != nullptr)
+		r->stop_drag();
+}
+
+void sprite_instance::get_mouse_state(int* x, int* y, int* buttons)
+{
+	root* r = m_root.get_ptr();
+	if (r != nullptr)
+		r->get_mouse_state(x, y, buttons);
+}
+
+float sprite_instance::get_pixel_scale() const
+{
+	root* r = m_root.get_ptr();
+	return r == nullptr ? 1.0f : r->get_pixel_scale();
+}
+
+void sprite_instance::set_background_color(const rgba& color)
+{
+	root* r = m_root.get_ptr();
+	if (r != nullptr)
+		r->set_background_color(color);
+}
+
+float sprite_instance::get_background_alpha() const
+{
+	root* r = m_root.get_ptr();
+	return r == nullptr ? 1.0f : r->get_background_alpha();
+}
+} // namespace swf

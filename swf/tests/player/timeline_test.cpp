@@ -1,0 +1,275 @@
+// Timeline playing: a movie's root clip and its sprites advanced by the root, in the order events, frame
+// actions and children run; gotos backwards and forwards; the goto batch limit; the root's frame timing.
+#include "avm/as_value.h"
+#include "display/sprite_instance.h"
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/SwfWriter.h"
+#include "movie_test_support.h"
+#include "player/root.h"
+#include "player/standard_method_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using fixtures::Avm1Assembler;
+using fixtures::SwfPlace;
+using fixtures::SwfWriter;
+using swf::as_value;
+using swf::smart_ptr;
+
+namespace
+{
+const uint8_t k_trace = 0x26;
+const uint8_t k_get_variable = 0x1C;
+const uint8_t k_set_member = 0x4F;
+const uint8_t k_play = 0x06;
+
+std::vector<uint8_t> trace_block(const std::string& text)
+{
+	return Avm1Assembler().push({Avm1Assembler::str(text)}).op(k_trace).block();
+}
+
+//! this.<handler> = function () { trace(text); }, then trace(frame_text).
+std::vector<uint8_t> handler_then_trace(const std::string& handler, const std::string& text, const std::string& frame_text)
+{
+	Avm1Assembler body;
+	body.push({Avm1Assembler::str(text)}).op(k_trace);
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str(handler)});
+	code.defineFunction("", {}, body).op(k_set_member);
+	code.push({Avm1Assembler::str(frame_text)}).op(k_trace);
+	return code.block();
+}
+
+std::vector<uint8_t> goto_frame_and_play(uint16_t frame, const std::string& text)
+{
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str(text)}).op(k_trace);
+	code.action(0x81, {uint8_t(frame & 0xFF), uint8_t(frame >> 8)}).op(k_play);
+	return code.block();
+}
+
+SwfPlace place(uint16_t id, uint16_t depth, const char* name)
+{
+	SwfPlace p;
+	p.characterId = id;
+	p.depth = depth;
+	p.name = name;
+	return p;
+}
+
+std::vector<std::string> traced()
+{
+	std::vector<std::string> out;
+	for (std::string line : movie_test::log_capture::lines())
+	{
+		if (!line.empty() && line.back() == '\n')
+			line.pop_back();
+		out.push_back(line);
+	}
+	return out;
+}
+
+class Timeline : public ::testing::Test
+{
+protected:
+	void SetUp() override { swf::standard_method_map_init(); }
+	//! A clip and its script environment reference each other: the player's teardown cuts such cycles.
+	void TearDown() override
+	{
+		m_root = nullptr;
+		m_player->clear_heap();
+	}
+
+	swf::root* start(const std::vector<uint8_t>& bytes)
+	{
+		m_def = movie_test::load_movie(bytes, m_player.get_ptr());
+		m_root = m_def->create_instance();
+		return m_root.get_ptr();
+	}
+	swf::sprite_instance* clip() const { return static_cast<swf::sprite_instance*>(m_root->get_root_movie()); }
+
+	smart_ptr<swf::player> m_player = new swf::player();
+	smart_ptr<swf::movie_def_impl> m_def;
+	smart_ptr<swf::root> m_root;
+};
+
+TEST_F(Timeline, ChildrenRunAfterTheirParentAndLeaveWhenTheFirstFrameComesBack)
+{
+	SwfWriter inner(6, {}, 12.0, 1);
+	inner.tag(12, handler_then_trace("onUnload", "inner unload", "inner frame")).showFrame();
+	SwfWriter kid(6, {}, 12.0, 3);
+	kid.tag(12, trace_block("s0")).showFrame();
+	kid.placeObject2(place(3, 2, "inner")).tag(12, trace_block("s1")).showFrame();
+	kid.tag(12, trace_block("s2")).showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(3, 1, inner).defineSprite(2, 3, kid);
+	movie.placeObject2(place(2, 1, "kid")).tag(12, trace_block("root")).showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	for (int i = 0; i < 5; ++i)
+		r->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"root", "s0", "s1", "inner frame", "s2", "inner unload", "s0", "s1",
+				  "inner frame"}),
+		traced());
+	swf::sprite_instance* kid_clip = static_cast<swf::sprite_instance*>(clip()->get_display_list().get_character_at_depth(1));
+	ASSERT_NE(kid_clip, nullptr);
+	EXPECT_EQ(kid_clip->get_current_frame(), 1);
+}
+
+TEST_F(Timeline, GotoBackwardsUndoesPlacementsFrameByFrame)
+{
+	SwfWriter inner(6, {}, 12.0, 1);
+	inner.showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 4);
+	movie.defineSprite(5, 1, inner);
+	movie.placeObject2(place(5, 1, "a")).showFrame();
+	movie.placeObject2(place(5, 2, "b")).showFrame();
+	movie.removeObject2(1).placeObject2(place(5, 3, "c")).showFrame();
+	movie.showFrame().end();
+
+	swf::root* r = start(movie.fws());
+	for (int i = 0; i < 4; ++i)
+		r->advance(0.1f);
+	const auto contents = [this] {
+		std::string out;
+		const swf::display_list& list = clip()->get_display_list();
+		for (int i = 0; i < list.size(); ++i)
+			out += list.get_character(i)->m_name.c_str();
+		return out;
+	};
+	ASSERT_EQ(clip()->get_current_frame(), 3);
+	struct
+	{
+		int frame;
+		const char* contents;
+	} const steps[] = {{2, "bc"}, {1, "ab"}, {0, "a"}, {3, "bc"}, {1, "ab"}};
+	for (const auto& step : steps)
+	{
+		clip()->goto_frame(step.frame);
+		EXPECT_EQ(contents(), step.contents) << "frame " << step.frame;
+		EXPECT_EQ(clip()->get_play_state(), swf::character::STOP);
+	}
+}
+
+TEST_F(Timeline, GotoToTheCurrentFrameStopsAndRunsNothing)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+	movie.tag(12, trace_block("f0")).showFrame().tag(12, trace_block("f1")).showFrame().end();
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(0.1f);
+	clip()->goto_frame(0);
+	r->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"f0"}), traced());
+	EXPECT_EQ(clip()->get_current_frame(), 0);
+}
+
+TEST_F(Timeline, FramesThatGoToEachOtherStopAfterTwelveBatchesAndLogOnce)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+	movie.tag(12, goto_frame_and_play(1, "a")).showFrame().tag(12, goto_frame_and_play(0, "b")).showFrame().end();
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(0.1f); // frame 0's own actions queue the first goto
+	movie_test::log_capture::lines().clear();
+	r->advance(0.1f);
+	const std::vector<std::string> lines = traced();
+	int batches_before_warning = 0;
+	int warnings = 0;
+	for (const std::string& line : lines)
+	{
+		if (line.find("stop recursive loop gotoAndPlay/gotoAndStop (more than 10)") != std::string::npos)
+			++warnings;
+		else if (warnings == 0)
+			batches_before_warning += line == "a" || line == "b";
+	}
+	EXPECT_EQ(batches_before_warning, 12);
+	EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Timeline, RootRunsAFrameOnTheFirstShortUpdateAndCatchesUpOnlyWhenAsked)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 24.0, 100);
+	for (int i = 0; i < 100; ++i)
+		movie.showFrame();
+	movie.end();
+	swf::root* r = start(movie.fws());
+	r->advance(0.01f);
+	EXPECT_EQ(clip()->get_current_frame(), 0) << "the first frame ran: the first advance shows frame 0";
+	r->advance(0.01f);
+	EXPECT_EQ(clip()->get_current_frame(), 0) << "less than a period gathered";
+	r->advance(0.25f);
+	EXPECT_EQ(clip()->get_current_frame(), 1) << "without catch-up a long update is one frame";
+	r->advance(0.25f, true);
+	EXPECT_EQ(clip()->get_current_frame(), 7) << "with catch-up, every whole period of 0.25 s plus the remainder";
+}
+
+TEST_F(Timeline, FrameRateAcceptsOnlyOneToOneHundredTwenty)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 24.0, 1);
+	movie.showFrame().end();
+	swf::root* r = start(movie.fws());
+	for (float bad : {0.5f, 121.0f, -3.0f})
+		r->set_frame_rate(bad);
+	EXPECT_FLOAT_EQ(r->get_frame_rate(), 24.0f);
+	r->set_frame_rate(120.0f);
+	EXPECT_FLOAT_EQ(r->get_frame_rate(), 120.0f);
+}
+} // namespace
+
+namespace
+{
+class ClipOperations : public Timeline
+{
+protected:
+	//! Sprite 1, exported as "ball": three frames tracing b0, b1, b2; the main movie is one empty frame.
+	swf::root* start_with_ball()
+	{
+		SwfWriter ball(6, {}, 12.0, 3);
+		ball.tag(12, trace_block("b0")).showFrame().tag(12, trace_block("b1")).showFrame();
+		ball.tag(12, trace_block("b2")).showFrame();
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		movie.defineSprite(1, 3, ball).exportAssets({{1, "ball"}}).showFrame().end();
+		return start(movie.fws());
+	}
+};
+
+TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords)
+{
+	start_with_ball();
+	movie_test::log_capture capture;
+	smart_ptr<swf::sprite_instance> holder = clip()->add_empty_movieclip("holder", 16384);
+	swf::matrix moved;
+	moved.m_[0][2] = 40.0f;
+	holder->set_matrix(moved);
+	smart_ptr<swf::sprite_instance> attached = holder->attach_movie("ball", "b", 16384);
+	ASSERT_NE(attached, nullptr);
+	EXPECT_EQ((std::vector<std::string>{"b0"}), traced());
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f) << "placed with its parent's transform";
+	EXPECT_EQ(holder->attach_movie("nothing", "n", 1), nullptr);
+	clip()->get_display_list().remove_display_object(holder.get_ptr());
+	holder = nullptr; // the parent and its custom record die; the attached clip is still held
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f);
+}
+
+TEST_F(ClipOperations, CallingAFrameByNumberOrDigitTextRunsItsActionsWithoutMoving)
+{
+	start_with_ball();
+	smart_ptr<swf::sprite_instance> ball = clip()->attach_movie("ball", "b", 16384);
+	ASSERT_NE(ball, nullptr);
+	movie_test::log_capture capture;
+	ball->call_frame_actions(as_value(3.0));
+	ball->call_frame_actions(as_value("3"));
+	ball->call_frame_actions(as_value("nowhere"));
+	std::vector<std::string> lines = traced();
+	ASSERT_GE(lines.size(), 3u);
+	EXPECT_EQ(lines[0], "b2");
+	EXPECT_EQ(lines[1], "b2");
+	EXPECT_NE(lines[2].find("call_frame('nowhere') -- unknown frame"), std::string::npos);
+	EXPECT_EQ(ball->get_current_frame(), 0);
+}
+} // namespace
