@@ -84,7 +84,7 @@ Kind kindOf(char conversion)
 	return KIND_NONE;
 }
 
-//! Prints one value through a checked conversion specification into `chunk`.
+//! Prints one value through one checked conversion into `chunk`.
 int formatOne(char* chunk, int size, const char* spec, Kind kind, const ScriptFormatter::Value& value)
 {
 	const int number = value.text ? 0 : value.number;
@@ -130,7 +130,7 @@ int ScriptFormatter::Format(char* out, int capacity, const char* format, const V
 			p += 2;
 			continue;
 		}
-		// Flags, width, precision: copied into the specification; length modifiers dropped.
+		// Flags, width and precision are kept in the rebuilt conversion; length modifiers are dropped.
 		const char* start = p++;
 		while (isFlag(*p))
 			++p;
