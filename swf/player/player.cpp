@@ -62,6 +62,15 @@ movie_def_impl* player::create_movie(const char* path)
 	return movie;
 }
 
+smart_ptr<root> player::load_file(const char* path)
+{
+	// Held while the root is made: its first frame's scripts may run a garbage pass or load other movies.
+	smart_ptr<movie_def_impl> movie(create_movie(path));
+	if (movie == nullptr)
+		return nullptr;
+	return smart_ptr<root>(movie->create_instance());
+}
+
 //! A movie that cannot be read is not kept: a later request opens the file again.
 movie_def_impl* player::load_movie(const char* path)
 {

@@ -64,6 +64,9 @@ public:
 	//! case); null when it cannot be opened or read, or when it is already being loaded (an import cycle).
 	//! The library holds the reference.
 	movie_def_impl* create_movie(const char* path);
+	//! The definition of the path made into a new root, which becomes the current root and has run its
+	//! first frame's tags; null when the movie cannot be made.
+	smart_ptr<root> load_file(const char* path);
 	const char* get_workdir() const { return m_workdir.c_str(); }
 	//! Copies the folder; null is ignored.
 	void set_workdir(const char* folder);
