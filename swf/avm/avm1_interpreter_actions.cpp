@@ -11,6 +11,7 @@
 #include "builtins/global_functions.h"
 #include "display/character.h"
 #include "player/player.h"
+#include "player/standard_member.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,14 +20,6 @@ namespace swf
 {
 namespace
 {
-//! The member names of property numbers 0 to 21 of GetProperty and SetProperty.
-const char* const k_property_names[] = {"_x",         "_y",         "_xscale",      "_yscale",      "_currentframe",
-                                        "_totalframes", "_alpha",   "_visible",     "_width",       "_height",
-                                        "_rotation",  "_target",    "_framesloaded", "_name",       "_droptarget",
-                                        "_url",       "_highquality", "_focusrect", "_soundbuftime", "_quality",
-                                        "_xmouse",    "_ymouse"};
-const int k_property_count = int(sizeof k_property_names / sizeof k_property_names[0]);
-
 //! A number onto 0..4294967295: NaN and negatives give 0, larger values the top.
 uint32_t to_unsigned(const as_value& value)
 {
@@ -439,16 +432,7 @@ void avm1_interpreter::action_set_member()
 void avm1_interpreter::action_get_property()
 {
 	character* t = cast_to<character>(m_env->find_target(top(1)));
-	as_value result;
-	if (t != nullptr)
-	{
-		const int number = top(0).to_int();
-		if (number >= 0 && number < k_property_count)
-			t->get_member(k_property_names[number], &result);
-		else
-			log_error("error: invalid property query, property number %d\n", number);
-	}
-	top(1) = result;
+	top(1) = t != nullptr ? get_property(t, top(0).to_int()) : as_value();
 	drop(1);
 }
 
@@ -456,13 +440,7 @@ void avm1_interpreter::action_set_property()
 {
 	character* t = cast_to<character>(m_env->find_target(top(2)));
 	if (t != nullptr)
-	{
-		const int number = top(1).to_int();
-		if (number >= 0 && number < k_property_count)
-			t->set_member(k_property_names[number], top(0));
-		else
-			log_error("error: invalid set_property, property number %d\n", number);
-	}
+		set_property(t, top(1).to_int(), top(0));
 	drop(3);
 }
 

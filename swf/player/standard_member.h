@@ -1,11 +1,15 @@
-// The standard member names of display objects and text fields as small numbers.
+// The standard member names of display objects and text fields as small numbers, and the member names of
+// the property numbers of GetProperty and SetProperty.
 #ifndef SWF_PLAYER_STANDARD_MEMBER_H
 #define SWF_PLAYER_STANDARD_MEMBER_H
 
 #include "base/rt_stringi.h"
+#include "avm/as_value.h"
 
 namespace swf
 {
+class as_object;
+
 enum as_standard_member
 {
 	M_INVALID_MEMBER = -1,
@@ -55,6 +59,11 @@ enum as_standard_member
 //! The number of a standard member name (case ignored), M_INVALID_MEMBER for any other name.
 as_standard_member get_standard_member(const rt_stringi& name);
 void clear_standard_property_map();
+
+//! The object's member named by a GetProperty number 0 to 21; any other number logs and gives undefined.
+as_value get_property(as_object* object, int number);
+//! Sets the member named by a SetProperty number 0 to 21; any other number logs and sets nothing.
+void set_property(as_object* object, int number, const as_value& value);
 } // namespace swf
 
 #endif
