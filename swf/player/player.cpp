@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/rt_file.h"
 #include "player/movie_def_impl.h"
+#include "player/player_context.h"
 #include "player/root.h"
 #include "player/tag_loaders.h"
 
@@ -22,13 +23,16 @@ void register_file_opener_callback(file_opener_callback opener)
 	s_opener_function = opener;
 }
 
-player::player()
+player::player(player_context* context)
+	: m_context(context)
 {
 	m_global = new as_object(this);
 	set_alive(m_global.get_ptr());
 	m_script_function_prototype = new as_object(this);
 	m_script_start_ticks = rt_timer::get_ticks();
 	action_init(this);
+	if (m_context != nullptr)
+		m_context->add_player(this);
 }
 
 player::~player()
@@ -36,6 +40,8 @@ player::~player()
 	m_current_root = nullptr;
 	m_global = nullptr;
 	m_script_function_prototype = nullptr;
+	if (m_context != nullptr)
+		m_context->remove_player(this);
 	clear_heap();
 	m_library.clear();
 }

@@ -19,6 +19,7 @@ namespace swf
 class as_object;
 class character_def;
 class movie_def_impl;
+class player_context;
 class root;
 class rt_file;
 
@@ -31,8 +32,13 @@ void register_file_opener_callback(file_opener_callback opener);
 class player : public ref_counted
 {
 public:
-	player();
+	//! A player made on a context joins its list of players until it is destroyed; a player without one
+	//! (a tool, a test) shares nothing.
+	explicit player(player_context* context = nullptr);
 	~player() override;
+
+	//! The context the player was made on; null without one or once the context is gone.
+	player_context* get_context() const { return m_context; }
 
 	//! The current root, null once it is gone.
 	root* get_root() const;
@@ -73,6 +79,9 @@ public:
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor>& get_chardef_library() { return m_library; }
 
 private:
+	friend class player_context;
+	void forget_context() { m_context = nullptr; }
+
 	movie_def_impl* load_movie(const char* path);
 
 	void keep_objects_held_from_outside();
@@ -88,6 +97,8 @@ private:
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_library;
 	//! Paths whose definitions are being read: asked for again meanwhile, they are an import cycle.
 	hash<rt_stringi, int, stringi_hash_functor> m_loading;
+	//! Holds no reference: the context lives as long as the host keeps it.
+	player_context* m_context = nullptr;
 };
 } // namespace swf
 
