@@ -1,5 +1,6 @@
 // The scene manager: lifecycle, root node, lookups, registration into render passes, culling and drawing.
 #include "CSceneManager.h"
+#include "CSceneManagerExtensions.h"
 
 #include "CBillboardSceneNode.h"
 #include "CCameraSceneNode.h"
@@ -113,8 +114,12 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
 		MeshCache->grab();
 	else
 		MeshCache = new CMeshCache();
+	// The collision manager and the mesh loaders come from subsystems that register themselves; the
+	// default factories are installed before any later factory so they stay at index 0.
+	CSceneManagerExtensions::install(ESME_COLLISION_MANAGER, ESME_NODE_FACTORIES, this, driver, fileSystem);
 	registerOwned(this, new CDefaultSceneNodeFactory(this));
 	registerOwned(this, new CDefaultSceneNodeAnimatorFactory(this, cursorControl));
+	CSceneManagerExtensions::install(ESME_NODE_FACTORIES, ESME_COUNT, this, driver, fileSystem);
 }
 
 CSceneManager::~CSceneManager()
