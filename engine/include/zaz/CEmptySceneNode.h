@@ -22,6 +22,11 @@ public:
 	const core::aabbox3df& getBoundingBox() const override { return Box; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_EMPTY; }
 
+	//! A copy attached to newParent (this node's parent when null) with newManager (this node's manager
+	//! when null) for itself and its cloned children. With a parent the parent holds the copy; without
+	//! one the caller owns it.
+	virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);
+
 private:
 	core::aabbox3df Box = core::aabbox3df(-1, -1, -1, 1, 1, 1);
 };

@@ -121,6 +121,48 @@ TEST(NodeCloning, CopiesBaseStateChildrenThatCloneAndAnimators)
 	copy.removeAnimators();
 }
 
+TEST(NodeCloning, EmptyNodeCopyJoinsTheGivenOrItsOwnParentAndManager)
+{
+	scene::CSceneManager* first = new scene::CSceneManager(nullptr, nullptr, nullptr);
+	scene::CSceneManager* second = new scene::CSceneManager(nullptr, nullptr, nullptr);
+	scene::CEmptySceneNode* source = new scene::CEmptySceneNode(first, first, 4);
+	source->drop();
+	source->setName("group");
+	scene::CDummyTransformationSceneNode* child = new scene::CDummyTransformationSceneNode(1);
+	source->addChild(child);
+	child->drop();
+
+	struct SCase
+	{
+		ISceneNode* parent;
+		scene::ISceneManager* manager;
+		ISceneNode* expectedParent;
+		scene::ISceneManager* expectedManager;
+	};
+	const SCase cases[] = {{nullptr, nullptr, first, first}, {second, second, second, second}};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.expectedParent == first ? "own parent" : "new parent");
+		ISceneNode* copy = source->clone(c.parent, c.manager);
+		ASSERT_NE(copy, nullptr);
+		EXPECT_EQ(copy->getParent(), c.expectedParent);
+		EXPECT_EQ(copy->getSceneManager(), c.expectedManager);
+		EXPECT_EQ(copy->getReferenceCount(), 1) << "the parent holds the only reference";
+		EXPECT_STREQ(copy->getName(), "group");
+		EXPECT_EQ(copy->getID(), 4);
+		ASSERT_EQ(copy->getChildren().getSize(), 1u);
+		EXPECT_EQ((*copy->getChildren().begin())->getSceneManager(), c.expectedManager);
+	}
+
+	scene::CEmptySceneNode orphan(7);
+	ISceneNode* loose = orphan.clone(nullptr, nullptr);
+	EXPECT_EQ(loose->getParent(), nullptr);
+	EXPECT_EQ(loose->getReferenceCount(), 1) << "without a parent the caller owns the copy";
+	loose->drop();
+	first->drop();
+	second->drop();
+}
+
 TEST(NodeMaterials, UtilitiesReachEveryMaterial)
 {
 	SDrawLog log;
