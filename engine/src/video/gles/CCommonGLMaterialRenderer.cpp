@@ -65,25 +65,20 @@ void CCommonGLMaterialRenderer_SOLID::onUnsetMaterial() {}
 
 // ---- two layers blended by vertex alpha
 
-void CCommonGLMaterialRenderer_SOLID_2_LAYER::onSetMaterial(const SMaterial& material, const SMaterial& last,
-                                                            bool reset, IMaterialRendererServices* services)
+void CCommonGLMaterialRenderer::setLayerBlend(u32 first, u32 second, u32 weight)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset) || !hasMultiTexture())
-		return;
 	setUnit(1);
 	setEnv(GL_TEXTURE_ENV_MODE, GL_COMBINE);
 	setEnv(GL_COMBINE_ALPHA, GL_REPLACE);
 	setEnv(GL_SRC0_ALPHA, GL_PRIMARY_COLOR);
 	setEnv(GL_COMBINE_RGB, GL_INTERPOLATE);
-	setEnv(GL_SRC0_RGB, GL_PREVIOUS);
-	setEnv(GL_SRC1_RGB, GL_TEXTURE);
-	setEnv(GL_SRC2_RGB, GL_PRIMARY_COLOR);
+	setEnv(GL_SRC0_RGB, first);
+	setEnv(GL_SRC1_RGB, second);
+	setEnv(GL_SRC2_RGB, weight);
 	setEnv(GL_OPERAND2_RGB, GL_SRC_ALPHA);
 }
 
-void CCommonGLMaterialRenderer_SOLID_2_LAYER::onUnsetMaterial()
+void CCommonGLMaterialRenderer::unsetLayerBlend()
 {
 	if (!hasMultiTexture())
 		return;
@@ -91,6 +86,21 @@ void CCommonGLMaterialRenderer_SOLID_2_LAYER::onUnsetMaterial()
 	setEnv(GL_TEXTURE_ENV_MODE, GL_MODULATE);
 	setEnv(GL_OPERAND2_RGB, GL_SRC_COLOR);
 	setUnit(0);
+}
+
+void CCommonGLMaterialRenderer_SOLID_2_LAYER::onSetMaterial(const SMaterial& material, const SMaterial& last,
+                                                            bool reset, IMaterialRendererServices* services)
+{
+	setTextures(material, true);
+	services->setBasicRenderStates(material, last, reset);
+	if (isUnchanged(material, last, reset) || !hasMultiTexture())
+		return;
+	setLayerBlend(GL_PREVIOUS, GL_TEXTURE, GL_PRIMARY_COLOR);
+}
+
+void CCommonGLMaterialRenderer_SOLID_2_LAYER::onUnsetMaterial()
+{
+	unsetLayerBlend();
 }
 
 void CCommonGLMaterialRenderer_SOLID_2_LAYER_DECAL::onSetMaterial(const SMaterial& material, const SMaterial& last,
@@ -100,25 +110,12 @@ void CCommonGLMaterialRenderer_SOLID_2_LAYER_DECAL::onSetMaterial(const SMateria
 	services->setBasicRenderStates(material, last, reset);
 	if (isUnchanged(material, last, reset) || !hasMultiTexture())
 		return;
-	setUnit(1);
-	setEnv(GL_TEXTURE_ENV_MODE, GL_COMBINE);
-	setEnv(GL_COMBINE_ALPHA, GL_REPLACE);
-	setEnv(GL_SRC0_ALPHA, GL_PRIMARY_COLOR);
-	setEnv(GL_COMBINE_RGB, GL_INTERPOLATE);
-	setEnv(GL_SRC0_RGB, GL_TEXTURE);
-	setEnv(GL_SRC1_RGB, GL_PREVIOUS);
-	setEnv(GL_SRC2_RGB, GL_TEXTURE);
-	setEnv(GL_OPERAND2_RGB, GL_SRC_ALPHA);
+	setLayerBlend(GL_TEXTURE, GL_PREVIOUS, GL_TEXTURE);
 }
 
 void CCommonGLMaterialRenderer_SOLID_2_LAYER_DECAL::onUnsetMaterial()
 {
-	if (!hasMultiTexture())
-		return;
-	setUnit(1);
-	setEnv(GL_TEXTURE_ENV_MODE, GL_MODULATE);
-	setEnv(GL_OPERAND2_RGB, GL_SRC_COLOR);
-	setUnit(0);
+	unsetLayerBlend();
 }
 
 // ---- light maps (seven types, one object)

@@ -30,6 +30,10 @@ protected:
 	bool hasMultiTexture() const { return Driver->queryFeature(EVDF_MULTITEXTURE); }
 	//! Unit 0 combines texture colour with the previous one and takes its alpha from source.
 	void setModulatedColorAlphaFrom(u32 alphaSource);
+	//! Unit 1 interpolates between two colour sources by the third one's alpha (the two-layer blends).
+	void setLayerBlend(u32 first, u32 second, u32 weight);
+	//! Puts unit 1 back to plain modulation after a two-layer blend.
+	void unsetLayerBlend();
 
 	CCommonGLDriver* Driver;
 };
