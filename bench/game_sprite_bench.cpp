@@ -5,6 +5,7 @@
 #include "io/FileSystemSDL.h"
 
 #include "CNullDriver.h"
+#include "data/RecordingDriver.h"
 #include "fixtures/ImageFileWriter.h"
 #include "fixtures/SpriteWriter.h"
 
@@ -19,23 +20,6 @@
 
 namespace
 {
-class BenchTexture : public zaz::video::ITexture
-{
-public:
-	explicit BenchTexture(const char* name) : ITexture(name) {}
-	void* lock(bool) override { return nullptr; }
-	void unlock() override {}
-	const zaz::core::dimension2d<zaz::s32>& getOriginalSize() const override { return m_size; }
-	const zaz::core::dimension2d<zaz::s32>& getSize() const override { return m_size; }
-	zaz::video::E_DRIVER_TYPE getDriverType() const override { return zaz::video::EDT_NULL; }
-	zaz::video::ECOLOR_FORMAT getColorFormat() const override { return zaz::video::ECF_A8R8G8B8; }
-	zaz::u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-
-private:
-	zaz::core::dimension2d<zaz::s32> m_size;
-};
-
 //! A null driver that makes textures, so the sprite finds its image.
 class TexturingDriver : public zaz::video::CNullDriver
 {
@@ -43,7 +27,7 @@ public:
 	explicit TexturingDriver(zaz::io::IFileSystem* fs) : CNullDriver(fs, zaz::core::dimension2d<zaz::s32>(480, 320)) {}
 	zaz::video::ITexture* createDeviceDependentTexture(zaz::video::IImage*, const zaz::c8* name) override
 	{
-		return new BenchTexture(name);
+		return new NamedTexture(name);
 	}
 };
 
