@@ -7,6 +7,21 @@ canvas::canvas(player* owner) : shape_character_def(owner)
 {
 }
 
+canvas& canvas::operator=(const canvas& other)
+{
+	if (this == &other)
+		return *this;
+	shape_character_def::operator=(other);
+	flush_cache();
+	m_current_x = other.m_current_x;
+	m_current_y = other.m_current_y;
+	m_current_fill = other.m_current_fill;
+	m_current_line = other.m_current_line;
+	m_current_path = other.m_current_path;
+	m_has_bound = other.m_has_bound;
+	return *this;
+}
+
 void canvas::move_to(float x, float y)
 {
 	if (x == m_current_x && y == m_current_y)

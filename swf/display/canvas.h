@@ -16,6 +16,9 @@ public:
 	};
 
 	explicit canvas(player* owner);
+	//! Copies the drawing and the drawing state (pen, current styles, open path); the cached meshes of
+	//! this canvas are discarded, so the next display tessellates the copy.
+	canvas& operator=(const canvas& other);
 
 	bool is(int class_id) const override { return class_id == CANVAS || class_id == CHARACTER_DEF; }
 

@@ -412,6 +412,8 @@ void sprite_instance::count_held_objects(hash<as_object*, int>* counts) const
 	};
 	for (int i = 0; i < m_display_list.size(); ++i)
 		count(m_display_list.get_character(i));
+	if (m_canvas != nullptr)
+		count(m_canvas.get_ptr());
 	if (m_as_environment != nullptr && m_as_environment->get_target() != nullptr)
 		count(m_as_environment->get_target());
 }

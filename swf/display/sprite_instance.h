@@ -14,6 +14,7 @@ namespace swf
 {
 class as_environment;
 class as_function;
+class canvas;
 class root;
 
 class sprite_instance : public character
@@ -36,7 +37,7 @@ public:
 	as_environment* get_environment() override;
 	void alive() override;
 	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr) override;
-	//! Also counts the children and the environment's target, which the clip holds.
+	//! Also counts the children, the canvas child and the environment's target, which the clip holds.
 	void count_held_objects(hash<as_object*, int>* counts) const override;
 	//! Also lets go of a doomed environment target: a clip is usually its own environment's target.
 	void release_refs_to(const hash<as_object*, int>& doomed) override;
@@ -98,6 +99,9 @@ public:
 	character* clone_display_object(const rt_string& new_name, int depth) override;
 	int get_highest_depth() const { return m_display_list.get_highest_depth(); }
 	int get_id_at_depth(int depth) const;
+	//! The drawing canvas, made on first use over every child; the same canvas while its child stays on
+	//! this clip's display list. Null when the child shows no canvas.
+	canvas* get_canvas();
 
 	// Mouse and hit tests.
 	character* get_topmost_mouse_entity(float x, float y) override;
@@ -138,6 +142,10 @@ private:
 	//! Places a run-time child with copies of this clip's transforms, so it never points into this clip's
 	//! custom record, which may die first.
 	void add_child_with_own_transforms(character* ch, int depth);
+	//! The canvas child while it is still listed: one replaced at its depth or removed is drawn no more.
+	bool has_canvas() const;
+	//! Gives the other clip a canvas of its own holding a copy of this clip's drawing.
+	void copy_canvas_to(sprite_instance* other);
 
 	smart_ptr<movie_definition_sub> m_def;
 	//! Weak: loading a movie into the player replaces the root while its clips may still be held.

@@ -4,6 +4,7 @@
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "base/log.h"
+#include "display/canvas.h"
 #include "display/sprite_instance.h"
 #include "player/character_def.h"
 #include "player/execute_tag.h"
@@ -88,6 +89,8 @@ character* sprite_instance::clone_display_object(const rt_string& new_name, int 
 	smart_ptr<sprite_instance> copy(
 		new sprite_instance(get_player(), m_def.get_ptr(), m_root.get_ptr(), parent, m_id == -1 ? -1 : 0));
 	copy->set_name(new_name);
+	if (m_id != -1 && has_canvas())
+		copy_canvas_to(copy.get_ptr());
 	parent_clip->m_display_list.add_display_object(copy.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
 		&effect::identity, m_ratio, m_clip_depth);
 	copy->set_cxform(*m_cxform);
@@ -97,6 +100,33 @@ character* sprite_instance::clone_display_object(const rt_string& new_name, int 
 	copy->m_effect = &c->m_script_effect;
 	copy_to(copy.get_ptr());
 	return copy.get_ptr();
+}
+
+canvas* sprite_instance::get_canvas()
+{
+	if (!has_canvas())
+	{
+		smart_ptr<canvas> drawing(new canvas(get_player()));
+		m_canvas = drawing->create_character_instance(this, -1);
+		if (m_canvas == nullptr)
+			return nullptr;
+		add_child_with_own_transforms(m_canvas.get_ptr(), get_highest_depth());
+	}
+	character_def* def = m_canvas->get_character_def();
+	return def != nullptr && def->is(CANVAS) ? static_cast<canvas*>(def) : nullptr;
+}
+
+void sprite_instance::copy_canvas_to(sprite_instance* other)
+{
+	canvas* drawing = get_canvas();
+	canvas* copy = other->get_canvas();
+	if (drawing != nullptr && copy != nullptr)
+		*copy = *drawing;
+}
+
+bool sprite_instance::has_canvas() const
+{
+	return m_canvas != nullptr && m_display_list.get_character_by_ptr(m_canvas.get_ptr()) >= 0;
 }
 
 int sprite_instance::get_id_at_depth(int depth) const

@@ -1,20 +1,46 @@
 // MovieClip operations: the mouse target search, hit tests, duplicates, frame calls, script variables and
 // run-time children that must not point into their parent's records.
 #include "avm/as_value.h"
+#include "display/canvas.h"
+#include "display/render_handler.h"
 #include "display/sprite_instance.h"
 #include "player/player.h"
 #include "player/sprite_definition.h"
 #include "player/standard_method_map.h"
 
+#include "recording_render_handler.h"
+
 #include <gtest/gtest.h>
 
 using swf::as_value;
+using swf::canvas;
 using swf::character;
 using swf::smart_ptr;
 using swf::sprite_instance;
 
 namespace
 {
+const swf::rgba k_red(255, 0, 0, 255);
+
+//! A filled square of 1000 twips drawn from (0, 0), left with its path closed.
+void draw_square(canvas* c)
+{
+	c->begin_fill(k_red);
+	c->line_to(1000, 0);
+	c->line_to(1000, 1000);
+	c->line_to(0, 1000);
+	c->end_fill();
+}
+
+//! Edges of every path, so two drawings compare whole.
+int edge_count(const canvas& c)
+{
+	int edges = 0;
+	for (int i = 0; i < c.m_paths.size(); ++i)
+		edges += c.m_paths[i].m_edges.size();
+	return edges;
+}
+
 //! A square of 100 x 100 twips at the origin that answers the mouse search where the point is inside.
 class square : public character
 {
@@ -164,5 +190,110 @@ TEST_F(MovieClipOperations, FrameCountsReadFromOne)
 	EXPECT_EQ(v.to_number(), 1.0);
 	ASSERT_TRUE(m_top->get_member("_totalframes", &v));
 	EXPECT_EQ(v.to_number(), 1.0);
+}
+
+TEST_F(MovieClipOperations, TheCanvasGoesOverEveryChildOnceAndStays)
+{
+	new_clip(m_top.get_ptr(), "a", 16384);
+	new_clip(m_top.get_ptr(), "b", 16390);
+	canvas* drawing = m_top->get_canvas();
+	ASSERT_NE(drawing, nullptr);
+	character* shown = m_top->get_display_list().get_character_at_depth(16391);
+	ASSERT_NE(shown, nullptr);
+	EXPECT_EQ(shown->get_character_def(), drawing);
+	EXPECT_EQ(shown->m_id, -1);
+	EXPECT_EQ(m_top->get_canvas(), drawing) << "the same canvas afterwards";
+	EXPECT_EQ(m_top->get_display_list().size(), 3) << "and nothing more added";
+}
+
+TEST_F(MovieClipOperations, WhatAClipDrawsIsShownWithTheClip)
+{
+	draw_square(m_top->get_canvas());
+	recording_render_handler renderer;
+	swf::set_render_handler(&renderer);
+	m_top->display();
+	swf::set_render_handler(nullptr);
+	ASSERT_EQ(renderer.draws.size(), 1u);
+	EXPECT_EQ(renderer.draws[0].fill_color.m_r, 255);
+}
+
+TEST_F(MovieClipOperations, TheCanvasKeepsItsOwnCopyOfTheClipsTransformsWhenTheClipDies)
+{
+	sprite_instance* holder = new_clip(m_top.get_ptr(), "holder", 16384);
+	swf::matrix moved;
+	moved.m_[0][2] = 40.0f;
+	holder->set_matrix(moved);
+	swf::cxform faded;
+	faded.m_[3][0] = 0.5f;
+	holder->set_cxform(faded);
+	ASSERT_NE(holder->get_canvas(), nullptr);
+	smart_ptr<character> shown = holder->get_display_list().get_character_at_depth(16384);
+	ASSERT_NE(shown, nullptr);
+	EXPECT_EQ(shown->m_matrix->m_[0][2], 40.0f) << "placed with the clip's own transforms";
+	EXPECT_NE(shown->m_matrix, holder->m_matrix) << "a copy, not the clip's record";
+	EXPECT_NE(shown->m_cxform, holder->m_cxform);
+
+	// The clip leaves and the garbage pass frees it with its custom record; the canvas child is still held.
+	m_top->get_display_list().remove_display_object(holder);
+	m_player->set_as_garbage();
+	m_top->alive();
+	m_player->clear_garbage();
+	EXPECT_EQ(shown->get_parent(), nullptr) << "the clip is gone";
+	EXPECT_EQ(shown->m_matrix->m_[0][2], 40.0f);
+	EXPECT_EQ(shown->m_cxform->m_[3][0], 0.5f);
+}
+
+TEST_F(MovieClipOperations, ACanvasReplacedAtItsDepthGivesWayToANewOneOnTop)
+{
+	smart_ptr<canvas> first = m_top->get_canvas();
+	ASSERT_NE(first, nullptr);
+	m_top->add_empty_movieclip("over", 16384);
+	canvas* second = m_top->get_canvas();
+	ASSERT_NE(second, nullptr);
+	EXPECT_NE(second, first.get_ptr()) << "drawing into a canvas no longer shown would show nothing";
+	character* shown = m_top->get_display_list().get_character_at_depth(16385);
+	ASSERT_NE(shown, nullptr);
+	EXPECT_EQ(shown->get_character_def(), second);
+}
+
+TEST_F(MovieClipOperations, ADuplicateDrawsOnItsOwnCopyOfTheCanvas)
+{
+	sprite_instance* original = new_clip(m_top.get_ptr(), "original", 1);
+	canvas* drawing = original->get_canvas();
+	draw_square(drawing);
+	drawing->set_line_style(20, k_red);
+	drawing->move_to(500, 500);
+
+	character* copy = original->clone_display_object("copy", 2);
+	ASSERT_NE(copy, nullptr);
+	canvas* copied = static_cast<sprite_instance*>(copy)->get_canvas();
+	ASSERT_NE(copied, nullptr);
+	ASSERT_NE(copied, drawing);
+	EXPECT_EQ(edge_count(*copied), edge_count(*drawing));
+	EXPECT_EQ(copied->m_fill_styles.size(), 1);
+	EXPECT_EQ(copied->m_current_line, 1) << "the drawing state comes along";
+	EXPECT_EQ(copied->m_current_x, 500.0f);
+	EXPECT_TRUE(copied->point_test_local(500, 500));
+
+	const int original_edges = edge_count(*drawing);
+	copied->line_to(900, 900);
+	EXPECT_EQ(edge_count(*copied), original_edges + 1);
+	EXPECT_EQ(edge_count(*drawing), original_edges) << "drawing into the copy leaves the original";
+	EXPECT_EQ(drawing->m_current_x, 500.0f);
+}
+
+TEST_F(MovieClipOperations, ADuplicateOfAClipWithoutACanvasOrMadeByAttachGetsNone)
+{
+	sprite_instance* plain = new_clip(m_top.get_ptr(), "plain", 1);
+	sprite_instance* attached = new_clip(m_top.get_ptr(), "attached", 2);
+	attached->m_id = -1;
+	draw_square(attached->get_canvas());
+	for (sprite_instance* original : {plain, attached})
+	{
+		SCOPED_TRACE(original->m_name.c_str());
+		character* copy = original->clone_display_object("copy", 3);
+		ASSERT_NE(copy, nullptr);
+		EXPECT_EQ(static_cast<sprite_instance*>(copy)->get_display_list().size(), 0);
+	}
 }
 } // namespace
