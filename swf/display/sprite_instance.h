@@ -118,10 +118,16 @@ public:
 	//! The script call: runs that frame's actions without changing frame.
 	void call_frame_actions(const as_value& frame) override;
 	character_def* find_exported_resource(const rt_string& name) override;
-	//! Puts an instance of the definition in this clip's place; null for a root clip.
+	//! Puts an instance of the definition in this clip's place in its parent (depth, name, transforms,
+	//! ratio, clip depth; this clip leaves with its events) and answers it; null, logged, for a root clip.
 	character* replace_me(character_def* def) override;
+	//! loadMovie: a clip of the movie takes this clip's place as above; for a root clip the movie's new
+	//! root becomes the player's current root, and its root clip is the answer.
+	character* replace_me(movie_definition* def) override;
 
 	// Values the root keeps.
+	//! The root's clip (_root); the parent's answer once the root is gone.
+	character* get_root_movie() override;
 	void get_drag_state(drag_state* st) override;
 	void set_drag_state(const drag_state& st) override;
 	void stop_drag() override;
@@ -146,6 +152,11 @@ private:
 	bool has_canvas() const;
 	//! Gives the other clip a canvas of its own holding a copy of this clip's drawing.
 	void copy_canvas_to(sprite_instance* other);
+	//! The parent clip when it lists this clip at its depth; null otherwise.
+	sprite_instance* parent_listing_me() const;
+	character* take_my_place(sprite_instance* parent, character* replacement);
+	//! The movie's new root, kept by the player as its current root.
+	character* replace_root(movie_definition* def);
 
 	smart_ptr<movie_definition_sub> m_def;
 	//! Weak: loading a movie into the player replaces the root while its clips may still be held.

@@ -8,7 +8,9 @@
 #include "display/sprite_instance.h"
 #include "player/character_def.h"
 #include "player/execute_tag.h"
+#include "player/movie_def_impl.h"
 #include "player/movie_definition_sub.h"
+#include "player/player.h"
 #include "player/root.h"
 #include "player/sprite_definition.h"
 
@@ -269,26 +271,73 @@ character_def* sprite_instance::find_exported_resource(const rt_string& name)
 
 character* sprite_instance::replace_me(character_def* def)
 {
-	character* parent = get_parent();
-	if (def == nullptr || parent == nullptr || !parent->is(SPRITE_INSTANCE))
+	if (def == nullptr)
 		return nullptr;
-	smart_ptr<sprite_instance> hold(this);
+	if (get_parent() == nullptr)
+	{
+		log_error("character can't replace _root\n");
+		return nullptr;
+	}
+	sprite_instance* parent = parent_listing_me();
+	if (parent == nullptr)
+		return nullptr;
 	smart_ptr<character> replacement(def->create_character_instance(parent, 0));
+	return take_my_place(parent, replacement.get_ptr());
+}
+
+character* sprite_instance::replace_me(movie_definition* def)
+{
+	if (def == nullptr)
+		return nullptr;
+	if (get_parent() == nullptr)
+		return replace_root(def);
+	sprite_instance* parent = parent_listing_me();
+	if (parent == nullptr)
+		return nullptr;
+	// Every movie definition is a movie_definition_sub: a whole movie or a sprite.
+	smart_ptr<character> replacement(
+		new sprite_instance(get_player(), static_cast<movie_definition_sub*>(def), m_root.get_ptr(), parent, -1));
+	return take_my_place(parent, replacement.get_ptr());
+}
+
+character* sprite_instance::replace_root(movie_definition* def)
+{
+	player* owner = get_player();
+	if (owner == nullptr || !def->is(MOVIE_DEF_IMPL))
+		return nullptr;
+	root* made = static_cast<movie_def_impl*>(def)->create_instance();
+	owner->keep_root(made);
+	return made->get_root_movie();
+}
+
+sprite_instance* sprite_instance::parent_listing_me() const
+{
+	character* parent = get_parent();
+	if (parent == nullptr || !parent->is(SPRITE_INSTANCE))
+		return nullptr;
+	sprite_instance* parent_clip = static_cast<sprite_instance*>(parent);
+	if (parent_clip->m_display_list.get_character_at_depth(m_depth) != this)
+		return nullptr;
+	return parent_clip;
+}
+
+character* sprite_instance::take_my_place(sprite_instance* parent, character* replacement)
+{
 	if (replacement == nullptr)
 		return nullptr;
+	smart_ptr<sprite_instance> hold(this);
+	smart_ptr<character> keep(replacement);
 	replacement->set_name(m_name);
-	// The replacement takes this clip's place with copies of its transforms.
-	const cxform cx = *m_cxform;
-	const matrix mat = *m_matrix;
-	const effect eff = *m_effect;
-	static_cast<sprite_instance*>(parent)->m_display_list.add_display_object(replacement.get_ptr(), m_depth, true,
-		&cxform::identity, &matrix::identity, &effect::identity, m_ratio, m_clip_depth);
-	replacement->set_cxform(cx);
-	replacement->set_matrix(mat);
-	character::custom* c = replacement->get_custom();
-	c->m_script_effect = eff;
-	replacement->m_effect = &c->m_script_effect;
-	return replacement.get_ptr();
+	// No transform given: the replacement takes this clip's, copying those a script set on it.
+	parent->m_display_list.replace_display_object(replacement, m_depth, nullptr, nullptr, nullptr, m_ratio,
+		m_clip_depth);
+	return replacement;
+}
+
+character* sprite_instance::get_root_movie()
+{
+	root* r = m_root.get_ptr();
+	return r != nullptr ? r->get_root_movie() : character::get_root_movie();
 }
 
 void sprite_instance::get_drag_state(drag_state* st)

@@ -38,6 +38,7 @@ player::player(player_context* context)
 player::~player()
 {
 	m_current_root = nullptr;
+	m_kept_root = nullptr;
 	m_global = nullptr;
 	m_script_function_prototype = nullptr;
 	if (m_context != nullptr)
@@ -113,6 +114,14 @@ root* player::get_root() const
 void player::set_root(root* r)
 {
 	m_current_root = r;
+	if (m_kept_root != r)
+		m_kept_root = nullptr;
+}
+
+void player::keep_root(root* r)
+{
+	set_root(r);
+	m_kept_root = r;
 }
 
 void player::register_object(as_object* object)

@@ -42,7 +42,12 @@ public:
 
 	//! The current root, null once it is gone.
 	root* get_root() const;
+	//! Makes the root current, held weakly as the host holds it; a root the player was keeping (keep_root)
+	//! is let go once another one is current.
 	void set_root(root* r);
+	//! Makes the root current and keeps a counted reference to it: a root that a script's loadMovie made in
+	//! place of the played one has no other holder until the host takes it up through get_root.
+	void keep_root(root* r);
 	as_object* get_global() const { return m_global.get_ptr(); }
 	//! The one plain object every script function of this player has as its "prototype".
 	as_object* get_script_function_prototype() const { return m_script_function_prototype.get_ptr(); }
@@ -93,6 +98,8 @@ private:
 	smart_ptr<as_object> m_script_function_prototype;
 	uint64_t m_script_start_ticks = 0;
 	weak_ptr<root> m_current_root;
+	//! The current root when the player keeps it (keep_root); null otherwise.
+	smart_ptr<root> m_kept_root;
 	rt_string m_workdir;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_library;
 	//! Paths whose definitions are being read: asked for again meanwhile, they are an import cycle.

@@ -186,6 +186,8 @@ void root::display()
 {
 	if (m_movie == nullptr || !m_movie->get_visible())
 		return;
+	// A clip's first advance, run when it is first drawn, may load a movie in this root's place.
+	smart_ptr<root> hold(this);
 	begin_display();
 	m_movie->display();
 	end_display();

@@ -272,4 +272,20 @@ TEST_F(ClipOperations, CallingAFrameByNumberOrDigitTextRunsItsActionsWithoutMovi
 	EXPECT_NE(lines[2].find("call_frame('nowhere') -- unknown frame"), std::string::npos);
 	EXPECT_EQ(ball->get_current_frame(), 0);
 }
+
+TEST_F(ClipOperations, EveryClipReadsTheRootClipAsRootAndLevel0)
+{
+	start_with_ball();
+	smart_ptr<swf::sprite_instance> holder = clip()->add_empty_movieclip("holder", 16384);
+	smart_ptr<swf::sprite_instance> ball = holder->attach_movie("ball", "b", 16384);
+	ASSERT_NE(ball, nullptr);
+	for (swf::sprite_instance* c : {clip(), holder.get_ptr(), ball.get_ptr()})
+		for (const char* name : {"_root", "_level0"})
+		{
+			SCOPED_TRACE(std::string(c->m_name.c_str()) + " " + name);
+			as_value found;
+			ASSERT_TRUE(c->get_member(name, &found));
+			EXPECT_EQ(found.to_object(), clip());
+		}
+}
 } // namespace

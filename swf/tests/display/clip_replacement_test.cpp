@@ -1,0 +1,207 @@
+// Replacing a clip: a definition or a loaded movie takes a child's place in its parent, and loadMovie on the
+// root clip makes the movie's new root the player's current root, which clips of the old root survive.
+#include "../player/movie_test_support.h"
+#include "avm/as_value.h"
+#include "display/sprite_instance.h"
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/SwfWriter.h"
+#include "player/root.h"
+#include "player/standard_method_map.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using fixtures::Avm1Assembler;
+using fixtures::SwfPlace;
+using fixtures::SwfWriter;
+using swf::character;
+using swf::smart_ptr;
+using swf::sprite_instance;
+
+namespace
+{
+const uint8_t k_trace = 0x26;
+
+Avm1Assembler trace_code(const std::string& text)
+{
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str(text)}).op(k_trace);
+	return code;
+}
+
+//! this.onUnload = function () { trace(text); }
+std::vector<uint8_t> unload_handler(const std::string& text)
+{
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str("this")}).op(0x1C).push({Avm1Assembler::str("onUnload")});
+	code.defineFunction("", {}, trace_code(text)).op(0x4F);
+	return code.block();
+}
+
+//! A one-frame movie that traces its name on its frame.
+std::vector<uint8_t> tracing_movie(const std::string& text)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.tag(12, trace_code(text).block()).showFrame().end();
+	return movie.fws();
+}
+
+std::vector<std::string> traced()
+{
+	std::vector<std::string> out;
+	for (std::string line : movie_test::log_capture::lines())
+	{
+		if (!line.empty() && line.back() == '\n')
+			line.pop_back();
+		out.push_back(line);
+	}
+	return out;
+}
+
+class ClipReplacement : public ::testing::Test
+{
+protected:
+	void SetUp() override { swf::standard_method_map_init(); }
+	//! A clip and its script environment reference each other: the player's teardown cuts such cycles.
+	void TearDown() override
+	{
+		m_root = nullptr;
+		m_player->clear_heap();
+	}
+
+	//! Sprite 1 ("ball", one frame tracing "ball") and sprite 2 (the slot, which traces "slot gone" when
+	//! unloaded), placed at depth 3 as "slot" moved to x = 60 twips.
+	void start_with_slot()
+	{
+		SwfWriter ball(6, {}, 12.0, 1);
+		ball.tag(12, trace_code("ball").block()).showFrame();
+		SwfWriter slot(6, {}, 12.0, 1);
+		slot.tag(12, unload_handler("slot gone")).showFrame();
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		movie.defineSprite(1, 1, ball).defineSprite(2, 1, slot);
+		SwfPlace p;
+		p.characterId = 2;
+		p.depth = 3;
+		p.name = "slot";
+		p.hasMatrix = true;
+		p.matrix.translateX = 60;
+		movie.placeObject2(p).showFrame().end();
+		start(movie.fws());
+	}
+	void start(const std::vector<uint8_t>& bytes)
+	{
+		m_def = movie_test::load_movie(bytes, m_player.get_ptr());
+		m_root = m_def->create_instance();
+	}
+	sprite_instance* clip() const { return static_cast<sprite_instance*>(m_root->get_root_movie()); }
+	sprite_instance* slot() const
+	{
+		return static_cast<sprite_instance*>(clip()->get_display_list().get_character_at_depth(3));
+	}
+
+	smart_ptr<swf::player> m_player = new swf::player();
+	smart_ptr<swf::movie_def_impl> m_def;
+	smart_ptr<swf::root> m_root;
+};
+
+TEST_F(ClipReplacement, ADefinitionOrALoadedMovieTakesTheChildsPlace)
+{
+	smart_ptr<swf::movie_def_impl> loaded = movie_test::load_movie(tracing_movie("loaded"), m_player.get_ptr());
+	struct replacement_case
+	{
+		const char* what;
+		std::function<character*(sprite_instance* old, swf::movie_def_impl* main)> replace;
+		int id;
+		const char* first_trace;
+	} const cases[] = {
+		{"definition", [](sprite_instance* old, swf::movie_def_impl* main) { return old->replace_me(main->get_character_def(1)); },
+			0, "ball"},
+		{"movie", [&loaded](sprite_instance* old, swf::movie_def_impl*) { return old->replace_me(static_cast<swf::movie_definition*>(loaded.get_ptr())); },
+			-1, "loaded"},
+	};
+	for (const replacement_case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		start_with_slot();
+		m_root->advance(0.1f);
+		smart_ptr<sprite_instance> old = slot();
+		ASSERT_NE(old, nullptr);
+		swf::matrix moved = *old->m_matrix;
+		moved.m_[1][2] = 80.0f;
+		old->set_matrix(moved); // a script moved it: the replacement takes a copy
+
+		movie_test::log_capture capture;
+		character* made = c.replace(old.get_ptr(), m_def.get_ptr());
+		ASSERT_NE(made, nullptr);
+		EXPECT_EQ(slot(), made) << "in the old clip's place";
+		EXPECT_EQ(made->m_name, swf::rt_string("slot"));
+		EXPECT_EQ(made->m_id, c.id);
+		EXPECT_EQ(made->m_matrix->m_[0][2], 60.0f);
+		EXPECT_EQ(made->m_matrix->m_[1][2], 80.0f);
+		EXPECT_NE(made->m_matrix, old->m_matrix) << "its own copy of the script-set matrix";
+		EXPECT_EQ(clip()->get_display_list().size(), 1) << "the old clip left";
+		EXPECT_EQ(old->m_depth, 0);
+		m_root->advance(0.1f);
+		EXPECT_EQ((std::vector<std::string>{"slot gone", c.first_trace}), traced());
+		EXPECT_EQ(old->replace_me(m_def->get_character_def(1)), nullptr) << "a clip no longer listed is not replaced";
+	}
+}
+
+TEST_F(ClipReplacement, TheRootClipIsNotReplacedByADefinition)
+{
+	start_with_slot();
+	movie_test::log_capture capture;
+	EXPECT_EQ(clip()->replace_me(m_def->get_character_def(1)), nullptr);
+	EXPECT_TRUE(capture.contains("character can't replace _root"));
+	EXPECT_EQ(m_player->get_root(), m_root.get_ptr());
+}
+
+TEST_F(ClipReplacement, LoadMovieOnTheRootMakesTheNewRootCurrentAndOldClipsSurviveIt)
+{
+	movie_test::memory_files disk;
+	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
+	SwfWriter first(6, {0, 2000, 0, 2000}, 12.0, 1);
+	Avm1Assembler load;
+	load.getUrl("next.swf", "_root");
+	first.tag(12, trace_code("first").block()).tag(12, load.block()).showFrame().end();
+	start(first.fws());
+	smart_ptr<sprite_instance> old_clip = clip();
+
+	movie_test::log_capture capture;
+	m_root->advance(0.1f);
+	swf::root* next = m_player->get_root();
+	ASSERT_NE(next, nullptr);
+	ASSERT_NE(next, m_root.get_ptr()) << ::testing::PrintToString(traced());
+	ASSERT_NE(next->get_root_movie(), nullptr);
+	EXPECT_EQ(next->get_root_movie()->get_movie_definition()->get_frame_count(), 1);
+
+	// The host takes the new root up and lets the old one go: the player's reference was the only one so far.
+	smart_ptr<swf::root> taken = next;
+	m_root = nullptr;
+	taken->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"first", "next"}), traced());
+	EXPECT_EQ(old_clip->get_pixel_scale(), 1.0f) << "a clip of the released root answers without it";
+	int x = -1, y = -1, buttons = -1;
+	old_clip->get_mouse_state(&x, &y, &buttons);
+	EXPECT_EQ(x, -1);
+	m_root = taken;
+}
+
+TEST_F(ClipReplacement, ARootTheScriptLoadedIsKeptUntilAnotherIsCurrent)
+{
+	start(tracing_movie("first"));
+	smart_ptr<swf::movie_def_impl> loaded = movie_test::load_movie(tracing_movie("loaded"), m_player.get_ptr());
+	character* made = clip()->replace_me(static_cast<swf::movie_definition*>(loaded.get_ptr()));
+	ASSERT_NE(made, nullptr);
+	swf::root* kept = m_player->get_root();
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(kept->get_root_movie(), made);
+	EXPECT_EQ(kept->get_ref_count(), 1) << "held by the player alone";
+	swf::weak_ptr<swf::root> watch = kept;
+	m_player->set_root(m_root.get_ptr());
+	EXPECT_EQ(watch.get_ptr(), nullptr) << "let go once another root is current";
+}
+} // namespace
