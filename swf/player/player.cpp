@@ -162,8 +162,13 @@ void player::keep_objects_held_from_outside()
 	for (const auto& entry : inner_references)
 		if (entry.first->get_ref_count() - 1 > entry.second)
 			held_from_outside.push_back(entry.first);
+	// alive() also reaches what a display object holds besides members: a clip's children (a root that a
+	// script has just loaded is held by nothing the pass walks).
 	for (int i = 0; i < held_from_outside.size(); ++i)
+	{
 		held_from_outside[i]->this_alive();
+		held_from_outside[i]->alive();
+	}
 }
 
 //! Every reference among the released objects is cut first: each is then held by the heap list alone and

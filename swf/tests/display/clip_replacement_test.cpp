@@ -204,4 +204,32 @@ TEST_F(ClipReplacement, ARootTheScriptLoadedIsKeptUntilAnotherIsCurrent)
 	m_player->set_root(m_root.get_ptr());
 	EXPECT_EQ(watch.get_ptr(), nullptr) << "let go once another root is current";
 }
+
+TEST_F(ClipReplacement, AGarbagePassOfTheOldRootLeavesTheLoadedRootsClipsWhole)
+{
+	// The loaded movie places sprite 1 as "kid" on its first frame.
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.showFrame();
+	SwfWriter next(6, {0, 2000, 0, 2000}, 12.0, 1);
+	SwfPlace p;
+	p.characterId = 1;
+	p.depth = 1;
+	p.name = "kid";
+	next.defineSprite(1, 1, kid).placeObject2(p).showFrame().end();
+	start(tracing_movie("first"));
+	smart_ptr<swf::movie_def_impl> loaded = movie_test::load_movie(next.fws(), m_player.get_ptr());
+	character* made = clip()->replace_me(static_cast<swf::movie_definition*>(loaded.get_ptr()));
+	ASSERT_NE(made, nullptr);
+	character* kid_clip = static_cast<sprite_instance*>(made)->get_display_list().get_character_at_depth(1);
+	ASSERT_NE(kid_clip, nullptr);
+	kid_clip->set_member("data", swf::as_value(new swf::as_object(m_player.get_ptr())));
+
+	// The pass the old root runs in the advance whose script loaded the movie reaches only the old clips.
+	m_player->set_as_garbage();
+	clip()->alive();
+	m_player->clear_garbage();
+	swf::as_value data;
+	ASSERT_TRUE(kid_clip->get_member("data", &data));
+	EXPECT_NE(data.to_object(), nullptr) << "a clip held outside the script graph keeps its children whole";
+}
 } // namespace
