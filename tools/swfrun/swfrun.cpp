@@ -27,6 +27,13 @@ swf::rt_file* open_file(const char* path)
 	return new swf::rt_file(path, "rb");
 }
 
+//! Seconds per frame of the movie the root plays.
+float frame_period(swf::root* r)
+{
+	const float rate = r->get_frame_rate();
+	return rate > 0.0f ? 1.0f / rate : 1.0f / 12.0f;
+}
+
 bool parse_frame_count(const char* text, long* frames)
 {
 	char* end = nullptr;
@@ -63,10 +70,13 @@ int main(int argc, char** argv)
 		else
 		{
 			swf::smart_ptr<swf::root> root = movie->create_instance();
-			const float rate = movie->get_frame_rate();
-			const float period = rate > 0.0f ? 1.0f / rate : 1.0f / 12.0f;
 			for (long frame = 0; frame < frames; ++frame)
-				root->advance(period);
+			{
+				root->advance(frame_period(root.get_ptr()));
+				// loadMovie on _root makes a new root current: it plays on from the next frame.
+				if (player->get_root() != nullptr)
+					root = player->get_root();
+			}
 		}
 		player->clear_heap();
 	}
