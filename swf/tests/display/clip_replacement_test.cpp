@@ -232,4 +232,29 @@ TEST_F(ClipReplacement, AGarbagePassOfTheOldRootLeavesTheLoadedRootsClipsWhole)
 	ASSERT_TRUE(kid_clip->get_member("data", &data));
 	EXPECT_NE(data.to_object(), nullptr) << "a clip held outside the script graph keeps its children whole";
 }
+
+TEST_F(ClipReplacement, AClipLoadingAMovieIntoItselfFinishesItsScriptSafely)
+{
+	movie_test::memory_files disk;
+	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
+	SwfWriter loader(6, {}, 12.0, 1);
+	Avm1Assembler load;
+	load.getUrl("next.swf", "_root.slot");
+	loader.tag(12, load.block()).tag(12, trace_code("after").block()).showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	SwfPlace p;
+	p.characterId = 2;
+	p.depth = 3;
+	p.name = "slot";
+	movie.defineSprite(2, 1, loader).placeObject2(p).showFrame().end();
+	start(movie.fws());
+
+	movie_test::log_capture capture;
+	m_root->advance(0.1f);
+	ASSERT_NE(slot(), nullptr);
+	EXPECT_EQ(slot()->get_movie_definition()->get_frame_count(), 1);
+	EXPECT_TRUE(slot()->get_movie_definition()->is(swf::MOVIE_DEF_IMPL)) << "the loaded movie plays at depth 3";
+	m_root->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"after", "next"}), traced());
+}
 } // namespace
