@@ -18,6 +18,7 @@ namespace
 {
 //! Depths of script-made clips start here.
 const int k_first_script_depth = 16384;
+const int k_highest_depth = 0xFFFF;
 
 int depth_of(const display_object_info& info)
 {
@@ -160,6 +161,13 @@ void display_list::add_display_object(character* ch, int depth, bool replace, co
 	if (ch == nullptr)
 		return;
 	smart_ptr<character> keep(ch);
+	// Depths are 16-bit: one beyond (a script's, or one above a child at 65535) would be stored wrapped
+	// and break the depth order every search relies on.
+	if (depth < 0 || depth > k_highest_depth)
+	{
+		log_error("error: depth %d is outside the display list (0 to %d)\n", depth, k_highest_depth);
+		return;
+	}
 	if (replace)
 	{
 		const int occupant = get_display_index(depth);

@@ -123,6 +123,17 @@ TEST_F(DisplayList, KeepsDepthOrderAndAnswersSearches)
 	EXPECT_EQ(display_list().find_display_index(7), 0);
 }
 
+TEST_F(DisplayList, ADepthOutsideSixteenBitsIsRefused)
+{
+	add("top", 65535);
+	for (int depth : {m_list.get_highest_depth(), -1})
+	{
+		smart_ptr<probe> outside = new probe(m_player.get_ptr(), "outside");
+		m_list.add_display_object(outside.get_ptr(), depth, true, nullptr, nullptr, nullptr, 0.0f, 0);
+	}
+	EXPECT_EQ(order(), "top@65535");
+}
+
 TEST_F(DisplayList, AddingShowsTheFirstFrameAndReplacesOnlyWhenAsked)
 {
 	add("old", 2);
