@@ -128,7 +128,8 @@ void sprite_instance::copy_canvas_to(sprite_instance* other)
 
 bool sprite_instance::has_canvas() const
 {
-	return m_canvas != nullptr && m_display_list.get_character_by_ptr(m_canvas.get_ptr()) >= 0;
+	// A child leaving the list gets depth 0, where no canvas is placed: the depth search tells.
+	return m_canvas != nullptr && m_display_list.get_character_at_depth(m_canvas->m_depth) == m_canvas.get_ptr();
 }
 
 int sprite_instance::get_id_at_depth(int depth) const
