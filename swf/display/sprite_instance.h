@@ -154,6 +154,8 @@ private:
 	void copy_canvas_to(sprite_instance* other);
 	//! The parent clip when it lists this clip at its depth; null otherwise.
 	sprite_instance* parent_listing_me() const;
+	//! Puts the replacement at this clip's depth in the parent, under its name and with its transforms;
+	//! this clip leaves with its events.
 	character* take_my_place(sprite_instance* parent, character* replacement);
 	//! The movie's new root, kept by the player as its current root.
 	character* replace_root(movie_definition* def);
