@@ -23,6 +23,17 @@ namespace
 //! A child of this name ends the mouse search: the siblings below it are not asked.
 const char k_hit_zone_name[] = "hitzone";
 
+//! Frame calls now nested on the C stack (a frame that calls itself nests without end); deeper ones are
+//! refused so that such a script ends in order.
+int s_frame_call_depth = 0;
+const int k_max_frame_call_depth = 200;
+
+struct frame_call_depth_guard
+{
+	frame_call_depth_guard() { ++s_frame_call_depth; }
+	~frame_call_depth_guard() { --s_frame_call_depth; }
+};
+
 //! The text get_variable answers with, valid until the next call.
 as_value& shared_variable_text()
 {
@@ -241,6 +252,13 @@ void sprite_instance::call_frame_actions(const as_value& frame_value)
 		log_error("error: call_frame('%s') -- unknown frame\n", frame_value.to_string());
 		return;
 	}
+	if (s_frame_call_depth >= k_max_frame_call_depth)
+	{
+		log_error("error: frame calls nested deeper than %d; call('%s') refused\n", k_max_frame_call_depth,
+			frame_value.to_string());
+		return;
+	}
+	const frame_call_depth_guard depth;
 	smart_ptr<sprite_instance> hold(this);
 	const int first_new = m_action_list.size();
 	const array<execute_tag*>* tags = m_def->get_playlist(frame);

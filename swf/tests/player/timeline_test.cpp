@@ -288,4 +288,19 @@ TEST_F(ClipOperations, EveryClipReadsTheRootClipAsRootAndLevel0)
 			EXPECT_EQ(found.to_object(), clip());
 		}
 }
+
+TEST_F(ClipOperations, AFrameThatCallsItselfEndsWithALogLine)
+{
+	// Frame 1 traces and calls frame 1 (the script call): each call nests on the one before.
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str("again")}).op(k_trace).push({Avm1Assembler::str("1")}).action(0x9E, {});
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.tag(12, code.block()).showFrame().end();
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(0.1f);
+	const std::vector<std::string> lines = traced();
+	EXPECT_LT(lines.size(), 1000u);
+	EXPECT_TRUE(capture.contains("nested deeper than")) << "ended in order, not on the end of the C stack";
+}
 } // namespace
