@@ -115,6 +115,8 @@ public:
 	// Script variables and calls.
 	const char* get_variable(const char* path) const override;
 	void set_variable(const char* path, const char* value) override;
+	//! The wide text is stored as UTF-8.
+	void set_variable(const char* path, const wchar_t* value) override;
 	//! The script call: runs that frame's actions without changing frame.
 	void call_frame_actions(const as_value& frame) override;
 	character_def* find_exported_resource(const rt_string& name) override;
@@ -152,6 +154,8 @@ private:
 	bool has_canvas() const;
 	//! Gives the other clip a canvas of its own holding a copy of this clip's drawing.
 	void copy_canvas_to(sprite_instance* other);
+	//! False, with a log line, for a null path or value.
+	static bool variable_arguments_given(const char* path, bool has_value);
 	//! The parent clip when it lists this clip at its depth; null otherwise.
 	sprite_instance* parent_listing_me() const;
 	//! Puts the replacement at this clip's depth in the parent, under its name and with its transforms;

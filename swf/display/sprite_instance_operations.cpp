@@ -227,19 +227,35 @@ const char* sprite_instance::get_variable(const char* path) const
 	return text.to_string();
 }
 
-void sprite_instance::set_variable(const char* path, const char* value)
+bool sprite_instance::variable_arguments_given(const char* path, bool has_value)
 {
 	if (path == nullptr)
 	{
 		log_error("error: NULL path_to_var passed to set_variable()\n");
-		return;
+		return false;
 	}
-	if (value == nullptr)
+	if (!has_value)
 	{
 		log_error("error: NULL passed to set_variable('%s', NULL)\n", path);
-		return;
+		return false;
 	}
-	get_environment()->set_variable(path, as_value(value), with_stack());
+	return true;
+}
+
+void sprite_instance::set_variable(const char* path, const char* value)
+{
+	if (variable_arguments_given(path, value != nullptr))
+		get_environment()->set_variable(path, as_value(value), with_stack());
+}
+
+void sprite_instance::set_variable(const char* path, const wchar_t* value)
+{
+	if (!variable_arguments_given(path, value != nullptr))
+		return;
+	rt_string text;
+	for (const wchar_t* c = value; *c != 0; ++c)
+		text.append_wide_char(static_cast<unsigned int>(*c));
+	get_environment()->set_variable(path, as_value(text.c_str()), with_stack());
 }
 
 void sprite_instance::call_frame_actions(const as_value& frame_value)

@@ -180,7 +180,10 @@ TEST_F(MovieClipOperations, ScriptVariablesAndTheirNullArguments)
 	EXPECT_STREQ(m_top->get_variable("score"), "12");
 	m_top->set_variable(nullptr, "x");
 	m_top->set_variable("score", static_cast<const char*>(nullptr));
+	m_top->set_variable("score", static_cast<const wchar_t*>(nullptr));
 	EXPECT_STREQ(m_top->get_variable("score"), "12");
+	m_top->set_variable("name", L"caf\u00e9 \u6f22");
+	EXPECT_STREQ(m_top->get_variable("name"), "caf\xc3\xa9 \xe6\xbc\xa2") << "wide text is stored as UTF-8";
 }
 
 TEST_F(MovieClipOperations, FrameCountsReadFromOne)
