@@ -113,13 +113,24 @@ public:
 	bool hit_test(character* other);
 
 	// Script variables and calls.
+	//! The own members, then the names of the named children in display order.
+	void enumerate(as_environment* env) override;
 	const char* get_variable(const char* path) const override;
 	void set_variable(const char* path, const char* value) override;
 	//! The wide text is stored as UTF-8.
 	void set_variable(const char* path, const wchar_t* value) override;
+	//! Calls the method named name (a name or a path) on this clip; the result as text.
+	using character::call_method;
+	rt_string call_method(const char* name, as_value* args, int nargs) override;
+	//! As call_method with arguments described by a format ("%d", "%f", "%s", "%ls"); the text stays valid
+	//! until the next call.
+	const char* call_method_args(const char* name, const char* arg_format, va_list args) override;
 	//! The script call: runs that frame's actions without changing frame.
 	void call_frame_actions(const as_value& frame) override;
 	character_def* find_exported_resource(const rt_string& name) override;
+	//! The byte counts of a whole movie's file; 0 for a sprite.
+	int get_loaded_bytes() const;
+	int get_file_bytes() const;
 	//! Puts an instance of the definition in this clip's place in its parent (depth, name, transforms,
 	//! ratio, clip depth; this clip leaves with its events) and answers it; null, logged, for a root clip.
 	character* replace_me(character_def* def) override;
@@ -137,6 +148,14 @@ public:
 	float get_pixel_scale() const override;
 	void set_background_color(const rgba& color) override;
 	float get_background_alpha() const override;
+	//! The root's frame rate: 1 to 120 frames per second only.
+	void set_fps(float fps);
+
+	//! Gives the character that the path names (a variable of this clip's environment) the host's display
+	//! callback.
+	void attach_display_callback(const char* path, display_callback callback, void* arg);
+	//! Prints the clip's members and children to standard output.
+	void dump(rt_string& indent) override;
 
 	display_list& get_display_list() { return m_display_list; }
 	root* get_clip_root() const { return m_root.get_ptr(); }

@@ -3,6 +3,7 @@
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
+#include "avm/call_method.h"
 #include "base/log.h"
 #include "display/canvas.h"
 #include "display/sprite_instance.h"
@@ -15,6 +16,7 @@
 #include "player/sprite_definition.h"
 
 #include <cfloat>
+#include <cstdio>
 
 namespace swf
 {
@@ -214,6 +216,17 @@ bool sprite_instance::hit_test(character* other)
 	return !(a.m_y_max < b.m_y_min || b.m_y_max < a.m_y_min || a.m_x_max < b.m_x_min || b.m_x_max < a.m_x_min);
 }
 
+void sprite_instance::enumerate(as_environment* env)
+{
+	as_object::enumerate(env);
+	for (int i = 0; i < m_display_list.size(); ++i)
+	{
+		const rt_string& name = m_display_list.get_character(i)->m_name;
+		if (name.size() > 0)
+			env->push(as_value(name.c_str()));
+	}
+}
+
 const char* sprite_instance::get_variable(const char* path) const
 {
 	as_value& text = shared_variable_text();
@@ -256,6 +269,18 @@ void sprite_instance::set_variable(const char* path, const wchar_t* value)
 	for (const wchar_t* c = value; *c != 0; ++c)
 		text.append_wide_char(static_cast<unsigned int>(*c));
 	get_environment()->set_variable(path, as_value(text.c_str()), with_stack());
+}
+
+rt_string sprite_instance::call_method(const char* name, as_value* args, int nargs)
+{
+	smart_ptr<sprite_instance> hold(this);
+	return swf::call_method(get_environment(), this, name, args, nargs);
+}
+
+const char* sprite_instance::call_method_args(const char* name, const char* arg_format, va_list args)
+{
+	smart_ptr<sprite_instance> hold(this);
+	return call_method_parsed(get_environment(), this, name, arg_format, args);
 }
 
 void sprite_instance::call_frame_actions(const as_value& frame_value)
@@ -302,6 +327,16 @@ character_def* sprite_instance::find_exported_resource(const rt_string& name)
 	}
 	character* parent = get_parent();
 	return parent == nullptr ? nullptr : parent->find_exported_resource(name);
+}
+
+int sprite_instance::get_loaded_bytes() const
+{
+	return m_def != nullptr && m_def->is(MOVIE_DEF_IMPL) ? static_cast<movie_def_impl*>(m_def.get_ptr())->get_loaded_bytes() : 0;
+}
+
+int sprite_instance::get_file_bytes() const
+{
+	return m_def != nullptr && m_def->is(MOVIE_DEF_IMPL) ? static_cast<movie_def_impl*>(m_def.get_ptr())->get_file_bytes() : 0;
 }
 
 character* sprite_instance::replace_me(character_def* def)
@@ -420,5 +455,31 @@ float sprite_instance::get_background_alpha() const
 {
 	root* r = m_root.get_ptr();
 	return r == nullptr ? 1.0f : r->get_background_alpha();
+}
+
+void sprite_instance::set_fps(float fps)
+{
+	root* r = m_root.get_ptr();
+	if (r != nullptr)
+		r->set_frame_rate(fps);
+}
+
+void sprite_instance::attach_display_callback(const char* path, display_callback callback, void* arg)
+{
+	if (path == nullptr)
+		return;
+	as_object* target = get_environment()->get_variable(path, with_stack()).to_object();
+	if (target != nullptr && target->is(CHARACTER))
+		static_cast<character*>(target)->set_display_callback(callback, arg);
+}
+
+void sprite_instance::dump(rt_string& indent)
+{
+	std::printf("%s*** movieclip 0x%p ***\n", indent.c_str(), static_cast<void*>(this));
+	const rt_string outer = indent;
+	indent += "  ";
+	as_object::dump(indent);
+	m_display_list.dump(indent);
+	indent = outer;
 }
 } // namespace swf

@@ -1,5 +1,6 @@
 // MovieClip operations: the mouse target search, hit tests, duplicates, frame calls, script variables and
 // run-time children that must not point into their parent's records.
+#include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "display/canvas.h"
 #include "display/render_handler.h"
@@ -298,5 +299,58 @@ TEST_F(MovieClipOperations, ADuplicateOfAClipWithoutACanvasOrMadeByAttachGetsNon
 		ASSERT_NE(copy, nullptr);
 		EXPECT_EQ(static_cast<sprite_instance*>(copy)->get_display_list().size(), 0);
 	}
+}
+
+TEST_F(MovieClipOperations, EnumerationGivesTheMembersThenTheNamedChildrenInDisplayOrder)
+{
+	m_top->set_member("score", as_value(1.0));
+	new_clip(m_top.get_ptr(), "b", 5);
+	new_clip(m_top.get_ptr(), "", 3);
+	new_clip(m_top.get_ptr(), "a", 1);
+	swf::as_environment* env = m_top->get_environment();
+	const int before = env->get_top_index();
+	m_top->enumerate(env);
+	std::vector<std::string> names;
+	for (int n = env->get_top_index() - before - 1; n >= 0; --n)
+		names.push_back(env->top(n).to_string());
+	EXPECT_EQ(names, (std::vector<std::string>{"score", "a", "b"}));
+}
+
+namespace
+{
+void count_display(swf::render_state&, void* arg)
+{
+	++*static_cast<int*>(arg);
+}
+} // namespace
+
+TEST_F(MovieClipOperations, TheHostAttachesADisplayCallbackByPath)
+{
+	sprite_instance* menu = new_clip(m_top.get_ptr(), "menu", 1);
+	sprite_instance* button = new_clip(menu, "button", 1);
+	int calls = 0;
+	m_top->attach_display_callback("menu.button", count_display, &calls);
+	m_top->attach_display_callback("nowhere", count_display, &calls);
+	ASSERT_NE(button->m_custom, nullptr);
+	EXPECT_EQ(button->m_custom->m_display_callback, &count_display);
+	EXPECT_EQ(menu->m_custom, nullptr);
+	recording_render_handler renderer;
+	swf::set_render_handler(&renderer);
+	m_top->display();
+	swf::set_render_handler(nullptr);
+	EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MovieClipOperations, DumpPrintsTheClipThenItsChildrenIndented)
+{
+	new_clip(m_top.get_ptr(), "kid", 1);
+	new_clip(m_top.get_ptr(), "", 2);
+	swf::rt_string indent(">");
+	testing::internal::CaptureStdout();
+	m_top->dump(indent);
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(out.rfind(">*** movieclip 0x", 0), 0u) << out;
+	EXPECT_NE(out.find(">    *** displaylist ***\n>    kid\n>    <noname>\n"), std::string::npos) << out;
+	EXPECT_STREQ(indent.c_str(), ">");
 }
 } // namespace

@@ -303,4 +303,41 @@ TEST_F(ClipOperations, AFrameThatCallsItselfEndsWithALogLine)
 	EXPECT_LT(lines.size(), 1000u);
 	EXPECT_TRUE(capture.contains("nested deeper than")) << "ended in order, not on the end of the C stack";
 }
+
+TEST_F(ClipOperations, TheHostCallsAClipsMethodByNameWithValuesOrAFormat)
+{
+	// this.add = function (a, b) { return a + b; }
+	Avm1Assembler body;
+	body.push({Avm1Assembler::str("a")}).op(k_get_variable).push({Avm1Assembler::str("b")}).op(k_get_variable);
+	body.op(0x47).op(0x3E);
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str("add")});
+	code.defineFunction("", {"a", "b"}, body).op(k_set_member);
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.tag(12, code.block()).showFrame().end();
+	start(movie.fws())->advance(0.1f);
+	as_value args[] = {as_value(2.0), as_value(3.0)};
+	EXPECT_STREQ(clip()->call_method("add", args, 2).c_str(), "5");
+	EXPECT_STREQ(clip()->call_method("add", "%d, %s", 4, "x"), "4x");
+	EXPECT_STREQ(clip()->call_method("missing", args, 0).c_str(), "undefined");
+}
+
+TEST_F(ClipOperations, ByteCountsOfTheMovieAndTheFrameRateOfTheRoot)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	SwfWriter ball(6, {}, 12.0, 1);
+	ball.showFrame();
+	movie.defineSprite(1, 1, ball).exportAssets({{1, "ball"}}).showFrame().end();
+	const std::vector<uint8_t> bytes = movie.fws();
+	start(bytes);
+	EXPECT_EQ(clip()->get_file_bytes(), int(bytes.size()));
+	EXPECT_EQ(clip()->get_loaded_bytes(), int(bytes.size()));
+	smart_ptr<swf::sprite_instance> attached = clip()->attach_movie("ball", "b", 16384);
+	ASSERT_NE(attached, nullptr);
+	EXPECT_EQ(attached->get_file_bytes(), 0) << "a sprite has no file of its own";
+	attached->set_fps(30.0f);
+	EXPECT_FLOAT_EQ(m_root->get_frame_rate(), 30.0f);
+	attached->set_fps(500.0f);
+	EXPECT_FLOAT_EQ(m_root->get_frame_rate(), 30.0f) << "only 1 to 120";
+}
 } // namespace
