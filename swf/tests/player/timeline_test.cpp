@@ -251,8 +251,13 @@ TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords
 	EXPECT_EQ((std::vector<std::string>{"b0"}), traced());
 	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f) << "placed with its parent's transform";
 	EXPECT_EQ(holder->attach_movie("nothing", "n", 1), nullptr);
+	// The parent leaves and the garbage pass frees it with its custom record; the attached clip is still held.
 	clip()->get_display_list().remove_display_object(holder.get_ptr());
-	holder = nullptr; // the parent and its custom record die; the attached clip is still held
+	holder = nullptr;
+	m_player->set_as_garbage();
+	clip()->alive();
+	m_player->clear_garbage();
+	EXPECT_EQ(attached->get_parent(), nullptr) << "the parent is gone";
 	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f);
 }
 
