@@ -22,7 +22,8 @@ namespace zaz
 {
 namespace test
 {
-//! Accepts names containing Extension; makes a sphere mesh (or fails, when Fails) and records what it saw.
+//! Accepts names containing Extension; makes an arrow mesh of two buffers (or fails, when Fails) and
+//! records what it saw.
 class CountingMeshLoader : public scene::IMeshLoader
 {
 public:
@@ -41,9 +42,11 @@ public:
 		if (Fails)
 			return nullptr;
 		scene::SAnimatedMesh* mesh = new scene::SAnimatedMesh();
-		scene::SMesh* sphere = scene::CGeometryCreator::createSphereMesh(5.0f, 8, 8);
-		mesh->addMesh(sphere);
-		sphere->drop();
+		scene::SMesh* arrow = scene::CGeometryCreator::createArrowMesh(4, 8, 1.0f, 0.6f, 0.05f, 0.3f,
+		                                                               video::SColor(0xFFFFFFFF),
+		                                                               video::SColor(0xFFFFFFFF));
+		mesh->addMesh(arrow);
+		arrow->drop();
 		Made.push_back(mesh);
 		return mesh;
 	}
