@@ -115,9 +115,10 @@ bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* us
 
 void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer)
 {
-	if (node->isDebugObject())
-		return;
 	const bool isRoot = node == this;
+	// The root is written even when flagged, or the file would hold no element at all.
+	if (!isRoot && node->isDebugObject())
+		return;
 	const core::stringw& elementName = isRoot ? SceneElementName : NodeElementName;
 	if (isRoot)
 		writer->writeElement(elementName.c_str(), false);

@@ -232,8 +232,9 @@ TEST_F(SceneFiles, SavedSceneIsWellFormedDocumentedAndReloadsWithTheSameAttribut
 	reloaded->drop();
 }
 
-TEST_F(SceneFiles, DebugObjectsAreLeftOutWithTheirSubtrees)
+TEST_F(SceneFiles, DebugObjectsAreLeftOutWithTheirSubtreesButTheRootIsAlwaysWritten)
 {
+	Smgr->setIsDebugObject(true);
 	scene::ISceneNode* helper = Smgr->addEmptySceneNode();
 	helper->setIsDebugObject(true);
 	Smgr->addEmptySceneNode(helper);
