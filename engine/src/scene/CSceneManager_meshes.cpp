@@ -52,9 +52,12 @@ void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
 
 IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
 {
+	// A null name is no name: it must not find a mesh filed under the empty name.
+	if (!filename)
+		return nullptr;
 	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(filename))
 		return cached;
-	io::IReadFile* file = FileSystem && filename ? FileSystem->createAndOpenFile(filename) : nullptr;
+	io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(filename) : nullptr;
 	if (!file)
 	{
 		os::Printer::log(UnopenedFileMessage, filename, ELL_ERROR);

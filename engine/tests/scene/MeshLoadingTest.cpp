@@ -118,7 +118,10 @@ TEST_F(MeshLoading, FailuresGiveNullOneErrorLineAndLeaveTheCacheAlone)
 		EXPECT_EQ(Smgr->getMeshCache()->getMeshCount(), 0u);
 	}
 	EXPECT_EQ(Smgr->getMesh(static_cast<io::IReadFile*>(nullptr)), nullptr);
-	EXPECT_EQ(Smgr->getMesh(static_cast<const c8*>(nullptr)), nullptr);
+	scene::SAnimatedMesh* unnamed = new scene::SAnimatedMesh();
+	Smgr->getMeshCache()->addMesh(nullptr, unnamed);
+	unnamed->drop();
+	EXPECT_EQ(Smgr->getMesh(static_cast<const c8*>(nullptr)), nullptr) << "not the mesh filed under no name";
 }
 
 TEST_F(MeshLoading, ANullLoaderIsIgnoredAndAnAddedOneIsHeldUntilTheSceneManagerGoes)
