@@ -233,6 +233,10 @@ protected:
 		list.set_used(0);
 	}
 
+	//! Read by the binary scene runtime while it builds: on while loadColladaScene builds, off while
+	//! loadScene reads a scene file.
+	static constexpr const c8* CreateSceneInstancesParameter = "COLLADA_CreateSceneInstances";
+
 	//! A bool scene parameter as it stood before a temporary change: absent, or present with Value.
 	struct SSavedParameter
 	{

@@ -13,7 +13,6 @@ namespace scene
 {
 namespace
 {
-const c8* const CreateSceneInstancesParameter = "COLLADA_CreateSceneInstances";
 const c8* const UnsupportedFormatMessage = "Could not load mesh, file format seems to be unsupported";
 const c8* const UnopenedFileMessage = "Could not load mesh, because file could not be opened.";
 

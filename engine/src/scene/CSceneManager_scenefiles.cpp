@@ -18,7 +18,6 @@ namespace scene
 {
 namespace
 {
-const c8* const CreateSceneInstancesParameter = "COLLADA_CreateSceneInstances";
 const wchar_t* const AttributesElementName = L"attributes";
 const wchar_t* const MaterialsElementName = L"materials";
 const wchar_t* const AnimatorsElementName = L"animators";
