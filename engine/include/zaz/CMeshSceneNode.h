@@ -31,6 +31,11 @@ public:
 	video::SMaterial* getMaterial(u32 i) override;
 	u32 getMaterialCount() const override;
 	ESCENE_NODE_TYPE getType() const override { return ESNT_MESH; }
+	//! The base attributes, then "Mesh" (the mesh cache's name of the mesh) and "ReadOnlyMaterials".
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	//! Loads a "Mesh" other than the current one through the scene manager (a name that does not load
+	//! keeps the current mesh), then reads the base attributes.
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 	//! A parentless copy showing the same mesh with this node's material copies, owned by the caller.
 	ISceneNode* clone() override;
 
@@ -41,6 +46,8 @@ public:
 
 private:
 	void copyMaterials();
+	//! The mesh cache's name of the mesh; empty without one.
+	core::stringc cachedMeshName() const;
 	//! The material buffer i is drawn with: the buffer's own in read-only mode, or when the mesh gained
 	//! buffers the node has no copy for; otherwise the node's copy.
 	video::SMaterial& drawingMaterial(u32 i, IMeshBuffer* buffer);

@@ -7,7 +7,11 @@
 #include "ISceneNodeAnimatorFactory.h"
 #include "ISceneNodeFactory.h"
 #include "IMeshCache.h"
+#include "IMeshLoader.h"
+#include "IXMLWriter.h"
+#include "IZazXMLReader.h"
 #include "ISceneManager.h"
+#include "ISceneUserDataSerializer.h"
 #include "ISceneNode.h"
 #include "zazString.h"
 
@@ -27,6 +31,11 @@ public:
 	CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem, gui::ICursorControl* cursorControl,
 	              IMeshCache* cache = nullptr, gui::IGUIEnvironment* gui = nullptr);
 	~CSceneManager() override;
+
+	IAnimatedMesh* getMesh(const c8* filename) override;
+	IAnimatedMesh* getMesh(io::IReadFile* file) override;
+	ISceneNode* loadColladaScene(const c8* filename) override;
+	ISceneNode* loadColladaScene(io::IReadFile* file) override;
 
 	IMeshCache* getMeshCache() override { return MeshCache; }
 	video::IVideoDriver* getVideoDriver() override { return Driver; }
@@ -95,6 +104,7 @@ public:
 	void disableCulling() override { CullingEnabled = false; }
 	bool isCullingEnabled() const override { return CullingEnabled; }
 
+	void addExternalMeshLoader(IMeshLoader* externalLoader) override;
 	IMeshManipulator* getMeshManipulator() override;
 	void addToDeletionQueue(ISceneNode* node) override;
 	bool postEventFromUser(const SEvent& event) override;
@@ -113,6 +123,10 @@ public:
 	const c8* getSceneNodeTypeName(ESCENE_NODE_TYPE type) override;
 	ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = nullptr) override;
 	ISceneManager* createNewSceneManager(bool cloneContent = false) override;
+	bool saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
+	bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
+	bool loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
+	bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
 	void setAmbientLight(const video::SColorf& ambientColor) override { AmbientLight = ambientColor; }
 	const video::SColorf& getAmbientLight() const override { return AmbientLight; }
 	bool isCulled(const ISceneNode* node) override;
@@ -219,6 +233,43 @@ protected:
 		list.set_used(0);
 	}
 
+	//! Read by the binary scene runtime while it builds: on while loadColladaScene builds, off while
+	//! loadScene reads a scene file.
+	static constexpr const c8* CreateSceneInstancesParameter = "COLLADA_CreateSceneInstances";
+
+	//! A bool scene parameter as it stood before a temporary change: absent, or present with Value.
+	struct SSavedParameter
+	{
+		bool Existed = false;
+		bool Value = false;
+	};
+	SSavedParameter overrideBoolParameter(const c8* name, bool value);
+	void restoreParameter(const c8* name, const SSavedParameter& saved);
+
+	// ---- meshes (CSceneManager_meshes.cpp)
+	//! Offers file to the loaders, last added first, each from position 0; caches and returns the
+	//! first mesh made under name.
+	IAnimatedMesh* loadMeshWithLoaders(io::IReadFile* file, const c8* name);
+
+	// ---- scene files (CSceneManager_scenefiles.cpp)
+	void writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer);
+	void writeMaterials(io::IXMLWriter* writer, ISceneNode* node);
+	void writeAnimators(io::IXMLWriter* writer, ISceneNode* node, io::IAttributes* attributes);
+	void writeUserData(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer);
+	//! Reads the element the reader stands on and everything up to its end; depth counts the node
+	//! elements it is nested in, so that hostile nesting cannot exhaust the stack.
+	void readSceneNode(io::IXMLReader* reader, ISceneNode* parent, ISceneUserDataSerializer* serializer, u32 depth);
+	ISceneNode* createNodeForElement(io::IXMLReader* reader, ISceneNode* parent);
+	//! Reads one element met inside a node element.
+	void readNodeContent(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* serializer, u32 depth);
+	void readMaterials(io::IXMLReader* reader, ISceneNode* node);
+	void readAnimators(io::IXMLReader* reader, ISceneNode* node);
+	void readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* serializer);
+	//! Reads every "attributes" element up to the end of the element named listName, handing each list
+	//! with its position to use.
+	template <class Use>
+	void readAttributeLists(io::IXMLReader* reader, const wchar_t* listName, Use use);
+
 	s32 resolveLayer(const ISceneNode* node, s32 layer) const;
 	bool isRenderedTransparent(const video::SMaterial* material);
 	void addSolidEntry(ISceneNode* node, const video::SMaterial* material, void* renderData, s32 layer);
@@ -257,6 +308,7 @@ protected:
 	core::array<STransparentNodeEntry> TransparentPassList;
 	SRenderedNodeInfo RenderedNodeInfo;
 
+	core::array<IMeshLoader*> MeshLoaders;
 	core::array<ISceneNode*> DeletionQueue;
 	core::array<ISceneNodeFactory*> NodeFactories;
 	core::array<ISceneNodeAnimatorFactory*> AnimatorFactories;

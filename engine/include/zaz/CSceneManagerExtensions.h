@@ -14,6 +14,10 @@ namespace io
 {
 class IFileSystem;
 } // namespace io
+namespace collada
+{
+class IBinarySceneRuntime;
+} // namespace collada
 namespace scene
 {
 class CSceneManager;
@@ -33,6 +37,7 @@ enum E_SCENE_MANAGER_EXTENSION
 	ESME_CSM_LOADER,
 	ESME_LMTS_LOADER,
 	ESME_MY3D_LOADER,
+	//! The scene manager appends its own binary-scene loader here, before this slot's installer runs.
 	ESME_COLLADA_BINARY_LOADER,
 	ESME_DMF_LOADER,
 	ESME_OGRE_LOADER,
@@ -60,6 +65,12 @@ public:
 	//! Runs the installers of the slots from `first` up to but not including `end`, in slot order.
 	static void install(E_SCENE_MANAGER_EXTENSION first, E_SCENE_MANAGER_EXTENSION end, CSceneManager* manager,
 	                    video::IVideoDriver* driver, io::IFileSystem* fileSystem);
+
+	//! Registers the binary scene runtime that every scene manager's binary-scene loading goes through
+	//! (grabbed; the previous one is dropped). The runtime clears it with null when it shuts down.
+	static void setBinarySceneRuntime(collada::IBinarySceneRuntime* runtime);
+	//! The registered runtime, or null before one is registered.
+	static collada::IBinarySceneRuntime* getBinarySceneRuntime();
 };
 
 } // namespace scene

@@ -19,6 +19,8 @@ namespace io
 {
 class IAttributes;
 class IFileSystem;
+class IReadFile;
+class IWriteFile;
 } // namespace io
 namespace video
 {
@@ -38,7 +40,9 @@ class ILightSceneNode;
 class IAnimatedMesh;
 class IMesh;
 class IMeshCache;
+class IMeshLoader;
 class IMeshSceneNode;
+class ISceneUserDataSerializer;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
 class IMeshManipulator;
@@ -47,6 +51,18 @@ class ISceneNode;
 class ISceneManager : public virtual IReferenceCounted
 {
 public:
+	// Meshes and binary scenes from files. A mesh is loaded once and then found in the mesh cache under
+	// the name it was asked for; it belongs to the cache. Failures give null and one log line.
+
+	virtual IAnimatedMesh* getMesh(const c8* filename) = 0;
+	//! The same for an open file, named by its file name; the file stays the caller's.
+	virtual IAnimatedMesh* getMesh(io::IReadFile* file) = 0;
+	//! The scene graph of a binary scene file (a name containing ".bdae", in any case), built by the
+	//! registered binary scene runtime with its animator. The root is owned by the caller and attached
+	//! nowhere; null when the file cannot be opened or built, or no runtime is registered.
+	virtual ISceneNode* loadColladaScene(const c8* filename) = 0;
+	virtual ISceneNode* loadColladaScene(io::IReadFile* file) = 0;
+
 	virtual IMeshCache* getMeshCache() = 0;
 	virtual video::IVideoDriver* getVideoDriver() = 0;
 	virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
@@ -125,6 +141,9 @@ public:
 	virtual void disableCulling() = 0;
 	virtual bool isCullingEnabled() const = 0;
 
+	//! Adds a loader (grabbed) that is asked before every loader added earlier; null is ignored.
+	virtual void addExternalMeshLoader(IMeshLoader* externalLoader) = 0;
+
 	virtual IMeshManipulator* getMeshManipulator() = 0;
 	//! Removes and releases node at the end of the next drawAll.
 	virtual void addToDeletionQueue(ISceneNode* node) = 0;
@@ -153,6 +172,19 @@ public:
 	virtual ISceneNode* addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent = nullptr) = 0;
 	//! A new scene manager on the same driver, file system and mesh cache, owned by the caller.
 	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
+
+	// Scene files: the scene graph as XML, with every node's attributes, materials, animators and the
+	// application's user data. The serializer may be null.
+
+	//! Writes the scene beside filename and renames it over filename when complete; false on failure,
+	//! leaving an earlier file as it was.
+	virtual bool saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+	//! False for a null file or when the XML or any byte of it could not be written.
+	virtual bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+	//! Adds the file's nodes to the scene (nothing is cleared first); false when the file cannot be
+	//! opened or read as XML. Unknown node types and elements are logged and skipped.
+	virtual bool loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+	virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
 
 	virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;
 	virtual const video::SColorf& getAmbientLight() const = 0;

@@ -3,6 +3,7 @@
 #include "CSceneManagerExtensions.h"
 
 #include "CBillboardSceneNode.h"
+#include "CColladaBinaryFileLoader.h"
 #include "CCameraSceneNode.h"
 #include "CCameraTargetTrackerSceneNode.h"
 #include "CDefaultSceneNodeAnimatorFactory.h"
@@ -115,8 +116,13 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
 	else
 		MeshCache = new CMeshCache();
 	// The collision manager and the mesh loaders come from subsystems that register themselves; the
+	// binary-scene loader is the scene manager's own and takes its place in the loader order. The
 	// default factories are installed before any later factory so they stay at index 0.
-	CSceneManagerExtensions::install(ESME_COLLISION_MANAGER, ESME_NODE_FACTORIES, this, driver, fileSystem);
+	CSceneManagerExtensions::install(ESME_COLLISION_MANAGER, ESME_COLLADA_BINARY_LOADER, this, driver, fileSystem);
+	IMeshLoader* binarySceneLoader = new CColladaBinaryFileLoader(this, fileSystem);
+	addExternalMeshLoader(binarySceneLoader);
+	binarySceneLoader->drop();
+	CSceneManagerExtensions::install(ESME_COLLADA_BINARY_LOADER, ESME_NODE_FACTORIES, this, driver, fileSystem);
 	registerOwned(this, new CDefaultSceneNodeFactory(this));
 	registerOwned(this, new CDefaultSceneNodeAnimatorFactory(this, cursorControl));
 	CSceneManagerExtensions::install(ESME_NODE_FACTORIES, ESME_COUNT, this, driver, fileSystem);
@@ -134,6 +140,8 @@ CSceneManager::~CSceneManager()
 	dropIfSet(FileSystem);
 	dropIfSet(CursorControl);
 	dropIfSet(GUIEnvironment);
+	for (u32 i = 0; i < MeshLoaders.size(); ++i)
+		MeshLoaders[i]->drop();
 	setActiveCamera(nullptr);
 	dropIfSet(MeshCache);
 	for (u32 i = 0; i < NodeFactories.size(); ++i)

@@ -1,6 +1,8 @@
 // The process-wide table of scene manager installers, run by each scene manager's constructor in slot order.
 #include "CSceneManagerExtensions.h"
 
+#include "IBinarySceneRuntime.h"
+
 namespace zaz
 {
 namespace scene
@@ -8,6 +10,7 @@ namespace scene
 namespace
 {
 CSceneManagerExtensions::Installer Installers[ESME_COUNT] = {};
+collada::IBinarySceneRuntime* BinarySceneRuntime = nullptr;
 
 bool isSlot(s32 slot) { return slot >= 0 && slot < ESME_COUNT; }
 } // namespace
@@ -31,6 +34,17 @@ void CSceneManagerExtensions::install(E_SCENE_MANAGER_EXTENSION first, E_SCENE_M
 		if (Installers[slot])
 			Installers[slot](manager, driver, fileSystem);
 }
+
+void CSceneManagerExtensions::setBinarySceneRuntime(collada::IBinarySceneRuntime* runtime)
+{
+	if (runtime)
+		runtime->grab();
+	if (BinarySceneRuntime)
+		BinarySceneRuntime->drop();
+	BinarySceneRuntime = runtime;
+}
+
+collada::IBinarySceneRuntime* CSceneManagerExtensions::getBinarySceneRuntime() { return BinarySceneRuntime; }
 
 } // namespace scene
 } // namespace zaz

@@ -2,6 +2,8 @@
 #include "CMeshSceneNode.h"
 
 #include "IAnimatedMesh.h"
+#include "IAttributes.h"
+#include "IMeshCache.h"
 #include "IMaterialRenderer.h"
 #include "IMesh.h"
 #include "IMeshBuffer.h"
@@ -46,6 +48,37 @@ void CMeshSceneNode::setMesh(IMesh* mesh)
 		Mesh->drop();
 	Mesh = mesh;
 	copyMaterials();
+}
+
+core::stringc CMeshSceneNode::cachedMeshName() const
+{
+	IMeshCache* cache = SceneManager && Mesh ? SceneManager->getMeshCache() : nullptr;
+	return core::stringc(cache ? cache->getMeshFilename(Mesh) : nullptr);
+}
+
+void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	if (!out)
+		return;
+	IMeshSceneNode::serializeAttributes(out, options);
+	out->addString("Mesh", cachedMeshName().c_str());
+	out->addBool("ReadOnlyMaterials", ReadOnlyMaterials);
+}
+
+void CMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	if (!in)
+		return;
+	const core::stringc oldName = cachedMeshName();
+	const core::stringc newName = in->getAttributeAsString("Mesh");
+	ReadOnlyMaterials = in->getAttributeAsBool("ReadOnlyMaterials");
+	if (SceneManager && newName.size() > 0 && !(newName == oldName))
+	{
+		IAnimatedMesh* animated = SceneManager->getMesh(newName.c_str());
+		if (IMesh* mesh = animated ? animated->getMesh(0, 255, -1, -1) : nullptr)
+			setMesh(mesh);
+	}
+	IMeshSceneNode::deserializeAttributes(in, options);
 }
 
 void CMeshSceneNode::copyMaterials()

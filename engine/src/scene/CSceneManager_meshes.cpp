@@ -1,0 +1,140 @@
+// The scene manager's mesh loading: the loader list, the mesh cache, and binary scenes built by the runtime.
+#include "CSceneManager.h"
+#include "CSceneManagerExtensions.h"
+
+#include "IAnimatedMesh.h"
+#include "IBinarySceneRuntime.h"
+#include "IFileSystem.h"
+#include "osPrinter.h"
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+const c8* const UnsupportedFormatMessage = "Could not load mesh, file format seems to be unsupported";
+const c8* const UnopenedFileMessage = "Could not load mesh, because file could not be opened.";
+
+core::stringc lowerCased(const c8* text)
+{
+	core::stringc lowered(text);
+	lowered.make_lower();
+	return lowered;
+}
+} // namespace
+
+CSceneManager::SSavedParameter CSceneManager::overrideBoolParameter(const c8* name, bool value)
+{
+	SSavedParameter saved;
+	saved.Existed = Parameters.existsAttribute(name);
+	saved.Value = Parameters.getAttributeAsBool(name);
+	Parameters.setAttribute(name, value);
+	return saved;
+}
+
+void CSceneManager::restoreParameter(const c8* name, const SSavedParameter& saved)
+{
+	if (saved.Existed)
+		Parameters.setAttribute(name, saved.Value);
+	else
+		Parameters.setAttribute(name, static_cast<const c8*>(nullptr));
+}
+
+void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
+{
+	if (!externalLoader)
+		return;
+	externalLoader->grab();
+	MeshLoaders.push_back(externalLoader);
+}
+
+IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
+{
+	// A null name is no name: it must not find a mesh filed under the empty name.
+	if (!filename)
+		return nullptr;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(filename))
+		return cached;
+	io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(filename) : nullptr;
+	if (!file)
+	{
+		os::Printer::log(UnopenedFileMessage, filename, ELL_ERROR);
+		return nullptr;
+	}
+	IAnimatedMesh* mesh = loadMeshWithLoaders(file, filename);
+	file->drop();
+	return mesh;
+}
+
+IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
+{
+	if (!file)
+		return nullptr;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(file->getFileName()))
+		return cached;
+	return loadMeshWithLoaders(file, file->getFileName());
+}
+
+IAnimatedMesh* CSceneManager::loadMeshWithLoaders(io::IReadFile* file, const c8* name)
+{
+	const core::stringc lowerName = lowerCased(name);
+	IAnimatedMesh* mesh = nullptr;
+	for (u32 i = MeshLoaders.size(); i-- > 0 && !mesh;)
+	{
+		// A loader that failed may have left the file anywhere: each one starts from the beginning.
+		if (MeshLoaders[i]->isALoadableFileExtension(lowerName.c_str()) && file->seek(0))
+			mesh = MeshLoaders[i]->createMesh(file);
+	}
+	if (!mesh)
+	{
+		os::Printer::log(UnsupportedFormatMessage, name, ELL_ERROR);
+		return nullptr;
+	}
+	MeshCache->addMesh(name, mesh);
+	mesh->drop();
+	os::Printer::log("Loaded mesh", name, ELL_INFORMATION);
+	return mesh;
+}
+
+ISceneNode* CSceneManager::loadColladaScene(const c8* filename)
+{
+	io::IReadFile* file = FileSystem && filename ? FileSystem->createAndOpenFile(filename) : nullptr;
+	if (!file)
+	{
+		os::Printer::log(UnopenedFileMessage, filename, ELL_ERROR);
+		return nullptr;
+	}
+	ISceneNode* root = loadColladaScene(file);
+	file->drop();
+	return root;
+}
+
+ISceneNode* CSceneManager::loadColladaScene(io::IReadFile* file)
+{
+	if (!file)
+		return nullptr;
+	const c8* name = file->getFileName();
+	// Only the binary form is read; a text ".dae" name is as unsupported as any other.
+	if (lowerCased(name).find(".bdae") < 0)
+	{
+		os::Printer::log(UnsupportedFormatMessage, name, ELL_ERROR);
+		return nullptr;
+	}
+	collada::IBinarySceneRuntime* runtime = CSceneManagerExtensions::getBinarySceneRuntime();
+	if (!runtime)
+	{
+		os::Printer::log("Could not load binary scene, no binary scene runtime is registered", name, ELL_ERROR);
+		return nullptr;
+	}
+	const SSavedParameter saved = overrideBoolParameter(CreateSceneInstancesParameter, true);
+	ISceneNode* root = file->seek(0) ? runtime->constructScene(this, file, true) : nullptr;
+	restoreParameter(CreateSceneInstancesParameter, saved);
+	if (root)
+		os::Printer::log("Loaded mesh", name, ELL_INFORMATION);
+	else
+		os::Printer::log(UnsupportedFormatMessage, name, ELL_ERROR);
+	return root;
+}
+} // namespace scene
+} // namespace zaz

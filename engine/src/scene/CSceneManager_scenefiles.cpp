@@ -1,0 +1,355 @@
+// The scene manager's scene files: the scene graph written to and read back from its XML form.
+#include "CSceneManager.h"
+
+#include "../io/CCheckedWriteFile.h"
+#include "CFileSystem.h"
+#include "IAttributes.h"
+#include "ISceneNodeAnimator.h"
+#include "IVideoDriver.h"
+#include "IXMLWriter.h"
+#include "osPrinter.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+const wchar_t* const AttributesElementName = L"attributes";
+const wchar_t* const MaterialsElementName = L"materials";
+const wchar_t* const AnimatorsElementName = L"animators";
+const wchar_t* const UserDataElementName = L"userData";
+const c8 PartialFileSuffix[] = ".part";
+
+//! Node elements nested deeper than this are skipped: every walk over the scene graph recurses once per
+//! level, so a hostile file must not be able to build a graph that exhausts the stack.
+const u32 MaxNodeNesting = 256;
+
+bool isNamed(io::IXMLReader* reader, const wchar_t* name) { return core::stringw(name) == reader->getNodeName(); }
+
+bool isElement(io::IXMLReader* reader, const wchar_t* name)
+{
+	return reader->getNodeType() == io::EXN_ELEMENT && isNamed(reader, name);
+}
+
+bool isElementEnd(io::IXMLReader* reader, const wchar_t* name)
+{
+	return reader->getNodeType() == io::EXN_ELEMENT_END && isNamed(reader, name);
+}
+
+//! Reads past the end of the element the reader stands on, whatever it holds.
+void skipElement(io::IXMLReader* reader)
+{
+	u32 open = 1;
+	while (open > 0 && reader->read())
+	{
+		if (reader->getNodeType() == io::EXN_ELEMENT)
+			++open;
+		else if (reader->getNodeType() == io::EXN_ELEMENT_END)
+			--open;
+	}
+}
+
+//! The name as the disk sees it, after the game's mapping onto its folder.
+core::stringc diskName(const c8* name)
+{
+	c8* mapped = io::CFileSystem::ApplicationPathMapper ? io::CFileSystem::ApplicationPathMapper(name) : nullptr;
+	const core::stringc result(mapped ? mapped : name);
+	delete[] mapped;
+	return result;
+}
+
+bool hasSizeOnDisk(const core::stringc& name, long size)
+{
+	struct stat status;
+	return stat(name.c_str(), &status) == 0 && status.st_size == size;
+}
+} // namespace
+
+// ---- saving
+
+bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
+{
+	if (!filename || !FileSystem)
+		return false;
+	// Written beside the target and renamed over it only when complete, so that a failed save leaves
+	// neither a partial file nor a damaged earlier one.
+	const core::stringc partial = core::stringc(filename) + PartialFileSuffix;
+	io::IWriteFile* file = FileSystem->createAndWriteFile(partial.c_str(), false);
+	if (!file)
+		return false;
+	const bool written = saveScene(file, userDataSerializer);
+	const long size = file->getPos();
+	file->drop();
+	// Buffered bytes reach the disk only when the file is closed: its size tells whether they all did.
+	const core::stringc partialOnDisk = diskName(partial.c_str());
+	if (written && hasSizeOnDisk(partialOnDisk, size) &&
+	    std::rename(partialOnDisk.c_str(), diskName(filename).c_str()) == 0)
+		return true;
+	std::remove(partialOnDisk.c_str());
+	return false;
+}
+
+bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
+{
+	if (!file || !FileSystem)
+		return false;
+	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);
+	io::IXMLWriter* writer = FileSystem->createXMLWriter(checked);
+	if (!writer)
+	{
+		checked->drop();
+		return false;
+	}
+	writer->writeXMLHeader();
+	writeSceneNode(writer, this, userDataSerializer);
+	writer->drop();
+	const bool complete = checked->allWritten();
+	checked->drop();
+	return complete;
+}
+
+void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer)
+{
+	const bool isRoot = node == this;
+	// The root is written even when flagged, or the file would hold no element at all.
+	if (!isRoot && node->isDebugObject())
+		return;
+	const core::stringw& elementName = isRoot ? SceneElementName : NodeElementName;
+	if (isRoot)
+		writer->writeElement(elementName.c_str(), false);
+	else
+		writer->writeElement(elementName.c_str(), false, TypeAttributeName.c_str(),
+		                     core::stringw(getSceneNodeTypeName(node->getType())).c_str());
+	writer->writeLineBreak();
+	writer->writeLineBreak();
+
+	io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+	node->serializeAttributes(attributes);
+	if (attributes->getAttributeCount() > 0)
+	{
+		attributes->write(writer);
+		writer->writeLineBreak();
+	}
+	writeMaterials(writer, node);
+	writeAnimators(writer, node, attributes);
+	writeUserData(writer, node, serializer);
+	for (ISceneNode* child : node->getChildren())
+		writeSceneNode(writer, child, serializer);
+	attributes->drop();
+
+	writer->writeClosingTag(elementName.c_str());
+	writer->writeLineBreak();
+	writer->writeLineBreak();
+}
+
+void CSceneManager::writeMaterials(io::IXMLWriter* writer, ISceneNode* node)
+{
+	if (!Driver || node->getMaterialCount() == 0)
+		return;
+	writer->writeElement(MaterialsElementName, false);
+	writer->writeLineBreak();
+	for (u32 i = 0; i < node->getMaterialCount(); ++i)
+	{
+		// A missing material is written as an empty list, so the later ones keep their positions.
+		const video::SMaterial* material = node->getMaterial(i);
+		io::IAttributes* attributes = material ? Driver->createAttributesFromMaterial(*material)
+		                                       : FileSystem->createEmptyAttributes(Driver);
+		attributes->write(writer);
+		attributes->drop();
+	}
+	writer->writeClosingTag(MaterialsElementName);
+	writer->writeLineBreak();
+}
+
+void CSceneManager::writeAnimators(io::IXMLWriter* writer, ISceneNode* node, io::IAttributes* attributes)
+{
+	if (node->getAnimators().empty())
+		return;
+	writer->writeElement(AnimatorsElementName, false);
+	writer->writeLineBreak();
+	for (ISceneNodeAnimator* animator : node->getAnimators())
+	{
+		attributes->clear();
+		attributes->addString("Type", getAnimatorTypeName(animator->getType()));
+		animator->serializeAttributes(attributes);
+		attributes->write(writer);
+	}
+	writer->writeClosingTag(AnimatorsElementName);
+	writer->writeLineBreak();
+}
+
+void CSceneManager::writeUserData(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer)
+{
+	io::IAttributes* userData = serializer ? serializer->createUserData(node) : nullptr;
+	if (!userData)
+		return;
+	writer->writeLineBreak();
+	writer->writeElement(UserDataElementName, false);
+	writer->writeLineBreak();
+	userData->write(writer);
+	writer->writeClosingTag(UserDataElementName);
+	writer->writeLineBreak();
+	writer->writeLineBreak();
+	userData->drop();
+}
+
+// ---- loading
+
+bool CSceneManager::loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
+{
+	io::IReadFile* file = FileSystem && filename ? FileSystem->createAndOpenFile(filename) : nullptr;
+	if (!file)
+	{
+		os::Printer::log("Unable to open scene file", filename, ELL_ERROR);
+		return false;
+	}
+	const bool loaded = loadScene(file, userDataSerializer);
+	file->drop();
+	return loaded;
+}
+
+bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer)
+{
+	if (!file)
+	{
+		os::Printer::log("Unable to open scene file", ELL_ERROR);
+		return false;
+	}
+	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
+	// The reader reports nothing for a file it cannot parse at all: that is no scene either.
+	if (!reader || !reader->read())
+	{
+		os::Printer::log("Scene is not a valid XML file", file->getFileName(), ELL_ERROR);
+		if (reader)
+			reader->drop();
+		return false;
+	}
+	const SSavedParameter saved = overrideBoolParameter(CreateSceneInstancesParameter, false);
+	do
+		readSceneNode(reader, nullptr, userDataSerializer, 0);
+	while (reader->read());
+	restoreParameter(CreateSceneInstancesParameter, saved);
+	reader->drop();
+	return true;
+}
+
+ISceneNode* CSceneManager::createNodeForElement(io::IXMLReader* reader, ISceneNode* parent)
+{
+	if (!parent)
+		return isElement(reader, SceneElementName.c_str()) ? this : nullptr;
+	if (!isElement(reader, NodeElementName.c_str()))
+		return nullptr;
+	const core::stringc typeName(reader->getAttributeValue(TypeAttributeName.c_str()));
+	ISceneNode* node = addSceneNode(typeName.c_str(), parent);
+	if (!node)
+		os::Printer::log("Could not create scene node of unknown type", typeName.c_str(), ELL_INFORMATION);
+	return node;
+}
+
+void CSceneManager::readSceneNode(io::IXMLReader* reader, ISceneNode* parent, ISceneUserDataSerializer* serializer,
+                                  u32 depth)
+{
+	ISceneNode* node = createNodeForElement(reader, parent);
+	while (reader->read())
+	{
+		if (isElementEnd(reader, NodeElementName.c_str()) || isElementEnd(reader, SceneElementName.c_str()))
+			break;
+		if (reader->getNodeType() == io::EXN_ELEMENT)
+			readNodeContent(reader, node, serializer, depth);
+	}
+	if (node && serializer)
+		serializer->OnCreateNode(node);
+}
+
+void CSceneManager::readNodeContent(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* serializer,
+                                    u32 depth)
+{
+	if (isNamed(reader, AttributesElementName))
+	{
+		io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+		attributes->read(reader, true);
+		if (node)
+			node->deserializeAttributes(attributes);
+		attributes->drop();
+	}
+	else if (isNamed(reader, MaterialsElementName))
+		readMaterials(reader, node);
+	else if (isNamed(reader, AnimatorsElementName))
+		readAnimators(reader, node);
+	else if (isNamed(reader, UserDataElementName))
+		readUserData(reader, node, serializer);
+	else if (isNamed(reader, NodeElementName.c_str()) || isNamed(reader, SceneElementName.c_str()))
+	{
+		if (depth + 1 < MaxNodeNesting)
+			readSceneNode(reader, node, serializer, depth + 1);
+		else
+		{
+			os::Printer::log("Scene file nests nodes too deeply, the deeper nodes are skipped",
+			                 core::stringc(reader->getNodeName()).c_str(), ELL_ERROR);
+			skipElement(reader);
+		}
+	}
+	else
+		os::Printer::log("Found unknown element in dazizido scene file", core::stringc(reader->getNodeName()).c_str(),
+		                 ELL_INFORMATION);
+}
+
+template <class Use>
+void CSceneManager::readAttributeLists(io::IXMLReader* reader, const wchar_t* listName, Use use)
+{
+	u32 position = 0;
+	while (reader->read() && !isElementEnd(reader, listName))
+	{
+		if (!isElement(reader, AttributesElementName))
+			continue;
+		io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+		attributes->read(reader, false);
+		use(attributes, position++);
+		attributes->drop();
+	}
+}
+
+void CSceneManager::readMaterials(io::IXMLReader* reader, ISceneNode* node)
+{
+	readAttributeLists(reader, MaterialsElementName, [&](io::IAttributes* attributes, u32 index) {
+		// Surplus lists are ignored; materials without a list keep their values.
+		video::SMaterial* material = node && Driver && index < node->getMaterialCount() ? node->getMaterial(index)
+		                                                                               : nullptr;
+		if (material)
+			Driver->fillMaterialStructureFromAttributes(*material, attributes);
+	});
+}
+
+void CSceneManager::readAnimators(io::IXMLReader* reader, ISceneNode* node)
+{
+	readAttributeLists(reader, AnimatorsElementName, [&](io::IAttributes* attributes, u32) {
+		if (!node)
+			return;
+		const core::stringc typeName = attributes->getAttributeAsString("Type");
+		// Animator factories are asked from the first registered; the factory attaches the animator.
+		for (u32 i = 0; i < AnimatorFactories.size(); ++i)
+		{
+			ISceneNodeAnimator* animator = AnimatorFactories[i]->createSceneNodeAnimator(typeName.c_str(), node);
+			if (animator)
+			{
+				animator->deserializeAttributes(attributes);
+				animator->drop();
+				return;
+			}
+		}
+	});
+}
+
+void CSceneManager::readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* serializer)
+{
+	readAttributeLists(reader, UserDataElementName, [&](io::IAttributes* attributes, u32) {
+		if (node && serializer)
+			serializer->OnReadUserData(node, attributes);
+	});
+}
+} // namespace scene
+} // namespace zaz
