@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 class TempAppFolder
@@ -19,7 +20,9 @@ public:
 	TempAppFolder()
 	{
 		const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-		m_root = std::filesystem::path(testing::TempDir()) / (std::string(test->test_suite_name()) + "_" + test->name());
+		// The process id keeps two runs of the same test (two checkouts tested at once) apart.
+		m_root = std::filesystem::path(testing::TempDir()) /
+		         (std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(getpid()));
 		std::filesystem::remove_all(m_root);
 		std::filesystem::create_directories(m_root);
 		std::strcpy(m_savedAppPath, g_appPath);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace zaz
 {
@@ -64,7 +65,7 @@ TEST_F(FrameTest, ScreenshotIsTopDownAndMatchesItsPNG)
 	};
 	expectColours(shot);
 
-	const std::string path = ::testing::TempDir() + "gles_screenshot.png";
+	const std::string path = ::testing::TempDir() + "gles_screenshot_" + std::to_string(getpid()) + ".png";
 	ASSERT_TRUE(Driver->writeImageToFile(shot, path.c_str()));
 	video::IImage* loaded = Driver->createImageFromFile(path.c_str());
 	ASSERT_NE(loaded, nullptr);
