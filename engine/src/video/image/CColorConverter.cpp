@@ -105,33 +105,23 @@ typedef Word<u8> Word8;
 typedef Word<u16> Word16;
 typedef Word<u32> Word32;
 
-//! Three bytes red, green, blue.
-struct RedFirst24
+//! Three bytes: red at byte Red, green in the middle, blue at the other end.
+template <int Red>
+struct ThreeBytes
 {
 	typedef u8 Unit;
 	static constexpr size_t Units = 3;
-	static SRgb8 read(const u8* p) { return {p[0], p[1], p[2]}; }
+	static SRgb8 read(const u8* p) { return {p[Red], p[1], p[2 - Red]}; }
 	static void write(u8* p, SRgb8 c)
 	{
-		p[0] = c.R;
+		p[Red] = c.R;
 		p[1] = c.G;
-		p[2] = c.B;
+		p[2 - Red] = c.B;
 	}
 };
-
-//! Three bytes blue, green, red: the first three bytes of an A8R8G8B8 word as they lie.
-struct BlueFirst24
-{
-	typedef u8 Unit;
-	static constexpr size_t Units = 3;
-	static SRgb8 read(const u8* p) { return {p[2], p[1], p[0]}; }
-	static void write(u8* p, SRgb8 c)
-	{
-		p[0] = c.B;
-		p[1] = c.G;
-		p[2] = c.R;
-	}
-};
+typedef ThreeBytes<0> RedFirst24;
+//! The first three bytes of an A8R8G8B8 word as they lie.
+typedef ThreeBytes<2> BlueFirst24;
 
 //! Four bytes red, green, blue, 0xFF.
 struct RedFirstOpaque32
