@@ -493,6 +493,24 @@ bool openProgram(io::IFileSystem* fs, const c8* name, const c8* failure, io::IRe
 		os::Printer::log(failure, name, ELL_WARNING);
 	return file != nullptr;
 }
+
+//! Opens the two named programs (a null name: no program) and returns add(vertex file, pixel file); -1 when
+//! a named file does not open.
+template <class Add>
+s32 addFromProgramFiles(io::IFileSystem* fs, const c8* vertexFileName, const c8* pixelFileName, Add add)
+{
+	io::IReadFile* vertexFile = nullptr;
+	io::IReadFile* pixelFile = nullptr;
+	s32 result = -1;
+	if (openProgram(fs, vertexFileName, "Could not open vertex shader program file", vertexFile) &&
+	    openProgram(fs, pixelFileName, "Could not open pixel shader program file", pixelFile))
+		result = add(vertexFile, pixelFile);
+	if (vertexFile)
+		vertexFile->drop();
+	if (pixelFile)
+		pixelFile->drop();
+	return result;
+}
 } // namespace
 
 s32 CNullDriver::addHighLevelShaderMaterialFromFiles(io::IReadFile* vertexShaderProgram,
@@ -518,19 +536,12 @@ s32 CNullDriver::addHighLevelShaderMaterialFromFiles(const c8* vertexShaderProgr
                                                      IShaderConstantSetCallBack* callback,
                                                      E_MATERIAL_TYPE baseMaterial, s32 userData)
 {
-	io::IReadFile* vertexFile = nullptr;
-	io::IReadFile* pixelFile = nullptr;
-	s32 result = -1;
-	if (openProgram(FileSystem, vertexShaderProgramFileName, "Could not open vertex shader program file", vertexFile) &&
-	    openProgram(FileSystem, pixelShaderProgramFileName, "Could not open pixel shader program file", pixelFile))
-		result = addHighLevelShaderMaterialFromFiles(vertexFile, vertexShaderEntryPointName, vsCompileTarget, pixelFile,
-		                                             pixelShaderEntryPointName, psCompileTarget, callback,
-		                                             baseMaterial, userData);
-	if (vertexFile)
-		vertexFile->drop();
-	if (pixelFile)
-		pixelFile->drop();
-	return result;
+	auto add = [&](io::IReadFile* vertexFile, io::IReadFile* pixelFile) {
+		return addHighLevelShaderMaterialFromFiles(vertexFile, vertexShaderEntryPointName, vsCompileTarget, pixelFile,
+		                                           pixelShaderEntryPointName, psCompileTarget, callback, baseMaterial,
+		                                           userData);
+	};
+	return addFromProgramFiles(FileSystem, vertexShaderProgramFileName, pixelShaderProgramFileName, add);
 }
 
 s32 CNullDriver::addShaderMaterialFromFiles(io::IReadFile* vertexShaderProgram, io::IReadFile* pixelShaderProgram,
@@ -547,17 +558,10 @@ s32 CNullDriver::addShaderMaterialFromFiles(const c8* vertexShaderProgramFileNam
                                             const c8* pixelShaderProgramFileName, IShaderConstantSetCallBack* callback,
                                             E_MATERIAL_TYPE baseMaterial, s32 userData)
 {
-	io::IReadFile* vertexFile = nullptr;
-	io::IReadFile* pixelFile = nullptr;
-	s32 result = -1;
-	if (openProgram(FileSystem, vertexShaderProgramFileName, "Could not open vertex shader program file", vertexFile) &&
-	    openProgram(FileSystem, pixelShaderProgramFileName, "Could not open pixel shader program file", pixelFile))
-		result = addShaderMaterialFromFiles(vertexFile, pixelFile, callback, baseMaterial, userData);
-	if (vertexFile)
-		vertexFile->drop();
-	if (pixelFile)
-		pixelFile->drop();
-	return result;
+	auto add = [&](io::IReadFile* vertexFile, io::IReadFile* pixelFile) {
+		return addShaderMaterialFromFiles(vertexFile, pixelFile, callback, baseMaterial, userData);
+	};
+	return addFromProgramFiles(FileSystem, vertexShaderProgramFileName, pixelShaderProgramFileName, add);
 }
 
 IVideoDriver* createNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& screenSize)

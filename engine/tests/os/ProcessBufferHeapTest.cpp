@@ -65,12 +65,24 @@ private:
 	CProcessBufferHeap& Heap;
 };
 
-TEST(ProcessBufferHeap, BlocksTakeHeaderAndFooterAroundWholeWords)
+//! A heap with a 256-byte arena made up front, and the view of that arena.
+class ProcessBufferArena : public ::testing::Test
 {
-	CProcessBufferHeap heap(0);
-	ASSERT_EQ(0, heap.setSize(1024));
-	ArenaView arena(heap);
+protected:
+	ProcessBufferArena() : Arena(withArena(Heap, 256)) {}
 
+	static CProcessBufferHeap& withArena(CProcessBufferHeap& heap, s32 bytes)
+	{
+		EXPECT_EQ(0, heap.setSize(bytes));
+		return heap;
+	}
+
+	CProcessBufferHeap Heap{0};
+	ArenaView Arena;
+};
+
+TEST_F(ProcessBufferArena, BlocksTakeHeaderAndFooterAroundWholeWords)
+{
 	struct Case
 	{
 		s32 request;
@@ -79,98 +91,84 @@ TEST(ProcessBufferHeap, BlocksTakeHeaderAndFooterAroundWholeWords)
 	const Case cases[] = {{0, 2}, {1, 3}, {4, 3}, {5, 4}, {8, 4}, {9, 5}};
 	for (const Case& c : cases)
 	{
-		const s32 before = arena.usedWords();
-		void* buffer = heap.alloc(c.request);
-		EXPECT_EQ(c.words, arena.usedWords() - before) << "request of " << c.request << " bytes";
+		const s32 before = Arena.usedWords();
+		void* buffer = Heap.alloc(c.request);
+		EXPECT_EQ(c.words, Arena.usedWords() - before) << "request of " << c.request << " bytes";
 		EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(buffer) % 4);
 		EXPECT_EQ(c.words, static_cast<s32*>(buffer)[-1]);
 	}
-	EXPECT_TRUE(arena.isConsistent());
+	EXPECT_TRUE(Arena.isConsistent());
 }
 
-TEST(ProcessBufferHeap, ZeroByteRequestsGiveDistinctPointers)
+TEST_F(ProcessBufferArena, ZeroByteRequestsGiveDistinctPointers)
 {
-	CProcessBufferHeap heap(0);
-	heap.setSize(64);
-	void* a = heap.alloc(0);
-	void* b = heap.alloc(0);
+	void* a = Heap.alloc(0);
+	void* b = Heap.alloc(0);
 	EXPECT_NE(a, b);
-	heap.release(b);
-	heap.release(a);
+	Heap.release(b);
+	Heap.release(a);
 }
 
-TEST(ProcessBufferHeap, ReleasingInReverseOrderEmptiesTheArena)
+TEST_F(ProcessBufferArena, ReleasingInReverseOrderEmptiesTheArena)
 {
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	ArenaView arena(heap);
-	void* a = heap.alloc(10);
-	void* b = heap.alloc(20);
-	void* c = heap.alloc(30);
-	heap.release(c);
-	heap.release(b);
-	heap.release(a);
-	EXPECT_EQ(0, arena.usedWords());
+	void* a = Heap.alloc(10);
+	void* b = Heap.alloc(20);
+	void* c = Heap.alloc(30);
+	Heap.release(c);
+	Heap.release(b);
+	Heap.release(a);
+	EXPECT_EQ(0, Arena.usedWords());
 }
 
-TEST(ProcessBufferHeap, InnerReleaseWaitsUntilTheTopBlockGoes)
+TEST_F(ProcessBufferArena, InnerReleaseWaitsUntilTheTopBlockGoes)
 {
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	ArenaView arena(heap);
-	void* a = heap.alloc(8);
-	void* b = heap.alloc(8);
-	void* c = heap.alloc(8);
+	void* a = Heap.alloc(8);
+	void* b = Heap.alloc(8);
+	void* c = Heap.alloc(8);
 	const s32 afterA = 4;
 
-	heap.release(b);
-	EXPECT_EQ(3 * 4, arena.usedWords()) << "an inner release keeps Top";
+	Heap.release(b);
+	EXPECT_EQ(3 * 4, Arena.usedWords()) << "an inner release keeps Top";
 	EXPECT_EQ(-4, static_cast<s32*>(b)[-1]);
-	EXPECT_TRUE(arena.isConsistent());
+	EXPECT_TRUE(Arena.isConsistent());
 
-	heap.release(c);
-	EXPECT_EQ(afterA, arena.usedWords()) << "C pops, then the free B below it";
-	EXPECT_EQ(1, heap.dump(nullptr, ELL_ERROR));
-	heap.release(a);
-	EXPECT_EQ(0, arena.usedWords());
+	Heap.release(c);
+	EXPECT_EQ(afterA, Arena.usedWords()) << "C pops, then the free B below it";
+	EXPECT_EQ(1, Heap.dump(nullptr, ELL_ERROR));
+	Heap.release(a);
+	EXPECT_EQ(0, Arena.usedWords());
 }
 
-TEST(ProcessBufferHeap, NeighbouringFreeBlocksMergeIntoOne)
+TEST_F(ProcessBufferArena, NeighbouringFreeBlocksMergeIntoOne)
 {
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	ArenaView arena(heap);
-	void* a = heap.alloc(8);
-	void* b = heap.alloc(12);
-	void* c = heap.alloc(8);
+	void* a = Heap.alloc(8);
+	void* b = Heap.alloc(12);
+	void* c = Heap.alloc(8);
 
-	heap.release(a);
-	heap.release(b);
+	Heap.release(a);
+	Heap.release(b);
 	const s32* merged = static_cast<s32*>(a) - 1;
 	EXPECT_EQ(-9, merged[0]) << "A (4 words) absorbs B (5 words)";
 	EXPECT_EQ(-9, merged[8]);
-	EXPECT_TRUE(arena.isConsistent());
+	EXPECT_TRUE(Arena.isConsistent());
 
-	heap.release(c);
-	EXPECT_EQ(0, arena.usedWords());
+	Heap.release(c);
+	EXPECT_EQ(0, Arena.usedWords());
 }
 
-TEST(ProcessBufferHeap, FreedBlockMergesWithBothNeighbours)
+TEST_F(ProcessBufferArena, FreedBlockMergesWithBothNeighbours)
 {
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	ArenaView arena(heap);
-	void* a = heap.alloc(4);
-	void* b = heap.alloc(4);
-	void* c = heap.alloc(4);
-	void* d = heap.alloc(4);
-	heap.release(a);
-	heap.release(c);
-	heap.release(b);
+	void* a = Heap.alloc(4);
+	void* b = Heap.alloc(4);
+	void* c = Heap.alloc(4);
+	void* d = Heap.alloc(4);
+	Heap.release(a);
+	Heap.release(c);
+	Heap.release(b);
 	EXPECT_EQ(-9, static_cast<s32*>(a)[-1]);
-	EXPECT_TRUE(arena.isConsistent());
-	heap.release(d);
-	EXPECT_EQ(0, arena.usedWords());
+	EXPECT_TRUE(Arena.isConsistent());
+	Heap.release(d);
+	EXPECT_EQ(0, Arena.usedWords());
 }
 
 TEST(ProcessBufferHeap, RequestThatDoesNotFitComesFromTheGeneralHeap)
@@ -236,71 +234,63 @@ TEST(ProcessBufferHeap, NegativeSizesAreRefused)
 	EXPECT_EQ(2u, log.Lines.size());
 }
 
-TEST(ProcessBufferHeap, SecondReleaseIsRefusedAndLogged)
+TEST_F(ProcessBufferArena, SecondReleaseIsRefusedAndLogged)
 {
 	test::LogCapture log;
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	ArenaView arena(heap);
-	void* a = heap.alloc(8);
-	void* b = heap.alloc(8);
-	void* c = heap.alloc(8);
-	heap.release(b);
-	heap.release(b);
+	void* a = Heap.alloc(8);
+	void* b = Heap.alloc(8);
+	void* c = Heap.alloc(8);
+	Heap.release(b);
+	Heap.release(b);
 	ASSERT_EQ(1u, log.Lines.size());
 	EXPECT_EQ(ELL_ERROR, log.Levels[0]);
-	EXPECT_TRUE(arena.isConsistent());
-	EXPECT_EQ(12, arena.usedWords());
+	EXPECT_TRUE(Arena.isConsistent());
+	EXPECT_EQ(12, Arena.usedWords());
 
-	heap.release(a);
-	heap.release(b) /* now inside the merged free block */;
-	heap.release(c);
-	heap.release(c) /* above Top */;
+	Heap.release(a);
+	Heap.release(b) /* now inside the merged free block */;
+	Heap.release(c);
+	Heap.release(c) /* above Top */;
 	EXPECT_EQ(3u, log.Lines.size());
-	EXPECT_EQ(0, arena.usedWords());
+	EXPECT_EQ(0, Arena.usedWords());
 }
 
-TEST(ProcessBufferHeap, PointersNeverHandedOutAreRefused)
+TEST_F(ProcessBufferArena, PointersNeverHandedOutAreRefused)
 {
 	test::LogCapture log;
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	ArenaView arena(heap);
-	s32* a = static_cast<s32*>(heap.alloc(16));
-	void* b = heap.alloc(16);
+	s32* a = static_cast<s32*>(Heap.alloc(16));
+	void* b = Heap.alloc(16);
 	memset(a, 0, 16);
 	a[0] = 3; // a payload word that looks like a block size
 
 	u8* bytes = reinterpret_cast<u8*>(a);
-	void* foreign[] = {a + 1, a + 2, bytes + 2, arena.Begin, arena.top() + 4};
+	void* foreign[] = {a + 1, a + 2, bytes + 2, Arena.Begin, Arena.top() + 4};
 	for (void* pointer : foreign)
-		heap.release(pointer);
+		Heap.release(pointer);
 	EXPECT_EQ(5u, log.Lines.size());
-	EXPECT_TRUE(arena.isConsistent());
-	EXPECT_EQ(2, heap.dump(nullptr, ELL_ERROR));
-	heap.release(b);
-	heap.release(a);
-	EXPECT_EQ(0, arena.usedWords());
+	EXPECT_TRUE(Arena.isConsistent());
+	EXPECT_EQ(2, Heap.dump(nullptr, ELL_ERROR));
+	Heap.release(b);
+	Heap.release(a);
+	EXPECT_EQ(0, Arena.usedWords());
 }
 
-TEST(ProcessBufferHeap, DumpListsLiveBlocksWithTheirPayloadSize)
+TEST_F(ProcessBufferArena, DumpListsLiveBlocksWithTheirPayloadSize)
 {
 	test::LogCapture log;
-	CProcessBufferHeap heap(0);
-	heap.setSize(256);
-	void* a = heap.alloc(5);
-	void* b = heap.alloc(0);
-	void* c = heap.alloc(100);
-	heap.release(b);
-	EXPECT_EQ(2, heap.dump(log.Logger, ELL_WARNING));
+	void* a = Heap.alloc(5);
+	void* b = Heap.alloc(0);
+	void* c = Heap.alloc(100);
+	Heap.release(b);
+	EXPECT_EQ(2, Heap.dump(log.Logger, ELL_WARNING));
 	ASSERT_EQ(2u, log.Lines.size());
 	char expected[64];
 	snprintf(expected, sizeof(expected), "0x%08" PRIxPTR ": %8d", reinterpret_cast<uintptr_t>(a), 8);
 	EXPECT_EQ(expected, log.Lines[0]);
 	EXPECT_NE(std::string::npos, log.Lines[1].find(":      100"));
 	EXPECT_EQ(ELL_WARNING, log.Levels[1]);
-	heap.release(c);
-	heap.release(a);
+	Heap.release(c);
+	Heap.release(a);
 }
 
 TEST(ProcessBufferHeap, DestroyingWithLiveBlocksReportsThem)

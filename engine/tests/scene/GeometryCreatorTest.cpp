@@ -3,6 +3,7 @@
 #include "CGeometryCreator.h"
 #include "IImage.h"
 #include "IMeshBuffer.h"
+#include "MeshFixtures.h"
 #include "SMesh.h"
 #include "SceneTestSupport.h"
 #include "../io/FileTestSupport.h"
@@ -22,22 +23,12 @@ using scene::SMesh;
 const video::SColor RED(255, 255, 0, 0);
 const video::SColor BLUE(255, 0, 0, 255);
 
-std::vector<u16> indicesOf(const scene::IMeshBuffer* buffer)
-{
-	return std::vector<u16>(buffer->getIndices(), buffer->getIndices() + buffer->getIndexCount());
-}
-
-const video::S3DVertex& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-	return static_cast<const video::S3DVertex*>(buffer->getVertices())[i];
-}
-
 TEST(GeometryCreator, SphereLayout)
 {
 	SMesh* mesh = CGeometryCreator::createSphereMesh(2, 4, 3);
 	const scene::IMeshBuffer* b = mesh->getMeshBuffer(0);
 	ASSERT_EQ(b->getVertexCount(), 17u);
-	const std::vector<u16> idx = indicesOf(b);
+	const std::vector<u16> idx = indicesOf(*b);
 	ASSERT_EQ(idx.size(), 72u);
 	EXPECT_EQ(std::vector<u16>(idx.begin(), idx.begin() + 6), (std::vector<u16>{5, 0, 1, 5, 1, 6}));
 	EXPECT_EQ(std::vector<u16>(idx.begin() + 48, idx.begin() + 54), (std::vector<u16>{15, 1, 0, 10, 11, 16}));
@@ -123,7 +114,7 @@ TEST(GeometryCreator, HillPlaneGridFacesUp)
 		ASSERT_EQ(b->getVertexCount(), 12u);
 		EXPECT_EQ(vertexOf(b, 0).Pos, core::vector3df(-15, 0, -20));
 		EXPECT_EQ(vertexOf(b, 11).Pos, core::vector3df(15, 0, 20));
-		const std::vector<u16> idx = indicesOf(b);
+		const std::vector<u16> idx = indicesOf(*b);
 		EXPECT_EQ(std::vector<u16>(idx.begin(), idx.begin() + 6), (std::vector<u16>{0, 1, 3, 1, 4, 3}));
 		for (u32 i = 0; i < 12; ++i)
 			EXPECT_EQ(vertexOf(b, i).Normal, core::vector3df(0, 1, 0)) << i;

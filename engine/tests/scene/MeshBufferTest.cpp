@@ -9,6 +9,7 @@
 
 using namespace zaz;
 using namespace zaz::scene;
+using zaz::test::indicesOf;
 using zaz::test::StandardBuffer;
 using zaz::test::vertexAt;
 
@@ -20,11 +21,6 @@ void expectBox(const core::aabbox3df& box, core::vector3df min, core::vector3df 
 {
 	EXPECT_EQ(box.MinEdge, min);
 	EXPECT_EQ(box.MaxEdge, max);
-}
-
-std::vector<u16> indicesOf(const IMeshBuffer& b)
-{
-	return std::vector<u16>(b.getIndices(), b.getIndices() + b.getIndexCount());
 }
 } // namespace
 

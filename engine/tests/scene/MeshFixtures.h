@@ -1,18 +1,42 @@
-// Test helper: small meshes with known geometry for the mesh, manipulator and conversion tests.
+// Test helper: small meshes with known geometry, and reading and checking mesh buffers, for the mesh tests.
 #ifndef ZAZ_TESTS_MESH_FIXTURES_H
 #define ZAZ_TESTS_MESH_FIXTURES_H
 
 #include "CMeshBuffer.h"
 #include "SMesh.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace zaz
 {
 namespace test
 {
 using StandardBuffer = scene::CMeshBuffer<video::S3DVertex>;
+
+//! The buffer's indices in order.
+inline std::vector<u16> indicesOf(const scene::IMeshBuffer& b)
+{
+	return std::vector<u16>(b.getIndices(), b.getIndices() + b.getIndexCount());
+}
+
+//! Vertex i of a buffer whose vertices are of type T.
+template <class T = video::S3DVertex>
+const T& vertexOf(const scene::IMeshBuffer* b, u32 i)
+{
+	return static_cast<const T*>(b->getVertices())[i];
+}
+
+//! Each coordinate within 1e-4, what naming the vector in a failure.
+inline void expectNear(const core::vector3df& actual, const core::vector3df& expected, const char* what)
+{
+	EXPECT_NEAR(actual.X, expected.X, 1e-4) << what;
+	EXPECT_NEAR(actual.Y, expected.Y, 1e-4) << what;
+	EXPECT_NEAR(actual.Z, expected.Z, 1e-4) << what;
+}
 
 inline video::S3DVertex vertexAt(f32 x, f32 y, f32 z, f32 u = 0.f, f32 v = 0.f)
 {

@@ -11,24 +11,14 @@
 
 using namespace zaz;
 using namespace zaz::scene;
+using zaz::test::expectNear;
+using zaz::test::indicesOf;
 using zaz::test::StandardBuffer;
 using zaz::test::vertexAt;
 
 namespace
 {
 const CMeshManipulator Manipulator;
-
-void expectNear(const core::vector3df& actual, const core::vector3df& expected, const char* what)
-{
-	EXPECT_NEAR(actual.X, expected.X, 1e-4) << what;
-	EXPECT_NEAR(actual.Y, expected.Y, 1e-4) << what;
-	EXPECT_NEAR(actual.Z, expected.Z, 1e-4) << what;
-}
-
-std::vector<u16> indicesOf(const IMeshBuffer& b)
-{
-	return std::vector<u16>(b.getIndices(), b.getIndices() + b.getIndexCount());
-}
 } // namespace
 
 TEST(MeshManipulator, FlipSurfacesSwapsTheLastTwoCornersOfWholeTriangles)

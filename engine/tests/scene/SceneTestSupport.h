@@ -7,6 +7,7 @@
 #include "IImage.h"
 #include "ITexture.h"
 #include "IFileSystem.h"
+#include "../video/FakeTexture.h"
 
 #include <string>
 #include <vector>
@@ -70,25 +71,8 @@ public:
 	void (*OnRender)(RecordingNode*) = nullptr;
 };
 
-//! A texture that only knows its name and the size of the image it was made from.
-class SizedTexture : public video::ITexture
-{
-public:
-	SizedTexture(const c8* name, const core::dimension2d<s32>& size) : ITexture(name), Size(size) {}
-	void* lock(bool) override { return nullptr; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
-	video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-
-private:
-	core::dimension2d<s32> Size;
-};
-
-//! The null driver with a settable number of dynamic lights and textures made from images.
+//! The null driver with a settable number of dynamic lights; its textures know only the name and the size of
+//! the image they were made from.
 class SceneNullDriver : public video::CNullDriver
 {
 public:
@@ -99,7 +83,7 @@ public:
 	u32 getMaximalDynamicLightAmount() const override { return MaxLights; }
 	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
 	{
-		return new SizedTexture(name, image->getDimension());
+		return new FakeTexture(name, image->getDimension());
 	}
 	u32 MaxLights = 8;
 };

@@ -146,6 +146,69 @@ TEST(ColorConversion, ViaFormatFollowsThePairTable)
 	EXPECT_EQ(untouched, 0xDEADBEEFu);
 }
 
+//! Two pixels per source format: a full channel beside a near-empty one, then middle values that show
+//! how each pair widens or narrows a channel (shifted or expanded, green's sixth bit).
+std::vector<u8> twoPixelsOf(video::ECOLOR_FORMAT format)
+{
+	switch (format)
+	{
+	case video::ECF_A1R5G5B5:
+		return {0x21, 0xFC, 0x10, 0x42}; // 0xFC21, 0x4210
+	case video::ECF_R5G6B5:
+		return {0xFF, 0xFF, 0x30, 0x84}; // 0xFFFF, 0x8430
+	case video::ECF_R8G8B8:
+		return {0xFF, 0x80, 0x08, 0x12, 0x34, 0x56};
+	case video::ECF_A8R8G8B8:
+		return {0x08, 0x40, 0xFF, 0x80, 0x56, 0x34, 0x12, 0x7F}; // 0x80FF4008, 0x7F123456
+	default:
+		return {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+	}
+}
+
+TEST(ColorConversion, ViaFormatConvertsEveryPairBitExactly)
+{
+	using namespace video;
+	const struct
+	{
+		ECOLOR_FORMAT source;
+		ECOLOR_FORMAT destination;
+		std::vector<u8> expected; // empty: the pair writes nothing
+	} cases[] = {
+	    {ECF_A1R5G5B5, ECF_A1R5G5B5, {0x21, 0xFC, 0x10, 0x42}},
+	    {ECF_A1R5G5B5, ECF_R5G6B5, {0x41, 0xF8, 0x10, 0x84}},
+	    {ECF_A1R5G5B5, ECF_R8G8B8, {0xF8, 0x08, 0x08, 0x80, 0x80, 0x80}},
+	    {ECF_A1R5G5B5, ECF_A8R8G8B8, {0x08, 0x08, 0xFF, 0xFF, 0x84, 0x84, 0x84, 0x00}},
+	    {ECF_A1R5G5B5, ECF_R8G8B8A8, {}},
+	    {ECF_R5G6B5, ECF_A1R5G5B5, {0xFF, 0xFF, 0x10, 0xC2}},
+	    {ECF_R5G6B5, ECF_R5G6B5, {0xFF, 0xFF, 0x30, 0x84}},
+	    {ECF_R5G6B5, ECF_R8G8B8, {0xF8, 0xFC, 0xF8, 0x80, 0x84, 0x80}},
+	    {ECF_R5G6B5, ECF_A8R8G8B8, {0xF8, 0xFC, 0xF8, 0xFF, 0x80, 0x84, 0x80, 0xFF}},
+	    {ECF_R5G6B5, ECF_R8G8B8A8, {}},
+	    {ECF_R8G8B8, ECF_A1R5G5B5, {0x01, 0xFE, 0xCA, 0x88}},
+	    {ECF_R8G8B8, ECF_R5G6B5, {0x01, 0xFC, 0xAA, 0x11}},
+	    {ECF_R8G8B8, ECF_R8G8B8, {0xFF, 0x80, 0x08, 0x12, 0x34, 0x56}},
+	    {ECF_R8G8B8, ECF_A8R8G8B8, {0x08, 0x80, 0xFF, 0xFF, 0x56, 0x34, 0x12, 0xFF}},
+	    {ECF_R8G8B8, ECF_R8G8B8A8, {}},
+	    {ECF_A8R8G8B8, ECF_A1R5G5B5, {0x01, 0xFD, 0xCA, 0x08}},
+	    {ECF_A8R8G8B8, ECF_R5G6B5, {0x01, 0xFA, 0xAA, 0x11}},
+	    {ECF_A8R8G8B8, ECF_R8G8B8, {0xFF, 0x40, 0x08, 0x12, 0x34, 0x56}},
+	    {ECF_A8R8G8B8, ECF_A8R8G8B8, {0x08, 0x40, 0xFF, 0x80, 0x56, 0x34, 0x12, 0x7F}},
+	    {ECF_A8R8G8B8, ECF_R8G8B8A8, {0x80, 0x08, 0x40, 0xFF, 0x7F, 0x56, 0x34, 0x12}},
+	    {ECF_R8G8B8A8, ECF_A8R8G8B8, {}},
+	    {ECF_A8, ECF_R8G8B8, {}},
+	    {ECF_A8R8G8B8, ECF_A8, {}},
+	};
+	for (const auto& c : cases)
+	{
+		const std::vector<u8> source = twoPixelsOf(c.source);
+		std::vector<u8> out(8, 0xCD);
+		CColorConverter::convert_viaFormat(source.data(), c.source, 2, out.data(), c.destination);
+		std::vector<u8> expected = c.expected;
+		expected.resize(8, 0xCD); // bytes past the two pixels stay untouched
+		EXPECT_EQ(out, expected) << "from format " << c.source << " to " << c.destination;
+	}
+}
+
 TEST(ColorConversion, SixteenBitResizeSamplesNearestAndMakesSetAlphaOpaque)
 {
 	const u16 in[] = {0xFC00, 0x001F, 0x03E0, 0x7FFF};

@@ -1,4 +1,5 @@
-// Test helper: a texture with nothing behind it, for materials and the texture interface.
+// Test helper: a texture with nothing behind it but its name and size, for materials, the texture interface
+// and the scene tests.
 #ifndef ZAZ_TESTS_FAKE_TEXTURE_H
 #define ZAZ_TESTS_FAKE_TEXTURE_H
 
@@ -11,7 +12,10 @@ namespace test
 class FakeTexture : public video::ITexture
 {
 public:
-	explicit FakeTexture(const c8* name = "fake") : ITexture(name) {}
+	explicit FakeTexture(const c8* name = "fake", const core::dimension2d<s32>& size = core::dimension2d<s32>())
+	    : ITexture(name), Size(size)
+	{
+	}
 
 	void* lock(bool) override { return nullptr; }
 	void unlock() override {}

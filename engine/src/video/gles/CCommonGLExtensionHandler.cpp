@@ -113,11 +113,37 @@ namespace
 //! Texture units the driver uses at most.
 const u32 MaxUsedTextureUnits = 4;
 
-//! Feature numbers that every OpenGL ES 1.1 implementation offers.
-bool isAlwaysOffered(E_VIDEO_DRIVER_FEATURE feature)
+//! Stands for an extension bit where every OpenGL ES 1.1 implementation offers the feature.
+const u32 EveryImplementation = ~0u;
+
+//! A feature the handler answers true for: offered when either extension bit is set. Features not listed
+//! are never offered.
+struct SFeatureSource
 {
-	return feature == EVDF_RENDER_TO_TARGET || feature == EVDF_MULTITEXTURE || feature == EVDF_BILINEAR_FILTER ||
-	       feature == EVDF_MIP_MAP || feature == EVDF_MIP_MAP_AUTO_UPDATE || feature == EVDF_VERTEX_BUFFER_OBJECT;
+	E_VIDEO_DRIVER_FEATURE Feature;
+	u32 Extension;
+	u32 OtherExtension;
+};
+
+const SFeatureSource FeatureSources[] = {
+	{EVDF_RENDER_TO_TARGET, EveryImplementation, EveryImplementation},
+	{EVDF_MULTITEXTURE, EveryImplementation, EveryImplementation},
+	{EVDF_BILINEAR_FILTER, EveryImplementation, EveryImplementation},
+	{EVDF_MIP_MAP, EveryImplementation, EveryImplementation},
+	{EVDF_MIP_MAP_AUTO_UPDATE, EveryImplementation, EveryImplementation},
+	{EVDF_VERTEX_BUFFER_OBJECT, EveryImplementation, EveryImplementation},
+	{EVDF_TEXTURE_NPOT, EOFB_ARB_texture_non_power_of_two, EOFB_OES_texture_npot},
+	{EVDF_FRAMEBUFFER_OBJECT, EOFB_EXT_framebuffer_object, EOFB_OES_framebuffer_object},
+};
+
+//! The bit of the table entry spelt exactly as the length characters at name, or OPENGL_FEATURE_COUNT (no
+//! entry is empty, so an empty name finds none).
+u32 findExtension(const c8* name, size_t length)
+{
+	for (u32 i = 0; i < OPENGL_FEATURE_COUNT; ++i)
+		if (strlen(OpenGLFeatureStrings[i]) == length && !strncmp(OpenGLFeatureStrings[i], name, length))
+			return i;
+	return OPENGL_FEATURE_COUNT;
 }
 
 u32 readInteger(GLenum name)
@@ -162,14 +188,9 @@ void CCommonGLExtensionHandler::parseExtensions(const c8* extensions)
 	{
 		const c8* end = strchr(name, ' ');
 		const size_t length = end ? static_cast<size_t>(end - name) : strlen(name);
-		for (u32 i = 0; length && i < OPENGL_FEATURE_COUNT; ++i)
-		{
-			if (strlen(OpenGLFeatureStrings[i]) == length && !strncmp(OpenGLFeatureStrings[i], name, length))
-			{
-				setExtension(i);
-				break;
-			}
-		}
+		const u32 bit = findExtension(name, length);
+		if (bit < OPENGL_FEATURE_COUNT)
+			setExtension(bit);
 		name += length;
 		if (*name == ' ')
 			++name;
@@ -198,26 +219,17 @@ void CCommonGLExtensionHandler::readLimits()
 	MaxTextureSize = readInteger(GL_MAX_TEXTURE_SIZE);
 	if (AnisotropicFilterExtension)
 		ZAZ_GL(GetFloatv)(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &MaxAnisotropy);
-	if (hasExtension(EOFB_OES_matrix_palette))
-	{
-		MaxPaletteMatrices = readInteger(GL_MAX_PALETTE_MATRICES_OES);
-		MaxVertexUnits = readInteger(GL_MAX_VERTEX_UNITS_OES);
-	}
-	else
-	{
-		MaxPaletteMatrices = 0;
-		MaxVertexUnits = 0;
-	}
+	const bool matrixPalette = hasExtension(EOFB_OES_matrix_palette);
+	MaxPaletteMatrices = matrixPalette ? readInteger(GL_MAX_PALETTE_MATRICES_OES) : 0;
+	MaxVertexUnits = matrixPalette ? readInteger(GL_MAX_VERTEX_UNITS_OES) : 0;
 }
 
 bool CCommonGLExtensionHandler::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
 {
-	if (isAlwaysOffered(feature))
-		return true;
-	if (feature == EVDF_TEXTURE_NPOT)
-		return hasExtension(EOFB_ARB_texture_non_power_of_two) || hasExtension(EOFB_OES_texture_npot);
-	if (feature == EVDF_FRAMEBUFFER_OBJECT)
-		return hasExtension(EOFB_EXT_framebuffer_object) || hasExtension(EOFB_OES_framebuffer_object);
+	auto offers = [this](u32 bit) { return bit == EveryImplementation || hasExtension(bit); };
+	for (const SFeatureSource& source : FeatureSources)
+		if (source.Feature == feature)
+			return offers(source.Extension) || offers(source.OtherExtension);
 	return false;
 }
 

@@ -38,6 +38,15 @@ void CCommonGLMaterialRenderer::setTextures(const SMaterial& material, bool twoL
 	Driver->setTexture(0, material.getTexture(0));
 }
 
+bool CCommonGLMaterialRenderer::beginMaterial(const SMaterial& material, const SMaterial& last, bool reset,
+                                              IMaterialRendererServices* services, bool twoLayers)
+{
+	setTextures(material, twoLayers);
+	services->setBasicRenderStates(material, last, reset);
+	// The texture environment is still in place from the last material of the same type.
+	return material.MaterialType != last.MaterialType || reset;
+}
+
 void CCommonGLMaterialRenderer::setModulatedColorAlphaFrom(u32 alphaSource)
 {
 	setEnv(GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -53,9 +62,7 @@ void CCommonGLMaterialRenderer::setModulatedColorAlphaFrom(u32 alphaSource)
 void CCommonGLMaterialRenderer_SOLID::onSetMaterial(const SMaterial& material, const SMaterial& last, bool reset,
                                                     IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	setUnit(0);
 	setEnv(GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -91,9 +98,7 @@ void CCommonGLMaterialRenderer::unsetLayerBlend()
 void CCommonGLMaterialRenderer_SOLID_2_LAYER::onSetMaterial(const SMaterial& material, const SMaterial& last,
                                                             bool reset, IMaterialRendererServices* services)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset) || !hasMultiTexture())
+	if (!beginMaterial(material, last, reset, services, true) || !hasMultiTexture())
 		return;
 	setLayerBlend(GL_PREVIOUS, GL_TEXTURE, GL_PRIMARY_COLOR);
 }
@@ -106,9 +111,7 @@ void CCommonGLMaterialRenderer_SOLID_2_LAYER::onUnsetMaterial()
 void CCommonGLMaterialRenderer_SOLID_2_LAYER_DECAL::onSetMaterial(const SMaterial& material, const SMaterial& last,
                                                                   bool reset, IMaterialRendererServices* services)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset) || !hasMultiTexture())
+	if (!beginMaterial(material, last, reset, services, true) || !hasMultiTexture())
 		return;
 	setLayerBlend(GL_TEXTURE, GL_PREVIOUS, GL_TEXTURE);
 }
@@ -123,9 +126,7 @@ void CCommonGLMaterialRenderer_SOLID_2_LAYER_DECAL::onUnsetMaterial()
 void CCommonGLMaterialRenderer_LIGHTMAP::onSetMaterial(const SMaterial& material, const SMaterial& last, bool reset,
                                                        IMaterialRendererServices* services)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, true))
 		return;
 	const E_MATERIAL_TYPE type = material.MaterialType;
 	const bool lit = type == EMT_LIGHTMAP_LIGHTING || type == EMT_LIGHTMAP_LIGHTING_M2 ||
@@ -164,9 +165,7 @@ void CCommonGLMaterialRenderer_LIGHTMAP::onUnsetMaterial()
 void CCommonGLMaterialRenderer_DETAIL_MAP::onSetMaterial(const SMaterial& material, const SMaterial& last, bool reset,
                                                          IMaterialRendererServices* services)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset) || !hasMultiTexture())
+	if (!beginMaterial(material, last, reset, services, true) || !hasMultiTexture())
 		return;
 	setUnit(1);
 	setEnv(GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -190,9 +189,7 @@ void CCommonGLMaterialRenderer_DETAIL_MAP::onUnsetMaterial()
 void CCommonGLMaterialRenderer_SPHERE_MAP::onSetMaterial(const SMaterial& material, const SMaterial& last, bool reset,
                                                          IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	Driver->setTexGen(0, true, TexGenSphereFromNormals);
 }
@@ -223,9 +220,7 @@ void unsetReflectionUnit1(CCommonGLDriver* driver)
 void CCommonGLMaterialRenderer_REFLECTION_2_LAYER::onSetMaterial(const SMaterial& material, const SMaterial& last,
                                                                  bool reset, IMaterialRendererServices* services)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset) || !hasMultiTexture())
+	if (!beginMaterial(material, last, reset, services, true) || !hasMultiTexture())
 		return;
 	setReflectionUnit1(Driver);
 }
@@ -240,9 +235,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onSetMaterial(con
                                                                              const SMaterial& last, bool reset,
                                                                              IMaterialRendererServices* services)
 {
-	setTextures(material, true);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, true))
 		return;
 	if (hasMultiTexture())
 		setReflectionUnit1(Driver);
@@ -261,9 +254,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onUnsetMaterial()
 void CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR::onSetMaterial(const SMaterial& material, const SMaterial& last,
                                                                     bool reset, IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	ZAZ_GL(BlendFunc)(GL_SRC_ALPHA, GL_ONE);
 	setUnit(0);
@@ -292,9 +283,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onSetMaterial(const SM
                                                                         const SMaterial& last, bool reset,
                                                                         IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	setTextureAlphaUnit0(Driver);
 	enableBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -306,9 +295,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::onSetMaterial(cons
                                                                             const SMaterial& last, bool reset,
                                                                             IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	setTextureAlphaUnit0(Driver);
 	ZAZ_GL(Enable)(GL_ALPHA_TEST);
@@ -320,9 +307,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::onSetMaterial(const SMa
                                                                        const SMaterial& last, bool reset,
                                                                        IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	setUnit(0);
 	setEnv(GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -351,9 +336,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onSetMaterial(c
                                                                                const SMaterial& last, bool reset,
                                                                                IMaterialRendererServices* services)
 {
-	setTextures(material, false);
-	services->setBasicRenderStates(material, last, reset);
-	if (isUnchanged(material, last, reset))
+	if (!beginMaterial(material, last, reset, services, false))
 		return;
 	setUnit(0);
 	setEnv(GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -367,6 +350,8 @@ void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onUnsetMaterial
 void CCommonGLMaterialRenderer_ONETEXTURE_BLEND::onSetMaterial(const SMaterial& material, const SMaterial& last,
                                                                bool reset, IMaterialRendererServices* services)
 {
+	// The blend factors come from the material's parameter, which can change while the type stays: the
+	// environment is set every time.
 	setTextures(material, false);
 	services->setBasicRenderStates(material, last, reset);
 	const f32 parameter = material.MaterialTypeParams[0];

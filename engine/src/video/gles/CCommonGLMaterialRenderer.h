@@ -20,11 +20,10 @@ public:
 protected:
 	//! Binds layer 0 (and layer 1 for two-layer types) after switching the stages above off.
 	void setTextures(const SMaterial& material, bool twoLayers);
-	//! True when the texture environment is still in place from the last material of this type.
-	static bool isUnchanged(const SMaterial& material, const SMaterial& last, bool reset)
-	{
-		return material.MaterialType == last.MaterialType && !reset;
-	}
+	//! Binds the layers and runs setBasicRenderStates; true when the type's texture environment must be set
+	//! again (the type changed, or a reset was asked for).
+	bool beginMaterial(const SMaterial& material, const SMaterial& last, bool reset,
+	                   IMaterialRendererServices* services, bool twoLayers);
 	void setUnit(u32 unit) { Driver->setActiveTexture(GL_TEXTURE0 + unit); }
 	void setEnv(GLenum parameter, u32 value) { Driver->setTexEnv(parameter, value); }
 	bool hasMultiTexture() const { return Driver->queryFeature(EVDF_MULTITEXTURE); }

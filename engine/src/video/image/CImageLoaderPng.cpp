@@ -3,6 +3,7 @@
 
 #include "CImage.h"
 #include "imageFileReading.h"
+#include "pngErrorHandling.h"
 
 #include <png.h>
 
@@ -14,12 +15,6 @@ namespace video
 {
 namespace
 {
-void pngFatalError(png_structp png, png_const_charp message)
-{
-	os::Printer::log("PNG FATAL ERROR", message, ELL_ERROR);
-	png_longjmp(png, 1);
-}
-
 void pngReadFromEngineFile(png_structp png, png_bytep data, png_size_t length)
 {
 	io::IReadFile* file = static_cast<io::IReadFile*>(png_get_io_ptr(png));

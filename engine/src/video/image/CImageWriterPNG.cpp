@@ -4,6 +4,7 @@
 #include "CColorConverter.h"
 #include "imageFileWriting.h"
 #include "osPrinter.h"
+#include "pngErrorHandling.h"
 
 #include <png.h>
 
@@ -15,12 +16,6 @@ namespace video
 {
 namespace
 {
-void pngFatalError(png_structp png, png_const_charp message)
-{
-	os::Printer::log("PNG FATAL ERROR", message, ELL_ERROR);
-	png_longjmp(png, 1);
-}
-
 void pngWriteToEngineFile(png_structp png, png_bytep data, png_size_t length)
 {
 	io::IWriteFile* file = static_cast<io::IWriteFile*>(png_get_io_ptr(png));

@@ -15,22 +15,14 @@ namespace
 {
 const video::SColor White(255, 255, 255, 255);
 
-class Drawing : public GLESDriverTest
+class Drawing : public GLESSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		GLESDriverTest::SetUp();
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
+		GLESSceneTest::SetUp();
 		Unlit.setFlag(video::EMF_LIGHTING, false);
 		Unlit.setFlag(video::EMF_BACK_FACE_CULLING, false);
-	}
-	void TearDown() override
-	{
-		if (Driver)
-			Driver->endScene();
-		GLESDriverTest::TearDown();
 	}
 
 	//! A 3 x 3 grid in clip space: vertex row * 3 + column, row 0 at the top (x and y in -0.5, 0, 0.5).

@@ -68,6 +68,29 @@ TEST(ExtensionFeatures, AnswersByFeatureNumber)
 		EXPECT_EQ(handler.queryFeature(c.feature), c.answer) << c.feature;
 }
 
+TEST(ExtensionFeatures, EitherExtensionOffersNpotAndFramebufferObjects)
+{
+	const struct
+	{
+		const c8* extensions;
+		bool npot;
+		bool framebufferObject;
+	} cases[] = {{"GL_ARB_texture_non_power_of_two", true, false},
+	             {"GL_OES_texture_npot", true, false},
+	             {"GL_EXT_framebuffer_object", false, true},
+	             {"GL_OES_framebuffer_object GL_ARB_texture_non_power_of_two", true, true},
+	             {"GL_ARB_framebuffer_object GL_NV_texture_rectangle", false, false}};
+	for (const auto& c : cases)
+	{
+		CCommonGLExtensionHandler handler;
+		handler.parseExtensions(c.extensions);
+		EXPECT_EQ(handler.queryFeature(EVDF_TEXTURE_NPOT), c.npot) << c.extensions;
+		EXPECT_EQ(handler.queryFeature(EVDF_FRAMEBUFFER_OBJECT), c.framebufferObject) << c.extensions;
+		EXPECT_TRUE(handler.queryFeature(EVDF_MULTITEXTURE)) << c.extensions;
+		EXPECT_FALSE(handler.queryFeature(EVDF_STENCIL_BUFFER)) << c.extensions;
+	}
+}
+
 TEST(ExtensionVersion, VersionTextsGiveTheirNumbers)
 {
 	const struct

@@ -86,8 +86,32 @@ protected:
 	video::COpenGLESDriver* Driver = nullptr;
 	const uint8_t* Frame = nullptr;
 };
+
+//! A driver test drawn inside one scene: it begins, cleared to Background, once the driver exists and ends
+//! at tear-down.
+class GLESSceneTest : public GLESDriverTest
+{
+protected:
+	void SetUp() override
+	{
+		GLESDriverTest::SetUp();
+		if (!Driver)
+			return;
+		Driver->beginScene();
+		clearTo(Background);
+	}
+
+	void TearDown() override
+	{
+		if (Driver)
+			Driver->endScene();
+		GLESDriverTest::TearDown();
+	}
+
+	//! Set in a fixture's constructor for another colour.
+	video::SColor Background = video::SColor(255, 0, 0, 0);
+};
 } // namespace test
 } // namespace zaz
-
 
 #endif

@@ -63,21 +63,16 @@ std::vector<uint8_t> mipChainFile(u32 type)
 	return NativeTextureWriter::write(header, levels);
 }
 
-class NativeTextureFiles : public GLESDriverTest
+class NativeTextureFiles : public GLESSceneTest
 {
 protected:
+	NativeTextureFiles() { Background = video::SColor(255, 40, 40, 40); }
+
 	void SetUp() override
 	{
-		GLESDriverTest::SetUp();
-		Driver->setOrthoOrientation(video::EOO_0);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 40, 40, 40));
-	}
-	void TearDown() override
-	{
+		GLESSceneTest::SetUp();
 		if (Driver)
-			Driver->endScene();
-		GLESDriverTest::TearDown();
+			Driver->setOrthoOrientation(video::EOO_0);
 	}
 
 	video::ITexture* load(std::vector<uint8_t> bytes, const c8* name)

@@ -11,21 +11,14 @@ namespace test
 {
 namespace
 {
-class Textures : public GLESDriverTest
+class Textures : public GLESSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		GLESDriverTest::SetUp();
-		Driver->setOrthoOrientation(video::EOO_0);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-	}
-	void TearDown() override
-	{
+		GLESSceneTest::SetUp();
 		if (Driver)
-			Driver->endScene();
-		GLESDriverTest::TearDown();
+			Driver->setOrthoOrientation(video::EOO_0);
 	}
 
 	//! An image whose left half is red and right half green, opaque.

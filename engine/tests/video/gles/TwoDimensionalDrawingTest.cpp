@@ -21,22 +21,9 @@ png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
 open('quadrants.png', 'wb').write(png)
 )";
 
-class TwoDimensionalDrawing : public GLESDriverTest
+class TwoDimensionalDrawing : public GLESSceneTest
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-	}
-	void TearDown() override
-	{
-		if (Driver)
-			Driver->endScene();
-		GLESDriverTest::TearDown();
-	}
-
 	video::ITexture* loadQuadrants()
 	{
 		EXPECT_TRUE(runPython(Folder, QuadrantsPNG));
