@@ -114,6 +114,8 @@ public:
 	{
 	public:
 		virtual ~ICompileData() = default;
+		//! What the data is: 0 for a batch list (CBatchListCompileData); the driver ignores other kinds.
+		virtual u32 getType() const = 0;
 	};
 
 	// ---- frame

@@ -75,6 +75,10 @@ public:
 	//! Hash first, then every field; texture matrices per SMaterialLayer::textureMatrixMatches.
 	bool operator==(const SMaterial& other) const;
 	bool operator!=(const SMaterial& other) const { return !(*this == other); }
+	//! Whether draws of the two materials can share one batch: as operator== but texture matrices are not
+	//! compared (batching bakes them into the vertices), nor the diffuse colour of a diffuse-batchable
+	//! material (vertex colours carry it).
+	bool isBatchCompatible(const SMaterial& other) const;
 	//! Orders by hash, critical switches and type, textures, then the field bytes; the diffuse colour of a
 	//! diffuse-batchable material is ignored, so such materials differing only there sort as equivalent.
 	bool operator<(const SMaterial& other) const;

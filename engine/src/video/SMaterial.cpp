@@ -279,6 +279,24 @@ u32 SMaterial::getHashValue() const
 	return HashValue;
 }
 
+bool SMaterial::isBatchCompatible(const SMaterial& other) const
+{
+	if (getHashValue() != other.getHashValue() || MaterialType != other.MaterialType ||
+	    AmbientColor != other.AmbientColor || EmissiveColor != other.EmissiveColor ||
+	    SpecularColor != other.SpecularColor || Shininess != other.Shininess || Thickness != other.Thickness ||
+	    RenderFlags != other.RenderFlags || Funcs != other.Funcs)
+		return false;
+	if (!isDiffuseBatchable() && DiffuseColor != other.DiffuseColor)
+		return false;
+	for (u32 i = 0; i < 4; ++i)
+		if (MaterialTypeParams[i] != other.MaterialTypeParams[i])
+			return false;
+	for (u32 i = 0; i < 4; ++i)
+		if (getTexture(i) != other.getTexture(i))
+			return false;
+	return true;
+}
+
 bool SMaterial::operator==(const SMaterial& other) const
 {
 	updateHashValue();

@@ -637,22 +637,9 @@ u32 CCommonGLDriver::getMaterialAttributeMask(const SMaterial& material) const
 	return mask;
 }
 
-bool CCommonGLDriver::isBatchCompatible(const SMaterial& a, const SMaterial& b) const
-{
-	if (a.getHashValue() != b.getHashValue() || a.MaterialType != b.MaterialType ||
-	    !sameColor(a.AmbientColor, b.AmbientColor) || !sameColor(a.EmissiveColor, b.EmissiveColor) ||
-	    !sameColor(a.SpecularColor, b.SpecularColor) || a.Shininess != b.Shininess || a.Thickness != b.Thickness ||
-	    a.RenderFlags != b.RenderFlags || a.Funcs != b.Funcs)
-		return false;
-	for (u32 i = 0; i < 4; ++i)
-		if (a.MaterialTypeParams[i] != b.MaterialTypeParams[i] || a.getTexture(i) != b.getTexture(i))
-			return false;
-	return a.isDiffuseBatchable() || sameColor(a.DiffuseColor, b.DiffuseColor);
-}
-
 void CCommonGLDriver::setMaterial(const SMaterial& material)
 {
-	if (getOption(EVDO_BATCHING) && !isBatchCompatible(material, BatchBuffer->Material))
+	if (getOption(EVDO_BATCHING) && !material.isBatchCompatible(BatchBuffer->Material))
 		flush();
 	BatchBuffer->Material = material;
 	const u32 mask = getMaterialAttributeMask(material);

@@ -210,7 +210,6 @@ protected:
 	void uploadProjection();
 	void uploadTextureMatrices(bool force);
 	u32 getMaterialAttributeMask(const SMaterial& material) const;
-	bool isBatchCompatible(const SMaterial& a, const SMaterial& b) const;
 	void setTextureTransformsOf(const SMaterial& material);
 	void uploadClipPlane(u32 index);
 	//! The texture recorded as bound on a stage, with one reference held.

@@ -51,7 +51,7 @@ void CCommonGLDriver::set2DMaterial(SMaterial& material)
 		material.setFlag(EMF_LIGHTING, false);
 		material.setFlag(EMF_BACK_FACE_CULLING, false);
 	}
-	if (isBatchCompatible(material, BatchBuffer->Material))
+	if (material.isBatchCompatible(BatchBuffer->Material))
 		return;
 	flush();
 	setMaterial(material);

@@ -1,0 +1,220 @@
+// zaz::scene::CBatchMesh<T>: a batch mesh over a segment type T (SBoundedSegment or a type derived from it).
+#ifndef ZAZ_C_BATCH_MESH_H
+#define ZAZ_C_BATCH_MESH_H
+
+#include "CBatchMeshBase.h"
+#include "IBatchBinding.h"
+#include "SBoundedSegment.h"
+#include "SScopedProcessArray.h"
+#include "osPrinter.h"
+
+#include <type_traits>
+
+namespace zaz
+{
+namespace scene
+{
+//! The segments of all batches, batch after batch, each batch's segments contiguous. T provides the
+//! construction (vertexStart, vertexEnd, indexStart, indexEnd) and the operations of SBoundedSegment.
+template <class T>
+class CBatchMesh : public detail::CBatchMeshBase
+{
+	static_assert(std::is_base_of<SBoundedSegment, T>::value, "batch segments derive from SBoundedSegment");
+
+public:
+	CBatchMesh() = default;
+	//! Resets the bindings of every mesh buffer drawn into the mesh, as clear does.
+	~CBatchMesh() override { clear(); }
+
+	// ---- IBatchList
+	u32 addBatch() override
+	{
+		Batches.push_back(SBatch(Segments.size()));
+		return Batches.size() - 1;
+	}
+
+	u32 addSegment(u32 batch, u16 vertexStart, u16 vertexEnd, u32 indexStart, u32 indexEnd) override
+	{
+		// A segment always goes to the end of the array: only the last batch can take it.
+		if (batch + 1 != Batches.size())
+		{
+			logSegmentRefused(batch);
+			return 0xFFFFFFFF;
+		}
+		Segments.push_back(T(vertexStart, vertexEnd, indexStart, indexEnd));
+		SBatch& record = Batches[batch];
+		return record.SegmentEnd++ - record.SegmentStart;
+	}
+
+	u32 getSegmentCount(u32 batch) const override
+	{
+		return Batches[batch].SegmentEnd - Batches[batch].SegmentStart;
+	}
+
+	void* getSegmentData(u32 batch, u32 segment) override { return &segmentAt(batch, segment); }
+	const void* getSegmentData(u32 batch, u32 segment) const override { return &segmentAt(batch, segment); }
+
+	core::vector3df getSegmentCenter(u32 batch, u32 segment) const override
+	{
+		if (const core::aabbox3df* box = segmentAt(batch, segment).getBoundingBox())
+			return box->getCenter();
+		core::aabbox3df box;
+		getSegmentBoundingBox(batch, segment, box);
+		return box.getCenter();
+	}
+
+	//! Calls the compile callback, then keeps a dynamic source buffer as the segment's live source.
+	void setSegmentCompileInfo(u32 batch, u32 segment, const SCompileInfo& info) override
+	{
+		IBatchList::setSegmentCompileInfo(batch, segment, info);
+		if (info.SourceBuffer && info.SourceBuffer->isDynamic() && isBoundHere(info.SourceBuffer))
+			segmentAt(batch, segment).setSourceBuffer(info.SourceBuffer);
+	}
+
+	// ---- IBatchMesh
+	void clear() override
+	{
+		resetBindings();
+		Batches.clear();
+		Segments.clear();
+	}
+
+	u32 sort(const video::IVideoDriver* driver) override
+	{
+		DynamicBatchCount = 0;
+		StaticBoxesDirty = true;
+		const u32 batchCount = Batches.size();
+		SScopedProcessArray<u32> order(batchCount);
+		const u32 solidCount = detail::CBatchMeshBase::sort(driver, order.get());
+		for (u32 p = 0; p < batchCount; ++p)
+			sortSegments(p, order.get() ? order.get()[p] : p);
+		return solidCount;
+	}
+
+	// ---- segments
+	T& segmentAt(u32 batch, u32 segment) { return Segments[Batches[batch].SegmentStart + segment]; }
+	const T& segmentAt(u32 batch, u32 segment) const { return Segments[Batches[batch].SegmentStart + segment]; }
+
+protected:
+	SBasicSegment& getSegmentRecord(u32 batch, u32 segment) override { return segmentAt(batch, segment); }
+	const SBasicSegment& getSegmentRecord(u32 batch, u32 segment) const override
+	{
+		return segmentAt(batch, segment);
+	}
+	const core::aabbox3df* getSegmentSourceBox(u32 batch, u32 segment) const override
+	{
+		const T& record = segmentAt(batch, segment);
+		return record.getSourceBuffer() ? record.getBoundingBox() : nullptr;
+	}
+
+	//! Segments whose source buffer carries binding become static: the buffer is going away or has
+	//! been compiled into another list.
+	void forgetSourcesOf(const video::IBatchBinding* binding) override
+	{
+		for (u32 i = 0; i < Segments.size(); ++i)
+		{
+			const IMeshBuffer* source = Segments[i].getSourceBuffer();
+			if (source && source->getDriverBinding() == binding)
+				Segments[i].setSourceBuffer(nullptr);
+		}
+	}
+
+	core::array<T> Segments;
+
+private:
+	//! A source is kept only while its binding names this mesh, so the mesh hears when the buffer goes.
+	bool isBoundHere(const IMeshBuffer* buffer) const
+	{
+		const auto* binding = dynamic_cast<const video::IBatchBinding*>(buffer->getDriverBinding());
+		return binding && binding->getBatchList() == static_cast<const IBatchList*>(this);
+	}
+
+	//! Step of sort for the batch now at position p (formerly at oldPosition).
+	void sortSegments(u32 p, u32 oldPosition)
+	{
+		SBatch& batch = Batches[p];
+		const u32 count = batch.SegmentEnd - batch.SegmentStart;
+		batch.StaticSegmentCount = 0;
+		if (count == 0)
+			return;
+		SScopedProcessArray<u32> order(count);
+		if (!order.get())
+			return;
+		for (u32 s = 0; s < count; ++s)
+			order.get()[s] = s;
+		T* segments = &Segments[batch.SegmentStart];
+		u32 staticCount = 0;
+		for (u32 s = 0; s < count; ++s)
+			staticCount += segments[s].getSourceBuffer() ? 0 : 1;
+		batch.StaticSegmentCount = staticCount;
+		if (staticCount < count)
+			++DynamicBatchCount;
+		if (staticCount > 0 && staticCount < count)
+			putStaticSegmentsFirst(p, segments, order.get(), count, staticCount);
+		if (oldPosition != p || staticCount < count)
+			tellSegmentMoves(p, oldPosition, segments, order.get(), count);
+	}
+
+	//! Stable partition of the records (static first), then the data follows them.
+	void putStaticSegmentsFirst(u32 p, T* segments, u32* order, u32 count, u32 staticCount)
+	{
+		u32 remaining = count;
+		for (u32 j = 0; j < remaining;)
+		{
+			if (!segments[j].getSourceBuffer())
+			{
+				++j;
+				continue;
+			}
+			const T moved = segments[j];
+			const u32 movedOrder = order[j];
+			for (u32 k = j; k + 1 < count; ++k)
+			{
+				segments[k] = segments[k + 1];
+				order[k] = order[k + 1];
+			}
+			segments[count - 1] = moved;
+			order[count - 1] = movedOrder;
+			--remaining;
+		}
+		SScopedProcessArray<SSegmentRange> ranges(count);
+		SSegmentRange* range = ranges.get();
+		if (!range)
+			return;
+		for (u32 s = 0; s < count; ++s)
+			range[s] = {segments[s].getVertexStart(), segments[s].getVertexEnd(), segments[s].getIndexStart(),
+			            segments[s].getIndexEnd()};
+		packSegmentData(p, range, count, staticCount);
+		for (u32 s = 0; s < count; ++s)
+		{
+			segments[s].setVertexStart(static_cast<u16>(range[s].VertexStart));
+			segments[s].setIndexStart(range[s].IndexStart);
+		}
+	}
+
+	//! Points each source buffer's binding at the segment's new place and reports every segment moved.
+	void tellSegmentMoves(u32 p, u32 oldPosition, const T* segments, const u32* order, u32 count)
+	{
+		for (u32 s = 0; s < count; ++s)
+		{
+			if (const IMeshBuffer* source = segments[s].getSourceBuffer())
+				if (auto* binding = dynamic_cast<video::IBatchBinding*>(source->getDriverBinding()))
+					binding->setInBatch(this, p, s);
+			if (order[s] != s)
+				sortCallback(oldPosition, order[s], p, s);
+		}
+	}
+
+	static void logSegmentRefused(u32 batch)
+	{
+		os::Printer::log("CBatchMesh::addSegment", "segments go to the batch added last", ELL_ERROR);
+		(void)batch;
+	}
+};
+
+//! The engine's batch mesh; the level world instantiates its own segment type.
+extern template class CBatchMesh<SBoundedSegment>;
+} // namespace scene
+} // namespace zaz
+
+#endif
