@@ -158,6 +158,10 @@ private:
 	//! Stable partition of the records (static first), then the data follows them.
 	void putStaticSegmentsFirst(u32 p, T* segments, u32* order, u32 count, u32 staticCount)
 	{
+		SScopedProcessArray<SSegmentRange> ranges(count);
+		SSegmentRange* range = ranges.get();
+		if (!range)
+			return;
 		u32 remaining = count;
 		for (u32 j = 0; j < remaining;)
 		{
@@ -177,10 +181,6 @@ private:
 			order[count - 1] = movedOrder;
 			--remaining;
 		}
-		SScopedProcessArray<SSegmentRange> ranges(count);
-		SSegmentRange* range = ranges.get();
-		if (!range)
-			return;
 		for (u32 s = 0; s < count; ++s)
 			range[s] = {segments[s].getVertexStart(), segments[s].getVertexEnd(), segments[s].getIndexStart(),
 			            segments[s].getIndexEnd()};

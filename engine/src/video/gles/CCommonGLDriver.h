@@ -5,6 +5,8 @@
 #include "CBatchBuffer.h"
 #include "CCommonGLExtensionHandler.h"
 #include "CNullDriver.h"
+#include "IBatchBinding.h"
+#include "IBatchList.h"
 #include "IMaterialRendererServices.h"
 #include "plane3d.h"
 
@@ -142,6 +144,16 @@ public:
 	                     S3DVertexComponentArrays& arrays, IDriverBinding** binding, bool allocate) override;
 	void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, void* buffer, u32 vertexStart, u32 stride) override;
 	IDriverBinding* createBinding() override;
+	//! The binding in slot, created there when the slot is empty; null for another driver's binding.
+	IBatchBinding* ensureBinding(IDriverBinding** slot);
+
+	// ---- static-batch compile (CCommonGLDriver_compile.cpp)
+	//! Bakes the following draws into the compile data's batch list instead of drawing them; data must be a
+	//! CBatchListCompileData. Refused with a log line while a compile runs or for other data.
+	void beginCompile(ICompileData* data) override;
+	//! Ends the last batch and gives the driver its frame storage and options back.
+	void endCompile() override;
+	bool isCompiling() const { return CompileList != nullptr; }
 
 	// ---- 2D, render targets, screenshots (CCommonGLDriver_2d.cpp)
 	void set2DMaterial(SMaterial& material) override;
@@ -223,7 +235,14 @@ protected:
 	                u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType,
 	                bool offsets);
 	void drawBatchable(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd,
-	                   u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType);
+	                   u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType,
+	                   IDriverBinding** binding);
+	//! Draws the dynamic batch, or during a compile hands it to the batch list.
+	void drawDynamicBatch();
+	void endCompiledBatch();
+	//! Records the draw just appended as a segment of the open batch (opening one when needed).
+	void registerCompiledSegment(u32 firstVertex, u32 vertexCount, u32 firstIndex, u32 indexCount,
+	                             IDriverBinding** binding);
 	u32 setupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool& textureMatrixModeUsed);
 	void drawPrimitives(const void* indexList, u32 primitiveCount, scene::E_PRIMITIVE_TYPE pType, GLenum indexType,
 	                    const SMaterial& material);
@@ -269,6 +288,15 @@ protected:
 	u32 DynamicBatchIndexBytes = 0x1000;
 	void* DynamicVertexBuffer = nullptr;
 	void* DynamicIndexBuffer = nullptr;
+	//! Compile state: the list draws go to (null outside a compile), the open batch (-1: none), the segment
+	//! the last draw made (-1: it made none), and what the compile changed.
+	scene::IBatchList* CompileList = nullptr;
+	s32 CompileBatch = -1;
+	s32 CompileSegment = -1;
+	bool BatchingBeforeCompile = false;
+	u32 VertexBytesBeforeCompile = 0;
+	u32 IndexBytesBeforeCompile = 0;
+	u32 MaxBatchSegmentSizeBeforeCompile = 16;
 	ITexture* CurrentRenderTarget = nullptr;
 	const ITexture* CurrentTexture[4] = {};
 	s32 LastLight = -1;

@@ -57,8 +57,8 @@ GLenum usageOf(scene::E_HARDWARE_MAPPING hint)
 	return hint == scene::EHM_STATIC ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
 }
 
-//! The driver's process buffer kept by a mesh buffer across frames.
-struct SBinding : public IDriverBinding
+//! A mesh buffer's place in a static batch and the driver's process buffer kept across frames.
+struct SBinding : public IBatchBinding
 {
 	~SBinding() override { delete[] Storage; }
 	E_DRIVER_TYPE getDriverType() const override { return EDT_OPENGL_FAMILY; }
@@ -252,14 +252,22 @@ bool CCommonGLDriver::softTexGen(u32 units, void** buffers, S3DVertexComponentAr
 void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* indexList, u32 vertexStart,
                                               u32 vertexEnd, u32 primitiveCount, E_VERTEX_TYPE vType,
                                               scene::E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType,
-                                              IDriverBinding**)
+                                              IDriverBinding** binding)
 {
+	CompileSegment = -1;
 	const bool batching = getOption(EVDO_BATCHING);
 	const u32 indexCount = scene::CBatchBuffer::getTriangleIndexCount(pType, primitiveCount);
 	const bool batchable = batching && isTriangleType(pType) && vertexEnd > vertexStart &&
 	                       vertexEnd - vertexStart < MaxBatchedVertexCount && vertexEnd <= MaxBatchVertices &&
 	                       iType == EIT_16BIT && indexList && DynamicVertexBuffer && DynamicIndexBuffer &&
 	                       indexCount <= BatchBuffer->getIndexCapacityBytes() / sizeof(u16);
+	if (isCompiling())
+	{
+		// A compile records only what a batch can hold; anything else is neither recorded nor drawn.
+		if (batchable && indexCount > 0)
+			drawBatchable(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, binding);
+		return;
+	}
 	if (!batchable)
 	{
 		if (batching && !getOption(EVDO_RETAIN_BATCH_ON_MISS))
@@ -267,11 +275,12 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		drawDirect(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType, false);
 		return;
 	}
-	drawBatchable(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType);
+	drawBatchable(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, binding);
 }
 
 void CCommonGLDriver::drawBatchable(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd,
-                                    u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType)
+                                    u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType,
+                                    IDriverBinding** binding)
 {
 	const u32 count = vertexEnd - vertexStart;
 	const u32 vertexBytes = count * BatchBuffer->getVertexSize();
@@ -284,21 +293,32 @@ void CCommonGLDriver::drawBatchable(const void* vertices, const void* indexList,
 		ConvertedArrays.assign(const_cast<void*>(vertices), vType);
 		arrays = &ConvertedArrays;
 	}
-	BatchBuffer->append(static_cast<const u16*>(indexList), static_cast<u16>(vertexStart), primitiveCount, pType);
-	BatchBuffer->append(*arrays, static_cast<u16>(vertexStart), static_cast<u16>(vertexEnd));
+	const u32 firstIndex =
+	    BatchBuffer->append(static_cast<const u16*>(indexList), static_cast<u16>(vertexStart), primitiveCount, pType);
+	const u32 firstVertex = BatchBuffer->append(*arrays, static_cast<u16>(vertexStart), static_cast<u16>(vertexEnd));
+	if (isCompiling())
+		registerCompiledSegment(firstVertex, count, firstIndex, 3 * primitiveCount, binding);
 }
 
 void CCommonGLDriver::flush()
 {
 	if (!BatchBuffer || !BatchBuffer->getIndexCount())
 		return;
+	if (isCompiling())
+		endCompiledBatch();
+	else
+		drawDynamicBatch();
+	BatchBuffer->clear();
+}
+
+void CCommonGLDriver::drawDynamicBatch()
+{
 	DrawingBatch = true;
 	const bool batching = getOption(EVDO_BATCHING);
 	CNullDriver::setOption(EVDO_BATCHING, false);
 	drawMeshBuffer(BatchBuffer);
 	if (batching)
 		CNullDriver::setOption(EVDO_BATCHING, true);
-	BatchBuffer->clear();
 	DrawingBatch = false;
 }
 
@@ -306,14 +326,23 @@ void CCommonGLDriver::drawMeshBuffer(const scene::IMeshBuffer* mb)
 {
 	if (!mb)
 		return;
-	if (SHWBufferLink* link = getBufferLink(mb))
-	{
-		drawHardwareBuffer(link);
-		return;
-	}
+	if (!isCompiling())
+		if (SHWBufferLink* link = getBufferLink(mb))
+		{
+			drawHardwareBuffer(link);
+			return;
+		}
+	// The binding slot belongs to the buffer, which owns what the driver puts there.
+	IDriverBinding** slot = &const_cast<scene::IMeshBuffer*>(mb)->getDriverBinding();
 	drawVertexPrimitiveList(mb->getVertices(), mb->getIndices(), mb->getVertexIndexStart(), mb->getVertexIndexEnd(),
 	                        mb->getIndexCount() / 3, mb->getVertexType(), mb->getPrimitiveType(), mb->getIndexType(),
-	                        nullptr);
+	                        isCompiling() ? slot : nullptr);
+	if (isCompiling() && CompileSegment >= 0)
+	{
+		scene::SCompileInfo info;
+		info.SourceBuffer = mb;
+		CompileList->setSegmentCompileInfo(static_cast<u32>(CompileBatch), static_cast<u32>(CompileSegment), info);
+	}
 }
 
 // ---- the direct draw
@@ -777,14 +806,69 @@ void CCommonGLDriver::deleteHardwareBuffer(SHWBufferLink* base)
 
 IDriverBinding* CCommonGLDriver::createBinding() { return new SBinding(); }
 
+IBatchBinding* CCommonGLDriver::ensureBinding(IDriverBinding** slot)
+{
+	if (!slot)
+		return nullptr;
+	if (!*slot)
+		*slot = createBinding();
+	return asBinding(*slot);
+}
+
+namespace
+{
+bool hasFloatComponents(const S3DVertexComponentArrays& arrays, u32 mask)
+{
+	const u32 Float = S3DVertexComponentArrays::ECT_FLOAT;
+	if (((mask & MaskPosition) && arrays.PositionType != Float) || ((mask & MaskNormal) && arrays.NormalType != Float))
+		return false;
+	for (u32 set = 0; set < S3DVertexComponentArrays::MAX_TEXTURES; ++set)
+		if ((mask & (MaskTexCoord0 << set)) && arrays.TexCoord[set].Type != Float)
+			return false;
+	return true;
+}
+
+//! Points the requested components of arrays at the baked copy of a compiled mesh buffer, so that filling
+//! them rewrites the batch: vertex v of the caller's range lands on the segment's vertex v - vertexStart.
+bool pointIntoBatch(SBinding& binding, u32 vertexStart, u32 mask, S3DVertexComponentArrays& arrays)
+{
+	binding.release();
+	const scene::IBatchList* list = binding.getBatchList();
+	const scene::CBatchBuffer* buffer = list->getBuffer(binding.getBatch());
+	// Producers write floats: a batch moved to hardware or quantised cannot take them.
+	if (!buffer || !buffer->getBuffers().VertexStart || !hasFloatComponents(buffer->Vertices, mask))
+		return false;
+	u16 first, end;
+	list->getSegmentVertexRange(binding.getBatch(), binding.getSegment(), first, end);
+	const S3DVertexComponentArrays& batch = buffer->Vertices;
+	const intptr_t shift = (static_cast<intptr_t>(first) - static_cast<intptr_t>(vertexStart)) *
+	                       static_cast<intptr_t>(batch.PositionStride);
+	auto point = [shift](auto*& to, auto* from, u32& toStride, u32 fromStride) {
+		to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(reinterpret_cast<intptr_t>(from) + shift);
+		toStride = fromStride;
+	};
+	if (mask & MaskPosition)
+		point(arrays.Position, batch.Position, arrays.PositionStride, batch.PositionStride);
+	if (mask & MaskNormal)
+		point(arrays.Normal, batch.Normal, arrays.NormalStride, batch.NormalStride);
+	if (mask & MaskColor)
+		point(arrays.Color0, batch.Color0, arrays.Color0Stride, batch.Color0Stride);
+	for (u32 set = 0; set < S3DVertexComponentArrays::MAX_TEXTURES; ++set)
+		if (mask & (MaskTexCoord0 << set))
+			point(arrays.TexCoord[set].Coord, batch.TexCoord[set].Coord, arrays.TexCoord[set].Stride,
+			      batch.TexCoord[set].Stride);
+	return true;
+}
+} // namespace
+
 u32 CCommonGLDriver::getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 mask, E_PROCESS_BUFFER_TYPE type,
                                       S3DVertexComponentArrays& arrays, IDriverBinding** binding, bool allocate)
 {
-	const u32 Filled = 4, Nothing = 8, Held = 16, HeldOther = 9;
+	const u32 Filled = 4, FilledBatch = 5, Nothing = 8, Held = 16, HeldOther = 9;
 	if (type == EPBT_TEMPORARY)
 	{
 		const SBinding* held = binding ? asBinding(*binding) : nullptr;
-		if (held && held->Storage)
+		if (held && (held->Storage || held->getBatchList()))
 			return Held;
 		if (vertexStart >= vertexEnd || !mask)
 			return Nothing;
@@ -802,6 +886,8 @@ u32 CCommonGLDriver::getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 mask, 
 	SBinding* held = asBinding(*binding);
 	if (!held)
 		return Nothing;
+	if (held->getBatchList())
+		return pointIntoBatch(*held, vertexStart, mask, arrays) ? FilledBatch : Nothing;
 	if (held->Storage && held->VertexStart == vertexStart && held->VertexEnd == vertexEnd && held->Mask == mask)
 	{
 		const u32 stride = detail::getStrides(mask, arrays);
