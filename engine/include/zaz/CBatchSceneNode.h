@@ -36,8 +36,8 @@ public:
 	{
 		if (!IsVisible)
 			return;
-		clearVisibleSegments();
-		if (SceneManager && !SceneManager->isCulled(this))
+		// No batches, or no records yet (postCompile has not run): nothing to register.
+		if (clearVisibleSegments() && SceneManager && !SceneManager->isCulled(this))
 			registerVisibleBatches();
 		ISceneNode::OnRegisterSceneNode();
 	}
@@ -83,7 +83,7 @@ protected:
 			SceneManager->disableCulling();
 		const ICameraSceneNode* camera = culling ? SceneManager->getActiveCamera() : nullptr;
 		const SViewFrustum* frustum = camera ? camera->getViewFrustum() : nullptr;
-		const u32 batchCount = BatchMesh ? BatchMesh->getBatchCount() : 0;
+		const u32 batchCount = BatchMesh->getBatchCount();
 		for (u32 b = 0; b < batchCount; ++b)
 			if (!culling || BatchAutomaticCulling == EAC_OFF ||
 			    !SceneManager->isCulled(BatchMesh->getBatchBoundingBox(b), BatchAutomaticCulling))

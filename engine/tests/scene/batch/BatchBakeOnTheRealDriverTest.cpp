@@ -185,8 +185,8 @@ TEST_F(BatchBake, BakedSceneLooksTheSameWithAboutOneDrawPerBatch)
 	EXPECT_EQ(DrawCalls, 3u);
 	EXPECT_EQ(differingPixels(unbaked, baked), 0u);
 
-	// The picture does show the quads: a red-checker and a glass quad are where the grid puts them.
-	EXPECT_GT(baked[((479 - 240) * 320 + 160) * 4] + baked[((479 - 240) * 320 + 160) * 4 + 1], 0);
+	// And the picture is not simply empty: the quads cover a good part of the frame.
+	EXPECT_GT(differingPixels(baked, std::vector<uint8_t>(baked.size(), 0)), 30000u);
 }
 
 TEST_F(BatchBake, HidingASegmentKeepsTheRestAndTheDrawCount)

@@ -242,6 +242,7 @@ TEST_F(BatchNodeFrame, RenderBeforePostCompileDrawsNothing)
 {
 	buildSolidThenTransparent(2, {0, 10});
 	attach(false, false);
+	frame();
 	for (uintptr_t data : {uintptr_t(0), uintptr_t(1), uintptr_t((1 << 16) | 2)})
 		Node->render(reinterpret_cast<void*>(data));
 	Node->addVisibleSegmentRaw(0, 0);
