@@ -234,6 +234,30 @@ TEST_F(BatchBake, RecompilingWithoutPostCompileDrawsNothingUntilPostCompile)
 	drawFrame();
 	EXPECT_EQ(DrawCalls, 3u);
 }
+TEST_F(BatchBake, SeveralRootsBakeAsOneSceneAndAnEmptyListLeavesTheMeshAlone)
+{
+	addGrid();
+	scene::ISceneNode* second = Smgr->addEmptySceneNode();
+	for (u32 i = 0; i < NODE_COUNT; i += 2)
+		second->addChild(Nodes[i]);
+	auto* batch = new scene::CBatchSceneNode<scene::SBoundedSegment>();
+	Smgr->getRootSceneNode()->addChild(batch);
+	batch->drop();
+	core::array<scene::ISceneNode*> roots;
+	roots.push_back(Source);
+	roots.push_back(second);
+	batch->compile(roots, false, 5242880, 655360);
+	scene::IBatchMesh* mesh = batch->getBatchMesh();
+	u32 segments = 0;
+	for (u32 b = 0; b < mesh->getBatchCount(); ++b)
+		segments += mesh->getSegmentCount(b);
+	EXPECT_EQ(segments, NODE_COUNT);
+	EXPECT_EQ(batch->getSolidBatchCount(), 2);
+
+	batch->compile(core::array<scene::ISceneNode*>(), false, 5242880, 655360);
+	EXPECT_EQ(batch->getBatchMesh()->getBatchCount(), mesh->getBatchCount());
+	EXPECT_NE(batch->getSegmentVisibilityInfo(0), nullptr);
+}
 } // namespace
 } // namespace test
 } // namespace zaz

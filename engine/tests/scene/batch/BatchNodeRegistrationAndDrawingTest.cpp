@@ -283,6 +283,87 @@ TEST_F(BatchNodeFrame, SolidBatchesBeyondWhatRenderDataCanAddressAreLoggedAndNev
 	EXPECT_TRUE(renderDataOfPass(Smgr->Registrations, scene::ESNRP_SOLID).empty());
 	EXPECT_TRUE(Driver->Draws.empty());
 }
+class BatchNodeCulling : public BatchNodeFrame
+{
+protected:
+	//! Quads at x = 0, 10, ..., 90; the camera at (5, 0.5, -20) looks along +z and sees x from about -6 to 16.
+	void SetUp() override
+	{
+		addQuadBatch(Mesh, Driver, video::EMT_SOLID, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+		attach();
+		scene::ICameraSceneNode* camera =
+		    Smgr->addCameraSceneNode(nullptr, core::vector3df(5, 0.5f, -20), core::vector3df(5, 0.5f, 0));
+		camera->setFOV(core::PI / 3);
+		camera->setAspectRatio(1);
+		camera->updateAbsolutePosition(false);
+	}
+	u32 listedAfterRegistration()
+	{
+		os::Timer::tick();
+		Node->OnRegisterSceneNode();
+		return Node->getSegmentVisibilityInfo(0)->Count;
+	}
+	std::vector<u32> listed() const
+	{
+		const u32* list = Node->getVisibleSegments(0);
+		return std::vector<u32>(list, list + Node->getSegmentVisibilityInfo(0)->Count);
+	}
+};
+
+TEST_F(BatchNodeCulling, SegmentsOutsideTheFrustumAreNotListedAndTheSceneManagersCullingComesBack)
+{
+	frame();
+	EXPECT_EQ(listed(), (std::vector<u32>{0, 1}));
+	EXPECT_TRUE(Smgr->isCullingEnabled());
+	ASSERT_EQ(Driver->Draws.size(), 1u);
+	EXPECT_EQ(Driver->Draws[0].Indices, quadIndices({0, 1}));
+}
+
+TEST_F(BatchNodeCulling, CullingKindsDecideWhichSegmentsAreTested)
+{
+	frame();
+	Node->setSegmentAutomaticCulling(scene::EAC_OFF);
+	EXPECT_EQ(listedAfterRegistration(), 10u);
+	Node->setSegmentAutomaticCulling(scene::EAC_FRUSTUM_BOX_3);
+	EXPECT_EQ(listedAfterRegistration(), 2u);
+	Node->setSegmentAutomaticCulling(scene::E_CULLING_TYPE(3));
+	EXPECT_EQ(listedAfterRegistration(), 0u) << "an unknown kind skips the batch";
+	Smgr->disableCulling();
+	EXPECT_EQ(listedAfterRegistration(), 10u) << "without the scene manager's culling nothing is culled";
+}
+
+TEST_F(BatchNodeCulling, EverySegmentHasABoxAfterPostCompileEvenAfterASecondOne)
+{
+	Node->postCompile();
+	for (u32 s = 0; s < 10; ++s)
+	{
+		ASSERT_NE(segment(0, s).getBoundingBox(), nullptr);
+		EXPECT_EQ(segment(0, s).getBoundingBox()->MinEdge, core::vector3df(f32(10 * s), 0, 0));
+		EXPECT_EQ(Mesh->getSegmentCenter(0, s), core::vector3df(f32(10 * s) + 0.5f, 0.5f, 0));
+	}
+	frame();
+	EXPECT_EQ(listed(), (std::vector<u32>{0, 1}));
+}
+
+TEST_F(BatchNodeFrame, AttributesCarryTheSegmentCullingAndTheSwitchesAndReportTheCounts)
+{
+	buildSolidThenTransparent(2, {0});
+	attach();
+	Node->setSegmentAutomaticCulling(scene::EAC_FRUSTUM_BOX_3);
+	Node->setVisibleIndexCache(false);
+	io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+	Node->serializeAttributes(attributes);
+	EXPECT_STREQ(attributes->getAttributeAsEnumeration("SegmentAutomaticCulling"), "frustum_box_3");
+	EXPECT_EQ(attributes->getAttributeAsInt("Solid batch count"), 2);
+	EXPECT_EQ(attributes->getAttributeAsInt("Max index count (transparent)"), 6);
+
+	ProbedBatchNode copy(-1, nullptr, true);
+	copy.deserializeAttributes(attributes);
+	EXPECT_EQ(copy.getSegmentAutomaticCulling(), scene::EAC_FRUSTUM_BOX_3);
+	EXPECT_FALSE(copy.hasVisibleIndexCache());
+	EXPECT_EQ(copy.getSolidBatchCount(), -1) << "read-only values are not read back";
+	attributes->drop();
+}
 } // namespace
 } // namespace test
 } // namespace zaz
