@@ -186,7 +186,8 @@ void IBatchSceneNode::compileScene(video::IVideoDriver* driver, const core::arra
 		video::CBatchListCompileData data(BatchMesh, maxVertexBufferSize, maxIndexBufferSize);
 		driver->beginCompile(&data);
 		for (u32 i = roots.size() - 1; i-- > 0;)
-			roots[i]->OnRegisterSceneNode();
+			if (roots[i])
+				roots[i]->OnRegisterSceneNode();
 		SceneManager->drawAll(roots.getLast());
 		driver->endCompile();
 		BatchMesh->setCompileCallback(layerCallback.Next);

@@ -283,6 +283,27 @@ TEST_F(BatchNodeFrame, SolidBatchesBeyondWhatRenderDataCanAddressAreLoggedAndNev
 	EXPECT_TRUE(renderDataOfPass(Smgr->Registrations, scene::ESNRP_SOLID).empty());
 	EXPECT_TRUE(Driver->Draws.empty());
 }
+TEST_F(BatchNodeFrame, TransparentSegmentsBeyondWhatRenderDataCanAddressAreLoggedAndNeverRegistered)
+{
+	const u32 batch = Mesh->addBatch();
+	const u32 segments = scene::IBatchSceneNode::MAX_ADDRESSABLE_SEGMENTS + 1;
+	for (u32 s = 0; s < segments; ++s)
+		Mesh->addSegment(batch, 0, 0, 0, 0);
+	scene::CBatchBuffer* empty = new scene::CBatchBuffer(Driver);
+	empty->getMaterial().MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+	Mesh->setBuffer(batch, empty);
+	empty->drop();
+	LogCapture log;
+	attach();
+	ASSERT_EQ(log.Lines.size(), 1u);
+	EXPECT_NE(log.Lines[0].find("1 transparent segments"), std::string::npos) << log.Lines[0];
+	os::Timer::tick();
+	Node->OnRegisterSceneNode();
+	// Segment 65535 would need 65536 in the upper 16 bits of a 32-bit value.
+	ASSERT_EQ(Smgr->Registrations.size(), segments - 1);
+	EXPECT_EQ(Smgr->Registrations.back().RenderData, (uintptr_t(segments - 1) << 16) | batch);
+}
+
 class BatchNodeCulling : public BatchNodeFrame
 {
 protected:
