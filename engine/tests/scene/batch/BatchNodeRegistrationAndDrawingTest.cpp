@@ -307,10 +307,11 @@ TEST_F(BatchNodeFrame, TransparentSegmentsBeyondWhatRenderDataCanAddressAreLogge
 class BatchNodeCulling : public BatchNodeFrame
 {
 protected:
-	//! Quads at x = 0, 10, ..., 90; the camera at (5, 0.5, -20) looks along +z and sees x from about -6 to 16.
+	//! Quads at x = 0, 10, ..., 90 in batch 0 and at 200 and 210 in batch 1; the camera at (5, 0.5, -20) looks along +z and sees x from about -6 to 16.
 	void SetUp() override
 	{
 		addQuadBatch(Mesh, Driver, video::EMT_SOLID, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+		addQuadBatch(Mesh, Driver, video::EMT_SOLID, {200, 210});
 		attach();
 		scene::ICameraSceneNode* camera =
 		    Smgr->addCameraSceneNode(nullptr, core::vector3df(5, 0.5f, -20), core::vector3df(5, 0.5f, 0));
@@ -345,6 +346,10 @@ TEST_F(BatchNodeCulling, CullingKindsDecideWhichSegmentsAreTested)
 	frame();
 	Node->setSegmentAutomaticCulling(scene::EAC_OFF);
 	EXPECT_EQ(listedAfterRegistration(), 10u);
+	EXPECT_EQ(Node->getSegmentVisibilityInfo(1)->Count, 0u) << "the far batch is culled as a whole";
+	Node->setBatchAutomaticCulling(scene::EAC_OFF);
+	listedAfterRegistration();
+	EXPECT_EQ(Node->getSegmentVisibilityInfo(1)->Count, 2u);
 	Node->setSegmentAutomaticCulling(scene::EAC_FRUSTUM_BOX_3);
 	EXPECT_EQ(listedAfterRegistration(), 2u);
 	Node->setSegmentAutomaticCulling(scene::E_CULLING_TYPE(3));
@@ -364,6 +369,17 @@ TEST_F(BatchNodeCulling, EverySegmentHasABoxAfterPostCompileEvenAfterASecondOne)
 	}
 	frame();
 	EXPECT_EQ(listed(), (std::vector<u32>{0, 1}));
+}
+
+TEST_F(BatchNodeFrame, DebugBoxesAreTheBatchBoxThenEachSegmentBox)
+{
+	addQuadBatch(Mesh, Driver, video::EMT_SOLID, {0, 4});
+	attach();
+	Node->renderBatchBBoxes(Driver, 0);
+	Node->renderBatchBBoxes(Driver, 1);
+	ASSERT_EQ(Driver->Boxes.size(), 3u);
+	EXPECT_EQ(Driver->Boxes[0], core::aabbox3df(0, 0, 0, 5, 1, 0));
+	EXPECT_EQ(Driver->Boxes[2], core::aabbox3df(4, 0, 0, 5, 1, 0));
 }
 
 TEST_F(BatchNodeFrame, AttributesCarryTheSegmentCullingAndTheSwitchesAndReportTheCounts)

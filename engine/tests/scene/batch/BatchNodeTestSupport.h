@@ -47,8 +47,11 @@ public:
 		                 std::vector<u16>(indices, indices + mb->getIndexCount()), getOption(video::EVDO_BATCHING)});
 	}
 
+	void draw3DBox(const core::aabbox3df& box, video::SColor) override { Boxes.push_back(box); }
+
 	video::SMaterial Material;
 	std::vector<SDraw> Draws;
+	std::vector<core::aabbox3df> Boxes;
 	//! Off: draws are not recorded (benchmarks).
 	bool Record = true;
 
@@ -172,6 +175,8 @@ public:
 	{
 		Node = new ProbedBatchNode(-1, Mesh, registerSolidBatchesOnce);
 		Smgr->getRootSceneNode()->addChild(Node);
+		// As a bake ends: solid batches first (they already are), then the boxes.
+		Mesh->sort(Driver);
 		Mesh->updateBoundingBox();
 		if (runPostCompile)
 			Node->postCompile();
