@@ -181,10 +181,14 @@ void IBatchSceneNode::gatherTransparentSegment(video::IVideoDriver* driver, u32 
 	if (static_cast<s32>(batch) < SolidBatchCount || batch >= getBatchCount() ||
 	    segment >= BatchMesh->getSegmentCount(batch))
 		return;
-	if (!getSegmentVisibilityInfo(batch)->Count)
+	SSegmentVisibilityInfo& info = *getSegmentVisibilityInfo(batch);
+	// Only the batch being gathered holds a list while drawing; any other starts a new draw (its list was
+	// emptied at registration, and anything left there would be drawn twice).
+	if (batch != CurrentTransparentBatch || !info.Count)
 	{
 		flushTransparentBatch(driver);
 		CurrentTransparentBatch = batch;
+		info.Count = 0;
 	}
 	addVisibleSegmentRaw(batch, segment);
 	// Consecutive segments of this node, in the scene manager's back-to-front order, share one draw.

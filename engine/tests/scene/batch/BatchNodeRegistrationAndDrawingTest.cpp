@@ -179,6 +179,23 @@ TEST_F(BatchNodeFrame, AnotherNodeDrawnBetweenTwoTransparentSegmentsSplitsTheDra
 	EXPECT_EQ(log.names, std::vector<std::string>{"between"});
 }
 
+TEST_F(BatchNodeFrame, SegmentsOfTwoTransparentBatchesInterleavedByDistanceDrawSeparately)
+{
+	addQuadBatch(Mesh, Driver, video::EMT_SOLID, {0});
+	addQuadBatch(Mesh, Driver, video::EMT_TRANSPARENT_ALPHA_CHANNEL, {0, 20});
+	addQuadBatch(Mesh, Driver, video::EMT_TRANSPARENT_ADD_COLOR, {10});
+	attach();
+	addCameraOnTheLeft();
+	frame();
+	ASSERT_EQ(Driver->Draws.size(), 4u);
+	const u32 alpha = video::EMT_TRANSPARENT_ALPHA_CHANNEL, add = video::EMT_TRANSPARENT_ADD_COLOR;
+	EXPECT_EQ(Driver->Draws[1].MaterialType, alpha);
+	EXPECT_EQ(Driver->Draws[1].Indices, quadIndices({1}));
+	EXPECT_EQ(Driver->Draws[2].MaterialType, add);
+	EXPECT_EQ(Driver->Draws[3].MaterialType, alpha);
+	EXPECT_EQ(Driver->Draws[3].Indices, quadIndices({0}));
+}
+
 TEST_F(BatchNodeFrame, RegisteringAsAWholeFilesRenderDataZeroInTheAutomaticPassAndDrawsEveryVisibleSolidBatch)
 {
 	addQuadBatch(Mesh, Driver, video::EMT_SOLID, {0, 1});
