@@ -263,9 +263,7 @@ void IBatchSceneNode::flushTransparentBatch(video::IVideoDriver* driver)
 		return;
 	CBatchBuffer* buffer = getBatchBuffer(batch);
 	const u32* list = getVisibleSegments(batch);
-	if (!buffer)
-		info->Count = 0;
-	else if (info->Count == 1)
+	if (buffer && info->Count == 1)
 	{
 		// One segment draws straight from its own index range.
 		u32 start, end;
@@ -273,7 +271,7 @@ void IBatchSceneNode::flushTransparentBatch(video::IVideoDriver* driver)
 		CScopedIndexList own(buffer, buffer->getIndices() + start, end - start, end - start);
 		draw(driver, buffer);
 	}
-	else
+	else if (buffer)
 	{
 		u32 needed = 0;
 		for (u32 e = 0; e < info->Count; ++e)
