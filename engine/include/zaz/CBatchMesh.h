@@ -85,9 +85,14 @@ public:
 		StaticBoxesDirty = true;
 		const u32 batchCount = Batches.size();
 		SScopedProcessArray<u32> order(batchCount);
+		SScopedProcessArray<u32> newPositions(Segments.size());
+		for (u32 i = 0; newPositions.get() && i < Segments.size(); ++i)
+			newPositions.get()[i] = i;
+		bindingsToSegmentPositions();
 		const u32 solidCount = detail::CBatchMeshBase::sort(driver, order.get());
 		for (u32 p = 0; p < batchCount; ++p)
-			sortSegments(p, order.get() ? order.get()[p] : p);
+			sortSegments(p, order.get() ? order.get()[p] : p, newPositions.get());
+		bindingsFromSegmentPositions(newPositions.get());
 		return solidCount;
 	}
 
@@ -101,6 +106,7 @@ protected:
 	{
 		return segmentAt(batch, segment);
 	}
+	u32 getSegmentArraySize() const override { return Segments.size(); }
 	const core::aabbox3df* getSegmentSourceBox(u32 batch, u32 segment) const override
 	{
 		const T& record = segmentAt(batch, segment);
@@ -129,8 +135,9 @@ private:
 		return binding && binding->getBatchList() == static_cast<const IBatchList*>(this);
 	}
 
-	//! Step of sort for the batch now at position p (formerly at oldPosition).
-	void sortSegments(u32 p, u32 oldPosition)
+	//! Step of sort for the batch now at position p (formerly at oldPosition); newPositions learns where
+	//! each of its segments went in the segment array.
+	void sortSegments(u32 p, u32 oldPosition, u32* newPositions)
 	{
 		SBatch& batch = Batches[p];
 		const u32 count = batch.SegmentEnd - batch.SegmentStart;
@@ -152,7 +159,9 @@ private:
 		if (staticCount > 0 && staticCount < count)
 			putStaticSegmentsFirst(p, segments, order.get(), count, staticCount);
 		if (oldPosition != p || staticCount < count)
-			tellSegmentMoves(p, oldPosition, segments, order.get(), count);
+			tellSegmentMoves(p, oldPosition, order.get(), count);
+		for (u32 s = 0; newPositions && s < count; ++s)
+			newPositions[batch.SegmentStart + order.get()[s]] = batch.SegmentStart + s;
 	}
 
 	//! Stable partition of the records (static first), then the data follows them.
@@ -192,17 +201,12 @@ private:
 		}
 	}
 
-	//! Points each source buffer's binding at the segment's new place and reports every segment moved.
-	void tellSegmentMoves(u32 p, u32 oldPosition, const T* segments, const u32* order, u32 count)
+	//! Reports every segment whose place changed; the bindings follow in bindingsFromSegmentPositions.
+	void tellSegmentMoves(u32 p, u32 oldPosition, const u32* order, u32 count)
 	{
 		for (u32 s = 0; s < count; ++s)
-		{
-			if (const IMeshBuffer* source = segments[s].getSourceBuffer())
-				if (auto* binding = dynamic_cast<video::IBatchBinding*>(source->getDriverBinding()))
-					binding->setInBatch(this, p, s);
 			if (order[s] != s)
 				sortCallback(oldPosition, order[s], p, s);
-		}
 	}
 
 	static void logSegmentRefused(u32 batch)

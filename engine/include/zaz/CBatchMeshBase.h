@@ -90,8 +90,15 @@ protected:
 	//! (the first staticCount static, the rest dynamic), lie one after another; the ranges receive the
 	//! new starts. Indices are rebased so that each still addresses the vertex it did.
 	void packSegmentData(u32 batch, SSegmentRange* ranges, u32 count, u32 staticCount);
+	//! Around a reorder: every binding naming the mesh is first turned to the position of its segment in the
+	//! segment array, then back to (batch, segment) through newPositions, which tells where the segment at
+	//! each old position went. Bindings naming no existing segment leave the mesh.
+	void bindingsToSegmentPositions();
+	void bindingsFromSegmentPositions(const u32* newPositions);
 	//! Refreshes the boxes when the static ones are stale, or dynamic ones exist and the tick moved on.
 	void refreshBoundingBoxes() const;
+	//! Number of records in the segment array.
+	virtual u32 getSegmentArraySize() const = 0;
 	//! Whether every segment of the batch is static.
 	bool isStaticBatch(u32 batch) const;
 	bool isBatchTransferable(u32 batch) const override { return isStaticBatch(batch); }

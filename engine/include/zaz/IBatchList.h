@@ -88,6 +88,8 @@ protected:
 	virtual void forgetSourcesOf(const video::IBatchBinding* binding);
 	//! Resets every binding naming this list to no list, without telling the list.
 	void resetBindings();
+	//! The bindings naming this list, for walking them: getNextBinding(null) gives the first.
+	video::IBatchBinding* getNextBinding(const video::IBatchBinding* binding) const;
 
 	IBatchCompileCallback* CompileCallback = nullptr;
 

@@ -1,6 +1,7 @@
 // zaz::scene::detail::CBatchMeshBase: batch records, boxes, batch partition, segment data moves and rewrites.
 #include "CBatchMeshBase.h"
 
+#include "IBatchBinding.h"
 #include "IMaterialRenderer.h"
 #include "IVideoDriver.h"
 #include "SScopedProcessArray.h"
@@ -284,6 +285,44 @@ u32 CBatchMeshBase::sort(const video::IVideoDriver* driver, u32* order)
 			break;
 	}
 	return n;
+}
+
+void CBatchMeshBase::bindingsToSegmentPositions()
+{
+	for (video::IBatchBinding* binding = getNextBinding(nullptr); binding;)
+	{
+		video::IBatchBinding* next = getNextBinding(binding);
+		const u32 batch = binding->getBatch(), segment = binding->getSegment();
+		if (batch < Batches.size() && segment < Batches[batch].SegmentEnd - Batches[batch].SegmentStart)
+			binding->setInBatch(this, 0, Batches[batch].SegmentStart + segment);
+		else
+			binding->setInBatch(nullptr, 0, 0);
+		binding = next;
+	}
+}
+
+void CBatchMeshBase::bindingsFromSegmentPositions(const u32* newPositions)
+{
+	const u32 size = getSegmentArraySize();
+	SScopedProcessArray<u32> batchAt(size);
+	for (video::IBatchBinding* binding = getNextBinding(nullptr); binding;)
+	{
+		video::IBatchBinding* next = getNextBinding(binding);
+		if (!newPositions || !batchAt.get())
+			binding->setInBatch(nullptr, 0, 0);
+		binding = next;
+	}
+	if (!newPositions || !batchAt.get())
+		return;
+	for (u32 b = 0; b < Batches.size(); ++b)
+		for (u32 position = Batches[b].SegmentStart; position < Batches[b].SegmentEnd; ++position)
+			batchAt.get()[position] = b;
+	for (video::IBatchBinding* binding = getNextBinding(nullptr); binding; binding = getNextBinding(binding))
+	{
+		const u32 position = newPositions[binding->getSegment()];
+		const u32 batch = batchAt.get()[position];
+		binding->setInBatch(this, batch, position - Batches[batch].SegmentStart);
+	}
 }
 
 void CBatchMeshBase::packSegmentData(u32 batch, SSegmentRange* ranges, u32 count, u32 staticCount)

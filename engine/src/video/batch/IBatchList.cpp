@@ -72,6 +72,11 @@ void IBatchList::resetBindings()
 	}
 }
 
+video::IBatchBinding* IBatchList::getNextBinding(const video::IBatchBinding* binding) const
+{
+	return binding ? binding->NextInList : Bindings;
+}
+
 void IBatchList::attachBinding(video::IBatchBinding* binding)
 {
 	binding->PreviousInList = nullptr;

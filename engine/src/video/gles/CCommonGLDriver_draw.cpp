@@ -830,7 +830,8 @@ bool hasFloatComponents(const S3DVertexComponentArrays& arrays, u32 mask)
 
 //! Points the requested components of arrays at the baked copy of a compiled mesh buffer, so that filling
 //! them rewrites the batch: vertex v of the caller's range lands on the segment's vertex v - vertexStart.
-bool pointIntoBatch(SBinding& binding, u32 vertexStart, u32 mask, S3DVertexComponentArrays& arrays)
+//! Refused for a range larger than the segment.
+bool pointIntoBatch(SBinding& binding, u32 vertexStart, u32 vertexEnd, u32 mask, S3DVertexComponentArrays& arrays)
 {
 	binding.release();
 	const scene::IBatchList* list = binding.getBatchList();
@@ -840,6 +841,9 @@ bool pointIntoBatch(SBinding& binding, u32 vertexStart, u32 mask, S3DVertexCompo
 		return false;
 	u16 first, end;
 	list->getSegmentVertexRange(binding.getBatch(), binding.getSegment(), first, end);
+	// The producer fills the whole range: it must not reach past the segment into its neighbours.
+	if (vertexEnd < vertexStart || vertexEnd - vertexStart > static_cast<u32>(end - first))
+		return false;
 	const S3DVertexComponentArrays& batch = buffer->Vertices;
 	const intptr_t shift = (static_cast<intptr_t>(first) - static_cast<intptr_t>(vertexStart)) *
 	                       static_cast<intptr_t>(batch.PositionStride);
@@ -887,7 +891,7 @@ u32 CCommonGLDriver::getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 mask, 
 	if (!held)
 		return Nothing;
 	if (held->getBatchList())
-		return pointIntoBatch(*held, vertexStart, mask, arrays) ? FilledBatch : Nothing;
+		return pointIntoBatch(*held, vertexStart, vertexEnd, mask, arrays) ? FilledBatch : Nothing;
 	if (held->Storage && held->VertexStart == vertexStart && held->VertexEnd == vertexEnd && held->Mask == mask)
 	{
 		const u32 stride = detail::getStrides(mask, arrays);

@@ -58,9 +58,14 @@ TEST_F(BatchMeshSortTest, MovedBatchTellsItsSourceBindingsWithoutSortCallbacks)
 	IMeshBuffer* first = makeDynamic(a, 0);
 	IMeshBuffer* second = makeDynamic(a, 1);
 	addSegment(openBatch(), 3);
+	CMeshBuffer<video::S3DVertex> staticSource;
+	bindToSegment(&staticSource, Mesh, 1, 0);
 
 	EXPECT_EQ(Mesh->sort(&Driver), 1u);
 
+	// Static buffers drawn into the mesh follow their segment too.
+	EXPECT_EQ(bindingOf(&staticSource)->getBatch(), 0u);
+	EXPECT_EQ(bindingOf(&staticSource)->getSegment(), 0u);
 	// The all-dynamic batch moved to position 1; its segments kept their order and their data.
 	EXPECT_EQ(bindingOf(first)->getBatch(), 1u);
 	EXPECT_EQ(bindingOf(first)->getSegment(), 0u);
@@ -82,6 +87,8 @@ TEST_F(BatchMeshSortTest, MixedBatchPutsStaticSegmentsAndTheirDataFirst)
 		addSegment(batch, size);
 	IMeshBuffer* d1 = makeDynamic(batch, 0);
 	IMeshBuffer* d2 = makeDynamic(batch, 2);
+	CMeshBuffer<video::S3DVertex> s2;
+	bindToSegment(&s2, Mesh, batch, 3);
 	std::vector<f32> before[4];
 	for (u32 s = 0; s < 4; ++s)
 		before[s] = trianglePositions(batch, s);
@@ -109,6 +116,7 @@ TEST_F(BatchMeshSortTest, MixedBatchPutsStaticSegmentsAndTheirDataFirst)
 	EXPECT_EQ(Mesh->segmentAt(batch, 3).getSourceBuffer(), d2);
 	EXPECT_EQ(bindingOf(d1)->getSegment(), 2u);
 	EXPECT_EQ(bindingOf(d2)->getSegment(), 3u);
+	EXPECT_EQ(bindingOf(&s2)->getSegment(), 1u);
 	using Call = std::tuple<u32, u32, u32, u32>;
 	EXPECT_EQ(callback.Calls, (std::vector<Call>{Call(0, 1, 0, 0), Call(0, 3, 0, 1), Call(0, 0, 0, 2), Call(0, 2, 0, 3)}));
 }

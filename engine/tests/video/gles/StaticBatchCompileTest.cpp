@@ -247,6 +247,9 @@ TEST_F(StaticBatchCompile, DynamicSourcesAreRecordedAndTheirProcessBufferPointsI
 	EXPECT_EQ(BatchMesh->getBuffer(0)->getPosition(6), core::vector3df(7, 8, 9));
 	EXPECT_EQ(Driver->getProcessBuffer(0, 4, 1, video::EPBT_TEMPORARY, arrays, &Squares[1]->getDriverBinding(), true),
 	          16u);
+	// A range larger than the segment would write over the next one: refused.
+	EXPECT_EQ(Driver->getProcessBuffer(0, 5, 1, video::EPBT_BINDING, arrays, &Squares[1]->getDriverBinding(), true),
+	          8u);
 }
 
 TEST_F(StaticBatchCompile, BakedBatchesDrawTheSamePictureAsTheDraws)
