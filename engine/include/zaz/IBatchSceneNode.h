@@ -107,9 +107,9 @@ public:
 	u32 getMaxTransparentIndexCount() const { return MaxTransparentIndexCount; }
 
 	// ---- per-frame bookkeeping, used by the derived node's registration
-	//! The batch's record; null before postCompile.
+	//! The batch's record; null before postCompile and for a batch that does not exist.
 	SSegmentVisibilityInfo* getSegmentVisibilityInfo(u32 batch) const;
-	//! The start of the batch's visible-segment list; null before postCompile.
+	//! The start of the batch's visible-segment list; null where getSegmentVisibilityInfo is.
 	u32* getVisibleSegments(u32 batch) const;
 	//! Appends segment to the batch's visible list; a full list (every segment listed) refuses.
 	void addVisibleSegmentRaw(u32 batch, u32 segment);

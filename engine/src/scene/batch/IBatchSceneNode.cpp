@@ -276,7 +276,7 @@ CBatchBuffer* IBatchSceneNode::getBatchBuffer(u32 batch) const { return BatchMes
 
 IBatchSceneNode::SSegmentVisibilityInfo* IBatchSceneNode::getSegmentVisibilityInfo(u32 batch) const
 {
-	if (!SegmentVisibilityInfos)
+	if (!SegmentVisibilityInfos || batch >= getBatchCount())
 		return nullptr;
 	return reinterpret_cast<SSegmentVisibilityInfo*>(SegmentVisibilityInfos + RECORD_WORDS * batch);
 }
