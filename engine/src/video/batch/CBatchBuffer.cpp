@@ -2,6 +2,7 @@
 #include "CBatchBuffer.h"
 
 #include "IMaterialRenderer.h"
+#include "osPrinter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -261,7 +262,8 @@ core::vector3df& CBatchBuffer::getPosition(u32 i)
 
 const core::vector3df& CBatchBuffer::getNormal(u32 i) const
 {
-	if (Vertices.NormalType != S3DVertexComponentArrays::ECT_FLOAT || !Vertices.Normal)
+	// Without client storage (moved to a hardware buffer) the pointers are only offsets.
+	if (Vertices.NormalType != S3DVertexComponentArrays::ECT_FLOAT || !Vertices.Normal || !Buffers.VertexStart)
 		return ZeroVector;
 	return *elementAt<core::vector3df>(Vertices.Normal, Vertices.NormalStride, i);
 }
@@ -273,7 +275,7 @@ core::vector3df& CBatchBuffer::getNormal(u32 i)
 
 const core::vector2d<f32>& CBatchBuffer::getTCoords(u32 i, u32 set) const
 {
-	if (set >= S3DVertexComponentArrays::MAX_TEXTURES || !Vertices.TexCoord[set].Coord ||
+	if (set >= S3DVertexComponentArrays::MAX_TEXTURES || !Vertices.TexCoord[set].Coord || !Buffers.VertexStart ||
 	    Vertices.TexCoord[set].Type != S3DVertexComponentArrays::ECT_FLOAT)
 		return ZeroTexCoord;
 	return *elementAt<core::vector2d<f32>>(Vertices.TexCoord[set].Coord, Vertices.TexCoord[set].Stride, i);
@@ -577,7 +579,10 @@ void CBatchBuffer::quantizeComponents(bool use16BitNormals, bool quantizePositio
 {
 	const u32 count = getVertexCount();
 	if (!Buffers.VertexStart)
+	{
+		os::Printer::log("CBatchBuffer::quantizeComponents", "the vertices are in a hardware buffer", ELL_WARNING);
 		return;
+	}
 	const bool normals = (VertexAttributeMask & MaskNormal) && Vertices.Normal;
 	const bool colors = (VertexAttributeMask & MaskColor) && Vertices.Color0;
 	u32 offset = quantizePositions ? 6 : 12;

@@ -176,11 +176,16 @@ TEST_F(BatchMeshSegmentsTest, HardwareTransferTakesWhatFitsTheBudgetAndSkipsDyna
 TEST_F(BatchMeshSegmentsTest, TransferredBatchRefusesBoxesQuantisingAndRewrites)
 {
 	const u32 batch = openBatch();
+	Mesh->getBuffer(batch)->commitMaterialChanges(0x13);
 	addSegment(batch, 3);
 	Mesh->sort(&Driver);
 	Mesh->transferToHardwareBuffers(EHM_STATIC, 0);
 	ASSERT_EQ(Mesh->getBuffer(batch)->getBuffers().VertexStart, nullptr);
 
+	const CBatchBuffer* buffer = Mesh->getBuffer(batch);
+	ASSERT_NE(buffer->Vertices.Normal, nullptr);
+	EXPECT_EQ(buffer->getNormal(2), core::vector3df(0, 0, 0));
+	EXPECT_EQ(buffer->getTCoords(2, 0), core::vector2df(0, 0));
 	core::aabbox3df box(1, 2, 3, 4, 5, 6);
 	Mesh->getSegmentBoundingBox(batch, 0, box);
 	EXPECT_EQ(box, core::aabbox3df(1, 2, 3, 4, 5, 6));
