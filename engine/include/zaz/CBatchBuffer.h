@@ -97,7 +97,20 @@ public:
 	void setIndexBuffer(void* buffer, u32 capacity, bool owns, bool keepLayout);
 	//! Empties the buffer: vertex and index ends go back to their starts.
 	void clear();
+	//! Empties the index list only.
+	void clearIndices() { Buffers.IndexEnd = Buffers.IndexStart; }
 	const CBuffers& getBuffers() const { return Buffers; }
+	//! An index list as plain pointers and ownership, for drawing the buffer through other indices a while.
+	struct SIndexStorage
+	{
+		u16* Start;
+		u16* End;
+		u16* EndStorage;
+		bool Owns;
+	};
+	//! Makes storage the index list and answers the one it replaces; nothing is freed, copied or kept
+	//! apart from the pointers, so putting the answer back restores the buffer exactly.
+	SIndexStorage exchangeIndexStorage(const SIndexStorage& storage);
 
 	// ---- appending and writing
 	//! Writes vertices [vertexStart, vertexEnd) of the descriptor after the present ones; answers the

@@ -53,6 +53,7 @@ private:
 	video::SMaterial& drawingMaterial(u32 i, IMeshBuffer* buffer);
 	bool isTransparent(video::IVideoDriver* driver, const video::SMaterial& material) const;
 	void drawHalfTransparent(video::IVideoDriver* driver);
+	//! The buffers of the call's kind; every buffer in a solid call while transparent registers as solid.
 	void drawBuffersOfPass(video::IVideoDriver* driver, bool transparentCall);
 	void drawDebugData(video::IVideoDriver* driver);
 	//! One arrow along each vertex normal, from the scene manager's cached arrow mesh.

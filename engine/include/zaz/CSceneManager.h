@@ -280,7 +280,6 @@ protected:
 	void emptyDeletionQueue();
 	void drawLights();
 	void publishFrameStatistics();
-	bool isCulledByKind(const core::aabbox3df& box, E_CULLING_TYPE kind) const;
 	//! The cached mesh of that name, else the geometry build gives wrapped and cached; null for a null
 	//! name or when nothing could be built.
 	template <class Build>

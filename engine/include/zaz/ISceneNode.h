@@ -20,6 +20,10 @@ namespace scene
 {
 //! Literals of the culling kinds in attribute lists, null-terminated.
 extern const c8* const AutomaticCullingNames[];
+//! The literal of a culling kind; "" for a value that has none.
+const c8* cullingLiteral(E_CULLING_TYPE kind);
+//! The culling kind a literal names; -1 for a missing or unknown literal.
+E_CULLING_TYPE cullingOfLiteral(const c8* literal);
 
 class ISceneManager;
 class ITriangleSelector;

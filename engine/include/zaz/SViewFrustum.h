@@ -2,6 +2,7 @@
 #ifndef ZAZ_S_VIEW_FRUSTUM_H
 #define ZAZ_S_VIEW_FRUSTUM_H
 
+#include "ESceneNodeTypes.h"
 #include "IVideoDriver.h"
 #include "aabbox3d.h"
 #include "matrix4.h"
@@ -44,6 +45,9 @@ struct SViewFrustum
 	//! True when the box lies wholly outside the plane with the given index.
 	bool isOutsidePlane(const core::aabbox3df& box, u32 plane) const;
 	bool overlapsBoundingBox(const core::aabbox3df& box) const;
+	//! True when the culling kind drops the box: EAC_BOX against the world box, EAC_FRUSTUM_BOX against the
+	//! six planes, EAC_FRUSTUM_BOX_3 against the left, right and far planes; other kinds never cull.
+	bool isCulled(const core::aabbox3df& box, E_CULLING_TYPE kind) const;
 
 	core::matrix4& getMatrix(u32 slot) { return Matrices[slot]; }
 	const core::matrix4& getMatrix(u32 slot) const { return Matrices[slot]; }

@@ -522,37 +522,18 @@ bool CSceneManager::registerNodeForRendering(ISceneNode* node, const video::SMat
 
 // ---- culling
 
-bool CSceneManager::isCulledByKind(const core::aabbox3df& box, E_CULLING_TYPE kind) const
-{
-	const SViewFrustum* frustum = ActiveCamera->getViewFrustum();
-	switch (kind)
-	{
-	case EAC_BOX:
-		return !frustum->overlapsBoundingBox(box);
-	case EAC_FRUSTUM_BOX:
-		return !frustum->intersects(box);
-	case EAC_FRUSTUM_BOX_3:
-		return !frustum->overlapsBoundingBox(box) ||
-		       frustum->isOutsidePlane(box, SViewFrustum::VF_LEFT_PLANE) ||
-		       frustum->isOutsidePlane(box, SViewFrustum::VF_RIGHT_PLANE) ||
-		       frustum->isOutsidePlane(box, SViewFrustum::VF_FAR_PLANE);
-	default:
-		return false;
-	}
-}
-
 bool CSceneManager::isCulled(const ISceneNode* node)
 {
 	if (!CullingEnabled || !ActiveCamera || !node)
 		return false;
-	return isCulledByKind(node->getTransformedBoundingBox(), node->getAutomaticCulling());
+	return ActiveCamera->getViewFrustum()->isCulled(node->getTransformedBoundingBox(), node->getAutomaticCulling());
 }
 
 bool CSceneManager::isCulled(const core::aabbox3df& box, E_CULLING_TYPE kind)
 {
 	if (!ActiveCamera || kind == EAC_FRUSTUM_BOX_3)
 		return false;
-	return isCulledByKind(box, kind);
+	return ActiveCamera->getViewFrustum()->isCulled(box, kind);
 }
 
 // ---- drawing

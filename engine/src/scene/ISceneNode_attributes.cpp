@@ -21,6 +21,7 @@ const E_CULLING_TYPE CULLING_KINDS[] = {EAC_OFF, EAC_BOX, EAC_FRUSTUM_BOX, EAC_F
 constexpr s32 WITH_LAYOUT_EXTRAS = 2;
 constexpr f32 DEGREES_TO_RADIANS = 0.017453294f;
 constexpr s32 LOG_LINE_WIDTH = 80;
+} // namespace
 
 const c8* cullingLiteral(E_CULLING_TYPE kind)
 {
@@ -37,6 +38,9 @@ E_CULLING_TYPE cullingOfLiteral(const c8* literal)
 			return CULLING_KINDS[i];
 	return E_CULLING_TYPE(-1);
 }
+
+namespace
+{
 
 bool layoutExtrasWanted(const io::SAttributeReadWriteOptions* options)
 {

@@ -126,5 +126,21 @@ bool SViewFrustum::intersects(const core::aabbox3df& box) const
 			return false;
 	return true;
 }
+
+bool SViewFrustum::isCulled(const core::aabbox3df& box, E_CULLING_TYPE kind) const
+{
+	switch (kind)
+	{
+	case EAC_BOX:
+		return !overlapsBoundingBox(box);
+	case EAC_FRUSTUM_BOX:
+		return !intersects(box);
+	case EAC_FRUSTUM_BOX_3:
+		return !overlapsBoundingBox(box) || isOutsidePlane(box, VF_LEFT_PLANE) || isOutsidePlane(box, VF_RIGHT_PLANE) ||
+		       isOutsidePlane(box, VF_FAR_PLANE);
+	default:
+		return false;
+	}
+}
 } // namespace scene
 } // namespace zaz

@@ -168,9 +168,11 @@ void CMeshSceneNode::OnRegisterSceneNode()
 	}
 	if (SceneManager)
 	{
-		if (solid)
+		// Transparent registered as solid (a static-batch compile): one solid call draws every buffer.
+		const bool transparentAsSolid = SceneManager->isTransparentPassRegisteredAsSolid();
+		if (solid || (transparent && transparentAsSolid))
 			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_SOLID, nullptr, NODE_OWN_LAYER);
-		if (transparent)
+		if (transparent && !transparentAsSolid)
 			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_TRANSPARENT, nullptr,
 			                                       NODE_OWN_LAYER);
 	}
@@ -194,13 +196,14 @@ void CMeshSceneNode::drawHalfTransparent(video::IVideoDriver* driver)
 
 void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transparentCall)
 {
+	const bool everyBuffer = !transparentCall && SceneManager->isTransparentPassRegisteredAsSolid();
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 	{
 		IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
 		if (!buffer)
 			continue;
 		const video::SMaterial& material = drawingMaterial(i, buffer);
-		if (isTransparent(driver, material) != transparentCall)
+		if (!everyBuffer && isTransparent(driver, material) != transparentCall)
 			continue;
 		driver->setMaterial(material);
 		driver->drawMeshBuffer(buffer);

@@ -216,6 +216,17 @@ void CBatchBuffer::setIndexBuffer(void* buffer, u32 capacity, bool owns, bool ke
 	Buffers.IndexEnd = storage && keepLayout ? storage + (used < count ? used : count) : storage;
 }
 
+CBatchBuffer::SIndexStorage CBatchBuffer::exchangeIndexStorage(const SIndexStorage& storage)
+{
+	const SIndexStorage previous = {Buffers.IndexStart, Buffers.IndexEnd, Buffers.IndexEndStorage,
+	                                Buffers.OwnsIndexData};
+	Buffers.IndexStart = storage.Start;
+	Buffers.IndexEnd = storage.End;
+	Buffers.IndexEndStorage = storage.EndStorage;
+	Buffers.OwnsIndexData = storage.Owns;
+	return previous;
+}
+
 void CBatchBuffer::clear()
 {
 	if (Buffers.VertexStart)
