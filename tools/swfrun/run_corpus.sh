@@ -8,6 +8,9 @@ if [ ! -f "$corpus/manifest.tsv" ]; then
 	echo "no corpus at $corpus: skipped"
 	exit 0
 fi
+# swfrun itself exits with 1 when a movie cannot load; a sanitizer report must count as a failure instead.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 matched=0
