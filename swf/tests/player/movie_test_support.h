@@ -10,6 +10,7 @@
 #include "player/execute_tag.h"
 #include "player/movie_def_impl.h"
 #include "player/player.h"
+#include "player/swf_event.h"
 #include "player/tag_loaders.h"
 
 #include <map>
@@ -104,13 +105,14 @@ public:
 			        : (*tags)[i]->execute(this);
 	}
 
-	swf::character* add_display_object(unsigned short id, const swf::rt_string& name, const swf::array<swf::swf_event*>&,
-	                                   int depth, bool replace, const swf::cxform*, const swf::matrix* m,
-	                                   const swf::effect*, float ratio, unsigned short clip_depth) override
+	swf::character* add_display_object(unsigned short id, const swf::rt_string& name,
+	                                   const swf::array<swf::swf_event*>& clip_events, int depth, bool replace,
+	                                   const swf::cxform*, const swf::matrix* m, const swf::effect*, float ratio,
+	                                   unsigned short clip_depth) override
 	{
 		record("add id=" + std::to_string(id) + " name=" + name.c_str() + " depth=" + std::to_string(depth) +
 		       " replace=" + std::to_string(replace) + matrix_text(m) + " ratio=" + std::to_string(ratio) +
-		       " clip=" + std::to_string(clip_depth));
+		       " clip=" + std::to_string(clip_depth) + events_text(clip_events));
 		return nullptr;
 	}
 	void move_display_object(int depth, const swf::cxform* cx, const swf::matrix* m, const swf::effect* e, float ratio,
@@ -156,6 +158,14 @@ private:
 		if (m == nullptr)
 			return " nomatrix";
 		return " tx=" + std::to_string(int(m->m_[0][2])) + " ty=" + std::to_string(int(m->m_[1][2]));
+	}
+	//! " events=" and the handler names, nothing when there are none.
+	static std::string events_text(const swf::array<swf::swf_event*>& clip_events)
+	{
+		std::string text;
+		for (int i = 0; i < clip_events.size(); ++i)
+			text += (i == 0 ? " events=" : ",") + std::string(clip_events[i]->m_event.get_function_name().c_str());
+		return text;
 	}
 	void record(const std::string& call) { m_calls.push_back(call); }
 
