@@ -25,6 +25,8 @@ const uint8_t k_trace = 0x26;
 const uint8_t k_get_variable = 0x1C;
 const uint8_t k_set_member = 0x4F;
 const uint8_t k_play = 0x06;
+const uint8_t k_get_member = 0x4E;
+const uint8_t k_add2 = 0x47;
 
 std::vector<uint8_t> trace_block(const std::string& text)
 {
@@ -40,6 +42,16 @@ std::vector<uint8_t> handler_then_trace(const std::string& handler, const std::s
 	code.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str(handler)});
 	code.defineFunction("", {}, body).op(k_set_member);
 	code.push({Avm1Assembler::str(frame_text)}).op(k_trace);
+	return code.block();
+}
+
+//! trace(text + " " + this._name), for a clip-event handler.
+std::vector<uint8_t> clip_event_trace(const std::string& text)
+{
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str(text + " ")});
+	code.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str("_name")}).op(k_get_member);
+	code.op(k_add2).op(k_trace);
 	return code.block();
 }
 
@@ -96,24 +108,47 @@ protected:
 	smart_ptr<swf::root> m_root;
 };
 
-TEST_F(Timeline, ChildrenRunAfterTheirParentAndLeaveWhenTheFirstFrameComesBack)
+TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTheWrap)
 {
+	// onClipEvent handlers of the placing tags; each traces its text and the clip it runs for.
+	const auto on = [](uint32_t flags, const std::string& text) {
+		fixtures::SwfClipEvent e;
+		e.flags = flags;
+		e.code = clip_event_trace(text);
+		return e;
+	};
+	const uint32_t k_load = 0x1, k_enter_frame = 0x2, k_unload = 0x4, k_construct = 0x40000;
 	SwfWriter inner(6, {}, 12.0, 1);
-	inner.tag(12, handler_then_trace("onUnload", "inner unload", "inner frame")).showFrame();
+	inner.tag(12, trace_block("inner frame")).showFrame();
+	// A handler that a frame script assigns is found the same way.
+	SwfWriter scripted(6, {}, 12.0, 1);
+	scripted.tag(12, handler_then_trace("onUnload", "scripted unload", "scripted frame")).showFrame();
 	SwfWriter kid(6, {}, 12.0, 3);
+	SwfPlace inner_place = place(3, 2, "inner");
+	inner_place.clipActions = SwfWriter::clipActions(6, {on(k_load, "load"), on(k_unload, "unload")});
 	kid.tag(12, trace_block("s0")).showFrame();
-	kid.placeObject2(place(3, 2, "inner")).tag(12, trace_block("s1")).showFrame();
+	kid.placeObject2(inner_place).placeObject2(place(4, 3, "scripted")).tag(12, trace_block("s1")).showFrame();
 	kid.tag(12, trace_block("s2")).showFrame();
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
-	movie.defineSprite(3, 1, inner).defineSprite(2, 3, kid);
-	movie.placeObject2(place(2, 1, "kid")).tag(12, trace_block("root")).showFrame().end();
+	SwfPlace kid_place = place(2, 1, "kid");
+	kid_place.clipActions = SwfWriter::clipActions(
+		6, {on(k_construct, "construct"), on(k_load | k_enter_frame, "load or enter"), on(k_unload, "unload")});
+	movie.defineSprite(3, 1, inner).defineSprite(4, 1, scripted).defineSprite(2, 3, kid);
+	movie.placeObject2(kid_place).tag(12, trace_block("root")).showFrame().end();
 
 	movie_test::log_capture capture;
 	swf::root* r = start(movie.fws());
 	for (int i = 0; i < 5; ++i)
 		r->advance(0.1f);
-	EXPECT_EQ((std::vector<std::string>{"root", "s0", "s1", "inner frame", "s2", "inner unload", "s0", "s1",
-				  "inner frame"}),
+	EXPECT_EQ((std::vector<std::string>{
+				  "construct kid",            // placed by the root's frame 0
+				  "root",                     // advance 1: the root's actions,
+				  "load or enter kid", "s0",  // then the kid's first advance
+				  "load or enter kid", "s1",  // 2: frame 1 places inner and scripted, which then advance
+				  "load inner", "inner frame", "scripted frame",
+				  "load or enter kid", "s2",  // 3
+				  "unload inner", "scripted unload", "load or enter kid", "s0", // 4: the wrap removes both
+				  "load or enter kid", "s1", "load inner", "inner frame", "scripted frame"}), // 5
 		traced());
 	swf::sprite_instance* kid_clip = static_cast<swf::sprite_instance*>(clip()->get_display_list().get_character_at_depth(1));
 	ASSERT_NE(kid_clip, nullptr);
