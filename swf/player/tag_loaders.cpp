@@ -69,6 +69,7 @@ const registration k_loaders[] = {
 	{12, do_action_loader},
 	{14, define_sound_loader},
 	{15, start_sound_loader},
+	{17, button_sound_loader},
 	{18, sound_stream_head_loader},
 	{19, sound_stream_block_loader},
 	{20, define_bits_lossless_2_loader},
