@@ -27,6 +27,11 @@ const uint8_t k_set_member = 0x4F;
 const uint8_t k_play = 0x06;
 const uint8_t k_get_member = 0x4E;
 const uint8_t k_add2 = 0x47;
+const uint8_t k_return = 0x3E;
+const uint8_t k_init_object = 0x43;
+const uint8_t k_set_variable = 0x1D;
+const uint8_t k_call_method = 0x52;
+const uint8_t k_pop = 0x17;
 
 std::vector<uint8_t> trace_block(const std::string& text)
 {
@@ -153,6 +158,31 @@ TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTh
 	swf::sprite_instance* kid_clip = static_cast<swf::sprite_instance*>(clip()->get_display_list().get_character_at_depth(1));
 	ASSERT_NE(kid_clip, nullptr);
 	EXPECT_EQ(kid_clip->get_current_frame(), 1);
+}
+
+TEST_F(Timeline, AGetterThatGrowsItsClipsStackIsReadIntoTheMovedStack)
+{
+	// The getter runs in the environment of the clip that defined it, the one reading o.p: its 300
+	// pushes move that stack's storage while the read's result slot is being filled.
+	Avm1Assembler getter;
+	std::vector<Avm1Assembler::Item> many;
+	for (int i = 0; i < 300; ++i)
+		many.push_back(Avm1Assembler::s32(i));
+	getter.push(many).push({Avm1Assembler::s32(5)}).op(k_return);
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str("o"), Avm1Assembler::s32(0)}).op(k_init_object).op(k_set_variable);
+	code.push({Avm1Assembler::null()}).defineFunction("", {}, getter);
+	code.push({Avm1Assembler::str("p"), Avm1Assembler::s32(3), Avm1Assembler::str("o")}).op(k_get_variable);
+	code.push({Avm1Assembler::str("addProperty")}).op(k_call_method).op(k_pop);
+	code.push({Avm1Assembler::str("o")}).op(k_get_variable).push({Avm1Assembler::str("p")}).op(k_get_member).op(k_trace);
+	SwfWriter holder(6, {}, 12.0, 1);
+	holder.tag(12, code.block()).showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(2, 1, holder).placeObject2(place(2, 1, "holder")).showFrame().end();
+
+	movie_test::log_capture capture;
+	start(movie.fws())->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"5"}), traced());
 }
 
 TEST_F(Timeline, GotoBackwardsUndoesPlacementsFrameByFrame)
