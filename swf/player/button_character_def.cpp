@@ -18,11 +18,6 @@ const int k_define_button_2 = 34;
 const int k_define_button_sound = 17;
 //! Bytes of one envelope point: position, left level, right level.
 const int k_envelope_point_bytes = 8;
-
-int64_t bytes_left(stream* in)
-{
-	return int64_t(in->get_tag_end_position()) - in->get_position();
-}
 //! DefineButton's one action block runs on release.
 const int k_release_condition = 8;
 } // namespace
@@ -91,8 +86,8 @@ bool button_character_def::sound_info::read(stream* in)
 		return true;
 	const int count = in->read_u8();
 	// The count is a byte of the file: only the points the tag really holds are read.
-	const int64_t room = bytes_left(in) / k_envelope_point_bytes;
-	const int points = count < room ? count : static_cast<int>(room > 0 ? room : 0);
+	const int64_t room = in->get_tag_bytes_left() / k_envelope_point_bytes;
+	const int points = count < room ? count : static_cast<int>(room);
 	m_envelopes.resize(points);
 	for (int i = 0; i < points; ++i)
 	{

@@ -21,12 +21,6 @@ const event_id::id_code k_flag_events[] = {
 const int k_flag_count = int(sizeof(k_flag_events) / sizeof(k_flag_events[0]));
 const uint32_t k_key_press_flag = 1u << 17;
 
-//! Bytes left in the open tag from the stream's position.
-int64_t bytes_left(stream* in)
-{
-	return int64_t(in->get_tag_end_position()) - in->get_position();
-}
-
 //! One handler per set flag bit, each a function over the whole of the record's code.
 void add_handlers(uint32_t flags, uint8_t key_code, const action_buffer& code, player* owner,
                   array<swf_event*>* handlers)
@@ -53,13 +47,13 @@ void swf_event::read_clip_actions(stream* in, int version, player* owner, array<
 		in->align();
 		// Flags past the tag read as zero, the end record; a tag cut inside a record header ends here too.
 		const uint32_t flags = short_flags ? uint32_t(in->read_u16()) : in->read_u32();
-		if (flags == 0 || bytes_left(in) < 4)
+		if (flags == 0 || in->get_tag_bytes_left() < 4)
 			return;
 		int64_t event_length = in->read_u32();
 		uint8_t key_code = 0;
 		if (flags & k_key_press_flag)
 		{
-			key_code = bytes_left(in) > 0 ? uint8_t(in->read_u8()) : 0;
+			key_code = in->get_tag_bytes_left() > 0 ? uint8_t(in->read_u8()) : 0;
 			--event_length;
 		}
 		action_buffer code;
