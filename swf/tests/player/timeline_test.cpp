@@ -1,5 +1,6 @@
-// Timeline playing: a movie's root clip and its sprites advanced by the root, in the order events, frame
-// actions and children run; gotos backwards and forwards; the goto batch limit; the root's frame timing.
+// Timeline playing: a movie's root clip and its sprites advanced by the root, in the order events (clip-event
+// handlers of the placing tags among them), frame actions and children run; a clip script whose getter grows
+// the clip's stack; gotos backwards and forwards; the goto batch limit; the root's frame timing.
 #include "avm/as_value.h"
 #include "display/sprite_instance.h"
 #include "fixtures/Avm1Assembler.h"
@@ -158,6 +159,28 @@ TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTh
 	swf::sprite_instance* kid_clip = static_cast<swf::sprite_instance*>(clip()->get_display_list().get_character_at_depth(1));
 	ASSERT_NE(kid_clip, nullptr);
 	EXPECT_EQ(kid_clip->get_current_frame(), 1);
+}
+
+TEST_F(Timeline, MouseEventsReachClipEventHandlersByTheirUnderscoredNames)
+{
+	// onClipEvent(rollOver) is stored as "onRoll_Over", the name the roll-over event looks up; a script's
+	// "onRollOver" is left to the menu layer, which calls it by that name itself.
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.tag(12, handler_then_trace("onRollOver", "script onRollOver", "frame")).showFrame();
+	fixtures::SwfClipEvent roll_over;
+	roll_over.flags = 0x2000;
+	roll_over.code = clip_event_trace("rollOver");
+	SwfPlace kid_place = place(2, 1, "kid");
+	kid_place.clipActions = SwfWriter::clipActions(6, {roll_over});
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(2, 1, kid).placeObject2(kid_place).showFrame().end();
+
+	movie_test::log_capture capture;
+	start(movie.fws())->advance(0.1f);
+	swf::character* kid_clip = clip()->get_display_list().get_character_at_depth(1);
+	ASSERT_NE(kid_clip, nullptr);
+	EXPECT_TRUE(kid_clip->on_event(swf::event_id(swf::event_id::ROLL_OVER)));
+	EXPECT_EQ((std::vector<std::string>{"frame", "rollOver kid"}), traced());
 }
 
 TEST_F(Timeline, AGetterThatGrowsItsClipsStackIsReadIntoTheMovedStack)
