@@ -14,10 +14,11 @@ namespace
 {
 //! The event of each flag bit of a clip-event record, bit 0 first.
 const event_id::id_code k_flag_events[] = {
-	event_id::LOAD,        event_id::ENTER_FRAME, event_id::UNLOAD,   event_id::MOUSE_MOVE, event_id::MOUSE_DOWN,
-	event_id::MOUSE_UP,    event_id::KEY_DOWN,    event_id::KEY_UP,   event_id::DATA,       event_id::INITIALIZE,
-	event_id::PRESS,       event_id::RELEASE,     event_id::RELEASE_OUTSIDE, event_id::ROLL_OVER, event_id::ROLL_OUT,
-	event_id::DRAG_OVER,   event_id::DRAG_OUT,    event_id::KEY_PRESS, event_id::CONSTRUCT};
+	event_id::LOAD,       event_id::ENTER_FRAME, event_id::UNLOAD,          event_id::MOUSE_MOVE,
+	event_id::MOUSE_DOWN, event_id::MOUSE_UP,    event_id::KEY_DOWN,        event_id::KEY_UP,
+	event_id::DATA,       event_id::INITIALIZE,  event_id::PRESS,           event_id::RELEASE,
+	event_id::RELEASE_OUTSIDE, event_id::ROLL_OVER, event_id::ROLL_OUT,     event_id::DRAG_OVER,
+	event_id::DRAG_OUT,   event_id::KEY_PRESS,   event_id::CONSTRUCT};
 const int k_flag_count = int(sizeof(k_flag_events) / sizeof(k_flag_events[0]));
 const uint32_t k_key_press_flag = 1u << 17;
 
@@ -45,10 +46,15 @@ void swf_event::read_clip_actions(stream* in, int version, player* owner, array<
 	for (;;)
 	{
 		in->align();
-		// Flags past the tag read as zero, the end record; a tag cut inside a record header ends here too.
+		// Flags past the tag read as zero, the end record.
 		const uint32_t flags = short_flags ? uint32_t(in->read_u16()) : in->read_u32();
-		if (flags == 0 || in->get_tag_bytes_left() < 4)
+		if (flags == 0)
 			return;
+		if (in->get_tag_bytes_left() < 4)
+		{
+			log_error("swf_event::read() -- event record cut by the end of the tag, flags = 0x%x\n", flags);
+			return;
+		}
 		int64_t event_length = in->read_u32();
 		uint8_t key_code = 0;
 		if (flags & k_key_press_flag)

@@ -242,14 +242,15 @@ TEST(Placement, ClipActionsMakeOneHandlerPerEventFlag)
 TEST(Placement, ClipActionsCutByTheTagEndMakeNoHandler)
 {
 	const std::vector<uint8_t> whole = SwfWriter::clipActions(6, {clip_event(0x20001)});
-	// Cut inside the flags, the length, the key byte and the code.
+	// Cut inside the flags, the length, the key byte and the code: each is reported.
 	for (size_t cut : {size_t(8), size_t(12), size_t(14), size_t(15), whole.size() - 6})
 	{
-		log_capture quiet;
+		log_capture log;
 		const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
 		swf::smart_ptr<swf::movie_def_impl> movie = movie_with_clip_actions(6, bytes);
 		ASSERT_EQ(movie->get_playlist(0)->size(), 2) << cut;
 		EXPECT_TRUE(handler_names(movie.get_ptr()).empty()) << cut;
+		EXPECT_FALSE(log.lines().empty()) << cut;
 	}
 }
 
