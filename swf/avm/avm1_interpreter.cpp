@@ -213,6 +213,12 @@ void avm1_interpreter::push(const as_value& value)
 	m_env->push(value);
 }
 
+void avm1_interpreter::set_top(int n, const as_value& value)
+{
+	const as_value read(value);
+	top(n) = read;
+}
+
 void avm1_interpreter::binary_result(const as_value& value)
 {
 	top(1) = value;

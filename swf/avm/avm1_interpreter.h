@@ -58,6 +58,9 @@ private:
 	void push(const as_value& value);
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(const as_value& value);
+	//! Stores a value in stack slot n. A bound property's getter runs first, into a copy, before the
+	//! slot is looked up: the getter's script may grow this stack and move its slots.
+	void set_top(int n, const as_value& value);
 
 	// ---- Shared rules.
 	as_value* register_slot(int n, const char* what);

@@ -320,7 +320,7 @@ void avm1_interpreter::action_stack_swap()
 
 void avm1_interpreter::action_get_variable()
 {
-	top(0) = m_env->get_variable(top(0).to_tu_string(), m_with);
+	set_top(0, m_env->get_variable(top(0).to_tu_string(), m_with));
 }
 
 void avm1_interpreter::action_set_variable()
@@ -417,7 +417,7 @@ void avm1_interpreter::action_get_member()
 				result = member;
 		}
 	}
-	top(1) = result;
+	set_top(1, result);
 	drop(1);
 }
 

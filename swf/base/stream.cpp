@@ -248,4 +248,10 @@ int stream::get_tag_end_position()
 {
 	return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
 }
+
+int64_t stream::get_tag_bytes_left()
+{
+	const int64_t left = int64_t(get_tag_end_position()) - get_position();
+	return left > 0 ? left : 0;
+}
 } // namespace swf

@@ -68,6 +68,8 @@ public:
 	void close_tag();
 	//! End of the innermost open tag (the largest position when none is open).
 	int get_tag_end_position();
+	//! Bytes from the position to the end of the innermost open tag (0 once past it).
+	int64_t get_tag_bytes_left();
 	//! Number of tags entered and not yet left.
 	int get_tag_depth() const { return m_tag_stack.size(); }
 

@@ -6,6 +6,7 @@
 #include "display/point.h"
 #include "player/button_character_def.h"
 #include "player/movie_definition_sub.h"
+#include "player/sound_handler.h"
 
 #include <cfloat>
 
@@ -28,17 +29,20 @@ struct mouse_transition
 {
 	event_id::id_code event;
 	int new_state;
+	int sound; // the transition sound played, -1 for none
 	int condition_bit;
 };
 
+typedef button_character_instance instance;
+typedef button_character_def def;
 const mouse_transition k_transitions[] = {
-	{event_id::PRESS, button_character_instance::DOWN, button_character_def::OVER_UP_TO_OVER_DOWN},
-	{event_id::RELEASE, button_character_instance::OVER, button_character_def::OVER_DOWN_TO_OVER_UP},
-	{event_id::RELEASE_OUTSIDE, button_character_instance::UP, button_character_def::OUT_DOWN_TO_IDLE},
-	{event_id::ROLL_OVER, button_character_instance::OVER, button_character_def::IDLE_TO_OVER_UP},
-	{event_id::ROLL_OUT, button_character_instance::UP, button_character_def::OVER_UP_TO_IDLE},
-	{event_id::DRAG_OVER, button_character_instance::DOWN, button_character_def::OUT_DOWN_TO_OVER_DOWN},
-	{event_id::DRAG_OUT, button_character_instance::OVER, button_character_def::OVER_DOWN_TO_OUT_DOWN},
+	{event_id::PRESS, instance::DOWN, def::SOUND_PRESS, def::OVER_UP_TO_OVER_DOWN},
+	{event_id::RELEASE, instance::OVER, def::SOUND_RELEASE, def::OVER_DOWN_TO_OVER_UP},
+	{event_id::RELEASE_OUTSIDE, instance::UP, -1, def::OUT_DOWN_TO_IDLE},
+	{event_id::ROLL_OVER, instance::OVER, def::SOUND_ROLL_OVER, def::IDLE_TO_OVER_UP},
+	{event_id::ROLL_OUT, instance::UP, def::SOUND_ROLL_OUT, def::OVER_UP_TO_IDLE},
+	{event_id::DRAG_OVER, instance::DOWN, -1, def::OUT_DOWN_TO_OVER_DOWN},
+	{event_id::DRAG_OUT, instance::OVER, -1, def::OVER_DOWN_TO_OUT_DOWN},
 };
 } // namespace
 
@@ -78,6 +82,21 @@ bool button_character_instance::is_active(const button_record& r) const
 	}
 }
 
+void button_character_instance::play_transition_sound(int sound)
+{
+	sound_handler* handler = get_sound_handler();
+	if (sound < 0 || m_def->m_sound.empty() || handler == nullptr)
+		return;
+	const button_sound_entry& entry = m_def->m_sound[sound];
+	// A sound id that the movie defines no sample for has nothing to play.
+	if (entry.m_sound_id == 0 || entry.m_sample == nullptr)
+		return;
+	if (entry.m_sound_style.m_stop_playback)
+		handler->sound_stop(entry.m_sample->m_sound_id);
+	else
+		handler->sound_play(entry.m_sample->m_sound_id, entry.m_sound_style.m_loop_count);
+}
+
 bool button_character_instance::run_actions_matching(int condition_bit, int key_code)
 {
 	character* parent = get_parent();
@@ -108,6 +127,7 @@ bool button_character_instance::on_event(const event_id& id)
 		if (t.event != id.m_id)
 			continue;
 		m_mouse_state = t.new_state;
+		play_transition_sound(t.sound);
 		return run_actions_matching(t.condition_bit, 0);
 	}
 	return false;

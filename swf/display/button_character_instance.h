@@ -25,7 +25,8 @@ public:
 	button_character_instance(button_character_def* def, character* parent, int id);
 	~button_character_instance() override;
 
-	//! Sets the state and hands the matching condition actions to the parent; false when none ran.
+	//! Sets the state, plays the transition's sound and hands the matching condition actions to the parent;
+	//! false when none ran.
 	bool on_event(const event_id& id) override;
 	void advance(float delta_seconds) override;
 	character* get_topmost_mouse_entity(float x, float y) override;
@@ -43,6 +44,8 @@ public:
 
 private:
 	bool is_active(const button_record& r) const;
+	//! Plays, or with its stop flag stops, the definition's transition sound of that index (-1: none).
+	void play_transition_sound(int sound);
 	bool run_actions_matching(int condition_bit, int key_code);
 
 	smart_ptr<button_character_def> m_def;

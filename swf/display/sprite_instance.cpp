@@ -17,6 +17,7 @@
 #include "player/root.h"
 #include "player/standard_member.h"
 #include "player/standard_method_map.h"
+#include "player/swf_event.h"
 
 namespace swf
 {
@@ -426,7 +427,7 @@ void sprite_instance::release_refs_to(const hash<as_object*, int>& doomed)
 }
 
 character* sprite_instance::add_display_object(unsigned short id, const rt_string& name,
-	const array<swf_event*>& /*clip_events*/, int depth, bool replace, const cxform* cx, const matrix* mat,
+	const array<swf_event*>& clip_events, int depth, bool replace, const cxform* cx, const matrix* mat,
 	const effect* eff, float ratio, unsigned short clip_depth)
 {
 	character_def* def = m_def == nullptr ? nullptr : m_def->get_character_def(id);
@@ -447,6 +448,9 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 	if (ch == nullptr)
 		return nullptr;
 	ch->set_name(name);
+	// Handlers from the placing tag become ordinary members, found like handlers a script assigns.
+	for (int i = 0; i < clip_events.size(); ++i)
+		ch->set_member(clip_events[i]->m_event.get_function_name(), clip_events[i]->m_method);
 	m_display_list.add_display_object(ch, depth, replace, cx, mat, eff, ratio, clip_depth);
 	ch->on_event(event_id(event_id::CONSTRUCT));
 	return ch.get_ptr();

@@ -1,11 +1,14 @@
-// A button definition from DefineButton and DefineButton2: its records per state and its condition actions.
+// A button definition from DefineButton and DefineButton2: its records per state and its condition actions,
+// and the transition sounds of DefineButtonSound.
 #ifndef SWF_PLAYER_BUTTON_CHARACTER_DEF_H
 #define SWF_PLAYER_BUTTON_CHARACTER_DEF_H
 
 #include "base/array.h"
+#include "base/smart_ptr.h"
 #include "display/cxform.h"
 #include "display/matrix.h"
 #include "player/character_def.h"
+#include "player/sound_sample.h"
 
 #include <cstdint>
 
@@ -44,9 +47,47 @@ struct button_action
 	action_buffer* m_actions = nullptr; // owned
 };
 
+struct button_sound_entry;
+
 class button_character_def : public character_def
 {
 public:
+	//! SOUNDINFO of a transition sound.
+	struct sound_info
+	{
+		//! One envelope point: position in samples at 44.1 kHz, left and right levels.
+		struct envelope
+		{
+			uint32_t m_sample_pos44 = 0;
+			uint16_t m_level0 = 0;
+			uint16_t m_level1 = 0;
+		};
+
+		//! Reads the record; false when the tag ends inside it (the envelope points that fit are kept).
+		bool read(stream* in);
+
+		bool m_no_multiple = false;
+		bool m_stop_playback = false;
+		bool m_has_envelope = false;
+		bool m_has_loops = false;
+		bool m_has_out_point = false;
+		bool m_has_in_point = false;
+		uint32_t m_in_point = 0;
+		uint32_t m_out_point = 0;
+		uint16_t m_loop_count = 0;
+		array<envelope> m_envelopes;
+	};
+
+	//! The transition sounds, in the order of m_sound.
+	enum sound_transition
+	{
+		SOUND_ROLL_OUT = 0,
+		SOUND_ROLL_OVER = 1,
+		SOUND_PRESS = 2,
+		SOUND_RELEASE = 3,
+		SOUND_COUNT = 4
+	};
+
 	//! Condition bits of the mouse transitions.
 	enum condition
 	{
@@ -63,20 +104,34 @@ public:
 	~button_character_def() override;
 
 	//! Tag 7 or 34, after the id; a bad action offset or size ends the reading of actions with a log line.
-	void read(stream* in, int tag_type);
+	//! Tag 17, after the id: the four transition sounds, their samples found in the movie.
+	void read(stream* in, int tag_type, movie_definition_sub* movie);
 	character* create_character_instance(character* parent, int id) override;
 
 	bool m_menu = false;
 	array<button_record> m_button_records;
 	array<button_action> m_button_actions;
+	//! Empty, or the SOUND_COUNT transition sounds.
+	array<button_sound_entry> m_sound;
 
 private:
+	void read_sounds(stream* in, movie_definition_sub* movie);
 	void read_condition_actions(stream* in);
 	void add_action(int conditions, stream* in);
 };
 
+//! One transition sound: the sample played (or stopped) and how.
+struct button_sound_entry
+{
+	uint16_t m_sound_id = 0; // 0: none
+	smart_ptr<sound_sample> m_sample; // null when the movie has no sample of that id
+	button_character_def::sound_info m_sound_style;
+};
+
 //! Tags 7 and 34.
 void define_button_loader(stream* in, int tag, movie_definition_sub* movie);
+//! Tag 17: the sounds of an earlier button; an id that names no button is logged and skipped.
+void button_sound_loader(stream* in, int tag, movie_definition_sub* movie);
 } // namespace swf
 
 #endif

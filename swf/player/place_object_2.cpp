@@ -10,6 +10,7 @@
 #include "display/effect.h"
 #include "display/matrix.h"
 #include "player/movie_definition_sub.h"
+#include "player/swf_event.h"
 
 #include <new>
 
@@ -23,6 +24,7 @@ struct place_object_2::record
 	bool has_name = false;
 	bool has_effect = false;
 	matrix m_matrix;
+	array<swf_event*> handlers; // handed to the tag, which owns them
 	cxform m_cxform;
 	rt_string m_name;
 	effect m_effect;
@@ -51,62 +53,6 @@ uint8_t reserve(bool present, size_t* size)
 	const size_t offset = aligned(*size);
 	*size = offset + sizeof(T);
 	return static_cast<uint8_t>(offset);
-}
-
-const int k_event_flag_bits = 19;
-
-//! Steps over one handler's actions: codes up to and including the end action (0); codes from 0x80 carry
-//! a 16-bit length. Returns the bytes read.
-int skip_action_code(stream* in)
-{
-	const int start = in->get_position();
-	const int end = in->get_tag_end_position();
-	while (in->get_position() < end)
-	{
-		const int code = in->read_u8();
-		if (code == 0)
-			break;
-		if (code >= 0x80)
-		{
-			// A length past the tag's end stops here: seeking out and back would restart a compressed
-			// body's inflation from its start.
-			const int length = in->read_u16();
-			if (length > end - in->get_position())
-				break;
-			in->set_position(in->get_position() + length);
-		}
-	}
-	return in->get_position() - start;
-}
-
-//! Clip actions: the handlers' event flags and code are read so that malformed records are reported; no
-//! handler is made, because the script functions they would become are not part of the loader.
-void read_clip_actions(stream* in, int version)
-{
-	const bool short_flags = version <= 5;
-	in->read_u16();
-	short_flags ? in->read_u16() : in->read_u32();
-	while (in->get_position() < in->get_tag_end_position())
-	{
-		in->align();
-		const uint32_t flags = short_flags ? uint32_t(in->read_u16()) : in->read_u32();
-		if (flags == 0)
-			break;
-		int event_length = static_cast<int>(in->read_u32());
-		if (flags & 0x20000)
-		{
-			in->read_u8();
-			--event_length;
-		}
-		const int read = skip_action_code(in);
-		if (read != event_length)
-		{
-			log_error("swf_event::read(), event_length = %d, but read %d\n", event_length, read);
-			break;
-		}
-		if (flags >> k_event_flag_bits)
-			log_error("swf_event::read() -- unknown event type received, flags = 0x%x\n", flags);
-	}
 }
 
 void read_place_object(stream* in, place_object_2::record& r);
@@ -165,12 +111,24 @@ const effect* place_object_2::get_effect() const
 	return component<effect>(m_effect_offset);
 }
 
+const array<swf_event*>* place_object_2::get_handlers() const
+{
+	return component<array<swf_event*>>(m_handlers_offset);
+}
+
 place_object_2::~place_object_2()
 {
 	if (m_name_offset != 0)
 		component<rt_string>(m_name_offset)->~rt_string();
 	if (m_effect_offset != 0)
 		component<effect>(m_effect_offset)->~effect();
+	if (m_handlers_offset != 0)
+	{
+		array<swf_event*>* handlers = component<array<swf_event*>>(m_handlers_offset);
+		for (int i = 0; i < handlers->size(); ++i)
+			delete (*handlers)[i];
+		handlers->~array();
+	}
 }
 
 namespace
@@ -186,7 +144,7 @@ void read_place_object(stream* in, place_object_2::record& r)
 		r.m_cxform.read_rgb(in);
 }
 
-void read_place_object_2(stream* in, int tag, int version, place_object_2::record& r)
+void read_place_object_2(stream* in, int tag, int version, player* owner, place_object_2::record& r)
 {
 	in->align();
 	const bool has_actions = in->read_bool();
@@ -224,7 +182,7 @@ void read_place_object_2(stream* in, int tag, int version, place_object_2::recor
 		r.m_effect.m_blend_mode = in->read_u8();
 	r.has_effect = has_filters || has_blend_mode;
 	if (has_actions)
-		read_clip_actions(in, version);
+		swf_event::read_clip_actions(in, version, owner, &r.handlers);
 	if (has_character && move)
 		r.place_type = place_object_2::REPLACE;
 	else if (move)
@@ -234,22 +192,24 @@ void read_place_object_2(stream* in, int tag, int version, place_object_2::recor
 }
 } // namespace
 
-place_object_2* place_object_2::read(player*, stream* in, int tag, int version, movie_definition_sub* movie)
+place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
 {
 	record r;
 	r.tag_type = tag;
 	if (tag == 4)
 		read_place_object(in, r);
 	else
-		read_place_object_2(in, tag, version, r);
+		read_place_object_2(in, tag, version, owner, r);
 
 	size_t size = sizeof(place_object_2);
 	const uint8_t matrix_offset = reserve<matrix>(r.has_matrix, &size);
 	const uint8_t cxform_offset = reserve<cxform>(r.has_cxform, &size);
 	const uint8_t name_offset = reserve<rt_string>(r.has_name, &size);
 	const uint8_t effect_offset = reserve<effect>(r.has_effect, &size);
+	const uint8_t handlers_offset = reserve<array<swf_event*>>(!r.handlers.empty(), &size);
+	// The last component starts after all the others, each rounded up to the alignment.
 	static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
-	                      4 * alignof(std::max_align_t) < 256,
+	                      5 * alignof(std::max_align_t) < 256,
 	              "component offsets are bytes");
 
 	place_object_2* tag_object = new (block_size{size}) place_object_2(r);
@@ -257,6 +217,7 @@ place_object_2* place_object_2::read(player*, stream* in, int tag, int version, 
 	tag_object->m_cxform_offset = cxform_offset;
 	tag_object->m_name_offset = name_offset;
 	tag_object->m_effect_offset = effect_offset;
+	tag_object->m_handlers_offset = handlers_offset;
 	if (r.has_matrix)
 		new (tag_object->component<matrix>(matrix_offset)) matrix(r.m_matrix);
 	if (r.has_cxform)
@@ -265,6 +226,8 @@ place_object_2* place_object_2::read(player*, stream* in, int tag, int version, 
 		new (tag_object->component<rt_string>(name_offset)) rt_string(r.m_name);
 	if (r.has_effect)
 		new (tag_object->component<effect>(effect_offset)) effect(r.m_effect);
+	if (!r.handlers.empty())
+		new (tag_object->component<array<swf_event*>>(handlers_offset)) array<swf_event*>(r.handlers);
 	movie->swap_cached_transforms(r.depth, tag_object->get_cxform(), tag_object->get_matrix(),
 	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
 	return tag_object;
@@ -281,7 +244,8 @@ void place_object_2::execute(character* target)
 	switch (m_place_type)
 	{
 	case PLACE:
-		target->add_display_object(m_character_id, m_name_offset ? *get_name() : rt_string(), no_handlers, m_depth,
+		target->add_display_object(m_character_id, m_name_offset ? *get_name() : rt_string(),
+		                           m_handlers_offset ? *get_handlers() : no_handlers, m_depth,
 		                           m_tag_type != 4, get_cxform(), get_matrix(), get_effect(), get_ratio(), m_clip_depth);
 		break;
 	case MOVE:

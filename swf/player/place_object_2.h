@@ -1,8 +1,10 @@
 // PlaceObject, PlaceObject2 and PlaceObject3: add, move or replace an object at a depth. One allocation
-// holds the fixed part and only the components (matrix, colour transform, name, effect) the record carries.
+// holds the fixed part and only the components (matrix, colour transform, name, effect, clip-event
+// handlers) the record carries.
 #ifndef SWF_PLAYER_PLACE_OBJECT_2_H
 #define SWF_PLAYER_PLACE_OBJECT_2_H
 
+#include "base/array.h"
 #include "player/execute_tag.h"
 
 #include <cstddef>
@@ -17,6 +19,7 @@ class player;
 class rt_string;
 class stream;
 struct effect;
+struct swf_event;
 
 class place_object_2 : public execute_tag
 {
@@ -45,6 +48,8 @@ public:
 	const cxform* get_cxform() const;
 	const rt_string* get_name() const;
 	const effect* get_effect() const;
+	//! The clip-event handlers, owned by the tag.
+	const array<swf_event*>* get_handlers() const;
 	int get_place_type() const { return m_place_type; }
 	int get_character_id() const { return m_character_id; }
 	const matrix* get_previous_matrix() const { return m_previous_matrix; }
@@ -71,6 +76,7 @@ private:
 	uint8_t m_cxform_offset = 0;
 	uint8_t m_matrix_offset = 0;
 	uint8_t m_effect_offset = 0;
+	uint8_t m_handlers_offset = 0;
 	uint8_t m_place_type = PLACE;
 	uint16_t m_ratio = 0;
 	uint16_t m_depth = 0;

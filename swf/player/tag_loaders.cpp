@@ -44,8 +44,7 @@ const bool s_verbose_debug = true;
 //! cannot hold is a lie and is cut to what can be there.
 int bounded_count(stream* in, uint32_t count, int min_record_bytes)
 {
-	const int64_t left = int64_t(in->get_tag_end_position()) - in->get_position();
-	const int64_t room = left > 0 ? left / min_record_bytes : 0;
+	const int64_t room = in->get_tag_bytes_left() / min_record_bytes;
 	return static_cast<int>(int64_t(count) < room ? int64_t(count) : room);
 }
 
@@ -69,6 +68,7 @@ const registration k_loaders[] = {
 	{12, do_action_loader},
 	{14, define_sound_loader},
 	{15, start_sound_loader},
+	{17, button_sound_loader},
 	{18, sound_stream_head_loader},
 	{19, sound_stream_block_loader},
 	{20, define_bits_lossless_2_loader},

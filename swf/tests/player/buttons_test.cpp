@@ -1,11 +1,13 @@
 // Buttons: DefineButton and DefineButton2 read from a movie, their state machine, and the condition
-// actions that mouse transitions and key presses run; hostile action offsets and sizes.
+// actions that mouse transitions and key presses run; hostile action offsets and sizes; the transition
+// sounds of DefineButtonSound.
 #include "avm/event_id.h"
 #include "display/button_character_instance.h"
 #include "display/sprite_instance.h"
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/SwfWriter.h"
 #include "movie_test_support.h"
+#include "player/button_character_def.h"
 #include "player/root.h"
 #include "player/standard_method_map.h"
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 using fixtures::Avm1Assembler;
+using fixtures::SwfButtonSound;
+using fixtures::SwfSoundInfo;
 using fixtures::SwfPlace;
 using fixtures::SwfWriter;
 using swf::event_id;
@@ -81,10 +85,16 @@ protected:
 	swf::button_character_instance* place(uint16_t tag, const std::vector<uint8_t>& body)
 	{
 		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		return place(movie.tag(tag, body));
+	}
+
+	//! Places character 5 of the movie's tags so far and plays the first frame.
+	swf::button_character_instance* place(SwfWriter& movie)
+	{
 		SwfPlace p;
 		p.characterId = 5;
 		p.depth = 1;
-		movie.tag(tag, body).placeObject2(p).showFrame().end();
+		movie.placeObject2(p).showFrame().end();
 		m_def = movie_test::load_movie(movie.fws(), m_player.get_ptr());
 		m_root = m_def->create_instance();
 		m_root->advance(0.1f);
@@ -98,6 +108,11 @@ protected:
 		for (const std::string& line : movie_test::log_capture::lines())
 			n += line == "fired\n";
 		return n;
+	}
+
+	swf::button_character_def* button_definition() const
+	{
+		return static_cast<swf::button_character_def*>(m_def->get_character_def(5));
 	}
 
 	smart_ptr<swf::player> m_player = new swf::player();
@@ -183,5 +198,121 @@ TEST_F(Buttons, HostileActionOffsetsAndSizesAreRefusedWithALogLine)
 	EXPECT_TRUE(capture.contains("condition action size 2 lies outside the tag"));
 	looping->on_event(event_id(event_id::RELEASE));
 	EXPECT_EQ(fired(), 1) << "the action read before the bad size stays";
+}
+//! Two sounds (ids 4 and 6) and button 5; sound_create numbers them 41 and 42.
+SwfWriter movie_with_sounds()
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSound(4, 3, 1, false, false, 4, {1, 2, 3, 4}).defineSound(6, 3, 1, false, false, 2, {5, 6});
+	movie.tag(34, define_button_2(0x0008, "fired"));
+	return movie;
+}
+
+SwfButtonSound sound(uint16_t id, bool stop, int loops)
+{
+	SwfButtonSound entry;
+	entry.soundId = id;
+	entry.info.stop = stop;
+	entry.info.loops = loops;
+	return entry;
+}
+
+TEST_F(Buttons, TransitionSoundsPlayOrStopOnRollOutRollOverPressAndRelease)
+{
+	movie_test::recording_sound_handler sounds;
+	SwfWriter movie = movie_with_sounds();
+	// Roll out plays 4 twice over, roll over stops 6, press has none, release plays 4 (no loop count: 0).
+	movie.defineButtonSound(5, {sound(4, false, 2), sound(6, true, -1), sound(0, false, -1), sound(4, false, -1)});
+	swf::button_character_instance* button = place(movie);
+	ASSERT_NE(button, nullptr);
+	movie_test::log_capture capture;
+	struct
+	{
+		event_id::id_code e;
+		std::vector<std::string> calls_after;
+	} const steps[] = {
+		{event_id::ROLL_OVER, {"stop 42"}},
+		{event_id::PRESS, {"stop 42"}},
+		{event_id::RELEASE, {"stop 42", "play 41 0"}},
+		{event_id::PRESS, {"stop 42", "play 41 0"}},
+		{event_id::DRAG_OUT, {"stop 42", "play 41 0"}},
+		{event_id::DRAG_OVER, {"stop 42", "play 41 0"}},
+		{event_id::RELEASE_OUTSIDE, {"stop 42", "play 41 0"}},
+		{event_id::ROLL_OUT, {"stop 42", "play 41 0", "play 41 2"}},
+	};
+	for (const auto& step : steps)
+	{
+		button->on_event(event_id(step.e));
+		EXPECT_EQ(sounds.calls, step.calls_after) << int(step.e);
+	}
+	EXPECT_EQ(fired(), 1) << "the release action still runs";
+}
+
+TEST_F(Buttons, SoundsOfUndefinedSamplesOrWithoutABackEndPlayNothing)
+{
+	SwfWriter movie = movie_with_sounds();
+	movie.defineButtonSound(5, {sound(4, false, 1), sound(9, false, 1), sound(4, false, 1), sound(4, false, 1)});
+	{
+		movie_test::recording_sound_handler sounds;
+		swf::button_character_instance* button = place(movie);
+		ASSERT_NE(button, nullptr);
+		button->on_event(event_id(event_id::ROLL_OVER)); // sound 9 is not in the movie
+		EXPECT_TRUE(sounds.calls.empty());
+	}
+	// Removed back end: the definition's sample ids stay, nothing is asked of anyone.
+	swf::button_character_instance* button = place(movie);
+	ASSERT_NE(button, nullptr);
+	button->on_event(event_id(event_id::ROLL_OUT));
+	EXPECT_EQ(button->get_button_state(), 0);
+}
+
+TEST_F(Buttons, ButtonSoundRecordsAreReadWhole)
+{
+	movie_test::recording_sound_handler sounds;
+	SwfWriter movie = movie_with_sounds();
+	SwfButtonSound full = sound(6, false, 3);
+	full.info.noMultiple = true;
+	full.info.inPoint = 100;
+	full.info.outPoint = 900;
+	full.info.envelope = {{10, 1, 2}, {20, 3, 4}};
+	movie.defineButtonSound(5, {full, sound(0, false, -1), sound(4, true, -1), sound(0, false, -1)});
+	ASSERT_NE(place(movie), nullptr);
+	const swf::button_character_def* def = button_definition();
+	ASSERT_EQ(def->m_sound.size(), 4);
+	const swf::button_character_def::sound_info& info = def->m_sound[0].m_sound_style;
+	EXPECT_EQ(def->m_sound[0].m_sound_id, 6);
+	EXPECT_TRUE(info.m_no_multiple && info.m_has_in_point && info.m_has_out_point && info.m_has_loops);
+	EXPECT_EQ(info.m_in_point, 100u);
+	EXPECT_EQ(info.m_out_point, 900u);
+	EXPECT_EQ(info.m_loop_count, 3);
+	ASSERT_EQ(info.m_envelopes.size(), 2);
+	EXPECT_EQ(info.m_envelopes[1].m_sample_pos44, 20u);
+	EXPECT_EQ(info.m_envelopes[1].m_level0, 3);
+	EXPECT_EQ(info.m_envelopes[1].m_level1, 4);
+	EXPECT_EQ(def->m_sound[1].m_sound_id, 0);
+	EXPECT_TRUE(def->m_sound[2].m_sound_style.m_stop_playback);
+}
+
+TEST_F(Buttons, HostileButtonSoundTagsAreRefusedWithALogLine)
+{
+	movie_test::recording_sound_handler sounds;
+	movie_test::log_capture capture;
+	SwfWriter movie = movie_with_sounds();
+	// An envelope claiming 255 points in a tag that holds one: the one is read, nothing past the tag.
+	SwfButtonSound liar = sound(4, false, 1);
+	liar.info.envelope = {{7, 8, 9}};
+	liar.info.envelopeCount = 255;
+	movie.defineButtonSound(5, {liar});
+	movie.defineButtonSound(4, {sound(4, false, 1)}); // a sound, not a button
+	movie.defineButtonSound(77, {sound(4, false, 1)}); // nothing at all
+	ASSERT_NE(place(movie), nullptr) << "the tags after them are read";
+	EXPECT_TRUE(capture.contains("the envelope of sound 0 runs past the end of the tag"));
+	EXPECT_TRUE(capture.contains("character 4 is not a button"));
+	EXPECT_TRUE(capture.contains("character 77 is not a button"));
+	const swf::button_character_def* def = button_definition();
+	ASSERT_EQ(def->m_sound.size(), 4);
+	ASSERT_EQ(def->m_sound[0].m_sound_style.m_envelopes.size(), 1);
+	EXPECT_EQ(def->m_sound[0].m_sound_style.m_envelopes[0].m_sample_pos44, 7u);
+	EXPECT_EQ(def->m_sound[1].m_sound_id, 0);
 }
 } // namespace

@@ -10,8 +10,11 @@
 #include "player/execute_tag.h"
 #include "player/movie_def_impl.h"
 #include "player/player.h"
+#include "player/sound_handler.h"
+#include "player/swf_event.h"
 #include "player/tag_loaders.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +88,48 @@ struct memory_files
 	~memory_files() { swf::register_file_opener_callback(nullptr); }
 };
 
+//! A sound back end, installed while it lives, that keeps the sounds made and writes each call as a line.
+class recording_sound_handler : public swf::sound_handler
+{
+public:
+	struct created
+	{
+		std::vector<uint8_t> data;
+		int sample_count, format, rate;
+		bool stereo;
+	};
+
+	recording_sound_handler() { swf::set_sound_handler(this); }
+	~recording_sound_handler() override { swf::set_sound_handler(nullptr); }
+
+	int sound_create(const void* data, int bytes, int sample_count, int format, int rate, bool stereo) override
+	{
+		const uint8_t* first = static_cast<const uint8_t*>(data);
+		sounds.push_back({data ? std::vector<uint8_t>(first, first + bytes) : std::vector<uint8_t>(), sample_count, format,
+		                  rate, stereo});
+		return int(sounds.size()) + 40;
+	}
+	void sound_append(int id, const void* data, int bytes) override
+	{
+		calls.push_back("append " + std::to_string(id) + " " + std::to_string(bytes));
+		(void)data;
+	}
+	void sound_play(int id, int loops) override { calls.push_back("play " + std::to_string(id) + " " + std::to_string(loops)); }
+	void sound_stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
+	void sound_release(int id) override { calls.push_back("release " + std::to_string(id)); }
+	bool sound_ready() override { return true; }
+
+	std::vector<int16_t> samples(int index) const
+	{
+		std::vector<int16_t> out(sounds[index].data.size() / 2);
+		std::memcpy(out.data(), sounds[index].data.data(), out.size() * 2);
+		return out;
+	}
+
+	std::vector<created> sounds;
+	std::vector<std::string> calls;
+};
+
 //! A timeline that writes each display-list call as a line, and finds earlier add or replace tags in the
 //! frames of a definition as a clip does.
 class recording_character : public swf::character
@@ -104,13 +149,14 @@ public:
 			        : (*tags)[i]->execute(this);
 	}
 
-	swf::character* add_display_object(unsigned short id, const swf::rt_string& name, const swf::array<swf::swf_event*>&,
-	                                   int depth, bool replace, const swf::cxform*, const swf::matrix* m,
-	                                   const swf::effect*, float ratio, unsigned short clip_depth) override
+	swf::character* add_display_object(unsigned short id, const swf::rt_string& name,
+	                                   const swf::array<swf::swf_event*>& clip_events, int depth, bool replace,
+	                                   const swf::cxform*, const swf::matrix* m, const swf::effect*, float ratio,
+	                                   unsigned short clip_depth) override
 	{
 		record("add id=" + std::to_string(id) + " name=" + name.c_str() + " depth=" + std::to_string(depth) +
 		       " replace=" + std::to_string(replace) + matrix_text(m) + " ratio=" + std::to_string(ratio) +
-		       " clip=" + std::to_string(clip_depth));
+		       " clip=" + std::to_string(clip_depth) + events_text(clip_events));
 		return nullptr;
 	}
 	void move_display_object(int depth, const swf::cxform* cx, const swf::matrix* m, const swf::effect* e, float ratio,
@@ -156,6 +202,14 @@ private:
 		if (m == nullptr)
 			return " nomatrix";
 		return " tx=" + std::to_string(int(m->m_[0][2])) + " ty=" + std::to_string(int(m->m_[1][2]));
+	}
+	//! " events=" and the handler names, nothing when there are none.
+	static std::string events_text(const swf::array<swf::swf_event*>& clip_events)
+	{
+		std::string text;
+		for (int i = 0; i < clip_events.size(); ++i)
+			text += (i == 0 ? " events=" : ",") + std::string(clip_events[i]->m_event.get_function_name().c_str());
+		return text;
 	}
 	void record(const std::string& call) { m_calls.push_back(call); }
 

@@ -2,7 +2,9 @@
 #include "movie_test_support.h"
 
 #include "display/effect.h"
+#include "avm/as_s_function.h"
 #include "player/place_object_2.h"
+#include "player/swf_event.h"
 
 #include "fixtures/ByteWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -163,36 +165,123 @@ TEST(Placement, BackgroundColourTakesTheTargetsAlpha)
 	EXPECT_EQ(timeline.m_calls, (std::vector<std::string>{"background 1,2,3,128"}));
 }
 
-TEST(Placement, ClipActionsAreCheckedAgainstTheirLengths)
+namespace
 {
-	// Version 6: uint16 reserved, uint32 all-events; per record uint32 flags, uint32 length, [key], code.
-	auto clip_actions = [](uint32_t flags, uint32_t length, std::vector<uint8_t> code) {
-		fixtures::ByteWriter out;
-		out.u16le(0).u32le(flags).u32le(flags).u32le(length);
-		if (flags & 0x20000)
-			out.u8(65);
-		out.bytes(code).u32le(0);
-		return out.take();
-	};
-	const std::vector<uint8_t> code = {0x96, 0x02, 0x00, 0x08, 0x00, 0x00}; // push, end
+//! push "x"; trace; end
+const std::vector<uint8_t> k_handler_code = {0x96, 0x03, 0x00, 0x00, 'x', 0x00, 0x26, 0x00};
+
+fixtures::SwfClipEvent clip_event(uint32_t flags, int64_t claimed_length = -1)
+{
+	fixtures::SwfClipEvent e;
+	e.flags = flags;
+	e.keyCode = 65;
+	e.code = k_handler_code;
+	e.claimedLength = claimed_length;
+	return e;
+}
+
+//! The handlers of a movie's first place tag as "name" or "name:key", in order.
+std::vector<std::string> handler_names(swf::movie_def_impl* movie)
+{
+	std::vector<std::string> names;
+	const swf::place_object_2* place = static_cast<swf::place_object_2*>((*movie->get_playlist(0))[0]);
+	for (int i = 0; place->get_handlers() != nullptr && i < place->get_handlers()->size(); ++i)
+	{
+		const swf::swf_event* e = (*place->get_handlers())[i];
+		names.push_back(std::string(e->m_event.get_function_name().c_str()) +
+		                (e->m_event.m_key_code ? ":" + std::to_string(e->m_event.m_key_code) : ""));
+	}
+	return names;
+}
+
+swf::smart_ptr<swf::movie_def_impl> movie_with_clip_actions(uint8_t version, const std::vector<uint8_t>& clip_actions)
+{
+	SwfPlace p = add_at(1, 2, 0);
+	p.clipActions = clip_actions;
+	// A second place tag shows that the stream is back at the right place after the clip actions.
+	return load_movie(SwfWriter(version, {0, 2000, 0, 2000}, 12.0, 1).placeObject2(p).placeObject2(add_at(2, 3, 0)).end().fws());
+}
+} // namespace
+
+TEST(Placement, ClipActionsMakeOneHandlerPerEventFlag)
+{
+	using Events = std::vector<fixtures::SwfClipEvent>;
 	struct actions_case
 	{
-		uint32_t flags;
-		uint32_t length;
+		uint8_t version;
+		Events events;
+		std::vector<std::string> handlers;
 		const char* log_part; // null: nothing logged
 	};
-	for (const actions_case& c : {actions_case{0x20001, 7, nullptr}, actions_case{0x1, 7, "event_length = 7, but read 6"},
-	                              actions_case{0x80001, 6, "unknown event type received, flags = 0x80001"}})
+	const actions_case cases[] = {
+		{6, {clip_event(0x20001)}, {"onLoad", "onKeyPress:65"}, nullptr},
+		{5, {clip_event(0x0005), clip_event(0x0002)}, {"onLoad", "onUnload", "onEnterFrame"}, nullptr},
+		{6, {clip_event(0x7F000)}, {"onRelease_Outside", "onRoll_Over", "onRoll_Out", "onDrag_Over", "onDrag_Out",
+		                            "onKeyPress:65", "onConstruct"}, nullptr},
+		// A record whose length disagrees with its code ends the reading; earlier records keep their handlers.
+		{6, {clip_event(0x1), clip_event(0x4, 9), clip_event(0x2)}, {"onLoad"}, "event_length = 9, but read 8"},
+		{6, {clip_event(0x1, 7)}, {}, "event_length = 7, but read 8"},
+		// Flags above the known ones are reported; the known ones still make handlers.
+		{6, {clip_event(0x80001)}, {"onLoad"}, "unknown event type received, flags = 0x80001"},
+		// A hostile length with a key press: no arithmetic overflow, the record is refused.
+		{6, {clip_event(0x20000, 0x80000000)}, {}, "event_length = 2147483647, but read 8"},
+	};
+	for (const actions_case& c : cases)
 	{
-		SwfPlace p = add_at(1, 2, 0);
-		p.clipActions = clip_actions(c.flags, c.length, code);
 		log_capture log;
-		swf::smart_ptr<swf::movie_def_impl> movie =
-			load_movie(SwfWriter(6, {0, 2000, 0, 2000}, 12.0, 1).placeObject2(p).end().fws());
-		EXPECT_EQ(movie->get_playlist(0)->size(), 1);
+		swf::smart_ptr<swf::movie_def_impl> movie = movie_with_clip_actions(c.version, SwfWriter::clipActions(c.version, c.events));
+		ASSERT_EQ(movie->get_playlist(0)->size(), 2);
+		EXPECT_EQ(handler_names(movie.get_ptr()), c.handlers) << c.events.front().flags;
 		if (c.log_part == nullptr)
 			EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 		else
-			EXPECT_TRUE(log.contains(c.log_part)) << c.flags;
+			EXPECT_TRUE(log.contains(c.log_part)) << c.log_part;
 	}
+}
+
+TEST(Placement, ClipActionsCutByTheTagEndMakeNoHandler)
+{
+	const std::vector<uint8_t> whole = SwfWriter::clipActions(6, {clip_event(0x20001)});
+	// Cut inside the flags, the length, the key byte and the code: each is reported.
+	for (size_t cut : {size_t(8), size_t(12), size_t(14), size_t(15), whole.size() - 6})
+	{
+		log_capture log;
+		const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
+		swf::smart_ptr<swf::movie_def_impl> movie = movie_with_clip_actions(6, bytes);
+		ASSERT_EQ(movie->get_playlist(0)->size(), 2) << cut;
+		EXPECT_TRUE(handler_names(movie.get_ptr()).empty()) << cut;
+		EXPECT_FALSE(log.lines().empty()) << cut;
+	}
+}
+
+TEST(Placement, HandlersOfARecordShareItsCodeAndDieWithTheTag)
+{
+	swf::smart_ptr<swf::movie_def_impl> movie =
+		movie_with_clip_actions(6, SwfWriter::clipActions(6, {clip_event(0x20001), clip_event(0x2)}));
+	const swf::place_object_2* place = static_cast<swf::place_object_2*>((*movie->get_playlist(0))[0]);
+	ASSERT_NE(place->get_handlers(), nullptr);
+	ASSERT_EQ(place->get_handlers()->size(), 3);
+	std::vector<swf::weak_ptr<swf::as_object>> functions;
+	std::vector<swf::as_s_function*> bodies;
+	for (int i = 0; i < 3; ++i)
+	{
+		swf::as_s_function* f = swf::cast_to<swf::as_s_function>((*place->get_handlers())[i]->m_method.to_object());
+		ASSERT_NE(f, nullptr);
+		EXPECT_EQ(f->m_start_pc, 0);
+		EXPECT_EQ(f->m_length, int(k_handler_code.size()));
+		bodies.push_back(f);
+		functions.push_back(f);
+	}
+	EXPECT_TRUE(bodies[0]->m_action_buffer.shares_data_with(bodies[1]->m_action_buffer));
+	EXPECT_FALSE(bodies[0]->m_action_buffer.shares_data_with(bodies[2]->m_action_buffer));
+
+	// Executed, the tag hands its handlers to the timeline.
+	recording_character timeline(movie.get_ptr());
+	timeline.run_frame(0, false);
+	EXPECT_EQ(timeline.m_calls.front(),
+	          "add id=2 name= depth=1 replace=1 tx=0 ty=0 ratio=0.000000 clip=0 events=onLoad,onKeyPress,onEnterFrame");
+
+	movie = nullptr;
+	for (const swf::weak_ptr<swf::as_object>& f : functions)
+		EXPECT_EQ(f.get_ptr(), nullptr);
 }

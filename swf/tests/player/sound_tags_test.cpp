@@ -17,51 +17,11 @@
 using fixtures::BitWriter;
 using fixtures::SwfWriter;
 using movie_test::load_movie;
+using movie_test::recording_sound_handler;
 using movie_test::log_capture;
 
 namespace
 {
-class recording_sound_handler : public swf::sound_handler
-{
-public:
-	struct created
-	{
-		std::vector<uint8_t> data;
-		int sample_count, format, rate;
-		bool stereo;
-	};
-
-	recording_sound_handler() { swf::set_sound_handler(this); }
-	~recording_sound_handler() override { swf::set_sound_handler(nullptr); }
-
-	int sound_create(const void* data, int bytes, int sample_count, int format, int rate, bool stereo) override
-	{
-		const uint8_t* first = static_cast<const uint8_t*>(data);
-		sounds.push_back({data ? std::vector<uint8_t>(first, first + bytes) : std::vector<uint8_t>(), sample_count, format,
-		                  rate, stereo});
-		return int(sounds.size()) + 40;
-	}
-	void sound_append(int id, const void* data, int bytes) override
-	{
-		calls.push_back("append " + std::to_string(id) + " " + std::to_string(bytes));
-		(void)data;
-	}
-	void sound_play(int id, int loops) override { calls.push_back("play " + std::to_string(id) + " " + std::to_string(loops)); }
-	void sound_stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
-	void sound_release(int id) override { calls.push_back("release " + std::to_string(id)); }
-	bool sound_ready() override { return true; }
-
-	std::vector<int16_t> samples(int index) const
-	{
-		std::vector<int16_t> out(sounds[index].data.size() / 2);
-		std::memcpy(out.data(), sounds[index].data.data(), out.size() * 2);
-		return out;
-	}
-
-	std::vector<created> sounds;
-	std::vector<std::string> calls;
-};
-
 SwfWriter stage(uint16_t frames = 1)
 {
 	return SwfWriter(8, {0, 2000, 0, 2000}, 12.0, frames);

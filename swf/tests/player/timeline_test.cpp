@@ -1,5 +1,6 @@
-// Timeline playing: a movie's root clip and its sprites advanced by the root, in the order events, frame
-// actions and children run; gotos backwards and forwards; the goto batch limit; the root's frame timing.
+// Timeline playing: a movie's root clip and its sprites advanced by the root, in the order events (clip-event
+// handlers of the placing tags among them), frame actions and children run; a clip script whose getter grows
+// the clip's stack; gotos backwards and forwards; the goto batch limit; the root's frame timing.
 #include "avm/as_value.h"
 #include "display/sprite_instance.h"
 #include "fixtures/Avm1Assembler.h"
@@ -25,6 +26,13 @@ const uint8_t k_trace = 0x26;
 const uint8_t k_get_variable = 0x1C;
 const uint8_t k_set_member = 0x4F;
 const uint8_t k_play = 0x06;
+const uint8_t k_get_member = 0x4E;
+const uint8_t k_add2 = 0x47;
+const uint8_t k_return = 0x3E;
+const uint8_t k_init_object = 0x43;
+const uint8_t k_set_variable = 0x1D;
+const uint8_t k_call_method = 0x52;
+const uint8_t k_pop = 0x17;
 
 std::vector<uint8_t> trace_block(const std::string& text)
 {
@@ -40,6 +48,16 @@ std::vector<uint8_t> handler_then_trace(const std::string& handler, const std::s
 	code.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str(handler)});
 	code.defineFunction("", {}, body).op(k_set_member);
 	code.push({Avm1Assembler::str(frame_text)}).op(k_trace);
+	return code.block();
+}
+
+//! trace(text + " " + this._name), for a clip-event handler.
+std::vector<uint8_t> clip_event_trace(const std::string& text)
+{
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str(text + " ")});
+	code.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str("_name")}).op(k_get_member);
+	code.op(k_add2).op(k_trace);
 	return code.block();
 }
 
@@ -96,28 +114,98 @@ protected:
 	smart_ptr<swf::root> m_root;
 };
 
-TEST_F(Timeline, ChildrenRunAfterTheirParentAndLeaveWhenTheFirstFrameComesBack)
+TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTheWrap)
 {
+	// onClipEvent handlers of the placing tags; each traces its text and the clip it runs for.
+	const auto on = [](uint32_t flags, const std::string& text) {
+		fixtures::SwfClipEvent e;
+		e.flags = flags;
+		e.code = clip_event_trace(text);
+		return e;
+	};
+	const uint32_t k_load = 0x1, k_enter_frame = 0x2, k_unload = 0x4, k_construct = 0x40000;
 	SwfWriter inner(6, {}, 12.0, 1);
-	inner.tag(12, handler_then_trace("onUnload", "inner unload", "inner frame")).showFrame();
+	inner.tag(12, trace_block("inner frame")).showFrame();
+	// A handler that a frame script assigns is found the same way.
+	SwfWriter scripted(6, {}, 12.0, 1);
+	scripted.tag(12, handler_then_trace("onUnload", "scripted unload", "scripted frame")).showFrame();
 	SwfWriter kid(6, {}, 12.0, 3);
+	SwfPlace inner_place = place(3, 2, "inner");
+	inner_place.clipActions = SwfWriter::clipActions(6, {on(k_load, "load"), on(k_unload, "unload")});
 	kid.tag(12, trace_block("s0")).showFrame();
-	kid.placeObject2(place(3, 2, "inner")).tag(12, trace_block("s1")).showFrame();
+	kid.placeObject2(inner_place).placeObject2(place(4, 3, "scripted")).tag(12, trace_block("s1")).showFrame();
 	kid.tag(12, trace_block("s2")).showFrame();
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
-	movie.defineSprite(3, 1, inner).defineSprite(2, 3, kid);
-	movie.placeObject2(place(2, 1, "kid")).tag(12, trace_block("root")).showFrame().end();
+	SwfPlace kid_place = place(2, 1, "kid");
+	kid_place.clipActions = SwfWriter::clipActions(
+		6, {on(k_construct, "construct"), on(k_load | k_enter_frame, "load or enter"), on(k_unload, "unload")});
+	movie.defineSprite(3, 1, inner).defineSprite(4, 1, scripted).defineSprite(2, 3, kid);
+	movie.placeObject2(kid_place).tag(12, trace_block("root")).showFrame().end();
 
 	movie_test::log_capture capture;
 	swf::root* r = start(movie.fws());
 	for (int i = 0; i < 5; ++i)
 		r->advance(0.1f);
-	EXPECT_EQ((std::vector<std::string>{"root", "s0", "s1", "inner frame", "s2", "inner unload", "s0", "s1",
-				  "inner frame"}),
+	EXPECT_EQ((std::vector<std::string>{
+				  "construct kid",            // placed by the root's frame 0
+				  "root",                     // advance 1: the root's actions,
+				  "load or enter kid", "s0",  // then the kid's first advance
+				  "load or enter kid", "s1",  // 2: frame 1 places inner and scripted, which then advance
+				  "load inner", "inner frame", "scripted frame",
+				  "load or enter kid", "s2",  // 3
+				  "unload inner", "scripted unload", "load or enter kid", "s0", // 4: the wrap removes both
+				  "load or enter kid", "s1", "load inner", "inner frame", "scripted frame"}), // 5
 		traced());
 	swf::sprite_instance* kid_clip = static_cast<swf::sprite_instance*>(clip()->get_display_list().get_character_at_depth(1));
 	ASSERT_NE(kid_clip, nullptr);
 	EXPECT_EQ(kid_clip->get_current_frame(), 1);
+}
+
+TEST_F(Timeline, MouseEventsReachClipEventHandlersByTheirUnderscoredNames)
+{
+	// onClipEvent(rollOver) is stored as "onRoll_Over", the name the roll-over event looks up; a script's
+	// "onRollOver" is left to the menu layer, which calls it by that name itself.
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.tag(12, handler_then_trace("onRollOver", "script onRollOver", "frame")).showFrame();
+	fixtures::SwfClipEvent roll_over;
+	roll_over.flags = 0x2000;
+	roll_over.code = clip_event_trace("rollOver");
+	SwfPlace kid_place = place(2, 1, "kid");
+	kid_place.clipActions = SwfWriter::clipActions(6, {roll_over});
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(2, 1, kid).placeObject2(kid_place).showFrame().end();
+
+	movie_test::log_capture capture;
+	start(movie.fws())->advance(0.1f);
+	swf::character* kid_clip = clip()->get_display_list().get_character_at_depth(1);
+	ASSERT_NE(kid_clip, nullptr);
+	EXPECT_TRUE(kid_clip->on_event(swf::event_id(swf::event_id::ROLL_OVER)));
+	EXPECT_EQ((std::vector<std::string>{"frame", "rollOver kid"}), traced());
+}
+
+TEST_F(Timeline, AGetterThatGrowsItsClipsStackIsReadIntoTheMovedStack)
+{
+	// The getter runs in the environment of the clip that defined it, the one reading o.p: its 300
+	// pushes move that stack's storage while the read's result slot is being filled.
+	Avm1Assembler getter;
+	std::vector<Avm1Assembler::Item> many;
+	for (int i = 0; i < 300; ++i)
+		many.push_back(Avm1Assembler::s32(i));
+	getter.push(many).push({Avm1Assembler::s32(5)}).op(k_return);
+	Avm1Assembler code;
+	code.push({Avm1Assembler::str("o"), Avm1Assembler::s32(0)}).op(k_init_object).op(k_set_variable);
+	code.push({Avm1Assembler::null()}).defineFunction("", {}, getter);
+	code.push({Avm1Assembler::str("p"), Avm1Assembler::s32(3), Avm1Assembler::str("o")}).op(k_get_variable);
+	code.push({Avm1Assembler::str("addProperty")}).op(k_call_method).op(k_pop);
+	code.push({Avm1Assembler::str("o")}).op(k_get_variable).push({Avm1Assembler::str("p")}).op(k_get_member).op(k_trace);
+	SwfWriter holder(6, {}, 12.0, 1);
+	holder.tag(12, code.block()).showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(2, 1, holder).placeObject2(place(2, 1, "holder")).showFrame().end();
+
+	movie_test::log_capture capture;
+	start(movie.fws())->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"5"}), traced());
 }
 
 TEST_F(Timeline, GotoBackwardsUndoesPlacementsFrameByFrame)
