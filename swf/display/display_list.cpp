@@ -20,6 +20,16 @@ namespace
 const int k_first_script_depth = 16384;
 const int k_highest_depth = 0xFFFF;
 
+bool is_valid_depth(int depth)
+{
+	// Depths are 16-bit: one beyond (a script's, or one above a child at 65535) would be stored wrapped
+	// and break the depth order every search relies on.
+	if (depth >= 0 && depth <= k_highest_depth)
+		return true;
+	log_error("error: depth %d is outside the display list (0 to %d)\n", depth, k_highest_depth);
+	return false;
+}
+
 int depth_of(const display_object_info& info)
 {
 	return info.m_character->m_depth;
@@ -161,13 +171,8 @@ void display_list::add_display_object(character* ch, int depth, bool replace, co
 	if (ch == nullptr)
 		return;
 	smart_ptr<character> keep(ch);
-	// Depths are 16-bit: one beyond (a script's, or one above a child at 65535) would be stored wrapped
-	// and break the depth order every search relies on.
-	if (depth < 0 || depth > k_highest_depth)
-	{
-		log_error("error: depth %d is outside the display list (0 to %d)\n", depth, k_highest_depth);
+	if (!is_valid_depth(depth))
 		return;
-	}
 	if (replace)
 	{
 		const int occupant = get_display_index(depth);
@@ -328,7 +333,7 @@ void display_list::clear_unaffected(const array<int>& depths)
 void display_list::change_character_depth(character* ch, int depth)
 {
 	const int index = get_character_by_ptr(ch);
-	if (index < 0)
+	if (index < 0 || !is_valid_depth(depth))
 		return;
 	smart_ptr<character> keep(ch);
 	m_display_object_array.remove(index);

@@ -134,6 +134,15 @@ TEST_F(DisplayList, ADepthOutsideSixteenBitsIsRefused)
 	EXPECT_EQ(order(), "top@65535");
 }
 
+TEST_F(DisplayList, ADepthChangeOutsideSixteenBitsIsRefused)
+{
+	probe* a = add("a", 1);
+	add("b", 2);
+	for (int depth : {65536, -1})
+		m_list.change_character_depth(a, depth);
+	EXPECT_EQ(order(), "a@1 b@2");
+}
+
 TEST_F(DisplayList, AddingShowsTheFirstFrameAndReplacesOnlyWhenAsked)
 {
 	add("old", 2);
