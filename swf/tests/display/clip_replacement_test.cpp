@@ -49,17 +49,7 @@ std::vector<uint8_t> tracing_movie(const std::string& text)
 	return movie.fws();
 }
 
-std::vector<std::string> traced()
-{
-	std::vector<std::string> out;
-	for (std::string line : movie_test::log_capture::lines())
-	{
-		if (!line.empty() && line.back() == '\n')
-			line.pop_back();
-		out.push_back(line);
-	}
-	return out;
-}
+std::vector<std::string> traced() { return movie_test::log_capture::traced(); }
 
 class ClipReplacement : public ::testing::Test
 {

@@ -37,6 +37,18 @@ public:
 		static std::vector<std::string> s_lines;
 		return s_lines;
 	}
+	//! The captured lines without their line breaks, as a movie traced them.
+	static std::vector<std::string> traced()
+	{
+		std::vector<std::string> out;
+		for (std::string line : lines())
+		{
+			if (!line.empty() && line.back() == '\n')
+				line.pop_back();
+			out.push_back(line);
+		}
+		return out;
+	}
 	bool contains(const std::string& part) const
 	{
 		for (const std::string& line : lines())

@@ -78,17 +78,7 @@ SwfPlace place(uint16_t id, uint16_t depth, const char* name)
 	return p;
 }
 
-std::vector<std::string> traced()
-{
-	std::vector<std::string> out;
-	for (std::string line : movie_test::log_capture::lines())
-	{
-		if (!line.empty() && line.back() == '\n')
-			line.pop_back();
-		out.push_back(line);
-	}
-	return out;
-}
+std::vector<std::string> traced() { return movie_test::log_capture::traced(); }
 
 class Timeline : public ::testing::Test
 {
