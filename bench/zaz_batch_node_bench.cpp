@@ -1,6 +1,6 @@
 // Batch node frame cost: registering and drawing 2,000 segments in 4 solid batches, with every segment visible,
 // with a fixed hidden set drawn from the index cache, with a set that changes every frame, and without a cache.
-#include "scene/batch/BatchNodeTestSupport.h"
+#include "video/batch/BatchNodeTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

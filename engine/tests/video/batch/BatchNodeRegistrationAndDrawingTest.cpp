@@ -1,7 +1,7 @@
 // The batch node's frame: render data of its registrations, solid draws from the full list, the cache or a
 // rebuilt list, transparent runs merged and split, registering as a whole, and the index cache switch.
 #include "../../LogCapture.h"
-#include "../SceneTestSupport.h"
+#include "../../scene/SceneTestSupport.h"
 #include "BatchNodeTestSupport.h"
 #include "ICameraSceneNode.h"
 

@@ -1,6 +1,6 @@
 // Baking a scene of mesh nodes through the real OpenGL ES driver's compile mode: the batches and segments it
 // makes, the draw calls it saves, and a baked picture identical to the unbaked one.
-#include "../../video/gles/GLESDriverTestSupport.h"
+#include "../gles/GLESDriverTestSupport.h"
 #include "CBatchMesh.h"
 #include "CBatchSceneNode.h"
 #include "CImage.h"
