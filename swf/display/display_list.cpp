@@ -291,9 +291,13 @@ void display_list::remove(int index)
 	if (index < 0 || index >= m_display_object_array.size())
 		return;
 	smart_ptr<character> ch(get_character(index));
+	if (is_leaving(ch.get_ptr()))
+		return;
+	m_leaving.push_back(ch.get_ptr());
 	ch->clear_display_objects();
 	ch->on_event(event_id(event_id::KILLFOCUS));
 	ch->on_event(event_id(event_id::UNLOAD));
+	m_leaving.remove(find_leaving(ch.get_ptr()));
 	ch->m_depth = 0;
 	remove_keypress_listener(ch);
 	unindex(ch);
@@ -301,6 +305,19 @@ void display_list::remove(int index)
 	const int now = get_character_by_ptr(ch);
 	if (now >= 0)
 		m_display_object_array.remove(now);
+}
+
+int display_list::find_leaving(const character* ch) const
+{
+	for (int i = 0; i < m_leaving.size(); ++i)
+		if (m_leaving[i] == ch)
+			return i;
+	return -1;
+}
+
+bool display_list::is_leaving(const character* ch) const
+{
+	return find_leaving(ch) >= 0;
 }
 
 void display_list::clear()

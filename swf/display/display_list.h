@@ -63,8 +63,11 @@ public:
 		unsigned short clip_depth);
 	void remove_display_object(int depth, int id);
 	void remove_display_object(character* ch);
-	//! Sends the leaving events, then takes the character out; every removal goes through here.
+	//! Sends the leaving events, then takes the character out; every removal goes through here. A character
+	//! already leaving (its own handlers asked for its removal again) is left to the removal under way.
 	void remove(int index);
+	//! True while the character's leaving events run.
+	bool is_leaving(const character* ch) const;
 	//! Removes front to back.
 	void clear();
 	//! Removes every child whose depth is not listed.
@@ -85,11 +88,14 @@ private:
 	void apply_transforms(character* ch, const cxform* cx, const matrix* mat, const effect* eff);
 	void index_name(character* ch);
 	void unindex(const character* ch);
+	int find_leaving(const character* ch) const;
 	static void inherit_omitted_parts(character* old_ch, character* new_ch, const cxform* cx, const matrix* mat,
 		const effect* eff);
 
 	array<display_object_info> m_display_object_array;
 	array<smart_ptr<character> > m_advance_list;
+	//! The characters whose leaving events are running; each is held by its removal.
+	array<character*> m_leaving;
 	//! Weak, so a stale key can never yield a destroyed character; keys of a leaving child are all erased.
 	hash<rt_stringi, weak_ptr<character>, stringi_hash_functor>* m_display_object_name_hash = nullptr;
 };

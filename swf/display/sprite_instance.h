@@ -175,7 +175,7 @@ private:
 	void copy_canvas_to(sprite_instance* other);
 	//! False, with a log line, for a null path or value.
 	static bool variable_arguments_given(const char* path, bool has_value);
-	//! The parent clip when it lists this clip at its depth; null otherwise.
+	//! The parent clip when it lists this clip at its depth and the clip is not leaving it; null otherwise.
 	sprite_instance* parent_listing_me() const;
 	//! Puts the replacement at this clip's depth in the parent, under its name and with its transforms;
 	//! this clip leaves with its events.

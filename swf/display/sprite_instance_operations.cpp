@@ -386,7 +386,9 @@ sprite_instance* sprite_instance::parent_listing_me() const
 	if (parent == nullptr || !parent->is(SPRITE_INSTANCE))
 		return nullptr;
 	sprite_instance* parent_clip = static_cast<sprite_instance*>(parent);
-	if (parent_clip->m_display_list.get_character_at_depth(m_depth) != this)
+	// A clip already leaving (its unload handler loads a movie into it) has no place left to give.
+	if (parent_clip->m_display_list.get_character_at_depth(m_depth) != this ||
+		parent_clip->m_display_list.is_leaving(this))
 		return nullptr;
 	return parent_clip;
 }

@@ -140,6 +140,40 @@ TEST_F(ClipReplacement, ADefinitionOrALoadedMovieTakesTheChildsPlace)
 	}
 }
 
+TEST_F(ClipReplacement, AClipWhoseUnloadHandlerLoadsAMovieIntoItselfIsReplacedOnce)
+{
+	// The slot's onUnload loads a movie into the slot itself: the clip is already leaving, so the load
+	// must not start a second removal of it (which would run the same handler again without end).
+	movie_test::memory_files disk;
+	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
+	SwfWriter slot_sprite(6, {}, 12.0, 1);
+	Avm1Assembler reload;
+	reload.getUrl("next.swf", "_root.slot");
+	Avm1Assembler handler;
+	handler.push({Avm1Assembler::str("this")}).op(0x1C).push({Avm1Assembler::str("onUnload")});
+	handler.defineFunction("", {}, reload).op(0x4F);
+	slot_sprite.tag(12, handler.block()).showFrame();
+	SwfWriter ball(6, {}, 12.0, 1);
+	ball.tag(12, trace_code("ball").block()).showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(1, 1, ball).defineSprite(2, 1, slot_sprite);
+	SwfPlace p;
+	p.characterId = 2;
+	p.depth = 3;
+	p.name = "slot";
+	movie.placeObject2(p).showFrame().end();
+	start(movie.fws());
+	m_root->advance(0.1f);
+	smart_ptr<sprite_instance> old = slot();
+	ASSERT_NE(old, nullptr);
+
+	character* made = old->replace_me(m_def->get_character_def(1));
+	ASSERT_NE(made, nullptr);
+	EXPECT_EQ(clip()->get_display_list().size(), 1) << "one clip at the slot's depth";
+	EXPECT_EQ(slot(), made);
+	EXPECT_EQ(old->m_depth, 0);
+}
+
 TEST_F(ClipReplacement, TheRootClipIsNotReplacedByADefinition)
 {
 	start_with_slot();
