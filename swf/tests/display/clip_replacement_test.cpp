@@ -174,6 +174,44 @@ TEST_F(ClipReplacement, AClipWhoseUnloadHandlerLoadsAMovieIntoItselfIsReplacedOn
 	EXPECT_EQ(old->m_depth, 0);
 }
 
+TEST_F(ClipReplacement, AChildsClipEventLoadsAMovieInPlaceOfItsParent)
+{
+	// The slot holds a kid whose onClipEvent(load) loads a movie into _parent while the slot advances it.
+	movie_test::memory_files disk;
+	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
+	Avm1Assembler load;
+	load.getUrl("next.swf", "_parent").push({Avm1Assembler::str("kid done")}).op(k_trace);
+	fixtures::SwfClipEvent on_load;
+	on_load.flags = 0x1;
+	on_load.code = load.block();
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.showFrame();
+	SwfWriter slot_sprite(6, {}, 12.0, 1);
+	SwfPlace k;
+	k.characterId = 1;
+	k.depth = 1;
+	k.clipActions = SwfWriter::clipActions(6, {on_load});
+	slot_sprite.placeObject2(k).showFrame();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(1, 1, kid).defineSprite(2, 1, slot_sprite);
+	SwfPlace p;
+	p.characterId = 2;
+	p.depth = 3;
+	p.name = "slot";
+	movie.placeObject2(p).showFrame().end();
+	start(movie.fws());
+	smart_ptr<sprite_instance> old = slot();
+
+	movie_test::log_capture capture;
+	m_root->advance(0.1f);
+	ASSERT_NE(slot(), nullptr);
+	EXPECT_NE(slot(), old.get_ptr());
+	EXPECT_EQ(slot()->m_name, swf::rt_string("slot"));
+	EXPECT_EQ(old->get_display_list().size(), 0) << "the kid left with the clip it replaced";
+	m_root->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"kid done", "next"}), traced());
+}
+
 TEST_F(ClipReplacement, TheRootClipIsNotReplacedByADefinition)
 {
 	start_with_slot();
@@ -212,6 +250,37 @@ TEST_F(ClipReplacement, LoadMovieOnTheRootMakesTheNewRootCurrentAndOldClipsSurvi
 	old_clip->get_mouse_state(&x, &y, &buttons);
 	EXPECT_EQ(x, -1);
 	m_root = taken;
+}
+
+TEST_F(ClipReplacement, LoadMovieOnTheRootFromAClipEventPlaysTheNewRootOn)
+{
+	// onClipEvent(load) of a child loads a movie into _root, then traces: the old root finishes its frame.
+	movie_test::memory_files disk;
+	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
+	Avm1Assembler load;
+	load.getUrl("next.swf", "_root").push({Avm1Assembler::str("loaded")}).op(k_trace);
+	fixtures::SwfClipEvent on_load;
+	on_load.flags = 0x1;
+	on_load.code = load.block();
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.showFrame();
+	SwfWriter first(6, {0, 2000, 0, 2000}, 12.0, 1);
+	SwfPlace p;
+	p.characterId = 1;
+	p.depth = 1;
+	p.clipActions = SwfWriter::clipActions(6, {on_load});
+	first.defineSprite(1, 1, kid).placeObject2(p).showFrame().end();
+	start(first.fws());
+
+	movie_test::log_capture capture;
+	m_root->advance(0.1f);
+	swf::root* next = m_player->get_root();
+	ASSERT_NE(next, nullptr);
+	ASSERT_NE(next, m_root.get_ptr()) << ::testing::PrintToString(traced());
+	m_root->advance(0.1f); // the host may still advance the old root once
+	m_root = next;
+	m_root->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"loaded", "next"}), traced());
 }
 
 TEST_F(ClipReplacement, ARootTheScriptLoadedIsKeptUntilAnotherIsCurrent)
