@@ -20,10 +20,11 @@ rgba read_filter_color(stream* in)
 	return c;
 }
 
+//! Steps over filter data, no further than the end of the tag: a size from the file may claim far more.
 void skip_bytes(stream* in, int count)
 {
-	for (int i = 0; i < count; ++i)
-		in->read_u8();
+	const int64_t left = in->get_tag_bytes_left();
+	in->set_position(in->get_position() + static_cast<int>(count < left ? count : left));
 }
 
 //! Strength byte 2 carries the 5-bit strength under three flag bits.
@@ -87,7 +88,8 @@ void skip_convolution(stream* in)
 void read_filter_list(stream* in, effect& out)
 {
 	const int count = in->read_u8();
-	for (int i = 0; i < count; ++i)
+	// A count larger than the record holds must not make filters of the zeros read past the tag's end.
+	for (int i = 0; i < count && in->get_tag_bytes_left() > 0; ++i)
 	{
 		switch (in->read_u8())
 		{

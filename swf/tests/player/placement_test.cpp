@@ -155,6 +155,41 @@ TEST(Placement, RecordsAndDepthIds)
 	EXPECT_EQ(placed3->get_previous_cxform(), place->get_cxform());
 }
 
+TEST(Placement, AFilterListReadsOnlyTheFiltersItsRecordHolds)
+{
+	// The bytes past a record read as zeros: a count or a size that claims more must not make filters of them.
+	struct filters_case
+	{
+		const char* what;
+		std::vector<uint8_t> list;
+		std::vector<int> ids;
+	};
+	fixtures::ByteWriter blur_only;
+	blur_only.u8(4).u8(1).u32le(0x10000).u32le(0x20000).u8(0x08);
+	fixtures::ByteWriter huge_matrix;
+	huge_matrix.u8(3).u8(5).u8(255).u8(255).u8(1).u32le(0x10000).u32le(0x20000).u8(0x08);
+	const filters_case cases[] = {
+		{"a count of four with one blur", blur_only.take(), {swf::filter::BLUR}},
+		{"a convolution claiming 255 x 255 values", huge_matrix.take(), {}},
+	};
+	for (const filters_case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		SwfPlace p = add_at(2, 3, 0);
+		p.filterList = c.list;
+		SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+		writer.placeObject2(p, 70).end();
+		swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+		ASSERT_EQ(movie->get_playlist(0)->size(), 1);
+		const swf::place_object_2* place = static_cast<swf::place_object_2*>((*movie->get_playlist(0))[0]);
+		ASSERT_NE(place->get_effect(), nullptr);
+		std::vector<int> ids;
+		for (int i = 0; i < place->get_effect()->m_filters.size(); ++i)
+			ids.push_back(place->get_effect()->m_filters[i].m_id);
+		EXPECT_EQ(ids, c.ids);
+	}
+}
+
 TEST(Placement, BackgroundColourTakesTheTargetsAlpha)
 {
 	swf::smart_ptr<swf::movie_def_impl> movie =
