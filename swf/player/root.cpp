@@ -218,6 +218,8 @@ void root::start_drag(character* ch)
 
 void root::generate_mouse_button_events(mouse_button_state* ms)
 {
+	// A handler may load a movie in this root's place, which lets go of a root the player alone kept.
+	smart_ptr<root> hold(this);
 	smart_ptr<character> active = ms->m_active_entity;
 	smart_ptr<character> topmost = ms->m_topmost_entity;
 	const bool handles = active != nullptr && active->can_handle_mouse_event();

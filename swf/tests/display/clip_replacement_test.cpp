@@ -51,6 +51,27 @@ std::vector<uint8_t> tracing_movie(const std::string& text)
 
 std::vector<std::string> traced() { return movie_test::log_capture::traced(); }
 
+//! A character under the mouse that loads a movie into _root when the mouse rolls over it, as a handler's
+//! loadMovie would.
+class loads_root_on_roll_over : public character
+{
+public:
+	loads_root_on_roll_over(swf::player* owner, character* root_clip, swf::movie_definition* movie)
+		: character(owner, root_clip, 1), m_root_clip(root_clip), m_movie(movie)
+	{
+	}
+	bool on_event(const swf::event_id& e) override
+	{
+		if (e.m_id == swf::event_id::ROLL_OVER)
+			m_root_clip->replace_me(m_movie);
+		return false;
+	}
+
+private:
+	smart_ptr<character> m_root_clip;
+	swf::movie_definition* m_movie;
+};
+
 class ClipReplacement : public ::testing::Test
 {
 protected:
@@ -296,6 +317,57 @@ TEST_F(ClipReplacement, ARootTheScriptLoadedIsKeptUntilAnotherIsCurrent)
 	swf::weak_ptr<swf::root> watch = kept;
 	m_player->set_root(m_root.get_ptr());
 	EXPECT_EQ(watch.get_ptr(), nullptr) << "let go once another root is current";
+}
+
+TEST_F(ClipReplacement, AMouseHandlerLoadingAMovieIntoItsRootLeavesThatRootWholeUntilTheEventsAreSent)
+{
+	start(tracing_movie("first"));
+	smart_ptr<swf::movie_def_impl> second = movie_test::load_movie(tracing_movie("second"), m_player.get_ptr());
+	smart_ptr<swf::movie_def_impl> third = movie_test::load_movie(tracing_movie("third"), m_player.get_ptr());
+	// The second movie's root is held by the player alone, as a host that reads get_root each time leaves it.
+	ASSERT_NE(clip()->replace_me(static_cast<swf::movie_definition*>(second.get_ptr())), nullptr);
+	swf::root* current = m_player->get_root();
+	ASSERT_NE(current, nullptr);
+	ASSERT_EQ(current->get_ref_count(), 1);
+
+	swf::mouse_button_state ms;
+	ms.m_topmost_entity = new loads_root_on_roll_over(m_player.get_ptr(), current->get_root_movie(),
+		static_cast<swf::movie_definition*>(third.get_ptr()));
+	ms.m_mouse_button_state_current = true;
+	current->generate_mouse_button_events(&ms);
+	EXPECT_EQ(ms.m_active_entity, ms.m_topmost_entity);
+	ASSERT_NE(m_player->get_root(), nullptr);
+	EXPECT_EQ(m_player->get_root()->get_root_movie()->get_movie_definition(), third.get_ptr());
+}
+
+TEST_F(ClipReplacement, AGotoOfTheHostWhoseFrameLoadsAMovieIntoTheRootFinishesOnAWholeRoot)
+{
+	// Frame "two" places a clip whose onClipEvent(construct) loads a movie into _root.
+	movie_test::memory_files disk;
+	movie_test::memory_files::files()["third.swf"] = tracing_movie("third");
+	Avm1Assembler load;
+	load.getUrl("third.swf", "_root");
+	fixtures::SwfClipEvent on_construct;
+	on_construct.flags = 0x40000;
+	on_construct.code = load.block();
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.showFrame();
+	SwfWriter second(6, {0, 2000, 0, 2000}, 12.0, 2);
+	SwfPlace p;
+	p.characterId = 1;
+	p.depth = 1;
+	p.clipActions = SwfWriter::clipActions(6, {on_construct});
+	second.defineSprite(1, 1, kid).showFrame().frameLabel("two").placeObject2(p).showFrame().end();
+	start(tracing_movie("first"));
+	smart_ptr<swf::movie_def_impl> loaded = movie_test::load_movie(second.fws(), m_player.get_ptr());
+	ASSERT_NE(clip()->replace_me(static_cast<swf::movie_definition*>(loaded.get_ptr())), nullptr);
+	swf::root* current = m_player->get_root();
+	ASSERT_NE(current, nullptr);
+	ASSERT_EQ(current->get_ref_count(), 1) << "held by the player alone";
+
+	EXPECT_TRUE(current->goto_labeled_frame("two"));
+	ASSERT_NE(m_player->get_root(), nullptr);
+	EXPECT_EQ(m_player->get_root()->get_root_movie()->get_movie_definition()->get_frame_count(), 1);
 }
 
 TEST_F(ClipReplacement, AGarbagePassOfTheOldRootLeavesTheLoadedRootsClipsWhole)
