@@ -161,6 +161,23 @@ TEST_F(MovieClipOperations, ADuplicateCopiesTheMovedPositionAndDoesNotFollowLate
 	EXPECT_EQ(m_top->clone_display_object("x", 3), nullptr) << "a clip without a parent is not cloned";
 }
 
+TEST_F(MovieClipOperations, ADuplicateMadeAtTheClipsOwnDepthTakesItsPlaceWithItsPosition)
+{
+	// The list holds the clip alone: the duplicate replaces it there and still copies its transforms.
+	sprite_instance* original = new_clip(m_top.get_ptr(), "original", 7);
+	swf::matrix moved;
+	moved.m_[0][2] = 300.0f;
+	original->set_matrix(moved);
+	original->set_member("tag", as_value(7.0));
+	smart_ptr<character> copy = original->clone_display_object("copy", 7);
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(m_top->get_display_list().get_character_at_depth(7), copy.get_ptr());
+	EXPECT_EQ(m_top->get_display_list().size(), 1);
+	EXPECT_EQ(copy->m_matrix->m_[0][2], 300.0f);
+	as_value tag;
+	EXPECT_TRUE(copy->get_member("tag", &tag));
+}
+
 TEST_F(MovieClipOperations, AnEmptyClipAndItsHighestDepth)
 {
 	EXPECT_EQ(m_top->get_highest_depth(), 16384);
