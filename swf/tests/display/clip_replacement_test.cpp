@@ -49,6 +49,25 @@ std::vector<uint8_t> tracing_movie(const std::string& text)
 	return movie.fws();
 }
 
+//! A clip placed at depth 1 whose handler for the flagged clip events loads url into target, then traces
+//! after (nothing when empty).
+SwfPlace loading_clip(uint16_t id, uint32_t flags, const std::string& url, const std::string& target,
+	const std::string& after)
+{
+	Avm1Assembler load;
+	load.getUrl(url, target);
+	if (!after.empty())
+		load.push({Avm1Assembler::str(after)}).op(k_trace);
+	fixtures::SwfClipEvent handler;
+	handler.flags = flags;
+	handler.code = load.block();
+	SwfPlace p;
+	p.characterId = id;
+	p.depth = 1;
+	p.clipActions = SwfWriter::clipActions(6, {handler});
+	return p;
+}
+
 std::vector<std::string> traced() { return movie_test::log_capture::traced(); }
 
 //! A character under the mouse that loads a movie into _root when the mouse rolls over it, as a handler's
@@ -200,19 +219,10 @@ TEST_F(ClipReplacement, AChildsClipEventLoadsAMovieInPlaceOfItsParent)
 	// The slot holds a kid whose onClipEvent(load) loads a movie into _parent while the slot advances it.
 	movie_test::memory_files disk;
 	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
-	Avm1Assembler load;
-	load.getUrl("next.swf", "_parent").push({Avm1Assembler::str("kid done")}).op(k_trace);
-	fixtures::SwfClipEvent on_load;
-	on_load.flags = 0x1;
-	on_load.code = load.block();
 	SwfWriter kid(6, {}, 12.0, 1);
 	kid.showFrame();
 	SwfWriter slot_sprite(6, {}, 12.0, 1);
-	SwfPlace k;
-	k.characterId = 1;
-	k.depth = 1;
-	k.clipActions = SwfWriter::clipActions(6, {on_load});
-	slot_sprite.placeObject2(k).showFrame();
+	slot_sprite.placeObject2(loading_clip(1, 0x1, "next.swf", "_parent", "kid done")).showFrame();
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
 	movie.defineSprite(1, 1, kid).defineSprite(2, 1, slot_sprite);
 	SwfPlace p;
@@ -278,19 +288,10 @@ TEST_F(ClipReplacement, LoadMovieOnTheRootFromAClipEventPlaysTheNewRootOn)
 	// onClipEvent(load) of a child loads a movie into _root, then traces: the old root finishes its frame.
 	movie_test::memory_files disk;
 	movie_test::memory_files::files()["next.swf"] = tracing_movie("next");
-	Avm1Assembler load;
-	load.getUrl("next.swf", "_root").push({Avm1Assembler::str("loaded")}).op(k_trace);
-	fixtures::SwfClipEvent on_load;
-	on_load.flags = 0x1;
-	on_load.code = load.block();
 	SwfWriter kid(6, {}, 12.0, 1);
 	kid.showFrame();
 	SwfWriter first(6, {0, 2000, 0, 2000}, 12.0, 1);
-	SwfPlace p;
-	p.characterId = 1;
-	p.depth = 1;
-	p.clipActions = SwfWriter::clipActions(6, {on_load});
-	first.defineSprite(1, 1, kid).placeObject2(p).showFrame().end();
+	first.defineSprite(1, 1, kid).placeObject2(loading_clip(1, 0x1, "next.swf", "_root", "loaded")).showFrame().end();
 	start(first.fws());
 
 	movie_test::log_capture capture;
@@ -345,19 +346,11 @@ TEST_F(ClipReplacement, AGotoOfTheHostWhoseFrameLoadsAMovieIntoTheRootFinishesOn
 	// Frame "two" places a clip whose onClipEvent(construct) loads a movie into _root.
 	movie_test::memory_files disk;
 	movie_test::memory_files::files()["third.swf"] = tracing_movie("third");
-	Avm1Assembler load;
-	load.getUrl("third.swf", "_root");
-	fixtures::SwfClipEvent on_construct;
-	on_construct.flags = 0x40000;
-	on_construct.code = load.block();
 	SwfWriter kid(6, {}, 12.0, 1);
 	kid.showFrame();
 	SwfWriter second(6, {0, 2000, 0, 2000}, 12.0, 2);
-	SwfPlace p;
-	p.characterId = 1;
-	p.depth = 1;
-	p.clipActions = SwfWriter::clipActions(6, {on_construct});
-	second.defineSprite(1, 1, kid).showFrame().frameLabel("two").placeObject2(p).showFrame().end();
+	second.defineSprite(1, 1, kid).showFrame().frameLabel("two");
+	second.placeObject2(loading_clip(1, 0x40000, "third.swf", "_root", "")).showFrame().end();
 	start(tracing_movie("first"));
 	smart_ptr<swf::movie_def_impl> loaded = movie_test::load_movie(second.fws(), m_player.get_ptr());
 	ASSERT_NE(clip()->replace_me(static_cast<swf::movie_definition*>(loaded.get_ptr())), nullptr);
