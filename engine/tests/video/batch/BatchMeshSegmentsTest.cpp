@@ -154,6 +154,45 @@ TEST_F(BatchMeshSegmentsTest, RewriteLargerThanTheSegmentStorageIsRefused)
 		content->drop();
 }
 
+TEST_F(BatchMeshSegmentsTest, BatchesAndSegmentsThatDoNotExistAreReadAsEmptyAndNeverWritten)
+{
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	Mesh->setRenderLayer(batch, 0, 4);
+	const u32 far = 100000;
+	const struct
+	{
+		u32 batch, segment;
+	} missing[] = {{batch, 1}, {batch, far}, {1, 0}, {far, 0}};
+
+	for (const auto& m : missing)
+	{
+		u16 firstVertex = 9, endVertex = 9;
+		u32 firstIndex = 9, endIndex = 9;
+		Mesh->getSegmentVertexRange(m.batch, m.segment, firstVertex, endVertex);
+		Mesh->getSegmentIndexRange(m.batch, m.segment, firstIndex, endIndex);
+		EXPECT_EQ(firstVertex, endVertex);
+		EXPECT_EQ(firstIndex, endIndex);
+		core::aabbox3df box(7, 7, 7, 8, 8, 8);
+		Mesh->getSegmentBoundingBox(m.batch, m.segment, box);
+		EXPECT_EQ(box, core::aabbox3df(7, 7, 7, 8, 8, 8));
+		EXPECT_EQ(Mesh->getSegmentData(m.batch, m.segment), nullptr);
+		EXPECT_EQ(Mesh->getSegmentCenter(m.batch, m.segment), core::vector3df(0, 0, 0));
+		Mesh->setRenderLayer(m.batch, m.segment, 9);
+		EXPECT_EQ(Mesh->getRenderLayer(m.batch, m.segment), 0);
+	}
+	for (u32 absent : {1u, far})
+	{
+		EXPECT_EQ(Mesh->getSegmentCount(absent), 0u);
+		EXPECT_EQ(Mesh->getBuffer(absent), nullptr);
+		Mesh->setBuffer(absent, Mesh->getBuffer(batch));
+		EXPECT_EQ(Mesh->getBatchBoundingBox(absent), core::aabbox3df(-1, -1, -1, 1, 1, 1));
+	}
+	EXPECT_EQ(Mesh->getBuffer(batch)->getReferenceCount(), 1);
+	EXPECT_EQ(Mesh->getRenderLayer(batch, 0), 4);
+	EXPECT_EQ(trianglePositions(batch, 0), (std::vector<f32>{0, 1, 2}));
+}
+
 TEST_F(BatchMeshSegmentsTest, HardwareTransferTakesWhatFitsTheBudgetAndSkipsDynamicBatches)
 {
 	const u32 vertexCounts[4] = {5, 4, 3, 2}; // 60, 48, 36 and 24 bytes
