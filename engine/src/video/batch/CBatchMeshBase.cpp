@@ -419,6 +419,12 @@ bool CBatchMeshBase::canRewriteSegment(u32 batch, u32 segment, const IMeshBuffer
 			refuseRewrite("the batch was quantised or moved to a hardware buffer");
 			return false;
 		}
+		// Vertices are copied by 16-bit vertex numbers: a range reaching past them would be read wrapped.
+		if (srcEnd > 0xFFFF)
+		{
+			refuseRewrite("content's vertices lie beyond 16-bit vertex numbers");
+			return false;
+		}
 		if (srcEnd < srcStart || srcEnd - srcStart > static_cast<u32>(record.VertexEndStorage - record.VertexStart))
 		{
 			refuseRewrite("content has more vertices than the segment's storage");

@@ -26,6 +26,13 @@ struct RecordingContentCallback : IBatchSegmentContentUpdateCallback
 	bool Vertices = true, Indices = true;
 };
 
+//! A content buffer whose vertex range is 65534 to 65537 of 65537 vertices.
+struct BeyondSixteenBits : CMeshBuffer<video::S3DVertex>
+{
+	BeyondSixteenBits() { Vertices.set_used(65537); }
+	u32 getVertexIndexStart() const override { return 65534; }
+};
+
 //! A content buffer of n vertices at x = 100 + i and a fan of triangles over them.
 CMeshBuffer<video::S3DVertex>* makeContent(u32 n)
 {
@@ -146,6 +153,9 @@ TEST_F(BatchMeshSegmentsTest, RewriteLargerThanTheSegmentStorageIsRefused)
 		EXPECT_FALSE(Mesh->updateSegmentContent(batch, 0, c.content, c.mask, c.indices, false));
 	EXPECT_FALSE(Mesh->updateSegmentContent(batch, 2, tooManyIndices, 1, false, false));
 	EXPECT_FALSE(Mesh->updateSegmentContent(7, 0, tooManyIndices, 1, false, false));
+	// Three vertices that fit the storage, but past what the batch's 16-bit vertex numbers can address.
+	BeyondSixteenBits beyond;
+	EXPECT_FALSE(Mesh->updateSegmentContent(batch, 0, &beyond, 1, false, false));
 
 	EXPECT_EQ(trianglePositions(batch, 0), (std::vector<f32>{0, 1, 2}));
 	EXPECT_EQ(trianglePositions(batch, 1), (std::vector<f32>{3, 4, 5}));
