@@ -35,8 +35,9 @@ public:
 
 	u32 addSegment(u32 batch, u16 vertexStart, u16 vertexEnd, u32 indexStart, u32 indexEnd) override
 	{
-		// A segment always goes to the end of the array: only the last batch can take it.
-		if (batch + 1 != Batches.size())
+		// A segment always goes to the end of the array: only the last batch can take it, and only while its
+		// range still ends there (a sort may have put an earlier range last).
+		if (batch + 1 != Batches.size() || Batches[batch].SegmentEnd != Segments.size())
 		{
 			logSegmentRefused(batch);
 			return 0xFFFFFFFF;
