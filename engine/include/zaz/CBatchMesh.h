@@ -35,8 +35,9 @@ public:
 
 	u32 addSegment(u32 batch, u16 vertexStart, u16 vertexEnd, u32 indexStart, u32 indexEnd) override
 	{
-		// A segment always goes to the end of the array: only the last batch can take it.
-		if (batch + 1 != Batches.size())
+		// A segment always goes to the end of the array: only the last batch can take it, and only while its
+		// range still ends there (a sort may have put an earlier range last).
+		if (batch + 1 != Batches.size() || Batches[batch].SegmentEnd != Segments.size())
 		{
 			logSegmentRefused(batch);
 			return 0xFFFFFFFF;
@@ -46,16 +47,27 @@ public:
 		return record.SegmentEnd++ - record.SegmentStart;
 	}
 
+	//! 0 for a batch that does not exist.
 	u32 getSegmentCount(u32 batch) const override
 	{
-		return Batches[batch].SegmentEnd - Batches[batch].SegmentStart;
+		return hasBatch(batch) ? Batches[batch].SegmentEnd - Batches[batch].SegmentStart : 0;
 	}
 
-	void* getSegmentData(u32 batch, u32 segment) override { return &segmentAt(batch, segment); }
-	const void* getSegmentData(u32 batch, u32 segment) const override { return &segmentAt(batch, segment); }
+	//! Null for a segment that does not exist.
+	void* getSegmentData(u32 batch, u32 segment) override
+	{
+		return hasSegment(batch, segment) ? &segmentAt(batch, segment) : nullptr;
+	}
+	const void* getSegmentData(u32 batch, u32 segment) const override
+	{
+		return hasSegment(batch, segment) ? &segmentAt(batch, segment) : nullptr;
+	}
 
+	//! The origin for a segment that does not exist.
 	core::vector3df getSegmentCenter(u32 batch, u32 segment) const override
 	{
+		if (!hasSegment(batch, segment))
+			return core::vector3df(0, 0, 0);
 		if (const core::aabbox3df* box = segmentAt(batch, segment).getBoundingBox())
 			return box->getCenter();
 		core::aabbox3df box;
@@ -67,7 +79,7 @@ public:
 	void setSegmentCompileInfo(u32 batch, u32 segment, const SCompileInfo& info) override
 	{
 		IBatchList::setSegmentCompileInfo(batch, segment, info);
-		if (info.SourceBuffer && info.SourceBuffer->isDynamic() && isBoundHere(info.SourceBuffer))
+		if (hasSegment(batch, segment) && info.SourceBuffer && info.SourceBuffer->isDynamic() && isBoundHere(info.SourceBuffer))
 			segmentAt(batch, segment).setSourceBuffer(info.SourceBuffer);
 	}
 
@@ -97,6 +109,7 @@ public:
 	}
 
 	// ---- segments
+	//! The record itself; the batch and segment must exist (getSegmentData checks).
 	T& segmentAt(u32 batch, u32 segment) { return Segments[Batches[batch].SegmentStart + segment]; }
 	const T& segmentAt(u32 batch, u32 segment) const { return Segments[Batches[batch].SegmentStart + segment]; }
 

@@ -60,7 +60,8 @@ public:
 	// ---- IBatchList
 	u32 getBatchCount() const override { return Batches.size(); }
 	void setBuffer(u32 batch, CBatchBuffer* buffer) override;
-	CBatchBuffer* getBuffer(u32 batch) const override { return Batches[batch].Buffer; }
+	//! Null for a batch that does not exist.
+	CBatchBuffer* getBuffer(u32 batch) const override { return hasBatch(batch) ? Batches[batch].Buffer : nullptr; }
 	void getSegmentVertexRange(u32 batch, u32 segment, u16& start, u16& end) const override;
 	void getSegmentIndexRange(u32 batch, u32 segment, u32& start, u32& end) const override;
 	void getSegmentBoundingBox(u32 batch, u32 segment, core::aabbox3df& box) const override;
@@ -74,7 +75,7 @@ public:
 	// ---- state after sort
 	//! Number of batches with at least one dynamic segment.
 	u32 getDynamicBatchCount() const { return DynamicBatchCount; }
-	u32 getStaticSegmentCount(u32 batch) const { return Batches[batch].StaticSegmentCount; }
+	u32 getStaticSegmentCount(u32 batch) const { return hasBatch(batch) ? Batches[batch].StaticSegmentCount : 0; }
 	const core::aabbox3df& getStaticBoundingBox() const { return StaticBoundingBox; }
 
 protected:
@@ -97,6 +98,13 @@ protected:
 	void bindingsFromSegmentPositions(const u32* newPositions);
 	//! Refreshes the boxes when the static ones are stale, or dynamic ones exist and the tick moved on.
 	void refreshBoundingBoxes() const;
+	//! Batch and segment indices come from callers (the node, the driver's bindings, the level world):
+	//! operations naming a batch or segment that does not exist read and write nothing.
+	bool hasBatch(u32 batch) const { return batch < Batches.size(); }
+	bool hasSegment(u32 batch, u32 segment) const
+	{
+		return hasBatch(batch) && segment < Batches[batch].SegmentEnd - Batches[batch].SegmentStart;
+	}
 	//! Number of records in the segment array.
 	virtual u32 getSegmentArraySize() const = 0;
 	//! Whether every segment of the batch is static.

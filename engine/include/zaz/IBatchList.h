@@ -42,7 +42,7 @@ public:
 	//! Appends a batch with no segment and no buffer; answers its index.
 	virtual u32 addBatch() = 0;
 	//! Appends a segment to batch, which must be the batch added last; answers its index inside the batch
-	//! (0xFFFFFFFF, with a log line, when batch is not the last one).
+	//! (0xFFFFFFFF, with a log line, when batch is not the last one or a sort has moved it there).
 	virtual u32 addSegment(u32 batch, u16 vertexStart, u16 vertexEnd, u32 indexStart, u32 indexEnd) = 0;
 	//! Grabs buffer (may be null) and drops the batch's old one.
 	virtual void setBuffer(u32 batch, CBatchBuffer* buffer) = 0;

@@ -111,7 +111,8 @@ public:
 	SSegmentVisibilityInfo* getSegmentVisibilityInfo(u32 batch) const;
 	//! The start of the batch's visible-segment list; null where getSegmentVisibilityInfo is.
 	u32* getVisibleSegments(u32 batch) const;
-	//! Appends segment to the batch's visible list; a full list (every segment listed) refuses.
+	//! Appends segment to the batch's visible list; a full list (every segment listed) and a segment the
+	//! batch does not hold are refused.
 	void addVisibleSegmentRaw(u32 batch, u32 segment);
 	//! Flags the batch's cached index list for a rebuild (ALL_BATCHES: rebuilds the whole cache).
 	void invalidateVisibleIndexCache(u32 batch);

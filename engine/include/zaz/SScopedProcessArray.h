@@ -15,7 +15,8 @@ class SScopedProcessArray
 
 public:
 	SScopedProcessArray() = default;
-	//! count elements of uninitialised storage; null for 0 or when no memory is had.
+	//! count elements of uninitialised storage; null for 0, for more bytes than an arena request can name,
+	//! or when no memory is had.
 	explicit SScopedProcessArray(u32 count) { reset(count); }
 	SScopedProcessArray(const SScopedProcessArray&) = delete;
 	SScopedProcessArray& operator=(const SScopedProcessArray&) = delete;
@@ -25,7 +26,8 @@ public:
 	void reset(u32 count)
 	{
 		releaseProcessBuffer(Data);
-		Data = count ? static_cast<T*>(allocProcessBuffer(static_cast<s32>(count * sizeof(T)))) : nullptr;
+		const u64 bytes = static_cast<u64>(count) * sizeof(T);
+		Data = count && bytes <= 0x7FFFFFFF ? static_cast<T*>(allocProcessBuffer(static_cast<s32>(bytes))) : nullptr;
 	}
 	T* get() const { return Data; }
 

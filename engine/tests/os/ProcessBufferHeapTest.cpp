@@ -1,5 +1,6 @@
 // Process-buffer heap: block layout, release order and merging, general-heap fallback, sizing, and refused releases.
 #include "CProcessBufferHeap.h"
+#include "SScopedProcessArray.h"
 #include "zazProcessBufferAllocator.h"
 
 #include "../LogCapture.h"
@@ -232,6 +233,17 @@ TEST(ProcessBufferHeap, NegativeSizesAreRefused)
 	EXPECT_EQ(2, heap.setSize(-8));
 	EXPECT_EQ(16u, heap.getSizeInWords()) << "the arena stays";
 	EXPECT_EQ(2u, log.Lines.size());
+}
+
+TEST(ProcessBufferHeap, ScopedArrayOfMoreBytesThanARequestCanNameIsRefused)
+{
+	// 0x40000001 words are 0x100000004 bytes: cut to 32 bits that would be a 4-byte block.
+	SScopedProcessArray<u32> huge(0x40000001u);
+	EXPECT_EQ(nullptr, huge.get());
+	SScopedProcessArray<u16> half(0x40000000u);
+	EXPECT_EQ(nullptr, half.get()) << "2 GiB does not fit a signed 32-bit request";
+	SScopedProcessArray<u32> small(4);
+	EXPECT_NE(nullptr, small.get());
 }
 
 TEST_F(ProcessBufferArena, SecondReleaseIsRefusedAndLogged)

@@ -421,6 +421,23 @@ TEST_F(SceneFiles, HostileNestingIsCutAtABoundedDepthWithOneErrorLine)
 	EXPECT_EQ(Smgr->getRootSceneNode()->getChildren().getSize(), 1u) << "the nesting closes properly after the cut";
 }
 
+TEST_F(SceneFiles, StrayEndTagsAndHugeValuesLoseNothingThatFollows)
+{
+	const std::string huge(4 << 20, 'n');
+	const std::string xml = "<zaz_scene></materials></userData></gadget>"
+	                        "<node type=\"empty\"><animators></attributes></animators>"
+	                        "<attributes><string name=\"Name\" value=\"" + huge + "\"/></attributes></materials></node>"
+	                        "<node type=\"empty\"><attributes><string name=\"Name\" value=\"second\"/></attributes>"
+	                        "</node></zaz_scene>";
+	ASSERT_TRUE(loadText(xml));
+
+	const auto& children = Smgr->getRootSceneNode()->getChildren();
+	ASSERT_EQ(children.getSize(), 2u);
+	EXPECT_EQ(std::string((*children.begin())->getName()), huge);
+	EXPECT_EQ(std::string((*children.getLast())->getName()), "second");
+	EXPECT_TRUE(Smgr->saveScene((Folder / "again.scene").c_str()));
+}
+
 TEST_F(SceneFiles, FailedSavesReportFalseAndLeaveNoPartialFile)
 {
 	buildCity();

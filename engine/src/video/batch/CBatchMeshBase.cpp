@@ -125,6 +125,8 @@ void CBatchMeshBase::refreshBoundingBoxes() const
 const core::aabbox3df& CBatchMeshBase::getBatchBoundingBox(u32 batch) const
 {
 	refreshBoundingBoxes();
+	if (!hasBatch(batch))
+		return DefaultBox;
 	const CBatchBuffer* buffer = Batches[batch].Buffer;
 	return buffer ? buffer->getBoundingBox() : Batches[batch].StaticBBox;
 }
@@ -207,6 +209,8 @@ bool CBatchMeshBase::isStaticBatch(u32 batch) const
 
 void CBatchMeshBase::setBuffer(u32 batch, CBatchBuffer* buffer)
 {
+	if (!hasBatch(batch))
+		return;
 	if (buffer)
 		buffer->grab();
 	if (Batches[batch].Buffer)
@@ -216,6 +220,11 @@ void CBatchMeshBase::setBuffer(u32 batch, CBatchBuffer* buffer)
 
 void CBatchMeshBase::getSegmentVertexRange(u32 batch, u32 segment, u16& start, u16& end) const
 {
+	if (!hasSegment(batch, segment))
+	{
+		start = end = 0;
+		return;
+	}
 	const SBasicSegment& record = getSegmentRecord(batch, segment);
 	start = record.VertexStart;
 	end = record.VertexEnd;
@@ -223,6 +232,11 @@ void CBatchMeshBase::getSegmentVertexRange(u32 batch, u32 segment, u16& start, u
 
 void CBatchMeshBase::getSegmentIndexRange(u32 batch, u32 segment, u32& start, u32& end) const
 {
+	if (!hasSegment(batch, segment))
+	{
+		start = end = 0;
+		return;
+	}
 	const SBasicSegment& record = getSegmentRecord(batch, segment);
 	start = record.IndexStart;
 	end = record.IndexEnd;
@@ -230,6 +244,8 @@ void CBatchMeshBase::getSegmentIndexRange(u32 batch, u32 segment, u32& start, u3
 
 void CBatchMeshBase::getSegmentBoundingBox(u32 batch, u32 segment, core::aabbox3df& box) const
 {
+	if (!hasSegment(batch, segment))
+		return;
 	const SBasicSegment& record = getSegmentRecord(batch, segment);
 	if (const CBatchBuffer* buffer = Batches[batch].Buffer)
 		buffer->getBoundingBox(record.VertexStart, record.VertexEnd, box);
@@ -244,12 +260,13 @@ void CBatchMeshBase::quantizeComponents(bool use16BitNormals, bool quantizePosit
 
 void CBatchMeshBase::setRenderLayer(u32 batch, u32 segment, s16 layer)
 {
-	getSegmentRecord(batch, segment).setRenderLayer(layer);
+	if (hasSegment(batch, segment))
+		getSegmentRecord(batch, segment).setRenderLayer(layer);
 }
 
 s16 CBatchMeshBase::getRenderLayer(u32 batch, u32 segment) const
 {
-	return getSegmentRecord(batch, segment).getRenderLayer();
+	return hasSegment(batch, segment) ? getSegmentRecord(batch, segment).getRenderLayer() : 0;
 }
 
 // ---- sorting
@@ -385,8 +402,7 @@ void CBatchMeshBase::packSegmentData(u32 batch, SSegmentRange* ranges, u32 count
 bool CBatchMeshBase::canRewriteSegment(u32 batch, u32 segment, const IMeshBuffer* content, u32 attributeMask,
                                        bool updateIndices) const
 {
-	if (!content || batch >= Batches.size() ||
-	    segment >= Batches[batch].SegmentEnd - Batches[batch].SegmentStart || !Batches[batch].Buffer)
+	if (!content || !hasSegment(batch, segment) || !Batches[batch].Buffer)
 	{
 		refuseRewrite("no such segment or no content");
 		return false;
@@ -401,6 +417,12 @@ bool CBatchMeshBase::canRewriteSegment(u32 batch, u32 segment, const IMeshBuffer
 		if (!buffer->getBuffers().VertexStart || !isFloatLayout(buffer->Vertices))
 		{
 			refuseRewrite("the batch was quantised or moved to a hardware buffer");
+			return false;
+		}
+		// Vertices are copied by 16-bit vertex numbers: a range reaching past them would be read wrapped.
+		if (srcEnd > 0xFFFF)
+		{
+			refuseRewrite("content's vertices lie beyond 16-bit vertex numbers");
 			return false;
 		}
 		if (srcEnd < srcStart || srcEnd - srcStart > static_cast<u32>(record.VertexEndStorage - record.VertexStart))

@@ -290,8 +290,10 @@ u32* IBatchSceneNode::getVisibleSegments(u32 batch) const
 void IBatchSceneNode::addVisibleSegmentRaw(u32 batch, u32 segment)
 {
 	SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch);
-	// The list has room for each segment once; a longer list would run into the next batch's.
-	if (!info || info->Count >= BatchMesh->getSegmentCount(batch))
+	// The list has room for each segment once; a longer list would run into the next batch's. A segment the
+	// batch does not hold would be drawn from indices that are not its own.
+	const u32 segmentCount = BatchMesh->getSegmentCount(batch);
+	if (!info || info->Count >= segmentCount || segment >= segmentCount)
 		return;
 	SegmentVisibilityInfos[info->Offset + info->Count] = segment;
 	++info->Count;

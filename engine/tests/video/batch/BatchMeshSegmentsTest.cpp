@@ -26,6 +26,13 @@ struct RecordingContentCallback : IBatchSegmentContentUpdateCallback
 	bool Vertices = true, Indices = true;
 };
 
+//! A content buffer whose vertex range is 65534 to 65537 of 65537 vertices.
+struct BeyondSixteenBits : CMeshBuffer<video::S3DVertex>
+{
+	BeyondSixteenBits() { Vertices.set_used(65537); }
+	u32 getVertexIndexStart() const override { return 65534; }
+};
+
 //! A content buffer of n vertices at x = 100 + i and a fan of triangles over them.
 CMeshBuffer<video::S3DVertex>* makeContent(u32 n)
 {
@@ -146,12 +153,54 @@ TEST_F(BatchMeshSegmentsTest, RewriteLargerThanTheSegmentStorageIsRefused)
 		EXPECT_FALSE(Mesh->updateSegmentContent(batch, 0, c.content, c.mask, c.indices, false));
 	EXPECT_FALSE(Mesh->updateSegmentContent(batch, 2, tooManyIndices, 1, false, false));
 	EXPECT_FALSE(Mesh->updateSegmentContent(7, 0, tooManyIndices, 1, false, false));
+	// Three vertices that fit the storage, but past what the batch's 16-bit vertex numbers can address.
+	BeyondSixteenBits beyond;
+	EXPECT_FALSE(Mesh->updateSegmentContent(batch, 0, &beyond, 1, false, false));
 
 	EXPECT_EQ(trianglePositions(batch, 0), (std::vector<f32>{0, 1, 2}));
 	EXPECT_EQ(trianglePositions(batch, 1), (std::vector<f32>{3, 4, 5}));
 	EXPECT_EQ(callback.Calls, 0u);
 	for (auto* content : {tooManyVertices, tooManyIndices, strayIndex})
 		content->drop();
+}
+
+TEST_F(BatchMeshSegmentsTest, BatchesAndSegmentsThatDoNotExistAreReadAsEmptyAndNeverWritten)
+{
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	Mesh->setRenderLayer(batch, 0, 4);
+	const u32 far = 100000;
+	const struct
+	{
+		u32 batch, segment;
+	} missing[] = {{batch, 1}, {batch, far}, {1, 0}, {far, 0}};
+
+	for (const auto& m : missing)
+	{
+		u16 firstVertex = 9, endVertex = 9;
+		u32 firstIndex = 9, endIndex = 9;
+		Mesh->getSegmentVertexRange(m.batch, m.segment, firstVertex, endVertex);
+		Mesh->getSegmentIndexRange(m.batch, m.segment, firstIndex, endIndex);
+		EXPECT_EQ(firstVertex, endVertex);
+		EXPECT_EQ(firstIndex, endIndex);
+		core::aabbox3df box(7, 7, 7, 8, 8, 8);
+		Mesh->getSegmentBoundingBox(m.batch, m.segment, box);
+		EXPECT_EQ(box, core::aabbox3df(7, 7, 7, 8, 8, 8));
+		EXPECT_EQ(Mesh->getSegmentData(m.batch, m.segment), nullptr);
+		EXPECT_EQ(Mesh->getSegmentCenter(m.batch, m.segment), core::vector3df(0, 0, 0));
+		Mesh->setRenderLayer(m.batch, m.segment, 9);
+		EXPECT_EQ(Mesh->getRenderLayer(m.batch, m.segment), 0);
+	}
+	for (u32 absent : {1u, far})
+	{
+		EXPECT_EQ(Mesh->getSegmentCount(absent), 0u);
+		EXPECT_EQ(Mesh->getBuffer(absent), nullptr);
+		Mesh->setBuffer(absent, Mesh->getBuffer(batch));
+		EXPECT_EQ(Mesh->getBatchBoundingBox(absent), core::aabbox3df(-1, -1, -1, 1, 1, 1));
+	}
+	EXPECT_EQ(Mesh->getBuffer(batch)->getReferenceCount(), 1);
+	EXPECT_EQ(Mesh->getRenderLayer(batch, 0), 4);
+	EXPECT_EQ(trianglePositions(batch, 0), (std::vector<f32>{0, 1, 2}));
 }
 
 TEST_F(BatchMeshSegmentsTest, HardwareTransferTakesWhatFitsTheBudgetAndSkipsDynamicBatches)

@@ -136,6 +136,21 @@ TEST_F(BatchMeshSortTest, AddSegmentCountsInsideTheLastBatchOnly)
 	EXPECT_EQ(Mesh->getSegmentCount(first), 1u);
 	EXPECT_EQ(Mesh->getSegmentCount(batch), 3u);
 }
+
+TEST_F(BatchMeshSortTest, AfterASortNoBatchTakesASegmentThatWouldOverlapAnother)
+{
+	const u32 transparent = openBatch(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	addSegment(transparent, 3);
+	addSegment(openBatch(), 3);
+	addSegment(1, 3);
+	ASSERT_EQ(Mesh->sort(&Driver), 1u);
+
+	// The transparent batch is now last, but its segments lie before the solid batch's in the array.
+	EXPECT_EQ(Mesh->addSegment(1, 0, 3, 0, 3), 0xFFFFFFFFu);
+	EXPECT_EQ(Mesh->getSegmentCount(0), 2u);
+	EXPECT_EQ(Mesh->getSegmentCount(1), 1u);
+	EXPECT_EQ(trianglePositions(0, 1), (std::vector<f32>{6, 7, 8}));
+}
 } // namespace
 } // namespace test
 } // namespace scene

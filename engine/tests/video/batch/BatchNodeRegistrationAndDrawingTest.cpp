@@ -280,6 +280,24 @@ TEST_F(BatchNodeFrame, RenderDataNamingNoBatchOrSegmentOfTheNodeIsIgnored)
 	EXPECT_TRUE(Driver->Draws.empty());
 }
 
+TEST_F(BatchNodeFrame, SegmentsThatTheBatchDoesNotHoldAreNotListed)
+{
+	buildSolidThenTransparent(1, {0, 10});
+	attach();
+	Node->clearVisibleSegments();
+	for (u32 batch : {0u, 1u})
+		for (u32 segment : {2u, 100000u})
+			Node->addVisibleSegmentRaw(batch, segment);
+	Node->addVisibleSegmentRaw(0, 0);
+	EXPECT_EQ(Node->getSegmentVisibilityInfo(0)->Count, 1u);
+	EXPECT_EQ(Node->getSegmentVisibilityInfo(1)->Count, 0u);
+	Node->registerTransparentBatches();
+	EXPECT_TRUE(renderDataOfPass(Smgr->Registrations, scene::ESNRP_TRANSPARENT).empty());
+	Node->render(reinterpret_cast<void*>(1));
+	ASSERT_EQ(Driver->Draws.size(), 1u);
+	EXPECT_EQ(Driver->Draws[0].Indices, quadIndices({0}));
+}
+
 TEST_F(BatchNodeFrame, SolidBatchesBeyondWhatRenderDataCanAddressAreLoggedAndNeverRegistered)
 {
 	const u32 batches = scene::IBatchSceneNode::MAX_ADDRESSABLE_SOLID_BATCHES + 1;

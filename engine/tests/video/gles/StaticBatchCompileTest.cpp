@@ -184,6 +184,36 @@ TEST_F(StaticBatchCompile, WhatABatchCannotHoldIsNeitherRecordedNorDrawn)
 	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DrawArrays), 0u);
 }
 
+TEST_F(StaticBatchCompile, MeshBuffersPastSixteenBitVerticesAreDroppedAndOddIndexCountsKeepWholeTriangles)
+{
+	// 65536 vertices: more than a batch's 16-bit vertex numbers address, however few the indices use.
+	scene::CMeshBuffer<video::S3DVertex> huge;
+	huge.Vertices.set_used(65536);
+	for (u32 v = 0; v < 4; ++v)
+		huge.Vertices[v] = Squares[0]->Vertices[v];
+	for (u16 index : {0, 1, 2})
+		huge.Indices.push_back(index);
+	// Seven indices: two whole triangles and one index over.
+	scene::CMeshBuffer<video::S3DVertex> odd;
+	for (u32 v = 0; v < 4; ++v)
+		odd.Vertices.push_back(Squares[1]->Vertices[v]);
+	for (u16 index : {0, 1, 2, 0, 2, 3, 1})
+		odd.Indices.push_back(index);
+	video::CBatchListCompileData data(BatchMesh, 65536 * 44, 1024);
+	Driver->setMaterial(Red);
+	Driver->beginCompile(&data);
+	Driver->drawMeshBuffer(&huge);
+	Driver->drawMeshBuffer(&odd);
+	Driver->endCompile();
+
+	ASSERT_EQ(BatchMesh->getBatchCount(), 1u);
+	ASSERT_EQ(BatchMesh->getSegmentCount(0), 1u);
+	expectSegment(0, 0, 0, 4, 0, 6);
+	EXPECT_EQ(BatchMesh->getBuffer(0)->getIndexCount(), 6u);
+	EXPECT_EQ(BatchMesh->getBuffer(0)->getVertexCount(), 4u);
+	EXPECT_EQ(bindingOf(&huge), nullptr);
+}
+
 TEST_F(StaticBatchCompile, StorageAndBatchingComeBackAfterTheCompile)
 {
 	Driver->setOption(video::EVDO_BATCHING, false);
