@@ -100,9 +100,9 @@ protected:
 	//! frustum: null when segments are not culled by box.
 	void listVisibleSegments(u32 batch, const SViewFrustum* frustum)
 	{
-		if (frustum && !isKnownCullingKind(SegmentAutomaticCulling))
-			return;
 		SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch);
+		if (!info || (frustum && !isKnownCullingKind(SegmentAutomaticCulling)))
+			return;
 		const u32 tick = os::Timer::TickCount;
 		const u32 count = BatchMesh->getSegmentCount(batch);
 		for (u32 s = 0; s < count; ++s)

@@ -153,6 +153,8 @@ protected:
 		return batch < MAX_ADDRESSABLE_TRANSPARENT_BATCHES && segment < MAX_ADDRESSABLE_SEGMENTS;
 	}
 	u32 getBatchCount() const;
+	//! Room in the batch's visible list, as the records were built (the batch must have a record).
+	u32 visibleListCapacity(u32 batch) const;
 	CBatchBuffer* getBatchBuffer(u32 batch) const;
 	//! Cache pair access: count of cached indices and the u16 offset of the batch's slots.
 	u32 getCachedIndexCount(u32 solidBatch) const;
@@ -172,6 +174,10 @@ protected:
 	u16* VisibleIndexCache = nullptr;
 	//! The records of all batches, then each batch's list of visible segment indices.
 	u32* SegmentVisibilityInfos = nullptr;
+	//! Batches and words the records were built for: a mesh changed after postCompile cannot lead the node
+	//! past the block.
+	u32 RecordedBatchCount = 0;
+	u32 RecordedWordCount = 0;
 	u32 CurrentTransparentBatch = 0xFFFFFFFFu;
 };
 } // namespace scene

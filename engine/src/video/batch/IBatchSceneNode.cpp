@@ -174,6 +174,7 @@ void IBatchSceneNode::compileScene(video::IVideoDriver* driver, const core::arra
 	// registration must find nothing rather than read the new mesh through the old layout.
 	delete[] SegmentVisibilityInfos;
 	SegmentVisibilityInfos = nullptr;
+	RecordedBatchCount = RecordedWordCount = 0;
 	freeVisibleIndexCache();
 	SolidBatchCount = -1;
 	CurrentTransparentBatch = ALL_BATCHES;
@@ -207,7 +208,9 @@ void IBatchSceneNode::postCompile()
 	u32 segmentTotal = 0;
 	for (u32 k = 0; k < batchCount; ++k)
 		segmentTotal += BatchMesh->getSegmentCount(k);
-	SegmentVisibilityInfos = new u32[RECORD_WORDS * batchCount + segmentTotal];
+	RecordedBatchCount = batchCount;
+	RecordedWordCount = RECORD_WORDS * batchCount + segmentTotal;
+	SegmentVisibilityInfos = new u32[RecordedWordCount];
 	MaxSolidIndexCount = MaxTransparentIndexCount = 0;
 	u32 offset = RECORD_WORDS * batchCount;
 	for (u32 k = 0; k < batchCount; ++k)
@@ -276,7 +279,7 @@ CBatchBuffer* IBatchSceneNode::getBatchBuffer(u32 batch) const { return BatchMes
 
 IBatchSceneNode::SSegmentVisibilityInfo* IBatchSceneNode::getSegmentVisibilityInfo(u32 batch) const
 {
-	if (!SegmentVisibilityInfos || batch >= getBatchCount())
+	if (!SegmentVisibilityInfos || batch >= RecordedBatchCount)
 		return nullptr;
 	return reinterpret_cast<SSegmentVisibilityInfo*>(SegmentVisibilityInfos + RECORD_WORDS * batch);
 }
@@ -287,13 +290,18 @@ u32* IBatchSceneNode::getVisibleSegments(u32 batch) const
 	return info ? SegmentVisibilityInfos + info->Offset : nullptr;
 }
 
+u32 IBatchSceneNode::visibleListCapacity(u32 batch) const
+{
+	const u32 end = batch + 1 < RecordedBatchCount ? getSegmentVisibilityInfo(batch + 1)->Offset : RecordedWordCount;
+	return end - getSegmentVisibilityInfo(batch)->Offset;
+}
+
 void IBatchSceneNode::addVisibleSegmentRaw(u32 batch, u32 segment)
 {
 	SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch);
 	// The list has room for each segment once; a longer list would run into the next batch's. A segment the
 	// batch does not hold would be drawn from indices that are not its own.
-	const u32 segmentCount = BatchMesh->getSegmentCount(batch);
-	if (!info || info->Count >= segmentCount || segment >= segmentCount)
+	if (!info || info->Count >= visibleListCapacity(batch) || segment >= BatchMesh->getSegmentCount(batch))
 		return;
 	SegmentVisibilityInfos[info->Offset + info->Count] = segment;
 	++info->Count;
@@ -303,10 +311,9 @@ u32 IBatchSceneNode::clearVisibleSegments()
 {
 	if (!SegmentVisibilityInfos)
 		return 0;
-	const u32 batchCount = getBatchCount();
-	for (u32 k = 0; k < batchCount; ++k)
+	for (u32 k = 0; k < RecordedBatchCount; ++k)
 		getSegmentVisibilityInfo(k)->Count = 0;
-	return batchCount;
+	return RecordedBatchCount;
 }
 
 void IBatchSceneNode::setVisibleIndexCache(bool enable)
@@ -332,7 +339,7 @@ void IBatchSceneNode::invalidateVisibleIndexCache(u32 batch)
 		return;
 	if (batch != ALL_BATCHES)
 	{
-		if (SSegmentVisibilityInfo* info = batch < getBatchCount() ? getSegmentVisibilityInfo(batch) : nullptr)
+		if (SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch))
 			info->Flags |= VISIBLE_SET_CHANGED;
 		return;
 	}

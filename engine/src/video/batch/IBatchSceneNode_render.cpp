@@ -91,7 +91,7 @@ void IBatchSceneNode::registerSolidBatches()
 {
 	if (!SegmentVisibilityInfos)
 		return;
-	for (u32 i = 0; static_cast<s32>(i) < SolidBatchCount; ++i)
+	for (u32 i = 0; static_cast<s32>(i) < SolidBatchCount && i < RecordedBatchCount; ++i)
 	{
 		SSegmentVisibilityInfo& info = *getSegmentVisibilityInfo(i);
 		const CBatchBuffer* buffer = getBatchBuffer(i);
@@ -108,7 +108,7 @@ u32 IBatchSceneNode::updateInfo(u32 first, u32 end)
 {
 	if (!SegmentVisibilityInfos)
 		return 0;
-	const u32 batchCount = getBatchCount();
+	const u32 batchCount = RecordedBatchCount;
 	u32 visible = 0;
 	for (u32 i = first; i < end && i < batchCount; ++i)
 	{
@@ -127,7 +127,7 @@ void IBatchSceneNode::registerTransparentBatches()
 {
 	if (!SegmentVisibilityInfos)
 		return;
-	const u32 batchCount = getBatchCount();
+	const u32 batchCount = RecordedBatchCount;
 	for (u32 i = static_cast<u32>(SolidBatchCount); i < batchCount; ++i)
 	{
 		SSegmentVisibilityInfo& info = *getSegmentVisibilityInfo(i);
@@ -178,7 +178,7 @@ void IBatchSceneNode::render(void* renderData)
 
 void IBatchSceneNode::gatherTransparentSegment(video::IVideoDriver* driver, u32 batch, u32 segment)
 {
-	if (static_cast<s32>(batch) < SolidBatchCount || batch >= getBatchCount() ||
+	if (static_cast<s32>(batch) < SolidBatchCount || batch >= RecordedBatchCount ||
 	    segment >= BatchMesh->getSegmentCount(batch))
 		return;
 	SSegmentVisibilityInfo& info = *getSegmentVisibilityInfo(batch);
@@ -198,7 +198,10 @@ void IBatchSceneNode::gatherTransparentSegment(video::IVideoDriver* driver, u32 
 
 void IBatchSceneNode::renderSolidBatch(video::IVideoDriver* driver, u32 batch)
 {
-	SSegmentVisibilityInfo& info = *getSegmentVisibilityInfo(batch);
+	SSegmentVisibilityInfo* record = getSegmentVisibilityInfo(batch);
+	if (!record)
+		return;
+	SSegmentVisibilityInfo& info = *record;
 	CBatchBuffer* buffer = getBatchBuffer(batch);
 	if (!info.Count || !buffer)
 	{
@@ -258,7 +261,7 @@ void IBatchSceneNode::updateIndices(u32 batch, CBatchBuffer* buffer, const u16* 
 void IBatchSceneNode::flushTransparentBatch(video::IVideoDriver* driver)
 {
 	const u32 batch = CurrentTransparentBatch;
-	SSegmentVisibilityInfo* info = batch < getBatchCount() ? getSegmentVisibilityInfo(batch) : nullptr;
+	SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch);
 	if (!info || !info->Count)
 		return;
 	CBatchBuffer* buffer = getBatchBuffer(batch);

@@ -298,6 +298,22 @@ TEST_F(BatchNodeFrame, SegmentsThatTheBatchDoesNotHoldAreNotListed)
 	EXPECT_EQ(Driver->Draws[0].Indices, quadIndices({0}));
 }
 
+TEST_F(BatchNodeFrame, AMeshGrownAfterPostCompileKeepsTheNodeWithinItsRecords)
+{
+	buildOneSolidBatchOfThree();
+	attach();
+	frame();
+	// Segments and a batch added behind the node's back: the records still describe three segments in one batch.
+	for (u16 extra = 0; extra < 2; ++extra)
+		Mesh->addSegment(0, 0, 4, 0, 6);
+	addQuadBatch(Mesh, Driver, video::EMT_SOLID, {10});
+	frame();
+	frame();
+	EXPECT_EQ(Node->getSegmentVisibilityInfo(1), nullptr);
+	EXPECT_LE(Node->getSegmentVisibilityInfo(0)->Count, 3u);
+	ASSERT_EQ(Driver->Draws.size(), 1u) << "the recorded batch still draws; the unrecorded one does not";
+}
+
 TEST_F(BatchNodeFrame, SolidBatchesBeyondWhatRenderDataCanAddressAreLoggedAndNeverRegistered)
 {
 	const u32 batches = scene::IBatchSceneNode::MAX_ADDRESSABLE_SOLID_BATCHES + 1;
