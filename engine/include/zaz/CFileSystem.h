@@ -51,6 +51,9 @@ public:
 	//! when name is a folder. Every disk open of the engine's read and write files goes through here.
 	static FILE* open(const c8* name, const c8* mode);
 
+	//! The name as the disk sees it, after the application folder mapping.
+	static core::stringc diskName(const c8* name);
+
 	//! Maps a file name onto the application folder; the result is allocated with new[] and released
 	//! here after the open. The game installs its GetCurrentPath; null (the default) opens names as given.
 	typedef c8* (*PathMapper)(const c8* name);

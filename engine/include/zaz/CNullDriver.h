@@ -288,7 +288,6 @@ protected:
 	void createImageLoadersAndWriters();
 	//! Tries loaders on the file, first by extension, then by content; null when none succeeds.
 	IImage* loadImageWithLoaders(io::IReadFile* file, bool byExtension);
-	bool writeImageAtomically(IImageWriter* writer, IImage* image, const c8* filename, u32 param);
 
 	CTextureManager* TextureManager = nullptr;
 	core::array<IImageLoader*> SurfaceLoader;

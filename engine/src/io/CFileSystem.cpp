@@ -76,13 +76,19 @@ CFileSystem::~CFileSystem()
 	dropAll(UnZipFileSystems);
 }
 
+core::stringc CFileSystem::diskName(const c8* name)
+{
+	c8* mapped = ApplicationPathMapper ? ApplicationPathMapper(name) : nullptr;
+	const core::stringc result(mapped ? mapped : name);
+	delete[] mapped;
+	return result;
+}
+
 FILE* CFileSystem::open(const c8* name, const c8* mode)
 {
 	if (!name)
 		return nullptr;
-	c8* mapped = ApplicationPathMapper ? ApplicationPathMapper(name) : nullptr;
-	FILE* file = fopen(mapped ? mapped : name, mode);
-	delete[] mapped;
+	FILE* file = fopen(diskName(name).c_str(), mode);
 	// stdio opens a folder for reading too, and then answers with nonsense sizes: a folder is no file.
 	struct stat status;
 	if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode))

@@ -2,6 +2,7 @@
 #include "CSceneManager.h"
 
 #include "../io/CCheckedWriteFile.h"
+#include "../io/replaceFileAtomically.h"
 #include "CFileSystem.h"
 #include "IAttributes.h"
 #include "ISceneNodeAnimator.h"
@@ -10,7 +11,6 @@
 #include "osPrinter.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace zaz
 {
@@ -22,7 +22,6 @@ const wchar_t* const AttributesElementName = L"attributes";
 const wchar_t* const MaterialsElementName = L"materials";
 const wchar_t* const AnimatorsElementName = L"animators";
 const wchar_t* const UserDataElementName = L"userData";
-const c8 PartialFileSuffix[] = ".part";
 
 //! Node elements nested deeper than this are skipped: every walk over the scene graph recurses once per
 //! level, so a hostile file must not be able to build a graph that exhausts the stack.
@@ -52,45 +51,14 @@ void skipElement(io::IXMLReader* reader)
 			--open;
 	}
 }
-
-//! The name as the disk sees it, after the game's mapping onto its folder.
-core::stringc diskName(const c8* name)
-{
-	c8* mapped = io::CFileSystem::ApplicationPathMapper ? io::CFileSystem::ApplicationPathMapper(name) : nullptr;
-	const core::stringc result(mapped ? mapped : name);
-	delete[] mapped;
-	return result;
-}
-
-bool hasSizeOnDisk(const core::stringc& name, long size)
-{
-	struct stat status;
-	return stat(name.c_str(), &status) == 0 && status.st_size == size;
-}
 } // namespace
 
 // ---- saving
 
 bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
-	if (!filename || !FileSystem)
-		return false;
-	// Written beside the target and renamed over it only when complete, so that a failed save leaves
-	// neither a partial file nor a damaged earlier one.
-	const core::stringc partial = core::stringc(filename) + PartialFileSuffix;
-	io::IWriteFile* file = FileSystem->createAndWriteFile(partial.c_str(), false);
-	if (!file)
-		return false;
-	const bool written = saveScene(file, userDataSerializer);
-	const long size = file->getPos();
-	file->drop();
-	// Buffered bytes reach the disk only when the file is closed: its size tells whether they all did.
-	const core::stringc partialOnDisk = diskName(partial.c_str());
-	if (written && hasSizeOnDisk(partialOnDisk, size) &&
-	    std::rename(partialOnDisk.c_str(), diskName(filename).c_str()) == 0)
-		return true;
-	std::remove(partialOnDisk.c_str());
-	return false;
+	return io::replaceFileAtomically(FileSystem, filename,
+	                                 [&](io::IWriteFile* file) { return saveScene(file, userDataSerializer); });
 }
 
 bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)

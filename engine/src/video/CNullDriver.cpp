@@ -2,6 +2,7 @@
 // statistics, hardware-buffer bookkeeping and options.
 #include "CNullDriver.h"
 
+#include "../io/replaceFileAtomically.h"
 #include "CImage.h"
 #include "CNullMaterialRenderer.h"
 #include "IMeshBuffer.h"
@@ -24,9 +25,6 @@ IImageLoader* (*const LoaderFactories[])() = {createImageLoaderBMP, createImageL
 IImageWriter* (*const WriterFactories[])() = {createImageWriterBMP, createImageWriterJPG, createImageWriterTGA,
                                                createImageWriterPSD, createImageWriterPCX, createImageWriterPNG,
                                                createImageWriterPPM};
-
-//! Suffix of the temporary file an image is written to before it replaces the target.
-const c8 PartialFileSuffix[] = ".part";
 } // namespace
 
 CNullDriver::SHWBufferLink::SHWBufferLink(const scene::IMeshBuffer* meshBuffer) : MeshBuffer(meshBuffer)
@@ -277,30 +275,18 @@ IImage* CNullDriver::createImageFromFile(const c8* filename)
 	return image;
 }
 
-bool CNullDriver::writeImageAtomically(IImageWriter* writer, IImage* image, const c8* filename, u32 param)
-{
-	// Written beside the target and renamed over it only when complete, so a failed write leaves neither a
-	// partial file nor a damaged earlier one.
-	const core::stringc partial = core::stringc(filename) + PartialFileSuffix;
-	io::IWriteFile* file = FileSystem->createAndWriteFile(partial.c_str(), false);
-	if (!file)
-		return false;
-	const bool written = writer->writeImage(file, image, param);
-	file->drop();
-	if (written && std::rename(partial.c_str(), filename) == 0)
-		return true;
-	std::remove(partial.c_str());
-	return false;
-}
-
 bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
 {
 	if (!image || !filename)
 		return false;
 	for (u32 i = 0; i < SurfaceWriter.size(); ++i)
-		if (SurfaceWriter[i]->isAWriteableFileExtension(filename) &&
-		    writeImageAtomically(SurfaceWriter[i], image, filename, param))
+	{
+		IImageWriter* writer = SurfaceWriter[i];
+		if (writer->isAWriteableFileExtension(filename) &&
+		    io::replaceFileAtomically(FileSystem, filename,
+		                              [&](io::IWriteFile* file) { return writer->writeImage(file, image, param); }))
 			return true;
+	}
 	return false;
 }
 

@@ -1,9 +1,10 @@
 // Disk read and write files: opening, sizes, reads and seeks, truncating and appending, and names that
-// cannot be opened (missing, empty, a folder, a folder that does not exist).
+// cannot be opened (missing, empty, a folder, a folder that does not exist), and files replaced whole.
 #include "CFileSystem.h"
 #include "CReadFile.h"
 #include "CWriteFile.h"
 #include "FileTestSupport.h"
+#include "../../src/io/replaceFileAtomically.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,30 @@ TEST(DiskFiles, EveryDiskOpenGoesThroughTheApplicationPathMapper)
 	ASSERT_NE(nullptr, written);
 	written->drop();
 	EXPECT_TRUE(std::filesystem::exists(folder / "written.txt"));
+}
+
+TEST(DiskFiles, AReplacedFileIsRenamedInTheApplicationFolderOrLeftAsItWas)
+{
+	test::ScratchFolder folder;
+	test::writeWholeFile(folder / "save.txt", "earlier");
+	s_applicationFolder = folder.Path;
+	CFileSystem::ApplicationPathMapper = mapIntoApplicationFolder;
+	IFileSystem* fileSystem = createFileSystem();
+	const auto writeText = [](const char* text) {
+		return [text](IWriteFile* file) { return file->write(text, std::strlen(text)) == s32(std::strlen(text)); };
+	};
+
+	const bool failed = replaceFileAtomically(fileSystem, "save.txt", [](IWriteFile*) { return false; });
+	const std::string afterFailure = test::readWholeFile(folder / "save.txt");
+	const bool replaced = replaceFileAtomically(fileSystem, "save.txt", writeText("newer"));
+	fileSystem->drop();
+	CFileSystem::ApplicationPathMapper = nullptr;
+
+	EXPECT_FALSE(failed);
+	EXPECT_EQ("earlier", afterFailure);
+	EXPECT_TRUE(replaced) << "the partial file and the target are both named through the mapping";
+	EXPECT_EQ("newer", test::readWholeFile(folder / "save.txt"));
+	EXPECT_FALSE(std::filesystem::exists(folder / "save.txt.part"));
 }
 } // namespace
 } // namespace io
