@@ -49,6 +49,16 @@ std::vector<uint8_t> tracing_movie(const std::string& text)
 	return movie.fws();
 }
 
+//! Sprite 2 placed at depth 3 as "slot", the clip the tests replace.
+SwfPlace slot_place()
+{
+	SwfPlace p;
+	p.characterId = 2;
+	p.depth = 3;
+	p.name = "slot";
+	return p;
+}
+
 //! A clip placed at depth 1 whose handler for the flagged clip events loads url into target, then traces
 //! after (nothing when empty).
 SwfPlace loading_clip(uint16_t id, uint32_t flags, const std::string& url, const std::string& target,
@@ -112,10 +122,7 @@ protected:
 		slot.tag(12, unload_handler("slot gone")).showFrame();
 		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
 		movie.defineSprite(1, 1, ball).defineSprite(2, 1, slot);
-		SwfPlace p;
-		p.characterId = 2;
-		p.depth = 3;
-		p.name = "slot";
+		SwfPlace p = slot_place();
 		p.hasMatrix = true;
 		p.matrix.translateX = 60;
 		movie.placeObject2(p).showFrame().end();
@@ -197,10 +204,7 @@ TEST_F(ClipReplacement, AClipWhoseUnloadHandlerLoadsAMovieIntoItselfIsReplacedOn
 	ball.tag(12, trace_code("ball").block()).showFrame();
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
 	movie.defineSprite(1, 1, ball).defineSprite(2, 1, slot_sprite);
-	SwfPlace p;
-	p.characterId = 2;
-	p.depth = 3;
-	p.name = "slot";
+	const SwfPlace p = slot_place();
 	movie.placeObject2(p).showFrame().end();
 	start(movie.fws());
 	m_root->advance(0.1f);
@@ -225,10 +229,7 @@ TEST_F(ClipReplacement, AChildsClipEventLoadsAMovieInPlaceOfItsParent)
 	slot_sprite.placeObject2(loading_clip(1, 0x1, "next.swf", "_parent", "kid done")).showFrame();
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
 	movie.defineSprite(1, 1, kid).defineSprite(2, 1, slot_sprite);
-	SwfPlace p;
-	p.characterId = 2;
-	p.depth = 3;
-	p.name = "slot";
+	const SwfPlace p = slot_place();
 	movie.placeObject2(p).showFrame().end();
 	start(movie.fws());
 	smart_ptr<sprite_instance> old = slot();
@@ -400,10 +401,7 @@ TEST_F(ClipReplacement, AClipLoadingAMovieIntoItselfFinishesItsScriptSafely)
 	load.getUrl("next.swf", "_root.slot");
 	loader.tag(12, load.block()).tag(12, trace_code("after").block()).showFrame();
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
-	SwfPlace p;
-	p.characterId = 2;
-	p.depth = 3;
-	p.name = "slot";
+	const SwfPlace p = slot_place();
 	movie.defineSprite(2, 1, loader).placeObject2(p).showFrame().end();
 	start(movie.fws());
 
