@@ -21,6 +21,19 @@ void set_result(const fn_call& fn, const as_value& value)
 }
 } // namespace
 
+builtin_table object_methods()
+{
+	static const builtin_entry k_methods[] = {
+		{"addProperty", as_object_addproperty, 0},
+		{"registerClass", as_object_registerclass, 0},
+		{"hasOwnProperty", as_object_hasownproperty, 0},
+		{"watch", as_object_watch, 0},
+		{"unwatch", as_object_unwatch, 0},
+		{"addEventListener", as_object_add_event_listener, 0},
+	};
+	return make_builtin_table(k_methods);
+}
+
 void as_object_addproperty(const fn_call& fn)
 {
 	if (fn.nargs != 3 || fn.this_ptr == nullptr)
