@@ -161,6 +161,8 @@ void as_array::release_refs_to(const hash<as_object*, int>& doomed)
 	as_object::release_refs_to(doomed);
 }
 
+// Intended: every visible member counts, whatever its name; movies made for this player keep to
+// numbered elements.
 int as_array::size()
 {
 	if (m_size < 0)

@@ -20,6 +20,14 @@ value math(const std::string& name, const std::vector<value>& args)
 	return call(variable("Math"), name, args);
 }
 
+value instance_of(const value& v, const std::string& class_name)
+{
+	return value([v, class_name](A& a) {
+		v.emit(a);
+		a.push({A::str(class_name)}).op(swf_test::GET_VARIABLE).op(swf_test::INSTANCE_OF);
+	});
+}
+
 std::vector<value> zero_to_ten()
 {
 	std::vector<value> numbers;
@@ -117,6 +125,14 @@ std::vector<expression_case> cases()
 		{"parseFloat('1.5e3')", call_function("parseFloat", {text("1.5e3")}), "1500"},
 		{"parseFloat('1.5ab')", call_function("parseFloat", {text("1.5ab")}), "NaN"},
 		{"parseFloat('1', '2')", call_function("parseFloat", {text("1"), text("2")}), "NaN"},
+		// Plain values are instances of Object and of their own kind's constructor only.
+		{"'a' instanceof String", instance_of(text("a"), "String"), "true"},
+		{"5 instanceof Number", instance_of(integer(5), "Number"), "true"},
+		{"true instanceof Boolean", instance_of(A::boolean(true), "Boolean"), "true"},
+		{"5 instanceof Object", instance_of(integer(5), "Object"), "true"},
+		{"5 instanceof String", instance_of(integer(5), "String"), "false"},
+		{"'a' instanceof Array", instance_of(text("a"), "Array"), "false"},
+		{"[] instanceof Array", instance_of(array_literal({}), "Array"), "true"},
 		// Number and Boolean methods.
 		{"(255).toString(16)", call(integer(255), "toString", {integer(16)}), "FF"},
 		{"(255).toString(2)", call(integer(255), "toString", {integer(2)}), "11111111"},
