@@ -34,11 +34,6 @@ const as_value& array_ctor_value()
 	return s_ctor;
 }
 
-void set_result(const fn_call& fn, const as_value& value)
-{
-	if (fn.result != nullptr)
-		*fn.result = value;
-}
 
 as_array* this_array(const fn_call& fn)
 {
@@ -243,19 +238,19 @@ void as_global_array_ctor(const fn_call& fn)
 	else
 		for (int i = 0; i < fn.nargs; ++i)
 			made->set_member(element_name(i), fn.arg(i));
-	set_result(fn, as_value(static_cast<as_object*>(made.get_ptr())));
+	fn.set_result(as_value(static_cast<as_object*>(made.get_ptr())));
 }
 
 void as_array_length(const fn_call& fn)
 {
 	if (as_array* a = this_array(fn))
-		set_result(fn, as_value(a->size()));
+		fn.set_result(as_value(a->size()));
 }
 
 void as_array_tostring(const fn_call& fn)
 {
 	if (as_array* a = this_array(fn))
-		set_result(fn, as_value(a->join()));
+		fn.set_result(as_value(a->join()));
 }
 
 void as_array_push(const fn_call& fn)
@@ -265,7 +260,7 @@ void as_array_push(const fn_call& fn)
 		return;
 	if (fn.nargs >= 1)
 		a->push(fn.arg(0));
-	set_result(fn, as_value(a->size()));
+	fn.set_result(as_value(a->size()));
 }
 
 void as_array_pop(const fn_call& fn)
@@ -275,6 +270,6 @@ void as_array_pop(const fn_call& fn)
 		return;
 	as_value last;
 	a->pop(&last);
-	set_result(fn, last);
+	fn.set_result(last);
 }
 } // namespace swf

@@ -28,8 +28,8 @@ template <class field>
 void set_field(const fn_call& fn, field read)
 {
 	const as_date* date = cast_to<as_date>(fn.this_ptr);
-	if (date != nullptr && fn.result != nullptr)
-		*fn.result = as_value(double(read(date->get_time())));
+	if (date != nullptr)
+		fn.set_result(as_value(double(read(date->get_time()))));
 }
 } // namespace
 
@@ -42,8 +42,7 @@ void as_global_date_ctor(const fn_call& fn)
 {
 	if (fn.nargs > 0)
 		log_error("Additional parameters are not supported yet\n");
-	if (fn.result != nullptr)
-		*fn.result = as_value(static_cast<as_object*>(new as_date(fn)));
+	fn.set_result(as_value(static_cast<as_object*>(new as_date(fn))));
 }
 
 void as_date_getdate(const fn_call& fn)

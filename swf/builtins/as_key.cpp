@@ -42,11 +42,6 @@ as_key* this_key(const fn_call& fn)
 	return cast_to<as_key>(fn.this_ptr);
 }
 
-void set_result(const fn_call& fn, const as_value& value)
-{
-	if (fn.result != nullptr)
-		*fn.result = value;
-}
 } // namespace
 
 as_key::as_key(player* owner) : as_object(owner)
@@ -129,13 +124,13 @@ void key_get_ascii(const fn_call& fn)
 		return;
 	// The key code taken as a character.
 	const char text[2] = {char(key->get_last_key_pressed() & 0xFF), 0};
-	set_result(fn, as_value(text));
+	fn.set_result(as_value(text));
 }
 
 void key_get_code(const fn_call& fn)
 {
 	if (const as_key* key = this_key(fn))
-		set_result(fn, as_value(key->get_last_key_pressed()));
+		fn.set_result(as_value(key->get_last_key_pressed()));
 }
 
 void key_is_down(const fn_call& fn)
@@ -148,11 +143,11 @@ void key_is_down(const fn_call& fn)
 		log_error("key_is_down needs one argument (the key code)\n");
 		return;
 	}
-	set_result(fn, as_value(key->is_key_down(fn.arg(0).to_int())));
+	fn.set_result(as_value(key->is_key_down(fn.arg(0).to_int())));
 }
 
 void key_is_toggled(const fn_call& fn)
 {
-	set_result(fn, as_value(false));
+	fn.set_result(as_value(false));
 }
 } // namespace swf

@@ -37,7 +37,6 @@ void as_selection_setfocus(const fn_call& fn)
 			focused = true;
 		}
 	}
-	if (fn.result != nullptr)
-		*fn.result = as_value(focused);
+	fn.set_result(as_value(focused));
 }
 } // namespace swf

@@ -18,7 +18,6 @@ void as_global_textformat_ctor(const fn_call& fn)
 	const smart_ptr<as_textformat> format = new as_textformat(fn.get_player());
 	for (int i = 0; i < fn.nargs && i < k_parameter_count; ++i)
 		format->set_member(k_parameter_names[i], fn.arg(i));
-	if (fn.result != nullptr)
-		*fn.result = as_value(static_cast<as_object*>(format.get_ptr()));
+	fn.set_result(as_value(static_cast<as_object*>(format.get_ptr())));
 }
 } // namespace swf

@@ -62,11 +62,6 @@ const global_entry k_globals[] = {
 const char k_player_name[] = "SwfPlayer";
 const char k_version_text[] = "LINUX";
 
-void set_result(const fn_call& fn, const as_value& value)
-{
-	if (fn.result != nullptr)
-		*fn.result = value;
-}
 
 //! The bits a call of ASSetPropFlags clears: its fourth argument, or with exactly three arguments all
 //! of them for a version-5 movie and none for the others.
@@ -119,7 +114,7 @@ void as_global_trace(const fn_call& fn)
 
 void as_global_get_version(const fn_call& fn)
 {
-	set_result(fn, as_value(get_swf_version()));
+	fn.set_result(as_value(get_swf_version()));
 }
 
 void as_global_assetpropflags(const fn_call& fn)
@@ -151,13 +146,13 @@ void as_global_assetpropflags(const fn_call& fn)
 
 void as_global_setinterval(const fn_call& fn)
 {
-	set_result(fn, as_value(static_cast<as_object*>(nullptr)));
+	fn.set_result(as_value(static_cast<as_object*>(nullptr)));
 	if (fn.nargs < 3)
 		return;
 	const as_value func = interval_function(fn);
 	if (!func.is_function())
 		return;
-	set_result(fn, as_value(static_cast<as_object*>(new as_timer(func, fn.arg(2).to_number(), fn))));
+	fn.set_result(as_value(static_cast<as_object*>(new as_timer(func, fn.arg(2).to_number(), fn))));
 }
 
 void as_global_clearinterval(const fn_call& fn)

@@ -56,8 +56,7 @@ const double k_unit_scale = 2.3283064370807974e-10;
 
 void set_number(const fn_call& fn, double value)
 {
-	if (fn.result != nullptr)
-		*fn.result = as_value(value);
+	fn.set_result(as_value(value));
 }
 
 double x_of(const fn_call& fn)

@@ -16,11 +16,6 @@ namespace
 const int k_min_radix = 2;
 const int k_max_radix = 36;
 
-void set_result(const fn_call& fn, const as_value& value)
-{
-	if (fn.result != nullptr)
-		*fn.result = value;
-}
 
 double nan_value()
 {
@@ -70,12 +65,12 @@ rt_string number_to_radix_text(double number, int radix)
 
 void as_global_number_ctor(const fn_call& fn)
 {
-	set_result(fn, as_value(fn.nargs == 1 ? fn.arg(0).to_number() : 0.0));
+	fn.set_result(as_value(fn.nargs == 1 ? fn.arg(0).to_number() : 0.0));
 }
 
 void as_global_boolean_ctor(const fn_call& fn)
 {
-	set_result(fn, as_value(fn.nargs == 1 && fn.arg(0).to_bool()));
+	fn.set_result(as_value(fn.nargs == 1 && fn.arg(0).to_bool()));
 }
 
 void as_global_parse_int(const fn_call& fn)
@@ -84,28 +79,28 @@ void as_global_parse_int(const fn_call& fn)
 		log_error("parseInt: radix is not yet supported\n");
 	int value = 0;
 	const bool parsed = fn.nargs > 0 && string_to_integer(&value, fn.arg(0).to_string());
-	set_result(fn, as_value(parsed ? double(value) : nan_value()));
+	fn.set_result(as_value(parsed ? double(value) : nan_value()));
 }
 
 void as_global_parse_float(const fn_call& fn)
 {
 	double value = 0.0;
 	const bool parsed = fn.nargs == 1 && string_to_number(&value, fn.arg(0).to_string());
-	set_result(fn, as_value(parsed ? value : nan_value()));
+	fn.set_result(as_value(parsed ? value : nan_value()));
 }
 
 void as_global_isnan(const fn_call& fn)
 {
-	set_result(fn, as_value(fn.nargs != 1 || std::isnan(fn.arg(0).to_number())));
+	fn.set_result(as_value(fn.nargs != 1 || std::isnan(fn.arg(0).to_number())));
 }
 
 void as_number_to_string(const fn_call& fn)
 {
 	const double number = fn.this_value.to_number();
 	if (fn.nargs < 1)
-		set_result(fn, as_value(as_value(number).to_tu_string()));
+		fn.set_result(as_value(as_value(number).to_tu_string()));
 	else
-		set_result(fn, as_value(number_to_radix_text(number, fn.arg(0).to_int())));
+		fn.set_result(as_value(number_to_radix_text(number, fn.arg(0).to_int())));
 }
 
 // Intended: valueOf gives no result; movies made for this player use the value itself.
@@ -115,7 +110,7 @@ void as_number_valueof(const fn_call&)
 
 void as_boolean_to_string(const fn_call& fn)
 {
-	set_result(fn, as_value(fn.this_value.to_bool() ? "true" : "false"));
+	fn.set_result(as_value(fn.this_value.to_bool() ? "true" : "false"));
 }
 
 void as_boolean_valueof(const fn_call&)

@@ -96,11 +96,6 @@ array<rt_string> split_text(const rt_string& text, const rt_string& delimiter, i
 
 // ---- Argument conversion
 
-void set_result(const fn_call& fn, const as_value& value)
-{
-	if (fn.result != nullptr)
-		*fn.result = value;
-}
 
 //! The string a method is called on.
 rt_string this_text(const fn_call& fn)
@@ -111,7 +106,7 @@ rt_string this_text(const fn_call& fn)
 //! The text's characters start up to end, as the call's result.
 void set_characters(const fn_call& fn, const rt_string& text, int start, int end)
 {
-	set_result(fn, as_value(text.utf8_substring(start, end)));
+	fn.set_result(as_value(text.utf8_substring(start, end)));
 }
 
 uint32_t to_unsigned(const as_value& value)
@@ -146,18 +141,18 @@ builtin_table string_methods()
 
 void as_global_string_ctor(const fn_call& fn)
 {
-	set_result(fn, fn.nargs == 1 ? as_value(fn.arg(0).to_tu_string()) : as_value(""));
+	fn.set_result(fn.nargs == 1 ? as_value(fn.arg(0).to_tu_string()) : as_value(""));
 }
 
 // Intended: the length in bytes, while positions of the other methods count characters.
 void string_length(const fn_call& fn)
 {
-	set_result(fn, as_value(this_text(fn).size()));
+	fn.set_result(as_value(this_text(fn).size()));
 }
 
 void string_to_string(const fn_call& fn)
 {
-	set_result(fn, as_value(this_text(fn)));
+	fn.set_result(as_value(this_text(fn)));
 }
 
 void string_from_char_code(const fn_call& fn)
@@ -165,7 +160,7 @@ void string_from_char_code(const fn_call& fn)
 	rt_string text;
 	for (int i = 0; i < fn.nargs; ++i)
 		text.append_wide_char(to_unsigned(fn.arg(i)));
-	set_result(fn, as_value(text));
+	fn.set_result(as_value(text));
 }
 
 void string_char_code_at(const fn_call& fn)
@@ -173,9 +168,9 @@ void string_char_code_at(const fn_call& fn)
 	const rt_string text = this_text(fn);
 	const int i = fn.arg(0).to_int();
 	if (i >= 0 && i < text.utf8_length())
-		set_result(fn, as_value(double(text.utf8_char_at(i))));
+		fn.set_result(as_value(double(text.utf8_char_at(i))));
 	else
-		set_result(fn, as_value(std::nan("")));
+		fn.set_result(as_value(std::nan("")));
 }
 
 void string_char_at(const fn_call& fn)
@@ -199,18 +194,18 @@ void string_concat(const fn_call& fn)
 		}
 		text += tail;
 	}
-	set_result(fn, as_value(text));
+	fn.set_result(as_value(text));
 }
 
 void string_index_of(const fn_call& fn)
 {
 	if (fn.nargs < 1)
 	{
-		set_result(fn, as_value(-1));
+		fn.set_result(as_value(-1));
 		return;
 	}
 	const int from = fn.nargs == 1 ? 0 : fn.arg(1).to_int();
-	set_result(fn, as_value(index_of(this_text(fn), fn.arg(0).to_tu_string(), from)));
+	fn.set_result(as_value(index_of(this_text(fn), fn.arg(0).to_tu_string(), from)));
 }
 
 // Intended: the second argument is where the search starts, a lower bound of the match, not an upper one.
@@ -218,11 +213,11 @@ void string_last_index_of(const fn_call& fn)
 {
 	if (fn.nargs < 1)
 	{
-		set_result(fn, as_value(-1));
+		fn.set_result(as_value(-1));
 		return;
 	}
 	const int from = fn.nargs == 1 ? 0 : fn.arg(1).to_int();
-	set_result(fn, as_value(last_index_of(this_text(fn), fn.arg(0).to_tu_string(), from)));
+	fn.set_result(as_value(last_index_of(this_text(fn), fn.arg(0).to_tu_string(), from)));
 }
 
 void string_substring(const fn_call& fn)
@@ -276,16 +271,16 @@ void string_split(const fn_call& fn)
 		for (int i = 0; i < words.size(); ++i)
 			pieces->push(as_value(words[i]));
 	}
-	set_result(fn, as_value(static_cast<as_object*>(pieces.get_ptr())));
+	fn.set_result(as_value(static_cast<as_object*>(pieces.get_ptr())));
 }
 
 void string_to_lowercase(const fn_call& fn)
 {
-	set_result(fn, as_value(this_text(fn).utf8_to_lower()));
+	fn.set_result(as_value(this_text(fn).utf8_to_lower()));
 }
 
 void string_to_uppercase(const fn_call& fn)
 {
-	set_result(fn, as_value(this_text(fn).utf8_to_upper()));
+	fn.set_result(as_value(this_text(fn).utf8_to_upper()));
 }
 } // namespace swf
