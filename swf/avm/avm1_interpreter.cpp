@@ -185,9 +185,16 @@ void avm1_interpreter::settle_try_blocks()
 		if (m_pc >= block.m_try_start && m_pc < block.m_finally_end)
 			return;
 		// Done, or left by a jump. Intended: a jump out of the blocks does not run the finally block.
-		const bool rethrow = block.m_rethrow && m_pc == block.m_finally_end;
+		const bool finished = m_pc == block.m_finally_end;
+		const bool rethrow = finished && block.m_rethrow;
+		const bool returning = finished && block.m_returning;
 		const as_value pending = block.m_pending;
 		m_try.resize(m_try.size() - 1);
+		if (returning)
+		{
+			finish_return();
+			return;
+		}
 		if (rethrow)
 		{
 			s_thrown.m_active = true;
@@ -226,6 +233,24 @@ void avm1_interpreter::catch_thrown_value()
 		}
 		// Thrown from the catch block without a finally block, or from the finally block: the next
 		// block out takes it.
+		m_try.resize(m_try.size() - 1);
+	}
+	end_run();
+}
+
+void avm1_interpreter::finish_return()
+{
+	while (!m_try.empty())
+	{
+		try_block& block = m_try.back();
+		if (block.m_has_finally && block.m_state != try_block::IN_FINALLY)
+		{
+			block.m_returning = true;
+			block.m_rethrow = false;
+			block.m_state = try_block::IN_FINALLY;
+			m_next_pc = m_pc = block.m_catch_end;
+			return;
+		}
 		m_try.resize(m_try.size() - 1);
 	}
 	end_run();

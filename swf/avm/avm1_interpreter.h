@@ -54,6 +54,8 @@ private:
 		state m_state = IN_TRY;
 		//! A throw that the finally block delays: raised again when that block ends.
 		bool m_rethrow = false;
+		//! A Return that the finally block delays: the run ends when that block ends.
+		bool m_returning = false;
 		as_value m_pending;
 	};
 
@@ -73,6 +75,8 @@ private:
 	//! or the run ends and its caller looks for one.
 	void catch_thrown_value();
 	void bind_caught_value(const try_block& block, const as_value& value);
+	//! A Return: the innermost finally block not yet running runs first, else the run ends.
+	void finish_return();
 
 	// ---- Payload reading: every read stays inside the payload; a short one clears m_payload_ok.
 	int payload_u8();

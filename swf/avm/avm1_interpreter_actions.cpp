@@ -621,7 +621,7 @@ void avm1_interpreter::action_return()
 	if (m_retval != nullptr)
 		*m_retval = top(0);
 	drop(1);
-	end_run();
+	finish_return();
 }
 
 void avm1_interpreter::call_as_constructor(as_function* ctor, as_object* instance, int nargs)

@@ -111,6 +111,27 @@ TEST(TryBlocks, AValueThrownInACalledFunctionUnwindsToTheCallersTry)
 	EXPECT_EQ(h.m_env.stack_size(), 0);
 }
 
+TEST(TryBlocks, AReturnRunsTheFinallyBlocksItLeavesFirst)
+{
+	avm1_harness h;
+	// f: try { try { return "r" } finally { trace "inner" } } catch ... finally { trace "outer" }
+	A::TryBlocks inner;
+	inner.body = A().push({A::str("r")}).op(RETURN);
+	inner.hasFinally = true;
+	inner.finallyBody = say("inner");
+	A::TryBlocks outer = try_catch_finally(A().tryBlock(inner));
+	outer.finallyBody = say("outer");
+	// g: try { throw } catch { return "from catch" } finally { trace "finally" }
+	A::TryBlocks from_catch = try_catch_finally(throw_text("x"));
+	from_catch.catchBody = A().push({A::str("from catch")}).op(RETURN);
+	h.run(A().defineFunction("f", {}, A().tryBlock(outer).push({A::str("not reached")}).op(TRACE))
+	          .defineFunction("g", {}, A().tryBlock(from_catch).push({A::str("not reached")}).op(TRACE))
+	          .push({A::s32(0), A::str("f")}).op(CALL_FUNCTION).op(TRACE)
+	          .push({A::s32(0), A::str("g")}).op(CALL_FUNCTION).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "inner|outer|r|finally|from catch");
+	EXPECT_EQ(h.m_env.stack_size(), 0);
+}
+
 TEST(TryBlocks, AnUncaughtThrowEndsEveryRunningBufferWithOneLogLine)
 {
 	avm1_harness h;
