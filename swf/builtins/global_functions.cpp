@@ -20,6 +20,7 @@
 #include "player/player.h"
 #include "player/root.h"
 #include "player/standard_method_map.h"
+#include "text/edit_text_character.h"
 
 namespace swf
 {
@@ -34,13 +35,14 @@ struct global_entry
 };
 
 // In the order the names are added. Classes built elsewhere take their places as they arrive: "Sound"
-// after "Object", "MovieClip" and "TextField" after "Array", "MovieClipLoader" after "TextFormat",
+// after "Object", "MovieClip" after "Array", "MovieClipLoader" after "TextFormat",
 // "Color" after "Boolean", "NetStream" and "NetConnection" after "ASSetPropFlags", "flash" after
 // "AsBroadcaster".
 const global_entry k_globals[] = {
 	{"trace", as_global_trace, nullptr},
 	{"Object", as_global_object_ctor, nullptr},
 	{"Array", as_global_array_ctor, nullptr},
+	{"TextField", as_global_textfield_ctor, nullptr},
 	{"TextFormat", as_global_textformat_ctor, nullptr},
 	{"String", as_global_string_ctor, nullptr},
 	{"Number", as_global_number_ctor, nullptr},
@@ -61,7 +63,6 @@ const global_entry k_globals[] = {
 
 const char k_player_name[] = "SwfPlayer";
 const char k_version_text[] = "LINUX";
-
 
 //! The bits a call of ASSetPropFlags clears: its fourth argument, or with exactly three arguments all
 //! of them for a version-5 movie and none for the others.

@@ -8,6 +8,7 @@
 #include "builtins/as_array.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
+#include "text/edit_text_character.h"
 
 namespace swf
 {
@@ -15,7 +16,7 @@ namespace
 {
 typedef hash<rt_stringi, as_value, stringi_hash_functor> method_table;
 
-//! A kind's table and the class that gives its rows; the MovieClip and TextField classes add theirs here.
+//! A kind's table and the class that gives its rows; the MovieClip class adds its own here.
 struct method_source
 {
 	builtin_object m_kind;
@@ -28,6 +29,7 @@ const method_source k_sources[] = {
 	{BUILTIN_BOOLEAN_METHOD, boolean_methods},
 	{BUILTIN_STRING_METHOD, string_methods},
 	{BUILTIN_FUNCTION_METHOD, function_methods},
+	{BUILTIN_EDIT_TEXT_METHOD, edit_text_methods},
 	{BUILTIN_ARRAY_METHOD, as_array::methods},
 };
 

@@ -135,3 +135,16 @@ TEST(TextFormat, AllThirteenNamesAndNothingBeyond)
 	h.run(script({trace(member(variable("f"), "leading")), trace(member(variable("f"), "url"))}));
 	EXPECT_EQ(h.trace_text(), "12|6");
 }
+
+TEST(TextFormat, ATextFieldTakesATextFormatAndNoOtherObject)
+{
+	avm1_harness h;
+	const value field = variable("field");
+	h.run(script({assign("field", construct("TextField")),
+	              discard(call(field, "setTextFormat", {construct("TextFormat", {text("Arial"), integer(20)})})),
+	              trace(member(call(field, "getTextFormat"), "size")), assign("plain", construct("Object")),
+	              assign_member(variable("plain"), "size", integer(30)),
+	              discard(call(field, "setTextFormat", {variable("plain")})),
+	              trace(member(call(field, "getTextFormat"), "size"))}));
+	EXPECT_EQ(h.trace_text(), "20|20");
+}

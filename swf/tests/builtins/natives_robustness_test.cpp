@@ -12,6 +12,7 @@
 #include "builtins/as_array.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
+#include "text/edit_text_character.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(NativesRobustness, EveryNativeRunsCleanWithMissingAndWrongArguments)
 	// Objects of every builtin class, a broadcaster and a script function, kept in variables.
 	h.run(script({assign("arr", array_literal({integer(1), text("two")})), assign("date", construct("Date")),
 	              assign("b", construct("Object")), discard(call(variable("AsBroadcaster"), "initialize", {variable("b")})),
-	              assign("format", construct("TextFormat", {text("Arial")})),
+	              assign("format", construct("TextFormat", {text("Arial")})), assign("field", construct("TextField")),
 	              assign("f", value([](A& a) { a.defineFunction("", {"x"}, A().push({A::str("x")}).op(swf_test::GET_VARIABLE).op(swf_test::RETURN)); })),
 	              assign("timer", call_function("setInterval", {variable("f"), integer(10), integer(1)})),
 	              assign("timer", call_function("setInterval", {variable("b"), text("addListener"), integer(10)}))}));
@@ -64,7 +65,8 @@ TEST(NativesRobustness, EveryNativeRunsCleanWithMissingAndWrongArguments)
 	for (const char* singleton : {"Math", "Key", "Selection", "AsBroadcaster", "date", "b"})
 		collect_members(global_object(h, singleton), &natives);
 	for (const swf::builtin_table& table : {swf::object_methods(), swf::string_methods(), swf::number_methods(),
-	                                         swf::boolean_methods(), swf::function_methods(), swf::as_array::methods()})
+	                                         swf::boolean_methods(), swf::function_methods(), swf::as_array::methods(),
+	                                         swf::edit_text_methods()})
 		collect_table(table, &natives);
 	natives.insert(swf::as_array_length);
 	ASSERT_GT(natives.size(), 70u);
@@ -72,7 +74,7 @@ TEST(NativesRobustness, EveryNativeRunsCleanWithMissingAndWrongArguments)
 	std::vector<swf::as_value> thises = {swf::as_value(), swf::as_value(static_cast<swf::as_object*>(nullptr)),
 	                                     swf::as_value(-1.5), swf::as_value("a\xC3\xA9z"), swf::as_value(true),
 	                                     swf::as_value(std::nan(""))};
-	for (const char* name : {"arr", "date", "b", "format", "f", "timer", "Key", "Selection", "Math", "this"})
+	for (const char* name : {"arr", "date", "b", "format", "f", "timer", "Key", "Selection", "Math", "this", "field"})
 		thises.push_back(h.m_env.get_variable(name, swf::with_stack()));
 
 	const swf::as_value wrong[] = {swf::as_value(), swf::as_value(static_cast<swf::as_object*>(nullptr)),
