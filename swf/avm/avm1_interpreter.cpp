@@ -177,13 +177,13 @@ void avm1_interpreter::settle_try_blocks()
 			block.m_state = try_block::IN_FINALLY;
 			continue;
 		}
-		if (block.m_state == try_block::IN_CATCH && m_pc == block.m_catch_end)
-		{
-			block.m_state = try_block::IN_FINALLY;
-			continue;
-		}
 		if (m_pc >= block.m_try_start && m_pc < block.m_finally_end)
+		{
+			// Reached by running on from the catch block, or by the jump over it that ends a try block.
+			if (m_pc >= block.m_catch_end)
+				block.m_state = try_block::IN_FINALLY;
 			return;
+		}
 		// Done, or left by a jump. Intended: a jump out of the blocks does not run the finally block.
 		const bool finished = m_pc == block.m_finally_end;
 		const bool rethrow = finished && block.m_rethrow;

@@ -132,6 +132,23 @@ TEST(TryBlocks, AReturnRunsTheFinallyBlocksItLeavesFirst)
 	EXPECT_EQ(h.m_env.stack_size(), 0);
 }
 
+// Compilers end a try block with a jump over its catch block, straight into the finally block: a throw
+// there is not the try block's, and a return there runs that finally block only once.
+TEST(TryBlocks, AFinallyBlockReachedByTheJumpOverTheCatchBlockIsNoLongerTheTryBlock)
+{
+	avm1_harness h;
+	A::TryBlocks throws_in_finally = try_catch_finally(say("try"));
+	throws_in_finally.finallyBody = say("finally").push({A::str("late")}).op(THROW);
+	A::TryBlocks outer = try_catch_finally(A().tryBlock(throws_in_finally));
+	outer.finallyBody = say("outer finally");
+	A::TryBlocks returns_in_finally = try_catch_finally(say("try"));
+	returns_in_finally.finallyBody = say("finally").push({A::str("r")}).op(RETURN);
+	h.run(A().tryBlock(outer).defineFunction("f", {}, A().tryBlock(returns_in_finally))
+	          .push({A::s32(0), A::str("f")}).op(CALL_FUNCTION).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "try|finally|caught late|outer finally|try|finally|r");
+	EXPECT_EQ(h.m_env.stack_size(), 0);
+}
+
 TEST(TryBlocks, AnUncaughtThrowEndsEveryRunningBufferWithOneLogLine)
 {
 	avm1_harness h;
