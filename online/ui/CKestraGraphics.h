@@ -33,18 +33,18 @@ class CKestraGraphics
 {
 public:
 	// Anchor bits of images and texts; 20 (left and top) needs no adjustment.
-	static const int kHCenter = 1;
-	static const int kVCenter = 2;
-	static const int kLeft = 4;
-	static const int kRight = 8;
-	static const int kTop = 16;
-	static const int kBottom = 32;
+	static constexpr int kHCenter = 1;
+	static constexpr int kVCenter = 2;
+	static constexpr int kLeft = 4;
+	static constexpr int kRight = 8;
+	static constexpr int kTop = 16;
+	static constexpr int kBottom = 32;
 
 	// Transform flag bits.
-	static const int kFlipX = 1;
-	static const int kFlipY = 2;
-	static const int kSwapAxes = 4;
-	static const int kTransformCount = 8;
+	static constexpr int kFlipX = 1;
+	static constexpr int kFlipY = 2;
+	static constexpr int kSwapAxes = 4;
+	static constexpr int kTransformCount = 8;
 
 	//! Exclusive right and bottom.
 	struct ClipRect

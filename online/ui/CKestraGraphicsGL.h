@@ -27,8 +27,8 @@ namespace kestra
 class CKestraGraphicsGL : public CKestraGraphics
 {
 public:
-	static const int kMaxBatches = 32;
-	static const int kQuadsPerBatch = 512;
+	static constexpr int kMaxBatches = 32;
+	static constexpr int kQuadsPerBatch = 512;
 
 	CKestraGraphicsGL();
 	~CKestraGraphicsGL() override;

@@ -18,8 +18,8 @@ class CKestraStream;
 class CKestraIndexedImage : public CKestraImage
 {
 public:
-	static const int kKind = 0;
-	static const int kPaletteEntries = 256;
+	static constexpr int kKind = 0;
+	static constexpr int kPaletteEntries = 256;
 
 	//! Reads the record at the stream's position; a record shorter than its palettes and pixels, or
 	//! without a palette, gives an image of 0 x 0.

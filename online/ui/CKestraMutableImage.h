@@ -11,7 +11,7 @@ namespace kestra
 class CKestraMutableImage : public CKestraImage
 {
 public:
-	static const int kKind = 2;
+	static constexpr int kKind = 2;
 
 	//! A new zeroed block of height rows of width x bitsPerPixel / 8 bytes (rounded up), owned. A size or
 	//! pixel size that cannot be had gives an image of 0 x 0.

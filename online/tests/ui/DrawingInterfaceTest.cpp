@@ -2,6 +2,7 @@
 // line clipper, seen through a drawing object that records what reaches it.
 #include "CKestraGraphics.h"
 #include "CKestraMutableImage.h"
+#include "RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -9,48 +10,11 @@
 
 using kestra::CKestraGraphics;
 using kestra::ClipLine;
+using kestra_tests::RecordingGraphics;
+using kestra_tests::Region;
 
 namespace
 {
-
-struct Region
-{
-	int srcX, srcY, w, h, transform, x, y;
-	bool operator==(const Region& o) const
-	{
-		return srcX == o.srcX && srcY == o.srcY && w == o.w && h == o.h && transform == o.transform && x == o.x &&
-		       y == o.y;
-	}
-};
-
-std::ostream& operator<<(std::ostream& out, const Region& r)
-{
-	return out << "src (" << r.srcX << ", " << r.srcY << ") " << r.w << "x" << r.h << " t" << r.transform << " at ("
-	           << r.x << ", " << r.y << ")";
-}
-
-//! Records the regions and lines that pass the interface's clipping.
-class RecordingGraphics : public CKestraGraphics
-{
-public:
-	unsigned ToNativeColor(unsigned) override { return 0; }
-	unsigned ToRGB24Color(unsigned) override { return 0; }
-	void SetPixel(int, int, unsigned) override {}
-	void DrawRegion_NoClip_NoTranslat(kestra::CKestraImage*, int srcX, int srcY, int w, int h, int transform, int x,
-	                                  int y, unsigned) override
-	{
-		regions.push_back({srcX, srcY, w, h, transform, x, y});
-	}
-	void FillRect(int, int, int, int) override {}
-	void DrawArc(int, int, int, int) override {}
-	void DrawLine_NoClip_NoTranslat(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
-	void DrawCircle(int, int, int) override {}
-	void FillCircle(int, int, int) override {}
-	void FillHLineT(int, int, int, int, kestra::CKestraImage*, void*, int, int, unsigned) override {}
-
-	std::vector<Region> regions;
-	std::vector<std::vector<int>> lines;
-};
 
 class DrawingInterface : public ::testing::Test
 {
