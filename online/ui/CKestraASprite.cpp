@@ -226,8 +226,9 @@ const CKestraASprite::Frame* CKestraASprite::FrameAt(int frame) const
 
 const CKestraASprite::FModule* CKestraASprite::FModuleAt(int frame, int index) const
 {
+	// Only the table bounds the index: a font's frame 0 holds more glyphs than its count byte can say.
 	const Frame* f = FrameAt(frame);
-	if (!f || index < 0 || index >= f->fmoduleCount)
+	if (!f || index < 0)
 		return nullptr;
 	const int at = f->firstFModule + index;
 	return at >= 0 && at < static_cast<int>(m_fmodules.size()) ? &m_fmodules[static_cast<size_t>(at)] : nullptr;

@@ -27,7 +27,9 @@ class CKestraStream;
 //!
 //! Transform flags: 1 mirror horizontally, 2 mirror vertically, 4 turn a quarter (see CKestraGraphics).
 //! A record that is cut short, or has four-byte frame modules, loads as an empty sprite; frames, frame
-//! modules, modules and animation frames whose indices point outside their tables are not painted.
+//! modules, modules and animation frames whose indices point outside their tables are not painted. Frame
+//! module i of a frame is entry first + i of the table even past the frame's count, which a byte holds:
+//! a font's frame 0 has a frame module for each of its 256 glyphs.
 class CKestraASprite
 {
 public:
