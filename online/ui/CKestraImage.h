@@ -34,7 +34,13 @@ public:
 	//! The colours a software image's 8-bit pixels index, in the format of the buffer they are drawn into
 	//! (16-bit for 12- and 16-bit buffers, 32-bit for 24-bit ones); null when it has none. Not owned.
 	const void* GetPalette() const { return m_palette; }
-	void SetPalette(const void* palette) { m_palette = palette; }
+	//! The number of colours in the palette.
+	int GetPaletteSize() const { return m_paletteSize; }
+	void SetPalette(const void* palette, int colors)
+	{
+		m_palette = palette;
+		m_paletteSize = palette ? colors : 0;
+	}
 
 	//! Stores the dimensions and computes the size code.
 	void SetSize(int width, int height, int rowLength);
@@ -50,6 +56,7 @@ protected:
 	uint32_t m_rowLength = 0;
 	uint8_t* m_pixels = nullptr;
 	const void* m_palette = nullptr;
+	int m_paletteSize = 0;
 };
 
 } // namespace kestra

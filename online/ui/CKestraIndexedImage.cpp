@@ -61,7 +61,7 @@ bool CKestraIndexedImage::Read(CKestraStream& stream)
 	if (!m_indices.empty() && stream.Read(m_indices.data(), static_cast<int>(m_indices.size())) != static_cast<int>(m_indices.size()))
 		return false;
 	m_pixels = m_indices.empty() ? nullptr : m_indices.data();
-	m_palette = m_palettes.data();
+	SetPalette(m_palettes.data(), static_cast<int>(m_palettes.size()));
 	SetSize(header.width, header.height, header.width);
 	return true;
 }
