@@ -35,8 +35,8 @@ const struct
 
 const int kLineFeed = 10;
 const int kSpace = 32;
-// Languages whose numbers of exactly four digits have no separator, and that separate with a space.
-const int kFrench = 3, kItalian = 4, kSpanish = 5;
+// Languages: French and Spanish write four digits without a separator; French to Spanish separate with a space.
+const int kFrench = 3, kSpanish = 5;
 const int kGerman = 2;
 
 //! 64 bits: the magnitude of the smallest int does not fit in an int.
