@@ -3,6 +3,8 @@
 // the scale, turn and perspective brackets and the quad batches.
 #include "LandscapeScreen.h"
 
+#include "fixtures/PngWriter.h"
+
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
@@ -144,6 +146,23 @@ TEST_F(GraphicsGL, EachTransformShowsThePictureMirroredAndTurnedAsItsCornersSay)
 		EXPECT_EQ(screen.at(x + w - 1, y + h), kBlack);
 		EXPECT_FALSE(screen.at(x + w - 1, y + h - 1) == kBlack) << "transform " << transform;
 	}
+}
+
+TEST_F(GraphicsGL, APngPictureIsUprightInTheTransformTheScreensDrawItIn)
+{
+	// A 48 x 48 PNG of the six blocks, 16 pixels each, written by the fixtures writer.
+	const Picture blocks = LetterPicture({"RGB", "YCM", "KKK"}, 16);
+	std::vector<uint8_t> png = fixtures::PngWriter::rgba(blocks.width, blocks.height, blocks.pixels);
+	kestra::CGLImage image(reinterpret_cast<char*>(png.data()), static_cast<int>(png.size()));
+	ASSERT_FALSE(image.IsNull());
+	BeginFrame(kWhite);
+	g.DrawRegion(&image, 0, 0, 48, 48, 1, 100, 50, 0);
+	EndFrame();
+	if (const char* folder = std::getenv("KESTRA_TEST_PICTURES"))
+		screen.savePng(std::string(folder) + "/png.png");
+	EXPECT_TRUE(screen.shows(100, 50, 16, {"RGB", "YCM", "KKK"}));
+	EXPECT_EQ(screen.at(99, 60), kWhite);
+	EXPECT_EQ(screen.at(148, 60), kWhite);
 }
 
 TEST_F(GraphicsGL, AClippedRegionShowsThePixelsOfTheWholeRegionInsideTheClip)

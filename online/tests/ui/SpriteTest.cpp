@@ -319,3 +319,28 @@ TEST_F(SpritePicture, PicturesBeyondTheTextureTableAreLoadedUnshared)
 	const CKestraASprite shared("s", "pic20", 1, false);
 	EXPECT_EQ(shared.GetImage(), other.GetImage());
 }
+
+TEST(Sprite, RectanglesInSubpixelsFollowTheFlags)
+{
+	KestraSpriteWriter writer = ModulesWriter(2); // module 1: 11 x 6
+	KestraSpriteWriter::Frame frame;
+	frame.fmodules = {{1, 3, -2, 0}};
+	frame.rect = {-2, 3, 16, 8};
+	writer.addFrame(frame);
+	writer.addAnim({{{0, 1, 5, 7, 1}}});
+	const auto sprite = Parsed(writer.bytes());
+	int out[4];
+	const auto rect = [&] { return std::vector<int>(out, out + 4); };
+	sprite->GetFrameRect(out, 0, 1000, 2000, 0, 1, 1);
+	EXPECT_EQ(rect(), (std::vector<int>{1000 - 256 * 3, 2000 + 256 * 2, 1000 - 256 * 3 + 16 * 256, 2000 + 256 * 2 + 8 * 256}));
+	sprite->GetFrameRect(out, 0, 1000, 2000, 3, 1, 1); // mirrored both ways
+	EXPECT_EQ(rect(), (std::vector<int>{1000 - 256 * 15, 2000 - 256 * 12, 1000 - 256 * 15 + 16 * 256, 2000 - 256 * 12 + 8 * 256}));
+	// The animation frame's flag mirrors; with flags 0x20 its offsets (5, 7) move the frame as painting does.
+	sprite->GetAFrameRect(out, 0, 0, 1000, 2000, 0x20, 0, 0);
+	EXPECT_EQ(rect()[0], 1000 - 256 * (-5 + -2 + 16));
+	EXPECT_EQ(rect()[1], 2000 - 256 * (-7 - 3));
+	sprite->GetModuleRect(out, 1, 10, 20);
+	EXPECT_EQ(rect(), (std::vector<int>{10, 20, 10 + 11 * 256, 20 + 6 * 256}));
+	sprite->GetFModuleRect(out, 0, 0);
+	EXPECT_EQ(rect(), (std::vector<int>{3 * 256, -2 * 256, 14 * 256, 4 * 256}));
+}
