@@ -259,14 +259,7 @@ void CKestraFont::DrawRange(CKestraGraphics* g, const char* text, int start, int
 	              CKestraGraphics::kBottom))
 	{
 		Measure(text, start, end);
-		if (anchor & CKestraGraphics::kHCenter)
-			x -= m_width >> 1;
-		else if (anchor & CKestraGraphics::kRight)
-			x -= m_width;
-		if (anchor & CKestraGraphics::kVCenter)
-			y -= m_height >> 1;
-		else if (anchor & CKestraGraphics::kBottom)
-			y -= m_height;
+		CKestraGraphics::ApplyAnchor(x, y, m_width, m_height, anchor);
 	}
 	const int length = static_cast<int>(std::strlen(text));
 	start = std::min(std::max(start, 0), length);
@@ -424,14 +417,7 @@ void CKestraFont::DrawNumber(CKestraGraphics* g, int n, int x, int y, int anchor
 		return;
 	int64_t magnitude = Magnitude(n);
 	MeasureNumber(magnitude, false);
-	if (anchor & CKestraGraphics::kHCenter)
-		x -= m_width >> 1;
-	else if (anchor & CKestraGraphics::kRight)
-		x -= m_width;
-	if (anchor & CKestraGraphics::kVCenter)
-		y -= m_height >> 1;
-	else if (anchor & CKestraGraphics::kBottom)
-		y -= m_height;
+	CKestraGraphics::ApplyAnchor(x, y, m_width, m_height, anchor);
 	DrawTinted(g, [&] {
 		int pen = x + m_width;
 		const auto paint = [&](int glyph) {

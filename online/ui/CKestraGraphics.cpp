@@ -176,11 +176,8 @@ bool CKestraGraphics::ClipToRect(int& x, int& y, int& w, int& h) const
 	return w >= 1 && h >= 1;
 }
 
-void CKestraGraphics::DrawImage(CKestraImage* image, int x, int y, int anchor)
+void CKestraGraphics::ApplyAnchor(int& x, int& y, int width, int height, int anchor)
 {
-	if (!image)
-		return;
-	const int width = image->GetWidth(), height = image->GetHeight();
 	if (anchor & kHCenter)
 		x -= width >> 1;
 	else if (anchor & kRight)
@@ -189,6 +186,14 @@ void CKestraGraphics::DrawImage(CKestraImage* image, int x, int y, int anchor)
 		y -= height >> 1;
 	else if (anchor & kBottom)
 		y -= height;
+}
+
+void CKestraGraphics::DrawImage(CKestraImage* image, int x, int y, int anchor)
+{
+	if (!image)
+		return;
+	const int width = image->GetWidth(), height = image->GetHeight();
+	ApplyAnchor(x, y, width, height, anchor);
 	DrawRegion(image, 0, 0, width, height, 0, x, y, 0);
 }
 

@@ -163,6 +163,8 @@ public:
 	void DrawRoundRect(int x, int y, int w, int h, int rx, int ry);
 	//! The flag bits of a transform from 0 to 7; 0 for any other.
 	static int TransformToFlag(int transform);
+	//! Moves (x, y) from the anchor point of a width x height box to its top-left corner (halves rounded down).
+	static void ApplyAnchor(int& x, int& y, int width, int height, int anchor);
 
 	// Software rasteriser, drawing into the target image through FillHLineT.
 	//! The source region stretched to w x h at (x, y) in a transform, then turned about the pivot by the

@@ -336,16 +336,20 @@ void CKestraGraphicsGL::ScaleClip(float sx, float sy, float tx, float ty)
 	        ScaledInt(m_clip.bottom - m_clip.top, sy));
 }
 
-void CKestraGraphicsGL::BeginScale(float sx, float sy, int cx, int cy)
+void CKestraGraphicsGL::ScaleAbout(float sx, float sy, float tx, float ty)
 {
-	EndDraw2D();
-	BeginDraw2D(m_passWidth, m_passHeight);
-	const float tx = static_cast<float>(static_cast<int>(cx * (1.0f - sx)));
-	const float ty = static_cast<float>(static_cast<int>(cy * (1.0f - sy)));
 	glTranslatef(tx, ty, 0.0f);
 	glScalef(sx, sy, 1.0f);
 	m_savedClip = m_clip;
 	ScaleClip(sx, sy, tx, ty);
+}
+
+void CKestraGraphicsGL::BeginScale(float sx, float sy, int cx, int cy)
+{
+	EndDraw2D();
+	BeginDraw2D(m_passWidth, m_passHeight);
+	// The 2D bracket moves by whole pixels.
+	ScaleAbout(sx, sy, std::trunc(cx * (1.0f - sx)), std::trunc(cy * (1.0f - sy)));
 }
 
 void CKestraGraphicsGL::EndScale()
@@ -357,13 +361,9 @@ void CKestraGraphicsGL::EndScale()
 
 void CKestraGraphicsGL::BeginScaleIn3D(float sx, float sy, int cx, int cy)
 {
-	const float tx = cx * (1.0f - sx), ty = cy * (1.0f - sy);
 	// The matrix is kept rather than undone by the inverse scale, which a zero scale would not have.
 	glPushMatrix();
-	glTranslatef(tx, ty, 0.0f);
-	glScalef(sx, sy, 1.0f);
-	m_savedClip = m_clip;
-	ScaleClip(sx, sy, tx, ty);
+	ScaleAbout(sx, sy, cx * (1.0f - sx), cy * (1.0f - sy));
 }
 
 void CKestraGraphicsGL::EndScaleIn3D()

@@ -94,6 +94,8 @@ private:
 	void DrawQuad(unsigned texture, const int* vertices, const int* texCoords, unsigned color);
 	void DrawPlain(const int* vertices, int components, int count, unsigned mode);
 	int NextDepth();
+	//! Moves by (tx, ty) and scales, saving the clip and turning it into the scaled space.
+	void ScaleAbout(float sx, float sy, float tx, float ty);
 	void ScaleClip(float sx, float sy, float tx, float ty);
 
 	std::unique_ptr<Batch[]> m_batches;
