@@ -8,9 +8,8 @@
 namespace kestra
 {
 
-int CKestraGlRenderer::Init(CKestra* host, CKestraMutableImage* image)
+int CKestraGlRenderer::Init(CKestra*, CKestraMutableImage* image)
 {
-	m_host = host;
 	m_image = image;
 	glShadeModel(GL_SMOOTH);
 	glDisable(GL_DEPTH_TEST);

@@ -13,9 +13,9 @@ class CKestraMutableImage;
 class CKestraGlRenderer
 {
 public:
-	//! Smooth shading, no depth test, back faces culled, nicest perspective, viewport (0, 0, 480, 320), no
-	//! lighting or blending, the identity projection, and the model-view stack down to its bottom entry,
-	//! however deep it was; 1.
+	//! Keeps the target image and sets smooth shading, no depth test, back faces culled, nicest perspective,
+	//! viewport (0, 0, 480, 320), no lighting or blending, the identity projection, and the model-view stack
+	//! down to its bottom entry, however deep it was; 1. The host is not needed.
 	int Init(CKestra* host, CKestraMutableImage* image);
 	int InvertAspect(CKestra* host, CKestraMutableImage* image) { return Init(host, image); }
 	void SetCamera(CKestraGL3DCamera* camera) { m_camera = camera; }
@@ -29,7 +29,6 @@ public:
 	CKestraMutableImage* GetImage() const { return m_image; }
 
 private:
-	CKestra* m_host = nullptr;
 	CKestraMutableImage* m_image = nullptr;
 	CKestraGL3DCamera* m_camera = nullptr;
 };

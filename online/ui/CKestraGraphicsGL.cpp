@@ -125,6 +125,7 @@ void CKestraGraphicsGL::ResetSharedState()
 
 void CKestraGraphicsGL::BeginDraw2D(int w, int h)
 {
+	EndDraw2D(); // a pass still open is closed first, so that its matrices come off their stacks
 	m_batchCount = 0;
 	m_depth = 0;
 	m_passWidth = w;
