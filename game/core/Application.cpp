@@ -3,6 +3,7 @@
 
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
+#include "core/AppPath.h"
 #include "core/Logs.h"
 #include "core/MediaPlayerSDL.h"
 #include "data/DataReloaderManager.h"
@@ -25,6 +26,7 @@
 
 #include "CProcessBufferHeap.h"
 #include "CZovoSocket.h"
+#include "OvrinHost.h"
 #include "DazizidoDevice.h"
 #include "IFileSystem.h"
 #include "ITimer.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 bool Application::s_gameMusicUsed = true;
 zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
@@ -102,6 +105,10 @@ void Application::createPlatformServices()
 void Application::InitSDL(zaz::DazizidoDevice* device)
 {
 	createPlatformServices();
+	OvrinHost::SetCurrentPath([](const char* name) {
+		std::unique_ptr<char[]> path(GetCurrentPath(name));
+		return std::string(path.get());
+	});
 	CZovoSocket::Startup();
 	Init(device);
 }
