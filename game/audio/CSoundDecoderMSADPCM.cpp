@@ -98,11 +98,8 @@ int CSoundDecoderMSADPCM::Decode(short* out, int nbSample, bool loop)
 		const int want = static_cast<int>(std::min<zaz::u32>(left, static_cast<zaz::u32>(blockAlign)));
 		const int got = want > 0 ? static_cast<int>(std::fread(m_readBuffer.data(), 1, want, m_file)) : 0;
 		m_totalDataBytesRead += static_cast<zaz::u32>(got);
-		int frames = decodeBlock(m_readBuffer.data(), got, out + written * channels);
-		frames = static_cast<int>(std::min<zaz::u32>(frames, m_effectiveNbSamples - m_framesOut));
-		m_framesOut += static_cast<zaz::u32>(frames);
-		written += frames;
-		if (got < want || m_totalDataBytesRead >= m_layout.data.chunkSize || m_framesOut >= m_effectiveNbSamples)
+		written += decodeBlock(m_readBuffer.data(), got, out + written * channels);
+		if (got < want || m_totalDataBytesRead >= m_layout.data.chunkSize)
 		{
 			m_eof = true;
 			break;
@@ -118,6 +115,5 @@ void CSoundDecoderMSADPCM::GoTo(int)
 	if (m_file)
 		std::fseek(m_file, m_layout.dataOffset, SEEK_SET);
 	m_totalDataBytesRead = 0;
-	m_framesOut = 0;
 	m_eof = m_layout.data.chunkSize == 0;
 }

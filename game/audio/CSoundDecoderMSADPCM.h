@@ -9,7 +9,8 @@
 #include <vector>
 
 //! A block starts with each channel's 4-byte state, whose sample is the block's first; mono data follows two
-//! samples a byte, stereo data in 8-byte units of four left then four right bytes. Output is interleaved.
+//! samples a byte, stereo data in 8-byte units of four left then four right bytes. Output is interleaved and
+//! holds every sample of every block (the fact chunk's count may end within the last block).
 class CSoundDecoderMSADPCM : public ISoundDecoder
 {
 public:
@@ -48,8 +49,6 @@ private:
 	zaz::u32 m_samplesPerBlock = 0;
 	zaz::u8 m_preambleSize = 0;
 	zaz::u32 m_totalDataBytesRead = 0;
-	//! Frames handed out since the start of the data; never more than the fact chunk's count.
-	zaz::u32 m_framesOut = 0;
 	bool m_eof = false;
 };
 
