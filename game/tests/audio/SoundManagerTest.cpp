@@ -204,3 +204,17 @@ TEST(SoundManagerMixer, WithoutAWorkingAudioDriverTheMixerFallsBackToTheDummyDri
 	EXPECT_EQ("", testing::internal::GetCapturedStderr());
 	EXPECT_STREQ("dummy", std::getenv("SDL_AUDIODRIVER"));
 }
+
+TEST_F(SoundFolder, OnlineModePausesEverySoundButTheClick)
+{
+	for (const char* name : {"BGM2.ogg", "sfx_a.wav", "mem_sfx_clic.wav"})
+		ASSERT_EQ(0, play(name)) << name;
+	Application& game = Application::GetInstance();
+	game.SetKestraState(true);
+	EXPECT_FALSE(playing("BGM2.ogg"));
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	EXPECT_TRUE(playing("mem_sfx_clic.wav"));
+	game.SetKestraState(false);
+	EXPECT_TRUE(playing("BGM2.ogg"));
+	EXPECT_TRUE(playing("sfx_a.wav"));
+}
