@@ -22,6 +22,7 @@
 #include <strings.h>
 
 bool SoundManager::m_isSoundInitialized = false;
+const char* const SoundManager::JINGLES[4] = {"lose.wav", "win1.wav", "win2.wav", "win3.wav"};
 
 namespace
 {
@@ -31,8 +32,6 @@ const int MixerBufferSamples = 1024;
 
 const char* const ClickSound = "mem_sfx_clic.wav";
 const int ClickSimultaneous = 3;
-//! Jingles: music-type rows that play on an effect channel at the music volume.
-const char* const Jingles[] = {"lose.wav", "win1.wav", "win2.wav", "win3.wav"};
 //! Sounds kept in memory for the whole run.
 const char* const PreloadedParts[] = {"sfx_ambiance_city", "sfx_kids"};
 
@@ -43,7 +42,8 @@ bool contains(const char* text, const char* part)
 
 bool isJingle(const char* name)
 {
-	return std::any_of(std::begin(Jingles), std::end(Jingles), [name](const char* j) { return !std::strcmp(name, j); });
+	const auto& jingles = SoundManager::JINGLES;
+	return std::any_of(std::begin(jingles), std::end(jingles), [name](const char* j) { return !std::strcmp(name, j); });
 }
 
 //! The text from the last '.', "" without one.

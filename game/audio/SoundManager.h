@@ -88,6 +88,8 @@ public:
 	static constexpr int EFFECT_CHANNELS = 5;
 	//! Preloaded sounds take slots 1 to this.
 	static constexpr int MAX_PRELOADED = 45;
+	//! The win and lose jingles: music-type rows that play on an effect channel at the music volume.
+	static const char* const JINGLES[4];
 
 	//! The process-wide manager, made on first use.
 	static SoundManager* getInstance();

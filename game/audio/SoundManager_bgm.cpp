@@ -16,7 +16,6 @@ namespace
 {
 const int BackgroundTracks = 16;
 const char* const FirstTrack = "BGM12.ogg";
-const char* const Jingles[] = {"lose.wav", "win1.wav", "win2.wav", "win3.wav"};
 } // namespace
 
 // A fresh shuffle of the sixteen tracks by constant name; a constant the map lacks queues -1.
@@ -46,7 +45,7 @@ void SoundManager::PlayRandomBGM(float volume, bool loop)
 		refillBGMQueue();
 	if (app.m_bIsInIGM || app.m_bPauseRequested || IsSoundExtPlaying("BGM", 0))
 		return;
-	if (std::any_of(std::begin(Jingles), std::end(Jingles),
+	if (std::any_of(std::begin(JINGLES), std::end(JINGLES),
 	                [this](const char* jingle) { return IsSoundPlaying(FileManager::GetId(jingle), 0); }))
 		return;
 	if (m_pausedBGMId >= 0)
@@ -125,7 +124,7 @@ void SoundManager::StopPlayingWinLoseBGM(int exceptResId, int)
 	for (int row = 0; row < m_numSounds; ++row)
 	{
 		const char* name = fileNameOf(row);
-		const bool jingle = std::any_of(std::begin(Jingles), std::end(Jingles),
+		const bool jingle = std::any_of(std::begin(JINGLES), std::end(JINGLES),
 		                                [name](const char* j) { return std::strstr(name, j) != nullptr; });
 		if (!isMusicRow(row) || m_soundResIds[row] == exceptResId || !jingle || !IsSoundPlaying(m_soundResIds[row], 0))
 			continue;

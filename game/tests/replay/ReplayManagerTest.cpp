@@ -47,6 +47,18 @@ protected:
 		ASSERT_EQ(ReplayManager::PLAYBACK, manager.m_state);
 	}
 	std::string python(const std::string& program) { return pythonOutput(program); }
+	//! A replay of four 20-byte frames in "replay.sav", made by a manager of its own.
+	void saveFourFrames()
+	{
+		ReplayManager recorder;
+		ASSERT_TRUE(recorder.Init(nullptr));
+		ReplayProbe probe(20, false, 0xA0);
+		recorder.Register(&probe);
+		recorder.SwitchState(ReplayManager::RECORD);
+		for (int i = 0; i < 4; ++i)
+			recorder.update(Dt);
+		recorder.SwitchState(ReplayManager::IDLE);
+	}
 
 	TempAppFolder app;
 	ReplayManager manager;
@@ -221,16 +233,7 @@ TEST_F(ReplayRecorder, AFullDiskKeepsThePreviousReplay)
 
 TEST_F(ReplayRecorder, AReplayFileIsOpenedForPlaybackByName)
 {
-	{
-		ReplayManager recorder;
-		ASSERT_TRUE(recorder.Init(nullptr));
-		ReplayProbe probe(20, false, 0xA0);
-		recorder.Register(&probe);
-		recorder.SwitchState(ReplayManager::RECORD);
-		for (int i = 0; i < 4; ++i)
-			recorder.update(Dt);
-		recorder.SwitchState(ReplayManager::IDLE);
-	}
+	saveFourFrames();
 	testing::internal::CaptureStderr();
 	ASSERT_TRUE(manager.Init("replay.sav"));
 	EXPECT_EQ("ReplayManager: Opened replay file replay.sav\n", testing::internal::GetCapturedStderr());
@@ -243,19 +246,9 @@ TEST_F(ReplayRecorder, AReplayFileIsOpenedForPlaybackByName)
 
 TEST_F(ReplayRecorder, ADamagedReplayIsRefusedAndMovedAside)
 {
-	std::vector<uint8_t> good;
-	{
-		ReplayManager recorder;
-		ASSERT_TRUE(recorder.Init(nullptr));
-		ReplayProbe probe(20, false, 0xA0);
-		recorder.Register(&probe);
-		recorder.SwitchState(ReplayManager::RECORD);
-		for (int i = 0; i < 4; ++i)
-			recorder.update(Dt);
-		recorder.SwitchState(ReplayManager::IDLE);
-		const std::string bytes = app.read("replay.sav");
-		good.assign(bytes.begin(), bytes.end());
-	}
+	saveFourFrames();
+	const std::string bytes = app.read("replay.sav");
+	const std::vector<uint8_t> good(bytes.begin(), bytes.end());
 	ASSERT_EQ(7732u + 4 * 20, good.size());
 	const auto patched = [&good](size_t offset, int32_t value) {
 		std::vector<uint8_t> bytes = good;
