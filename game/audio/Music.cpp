@@ -1,6 +1,7 @@
 // Music: a library record's fields as the file lays them out.
 #include "audio/Music.h"
 
+#include "data/FileManager.h"
 #include "io/RecordFileReader.h"
 
 namespace
@@ -24,4 +25,21 @@ void Structs::Music::ReadFields(RecordFileReader& reader, Music& music)
 	readVector(reader, music.rotation);
 	readVector(reader, music.scaling);
 	music.title = reader.ReadString();
+}
+
+bool Structs::Music::Load(const char* fileName, Music& music)
+{
+	RecordFileReader reader(fileName);
+	Music read;
+	ReadFields(reader, read);
+	if (!reader.IsValid())
+		return false;
+	music = read;
+	return true;
+}
+
+bool Structs::Music::Load(int resId, Music& music)
+{
+	const char* path = FileManager::s_mgr ? FileManager::s_mgr->_GetDvdName(resId) : nullptr;
+	return path && Load(path, music);
 }

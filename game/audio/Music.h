@@ -28,6 +28,11 @@ struct Music
 
 	//! The fields of one record body, in file order.
 	static void ReadFields(RecordFileReader& reader, Music& music);
+	//! A record from a file that holds only its body; false, with the record unchanged, when the file is missing
+	//! or too short for the fields.
+	static bool Load(const char* fileName, Music& music);
+	//! The same from the file of a resource of the resource map.
+	static bool Load(int resId, Music& music);
 };
 } // namespace Structs
 

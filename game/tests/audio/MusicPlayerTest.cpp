@@ -216,3 +216,24 @@ TEST_F(Playlist, AFailedSaveLeavesTheSavedPlaylist)
 	EXPECT_TRUE(player.Save());
 	EXPECT_EQ("5.kept\n6.new\n", app.read("masterplaylist.sav"));
 }
+
+TEST_F(MusicLibrary, ARecordIsReadFromAFileOfItsBodyAlone)
+{
+	fixtures::BigEndianRecordWriter body;
+	body.s32(3).string("BGM4.ogg").string("").s32(0).string("");
+	for (int i = 0; i < 9; ++i)
+		body.s32(-i);
+	body.string("Four");
+	app.write("four.music", body.bytes());
+	Structs::Music music;
+	ASSERT_TRUE(Structs::Music::Load("four.music", music));
+	EXPECT_EQ("Four", music.title);
+	EXPECT_EQ(-8, music.scaling.z);
+	std::vector<uint8_t> cut = body.bytes();
+	cut.resize(cut.size() - 2);
+	app.write("cut.music", cut);
+	Structs::Music unchanged;
+	EXPECT_FALSE(Structs::Music::Load("cut.music", unchanged));
+	EXPECT_EQ("", unchanged.name);
+	EXPECT_FALSE(Structs::Music::Load(-1, unchanged));
+}
