@@ -3,11 +3,15 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundFolder.h"
 #include "replay/ReplayManager.h"
+#include "support/Python.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 using soundtest::waitFor;
 
@@ -217,4 +221,50 @@ TEST_F(SoundFolder, OnlineModePausesEverySoundButTheClick)
 	game.SetKestraState(false);
 	EXPECT_TRUE(playing("BGM2.ogg"));
 	EXPECT_TRUE(playing("sfx_a.wav"));
+}
+
+// SDL's disk driver writes the mixer's output to a file: the effect reaches it on both sides at 96/128 of the file's
+// own level, for as long as the file lasts.
+TEST_F(SoundFolder, TheMixerOutputCarriesTheEffectAtItsVolume)
+{
+	sound.reset();
+	SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	const std::string output = app.path("mixer.raw");
+	setenv("SDL_AUDIODRIVER", "disk", 1);
+	setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+	setenv("SDL_DISKAUDIODELAY", "20", 1);
+	testing::internal::CaptureStderr();
+	sound = std::make_unique<SoundManager>();
+	sound->init();
+	ASSERT_EQ(0, play("sfx_short.wav"));
+	ASSERT_TRUE(waitFor([&] { return !playing("sfx_short.wav"); }));
+	sound.reset();
+	testing::internal::GetCapturedStderr();
+	SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+	const int sourcePeak = std::atoi(pythonOutput("import wave, struct\n"
+	                                              "w = wave.open(\"" + app.path("sfx_short.wav") + "\")\n"
+	                                              "d = w.readframes(w.getnframes())\n"
+	                                              "print(max(abs(v) for v in struct.unpack(\"<%dh\" % (len(d) // 2), d)))\n")
+	                                     .c_str());
+	const std::string mixed = app.read("mixer.raw");
+	std::vector<short> samples(mixed.size() / 2);
+	std::memcpy(samples.data(), mixed.data(), samples.size() * 2);
+	int peak = 0;
+	size_t first = samples.size();
+	size_t last = 0;
+	for (size_t i = 0; i + 1 < samples.size(); i += 2)
+	{
+		ASSERT_EQ(samples[i], samples[i + 1]) << "both sides carry the mono effect";
+		if (samples[i] != 0)
+		{
+			first = std::min(first, i / 2);
+			last = i / 2;
+		}
+		peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+	}
+	ASSERT_GT(sourcePeak, 10000);
+	EXPECT_NEAR(sourcePeak * 96.0 / 128.0, peak, sourcePeak * 0.01);
+	EXPECT_NEAR(2205.0, static_cast<double>(last - first + 1), 30.0) << "0.1 s at 22050 Hz";
 }
