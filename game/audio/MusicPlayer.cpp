@@ -17,8 +17,6 @@
 #include <memory>
 #include <strings.h>
 
-IMusicPanel* IMusicPanel::s_hud = nullptr;
-
 namespace
 {
 const char* const PartialSuffix = ".part";
