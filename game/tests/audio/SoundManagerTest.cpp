@@ -268,3 +268,19 @@ TEST_F(SoundFolder, TheMixerOutputCarriesTheEffectAtItsVolume)
 	EXPECT_NEAR(sourcePeak * 96.0 / 128.0, peak, sourcePeak * 0.01);
 	EXPECT_NEAR(2205.0, static_cast<double>(last - first + 1), 30.0) << "0.1 s at 22050 Hz";
 }
+
+TEST(SoundManagerTable, ARootFolderOfMoreThanNineHundredFilesGetsARowForEach)
+{
+	TempAppFolder app;
+	fixtures::ResourceMapWriter map;
+	for (int i = 0; i < 1000; ++i)
+		map.add({"s" + std::to_string(i) + "_wav", "s" + std::to_string(i) + ".wav", 0, 0, {}});
+	app.write(FileManager::MAPPING_FILE, map.bytes());
+	FileManager::Init();
+	{
+		SoundManager sound;
+		EXPECT_EQ(1000, sound.getNumberOfAllocatedSoundsData());
+		EXPECT_EQ(999, sound._getSoundId(FileManager::GetId("s999.wav")));
+	}
+	FileManager::Destroy();
+}
