@@ -110,16 +110,24 @@ ReplayManager::ReplayManager() = default;
 ReplayManager::~ReplayManager()
 {
 	m_replayables.clear();
-	delete m_pDataFile;
+	closeFile();
 	delete m_pDataBuffer;
+}
+
+// A working file holds no finished recording: it goes with the stream.
+void ReplayManager::closeFile()
+{
+	delete m_pDataFile;
+	m_pDataFile = nullptr;
+	if (m_fileIsWorkingCopy)
+		std::remove(mappedPath(m_fileName + WORKING_SUFFIX).c_str());
+	m_fileIsWorkingCopy = false;
+	m_fileComplete = false;
 }
 
 bool ReplayManager::Init(const char* fileName)
 {
-	delete m_pDataFile;
-	m_pDataFile = nullptr;
-	m_fileComplete = false;
-	m_fileIsWorkingCopy = false;
+	closeFile();
 	const bool named = fileName != nullptr;
 	if (named && std::strlen(fileName) > MAX_FILE_NAME)
 	{
@@ -604,10 +612,9 @@ bool ReplayManager::openWorkingFile()
 		delete file;
 		return false;
 	}
-	delete m_pDataFile;
+	closeFile();
 	m_pDataFile = file;
 	m_fileIsWorkingCopy = true;
-	m_fileComplete = false;
 	return true;
 }
 

@@ -75,6 +75,7 @@ public:
 	};
 
 	ReplayManager();
+	//! Pending frames of a recording in progress are not written; its working file is removed.
 	virtual ~ReplayManager();
 	ReplayManager(const ReplayManager&) = delete;
 	ReplayManager& operator=(const ReplayManager&) = delete;
@@ -150,6 +151,8 @@ private:
 	void stopPlayback();
 	void recordStep(double dt);
 	void playbackStep(double dt);
+	//! Closes the replay file; a working file that no recording finished is removed.
+	void closeFile();
 	//! Opens a fresh "<file>.part" for a recording unless the stream already is one.
 	bool openWorkingFile();
 	//! Renames the finished working file over the replay file.

@@ -312,3 +312,20 @@ TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
 	EXPECT_EQ(nullptr, manager.m_pDataFile);
 }
+
+TEST_F(ReplayRecorder, ARecordingNotFinishedLeavesNoWorkingFileBehind)
+{
+	saveFourFrames();
+	const std::string saved = app.read("replay.sav");
+	{
+		ReplayManager unfinished;
+		ASSERT_TRUE(unfinished.Init(nullptr));
+		ReplayProbe probe(20, false, 1);
+		unfinished.Register(&probe);
+		unfinished.SwitchState(ReplayManager::RECORD);
+		unfinished.update(Dt);
+		EXPECT_TRUE(app.exists("replay.sav.part"));
+	}
+	EXPECT_FALSE(app.exists("replay.sav.part"));
+	EXPECT_EQ(saved, app.read("replay.sav"));
+}
