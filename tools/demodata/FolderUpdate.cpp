@@ -58,7 +58,7 @@ FolderUpdate::Outcome FolderUpdate::apply(const std::string& folder)
 	}
 	if (holdsOnlySaves(folder))
 		return fill(folder, {}, MADE);
-	m_message = folder + " has no " + STAMP_FILE + ": its files are used as they are";
+	m_message = folder + " has files and no " + STAMP_FILE + ": left as it is (move it away to have the demo data written)";
 	return NOT_OURS;
 }
 
