@@ -20,6 +20,7 @@ enum E_MATERIAL_FLAG
 	EMF_POINTCLOUD = 64,
 	EMF_ZBUFFER = 128,
 	EMF_ZWRITE_ENABLE = 256,
+	//! Front faces are those wound counter-clockwise as seen; back-face culling is on by default.
 	EMF_BACK_FACE_CULLING = 512,
 	EMF_FRONT_FACE_CULLING = 1024,
 	EMF_2D_USE_VERTEX_ALPHA = 2048,

@@ -1,4 +1,7 @@
 // zaz::scene::ICameraSceneNode: the camera interface the engine and the game use.
+// The world is right-handed and the camera shows it unmirrored: looking down +Z with up +Y, world +X is on
+// the left of the picture. Content is wound counter-clockwise as seen from outside, which is the front face;
+// materials cull back faces by default.
 #ifndef ZAZ_I_CAMERA_SCENE_NODE_H
 #define ZAZ_I_CAMERA_SCENE_NODE_H
 

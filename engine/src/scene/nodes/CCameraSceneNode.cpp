@@ -111,6 +111,10 @@ void CCameraSceneNode::rebuildViewMatrix()
 	const f32 alignment = std::fabs(u.dotProduct(z));
 	if (alignment >= 0.999999f && alignment <= 1.000001f)
 		u.X += 0.5f;
+	// A right-handed frame seen as it is: x = z x u points to the viewer's right, so looking down +Z with
+	// up +Y, world +X is on the left of the picture. Nothing is mirrored, so a triangle that is
+	// counter-clockwise as seen from its front stays counter-clockwise on screen, which the driver takes
+	// as the front face.
 	const core::vector3df x = normalisedUnlessZero(z.crossProduct(u));
 	const core::vector3df y = x.crossProduct(z);
 

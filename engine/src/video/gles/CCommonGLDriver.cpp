@@ -112,7 +112,10 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 	setAmbientLight(SColorf(0.f, 0.f, 0.f, 0.f));
 	ZAZ_GL(Hint)(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 	ZAZ_GL(DepthFunc)(GL_LEQUAL);
-	ZAZ_GL(FrontFace)(GL_CW);
+	// The world is right-handed and the camera shows it unmirrored, so content wound counter-clockwise as
+	// seen from outside stays counter-clockwise on the screen: that is the front face. Stencil shadow
+	// volumes are wound the same way and rely on this state too.
+	ZAZ_GL(FrontFace)(GL_CCW);
 	UserClipPlanes.set_used(0);
 	UserClipPlaneEnabled.set_used(0);
 	for (u32 i = 0; i < Extensions.MaxUserClipPlanes; ++i)

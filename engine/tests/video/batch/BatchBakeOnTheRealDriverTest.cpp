@@ -68,7 +68,7 @@ protected:
 		}
 	}
 
-	//! A mesh of one 1.6 x 1.6 quad with material m.
+	//! A mesh of one 1.6 x 1.6 quad with material m, facing the camera on -Z: counter-clockwise as it sees it.
 	scene::IMesh* quadMesh(u32 m)
 	{
 		auto* quad = new scene::CMeshBuffer<video::S3DVertex>();
@@ -76,7 +76,7 @@ protected:
 		for (const auto& c : corners)
 			quad->Vertices.push_back(video::S3DVertex(c[0], c[1], 0, 0, 0, -1, video::SColor(0xFFFFFFFF),
 			                                          c[0] > 0 ? 1.0f : 0.0f, c[1] > 0 ? 0.0f : 1.0f));
-		for (u16 index : {0, 1, 2, 0, 2, 3})
+		for (u16 index : {0, 2, 1, 0, 3, 2})
 			quad->Indices.push_back(index);
 		quad->recalculateBoundingBox();
 		quad->Material = Materials[m];

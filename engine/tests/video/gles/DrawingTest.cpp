@@ -22,10 +22,10 @@ protected:
 	{
 		GLESSceneTest::SetUp();
 		Unlit.setFlag(video::EMF_LIGHTING, false);
-		Unlit.setFlag(video::EMF_BACK_FACE_CULLING, false);
 	}
 
 	//! A 3 x 3 grid in clip space: vertex row * 3 + column, row 0 at the top (x and y in -0.5, 0, 0.5).
+	//! Faces over it are wound counter-clockwise as seen, so that back-face culling keeps them.
 	static std::vector<video::S3DVertex> grid(video::SColor color = White)
 	{
 		std::vector<video::S3DVertex> vertices;
@@ -64,7 +64,7 @@ TEST_F(Drawing, OneMeshBufferDrawsTheSameFourWays)
 	for (int i = 0; i < 4; ++i)
 		buffer.Vertices.push_back(
 		    video::S3DVertex(corners[i][0], corners[i][1], 0.f, 0.f, 0.f, -1.f, colors[i], 0.f, 0.f));
-	for (u16 index : {0, 1, 2, 2, 1, 3})
+	for (u16 index : {0, 2, 1, 1, 2, 3})
 		buffer.Indices.push_back(index);
 	buffer.Material = Unlit;
 	std::vector<std::vector<uint8_t>> frames;
@@ -130,16 +130,16 @@ TEST_F(Drawing, EveryPrimitiveTypeDrawsAsSpecified)
 	    {"lines", scene::EPT_LINES, {0, 8}, 1, 0, 160, 240, 240, 120},
 	    {"line strip", scene::EPT_LINE_STRIP, {0, 2, 8}, 2, 0, 160, 120, 160, 240},
 	    {"line loop", scene::EPT_LINE_LOOP, {0, 2, 8}, 3, 0, 160, 240, 120, 300},
-	    {"triangles", scene::EPT_TRIANGLES, {0, 2, 6}, 1, 0, 120, 180, 220, 320},
+	    {"triangles", scene::EPT_TRIANGLES, {0, 6, 2}, 1, 0, 120, 180, 220, 320},
 	    {"triangle strip", scene::EPT_TRIANGLE_STRIP, {0, 3, 1, 4}, 2, 0, 120, 180, 200, 180},
-	    {"triangle fan", scene::EPT_TRIANGLE_FAN, {4, 0, 2, 8}, 2, 0, 220, 240, 100, 300},
-	    {"quads", scene::EPT_QUADS, {0, 2, 8, 6}, 1, 0, 100, 350, 60, 240},
-	    {"quad strip", scene::EPT_QUAD_STRIP, {0, 1, 3, 4}, 1, 0, 120, 180, 200, 300},
-	    {"polygon", scene::EPT_POLYGON, {0, 2, 8, 6}, 4, 0, 100, 350, 60, 240},
-	    {"wireframe triangles", scene::EPT_TRIANGLES, {0, 2, 6}, 1, video::EMF_WIREFRAME, 160, 120, 110, 160},
+	    {"triangle fan", scene::EPT_TRIANGLE_FAN, {4, 8, 2, 0}, 2, 0, 220, 240, 100, 300},
+	    {"quads", scene::EPT_QUADS, {0, 6, 8, 2}, 1, 0, 100, 350, 60, 240},
+	    {"quad strip", scene::EPT_QUAD_STRIP, {1, 0, 4, 3}, 1, 0, 120, 180, 200, 300},
+	    {"polygon", scene::EPT_POLYGON, {0, 6, 8, 2}, 4, 0, 100, 350, 60, 240},
+	    {"wireframe triangles", scene::EPT_TRIANGLES, {0, 6, 2}, 1, video::EMF_WIREFRAME, 160, 120, 110, 160},
 	    // A wireframe fan is its outlines only: nothing inside is filled.
-	    {"wireframe fan", scene::EPT_TRIANGLE_FAN, {4, 0, 2, 8}, 2, video::EMF_WIREFRAME, 160, 120, 160, 180},
-	    {"wireframe polygon", scene::EPT_POLYGON, {0, 2, 8, 6}, 4, video::EMF_WIREFRAME, 240, 240, 160, 240},
+	    {"wireframe fan", scene::EPT_TRIANGLE_FAN, {4, 8, 2, 0}, 2, video::EMF_WIREFRAME, 160, 120, 160, 180},
+	    {"wireframe polygon", scene::EPT_POLYGON, {0, 6, 8, 2}, 4, video::EMF_WIREFRAME, 240, 240, 160, 240},
 	    {"point cloud", scene::EPT_TRIANGLES, {0, 2, 8}, 1, video::EMF_POINTCLOUD, 240, 360, 200, 200},
 	};
 	for (const auto& c : cases)
@@ -197,7 +197,6 @@ TEST_F(Drawing, PointLightBrightensTheNearSideOfASphere)
 	std::vector<u16> indices;
 	sphere(vertices, indices);
 	video::SMaterial lit;
-	lit.setFlag(video::EMF_BACK_FACE_CULLING, false);
 	lit.setFlag(video::EMF_PER_VERTEX_MATERIAL_COLOR, false);
 	lit.setAmbientColor(video::SColor(255, 0, 0, 0));
 	lit.setDiffuseColor(White);
@@ -226,7 +225,7 @@ TEST_F(Drawing, LinearFogGivesTheExpectedGrey)
 	video::SMaterial fogged = Unlit;
 	fogged.setFlag(video::EMF_FOG_ENABLE, true);
 	Driver->setMaterial(fogged);
-	const u16 square[6] = {0, 2, 8, 0, 8, 6};
+	const u16 square[6] = {0, 8, 2, 0, 6, 8};
 	Driver->drawVertexPrimitiveList(vertices.data(), square, 0, 9, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
 	                                video::EIT_16BIT, nullptr);
 	frame();
@@ -271,7 +270,7 @@ TEST_F(Drawing, DrawsLargerThanTheIndexBufferAreDrawnDirectly)
 	Driver->setOption(video::EVDO_BATCHING, true);
 	std::vector<video::S3DVertex> vertices = grid();
 	Driver->setMaterial(Unlit);
-	const u16 square[6] = {0, 2, 8, 0, 8, 6};
+	const u16 square[6] = {0, 8, 2, 0, 6, 8};
 	video::CGLCallRecorder::reset();
 	Driver->drawVertexPrimitiveList(vertices.data(), square, 0, 9, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
 	                                video::EIT_16BIT, nullptr);
@@ -286,7 +285,7 @@ TEST_F(Drawing, StreamedBuffersUseBufferObjects)
 	scene::CMeshBuffer<video::S3DVertex> buffer;
 	for (const video::S3DVertex& v : grid())
 		buffer.Vertices.push_back(v);
-	for (u16 index : {0, 2, 8, 0, 8, 6})
+	for (u16 index : {0, 8, 2, 0, 6, 8})
 		buffer.Indices.push_back(index);
 	buffer.Material = Unlit;
 	buffer.setHardwareMappingHint(scene::EHM_STREAM);
@@ -309,7 +308,7 @@ TEST_F(Drawing, BatchMovedToABufferObjectStillDraws)
 	std::vector<video::S3DVertex> vertices = grid();
 	video::S3DVertexComponentArrays arrays;
 	arrays = vertices.data();
-	const u16 square[6] = {0, 2, 8, 0, 8, 6};
+	const u16 square[6] = {0, 8, 2, 0, 6, 8};
 	batch.append(square, 0, 2, scene::EPT_TRIANGLES);
 	batch.append(arrays, 0, 9);
 	batch.transferToHardwareBuffer(scene::EHM_STATIC);
@@ -337,7 +336,7 @@ TEST_F(Drawing, SphereMapsOfARangeWriteOnlyThatRange)
 	std::vector<video::S3DVertex> vertices = grid();
 	Driver->setMaterial(sphereMapped);
 	// The range starts at vertex 4: the generated coordinates are stored for vertices 4 to 8 only.
-	const u16 triangle[3] = {4, 5, 8};
+	const u16 triangle[3] = {4, 8, 5};
 	Driver->drawVertexPrimitiveList(vertices.data(), triangle, 4, 9, 1, video::EVT_STANDARD, scene::EPT_TRIANGLES,
 	                                video::EIT_16BIT, nullptr);
 	frame();
@@ -380,9 +379,9 @@ TEST_F(StencilShadows, ShadowDarkensTheVolumeAndLeavesNoStrayColourArray)
 	Driver->setClearColor(video::SColor(255, 255, 255, 255));
 	Driver->clearBuffers(video::EFB_COLOR | video::EFB_DEPTH);
 	glClear(GL_STENCIL_BUFFER_BIT);
-	// One front face (clockwise, as the driver sets it): the depth-pass count rises to 1 inside it.
-	const core::vector3df volume[3] = {core::vector3df(-0.5f, -0.5f, 0.f), core::vector3df(0.f, 0.5f, 0.f),
-	                                   core::vector3df(0.5f, -0.5f, 0.f)};
+	// One front face (counter-clockwise as seen, like all content): the depth-pass count rises to 1 inside it.
+	const core::vector3df volume[3] = {core::vector3df(-0.5f, -0.5f, 0.f), core::vector3df(0.5f, -0.5f, 0.f),
+	                                   core::vector3df(0.f, 0.5f, 0.f)};
 	Driver->drawStencilShadowVolume(volume, 3, false);
 	const video::SColor shadow(255, 0, 0, 0);
 	Driver->drawStencilShadow(true, shadow, shadow, shadow, shadow);

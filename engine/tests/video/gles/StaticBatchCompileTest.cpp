@@ -41,7 +41,6 @@ protected:
 		Driver->beginScene();
 		clearTo(video::SColor(255, 0, 0, 0));
 		Red.setFlag(video::EMF_LIGHTING, false);
-		Red.setFlag(video::EMF_BACK_FACE_CULLING, false);
 		Red.setMaterialType(video::EMT_SOLID);
 		Green = Red;
 		Green.setMaterialType(video::EMT_TRANSPARENT_VERTEX_ALPHA);
