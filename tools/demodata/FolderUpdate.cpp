@@ -16,6 +16,8 @@ namespace
 {
 const char* const DIGEST_KEY = "content ";
 const char* const FILE_KEY = "file ";
+// The digest of a folder whose writing has begun: no content has it.
+const char* const UNFINISHED = "unfinished";
 // The extension of the saves the game writes into its folder; this program never writes one.
 const char* const SAVE_EXTENSION = ".sav";
 
@@ -32,11 +34,24 @@ FolderUpdate::FolderUpdate(const DemoFolder& content)
 
 std::string FolderUpdate::stampText() const
 {
+	return stampText(m_content.digest(), contentPaths());
+}
+
+std::string FolderUpdate::stampText(const std::string& digest, const std::vector<std::string>& files)
+{
 	std::string text = "# Written by tools/demodata; ./run remakes this folder when the program's content differs.\n";
-	text += DIGEST_KEY + m_content.digest() + "\n";
-	for (const auto& file : m_content.files())
-		text += FILE_KEY + file.first + "\n";
+	text += DIGEST_KEY + digest + "\n";
+	for (const std::string& file : files)
+		text += FILE_KEY + file + "\n";
 	return text;
+}
+
+std::vector<std::string> FolderUpdate::contentPaths() const
+{
+	std::vector<std::string> paths;
+	for (const auto& file : m_content.files())
+		paths.push_back(file.first);
+	return paths;
 }
 
 FolderUpdate::Outcome FolderUpdate::apply(const std::string& folder)
@@ -117,17 +132,24 @@ FolderUpdate::Outcome FolderUpdate::make(const std::string& folder)
 	return MADE;
 }
 
-// The stamp goes last: a run that stops half-way leaves the old stamp (or none), and the next run
-// writes the folder again.
+// A stamp that names no content goes first and the true one last: a run stopped half-way leaves a folder
+// stamped with other content, which the next run writes again. The first stamp lists the files of both
+// contents, so that the next run still removes those no longer made.
 FolderUpdate::Outcome FolderUpdate::fill(const std::string& folder, const std::vector<std::string>& previousFiles, Outcome done)
 {
-	if (!writeFiles(folder) || !removeFilesNoLongerMade(folder, previousFiles))
-		return FAILED;
-	const std::string stamp = stampText();
-	if (!writeReplacing((fs::path(folder) / STAMP_FILE).string(), std::vector<uint8_t>(stamp.begin(), stamp.end())))
+	std::vector<std::string> bothContents = previousFiles;
+	const std::vector<std::string> current = contentPaths();
+	bothContents.insert(bothContents.end(), current.begin(), current.end());
+	if (!writeStamp(folder, stampText(UNFINISHED, bothContents)) || !writeFiles(folder) ||
+	    !removeFilesNoLongerMade(folder, previousFiles) || !writeStamp(folder, stampText()))
 		return FAILED;
 	m_message = (done == REMADE ? "remade " : "made ") + folder;
 	return done;
+}
+
+bool FolderUpdate::writeStamp(const std::string& folder, const std::string& text)
+{
+	return writeReplacing((fs::path(folder) / STAMP_FILE).string(), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 bool FolderUpdate::writeFiles(const std::string& folder)
@@ -150,9 +172,10 @@ bool FolderUpdate::removeFilesNoLongerMade(const std::string& folder, const std:
 	{
 		if (m_content.files().count(name) || !DemoFolder::isPlainPath(name))
 			continue;
-		std::error_code error;
-		fs::remove(fs::path(folder) / name, error);
-		if (error)
+		const fs::path path = fs::path(folder) / name;
+		std::error_code error, ignored;
+		fs::remove(path, error);
+		if (error && fs::exists(path, ignored)) // a name no file can have is gone already
 		{
 			fail("cannot remove " + name + " from " + folder + ": " + error.message());
 			return false;

@@ -39,7 +39,10 @@ private:
 		std::vector<std::string> files;
 	};
 
+	static std::string stampText(const std::string& digest, const std::vector<std::string>& files);
+	std::vector<std::string> contentPaths() const;
 	static bool readStamp(const std::string& folder, Stamp& stamp);
+	bool writeStamp(const std::string& folder, const std::string& text);
 	static bool holdsOnlySaves(const std::string& folder);
 	Outcome make(const std::string& folder);
 	Outcome fill(const std::string& folder, const std::vector<std::string>& previousFiles, Outcome done);

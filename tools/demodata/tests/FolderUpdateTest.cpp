@@ -134,6 +134,22 @@ TEST_F(FolderUpdateTest, FolderHoldingOnlyTheGamesSavesIsFilled)
 	EXPECT_TRUE(exists(FolderUpdate::STAMP_FILE));
 }
 
+TEST_F(FolderUpdateTest, FillThatStoppedHalfWayIsWrittenAgainNextTime)
+{
+	write("gameprofile.sav", "language 1");
+	DemoFolder unwritable = current;
+	unwritable.add(std::string(300, 'z'), bytesOf("a name no file system takes, written after the others"));
+	FolderUpdate failed(unwritable);
+	ASSERT_EQ(FolderUpdate::FAILED, failed.apply(folder));
+	EXPECT_NE(std::string::npos, failed.message().find("cannot write")) << failed.message();
+	ASSERT_TRUE(exists("logo.tga")) << "the files before the failure were written";
+
+	FolderUpdate again(current);
+	EXPECT_EQ(FolderUpdate::REMADE, again.apply(folder)) << "the folder is still ours: " << again.message();
+	EXPECT_EQ(again.stampText(), read(FolderUpdate::STAMP_FILE));
+	EXPECT_EQ("language 1", read("gameprofile.sav"));
+}
+
 TEST_F(FolderUpdateTest, StampEditedToNameOutsideFilesRemovesNothingOutside)
 {
 	ASSERT_EQ(FolderUpdate::MADE, FolderUpdate(older).apply(folder));
