@@ -9,7 +9,6 @@
 
 namespace
 {
-// clang-format off
 const DemoContent::Kind KINDS[] = {
 	{"system_pycst.bin, Gameplay_pycst.bin, metatypes_pycst.bin",
 	 "the constant tables, at start-up: frame rate (GameLoop) and touch slots (TouchScreen)",
@@ -38,7 +37,6 @@ const DemoContent::Kind KINDS[] = {
 	 "the resource map, at start-up: every file above by id",
 	 "fixtures::ResourceMapWriter::fromFiles", addResourceMap},
 };
-// clang-format on
 } // namespace
 
 const DemoContent::Kind* DemoContent::kinds(size_t& count)
