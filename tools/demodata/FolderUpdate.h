@@ -17,7 +17,7 @@ public:
 		REMADE,     //!< the stamp named other content; its files were replaced, the saves kept
 		UP_TO_DATE, //!< the stamp names this content: nothing was written
 		NOT_OURS,   //!< files without a stamp: the user's folder, nothing was written
-		FAILED      //!< a file could not be written or removed; the stamp was not written
+		FAILED      //!< a file could not be written or removed; the stamp names no content, so the next run writes again
 	};
 
 	//! The file that marks a folder as made by this program: the content's digest and its files.

@@ -31,9 +31,10 @@ void listContent()
 int update(const char* folder)
 {
 	const DemoFolder content = DemoContent::build();
-	for (const std::string& refused : content.refused())
+	if (!content.refused().empty())
 	{
-		std::fprintf(stderr, "demodata: the content names the file \"%s\" twice or outside the folder\n", refused.c_str());
+		std::fprintf(stderr, "demodata: the content names the file \"%s\" twice or outside the folder\n",
+		             content.refused().front().c_str());
 		return 1;
 	}
 	FolderUpdate update(content);
