@@ -12,13 +12,6 @@
 #include <cstring>
 #include <string>
 
-// Under LeakSanitizer: libX11 keeps a few strings of its locale set-up (modifiers) for the life of the
-// process and drops them when SDL closes the display; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libX11.so\n";
-}
-
 namespace
 {
 struct rgb
