@@ -30,6 +30,10 @@ const DemoContent::Kind KINDS[] = {
 	{"zlogo.m4v",
 	 "the intro-movie state, through the platform's movie player (which ends it at once)",
 	 "fixtures::ByteWriter (an MPEG-4 file-type box, no tracks)", addIntroMovie},
+	{"BGM1.ogg to BGM16.ogg, win1.wav, win2.wav, win3.wav, lose.wav, mem_sfx_clic.wav, MusicLibrary.gmap",
+	 "the sound manager, at start-up: its table of the root folder's sounds; the background music and the jingles; "
+	 "the music panel's library of tracks",
+	 "fixtures::SoundFileWriter::oggVorbis and ::wav (generated tones), fixtures::BigEndianRecordWriter", addSounds},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -15,6 +15,9 @@ void addInventories(DemoFolder& folder);
 void addSplashLogo(DemoFolder& folder);
 // The intro movie "zlogo.m4v" (IntroMovie.cpp).
 void addIntroMovie(DemoFolder& folder);
+// The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click and "MusicLibrary.gmap"
+// (Sounds.cpp).
+void addSounds(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
