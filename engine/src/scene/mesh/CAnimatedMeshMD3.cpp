@@ -216,12 +216,10 @@ CMeshBuffer<video::S3DVertex>* CAnimatedMeshMD3::createMeshBuffer(const SMD3Mesh
 {
 	CMeshBuffer<video::S3DVertex>* buffer = new CMeshBuffer<video::S3DVertex>();
 	const u32 vertexCount = static_cast<u32>(surface->SurfaceHeader.vertexCount);
-	buffer->Vertices.set_used(vertexCount);
+	buffer->Vertices.reallocate(vertexCount);
 	for (u32 i = 0; i < vertexCount; ++i)
-	{
-		buffer->Vertices[i].Color = video::SColor(255, 255, 255, 255);
-		buffer->Vertices[i].TCoords.set(surface->TexCoords[i].u, surface->TexCoords[i].v);
-	}
+		buffer->Vertices.push_back(video::S3DVertex(core::vector3df(), core::vector3df(), video::SColor(255, 255, 255, 255),
+		                                            core::vector2df(surface->TexCoords[i].u, surface->TexCoords[i].v)));
 	buffer->Indices.set_used(surface->FaceIndices.size());
 	for (u32 i = 0; i < surface->FaceIndices.size(); ++i)
 		buffer->Indices[i] = static_cast<u16>(surface->FaceIndices[i]);
