@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "player/player.h"
 #include "player/standard_method_map.h"
+#include "text/edit_text_character.h"
 
 namespace swf
 {
@@ -26,6 +27,7 @@ const global_row k_global_functions[] = {
 	{"trace", as_global_trace},
 	{"Object", as_global_object_ctor},
 	{"getVersion", as_global_get_version},
+	{"TextField", as_global_textfield_ctor},
 };
 
 const char k_version_text[] = "LINUX";

@@ -63,6 +63,11 @@ bitmap_info* create_bitmap_info_native(int width, int height, membuf* data)
 	return handler_or_base().create_bitmap_info_native(width, height, data);
 }
 
+bitmap_info* create_bitmap_info_target(int width, int height)
+{
+	return handler_or_base().create_bitmap_info_target(width, height);
+}
+
 video_handler* create_video_handler()
 {
 	render_handler* h = get_render_handler();

@@ -138,6 +138,7 @@ bitmap_info* create_bitmap_info_rgb(image_rgb* image);
 bitmap_info* create_bitmap_info_rgba(image_rgba* image);
 bitmap_info* create_bitmap_info_texture(zaz::video::ITexture* texture);
 bitmap_info* create_bitmap_info_native(int width, int height, membuf* data);
+bitmap_info* create_bitmap_info_target(int width, int height);
 //! Null without a renderer.
 video_handler* create_video_handler();
 

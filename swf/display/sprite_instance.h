@@ -95,6 +95,8 @@ public:
 	//! export is missing or not a sprite.
 	sprite_instance* attach_movie(const rt_string& export_name, const rt_string& name, int depth);
 	sprite_instance* add_empty_movieclip(const char* name, int depth);
+	//! A text field of width x height pixels at the depth (replacing its occupant), placed at (x, y) pixels.
+	character* create_text_field(const char* name, int depth, int x, int y, int width, int height);
 	//! duplicateMovieClip: a copy beside this clip in its parent; null for a clip without a MovieClip parent.
 	character* clone_display_object(const rt_string& new_name, int depth) override;
 	int get_highest_depth() const { return m_display_list.get_highest_depth(); }

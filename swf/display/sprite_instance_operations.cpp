@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "player/root.h"
 #include "player/sprite_definition.h"
+#include "text/edit_text_character_def.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -90,6 +91,21 @@ sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int dept
 	m_display_list.add_display_object(clip.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
 		&effect::identity, 0.0f, 0);
 	return clip.get_ptr();
+}
+
+character* sprite_instance::create_text_field(const char* name, int depth, int x, int y, int width, int height)
+{
+	smart_ptr<edit_text_character_def> def(new edit_text_character_def(get_player(), width, height));
+	smart_ptr<character> field(def->create_character_instance(this, 0));
+	if (field == nullptr)
+		return nullptr;
+	field->set_name(name != nullptr ? name : "");
+	m_display_list.add_display_object(field.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
+		&effect::identity, 0.0f, 0);
+	matrix m;
+	m.concatenate_translation(float(x) * 20.0f, float(y) * 20.0f);
+	field->set_matrix(m);
+	return field.get_ptr();
 }
 
 character* sprite_instance::clone_display_object(const rt_string& new_name, int depth)

@@ -171,6 +171,11 @@ bitmap_info* read_lossless_bitmap(stream* in, int tag, int id, int format, int w
 }
 } // namespace
 
+texture_loader_callback get_texture_loader_callback()
+{
+	return s_texture_loader_callback;
+}
+
 void register_texture_loader_callback(texture_loader_callback callback)
 {
 	s_texture_loader_callback = callback;

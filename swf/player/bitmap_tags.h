@@ -24,6 +24,8 @@ typedef zaz::video::ITexture* (*texture_loader_callback)(const char* export_name
 
 //! Installs the hook (null removes it).
 void register_texture_loader_callback(texture_loader_callback callback);
+//! The installed hook, or null.
+texture_loader_callback get_texture_loader_callback();
 //! Asks the hook for a texture named like the bitmap and hands one it gives to the bitmap's texture object.
 void substitute_bitmap_character(const rt_string& name, bitmap_character_def* definition, movie_definition_sub* movie);
 

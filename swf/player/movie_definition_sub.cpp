@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/stream.h"
 #include "player/tag_loaders.h"
+#include "text/font.h"
 
 namespace swf
 {
@@ -12,6 +13,11 @@ namespace
 const int k_end_tag = 0;
 const int k_show_frame_tag = 1;
 } // namespace
+
+font* movie_definition_sub::get_font(int id)
+{
+	return cast_to<font>(get_character_def(id));
+}
 
 movie_definition_sub::~movie_definition_sub()
 {

@@ -13,6 +13,7 @@ namespace swf
 class bitmap_character_def;
 class cxform;
 class execute_tag;
+class font;
 class matrix;
 class sound_sample;
 class stream;
@@ -29,6 +30,10 @@ public:
 	virtual const array<execute_tag*>* get_init_actions(int frame) const = 0;
 	virtual character_def* get_exported_resource(const rt_string& symbol) = 0;
 	virtual character_def* get_character_def(int id) = 0;
+	//! The font registered under the id, or null.
+	font* get_font(int id);
+	//! Non-zero when font glyph outlines are not to be read (they are read in this system).
+	virtual int get_create_font_shapes() const { return 0; }
 	//! Looks the name up without case; on a hit stores its frame (when frame is not null).
 	virtual bool get_labeled_frame(const char* name, int* frame) const = 0;
 	virtual void add_symbol_class(int id, const rt_string& class_name) = 0;

@@ -2,14 +2,32 @@
 #include "player/player_context.h"
 
 #include "player/player.h"
+#include "text/bitmap_glyph_provider.h"
+#include "text/glyph_provider.h"
 
 namespace swf
 {
 player_context::~player_context()
 {
+	delete m_glyph_provider;
+	delete m_bitmap_glyph_provider;
 	for (int i = 0; i < m_players.size(); ++i)
 		m_players[i]->forget_context();
 	m_players.resize(0);
+}
+
+void player_context::set_glyph_provider(glyph_provider* provider)
+{
+	if (provider != m_glyph_provider)
+		delete m_glyph_provider;
+	m_glyph_provider = provider;
+}
+
+void player_context::set_bitmap_glyph_provider(bitmap_glyph_provider* provider)
+{
+	if (provider != m_bitmap_glyph_provider)
+		delete m_bitmap_glyph_provider;
+	m_bitmap_glyph_provider = provider;
 }
 
 void player_context::add_player(player* p)

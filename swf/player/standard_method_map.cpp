@@ -5,6 +5,7 @@
 #include "avm/as_s_function.h"
 #include "avm/as_value.h"
 #include "base/hash.h"
+#include "text/edit_text_character.h"
 
 namespace swf
 {
@@ -28,6 +29,8 @@ const method_row k_methods[] = {
 	{BUILTIN_OBJECT_METHOD, "unwatch", as_object_unwatch},
 	{BUILTIN_OBJECT_METHOD, "addEventListener", as_object_add_event_listener},
 	{BUILTIN_FUNCTION_METHOD, "call", as_s_function_call},
+	{BUILTIN_EDIT_TEXT_METHOD, "setTextFormat", set_textformat},
+	{BUILTIN_EDIT_TEXT_METHOD, "getTextFormat", get_textformat},
 };
 
 method_table* s_tables[BUILTIN_COUNT] = {};

@@ -17,6 +17,7 @@
 #include "player/shape_tags.h"
 #include "player/sound_tags.h"
 #include "player/sprite_definition.h"
+#include "text/text_tags.h"
 
 #include <memory>
 
@@ -54,8 +55,7 @@ struct registration
 	loader_function loader;
 };
 
-//! The tags this player understands. Fonts, texts, buttons and script tags join this table with the
-//! classes that read them.
+//! The tags this player understands.
 const registration k_loaders[] = {
 	{0, end_loader},
 	{2, define_shape_loader},
@@ -65,7 +65,10 @@ const registration k_loaders[] = {
 	{7, define_button_loader},
 	{8, jpeg_tables_loader},
 	{9, set_background_color_loader},
+	{10, define_font_loader},
+	{11, define_text_loader},
 	{12, do_action_loader},
+	{13, define_font_info_loader},
 	{14, define_sound_loader},
 	{15, start_sound_loader},
 	{17, button_sound_loader},
@@ -78,24 +81,30 @@ const registration k_loaders[] = {
 	{26, place_object_2_loader},
 	{28, remove_object_2_loader},
 	{32, define_shape_loader},
+	{33, define_text_loader},
 	{34, define_button_loader},
 	{35, define_bits_jpeg3_loader},
 	{36, define_bits_lossless_2_loader},
+	{37, define_edit_text_loader},
 	{39, sprite_loader},
 	{43, frame_label_loader},
 	{45, sound_stream_head_loader},
 	{46, define_shape_morph_loader},
+	{48, define_font_loader},
 	{56, export_loader},
 	{57, import_loader},
 	{58, define_enable_debugger_loader},
 	{59, do_init_action_loader},
 	{60, define_video_loader},
 	{61, video_loader},
+	{62, define_font_info_loader},
 	{64, define_enable_debugger_loader},
 	{66, define_tabindex_loader},
 	{69, define_file_attribute_loader},
 	{70, place_object_2_loader},
+	{73, define_font_alignzones_loader},
 	{74, define_csm_textsetting_loader},
+	{75, define_font_loader},
 	{76, symbol_class_loader},
 	{77, define_metadata_loader},
 	{83, define_shape_loader},

@@ -5,6 +5,7 @@
 #include "base/image.h"
 #include "display/bitmap_info.h"
 #include "display/matrix.h"
+#include "display/rect.h"
 #include "display/render_handler.h"
 #include "display/rgba.h"
 
@@ -16,10 +17,32 @@ struct recorded_bitmap : swf::bitmap_info
 {
 	int get_width() const override { return width; }
 	int get_height() const override { return height; }
+	//! The pixel memory, made on first lock (cleared to 0xCD so that a writer that forgets to clear shows).
+	unsigned char* lock() override
+	{
+		if (pixels.empty())
+			pixels.assign(size_t(width) * size_t(height) * size_t(bytes_per_pixel), 0xCD);
+		++locks;
+		return pixels.data();
+	}
+	void unlock() override { ++unlocks; }
 
 	int width = 0;
 	int height = 0;
+	int bytes_per_pixel = 4;
+	int locks = 0;
+	int unlocks = 0;
 	std::vector<unsigned char> pixels; // RGBA rows, or alpha bytes
+};
+
+//! A textured rectangle asked for.
+struct recorded_bitmap_draw
+{
+	swf::matrix m;
+	swf::bitmap_info* bitmap;
+	swf::rect coords;
+	swf::rect uv;
+	swf::rgba color;
 };
 
 //! Every draw call with the fill or line style in force when it came.
@@ -48,6 +71,7 @@ public:
 		recorded_bitmap* b = new recorded_bitmap;
 		b->width = width;
 		b->height = height;
+		b->bytes_per_pixel = 1;
 		if (data != nullptr)
 			b->pixels.assign(data, data + width * height);
 		return made("alpha", b);
@@ -133,10 +157,13 @@ public:
 		line_width = width;
 		events.push_back("line_style_width");
 	}
-	void draw_bitmap(const swf::matrix&, swf::bitmap_info*, const swf::rect&, const swf::rect&, const swf::rgba&) override
+	void draw_bitmap(const swf::matrix& m, swf::bitmap_info* bitmap, const swf::rect& coords, const swf::rect& uv,
+	                 const swf::rgba& color) override
 	{
+		bitmap_draws.push_back({m, bitmap, coords, uv, color});
 		events.push_back("draw_bitmap");
 	}
+	void flush() override { events.push_back("flush"); }
 	void set_antialiased(bool) override {}
 	void begin_submit_mask() override {}
 	void end_submit_mask() override {}
@@ -149,6 +176,7 @@ public:
 	std::vector<std::string> events;
 	std::vector<recorded_draw> draws;
 	std::vector<std::string> bitmaps_made;
+	std::vector<recorded_bitmap_draw> bitmap_draws;
 	swf::matrix current_matrix;
 	swf::rgba fill_color;
 	swf::bitmap_info* fill_bitmap = nullptr;

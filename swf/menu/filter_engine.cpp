@@ -1,0 +1,141 @@
+// Raster copy, clear and the two blur passes.
+#include "menu/filter_engine.h"
+
+#include "display/effect.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace swf
+{
+filter_engine* filter_engine::s_instance = nullptr;
+
+namespace
+{
+//! The radius of a blur size: its integer part, cut to the table. A size whose double is below 1 (or
+//! not a number) has no pass, which also keeps a zero radius out of the weights.
+int blur_radius(float size)
+{
+	if (!(size * 2.0f >= 1.0f))
+		return 0;
+	const int r = size >= float(MAX_BLUR_RADIUS) ? int(MAX_BLUR_RADIUS) : int(size);
+	return r < 1 ? 1 : r;
+}
+
+unsigned char* pixel_at(const filter_engine::raster& r, int row, int column)
+{
+	return r.pixels + (r.y + row) * r.pitch + r.x + column * r.bpp;
+}
+
+//! One pass along a line of count pixels, step bytes apart in both rasters.
+void blur_line(const unsigned char* in, int in_step, unsigned char* out, int out_step, int count, int bpp,
+               const float* weights, int radius)
+{
+	for (int c = 0; c < count; ++c)
+	{
+		const int first = -radius > -c ? -radius : -c;
+		const int last = radius < count - 1 - c ? radius : count - 1 - c;
+		float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+		for (int k = first; k <= last; ++k)
+		{
+			const unsigned char* tap = in + (c + k) * in_step;
+			const float w = weights[k + radius];
+			if (bpp == 1)
+				sums[0] += w * tap[0];
+			else
+			{
+				const float a = tap[3];
+				for (int channel = 0; channel < 3; ++channel)
+					sums[channel] += w * a / 255.0f * tap[channel];
+				sums[3] += w * a;
+			}
+		}
+		unsigned char* target = out + c * out_step;
+		for (int channel = 0; channel < bpp; ++channel)
+			target[channel] = static_cast<unsigned char>(unsigned(sums[bpp == 1 ? 0 : channel]));
+	}
+}
+
+} // namespace
+
+void gaussian_kernel(float* weights, int radius)
+{
+	const float sigma = float(radius) * 0.5f;
+	float sum = 0.0f;
+	for (int x = radius; x >= -radius; --x)
+	{
+		const float w = (0.3989423f / sigma) * float(std::exp(-double(x * x) / (2.0 * double(sigma) * double(sigma))));
+		weights[x + radius] = w;
+		sum += w;
+	}
+	for (int i = 0; i < 2 * radius + 1; ++i)
+		weights[i] /= sum;
+}
+
+void filter_engine::apply_blur_h(params& p)
+{
+	const int r = blur_radius(p.m_filter->blur_x);
+	if (r == 0 || p.src.height <= 0)
+		return;
+	float weights[2 * MAX_BLUR_RADIUS + 1];
+	gaussian_kernel(weights, r);
+	for (int row = 0; row < p.src.height; ++row)
+		blur_line(pixel_at(p.src, row, 0), p.src.bpp, pixel_at(p.dst, row, 0), p.dst.bpp, p.src.width, p.src.bpp,
+		          weights, r);
+}
+
+void filter_engine::apply_blur_v(params& p)
+{
+	const int r = blur_radius(p.m_filter->blur_y);
+	if (r == 0 || p.src.width <= 0)
+		return;
+	float weights[2 * MAX_BLUR_RADIUS + 1];
+	gaussian_kernel(weights, r);
+	for (int column = 0; column < p.src.width; ++column)
+		blur_line(pixel_at(p.src, 0, column), p.src.pitch, pixel_at(p.dst, 0, column), p.dst.pitch, p.src.height,
+		          p.src.bpp, weights, r);
+}
+
+void filter_engine::apply(params& p)
+{
+	switch (p.m_filter->m_id)
+	{
+	case filter::BLUR:
+		if (p.m_filter->blur_x > 0.0f)
+		{
+			apply_blur_h(p);
+			std::swap(p.src, p.dst);
+		}
+		if (p.m_filter->blur_y > 0.0f)
+		{
+			apply_blur_v(p);
+			std::swap(p.src, p.dst);
+		}
+		std::swap(p.src, p.dst);
+		break;
+	case filter::GLOW:
+		std::swap(p.src, p.dst);
+		clear(p.dst);
+		break;
+	case filter::DROP_SHADOW:
+		copy(p.src, p.dst);
+		break;
+	default:
+		break;
+	}
+}
+
+void filter_engine::copy(const raster& src, const raster& dst)
+{
+	for (int row = 0; row < src.height; ++row)
+		std::memcpy(dst.pixels + (dst.y + row) * dst.pitch + dst.x, src.pixels + (src.y + row) * src.pitch + src.x,
+		            size_t(src.width) * size_t(src.bpp));
+}
+
+void filter_engine::clear(const raster& r)
+{
+	if (r.pixels != nullptr && r.height > 0 && r.pitch > 0)
+		std::memset(r.pixels, 0, size_t(r.height) * size_t(r.pitch));
+}
+} // namespace swf

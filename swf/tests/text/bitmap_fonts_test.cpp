@@ -1,0 +1,127 @@
+// Bitmap fonts from ".fnt" files made by the fixtures writer: exact pixels in the RGBA atlas, metrics,
+// entity sharing, and damaged files that give no glyph.
+#include "display/rect.h"
+#include "text/default_bitmap_font_entity.h"
+#include "text/default_bitmap_glyph_provider.h"
+#include "text_test_support.h"
+
+#include "fixtures/FntWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+//! A 10 x 12 glyph whose pixel at (x, y) has alpha 255 - y, blue y, green x and red x + y.
+fixtures::FntGlyph pattern_glyph()
+{
+	fixtures::FntGlyph g;
+	g.left = 2;
+	g.right = 7;
+	for (int y = 0; y < 12; ++y)
+		for (int x = 0; x < 10; ++x)
+			g.pixels.push_back(uint32_t(255 - y) << 24 | uint32_t(y) << 16 | uint32_t(x) << 8 | uint32_t(x + y));
+	// A run of equal pixels, coded as a repeat.
+	for (int x = 0; x < 10; ++x)
+		g.pixels[x] = 0x80402010u;
+	return g;
+}
+
+std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+	const std::string path = ::testing::TempDir() + name;
+	FILE* f = std::fopen(path.c_str(), "wb");
+	std::fwrite(bytes.data(), 1, bytes.size(), f);
+	std::fclose(f);
+	return path;
+}
+
+std::vector<uint8_t> font_file()
+{
+	fixtures::FntWriter w(10, 12, 9, 16, 1, 65);
+	fixtures::FntGlyph missing;
+	missing.missing = true;
+	w.glyph(pattern_glyph()).glyph(missing).glyph(pattern_glyph());
+	return w.bytes();
+}
+} // namespace
+
+TEST(BitmapFonts, GlyphDecodesToExactPixelsInTheAtlas)
+{
+	text_test::font_routes routes;
+	text_test::font_routes::paths()["Pixel"] = write_file("pixel.fnt", font_file());
+	text_test::installed_renderer r;
+	for (bool in_memory : {false, true})
+	{
+		swf::default_bitmap_glyph_provider provider(64, 64, in_memory);
+		swf::bitmap_font_entity* entity = provider.get_font_entity("Pixel", false, false);
+		ASSERT_NE(entity, nullptr);
+		EXPECT_EQ(provider.get_font_entity("PIXEL", false, false), entity);
+		EXPECT_FLOAT_EQ(entity->get_line_height() * 20.0f, 1024.0f);
+
+		swf::rect bounds;
+		float advance = 0.0f;
+		ASSERT_EQ(entity->get_char_image('A', 16, &bounds, &advance), provider.get_texture_cache()->get_bitmap_info());
+		EXPECT_FLOAT_EQ(bounds.m_x_max, 10.0f / 16.0f);
+		EXPECT_FLOAT_EQ(bounds.m_y_max, 12.0f / 16.0f);
+		EXPECT_FLOAT_EQ(bounds.m_x_min, 2.0f / 16.0f);
+		EXPECT_FLOAT_EQ(bounds.m_y_min, 9.0f / 16.0f);
+		EXPECT_EQ(advance, 440.0f); // truncate(7 x 3.2) x 20
+		EXPECT_EQ(entity->get_char_image('B', 16, &bounds, &advance), nullptr); // missing record
+		EXPECT_EQ(entity->get_char_image('@', 16, &bounds, &advance), nullptr); // below the first code
+		EXPECT_EQ(entity->get_char_image('D', 16, &bounds, &advance), nullptr); // past the last
+
+		swf::rect region;
+		ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('C', entity, 16, region));
+		EXPECT_EQ(region.width(), 16.0f);
+		EXPECT_EQ(region.height(), 16.0f);
+		const recorded_bitmap* atlas = static_cast<recorded_bitmap*>(provider.get_texture_cache()->get_bitmap_info());
+		const fixtures::FntGlyph expected = pattern_glyph();
+		for (int y = 0; y < 16; ++y)
+			for (int x = 0; x < 16; ++x)
+			{
+				const unsigned char* px = &atlas->pixels[(size_t(int(region.m_y_min) + y) * 64 + size_t(int(region.m_x_min) + x)) * 4];
+				const uint32_t argb = x < 10 && y < 12 ? expected.pixels[size_t(y) * 10 + size_t(x)] : 0;
+				ASSERT_EQ(px[0], uint8_t(argb)) << x << "," << y;
+				ASSERT_EQ(px[1], uint8_t(argb >> 8));
+				ASSERT_EQ(px[2], uint8_t(argb >> 16));
+				ASSERT_EQ(px[3], uint8_t(argb >> 24));
+			}
+	}
+}
+
+TEST(BitmapFonts, DamagedFilesGiveNoGlyph)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	const std::vector<uint8_t> good = font_file();
+	std::vector<std::vector<uint8_t>> damaged;
+	damaged.push_back(std::vector<uint8_t>(good.begin(), good.begin() + 30));  // header cut short
+	damaged.push_back(std::vector<uint8_t>(good.begin(), good.begin() + 48));  // offset table cut short
+	damaged.push_back(std::vector<uint8_t>(good.begin(), good.end() - 40));    // last record cut short
+	std::vector<uint8_t> huge_count = good;
+	huge_count[12] = 0x7F;
+	damaged.push_back(huge_count);
+	std::vector<uint8_t> wild_offset = good;
+	wild_offset[40] = 0x7F; // glyph 0 starts far past the end
+	damaged.push_back(wild_offset);
+	std::vector<uint8_t> huge_cell = good;
+	huge_cell[16] = 0x40; // a cell of 1 G pixels in width
+	damaged.push_back(huge_cell);
+	for (size_t i = 0; i < damaged.size(); ++i)
+	{
+		text_test::font_routes::paths()["Broken"] = write_file("broken" + std::to_string(i) + ".fnt", damaged[i]);
+		swf::default_bitmap_glyph_provider provider(64, 64, i % 2 == 0);
+		swf::bitmap_font_entity* entity = provider.get_font_entity("Broken", false, false);
+		ASSERT_NE(entity, nullptr);
+		const unsigned short code = i == 2 ? 'C' : 'A';
+		swf::rect bounds;
+		float advance = 0.0f;
+		EXPECT_EQ(entity->get_char_image(code, 16, &bounds, &advance), nullptr) << i;
+		swf::rect region;
+		EXPECT_FALSE(provider.get_texture_cache()->get_glyph_region(code, entity, 16, region)) << i;
+	}
+}

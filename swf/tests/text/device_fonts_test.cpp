@@ -1,0 +1,272 @@
+// Device fonts through FreeType, with DejaVu routed in as "Arial": metrics and atlas pixels against
+// FreeType called directly, filters, keys, face sharing and failures.
+#include "base/log.h"
+#include "display/rect.h"
+#include "text/glyph_provider.h"
+#include "text_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+#include <vector>
+
+namespace
+{
+//! FreeType on its own, as the oracle.
+struct oracle
+{
+	oracle(const char* path, int pixel_size)
+	{
+		FT_Init_FreeType(&lib);
+		FT_New_Face(lib, path, 0, &face);
+		FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixel_size));
+	}
+	~oracle()
+	{
+		FT_Done_Face(face);
+		FT_Done_FreeType(lib);
+	}
+	FT_Library lib = nullptr;
+	FT_Face face = nullptr;
+};
+
+std::vector<std::string>& log_lines()
+{
+	static std::vector<std::string> s_lines;
+	return s_lines;
+}
+
+struct log_capture
+{
+	log_capture()
+	{
+		log_lines().clear();
+		swf::register_log_callback([](bool, const char* text) { log_lines().push_back(text); });
+	}
+	~log_capture() { swf::register_log_callback(swf::standard_logger); }
+};
+
+recorded_bitmap* atlas_bitmap(swf::glyph_provider& provider)
+{
+	return static_cast<recorded_bitmap*>(provider.get_texture_cache()->get_bitmap_info());
+}
+} // namespace
+
+TEST(DeviceFonts, MetricsEqualFreeTypesForTheSameSize)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(256, 256, false);
+	oracle ft(text_test::k_dejavu_sans, 24);
+	for (unsigned short code : {'A', 'g', 'W', '.'})
+	{
+		swf::rect bounds;
+		float advance = 0.0f;
+		swf::bitmap_info* image = provider.get_char_image(code, "Arial", false, false, 24, &bounds, &advance);
+		ASSERT_EQ(image, provider.get_texture_cache()->get_bitmap_info()) << code;
+		ASSERT_EQ(FT_Load_Char(ft.face, code, FT_LOAD_NO_BITMAP), 0);
+		const FT_Glyph_Metrics& m = ft.face->glyph->metrics;
+		// The advance in 1/1024 of the pixel size.
+		EXPECT_NEAR(advance, double(m.horiAdvance) / 64.0 * 1024.0 / 24.0, 1e-3) << code;
+		const int ink_w = int(m.width / 64);
+		const int box_w = ((ink_w + 1 + 7) / 8) * 8;
+		EXPECT_FLOAT_EQ(bounds.m_x_max, float(ink_w) / float(box_w)) << code;
+		EXPECT_FLOAT_EQ(bounds.m_x_min, -(bounds.m_x_max * float(m.horiBearingX) / float(m.width))) << code;
+		EXPECT_FLOAT_EQ(bounds.m_y_min, bounds.m_y_max * float(m.horiBearingY) / float(m.height)) << code;
+	}
+}
+
+TEST(DeviceFonts, AtlasRegionHoldsFreeTypesRenderedBitmap)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(128, 128, false);
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	ASSERT_NE(face, nullptr);
+	oracle ft(text_test::k_dejavu_sans, 30);
+	ASSERT_EQ(FT_Load_Char(ft.face, 'R', FT_LOAD_RENDER), 0);
+	const FT_Bitmap& expected = ft.face->glyph->bitmap;
+
+	swf::rect region;
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('R', face, 30, {}, region));
+	EXPECT_EQ(region.width(), float(((expected.pitch + 1 + 7) / 8) * 8));
+	EXPECT_EQ(region.height(), float(((int(expected.rows) + 1 + 7) / 8) * 8));
+	const recorded_bitmap* atlas = atlas_bitmap(provider);
+	const int x0 = int(region.m_x_min), y0 = int(region.m_y_min);
+	for (int y = 0; y < int(region.height()); ++y)
+		for (int x = 0; x < int(region.width()); ++x)
+		{
+			const bool ink = x < int(expected.width) && y < int(expected.rows);
+			const int want = ink ? expected.buffer[y * expected.pitch + x] : 0;
+			ASSERT_EQ(int(atlas->pixels[size_t(y0 + y) * 128 + size_t(x0 + x)]), want) << x << "," << y;
+		}
+	// The same glyph again is found, not rendered again: the atlas is not locked anew.
+	const int locks = atlas->locks;
+	swf::rect again;
+	provider.get_texture_cache()->get_glyph_region('R', face, 30, {}, again);
+	EXPECT_EQ(again.m_x_min, region.m_x_min);
+	EXPECT_EQ(atlas->locks, locks);
+}
+
+TEST(DeviceFonts, GlowAndBlurEnlargeTheBoxAndKeepTheirOwnRegions)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(256, 256, false);
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	oracle ft(text_test::k_dejavu_sans, 20);
+	FT_Load_Char(ft.face, 'H', FT_LOAD_RENDER);
+	const int pitch = ft.face->glyph->bitmap.pitch;
+	const int rows = int(ft.face->glyph->bitmap.rows);
+	auto raised = [](int v) { return ((v + 7) / 8) * 8; };
+
+	swf::rect plain, glow, blur;
+	swf::glyph_texture_cache::filter_info glow_filter;
+	glow_filter.m_glow = 5;
+	swf::glyph_texture_cache::filter_info blur_filter;
+	blur_filter.m_blur_x = 3;
+	blur_filter.m_blur_y = 1;
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('H', face, 20, {}, plain));
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('H', face, 20, glow_filter, glow));
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('H', face, 20, blur_filter, blur));
+	EXPECT_EQ(glow.width(), float(raised(pitch + 1 + 10)));
+	EXPECT_EQ(glow.height(), float(raised(rows + 1 + 10)));
+	EXPECT_EQ(blur.width(), float(raised(pitch + 1 + 6)));
+	EXPECT_EQ(blur.height(), float(raised(rows + 1 + 2)));
+	EXPECT_NE(glow.m_x_min + 1000 * glow.m_y_min, plain.m_x_min + 1000 * plain.m_y_min);
+	EXPECT_EQ(provider.get_texture_cache()->get_used_count(), 3);
+
+	// The glow spreads ink beyond the plain glyph: the pixel left of the ink's first column is lit.
+	const recorded_bitmap* atlas = atlas_bitmap(provider);
+	int lit_outside = 0;
+	for (int y = 0; y < int(glow.height()); ++y)
+		lit_outside += atlas->pixels[size_t(int(glow.m_y_min) + y) * 256 + size_t(glow.m_x_min)] != 0;
+	EXPECT_GT(lit_outside, 0);
+}
+
+TEST(DeviceFonts, EveryPixelSizeIsItsOwnGlyph)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(512, 512, false);
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	swf::rect small, large;
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('x', face, 10, {}, small));
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('x', face, 266, {}, large));
+	EXPECT_GT(large.width(), 100.0f);
+	EXPECT_LT(small.width(), 16.5f);
+	EXPECT_EQ(provider.get_texture_cache()->get_used_count(), 2);
+
+	swf::rect bounds;
+	float advance = -1.0f;
+	EXPECT_EQ(provider.get_char_image('x', "Arial", false, false, 0, &bounds, &advance), nullptr);
+	EXPECT_EQ(advance, -1.0f);
+}
+
+TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesLogOnce)
+{
+	text_test::font_routes routes;
+	text_test::font_routes::paths()["Verdana"] = text_test::k_dejavu_sans;
+	text_test::font_routes::paths()["Ghost"] = "/nonexistent/ghost.ttf";
+	text_test::installed_renderer r;
+	log_capture log;
+	swf::glyph_provider provider(64, 64, false);
+	EXPECT_EQ(provider.get_face_entity("Arial", false, false), provider.get_face_entity("Verdana", false, false));
+	EXPECT_NE(provider.get_face_entity("Arial", true, false), provider.get_face_entity("Arial", false, false));
+
+	EXPECT_EQ(provider.get_face_entity("Nowhere", false, false), nullptr);
+	EXPECT_EQ(provider.get_face_entity("Nowhere", false, false), nullptr);
+	EXPECT_EQ(provider.get_face_entity("Ghost", false, false), nullptr);
+	EXPECT_EQ(provider.get_face_entity("Ghost", false, false), nullptr);
+	EXPECT_EQ(log_lines(), (std::vector<std::string>{"can't find font file 'Nowhere'\n",
+	                                                  "some error opening font '/nonexistent/ghost.ttf'\n"}));
+}
+
+TEST(DeviceFonts, InMemoryFacesRenderLikeFacesReadInPlace)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider in_place(64, 64, false);
+	swf::glyph_provider in_memory(64, 64, true);
+	swf::rect a, b;
+	float advance_a = 0, advance_b = 0;
+	ASSERT_NE(in_place.get_char_image('Q', "Arial", false, false, 18, &a, &advance_a), nullptr);
+	ASSERT_NE(in_memory.get_char_image('Q', "Arial", false, false, 18, &b, &advance_b), nullptr);
+	EXPECT_EQ(advance_a, advance_b);
+	EXPECT_EQ(a.m_x_max, b.m_x_max);
+	EXPECT_GT(advance_a, 0.0f);
+}
+
+TEST(DeviceFonts, TimesNewRomanFallsBackToTheSystemPathWithItsStyle)
+{
+	swf::register_fontfile_callback(nullptr);
+	const struct
+	{
+		bool bold, italic;
+		const char* path;
+	} cases[] = {{false, false, "/usr/share/fonts/truetype/times.ttf"},
+	             {true, false, "/usr/share/fonts/truetype/timesb.ttf"},
+	             {false, true, "/usr/share/fonts/truetype/timesi.ttf"},
+	             {true, true, "/usr/share/fonts/truetype/timesbi.ttf"}};
+	for (const auto& c : cases)
+	{
+		swf::rt_string path;
+		EXPECT_TRUE(swf::get_fontfile("Times New Roman", path, c.bold, c.italic));
+		EXPECT_STREQ(path.c_str(), c.path);
+	}
+	swf::rt_string path;
+	EXPECT_FALSE(swf::get_fontfile("Arial", path, false, false));
+	EXPECT_FALSE(swf::get_fontfile(nullptr, path, false, false));
+}
+
+TEST(DeviceFonts, AFullAtlasFlushesThenEvictsThenResets)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(64, 64, false);
+	swf::glyph_texture_cache* atlas = provider.get_texture_cache();
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	auto flushes = [&] {
+		int n = 0;
+		for (const std::string& e : r.handler.events)
+			n += e == "flush";
+		return n;
+	};
+
+	int first_flush_at = -1;
+	int evictions_seen = 0;
+	for (int i = 0; i < 2000; ++i)
+	{
+		const unsigned short code = static_cast<unsigned short>(0x21 + i % 90);
+		const int used_before = atlas->get_used_count();
+		const int flushes_before = flushes();
+		swf::rect region;
+		ASSERT_TRUE(atlas->get_glyph_region(code, face, 9 + i % 3, {}, region)) << i;
+		if (flushes() == flushes_before)
+			continue;
+		if (first_flush_at < 0)
+		{
+			first_flush_at = i;
+			// Nothing was taken back before the atlas was full and the queue drawn.
+			EXPECT_EQ(used_before, i);
+		}
+		// A region taken back from the least recently used glyph: the count of cached glyphs stays.
+		if (atlas->get_used_count() == used_before)
+			++evictions_seen;
+	}
+	EXPECT_GT(first_flush_at, 4);
+	EXPECT_GT(evictions_seen, 0);
+	EXPECT_TRUE(atlas->verify_integrity());
+
+	// A glyph larger than every cached region: the queue is drawn, nothing can be evicted, the atlas is
+	// emptied and the glyph alone is cached.
+	const int flushes_before = flushes();
+	swf::rect big;
+	ASSERT_TRUE(atlas->get_glyph_region('M', face, 40, {}, big));
+	EXPECT_EQ(flushes(), flushes_before + 1);
+	EXPECT_EQ(atlas->get_used_count(), 1);
+	EXPECT_TRUE(atlas->verify_integrity());
+}

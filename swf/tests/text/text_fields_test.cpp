@@ -1,0 +1,339 @@
+// Fonts, static text and text fields from a movie, and text-field layout, HTML and editing with DejaVu
+// routed in as "Arial".
+#include "../player/movie_test_support.h"
+#include "display/character.h"
+#include "display/sprite_instance.h"
+#include "player/player_context.h"
+#include "player/root.h"
+#include "text/edit_text_character.h"
+#include "text/font.h"
+#include "text/glyph_provider.h"
+#include "text/text_character_def.h"
+#include "text_test_support.h"
+
+#include "avm/event_id.h"
+#include "fixtures/BitWriter.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/SwfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using fixtures::ByteWriter;
+using fixtures::SwfWriter;
+
+namespace
+{
+//! DefineFont2 "Arial" with wide codes and layout: three glyphs (codes 'A', 'V', U+263A) with empty
+//! outlines, advances 600, 700, 800, and one kerning pair (A, V) of -150.
+std::vector<uint8_t> define_font2(uint16_t id)
+{
+	const uint16_t codes[] = {'A', 'V', 0x263A};
+	const int n = 3;
+	ByteWriter w;
+	w.u16le(id).u8(0x80 | 0x04).u8(0).u8(5).text("Arial").u16le(n);
+	for (int i = 0; i < n; ++i)
+		w.u16le(uint16_t((n + 1) * 2 + 2 * i));
+	w.u16le(uint16_t((n + 1) * 2 + 2 * n));
+	for (int i = 0; i < n; ++i)
+		w.u8(0x10).u8(0x00); // one fill bit, no line bits, end of shape
+	for (uint16_t c : codes)
+		w.u16le(c);
+	w.s16le(900).s16le(200).s16le(50);
+	for (int16_t a : {600, 700, 800})
+		w.s16le(a);
+	for (int i = 0; i < n; ++i)
+		w.u8(0); // empty bounds
+	w.u16le(1).u16le('A').u16le('V').s16le(-150);
+	return w.data();
+}
+
+//! DefineEditText bound to "score": initial text "7", max length 10, font 1 at 240 twips, 100 x 20 pixels.
+std::vector<uint8_t> define_edit_text(uint16_t id)
+{
+	ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter bits;
+	SwfWriter::rect(bits, {0, 2000, 0, 400, -1});
+	bits.flushTo(w);
+	w.u8(0x80 | 0x04 | 0x02 | 0x01).u8(0x00);
+	w.u16le(1).u16le(240);
+	w.u8(10).u8(20).u8(30).u8(255);
+	w.u16le(10);
+	w.cstring("score").cstring("7");
+	return w.data();
+}
+
+//! A player on a context with a device-font provider and atlas.
+struct text_player
+{
+	text_player()
+	{
+		context->set_glyph_provider(new swf::glyph_provider(256, 256, false));
+		owner = new swf::player(context.get_ptr());
+	}
+	text_test::font_routes routes;
+	text_test::installed_renderer renderer;
+	swf::smart_ptr<swf::player_context> context{new swf::player_context()};
+	swf::smart_ptr<swf::player> owner;
+};
+
+//! A run-time field of the width in pixels, named "Arial" at 240 twips.
+swf::smart_ptr<swf::edit_text_character> make_field(swf::player* owner, int width_pixels, bool multiline = true)
+{
+	swf::smart_ptr<swf::edit_text_character_def> def(new swf::edit_text_character_def(owner, width_pixels, 100));
+	def->get_font()->m_name = "Arial";
+	def->m_multiline = multiline;
+	swf::smart_ptr<swf::edit_text_character> field(
+		static_cast<swf::edit_text_character*>(def->create_character_instance(nullptr, 0)));
+	return field;
+}
+
+std::string text_of(swf::edit_text_character* field)
+{
+	std::string out;
+	for (int i = 0; i < field->get_records().size(); ++i)
+		for (int j = 0; j < field->get_records()[i].m_glyphs.size(); ++j)
+			out += char(field->get_records()[i].m_glyphs[j].m_code);
+	return out;
+}
+
+//! The distinct baselines of the runs that hold glyphs, top to bottom.
+std::vector<float> baselines(swf::edit_text_character* field)
+{
+	std::set<float> ys;
+	for (int i = 0; i < field->get_records().size(); ++i)
+		if (field->get_records()[i].m_glyphs.size() > 0)
+			ys.insert(field->get_records()[i].m_y_offset);
+	return std::vector<float>(ys.begin(), ys.end());
+}
+} // namespace
+
+TEST(TextMovie, FontKerningStaticTextAndABoundFieldFromTags)
+{
+	movie_test::log_capture log;
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.longTag(48, define_font2(1));
+	// DefineText2: one run of font 1, red, 480 twips, glyphs 0 and 2.
+	ByteWriter text;
+	text.u16le(2);
+	fixtures::BitWriter bits;
+	SwfWriter::rect(bits, {0, 1000, 0, 500, -1});
+	bits.align();
+	SwfWriter::matrix(bits, {});
+	bits.flushTo(text);
+	text.u8(2).u8(12);
+	text.u8(0x80 | 0x08 | 0x04 | 0x01).u16le(1).u8(255).u8(0).u8(0).u8(255).s16le(40).u16le(480);
+	text.u8(2);
+	fixtures::BitWriter glyphs;
+	glyphs.ub(0, 2).sb(600, 12).ub(2, 2).sb(800, 12);
+	glyphs.flushTo(text);
+	text.u8(0);
+	movie.tag(33, text.data());
+	movie.longTag(37, define_edit_text(3));
+	fixtures::SwfPlace place;
+	place.characterId = 3;
+	place.depth = 1;
+	place.name = "field";
+	movie.placeObject2(place).showFrame().end();
+
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::font* f = def->get_font(1);
+	ASSERT_NE(f, nullptr);
+	EXPECT_TRUE(f->m_wide_codes);
+	EXPECT_EQ(f->get_kerning_adjustment('A', 'V'), -150.0f);
+	EXPECT_EQ(f->get_kerning_adjustment('V', 'A'), 0.0f);
+	int index = -1;
+	EXPECT_TRUE(f->m_code_table.get(0x263A, &index));
+	EXPECT_EQ(index, 2);
+	ASSERT_EQ(f->m_advance_table.size(), 3);
+	EXPECT_EQ(f->m_advance_table[1], 700.0f);
+
+	swf::text_character_def* st = static_cast<swf::text_character_def*>(def->get_character_def(2));
+	ASSERT_NE(st, nullptr);
+	ASSERT_EQ(st->m_text_glyph_records.size(), 1);
+	const swf::text_glyph_record& run = st->m_text_glyph_records[0];
+	EXPECT_EQ(run.m_font_id, 1);
+	EXPECT_EQ(run.m_text_height, 480.0f);
+	EXPECT_EQ(run.m_x_offset, 40.0f);
+	EXPECT_EQ(run.m_color.m_r, 255);
+	ASSERT_EQ(run.m_glyphs.size(), 2);
+	EXPECT_EQ(run.m_glyphs[1].m_glyph_index, 2);
+	EXPECT_EQ(run.m_glyphs[1].m_advance, 800.0f);
+
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::character* clip = r->get_root_movie();
+	swf::as_value found;
+	ASSERT_TRUE(clip->get_member("field", &found));
+	swf::edit_text_character* field = swf::cast_to<swf::edit_text_character>(found.to_object());
+	ASSERT_NE(field, nullptr);
+	swf::as_value score;
+	ASSERT_TRUE(clip->get_member("score", &score));
+	EXPECT_STREQ(score.to_string(), "7"); // the initial text is written to the variable
+
+	clip->set_member("score", swf::as_value(42));
+	field->advance(0.0f);
+	EXPECT_STREQ(field->get_text().c_str(), "42");
+	EXPECT_EQ(text_of(field), "42"); // laid out with the device font
+
+	// Twenty bytes into a field of ten: it shows ten, the variable gets all twenty.
+	field->set_member("text", swf::as_value("abcdefghijklmnopqrst"));
+	EXPECT_STREQ(field->get_text().c_str(), "abcdefghij");
+	ASSERT_TRUE(clip->get_member("score", &score));
+	EXPECT_STREQ(score.to_string(), "abcdefghijklmnopqrst");
+}
+
+TEST(TextLayout, LinesWrapAtTheLastSpaceBeforeTheRightGutter)
+{
+	text_player p;
+	swf::smart_ptr<swf::edit_text_character> field = make_field(p.owner.get_ptr(), 100);
+	field->set_text_value("one two three four five six seven", false);
+	const std::vector<float> lines = baselines(field.get_ptr());
+	ASSERT_GE(lines.size(), 2u);
+	// No run reaches the gutter (2000 - 80 twips), and every wrapped line starts a word.
+	for (int i = 0; i < field->get_records().size(); ++i)
+	{
+		const swf::text_glyph_record& run = field->get_records()[i];
+		float x = run.m_x_offset;
+		for (int j = 0; j < run.m_glyphs.size(); ++j)
+			x += run.m_glyphs[j].m_advance;
+		EXPECT_LT(x, 1920.0f);
+		if (run.m_glyphs.size() > 0 && run.m_x_offset == 0.0f && i > 0)
+			EXPECT_NE(char(run.m_glyphs[0].m_code), ' ');
+	}
+	// The layout keeps every character but the spaces it broke at.
+	std::string kept = text_of(field.get_ptr());
+	std::string words;
+	for (char c : std::string("one two three four five six seven"))
+		if (c != ' ')
+			words += c;
+	std::string kept_words;
+	for (char c : kept)
+		if (c != ' ')
+			kept_words += c;
+	EXPECT_EQ(kept_words, words);
+
+	// A field whose variable name holds "captured_text" never wraps.
+	swf::smart_ptr<swf::edit_text_character> captured = make_field(p.owner.get_ptr(), 100);
+	captured->get_def()->m_captured = true;
+	captured->set_text_value("one two three four five six seven", false);
+	EXPECT_EQ(baselines(captured.get_ptr()).size(), 1u);
+}
+
+TEST(TextLayout, LineFeedsMakeRunsOneLineHeightApart)
+{
+	text_player p;
+	swf::smart_ptr<swf::edit_text_character> field = make_field(p.owner.get_ptr(), 200);
+	field->set_text_value("ab\ncd", false);
+	const std::vector<float> lines = baselines(field.get_ptr());
+	ASSERT_EQ(lines.size(), 2u);
+	// DejaVu Sans: (ascender - descender) / units per em x 240 twips.
+	swf::font* f = field->m_font.get_ptr();
+	EXPECT_NEAR(lines[1] - lines[0], f->get_height() / f->get_units_per_em() * 240.0f, 1e-3);
+	EXPECT_NEAR(f->get_height() / f->get_units_per_em(), (1901.0 + 483.0) / 2048.0, 1e-6);
+}
+
+TEST(TextHtml, ParagraphsSizesAndColours)
+{
+	text_player p;
+	swf::smart_ptr<swf::edit_text_character> field = make_field(p.owner.get_ptr(), 400);
+	field->set_text_value("<p>one</p><p>two</p><p>three</p>", true);
+	EXPECT_EQ(baselines(field.get_ptr()).size(), 3u);
+	EXPECT_EQ(text_of(field.get_ptr()), "onetwothree");
+
+	const struct
+	{
+		const char* size;
+		float twips;
+	} sizes[] = {{"+2", 280.0f}, {"-2", 200.0f}, {"50%", 120.0f}, {"18", 360.0f}, {"0", 240.0f}};
+	for (const auto& s : sizes)
+	{
+		field->set_text_value(std::string("<font size='" + std::string(s.size) + "'>x</font>").c_str(), true);
+		ASSERT_GE(field->get_records().size(), 1);
+		EXPECT_EQ(field->get_records()[0].m_text_height, s.twips) << s.size;
+	}
+
+	const struct
+	{
+		const char* color;
+		int r, g, b;
+	} colors[] = {{"#f80", 0, 15, 128}, {"#FF8000", 255, 128, 0}, {"#123456789abc", 0x78, 0x9A, 0xBC}, {"65280", 0, 255, 0}};
+	for (const auto& c : colors)
+	{
+		field->set_text_value(std::string("<font color=\"" + std::string(c.color) + "\">y</font>").c_str(), true);
+		const swf::rgba got = field->get_records()[0].m_color;
+		EXPECT_EQ(got.m_r, c.r) << c.color;
+		EXPECT_EQ(got.m_g, c.g) << c.color;
+		EXPECT_EQ(got.m_b, c.b) << c.color;
+	}
+
+	// Bold text takes the bold face; an unquoted attribute is refused without harm; a tag of any length.
+	field->set_text_value("<b>B</b>", true);
+	EXPECT_TRUE(field->get_records()[0].m_font->m_is_bold);
+	field->set_text_value(("<font face=" + std::string(2000, 'x') + ">z</font>").c_str(), true);
+	EXPECT_EQ(text_of(field.get_ptr()), "z");
+}
+
+TEST(TextEditing, KeysEditByCharacterAndReadOnlyFieldsIgnoreThem)
+{
+	text_player p;
+	swf::smart_ptr<swf::edit_text_character> field = make_field(p.owner.get_ptr(), 300);
+	field->set_text_value("h\xC3\xA9llo", false); // "héllo": the second character takes two bytes
+	auto key = [&](int code) { field->on_event(swf::event_id(swf::event_id::KEY_PRESS, uint8_t(code))); };
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::SETFOCUS)));
+	EXPECT_EQ(field->m_cursor, 5);
+	key(36); // home
+	key(39); // right
+	key(39); // right: past the two-byte character
+	key(8);  // backspace removes it whole
+	EXPECT_STREQ(field->get_text().c_str(), "hllo");
+	key('X');
+	EXPECT_STREQ(field->get_text().c_str(), "hXllo");
+	key(2); // a control key types nothing
+	key(46); // delete
+	EXPECT_STREQ(field->get_text().c_str(), "hXlo");
+	key(35); // end
+	key(13); // Enter types a line break
+	EXPECT_EQ(baselines(field.get_ptr()).size(), 1u);
+	EXPECT_STREQ(field->get_text().c_str(), "hXlo\r");
+
+	field->set_member("type", swf::as_value("DYNAMIC"));
+	EXPECT_TRUE(field->get_def()->m_readonly);
+	key('Z');
+	EXPECT_STREQ(field->get_text().c_str(), "hXlo\r");
+	EXPECT_FALSE(field->on_event(swf::event_id(swf::event_id::SETFOCUS)));
+	EXPECT_FALSE(field->can_handle_mouse_event());
+}
+
+TEST(TextFormat, ColoursAndFormatRoundTripThroughTheFormatInterface)
+{
+	text_player p;
+	swf::smart_ptr<swf::edit_text_character> field = make_field(p.owner.get_ptr(), 300);
+	field->set_member("textColor", swf::as_value(255 * 65536 + 128 * 256));
+	swf::as_value color;
+	field->get_member("textColor", &color);
+	EXPECT_EQ(color.to_number(), 255.0 * 65536 + 128 * 256);
+
+	swf::smart_ptr<swf::as_object> format(new swf::as_object(p.owner.get_ptr()));
+	field->get_text_format(format.get_ptr());
+	swf::as_value v;
+	format->get_member("color", &v);
+	EXPECT_EQ(v.to_number(), double(int32_t(0xFFFF8000u)));
+	format->get_member("size", &v);
+	EXPECT_EQ(v.to_number(), 12.0);
+	format->get_member("font", &v);
+	EXPECT_STREQ(v.to_string(), "Arial");
+
+	swf::smart_ptr<swf::as_object> change(new swf::as_object(p.owner.get_ptr()));
+	change->set_member("size", swf::as_value(20));
+	change->set_member("align", swf::as_value("right"));
+	change->set_member("bold", swf::as_value(true));
+	field->reset_format(change.get_ptr());
+	EXPECT_EQ(field->m_text_height, 400.0f);
+	EXPECT_EQ(field->m_alignment, swf::edit_text_character_def::ALIGN_RIGHT);
+	EXPECT_TRUE(field->m_font->m_is_bold);
+	EXPECT_STREQ(field->m_font->m_name.c_str(), "Arial");
+}
