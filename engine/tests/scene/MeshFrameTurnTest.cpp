@@ -3,6 +3,7 @@
 // the application's own loaders.
 #include "CAnimatedMeshMD2.h"
 #include "CAnimatedMeshMD3.h"
+#include "CMeshBuffer.h"
 #include "CMeshFrameTurn.h"
 #include "CSkinnedMesh.h"
 #include "CXMeshFileLoader.h"
@@ -136,6 +137,52 @@ TEST_F(FrameTurn, KeyframeMeshesBlendMirroredFramesAndTags)
 	// The file's quarter turn about its up axis takes its x to its y, which is the engine's z; in the
 	// mirrored frame the file's x is the engine's -X.
 	EXPECT_TRUE((tag.rotation * core::vector3df(-1, 0, 0)).equals(core::vector3df(0, 0, 1), 1e-5f));
+}
+
+TEST(MeshFrameTurnOfFrames, AnyOtherMeshTurnsEachBufferAndFrameOnceAndItsBoxes)
+{
+	// Two frames sharing one buffer, the second with a buffer of its own.
+	scene::CMeshBuffer<video::S3DVertexTangents>* shared = new scene::CMeshBuffer<video::S3DVertexTangents>();
+	video::S3DVertexTangents corner;
+	corner.Pos.set(1, 2, 3);
+	corner.Normal.set(1, 0, 0);
+	corner.Tangent.set(0.6f, 0.8f, 0);
+	shared->Vertices.push_back(corner);
+	corner.Pos.set(4, 0, 0);
+	shared->Vertices.push_back(corner);
+	corner.Pos.set(0, 5, 0);
+	shared->Vertices.push_back(corner);
+	for (u16 i : {u16(0), u16(1), u16(2)})
+		shared->Indices.push_back(i);
+	shared->recalculateBoundingBox();
+	scene::SMesh* first = new scene::SMesh();
+	first->addMeshBuffer(shared);
+	scene::SMesh* second = new scene::SMesh();
+	second->addMeshBuffer(shared);
+	scene::SMesh* arrow = scene::CGeometryCreator::createArrowMesh(4, 8, 1.0f, 0.6f, 0.05f, 0.3f, video::SColor(0xFFFFFFFF),
+	                                                              video::SColor(0xFFFFFFFF));
+	second->addMeshBuffer(arrow->getMeshBuffer(0));
+	first->recalculateBoundingBox();
+	second->recalculateBoundingBox();
+	scene::SAnimatedMesh* mesh = new scene::SAnimatedMesh(first);
+	mesh->addMesh(second);
+	mesh->recalculateBoundingBox();
+	const core::vector3df arrowTip = arrow->getMeshBuffer(0)->getPosition(1);
+
+	scene::CMeshFrameTurn::turn(mesh);
+	EXPECT_EQ(shared->getPosition(0), core::vector3df(-1, 2, 3)) << "turned once though two frames hold it";
+	EXPECT_EQ(shared->getNormal(0), core::vector3df(-1, 0, 0));
+	EXPECT_EQ(shared->Vertices[0].Tangent, core::vector3df(-0.6f, 0.8f, 0));
+	EXPECT_EQ(shared->Indices[1], 2u);
+	EXPECT_EQ(shared->getBoundingBox().MinEdge.X, -4.0f);
+	EXPECT_EQ(arrow->getMeshBuffer(0)->getPosition(1), core::vector3df(-arrowTip.X, arrowTip.Y, arrowTip.Z));
+	EXPECT_EQ(first->getBoundingBox().MaxEdge.X, 0.0f);
+	EXPECT_EQ(mesh->getBoundingBox().MinEdge.X, -4.0f);
+	mesh->drop();
+	first->drop();
+	second->drop();
+	arrow->drop();
+	shared->drop();
 }
 
 TEST_F(FrameTurn, MeshesOfTheApplicationsOwnLoadersAreNotTurned)
