@@ -135,6 +135,9 @@ private:
 	//! Whether the data left could hold count numbers: a count beyond it is damage, not a size to allocate.
 	bool numbersFit(u64 count) const;
 	bool isComment() const;
+	//! Logs a warning about the file; false, the result of the parser that gives it.
+	static bool warn(const c8* text);
+	static bool warn(const c8* text, const core::stringc& hint);
 
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;

@@ -88,9 +88,10 @@ struct DecimalReader
 		return m * std::pow(10.0, static_cast<f64>(exponent));
 	}
 };
-} // namespace
 
-const c8* fast_atof_move(const c8* text, f32& out)
+//! The two readers differ only in where they take an exponent: fast_atof_move after a fraction and a
+//! lower-case 'e' alone, readDecimalFloat after any number, 'e' or 'E' with a sign and at least one digit.
+const c8* readNumber(const c8* text, f32& out, bool exporterExponent)
 {
 	bool negative = false;
 	if (*text == '-')
@@ -100,31 +101,16 @@ const c8* fast_atof_move(const c8* text, f32& out)
 	}
 	DecimalReader reader;
 	text = reader.readIntegerDigits(text);
-	if (*text == '.')
-	{
+	const bool fraction = *text == '.';
+	if (fraction)
 		text = reader.readFractionDigits(text + 1);
+	if (!exporterExponent)
+	{
 		// The exponent is only read after a point: "2e3" is 2, as the engine's files expect.
-		if (*text == 'e')
+		if (fraction && *text == 'e')
 			text = reader.readExponent(text + 1);
 	}
-	const f32 value = static_cast<f32>(reader.value());
-	out = negative ? -value : value;
-	return text;
-}
-
-const c8* readDecimalFloat(const c8* text, f32& out)
-{
-	bool negative = false;
-	if (*text == '-')
-	{
-		negative = true;
-		++text;
-	}
-	DecimalReader reader;
-	text = reader.readIntegerDigits(text);
-	if (*text == '.')
-		text = reader.readFractionDigits(text + 1);
-	if (*text == 'e' || *text == 'E')
+	else if (*text == 'e' || *text == 'E')
 	{
 		const c8* digits = text + 1;
 		if (*digits == '+' || *digits == '-')
@@ -136,6 +122,11 @@ const c8* readDecimalFloat(const c8* text, f32& out)
 	out = negative ? -value : value;
 	return text;
 }
+} // namespace
+
+const c8* fast_atof_move(const c8* text, f32& out) { return readNumber(text, out, false); }
+
+const c8* readDecimalFloat(const c8* text, f32& out) { return readNumber(text, out, true); }
 
 f32 fast_atof(const c8* text)
 {

@@ -69,6 +69,18 @@ u8 colorByte(f32 component)
 }
 } // namespace
 
+bool CXMeshFileLoader::warn(const c8* text)
+{
+	os::Printer::log(text, ELL_WARNING);
+	return false;
+}
+
+bool CXMeshFileLoader::warn(const c8* text, const core::stringc& hint)
+{
+	os::Printer::log(text, hint.c_str(), ELL_WARNING);
+	return false;
+}
+
 CXMeshFileLoader::CXMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) : SceneManager(smgr), FileSystem(fs) {}
 
 CXMeshFileLoader::~CXMeshFileLoader() { reset(); }

@@ -14,17 +14,6 @@ namespace
 //! Deeper frames than this are damage: each level costs the parser a call.
 const u32 MaxFrameDepth = 256;
 
-bool warn(const c8* text)
-{
-	os::Printer::log(text, ELL_WARNING);
-	return false;
-}
-
-bool warn(const c8* text, const core::stringc& hint)
-{
-	os::Printer::log(text, hint.c_str(), ELL_WARNING);
-	return false;
-}
 
 //! Whether joint is ancestor or the same joint as descendant, following the recorded parents.
 bool isSelfOrAncestor(const ISkinnedMesh::SJoint* joint, const ISkinnedMesh::SJoint* descendant,

@@ -13,28 +13,6 @@ namespace zaz
 {
 namespace scene
 {
-namespace
-{
-bool warn(const c8* text)
-{
-	os::Printer::log(text, ELL_WARNING);
-	return false;
-}
-
-bool warn(const c8* text, const core::stringc& hint)
-{
-	os::Printer::log(text, hint.c_str(), ELL_WARNING);
-	return false;
-}
-
-template <class T>
-void setAll(core::array<T>& values, const T& value)
-{
-	for (u32 i = 0; i < values.size(); ++i)
-		values[i] = value;
-}
-} // namespace
-
 bool CXMeshFileLoader::parseDataObjectTemplate()
 {
 	core::stringc name;

@@ -1,6 +1,8 @@
 // zaz::scene::CSkinnedMesh: conversion of every buffer to tangent vertices with per-triangle tangent frames.
 #include "CSkinnedMesh.h"
 
+#include "CMeshManipulator.h"
+
 namespace zaz
 {
 namespace scene
@@ -39,21 +41,11 @@ void CSkinnedMesh::calculateTangents(core::vector3df& normal, core::vector3df& t
                                      const core::vector3df& vt3, const core::vector2df& tc1,
                                      const core::vector2df& tc2, const core::vector2df& tc3) const
 {
-	const core::vector3df e1 = vt1 - vt2;
-	const core::vector3df e2 = vt3 - vt1;
-	// The face normal of counter-clockwise corners, the front faces of the engine's frame.
-	normal = e2.crossProduct(e1);
-	normal.normalize();
-	binormal = e1 * (tc3.X - tc1.X) - e2 * (tc1.X - tc2.X);
-	binormal.normalize();
-	tangent = e1 * (tc3.Y - tc1.Y) - e2 * (tc1.Y - tc2.Y);
-	tangent.normalize();
-	// The pair is turned so that the tangent follows rising U and the binormal falling V.
-	if (binormal.crossProduct(tangent).dotProduct(normal) > 0.0f)
-	{
-		tangent *= -1.0f;
-		binormal *= -1.0f;
-	}
+	CMeshManipulator::calculateTangents(normal, tangent, binormal, vt1, vt2, vt3, tc1, tc2, tc3);
+	// The mesh manipulator's frame takes the normal of clockwise corners; the engine's front faces are
+	// counter-clockwise, so the face normal points the other way. The tangent follows rising U and the
+	// binormal falling V either way.
+	normal *= -1.0f;
 }
 } // namespace scene
 } // namespace zaz
