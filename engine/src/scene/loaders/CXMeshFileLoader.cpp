@@ -102,6 +102,7 @@ bool CXMeshFileLoader::readFileIntoMemory(io::IReadFile* file)
 		return false;
 	}
 	// One byte more than the file, holding a zero: the number readers stop there as at any non-digit.
+	delete[] Data;
 	Data = new c8[static_cast<size_t>(size) + 1];
 	Data[size] = 0;
 	if (file->read(Data, static_cast<u32>(size)) != static_cast<s32>(size))
