@@ -1,6 +1,9 @@
 // Application: construction, start-up in its fixed order, the registration lists and shutdown.
 #include "core/Application.h"
 
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "core/AppPath.h"
 #include "core/Logs.h"
 #include "core/MediaPlayerSDL.h"
 #include "data/DataReloaderManager.h"
@@ -12,6 +15,9 @@
 #include "input/AccelerometerSDL.h"
 #include "input/TouchScreenSDL.h"
 #include "io/FileSystemSDL.h"
+#include "replay/ReplayManager.h"
+#include "replay/ZelReplayObserver.h"
+#include "replay/ZelServerConfigObserver.h"
 #include "script/Automat.h"
 #include "script/SkateScriptWrapper.h"
 #include "skate/SkateInventoryConfiguration.h"
@@ -19,6 +25,8 @@
 #include "states/StateMachine.h"
 
 #include "CProcessBufferHeap.h"
+#include "CZovoSocket.h"
+#include "OvrinHost.h"
 #include "DazizidoDevice.h"
 #include "IFileSystem.h"
 #include "ITimer.h"
@@ -26,6 +34,8 @@
 #include "platform/pdk.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 bool Application::s_gameMusicUsed = true;
 zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
@@ -90,9 +100,16 @@ void Application::createPlatformServices()
 	RegisterForUpdate(m_accelerometer);
 }
 
+// The game's web requests (server configuration, replay upload) run between the socket layer's start here and its
+// stop in Quit.
 void Application::InitSDL(zaz::DazizidoDevice* device)
 {
 	createPlatformServices();
+	OvrinHost::SetCurrentPath([](const char* name) {
+		std::unique_ptr<char[]> path(GetCurrentPath(name));
+		return std::string(path.get());
+	});
+	CZovoSocket::Startup();
 	Init(device);
 }
 
@@ -114,10 +131,12 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_eventRegister = new EventRegister();
 	m_stateMachine = new StateMachine();
 	m_pydataArrays = new PyDataArrays();
-	m_skaterInventoryConfiguration = new SkateInventoryConfiguration();
+	createReplayServices();
 	LoadChallengeValues();
 	LoadTrophyValues();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
+	m_replayManager->Init(nullptr);
+	startAudio();
 	SkateScriptWrapper::SetGame(this);
 
 	registerStartupLists();
@@ -132,11 +151,76 @@ void Application::Init(zaz::DazizidoDevice* device)
 	FlushDTHistory();
 }
 
+// The replay manager comes before the equipment catalogue, the two online observers after it; the configuration
+// request starts at once.
+void Application::createReplayServices()
+{
+	m_replayManager = new ReplayManager();
+	m_skaterInventoryConfiguration = new SkateInventoryConfiguration();
+	m_serverConfigObserver = new ZelServerConfigObserver();
+	m_replayObserver = new ZelReplayObserver();
+	m_serverConfigObserver->Init();
+}
+
+void Application::startAudio()
+{
+	m_soundManager = SoundManager::getInstance();
+	m_soundManager->init();
+	m_soundManager->allocBuffers();
+	m_musicPlayer = MusicPlayer::getInstance();
+}
+
 void Application::registerStartupLists()
 {
 	RegisterForUpdate(m_eventManager);
 	RegisterForUpdate(m_stateMachine);
+	RegisterForUpdate(m_soundManager);
+	RegisterForUpdate(m_serverConfigObserver);
+	RegisterForUpdate(m_replayObserver);
 	RegisterForDrawingInScene(m_stateMachine);
+}
+
+ISoundManager* Application::GetSoundManager()
+{
+	return m_soundManager;
+}
+
+IMusicPlayer* Application::GetMusicPlayer()
+{
+	return m_musicPlayer;
+}
+
+void Application::SetKestraState(bool on)
+{
+	m_isKestraState = on;
+	if (!m_soundManager)
+		return;
+	if (on)
+		m_soundManager->PauseAllSounds("mem_sfx_clic.wav");
+	else
+		m_soundManager->ResumeAllSounds(-1);
+}
+
+namespace
+{
+void copyText(const std::string& text, char* buffer, int length)
+{
+	if (!buffer || length <= 0)
+		return;
+	const size_t count = std::min(text.size(), static_cast<size_t>(length - 1));
+	std::memcpy(buffer, text.data(), count);
+	buffer[count] = '\0';
+}
+} // namespace
+
+void Application::GetYouTubeUser(char* buffer, int length) const
+{
+	copyText(m_youTubeUser, buffer, length);
+}
+
+void Application::GetYouTubePassword(char* buffer, int length) const
+{
+	copyText(m_youTubePassword, buffer, length);
 }
 
 void Application::Quit()
@@ -145,6 +229,7 @@ void Application::Quit()
 		while (!m_stateMachine->isEmpty())
 			m_stateMachine->popState();
 	releaseServices();
+	CZovoSocket::Clearup();
 	Automat::DestroyMgr();
 	FileManager::Destroy();
 	if (m_zazDevice)
@@ -175,7 +260,12 @@ void Application::releaseServices()
 	deleteAndClear(m_eventRegister);
 	deleteAndClear(m_pydataArrays);
 	deleteAndClear(m_pydataConstants);
+	deleteAndClear(m_replayManager);
+	deleteAndClear(m_serverConfigObserver);
+	deleteAndClear(m_replayObserver);
 	deleteAndClear(m_skaterInventoryConfiguration);
+	m_soundManager = nullptr;
+	m_musicPlayer = nullptr;
 }
 
 void Application::RegisterForUpdate(IUpdatable* updatable)

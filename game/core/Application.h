@@ -31,11 +31,16 @@ class EventManager;
 class EventRegister;
 class FileSystemBase;
 class IMediaPlayer;
+class MusicPlayer;
 class PyDataArrays;
 class PyDataConstants;
+class ReplayManager;
 class SkateInventoryConfiguration;
+class SoundManager;
 class StateMachine;
 class TouchScreenSDL;
+class ZelReplayObserver;
+class ZelServerConfigObserver;
 
 //! One challenge's best result, mirrored from the profile.
 struct ChallengeValue
@@ -101,7 +106,12 @@ public:
 	void UnRegisterForDazizidoEvents(zaz::IEventReceiver* receiver);
 
 	bool GetKestraState() const { return m_isKestraState; }
-	void SetKestraState(bool on) { m_isKestraState = on; }
+	//! Online mode on pauses every sound but the click; off resumes them.
+	void SetKestraState(bool on);
+
+	//! The video-service account and password typed in the pause menu, cut to fit `length` bytes.
+	void GetYouTubeUser(char* buffer, int length) const;
+	void GetYouTubePassword(char* buffer, int length) const;
 
 	// --- Frame loop -------------------------------------------------------------------------------
 	//! One game-mode frame: pause gate, pacing, at most one logic pass, draw.
@@ -153,8 +163,8 @@ public:
 
 	// --- IScriptGame: what the script functions reach -------------------------------------------
 	Scriptable* GetControlManager() override { return nullptr; }
-	ISoundManager* GetSoundManager() override { return nullptr; }
-	IMusicPlayer* GetMusicPlayer() override { return nullptr; }
+	ISoundManager* GetSoundManager() override;
+	IMusicPlayer* GetMusicPlayer() override;
 	bool IsInMenuOrMap() override { return m_bIsInIGM || m_bIsInMap; }
 	bool IsGameMusicUsed() override { return s_gameMusicUsed; }
 	Scriptable* GetWorldManager() override { return nullptr; }
@@ -195,6 +205,12 @@ public:
 	EventRegister* m_eventRegister = nullptr;
 	SkateInventoryConfiguration* m_skaterInventoryConfiguration = nullptr;
 	StateMachine* m_stateMachine = nullptr;
+	ReplayManager* m_replayManager = nullptr;
+	ZelServerConfigObserver* m_serverConfigObserver = nullptr;
+	ZelReplayObserver* m_replayObserver = nullptr;
+	// Process-wide singletons: kept, never deleted here.
+	SoundManager* m_soundManager = nullptr;
+	MusicPlayer* m_musicPlayer = nullptr;
 
 	EOrientationStyle m_orientationStyle = ORI_STYLE_AUTO;
 	bool m_isKestraState = false;
@@ -209,6 +225,9 @@ public:
 	bool m_bIsOnIntro = false;
 	bool m_bIsHUDShow = false;
 	bool m_bTwitterIsLaunching = false;
+	//! Typed in the pause menu for the replay upload.
+	std::string m_youTubeUser;
+	std::string m_youTubePassword;
 
 	std::deque<int> m_unlockedTrophiesQueue;
 	ChallengeValue m_challengeValues[MAX_CHALLENGE_VALUES] = {};
@@ -240,6 +259,8 @@ private:
 	zaz::u32 logicStepMs() const;
 	void createPlatformServices();
 	void registerStartupLists();
+	void createReplayServices();
+	void startAudio();
 	void releaseServices();
 	void drawScenePass();
 	void drawOverlayPass();

@@ -1,6 +1,8 @@
 // Application: the game-mode frame (pause gate, pacing, logic pass, draw), pause and resume, engine events.
 #include "core/Application.h"
 
+#include "audio/SoundManager.h"
+#include "replay/ReplayManager.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
 #include "events/GameEvents.h"
@@ -122,8 +124,8 @@ void Application::_Draw()
 	driver->swapBuffers(0);
 }
 
-// The world manager, the replay manager, the running challenge and the sounds join the pause as they
-// arrive; none of them is created here just to be paused.
+// The world manager and the running challenge join the pause as they arrive; none of them is created here just
+// to be paused.
 void Application::Pause()
 {
 	if (m_bIsInGame && !m_bIsOnIntro)
@@ -132,12 +134,21 @@ void Application::Pause()
 	zaz::ITimer* timer = m_zazDevice->getTimer();
 	m_savedOsTimerSpeed = timer->getSpeed();
 	timer->setSpeed(0.0f);
+	if (m_replayManager)
+		m_replayManager->Pause();
+	if (m_soundManager && SoundManager::m_isSoundInitialized)
+		m_soundManager->PauseAllSounds("");
 }
 
+// In a run the sounds stay paused until the pause menu resumes them.
 void Application::Resume()
 {
 	m_bPaused = false;
 	m_zazDevice->getTimer()->setSpeed(m_savedOsTimerSpeed);
+	if (m_soundManager && SoundManager::m_isSoundInitialized && !m_bIsInGame && !m_isKestraState)
+		m_soundManager->ResumeAllSounds(-1);
+	if (m_replayManager)
+		m_replayManager->Resume();
 }
 
 void Application::SetSlowMotion(float factor)

@@ -106,6 +106,11 @@ void FileStream::Seek(int offset, int origin)
 		std::fseek(m_file, offset, cOrigins[origin]);
 }
 
+bool FileStream::Flush()
+{
+	return m_file && std::fflush(m_file) == 0 && !std::ferror(m_file);
+}
+
 int FileStream::Tell() const
 {
 	return m_file ? static_cast<int>(std::ftell(m_file)) : 0;

@@ -26,6 +26,8 @@ public:
 	int Write(const void* buffer, int size) override;
 	void Seek(int offset, int origin) override;
 	int Tell() const override;
+	//! Hands buffered writes to the system; false when they could not all be written (a full disk).
+	bool Flush();
 	//! Length measured by the last successful Open.
 	int Size() const { return m_size; }
 

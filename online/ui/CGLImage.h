@@ -26,6 +26,8 @@ public:
 	CGLImage(CKestraStream& stream, bool flipRows);
 	//! The texture of a PNG picture: a square power-of-two side of at least 64 with the picture in the
 	//! first columns and the last rows (in upload order), the rest transparent black; linear filtering.
+	//! Its rows are uploaded top row first, the opposite of texture records, so the drawing interface shows
+	//! the region (0, 0, width, height) upright in transform 1, as the screens draw pictures.
 	CGLImage(char* pngBytes, int size);
 	CGLImage(const CGLImage&) = delete;
 	CGLImage& operator=(const CGLImage&) = delete;

@@ -152,4 +152,38 @@ void GLTmatrix::SetFromQuaternionAndPosition(const GLTvec4D& q, GLTvec3D& positi
 	m[14] = position.z;
 }
 
+GLTmatrix GLTmatrix::Identity()
+{
+	GLTmatrix identity;
+	identity.SetIdentity();
+	return identity;
+}
+
+GLTmatrix GLTmatrix::Multiply(const GLTmatrix& a, const GLTmatrix& b)
+{
+	GLTmatrix product;
+	for (int column = 0; column < 4; ++column)
+		for (int row = 0; row < 4; ++row)
+		{
+			int sum = 0;
+			for (int k = 0; k < 4; ++k)
+				sum += GLTMul(a.m[k * 4 + row], b.m[column * 4 + k]);
+			product.m[column * 4 + row] = sum;
+		}
+	return product;
+}
+
+GLTvec3D GLTmatrix::RotateVector(const GLTvec3D& v) const
+{
+	return {GLTMul(m[0], v.x) + GLTMul(m[4], v.y) + GLTMul(m[8], v.z),
+	        GLTMul(m[1], v.x) + GLTMul(m[5], v.y) + GLTMul(m[9], v.z),
+	        GLTMul(m[2], v.x) + GLTMul(m[6], v.y) + GLTMul(m[10], v.z)};
+}
+
+GLTvec3D GLTmatrix::TransformPoint(const GLTvec3D& p) const
+{
+	const GLTvec3D turned = RotateVector(p);
+	return {turned.x + m[12], turned.y + m[13], turned.z + m[14]};
+}
+
 } // namespace kestra

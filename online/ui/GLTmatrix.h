@@ -36,6 +36,15 @@ struct GLTmatrix
 	//! The packed 3 x 3 rotation of q (elements 0 to 8), 0 in 9 to 11, the position in 12 to 14; 15 stays.
 	void SetFromQuaternionAndPosition(const GLTvec4D& q, GLTvec3D& position);
 
+	//! The identity.
+	static GLTmatrix Identity();
+	//! a x b in 16.16, each product shifted before the sum.
+	static GLTmatrix Multiply(const GLTmatrix& a, const GLTmatrix& b);
+	//! This matrix times the point (x, y, z, 1): rotation and translation.
+	GLTvec3D TransformPoint(const GLTvec3D& p) const;
+	//! This matrix's upper 3 x 3 times the vector: rotation only.
+	GLTvec3D RotateVector(const GLTvec3D& v) const;
+
 private:
 	void SetIdentity();
 	//! col i' = c col i + s col j, col j' = -s col i + c col j, rows 0 to 3.

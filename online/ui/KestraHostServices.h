@@ -10,6 +10,7 @@ namespace kestra
 
 class CKestraResourceManager;
 class StringManager;
+class KestraTextureTable;
 
 //! The one seam between the resource layer and the running host (and the game's path mapping).
 //! The host fills it when it starts and empties it when it ends; tests fill it themselves.
@@ -19,6 +20,8 @@ struct KestraHostServices
 	CKestraResourceManager* resourceManager = nullptr;
 	//! The text tables behind GetString; null gives "?" for every id.
 	StringManager* stringManager = nullptr;
+	//! The pictures sprites share by name; null: every sprite loads its own.
+	KestraTextureTable* textureTable = nullptr;
 	//! The host's current language slot, 0 to 5.
 	int language = 0;
 	//! Maps a name relative to the application folder to the path to open; empty keeps the name unchanged.

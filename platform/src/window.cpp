@@ -5,6 +5,14 @@
 
 #include <SDL.h>
 
+// Under LeakSanitizer: libX11 keeps a few strings of its locale set-up (modifiers) for the life of the
+// process and drops them when SDL closes the display; they are not ours to free. Every program that opens
+// a window links this file, so the game and the tests that open one on an X server all say so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\n";
+}
+
 namespace platform
 {
 namespace

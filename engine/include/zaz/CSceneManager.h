@@ -3,6 +3,7 @@
 #define ZAZ_C_SCENE_MANAGER_H
 
 #include "CAttributes.h"
+#include "CSceneManagerExtensions.h"
 #include "ICameraSceneNode.h"
 #include "ISceneNodeAnimatorFactory.h"
 #include "ISceneNodeFactory.h"
@@ -247,8 +248,18 @@ protected:
 	void restoreParameter(const c8* name, const SSavedParameter& saved);
 
 	// ---- meshes (CSceneManager_meshes.cpp)
-	//! Offers file to the loaders, last added first, each from position 0; caches and returns the
-	//! first mesh made under name.
+	//! A mesh loader, and whether the meshes it returns stand in the model files' left-handed frame.
+	struct SMeshLoaderEntry
+	{
+		IMeshLoader* Loader;
+		bool LeftHanded;
+	};
+	//! Grabs loader and appends it to the loaders asked.
+	void addMeshLoader(IMeshLoader* loader, bool leftHanded);
+	//! Appends the engine's own loaders of that extension slot.
+	void addBuiltInMeshLoaders(E_SCENE_MANAGER_EXTENSION slot);
+	//! Offers file to the loaders, last added first, each from position 0; turns a mesh of a left-handed
+	//! loader into the engine's frame; caches and returns the first mesh made under name.
 	IAnimatedMesh* loadMeshWithLoaders(io::IReadFile* file, const c8* name);
 
 	// ---- scene files (CSceneManager_scenefiles.cpp)
@@ -307,7 +318,7 @@ protected:
 	core::array<STransparentNodeEntry> TransparentPassList;
 	SRenderedNodeInfo RenderedNodeInfo;
 
-	core::array<IMeshLoader*> MeshLoaders;
+	core::array<SMeshLoaderEntry> MeshLoaders;
 	core::array<ISceneNode*> DeletionQueue;
 	core::array<ISceneNodeFactory*> NodeFactories;
 	core::array<ISceneNodeAnimatorFactory*> AnimatorFactories;

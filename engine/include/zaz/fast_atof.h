@@ -21,6 +21,12 @@ const c8* fast_atof_move(const c8* text, f32& out);
 
 //! The value fast_atof_move reads at the start of text.
 f32 fast_atof(const c8* text);
+
+//! The number reader of the model file loaders: what fast_atof_move reads, and also the exponents
+//! that common exporters write: after 'e' or 'E', with an optional '+' or '-', and after a number
+//! without a point as well ("1.000000e+01", "1e-05", "2E3"). An 'e' that no exponent digit follows
+//! is not part of the number. Returns the position after the number and stores its value in out.
+const c8* readDecimalFloat(const c8* text, f32& out);
 } // namespace core
 } // namespace zaz
 

@@ -1,4 +1,4 @@
-// fast_atof: one pass over the digits in integer arithmetic, one scaling by a power of ten in double.
+// fast_atof and readDecimalFloat: one pass over the digits in integer arithmetic, one scaling by a power of ten in double.
 #include "fast_atof.h"
 
 #include <cmath>
@@ -57,7 +57,8 @@ struct DecimalReader
 		return p;
 	}
 
-	const c8* readExponent(const c8* p)
+	//! p is just after the exponent letter; a leading '+' is taken only when allowPlus says so.
+	const c8* readExponent(const c8* p, bool allowPlus = false)
 	{
 		bool negative = false;
 		if (*p == '-')
@@ -65,6 +66,8 @@ struct DecimalReader
 			negative = true;
 			++p;
 		}
+		else if (allowPlus && *p == '+')
+			++p;
 		int64_t value = 0;
 		for (; isDigit(*p); ++p)
 			if (value < ExponentBound)
@@ -85,9 +88,10 @@ struct DecimalReader
 		return m * std::pow(10.0, static_cast<f64>(exponent));
 	}
 };
-} // namespace
 
-const c8* fast_atof_move(const c8* text, f32& out)
+//! The two readers differ only in where they take an exponent: fast_atof_move after a fraction and a
+//! lower-case 'e' alone, readDecimalFloat after any number, 'e' or 'E' with a sign and at least one digit.
+const c8* readNumber(const c8* text, f32& out, bool exporterExponent)
 {
 	bool negative = false;
 	if (*text == '-')
@@ -97,17 +101,32 @@ const c8* fast_atof_move(const c8* text, f32& out)
 	}
 	DecimalReader reader;
 	text = reader.readIntegerDigits(text);
-	if (*text == '.')
-	{
+	const bool fraction = *text == '.';
+	if (fraction)
 		text = reader.readFractionDigits(text + 1);
+	if (!exporterExponent)
+	{
 		// The exponent is only read after a point: "2e3" is 2, as the engine's files expect.
-		if (*text == 'e')
+		if (fraction && *text == 'e')
 			text = reader.readExponent(text + 1);
+	}
+	else if (*text == 'e' || *text == 'E')
+	{
+		const c8* digits = text + 1;
+		if (*digits == '+' || *digits == '-')
+			++digits;
+		if (reader.isDigit(*digits))
+			text = reader.readExponent(text + 1, true);
 	}
 	const f32 value = static_cast<f32>(reader.value());
 	out = negative ? -value : value;
 	return text;
 }
+} // namespace
+
+const c8* fast_atof_move(const c8* text, f32& out) { return readNumber(text, out, false); }
+
+const c8* readDecimalFloat(const c8* text, f32& out) { return readNumber(text, out, true); }
 
 f32 fast_atof(const c8* text)
 {

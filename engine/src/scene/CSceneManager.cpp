@@ -3,7 +3,6 @@
 #include "CSceneManagerExtensions.h"
 
 #include "CBillboardSceneNode.h"
-#include "CColladaBinaryFileLoader.h"
 #include "CCameraSceneNode.h"
 #include "CCameraTargetTrackerSceneNode.h"
 #include "CDefaultSceneNodeAnimatorFactory.h"
@@ -115,14 +114,14 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
 		MeshCache->grab();
 	else
 		MeshCache = new CMeshCache();
-	// The collision manager and the mesh loaders come from subsystems that register themselves; the
-	// binary-scene loader is the scene manager's own and takes its place in the loader order. The
-	// default factories are installed before any later factory so they stay at index 0.
-	CSceneManagerExtensions::install(ESME_COLLISION_MANAGER, ESME_COLLADA_BINARY_LOADER, this, driver, fileSystem);
-	IMeshLoader* binarySceneLoader = new CColladaBinaryFileLoader(this, fileSystem);
-	addExternalMeshLoader(binarySceneLoader);
-	binarySceneLoader->drop();
-	CSceneManagerExtensions::install(ESME_COLLADA_BINARY_LOADER, ESME_NODE_FACTORIES, this, driver, fileSystem);
+	// Slot by slot: the engine's own mesh loaders of the slot, then what a later subsystem installs there.
+	// The default factories come before any later factory so they stay at index 0.
+	for (s32 slot = ESME_COLLISION_MANAGER; slot < ESME_NODE_FACTORIES; ++slot)
+	{
+		addBuiltInMeshLoaders(E_SCENE_MANAGER_EXTENSION(slot));
+		CSceneManagerExtensions::install(E_SCENE_MANAGER_EXTENSION(slot), E_SCENE_MANAGER_EXTENSION(slot + 1), this,
+		                                 driver, fileSystem);
+	}
 	registerOwned(this, new CDefaultSceneNodeFactory(this));
 	registerOwned(this, new CDefaultSceneNodeAnimatorFactory(this, cursorControl));
 	CSceneManagerExtensions::install(ESME_NODE_FACTORIES, ESME_COUNT, this, driver, fileSystem);
@@ -141,7 +140,7 @@ CSceneManager::~CSceneManager()
 	dropIfSet(CursorControl);
 	dropIfSet(GUIEnvironment);
 	for (u32 i = 0; i < MeshLoaders.size(); ++i)
-		MeshLoaders[i]->drop();
+		MeshLoaders[i].Loader->drop();
 	setActiveCamera(nullptr);
 	dropIfSet(MeshCache);
 	for (u32 i = 0; i < NodeFactories.size(); ++i)

@@ -1,6 +1,11 @@
 // The scene manager's mesh loading: the loader list, the mesh cache, and binary scenes built by the runtime.
 #include "CSceneManager.h"
+#include "CColladaBinaryFileLoader.h"
+#include "CMD2MeshFileLoader.h"
+#include "CMD3MeshFileLoader.h"
+#include "CMeshFrameTurn.h"
 #include "CSceneManagerExtensions.h"
+#include "CXMeshFileLoader.h"
 
 #include "IAnimatedMesh.h"
 #include "IBinarySceneRuntime.h"
@@ -15,6 +20,31 @@ namespace
 {
 const c8* const UnsupportedFormatMessage = "Could not load mesh, file format seems to be unsupported";
 const c8* const UnopenedFileMessage = "Could not load mesh, because file could not be opened.";
+
+//! The engine's own mesh loaders, each in the extension slot that decides its place in the loader order.
+//! The model file loaders are written for a left-handed frame: their meshes are turned into the
+//! engine's frame when they are loaded (CMeshFrameTurn); the binary scenes are the engine's own.
+struct SBuiltInMeshLoader
+{
+	E_SCENE_MANAGER_EXTENSION Slot;
+	IMeshLoader* (*create)(CSceneManager* manager, io::IFileSystem* fileSystem);
+	bool LeftHanded;
+};
+
+const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
+    {ESME_MD2_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD2MeshFileLoader(); }, true},
+    {ESME_X_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CXMeshFileLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_COLLADA_BINARY_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CColladaBinaryFileLoader(manager, fileSystem);
+     },
+     false},
+    {ESME_MD3_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD3MeshFileLoader(); }, true},
+};
 
 core::stringc lowerCased(const c8* text)
 {
@@ -41,12 +71,29 @@ void CSceneManager::restoreParameter(const c8* name, const SSavedParameter& save
 		Parameters.setAttribute(name, static_cast<const c8*>(nullptr));
 }
 
+void CSceneManager::addMeshLoader(IMeshLoader* loader, bool leftHanded)
+{
+	if (!loader)
+		return;
+	loader->grab();
+	MeshLoaders.push_back({loader, leftHanded});
+}
+
+void CSceneManager::addBuiltInMeshLoaders(E_SCENE_MANAGER_EXTENSION slot)
+{
+	for (const SBuiltInMeshLoader& builtIn : BuiltInMeshLoaders)
+		if (builtIn.Slot == slot)
+		{
+			IMeshLoader* loader = builtIn.create(this, FileSystem);
+			addMeshLoader(loader, builtIn.LeftHanded);
+			loader->drop();
+		}
+}
+
 void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
 {
-	if (!externalLoader)
-		return;
-	externalLoader->grab();
-	MeshLoaders.push_back(externalLoader);
+	// A loader of the application's own returns meshes in the engine's frame.
+	addMeshLoader(externalLoader, false);
 }
 
 IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
@@ -82,9 +129,14 @@ IAnimatedMesh* CSceneManager::loadMeshWithLoaders(io::IReadFile* file, const c8*
 	IAnimatedMesh* mesh = nullptr;
 	for (u32 i = MeshLoaders.size(); i-- > 0 && !mesh;)
 	{
+		IMeshLoader* loader = MeshLoaders[i].Loader;
 		// A loader that failed may have left the file anywhere: each one starts from the beginning.
-		if (MeshLoaders[i]->isALoadableFileExtension(lowerName.c_str()) && file->seek(0))
-			mesh = MeshLoaders[i]->createMesh(file);
+		if (loader->isALoadableFileExtension(lowerName.c_str()) && file->seek(0))
+			mesh = loader->createMesh(file);
+		// The one place where meshes of the left-handed model file loaders enter the engine's
+		// right-handed frame: mirrored in X, their triangles' corner order reversed.
+		if (mesh && MeshLoaders[i].LeftHanded)
+			CMeshFrameTurn::turn(mesh);
 	}
 	if (!mesh)
 	{

@@ -1,5 +1,6 @@
 // The scene node base: tree links, lazy relative and absolute matrices, world box and animator lists.
 #include "ISceneNode.h"
+#include "SGrabbedSnapshot.h"
 
 #include "ITriangleSelector.h"
 
@@ -16,36 +17,6 @@ constexpr u32 RELATIVE_STALE_MASK = 0x3F;
 constexpr u32 ROTATION_OR_SCALE_MASK = 0x1B;
 constexpr u32 ABSOLUTE_STALE_MASK = 0xBF;
 constexpr u32 CHANGE_BITS = ESNF_SCALE_CHANGED | ESNF_ROTATION_CHANGED | ESNF_POSITION_CHANGED;
-
-//! A grabbed copy of a list: hooks run over it, so an element that removes itself or a sibling
-//! while it runs does not pull the list out from under the walk, nor is it freed mid-call.
-template <class T>
-class SGrabbedSnapshot
-{
-public:
-	explicit SGrabbedSnapshot(const core::list<T*>& source)
-	{
-		Items.reserve(source.getSize());
-		for (T* item : source)
-		{
-			item->grab();
-			Items.push_back(item);
-		}
-	}
-	~SGrabbedSnapshot()
-	{
-		for (T* item : Items)
-			item->drop();
-	}
-	SGrabbedSnapshot(const SGrabbedSnapshot&) = delete;
-	SGrabbedSnapshot& operator=(const SGrabbedSnapshot&) = delete;
-
-	typename std::vector<T*>::const_iterator begin() const { return Items.begin(); }
-	typename std::vector<T*>::const_iterator end() const { return Items.end(); }
-
-private:
-	std::vector<T*> Items;
-};
 
 bool isUnitScale(f32 v) { return v >= 0.999999f && v <= 1.000001f; }
 

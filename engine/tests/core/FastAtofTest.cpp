@@ -67,6 +67,36 @@ TEST(FastAtof, ReadsTheAcceptedFormsAndStopsWhereTheFormEnds)
 	}
 }
 
+TEST(ReadDecimalFloat, ReadsWhatExportersWriteAndStopsWhereTheNumberEnds)
+{
+	const SReadCase cases[] = {
+		{"1.000000e+01", 10.f, 12},
+		{"1e-05", 1e-5f, 5},
+		{"2E3;", 2000.f, 3},
+		{"-4.5E+2", -450.f, 7},
+		{"1.5e3", 1500.f, 5},
+		{".25e1", 2.5f, 5},
+		{"7e", 7.f, 1},     // an exponent letter without digits is not part of the number
+		{"7e+;", 7.f, 1},
+		{"3E-x", 3.f, 1},
+		{"-0.0", -0.f, 4},
+		{"12.5", 12.5f, 4},
+		{"+5", 0.f, 0},     // no sign but '-' in front of the number
+	};
+	for (const SReadCase& c : cases)
+	{
+		f32 value = -1.f;
+		const c8* end = zaz::core::readDecimalFloat(c.text, value);
+		EXPECT_EQ(value, c.value) << c.text;
+		EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed) << c.text;
+		// Where the forms agree, strtof is an independent oracle.
+		if (c.consumed > 0)
+		{
+			EXPECT_EQ(value, std::strtof(std::string(c.text, c.consumed).c_str(), nullptr)) << c.text;
+		}
+	}
+}
+
 TEST(FastAtof, LongIntegerAndFractionRunsKeepTheirValue)
 {
 	const c8* texts[] = {

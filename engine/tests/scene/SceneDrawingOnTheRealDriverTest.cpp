@@ -12,6 +12,7 @@
 #include "IMeshSceneNode.h"
 #include "SMesh.h"
 #include "platform/screen_turn.h"
+#include "SeenByHand.h"
 
 #include <cmath>
 #include <string>
@@ -97,21 +98,6 @@ protected:
 
 const video::SColor SceneOnTheRealDriver::White(255, 255, 255, 255);
 
-//! Where a point lands in a picture of width x height pixels (top-left origin), worked out by hand from the
-//! camera's default 72 degree vertical field of view, not from its matrices: right, up and ahead are the
-//! point's distances along the viewer's right, up and view direction.
-struct SSeen
-{
-	int x, y;
-};
-
-SSeen seenAt(f32 right, f32 up, f32 ahead, f32 width = 320, f32 height = 480)
-{
-	const f32 tanHalfHeight = std::tan(36.f * 3.14159265f / 180.f);
-	const f32 tanHalfWidth = tanHalfHeight * width / height;
-	return {int(std::lround(width / 2 * (1 + right / ahead / tanHalfWidth))),
-	        int(std::lround(height / 2 * (1 - up / ahead / tanHalfHeight)))};
-}
 
 TEST_F(SceneOnTheRealDriver, GridOfSpheresLooksTheSameWithAndWithoutCulling)
 {

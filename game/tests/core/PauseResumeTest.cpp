@@ -1,6 +1,9 @@
 // Pause gate of the frame: focus loss freezes the game clock and draws nothing; focus back resumes and asks
 // for the pause menu through one further pause and resume.
 #include "core/ApplicationFixture.h"
+#include "replay/ReplayManager.h"
+#include "replay/ReplayProbe.h"
+#include "support/TempAppFolder.h"
 
 #include <vector>
 
@@ -122,3 +125,19 @@ TEST_F(PauseResumeTest, SlowMotionFrameWithoutAStepIsDrawnButNotUpdated)
 	EXPECT_EQ(1, client.updates) << "80 ms at half speed are one step";
 }
 } // namespace
+
+TEST_F(PauseResumeTest, AFocusLossHoldsTheReplayRecordingUntilTheFocusReturns)
+{
+	TempAppFolder folder;
+	ReplayManager replay;
+	ASSERT_TRUE(replay.Init(nullptr));
+	ReplayProbe probe(20, false, 1);
+	replay.Register(&probe);
+	replay.SwitchState(ReplayManager::RECORD);
+	app.m_replayManager = &replay;
+	app.Pause();
+	EXPECT_EQ(ReplayManager::PAUSE, replay.m_state);
+	app.Resume();
+	EXPECT_EQ(ReplayManager::RECORD, replay.m_state);
+	app.m_replayManager = nullptr;
+}

@@ -202,7 +202,9 @@ TEST(TextLayout, LinesWrapAtTheLastSpaceBeforeTheRightGutter)
 			x += run.m_glyphs[j].m_advance;
 		EXPECT_LT(x, 1920.0f);
 		if (run.m_glyphs.size() > 0 && run.m_x_offset == 0.0f && i > 0)
+		{
 			EXPECT_NE(char(run.m_glyphs[0].m_code), ' ');
+		}
 	}
 	// The layout keeps every character but the spaces it broke at.
 	std::string kept = text_of(field.get_ptr());

@@ -1,0 +1,281 @@
+// MusicPlayer: library track control, the panel's states, and the user playlist file.
+#include "audio/MusicPlayer.h"
+
+#include "audio/IMusicPanel.h"
+#include "audio/SoundManager.h"
+#include "core/AppPath.h"
+#include "core/Application.h"
+#include "core/Logs.h"
+#include "data/FileManager.h"
+#include "io/RecordFileReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <strings.h>
+
+namespace
+{
+const char* const PartialSuffix = ".part";
+const char* const DamagedSuffix = ".damaged";
+
+std::string appPath(const std::string& name)
+{
+	std::unique_ptr<char[]> path(GetCurrentPath(name.c_str()));
+	return path.get();
+}
+
+//! A line's song: leading decimal digits, an optional '.', then the name. False when the id does not fit.
+bool parseSong(const std::string& line, Song& song)
+{
+	size_t at = 0;
+	unsigned long long id = 0;
+	const unsigned long long limit = std::numeric_limits<unsigned long long>::max();
+	for (; at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); ++at)
+	{
+		const unsigned digit = static_cast<unsigned>(line[at] - '0');
+		if (id > (limit - digit) / 10)
+			return false;
+		id = id * 10 + digit;
+	}
+	if (at < line.size() && line[at] == '.')
+		++at;
+	song.uniqueID = id;
+	song.name = line.substr(at);
+	return true;
+}
+} // namespace
+
+MusicPlayer* MusicPlayer::getInstance()
+{
+	static MusicPlayer instance(SoundManager::getInstance());
+	return &instance;
+}
+
+MusicPlayer::MusicPlayer(SoundManager* soundManager) : m_soundManager(soundManager)
+{
+	loadLibrary();
+	Load();
+}
+
+MusicPlayer::~MusicPlayer()
+{
+	if (m_playlistChanged)
+		Save();
+}
+
+void MusicPlayer::loadLibrary()
+{
+	RecordFileReader reader(MUSIC_LIBRARY_FILE_NAME);
+	if (reader.IsValid())
+		reader.ReadRecords(m_musicData, &Structs::Music::ReadFields);
+}
+
+// --- Library tracks ---------------------------------------------------------------------------------------------------
+
+int MusicPlayer::currentTrack() const
+{
+	if (m_currentMusicTrackIndex < 0 || m_currentMusicTrackIndex >= GetNbOfLibraryTracks())
+		return -1;
+	return FileManager::GetId(m_musicData[m_currentMusicTrackIndex]->name.c_str());
+}
+
+void MusicPlayer::play(bool changeFlag)
+{
+	if (Application::s_gameMusicUsed && hasLibrary())
+	{
+		const int track = currentTrack();
+		if (m_isPaused || !changeFlag)
+			m_soundManager->Resume(track);
+		else
+			m_soundManager->playEx(track, nullptr, false, 1.0f, 0, 1.0f, nullptr);
+		if (changeFlag)
+			m_isPaused = false;
+	}
+	m_isStopped = false;
+}
+
+void MusicPlayer::pause(bool changeFlag)
+{
+	if (!Application::s_gameMusicUsed)
+		return;
+	if (hasLibrary())
+		m_soundManager->Pause(currentTrack());
+	if (changeFlag)
+		m_isPaused = true;
+}
+
+void MusicPlayer::playNext()
+{
+	if (!Application::s_gameMusicUsed || !hasLibrary())
+		return;
+	m_soundManager->stop(currentTrack(), 0);
+	m_isPaused = false;
+	m_currentMusicTrackIndex = (m_currentMusicTrackIndex + 1) % GetNbOfLibraryTracks();
+	play(true);
+}
+
+void MusicPlayer::playPrevious()
+{
+	if (!Application::s_gameMusicUsed || !hasLibrary())
+		return;
+	m_soundManager->stop(currentTrack(), 0);
+	m_isPaused = false;
+	m_currentMusicTrackIndex = m_currentMusicTrackIndex > 0 ? m_currentMusicTrackIndex - 1 : GetNbOfLibraryTracks() - 1;
+	play(true);
+}
+
+void MusicPlayer::stop()
+{
+	m_isPaused = false;
+	m_isStopped = true;
+	if (IMusicPanel::s_hud)
+		IMusicPanel::s_hud->SetMusicPlayerStatus(false);
+}
+
+void MusicPlayer::setToPaused(bool paused)
+{
+	m_isPaused = paused;
+	if (IMusicPanel::s_hud)
+		IMusicPanel::s_hud->SetMusicPlayerStatus(!paused);
+}
+
+void MusicPlayer::setMusicTrackIndex(const char* trackName)
+{
+	const auto named = std::find_if(m_musicData.begin(), m_musicData.end(), [trackName](const auto& music) {
+		return trackName && !strcasecmp(music->name.c_str(), trackName);
+	});
+	m_currentMusicTrackIndex = named == m_musicData.end() ? 0 : static_cast<int>(named - m_musicData.begin());
+	m_isStopped = false;
+}
+
+const char* MusicPlayer::getMusicTrackName() const
+{
+	if (m_currentMusicTrackIndex < 0 || m_currentMusicTrackIndex >= GetNbOfLibraryTracks())
+		return "";
+	return m_musicData[m_currentMusicTrackIndex]->title.c_str();
+}
+
+// --- User playlist ------------------------------------------------------------------------------------------------------
+
+const char* MusicPlayer::GetTrackName(int index) const
+{
+	return index >= 0 && index < GetNbOfTrack() ? m_masterPlaylist[index].name.c_str() : "";
+}
+
+unsigned long long MusicPlayer::GetTrackId(int index) const
+{
+	return index >= 0 && index < GetNbOfTrack() ? m_masterPlaylist[index].uniqueID : 0;
+}
+
+int MusicPlayer::GetTrackIndex(const char* name) const
+{
+	for (int i = 0; name && i < GetNbOfTrack(); ++i)
+		if (!strcasecmp(m_masterPlaylist[i].name.c_str(), name))
+			return i;
+	return -1;
+}
+
+int MusicPlayer::GetTrackIndex(unsigned long long id) const
+{
+	for (int i = 0; i < GetNbOfTrack(); ++i)
+		if (m_masterPlaylist[i].uniqueID == id)
+			return i;
+	return -1;
+}
+
+bool MusicPlayer::AddTrack(unsigned long long id, const char* name)
+{
+	if (!name || std::strpbrk(name, "\r\n") || ContainsTrack(id))
+		return false;
+	m_masterPlaylist.push_back(Song{id, name});
+	m_playlistChanged = true;
+	return true;
+}
+
+bool MusicPlayer::RemoveTrack(int index)
+{
+	if (index < 0 || index >= GetNbOfTrack())
+		return false;
+	m_masterPlaylist.erase(m_masterPlaylist.begin() + index);
+	m_playlistChanged = true;
+	return true;
+}
+
+bool MusicPlayer::RemoveTrack(const char* name)
+{
+	return RemoveTrack(GetTrackIndex(name));
+}
+
+bool MusicPlayer::RemoveTrack(unsigned long long id)
+{
+	return RemoveTrack(GetTrackIndex(id));
+}
+
+bool MusicPlayer::Save() const
+{
+	const std::string path = appPath(MASTER_PLAYLIST_FILE_NAME);
+	const std::string partial = path + PartialSuffix;
+	std::FILE* file = std::fopen(partial.c_str(), "wb");
+	if (!file)
+		return false;
+	bool written = true;
+	for (const Song& song : m_masterPlaylist)
+		written = std::fprintf(file, "%llu.%s\n", song.uniqueID, song.name.c_str()) > 0 && written;
+	written = std::fclose(file) == 0 && written;
+	if (!written || std::rename(partial.c_str(), path.c_str()) != 0)
+	{
+		std::remove(partial.c_str());
+		Logs::error("MusicPlayer: can't save masterplaylist.sav");
+		return false;
+	}
+	return true;
+}
+
+bool MusicPlayer::Load()
+{
+	m_masterPlaylist.clear();
+	m_playlistChanged = false;
+	std::FILE* file = std::fopen(appPath(MASTER_PLAYLIST_FILE_NAME).c_str(), "rb");
+	if (!file)
+		return true;
+	std::string text;
+	char chunk[4096];
+	size_t got;
+	while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0 && text.size() <= MAX_PLAYLIST_BYTES)
+		text.append(chunk, got);
+	const bool tooLarge = text.size() > MAX_PLAYLIST_BYTES;
+	bool whole = !std::ferror(file) && !tooLarge;
+	std::fclose(file);
+
+	for (size_t start = 0; !tooLarge && start < text.size();)
+	{
+		size_t end = text.find('\n', start);
+		if (end == std::string::npos)
+			end = text.size();
+		std::string line = text.substr(start, end - start);
+		start = end + 1;
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		Song song;
+		if (line.empty())
+			continue;
+		if (parseSong(line, song))
+			m_masterPlaylist.push_back(song);
+		else
+			whole = false;
+	}
+	if (!whole)
+		moveDamagedPlaylistAside();
+	return whole;
+}
+
+void MusicPlayer::moveDamagedPlaylistAside() const
+{
+	const std::string path = appPath(MASTER_PLAYLIST_FILE_NAME);
+	if (std::rename(path.c_str(), (path + DamagedSuffix).c_str()) == 0)
+		Logs::warning("MusicPlayer: masterplaylist.sav could not be read whole; kept as masterplaylist.sav.damaged");
+}

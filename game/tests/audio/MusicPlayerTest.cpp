@@ -1,0 +1,239 @@
+// The music panel's player: the library file, stepping through its tracks on the real mixer, the panel's states and
+// the user's playlist file.
+#include "audio/IMusicPanel.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundFolder.h"
+#include "fixtures/BigEndianRecordWriter.h"
+#include "support/Python.h"
+
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Track
+{
+	const char* name;
+	const char* title;
+	int extraBytes; // further body data a record may carry
+};
+
+std::vector<uint8_t> library(const std::vector<Track>& tracks)
+{
+	fixtures::BigEndianRecordWriter file;
+	file.s32(static_cast<int32_t>(tracks.size()));
+	for (const Track& track : tracks)
+	{
+		file.beginRecord().s32(7).string(track.name).string("anim").s32(1).string("mesh");
+		for (int i = 0; i < 9; ++i)
+			file.s32(i);
+		file.string(track.title);
+		for (int i = 0; i < track.extraBytes; ++i)
+			file.u8(0xEE);
+		file.endRecord();
+	}
+	return file.bytes();
+}
+
+class PanelProbe : public IMusicPanel
+{
+public:
+	PanelProbe() { s_hud = this; }
+	~PanelProbe() override { s_hud = nullptr; }
+	void enableMusicPlayer() override { shown += "enable "; }
+	void disableMusicPlayer() override { shown += "disable "; }
+	void SetMusicPlayerStatus(bool playing) override { shown += playing ? "playing " : "paused "; }
+	std::string shown;
+};
+
+class MusicLibrary : public SoundFolder
+{
+protected:
+	void SetUp() override
+	{
+		SoundFolder::SetUp();
+		app.write(MusicPlayer::MUSIC_LIBRARY_FILE_NAME,
+		          library({{"BGM1.ogg", "One", 0}, {"bgm2_ogg", "Two", 5}, {"BGM3.ogg", "Three", 0}}));
+	}
+};
+
+class Playlist : public testing::Test
+{
+protected:
+	TempAppFolder app;
+};
+} // namespace
+
+TEST_F(MusicLibrary, TracksAreSteppedThroughAndWrapAround)
+{
+	MusicPlayer player(sound.get());
+	ASSERT_EQ(3, player.GetNbOfLibraryTracks());
+	EXPECT_TRUE(player.isMusicStopped());
+	player.setMusicTrackIndex("BGM2_OGG");
+	EXPECT_STREQ("Two", player.getMusicTrackName()) << "a record with further body data is read whole";
+	EXPECT_FALSE(player.isMusicStopped());
+	player.setMusicTrackIndex("no such track");
+	EXPECT_STREQ("One", player.getMusicTrackName());
+
+	player.play(true);
+	EXPECT_TRUE(playing("BGM1.ogg"));
+	player.playNext();
+	EXPECT_FALSE(playing("BGM1.ogg"));
+	EXPECT_TRUE(playing("BGM2.ogg"));
+	player.playNext();
+	player.playNext();
+	EXPECT_STREQ("One", player.getMusicTrackName());
+	player.playPrevious();
+	EXPECT_STREQ("Three", player.getMusicTrackName());
+	EXPECT_TRUE(playing("BGM3.ogg"));
+
+	player.pause(true);
+	EXPECT_TRUE(player.isMusicPaused());
+	EXPECT_FALSE(playing("BGM3.ogg"));
+	player.play(true);
+	EXPECT_FALSE(player.isMusicPaused());
+	EXPECT_TRUE(playing("BGM3.ogg"));
+}
+
+TEST_F(MusicLibrary, WithTheUsersOwnMusicThePanelSoundsNothing)
+{
+	MusicPlayer player(sound.get());
+	Application::s_gameMusicUsed = false;
+	player.play(true);
+	EXPECT_FALSE(player.isMusicStopped());
+	EXPECT_EQ(0, Mix_PlayingMusic());
+	player.playNext();
+	EXPECT_STREQ("One", player.getMusicTrackName());
+}
+
+TEST_F(MusicLibrary, AMissingOrDamagedLibraryIsEmpty)
+{
+	std::filesystem::remove(app.path(MusicPlayer::MUSIC_LIBRARY_FILE_NAME));
+	{
+		MusicPlayer player(sound.get());
+		EXPECT_EQ(0, player.GetNbOfLibraryTracks());
+		EXPECT_STREQ("", player.getMusicTrackName());
+		player.playNext();
+		player.playPrevious();
+		player.play(true);
+		EXPECT_EQ(0, Mix_PlayingMusic());
+	}
+	std::vector<uint8_t> cut = library({{"BGM1.ogg", "One", 0}, {"BGM2.ogg", "Two", 0}});
+	cut.resize(cut.size() - 3);
+	app.write(MusicPlayer::MUSIC_LIBRARY_FILE_NAME, cut);
+	testing::internal::CaptureStderr();
+	MusicPlayer player(sound.get());
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(0, player.GetNbOfLibraryTracks());
+}
+
+TEST_F(MusicLibrary, ThePanelIsToldWhenTheTrackStopsOrPauses)
+{
+	PanelProbe panel;
+	MusicPlayer player(sound.get());
+	player.play(true);
+	player.stop();
+	EXPECT_TRUE(player.isMusicStopped());
+	player.setToPaused(true);
+	player.setToPaused(false);
+	EXPECT_EQ("paused paused playing ", panel.shown);
+	sound->disableMusic();
+	sound->enableMusic();
+	EXPECT_EQ("paused paused playing disable enable ", panel.shown);
+}
+
+TEST_F(Playlist, SavedSongsReadBackTheSame)
+{
+	{
+		MusicPlayer player(nullptr);
+		EXPECT_TRUE(player.AddTrack(42, "Track name"));
+		EXPECT_TRUE(player.AddTrack(7, "My.song"));
+		EXPECT_TRUE(player.AddTrack(18446744073709551615ull, "2 Unlimited"));
+		EXPECT_FALSE(player.AddTrack(42, "Other")) << "the id is taken";
+		EXPECT_FALSE(player.AddTrack(9, "two\nlines"));
+		EXPECT_EQ(3, player.GetNbOfTrack());
+	} // saved when the player goes
+	EXPECT_EQ("['42.Track name', '7.My.song', '18446744073709551615.2 Unlimited']\n",
+	          pythonOutput("print(open(\"" + app.path("masterplaylist.sav") + "\").read().splitlines())"));
+	EXPECT_FALSE(app.exists("masterplaylist.sav.part"));
+
+	MusicPlayer player(nullptr);
+	ASSERT_EQ(3, player.GetNbOfTrack());
+	EXPECT_STREQ("My.song", player.GetTrackName(1));
+	EXPECT_EQ(18446744073709551615ull, player.GetTrackId(2));
+	EXPECT_EQ(0, player.GetTrackIndex("TRACK NAME"));
+	EXPECT_TRUE(player.ContainsTrack(7ull));
+	EXPECT_TRUE(player.RemoveTrack(42ull));
+	EXPECT_STREQ("My.song", player.GetTrackName(0));
+	EXPECT_FALSE(player.RemoveTrack(5));
+	EXPECT_FALSE(player.RemoveTrack("nothing"));
+	EXPECT_STREQ("", player.GetTrackName(5));
+	EXPECT_EQ(0u, player.GetTrackId(-1));
+}
+
+TEST_F(Playlist, LinesOfTheOlderLayoutKeepTheirWholeName)
+{
+	app.write("masterplaylist.sav", std::string("42.Track name\r\n\n7My.song\n123\n"));
+	MusicPlayer player(nullptr);
+	ASSERT_EQ(3, player.GetNbOfTrack());
+	EXPECT_EQ(42u, player.GetTrackId(0));
+	EXPECT_STREQ("Track name", player.GetTrackName(0));
+	EXPECT_EQ(7u, player.GetTrackId(1));
+	EXPECT_STREQ("My.song", player.GetTrackName(1));
+	EXPECT_STREQ("", player.GetTrackName(2));
+	ASSERT_TRUE(player.Save());
+	EXPECT_EQ("42.Track name\n7.My.song\n123.\n", app.read("masterplaylist.sav"));
+}
+
+TEST_F(Playlist, APlaylistThatCannotBeReadWholeIsKeptAside)
+{
+	const std::string damaged = "1.first\n99999999999999999999999.too big\n2.second\n";
+	app.write("masterplaylist.sav", damaged);
+	testing::internal::CaptureStderr();
+	{
+		MusicPlayer player(nullptr);
+		EXPECT_EQ(2, player.GetNbOfTrack()) << "the songs that could be read are kept";
+		EXPECT_STREQ("second", player.GetTrackName(1));
+	}
+	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("masterplaylist.sav.damaged"));
+	EXPECT_EQ(damaged, app.read("masterplaylist.sav.damaged"));
+}
+
+TEST_F(Playlist, AFailedSaveLeavesTheSavedPlaylist)
+{
+	app.write("masterplaylist.sav", std::string("5.kept\n"));
+	MusicPlayer player(nullptr);
+	player.AddTrack(6, "new");
+	std::filesystem::create_directory(app.path("masterplaylist.sav.part"));
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(player.Save());
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ("5.kept\n", app.read("masterplaylist.sav"));
+	std::filesystem::remove(app.path("masterplaylist.sav.part"));
+	EXPECT_TRUE(player.Save());
+	EXPECT_EQ("5.kept\n6.new\n", app.read("masterplaylist.sav"));
+}
+
+TEST_F(MusicLibrary, ARecordIsReadFromAFileOfItsBodyAlone)
+{
+	fixtures::BigEndianRecordWriter body;
+	body.s32(3).string("BGM4.ogg").string("").s32(0).string("");
+	for (int i = 0; i < 9; ++i)
+		body.s32(-i);
+	body.string("Four");
+	app.write("four.music", body.bytes());
+	Structs::Music music;
+	ASSERT_TRUE(Structs::Music::Load("four.music", music));
+	EXPECT_EQ("Four", music.title);
+	EXPECT_EQ(-8, music.scaling.z);
+	std::vector<uint8_t> cut = body.bytes();
+	cut.resize(cut.size() - 2);
+	app.write("cut.music", cut);
+	Structs::Music unchanged;
+	EXPECT_FALSE(Structs::Music::Load("cut.music", unchanged));
+	EXPECT_EQ("", unchanged.name);
+	EXPECT_FALSE(Structs::Music::Load(-1, unchanged));
+}

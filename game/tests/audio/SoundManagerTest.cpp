@@ -1,0 +1,286 @@
+// The sound manager on the real mixer (SDL's dummy audio driver): the table, the five effect channels, the music
+// stream, volumes as the mixer holds them, pausing, stopping and the replay gate.
+#include "audio/MusicPlayer.h"
+#include "audio/SoundFolder.h"
+#include "replay/ReplayManager.h"
+#include "support/Python.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using soundtest::waitFor;
+
+TEST_F(SoundFolder, EverySoundFileOfTheRootFolderGetsARowWithItsType)
+{
+	const struct
+	{
+		const char* name;
+		int type;
+	} rows[] = {
+	    {"BGM7.ogg", SoundManager::k_typeMusic | SoundManager::k_typeStreamedFile | SoundManager::k_typeOGG},
+	    {"win1.wav", SoundManager::k_typeMusic | SoundManager::k_typeStreamedFile | SoundManager::k_typeWAV},
+	    {"mem_sfx_clic.wav", SoundManager::k_typeMemory | SoundManager::k_typeWAV},
+	    {"sfx_a.wav", SoundManager::k_typeStreamedFile | SoundManager::k_typeWAV},
+	    {"note.swav", SoundManager::k_typeStreamedFile | SoundManager::k_typeADPCM},
+	};
+	for (const auto& row : rows)
+	{
+		const int soundId = sound->_getSoundId(id(row.name));
+		ASSERT_GE(soundId, 0) << row.name;
+		EXPECT_EQ(row.type, sound->_getSoundType(soundId)) << row.name;
+	}
+	// 16 tracks and 13 other sound files; not the text file, not the file in a sub-folder.
+	EXPECT_EQ(29, sound->getNumberOfAllocatedSoundsData());
+	EXPECT_EQ(-1, sound->_getSoundId(id("readme.txt")));
+	EXPECT_EQ(-1, sound->_getSoundId(id("inner.wav")));
+}
+
+TEST_F(SoundFolder, ASixthEffectIsRefusedAndAFinishedChannelIsReused)
+{
+	for (const char* name : {"sfx_a.wav", "sfx_b.wav", "sfx_short.wav", "sfx_c.wav", "sfx_d.wav"})
+		ASSERT_EQ(0, play(name)) << name;
+	EXPECT_EQ(2, channelOf("sfx_short.wav"));
+	EXPECT_EQ(-1, play("sfx_e.wav")) << "every channel is busy";
+
+	ASSERT_TRUE(waitFor([&] { return !playing("sfx_short.wav"); })) << "the mixer ends the short sound by itself";
+	EXPECT_EQ(0, play("sfx_e.wav"));
+	EXPECT_EQ(2, channelOf("sfx_e.wav"));
+
+	sound->stop(id("sfx_b.wav"), 0);
+	EXPECT_FALSE(playing("sfx_b.wav"));
+	EXPECT_EQ(0, play("sfx_f.wav"));
+	EXPECT_EQ(1, channelOf("sfx_f.wav"));
+}
+
+TEST_F(SoundFolder, ASoundAlreadyLoadedIsNotStartedAgain)
+{
+	ASSERT_EQ(0, play("sfx_a.wav"));
+	EXPECT_EQ(-1, play("sfx_a.wav"));
+	sound->Pause(id("sfx_a.wav"));
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	EXPECT_EQ(-1, play("sfx_a.wav")) << "a paused sound is still loaded";
+	sound->Resume(id("sfx_a.wav"));
+	EXPECT_TRUE(playing("sfx_a.wav"));
+
+	ASSERT_EQ(0, play("BGM3.ogg"));
+	EXPECT_EQ(-1, play("BGM3.ogg"));
+	EXPECT_EQ(1, Mix_PlayingMusic());
+}
+
+TEST_F(SoundFolder, VolumesReachTheMixerInTwelfths)
+{
+	const struct
+	{
+		const char* name;
+		float volume;
+		int mixer;
+	} cases[] = {
+	    {"sfx_a.wav", 1.0f, 96},  // 1.0 x the effect factor 0.8
+	    {"sfx_b.wav", 0.05f, 12}, // 0.04
+	    {"sfx_c.wav", 1.5f, 120}, // 1.2: counted as full volume, not silence
+	    {"win2.wav", 0.1f, 96},   // a jingle sounds at the music factor 0.8
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_EQ(0, play(c.name, false, c.volume)) << c.name;
+		const int channel = channelOf(c.name);
+		ASSERT_GE(channel, 0) << c.name;
+		EXPECT_EQ(c.mixer, Mix_VolumeChunk(Mix_GetChunk(channel), -1)) << c.name;
+	}
+	ASSERT_EQ(0, play("BGM1.ogg"));
+	EXPECT_EQ(96, Mix_VolumeMusic(-1));
+
+	sound->setSfxVolume(0.5f);
+	EXPECT_EQ(60, Mix_VolumeChunk(Mix_GetChunk(channelOf("sfx_b.wav")), -1));
+	EXPECT_EQ(96, Mix_VolumeChunk(Mix_GetChunk(channelOf("win2.wav")), -1)) << "the jingle follows the music factor";
+	sound->setMusicVolume(0.25f);
+	EXPECT_EQ(36, Mix_VolumeMusic(-1));
+	EXPECT_EQ(36, Mix_VolumeChunk(Mix_GetChunk(channelOf("win2.wav")), -1));
+	sound->SetVolume(id("sfx_a.wav"), 2.0f);
+	EXPECT_EQ(120, Mix_VolumeChunk(Mix_GetChunk(channelOf("sfx_a.wav")), -1));
+}
+
+TEST_F(SoundFolder, ASoundThatCannotBePlayedIsReportedAsRefused)
+{
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(-1, play("note.swav"));
+	EXPECT_EQ(-1, play("readme.txt"));
+	EXPECT_EQ(-1, sound->playEx(-1, nullptr, false, 1.0f, 0, 1.0f, nullptr));
+	EXPECT_EQ("Unable to play music file: note.swav \n", testing::internal::GetCapturedStderr());
+}
+
+TEST_F(SoundFolder, StopAllEffectsSparesTheMusicAndTheExceptedEffect)
+{
+	for (const char* name : {"BGM2.ogg", "sfx_a.wav", "mem_sfx_menu_pause.wav", "win2.wav"})
+		ASSERT_EQ(0, play(name)) << name;
+	sound->StopAllSFX("mem_sfx_menu_pause", 0);
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	EXPECT_TRUE(playing("mem_sfx_menu_pause.wav"));
+	EXPECT_TRUE(playing("BGM2.ogg"));
+	EXPECT_TRUE(playing("win2.wav")) << "the jingle is music";
+	sound->StopAllSFX("", 0);
+	EXPECT_FALSE(playing("mem_sfx_menu_pause.wav"));
+	EXPECT_TRUE(playing("BGM2.ogg"));
+	sound->stopAllSounds(0, true);
+	EXPECT_FALSE(playing("BGM2.ogg"));
+	EXPECT_FALSE(playing("win2.wav"));
+	EXPECT_EQ(0, Mix_PlayingMusic());
+}
+
+TEST_F(SoundFolder, PauseAllSparesTheNamedSoundAndResumeAllBringsTheRestBack)
+{
+	for (const char* name : {"BGM2.ogg", "sfx_a.wav", "mem_sfx_clic.wav"})
+		ASSERT_EQ(0, play(name)) << name;
+	sound->PauseAllSounds("mem_sfx_clic.wav");
+	EXPECT_FALSE(playing("BGM2.ogg"));
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	EXPECT_TRUE(playing("mem_sfx_clic.wav"));
+	EXPECT_EQ(1, Mix_PausedMusic());
+	sound->ResumeAllSounds(-1);
+	EXPECT_TRUE(playing("BGM2.ogg"));
+	EXPECT_TRUE(playing("sfx_a.wav"));
+	EXPECT_EQ(0, Mix_PausedMusic());
+}
+
+TEST_F(SoundFolder, BgmCountsAsPlayingWhileTheMusicPanelIsPaused)
+{
+	MusicPlayer panel(sound.get());
+	Application::GetInstance().m_musicPlayer = &panel;
+	EXPECT_FALSE(sound->IsSoundExtPlaying("BGM", 0));
+	panel.m_isPaused = true;
+	EXPECT_TRUE(sound->IsSoundExtPlaying("BGM", 0));
+	EXPECT_TRUE(sound->IsSoundExtPlaying("bgm", 0));
+	EXPECT_FALSE(sound->IsSoundExtPlaying("sfx_", 0));
+	ASSERT_EQ(0, play("sfx_a.wav"));
+	EXPECT_TRUE(sound->IsSoundExtPlaying("sfx_", 0));
+	EXPECT_FALSE(sound->IsSoundExtPlaying("SFX_", 0)) << "file names compare with case";
+}
+
+TEST_F(SoundFolder, NothingPlaysBeforeInitOrAfterUnInit)
+{
+	ASSERT_EQ(0, play("sfx_a.wav"));
+	sound->unInit();
+	EXPECT_FALSE(SoundManager::m_isSoundInitialized);
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	EXPECT_EQ(0, Mix_Playing(0)) << "unInit stopped the sound";
+	EXPECT_EQ(-1, play("sfx_b.wav"));
+	sound->init();
+	EXPECT_EQ(0, play("sfx_b.wav"));
+	EXPECT_TRUE(playing("sfx_b.wav"));
+}
+
+TEST_F(SoundFolder, OutsideRequestsAreIgnoredWhileAReplayIsPlayedBack)
+{
+	ASSERT_EQ(0, play("sfx_a.wav"));
+	ReplayManager replay;
+	Application::GetInstance().m_replayManager = &replay;
+	replay.m_state = ReplayManager::PLAYBACK;
+	EXPECT_EQ(-1, play("sfx_b.wav"));
+	sound->stop(id("sfx_a.wav"), 0);
+	sound->stopAllSounds(0, true);
+	sound->PauseAllSounds("");
+	EXPECT_TRUE(playing("sfx_a.wav"));
+	replay.m_state = ReplayManager::IDLE;
+	EXPECT_EQ(0, play("sfx_b.wav"));
+}
+
+TEST(SoundManagerMixer, WithoutAWorkingAudioDriverTheMixerFallsBackToTheDummyDriverQuietly)
+{
+	TempAppFolder app;
+	SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+	testing::internal::CaptureStderr();
+	{
+		SoundManager sound;
+		EXPECT_EQ(0, sound.getNumberOfAllocatedSoundsData()) << "no resource map: no rows";
+		int frequency = 0;
+		Uint16 format = 0;
+		int channels = 0;
+		EXPECT_EQ(1, Mix_QuerySpec(&frequency, &format, &channels));
+		EXPECT_EQ(22050, frequency);
+		EXPECT_EQ(2, channels);
+	}
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
+	EXPECT_STREQ("dummy", std::getenv("SDL_AUDIODRIVER"));
+}
+
+TEST_F(SoundFolder, OnlineModePausesEverySoundButTheClick)
+{
+	for (const char* name : {"BGM2.ogg", "sfx_a.wav", "mem_sfx_clic.wav"})
+		ASSERT_EQ(0, play(name)) << name;
+	Application& game = Application::GetInstance();
+	game.SetKestraState(true);
+	EXPECT_FALSE(playing("BGM2.ogg"));
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	EXPECT_TRUE(playing("mem_sfx_clic.wav"));
+	game.SetKestraState(false);
+	EXPECT_TRUE(playing("BGM2.ogg"));
+	EXPECT_TRUE(playing("sfx_a.wav"));
+}
+
+// SDL's disk driver writes the mixer's output to a file: the effect reaches it on both sides at 96/128 of the file's
+// own level, for as long as the file lasts.
+TEST_F(SoundFolder, TheMixerOutputCarriesTheEffectAtItsVolume)
+{
+	sound.reset();
+	SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	const std::string output = app.path("mixer.raw");
+	setenv("SDL_AUDIODRIVER", "disk", 1);
+	setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+	setenv("SDL_DISKAUDIODELAY", "20", 1);
+	testing::internal::CaptureStderr();
+	sound = std::make_unique<SoundManager>();
+	sound->init();
+	ASSERT_EQ(0, play("sfx_short.wav"));
+	ASSERT_TRUE(waitFor([&] { return !playing("sfx_short.wav"); }));
+	sound.reset();
+	testing::internal::GetCapturedStderr();
+	SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+	const int sourcePeak = std::atoi(pythonOutput("import wave, struct\n"
+	                                              "w = wave.open(\"" + app.path("sfx_short.wav") + "\")\n"
+	                                              "d = w.readframes(w.getnframes())\n"
+	                                              "print(max(abs(v) for v in struct.unpack(\"<%dh\" % (len(d) // 2), d)))\n")
+	                                     .c_str());
+	const std::string mixed = app.read("mixer.raw");
+	std::vector<short> samples(mixed.size() / 2);
+	std::memcpy(samples.data(), mixed.data(), samples.size() * 2);
+	int peak = 0;
+	size_t first = samples.size();
+	size_t last = 0;
+	for (size_t i = 0; i + 1 < samples.size(); i += 2)
+	{
+		ASSERT_EQ(samples[i], samples[i + 1]) << "both sides carry the mono effect";
+		if (samples[i] != 0)
+		{
+			first = std::min(first, i / 2);
+			last = i / 2;
+		}
+		peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+	}
+	ASSERT_GT(sourcePeak, 10000);
+	EXPECT_NEAR(sourcePeak * 96.0 / 128.0, peak, sourcePeak * 0.01);
+	EXPECT_NEAR(2205.0, static_cast<double>(last - first + 1), 30.0) << "0.1 s at 22050 Hz";
+}
+
+TEST(SoundManagerTable, ARootFolderOfMoreThanNineHundredFilesGetsARowForEach)
+{
+	TempAppFolder app;
+	fixtures::ResourceMapWriter map;
+	for (int i = 0; i < 1000; ++i)
+		map.add({"s" + std::to_string(i) + "_wav", "s" + std::to_string(i) + ".wav", 0, 0, {}});
+	app.write(FileManager::MAPPING_FILE, map.bytes());
+	FileManager::Init();
+	{
+		SoundManager sound;
+		EXPECT_EQ(1000, sound.getNumberOfAllocatedSoundsData());
+		EXPECT_EQ(999, sound._getSoundId(FileManager::GetId("s999.wav")));
+	}
+	FileManager::Destroy();
+}

@@ -1,0 +1,205 @@
+// The server-configuration and replay-upload observers against the stand-in web service on 127.0.0.1: the
+// configuration at start, the video-service login and the upload of the replay file.
+#include "core/AppPath.h"
+#include "core/Application.h"
+#include "replay/ReplayManager.h"
+#include "replay/ReplayProbe.h"
+#include "replay/ZelReplayObserver.h"
+#include "replay/ZelServerConfigObserver.h"
+#include "support/TempAppFolder.h"
+
+#include "CZovoSocket.h"
+#include "GameDate.h"
+#include "OvrinHost.h"
+#include "OvrinSereverConfig.h"
+#include "OvrinTestPeer.h"
+#include "OvrinYoutube.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace
+{
+const char* const Identity = "GGI: 4242\nGameVer: 1.0.3\n";
+
+class OnlineObservers : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		OvrinHost::SetCurrentPath([](const char* name) {
+			std::unique_ptr<char[]> path(GetCurrentPath(name));
+			return std::string(path.get());
+		});
+		OvrinSereverConfig::ResetForTest();
+		ASSERT_TRUE(CZovoSocket::Startup());
+		Application& game = Application::GetInstance();
+		game.m_replayObserver = &upload;
+		game.m_replayManager = &replay;
+		game.m_youTubeUser = "skater";
+		game.m_youTubePassword = "pa55word";
+		app.write("oconf.bar", std::string(Identity));
+	}
+	void TearDown() override
+	{
+		Application& game = Application::GetInstance();
+		game.m_replayObserver = nullptr;
+		game.m_replayManager = nullptr;
+		game.m_youTubeUser.clear();
+		game.m_youTubePassword.clear();
+		upload.Uninit();
+		config.Uninit();
+		CZovoSocket::Clearup();
+		OvrinSereverConfig::ResetForTest();
+		OvrinHost::Reset();
+	}
+
+	//! A cached configuration that points the service at the peer, dated the day the component judges it by.
+	void cacheConfigurationFor(const OvrinTestPeer& peer)
+	{
+		app.write("serverConfig.sav", "GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 1-1\r\ntype: t\r\nOvrinURL: " + peer.Url() +
+		                                  "\r\nOVPHPVerNo: 5\r\n");
+		config.Init();
+		config.m_OvrinSereverConfig->SetToday(GameDate{1, 1});
+	}
+
+	//! Runs both observers' updates until done() holds, for at most five seconds.
+	bool pump(const std::function<bool()>& done)
+	{
+		for (int i = 0; i < 5000 && !done(); ++i)
+		{
+			config.update(1.0);
+			upload.update(1.0);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		return done();
+	}
+
+	void recordReplay()
+	{
+		ASSERT_TRUE(replay.Init(nullptr));
+		replay.Register(&probe);
+		replay.SwitchState(ReplayManager::RECORD);
+		for (int i = 0; i < 50; ++i)
+			replay.update(0.1);
+	}
+
+	TempAppFolder app;
+	ReplayManager replay;
+	ReplayProbe probe{64, false, 0x5A};
+	ZelReplayObserver upload;
+	ZelServerConfigObserver config;
+};
+} // namespace
+
+TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSendsTheReplay)
+{
+	OvrinTestPeer peer({{"normal", "f|104|r|s|"}, {"normal", "f|105|r|s|vid|V9|u|4711|"}, {"normal", "f|106|r|s|"}});
+	ASSERT_TRUE(peer.Running());
+	cacheConfigurationFor(peer);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+
+	config.update(33.0);
+	EXPECT_EQ(ZelServerConfigObserver::GET_CONFIG_DONE, config.m_serverState);
+	EXPECT_TRUE(upload.m_bInitialized);
+	EXPECT_EQ(0, peer.RequestCount()) << "the cache needs no request";
+	upload.update(33.0);
+	ASSERT_TRUE(pump([&] { return peer.RequestCount() == 1 && !upload.m_OvrinYoutube->IsBusy(); }));
+	EXPECT_EQ("f|104|i|4242|u|0|", peer.Request(0)["request"]);
+
+	upload.Login();
+	EXPECT_FALSE(upload.m_bRequestDone);
+	ASSERT_TRUE(pump([&] { return upload.m_bRequestDone; }));
+	EXPECT_STREQ("4711", upload.m_OvrinYoutube->GetUID());
+	EXPECT_EQ(0, upload.GetError());
+
+	recordReplay();
+	replay.SwitchState(ReplayManager::IDLE);
+	upload.Send();
+	ASSERT_TRUE(pump([&] { return upload.m_bRequestDone || upload.GetError() != 0; }));
+	EXPECT_EQ(0, upload.GetError());
+	EXPECT_EQ(100, upload.m_progress);
+	testing::internal::GetCapturedStdout();
+	const std::string log = testing::internal::GetCapturedStderr();
+	EXPECT_NE(std::string::npos, log.find("user = skater\n"));
+	EXPECT_EQ(std::string::npos, log.find("pa55word")) << "the password is never logged";
+	EXPECT_EQ(std::string::npos, log.find("error SendAddVideoData"));
+
+	EXPECT_EQ("f|106|i|4242|u|4711|vid|V9|", peer.Request(2)["request"]);
+	std::string output;
+	EXPECT_EQ(0, OvrinTestPeer::RunScript("check-upload " + OvrinTestPeer::Quote(peer.LogBase(2)) + " " +
+	                                          OvrinTestPeer::Quote(app.path("replay.sav")),
+	                                      output))
+	    << output;
+}
+
+TEST_F(OnlineObservers, NothingIsSentBeforeTheConfigurationArrives)
+{
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{});
+	ASSERT_TRUE(peer.Running());
+	upload.Login();
+	EXPECT_EQ(ZelReplayObserver::ERROR_NOT_READY, upload.GetError());
+	upload.Send();
+	EXPECT_EQ(ZelReplayObserver::ERROR_NOT_READY, upload.GetError());
+	upload.Cancel();
+	EXPECT_EQ(0, peer.RequestCount());
+}
+
+TEST_F(OnlineObservers, AnAnswerWithoutTheUserIdIsAFailedLogin)
+{
+	OvrinTestPeer peer({{"normal", "f|104|r|s|"}, {"normal", "f|105|r|s|vid|V9|uu|1|u"}});
+	ASSERT_TRUE(peer.Running());
+	cacheConfigurationFor(peer);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	config.update(33.0);
+	ASSERT_TRUE(pump([&] { return peer.RequestCount() == 1 && !upload.m_OvrinYoutube->IsBusy(); }));
+	upload.Login();
+	ASSERT_TRUE(pump([&] { return upload.GetError() != 0; }));
+	testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(ZelReplayObserver::ERROR_REQUEST, upload.GetError());
+	EXPECT_FALSE(upload.m_bRequestDone);
+	EXPECT_STREQ("0", upload.m_OvrinYoutube->GetUID());
+}
+
+TEST_F(OnlineObservers, AReplayStillBeingRecordedIsNotSent)
+{
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|104|r|s|"}});
+	ASSERT_TRUE(peer.Running());
+	cacheConfigurationFor(peer);
+	testing::internal::CaptureStderr();
+	config.update(33.0);
+	recordReplay();
+	upload.Send();
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(ZelReplayObserver::ERROR_NOT_READY, upload.GetError());
+	EXPECT_FALSE(upload.m_bRequestDone);
+}
+
+TEST_F(OnlineObservers, AFailedConfigurationRequestIsSentAgainLater)
+{
+	OvrinTestPeer peer({{"normal", "f|1|r|e|12"},
+	                    {"normal", "f|1|r|s|OvrinURL|http://127.0.0.1:9/y.php|type|t|OVPHPVerNo|3|ChatServer|c|"}});
+	ASSERT_TRUE(peer.Running());
+	OvrinHost::SetServiceHost(peer.Host());
+	config.Init();
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	config.update(1.0);
+	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_ERROR; }));
+	EXPECT_FALSE(upload.m_bInitialized);
+	config.update(ZelServerConfigObserver::RETRY_DELAY_MS);
+	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_DONE; }));
+	const std::string out = testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	EXPECT_NE(std::string::npos, out.find("ZelServerConfigObserver::OnRequestFailure function id=1 error code 12"));
+	EXPECT_EQ(2, peer.RequestCount());
+	EXPECT_TRUE(upload.m_bInitialized);
+}

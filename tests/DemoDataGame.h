@@ -1,0 +1,111 @@
+// DemoDataGame: a temporary folder filled by the demodata program, and the skate program started from it.
+#ifndef TESTS_DEMO_DATA_GAME_H
+#define TESTS_DEMO_DATA_GAME_H
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+class DemoDataGame
+{
+public:
+	DemoDataGame()
+	{
+		const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+		m_root = std::filesystem::path(testing::TempDir()) /
+		         (std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(getpid()));
+		std::filesystem::remove_all(m_root);
+	}
+
+	~DemoDataGame()
+	{
+		stop();
+		std::error_code ignored;
+		std::filesystem::remove_all(m_root, ignored);
+	}
+
+	//! Runs demodata into the folder and links the game there, as the launcher starts it from its folder.
+	bool makeFolder()
+	{
+		const std::string command = std::string(DEMODATA_PROGRAM) + " " + folder() + " > /dev/null";
+		if (std::system(command.c_str()) != 0)
+			return false;
+		std::error_code error;
+		std::filesystem::create_symlink(SKATE_PROGRAM, path("skate"), error);
+		return !error;
+	}
+
+	//! Starts the game in the background; `environment` is a list of env(1) arguments ("NAME=value", "-u NAME").
+	//! Standard output and error go to the log.
+	bool start(const std::string& environment)
+	{
+		const std::string command = "cd / && exec env " + environment + " " + path("skate") + " > " + logPath() + " 2>&1";
+		m_pid = fork();
+		if (m_pid == 0)
+		{
+			execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+			_exit(127);
+		}
+		return m_pid > 0;
+	}
+
+	bool running()
+	{
+		if (m_pid <= 0)
+			return false;
+		if (waitpid(m_pid, &m_status, WNOHANG) != m_pid)
+			return true;
+		m_pid = -1;
+		return false;
+	}
+
+	//! The exit status once the game has ended by itself within `seconds`; -1 when it had to be stopped.
+	int wait(int seconds)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+		while (running() && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		if (running())
+		{
+			stop();
+			return -1;
+		}
+		return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+	}
+
+	std::string log() const
+	{
+		std::ifstream in(logPath(), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
+	std::string folder() const { return (m_root / "data").string(); }
+	std::string path(const std::string& name) const { return (m_root / "data" / name).string(); }
+
+private:
+	std::string logPath() const { return (m_root / "skate.log").string(); }
+
+	void stop()
+	{
+		if (m_pid <= 0)
+			return;
+		kill(m_pid, SIGKILL);
+		waitpid(m_pid, nullptr, 0);
+		m_pid = -1;
+	}
+
+	std::filesystem::path m_root;
+	pid_t m_pid = -1;
+	int m_status = 0;
+};
+
+#endif

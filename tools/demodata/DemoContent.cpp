@@ -1,0 +1,59 @@
+// DemoContent: the table of every file the game reads at start-up, with what reads it and what writes it.
+//
+// To add a kind of content: write content/<Kind>.cpp with one function that adds its files to the
+// folder (with the fixtures writers, adding a writer there when the format has none), declare it in
+// content/Content.h, list the source in CMakeLists.txt and add its row here, above the resource map.
+#include "DemoContent.h"
+
+#include "content/Content.h"
+
+namespace
+{
+const DemoContent::Kind KINDS[] = {
+	{"system_pycst.bin, Gameplay_pycst.bin, metatypes_pycst.bin",
+	 "the constant tables, at start-up: frame rate (GameLoop) and touch slots (TouchScreen)",
+	 "fixtures::ConstantTableWriter", addConstantTables},
+	{"SkateboardDeckLibrary.gmap, SkateboardTruckLibrary.gmap, SkateboardWheelLibrary.gmap and their ratings, "
+	 "SkateboardDeckPerformanceProfile.gmap, SkateboardTruckPerformanceProfile.gmap, SkateboardWheelPerformanceProfile.gmap",
+	 "the equipment catalogue, at start-up: the parts of each kind and their star ratings",
+	 "fixtures::EquipmentFileWriter::library and ::performanceTable", addPartLibraries},
+	{"SkaterPerformanceProfile.gmap",
+	 "the characters' star ratings, display names and voices",
+	 "fixtures::EquipmentFileWriter::performanceTable", addCharacterRatings},
+	{"SkaterInventory.gmap and the lists it names, <character>_decks.gmap, <character>_trucks.gmap and "
+	 "<character>_wheels.gmap",
+	 "the equipment catalogue, at start-up: each character's parts, unlocks and defaults",
+	 "fixtures::EquipmentFileWriter::skaterInventory and ::itemList", addInventories},
+	{"logoZel.tga",
+	 "the splash state: the logo shown for 3.5 seconds",
+	 "Picture (drawn by code) through fixtures::ImageFileWriter::tga", addSplashLogo},
+	{"zlogo.m4v",
+	 "the intro-movie state, through the platform's movie player (which ends it at once)",
+	 "fixtures::ByteWriter (an MPEG-4 file-type box, no tracks)", addIntroMovie},
+	{"BGM1.ogg to BGM16.ogg, win1.wav, win2.wav, win3.wav, lose.wav, mem_sfx_clic.wav, MusicLibrary.gmap",
+	 "the sound manager, at start-up: its table of the root folder's sounds; the background music and the jingles; "
+	 "the music panel's library of tracks",
+	 "fixtures::SoundFileWriter::oggVorbis and ::wav (generated tones), fixtures::BigEndianRecordWriter", addSounds},
+	{"gameprofile.sav",
+	 "the splash state (language) and the profile mirror",
+	 "the game itself, on its first start: never written here", nullptr},
+	{"zzzz_mapping.bin",
+	 "the resource map, at start-up: every file above by id",
+	 "fixtures::ResourceMapWriter::fromFiles", addResourceMap},
+};
+} // namespace
+
+const DemoContent::Kind* DemoContent::kinds(size_t& count)
+{
+	count = sizeof KINDS / sizeof KINDS[0];
+	return KINDS;
+}
+
+DemoFolder DemoContent::build()
+{
+	DemoFolder folder;
+	for (const Kind& kind : KINDS)
+		if (kind.add)
+			kind.add(folder);
+	return folder;
+}

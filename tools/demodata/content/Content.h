@@ -1,0 +1,24 @@
+// The kinds of demo content: each adds its files to the folder. Listed with what reads them in DemoContent.cpp.
+#ifndef DEMODATA_CONTENT_CONTENT_H
+#define DEMODATA_CONTENT_CONTENT_H
+
+class DemoFolder;
+
+// Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
+void addConstantTables(DemoFolder& folder);
+// The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
+// characters' performance table, and the skater inventory with each character's item lists.
+void addPartLibraries(DemoFolder& folder);
+void addCharacterRatings(DemoFolder& folder);
+void addInventories(DemoFolder& folder);
+// The splash logo "logoZel.tga" (SplashLogo.cpp).
+void addSplashLogo(DemoFolder& folder);
+// The intro movie "zlogo.m4v" (IntroMovie.cpp).
+void addIntroMovie(DemoFolder& folder);
+// The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click and "MusicLibrary.gmap"
+// (Sounds.cpp).
+void addSounds(DemoFolder& folder);
+// The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
+void addResourceMap(DemoFolder& folder);
+
+#endif

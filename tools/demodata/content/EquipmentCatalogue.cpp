@@ -1,0 +1,154 @@
+// The equipment catalogue: four decks, three trucks and three sets of wheels with their star ratings, the
+// eight characters' ratings, and each character's inventory of parts.
+#include "content/Content.h"
+
+#include "DemoFolder.h"
+
+#include "fixtures/EquipmentFileWriter.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Writer = fixtures::EquipmentFileWriter;
+
+// Every part is drawn on the one skateboard model with its own texture; the model, its animations
+// and the textures come with the skateboard's content.
+const char* const BOARD_MODEL = "GENERIC_SKATEBOARD.bdae";
+const char* const BOARD_ANIMATIONS = "ANIM_SKATEBOARD.bdae";
+
+//! One part: its name (the key the inventories use) and its ratings, from jump height to manual stability.
+struct Part
+{
+	const char* name;
+	int32_t jumpHeight, hangTime, maxSpeed, trickSpeed, turnSpeed, railStability, lipStability, manualStability;
+};
+
+struct PartKind
+{
+	const char* library;     // the library file
+	const char* performance; // its performance table
+	const char* listSuffix;  // of each character's list of this kind
+	const char* texturePrefix;
+	std::vector<Part> parts;
+};
+
+// Decks trade speed for control; trucks turn or grind; wheels roll fast or grip.
+const PartKind KINDS[] = {
+	{"SkateboardDeckLibrary.gmap", "SkateboardDeckPerformanceProfile.gmap", "_decks.gmap", "deck_",
+	 {{"Plank", 2, 2, 2, 2, 2, 2, 2, 2},
+	  {"Sunrise", 3, 3, 2, 3, 2, 3, 2, 3},
+	  {"Harbour", 2, 3, 4, 2, 3, 2, 3, 2},
+	  {"Comet", 4, 4, 4, 4, 3, 3, 3, 3}}},
+	{"SkateboardTruckLibrary.gmap", "SkateboardTruckPerformanceProfile.gmap", "_trucks.gmap", "truck_",
+	 {{"Steel", 2, 2, 2, 2, 2, 2, 2, 2}, {"Pivot", 2, 2, 2, 3, 4, 2, 2, 2}, {"Rail King", 2, 2, 2, 2, 2, 4, 3, 2}}},
+	{"SkateboardWheelLibrary.gmap", "SkateboardWheelPerformanceProfile.gmap", "_wheels.gmap", "wheels_",
+	 {{"Street", 2, 2, 2, 2, 2, 2, 2, 2}, {"Hard 99", 2, 2, 4, 2, 2, 2, 2, 3}, {"Grip 78", 2, 2, 2, 2, 3, 2, 3, 4}}},
+};
+const int KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
+
+//! A playable character, by character id: the name its files carry, its display name and ratings, its
+//! voices, and the library position of its favourite part of each kind (chosen by default).
+struct Character
+{
+	const char* fileName;
+	Part ratings;
+	const char* voices;
+	int favourite[KIND_COUNT];
+};
+
+const Character CHARACTERS[] = {
+	{"tatooguy", {"Tattoo Guy", 3, 3, 4, 3, 2, 4, 3, 2}, "tatooguy_hey;tatooguy_yeah", {2, 2, 1}},
+	{"rockgirl", {"Rock Girl", 3, 4, 3, 3, 3, 2, 4, 2}, "rockgirl_hey;rockgirl_yeah", {1, 0, 2}},
+	{"emo", {"Emo", 2, 3, 3, 4, 3, 3, 2, 4}, "emo_hey", {3, 1, 0}},
+	{"punk", {"Punk", 4, 3, 3, 2, 3, 3, 3, 3}, "punk_hey;punk_yeah", {0, 2, 1}},
+	{"misty", {"Misty", 3, 3, 2, 4, 4, 2, 3, 3}, "misty_hey", {1, 1, 2}},
+	{"rasta", {"Rasta", 2, 4, 3, 3, 2, 3, 4, 3}, "rasta_hey;rasta_yeah", {2, 0, 0}},
+	{"genboy", {"Ryan", 2, 2, 2, 2, 2, 2, 2, 2}, "genboy_hey", {0, 0, 0}},
+	{"gengirl", {"Jenny", 2, 2, 2, 2, 2, 2, 2, 2}, "gengirl_hey", {0, 0, 0}},
+};
+
+std::string lowerCaseWithoutBlanks(const std::string& text)
+{
+	std::string out;
+	for (char c : text)
+		if (c != ' ')
+			out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+	return out;
+}
+
+Writer::PerformanceRow performanceRow(const Part& part, const std::string& voices = "")
+{
+	Writer::PerformanceRow row;
+	row.characterVoices = voices;
+	row.numCharacterVoice = voices.empty() ? 0 : static_cast<int32_t>(std::count(voices.begin(), voices.end(), ';') + 1);
+	row.name = part.name;
+	row.jumpHeightStars = part.jumpHeight;
+	row.hangTimeStars = part.hangTime;
+	row.maxSpeedStars = part.maxSpeed;
+	row.trickSpeedStars = part.trickSpeed;
+	row.turnSpeedStars = part.turnSpeed;
+	row.railStabilityStars = part.railStability;
+	row.lipStabilityStars = part.lipStability;
+	row.manualStabilityStars = part.manualStability;
+	return row;
+}
+
+void addLibraryAndRatings(DemoFolder& folder, const PartKind& kind)
+{
+	std::vector<Writer::LibraryItem> library;
+	std::vector<Writer::PerformanceRow> ratings;
+	for (const Part& part : kind.parts)
+	{
+		const std::string texture = kind.texturePrefix + lowerCaseWithoutBlanks(part.name) + ".tga";
+		library.push_back({BOARD_ANIMATIONS, texture, BOARD_MODEL, part.name, static_cast<int32_t>(library.size()), {}});
+		ratings.push_back(performanceRow(part));
+	}
+	folder.add(kind.library, Writer::library(library));
+	folder.add(kind.performance, Writer::performanceTable(ratings));
+}
+
+//! A character's list of one kind: its favourite first, unlocked and chosen by default, then the rest
+//! of the library in order; the first two parts of the library are open to all, the others earned.
+std::vector<Writer::InventoryItem> inventoryList(const PartKind& kind, int favourite)
+{
+	std::vector<Writer::InventoryItem> items;
+	items.push_back({1, kind.parts[favourite].name, 1, -1, {}});
+	for (int position = 0; position < static_cast<int>(kind.parts.size()); ++position)
+		if (position != favourite)
+			items.push_back({0, kind.parts[position].name, position < 2 ? 1 : 0, -1, {}});
+	return items;
+}
+} // namespace
+
+void addPartLibraries(DemoFolder& folder)
+{
+	for (const PartKind& kind : KINDS)
+		addLibraryAndRatings(folder, kind);
+}
+
+void addInventories(DemoFolder& folder)
+{
+	std::vector<Writer::SkaterInventory> inventories;
+	for (const Character& character : CHARACTERS)
+	{
+		std::string files[KIND_COUNT];
+		for (int kind = 0; kind < KIND_COUNT; ++kind)
+		{
+			files[kind] = character.fileName + std::string(KINDS[kind].listSuffix);
+			folder.add(files[kind], Writer::itemList(inventoryList(KINDS[kind], character.favourite[kind])));
+		}
+		inventories.push_back({files[0], files[1], files[2], {}});
+	}
+	folder.add("SkaterInventory.gmap", Writer::skaterInventory(inventories));
+}
+
+void addCharacterRatings(DemoFolder& folder)
+{
+	std::vector<Writer::PerformanceRow> rows;
+	for (const Character& character : CHARACTERS)
+		rows.push_back(performanceRow(character.ratings, character.voices));
+	folder.add("SkaterPerformanceProfile.gmap", Writer::performanceTable(rows));
+}

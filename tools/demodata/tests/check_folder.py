@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Reads a demo data folder as the formats define it and prints every incoherence found, one per line:
+the resource map against the files on disk, and the equipment catalogue's libraries, ratings and
+inventories against each other. Prints nothing for a coherent folder. Usage: check_folder.py FOLDER"""
+import os
+import struct
+import sys
+
+folder = sys.argv[1]
+problems = []
+
+
+def read(name):
+    with open(os.path.join(folder, name), 'rb') as f:
+        return f.read()
+
+
+def check_resource_map():
+    data = read('zzzz_mapping.bin')
+    count, = struct.unpack_from('<i', data, 0)
+    at = 4
+    mapped = {}
+    for _ in range(count):
+        length, = struct.unpack_from('<i', data, at)
+        constant = data[at + 4:at + 4 + length].decode()
+        at += 4 + length
+        length, = struct.unpack_from('<i', data, at)
+        path = data[at + 4:at + 4 + length].decode()
+        at += 4 + length
+        _offset, size, deps = struct.unpack_from('<iii', data, at)
+        at += 12 + 4 * deps
+        if constant != os.path.basename(path).replace('.', '_'):
+            problems.append('map: %s has the constant name %s' % (path, constant))
+        mapped[path] = size
+    if at != len(data):
+        problems.append('map: %d bytes after the last entry' % (len(data) - at))
+    on_disk = {}
+    for base, _dirs, files in os.walk(folder):
+        for name in files:
+            path = os.path.relpath(os.path.join(base, name), folder)
+            if path not in ('zzzz_mapping.bin', 'demodata.stamp'):
+                on_disk[path] = os.path.getsize(os.path.join(folder, path))
+    if mapped != on_disk:
+        problems.append('map: %s, on disk: %s' % (sorted(mapped.items()), sorted(on_disk.items())))
+
+
+class Records:
+    """A big-endian record file: a count, then records framed by their size."""
+
+    def __init__(self, name):
+        self.data = read(name)
+        self.at = 4
+
+    def records(self):
+        count, = struct.unpack_from('>i', self.data, 0)
+        for _ in range(count):
+            size, = struct.unpack_from('>i', self.data, self.at)
+            self.at += 4
+            end = self.at + size
+            yield self
+            self.at = end
+
+    def int(self):
+        value, = struct.unpack_from('>i', self.data, self.at)
+        self.at += 4
+        return value
+
+    def string(self):
+        length = self.int()
+        text = self.data[self.at:self.at + length].decode()
+        self.at += length
+        return text
+
+
+def library(name):
+    return [(r.string(), r.string(), r.string(), r.string(), r.int())[3] for r in Records(name).records()]
+
+
+def performance_rows(name):
+    rows = []
+    for r in Records(name).records():
+        voices = r.string()
+        stars = [r.int() for _ in range(5)]
+        display = r.string()
+        voice_count = r.int()
+        stars += [r.int() for _ in range(3)]
+        rows.append((voices, display, voice_count, stars))
+    return rows
+
+
+def check_ratings(name, rows, expected_count):
+    if len(rows) != expected_count:
+        problems.append('%s: %d rows for %d entries' % (name, len(rows), expected_count))
+    for voices, display, voice_count, stars in rows:
+        if not display or any(s < 1 or s > 5 for s in stars):
+            problems.append('%s: row %r rates %s' % (name, display, stars))
+        if voice_count != (len(voices.split(';')) if voices else 0):
+            problems.append('%s: row %r counts %d voices in %r' % (name, display, voice_count, voices))
+
+
+def check_catalogue():
+    kinds = ['Deck', 'Truck', 'Wheel']
+    libraries = {}
+    for kind in kinds:
+        parts = library('Skateboard%sLibrary.gmap' % kind)
+        libraries[kind] = [p.lower() for p in parts]
+        if len(parts) < 3:
+            problems.append('%s library: only %d parts' % (kind, len(parts)))
+        name = 'Skateboard%sPerformanceProfile.gmap' % kind
+        check_ratings(name, performance_rows(name), len(parts))
+    check_ratings('SkaterPerformanceProfile.gmap', performance_rows('SkaterPerformanceProfile.gmap'), 8)
+    inventories = [(r.string(), r.string(), r.string()) for r in Records('SkaterInventory.gmap').records()]
+    if len(inventories) != 8:
+        problems.append('inventory: %d characters' % len(inventories))
+    for character, lists in enumerate(inventories):
+        for kind, list_name in zip(kinds, lists):
+            items = [(r.int(), r.string(), r.int(), r.int()) for r in Records(list_name).records()]
+            names = [name.lower() for _default, name, _unlock, _kit in items]
+            if sorted(names) != sorted(libraries[kind]):
+                problems.append('%s of character %d: %s, library: %s' % (list_name, character, names, libraries[kind]))
+            defaults = [item for item in items if item[0]]
+            if len(defaults) != 1 or not defaults[0][2]:
+                problems.append('%s: default parts %s (one, unlocked, expected)' % (list_name, defaults))
+
+
+check_resource_map()
+check_catalogue()
+print('\n'.join(problems))
