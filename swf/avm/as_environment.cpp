@@ -433,6 +433,12 @@ const as_value& fn_call::arg(int n) const
 	return env->bottom(first_arg_bottom_index - n);
 }
 
+void fn_call::set_result(const as_value& value) const
+{
+	if (result != nullptr)
+		*result = value;
+}
+
 player* fn_call::get_player() const
 {
 	return env == nullptr ? nullptr : env->get_player();

@@ -146,12 +146,7 @@ bool is_prototype_name(const rt_stringi& name)
 as_value owned_copy(const as_value& value)
 {
 	as_value copy = value;
-	if (copy.get_type() == as_value::STRING_PTR)
-	{
-		const int flags = copy.get_flags();
-		copy.set_tu_string(copy.to_tu_string());
-		copy.set_flags(flags);
-	}
+	copy.own_text();
 	return copy;
 }
 } // namespace
@@ -284,6 +279,25 @@ bool as_object::call_watch(const rt_stringi& name, const as_value& old_value, as
 		if (as_watch* after = m_watch->get_value_pointer(name))
 			after->m_running = false;
 	return true;
+}
+
+bool as_object::set_member_flags(const rt_stringi& name, int set_bits, int clear_bits)
+{
+	as_value* member = m_members.get_value_pointer(name);
+	if (member == nullptr)
+		return false;
+	member->set_flags(set_bits | (member->get_flags() & ~clear_bits));
+	return true;
+}
+
+void as_object::set_all_member_flags(int set_bits, int clear_bits)
+{
+	// Flags live beside the payload: changing them in place leaves the table's shape as it is.
+	for (const auto& member : m_members)
+	{
+		as_value& value = const_cast<as_value&>(member.second);
+		value.set_flags(set_bits | (value.get_flags() & ~clear_bits));
+	}
 }
 
 void as_object::builtin_member(const rt_stringi& name, const as_value& value)

@@ -72,6 +72,11 @@ public:
 	// Members.
 	//! Stores a member (through a property's setter, after the watch, unless read-only); always true.
 	virtual bool set_member(const rt_stringi& name, const as_value& value);
+	//! Gives the own member flags = set_bits | (flags & ~clear_bits) (the low three bits); false when the
+	//! object has no own member of that name.
+	virtual bool set_member_flags(const rt_stringi& name, int set_bits, int clear_bits);
+	//! The same change for every own member.
+	virtual void set_all_member_flags(int set_bits, int clear_bits);
 	//! Standard Object methods, "prototype", own members, then the proto chain; out is untouched when false.
 	virtual bool get_member(const rt_stringi& name, as_value* out);
 	//! Calls the member named after the event, with the event's arguments; false when there is none.

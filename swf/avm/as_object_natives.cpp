@@ -12,31 +12,35 @@
 
 namespace swf
 {
-namespace
+builtin_table object_methods()
 {
-void set_result(const fn_call& fn, const as_value& value)
-{
-	if (fn.result != nullptr)
-		*fn.result = value;
+	static const builtin_entry k_methods[] = {
+		{"addProperty", as_object_addproperty, 0},
+		{"registerClass", as_object_registerclass, 0},
+		{"hasOwnProperty", as_object_hasownproperty, 0},
+		{"watch", as_object_watch, 0},
+		{"unwatch", as_object_unwatch, 0},
+		{"addEventListener", as_object_add_event_listener, 0},
+	};
+	return make_builtin_table(k_methods);
 }
-} // namespace
 
 void as_object_addproperty(const fn_call& fn)
 {
 	if (fn.nargs != 3 || fn.this_ptr == nullptr)
 	{
-		set_result(fn, as_value(false));
+		fn.set_result(as_value(false));
 		return;
 	}
 	as_value property(fn.arg(1), fn.arg(2));
 	property.set_flags(as_value::DONT_ENUM);
 	fn.this_ptr->set_member(fn.arg(0).to_tu_stringi(), property);
-	set_result(fn, as_value(true));
+	fn.set_result(as_value(true));
 }
 
 void as_object_registerclass(const fn_call& fn)
 {
-	set_result(fn, as_value(false));
+	fn.set_result(as_value(false));
 	if (fn.nargs != 2 || fn.env == nullptr)
 		return;
 	character* target = fn.env->get_target();
@@ -52,30 +56,30 @@ void as_object_registerclass(const fn_call& fn)
 	if (!fn.arg(1).is_function())
 		return;
 	definition->set_registered_class_constructor(fn.arg(1));
-	set_result(fn, as_value(true));
+	fn.set_result(as_value(true));
 }
 
 void as_object_hasownproperty(const fn_call& fn)
 {
 	const bool own = fn.nargs == 1 && fn.this_ptr != nullptr && fn.this_ptr->has_own_member(fn.arg(0).to_tu_stringi());
-	set_result(fn, as_value(own));
+	fn.set_result(as_value(own));
 }
 
 void as_object_watch(const fn_call& fn)
 {
 	if (fn.nargs < 2 || fn.this_ptr == nullptr)
 	{
-		set_result(fn, as_value(false));
+		fn.set_result(as_value(false));
 		return;
 	}
 	const as_value user_data = fn.nargs > 2 ? fn.arg(2) : as_value();
-	set_result(fn, as_value(fn.this_ptr->watch(fn.arg(0).to_tu_string(), fn.arg(1).to_function(), user_data)));
+	fn.set_result(as_value(fn.this_ptr->watch(fn.arg(0).to_tu_string(), fn.arg(1).to_function(), user_data)));
 }
 
 void as_object_unwatch(const fn_call& fn)
 {
 	const bool removed = fn.nargs == 1 && fn.this_ptr != nullptr && fn.this_ptr->unwatch(fn.arg(0).to_tu_string());
-	set_result(fn, as_value(removed));
+	fn.set_result(as_value(removed));
 }
 
 void as_object_add_event_listener(const fn_call&)
@@ -84,7 +88,7 @@ void as_object_add_event_listener(const fn_call&)
 
 void as_global_object_ctor(const fn_call& fn)
 {
-	set_result(fn, as_value(new as_object(fn.get_player())));
+	fn.set_result(as_value(new as_object(fn.get_player())));
 }
 
 void as_object_dump(const fn_call& fn)

@@ -2,9 +2,14 @@
 #ifndef SWF_AVM_AS_OBJECT_NATIVES_H
 #define SWF_AVM_AS_OBJECT_NATIVES_H
 
+#include "builtins/builtin_table.h"
+
 namespace swf
 {
 struct fn_call;
+
+//! The rows of the Object method table that every script object answers first.
+builtin_table object_methods();
 
 //! addProperty(name, getter, setter): a DONT_ENUM property member; false unless given exactly 3 arguments.
 void as_object_addproperty(const fn_call& fn);

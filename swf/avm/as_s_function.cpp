@@ -6,6 +6,7 @@
 #include "avm/call_method.h"
 #include "avm/fn_call.h"
 #include "base/log.h"
+#include "builtins/as_array.h"
 #include "display/character.h"
 #include "player/player.h"
 #include "player/root.h"
@@ -67,10 +68,9 @@ as_object* as_s_function::choose_this(const fn_call& fn, as_environment* env) co
 
 as_object* as_s_function::make_arguments_array(const fn_call& fn, as_environment* env) const
 {
-	as_object* args = new as_object(env->get_player());
+	as_array* args = new as_array(env->get_player());
 	for (int i = 0; i < fn.nargs; ++i)
 		args->set_member(rt_stringi(string_printf("%d", i)), fn.arg(i));
-	args->builtin_member("length", as_value(fn.nargs));
 	return args;
 }
 
@@ -159,6 +159,14 @@ void as_s_function::operator()(const fn_call& fn)
 	env->set_local_frame_count(frame_count);
 	if (m_is_function2)
 		env->pop_register_block(register_count, outer_block);
+}
+
+builtin_table function_methods()
+{
+	static const builtin_entry k_methods[] = {
+		{"call", as_s_function_call, 0},
+	};
+	return make_builtin_table(k_methods);
 }
 
 void as_s_function_call(const fn_call& fn)

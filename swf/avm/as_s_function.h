@@ -9,6 +9,7 @@
 #include "base/array.h"
 #include "base/rt_string.h"
 #include "base/weak_ptr.h"
+#include "builtins/builtin_table.h"
 
 #include <cstdint>
 
@@ -71,6 +72,8 @@ private:
 	as_object* make_arguments_array(const fn_call& fn, as_environment* env) const;
 };
 
+//! The rows of the Function method table of script functions.
+builtin_table function_methods();
 //! Function.call(this, argument): runs the function with that `this` and at most one argument.
 void as_s_function_call(const fn_call& fn);
 } // namespace swf

@@ -6,6 +6,8 @@
 #include "avm/as_object.h"
 #include "avm/as_object_natives.h"
 #include "avm/as_property.h"
+#include "builtins/number_methods.h"
+#include "builtins/string_methods.h"
 #include "builtins/string_to_number.h"
 #include "player/standard_method_map.h"
 
@@ -158,6 +160,15 @@ void as_value::set_tu_string_ptr(const rt_string* text)
 	drop_refs();
 	m_type = STRING_PTR;
 	m_string_ptr = text;
+}
+
+void as_value::own_text()
+{
+	if (m_type != STRING_PTR)
+		return;
+	const uint8_t flags = m_flags;
+	set_tu_string(*m_string_ptr);
+	m_flags = flags;
 }
 
 void as_value::set_string(const char* text)
@@ -491,9 +502,15 @@ bool as_value::is_instance_of(const as_function* constructor) const
 	case STRING:
 	case STRING_PTR:
 	{
-		// The Boolean, Number and String constructors join this test when the builtin classes exist.
 		const as_c_function* native = cast_to<const as_c_function>(constructor);
-		return native != nullptr && native->m_func == as_global_object_ctor;
+		if (native == nullptr)
+			return false;
+		as_c_function_ptr kind_ctor = as_global_string_ctor;
+		if (m_type == BOOLEAN)
+			kind_ctor = as_global_boolean_ctor;
+		else if (m_type == NUMBER)
+			kind_ctor = as_global_number_ctor;
+		return native->m_func == as_global_object_ctor || native->m_func == kind_ctor;
 	}
 	case OBJECT:
 		return m_object != nullptr && m_object->is_instance_of(constructor);

@@ -31,6 +31,13 @@ public:
 		PROPERTY = 6    // getter and setter, bound to a target object or not
 	};
 
+	enum
+	{
+		//! The longest text that script operations build: a script doubling a text in a loop would
+		//! otherwise take all memory within its instruction budget.
+		MAX_STRING_BYTES = 16 << 20
+	};
+
 	//! Member flags, kept in the value stored in an object's member table.
 	enum flag
 	{
@@ -78,6 +85,9 @@ public:
 	void set_as_c_function(as_c_function_ptr func);
 	void set_undefined();
 	void set_null() { set_as_object(nullptr); }
+	//! A STRING_PTR value becomes a STRING holding a copy of its text (flags kept), so that it can be
+	//! stored beyond the life of the constant pool it points into.
+	void own_text();
 	//! Releases the references of OBJECT and PROPERTY values; the value becomes undefined.
 	void drop_refs();
 

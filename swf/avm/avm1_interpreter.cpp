@@ -27,6 +27,22 @@ enum
 int s_budget_left = 0;
 int s_run_depth = 0;
 bool s_budget_tripped = false;
+
+//! A value thrown and not yet caught: every run of the calls it unwinds through ends, until a try block
+//! takes it or the outermost run ends.
+struct thrown_value
+{
+	bool m_active = false;
+	as_value m_value;
+};
+thrown_value s_thrown;
+
+enum try_flag
+{
+	TRY_HAS_CATCH = 1,
+	TRY_HAS_FINALLY = 2,
+	TRY_CATCH_IN_REGISTER = 4
+};
 } // namespace
 
 avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* env, int start_pc, int byte_count,
@@ -61,9 +77,21 @@ void avm1_interpreter::run()
 		s_budget_tripped = false;
 	}
 	++s_run_depth;
-	while (m_running && m_pc < m_stop_pc && budget_allows_step())
+	while (m_running && !s_thrown.m_active && m_pc < m_stop_pc && budget_allows_step())
+	{
+		settle_try_blocks();
+		if (!m_running || s_thrown.m_active || m_pc >= m_stop_pc)
+			break;
 		step();
-	--s_run_depth;
+		if (s_thrown.m_active)
+			catch_thrown_value();
+	}
+	if (--s_run_depth == 0 && s_thrown.m_active)
+	{
+		log_error("error: uncaught throw of '%s'; the running actions stopped\n", s_thrown.m_value.to_string());
+		s_thrown.m_active = false;
+		s_thrown.m_value.set_undefined();
+	}
 	if (m_restore_target)
 		m_env->set_target(start_target());
 }
@@ -126,6 +154,117 @@ void avm1_interpreter::dispatch(int code)
 		m_env->ensure_stack_depth(entry.m_operands);
 	}
 	(this->*entry.m_handler)();
+}
+
+// ---- Try blocks and thrown values
+
+void avm1_interpreter::raise(const as_value& value)
+{
+	s_thrown.m_active = true;
+	s_thrown.m_value = value;
+	s_thrown.m_value.own_text(); // the value may outlive the constant pool it points into
+}
+
+void avm1_interpreter::settle_try_blocks()
+{
+	while (!m_try.empty())
+	{
+		try_block& block = m_try.back();
+		if (block.m_state == try_block::IN_TRY && m_pc == block.m_try_end)
+		{
+			// The try block ran to its end: the catch block is skipped.
+			m_pc = block.m_catch_end;
+			block.m_state = try_block::IN_FINALLY;
+			continue;
+		}
+		if (m_pc >= block.m_try_start && m_pc < block.m_finally_end)
+		{
+			// Reached by running on from the catch block, or by the jump over it that ends a try block.
+			if (m_pc >= block.m_catch_end)
+				block.m_state = try_block::IN_FINALLY;
+			return;
+		}
+		// Done, or left by a jump. Intended: a jump out of the blocks does not run the finally block.
+		const bool finished = m_pc == block.m_finally_end;
+		const bool rethrow = finished && block.m_rethrow;
+		const bool returning = finished && block.m_returning;
+		const as_value pending = block.m_pending;
+		m_try.resize(m_try.size() - 1);
+		if (returning)
+		{
+			finish_return();
+			return;
+		}
+		if (rethrow)
+		{
+			s_thrown.m_active = true;
+			s_thrown.m_value = pending;
+			catch_thrown_value();
+			return;
+		}
+	}
+}
+
+void avm1_interpreter::catch_thrown_value()
+{
+	while (!m_try.empty())
+	{
+		try_block& block = m_try.back();
+		const bool in_try = block.m_state == try_block::IN_TRY;
+		if (in_try && block.m_has_catch)
+		{
+			const as_value value = s_thrown.m_value;
+			s_thrown.m_active = false;
+			s_thrown.m_value.set_undefined();
+			block.m_state = try_block::IN_CATCH;
+			m_pc = block.m_try_end;
+			bind_caught_value(block, value);
+			return;
+		}
+		if (block.m_state != try_block::IN_FINALLY && block.m_has_finally)
+		{
+			block.m_pending = s_thrown.m_value;
+			block.m_rethrow = true;
+			s_thrown.m_active = false;
+			s_thrown.m_value.set_undefined();
+			block.m_state = try_block::IN_FINALLY;
+			m_pc = block.m_catch_end;
+			return;
+		}
+		// Thrown from the catch block without a finally block, or from the finally block: the next
+		// block out takes it.
+		m_try.resize(m_try.size() - 1);
+	}
+	end_run();
+}
+
+void avm1_interpreter::finish_return()
+{
+	while (!m_try.empty())
+	{
+		try_block& block = m_try.back();
+		if (block.m_has_finally && block.m_state != try_block::IN_FINALLY)
+		{
+			block.m_returning = true;
+			block.m_rethrow = false;
+			block.m_state = try_block::IN_FINALLY;
+			m_next_pc = m_pc = block.m_catch_end;
+			return;
+		}
+		m_try.resize(m_try.size() - 1);
+	}
+	end_run();
+}
+
+void avm1_interpreter::bind_caught_value(const try_block& block, const as_value& value)
+{
+	if (block.m_catch_register < 0)
+	{
+		m_env->set_variable(block.m_catch_name, value, m_with);
+		return;
+	}
+	if (as_value* slot = register_slot(block.m_catch_register, "catch"))
+		*slot = value;
 }
 
 void avm1_interpreter::refuse(const char* what)
@@ -481,6 +620,36 @@ void avm1_interpreter::action_call()
 	drop(1);
 }
 
+void avm1_interpreter::action_try()
+{
+	try_block block;
+	const int flags = payload_u8();
+	const int try_size = payload_u16();
+	const int catch_size = payload_u16();
+	const int finally_size = payload_u16();
+	if ((flags & TRY_CATCH_IN_REGISTER) != 0)
+		block.m_catch_register = payload_u8();
+	else
+		payload_string(&block.m_catch_name);
+	block.m_try_start = m_next_pc;
+	block.m_try_end = block.m_try_start + try_size;
+	block.m_catch_end = block.m_try_end + catch_size;
+	block.m_finally_end = block.m_catch_end + finally_size;
+	block.m_has_catch = (flags & TRY_HAS_CATCH) != 0;
+	block.m_has_finally = (flags & TRY_HAS_FINALLY) != 0;
+	if (!m_payload_ok)
+	{
+		refuse("try record is truncated");
+		return;
+	}
+	if (block.m_finally_end > m_stop_pc)
+	{
+		refuse("try blocks run past the end of their section");
+		return;
+	}
+	m_try.push_back(block);
+}
+
 void avm1_interpreter::action_goto_frame2()
 {
 	const int play_flag = payload_u8();
@@ -688,6 +857,7 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		{0x8C, &avm1_interpreter::action_goto_label, 0},
 		{0x8D, &avm1_interpreter::action_wait_for_frame2, 1},
 		{0x8E, &avm1_interpreter::action_define_function2, 0},
+		{0x8F, &avm1_interpreter::action_try, 0},
 		{0x94, &avm1_interpreter::action_with, 1},
 		{0x96, &avm1_interpreter::action_push, 0},
 		{0x99, &avm1_interpreter::action_jump, 0},

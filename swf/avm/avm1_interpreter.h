@@ -34,12 +34,49 @@ public:
 	};
 
 private:
+	//! A Try action's blocks, as absolute positions, and where control is among them.
+	struct try_block
+	{
+		enum state
+		{
+			IN_TRY,
+			IN_CATCH,
+			IN_FINALLY
+		};
+		int m_try_start = 0;
+		int m_try_end = 0;     // the catch block starts here
+		int m_catch_end = 0;   // the finally block starts here
+		int m_finally_end = 0;
+		bool m_has_catch = false;
+		bool m_has_finally = false;
+		int m_catch_register = -1; // -1: the caught value goes to the variable m_catch_name
+		rt_string m_catch_name;
+		state m_state = IN_TRY;
+		//! A throw that the finally block delays: raised again when that block ends.
+		bool m_rethrow = false;
+		//! A Return that the finally block delays: the run ends when that block ends.
+		bool m_returning = false;
+		as_value m_pending;
+	};
+
 	// ---- The loop.
 	void step();
 	bool budget_allows_step();
 	void dispatch(int code);
 	void end_run() { m_running = false; }
 	void refuse(const char* what);
+
+	// ---- Try blocks and thrown values.
+	//! Starts unwinding with the value: the run loop looks for a try block after the current action.
+	void raise(const as_value& value);
+	//! Leaves the try, catch and finally blocks that control has reached the end of or jumped out of.
+	void settle_try_blocks();
+	//! The innermost try block of this run takes the thrown value (its catch or finally block runs next),
+	//! or the run ends and its caller looks for one.
+	void catch_thrown_value();
+	void bind_caught_value(const try_block& block, const as_value& value);
+	//! A Return: the innermost finally block not yet running runs first, else the run ends.
+	void finish_return();
 
 	// ---- Payload reading: every read stays inside the payload; a short one clears m_payload_ok.
 	int payload_u8();
@@ -92,6 +129,7 @@ private:
 	void action_if();
 	void action_call();
 	void action_goto_frame2();
+	void action_try();
 
 	// ---- Short actions: arithmetic, comparison, logic, conversion.
 	void action_add();
@@ -175,10 +213,10 @@ private:
 	void action_instance_of();
 	void action_cast_op();
 	void action_extends();
+	void action_throw();
 
 	// Not implemented: each logs and consumes its operands.
 	void action_toggle_quality();
-	void action_throw();
 	void action_implements_op();
 	void action_mb_string_length();
 	void action_mb_string_extract();
@@ -193,6 +231,7 @@ private:
 	as_environment* m_env;
 	as_value* m_retval;
 	with_stack m_with;
+	array<try_block> m_try;
 	smart_ptr<as_object> m_start_target; // a display object or null
 	bool m_is_function2;
 	int m_pool_index;

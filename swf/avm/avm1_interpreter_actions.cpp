@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/rt_random.h"
 #include "base/rt_timer.h"
+#include "builtins/as_array.h"
 #include "builtins/global_functions.h"
 #include "display/character.h"
 #include "player/player.h"
@@ -233,11 +234,9 @@ void avm1_interpreter::action_string_add()
 
 void avm1_interpreter::concatenate()
 {
-	// A script that doubles a string in a loop would otherwise take all memory within its budget.
-	const int limit = 16 << 20;
 	rt_string text = top(1).to_tu_string();
 	const rt_string& tail = top(0).to_tu_string();
-	if (text.size() + int64_t(tail.size()) > limit)
+	if (text.size() + int64_t(tail.size()) > as_value::MAX_STRING_BYTES)
 	{
 		binary_result(as_value());
 		refuse("string longer than 16 MB");
@@ -622,7 +621,7 @@ void avm1_interpreter::action_return()
 	if (m_retval != nullptr)
 		*m_retval = top(0);
 	drop(1);
-	end_run();
+	finish_return();
 }
 
 void avm1_interpreter::call_as_constructor(as_function* ctor, as_object* instance, int nargs)
@@ -704,26 +703,13 @@ void avm1_interpreter::action_new_method()
 void avm1_interpreter::action_init_array()
 {
 	// The Array constructor takes its count and elements from the stack itself (nargs -1); the count is
-	// made to fit the stack first.
+	// made to fit the stack first. It is called directly: a script's replacement of the global name
+	// would not know that calling form.
 	const int count = stack_count(0, 1, "init_array element");
 	top(0) = as_value(count);
-	as_value ctor;
-	player* owner = m_env->get_player();
-	if (owner != nullptr && owner->get_global() != nullptr)
-		owner->get_global()->get_member("Array", &ctor);
-	if (ctor.is_function())
-	{
-		const as_value made = call_method(ctor, m_env, as_value(false), -1, -1);
-		push(made);
-		return;
-	}
-	// Without an Array class the elements become the members "0", "1", ... of a plain object.
-	drop(1);
-	const smart_ptr<as_object> made = new as_object(owner);
-	for (int i = 0; i < count; ++i)
-		made->set_member(rt_stringi(string_printf("%d", i)), m_env->pop());
-	made->builtin_member("length", as_value(count));
-	push(as_value(made.get_ptr()));
+	as_value made;
+	as_global_array_ctor(fn_call(&made, nullptr, as_value(), m_env, -1, -1));
+	push(made);
 }
 
 void avm1_interpreter::action_init_object()
@@ -784,6 +770,13 @@ void avm1_interpreter::action_extends()
 	drop(2);
 }
 
+// The run loop hands the value to the innermost try block, here or in a caller.
+void avm1_interpreter::action_throw()
+{
+	raise(top(0));
+	drop(1);
+}
+
 // ---- Not implemented
 
 void avm1_interpreter::not_implemented()
@@ -798,12 +791,6 @@ void avm1_interpreter::action_toggle_quality()
 
 // Intended: the actions below are not implemented, but they take their operands and leave undefined
 // for their result, so the code after them finds the stack as it expects.
-void avm1_interpreter::action_throw()
-{
-	not_implemented();
-	drop(1);
-}
-
 void avm1_interpreter::action_implements_op()
 {
 	not_implemented();

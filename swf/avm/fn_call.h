@@ -27,6 +27,8 @@ struct fn_call
 
 	//! Argument n; an index that does not reach a pushed value reads as undefined.
 	const as_value& arg(int n) const;
+	//! Writes the result; nothing when the caller gave no result slot (a property setter's call).
+	void set_result(const as_value& value) const;
 	player* get_player() const;
 	root* get_root() const;
 

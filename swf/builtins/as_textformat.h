@@ -1,4 +1,4 @@
-// The TextFormat script class: a bag of formatting members that text fields read and write.
+// The TextFormat object: a plain bag of formatting members that scripts hand to text fields.
 #ifndef SWF_BUILTINS_AS_TEXTFORMAT_H
 #define SWF_BUILTINS_AS_TEXTFORMAT_H
 
@@ -17,12 +17,13 @@ public:
 	};
 
 	explicit as_textformat(player* owner) : as_object(owner) {}
-	bool is(int class_id) const override { return class_id == AS_TEXTFORMAT || class_id == AS_OBJECT; }
+
+	bool is(int class_id) const override { return class_id == AS_TEXTFORMAT || as_object::is(class_id); }
 };
 
-//! TextFormat(font, size, color, bold, italic, underline, url, target, align, leftMargin, rightMargin,
-//! indent, leading): each argument given becomes the member of that name, unconverted; arguments past
-//! the thirteenth are ignored.
+//! "TextFormat": argument i becomes the member named by entry i of the parameter names ("font", "size",
+//! "color", "bold", "italic", "underline", "url", "target", "align", "leftMargin", "rightMargin",
+//! "indent", "leading"), unconverted; arguments past the thirteenth have no name and are ignored.
 void as_global_textformat_ctor(const fn_call& fn);
 } // namespace swf
 

@@ -2,10 +2,11 @@
 #include "player/player.h"
 
 #include "avm/as_object.h"
-#include "base/rt_timer.h"
-#include "builtins/global_functions.h"
 #include "base/log.h"
 #include "base/rt_file.h"
+#include "base/rt_timer.h"
+#include "builtins/as_key.h"
+#include "builtins/global_functions.h"
 #include "player/movie_def_impl.h"
 #include "player/player_context.h"
 #include "player/root.h"
@@ -104,6 +105,29 @@ movie_def_impl* player::load_movie(const char* path)
 		return nullptr;
 	m_library.add(rt_stringi(path), movie.get_ptr());
 	return movie.get_ptr();
+}
+
+void player::notify_key_event(int code, bool down)
+{
+	if (root* r = get_root())
+		r->notify_key_event(this, code, down);
+}
+
+void player::notify_key_object(int code, bool down)
+{
+	as_value member;
+	if (m_global != nullptr)
+		m_global->get_member("Key", &member);
+	as_key* key = cast_to<as_key>(member.to_object());
+	if (key == nullptr)
+	{
+		log_error("swf::notify_key_event(): no Key built-in\n");
+		return;
+	}
+	if (down)
+		key->set_key_down(code);
+	else
+		key->set_key_up(code);
 }
 
 root* player::get_root() const

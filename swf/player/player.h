@@ -54,6 +54,13 @@ public:
 	//! The tick count (milliseconds) when the script globals were made; GetTime counts from it.
 	uint64_t get_script_start_ticks() const { return m_script_start_ticks; }
 
+	// Keys.
+	//! The host's key entry: the current root hands the code to the Key object and, for a key going down,
+	//! to its key-press listeners; nothing without a current root.
+	void notify_key_event(int code, bool down);
+	//! Updates the script Key object of _global; logs when "Key" holds no Key object.
+	void notify_key_object(int code, bool down);
+
 	// The garbage pass: set_as_garbage, marking from the root movie (alive), then clear_garbage.
 	//! Appends a counted reference to the heap list.
 	void register_object(as_object* object);

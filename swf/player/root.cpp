@@ -49,6 +49,20 @@ root::~root()
 	m_def = nullptr;
 }
 
+void root::notify_key_event(player* owner, int code, bool down)
+{
+	const smart_ptr<root> hold(this); // a handler may replace this root
+	if (owner != nullptr)
+		owner->notify_key_object(code, down);
+	if (down)
+		m_keypress_listener.notify(event_id(event_id::KEY_PRESS, uint8_t(code)));
+}
+
+int root::get_movie_version() const
+{
+	return m_def == nullptr ? 0 : m_def->get_version();
+}
+
 void root::init_frame_geometry()
 {
 	if (m_def == nullptr)

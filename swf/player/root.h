@@ -39,6 +39,8 @@ public:
 	void set_root_movie(character* movie) { m_movie = movie; }
 	character* get_root_movie() const { return m_movie.get_ptr(); }
 	movie_def_impl* get_movie_definition() const { return m_def.get_ptr(); }
+	//! The SWF version of the root's movie; 0 for a root that shows a host-made clip.
+	int get_movie_version() const;
 	player* get_player() const { return m_player.get_ptr(); }
 
 	//! Runs a frame when a frame period has gathered; with catch-up, as many as fit.
@@ -74,6 +76,9 @@ public:
 	void* get_userdata() const { return m_userdata; }
 	void set_userdata(void* data) { m_userdata = data; }
 
+	//! The player's Key object takes the key; for a key going down every key-press listener then gets the
+	//! key-press event with the code.
+	void notify_key_event(player* owner, int code, bool down);
 	//! The characters that have an onKeyPress member.
 	listener& get_keypress_listener() { return m_keypress_listener; }
 	//! Objects advanced with the elapsed time on every call (loaders, interval timers).

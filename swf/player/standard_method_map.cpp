@@ -5,6 +5,9 @@
 #include "avm/as_s_function.h"
 #include "avm/as_value.h"
 #include "base/hash.h"
+#include "builtins/as_array.h"
+#include "builtins/number_methods.h"
+#include "builtins/string_methods.h"
 #include "text/edit_text_character.h"
 
 namespace swf
@@ -13,24 +16,21 @@ namespace
 {
 typedef hash<rt_stringi, as_value, stringi_hash_functor> method_table;
 
-struct method_row
+//! A kind's table and the class that gives its rows; the MovieClip class adds its own here.
+struct method_source
 {
-	builtin_object m_table;
-	const char* m_name;
-	as_c_function_ptr m_func;
+	builtin_object m_kind;
+	builtin_table (*m_rows)();
 };
 
-// The classes that own the other tables add their rows here as they arrive.
-const method_row k_methods[] = {
-	{BUILTIN_OBJECT_METHOD, "addProperty", as_object_addproperty},
-	{BUILTIN_OBJECT_METHOD, "registerClass", as_object_registerclass},
-	{BUILTIN_OBJECT_METHOD, "hasOwnProperty", as_object_hasownproperty},
-	{BUILTIN_OBJECT_METHOD, "watch", as_object_watch},
-	{BUILTIN_OBJECT_METHOD, "unwatch", as_object_unwatch},
-	{BUILTIN_OBJECT_METHOD, "addEventListener", as_object_add_event_listener},
-	{BUILTIN_FUNCTION_METHOD, "call", as_s_function_call},
-	{BUILTIN_EDIT_TEXT_METHOD, "setTextFormat", set_textformat},
-	{BUILTIN_EDIT_TEXT_METHOD, "getTextFormat", get_textformat},
+const method_source k_sources[] = {
+	{BUILTIN_OBJECT_METHOD, object_methods},
+	{BUILTIN_NUMBER_METHOD, number_methods},
+	{BUILTIN_BOOLEAN_METHOD, boolean_methods},
+	{BUILTIN_STRING_METHOD, string_methods},
+	{BUILTIN_FUNCTION_METHOD, function_methods},
+	{BUILTIN_EDIT_TEXT_METHOD, edit_text_methods},
+	{BUILTIN_ARRAY_METHOD, as_array::methods},
 };
 
 method_table* s_tables[BUILTIN_COUNT] = {};
@@ -42,10 +42,13 @@ void standard_method_map_init()
 		return;
 	for (method_table*& table : s_tables)
 		table = new method_table();
-	for (const method_row& row : k_methods)
-		s_tables[row.m_table]->add(row.m_name, as_value(row.m_func));
+	for (const method_source& source : k_sources)
+	{
+		const builtin_table rows = source.m_rows();
+		for (int i = 0; i < rows.m_count; ++i)
+			s_tables[source.m_kind]->add(rows.m_entries[i].m_name, make_builtin_value(rows.m_entries[i], nullptr));
+	}
 }
-
 void clear_standard_method_map()
 {
 	for (method_table*& table : s_tables)

@@ -585,6 +585,15 @@ void edit_text_character::display()
 
 // ---- Natives.
 
+builtin_table edit_text_methods()
+{
+	static const builtin_entry k_methods[] = {
+		{"setTextFormat", set_textformat, 0},
+		{"getTextFormat", get_textformat, 0},
+	};
+	return make_builtin_table(k_methods);
+}
+
 void as_global_textfield_ctor(const fn_call& fn)
 {
 	player* owner = fn.get_player();

@@ -6,6 +6,7 @@
 #include "base/array.h"
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
+#include "builtins/builtin_table.h"
 #include "display/character.h"
 #include "display/rect.h"
 #include "display/rgba.h"
@@ -131,6 +132,8 @@ private:
 };
 
 // The TextField natives.
+//! The rows of the TextField method table.
+builtin_table edit_text_methods();
 //! new TextField(): a field of 0 x 0 pixels without parent.
 void as_global_textfield_ctor(const fn_call& fn);
 //! "getTextFormat": a TextFormat describing the whole field.
