@@ -15,6 +15,7 @@
 #include "builtins/as_textformat.h"
 #include "builtins/as_timer.h"
 #include "builtins/math_object.h"
+#include "builtins/movieclip_methods.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
 #include "player/player.h"
@@ -34,14 +35,12 @@ struct global_entry
 	as_object* (*m_make)(player* owner);
 };
 
-// In the order the names are added. Classes built elsewhere take their places as they arrive: "Sound"
-// after "Object", "MovieClip" after "Array", "MovieClipLoader" after "TextFormat",
-// "Color" after "Boolean", "NetStream" and "NetConnection" after "ASSetPropFlags", "flash" after
-// "AsBroadcaster".
+// In the order the names are added.
 const global_entry k_globals[] = {
 	{"trace", as_global_trace, nullptr},
 	{"Object", as_global_object_ctor, nullptr},
 	{"Array", as_global_array_ctor, nullptr},
+	{"MovieClip", as_global_movieclip_ctor, nullptr},
 	{"TextField", as_global_textfield_ctor, nullptr},
 	{"TextFormat", as_global_textformat_ctor, nullptr},
 	{"String", as_global_string_ctor, nullptr},

@@ -104,6 +104,8 @@ public:
 	//! The drawing canvas, made on first use over every child; the same canvas while its child stays on
 	//! this clip's display list. Null when the child shows no canvas.
 	canvas* get_canvas();
+	//! Takes the canvas child off the display list and lets it go: the next drawing starts a new canvas.
+	void clear_canvas();
 
 	// Mouse and hit tests.
 	character* get_topmost_mouse_entity(float x, float y) override;

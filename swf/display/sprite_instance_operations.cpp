@@ -142,6 +142,13 @@ canvas* sprite_instance::get_canvas()
 	return def != nullptr && def->is(CANVAS) ? static_cast<canvas*>(def) : nullptr;
 }
 
+void sprite_instance::clear_canvas()
+{
+	if (has_canvas())
+		m_display_list.remove_display_object(m_canvas.get_ptr());
+	m_canvas = nullptr;
+}
+
 void sprite_instance::copy_canvas_to(sprite_instance* other)
 {
 	canvas* drawing = get_canvas();
