@@ -8,12 +8,14 @@
 #include "avm/fn_call.h"
 #include "base/log.h"
 #include "builtins/as_array.h"
+#include "builtins/as_color.h"
 #include "builtins/as_date.h"
 #include "builtins/as_key.h"
 #include "builtins/as_listener.h"
 #include "builtins/as_selection.h"
 #include "builtins/as_textformat.h"
 #include "builtins/as_timer.h"
+#include "builtins/flash_package.h"
 #include "builtins/math_object.h"
 #include "builtins/movieclip_methods.h"
 #include "builtins/number_methods.h"
@@ -46,12 +48,14 @@ const global_entry k_globals[] = {
 	{"String", as_global_string_ctor, nullptr},
 	{"Number", as_global_number_ctor, nullptr},
 	{"Boolean", as_global_boolean_ctor, nullptr},
+	{"Color", as_global_color_ctor, nullptr},
 	{"Date", as_global_date_ctor, nullptr},
 	{"Selection", nullptr, selection_init},
 	{"ASSetPropFlags", as_global_assetpropflags, nullptr},
 	{"math", nullptr, math_init},
 	{"Key", nullptr, key_init},
 	{"AsBroadcaster", nullptr, broadcaster_init},
+	{"flash", nullptr, flash_init},
 	{"setInterval", as_global_setinterval, nullptr},
 	{"clearInterval", as_global_clearinterval, nullptr},
 	{"getVersion", as_global_get_version, nullptr},
