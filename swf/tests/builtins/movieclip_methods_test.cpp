@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace builtin_test;
+using ScriptedClip = kept_movie;
 using swf::canvas;
 using swf::sprite_instance;
 
@@ -27,59 +28,6 @@ value clip_call(const std::string& method, const std::vector<value>& args = {})
 {
 	return call(self, method, args);
 }
-
-//! A movie whose root places sprite 1 ("kid", empty) at depth 1 and a text field at depth 3, then runs the
-//! code; the root stays alive for inspection, and the log lines and reports are collected.
-class ScriptedClip : public ::testing::Test
-{
-protected:
-	void TearDown() override
-	{
-		swf::register_fscommand_callback(nullptr);
-		m_root = nullptr;
-		if (m_player != nullptr)
-			m_player->clear_heap();
-	}
-
-	std::vector<std::string> run(const A& code)
-	{
-		reports().clear();
-		fixtures::SwfWriter kid(8, {}, 12.0, 1);
-		kid.showFrame();
-		fixtures::SwfWriter writer(8, {0, 4000, 0, 4000}, 12.0, 1);
-		fixtures::SwfPlace kid_place;
-		kid_place.characterId = 1;
-		kid_place.depth = 1;
-		kid_place.name = "kid";
-		writer.defineSprite(1, 1, kid).placeObject2(kid_place).tag(12, code.block()).showFrame().end();
-		swf::register_fscommand_callback([](swf::character*, const char*, const char* arg) { reports().push_back(arg); });
-		m_def = movie_test::load_movie(writer.fws(), m_player.get_ptr());
-		m_root = m_def->create_instance();
-		m_root->advance(1.0f / 12.0f);
-		return reports();
-	}
-	std::vector<std::string> report(const std::vector<value>& values)
-	{
-		A code;
-		for (const value& v : values)
-			emit_report(code, v);
-		return run(code);
-	}
-	sprite_instance* root_clip() const { return static_cast<sprite_instance*>(m_root->get_root_movie()); }
-	sprite_instance* child(const char* name) const
-	{
-		return static_cast<sprite_instance*>(root_clip()->get_display_list().get_character_by_name(name));
-	}
-	static std::vector<std::string>& reports()
-	{
-		static std::vector<std::string> s_reports;
-		return s_reports;
-	}
-
-	swf::smart_ptr<swf::player> m_player = new swf::player();
-	swf::smart_ptr<swf::movie_def_impl> m_def;
-	swf::smart_ptr<swf::root> m_root;
-};
 
 TEST_F(ScriptedClip, ScriptDepthsAreDisplayDepthsLessSixteenThousandThreeHundredEightyFour)
 {
