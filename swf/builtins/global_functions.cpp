@@ -12,6 +12,8 @@
 #include "builtins/as_date.h"
 #include "builtins/as_key.h"
 #include "builtins/as_listener.h"
+#include "builtins/as_mcloader.h"
+#include "builtins/as_netconnection.h"
 #include "builtins/as_selection.h"
 #include "builtins/as_textformat.h"
 #include "builtins/as_timer.h"
@@ -45,6 +47,7 @@ const global_entry k_globals[] = {
 	{"MovieClip", as_global_movieclip_ctor, nullptr},
 	{"TextField", as_global_textfield_ctor, nullptr},
 	{"TextFormat", as_global_textformat_ctor, nullptr},
+	{"MovieClipLoader", as_global_mcloader_ctor, nullptr},
 	{"String", as_global_string_ctor, nullptr},
 	{"Number", as_global_number_ctor, nullptr},
 	{"Boolean", as_global_boolean_ctor, nullptr},
@@ -52,6 +55,8 @@ const global_entry k_globals[] = {
 	{"Date", as_global_date_ctor, nullptr},
 	{"Selection", nullptr, selection_init},
 	{"ASSetPropFlags", as_global_assetpropflags, nullptr},
+	{"NetStream", as_global_netstream_ctor, nullptr},
+	{"NetConnection", as_global_netconnection_ctor, nullptr},
 	{"math", nullptr, math_init},
 	{"Key", nullptr, key_init},
 	{"AsBroadcaster", nullptr, broadcaster_init},
