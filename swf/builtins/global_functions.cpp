@@ -15,6 +15,7 @@
 #include "builtins/as_mcloader.h"
 #include "builtins/as_netconnection.h"
 #include "builtins/as_selection.h"
+#include "builtins/as_sound.h"
 #include "builtins/as_textformat.h"
 #include "builtins/as_timer.h"
 #include "builtins/flash_package.h"
@@ -43,6 +44,7 @@ struct global_entry
 const global_entry k_globals[] = {
 	{"trace", as_global_trace, nullptr},
 	{"Object", as_global_object_ctor, nullptr},
+	{"Sound", as_global_sound_ctor, nullptr},
 	{"Array", as_global_array_ctor, nullptr},
 	{"MovieClip", as_global_movieclip_ctor, nullptr},
 	{"TextField", as_global_textfield_ctor, nullptr},
