@@ -6,6 +6,8 @@
 #include "../avm/avm1_opcodes.h"
 #include "../player/movie_test_support.h"
 
+#include "avm/action_buffer.h"
+#include "avm/as_environment.h"
 #include "display/sprite_instance.h"
 #include "player/fscommand.h"
 #include "player/root.h"
@@ -245,11 +247,24 @@ protected:
 		kid_place.characterId = 1;
 		kid_place.depth = 1;
 		kid_place.name = "kid";
-		writer.defineSprite(1, 1, kid).placeObject2(kid_place).tag(12, code.block()).showFrame().end();
+		writer.defineSprite(1, 1, kid);
+		if (m_definitions)
+			m_definitions(writer);
+		writer.placeObject2(kid_place).tag(12, code.block()).showFrame().end();
 		swf::register_fscommand_callback([](swf::character*, const char*, const char* arg) { reports().push_back(arg); });
 		m_def = movie_test::load_movie(writer.fws(), m_player.get_ptr());
 		m_root = m_def->create_instance();
 		m_root->advance(1.0f / 12.0f);
+		return reports();
+	}
+	//! Runs more code on the root clip, as a later script of the same movie would; its reports.
+	std::vector<std::string> run_more(const A& code)
+	{
+		reports().clear();
+		const std::vector<uint8_t> bytes = code.block();
+		swf::action_buffer buffer;
+		buffer.set_bytes(bytes.data(), int(bytes.size()));
+		buffer.execute(root_clip()->get_environment());
 		return reports();
 	}
 	std::vector<std::string> report(const std::vector<value>& values)
@@ -273,6 +288,8 @@ protected:
 	swf::smart_ptr<swf::player> m_player = new swf::player();
 	swf::smart_ptr<swf::movie_def_impl> m_def;
 	swf::smart_ptr<swf::root> m_root;
+	//! Definitions written after sprite 1 and before the root's placement and script.
+	std::function<void(fixtures::SwfWriter&)> m_definitions;
 };
 } // namespace builtin_test
 
