@@ -115,6 +115,10 @@ character* sprite_instance::clone_display_object(const rt_string& new_name, int 
 	smart_ptr<sprite_instance> copy(
 		new sprite_instance(get_player(), m_def.get_ptr(), m_root.get_ptr(), parent, m_id == -1 ? -1 : 0));
 	copy->set_name(new_name);
+	// The key-press clip events go with the other handlers (copy_to carries those as members), before
+	// the copy is listed, so that it hears key presses.
+	copy->m_key_press_handlers = m_key_press_handlers;
+	copy->m_has_mouse_handlers = !m_key_press_handlers.empty();
 	if (m_id != -1 && has_canvas())
 		copy_canvas_to(copy.get_ptr());
 	parent_clip->m_display_list.add_display_object(copy.get_ptr(), depth, true, &cxform::identity, &matrix::identity,

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -201,6 +203,16 @@ TEST_F(Timeline, KeyPressClipEventsRunOnlyForTheirOwnKeys)
 		m_player->notify_key_event(code, false);
 	}
 	EXPECT_EQ((std::vector<std::string>{"left kid", "a kid"}), traced());
+
+	// A duplicate takes the key-press handlers with it.
+	swf::character* kid_clip = clip()->get_display_list().get_character_at_depth(1);
+	ASSERT_NE(kid_clip, nullptr);
+	ASSERT_NE(kid_clip->clone_display_object("twin", 5), nullptr);
+	movie_test::log_capture::lines().clear();
+	m_player->notify_key_event(37, true);
+	std::vector<std::string> heard = traced();
+	std::sort(heard.begin(), heard.end());
+	EXPECT_EQ((std::vector<std::string>{"left kid", "left twin"}), heard);
 }
 
 TEST_F(Timeline, MouseEventsReachTheHandlersScriptsAssign)
