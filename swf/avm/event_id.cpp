@@ -5,9 +5,11 @@ namespace swf
 {
 namespace
 {
+// The mouse events carry the names scripts give their handlers ("onRollOver", not "onRoll_Over"): clip
+// events are stored under these names too, so both kinds of handler answer the root's mouse events.
 const char* const k_handler_names[event_id::EVENT_COUNT] = {
-	"INVALID",       "onPress",       "onRelease",   "onRelease_Outside", "onRoll_Over",    "onRoll_Out",
-	"onDrag_Over",   "onDrag_Out",    "onKeyPress",  "onInitialize",      "onLoad",         "onUnload",
+	"INVALID",       "onPress",       "onRelease",   "onReleaseOutside",  "onRollOver",     "onRollOut",
+	"onDragOver",    "onDragOut",    "onKeyPress",  "onInitialize",      "onLoad",         "onUnload",
 	"onEnterFrame",  "onMouseDown",   "onMouseUp",   "onMouseMove",       "onKeyDown",      "onKeyUp",
 	"onData",        "onConstruct",   "onSetFocus",  "onKillFocus",       "onLoadComplete", "onLoadError",
 	"onLoadInit",    "onLoadProgress", "onLoadStart"};

@@ -8,13 +8,19 @@
 #include "avm/fn_call.h"
 #include "base/log.h"
 #include "builtins/as_array.h"
+#include "builtins/as_color.h"
 #include "builtins/as_date.h"
 #include "builtins/as_key.h"
 #include "builtins/as_listener.h"
+#include "builtins/as_mcloader.h"
+#include "builtins/as_netconnection.h"
 #include "builtins/as_selection.h"
+#include "builtins/as_sound.h"
 #include "builtins/as_textformat.h"
 #include "builtins/as_timer.h"
+#include "builtins/flash_package.h"
 #include "builtins/math_object.h"
+#include "builtins/movieclip_methods.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
 #include "player/player.h"
@@ -34,25 +40,29 @@ struct global_entry
 	as_object* (*m_make)(player* owner);
 };
 
-// In the order the names are added. Classes built elsewhere take their places as they arrive: "Sound"
-// after "Object", "MovieClip" after "Array", "MovieClipLoader" after "TextFormat",
-// "Color" after "Boolean", "NetStream" and "NetConnection" after "ASSetPropFlags", "flash" after
-// "AsBroadcaster".
+// In the order the names are added.
 const global_entry k_globals[] = {
 	{"trace", as_global_trace, nullptr},
 	{"Object", as_global_object_ctor, nullptr},
+	{"Sound", as_global_sound_ctor, nullptr},
 	{"Array", as_global_array_ctor, nullptr},
+	{"MovieClip", as_global_movieclip_ctor, nullptr},
 	{"TextField", as_global_textfield_ctor, nullptr},
 	{"TextFormat", as_global_textformat_ctor, nullptr},
+	{"MovieClipLoader", as_global_mcloader_ctor, nullptr},
 	{"String", as_global_string_ctor, nullptr},
 	{"Number", as_global_number_ctor, nullptr},
 	{"Boolean", as_global_boolean_ctor, nullptr},
+	{"Color", as_global_color_ctor, nullptr},
 	{"Date", as_global_date_ctor, nullptr},
 	{"Selection", nullptr, selection_init},
 	{"ASSetPropFlags", as_global_assetpropflags, nullptr},
+	{"NetStream", as_global_netstream_ctor, nullptr},
+	{"NetConnection", as_global_netconnection_ctor, nullptr},
 	{"math", nullptr, math_init},
 	{"Key", nullptr, key_init},
 	{"AsBroadcaster", nullptr, broadcaster_init},
+	{"flash", nullptr, flash_init},
 	{"setInterval", as_global_setinterval, nullptr},
 	{"clearInterval", as_global_clearinterval, nullptr},
 	{"getVersion", as_global_get_version, nullptr},

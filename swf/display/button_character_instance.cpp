@@ -7,6 +7,7 @@
 #include "player/button_character_def.h"
 #include "player/movie_definition_sub.h"
 #include "player/sound_handler.h"
+#include "player/swf_event.h"
 
 #include <cfloat>
 
@@ -14,17 +15,6 @@ namespace swf
 {
 namespace
 {
-//! Key codes 1 to 31 of a key condition as the player's key codes; 0 matches no key.
-const uint8_t k_condition_keys[32] = {0, 37, 39, 36, 35, 45, 46, 0, 8, 0, 0, 0, 0, 13, 38, 40, 34, 33, 9};
-
-//! The player's key code a key condition waits for, 0 for none.
-int key_of_condition(int condition_key)
-{
-	if (condition_key > 31)
-		return condition_key;
-	return k_condition_keys[condition_key];
-}
-
 struct mouse_transition
 {
 	event_id::id_code event;
@@ -104,7 +94,7 @@ bool button_character_instance::run_actions_matching(int condition_bit, int key_
 	for (int i = 0; i < m_def->m_button_actions.size(); ++i)
 	{
 		const button_action& a = m_def->m_button_actions[i];
-		const bool matches = key_code != 0 ? key_of_condition(a.get_key_code()) == key_code
+		const bool matches = key_code != 0 ? swf_event::player_key_code(a.get_key_code()) == key_code
 		                                   : (a.m_conditions & condition_bit) != 0;
 		if (matches)
 			matching.push_back(a.m_actions);

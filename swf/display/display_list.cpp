@@ -20,16 +20,6 @@ namespace
 const int k_first_script_depth = 16384;
 const int k_highest_depth = 0xFFFF;
 
-bool is_valid_depth(int depth)
-{
-	// Depths are 16-bit: one beyond (a script's, or one above a child at 65535) would be stored wrapped
-	// and break the depth order every search relies on.
-	if (depth >= 0 && depth <= k_highest_depth)
-		return true;
-	log_error("error: depth %d is outside the display list (0 to %d)\n", depth, k_highest_depth);
-	return false;
-}
-
 int depth_of(const display_object_info& info)
 {
 	return info.m_character->m_depth;
@@ -163,6 +153,16 @@ void display_list::unindex(const character* ch)
 	}
 	for (int i = 0; i < stale.size(); ++i)
 		m_display_object_name_hash->erase(stale[i]);
+}
+
+bool display_list::is_valid_depth(int depth)
+{
+	// Depths are 16-bit: one beyond (a script's, or one above a child at 65535) would be stored wrapped
+	// and break the depth order every search relies on.
+	if (depth >= 0 && depth <= k_highest_depth)
+		return true;
+	log_error("error: depth %d is outside the display list (0 to %d)\n", depth, k_highest_depth);
+	return false;
 }
 
 void display_list::add_display_object(character* ch, int depth, bool replace, const cxform* cx, const matrix* mat,

@@ -53,6 +53,8 @@ public:
 	character* get_character_by_name_i(const rt_stringi& name) const;
 	//! One more than the larger of 16383 and the highest depth.
 	int get_highest_depth() const;
+	//! Whether a depth fits the list's 16-bit depths; false with a log line otherwise.
+	static bool is_valid_depth(int depth);
 
 	// Changes.
 	void add_display_object(character* ch, int depth, bool replace, const cxform* cx, const matrix* mat, const effect* eff,

@@ -315,9 +315,44 @@ void sprite_instance::set_frame_script(int frame)
 		m_frame_scripts->get(frame, &m_frame_script);
 }
 
+void sprite_instance::add_clip_events(const array<swf_event*>& clip_events)
+{
+	for (int i = 0; i < clip_events.size(); ++i)
+	{
+		const swf_event* e = clip_events[i];
+		if (e->m_event.m_id == event_id::KEY_PRESS)
+		{
+			m_key_press_handlers.push_back({swf_event::player_key_code(e->m_event.m_key_code), e->m_method});
+			m_has_mouse_handlers = true; // as an onKeyPress member gives it
+		}
+		else
+		{
+			// Found like the handlers a script assigns, under the same names.
+			set_member(e->m_event.get_function_name(), e->m_method);
+		}
+	}
+}
+
+bool sprite_instance::run_key_press_handlers(const event_id& id)
+{
+	bool ran = false;
+	for (int i = 0; i < m_key_press_handlers.size(); ++i)
+	{
+		if (m_key_press_handlers[i].m_key_code == 0 || m_key_press_handlers[i].m_key_code != id.m_key_code)
+			continue;
+		const as_value method = m_key_press_handlers[i].m_method; // the handler may place new clip events
+		as_environment* env = get_environment();
+		swf::call_method(method, env, as_value(this), 0, env->get_top_index());
+		ran = true;
+	}
+	return ran;
+}
+
 bool sprite_instance::on_event(const event_id& id)
 {
 	smart_ptr<sprite_instance> hold(this);
+	if (id.m_id == event_id::KEY_PRESS && run_key_press_handlers(id))
+		return true;
 	const rt_stringi& name = id.get_function_name();
 	if (name.size() == 0)
 		return false;
@@ -448,9 +483,11 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 	if (ch == nullptr)
 		return nullptr;
 	ch->set_name(name);
-	// Handlers from the placing tag become ordinary members, found like handlers a script assigns.
-	for (int i = 0; i < clip_events.size(); ++i)
-		ch->set_member(clip_events[i]->m_event.get_function_name(), clip_events[i]->m_method);
+	if (ch->is(SPRITE_INSTANCE))
+		static_cast<sprite_instance*>(ch.get_ptr())->add_clip_events(clip_events);
+	else
+		for (int i = 0; i < clip_events.size(); ++i)
+			ch->set_member(clip_events[i]->m_event.get_function_name(), clip_events[i]->m_method);
 	m_display_list.add_display_object(ch, depth, replace, cx, mat, eff, ratio, clip_depth);
 	ch->on_event(event_id(event_id::CONSTRUCT));
 	return ch.get_ptr();
@@ -551,6 +588,8 @@ void sprite_instance::get_bound(rect* bound)
 
 bool sprite_instance::has_keypress_event()
 {
+	if (!m_key_press_handlers.empty())
+		return true;
 	as_value unused;
 	return get_member("onKeyPress", &unused);
 }

@@ -104,6 +104,8 @@ public:
 	//! The drawing canvas, made on first use over every child; the same canvas while its child stays on
 	//! this clip's display list. Null when the child shows no canvas.
 	canvas* get_canvas();
+	//! Takes the canvas child off the display list and lets it go: the next drawing starts a new canvas.
+	void clear_canvas();
 
 	// Mouse and hit tests.
 	character* get_topmost_mouse_entity(float x, float y) override;
@@ -168,15 +170,19 @@ private:
 	void run_actions(const array<action_buffer*>& list);
 	//! True, with a log line, when this clip or one of its parents plays that definition.
 	bool is_played_up_the_chain(const character_def* def) const;
-	//! Places a run-time child with copies of this clip's transforms, so it never points into this clip's
-	//! custom record, which may die first.
-	void add_child_with_own_transforms(character* ch, int depth);
+	//! Places a run-time child (a canvas, an attached clip) with identity transforms: it is drawn in this
+	//! clip's own space, so the clip's transform reaches it once, through the clip's world matrix.
+	void add_child_in_own_space(character* ch, int depth);
 	//! The canvas child while it is still listed: one replaced at its depth or removed is drawn no more.
 	bool has_canvas() const;
 	//! Gives the other clip a canvas of its own holding a copy of this clip's drawing.
 	void copy_canvas_to(sprite_instance* other);
 	//! False, with a log line, for a null path or value.
 	static bool variable_arguments_given(const char* path, bool has_value);
+	//! Runs the key-press clip events waiting for the event's key; true when one ran.
+	bool run_key_press_handlers(const event_id& id);
+	//! Stores the placing tag's handlers: key presses with their key codes, the others as members.
+	void add_clip_events(const array<swf_event*>& clip_events);
 	//! The parent clip when it lists this clip at its depth and the clip is not leaving it; null otherwise.
 	sprite_instance* parent_listing_me() const;
 	//! Puts the replacement at this clip's depth in the parent, under its name and with its transforms;
@@ -199,6 +205,14 @@ private:
 	bool m_enabled = true;
 	bool m_first_advance_done = false;
 	smart_ptr<character> m_canvas;
+	//! The key-press clip events of the placing tag, each with the player key code it waits for: one clip
+	//! may answer several keys, each with its own handler.
+	struct key_press_handler
+	{
+		int m_key_code;
+		as_value m_method;
+	};
+	array<key_press_handler> m_key_press_handlers;
 	hash<int, smart_ptr<as_function> >* m_frame_scripts = nullptr;
 	smart_ptr<as_function> m_frame_script;
 };

@@ -58,14 +58,9 @@ rect world_bound(character* ch)
 }
 } // namespace
 
-void sprite_instance::add_child_with_own_transforms(character* ch, int depth)
+void sprite_instance::add_child_in_own_space(character* ch, int depth)
 {
 	m_display_list.add_display_object(ch, depth, true, &cxform::identity, &matrix::identity, &effect::identity, 0.0f, 0);
-	ch->set_cxform(*m_cxform);
-	ch->set_matrix(*m_matrix);
-	character::custom* c = ch->get_custom();
-	c->m_script_effect = *m_effect;
-	ch->m_effect = &c->m_script_effect;
 }
 
 sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, const rt_string& name, int depth)
@@ -78,7 +73,7 @@ sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, con
 	smart_ptr<sprite_instance> clip(
 		new sprite_instance(get_player(), static_cast<sprite_definition*>(def), m_root.get_ptr(), this, -1));
 	clip->set_name(name);
-	add_child_with_own_transforms(clip.get_ptr(), depth);
+	add_child_in_own_space(clip.get_ptr(), depth);
 	clip->advance(1.0f);
 	return clip.get_ptr();
 }
@@ -120,6 +115,10 @@ character* sprite_instance::clone_display_object(const rt_string& new_name, int 
 	smart_ptr<sprite_instance> copy(
 		new sprite_instance(get_player(), m_def.get_ptr(), m_root.get_ptr(), parent, m_id == -1 ? -1 : 0));
 	copy->set_name(new_name);
+	// The key-press clip events go with the other handlers (copy_to carries those as members), before
+	// the copy is listed, so that it hears key presses.
+	copy->m_key_press_handlers = m_key_press_handlers;
+	copy->m_has_mouse_handlers = !m_key_press_handlers.empty();
 	if (m_id != -1 && has_canvas())
 		copy_canvas_to(copy.get_ptr());
 	parent_clip->m_display_list.add_display_object(copy.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
@@ -141,10 +140,17 @@ canvas* sprite_instance::get_canvas()
 		m_canvas = drawing->create_character_instance(this, -1);
 		if (m_canvas == nullptr)
 			return nullptr;
-		add_child_with_own_transforms(m_canvas.get_ptr(), get_highest_depth());
+		add_child_in_own_space(m_canvas.get_ptr(), get_highest_depth());
 	}
 	character_def* def = m_canvas->get_character_def();
 	return def != nullptr && def->is(CANVAS) ? static_cast<canvas*>(def) : nullptr;
+}
+
+void sprite_instance::clear_canvas()
+{
+	if (has_canvas())
+		m_display_list.remove_display_object(m_canvas.get_ptr());
+	m_canvas = nullptr;
 }
 
 void sprite_instance::copy_canvas_to(sprite_instance* other)

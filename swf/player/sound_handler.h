@@ -29,6 +29,13 @@ public:
 	virtual void sound_release(int sound_id) = 0;
 	//! Whether the back end can be used now.
 	virtual bool sound_ready() = 0;
+	// What scripts' Sound objects ask; a back end that plays only the movies' own sounds keeps these.
+	//! A sound read from a file; its id, or a negative value when it cannot be read.
+	virtual int sound_open_url(const char* /*url*/) { return -1; }
+	//! Volume 0 (silent) to 100 (full).
+	virtual void sound_set_volume(int /*sound_id*/, int /*volume*/) {}
+	//! The playing position of the sound, in the back end's unit.
+	virtual int sound_get_position(int /*sound_id*/) { return 0; }
 };
 
 //! Installs the back end (null removes it); not owned.

@@ -6,6 +6,7 @@
 #include "avm/as_value.h"
 #include "base/hash.h"
 #include "builtins/as_array.h"
+#include "builtins/movieclip_methods.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
 #include "text/edit_text_character.h"
@@ -16,7 +17,7 @@ namespace
 {
 typedef hash<rt_stringi, as_value, stringi_hash_functor> method_table;
 
-//! A kind's table and the class that gives its rows; the MovieClip class adds its own here.
+//! A kind's table and the class that gives its rows.
 struct method_source
 {
 	builtin_object m_kind;
@@ -25,6 +26,7 @@ struct method_source
 
 const method_source k_sources[] = {
 	{BUILTIN_OBJECT_METHOD, object_methods},
+	{BUILTIN_SPRITE_METHOD, movieclip_methods},
 	{BUILTIN_NUMBER_METHOD, number_methods},
 	{BUILTIN_BOOLEAN_METHOD, boolean_methods},
 	{BUILTIN_STRING_METHOD, string_methods},

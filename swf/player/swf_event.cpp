@@ -21,6 +21,8 @@ const event_id::id_code k_flag_events[] = {
 	event_id::DRAG_OUT,   event_id::KEY_PRESS,   event_id::CONSTRUCT};
 const int k_flag_count = int(sizeof(k_flag_events) / sizeof(k_flag_events[0]));
 const uint32_t k_key_press_flag = 1u << 17;
+//! Key codes 1 to 31 of a record as the player's key codes; 0 matches no key.
+const uint8_t k_record_keys[32] = {0, 37, 39, 36, 35, 45, 46, 0, 8, 0, 0, 0, 0, 13, 38, 40, 34, 33, 9};
 
 //! One handler per set flag bit, each a function over the whole of the record's code.
 void add_handlers(uint32_t flags, uint8_t key_code, const action_buffer& code, player* owner,
@@ -37,6 +39,13 @@ void add_handlers(uint32_t flags, uint8_t key_code, const action_buffer& code, p
 	}
 }
 } // namespace
+
+int swf_event::player_key_code(int record_key)
+{
+	if (record_key > 31)
+		return record_key;
+	return record_key < 0 ? 0 : k_record_keys[record_key];
+}
 
 void swf_event::read_clip_actions(stream* in, int version, player* owner, array<swf_event*>* handlers)
 {

@@ -20,6 +20,10 @@ struct swf_event
 	//! disagrees with its length, or that the tag cannot hold, ends the reading with a log line and adds
 	//! nothing; the handlers already made stay.
 	static void read_clip_actions(stream* in, int version, player* owner, array<swf_event*>* handlers);
+	//! The player's key code (as the root's key-press events carry it) of a key named in a clip event or
+	//! a button condition: 1 to 31 are the special keys (left, right, home ...), higher codes are ASCII;
+	//! 0 names no key.
+	static int player_key_code(int record_key);
 
 	event_id m_event;
 	as_value m_method; // the script function (as_s_function)

@@ -6,11 +6,16 @@
 #include "../avm/avm1_opcodes.h"
 #include "../player/movie_test_support.h"
 
+#include "avm/action_buffer.h"
+#include "avm/as_environment.h"
+#include "display/sprite_instance.h"
 #include "player/fscommand.h"
 #include "player/root.h"
 
 #include <fixtures/Avm1Assembler.h>
 #include <fixtures/SwfWriter.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -218,6 +223,74 @@ inline std::vector<std::string> report_values(const std::vector<value>& values)
 		emit_report(code, v);
 	return play_and_collect(code);
 }
+
+//! A movie whose root places sprite 1 ("kid", empty) at depth 1, then runs the code and collects its
+//! reports; the root stays alive for inspection until the test ends.
+class kept_movie : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		swf::register_fscommand_callback(nullptr);
+		m_root = nullptr;
+		if (m_player != nullptr)
+			m_player->clear_heap();
+	}
+
+	std::vector<std::string> run(const A& code)
+	{
+		reports().clear();
+		fixtures::SwfWriter kid(8, {}, 12.0, 1);
+		kid.showFrame();
+		fixtures::SwfWriter writer(8, {0, 4000, 0, 4000}, 12.0, 1);
+		fixtures::SwfPlace kid_place;
+		kid_place.characterId = 1;
+		kid_place.depth = 1;
+		kid_place.name = "kid";
+		writer.defineSprite(1, 1, kid);
+		if (m_definitions)
+			m_definitions(writer);
+		writer.placeObject2(kid_place).tag(12, code.block()).showFrame().end();
+		swf::register_fscommand_callback([](swf::character*, const char*, const char* arg) { reports().push_back(arg); });
+		m_def = movie_test::load_movie(writer.fws(), m_player.get_ptr());
+		m_root = m_def->create_instance();
+		m_root->advance(1.0f / 12.0f);
+		return reports();
+	}
+	//! Runs more code on the root clip, as a later script of the same movie would; its reports.
+	std::vector<std::string> run_more(const A& code)
+	{
+		reports().clear();
+		const std::vector<uint8_t> bytes = code.block();
+		swf::action_buffer buffer;
+		buffer.set_bytes(bytes.data(), int(bytes.size()));
+		buffer.execute(root_clip()->get_environment());
+		return reports();
+	}
+	std::vector<std::string> report(const std::vector<value>& values)
+	{
+		A code;
+		for (const value& v : values)
+			emit_report(code, v);
+		return run(code);
+	}
+	swf::sprite_instance* root_clip() const { return static_cast<swf::sprite_instance*>(m_root->get_root_movie()); }
+	swf::sprite_instance* child(const char* name) const
+	{
+		return static_cast<swf::sprite_instance*>(root_clip()->get_display_list().get_character_by_name(name));
+	}
+	static std::vector<std::string>& reports()
+	{
+		static std::vector<std::string> s_reports;
+		return s_reports;
+	}
+
+	swf::smart_ptr<swf::player> m_player = new swf::player();
+	swf::smart_ptr<swf::movie_def_impl> m_def;
+	swf::smart_ptr<swf::root> m_root;
+	//! Definitions written after sprite 1 and before the root's placement and script.
+	std::function<void(fixtures::SwfWriter&)> m_definitions;
+};
 } // namespace builtin_test
 
 #endif

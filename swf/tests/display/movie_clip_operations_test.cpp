@@ -238,30 +238,25 @@ TEST_F(MovieClipOperations, WhatAClipDrawsIsShownWithTheClip)
 	EXPECT_EQ(renderer.draws[0].fill_color.m_r, 255);
 }
 
-TEST_F(MovieClipOperations, TheCanvasKeepsItsOwnCopyOfTheClipsTransformsWhenTheClipDies)
+TEST_F(MovieClipOperations, AClipsDrawingAndAttachedChildrenMoveOnceWithTheClip)
 {
+	// A clip at x = 100 pixels draws at 0: the drawing shows at 100, not at 200.
 	sprite_instance* holder = new_clip(m_top.get_ptr(), "holder", 16384);
 	swf::matrix moved;
-	moved.m_[0][2] = 40.0f;
+	moved.m_[0][2] = 2000.0f;
 	holder->set_matrix(moved);
-	swf::cxform faded;
-	faded.m_[3][0] = 0.5f;
-	holder->set_cxform(faded);
-	ASSERT_NE(holder->get_canvas(), nullptr);
-	smart_ptr<character> shown = holder->get_display_list().get_character_at_depth(16384);
+	draw_square(holder->get_canvas());
+	character* shown = holder->get_display_list().get_character_at_depth(16384);
 	ASSERT_NE(shown, nullptr);
-	EXPECT_EQ(shown->m_matrix->m_[0][2], 40.0f) << "placed with the clip's own transforms";
-	EXPECT_NE(shown->m_matrix, holder->m_matrix) << "a copy, not the clip's record";
-	EXPECT_NE(shown->m_cxform, holder->m_cxform);
+	EXPECT_EQ(shown->m_matrix->m_[0][2], 0.0f) << "the canvas lies in the clip's own space";
 
-	// The clip leaves and the garbage pass frees it with its custom record; the canvas child is still held.
-	m_top->get_display_list().remove_display_object(holder);
-	m_player->set_as_garbage();
-	m_top->alive();
-	m_player->clear_garbage();
-	EXPECT_EQ(shown->get_parent(), nullptr) << "the clip is gone";
-	EXPECT_EQ(shown->m_matrix->m_[0][2], 40.0f);
-	EXPECT_EQ(shown->m_cxform->m_[3][0], 0.5f);
+	recording_render_handler renderer;
+	swf::set_render_handler(&renderer);
+	m_top->display();
+	swf::set_render_handler(nullptr);
+	ASSERT_EQ(renderer.draws.size(), 1u);
+	EXPECT_EQ(renderer.current_matrix.m_[0][2], 2000.0f);
+	EXPECT_EQ(renderer.current_matrix.m_[1][2], 0.0f);
 }
 
 TEST_F(MovieClipOperations, ACanvasReplacedAtItsDepthGivesWayToANewOneOnTop)

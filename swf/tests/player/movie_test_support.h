@@ -129,7 +129,17 @@ public:
 	void sound_play(int id, int loops) override { calls.push_back("play " + std::to_string(id) + " " + std::to_string(loops)); }
 	void sound_stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
 	void sound_release(int id) override { calls.push_back("release " + std::to_string(id)); }
-	bool sound_ready() override { return true; }
+	bool sound_ready() override { return ready; }
+	int sound_open_url(const char* url) override
+	{
+		calls.push_back(std::string("open ") + url);
+		return url_handles.count(url) != 0 ? url_handles[url] : -1;
+	}
+	void sound_set_volume(int id, int volume) override
+	{
+		calls.push_back("volume " + std::to_string(id) + " " + std::to_string(volume));
+	}
+	int sound_get_position(int id) override { return id * 10; }
 
 	std::vector<int16_t> samples(int index) const
 	{
@@ -140,6 +150,8 @@ public:
 
 	std::vector<created> sounds;
 	std::vector<std::string> calls;
+	std::map<std::string, int> url_handles; // the files sound_open_url can read, with their handles
+	bool ready = true;
 };
 
 //! A timeline that writes each display-list call as a line, and finds earlier add or replace tags in the

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -151,12 +153,12 @@ TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTh
 	EXPECT_EQ(kid_clip->get_current_frame(), 1);
 }
 
-TEST_F(Timeline, MouseEventsReachClipEventHandlersByTheirUnderscoredNames)
+TEST_F(Timeline, AClipEventMouseHandlerGivesTheClipTheMouseAndAnswersTheRollOver)
 {
-	// onClipEvent(rollOver) is stored as "onRoll_Over", the name the roll-over event looks up; a script's
-	// "onRollOver" is left to the menu layer, which calls it by that name itself.
+	// A clip whose only mouse handler is onClipEvent(rollOver) takes mouse events, and the root's roll-over
+	// event reaches that handler.
 	SwfWriter kid(6, {}, 12.0, 1);
-	kid.tag(12, handler_then_trace("onRollOver", "script onRollOver", "frame")).showFrame();
+	kid.tag(12, trace_block("frame")).showFrame();
 	fixtures::SwfClipEvent roll_over;
 	roll_over.flags = 0x2000;
 	roll_over.code = clip_event_trace("rollOver");
@@ -169,8 +171,72 @@ TEST_F(Timeline, MouseEventsReachClipEventHandlersByTheirUnderscoredNames)
 	start(movie.fws())->advance(0.1f);
 	swf::character* kid_clip = clip()->get_display_list().get_character_at_depth(1);
 	ASSERT_NE(kid_clip, nullptr);
+	EXPECT_TRUE(kid_clip->can_handle_mouse_event());
 	EXPECT_TRUE(kid_clip->on_event(swf::event_id(swf::event_id::ROLL_OVER)));
 	EXPECT_EQ((std::vector<std::string>{"frame", "rollOver kid"}), traced());
+}
+
+TEST_F(Timeline, KeyPressClipEventsRunOnlyForTheirOwnKeys)
+{
+	// on(keyPress "<Left>") and on(keyPress "a") on one clip: each key runs its own handler, other keys none.
+	fixtures::SwfClipEvent left;
+	left.flags = 0x20000;
+	left.keyCode = 1;
+	left.code = clip_event_trace("left");
+	fixtures::SwfClipEvent letter_a;
+	letter_a.flags = 0x20000;
+	letter_a.keyCode = 'a';
+	letter_a.code = clip_event_trace("a");
+	SwfWriter kid(6, {}, 12.0, 1);
+	kid.showFrame();
+	SwfPlace kid_place = place(2, 1, "kid");
+	kid_place.clipActions = SwfWriter::clipActions(6, {left, letter_a});
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(2, 1, kid).placeObject2(kid_place).showFrame().end();
+
+	movie_test::log_capture capture;
+	start(movie.fws())->advance(0.1f);
+	movie_test::log_capture::lines().clear();
+	for (int code : {65, 37, 39, int('a')})
+	{
+		m_player->notify_key_event(code, true);
+		m_player->notify_key_event(code, false);
+	}
+	EXPECT_EQ((std::vector<std::string>{"left kid", "a kid"}), traced());
+
+	// A duplicate takes the key-press handlers with it.
+	swf::character* kid_clip = clip()->get_display_list().get_character_at_depth(1);
+	ASSERT_NE(kid_clip, nullptr);
+	ASSERT_NE(kid_clip->clone_display_object("twin", 5), nullptr);
+	movie_test::log_capture::lines().clear();
+	m_player->notify_key_event(37, true);
+	std::vector<std::string> heard = traced();
+	std::sort(heard.begin(), heard.end());
+	EXPECT_EQ((std::vector<std::string>{"left kid", "left twin"}), heard);
+}
+
+TEST_F(Timeline, MouseEventsReachTheHandlersScriptsAssign)
+{
+	struct handler_case
+	{
+		swf::event_id::id_code event;
+		const char* handler;
+	};
+	const handler_case cases[] = {{swf::event_id::ROLL_OVER, "onRollOver"}, {swf::event_id::ROLL_OUT, "onRollOut"},
+	                              {swf::event_id::RELEASE_OUTSIDE, "onReleaseOutside"},
+	                              {swf::event_id::DRAG_OVER, "onDragOver"}, {swf::event_id::DRAG_OUT, "onDragOut"},
+	                              {swf::event_id::RELEASE, "onRelease"}};
+	for (const handler_case& c : cases)
+	{
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		movie.tag(12, handler_then_trace(c.handler, "handled", "frame")).showFrame().end();
+		movie_test::log_capture capture;
+		start(movie.fws())->advance(0.1f);
+		EXPECT_TRUE(clip()->can_handle_mouse_event()) << c.handler;
+		EXPECT_TRUE(clip()->on_event(swf::event_id(c.event))) << c.handler;
+		EXPECT_EQ((std::vector<std::string>{"frame", "handled"}), traced()) << c.handler;
+		TearDown();
+	}
 }
 
 TEST_F(Timeline, AGetterThatGrowsItsClipsStackIsReadIntoTheMovedStack)
@@ -327,7 +393,8 @@ TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords
 	smart_ptr<swf::sprite_instance> attached = holder->attach_movie("ball", "b", 16384);
 	ASSERT_NE(attached, nullptr);
 	EXPECT_EQ((std::vector<std::string>{"b0"}), traced());
-	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f) << "placed with its parent's transform";
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 0.0f) << "placed in its parent's space";
+	EXPECT_EQ(attached->get_world_matrix().m_[0][2], 40.0f) << "and moved once, with its parent";
 	EXPECT_EQ(holder->attach_movie("nothing", "n", 1), nullptr);
 	// The parent leaves and the garbage pass frees it with its custom record; the attached clip is still held.
 	clip()->get_display_list().remove_display_object(holder.get_ptr());
@@ -336,7 +403,7 @@ TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords
 	clip()->alive();
 	m_player->clear_garbage();
 	EXPECT_EQ(attached->get_parent(), nullptr) << "the parent is gone";
-	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f);
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 0.0f);
 }
 
 TEST_F(ClipOperations, CallingAFrameByNumberOrDigitTextRunsItsActionsWithoutMoving)

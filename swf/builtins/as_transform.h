@@ -1,0 +1,50 @@
+// The flash.geom Transform: binds to one display object; a ColorTransform assigned to its
+// "colorTransform" colours that object.
+#ifndef SWF_BUILTINS_AS_TRANSFORM_H
+#define SWF_BUILTINS_AS_TRANSFORM_H
+
+#include "avm/as_object.h"
+
+namespace swf
+{
+class character;
+struct fn_call;
+
+class as_transform : public as_object
+{
+public:
+	enum
+	{
+		k_class_id = AS_TRANSFORM
+	};
+
+	//! Holds the character (counted) for as long as the Transform lives.
+	as_transform(player* owner, character* target);
+
+	bool is(int class_id) const override { return class_id == AS_TRANSFORM || as_object::is(class_id); }
+	//! "colorTransform": the last ColorTransform assigned, or null; "matrix", "concatenatedMatrix",
+	//! "concatenatedColorTransform" and "pixelBounds" are found and read undefined.
+	bool get_member(const rt_stringi& name, as_value* out) override;
+	//! "colorTransform" copies a ColorTransform's values onto the target (anything else only lets the held
+	//! one go); writes of the other names of the table are ignored.
+	bool set_member(const rt_stringi& name, const as_value& value) override;
+
+	// The garbage pass sees the target and the colour transform as held by the Transform.
+	void this_alive() override;
+	void count_held_objects(hash<as_object*, int>* counts) const override;
+	void release_refs_to(const hash<as_object*, int>& doomed) override;
+	void clear_refs(hash<as_object*, bool>* visited, as_object* target) override;
+
+private:
+	template <class visitor>
+	void for_each_held_value(visitor visit);
+
+	as_value m_color_transform; // an as_color_transform, or null
+	as_value m_target;          // the character
+};
+
+//! "Transform"(clip): exactly one argument; a Transform for a display object, else null.
+void as_global_transform_ctor(const fn_call& fn);
+} // namespace swf
+
+#endif
