@@ -182,7 +182,14 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		uint32_t c = decode_next_unicode_character(&cursor);
 		if (c == 0)
 			break;
-		x += f->get_kerning_adjustment(previous, int(c)) * scale;
+		// The drawn pen follows the glyphs' advances, so a pair's adjustment goes into the left glyph's
+		// advance (or the run's start) as well as into the layout pen.
+		const float kerning = f->get_kerning_adjustment(previous, int(c)) * scale;
+		x += kerning;
+		if (pending.m_glyphs.size() > 0)
+			pending.m_glyphs.back().m_advance += kerning;
+		else
+			pending.m_x_offset += kerning;
 		previous = int(c);
 		if (c == 10 || c == 13)
 		{

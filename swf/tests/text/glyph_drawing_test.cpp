@@ -1,0 +1,468 @@
+// Drawing text: static text runs of outline glyphs, device glyphs as atlas rectangles measured against
+// FreeType, missing-glyph boxes, underlines, colour overrides and invisible instances, all seen through a
+// render handler that records each draw with the matrix in force.
+#include "../player/movie_test_support.h"
+#include "display/cxform.h"
+#include "display/effect.h"
+#include "display/sprite_instance.h"
+#include "player/player_context.h"
+#include "player/root.h"
+#include "text/display_glyph_records.h"
+#include "text/edit_text_character.h"
+#include "text/glyph_provider.h"
+#include "text/text_character_def.h"
+#include "text_test_support.h"
+
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/BitWriter.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/ShapeWriter.h"
+#include "fixtures/SwfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using fixtures::ByteWriter;
+using fixtures::SwfWriter;
+
+namespace
+{
+//! Records, for every draw, the matrix the player set before it.
+class drawing_handler : public recording_render_handler
+{
+public:
+	void draw_mesh_strip(const void* coords, int count) override
+	{
+		matrices.push_back(current_matrix);
+		recording_render_handler::draw_mesh_strip(coords, count);
+	}
+	void draw_triangle_list(const void* coords, int count) override
+	{
+		matrices.push_back(current_matrix);
+		recording_render_handler::draw_triangle_list(coords, count);
+	}
+	void draw_line_strip(const void* coords, int count) override
+	{
+		matrices.push_back(current_matrix);
+		recording_render_handler::draw_line_strip(coords, count);
+	}
+	void clear()
+	{
+		draws.clear();
+		matrices.clear();
+		bitmap_draws.clear();
+		events.clear();
+	}
+	std::vector<swf::matrix> matrices; // one per entry of draws
+};
+
+struct installed_drawing_handler
+{
+	installed_drawing_handler() { swf::set_render_handler(&handler); }
+	~installed_drawing_handler() { swf::set_render_handler(nullptr); }
+	drawing_handler handler;
+};
+
+//! The extent, in stage twips, of the points of a draw mapped through its matrix.
+swf::rect stage_extent(const recorded_draw& d, const swf::matrix& m)
+{
+	swf::rect out;
+	for (size_t i = 0; i + 1 < d.coords.size(); i += 2)
+	{
+		swf::point p;
+		m.transform(&p, swf::point(d.coords[i], d.coords[i + 1]));
+		if (i == 0)
+			out.set_to_point(p.m_x, p.m_y);
+		else
+			out.expand_to_point(p.m_x, p.m_y);
+	}
+	return out;
+}
+
+void expect_extent(const swf::rect& got, float x0, float x1, float y0, float y1, const std::string& what)
+{
+	EXPECT_NEAR(got.m_x_min, x0, 0.01) << what;
+	EXPECT_NEAR(got.m_x_max, x1, 0.01) << what;
+	EXPECT_NEAR(got.m_y_min, y0, 0.01) << what;
+	EXPECT_NEAR(got.m_y_max, y1, 0.01) << what;
+}
+
+//! DefineFont2 with layout: one 800-unit square outline per code, standing on the baseline at the
+//! origin (x 0..800, y -800..0), with the given advances.
+std::vector<uint8_t> outline_font(uint16_t id, const char* name, const std::vector<uint16_t>& codes,
+                                  const std::vector<int16_t>& advances)
+{
+	fixtures::ShapeWriter square(22);
+	square.records()
+		.change([] {
+			fixtures::SwfStyleChange c;
+			c.moveTo = true;
+			c.x = 0;
+			c.y = -800;
+			c.fill1 = 1;
+			return c;
+		}())
+		.lineBy(800, 0)
+		.lineBy(0, 800)
+		.lineBy(-800, 0)
+		.lineBy(0, -800);
+	const std::vector<uint8_t> outline = square.glyph();
+	const int n = int(codes.size());
+	ByteWriter w;
+	w.u16le(id).u8(0x80 | 0x04).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(uint16_t(n));
+	const int table = (n + 1) * 2;
+	for (int i = 0; i < n; ++i)
+		w.u16le(uint16_t(table + i * int(outline.size())));
+	w.u16le(uint16_t(table + n * int(outline.size())));
+	for (int i = 0; i < n; ++i)
+		w.bytes(outline);
+	for (uint16_t c : codes)
+		w.u16le(c);
+	w.s16le(800).s16le(200).s16le(0);
+	for (int16_t a : advances)
+		w.s16le(a);
+	for (int i = 0; i < n; ++i)
+		w.u8(0);
+	w.u16le(0);
+	return w.data();
+}
+
+struct text_run
+{
+	int font = -1; // < 0: no font in the style record
+	int height = 0;
+	bool has_color = false;
+	uint8_t r = 0, g = 0, b = 0, a = 255;
+	bool has_x = false, has_y = false;
+	int16_t x = 0, y = 0;
+	std::vector<std::pair<uint32_t, int32_t>> glyphs; // index, advance
+};
+
+//! DefineText (11) or DefineText2 (33) with an empty bounds rectangle and identity matrix.
+std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::vector<text_run>& runs, int glyph_bits = 8,
+                                 int advance_bits = 16)
+{
+	ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter head;
+	SwfWriter::rect(head, {0, 4000, 0, 1000, -1});
+	head.align();
+	SwfWriter::matrix(head, {});
+	head.flushTo(w);
+	w.u8(uint8_t(glyph_bits)).u8(uint8_t(advance_bits));
+	for (const text_run& run : runs)
+	{
+		const uint8_t flags = uint8_t(0x80 | (run.font >= 0 ? 0x08 : 0) | (run.has_color ? 0x04 : 0) |
+		                              (run.has_y ? 0x02 : 0) | (run.has_x ? 0x01 : 0));
+		w.u8(flags);
+		if (run.font >= 0)
+			w.u16le(uint16_t(run.font));
+		if (run.has_color)
+		{
+			w.u8(run.r).u8(run.g).u8(run.b);
+			if (tag == 33)
+				w.u8(run.a);
+		}
+		if (run.has_x)
+			w.s16le(run.x);
+		if (run.has_y)
+			w.s16le(run.y);
+		if (run.font >= 0)
+			w.u16le(uint16_t(run.height));
+		w.u8(uint8_t(run.glyphs.size()));
+		fixtures::BitWriter bits;
+		for (const auto& g : run.glyphs)
+			bits.ub(g.first, glyph_bits).sb(g.second, advance_bits);
+		bits.flushTo(w);
+	}
+	w.u8(0);
+	return w.data();
+}
+
+//! A player whose context has a device-font provider with a 256 x 256 atlas; "Arial" is DejaVu Sans.
+struct drawing_player
+{
+	drawing_player()
+	{
+		context->set_glyph_provider(new swf::glyph_provider(256, 256, false));
+		owner = new swf::player(context.get_ptr());
+	}
+	text_test::font_routes routes;
+	installed_drawing_handler renderer;
+	swf::smart_ptr<swf::player_context> context{new swf::player_context()};
+	swf::smart_ptr<swf::player> owner;
+	drawing_handler& handler() { return renderer.handler; }
+};
+
+//! The movie's frame placed and its root made; the instance named "label" answered.
+struct placed_movie
+{
+	placed_movie(SwfWriter& movie, swf::player* owner, uint16_t id)
+	{
+		fixtures::SwfPlace place;
+		place.characterId = id;
+		place.depth = 1;
+		place.name = "label";
+		movie.placeObject2(place).showFrame().end();
+		def = movie_test::load_movie(movie.fws(), owner);
+		r = def->create_instance();
+		swf::as_value found;
+		r->get_root_movie()->get_member("label", &found);
+		label = swf::cast_to<swf::character>(found.to_object());
+	}
+	swf::smart_ptr<swf::movie_def_impl> def;
+	swf::smart_ptr<swf::root> r;
+	swf::character* label = nullptr;
+};
+
+std::vector<size_t> fill_draws(const drawing_handler& h)
+{
+	std::vector<size_t> out;
+	for (size_t i = 0; i < h.draws.size(); ++i)
+		if (h.draws[i].kind != recorded_draw::LINE_STRIP)
+			out.push_back(i);
+	return out;
+}
+
+//! The extent of all fill draws of one glyph: the draws whose matrices are equal.
+std::vector<swf::rect> glyph_extents(const drawing_handler& h)
+{
+	std::vector<swf::rect> out;
+	const swf::matrix* last = nullptr;
+	for (size_t i : fill_draws(h))
+	{
+		const swf::rect e = stage_extent(h.draws[i], h.matrices[i]);
+		if (last != nullptr && std::equal(&last->m_[0][0], &last->m_[0][0] + 6, &h.matrices[i].m_[0][0]))
+		{
+			out.back().expand_to_point(e.m_x_min, e.m_y_min);
+			out.back().expand_to_point(e.m_x_max, e.m_y_max);
+		}
+		else
+			out.push_back(e);
+		last = &h.matrices[i];
+	}
+	return out;
+}
+} // namespace
+
+TEST(GlyphDrawing, StaticTextPlacesOutlineGlyphsByRunOffsetsHeightsAndAdvances)
+{
+	drawing_player p;
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.longTag(48, outline_font(1, "Outline", {'A', 'B'}, {1000, 1000}));
+	// Run 1: blue at half alpha, x 100, y 300, height 512 (half the em square): glyph 0 then glyph 1.
+	// Run 2: no offsets and the full em square: continues at the pen left by run 1, on the same baseline.
+	text_run first;
+	first.font = 1;
+	first.height = 512;
+	first.has_color = true;
+	first.b = 255;
+	first.a = 128;
+	first.has_x = first.has_y = true;
+	first.x = 100;
+	first.y = 300;
+	first.glyphs = {{0, 1000}, {1, 600}};
+	text_run second;
+	second.font = 1;
+	second.height = 1024;
+	second.glyphs = {{0, 0}};
+	movie.tag(33, define_text(2, 33, {first, second}));
+	placed_movie m(movie, p.owner.get_ptr(), 2);
+	ASSERT_NE(m.label, nullptr);
+
+	m.label->display();
+	const std::vector<swf::rect> glyphs = glyph_extents(p.handler());
+	ASSERT_EQ(glyphs.size(), 3u);
+	expect_extent(glyphs[0], 100, 500, -100, 300, "first glyph at half size");
+	expect_extent(glyphs[1], 1100, 1500, -100, 300, "second glyph one advance on");
+	expect_extent(glyphs[2], 1700, 2500, -500, 300, "second run at the pen, full size");
+	// Outline glyphs fill with the run's own colour, alpha included.
+	for (size_t i : fill_draws(p.handler()))
+	{
+		const swf::rgba c = p.handler().draws[i].fill_color;
+		EXPECT_EQ(c.m_r, 0);
+		EXPECT_EQ(c.m_b, 255);
+		EXPECT_EQ(c.m_a, 128);
+	}
+
+	// An instance whose colour transform takes its alpha away draws nothing.
+	p.handler().clear();
+	swf::cxform invisible;
+	invisible.m_[3][0] = 0.0f;
+	invisible.m_[3][1] = 0.0f;
+	m.label->set_cxform(invisible);
+	m.label->display();
+	EXPECT_TRUE(p.handler().draws.empty());
+	EXPECT_TRUE(p.handler().bitmap_draws.empty());
+}
+
+TEST(GlyphDrawing, StaticTextRecordsReadFromTheTag)
+{
+	drawing_player p;
+	text_run red;
+	red.font = 1;
+	red.height = 240;
+	red.has_color = true;
+	red.r = 255;
+	red.a = 77; // written only by DefineText2
+	red.has_x = true;
+	red.x = -40;
+	red.glyphs = {{3, -7}, {1, 12}};
+	text_run plain; // keeps font, colour and height; offsets absent
+	plain.glyphs = {{2, 5}};
+
+	struct tag_case
+	{
+		std::string what;
+		std::vector<uint8_t> body;
+		int runs;
+		uint8_t alpha;
+	};
+	std::vector<uint8_t> empty = define_text(9, 11, {});
+	const tag_case cases[] = {
+		{"DefineText: RGB colours are opaque", define_text(9, 11, {red, plain}), 2, 255},
+		{"DefineText2: colours carry alpha", define_text(9, 33, {red, plain}), 2, 77},
+		{"no records", empty, 0, 0},
+		{"glyph widths beyond a word end the list", define_text(9, 11, {red}, 200, 200), 0, 0},
+		{"a cut tag ends the list", std::vector<uint8_t>(empty.begin(), empty.end() - 1), 0, 0},
+	};
+	for (const tag_case& c : cases)
+	{
+		const int tag = c.what.find("DefineText2") == 0 ? 33 : 11;
+		SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+		movie.longTag(uint16_t(tag), c.body).showFrame().end();
+		swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+		swf::text_character_def* text = static_cast<swf::text_character_def*>(def->get_character_def(9));
+		ASSERT_NE(text, nullptr) << c.what;
+		ASSERT_EQ(text->m_text_glyph_records.size(), c.runs) << c.what;
+		if (c.runs == 0)
+			continue;
+		const swf::text_glyph_record& a = text->m_text_glyph_records[0];
+		const swf::text_glyph_record& b = text->m_text_glyph_records[1];
+		EXPECT_EQ(a.m_color.m_r, 255) << c.what;
+		EXPECT_EQ(a.m_color.m_a, c.alpha) << c.what;
+		EXPECT_TRUE(a.m_has_x_offset);
+		EXPECT_EQ(a.m_x_offset, -40.0f);
+		EXPECT_FALSE(a.m_has_y_offset);
+		ASSERT_EQ(a.m_glyphs.size(), 2);
+		EXPECT_EQ(a.m_glyphs[0].m_glyph_index, 3);
+		EXPECT_EQ(a.m_glyphs[0].m_advance, -7.0f);
+		EXPECT_EQ(b.m_font_id, 1) << c.what;
+		EXPECT_EQ(b.m_text_height, 240.0f);
+		EXPECT_EQ(b.m_color.m_a, c.alpha);
+		EXPECT_FALSE(b.m_has_x_offset);
+		ASSERT_EQ(b.m_glyphs.size(), 1);
+		EXPECT_EQ(b.m_glyphs[0].m_advance, 5.0f);
+	}
+}
+
+TEST(GlyphDrawing, ADeviceGlyphCoversExactlyItsInkInTheAtlasAndOnTheStage)
+{
+	drawing_player p;
+	swf::smart_ptr<swf::edit_text_character_def> def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
+	def->get_font()->m_name = "Arial";
+	def->m_text_height = 480.0f; // 24 pixels
+	swf::smart_ptr<swf::edit_text_character> field(
+		static_cast<swf::edit_text_character*>(def->create_character_instance(nullptr, 0)));
+	field->set_text_value("Rg", false);
+	field->display();
+
+	// FreeType on its own at 24 pixels gives the ink boxes.
+	FT_Library lib;
+	FT_Face face;
+	ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+	ASSERT_EQ(FT_New_Face(lib, text_test::k_dejavu_sans, 0, &face), 0);
+	FT_Set_Pixel_Sizes(face, 0, 24);
+	const swf::bitmap_info* atlas = p.context->get_glyph_provider()->get_texture_cache()->get_bitmap_info();
+	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
+	float pen = 0.0f;
+	const float baseline = 480.0f; // the field's size below the top, its font having no leading or descent
+	for (size_t i = 0; i < 2; ++i)
+	{
+		const char code = "Rg"[i];
+		ASSERT_EQ(FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER), 0);
+		const FT_GlyphSlot slot = face->glyph;
+		const float ink_w = float(slot->bitmap.width);
+		const float ink_h = float(slot->bitmap.rows);
+		const recorded_bitmap_draw& d = p.handler().bitmap_draws[i];
+		EXPECT_EQ(d.bitmap, atlas);
+		// On the stage: the ink's pixels at 20 twips each, from the pen moved by the bearings.
+		swf::rect stage = d.coords;
+		d.m.transform(&stage);
+		const float left = pen + float(slot->metrics.horiBearingX) / 64.0f * 20.0f;
+		const float top = baseline - float(slot->metrics.horiBearingY) / 64.0f * 20.0f;
+		expect_extent(stage, left, left + ink_w * 20.0f, top, top + ink_h * 20.0f, std::string(1, code));
+		// In the atlas: exactly the ink's pixels, from the top-left of the glyph's region.
+		EXPECT_NEAR((d.uv.m_x_max - d.uv.m_x_min) * 256.0f, ink_w, 1e-3) << code;
+		EXPECT_NEAR((d.uv.m_y_max - d.uv.m_y_min) * 256.0f, ink_h, 1e-3) << code;
+		EXPECT_EQ(std::fmod(d.uv.m_x_min * 256.0f, 8.0f), 0.0f) << code;
+		EXPECT_EQ(std::fmod(d.uv.m_y_min * 256.0f, 8.0f), 0.0f) << code;
+		// Black text: the field's colour.
+		EXPECT_EQ(d.color.m_r, 0);
+		EXPECT_EQ(d.color.m_a, 255);
+		pen += float(slot->metrics.horiAdvance) / 64.0f * 20.0f;
+	}
+	FT_Done_Face(face);
+	FT_Done_FreeType(lib);
+
+	// An override colour replaces the colour of atlas glyphs and scales their alpha.
+	p.handler().clear();
+	const swf::rgba override_color(10, 20, 30, 128);
+	swf::display_glyph_records(swf::matrix::identity, field.get_ptr(), field->get_records(), nullptr, &override_color,
+	                           0, 0, 0);
+	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
+	const swf::rgba c = p.handler().bitmap_draws[0].color;
+	EXPECT_EQ(c.m_r, 10);
+	EXPECT_EQ(c.m_g, 20);
+	EXPECT_EQ(c.m_b, 30);
+	EXPECT_EQ(c.m_a, 128);
+}
+
+TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
+{
+	drawing_player p;
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.longTag(48, outline_font(1, "Outline", {'A'}, {1024}));
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::edit_text_character_def> field_def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
+	swf::smart_ptr<swf::edit_text_character> field(
+		static_cast<swf::edit_text_character*>(field_def->create_character_instance(nullptr, 0)));
+	field->m_font = def->get_font(1); // an outline font no provider has: 'A' only
+	field->m_text_height = 1024.0f;
+
+	movie_test::log_capture log;
+	field->set_text_value("AB", false);
+	field->display();
+	// Baseline: the size, plus the font's leading (0) less its descent (200) at scale 1.
+	const float baseline = 1024.0f - 200.0f;
+	const std::vector<swf::rect> outlines = glyph_extents(p.handler());
+	ASSERT_EQ(outlines.size(), 1u);
+	expect_extent(outlines[0], 0, 800, baseline - 800, baseline, "A");
+	std::vector<swf::rect> lines;
+	for (size_t i = 0; i < p.handler().draws.size(); ++i)
+		if (p.handler().draws[i].kind == recorded_draw::LINE_STRIP)
+			lines.push_back(stage_extent(p.handler().draws[i], p.handler().matrices[i]));
+	// 'B' has no glyph: a box (32..480, -656..32 of the em square) one advance of 'A' on.
+	ASSERT_EQ(lines.size(), 1u);
+	expect_extent(lines[0], 1024 + 32, 1024 + 480, baseline - 656, baseline + 32, "box");
+	EXPECT_TRUE(log.contains("missing glyph for char 66"));
+
+	// Underlined: a line 60 units below the baseline, as long as the glyph's advance.
+	p.handler().clear();
+	field->set_text_value("<u>A</u>", true);
+	field->display();
+	lines.clear();
+	for (size_t i = 0; i < p.handler().draws.size(); ++i)
+		if (p.handler().draws[i].kind == recorded_draw::LINE_STRIP)
+			lines.push_back(stage_extent(p.handler().draws[i], p.handler().matrices[i]));
+	ASSERT_EQ(lines.size(), 1u);
+	expect_extent(lines[0], 0, 1024, baseline + 60, baseline + 60, "underline");
+}
