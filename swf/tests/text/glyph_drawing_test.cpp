@@ -96,8 +96,14 @@ void expect_extent(const swf::rect& got, float x0, float x1, float y0, float y1,
 
 //! DefineFont2 with layout: one 800-unit square outline per code, standing on the baseline at the
 //! origin (x 0..800, y -800..0), with the given advances.
+struct kerning
+{
+	uint16_t left, right;
+	int16_t adjustment;
+};
+
 std::vector<uint8_t> outline_font(uint16_t id, const char* name, const std::vector<uint16_t>& codes,
-                                  const std::vector<int16_t>& advances)
+                                  const std::vector<int16_t>& advances, const std::vector<kerning>& pairs = {})
 {
 	fixtures::ShapeWriter square(22);
 	square.records()
@@ -130,7 +136,9 @@ std::vector<uint8_t> outline_font(uint16_t id, const char* name, const std::vect
 		w.s16le(a);
 	for (int i = 0; i < n; ++i)
 		w.u8(0);
-	w.u16le(0);
+	w.u16le(uint16_t(pairs.size()));
+	for (const kerning& k : pairs)
+		w.u16le(k.left).u16le(k.right).s16le(k.adjustment);
 	return w.data();
 }
 
@@ -465,4 +473,50 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 			lines.push_back(stage_extent(p.handler().draws[i], p.handler().matrices[i]));
 	ASSERT_EQ(lines.size(), 1u);
 	expect_extent(lines[0], 0, 1024, baseline + 60, baseline + 60, "underline");
+}
+
+TEST(GlyphDrawing, KerningMovesTheDrawnGlyphsAsItMovesThePen)
+{
+	drawing_player p;
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.longTag(48, outline_font(1, "Outline", {'A', 'V'}, {1000, 1000}, {{'A', 'V', -150}}));
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::edit_text_character_def> field_def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
+	swf::smart_ptr<swf::edit_text_character> field(
+		static_cast<swf::edit_text_character*>(field_def->create_character_instance(nullptr, 0)));
+	field->m_font = def->get_font(1);
+	field->m_text_height = 1024.0f;
+	field->set_text_value("AVA", false);
+	field->display();
+	// (A, V) is kerned by -150; (V, A) is not a pair.
+	const std::vector<swf::rect> glyphs = glyph_extents(p.handler());
+	ASSERT_EQ(glyphs.size(), 3u);
+	EXPECT_NEAR(glyphs[0].m_x_min, 0.0f, 0.01);
+	EXPECT_NEAR(glyphs[1].m_x_min, 850.0f, 0.01);
+	EXPECT_NEAR(glyphs[2].m_x_min, 1850.0f, 0.01);
+	// The text's extent ends where the drawn pen ends.
+	EXPECT_NEAR(field->get_text_bounding_box().m_x_max, 2850.0f, 0.01);
+}
+
+TEST(GlyphDrawing, TextOfFontsAProviderLetGoIsSkippedUntilLaidOutAgain)
+{
+	drawing_player p;
+	swf::smart_ptr<swf::edit_text_character_def> def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
+	def->get_font()->m_name = "Arial";
+	swf::smart_ptr<swf::edit_text_character> field(
+		static_cast<swf::edit_text_character*>(def->create_character_instance(nullptr, 0)));
+	field->set_text_value("ok", false);
+	field->display();
+	EXPECT_EQ(p.handler().bitmap_draws.size(), 2u);
+
+	// The faces are closed and the atlas emptied while the field still holds its glyphs.
+	p.context->get_glyph_provider()->clear_fonts();
+	p.handler().clear();
+	field->display();
+	EXPECT_TRUE(p.handler().bitmap_draws.empty());
+
+	field->set_text_value("ok!", false);
+	field->display();
+	EXPECT_EQ(p.handler().bitmap_draws.size(), 3u);
 }

@@ -339,3 +339,81 @@ TEST(TextFormat, ColoursAndFormatRoundTripThroughTheFormatInterface)
 	EXPECT_TRUE(field->m_font->m_is_bold);
 	EXPECT_STREQ(field->m_font->m_name.c_str(), "Arial");
 }
+
+TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemStayInStep)
+{
+	text_player p;
+	struct font_case
+	{
+		const char* what;
+		bool has_font, has_class;
+		float height;
+		int font_id;
+	};
+	const font_case cases[] = {
+		{"font id only", true, false, 300.0f, 4},
+		{"font id and class", true, true, 300.0f, 4},
+		{"class only: a height of its own", false, true, 300.0f, -1},
+		{"neither", false, false, 240.0f, -1},
+	};
+	for (const font_case& c : cases)
+	{
+		ByteWriter w;
+		w.u16le(5);
+		fixtures::BitWriter bits;
+		SwfWriter::rect(bits, {0, 2000, 0, 400, -1});
+		bits.flushTo(w);
+		w.u8(uint8_t(0x80 | 0x04 | 0x02 | (c.has_font ? 0x01 : 0))).u8(uint8_t(c.has_class ? 0x80 : 0) | 0x20);
+		if (c.has_font)
+			w.u16le(4);
+		if (c.has_class)
+			w.cstring("fonts.Headline");
+		if (c.has_font || c.has_class)
+			w.u16le(300);
+		w.u8(10).u8(20).u8(30).u8(40); // colour
+		w.u16le(12);                    // max length
+		w.u8(2).u16le(40).u16le(60).s16le(-40).s16le(80);
+		w.cstring("captured_username_field").cstring("<p><b>hello</b></p>");
+		SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+		movie.longTag(37, w.data()).showFrame().end();
+		swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+		swf::edit_text_character_def* field = static_cast<swf::edit_text_character_def*>(def->get_character_def(5));
+		ASSERT_NE(field, nullptr) << c.what;
+		EXPECT_EQ(field->m_font_id, c.font_id) << c.what;
+		EXPECT_EQ(field->m_text_height, c.height) << c.what;
+		EXPECT_EQ(field->m_color.m_r, 10) << c.what;
+		EXPECT_EQ(field->m_color.m_a, 40) << c.what;
+		EXPECT_EQ(field->m_max_length, 12) << c.what;
+		EXPECT_EQ(field->m_alignment, swf::edit_text_character_def::ALIGN_CENTER) << c.what;
+		EXPECT_EQ(field->m_indent, -40.0f) << c.what;
+		EXPECT_EQ(field->m_leading, 80.0f) << c.what;
+		EXPECT_STREQ(field->m_variable_name.c_str(), "captured_username_field") << c.what;
+		EXPECT_TRUE(field->m_captured) << c.what;
+		EXPECT_STREQ(field->m_initial_text.c_str(), "hello") << c.what;
+	}
+}
+
+TEST(TextFieldDefinition, InitialHtmlKeepsTheTextOfTheFirstElement)
+{
+	const struct
+	{
+		const char* in;
+		const char* out;
+	} cases[] = {
+		{"plain text", "plain text"},
+		{"<b>word</b>", "word"},
+		{"word</b>", "word</b>"},
+		{"<p>one</p><p>two</p>", "one"},
+		{"<p></p>", ""},
+	};
+	for (const auto& c : cases)
+	{
+		swf::rt_string text(c.in);
+		swf::removeHTML(text);
+		EXPECT_STREQ(text.c_str(), c.out) << c.in;
+	}
+	// A long surviving text is kept whole.
+	swf::rt_string long_text(("<p>" + std::string(3000, 'w') + "</p>").c_str());
+	swf::removeHTML(long_text);
+	EXPECT_EQ(long_text.size(), 3000);
+}
