@@ -74,7 +74,9 @@ void edit_text_character::format_text(bool html)
 	}
 	else
 		append_text(m_text, get_field_attributes(), false);
-	align_line(m_alignment, m_line_start, m_pen_x);
+	// The pen counts from the line's start at the left margin and indent; the line's end is measured from
+	// the field's edge, as for the lines ended by a break or a wrap.
+	align_line(m_alignment, m_line_start, m_pen_x + left_start(m_indent, m_left_margin));
 
 	if (!m_def->m_multiline && m_text_glyph_records.size() > 1)
 	{

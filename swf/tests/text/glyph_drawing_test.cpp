@@ -94,54 +94,6 @@ void expect_extent(const swf::rect& got, float x0, float x1, float y0, float y1,
 	EXPECT_NEAR(got.m_y_max, y1, 0.01) << what;
 }
 
-//! DefineFont2 with layout: one 800-unit square outline per code, standing on the baseline at the
-//! origin (x 0..800, y -800..0), with the given advances.
-struct kerning
-{
-	uint16_t left, right;
-	int16_t adjustment;
-};
-
-std::vector<uint8_t> outline_font(uint16_t id, const char* name, const std::vector<uint16_t>& codes,
-                                  const std::vector<int16_t>& advances, const std::vector<kerning>& pairs = {})
-{
-	fixtures::ShapeWriter square(22);
-	square.records()
-		.change([] {
-			fixtures::SwfStyleChange c;
-			c.moveTo = true;
-			c.x = 0;
-			c.y = -800;
-			c.fill1 = 1;
-			return c;
-		}())
-		.lineBy(800, 0)
-		.lineBy(0, 800)
-		.lineBy(-800, 0)
-		.lineBy(0, -800);
-	const std::vector<uint8_t> outline = square.glyph();
-	const int n = int(codes.size());
-	ByteWriter w;
-	w.u16le(id).u8(0x80 | 0x04).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(uint16_t(n));
-	const int table = (n + 1) * 2;
-	for (int i = 0; i < n; ++i)
-		w.u16le(uint16_t(table + i * int(outline.size())));
-	w.u16le(uint16_t(table + n * int(outline.size())));
-	for (int i = 0; i < n; ++i)
-		w.bytes(outline);
-	for (uint16_t c : codes)
-		w.u16le(c);
-	w.s16le(800).s16le(200).s16le(0);
-	for (int16_t a : advances)
-		w.s16le(a);
-	for (int i = 0; i < n; ++i)
-		w.u8(0);
-	w.u16le(uint16_t(pairs.size()));
-	for (const kerning& k : pairs)
-		w.u16le(k.left).u16le(k.right).s16le(k.adjustment);
-	return w.data();
-}
-
 struct text_run
 {
 	int font = -1; // < 0: no font in the style record
@@ -264,7 +216,7 @@ TEST(GlyphDrawing, StaticTextPlacesOutlineGlyphsByRunOffsetsHeightsAndAdvances)
 {
 	drawing_player p;
 	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
-	movie.longTag(48, outline_font(1, "Outline", {'A', 'B'}, {1000, 1000}));
+	movie.longTag(48, text_test::outline_font(1, "Outline", {'A', 'B'}, {1000, 1000}));
 	// Run 1: blue at half alpha, x 100, y 300, height 512 (half the em square): glyph 0 then glyph 1.
 	// Run 2: no offsets and the full em square: continues at the pen left by run 1, on the same baseline.
 	text_run first;
@@ -437,7 +389,7 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 {
 	drawing_player p;
 	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
-	movie.longTag(48, outline_font(1, "Outline", {'A'}, {1024}));
+	movie.longTag(48, text_test::outline_font(1, "Outline", {'A'}, {1024}));
 	movie.showFrame().end();
 	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
 	swf::smart_ptr<swf::edit_text_character_def> field_def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
@@ -479,7 +431,7 @@ TEST(GlyphDrawing, KerningMovesTheDrawnGlyphsAsItMovesThePen)
 {
 	drawing_player p;
 	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
-	movie.longTag(48, outline_font(1, "Outline", {'A', 'V'}, {1000, 1000}, {{'A', 'V', -150}}));
+	movie.longTag(48, text_test::outline_font(1, "Outline", {'A', 'V'}, {1000, 1000}, {{'A', 'V', -150}}));
 	movie.showFrame().end();
 	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
 	swf::smart_ptr<swf::edit_text_character_def> field_def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));

@@ -417,3 +417,146 @@ TEST(TextFieldDefinition, InitialHtmlKeepsTheTextOfTheFirstElement)
 	swf::removeHTML(long_text);
 	EXPECT_EQ(long_text.size(), 3000);
 }
+
+namespace
+{
+//! A field of the width in pixels showing the square outline font: 'A', ' ' and 'V' each advance 960
+//! units, so at 256 twips each glyph is 240 twips wide.
+struct outline_field
+{
+	outline_field(swf::player* owner, int width_pixels)
+	{
+		SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+		movie.longTag(48, text_test::outline_font(1, "Outline", {'A', ' ', 'V'}, {960, 960, 960}));
+		movie.showFrame().end();
+		def = movie_test::load_movie(movie.fws(), owner);
+		field = make_field(owner, width_pixels);
+		field->m_font = def->get_font(1);
+		field->m_text_height = 256.0f;
+	}
+	swf::smart_ptr<swf::movie_def_impl> def;
+	swf::smart_ptr<swf::edit_text_character> field;
+};
+
+//! The text of each line, top to bottom: runs on one baseline make one line.
+std::vector<std::string> lines_of(swf::edit_text_character* field)
+{
+	std::vector<std::string> out;
+	float y = -1e9f;
+	for (int i = 0; i < field->get_records().size(); ++i)
+	{
+		const swf::text_glyph_record& run = field->get_records()[i];
+		if (out.empty() || run.m_y_offset != y)
+			out.push_back("");
+		y = run.m_y_offset;
+		for (int j = 0; j < run.m_glyphs.size(); ++j)
+			out.back() += char(run.m_glyphs[j].m_code);
+	}
+	return out;
+}
+} // namespace
+
+TEST(TextLayout, WrapsWhereTheNextGlyphWouldReachTheGutter)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 100); // 2000 twips: glyphs must end before 1920
+	const struct
+	{
+		const char* text;
+		std::vector<std::string> lines;
+	} cases[] = {
+		{"AAAAAAA", {"AAAAAAA"}},                // ends at 1680
+		{"AAAAAAAA", {"AAAAAAA", "A"}},          // the eighth would end at 1920: it alone moves on
+		{"AAA AAAAA", {"AAA", "AAAAA"}},         // broken at the space, which goes
+		{"AA  AAAAAA", {"AA ", "AAAAAA"}},       // the second space is the break; the first stays
+		{"AAA\x11" "AAAAAA", {"AAA", "AAAAAA"}}, // a break opportunity of no width
+		{"A\nV", {"A", "V"}},
+		{"\n", {"", ""}},
+	};
+	for (const auto& c : cases)
+	{
+		f.field->set_text_value(c.text, false);
+		EXPECT_EQ(lines_of(f.field.get_ptr()), c.lines) << c.text;
+	}
+	// A line feed alone: two runs without glyphs, the second one line lower (the font's height is its size
+	// when no provider knows it).
+	f.field->set_text_value("\n", false);
+	ASSERT_EQ(f.field->get_records().size(), 2);
+	EXPECT_EQ(f.field->get_records()[1].m_y_offset - f.field->get_records()[0].m_y_offset, 256.0f);
+
+	f.field->get_def()->m_captured = true;
+	f.field->set_text_value("AAAAAAAAAAAA", false);
+	EXPECT_EQ(lines_of(f.field.get_ptr()), std::vector<std::string>{"AAAAAAAAAAAA"});
+}
+
+TEST(TextLayout, AlignmentShiftsEveryLineToTheGutterWhateverTheMargins)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 200); // 4000 twips; lines end at 4000 - 80 - right margin
+	const struct
+	{
+		swf::edit_text_character_def::alignment align;
+		float left_margin, indent, right_margin;
+		float first_line_x; // of "AA" on a line ended by a line feed, then "AAA" on the last line
+		float last_line_x;
+	} cases[] = {
+		{swf::edit_text_character_def::ALIGN_LEFT, 100, 40, 0, 140, 140},
+		{swf::edit_text_character_def::ALIGN_RIGHT, 0, 0, 0, 3920 - 480, 3920 - 720},
+		{swf::edit_text_character_def::ALIGN_RIGHT, 100, 40, 200, 3720 - 480, 3720 - 720},
+		{swf::edit_text_character_def::ALIGN_CENTER, 100, 40, 0, 140 + (3920 - 140 - 480) / 2,
+		 140 + (3920 - 140 - 720) / 2},
+		{swf::edit_text_character_def::ALIGN_JUSTIFY, 100, 40, 0, 140, 140},
+	};
+	for (const auto& c : cases)
+	{
+		f.field->m_alignment = c.align;
+		f.field->m_left_margin = c.left_margin;
+		f.field->m_indent = c.indent;
+		f.field->m_right_margin = c.right_margin;
+		f.field->set_text_value("AA\nAAA", false);
+		f.field->set_text_value("AA\nAAAA", false); // a change lays the text out again with the new values
+		f.field->set_text_value("AA\nAAA", false);
+		ASSERT_EQ(f.field->get_records().size(), 2);
+		EXPECT_EQ(f.field->get_records()[0].m_x_offset, c.first_line_x) << int(c.align) << " " << c.left_margin;
+		EXPECT_EQ(f.field->get_records()[1].m_x_offset, c.last_line_x) << int(c.align) << " " << c.left_margin;
+	}
+}
+
+TEST(TextHtml, TagsAndEntitiesOutsideTheSubsetAreIgnored)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400);
+	const struct
+	{
+		const char* html;
+		std::vector<std::string> lines;
+	} cases[] = {
+		{"A<br>V", {"AV"}},               // no line break tag
+		{"<B>A</B>V", {"AV"}},            // upper-case tags are not tags of the subset
+		{"A&nbsp;V", {"A V"}},            // one unbreakable space
+		{"A&amp;V", {"A&amp;V"}},         // every other entity stays as text
+		{"AV<font size='20'", {"AV"}},    // a tag without its end ends the text
+		{"<p>A</p><p>V</p>", {"A", "V"}}, // no line feed before the first paragraph
+		{"</p></font>A", {"A"}},          // stray closing tags leave the field's own format
+	};
+	for (const auto& c : cases)
+	{
+		f.field->set_text_value(c.html, true);
+		EXPECT_EQ(lines_of(f.field.get_ptr()), c.lines) << c.html;
+	}
+	// The same entity in plain text is six characters.
+	f.field->set_text_value("A&nbsp;V", false);
+	EXPECT_EQ(lines_of(f.field.get_ptr()), std::vector<std::string>{"A&nbsp;V"});
+	// An unbreakable space is no break opportunity: 34 glyphs overflow the 32 that fit, and the line breaks
+	// at the real space before the joined words.
+	const std::string joined = std::string(10, 'A') + "&nbsp;" + std::string(10, 'A');
+	f.field->set_text_value((std::string(12, 'V') + " " + joined).c_str(), true);
+	EXPECT_EQ(lines_of(f.field.get_ptr()),
+	          (std::vector<std::string>{std::string(12, 'V'), std::string(10, 'A') + " " + std::string(10, 'A')}));
+
+	// Attribute names are understood in any case, and the bottom format survives extra closing tags.
+	f.field->set_text_value("<font COLOR='#0000ff'>A</font></font></p>V", true);
+	ASSERT_EQ(f.field->get_records().size(), 2);
+	EXPECT_EQ(f.field->get_records()[0].m_color.m_b, 255);
+	EXPECT_EQ(f.field->get_records()[1].m_color.m_b, f.field->m_color.m_b);
+}
