@@ -12,6 +12,7 @@
 #include "text_test_support.h"
 
 #include "avm/event_id.h"
+#include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -559,4 +560,86 @@ TEST(TextHtml, TagsAndEntitiesOutsideTheSubsetAreIgnored)
 	ASSERT_EQ(f.field->get_records().size(), 2);
 	EXPECT_EQ(f.field->get_records()[0].m_color.m_b, 255);
 	EXPECT_EQ(f.field->get_records()[1].m_color.m_b, f.field->m_color.m_b);
+}
+
+TEST(TextMovie, AScriptAssignmentToTheBoundVariableIsShownAndCutToTheMaximumLength)
+{
+	text_player p;
+	typedef fixtures::Avm1Assembler A;
+	const uint8_t set_variable = 0x1D;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 3);
+	movie.longTag(48, define_font2(1));
+	movie.longTag(37, define_edit_text(3));
+	fixtures::SwfPlace place;
+	place.characterId = 3;
+	place.depth = 1;
+	place.name = "field";
+	movie.placeObject2(place).showFrame();
+	movie.tag(12, A().push({A::str("score"), A::s32(42)}).op(set_variable).block()).showFrame();
+	movie.tag(12, A().push({A::str("score"), A::str("abcdefghijklmnopqrst")}).op(set_variable).block()).showFrame();
+	movie.end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	r->advance(0.0f);
+	swf::as_value found;
+	ASSERT_TRUE(r->get_root_movie()->get_member("field", &found));
+	swf::edit_text_character* field = swf::cast_to<swf::edit_text_character>(found.to_object());
+	ASSERT_NE(field, nullptr);
+	EXPECT_STREQ(field->get_text().c_str(), "7");
+
+	// Frame 2 sets score = 42; the field follows its variable as it advances and draws two device glyphs
+	// from the atlas, in its colour (10, 20, 30).
+	r->advance(1.0f / 12.0f);
+	EXPECT_STREQ(field->get_text().c_str(), "42");
+	p.renderer.handler.bitmap_draws.clear();
+	r->display();
+	ASSERT_EQ(p.renderer.handler.bitmap_draws.size(), 2u);
+	for (const recorded_bitmap_draw& d : p.renderer.handler.bitmap_draws)
+	{
+		EXPECT_EQ(d.bitmap, p.context->get_glyph_provider()->get_texture_cache()->get_bitmap_info());
+		EXPECT_EQ(d.color.m_r, 10);
+		EXPECT_EQ(d.color.m_b, 30);
+	}
+	EXPECT_EQ(text_of(field), "42");
+
+	// Frame 3 assigns twenty characters: the field of maximum length 10 shows ten; the variable keeps all.
+	r->advance(1.0f / 12.0f);
+	EXPECT_STREQ(field->get_text().c_str(), "abcdefghij");
+	swf::as_value score;
+	ASSERT_TRUE(r->get_root_movie()->get_member("score", &score));
+	EXPECT_STREQ(score.to_string(), "abcdefghijklmnopqrst");
+}
+
+TEST(TextMovie, CreateTextFieldPlacesARunTimeFieldAtItsPosition)
+{
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::character* made = clip->create_text_field("label", 16384 + 3, 15, 25, 100, 20);
+	ASSERT_NE(made, nullptr);
+	swf::edit_text_character* field = swf::cast_to<swf::edit_text_character>(made);
+	ASSERT_NE(field, nullptr);
+	swf::as_value found;
+	ASSERT_TRUE(clip->get_member("label", &found));
+	EXPECT_EQ(found.to_object(), field);
+	EXPECT_EQ(field->m_depth, 16384 + 3);
+	swf::rect bounds;
+	field->get_def()->get_bound(&bounds);
+	EXPECT_EQ(bounds.m_x_max, 2000.0f);
+	EXPECT_EQ(bounds.m_y_max, 400.0f);
+	EXPECT_EQ(field->m_text_height, 240.0f);
+	ASSERT_NE(field->m_font, nullptr);
+	EXPECT_STREQ(field->m_font->m_name.c_str(), "Times New Roman");
+	// Its world matrix places the field's origin at (15, 25) pixels.
+	swf::point origin;
+	field->get_world_matrix().transform(&origin, swf::point(0, 0));
+	EXPECT_EQ(origin.m_x, 300.0f);
+	EXPECT_EQ(origin.m_y, 500.0f);
+	// A second field at the same depth replaces the first.
+	swf::character* second = clip->create_text_field("other", 16384 + 3, 0, 0, 10, 10);
+	EXPECT_FALSE(clip->get_member("label", &found) && found.to_object() == field);
+	EXPECT_NE(second, nullptr);
 }
