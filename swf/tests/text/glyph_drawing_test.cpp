@@ -472,3 +472,67 @@ TEST(GlyphDrawing, TextOfFontsAProviderLetGoIsSkippedUntilLaidOutAgain)
 	field->display();
 	EXPECT_EQ(p.handler().bitmap_draws.size(), 3u);
 }
+
+TEST(GlyphDrawing, InlineImagesStandOnTheBaselineAtTheirOwnOrAskedSize)
+{
+	drawing_player p;
+	fixtures::SwfLossless picture;
+	picture.id = 5;
+	picture.width = 4;
+	picture.height = 3;
+	picture.data.assign(4 * 3 * 4, 0xFF);
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.longTag(48, text_test::outline_font(1, "Outline", {'A'}, {1024}));
+	movie.defineBitsLossless(picture, 36).exportAssets({{5, "pic"}});
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("t", 16384, 0, 0, 400, 100));
+	ASSERT_NE(field, nullptr);
+	field->m_font = def->get_font(1);
+	field->m_text_height = 1024.0f;
+	field->get_def()->m_multiline = true;
+
+	const struct
+	{
+		const char* html;
+		float width, height; // twips
+	} cases[] = {
+		{"<img src='pic'>A", 80, 60},                      // its own 4 x 3 pixels
+		{"<img src='pic' width='10' height='50'>A", 200, 1000},
+		{"<img src='nothing'>A", 0, 0},                    // no such image: nothing is added
+	};
+	for (const auto& c : cases)
+	{
+		p.handler().clear();
+		field->set_text_value(c.html, true);
+		field->display();
+		const bool shown = c.width > 0;
+		ASSERT_EQ(p.handler().bitmap_draws.size(), shown ? 1u : 0u) << c.html;
+		// The text's baseline: the size less the font's descent, or lower when the image is taller.
+		const float baseline = std::max(1024.0f - 200.0f, c.height);
+		if (shown)
+		{
+			const recorded_bitmap_draw& d = p.handler().bitmap_draws[0];
+			swf::rect stage = d.coords;
+			d.m.transform(&stage);
+			expect_extent(stage, 0, c.width, baseline - c.height, baseline, c.html);
+			EXPECT_EQ(d.uv.m_x_max, 1.0f);
+			EXPECT_EQ(d.uv.m_y_max, 1.0f);
+		}
+		// The glyph after the image follows it on the same line.
+		const std::vector<swf::rect> glyphs = glyph_extents(p.handler());
+		ASSERT_EQ(glyphs.size(), 1u) << c.html;
+		expect_extent(glyphs[0], c.width, c.width + 800, baseline - 800, baseline, c.html);
+	}
+
+	// A single-line field moves its runs of one line by y0 - h0 / 2 - Y / 2: the image's run (baseline
+	// 824, height 1024) and the text's (baseline 824) go up by 100.
+	field->get_def()->m_multiline = false;
+	field->set_text_value("<img src='pic'>A", true);
+	ASSERT_EQ(field->get_records().size(), 2);
+	EXPECT_EQ(field->get_records()[0].m_y_offset, 724.0f);
+	EXPECT_EQ(field->get_records()[1].m_y_offset, 724.0f);
+}
