@@ -536,3 +536,79 @@ TEST(GlyphDrawing, InlineImagesStandOnTheBaselineAtTheirOwnOrAskedSize)
 	EXPECT_EQ(field->get_records()[0].m_y_offset, 724.0f);
 	EXPECT_EQ(field->get_records()[1].m_y_offset, 724.0f);
 }
+
+TEST(GlyphDrawing, FiltersOfTheFieldOrItsClipAreEmulatedWithShiftedCopies)
+{
+	drawing_player p;
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("t", 16384, 0, 0, 400, 100));
+	field->m_font->m_name = "Arial";
+	field->set_text_value("Hi", false);
+	field->display();
+	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
+	const recorded_bitmap_draw plain = p.handler().bitmap_draws[0];
+
+	swf::filter blur;
+	blur.m_id = swf::filter::BLUR;
+	blur.blur_x = blur.blur_y = 4.0f;
+	swf::filter no_blur = blur;
+	no_blur.blur_x = no_blur.blur_y = 0.0f;
+	swf::filter glow;
+	glow.m_id = swf::filter::GLOW;
+	glow.glow_color = swf::rgba(0, 255, 0, 255);
+	glow.strength = 10.0f;
+	glow.blur_x = 2.0f;
+	glow.blur_y = 3.0f;
+	swf::filter shadow;
+	shadow.m_id = swf::filter::DROP_SHADOW;
+	shadow.drop_shadow_color = swf::rgba(0, 0, 0, 128);
+	shadow.distance = 5.0f;
+	shadow.blur_x = shadow.blur_y = 2.0f;
+	const struct
+	{
+		const char* what;
+		swf::filter f;
+		bool plain_drawn;
+		float dx, dy;      // the copy's shift, twips
+		float grow_x;      // the copy's glyph box grows by this much, twips
+		swf::rgba color;
+	} cases[] = {
+		{"blur", blur, false, -80, -80, 160, swf::rgba(0, 0, 0, 255)},
+		{"glow", glow, true, -40, -60, 120, swf::rgba(0, 255, 0, 255)}, // radius: the larger blur
+		{"drop shadow", shadow, true, 60, -40, 80, swf::rgba(0, 0, 0, 128)},
+		{"blur of nothing", no_blur, true, 0, 0, 0, swf::rgba(0, 0, 0, 255)},
+	};
+	for (const auto& c : cases)
+	{
+		swf::effect parent_effect;
+		parent_effect.m_filters.push_back(c.f);
+		clip->m_effect = &parent_effect;
+		p.handler().clear();
+		field->display();
+		clip->m_effect = &swf::effect::identity;
+		const size_t copies = c.dx == 0 && c.dy == 0 ? 0 : 2;
+		ASSERT_EQ(p.handler().bitmap_draws.size(), copies + (c.plain_drawn ? 2u : 0u)) << c.what;
+		if (copies == 0)
+			continue;
+		const recorded_bitmap_draw& copy = p.handler().bitmap_draws[0];
+		EXPECT_NEAR(copy.m.m_[0][2] - plain.m.m_[0][2], c.dx, 1e-3) << c.what;
+		EXPECT_NEAR(copy.m.m_[1][2] - plain.m.m_[1][2], c.dy, 1e-3) << c.what;
+		swf::rect copy_box = copy.coords, plain_box = plain.coords;
+		copy.m.transform(&copy_box);
+		plain.m.transform(&plain_box);
+		EXPECT_NEAR(copy_box.width() - plain_box.width(), c.grow_x, 1e-2) << c.what;
+		EXPECT_EQ(copy.color.m_g, c.color.m_g) << c.what;
+		EXPECT_EQ(copy.color.m_a, c.color.m_a) << c.what;
+		if (c.plain_drawn)
+		{
+			// The plain text is drawn last, over its copy.
+			EXPECT_EQ(p.handler().bitmap_draws[2].m.m_[0][2], plain.m.m_[0][2]) << c.what;
+			EXPECT_EQ(p.handler().bitmap_draws[2].color.m_g, 0) << c.what;
+		}
+	}
+}
