@@ -411,7 +411,9 @@ edit_text_character::text_attributes edit_text_character::get_field_attributes()
 {
 	text_attributes a;
 	a.m_font = m_font;
-	a.m_size = int32_t(m_text_height);
+	// Truncated; a height a script made out of range (or not a number) is held at the range's ends.
+	const float h = m_text_height;
+	a.m_size = h >= 2147483520.0f ? INT32_MAX : h <= -2147483520.0f ? -INT32_MAX : h == h ? int32_t(h) : 0;
 	a.m_color = m_color;
 	a.m_underline = false;
 	return a;

@@ -643,3 +643,31 @@ TEST(TextMovie, CreateTextFieldPlacesARunTimeFieldAtItsPosition)
 	EXPECT_FALSE(clip->get_member("label", &found) && found.to_object() == field);
 	EXPECT_NE(second, nullptr);
 }
+
+TEST(TextHtml, SizesOutOfRangeAreHeldAtTheRangesEnds)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400);
+	const struct
+	{
+		const char* size;
+		float twips;
+	} cases[] = {
+		{"+99999999999", 2147483647.0f},
+		{"-99999999999", -2147483647.0f},
+		{"99999999999999999999%", 2147483647.0f},
+		{"99999999999", 2147483647.0f},
+	};
+	for (const auto& c : cases)
+	{
+		f.field->set_text_value((std::string("<font size='") + c.size + "'>A</font>").c_str(), true);
+		ASSERT_GE(f.field->get_records().size(), 1) << c.size;
+		EXPECT_EQ(f.field->get_records()[0].m_text_height, c.twips) << c.size;
+	}
+	// A script's format size far beyond the range lays out too.
+	swf::smart_ptr<swf::as_object> format(new swf::as_object(p.owner.get_ptr()));
+	format->set_member("size", swf::as_value(1e30));
+	f.field->reset_format(format.get_ptr());
+	ASSERT_GE(f.field->get_records().size(), 1);
+	EXPECT_EQ(f.field->get_records()[0].m_text_height, 2147483647.0f);
+}
