@@ -68,6 +68,20 @@ struct installed_renderer
 	~installed_renderer() { swf::set_render_handler(nullptr); }
 	recording_render_handler handler;
 };
+//! A glyph outline without styles: an 800-unit square standing on the baseline at the origin, filled
+//! with the text's fill.
+inline std::vector<uint8_t> square_outline()
+{
+	fixtures::ShapeWriter square(22);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.x = 0;
+	start.y = -800;
+	start.fill1 = 1;
+	square.records().change(start).lineBy(800, 0).lineBy(0, 800).lineBy(-800, 0).lineBy(0, -800);
+	return square.glyph();
+}
+
 //! A kerning record of a font: the pair of codes, left first, and the adjustment in font units.
 struct kerning
 {
@@ -81,21 +95,7 @@ struct kerning
 inline std::vector<uint8_t> outline_font(uint16_t id, const char* name, const std::vector<uint16_t>& codes,
                                          const std::vector<int16_t>& advances, const std::vector<kerning>& pairs = {})
 {
-	fixtures::ShapeWriter square(22);
-	square.records()
-		.change([] {
-			fixtures::SwfStyleChange c;
-			c.moveTo = true;
-			c.x = 0;
-			c.y = -800;
-			c.fill1 = 1;
-			return c;
-		}())
-		.lineBy(800, 0)
-		.lineBy(0, 800)
-		.lineBy(-800, 0)
-		.lineBy(0, -800);
-	const std::vector<uint8_t> outline = square.glyph();
+	const std::vector<uint8_t> outline = square_outline();
 	const int n = int(codes.size());
 	fixtures::ByteWriter w;
 	w.u16le(id).u8(0x80 | 0x04).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(uint16_t(n));
