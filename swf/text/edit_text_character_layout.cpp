@@ -161,7 +161,9 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 	if (f == nullptr)
 		return;
 	const float scale = run_scale(a);
-	float line_height = f->get_height() / f->get_units_per_em() * float(a.m_size);
+	// A face with no units per em (bitmap strikes only) has no line height of its own either.
+	const float units_per_em = f->get_units_per_em();
+	float line_height = units_per_em > 0.0f ? f->get_height() / units_per_em * float(a.m_size) : 0.0f;
 	if (line_height == 0.0f)
 		line_height = float(a.m_size);
 	const float line_step = line_height + m_leading + scale * f->m_leading;

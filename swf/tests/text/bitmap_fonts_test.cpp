@@ -170,3 +170,37 @@ TEST(BitmapFonts, AFieldShowsBitmapGlyphsFromTheirAtlasAtTheirCellOffsets)
 	EXPECT_NE(r.handler.bitmap_draws[0].uv.m_x_min + r.handler.bitmap_draws[0].uv.m_y_min,
 	          r.handler.bitmap_draws[1].uv.m_x_min + r.handler.bitmap_draws[1].uv.m_y_min);
 }
+
+TEST(BitmapFonts, ExtremeHeaderValuesGiveBoundedMetrics)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	const struct
+	{
+		const char* what;
+		uint32_t font_size;
+		int32_t spacing;
+		float advance; // of glyph 'A' at 16 pixels, 1/1024 of the pixel size
+	} cases[] = {
+		{"a font size of 0", 0, 1, 440.0f},
+		{"the largest spacing", 0, INT32_MAX, float(INT32_MAX) * 20.0f},
+		{"the smallest spacing", 16, INT32_MIN + 1, -float(INT32_MAX) * 20.0f},
+	};
+	for (const auto& c : cases)
+	{
+		fixtures::FntWriter w(10, 12, 9, c.font_size, c.spacing, 65);
+		w.glyph(pattern_glyph());
+		text_test::font_routes::paths()["Odd"] = write_file("odd.fnt", w.bytes());
+		swf::default_bitmap_glyph_provider provider(64, 64, true);
+		swf::bitmap_font_entity* entity = provider.get_font_entity("Odd", false, false);
+		ASSERT_NE(entity, nullptr) << c.what;
+		EXPECT_FLOAT_EQ(entity->get_line_height(), 51.2f) << c.what;
+		swf::rect bounds;
+		float advance = 0.0f;
+		ASSERT_NE(entity->get_char_image('A', 16, &bounds, &advance), nullptr) << c.what;
+		EXPECT_FLOAT_EQ(advance, c.advance) << c.what;
+		// A pixel size of 0, or one no screen could show, has no glyph.
+		EXPECT_EQ(entity->get_char_image('A', 0, &bounds, &advance), nullptr) << c.what;
+		EXPECT_EQ(entity->get_char_image('A', 30000, &bounds, &advance), nullptr) << c.what;
+	}
+}

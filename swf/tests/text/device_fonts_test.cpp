@@ -163,7 +163,10 @@ TEST(DeviceFonts, EveryPixelSizeIsItsOwnGlyph)
 	swf::rect bounds;
 	float advance = -1.0f;
 	EXPECT_EQ(provider.get_char_image('x', "Arial", false, false, 0, &bounds, &advance), nullptr);
+	EXPECT_EQ(provider.get_char_image('x', "Arial", false, false, 30000, &bounds, &advance), nullptr);
 	EXPECT_EQ(advance, -1.0f);
+	swf::glyph_texture_cache::filter_info plain;
+	EXPECT_FALSE(provider.get_texture_cache()->get_glyph_region('x', face, 30000, plain, bounds));
 }
 
 TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesLogOnce)
