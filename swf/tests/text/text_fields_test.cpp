@@ -671,3 +671,58 @@ TEST(TextHtml, SizesOutOfRangeAreHeldAtTheRangesEnds)
 	ASSERT_GE(f.field->get_records().size(), 1);
 	EXPECT_EQ(f.field->get_records()[0].m_text_height, 2147483647.0f);
 }
+
+TEST(TextFieldMembers, ScriptMembersReadAndWriteTheFieldAndItsDefinition)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400);
+	swf::edit_text_character* field = f.field.get_ptr();
+	// A second instance of the same definition has stored no members: reading one shows the field's value.
+	swf::smart_ptr<swf::edit_text_character> sibling(
+		static_cast<swf::edit_text_character*>(field->get_def()->create_character_instance(nullptr, 0)));
+	const struct
+	{
+		const char* name;
+		swf::as_value written;
+		const char* read_back;
+	} cases[] = {
+		{"textColor", swf::as_value(0x123456), "1193046"},
+		{"backgroundColor", swf::as_value(-1), "16777215"}, // only the low 24 bits are a colour
+		{"border", swf::as_value(true), "true"},            // the flags are the definition's: shared
+		{"multiline", swf::as_value(false), "false"},
+		{"wordWrap", swf::as_value(true), "true"},
+		{"type", swf::as_value("Input"), "input"},
+		{"type", swf::as_value("sideways"), "input"}, // neither word: no change
+		{"type", swf::as_value("dynamic"), "dynamic"},
+	};
+	for (const auto& c : cases)
+	{
+		field->set_member(c.name, c.written);
+		sibling->m_color = field->m_color;
+		sibling->m_background_color = field->m_background_color;
+		swf::as_value v;
+		sibling->get_member(c.name, &v);
+		EXPECT_STREQ(v.to_string(), c.read_back) << c.name;
+		// The writer itself reads back the value its script stored.
+		field->get_member(c.name, &v);
+		EXPECT_STREQ(v.to_string(), c.written.to_string()) << c.name;
+	}
+	EXPECT_TRUE(sibling->get_def()->m_readonly);
+	EXPECT_FALSE(sibling->can_handle_mouse_event());
+
+	// "text": the field's text when no plain member of that name was stored, with the lookup reporting
+	// none; once a script stored one, that one, whatever typing did since.
+	swf::as_value v;
+	sibling->set_text("typed", false);
+	EXPECT_FALSE(sibling->get_member("text", &v));
+	EXPECT_STREQ(v.to_string(), "typed");
+	sibling->set_member("text", swf::as_value("AV"));
+	sibling->set_text("changed by typing", false);
+	EXPECT_TRUE(sibling->get_member("text", &v));
+	EXPECT_STREQ(v.to_string(), "AV");
+
+	// The extent of the laid-out text, in pixels: two 240-twip glyphs of the square font.
+	field->set_text_value("AV", false);
+	field->get_member("textWidth", &v);
+	EXPECT_EQ(v.to_number(), 24.0);
+}
