@@ -323,66 +323,91 @@ TEST(GlyphDrawing, StaticTextRecordsReadFromTheTag)
 	}
 }
 
-TEST(GlyphDrawing, ADeviceGlyphCoversExactlyItsInkInTheAtlasAndOnTheStage)
+TEST(GlyphDrawing, ADeviceGlyphCoversExactlyItsInkInItsTextureAndOnTheStage)
 {
-	drawing_player p;
-	swf::smart_ptr<swf::edit_text_character_def> def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
-	def->get_font()->m_name = "Arial";
-	def->m_text_height = 480.0f; // 24 pixels
-	swf::smart_ptr<swf::edit_text_character> field(
-		static_cast<swf::edit_text_character*>(def->create_character_instance(nullptr, 0)));
-	field->set_text_value("Rg", false);
-	field->display();
-
 	// FreeType on its own at 24 pixels gives the ink boxes.
 	FT_Library lib;
 	FT_Face face;
 	ASSERT_EQ(FT_Init_FreeType(&lib), 0);
 	ASSERT_EQ(FT_New_Face(lib, text_test::k_dejavu_sans, 0, &face), 0);
 	FT_Set_Pixel_Sizes(face, 0, 24);
-	const swf::bitmap_info* atlas = p.context->get_glyph_provider()->get_texture_cache()->get_bitmap_info();
-	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
-	float pen = 0.0f;
-	const float baseline = 480.0f; // the field's size below the top, its font having no leading or descent
-	for (size_t i = 0; i < 2; ++i)
+
+	enum texture_mode
 	{
-		const char code = "Rg"[i];
-		ASSERT_EQ(FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER), 0);
-		const FT_GlyphSlot slot = face->glyph;
-		const float ink_w = float(slot->bitmap.width);
-		const float ink_h = float(slot->bitmap.rows);
-		const recorded_bitmap_draw& d = p.handler().bitmap_draws[i];
-		EXPECT_EQ(d.bitmap, atlas);
-		// On the stage: the ink's pixels at 20 twips each, from the pen moved by the bearings.
-		swf::rect stage = d.coords;
-		d.m.transform(&stage);
-		const float left = pen + float(slot->metrics.horiBearingX) / 64.0f * 20.0f;
-		const float top = baseline - float(slot->metrics.horiBearingY) / 64.0f * 20.0f;
-		expect_extent(stage, left, left + ink_w * 20.0f, top, top + ink_h * 20.0f, std::string(1, code));
-		// In the atlas: exactly the ink's pixels, from the top-left of the glyph's region.
-		EXPECT_NEAR((d.uv.m_x_max - d.uv.m_x_min) * 256.0f, ink_w, 1e-3) << code;
-		EXPECT_NEAR((d.uv.m_y_max - d.uv.m_y_min) * 256.0f, ink_h, 1e-3) << code;
-		EXPECT_EQ(std::fmod(d.uv.m_x_min * 256.0f, 8.0f), 0.0f) << code;
-		EXPECT_EQ(std::fmod(d.uv.m_y_min * 256.0f, 8.0f), 0.0f) << code;
-		// Black text: the field's colour.
-		EXPECT_EQ(d.color.m_r, 0);
-		EXPECT_EQ(d.color.m_a, 255);
-		pen += float(slot->metrics.horiAdvance) / 64.0f * 20.0f;
+		ATLAS,        // the provider's glyph atlas
+		OWN,          // a provider without an atlas: a texture per glyph
+		OWN_IN_ATLAS, // laid out without an atlas, drawn while the context's provider has one
+	};
+	for (texture_mode mode : {ATLAS, OWN, OWN_IN_ATLAS})
+	{
+		drawing_player p;
+		if (mode != ATLAS)
+			p.context->set_glyph_provider(new swf::glyph_provider(0, 0, false));
+		swf::smart_ptr<swf::edit_text_character_def> def(new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
+		def->get_font()->m_name = "Arial";
+		def->m_text_height = 480.0f; // 24 pixels
+		swf::smart_ptr<swf::edit_text_character> field(
+			static_cast<swf::edit_text_character*>(def->create_character_instance(nullptr, 0)));
+		field->set_text_value("Rg", false);
+		if (mode == OWN_IN_ATLAS)
+			p.context->set_glyph_provider(new swf::glyph_provider(256, 256, false));
+		field->display();
+
+		const swf::glyph_texture_cache* atlas = mode == ATLAS ? p.context->get_glyph_provider()->get_texture_cache() : nullptr;
+		ASSERT_EQ(p.handler().bitmap_draws.size(), 2u) << mode;
+		float pen = 0.0f;
+		const float baseline = 480.0f; // the field's size below the top, its font having no leading or descent
+		for (size_t i = 0; i < 2; ++i)
+		{
+			const char code = "Rg"[i];
+			ASSERT_EQ(FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER), 0);
+			const FT_GlyphSlot slot = face->glyph;
+			const float ink_w = float(slot->bitmap.width);
+			const float ink_h = float(slot->bitmap.rows);
+			const recorded_bitmap_draw& d = p.handler().bitmap_draws[i];
+			if (atlas != nullptr)
+			{
+				EXPECT_EQ(d.bitmap, atlas->get_bitmap_info());
+			}
+			// On the stage: the ink's pixels at 20 twips each, from the pen moved by the bearings.
+			swf::rect stage = d.coords;
+			d.m.transform(&stage);
+			const float left = pen + float(slot->metrics.horiBearingX) / 64.0f * 20.0f;
+			const float top = baseline - float(slot->metrics.horiBearingY) / 64.0f * 20.0f;
+			expect_extent(stage, left, left + ink_w * 20.0f, top, top + ink_h * 20.0f,
+			              std::string(1, code) + " mode " + std::to_string(mode));
+			// In the texture: exactly the ink's pixels, from the top-left of the glyph's region or texture.
+			const float tw = float(d.bitmap->get_width());
+			const float th = float(d.bitmap->get_height());
+			EXPECT_NEAR((d.uv.m_x_max - d.uv.m_x_min) * tw, ink_w, 1e-3) << code << mode;
+			EXPECT_NEAR((d.uv.m_y_max - d.uv.m_y_min) * th, ink_h, 1e-3) << code << mode;
+			EXPECT_EQ(std::fmod(d.uv.m_x_min * tw, 8.0f), 0.0f) << code << mode;
+			EXPECT_EQ(std::fmod(d.uv.m_y_min * th, 8.0f), 0.0f) << code << mode;
+			if (mode != ATLAS)
+			{
+				EXPECT_EQ(d.uv.m_x_min, 0.0f);
+				EXPECT_EQ(d.uv.m_y_min, 0.0f);
+			}
+			// Black text: the field's colour.
+			EXPECT_EQ(d.color.m_r, 0);
+			EXPECT_EQ(d.color.m_a, 255);
+			pen += float(slot->metrics.horiAdvance) / 64.0f * 20.0f;
+		}
+
+		// An override colour replaces the colour of image glyphs and scales their alpha.
+		p.handler().clear();
+		const swf::rgba override_color(10, 20, 30, 128);
+		swf::display_glyph_records(swf::matrix::identity, field.get_ptr(), field->get_records(), nullptr,
+		                           &override_color, 0, 0, 0);
+		ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
+		const swf::rgba c = p.handler().bitmap_draws[0].color;
+		EXPECT_EQ(c.m_r, 10);
+		EXPECT_EQ(c.m_g, 20);
+		EXPECT_EQ(c.m_b, 30);
+		EXPECT_EQ(c.m_a, 128);
 	}
 	FT_Done_Face(face);
 	FT_Done_FreeType(lib);
-
-	// An override colour replaces the colour of atlas glyphs and scales their alpha.
-	p.handler().clear();
-	const swf::rgba override_color(10, 20, 30, 128);
-	swf::display_glyph_records(swf::matrix::identity, field.get_ptr(), field->get_records(), nullptr, &override_color,
-	                           0, 0, 0);
-	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
-	const swf::rgba c = p.handler().bitmap_draws[0].color;
-	EXPECT_EQ(c.m_r, 10);
-	EXPECT_EQ(c.m_g, 20);
-	EXPECT_EQ(c.m_b, 30);
-	EXPECT_EQ(c.m_a, 128);
 }
 
 TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
