@@ -310,3 +310,27 @@ TEST(DeviceFonts, AGlowOfRadiusOneSpreadsEveryPixelToItsFourNeighbours)
 			ASSERT_NEAR(got, want, 1) << x << "," << y;
 		}
 }
+
+TEST(DeviceFonts, AGlyphFoundAgainIsTheLastToBeTakenBack)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(32, 32, false); // 16 cells of 8 x 8 pixels
+	swf::glyph_texture_cache* atlas = provider.get_texture_cache();
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	const swf::glyph_texture_cache::filter_info plain;
+	const char codes[] = "abcdefghijklmnop"; // at 6 pixels each fits one cell
+	swf::rect region;
+	for (int i = 0; i < 16; ++i)
+		ASSERT_TRUE(atlas->get_glyph_region(codes[i], face, 6, plain, region)) << i;
+	ASSERT_TRUE(atlas->get_available_regions().empty());
+	auto cached = [&](char code) { return atlas->find_key(atlas->make_key(code, face, 6, plain)) != nullptr; };
+
+	ASSERT_TRUE(atlas->get_glyph_region('a', face, 6, plain, region)); // found: the newest now
+	ASSERT_TRUE(atlas->get_glyph_region('q', face, 6, plain, region)); // takes back the oldest, 'b'
+	EXPECT_TRUE(cached('a'));
+	EXPECT_FALSE(cached('b'));
+	EXPECT_TRUE(cached('c'));
+	EXPECT_TRUE(cached('q'));
+	EXPECT_EQ(atlas->get_used_count(), 16);
+}
