@@ -11,7 +11,9 @@
 #include "text/text_character_def.h"
 #include "text_test_support.h"
 
+#include "avm/as_c_function.h"
 #include "avm/event_id.h"
+#include "avm/fn_call.h"
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
@@ -725,4 +727,56 @@ TEST(TextFieldMembers, ScriptMembersReadAndWriteTheFieldAndItsDefinition)
 	field->set_text_value("AV", false);
 	field->get_member("textWidth", &v);
 	EXPECT_EQ(v.to_number(), 24.0);
+}
+
+namespace
+{
+std::vector<std::string>& focus_calls()
+{
+	static std::vector<std::string> s_calls;
+	return s_calls;
+}
+
+void record_focus_call(const swf::fn_call& fn)
+{
+	swf::as_value name;
+	fn.this_ptr->get_member("_name", &name);
+	focus_calls().push_back(std::string(name.to_string()) + " " + std::to_string(fn.nargs) + " " +
+	                        fn.arg(0).to_string());
+}
+} // namespace
+
+TEST(TextEditing, FocusCallsTheHandlersAndListensToKeysUntilItIsLost)
+{
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	p.owner->set_root(r.get_ptr());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("entry", 16384, 0, 0, 200, 20));
+	focus_calls().clear();
+	field->set_member("onSetFocus", swf::as_value(new swf::as_c_function(p.owner.get_ptr(), record_focus_call)));
+	field->set_member("onKillFocus", swf::as_value(new swf::as_c_function(p.owner.get_ptr(), record_focus_call)));
+	field->set_text_value("ab", false);
+
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::SETFOCUS)));
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::SETFOCUS))); // already focused: no second call
+	EXPECT_EQ(r->get_active_entity(), field);
+	ASSERT_EQ(r->get_keypress_listener().size(), 1);
+	EXPECT_EQ(r->get_keypress_listener()[0], field);
+	EXPECT_EQ(field->m_cursor, 2);
+	// Typing at the front after Home: the character goes first and the cursor after it.
+	field->on_event(swf::event_id(swf::event_id::KEY_PRESS, uint8_t(36)));
+	field->on_event(swf::event_id(swf::event_id::KEY_PRESS, uint8_t('Z')));
+	EXPECT_STREQ(field->get_text().c_str(), "Zab");
+	EXPECT_EQ(field->m_cursor, 1);
+
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::KILLFOCUS)));
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::KILLFOCUS)));
+	EXPECT_EQ(r->get_keypress_listener().size(), 0);
+	EXPECT_EQ(focus_calls(), (std::vector<std::string>{"entry 1 undefined", "entry 1 undefined"}));
+	p.owner->set_root(nullptr);
 }
