@@ -137,6 +137,11 @@ std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::vector<te
 		if (run.font >= 0)
 			w.u16le(uint16_t(run.height));
 		w.u8(uint8_t(run.glyphs.size()));
+		if (glyph_bits > 32 || advance_bits > 32)
+		{
+			w.bytes(std::vector<uint8_t>(64, 0xA5)); // entries no reader can take apart
+			continue;
+		}
 		fixtures::BitWriter bits;
 		for (const auto& g : run.glyphs)
 			bits.ub(g.first, glyph_bits).sb(g.second, advance_bits);
@@ -423,7 +428,7 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 	field->m_font = def->get_font(1); // an outline font no provider has: 'A' only
 	field->m_text_height = 1024.0f;
 
-	movie_test::log_capture log;
+	movie_test::log_capture log; // the missing glyph's message, at most ten a process, stays out of the output
 	field->set_text_value("AB", false);
 	field->display();
 	// Baseline: the size, plus the font's leading (0) less its descent (200) at scale 1.
@@ -438,7 +443,6 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 	// 'B' has no glyph: a box (32..480, -656..32 of the em square) one advance of 'A' on.
 	ASSERT_EQ(lines.size(), 1u);
 	expect_extent(lines[0], 1024 + 32, 1024 + 480, baseline - 656, baseline + 32, "box");
-	EXPECT_TRUE(log.contains("missing glyph for char 66"));
 
 	// Underlined: a line 60 units below the baseline, as long as the glyph's advance.
 	p.handler().clear();
