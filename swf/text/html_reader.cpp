@@ -142,9 +142,14 @@ void html_reader::apply_tag(edit_text_character* field, const attribute_table& a
 	}
 	else if (name == "b" || name == "i")
 	{
+		// The same face in another style: outlines of the face are still its glyphs when no provider has
+		// the style.
 		smart_ptr<font> styled(new font(field->get_player()));
 		if (format.m_font != nullptr)
+		{
 			styled->copy_from(format.m_font.get_ptr());
+			styled->copy_glyphs_from(format.m_font.get_ptr());
+		}
 		(name == "b" ? styled->m_is_bold : styled->m_is_italic) = true;
 		format.m_font = styled;
 		m_format_stack.push_back(format);
