@@ -186,7 +186,9 @@ bool default_bitmap_font_entity::get_char_image(bitmap_glyph_data* data, unsigne
 		metrics->m_width = m_cell_width;
 		metrics->m_height = m_cell_height;
 		const float spacing = float(int32_t(header_word(SPACING)));
-		metrics->m_advance = int((spacing + float(right - left + 1)) * (1024.0f / float(pixel_size * 20)));
+		const float advance = (spacing + float(right - left + 1)) * (1024.0f / float(pixel_size * 20));
+		// The spacing is the file's: an advance beyond the integer range is held at its ends.
+		metrics->m_advance = advance >= 2147483520.0f ? INT32_MAX : advance <= -2147483520.0f ? -INT32_MAX : int(advance);
 	}
 	if (data != nullptr)
 	{

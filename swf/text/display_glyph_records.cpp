@@ -95,9 +95,9 @@ void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlase
 	{
 		rect r;
 		const bool placed =
-			from_device ? a.m_device->get_glyph_region(g.m_code, static_cast<face_entity*>(g.m_fontlib), g.m_fontsize,
+			from_device ? a.m_device->get_glyph_region(g.m_code, static_cast<face_entity*>(g.m_fontlib.get_ptr()), g.m_fontsize,
 			                                           glyph_texture_cache::filter_info(), r)
-			            : a.m_bitmap->get_glyph_region(g.m_code, static_cast<bitmap_font_entity*>(g.m_fontlib),
+			            : a.m_bitmap->get_glyph_region(g.m_code, static_cast<bitmap_font_entity*>(g.m_fontlib.get_ptr()),
 			                                           g.m_fontsize, r);
 		if (!placed)
 			return; // too large for the atlas: the glyph is not drawn
@@ -116,7 +116,7 @@ void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlase
 		const int blur_margin_y = wanted.m_glow != 0 ? wanted.m_glow : wanted.m_blur_y;
 		rect filtered;
 		if (from_device && (blur_margin_x != 0 || blur_margin_y != 0) &&
-		    a.m_device->get_glyph_region(g.m_code, static_cast<face_entity*>(g.m_fontlib), g.m_fontsize, wanted, filtered))
+		    a.m_device->get_glyph_region(g.m_code, static_cast<face_entity*>(g.m_fontlib.get_ptr()), g.m_fontsize, wanted, filtered))
 		{
 			uv = region_uv(filtered, w, h, g.m_bounds, 2.0f * blur_margin_x, 2.0f * blur_margin_y);
 			d.m_x_max += 2.0f * blur_margin_x / w;

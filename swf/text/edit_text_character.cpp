@@ -411,7 +411,9 @@ edit_text_character::text_attributes edit_text_character::get_field_attributes()
 {
 	text_attributes a;
 	a.m_font = m_font;
-	a.m_size = int32_t(m_text_height);
+	// Truncated; a height a script made out of range (or not a number) is held at the range's ends.
+	const float h = m_text_height;
+	a.m_size = h >= 2147483520.0f ? INT32_MAX : h <= -2147483520.0f ? -INT32_MAX : h == h ? int32_t(h) : 0;
 	a.m_color = m_color;
 	a.m_underline = false;
 	return a;
@@ -477,10 +479,18 @@ void edit_text_character::reset_format(as_object* format)
 			m_font = exported;
 		else
 		{
-			// A font of its own: an exported font is shared by every field that shows it and keeps its style.
+			// A font of its own: an exported font is shared by every field that shows it and keeps its
+			// style. Made from the exported font, or from the field's font when only the style changes,
+			// it keeps their outlines for the characters no provider renders.
+			const font* base = exported;
+			if (base == nullptr && m_font != nullptr && m_font->m_name == name)
+				base = m_font.get_ptr();
 			smart_ptr<font> own(new font(get_player()));
-			if (exported != nullptr)
-				own->copy_from(exported);
+			if (base != nullptr)
+			{
+				own->copy_from(base);
+				own->copy_glyphs_from(base);
+			}
 			own->m_name = name;
 			own->m_is_bold = bold;
 			own->m_is_italic = italic;

@@ -50,14 +50,14 @@ void edit_text_character_def::read(stream* in, int, movie_definition_sub* movie)
 	m_use_outlines = in->read_bool();
 	if (has_font)
 		m_font_id = in->read_u16();
-	// The font class name stands between the font id and the height; it is read so that what follows
-	// stays in step, and not used.
+	// A font class name stands between the font id and the height, and brings a height of its own when
+	// there is no font id: both are read so that what follows stays in step; the class is not used.
 	if (has_font_class)
 	{
 		rt_string font_class;
 		in->read_string(&font_class);
 	}
-	if (has_font)
+	if (has_font || has_font_class)
 		m_text_height = float(in->read_u16());
 	if (has_color)
 		m_color.read_rgba(in);

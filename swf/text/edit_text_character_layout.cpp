@@ -74,7 +74,9 @@ void edit_text_character::format_text(bool html)
 	}
 	else
 		append_text(m_text, get_field_attributes(), false);
-	align_line(m_alignment, m_line_start, m_pen_x);
+	// The pen counts from the line's start at the left margin and indent; the line's end is measured from
+	// the field's edge, as for the lines ended by a break or a wrap.
+	align_line(m_alignment, m_line_start, m_pen_x + left_start(m_indent, m_left_margin));
 
 	if (!m_def->m_multiline && m_text_glyph_records.size() > 1)
 	{
@@ -159,7 +161,9 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 	if (f == nullptr)
 		return;
 	const float scale = run_scale(a);
-	float line_height = f->get_height() / f->get_units_per_em() * float(a.m_size);
+	// A face with no units per em (bitmap strikes only) has no line height of its own either.
+	const float units_per_em = f->get_units_per_em();
+	float line_height = units_per_em > 0.0f ? f->get_height() / units_per_em * float(a.m_size) : 0.0f;
 	if (line_height == 0.0f)
 		line_height = float(a.m_size);
 	const float line_step = line_height + m_leading + scale * f->m_leading;
@@ -182,7 +186,14 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		uint32_t c = decode_next_unicode_character(&cursor);
 		if (c == 0)
 			break;
-		x += f->get_kerning_adjustment(previous, int(c)) * scale;
+		// The drawn pen follows the glyphs' advances, so a pair's adjustment goes into the left glyph's
+		// advance (or the run's start) as well as into the layout pen.
+		const float kerning = f->get_kerning_adjustment(previous, int(c)) * scale;
+		x += kerning;
+		if (pending.m_glyphs.size() > 0)
+			pending.m_glyphs.back().m_advance += kerning;
+		else
+			pending.m_x_offset += kerning;
 		previous = int(c);
 		if (c == 10 || c == 13)
 		{

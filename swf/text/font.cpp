@@ -293,4 +293,13 @@ void font::copy_from(const font* other)
 	m_is_bold = other->m_is_bold;
 	m_wide_codes = other->m_wide_codes;
 }
+
+void font::copy_glyphs_from(const font* other)
+{
+	m_glyphs = other->m_glyphs;
+	m_code_table = other->m_code_table;
+	m_advance_table = other->m_advance_table;
+	m_kerning_pairs = other->m_kerning_pairs;
+	m_zone_table = other->m_zone_table;
+}
 } // namespace swf

@@ -79,6 +79,9 @@ public:
 	float get_height();
 	//! Name, metrics, hint and style flags of the other font; not its glyphs, codes, advances or kerning.
 	void copy_from(const font* other);
+	//! Shares the other font's outlines and copies its codes, advances, kerning and zones: a font of
+	//! another style made from an embedded one keeps its outlines as the glyphs of last resort.
+	void copy_glyphs_from(const font* other);
 
 	int get_glyph_count() const { return m_glyphs.size(); }
 	bool has_zones() const { return !m_zone_table.empty(); }

@@ -2,7 +2,9 @@
 #ifndef SWF_TEXT_GLYPH_H
 #define SWF_TEXT_GLYPH_H
 
+#include "base/ref_counted.h"
 #include "base/smart_ptr.h"
+#include "base/weak_ptr.h"
 #include "display/bitmap_info.h"
 #include "display/rect.h"
 #include "display/shape_character_def.h"
@@ -32,8 +34,9 @@ struct glyph
 	rect m_bounds;
 	//! The pixel size the image was made at; 1024 for inline images.
 	int32_t m_fontsize = 0;
-	//! The face or bitmap-font entity that made the image; not owned.
-	void* m_fontlib = nullptr;
+	//! The face or bitmap-font entity that made the image. Weak: the providers may let their fonts go while
+	//! laid-out text still holds glyphs, which then find no entity and are not drawn.
+	weak_ptr<ref_counted> m_fontlib;
 	uint16_t m_code = 0;
 	int32_t m_kind = FONT_GLYPH;
 };

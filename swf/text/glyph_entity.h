@@ -18,16 +18,18 @@ struct glyph_entity
 	rect m_bounds;
 };
 
-//! The key of a glyph's metrics in an entity's cache; sizes beyond 16 bits are refused before they get here.
+//! The key of a glyph's metrics in an entity's cache; sizes beyond 15 bits are refused before they get here.
 inline int glyph_entity_key(unsigned short code, int pixel_size)
 {
 	return int(unsigned(code) | unsigned(pixel_size) << 16);
 }
 
-//! Pixel sizes a glyph can be made at: a size of 0 has no glyph and larger ones would not fit the keys.
+//! Pixel sizes a glyph can be made at: a size of 0 has no glyph, and a glyph larger than any atlas and
+//! several times the screen is not rendered (a script can ask for any size; its bitmap would take
+//! gigabytes).
 inline bool is_glyph_pixel_size(int pixel_size)
 {
-	return pixel_size > 0 && pixel_size <= 0x7FFF;
+	return pixel_size > 0 && pixel_size <= 2048;
 }
 } // namespace swf
 

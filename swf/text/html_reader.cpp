@@ -2,6 +2,7 @@
 // copied into fixed buffers.
 #include "text/html_reader.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,11 +30,15 @@ int hex_digit(char c)
 	return 0;
 }
 
-//! A pixel size in twips, saturated rather than wrapped.
-int twips(long pixels)
+//! A size in twips, saturated rather than wrapped: sizes come from the movie's text.
+int saturated(double twips)
 {
-	const double t = double(pixels) * 20.0;
-	return t > 2147483647.0 ? 2147483647 : t < -2147483647.0 ? -2147483647 : int(t);
+	return twips > 2147483647.0 ? 2147483647 : twips < -2147483647.0 ? -2147483647 : int(twips);
+}
+
+double twips(long pixels)
+{
+	return std::trunc(double(pixels) * 20.0);
 }
 } // namespace
 
@@ -105,17 +110,17 @@ void html_reader::apply_font(edit_text_character* field, const attribute_table& 
 		if (std::strchr(text, '%') != nullptr)
 		{
 			const rt_string number = substring(text, value.size() - 1);
-			format.m_size = int(int64_t(current) * std::strtol(number.c_str(), nullptr, 10) / 100);
+			format.m_size = saturated(std::trunc(double(current) * double(std::strtol(number.c_str(), nullptr, 10)) / 100.0));
 		}
 		else if (text[0] == '+')
-			format.m_size = current + twips(std::strtol(text + 1, nullptr, 10));
+			format.m_size = saturated(double(current) + twips(std::strtol(text + 1, nullptr, 10)));
 		else if (text[0] == '-')
-			format.m_size = current - twips(std::strtol(text + 1, nullptr, 10));
+			format.m_size = saturated(double(current) - twips(std::strtol(text + 1, nullptr, 10)));
 		else
 		{
 			const long v = std::strtol(text, nullptr, 10);
 			if (v > 0)
-				format.m_size = twips(v);
+				format.m_size = saturated(twips(v));
 		}
 	}
 }
@@ -137,9 +142,14 @@ void html_reader::apply_tag(edit_text_character* field, const attribute_table& a
 	}
 	else if (name == "b" || name == "i")
 	{
+		// The same face in another style: outlines of the face are still its glyphs when no provider has
+		// the style.
 		smart_ptr<font> styled(new font(field->get_player()));
 		if (format.m_font != nullptr)
+		{
 			styled->copy_from(format.m_font.get_ptr());
+			styled->copy_glyphs_from(format.m_font.get_ptr());
+		}
 		(name == "b" ? styled->m_is_bold : styled->m_is_italic) = true;
 		format.m_font = styled;
 		m_format_stack.push_back(format);

@@ -1,6 +1,10 @@
 // Bitmap fonts from ".fnt" files made by the fixtures writer: exact pixels in the RGBA atlas, metrics,
 // entity sharing, and damaged files that give no glyph.
 #include "display/rect.h"
+#include "player/player.h"
+#include "player/player_context.h"
+#include "text/edit_text_character.h"
+#include "text/font.h"
 #include "text/default_bitmap_font_entity.h"
 #include "text/default_bitmap_glyph_provider.h"
 #include "text_test_support.h"
@@ -123,5 +127,80 @@ TEST(BitmapFonts, DamagedFilesGiveNoGlyph)
 		EXPECT_EQ(entity->get_char_image(code, 16, &bounds, &advance), nullptr) << i;
 		swf::rect region;
 		EXPECT_FALSE(provider.get_texture_cache()->get_glyph_region(code, entity, 16, region)) << i;
+	}
+}
+
+TEST(BitmapFonts, AFieldShowsBitmapGlyphsFromTheirAtlasAtTheirCellOffsets)
+{
+	text_test::font_routes routes;
+	text_test::font_routes::paths()["Pixel"] = write_file("pixel-field.fnt", font_file());
+	text_test::installed_renderer r;
+	swf::smart_ptr<swf::player_context> context(new swf::player_context());
+	context->set_bitmap_glyph_provider(new swf::default_bitmap_glyph_provider(64, 64, false));
+	swf::smart_ptr<swf::player> owner(new swf::player(context.get_ptr()));
+	swf::smart_ptr<swf::edit_text_character_def> def(new swf::edit_text_character_def(owner.get_ptr(), 400, 100));
+	def->get_font()->m_name = "Pixel";
+	def->m_text_height = 320.0f; // 16 pixels
+	swf::smart_ptr<swf::edit_text_character> field(
+		static_cast<swf::edit_text_character*>(def->create_character_instance(nullptr, 0)));
+	field->set_text_value("AC", false);
+	field->display();
+
+	// A bitmap font's line is its size: the baseline is 320 twips down.
+	EXPECT_EQ(field->m_font->get_height() / field->m_font->get_units_per_em(), 1.0f);
+	ASSERT_EQ(r.handler.bitmap_draws.size(), 2u);
+	const swf::bitmap_info* atlas = context->get_bitmap_glyph_provider()->get_texture_cache()->get_bitmap_info();
+	float pen = 0.0f;
+	for (const recorded_bitmap_draw& d : r.handler.bitmap_draws)
+	{
+		EXPECT_EQ(d.bitmap, atlas);
+		// The 10 x 12 cell at 20 twips a pixel, its left column 2 on the pen and its baseline row 9 on the
+		// baseline.
+		swf::rect stage = d.coords;
+		d.m.transform(&stage);
+		EXPECT_NEAR(stage.m_x_min, pen - 40.0f, 1e-3);
+		EXPECT_NEAR(stage.m_x_max, pen + 160.0f, 1e-3);
+		EXPECT_NEAR(stage.m_y_min, 320.0f - 180.0f, 1e-3);
+		EXPECT_NEAR(stage.m_y_max, 320.0f + 60.0f, 1e-3);
+		// The whole cell, 10 x 12 of the atlas's 64 x 64 pixels.
+		EXPECT_NEAR((d.uv.m_x_max - d.uv.m_x_min) * 64.0f, 10.0f, 1e-4);
+		EXPECT_NEAR((d.uv.m_y_max - d.uv.m_y_min) * 64.0f, 12.0f, 1e-4);
+		pen += 440.0f * 320.0f / 1024.0f;
+	}
+	EXPECT_NE(r.handler.bitmap_draws[0].uv.m_x_min + r.handler.bitmap_draws[0].uv.m_y_min,
+	          r.handler.bitmap_draws[1].uv.m_x_min + r.handler.bitmap_draws[1].uv.m_y_min);
+}
+
+TEST(BitmapFonts, ExtremeHeaderValuesGiveBoundedMetrics)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	const struct
+	{
+		const char* what;
+		uint32_t font_size;
+		int32_t spacing;
+		float advance; // of glyph 'A' at 16 pixels, 1/1024 of the pixel size
+	} cases[] = {
+		{"a font size of 0", 0, 1, 440.0f},
+		{"the largest spacing", 0, INT32_MAX, float(INT32_MAX) * 20.0f},
+		{"the smallest spacing", 16, INT32_MIN + 1, -float(INT32_MAX) * 20.0f},
+	};
+	for (const auto& c : cases)
+	{
+		fixtures::FntWriter w(10, 12, 9, c.font_size, c.spacing, 65);
+		w.glyph(pattern_glyph());
+		text_test::font_routes::paths()["Odd"] = write_file("odd.fnt", w.bytes());
+		swf::default_bitmap_glyph_provider provider(64, 64, true);
+		swf::bitmap_font_entity* entity = provider.get_font_entity("Odd", false, false);
+		ASSERT_NE(entity, nullptr) << c.what;
+		EXPECT_FLOAT_EQ(entity->get_line_height(), 51.2f) << c.what;
+		swf::rect bounds;
+		float advance = 0.0f;
+		ASSERT_NE(entity->get_char_image('A', 16, &bounds, &advance), nullptr) << c.what;
+		EXPECT_FLOAT_EQ(advance, c.advance) << c.what;
+		// A pixel size of 0, or one no screen could show, has no glyph.
+		EXPECT_EQ(entity->get_char_image('A', 0, &bounds, &advance), nullptr) << c.what;
+		EXPECT_EQ(entity->get_char_image('A', 30000, &bounds, &advance), nullptr) << c.what;
 	}
 }

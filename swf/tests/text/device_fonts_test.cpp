@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,10 @@ TEST(DeviceFonts, EveryPixelSizeIsItsOwnGlyph)
 	swf::rect bounds;
 	float advance = -1.0f;
 	EXPECT_EQ(provider.get_char_image('x', "Arial", false, false, 0, &bounds, &advance), nullptr);
+	EXPECT_EQ(provider.get_char_image('x', "Arial", false, false, 30000, &bounds, &advance), nullptr);
 	EXPECT_EQ(advance, -1.0f);
+	swf::glyph_texture_cache::filter_info plain;
+	EXPECT_FALSE(provider.get_texture_cache()->get_glyph_region('x', face, 30000, plain, bounds));
 }
 
 TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesLogOnce)
@@ -269,4 +273,64 @@ TEST(DeviceFonts, AFullAtlasFlushesThenEvictsThenResets)
 	EXPECT_EQ(flushes(), flushes_before + 1);
 	EXPECT_EQ(atlas->get_used_count(), 1);
 	EXPECT_TRUE(atlas->verify_integrity());
+}
+
+TEST(DeviceFonts, AGlowOfRadiusOneSpreadsEveryPixelToItsFourNeighbours)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(128, 128, false);
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	oracle ft(text_test::k_dejavu_sans, 20);
+	ASSERT_EQ(FT_Load_Char(ft.face, 'o', FT_LOAD_RENDER), 0);
+	const FT_Bitmap& ink = ft.face->glyph->bitmap;
+	auto source = [&](int x, int y) {
+		return x >= 0 && y >= 0 && x < int(ink.width) && y < int(ink.rows) ? int(ink.buffer[y * ink.pitch + x]) : 0;
+	};
+
+	swf::glyph_texture_cache::filter_info glow;
+	glow.m_glow = 1;
+	swf::rect region;
+	ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('o', face, 20, glow, region));
+	// The box grows by one pixel on each side before it is raised to whole cells.
+	EXPECT_EQ(region.width(), float(((ink.pitch + 1 + 2 + 7) / 8) * 8));
+	EXPECT_EQ(region.height(), float(((int(ink.rows) + 1 + 2 + 7) / 8) * 8));
+	// Radius 1: the pixel itself at full strength (weight 255, brightened twice: 255), its four
+	// neighbours at weight 127, brightened to floor(sqrt(255 x floor(sqrt(255 x 127)))) = 213 of 255,
+	// the diagonals at weight 0. The glyph's own pixel (x, y) lies at (x + 1, y + 1).
+	const recorded_bitmap* atlas = atlas_bitmap(provider);
+	for (int y = 0; y < int(region.height()); ++y)
+		for (int x = 0; x < int(region.width()); ++x)
+		{
+			const int sx = x - 1, sy = y - 1;
+			int want = source(sx, sy);
+			for (const auto& d : {std::make_pair(-1, 0), std::make_pair(1, 0), std::make_pair(0, -1), std::make_pair(0, 1)})
+				want = std::max(want, source(sx + d.first, sy + d.second) * 213 / 255);
+			const int got = atlas->pixels[size_t(int(region.m_y_min) + y) * 128 + size_t(int(region.m_x_min) + x)];
+			ASSERT_NEAR(got, want, 1) << x << "," << y;
+		}
+}
+
+TEST(DeviceFonts, AGlyphFoundAgainIsTheLastToBeTakenBack)
+{
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	swf::glyph_provider provider(32, 32, false); // 16 cells of 8 x 8 pixels
+	swf::glyph_texture_cache* atlas = provider.get_texture_cache();
+	swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+	const swf::glyph_texture_cache::filter_info plain;
+	const char codes[] = "abcdefghijklmnop"; // at 6 pixels each fits one cell
+	swf::rect region;
+	for (int i = 0; i < 16; ++i)
+		ASSERT_TRUE(atlas->get_glyph_region(codes[i], face, 6, plain, region)) << i;
+	ASSERT_TRUE(atlas->get_available_regions().empty());
+	auto cached = [&](char code) { return atlas->find_key(atlas->make_key(code, face, 6, plain)) != nullptr; };
+
+	ASSERT_TRUE(atlas->get_glyph_region('a', face, 6, plain, region)); // found: the newest now
+	ASSERT_TRUE(atlas->get_glyph_region('q', face, 6, plain, region)); // takes back the oldest, 'b'
+	EXPECT_TRUE(cached('a'));
+	EXPECT_FALSE(cached('b'));
+	EXPECT_TRUE(cached('c'));
+	EXPECT_TRUE(cached('q'));
+	EXPECT_EQ(atlas->get_used_count(), 16);
 }

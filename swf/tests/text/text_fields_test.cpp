@@ -11,7 +11,10 @@
 #include "text/text_character_def.h"
 #include "text_test_support.h"
 
+#include "avm/as_c_function.h"
 #include "avm/event_id.h"
+#include "avm/fn_call.h"
+#include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -338,4 +341,493 @@ TEST(TextFormat, ColoursAndFormatRoundTripThroughTheFormatInterface)
 	EXPECT_EQ(field->m_alignment, swf::edit_text_character_def::ALIGN_RIGHT);
 	EXPECT_TRUE(field->m_font->m_is_bold);
 	EXPECT_STREQ(field->m_font->m_name.c_str(), "Arial");
+}
+
+TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemStayInStep)
+{
+	text_player p;
+	struct font_case
+	{
+		const char* what;
+		bool has_font, has_class;
+		float height;
+		int font_id;
+	};
+	const font_case cases[] = {
+		{"font id only", true, false, 300.0f, 4},
+		{"font id and class", true, true, 300.0f, 4},
+		{"class only: a height of its own", false, true, 300.0f, -1},
+		{"neither", false, false, 240.0f, -1},
+	};
+	for (const font_case& c : cases)
+	{
+		ByteWriter w;
+		w.u16le(5);
+		fixtures::BitWriter bits;
+		SwfWriter::rect(bits, {0, 2000, 0, 400, -1});
+		bits.flushTo(w);
+		w.u8(uint8_t(0x80 | 0x04 | 0x02 | (c.has_font ? 0x01 : 0))).u8(uint8_t(c.has_class ? 0x80 : 0) | 0x20);
+		if (c.has_font)
+			w.u16le(4);
+		if (c.has_class)
+			w.cstring("fonts.Headline");
+		if (c.has_font || c.has_class)
+			w.u16le(300);
+		w.u8(10).u8(20).u8(30).u8(40); // colour
+		w.u16le(12);                    // max length
+		w.u8(2).u16le(40).u16le(60).s16le(-40).s16le(80);
+		w.cstring("captured_username_field").cstring("<p><b>hello</b></p>");
+		SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+		movie.longTag(37, w.data()).showFrame().end();
+		swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+		swf::edit_text_character_def* field = static_cast<swf::edit_text_character_def*>(def->get_character_def(5));
+		ASSERT_NE(field, nullptr) << c.what;
+		EXPECT_EQ(field->m_font_id, c.font_id) << c.what;
+		EXPECT_EQ(field->m_text_height, c.height) << c.what;
+		EXPECT_EQ(field->m_color.m_r, 10) << c.what;
+		EXPECT_EQ(field->m_color.m_a, 40) << c.what;
+		EXPECT_EQ(field->m_max_length, 12) << c.what;
+		EXPECT_EQ(field->m_alignment, swf::edit_text_character_def::ALIGN_CENTER) << c.what;
+		EXPECT_EQ(field->m_indent, -40.0f) << c.what;
+		EXPECT_EQ(field->m_leading, 80.0f) << c.what;
+		EXPECT_STREQ(field->m_variable_name.c_str(), "captured_username_field") << c.what;
+		EXPECT_TRUE(field->m_captured) << c.what;
+		EXPECT_STREQ(field->m_initial_text.c_str(), "hello") << c.what;
+	}
+}
+
+TEST(TextFieldDefinition, InitialHtmlKeepsTheTextOfTheFirstElement)
+{
+	const struct
+	{
+		const char* in;
+		const char* out;
+	} cases[] = {
+		{"plain text", "plain text"},
+		{"<b>word</b>", "word"},
+		{"word</b>", "word</b>"},
+		{"<p>one</p><p>two</p>", "one"},
+		{"<p></p>", ""},
+	};
+	for (const auto& c : cases)
+	{
+		swf::rt_string text(c.in);
+		swf::removeHTML(text);
+		EXPECT_STREQ(text.c_str(), c.out) << c.in;
+	}
+	// A long surviving text is kept whole.
+	swf::rt_string long_text(("<p>" + std::string(3000, 'w') + "</p>").c_str());
+	swf::removeHTML(long_text);
+	EXPECT_EQ(long_text.size(), 3000);
+}
+
+namespace
+{
+//! A field of the width in pixels showing the square outline font: 'A', ' ' and 'V' each advance 960
+//! units, so at 256 twips each glyph is 240 twips wide.
+struct outline_field
+{
+	outline_field(swf::player* owner, int width_pixels)
+	{
+		SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+		movie.longTag(48, text_test::outline_font(1, "Outline", {'A', ' ', 'V'}, {960, 960, 960}));
+		movie.showFrame().end();
+		def = movie_test::load_movie(movie.fws(), owner);
+		field = make_field(owner, width_pixels);
+		field->m_font = def->get_font(1);
+		field->m_text_height = 256.0f;
+	}
+	swf::smart_ptr<swf::movie_def_impl> def;
+	swf::smart_ptr<swf::edit_text_character> field;
+};
+
+//! The text of each line, top to bottom: runs on one baseline make one line.
+std::vector<std::string> lines_of(swf::edit_text_character* field)
+{
+	std::vector<std::string> out;
+	float y = -1e9f;
+	for (int i = 0; i < field->get_records().size(); ++i)
+	{
+		const swf::text_glyph_record& run = field->get_records()[i];
+		if (out.empty() || run.m_y_offset != y)
+			out.push_back("");
+		y = run.m_y_offset;
+		for (int j = 0; j < run.m_glyphs.size(); ++j)
+			out.back() += char(run.m_glyphs[j].m_code);
+	}
+	return out;
+}
+} // namespace
+
+TEST(TextLayout, WrapsWhereTheNextGlyphWouldReachTheGutter)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 100); // 2000 twips: glyphs must end before 1920
+	const struct
+	{
+		const char* text;
+		std::vector<std::string> lines;
+	} cases[] = {
+		{"AAAAAAA", {"AAAAAAA"}},                // ends at 1680
+		{"AAAAAAAA", {"AAAAAAA", "A"}},          // the eighth would end at 1920: it alone moves on
+		{"AAA AAAAA", {"AAA", "AAAAA"}},         // broken at the space, which goes
+		{"AA  AAAAAA", {"AA ", "AAAAAA"}},       // the second space is the break; the first stays
+		{"AAA\x11" "AAAAAA", {"AAA", "AAAAAA"}}, // a break opportunity of no width
+		{"A\nV", {"A", "V"}},
+		{"\n", {"", ""}},
+	};
+	for (const auto& c : cases)
+	{
+		f.field->set_text_value(c.text, false);
+		EXPECT_EQ(lines_of(f.field.get_ptr()), c.lines) << c.text;
+	}
+	// A line feed alone: two runs without glyphs, the second one line lower (the font's height is its size
+	// when no provider knows it).
+	f.field->set_text_value("\n", false);
+	ASSERT_EQ(f.field->get_records().size(), 2);
+	EXPECT_EQ(f.field->get_records()[1].m_y_offset - f.field->get_records()[0].m_y_offset, 256.0f);
+
+	f.field->get_def()->m_captured = true;
+	f.field->set_text_value("AAAAAAAAAAAA", false);
+	EXPECT_EQ(lines_of(f.field.get_ptr()), std::vector<std::string>{"AAAAAAAAAAAA"});
+}
+
+TEST(TextLayout, AlignmentShiftsEveryLineToTheGutterWhateverTheMargins)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 200); // 4000 twips; lines end at 4000 - 80 - right margin
+	const struct
+	{
+		swf::edit_text_character_def::alignment align;
+		float left_margin, indent, right_margin;
+		float first_line_x; // of "AA" on a line ended by a line feed, then "AAA" on the last line
+		float last_line_x;
+	} cases[] = {
+		{swf::edit_text_character_def::ALIGN_LEFT, 100, 40, 0, 140, 140},
+		{swf::edit_text_character_def::ALIGN_RIGHT, 0, 0, 0, 3920 - 480, 3920 - 720},
+		{swf::edit_text_character_def::ALIGN_RIGHT, 100, 40, 200, 3720 - 480, 3720 - 720},
+		{swf::edit_text_character_def::ALIGN_CENTER, 100, 40, 0, 140 + (3920 - 140 - 480) / 2,
+		 140 + (3920 - 140 - 720) / 2},
+		{swf::edit_text_character_def::ALIGN_JUSTIFY, 100, 40, 0, 140, 140},
+	};
+	for (const auto& c : cases)
+	{
+		f.field->m_alignment = c.align;
+		f.field->m_left_margin = c.left_margin;
+		f.field->m_indent = c.indent;
+		f.field->m_right_margin = c.right_margin;
+		f.field->set_text_value("AA\nAAA", false);
+		f.field->set_text_value("AA\nAAAA", false); // a change lays the text out again with the new values
+		f.field->set_text_value("AA\nAAA", false);
+		ASSERT_EQ(f.field->get_records().size(), 2);
+		EXPECT_EQ(f.field->get_records()[0].m_x_offset, c.first_line_x) << int(c.align) << " " << c.left_margin;
+		EXPECT_EQ(f.field->get_records()[1].m_x_offset, c.last_line_x) << int(c.align) << " " << c.left_margin;
+	}
+}
+
+TEST(TextHtml, TagsAndEntitiesOutsideTheSubsetAreIgnored)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400);
+	const struct
+	{
+		const char* html;
+		std::vector<std::string> lines;
+	} cases[] = {
+		{"A<br>V", {"AV"}},               // no line break tag
+		{"<B>A</B>V", {"AV"}},            // upper-case tags are not tags of the subset
+		{"A&nbsp;V", {"A V"}},            // one unbreakable space
+		{"A&amp;V", {"A&amp;V"}},         // every other entity stays as text
+		{"AV<font size='20'", {"AV"}},    // a tag without its end ends the text
+		{"<p>A</p><p>V</p>", {"A", "V"}}, // no line feed before the first paragraph
+		{"</p></font>A", {"A"}},          // stray closing tags leave the field's own format
+	};
+	for (const auto& c : cases)
+	{
+		f.field->set_text_value(c.html, true);
+		EXPECT_EQ(lines_of(f.field.get_ptr()), c.lines) << c.html;
+	}
+	// The same entity in plain text is six characters.
+	f.field->set_text_value("A&nbsp;V", false);
+	EXPECT_EQ(lines_of(f.field.get_ptr()), std::vector<std::string>{"A&nbsp;V"});
+	// An unbreakable space is no break opportunity: 34 glyphs overflow the 32 that fit, and the line breaks
+	// at the real space before the joined words.
+	const std::string joined = std::string(10, 'A') + "&nbsp;" + std::string(10, 'A');
+	f.field->set_text_value((std::string(12, 'V') + " " + joined).c_str(), true);
+	EXPECT_EQ(lines_of(f.field.get_ptr()),
+	          (std::vector<std::string>{std::string(12, 'V'), std::string(10, 'A') + " " + std::string(10, 'A')}));
+
+	// Attribute names are understood in any case, and the bottom format survives extra closing tags.
+	f.field->set_text_value("<font COLOR='#0000ff'>A</font></font></p>V", true);
+	ASSERT_EQ(f.field->get_records().size(), 2);
+	EXPECT_EQ(f.field->get_records()[0].m_color.m_b, 255);
+	EXPECT_EQ(f.field->get_records()[1].m_color.m_b, f.field->m_color.m_b);
+}
+
+TEST(TextMovie, AScriptAssignmentToTheBoundVariableIsShownAndCutToTheMaximumLength)
+{
+	text_player p;
+	typedef fixtures::Avm1Assembler A;
+	const uint8_t set_variable = 0x1D;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 3);
+	movie.longTag(48, define_font2(1));
+	movie.longTag(37, define_edit_text(3));
+	fixtures::SwfPlace place;
+	place.characterId = 3;
+	place.depth = 1;
+	place.name = "field";
+	movie.placeObject2(place).showFrame();
+	movie.tag(12, A().push({A::str("score"), A::s32(42)}).op(set_variable).block()).showFrame();
+	movie.tag(12, A().push({A::str("score"), A::str("abcdefghijklmnopqrst")}).op(set_variable).block()).showFrame();
+	movie.end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	r->advance(0.0f);
+	swf::as_value found;
+	ASSERT_TRUE(r->get_root_movie()->get_member("field", &found));
+	swf::edit_text_character* field = swf::cast_to<swf::edit_text_character>(found.to_object());
+	ASSERT_NE(field, nullptr);
+	EXPECT_STREQ(field->get_text().c_str(), "7");
+
+	// Frame 2 sets score = 42; the field follows its variable as it advances and draws two device glyphs
+	// from the atlas, in its colour (10, 20, 30).
+	r->advance(1.0f / 12.0f);
+	EXPECT_STREQ(field->get_text().c_str(), "42");
+	p.renderer.handler.bitmap_draws.clear();
+	r->display();
+	ASSERT_EQ(p.renderer.handler.bitmap_draws.size(), 2u);
+	for (const recorded_bitmap_draw& d : p.renderer.handler.bitmap_draws)
+	{
+		EXPECT_EQ(d.bitmap, p.context->get_glyph_provider()->get_texture_cache()->get_bitmap_info());
+		EXPECT_EQ(d.color.m_r, 10);
+		EXPECT_EQ(d.color.m_b, 30);
+	}
+	EXPECT_EQ(text_of(field), "42");
+
+	// Frame 3 assigns twenty characters: the field of maximum length 10 shows ten; the variable keeps all.
+	r->advance(1.0f / 12.0f);
+	EXPECT_STREQ(field->get_text().c_str(), "abcdefghij");
+	swf::as_value score;
+	ASSERT_TRUE(r->get_root_movie()->get_member("score", &score));
+	EXPECT_STREQ(score.to_string(), "abcdefghijklmnopqrst");
+}
+
+TEST(TextMovie, CreateTextFieldPlacesARunTimeFieldAtItsPosition)
+{
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::character* made = clip->create_text_field("label", 16384 + 3, 15, 25, 100, 20);
+	ASSERT_NE(made, nullptr);
+	swf::edit_text_character* field = swf::cast_to<swf::edit_text_character>(made);
+	ASSERT_NE(field, nullptr);
+	swf::as_value found;
+	ASSERT_TRUE(clip->get_member("label", &found));
+	EXPECT_EQ(found.to_object(), field);
+	EXPECT_EQ(field->m_depth, 16384 + 3);
+	swf::rect bounds;
+	field->get_def()->get_bound(&bounds);
+	EXPECT_EQ(bounds.m_x_max, 2000.0f);
+	EXPECT_EQ(bounds.m_y_max, 400.0f);
+	EXPECT_EQ(field->m_text_height, 240.0f);
+	ASSERT_NE(field->m_font, nullptr);
+	EXPECT_STREQ(field->m_font->m_name.c_str(), "Times New Roman");
+	// Its world matrix places the field's origin at (15, 25) pixels.
+	swf::point origin;
+	field->get_world_matrix().transform(&origin, swf::point(0, 0));
+	EXPECT_EQ(origin.m_x, 300.0f);
+	EXPECT_EQ(origin.m_y, 500.0f);
+	// A second field at the same depth replaces the first.
+	swf::character* second = clip->create_text_field("other", 16384 + 3, 0, 0, 10, 10);
+	EXPECT_FALSE(clip->get_member("label", &found) && found.to_object() == field);
+	EXPECT_NE(second, nullptr);
+}
+
+TEST(TextHtml, SizesOutOfRangeAreHeldAtTheRangesEnds)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400);
+	const struct
+	{
+		const char* size;
+		float twips;
+	} cases[] = {
+		{"+99999999999", 2147483647.0f},
+		{"-99999999999", -2147483647.0f},
+		{"99999999999999999999%", 2147483647.0f},
+		{"99999999999", 2147483647.0f},
+	};
+	for (const auto& c : cases)
+	{
+		f.field->set_text_value((std::string("<font size='") + c.size + "'>A</font>").c_str(), true);
+		ASSERT_GE(f.field->get_records().size(), 1) << c.size;
+		EXPECT_EQ(f.field->get_records()[0].m_text_height, c.twips) << c.size;
+	}
+	// A script's format size far beyond the range lays out too.
+	swf::smart_ptr<swf::as_object> format(new swf::as_object(p.owner.get_ptr()));
+	format->set_member("size", swf::as_value(1e30));
+	f.field->reset_format(format.get_ptr());
+	ASSERT_GE(f.field->get_records().size(), 1);
+	EXPECT_EQ(f.field->get_records()[0].m_text_height, 2147483647.0f);
+}
+
+TEST(TextFieldMembers, ScriptMembersReadAndWriteTheFieldAndItsDefinition)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400);
+	swf::edit_text_character* field = f.field.get_ptr();
+	// A second instance of the same definition has stored no members: reading one shows the field's value.
+	swf::smart_ptr<swf::edit_text_character> sibling(
+		static_cast<swf::edit_text_character*>(field->get_def()->create_character_instance(nullptr, 0)));
+	const struct
+	{
+		const char* name;
+		swf::as_value written;
+		const char* read_back;
+	} cases[] = {
+		{"textColor", swf::as_value(0x123456), "1193046"},
+		{"backgroundColor", swf::as_value(-1), "16777215"}, // only the low 24 bits are a colour
+		{"border", swf::as_value(true), "true"},            // the flags are the definition's: shared
+		{"multiline", swf::as_value(false), "false"},
+		{"wordWrap", swf::as_value(true), "true"},
+		{"type", swf::as_value("Input"), "input"},
+		{"type", swf::as_value("sideways"), "input"}, // neither word: no change
+		{"type", swf::as_value("dynamic"), "dynamic"},
+	};
+	for (const auto& c : cases)
+	{
+		field->set_member(c.name, c.written);
+		sibling->m_color = field->m_color;
+		sibling->m_background_color = field->m_background_color;
+		swf::as_value v;
+		sibling->get_member(c.name, &v);
+		EXPECT_STREQ(v.to_string(), c.read_back) << c.name;
+		// The writer itself reads back the value its script stored.
+		field->get_member(c.name, &v);
+		EXPECT_STREQ(v.to_string(), c.written.to_string()) << c.name;
+	}
+	EXPECT_TRUE(sibling->get_def()->m_readonly);
+	EXPECT_FALSE(sibling->can_handle_mouse_event());
+
+	// "text": the field's text when no plain member of that name was stored, with the lookup reporting
+	// none; once a script stored one, that one, whatever typing did since.
+	swf::as_value v;
+	sibling->set_text("typed", false);
+	EXPECT_FALSE(sibling->get_member("text", &v));
+	EXPECT_STREQ(v.to_string(), "typed");
+	sibling->set_member("text", swf::as_value("AV"));
+	sibling->set_text("changed by typing", false);
+	EXPECT_TRUE(sibling->get_member("text", &v));
+	EXPECT_STREQ(v.to_string(), "AV");
+
+	// The extent of the laid-out text, in pixels: two 240-twip glyphs of the square font.
+	field->set_text_value("AV", false);
+	field->get_member("textWidth", &v);
+	EXPECT_EQ(v.to_number(), 24.0);
+}
+
+namespace
+{
+std::vector<std::string>& focus_calls()
+{
+	static std::vector<std::string> s_calls;
+	return s_calls;
+}
+
+void record_focus_call(const swf::fn_call& fn)
+{
+	swf::as_value name;
+	fn.this_ptr->get_member("_name", &name);
+	focus_calls().push_back(std::string(name.to_string()) + " " + std::to_string(fn.nargs) + " " +
+	                        fn.arg(0).to_string());
+}
+} // namespace
+
+TEST(TextEditing, FocusCallsTheHandlersAndListensToKeysUntilItIsLost)
+{
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	p.owner->set_root(r.get_ptr());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("entry", 16384, 0, 0, 200, 20));
+	focus_calls().clear();
+	field->set_member("onSetFocus", swf::as_value(new swf::as_c_function(p.owner.get_ptr(), record_focus_call)));
+	field->set_member("onKillFocus", swf::as_value(new swf::as_c_function(p.owner.get_ptr(), record_focus_call)));
+	field->set_text_value("ab", false);
+
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::SETFOCUS)));
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::SETFOCUS))); // already focused: no second call
+	EXPECT_EQ(r->get_active_entity(), field);
+	ASSERT_EQ(r->get_keypress_listener().size(), 1);
+	EXPECT_EQ(r->get_keypress_listener()[0], field);
+	EXPECT_EQ(field->m_cursor, 2);
+	// Typing at the front after Home: the character goes first and the cursor after it.
+	field->on_event(swf::event_id(swf::event_id::KEY_PRESS, uint8_t(36)));
+	field->on_event(swf::event_id(swf::event_id::KEY_PRESS, uint8_t('Z')));
+	EXPECT_STREQ(field->get_text().c_str(), "Zab");
+	EXPECT_EQ(field->m_cursor, 1);
+
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::KILLFOCUS)));
+	EXPECT_TRUE(field->on_event(swf::event_id(swf::event_id::KILLFOCUS)));
+	EXPECT_EQ(r->get_keypress_listener().size(), 0);
+	EXPECT_EQ(focus_calls(), (std::vector<std::string>{"entry 1 undefined", "entry 1 undefined"}));
+	p.owner->set_root(nullptr);
+}
+
+TEST(TextFormat, AFormatNamingAnExportedFontUsesItWithoutRestylingIt)
+{
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.longTag(48, text_test::outline_font(1, "Outline", {'A'}, {960}));
+	movie.exportAssets({{1, "Outline"}}).showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("t", 16384, 0, 0, 200, 20));
+	swf::font* exported = def->get_font(1);
+
+	swf::smart_ptr<swf::as_object> plain(new swf::as_object(p.owner.get_ptr()));
+	plain->set_member("font", swf::as_value("Outline"));
+	field->reset_format(plain.get_ptr());
+	EXPECT_EQ(field->m_font.get_ptr(), exported); // the movie's font itself, outlines and all
+
+	swf::smart_ptr<swf::as_object> bold(new swf::as_object(p.owner.get_ptr()));
+	bold->set_member("bold", swf::as_value(true));
+	field->reset_format(bold.get_ptr());
+	EXPECT_NE(field->m_font.get_ptr(), exported);
+	EXPECT_TRUE(field->m_font->m_is_bold);
+	EXPECT_STREQ(field->m_font->m_name.c_str(), "Outline");
+	EXPECT_FALSE(exported->m_is_bold); // other fields showing the exported font keep its style
+}
+
+TEST(TextFormat, AnotherStyleOfAnEmbeddedFontKeepsItsOutlines)
+{
+	text_player p;
+	outline_field f(p.owner.get_ptr(), 400); // "Outline": no provider has it, its glyphs are outlines
+	auto outlined = [&] {
+		int n = 0;
+		for (int i = 0; i < f.field->get_records().size(); ++i)
+			for (int j = 0; j < f.field->get_records()[i].m_glyphs.size(); ++j)
+				n += f.field->get_records()[i].m_glyphs[j].m_shape_glyph != nullptr;
+		return n;
+	};
+	f.field->set_text_value("<b>A</b><i>V</i>", true);
+	EXPECT_TRUE(f.field->get_records()[0].m_font->m_is_bold);
+	EXPECT_EQ(outlined(), 2);
+
+	swf::smart_ptr<swf::as_object> italic(new swf::as_object(p.owner.get_ptr()));
+	italic->set_member("italic", swf::as_value(true));
+	f.field->reset_format(italic.get_ptr());
+	f.field->set_text_value("AV", false);
+	EXPECT_TRUE(f.field->m_font->m_is_italic);
+	EXPECT_FALSE(f.def->get_font(1)->m_is_italic);
+	EXPECT_EQ(outlined(), 2);
 }

@@ -7,10 +7,14 @@
 #include "display/render_handler.h"
 #include "text/fontfile.h"
 
+#include "fixtures/ByteWriter.h"
+#include "fixtures/ShapeWriter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace text_test
 {
@@ -64,6 +68,55 @@ struct installed_renderer
 	~installed_renderer() { swf::set_render_handler(nullptr); }
 	recording_render_handler handler;
 };
+//! A glyph outline without styles: an 800-unit square standing on the baseline at the origin, filled
+//! with the text's fill.
+inline std::vector<uint8_t> square_outline()
+{
+	fixtures::ShapeWriter square(22);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.x = 0;
+	start.y = -800;
+	start.fill1 = 1;
+	square.records().change(start).lineBy(800, 0).lineBy(0, 800).lineBy(-800, 0).lineBy(0, -800);
+	return square.glyph();
+}
+
+//! A kerning record of a font: the pair of codes, left first, and the adjustment in font units.
+struct kerning
+{
+	uint16_t left, right;
+	int16_t adjustment;
+};
+
+//! DefineFont2 with layout: one 800-unit square outline per code, standing on the baseline at the
+//! origin (x 0..800, y -800..0), with the given advances; wide codes, layout (ascent 800, descent 200,
+//! leading 0) and the kerning pairs.
+inline std::vector<uint8_t> outline_font(uint16_t id, const char* name, const std::vector<uint16_t>& codes,
+                                         const std::vector<int16_t>& advances, const std::vector<kerning>& pairs = {})
+{
+	const std::vector<uint8_t> outline = square_outline();
+	const int n = int(codes.size());
+	fixtures::ByteWriter w;
+	w.u16le(id).u8(0x80 | 0x04).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(uint16_t(n));
+	const int table = (n + 1) * 2;
+	for (int i = 0; i < n; ++i)
+		w.u16le(uint16_t(table + i * int(outline.size())));
+	w.u16le(uint16_t(table + n * int(outline.size())));
+	for (int i = 0; i < n; ++i)
+		w.bytes(outline);
+	for (uint16_t c : codes)
+		w.u16le(c);
+	w.s16le(800).s16le(200).s16le(0);
+	for (int16_t a : advances)
+		w.s16le(a);
+	for (int i = 0; i < n; ++i)
+		w.u8(0);
+	w.u16le(uint16_t(pairs.size()));
+	for (const kerning& k : pairs)
+		w.u16le(k.left).u16le(k.right).s16le(k.adjustment);
+	return w.data();
+}
 } // namespace text_test
 
 #endif
