@@ -117,6 +117,47 @@ TEST_F(MovieOrientation, TheGamesPictureStaysBehindTheMovieAndTheBackgroundColou
 	EXPECT_TRUE(same(at_window(240, 160), 0, 0, 255)) << at_window(240, 160);
 }
 
+TEST_F(MovieOrientation, AGameCallbackInTheMiddleOfTheMovieGetsItsOwnTransformsAndTheMovieItsOwnBack)
+{
+	begin_movie();
+	fill_rect(0, 0, 40, 40, red);
+	Handler->begin_display_callback();
+	zaz::core::matrix4 game_view;
+	game_view.setTranslation(zaz::core::vector3df(0.5f, 0.5f, 0.0f));
+	Driver->setTransform(zaz::video::ETS_VIEW, game_view);
+	Handler->end_display_callback();
+	fill_rect(440, 280, 480, 320, blue);
+	end_movie();
+	EXPECT_TRUE(same(at_window(10, 10), 255, 0, 0)) << at_window(10, 10);
+	EXPECT_TRUE(same(at_window(470, 310), 0, 0, 255)) << at_window(470, 310);
+}
+
+TEST_F(MovieOrientation, TheFrameBufferIsReadBottomUpAndClearedToTransparentBlack)
+{
+	begin_movie();
+	fill_rect(0, 0, 480, 320, green);
+	Handler->end_display();
+	// Portrait frame rows counted from the bottom, as OpenGL gives them.
+	unsigned char pixels[4 * 2] = {};
+	Handler->read_frame_buffer(0, 0, 2, 1, pixels);
+	EXPECT_EQ(int(pixels[0]), 0);
+	EXPECT_EQ(int(pixels[1]), 255);
+	Handler->clear_frame_buffer();
+	Handler->read_frame_buffer(100, 200, 1, 1, pixels);
+	EXPECT_EQ(int(pixels[1]), 0);
+	EXPECT_EQ(Driver->getClearColor(), zaz::video::SColor(255, 0, 0, 0));
+}
+
+TEST_F(MovieOrientation, WireFrameDrawsTheEdgesOnly)
+{
+	Handler->set_wire_frame(true);
+	begin_movie();
+	fill_rect(100, 100, 300, 200, green);
+	end_movie();
+	EXPECT_TRUE(same(at_window(200, 150), 0, 0, 0)) << "inside: " << at_window(200, 150);
+	EXPECT_TRUE(same(at_window(200, 100), 0, 255, 0)) << "top edge: " << at_window(200, 100);
+}
+
 TEST_F(MovieOrientation, VisibilityIsTestedAgainstTheFramesOwnRectangle)
 {
 	Handler->begin_display(swf::rgba(), 0, 0, 320, 480, 2000.0f, 4000.0f, 1000.0f, 3000.0f);
