@@ -36,8 +36,8 @@ public:
 		MODE_EMPTY_AFTER_DRAW = 0,
 		MODE_KEEP_UNTIL_FRAME = 1
 	};
-	static const int initial_capacity = 1024;
-	static const int max_batch_vertices = 65536;
+	static constexpr int initial_capacity = 1024;
+	static constexpr int max_batch_vertices = 65536;
 
 	BufferedRenderer();
 	~BufferedRenderer();

@@ -154,8 +154,13 @@ TEST_F(MovieOrientation, WireFrameDrawsTheEdgesOnly)
 	begin_movie();
 	fill_rect(100, 100, 300, 200, green);
 	end_movie();
-	EXPECT_TRUE(same(at_window(200, 150), 0, 0, 0)) << "inside: " << at_window(200, 150);
-	EXPECT_TRUE(same(at_window(200, 100), 0, 255, 0)) << "top edge: " << at_window(200, 100);
+	// Inside, away from the diagonal that the strip's two triangles share.
+	EXPECT_TRUE(same(at_window(150, 120), 0, 0, 0)) << "inside: " << at_window(150, 120);
+	// The edge lies between two rows of pixels: the rasteriser lights one of them.
+	bool edge = false;
+	for (int y = 98; y <= 102; ++y)
+		edge = edge || same(at_window(200, y), 0, 255, 0);
+	EXPECT_TRUE(edge) << "no top edge near row 100";
 }
 
 TEST_F(MovieOrientation, VisibilityIsTestedAgainstTheFramesOwnRectangle)
