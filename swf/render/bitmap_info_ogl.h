@@ -54,7 +54,7 @@ public:
 	void set_mag_filter(filter_mode mode) override;
 
 	//! Null until layout() made it (or when the driver could not).
-	zaz::video::ITexture* texture() const { return m_texture; }
+	zaz::video::ITexture* get_texture() const override { return m_texture; }
 	//! Pixels waiting for layout(); null once the texture exists.
 	zaz::video::IImage* pending_image() const { return m_image; }
 

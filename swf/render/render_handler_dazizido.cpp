@@ -39,11 +39,7 @@ bool is_gl_driver(zaz::video::IVideoDriver* driver)
 //! The engine texture a bitmap draws with: its own, or the one a host put into a bitmap of another renderer.
 zaz::video::ITexture* texture_of(bitmap_info* bitmap)
 {
-	if (bitmap == nullptr)
-		return nullptr;
-	if (bitmap_info_ogl* own = dynamic_cast<bitmap_info_ogl*>(bitmap))
-		return own->texture();
-	return bitmap->get_texture();
+	return bitmap != nullptr ? bitmap->get_texture() : nullptr;
 }
 
 //! Sets both wrap modes of the texture when they differ, raising its matching change flags.
@@ -455,6 +451,10 @@ void render_handler_dazizido::draw_line_strip(const void* coords, int vertex_cou
 {
 	// A strip of fewer than two vertices has no segment.
 	if (coords == nullptr || vertex_count < 2)
+		return;
+	// A nested mask is what its triangles share with the enclosing mask. Lines cannot be intersected, and
+	// drawn as they are they would let the nested level through outside the enclosing one.
+	if (m_mask_level > 1 && s_material.MaterialType == zaz::video::EMT_SOLID)
 		return;
 	m_batcher.flush();
 	const float thickness =

@@ -99,6 +99,25 @@ TEST_F(Masks, ANestedMaskOutsideItsEnclosingMaskHidesEverything)
 		EXPECT_TRUE(same(at_window(x, 150), 0, 0, 0)) << x << ": " << at_window(x, 150);
 }
 
+TEST_F(Masks, ANestedMaskOfLinesOnlyGivesItsContentNothingToShowIn)
+{
+	begin_movie();
+	mask(100, 50, 300, 250);
+	// A thick line across the whole movie, inside and outside the outer mask.
+	Handler->begin_submit_mask();
+	Handler->line_style_color(white);
+	Handler->line_style_width(200.0f);
+	const float line[4] = {0.0f, 3000.0f, movie_width, 3000.0f};
+	Handler->draw_line_strip(line, 2);
+	Handler->end_submit_mask();
+	whole_movie(red);
+	Handler->disable_mask();
+	Handler->disable_mask();
+	end_movie();
+	for (int x : {50, 200, 400})
+		EXPECT_TRUE(same(at_window(x, 150), 0, 0, 0)) << x << ": " << at_window(x, 150);
+}
+
 TEST_F(Masks, ANestedMaskOfTiltedTrianglesIsClippedToTheEnclosingShape)
 {
 	begin_movie();

@@ -59,14 +59,14 @@ TEST_F(PlayerTextures, ABitmapNeverDrawnMakesNoTexture)
 	begin_movie();
 	end_movie();
 	EXPECT_EQ(Driver->getTextureCount(), textures);
-	EXPECT_EQ(own(bitmap.get_ptr())->texture(), nullptr);
+	EXPECT_EQ(own(bitmap.get_ptr())->get_texture(), nullptr);
 	EXPECT_NE(own(bitmap.get_ptr())->pending_image(), nullptr);
 
 	begin_movie();
 	draw_bitmap_at(bitmap.get_ptr(), 10, 10);
 	end_movie();
 	EXPECT_EQ(Driver->getTextureCount(), textures + 1);
-	EXPECT_NE(own(bitmap.get_ptr())->texture(), nullptr);
+	EXPECT_NE(own(bitmap.get_ptr())->get_texture(), nullptr);
 	EXPECT_EQ(own(bitmap.get_ptr())->pending_image(), nullptr);
 	bitmap = nullptr;
 	EXPECT_EQ(Driver->getTextureCount(), textures);
@@ -92,10 +92,10 @@ TEST_F(PlayerTextures, NativeImageTagsBecomeTexturesOfTheirOwn)
 	draw_bitmap_at(first, 20, 20);
 	draw_bitmap_at(second, 100, 20);
 	end_movie();
-	ASSERT_NE(first->texture(), nullptr);
-	ASSERT_NE(second->texture(), nullptr);
-	EXPECT_NE(first->texture(), second->texture());
-	EXPECT_STRNE(first->texture()->getName().c_str(), second->texture()->getName().c_str());
+	ASSERT_NE(first->get_texture(), nullptr);
+	ASSERT_NE(second->get_texture(), nullptr);
+	EXPECT_NE(first->get_texture(), second->get_texture());
+	EXPECT_STRNE(first->get_texture()->getName().c_str(), second->get_texture()->getName().c_str());
 	EXPECT_EQ(first->get_width(), 2);
 	EXPECT_TRUE(same(at_window(40, 40), 255, 0, 0)) << at_window(40, 40);
 	EXPECT_TRUE(same(at_window(120, 40), 0, 0, 255)) << at_window(120, 40);
@@ -139,13 +139,13 @@ TEST_F(PlayerTextures, AFilterSetBeforeTheTextureExistsIsAppliedWhenItIsMade)
 	swf::smart_ptr<swf::bitmap_info> later(Handler->create_bitmap_info_rgba(&image));
 	later->set_min_filter(swf::bitmap_info::filter_mode(5));
 	later->layout();
-	ASSERT_NE(own(later.get_ptr())->texture(), nullptr);
-	EXPECT_EQ(own(later.get_ptr())->texture()->MinFilter, zaz::video::ETFT_LINEAR_MIPMAP_LINEAR);
+	ASSERT_NE(own(later.get_ptr())->get_texture(), nullptr);
+	EXPECT_EQ(own(later.get_ptr())->get_texture()->MinFilter, zaz::video::ETFT_LINEAR_MIPMAP_LINEAR);
 
 	swf::smart_ptr<swf::bitmap_info> now(Handler->create_bitmap_info_rgba(&image));
 	now->layout();
 	now->set_mag_filter(swf::bitmap_info::FILTER_NEAREST);
-	EXPECT_EQ(own(now.get_ptr())->texture()->MagFilter, zaz::video::ETFT_NEAREST);
+	EXPECT_EQ(own(now.get_ptr())->get_texture()->MagFilter, zaz::video::ETFT_NEAREST);
 }
 } // namespace
 } // namespace render_test
