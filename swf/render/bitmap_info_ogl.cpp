@@ -30,17 +30,16 @@ bool is_filter_mode(int mode)
 	return mode >= 0 && mode < int(sizeof(s_filter_map) / sizeof(s_filter_map[0]));
 }
 
-//! Sets one filter of the texture when it differs, raising the texture's matching change flag.
+//! One filter of the texture; the texture marks it only when it changes.
 void set_filter(zaz::video::ITexture* texture, int mode, bool minification)
 {
 	if (texture == nullptr || !is_filter_mode(mode))
 		return;
-	zaz::u8& filter = minification ? texture->MinFilter : texture->MagFilter;
-	const zaz::u8 wanted = static_cast<zaz::u8>(s_filter_map[mode]);
-	if (filter == wanted)
-		return;
-	filter = wanted;
-	texture->Flags |= minification ? zaz::video::ETF_MIN_FILTER_DIRTY : zaz::video::ETF_MAG_FILTER_DIRTY;
+	const zaz::u8 filter = static_cast<zaz::u8>(s_filter_map[mode]);
+	if (minification)
+		texture->setMinFilter(filter);
+	else
+		texture->setMagFilter(filter);
 }
 
 //! Names the files of native bitmaps: the texture registry finds textures by name, so each needs its own.

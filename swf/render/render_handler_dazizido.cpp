@@ -31,38 +31,27 @@ const int s_initial_scratch = 256;
 //! One line-strip draw addresses its vertices with 16-bit indices.
 const int s_max_line_vertices = 65536;
 
-bool is_gl_driver(zaz::video::IVideoDriver* driver)
-{
-	return (driver->getDriverType() & zaz::video::EDT_FAMILY_MASK) == zaz::video::EDT_OPENGL_FAMILY;
-}
-
 //! The engine texture a bitmap draws with: its own, or the one a host put into a bitmap of another renderer.
 zaz::video::ITexture* texture_of(bitmap_info* bitmap)
 {
 	return bitmap != nullptr ? bitmap->get_texture() : nullptr;
 }
 
-//! Sets both wrap modes of the texture when they differ, raising its matching change flags.
+//! Both wrap modes of the texture; the texture marks only what changed.
 void set_wrap(zaz::video::ITexture* texture, zaz::video::E_TEXTURE_CLAMP wrap)
 {
 	if (texture == nullptr)
 		return;
-	const zaz::u8 wanted = static_cast<zaz::u8>(wrap);
-	if (texture->WrapS != wanted)
-	{
-		texture->WrapS = wanted;
-		texture->Flags |= zaz::video::ETF_WRAP_S_DIRTY;
-	}
-	if (texture->WrapT != wanted)
-	{
-		texture->WrapT = wanted;
-		texture->Flags |= zaz::video::ETF_WRAP_T_DIRTY;
-	}
+	texture->setWrapS(static_cast<zaz::u8>(wrap));
+	texture->setWrapT(static_cast<zaz::u8>(wrap));
 }
 
-//! Snaps a coordinate in twips to the nearest whole pixel (20 twips), halves away from zero.
+//! Moves a coordinate in twips to a whole pixel (20 twips): half a pixel is added, then the division
+//! truncates toward zero. Coordinates beyond any screen are left as they are.
 float snap_to_pixel(float twips)
 {
+	if (!(std::fabs(twips) < 1.0e9f))
+		return twips;
 	const int v = static_cast<int>(twips);
 	return static_cast<float>((v + 10) / 20 * 20);
 }
@@ -111,9 +100,10 @@ void render_handler_dazizido::find_or_register_blend_renderer()
 		}
 	}
 	// Only the OpenGL ES driver can have it; elsewhere every blend mode is drawn as normal blending.
-	if (!is_gl_driver(m_driver))
+	zaz::video::CCommonGLDriver* gl_driver = dynamic_cast<zaz::video::CCommonGLDriver*>(m_driver);
+	if (gl_driver == nullptr)
 		return;
-	MaterialRenderer_Swf* renderer = new MaterialRenderer_Swf(static_cast<zaz::video::CCommonGLDriver*>(m_driver));
+	MaterialRenderer_Swf* renderer = new MaterialRenderer_Swf(gl_driver);
 	m_blend_material_type = m_driver->addMaterialRenderer(renderer, s_blend_renderer_name);
 	m_blend_renderer = renderer;
 }

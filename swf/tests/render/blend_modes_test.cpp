@@ -3,6 +3,7 @@
 #include "render_test_support.h"
 
 #include "CCommonGLDriver.h"
+#include "CNullDriver.h"
 #include "base/image.h"
 #include "base/smart_ptr.h"
 #include "display/bitmap_info.h"
@@ -118,6 +119,21 @@ TEST_F(BlendModes, TheRendererIsRegisteredOnceAndFoundAgainByLaterHandlers)
 	swf::render_handler_dazizido second(Driver);
 	EXPECT_EQ(second.blend_material_type(), type);
 	EXPECT_EQ(Driver->getMaterialRendererCount(), count);
+}
+
+TEST(BlendModesWithoutOpenGL, EveryModeIsNormalBlendingOnADriverThatCannotHaveTheRenderer)
+{
+	zaz::video::IVideoDriver* null_driver = zaz::video::createNullDriver(nullptr, zaz::core::dimension2d<zaz::s32>(4, 4));
+	{
+		swf::render_handler_dazizido handler(null_driver);
+		EXPECT_EQ(handler.blend_material_type(), -1);
+		handler.begin_display(swf::rgba(), 0, 0, 4, 4, 0.0f, 80.0f, 0.0f, 80.0f);
+		handler.set_blend_mode(3);
+		EXPECT_EQ(swf::render_handler_dazizido::material().MaterialType,
+		          zaz::video::EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA);
+		handler.end_display();
+	}
+	null_driver->drop();
 }
 
 TEST_F(BlendModes, AfterABlendModeTheDriversRecordOfTheTextureUnitsIsTheRealState)
