@@ -35,12 +35,18 @@ protected:
 
 TEST_F(Batching, TwoFourVertexStripsMergeIntoOneDrawCallWithoutJoiningTheirShapes)
 {
+	Driver->beginScene();
 	begin_movie();
 	CGLCallRecorder::reset();
 	fill_rect(10, 10, 60, 60, red);
 	fill_rect(100, 10, 150, 60, blue);
 	end_movie();
 	EXPECT_EQ(draws(), 1u);
+	// 4 + 1 + 1 + 4 + 1 vertices: the copies that join the strips, and one closing the batch, make 9
+	// triangles of which the seam's have no area.
+	Driver->endScene();
+	EXPECT_EQ(Driver->getPrimitiveCountDrawn(0), 9u);
+	Driver->beginScene();
 	EXPECT_TRUE(same(at_window(30, 30), 255, 0, 0)) << at_window(30, 30);
 	EXPECT_TRUE(same(at_window(120, 30), 0, 0, 255)) << at_window(120, 30);
 	EXPECT_TRUE(same(at_window(80, 30), 0, 0, 0)) << "between them: " << at_window(80, 30);
