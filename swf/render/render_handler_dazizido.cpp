@@ -150,8 +150,6 @@ bitmap_info* render_handler_dazizido::create_bitmap_info_target(int width, int h
 void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int viewport_y0, int viewport_width,
                                             int viewport_height, float x0, float x1, float y0, float y1)
 {
-	m_display_width = std::fabs(x1 - x0);
-	m_display_height = std::fabs(y1 - y0);
 	m_display_frame.m_x_min = std::min(x0, x1);
 	m_display_frame.m_x_max = std::max(x0, x1);
 	m_display_frame.m_y_min = std::min(y0, y1);
@@ -198,12 +196,18 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 		m_flash_projection *= rotation;
 	}
 
-	// View: the movie rectangle onto -1..1, z' = -z (a later mask, with a larger z, lies nearer).
+	// View: the movie rectangle onto -1..1, z' = -z (a later mask, with a larger z, lies nearer). A movie
+	// rectangle without width or height shows nothing rather than dividing by zero.
 	m_flash_view.makeIdentity();
-	m_flash_view[0] = 2.0f / (x1 - x0);
-	m_flash_view[12] = (x1 + x0) / (x0 - x1);
-	m_flash_view[5] = 2.0f / (y1 - y0);
-	m_flash_view[13] = (y1 + y0) / (y0 - y1);
+	if (x1 != x0 && y1 != y0)
+	{
+		m_flash_view[0] = 2.0f / (x1 - x0);
+		m_flash_view[12] = (x1 + x0) / (x0 - x1);
+		m_flash_view[5] = 2.0f / (y1 - y0);
+		m_flash_view[13] = (y1 + y0) / (y0 - y1);
+	}
+	else
+		m_flash_view[0] = m_flash_view[5] = 0.0f;
 	m_flash_view[10] = -1.0f;
 	m_flash_world.makeIdentity();
 	set_flash_transforms();

@@ -168,8 +168,6 @@ private:
 	zaz::video::IMaterialRenderer* m_blend_renderer = nullptr;
 	zaz::s32 m_blend_material_type = -1;
 	bool m_saved_batching = false;
-	float m_display_width = 0.0f;
-	float m_display_height = 0.0f;
 	//! The movie rectangle of the frame (twips), for is_visible.
 	rect m_display_frame;
 	matrix m_matrix;

@@ -163,6 +163,15 @@ TEST_F(MovieOrientation, WireFrameDrawsTheEdgesOnly)
 	EXPECT_TRUE(edge) << "no top edge near row 100";
 }
 
+TEST_F(MovieOrientation, AMovieRectangleWithoutWidthShowsNothing)
+{
+	Handler->begin_display(swf::rgba(), 0, 0, 320, 480, 100.0f, 100.0f, 0.0f, movie_height);
+	fill_rect(0, 0, 480, 320, red);
+	end_movie();
+	for (int x : {10, 240, 470})
+		EXPECT_TRUE(same(at_window(x, 160), 0, 0, 0)) << x << ": " << at_window(x, 160);
+}
+
 TEST_F(MovieOrientation, VisibilityIsTestedAgainstTheFramesOwnRectangle)
 {
 	Handler->begin_display(swf::rgba(), 0, 0, 320, 480, 2000.0f, 4000.0f, 1000.0f, 3000.0f);
