@@ -223,6 +223,15 @@ void render_handler_dazizido::set_flash_transforms()
 void render_handler_dazizido::end_display()
 {
 	m_batcher.flush();
+	// A frame cut short inside a mask must not leave the game's drawing without colour writes.
+	if (m_mask_level > 0)
+	{
+		reset_masks();
+		s_material.setMaterialType(s_movie_material_type);
+		s_material.setFlag(zaz::video::EMF_ZBUFFER, false);
+		s_material.setFlag(zaz::video::EMF_ZWRITE_ENABLE, false);
+		m_driver->setColorMask(true, true, true, true);
+	}
 	m_driver->setTransform(zaz::video::ETS_PROJECTION, m_saved_projection);
 	m_driver->setTransform(zaz::video::ETS_VIEW, m_saved_view);
 	m_driver->setTransform(zaz::video::ETS_WORLD, m_saved_world);

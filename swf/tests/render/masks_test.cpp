@@ -147,6 +147,18 @@ TEST_F(Masks, ClosingAMaskThatWasNeverOpenedChangesNothing)
 	EXPECT_TRUE(same(at_window(240, 160), 0, 255, 0)) << at_window(240, 160);
 }
 
+TEST_F(Masks, AFrameEndedWhileAMaskIsSubmittedLeavesColourWritesOn)
+{
+	begin_movie();
+	Handler->begin_submit_mask();
+	fill_rect(0, 0, 40, 40, white);
+	end_movie();
+	EXPECT_EQ(Handler->mask_level(), 0);
+	clearTo(zaz::video::SColor(255, 0, 255, 0));
+	frame();
+	EXPECT_TRUE(same(at_window(240, 160), 0, 255, 0)) << at_window(240, 160);
+}
+
 TEST_F(Masks, ThousandsOfMasksInAFrameStillClipTheirContent)
 {
 	begin_movie();
