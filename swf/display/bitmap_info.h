@@ -39,7 +39,8 @@ public:
 	virtual void unlock() {}
 	//! The engine texture to draw instead of the bitmap's pixels; not owned.
 	virtual void set_texture(zaz::video::ITexture* texture) { m_texture = texture; }
-	zaz::video::ITexture* get_texture() const { return m_texture; }
+	//! The engine texture drawn for the bitmap, or null (a renderer's own texture once it made one).
+	virtual zaz::video::ITexture* get_texture() const { return m_texture; }
 	//! Pixels.
 	virtual int get_width() const { return m_width; }
 	virtual int get_height() const { return m_height; }

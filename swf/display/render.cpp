@@ -17,12 +17,7 @@ rect s_mask_bound;
 //! Without a renderer the bitmap makers answer as the base renderer: texture objects of the right size.
 render_handler& handler_or_base()
 {
-	struct sizes_only : render_handler
-	{
-		void begin_display_callback() override {}
-		void end_display_callback() override {}
-	};
-	static sizes_only base;
+	static render_handler base;
 	render_handler* h = get_render_handler();
 	return h != nullptr ? *h : base;
 }

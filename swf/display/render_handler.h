@@ -119,8 +119,8 @@ public:
 	virtual void set_orientation(orientation_mode) {}
 	virtual orientation_mode get_orientation() { return 0; }
 	//! Bracket a host drawing callback made in the middle of a movie's display.
-	virtual void begin_display_callback() = 0;
-	virtual void end_display_callback() = 0;
+	virtual void begin_display_callback() {}
+	virtual void end_display_callback() {}
 };
 
 //! The installed renderer, or null (then nothing is drawn). Not owned.

@@ -1,0 +1,106 @@
+// A whole movie drawn by the player through the renderer: solid shapes and a lossless bitmap fill, probed
+// where the player sees them.
+#include "render_test_support.h"
+
+#include "display/shape_fixtures.h"
+#include "fixtures/ShapeWriter.h"
+#include "fixtures/SwfWriter.h"
+#include "player/movie_test_support.h"
+#include "player/root.h"
+#include "player/standard_method_map.h"
+
+namespace render_test
+{
+namespace
+{
+using fixtures::ShapeWriter;
+using fixtures::SwfWriter;
+
+//! DefineShape3 of one square filled with fill style 1.
+std::vector<uint8_t> square_shape(uint16_t id, int32_t x, int32_t y, int32_t side, const fixtures::SwfFillStyle& fill)
+{
+	ShapeWriter shape(32);
+	shape.bounds(shape_test::box(x, y, x + side, y + side)).fill(fill);
+	shape_test::square(shape.records(), x, y, side, 1);
+	return shape.body(id);
+}
+
+//! A 2 x 2 lossless bitmap (format 5: one pad byte, then red, green, blue), rows top-down: red, green on
+//! top, blue, white below.
+fixtures::SwfLossless corners_bitmap(uint16_t id)
+{
+	fixtures::SwfLossless b;
+	b.id = id;
+	b.format = 5;
+	b.width = 2;
+	b.height = 2;
+	b.data = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255};
+	return b;
+}
+
+class MovieDrawing : public RendererTest
+{
+protected:
+	void TearDown() override
+	{
+		Root = nullptr;
+		Definition = nullptr;
+		Player->clear_heap();
+		RendererTest::TearDown();
+	}
+
+	void play(SwfWriter& movie)
+	{
+		swf::standard_method_map_init();
+		Definition = movie_test::load_movie(movie.fws(), Player.get_ptr());
+		ASSERT_NE(Definition, nullptr);
+		Root = Definition->create_instance();
+		ASSERT_NE(Root, nullptr);
+		Root->set_display_viewport(0, 0, 320, 480);
+		Root->advance(0.01f);
+		Root->display();
+		frame();
+	}
+
+	swf::smart_ptr<swf::player> Player = new swf::player();
+	swf::smart_ptr<swf::movie_def_impl> Definition;
+	swf::smart_ptr<swf::root> Root;
+};
+
+TEST_F(MovieDrawing, SolidShapesAndALosslessBitmapFillShowAtTheirPlaces)
+{
+	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+	movie.defineBitsLossless(corners_bitmap(10));
+	// Red square at 0..100 pixels; the bitmap, each texel 40 pixels, clipped to a square at (200, 100).
+	movie.tag(32, square_shape(1, 0, 0, 2000, shape_test::solid(255, 0, 0)));
+	fixtures::SwfFillStyle bitmap_fill;
+	bitmap_fill.type = 0x41;
+	bitmap_fill.bitmapId = 10;
+	bitmap_fill.matrix.hasScale = true;
+	bitmap_fill.matrix.scaleX = bitmap_fill.matrix.scaleY = 800.0;
+	bitmap_fill.matrix.translateX = 4000;
+	bitmap_fill.matrix.translateY = 2000;
+	movie.tag(32, square_shape(2, 4000, 2000, 1600, bitmap_fill));
+	movie.placeObject(1, 1, fixtures::SwfMatrix());
+	movie.placeObject(2, 2, fixtures::SwfMatrix());
+	movie.showFrame().end();
+	play(movie);
+
+	struct
+	{
+		int x, y, r, g, b;
+		const char* what;
+	} const probes[] = {
+		{50, 50, 255, 0, 0, "the red square"},
+		{150, 50, 0, 0, 0, "right of the red square"},
+		{220, 120, 255, 0, 0, "the bitmap's top-left texel"},
+		{260, 120, 0, 255, 0, "its top-right texel"},
+		{220, 160, 0, 0, 255, "its bottom-left texel"},
+		{260, 160, 255, 255, 255, "its bottom-right texel"},
+		{300, 140, 0, 0, 0, "right of the bitmap square"},
+	};
+	for (const auto& p : probes)
+		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
+}
+} // namespace
+} // namespace render_test
