@@ -42,10 +42,14 @@ TEST_F(SoundFolder, EverySoundFileOfTheRootFolderGetsARowWithItsType)
 
 TEST_F(SoundFolder, ASixthEffectIsRefusedAndAFinishedChannelIsReused)
 {
+	// The audio thread is held while the channels fill, so the short sound cannot end before all five play,
+	// however slowly a loaded machine loads the files.
+	SDL_LockAudio();
 	for (const char* name : {"sfx_a.wav", "sfx_b.wav", "sfx_short.wav", "sfx_c.wav", "sfx_d.wav"})
-		ASSERT_EQ(0, play(name)) << name;
+		EXPECT_EQ(0, play(name)) << name;
 	EXPECT_EQ(2, channelOf("sfx_short.wav"));
 	EXPECT_EQ(-1, play("sfx_e.wav")) << "every channel is busy";
+	SDL_UnlockAudio();
 
 	ASSERT_TRUE(waitFor([&] { return !playing("sfx_short.wav"); })) << "the mixer ends the short sound by itself";
 	EXPECT_EQ(0, play("sfx_e.wav"));
