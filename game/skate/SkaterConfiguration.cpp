@@ -17,10 +17,10 @@ namespace
 {
 //! What a configuration takes from a stored one, by check result.
 const StorageRecordFile::LoadRules LOAD_RULES = {
-	StorageRecordFile::TAKE_WHOLE,   // no error
-	StorageRecordFile::TAKE_PREFIX,  // size mismatch
+	StorageRecordFile::TAKE_FIELDS,  // no error
+	StorageRecordFile::TAKE_FIELDS,  // size mismatch
 	StorageRecordFile::TAKE_NOTHING, // major version mismatch
-	StorageRecordFile::TAKE_PREFIX,  // minor version mismatch
+	StorageRecordFile::TAKE_FIELDS,  // minor version mismatch
 };
 
 //! Chosen item of every kind before the inventory names a default.
@@ -88,9 +88,9 @@ std::vector<zaz::u8> SkaterConfiguration::ToImage() const
 	return writer.GetImage();
 }
 
-void SkaterConfiguration::FromImage(const std::vector<zaz::u8>& image)
+void SkaterConfiguration::FromImage(const std::vector<zaz::u8>& image, size_t limit)
 {
-	StorageImageReader reader(image);
+	StorageImageReader reader(image, limit);
 	visitFields(*this, reader);
 }
 
@@ -101,7 +101,7 @@ StorageLoadResult SkaterConfiguration::Load(const char* fileName)
 
 bool SkaterConfiguration::Save(const char* fileName) const
 {
-	return StorageRecordFile::Save(fileName, ToImage());
+	return StorageRecordFile::Save(*this, fileName);
 }
 
 bool SkaterConfiguration::UnlockDefaultEquipment(int skaterId, const SkateInventoryConfiguration& catalogue)

@@ -1,27 +1,41 @@
 // StorageRecordFile: loading a save record from its file with the header checked, and saving it whole.
 #include "skate/StorageRecordFile.h"
 
+#include "core/AppPath.h"
+#include "core/Logs.h"
 #include "io/FileSystemSDL.h"
-#include "skate/StorageImageReader.h"
 
-StorageLoadResult StorageRecordFile::readStored(const char* fileName, Image& image)
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace
+{
+//! How many set-aside copies of one save may pile up before the save refuses to write.
+const int MAX_SET_ASIDE = 100;
+
+bool exists(const std::string& path)
+{
+	std::FILE* file = std::fopen(path.c_str(), "rb");
+	if (file)
+		std::fclose(file);
+	return file != nullptr;
+}
+} // namespace
+
+StorageLoadResult StorageRecordFile::readStored(const char* fileName, Image& image, size_t& length)
 {
 	FileSystemSDL fileSystem;
 	IFileStream* file = fileSystem.openFile(fileName);
 	if (!file)
 		return StorageLoadResult::NO_FILE;
-	const unsigned long long length = file->size();
+	length = static_cast<size_t>(file->size());
 	const unsigned long long wanted = std::min<unsigned long long>(length, image.size());
 	const unsigned long long got = file->read(image.data(), wanted);
 	fileSystem.closeFile(file);
-	if (length < StorageData::STORAGE_DATA_SIZE || got != wanted)
-		return StorageLoadResult::TRUNCATED;
-
-	StorageData header;
-	StorageImageReader reader(image);
-	StorageData::VisitHeader(header, reader);
-	// A save cut short (by a crash or a full disk) must not pass for a record of defaults.
-	return header.m_size > length ? StorageLoadResult::TRUNCATED : StorageLoadResult::LOADED;
+	if (got != wanted)
+		length = static_cast<size_t>(got);
+	return length < StorageData::STORAGE_DATA_SIZE ? StorageLoadResult::TRUNCATED : StorageLoadResult::LOADED;
 }
 
 StorageLoadResult StorageRecordFile::resultOf(StorageDataCheckError check)
@@ -35,20 +49,27 @@ StorageLoadResult StorageRecordFile::resultOf(StorageDataCheckError check)
 	return RESULTS[check];
 }
 
-size_t StorageRecordFile::bytesTaken(Take take, zaz::u32 storedSize, size_t recordSize)
+bool StorageRecordFile::SetAside(const char* fileName)
 {
-	switch (take)
+	const std::unique_ptr<char[]> path(GetCurrentPath(fileName));
+	for (int copy = 1; copy <= MAX_SET_ASIDE; ++copy)
 	{
-	case TAKE_WHOLE:
-		return recordSize;
-	case TAKE_PREFIX:
-		return std::min<size_t>(storedSize, recordSize);
-	default:
-		return 0;
+		std::string kept = std::string(path.get()) + ".damaged";
+		if (copy > 1)
+			kept += "." + std::to_string(copy);
+		if (exists(kept))
+			continue;
+		if (std::rename(path.get(), kept.c_str()) != 0)
+			break;
+		const std::string keptName = std::string(fileName) + kept.substr(std::string(path.get()).size());
+		Logs::warning((std::string(fileName) + " could not be read whole: kept as " + keptName).c_str());
+		return true;
 	}
+	Logs::error((std::string(fileName) + " could not be read whole nor kept aside: not saved over").c_str());
+	return false;
 }
 
-bool StorageRecordFile::Save(const char* fileName, const Image& image)
+bool StorageRecordFile::write(const char* fileName, const Image& image)
 {
 	FileSystemSDL fileSystem;
 	IFileStream* file = fileSystem.openSavefile(fileName);

@@ -70,7 +70,7 @@ void GSSplash::settleLanguage()
 	Application& app = Application::GetInstance();
 	GameProfile profile;
 	const StorageLoadResult loaded = profile.Load(GameProfile::s_gameProfileResource);
-	if (loaded == StorageLoadResult::LOADED && profile.m_gameLanguage >= 0 && profile.m_gameLanguage < LANGUAGE_COUNT)
+	if (GameProfile::HoldsStoredProfile(loaded) && profile.m_gameLanguage >= 0 && profile.m_gameLanguage < LANGUAGE_COUNT)
 	{
 		app.m_gameLanguage = profile.m_gameLanguage;
 		return;

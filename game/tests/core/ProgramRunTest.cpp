@@ -2,6 +2,7 @@
 // through the cinema stand-in, and a clean exit with status 0 (and no leak in the sanitizer build).
 #include "fixtures/ConstantTableWriter.h"
 #include "fixtures/ResourceMapWriter.h"
+#include "fixtures/SaveRecordWriter.h"
 #include "skate/GameProfile.h"
 #include "support/TempAppFolder.h"
 
@@ -83,4 +84,73 @@ TEST_F(ProgramRunTest, QuitDuringTheSplashEndsTheProgram)
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("No main menu in this build")) << run.output;
 }
+
+//! What python3, reading the saves on its own, finds in the folder's profile and in its kept copy.
+std::string pythonReadsProfiles(const std::string& folder)
+{
+	const std::string script = R"(
+import struct, sys
+new = open(sys.argv[1] + '/gameprofile.sav', 'rb').read()
+kept = open(sys.argv[1] + '/gameprofile.sav.damaged', 'rb').read()
+version, size, ori, lang = struct.unpack_from('<16sIii', new)
+values = struct.unpack_from('<46I', new, 48)
+trophies = new[416:436]
+status = struct.unpack_from('<i', new, 492)[0]
+print(len(new), version.rstrip(b'\0').decode(), size, lang, values[5], values[40], trophies[2], trophies[19],
+      status, len(kept))
+)";
+	std::FILE* out = std::fopen((folder + "/read.py").c_str(), "w");
+	std::fputs(script.c_str(), out);
+	std::fclose(out);
+	std::string answer;
+	if (FILE* pipe = popen(("python3 " + folder + "/read.py " + folder).c_str(), "r"))
+	{
+		char buffer[256];
+		while (std::fgets(buffer, sizeof buffer, pipe))
+			answer += buffer;
+		pclose(pipe);
+	}
+	return answer;
+}
 } // namespace
+
+// A profile that the last run left damaged (cut short) or that another version wrote: the splash of
+// the next run saves the device language over a stored one it cannot use, and that save must carry
+// every progress field the file held, with the old bytes kept aside.
+TEST_F(ProgramRunTest, RestartKeepsTheProgressOfADamagedOrOtherVersionProfile)
+{
+	fixtures::SaveRecordWriter::GameProfile stored;
+	stored.gameLanguage = 9; // no language: the splash saves the device's
+	stored.challengeValues[5] = 700;
+	stored.challengeValues[40] = 123456;
+	stored.isTrophyUnlocked[2] = 1;
+	stored.isTrophyUnlocked[19] = 1;
+	stored.genericCharacters[1].status = 2;
+	struct Case
+	{
+		const char* what;
+		const char* version;
+		size_t length;
+		const char* expected; // python3's reading
+	};
+	const Case cases[] = {
+		{"cut short", "0.0.1", 450, "500 0.0.1 500 1 700 123456 1 1 0 450\n"},
+		{"other minor version", "0.0.2", 500, "500 0.0.1 500 1 700 123456 1 1 2 500\n"},
+	};
+	for (const Case& c : cases)
+	{
+		stored.header.version = c.version;
+		std::vector<uint8_t> bytes = fixtures::SaveRecordWriter::gameProfile(stored);
+		bytes.resize(c.length);
+		folder.write("gameprofile.sav", bytes);
+		std::filesystem::remove(folder.path("gameprofile.sav.damaged"));
+
+		const ProgramRun run = this->run("LANG=fr_FR.UTF-8");
+		EXPECT_EQ(0, run.status) << c.what << run.output;
+		EXPECT_NE(std::string::npos, run.output.find("gameprofile.sav could not be read whole: kept as "
+		                                             "gameprofile.sav.damaged"))
+		    << c.what << run.output;
+		EXPECT_EQ(c.expected, pythonReadsProfiles(folder.path(""))) << c.what;
+		EXPECT_EQ(std::string(bytes.begin(), bytes.end()), folder.read("gameprofile.sav.damaged")) << c.what;
+	}
+}
