@@ -21,7 +21,14 @@ struct ProgramRun
 	std::string output;
 	int status = -1;
 	double seconds = 0;
+	double cpuSeconds = -1; // user and system time of the program, when measured
 };
+
+//! python3 runs the command and reports the processor time of it and everything it waited for.
+const char* const CpuTimeReporter =
+    "python3 -c 'import resource, subprocess, sys; status = subprocess.call(sys.argv[1:]); "
+    "use = resource.getrusage(resource.RUSAGE_CHILDREN); "
+    "print(\"cpu seconds %f\" % (use.ru_utime + use.ru_stime)); sys.exit(status)' ";
 
 class ProgramRunTest : public ::testing::Test
 {
@@ -44,7 +51,8 @@ protected:
 	ProgramRun run(const std::string& environment, bool terminateOnSplash = false)
 	{
 		ProgramRun result;
-		const std::string program = environment + " timeout --preserve-status 60 " + folder.path("skate");
+		const std::string program = environment + (terminateOnSplash ? "" : std::string(" ") + CpuTimeReporter) +
+		                            " timeout --preserve-status 60 " + folder.path("skate");
 		const std::string terminate = "& pid=$!; for i in $(seq 600); do [ -f " + folder.path("gameprofile.sav") +
 		                              " ] && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
 		const std::string command = "cd / && " + program + (terminateOnSplash ? " 2>&1 " + terminate : " 2>&1");
@@ -57,6 +65,9 @@ protected:
 			result.status = pclose(pipe);
 		}
 		result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		const size_t cpu = result.output.rfind("cpu seconds ");
+		if (cpu != std::string::npos)
+			result.cpuSeconds = std::atof(result.output.c_str() + cpu + 12);
 		return result;
 	}
 
@@ -68,6 +79,9 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 	const ProgramRun run = this->run("LANG=fr_FR.UTF-8");
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_GE(run.seconds, 3.5) << "the logo stays its full time";
+	// The frame loop sleeps between its 30 frames a second instead of keeping a core busy.
+	EXPECT_GE(run.cpuSeconds, 0.0) << run.output;
+	EXPECT_LT(run.cpuSeconds, 0.5 * run.seconds) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find("No main menu in this build")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("Loading movie failed")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("The splash logo texture could not be loaded")) << run.output;
