@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -74,9 +75,11 @@ protected:
 	TempAppFolder folder;
 };
 
+// Run as a user without a sound card and with a display that cannot be opened would: the program
+// says why it runs headless, plays silently, and leaves no complaint of the sound libraries.
 TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 {
-	const ProgramRun run = this->run("LANG=fr_FR.UTF-8");
+	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=fr_FR.UTF-8");
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_GE(run.seconds, 3.5) << "the logo stays its full time";
 	// The frame loop sleeps between its 30 frames a second instead of keeping a core busy.
@@ -85,6 +88,14 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 	EXPECT_NE(std::string::npos, run.output.find("No main menu in this build")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("Loading movie failed")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("The splash logo texture could not be loaded")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("cannot open the X display :4095: running headless\n"))
+	    << run.output;
+	EXPECT_EQ(std::string::npos, run.output.find("No OpenGL ES driver")) << run.output;
+	if (access("/dev/snd", F_OK) != 0 && access("/dev/dsp", F_OK) != 0)
+	{
+		EXPECT_EQ(std::string::npos, run.output.find("ALSA")) << run.output;
+		EXPECT_EQ(std::string::npos, run.output.find("could not open audio device")) << run.output;
+	}
 
 	GameProfile saved;
 	ASSERT_EQ(StorageLoadResult::LOADED, saved.Load("gameprofile.sav"));
@@ -93,10 +104,15 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 
 TEST_F(ProgramRunTest, QuitDuringTheSplashEndsTheProgram)
 {
-	// SDL turns the terminate signal into its quit event.
+	// SDL turns the terminate signal into its quit event, as it does the window's close button.
 	const ProgramRun run = this->run("LANG=en_US.UTF-8", true);
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("No main menu in this build")) << run.output;
+	// The way out is the platform's quit: the saves stay whole and the unfinished recording goes.
+	GameProfile saved;
+	EXPECT_EQ(StorageLoadResult::LOADED, saved.Load("gameprofile.sav"));
+	EXPECT_FALSE(std::filesystem::exists(folder.path("replay.sav.part")));
+	EXPECT_FALSE(std::filesystem::exists(folder.path("gameprofile.sav.tmp")));
 }
 
 //! What python3, reading the saves on its own, finds in the folder's profile and in its kept copy.
