@@ -80,6 +80,30 @@ void GameProfile::FromImage(const std::vector<zaz::u8>& image, size_t limit)
 	visitFields(*this, reader);
 }
 
+void GameProfile::RestoreInvalidFields(const GameProfile& previous)
+{
+	struct Range
+	{
+		zaz::s32 GameProfile::*field;
+		zaz::s32 low, high;
+	};
+	static const Range OPTIONS[] = {
+		{&GameProfile::m_orientationStyle, ORI_STYLE_NORMAL, ORI_STYLE_AUTO},
+		{&GameProfile::m_gameLanguage, 0, LANGUAGE_COUNT - 1},
+		{&GameProfile::m_toggleControls, 0, 1},
+		{&GameProfile::m_musicType, 0, 1},
+		{&GameProfile::m_SFXVolume, 0, 100},
+		{&GameProfile::m_musicVolume, 0, 100},
+	};
+	for (const Range& option : OPTIONS)
+		KeepStoredValueWithin(this->*option.field, previous.*option.field, option.low, option.high);
+	for (int i = 0; i < MAX_CHALLENGES; ++i)
+		KeepStoredValueWithin(m_challengeTypes[i], previous.m_challengeTypes[i], 0, 1);
+	for (int i = 0; i < MAX_GEN_CHARS; ++i)
+		KeepStoredValueWithin(m_genericCharacters[i].m_status, previous.m_genericCharacters[i].m_status,
+		                      zaz::s32(Gear::GearElement::LOCKED), zaz::s32(Gear::GearElement::MAX_STATUS - 1));
+}
+
 StorageLoadResult GameProfile::Load(const char* fileName)
 {
 	return StorageRecordFile::Load(*this, fileName, LOAD_RULES);

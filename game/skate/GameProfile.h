@@ -20,6 +20,7 @@ public:
 
 	static constexpr int MAX_CHALLENGES = 46; // by challenge id
 	static constexpr int MAX_TROPHIES = 20;   // by trophy id
+	static constexpr int LANGUAGE_COUNT = 6;
 
 	enum EOrientationStyle
 	{
@@ -57,6 +58,8 @@ public:
 	//! Takes the fields that lie wholly within the image's first `limit` bytes.
 	void FromImage(const std::vector<zaz::u8>& image, size_t limit = SIZE_MAX);
 	bool IsLoadable() const { return true; }
+	//! Options, challenge types and character statuses outside their ranges take `previous`'s.
+	void RestoreInvalidFields(const GameProfile& previous);
 	void ResetHeader();
 
 	zaz::s32 m_orientationStyle;   // an EOrientationStyle

@@ -81,6 +81,19 @@ bool SkaterConfiguration::IsLoadable() const
 	return GetSkaterResource(static_cast<unsigned>(m_skaterId)) != nullptr;
 }
 
+void SkaterConfiguration::RestoreInvalidFields(const SkaterConfiguration& previous)
+{
+	const Gear& before = previous.m_gear;
+	for (int type = 0; type < Gear::MAX_TYPE; ++type)
+	{
+		for (int i = 0; i < Gear::MAX_ELEMENTS; ++i)
+			KeepStoredValueWithin(m_gear.m_elements[type][i].m_status, before.m_elements[type][i].m_status,
+			                      zaz::s32(Gear::GearElement::LOCKED), zaz::s32(Gear::GearElement::MAX_STATUS - 1));
+		KeepStoredValueWithin(m_gear.m_nbElements[type], before.m_nbElements[type], 0, Gear::MAX_ELEMENTS);
+		KeepStoredValueWithin(m_gear.m_currentId[type], before.m_currentId[type], 0, Gear::MAX_ELEMENTS - 1);
+	}
+}
+
 std::vector<zaz::u8> SkaterConfiguration::ToImage() const
 {
 	StorageImageWriter writer;

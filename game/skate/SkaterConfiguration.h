@@ -50,6 +50,8 @@ public:
 	void FromImage(const std::vector<zaz::u8>& image, size_t limit = SIZE_MAX);
 	//! A stored record must name a character of the table.
 	bool IsLoadable() const;
+	//! Equipment statuses, counts and choices outside their ranges take `previous`'s.
+	void RestoreInvalidFields(const SkaterConfiguration& previous);
 	void ResetHeader();
 
 	zaz::s32 m_skaterId; // row of the character table

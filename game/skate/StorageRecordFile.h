@@ -8,8 +8,9 @@
 #include <vector>
 
 //! A record kind used here provides its on-disk image (ToImage of exactly its size, and FromImage
-//! taking the fields within a limit), IsLoadable (whether values read from a file may be kept) and
-//! ResetHeader (the current version and size).
+//! taking the fields within a limit), IsLoadable (whether values read from a file may be kept),
+//! RestoreInvalidFields (gives fields a save cannot hold their earlier values) and ResetHeader (the
+//! current version and size).
 class StorageRecordFile
 {
 public:
@@ -25,7 +26,7 @@ public:
 
 	//! Reads `fileName` (a bare name in the application folder) over `record` by `rules`. A file cut
 	//! short (shorter than its stored size) gives TRUNCATED and still yields the fields it holds
-	//! whole; a missing file, a file shorter than a header and stored values the record refuses
+	//! whole; from a file not read whole only valid values are taken; a missing file, a file shorter than a header and stored values the record refuses
 	//! leave the record as it was. Whatever happens, the record's header is current after.
 	template <class Record>
 	static StorageLoadResult Load(Record& record, const char* fileName, const LoadRules& rules);
@@ -67,6 +68,8 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 		{
 			Record candidate(record);
 			candidate.FromImage(stored, std::min<size_t>(length, storedHeader.m_size));
+			if (result != StorageLoadResult::LOADED)
+				candidate.RestoreInvalidFields(record);
 			if (candidate.IsLoadable())
 				record = candidate;
 			else

@@ -97,6 +97,59 @@ TEST(SaveRecordDamage, ProfileCutShortGivesEveryWholeField)
 	EXPECT_EQ(p.m_genericCharacters[0].m_status, 0);
 }
 
+// From a save not read whole, a value no game writes is not taken; a whole current save is taken as
+// it stands (the menus clamp what they apply).
+TEST(SaveRecordDamage, SavesNotReadWholeGiveOnlyValidValues)
+{
+	Writer::GameProfile stored;
+	stored.gameLanguage = 9;
+	stored.sfxVolume = 500;
+	stored.musicVolume = 80;
+	stored.challengeTypes[3] = 7;
+	stored.challengeTypes[4] = 1;
+	stored.genericCharacters[1].status = 5;
+	for (const char* version : {"0.0.2", "0.0.1"})
+	{
+		TempAppFolder app;
+		stored.header.version = version;
+		app.write("gameprofile.sav", Writer::gameProfile(stored));
+		GameProfile p;
+		p.m_gameLanguage = 2;
+		p.m_SFXVolume = 40;
+		p.m_challengeTypes[3] = 1;
+		p.m_genericCharacters[1].m_status = 1;
+		const bool whole = p.Load("gameprofile.sav") == R::LOADED;
+		EXPECT_EQ(whole, std::string(version) == "0.0.1");
+		EXPECT_EQ(p.m_gameLanguage, whole ? 9 : 2) << version;
+		EXPECT_EQ(p.m_SFXVolume, whole ? 500 : 40) << version;
+		EXPECT_EQ(p.m_challengeTypes[3], whole ? 7 : 1) << version;
+		EXPECT_EQ(p.m_genericCharacters[1].m_status, whole ? 5 : 1) << version;
+		EXPECT_EQ(p.m_musicVolume, 80) << version;
+		EXPECT_EQ(p.m_challengeTypes[4], 1) << version;
+	}
+
+	TempAppFolder app;
+	Writer::SkaterConfiguration c;
+	c.header.version = "0.0.2";
+	c.skaterId = 3;
+	c.elements[1][2].status = 9;
+	c.elements[1][3].status = 2;
+	c.nbElements[0] = 17;
+	c.currentId[2] = 16;
+	c.currentId[1] = 15;
+	app.write("punk.sav", Writer::skaterConfiguration(c));
+	SkaterConfiguration s;
+	s.m_gear.m_nbElements[0] = 4;
+	s.m_gear.m_currentId[2] = 1;
+	ASSERT_EQ(s.Load("punk.sav"), R::MINOR_VERSION_MISMATCH);
+	EXPECT_EQ(s.m_skaterId, 3);
+	EXPECT_EQ(s.m_gear.m_elements[1][2].m_status, 0);
+	EXPECT_EQ(s.m_gear.m_elements[1][3].m_status, 2);
+	EXPECT_EQ(s.m_gear.m_nbElements[0], 4);
+	EXPECT_EQ(s.m_gear.m_currentId[2], 1);
+	EXPECT_EQ(s.m_gear.m_currentId[1], 15);
+}
+
 // Saving over a file that is not a whole current record first moves its bytes aside, to a name the
 // game never reads; a whole record is simply replaced.
 TEST(SaveRecordDamage, SaveKeepsTheBytesOfAFileItCouldNotReadWhole)
