@@ -2,6 +2,7 @@
 #ifndef GAME_SKATE_STORAGE_RECORD_FILE_H
 #define GAME_SKATE_STORAGE_RECORD_FILE_H
 
+#include "io/DamagedSave.h"
 #include "skate/StorageData.h"
 
 #include <algorithm>
@@ -33,15 +34,10 @@ public:
 
 	//! Writes `record` to a temporary file that replaces `fileName` only once it is complete, so a
 	//! failed save keeps the old file. A stored file that is not a whole current record is first
-	//! moved aside (see SetAside), so progress it holds is never written over. True when the new
-	//! file is in place.
+	//! kept aside (SetAsideDamagedSave), so progress it holds is never written over; when it cannot
+	//! be, nothing is written. True when the new file is in place.
 	template <class Record>
 	static bool Save(const Record& record, const char* fileName);
-
-	//! Renames `fileName` to the first free name of "<fileName>.damaged", "<fileName>.damaged.2",
-	//! ..., names the game never reads, and logs where it went. False when no free name was found
-	//! or the rename failed.
-	static bool SetAside(const char* fileName);
 
 private:
 	//! Reads the file's first bytes over `image` (up to its size) and its length. LOADED when the
@@ -86,7 +82,7 @@ bool StorageRecordFile::Save(const Record& record, const char* fileName)
 	static const LoadRules WHOLE_ONLY = {TAKE_FIELDS, TAKE_NOTHING, TAKE_NOTHING, TAKE_NOTHING};
 	Record stored;
 	const StorageLoadResult found = Load(stored, fileName, WHOLE_ONLY);
-	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE && !SetAside(fileName))
+	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE && !SetAsideDamagedSave(fileName))
 		return false;
 	return write(fileName, record.ToImage());
 }
