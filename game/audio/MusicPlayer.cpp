@@ -7,6 +7,7 @@
 #include "core/Application.h"
 #include "core/Logs.h"
 #include "data/FileManager.h"
+#include "io/DamagedSave.h"
 #include "io/RecordFileReader.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 namespace
 {
 const char* const PartialSuffix = ".part";
-const char* const DamagedSuffix = ".damaged";
 
 std::string appPath(const std::string& name)
 {
@@ -275,7 +275,5 @@ bool MusicPlayer::Load()
 
 void MusicPlayer::moveDamagedPlaylistAside() const
 {
-	const std::string path = appPath(MASTER_PLAYLIST_FILE_NAME);
-	if (std::rename(path.c_str(), (path + DamagedSuffix).c_str()) == 0)
-		Logs::warning("MusicPlayer: masterplaylist.sav could not be read whole; kept as masterplaylist.sav.damaged");
+	SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME);
 }

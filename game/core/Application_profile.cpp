@@ -18,12 +18,6 @@ const char* const ProfileFile = GameProfile::s_gameProfileResource;
 //! Difficulty d's trophy is FIRST_DIFFICULTY_TROPHY + d, so the special challenges (-1) give ZERO_GRAVITY.
 const int FIRST_DIFFICULTY_TROPHY = Application::WAXER;
 
-// What the load reported as a usable profile: read whole, or of another minor version (then ignored).
-bool isLoaded(StorageLoadResult result)
-{
-	return result == StorageLoadResult::LOADED || result == StorageLoadResult::MINOR_VERSION_MISMATCH;
-}
-
 bool isTrophyId(int id)
 {
 	return id >= 0 && id < Application::MAX_TROPHY;
@@ -46,15 +40,15 @@ template <class Change> void Application::saveProfile(Change change)
 {
 	GameProfile profile;
 	const StorageLoadResult result = profile.Load(ProfileFile);
-	if (!isLoaded(result) && result != StorageLoadResult::NO_FILE)
+	if (result != StorageLoadResult::LOADED && result != StorageLoadResult::NO_FILE)
 		keepKnownProgress(profile);
 	change(profile);
 	if (!profile.Save(ProfileFile))
 		Logs::error("The profile could not be saved");
 }
 
-// A profile that exists but could not be read whole would otherwise be replaced by defaults plus one
-// field, erasing the player's progress: write back everything this program has mirrored of it.
+// A profile that exists but could not be read whole gave at most part of the player's progress:
+// write back with it everything this program has mirrored (the damaged file itself is kept aside).
 void Application::keepKnownProgress(GameProfile& profile) const
 {
 	Logs::warning("The stored profile could not be read whole: saving it with the progress known in memory");
@@ -76,7 +70,7 @@ StorageLoadResult Application::LoadChallengeValues()
 {
 	GameProfile profile;
 	const StorageLoadResult result = profile.Load(ProfileFile);
-	if (!isLoaded(result))
+	if (!GameProfile::HoldsStoredProfile(result))
 		return result;
 	for (int i = 0; i < MAX_CHALLENGE_VALUES; ++i)
 	{
@@ -90,7 +84,7 @@ StorageLoadResult Application::LoadTrophyValues()
 {
 	GameProfile profile;
 	const StorageLoadResult result = profile.Load(ProfileFile);
-	if (!isLoaded(result))
+	if (!GameProfile::HoldsStoredProfile(result))
 		return result;
 	for (int i = 0; i < MAX_TROPHY; ++i)
 		m_isTrophyUnlocked[i] = profile.m_isTrophyUnlocked[i];
@@ -103,7 +97,7 @@ StorageLoadResult Application::LoadTrophyValues()
 void Application::LoadOrientationStyle()
 {
 	GameProfile profile;
-	const bool usable = isLoaded(profile.Load(ProfileFile)) && profile.m_orientationStyle >= ORI_STYLE_NORMAL &&
+	const bool usable = GameProfile::HoldsStoredProfile(profile.Load(ProfileFile)) && profile.m_orientationStyle >= ORI_STYLE_NORMAL &&
 	                    profile.m_orientationStyle < MAX_ORI_STYLE;
 	m_orientationStyle = usable ? static_cast<EOrientationStyle>(profile.m_orientationStyle) : ORI_STYLE_AUTO;
 }

@@ -1,6 +1,7 @@
 // Program entry and main loop: application folder, engine device, start-up, then one iteration per frame.
 #include "core/AppPath.h"
 #include "core/Application.h"
+#include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 
 #include "CFileSystem.h"
@@ -152,8 +153,11 @@ void playMovie()
 		pushQuit();
 }
 
+// Game-mode frames run at the application's frame rate; the loop sleeps between them rather than
+// keeping a core busy.
 void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 {
+	FrameLimiter limiter;
 	while (device->run())
 	{
 		if (zaz::isInterrupted && !isMoviePlaying)
@@ -165,7 +169,10 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		if (isMoviePlaying)
 			playMovie();
 		else if (!zaz::isInterrupted)
+		{
 			app.Update();
+			limiter.waitForNextFrame(app.m_targetFPS);
+		}
 	}
 }
 } // namespace

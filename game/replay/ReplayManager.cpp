@@ -4,6 +4,7 @@
 #include "core/AppPath.h"
 #include "core/Logs.h"
 #include "io/BufferStream.h"
+#include "io/DamagedSave.h"
 #include "io/FileStream.h"
 #include "io/LittleEndian.h"
 #include "replay/IReplayable.h"
@@ -20,7 +21,6 @@ namespace
 //! Longest file name Init takes (its path buffer held 260 bytes).
 const size_t MAX_FILE_NAME = 259;
 const char* const WORKING_SUFFIX = ".part";
-const char* const DAMAGED_SUFFIX = ".damaged";
 
 std::string mappedPath(const std::string& name)
 {
@@ -634,7 +634,5 @@ bool ReplayManager::saveWorkingFile()
 
 void ReplayManager::moveDamagedFileAside() const
 {
-	const std::string path = mappedPath(m_fileName);
-	if (std::rename(path.c_str(), (path + DAMAGED_SUFFIX).c_str()) == 0)
-		Logs::warning(("ReplayManager: damaged replay kept as " + m_fileName + DAMAGED_SUFFIX).c_str());
+	SetAsideDamagedSave(m_fileName.c_str());
 }

@@ -10,13 +10,13 @@ const char* const GameProfile::s_gameProfileResource = "gameprofile.sav";
 
 namespace
 {
-//! What the profile takes from a stored one, by check result. A profile of another minor version
-//! is not taken at all; Load says so, and the caller decides whether to save over it.
+//! What the profile takes from a stored one, by check result: every field it holds whole, whatever
+//! its version, so that no progress of a damaged or other-version profile is dropped.
 const StorageRecordFile::LoadRules LOAD_RULES = {
-	StorageRecordFile::TAKE_WHOLE,   // no error
-	StorageRecordFile::TAKE_PREFIX,  // size mismatch
-	StorageRecordFile::TAKE_PREFIX,  // major version mismatch
-	StorageRecordFile::TAKE_NOTHING, // minor version mismatch
+	StorageRecordFile::TAKE_FIELDS, // no error
+	StorageRecordFile::TAKE_FIELDS, // size mismatch
+	StorageRecordFile::TAKE_FIELDS, // major version mismatch
+	StorageRecordFile::TAKE_FIELDS, // minor version mismatch
 };
 
 //! The on-disk layout, offsets in comments.
@@ -74,10 +74,34 @@ std::vector<zaz::u8> GameProfile::ToImage() const
 	return writer.GetImage();
 }
 
-void GameProfile::FromImage(const std::vector<zaz::u8>& image)
+void GameProfile::FromImage(const std::vector<zaz::u8>& image, size_t limit)
 {
-	StorageImageReader reader(image);
+	StorageImageReader reader(image, limit);
 	visitFields(*this, reader);
+}
+
+void GameProfile::RestoreInvalidFields(const GameProfile& previous)
+{
+	struct Range
+	{
+		zaz::s32 GameProfile::*field;
+		zaz::s32 low, high;
+	};
+	static const Range OPTIONS[] = {
+		{&GameProfile::m_orientationStyle, ORI_STYLE_NORMAL, ORI_STYLE_AUTO},
+		{&GameProfile::m_gameLanguage, 0, LANGUAGE_COUNT - 1},
+		{&GameProfile::m_toggleControls, 0, 1},
+		{&GameProfile::m_musicType, 0, 1},
+		{&GameProfile::m_SFXVolume, 0, 100},
+		{&GameProfile::m_musicVolume, 0, 100},
+	};
+	for (const Range& option : OPTIONS)
+		KeepStoredValueWithin(this->*option.field, previous.*option.field, option.low, option.high);
+	for (int i = 0; i < MAX_CHALLENGES; ++i)
+		KeepStoredValueWithin(m_challengeTypes[i], previous.m_challengeTypes[i], 0, 1);
+	for (int i = 0; i < MAX_GEN_CHARS; ++i)
+		KeepStoredValueWithin(m_genericCharacters[i].m_status, previous.m_genericCharacters[i].m_status,
+		                      zaz::s32(Gear::GearElement::LOCKED), zaz::s32(Gear::GearElement::MAX_STATUS - 1));
 }
 
 StorageLoadResult GameProfile::Load(const char* fileName)
@@ -85,7 +109,13 @@ StorageLoadResult GameProfile::Load(const char* fileName)
 	return StorageRecordFile::Load(*this, fileName, LOAD_RULES);
 }
 
+bool GameProfile::HoldsStoredProfile(StorageLoadResult result)
+{
+	return result == StorageLoadResult::LOADED || result == StorageLoadResult::TRUNCATED ||
+	       result == StorageLoadResult::MINOR_VERSION_MISMATCH;
+}
+
 bool GameProfile::Save(const char* fileName) const
 {
-	return StorageRecordFile::Save(fileName, ToImage());
+	return StorageRecordFile::Save(*this, fileName);
 }

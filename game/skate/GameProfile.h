@@ -5,6 +5,8 @@
 #include "skate/Gear.h"
 #include "skate/StorageData.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 //! Read and written field by field, little-endian, at fixed offsets whatever the in-memory layout.
@@ -18,6 +20,7 @@ public:
 
 	static constexpr int MAX_CHALLENGES = 46; // by challenge id
 	static constexpr int MAX_TROPHIES = 20;   // by trophy id
+	static constexpr int LANGUAGE_COUNT = 6;
 
 	enum EOrientationStyle
 	{
@@ -37,19 +40,26 @@ public:
 
 	//! Reads a save file (a bare name in the application folder) over this record:
 	//! - LOADED: the whole record was taken;
-	//! - SIZE_MISMATCH, MAJOR_VERSION_MISMATCH: its first min(stored size, 500) bytes were taken;
-	//! - MINOR_VERSION_MISMATCH: nothing was taken; the file holds a profile of another minor
-	//!   version, so a caller that saves now replaces that profile with this record;
-	//! - NO_FILE, TRUNCATED: nothing was taken.
+	//! - SIZE_MISMATCH, MAJOR_VERSION_MISMATCH, MINOR_VERSION_MISMATCH, TRUNCATED (a file shorter
+	//!   than its stored size): every field lying wholly within the stored size and the file was taken;
+	//! - NO_FILE, or TRUNCATED short of a header: nothing was taken.
 	//! The header is current afterwards, whatever the file held.
 	StorageLoadResult Load(const char* fileName);
-	//! Writes all 500 bytes; the old file stays until the new one is complete. True when it is.
+	//! Whether a Load with this result gave the player's stored profile: read whole, cut short (its
+	//! whole fields taken) or of another minor version (read field by field like the current one).
+	//! Other sizes and major versions are taken in, but not trusted as the player's progress.
+	static bool HoldsStoredProfile(StorageLoadResult result);
+	//! Writes all 500 bytes; the old file stays until the new one is complete, and one that is not a
+	//! whole current profile is kept aside first. True when the new file is in place.
 	bool Save(const char* fileName) const;
 
 	// Record image, for StorageRecordFile.
 	std::vector<zaz::u8> ToImage() const;
-	void FromImage(const std::vector<zaz::u8>& image);
+	//! Takes the fields that lie wholly within the image's first `limit` bytes.
+	void FromImage(const std::vector<zaz::u8>& image, size_t limit = SIZE_MAX);
 	bool IsLoadable() const { return true; }
+	//! Options, challenge types and character statuses outside their ranges take `previous`'s.
+	void RestoreInvalidFields(const GameProfile& previous);
 	void ResetHeader();
 
 	zaz::s32 m_orientationStyle;   // an EOrientationStyle

@@ -17,10 +17,10 @@ namespace
 {
 //! What a configuration takes from a stored one, by check result.
 const StorageRecordFile::LoadRules LOAD_RULES = {
-	StorageRecordFile::TAKE_WHOLE,   // no error
-	StorageRecordFile::TAKE_PREFIX,  // size mismatch
+	StorageRecordFile::TAKE_FIELDS,  // no error
+	StorageRecordFile::TAKE_FIELDS,  // size mismatch
 	StorageRecordFile::TAKE_NOTHING, // major version mismatch
-	StorageRecordFile::TAKE_PREFIX,  // minor version mismatch
+	StorageRecordFile::TAKE_FIELDS,  // minor version mismatch
 };
 
 //! Chosen item of every kind before the inventory names a default.
@@ -81,6 +81,19 @@ bool SkaterConfiguration::IsLoadable() const
 	return GetSkaterResource(static_cast<unsigned>(m_skaterId)) != nullptr;
 }
 
+void SkaterConfiguration::RestoreInvalidFields(const SkaterConfiguration& previous)
+{
+	const Gear& before = previous.m_gear;
+	for (int type = 0; type < Gear::MAX_TYPE; ++type)
+	{
+		for (int i = 0; i < Gear::MAX_ELEMENTS; ++i)
+			KeepStoredValueWithin(m_gear.m_elements[type][i].m_status, before.m_elements[type][i].m_status,
+			                      zaz::s32(Gear::GearElement::LOCKED), zaz::s32(Gear::GearElement::MAX_STATUS - 1));
+		KeepStoredValueWithin(m_gear.m_nbElements[type], before.m_nbElements[type], 0, Gear::MAX_ELEMENTS);
+		KeepStoredValueWithin(m_gear.m_currentId[type], before.m_currentId[type], 0, Gear::MAX_ELEMENTS - 1);
+	}
+}
+
 std::vector<zaz::u8> SkaterConfiguration::ToImage() const
 {
 	StorageImageWriter writer;
@@ -88,9 +101,9 @@ std::vector<zaz::u8> SkaterConfiguration::ToImage() const
 	return writer.GetImage();
 }
 
-void SkaterConfiguration::FromImage(const std::vector<zaz::u8>& image)
+void SkaterConfiguration::FromImage(const std::vector<zaz::u8>& image, size_t limit)
 {
-	StorageImageReader reader(image);
+	StorageImageReader reader(image, limit);
 	visitFields(*this, reader);
 }
 
@@ -101,7 +114,7 @@ StorageLoadResult SkaterConfiguration::Load(const char* fileName)
 
 bool SkaterConfiguration::Save(const char* fileName) const
 {
-	return StorageRecordFile::Save(fileName, ToImage());
+	return StorageRecordFile::Save(*this, fileName);
 }
 
 bool SkaterConfiguration::UnlockDefaultEquipment(int skaterId, const SkateInventoryConfiguration& catalogue)

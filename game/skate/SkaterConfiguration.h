@@ -5,6 +5,8 @@
 #include "skate/Gear.h"
 #include "skate/StorageData.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class SkateInventoryConfiguration;
@@ -25,12 +27,14 @@ public:
 
 	//! Reads a save file (a bare name in the application folder) over this record:
 	//! - LOADED: the whole record was taken;
-	//! - SIZE_MISMATCH, MINOR_VERSION_MISMATCH: its first min(stored size, 492) bytes were taken;
-	//! - MAJOR_VERSION_MISMATCH, NO_FILE, TRUNCATED: nothing was taken;
+	//! - SIZE_MISMATCH, MINOR_VERSION_MISMATCH, and TRUNCATED (a file shorter than its stored size)
+	//!   of those versions: every field lying wholly within the stored size and the file was taken;
+	//! - MAJOR_VERSION_MISMATCH, NO_FILE, TRUNCATED short of a header: nothing was taken;
 	//! - INVALID_RECORD: the file names a character outside the table; nothing was taken.
 	//! The header is current afterwards, whatever the file held.
 	StorageLoadResult Load(const char* fileName);
-	//! Writes all 492 bytes; the old file stays until the new one is complete. True when it is.
+	//! Writes all 492 bytes; the old file stays until the new one is complete, and one that is not a
+	//! whole current record is kept aside first. True when the new file is in place.
 	bool Save(const char* fileName) const;
 
 	//! Sets the gear from character `skaterId`'s inventory in `catalogue`: all chosen items to 2,
@@ -42,9 +46,12 @@ public:
 
 	// Record image, for StorageRecordFile.
 	std::vector<zaz::u8> ToImage() const;
-	void FromImage(const std::vector<zaz::u8>& image);
+	//! Takes the fields that lie wholly within the image's first `limit` bytes.
+	void FromImage(const std::vector<zaz::u8>& image, size_t limit = SIZE_MAX);
 	//! A stored record must name a character of the table.
 	bool IsLoadable() const;
+	//! Equipment statuses, counts and choices outside their ranges take `previous`'s.
+	void RestoreInvalidFields(const SkaterConfiguration& previous);
 	void ResetHeader();
 
 	zaz::s32 m_skaterId; // row of the character table

@@ -56,6 +56,15 @@ protected:
 	void SetHeader(const char* version, zaz::u32 size);
 };
 
+//! For a record taken from a save that could not be read whole: a stored value outside [low, high],
+//! which no game writes, gives way to the value the record held before.
+template <class T>
+void KeepStoredValueWithin(T& value, const T& previous, T low, T high)
+{
+	if (value < low || value > high)
+		value = previous;
+}
+
 //! Compares a stored header with a current one. Equal texts: no error, or a size mismatch. Other
 //! texts are split into parts at '.', CR and LF (runs count as one) and walked in step: a part
 //! missing on one side or a differing first or second part is a major mismatch, a differing third

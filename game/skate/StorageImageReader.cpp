@@ -3,20 +3,36 @@
 
 #include "io/LittleEndian.h"
 
+#include <algorithm>
+
 StorageImageReader::StorageImageReader(const std::vector<zaz::u8>& image)
-	: m_image(image)
+	: StorageImageReader(image, image.size())
 {
+}
+
+StorageImageReader::StorageImageReader(const std::vector<zaz::u8>& image, std::size_t limit)
+	: m_image(image)
+	, m_limit(std::min(limit, image.size()))
+{
+}
+
+bool StorageImageReader::fieldFits(std::size_t width)
+{
+	const bool fits = m_position + width <= m_limit;
+	if (!fits)
+		m_position += width;
+	return fits;
 }
 
 zaz::u8 StorageImageReader::next()
 {
-	const zaz::u8 byte = m_position < m_image.size() ? m_image[m_position] : 0;
-	++m_position;
-	return byte;
+	return m_image[m_position++];
 }
 
 void StorageImageReader::UInt32(zaz::u32& value)
 {
+	if (!fieldFits(4))
+		return;
 	zaz::u8 bytes[4];
 	for (zaz::u8& byte : bytes)
 		byte = next();
@@ -25,23 +41,27 @@ void StorageImageReader::UInt32(zaz::u32& value)
 
 void StorageImageReader::Int32(zaz::s32& value)
 {
-	zaz::u32 bits;
+	zaz::u32 bits = static_cast<zaz::u32>(value);
 	UInt32(bits);
 	value = static_cast<zaz::s32>(bits);
 }
 
 void StorageImageReader::Int8(zaz::s8& value)
 {
-	value = static_cast<zaz::s8>(next());
+	if (fieldFits(1))
+		value = static_cast<zaz::s8>(next());
 }
 
 void StorageImageReader::Bool(bool& value)
 {
-	value = next() != 0;
+	if (fieldFits(1))
+		value = next() != 0;
 }
 
 void StorageImageReader::Chars(char* text, int count)
 {
+	if (!fieldFits(static_cast<std::size_t>(count)))
+		return;
 	for (int i = 0; i < count; ++i)
 		text[i] = static_cast<char>(next());
 }

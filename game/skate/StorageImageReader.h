@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <vector>
 
-//! The visitor a record's field layout is walked with to load it (see StorageImageWriter). Bytes
-//! past the end of the image read as zero.
+//! The visitor a record's field layout is walked with to load it (see StorageImageWriter). Only
+//! fields that lie wholly within the image's first `limit` bytes are read; the others keep their
+//! values, so a record cut short gives up what it holds whole and nothing half-read.
 class StorageImageReader
 {
 public:
 	explicit StorageImageReader(const std::vector<zaz::u8>& image);
+	StorageImageReader(const std::vector<zaz::u8>& image, std::size_t limit);
 
 	void Int32(zaz::s32& value);
 	void UInt32(zaz::u32& value);
@@ -23,9 +25,12 @@ public:
 	void Padding(int count);
 
 private:
+	//! Whether the next `width` bytes lie within the readable part; the position moves past them.
+	bool fieldFits(std::size_t width);
 	zaz::u8 next();
 
 	const std::vector<zaz::u8>& m_image;
+	const std::size_t m_limit;
 	std::size_t m_position = 0;
 };
 

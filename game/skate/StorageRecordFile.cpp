@@ -2,26 +2,20 @@
 #include "skate/StorageRecordFile.h"
 
 #include "io/FileSystemSDL.h"
-#include "skate/StorageImageReader.h"
 
-StorageLoadResult StorageRecordFile::readStored(const char* fileName, Image& image)
+StorageLoadResult StorageRecordFile::readStored(const char* fileName, Image& image, size_t& length)
 {
 	FileSystemSDL fileSystem;
 	IFileStream* file = fileSystem.openFile(fileName);
 	if (!file)
 		return StorageLoadResult::NO_FILE;
-	const unsigned long long length = file->size();
+	length = static_cast<size_t>(file->size());
 	const unsigned long long wanted = std::min<unsigned long long>(length, image.size());
 	const unsigned long long got = file->read(image.data(), wanted);
 	fileSystem.closeFile(file);
-	if (length < StorageData::STORAGE_DATA_SIZE || got != wanted)
-		return StorageLoadResult::TRUNCATED;
-
-	StorageData header;
-	StorageImageReader reader(image);
-	StorageData::VisitHeader(header, reader);
-	// A save cut short (by a crash or a full disk) must not pass for a record of defaults.
-	return header.m_size > length ? StorageLoadResult::TRUNCATED : StorageLoadResult::LOADED;
+	if (got != wanted)
+		length = static_cast<size_t>(got);
+	return length < StorageData::STORAGE_DATA_SIZE ? StorageLoadResult::TRUNCATED : StorageLoadResult::LOADED;
 }
 
 StorageLoadResult StorageRecordFile::resultOf(StorageDataCheckError check)
@@ -35,20 +29,7 @@ StorageLoadResult StorageRecordFile::resultOf(StorageDataCheckError check)
 	return RESULTS[check];
 }
 
-size_t StorageRecordFile::bytesTaken(Take take, zaz::u32 storedSize, size_t recordSize)
-{
-	switch (take)
-	{
-	case TAKE_WHOLE:
-		return recordSize;
-	case TAKE_PREFIX:
-		return std::min<size_t>(storedSize, recordSize);
-	default:
-		return 0;
-	}
-}
-
-bool StorageRecordFile::Save(const char* fileName, const Image& image)
+bool StorageRecordFile::write(const char* fileName, const Image& image)
 {
 	FileSystemSDL fileSystem;
 	IFileStream* file = fileSystem.openSavefile(fileName);

@@ -2,14 +2,16 @@
 #ifndef GAME_SKATE_STORAGE_RECORD_FILE_H
 #define GAME_SKATE_STORAGE_RECORD_FILE_H
 
+#include "io/DamagedSave.h"
 #include "skate/StorageData.h"
 
 #include <algorithm>
 #include <vector>
 
-//! A record kind used here provides its on-disk image (ToImage, FromImage, both of exactly its
-//! size), IsLoadable (whether values read from a file may be kept) and ResetHeader (the current
-//! version and size).
+//! A record kind used here provides its on-disk image (ToImage of exactly its size, and FromImage
+//! taking the fields within a limit), IsLoadable (whether values read from a file may be kept),
+//! RestoreInvalidFields (gives fields a save cannot hold their earlier values) and ResetHeader (the
+//! current version and size).
 class StorageRecordFile
 {
 public:
@@ -19,48 +21,51 @@ public:
 	enum Take
 	{
 		TAKE_NOTHING, // the record stays as it was
-		TAKE_PREFIX,  // the first min(stored size, record size) bytes
-		TAKE_WHOLE
+		TAKE_FIELDS   // every field lying wholly within the stored size, the file and the record
 	};
 	using LoadRules = Take[STORAGE_DATA_CHECK_RESULTS];
 
-	//! Reads `fileName` (a bare name in the application folder) over `record` by `rules`. A missing
-	//! file, a file shorter than a header or than its stored size, and stored values the record
-	//! refuses leave the record as it was. Whatever happens, the record's header is current after.
+	//! Reads `fileName` (a bare name in the application folder) over `record` by `rules`. A file cut
+	//! short (shorter than its stored size) gives TRUNCATED and still yields the fields it holds
+	//! whole; from a file not read whole only valid values are taken; a missing file, a file shorter than a header and stored values the record refuses
+	//! leave the record as it was. Whatever happens, the record's header is current after.
 	template <class Record>
 	static StorageLoadResult Load(Record& record, const char* fileName, const LoadRules& rules);
 
-	//! Writes `image` to a temporary file that replaces `fileName` only once it is complete, so a
-	//! failed save keeps the old file. True when the new file is in place.
-	static bool Save(const char* fileName, const Image& image);
+	//! Writes `record` to a temporary file that replaces `fileName` only once it is complete, so a
+	//! failed save keeps the old file. A stored file that is not a whole current record is first
+	//! kept aside (SetAsideDamagedSave), so progress it holds is never written over; when it cannot
+	//! be, nothing is written. True when the new file is in place.
+	template <class Record>
+	static bool Save(const Record& record, const char* fileName);
 
 private:
-	//! Reads the file's first bytes over `image` (up to its size). LOADED when the file holds at
-	//! least a header and as many bytes as that header's size says; NO_FILE or TRUNCATED otherwise.
-	static StorageLoadResult readStored(const char* fileName, Image& image);
+	//! Reads the file's first bytes over `image` (up to its size) and its length. LOADED when the
+	//! file holds at least a header; NO_FILE or TRUNCATED otherwise.
+	static StorageLoadResult readStored(const char* fileName, Image& image, size_t& length);
 	static StorageLoadResult resultOf(StorageDataCheckError check);
-	static size_t bytesTaken(Take take, zaz::u32 storedSize, size_t recordSize);
+	static bool write(const char* fileName, const Image& image);
 };
 
 template <class Record>
 StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, const LoadRules& rules)
 {
-	// The stored record: the file's bytes over a default one.
 	Image stored = Record().ToImage();
-	StorageLoadResult result = readStored(fileName, stored);
+	size_t length = 0;
+	StorageLoadResult result = readStored(fileName, stored, length);
 	if (result == StorageLoadResult::LOADED)
 	{
-		Record storedRecord;
-		storedRecord.FromImage(stored);
-		const StorageDataCheckError check = CheckStorageData(storedRecord, Record());
-		result = resultOf(check);
-		const size_t taken = bytesTaken(rules[check], storedRecord.m_size, stored.size());
-		if (taken > 0)
+		Record storedHeader;
+		storedHeader.FromImage(stored, StorageData::STORAGE_DATA_SIZE);
+		const StorageDataCheckError check = CheckStorageData(storedHeader, Record());
+		// A save cut short (by a crash or a full disk) must not pass for a whole one.
+		result = length < storedHeader.m_size ? StorageLoadResult::TRUNCATED : resultOf(check);
+		if (rules[check] == TAKE_FIELDS)
 		{
-			Image image = record.ToImage();
-			std::copy(stored.begin(), stored.begin() + taken, image.begin());
 			Record candidate(record);
-			candidate.FromImage(image);
+			candidate.FromImage(stored, std::min<size_t>(length, storedHeader.m_size));
+			if (result != StorageLoadResult::LOADED)
+				candidate.RestoreInvalidFields(record);
 			if (candidate.IsLoadable())
 				record = candidate;
 			else
@@ -69,6 +74,17 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 	}
 	record.ResetHeader();
 	return result;
+}
+
+template <class Record>
+bool StorageRecordFile::Save(const Record& record, const char* fileName)
+{
+	static const LoadRules WHOLE_ONLY = {TAKE_FIELDS, TAKE_NOTHING, TAKE_NOTHING, TAKE_NOTHING};
+	Record stored;
+	const StorageLoadResult found = Load(stored, fileName, WHOLE_ONLY);
+	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE && !SetAsideDamagedSave(fileName))
+		return false;
+	return write(fileName, record.ToImage());
 }
 
 #endif

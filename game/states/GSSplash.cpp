@@ -68,9 +68,11 @@ void GSSplash::dtor(const StateMachine*)
 void GSSplash::settleLanguage()
 {
 	Application& app = Application::GetInstance();
+	// No language until the file gives a valid one: a damaged profile's language may be missing or lost.
 	GameProfile profile;
+	profile.m_gameLanguage = -1;
 	const StorageLoadResult loaded = profile.Load(GameProfile::s_gameProfileResource);
-	if (loaded == StorageLoadResult::LOADED && profile.m_gameLanguage >= 0 && profile.m_gameLanguage < LANGUAGE_COUNT)
+	if (GameProfile::HoldsStoredProfile(loaded) && profile.m_gameLanguage >= 0 && profile.m_gameLanguage < LANGUAGE_COUNT)
 	{
 		app.m_gameLanguage = profile.m_gameLanguage;
 		return;

@@ -46,18 +46,17 @@ bool headerValue(std::string_view header, std::string_view name, std::string_vie
 	return false;
 }
 
-int hexDigit(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	c = char(std::tolower(static_cast<unsigned char>(c)));
-	return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 } // namespace
+
+OvrinChunkDecoder OvrinHttpResponse::makeChunkDecoder()
+{
+	return OvrinChunkDecoder(kMaxBodyBytes, kMaxChunkLineBytes, kMaxHeaderBytes);
+}
 
 void OvrinHttpResponse::Reset()
 {
 	m_data.clear();
+	m_chunks.Reset();
 	m_headerPending = true;
 	m_chunked = false;
 	m_expected = -1;
@@ -65,21 +64,36 @@ void OvrinHttpResponse::Reset()
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::Append(const char* data, size_t length)
 {
+	if (!m_headerPending && m_chunked)
+		return decodeChunks(data, length);
 	m_data.append(data, length);
 	if (m_headerPending)
 	{
 		EProgress header = takeHeader();
 		if (m_headerPending || header == RESPONSE_MALFORMED)
 			return header;
+		if (m_chunked)
+		{
+			// The body bytes that came with the header are the first the decoder sees.
+			std::string first;
+			first.swap(m_data);
+			return decodeChunks(first.data(), first.size());
+		}
 	}
 	return bodyProgress();
+}
+
+OvrinHttpResponse::EProgress OvrinHttpResponse::decodeChunks(const char* data, size_t length)
+{
+	static const EProgress PROGRESS[] = {RESPONSE_INCOMPLETE, RESPONSE_COMPLETE, RESPONSE_MALFORMED};
+	return PROGRESS[m_chunks.Feed(data, length)];
 }
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::EndOfStream()
 {
 	if (m_headerPending)
 		return RESPONSE_MALFORMED;
-	EProgress body = bodyProgress();
+	EProgress body = m_chunked ? decodeChunks(nullptr, 0) : bodyProgress();
 	if (body != RESPONSE_INCOMPLETE)
 		return body;
 	// Without a length or chunks the body is whatever came before the close; otherwise it was cut short.
@@ -103,14 +117,6 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()
 {
 	if (m_data.size() > kMaxBodyBytes)
 		return RESPONSE_MALFORMED;
-	if (m_chunked)
-	{
-		std::string decoded;
-		EProgress progress = DecodeChunked(m_data, decoded);
-		if (progress == RESPONSE_COMPLETE)
-			m_data.swap(decoded);
-		return progress;
-	}
 	if (m_expected >= 0 && m_data.size() >= size_t(m_expected))
 	{
 		// Bytes past the announced length belong to nothing we asked for.
@@ -143,37 +149,10 @@ bool OvrinHttpResponse::IsChunked(std::string_view header)
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::DecodeChunked(std::string_view body, std::string& out)
 {
-	out.clear();
-	size_t at = 0;
-	for (;;)
-	{
-		size_t lineEnd = body.find("\r\n", at);
-		if (lineEnd == std::string_view::npos)
-			return body.size() - at > 64 ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
-		std::string_view line = body.substr(at, lineEnd - at);
-		size_t digits = 0;
-		unsigned long long size = 0;
-		for (; digits < line.size() && hexDigit(line[digits]) >= 0; ++digits)
-		{
-			size = size * 16 + unsigned(hexDigit(line[digits]));
-			if (size > kMaxBodyBytes)
-				return RESPONSE_MALFORMED;
-		}
-		// Chunk extensions after ';' or a space are ignored.
-		if (digits == 0 || (digits < line.size() && line[digits] != ';' && line[digits] != ' '))
-			return RESPONSE_MALFORMED;
-		at = lineEnd + 2;
-		if (size == 0)
-		{
-			// The last chunk: an empty trailer ends at once, otherwise at the first empty line.
-			bool ended = body.substr(at, 2) == "\r\n" || body.find(kHeaderEnd, at - 2) != std::string_view::npos;
-			return ended ? RESPONSE_COMPLETE : RESPONSE_INCOMPLETE;
-		}
-		if (body.size() < at + size + 2)
-			return RESPONSE_INCOMPLETE;
-		if (body.substr(at + size, 2) != "\r\n")
-			return RESPONSE_MALFORMED;
-		out.append(body.data() + at, size);
-		at += size + 2;
-	}
+	OvrinHttpResponse response;
+	response.m_headerPending = false;
+	response.m_chunked = true;
+	const EProgress progress = response.decodeChunks(body.data(), body.size());
+	out.swap(response.m_chunks.Body());
+	return progress;
 }

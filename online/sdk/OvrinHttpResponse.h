@@ -2,6 +2,8 @@
 #ifndef OVRIN_HTTP_RESPONSE_H
 #define OVRIN_HTTP_RESPONSE_H
 
+#include "OvrinChunkDecoder.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,9 +28,9 @@ public:
 	//! The server closed the connection: complete when the body needed no more bytes than it had.
 	EProgress EndOfStream();
 	//! The body, valid once complete.
-	const std::string& Body() const { return m_data; }
-	//! Bytes of the body received so far (after the header).
-	size_t BodyBytes() const { return m_headerPending ? 0 : m_data.size(); }
+	const std::string& Body() const { return m_chunked ? m_chunks.Body() : m_data; }
+	//! Bytes of a chunked body taken in by its decoder so far: each received byte once.
+	size_t ChunkBytesDecoded() const { return m_chunks.BytesDecoded(); }
 
 	//! Value of the Content-Length header (name in any letter case); -1 when absent or not a number.
 	static long long ContentLength(std::string_view header);
@@ -38,10 +40,17 @@ public:
 	static EProgress DecodeChunked(std::string_view body, std::string& out);
 
 private:
+	//! The longest chunk size line, extension included.
+	static const size_t kMaxChunkLineBytes = 64;
+
 	EProgress takeHeader();
 	EProgress bodyProgress();
+	EProgress decodeChunks(const char* data, size_t length);
+	static OvrinChunkDecoder makeChunkDecoder();
 
+	//! The header until it is whole, then the body (unless chunked: the decoder holds that).
 	std::string m_data;
+	OvrinChunkDecoder m_chunks = makeChunkDecoder();
 	bool m_headerPending = true;
 	bool m_chunked = false;
 	long long m_expected = -1;

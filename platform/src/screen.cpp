@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform
 {
@@ -45,10 +47,19 @@ bool displayReachable()
 void chooseVideoDriver()
 {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (chosen && *chosen)
+    const bool x11Chosen = chosen && std::strcmp(chosen, "x11") == 0;
+    if (chosen && *chosen && !x11Chosen)
         return;
     if (!displayReachable())
+    {
+        // A display the user set (or the X driver they asked for) that cannot be had is worth a word;
+        // no display at all is the ordinary headless run.
+        const char* display = std::getenv("DISPLAY");
+        if ((display && *display) || x11Chosen)
+            std::fprintf(stderr, "cannot open the X display %s: running headless\n",
+                         display && *display ? display : "(DISPLAY is not set)");
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
     debugLog("SDL video driver: %s", std::getenv("SDL_VIDEODRIVER"));
 }
 

@@ -211,28 +211,33 @@ protected:
     std::string m_display, m_driver;
 };
 
-TEST_F(VideoDriverChoice, DummyWithoutADisplay)
+// Without a usable display the run is headless; a display that was set (or the X driver asked for) but
+// cannot be opened is named on standard error.
+TEST_F(VideoDriverChoice, HeadlessWithoutAUsableDisplay)
 {
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("DISPLAY");
-    platform::chooseVideoDriver();
-    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
-}
-
-TEST_F(VideoDriverChoice, DummyWhenTheDisplayCannotBeOpened)
-{
-    unsetenv("SDL_VIDEODRIVER");
-    setenv("DISPLAY", ":4095", 1);
-    platform::chooseVideoDriver();
-    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
-}
-
-TEST_F(VideoDriverChoice, ADriverNamedByTheUserStays)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("DISPLAY", ":4095", 1);
-    platform::chooseVideoDriver();
-    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    struct Case
+    {
+        const char* driver;  // SDL_VIDEODRIVER, null: unset
+        const char* display; // DISPLAY, null: unset
+        const char* said;    // on standard error
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},
+        {nullptr, ":4095", "cannot open the X display :4095: running headless\n"},
+        {"x11", ":4095", "cannot open the X display :4095: running headless\n"},
+        {"x11", nullptr, "cannot open the X display (DISPLAY is not set): running headless\n"},
+        {"dummy", ":4095", ""},
+    };
+    for (const Case& c : cases)
+    {
+        c.driver ? setenv("SDL_VIDEODRIVER", c.driver, 1) : unsetenv("SDL_VIDEODRIVER");
+        c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+        testing::internal::CaptureStderr();
+        platform::chooseVideoDriver();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy") << c.display;
+        EXPECT_EQ(said, c.said) << (c.driver ? c.driver : "-") << " " << (c.display ? c.display : "-");
+    }
 }
 
 TEST_F(VideoDriverChoice, RealWindowOnAnXServerShowsTheFrame)

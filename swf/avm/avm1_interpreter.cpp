@@ -23,10 +23,19 @@ enum
 	MAX_STACK_SIZE = 1 << 20
 };
 
-//! Actions left to the outermost run now going; nested runs (script calls) spend from the same count.
+//! Actions left to the outermost run now going, or to the frame advance now going; nested runs
+//! (script calls) spend from the same count.
 int s_budget_left = 0;
 int s_run_depth = 0;
+int s_frame_depth = 0;
 bool s_budget_tripped = false;
+long long s_executed_actions = 0;
+
+void refill_budget()
+{
+	s_budget_left = action_buffer::get_instruction_budget();
+	s_budget_tripped = false;
+}
 
 //! A value thrown and not yet caught: every run of the calls it unwinds through ends, until a try block
 //! takes it or the outermost run ends.
@@ -69,13 +78,27 @@ character* avm1_interpreter::start_target() const
 	return cast_to<character>(m_start_target.get_ptr());
 }
 
+void avm1_interpreter::begin_frame_advance()
+{
+	if (s_frame_depth++ == 0)
+		refill_budget();
+}
+
+void avm1_interpreter::end_frame_advance()
+{
+	if (s_frame_depth > 0)
+		--s_frame_depth;
+}
+
+long long avm1_interpreter::executed_actions()
+{
+	return s_executed_actions;
+}
+
 void avm1_interpreter::run()
 {
-	if (s_run_depth == 0)
-	{
-		s_budget_left = action_buffer::get_instruction_budget();
-		s_budget_tripped = false;
-	}
+	if (s_run_depth == 0 && s_frame_depth == 0)
+		refill_budget();
 	++s_run_depth;
 	while (m_running && !s_thrown.m_active && m_pc < m_stop_pc && budget_allows_step())
 	{
@@ -99,12 +122,19 @@ void avm1_interpreter::run()
 bool avm1_interpreter::budget_allows_step()
 {
 	if (--s_budget_left >= 0)
+	{
+		++s_executed_actions;
 		return true;
+	}
 	if (!s_budget_tripped)
 	{
 		s_budget_tripped = true;
-		log_error("error: script stopped after %d actions (instruction budget)\n",
-		          action_buffer::get_instruction_budget());
+		if (s_frame_depth > 0)
+			log_error("error: scripts of this frame stopped after %d actions (instruction budget)\n",
+			          action_buffer::get_instruction_budget());
+		else
+			log_error("error: script stopped after %d actions (instruction budget)\n",
+			          action_buffer::get_instruction_budget());
 	}
 	return false;
 }

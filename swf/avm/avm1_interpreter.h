@@ -24,6 +24,15 @@ public:
 	                 const with_stack& with, bool is_function2);
 	void run();
 
+	//! Opens the action bound of one frame advance: until the matching end_frame_advance, every run
+	//! (all action buffers, clip events and calls of the advance) spends from one count of
+	//! action_buffer::get_instruction_budget() actions, so a hostile movie cannot stall the frame.
+	//! Outside a frame advance each outermost run has the whole count. Calls nest.
+	static void begin_frame_advance();
+	static void end_frame_advance();
+	//! Actions executed by every run since the program started.
+	static long long executed_actions();
+
 	typedef void (avm1_interpreter::*handler)();
 	//! One row of the opcode table: the handler and the stack depth it reads (below it, missing values
 	//! are read as undefined). A null handler means the action does nothing.

@@ -31,7 +31,7 @@ image_rgb* read_jpeg(rt_file* in)
 image_rgb* read_jpeg(const char* file_name)
 {
 	rt_file in(file_name, "rb");
-	if (in.get_error() != TU_FILE_NO_ERROR)
+	if (in.get_error() != RT_FILE_NO_ERROR)
 		return nullptr;
 	return read_jpeg(&in);
 }

@@ -27,12 +27,12 @@ int c_stream_seek(int position, void* data)
 {
 	FILE* stream = static_cast<FILE*>(data);
 	std::clearerr(stream);
-	return std::fseek(stream, position, SEEK_SET) == 0 ? TU_FILE_NO_ERROR : TU_FILE_SEEK_ERROR;
+	return std::fseek(stream, position, SEEK_SET) == 0 ? RT_FILE_NO_ERROR : RT_FILE_SEEK_ERROR;
 }
 
 int c_stream_seek_to_end(void* data)
 {
-	return std::fseek(static_cast<FILE*>(data), 0, SEEK_END) == 0 ? TU_FILE_NO_ERROR : TU_FILE_SEEK_ERROR;
+	return std::fseek(static_cast<FILE*>(data), 0, SEEK_END) == 0 ? RT_FILE_NO_ERROR : RT_FILE_SEEK_ERROR;
 }
 
 int c_stream_tell(const void* data)
@@ -47,7 +47,7 @@ bool c_stream_get_eof(void* data)
 
 int c_stream_close(void* data)
 {
-	return std::fclose(static_cast<FILE*>(data)) == 0 ? TU_FILE_NO_ERROR : TU_FILE_CLOSE_ERROR;
+	return std::fclose(static_cast<FILE*>(data)) == 0 ? RT_FILE_NO_ERROR : RT_FILE_CLOSE_ERROR;
 }
 
 FILE* open_with_c_library(const char* name, const char* mode)
@@ -98,22 +98,22 @@ int memory_seek(int position, void* data)
 	if (position < 0)
 	{
 		file->position = 0;
-		return TU_FILE_SEEK_ERROR;
+		return RT_FILE_SEEK_ERROR;
 	}
 	if (position > file->buffer->size())
 	{
 		file->position = file->buffer->size();
-		return TU_FILE_SEEK_ERROR;
+		return RT_FILE_SEEK_ERROR;
 	}
 	file->position = position;
-	return TU_FILE_NO_ERROR;
+	return RT_FILE_NO_ERROR;
 }
 
 int memory_seek_to_end(void* data)
 {
 	memory_file* file = static_cast<memory_file*>(data);
 	file->position = file->buffer->size();
-	return TU_FILE_NO_ERROR;
+	return RT_FILE_NO_ERROR;
 }
 
 int memory_tell(const void* data)
@@ -132,7 +132,7 @@ int memory_close(void* data)
 	memory_file* file = static_cast<memory_file*>(data);
 	delete file->buffer;
 	delete file;
-	return TU_FILE_NO_ERROR;
+	return RT_FILE_NO_ERROR;
 }
 } // namespace
 
@@ -146,20 +146,20 @@ rt_file::rt_file(FILE* stream, bool close_on_close)
 {
 	if (stream == nullptr)
 	{
-		m_error = TU_FILE_OPEN_ERROR;
+		m_error = RT_FILE_OPEN_ERROR;
 		return;
 	}
 	set_c_stream_hooks(stream, close_on_close);
 }
 
 rt_file::rt_file(const char* name, const char* mode)
-	: m_error(TU_FILE_OPEN_ERROR)
+	: m_error(RT_FILE_OPEN_ERROR)
 {
 	FILE* stream = (name != nullptr && mode != nullptr) ? s_open_func(name, mode) : nullptr;
 	if (stream == nullptr)
 		return;
 	set_c_stream_hooks(stream, true);
-	m_error = TU_FILE_NO_ERROR;
+	m_error = RT_FILE_NO_ERROR;
 }
 
 rt_file::rt_file(memory_buffer_enum, int size, void* data)
@@ -213,7 +213,7 @@ int rt_file::read_bytes(void* destination, int bytes)
 		return 0;
 	const int count = m_read(destination, bytes, m_data);
 	if (count < bytes && !get_eof())
-		m_error = TU_FILE_READ_ERROR;
+		m_error = RT_FILE_READ_ERROR;
 	return count < 0 ? 0 : count;
 }
 
@@ -223,18 +223,18 @@ int rt_file::write_bytes(const void* source, int bytes)
 		return 0;
 	const int count = m_write(source, bytes, m_data);
 	if (count < bytes)
-		m_error = TU_FILE_WRITE_ERROR;
+		m_error = RT_FILE_WRITE_ERROR;
 	return count < 0 ? 0 : count;
 }
 
 int rt_file::set_position(int position)
 {
-	return m_seek == nullptr ? TU_FILE_SEEK_ERROR : m_seek(position, m_data);
+	return m_seek == nullptr ? RT_FILE_SEEK_ERROR : m_seek(position, m_data);
 }
 
 int rt_file::go_to_end()
 {
-	return m_seek_to_end == nullptr ? TU_FILE_SEEK_ERROR : m_seek_to_end(m_data);
+	return m_seek_to_end == nullptr ? RT_FILE_SEEK_ERROR : m_seek_to_end(m_data);
 }
 
 int rt_file::get_position() const
@@ -259,7 +259,7 @@ void rt_file::read_fully(membuf* dst, int n)
 	if (n > dst->size() && !dst->resize(n))
 		n = dst->size();
 	int arrived = 0;
-	while (arrived < n && !get_eof() && m_error == TU_FILE_NO_ERROR)
+	while (arrived < n && !get_eof() && m_error == RT_FILE_NO_ERROR)
 	{
 		const int count = read_bytes(dst->data() + arrived, n - arrived);
 		if (count <= 0)
@@ -287,7 +287,7 @@ int rt_file::copy_bytes(rt_file* src, int n)
 void rt_file::copy_to(membuf* dst)
 {
 	const int piece = 4096;
-	while (!get_eof() && m_error == TU_FILE_NO_ERROR)
+	while (!get_eof() && m_error == RT_FILE_NO_ERROR)
 	{
 		const int old_size = dst->size();
 		if (!dst->resize(old_size + piece))
@@ -302,7 +302,7 @@ void rt_file::copy_to(membuf* dst)
 void rt_file::copy_from(rt_file* src)
 {
 	unsigned char byte = 0;
-	while (!src->get_eof() && src->get_error() == TU_FILE_NO_ERROR)
+	while (!src->get_eof() && src->get_error() == RT_FILE_NO_ERROR)
 	{
 		if (src->read_byte(&byte) != 1 || write_bytes(&byte, 1) != 1)
 			return;
@@ -356,7 +356,7 @@ void rt_file::printf(const char* format, ...)
 
 int rt_file::close()
 {
-	int result = TU_FILE_NO_ERROR;
+	int result = RT_FILE_NO_ERROR;
 	if (m_close != nullptr)
 		result = m_close(m_data);
 	set_hooks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

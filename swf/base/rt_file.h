@@ -10,12 +10,12 @@ class membuf;
 
 enum
 {
-	TU_FILE_NO_ERROR = 0,
-	TU_FILE_OPEN_ERROR = 1,
-	TU_FILE_READ_ERROR = 2,
-	TU_FILE_WRITE_ERROR = 3,
-	TU_FILE_SEEK_ERROR = 4,
-	TU_FILE_CLOSE_ERROR = 5
+	RT_FILE_NO_ERROR = 0,
+	RT_FILE_OPEN_ERROR = 1,
+	RT_FILE_READ_ERROR = 2,
+	RT_FILE_WRITE_ERROR = 3,
+	RT_FILE_SEEK_ERROR = 4,
+	RT_FILE_CLOSE_ERROR = 5
 };
 
 class rt_file
@@ -41,7 +41,7 @@ public:
 	        tell_func tell, get_eof_func get_eof, close_func close);
 	//! A C stream; it is closed with the file only when close_on_close is set.
 	rt_file(FILE* stream, bool close_on_close);
-	//! A file opened through the host's opener; TU_FILE_OPEN_ERROR and no hooks when that fails.
+	//! A file opened through the host's opener; RT_FILE_OPEN_ERROR and no hooks when that fails.
 	rt_file(const char* name, const char* mode);
 	//! A read-only view of size bytes at data, which stay the caller's.
 	rt_file(memory_buffer_enum, int size, void* data);
@@ -55,8 +55,8 @@ public:
 	//! Replaces the opener of named files (the host maps names to its own folders); null restores fopen.
 	static void set_open_func(open_func opener);
 
-	// Hooks. A short read that is not at the end of the file sets TU_FILE_READ_ERROR, a short write
-	// TU_FILE_WRITE_ERROR, so that loops over a failing file (a corrupt compressed stream) end.
+	// Hooks. A short read that is not at the end of the file sets RT_FILE_READ_ERROR, a short write
+	// RT_FILE_WRITE_ERROR, so that loops over a failing file (a corrupt compressed stream) end.
 	int read_bytes(void* destination, int bytes);
 	int write_bytes(const void* source, int bytes);
 	//! Moves to an absolute position; the hook's result (a code or the position reached).
@@ -104,7 +104,7 @@ private:
 	tell_func m_tell = nullptr;
 	get_eof_func m_get_eof = nullptr;
 	close_func m_close = nullptr;
-	int m_error = TU_FILE_NO_ERROR;
+	int m_error = RT_FILE_NO_ERROR;
 };
 } // namespace swf
 

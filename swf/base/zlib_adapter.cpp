@@ -143,7 +143,7 @@ int inflater_close(void* data)
 	// Give back the input zlib read ahead, so that in stands just after the compressed data.
 	if (state->zstream.avail_in > 0)
 		state->in->set_position(state->in->get_position() - static_cast<int>(state->zstream.avail_in));
-	const int result = inflateEnd(&state->zstream) == Z_OK ? TU_FILE_NO_ERROR : TU_FILE_CLOSE_ERROR;
+	const int result = inflateEnd(&state->zstream) == Z_OK ? RT_FILE_NO_ERROR : RT_FILE_CLOSE_ERROR;
 	delete state;
 	return result;
 }

@@ -425,15 +425,19 @@ void character::do_mouse_drag()
 	point world(x * k_pixels_to_twips, y * k_pixels_to_twips);
 	if (st.m_bound)
 	{
-		world.m_x = std::fmin(std::fmax(world.m_x, st.m_bound_x0), st.m_bound_x1);
-		world.m_y = std::fmin(std::fmax(world.m_y, st.m_bound_y0), st.m_bound_y1);
+		// Upper bound first, so inverted bounds (x0 > x1) settle on the lower one.
+		world.m_x = std::fmax(std::fmin(world.m_x, st.m_bound_x1), st.m_bound_x0);
+		world.m_y = std::fmax(std::fmin(world.m_y, st.m_bound_y1), st.m_bound_y0);
 	}
+	// Intended: without lock-to-centre the character stays where it is (no relative dragging).
+	if (!st.m_lock_center)
+		return;
 	point local = world;
 	if (character* parent = get_parent())
 		parent->get_world_matrix().transform_by_inverse(&local, world);
 	matrix m = *m_matrix;
-	m.m_[0][2] = local.m_x;
-	m.m_[1][2] = local.m_y;
+	m.m_[0][2] = std::isinf(local.m_x) ? 0.0f : local.m_x;
+	m.m_[1][2] = std::isinf(local.m_y) ? 0.0f : local.m_y;
 	set_matrix(m);
 }
 } // namespace swf

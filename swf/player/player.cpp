@@ -93,7 +93,7 @@ movie_def_impl* player::load_movie(const char* path)
 		log_error("failed to open '%s'; can't create movie.\n", path);
 		return nullptr;
 	}
-	if (in->get_error() != TU_FILE_NO_ERROR)
+	if (in->get_error() != RT_FILE_NO_ERROR)
 	{
 		log_error("error: file opener can't open '%s'\n", path);
 		delete in;

@@ -2,6 +2,7 @@
 #include "player/root.h"
 
 #include "avm/as_value.h"
+#include "avm/avm1_interpreter.h"
 #include "avm/event_id.h"
 #include "base/rt_random.h"
 #include "display/render_handler.h"
@@ -13,6 +14,18 @@
 
 namespace swf
 {
+namespace
+{
+//! The scripts of one advance (listeners, frames caught up, clip events) share one action bound.
+struct frame_action_bound
+{
+	frame_action_bound() { avm1_interpreter::begin_frame_advance(); }
+	~frame_action_bound() { avm1_interpreter::end_frame_advance(); }
+	frame_action_bound(const frame_action_bound&) = delete;
+	frame_action_bound& operator=(const frame_action_bound&) = delete;
+};
+} // namespace
+
 namespace
 {
 //! Seconds of movie time between two garbage passes.
@@ -147,6 +160,7 @@ void root::run_garbage_pass()
 void root::advance(float delta_seconds, bool catch_up)
 {
 	smart_ptr<root> hold(this);
+	frame_action_bound bound;
 	m_advance_listener.advance(delta_seconds);
 	m_time_remainder += delta_seconds;
 	m_garbage_countdown -= delta_seconds;

@@ -43,7 +43,7 @@ default_bitmap_font_entity::default_bitmap_font_entity(bitmap_glyph_provider* pr
 {
 	rt_file* file = new rt_file(path.c_str(), "rb");
 	int size = -1;
-	if (file->get_error() == TU_FILE_NO_ERROR && file->go_to_end() == TU_FILE_NO_ERROR)
+	if (file->get_error() == RT_FILE_NO_ERROR && file->go_to_end() == RT_FILE_NO_ERROR)
 	{
 		size = file->get_position();
 		file->set_position(0);
@@ -114,7 +114,7 @@ const unsigned char* default_bitmap_font_entity::glyph_record(int index, int* si
 	*size = int(end - start);
 	if (m_font_data != nullptr)
 		return m_font_data->data() + (start - data_start);
-	if (m_file == nullptr || m_file->set_position(int(start)) != TU_FILE_NO_ERROR)
+	if (m_file == nullptr || m_file->set_position(int(start)) != RT_FILE_NO_ERROR)
 		return nullptr;
 	m_record_buffer.resize(0);
 	m_file->read_fully(&m_record_buffer, *size);

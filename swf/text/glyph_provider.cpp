@@ -19,7 +19,7 @@ namespace
 unsigned long read_font_file(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
 	rt_file* file = static_cast<rt_file*>(stream->descriptor.pointer);
-	if (offset > 0x7FFFFFFFul || file->set_position(int(offset)) != TU_FILE_NO_ERROR)
+	if (offset > 0x7FFFFFFFul || file->set_position(int(offset)) != RT_FILE_NO_ERROR)
 		return count == 0 ? 1 : 0; // a failed seek: FreeType takes a non-zero answer to a bare seek as an error
 	if (count == 0)
 		return 0;
@@ -32,7 +32,7 @@ void close_font_file(FT_Stream) {}
 //! The file's size, the file left at its start; -1 when it cannot be measured.
 int file_size(rt_file* file)
 {
-	if (file->go_to_end() != TU_FILE_NO_ERROR)
+	if (file->go_to_end() != RT_FILE_NO_ERROR)
 		return -1;
 	const int size = file->get_position();
 	file->set_position(0);
@@ -138,7 +138,7 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 face_entity* glyph_provider::open_face(const rt_string& path)
 {
 	rt_file* file = new rt_file(path.c_str(), "rb");
-	const int size = file->get_error() == TU_FILE_NO_ERROR ? file_size(file) : -1;
+	const int size = file->get_error() == RT_FILE_NO_ERROR ? file_size(file) : -1;
 	if (size <= 0)
 	{
 		delete file;

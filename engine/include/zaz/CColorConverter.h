@@ -41,6 +41,10 @@ public:
 	static void convert_A8R8G8B8toR8G8B8A8(const u32* in, u32* out, s32 width, s32 height,
 	                                       s32 linepad = 0, bool flip = false);
 
+	//! The source pixel a nearest-sample scale reads for target pixel `target` of `targetSize`:
+	//! floor(target * sourceSize / targetSize) in exact integers, so it stays below `sourceSize`
+	//! for any size (a running f32 sum drifts past the source's end on large scales).
+	static s32 scaledSourceIndex(s32 target, s32 targetSize, s32 sourceSize);
 	//! Nearest-sample resize of an A1R5G5B5 block into A8R8G8B8 words (alpha 0xFF or 0).
 	static void convert16bitToA8R8G8B8andResize(const u16* in, u32* out, s32 newWidth, s32 newHeight,
 	                                            s32 currentWidth, s32 currentHeight);

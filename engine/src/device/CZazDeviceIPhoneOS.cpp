@@ -5,6 +5,7 @@
 #include "IVideoDriver.h"
 #include "osTimer.h"
 #include "zazOpenGLDriver.h"
+#include "platform/audio_driver.h"
 #include "platform/cinema.h"
 #include "platform/pdk.h"
 #include "platform/screen.h"
@@ -119,6 +120,7 @@ CZazDeviceIPhoneOS::~CZazDeviceIPhoneOS()
 bool CZazDeviceIPhoneOS::initPlatform()
 {
 	platform::chooseVideoDriver();
+	platform::chooseAudioDriver();
 	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
 	{
 		reportSDLError(SDL_GetError());

@@ -223,6 +223,36 @@ TEST(ColorConversion, SixteenBitResizeSamplesNearestAndMakesSetAlphaOpaque)
 	u32 untouched = 7;
 	CColorConverter::convert16bitToA8R8G8B8andResize(in, &untouched, 0, 2, 2, 2);
 	EXPECT_EQ(untouched, 7u);
+	CColorConverter::convert16bitToA8R8G8B8andResize(in, &untouched, 1, 1, 0, 2);
+	EXPECT_EQ(untouched, 7u);
+}
+
+// Large up- and down-scales sample only inside the source.
+TEST(ColorConversion, SixteenBitResizeOfLargeScalesStaysInsideTheSource)
+{
+	struct Case
+	{
+		s32 sourceWidth, sourceHeight, width, height;
+		s32 lastX, lastY; // the source pixel the bottom-right target pixel samples, by hand
+	};
+	const Case cases[] = {
+		{1, 1, 8194, 1, 0, 0},
+		{3, 1, 8194, 2, 2, 0},
+		{1, 2, 3, 8194, 0, 1},
+		{8194, 1, 3, 1, 5462, 0},  // 2 * 8194 / 3 = 5462.7
+		{5, 8191, 2, 3, 2, 5460}, // 1 * 5 / 2 = 2.5, 2 * 8191 / 3 = 5460.7
+	};
+	for (const Case& c : cases)
+	{
+		// Only that source pixel is set (opaque red).
+		std::vector<u16> in(static_cast<size_t>(c.sourceWidth) * c.sourceHeight, 0x0000);
+		in[static_cast<size_t>(c.lastY) * c.sourceWidth + c.lastX] = 0xFC00;
+		std::vector<u32> out(static_cast<size_t>(c.width) * c.height, 7);
+		CColorConverter::convert16bitToA8R8G8B8andResize(in.data(), out.data(), c.width, c.height,
+		                                                 c.sourceWidth, c.sourceHeight);
+		EXPECT_EQ(out.back(), 0xFFF80000u) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width;
+		EXPECT_EQ(out.front(), in.size() == 1 ? 0xFFF80000u : 0u) << c.sourceWidth << " to " << c.width;
+	}
 }
 } // namespace
 } // namespace test

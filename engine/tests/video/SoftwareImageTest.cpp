@@ -279,6 +279,48 @@ TEST(SoftwareImage, ScalingSamplesNearestAndCopiesRowsWithOtherPitch)
 	source->drop();
 }
 
+// Every source pixel carries its own position (x in red and green, y in blue), so a target pixel
+// tells which source pixel it sampled.
+s32 sampledX(const SColor& c)
+{
+	return static_cast<s32>(c.getRed() | (c.getGreen() << 8));
+}
+
+TEST(SoftwareImage, LargeScalesSampleOnlyInsideTheSource)
+{
+	struct Case
+	{
+		s32 sourceWidth, sourceHeight, width, height;
+		s32 lastX, lastY; // the source pixel the bottom-right target pixel samples
+		s32 middleX;      // the source column target column width / 2 samples
+	};
+	const Case cases[] = {
+		{1, 1, 8194, 1, 0, 0, 0},
+		{3, 1, 8194, 1, 2, 0, 1},    // 4097 * 3 / 8194 = 1.5
+		{1, 3, 1, 8194, 0, 2, 0},
+		{2, 2, 8193, 3, 1, 1, 0},    // 4096 * 2 / 8193 = 0.9998
+		{8194, 1, 3, 1, 5462, 0, 2731},
+		{8191, 2, 1, 1, 0, 0, 0},
+		{7, 5, 8191, 3, 6, 3, 3},
+	};
+	for (const Case& c : cases)
+	{
+		CImage* source = imageOf(video::ECF_A8R8G8B8, c.sourceWidth, c.sourceHeight);
+		for (s32 y = 0; y < c.sourceHeight; ++y)
+			for (s32 x = 0; x < c.sourceWidth; ++x)
+				source->setPixel(static_cast<u32>(x), static_cast<u32>(y), SColor(255, x & 0xFF, x >> 8, y));
+		CImage* target = imageOf(video::ECF_A8R8G8B8, c.width, c.height);
+		source->copyToScaling(target);
+		const SColor last = target->getPixel(static_cast<u32>(c.width - 1), static_cast<u32>(c.height - 1));
+		EXPECT_EQ(sampledX(last), c.lastX) << c.sourceWidth << " to " << c.width;
+		EXPECT_EQ(static_cast<s32>(last.getBlue()), c.lastY) << c.sourceHeight << " to " << c.height;
+		EXPECT_EQ(sampledX(target->getPixel(static_cast<u32>(c.width / 2), 0)), c.middleX) << c.sourceWidth;
+		EXPECT_EQ(sampledX(target->getPixel(0, 0)), 0);
+		target->drop();
+		source->drop();
+	}
+}
+
 TEST(SoftwareImage, BoxFilterAveragesBlocksPlusBias)
 {
 	CImage* source = imageOf(video::ECF_A8R8G8B8, 4, 4);

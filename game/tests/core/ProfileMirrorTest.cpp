@@ -173,5 +173,6 @@ TEST_F(ProfileMirrorTest, DamagedProfileDoesNotLoseTheKnownProgressOnTheNextSave
 	EXPECT_EQ(2, profile.m_gameLanguage);
 	EXPECT_EQ(700u, profile.m_challengeValues[5]);
 	EXPECT_TRUE(profile.m_isTrophyUnlocked[3]);
+	EXPECT_EQ(300u, std::filesystem::file_size(folder.path("gameprofile.sav.damaged")));
 }
 } // namespace

@@ -269,16 +269,20 @@ TEST_F(ReplayRecorder, ADamagedReplayIsRefusedAndMovedAside)
 	    {"more frames than the ring", patched(24, 2000)},
 	    {"playback start negative", patched(28, -1)},
 	};
+	int kept = 0;
 	for (const auto& c : cases)
 	{
 		app.write("replay.sav", c.bytes);
+		// Each damaged file is kept beside the earlier ones, never over them.
+		++kept;
+		const std::string keptName = "replay.sav.damaged" + (kept == 1 ? "" : "." + std::to_string(kept));
 		ReplayManager reader;
 		testing::internal::CaptureStderr();
 		EXPECT_FALSE(reader.Init("replay.sav")) << c.what;
 		EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("file is empty or corrupted"))
 		    << c.what;
 		EXPECT_EQ(nullptr, reader.m_pDataFile) << c.what;
-		EXPECT_EQ(c.bytes.size(), std::filesystem::file_size(app.path("replay.sav.damaged"))) << c.what;
+		EXPECT_EQ(std::string(c.bytes.begin(), c.bytes.end()), app.read(keptName)) << c.what;
 		EXPECT_FALSE(app.exists("replay.sav")) << c.what;
 		reader.SwitchState(ReplayManager::PLAYBACK);
 		EXPECT_EQ(ReplayManager::IDLE, reader.m_state) << c.what;

@@ -26,26 +26,32 @@ std::vector<uint8_t> configurationOf(int32_t skaterId, zaz::u32 size = 492)
 }
 } // namespace
 
-TEST(SaveRecordDamage, ShortAndHostileFilesLeaveTheRecordAndTheFile)
+TEST(SaveRecordDamage, ShortAndHostileFilesGiveOnlyTheFieldsTheyHoldWhole)
 {
 	std::vector<uint8_t> headerOnly = configurationOf(1);
 	headerOnly.resize(20);
 	std::vector<uint8_t> cutShort = configurationOf(1);
 	cutShort.resize(300);
+	// The high score (484 to 488) is cut in the middle: half a field is no value.
+	std::vector<uint8_t> cutInAField = configurationOf(1);
+	cutInAField.resize(486);
 	struct Case
 	{
 		const char* what;
 		std::vector<uint8_t> bytes;
 		StorageLoadResult result;
+		zaz::s32 skaterId;  // offset 20; the record held 2
+		zaz::s32 highScore; // offset 484; the record held 0, the file 900
 	};
 	const Case cases[] = {
-		{"empty", {}, R::TRUNCATED},
-		{"shorter than a header", {'0', '.', '0'}, R::TRUNCATED},
-		{"a current header alone", headerOnly, R::TRUNCATED},
-		{"cut short", cutShort, R::TRUNCATED},
-		{"size beyond any file", configurationOf(1, 0xFFFFFFFFu), R::TRUNCATED},
-		{"character 99", configurationOf(99), R::INVALID_RECORD},
-		{"character -1", configurationOf(-1), R::INVALID_RECORD},
+		{"empty", {}, R::TRUNCATED, 2, 0},
+		{"shorter than a header", {'0', '.', '0'}, R::TRUNCATED, 2, 0},
+		{"a current header alone", headerOnly, R::TRUNCATED, 2, 0},
+		{"cut short", cutShort, R::TRUNCATED, 1, 0},
+		{"cut in a field", cutInAField, R::TRUNCATED, 1, 0},
+		{"size beyond any file", configurationOf(1, 0xFFFFFFFFu), R::TRUNCATED, 1, 900},
+		{"character 99", configurationOf(99), R::INVALID_RECORD, 2, 0},
+		{"character -1", configurationOf(-1), R::INVALID_RECORD, 2, 0},
 	};
 	for (const Case& c : cases)
 	{
@@ -54,11 +60,154 @@ TEST(SaveRecordDamage, ShortAndHostileFilesLeaveTheRecordAndTheFile)
 		SkaterConfiguration s;
 		s.m_skaterId = 2;
 		s.m_gear.m_elements[0][0].m_status = Gear::GearElement::UNLOCKED;
-		const std::vector<zaz::u8> before = s.ToImage();
 		EXPECT_EQ(s.Load("emo.sav"), c.result) << c.what;
-		EXPECT_EQ(s.ToImage(), before) << c.what;
+		EXPECT_EQ(s.m_skaterId, c.skaterId) << c.what;
+		EXPECT_EQ(s.m_highScore, c.highScore) << c.what;
+		EXPECT_STREQ(s.m_version, "0.0.1") << c.what;
+		EXPECT_EQ(s.m_size, 492u) << c.what;
 		EXPECT_EQ(app.read("emo.sav"), std::string(c.bytes.begin(), c.bytes.end())) << c.what;
 	}
+}
+
+// A profile cut at 450 bytes: everything before the gear flags, and the first 14 of them, is whole.
+TEST(SaveRecordDamage, ProfileCutShortGivesEveryWholeField)
+{
+	TempAppFolder app;
+	Writer::GameProfile stored;
+	stored.gameLanguage = 3;
+	stored.challengeValues[45] = 4500;
+	stored.challengeTypes[45] = 1;
+	stored.isTrophyUnlocked[19] = 1;
+	stored.isGearUnlocked[0][13] = 1; // offset 449
+	stored.isGearUnlocked[0][14] = 1; // offset 450
+	stored.genericCharacters[0].status = 2;
+	std::vector<uint8_t> bytes = Writer::gameProfile(stored);
+	bytes.resize(450);
+	app.write("gameprofile.sav", bytes);
+
+	GameProfile p;
+	ASSERT_EQ(p.Load("gameprofile.sav"), R::TRUNCATED);
+	EXPECT_TRUE(GameProfile::HoldsStoredProfile(R::TRUNCATED));
+	EXPECT_EQ(p.m_gameLanguage, 3);
+	EXPECT_EQ(p.m_challengeValues[45], 4500u);
+	EXPECT_EQ(p.m_challengeTypes[45], 1);
+	EXPECT_TRUE(p.m_isTrophyUnlocked[19]);
+	EXPECT_TRUE(p.m_isGearUnlocked[0][13]);
+	EXPECT_FALSE(p.m_isGearUnlocked[0][14]);
+	EXPECT_EQ(p.m_genericCharacters[0].m_status, 0);
+}
+
+// From a save not read whole, a value no game writes is not taken; a whole current save is taken as
+// it stands (the menus clamp what they apply).
+TEST(SaveRecordDamage, SavesNotReadWholeGiveOnlyValidValues)
+{
+	Writer::GameProfile stored;
+	stored.gameLanguage = 9;
+	stored.sfxVolume = 500;
+	stored.musicVolume = 80;
+	stored.challengeTypes[3] = 7;
+	stored.challengeTypes[4] = 1;
+	stored.genericCharacters[1].status = 5;
+	for (const char* version : {"0.0.2", "0.0.1"})
+	{
+		TempAppFolder app;
+		stored.header.version = version;
+		app.write("gameprofile.sav", Writer::gameProfile(stored));
+		GameProfile p;
+		p.m_gameLanguage = 2;
+		p.m_SFXVolume = 40;
+		p.m_challengeTypes[3] = 1;
+		p.m_genericCharacters[1].m_status = 1;
+		const bool whole = p.Load("gameprofile.sav") == R::LOADED;
+		EXPECT_EQ(whole, std::string(version) == "0.0.1");
+		EXPECT_EQ(p.m_gameLanguage, whole ? 9 : 2) << version;
+		EXPECT_EQ(p.m_SFXVolume, whole ? 500 : 40) << version;
+		EXPECT_EQ(p.m_challengeTypes[3], whole ? 7 : 1) << version;
+		EXPECT_EQ(p.m_genericCharacters[1].m_status, whole ? 5 : 1) << version;
+		EXPECT_EQ(p.m_musicVolume, 80) << version;
+		EXPECT_EQ(p.m_challengeTypes[4], 1) << version;
+	}
+
+	TempAppFolder app;
+	Writer::SkaterConfiguration c;
+	c.header.version = "0.0.2";
+	c.skaterId = 3;
+	c.elements[1][2].status = 9;
+	c.elements[1][3].status = 2;
+	c.nbElements[0] = 17;
+	c.currentId[2] = 16;
+	c.currentId[1] = 15;
+	app.write("punk.sav", Writer::skaterConfiguration(c));
+	SkaterConfiguration s;
+	s.m_gear.m_nbElements[0] = 4;
+	s.m_gear.m_currentId[2] = 1;
+	ASSERT_EQ(s.Load("punk.sav"), R::MINOR_VERSION_MISMATCH);
+	EXPECT_EQ(s.m_skaterId, 3);
+	EXPECT_EQ(s.m_gear.m_elements[1][2].m_status, 0);
+	EXPECT_EQ(s.m_gear.m_elements[1][3].m_status, 2);
+	EXPECT_EQ(s.m_gear.m_nbElements[0], 4);
+	EXPECT_EQ(s.m_gear.m_currentId[2], 1);
+	EXPECT_EQ(s.m_gear.m_currentId[1], 15);
+}
+
+// Saving over a file that is not a whole current record first moves its bytes aside, to a name the
+// game never reads; a whole record is simply replaced.
+TEST(SaveRecordDamage, SaveKeepsTheBytesOfAFileItCouldNotReadWhole)
+{
+	std::vector<uint8_t> cutShort = Writer::gameProfile({});
+	cutShort.resize(450);
+	Writer::GameProfile minor;
+	minor.header.version = "0.0.2";
+	Writer::GameProfile major;
+	major.header.version = "0.1.0";
+	Writer::GameProfile otherSize;
+	otherSize.header.size = 300;
+	struct Case
+	{
+		const char* what;
+		std::vector<uint8_t> bytes;
+		bool keptAside;
+	};
+	const Case cases[] = {
+		{"whole", Writer::gameProfile({}), false},
+		{"cut short", cutShort, true},
+		{"empty", {}, true},
+		{"minor version", Writer::gameProfile(minor), true},
+		{"major version", Writer::gameProfile(major), true},
+		{"other size", Writer::gameProfile(otherSize), true},
+	};
+	for (const Case& c : cases)
+	{
+		TempAppFolder app;
+		app.write("gameprofile.sav", c.bytes);
+		GameProfile p;
+		p.m_gameLanguage = 4;
+		ASSERT_TRUE(p.Save("gameprofile.sav")) << c.what;
+		EXPECT_EQ(app.exists("gameprofile.sav.damaged"), c.keptAside) << c.what;
+		if (c.keptAside)
+		{
+			EXPECT_EQ(app.read("gameprofile.sav.damaged"), std::string(c.bytes.begin(), c.bytes.end())) << c.what;
+		}
+		GameProfile saved;
+		EXPECT_EQ(saved.Load("gameprofile.sav"), R::LOADED) << c.what;
+		EXPECT_EQ(saved.m_gameLanguage, 4) << c.what;
+	}
+}
+
+TEST(SaveRecordDamage, SetAsideNeverOverwritesAnEarlierKeptFile)
+{
+	TempAppFolder app;
+	const std::vector<uint8_t> first = configurationOf(5, 300);
+	const std::vector<uint8_t> second = configurationOf(99);
+	app.write("rasta.sav", first);
+	SkaterConfiguration s;
+	s.m_skaterId = 5;
+	ASSERT_TRUE(s.Save("rasta.sav"));
+	app.write("rasta.sav", second);
+	ASSERT_TRUE(s.Save("rasta.sav"));
+	EXPECT_EQ(app.read("rasta.sav.damaged"), std::string(first.begin(), first.end()));
+	EXPECT_EQ(app.read("rasta.sav.damaged.2"), std::string(second.begin(), second.end()));
+	EXPECT_EQ(SkaterConfiguration().Load("rasta.sav"), R::LOADED);
 }
 
 TEST(SaveRecordDamage, ShortProfileIsNotTakenForDefaults)

@@ -75,8 +75,10 @@ TEST(SaveRecordVersion, ProfileTakesWhatItsVersionRulesAllow)
 		{"0.0.1", 600, 600, R::SIZE_MISMATCH, true, true},
 		{"0.1.0", 500, 500, R::MAJOR_VERSION_MISMATCH, true, true},
 		{"1.0.1", 300, 300, R::MAJOR_VERSION_MISMATCH, true, false},
-		{"0.0.2", 500, 500, R::MINOR_VERSION_MISMATCH, false, false},
-		{"0.0.1\n", 500, 500, R::MINOR_VERSION_MISMATCH, false, false},
+		{"0.0.2", 500, 500, R::MINOR_VERSION_MISMATCH, true, true},
+		{"0.0.2", 300, 300, R::MINOR_VERSION_MISMATCH, true, false},
+		{"0.0.2", 500, 450, R::TRUNCATED, true, false},
+		{"0.0.1\n", 500, 500, R::MINOR_VERSION_MISMATCH, true, true},
 	};
 	for (const StoredCase& c : cases)
 	{

@@ -1,7 +1,13 @@
-// HTTP answer framing without a network: Content-Length, chunks, limits and hostile input.
+// HTTP answer framing: Content-Length, chunks, limits and hostile input; chunks as a real peer sends them.
 #include "OvrinHttpResponse.h"
+#include "OvrinTestPeer.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TEST(HttpResponse, ContentLengthIsFoundInAnyLetterCase)
 {
@@ -89,4 +95,57 @@ TEST(HttpResponse, OversizedHeadersAndBodiesAreRefused)
 	std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(OvrinHttpResponse::kMaxBodyBytes + 1) +
 	                     "\r\n\r\n";
 	EXPECT_EQ(huge.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_MALFORMED);
+
+	// Chunks of 1 MiB each pass alone; the seventeenth takes the body past its cap.
+	OvrinHttpResponse manyChunks;
+	const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+	ASSERT_EQ(manyChunks.Append(chunked.data(), chunked.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+	const std::string chunk = "100000\r\n" + std::string(1 << 20, 'c') + "\r\n";
+	for (int i = 0; i < 16; ++i)
+		ASSERT_EQ(manyChunks.Append(chunk.data(), chunk.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE) << i;
+	EXPECT_EQ(manyChunks.Append(chunk.data(), chunk.size()), OvrinHttpResponse::RESPONSE_MALFORMED);
+}
+
+// A python3 peer sends a long body in 16-byte chunks; the answer is read off the socket in whatever
+// pieces arrive. Each received body byte is decoded once, however many reads the body takes.
+TEST(HttpResponse, ManySmallChunksFromAPeerAreEachDecodedOnce)
+{
+	std::string body;
+	for (int i = 0; i < 300000; ++i)
+		body += char('a' + i % 23);
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"smallchunks", body}});
+	ASSERT_TRUE(peer.Running());
+	const std::string host = peer.Host();
+	sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(uint16_t(std::stoi(host.substr(host.find(':') + 1))));
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	const int fd = socket(AF_INET, SOCK_STREAM, 0);
+	ASSERT_GE(fd, 0);
+	ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+	const std::string request = "GET /ovrin/request.php?b= HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+	ASSERT_EQ(send(fd, request.data(), request.size(), 0), ssize_t(request.size()));
+
+	OvrinHttpResponse response;
+	std::string wire;
+	int reads = 0;
+	OvrinHttpResponse::EProgress progress = OvrinHttpResponse::RESPONSE_INCOMPLETE;
+	char buffer[4096];
+	while (progress == OvrinHttpResponse::RESPONSE_INCOMPLETE)
+	{
+		const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+		if (got <= 0)
+			break;
+		++reads;
+		wire.append(buffer, size_t(got));
+		progress = response.Append(buffer, size_t(got));
+	}
+	close(fd);
+	ASSERT_EQ(progress, OvrinHttpResponse::RESPONSE_COMPLETE);
+	EXPECT_EQ(response.Body(), body);
+	EXPECT_GT(reads, 10);
+	// 18750 chunks of "10\r\n" + 16 bytes + "\r\n", then "0\r\n\r\n".
+	const size_t bodyOnWire = 18750 * (4 + 16 + 2) + 5;
+	EXPECT_EQ(wire.size() - (wire.find("\r\n\r\n") + 4), bodyOnWire);
+	EXPECT_EQ(response.ChunkBytesDecoded(), bodyOnWire);
 }

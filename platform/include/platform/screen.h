@@ -6,8 +6,9 @@
 
 namespace platform
 {
-// Call before SDL_Init. Leaves a video driver named in SDL_VIDEODRIVER alone; otherwise picks "x11" when
-// DISPLAY is set and SDL can open it, and SDL's "dummy" driver when not (events flow, nothing is shown).
+// Call before SDL_Init. Leaves a video driver named in SDL_VIDEODRIVER alone, "x11" included when SDL can
+// open the display; otherwise picks "x11" when DISPLAY is set and SDL can open it, and SDL's "dummy" driver
+// when not (events flow, nothing is shown), saying so on standard error when a display was set or "x11" asked.
 void chooseVideoDriver();
 
 // In place of SDL_SetVideoMode(320, 480, bpp, SDL_OPENGL | ...): creates the OpenGL ES 1.1 context on the

@@ -92,16 +92,16 @@ TEST(MemoryFile, SeeksOutsideTheBufferStopAtItsEdges)
 {
 	char bytes[] = "0123456789";
 	rt_file file(rt_file::memory_buffer, 10, bytes);
-	EXPECT_EQ(file.set_position(-1), swf::TU_FILE_SEEK_ERROR);
+	EXPECT_EQ(file.set_position(-1), swf::RT_FILE_SEEK_ERROR);
 	EXPECT_EQ(file.get_position(), 0);
-	EXPECT_EQ(file.set_position(11), swf::TU_FILE_SEEK_ERROR);
+	EXPECT_EQ(file.set_position(11), swf::RT_FILE_SEEK_ERROR);
 	EXPECT_EQ(file.get_position(), 10);
 	EXPECT_TRUE(file.get_eof());
-	EXPECT_EQ(file.set_position(4), swf::TU_FILE_NO_ERROR);
+	EXPECT_EQ(file.set_position(4), swf::RT_FILE_NO_ERROR);
 	char out[8] = {};
 	EXPECT_EQ(file.read_bytes(out, 8), 6);
 	EXPECT_STREQ(out, "456789");
-	EXPECT_EQ(file.get_error(), swf::TU_FILE_NO_ERROR); // short at the end is no error
+	EXPECT_EQ(file.get_error(), swf::RT_FILE_NO_ERROR); // short at the end is no error
 	EXPECT_EQ(file.read_bytes(out, -5), 0);
 }
 
@@ -118,7 +118,7 @@ TEST(MemoryFile, WritesGrowAGrowableFileAndNeverAReadOnlyOne)
 	rt_file view(rt_file::memory_buffer, 5, bytes);
 	view.set_position(3);
 	EXPECT_EQ(view.write_bytes("xyz", 3), 0);
-	EXPECT_EQ(view.get_error(), swf::TU_FILE_WRITE_ERROR);
+	EXPECT_EQ(view.get_error(), swf::RT_FILE_WRITE_ERROR);
 	EXPECT_STREQ(bytes, "fixed");
 }
 
@@ -174,16 +174,16 @@ TEST(RtFile, CopyBytesStopsWhenTheSourceRunsOut)
 TEST(NamedFile, MissingFileHasOpenErrorAndReadsNothing)
 {
 	rt_file file("no/such/file.swf", "rb");
-	EXPECT_EQ(file.get_error(), swf::TU_FILE_OPEN_ERROR);
+	EXPECT_EQ(file.get_error(), swf::RT_FILE_OPEN_ERROR);
 	char byte = 0;
 	EXPECT_EQ(file.read_bytes(&byte, 1), 0);
 	EXPECT_EQ(file.write_bytes("x", 1), 0);
 	EXPECT_TRUE(file.get_eof());
-	EXPECT_EQ(file.set_position(0), swf::TU_FILE_SEEK_ERROR);
+	EXPECT_EQ(file.set_position(0), swf::RT_FILE_SEEK_ERROR);
 	membuf contents;
 	file.copy_to(&contents);
 	EXPECT_EQ(contents.size(), 0);
-	EXPECT_EQ(file.close(), swf::TU_FILE_NO_ERROR);
+	EXPECT_EQ(file.close(), swf::RT_FILE_NO_ERROR);
 }
 
 TEST(NamedFile, WritesAndReadsThroughTheOpener)
@@ -191,7 +191,7 @@ TEST(NamedFile, WritesAndReadsThroughTheOpener)
 	const char* name = "named_file_test.bin";
 	{
 		rt_file out(name, "wb");
-		ASSERT_EQ(out.get_error(), swf::TU_FILE_NO_ERROR);
+		ASSERT_EQ(out.get_error(), swf::RT_FILE_NO_ERROR);
 		out.write_bytes("0123456789", 10);
 	}
 	static std::string s_opened;
@@ -220,7 +220,7 @@ TEST(CStreamFile, ClosesTheStreamOnlyWhenAsked)
 	std::rewind(stream);
 	EXPECT_EQ(std::fgetc(stream), 'a'); // still open
 	rt_file owner(stream, true);
-	EXPECT_EQ(owner.close(), swf::TU_FILE_NO_ERROR);
+	EXPECT_EQ(owner.close(), swf::RT_FILE_NO_ERROR);
 }
 
 TEST(BufferedFile, DeliversTheUnderlyingBytesInFewReads)

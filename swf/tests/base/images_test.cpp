@@ -172,7 +172,7 @@ TEST(Image, TgaReadBackByImageMagickHasIdenticalPixels)
 	const std::string raw = base + ".rgba";
 	{
 		swf::rt_file out(tga.c_str(), "wb");
-		ASSERT_EQ(out.get_error(), swf::TU_FILE_NO_ERROR);
+		ASSERT_EQ(out.get_error(), swf::RT_FILE_NO_ERROR);
 		swf::write_tga(&out, &image);
 	}
 	const std::string command = imagemagick_convert() + " " + tga + " -depth 8 rgba:" + raw;

@@ -97,11 +97,11 @@ void count_errors(bool is_error, const char*)
 TEST_F(Inflater, RandomChunksDeliverTheSource)
 {
 	rt_file in(s_compressed_name.c_str(), "rb");
-	ASSERT_EQ(in.get_error(), swf::TU_FILE_NO_ERROR);
+	ASSERT_EQ(in.get_error(), swf::RT_FILE_NO_ERROR);
 	std::unique_ptr<rt_file> inflater(swf::zlib_adapter::make_inflater(&in));
 	EXPECT_TRUE(read_in_random_chunks(inflater.get(), 1) == s_source);
 	EXPECT_TRUE(inflater->get_eof());
-	EXPECT_EQ(inflater->get_error(), swf::TU_FILE_NO_ERROR);
+	EXPECT_EQ(inflater->get_error(), swf::RT_FILE_NO_ERROR);
 	EXPECT_EQ(inflater->get_position(), 1 << 20);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Inflater, TruncatedStreamEndsInZeroByteReadsAndAnError)
 	EXPECT_GT(all.size(), 0);
 	EXPECT_LT(all.size(), 1 << 20);
 	EXPECT_EQ(std::string(reinterpret_cast<const char*>(all.data()), all.size()), s_source.substr(0, all.size()));
-	EXPECT_EQ(inflater->get_error(), swf::TU_FILE_READ_ERROR);
+	EXPECT_EQ(inflater->get_error(), swf::RT_FILE_READ_ERROR);
 	EXPECT_FALSE(inflater->get_eof());
 	EXPECT_EQ(s_errors, 1);
 	char byte = 0;
@@ -172,7 +172,7 @@ TEST_F(Inflater, CorruptStreamStopsEveryRead)
 	swf::membuf all;
 	inflater->copy_to(&all);
 	EXPECT_LT(all.size(), 1 << 20);
-	EXPECT_EQ(inflater->get_error(), swf::TU_FILE_READ_ERROR);
+	EXPECT_EQ(inflater->get_error(), swf::RT_FILE_READ_ERROR);
 	const int stuck = inflater->get_position();
 	EXPECT_EQ(inflater->set_position(stuck + 100), stuck);
 
@@ -180,5 +180,5 @@ TEST_F(Inflater, CorruptStreamStopsEveryRead)
 	std::unique_ptr<rt_file> nothing(swf::zlib_adapter::make_inflater(&empty));
 	char byte = 0;
 	EXPECT_EQ(nothing->read_bytes(&byte, 1), 0);
-	EXPECT_EQ(nothing->get_error(), swf::TU_FILE_READ_ERROR);
+	EXPECT_EQ(nothing->get_error(), swf::RT_FILE_READ_ERROR);
 }

@@ -316,13 +316,14 @@ TEST_F(DisplayObject, MouseCoordinatesInTheCharactersOwnSpace)
 	EXPECT_NEAR(get_number(parent, "_ymouse"), 40, 1e-4);
 }
 
-TEST_F(DisplayObject, DraggingFollowsTheMouseWithinTheBounds)
+TEST_F(DisplayObject, DraggingWithLockToCentreFollowsTheMouseWithinTheBounds)
 {
 	clip* parent = add_clip(m_root.get_ptr(), "p");
 	parent->set_member("_x", as_value(100));
 	shape* dragged = add_shape(parent, "d", 10, 10);
 	m_root->m_mouse_x = 150;
 	m_root->m_mouse_y = 40;
+	m_root->m_drag.m_lock_center = true;
 	dragged->do_mouse_drag();
 	EXPECT_EQ(dragged->m_matrix, &matrix::identity) << "not the dragged character";
 
@@ -331,14 +332,43 @@ TEST_F(DisplayObject, DraggingFollowsTheMouseWithinTheBounds)
 	EXPECT_FLOAT_EQ(dragged->m_matrix->m_[0][2], 50.0f * 20.0f);
 	EXPECT_FLOAT_EQ(dragged->m_matrix->m_[1][2], 40.0f * 20.0f);
 
+	// Bounds in stage twips; the mouse is at (3000, 800). An inverted pair (y0 > y1) settles on y0.
+	struct Case
+	{
+		float x0, y0, x1, y1;
+		float stageX, stageY;
+	};
+	const Case cases[] = {
+		{0, 1000, 2500, 2000, 2500, 1000},
+		{0, 0, 5000, 5000, 3000, 800},
+		{3500, 0, 4000, 500, 3500, 500},
+		{0, 1200, 5000, 900, 3000, 1200},
+		{4000, 0, 1000, 5000, 4000, 800},
+	};
 	m_root->m_drag.m_bound = true;
-	m_root->m_drag.m_bound_x0 = 0;
-	m_root->m_drag.m_bound_x1 = 2500; // stage twips
-	m_root->m_drag.m_bound_y0 = 1000;
-	m_root->m_drag.m_bound_y1 = 2000;
+	for (const Case& c : cases)
+	{
+		m_root->m_drag.m_bound_x0 = c.x0;
+		m_root->m_drag.m_bound_y0 = c.y0;
+		m_root->m_drag.m_bound_x1 = c.x1;
+		m_root->m_drag.m_bound_y1 = c.y1;
+		dragged->do_mouse_drag();
+		EXPECT_FLOAT_EQ(dragged->m_matrix->m_[0][2], c.stageX - 2000.0f) << c.x0 << " " << c.x1;
+		EXPECT_FLOAT_EQ(dragged->m_matrix->m_[1][2], c.stageY) << c.y0 << " " << c.y1;
+	}
+}
+
+TEST_F(DisplayObject, DraggingWithoutLockToCentreLeavesTheCharacterInPlace)
+{
+	clip* parent = add_clip(m_root.get_ptr(), "p");
+	shape* dragged = add_shape(parent, "d", 10, 10);
+	dragged->set_member("_x", as_value(7));
+	m_root->m_mouse_x = 150;
+	m_root->m_mouse_y = 40;
+	m_root->m_drag.m_character = dragged;
 	dragged->do_mouse_drag();
-	EXPECT_FLOAT_EQ(dragged->m_matrix->m_[0][2], 2500.0f - 2000.0f);
-	EXPECT_FLOAT_EQ(dragged->m_matrix->m_[1][2], 1000.0f);
+	EXPECT_FLOAT_EQ(dragged->m_matrix->m_[0][2], 7.0f * 20.0f);
+	EXPECT_FLOAT_EQ(dragged->m_matrix->m_[1][2], 0.0f);
 }
 
 namespace

@@ -244,19 +244,22 @@ void CColorConverter::convert_A8R8G8B8toR8G8B8A8(const u32* in, u32* out, s32 wi
 	             [width](const u32* s, u32* d) { convertPixels<Word32, Word32>(s, width, d, argbByteReversed); });
 }
 
+s32 CColorConverter::scaledSourceIndex(s32 target, s32 targetSize, s32 sourceSize)
+{
+	return static_cast<s32>(static_cast<s64>(target) * sourceSize / targetSize);
+}
+
 void CColorConverter::convert16bitToA8R8G8B8andResize(const u16* in, u32* out, s32 newWidth, s32 newHeight,
                                                       s32 currentWidth, s32 currentHeight)
 {
-	if (!in || !out || newWidth <= 0 || newHeight <= 0)
+	if (!in || !out || newWidth <= 0 || newHeight <= 0 || currentWidth <= 0 || currentHeight <= 0)
 		return;
-	const f32 sourceXStep = static_cast<f32>(currentWidth) / static_cast<f32>(newWidth);
-	const f32 sourceYStep = static_cast<f32>(currentHeight) / static_cast<f32>(newHeight);
-	for (s32 x = 0; x < newWidth; ++x)
+	for (s32 y = 0; y < newHeight; ++y)
 	{
-		f32 sy = 0.f;
-		const s32 sourceColumn = static_cast<s32>(static_cast<f32>(x) * sourceXStep);
-		for (s32 y = 0; y < newHeight; ++y, sy += sourceYStep)
-			out[y * newWidth + x] = shiftedA1R5G5B5ToArgb(in[static_cast<s32>(sy) * currentWidth + sourceColumn]);
+		const u16* sourceRow = in + static_cast<size_t>(scaledSourceIndex(y, newHeight, currentHeight)) * currentWidth;
+		for (s32 x = 0; x < newWidth; ++x)
+			out[static_cast<size_t>(y) * newWidth + x] =
+			    shiftedA1R5G5B5ToArgb(sourceRow[scaledSourceIndex(x, newWidth, currentWidth)]);
 	}
 }
 

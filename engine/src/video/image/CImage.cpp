@@ -307,16 +307,18 @@ void CImage::copyToScaling(void* target, s32 width, s32 height, ECOLOR_FORMAT fo
 		return;
 	}
 
-	const f32 sourceXStep = static_cast<f32>(Size.Width) / static_cast<f32>(width);
-	const f32 sourceYStep = static_cast<f32>(Size.Height) / static_cast<f32>(height);
-	f32 sy = 0.f;
-	for (s32 y = 0; y < height; ++y, sy += sourceYStep, out += pitch)
+	if (Size.Width <= 0 || Size.Height <= 0)
+		return;
+	for (s32 y = 0; y < height; ++y, out += pitch)
 	{
-		const u8* sourceRow = Data + static_cast<size_t>(sy) * Pitch;
-		f32 sx = 0.f;
-		for (s32 x = 0; x < width; ++x, sx += sourceXStep)
-			CColorConverter::convert_viaFormat(sourceRow + static_cast<size_t>(sx) * BytesPerPixel, Format, 1,
+		const u8* sourceRow =
+		    Data + static_cast<size_t>(CColorConverter::scaledSourceIndex(y, height, Size.Height)) * Pitch;
+		for (s32 x = 0; x < width; ++x)
+		{
+			const s32 sourceX = CColorConverter::scaledSourceIndex(x, width, Size.Width);
+			CColorConverter::convert_viaFormat(sourceRow + static_cast<size_t>(sourceX) * BytesPerPixel, Format, 1,
 			                                   out + static_cast<size_t>(x) * bpp, format);
+		}
 	}
 }
 

@@ -4,7 +4,7 @@
 Serve:  ovrin_peer.py serve ALPHABET SCRIPT LOGDIR
   Listens on 127.0.0.1 on a free port and prints the port on the first line of standard output. SCRIPT holds one
   answer per line, used in the order requests arrive: "MODE<TAB>BODY" where MODE is normal, lower (lower-case
-  content-length), split (the header in two writes), chunked, close (no length, body ends at close), drop (announces
+  content-length), split (the header in two writes), chunked, smallchunks (chunks of 16 bytes), close (no length, body ends at close), drop (announces
   more than it sends, then closes) or hang (never answers). Each request is logged before it is answered as
   LOGDIR/N.txt ("field<TAB>value" lines, values with \\, \\t and \\n escaped) and LOGDIR/N.body (raw body).
   The "request" field is the value of "b" decoded with ALPHABET. Stops by itself after two minutes.
@@ -141,6 +141,10 @@ class Handler(socketserver.StreamRequestHandler):
                 if piece:
                     send(b"%x\r\n" % len(piece) + piece + b"\r\n")
             send(b"0\r\n\r\n")
+        elif mode == "smallchunks":
+            wire = b"".join(b"%x\r\n" % len(payload[i:i + 16]) + payload[i:i + 16] + b"\r\n"
+                            for i in range(0, len(payload), 16))
+            send(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + wire + b"0\r\n\r\n")
         elif mode == "close":
             send(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + payload)
         elif mode == "drop":

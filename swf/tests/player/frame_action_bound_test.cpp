@@ -1,0 +1,109 @@
+// The scripts of one frame advance share one action bound: a movie of endless frame scripts costs each
+// advance at most the bound, with one log line, and the timeline still moves on.
+#include "movie_test_support.h"
+
+#include "avm/action_buffer.h"
+#include "avm/avm1_interpreter.h"
+#include "display/sprite_instance.h"
+#include "player/root.h"
+#include "player/standard_method_map.h"
+
+#include <fixtures/Avm1Assembler.h>
+#include <fixtures/SwfWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using fixtures::Avm1Assembler;
+using fixtures::SwfWriter;
+
+const uint8_t k_trace = 0x26;
+
+class FrameActionBound : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		swf::standard_method_map_init();
+		m_saved_budget = swf::action_buffer::get_instruction_budget();
+		swf::action_buffer::set_instruction_budget(k_bound);
+	}
+	void TearDown() override
+	{
+		swf::action_buffer::set_instruction_budget(m_saved_budget);
+		m_root = nullptr;
+		m_player->clear_heap();
+	}
+
+	swf::root* start(const std::vector<uint8_t>& bytes)
+	{
+		m_def = movie_test::load_movie(bytes, m_player.get_ptr());
+		m_root = m_def->create_instance();
+		return m_root.get_ptr();
+	}
+
+	static int count_lines(const std::string& part)
+	{
+		const std::vector<std::string>& lines = movie_test::log_capture::lines();
+		return int(std::count_if(lines.begin(), lines.end(),
+		                         [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+	}
+
+	static const int k_bound = 2000;
+	int m_saved_budget = 0;
+	swf::smart_ptr<swf::player> m_player = new swf::player();
+	swf::smart_ptr<swf::movie_def_impl> m_def;
+	swf::smart_ptr<swf::root> m_root;
+};
+
+TEST_F(FrameActionBound, EndlessScriptsOfManyTagsCostEachAdvanceOneBound)
+{
+	const int frames = 10;
+	const std::vector<uint8_t> spin = Avm1Assembler().label("spin").jump("spin").block();
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames);
+	for (int frame = 0; frame < frames; ++frame)
+	{
+		for (int tag = 0; tag < 100; ++tag)
+			movie.tag(12, spin);
+		movie.showFrame();
+	}
+	movie.end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	const long long before = swf::avm1_interpreter::executed_actions();
+	for (int frame = 0; frame < frames; ++frame)
+		r->advance(1.0f / 12.0f);
+	const long long spent = swf::avm1_interpreter::executed_actions() - before;
+
+	EXPECT_EQ(spent, (long long)frames * k_bound) << "one bound per advance, not one per script";
+	EXPECT_EQ(count_lines("scripts of this frame stopped"), frames);
+	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), frames - 1);
+}
+
+// Scripts within the bound all run in every advance: the count is refilled per advance, not per movie.
+TEST_F(FrameActionBound, ScriptsWithinTheBoundRunEveryAdvance)
+{
+	// A loop of 7 actions 80 times, three times a frame: under one bound, over it in two advances.
+	Avm1Assembler count;
+	count.push({Avm1Assembler::s32(0)}).storeRegister(0).op(0x17);
+	count.label("top").push({Avm1Assembler::reg(0)}).op(0x50).storeRegister(0).op(0x17);
+	count.push({Avm1Assembler::reg(0), Avm1Assembler::s32(80)}).op(0x0F).branchIfTrue("top");
+	count.push({Avm1Assembler::str("done")}).op(k_trace);
+	const int frames = 4;
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames);
+	for (int frame = 0; frame < frames; ++frame)
+		movie.tag(12, count.block()).tag(12, count.block()).tag(12, count.block()).showFrame();
+	movie.end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	for (int frame = 0; frame < frames; ++frame)
+		r->advance(1.0f / 12.0f);
+	EXPECT_EQ(count_lines("done"), 3 * frames);
+	EXPECT_EQ(count_lines("instruction budget"), 0);
+}
+} // namespace
