@@ -64,6 +64,20 @@ public:
 	                                           s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
 	                                           video::SColor colorBottom = video::SColor(0xFFFFFFFF)) override;
 	ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) override;
+	ITerrainSceneNode* addTerrainSceneNode(const c8* heightMapFileName, ISceneNode* parent = nullptr, s32 id = -1,
+	                                       const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& scale = core::vector3df(1, 1, 1),
+	                                       video::SColor vertexColor = video::SColor(255, 255, 255, 255),
+	                                       s32 maxLOD = 5, E_TERRAIN_PATCH_SIZE patchSize = ETPS_17,
+	                                       s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
+	ITerrainSceneNode* addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent = nullptr, s32 id = -1,
+	                                       const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& scale = core::vector3df(1, 1, 1),
+	                                       video::SColor vertexColor = video::SColor(255, 255, 255, 255),
+	                                       s32 maxLOD = 5, E_TERRAIN_PATCH_SIZE patchSize = ETPS_17,
+	                                       s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
 	CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                               s32 id = -1) override;
 

@@ -3,6 +3,7 @@
 #define ZAZ_I_SCENE_MANAGER_H
 
 #include "ESceneNodeTypes.h"
+#include "ETerrainPatchSize.h"
 #include "IReferenceCounted.h"
 #include "SColor.h"
 #include "SColorf.h"
@@ -47,6 +48,7 @@ class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
 class IMeshManipulator;
 class ISceneNode;
+class ITerrainSceneNode;
 
 class ISceneManager : public virtual IReferenceCounted
 {
@@ -95,6 +97,24 @@ public:
 	                                                   s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
 	                                                   video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
 	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	//! A terrain from a height-map image (ITerrainSceneNode::loadHeightMap) of maxLOD levels; rotation in
+	//! radians. Null, with a log line, when the file cannot be opened or read, unless
+	//! addAlsoIfHeightmapEmpty, which keeps the node without terrain.
+	virtual ITerrainSceneNode* addTerrainSceneNode(
+	    const c8* heightMapFileName, ISceneNode* parent = nullptr, s32 id = -1,
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1, 1, 1),
+	    video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5,
+	    E_TERRAIN_PATCH_SIZE patchSize = ETPS_17, s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
+	//! The same from an open file, which stays the caller's.
+	virtual ITerrainSceneNode* addTerrainSceneNode(
+	    io::IReadFile* heightMapFile, ISceneNode* parent = nullptr, s32 id = -1,
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1, 1, 1),
+	    video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5,
+	    E_TERRAIN_PATCH_SIZE patchSize = ETPS_17, s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
 	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                                       s32 id = -1) = 0;
 
