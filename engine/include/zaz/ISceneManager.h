@@ -26,6 +26,7 @@ class IWriteFile;
 namespace video
 {
 class IImage;
+class ITexture;
 class IVideoDriver;
 } // namespace video
 namespace gui
@@ -97,6 +98,31 @@ public:
 	                                                   s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
 	                                                   video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
 	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	//! An axis-aligned cube of edge size around the node's origin.
+	virtual IMeshSceneNode* addCubeSceneNode(f32 size = 10.0f, ISceneNode* parent = nullptr, s32 id = -1,
+	                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& scale = core::vector3df(1, 1, 1)) = 0;
+	//! A sphere of radius around the node's origin, polyCount segments around and from pole to pole.
+	virtual IMeshSceneNode* addSphereSceneNode(f32 radius = 5.0f, s32 polyCount = 16, ISceneNode* parent = nullptr,
+	                                           s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                           const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                           const core::vector3df& scale = core::vector3df(1, 1, 1)) = 0;
+	//! A node drawing frame 0 of mesh through an oct tree split down to minimalPolysPerNode indices a node.
+	//! Null without a mesh (or one without frames) unless alsoAddIfMeshPointerZero.
+	virtual ISceneNode* addOctTreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                        s32 minimalPolysPerNode = 128, bool alsoAddIfMeshPointerZero = false) = 0;
+	virtual ISceneNode* addOctTreeSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                        s32 minimalPolysPerNode = 128, bool alsoAddIfMeshPointerZero = false) = 0;
+	//! Six textures (any may be null) around the camera: see CSkyBoxSceneNode for the faces.
+	virtual ISceneNode* addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+	                                       video::ITexture* right, video::ITexture* front, video::ITexture* back,
+	                                       ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	//! A textured dome (spherePercentage 1) or sphere (2) around the camera: see CSkyDomeSceneNode.
+	virtual ISceneNode* addSkyDomeSceneNode(video::ITexture* texture, u32 horizontalResolution = 16,
+	                                        u32 verticalResolution = 8, f64 texturePercentage = 0.9,
+	                                        f64 spherePercentage = 2.0, ISceneNode* parent = nullptr,
+	                                        s32 id = -1) = 0;
 	//! A terrain from a height-map image (ITerrainSceneNode::loadHeightMap) of maxLOD levels; rotation in
 	//! radians. Null, with a log line, when the file cannot be opened or read, unless
 	//! addAlsoIfHeightmapEmpty, which keeps the node without terrain.
