@@ -414,8 +414,9 @@ TEST_F(GeometryNodes, SkyBoxWithoutTexturesRegistersSixTimesAndDrawsNothing)
 	EXPECT_TRUE(drawFrame().empty());
 	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("drawn"), 1 + 6);
 
-	FakeTexture texture("one", core::dimension2d<s32>(4, 4));
-	Smgr->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, &texture);
+	FakeTexture* texture = new FakeTexture("one", core::dimension2d<s32>(4, 4));
+	Smgr->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, texture);
+	texture->drop();
 	const auto& draws = drawFrame();
 	ASSERT_EQ(draws.size(), 1u);
 	EXPECT_EQ(draws[0].primitiveType, scene::EPT_TRIANGLE_FAN);
