@@ -1,10 +1,12 @@
 // The geometry node kinds drawn by the real OpenGL ES driver with their default culling: a terrain of mixed
-// levels seen from above without cracks and unmirrored.
+// levels seen from above without cracks and unmirrored, the sky box face along each axis, the sky dome
+// above and at the horizon, a cube seen from outside and from inside.
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
 #include "CSceneManager.h"
 #include "CTerrainSceneNode.h"
+#include "IMeshSceneNode.h"
 #include "ICameraSceneNode.h"
 #include "SeenByHand.h"
 
@@ -107,6 +109,110 @@ TEST_F(GeometryNodesOnTheRealDriver, TerrainTexturedWithItsHeightMapShowsThePict
 	EXPECT_TRUE(near(pixel(red.x, red.y), 255, 0, 0)) << pixel(red.x, red.y);
 	for (const SSeen& other : {seenAt(36, 36, 150), seenAt(-36, -36, 150), seenAt(36, -36, 150)})
 		EXPECT_TRUE(near(pixel(other.x, other.y), 0, 0, 0)) << other.x << ", " << other.y << pixel(other.x, other.y);
+}
+
+//! A camera at position looking along direction (up +Y, or +Z when looking along Y).
+scene::ICameraSceneNode* cameraLooking(scene::ISceneManager* smgr, const core::vector3df& position,
+                                       const core::vector3df& direction)
+{
+	scene::ICameraSceneNode* camera = smgr->addCameraSceneNode(nullptr, position, position + direction * 10);
+	if (direction.X == 0 && direction.Z == 0)
+		camera->setUpVector(core::vector3df(0, 0, 1));
+	return camera;
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, SkyBoxShowsTheFaceOfEachAxisWhereverTheCameraIs)
+{
+	const char* colours[6] = {"#FF0000", "#00FF00", "#0000FF", "#FFFF00", "#00FFFF", "#FF00FF"};
+	video::ITexture* faces[6];
+	for (u32 f = 0; f < 6; ++f)
+		faces[f] = Driver->getTexture(image("face" + std::to_string(f) + ".png",
+		                                    std::string("-size 8x8 xc:'") + colours[f] + "'").c_str());
+	// Faces front, left, back, right, top and bottom are red, green, blue, yellow, cyan and magenta.
+	Smgr->addSkyBoxSceneNode(faces[4], faces[5], faces[1], faces[3], faces[0], faces[2]);
+	const struct
+	{
+		core::vector3df direction;
+		int r, g, b;
+	} views[] = {
+	    {{0, 0, -1}, 255, 0, 0}, {{1, 0, 0}, 0, 255, 0},   {{0, 0, 1}, 0, 0, 255},
+	    {{-1, 0, 0}, 255, 255, 0}, {{0, 1, 0}, 0, 255, 255}, {{0, -1, 0}, 255, 0, 255},
+	};
+	for (const auto& view : views)
+	{
+		SCOPED_TRACE(view.direction.X * 1 + view.direction.Y * 2 + view.direction.Z * 3);
+		cameraLooking(Smgr, core::vector3df(300, 40, -70), view.direction);
+		drawFrame(video::SColor(255, 0, 0, 0));
+		EXPECT_TRUE(near(pixel(160, 240), view.r, view.g, view.b)) << pixel(160, 240);
+		EXPECT_TRUE(near(pixel(20, 30), view.r, view.g, view.b)) << "the face fills the view: " << pixel(20, 30);
+	}
+
+	// An orthogonal camera shows the face it looks at as a backdrop, the X face on a tie with Y.
+	const struct
+	{
+		core::vector3df direction;
+		int r, g, b;
+	} backdrops[] = {{{1, 0, 0}, 0, 255, 0}, {{0, -1, 0}, 255, 0, 255}, {{-1, 1, 0}, 255, 255, 0}};
+	for (const auto& view : backdrops)
+	{
+		scene::ICameraSceneNode* camera = Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), view.direction);
+		camera->setProjectionMatrix(core::matrix4(), true);
+		drawFrame(video::SColor(255, 0, 0, 0));
+		EXPECT_TRUE(near(pixel(160, 240), view.r, view.g, view.b)) << pixel(160, 240);
+	}
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, SkyDomeShowsItsTextureFromThePoleToTheHorizonAndNothingBelow)
+{
+	// The upper half of the picture (near the pole) red, the lower half blue.
+	video::ITexture* sky =
+	    Driver->getTexture(image("sky.png", "-size 16x16 xc:'#0000FF' -fill '#FF0000' -draw 'rectangle 0,0 15,7'").c_str());
+	// Clamped, so that the pole's row does not blend with the bottom row.
+	sky->setWrapT(video::ETC_CLAMP);
+	Smgr->addSkyDomeSceneNode(sky, 16, 8, 1.0, 1.0);
+	const f32 tenDegrees = std::tan(10 * 3.14159265f / 180);
+	const struct
+	{
+		const char* what;
+		core::vector3df direction;
+		int r, g, b;
+	} views[] = {
+	    {"up", {0, 1, 0}, 255, 0, 0},
+	    {"ten degrees above the horizon", {0, tenDegrees, 1}, 0, 0, 255},
+	    {"the other way", {0, tenDegrees, -1}, 0, 0, 255},
+	    {"thirty degrees down, below the dome", {0.5f, -0.577f, 0}, 40, 40, 40},
+	};
+	for (const auto& view : views)
+	{
+		SCOPED_TRACE(view.what);
+		cameraLooking(Smgr, core::vector3df(-500, 300, 20), view.direction);
+		drawFrame(video::SColor(255, 40, 40, 40));
+		EXPECT_TRUE(near(pixel(160, 240), view.r, view.g, view.b)) << pixel(160, 240);
+	}
+	scene::ICameraSceneNode* orthogonal = cameraLooking(Smgr, core::vector3df(0, 0, 0), core::vector3df(0, 1, 0));
+	orthogonal->setProjectionMatrix(core::matrix4(), true);
+	drawFrame(video::SColor(255, 40, 40, 40));
+	EXPECT_TRUE(near(pixel(160, 240), 40, 40, 40)) << pixel(160, 240);
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, CubeShowsItsOutsideAndIsEmptyFromInside)
+{
+	scene::IMeshSceneNode* cube = Smgr->addCubeSceneNode(10, nullptr, -1, core::vector3df(0, 0, 30));
+	cube->setMaterialFlag(video::EMF_LIGHTING, false);
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 30));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	EXPECT_TRUE(near(pixel(160, 240), 255, 255, 255)) << pixel(160, 240);
+	// The near face spans 5 units at 25 ahead.
+	const SSeen edge = seenAt(6, 0, 25);
+	EXPECT_TRUE(near(pixel(edge.x, edge.y), 0, 0, 0)) << pixel(edge.x, edge.y);
+
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 30), core::vector3df(1, 2, 60));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	int lit = 0;
+	for (int y = 0; y < 480; y += 4)
+		for (int x = 0; x < 320; x += 4)
+			lit += pixel(x, y).R > 100;
+	EXPECT_EQ(lit, 0) << "from inside every face turns its back";
 }
 } // namespace
 } // namespace test

@@ -117,8 +117,11 @@ void CSkyBoxSceneNode::drawBackdrop(video::IVideoDriver* driver, const ICameraSc
 		return;
 	const core::dimension2d<s32>& target = driver->getCurrentRenderTargetSize();
 	const core::dimension2d<s32>& size = texture->getOriginalSize();
+	// The driver draws pictures only inside a 2D pass, which restores the 3D transforms when it ends.
+	driver->beginScene2D();
 	driver->draw2DImage(texture, core::rect<s32>(-1, 0, target.Width - 1, target.Height),
 	                    core::rect<s32>(0, 0, size.Width, size.Height), nullptr, nullptr, false);
+	driver->endScene2D();
 }
 
 void CSkyBoxSceneNode::render(void* renderData)
