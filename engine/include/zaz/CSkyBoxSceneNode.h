@@ -18,8 +18,9 @@ class ICameraSceneNode;
 
 //! A cube of half-extent 10 centred on the camera, drawn in the sky-box pass without depth test or
 //! write; the node's rotation and scale turn and scale it. Faces in order front (z = -10), left
-//! (x = +10), back (z = +10), right (x = -10), top (y = +10), bottom (y = -10), each wound
-//! counter-clockwise seen from inside. An orthogonal camera gets the face it looks at as a backdrop.
+//! (x = -10), back (z = +10), right (x = +10), top (y = +10), bottom (y = -10), each wound
+//! counter-clockwise and showing its picture unmirrored seen from inside: facing front (towards -Z) the
+//! left face is on the left. An orthogonal camera gets the face it looks at as a backdrop.
 class CSkyBoxSceneNode : public ISceneNode
 {
 public:

@@ -16,6 +16,8 @@ namespace scene
 //! Radius 1000 around a point 50 above the node's origin, re-centred on the camera each frame and drawn
 //! in the sky-box pass without depth test or write; nothing is drawn for an orthogonal camera. Built once:
 //! (H + 1) columns of (V + 1) vertices from the pole down, wound counter-clockwise seen from inside.
+//! Column k stands at azimuth 2 pi k / H from +Z towards -X, so that seen from inside the texture's u
+//! grows to the right: the picture is unmirrored.
 class CSkyDomeSceneNode : public ISceneNode
 {
 public:

@@ -135,8 +135,8 @@ TEST_F(GeometryNodesOnTheRealDriver, SkyBoxShowsTheFaceOfEachAxisWhereverTheCame
 		core::vector3df direction;
 		int r, g, b;
 	} views[] = {
-	    {{0, 0, -1}, 255, 0, 0}, {{1, 0, 0}, 0, 255, 0},   {{0, 0, 1}, 0, 0, 255},
-	    {{-1, 0, 0}, 255, 255, 0}, {{0, 1, 0}, 0, 255, 255}, {{0, -1, 0}, 255, 0, 255},
+	    {{0, 0, -1}, 255, 0, 0}, {{-1, 0, 0}, 0, 255, 0},  {{0, 0, 1}, 0, 0, 255},
+	    {{1, 0, 0}, 255, 255, 0}, {{0, 1, 0}, 0, 255, 255}, {{0, -1, 0}, 255, 0, 255},
 	};
 	for (const auto& view : views)
 	{
@@ -152,7 +152,7 @@ TEST_F(GeometryNodesOnTheRealDriver, SkyBoxShowsTheFaceOfEachAxisWhereverTheCame
 	{
 		core::vector3df direction;
 		int r, g, b;
-	} backdrops[] = {{{1, 0, 0}, 0, 255, 0}, {{0, -1, 0}, 255, 0, 255}, {{-1, 1, 0}, 255, 255, 0}};
+	} backdrops[] = {{{1, 0, 0}, 255, 255, 0}, {{0, -1, 0}, 255, 0, 255}, {{-1, 1, 0}, 0, 255, 0}};
 	for (const auto& view : backdrops)
 	{
 		scene::ICameraSceneNode* camera = Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), view.direction);
@@ -213,6 +213,48 @@ TEST_F(GeometryNodesOnTheRealDriver, CubeShowsItsOutsideAndIsEmptyFromInside)
 		for (int x = 0; x < 320; x += 4)
 			lit += pixel(x, y).R > 100;
 	EXPECT_EQ(lit, 0) << "from inside every face turns its back";
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, SkyBoxFacingFrontHasTheLeftFaceOnTheLeftAndThePictureUnmirrored)
+{
+	// The front picture: left half red, right half blue.
+	video::ITexture* front =
+	    Driver->getTexture(image("front.png", "-size 16x16 xc:'#0000FF' -fill '#FF0000' -draw 'rectangle 0,0 7,15'").c_str());
+	video::ITexture* left = Driver->getTexture(image("left.png", "-size 8x8 xc:'#00FF00'").c_str());
+	video::ITexture* right = Driver->getTexture(image("right.png", "-size 8x8 xc:'#FFFF00'").c_str());
+	Smgr->addSkyBoxSceneNode(nullptr, nullptr, left, right, front, nullptr);
+
+	// Facing front, towards -Z: +X is on the right of the picture.
+	cameraLooking(Smgr, core::vector3df(5, 0, 5), core::vector3df(0, 0, -1));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	EXPECT_TRUE(near(pixel(100, 240), 255, 0, 0)) << pixel(100, 240);
+	EXPECT_TRUE(near(pixel(220, 240), 0, 0, 255)) << pixel(220, 240);
+
+	// Turned 45 degrees to the left, the left edge of the picture meets the left face.
+	cameraLooking(Smgr, core::vector3df(0, 0, 0), core::vector3df(-1, 0, -1));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	EXPECT_TRUE(near(pixel(10, 240), 0, 255, 0)) << pixel(10, 240);
+	EXPECT_TRUE(near(pixel(310, 240), 255, 0, 0)) << pixel(310, 240);
+	// Turned to the right, the right edge meets the right face.
+	cameraLooking(Smgr, core::vector3df(0, 0, 0), core::vector3df(1, 0, -1));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	EXPECT_TRUE(near(pixel(10, 240), 0, 0, 255)) << pixel(10, 240);
+	EXPECT_TRUE(near(pixel(310, 240), 255, 255, 0)) << pixel(310, 240);
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, SkyDomeTextureRunsToTheRightSeenFromInside)
+{
+	// Four upright stripes: red, green, blue, white from u = 0 to 1.
+	video::ITexture* sky = Driver->getTexture(
+	    image("stripes.png", "-size 16x4 xc:white -fill '#FF0000' -draw 'rectangle 0,0 3,3' -fill '#00FF00' "
+	                         "-draw 'rectangle 4,0 7,3' -fill '#0000FF' -draw 'rectangle 8,0 11,3'")
+	        .c_str());
+	Smgr->addSkyDomeSceneNode(sky, 32, 8, 1.0, 1.0);
+	// Looking towards -X, a quarter turn from the seam at +Z: u = 0.25 at the centre, growing to the right.
+	cameraLooking(Smgr, core::vector3df(0, 0, 0), core::vector3df(-1, 0.2f, 0));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	EXPECT_TRUE(near(pixel(40, 240), 255, 0, 0, 40)) << pixel(40, 240);
+	EXPECT_TRUE(near(pixel(280, 240), 0, 255, 0, 40)) << pixel(280, 240);
 }
 } // namespace
 } // namespace test

@@ -383,7 +383,7 @@ TEST_F(GeometryNodes, SkyBoxFacesLieOnTheirPlanesAndFaceInwards)
 	{
 		u32 axis;
 		f32 side;
-	} planes[6] = {{2, -10}, {0, 10}, {2, 10}, {0, -10}, {1, 10}, {1, -10}};
+	} planes[6] = {{2, -10}, {0, -10}, {2, 10}, {0, 10}, {1, 10}, {1, -10}};
 	for (u32 f = 0; f < 6; ++f)
 	{
 		SCOPED_TRACE(f);
@@ -442,7 +442,7 @@ TEST_F(GeometryNodes, SkyDomeGridFromThePoleDown)
 		f32 u, v;
 	} cases[] = {
 	    {0, {0, 1050, 0}, 0, 0},       {1, {0, 50 + ring, ring}, 0, 0.5f}, {2, {0, 50, 1000}, 0, 1},
-	    {4, {ring, 50 + ring, 0}, 0.25f, 0.5f}, {5, {1000, 50, 0}, 0.25f, 1}, {12, {0, 1050, 0}, 1, 0},
+	    {4, {-ring, 50 + ring, 0}, 0.25f, 0.5f}, {5, {-1000, 50, 0}, 0.25f, 1}, {12, {0, 1050, 0}, 1, 0},
 	    {14, {0, 50, 1000}, 1, 1},
 	};
 	for (const auto& c : cases)

@@ -35,14 +35,16 @@ struct SFace
 	SFaceCorner corners[4];
 };
 
-//! Normals point into the box; each face is a fan over its corners 0 ... 3.
+//! Normals point into the box; each face is a fan over its corners 0 ... 3, counter-clockwise seen from
+//! inside. Facing front (looking towards -Z, +X on the right) the left face is on the left, and each face
+//! shows its picture unmirrored with its top row up (towards -Z for the top face, +Z for the bottom face).
 const SFace FACES[6] = {
-    {{0, 0, 1}, {{-10, -10, -10, 1, 1}, {10, -10, -10, 0, 1}, {10, 10, -10, 0, 0}, {-10, 10, -10, 1, 0}}},
-    {{-1, 0, 0}, {{10, -10, -10, 1, 1}, {10, -10, 10, 0, 1}, {10, 10, 10, 0, 0}, {10, 10, -10, 1, 0}}},
-    {{0, 0, -1}, {{10, -10, 10, 1, 1}, {-10, -10, 10, 0, 1}, {-10, 10, 10, 0, 0}, {10, 10, 10, 1, 0}}},
-    {{1, 0, 0}, {{-10, -10, 10, 1, 1}, {-10, -10, -10, 0, 1}, {-10, 10, -10, 0, 0}, {-10, 10, 10, 1, 0}}},
-    {{0, -1, 0}, {{10, 10, -10, 1, 1}, {10, 10, 10, 0, 1}, {-10, 10, 10, 0, 0}, {-10, 10, -10, 1, 0}}},
-    {{0, 1, 0}, {{10, -10, 10, 0, 0}, {10, -10, -10, 1, 0}, {-10, -10, -10, 1, 1}, {-10, -10, 10, 0, 1}}},
+    {{0, 0, 1}, {{10, -10, -10, 1, 1}, {10, 10, -10, 1, 0}, {-10, 10, -10, 0, 0}, {-10, -10, -10, 0, 1}}},
+    {{1, 0, 0}, {{-10, -10, -10, 1, 1}, {-10, 10, -10, 1, 0}, {-10, 10, 10, 0, 0}, {-10, -10, 10, 0, 1}}},
+    {{0, 0, -1}, {{-10, -10, 10, 1, 1}, {-10, 10, 10, 1, 0}, {10, 10, 10, 0, 0}, {10, -10, 10, 0, 1}}},
+    {{-1, 0, 0}, {{10, -10, 10, 1, 1}, {10, 10, 10, 1, 0}, {10, 10, -10, 0, 0}, {10, -10, -10, 0, 1}}},
+    {{0, -1, 0}, {{-10, 10, -10, 1, 1}, {10, 10, -10, 1, 0}, {10, 10, 10, 0, 0}, {-10, 10, 10, 0, 1}}},
+    {{0, 1, 0}, {{-10, -10, 10, 0, 0}, {10, -10, 10, 0, 1}, {10, -10, -10, 1, 1}, {-10, -10, -10, 1, 0}}},
 };
 
 //! The node's transform with its translation replaced by the camera's position.
@@ -99,7 +101,7 @@ u32 CSkyBoxSceneNode::faceSeenAlong(const core::vector3df& d)
 {
 	const f32 x = std::fabs(d.X), y = std::fabs(d.Y), z = std::fabs(d.Z);
 	if (x >= y && x >= z)
-		return d.X > 0 ? LEFT : RIGHT;
+		return d.X > 0 ? RIGHT : LEFT;
 	if (y >= z)
 		return d.Y > 0 ? TOP : BOTTOM;
 	if (z > y)

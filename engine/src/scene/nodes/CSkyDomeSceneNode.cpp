@@ -70,19 +70,19 @@ CSkyDomeSceneNode::CSkyDomeSceneNode(video::ITexture* texture, u32 h, u32 v, f64
 		{
 			const f64 cosE = std::cos(elevation);
 			Buffer->Vertices.push_back(video::S3DVertex(
-			    f32(RADIUS * cosE * sinA), f32(CENTRE_HEIGHT + RADIUS * std::sin(elevation)), f32(RADIUS * cosE * cosA),
+			    f32(-RADIUS * cosE * sinA), f32(CENTRE_HEIGHT + RADIUS * std::sin(elevation)), f32(RADIUS * cosE * cosA),
 			    0, 0, 0, video::SColor(255, 255, 255, 255), f32(k) * tcU, f32(j) * tcV));
 		}
 	}
 	for (u32 k = 0; k < h; ++k)
 	{
 		const u32 a = k * (v + 1), b = a + v + 1;
-		const u32 first[3] = {b + 1, a + 1, a};
+		const u32 first[3] = {b + 1, a, a + 1};
 		for (u32 i : first)
 			Buffer->Indices.push_back(u16(i));
 		for (u32 m = 1; m < v; ++m)
 		{
-			const u32 quad[6] = {b + m + 1, a + m + 1, a + m, b + m, b + m + 1, a + m};
+			const u32 quad[6] = {b + m + 1, a + m, a + m + 1, b + m, a + m, b + m + 1};
 			for (u32 i : quad)
 				Buffer->Indices.push_back(u16(i));
 		}
