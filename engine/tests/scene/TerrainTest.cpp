@@ -357,6 +357,51 @@ TEST_F(Terrain, PatchIndexQueriesAnswerBadArgumentsAndLevels)
 	EXPECT_EQ(geometry.getIndexCount(), 4u * 24u) << "the largest level, at every patch";
 	EXPECT_EQ(geometry.getPosition(33 * 2 + 5), core::vector3df(2, 0, 5));
 }
+
+TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
+{
+	const std::string map = image("attr.png", "-size 33x33 xc:black -fill white -draw 'point 4,7'");
+	scene::CTerrainSceneNode* terrain = load(map, 3, scene::ETPS_9);
+	ASSERT_NE(terrain, nullptr);
+	terrain->scaleTexture(4, 0);
+	const auto* drawn = static_cast<const video::S3DVertex2TCoords*>(terrain->getRenderBuffer()->getVertices());
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords, core::vector2df(2 * 4 / 32.0f, 8 * 4 / 32.0f));
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords2, drawn[2 * 33 + 8].TCoords);
+	terrain->scaleTexture(2, 8);
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords2, core::vector2df(2 * 8 / 32.0f, 8 * 8 / 32.0f));
+
+	io::CAttributes written;
+	terrain->serializeAttributes(&written);
+	EXPECT_EQ(written.getAttributeAsString("Heightmap"), core::stringc(map.c_str()));
+	EXPECT_FLOAT_EQ(written.getAttributeAsFloat("TextureScale1"), 2);
+	EXPECT_FLOAT_EQ(written.getAttributeAsFloat("TextureScale2"), 8);
+
+	// Scales of 0 read as 1; the height map of the same name is not loaded again.
+	io::CAttributes read;
+	read.addString("Heightmap", map.c_str());
+	read.addFloat("TextureScale1", 0);
+	read.addFloat("TextureScale2", 0);
+	LogCapture log;
+	terrain->deserializeAttributes(&read);
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords, core::vector2df(2 / 32.0f, 8 / 32.0f));
+	for (const std::string& line : log.Lines)
+		EXPECT_EQ(line.find("Generated terrain"), std::string::npos);
+	read.setAttribute("Heightmap", (Folder / "absent.png").c_str());
+	terrain->deserializeAttributes(&read);
+	ASSERT_FALSE(log.Lines.empty());
+	EXPECT_NE(log.Lines.back().find("could not open heightmap"), std::string::npos);
+	EXPECT_EQ(terrain->getSize(), 33);
+
+	terrain->getMaterial(0)->setFlag(video::EMF_LIGHTING, false);
+	scene::CTerrainSceneNode* copy = static_cast<scene::CTerrainSceneNode*>(terrain->clone(nullptr, nullptr));
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->getParent(), terrain->getParent());
+	EXPECT_EQ(copy->getSize(), 33);
+	EXPECT_EQ(copy->getPatchCount(), 4) << "the patch size of the original";
+	EXPECT_EQ(copy->getMaxLOD(), 3);
+	EXPECT_FLOAT_EQ(heightAt(copy, 4, 7), 255.0f);
+	EXPECT_FALSE(copy->getMaterial(0)->getFlag(video::EMF_LIGHTING));
+}
 } // namespace
 } // namespace test
 } // namespace zaz
