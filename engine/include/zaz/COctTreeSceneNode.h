@@ -50,8 +50,9 @@ private:
 	template <class T>
 	u32 buildTree(IMesh* mesh, core::array<typename OctTree<T>::SMeshChunk>& chunks, OctTree<T>*& tree);
 	template <class T>
-	void drawTree(video::IVideoDriver* driver, OctTree<T>* tree, const core::array<typename OctTree<T>::SMeshChunk>& chunks,
-	              const SViewFrustum& frustum, bool transparentPass);
+	void drawTree(video::IVideoDriver* driver, OctTree<T>* tree,
+	              const core::array<typename OctTree<T>::SMeshChunk>& chunks, const SViewFrustum& frustum,
+	              bool transparentPass);
 	//! The node boxes the frustum's box meets (debug flag 32) and the mesh box (flag 1).
 	template <class T>
 	void drawDebugData(video::IVideoDriver* driver, OctTree<T>* tree, const SViewFrustum& frustum);

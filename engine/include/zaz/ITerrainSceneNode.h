@@ -29,7 +29,7 @@ public:
 	}
 
 	using ISceneNode::getBoundingBox;
-	//! The world box of one patch.
+	//! The world box of one patch; the whole terrain's for a patch that does not exist.
 	virtual const core::aabbox3df& getBoundingBox(s32 patchRow, s32 patchColumn) const = 0;
 	//! Indices generated for the current frame.
 	virtual u32 getIndexCount() const = 0;

@@ -6,6 +6,8 @@
 #include "aabbox3d.h"
 #include "zazArray.h"
 
+#include <cstring>
+
 namespace zaz
 {
 //! T is S3DVertex, S3DVertex2TCoords or S3DVertexTangents; only its position is read. The tree keeps

@@ -173,7 +173,9 @@ u32 COctTreeSceneNode::getTreeNodeCount() const
 
 s32 COctTreeSceneNode::getDrawnIndexCount(u32 i) const
 {
-	auto used = [i](const auto* tree) { return tree && i < tree->indexResultCount ? tree->indexResults[i].usedCount : 0; };
+	auto used = [i](const auto* tree) {
+		return tree && i < tree->indexResultCount ? tree->indexResults[i].usedCount : 0;
+	};
 	switch (TreeVertexType)
 	{
 	case video::EVT_STANDARD:

@@ -80,8 +80,9 @@ CSkyBoxSceneNode::CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom
 		for (u32 c = 0; c < 4; ++c)
 		{
 			const SFaceCorner& corner = FACES[f].corners[c];
-			Vertices[4 * f + c] = video::S3DVertex(core::vector3df(corner.x, corner.y, corner.z), FACES[f].normal,
-			                                       video::SColor(255, 255, 255, 255), core::vector2df(corner.u, corner.v));
+			Vertices[4 * f + c] =
+			    video::S3DVertex(core::vector3df(corner.x, corner.y, corner.z), FACES[f].normal,
+			                     video::SColor(255, 255, 255, 255), core::vector2df(corner.u, corner.v));
 		}
 	}
 }

@@ -45,9 +45,10 @@ video::S3DVertex2TCoords& vertexAt(IVertexBuffer& vertices, s32 i)
 core::vector3df rotated(const core::quaternion& q, const core::vector3df& p)
 {
 	const f32 X = q.X, Y = q.Y, Z = q.Z, W = q.W;
-	return core::vector3df((1 - 2 * Y * Y - 2 * Z * Z) * p.X + (2 * X * Y - 2 * Z * W) * p.Y + (2 * X * Z + 2 * Y * W) * p.Z,
-	                       (2 * X * Y + 2 * Z * W) * p.X + (1 - 2 * X * X - 2 * Z * Z) * p.Y + (2 * Y * Z - 2 * X * W) * p.Z,
-	                       (2 * X * Z - 2 * Y * W) * p.X + (2 * Y * Z + 2 * X * W) * p.Y + (1 - 2 * X * X - 2 * Y * Y) * p.Z);
+	const core::vector3df row0(1 - 2 * Y * Y - 2 * Z * Z, 2 * X * Y - 2 * Z * W, 2 * X * Z + 2 * Y * W);
+	const core::vector3df row1(2 * X * Y + 2 * Z * W, 1 - 2 * X * X - 2 * Z * Z, 2 * Y * Z - 2 * X * W);
+	const core::vector3df row2(2 * X * Z - 2 * Y * W, 2 * Y * Z + 2 * X * W, 1 - 2 * X * X - 2 * Y * Y);
+	return core::vector3df(row0.dotProduct(p), row1.dotProduct(p), row2.dotProduct(p));
 }
 
 core::vector3df normalOf(const core::vector3df& p1, const core::vector3df& p2, const core::vector3df& p3)
@@ -118,7 +119,10 @@ IDynamicMeshBuffer* CTerrainSceneNode::getRenderBuffer() { return RenderBuffer; 
 
 const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patchColumn) const
 {
-	return TerrainData.Patches[u32(patchRow * TerrainData.PatchCount + patchColumn)].BoundingBox;
+	const s32 count = TerrainData.PatchCount;
+	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
+		return TerrainData.BoundingBox;
+	return TerrainData.Patches[u32(patchRow * count + patchColumn)].BoundingBox;
 }
 
 video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
@@ -514,8 +518,10 @@ ISceneNode* CTerrainSceneNode::clone(ISceneNode* newParent, ISceneManager* newMa
 		newParent = Parent;
 	if (!newManager)
 		newManager = SceneManager;
-	CTerrainSceneNode* copy = new CTerrainSceneNode(FileSystem, ID, TerrainData.MaxLOD, E_TERRAIN_PATCH_SIZE(TerrainData.PatchSize),
-	                                                  getPosition(), getRotation(), getScale());
+	// The copy has this terrain's levels and patch size.
+	const E_TERRAIN_PATCH_SIZE patchSize = E_TERRAIN_PATCH_SIZE(TerrainData.PatchSize);
+	CTerrainSceneNode* copy =
+	    new CTerrainSceneNode(FileSystem, ID, TerrainData.MaxLOD, patchSize, getPosition(), getRotation(), getScale());
 	copy->cloneMembers(this);
 	if (newParent)
 		newParent->addChild(copy);
