@@ -402,6 +402,35 @@ TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
 	EXPECT_FLOAT_EQ(heightAt(copy, 4, 7), 255.0f);
 	EXPECT_FALSE(copy->getMaterial(0)->getFlag(video::EMF_LIGHTING));
 }
+
+TEST_F(Terrain, SmoothingAveragesFourNeighboursInPlaceAndKeepsTheBorder)
+{
+	// One white pixel at row 4, column 4; one on the border at row 8, column 1, out of the first one's reach.
+	const std::string map = image("peak.png", "-size 9x9 xc:black -fill white -draw 'point 4,4' -draw 'point 8,1'");
+	const struct
+	{
+		s32 row, column;
+		f32 height;
+	} cases[] = {
+	    {3, 4, 255 / 4.0f},          // the peak below it is not smoothed yet
+	    {4, 3, 255 / 4.0f},          //
+	    {4, 4, (63.75f + 63.75f) / 4}, // its left and upper neighbours already are
+	    {3, 5, 63.75f / 4},          //
+	    {4, 5, (31.875f + 15.9375f) / 4},
+	    {8, 1, 255},                 // the border keeps its height
+	    {7, 1, 255 / 4.0f},
+	};
+	scene::CTerrainSceneNode* terrain = static_cast<scene::CTerrainSceneNode*>(Scene.Smgr->addTerrainSceneNode(
+	    map.c_str(), nullptr, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
+	    video::SColor(255, 255, 255, 255), 3, scene::ETPS_9, 1));
+	ASSERT_NE(terrain, nullptr);
+	for (const auto& c : cases)
+		EXPECT_FLOAT_EQ(heightAt(terrain, c.row, c.column), c.height) << c.row << ", " << c.column;
+
+	scene::CTerrainSceneNode* unsmoothed = load(map, 3, scene::ETPS_9);
+	EXPECT_FLOAT_EQ(heightAt(unsmoothed, 4, 4), 255);
+	EXPECT_FLOAT_EQ(heightAt(unsmoothed, 3, 4), 0);
+}
 } // namespace
 } // namespace test
 } // namespace zaz
