@@ -140,6 +140,7 @@ open('bytes.raw', 'wb').write(bytes((i * 7) % 256 for i in range(1000)))
 open('words.raw', 'wb').write(struct.pack('<9H', *[i * 1000 for i in range(9)]))
 open('floats.raw', 'wb').write(struct.pack('<4f', 1.5, -2.0, float('nan'), 1e3))
 open('short.raw', 'wb').write(bytes(3))
+open('huge.raw', 'wb').write(bytes(4098 * 4098))
 )"));
 	scene::CTerrainSceneNode* terrain = static_cast<scene::CTerrainSceneNode*>(
 	    Scene.Smgr->addTerrainSceneNode(static_cast<io::IReadFile*>(nullptr), nullptr, -1, core::vector3df(0, 0, 0),
@@ -176,6 +177,7 @@ open('short.raw', 'wb').write(bytes(3))
 	LogCapture log;
 	EXPECT_FALSE(loadRaw("bytes.raw", 4)) << "below a byte a sample";
 	EXPECT_FALSE(loadRaw("short.raw", 8)) << "too few samples for a grid";
+	EXPECT_FALSE(loadRaw("huge.raw", 8)) << "more than 4097 a side";
 	EXPECT_FALSE(terrain->loadHeightMapRAW(nullptr, 8));
 	EXPECT_EQ(terrain->getSize(), 18);
 	EXPECT_EQ(terrain->getMaterialCount(), 1u);

@@ -33,6 +33,9 @@ const SPatchSizeRow PATCH_SIZES[] = {{ETPS_9, 3}, {ETPS_17, 4}, {ETPS_33, 5}, {E
 
 //! Above this many vertices a 16-bit index cannot name them all.
 const s32 LARGEST_16_BIT_VERTEX_COUNT = 65534;
+//! The largest terrain loaded: its two vertex buffers already take 1.5 GB, and larger sizes would soon
+//! pass what 32-bit counts and indices hold.
+const s32 LARGEST_SIZE = 4097;
 const f32 NO_HEIGHT = -999999.9f;
 const f32 UNSET_EXTENT = 999999.9f;
 
@@ -135,10 +138,17 @@ video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 
 bool CTerrainSceneNode::isUsableSize(s32 size)
 {
-	if (size >= 2)
-		return true;
-	os::Printer::log("A height map needs at least 2 x 2 samples.", ELL_INFORMATION);
-	return false;
+	if (size < 2)
+	{
+		os::Printer::log("A height map needs at least 2 x 2 samples.", ELL_INFORMATION);
+		return false;
+	}
+	if (size > LARGEST_SIZE)
+	{
+		os::Printer::log("A height map of more than 4097 x 4097 samples is not loaded.", ELL_INFORMATION);
+		return false;
+	}
+	return true;
 }
 
 CDynamicMeshBuffer* CTerrainSceneNode::createHeightMapBuffer(s32 size)
