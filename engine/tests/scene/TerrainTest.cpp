@@ -82,6 +82,13 @@ TEST_F(Terrain, ImagePixelXYIsRowXColumnYWithItsLuminanceAsHeight)
 	EXPECT_FLOAT_EQ(terrain->getHeight(9.9f, 11), -999999.9f);
 	EXPECT_FLOAT_EQ(terrain->getHeight(10 + 15 * 2 + 2.5f, 11), -999999.9f) << "row 16 starts no cell";
 	EXPECT_FLOAT_EQ(terrain->getHeight(20, -4.5f), -999999.9f);
+
+	// A picture wider than tall: the columns past its height read as black.
+	scene::CTerrainSceneNode* wide = load(image("wide.png", "-size 17x9 xc:white"));
+	ASSERT_NE(wide, nullptr);
+	EXPECT_EQ(wide->getSize(), 17);
+	EXPECT_FLOAT_EQ(heightAt(wide, 16, 8), 255.0f);
+	EXPECT_FLOAT_EQ(heightAt(wide, 16, 9), 0.0f);
 }
 
 TEST_F(Terrain, FlatGroundHasUpwardNormalsAndASlopeLeansAwayFromItsRise)
