@@ -167,8 +167,10 @@ open('huge.raw', 'wb').write(bytes(4098 * 4098))
 	EXPECT_FLOAT_EQ(heightAt(terrain, 1, 2), f32((33 * 7) % 256));
 	EXPECT_FLOAT_EQ(heightAt(terrain, 30, 30), f32((960 * 7) % 256));
 
+	terrain->getMaterial(0)->setFlag(video::EMF_LIGHTING, false);
 	ASSERT_TRUE(loadRaw("words.raw", 16));
 	EXPECT_EQ(terrain->getSize(), 3);
+	EXPECT_FALSE(terrain->getMaterial(0)->getFlag(video::EMF_LIGHTING)) << "a reload keeps the material";
 	EXPECT_FLOAT_EQ(heightAt(terrain, 2, 1), 7000.0f);
 
 	ASSERT_TRUE(loadRaw("floats.raw", 32));
