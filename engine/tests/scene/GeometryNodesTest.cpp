@@ -10,6 +10,7 @@
 #include "CSkyDomeSceneNode.h"
 #include "CSphereSceneNode.h"
 #include "IAnimatedMesh.h"
+#include "IMaterialRenderer.h"
 #include "ICameraSceneNode.h"
 #include "SMesh.h"
 #include "SceneTestSupport.h"
@@ -25,6 +26,15 @@ namespace test
 {
 namespace
 {
+class PlainRenderer : public video::IMaterialRenderer
+{
+public:
+	explicit PlainRenderer(bool transparent) : Transparent(transparent) {}
+	bool isTransparent() const override { return Transparent; }
+	u32 getVertexAttributeMask() const override { return 1; }
+	bool Transparent;
+};
+
 //! The null driver keeping every indexed draw: its vertex kind, primitive kind and index values.
 class DrawRecordingDriver : public SceneNullDriver
 {
@@ -35,15 +45,31 @@ public:
 		scene::E_PRIMITIVE_TYPE primitiveType;
 		u32 vertexCount;
 		std::vector<u32> indices;
+		video::E_MATERIAL_TYPE materialType;
 	};
 
-	explicit DrawRecordingDriver(io::IFileSystem* fs) : SceneNullDriver(fs, 480, 320) {}
+	//! The material types up to the transparent ones get renderers, the transparent ones transparent.
+	explicit DrawRecordingDriver(io::IFileSystem* fs) : SceneNullDriver(fs, 480, 320)
+	{
+		for (u32 type = 0; type <= video::EMT_TRANSPARENT_ALPHA_CHANNEL; ++type)
+		{
+			PlainRenderer* renderer = new PlainRenderer(type >= video::EMT_TRANSPARENT_ADD_COLOR);
+			addMaterialRenderer(renderer);
+			renderer->drop();
+		}
+	}
+	void setMaterial(const video::SMaterial& material) override
+	{
+		CurrentType = material.MaterialType;
+		SceneNullDriver::setMaterial(material);
+	}
+	void draw3DBox(const core::aabbox3df&, video::SColor) override { ++Boxes; }
 
 	void drawVertexPrimitiveList(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd,
 	                             u32 primitiveCount, video::E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType,
 	                             video::E_INDEX_TYPE iType, video::IDriverBinding** binding) override
 	{
-		SDraw draw{vType, pType, vertexEnd - vertexStart, {}};
+		SDraw draw{vType, pType, vertexEnd - vertexStart, {}, CurrentType};
 		const u32 count = pType == scene::EPT_TRIANGLES ? primitiveCount * 3 : primitiveCount + 2;
 		for (u32 i = 0; i < count && indexList; ++i)
 			draw.indices.push_back(iType == video::EIT_32BIT ? static_cast<const u32*>(indexList)[i]
@@ -54,6 +80,8 @@ public:
 	}
 
 	std::vector<SDraw> Draws;
+	video::E_MATERIAL_TYPE CurrentType = video::EMT_SOLID;
+	int Boxes = 0;
 };
 
 class GeometryNodes : public ::testing::Test
@@ -209,6 +237,35 @@ TEST_F(GeometryNodes, OctTreeReadsWideIndicesAndLeavesOutBuffersItCannotRead)
 	ASSERT_EQ(draws.size(), 2u);
 	EXPECT_EQ(draws[1].indices, (std::vector<u32>{2, 0, 1}));
 	EXPECT_EQ(draws[1].vertexType, video::EVT_STANDARD);
+}
+
+TEST_F(GeometryNodes, OctTreeDrawsSolidAndTransparentBuffersInTheirPassesAndDebugBoxesOnce)
+{
+	auto boxesPerFrame = [&](bool withGlass) {
+		Smgr->clear();
+		// Two clusters in opposite corners of the mesh box, so that each goes to a child of its own.
+		scene::CMeshBuffer<video::S3DVertex>* glass = cluster(core::vector3df(4, 4, 0), 4);
+		if (withGlass)
+			glass->getMaterial().setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+		scene::SMesh* mesh = meshOf({cluster(core::vector3df(-4, -4, 0), 4), glass});
+		scene::ISceneNode* tree = Smgr->addOctTreeSceneNode(mesh, nullptr, -1, 6);
+		mesh->drop();
+		tree->setDebugDataVisible(32 | 1);
+		Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -20), core::vector3df(0, 0, 0));
+		Driver->Boxes = 0;
+		const auto& draws = drawFrame();
+		EXPECT_EQ(draws.size(), 2u);
+		if (withGlass && draws.size() == 2)
+		{
+			EXPECT_EQ(draws[0].materialType, video::EMT_SOLID);
+			EXPECT_EQ(draws[0].indices[0], 0u);
+			EXPECT_EQ(draws[1].materialType, video::EMT_TRANSPARENT_ADD_COLOR);
+		}
+		return Driver->Boxes;
+	};
+	const int solidOnly = boxesPerFrame(false);
+	EXPECT_GT(solidOnly, 2) << "the mesh box and several node boxes";
+	EXPECT_EQ(boxesPerFrame(true), solidOnly) << "two passes, one debug drawing";
 }
 
 TEST_F(GeometryNodes, OctTreeAttributesRebuildOnlyWhenMeshOrCountChanges)
