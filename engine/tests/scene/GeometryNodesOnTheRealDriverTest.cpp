@@ -1,11 +1,13 @@
 // The geometry node kinds drawn by the real OpenGL ES driver with their default culling: a terrain of mixed
 // levels seen from above without cracks and unmirrored, the sky box face along each axis, the sky dome
-// above and at the horizon, a cube seen from outside and from inside.
+// above and at the horizon, a cube seen from outside and from inside, an oct tree node turned and scaled.
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
 #include "CSceneManager.h"
 #include "CTerrainSceneNode.h"
+#include "IAnimatedMesh.h"
+#include "IMeshManipulator.h"
 #include "IMeshSceneNode.h"
 #include "ICameraSceneNode.h"
 #include "SeenByHand.h"
@@ -255,6 +257,26 @@ TEST_F(GeometryNodesOnTheRealDriver, SkyDomeTextureRunsToTheRightSeenFromInside)
 	drawFrame(video::SColor(255, 0, 0, 0));
 	EXPECT_TRUE(near(pixel(40, 240), 255, 0, 0, 40)) << pixel(40, 240);
 	EXPECT_TRUE(near(pixel(280, 240), 0, 255, 0, 40)) << pixel(280, 240);
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, OctTreeNodeTurnedAndScaledIsDrawnWhereItStands)
+{
+	scene::IAnimatedMesh* ball = Smgr->addSphereMesh("ball", 1.5f, 16, 16);
+	Smgr->getMeshManipulator()->setVertexColors(ball->getMesh(0), video::SColor(255, 255, 0, 0));
+	scene::ISceneNode* tree = Smgr->addOctTreeSceneNode(ball, nullptr, -1, 32);
+	tree->setMaterialFlag(video::EMF_LIGHTING, false);
+	tree->setPosition(core::vector3df(12, 6, 40));
+	tree->setRotation(scene::ISceneNode::quaternionFromEulerRadians(core::vector3df(0, 1.2f, 0.4f)));
+	tree->setScale(core::vector3df(2, 2, 2));
+	tree->updateAbsolutePosition(false);
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
+	drawFrame(video::SColor(255, 0, 0, 0));
+	// Looking down +Z, world +X is on the left.
+	const SSeen centre = seenAt(-12, 6, 40), rim = seenAt(-12 + 2.5f, 6, 40), outside = seenAt(-12 + 3.5f, 6, 40);
+	EXPECT_TRUE(near(pixel(centre.x, centre.y), 255, 0, 0)) << pixel(centre.x, centre.y);
+	EXPECT_TRUE(near(pixel(rim.x, rim.y), 255, 0, 0)) << "scaled to radius 3: " << pixel(rim.x, rim.y);
+	EXPECT_TRUE(near(pixel(outside.x, outside.y), 0, 0, 0)) << pixel(outside.x, outside.y);
+	EXPECT_TRUE(near(pixel(319 - centre.x, 479 - centre.y), 0, 0, 0));
 }
 } // namespace
 } // namespace test
