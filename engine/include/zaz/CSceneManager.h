@@ -64,6 +64,38 @@ public:
 	                                           s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
 	                                           video::SColor colorBottom = video::SColor(0xFFFFFFFF)) override;
 	ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) override;
+	IMeshSceneNode* addCubeSceneNode(f32 size = 10.0f, ISceneNode* parent = nullptr, s32 id = -1,
+	                                 const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                 const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                 const core::vector3df& scale = core::vector3df(1, 1, 1)) override;
+	IMeshSceneNode* addSphereSceneNode(f32 radius = 5.0f, s32 polyCount = 16, ISceneNode* parent = nullptr,
+	                                   s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                   const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                   const core::vector3df& scale = core::vector3df(1, 1, 1)) override;
+	ISceneNode* addOctTreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                s32 minimalPolysPerNode = 128, bool alsoAddIfMeshPointerZero = false) override;
+	ISceneNode* addOctTreeSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                s32 minimalPolysPerNode = 128, bool alsoAddIfMeshPointerZero = false) override;
+	ISceneNode* addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+	                               video::ITexture* right, video::ITexture* front, video::ITexture* back,
+	                               ISceneNode* parent = nullptr, s32 id = -1) override;
+	ISceneNode* addSkyDomeSceneNode(video::ITexture* texture, u32 horizontalResolution = 16,
+	                                u32 verticalResolution = 8, f64 texturePercentage = 0.9,
+	                                f64 spherePercentage = 2.0, ISceneNode* parent = nullptr, s32 id = -1) override;
+	ITerrainSceneNode* addTerrainSceneNode(const c8* heightMapFileName, ISceneNode* parent = nullptr, s32 id = -1,
+	                                       const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& scale = core::vector3df(1, 1, 1),
+	                                       video::SColor vertexColor = video::SColor(255, 255, 255, 255),
+	                                       s32 maxLOD = 5, E_TERRAIN_PATCH_SIZE patchSize = ETPS_17,
+	                                       s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
+	ITerrainSceneNode* addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent = nullptr, s32 id = -1,
+	                                       const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                       const core::vector3df& scale = core::vector3df(1, 1, 1),
+	                                       video::SColor vertexColor = video::SColor(255, 255, 255, 255),
+	                                       s32 maxLOD = 5, E_TERRAIN_PATCH_SIZE patchSize = ETPS_17,
+	                                       s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
 	CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                               s32 id = -1) override;
 

@@ -3,6 +3,7 @@
 #define ZAZ_I_SCENE_MANAGER_H
 
 #include "ESceneNodeTypes.h"
+#include "ETerrainPatchSize.h"
 #include "IReferenceCounted.h"
 #include "SColor.h"
 #include "SColorf.h"
@@ -25,6 +26,7 @@ class IWriteFile;
 namespace video
 {
 class IImage;
+class ITexture;
 class IVideoDriver;
 } // namespace video
 namespace gui
@@ -47,6 +49,7 @@ class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
 class IMeshManipulator;
 class ISceneNode;
+class ITerrainSceneNode;
 
 class ISceneManager : public virtual IReferenceCounted
 {
@@ -95,6 +98,49 @@ public:
 	                                                   s32 id = -1, video::SColor colorTop = video::SColor(0xFFFFFFFF),
 	                                                   video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
 	virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	//! An axis-aligned cube of edge size around the node's origin.
+	virtual IMeshSceneNode* addCubeSceneNode(f32 size = 10.0f, ISceneNode* parent = nullptr, s32 id = -1,
+	                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                         const core::vector3df& scale = core::vector3df(1, 1, 1)) = 0;
+	//! A sphere of radius around the node's origin, polyCount segments around and from pole to pole.
+	virtual IMeshSceneNode* addSphereSceneNode(f32 radius = 5.0f, s32 polyCount = 16, ISceneNode* parent = nullptr,
+	                                           s32 id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                           const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                           const core::vector3df& scale = core::vector3df(1, 1, 1)) = 0;
+	//! A node drawing frame 0 of mesh through an oct tree split down to minimalPolysPerNode indices a node.
+	//! Null without a mesh (or one without frames) unless alsoAddIfMeshPointerZero.
+	virtual ISceneNode* addOctTreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                        s32 minimalPolysPerNode = 128, bool alsoAddIfMeshPointerZero = false) = 0;
+	virtual ISceneNode* addOctTreeSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                        s32 minimalPolysPerNode = 128, bool alsoAddIfMeshPointerZero = false) = 0;
+	//! Six textures (any may be null) around the camera: see CSkyBoxSceneNode for the faces.
+	virtual ISceneNode* addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+	                                       video::ITexture* right, video::ITexture* front, video::ITexture* back,
+	                                       ISceneNode* parent = nullptr, s32 id = -1) = 0;
+	//! A textured dome (spherePercentage 1) or sphere (2) around the camera: see CSkyDomeSceneNode.
+	virtual ISceneNode* addSkyDomeSceneNode(video::ITexture* texture, u32 horizontalResolution = 16,
+	                                        u32 verticalResolution = 8, f64 texturePercentage = 0.9,
+	                                        f64 spherePercentage = 2.0, ISceneNode* parent = nullptr,
+	                                        s32 id = -1) = 0;
+	//! A terrain from a height-map image (ITerrainSceneNode::loadHeightMap) of maxLOD levels; rotation in
+	//! radians. Null, with a log line, when the file cannot be opened or read, unless
+	//! addAlsoIfHeightmapEmpty, which keeps the node without terrain.
+	virtual ITerrainSceneNode* addTerrainSceneNode(
+	    const c8* heightMapFileName, ISceneNode* parent = nullptr, s32 id = -1,
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1, 1, 1),
+	    video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5,
+	    E_TERRAIN_PATCH_SIZE patchSize = ETPS_17, s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
+	//! The same from an open file, which stays the caller's.
+	virtual ITerrainSceneNode* addTerrainSceneNode(
+	    io::IReadFile* heightMapFile, ISceneNode* parent = nullptr, s32 id = -1,
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1, 1, 1),
+	    video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5,
+	    E_TERRAIN_PATCH_SIZE patchSize = ETPS_17, s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
 	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                                       s32 id = -1) = 0;
 

@@ -40,6 +40,9 @@ struct SViewFrustum
 	void setTransformState(video::E_TRANSFORMATION_STATE state);
 	//! Rebuilds the planes and the world box from the view-projection, for a camera at position.
 	void recalculateFromViewProjection(const core::vector3df& position);
+	//! Moves the frustum by m (a node's inverse world matrix brings it into the node's space): planes and
+	//! camera position, then the box of the camera position and the far corners.
+	void transform(const core::matrix4& m);
 	//! False when the box lies wholly outside the world box or outside one of the planes.
 	bool intersects(const core::aabbox3df& box) const;
 	//! True when the box lies wholly outside the plane with the given index.
@@ -56,6 +59,9 @@ struct SViewFrustum
 	core::plane3df planes[VF_PLANE_COUNT];
 	core::aabbox3df boundingBox;
 	core::matrix4 Matrices[ETS_MATRIX_COUNT];
+
+private:
+	void recalculateBoundingBox();
 };
 } // namespace scene
 } // namespace zaz

@@ -2,6 +2,7 @@
 #include "CDefaultSceneNodeFactory.h"
 
 #include "CDummyTransformationSceneNode.h"
+#include "IAnimatedMesh.h"
 #include "IBillboardSceneNode.h"
 #include "ICameraSceneNode.h"
 #include "ILightSceneNode.h"
@@ -69,9 +70,17 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
 		return Manager->addCameraSceneNode(parent, origin, core::vector3df(0, 0, 100), -1);
 	case ESNT_BILLBOARD:
 		return Manager->addBillboardSceneNode(parent, core::dimension2df(10, 10), origin, -1, WHITE, WHITE);
+	case ESNT_CUBE:
+		return Manager->addCubeSceneNode(10, parent, -1, origin, origin, core::vector3df(1, 1, 1));
+	case ESNT_SPHERE:
+		return Manager->addSphereSceneNode(5, 16, parent, -1, origin, origin, core::vector3df(1, 1, 1));
+	case ESNT_OCT_TREE:
+		return Manager->addOctTreeSceneNode(static_cast<IAnimatedMesh*>(nullptr), parent, -1, 128, true);
+	case ESNT_SKY_BOX:
+		return Manager->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, parent, -1);
 	default:
-		// The other kinds of the table come with the modules that build them; until then they give null,
-		// as the types outside the table do.
+		// The other kinds of the table come with the modules that build them (the terrain needs a height
+		// map); until then they give null, as the types outside the table do.
 		return nullptr;
 	}
 }

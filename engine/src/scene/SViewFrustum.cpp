@@ -93,6 +93,25 @@ void SViewFrustum::recalculateFromViewProjection(const core::vector3df& position
 	planes[VF_BOTTOM_PLANE] = normalisedOutwardPlane(m[3] + m[1], m[7] + m[5], m[11] + m[9], m[15] + m[13]);
 	planes[VF_TOP_PLANE] = normalisedOutwardPlane(m[3] - m[1], m[7] - m[5], m[11] - m[9], m[15] - m[13]);
 
+	recalculateBoundingBox();
+}
+
+void SViewFrustum::transform(const core::matrix4& m)
+{
+	for (core::plane3df& plane : planes)
+	{
+		m.transformPlane(plane);
+		// Distances stay distances under a scaling m.
+		const f32 length = plane.Normal.getLength();
+		if (length > 0.0f)
+			plane = core::plane3df(plane.Normal / length, plane.D / length);
+	}
+	m.transformVect(cameraPosition);
+	recalculateBoundingBox();
+}
+
+void SViewFrustum::recalculateBoundingBox()
+{
 	boundingBox.reset(cameraPosition);
 	const core::plane3df& farPlane = planes[VF_FAR_PLANE];
 	boundingBox.addInternalPoint(cornerOf(farPlane, planes[VF_TOP_PLANE], planes[VF_LEFT_PLANE]));

@@ -34,10 +34,10 @@ TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNullUntilItsKindIsBuilt)
 	};
 	const scene::ESCENE_NODE_TYPE NONE = scene::ESNT_UNKNOWN;
 	const SCase cases[] = {
-	    {"cube", NONE},          {"sphere", NONE},
+	    {"cube", scene::ESNT_CUBE}, {"sphere", scene::ESNT_SPHERE},
 	    {"text", NONE},          {"waterSurface", NONE},
-	    {"terrain", NONE},       {"skyBox", NONE},
-	    {"shadowVolume", NONE},  {"octTree", NONE},
+	    {"terrain", NONE},       {"skyBox", scene::ESNT_SKY_BOX},
+	    {"shadowVolume", NONE},  {"octTree", scene::ESNT_OCT_TREE},
 	    {"mesh", scene::ESNT_MESH}, {"light", scene::ESNT_LIGHT},
 	    {"empty", scene::ESNT_EMPTY}, {"dummyTransformation", scene::ESNT_DUMMY_TRANSFORMATION},
 	    {"camera", scene::ESNT_CAMERA}, {"billBoard", scene::ESNT_BILLBOARD},

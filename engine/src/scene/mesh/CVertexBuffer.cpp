@@ -1,0 +1,134 @@
+// The vertex buffer's lists, one per record kind, and the exchange of a list for another kind.
+#include "CVertexBuffer.h"
+
+#include "osPrinter.h"
+#include "zazArray.h"
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+template <class T>
+struct SVertexKind;
+template <>
+struct SVertexKind<video::S3DVertex>
+{
+	static constexpr video::E_VERTEX_TYPE Type = video::EVT_STANDARD;
+};
+template <>
+struct SVertexKind<video::S3DVertex2TCoords>
+{
+	static constexpr video::E_VERTEX_TYPE Type = video::EVT_2TCOORDS;
+};
+template <>
+struct SVertexKind<video::S3DVertexTangents>
+{
+	static constexpr video::E_VERTEX_TYPE Type = video::EVT_TANGENTS;
+};
+
+//! A record of kind T made from the fields every kind shares; the longer kinds' own conversions fill
+//! their extra fields (the second coordinates repeat the first, tangent and binormal are zero).
+template <class T>
+T fromShared(const video::S3DVertex& shared)
+{
+	return T(shared);
+}
+template <>
+video::S3DVertex fromShared<video::S3DVertex>(const video::S3DVertex& shared)
+{
+	return shared;
+}
+
+template <class T>
+class CSpecificVertexList : public CVertexBuffer::IVertexList
+{
+public:
+	u32 stride() const override { return sizeof(T); }
+	u32 size() const override { return Vertices.size(); }
+	void push_back(const video::S3DVertex& element) override { Vertices.push_back(static_cast<const T&>(element)); }
+	video::S3DVertex& operator[](const u32 index) const override
+	{
+		return const_cast<T&>(Vertices[index]);
+	}
+	video::S3DVertex& getLast() override
+	{
+		if (Vertices.empty())
+		{
+			Unset = T();
+			return Unset;
+		}
+		return Vertices.getLast();
+	}
+	void set_used(u32 usedNow) override { Vertices.set_used(usedNow); }
+	void reallocate(u32 newSize) override { Vertices.reallocate(newSize); }
+	u32 allocated_size() const override { return Vertices.allocated_size(); }
+	video::S3DVertex* pointer() override { return Vertices.pointer(); }
+	video::E_VERTEX_TYPE getType() const override { return SVertexKind<T>::Type; }
+
+	//! Appends every record of other, converted to this kind.
+	void copyFrom(const CVertexBuffer::IVertexList& other)
+	{
+		Vertices.reallocate(other.size());
+		for (u32 i = 0; i < other.size(); ++i)
+			Vertices.push_back(fromShared<T>(other[i]));
+	}
+
+private:
+	core::array<T> Vertices;
+	T Unset = T();
+};
+
+template <class T>
+CVertexBuffer::IVertexList* newListFrom(const CVertexBuffer::IVertexList* old)
+{
+	CSpecificVertexList<T>* list = new CSpecificVertexList<T>();
+	if (old)
+		list->copyFrom(*old);
+	return list;
+}
+
+CVertexBuffer::IVertexList* newList(video::E_VERTEX_TYPE vertexType, const CVertexBuffer::IVertexList* old)
+{
+	switch (vertexType)
+	{
+	case video::EVT_STANDARD:
+		return newListFrom<video::S3DVertex>(old);
+	case video::EVT_2TCOORDS:
+		return newListFrom<video::S3DVertex2TCoords>(old);
+	case video::EVT_TANGENTS:
+		return newListFrom<video::S3DVertexTangents>(old);
+	default:
+		return nullptr;
+	}
+}
+} // namespace
+
+CVertexBuffer::CVertexBuffer(video::E_VERTEX_TYPE vertexType)
+{
+	List = newList(vertexType, nullptr);
+	if (!List)
+	{
+		os::Printer::log("A vertex buffer holds standard, two-coordinate or tangent records; it starts as standard.",
+		                 ELL_WARNING);
+		List = newList(video::EVT_STANDARD, nullptr);
+	}
+}
+
+CVertexBuffer::~CVertexBuffer() { delete List; }
+
+void CVertexBuffer::setType(video::E_VERTEX_TYPE vertexType)
+{
+	IVertexList* list = newList(vertexType, List);
+	if (!list)
+	{
+		os::Printer::log("A vertex buffer holds standard, two-coordinate or tangent records; its kind stays.",
+		                 ELL_WARNING);
+		return;
+	}
+	delete List;
+	List = list;
+}
+} // namespace scene
+} // namespace zaz
