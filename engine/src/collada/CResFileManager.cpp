@@ -1,6 +1,7 @@
 // The binary scene file cache: loading, post-processing, texture fetching and unloading.
 #include "collada/CResFileManager.h"
 
+#include "CResFileValidator.h"
 #include "DazizidoDevice.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
@@ -297,8 +298,16 @@ s32 CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* source)
 	if (!versionAccepted(file))
 		return -1;
 	resolveIndices(root);
-	fetchTextures(file, source);
 	root.configurations.bPostLoadingDone = 1;
+	// Records that share words can turn one record's index into another's pointer; the image is checked
+	// again as it now stands, so no reader ever meets a pointer that leads astray.
+	CResFileValidator validator(file->getFile().getImage(), file->getFile().getSize());
+	if (!validator.check(root, true))
+	{
+		os::Printer::log("Damaged binary scene file", file->getName().c_str(), ELL_ERROR);
+		return -1;
+	}
+	fetchTextures(file, source);
 	return 0;
 }
 
