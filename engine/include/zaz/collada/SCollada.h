@@ -6,6 +6,8 @@
 #include "collada/SColladaMaterial.h"
 #include "collada/SColladaObjects.h"
 
+#include <cstddef>
+
 namespace zaz
 {
 namespace collada
@@ -47,6 +49,7 @@ struct SCollada
 
 static_assert(sizeof(SConfig) == 12, "stored configuration");
 static_assert(sizeof(SCollada) == 124, "stored root");
+static_assert(offsetof(SCollada, libraryAnimationClips) == 28 && offsetof(SCollada, scene) == 116, "root fields");
 } // namespace collada
 } // namespace zaz
 

@@ -4,6 +4,8 @@
 
 #include "collada/SColladaScene.h"
 
+#include <cstddef>
+
 namespace zaz
 {
 namespace collada
@@ -153,6 +155,8 @@ struct SController
 };
 
 static_assert(sizeof(SMeshBuffer) == 60, "stored mesh buffer");
+static_assert(offsetof(SMeshBuffer, indices) == 24 && offsetof(SMeshBuffer, boundingBox) == 36, "mesh buffer fields");
+static_assert(offsetof(SMesh, meshBuffers) == 12 && offsetof(SSkin, nodes) == 68 && offsetof(SSkin, v) == 100, "mesh and skin fields");
 static_assert(sizeof(SMesh::InterleavedData) == 32, "stored interleaved block");
 static_assert(sizeof(SMesh::InterleavedData::ScaleAndOffset) == 24, "stored scale and offset");
 static_assert(sizeof(SMesh) == 44, "stored mesh");

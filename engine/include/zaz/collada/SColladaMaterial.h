@@ -4,6 +4,8 @@
 
 #include "collada/SColladaAnimation.h"
 
+#include <cstddef>
+
 namespace zaz
 {
 namespace collada
@@ -168,6 +170,8 @@ static_assert(sizeof(SMaterial) == 64, "stored material");
 static_assert(sizeof(STexture) == 28, "stored texture");
 static_assert(sizeof(SCommonColorOrTexture) == 8, "stored colour or texture");
 static_assert(sizeof(SEffect) == 92, "stored effect");
+static_assert(offsetof(SEffect, reflective) == 44 && offsetof(SEffect, samplers) == 76, "effect fields");
+static_assert(offsetof(SMaterial, diffuseColor) == 32 && offsetof(SMaterial, frontfaceCulling) == 60, "material fields");
 static_assert(sizeof(SImageIFL) == 40, "stored image list");
 static_assert(sizeof(SImage) == 20, "stored image");
 } // namespace collada

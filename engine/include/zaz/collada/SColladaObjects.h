@@ -4,6 +4,8 @@
 
 #include "collada/SColladaCommon.h"
 
+#include <cstddef>
+
 namespace zaz
 {
 namespace collada
@@ -298,6 +300,7 @@ static_assert(sizeof(SCamera) == 28, "stored camera");
 static_assert(sizeof(SLight) == 24, "stored light");
 static_assert(sizeof(SPointLight) == 12 && sizeof(SSpotLight) == 20, "stored light parts");
 static_assert(sizeof(SEmitter) == 144, "stored emitter");
+static_assert(offsetof(SEmitter, particleMotion) == 64 && offsetof(SEmitter, particleSpin) == 120, "emitter fields");
 static_assert(sizeof(SShape) == 8 && sizeof(SEmission) == 20 && sizeof(SParticleMotion) == 16, "stored emitter parts");
 static_assert(sizeof(SParticleAnimationScaling) == 20 && sizeof(SParticleSpin) == 24, "stored emitter parts");
 static_assert(sizeof(SForce) == 16 && sizeof(SWind) == 24 && sizeof(SDeflector) == 28, "stored forces");

@@ -4,6 +4,8 @@
 
 #include "collada/SColladaCommon.h"
 
+#include <cstddef>
+
 namespace zaz
 {
 namespace collada
@@ -208,6 +210,7 @@ static_assert(sizeof(SInstanceForce) == 12, "stored force instance");
 static_assert(sizeof(SInstanceVisualScene) == 8, "stored visual scene instance");
 static_assert(sizeof(SBillboard) == 32, "stored billboard");
 static_assert(sizeof(SNode) == 80, "stored node");
+static_assert(offsetof(SNode, children) == 56 && offsetof(SNode, pBillboard) == 76, "node fields");
 static_assert(sizeof(SVisualScene) == 16, "stored visual scene");
 } // namespace collada
 } // namespace zaz
