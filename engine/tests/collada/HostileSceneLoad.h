@@ -9,6 +9,7 @@
 #include "collada/CResFileManager.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace zaz
 {

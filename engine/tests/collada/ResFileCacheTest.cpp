@@ -271,6 +271,23 @@ TEST_F(ResFileCache, TexturesLeaveTheDriverWhenOnlyItHoldsThem)
 	EXPECT_EQ(driver->getTextureCount(), 0u);
 }
 
+TEST(ResFileCacheTeardown, AFileStillCachedWhenTheDeviceGoesGivesItsTexturesBack)
+{
+	// The device drops its driver before its cache: the file's reference is then the texture's last.
+	WorkingFolder folder;
+	ASSERT_TRUE(runCommand(MagickConvert + " -size 1x1 xc:red '" + (folder / "road.png") + "'"));
+	saveBytes(folder / "a.bdae", bdae::writeBdae(everyRecordScene()));
+	ColladaTestDevice* device = new ColladaTestDevice();
+	CResFileManager::s_Inst->setAutoUnload(false);
+	{
+		CColladaDatabase database("a.bdae");
+		ASSERT_NE(database.getResFile()->getTexture(database.getImage(0)), nullptr);
+	}
+	EXPECT_EQ(CResFileManager::s_Inst->getFileCount(), 1u);
+	device->drop();
+	EXPECT_EQ(CResFileManager::s_Inst, nullptr);
+}
+
 TEST_F(ResFileCache, AnEmbeddedTextureComesFromTheSourceFile)
 {
 	//! A memory file that carries one embedded PNG under its bare name.

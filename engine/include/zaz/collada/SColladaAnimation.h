@@ -39,7 +39,8 @@ struct SSampler
 //! What one animation drives (16 bytes): the record named `target` (without "#") and the property `type`.
 struct SChannel
 {
-	enum Type
+	//! Stored as a 32-bit word; a file may hold any value, so the enum spans them all.
+	enum Type : s32
 	{
 		CT_TRANSFORM = 0,
 		CT_POSITION = 1,
