@@ -111,6 +111,23 @@ TEST_F(BinarySceneImage, AnImageRelocatedBeforeIsLeftAlone)
 	EXPECT_STREQ(rootOf(again).libraryAnimationClips[0].id.c_str(), "run");
 }
 
+TEST_F(BinarySceneImage, AFileFlaggedAsRelocatedIsNotRelocatedAgain)
+{
+	std::vector<u8> bytes = Bytes;
+	bytes[7] |= 0x80;
+	const std::vector<u8> flagged = bytes;
+	res::File first;
+	first.setImage(bytes.data(), static_cast<u32>(bytes.size()));
+	EXPECT_EQ(first.Init(), res::File::ER_LOADED);
+	EXPECT_EQ(bytes, flagged);
+
+	BytesReader reader(flagged);
+	res::File second;
+	EXPECT_EQ(second.Init(&reader), res::File::ER_LOADED);
+	EXPECT_EQ(second.getSize(), flagged.size() - 4 * Layout.relocationCount) << "the table is still cut out";
+	EXPECT_EQ(word(second.getImage(), 28), Layout.bodyOffset) << "the root word keeps its file offset";
+}
+
 TEST_F(BinarySceneImage, EntryZeroIsNotFollowed)
 {
 	// Entry 0 names the table word at 20; were it relocated, the word would change twice over.
