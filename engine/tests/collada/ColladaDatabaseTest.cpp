@@ -157,7 +157,7 @@ TEST_F(ColladaDatabaseTest, InPlaceAndStreamLoadsWalkAlike)
 	EXPECT_NE(text.find("event land\nevent cheer"), std::string::npos);
 	EXPECT_NE(text.find("node box 1 5 instances 3 4 1 9 10 11 user grind=1\r\nzone=2\n node hip"), std::string::npos);
 	EXPECT_NE(text.find("light torch 2 100 45"), std::string::npos);
-	EXPECT_NE(text.find("interleaved 3 8"), std::string::npos);
+	EXPECT_NE(text.find("interleaved 3 12"), std::string::npos);
 	EXPECT_NE(text.find("node sign 0 1 instances billboard"), std::string::npos);
 	memory->drop();
 }
@@ -285,6 +285,51 @@ TEST_F(ColladaDatabaseTest, DefaultValuesPointAtTheUnanimatedValue)
 	EXPECT_TRUE(database.getDefaultValue("missing", SChannel::CT_EFFECT_TRANSFORM_OFFSET_V, &value, 0));
 	ASSERT_NE(value, nullptr);
 	EXPECT_EQ(*static_cast<f32*>(value), 0.f);
+}
+
+TEST_F(ColladaDatabaseTest, QuantisedAndFloatMeshesHoldTheirVertices)
+{
+	bdae::Scene scene;
+	bdae::Vertices vertices;
+	vertices.positions = {{-1, 0, 0}, {3, 0, 0.5f}, {3, 2, 1}};
+	vertices.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+	vertices.uvs = {{{0, 1}}, {{1, 1}}, {{1, 0}}};
+	bdae::Geometry packed;
+	packed.id = "packed";
+	packed.mesh = bdae::quantisedMesh(vertices, {0, 1, 2}, "m");
+	bdae::Geometry plain;
+	plain.id = "plain";
+	plain.mesh = bdae::floatMesh(vertices, {0, 1, 2}, "m");
+	scene.geometries = {packed, plain};
+	saveBytes(Folder / "meshes.bdae", bdae::writeBdae(scene));
+	CColladaDatabase database("meshes.bdae");
+	ASSERT_TRUE(database.isValid());
+
+	const collada::SMesh& quantised = *database.getGeometry("packed")->pMesh.get();
+	const collada::SMesh::InterleavedData& block = *quantised.pInterleaved.get();
+	ASSERT_EQ(quantised.iInterleaved, 3);
+	const collada::SMesh::InterleavedData::ScaleAndOffset& factors = *block.pScaleOffsets[0].get();
+	const s16* third = reinterpret_cast<const s16*>(block.data.get() + 2 * block.stride + block.offsets[0]);
+	EXPECT_NEAR(third[0] * factors.scale.X + factors.offset.X, 3.f, 1e-3f);
+	EXPECT_NEAR(third[1] * factors.scale.Y + factors.offset.Y, 2.f, 1e-3f);
+	EXPECT_NEAR(third[2] * factors.scale.Z + factors.offset.Z, 1.f, 1e-3f);
+	const collada::SMesh::InterleavedData::ScaleAndOffset& uvFactors = *block.pScaleOffsets[1].get();
+	const s16* firstUv = reinterpret_cast<const s16*>(block.data.get() + block.offsets[1]);
+	EXPECT_NEAR(firstUv[1] * uvFactors.scale.Y + uvFactors.offset.Y, 1.f, 1e-3f);
+	const collada::SMeshBuffer& buffer = quantised.meshBuffers[0];
+	EXPECT_EQ(buffer.positionSource, 0);
+	EXPECT_EQ(buffer.texcoord0Source, 1);
+	EXPECT_EQ(buffer.maxIndex, 2);
+	EXPECT_FLOAT_EQ(quantised.boundingBox.MinEdge.X, -1.f);
+	EXPECT_FLOAT_EQ(quantised.boundingBox.MaxEdge.Y, 2.f);
+
+	const collada::SMesh& floats = *database.getGeometry("plain")->pMesh.get();
+	ASSERT_EQ(floats.pSources.size(), 3u);
+	EXPECT_EQ(floats.pSources[0].type, collada::EST_FLOAT);
+	EXPECT_FLOAT_EQ(floats.pSources[0].fData[7], 2.f) << "y of the third vertex";
+	EXPECT_EQ(floats.meshBuffers[0].normalSource, 1);
+	EXPECT_EQ(floats.meshBuffers[0].texcoord0Source, 2);
+	EXPECT_FLOAT_EQ(floats.pSources[2].fData[5], 0.f) << "v of the third vertex";
 }
 
 TEST(ColladaTrackKinds, EveryChannelKindHasItsSharedTrack)

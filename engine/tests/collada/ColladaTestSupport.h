@@ -165,14 +165,10 @@ inline bdae::Scene everyRecordScene()
 	quad.mesh.box = {{0, 0, 0}, {1, 1, 0}};
 	bdae::Geometry packed;
 	packed.id = "packed";
-	packed.mesh.interleaved = true;
-	packed.mesh.block.vertexCount = 3;
-	packed.mesh.block.stride = 8;
-	packed.mesh.block.offsets = {0};
-	packed.mesh.block.types = {2};
-	packed.mesh.block.scaleOffsets = {bdae::ScaleOffset()};
-	packed.mesh.block.data = std::vector<u8>(24, 1);
-	packed.mesh.buffers = {triangles};
+	bdae::Vertices corners;
+	corners.positions = {{0, 0, 0}, {2, 0, 0}, {2, 1, -1}};
+	corners.uvs = {{{0, 0}}, {{1, 0}}, {{1, 0.5f}}};
+	packed.mesh = bdae::quantisedMesh(corners, {0, 1, 2}, "road");
 	bdae::Geometry smile = quad;
 	smile.id = "smile";
 	bdae::Geometry rail;
