@@ -55,8 +55,8 @@ public:
 	virtual gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver,
 	                                                   IOSOperator* osOperator);
 	virtual video::CTextureManager* createTextureManager(video::CNullDriver* driver);
-	//! The cache of loaded binary scene files for the device, made the process-wide one; null until the
-	//! binary-scene module provides it.
+	//! The cache of loaded binary scene files for the device (collada::CResFileManager), made the
+	//! process-wide one.
 	virtual IReferenceCounted* createResFileManager(DazizidoDevice* device);
 
 private:

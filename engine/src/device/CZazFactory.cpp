@@ -4,6 +4,7 @@
 #include "CFileSystem.h"
 #include "CSceneManager.h"
 #include "CTextureManager.h"
+#include "collada/CResFileManager.h"
 
 namespace zaz
 {
@@ -46,8 +47,8 @@ video::CTextureManager* CZazFactory::createTextureManager(video::CNullDriver* dr
 	return new video::CTextureManager(driver);
 }
 
-IReferenceCounted* CZazFactory::createResFileManager(DazizidoDevice*)
+IReferenceCounted* CZazFactory::createResFileManager(DazizidoDevice* device)
 {
-	return nullptr;
+	return new collada::CResFileManager(device);
 }
 } // namespace zaz

@@ -1,0 +1,431 @@
+// The binary scene file cache: loading, post-processing, texture fetching and unloading.
+#include "collada/CResFileManager.h"
+
+#include "CResFileValidator.h"
+#include "DazizidoDevice.h"
+#include "IFileSystem.h"
+#include "IReadFile.h"
+#include "IVideoDriver.h"
+#include "collada/CColladaDatabase.h"
+#include "collada/CResFile.h"
+#include "collada/SCollada.h"
+#include "osPrinter.h"
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zaz
+{
+namespace collada
+{
+CResFileManager* CResFileManager::s_Inst = nullptr;
+
+namespace
+{
+const c8* const EXPECTED_VERSION = "0,0,0,324";
+const c8* const VERSION_HINT = "- see CColladaDatabase::setVersionCheckBehavior(...) -";
+const c8* const VERSION_RULE = "------------------------------------------------------";
+
+//! Clears the auto-unload switch for a scope and restores it on every way out.
+class SAutoUnloadPause
+{
+public:
+	explicit SAutoUnloadPause(CResFileManager& manager) : m_Manager(manager), m_Saved(manager.getAutoUnload())
+	{
+		m_Manager.setAutoUnload(false);
+	}
+	~SAutoUnloadPause() { m_Manager.setAutoUnload(m_Saved); }
+
+private:
+	CResFileManager& m_Manager;
+	bool m_Saved;
+};
+
+bool isSeparator(c8 c) { return c == '/' || c == '\\'; }
+
+//! Absolute path with empty, "." and ".." parts taken out.
+std::string normalisedPath(const std::string& path)
+{
+	std::vector<std::string> parts;
+	std::string part;
+	for (size_t i = 0; i <= path.size(); ++i)
+	{
+		if (i < path.size() && !isSeparator(path[i]))
+		{
+			part += path[i];
+			continue;
+		}
+		if (part == "..")
+		{
+			if (!parts.empty())
+				parts.pop_back();
+		}
+		else if (!part.empty() && part != ".")
+			parts.push_back(part);
+		part.clear();
+	}
+	std::string result;
+	for (const std::string& each : parts)
+		result += "/" + each;
+	return result.empty() ? "/" : result;
+}
+
+template <class T>
+T* elementAt(const res::vector<T>& elements, s32 index)
+{
+	return elements.at(index);
+}
+
+void resolveSampler(SSampler& sampler, const SAnimation& animation)
+{
+	sampler.pInput.set(elementAt(animation.sources, sampler.iInput));
+	sampler.pOutput.set(elementAt(animation.sources, sampler.iOutput));
+	sampler.pInTangent.set(elementAt(animation.sources, sampler.iInTangent));
+	sampler.pOutTangent.set(elementAt(animation.sources, sampler.iOutTangent));
+}
+
+void resolveAnimation(const SAnimation& animation)
+{
+	for (SSampler& sampler : animation.samplers)
+		resolveSampler(sampler, animation);
+}
+
+void resolveTextureList(const SCommonColorOrTexture& entry, const SEffect& effect)
+{
+	if (!entry.isTexture() || !entry.pTexture.get())
+		return;
+	for (STexture& texture : *entry.pTexture.get())
+		texture.sampler.set(elementAt(effect.samplers, texture.texture));
+}
+
+void resolveEffect(const SEffect& effect, const SCollada& root)
+{
+	for (SSampler2D& sampler : effect.samplers)
+		sampler.pSurface.set(elementAt(effect.surfaces, sampler.surface));
+	for (SSurface& surface : effect.surfaces)
+		surface.pImage.set(elementAt(root.libraryImages, surface.image));
+	// The emission list stays as stored: it is only ever read as a colour.
+	resolveTextureList(effect.ambient, effect);
+	resolveTextureList(effect.diffuse, effect);
+	resolveTextureList(effect.reflective, effect);
+	resolveTextureList(effect.specular, effect);
+	resolveTextureList(effect.transparent, effect);
+}
+
+void resolveMaterial(SMaterial& material, const SCollada& root)
+{
+	material.instanceEffect.pEffect.set(elementAt(root.libraryEffects, material.instanceEffect.effectId));
+	material.pDiffuseSurface.set(elementAt(root.libraryImages, material.iDiffuseSurface));
+	material.pEnvmapSurface.set(elementAt(root.libraryImages, material.iEnvmapSurface));
+}
+
+void resolveMorph(const SController& controller, const SCollada& root)
+{
+	if (controller.type != SController::ECT_MORPH)
+		return;
+	const SMorph& morph = *controller.pMorph.get();
+	for (u32 i = 0; i < morph.iTargets.size(); ++i)
+		morph.pTargets[i].set(elementAt(root.libraryGeometries, morph.iTargets[i]));
+}
+
+//! Turns every index of the image into the stored pointer of what it names. The records were checked
+//! (CResFileValidator), so every index names an element or is an allowed -1.
+void resolveIndices(SCollada& root)
+{
+	for (const SAnimation& animation : root.libraryAnimations.animations)
+		resolveAnimation(animation);
+	for (const SImage& image : root.libraryImages)
+		if (image.isImageList())
+			resolveAnimation(image.pIFL.get()->animation);
+	for (SMaterial& material : root.libraryMaterials)
+		resolveMaterial(material, root);
+	for (const SEffect& effect : root.libraryEffects)
+		resolveEffect(effect, root);
+	for (const SController& controller : root.libraryControllers)
+		resolveMorph(controller, root);
+}
+} // namespace
+
+CResFileManager::CResFileManager(DazizidoDevice* device) : m_pDevice(device) { s_Inst = this; }
+
+CResFileManager::~CResFileManager()
+{
+	while (Entry* entry = firstEntry())
+	{
+		CResFile* file = entry->getValue();
+		m_Files.remove(entry);
+		// A file that outlives the cache must not reach back into it.
+		if (file->getReferenceCount() > 1)
+			file->detachManager();
+		file->drop();
+	}
+	if (s_Inst == this)
+		s_Inst = nullptr;
+}
+
+video::IVideoDriver* CResFileManager::getVideoDriver() const
+{
+	return m_pDevice ? m_pDevice->getVideoDriver() : nullptr;
+}
+
+io::IFileSystem* CResFileManager::getFileSystem() const { return m_pDevice ? m_pDevice->getFileSystem() : nullptr; }
+
+core::stringc CResFileManager::getAbsolutePath(const c8* name) const
+{
+	io::IFileSystem* fileSystem = getFileSystem();
+	std::string path = fileSystem ? fileSystem->getAbsolutePath(name ? name : "").c_str() : (name ? name : "");
+	if (path.empty() || !isSeparator(path[0]))
+	{
+		c8 folder[4096];
+		if (getcwd(folder, sizeof(folder)))
+			path = std::string(folder) + "/" + path;
+	}
+	return core::stringc(normalisedPath(path).c_str());
+}
+
+CResFile* CResFileManager::get(const c8* name, bool load)
+{
+	if (!name)
+		return nullptr;
+	const core::stringc key = getAbsolutePath(name);
+	if (Entry* entry = m_Files.find(key))
+		return entry->getValue();
+	if (!load)
+		return nullptr;
+
+	SAutoUnloadPause pause(*this);
+	io::IFileSystem* fileSystem = getFileSystem();
+	io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(name) : io::createReadFile(name);
+	if (!file)
+	{
+		os::Printer::print("- Error - File not found   -");
+		os::Printer::print(name);
+		os::Printer::print("----------------------------");
+		return nullptr;
+	}
+	CResFile* loaded = new CResFile(key.c_str(), file, false, this);
+	file->drop();
+	return enter(loaded, nullptr);
+}
+
+CResFile* CResFileManager::get(io::IReadFile* file, bool load, bool keepInMemory)
+{
+	if (!file)
+		return nullptr;
+	const core::stringc key = getAbsolutePath(file->getFileName());
+	if (Entry* entry = m_Files.find(key))
+		return entry->getValue();
+	if (!load)
+		return nullptr;
+	SAutoUnloadPause pause(*this);
+	return enter(new CResFile(key.c_str(), file, keepInMemory, this), file);
+}
+
+CResFile* CResFileManager::get(CResFile* relativeTo, const c8* name, bool load)
+{
+	if (!relativeTo || !name)
+		return nullptr;
+	if (isSeparator(name[0]))
+		return get(name, load);
+	io::IFileSystem* fileSystem = getFileSystem();
+	core::stringc path = fileSystem ? fileSystem->getFileDir(relativeTo->getName()) : core::stringc(".");
+	path += "/";
+	path += name;
+	return get(path.c_str(), load);
+}
+
+CResFile* CResFileManager::load(const c8* name, bool skip, LoadCallback)
+{
+	return skip ? nullptr : get(name, true);
+}
+
+CResFile* CResFileManager::load(io::IReadFile* file, bool skip, LoadCallback, bool keepInMemory)
+{
+	return skip ? nullptr : get(file, true, keepInMemory);
+}
+
+CResFile* CResFileManager::enter(CResFile* file, io::IReadFile* source)
+{
+	if (!file->isLoaded())
+	{
+		const bool badMagic = file->getLoadState() == CResFile::ELS_BAD_MAGIC;
+		os::Printer::log(badMagic ? "Not a binary scene file" : "Damaged binary scene file", file->getName().c_str(),
+		                 ELL_ERROR);
+		file->drop();
+		return nullptr;
+	}
+	m_Files.insert(file->getName(), file);
+	if (postLoadProcess(file, source) != 0)
+	{
+		unload(file, false);
+		return nullptr;
+	}
+	return file;
+}
+
+bool CResFileManager::versionAccepted(CResFile* file)
+{
+	const c8* version = file->getRoot()->version.c_str();
+	if (strcmp(version, EXPECTED_VERSION) == 0)
+		return true;
+	os::Printer::log("- Error - Collada binary version check failed -----", ELL_WARNING);
+	os::Printer::log("- Expected versions : 0,0,0,324", ELL_WARNING);
+	os::Printer::log(file->getName().c_str(), ELL_WARNING);
+	os::Printer::log(version, ELL_WARNING);
+	if (CColladaDatabase::VersionCheckBehavior == 1)
+	{
+		os::Printer::log("- The file won't be loaded\t\t\t\t\t\t\t -", ELL_ERROR);
+		os::Printer::log(VERSION_HINT, ELL_ERROR);
+		os::Printer::log(VERSION_RULE, ELL_ERROR);
+		return false;
+	}
+	os::Printer::log("- The file will be loaded\t\t\t\t\t\t\t -", ELL_WARNING);
+	os::Printer::log(VERSION_HINT, ELL_WARNING);
+	os::Printer::log(VERSION_RULE, ELL_WARNING);
+	return true;
+}
+
+s32 CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* source)
+{
+	SCollada& root = *file->getRoot();
+	if (root.configurations.bPostLoadingDone)
+	{
+		fetchTextures(file, source);
+		return 0;
+	}
+	if (!versionAccepted(file))
+		return -1;
+	resolveIndices(root);
+	root.configurations.bPostLoadingDone = 1;
+	// Records that share words can turn one record's index into another's pointer; the image is checked
+	// again as it now stands, so no reader ever meets a pointer that leads astray.
+	CResFileValidator validator(file->getFile().getImage(), file->getFile().getSize());
+	if (!validator.check(root, true))
+	{
+		os::Printer::log("Damaged binary scene file", file->getName().c_str(), ELL_ERROR);
+		return -1;
+	}
+	fetchTextures(file, source);
+	return 0;
+}
+
+void CResFileManager::fetchTextures(CResFile* file, io::IReadFile* source)
+{
+	io::IFileSystem* fileSystem = getFileSystem();
+	if (!getVideoDriver() || !fileSystem)
+		return;
+	const core::stringc folder = fileSystem->getFileDir(file->getName());
+	for (const SImage& image : file->getRoot()->libraryImages)
+	{
+		if (!image.isImageList())
+		{
+			file->setTexture(&image, 0, findTexture(folder, image.path.c_str(), source));
+			continue;
+		}
+		const res::vector<res::String>& names = image.pIFL.get()->animation.sources[2].sData;
+		for (u32 frame = 0; frame < file->getTextureSlotCount(&image); ++frame)
+			file->setTexture(&image, frame, findTexture(folder, names[frame].c_str(), source));
+	}
+}
+
+video::ITexture* CResFileManager::findTexture(const core::stringc& folder, const c8* name, io::IReadFile* source)
+{
+	if (!name[0])
+		return nullptr;
+	video::IVideoDriver* driver = getVideoDriver();
+	core::stringc besideFile = folder;
+	besideFile += "/";
+	besideFile += name;
+	// A texture missing beside the file is normal (the bare name is tried next): keep the driver quiet.
+	const ELOG_LEVEL savedLevel = os::Printer::getLogLevel();
+	os::Printer::setLogLevel(ELL_ERROR);
+	video::ITexture* texture = driver->getTexture(besideFile);
+	if (!texture)
+		texture = driver->getTexture(name);
+	os::Printer::setLogLevel(savedLevel);
+	if (texture || !source)
+		return texture;
+
+	long size = 0;
+	void* embedded = source->getExternalBuffer(name, &size);
+	if (!embedded || size <= 0)
+		return nullptr;
+	io::IReadFile* file = io::createMemoryReadFile(embedded, size, besideFile.c_str(), false);
+	texture = driver->getTexture(file, false);
+	file->drop();
+	return texture;
+}
+
+CResFileManager::Entry* CResFileManager::firstEntry() const
+{
+	Entry* entry = m_Files.getRoot();
+	while (entry && entry->getLeftChild())
+		entry = entry->getLeftChild();
+	return entry;
+}
+
+CResFileManager::Entry* CResFileManager::nextEntry(Entry* entry)
+{
+	if (Entry* right = entry->getRightChild())
+	{
+		while (right->getLeftChild())
+			right = right->getLeftChild();
+		return right;
+	}
+	while (entry->isRightChild())
+		entry = entry->getParent();
+	return entry->getParent();
+}
+
+s32 CResFileManager::unloadEntry(Entry* entry, bool force)
+{
+	if (!entry)
+		return EUR_NOT_CACHED;
+	CResFile* file = entry->getValue();
+	if (file->getReferenceCount() > 1 && !force)
+		return EUR_HELD;
+	m_Files.remove(entry);
+	return file->drop() ? EUR_FREED : EUR_REMOVED_STILL_HELD;
+}
+
+s32 CResFileManager::unload(const c8* name, bool force)
+{
+	return name ? unloadEntry(m_Files.find(getAbsolutePath(name)), force) : EUR_NOT_CACHED;
+}
+
+s32 CResFileManager::unload(const SCollada* root, bool force)
+{
+	for (Entry* entry = firstEntry(); entry; entry = nextEntry(entry))
+		if (root && entry->getValue()->getRoot() == root)
+			return unloadEntry(entry, force);
+	return EUR_NOT_CACHED;
+}
+
+s32 CResFileManager::unload(CResFile* file, bool force)
+{
+	Entry* entry = file ? m_Files.find(file->getName()) : nullptr;
+	return entry && entry->getValue() == file ? unloadEntry(entry, force) : EUR_NOT_CACHED;
+}
+
+u32 CResFileManager::unloadAll()
+{
+	u32 freed = 0;
+	// A freed file lets go of the files it kept loaded, so passes repeat while they free something.
+	for (u32 freedThisPass = 1; freedThisPass;)
+	{
+		freedThisPass = 0;
+		for (Entry* entry = firstEntry(); entry;)
+		{
+			Entry* next = nextEntry(entry);
+			if (unloadEntry(entry, false) == EUR_FREED)
+				++freedThisPass;
+			entry = next;
+		}
+		freed += freedThisPass;
+	}
+	return freed;
+}
+} // namespace collada
+} // namespace zaz
