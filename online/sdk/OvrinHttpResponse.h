@@ -29,6 +29,8 @@ public:
 	const std::string& Body() const { return m_data; }
 	//! Bytes of the body received so far (after the header).
 	size_t BodyBytes() const { return m_headerPending ? 0 : m_data.size(); }
+	//! The status code of the answer's first line, once the header is in; 0 when it is not a number.
+	int Status() const { return m_status; }
 
 	//! Value of the Content-Length header (name in any letter case); -1 when absent or not a number.
 	static long long ContentLength(std::string_view header);
@@ -45,6 +47,7 @@ private:
 	bool m_headerPending = true;
 	bool m_chunked = false;
 	long long m_expected = -1;
+	int m_status = 0;
 };
 
 #endif
