@@ -6,7 +6,9 @@
 #include "base/rt_file.h"
 #include "base/stream.h"
 #include "base/zlib_adapter.h"
+#include "builtins/global_functions.h"
 #include "display/bitmap_info.h"
+#include "display/cached_data_io.h"
 #include "display/sprite_instance.h"
 #include "player/bitmap_character.h"
 #include "player/execute_tag.h"
@@ -14,6 +16,7 @@
 #include "player/sound_sample.h"
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -293,8 +296,70 @@ root* movie_def_impl::create_instance()
 {
 	root* r = new root(get_player(), this);
 	smart_ptr<sprite_instance> movie(new sprite_instance(get_player(), this, r, nullptr, -1));
+	movie->set_member("$version", as_value(get_swf_version()));
 	r->set_root_movie(movie.get_ptr());
 	movie->execute_frame_tags(0, false);
 	return r;
+}
+namespace
+{
+const char k_cache_magic[3] = {'g', 's', 'c'};
+const uint8_t k_cache_version = 6;
+const int16_t k_cache_end = -1;
+} // namespace
+
+void movie_def_impl::output_cached_data(rt_file* out) const
+{
+	out->write_bytes(k_cache_magic, 3);
+	write_le(out, k_cache_version);
+	for (const auto& entry : m_characters)
+	{
+		write_le(out, int16_t(entry.first));
+		entry.second->output_cached_data(out);
+	}
+	write_le(out, k_cache_end);
+}
+
+bool movie_def_impl::input_cached_data(rt_file* in)
+{
+	char magic[3] = {};
+	uint8_t version = 0;
+	if (in->read_bytes(magic, 3) != 3 || !read_le(in, &version) || std::memcmp(magic, k_cache_magic, 3) != 0)
+	{
+		log_error("cache file does not have the correct format; skipping\n");
+		return false;
+	}
+	if (version != k_cache_version)
+	{
+		log_error("cached data is version %d, but we require version %d; skipping\n", version, k_cache_version);
+		return false;
+	}
+	for (;;)
+	{
+		int16_t id = 0;
+		if (in->get_error() != 0)
+		{
+			log_error("error reading cache file (characters); skipping\n");
+			return false;
+		}
+		if (!read_le(in, &id))
+		{
+			log_error("unexpected eof reading cache file (characters); skipping\n");
+			return false;
+		}
+		if (id == k_cache_end)
+			return true;
+		smart_ptr<character_def> definition;
+		if (!m_characters.get(id, &definition) || definition == nullptr)
+		{
+			log_error("sync error in cache file (reading characters)!  Skipping rest of cache data.\n");
+			return false;
+		}
+		if (!definition->input_cached_data(in))
+		{
+			log_error("cache file record of character %d is damaged; skipping the rest\n", int(id));
+			return false;
+		}
+	}
 }
 } // namespace swf

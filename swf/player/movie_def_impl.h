@@ -46,6 +46,13 @@ public:
 	void set_frame_rate(float rate) { m_frame_rate = rate; }
 	bool in_import_table(int id) const;
 
+	// The character cache file: "gsc", the version byte 6, then per character of the dictionary its id
+	// (16 bits) and its own record, then the id -1; little-endian.
+	void output_cached_data(rt_file* out) const override;
+	//! Reads a cache file into the characters it names; logs and stops at the first damage (earlier
+	//! records stay read). False when the file was not read to its end mark.
+	bool input_cached_data(rt_file* in) override;
+
 	// Header values. The stage is never reported smaller than one pixel.
 	int get_version() const override { return m_version; }
 	float get_width_pixels() const override;

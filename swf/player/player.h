@@ -89,12 +89,27 @@ public:
 	//! Copies the folder; null is ignored.
 	void set_workdir(const char* folder);
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor>& get_chardef_library() { return m_library; }
+	//! Whether each movie loaded is followed by its character cache file (the movie's path and ".gsc"),
+	//! read when the opener finds it; off unless a host turns it on.
+	static void set_use_cache_files(bool use) { s_use_cache_files = use; }
+	static bool get_use_cache_files() { return s_use_cache_files; }
+
+	// The host.
+	//! The object that wraps this player, for the host's own callbacks to find it; null at first.
+	void set_host_object(void* host) { m_host_object = host; }
+	void* get_host_object() const { return m_host_object; }
 
 private:
 	friend class player_context;
 	void forget_context() { m_context = nullptr; }
 
 	movie_def_impl* load_movie(const char* path);
+	void read_cache_file(const char* path, movie_def_impl* movie);
+	//! Teardown: reports on standard output every definition something else still holds, then empties
+	//! the library.
+	void clear_library();
+
+	static bool s_use_cache_files;
 
 	void keep_objects_held_from_outside();
 	void release_heap_objects(bool garbage_only);
@@ -113,6 +128,7 @@ private:
 	hash<rt_stringi, int, stringi_hash_functor> m_loading;
 	//! Holds no reference: the context lives as long as the host keeps it.
 	player_context* m_context = nullptr;
+	void* m_host_object = nullptr;
 };
 } // namespace swf
 
