@@ -128,6 +128,8 @@ bool movie_def_impl::read(rt_file* input)
 		read_frame_header(&bits);
 		read_tags(&bits, m_end_position, true);
 	}
+	// The tables serve only the images of this file.
+	set_jpeg_loader(nullptr);
 	body.reset();
 	m_loaded = true;
 	return true;

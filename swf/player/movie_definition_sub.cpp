@@ -1,6 +1,7 @@
 // The shared tag loop and per-timeline loading state of movies and sprites.
 #include "player/movie_definition_sub.h"
 
+#include "base/jpeg_input.h"
 #include "base/log.h"
 #include "base/stream.h"
 #include "player/sound_handler.h"
@@ -27,6 +28,11 @@ movie_definition_sub::~movie_definition_sub()
 	if (m_stream_sound_id >= 0)
 		if (sound_handler* handler = get_sound_handler())
 			handler->sound_release(m_stream_sound_id);
+}
+
+void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
+{
+	m_jpeg_loader.reset(decoder);
 }
 
 void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,

@@ -5,8 +5,11 @@
 
 #include "base/array.h"
 #include "base/hash.h"
+#include "base/jpeg_input.h"
 #include "base/rt_string.h"
 #include "player/movie_definition.h"
+
+#include <memory>
 
 namespace swf
 {
@@ -66,6 +69,11 @@ public:
 	void set_file_attributes(bool has_metadata, bool actionscript3);
 	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
 
+	//! The JPEG tables of the movie's DefineBits images (null until a JPEGTables tag); kept while the
+	//! movie is read.
+	void set_jpeg_loader(jpeg::input* decoder);
+	jpeg::input* get_jpeg_loader() const { return m_jpeg_loader.get(); }
+
 	int m_stream_sound_id = -1;
 	int m_stream_sound_format = 0;
 	int m_stream_sound_start_frame = -1;
@@ -85,6 +93,7 @@ protected:
 private:
 	virtual void on_tag_read(stream* /*in*/) {}
 
+	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
 	hash<int, const cxform*> m_cxform_cache;
