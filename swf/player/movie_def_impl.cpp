@@ -51,6 +51,7 @@ movie_def_impl::movie_def_impl(player* owner, int create_bitmaps)
 movie_def_impl::~movie_def_impl()
 {
 	m_stop_loading = true;
+	wait_until_loaded();
 	delete_frame_lists(m_playlist);
 	delete_frame_lists(m_init_action_list);
 }
@@ -104,6 +105,28 @@ void movie_def_impl::read_frame_header(stream* in)
 
 bool movie_def_impl::read(rt_file* input)
 {
+	if (!open(input))
+		return false;
+	read_body();
+	return true;
+}
+
+bool movie_def_impl::read_on_loader_thread(rt_file* input)
+{
+	if (!open(input))
+		return false;
+	m_loader = std::thread(&movie_def_impl::read_body, this);
+	return true;
+}
+
+void movie_def_impl::wait_until_loaded()
+{
+	if (m_loader.joinable())
+		m_loader.join();
+}
+
+bool movie_def_impl::open(rt_file* input)
+{
 	std::unique_ptr<rt_file> in(input);
 	int file_start = 0;
 	uint32_t file_length = 0;
@@ -123,16 +146,22 @@ bool movie_def_impl::read(rt_file* input)
 		end_position = int64_t(file_start) + file_length;
 	}
 	m_end_position = static_cast<int>(end_position < 0 ? 0 : end_position > INT_MAX ? INT_MAX : end_position);
-	{
-		stream bits(body.get());
-		read_frame_header(&bits);
-		read_tags(&bits, m_end_position, true);
-	}
-	// The tables serve only the images of this file.
-	set_jpeg_loader(nullptr);
-	body.reset();
-	m_loaded = true;
+	m_input = std::move(in);
+	m_body = std::move(body);
+	m_bits.reset(new stream(m_body.get()));
+	read_frame_header(m_bits.get());
 	return true;
+}
+
+void movie_def_impl::read_body()
+{
+	read_tags(m_bits.get(), m_end_position, true);
+	// The tables serve only the images of this file. The body goes before the input it reads from.
+	set_jpeg_loader(nullptr);
+	m_bits.reset();
+	m_body.reset();
+	m_input.reset();
+	m_loaded = true;
 }
 
 void movie_def_impl::on_tag_read(stream* in)

@@ -9,6 +9,7 @@
 #include "base/rt_string.h"
 #include "player/movie_definition.h"
 
+#include <atomic>
 #include <memory>
 
 namespace swf
@@ -88,7 +89,8 @@ protected:
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
-	bool m_stop_loading = false;
+	//! Set by a definition being destroyed; a tag loop on a loader thread ends at the next tag.
+	std::atomic<bool> m_stop_loading{false};
 
 private:
 	virtual void on_tag_read(stream* /*in*/) {}
