@@ -44,6 +44,7 @@ player::~player()
 	m_kept_root = nullptr;
 	m_global = nullptr;
 	m_script_function_prototype = nullptr;
+	m_movieclip_ctor = nullptr;
 	if (m_context != nullptr)
 		m_context->remove_player(this);
 	clear_heap();
@@ -51,6 +52,11 @@ player::~player()
 }
 
 bool player::s_use_cache_files = false;
+
+void player::set_movieclip_ctor(as_object* ctor)
+{
+	m_movieclip_ctor = ctor;
+}
 
 void player::clear_library()
 {

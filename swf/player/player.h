@@ -94,6 +94,11 @@ public:
 	static void set_use_cache_files(bool use) { s_use_cache_files = use; }
 	static bool get_use_cache_files() { return s_use_cache_files; }
 
+	//! The constructor every new MovieClip instance of this player takes (null: none yet); the player
+	//! holds it.
+	void set_movieclip_ctor(as_object* ctor);
+	as_object* get_movieclip_ctor() const { return m_movieclip_ctor.get_ptr(); }
+
 	// The host.
 	//! The object that wraps this player, for the host's own callbacks to find it; null at first.
 	void set_host_object(void* host) { m_host_object = host; }
@@ -118,6 +123,7 @@ private:
 	int32_t m_current_mark = 1;
 	smart_ptr<as_object> m_global;
 	smart_ptr<as_object> m_script_function_prototype;
+	smart_ptr<as_object> m_movieclip_ctor;
 	uint64_t m_script_start_ticks = 0;
 	weak_ptr<root> m_current_root;
 	//! The current root when the player keeps it (keep_root); null otherwise.

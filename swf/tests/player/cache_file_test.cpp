@@ -1,8 +1,10 @@
 // The movie's character cache file: written and read back through the player's switch, and every damage
-// that stops the reading; the host object, the version member of the root movie and the library's leak report.
+// that stops the reading; the host object, the MovieClip constructor, the root movie's version member and the
+// library's leak report.
 #include "movie_test_support.h"
 #include "../display/shape_fixtures.h"
 
+#include "avm/as_c_function.h"
 #include "avm/as_value.h"
 #include "display/cached_data_io.h"
 #include "display/cxform.h"
@@ -156,4 +158,21 @@ TEST(PlayerLibrary, DefinitionsHeldPastThePlayerAreReported)
 	std::snprintf(expected, sizeof expected, "this = 0x%p, ref_count = 2\n", static_cast<void*>(held.get_ptr()));
 	EXPECT_EQ(out, "memory leaks is found out: on exit movie_definition_sub ref_count > 1\n" + std::string(expected));
 	EXPECT_EQ(held->get_ref_count(), 1) << "the library let its reference go";
+}
+
+TEST(PlayerHost, NewClipsTakeThePlayersMovieClipConstructor)
+{
+	memory_files files;
+	files.files()["m.swf"] = two_shapes();
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	swf::smart_ptr<swf::root> before = owner->load_file("m.swf");
+	ASSERT_NE(before, nullptr);
+	swf::as_value ctor;
+	EXPECT_FALSE(before->get_root_movie()->get_ctor(&ctor)) << "none until the player has one";
+
+	swf::smart_ptr<swf::as_object> movieclip(new swf::as_c_function(owner.get_ptr(), [](const swf::fn_call&) {}));
+	owner->set_movieclip_ctor(movieclip.get_ptr());
+	swf::smart_ptr<swf::root> after = owner->load_file("m.swf");
+	ASSERT_TRUE(after->get_root_movie()->get_ctor(&ctor));
+	EXPECT_EQ(ctor.to_object(), movieclip.get_ptr());
 }
