@@ -1,12 +1,18 @@
 // SDL_net sockets for the SDK, with the blocking TCP open moved to a worker thread.
 #include "CZovoSocket.h"
 
+#include "OvrinApi.h"
 #include "OvrinEdition.h"
 
+#include <platform/pdk.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <pthread.h>
+#include <unistd.h>
 
 //! One connection attempt. The worker owns a share, so a late result lands here and never in a freed socket.
 struct CZovoSocket::ConnectAttempt
@@ -194,6 +200,13 @@ bool CZovoSocket::CloseSocket()
 		SDLNet_TCP_Close(m_tcp);
 		m_tcp = nullptr;
 	}
+	if (m_udp)
+	{
+		if (m_set)
+			SDLNet_UDP_DelSocket(m_set, m_udp);
+		SDLNet_UDP_Close(m_udp);
+		m_udp = nullptr;
+	}
 	return true;
 }
 
@@ -206,9 +219,11 @@ int CZovoSocket::Select(int flag)
 
 bool CZovoSocket::IsReadyForRW()
 {
-	if (!m_tcp || !m_set)
+	if (!m_set || SDLNet_CheckSockets(m_set, 0) <= 0)
 		return false;
-	return SDLNet_CheckSockets(m_set, 0) > 0 && SDLNet_SocketReady(m_tcp);
+	if (m_isTcp)
+		return m_tcp && SDLNet_SocketReady(m_tcp);
+	return m_udp && SDLNet_SocketReady(m_udp);
 }
 
 int CZovoSocket::Send(const char* data, int length)
@@ -224,4 +239,212 @@ int CZovoSocket::Recv(char* buffer, int length)
 	if (!m_tcp)
 		return -1;
 	return SDLNet_TCP_Recv(m_tcp, buffer, length);
+}
+
+bool CZovoSocket::ConnectByName(const char* name)
+{
+	if (m_connectState == CONNECT_DONE)
+		return true;
+	if (m_connectState == CONNECT_PENDING)
+		return Connect();
+	if (m_connectState != CONNECT_NONE)
+		return false;
+	if (!m_nameLookupStarted)
+	{
+		m_nameLookupStarted = true;
+		m_nameLookupStart = OV_API_GET_TIME();
+	}
+	if (GetHostByName(name))
+	{
+		m_nameLookupStarted = false;
+		return Connect();
+	}
+	if (uint32_t(OV_API_GET_TIME() - m_nameLookupStart) >= kLookupLimitMs)
+	{
+		m_nameLookupStarted = false;
+		CloseSocket();
+		m_state = OVSOCKET_STATE_ERROR;
+		m_connectState = CONNECT_FAILED;
+	}
+	return false;
+}
+
+int CZovoSocket::GetLocalIP(char* buffer)
+{
+	char name[256];
+	if (gethostname(name, sizeof name) != 0)
+		return 0;
+	name[sizeof name - 1] = '\0';
+	if (m_edition.printsSocketProgress)
+		std::printf("Host name: %s \n", name);
+	IPaddress address;
+	if (!ResolveHost(name, 0, &address))
+		return 0;
+	getStringIP(address.host, buffer);
+	return 1;
+}
+
+void CZovoSocket::GetHostName(char** name)
+{
+	char text[256];
+	if (!name || gethostname(text, sizeof text) != 0)
+		return;
+	text[sizeof text - 1] = '\0';
+	*name = OV_API_STRNEW(text);
+}
+
+char* CZovoSocket::getStringIP(uint32_t address, char* buffer)
+{
+	printDottedAddress(address, buffer);
+	return buffer;
+}
+
+uint32_t CZovoSocket::getIpFromString(const char* text)
+{
+	unsigned parts[4];
+	char end;
+	if (!text || std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &end) != 4)
+		return 0;
+	uint32_t address = 0;
+	for (int i = 0; i < 4; ++i)
+	{
+		if (parts[i] > 255)
+			return 0;
+		address |= uint32_t(parts[i]) << (8 * i);
+	}
+	return address;
+}
+
+int CZovoSocket::ResolveHost(const char* name, uint16_t port, IPaddress* address)
+{
+	OvrinHostCache::Address resolved;
+	if (!name || !*name || std::strlen(name) > OvrinHostCache::kMaxNameChars || !address ||
+	    !resolveWithSdl(name, port, resolved))
+		return 0;
+	address->host = resolved.host;
+	address->port = resolved.port;
+	return 1;
+}
+
+void CZovoSocket::TransToIp(char* text)
+{
+	if (!text)
+		return;
+	OvrinHostCache::Address resolved;
+	if (!*text || !m_edition.hosts.Find(text, m_port, resolveWithSdl, resolved))
+	{
+		*text = '\0';
+		return;
+	}
+	printDottedAddress(resolved.host, text);
+}
+
+bool CZovoSocket::CreateTcpSocket()
+{
+	CloseSocket();
+	m_isTcp = true;
+	return true;
+}
+
+bool CZovoSocket::CreateUdpSocket()
+{
+	CloseSocket();
+	m_isTcp = false;
+	m_udp = SDLNet_UDP_Open(m_port);
+	if (!m_udp)
+		return false;
+	if (!m_set || SDLNet_UDP_AddSocket(m_set, m_udp) == -1)
+	{
+		CloseSocket();
+		return false;
+	}
+	if (const IPaddress* local = SDLNet_UDP_GetPeerAddress(m_udp, -1))
+	{
+		IPaddress bound = *local;
+		m_port = SDLNet_Read16(&bound.port);
+	}
+	if (m_edition.printsSocketProgress)
+		std::printf("Create UDP Port: %d \n", int(m_port));
+	return true;
+}
+
+bool CZovoSocket::Bind(const char* name, uint16_t port)
+{
+	if (m_edition.printsSocketProgress)
+		std::printf("CZovoSocket::Bind: %s \n", name ? name : "");
+	m_port = port;
+	if (!GetHostByName(name))
+		return false;
+	m_hostName = name;
+	return true;
+}
+
+int CZovoSocket::RecvFrom(char* buffer, int length)
+{
+	if (m_isTcp || !m_udp)
+		return 0;
+	if (!buffer || length <= 0)
+		return -1;
+	UDPpacket* packet = SDLNet_AllocPacket(length);
+	if (!packet)
+		return -1;
+	int received = -1;
+	if (SDLNet_UDP_Recv(m_udp, packet) == 1)
+	{
+		received = std::min(packet->len, length);
+		std::memcpy(buffer, packet->data, size_t(received));
+		m_sender = packet->address;
+	}
+	SDLNet_FreePacket(packet);
+	return received;
+}
+
+int CZovoSocket::SendTo(const char* data, int length, const char* address, int port)
+{
+	if (m_isTcp || !m_udp)
+		return 0;
+	uint32_t host = getIpFromString(address);
+	if (host == 0 || port <= 0 || port > 65535)
+		return -1;
+	IPaddress target;
+	target.host = host;
+	SDLNet_Write16(uint16_t(port), &target.port);
+	return SendTo(data, length, target);
+}
+
+int CZovoSocket::SendTo(const char* data, int length, const IPaddress& address)
+{
+	if (m_isTcp || !m_udp)
+		return 0;
+	if (!data || length < 0)
+		return -1;
+	UDPpacket packet{};
+	packet.channel = -1;
+	packet.data = reinterpret_cast<Uint8*>(const_cast<char*>(data));
+	packet.len = length;
+	packet.maxlen = length;
+	packet.address = address;
+	return SDLNet_UDP_Send(m_udp, -1, &packet) == 1 ? length : -1;
+}
+
+int CZovoSocket::SendBroadcast(const char* data, int length, int port)
+{
+	PDL_SetFirewallPortStatus(port, true);
+	if (m_isTcp || !m_udp)
+		return 0;
+	if (port <= 0 || port > 65535)
+		return -1;
+	IPaddress target;
+	target.host = m_broadcastHost;
+	SDLNet_Write16(uint16_t(port), &target.port);
+	return SendTo(data, length, target);
+}
+
+bool CZovoSocket::SetBroadcastAddress(const char* dotted)
+{
+	uint32_t host = getIpFromString(dotted);
+	if (host == 0)
+		return false;
+	m_broadcastHost = host;
+	return true;
 }

@@ -29,8 +29,51 @@ public:
 	int Send(const char* data, int length) override;
 	int Recv(char* buffer, int length) override;
 
-	//! Whether the connection has data (or an end of stream) waiting.
+	//! Whether the active socket (TCP or UDP) has data (or an end of stream) waiting.
 	bool IsReadyForRW();
+
+	// Connecting by name, outside the request state machine.
+	//! One step of connecting to name at the socket's port: true once connected. A name that stays
+	//! unresolved for 10000 ms ends in state 7 with connect state 3.
+	bool ConnectByName(const char* name);
+
+	// Addresses and names.
+	//! The dotted address of this machine's host name into buffer (16 bytes): 1, or 0 when not found.
+	int GetLocalIP(char* buffer);
+	//! This machine's name as a new[] copy, or null.
+	void GetHostName(char** name);
+	//! "%d.%d.%d.%d" of a network-order host into buffer (16 bytes).
+	static char* getStringIP(uint32_t address, char* buffer);
+	//! The four numbers of a dotted text, the first in the lowest byte (network order); 0 when malformed.
+	static uint32_t getIpFromString(const char* text);
+	//! Resolves name at port into address (network order): 1, or 0 when it cannot be resolved.
+	static int ResolveHost(const char* name, uint16_t port, IPaddress* address);
+	//! Rewrites a host name text in place into its dotted address through the host cache; the text is emptied
+	//! when the name cannot be resolved. text holds at least 16 bytes.
+	void TransToIp(char* text);
+
+	// UDP datagrams. Only a UDP socket sends and receives them: on a TCP socket each returns 0.
+	//! Closes the socket and makes it a TCP one again.
+	bool CreateTcpSocket();
+	//! Closes the socket and opens a UDP socket on the socket's port (port 0: any free port, which becomes
+	//! the socket's port); false when it cannot be opened.
+	bool CreateUdpSocket();
+	//! Looks name up and takes it and port as the socket's host.
+	bool Bind(const char* name, uint16_t port);
+	//! One waiting datagram: at most length bytes of it copied into buffer; its length (cut to length), or -1
+	//! when none is waiting. The sender becomes getRevcIP().
+	int RecvFrom(char* buffer, int length);
+	//! One datagram to a dotted address and port: the length sent, or -1.
+	int SendTo(const char* data, int length, const char* address, int port);
+	int SendTo(const char* data, int length, const IPaddress& address);
+	//! Opens the firewall for port, then one datagram to the broadcast address on port: the length, or -1.
+	int SendBroadcast(const char* data, int length, int port);
+	//! The host that SendBroadcast sends to, in dotted form ("255.255.255.255" unless set).
+	bool SetBroadcastAddress(const char* dotted);
+	void SetBroadcast() {}
+	uint16_t GetSocketPort() const { return m_port; }
+	const IPaddress& getRevcIP() const { return m_sender; }
+	bool IsTcp() const { return m_isTcp; }
 
 private:
 	struct ConnectAttempt;
@@ -42,6 +85,12 @@ private:
 	OvrinHostCache::Address m_address;
 	SDLNet_SocketSet m_set = nullptr;
 	TCPsocket m_tcp = nullptr;
+	UDPsocket m_udp = nullptr;
+	bool m_isTcp = true;
+	IPaddress m_sender{};
+	uint32_t m_broadcastHost = INADDR_BROADCAST;
+	bool m_nameLookupStarted = false;
+	uint32_t m_nameLookupStart = 0;
 	//! Shared with the worker, which may outlive a cancelled request or this socket.
 	std::shared_ptr<ConnectAttempt> m_attempt;
 };

@@ -22,6 +22,8 @@ struct OvrinEdition
 	uint32_t maxQueryChars;
 	//! The game's socket layer prints its progress lines on standard output; the online UI's prints nothing.
 	bool printsSocketProgress;
+	//! The game's socket tells its owner how much of the answer has arrived after every receive.
+	bool reportsResponseLength;
 
 	OvrinFileTable& files;
 	OvrinHostCache& hosts;

@@ -5,6 +5,7 @@
 #include "OvrinSocket.h"
 #include "OvrinSocketFactory.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -123,7 +124,7 @@ bool OvrinHttp::IsInProgress() const
 
 bool OvrinHttp::IsErrorOccurred() const
 {
-	return m_refused || m_socket->IsErrorOccurred();
+	return m_refused || m_statusFailed || m_socket->IsErrorOccurred();
 }
 
 uint32_t OvrinHttp::GetLastSendTime() const
@@ -139,12 +140,68 @@ void OvrinHttp::Cancel()
 	m_response.clear();
 	m_hasResponse = false;
 	m_refused = false;
+	m_statusFailed = false;
+	m_responseLength = 0;
+	m_rangeFrom = -1;
 }
 
 void OvrinHttp::SetResponseData(const char* data, int length)
 {
-	m_response.assign(data, length > 0 ? size_t(length) : 0);
+	size_t size = length > 0 ? size_t(length) : 0;
+	if (m_rangeFrom >= 0)
+		takeRange(data, size);
+	else
+		m_response.assign(data, size);
+	m_responseLength = int(m_response.size());
 	m_hasResponse = true;
+}
+
+void OvrinHttp::takeRange(const char* data, size_t length)
+{
+	m_response.clear();
+	if (m_status == 206)
+	{
+		m_response.assign(data, length);
+		return;
+	}
+	if (m_status != 200)
+	{
+		m_statusFailed = true;
+		return;
+	}
+	size_t from = size_t(m_rangeFrom);
+	if (from >= length)
+		return;
+	size_t count = m_rangeTo > m_rangeFrom ? size_t(m_rangeTo - m_rangeFrom) + 1 : length - from;
+	m_response.assign(data + from, std::min(count, length - from));
+}
+
+bool OvrinHttp::downloadFile(const char* host, const char* path, const char* cookie, const char* referer, int from,
+                             int to)
+{
+	if (!host || !path || from < 0)
+		return refuse();
+	std::string request = "GET " + std::string(path) + " HTTP/1.1\r\nHost:" + host + "\r\n";
+	if (referer)
+		request += "Referer:" + std::string(referer) + "\r\n";
+	request += "Accept:*/*\r\nUser-Agent:Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n"
+	           "Connection:Keep-Alive\r\n";
+	if (cookie)
+		request += "Cookie:" + std::string(cookie) + "\r\n";
+	// The first bytes alone (from 0 to a given end) are a range too.
+	if (from > 0 || to > from)
+	{
+		request += "Range: bytes=" + std::to_string(from) + "-";
+		if (to > from)
+			request += std::to_string(to);
+		request += "\r\n";
+	}
+	request += "\r\n";
+	if (!start(std::move(request), false))
+		return false;
+	m_rangeFrom = from;
+	m_rangeTo = to;
+	return true;
 }
 
 bool OvrinHttp::start(std::string request, bool post)
@@ -156,6 +213,10 @@ bool OvrinHttp::start(std::string request, bool post)
 	m_response.clear();
 	m_hasResponse = false;
 	m_refused = false;
+	m_statusFailed = false;
+	m_responseLength = 0;
+	m_status = 0;
+	m_rangeFrom = -1;
 	m_request = std::move(request);
 	m_post = post;
 	m_socket->Start();
@@ -168,5 +229,7 @@ bool OvrinHttp::refuse()
 	m_response.clear();
 	m_hasResponse = false;
 	m_refused = true;
+	m_responseLength = 0;
+	m_rangeFrom = -1;
 	return false;
 }

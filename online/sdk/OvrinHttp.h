@@ -35,6 +35,10 @@ public:
 	//! Multipart upload of length data bytes as the part "file" named fileName; "&v=" and the version go into
 	//! the query. length becomes the whole request's size.
 	bool sendVideoByPost(const char* url, const char* query, const char* data, int& length, const char* fileName);
+	//! Asks host for path, the bytes from to to (both counted from 0 and included; to <= from means to the
+	//! end). A server that sends the whole file instead is cut to that range; an answer other than 200 or
+	//! 206 is an error. cookie and referer may be null.
+	bool downloadFile(const char* host, const char* path, const char* cookie, const char* referer, int from, int to);
 
 	//! One step of the socket.
 	void UpdateRequest();
@@ -43,7 +47,8 @@ public:
 	bool IsPost() const { return m_post; }
 	//! The answer body (NUL-terminated, may hold NUL bytes), or null; valid until the next send.
 	const char* GetResponse() const { return m_hasResponse ? m_response.c_str() : nullptr; }
-	int GetResponseLen() const { return int(m_response.size()); }
+	//! The answer's length once complete; while it arrives, the bytes received so far (game copy).
+	int GetResponseLen() const { return m_responseLength; }
 	//! OV_API_GET_TIME of the last piece of the request sent.
 	uint32_t GetLastSendTime() const;
 	//! Abandons the request and drops its buffers.
@@ -52,10 +57,14 @@ public:
 	const char* GetRequestData() override { return m_request.data(); }
 	int GetRequestLength() override { return int(m_request.size()); }
 	void SetResponseData(const char* data, int length) override;
+	void SetResponseStatus(int status) override { m_status = status; }
+	void SetResponseLen(int length) override { m_responseLength = length; }
 
 private:
 	bool start(std::string request, bool post);
 	bool refuse();
+	//! Cuts a whole file sent by a server that ignored the range down to the asked range.
+	void takeRange(const char* data, size_t length);
 
 	OvrinSocket* m_socket;
 	std::string m_host;
@@ -66,6 +75,12 @@ private:
 	bool m_hasResponse = false;
 	bool m_post = false;
 	bool m_refused = false;
+	int m_responseLength = 0;
+	int m_status = 0;
+	bool m_statusFailed = false;
+	//! The range of a pending download (from < 0: no download).
+	int m_rangeFrom = -1;
+	int m_rangeTo = -1;
 };
 
 #endif

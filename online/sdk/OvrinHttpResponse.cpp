@@ -46,6 +46,21 @@ bool headerValue(std::string_view header, std::string_view name, std::string_vie
 	return false;
 }
 
+//! The three digits after the first space of "HTTP/1.1 206 Partial Content"; 0 when there are none.
+int statusCode(std::string_view header)
+{
+	size_t space = header.find(' ');
+	if (space == std::string_view::npos || header.size() < space + 4)
+		return 0;
+	int code = 0;
+	for (size_t i = space + 1; i < space + 4; ++i)
+	{
+		if (header[i] < '0' || header[i] > '9')
+			return 0;
+		code = code * 10 + (header[i] - '0');
+	}
+	return code;
+}
 } // namespace
 
 OvrinChunkDecoder OvrinHttpResponse::makeChunkDecoder()
@@ -60,6 +75,7 @@ void OvrinHttpResponse::Reset()
 	m_headerPending = true;
 	m_chunked = false;
 	m_expected = -1;
+	m_status = 0;
 }
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::Append(const char* data, size_t length)
@@ -108,6 +124,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
 	std::string_view header(m_data.data(), end);
 	m_chunked = IsChunked(header);
 	m_expected = ContentLength(header);
+	m_status = statusCode(header);
 	m_data.erase(0, end + kHeaderEnd.size());
 	m_headerPending = false;
 	return m_expected > (long long)kMaxBodyBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;

@@ -31,6 +31,10 @@ public:
 	const std::string& Body() const { return m_chunked ? m_chunks.Body() : m_data; }
 	//! Bytes of a chunked body taken in by its decoder so far: each received byte once.
 	size_t ChunkBytesDecoded() const { return m_chunks.BytesDecoded(); }
+	//! Bytes of the body received so far (after the header; decoded when chunked).
+	size_t BodyBytes() const { return m_headerPending ? 0 : Body().size(); }
+	//! The status code of the answer's first line, once the header is in; 0 when it is not a number.
+	int Status() const { return m_status; }
 
 	//! Value of the Content-Length header (name in any letter case); -1 when absent or not a number.
 	static long long ContentLength(std::string_view header);
@@ -54,6 +58,7 @@ private:
 	bool m_headerPending = true;
 	bool m_chunked = false;
 	long long m_expected = -1;
+	int m_status = 0;
 };
 
 #endif

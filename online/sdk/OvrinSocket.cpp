@@ -129,6 +129,8 @@ void OvrinSocket::runWaitResponse()
 		return fail();
 	OvrinHttpResponse::EProgress progress =
 		received == 0 ? m_response.EndOfStream() : m_response.Append(buffer, size_t(received));
+	if (m_edition.reportsResponseLength)
+		m_observer->SetResponseLen(int(m_response.BodyBytes()));
 	if (progress == OvrinHttpResponse::RESPONSE_MALFORMED)
 		fail();
 	else if (progress == OvrinHttpResponse::RESPONSE_COMPLETE && received == 0)
@@ -140,6 +142,7 @@ void OvrinSocket::runWaitResponse()
 void OvrinSocket::runCloseConnection()
 {
 	CloseSocket();
+	m_observer->SetResponseStatus(m_response.Status());
 	m_observer->SetResponseData(m_response.Body().data(), int(m_response.Body().size()));
 	m_response.Reset();
 	m_state = OVSOCKET_STATE_DONE;
@@ -147,6 +150,8 @@ void OvrinSocket::runCloseConnection()
 
 void OvrinSocket::fail()
 {
+	if (m_edition.reportsResponseLength)
+		m_observer->SetResponseLen(0);
 	CloseSocket();
 	m_state = OVSOCKET_STATE_ERROR;
 }

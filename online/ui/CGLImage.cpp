@@ -1,6 +1,7 @@
 // An OpenGL ES texture of the online UI, made from a texture record (".gtx") or from PNG bytes.
 #include "CGLImage.h"
 
+#include "CKestraMemoryStream.h"
 #include "CKestraStream.h"
 
 #include <GLES/gl.h>
@@ -241,6 +242,18 @@ CGLImage::CGLImage(CKestraStream& stream, bool flipRows)
 	stream.Close();
 	if (!loaded)
 		MakeNull();
+}
+
+CGLImage* CGLImage::CreateImage(CKestraStream& stream)
+{
+	std::unique_ptr<CGLImage> image(new CGLImage(stream, false));
+	return image->IsNull() ? nullptr : image.release();
+}
+
+CGLImage* CGLImage::CreateImage(const char* name)
+{
+	CKestraMemoryStream stream(name);
+	return CreateImage(stream);
 }
 
 CGLImage::~CGLImage()

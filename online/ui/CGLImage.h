@@ -33,6 +33,12 @@ public:
 	CGLImage& operator=(const CGLImage&) = delete;
 	~CGLImage() override;
 
+	//! A new texture image of the record at the stream's position (rows as stored), or null when the record
+	//! cannot become a texture. The caller owns it.
+	static CGLImage* CreateImage(CKestraStream& stream);
+	//! The same from the named resource (packs first, then the plain file).
+	static CGLImage* CreateImage(const char* name);
+
 	bool IsNull() const { return m_null; }
 	unsigned GetTextureName() const { return m_texture; }
 

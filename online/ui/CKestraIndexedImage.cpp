@@ -53,7 +53,7 @@ bool CKestraIndexedImage::Read(CKestraStream& stream)
 	RecordHeader header;
 	if (!ReadHeader(stream, header) || header.paletteCount == 0)
 		return false;
-	m_paletteCount = header.paletteCount;
+	m_paletteCount = static_cast<uint16_t>(header.paletteCount);
 	m_palettes.resize(static_cast<size_t>(m_paletteCount) * kPaletteEntries);
 	for (uint16_t& entry : m_palettes)
 		entry = static_cast<uint16_t>(stream.ReadUShortLE());

@@ -33,7 +33,6 @@ public:
 	//! One byte a pixel, or null without a mask.
 	const uint8_t* GetMask() const { return m_mask.empty() ? nullptr : m_mask.data(); }
 
-	int GetPaletteCount() const { return m_paletteCount; }
 	//! Palette 0's entry index becomes the 24-bit colour 0xRRGGBB as RGB565; indices outside 0 to 255 are
 	//! ignored.
 	void SetPaletteColor(uint32_t rgb, int index);
@@ -44,7 +43,6 @@ public:
 private:
 	bool Read(CKestraStream& stream);
 
-	int m_paletteCount = 0;
 	std::vector<uint16_t> m_palettes;
 	std::vector<uint8_t> m_indices;
 	std::vector<uint8_t> m_mask;

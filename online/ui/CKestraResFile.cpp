@@ -146,6 +146,7 @@ bool CKestraResFile::IsPlausibleUnpackedSize(uint32_t unpackedSize, int storedSi
 	case METHOD_STORED:
 		return unpackedSize == static_cast<uint32_t>(storedSize);
 	case METHOD_ZLIB:
+	case METHOD_UNSETTLED:
 		return unpackedSize <= static_cast<uint64_t>(storedSize) * kMaxDeflateRatio;
 	default:
 		return false;
@@ -167,9 +168,23 @@ bool CKestraResFile::ReadRecord(const Entry* entry, void* buffer, unsigned buffe
 	if (!SeekToRecord(entry, unpackedSize) || !IsPlausibleUnpackedSize(unpackedSize, storedSize) ||
 	    unpackedSize > bufferSize)
 		return false;
-	if (m_method == METHOD_STORED)
-		return ReadStored(buffer, storedSize);
-	return ReadCompressed(buffer, unpackedSize, storedSize);
+	switch (m_method)
+	{
+	case METHOD_STORED: return ReadStored(buffer, storedSize);
+	case METHOD_ZLIB: return ReadCompressed(buffer, unpackedSize, storedSize);
+	default:
+		// Nothing is known of how these bytes decode: they are read past, and the buffer keeps what it held.
+		if (static_cast<unsigned>(storedSize) <= bufferSize)
+			ReadAndDiscard(storedSize);
+		return false;
+	}
+}
+
+void CKestraResFile::ReadAndDiscard(int storedSize)
+{
+	std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[storedSize > 0 ? storedSize : 1]);
+	if (scratch)
+		m_stream->Read(scratch.get(), storedSize);
 }
 
 bool CKestraResFile::ReadStored(void* buffer, int storedSize)

@@ -27,7 +27,7 @@ public:
 	{
 		METHOD_STORED = 0,
 		METHOD_ZLIB = 1,
-		//! Accepted in a pack but with no settled encoding: its records cannot be read.
+		//! Accepted in a pack but with no settled encoding: its records are read and discarded, never delivered.
 		METHOD_UNSETTLED = 2
 	};
 
@@ -69,6 +69,7 @@ private:
 	bool IsPlausibleUnpackedSize(uint32_t unpackedSize, int storedSize) const;
 	bool ReadStored(void* buffer, int storedSize);
 	bool ReadCompressed(void* buffer, uint32_t unpackedSize, int storedSize);
+	void ReadAndDiscard(int storedSize);
 
 	int m_count = 0;
 	std::vector<Entry> m_table;

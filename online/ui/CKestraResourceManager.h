@@ -7,6 +7,8 @@
 namespace kestra
 {
 
+class CKestraMemoryStream;
+
 //! Holds up to two packs it does not own: the host opens, closes and deletes them, and removes a pack
 //! from here before closing it.
 class CKestraResourceManager
@@ -23,6 +25,11 @@ public:
 	//! Looks the name up in slot 0, then slot 1. When found, entry, pack and size (the unpacked size, -1
 	//! for a damaged record) describe it; otherwise entry is null and size 0.
 	void FindRecord(const char* name, const CKestraResFile::Entry** entry, CKestraResFile** pack, int& size);
+
+	//! A new stream (the caller owns it) holding the whole named resource: from the packs as FindRecord finds
+	//! it, else from the plain file of that name in the application folder; null when it is in neither or
+	//! cannot be read whole.
+	CKestraMemoryStream* GetResourceAsStream(const char* name);
 
 	CKestraResFile* GetSlot(int slot) const { return m_slots[slot]; }
 

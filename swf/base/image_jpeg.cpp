@@ -38,7 +38,8 @@ image_rgb* read_jpeg(const char* file_name)
 
 image_rgb* read_swf_jpeg2_with_tables(jpeg::input* decoder)
 {
-	decoder->start_image();
+	if (!decoder->start_image())
+		return nullptr;
 	image_rgb* image = create_rgb(decoder->get_width(), decoder->get_height());
 	read_rows(decoder, image);
 	decoder->finish_image();
@@ -56,9 +57,8 @@ image_rgb* read_swf_jpeg2(rt_file* in)
 image_rgba* read_swf_jpeg3(rt_file* in)
 {
 	std::unique_ptr<jpeg::input> decoder(jpeg::input::create_swf_jpeg2_header_only(in));
-	if (!decoder)
+	if (!decoder || !decoder->start_image())
 		return nullptr;
-	decoder->start_image();
 	image_rgba* image = create_rgba(decoder->get_width(), decoder->get_height());
 	std::vector<unsigned char> row(size_t(image->m_width) * 3);
 	for (int y = 0; y < image->m_height; ++y)

@@ -1,4 +1,4 @@
-// The JPEG decoder interface the image readers expect; this system has no decoder behind its factories.
+// The JPEG decoder the image readers use: whole files, or SWF JPEG data whose tables come first.
 #ifndef SWF_BASE_JPEG_INPUT_H
 #define SWF_BASE_JPEG_INPUT_H
 
@@ -8,18 +8,26 @@ class rt_file;
 
 namespace jpeg
 {
+//! Damaged data never ends the process: a failing image reports false from start_image, and rows past
+//! a failure come out black.
 class input
 {
 public:
-	//! A decoder of a whole JPEG file; none here.
+	//! A decoder of a whole JPEG file read from the file's position, its header read; null when the data
+	//! is not a readable JPEG image.
 	static input* create(rt_file* in);
-	//! A decoder of a SWF JPEG2 header whose tables come first; none here.
+	//! A decoder that has read a table-only stream (or the tables before an image) from the file; the
+	//! images that share those tables follow, in the same file or in one given to set_input. Null when
+	//! the data does not start a JPEG stream.
 	static input* create_swf_jpeg2_header_only(rt_file* in);
 
 	virtual ~input() {}
+	//! Reads the following bytes from another file (the decoder does not own it); null for none.
+	virtual void set_input(rt_file* in) = 0;
 	//! Drops data the decoder has buffered ahead (between the tables and an image).
 	virtual void discard_partial_buffer() = 0;
-	virtual void start_image() = 0;
+	//! Reads the next image's header and starts decoding it; false when there is no readable image.
+	virtual bool start_image() = 0;
 	virtual void finish_image() = 0;
 	virtual int get_height() const = 0;
 	virtual int get_width() const = 0;

@@ -55,9 +55,9 @@ public:
 	void sort_and_clean_meshes() const;
 	void flush_cache();
 	//! The count of mesh sets, then each set.
-	virtual void output_cached_data(rt_file* out) const;
+	void output_cached_data(rt_file* out) const override;
 	//! Expects an empty cache. False, with the cache left empty, for a damaged record.
-	virtual bool input_cached_data(rt_file* in);
+	bool input_cached_data(rt_file* in) override;
 
 	array<fill_style> m_fill_styles;
 	array<line_style> m_line_styles;

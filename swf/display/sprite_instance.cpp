@@ -52,7 +52,11 @@ sprite_instance::sprite_instance(player* owner, movie_definition_sub* def, root*
 	for (int i = 0; i < m_init_actions_executed.size(); ++i)
 		m_init_actions_executed[i] = false;
 	if (owner != nullptr)
+	{
+		if (as_object* ctor = owner->get_movieclip_ctor())
+			set_ctor(as_value(ctor));
 		owner->set_alive(this);
+	}
 }
 
 sprite_instance::~sprite_instance()

@@ -12,6 +12,7 @@ class as_value;
 class character;
 class player;
 class rect;
+class rt_file;
 class stream;
 
 class character_def : public as_object_interface
@@ -39,6 +40,12 @@ public:
 	//! The script class of an instance when the definition has one of its own (a movie's ActionScript 3
 	//! symbol classes); null in the base.
 	virtual as_function* instanciate_class(character* /*instance*/) const { return nullptr; }
+
+	// The movie's character cache file.
+	//! Writes what the definition keeps in the cache file; the base keeps nothing.
+	virtual void output_cached_data(rt_file* /*out*/) const {}
+	//! Reads back what output_cached_data wrote; false when the record is damaged.
+	virtual bool input_cached_data(rt_file* /*in*/) { return true; }
 
 	//! The constructor that instances of an exported symbol are made with, held weakly; a value that is
 	//! not a function clears it.

@@ -6,7 +6,9 @@
 #include "base/rt_file.h"
 #include "base/stream.h"
 #include "base/zlib_adapter.h"
+#include "builtins/global_functions.h"
 #include "display/bitmap_info.h"
+#include "display/cached_data_io.h"
 #include "display/sprite_instance.h"
 #include "player/bitmap_character.h"
 #include "player/execute_tag.h"
@@ -14,6 +16,7 @@
 #include "player/sound_sample.h"
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -48,6 +51,7 @@ movie_def_impl::movie_def_impl(player* owner, int create_bitmaps)
 movie_def_impl::~movie_def_impl()
 {
 	m_stop_loading = true;
+	wait_until_loaded();
 	delete_frame_lists(m_playlist);
 	delete_frame_lists(m_init_action_list);
 }
@@ -101,6 +105,28 @@ void movie_def_impl::read_frame_header(stream* in)
 
 bool movie_def_impl::read(rt_file* input)
 {
+	if (!open(input))
+		return false;
+	read_body();
+	return true;
+}
+
+bool movie_def_impl::read_on_loader_thread(rt_file* input)
+{
+	if (!open(input))
+		return false;
+	m_loader = std::thread(&movie_def_impl::read_body, this);
+	return true;
+}
+
+void movie_def_impl::wait_until_loaded()
+{
+	if (m_loader.joinable())
+		m_loader.join();
+}
+
+bool movie_def_impl::open(rt_file* input)
+{
 	std::unique_ptr<rt_file> in(input);
 	int file_start = 0;
 	uint32_t file_length = 0;
@@ -120,14 +146,22 @@ bool movie_def_impl::read(rt_file* input)
 		end_position = int64_t(file_start) + file_length;
 	}
 	m_end_position = static_cast<int>(end_position < 0 ? 0 : end_position > INT_MAX ? INT_MAX : end_position);
-	{
-		stream bits(body.get());
-		read_frame_header(&bits);
-		read_tags(&bits, m_end_position, true);
-	}
-	body.reset();
-	m_loaded = true;
+	m_input = std::move(in);
+	m_body = std::move(body);
+	m_bits.reset(new stream(m_body.get()));
+	read_frame_header(m_bits.get());
 	return true;
+}
+
+void movie_def_impl::read_body()
+{
+	read_tags(m_bits.get(), m_end_position, true);
+	// The tables serve only the images of this file. The body goes before the input it reads from.
+	set_jpeg_loader(nullptr);
+	m_bits.reset();
+	m_body.reset();
+	m_input.reset();
+	m_loaded = true;
 }
 
 void movie_def_impl::on_tag_read(stream* in)
@@ -293,8 +327,70 @@ root* movie_def_impl::create_instance()
 {
 	root* r = new root(get_player(), this);
 	smart_ptr<sprite_instance> movie(new sprite_instance(get_player(), this, r, nullptr, -1));
+	movie->set_member("$version", as_value(get_swf_version()));
 	r->set_root_movie(movie.get_ptr());
 	movie->execute_frame_tags(0, false);
 	return r;
+}
+namespace
+{
+const char k_cache_magic[3] = {'g', 's', 'c'};
+const uint8_t k_cache_version = 6;
+const int16_t k_cache_end = -1;
+} // namespace
+
+void movie_def_impl::output_cached_data(rt_file* out) const
+{
+	out->write_bytes(k_cache_magic, 3);
+	write_le(out, k_cache_version);
+	for (const auto& entry : m_characters)
+	{
+		write_le(out, int16_t(entry.first));
+		entry.second->output_cached_data(out);
+	}
+	write_le(out, k_cache_end);
+}
+
+bool movie_def_impl::input_cached_data(rt_file* in)
+{
+	char magic[3] = {};
+	uint8_t version = 0;
+	if (in->read_bytes(magic, 3) != 3 || !read_le(in, &version) || std::memcmp(magic, k_cache_magic, 3) != 0)
+	{
+		log_error("cache file does not have the correct format; skipping\n");
+		return false;
+	}
+	if (version != k_cache_version)
+	{
+		log_error("cached data is version %d, but we require version %d; skipping\n", version, k_cache_version);
+		return false;
+	}
+	for (;;)
+	{
+		int16_t id = 0;
+		if (in->get_error() != 0)
+		{
+			log_error("error reading cache file (characters); skipping\n");
+			return false;
+		}
+		if (!read_le(in, &id))
+		{
+			log_error("unexpected eof reading cache file (characters); skipping\n");
+			return false;
+		}
+		if (id == k_cache_end)
+			return true;
+		smart_ptr<character_def> definition;
+		if (!m_characters.get(id, &definition) || definition == nullptr)
+		{
+			log_error("sync error in cache file (reading characters)!  Skipping rest of cache data.\n");
+			return false;
+		}
+		if (!definition->input_cached_data(in))
+		{
+			log_error("cache file record of character %d is damaged; skipping the rest\n", int(id));
+			return false;
+		}
+	}
 }
 } // namespace swf

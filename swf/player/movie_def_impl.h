@@ -9,6 +9,9 @@
 #include "display/rect.h"
 #include "player/movie_definition_sub.h"
 
+#include <memory>
+#include <thread>
+
 namespace swf
 {
 class root;
@@ -38,6 +41,12 @@ public:
 	//! Takes the file (it is deleted when reading ends) and reads the whole movie. False when the file is
 	//! not a SWF movie; the definition then has no frames.
 	bool read(rt_file* in);
+	//! The same, with the header read here and the tags on the definition's loader thread. Until
+	//! wait_until_loaded returns, nothing but the destructor may touch the definition; the destructor stops
+	//! the loading at the next tag and waits for the thread.
+	bool read_on_loader_thread(rt_file* in);
+	//! Waits for the loader thread to end (at once when there is none).
+	void wait_until_loaded();
 	//! A new root of the player with a root clip of this movie that has executed its first frame; the
 	//! caller holds the root.
 	root* create_instance();
@@ -45,6 +54,13 @@ public:
 	int get_loaded_bytes() const { return m_loaded_bytes; }
 	void set_frame_rate(float rate) { m_frame_rate = rate; }
 	bool in_import_table(int id) const;
+
+	// The character cache file: "gsc", the version byte 6, then per character of the dictionary its id
+	// (16 bits) and its own record, then the id -1; little-endian.
+	void output_cached_data(rt_file* out) const override;
+	//! Reads a cache file into the characters it names; logs and stops at the first damage (earlier
+	//! records stay read). False when the file was not read to its end mark.
+	bool input_cached_data(rt_file* in) override;
 
 	// Header values. The stage is never reported smaller than one pixel.
 	int get_version() const override { return m_version; }
@@ -80,9 +96,15 @@ public:
 	int get_bitmap_info_count() const override { return m_bitmap_list.size(); }
 	bitmap_info* get_bitmap_info(int index) const override;
 	int get_create_bitmaps() const override { return m_create_bitmaps; }
-	bool is_multithread() const override { return m_loaded; }
+	//! Whether the tags were read, here or on the loader thread.
+	bool is_multithread() const override { return m_loaded || m_loader.joinable(); }
 
 private:
+	//! Reads the file header and the frame header and keeps the files for the tag loop; false (the file
+	//! released) when the file is not a SWF movie.
+	bool open(rt_file* in);
+	//! The tag loop over the kept files, which are released afterwards.
+	void read_body();
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
 	void on_tag_read(stream* in) override;
@@ -104,6 +126,10 @@ private:
 	int m_loaded_bytes = 0;
 	int m_end_position = 0;
 	bool m_loaded = false;
+	std::unique_ptr<rt_file> m_input;
+	std::unique_ptr<rt_file> m_body;
+	std::unique_ptr<stream> m_bits;
+	std::thread m_loader;
 	bool m_compressed = false;
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;

@@ -1,8 +1,10 @@
 // The shared tag loop and per-timeline loading state of movies and sprites.
 #include "player/movie_definition_sub.h"
 
+#include "base/jpeg_input.h"
 #include "base/log.h"
 #include "base/stream.h"
+#include "player/sound_handler.h"
 #include "player/tag_loaders.h"
 #include "text/font.h"
 
@@ -22,6 +24,15 @@ font* movie_definition_sub::get_font(int id)
 movie_definition_sub::~movie_definition_sub()
 {
 	m_stop_loading = true;
+	// The streaming sound belongs to this timeline: the back end would otherwise keep it to the end.
+	if (m_stream_sound_id >= 0)
+		if (sound_handler* handler = get_sound_handler())
+			handler->sound_release(m_stream_sound_id);
+}
+
+void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
+{
+	m_jpeg_loader.reset(decoder);
 }
 
 void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,

@@ -5,8 +5,12 @@
 
 #include "base/array.h"
 #include "base/hash.h"
+#include "base/jpeg_input.h"
 #include "base/rt_string.h"
 #include "player/movie_definition.h"
+
+#include <atomic>
+#include <memory>
 
 namespace swf
 {
@@ -66,6 +70,11 @@ public:
 	void set_file_attributes(bool has_metadata, bool actionscript3);
 	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
 
+	//! The JPEG tables of the movie's DefineBits images (null until a JPEGTables tag); kept while the
+	//! movie is read.
+	void set_jpeg_loader(jpeg::input* decoder);
+	jpeg::input* get_jpeg_loader() const { return m_jpeg_loader.get(); }
+
 	int m_stream_sound_id = -1;
 	int m_stream_sound_format = 0;
 	int m_stream_sound_start_frame = -1;
@@ -80,11 +89,13 @@ protected:
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
-	bool m_stop_loading = false;
+	//! Set by a definition being destroyed; a tag loop on a loader thread ends at the next tag.
+	std::atomic<bool> m_stop_loading{false};
 
 private:
 	virtual void on_tag_read(stream* /*in*/) {}
 
+	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
 	hash<int, const cxform*> m_cxform_cache;

@@ -10,6 +10,8 @@
 #include "player/movie_def_impl.h"
 #include "player/player_context.h"
 #include "player/root.h"
+
+#include <cstdio>
 #include "player/tag_loaders.h"
 
 namespace swf
@@ -42,9 +44,31 @@ player::~player()
 	m_kept_root = nullptr;
 	m_global = nullptr;
 	m_script_function_prototype = nullptr;
+	m_movieclip_ctor = nullptr;
 	if (m_context != nullptr)
 		m_context->remove_player(this);
 	clear_heap();
+	clear_library();
+}
+
+bool player::s_use_cache_files = false;
+
+void player::set_movieclip_ctor(as_object* ctor)
+{
+	m_movieclip_ctor = ctor;
+}
+
+void player::clear_library()
+{
+	for (const auto& entry : m_library)
+	{
+		const int references = entry.second->get_ref_count();
+		if (references > 1)
+		{
+			std::printf("memory leaks is found out: on exit movie_definition_sub ref_count > 1\n");
+			std::printf("this = 0x%p, ref_count = %d\n", static_cast<void*>(entry.second.get_ptr()), references);
+		}
+	}
 	m_library.clear();
 }
 
@@ -103,8 +127,23 @@ movie_def_impl* player::load_movie(const char* path)
 	smart_ptr<movie_def_impl> movie(new movie_def_impl(this));
 	if (!movie->read(in))
 		return nullptr;
+	if (s_use_cache_files)
+		read_cache_file(path, movie.get_ptr());
 	m_library.add(rt_stringi(path), movie.get_ptr());
 	return movie.get_ptr();
+}
+
+void player::read_cache_file(const char* path, movie_def_impl* movie)
+{
+	rt_string cache_path(path);
+	cache_path += ".gsc";
+	rt_file* cache = s_opener_function(cache_path.c_str());
+	if (cache == nullptr)
+		return;
+	// A file the opener could not open carries its error code: there is no cache to read.
+	if (cache->get_error() == 0)
+		movie->input_cached_data(cache);
+	delete cache;
 }
 
 void player::notify_key_event(int code, bool down)

@@ -89,12 +89,32 @@ public:
 	//! Copies the folder; null is ignored.
 	void set_workdir(const char* folder);
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor>& get_chardef_library() { return m_library; }
+	//! Whether each movie loaded is followed by its character cache file (the movie's path and ".gsc"),
+	//! read when the opener finds it; off unless a host turns it on.
+	static void set_use_cache_files(bool use) { s_use_cache_files = use; }
+	static bool get_use_cache_files() { return s_use_cache_files; }
+
+	//! The constructor every new MovieClip instance of this player takes (null: none yet); the player
+	//! holds it.
+	void set_movieclip_ctor(as_object* ctor);
+	as_object* get_movieclip_ctor() const { return m_movieclip_ctor.get_ptr(); }
+
+	// The host.
+	//! The object that wraps this player, for the host's own callbacks to find it; null at first.
+	void set_host_object(void* host) { m_host_object = host; }
+	void* get_host_object() const { return m_host_object; }
 
 private:
 	friend class player_context;
 	void forget_context() { m_context = nullptr; }
 
 	movie_def_impl* load_movie(const char* path);
+	void read_cache_file(const char* path, movie_def_impl* movie);
+	//! Teardown: reports on standard output every definition something else still holds, then empties
+	//! the library.
+	void clear_library();
+
+	static bool s_use_cache_files;
 
 	void keep_objects_held_from_outside();
 	void release_heap_objects(bool garbage_only);
@@ -103,6 +123,7 @@ private:
 	int32_t m_current_mark = 1;
 	smart_ptr<as_object> m_global;
 	smart_ptr<as_object> m_script_function_prototype;
+	smart_ptr<as_object> m_movieclip_ctor;
 	uint64_t m_script_start_ticks = 0;
 	weak_ptr<root> m_current_root;
 	//! The current root when the player keeps it (keep_root); null otherwise.
@@ -113,6 +134,7 @@ private:
 	hash<rt_stringi, int, stringi_hash_functor> m_loading;
 	//! Holds no reference: the context lives as long as the host keeps it.
 	player_context* m_context = nullptr;
+	void* m_host_object = nullptr;
 };
 } // namespace swf
 

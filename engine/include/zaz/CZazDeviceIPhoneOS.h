@@ -5,6 +5,8 @@
 #include "CZazDeviceStub.h"
 #include "ICursorControl.h"
 #include "IImagePresenter.h"
+#include "SKeyMap.h"
+#include "zazArray.h"
 
 union SDL_Event;
 
@@ -48,6 +50,12 @@ public:
 	//! The driver and the main loop swap buffers themselves.
 	bool present(video::IImage*, void*, core::rect<s32>*) override { return true; }
 
+	//! Fills the key table with the 102 rows of SDL key symbols and engine key codes, sorted by symbol (the
+	//! symbol of the print key stands for two codes). The event pump does not translate keys: the handheld
+	//! has none.
+	void createKeyMap();
+	const core::array<SKeyMap>& getKeyMap() const { return KeyMap; }
+
 	//! The pointer of a touch screen: a stored position that the platform pointer does not follow.
 	class CCursorControl : public gui::ICursorControl
 	{
@@ -87,6 +95,7 @@ private:
 	//! Nothing on this platform changes it: focus changes go to the interruption flags.
 	bool WindowActive = true;
 	bool ScreenOpen = false;
+	core::array<SKeyMap> KeyMap;
 };
 } // namespace zaz
 

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 using fixtures::KestraPakWriter;
 using kestra::CKestraMemoryStream;
 using kestra::CKestraResFile;
@@ -84,4 +89,67 @@ TEST(ResourceManager, NamedStreamFallsBackToThePlainFile)
 	EXPECT_EQ(stream.GetLength(), 4);
 	EXPECT_EQ(stream.ReadIntLE(), 0x00020001);
 	EXPECT_EQ(CKestraMemoryStream("nowhere").GetLength(), 0);
+}
+
+TEST(ResourceManager, ResourceAsStreamComesFromThePacksThenFilesElseNull)
+{
+	kestra_tests::TestFolder folder;
+	KestraPakWriter(KestraPakWriter::Zlib).add("packed", "from the pack").saveTo(folder.path("a.pak"));
+	folder.write("loose.txt", "from a file");
+	folder.write("empty.txt", "");
+	CKestraResFile pack;
+	ASSERT_EQ(pack.Open("a.pak"), 1);
+	CKestraResourceManager manager;
+	manager.AddResFile(&pack);
+
+	struct Case
+	{
+		const char* name;
+		const char* text; // null: no stream
+	};
+	const Case cases[] = {
+		{"PACKED", "from the pack"},
+		{"loose.txt", "from a file"},
+		{"empty.txt", ""},
+		{"nowhere", nullptr},
+		{nullptr, nullptr},
+	};
+	for (const Case& c : cases)
+	{
+		std::unique_ptr<CKestraMemoryStream> stream(manager.GetResourceAsStream(c.name));
+		if (!c.text)
+		{
+			EXPECT_EQ(stream, nullptr) << (c.name ? c.name : "null");
+			continue;
+		}
+		ASSERT_NE(stream, nullptr) << c.name;
+		EXPECT_EQ(stream->GetPosition(), 0) << c.name;
+		std::string text(static_cast<size_t>(stream->GetLength()), '\0');
+		EXPECT_EQ(stream->Read(text.data(), stream->GetLength()), stream->GetLength());
+		EXPECT_EQ(text, c.text) << c.name;
+	}
+}
+
+TEST(ResourceManager, UnsettledMethodRecordIsReadPastAndNeverDelivered)
+{
+	kestra_tests::TestFolder folder;
+	std::vector<uint8_t> bytes = KestraPakWriter().add("r", "0123456789").add("s", "abc").build();
+	bytes[4] = 2; // the method word
+	folder.write("two.pak", bytes);
+	CKestraResFile pack;
+	ASSERT_EQ(pack.Open("two.pak"), 1);
+	const CKestraResFile::Entry* entry = pack.FindRecord("r");
+	ASSERT_NE(entry, nullptr);
+	EXPECT_EQ(pack.GetRecordSize(entry), 10);
+	char buffer[16];
+	std::memset(buffer, '#', sizeof buffer);
+	EXPECT_FALSE(pack.ReadRecord(entry, buffer, sizeof buffer));
+	EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(16, '#')) << "the destination keeps what it held";
+
+	CKestraResourceManager manager;
+	manager.AddResFile(&pack);
+	folder.write("s", "plain s");
+	std::unique_ptr<CKestraMemoryStream> stream(manager.GetResourceAsStream("s"));
+	ASSERT_NE(stream, nullptr);
+	EXPECT_EQ(stream->GetLength(), 7) << "the plain file stands in for the undeliverable record";
 }

@@ -9,6 +9,7 @@
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using fixtures::GtxWriter;
@@ -204,4 +205,22 @@ TEST(NullImage, HoldsNoTexture)
 	CGLImage image;
 	EXPECT_TRUE(image.IsNull());
 	EXPECT_EQ(image.GetTextureName(), 0u);
+}
+
+TEST_F(TextureRecord, CreateImageGivesATextureOrNothing)
+{
+	std::vector<uint8_t> red;
+	for (int i = 0; i < 4; ++i)
+		red.insert(red.end(), {255, 0, 0, 255});
+	std::vector<uint8_t> good = GtxWriter::record(GL_RGBA, GL_UNSIGNED_BYTE, 2, 2, red);
+	CKestraMemoryStream stream(good.data(), static_cast<int>(good.size()));
+	std::unique_ptr<CGLImage> image(CGLImage::CreateImage(stream));
+	ASSERT_NE(image, nullptr);
+	view.draw(image->GetTextureName(), kYellow);
+	EXPECT_EQ(view.texel(0, 0, 2, 2), (Rgb{255, 0, 0}));
+
+	std::vector<uint8_t> unknown = GtxWriter::record(0x1234, 0, 2, 2, red);
+	CKestraMemoryStream other(unknown.data(), static_cast<int>(unknown.size()));
+	EXPECT_EQ(CGLImage::CreateImage(other), nullptr);
+	EXPECT_EQ(CGLImage::CreateImage("no-such-record.gtx"), nullptr);
 }

@@ -190,8 +190,13 @@ namespace
 class pattern_decoder : public swf::jpeg::input
 {
 public:
+	void set_input(swf::rt_file*) override {}
 	void discard_partial_buffer() override {}
-	void start_image() override { ++m_started; }
+	bool start_image() override
+	{
+		++m_started;
+		return true;
+	}
 	void finish_image() override { ++m_finished; }
 	int get_height() const override { return 2; }
 	int get_width() const override { return 3; }
@@ -207,7 +212,7 @@ public:
 };
 } // namespace
 
-TEST(Image, JpegReadersReturnNoImageWithoutADecoder)
+TEST(Image, JpegReadersReturnNoImageForDataThatIsNoImage)
 {
 	char bytes[] = "\xFF\xD8\xFF\xE0 not decoded";
 	swf::rt_file file(swf::rt_file::memory_buffer, int(sizeof bytes), bytes);

@@ -189,6 +189,8 @@ TEST(GlobalFunctions, TraceCutsATextAt499BytesAndDropsItsLineFeed)
 
 TEST(GlobalFunctions, VersionTexts)
 {
-	EXPECT_EQ(report_values({call_function("getVersion"), variable("$version"), variable("$VERSION")}),
-	          (std::vector<std::string>{"LINUX", "SwfPlayer", "SwfPlayer"}));
+	// The root movie's own "$version" (the version text) comes before the global one (the player's name).
+	EXPECT_EQ(report_values({call_function("getVersion"), variable("$version"), variable("$VERSION"),
+	                         member(variable("_global"), "$version")}),
+	          (std::vector<std::string>{"LINUX", "LINUX", "LINUX", "SwfPlayer"}));
 }

@@ -170,6 +170,10 @@ TEST(SoundTags, StreamingSoundIsFedBlockByBlock)
 	EXPECT_EQ(movie->m_stream_sound_start_frame, 3);
 	// MP3 blocks drop their sample count and seek (4 bytes) before the data.
 	EXPECT_EQ(handler.calls, (std::vector<std::string>{"append 41 3", "append 41 1"}));
+
+	// The streaming sound goes with its movie.
+	movie = nullptr;
+	EXPECT_EQ(handler.calls.back(), "release 41");
 }
 
 TEST(SoundTags, WithoutABackEndSoundTagsAddNothing)

@@ -12,6 +12,8 @@
 
 #include <GLES/gl.h>
 
+#include <memory>
+
 namespace zaz
 {
 class CZazDeviceIPhoneOS;
@@ -249,6 +251,9 @@ protected:
 	void drawWireframe(const void* indexList, u32 primitiveCount, scene::E_PRIMITIVE_TYPE pType, GLenum indexType);
 	void unsetupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool textureMatrixModeUsed);
 	bool softTexGen(u32 units, void** buffers, S3DVertexComponentArrays& arrays, u32 vertexStart, u32 vertexEnd);
+	//! For a factory model: points the colours at a packed copy (owned by the result, kept until the draw has
+	//! returned); null and the arrays unchanged when the colours are not bytes or no memory is had.
+	std::unique_ptr<u8[]> copyFactoryColors(S3DVertexComponentArrays& arrays, u32 vertexStart, u32 vertexEnd);
 	void allocateDynamicBatch(u32 vertexBytes, u32 indexBytes);
 	void releaseDynamicBatch();
 	bool updateBufferObject(GLenum target, u32& name, u32& size, const void* data, u32 bytes,

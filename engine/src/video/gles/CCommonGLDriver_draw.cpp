@@ -4,17 +4,23 @@
 
 #include "CGLCallRecorder.h"
 #include "CProcessBufferHeap.h"
+#include "FactoryModelColors.h"
 #include "IMeshBuffer.h"
 #include "osPrinter.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace zaz
 {
 namespace video
 {
+bool isFactoryModel = false;
+s32 vertexArraySize = 0;
+
 namespace
 {
 const u32 MaskPosition = 1;
@@ -266,6 +272,9 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		// A compile records only what a batch can hold; anything else is neither recorded nor drawn.
 		if (batchable && indexCount > 0)
 			drawBatchable(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, binding);
+		else if (!batchable)
+			os::Printer::log("CCommonGLDriver::drawVertexPrimitiveList",
+			                 "draw during a static batch compile cannot be batched and is left out", ELL_WARNING);
 		return;
 	}
 	if (!batchable)
@@ -385,6 +394,16 @@ void CCommonGLDriver::drawDirect(const void* vertices, const void* indexList, u3
 		else
 			softTexGen(texGenUnits, generated, arrays, vertexStart, vertexEnd);
 	}
+	if (isFactoryModel)
+	{
+		if (pType == scene::EPT_TRIANGLES)
+			vertexArraySize = static_cast<s32>(3 * primitiveCount);
+		else
+			isFactoryModel = false;
+	}
+	std::unique_ptr<u8[]> factoryColors;
+	if (isFactoryModel && !offsets && (mask & MaskColor))
+		factoryColors = copyFactoryColors(arrays, vertexStart, vertexEnd);
 	if (offsets)
 	{
 		// Pointers become offsets into the bound buffer object, counted from the position.
@@ -430,6 +449,35 @@ void CCommonGLDriver::drawDirect(const void* vertices, const void* indexList, u3
 	LastAttributeMask = enabled;
 	for (void* buffer : generated)
 		zaz::releaseProcessBuffer(buffer);
+}
+
+std::unique_ptr<u8[]> CCommonGLDriver::copyFactoryColors(S3DVertexComponentArrays& arrays, u32 vertexStart,
+                                                         u32 vertexEnd)
+{
+	// Only byte colours can be copied four bytes a vertex; others keep their own array.
+	if (!arrays.Color0 || (arrays.Color0Type != S3DVertexComponentArrays::ECT_UNSIGNED_BYTE &&
+	                       arrays.Color0Type != S3DVertexComponentArrays::ECT_BYTE))
+		return nullptr;
+	const u32 count = vertexEnd - vertexStart;
+	std::unique_ptr<u8[]> copy(new (std::nothrow) u8[static_cast<size_t>(count) * 4]);
+	if (!copy)
+		return nullptr;
+	// Only the draw's vertex range is read from the source, and only as far as the announced colour count.
+	const u32 copied = vertexArraySize > 0 ? core::min_(static_cast<u32>(vertexArraySize), vertexEnd) : 0;
+	const u32 stride = arrays.Color0Stride ? arrays.Color0Stride : 4;
+	const u8* source = reinterpret_cast<const u8*>(arrays.Color0);
+	for (u32 v = vertexStart; v < vertexEnd; ++v)
+	{
+		u8* out = copy.get() + static_cast<size_t>(v - vertexStart) * 4;
+		if (v < copied)
+			std::memcpy(out, source + static_cast<size_t>(v) * stride, 4);
+		else
+			std::memset(out, 0xFF, 4);
+	}
+	arrays.Color0 = biased<SColor>(copy.get(), vertexStart, 4);
+	arrays.Color0Stride = 0;
+	arrays.Color0Type = S3DVertexComponentArrays::ECT_UNSIGNED_BYTE;
+	return copy;
 }
 
 u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool& textureMatrixModeUsed)

@@ -3,6 +3,7 @@
 #include "CBatchBuffer.h"
 #include "CImage.h"
 #include "CMeshBuffer.h"
+#include "FactoryModelColors.h"
 
 #include <cmath>
 #include <vector>
@@ -402,5 +403,42 @@ TEST_F(StencilShadows, ShadowDarkensTheVolumeAndLeavesNoStrayColourArray)
 	EXPECT_GT(outside.R, 200) << outside;
 }
 } // namespace
+TEST_F(Drawing, FactoryModelsTakeOnlyTheirAnnouncedColours)
+{
+	// A red triangle on the left (vertices 0 to 2) and a green one on the right (3 to 5), wound as seen.
+	const video::SColor red(255, 255, 0, 0), green(255, 0, 255, 0);
+	const f32 corners[6][2] = {{-0.8f, -0.3f}, {-0.2f, -0.3f}, {-0.5f, 0.3f},
+	                           {0.2f, -0.3f},  {0.8f, -0.3f},  {0.5f, 0.3f}};
+	std::vector<video::S3DVertex> vertices;
+	for (int i = 0; i < 6; ++i)
+		vertices.emplace_back(corners[i][0], corners[i][1], 0.f, 0.f, 0.f, -1.f, i < 3 ? red : green, 0.f, 0.f);
+	const u16 both[6] = {0, 1, 2, 3, 4, 5};
+	const u16 right[3] = {3, 4, 5};
+	auto draw = [&](const u16* indices, u32 triangles) {
+		clearTo(video::SColor(255, 0, 0, 0));
+		Driver->setMaterial(Unlit);
+		Driver->drawVertexPrimitiveList(vertices.data(), indices, 0, 6, triangles, video::EVT_STANDARD,
+		                                scene::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
+		frame();
+	};
+
+	video::isFactoryModel = true;
+	draw(both, 2);
+	EXPECT_EQ(video::vertexArraySize, 6);
+	EXPECT_TRUE(near(pixel(80, 250), 255, 0, 0)) << pixel(80, 250);
+	EXPECT_TRUE(near(pixel(240, 250), 0, 255, 0)) << pixel(240, 250);
+
+	// One triangle announces three colours: vertices 3 to 5 lie past them and are drawn white.
+	draw(right, 1);
+	EXPECT_EQ(video::vertexArraySize, 3);
+	EXPECT_TRUE(near(pixel(240, 250), 255, 255, 255)) << pixel(240, 250);
+
+	// A draw of another type ends the factory model; the same triangle then shows its own colours.
+	Driver->drawVertexPrimitiveList(vertices.data(), both, 0, 6, 3, video::EVT_STANDARD, scene::EPT_LINES,
+	                                video::EIT_16BIT, nullptr);
+	EXPECT_FALSE(video::isFactoryModel);
+	draw(right, 1);
+	EXPECT_TRUE(near(pixel(240, 250), 0, 255, 0)) << pixel(240, 250);
+}
 } // namespace test
 } // namespace zaz

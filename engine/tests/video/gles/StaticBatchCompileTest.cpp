@@ -6,6 +6,7 @@
 #include "CBatchListCompileData.h"
 #include "CBatchMesh.h"
 #include "CMeshBuffer.h"
+#include "../../LogCapture.h"
 
 #include <vector>
 
@@ -181,6 +182,31 @@ TEST_F(StaticBatchCompile, WhatABatchCannotHoldIsNeitherRecordedNorDrawn)
 	EXPECT_EQ(BatchMesh->getBatchCount(), 0u);
 	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DrawElements), 0u);
 	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DrawArrays), 0u);
+}
+
+TEST_F(StaticBatchCompile, EveryDrawLeftOutOfTheCompileIsLogged)
+{
+	std::vector<video::S3DVertex> vertices(Squares[0]->Vertices.pointer(), Squares[0]->Vertices.pointer() + 4);
+	const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+	const u32 wideIndices[3] = {0, 1, 2};
+	video::CBatchListCompileData data(BatchMesh, 4096, 1024);
+	Driver->setMaterial(Red);
+	Driver->beginCompile(&data);
+	LogCapture log;
+	Driver->drawVertexPrimitiveList(vertices.data(), indices, 0, 4, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
+	                                video::EIT_16BIT, nullptr);
+	EXPECT_TRUE(log.Lines.empty()) << "a batchable draw is recorded, not logged";
+	Driver->drawVertexPrimitiveList(vertices.data(), indices, 0, 4, 3, video::EVT_STANDARD, scene::EPT_LINES,
+	                                video::EIT_16BIT, nullptr);
+	Driver->drawVertexPrimitiveList(vertices.data(), wideIndices, 0, 3, 1, video::EVT_STANDARD,
+	                                scene::EPT_TRIANGLES, video::EIT_32BIT, nullptr);
+	Driver->endCompile();
+	ASSERT_EQ(log.Lines.size(), 2u);
+	for (size_t i = 0; i < log.Lines.size(); ++i)
+	{
+		EXPECT_NE(log.Lines[i].find("cannot be batched"), std::string::npos) << log.Lines[i];
+		EXPECT_EQ(log.Levels[i], ELL_WARNING);
+	}
 }
 
 TEST_F(StaticBatchCompile, MeshBuffersPastSixteenBitVerticesAreDroppedAndOddIndexCountsKeepWholeTriangles)

@@ -4,8 +4,10 @@
 Serve:  ovrin_peer.py serve ALPHABET SCRIPT LOGDIR
   Listens on 127.0.0.1 on a free port and prints the port on the first line of standard output. SCRIPT holds one
   answer per line, used in the order requests arrive: "MODE<TAB>BODY" where MODE is normal, lower (lower-case
-  content-length), split (the header in two writes), chunked, smallchunks (chunks of 16 bytes), close (no length, body ends at close), drop (announces
-  more than it sends, then closes) or hang (never answers). Each request is logged before it is answered as
+  content-length), split (the header in two writes), chunked, smallchunks (chunks of 16 bytes), close (no length,
+  body ends at close), drop (announces more than it sends, then closes), hang (never answers), range (a file
+  server that honours "Range: bytes=A-B" and "bytes=A-" with 206) or norange (one that ignores Range and sends
+  the whole file with 200). Each request is logged before it is answered as
   LOGDIR/N.txt ("field<TAB>value" lines, values with \\, \\t and \\n escaped) and LOGDIR/N.body (raw body).
   The "request" field is the value of "b" decoded with ALPHABET. Stops by itself after two minutes.
 
@@ -122,6 +124,7 @@ class Handler(socketserver.StreamRequestHandler):
         index, (mode, body) = self.server.next_answer()
         self.log(index, *request)
         payload = body.encode("latin-1")
+        headers = request[2]
         send = self.request.sendall
         if mode == "hang":
             time.sleep(30)
@@ -147,6 +150,14 @@ class Handler(socketserver.StreamRequestHandler):
             send(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + wire + b"0\r\n\r\n")
         elif mode == "close":
             send(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + payload)
+        elif mode == "range" and "range" in headers:
+            first, _, last = headers["range"].partition("=")[2].partition("-")
+            end = int(last) + 1 if last else len(payload)
+            part = payload[int(first):end]
+            send(b"HTTP/1.1 206 Partial Content\r\nContent-Range: bytes %d-%d/%d\r\nContent-Length: %d\r\n\r\n"
+                 % (int(first), int(first) + len(part) - 1, len(payload), len(part)) + part)
+        elif mode in ("range", "norange"):
+            send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(payload) + payload)
         elif mode == "drop":
             send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (len(payload) + 100) + payload)
 
