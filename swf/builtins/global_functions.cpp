@@ -110,12 +110,17 @@ void action_init(player* owner)
 			value.set_as_object(entry.m_make(owner));
 		global->builtin_member(entry.m_name, value);
 	}
-	global->builtin_member("$version", as_value(k_player_name));
+	global->builtin_member("$version", as_value(get_player_name()));
 }
 
 const char* get_swf_version()
 {
 	return k_version_text;
+}
+
+const char* get_player_name()
+{
+	return k_player_name;
 }
 
 void as_global_trace(const fn_call& fn)

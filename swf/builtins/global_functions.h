@@ -11,6 +11,8 @@ struct fn_call;
 void action_init(player* owner);
 //! The platform text the player reports: "LINUX".
 const char* get_swf_version();
+//! The player's name, which scripts read as "$version" (global and the root movie's own): "SwfPlayer".
+const char* get_player_name();
 
 //! trace(value): writes the value's text and a line feed to the player log.
 void as_global_trace(const fn_call& fn);

@@ -327,7 +327,7 @@ root* movie_def_impl::create_instance()
 {
 	root* r = new root(get_player(), this);
 	smart_ptr<sprite_instance> movie(new sprite_instance(get_player(), this, r, nullptr, -1));
-	movie->set_member("$version", as_value(get_swf_version()));
+	movie->set_member("$version", as_value(get_player_name()));
 	r->set_root_movie(movie.get_ptr());
 	movie->execute_frame_tags(0, false);
 	return r;

@@ -189,8 +189,8 @@ TEST(GlobalFunctions, TraceCutsATextAt499BytesAndDropsItsLineFeed)
 
 TEST(GlobalFunctions, VersionTexts)
 {
-	// The root movie's own "$version" (the version text) comes before the global one (the player's name).
+	// The root movie has its own "$version", the player's name as the global one; getVersion gives the platform.
 	EXPECT_EQ(report_values({call_function("getVersion"), variable("$version"), variable("$VERSION"),
 	                         member(variable("_global"), "$version")}),
-	          (std::vector<std::string>{"LINUX", "LINUX", "LINUX", "SwfPlayer"}));
+	          (std::vector<std::string>{"LINUX", "SwfPlayer", "SwfPlayer", "SwfPlayer"}));
 }

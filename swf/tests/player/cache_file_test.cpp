@@ -138,7 +138,7 @@ TEST(PlayerHost, RootMovieCarriesTheVersionAndTheHostObjectIsKept)
 	ASSERT_NE(r, nullptr);
 	swf::as_value version;
 	ASSERT_TRUE(r->get_root_movie()->get_member("$version", &version));
-	EXPECT_STREQ(version.to_string(), "LINUX");
+	EXPECT_STREQ(version.to_string(), "SwfPlayer");
 }
 
 TEST(PlayerLibrary, DefinitionsHeldPastThePlayerAreReported)
