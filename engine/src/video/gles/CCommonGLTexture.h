@@ -15,8 +15,9 @@ namespace video
 {
 class CCommonGLDriver;
 
-//! No software copy of the pixels is kept after creation; a lock reads them back from a copy made on the
-//! first lock. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
+//! A texture made from an image keeps that image: a lock answers it and a writing lock's unlock uploads
+//! it again (OpenGL ES cannot read a texture back). Render targets and native textures keep none and
+//! refuse locks. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
 //! every upload is committed to video memory at once with one invisible draw.
 class CCommonGLTexture : public ITexture
 {
