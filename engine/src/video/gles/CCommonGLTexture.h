@@ -49,6 +49,9 @@ public:
 	void unbindRTT();
 	//! Sends the dirty sampling parameters; the texture is bound on the active unit.
 	void updateParameters();
+	//! Bytes of one level of a native texture file of that PVR pixel type, level size and bits per pixel
+	//! (compressed types count whole blocks, at least two a side); 0 for a pixel type files cannot hold.
+	static u64 nativeLevelSize(u32 pixelType, u32 width, u32 height, u32 bitsPerPixel);
 
 protected:
 	ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;
