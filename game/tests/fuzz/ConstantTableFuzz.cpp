@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	FileSystemSDL fileSystem;
 	DataReloaderManager reloader(fileSystem);
 	PyDataConstants table(fileSystem, reloader);
-	volatile int sink = table.getConstant("GameLoop", "FramePerSecond");
-	sink = sink + table.getConstant("Player", "Jump") + table.getConstant("", "");
+	// Unsigned: the values are the file's, any of them.
+	volatile unsigned sink = unsigned(table.getConstant("GameLoop", "FramePerSecond"));
+	sink = sink + unsigned(table.getConstant("Player", "Jump")) + unsigned(table.getConstant("", ""));
 	return 0;
 }

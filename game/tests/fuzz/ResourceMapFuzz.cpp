@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		{
 			for (const char* name : {map->_GetName(id), map->_GetCstName(id), map->_GetDvdName(id)})
 				sink = sink + (name != nullptr ? std::strlen(name) : 0);
-			sink = sink + size_t(map->_GetFileSize(id) + map->_GetFileOffset(id));
+			sink = sink + size_t(map->_GetFileSize(id)) + size_t(map->_GetFileOffset(id));
 			for (int dep = -1; dep <= map->_GetDepCount(id); ++dep)
 				sink = sink + size_t(map->_GetDep(id, dep));
 		}
-		sink = sink + size_t(FileManager::GetId("menu.swf") + map->_GetIdFromDvdName("data/menu.swf"));
+		sink = sink + size_t(FileManager::GetId("menu.swf")) + size_t(map->_GetIdFromDvdName("data/menu.swf"));
 		int ids[8];
 		sink = sink + size_t(map->_GetResIdsFromDvdFolder("data", ids, 8));
 	}
