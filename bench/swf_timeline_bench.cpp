@@ -1,5 +1,6 @@
 // Timeline speed: one advance of 1,000 clips with enter-frame handlers and frame actions, the garbage pass
-// over 10,000 objects, and AVM1 actions per second in a tight loop played by the swfrun tool.
+// over 10,000 objects, and AVM1 actions per second in a tight loop of a movie played as the headless
+// runner plays it.
 #include "avm/as_object.h"
 #include "avm/as_value.h"
 #include "base/log.h"
@@ -15,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,7 +95,7 @@ void BM_GarbagePassTenThousandObjects(benchmark::State& state)
 BENCHMARK(BM_GarbagePassTenThousandObjects)->Unit(benchmark::kMicrosecond);
 
 //! A one-frame movie counting r0 up to `turns` (about 12 actions a turn) and tracing the sum.
-std::string write_loop_movie(int turns)
+std::vector<uint8_t> loop_movie(int turns)
 {
 	A code;
 	code.push({A::s32(0)}).storeRegister(0).op(0x17).push({A::s32(0)}).storeRegister(1).op(0x17).label("top");
@@ -104,37 +103,33 @@ std::string write_loop_movie(int turns)
 	code.push({A::s32(turns)}).op(0x0F).branchIfTrue("top").push({A::reg(1)}).op(0x26);
 	SwfWriter movie(8, {0, 2000, 0, 2000}, 24.0, 1);
 	movie.tag(12, code.block()).showFrame().end();
-	const std::vector<uint8_t> bytes = movie.fws();
-	const std::string path = "/tmp/bench_swf_timeline_loop.swf";
-	FILE* f = std::fopen(path.c_str(), "wb");
-	if (f == nullptr)
-		return "";
-	std::fwrite(bytes.data(), 1, bytes.size(), f);
-	std::fclose(f);
-	return path;
+	return movie.fws();
 }
 
-void BM_SwfrunTightLoop(benchmark::State& state)
+//! The movie loaded from memory and its one frame played, as the headless runner plays it, in this
+//! process: the rate counts the actions of the loop.
+void BM_TightLoopMovie(benchmark::State& state)
 {
 	const int turns = 50000; // 600,000 actions, within one run's instruction budget
-	const std::string path = write_loop_movie(turns);
-	if (path.empty())
-	{
-		state.SkipWithError("cannot write the movie");
-		return;
-	}
-	const std::string command = std::string(SWFRUN_PATH) + " " + path + " 1 > /dev/null";
+	swf::register_log_callback(quiet_logger);
+	swf::standard_method_map_init();
+	swf::ensure_loaders_registered();
+	std::vector<uint8_t> bytes = loop_movie(turns);
 	for (auto _ : state)
 	{
-		if (std::system(command.c_str()) != 0)
+		swf::smart_ptr<swf::player> owner = new swf::player();
 		{
-			state.SkipWithError("swfrun failed");
-			break;
+			swf::smart_ptr<swf::movie_def_impl> movie = new swf::movie_def_impl(owner.get_ptr());
+			if (!movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(bytes.size()), bytes.data())))
+				return state.SkipWithError("the movie did not load");
+			swf::smart_ptr<swf::root> root = movie->create_instance();
+			root->advance(1.0f / 24.0f);
 		}
+		owner->clear_heap();
 	}
-	state.counters["actions_per_second"] = benchmark::Counter(double(state.iterations()) * turns * 12.0,
-		benchmark::Counter::kIsRate);
-	std::remove(path.c_str());
+	state.counters["actions_per_second"] =
+		benchmark::Counter(double(state.iterations()) * turns * 12.0, benchmark::Counter::kIsRate);
+	swf::register_log_callback(swf::standard_logger);
 }
-BENCHMARK(BM_SwfrunTightLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TightLoopMovie)->Unit(benchmark::kMillisecond);
 } // namespace

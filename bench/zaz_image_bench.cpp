@@ -1,7 +1,9 @@
-// Image speeds: decoding 1024 x 1024 PNG, JPEG and TGA files through the engine's loaders against libpng's
-// and libjpeg's own simplest decoders and ImageMagick on the same files, and colour conversion rates.
+// Image speeds: decoding 1024 x 1024 PNG and JPEG files through the engine's loaders against libpng's and
+// libjpeg's own decoders on the same files in this process, a TGA file, and colour conversion rates.
 #include "CColorConverter.h"
 #include "IImageLoader.h"
+
+#include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +44,9 @@ private:
 		Folder = pattern;
 		const std::string size = std::to_string(Side) + "x" + std::to_string(Side);
 		const std::string source = path("source.png");
-		Ready = std::system(("/usr/bin/convert -size " + size + " -seed 3 plasma: -depth 8 -type TrueColor '" +
-		                     source + "' && /usr/bin/convert '" + source + "' -quality 90 '" + path("image.jpg") +
-		                     "' && /usr/bin/convert '" + source + "' -type TrueColor '" + path("image.tga") + "'")
+		Ready = std::system(("convert -size " + size + " -seed 3 plasma: -depth 8 -type TrueColor '" +
+		                     source + "' && convert '" + source + "' -quality 90 '" + path("image.jpg") +
+		                     "' && convert '" + source + "' -type TrueColor '" + path("image.tga") + "'")
 		                        .c_str()) == 0;
 	}
 	~Images()
@@ -57,102 +59,107 @@ private:
 	bool Ready = false;
 };
 
-void loadThroughEngine(benchmark::State& state, video::IImageLoader* (*createLoader)(), const char* name)
+//! The engine's loader on a file, to a picture of its own format.
+bool loadThroughEngine(video::IImageLoader* loader, const std::string& path)
+{
+	io::IReadFile* file = io::createReadFile(path.c_str());
+	if (!file)
+		return false;
+	video::IImage* image = loader->loadImage(file);
+	benchmark::DoNotOptimize(image);
+	file->drop();
+	if (!image)
+		return false;
+	image->drop();
+	return true;
+}
+
+//! libpng's simplified reader on the same file, to 32-bit BGRA as the engine's loader gives.
+bool decodeWithLibpng(const std::string& path, std::vector<png_byte>& pixels)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return false;
+	image.format = PNG_FORMAT_BGRA;
+	pixels.resize(PNG_IMAGE_SIZE(image));
+	const bool done = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+	benchmark::DoNotOptimize(pixels.data());
+	return done;
+}
+
+//! libjpeg's default decoder on the same file, row by row into one picture, as the engine's loader does.
+bool decodeWithLibjpeg(const std::string& path, std::vector<JSAMPLE>& pixels)
+{
+	FILE* in = fopen(path.c_str(), "rb");
+	if (!in)
+		return false;
+	jpeg_decompress_struct cinfo;
+	jpeg_error_mgr error;
+	cinfo.err = jpeg_std_error(&error);
+	jpeg_create_decompress(&cinfo);
+	jpeg_stdio_src(&cinfo, in);
+	jpeg_read_header(&cinfo, TRUE);
+	jpeg_start_decompress(&cinfo);
+	const size_t rowBytes = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+	pixels.resize(rowBytes * cinfo.output_height);
+	while (cinfo.output_scanline < cinfo.output_height)
+	{
+		JSAMPROW rows[1] = {pixels.data() + rowBytes * cinfo.output_scanline};
+		jpeg_read_scanlines(&cinfo, rows, 1);
+	}
+	jpeg_finish_decompress(&cinfo);
+	jpeg_destroy_decompress(&cinfo);
+	fclose(in);
+	benchmark::DoNotOptimize(pixels.data());
+	return true;
+}
+
+void BM_DecodePng_EngineAgainstLibpng(benchmark::State& state)
 {
 	const Images& images = Images::get();
 	if (!images.ready())
-	{
-		state.SkipWithError("ImageMagick could not make the images");
-		return;
-	}
-	video::IImageLoader* loader = createLoader();
-	for (auto _ : state)
-	{
-		io::IReadFile* file = io::createReadFile(images.path(name).c_str());
-		video::IImage* image = loader->loadImage(file);
-		benchmark::DoNotOptimize(image);
-		if (image)
-			image->drop();
-		file->drop();
-	}
+		return state.SkipWithError("ImageMagick could not make the images");
+	video::IImageLoader* loader = video::createImageLoaderPNG();
+	const std::string path = images.path("source.png");
+	std::vector<png_byte> pixels;
+	compareWithPeer(
+		state, [&] { return loadThroughEngine(loader, path); }, [&] { return decodeWithLibpng(path, pixels); });
 	loader->drop();
 	state.SetItemsProcessed(state.iterations() * Side * Side);
 }
+BENCHMARK(BM_DecodePng_EngineAgainstLibpng)->Unit(benchmark::kMillisecond);
 
-void BM_DecodePng_Engine(benchmark::State& state)
+void BM_DecodeJpeg_EngineAgainstLibjpeg(benchmark::State& state)
 {
-	loadThroughEngine(state, video::createImageLoaderPNG, "source.png");
+	const Images& images = Images::get();
+	if (!images.ready())
+		return state.SkipWithError("ImageMagick could not make the images");
+	video::IImageLoader* loader = video::createImageLoaderJPG();
+	const std::string path = images.path("image.jpg");
+	std::vector<JSAMPLE> pixels;
+	compareWithPeer(
+		state, [&] { return loadThroughEngine(loader, path); }, [&] { return decodeWithLibjpeg(path, pixels); });
+	loader->drop();
+	state.SetItemsProcessed(state.iterations() * Side * Side);
 }
-void BM_DecodeJpeg_Engine(benchmark::State& state)
-{
-	loadThroughEngine(state, video::createImageLoaderJPG, "image.jpg");
-}
+BENCHMARK(BM_DecodeJpeg_EngineAgainstLibjpeg)->Unit(benchmark::kMillisecond);
+
+//! TGA has no library beside the engine to compare with: its own time only.
 void BM_DecodeTga_Engine(benchmark::State& state)
 {
-	loadThroughEngine(state, video::createImageLoaderTGA, "image.tga");
-}
-
-void BM_DecodePng_LibpngSimplified(benchmark::State& state)
-{
 	const Images& images = Images::get();
-	std::vector<png_byte> pixels(static_cast<size_t>(Side) * Side * 4);
+	if (!images.ready())
+		return state.SkipWithError("ImageMagick could not make the images");
+	video::IImageLoader* loader = video::createImageLoaderTGA();
+	const std::string path = images.path("image.tga");
 	for (auto _ : state)
-	{
-		png_image image = {};
-		image.version = PNG_IMAGE_VERSION;
-		png_image_begin_read_from_file(&image, images.path("source.png").c_str());
-		image.format = PNG_FORMAT_BGRA;
-		png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-		benchmark::DoNotOptimize(pixels.data());
-	}
+		if (!loadThroughEngine(loader, path))
+			return state.SkipWithError("the engine could not load the TGA");
+	loader->drop();
 	state.SetItemsProcessed(state.iterations() * Side * Side);
 }
-
-void BM_DecodeJpeg_LibjpegDefaults(benchmark::State& state)
-{
-	const Images& images = Images::get();
-	std::vector<JSAMPLE> row(static_cast<size_t>(Side) * 3);
-	for (auto _ : state)
-	{
-		FILE* in = fopen(images.path("image.jpg").c_str(), "rb");
-		if (!in)
-		{
-			state.SkipWithError("cannot open the JPEG");
-			return;
-		}
-		jpeg_decompress_struct cinfo;
-		jpeg_error_mgr error;
-		cinfo.err = jpeg_std_error(&error);
-		jpeg_create_decompress(&cinfo);
-		jpeg_stdio_src(&cinfo, in);
-		jpeg_read_header(&cinfo, TRUE);
-		jpeg_start_decompress(&cinfo);
-		JSAMPROW rows[1] = {row.data()};
-		while (cinfo.output_scanline < cinfo.output_height)
-			jpeg_read_scanlines(&cinfo, rows, 1);
-		jpeg_finish_decompress(&cinfo);
-		jpeg_destroy_decompress(&cinfo);
-		fclose(in);
-	}
-	state.SetItemsProcessed(state.iterations() * Side * Side);
-}
-
-//! ImageMagick decoding a file to raw pixels, as a separate process (its start-up included).
-void decodeWithImageMagick(benchmark::State& state, const char* name)
-{
-	const Images& images = Images::get();
-	const std::string command = "/usr/bin/convert '" + images.path(name) + "' rgba:/dev/null";
-	for (auto _ : state)
-		if (std::system(command.c_str()) != 0)
-		{
-			state.SkipWithError("ImageMagick failed");
-			return;
-		}
-	state.SetItemsProcessed(state.iterations() * Side * Side);
-}
-
-void BM_DecodeTga_ImageMagick(benchmark::State& state) { decodeWithImageMagick(state, "image.tga"); }
-void BM_DecodePng_ImageMagick(benchmark::State& state) { decodeWithImageMagick(state, "source.png"); }
+BENCHMARK(BM_DecodeTga_Engine)->Unit(benchmark::kMillisecond);
 
 //! A row conversion over one megapixel; the rate counts source bytes.
 template <void (*Convert)(const void*, s32, void*)>
@@ -189,13 +196,6 @@ void BM_Convert_R5G6B5toR8G8B8(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_DecodePng_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePng_LibpngSimplified)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePng_ImageMagick)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DecodeJpeg_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeJpeg_LibjpegDefaults)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeTga_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeTga_ImageMagick)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Convert_A8R8G8B8toR5G6B5);
 BENCHMARK(BM_Convert_R8G8B8toA8R8G8B8);
 BENCHMARK(BM_Convert_A1R5G5B5toA8R8G8B8);

@@ -1,13 +1,17 @@
 // Engine archive speeds: opening a python3-made ZIP of 10,000 entries and looking names up in it, and
-// inflating a 10 MB entry through the engine against Info-ZIP's "unzip -p" to /dev/null.
+// inflating a 10 MB entry through the engine against zlib inflating the same bytes in this process.
 #include "CZipReader.h"
 
+#include "PeerComparison.h"
+
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -106,36 +110,53 @@ void BM_ZipLookupAmong10000Entries(benchmark::State& state)
 }
 BENCHMARK(BM_ZipLookupAmong10000Entries);
 
-void BM_ZipInflate10MBEntry(benchmark::State& state)
+//! zlib inflating the entry's stored bytes (read from the archive file each time, as the engine does) into
+//! one buffer and checking its CRC-32: the work the engine's opening of a deflated entry does.
+bool inflateWithZlib(const std::string& archive, long offset, const zaz::io::SZIPFileHeader& header,
+                     std::vector<unsigned char>& packed, std::vector<unsigned char>& plain)
+{
+	std::ifstream in(archive, std::ios::binary);
+	packed.resize(header.CompressedSize);
+	plain.resize(header.UncompressedSize);
+	if (!in.seekg(offset) || !in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size())))
+		return false;
+	z_stream stream{};
+	if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+		return false;
+	stream.next_in = packed.data();
+	stream.avail_in = static_cast<uInt>(packed.size());
+	stream.next_out = plain.data();
+	stream.avail_out = static_cast<uInt>(plain.size());
+	const int status = inflate(&stream, Z_FINISH);
+	inflateEnd(&stream);
+	return status == Z_STREAM_END && crc32(0, plain.data(), static_cast<uInt>(plain.size())) == header.CRC32;
+}
+
+void BM_ZipInflate10MBEntry_EngineAgainstZlib(benchmark::State& state)
 {
 	const Archives& archives = Archives::get();
 	if (!archives.ready())
 		return state.SkipWithError("python3 could not make the archives");
-	CZipReader* reader = openReader(archives.path("big.zip"));
-	for (auto _ : state)
-	{
-		IReadFile* file = reader->openFile("big.txt");
-		if (!file)
-			return state.SkipWithError("the engine could not open the entry");
-		benchmark::DoNotOptimize(file->getSize());
-		file->drop();
-	}
+	const std::string archive = archives.path("big.zip");
+	CZipReader* reader = openReader(archive);
+	const zaz::s32 index = reader->findFile("big.txt");
+	if (index < 0)
+		return state.SkipWithError("the engine could not find the entry");
+	const zaz::io::SZipFileEntry entry = *reader->getFileInfo(index);
+	std::vector<unsigned char> packed, plain;
+	compareWithPeer(
+		state,
+		[&] {
+			IReadFile* file = reader->openFile("big.txt");
+			if (!file)
+				return false;
+			benchmark::DoNotOptimize(file->getSize());
+			file->drop();
+			return true;
+		},
+		[&] { return inflateWithZlib(archive, entry.fileDataPosition, entry.header, packed, plain); });
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10 * 1024 * 1024);
 	reader->drop();
 }
-BENCHMARK(BM_ZipInflate10MBEntry)->Unit(benchmark::kMillisecond);
-
-// The reference: Info-ZIP inflating the same entry to /dev/null (its process start included).
-void BM_UnzipPipe10MBEntry(benchmark::State& state)
-{
-	const Archives& archives = Archives::get();
-	if (!archives.ready())
-		return state.SkipWithError("python3 could not make the archives");
-	const std::string command = "unzip -p '" + archives.path("big.zip") + "' big.txt > /dev/null";
-	for (auto _ : state)
-		if (std::system(command.c_str()) != 0)
-			return state.SkipWithError("unzip failed");
-	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10 * 1024 * 1024);
-}
-BENCHMARK(BM_UnzipPipe10MBEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipInflate10MBEntry_EngineAgainstZlib)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,11 +1,14 @@
 // XML and attribute-list speeds: reading a 4 MB document node by node with the 8-bit and the wide
-// reader (ASCII text converted, UTF-32 text used in place) against xmllint parsing the same file, and
-// writing then reading back an attribute list of every number-list kind.
+// reader (ASCII text converted, UTF-32 text used in place) against libxml2's reader on the same file in
+// this process, and writing then reading back an attribute list of every number-list kind.
 #include "CAttributes.h"
 #include "CFileSystem.h"
 #include "IXMLWriter.h"
 
+#include "PeerComparison.h"
+
 #include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,56 +63,76 @@ private:
 	bool Ready = false;
 };
 
+//! The engine's reader made by create, read node by node to the end of the file.
 template <class TReader>
-void readAllNodes(benchmark::State& state, TReader* (io::CFileSystem::*create)(const c8*), const char* name)
+bool readAllNodes(io::CFileSystem& fileSystem, TReader* (io::CFileSystem::*create)(const c8*), const std::string& path)
+{
+	TReader* reader = (fileSystem.*create)(path.c_str());
+	if (!reader)
+		return false;
+	int nodes = 0;
+	while (reader->read())
+		++nodes;
+	benchmark::DoNotOptimize(nodes);
+	reader->drop();
+	return nodes > 0;
+}
+
+//! libxml2's reader on the same file, node by node to the end, as the engine's readers go.
+bool readAllNodesWithLibxml2(const std::string& path)
+{
+	xmlTextReaderPtr reader = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET);
+	if (!reader)
+		return false;
+	int nodes = 0;
+	int status = 0;
+	while ((status = xmlTextReaderRead(reader)) == 1)
+		++nodes;
+	benchmark::DoNotOptimize(nodes);
+	xmlFreeTextReader(reader);
+	return status == 0;
+}
+
+template <class TReader>
+void compareNodeReading(benchmark::State& state, TReader* (io::CFileSystem::*create)(const c8*), const char* name)
 {
 	const Documents& documents = Documents::get();
 	if (!documents.ready())
 		return state.SkipWithError("cannot make the documents");
 	io::CFileSystem fileSystem;
 	const std::string path = documents.path(name);
-	for (auto _ : state)
-	{
-		TReader* reader = (fileSystem.*create)(path.c_str());
-		int nodes = 0;
-		while (reader->read())
-			++nodes;
-		benchmark::DoNotOptimize(nodes);
-		reader->drop();
-	}
+	compareWithPeer(
+		state, [&] { return readAllNodes(fileSystem, create, path); }, [&] { return readAllNodesWithLibxml2(path); });
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * std::filesystem::file_size(path));
 }
 
-void BM_ReadNodes8BitFromASCII(benchmark::State& state)
+void BM_ReadNodes8BitFromASCII_EngineAgainstLibxml2(benchmark::State& state)
 {
-	readAllNodes<io::IXMLReaderUTF8>(state, &io::CFileSystem::createXMLReaderUTF8, "ascii.xml");
+	compareNodeReading<io::IXMLReaderUTF8>(state, &io::CFileSystem::createXMLReaderUTF8, "ascii.xml");
 }
-BENCHMARK(BM_ReadNodes8BitFromASCII)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNodes8BitFromASCII_EngineAgainstLibxml2)->Unit(benchmark::kMillisecond);
 
-void BM_ReadNodesWideFromASCII(benchmark::State& state)
+void BM_ReadNodesWideFromASCII_EngineAgainstLibxml2(benchmark::State& state)
 {
-	readAllNodes<io::IXMLReader>(state, &io::CFileSystem::createXMLReader, "ascii.xml");
+	compareNodeReading<io::IXMLReader>(state, &io::CFileSystem::createXMLReader, "ascii.xml");
 }
-BENCHMARK(BM_ReadNodesWideFromASCII)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNodesWideFromASCII_EngineAgainstLibxml2)->Unit(benchmark::kMillisecond);
 
+//! The same text in UTF-32, which the wide reader uses in place: the engine alone, as the libxml2 of this
+//! platform does not read UTF-32 files.
 void BM_ReadNodesWideFromUTF32InPlace(benchmark::State& state)
-{
-	readAllNodes<io::IXMLReader>(state, &io::CFileSystem::createXMLReader, "utf32.xml");
-}
-BENCHMARK(BM_ReadNodesWideFromUTF32InPlace)->Unit(benchmark::kMillisecond);
-
-//! The reference: libxml2 parsing the same ASCII file, process start included.
-void BM_XmllintSameFile(benchmark::State& state)
 {
 	const Documents& documents = Documents::get();
 	if (!documents.ready())
 		return state.SkipWithError("cannot make the documents");
-	const std::string command = "xmllint --noout '" + documents.path("ascii.xml") + "'";
+	io::CFileSystem fileSystem;
+	const std::string path = documents.path("utf32.xml");
 	for (auto _ : state)
-		if (std::system(command.c_str()) != 0)
-			return state.SkipWithError("xmllint failed");
+		if (!readAllNodes(fileSystem, &io::CFileSystem::createXMLReader, path))
+			return state.SkipWithError("the engine could not read the document");
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * std::filesystem::file_size(path));
 }
-BENCHMARK(BM_XmllintSameFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNodesWideFromUTF32InPlace)->Unit(benchmark::kMillisecond);
 
 //! 1,000 attributes of the number-list kinds written as XML and read back.
 void BM_AttributeListWriteThenRead(benchmark::State& state)

@@ -1,4 +1,4 @@
-// libFuzzer target: any bytes through both XML readers and the attribute list's XML reading.
+// Fuzz target: any bytes through both XML readers and the attribute list's XML reading.
 #include "CAttributes.h"
 #include "IReadFile.h"
 #include "IZazXMLReader.h"

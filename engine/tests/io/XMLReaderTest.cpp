@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+#include <vector>
+
 #include <algorithm>
 #include <climits>
 
@@ -284,22 +288,40 @@ TYPED_TEST(XMLReaderParseTest, HugeAttributeCountIsReadWhole)
 	reader->drop();
 }
 
-//! Every prefix of the document in every format, read to the end by both readers: under the
-//! sanitizers this shows that no cut reads past the loaded text.
-TEST_F(XMLReaderEncodingTest, EveryTruncationInEveryFormatReadsToAnEnd)
+//! The lines of a transcript.
+std::vector<std::string> linesOf(const std::string& text)
 {
-	for (const SEncoding& e : Encodings)
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(line);
+	return lines;
+}
+
+//! Every prefix of the document in every format, read to the end by both readers: each keeps the nodes
+//! that end before the cut exactly as the whole document gives them, and only the last node read may
+//! be cut short. (Under the sanitizers this also shows that no cut reads past the loaded text.)
+TEST_F(XMLReaderEncodingTest, EveryTruncationInEveryFormatKeepsTheNodesBeforeTheCut)
+{
+	const size_t markSizes[] = {0, 2, 2, 4, 4};
+	for (size_t format = 0; format < std::size(Encodings); ++format)
 	{
+		const SEncoding& e = Encodings[format];
 		const std::string whole = test::readWholeFile(Folder / (std::string(e.Python) + ".xml"));
 		ASSERT_FALSE(whole.empty());
-		for (size_t length = 0; length < whole.size(); ++length)
+		const std::vector<std::string> wholeNodes = linesOf(test::transcriptOf<wchar_t>(whole));
+		ASSERT_EQ(wholeNodes.size(), 10u) << e.Python;
+		// A cut inside the byte-order mark leaves bytes of another format.
+		for (size_t length = markSizes[format]; length < whole.size(); ++length)
 		{
 			const std::string cut = whole.substr(0, length);
-			const std::string narrow = test::transcriptOf<c8>(cut);
-			const std::string wide = test::transcriptOf<wchar_t>(cut);
-			// A prefix never yields more nodes than the whole document.
-			EXPECT_LE(std::count(narrow.begin(), narrow.end(), '\n'), 10) << length;
-			EXPECT_LE(std::count(wide.begin(), wide.end(), '\n'), 10) << length;
+			for (const std::vector<std::string>& nodes :
+			     {linesOf(test::transcriptOf<c8>(cut)), linesOf(test::transcriptOf<wchar_t>(cut))})
+			{
+				ASSERT_LE(nodes.size(), wholeNodes.size()) << e.Python << " cut at " << length;
+				for (size_t n = 0; n + 1 < nodes.size(); ++n)
+					ASSERT_EQ(nodes[n], wholeNodes[n]) << e.Python << " cut at " << length << ", node " << n;
+			}
 		}
 	}
 }

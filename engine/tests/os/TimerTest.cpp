@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace zaz
 {
@@ -146,12 +147,24 @@ TEST_F(Clock, LongRunsAdvanceInCoarserSteps)
 	EXPECT_EQ(1u << 24, timer->getTime());
 }
 
-TEST(RealClock, MonotonicSourceNeverGoesBack)
+//! A clock's reading in milliseconds, wrapped to 32 bits as the engine's times are.
+u32 millisecondsOf(clockid_t clock)
+{
+	timespec now{};
+	clock_gettime(clock, &now);
+	return static_cast<u32>(static_cast<u64>(now.tv_sec) * 1000u + static_cast<u64>(now.tv_nsec) / 1000000u);
+}
+
+TEST(RealClock, TheDefaultSourceReadsTheMonotonicClockNotTheWallClock)
 {
 	os::Timer::setRealTimeSource(nullptr);
-	const u32 first = os::Timer::getRealTime();
-	const u32 second = os::Timer::getRealTime();
-	EXPECT_LT(second - first, 1000u) << "unsigned difference of two close readings";
+	const u32 before = millisecondsOf(CLOCK_MONOTONIC);
+	const u32 reading = os::Timer::getRealTime();
+	const u32 after = millisecondsOf(CLOCK_MONOTONIC);
+	// Between the two monotonic readings (unsigned differences hold across a wrap). The wall clock counts
+	// from 1970 and the monotonic one from boot, so a wall-clock source falls far outside them.
+	EXPECT_LE(reading - before, after - before);
+	EXPECT_LT(after - before, 1000u);
 }
 } // namespace
 } // namespace zaz

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the Application on a fixture data folder: the registration lists in their
-// order, the rate from the constant tables, the splash first, and every service released by Quit.
+// order, the rate from the constant tables, the splash first, every service released by Quit, and the
+// release order as the platform's debug log shows it.
 #include "audio/SoundManager.h"
 #include "core/Application.h"
 #include "fixtures/ConstantTableWriter.h"
@@ -16,6 +17,12 @@
 #include "zazDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -83,5 +90,53 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	EXPECT_TRUE(app.m_updatableList.empty());
 	EXPECT_EQ(1, device->getReferenceCount()) << "Quit dropped the application's reference";
 	device->drop();
+}
+
+//! The platform stand-ins' debug lines written while `run` runs, without their "platform: " prefix.
+template <class Run>
+std::vector<std::string> platformCallsDuring(Run run)
+{
+	const char* before = std::getenv("SKATE_PLATFORM_DEBUG");
+	const std::string saved = before ? before : "";
+	setenv("SKATE_PLATFORM_DEBUG", "1", 1);
+	testing::internal::CaptureStderr();
+	run();
+	std::istringstream lines(testing::internal::GetCapturedStderr());
+	if (before)
+		setenv("SKATE_PLATFORM_DEBUG", saved.c_str(), 1);
+	else
+		unsetenv("SKATE_PLATFORM_DEBUG");
+	std::vector<std::string> calls;
+	const std::string prefix = "platform: ";
+	for (std::string line; std::getline(lines, line);)
+		if (line.compare(0, prefix.size(), prefix) == 0)
+			calls.push_back(line.substr(prefix.size()));
+	return calls;
+}
+
+TEST_F(StartupShutdownTest, QuitReleasesTheMoviePlayerThenTheDeviceThenThePlatform)
+{
+	const std::vector<std::string> calls = platformCallsDuring([] {
+		zaz::DazizidoDevice* device = zaz::createDevice(
+		    zaz::video::EDT_NULL, zaz::core::dimension2d<zaz::s32>(320, 480), 16, false, false, false, nullptr);
+		ASSERT_NE(nullptr, device);
+		Application& app = Application::GetInstance();
+		app.InitSDL(device);
+		app.Quit(); // holds the device's only reference: the device goes with it
+	});
+	auto at = [&](const std::string& call) {
+		return std::find(calls.begin(), calls.end(), call) - calls.begin();
+	};
+	const std::string shown = ::testing::PrintToString(calls);
+	// The device sets the handheld up when made and puts it back when deleted.
+	ASSERT_LT(at("PDL_SetOrientation(3)"), calls.size()) << shown;
+	ASSERT_LT(at("PDL_SetOrientation(0)"), calls.size()) << shown;
+	ASSERT_LT(at("CIN_DeInit"), calls.size()) << shown;
+	ASSERT_LT(at("PDL_Quit"), calls.size()) << shown;
+	// The services (the movie player among them) go first, then the device, and the platform last.
+	EXPECT_LT(at("PDL_SetOrientation(3)"), at("CIN_DeInit")) << shown;
+	EXPECT_LT(at("CIN_DeInit"), at("PDL_SetOrientation(0)")) << shown;
+	EXPECT_LT(at("PDL_SetOrientation(0)"), at("PDL_Quit")) << shown;
+	EXPECT_EQ(calls.back(), "PDL_Quit") << shown;
 }
 } // namespace

@@ -166,8 +166,9 @@ TEST_F(ScriptBuiltins, RandFollowsTheSharedGenerator)
 	Random::s_seed = 0;
 	EXPECT_EQ(number("Rand", {}), 177149.0f); // 0 .. 2147483647 by default
 	EXPECT_EQ(number("Rand", {}, {{"min", N(3)}, {"max", N(4)}}), 3.0f);
-	const float wide = number("Rand", {N(-2147483648.0f), N(2147483647.0f)});
-	EXPECT_GE(wide, -2147483648.0f);
+	// The widest range does not fit 32 bits (a wrapped difference of -1 would give min every time): the
+	// third number of the sequence, -11562267, lands 11562267 above min.
+	EXPECT_EQ(number("Rand", {N(-2147483648.0f), N(2147483647.0f)}), static_cast<float>(-2147483648LL + 11562267));
 }
 
 TEST_F(ScriptBuiltins, StateNamesWithoutAStateAreEmpty)

@@ -10,6 +10,8 @@
 #include "IVideoDriver.h"
 #include "zazDevice.h"
 
+#include "platform/screen_turn.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,18 +69,36 @@ private:
 	zaz::io::CFileSystem::PathMapper m_savedMapper = nullptr;
 };
 
-TEST_F(SplashPixelsTest, LogoCoversTheFrame)
+TEST_F(SplashPixelsTest, LogoCoversTheFrameUprightAsThePlayerHoldsTheHandheld)
 {
-	const std::string logo = "convert -size 480x320 xc:'#FF0000' " + folder.path("logoZel.tga");
+	// A landscape logo with a colour of its own in each quarter: a turn, a flip or a mirror moves them.
+	const std::string logo = "convert -size 480x320 xc:black"
+	                         " -fill '#FF0000' -draw 'rectangle 0,0 239,159' -fill '#00FF00' -draw 'rectangle 240,0 479,159'"
+	                         " -fill '#0000FF' -draw 'rectangle 0,160 239,319' -fill '#FFFFFF' -draw 'rectangle 240,160 479,319'"
+	                         // Rows stored top row first, as the origin flag then says: ImageMagick writes them in this
+	                         // order whatever the flag, so only this flag describes them truly.
+	                         " -orient TopLeft " +
+	                         folder.path("logoZel.tga");
 	ASSERT_EQ(0, std::system(logo.c_str()));
 	zaz::video::IImage* shot = drawSplash();
 	ASSERT_NE(nullptr, shot);
-	for (const auto& point : {std::make_pair(10u, 10u), std::make_pair(100u, 100u), std::make_pair(300u, 300u)})
+	ASSERT_EQ(shot->getDimension().Width, platform::portraitWidth);
+	struct Probe
 	{
-		const zaz::video::SColor pixel = shot->getPixel(point.first, point.second);
-		EXPECT_GT(pixel.getRed(), 200u) << point.first << "," << point.second;
-		EXPECT_LT(pixel.getGreen(), 40u);
-		EXPECT_LT(pixel.getBlue(), 40u);
+		platform::screen_point window; // in the landscape window, as the player sees it
+		zaz::u32 red, green, blue;
+	};
+	const Probe probes[] = {
+		{{20, 20}, 255, 0, 0}, {{459, 20}, 0, 255, 0}, {{20, 299}, 0, 0, 255}, {{459, 299}, 255, 255, 255}};
+	for (const Probe& probe : probes)
+	{
+		// The frame buffer is portrait: the window shows it turned a quarter.
+		const platform::screen_point at = platform::windowPixelToPortrait(probe.window);
+		const zaz::video::SColor pixel = shot->getPixel(zaz::u32(at.x), zaz::u32(at.y));
+		const std::string where = std::to_string(probe.window.x) + "," + std::to_string(probe.window.y);
+		EXPECT_NEAR(pixel.getRed(), probe.red, 40u) << where;
+		EXPECT_NEAR(pixel.getGreen(), probe.green, 40u) << where;
+		EXPECT_NEAR(pixel.getBlue(), probe.blue, 40u) << where;
 	}
 	shot->drop();
 }

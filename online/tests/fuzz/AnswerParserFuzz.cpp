@@ -1,4 +1,4 @@
-// libFuzzer target: hostile bytes as an HTTP answer, as a service answer to each component, and as a config file.
+// Fuzz target: hostile bytes as an HTTP answer, as a service answer to each component, and as a config file.
 #include "OvrinConfigFile.h"
 #include "OvrinHost.h"
 #include "OvrinHttp.h"
@@ -71,12 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	feedHttp(data, size);
 
+	// Both components are made before either reads: a configuration answer names a new service host,
+	// and a component made after it would look that host up on the network.
 	IgnoringObserver observer;
 	Fed<OvrinSereverConfig> config;
 	config.RegisterObserver(&observer);
-	config.Feed(data, size);
 	Fed<OvrinYoutube> youtube;
 	youtube.RegisterObserver(&observer);
+	config.Feed(data, size);
 	youtube.Feed(data, size);
 
 	OvrinConfigFile::Entries entries;

@@ -1,4 +1,4 @@
-// libFuzzer target: hostile bytes as an online UI sprite record, painted in every frame, animation and
+// Fuzz target: hostile bytes as an online UI sprite record, painted in every frame, animation and
 // flag, and as a text measured, shortened, wrapped and paged with a font on that sprite.
 #include "CKestraASprite.h"
 #include "CKestraFont.h"

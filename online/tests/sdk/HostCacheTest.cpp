@@ -61,7 +61,7 @@ TEST(HostCache, BadNamesAndFailedLookupsGiveNoAddress)
 	EXPECT_FALSE(cache.Find(std::string(1025, 'n').c_str(), 80, resolver.function(), address));
 	EXPECT_FALSE(cache.Find("unknown", 80, resolver.function(), address));
 	EXPECT_EQ(cache.Count(), 0);
-	// Names longer than the original's 512-byte entries are kept whole.
+	// A long name (below the 1,024-character limit) is kept whole: the second lookup finds it cached.
 	std::string longName(900, 'l');
 	ASSERT_TRUE(cache.Find(longName.c_str(), 80, resolver.function(), address));
 	ASSERT_TRUE(cache.Find(longName.c_str(), 80, resolver.function(), address));

@@ -1,6 +1,7 @@
 // The real movies of the conformance corpus: the action blocks of their frames run clean, and the movies
 // whose scripts need only what the interpreter has trace what a reference player traced.
 #include "avm1_harness.h"
+#include "corpus_lists.h"
 
 #include "avm/do_action.h"
 #include "base/rt_file.h"
@@ -9,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -17,9 +19,7 @@ using namespace swf_test;
 
 namespace
 {
-//! The corpus beside the checkout; SKATE_CONFORMANCE_DIR points elsewhere (a worktree's run).
-const std::string k_corpus = std::getenv("SKATE_CONFORMANCE_DIR") != nullptr ? std::getenv("SKATE_CONFORMANCE_DIR")
-                                                                               : SKATE_CONFORMANCE_DIR;
+const std::string k_corpus = corpus_lists::corpus_folder();
 
 struct corpus_movie
 {
@@ -82,16 +82,22 @@ std::string run_movie(avm1_harness& h, const corpus_movie& m)
 }
 } // namespace
 
+//! Movies whose scripts loop forever by design: only the instruction budget ends them.
+const char* const k_endless_movies[] = {"timeout"};
+
 TEST(ConformanceTraces, EveryMovieScriptRunsWithinTheBudget)
 {
 	const std::vector<corpus_movie> movies = read_manifest();
-	if (movies.empty())
-		GTEST_SKIP() << "no corpus at " << k_corpus;
+	SKIP_OR_FAIL_WITHOUT_CORPUS(!movies.empty());
 	for (const corpus_movie& m : movies)
 	{
 		avm1_harness h;
 		run_movie(h, m);
 		EXPECT_EQ(h.m_env.stack_size(), 0) << m.name;
+		const bool endless = std::find(std::begin(k_endless_movies), std::end(k_endless_movies), m.name) !=
+		                     std::end(k_endless_movies);
+		EXPECT_EQ(h.logged("instruction budget"), endless)
+			<< m.name << (endless ? " no longer loops until the budget ends it" : " ran out of its instruction budget");
 	}
 }
 
@@ -103,8 +109,7 @@ const char* const k_matching_movies[] = {"delete", "issue_3169", "looping_real_1
 TEST(ConformanceTraces, MoviesWithinTheInterpretersReachTraceWhatTheReferenceTraced)
 {
 	const std::vector<corpus_movie> movies = read_manifest();
-	if (movies.empty())
-		GTEST_SKIP() << "no corpus at " << k_corpus;
+	SKIP_OR_FAIL_WITHOUT_CORPUS(!movies.empty());
 	int compared = 0;
 	for (const corpus_movie& m : movies)
 	{

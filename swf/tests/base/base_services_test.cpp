@@ -136,22 +136,22 @@ TEST(RtTimer, TicksMeasureDurationsAndCalendarFieldsAreLocalTime)
 	EXPECT_EQ(swf::rt_timer::get_profile_ticks(), 0u);
 }
 
-TEST(RtLoadlib, EachPluginNameIsAskedForOnceAndLoadsNothing)
+TEST(RtLoadlib, ALoaderSaysOnceThatItLoadsNothingAndTheTableOwnsItByName)
 {
 	testing::internal::CaptureStdout();
-	swf::string_hash<swf::rt_loadlib*>* libs = swf::get_shared_libs();
-	for (int request = 0; request < 2; ++request)
-	{
-		swf::rt_loadlib* lib = nullptr;
-		if (!libs->get("extras", &lib))
-		{
-			lib = new swf::rt_loadlib("extras");
-			libs->add("extras", lib);
-		}
-		EXPECT_EQ(lib->get_function("swf_module_init"), nullptr);
-	}
+	swf::rt_loadlib* lib = new swf::rt_loadlib("extras");
+	EXPECT_EQ(lib->get_function("swf_module_init"), nullptr);
+	EXPECT_EQ(lib->get_function("swf_module_init"), nullptr);
+	// Said when the loader is made, not again on each function asked of it.
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't load shared library 'libextras.so'\n");
-	EXPECT_EQ(libs->size(), 1);
+
+	swf::string_hash<swf::rt_loadlib*>* libs = swf::get_shared_libs();
+	libs->add("extras", lib);
+	swf::rt_loadlib* found = nullptr;
+	EXPECT_TRUE(swf::get_shared_libs()->get("extras", &found));
+	EXPECT_EQ(found, lib);
+	EXPECT_FALSE(libs->get("Extras", &found)) << "names keep their case";
+	// The table deletes its loaders (the sanitizer build sees a leak otherwise) and starts empty again.
 	swf::clear_shared_libs();
 	EXPECT_EQ(swf::get_shared_libs()->size(), 0);
 	swf::clear_shared_libs();

@@ -71,16 +71,32 @@ protected:
 
 TEST_F(FillStyles, LinearGradientTexels)
 {
-	swf::fill_style f = gradient(0x10, {stop(0, k_red), stop(255, k_blue)});
+	// Red at ratio 0, green at 64, blue at 255: texel x of the 256-wide strip shows ratio x, each colour
+	// weighted by its share of the way between the two stops around x.
+	swf::fill_style f = gradient(0x10, {stop(0, k_red), stop(64, swf::rgba(0, 255, 0, 255)), stop(255, k_blue)});
 	auto bi = bitmap_of(f);
 	const recorded_bitmap* b = static_cast<const recorded_bitmap*>(bi.get_ptr());
 	ASSERT_EQ(b->width, 256);
 	ASSERT_EQ(b->height, 8);
-	swf::rgba mid;
-	mid.set_lerp(k_red, k_blue, 128.0f / 255.0f);
-	EXPECT_TRUE(same(texel(b, 0, 0), k_red));
-	EXPECT_TRUE(same(texel(b, 255, 3), k_blue));
-	EXPECT_TRUE(same(texel(b, 128, 0), mid));
+	const struct
+	{
+		int x;
+		double r, g, b;
+	} expected[] = {
+		{0, 255, 0, 0},
+		{32, 255 * 32 / 64.0, 255 * 32 / 64.0, 0},
+		{64, 0, 255, 0},
+		{160, 0, 255 * (1 - 96 / 191.0), 255 * 96 / 191.0},
+		{255, 0, 0, 255},
+	};
+	for (const auto& e : expected)
+	{
+		const swf::rgba t = texel(b, e.x, 0);
+		EXPECT_NEAR(t.m_r, e.r, 1.0) << e.x;
+		EXPECT_NEAR(t.m_g, e.g, 1.0) << e.x;
+		EXPECT_NEAR(t.m_b, e.b, 1.0) << e.x;
+		EXPECT_EQ(t.m_a, 255) << e.x;
+	}
 	for (int y = 1; y < 8; ++y)
 		EXPECT_TRUE(same(texel(b, 77, y), texel(b, 77, 0)));
 }

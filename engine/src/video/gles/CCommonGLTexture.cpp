@@ -8,7 +8,6 @@
 #include "CProcessBufferHeap.h"
 #include "osPrinter.h"
 
-#include <cstring>
 
 namespace zaz
 {
@@ -278,15 +277,16 @@ bool CCommonGLTexture::checkUploadError(const c8* what) const
 
 void* CCommonGLTexture::lock(bool readOnly)
 {
-	if (readOnly)
-		ReadOnlyLock = true;
+	// OpenGL ES cannot read a texture back, so only a texture that kept the image it was made from can be
+	// locked. A render target or a native texture keeps none: a cleared stand-in would answer a picture
+	// it does not hold and, once unlocked, upload over the real one.
 	if (!Image)
 	{
-		// Nothing was kept (a render target or a native texture): a cleared image of the stored size.
-		Image = new CImage(PixelFormat == GL_ALPHA ? ECF_A8 : ECF_A8R8G8B8, TextureSize);
-		memset(Image->lock(), 0, Image->getImageDataSizeInBytes());
-		Image->unlock();
+		os::Printer::log("Could not lock texture: its pixels live only in OpenGL ES", getName().c_str(), ELL_ERROR);
+		return nullptr;
 	}
+	if (readOnly)
+		ReadOnlyLock = true;
 	return Image->lock();
 }
 

@@ -15,8 +15,9 @@ namespace video
 {
 class CCommonGLDriver;
 
-//! No software copy of the pixels is kept after creation; a lock reads them back from a copy made on the
-//! first lock. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
+//! A texture made from an image keeps that image: a lock answers it and a writing lock's unlock uploads
+//! it again (OpenGL ES cannot read a texture back). Render targets and native textures keep none and
+//! refuse locks. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
 //! every upload is committed to video memory at once with one invisible draw.
 class CCommonGLTexture : public ITexture
 {
@@ -48,6 +49,9 @@ public:
 	void unbindRTT();
 	//! Sends the dirty sampling parameters; the texture is bound on the active unit.
 	void updateParameters();
+	//! Bytes of one level of a native texture file of that PVR pixel type, level size and bits per pixel
+	//! (compressed types count whole blocks, at least two a side); 0 for a pixel type files cannot hold.
+	static u64 nativeLevelSize(u32 pixelType, u32 width, u32 height, u32 bitsPerPixel);
 
 protected:
 	ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;

@@ -6,6 +6,7 @@
 #include "osPrinter.h"
 
 #include <cstring>
+#include <limits>
 
 namespace zaz
 {
@@ -53,12 +54,17 @@ const SPVRFormat* findPVRFormat(u32 pixelType)
 
 u32 readU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
 
-//! Bytes of one level, in 64 bits so that no header value can wrap it below the data it claims.
+//! Bytes of one level, in 64 bits so that no header value can wrap it below the data it claims; a size
+//! beyond 64 bits (sides near 2^32) answers the largest count, more than any file holds.
 u64 levelSize(const SPVRFormat& format, u32 width, u32 height, u32 bitsPerPixel)
 {
 	const u64 blocksX = core::max_(width / format.BlockWidth, format.MinimumBlocks);
 	const u64 blocksY = core::max_(height / format.BlockHeight, format.MinimumBlocks);
-	return (blocksX * blocksY * format.BlockSize * bitsPerPixel) >> 3;
+	const u64 blocks = blocksX * blocksY; // each side below 2^32: no wrap
+	const u64 bitsPerBlock = static_cast<u64>(format.BlockSize) * bitsPerPixel;
+	if (bitsPerBlock != 0 && blocks > std::numeric_limits<u64>::max() / bitsPerBlock)
+		return std::numeric_limits<u64>::max();
+	return (blocks * bitsPerBlock) >> 3;
 }
 
 //! Levels a base of that size can have at most: down to 1 x 1.
@@ -104,6 +110,12 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 	setMinFilter((Flags & ETF_HAS_MIPMAPS) ? ETFT_LINEAR_MIPMAP_NEAREST : ETFT_LINEAR);
 	updateParameters();
 	forceCommitToVRAM();
+}
+
+u64 CCommonGLTexture::nativeLevelSize(u32 pixelType, u32 width, u32 height, u32 bitsPerPixel)
+{
+	const SPVRFormat* format = findPVRFormat(pixelType);
+	return format ? levelSize(*format, width, height, bitsPerPixel) : 0;
 }
 
 GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)

@@ -327,21 +327,30 @@ TEST_F(Drawing, BatchMovedToABufferObjectStillDraws)
 
 TEST_F(Drawing, SphereMapsOfARangeWriteOnlyThatRange)
 {
-	auto* white = new video::CImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
-	white->fill(White);
-	video::ITexture* texture = Driver->addTexture("sphere", white);
-	white->drop();
+	// Four texels: red, green on the top row; blue, yellow below.
+	auto* quarters = new video::CImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(2, 2));
+	quarters->setPixel(0, 0, video::SColor(255, 255, 0, 0));
+	quarters->setPixel(1, 0, video::SColor(255, 0, 255, 0));
+	quarters->setPixel(0, 1, video::SColor(255, 0, 0, 255));
+	quarters->setPixel(1, 1, video::SColor(255, 255, 255, 0));
+	video::ITexture* texture = Driver->addTexture("sphere", quarters);
+	quarters->drop();
 	video::SMaterial sphereMapped = Unlit;
 	sphereMapped.setMaterialType(video::EMT_SPHERE_MAP);
 	sphereMapped.setTexture(0, texture);
+	// With identity transforms a normal (x, y, z) maps to (0.5 + x / 2, 0.5 + y / 2): the range's normals
+	// point at (0.75, 0.25), the middle of the green texel; those before the range at the yellow one.
 	std::vector<video::S3DVertex> vertices = grid();
+	for (size_t v = 0; v < vertices.size(); ++v)
+		vertices[v].Normal = v < 4 ? core::vector3df(0.5f, 0.5f, -0.7071f) : core::vector3df(0.5f, -0.5f, -0.7071f);
 	Driver->setMaterial(sphereMapped);
 	// The range starts at vertex 4: the generated coordinates are stored for vertices 4 to 8 only.
 	const u16 triangle[3] = {4, 8, 5};
 	Driver->drawVertexPrimitiveList(vertices.data(), triangle, 4, 9, 1, video::EVT_STANDARD, scene::EPT_TRIANGLES,
 	                                video::EIT_16BIT, nullptr);
 	frame();
-	EXPECT_TRUE(litNear(215, 280));
+	EXPECT_TRUE(near(pixel(215, 280), 0, 255, 0)) << pixel(215, 280);
+	EXPECT_TRUE(near(pixel(100, 280), 0, 0, 0)) << pixel(100, 280);
 }
 
 TEST_F(Drawing, ViewportOutsideTheTargetIsStoredEmpty)

@@ -179,8 +179,7 @@ TEST_F(NativeTextureFiles, FilesThatLieAreRefused)
 	    {"zero height", [](NativeTextureHeader& h) { h.height = 0; }, 0},
 	    {"more levels than sizes", [](NativeTextureHeader& h) { h.mipMapCount = 40; }, 0},
 	    {"levels past the data", [](NativeTextureHeader& h) { h.mipMapCount = 2; }, 0},
-	    // 0x40000000 x 4 texels of 32 bits wraps to 0 bytes in 32-bit arithmetic.
-	    {"level size that wraps", [](NativeTextureHeader& h) { h.width = 0x40000000; h.bitsPerPixel = 32; }, 0},
+	    {"side beyond any texture", [](NativeTextureHeader& h) { h.width = 0x40000000; h.bitsPerPixel = 32; }, 0},
 	    {"truncated header", [](NativeTextureHeader&) {}, 70},
 	};
 	for (const auto& c : cases)
@@ -194,6 +193,31 @@ TEST_F(NativeTextureFiles, FilesThatLieAreRefused)
 	}
 	EXPECT_NE(load(NativeTextureWriter::write(valid, {level}), "valid.btex"), nullptr);
 }
+TEST(NativeTextureLevelSizes, CompressedLevelsCountWholeBlocksAndAtLeastTwoASide)
+{
+	// A 256 x 256 PVRTC file of 4 bits per pixel (4 x 4 blocks of 16): (256 / 4)^2 x 16 x 4 / 8 bytes at
+	// the base, a quarter at each level down to 8 x 8, where 2 x 2 blocks remain the least.
+	const u64 fourBit[] = {32768, 8192, 2048, 512, 128, 32, 32, 32, 32};
+	for (u32 level = 0, side = 256; level < 9; ++level, side = side > 1 ? side / 2 : 1)
+		EXPECT_EQ(video::CCommonGLTexture::nativeLevelSize(0x19, side, side, 4), fourBit[level]) << "level " << level;
+	// 2 bits per pixel, 8 x 4 blocks of 32: max(128 / 8, 2) x max(32 / 4, 2) x 32 x 2 / 8.
+	EXPECT_EQ(video::CCommonGLTexture::nativeLevelSize(0x18, 128, 32, 2), 1024u);
+	EXPECT_EQ(video::CCommonGLTexture::nativeLevelSize(0x18, 4, 64, 2), 2u * 16 * 32 * 2 / 8);
+	// Uncompressed: texels times bits.
+	EXPECT_EQ(video::CCommonGLTexture::nativeLevelSize(0x12, 5, 3, 32), 60u);
+	EXPECT_EQ(video::CCommonGLTexture::nativeLevelSize(0x14, 8, 8, 16), 0u);
+}
+
+TEST(NativeTextureLevelSizes, SizesBeyond32BitsDoNotWrap)
+{
+	// 16384 x 16384 texels of 16 bits are 2^32 bits before the division by 8, 0 in 32-bit arithmetic: a
+	// reader counting so would take an empty file for the whole level and upload from past its end.
+	EXPECT_EQ(video::CCommonGLTexture::nativeLevelSize(0x13, 16384, 16384, 16), u64(1) << 29);
+	// Sides a header can claim when the implementation's limit is not known: more than any file holds.
+	EXPECT_GT(video::CCommonGLTexture::nativeLevelSize(0x12, 0xFFFFFFFFu, 0xFFFFFFFFu, 32), u64(1) << 62);
+	EXPECT_GT(video::CCommonGLTexture::nativeLevelSize(0x18, 0xFFFFFFFFu, 0xFFFFFFFFu, 32), u64(1) << 62);
+}
+
 } // namespace
 } // namespace test
 } // namespace zaz

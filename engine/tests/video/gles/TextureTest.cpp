@@ -175,14 +175,49 @@ TEST_F(Textures, RenderTargetTakesWhatWasDrawnIntoIt)
 	EXPECT_EQ(target->getName(), "rt");
 	EXPECT_EQ(Driver->getTextureCount(), before + 1);
 	EXPECT_EQ(target->getReferenceCount(), 1) << "the registry holds the only reference";
+	// Green with a red band along the top and a blue block in the bottom-right corner: a flip or a mirror
+	// of the target's picture moves them.
 	ASSERT_TRUE(Driver->setRenderTarget(target, 0));
 	clearTo(video::SColor(255, 0, 255, 0));
+	Driver->beginScene2D();
+	Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 64, 16));
+	Driver->draw2DRectangle(video::SColor(255, 0, 0, 255), core::rect<s32>(40, 40, 64, 64));
+	Driver->endScene2D();
 	ASSERT_TRUE(Driver->setRenderTarget(nullptr, video::EFB_COLOR | video::EFB_DEPTH));
 	clearTo(video::SColor(255, 0, 0, 0));
 	drawWhole(target, core::rect<s32>(0, 0, 64, 64));
-	EXPECT_TRUE(near(pixel(32, 32), 0, 255, 0)) << pixel(32, 32);
+	const struct
+	{
+		int x, y, r, g, b;
+	} probes[] = {{32, 6, 255, 0, 0}, {20, 32, 0, 255, 0}, {10, 54, 0, 255, 0}, {54, 54, 0, 0, 255}, {54, 24, 0, 255, 0}};
+	for (const auto& p : probes)
+		EXPECT_TRUE(near(pixel(p.x, p.y), p.r, p.g, p.b)) << p.x << "," << p.y << ": " << pixel(p.x, p.y);
 	EXPECT_TRUE(near(pixel(100, 32), 0, 0, 0)) << pixel(100, 32);
 }
+TEST_F(Textures, RenderTargetRefusesLocksAndKeepsItsPicture)
+{
+	video::ITexture* target = Driver->addRenderTargetTexture(core::dimension2d<s32>(64, 64));
+	ASSERT_NE(target, nullptr);
+	ASSERT_TRUE(Driver->setRenderTarget(target, 0));
+	clearTo(video::SColor(255, 0, 255, 0));
+	Driver->beginScene2D();
+	Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 64, 16));
+	Driver->endScene2D();
+	ASSERT_TRUE(Driver->setRenderTarget(nullptr, video::EFB_COLOR | video::EFB_DEPTH));
+	// OpenGL ES holds the target's only copy: a lock cannot answer it, and a writing lock must not
+	// replace it with anything.
+	LogCapture log;
+	EXPECT_EQ(target->lock(true), nullptr);
+	EXPECT_EQ(target->lock(), nullptr);
+	target->unlock();
+	ASSERT_FALSE(log.Lines.empty());
+	EXPECT_NE(log.Lines.back().find("Could not lock texture"), std::string::npos) << log.Lines.back();
+	clearTo(video::SColor(255, 0, 0, 0));
+	drawWhole(target, core::rect<s32>(0, 0, 64, 64));
+	EXPECT_TRUE(near(pixel(32, 6), 255, 0, 0)) << pixel(32, 6);
+	EXPECT_TRUE(near(pixel(32, 40), 0, 255, 0)) << pixel(32, 40);
+}
+
 } // namespace
 } // namespace test
 } // namespace zaz

@@ -1,0 +1,136 @@
+// Seeds of the movie fuzz target: small movies, plain and compressed, with shapes of every fill kind, a
+// morph shape, a bitmap, a sprite timeline, placements and removals, frame scripts and clip events.
+#include "FuzzSeeds.h"
+
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/ShapeWriter.h"
+#include "fixtures/SwfWriter.h"
+
+using namespace fixtures;
+
+namespace
+{
+SwfRect box(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+	SwfRect r;
+	r.xMin = x0;
+	r.yMin = y0;
+	r.xMax = x1;
+	r.yMax = y1;
+	return r;
+}
+
+SwfStyleChange moveWithFill(int32_t x, int32_t y, int32_t fill)
+{
+	SwfStyleChange c;
+	c.moveTo = true;
+	c.x = x;
+	c.y = y;
+	c.fill1 = fill;
+	c.line = 1;
+	return c;
+}
+
+std::vector<uint8_t> shapes(int tag)
+{
+	ShapeWriter w(tag);
+	w.bounds(box(0, 0, 400, 300));
+	SwfFillStyle solid;
+	solid.color = {200, 10, 10, 255};
+	SwfFillStyle linear;
+	linear.type = 0x10;
+	linear.stops = {{0, {0, 0, 0, 255}}, {128, {0, 255, 0, 128}}, {255, {255, 255, 255, 255}}};
+	SwfFillStyle bitmap;
+	bitmap.type = 0x41;
+	bitmap.bitmapId = 3;
+	w.fill(solid).fill(linear).fill(bitmap).line(SwfLineStyle());
+	w.records().change(moveWithFill(10, 10, 1)).lineBy(200, 0).curveBy(50, 50, -50, 50).lineBy(-200, 0).lineBy(0, -100);
+	w.records().change(moveWithFill(250, 20, 2)).lineBy(100, 0).lineBy(0, 100).lineBy(-100, -100);
+	w.records().change(moveWithFill(20, 200, 3)).generalLineBy(80, 60).lineBy(-80, 0).lineBy(0, -60);
+	return w.body(1);
+}
+
+std::vector<uint8_t> morph()
+{
+	MorphShapeWriter w(46);
+	w.bounds(box(0, 0, 100, 100), box(0, 0, 200, 200));
+	SwfMorphFill fill;
+	fill.start.color = {255, 0, 0, 255};
+	fill.end.color = {0, 0, 255, 255};
+	w.fill(fill);
+	w.startRecords().change(moveWithFill(0, 0, 1)).lineBy(100, 0).lineBy(0, 100).lineBy(-100, -100);
+	w.endRecords().moveTo(0, 0).lineBy(200, 0).lineBy(0, 200).lineBy(-200, -200);
+	return w.body(2);
+}
+
+std::vector<uint8_t> frameScript()
+{
+	Avm1Assembler code;
+	code.constantPool({"i", "trace", "n"});
+	code.push({Avm1Assembler::str("i"), Avm1Assembler::s32(0)}).op(0x1D); // i = 0
+	code.label("loop");
+	code.push({Avm1Assembler::str("i")}).op(0x1C).op(0x26); // trace(i)
+	code.push({Avm1Assembler::str("i"), Avm1Assembler::str("i")}).op(0x1C).op(0x50).op(0x1D); // i++
+	code.push({Avm1Assembler::str("i")}).op(0x1C).push({Avm1Assembler::s32(3)}).op(0x48).branchIfTrue("loop");
+	code.defineFunction("f", {"a"}, Avm1Assembler().push({Avm1Assembler::str("a")}).op(0x1C).op(0x3E));
+	code.push({Avm1Assembler::s32(7), Avm1Assembler::s32(1), Avm1Assembler::str("f")}).op(0x3D).op(0x26);
+	code.gotoFrame2(true);
+	return code.block();
+}
+
+SwfWriter timeline()
+{
+	SwfLossless bitmap;
+	bitmap.id = 3;
+	bitmap.format = 5;
+	bitmap.width = 2;
+	bitmap.height = 2;
+	bitmap.data = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 9, 9, 9};
+
+	SwfWriter sprite(6, SwfRect(), 12.0, 2);
+	SwfMatrix turned;
+	turned.hasRotate = true;
+	turned.rotateSkew0 = 0.5;
+	turned.rotateSkew1 = -0.5;
+	turned.translateX = 100;
+	sprite.placeObject(1, 1, turned).showFrame().removeObject2(1).showFrame().end();
+
+	SwfWriter movie(6, box(0, 0, 8000, 6000), 12.0, 3);
+	movie.setBackgroundColor(10, 20, 30)
+		.defineBitsLossless(bitmap, 36)
+		.tag(22, shapes(22))
+		.tag(46, morph())
+		.defineSprite(4, 2, sprite)
+		.frameLabel("start")
+		.tag(12, frameScript());
+	SwfPlace place;
+	place.characterId = 4;
+	place.hasMatrix = true;
+	place.matrix.translateX = 300;
+	place.name = "clip";
+	SwfClipEvent load;
+	load.flags = 0x1; // onClipEvent(load)
+	load.code = Avm1Assembler().push({Avm1Assembler::str("loaded")}).op(0x26).block();
+	place.clipActions = SwfWriter::clipActions(6, {load});
+	movie.placeObject2(place);
+	SwfPlace morphed;
+	morphed.depth = 2;
+	morphed.characterId = 2;
+	morphed.ratio = 30000;
+	movie.placeObject2(morphed).showFrame();
+	movie.placeObject(1, 3, SwfMatrix()).showFrame().removeObject(1, 3).showFrame().end();
+	return movie;
+}
+} // namespace
+
+std::vector<FuzzSeed> fuzzSeeds()
+{
+	const SwfWriter movie = timeline();
+	SwfWriter empty(8, box(0, 0, 100, 100), 24.0, 1);
+	empty.showFrame().end();
+	return {
+		{"timeline.swf", movie.fws()},
+		{"timeline-compressed.swf", movie.cws()},
+		{"empty.swf", empty.fws()},
+	};
+}
