@@ -3,14 +3,14 @@
 #ifndef SWF_BUILTINS_AS_TIMER_H
 #define SWF_BUILTINS_AS_TIMER_H
 
-#include "avm/as_object.h"
+#include "avm/as_value_holder.h"
 #include "base/array.h"
 
 namespace swf
 {
 struct fn_call;
 
-class as_timer : public as_object
+class as_timer : public as_value_holder<as_timer>
 {
 public:
 	enum
@@ -32,15 +32,17 @@ public:
 	const as_value& get_function() const { return m_func; }
 	const array<as_value>& get_arguments() const { return m_args; }
 
-	// The garbage pass sees the function and arguments as held by the timer.
-	void this_alive() override;
-	void count_held_objects(hash<as_object*, int>* counts) const override;
-	void release_refs_to(const hash<as_object*, int>& doomed) override;
-	void clear_refs(hash<as_object*, bool>* visited, as_object* target) override;
 
 private:
+	friend class as_value_holder<as_timer>;
+	//! The garbage pass sees these values as held by this object.
 	template <class visitor>
-	void for_each_held_value(visitor visit);
+	void for_each_held_value(visitor visit)
+	{
+		visit(m_func);
+		for (int i = 0; i < m_args.size(); ++i)
+			visit(m_args[i]);
+	}
 
 	float m_interval; // seconds
 	as_value m_func;

@@ -3,14 +3,14 @@
 #ifndef SWF_BUILTINS_AS_TRANSFORM_H
 #define SWF_BUILTINS_AS_TRANSFORM_H
 
-#include "avm/as_object.h"
+#include "avm/as_value_holder.h"
 
 namespace swf
 {
 class character;
 struct fn_call;
 
-class as_transform : public as_object
+class as_transform : public as_value_holder<as_transform>
 {
 public:
 	enum
@@ -29,15 +29,16 @@ public:
 	//! one go); writes of the other names of the table are ignored.
 	bool set_member(const rt_stringi& name, const as_value& value) override;
 
-	// The garbage pass sees the target and the colour transform as held by the Transform.
-	void this_alive() override;
-	void count_held_objects(hash<as_object*, int>* counts) const override;
-	void release_refs_to(const hash<as_object*, int>& doomed) override;
-	void clear_refs(hash<as_object*, bool>* visited, as_object* target) override;
 
 private:
+	friend class as_value_holder<as_transform>;
+	//! The garbage pass sees these values as held by this object.
 	template <class visitor>
-	void for_each_held_value(visitor visit);
+	void for_each_held_value(visitor visit)
+	{
+		visit(m_color_transform);
+		visit(m_target);
+	}
 
 	as_value m_color_transform; // an as_color_transform, or null
 	as_value m_target;          // the character
