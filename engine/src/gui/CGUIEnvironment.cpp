@@ -187,7 +187,8 @@ bool CGUIEnvironment::postEventFromUser(const SEvent& event)
 	{
 	case EET_MOUSE_INPUT_EVENT:
 		updateHoveredElement(core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y));
-		if (event.MouseInput.Event == EMIE_LMOUSE_PRESSED_DOWN && Hovered != Focus)
+		// A press outside the screen hovers nothing and leaves the focus alone.
+		if (event.MouseInput.Event == EMIE_LMOUSE_PRESSED_DOWN && Hovered && Hovered != Focus)
 			setFocus(Hovered);
 		// The focused element receives every mouse event, wherever the pointer is.
 		if (Focus)

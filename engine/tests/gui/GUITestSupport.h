@@ -110,7 +110,7 @@ protected:
 	LogCapture Log;
 	io::IFileSystem* FileSystem;
 	RecordingDriver* Driver;
-	gui::CGUIEnvironment* Environment;
+	gui::IGUIEnvironment* Environment;
 };
 } // namespace test
 } // namespace zaz
