@@ -145,10 +145,12 @@ void CGUIStaticText::breakText()
 			}
 			else
 			{
-				// A hyphen stays at the end of the upper line; other separators at a break are dropped.
+				// A hyphen stays at the end of the upper line; other separators at a break are dropped. A word
+				// too wide for the width starts its line instead of following an empty one.
 				if (space == L"-")
 					line.append(space);
-				WrappedLines.push_back(line);
+				if (line.size())
+					WrappedLines.push_back(line);
 				line = word;
 				length = wordWidth;
 			}
