@@ -21,6 +21,9 @@ public:
 	bool isImageScaled() const override { return ScaleImage; }
 	bool isAlphaChannelUsed() const override { return UseAlphaChannel; }
 	void draw() override;
+	//! The element's attributes, then texture, alpha use, colour and scaling.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
 private:
 	video::SColor Color = video::SColor(255, 255, 255, 255);

@@ -20,6 +20,9 @@ public:
 	void fadeOut(u32 time) override;
 	bool isReady() const override;
 	void draw() override;
+	//! The element's attributes and the colours of the current fade; a fader read back is idle.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
 private:
 	enum EGUI_FADE_STATE

@@ -33,6 +33,10 @@ public:
 	void setText(const wchar_t* text) override;
 	void updateAbsolutePosition() override;
 	void draw() override;
+	//! The element's attributes, then border, colours, wrap, background and alignment; the background colour
+	//! is not written.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
 	//! The wrapped lines are drawn only while the characters of the lines before them number less than end;
 	//! for the next draw only. (0, 0) draws the first line alone; start >= end is ignored.

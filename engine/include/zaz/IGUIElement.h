@@ -117,6 +117,14 @@ public:
 	virtual void draw();
 	virtual void OnPostRender(u32 timeMs);
 
+	// ---- GUI files
+
+	//! Writes the element's common attributes: id, name, caption, rectangle, limits, clipping, alignment,
+	//! visibility, enabling and tab data.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	//! Reads them back and lays the element out; a missing attribute reads as 0, false, empty or none.
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
+
 protected:
 	core::list<IGUIElement*> Children;
 	core::stringc Name;

@@ -1,6 +1,7 @@
 // The image element: a texture at its own size or stretched, or a dark rectangle without one.
 #include "CGUIImage.h"
 
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "ITexture.h"
 #include "IVideoDriver.h"
@@ -55,6 +56,24 @@ void CGUIImage::draw()
 			skin->draw2DRectangle(this, skin->getColor(EGDC_3D_DARK_SHADOW), AbsoluteRect, &AbsoluteClippingRect);
 	}
 	IGUIElement::draw();
+}
+
+void CGUIImage::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIImage::serializeAttributes(out, options);
+	out->addTexture("Texture", Texture, false);
+	out->addBool("UseAlphaChannel", UseAlphaChannel, false);
+	out->addColor("Color", Color, false);
+	out->addBool("ScaleImage", ScaleImage, false);
+}
+
+void CGUIImage::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIImage::deserializeAttributes(in, options);
+	setImage(in->getAttributeAsTexture("Texture"));
+	setUseAlphaChannel(in->getAttributeAsBool("UseAlphaChannel"));
+	setColor(in->getAttributeAsColor("Color"));
+	setScaleImage(in->getAttributeAsBool("ScaleImage"));
 }
 } // namespace gui
 } // namespace zaz

@@ -1,6 +1,7 @@
 // The fader: a rectangle of one colour whose components move linearly between two colours over time.
 #include "CGUIInOutFader.h"
 
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IVideoDriver.h"
 #include "mixColors.h"
@@ -97,6 +98,20 @@ void CGUIInOutFader::draw()
 		driver->draw2DRectangle(color, AbsoluteRect, &AbsoluteClippingRect);
 	}
 	IGUIElement::draw();
+}
+
+void CGUIInOutFader::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIInOutFader::serializeAttributes(out, options);
+	out->addColor("FullColor", FullColor, false);
+	out->addColor("TransColor", TransColor, false);
+}
+
+void CGUIInOutFader::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIInOutFader::deserializeAttributes(in, options);
+	FullColor = in->getAttributeAsColor("FullColor");
+	TransColor = in->getAttributeAsColor("TransColor");
 }
 } // namespace gui
 } // namespace zaz

@@ -1,6 +1,7 @@
 // The static text: word wrap into lines, alignment, border and background.
 #include "CGUIStaticText.h"
 
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IVideoDriver.h"
@@ -268,6 +269,32 @@ void CGUIStaticText::drawLines(IGUIFont* font, const core::rect<s32>& frame, vid
 		r.UpperLeftCorner.Y += lineHeight + font->getTracking();
 		r.LowerRightCorner.Y += lineHeight + font->getTracking();
 	}
+}
+
+// ---- GUI files
+
+void CGUIStaticText::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIStaticText::serializeAttributes(out, options);
+	out->addBool("Border", Border, false);
+	out->addBool("OverrideColorEnabled", OverrideColorEnabled, false);
+	out->addBool("WordWrap", WordWrap, false);
+	out->addBool("Background", Background, false);
+	out->addColor("OverrideColor", OverrideColor, false);
+	out->addEnum("HTextAlign", HTextAlign, GUIAlignmentNames, false);
+	out->addEnum("VTextAlign", VTextAlign, GUIAlignmentNames, false);
+}
+
+void CGUIStaticText::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIStaticText::deserializeAttributes(in, options);
+	Border = in->getAttributeAsBool("Border");
+	OverrideColor = in->getAttributeAsColor("OverrideColor");
+	enableOverrideColor(in->getAttributeAsBool("OverrideColorEnabled"));
+	setWordWrap(in->getAttributeAsBool("WordWrap"));
+	Background = in->getAttributeAsBool("Background");
+	setTextAlignment(static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("HTextAlign", GUIAlignmentNames)),
+	                 static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("VTextAlign", GUIAlignmentNames)));
 }
 } // namespace gui
 } // namespace zaz

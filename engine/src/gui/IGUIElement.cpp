@@ -1,6 +1,8 @@
 // The GUI element base: tree, layout pass, tab search and the default event and drawing behaviour.
 #include "IGUIElement.h"
 
+#include "IAttributes.h"
+
 namespace zaz
 {
 namespace gui
@@ -338,6 +340,53 @@ void IGUIElement::OnPostRender(u32 timeMs)
 		return;
 	for (IGUIElement* child : Children)
 		child->OnPostRender(timeMs);
+}
+
+// ---- GUI files
+
+void IGUIElement::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+	out->addInt("Id", ID, false);
+	out->addString("Name", Name.c_str(), false);
+	out->addString("Caption", getText(), false);
+	out->addRect("Rect", DesiredRect, false);
+	out->addPosition2d("MinSize", core::position2di(MinSize.Width, MinSize.Height), false);
+	out->addPosition2d("MaxSize", core::position2di(MaxSize.Width, MaxSize.Height), false);
+	out->addBool("NoClip", NoClip, false);
+	out->addBool("IgnoreAllClipping", IgnoreAllClipping, false);
+	out->addEnum("LeftAlign", AlignLeft, GUIAlignmentNames, false);
+	out->addEnum("RightAlign", AlignRight, GUIAlignmentNames, false);
+	out->addEnum("TopAlign", AlignTop, GUIAlignmentNames, false);
+	out->addEnum("BottomAlign", AlignBottom, GUIAlignmentNames, false);
+	out->addBool("Visible", IsVisible, false);
+	out->addBool("Enabled", IsEnabled, false);
+	out->addBool("TabStop", IsTabStop, false);
+	out->addBool("TabGroup", IsTabGroup, false);
+	out->addInt("TabOrder", TabOrder, false);
+}
+
+void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+	setID(in->getAttributeAsInt("Id"));
+	setName(in->getAttributeAsString("Name").c_str());
+	setText(in->getAttributeAsStringW("Caption").c_str());
+	setVisible(in->getAttributeAsBool("Visible"));
+	setEnabled(in->getAttributeAsBool("Enabled"));
+	IsTabStop = in->getAttributeAsBool("TabStop");
+	IsTabGroup = in->getAttributeAsBool("TabGroup");
+	TabOrder = in->getAttributeAsInt("TabOrder");
+	const core::position2di maxSize = in->getAttributeAsPosition2d("MaxSize");
+	setMaxSize(core::dimension2di(maxSize.X, maxSize.Y));
+	const core::position2di minSize = in->getAttributeAsPosition2d("MinSize");
+	setMinSize(core::dimension2di(minSize.X, minSize.Y));
+	NoClip = in->getAttributeAsBool("NoClip");
+	IgnoreAllClipping = in->getAttributeAsBool("IgnoreAllClipping");
+	// A missing alignment reads as -1, which leaves its side where it is, like upperLeft.
+	setAlignment(static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("LeftAlign", GUIAlignmentNames)),
+	             static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("RightAlign", GUIAlignmentNames)),
+	             static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("TopAlign", GUIAlignmentNames)),
+	             static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("BottomAlign", GUIAlignmentNames)));
+	setRelativePosition(in->getAttributeAsRect("Rect"));
 }
 } // namespace gui
 } // namespace zaz
