@@ -103,6 +103,9 @@ public:
 	virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
 	                                      s32 id = -1) = 0;
 };
+
+//! A new environment over the file system, driver and operator (each may be null); the caller owns it.
+IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op);
 } // namespace gui
 } // namespace zaz
 

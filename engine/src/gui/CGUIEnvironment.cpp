@@ -14,6 +14,11 @@ namespace zaz
 {
 namespace gui
 {
+IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op)
+{
+	return new CGUIEnvironment(fs, driver, op);
+}
+
 core::rect<s32> CGUIEnvironment::getScreenRect(video::IVideoDriver* driver)
 {
 	if (!driver)
