@@ -8,7 +8,7 @@ namespace zaz
 {
 namespace gui
 {
-enum EGUI_ALIGNMENT
+enum EGUI_ALIGNMENT : s32
 {
 	//! The side keeps its distance to the parent's upper-left corner.
 	EGUIA_UPPERLEFT = 0,

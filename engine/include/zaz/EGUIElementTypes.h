@@ -8,7 +8,7 @@ namespace zaz
 {
 namespace gui
 {
-enum EGUI_ELEMENT_TYPE
+enum EGUI_ELEMENT_TYPE : s32
 {
 	EGUIET_BUTTON = 0,
 	EGUIET_CHECK_BOX,

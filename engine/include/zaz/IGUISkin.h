@@ -15,7 +15,7 @@ class IGUIElement;
 class IGUIFont;
 class IGUISpriteBank;
 
-enum EGUI_SKIN_TYPE
+enum EGUI_SKIN_TYPE : s32
 {
 	EGST_WINDOWS_CLASSIC = 0,
 	EGST_WINDOWS_METALLIC,
@@ -26,7 +26,7 @@ enum EGUI_SKIN_TYPE
 
 const c8* const GUISkinTypeNames[] = {"windowsClassic", "windowsMetallic", "burning", "unknown", nullptr};
 
-enum EGUI_DEFAULT_COLOR
+enum EGUI_DEFAULT_COLOR : s32
 {
 	EGDC_3D_DARK_SHADOW = 0,
 	EGDC_3D_SHADOW,
@@ -58,7 +58,7 @@ const c8* const GUISkinColorNames[] = {
     "InactiveBorder", "InactiveCaption", "ToolTip",     "ToolTipBackground", "ScrollBar",   "Window",
     "WindowSymbol",   "Icon",           "IconHighlight", nullptr};
 
-enum EGUI_DEFAULT_SIZE
+enum EGUI_DEFAULT_SIZE : s32
 {
 	EGDS_SCROLLBAR_SIZE = 0,
 	EGDS_MENU_HEIGHT,
@@ -77,7 +77,7 @@ const c8* const GUISkinSizeNames[] = {"ScrollBarSize",    "MenuHeight",  "Window
                                       "MessageBoxWidth",  "MessageBoxHeight", "ButtonWidth", "ButtonHeight",
                                       "TextDistanceX",    "TextDistanceY", nullptr};
 
-enum EGUI_DEFAULT_TEXT
+enum EGUI_DEFAULT_TEXT : s32
 {
 	EGDT_MSG_BOX_OK = 0,
 	EGDT_MSG_BOX_CANCEL,
@@ -94,7 +94,7 @@ const c8* const GUISkinTextNames[] = {"MessageBoxOkay",       "MessageBoxCancel"
                                       "MessageBoxNo",         "WindowButtonClose",    "WindowButtonMaximize",
                                       "WindowButtonMinimize", "WindowButtonRestore", nullptr};
 
-enum EGUI_DEFAULT_ICON
+enum EGUI_DEFAULT_ICON : s32
 {
 	EGDI_WINDOW_MAXIMIZE = 0,
 	EGDI_WINDOW_RESTORE,
@@ -128,7 +128,7 @@ const c8* const GUISkinIconNames[] = {
     "smallCursorUp",  "smallCursorDown", "radioButtonChecked", "moreLeft",    "moreRight",       "moreUp",
     "moreDown",       "expand",        "collapse",      "file",               "directory",       nullptr};
 
-enum EGUI_DEFAULT_FONT
+enum EGUI_DEFAULT_FONT : s32
 {
 	EGDF_DEFAULT = 0,
 	EGDF_BUTTON,
