@@ -1,6 +1,7 @@
 // The bitmap font: marker scan of glyph images, XML font descriptions, measuring and drawing.
 #include "CGUIFont.h"
 
+#include "CColorConverter.h"
 #include "CImage.h"
 #include "IGUIEnvironment.h"
 #include "IGUISpriteBank.h"
@@ -50,6 +51,24 @@ core::rect<s32> parseRectangle(const core::stringc& text)
 			++pos;
 	}
 	return core::rect<s32>(values[0], values[1], values[2], values[3]);
+}
+
+//! A copy of a 565 image with 5-bit green and the alpha bit set. The image's generic conversion has no routine
+//! between the two 16-bit formats and would hand back a blank image.
+video::IImage* copyR5G6B5ToA1R5G5B5(video::IImage* image)
+{
+	const core::dimension2d<s32>& size = image->getDimension();
+	video::CImage* copy = new video::CImage(video::ECF_A1R5G5B5, size);
+	const u8* source = static_cast<const u8*>(image->lock());
+	u8* target = static_cast<u8*>(copy->lock());
+	if (source && target)
+		for (s32 y = 0; y < size.Height; ++y)
+			video::CColorConverter::convert_R5G6B5toA1R5G5B5(source + image->getPitch() * static_cast<u32>(y),
+			                                                  size.Width,
+			                                                  target + copy->getPitch() * static_cast<u32>(y));
+	copy->unlock();
+	image->unlock();
+	return copy;
 }
 
 core::stringc narrow(const wchar_t* text)
@@ -109,7 +128,7 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
 		readPositions<u16>(image, lowerRightCount, 0x8000);
 		break;
 	case video::ECF_R5G6B5:
-		converted = new video::CImage(video::ECF_A1R5G5B5, image);
+		converted = copyR5G6B5ToA1R5G5B5(image);
 		readPositions<u16>(converted, lowerRightCount, 0x8000);
 		break;
 	case video::ECF_R8G8B8:

@@ -2,6 +2,9 @@
 // several files and colour formats, and damaged sheets.
 #include "../io/FileTestSupport.h"
 #include "CGUIFont.h"
+#include "CImage.h"
+#include "IImageLoader.h"
+#include "IReadFile.h"
 #include "GUITestSupport.h"
 #include "IGUISpriteBank.h"
 
@@ -37,10 +40,47 @@ write('open.ppm', 10, 7, {(0, 0): Y, (1, 0): R, (4, 0): Y})
 write('tiny.ppm', 2, 1, {(0, 0): Y, (1, 0): R})
 )";
 
+//! No image file of the machine's tools decodes to 16-bit 565 pixels, so the tests read one of their own:
+//! ".r565" files hold a 16-bit little-endian width and height, then the pixels.
+class RawR5G6B5Loader : public video::IImageLoader
+{
+public:
+	bool isALoadableFileExtension(const c8* name) const override
+	{
+		return name && std::string(name).find(".r565") != std::string::npos;
+	}
+	bool isALoadableFileFormat(io::IReadFile*) const override { return false; }
+	video::IImage* loadImage(io::IReadFile* file) const override
+	{
+		u8 header[4];
+		if (file->read(header, 4) != 4)
+			return nullptr;
+		const core::dimension2d<s32>size(header[0] | header[1] << 8, header[2] | header[3] << 8);
+		video::CImage* image = new video::CImage(video::ECF_R5G6B5, size);
+		file->read(image->lock(), static_cast<s32>(size.Width * size.Height * 2));
+		return image;
+	}
+};
+
+const char R565Script[] = R"(
+import struct
+data = open('sheet.ppm', 'rb').read().split(b'\n', 3)[3]
+pixels = [data[i:i + 3] for i in range(0, len(data), 3)]
+packed = b''.join(struct.pack('<H', (r >> 3) << 11 | (g >> 2) << 5 | b >> 3) for r, g, b in pixels)
+open('sheet.r565', 'wb').write(struct.pack('<HH', 14, 7) + packed)
+)";
+
 class GlyphSheets : public GUITest
 {
 protected:
-	void SetUp() override { ASSERT_TRUE(runPython(Folder, SheetsScript)); }
+	void SetUp() override
+	{
+		ASSERT_TRUE(runPython(Folder, SheetsScript));
+		ASSERT_TRUE(runPython(Folder, R565Script));
+		video::IImageLoader* loader = new RawR5G6B5Loader();
+		Driver->addExternalImageLoader(loader);
+		loader->drop();
+	}
 
 	bool convert(const std::string& options, const std::string& target)
 	{
@@ -58,8 +98,8 @@ protected:
 	ScratchFolder Folder;
 };
 
-// The loaders make 32-bit images of the PPM and the PNG with alpha, 24-bit ones of the other PNG and BMP, and
-// a 16-bit one of the palette BMP.
+// The loaders make 32-bit images of the PPM and the PNG with alpha, 24-bit ones of the other PNG and BMP,
+// 16-bit ones with an alpha bit of the palette BMP and with 565 pixels of the raw file.
 TEST_F(GlyphSheets, EveryColourFormatGivesTheSameCells)
 {
 	const struct
@@ -70,7 +110,8 @@ TEST_F(GlyphSheets, EveryColourFormatGivesTheSameCells)
 	             {"", "PNG24:rgb.png"},
 	             {"", "PNG32:argb.png"},
 	             {"-type Palette", "BMP3:palette.bmp"},
-	             {"", "BMP3:rgb.bmp"}};
+	             {"", "BMP3:rgb.bmp"},
+	             {"", "sheet.r565"}};
 	for (const auto& f : files)
 	{
 		std::string name = f.File;
@@ -80,7 +121,7 @@ TEST_F(GlyphSheets, EveryColourFormatGivesTheSameCells)
 			ASSERT_TRUE(convert(f.Options, f.File)) << f.File;
 		}
 		gui::IGUIFont* font = Environment->getFont((Folder / name).c_str());
-		ASSERT_NE(font, nullptr) << f.File;
+		ASSERT_NE(font, nullptr) << f.File << (Log.Lines.empty() ? "" : Log.Lines.back());
 		auto* bitmap = static_cast<gui::CGUIFont*>(font);
 		EXPECT_EQ(bitmap->getCharacterCount(), 3u) << f.File;
 		EXPECT_EQ(bitmap->getMaxHeight(), 6) << f.File;
