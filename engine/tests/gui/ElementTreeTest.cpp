@@ -155,6 +155,22 @@ TEST_F(ElementTree, LookUpsByIdAndName)
 	EXPECT_EQ(Environment->getElementByName(nullptr), nullptr);
 	EXPECT_STREQ(a->getTypeName(), nullptr);
 }
+
+TEST_F(ElementTree, TheRootFollowsTheScreenAtTheNextDrawing)
+{
+	gui::IGUIElement* corner = add(nullptr, core::rect<s32>(460, 300, 470, 310));
+	corner->setAlignment(gui::EGUIA_LOWERRIGHT, gui::EGUIA_LOWERRIGHT, gui::EGUIA_LOWERRIGHT, gui::EGUIA_LOWERRIGHT);
+	Driver->OnResize(core::dimension2d<s32>(500, 400));
+	EXPECT_EQ(corner->getAbsolutePosition(), core::rect<s32>(460, 300, 470, 310));
+	Environment->drawAll();
+	EXPECT_EQ(root()->getAbsolutePosition(), core::rect<s32>(0, 0, 500, 400));
+	EXPECT_EQ(corner->getAbsolutePosition(), core::rect<s32>(480, 380, 490, 390));
+	// Turned by a quarter, the screen is as high as it was wide.
+	Driver->Orientation = video::EOO_90;
+	Environment->drawAll();
+	EXPECT_EQ(root()->getAbsolutePosition(), core::rect<s32>(0, 0, 400, 500));
+	EXPECT_EQ(corner->getAbsolutePosition(), core::rect<s32>(380, 480, 390, 490));
+}
 } // namespace
 } // namespace test
 } // namespace zaz

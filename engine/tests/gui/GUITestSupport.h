@@ -72,7 +72,10 @@ public:
 		                 texture});
 	}
 
+	video::E_ORTHO_ORIENTATION getOrthoOrientation() const override { return Orientation; }
+
 	std::vector<DrawCall> Calls;
+	video::E_ORTHO_ORIENTATION Orientation = video::EOO_0;
 
 protected:
 	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
