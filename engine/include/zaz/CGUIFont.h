@@ -90,7 +90,6 @@ private:
 	core::map<wchar_t, s32> CharacterMap;
 	video::IVideoDriver* Driver = nullptr;
 	IGUISpriteBank* SpriteBank = nullptr;
-	IGUIEnvironment* Environment;
 	s32 WrongCharacter = 0;
 	s32 MaxHeight = 0;
 	s32 GlobalKerningWidth = 0;

@@ -17,7 +17,7 @@ class IGUIEnvironment;
 class CGUISpriteBank : public IGUISpriteBank
 {
 public:
-	//! Takes a reference on the environment's driver; the environment itself is not held.
+	//! Takes a reference on the environment's driver (when given); the environment itself is not kept.
 	explicit CGUISpriteBank(IGUIEnvironment* environment);
 	~CGUISpriteBank() override;
 
@@ -34,7 +34,6 @@ private:
 	core::array<SGUISprite> Sprites;
 	core::array<core::rect<s32>> Positions;
 	core::array<video::ITexture*> Textures;
-	IGUIEnvironment* Environment;
 	video::IVideoDriver* Driver = nullptr;
 };
 } // namespace gui

@@ -31,7 +31,6 @@ const s32 BandCells[] = {27, 21, 21, 27, 39, 26, 20, 21, 24, 17, 4};
 
 const s32 FirstCharacter = 32;
 const s32 FirstIconCharacter = 257;
-const s32 CharacterCount = 247;
 
 //! Glyphs of 32 to 127 as five rows of three pixels, one octal digit per row (4 = left pixel, 1 = right).
 const c8* const AsciiGlyphs[96] = {

@@ -80,7 +80,7 @@ core::stringc narrow(const wchar_t* text)
 }
 } // namespace
 
-CGUIFont::CGUIFont(IGUIEnvironment* env, const c8* filename) : Environment(env)
+CGUIFont::CGUIFont(IGUIEnvironment* env, const c8* filename)
 {
 	if (!env)
 		return;

@@ -9,7 +9,7 @@ namespace zaz
 {
 namespace gui
 {
-CGUISpriteBank::CGUISpriteBank(IGUIEnvironment* environment) : Environment(environment)
+CGUISpriteBank::CGUISpriteBank(IGUIEnvironment* environment)
 {
 	if (environment)
 		Driver = environment->getVideoDriver();

@@ -130,6 +130,9 @@ TEST_F(EventRouting, PointerHoversFocusesAndDeliversInOrder)
 	    // The bare background takes the focus away.
 	    {mouse(EMIE_LMOUSE_PRESSED_DOWN, 400, 150), "B:lost ", nullptr},
 	    {mouse(EMIE_MOUSE_MOVED, 50, 250), "C:hovered C:mouse ", nullptr},
+	    // Leaving the screen hovers nothing, without a left event; coming back hovers again.
+	    {mouse(EMIE_MOUSE_MOVED, 50, 500), "", nullptr},
+	    {mouse(EMIE_MOUSE_MOVED, 50, 250), "C:hovered C:mouse ", nullptr},
 	};
 	for (const auto& step : steps)
 	{
