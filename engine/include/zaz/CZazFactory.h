@@ -51,7 +51,7 @@ public:
 	virtual scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem,
 	                                                 gui::ICursorControl* cursorControl,
 	                                                 gui::IGUIEnvironment* guiEnvironment);
-	//! Null until the engine's GUI module provides its environment.
+	//! The engine's GUI environment, holding the file system, driver and operator it is given.
 	virtual gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver,
 	                                                   IOSOperator* osOperator);
 	virtual video::CTextureManager* createTextureManager(video::CNullDriver* driver);

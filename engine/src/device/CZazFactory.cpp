@@ -2,6 +2,7 @@
 #include "CZazFactory.h"
 
 #include "CFileSystem.h"
+#include "CGUIEnvironment.h"
 #include "CSceneManager.h"
 #include "CTextureManager.h"
 #include "collada/CResFileManager.h"
@@ -37,9 +38,10 @@ scene::ISceneManager* CZazFactory::createSceneManager(video::IVideoDriver* drive
 	return new scene::CSceneManager(driver, fileSystem, cursorControl, nullptr, guiEnvironment);
 }
 
-gui::IGUIEnvironment* CZazFactory::createGUIEnvironment(io::IFileSystem*, video::IVideoDriver*, IOSOperator*)
+gui::IGUIEnvironment* CZazFactory::createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver,
+                                                       IOSOperator* osOperator)
 {
-	return nullptr;
+	return new gui::CGUIEnvironment(fileSystem, driver, osOperator);
 }
 
 video::CTextureManager* CZazFactory::createTextureManager(video::CNullDriver* driver)

@@ -3,6 +3,7 @@
 #include "CProcessBufferHeap.h"
 #include "CZazDeviceStub.h"
 #include "DeviceTestSupport.h"
+#include "IGUIEnvironment.h"
 #include "ISceneManager.h"
 #include "ITimer.h"
 #include "IImage.h"
@@ -68,8 +69,10 @@ TEST_F(DeviceCreation, NullDeviceKeepsItsRecordAndHasTheCoreParts)
 	EXPECT_NE(device->getCursorControl(), nullptr);
 	EXPECT_EQ(device->getVideoModeList(), nullptr);
 	EXPECT_EQ(device->getOSOperator(), nullptr);
-	// The default factory has no GUI environment yet: the device works without it.
-	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
+	// The default factory's GUI environment draws with the device's driver; the scene manager holds it too.
+	ASSERT_NE(device->getGUIEnvironment(), nullptr);
+	EXPECT_EQ(device->getGUIEnvironment()->getVideoDriver(), device->getVideoDriver());
+	EXPECT_EQ(device->getGUIEnvironment()->getFileSystem(), device->getFileSystem());
 	ASSERT_NE(device->getSceneManager(), nullptr);
 	EXPECT_EQ(device->getSceneManager()->getVideoDriver(), device->getVideoDriver());
 	EXPECT_TRUE(device->isWindowActive());

@@ -1,5 +1,6 @@
 // The device's input chain (application receiver, GUI environment, scene manager) and the replaceable factory
 // that makes the GUI environment and the scene manager.
+#include "CGUIEnvironment.h"
 #include "CSceneManager.h"
 #include "CZazFactory.h"
 #include "DeviceTestSupport.h"
@@ -28,8 +29,9 @@ struct ScriptedReceiver : IEventReceiver
 	bool consumes = false;
 };
 
-struct FakeGUIEnvironment : gui::IGUIEnvironment
+struct FakeGUIEnvironment : gui::CGUIEnvironment
 {
+	FakeGUIEnvironment() : gui::CGUIEnvironment(nullptr, nullptr, nullptr) {}
 	bool postEventFromUser(const SEvent&) override
 	{
 		Seen += 'g';

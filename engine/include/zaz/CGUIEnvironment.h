@@ -1,0 +1,120 @@
+// zaz::gui::CGUIEnvironment: the engine's GUI environment, itself the root of the element tree.
+#ifndef ZAZ_C_GUI_ENVIRONMENT_H
+#define ZAZ_C_GUI_ENVIRONMENT_H
+
+#include "IGUIElement.h"
+#include "IGUIEnvironment.h"
+#include "zazArray.h"
+
+namespace zaz
+{
+namespace gui
+{
+class CGUIEnvironment : public IGUIEnvironment, public IGUIElement
+{
+public:
+	//! Holds a reference on each of the three when given; loads the built-in font and makes a
+	//! "windowsMetallic" skin. The root covers the driver's screen.
+	CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op);
+	~CGUIEnvironment() override;
+
+	void drawAll() override;
+	bool setFocus(IGUIElement* element) override;
+	IGUIElement* getFocus() const override { return Focus; }
+	bool removeFocus(IGUIElement* element) override;
+	bool hasFocus(IGUIElement* element) const override { return Focus == element; }
+	video::IVideoDriver* getVideoDriver() const override { return Driver; }
+	io::IFileSystem* getFileSystem() const override { return FileSystem; }
+	IOSOperator* getOSOperator() const override { return OSOperator; }
+	void clear() override;
+	bool postEventFromUser(const SEvent& event) override;
+	void setUserEventReceiver(IEventReceiver* receiver) override { UserReceiver = receiver; }
+
+	IGUISkin* getSkin() const override { return CurrentSkin; }
+	void setSkin(IGUISkin* skin) override;
+	IGUISkin* createSkin(EGUI_SKIN_TYPE type) override;
+
+	IGUIElement* getElementById(s32 id, IGUIElement* start) override;
+	IGUIElement* getElementByName(const c8* name, IGUIElement* start) override;
+
+	IGUIFont* getFont(const c8* filename) override;
+	IGUIFont* getTTFont(const c8*, u32) override { return nullptr; }
+	IGUIFont* getTTFont(io::IReadFile*, u32) override { return nullptr; }
+	bool removeTTFont(const c8*, u32) override { return true; }
+	bool removeTTFont(io::IReadFile*, u32) override { return true; }
+	bool removeTTFontFace(const c8*) override { return true; }
+	bool removeTTFontFace(io::IReadFile*) override { return true; }
+	IGUIFont* getBuiltInFont() const override { return BuiltInFont; }
+	IGUISpriteBank* getSpriteBank(const c8* filename) override;
+	IGUISpriteBank* addEmptySpriteBank(const c8* name) override;
+
+	IGUIElement* getRootGUIElement() override { return this; }
+	IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
+	                    IGUIElement* parent, s32 id, const wchar_t* text) override;
+	IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	                    const wchar_t* text) override;
+	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
+	                              IGUIElement* parent, s32 id, bool fillBackground) override;
+	IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
+
+	//! The root hands GUI, log and user events that climb to it on to the user receiver.
+	bool OnEvent(const SEvent& event) override;
+	//! Launches a tool tip when one is due, then post-renders the children.
+	void OnPostRender(u32 timeMs) override;
+
+	//! Milliseconds the pointer rests on an element before its tool tip shows.
+	static const u32 ToolTipLaunchDelay = 1000;
+
+private:
+	struct SFont
+	{
+		core::stringc Filename;
+		IGUIFont* Font;
+		bool operator<(const SFont& other) const { return Filename < other.Filename; }
+	};
+	struct SSpriteBank
+	{
+		core::stringc Filename;
+		IGUISpriteBank* Bank;
+		bool operator<(const SSpriteBank& other) const { return Filename < other.Filename; }
+	};
+	struct SToolTip
+	{
+		u32 HoverStartTime = 0;
+		u32 LaunchDelay = ToolTipLaunchDelay;
+		IGUIStaticText* Element = nullptr;
+	};
+
+	//! The screen in 2D coordinates, (0,0)-(0,0) without a driver.
+	static core::rect<s32> getScreenRect(video::IVideoDriver* driver);
+	void loadBuiltInFont();
+	//! Reads a font description; null when the file is none or its font cannot be read.
+	IGUIFont* loadFontDescription(const c8* filename, const core::stringc& key);
+	//! Drops a font that failed to load together with the bank its constructor registered.
+	void discardFont(IGUIFont* font);
+	void updateHoveredElement(core::position2d<s32> mousePos);
+	void removeToolTip();
+	void launchToolTip();
+	//! The tab stop that a Tab press moves to, the root to remove the focus, or null.
+	IGUIElement* getNextTabTarget(bool reverse, bool group);
+	//! Sends a focus event to element; true when it refuses the change.
+	static bool vetoes(IGUIElement* element, EGUI_EVENT_TYPE type, IGUIElement* other);
+
+	SToolTip ToolTip;
+	core::array<SFont> Fonts;
+	core::array<SSpriteBank> Banks;
+	//! The first font loaded; owned by Fonts.
+	IGUIFont* BuiltInFont = nullptr;
+	video::IVideoDriver* Driver;
+	IGUIElement* Hovered = nullptr;
+	IGUIElement* Focus = nullptr;
+	core::position2d<s32> LastHoverPosition;
+	IGUISkin* CurrentSkin = nullptr;
+	io::IFileSystem* FileSystem;
+	IEventReceiver* UserReceiver = nullptr;
+	IOSOperator* OSOperator;
+};
+} // namespace gui
+} // namespace zaz
+
+#endif

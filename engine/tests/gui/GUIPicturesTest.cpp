@@ -1,0 +1,111 @@
+// The GUI drawn by the real OpenGL ES driver on the headless context and read back: a bordered static text
+// in the built-in font and image elements of an asymmetric picture.
+#include "../io/FileTestSupport.h"
+#include "../video/gles/GLESDriverTestSupport.h"
+#include "CGUIEnvironment.h"
+#include "IGUIImage.h"
+#include "IGUIStaticText.h"
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+//! A 64 x 64 PNG: quadrants red (top left), green (top right), blue (bottom left) and white (bottom right).
+const char QuadrantsPNG[] = R"(
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+colours = {(0, 0): b'\xff\x00\x00', (1, 0): b'\x00\xff\x00', (0, 1): b'\x00\x00\xff', (1, 1): b'\xff\xff\xff'}
+rows = b''.join(b'\x00' + b''.join(colours[(x // 32, y // 32)] for x in range(64)) for y in range(64))
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 64, 64, 8, 2, 0, 0, 0))
+png += chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b'')
+open('quadrants.png', 'wb').write(png)
+)";
+
+class GUIPictures : public GLESSceneTest
+{
+protected:
+	void SetUp() override
+	{
+		GLESSceneTest::SetUp();
+		if (!Driver)
+			return;
+		// Upright, so that GUI coordinates are the frame's pixels.
+		Driver->setOrthoOrientation(video::EOO_0);
+		Environment = new gui::CGUIEnvironment(FileSystem, Driver, nullptr);
+	}
+
+	void TearDown() override
+	{
+		if (Environment)
+			Environment->drop();
+		GLESSceneTest::TearDown();
+	}
+
+	void drawGUI()
+	{
+		Driver->beginScene2D();
+		Environment->drawAll();
+		Driver->endScene2D();
+		frame();
+	}
+
+	gui::IGUIEnvironment* Environment = nullptr;
+};
+
+TEST_F(GUIPictures, BorderedStaticTextShowsItsFrameBackgroundAndGlyph)
+{
+	gui::IGUISkin* skin = Environment->getSkin();
+	skin->setColor(gui::EGDC_3D_SHADOW, video::SColor(255, 255, 0, 0));
+	skin->setColor(gui::EGDC_3D_HIGH_LIGHT, video::SColor(255, 0, 255, 0));
+	gui::IGUIStaticText* text =
+	    Environment->addStaticText(L"L", core::rect<s32>(20, 30, 120, 60), true, false, nullptr, -1, true);
+	text->setBackgroundColor(video::SColor(255, 0, 0, 255));
+	text->setOverrideColor(video::SColor(255, 255, 255, 255));
+	drawGUI();
+
+	// Shadow on the top and left lines, highlight on the right and bottom ones, blue inside.
+	EXPECT_TRUE(near(pixel(70, 30), 255, 0, 0)) << pixel(70, 30);
+	EXPECT_TRUE(near(pixel(20, 45), 255, 0, 0)) << pixel(20, 45);
+	EXPECT_TRUE(near(pixel(119, 45), 0, 255, 0)) << pixel(119, 45);
+	EXPECT_TRUE(near(pixel(70, 59), 0, 255, 0)) << pixel(70, 59);
+	EXPECT_TRUE(near(pixel(70, 45), 0, 0, 255)) << pixel(70, 45);
+	EXPECT_TRUE(near(pixel(70, 61), 0, 0, 0)) << pixel(70, 61);
+	// The built-in "L", 2 pixels in from the left edge: a stem down column 22 from row 32 to 36 and a foot
+	// along row 36 to column 24; the rest of its cell shows the background.
+	for (int y = 32; y <= 36; ++y)
+		EXPECT_TRUE(near(pixel(22, y), 255, 255, 255)) << "stem " << y << " " << pixel(22, y);
+	EXPECT_TRUE(near(pixel(24, 36), 255, 255, 255)) << pixel(24, 36);
+	EXPECT_TRUE(near(pixel(24, 32), 0, 0, 255)) << pixel(24, 32);
+	EXPECT_TRUE(near(pixel(23, 33), 0, 0, 255)) << pixel(23, 33);
+	EXPECT_TRUE(near(pixel(22, 37), 0, 0, 255)) << pixel(22, 37);
+	EXPECT_TRUE(near(pixel(22, 31), 0, 0, 255)) << pixel(22, 31);
+}
+
+TEST_F(GUIPictures, ImagesShowTheirPictureUprightAtSizeAndStretched)
+{
+	ScratchFolder folder;
+	ASSERT_TRUE(runPython(folder, QuadrantsPNG));
+	video::ITexture* texture = Driver->getTexture((folder / "quadrants.png").c_str());
+	ASSERT_NE(texture, nullptr);
+	Environment->addImage(texture, core::position2d<s32>(100, 100));
+	gui::IGUIImage* stretched = Environment->addImage(core::rect<s32>(20, 300, 220, 400));
+	stretched->setImage(texture);
+	stretched->setScaleImage(true);
+	drawGUI();
+
+	const struct
+	{
+		int X, Y, R, G, B;
+	} probes[] = {{110, 110, 255, 0, 0},   {150, 110, 0, 255, 0},  {110, 150, 0, 0, 255},
+	              {150, 150, 255, 255, 255}, {170, 110, 0, 0, 0},   {110, 170, 0, 0, 0},
+	              {30, 310, 255, 0, 0},    {210, 310, 0, 255, 0},  {30, 390, 0, 0, 255},
+	              {210, 390, 255, 255, 255}, {230, 350, 0, 0, 0},   {100, 405, 0, 0, 0}};
+	for (const auto& p : probes)
+		EXPECT_TRUE(near(pixel(p.X, p.Y), p.R, p.G, p.B)) << p.X << ", " << p.Y << ": " << pixel(p.X, p.Y);
+}
+} // namespace
+} // namespace test
+} // namespace zaz

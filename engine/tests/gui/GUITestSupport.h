@@ -1,0 +1,121 @@
+// Test support: a video driver that records the GUI's 2D drawing, and an environment over it.
+#ifndef ZAZ_TESTS_GUI_TEST_SUPPORT_H
+#define ZAZ_TESTS_GUI_TEST_SUPPORT_H
+
+#include "../LogCapture.h"
+#include "../video/FakeTexture.h"
+#include "CGUIEnvironment.h"
+#include "CNullDriver.h"
+#include "IFileSystem.h"
+#include "IImage.h"
+#include "osTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zaz
+{
+namespace test
+{
+//! One 2D drawing call: a one-colour fill, a four-colour shade or an image.
+struct DrawCall
+{
+	enum EKind
+	{
+		FILL,
+		SHADE,
+		IMAGE
+	} Kind;
+	core::rect<s32> Rect;
+	//! Fill: one colour; shade: upper left, upper right, lower left, lower right; image: the tint.
+	std::vector<video::SColor> Colors;
+	bool Clipped;
+	//! Images: the source rectangle and the texture.
+	core::rect<s32> Source;
+	const video::ITexture* Texture = nullptr;
+};
+
+//! The null driver with a landscape screen; textures made from images keep the image's size.
+class RecordingDriver : public video::CNullDriver
+{
+public:
+	explicit RecordingDriver(io::IFileSystem* fs, core::dimension2d<s32> screen = core::dimension2d<s32>(480, 320))
+	    : CNullDriver(fs, screen)
+	{
+	}
+
+	using CNullDriver::draw2DImage;
+	using CNullDriver::draw2DRectangle;
+	void draw2DRectangle(video::SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip) override
+	{
+		Calls.push_back({DrawCall::FILL, pos, {color}, clip != nullptr, {}, nullptr});
+	}
+	void draw2DRectangle(const core::rect<s32>& pos, video::SColor a, video::SColor b, video::SColor c,
+	                     video::SColor d, const core::rect<s32>* clip) override
+	{
+		Calls.push_back({DrawCall::SHADE, pos, {a, b, c, d}, clip != nullptr, {}, nullptr});
+	}
+	void draw2DImage(const video::ITexture* texture, const core::position2d<s32>& pos,
+	                 const core::rect<s32>& source, const core::rect<s32>* clip, video::SColor color,
+	                 bool) override
+	{
+		Calls.push_back({DrawCall::IMAGE, core::rect<s32>(pos, source.getSize()), {color}, clip != nullptr, source,
+		                 texture});
+	}
+	void draw2DImage(const video::ITexture* texture, const core::rect<s32>& dest, const core::rect<s32>& source,
+	                 const core::rect<s32>* clip, const video::SColor* colors, bool) override
+	{
+		Calls.push_back({DrawCall::IMAGE, dest, {colors ? colors[0] : video::SColor(0)}, clip != nullptr, source,
+		                 texture});
+	}
+
+	video::E_ORTHO_ORIENTATION getOrthoOrientation() const override { return Orientation; }
+
+	std::vector<DrawCall> Calls;
+	video::E_ORTHO_ORIENTATION Orientation = video::EOO_0;
+
+protected:
+	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
+	{
+		return new FakeTexture(name, image->getDimension());
+	}
+};
+
+//! An environment over a recording driver and the real file system, with the log captured.
+class GUITest : public ::testing::Test
+{
+protected:
+	GUITest()
+	    : FileSystem(io::createFileSystem()), Driver(new RecordingDriver(FileSystem)),
+	      Environment(new gui::CGUIEnvironment(FileSystem, Driver, nullptr))
+	{
+		os::Timer::setTime(0);
+	}
+
+	~GUITest() override
+	{
+		Environment->drop();
+		Driver->drop();
+		FileSystem->drop();
+	}
+
+	gui::IGUIElement* root() { return Environment->getRootGUIElement(); }
+
+	bool logged(const std::string& text) const
+	{
+		return std::any_of(Log.Lines.begin(), Log.Lines.end(),
+		                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+	}
+
+	LogCapture Log;
+	io::IFileSystem* FileSystem;
+	RecordingDriver* Driver;
+	gui::IGUIEnvironment* Environment;
+};
+} // namespace test
+} // namespace zaz
+
+#endif
