@@ -43,8 +43,12 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
     : FileSystem(io), ViewPort(0, 0, screenSize.Width, screenSize.Height), ScreenSize(screenSize)
 {
 	setDebugName("CNullDriver");
+	// Textures, images and programs are opened by name through the file system: a driver made without one
+	// reads the disk through a plain one of its own.
 	if (FileSystem)
 		FileSystem->grab();
+	else
+		FileSystem = io::createFileSystem();
 	TextureManager = new CTextureManager(this);
 	MeshManipulator = new scene::CMeshManipulator();
 	createImageLoadersAndWriters();

@@ -67,6 +67,23 @@ TEST_F(NullDriver, FileWithTheWrongExtensionLoadsOnTheSecondPass)
 	EXPECT_EQ(Driver->createImageFromFile(static_cast<const c8*>(nullptr)), nullptr);
 }
 
+TEST_F(NullDriver, ADriverMadeWithoutAFileSystemOpensFilesByName)
+{
+	writeWholeFile(Folder / "plain.bmp", smallBitmap());
+	video::IVideoDriver* bare = video::createNullDriver(nullptr, core::dimension2d<s32>(8, 8));
+	video::IImage* image = bare->createImageFromFile((Folder / "plain.bmp").c_str());
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->getPixel(0, 0), video::SColor(255, 0x10, 0x20, 0x30));
+	image->drop();
+	LogCapture log;
+	EXPECT_EQ(bare->getTexture((Folder / "missing.bmp").c_str()), nullptr);
+	EXPECT_EQ(log.Lines.back(), "Could not open file of texture: " + (Folder / "missing.bmp"));
+	video::IImage* shot = bare->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(2, 2));
+	EXPECT_TRUE(bare->writeImageToFile(shot, (Folder / "shot.bmp").c_str()));
+	shot->drop();
+	bare->drop();
+}
+
 //! A writer for ".fail" names that writes some bytes and then reports failure.
 class FailingWriter : public video::IImageWriter
 {
