@@ -27,11 +27,16 @@ void skip_bytes(stream* in, int count)
 	in->set_position(in->get_position() + static_cast<int>(count < left ? count : left));
 }
 
-//! Strength byte 2 carries the 5-bit strength under three flag bits.
-float read_strength(stream* in)
+//! Strength byte 1 is a signed byte kept unscaled; byte 2 holds the inner, knockout and composite flags
+//! over the 5-bit strength.
+void read_strength(stream* in, filter& f)
 {
-	in->read_s8();
-	return static_cast<float>(in->read_u8() & 0x1F);
+	f.sub_strength = static_cast<float>(in->read_s8());
+	const int flags = in->read_u8();
+	f.inner = (flags & 0x80) != 0;
+	f.knockout = (flags & 0x40) != 0;
+	f.composite_source = (flags & 0x20) != 0;
+	f.strength = static_cast<float>(flags & 0x1F);
 }
 
 filter read_drop_shadow(stream* in)
@@ -43,8 +48,9 @@ filter read_drop_shadow(stream* in)
 	f.blur_y = in->read_fixed();
 	f.angle = in->read_fixed();
 	f.distance = in->read_fixed();
-	f.strength = read_strength(in);
-	f.passes = in->read_u8() & 0x1F;
+	read_strength(in, f);
+	f.mode = in->read_u8();
+	f.passes = f.mode & 0x1F;
 	return f;
 }
 
@@ -65,7 +71,7 @@ filter read_glow(stream* in)
 	f.glow_color = read_filter_color(in);
 	f.blur_x = in->read_fixed();
 	f.blur_y = in->read_fixed();
-	f.strength = read_strength(in);
+	read_strength(in, f);
 	in->read_u8();
 	f.passes = 1;
 	return f;
@@ -101,7 +107,7 @@ void read_filter_list(stream* in, effect& out)
 		case 7: skip_gradient_filter(in); break;
 		case 5: skip_convolution(in); break;
 		case 6: skip_bytes(in, 80); break;
-		default: break;
+		default: return;
 		}
 	}
 }

@@ -39,6 +39,9 @@ public:
 
 	//! The context the player was made on; null without one or once the context is gone.
 	player_context* get_context() const { return m_context; }
+	//! The host object that drives this player (the menu layer's handle); the player only keeps it.
+	void* get_owner() const { return m_owner; }
+	void set_owner(void* owner) { m_owner = owner; }
 
 	//! The current root, null once it is gone.
 	root* get_root() const;
@@ -113,6 +116,7 @@ private:
 	hash<rt_stringi, int, stringi_hash_functor> m_loading;
 	//! Holds no reference: the context lives as long as the host keeps it.
 	player_context* m_context = nullptr;
+	void* m_owner = nullptr;
 };
 } // namespace swf
 
