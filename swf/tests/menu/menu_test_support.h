@@ -189,8 +189,11 @@ protected:
 		RudezeRA::Initialize(Parameters);
 	}
 
+	//! Movies are let go before the layer and the driver under their textures.
 	void TearDown() override
 	{
+		for (RudezeRA* handle : Loaded)
+			handle->Unload();
 		RudezeRA::Finalize();
 		for (const std::string& file : Files)
 			std::remove(file.c_str());
@@ -210,6 +213,7 @@ protected:
 	void load(RudezeRA& handle, const std::string& path)
 	{
 		handle.Load(path.c_str(), nullptr);
+		Loaded.push_back(&handle);
 		handle.SetViewport(0, 0, 320, 480);
 		handle.Update(0, false);
 	}
@@ -224,6 +228,7 @@ protected:
 	RudezeRA::InitializationParameters Parameters;
 	std::string Folder;
 	std::vector<std::string> Files;
+	std::vector<RudezeRA*> Loaded;
 };
 
 //! A touch at landscape movie pixels, as the game feeds it with the screen turned and bounds of the whole
