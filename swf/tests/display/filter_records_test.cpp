@@ -281,3 +281,70 @@ TEST(FilterEngine, BlurSizesOutsideTheTableStayFiniteAndBounded)
 	}
 }
 } // namespace
+
+namespace
+{
+TEST(FilterEngine, PrepareMakesRoomForTheShadowGlowAndBlur)
+{
+	struct prepare_case
+	{
+		const char* what;
+		int id;
+		float blur_x, blur_y, distance, angle;
+		int x, y, width, height;
+	} const cases[] = {
+		// 10 x 6 source. Shadow 3 pixels to the right; blur 2 x 5 adds 2 and 5 and moves the origin back by 1
+		// and 2. Straight up, the room is the whole 4 pixels (not 3, as truncating -3.5 would give).
+		{"shadow to the right", swf::filter::DROP_SHADOW, 2.0f, 5.0f, 3.0f, 0.0f, 2, -2, 15, 11},
+		{"shadow straight up", swf::filter::DROP_SHADOW, 0.0f, 0.0f, 4.0f, -1.5707964f, 0, -4, 10, 10},
+		{"glow", swf::filter::GLOW, 3.0f, 3.0f, 0.0f, 0.0f, -1, -1, 15, 11},
+		{"blur", swf::filter::BLUR, 1.4f, 0.0f, 0.0f, 0.0f, 0, 0, 11, 6},
+	};
+	for (const prepare_case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		swf::filter f;
+		f.m_id = uint8_t(c.id);
+		f.blur_x = c.blur_x;
+		f.blur_y = c.blur_y;
+		f.distance = c.distance;
+		f.angle = c.angle;
+		swf::filter_engine::params p;
+		p.m_filter = &f;
+		p.src.width = 10;
+		p.src.height = 6;
+		swf::filter_engine::prepare(p);
+		EXPECT_EQ(std::vector<int>({p.dst.x, p.dst.y, p.dst.width, p.dst.height}),
+		          std::vector<int>({c.x, c.y, c.width, c.height}));
+	}
+}
+
+TEST(FilterEngine, TheShadowStampsTheColourUnderTheSourceAndCanCompositeIt)
+{
+	// A 2 x 1 BGRA source: an opaque blue pixel and a half-transparent one; the shadow goes 2 pixels right.
+	std::vector<uint8_t> source = {255, 0, 0, 255, 0, 0, 0, 0};
+	std::vector<uint8_t> target(6 * 4, 7);
+	swf::filter shadow;
+	shadow.m_id = swf::filter::DROP_SHADOW;
+	shadow.distance = 2.0f;
+	shadow.drop_shadow_color = swf::rgba(10, 20, 30, 200); // blue 10, green 20, red 30, alpha 200
+	swf::filter_engine::params p;
+	p.m_filter = &shadow;
+	p.src = {source.data(), 0, 0, 2, 1, 8, 4};
+	p.dst = {target.data(), 0, 0, 6, 1, 24, 4};
+	swf::filter_engine::apply_shadow(p);
+	EXPECT_EQ(std::vector<uint8_t>(target.begin() + 8, target.begin() + 12), (std::vector<uint8_t>{10, 20, 30, 200}));
+	EXPECT_EQ(std::vector<uint8_t>(target.begin() + 12, target.begin() + 16), (std::vector<uint8_t>{7, 7, 7, 7}))
+		<< "a transparent source pixel leaves its shadow pixel alone";
+
+	shadow.mode = 0x20; // composite source
+	source[7] = 128;
+	source[4] = 100; // half-covered blue 100 over the untouched target
+	std::fill(target.begin(), target.end(), 0);
+	target[4] = 200;
+	swf::filter_engine::apply_shadow(p);
+	EXPECT_EQ(std::vector<uint8_t>(target.begin(), target.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+	// Byte by byte: source + target x (255 - 128) / 255, the target's blue 200 giving 99.
+	EXPECT_EQ(std::vector<uint8_t>(target.begin() + 4, target.begin() + 8), (std::vector<uint8_t>{199, 0, 0, 128}));
+}
+} // namespace

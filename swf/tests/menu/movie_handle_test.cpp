@@ -5,7 +5,9 @@
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "display/sprite_instance.h"
+#include "base/log.h"
 #include "player/player.h"
+#include "player/tag_loaders.h"
 #include "player/root.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,17 @@ TEST_F(MovieHandle, AnUnreadableMovieLeavesTheHandleUnloadedAndIdle)
 	EXPECT_STREQ(broken.GetPath(), (Folder + "/missing.swf").c_str());
 }
 
+TEST_F(MovieHandle, ErrorsAreLoggedWithParseLoggingOff)
+{
+	ASSERT_FALSE(swf::get_verbose_parse());
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	swf::log_error("broken tag %d\n", 7);
+	swf::log_msg("chatter\n");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "broken tag 7\n");
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(MovieHandle, TheWorkingFolderEndsAtTheLastSeparatorOfEitherKind)
 {
 	EXPECT_EQ(std::string(Menu.GetPlayer()->get_workdir()), Folder + "/");
@@ -125,6 +138,7 @@ TEST_F(MovieHandle, FindTakesTheShallowestMatchThenTheRootThenScriptPaths)
 	EXPECT_EQ(Menu.Find("far", far), far) << "the start itself at distance 0";
 	EXPECT_EQ(Menu.Find("nothing"), nullptr);
 	EXPECT_EQ(Menu.Find("far..item"), nullptr) << "an empty component names nothing";
+	EXPECT_EQ(Menu.Find(("far." + std::string(400, 'n')).c_str()), nullptr) << "a long component is just a name";
 
 	Menu.SetContext(Menu.Find("near"));
 	EXPECT_EQ(parent_name(Menu.Find("item")), "near");
