@@ -28,6 +28,9 @@ swf::player_context* RudezeRA::s_default_context = nullptr;
 
 namespace
 {
+//! The render handler the layer made; only that one is the layer's to delete.
+swf::render_handler* s_render_handler = nullptr;
+
 swf::rt_file* file_opener(const char* path)
 {
 	return new swf::rt_file(path, "rb");
@@ -76,12 +79,12 @@ void RudezeRA::Initialize(InitializationParameters& parameters)
 	swf::register_fscommand_callback(fscommand_callback_handler);
 	swf::sprite_instance::set_mouse_event_rule(sprite_can_handle_mouse_event_callback);
 
-	swf::render_handler* handler = swf::create_render_handler_dazizido(parameters.videoDriver);
-	swf::set_render_handler(handler);
-	if (handler != nullptr)
+	s_render_handler = swf::create_render_handler_dazizido(parameters.videoDriver);
+	swf::set_render_handler(s_render_handler);
+	if (s_render_handler != nullptr)
 	{
-		handler->open();
-		handler->set_antialiased(true);
+		s_render_handler->open();
+		s_render_handler->set_antialiased(true);
 	}
 	if (parameters.textureLoaderCallback != nullptr)
 		swf::register_texture_loader_callback(parameters.textureLoaderCallback);
@@ -123,10 +126,12 @@ void RudezeRA::Finalize()
 {
 	DestroyContext(s_default_context);
 	s_default_context = nullptr;
-	if (swf::render_handler* handler = swf::get_render_handler())
+	if (s_render_handler != nullptr)
 	{
-		swf::set_render_handler(nullptr);
-		delete handler;
+		if (swf::get_render_handler() == s_render_handler)
+			swf::set_render_handler(nullptr);
+		delete s_render_handler;
+		s_render_handler = nullptr;
 	}
 	swf::sprite_instance::set_mouse_event_rule(nullptr);
 	swf::clears_tag_loaders();
@@ -153,6 +158,8 @@ void RudezeRA::Load(const char* moviePath, swf::player_context* playerContext)
 	if (playerContext == nullptr)
 		playerContext = s_default_context;
 	path = moviePath;
+	if (player != nullptr)
+		player->set_owner(nullptr); // it may outlive this handle in its holders
 	player = new swf::player(playerContext);
 	player->set_owner(this);
 
@@ -177,9 +184,11 @@ void RudezeRA::Load(const char* moviePath, swf::player_context* playerContext)
 
 void RudezeRA::Update(int deltaMs, bool catchUp)
 {
-	if (root == nullptr)
+	// The player's current root: a script may have loaded another movie in place of the first.
+	swf::root* current = player != nullptr && root != nullptr ? player->get_root() : nullptr;
+	if (current == nullptr)
 		return;
-	root->advance(float(deltaMs) * 0.001f, catchUp);
+	current->advance(float(deltaMs) * 0.001f, catchUp);
 	SendClickedWhenStopped();
 }
 

@@ -65,6 +65,16 @@ TEST_F(MovieHandle, FinalizeThenInitializeBuildsTheLayerAgain)
 	EXPECT_EQ(Listener.take(), (std::vector<std::string>{"fs as onPress"}));
 }
 
+TEST_F(MovieHandle, FinalizeDeletesOnlyTheHandlerTheLayerMade)
+{
+	Menu.Unload();
+	swf::render_handler foreign;
+	swf::set_render_handler(&foreign);
+	RudezeRA::Finalize();
+	EXPECT_EQ(swf::get_render_handler(), &foreign) << "another's handler stays installed and alive";
+	swf::set_render_handler(nullptr);
+}
+
 TEST_F(MovieHandle, FSCommandsReachTheListenerUnchanged)
 {
 	Menu.InvokeASCallback("btn_ok", "onRollOut", nullptr, 0);
