@@ -6,6 +6,8 @@
 #include "avm/as_value.h"
 #include "display/sprite_instance.h"
 #include "base/log.h"
+#include "display/bitmap_info.h"
+#include "player/movie_def_impl.h"
 #include "player/player.h"
 #include "player/tag_loaders.h"
 #include "player/root.h"
@@ -282,5 +284,41 @@ TEST_F(MovieHandle, MembersAndLocalsReachTheMovie)
 	EXPECT_FALSE(Menu.InvokeASCallback("nothing", "onPress", nullptr, 0));
 	EXPECT_TRUE(Menu.InvokeASCallback("btn_ok", "no_such_handler", nullptr, 0));
 	EXPECT_TRUE(Listener.take().empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovieHandle, ATextureReplacesAClipButNeverTheRoot)
+{
+	zaz::video::ITexture* texture = Driver->addTexture(zaz::core::dimension2d<zaz::s32>(8, 8), "menu_handle_texture");
+	ASSERT_NE(texture, nullptr);
+	swf::character* replacement = Menu.SetTexture("near", texture);
+	ASSERT_NE(replacement, nullptr);
+	EXPECT_EQ(Menu.Find("near"), replacement);
+	EXPECT_FALSE(replacement->is(swf::SPRITE_INSTANCE));
+	EXPECT_EQ(Menu.SetTexture("_root", texture), nullptr);
+	EXPECT_EQ(Menu.SetTexture("label", texture), nullptr) << "a text field is not a clip";
+	EXPECT_EQ(Menu.Find("far")->get_parent(), Menu.GetFlashRoot());
+}
+
+TEST_F(MovieHandle, ForcingTexturesMakesEveryBitmapOfTheContextsMovies)
+{
+	fixtures::SwfLossless bitmap;
+	bitmap.id = 60;
+	bitmap.width = 2;
+	bitmap.height = 2;
+	bitmap.data = std::vector<uint8_t>(16, 0xFF);
+	fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
+	movie.defineBitsLossless(bitmap, 36).showFrame().end();
+	RudezeRA pictures;
+	pictures.Load(write_movie("pictures.swf", movie.fws()).c_str(), nullptr);
+	ASSERT_TRUE(pictures.IsLoaded());
+	swf::movie_def_impl* definition = pictures.GetRoot()->get_movie_definition();
+	ASSERT_EQ(definition->get_bitmap_info_count(), 1);
+	EXPECT_EQ(definition->get_bitmap_info(0)->get_texture(), nullptr) << "made on first use";
+	RudezeRA::ForceTexturesToVRAM(false, nullptr);
+	EXPECT_NE(definition->get_bitmap_info(0)->get_texture(), nullptr);
+	pictures.Unload(); // before the layer and the driver go
 }
 } // namespace
