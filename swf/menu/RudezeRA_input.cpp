@@ -222,7 +222,10 @@ void RudezeRA::UpdateCursor(Cursor& cursor, int index)
 	swf::character* base = (inputBehavior & INPUT_HIT_FROM_ROOT) ? root->get_root_movie() : context;
 	swf::smart_ptr<swf::character> hit = base->get_topmost_mouse_entity(x * 20.0f, y * 20.0f);
 
-	if (c->dragged == nullptr && (press || !(inputBehavior & INPUT_FOCUS_ON_PRESS)))
+	// Sticky focus is not given up to nothing under the cursor: otherwise its press and release over
+	// nothing, which go to the focused character, would find no focus left.
+	const bool sticky = (inputBehavior & INPUT_STICKY_FOCUS) != 0;
+	if (c->dragged == nullptr && (press || !(inputBehavior & INPUT_FOCUS_ON_PRESS)) && (hit != nullptr || !sticky))
 		SetFocus(hit.get_ptr(), index);
 	if ((press || release) && c->clicked != c->focus)
 		c->clicked = nullptr;

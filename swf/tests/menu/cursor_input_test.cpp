@@ -119,6 +119,17 @@ TEST_F(CursorInput, HoveringFocusesAndOverNothingResets)
 	EXPECT_EQ(feed(120, 70, 1), (lines{"GOTFOCUS btn_ok", "fs as on_focus_in", "PRESSED btn_ok", "fs as onPress"}));
 }
 
+TEST_F(CursorInput, StickyFocusPressesAndReleasesTheFocusFromAnywhere)
+{
+	Menu.SetInputBehavior(RudezeRA::INPUT_STICKY_FOCUS);
+	Menu.SetFocus("btn_ok", 0);
+	Listener.take();
+	EXPECT_EQ(feed(300, 250, 0), lines{}) << "an idle cursor over nothing keeps the focus";
+	EXPECT_EQ(feed(300, 250, 1), (lines{"PRESSED btn_ok", "fs as onPress"}));
+	EXPECT_EQ(feed(300, 250, 0), (lines{"RELEASED btn_ok", "fs as onRelease"})) << "never released outside";
+	EXPECT_EQ(Menu.GetController(0)->clicked, Button);
+}
+
 TEST_F(CursorInput, ARefusedReleaseAnimatesAndSendsNothing)
 {
 	feed(120, 70, 1);

@@ -187,6 +187,18 @@ TEST_F(MenuStates, EventsGoToTheScreenHoldingTheCharacterAndCommandsToTheTop)
 	EXPECT_EQ(Menu.GetStateHandler(nullptr), &Options);
 }
 
+TEST_F(MenuStates, StickyFocusFocusesAShownScreensButtonAndRestoresItOnPop)
+{
+	Menu.SetInputBehavior(RudezeRA::INPUT_STICKY_FOCUS);
+	Menu.PushMenu("main");
+	swf::character* mainButton = Menu.Find("btn_in", Main.GetClip());
+	EXPECT_EQ(Menu.GetFocus(0), mainButton);
+	Menu.PushMenu("options");
+	EXPECT_EQ(Menu.GetFocus(0), Menu.Find("btn_in", Options.GetClip()));
+	Menu.PopMenu();
+	EXPECT_EQ(Menu.GetFocus(0), mainButton) << "the focus main had when it was covered";
+}
+
 TEST_F(MenuStates, UpdateHidesAScreenOnceItsHideAnimationStops)
 {
 	Menu.PushMenu("main");
