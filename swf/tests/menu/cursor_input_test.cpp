@@ -130,6 +130,19 @@ TEST_F(CursorInput, StickyFocusPressesAndReleasesTheFocusFromAnywhere)
 	EXPECT_EQ(Menu.GetController(0)->clicked, Button);
 }
 
+TEST_F(CursorInput, LockWhileClickedIgnoresTheCursorUntilTheClickIsSent)
+{
+	Menu.SetInputBehavior(RudezeRA::INPUT_LOCK_WHILE_CLICKED);
+	feed(120, 70, 1);
+	feed(120, 70, 0);
+	ASSERT_EQ(Menu.GetController(0)->clicked, Button);
+	EXPECT_EQ(feed(300, 250, 1), lines{});
+	EXPECT_EQ(Menu.GetController(0)->lastCursor.x, 120.0f) << "not even stored";
+	int frames = 0;
+	EXPECT_EQ(update_until_heard(&frames), (lines{"CLICKED btn_ok", "fs as on_clicked"}));
+	EXPECT_EQ(feed(300, 250, 1), (lines{"LOSTFOCUS btn_ok", "fs as on_focus_out", "ROLLOUT btn_ok", "fs as onRollOut"}));
+}
+
 TEST_F(CursorInput, ARefusedReleaseAnimatesAndSendsNothing)
 {
 	feed(120, 70, 1);
