@@ -32,6 +32,7 @@
 #include "ITimer.h"
 #include "IVideoDriver.h"
 #include "platform/pdk.h"
+#include "text/SwfHostHooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -128,6 +129,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	}
 
 	FileManager::Init();
+	RegisterSwfHostHooks();
 	m_eventRegister = new EventRegister();
 	m_stateMachine = new StateMachine();
 	m_pydataArrays = new PyDataArrays();

@@ -27,11 +27,16 @@ void skip_bytes(stream* in, int count)
 	in->set_position(in->get_position() + static_cast<int>(count < left ? count : left));
 }
 
-//! Strength byte 2 carries the 5-bit strength under three flag bits.
-float read_strength(stream* in)
+//! Strength byte 1 is a signed byte kept unscaled; byte 2 holds the inner, knockout and composite flags
+//! over the 5-bit strength.
+void read_strength(stream* in, filter& f)
 {
-	in->read_s8();
-	return static_cast<float>(in->read_u8() & 0x1F);
+	f.sub_strength = static_cast<float>(in->read_s8());
+	const int flags = in->read_u8();
+	f.inner = (flags & 0x80) != 0;
+	f.knockout = (flags & 0x40) != 0;
+	f.composite_source = (flags & 0x20) != 0;
+	f.strength = static_cast<float>(flags & 0x1F);
 }
 
 filter read_drop_shadow(stream* in)
@@ -43,8 +48,9 @@ filter read_drop_shadow(stream* in)
 	f.blur_y = in->read_fixed();
 	f.angle = in->read_fixed();
 	f.distance = in->read_fixed();
-	f.strength = read_strength(in);
-	f.passes = in->read_u8() & 0x1F;
+	read_strength(in, f);
+	f.mode = in->read_u8();
+	f.passes = f.mode & 0x1F;
 	return f;
 }
 
@@ -65,7 +71,7 @@ filter read_glow(stream* in)
 	f.glow_color = read_filter_color(in);
 	f.blur_x = in->read_fixed();
 	f.blur_y = in->read_fixed();
-	f.strength = read_strength(in);
+	read_strength(in, f);
 	in->read_u8();
 	f.passes = 1;
 	return f;
@@ -83,6 +89,20 @@ void skip_convolution(stream* in)
 	const int rows = in->read_u8();
 	skip_bytes(in, 8 + 4 * columns * rows + 5);
 }
+
+//! Bytes after the id of the kinds whose size is fixed; 0 for the others.
+int fixed_payload_size(int id)
+{
+	switch (id)
+	{
+	case 0: return 23;
+	case 1: return 9;
+	case 2: return 15;
+	case 3: return 27;
+	case 6: return 80;
+	default: return 0;
+	}
+}
 } // namespace
 
 void read_filter_list(stream* in, effect& out)
@@ -91,7 +111,14 @@ void read_filter_list(stream* in, effect& out)
 	// A count larger than the record holds must not make filters of the zeros read past the tag's end.
 	for (int i = 0; i < count && in->get_tag_bytes_left() > 0; ++i)
 	{
-		switch (in->read_u8())
+		const int id = in->read_u8();
+		if (in->get_tag_bytes_left() < fixed_payload_size(id))
+		{
+			// A filter cut by the tag's end is not a filter: nothing more of the list can be read.
+			skip_bytes(in, int(in->get_tag_bytes_left()));
+			return;
+		}
+		switch (id)
 		{
 		case 0: out.m_filters.push_back(read_drop_shadow(in)); break;
 		case 1: out.m_filters.push_back(read_blur(in)); break;
@@ -101,7 +128,7 @@ void read_filter_list(stream* in, effect& out)
 		case 7: skip_gradient_filter(in); break;
 		case 5: skip_convolution(in); break;
 		case 6: skip_bytes(in, 80); break;
-		default: break;
+		default: return;
 		}
 	}
 }

@@ -20,11 +20,16 @@ struct filter
 	};
 
 	uint8_t m_id = BLUR;
-	rgba drop_shadow_color;
+	rgba drop_shadow_color; // blue, green, red, alpha in m_r, m_g, m_b, m_a
 	float angle = 0.0f; // radians
 	float distance = 0.0f;
-	rgba glow_color;
-	float strength = 0.0f;
+	rgba glow_color; // blue first, as drop_shadow_color
+	float sub_strength = 0.0f; // strength byte 1, a signed byte taken as it is
+	bool inner = false; // inner shadow or inner glow
+	bool knockout = false;
+	bool composite_source = false;
+	int mode = 0; // drop shadow: the whole flags byte (0x80 inner, 0x40 knockout, 0x20 composite, 0x1F passes)
+	float strength = 0.0f; // the 5-bit strength
 	float blur_x = 0.0f;
 	float blur_y = 0.0f;
 	int passes = 1;
@@ -42,8 +47,9 @@ struct effect
 class stream;
 
 //! Reads an SWF filter list (a count byte, then each filter's id byte and fields) and appends the drop
-//! shadows, blurs and glows to the effect's filters; the other kinds are read and dropped. An id above 7
-//! has no fields.
+//! shadows, blurs and glows to the effect's filters; the other kinds are read and dropped. Nothing is read
+//! past the tag's end, and an unknown id (above 7) ends the list: its size is unknown, so nothing after it
+//! can be read in step.
 void read_filter_list(stream* in, effect& out);
 } // namespace swf
 

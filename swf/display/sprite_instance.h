@@ -89,6 +89,9 @@ public:
 	movie_definition_sub* get_movie_definition() override { return m_def.get_ptr(); }
 	bool has_keypress_event() override;
 	bool is_enabled() const override;
+	//! The clip's own enabled flag ("enabled" of scripts), whatever its parents say.
+	bool get_enabled_flag() const { return m_enabled; }
+	void set_enabled_flag(bool enabled) { m_enabled = enabled; }
 
 	// Children made at run time.
 	//! A clip of the exported sprite at the depth (replacing its occupant), advanced once; null when the
@@ -109,7 +112,11 @@ public:
 
 	// Mouse and hit tests.
 	character* get_topmost_mouse_entity(float x, float y) override;
+	//! An enabled clip with a mouse handler of its own; without one, the host's rule decides when set.
 	bool can_handle_mouse_event() override;
+	//! The host's rule for enabled clips without mouse handlers (null: such clips take no mouse events).
+	typedef bool (*mouse_event_rule)(character* ch);
+	static void set_mouse_event_rule(mouse_event_rule rule) { s_mouse_event_rule = rule; }
 	//! The shape form maps the point (parent coordinates) into the children; the other tests the bounds.
 	bool hit_test(float x, float y, bool shape_flag);
 	bool hit_test(float x, float y) override { return hit_test(x, y, true); }
@@ -190,6 +197,8 @@ private:
 	character* take_my_place(sprite_instance* parent, character* replacement);
 	//! The movie's new root, kept by the player as its current root.
 	character* replace_root(movie_definition* def);
+
+	static mouse_event_rule s_mouse_event_rule;
 
 	smart_ptr<movie_definition_sub> m_def;
 	//! Weak: loading a movie into the player replaces the root while its clips may still be held.

@@ -207,9 +207,13 @@ character* sprite_instance::get_topmost_mouse_entity(float x, float y)
 	return found != nullptr ? found : latest;
 }
 
+sprite_instance::mouse_event_rule sprite_instance::s_mouse_event_rule = nullptr;
+
 bool sprite_instance::can_handle_mouse_event()
 {
-	return is_enabled() && m_has_mouse_handlers;
+	if (!is_enabled())
+		return false;
+	return m_has_mouse_handlers || (s_mouse_event_rule != nullptr && s_mouse_event_rule(this));
 }
 
 bool sprite_instance::hit_test(float x, float y, bool shape_flag)

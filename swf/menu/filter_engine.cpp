@@ -57,6 +57,14 @@ void blur_line(const unsigned char* in, int in_step, unsigned char* out, int out
 	}
 }
 
+//! The shadow's offset in whole pixels, rounded to the nearest: the room made for the shadow and the place
+//! it is stamped at must agree, also for offsets up or left and for angles whose sine or cosine lands a
+//! hair below a whole number.
+void shadow_offset(const filter& f, int* dx, int* dy)
+{
+	*dx = int(std::lround(double(f.distance) * std::cos(double(f.angle))));
+	*dy = int(std::lround(double(f.distance) * std::sin(double(f.angle))));
+}
 } // namespace
 
 void gaussian_kernel(float* weights, int radius)
@@ -131,6 +139,79 @@ void filter_engine::copy(const raster& src, const raster& dst)
 	for (int row = 0; row < src.height; ++row)
 		std::memcpy(dst.pixels + (dst.y + row) * dst.pitch + dst.x, src.pixels + (src.y + row) * src.pitch + src.x,
 		            size_t(src.width) * size_t(src.bpp));
+}
+
+void filter_engine::prepare(params& p)
+{
+	const filter& f = *p.m_filter;
+	p.dst.x = p.dst.y = 0;
+	p.dst.width = p.src.width;
+	p.dst.height = p.src.height;
+	if (f.m_id == filter::DROP_SHADOW)
+	{
+		int dx = 0;
+		int dy = 0;
+		shadow_offset(f, &dx, &dy);
+		p.dst.x = dx;
+		p.dst.y = dy;
+		p.dst.width += dx < 0 ? -dx : dx;
+		p.dst.height += dy < 0 ? -dy : dy;
+	}
+	else if (f.m_id == filter::GLOW)
+	{
+		p.dst.width += 2;
+		p.dst.height += 2;
+	}
+	p.dst.width += int(f.blur_x + 0.5f);
+	p.dst.height += int(f.blur_y + 0.5f);
+	p.dst.x -= int(f.blur_x * 0.5f);
+	p.dst.y -= int(f.blur_y * 0.5f);
+}
+
+void filter_engine::apply_shadow(params& p)
+{
+	const filter& f = *p.m_filter;
+	int dx = 0;
+	int dy = 0;
+	shadow_offset(f, &dx, &dy);
+	const rgba& colour = f.drop_shadow_color;
+	for (int row = 0; row < p.src.height; ++row)
+	{
+		const unsigned char* in = p.src.pixels + (p.src.y + row) * p.src.pitch + p.src.x;
+		unsigned char* out = p.dst.pixels + (p.dst.y + dy + row) * p.dst.pitch + p.dst.x + 4 * dx;
+		for (int column = 0; column < p.src.width; ++column, in += 4, out += 4)
+		{
+			const int a = in[3];
+			if (a == 0)
+				continue;
+			out[0] = colour.m_r; // the filter colours are kept blue first
+			out[1] = colour.m_g;
+			out[2] = colour.m_b;
+			out[3] = static_cast<unsigned char>(colour.m_a * a / 255);
+		}
+	}
+	if (f.mode & 0x20)
+		blend(p.src, p.dst);
+}
+
+void filter_engine::blend(const raster& src, const raster& dst)
+{
+	for (int row = 0; row < src.height; ++row)
+	{
+		const unsigned char* in = src.pixels + row * src.width * 4;
+		unsigned char* out = dst.pixels + row * dst.pitch;
+		for (int column = 0; column < src.width; ++column, in += 4, out += 4)
+		{
+			const int a = in[3];
+			if (a == 0)
+				continue;
+			for (int b = 0; b < 4; ++b)
+			{
+				const int v = in[b] + out[b] * (255 - a) / 255;
+				out[b] = static_cast<unsigned char>(v > 255 ? 255 : v);
+			}
+		}
+	}
 }
 
 void filter_engine::clear(const raster& r)

@@ -1,5 +1,5 @@
-// The filter engine's pixel arithmetic on byte rasters: copy, clear and the separable Gaussian blur that
-// the glyph atlas uses to soften glyphs with a blur margin.
+// The filter engine's pixel arithmetic on byte rasters: copy, clear, the separable Gaussian blur that the
+// glyph atlas uses to soften glyphs with a blur margin, the drop-shadow stamp and source-over compositing.
 #ifndef SWF_MENU_FILTER_ENGINE_H
 #define SWF_MENU_FILTER_ENGINE_H
 
@@ -40,6 +40,15 @@ public:
 	//! src.height rows of src.width pixels from src to dst, each at its own position and pitch.
 	static void copy(const raster& src, const raster& dst);
 	static void clear(const raster& r);
+	//! The destination geometry a filter needs around src: the shadow's offset, a glow's border and the
+	//! blur's spread.
+	static void prepare(params& p);
+	//! Four-byte rasters: stamps the shadow colour, offset by the filter's distance and angle, under every
+	//! pixel of src with alpha, scaled by that alpha; with composite source (bit 0x20 of mode), src is then
+	//! laid over it.
+	static void apply_shadow(params& p);
+	//! Four-byte source-over compositing of src.height rows of src.width pixels onto dst.
+	static void blend(const raster& src, const raster& dst);
 };
 
 enum

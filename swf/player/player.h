@@ -39,7 +39,6 @@ public:
 
 	//! The context the player was made on; null without one or once the context is gone.
 	player_context* get_context() const { return m_context; }
-
 	//! The current root, null once it is gone.
 	root* get_root() const;
 	//! Makes the root current, held weakly as the host holds it; a root the player was keeping (keep_root)
@@ -100,7 +99,8 @@ public:
 	as_object* get_movieclip_ctor() const { return m_movieclip_ctor.get_ptr(); }
 
 	// The host.
-	//! The object that wraps this player, for the host's own callbacks to find it; null at first.
+	//! The object that wraps this player (the menu layer's handle), for the host's own callbacks to find it;
+	//! null at first. The player only keeps it.
 	void set_host_object(void* host) { m_host_object = host; }
 	void* get_host_object() const { return m_host_object; }
 

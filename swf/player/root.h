@@ -55,6 +55,8 @@ public:
 	float get_pixel_scale() const { return m_pixel_scale; }
 	void set_display_viewport(int x, int y, int width, int height);
 	void set_display_bounds(int x, int y, int width, int height);
+	//! The display bounds in pixels: x, y, width, height.
+	const int32_t* get_display_bounds() const { return m_display_bounds; }
 
 	void notify_mouse_state(int x, int y, int buttons);
 	void get_mouse_state(int* x, int* y, int* buttons) const;

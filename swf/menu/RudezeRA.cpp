@@ -1,0 +1,286 @@
+// The layer's set-up and tear-down, player contexts, the host hooks it installs in the player, and the
+// life of one loaded movie.
+#include "menu/RudezeRA.h"
+
+#include "avm/event_id.h"
+#include "base/log.h"
+#include "base/rt_file.h"
+#include "base/rt_loadlib.h"
+#include "display/sprite_instance.h"
+#include "player/bitmap_tags.h"
+#include "player/fscommand.h"
+#include "player/player.h"
+#include "player/player_context.h"
+#include "player/root.h"
+#include "player/standard_member.h"
+#include "player/standard_method_map.h"
+#include "player/tag_loaders.h"
+#include "render/render_handler_dazizido.h"
+#include "text/bitmap_glyph_provider.h"
+#include "text/default_bitmap_glyph_provider.h"
+#include "text/glyph_provider.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+swf::player_context* RudezeRA::s_default_context = nullptr;
+
+namespace
+{
+//! The render handler the layer made; only that one is the layer's to delete.
+swf::render_handler* s_render_handler = nullptr;
+
+swf::rt_file* file_opener(const char* path)
+{
+	return new swf::rt_file(path, "rb");
+}
+
+void fs_callback(swf::character*, const char*, const char*) {}
+
+//! The movie's player leads back to the handle that loaded it; a player that is gone has no one to tell.
+void fscommand_callback_handler(swf::character* movie, const char* command, const char* args)
+{
+	swf::player* owner = movie != nullptr ? movie->get_player() : nullptr;
+	RudezeRA* handle = owner != nullptr ? static_cast<RudezeRA*>(owner->get_host_object()) : nullptr;
+	if (handle != nullptr)
+		handle->FSCommand(command, args);
+}
+
+//! Errors always reach standard error, whatever the parse logging says; other lines only with it on.
+void log_callback(bool is_error, const char* text)
+{
+	if (text == nullptr)
+		return;
+	const bool verbose = swf::get_verbose_parse();
+	if (verbose)
+	{
+		std::fputs(text, stdout);
+		std::fflush(stdout);
+	}
+	if (is_error)
+	{
+		std::fputs(text, stderr);
+		std::fflush(stderr);
+	}
+}
+} // namespace
+
+// ---- the layer
+
+void RudezeRA::Initialize(InitializationParameters& parameters)
+{
+	if (s_default_context != nullptr)
+		return;
+	swf::register_file_opener_callback(file_opener);
+	swf::register_fscommand_callback(fs_callback);
+	swf::register_log_callback(log_callback);
+	// Replaces the hook above: FS commands always go to the handle's listener.
+	swf::register_fscommand_callback(fscommand_callback_handler);
+	swf::sprite_instance::set_mouse_event_rule(sprite_can_handle_mouse_event_callback);
+
+	s_render_handler = swf::create_render_handler_dazizido(parameters.videoDriver);
+	swf::set_render_handler(s_render_handler);
+	if (s_render_handler != nullptr)
+	{
+		s_render_handler->open();
+		s_render_handler->set_antialiased(true);
+	}
+	if (parameters.textureLoaderCallback != nullptr)
+		swf::register_texture_loader_callback(parameters.textureLoaderCallback);
+	swf::standard_method_map_init();
+	s_default_context = CreateContext(parameters);
+}
+
+void RudezeRA::Initialize(zaz::video::IVideoDriver* videoDriver)
+{
+	swf::log_msg("RudezeRA::Initialize(swf::video_driver* videoDriver) deprecated. Use "
+	             "RudezeRA::Initialize(InitializationParameters& parameters) instead.\n");
+	InitializationParameters parameters;
+	parameters.videoDriver = videoDriver;
+	parameters.loadFontsInMemory = true;
+	Initialize(parameters);
+}
+
+swf::player_context* RudezeRA::CreateContext(InitializationParameters& parameters)
+{
+	swf::player_context* created = new swf::player_context();
+	created->add_ref();
+	created->set_glyph_provider(new swf::glyph_provider(parameters.glyphTextureCacheSize.width,
+	                                                    parameters.glyphTextureCacheSize.height,
+	                                                    parameters.loadFontsInMemory));
+	const Size& bitmaps = parameters.bitmapGlyphTextureCacheSize;
+	const bool hasAtlas = bitmaps.width > 0 && bitmaps.height > 0;
+	created->set_bitmap_glyph_provider(new swf::default_bitmap_glyph_provider(
+		hasAtlas ? bitmaps.width : 0, hasAtlas ? bitmaps.height : 0, parameters.loadFontsInMemory));
+	return created;
+}
+
+void RudezeRA::DestroyContext(swf::player_context* context)
+{
+	if (context != nullptr)
+		context->drop_ref();
+}
+
+void RudezeRA::Finalize()
+{
+	DestroyContext(s_default_context);
+	s_default_context = nullptr;
+	if (s_render_handler != nullptr)
+	{
+		if (swf::get_render_handler() == s_render_handler)
+			swf::set_render_handler(nullptr);
+		delete s_render_handler;
+		s_render_handler = nullptr;
+	}
+	swf::sprite_instance::set_mouse_event_rule(nullptr);
+	swf::clears_tag_loaders();
+	swf::clear_shared_libs();
+	swf::clear_standard_fnames();
+	swf::clear_standard_method_map();
+	swf::clear_standard_property_map();
+}
+
+// ---- one movie
+
+RudezeRA::RudezeRA() {}
+
+RudezeRA::~RudezeRA()
+{
+	RudezeRA::Unload();
+	searchIndex.Clear();
+}
+
+void RudezeRA::Load(const char* moviePath, swf::player_context* playerContext)
+{
+	if (moviePath == nullptr)
+		return;
+	if (playerContext == nullptr)
+		playerContext = s_default_context;
+	path = moviePath;
+	if (player != nullptr)
+		player->set_host_object(nullptr); // it may outlive this handle in its holders
+	player = new swf::player(playerContext);
+	player->set_host_object(this);
+
+	const char* separator = nullptr;
+	for (const char* p = moviePath; *p != 0; ++p)
+		if (*p == '/' || *p == '\\')
+			separator = p;
+	if (separator != nullptr)
+		player->set_workdir(std::string(moviePath, size_t(separator - moviePath + 1)).c_str());
+
+	root = player->load_file(moviePath);
+	// A movie that cannot be read leaves no root: the handle stays unloaded and every operation idles.
+	if (root == nullptr || root->get_root_movie() == nullptr)
+	{
+		swf::log_error("RudezeRA: cannot load '%s'\n", moviePath);
+		root = nullptr;
+		context = nullptr;
+		return;
+	}
+	context = root->get_root_movie();
+}
+
+void RudezeRA::Update(int deltaMs, bool catchUp)
+{
+	// The player's current root: a script may have loaded another movie in place of the first.
+	swf::root* current = player != nullptr && root != nullptr ? player->get_root() : nullptr;
+	if (current == nullptr)
+		return;
+	current->advance(float(deltaMs) * 0.001f, catchUp);
+	SendClickedWhenStopped();
+}
+
+void RudezeRA::SendClickedWhenStopped()
+{
+	for (int i = 0; i < CONTROLLER_COUNT; ++i)
+	{
+		swf::smart_ptr<swf::character> clicked = controllers[i].clicked;
+		if (clicked == nullptr || clicked->get_play_state() != swf::character::STOP)
+			continue;
+		Event event(EVENT_CLICKED, clicked.get_ptr(), i);
+		SendEvent(event);
+		controllers[i].clicked = nullptr;
+	}
+}
+
+void RudezeRA::Controller::ReleaseCharacters()
+{
+	focus = nullptr;
+	hover = nullptr;
+	cursorCharacter = nullptr;
+	clicked = nullptr;
+	dragged = nullptr;
+}
+
+void RudezeRA::Unload()
+{
+	if (swf::render_handler* handler = swf::get_render_handler())
+		handler->reset();
+	root = nullptr;
+	if (player != nullptr)
+		player->set_host_object(nullptr);
+	player = nullptr;
+	context = nullptr;
+	for (Controller& c : controllers)
+		c.ReleaseCharacters();
+}
+
+void RudezeRA::Render()
+{
+	if (root != nullptr)
+		root->display();
+}
+
+void RudezeRA::BeginDisplay()
+{
+	if (root != nullptr)
+		root->begin_display();
+}
+
+void RudezeRA::EndDisplay()
+{
+	if (root != nullptr)
+		root->end_display();
+}
+
+void RudezeRA::PreRender()
+{
+	// The snapshot cache of filtered characters is not made by this system; nothing to run.
+}
+
+void RudezeRA::SetViewport(int x, int y, int width, int height)
+{
+	if (root != nullptr)
+		root->set_display_viewport(x, y, width, height);
+}
+
+void RudezeRA::SetBounds(int x, int y, int width, int height)
+{
+	if (root != nullptr)
+		root->set_display_bounds(x, y, width, height);
+}
+
+void RudezeRA::SetOrientation(swf::render_handler::orientation_mode mode)
+{
+	if (swf::render_handler* handler = swf::get_render_handler())
+		handler->set_orientation(mode);
+}
+
+void RudezeRA::SetWireFrame(bool on)
+{
+	if (swf::render_handler* handler = swf::get_render_handler())
+		handler->set_wire_frame(on);
+}
+
+swf::character* RudezeRA::GetFlashRoot() const
+{
+	return root != nullptr ? root->get_root_movie() : nullptr;
+}
+
+void RudezeRA::FSCommand(const char* command, const char* args)
+{
+	if (eventListener != nullptr)
+		eventListener->OnFSCommand(command, args);
+}
