@@ -51,9 +51,9 @@ void forEachTriangle(IMesh* mesh, F&& visit, G&& endOfBuffer)
 		const u32 triangles = buffer->getIndexCount() / 3;
 		for (u32 t = 0; t < triangles; ++t)
 			if (triangleIsWhole(*buffer, t))
-				visit(STriangle{buffer->getPosition(readIndex(*buffer, 3 * t)),
-				                buffer->getPosition(readIndex(*buffer, 3 * t + 1)),
-				                buffer->getPosition(readIndex(*buffer, 3 * t + 2))});
+				visit(STriangle{readVertex(*buffer, readIndex(*buffer, 3 * t)).Pos,
+				                readVertex(*buffer, readIndex(*buffer, 3 * t + 1)).Pos,
+				                readVertex(*buffer, readIndex(*buffer, 3 * t + 2)).Pos});
 		endOfBuffer();
 	}
 }
