@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -286,6 +287,45 @@ TEST_F(OBJLoader, ARecordPastTheReachOf16BitIndicesContinuesInAFurtherBuffer)
 	EXPECT_EQ(triangles, 22000u);
 	EXPECT_EQ(mesh->getMeshBuffer(1u)->getPosition(0).X, -21845.f) << "the first triangle that did not fit";
 	mesh->drop();
+}
+TEST_F(OBJLoader, TruncatedAndMutatedFilesLoadOrFailCleanly)
+{
+	writeWholeFile(Folder / "m.mtl", "newmtl a\nKd 1 0 0\nd 0.5\nmap_Kd -clamp on -o 1 2 3 none.png\n");
+	const std::string text = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n"
+	                         "g one\nusemtl a\nf 1/1/1 2/2/1 3/1/1 4/2/1\ng two\nf -1 -2 -3\ns 1\nf 4//1 3//1 1//1\n";
+	std::mt19937 random(24120);
+	const char alphabet[] = "vtnfgus/-0123456789. \n\r#";
+	for (int round = 0; round < 2000; ++round)
+	{
+		std::string mutated = text;
+		for (int e = 1 + int(random() % 5); e > 0 && !mutated.empty(); --e)
+		{
+			const size_t at = random() % mutated.size();
+			switch (random() % 3)
+			{
+			case 0:
+				mutated[at] = alphabet[random() % (sizeof(alphabet) - 1)];
+				break;
+			case 1:
+				mutated.insert(at, std::string(1 + random() % 20, alphabet[random() % (sizeof(alphabet) - 1)]));
+				break;
+			default:
+				mutated.resize(at);
+				break;
+			}
+		}
+		scene::IAnimatedMesh* mesh = load(mutated);
+		if (!mesh)
+			continue;
+		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+		{
+			const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+			ASSERT_EQ(buffer->getIndexCount() % 3, 0u) << mutated;
+			for (u16 i : indicesOf(*buffer))
+				ASSERT_LT(i, buffer->getVertexCount()) << mutated;
+		}
+		mesh->drop();
+	}
 }
 } // namespace
 } // namespace test

@@ -285,7 +285,7 @@ void CColladaMeshWriter::writeSource(IMesh* mesh, const SSourceKind& kind, core:
 
 void CColladaMeshWriter::writeTriangles(const IMeshBuffer& buffer, u32 index, const SBufferComponentRanges& range)
 {
-	const bool second = range.TCoord1StartIndex >= 0;
+	const bool second = hasSecondTextureCoordinates(writtenVertexType(buffer));
 	const u32 triangles = buffer.getIndexCount() / 3;
 	u32 whole = 0;
 	for (u32 t = 0; t < triangles; ++t)
