@@ -186,6 +186,29 @@ TEST_F(MeshXML, TheFileHoldsTheMeshMirroredWithReversedTrianglesAndPassesXmllint
 	mesh->drop();
 }
 
+TEST_F(MeshXML, TheWriterReportsAFullDiskANullFileANullMeshAndIndicesTooWide)
+{
+	scene::IMeshWriter* writer = Scene.Smgr->createMeshWriter(scene::EMWT_ZAZ_MESH);
+	scene::SMesh* mesh = makeMesh({makeTetrahedron()});
+	io::IWriteFile* full = io::createWriteFile("/dev/full", false);
+	ASSERT_NE(full, nullptr);
+	EXPECT_FALSE(writer->writeMesh(full, mesh));
+	EXPECT_FALSE(writer->writeMesh(full, nullptr));
+	full->drop();
+	EXPECT_FALSE(writer->writeMesh(nullptr, mesh));
+	mesh->drop();
+
+	// An index of 70000 would name vertex 4464 once read back as 16 bits.
+	CWideIndexBuffer* wide = makeWideTetrahedron(0.f);
+	for (u32 i = 4; i <= 70000; ++i)
+		wide->Vertices.push_back(vertexAt(f32(i), 0, 0));
+	wide->Wide.insert(wide->Wide.end(), {0, 1, 70000});
+	scene::SMesh* wideMesh = makeMesh({wide});
+	EXPECT_FALSE(writeMeshFile(writer, wideMesh, Folder / "wide.xml"));
+	wideMesh->drop();
+	writer->drop();
+}
+
 TEST_F(MeshXML, NumbersAreReadWithTheFormatsOwnSyntax)
 {
 	struct Case

@@ -115,7 +115,7 @@ COBJMeshFileLoader::SObjMtl::SObjMtl()
 COBJMeshFileLoader::SObjMtl::SObjMtl(const SObjMtl& source) : MtlName(source.MtlName), GroupName(source.GroupName)
 {
 	Buffers.push_back(new CMeshBuffer<video::S3DVertex>());
-	material() = const_cast<SObjMtl&>(source).material();
+	material() = source.Buffers.getLast()->Material;
 }
 
 COBJMeshFileLoader::SObjMtl::~SObjMtl()
