@@ -246,6 +246,12 @@ void COBJMeshFileLoader::readFace(const c8* line, const c8* end, SObjMtl* record
 		}
 		corners.push_back(corner);
 	}
+	// A polygon of more corners than one buffer can index cannot be drawn from one.
+	if (corners.size() > MaxBufferVertices)
+	{
+		++DamagedFaces;
+		return;
+	}
 	if (record->target()->Vertices.size() + corners.size() > MaxBufferVertices)
 		record->startBuffer();
 
