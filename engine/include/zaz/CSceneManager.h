@@ -138,6 +138,7 @@ public:
 	bool isCullingEnabled() const override { return CullingEnabled; }
 
 	void addExternalMeshLoader(IMeshLoader* externalLoader) override;
+	IMeshWriter* createMeshWriter(EMESH_WRITER_TYPE type) override;
 	IMeshManipulator* getMeshManipulator() override;
 	void addToDeletionQueue(ISceneNode* node) override;
 	bool postEventFromUser(const SEvent& event) override;

@@ -22,6 +22,7 @@ public:
 	bool seek(long position, bool relative = false) override;
 	long getPos() const override;
 	const c8* getFileName() const override { return m_fileName.c_str(); }
+	bool flush() override;
 
 	bool isOpen() const { return m_file != nullptr; }
 

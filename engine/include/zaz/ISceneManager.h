@@ -2,6 +2,7 @@
 #ifndef ZAZ_I_SCENE_MANAGER_H
 #define ZAZ_I_SCENE_MANAGER_H
 
+#include "EMeshWriterEnums.h"
 #include "ESceneNodeTypes.h"
 #include "ETerrainPatchSize.h"
 #include "IReferenceCounted.h"
@@ -43,6 +44,7 @@ class IAnimatedMesh;
 class IMesh;
 class IMeshCache;
 class IMeshLoader;
+class IMeshWriter;
 class IMeshSceneNode;
 class ISceneUserDataSerializer;
 class ISceneNodeAnimatorFactory;
@@ -231,6 +233,9 @@ public:
 	//! opened or read as XML. Unknown node types and elements are logged and skipped.
 	virtual bool loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
 	virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+
+	//! A new writer of the format (owned by the caller); null for a format without a writer (OBJ).
+	virtual IMeshWriter* createMeshWriter(EMESH_WRITER_TYPE type) = 0;
 
 	virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;
 	virtual const video::SColorf& getAmbientLight() const = 0;

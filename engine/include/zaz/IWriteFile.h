@@ -22,6 +22,9 @@ public:
 
 	//! The name the file was opened under.
 	virtual const c8* getFileName() const = 0;
+	//! Hands bytes held back in memory on to the disk; false when they could not be written. Files that
+	//! hold nothing back have nothing to do.
+	virtual bool flush() { return true; }
 };
 
 //! Creates (or truncates) a disk file for writing, or opens it for appending; null when that fails.

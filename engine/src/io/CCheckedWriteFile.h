@@ -26,6 +26,12 @@ public:
 	bool seek(long position, bool relative = false) override { return File->seek(position, relative); }
 	long getPos() const override { return File->getPos(); }
 	const c8* getFileName() const override { return File->getFileName(); }
+	bool flush() override
+	{
+		if (!File->flush())
+			Failed = true;
+		return !Failed;
+	}
 
 	//! Whether every write so far stored all its bytes.
 	bool allWritten() const { return !Failed; }

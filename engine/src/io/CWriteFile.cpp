@@ -40,6 +40,11 @@ bool CWriteFile::seek(long position, bool relative)
 	return fseek(m_file, position, relative ? SEEK_CUR : SEEK_SET) == 0;
 }
 
+bool CWriteFile::flush()
+{
+	return m_file && fflush(m_file) == 0 && !ferror(m_file);
+}
+
 long CWriteFile::getPos() const
 {
 	return m_file ? ftell(m_file) : 0;

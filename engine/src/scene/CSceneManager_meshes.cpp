@@ -1,11 +1,17 @@
-// The scene manager's mesh loading: the loader list, the mesh cache, and binary scenes built by the runtime.
+// The scene manager's mesh loading and writing: the loader list, the mesh cache, binary scenes built by the
+// runtime, and the mesh writers.
 #include "CSceneManager.h"
 #include "CColladaBinaryFileLoader.h"
+#include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
 #include "CMD3MeshFileLoader.h"
 #include "CMeshFrameTurn.h"
+#include "COBJMeshFileLoader.h"
+#include "CSTLMeshWriter.h"
 #include "CSceneManagerExtensions.h"
 #include "CXMeshFileLoader.h"
+#include "CZirAruvFileLoader.h"
+#include "CZirAruvWriter.h"
 
 #include "IAnimatedMesh.h"
 #include "IBinarySceneRuntime.h"
@@ -32,6 +38,11 @@ struct SBuiltInMeshLoader
 };
 
 const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
+    {ESME_ZIR_ARUV_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CZirAruvFileLoader(manager, fileSystem);
+     },
+     true},
     {ESME_MD2_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD2MeshFileLoader(); }, true},
     {ESME_X_LOADER,
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
@@ -43,6 +54,13 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
 	     return new CColladaBinaryFileLoader(manager, fileSystem);
      },
      false},
+    // OBJ is right-handed: its loader mirrors it into the left-handed frame the others read, in the
+    // format's own axis change, and the turn brings it back.
+    {ESME_OBJ_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new COBJMeshFileLoader(manager, fileSystem);
+     },
+     true},
     {ESME_MD3_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD3MeshFileLoader(); }, true},
 };
 
@@ -147,6 +165,21 @@ IAnimatedMesh* CSceneManager::loadMeshWithLoaders(io::IReadFile* file, const c8*
 	mesh->drop();
 	os::Printer::log("Loaded mesh", name, ELL_INFORMATION);
 	return mesh;
+}
+
+IMeshWriter* CSceneManager::createMeshWriter(EMESH_WRITER_TYPE type)
+{
+	switch (type)
+	{
+	case EMWT_ZAZ_MESH:
+		return new CZirAruvWriter(Driver, FileSystem);
+	case EMWT_COLLADA:
+		return new CColladaMeshWriter(Driver, FileSystem);
+	case EMWT_STL:
+		return new CSTLMeshWriter(this);
+	default:
+		return nullptr;
+	}
 }
 
 ISceneNode* CSceneManager::loadColladaScene(const c8* filename)

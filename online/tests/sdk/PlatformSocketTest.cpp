@@ -26,6 +26,8 @@ kind = socket.SOCK_DGRAM if mode == "udp" else socket.SOCK_STREAM
 s = socket.socket(socket.AF_INET, kind)
 s.bind(("127.0.0.1", 0))
 s.settimeout(10)
+if mode != "udp":
+    s.listen(1)  # before the port is told, so a connection cannot come before the listening starts
 print(s.getsockname()[1], flush=True)
 if mode == "udp":
     data, sender = s.recvfrom(4096)
@@ -33,7 +35,6 @@ if mode == "udp":
     print(data.hex())
     print(sender[1])
 else:
-    s.listen(1)
     c, _ = s.accept()
     c.sendall(b"hi")
     c.close()

@@ -1,0 +1,36 @@
+// libFuzzer target: any bytes through the mesh XML loader and the OBJ loader, with a null-driver scene.
+#include "CNullDriver.h"
+#include "COBJMeshFileLoader.h"
+#include "CSceneManager.h"
+#include "CZirAruvFileLoader.h"
+#include "IAnimatedMesh.h"
+#include "IFileSystem.h"
+#include "IReadFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+void loadWith(zaz::scene::IMeshLoader& loader, const uint8_t* data, size_t size, const char* name)
+{
+	zaz::io::IReadFile* file =
+	    zaz::io::createMemoryReadFile(const_cast<uint8_t*>(data), static_cast<long>(size), name, false);
+	if (zaz::scene::IAnimatedMesh* mesh = loader.createMesh(file))
+		mesh->drop();
+	file->drop();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static zaz::io::IFileSystem* fileSystem = zaz::io::createFileSystem();
+	static zaz::video::CNullDriver* driver =
+	    new zaz::video::CNullDriver(fileSystem, zaz::core::dimension2d<zaz::s32>(480, 320));
+	static zaz::scene::CSceneManager* smgr = new zaz::scene::CSceneManager(driver, fileSystem, nullptr);
+	zaz::scene::CZirAruvFileLoader xml(smgr, fileSystem);
+	loadWith(xml, data, size, "fuzz.xml");
+	zaz::scene::COBJMeshFileLoader obj(smgr, fileSystem);
+	loadWith(obj, data, size, "fuzz.obj");
+	return 0;
+}

@@ -1,0 +1,121 @@
+// OBJ and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
+#include "../io/FileTestSupport.h"
+#include "../video/gles/GLESDriverTestSupport.h"
+#include "CSceneManager.h"
+#include "IMeshSceneNode.h"
+#include "SeenByHand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+// Both files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ is
+// right-handed with counter-clockwise fronts: its front faces +Z. Mesh XML is left-handed with clockwise
+// fronts: seen from -Z looking down +Z (where its +X is on the right), the L faces the viewer.
+const char* const MakeFiles =
+    "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
+    "with open('l.obj', 'w') as f:\n"
+    "    for c in corners: f.write('v %g %g %g\\n' % c)\n"
+    "    f.write('vn 0 0 1\\nf 1//1 2//1 3//1 4//1\\nf 1//1 4//1 5//1 6//1\\n')\n"
+    "with open('l.xml', 'w') as f:\n"
+    "    f.write('<?xml version=\"1.0\"?>\\n<mesh xmlns=\"x\" version=\"1.0\"><buffer>')\n"
+    "    f.write('<vertices type=\"standard\" vertexCount=\"6\">\\n')\n"
+    "    for c in corners: f.write('%f %f %f 0 0 -1 ff00ff00 0 0\\n' % c)\n"
+    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n";
+
+struct SView
+{
+	const char* what;
+	//! Camera position; it looks along Z at the plane z = 0.
+	core::vector3df camera;
+	//! The viewer's right, in world X: +1 or -1.
+	f32 rightIsX;
+	bool seen;
+};
+
+class MeshFileFrontFaces : public GLESDriverTest
+{
+protected:
+	void SetUp() override
+	{
+		GLESDriverTest::SetUp();
+		ASSERT_TRUE(runPython(Folder, MakeFiles));
+		if (Driver)
+			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
+	}
+	void TearDown() override
+	{
+		if (Smgr)
+			Smgr->drop();
+		GLESDriverTest::TearDown();
+	}
+
+	//! Draws the file's mesh from each view and checks the foot, the leg and the notch between them.
+	void expectViews(const std::string& name, const SView (&views)[2], int r, int g, int b)
+	{
+		scene::IAnimatedMesh* mesh = Smgr->getMesh((Folder / name).c_str());
+		ASSERT_NE(mesh, nullptr);
+		mesh->setMaterialFlag(video::EMF_LIGHTING, false);
+		scene::ISceneNode* node = Smgr->addMeshSceneNode(mesh);
+		// The L's points in world X: the file's X, or its mirror for the left-handed file.
+		const f32 x = views[0].camera.X > 0 ? 1.f : -1.f;
+		for (const SView& view : views)
+		{
+			SCOPED_TRACE(name + ", " + view.what);
+			scene::ICameraSceneNode* camera =
+			    Smgr->addCameraSceneNode(nullptr, view.camera, core::vector3df(view.camera.X, view.camera.Y, 0));
+			Smgr->setActiveCamera(camera);
+			Driver->beginScene();
+			clearTo(video::SColor(255, 0, 0, 0));
+			Smgr->drawAll();
+			Driver->endScene();
+			frame();
+			const f32 ahead = std::fabs(view.camera.Z);
+			auto seen = [&](f32 px, f32 py) {
+				return seenAt(view.rightIsX * (x * px - view.camera.X), py - view.camera.Y, ahead);
+			};
+			const SSeen foot = seen(3.5f, 0.5f), leg = seen(0.5f, 5), notch = seen(3, 4);
+			const int shown = view.seen ? 1 : 0;
+			EXPECT_TRUE(near(pixel(foot.x, foot.y), r * shown, g * shown, b * shown)) << pixel(foot.x, foot.y);
+			EXPECT_TRUE(near(pixel(leg.x, leg.y), r * shown, g * shown, b * shown)) << pixel(leg.x, leg.y);
+			EXPECT_TRUE(near(pixel(notch.x, notch.y), 0, 0, 0)) << "inside the L's box but not the L";
+			if (view.seen)
+			{
+				EXPECT_GT(foot.x, leg.x) << "the foot points right, as in the file seen from its front";
+			}
+			camera->remove();
+		}
+		node->remove();
+	}
+
+	ScratchFolder Folder;
+	scene::CSceneManager* Smgr = nullptr;
+};
+
+TEST_F(MeshFileFrontFaces, AnOBJFileShowsItsFrontFromPlusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Looking down -Z the viewer's right is +X; looking down +Z it is -X.
+	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
+	expectViews("l.obj", views, 204, 204, 204);
+}
+
+TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// The file's X is the engine's -X: its front, seen from the engine's -Z, has the foot on the right.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.xml", views, 0, 255, 0);
+}
+} // namespace
+} // namespace test
+} // namespace zaz
