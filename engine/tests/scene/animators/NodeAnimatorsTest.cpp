@@ -231,6 +231,35 @@ TEST_F(NodeAnimators, CollisionResponseKeepsGravityPerMillisecondAndClonesWithTh
 	response->drop();
 }
 
+TEST_F(NodeAnimators, CollisionResponseFallsFasterTheLongerItFalls)
+{
+	// A floor far below: the node falls freely.
+	scene::SMesh* floor = makeMesh({makeBuffer({vertexAt(-500, -90000, -500), vertexAt(-500, -90000, 500),
+	                                            vertexAt(500, -90000, 500)},
+	                                           {0, 1, 2})});
+	scene::ISceneNode* body = node();
+	body->setPosition(vector3df(0, 0, 0));
+	os::Timer::setTime(1000);
+	scene::ITriangleSelector* world = Smgr->createTriangleSelector(floor, node());
+	scene::ISceneNodeAnimatorCollisionResponse* response =
+	    Smgr->createCollisionResponseAnimator(world, body, vector3df(1, 1, 1), vector3df(0, -100, 0));
+	// Gravity 0.1 a millisecond: one plain step while resting, then steps of 0.1 x 16 x the time fallen.
+	const struct
+	{
+		u32 time;
+		f32 height;
+	} path[] = {{1016, -0.1f}, {1032, -0.1f - 25.6f}, {1048, -0.1f - 25.6f - 51.2f}, {1064, -0.1f - 76.8f - 76.8f}};
+	for (const auto& step : path)
+	{
+		response->animateNode(body, step.time);
+		EXPECT_TRUE(response->isFalling()) << step.time;
+		EXPECT_NEAR(body->getPosition().Y, step.height, 1e-3) << step.time;
+	}
+	response->drop();
+	world->drop();
+	floor->drop();
+}
+
 //! Each animator on a node of its own, with settings far from the factory's.
 void addEveryKind(scene::ISceneManager* smgr, const core::array<video::ITexture*>& frames)
 {

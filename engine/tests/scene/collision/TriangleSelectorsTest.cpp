@@ -7,6 +7,7 @@
 #include "CMetaTriangleSelector.h"
 #include "COctTreeTriangleSelector.h"
 #include "CTriangleBBSelector.h"
+#include "S3DVertexComponentArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,58 @@ TEST_F(TriangleSelectors, ThirtyTwoBitIndicesAreReadWholeAndIndicesPastTheVertic
 	expectTriangle(got[0], triangle3df(vector3df(7, 7, 7), vector3df(1, 0, 0), vector3df(69999, 0, 0)));
 	selector->drop();
 	mesh->drop();
+}
+
+//! A buffer whose vertices are described by component arrays over positions of its own.
+class ComponentArraysBuffer : public StandardBuffer
+{
+public:
+	video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_COMPONENT_ARRAYS; }
+	const void* getVertices() const override { return &Arrays; }
+	u32 getVertexCount() const override { return 3; }
+
+	video::S3DVertexComponentArrays Arrays;
+	core::vector3d<short> Shorts[3] = {{100, -50, 0}, {2, 4, 6}, {-8, 0, 8}};
+	//! Interleaved with a pad after each position: a stride of 16 bytes.
+	f32 Floats[12] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0};
+};
+
+TEST_F(TriangleSelectors, ComponentArrayPositionsAreReadAsFloatsOrScaledShorts)
+{
+	const struct
+	{
+		u32 type;
+		bool shorts;
+		u32 stride;
+		std::vector<vector3df> expected;
+	} cases[] = {
+	    {video::S3DVertexComponentArrays::ECT_SHORT, true, sizeof(core::vector3d<short>),
+	     {{-3, 2, 7}, {2, 4, 6}, {51, -23, 3}}},
+	    {video::S3DVertexComponentArrays::ECT_FLOAT, false, 16, {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}}},
+	    {video::S3DVertexComponentArrays::ECT_BYTE, true, 3, {}},
+	};
+	for (const auto& c : cases)
+	{
+		ComponentArraysBuffer* buffer = new ComponentArraysBuffer();
+		for (u16 i : {0, 1, 2})
+			buffer->Indices.push_back(i);
+		buffer->Arrays.PositionType = c.type;
+		buffer->Arrays.PositionStride = c.stride;
+		if (c.shorts)
+			buffer->Arrays.PositionS16 = buffer->Shorts;
+		else
+			buffer->Arrays.Position = reinterpret_cast<vector3df*>(buffer->Floats);
+		buffer->Arrays.PositionScale.set(0.5f, 0.5f, 0.5f);
+		buffer->Arrays.PositionOffset.set(1, 2, 3);
+		scene::SMesh* mesh = makeMesh({buffer});
+		scene::ITriangleSelector* selector = Smgr->createTriangleSelector(mesh, placedNode(vector3df(0, 0, 0)));
+		const std::vector<triangle3df> got = all(*selector, 2);
+		ASSERT_EQ(got.size(), c.expected.empty() ? 0u : 1u) << c.type;
+		if (!got.empty())
+			expectTriangle(got[0], triangle3df(c.expected[0], c.expected[1], c.expected[2]));
+		selector->drop();
+		mesh->drop();
+	}
 }
 
 TEST_F(TriangleSelectors, CreateOperationsRefuseMissingArguments)
