@@ -21,6 +21,16 @@ bool wantsEditorEntry(const io::SAttributeReadWriteOptions* options)
 }
 
 std::string pointName(u32 oneBasedIndex) { return "Point" + std::to_string(oneBasedIndex); }
+
+//! The point a spline position starts from: the whole number of points passed, as a 32-bit count,
+//! modulo the point count. Past the reach of 32 bits the count wraps by the floored remainder instead.
+u32 segmentIndex(f32 whole, u32 count)
+{
+	if (whole >= -2147483648.0f && whole < 2147483648.0f)
+		return u32(s32(whole)) % count;
+	const f64 n = f64(count);
+	return u32(f64(whole) - n * std::floor(f64(whole) / n));
+}
 } // namespace
 
 CSceneNodeAnimatorFollowSpline::CSceneNodeAnimatorFollowSpline(u32 startTime,
@@ -41,8 +51,9 @@ void CSceneNodeAnimatorFollowSpline::animateNode(ISceneNode* node, u32 timeMs)
 		return;
 	}
 	const f32 dt = (0.001f * Speed) * f32(timeMs - StartTime);
-	const f32 u = dt - std::floor(dt);
-	const u32 idx = u32(s32(std::floor(dt))) % count;
+	const f32 whole = std::floor(dt);
+	const f32 u = dt - whole;
+	const u32 idx = segmentIndex(whole, count);
 	const s32 n = s32(count);
 	auto wrapped = [n](s32 k) { return u32(k < 0 ? k + n : (k >= n ? k - n : k)); };
 	const core::vector3df& p0 = Points[wrapped(s32(idx) - 1)];

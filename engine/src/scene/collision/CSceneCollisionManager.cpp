@@ -29,6 +29,15 @@ core::vector3df normalizedOrZero(core::vector3df v)
 	return v;
 }
 
+//! The pixel offset nearest to value, halves going up. Points almost in the camera's plane project
+//! arbitrarily far: they are held within reach of an s32 instead of overflowing it.
+s32 roundedPixel(f32 value)
+{
+	constexpr f32 Reach = 1.0e9f;
+	const f32 held = value < -Reach ? -Reach : (value > Reach ? Reach : value);
+	return s32(std::floor(held + 0.5f));
+}
+
 //! The point common to three frustum planes, or (0,0,0) when they do not meet in one point.
 core::vector3df farCorner(const SViewFrustum& f, SViewFrustum::VFPLANES a, SViewFrustum::VFPLANES b)
 {
@@ -98,8 +107,8 @@ core::position2d<s32> CSceneCollisionManager::getScreenCoordinatesFrom3DPosition
 	if (transformedPos[3] < 0)
 		return BehindCameraPosition;
 	const f32 zDiv = transformedPos[3] == 0.0f ? 1.0f : 1.0f / transformedPos[3];
-	s32 x = halfWidth + s32(std::floor(transformedPos[0] * halfWidth * zDiv + 0.5f));
-	s32 y = halfHeight - s32(std::floor(transformedPos[1] * halfHeight * zDiv + 0.5f));
+	s32 x = halfWidth + roundedPixel(transformedPos[0] * halfWidth * zDiv);
+	s32 y = halfHeight - roundedPixel(transformedPos[1] * halfHeight * zDiv);
 	Driver->Orientation3D_Internal2ScreenPos(x, y);
 	return core::position2d<s32>(x, y);
 }
