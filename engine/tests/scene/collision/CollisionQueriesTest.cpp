@@ -321,6 +321,24 @@ TEST_F(CollisionQueries, TheEllipsoidQueryHonoursRadiusGravityAndFacing)
 	floor->drop();
 }
 
+TEST_F(CollisionQueries, AnEllipsoidLandsOnANodesBoundingBoxAndStopsAtItsSide)
+{
+	scene::IMeshSceneNode* crate = Smgr->addCubeSceneNode(20, nullptr, -1, vector3df(30, 10, -40));
+	crate->updateAbsolutePosition(false);
+	scene::ITriangleSelector* box = Smgr->createTriangleSelectorFromBoundingBox(crate);
+	triangle3df triangle;
+	bool falling = true;
+	vector3df rest = Collision->getCollisionResultPosition(box, vector3df(33, 80, -42), vector3df(2, 3, 2),
+	                                                       vector3df(0, 0, 0), triangle, falling, 0.0005f,
+	                                                       vector3df(0, -100, 0));
+	EXPECT_NEAR(rest.Y, 20.0f + 3.0f, 0.01f) << "on the crate's top";
+	EXPECT_FALSE(falling);
+	rest = Collision->getCollisionResultPosition(box, vector3df(-10, 10, -40), vector3df(2, 3, 2),
+	                                             vector3df(50, 0, 0), triangle, falling);
+	EXPECT_NEAR(rest.X, 20.0f - 2.0f, 0.01f) << "against the crate's side facing -X";
+	box->drop();
+}
+
 TEST_F(CollisionQueries, PickingChoosesTheNearestCubeInWorldSpaceAmongCandidates)
 {
 	// The holder's own box lies off the ray.
