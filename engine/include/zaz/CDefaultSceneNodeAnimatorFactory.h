@@ -37,6 +37,9 @@ public:
 	ESCENE_NODE_ANIMATOR_TYPE getTypeFromName(const c8* name) const;
 
 private:
+	//! A new animator of type with the factory's settings, or null for a type this factory cannot make.
+	ISceneNodeAnimator* createStockAnimator(ESCENE_NODE_ANIMATOR_TYPE type, ISceneNode* target);
+
 	ISceneManager* Manager;
 	gui::ICursorControl* CursorControl;
 };

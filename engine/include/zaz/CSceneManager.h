@@ -140,6 +140,28 @@ public:
 	void addExternalMeshLoader(IMeshLoader* externalLoader) override;
 	IMeshWriter* createMeshWriter(EMESH_WRITER_TYPE type) override;
 	IMeshManipulator* getMeshManipulator() override;
+	ISceneCollisionManager* getSceneCollisionManager() override { return CollisionManager; }
+	ITriangleSelector* createTriangleSelector(IMesh* mesh, ISceneNode* node) override;
+	ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) override;
+	ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
+	                                                 s32 minimalPolysPerNode = 32) override;
+	ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 lod = 0) override;
+	IMetaTriangleSelector* createMetaTriangleSelector() override;
+	ISceneNodeAnimator* createFlyCircleAnimator(const core::vector3df& center = core::vector3df(0, 0, 0),
+	                                            f32 radius = 100.0f, f32 speed = 0.001f,
+	                                            const core::vector3df& direction = core::vector3df(0, 1, 0)) override;
+	ISceneNodeAnimator* createFlyStraightAnimator(const core::vector3df& startPoint, const core::vector3df& endPoint,
+	                                              u32 timeForWay, bool loop = false) override;
+	ISceneNodeAnimator* createFollowSplineAnimator(s32 startTime, const core::array<core::vector3df>& points,
+	                                               f32 speed = 1.0f, f32 tightness = 0.5f) override;
+	ISceneNodeAnimator* createRotationAnimator(const core::vector3df& rotationPerTenMs) override;
+	ISceneNodeAnimator* createTextureAnimator(const core::array<video::ITexture*>& textures, s32 timePerFrame,
+	                                          bool loop = true) override;
+	ISceneNodeAnimator* createDeleteAnimator(u32 timeMs) override;
+	ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(
+	    ITriangleSelector* world, ISceneNode* node, const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),
+	    const core::vector3df& gravityPerSecond = core::vector3df(0, -100.0f, 0),
+	    const core::vector3df& ellipsoidTranslation = core::vector3df(0, 0, 0), f32 slidingValue = 0.0005f) override;
 	void addToDeletionQueue(ISceneNode* node) override;
 	bool postEventFromUser(const SEvent& event) override;
 	void clear() override { removeAll(); }
@@ -351,6 +373,7 @@ protected:
 	core::array<STransparentNodeEntry> TransparentPassList;
 	SRenderedNodeInfo RenderedNodeInfo;
 
+	ISceneCollisionManager* CollisionManager = nullptr;
 	core::array<SMeshLoaderEntry> MeshLoaders;
 	core::array<ISceneNode*> DeletionQueue;
 	core::array<ISceneNodeFactory*> NodeFactories;

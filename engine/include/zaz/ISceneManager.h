@@ -50,8 +50,13 @@ class ISceneUserDataSerializer;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
 class IMeshManipulator;
+class IMetaTriangleSelector;
+class ISceneCollisionManager;
 class ISceneNode;
+class ISceneNodeAnimator;
+class ISceneNodeAnimatorCollisionResponse;
 class ITerrainSceneNode;
+class ITriangleSelector;
 
 class ISceneManager : public virtual IReferenceCounted
 {
@@ -193,6 +198,51 @@ public:
 	virtual void addExternalMeshLoader(IMeshLoader* externalLoader) = 0;
 
 	virtual IMeshManipulator* getMeshManipulator() = 0;
+	//! The collision manager every scene manager makes for itself (not grabbed for the caller).
+	virtual ISceneCollisionManager* getSceneCollisionManager() = 0;
+
+	// Triangle selectors, each returned with one reference for the caller. Selectors bound to a node
+	// read its transformation on every query but do not grab it.
+
+	//! The triangles of mesh placed by node; null without a mesh or a node.
+	virtual ITriangleSelector* createTriangleSelector(IMesh* mesh, ISceneNode* node) = 0;
+	//! The twelve triangles of node's bounding box; null without a node.
+	virtual ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) = 0;
+	//! Like createTriangleSelector, sorted into an oct tree split while a tree node holds more than
+	//! minimalPolysPerNode triangles.
+	virtual ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
+	                                                         s32 minimalPolysPerNode = 32) = 0;
+	//! The terrain's triangles at level of detail lod, taken now; null without a node.
+	virtual ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 lod = 0) = 0;
+	//! An empty selector combining the selectors added to it.
+	virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
+
+	// Animators, each returned with one reference for the caller and attached to nothing; times are the
+	// engine timer's milliseconds.
+
+	//! Around the circle through center of radius, about direction, speed in radians per millisecond.
+	virtual ISceneNodeAnimator* createFlyCircleAnimator(const core::vector3df& center = core::vector3df(0, 0, 0),
+	                                                    f32 radius = 100.0f, f32 speed = 0.001f,
+	                                                    const core::vector3df& direction = core::vector3df(0, 1, 0)) = 0;
+	//! From startPoint to endPoint in timeForWay milliseconds, once or repeatedly.
+	virtual ISceneNodeAnimator* createFlyStraightAnimator(const core::vector3df& startPoint,
+	                                                      const core::vector3df& endPoint, u32 timeForWay,
+	                                                      bool loop = false) = 0;
+	//! Along the closed spline through points, speed points a second from startTime on.
+	virtual ISceneNodeAnimator* createFollowSplineAnimator(s32 startTime, const core::array<core::vector3df>& points,
+	                                                       f32 speed = 1.0f, f32 tightness = 0.5f) = 0;
+	//! Turns by the Euler angles (radians) every 10 milliseconds.
+	virtual ISceneNodeAnimator* createRotationAnimator(const core::vector3df& rotationPerTenMs) = 0;
+	//! Shows textures in turn on texture layer 0, timePerFrame milliseconds each.
+	virtual ISceneNodeAnimator* createTextureAnimator(const core::array<video::ITexture*>& textures, s32 timePerFrame,
+	                                                  bool loop = true) = 0;
+	//! Removes its node from the scene timeMs milliseconds from now.
+	virtual ISceneNodeAnimator* createDeleteAnimator(u32 timeMs) = 0;
+	//! Makes node a solid ellipsoid among world's triangles; gravity per second.
+	virtual ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(
+	    ITriangleSelector* world, ISceneNode* node, const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),
+	    const core::vector3df& gravityPerSecond = core::vector3df(0, -100.0f, 0),
+	    const core::vector3df& ellipsoidTranslation = core::vector3df(0, 0, 0), f32 slidingValue = 0.0005f) = 0;
 	//! Removes and releases node at the end of the next drawAll.
 	virtual void addToDeletionQueue(ISceneNode* node) = 0;
 	//! Offers an input event to the active camera; its answer, false without a camera.

@@ -2,6 +2,9 @@
 #include "CDefaultSceneNodeAnimatorFactory.h"
 
 #include "ICursorControl.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "ISceneNodeAnimatorCollisionResponse.h"
 
 #include <cstring>
 
@@ -28,12 +31,47 @@ CDefaultSceneNodeAnimatorFactory::~CDefaultSceneNodeAnimatorFactory()
 		CursorControl->drop();
 }
 
-ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE,
-                                                                              ISceneNode*)
+ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE type,
+                                                                              ISceneNode* target)
 {
-	// The stock animators come with the animator module, which registers its own factory; this one
-	// only names them until then.
-	return nullptr;
+	ISceneNodeAnimator* animator = createStockAnimator(type, target);
+	if (animator && target)
+		target->addAnimator(animator);
+	return animator;
+}
+
+ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createStockAnimator(ESCENE_NODE_ANIMATOR_TYPE type,
+                                                                          ISceneNode* target)
+{
+	// The settings a scene file's attributes then replace.
+	switch (type)
+	{
+	case ESNAT_FLY_CIRCLE:
+		return Manager->createFlyCircleAnimator(core::vector3df(0, 0, 0), 10.0f, 0.001f, core::vector3df(0, 1, 0));
+	case ESNAT_FLY_STRAIGHT:
+		return Manager->createFlyStraightAnimator(core::vector3df(0, 0, 0), core::vector3df(100, 100, 100), 10000,
+		                                          true);
+	case ESNAT_FOLLOW_SPLINE:
+	{
+		core::array<core::vector3df> points;
+		points.push_back(core::vector3df(0, 0, 0));
+		points.push_back(core::vector3df(10, 5, 10));
+		return Manager->createFollowSplineAnimator(0, points, 1.0f, 0.5f);
+	}
+	case ESNAT_ROTATION:
+		return Manager->createRotationAnimator(core::vector3df(0.3f, 0, 0));
+	case ESNAT_TEXTURE:
+		return Manager->createTextureAnimator(core::array<video::ITexture*>(), 250, true);
+	case ESNAT_DELETION:
+		return Manager->createDeleteAnimator(5000);
+	case ESNAT_COLLISION_RESPONSE:
+		return Manager->createCollisionResponseAnimator(nullptr, target, core::vector3df(30, 60, 30),
+		                                                core::vector3df(0, -100.0f, 0), core::vector3df(0, 0, 0),
+		                                                0.0005f);
+	default:
+		// The camera animators are made by the camera module; unknown types by nobody.
+		return nullptr;
+	}
 }
 
 ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(const c8* typeName, ISceneNode* target)

@@ -13,6 +13,7 @@
 #include "CLightSceneNode.h"
 #include "CMeshCache.h"
 #include "CMeshSceneNode.h"
+#include "CSceneCollisionManager.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "ICursorControl.h"
@@ -114,6 +115,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
 		MeshCache->grab();
 	else
 		MeshCache = new CMeshCache();
+	// The collision manager is the engine's own part of the first slot, made before its installers run.
+	CollisionManager = new CSceneCollisionManager(this, driver);
 	// Slot by slot: the engine's own mesh loaders of the slot, then what a later subsystem installs there.
 	// The default factories come before any later factory so they stay at index 0.
 	for (s32 slot = ESME_COLLISION_MANAGER; slot < ESME_NODE_FACTORIES; ++slot)
@@ -149,6 +152,7 @@ CSceneManager::~CSceneManager()
 		AnimatorFactories[i]->drop();
 	ISceneNode::removeAll();
 	removeAnimators();
+	dropIfSet(CollisionManager);
 	dropIfSet(Driver);
 }
 

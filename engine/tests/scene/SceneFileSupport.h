@@ -59,13 +59,14 @@ public:
 	std::vector<scene::IAnimatedMesh*> Made;
 };
 
-//! An animator that only carries a speed, named "rotation" by the default animator factory.
+//! An application's own animator kind, which no stock factory knows; it only carries a speed.
 class SpinAnimator : public scene::ISceneNodeAnimator
 {
 public:
+	static constexpr scene::ESCENE_NODE_ANIMATOR_TYPE Type = scene::ESCENE_NODE_ANIMATOR_TYPE(100);
 	void animateNode(scene::ISceneNode*, u32) override {}
 	scene::ISceneNodeAnimator* createClone() override { return nullptr; }
-	scene::ESCENE_NODE_ANIMATOR_TYPE getType() const override { return scene::ESNAT_ROTATION; }
+	scene::ESCENE_NODE_ANIMATOR_TYPE getType() const override { return Type; }
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* = nullptr) const override
 	{
 		out->addFloat("Speed", Speed);
@@ -77,14 +78,14 @@ public:
 	f32 Speed = 0.0f;
 };
 
-//! Makes SpinAnimators for the type name "rotation", attached to their target.
+//! Makes SpinAnimators for the type name "spin", attached to their target.
 class SpinAnimatorFactory : public scene::ISceneNodeAnimatorFactory
 {
 public:
 	scene::ISceneNodeAnimator* createSceneNodeAnimator(scene::ESCENE_NODE_ANIMATOR_TYPE type,
 	                                                   scene::ISceneNode* target) override
 	{
-		if (type != scene::ESNAT_ROTATION)
+		if (type != SpinAnimator::Type)
 			return nullptr;
 		SpinAnimator* animator = new SpinAnimator();
 		if (target)
@@ -93,19 +94,18 @@ public:
 	}
 	scene::ISceneNodeAnimator* createSceneNodeAnimator(const c8* typeName, scene::ISceneNode* target) override
 	{
-		return createSceneNodeAnimator(std::strcmp(typeName, "rotation") == 0 ? scene::ESNAT_ROTATION
-		                                                                     : scene::ESNAT_UNKNOWN,
+		return createSceneNodeAnimator(std::strcmp(typeName, "spin") == 0 ? SpinAnimator::Type : scene::ESNAT_UNKNOWN,
 		                               target);
 	}
 	u32 getCreatableSceneNodeAnimatorTypeCount() const override { return 1; }
 	scene::ESCENE_NODE_ANIMATOR_TYPE getCreateableSceneNodeAnimatorType(u32) const override
 	{
-		return scene::ESNAT_ROTATION;
+		return SpinAnimator::Type;
 	}
-	const c8* getCreateableSceneNodeAnimatorTypeName(u32) const override { return "rotation"; }
-	const c8* getCreateableSceneNodeAnimatorTypeName(scene::ESCENE_NODE_ANIMATOR_TYPE) const override
+	const c8* getCreateableSceneNodeAnimatorTypeName(u32) const override { return "spin"; }
+	const c8* getCreateableSceneNodeAnimatorTypeName(scene::ESCENE_NODE_ANIMATOR_TYPE type) const override
 	{
-		return "rotation";
+		return type == SpinAnimator::Type ? "spin" : nullptr;
 	}
 };
 

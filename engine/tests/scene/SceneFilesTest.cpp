@@ -216,11 +216,11 @@ TEST_F(SceneFiles, SavedSceneIsWellFormedDocumentedAndReloadsWithTheSameAttribut
 
 	EXPECT_TRUE(runCommand("iconv -f UTF-32 -t UTF-8 '" + path + "' | xmllint --noout -"));
 	EXPECT_EQ(structureOf(path), "zaz_scene name=city\n"
-	                             " node:mesh name=crate materials=2 animators=rotation\n"
+	                             " node:mesh name=crate materials=2 animators=spin\n"
 	                             " node:camera name=eye\n"
 	                             " node:billBoard name=sign materials=1\n"
 	                             " node:empty name=group\n"
-	                             "  node:dummyTransformation name=pivot animators=rotation\n"
+	                             "  node:dummyTransformation name=pivot animators=spin\n"
 	                             "   node:light name=lamp\n");
 
 	scene::CSceneManager* reloaded = newEquippedManager();
@@ -322,7 +322,7 @@ TEST_F(SceneFiles, UserDataTravelsAndNodesAreReportedAfterTheirChildrenWithInsta
 	RecordingSerializer writing(Smgr);
 	const std::string path = Folder / "city.scene";
 	ASSERT_TRUE(Smgr->saveScene(path.c_str(), &writing));
-	EXPECT_NE(structureOf(path).find("node:dummyTransformation name=pivot animators=rotation user=owner"),
+	EXPECT_NE(structureOf(path).find("node:dummyTransformation name=pivot animators=spin user=owner"),
 	          std::string::npos);
 
 	scene::CSceneManager* reloaded = newEquippedManager();

@@ -1,0 +1,339 @@
+// The stock node animators: where each puts its node over time, the edge cases of their settings, the
+// default factory, and each one written into a scene file and read back behaving as before.
+#include "../../io/FileTestSupport.h"
+#include "../MeshFixtures.h"
+#include "../SceneTestSupport.h"
+#include "CDefaultSceneNodeAnimatorFactory.h"
+#include "IMeshSceneNode.h"
+#include "ISceneNodeAnimator.h"
+#include "ISceneNodeAnimatorCollisionResponse.h"
+#include "ITriangleSelector.h"
+#include "osTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+using core::vector3df;
+
+constexpr f32 Pi = 3.14159265358979f;
+
+class NodeAnimators : public ::testing::Test, protected SceneFixture
+{
+protected:
+	NodeAnimators()
+	{
+		os::Timer::setTime(0);
+		os::Timer::stopTimer();
+	}
+	~NodeAnimators() override { os::Timer::startTimer(); }
+
+	scene::ISceneNode* node() { return Smgr->addEmptySceneNode(); }
+
+	//! Where the animator puts a fresh node at each time.
+	static void expectPath(scene::ISceneNodeAnimator* animator, scene::ISceneNode* target,
+	                       std::initializer_list<std::pair<u32, vector3df>> path)
+	{
+		for (const auto& step : path)
+		{
+			animator->animateNode(target, step.first);
+			EXPECT_NEAR(target->getPosition().X, step.second.X, 1e-3) << "at " << step.first;
+			EXPECT_NEAR(target->getPosition().Y, step.second.Y, 1e-3) << "at " << step.first;
+			EXPECT_NEAR(target->getPosition().Z, step.second.Z, 1e-3) << "at " << step.first;
+		}
+	}
+};
+
+TEST_F(NodeAnimators, FlyCircleStartsAtMinusXAndTurnsTowardMinusZ)
+{
+	os::Timer::setTime(500);
+	scene::ISceneNodeAnimator* circle =
+	    Smgr->createFlyCircleAnimator(vector3df(1, 2, 3), 10, Pi / 2 / 1000, vector3df(0, 5, 0));
+	EXPECT_EQ(circle->getType(), scene::ESNAT_FLY_CIRCLE);
+	scene::ISceneNode* target = node();
+	expectPath(circle, target, {{500, {-9, 2, 3}}, {1500, {1, 2, -7}}, {2500, {11, 2, 3}}, {3500, {1, 2, 13}}});
+
+	scene::ISceneNodeAnimator* flat = Smgr->createFlyCircleAnimator(vector3df(1, 2, 3), 10, 0.01f, vector3df(0, 0, 0));
+	expectPath(flat, target, {{777, {1, 2, 3}}});
+	flat->animateNode(nullptr, 800);
+	flat->drop();
+	circle->drop();
+}
+
+TEST_F(NodeAnimators, FlyStraightOnceRestsAtTheEndAndLoopingJumpsBackToTheStart)
+{
+	os::Timer::setTime(200);
+	scene::ISceneNodeAnimator* once = Smgr->createFlyStraightAnimator(vector3df(0, 0, 0), vector3df(100, -50, 20), 1000);
+	scene::ISceneNodeAnimator* looping =
+	    Smgr->createFlyStraightAnimator(vector3df(0, 0, 0), vector3df(100, -50, 20), 1000, true);
+	scene::ISceneNodeAnimator* instant = Smgr->createFlyStraightAnimator(vector3df(1, 1, 1), vector3df(4, 5, 6), 0, true);
+	scene::ISceneNode* target = node();
+	expectPath(once, target, {{200, {0, 0, 0}}, {700, {50, -25, 10}}, {1200, {100, -50, 20}}, {9000, {100, -50, 20}}});
+	expectPath(looping, target, {{700, {50, -25, 10}}, {1200, {0, 0, 0}}, {1450, {25, -12.5f, 5}}, {2200, {0, 0, 0}}});
+	expectPath(instant, target, {{200, {4, 5, 6}}, {321, {4, 5, 6}}});
+	once->drop();
+	looping->drop();
+	instant->drop();
+}
+
+TEST_F(NodeAnimators, FollowSplinePassesItsPointsAndLoops)
+{
+	core::array<vector3df> points;
+	scene::ISceneNode* target = node();
+	target->setPosition(vector3df(7, 7, 7));
+	scene::ISceneNodeAnimator* none = Smgr->createFollowSplineAnimator(0, points);
+	expectPath(none, target, {{500, {7, 7, 7}}});
+	points.push_back(vector3df(0, 0, 0));
+	scene::ISceneNodeAnimator* one = Smgr->createFollowSplineAnimator(0, points);
+	expectPath(one, target, {{500, {0, 0, 0}}});
+	points.push_back(vector3df(10, 5, 10));
+	scene::ISceneNodeAnimator* two = Smgr->createFollowSplineAnimator(100, points, 1.0f, 0.5f);
+	// Between two points both tangents vanish: the middle of the way is the middle of the points.
+	expectPath(two, target, {{100, {0, 0, 0}}, {600, {5, 2.5f, 5}}, {1100, {10, 5, 10}}, {2100, {0, 0, 0}}});
+	points.push_back(vector3df(20, 0, -10));
+	scene::ISceneNodeAnimator* three = Smgr->createFollowSplineAnimator(0, points, 2.0f, 0.5f);
+	// At u = 0.5 from point 1 to point 2 (by hand): (P1 + P2) / 2 + (T1 - T2) / 8 with T1 = (P2 - P0) / 2 and
+	// T2 = (P0 - P1) / 2: (15, 2.5, 0) + ((10, 0, -5) - (-5, -2.5, -5)) / 8.
+	expectPath(three, target, {{750, {16.875f, 2.8125f, 0}}, {1500, {0, 0, 0}}});
+	for (scene::ISceneNodeAnimator* a : {none, one, two, three})
+		a->drop();
+}
+
+TEST_F(NodeAnimators, RotationTurnsAtAConstantRateAndKeepsAUnitQuaternion)
+{
+	scene::ISceneNodeAnimator* rotation = Smgr->createRotationAnimator(vector3df(0, 0.3f, 0));
+	scene::ISceneNode* target = node();
+	rotation->animateNode(target, 100);
+	const core::quaternion after100 = target->getRotation();
+	EXPECT_NEAR(std::sqrt(after100.dotProduct(after100)), 1.0f, 1e-5);
+	// Ten steps of 0.3 radians about Y turn (1, 0, 0) by 3 radians: right-handed, toward -Z.
+	vector3df turned = after100 * vector3df(1, 0, 0);
+	EXPECT_NEAR(turned.X, std::cos(3.0f), 1e-4);
+	EXPECT_NEAR(turned.Z, -std::sin(3.0f), 1e-4);
+	rotation->animateNode(target, 100);
+	EXPECT_EQ(target->getRotation(), after100) << "the same time turns once";
+	rotation->animateNode(target, 150);
+	turned = target->getRotation() * vector3df(1, 0, 0);
+	EXPECT_NEAR(turned.X, std::cos(4.5f), 1e-4) << "it keeps turning";
+	EXPECT_NEAR(turned.Z, -std::sin(4.5f), 1e-4);
+	rotation->drop();
+}
+
+TEST_F(NodeAnimators, TextureShowsItsFramesInTurnAndKeepsTheLastWithoutLoop)
+{
+	core::array<video::ITexture*> frames;
+	for (const c8* name : {"f0", "f1", "f2"})
+		frames.push_back(Driver->addTexture(core::dimension2d<s32>(4, 4), name));
+	os::Timer::setTime(1000);
+	scene::IMeshSceneNode* cube = Smgr->addCubeSceneNode();
+	scene::ISceneNodeAnimator* once = Smgr->createTextureAnimator(frames, 100, false);
+	scene::ISceneNodeAnimator* looping = Smgr->createTextureAnimator(frames, 100, true);
+	scene::ISceneNodeAnimator* still = Smgr->createTextureAnimator(frames, 0, true);
+	const struct
+	{
+		scene::ISceneNodeAnimator* animator;
+		u32 time;
+		u32 frame;
+	} cases[] = {{once, 1000, 0},    {once, 1099, 0},    {once, 1100, 1},    {once, 1200, 2},
+	             {once, 1300, 2},    {once, 5000, 2},    {looping, 1300, 0}, {looping, 1450, 1},
+	             {still, 1000, 2},   {still, 1234, 2}};
+	for (const auto& c : cases)
+	{
+		c.animator->animateNode(cube, c.time);
+		EXPECT_EQ(cube->getMaterial(0)->getTexture(0), frames[c.frame]) << c.time;
+	}
+	once->drop();
+	looping->drop();
+	still->drop();
+}
+
+TEST_F(NodeAnimators, DeleteQueuesTheNodeOnlyAfterItsTimeAndNeverInTheEditor)
+{
+	os::Timer::setTime(100);
+	scene::ISceneNodeAnimator* deletion = Smgr->createDeleteAnimator(400);
+	scene::ISceneNode* target = node();
+	target->setID(42);
+	deletion->animateNode(target, 500);
+	Smgr->drawAll();
+	EXPECT_EQ(Smgr->getSceneNodeFromId(42), target);
+	Smgr->getParameters()->setAttribute("ZAZ_Editor", true);
+	deletion->animateNode(target, 501);
+	Smgr->drawAll();
+	EXPECT_EQ(Smgr->getSceneNodeFromId(42), target);
+	Smgr->getParameters()->setAttribute("ZAZ_Editor", false);
+	deletion->animateNode(target, 501);
+	Smgr->drawAll();
+	EXPECT_EQ(Smgr->getSceneNodeFromId(42), nullptr);
+	deletion->drop();
+}
+
+TEST_F(NodeAnimators, TheDefaultFactoryMakesAndAttachesEveryStockKindByName)
+{
+	scene::ISceneNodeAnimatorFactory* factory = Smgr->getDefaultSceneNodeAnimatorFactory();
+	const struct
+	{
+		const c8* name;
+		scene::ESCENE_NODE_ANIMATOR_TYPE type;
+	} kinds[] = {{"flyCircle", scene::ESNAT_FLY_CIRCLE},       {"flyStraight", scene::ESNAT_FLY_STRAIGHT},
+	             {"followSpline", scene::ESNAT_FOLLOW_SPLINE}, {"rotation", scene::ESNAT_ROTATION},
+	             {"texture", scene::ESNAT_TEXTURE},            {"deletion", scene::ESNAT_DELETION},
+	             {"collisionResponse", scene::ESNAT_COLLISION_RESPONSE}};
+	for (const auto& kind : kinds)
+	{
+		scene::ISceneNode* target = node();
+		scene::ISceneNodeAnimator* made = factory->createSceneNodeAnimator(kind.name, target);
+		ASSERT_NE(made, nullptr) << kind.name;
+		EXPECT_EQ(made->getType(), kind.type) << kind.name;
+		ASSERT_EQ(target->getAnimators().getSize(), 1u) << kind.name;
+		EXPECT_EQ(*target->getAnimators().begin(), made) << kind.name;
+		made->drop();
+	}
+	EXPECT_EQ(factory->createSceneNodeAnimator("spin", node()), nullptr);
+	EXPECT_EQ(factory->createSceneNodeAnimator(scene::ESCENE_NODE_ANIMATOR_TYPE(9), node()), nullptr);
+	scene::ISceneNodeAnimator* detached = factory->createSceneNodeAnimator("flyCircle", nullptr);
+	ASSERT_NE(detached, nullptr);
+	// The factory's circle: radius 10 about (0, 1, 0) from time 0.
+	scene::ISceneNode* target = node();
+	expectPath(detached, target, {{0, {-10, 0, 0}}});
+	detached->drop();
+}
+
+TEST_F(NodeAnimators, CollisionResponseKeepsGravityPerMillisecondAndClonesWithTheCameraTargetOn)
+{
+	scene::ISceneNode* body = node();
+	scene::ISceneNodeAnimatorCollisionResponse* response =
+	    Smgr->createCollisionResponseAnimator(nullptr, body, vector3df(1, 2, 3), vector3df(0, -100, 0));
+	EXPECT_EQ(response->getGravity(), vector3df(0, -0.1f, 0));
+	response->setGravity(vector3df(0, -0.25f, 0));
+	EXPECT_EQ(response->getGravity(), vector3df(0, -0.25f, 0));
+	io::CAttributes attributes(Driver);
+	attributes.addBool("AnimateCameraTarget", false);
+	attributes.addVector3d("Radius", vector3df(4, 5, 6));
+	response->deserializeAttributes(&attributes);
+	EXPECT_EQ(response->getEllipsoidRadius(), vector3df(4, 5, 6));
+	scene::ISceneNodeAnimator* clone = response->createClone();
+	io::CAttributes written(Driver);
+	clone->serializeAttributes(&written);
+	EXPECT_TRUE(written.getAttributeAsBool("AnimateCameraTarget"));
+	EXPECT_EQ(written.getAttributeAsVector3d("Gravity"), vector3df(0, 0, 0)) << "gravity was absent in the list read";
+	clone->drop();
+
+	// Without a world nothing moves; the first pass with another node only adopts it.
+	body->setPosition(vector3df(3, 4, 5));
+	response->animateNode(body, 100);
+	EXPECT_EQ(body->getPosition(), vector3df(3, 4, 5));
+	response->drop();
+}
+
+TEST_F(NodeAnimators, CollisionResponseFallsFasterTheLongerItFalls)
+{
+	// A floor far below: the node falls freely.
+	scene::SMesh* floor = makeMesh({makeBuffer({vertexAt(-500, -90000, -500), vertexAt(-500, -90000, 500),
+	                                            vertexAt(500, -90000, 500)},
+	                                           {0, 1, 2})});
+	scene::ISceneNode* body = node();
+	body->setPosition(vector3df(0, 0, 0));
+	os::Timer::setTime(1000);
+	scene::ITriangleSelector* world = Smgr->createTriangleSelector(floor, node());
+	scene::ISceneNodeAnimatorCollisionResponse* response =
+	    Smgr->createCollisionResponseAnimator(world, body, vector3df(1, 1, 1), vector3df(0, -100, 0));
+	// Gravity 0.1 a millisecond: one plain step while resting, then steps of 0.1 x 16 x the time fallen.
+	const struct
+	{
+		u32 time;
+		f32 height;
+	} path[] = {{1016, -0.1f}, {1032, -0.1f - 25.6f}, {1048, -0.1f - 25.6f - 51.2f}, {1064, -0.1f - 76.8f - 76.8f}};
+	for (const auto& step : path)
+	{
+		response->animateNode(body, step.time);
+		EXPECT_TRUE(response->isFalling()) << step.time;
+		EXPECT_NEAR(body->getPosition().Y, step.height, 1e-3) << step.time;
+	}
+	response->drop();
+	world->drop();
+	floor->drop();
+}
+
+//! Each animator on a node of its own, with settings far from the factory's.
+void addEveryKind(scene::ISceneManager* smgr, const core::array<video::ITexture*>& frames)
+{
+	core::array<vector3df> points;
+	points.push_back(vector3df(1, 2, 3));
+	points.push_back(vector3df(-4, 8, 0));
+	points.push_back(vector3df(6, -3, 9));
+	scene::ISceneNodeAnimator* animators[] = {
+	    smgr->createFlyCircleAnimator(vector3df(5, 6, 7), 3, 0.004f, vector3df(1, 1, 0)),
+	    smgr->createFlyStraightAnimator(vector3df(1, 0, 0), vector3df(0, 9, 3), 700, true),
+	    smgr->createFollowSplineAnimator(0, points, 1.5f, 0.25f),
+	    smgr->createRotationAnimator(vector3df(0.1f, 0.2f, -0.05f)),
+	    smgr->createTextureAnimator(frames, 120, false),
+	    smgr->createCollisionResponseAnimator(nullptr, nullptr, vector3df(7, 8, 9), vector3df(1, -30, 2),
+	                                          vector3df(0, 4, 0)),
+	};
+	s32 id = 1;
+	for (scene::ISceneNodeAnimator* animator : animators)
+	{
+		scene::IMeshSceneNode* carrier = smgr->addCubeSceneNode(2, nullptr, id++);
+		carrier->addAnimator(animator);
+		animator->drop();
+	}
+}
+
+TEST_F(NodeAnimators, EveryKindWrittenToASceneFileAndReadBackBehavesTheSame)
+{
+	core::array<video::ITexture*> frames;
+	for (const c8* name : {"one", "two", "three"})
+		frames.push_back(Driver->addTexture(core::dimension2d<s32>(4, 4), name));
+	addEveryKind(Smgr, frames);
+	ScratchFolder folder;
+	const std::string path = folder / "animated.zazscene";
+	ASSERT_TRUE(Smgr->saveScene(path.c_str()));
+	scene::CSceneManager* loaded = new scene::CSceneManager(Driver, FileSystem, nullptr);
+	ASSERT_TRUE(loaded->loadScene(path.c_str()));
+
+	scene::SMesh* floor = makeMesh({makeBuffer({vertexAt(-500, 0, -500), vertexAt(-500, 0, 500), vertexAt(500, 0, 500)},
+	                                           {0, 1, 2})});
+	for (s32 id = 1; id <= 6; ++id)
+	{
+		scene::ISceneNode* before = Smgr->getSceneNodeFromId(id);
+		scene::ISceneNode* after = loaded->getSceneNodeFromId(id);
+		ASSERT_NE(after, nullptr) << id;
+		ASSERT_EQ(after->getAnimators().getSize(), 1u) << id;
+		scene::ISceneNodeAnimator* original = *before->getAnimators().begin();
+		scene::ISceneNodeAnimator* copy = *after->getAnimators().begin();
+		EXPECT_EQ(copy->getType(), original->getType()) << id;
+		if (original->getType() == scene::ESNAT_COLLISION_RESPONSE)
+		{
+			// The world is not part of the file: give both the same one, once the original has adopted
+			// its node (the loaded one was made for its node).
+			original->animateNode(before, 0);
+			copy->animateNode(after, 0);
+			scene::ITriangleSelector* world = Smgr->createTriangleSelector(floor, before);
+			static_cast<scene::ISceneNodeAnimatorCollisionResponse*>(original)->setWorld(world);
+			static_cast<scene::ISceneNodeAnimatorCollisionResponse*>(copy)->setWorld(world);
+			world->drop();
+			before->setPosition(vector3df(0, 100, 0));
+			after->setPosition(vector3df(0, 100, 0));
+		}
+		for (u32 t : {0u, 16u, 333u, 1000u, 4321u})
+		{
+			original->animateNode(before, t);
+			copy->animateNode(after, t);
+			EXPECT_TRUE(after->getPosition().equals(before->getPosition(), 1e-4f)) << id << " at " << t;
+			// Quaternions go through the file as decimal text.
+			EXPECT_NEAR(std::fabs(after->getRotation().dotProduct(before->getRotation())), 1.0f, 1e-5f) << id << " at " << t;
+			EXPECT_EQ(after->getMaterial(0)->getTexture(0), before->getMaterial(0)->getTexture(0)) << id << " at " << t;
+		}
+	}
+	floor->drop();
+	loaded->drop();
+}
+} // namespace
+} // namespace test
+} // namespace zaz
