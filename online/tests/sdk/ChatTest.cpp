@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -259,6 +260,79 @@ TEST_F(Chat, AfterLogoutRoomsAreLeftAndDeletedWithoutTraffic)
 	PumpFor({alice.get()}, 50);
 	EXPECT_EQ(alice->proxy->Sent(), beforeLeave);
 	EXPECT_EQ(alice->chat->GetRoomCount(), 0);
+}
+
+TEST_F(Chat, DiscoveryListsTheRoomsOfTheRoomDomain)
+{
+	auto alice = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("Room-One", "Alice"));
+	// A new room is listed once it is configured (as an instant room).
+	std::string configured = std::string("config ") + kRoom + "|1";
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->observer.Has(configured); })) << alice->observer.All();
+	EXPECT_EQ(alice->chat->ListChatRoom(), 1);
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] {
+		return std::any_of(alice->observer.events.begin(), alice->observer.events.end(),
+		                   [](const std::string& e) { return e.rfind("room found ", 0) == 0; });
+	})) << alice->observer.All() << alice->proxy->Received();
+	// The service names a room only when it has a title; this one has none.
+	EXPECT_TRUE(alice->observer.Has(std::string("room found ") + kRoom + "|")) << alice->observer.All();
+}
+
+//! Logs its chat out from inside the library's connection callback, as a screen may.
+class LogoutOnConnect : public ChatRecordingObserver
+{
+public:
+	kestra::OvrinChat* chat = nullptr;
+	void OnChatConnected() override
+	{
+		ChatRecordingObserver::OnChatConnected();
+		chat->Logout();
+	}
+};
+
+TEST_F(Chat, LogoutInsideACallbackTakesEffectOnceThePollReturns)
+{
+	auto alice = MakeClient();
+	LogoutOnConnect observer;
+	observer.chat = alice->chat.get();
+	alice->chat->RegisterObserver(&observer);
+	ASSERT_TRUE(alice->chat->Login("alice", "pw-a"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return observer.Has("connected"); }));
+	EXPECT_FALSE(alice->chat->IsLoggedIn());
+	EXPECT_EQ(alice->chat->GetClient(), nullptr);
+	// A new session starts cleanly afterwards.
+	alice->chat->RegisterObserver(&alice->observer);
+	LogIn(*alice, "alice", "pw-a");
+}
+
+TEST_F(Chat, BuddyRequestsAskedForFirstAreAcceptedByThemselves)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+	PumpFor(both, 100);
+
+	// Asking twice keeps one pending request, with the second name and group.
+	alice->chat->AddBuddy("bob@localhost", "B", "first", "hello");
+	alice->chat->AddBuddy("bob@localhost", "Bob", "friends", "hello");
+	EXPECT_EQ(alice->chat->GetBuddyRequestCount(), 1u);
+	ASSERT_TRUE(PumpUntil(both, [&] { return bob->observer.Has("buddy request alice@localhost|hello"); }))
+	    << bob->observer.All();
+
+	// Bob asks back: Alice had asked first, so her side accepts without asking her screen.
+	bob->chat->AcceptBuddyRequest("alice@localhost", "Alice", "pals");
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->chat->GetBuddyRequestCount() == 0; })) << alice->observer.All();
+	ASSERT_TRUE(PumpUntil(both, [&] {
+		return alice->observer.Has("add buddy bob@localhost") && bob->observer.Has("add buddy alice@localhost");
+	})) << alice->observer.All()
+	    << bob->observer.All();
+	EXPECT_FALSE(alice->observer.Has("buddy request bob@localhost|"));
+	// Bob is in Alice's roster in the group she gave; his presence reaches her once per group.
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has("roster presence bob@localhost|Bob|friends|1"); }))
+	    << alice->observer.All();
 }
 
 class ChatRooms : public OvrinSdkTest

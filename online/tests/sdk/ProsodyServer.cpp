@@ -131,7 +131,9 @@ void ProsodyServer::writeConfig(int port) const
 	          "\"ping\" }\n"
 	       << "modules_disabled = { \"s2s\", \"tls\", \"offline\", \"posix\" }\n"
 	       << "VirtualHost \"" << kDomain << "\"\n"
-	       << "Component \"" << kRoomDomain << "\" \"muc\"\n";
+	       << "Component \"" << kRoomDomain << "\" \"muc\"\n"
+	       // Rooms are listed by service discovery.
+	       << "muc_room_default_public = true\n";
 }
 
 bool ProsodyServer::start(int port)
