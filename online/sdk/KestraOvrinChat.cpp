@@ -58,6 +58,7 @@ OvrinChat::OvrinChat()
 
 OvrinChat::~OvrinChat()
 {
+	detachRooms();
 	deleteConnection();
 	// Rooms may outlive the chat; they must not reach back into it.
 	for (OvrinChatRoom* room : m_rooms)
@@ -126,7 +127,8 @@ std::string OvrinChat::ToLower(const std::string& text)
 
 bool OvrinChat::Login(const char* user, const char* password)
 {
-	if (!user || !password || OV_API_STRLEN(user) > kMaxNameChars)
+	// No new connection from inside the library's own callback: the one it is running in is still in use.
+	if (!user || !password || OV_API_STRLEN(user) > kMaxNameChars || m_polling)
 		return false;
 	std::string jid = ToLower(user) + "@" + m_domain + "/" + kResource;
 	if (jid.size() > kMaxJidChars)
@@ -164,15 +166,21 @@ bool OvrinChat::Login(const char* user, const char* password)
 void OvrinChat::Logout()
 {
 	m_loggedIn = false;
-	for (OvrinChatRoom* room : m_rooms)
-		room->DisconnectLeave();
 	if (m_polling)
 	{
-		// The library is inside its own callback: the connection goes once it has returned.
+		// The library is inside its own callback: the rooms let go of the connection, and it goes, once the
+		// library has returned.
 		m_logoutPending = true;
 		return;
 	}
+	detachRooms();
 	deleteConnection();
+}
+
+void OvrinChat::detachRooms()
+{
+	for (OvrinChatRoom* room : m_rooms)
+		room->DisconnectLeave();
 }
 
 void OvrinChat::deleteConnection()
@@ -197,7 +205,10 @@ void OvrinChat::Update()
 	m_lastError = int(m_client->recv(kPollMicroseconds));
 	m_polling = false;
 	if (m_logoutPending)
+	{
+		detachRooms();
 		return deleteConnection();
+	}
 	if (!m_loggedIn)
 		return;
 	uint32_t now = OV_API_GET_TIME();

@@ -145,6 +145,8 @@ public:
 private:
 	//! A room made from the lower-cased name and JID text, joined.
 	OvrinChatRoom* makeRoom(const std::string& jid, const std::string& name, const char* nick, bool join);
+	//! Every room made in this session forgets the connection.
+	void detachRooms();
 	void deleteConnection();
 
 	OvrinObserver* m_observer = nullptr;

@@ -279,6 +279,19 @@ TEST_F(Chat, DiscoveryListsTheRoomsOfTheRoomDomain)
 	EXPECT_TRUE(alice->observer.Has(std::string("room found ") + kRoom + "|")) << alice->observer.All();
 }
 
+TEST_F(Chat, RoomsOutliveTheirChatSafely)
+{
+	auto alice = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->observer.Has(presence("Alice", 1)); }));
+	alice->chat.reset();
+	room->Leave();
+	EXPECT_EQ(room->SendChatMessage("anyone?"), 0);
+	room->Invite("bob", "x", "y");
+	room.reset();
+}
+
 //! Logs its chat out from inside the library's connection callback, as a screen may.
 class LogoutOnConnect : public ChatRecordingObserver
 {
