@@ -77,11 +77,16 @@ protected:
 		PumpUntil(clients, [] { return false; }, milliseconds);
 	}
 
-	//! Logs the client in and waits for the session.
+	//! Logs the client in and waits for the session and for the server to have taken its first presence (it
+	//! sends it back), so that messages to the user are delivered from then on.
 	static void LogIn(ChatClient& client, const char* user, const char* password)
 	{
 		ASSERT_TRUE(client.chat->Login(user, password));
 		ASSERT_TRUE(PumpUntil({&client}, [&] { return client.observer.Has("connected"); })) << client.observer.All();
+		size_t start = client.proxy->Received().rfind("<stream:stream");
+		ASSERT_TRUE(PumpUntil({&client}, [&] {
+			return client.proxy->Received().find("<priority>5</priority>", start) != std::string::npos;
+		})) << client.proxy->Received();
 	}
 
 	static std::string presence(const char* nick, int code)
