@@ -160,7 +160,10 @@ bool OvrinChat::Login(const char* user, const char* password)
 	m_client->disco()->setVersion("Chat", gloox::GLOOX_VERSION, "Win32");
 	m_client->disco()->setIdentity("client", "ovrin");
 	m_client->disco()->registerDiscoHandler(m_discoverHandler);
-	return m_client->connect(false);
+	// A connection that could not be set up is not polled; the client stays until Logout or the next Login.
+	if (!m_client->connect(false))
+		m_loggedIn = false;
+	return m_loggedIn;
 }
 
 void OvrinChat::Logout()

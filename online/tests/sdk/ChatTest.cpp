@@ -117,10 +117,25 @@ TEST_F(Chat, WrongPasswordEndsInTheAuthenticationFailureAndPollingStops)
 	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return !alice->observer.events.empty(); })) << m_server->Log();
 	EXPECT_EQ(alice->observer.events, std::vector<std::string>{"disconnect 16"});
 	EXPECT_FALSE(alice->chat->IsLoggedIn());
+	// The library closes its stream as it reports the failure; the relay may pass that on a little later.
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	size_t sent = alice->proxy->Sent().size();
 	PumpFor({alice.get()}, 50);
 	EXPECT_EQ(alice->proxy->Sent().size(), sent);
 	EXPECT_EQ(alice->observer.events.size(), 1u);
+}
+
+TEST_F(Chat, AServerThatIsNotThereFailsTheLogin)
+{
+	kestra::OvrinChat chat;
+	ChatRecordingObserver observer;
+	chat.RegisterObserver(&observer);
+	// Port 9 on loopback: nobody listens there.
+	chat.SetServer("127.0.0.1:9");
+	EXPECT_FALSE(chat.Login("alice", "pw-a"));
+	EXPECT_FALSE(chat.IsLoggedIn());
+	chat.Update();
+	chat.Logout();
 }
 
 TEST_F(Chat, ASpaceKeepsTheStreamAliveAfterThreeMinutesWithoutTraffic)
