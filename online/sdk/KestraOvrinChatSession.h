@@ -22,22 +22,14 @@ class OvrinChat;
 class OvrinChatEventHandler : public gloox::MessageEventHandler
 {
 public:
-	explicit OvrinChatEventHandler(OvrinChat* chat) : m_chat(chat) {}
 	void handleMessageEvent(const gloox::JID& from, gloox::MessageEventType event) override;
-
-private:
-	OvrinChat* m_chat;
 };
 
 //! Chat states of the peer: written to the debug output only.
 class OvrinChatStateHandler : public gloox::ChatStateHandler
 {
 public:
-	explicit OvrinChatStateHandler(OvrinChat* chat) : m_chat(chat) {}
 	void handleChatState(const gloox::JID& from, gloox::ChatStateType state) override;
-
-private:
-	OvrinChat* m_chat;
 };
 
 //! Messages of the session: handed to the chat, which tells its observer.

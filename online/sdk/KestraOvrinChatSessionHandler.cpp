@@ -45,10 +45,10 @@ void OvrinChatSessionHandler::fill(OvrinChatSession& record, gloox::MessageSessi
 	record.messageHandler = new OvrinChatMessageHandler(m_chat);
 	session->registerMessageHandler(record.messageHandler);
 	record.eventFilter = new gloox::MessageEventFilter(session);
-	record.eventHandler = new OvrinChatEventHandler(m_chat);
+	record.eventHandler = new OvrinChatEventHandler();
 	record.eventFilter->registerMessageEventHandler(record.eventHandler);
 	record.stateFilter = new gloox::ChatStateFilter(session);
-	record.stateHandler = new OvrinChatStateHandler(m_chat);
+	record.stateHandler = new OvrinChatStateHandler();
 	record.stateFilter->registerChatStateHandler(record.stateHandler);
 }
 
