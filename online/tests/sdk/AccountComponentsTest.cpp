@@ -354,6 +354,13 @@ TEST_F(AccountComponents, UserAnswersAreKept)
 		     EXPECT_EQ(str(u.getEmail()), "m");
 		     EXPECT_EQ(u.getOtherUserName(), nullptr);
 	     }},
+	    // A truncated answer gives what it holds and empty values after it.
+	    {81, "num|9|name",
+	     [](U u) {
+		     EXPECT_EQ(u.getUserNumber(), 9);
+		     EXPECT_EQ(str(u.getUserName()), "");
+		     EXPECT_EQ(u.getTotalTrophy(), 0);
+	     }},
 	    {70, "n|ann|avatar|s9|time|2010-01-02 03:04:05",
 	     [](U u) {
 		     EXPECT_EQ(str(u.getOtherUserAvatar()), "s9-2010-01-02 03@04@05");
@@ -428,7 +435,9 @@ TEST_F(AccountComponents, MessageCountsHeadersAndBodyAreKept)
 	Start({{"normal", "f|74|r|s|x^3^1^0|x^5^2^0"},
 	       {"normal", "f|75|r|s|x|2|y|42^2^SGk=^ann^7^2009-05-01 10:20:30^0|43^4^QQ==^bob^8^2009-12-31 23:30:00^5"},
 	       {"normal", "f|76|r|s|the body|with bars"},
-	       {"normal", "f|92|r|s|x|1|y|50^T^9^cid^2009-05-01 10:20:30^1"}});
+	       {"normal", "f|92|r|s|x|1|y|50^T^9^cid^2009-05-01 10:20:30^1"},
+	       // Three headers announced, one given and cut short.
+	       {"normal", "f|75|r|s|x|3|y|44^2"}});
 	kestra::OvrinMessage& m = m_c->message;
 	Answered([](Components& c) { c.message.SendGetMessageCount(-1, 0); });
 	EXPECT_EQ(m.getMsgCount(1, 0), 3);
@@ -464,6 +473,13 @@ TEST_F(AccountComponents, MessageCountsHeadersAndBodyAreKept)
 	EXPECT_EQ(str(m.getMsgSender(0)), "cid");
 	EXPECT_EQ(m.getMsgReadState(0), 1);
 	EXPECT_EQ(m.getCurrentMsgPosition(), -1);
+
+	Answered([](Components& c) { c.message.SendGetMessageHeader(-1, 0, 0, 10); });
+	ASSERT_EQ(m.getMsgListCount(), 1);
+	EXPECT_EQ(m.getMsgID(0), 44);
+	EXPECT_EQ(m.getMsgType(0), 2);
+	EXPECT_EQ(str(m.getMsgTitle(0)), "");
+	EXPECT_EQ(str(m.getMsgCreatedTime(0)), "");
 }
 
 TEST_F(AccountComponents, CreationTimesReadAsLocalTimeEachInItsOwnText)
