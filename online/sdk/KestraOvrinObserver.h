@@ -14,7 +14,7 @@ public:
 	virtual void OnChatConnected() = 0;
 	virtual void OnChatDisconnect(int reason) = 0;
 	virtual void OnChatRoster(const char* jid, const char* name, const char* group, int presence) = 0;
-	virtual void OnChatRosterPresence(const char* jid, const char* name, const char* status, int presence) = 0;
+	virtual void OnChatRosterPresence(const char* jid, const char* name, const char* group, int presence) = 0;
 	virtual void OnChatSession(char* jid) = 0;
 	virtual void OnChatMessage(char* jid, char* text) = 0;
 	virtual void OnChatAddBuddy(const char* jid) = 0;

@@ -1,0 +1,41 @@
+// Reading answer payloads of the online UI's components: bounded fields, numbers and the avatar-id rule.
+#ifndef KESTRA_OVRIN_PAYLOAD_H
+#define KESTRA_OVRIN_PAYLOAD_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestra
+{
+//! A text a component keeps from an answer; absent (getters give null) until an answer fills it.
+using OvrinText = std::optional<std::string>;
+
+class OvrinPayload
+{
+public:
+	//! Field n of text split at separator. Empty when it is missing or when it does not fit a buffer of
+	//! capacity bytes with its terminator (an over-long value from the service is dropped, never cut or spilled).
+	static std::string Field(std::string_view text, int n, char separator, size_t capacity);
+	//! Field n read as a decimal number (leading blanks and a sign allowed) through capacity bytes; 0 when
+	//! missing, too long or not a number.
+	static int IntField(std::string_view text, int n, char separator, size_t capacity);
+	static double DoubleField(std::string_view text, int n, char separator, size_t capacity);
+	//! Number of occurrences of c.
+	static int Count(std::string_view text, char c);
+
+	//! The avatar id rule: an id that begins with 's' gets "-" and its update time appended, then every ':' of
+	//! the whole text becomes '@' (the screens name cached pictures after it). Empty when the result does not
+	//! fit capacity bytes.
+	static std::string AvatarId(const std::string& id, std::string_view updateTime, size_t capacity);
+	//! The id to send back: an 's' id is cut before its first '-' (the time the rule appended). False when the
+	//! id is null or longer than 63 characters.
+	static bool CutAvatarId(const char* id, std::string& out);
+
+	//! The text of a kept value, or null when it is absent.
+	static const char* CStr(const OvrinText& text) { return text ? text->c_str() : nullptr; }
+};
+} // namespace kestra
+
+#endif

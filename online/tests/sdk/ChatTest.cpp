@@ -1,0 +1,493 @@
+// The chat facade and its rooms against a real XMPP server (prosody on loopback), each client behind a relay
+// that keeps what went over the wire; and the room list, participants and configuration on their own.
+#include "ChatRecordingObserver.h"
+#include "KestraOvrinChat.h"
+#include "KestraOvrinChatRoom.h"
+#include "KestraOvrinChatRoomList.h"
+#include "OvrinTestSupport.h"
+#include "ProsodyServer.h"
+#include "TcpRecordingProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace
+{
+const char* const kRoom = "room-one@conference.localhost";
+
+//! One chat client: the facade, its observer (for both kinds of callbacks) and its relay to the server.
+struct ChatClient
+{
+	std::unique_ptr<TcpRecordingProxy> proxy;
+	std::unique_ptr<kestra::OvrinChat> chat;
+	ChatRecordingObserver observer;
+};
+} // namespace
+
+class Chat : public OvrinSdkTest
+{
+protected:
+	void SetUp() override
+	{
+		OvrinSdkTest::SetUp();
+		if (!ProsodyServer::Installed())
+			GTEST_SKIP() << "prosody is not installed (scripts/install-deps installs it)";
+		m_server = std::make_unique<ProsodyServer>(
+		    std::vector<std::pair<std::string, std::string>>{{"alice", "pw-a"}, {"bob", "pw-b"}});
+		ASSERT_TRUE(m_server->Running()) << m_server->Log();
+		WriteAppFile("oconf.bar", std::string("ChatDomian: ") + ProsodyServer::kDomain +
+		                              "\nChatRoomDomian: " + ProsodyServer::kRoomDomain + "\n");
+	}
+
+	std::unique_ptr<ChatClient> MakeClient()
+	{
+		auto client = std::make_unique<ChatClient>();
+		client->proxy = std::make_unique<TcpRecordingProxy>(m_server->Port());
+		EXPECT_TRUE(client->proxy->Running());
+		client->chat = std::make_unique<kestra::OvrinChat>();
+		client->chat->SetServer(client->proxy->Address().c_str());
+		client->chat->RegisterObserver(&client->observer);
+		client->chat->RegisterRoomObserver(&client->observer);
+		return client;
+	}
+
+	//! Polls every client once a millisecond until done() holds; false after ten seconds.
+	static bool PumpUntil(const std::vector<ChatClient*>& clients, const std::function<bool()>& done,
+	                      int limitMs = 10000)
+	{
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+		while (!done())
+		{
+			if (std::chrono::steady_clock::now() > deadline)
+				return false;
+			for (ChatClient* client : clients)
+				client->chat->Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		return true;
+	}
+
+	static void PumpFor(const std::vector<ChatClient*>& clients, int milliseconds)
+	{
+		PumpUntil(clients, [] { return false; }, milliseconds);
+	}
+
+	//! Logs the client in and waits for the session and for the server to have taken its first presence (it
+	//! sends it back), so that messages to the user are delivered from then on.
+	static void LogIn(ChatClient& client, const char* user, const char* password)
+	{
+		ASSERT_TRUE(client.chat->Login(user, password));
+		ASSERT_TRUE(PumpUntil({&client}, [&] { return client.observer.Has("connected"); })) << client.observer.All();
+		size_t start = client.proxy->Received().rfind("<stream:stream");
+		ASSERT_TRUE(PumpUntil({&client}, [&] {
+			return client.proxy->Received().find("<priority>5</priority>", start) != std::string::npos;
+		})) << client.proxy->Received();
+	}
+
+	static std::string presence(const char* nick, int code)
+	{
+		return std::string("room presence ") + kRoom + "|" + nick + "|" + std::to_string(code);
+	}
+
+	std::unique_ptr<ProsodyServer> m_server;
+};
+
+TEST_F(Chat, LogsInUnderTheLowerCasedNameWithTheFixedResource)
+{
+	auto alice = MakeClient();
+	LogIn(*alice, "Alice", "pw-a");
+	EXPECT_TRUE(alice->chat->IsLoggedIn());
+	std::string received = alice->proxy->Received();
+	EXPECT_NE(received.find("<jid>alice@localhost/OvrinChat</jid>"), std::string::npos) << received;
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->proxy->Sent().find("<priority>5</priority>") !=
+	                                                  std::string::npos; }))
+	    << alice->proxy->Sent();
+	EXPECT_EQ(alice->proxy->Sent().find("starttls"), std::string::npos);
+}
+
+TEST_F(Chat, WrongPasswordEndsInTheAuthenticationFailureAndPollingStops)
+{
+	auto alice = MakeClient();
+	ASSERT_TRUE(alice->chat->Login("alice", "wrong"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return !alice->observer.events.empty(); })) << m_server->Log();
+	EXPECT_EQ(alice->observer.events, std::vector<std::string>{"disconnect 16"});
+	EXPECT_FALSE(alice->chat->IsLoggedIn());
+	// The library closes its stream as it reports the failure; the relay may pass that on a little later.
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	size_t sent = alice->proxy->Sent().size();
+	PumpFor({alice.get()}, 50);
+	EXPECT_EQ(alice->proxy->Sent().size(), sent);
+	EXPECT_EQ(alice->observer.events.size(), 1u);
+}
+
+TEST_F(Chat, AServerThatIsNotThereFailsTheLogin)
+{
+	kestra::OvrinChat chat;
+	ChatRecordingObserver observer;
+	chat.RegisterObserver(&observer);
+	// Port 9 on loopback: nobody listens there.
+	chat.SetServer("127.0.0.1:9");
+	EXPECT_FALSE(chat.Login("alice", "pw-a"));
+	EXPECT_FALSE(chat.IsLoggedIn());
+	chat.Update();
+	chat.Logout();
+}
+
+TEST_F(Chat, ASpaceKeepsTheStreamAliveAfterThreeMinutesWithoutTraffic)
+{
+	UseTestClock(1000);
+	auto alice = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->proxy->Sent().find("<presence") != std::string::npos; }));
+	PumpFor({alice.get()}, 200);
+	std::string before = alice->proxy->Sent();
+
+	SetClock(1000 + kestra::OvrinChat::kKeepAliveMs);
+	PumpFor({alice.get()}, 50);
+	EXPECT_EQ(alice->proxy->Sent(), before);
+
+	SetClock(1000 + kestra::OvrinChat::kKeepAliveMs + 1);
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->proxy->Sent().size() > before.size(); }, 2000));
+	PumpFor({alice.get()}, 50);
+	EXPECT_EQ(alice->proxy->Sent(), before + " ");
+}
+
+TEST_F(Chat, RoomInvitationCarriesTheDisplayNameAndTheRoomCarriesMessagesAndPresences)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("Room-One", "Alice"));
+	ASSERT_NE(room, nullptr);
+	EXPECT_STREQ(room->GetJid(), kRoom);
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Alice", 1)); })) << alice->observer.All();
+
+	room->Invite("bob", "join me", "Alice A.");
+	ASSERT_TRUE(PumpUntil(both, [&] { return bob->observer.events.size() > 1; })) << bob->observer.All();
+	EXPECT_EQ(bob->observer.events[1], std::string("invitation ") + kRoom + "|" + kRoom + "/Alice|join me||Alice A.");
+	// The name travels as a child of the message after the invitation element.
+	EXPECT_NE(alice->proxy->Sent().find("</x><invitorName>Alice A.</invitorName></message>"), std::string::npos)
+	    << alice->proxy->Sent();
+
+	std::unique_ptr<kestra::OvrinChatRoom> joined(bob->chat->AcceptRoomInvitation("Room-One@Conference.LOCALHOST", "Bob"));
+	ASSERT_NE(joined, nullptr);
+	EXPECT_STREQ(joined->GetJid(), kRoom);
+	EXPECT_STREQ(joined->GetName(), "room-one");
+	ASSERT_TRUE(PumpUntil(both, [&] {
+		return alice->observer.Has(presence("Bob", 1)) && bob->observer.Has(presence("Alice", 1)) &&
+		       bob->observer.Has(presence("Bob", 1));
+	})) << alice->observer.All()
+	    << bob->observer.All();
+
+	EXPECT_EQ(room->SendChatMessage("hello bob"), 1);
+	std::string message = std::string("room message ") + kRoom + "|Alice|hello bob";
+	ASSERT_TRUE(PumpUntil(both, [&] { return bob->observer.Has(message); })) << bob->observer.All();
+
+	joined->Leave();
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Bob", 5)); })) << alice->observer.All();
+}
+
+TEST_F(Chat, InvitationWithoutDisplayNameAndItsDecline)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Alice", 1)); }));
+
+	room->Invite("bob", "", "");
+	ASSERT_TRUE(PumpUntil(both, [&] { return bob->observer.events.size() > 1; })) << bob->observer.All();
+	EXPECT_EQ(bob->observer.events[1], std::string("invitation ") + kRoom + "|" + kRoom + "/Alice|||");
+	EXPECT_EQ(alice->proxy->Sent().find("invitorName"), std::string::npos);
+	EXPECT_EQ(alice->proxy->Sent().find("<reason"), std::string::npos);
+
+	// The room service gave the inviter as its occupant JID; the decline goes back through the room to it.
+	EXPECT_EQ(bob->chat->RejectRoomInvitation(kRoom, "room-one@conference.localhost/Alice", "Bob"), 1);
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->proxy->Received().find("<decline") != std::string::npos; }))
+	    << alice->proxy->Received();
+	std::string sent = bob->proxy->Sent();
+	size_t decline = sent.find("<decline");
+	ASSERT_NE(decline, std::string::npos);
+	EXPECT_EQ(sent.find("<reason", decline), std::string::npos) << sent.substr(decline);
+	PumpFor(both, 50);
+	EXPECT_FALSE(alice->observer.Has(std::string("decline ") + kRoom));
+}
+
+TEST_F(Chat, OneToOneMessagesOpenOneSessionPerPeer)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+	EXPECT_EQ(alice->chat->SendChatMessage("bob", "hi"), 1);
+	EXPECT_EQ(alice->chat->SendChatMessage("bob", "again"), 1);
+	ASSERT_TRUE(PumpUntil(both, [&] { return bob->observer.Has("message alice@localhost|again"); }))
+	    << bob->observer.All();
+	EXPECT_EQ(bob->observer.CountOf("session alice@localhost"), 1);
+	EXPECT_EQ(bob->observer.CountOf("message alice@localhost|hi"), 1);
+	EXPECT_NE(alice->proxy->Sent().find("<subject>Ovrin</subject>"), std::string::npos);
+}
+
+TEST_F(Chat, AfterLogoutRoomsAreLeftAndDeletedWithoutTraffic)
+{
+	auto alice = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->observer.Has(presence("Alice", 1)); }));
+
+	alice->chat->Logout();
+	EXPECT_FALSE(alice->chat->IsLoggedIn());
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	std::string sent = alice->proxy->Sent();
+
+	room->Leave();
+	EXPECT_EQ(room->SendChatMessage("anyone?"), 0);
+	room->Invite("bob", "x", "y");
+	EXPECT_EQ(alice->chat->CreateChatRoom("room-two", "Alice"), nullptr);
+	EXPECT_EQ(alice->chat->AcceptRoomInvitation(kRoom, "Alice"), nullptr);
+	EXPECT_EQ(alice->chat->RejectRoomInvitation(kRoom, "bob@localhost", "Alice"), 0);
+	EXPECT_EQ(alice->chat->SendChatMessage("bob", "hi"), 0);
+	EXPECT_EQ(alice->chat->ListChatRoom(), 0);
+	room.reset();
+	alice->chat->Update();
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_EQ(alice->proxy->Sent(), sent);
+
+	// A room of an earlier session, kept across a new login, is left without a word to the new connection.
+	std::unique_ptr<kestra::OvrinChatRoom> old(alice->chat->CreateChatRoom("room-one", "Alice"));
+	EXPECT_EQ(old, nullptr);
+	alice->observer.events.clear();
+	LogIn(*alice, "alice", "pw-a");
+	std::unique_ptr<kestra::OvrinChatRoom> kept(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->observer.Has(presence("Alice", 1)); }));
+	alice->chat->Logout();
+	LogIn(*alice, "alice", "pw-a");
+	PumpFor({alice.get()}, 100);
+	std::string beforeLeave = alice->proxy->Sent();
+	kept->Leave();
+	kept.reset();
+	PumpFor({alice.get()}, 50);
+	// The new session may still be settling; nothing of it may concern the old room.
+	EXPECT_EQ(alice->proxy->Sent().substr(beforeLeave.size()).find("room-one"), std::string::npos)
+	    << alice->proxy->Sent().substr(beforeLeave.size());
+	EXPECT_EQ(alice->chat->GetRoomCount(), 0);
+}
+
+TEST_F(Chat, DiscoveryListsTheRoomsOfTheRoomDomain)
+{
+	auto alice = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("Room-One", "Alice"));
+	// A new room is listed once it is configured (as an instant room).
+	std::string configured = std::string("config ") + kRoom + "|1";
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->observer.Has(configured); })) << alice->observer.All();
+	EXPECT_EQ(alice->chat->ListChatRoom(), 1);
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] {
+		return std::any_of(alice->observer.events.begin(), alice->observer.events.end(),
+		                   [](const std::string& e) { return e.rfind("room found ", 0) == 0; });
+	})) << alice->observer.All() << alice->proxy->Received();
+	// The service names a room only when it has a title; this one has none.
+	EXPECT_TRUE(alice->observer.Has(std::string("room found ") + kRoom + "|")) << alice->observer.All();
+}
+
+TEST_F(Chat, RoomsOutliveTheirChatSafely)
+{
+	auto alice = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return alice->observer.Has(presence("Alice", 1)); }));
+	alice->chat.reset();
+	room->Leave();
+	EXPECT_EQ(room->SendChatMessage("anyone?"), 0);
+	room->Invite("bob", "x", "y");
+	room.reset();
+}
+
+//! Logs its chat out from inside the library's connection callback, as a screen may.
+class LogoutOnConnect : public ChatRecordingObserver
+{
+public:
+	kestra::OvrinChat* chat = nullptr;
+	void OnChatConnected() override
+	{
+		ChatRecordingObserver::OnChatConnected();
+		chat->Logout();
+	}
+};
+
+TEST_F(Chat, LogoutInsideACallbackTakesEffectOnceThePollReturns)
+{
+	auto alice = MakeClient();
+	LogoutOnConnect observer;
+	observer.chat = alice->chat.get();
+	alice->chat->RegisterObserver(&observer);
+	ASSERT_TRUE(alice->chat->Login("alice", "pw-a"));
+	ASSERT_TRUE(PumpUntil({alice.get()}, [&] { return observer.Has("connected"); }));
+	EXPECT_FALSE(alice->chat->IsLoggedIn());
+	EXPECT_EQ(alice->chat->GetClient(), nullptr);
+	// A new session starts cleanly afterwards.
+	alice->chat->RegisterObserver(&alice->observer);
+	LogIn(*alice, "alice", "pw-a");
+}
+
+TEST_F(Chat, BuddyRequestsAskedForFirstAreAcceptedByThemselves)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+	PumpFor(both, 100);
+
+	// Asking twice keeps one pending request, with the second name and group.
+	alice->chat->AddBuddy("bob@localhost", "B", "first", "hello");
+	alice->chat->AddBuddy("bob@localhost", "Bob", "friends", "hello");
+	EXPECT_EQ(alice->chat->GetBuddyRequestCount(), 1u);
+	ASSERT_TRUE(PumpUntil(both, [&] { return bob->observer.Has("buddy request alice@localhost|hello"); }))
+	    << bob->observer.All();
+
+	// Bob asks back: Alice had asked first, so her side accepts without asking her screen.
+	bob->chat->AcceptBuddyRequest("alice@localhost", "Alice", "pals");
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->chat->GetBuddyRequestCount() == 0; })) << alice->observer.All();
+	ASSERT_TRUE(PumpUntil(both, [&] {
+		return alice->observer.Has("add buddy bob@localhost") && bob->observer.Has("add buddy alice@localhost");
+	})) << alice->observer.All()
+	    << bob->observer.All();
+	EXPECT_FALSE(alice->observer.Has("buddy request bob@localhost|"));
+	// Bob is in Alice's roster in the group she gave; his presence reaches her once per group.
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has("roster presence bob@localhost|Bob|friends|1"); }))
+	    << alice->observer.All();
+}
+
+class ChatRooms : public OvrinSdkTest
+{
+};
+
+TEST_F(ChatRooms, ListOwnsItsRoomsInKeyOrder)
+{
+	kestra::OvrinChat chat;
+	auto make = [&](const char* jid) { return new kestra::OvrinChatRoom(&chat, jid, "r", "me"); };
+	kestra::OvrinChatRoom* b = make("b@c");
+	kestra::OvrinChatRoom* a = make("a@c");
+	kestra::OvrinChatRoom* c = make("c@c");
+	{
+		kestra::OvrinChatRoomList list;
+		list.Add("b@c", b);
+		list.Add("a@c", a);
+		list.Add("c@c", c);
+		ASSERT_EQ(list.Count(), 3);
+		EXPECT_EQ(list.Get(0), a);
+		EXPECT_EQ(list.Get(2), c);
+		EXPECT_EQ(list.Get(3), nullptr);
+		EXPECT_EQ(list.Get(-1), nullptr);
+		EXPECT_EQ(list.Find("b@c"), b);
+		EXPECT_EQ(list.Find("d@c"), nullptr);
+		EXPECT_EQ(list.Count(), 3);
+
+		// A different room under a key already used replaces the old one, which is deleted.
+		kestra::OvrinChatRoom* b2 = make("b@c");
+		EXPECT_EQ(chat.GetRoomCount(), 4);
+		EXPECT_EQ(list.Add("b@c", b2), 1);
+		EXPECT_EQ(chat.GetRoomCount(), 3);
+		EXPECT_EQ(list.Find("b@c"), b2);
+		list.Add("b@c", b2);
+		EXPECT_EQ(chat.GetRoomCount(), 3);
+
+		// Removing the last key gives the first room, removing another the one after it.
+		EXPECT_EQ(list.Remove("c@c"), a);
+		EXPECT_EQ(list.Remove("a@c"), b2);
+		EXPECT_EQ(list.Remove("x@c"), nullptr);
+		EXPECT_EQ(list.Remove("b@c"), nullptr);
+		EXPECT_EQ(list.Count(), 0);
+		EXPECT_EQ(chat.GetRoomCount(), 0);
+
+		list.Add("a@c", make("a@c"));
+		list.Add("b@c", make("b@c"));
+	}
+	EXPECT_EQ(chat.GetRoomCount(), 0);
+}
+
+TEST_F(ChatRooms, ParticipantsFollowThePresenceCodes)
+{
+	kestra::OvrinChat chat;
+	kestra::OvrinChatRoom room(&chat, "r@c", "r", "me");
+	struct Step
+	{
+		const char* nick;
+		int code;
+		const char* expected; // "name:state" of each participant in order
+	};
+	const Step steps[] = {
+	    {"ann", 3, ""},                  // not listed yet: nobody added
+	    {"ann", 1, "ann:1"},
+	    {"bob", 1, "ann:1 bob:1"},
+	    {"ann", 1, "ann:1 bob:1"},       // no duplicate
+	    {"bob", 4, "ann:1 bob:4"},
+	    {"ann", 2, "ann:2 bob:4"},
+	    {"Ann", 3, "ann:2 bob:4"},       // names are case-sensitive
+	    {"cid", 5, "ann:2 bob:4"},       // unknown: nothing
+	    {"ann", 7, "ann:2 bob:4"},       // other codes: nothing
+	    {"ann", 5, "bob:4"},
+	};
+	for (const Step& step : steps)
+	{
+		room.OnParticipantPresence(step.nick, step.code);
+		std::string listed;
+		for (int i = 0; i < room.GetParticipantCount(); ++i)
+			listed += (i ? " " : "") + room.GetParticipant(i)->name + ":" + std::to_string(room.GetParticipant(i)->state);
+		EXPECT_EQ(listed, step.expected) << step.nick << " " << step.code;
+	}
+	EXPECT_EQ(room.GetParticipant(1), nullptr);
+	EXPECT_EQ(room.FindParticipant("bob")->state, 4);
+	EXPECT_EQ(room.RemoveParticipant("zed"), 0);
+	EXPECT_EQ(room.RemoveParticipant("bob"), 1);
+	EXPECT_EQ(room.GetParticipantCount(), 0);
+}
+
+TEST_F(ChatRooms, ConfigurationKeysAndLowerCasing)
+{
+	struct Case
+	{
+		const char* file;
+		const char* server;
+		const char* domain;
+		const char* roomDomain;
+	};
+	const Case cases[] = {
+	    {"ChatServer:\nChatDomian: chat.example\nChatRoomDomian:  rooms.example\n", "", "chat.example",
+	     "rooms.example"},
+	    {"ChatServer: host.example:5222\r\nChatDomian: d\r\n", "host.example:5222", "d", ""},
+	    // An empty line hides every key after it.
+	    {"ChatDomian: a\n\nChatRoomDomian: b\n", "", "a", ""},
+	    {"ChatDomian: a\nChatDomian: b\nOvrinURL: http://x/y\n", "", "b", ""},
+	};
+	for (const Case& c : cases)
+	{
+		WriteAppFile("oconf.bar", c.file);
+		kestra::OvrinChat chat;
+		EXPECT_EQ(chat.GetServer(), c.server) << c.file;
+		EXPECT_EQ(chat.GetDomain(), c.domain) << c.file;
+		EXPECT_EQ(chat.GetRoomDomain(), c.roomDomain) << c.file;
+	}
+	std::remove((m_appDir + "/oconf.bar").c_str());
+	kestra::OvrinChat unconfigured;
+	EXPECT_EQ(unconfigured.LoadConfig(), 0);
+
+	char out[8];
+	EXPECT_EQ(kestra::OvrinChat::ToLower("Ab_9\xC3\x84Z", out, sizeof out), 7);
+	EXPECT_STREQ(out, "ab_9\xC3\x84z");
+	EXPECT_EQ(kestra::OvrinChat::ToLower("ABCDEFGH", out, sizeof out), 0);
+	EXPECT_STREQ(out, "");
+	EXPECT_EQ(kestra::OvrinChat::ToLower(nullptr, out, sizeof out), 0);
+}
