@@ -141,8 +141,8 @@ TEST(MeshConversions, FlatTangentsOfTheCylinder)
 	expectNear(v.Normal, {0, 0, 1}, "normal kept");
 
 	IMesh* recalculated = Manipulator.createMeshWithTangents(source, true, false, false);
-	expectNear(vertexOf<video::S3DVertexTangents>(recalculated->getMeshBuffer(0u), 0).Normal, {-0.7071f, 0, -0.7071f},
-	           "face normal");
+	expectNear(vertexOf<video::S3DVertexTangents>(recalculated->getMeshBuffer(0u), 0).Normal, {0.7071f, 0, 0.7071f},
+	           "face normal, outward as the cylinder's own normal");
 	recalculated->drop();
 	tangents->drop();
 	source->drop();

@@ -52,6 +52,8 @@ TEST(MeshManipulator, VertexColoursAndAlpha)
 
 TEST(MeshManipulator, FlatAndSmoothNormalsOfTheQuad)
 {
+	// Face normals point to the side from which the corners turn counter-clockwise: triangle 0, 1, 2 of the
+	// quad, (0, 0, 0), (0, 0, 1), (1, 0, 0), faces +Y.
 	const f32 d = 0.5773503f;
 	struct Case
 	{
@@ -60,8 +62,8 @@ TEST(MeshManipulator, FlatAndSmoothNormalsOfTheQuad)
 		core::vector3df expected[4];
 	};
 	const Case cases[] = {
-	    {"flat", false, {{0, -1, 0}, {d, -d, d}, {d, -d, d}, {d, -d, d}}},
-	    {"smooth", true, {{0, -1, 0}, {0.3251f, -0.8881f, 0.3251f}, {0.3251f, -0.8881f, 0.3251f}, {d, -d, d}}},
+	    {"flat", false, {{0, 1, 0}, {-d, d, -d}, {-d, d, -d}, {-d, d, -d}}},
+	    {"smooth", true, {{0, 1, 0}, {-0.3251f, 0.8881f, -0.3251f}, {-0.3251f, 0.8881f, -0.3251f}, {-d, d, -d}}},
 	};
 	for (const Case& c : cases)
 	{
@@ -82,7 +84,7 @@ TEST(MeshManipulator, AngleWeightedNormalsOfAFlatFanPointOneWay)
 	    {0, 1, 2, 0, 2, 3, 0, 4, 1});
 	Manipulator.recalculateNormals(b, true, true);
 	for (u32 i = 0; i < 5; ++i)
-		expectNear(b->getNormal(i), {0, -1, 0}, "angle-weighted");
+		expectNear(b->getNormal(i), {0, 1, 0}, "angle-weighted");
 	b->drop();
 }
 
@@ -96,7 +98,7 @@ TEST(MeshManipulator, DegenerateAndOutOfRangeTrianglesGiveNoNaN)
 		{
 			Manipulator.recalculateNormals(b, smooth, weighted);
 			for (u32 i = 0; i < 3; ++i)
-				expectNear(b->getNormal(i), {0, -1, 0}, smooth ? "smooth" : "flat");
+				expectNear(b->getNormal(i), {0, 1, 0}, smooth ? "smooth" : "flat");
 		}
 	b->drop();
 }
@@ -144,7 +146,7 @@ TEST(MeshManipulator, TransformMovesPositionsAndCarriesNormalsByTheInverseTransp
 	const core::vector3df carried = b->getNormal(0);
 	Manipulator.recalculateNormals(b, false, false);
 	expectNear(carried, b->getNormal(0), "the carried normal is the new face normal");
-	expectNear(carried, core::vector3df(0.5f, 1, 0).normalize() * -1.f, "stretched normal");
+	expectNear(carried, core::vector3df(0.5f, 1, 0).normalize(), "stretched normal");
 	EXPECT_EQ(b->getBoundingBox().MinEdge, core::vector3df(0, 0, 10));
 	EXPECT_EQ(b->getBoundingBox().MaxEdge, core::vector3df(2, 1, 11));
 	EXPECT_EQ(empty->getBoundingBox().MinEdge, core::vector3df(7, 7, 7)) << "no vertices: the box stays";

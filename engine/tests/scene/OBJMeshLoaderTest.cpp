@@ -169,6 +169,19 @@ TEST_F(OBJLoader, TextureCoordinatesNormalsAndSharedVertices)
 	mesh->drop();
 }
 
+TEST_F(OBJLoader, RecalculatedNormalsFaceTheFrontOfTheFilesFaces)
+{
+	// A triangle of the z = 0 plane turning counter-clockwise seen from +Z: its front, in the file and once
+	// turned into the engine's frame, faces +Z. The file gives no normals, so the loader makes them.
+	writeWholeFile(Folder / "front.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	scene::IAnimatedMesh* mesh = Scene.Smgr->getMesh((Folder / "front.obj").c_str());
+	ASSERT_NE(mesh, nullptr);
+	const scene::IMeshBuffer* b = mesh->getMeshBuffer(0u);
+	ASSERT_EQ(b->getVertexCount(), 3u);
+	for (u32 i = 0; i < 3; ++i)
+		EXPECT_EQ(vertexOf(b, i).Normal, core::vector3df(0, 0, 1)) << i;
+}
+
 TEST_F(OBJLoader, GroupsAndMaterialsMakeTheirOwnBuffers)
 {
 	writeWholeFile(Folder / "m.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n");

@@ -476,6 +476,10 @@ void CMeshManipulator::calculateTangents(core::vector3df& normal, core::vector3d
 		tangent *= -1.f;
 		binormal *= -1.f;
 	}
+	// The frame above is taken with the normal of clockwise corners; the front faces are the
+	// counter-clockwise ones, so the face normal points the other way. The tangent follows rising U and
+	// the binormal falling V either way.
+	normal *= -1.f;
 }
 } // namespace scene
 } // namespace zaz

@@ -42,10 +42,6 @@ void CSkinnedMesh::calculateTangents(core::vector3df& normal, core::vector3df& t
                                      const core::vector2df& tc2, const core::vector2df& tc3) const
 {
 	CMeshManipulator::calculateTangents(normal, tangent, binormal, vt1, vt2, vt3, tc1, tc2, tc3);
-	// The mesh manipulator's frame takes the normal of clockwise corners; the engine's front faces are
-	// counter-clockwise, so the face normal points the other way. The tangent follows rising U and the
-	// binormal falling V either way.
-	normal *= -1.0f;
 }
 } // namespace scene
 } // namespace zaz

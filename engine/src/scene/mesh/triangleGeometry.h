@@ -8,10 +8,11 @@ namespace zaz
 {
 namespace scene
 {
-//! The engine's face normal: normalise((p2 - p0) x (p1 - p0)); zero for a degenerate triangle.
+//! The engine's face normal: normalise((p1 - p0) x (p2 - p0)), the side from which the corners turn
+//! counter-clockwise (the front); zero for a degenerate triangle.
 inline core::vector3df faceNormal(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2)
 {
-	return (p2 - p0).crossProduct(p1 - p0).normalize();
+	return (p1 - p0).crossProduct(p2 - p0).normalize();
 }
 
 //! Interior angles in radians at p0, p1 and p2, from the squared side lengths. A triangle with a
