@@ -1,6 +1,8 @@
-// A whole movie drawn by the player through the renderer: solid shapes and a lossless bitmap fill, probed
-// where the player sees them.
+// A whole movie drawn by the player through the renderer: solid shapes, a lossless bitmap fill and a
+// script's drawing, probed where the player sees them.
 #include "render_test_support.h"
+
+#include "../builtins/script_movie.h"
 
 #include "display/shape_fixtures.h"
 #include "fixtures/ShapeWriter.h"
@@ -98,6 +100,37 @@ TEST_F(MovieDrawing, SolidShapesAndALosslessBitmapFillShowAtTheirPlaces)
 		{220, 160, 0, 0, 255, "its bottom-left texel"},
 		{260, 160, 255, 255, 255, "its bottom-right texel"},
 		{300, 140, 0, 0, 0, "right of the bitmap square"},
+	};
+	for (const auto& p : probes)
+		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
+}
+
+TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
+{
+	using namespace builtin_test;
+	const value d = variable("d");
+	const A code = script({discard(call_function("createEmptyMovieClip", {text("d"), integer(1)})),
+	                       discard(call(d, "beginFill", {integer(0xFF8000)})),
+	                       discard(call(d, "moveTo", {integer(10), integer(20)})),
+	                       discard(call(d, "lineTo", {integer(110), integer(20)})),
+	                       discard(call(d, "lineTo", {integer(110), integer(70)})),
+	                       discard(call(d, "lineTo", {integer(10), integer(70)})),
+	                       discard(call(d, "endFill"))});
+	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+	movie.tag(12, code.block()).showFrame().end();
+	play(movie);
+
+	struct
+	{
+		int x, y, r, g, b;
+		const char* what;
+	} const probes[] = {
+		{15, 25, 255, 128, 0, "inside, near the first corner"},
+		{105, 65, 255, 128, 0, "inside, near the opposite corner"},
+		{60, 10, 0, 0, 0, "above"},
+		{60, 80, 0, 0, 0, "below"},
+		{5, 45, 0, 0, 0, "left"},
+		{120, 45, 0, 0, 0, "right"},
 	};
 	for (const auto& p : probes)
 		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
