@@ -138,6 +138,31 @@ TEST_F(AnimationSetTest, PlayerShowsTheAnimationOrTheDefaultsOfItsLibrary)
 	player->drop();
 }
 
+TEST_F(AnimationSetTest, TextureTransformOfAnEffectWithoutTexturesStartsFromNoTransform)
+{
+	// The file has no such effect: its default is the shared "no transform", read as a whole transform.
+	bdae::Scene scene;
+	scene.animations = {bdae::Animation::keyed("scroll", "bare-effect", SChannel::CT_EFFECT_TRANSFORM_OFFSET_V, {0},
+	                                           {0.5f})};
+	load(scene, "scroll.bdae");
+	CAnimationSet* set = new CAnimationSet;
+	set->addAnimationLibrary(Database);
+	set->compile();
+	ASSERT_EQ(set->getAnimatedTrackCount(), 1u);
+	CSceneNodeAnimatorSet* player = new CSceneNodeAnimatorSet(set);
+	set->drop();
+	video::SMaterial& material = Root->Materials["bare-effect"];
+	Root->addAnimator(player);
+	Root->OnAnimate(0);
+	ASSERT_TRUE(material.TextureLayer[0].hasTextureMatrix());
+	const core::matrix4& m = material.TextureLayer[0].getTextureMatrix();
+	EXPECT_FLOAT_EQ(m[0], 1.f);
+	EXPECT_FLOAT_EQ(m[5], 1.f);
+	EXPECT_FLOAT_EQ(m[8], 0.f);
+	EXPECT_FLOAT_EQ(m[9], 0.5f);
+	player->drop();
+}
+
 class BlenderTest : public AnimationSetTest
 {
 protected:
