@@ -55,6 +55,7 @@ protected:
 		Rest = Database;
 		load(libraryScene(true, {0, 0, 0}, {255, 255, 255, 255}, 1.f), "moves.bdae");
 		Moves = Database;
+		Box->drop(); // the root holds it
 		Root->MorphWeights["face-morph"] = {0.f, 0.f};
 		Root->Lights["lamp"] = video::SColorf(0, 0, 0, 0.25f);
 		Root->Materials["plain-effect"].Flags = 0;
