@@ -60,7 +60,8 @@ void CImageFileList::getValue(s32 timeMs, void* out, bool interpolate) const
 
 void CImageFileList::getValue(s32 timeMs, void* out, s32&, bool) const
 {
-	const s32 wrapped = m_TotalTime != 0 ? timeMs % m_TotalTime : timeMs;
+	// A list whose last key is not after 0 has no length to wrap by.
+	const s32 wrapped = m_TotalTime > 0 ? timeMs % m_TotalTime : timeMs;
 	m_Kind.getValue(m_Animation, wrapped, out, false);
 }
 } // namespace animation_track

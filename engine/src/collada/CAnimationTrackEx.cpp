@@ -63,7 +63,8 @@ bool CAnimationTrackEx::locate(const SAnimation& animation, u32 samplerIndex, s3
 	position.Factor = 0.f;
 	if (position.Held)
 		return true;
-	f32 t = f32(timeMs - times[k]) / f32(times[k + 1] - times[k]);
+	// In 64 bits: key times of a file may lie further apart than a 32-bit difference holds.
+	f32 t = f32(s64(timeMs) - times[k]) / f32(s64(times[k + 1]) - times[k]);
 	if (!(t <= 1.f))
 		t = 1.f; // also a division that gives no number
 	if (t < 0.f)

@@ -16,7 +16,7 @@ void CEventsManager::fireEvents(s32 oldMs, s32 newMs, s32 clipStartMs, s32 clipE
 		fireWindow(oldMs, oldMs == clipStartMs, newMs, newMs);
 		return;
 	}
-	fireWindow(oldMs, false, clipEndMs, clipEndMs + (newMs - clipStartMs));
+	fireWindow(oldMs, false, clipEndMs, static_cast<s32>(s64(clipEndMs) + newMs - clipStartMs));
 	// A wrap that lands on the clip start leaves its events to the next move, which starts there.
 	if (newMs > clipStartMs)
 		fireWindow(clipStartMs, true, newMs, newMs);
@@ -36,7 +36,7 @@ void CEventsManager::fireWindow(s32 fromMs, bool includeFrom, s32 toMs, s32 base
 			continue;
 		for (const res::String& text : m_pEventsTrack->events[k])
 		{
-			STriggeredEvent event = {baseMs - time, text.c_str()};
+			STriggeredEvent event = {static_cast<s32>(s64(baseMs) - time), text.c_str()};
 			m_EventsCallback(event, m_pEventsCallbackData);
 		}
 	}

@@ -41,6 +41,7 @@ protected:
 		    keyedSource("steps", "box", SChannel::CT_POSITION, {0, 100, 200},
 		                bdae::Source::ofFloats({0, 0, 0, 10, 20, 30, 40, 0, -10}), 0),
 		    bdae::Animation::keyed("still", "box", SChannel::CT_POSITION, {300}, {7, 8, 9}),
+		    bdae::Animation::keyed("wide", "box", SChannel::CT_POSITION, {INT32_MIN, INT32_MAX}, {0, 0, 0, 2, 2, 2}),
 		    bdae::Animation::keyed("empty", "box", SChannel::CT_POSITION, {}, {}),
 		    // Three key times but values for two keys only.
 		    bdae::Animation::keyed("short", "box", SChannel::CT_POSITION, {0, 100, 200}, {1, 1, 1, 2, 2, 2}),
@@ -56,8 +57,11 @@ protected:
 		    keyedSource("frames", "sign", SChannel::CT_IFL, {0, 100, 200}, bdae::Source::ofInts({5, 6, 7})),
 		    keyedSource("no-frames", "sign", SChannel::CT_IFL, {0}, bdae::Source::ofInts({5})),
 		};
-		scene.animations[9].extra = floatBytes({0, 0, 0, 1, 1});
-		scene.animations[11].extra = {10, 20, 30, 40};
+		for (bdae::Animation& stored : scene.animations)
+			if (stored.id == "scroll")
+				stored.extra = floatBytes({0, 0, 0, 1, 1});
+			else if (stored.id == "redden")
+				stored.extra = {10, 20, 30, 40};
 		// A scroll that also turns: its second channel samples through the second sampler.
 		bdae::Animation turn = bdae::Animation::keyed("scroll-turn", "road-effect",
 		                                              SChannel::CT_EFFECT_TRANSFORM_OFFSET_U, {0, 100}, {0.f, 1.f});
@@ -111,6 +115,7 @@ TEST_F(AnimationTrackTest, KeySearchHoldsOrInterpolatesAsTheTimeFallsAmongTheKey
 	    {"still", -1000, true, {7, 8, 9}, 0},   // one key: always it
 	    {"still", 1000, true, {7, 8, 9}, 0},
 	    {"short", 5000, true, {2, 2, 2}, 1},    // only as many keys as values
+	    {"wide", 0, true, {1, 1, 1}, 0},        // keys further apart than 32 bits count
 	};
 	for (const SKeySearchCase& c : cases)
 	{

@@ -95,7 +95,7 @@ public:
 	explicit CImageFileList(SAnimation& animation);
 
 	const CAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
-	//! The frame at timeMs modulo the total time (a total of 0 does not wrap); always held.
+	//! The frame at timeMs modulo the total time (a total of 0 or less does not wrap); always held.
 	void getValue(s32 timeMs, void* out, bool interpolate) const override;
 	void getValue(s32 timeMs, void* out, s32& keyIndex, bool interpolate) const override;
 
