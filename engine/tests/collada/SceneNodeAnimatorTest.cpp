@@ -127,6 +127,32 @@ TEST_F(SceneNodeAnimatorTest, BindingTheBoundNodeAgainDoesNotRebindAndUnbindingC
 	EXPECT_NE(Animator->m_Bindings[1].target, nullptr);
 }
 
+TEST_F(SceneNodeAnimatorTest, InterpolationModeOneHoldsEveryKey)
+{
+	build(movingScene());
+	Animator->m_InterpolationMode = 1;
+	Root->addAnimator(Animator);
+	Root->OnAnimate(0);
+	Root->OnAnimate(999);
+	EXPECT_TRUE(Box->getPosition().equals(core::vector3df(0, 0, 0)));
+	EXPECT_EQ(Root->MorphWeights["face-morph"][1], 0.f);
+}
+
+TEST_F(SceneNodeAnimatorTest, UnbindingAllReleasesTheNodesAndForgetsTheScene)
+{
+	build(movingScene());
+	Root->addAnimator(Animator);
+	ASSERT_EQ(Box->getBindedAnimators().getSize(), 1u);
+	Animator->onUnbindAll();
+	EXPECT_EQ(Box->getBindedAnimators().getSize(), 0u);
+	EXPECT_EQ(Animator->m_BoundNode, nullptr);
+	for (u32 i = 0; i < Animator->m_Bindings.size(); ++i)
+		EXPECT_EQ(Animator->m_Bindings[i].target, nullptr) << i;
+	Root->OnAnimate(0);
+	Root->OnAnimate(500);
+	EXPECT_TRUE(Box->getPosition().equals(core::vector3df(0, 0, 0)));
+}
+
 class SceneNodeAnimatorEventsTest : public SceneNodeAnimatorTest
 {
 protected:
