@@ -38,7 +38,8 @@ void CSceneNodeAnimatorSet::setCurrentAnimation(s32 i)
 	m_CurrentAnimation = i;
 	m_FirstBinding = i * static_cast<s32>(m_pAnimationSet->getAnimatedTrackCount());
 
-	if (CTimelineController* timeline = static_cast<CTimelineController*>(getTimelineCtrl()))
+	// Only a timeline of this runtime takes a file's clips.
+	if (CTimelineController* timeline = dynamic_cast<CTimelineController*>(getTimelineCtrl()))
 	{
 		const SLibraryAnimationClips* clips = library->getAnimationClipLibrary();
 		if (clips && !clips->empty())
