@@ -80,8 +80,9 @@ const STrackKindRun TRACK_KIND_RUNS[] = {
 	{SChannel::CT_EFFECT_TRANSFORM_OFFSET_U, SChannel::CT_EFFECT_TRANSFORM_SCALE_V, EATK_TEXTURE_TRANSFORM, false},
 };
 
-//! Shared zero handed out as the default offset of a texture transform without an effect.
-f32 s_zeroDefault = 0.f;
+//! The default texture transform of an effect that has none: offsets 0, no rotation, scales 1, so a
+//! caller may read the five floats of a whole transform.
+f32 s_zeroDefault[5] = {0.f, 0.f, 0.f, 1.f, 1.f};
 
 //! The colour of a colour-or-texture entry when it is a colour.
 void* colorOf(const SCommonColorOrTexture& entry)
@@ -313,7 +314,7 @@ bool CColladaDatabase::getDefaultValue(const c8* target, SChannel::Type type, vo
 		const SEffect* effect = getEffect(target);
 		const res::vector<STexture>* textures =
 		    effect && effect->diffuse.isTexture() ? effect->diffuse.pTexture.get() : nullptr;
-		*value = textures && !textures->empty() ? &(*textures)[0].offsetU : &s_zeroDefault;
+		*value = textures && !textures->empty() ? &(*textures)[0].offsetU : s_zeroDefault;
 		return true;
 	}
 	if (kind == SChannel::CT_SCALE_Y)

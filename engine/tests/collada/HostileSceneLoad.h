@@ -4,7 +4,10 @@
 #define ZAZ_TESTS_HOSTILE_SCENE_LOAD_H
 
 #include "IReadFile.h"
+#include "collada/AnimationTrackKinds.h"
+#include "collada/CAnimationTrack.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/CEventsManager.h"
 #include "collada/CResFile.h"
 #include "collada/CResFileManager.h"
 
@@ -71,6 +74,31 @@ struct Reader
 				bytes(defaultValue, 1);
 			database.getBlendableAnimation(&each);
 		}
+		sample(value);
+	}
+
+	//! Samples the animation as the animators do, at times before, among and after any keys.
+	void sample(const collada::SAnimation& value)
+	{
+		alignas(8) u8 out[collada::CAnimationTrackEx::MAX_VALUE_SIZE] = {};
+		collada::CAnimationTrack* track = collada::CAnimationTrack::create(const_cast<collada::SAnimation&>(value));
+		const collada::CAnimationTrackEx* kind = collada::getAnimationTrackEx(&value);
+		for (s32 time : {INT32_MIN, -1, 0, 50, 1000, INT32_MAX})
+		{
+			s32 key = 0;
+			if (track)
+				track->getValue(time, out, key, true);
+			if (kind)
+				kind->getValue(value, time, out, key, 0.5f, true);
+		}
+		if (track)
+			track->drop();
+		bytes(out, sizeof(out));
+	}
+
+	static void readEvent(collada::STriggeredEvent& event, void* reader)
+	{
+		static_cast<Reader*>(reader)->bytes(event.event, static_cast<u32>(strlen(event.event)));
 	}
 
 	void colorOrTexture(const collada::SCommonColorOrTexture& value)
@@ -117,6 +145,10 @@ struct Reader
 			source(events->times);
 			for (const res::vector<res::String>& names : events->events)
 				texts(names);
+			// Delivered over the whole time line, forwards and wrapped.
+			collada::CEventsManager delivery(events, readEvent, this);
+			delivery.fireEvents(INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
+			delivery.fireEvents(INT32_MAX, 0, INT32_MIN, INT32_MAX);
 		}
 		array(root.libraryAnimationClips);
 		for (const collada::SCamera& each : root.libraryCameras)
