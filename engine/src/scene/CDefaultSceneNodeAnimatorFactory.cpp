@@ -1,7 +1,10 @@
 // The default animator factory: the stock animator names and their types.
 #include "CDefaultSceneNodeAnimatorFactory.h"
 
+#include "CSceneNodeAnimatorCameraFPS.h"
+#include "CSceneNodeAnimatorCameraMaya.h"
 #include "ICursorControl.h"
+#include "ISceneNode.h"
 
 #include <cstring>
 
@@ -28,12 +31,24 @@ CDefaultSceneNodeAnimatorFactory::~CDefaultSceneNodeAnimatorFactory()
 		CursorControl->drop();
 }
 
-ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE,
-                                                                              ISceneNode*)
+ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE type,
+                                                                              ISceneNode* target)
 {
-	// The stock animators come with the animator module, which registers its own factory; this one
-	// only names them until then.
-	return nullptr;
+	ISceneNodeAnimator* animator = nullptr;
+	switch (type)
+	{
+	case ESNAT_CAMERA_FPS:
+		animator = new CSceneNodeAnimatorCameraFPS(CursorControl, 100.0f, 500.0f, 0.0f, nullptr, 0, false);
+		break;
+	case ESNAT_CAMERA_MAYA:
+		animator = new CSceneNodeAnimatorCameraMaya(CursorControl, -1500.0f, 200.0f, 1500.0f);
+		break;
+	default:
+		break;
+	}
+	if (animator && target)
+		target->addAnimator(animator);
+	return animator;
 }
 
 ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(const c8* typeName, ISceneNode* target)
