@@ -104,7 +104,8 @@ bool CAnimatedMeshSceneNode::setFrameLoop(s32 begin, s32 end)
 	}
 	StartFrame = core::min_(core::max_(begin, 0), last);
 	EndFrame = core::min_(core::max_(end, StartFrame), last);
-	setCurrentFrame(f32(StartFrame));
+	// Played backwards, a range begins at its end frame.
+	setCurrentFrame(f32(FramesPerMs < 0.0f ? EndFrame : StartFrame));
 	return true;
 }
 
