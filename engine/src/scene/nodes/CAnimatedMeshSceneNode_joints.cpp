@@ -19,12 +19,29 @@ CSkinnedMesh* skinnedOf(IAnimatedMesh* mesh)
 	return mesh && mesh->getMeshType() == EAMT_SKINNED ? dynamic_cast<CSkinnedMesh*>(mesh) : nullptr;
 }
 
-//! The placement of a matrix as a tag: its translation and its rotation.
+//! The rotation of a node transformation (as scene nodes build them from position, rotation and scale).
+//! Node matrices hold the rotation transposed to the quaternion's own matrix form, and each row scaled.
+core::quaternion rotationOfNodeMatrix(const core::matrix4& m)
+{
+	core::matrix4 unit(m);
+	for (u32 row = 0; row < 3; ++row)
+	{
+		const f32 length = std::sqrt(m[4 * row] * m[4 * row] + m[4 * row + 1] * m[4 * row + 1] +
+		                             m[4 * row + 2] * m[4 * row + 2]);
+		if (length != 0.0f)
+			for (u32 col = 0; col < 3; ++col)
+				unit[4 * row + col] = m[4 * row + col] / length;
+	}
+	core::quaternion rotation(unit);
+	rotation.makeInverse();
+	return rotation.normalize();
+}
+
+//! The placement of a node transformation as a tag: its translation and its rotation.
 void placeTag(SMD3QuaterionTag& tag, const core::matrix4& m)
 {
 	tag.position = m.getTranslation();
-	tag.rotation = core::quaternion(m);
-	tag.rotation.normalize();
+	tag.rotation = rotationOfNodeMatrix(m);
 }
 } // namespace
 
@@ -151,7 +168,7 @@ void CAnimatedMeshSceneNode::animateJoints(bool calculateAbsolutePositions)
 			const core::vector3df from = PretransitingSave[i].getTranslation();
 			bone->setPosition(from + (bone->getPosition() - from) * TransitionBlend);
 			core::quaternion blended;
-			blended.slerp(core::quaternion(PretransitingSave[i]), bone->getRotation(), TransitionBlend);
+			blended.slerp(rotationOfNodeMatrix(PretransitingSave[i]), bone->getRotation(), TransitionBlend);
 			bone->setRotation(blended);
 		}
 	}
