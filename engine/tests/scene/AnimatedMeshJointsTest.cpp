@@ -159,6 +159,22 @@ TEST_F(SkinnedNode, ReadModeRenderPlacesTheBonesAtTheFrameInTheWorld)
 	EXPECT_NEAR(offset.Z, 0.0f, 1e-4f);
 }
 
+TEST_F(SkinnedNode, TheSkeletonOverlayLinksEachJointToItsChildren)
+{
+	RecordingDriver* driver = new RecordingDriver(Scene.FileSystem);
+	scene::CSceneManager* smgr = new scene::CSceneManager(driver, Scene.FileSystem, nullptr);
+	scene::IAnimatedMeshSceneNode* node = smgr->addAnimatedMeshSceneNode(Mesh);
+	node->setDebugDataVisible(0x04);
+	node->OnAnimate(1000 + 200);
+	node->render(nullptr);
+	ASSERT_EQ(driver->Lines.size(), 2u);
+	// Frame 5: the hip at x 5, the arm at the hip, the hand one unit from it.
+	EXPECT_NEAR(driver->Lines[0].first.X, 5.0f, 1e-4f);
+	EXPECT_NEAR(driver->Lines[1].first.getDistanceFrom(driver->Lines[1].second), 1.0f, 1e-4f);
+	smgr->drop();
+	driver->drop();
+}
+
 TEST_F(SkinnedNode, TransitionTimeSwitchesToControlAndZeroChangesNothing)
 {
 	Node->setTransitionTime(0.25f);

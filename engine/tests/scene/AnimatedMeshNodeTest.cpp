@@ -1,6 +1,8 @@
 // Animated mesh nodes: frames from the clock, MD2 animations, drawing by material pass, debug overlays,
 // shadow attachment, copies, and how the scene manager and the factories make them.
 #include "../LogCapture.h"
+#include "CAttributes.h"
+#include "IMeshCache.h"
 #include "AnimatedMeshNodeSupport.h"
 #include "CAnimatedMeshMD2.h"
 #include "CAnimatedMeshSceneNode.h"
@@ -363,6 +365,57 @@ TEST_F(AnimatedMeshDrawing, ACopyHasItsOwnShadowAndKeepsTheCallbackAlive)
 	EXPECT_EQ(callback->Calls, 1);
 	drawFrame();
 	copy->remove();
+}
+
+TEST_F(AnimatedMeshDrawing, RenderFromIdentityIgnoresThePlacementAndInvisibleNodesStillCount)
+{
+	scene::IAnimatedMeshSceneNode* node = addNode({video::EMT_SOLID});
+	node->setPosition(core::vector3df(1, 0, 2));
+	node->setAutomaticCulling(scene::EAC_OFF);
+	drawFrame();
+	ASSERT_EQ(Driver->Calls.size(), 1u);
+	EXPECT_TRUE(Driver->Calls[0].world.getTranslation().equals(core::vector3df(1, 0, 2)));
+	node->setRenderFromIdentity(true);
+	drawFrame();
+	ASSERT_EQ(Driver->Calls.size(), 1u);
+	EXPECT_TRUE(Driver->Calls[0].world.isIdentity());
+
+	// Hidden, the node draws nothing but its frame still follows the clock.
+	node->setVisible(false);
+	node->setFrameLoop(0, 2);
+	Clock.set(2000);
+	node->setCurrentFrame(0.0f);
+	drawFrame();
+	EXPECT_TRUE(Driver->Calls.empty());
+	node->OnAnimate(2040);
+	EXPECT_NEAR(node->getFrameNr(), 1.0f, 1e-4f);
+}
+
+TEST_F(AnimatedMeshDrawing, AttributesRoundTripAndTheSameMeshNameKeepsTheMaterials)
+{
+	scene::IAnimatedMeshSceneNode* node = addNode({video::EMT_SOLID});
+	Smgr->getMeshCache()->addMesh("walker.md2", node->getMesh());
+	node->setLoopMode(false);
+	node->setReadOnlyMaterials(true);
+	node->setAnimationSpeed(12.0f);
+	io::CAttributes attributes;
+	node->serializeAttributes(&attributes);
+	EXPECT_EQ(std::string(attributes.getAttributeAsString("Mesh").c_str()), "walker.md2");
+	EXPECT_NEAR(attributes.getAttributeAsFloat("FramesPerSecond"), 0.012f, 1e-6f);
+
+	scene::IAnimatedMeshSceneNode* other = Smgr->addAnimatedMeshSceneNode(node->getMesh());
+	other->getMaterial(0)->setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+	other->deserializeAttributes(&attributes);
+	EXPECT_FALSE(attributes.getAttributeAsBool("Looping"));
+	EXPECT_TRUE(other->isReadOnlyMaterials());
+	EXPECT_EQ(other->getMaterial(0)->MaterialType, video::EMT_TRANSPARENT_ADD_COLOR);
+	// Speed 0.012 frames a millisecond, not looping: 100 ms after a restart the frame is 1.2.
+	Clock.set(3000);
+	other->setFrameLoop(0, 2);
+	other->OnAnimate(3100);
+	EXPECT_NEAR(other->getFrameNr(), 1.2f, 1e-4f);
+	other->OnAnimate(3500);
+	EXPECT_EQ(other->getFrameNr(), 2.0f);
 }
 
 TEST(AnimatedMeshCreation, SceneManagerAndFactoryMakeNodes)
