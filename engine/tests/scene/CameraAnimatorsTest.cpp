@@ -334,6 +334,20 @@ INSTANTIATE_TEST_SUITE_P(Table, OrbitDrags, ::testing::ValuesIn(ORBIT_CASES),
 	                         return name;
                          });
 
+TEST_F(CameraAnimators, OrbitWithoutCursorControlFollowsTheEventsPixels)
+{
+	Camera->setTarget(core::vector3df(0, 0, 0));
+	attach(new CSceneNodeAnimatorCameraMaya(nullptr, -1500.0f, 200.0f, 1500.0f));
+	step(0);
+	Camera->OnEvent(mouseEvent(EMIE_MOUSE_MOVED, 320, 240));
+	Camera->OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
+	step(1);
+	// 64 pixels of 640 to the right: a tenth of the width, 150 degrees.
+	Camera->OnEvent(mouseEvent(EMIE_MOUSE_MOVED, 384, 240));
+	step(2);
+	expectVector(Camera->getPosition(), {-60.6218f, 0, 35});
+}
+
 TEST_F(CameraAnimators, OrbitEventsAndClones)
 {
 	CSceneNodeAnimatorCameraMaya* anim = new CSceneNodeAnimatorCameraMaya(Cursor, -1500.0f, 200.0f, 1500.0f);

@@ -4,6 +4,7 @@
 #include "ICameraSceneNode.h"
 #include "ICursorControl.h"
 #include "SEvent.h"
+#include "relativeMousePosition.h"
 #include "zazMath.h"
 
 #include <cmath>
@@ -96,9 +97,7 @@ bool CSceneNodeAnimatorCameraFPS::OnEvent(const SEvent& event)
 		if (CursorControl)
 			CursorPos = CursorControl->getRelativePosition();
 		else
-			// The event's pixels as a relative position on a 640 x 480 area.
-			CursorPos = core::position2d<f32>(0.5f + f32(event.MouseInput.X - 320) * 0.0015625f,
-			                                  0.5f + f32(event.MouseInput.Y - 240) * 0.0020833334f);
+			CursorPos = relativeMousePosition(event.MouseInput);
 		return true;
 	}
 	if (event.EventType == EET_KEY_INPUT_EVENT)

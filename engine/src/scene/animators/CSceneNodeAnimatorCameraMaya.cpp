@@ -5,6 +5,7 @@
 #include "ICursorControl.h"
 #include "SEvent.h"
 #include "SViewFrustum.h"
+#include "relativeMousePosition.h"
 #include "zazMath.h"
 
 #include <cmath>
@@ -97,9 +98,8 @@ bool CSceneNodeAnimatorCameraMaya::OnEvent(const SEvent& event)
 		MouseKeys[1] = false;
 		return true;
 	case EMIE_MOUSE_MOVED:
-		// The position is read from the cursor control, which knows the reference rectangle.
-		if (CursorControl)
-			MousePos = CursorControl->getRelativePosition();
+		// The cursor control knows the reference rectangle; without one the event's pixels are all there is.
+		MousePos = CursorControl ? CursorControl->getRelativePosition() : relativeMousePosition(event.MouseInput);
 		return true;
 	case EMIE_MOUSE_WHEEL:
 	case EMIE_COUNT:
