@@ -213,17 +213,8 @@ void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transpa
 
 core::matrix4 CMeshSceneNode::arrowMatrix(const core::vector3df& pos, const core::vector3df& normal) const
 {
-	const core::matrix4 m = normalArrowMatrix(pos, normal);
-	const core::matrix4& a = AbsoluteTransformation;
-	if (a.getDefinitelyIdentityMatrix())
-		return m;
-	core::matrix4 r(core::matrix4::EM4CONST_NOTHING);
-	for (u32 c = 0; c < 4; ++c)
-		for (u32 row = 0; row < 4; ++row)
-			r[4 * c + row] =
-			    m[row] * a[4 * c] + m[4 + row] * a[4 * c + 1] + m[8 + row] * a[4 * c + 2] + m[12 + row] * a[4 * c + 3];
-	r.setDefinitelyIdentityMatrix(false);
-	return r;
+	// The arrow is placed on the vertex first, then with the vertex by the node.
+	return AbsoluteTransformation * normalArrowMatrix(pos, normal);
 }
 
 void CMeshSceneNode::drawNormalArrows(video::IVideoDriver* driver)
