@@ -247,6 +247,24 @@ TEST_F(SkinnedNode, BonesTakenAwayLeaveNoDanglingEntries)
 	EXPECT_EQ(Node->getJointNode(1u), arm);
 }
 
+TEST_F(SkinnedNode, ACopyMakesItsOwnBones)
+{
+	scene::IBoneSceneNode* hip = Node->getJointNode("hip");
+	ASSERT_NE(hip, nullptr);
+	scene::IAnimatedMeshSceneNode* copy = static_cast<scene::IAnimatedMeshSceneNode*>(Node->clone());
+	ASSERT_NE(copy, nullptr);
+	Scene.Smgr->getRootSceneNode()->addChild(copy);
+	copy->drop();
+	// The source and its bones go away; the copy's bones hang under the copy.
+	Node->remove();
+	scene::IBoneSceneNode* copyHip = copy->getJointNode("hip");
+	ASSERT_NE(copyHip, nullptr);
+	EXPECT_EQ(copyHip->getParent(), copy);
+	copy->OnAnimate(1000 + 120);
+	copy->render(nullptr);
+	EXPECT_NEAR(copyHip->getPosition().X, 3.0f, 1e-4f);
+}
+
 //! An MD3 mesh stand-in of one frame whose tag list the test fills.
 class TaggedMesh : public scene::IAnimatedMeshMD3
 {

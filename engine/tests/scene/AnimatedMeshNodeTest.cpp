@@ -140,6 +140,38 @@ TEST(AnimatedMeshFrames, AMeshWithoutFramesStaysAtMinusOneAndDrawsNothing)
 	mesh->drop();
 }
 
+//! An animated mesh that has frames but gives no mesh for any of them.
+class EmptyFrames : public scene::IAnimatedMesh
+{
+public:
+	u32 getMeshBufferCount() const override { return 0; }
+	scene::IMeshBuffer* getMeshBuffer(u32) const override { return nullptr; }
+	scene::IMeshBuffer* getMeshBuffer(const video::SMaterial&) const override { return nullptr; }
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
+	void setMaterialFlag(video::E_MATERIAL_FLAG, bool) override {}
+	u32 getFrameCount() const override { return 3; }
+	scene::IMesh* getMesh(s32, s32, s32, s32) override { return nullptr; }
+	core::aabbox3df Box;
+};
+
+TEST(AnimatedMeshFrames, AMeshGivingNoFrameMeshKeepsTheMaterialsAndDrawsNothing)
+{
+	FrozenClock clock;
+	SceneFixture scene;
+	scene::SAnimatedMesh* first = makeKeyframeMesh(2, {video::EMT_SOLID, video::EMT_TRANSPARENT_ADD_COLOR});
+	scene::IAnimatedMeshSceneNode* node = scene.Smgr->addAnimatedMeshSceneNode(first);
+	first->drop();
+	EmptyFrames* empty = new EmptyFrames();
+	node->setMesh(empty);
+	empty->drop();
+	EXPECT_EQ(node->getMaterialCount(), 2u);
+	EXPECT_EQ(node->getEndFrame(), 2);
+	node->OnAnimate(1040);
+	EXPECT_NEAR(node->getFrameNr(), 1.0f, 1e-4f);
+	node->render(nullptr);
+}
+
 TEST(AnimatedMeshFrames, MD2AnimationsSetRangeAndSpeedAndRefuseUnknownOnes)
 {
 	FrozenClock clock;
