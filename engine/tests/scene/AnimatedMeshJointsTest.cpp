@@ -357,6 +357,38 @@ TEST(MD3Tags, TagsComposeDownAChainAndLookupsStayValid)
 	bodyMesh->drop();
 	headMesh->drop();
 }
+TEST(MD3Tags, TheTagOverlayDrawsAnArrowAtEachTagTurnedAsTheTag)
+{
+	FrozenClock clock;
+	io::IFileSystem* fs = io::createFileSystem();
+	RecordingDriver* driver = new RecordingDriver(fs);
+	scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, nullptr);
+	core::quaternion quarterAboutZ;
+	quarterAboutZ.fromAngleAxis(core::HALF_PI, core::vector3df(0, 0, 1));
+	TaggedMesh* mesh = new TaggedMesh();
+	mesh->addTag("tag_a", core::vector3df(1, 2, 3), quarterAboutZ);
+	scene::IAnimatedMeshSceneNode* node = smgr->addAnimatedMeshSceneNode(mesh, nullptr, -1, core::vector3df(50, 0, 0));
+	mesh->drop();
+	node->setDebugDataVisible(0x04);
+	node->updateAbsolutePosition(false);
+	node->render(nullptr);
+	ASSERT_FALSE(driver->Calls.empty());
+	// The arrow model points along +Y; the tag turns it as a node of the tag's rotation turns its content,
+	// and it stands at the tag's own position, without the node's placement.
+	core::vector3df base(0, 0, 0), tip(0, 1, 0);
+	driver->Calls[0].world.transformVect(base);
+	driver->Calls[0].world.transformVect(tip);
+	expectPosition(base, core::vector3df(1, 2, 3));
+	scene::ISceneNode* turned = smgr->addEmptySceneNode();
+	turned->setRotation(quarterAboutZ);
+	core::vector3df up(0, 1, 0);
+	turned->getRelativeTransformation().transformVect(up);
+	expectPosition(tip - base, up);
+	EXPECT_NEAR(std::fabs(up.X), 1.0f, 1e-5f);
+	smgr->drop();
+	driver->drop();
+	fs->drop();
+}
 } // namespace
 } // namespace test
 } // namespace zaz

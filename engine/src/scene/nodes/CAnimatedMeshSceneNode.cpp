@@ -376,7 +376,9 @@ void CAnimatedMeshSceneNode::drawSkeletonOrTags(video::IVideoDriver* driver)
 		return;
 	for (u32 t = 0; t < tags->size(); ++t)
 	{
-		core::matrix4 placement = (*tags)[t].rotation.getMatrix();
+		// Node transformations hold the rotation transposed to the quaternion's own matrix: the inverse's.
+		core::quaternion inverse = (*tags)[t].rotation;
+		core::matrix4 placement = inverse.makeInverse().getMatrix();
 		placement.setTranslation((*tags)[t].position);
 		driver->setTransform(video::ETS_WORLD, placement);
 		for (u32 k = 0; k < arrow->getMeshBufferCount(); ++k)
