@@ -47,6 +47,18 @@ public:
 	                                 const core::vector3df& rotation = core::vector3df(0, 0, 0),
 	                                 const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
 	                                 bool alsoAddIfMeshPointerZero = false) override;
+	IAnimatedMeshSceneNode* addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	                                                 const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                 const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                                 const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
+	                                                 bool alsoAddIfMeshPointerZero = false) override;
+	ICameraSceneNode* addCameraSceneNodeFPS(ISceneNode* parent = nullptr, f32 rotateSpeed = 100.0f,
+	                                        f32 moveSpeed = 500.0f, s32 id = -1,
+	                                        const SCameraKeyMap* keyMapArray = nullptr, s32 keyMapSize = 0,
+	                                        bool noVerticalMovement = false, f32 jumpSpeed = 0.0f) override;
+	ICameraSceneNode* addCameraSceneNodeMaya(ISceneNode* parent = nullptr, f32 rotateSpeed = -1500.0f,
+	                                         f32 zoomSpeed = 200.0f, f32 translationSpeed = 1500.0f,
+	                                         s32 id = -1) override;
 	ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = nullptr,
 	                                     const core::vector3df& position = core::vector3df(0, 0, 0),
 	                                     const core::vector3df& lookat = core::vector3df(0, 0, 100),

@@ -41,6 +41,8 @@ class IBillboardSceneNode;
 class ICameraSceneNode;
 class ILightSceneNode;
 class IAnimatedMesh;
+class IAnimatedMeshSceneNode;
+struct SCameraKeyMap;
 class IMesh;
 class IMeshCache;
 class IMeshLoader;
@@ -86,6 +88,22 @@ public:
 	                                         const core::vector3df& rotation = core::vector3df(0, 0, 0),
 	                                         const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f),
 	                                         bool alsoAddIfMeshPointerZero = false) = 0;
+	//! A node playing mesh; null without mesh unless alsoAddIfMeshPointerZero.
+	virtual IAnimatedMeshSceneNode* addAnimatedMeshSceneNode(
+	    IAnimatedMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f), bool alsoAddIfMeshPointerZero = false) = 0;
+	//! A first-person camera (mouse turns, keys move; moveSpeed in units per second) that becomes the
+	//! active camera; a null or empty key map gives the arrow keys and J.
+	virtual ICameraSceneNode* addCameraSceneNodeFPS(ISceneNode* parent = nullptr, f32 rotateSpeed = 100.0f,
+	                                                f32 moveSpeed = 500.0f, s32 id = -1,
+	                                                const SCameraKeyMap* keyMapArray = nullptr, s32 keyMapSize = 0,
+	                                                bool noVerticalMovement = false, f32 jumpSpeed = 0.0f) = 0;
+	//! An orbit camera (drags turn, pan and zoom about the target) that becomes the active camera.
+	virtual ICameraSceneNode* addCameraSceneNodeMaya(ISceneNode* parent = nullptr, f32 rotateSpeed = -1500.0f,
+	                                                 f32 zoomSpeed = 200.0f, f32 translationSpeed = 1500.0f,
+	                                                 s32 id = -1) = 0;
 	//! A camera that becomes the active camera.
 	virtual ICameraSceneNode* addCameraSceneNode(ISceneNode* parent = nullptr,
 	                                             const core::vector3df& position = core::vector3df(0, 0, 0),

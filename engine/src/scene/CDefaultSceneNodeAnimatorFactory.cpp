@@ -1,6 +1,8 @@
 // The default animator factory: the stock animator names and their types.
 #include "CDefaultSceneNodeAnimatorFactory.h"
 
+#include "CSceneNodeAnimatorCameraFPS.h"
+#include "CSceneNodeAnimatorCameraMaya.h"
 #include "ICursorControl.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -68,8 +70,11 @@ ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createStockAnimator(ESCENE
 		return Manager->createCollisionResponseAnimator(nullptr, target, core::vector3df(30, 60, 30),
 		                                                core::vector3df(0, -100.0f, 0), core::vector3df(0, 0, 0),
 		                                                0.0005f);
+	case ESNAT_CAMERA_FPS:
+		return new CSceneNodeAnimatorCameraFPS(CursorControl, 100.0f, 500.0f, 0.0f, nullptr, 0, false);
+	case ESNAT_CAMERA_MAYA:
+		return new CSceneNodeAnimatorCameraMaya(CursorControl, -1500.0f, 200.0f, 1500.0f);
 	default:
-		// The camera animators are made by the camera module; unknown types by nobody.
 		return nullptr;
 	}
 }

@@ -3,6 +3,7 @@
 
 #include "CDummyTransformationSceneNode.h"
 #include "IAnimatedMesh.h"
+#include "IAnimatedMeshSceneNode.h"
 #include "IBillboardSceneNode.h"
 #include "ICameraSceneNode.h"
 #include "ILightSceneNode.h"
@@ -76,6 +77,12 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
 		return Manager->addSphereSceneNode(5, 16, parent, -1, origin, origin, core::vector3df(1, 1, 1));
 	case ESNT_OCT_TREE:
 		return Manager->addOctTreeSceneNode(static_cast<IAnimatedMesh*>(nullptr), parent, -1, 128, true);
+	case ESNT_ANIMATED_MESH:
+		return Manager->addAnimatedMeshSceneNode(nullptr, parent, -1, origin, origin, core::vector3df(1, 1, 1), true);
+	case ESNT_CAMERA_FPS:
+		return Manager->addCameraSceneNodeFPS(parent, 100.0f, 500.0f, -1, nullptr, 0, false, 0.0f);
+	case ESNT_CAMERA_MAYA:
+		return Manager->addCameraSceneNodeMaya(parent, -1500.0f, 200.0f, 1500.0f, -1);
 	case ESNT_SKY_BOX:
 		return Manager->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, parent, -1);
 	default:

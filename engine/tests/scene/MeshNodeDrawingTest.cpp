@@ -192,6 +192,28 @@ TEST_F(MeshNodes, NormalArrowsTurnUpOntoEachNormalIncludingStraightDown)
 	EXPECT_NE(Smgr->getMeshCache()->getMeshByFilename("__debugnormal"), nullptr);
 }
 
+TEST_F(MeshNodes, NormalArrowsOfAMovedNodeStandOnItsVertices)
+{
+	scene::CMeshBuffer<video::S3DVertex>* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+	buffer->Vertices.push_back(video::S3DVertex(core::vector3df(2, 0, 0), core::vector3df(0, -1, 0),
+	                                            video::SColor(0xFFFFFFFF), core::vector2d<f32>(0, 0)));
+	Mesh->addMeshBuffer(buffer);
+	buffer->drop();
+	CMeshSceneNode* node = addNode();
+	node->setPosition(core::vector3df(0, 0, 5));
+	node->updateAbsolutePosition(false);
+	node->setDebugDataVisible(0x02);
+	Driver->Worlds.clear();
+	frame();
+	ASSERT_GE(Driver->Worlds.size(), 3u);
+	// The arrow's base on the vertex as the node places it, its tip one unit down the normal.
+	core::vector3df base(0, 0, 0), tip(0, 1, 0);
+	Driver->Worlds[2].transformVect(base);
+	Driver->Worlds[2].transformVect(tip);
+	EXPECT_TRUE(base.equals(core::vector3df(2, 0, 5), 1e-5f)) << base.X << " " << base.Y << " " << base.Z;
+	EXPECT_TRUE(tip.equals(core::vector3df(2, -1, 5), 1e-5f)) << tip.X << " " << tip.Y << " " << tip.Z;
+}
+
 TEST_F(MeshNodes, BuiltMeshesAreCachedByName)
 {
 	scene::IAnimatedMesh* sphere = Smgr->addSphereMesh("ball", 2, 8, 8);

@@ -41,8 +41,8 @@ TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNullUntilItsKindIsBuilt)
 	    {"mesh", scene::ESNT_MESH}, {"light", scene::ESNT_LIGHT},
 	    {"empty", scene::ESNT_EMPTY}, {"dummyTransformation", scene::ESNT_DUMMY_TRANSFORMATION},
 	    {"camera", scene::ESNT_CAMERA}, {"billBoard", scene::ESNT_BILLBOARD},
-	    {"animatedMesh", NONE},  {"particleSystem", NONE},
-	    {"cameraMaya", NONE},    {"cameraFPS", NONE},
+	    {"animatedMesh", scene::ESNT_ANIMATED_MESH}, {"particleSystem", NONE},
+	    {"cameraMaya", scene::ESNT_CAMERA}, {"cameraFPS", scene::ESNT_CAMERA},
 	    {"Mesh", NONE},          {"", NONE},
 	};
 	for (const SCase& c : cases)

@@ -9,6 +9,7 @@
 #include "IMeshBuffer.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
+#include "normalArrowMatrix.h"
 
 #include <cmath>
 
@@ -212,38 +213,8 @@ void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transpa
 
 core::matrix4 CMeshSceneNode::arrowMatrix(const core::vector3df& pos, const core::vector3df& normal) const
 {
-	// The rotation taking +Y onto the normal; a normal pointing straight down has no half-way quaternion
-	// of that form, so it gets the half turn about X.
-	f32 x = normal.Z, z = -normal.X, w = 1.0f + normal.Y;
-	f32 n = x * x + z * z + w * w;
-	if (n == 0.0f)
-	{
-		x = 1.0f;
-		n = 1.0f;
-	}
-	if (n != 1.0f)
-	{
-		const f32 inv = 1.0f / std::sqrt(n);
-		x *= inv;
-		z *= inv;
-		w *= inv;
-	}
-	core::matrix4 m(core::matrix4::EM4CONST_NOTHING);
-	m[0] = 1 - 2 * z * z, m[1] = 2 * z * w, m[2] = 2 * x * z, m[3] = 0;
-	m[4] = -2 * z * w, m[5] = 1 - 2 * x * x - 2 * z * z, m[6] = 2 * x * w, m[7] = 0;
-	m[8] = 2 * x * z, m[9] = -2 * x * w, m[10] = 1 - 2 * x * x, m[11] = 0;
-	m[12] = pos.X, m[13] = pos.Y, m[14] = pos.Z, m[15] = 1;
-	m.setDefinitelyIdentityMatrix(false);
-	const core::matrix4& a = AbsoluteTransformation;
-	if (a.getDefinitelyIdentityMatrix())
-		return m;
-	core::matrix4 r(core::matrix4::EM4CONST_NOTHING);
-	for (u32 c = 0; c < 4; ++c)
-		for (u32 row = 0; row < 4; ++row)
-			r[4 * c + row] =
-			    m[row] * a[4 * c] + m[4 + row] * a[4 * c + 1] + m[8 + row] * a[4 * c + 2] + m[12 + row] * a[4 * c + 3];
-	r.setDefinitelyIdentityMatrix(false);
-	return r;
+	// The arrow is placed on the vertex first, then with the vertex by the node.
+	return AbsoluteTransformation * normalArrowMatrix(pos, normal);
 }
 
 void CMeshSceneNode::drawNormalArrows(video::IVideoDriver* driver)
