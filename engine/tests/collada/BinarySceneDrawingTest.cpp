@@ -1,0 +1,216 @@
+// Binary scenes drawn by the real OpenGL ES driver with their default materials: a textured quad loaded
+// through the scene manager shows its picture unmirrored and only from the front, an alpha material is
+// blended over what lies behind it, and a culled or hidden mesh node marks every buffer not shown.
+#include "../scene/SeenByHand.h"
+#include "../video/ImageTestSupport.h"
+#include "../video/gles/GLESDriverTestSupport.h"
+#include "CSceneManager.h"
+#include "ColladaTestSupport.h"
+#include "ICameraSceneNode.h"
+#include "collada/CColladaMeshSceneNode.h"
+
+#include <gtest/gtest.h>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+//! A square of side 2 centred at (x, y, z) facing +Z, its picture upright as seen from +Z: texture
+//! coordinate (0, 0) at the top-left corner.
+bdae::Geometry square(const std::string& id, f32 x, f32 y, f32 z, f32 half = 1)
+{
+	bdae::Geometry geometry;
+	geometry.id = id;
+	bdae::Vertices v;
+	v.positions = {{x - half, y - half, z}, {x + half, y - half, z}, {x + half, y + half, z}, {x - half, y + half, z}};
+	v.uvs = {{{0, 1}}, {{1, 1}}, {{1, 0}}, {{0, 0}}};
+	geometry.mesh = bdae::floatMesh(v, {0, 1, 2, 0, 2, 3}, "m");
+	return geometry;
+}
+
+//! An effect showing image `image` through its one sampler and surface.
+bdae::Effect pictureEffect(const std::string& id, int image)
+{
+	bdae::Effect effect;
+	effect.id = id;
+	effect.samplers = {0};
+	effect.surfaces = {image};
+	effect.diffuse.isTexture = true;
+	effect.diffuse.textures = {bdae::TextureRef()};
+	return effect;
+}
+
+bdae::Node meshNode(const std::string& id, const std::string& geometry, int material)
+{
+	bdae::Node node;
+	node.id = id;
+	bdae::Instance instance = bdae::Instance::of(bdae::IT_GEOMETRY, "#" + geometry);
+	instance.materials = {{"", "#m", material, 0, 0}};
+	node.instances = {instance};
+	return node;
+}
+
+class BinarySceneDrawing : public GLESDriverTest
+{
+protected:
+	void SetUp() override
+	{
+		GLESDriverTest::SetUp();
+		if (!Driver)
+			return;
+		Device = new ColladaTestDevice(Driver);
+		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
+	}
+	void TearDown() override
+	{
+		// Scenes and the file cache give their textures back while the context still exists.
+		if (Smgr)
+			Smgr->drop();
+		delete Device;
+		GLESDriverTest::TearDown();
+	}
+
+	void picture(const std::string& name, const std::string& arguments)
+	{
+		ASSERT_TRUE(runCommand(MagickConvert + " " + arguments + " '" + (Folder / name) + "'")) << arguments;
+	}
+
+	//! Loads the written scene through the scene manager and hangs it below the manager's root.
+	scene::ISceneNode* load(const bdae::Scene& scene)
+	{
+		saveBytes(Folder / "scene.bdae", bdae::writeBdae(scene));
+		scene::ISceneNode* root = Smgr->loadColladaScene("scene.bdae");
+		if (!root)
+			return nullptr;
+		Smgr->getRootSceneNode()->addChild(root);
+		root->drop();
+		return root;
+	}
+
+	void drawFrom(const core::vector3df& eye)
+	{
+		Smgr->addCameraSceneNode(nullptr, eye, core::vector3df(0, 0, 0));
+		Driver->beginScene();
+		clearTo(video::SColor(255, 0, 0, 0));
+		Smgr->drawAll();
+		Driver->endScene();
+		frame();
+	}
+
+	Pixel seen(f32 right, f32 up, f32 ahead)
+	{
+		const SSeen at = seenAt(right, up, ahead);
+		return pixel(at.x, at.y);
+	}
+
+	//! Every mesh node below node with lighting switched off on its shared materials.
+	void unlit(scene::ISceneNode* node)
+	{
+		for (u32 i = 0; i < node->getMaterialCount(); ++i)
+			node->getMaterial(i)->setFlag(video::EMF_LIGHTING, false);
+		for (scene::ISceneNode* child : node->getChildren())
+			unlit(child);
+	}
+
+	WorkingFolder Folder;
+	ColladaTestDevice* Device = nullptr;
+	scene::CSceneManager* Smgr = nullptr;
+};
+} // namespace
+
+TEST_F(BinarySceneDrawing, ATexturedQuadShowsItsPictureUnmirroredAndGlassBlendsOverIt)
+{
+	// Red top-left, green top-right, blue bottom-left, white bottom-right.
+	picture("quarters.png", "-size 64x64 xc:white -fill '#FF0000' -draw 'rectangle 0,0 31,31' -fill '#00FF00' "
+	                        "-draw 'rectangle 32,0 63,31' -fill '#0000FF' -draw 'rectangle 0,32 31,63'");
+	picture("glass.png", "-size 8x8 xc:'rgba(0,0,255,0.5)'");
+	bdae::Scene scene;
+	scene.images.resize(2);
+	scene.images[0].id = "quarters";
+	scene.images[0].path = "quarters.png";
+	scene.images[1].id = "glass";
+	scene.images[1].path = "glass.png";
+	scene.effects = {pictureEffect("quarters-effect", 0), pictureEffect("glass-effect", 1)};
+	bdae::Material solid;
+	solid.id = "picture";
+	solid.effect = 0;
+	solid.effectUrl = "#quarters-effect";
+	bdae::Material glass = solid;
+	glass.id = "glass";
+	glass.effect = 1;
+	glass.effectUrl = "#glass-effect";
+	// Render set 1: drawn with the texture's alpha.
+	glass.renderSet = 1;
+	scene.materials = {solid, glass};
+	// The glass lies in front of the picture's right half.
+	scene.geometries = {square("picture", 0, 0, 0), square("pane", 0.6f, 0, 0.5f, 0.6f)};
+	// The glass node comes first: only its pass puts it after the picture.
+	scene.visualScenes = {{"world", "World", {meshNode("pane", "pane", 1), meshNode("picture", "picture", 0)}}};
+	scene.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#world")};
+
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(-0.5f, 0.5f, 3);
+	EXPECT_TRUE(near(seen(-0.5f, -0.5f, 3), 0, 0, 255, 10)) << seen(-0.5f, -0.5f, 3);
+	// Half of the blue glass over green and over white.
+	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 0, 127, 128, 10)) << seen(0.5f, 0.5f, 3);
+	EXPECT_TRUE(near(seen(0.5f, -0.5f, 3), 127, 127, 255, 10)) << seen(0.5f, -0.5f, 3);
+
+	auto* pane = dynamic_cast<scene::CColladaMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_MESH));
+	ASSERT_NE(pane, nullptr);
+	EXPECT_EQ(pane->getTransparentCount(), 1u);
+	EXPECT_EQ(pane->getSolidCount(), 0u);
+
+	// From behind, the picture's back faces are culled; only the glass's back is culled too.
+	drawFrom(core::vector3df(0, 0, -3));
+	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 0, 0, 0)) << seen(0.5f, 0.5f, 3);
+	EXPECT_TRUE(near(seen(-0.5f, -0.5f, 3), 0, 0, 0)) << seen(-0.5f, -0.5f, 3);
+}
+
+TEST_F(BinarySceneDrawing, ACulledOrHiddenMeshNodeMarksEveryBufferNotShown)
+{
+	bdae::Scene scene;
+	bdae::Effect effect;
+	effect.id = "e";
+	scene.effects = {effect};
+	bdae::Material material;
+	material.id = "m";
+	material.effectUrl = "#e";
+	scene.materials = {material};
+	bdae::Geometry twoParts = square("two", 0, 0, 0);
+	twoParts.mesh.buffers.push_back(twoParts.mesh.buffers[0]);
+	scene.geometries = {twoParts};
+	bdae::Node node = meshNode("two", "two", 0);
+	node.instances[0].materials.push_back(node.instances[0].materials[0]);
+	scene.visualScenes = {{"world", "World", {node}}};
+	scene.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#world")};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* mesh = dynamic_cast<scene::CColladaMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_MESH));
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMesh()->getMeshBufferCount(), 2u);
+	auto shown = [&](u32 i) { return mesh->getMesh()->getMeshBuffer(i)->isVisible(); };
+
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(shown(0) && shown(1));
+	// Both buffers share the root's one material of that id.
+	EXPECT_EQ(mesh->getMaterial(0), mesh->getMaterial(1));
+
+	Smgr->getActiveCamera()->remove();
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 3), core::vector3df(0, 0, 10));
+	Smgr->drawAll();
+	EXPECT_FALSE(shown(0));
+	EXPECT_FALSE(shown(1));
+
+	Smgr->getActiveCamera()->setTarget(core::vector3df(0, 0, 0));
+	Smgr->drawAll();
+	EXPECT_TRUE(shown(0) && shown(1));
+	mesh->setVisible(false);
+	EXPECT_FALSE(shown(0) || shown(1));
+}
+} // namespace test
+} // namespace zaz
