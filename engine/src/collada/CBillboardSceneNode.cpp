@@ -74,6 +74,9 @@ void CBillboardSceneNode::updateAbsolutePosition(bool recursive)
 		NodeFlags |= scene::ESNF_ABSOLUTE_CHANGED | scene::ESNF_BOX_STALE;
 		AbsoluteTransformation = world * getRelativeTransformation();
 	}
+	else
+		// Nothing to face: the billboard stands where it is placed.
+		CSceneNode::updateAbsolutePosition(false);
 	if (recursive)
 		for (scene::ISceneNode* child : getChildren())
 			child->updateAbsolutePosition(true);

@@ -485,5 +485,71 @@ TEST_F(SceneConstruction, ForceNodesHaveAFixedBoxWhateverTheirRecord)
 	}
 	EXPECT_EQ(database.constructForce(database.getForce("o"), nullptr), nullptr);
 }
+TEST_F(SceneConstruction, BillboardsTurnTowardTheActiveCamera)
+{
+	struct Case
+	{
+		const c8* what;
+		s32 type;
+		bdae::Vec3 front, up;
+		//! Where the billboard's local +Z and +Y end up, seen from a camera on +X.
+		core::vector3df front2, up2;
+	};
+	const Case cases[] = {
+	    {"full facing", 0, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+	    {"about up, turned", 2, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+	    // Its front already points at the viewer: no turn.
+	    {"about up, facing", 2, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},
+	};
+	scene::ICameraSceneNode* camera =
+	    sceneManager()->addCameraSceneNode(nullptr, core::vector3df(10, 0, 0), core::vector3df(0, 0, 0));
+	camera->updateAbsolutePosition(false);
+	camera->OnRegisterSceneNode();
+	for (const Case& c : cases)
+	{
+		bdae::Node sign;
+		sign.id = "sign";
+		sign.hasBillboard = true;
+		sign.billboard.type = c.type;
+		sign.billboard.front = c.front;
+		sign.billboard.up = c.up;
+		scene::ISceneNode* top = nullptr;
+		scene::ISceneNode* root = build(sceneOf({sign}), &top);
+		ASSERT_NE(top, nullptr);
+		sceneManager()->getRootSceneNode()->addChild(root);
+		root->updateAbsolutePosition(true);
+		core::vector3df front(0, 0, 1), up(0, 1, 0);
+		top->getAbsoluteTransformation().rotateVect(front);
+		top->getAbsoluteTransformation().rotateVect(up);
+		EXPECT_TRUE(front.equals(c.front2, 1e-5f)) << c.what << " " << front.X << " " << front.Y << " " << front.Z;
+		EXPECT_TRUE(up.equals(c.up2, 1e-5f)) << c.what << " " << up.X << " " << up.Y << " " << up.Z;
+		root->remove();
+		root->drop();
+	}
+}
+
+TEST_F(SceneConstruction, ADegenerateOrUnseenBillboardKeepsAFiniteTransform)
+{
+	bdae::Node sign;
+	sign.id = "sign";
+	sign.position = {1, 2, 3};
+	sign.hasBillboard = true;
+	sign.billboard.type = 2;
+	sign.billboard.front = {0, 1, 0};
+	scene::ISceneNode* top = nullptr;
+	scene::ISceneNode* root = build(sceneOf({sign}), &top);
+	ASSERT_NE(top, nullptr);
+	// No scene manager, so no camera: the transform is the node's own.
+	EXPECT_EQ(top->getAbsoluteTransformation().getTranslation(), core::vector3df(1, 2, 3));
+
+	// Front along up: the frame collapses, yet nothing becomes NaN.
+	sceneManager()->addCameraSceneNode(nullptr, core::vector3df(0, 0, 10), core::vector3df(0, 0, 0))
+	    ->OnRegisterSceneNode();
+	sceneManager()->getRootSceneNode()->addChild(root);
+	root->updateAbsolutePosition(true);
+	for (u32 i = 0; i < 16; ++i)
+		EXPECT_FALSE(std::isnan(top->getAbsoluteTransformation()[i])) << i;
+	root->drop();
+}
 } // namespace test
 } // namespace zaz

@@ -15,8 +15,8 @@ class CBillboardSceneNode : public CSceneNode
 public:
 	CBillboardSceneNode(const CColladaDatabase& collada, SNode* node);
 
-	//! Recomputed at every call. Without a parent, an active camera or billboard data the absolute
-	//! transformation is left as it was (the children still update).
+	//! Recomputed at every call. Without a parent, an active camera or billboard data the node is placed
+	//! as a plain node.
 	void updateAbsolutePosition(bool recursive) override;
 
 private:
