@@ -5,6 +5,7 @@
 #include "collada/CColladaFactory.h"
 #include "collada/CColladaMesh.h"
 #include "collada/CColladaMeshSceneNode.h"
+#include "collada/CColladaSkinnedMesh.h"
 #include "collada/CForceSceneNode.h"
 #include "collada/CLightSceneNode.h"
 #include "collada/CMaterial.h"
@@ -116,6 +117,16 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(SInstanceGeometry* inst
 	return mesh;
 }
 
+scene::IColladaMesh* CColladaDatabase::constructController(SController* controller, IRootSceneNode* root) const
+{
+	if (!controller || controller->type != SController::ECT_SKIN)
+		return nullptr;
+	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, nullptr, root);
+	if (skin && root)
+		root->addSkinnedMesh(skin);
+	return skin;
+}
+
 CMaterial* CColladaDatabase::constructMaterial(SMaterial* material, IRootSceneNode* root) const
 {
 	return material ? factory().createMaterial(*this, material, root) : nullptr;
@@ -161,6 +172,30 @@ particle_system::CForceSceneNode* CColladaDatabase::constructForce(SForce* force
 
 // ---- nodes
 
+scene::ISceneNode* CColladaDatabase::constructControllerNode(SInstanceController* instance, SNode* node,
+                                                             IRootSceneNode* root) const
+{
+	SController* controller = instance ? getController(idOf(instance->url)) : nullptr;
+	if (!controller || controller->type != SController::ECT_SKIN)
+		return nullptr;
+	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, &instance->skeletons, root);
+	if (!skin)
+		return nullptr;
+	if (root)
+		root->addSkinnedMesh(skin);
+	const res::vector<SInstanceMaterial>& bound = instance->bindMaterial.instanceMaterials;
+	for (u32 i = 0; i < bound.size() && i < skin->m_BufferMaterials.size(); ++i)
+		skin->m_BufferMaterials[i] = getMaterial(bound[i].iMaterial);
+	scene::CColladaMeshSceneNode* meshNode = factory().createSkinNode(*this, skin, root, node->pUserProperty.get());
+	skin->drop();
+	if (!meshNode)
+		return nullptr;
+	meshNode->setRenderingLayer(instance->drawLayer);
+	meshNode->prepareMaterial();
+	meshNode->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+	return meshNode;
+}
+
 scene::ISceneNode* CColladaDatabase::constructGeometryNode(SInstanceGeometry* instance, SNode* node,
                                                            IRootSceneNode* root) const
 {
@@ -184,6 +219,8 @@ scene::ISceneNode* CColladaDatabase::constructInstance(const SInstance& instance
 	case SInstance::ITCamera:
 		return instance.pCamera.get() ? constructCamera(getCamera(idOf(instance.pCamera.get()->url)), root)
 		                              : nullptr;
+	case SInstance::ITController:
+		return constructControllerNode(instance.pController.get(), node, root);
 	case SInstance::ITGeometry:
 		return constructGeometryNode(instance.pGeometry.get(), node, root);
 	case SInstance::ITLight:
@@ -191,7 +228,7 @@ scene::ISceneNode* CColladaDatabase::constructInstance(const SInstance& instance
 	case SInstance::ITForce:
 		return instance.pForce.get() ? constructForce(getForce(idOf(instance.pForce.get()->url)), root) : nullptr;
 	default:
-		// Skins, morphs, modular skins and emitters are built by the runtimes that deform and emit.
+		// Morphs, modular skins and emitters are not built yet.
 		return nullptr;
 	}
 }

@@ -9,6 +9,8 @@
 #include "collada/CLightSceneNode.h"
 #include "collada/CMaterial.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/CColladaSkinnedMesh.h"
+#include "collada/CSkinnedMeshSceneNode.h"
 
 namespace zaz
 {
@@ -51,6 +53,22 @@ scene::CColladaMeshSceneNode* CColladaFactory::createMeshNode(const CColladaData
 		return nullptr;
 	return new scene::CColladaMeshSceneNode(mesh, root, nullptr, -1, core::vector3df(0, 0, 0), core::quaternion(),
 	                                        core::vector3df(1, 1, 1));
+}
+
+scene::CColladaMeshSceneNode* CColladaFactory::createSkinNode(const CColladaDatabase&, scene::IColladaMesh* mesh,
+                                                              IRootSceneNode* root, void*)
+{
+	if (!mesh)
+		return nullptr;
+	return new CSkinnedMeshSceneNode(mesh, root, nullptr, -1, core::vector3df(0, 0, 0), core::quaternion(),
+	                                 core::vector3df(1, 1, 1));
+}
+
+scene::CColladaSkinnedMesh* CColladaFactory::createSkin(const CColladaDatabase& db, SController* controller,
+                                                        res::vector<res::String>* skeletons, IRootSceneNode* root)
+{
+	return controller && controller->pSkin.get() ? new scene::CColladaSkinnedMesh(db, *controller, skeletons, root)
+	                                             : nullptr;
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& db) { return new CRootSceneNode(db); }

@@ -4,6 +4,7 @@
 #include "IAttributes.h"
 #include "ISceneManager.h"
 #include "collada/CCameraSceneNode.h"
+#include "collada/CColladaSkinnedMesh.h"
 #include "collada/CImage.h"
 #include "collada/CMaterial.h"
 #include "collada/CResFile.h"
@@ -43,6 +44,7 @@ CRootSceneNode::~CRootSceneNode()
 		material->drop();
 	for (CImage* image : m_Images)
 		image->drop();
+	m_SkinnedMeshs.clear();
 	m_Cameras.clear();
 	m_Lights.clear();
 	m_Materials.clear();
@@ -52,6 +54,13 @@ CRootSceneNode::~CRootSceneNode()
 const c8* CRootSceneNode::getUID() const
 {
 	return Collada.getResFile() ? Collada.getResFile()->getName().c_str() : nullptr;
+}
+
+void CRootSceneNode::addSkinnedMesh(scene::CColladaSkinnedMesh* skin)
+{
+	IRootSceneNode::addSkinnedMesh(skin);
+	if (m_Ready)
+		skin->attach(this);
 }
 
 void CRootSceneNode::OnAnimate(u32 timeMs)
@@ -95,6 +104,8 @@ void CRootSceneNode::onPostLoad()
 {
 	updateAbsolutePosition(true);
 	computeBoundingBox(m_SceneBox);
+	for (scene::CColladaSkinnedMesh* skin : m_SkinnedMeshs)
+		skin->attach(this);
 	bindCameraTargets();
 	m_Ready = true;
 }

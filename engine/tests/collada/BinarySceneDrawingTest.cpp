@@ -7,7 +7,9 @@
 #include "CSceneManager.h"
 #include "ColladaTestSupport.h"
 #include "ICameraSceneNode.h"
+#include "CProcessBufferHeap.h"
 #include "collada/CColladaMeshSceneNode.h"
+#include "collada/CColladaSkinnedMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,48 @@ bdae::Node meshNode(const std::string& id, const std::string& geometry, int mate
 	return node;
 }
 
+//! The quarters picture on a square skinned to the joint "bone": each corner's influences are `weights`
+//! (weight indices into the skin's weights) on joint 0.
+bdae::Scene skinnedSquare(const std::vector<float>& weights, const std::vector<uint16_t>& cornerWeights)
+{
+	bdae::Scene scene;
+	scene.images.resize(1);
+	scene.images[0].id = "quarters";
+	scene.images[0].path = "quarters.png";
+	scene.effects = {pictureEffect("quarters-effect", 0)};
+	bdae::Material material;
+	material.id = "picture";
+	material.effectUrl = "#quarters-effect";
+	scene.materials = {material};
+	scene.geometries = {square("square", 0, 0, 0)};
+	bdae::Controller controller;
+	controller.id = "square-skin";
+	controller.skin.source = "#square";
+	controller.skin.joints = {"bone"};
+	controller.skin.bindPoses = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	controller.skin.weights = weights;
+	for (int corner = 0; corner < 4; ++corner)
+	{
+		controller.skin.vcount.push_back(uint8_t(cornerWeights.size()));
+		for (uint16_t weight : cornerWeights)
+			controller.skin.v.insert(controller.skin.v.end(), {0, weight});
+	}
+	scene.controllers = {controller};
+	bdae::Node bone;
+	bone.id = "bone-node";
+	bone.sid = "bone";
+	bdae::Node body;
+	body.id = "body";
+	bdae::Instance instance = bdae::Instance::of(bdae::IT_CONTROLLER, "#square-skin");
+	instance.materials = {{"", "#picture", 0, 0, 0}};
+	body.instances = {instance};
+	// The body node's own placement does not move skinned vertices: they follow the joint alone.
+	body.position = {0, 5, 0};
+	scene.visualScenes = {{"world", "World", {bone, body}}};
+	scene.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#world")};
+	return scene;
+}
+
 class BinarySceneDrawing : public GLESDriverTest
 {
 protected:
@@ -92,6 +136,7 @@ protected:
 	void drawFrom(const core::vector3df& eye)
 	{
 		Smgr->addCameraSceneNode(nullptr, eye, core::vector3df(0, 0, 0));
+		Smgr->update(16);
 		Driver->beginScene();
 		clearTo(video::SColor(255, 0, 0, 0));
 		Smgr->drawAll();
@@ -114,6 +159,13 @@ protected:
 			unlit(child);
 	}
 
+	void quarters()
+	{
+		// Red top-left, green top-right, blue bottom-left, white bottom-right.
+		picture("quarters.png", "-size 64x64 xc:white -fill '#FF0000' -draw 'rectangle 0,0 31,31' -fill '#00FF00' "
+		                        "-draw 'rectangle 32,0 63,31' -fill '#0000FF' -draw 'rectangle 0,32 31,63'");
+	}
+
 	WorkingFolder Folder;
 	ColladaTestDevice* Device = nullptr;
 	scene::CSceneManager* Smgr = nullptr;
@@ -122,9 +174,7 @@ protected:
 
 TEST_F(BinarySceneDrawing, ATexturedQuadShowsItsPictureUnmirroredAndGlassBlendsOverIt)
 {
-	// Red top-left, green top-right, blue bottom-left, white bottom-right.
-	picture("quarters.png", "-size 64x64 xc:white -fill '#FF0000' -draw 'rectangle 0,0 31,31' -fill '#00FF00' "
-	                        "-draw 'rectangle 32,0 63,31' -fill '#0000FF' -draw 'rectangle 0,32 31,63'");
+	quarters();
 	picture("glass.png", "-size 8x8 xc:'rgba(0,0,255,0.5)'");
 	bdae::Scene scene;
 	scene.images.resize(2);
@@ -211,6 +261,67 @@ TEST_F(BinarySceneDrawing, ACulledOrHiddenMeshNodeMarksEveryBufferNotShown)
 	EXPECT_TRUE(shown(0) && shown(1));
 	mesh->setVisible(false);
 	EXPECT_FALSE(shown(0) || shown(1));
+}
+TEST_F(BinarySceneDrawing, MovingAJointMovesTheSkinnedQuadWholeOrSplitWeights)
+{
+	quarters();
+	struct Case
+	{
+		const c8* what;
+		std::vector<float> weights;
+		std::vector<uint16_t> cornerWeights;
+	};
+	const Case cases[] = {{"one whole weight", {1.f}, {0}}, {"two quarter weights", {0.25f}, {0, 0}}};
+	for (const Case& c : cases)
+	{
+		scene::ISceneNode* root = load(skinnedSquare(c.weights, c.cornerWeights));
+		ASSERT_NE(root, nullptr) << c.what;
+		unlit(root);
+		scene::ISceneNode* skinNode = root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH);
+		ASSERT_NE(skinNode, nullptr);
+		const s32 heap = getProcessBufferHeapAvailableMemory();
+
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10)) << c.what << seen(-0.5f, 0.5f, 3);
+		EXPECT_TRUE(near(seen(0.5f, -0.5f, 3), 255, 255, 255, 10)) << c.what << seen(0.5f, -0.5f, 3);
+		EXPECT_TRUE(near(seen(1.2f, 0.5f, 3), 0, 0, 0)) << c.what;
+		EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap) << "the skinned vertices are given back";
+
+		// The joint moves one unit along +X: so does the picture, by its translation alone.
+		root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(1, 0, 0));
+		Smgr->getActiveCamera()->remove();
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << c.what << seen(0.5f, 0.5f, 3);
+		EXPECT_TRUE(near(seen(1.2f, -0.5f, 3), 255, 255, 255, 10)) << c.what << seen(1.2f, -0.5f, 3);
+		EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 0, 0, 0)) << c.what << seen(-0.5f, 0.5f, 3);
+		EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+		// Its box is the joint's position, in world space whatever the node's placement.
+		EXPECT_EQ(skinNode->getTransformedBoundingBox(), core::aabbox3df(1, 0, 0, 1, 0, 0)) << c.what;
+
+		Smgr->getActiveCamera()->remove();
+		root->remove();
+	}
+}
+
+TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeStands)
+{
+	quarters();
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	scene.visualScenes[0].nodes[1].position = {0, 0, 0};
+	scene.visualScenes[0].nodes[0].position = {1, 0, 0};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* skinned = dynamic_cast<scene::IColladaSkinnedMesh*>(
+	    static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH))->getMesh());
+	ASSERT_NE(skinned, nullptr);
+	skinned->setIsSkinningEnabled(false);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(-0.5f, 0.5f, 3);
+	skinned->setIsSkinningEnabled(true);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
 }
 } // namespace test
 } // namespace zaz

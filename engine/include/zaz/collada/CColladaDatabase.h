@@ -166,6 +166,9 @@ public:
 	//! The geometry the instance names (from its file when it names one), with the instance's materials
 	//! bound to its buffers.
 	scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root) const;
+	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built); other
+	//! controller kinds give null.
+	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
 	//! A new runtime material; null for a null record.
 	CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root) const;
 	CMaterial* constructMaterial(const c8* name, IRootSceneNode* root) const;
@@ -206,6 +209,8 @@ public:
 
 private:
 	scene::ISceneNode* constructInstance(const SInstance& instance, SNode* node, IRootSceneNode* root) const;
+	scene::ISceneNode* constructControllerNode(SInstanceController* instance, SNode* node,
+	                                          IRootSceneNode* root) const;
 	scene::ISceneNode* constructGeometryNode(SInstanceGeometry* instance, SNode* node, IRootSceneNode* root) const;
 	void grabFile();
 	void releaseFile();

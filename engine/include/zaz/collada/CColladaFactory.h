@@ -10,6 +10,7 @@ namespace scene
 {
 class ISceneNode;
 class IColladaMesh;
+class CColladaSkinnedMesh;
 class CColladaMeshSceneNode;
 } // namespace scene
 namespace collada
@@ -46,8 +47,14 @@ public:
 	//! stored node's user word, for subclasses that read it.
 	virtual scene::CColladaMeshSceneNode* createMeshNode(const CColladaDatabase& db, scene::IColladaMesh* mesh,
 	                                                     IRootSceneNode* root, void* userProperty);
+	//! The node that draws a skinned mesh; arguments as createMeshNode.
+	virtual scene::CColladaMeshSceneNode* createSkinNode(const CColladaDatabase& db, scene::IColladaMesh* mesh,
+	                                                     IRootSceneNode* root, void* userProperty);
 	//! The root every built scene hangs below.
 	virtual CRootSceneNode* createScene(const CColladaDatabase& db);
+	//! The skinned mesh of a skin controller; skeletons is the instance's list (may be null).
+	virtual scene::CColladaSkinnedMesh* createSkin(const CColladaDatabase& db, SController* controller,
+	                                               res::vector<res::String>* skeletons, IRootSceneNode* root);
 	virtual particle_system::CForceSceneNode* createParticleSystemGravityForce(const CColladaDatabase& db,
 	                                                                          SForce* force);
 	virtual particle_system::CForceSceneNode* createParticleSystemWindForce(const CColladaDatabase& db,

@@ -17,6 +17,8 @@ public:
 	~CRootSceneNode() override;
 
 	const CColladaDatabase& getRootDatabase() const override { return Collada; }
+	//! A skin added once the scene is bound is bound at once.
+	void addSkinnedMesh(scene::CColladaSkinnedMesh* skin) override;
 
 	//! The absolute path of the scene's file, or null without one.
 	const c8* getUID() const override;
@@ -28,7 +30,8 @@ public:
 	//! The node's attributes, then "Source": the file's path.
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
 
-	//! Binds the built tree: absolute transformations, the scene box, camera targets; sets the ready flag.
+	//! Binds the built tree: absolute transformations, the scene box, skins to their joints, camera targets;
+	//! sets the ready flag.
 	void onPostLoad();
 
 	bool isReady() const { return m_Ready; }

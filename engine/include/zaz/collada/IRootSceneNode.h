@@ -7,6 +7,10 @@
 
 namespace zaz
 {
+namespace scene
+{
+class CColladaSkinnedMesh;
+} // namespace scene
 namespace collada
 {
 class CCameraSceneNode;
@@ -15,7 +19,7 @@ class CLightSceneNode;
 class CMaterial;
 
 //! Lists in insertion order. Materials and images hold one reference each (shared by every node of the
-//! scene that binds them); cameras and lights are plain pointers, owned by the scene graph.
+//! scene that binds them); skins, cameras and lights are plain pointers, owned by the scene graph.
 class IRootSceneNode
 {
 public:
@@ -24,11 +28,15 @@ public:
 	//! The handle on the file the scene was built from; materials and images are made through it.
 	virtual const CColladaDatabase& getRootDatabase() const = 0;
 
+	//! Collects a skin to be bound to its joints once the scene is built.
+	virtual void addSkinnedMesh(scene::CColladaSkinnedMesh* skin) { m_SkinnedMeshs.push_back(skin); }
+
 	//! The material of that id in m_Materials, or null (ids compared byte for byte).
 	CMaterial* findMaterial(const c8* id) const;
 	//! The image of that id in m_Images, or null.
 	CImage* findImage(const c8* id) const;
 
+	core::list<scene::CColladaSkinnedMesh*> m_SkinnedMeshs;
 	core::list<CCameraSceneNode*> m_Cameras;
 	core::list<CLightSceneNode*> m_Lights;
 	core::list<CMaterial*> m_Materials;
