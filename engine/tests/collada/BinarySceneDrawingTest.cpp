@@ -323,5 +323,52 @@ TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeSt
 	drawFrom(core::vector3df(0, 0, 3));
 	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
 }
+TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
+{
+	quarters();
+	struct Case
+	{
+		const c8* what;
+		std::vector<float> weights;
+		std::vector<uint16_t> cornerWeights;
+		int vcountKept;
+		const c8* source;
+		bool drawn;
+	};
+	const Case cases[] = {
+	    {"a weight index past the weights", {1.f}, {7}, 4, "#square", true},
+	    {"weights of zero", {0.f}, {0}, 4, "#square", true},
+	    {"influence counts for two corners only", {1.f}, {0}, 2, "#square", true},
+	    {"a skin whose source is itself", {1.f}, {0}, 4, "#square-skin", false},
+	    {"a source that does not exist", {1.f}, {0}, 4, "#nothing", false},
+	};
+	for (const Case& c : cases)
+	{
+		bdae::Scene scene = skinnedSquare(c.weights, c.cornerWeights);
+		bdae::Skin& skin = scene.controllers[0].skin;
+		skin.vcount.resize(c.vcountKept);
+		skin.source = c.source;
+		scene::ISceneNode* root = load(scene);
+		ASSERT_NE(root, nullptr) << c.what;
+		unlit(root);
+		const s32 heap = getProcessBufferHeapAvailableMemory();
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_EQ(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10), c.drawn) << c.what << seen(-0.5f, 0.5f, 3);
+		EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap) << c.what;
+		Smgr->getActiveCamera()->remove();
+		root->remove();
+	}
+}
+
+TEST_F(BinarySceneDrawing, ASkinnedBoxComesFromItsJointsBoxes)
+{
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	scene.controllers[0].skin.jointBoxes = {{{-1, -1, -1}, {1, 1, 1}}};
+	scene.visualScenes[0].nodes[0].position = {1, 2, 3};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
+	EXPECT_EQ(node->getMesh()->getBoundingBox(), core::aabbox3df(0, 1, 2, 2, 3, 4));
+}
 } // namespace test
 } // namespace zaz
