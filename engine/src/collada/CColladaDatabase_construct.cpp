@@ -4,6 +4,7 @@
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaFactory.h"
 #include "collada/CColladaMesh.h"
+#include "collada/CColladaMorphingMesh.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CColladaSkinnedMesh.h"
 #include "collada/CForceSceneNode.h"
@@ -119,12 +120,30 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(SInstanceGeometry* inst
 
 scene::IColladaMesh* CColladaDatabase::constructController(SController* controller, IRootSceneNode* root) const
 {
-	if (!controller || controller->type != SController::ECT_SKIN)
+	return constructController(controller, nullptr, root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(SController* controller,
+                                                           res::vector<res::String>* skeletons,
+                                                           IRootSceneNode* root) const
+{
+	if (!controller)
 		return nullptr;
-	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, nullptr, root);
-	if (skin && root)
-		root->addSkinnedMesh(skin);
-	return skin;
+	if (controller->type == SController::ECT_SKIN)
+	{
+		scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, skeletons, root);
+		if (skin && root)
+			root->addSkinnedMesh(skin);
+		return skin;
+	}
+	if (controller->type == SController::ECT_MORPH)
+	{
+		CColladaMorphingMesh* morph = factory().createMorph(*this, controller);
+		if (morph && root)
+			root->m_MorphingMeshs.push_back(morph);
+		return morph;
+	}
+	return nullptr;
 }
 
 CMaterial* CColladaDatabase::constructMaterial(SMaterial* material, IRootSceneNode* root) const
@@ -176,18 +195,17 @@ scene::ISceneNode* CColladaDatabase::constructControllerNode(SInstanceController
                                                              IRootSceneNode* root) const
 {
 	SController* controller = instance ? getController(idOf(instance->url)) : nullptr;
-	if (!controller || controller->type != SController::ECT_SKIN)
+	scene::IColladaMesh* mesh = constructController(controller, instance ? &instance->skeletons : nullptr, root);
+	if (!mesh)
 		return nullptr;
-	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, &instance->skeletons, root);
-	if (!skin)
-		return nullptr;
-	if (root)
-		root->addSkinnedMesh(skin);
 	const res::vector<SInstanceMaterial>& bound = instance->bindMaterial.instanceMaterials;
-	for (u32 i = 0; i < bound.size() && i < skin->m_BufferMaterials.size(); ++i)
-		skin->m_BufferMaterials[i] = getMaterial(bound[i].iMaterial);
-	scene::CColladaMeshSceneNode* meshNode = factory().createSkinNode(*this, skin, root, node->pUserProperty.get());
-	skin->drop();
+	for (u32 i = 0; i < bound.size() && i < mesh->m_BufferMaterials.size(); ++i)
+		mesh->m_BufferMaterials[i] = getMaterial(bound[i].iMaterial);
+	void* userProperty = node->pUserProperty.get();
+	scene::CColladaMeshSceneNode* meshNode = mesh->getType() == 2 || mesh->getType() == 3
+	                                             ? factory().createSkinNode(*this, mesh, root, userProperty)
+	                                             : factory().createMeshNode(*this, mesh, root, userProperty);
+	mesh->drop();
 	if (!meshNode)
 		return nullptr;
 	meshNode->setRenderingLayer(instance->drawLayer);
@@ -228,7 +246,7 @@ scene::ISceneNode* CColladaDatabase::constructInstance(const SInstance& instance
 	case SInstance::ITForce:
 		return instance.pForce.get() ? constructForce(getForce(idOf(instance.pForce.get()->url)), root) : nullptr;
 	default:
-		// Morphs, modular skins and emitters are not built yet.
+		// Modular skins and emitters are not built yet.
 		return nullptr;
 	}
 }

@@ -4,6 +4,7 @@
 #include "collada/CBillboardSceneNode.h"
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaMesh.h"
+#include "collada/CColladaMorphingMesh.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CForceSceneNode.h"
 #include "collada/CLightSceneNode.h"
@@ -69,6 +70,11 @@ scene::CColladaSkinnedMesh* CColladaFactory::createSkin(const CColladaDatabase& 
 {
 	return controller && controller->pSkin.get() ? new scene::CColladaSkinnedMesh(db, *controller, skeletons, root)
 	                                             : nullptr;
+}
+
+CColladaMorphingMesh* CColladaFactory::createMorph(const CColladaDatabase& db, SController* controller)
+{
+	return controller && controller->pMorph.get() ? new CColladaMorphingMesh(db, *controller) : nullptr;
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& db) { return new CRootSceneNode(db); }

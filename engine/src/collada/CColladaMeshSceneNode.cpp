@@ -168,8 +168,14 @@ void CColladaMeshSceneNode::render(void* renderData)
 	const bool release =
 	    !m_pMesh->m_BufferPrepared &&
 	    (m_pMesh->onPrepareBufferForRendering(EPBS_RENDERING, driver, index) & EPBR_FILLED) != 0;
-	driver->setMaterial(drawnMaterial(index));
-	driver->drawMeshBuffer(buffer);
+	// A deforming mesh that could not have a process buffer has no vertices to draw.
+	const bool hasVertices = buffer->getVertexType() != video::EVT_COMPONENT_ARRAYS ||
+	                         static_cast<const video::S3DVertexComponentArrays*>(buffer->getVertices())->Position;
+	if (hasVertices)
+	{
+		driver->setMaterial(drawnMaterial(index));
+		driver->drawMeshBuffer(buffer);
+	}
 	if (release)
 		m_pMesh->releaseProcessBuffer(driver, index);
 }

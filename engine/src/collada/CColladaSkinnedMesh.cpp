@@ -2,6 +2,7 @@
 #include "collada/CColladaSkinnedMesh.h"
 
 #include "IVideoDriver.h"
+#include "VertexComponentAccess.h"
 #include "collada/IRootSceneNode.h"
 
 #include <cmath>
@@ -10,6 +11,12 @@ namespace zaz
 {
 namespace scene
 {
+using collada::elementAt;
+using collada::hasFloatNormals;
+using collada::hasReadablePositions;
+using collada::normalAt;
+using collada::positionAt;
+
 namespace
 {
 const u32 ComponentPosition = 1;
@@ -35,37 +42,6 @@ bool isIdentity(const core::matrix4& m)
 			return false;
 	}
 	return true;
-}
-
-//! Position i of a component array of floats, or of 16-bit elements with their decoding factors.
-core::vector3df positionAt(const video::S3DVertexComponentArrays& arrays, u32 i)
-{
-	const uintptr_t at = reinterpret_cast<uintptr_t>(arrays.Position) + uintptr_t(i) * arrays.PositionStride;
-	if (arrays.PositionType == video::S3DVertexComponentArrays::ECT_SHORT)
-	{
-		const core::vector3d<short>& p = *reinterpret_cast<const core::vector3d<short>*>(at);
-		return core::vector3df(p.X * arrays.PositionScale.X + arrays.PositionOffset.X,
-		                       p.Y * arrays.PositionScale.Y + arrays.PositionOffset.Y,
-		                       p.Z * arrays.PositionScale.Z + arrays.PositionOffset.Z);
-	}
-	return *reinterpret_cast<const core::vector3df*>(at);
-}
-
-bool hasReadablePositions(const video::S3DVertexComponentArrays& arrays)
-{
-	return arrays.Position && (arrays.PositionType == video::S3DVertexComponentArrays::ECT_FLOAT ||
-	                           arrays.PositionType == video::S3DVertexComponentArrays::ECT_SHORT);
-}
-
-bool hasFloatNormals(const video::S3DVertexComponentArrays& arrays)
-{
-	return arrays.Normal && arrays.NormalType == video::S3DVertexComponentArrays::ECT_FLOAT;
-}
-
-template <class T>
-T& elementAt(T* base, u32 i, u32 stride)
-{
-	return *reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) + uintptr_t(i) * stride);
 }
 
 const c8* idOf(const res::String& url)
@@ -295,7 +271,7 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 	for (u32 j = entry.Buffer->getVertexIndexStart(); j < entry.Buffer->getVertexIndexEnd(); ++j)
 	{
 		const core::vector3df source = positionAt(from, j);
-		const core::vector3df sourceNormal = normals ? elementAt(from.Normal, j, from.NormalStride) : core::vector3df();
+		const core::vector3df sourceNormal = normals ? normalAt(from, j) : core::vector3df();
 		core::vector3df position, normal;
 		f32 weightSum = 0;
 		const u32 influences = j < skin.vcount.size() ? skin.vcount[j] : 0;
@@ -330,9 +306,9 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 			position *= 1.0f / weightSum;
 			normal *= 1.0f / weightSum;
 		}
-		elementAt(to.Position, j, to.PositionStride) = position;
+		elementAt<core::vector3df>(to.Position, j, to.PositionStride) = position;
 		if (normals)
-			elementAt(to.Normal, j, to.NormalStride) = normal;
+			elementAt<core::vector3df>(to.Normal, j, to.NormalStride) = normal;
 	}
 }
 

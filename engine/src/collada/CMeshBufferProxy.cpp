@@ -1,18 +1,12 @@
 // The proxy of a source buffer: its own vertex arrays, everything else forwarded.
 #include "collada/CMeshBufferProxy.h"
 
+#include "VertexComponentAccess.h"
+
 namespace zaz
 {
 namespace collada
 {
-namespace
-{
-template <class T, class P>
-T& element(P* base, u32 i, u32 stride)
-{
-	return *reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) + uintptr_t(i) * stride);
-}
-} // namespace
 
 CMeshBufferProxy::CMeshBufferProxy(scene::IMeshBuffer* source, const core::aabbox3df* box)
     : m_pSource(source), m_pBoundingBox(box)
@@ -29,34 +23,34 @@ const video::S3DVertexComponentArrays& CMeshBufferProxy::getSourceVertices() con
 
 const core::vector3df& CMeshBufferProxy::getPosition(u32 i) const
 {
-	return element<const core::vector3df>(m_Vertices.Position, i, m_Vertices.PositionStride);
+	return elementAt<const core::vector3df>(m_Vertices.Position, i, m_Vertices.PositionStride);
 }
 
 core::vector3df& CMeshBufferProxy::getPosition(u32 i)
 {
-	return element<core::vector3df>(m_Vertices.Position, i, m_Vertices.PositionStride);
+	return elementAt<core::vector3df>(m_Vertices.Position, i, m_Vertices.PositionStride);
 }
 
 const core::vector3df& CMeshBufferProxy::getNormal(u32 i) const
 {
-	return element<const core::vector3df>(m_Vertices.Normal, i, m_Vertices.NormalStride);
+	return elementAt<const core::vector3df>(m_Vertices.Normal, i, m_Vertices.NormalStride);
 }
 
 core::vector3df& CMeshBufferProxy::getNormal(u32 i)
 {
-	return element<core::vector3df>(m_Vertices.Normal, i, m_Vertices.NormalStride);
+	return elementAt<core::vector3df>(m_Vertices.Normal, i, m_Vertices.NormalStride);
 }
 
 const core::vector2d<f32>& CMeshBufferProxy::getTCoords(u32 i, u32 set) const
 {
 	const auto& uv = m_Vertices.TexCoord[set < 2 ? set : 1];
-	return element<const core::vector2d<f32>>(uv.Coord, i, uv.Stride);
+	return elementAt<const core::vector2d<f32>>(uv.Coord, i, uv.Stride);
 }
 
 core::vector2d<f32>& CMeshBufferProxy::getTCoords(u32 i, u32 set)
 {
 	auto& uv = m_Vertices.TexCoord[set < 2 ? set : 1];
-	return element<core::vector2d<f32>>(uv.Coord, i, uv.Stride);
+	return elementAt<core::vector2d<f32>>(uv.Coord, i, uv.Stride);
 }
 } // namespace collada
 } // namespace zaz

@@ -45,6 +45,7 @@ CRootSceneNode::~CRootSceneNode()
 	for (CImage* image : m_Images)
 		image->drop();
 	m_SkinnedMeshs.clear();
+	m_MorphingMeshs.clear();
 	m_Cameras.clear();
 	m_Lights.clear();
 	m_Materials.clear();

@@ -96,6 +96,33 @@ bdae::Scene skinnedSquare(const std::vector<float>& weights, const std::vector<u
 	return scene;
 }
 
+//! The quarters picture on a square morphed toward two targets: the square moved by (0.4, 0, 0) and by
+//! (0.8, 0, 0). A small target of three vertices replaces the second when asked.
+bdae::Scene morphedSquare(uint32_t method, std::vector<float> weights, bool smallTarget = false)
+{
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	bdae::Geometry near = square("near", 0.4f, 0, 0), far = square("far", 0.8f, 0, 0);
+	if (smallTarget)
+	{
+		far.mesh.sources[0].floats.resize(9);
+		far.mesh.buffers[0].indices = {0, 1, 2};
+	}
+	scene.geometries.push_back(near);
+	scene.geometries.push_back(far);
+	bdae::Controller controller;
+	controller.type = 1;
+	controller.id = "square-morph";
+	controller.morph.source = "#square";
+	controller.morph.method = method;
+	controller.morph.targets = {"#near", "#far"};
+	controller.morph.targetGeometries = {1, 2};
+	controller.morph.weights = std::move(weights);
+	scene.controllers = {controller};
+	scene.visualScenes[0].nodes[1].instances[0].url = "#square-morph";
+	scene.visualScenes[0].nodes[1].position = {0, 0, 0};
+	return scene;
+}
+
 class BinarySceneDrawing : public GLESDriverTest
 {
 protected:
@@ -369,6 +396,45 @@ TEST_F(BinarySceneDrawing, ASkinnedBoxComesFromItsJointsBoxes)
 	ASSERT_NE(root, nullptr);
 	auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
 	EXPECT_EQ(node->getMesh()->getBoundingBox(), core::aabbox3df(0, 1, 2, 2, 3, 4));
+}
+TEST_F(BinarySceneDrawing, MorphsBlendTheirTargetsByWeight)
+{
+	quarters();
+	struct Case
+	{
+		const c8* what;
+		uint32_t method;
+		std::vector<float> weights;
+		bool smallTarget;
+		//! Where the centres of the picture's red and green quarters, (-0.5, 0.5) and (0.5, 0.5) in the
+		//! base, are drawn.
+		f32 redX, redY, greenX;
+	};
+	const Case cases[] = {
+	    // Base weight 1 - 0.75: each vertex moves by 0.25 x 0.4 + 0.5 x 0.8 = 0.5.
+	    {"relative weights", 0, {0.25f, 0.5f}, false, 0.f, 0.5f, 1.f},
+	    // The whole base plus both weighted targets: 1.75 x v + (0.5, 0, 0).
+	    {"added weights", 1, {0.25f, 0.5f}, false, -0.375f, 0.875f, 1.375f},
+	    {"no weights", 0, {0.f, 0.f}, false, -0.5f, 0.5f, 0.5f},
+	    // The small target takes no part, as if its weight were 0.
+	    {"a target smaller than the base", 0, {0.f, 0.5f}, true, -0.5f, 0.5f, 0.5f},
+	};
+	for (const Case& c : cases)
+	{
+		scene::ISceneNode* root = load(morphedSquare(c.method, c.weights, c.smallTarget));
+		ASSERT_NE(root, nullptr) << c.what;
+		unlit(root);
+		auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_MESH));
+		ASSERT_NE(node, nullptr) << c.what;
+		EXPECT_EQ(node->getMesh()->getBoundingBox(), core::aabbox3df(-1, -1, 0, 1, 1, 0)) << "the base's box";
+		const s32 heap = getProcessBufferHeapAvailableMemory();
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_TRUE(near(seen(c.redX, c.redY, 3), 255, 0, 0, 10)) << c.what << seen(c.redX, c.redY, 3);
+		EXPECT_TRUE(near(seen(c.greenX, c.redY, 3), 0, 255, 0, 10)) << c.what << seen(c.greenX, c.redY, 3);
+		EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap) << c.what;
+		Smgr->getActiveCamera()->remove();
+		root->remove();
+	}
 }
 } // namespace test
 } // namespace zaz

@@ -166,9 +166,11 @@ public:
 	//! The geometry the instance names (from its file when it names one), with the instance's materials
 	//! bound to its buffers.
 	scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root) const;
-	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built); other
-	//! controller kinds give null.
+	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built), or a
+	//! morph controller's morphing mesh, added to root's morphs; other controller kinds give null.
 	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
+	scene::IColladaMesh* constructController(SController* controller, res::vector<res::String>* skeletons,
+	                                         IRootSceneNode* root) const;
 	//! A new runtime material; null for a null record.
 	CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root) const;
 	CMaterial* constructMaterial(const c8* name, IRootSceneNode* root) const;

@@ -16,6 +16,7 @@ class CColladaMeshSceneNode;
 namespace collada
 {
 class CCameraSceneNode;
+class CColladaMorphingMesh;
 class CLightSceneNode;
 class CMaterial;
 class CRootSceneNode;
@@ -55,6 +56,8 @@ public:
 	//! The skinned mesh of a skin controller; skeletons is the instance's list (may be null).
 	virtual scene::CColladaSkinnedMesh* createSkin(const CColladaDatabase& db, SController* controller,
 	                                               res::vector<res::String>* skeletons, IRootSceneNode* root);
+	//! The morphing mesh of a morph controller.
+	virtual CColladaMorphingMesh* createMorph(const CColladaDatabase& db, SController* controller);
 	virtual particle_system::CForceSceneNode* createParticleSystemGravityForce(const CColladaDatabase& db,
 	                                                                          SForce* force);
 	virtual particle_system::CForceSceneNode* createParticleSystemWindForce(const CColladaDatabase& db,

@@ -14,12 +14,13 @@ class CColladaSkinnedMesh;
 namespace collada
 {
 class CCameraSceneNode;
+class CColladaMorphingMesh;
 class CImage;
 class CLightSceneNode;
 class CMaterial;
 
 //! Lists in insertion order. Materials and images hold one reference each (shared by every node of the
-//! scene that binds them); skins, cameras and lights are plain pointers, owned by the scene graph.
+//! scene that binds them); skins, morphs, cameras and lights are plain pointers, owned by the scene graph.
 class IRootSceneNode
 {
 public:
@@ -37,6 +38,7 @@ public:
 	CImage* findImage(const c8* id) const;
 
 	core::list<scene::CColladaSkinnedMesh*> m_SkinnedMeshs;
+	core::list<CColladaMorphingMesh*> m_MorphingMeshs;
 	core::list<CCameraSceneNode*> m_Cameras;
 	core::list<CLightSceneNode*> m_Lights;
 	core::list<CMaterial*> m_Materials;
