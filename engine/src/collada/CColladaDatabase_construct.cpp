@@ -10,6 +10,7 @@
 #include "collada/CForceSceneNode.h"
 #include "collada/CLightSceneNode.h"
 #include "collada/CMaterial.h"
+#include "collada/CParticleSystemSceneNode.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 #include "osPrinter.h"
@@ -172,6 +173,18 @@ CLightSceneNode* CColladaDatabase::constructLight(SLight* light, IRootSceneNode*
 	return node;
 }
 
+CParticleSystemSceneNode* CColladaDatabase::constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root) const
+{
+	SEmitter* emitter = instance ? getEmitter(idOf(instance->url)) : nullptr;
+	CParticleSystemSceneNode* system =
+	    emitter ? factory().createParticleSystem(*this, emitter, &instance->forceNodes, root) : nullptr;
+	if (!system)
+		return nullptr;
+	for (const SInstanceMaterial& bound : instance->bindMaterial.instanceMaterials)
+		system->m_StoredMaterials.push_back(getMaterial(bound.iMaterial));
+	return system;
+}
+
 particle_system::CForceSceneNode* CColladaDatabase::constructForce(SForce* force, IRootSceneNode*) const
 {
 	if (!force)
@@ -243,10 +256,18 @@ scene::ISceneNode* CColladaDatabase::constructInstance(const SInstance& instance
 		return constructGeometryNode(instance.pGeometry.get(), node, root);
 	case SInstance::ITLight:
 		return instance.pLight.get() ? constructLight(getLight(idOf(instance.pLight.get()->url)), root) : nullptr;
+	case SInstance::ITEmitter:
+		if (CParticleSystemSceneNode* system = constructEmitter(instance.pEmitter.get(), root))
+		{
+			system->setRenderingLayer(instance.pEmitter.get()->drawLayer);
+			system->prepareMaterial();
+			return system;
+		}
+		return nullptr;
 	case SInstance::ITForce:
 		return instance.pForce.get() ? constructForce(getForce(idOf(instance.pForce.get()->url)), root) : nullptr;
 	default:
-		// Modular skins and emitters are not built yet.
+		// Modular skins are not built yet.
 		return nullptr;
 	}
 }

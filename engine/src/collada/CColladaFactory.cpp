@@ -9,6 +9,7 @@
 #include "collada/CForceSceneNode.h"
 #include "collada/CLightSceneNode.h"
 #include "collada/CMaterial.h"
+#include "collada/CParticleSystemSceneNode.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/CColladaSkinnedMesh.h"
 #include "collada/CSkinnedMeshSceneNode.h"
@@ -75,6 +76,17 @@ scene::CColladaSkinnedMesh* CColladaFactory::createSkin(const CColladaDatabase& 
 CColladaMorphingMesh* CColladaFactory::createMorph(const CColladaDatabase& db, SController* controller)
 {
 	return controller && controller->pMorph.get() ? new CColladaMorphingMesh(db, *controller) : nullptr;
+}
+
+CParticleSystemSceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase& db, SEmitter* emitter,
+                                                                res::vector<res::String>* forceNames,
+                                                                IRootSceneNode* root)
+{
+	if (!emitter)
+		return nullptr;
+	CParticleSystemSceneNode* system = new CParticleSystemSceneNode(db, *emitter, forceNames, root);
+	system->initParticleSystem();
+	return system;
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& db) { return new CRootSceneNode(db); }

@@ -7,6 +7,7 @@
 #include "collada/CColladaSkinnedMesh.h"
 #include "collada/CImage.h"
 #include "collada/CMaterial.h"
+#include "collada/CParticleSystemSceneNode.h"
 #include "collada/CResFile.h"
 
 #include <cstring>
@@ -44,6 +45,7 @@ CRootSceneNode::~CRootSceneNode()
 		material->drop();
 	for (CImage* image : m_Images)
 		image->drop();
+	m_ParticleSystems.clear();
 	m_SkinnedMeshs.clear();
 	m_MorphingMeshs.clear();
 	m_Cameras.clear();
@@ -108,6 +110,8 @@ void CRootSceneNode::onPostLoad()
 	for (scene::CColladaSkinnedMesh* skin : m_SkinnedMeshs)
 		skin->attach(this);
 	bindCameraTargets();
+	for (CParticleSystemSceneNode* system : m_ParticleSystems)
+		system->attach(this);
 	m_Ready = true;
 }
 

@@ -11,6 +11,7 @@
 #include "collada/CForceSceneNode.h"
 #include "collada/CLightSceneNode.h"
 #include "collada/CMaterial.h"
+#include "collada/CParticleSystemSceneNode.h"
 #include "collada/CResFile.h"
 #include "collada/CRootSceneNode.h"
 
@@ -131,11 +132,14 @@ TEST_F(SceneConstruction, TheTreeHasTheKindsOfItsRecordsWithInstancesBeforeChild
 	EXPECT_STREQ(box->getUID(), "box");
 	EXPECT_STREQ(box->getUserPropertyStr(), "grind=1\r\nzone=2");
 	EXPECT_EQ(box->getPosition(), core::vector3df(1, 2, 3));
-	// Its geometry, light, camera and force instances, then its child node "hip"; the emitter and the
-	// modular skin build nothing yet.
-	EXPECT_EQ(childKinds(box), std::vector<std::string>({"daem", "lght", "daec", "daef", "daen"}));
-	EXPECT_STREQ(childAt(box, 4)->getUID(), "hip");
-	EXPECT_EQ(childAt(box, 4)->getUserPropertyStr(), nullptr);
+	// Its geometry, light, camera, emitter and force instances, then its child node "hip"; the modular
+	// skin builds nothing yet.
+	EXPECT_EQ(childKinds(box), std::vector<std::string>({"daem", "lght", "daec", "daep", "daef", "daen"}));
+	scene::ISceneNode* hip = childAt(box, 5);
+	EXPECT_STREQ(hip->getUID(), "hip");
+	EXPECT_EQ(hip->getUserPropertyStr(), nullptr);
+	// The skin and the morph on it.
+	EXPECT_EQ(childKinds(hip), std::vector<std::string>({"daes", "daem"}));
 	EXPECT_NE(dynamic_cast<collada::CBillboardSceneNode*>(childAt(world, 1)), nullptr);
 
 	// The camera names "#box" as its target: the root found it after building.
@@ -549,6 +553,48 @@ TEST_F(SceneConstruction, ADegenerateOrUnseenBillboardKeepsAFiniteTransform)
 	root->updateAbsolutePosition(true);
 	for (u32 i = 0; i < 16; ++i)
 		EXPECT_FALSE(std::isnan(top->getAbsoluteTransformation()[i])) << i;
+	root->drop();
+}
+TEST_F(SceneConstruction, EmittersShareMaterialsMadeFitForParticlesAndEmitNothing)
+{
+	bdae::Node first, second, mesh;
+	first.id = "first";
+	second.id = "second";
+	mesh.id = "mesh";
+	bdae::Instance emitter = bdae::Instance::of(bdae::IT_EMITTER, "#sparks");
+	emitter.materials = {{"", "#glow", 1, 0, 0}, {"", "#m", 0, 0, 0}};
+	first.instances = second.instances = {emitter};
+	// The mesh binds material "m" first: the emitters then find it built and leave its kind.
+	bdae::Scene scene = sceneOf({mesh, first, second});
+	scene.visualScenes[0].nodes[0].instances = {geometryInstance("#quad")};
+	bdae::Effect glowing;
+	glowing.id = "glowing";
+	glowing.transparency = 0.5f;
+	scene.effects.push_back(glowing);
+	scene.effects[0].transparency = 0.5f;
+	bdae::Material glow;
+	glow.id = "glow";
+	glow.effect = 1;
+	glow.effectUrl = "#glowing";
+	scene.materials.push_back(glow);
+	bdae::Emitter sparks;
+	sparks.id = "sparks";
+	scene.emitters = {sparks};
+
+	scene::ISceneNode* root = build(scene);
+	ASSERT_NE(root, nullptr);
+	scene::ISceneNode* world = childAt(root, 0);
+	auto* a = dynamic_cast<collada::CParticleSystemSceneNode*>(childAt(childAt(world, 1), 0));
+	auto* b = dynamic_cast<collada::CParticleSystemSceneNode*>(childAt(childAt(world, 2), 0));
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	EXPECT_STREQ(a->getUID(), "sparks");
+	EXPECT_EQ(a->getParticleCount(), 0u);
+	ASSERT_EQ(a->getMaterialCount(), 2u);
+	EXPECT_EQ(a->getMaterial(0), b->getMaterial(0));
+	EXPECT_EQ(a->getMaterial(0)->MaterialType, video::EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA);
+	EXPECT_EQ(a->getMaterial(1)->MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	EXPECT_EQ(&a->getBoundingBox(), &b->getBoundingBox());
 	root->drop();
 }
 } // namespace test

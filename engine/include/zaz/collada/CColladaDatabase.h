@@ -23,6 +23,7 @@ class CColladaFactory;
 class CImage;
 class CLightSceneNode;
 class CMaterial;
+class CParticleSystemSceneNode;
 class CResFile;
 class IRootSceneNode;
 namespace particle_system
@@ -178,6 +179,9 @@ public:
 	CCameraSceneNode* constructCamera(SCamera* camera, IRootSceneNode* root) const;
 	//! A light node, appended to root's lights; null for a null record.
 	CLightSceneNode* constructLight(SLight* light, IRootSceneNode* root) const;
+	//! The particle system of the emitter the instance names, with the instance's force names and bound
+	//! materials; null when there is none.
+	CParticleSystemSceneNode* constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root) const;
 	//! A force node of the record's type (0 gravity, 1 wind, 2 deflector); null for others.
 	particle_system::CForceSceneNode* constructForce(SForce* force, IRootSceneNode* root) const;
 

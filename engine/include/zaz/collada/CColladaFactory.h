@@ -19,6 +19,7 @@ class CCameraSceneNode;
 class CColladaMorphingMesh;
 class CLightSceneNode;
 class CMaterial;
+class CParticleSystemSceneNode;
 class CRootSceneNode;
 class IRootSceneNode;
 namespace particle_system
@@ -58,6 +59,9 @@ public:
 	                                               res::vector<res::String>* skeletons, IRootSceneNode* root);
 	//! The morphing mesh of a morph controller.
 	virtual CColladaMorphingMesh* createMorph(const CColladaDatabase& db, SController* controller);
+	//! The node of an emitter, joined to root's particle systems; forceNames is the instance's list.
+	virtual CParticleSystemSceneNode* createParticleSystem(const CColladaDatabase& db, SEmitter* emitter,
+	                                                       res::vector<res::String>* forceNames, IRootSceneNode* root);
 	virtual particle_system::CForceSceneNode* createParticleSystemGravityForce(const CColladaDatabase& db,
 	                                                                          SForce* force);
 	virtual particle_system::CForceSceneNode* createParticleSystemWindForce(const CColladaDatabase& db,

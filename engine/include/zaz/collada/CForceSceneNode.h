@@ -9,6 +9,7 @@ namespace zaz
 {
 namespace collada
 {
+class CParticleSystemSceneNode;
 namespace particle_system
 {
 //! Draws nothing and reads nothing of its record: it marks where a force acts, by name and placement.
@@ -21,6 +22,9 @@ public:
 	void render(void*) override {}
 	//! (-1, -1, -1) to (1, 1, 1), whatever the record.
 	const core::aabbox3df& getBoundingBox() const override;
+
+	//! A particle system acted on by this force; the forces change nothing of it yet.
+	virtual void bind(CParticleSystemSceneNode*) {}
 
 	SForce* getForce() const { return m_pForce; }
 

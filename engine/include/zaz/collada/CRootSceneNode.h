@@ -30,8 +30,8 @@ public:
 	//! The node's attributes, then "Source": the file's path.
 	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
 
-	//! Binds the built tree: absolute transformations, the scene box, skins to their joints, camera targets;
-	//! sets the ready flag.
+	//! Binds the built tree: absolute transformations, the scene box, skins to their joints, camera targets,
+	//! particle systems to their forces; sets the ready flag.
 	void onPostLoad();
 
 	bool isReady() const { return m_Ready; }

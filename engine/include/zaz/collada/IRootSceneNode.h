@@ -18,9 +18,11 @@ class CColladaMorphingMesh;
 class CImage;
 class CLightSceneNode;
 class CMaterial;
+class CParticleSystemSceneNode;
 
 //! Lists in insertion order. Materials and images hold one reference each (shared by every node of the
-//! scene that binds them); skins, morphs, cameras and lights are plain pointers, owned by the scene graph.
+//! scene that binds them); particle systems, skins, morphs, cameras and lights are plain
+//! pointers, owned by the scene graph.
 class IRootSceneNode
 {
 public:
@@ -37,6 +39,7 @@ public:
 	//! The image of that id in m_Images, or null.
 	CImage* findImage(const c8* id) const;
 
+	core::list<CParticleSystemSceneNode*> m_ParticleSystems;
 	core::list<scene::CColladaSkinnedMesh*> m_SkinnedMeshs;
 	core::list<CColladaMorphingMesh*> m_MorphingMeshs;
 	core::list<CCameraSceneNode*> m_Cameras;
