@@ -4,6 +4,7 @@
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaFactory.h"
 #include "collada/CColladaMesh.h"
+#include "collada/CColladaModularSkinnedMesh.h"
 #include "collada/CColladaMorphingMesh.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CColladaSkinnedMesh.h"
@@ -147,6 +148,18 @@ scene::IColladaMesh* CColladaDatabase::constructController(SController* controll
 	return nullptr;
 }
 
+scene::IColladaMesh* CColladaDatabase::constructController(SInstanceController* instance, IRootSceneNode* root) const
+{
+	SController* controller = instance ? getController(idOf(instance->url)) : nullptr;
+	scene::IColladaMesh* mesh = controller ? constructController(controller, &instance->skeletons, root) : nullptr;
+	if (!mesh)
+		return nullptr;
+	const res::vector<SInstanceMaterial>& bound = instance->bindMaterial.instanceMaterials;
+	for (u32 i = 0; i < bound.size() && i < mesh->m_BufferMaterials.size(); ++i)
+		mesh->m_BufferMaterials[i] = getMaterial(bound[i].iMaterial);
+	return mesh;
+}
+
 CMaterial* CColladaDatabase::constructMaterial(SMaterial* material, IRootSceneNode* root) const
 {
 	return material ? factory().createMaterial(*this, material, root) : nullptr;
@@ -207,13 +220,9 @@ particle_system::CForceSceneNode* CColladaDatabase::constructForce(SForce* force
 scene::ISceneNode* CColladaDatabase::constructControllerNode(SInstanceController* instance, SNode* node,
                                                              IRootSceneNode* root) const
 {
-	SController* controller = instance ? getController(idOf(instance->url)) : nullptr;
-	scene::IColladaMesh* mesh = constructController(controller, instance ? &instance->skeletons : nullptr, root);
+	scene::IColladaMesh* mesh = constructController(instance, root);
 	if (!mesh)
 		return nullptr;
-	const res::vector<SInstanceMaterial>& bound = instance->bindMaterial.instanceMaterials;
-	for (u32 i = 0; i < bound.size() && i < mesh->m_BufferMaterials.size(); ++i)
-		mesh->m_BufferMaterials[i] = getMaterial(bound[i].iMaterial);
 	void* userProperty = node->pUserProperty.get();
 	scene::CColladaMeshSceneNode* meshNode = mesh->getType() == 2 || mesh->getType() == 3
 	                                             ? factory().createSkinNode(*this, mesh, root, userProperty)
@@ -222,6 +231,24 @@ scene::ISceneNode* CColladaDatabase::constructControllerNode(SInstanceController
 	if (!meshNode)
 		return nullptr;
 	meshNode->setRenderingLayer(instance->drawLayer);
+	meshNode->prepareMaterial();
+	meshNode->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+	return meshNode;
+}
+
+scene::ISceneNode* CColladaDatabase::constructModularSkinNode(SInstanceModularSkin* instance, SNode* node,
+                                                              IRootSceneNode* root) const
+{
+	scene::CColladaModularSkinnedMesh* mesh = instance ? factory().createModularSkin(*this, instance, root) : nullptr;
+	if (!mesh)
+		return nullptr;
+	scene::CColladaMeshSceneNode* meshNode =
+	    factory().createModularSkinNode(*this, mesh, root, node->pUserProperty.get());
+	mesh->drop();
+	if (!meshNode)
+		return nullptr;
+	// The stored instance has no draw layer of its own: the default layer.
+	meshNode->setRenderingLayer(0);
 	meshNode->prepareMaterial();
 	meshNode->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
 	return meshNode;
@@ -266,8 +293,9 @@ scene::ISceneNode* CColladaDatabase::constructInstance(const SInstance& instance
 		return nullptr;
 	case SInstance::ITForce:
 		return instance.pForce.get() ? constructForce(getForce(idOf(instance.pForce.get()->url)), root) : nullptr;
+	case SInstance::ITModularSkin:
+		return constructModularSkinNode(instance.pModularSkin.get(), node, root);
 	default:
-		// Modular skins are not built yet.
 		return nullptr;
 	}
 }

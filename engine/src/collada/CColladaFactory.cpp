@@ -4,6 +4,8 @@
 #include "collada/CBillboardSceneNode.h"
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaMesh.h"
+#include "collada/CColladaModularSkinnedMesh.h"
+#include "collada/CModularSkinnedMeshSceneNode.h"
 #include "collada/CColladaMorphingMesh.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CForceSceneNode.h"
@@ -87,6 +89,23 @@ CParticleSystemSceneNode* CColladaFactory::createParticleSystem(const CColladaDa
 	CParticleSystemSceneNode* system = new CParticleSystemSceneNode(db, *emitter, forceNames, root);
 	system->initParticleSystem();
 	return system;
+}
+
+scene::CColladaMeshSceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase&,
+                                                                     scene::IColladaMesh* mesh, IRootSceneNode* root,
+                                                                     void*)
+{
+	if (!mesh)
+		return nullptr;
+	return new CModularSkinnedMeshSceneNode(mesh, root, nullptr, -1, core::vector3df(0, 0, 0), core::quaternion(),
+	                                        core::vector3df(1, 1, 1));
+}
+
+scene::CColladaModularSkinnedMesh* CColladaFactory::createModularSkin(const CColladaDatabase& db,
+                                                                      SInstanceModularSkin* instance,
+                                                                      IRootSceneNode* root)
+{
+	return instance ? new scene::CColladaModularSkinnedMesh(db, *instance, root) : nullptr;
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& db) { return new CRootSceneNode(db); }

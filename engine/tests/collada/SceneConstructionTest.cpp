@@ -132,10 +132,9 @@ TEST_F(SceneConstruction, TheTreeHasTheKindsOfItsRecordsWithInstancesBeforeChild
 	EXPECT_STREQ(box->getUID(), "box");
 	EXPECT_STREQ(box->getUserPropertyStr(), "grind=1\r\nzone=2");
 	EXPECT_EQ(box->getPosition(), core::vector3df(1, 2, 3));
-	// Its geometry, light, camera, emitter and force instances, then its child node "hip"; the modular
-	// skin builds nothing yet.
-	EXPECT_EQ(childKinds(box), std::vector<std::string>({"daem", "lght", "daec", "daep", "daef", "daen"}));
-	scene::ISceneNode* hip = childAt(box, 5);
+	// Its geometry, light, camera, emitter, force and modular skin instances, then its child node "hip".
+	EXPECT_EQ(childKinds(box), std::vector<std::string>({"daem", "lght", "daec", "daep", "daef", "daeM", "daen"}));
+	scene::ISceneNode* hip = childAt(box, 6);
 	EXPECT_STREQ(hip->getUID(), "hip");
 	EXPECT_EQ(hip->getUserPropertyStr(), nullptr);
 	// The skin and the morph on it.

@@ -172,6 +172,8 @@ public:
 	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
 	scene::IColladaMesh* constructController(SController* controller, res::vector<res::String>* skeletons,
 	                                         IRootSceneNode* root) const;
+	//! The controller the instance names, with the instance's materials bound to its buffers.
+	scene::IColladaMesh* constructController(SInstanceController* instance, IRootSceneNode* root) const;
 	//! A new runtime material; null for a null record.
 	CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root) const;
 	CMaterial* constructMaterial(const c8* name, IRootSceneNode* root) const;
@@ -217,6 +219,8 @@ private:
 	scene::ISceneNode* constructInstance(const SInstance& instance, SNode* node, IRootSceneNode* root) const;
 	scene::ISceneNode* constructControllerNode(SInstanceController* instance, SNode* node,
 	                                          IRootSceneNode* root) const;
+	scene::ISceneNode* constructModularSkinNode(SInstanceModularSkin* instance, SNode* node,
+	                                           IRootSceneNode* root) const;
 	scene::ISceneNode* constructGeometryNode(SInstanceGeometry* instance, SNode* node, IRootSceneNode* root) const;
 	void grabFile();
 	void releaseFile();

@@ -11,6 +11,7 @@ namespace scene
 class ISceneNode;
 class IColladaMesh;
 class CColladaSkinnedMesh;
+class CColladaModularSkinnedMesh;
 class CColladaMeshSceneNode;
 } // namespace scene
 namespace collada
@@ -52,11 +53,18 @@ public:
 	//! The node that draws a skinned mesh; arguments as createMeshNode.
 	virtual scene::CColladaMeshSceneNode* createSkinNode(const CColladaDatabase& db, scene::IColladaMesh* mesh,
 	                                                     IRootSceneNode* root, void* userProperty);
+	//! The node that draws a modular skinned mesh; arguments as createMeshNode.
+	virtual scene::CColladaMeshSceneNode* createModularSkinNode(const CColladaDatabase& db,
+	                                                            scene::IColladaMesh* mesh, IRootSceneNode* root,
+	                                                            void* userProperty);
 	//! The root every built scene hangs below.
 	virtual CRootSceneNode* createScene(const CColladaDatabase& db);
 	//! The skinned mesh of a skin controller; skeletons is the instance's list (may be null).
 	virtual scene::CColladaSkinnedMesh* createSkin(const CColladaDatabase& db, SController* controller,
 	                                               res::vector<res::String>* skeletons, IRootSceneNode* root);
+	//! The modular skinned mesh of an instance, wearing each category's stored selection.
+	virtual scene::CColladaModularSkinnedMesh* createModularSkin(const CColladaDatabase& db,
+	                                                             SInstanceModularSkin* instance, IRootSceneNode* root);
 	//! The morphing mesh of a morph controller.
 	virtual CColladaMorphingMesh* createMorph(const CColladaDatabase& db, SController* controller);
 	//! The node of an emitter, joined to root's particle systems; forceNames is the instance's list.

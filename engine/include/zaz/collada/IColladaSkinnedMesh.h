@@ -12,6 +12,7 @@ class IColladaSkinnedMesh : public IColladaMesh
 {
 public:
 	using IColladaMesh::IColladaMesh;
+	using IMesh::getMeshBuffer;
 
 	IMeshBuffer* getMeshBuffer(const video::SMaterial&) const override { return nullptr; }
 	void setBoundingBox(const core::aabbox3df&) override {}
