@@ -10,6 +10,8 @@
 #include "CProcessBufferHeap.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CColladaSkinnedMesh.h"
+#include "collada/CModularSkinnedMeshSceneNode.h"
+#include "IAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,35 @@ bdae::Scene morphedSquare(uint32_t method, std::vector<float> weights, bool smal
 	scene.controllers = {controller};
 	scene.visualScenes[0].nodes[1].instances[0].url = "#square-morph";
 	scene.visualScenes[0].nodes[1].position = {0, 0, 0};
+	return scene;
+}
+
+//! A figure of two categories, "left" and "right", each wearing a square skinned to the joint "bone": the
+//! left square centred at (-0.6, 0), the right one at (0.6, 0), both showing the quarters picture. The
+//! right category also lists a second module that is not worn. With twoMaterials the right square
+//! binds a second material (the same picture, another id and culling), so it cannot share a buffer.
+bdae::Scene modularFigure(bool twoMaterials)
+{
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	scene.materials.push_back(scene.materials[0]);
+	scene.materials[1].id = "picture-two";
+	scene.materials[1].frontfaceCulling = twoMaterials ? 1 : 0;
+	scene.geometries = {square("left", -0.6f, 0, 0, 0.5f), square("right", 0.6f, 0, 0, 0.5f)};
+	bdae::Controller left = scene.controllers[0], right = left;
+	left.id = "left-skin";
+	left.skin.source = "#left";
+	right.id = "right-skin";
+	right.skin.source = "#right";
+	scene.controllers = {left, right};
+	bdae::Instance wornLeft = bdae::Instance::of(bdae::IT_CONTROLLER, "#left-skin");
+	wornLeft.materials = {{"", "#picture", 0, 0, 0}};
+	bdae::Instance wornRight = bdae::Instance::of(bdae::IT_CONTROLLER, "#right-skin");
+	wornRight.materials = {{"", "#picture-two", twoMaterials ? 1 : 0, 0, 0}};
+	bdae::Instance spare = wornRight;
+	spare.url = "#spare";
+	bdae::Instance figure = bdae::Instance::of(bdae::IT_MODULAR_SKIN, "");
+	figure.categories = {{"left", "#left-skin", {wornLeft}}, {"right", "#right-skin", {spare, wornRight}}};
+	scene.visualScenes[0].nodes[1].instances = {figure};
 	return scene;
 }
 
@@ -435,6 +466,92 @@ TEST_F(BinarySceneDrawing, MorphsBlendTheirTargetsByWeight)
 		Smgr->getActiveCamera()->remove();
 		root->remove();
 	}
+}
+TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint)
+{
+	quarters();
+	scene::ISceneNode* root = load(modularFigure(false));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0);
+	ASSERT_EQ(buffer->getVertexCount(), 8u);
+	ASSERT_EQ(buffer->getIndexCount(), 12u);
+	// The right square's indices follow the left square's four vertices.
+	const u16 expected[] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+	for (u32 k = 0; k < 12; ++k)
+		EXPECT_EQ(buffer->getIndices()[k], expected[k]) << k;
+
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, 0.25f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+
+	root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(0, -0.5f, 0));
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, -0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, -0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, -0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.35f, 3), 0, 0, 0)) << seen(0.85f, 0.35f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+
+	// Taking the right module off leaves the left one alone in the buffer.
+	node->setCategoryModule("right", "no such module");
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
+	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
+}
+
+TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreAttributes)
+{
+	quarters();
+	scene::ISceneNode* root = load(modularFigure(true));
+	ASSERT_NE(root, nullptr);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+	EXPECT_EQ(mesh->getMeshBuffer(1)->getIndices()[5], 3) << "each buffer counts its own vertices";
+	EXPECT_EQ(node->getMaterial(1)->getFlag(video::EMF_FRONT_FACE_CULLING), true);
+	EXPECT_EQ(mesh->getCategoryId("right"), 1);
+	EXPECT_EQ(mesh->getCurrentModuleId(1), 1);
+	EXPECT_STREQ(mesh->getModuleName(1, 0), "#spare");
+	EXPECT_EQ(mesh->getModuleName(1, 2), nullptr);
+	EXPECT_EQ(mesh->getModuleName(5, 0), nullptr);
+
+	io::IAttributes* attributes = FileSystem->createEmptyAttributes(nullptr);
+	node->serializeAttributes(attributes);
+	EXPECT_STREQ(attributes->getAttributeAsEnumeration("right"), "#right-skin");
+	core::array<core::stringc> literals;
+	attributes->getAttributeEnumerationLiteralsOfEnumeration("right", literals);
+	ASSERT_EQ(literals.size(), 3u);
+	EXPECT_STREQ(literals[0].c_str(), "#spare");
+	EXPECT_STREQ(literals[1].c_str(), "#right-skin");
+	EXPECT_STREQ(literals[2].c_str(), "not used (-1)");
+
+	// Reading "not used (-1)" back takes the module off.
+	const c8* const table[] = {"#spare", "#right-skin", "not used (-1)", nullptr};
+	attributes->setAttribute("right", "not used (-1)", table);
+	node->deserializeAttributes(attributes);
+	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(node->getMaterialCount(), 1u);
+	attributes->drop();
+}
+
+TEST(ModularSkinStorage, VerticesComeFirstPaddedThenTheIndices)
+{
+	u32 indexOffset = 0;
+	EXPECT_EQ(scene::CColladaModularSkinnedMesh::storageSize(20, 40, 60, indexOffset), 920u);
+	EXPECT_EQ(indexOffset, 800u);
+	EXPECT_EQ(scene::CColladaModularSkinnedMesh::storageSize(12, 3, 3, indexOffset), 42u);
+	EXPECT_EQ(indexOffset, 36u);
 }
 } // namespace test
 } // namespace zaz
