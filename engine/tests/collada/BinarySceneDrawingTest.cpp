@@ -395,6 +395,8 @@ TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 	};
 	const Case cases[] = {
 	    {"a weight index past the weights", {1.f}, {7}, 4, "#square", true},
+	    {"a joint index past the joints", {1.f}, {0}, 4, "#square", true},
+	    {"a joint no node carries", {1.f}, {0}, 4, "#square", true},
 	    {"weights of zero", {0.f}, {0}, 4, "#square", true},
 	    {"influence counts for two corners only", {1.f}, {0}, 2, "#square", true},
 	    {"a skin whose source is itself", {1.f}, {0}, 4, "#square-skin", false},
@@ -406,6 +408,11 @@ TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 		bdae::Skin& skin = scene.controllers[0].skin;
 		skin.vcount.resize(c.vcountKept);
 		skin.source = c.source;
+		if (std::string(c.what) == "a joint index past the joints")
+			for (size_t pair = 0; pair < skin.v.size(); pair += 2)
+				skin.v[pair] = 3;
+		if (std::string(c.what) == "a joint no node carries")
+			skin.joints = {"nobody"};
 		scene::ISceneNode* root = load(scene);
 		ASSERT_NE(root, nullptr) << c.what;
 		unlit(root);
@@ -450,6 +457,16 @@ TEST_F(BinarySceneDrawing, MorphsBlendTheirTargetsByWeight)
 	    // The small target takes no part, as if its weight were 0.
 	    {"a target smaller than the base", 0, {0.f, 0.5f}, true, -0.5f, 0.5f, 0.5f},
 	};
+	// Without a base the morph has no buffers: nothing is drawn.
+	bdae::Scene baseless = morphedSquare(0, {0.5f, 0.f});
+	baseless.controllers[0].morph.source = "#nothing";
+	scene::ISceneNode* none = load(baseless);
+	ASSERT_NE(none, nullptr);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.f, 0.f, 3), 0, 0, 0)) << seen(0.f, 0.f, 3);
+	Smgr->getActiveCamera()->remove();
+	none->remove();
+
 	for (const Case& c : cases)
 	{
 		scene::ISceneNode* root = load(morphedSquare(c.method, c.weights, c.smallTarget));
@@ -543,6 +560,43 @@ TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreA
 	EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
 	EXPECT_EQ(node->getMaterialCount(), 1u);
 	attributes->drop();
+}
+
+TEST_F(BinarySceneDrawing, ModulesTooLargeForSixteenBitIndicesAreLeftOut)
+{
+	bdae::Scene scene = modularFigure(false);
+	// Each square grows to 40000 vertices, the last four its corners: together they pass 65536.
+	for (bdae::Geometry& geometry : scene.geometries)
+	{
+		std::vector<float>& positions = geometry.mesh.sources[0].floats;
+		std::vector<float> corners(positions.end() - 12, positions.end());
+		positions.assign(3 * 39996, 0.f);
+		positions.insert(positions.end(), corners.begin(), corners.end());
+		for (int16_t& index : geometry.mesh.buffers[0].indices)
+			index = int16_t(index + 39996);
+		geometry.mesh.buffers[0].maxIndex = int16_t(39999);
+		geometry.mesh.sources.resize(1);
+		geometry.mesh.buffers[0].selectors = {{0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+	}
+	for (bdae::Controller& controller : scene.controllers)
+	{
+		controller.skin.vcount.assign(40000, 1);
+		controller.skin.v.assign(80000, 0);
+	}
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	ASSERT_EQ(node->getModularMesh()->getMeshBufferCount(), 1u);
+	EXPECT_EQ(node->getModularMesh()->getMeshBuffer(0), nullptr);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 0, 0, 0)) << seen(-0.85f, 0.25f, 3);
+
+	// Alone, one module fits.
+	node->setCategoryModule("right", "no such module");
+	ASSERT_NE(node->getModularMesh()->getMeshBuffer(0), nullptr);
+	EXPECT_EQ(node->getModularMesh()->getMeshBuffer(0)->getVertexCount(), 40000u);
 }
 
 TEST(ModularSkinStorage, VerticesComeFirstPaddedThenTheIndices)
