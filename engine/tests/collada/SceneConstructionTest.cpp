@@ -7,6 +7,7 @@
 #include "collada/CBillboardSceneNode.h"
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/CColladaFactory.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CForceSceneNode.h"
 #include "collada/CLightSceneNode.h"
@@ -594,6 +595,68 @@ TEST_F(SceneConstruction, EmittersShareMaterialsMadeFitForParticlesAndEmitNothin
 	EXPECT_EQ(a->getMaterial(0)->MaterialType, video::EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA);
 	EXPECT_EQ(a->getMaterial(1)->MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 	EXPECT_EQ(&a->getBoundingBox(), &b->getBoundingBox());
+	root->drop();
+}
+namespace
+{
+//! Counts the frames it animates its node.
+class CountingAnimator : public scene::ISceneNodeAnimator
+{
+public:
+	void animateNode(scene::ISceneNode*, u32) override { ++Frames; }
+	scene::ISceneNodeAnimator* createClone() override { return nullptr; }
+	int Frames = 0;
+};
+
+//! Marks every plain node it makes with the id 7.
+class MarkingFactory : public collada::CColladaFactory
+{
+public:
+	scene::ISceneNode* createNode(const CColladaDatabase& db, collada::SNode* node) override
+	{
+		scene::ISceneNode* made = CColladaFactory::createNode(db, node);
+		made->setID(7);
+		return made;
+	}
+	//! No lights in this scene.
+	collada::CLightSceneNode* createLight(const CColladaDatabase&, collada::SLight*) override { return nullptr; }
+};
+} // namespace
+
+TEST_F(SceneConstruction, AFactorySubclassReplacesTheKindsItOverrides)
+{
+	saveBytes(Folder / "e.bdae", bdae::writeBdae(everyRecordScene()));
+	MarkingFactory factory;
+	scene::ISceneNode* root = CColladaDatabase::constructScene("e.bdae", &factory);
+	ASSERT_NE(root, nullptr);
+	scene::ISceneNode* box = root->getSceneNodeFromUID("box");
+	ASSERT_NE(box, nullptr);
+	EXPECT_EQ(box->getID(), 7);
+	EXPECT_EQ(childKinds(box), std::vector<std::string>({"daem", "daec", "daep", "daef", "daeM", "daen"}));
+	root->drop();
+}
+
+TEST_F(SceneConstruction, ARootInBoxModeAnimatesOnlyWhileItsSceneIsInView)
+{
+	bdae::Node lone;
+	lone.id = "lone";
+	lone.instances = {geometryInstance("#quad")};
+	scene::ISceneNode* root = build(sceneOf({lone}));
+	ASSERT_NE(root, nullptr);
+	auto* rootNode = static_cast<collada::CRootSceneNode*>(root);
+	EXPECT_EQ(rootNode->getSceneBox(), core::aabbox3df(-1, -1, 0, 1, 1, 0));
+	rootNode->setAnimationMode(0);
+	CountingAnimator* animator = new CountingAnimator();
+	root->addAnimator(animator);
+	sceneManager()->getRootSceneNode()->addChild(root);
+	scene::ICameraSceneNode* camera =
+	    sceneManager()->addCameraSceneNode(nullptr, core::vector3df(0, 0, 5), core::vector3df(0, 0, 10));
+	sceneManager()->drawAll();
+	EXPECT_EQ(animator->Frames, 0) << "behind the camera";
+	camera->setTarget(core::vector3df(0, 0, 0));
+	sceneManager()->drawAll();
+	EXPECT_EQ(animator->Frames, 1);
+	animator->drop();
 	root->drop();
 }
 } // namespace test
