@@ -108,6 +108,12 @@ void CColladaMeshSceneNode::onMaterialChanged()
 	}
 }
 
+bool CColladaMeshSceneNode::isTransparentBuffer(u32 i) const
+{
+	// A mesh whose buffers changed without a notification keeps the passes it had.
+	return i < m_IsTransparent.size() && m_IsTransparent[i];
+}
+
 void CColladaMeshSceneNode::OnRegisterSceneNode()
 {
 	if (!isVisible())
@@ -137,7 +143,7 @@ void CColladaMeshSceneNode::OnRegisterSceneNode()
 			const u32 prepared = m_pMesh->onPrepareBufferForRendering(EPBS_REGISTRATION, driver, i);
 			if (prepared == EPBR_UNCHANGED || prepared == EPBR_FILLED)
 				SceneManager->registerNodeForRendering(this, &material, renderDataOf(i),
-				                                       m_IsTransparent[i] ? ESNRP_TRANSPARENT : ESNRP_SOLID, nullptr,
+				                                       isTransparentBuffer(i) ? ESNRP_TRANSPARENT : ESNRP_SOLID, nullptr,
 				                                       0x7FFFFFFF);
 			else if (prepared == EPBR_FILLED_BINDING)
 				m_pMesh->getBoundingBox();

@@ -56,6 +56,7 @@ public:
 protected:
 	//! The material buffer i is drawn with.
 	const video::SMaterial& drawnMaterial(u32 i);
+	bool isTransparentBuffer(u32 i) const;
 	void clearBufferVisibility();
 	void dropMaterials();
 
