@@ -231,8 +231,14 @@ u32 CColladaSkinnedMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
 	if (!m_IsSkinningEnabled)
 		return result;
 	collada::CMeshBufferProxy* proxy = m_Buffers[bufferIndex].Buffer;
-	if (!hasReadablePositions(proxy->getSourceVertices()))
+	// A deforming source (a morph) shows its vertices only once it has prepared them for the draw.
+	if (step == EPBS_RENDERING && !hasReadablePositions(proxy->getSourceVertices()))
+	{
+		if (m_SourcePrepared)
+			m_pSourceMesh->releaseProcessBuffer(driver, bufferIndex);
+		m_SourcePrepared = false;
 		return EPBR_NOTHING;
+	}
 	// The driver lays out only what is asked for: the proxy keeps its other components.
 	video::S3DVertexComponentArrays filled = proxy->m_Vertices;
 	const u32 components = componentsOf(bufferIndex);

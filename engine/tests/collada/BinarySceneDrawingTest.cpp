@@ -484,6 +484,27 @@ TEST_F(BinarySceneDrawing, MorphsBlendTheirTargetsByWeight)
 		root->remove();
 	}
 }
+TEST_F(BinarySceneDrawing, ASkinOverAMorphMovesTheBlendedSquare)
+{
+	quarters();
+	// The morph moves the square by 0.5 x 0.8 = 0.4 along X; the skin then follows the joint up by 0.5.
+	bdae::Scene scene = morphedSquare(0, {0.f, 0.5f});
+	bdae::Controller skin = skinnedSquare({1.f}, {0}).controllers[0];
+	skin.skin.source = "#square-morph";
+	scene.controllers.push_back(skin);
+	scene.visualScenes[0].nodes[1].instances[0].url = "#square-skin";
+	scene.visualScenes[0].nodes[0].position = {0, 0.5f, 0};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.1f, 1.f, 3), 255, 0, 0, 10)) << seen(-0.1f, 1.f, 3);
+	EXPECT_TRUE(near(seen(0.9f, 1.f, 3), 0, 255, 0, 10)) << seen(0.9f, 1.f, 3);
+	EXPECT_TRUE(near(seen(-0.9f, -0.7f, 3), 0, 0, 0)) << seen(-0.9f, -0.7f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+}
+
 TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint)
 {
 	quarters();
