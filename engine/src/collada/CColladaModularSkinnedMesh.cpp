@@ -170,6 +170,50 @@ void CColladaModularSkinnedMesh::setCategoryModule(const c8* category, const c8*
 	setCategoryModule(getCategoryId(category), getModuleId(module));
 }
 
+s32 CColladaModularSkinnedMesh::setModule(u32 slot, IColladaSkinnedMesh* mesh)
+{
+	if (slot >= m_Modules.size() || m_Modules[slot] == mesh)
+		return 0;
+	placeModule(slot, mesh);
+	m_BoxStale = true;
+	return updateBuffer(!m_BufferPrepared);
+}
+
+s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
+{
+	const u32 previous = m_Modules.size();
+	for (u32 slot = count; slot < previous; ++slot)
+		releaseSlot(slot);
+	m_Modules.set_used(count);
+	m_CurrentModules.set_used(count);
+	for (u32 slot = previous; slot < count; ++slot)
+	{
+		m_Modules[slot] = nullptr;
+		m_CurrentModules[slot] = -1;
+	}
+	m_BoxStale = true;
+	return update && count < previous ? updateBuffer(!m_BufferPrepared) : 0;
+}
+
+s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 count)
+{
+	if (count)
+		setModuleCount(count, false);
+	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
+		placeModule(slot, meshes && slot < count ? meshes[slot] : nullptr);
+	m_BoxStale = true;
+	return updateBuffer(!m_BufferPrepared);
+}
+
+void CColladaModularSkinnedMesh::placeModule(u32 slot, IColladaSkinnedMesh* mesh)
+{
+	if (mesh)
+		mesh->grab();
+	if (m_Modules[slot])
+		m_Modules[slot]->drop();
+	m_Modules[slot] = mesh;
+}
+
 void CColladaModularSkinnedMesh::releaseSlot(u32 slot)
 {
 	if (m_Modules[slot])

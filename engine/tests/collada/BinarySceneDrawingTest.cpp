@@ -543,6 +543,18 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
 	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
 	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
+
+	// Slots dropped with an update rebuild; emptying every slot leaves no buffer.
+	node->setCategoryModule("right", "#right-skin");
+	ASSERT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
+	EXPECT_EQ(mesh->setModuleCount(1, true), 0);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
+	EXPECT_EQ(mesh->setModules(nullptr, 0), 0);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
+	node->prepareMaterial();
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
 }
 
 TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreAttributes)

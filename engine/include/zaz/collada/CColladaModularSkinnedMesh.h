@@ -53,6 +53,13 @@ public:
 	//! Wears module `module` of the category (-1: none) and rebuilds the combined buffers.
 	void setCategoryModule(s32 category, s32 module);
 	void setCategoryModule(const c8* category, const c8* module);
+	//! Puts any skinned mesh (grabbed; null empties it) into a slot, keeping its module index; 0 done (or
+	//! nothing to do), 1 when a combined buffer could not be built.
+	s32 setModule(u32 slot, IColladaSkinnedMesh* mesh);
+	//! Resizes the slots (new ones empty); rebuilds when update is set and slots were dropped.
+	s32 setModuleCount(u32 count, bool update);
+	//! Slot i takes meshes[i] for every slot (count 0 keeps the slot count), then rebuilds.
+	s32 setModules(IColladaSkinnedMesh** meshes, u32 count);
 
 	//! Bytes of a combined buffer's block: the vertices padded to 4 bytes, then the 16-bit indices, which
 	//! start at indexOffset.
@@ -71,6 +78,8 @@ private:
 	collada::SInstanceController* moduleInstance(s32 category, s32 module) const;
 	void wear(u32 slot, s32 module);
 	void releaseSlot(u32 slot);
+	//! The slot holds mesh (grabbed) in place of its module; its module index stays.
+	void placeModule(u32 slot, IColladaSkinnedMesh* mesh);
 	//! 0 done, 1 when a combined buffer could not be built.
 	s32 updateBuffer(bool positionsFromProcessBuffers);
 	void mergeByMaterial();
