@@ -659,5 +659,14 @@ TEST_F(SceneConstruction, ARootInBoxModeAnimatesOnlyWhileItsSceneIsInView)
 	animator->drop();
 	root->drop();
 }
+TEST_F(SceneConstruction, TheSceneManagerBuildsBinaryScenesThroughTheCache)
+{
+	saveBytes(Folder / "level.bdae", bdae::writeBdae(everyRecordScene()));
+	ASSERT_NE(sceneManager()->getMesh("level.bdae"), nullptr);
+	scene::ISceneNode* root = sceneManager()->getRootSceneNode()->getSceneNodeFromType(scene::ESNT_COLLADA_ROOT);
+	ASSERT_NE(root, nullptr);
+	EXPECT_NE(root->getSceneNodeFromUID("box"), nullptr);
+	EXPECT_EQ(root->getSceneManager(), sceneManager());
+}
 } // namespace test
 } // namespace zaz
