@@ -60,13 +60,24 @@ f32 CCameraSceneNode::verticalFieldOfView(f32 xfovDegrees, f32 aspectRatio)
 	return f32(2.0 * std::atan(std::tan(f64(halfRadians)) / f64(aspectRatio)));
 }
 
+bool CCameraSceneNode::isAncestorOrSelf(const scene::ISceneNode* node) const
+{
+	for (const scene::ISceneNode* at = this; at; at = at->getParent())
+		if (at == node)
+			return true;
+	return false;
+}
+
 void CCameraSceneNode::setTargetNode(scene::ISceneNode* target)
 {
-	if (target)
+	// A target above the camera holds the camera already: holding it back would keep both alive forever.
+	const bool hold = target && !isAncestorOrSelf(target);
+	if (hold)
 		target->grab();
-	if (m_pTargetNode)
+	if (m_pTargetNode && m_HoldsTarget)
 		m_pTargetNode->drop();
 	m_pTargetNode = target;
+	m_HoldsTarget = hold;
 }
 
 void CCameraSceneNode::OnRegisterSceneNode()

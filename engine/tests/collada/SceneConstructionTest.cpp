@@ -14,6 +14,7 @@
 #include "collada/CMaterial.h"
 #include "collada/CParticleSystemSceneNode.h"
 #include "collada/CResFile.h"
+#include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,9 @@ TEST_F(SceneConstruction, TheTreeHasTheKindsOfItsRecordsWithInstancesBeforeChild
 	root->serializeAttributes(attributes);
 	EXPECT_STREQ(attributes->getAttributeAsString("Source").c_str(), root->getUID());
 	attributes->drop();
+	// The camera aims at its own parent: the whole scene still goes, and the file with it.
 	root->drop();
+	EXPECT_EQ(collada::CResFileManager::s_Inst->getFileCount(), 0u);
 }
 
 TEST_F(SceneConstruction, ASingleInstanceBecomesTheNodeOnlyWithTheSwitchOn)

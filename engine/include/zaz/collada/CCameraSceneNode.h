@@ -24,7 +24,7 @@ public:
 
 	const scene::ISceneNode* getTargetNode() const { return m_pTargetNode; }
 	scene::ISceneNode* getTargetNode() { return m_pTargetNode; }
-	//! Holds target (grabbed; the previous one dropped); null for none.
+	//! Aims at target (null for none), holding a reference on it unless it is the camera or above it.
 	void setTargetNode(scene::ISceneNode* target);
 	SCamera* getCameraRecord() const { return m_pCamera; }
 
@@ -32,7 +32,10 @@ public:
 	static f32 verticalFieldOfView(f32 xfovDegrees, f32 aspectRatio);
 
 private:
+	bool isAncestorOrSelf(const scene::ISceneNode* node) const;
+
 	scene::ISceneNode* m_pTargetNode = nullptr;
+	bool m_HoldsTarget = false;
 	SCamera* m_pCamera;
 };
 } // namespace collada
