@@ -279,6 +279,25 @@ TEST_F(BinarySceneDrawing, ATexturedQuadShowsItsPictureUnmirroredAndGlassBlendsO
 	EXPECT_TRUE(near(seen(-0.5f, -0.5f, 3), 0, 0, 0)) << seen(-0.5f, -0.5f, 3);
 }
 
+TEST_F(BinarySceneDrawing, APackedSquareIsDecodedWhereItWasWritten)
+{
+	quarters();
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	scene.controllers.clear();
+	bdae::Vertices v;
+	v.positions = {{0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}};
+	v.uvs = {{{0, 1}}, {{1, 1}}, {{1, 0}}, {{0, 0}}};
+	scene.geometries[0].mesh = bdae::quantisedMesh(v, {0, 1, 2, 0, 2, 3}, "m");
+	scene.visualScenes[0].nodes = {meshNode("packed", "square", 0)};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
+	EXPECT_TRUE(near(seen(1.2f, -0.5f, 3), 255, 255, 255, 10)) << seen(1.2f, -0.5f, 3);
+	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 0, 0, 0)) << seen(-0.5f, 0.5f, 3);
+}
+
 TEST_F(BinarySceneDrawing, ACulledOrHiddenMeshNodeMarksEveryBufferNotShown)
 {
 	bdae::Scene scene;
