@@ -8,11 +8,14 @@
 #include "collada/IRootSceneNode.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace zaz
 {
 namespace scene
 {
+bool isFactoryModel = false;
+
 namespace
 {
 //! Render data name buffers from 1, so that 0 never names one.
@@ -168,6 +171,7 @@ void CColladaMeshSceneNode::render(void* renderData)
 		return;
 	const u32 index = bufferOf(renderData);
 	IMeshBuffer* buffer = m_pMesh->getMeshBuffer(index);
+	isFactoryModel = std::strstr(m_pMesh->UID, "FCTYINS_ALPH_") != nullptr;
 	if (!buffer)
 		return;
 	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);

@@ -298,6 +298,24 @@ TEST_F(BinarySceneDrawing, APackedSquareIsDecodedWhereItWasWritten)
 	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 0, 0, 0)) << seen(-0.5f, 0.5f, 3);
 }
 
+TEST_F(BinarySceneDrawing, AFactoryModelIsFlaggedWhileItIsDrawn)
+{
+	quarters();
+	for (const std::string id : {"crate_FCTYINS_ALPH_2", "crate"})
+	{
+		bdae::Scene scene = skinnedSquare({1.f}, {0});
+		scene.controllers.clear();
+		scene.geometries[0].id = id;
+		scene.visualScenes[0].nodes = {meshNode("crate", id, 0)};
+		scene::ISceneNode* root = load(scene);
+		ASSERT_NE(root, nullptr);
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_EQ(scene::isFactoryModel, id != "crate") << id;
+		Smgr->getActiveCamera()->remove();
+		root->remove();
+	}
+}
+
 TEST_F(BinarySceneDrawing, ACulledOrHiddenMeshNodeMarksEveryBufferNotShown)
 {
 	bdae::Scene scene;
