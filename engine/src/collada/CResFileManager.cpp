@@ -1,6 +1,8 @@
 // The binary scene file cache: loading, post-processing, texture fetching and unloading.
 #include "collada/CResFileManager.h"
 
+#include "CBinarySceneRuntime.h"
+#include "CSceneManagerExtensions.h"
 #include "CResFileValidator.h"
 #include "DazizidoDevice.h"
 #include "IFileSystem.h"
@@ -148,7 +150,17 @@ void resolveIndices(SCollada& root)
 }
 } // namespace
 
-CResFileManager::CResFileManager(DazizidoDevice* device) : m_pDevice(device) { s_Inst = this; }
+CResFileManager::CResFileManager(DazizidoDevice* device) : m_pDevice(device)
+{
+	s_Inst = this;
+	// The scene manager builds binary scenes through this cache while it lives, unless another runtime
+	// was registered first.
+	if (!scene::CSceneManagerExtensions::getBinarySceneRuntime())
+	{
+		m_pRuntime = new CBinarySceneRuntime();
+		scene::CSceneManagerExtensions::setBinarySceneRuntime(m_pRuntime);
+	}
+}
 
 CResFileManager::~CResFileManager()
 {
@@ -163,6 +175,12 @@ CResFileManager::~CResFileManager()
 	}
 	if (s_Inst == this)
 		s_Inst = nullptr;
+	if (m_pRuntime)
+	{
+		if (scene::CSceneManagerExtensions::getBinarySceneRuntime() == m_pRuntime)
+			scene::CSceneManagerExtensions::setBinarySceneRuntime(nullptr);
+		m_pRuntime->drop();
+	}
 }
 
 video::IVideoDriver* CResFileManager::getVideoDriver() const

@@ -32,9 +32,12 @@ public:
 class ColladaTestDevice : public CZazDeviceStub
 {
 public:
-	ColladaTestDevice() : CZazDeviceStub(SDazizidoCreationParameters())
+	//! With a driver the device draws and makes textures with it (grabbed); without, with a texturing null driver.
+	explicit ColladaTestDevice(video::IVideoDriver* driver = nullptr) : CZazDeviceStub(SDazizidoCreationParameters())
 	{
-		VideoDriver = new TexturingDriver(FileSystem);
+		if (driver)
+			driver->grab();
+		VideoDriver = driver ? driver : new TexturingDriver(FileSystem);
 	}
 	~ColladaTestDevice() override { dropOwnedParts(); }
 

@@ -1,9 +1,10 @@
-// Loads any bytes as a binary scene file, in place and through a reader, and reads every record a
-// loaded file offers: the body of the fuzz target and of the bounded mutation test.
+// Loads any bytes as a binary scene file, in place and through a reader, reads every record a loaded
+// file offers and builds its scene: the body of the fuzz target and of the bounded mutation test.
 #ifndef ZAZ_TESTS_HOSTILE_SCENE_LOAD_H
 #define ZAZ_TESTS_HOSTILE_SCENE_LOAD_H
 
 #include "IReadFile.h"
+#include "ISceneNode.h"
 #include "collada/AnimationTrackKinds.h"
 #include "collada/CAnimationTrack.h"
 #include "collada/CColladaDatabase.h"
@@ -255,6 +256,8 @@ inline int loadHostileScene(const u8* data, size_t size)
 			{
 				Reader reader;
 				reader.walk(database);
+				if (scene::ISceneNode* built = database.constructScene())
+					built->drop();
 				++accepted;
 			}
 		}

@@ -11,12 +11,25 @@ namespace io
 {
 class IReadFile;
 } // namespace io
+namespace scene
+{
+class IColladaMesh;
+class ISceneNode;
+} // namespace scene
 namespace collada
 {
+class CCameraSceneNode;
 class CColladaFactory;
 class CImage;
+class CLightSceneNode;
+class CMaterial;
+class CParticleSystemSceneNode;
 class CResFile;
 class IRootSceneNode;
+namespace particle_system
+{
+class CForceSceneNode;
+} // namespace particle_system
 
 //! A small value, copied freely: each copy holds a reference to the file, so the file stays cached
 //! while anything built from it lives. Every record pointer a lookup returns points into the file's
@@ -59,6 +72,8 @@ public:
 	bool isValid() const { return ResFile != nullptr; }
 	CResFile* getResFile() const { return ResFile; }
 	CColladaFactory* getFactory() const { return Factory; }
+	//! The factory the construct operations use: the handle's, or DefaultFactory without one.
+	CColladaFactory& factory() const;
 	SCollada* getRoot() const;
 
 	// ---- accessors
@@ -143,13 +158,70 @@ public:
 	CImage* constructImage(s32 index, IRootSceneNode* root) const;
 	CImage* constructImage(const c8* name, IRootSceneNode* root) const;
 
+	//! The static mesh of a mesh geometry; null for a null record or a spline.
+	scene::IColladaMesh* constructGeometry(SGeometry* geometry, IRootSceneNode* root) const;
+	scene::IColladaMesh* constructGeometry(s32 index, IRootSceneNode* root) const;
+	scene::IColladaMesh* constructGeometry(const c8* name, IRootSceneNode* root) const;
+	//! The geometry name of file (opened relative to this file's folder), built with DefaultFactory.
+	scene::IColladaMesh* constructGeometry(const c8* file, const c8* name, IRootSceneNode* root) const;
+	//! The geometry the instance names (from its file when it names one), with the instance's materials
+	//! bound to its buffers.
+	scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root) const;
+	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built), or a
+	//! morph controller's morphing mesh, added to root's morphs; other controller kinds give null.
+	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
+	scene::IColladaMesh* constructController(SController* controller, res::vector<res::String>* skeletons,
+	                                         IRootSceneNode* root) const;
+	//! The controller the instance names, with the instance's materials bound to its buffers.
+	scene::IColladaMesh* constructController(SInstanceController* instance, IRootSceneNode* root) const;
+	//! A new runtime material; null for a null record.
+	CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root) const;
+	CMaterial* constructMaterial(const c8* name, IRootSceneNode* root) const;
+	//! A camera node, appended to root's cameras; null for a null record.
+	CCameraSceneNode* constructCamera(SCamera* camera, IRootSceneNode* root) const;
+	//! A light node, appended to root's lights; null for a null record.
+	CLightSceneNode* constructLight(SLight* light, IRootSceneNode* root) const;
+	//! The particle system of the emitter the instance names, with the instance's force names and bound
+	//! materials; null when there is none.
+	CParticleSystemSceneNode* constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root) const;
+	//! A force node of the record's type (0 gravity, 1 wind, 2 deflector); null for others.
+	particle_system::CForceSceneNode* constructForce(SForce* force, IRootSceneNode* root) const;
+
+	// ---- scene construction: every result carries one reference, the caller's
+
+	//! The scene's visual scenes below a new root, bound; null without a file.
+	scene::ISceneNode* constructScene() const;
+	//! A plain node named as the visual scene with its top-level nodes; null for a null record.
+	scene::ISceneNode* constructVisualScene(SVisualScene* visualScene, IRootSceneNode* root) const;
+	scene::ISceneNode* constructVisualScene(s32 index, IRootSceneNode* root) const;
+	scene::ISceneNode* constructVisualScene(const c8* name, IRootSceneNode* root) const;
+	//! One node and its subtree: its instances' nodes first, then its children's, in stored order.
+	scene::ISceneNode* constructNode(SNode* node, IRootSceneNode* root) const;
+	//! The node below a new root, bound; returns the root.
+	scene::ISceneNode* constructNode(SNode* node) const;
+	scene::ISceneNode* constructNode(const c8* name) const;
+
+	//! One-call builders: open the file through the cache (null when that fails) and build with the
+	//! auto-unload switch off, so that the file stays cached for what was built.
+	static scene::ISceneNode* constructScene(const c8* name, CColladaFactory* factory);
+	static scene::ISceneNode* constructScene(io::IReadFile* file, bool keepInMemory, CColladaFactory* factory);
+	static scene::ISceneNode* constructNode(const c8* file, const c8* nodeName, CColladaFactory* factory);
+
 	//! 1 refuses files whose version text differs from the expected one; any other value loads them
 	//! with a warning.
 	static s32 VersionCheckBehavior;
-	//! Read by node construction.
+	//! On: a node with exactly one instance becomes the node built for that instance (no carrier node).
 	static bool OptimizeSceneNodes;
+	//! The factory of handles made without one.
+	static CColladaFactory DefaultFactory;
 
 private:
+	scene::ISceneNode* constructInstance(const SInstance& instance, SNode* node, IRootSceneNode* root) const;
+	scene::ISceneNode* constructControllerNode(SInstanceController* instance, SNode* node,
+	                                          IRootSceneNode* root) const;
+	scene::ISceneNode* constructModularSkinNode(SInstanceModularSkin* instance, SNode* node,
+	                                           IRootSceneNode* root) const;
+	scene::ISceneNode* constructGeometryNode(SInstanceGeometry* instance, SNode* node, IRootSceneNode* root) const;
 	void grabFile();
 	void releaseFile();
 

@@ -22,6 +22,7 @@ class IVideoDriver;
 namespace collada
 {
 class CResFile;
+class IBinarySceneRuntime;
 struct SCollada;
 
 //! Each file is read, checked and post-processed once (version check, indices turned into pointers,
@@ -101,6 +102,8 @@ private:
 	core::map<core::stringc, CResFile*> m_Files;
 	DazizidoDevice* m_pDevice;
 	bool m_AutoUnload = true;
+	//! The binary scene runtime this cache registered with the scene manager, or null.
+	IBinarySceneRuntime* m_pRuntime = nullptr;
 };
 } // namespace collada
 } // namespace zaz
