@@ -383,6 +383,14 @@ protected:
 	void SetUp() override { createDriver(true); }
 };
 
+TEST_F(StencilShadows, TheDriverReportsTheStencilBufferItWasMadeWith)
+{
+	EXPECT_TRUE(Driver->queryFeature(video::EVDF_STENCIL_BUFFER));
+	TearDown();
+	createDriver(false);
+	EXPECT_FALSE(Driver->queryFeature(video::EVDF_STENCIL_BUFFER));
+}
+
 TEST_F(StencilShadows, ShadowDarkensTheVolumeAndLeavesNoStrayColourArray)
 {
 	Driver->beginScene();
