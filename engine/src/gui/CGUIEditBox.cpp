@@ -653,6 +653,10 @@ void CGUIEditBox::moveVertically(bool up, bool shift)
 	}
 	else
 		CursorPos = targetStart + cp;
+	// The end of a line that ends in a line break lies past the break, on the next line: stay before it.
+	if (CursorPos > targetStart && CursorPos == targetStart + targetLength &&
+	    CursorPos <= static_cast<s32>(Text.size()) && isLineBreak(Text[CursorPos - 1]))
+		--CursorPos;
 	if (shift)
 	{
 		SelectionBegin = anchor;
