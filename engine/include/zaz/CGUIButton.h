@@ -34,6 +34,9 @@ public:
 	bool OnEvent(const SEvent& event) override;
 	//! Pane, image, sprite, caption, children.
 	void draw() override;
+	//! The element's attributes, then push state, images and their rectangles, border and alpha use.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	//! The sprite index of a state, -1 for none or a state out of range.
 	s32 getSpriteIndex(EGUI_BUTTON_STATE state) const;

@@ -19,6 +19,9 @@ public:
 	bool OnEvent(const SEvent& event) override;
 	//! A sunken square at the left with the check mark, the caption to its right.
 	void draw() override;
+	//! The element's attributes and "Checked"; "Checked" is read first.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 private:
 	bool onMouse(const SEvent::SMouseInput& mouse);

@@ -31,6 +31,9 @@ public:
 	const wchar_t* getText() const override;
 	bool OnEvent(const SEvent& event) override;
 	void draw() override;
+	//! The element's attributes, alignment, selection and entries.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	//! The open drop-down list, or null.
 	IGUIListBox* getListBox() const { return ListBox; }

@@ -38,6 +38,9 @@ public:
 	void updateAbsolutePosition() override;
 	bool OnEvent(const SEvent& event) override;
 	void draw() override;
+	//! Colours, limit, modes, mask and alignment, then the element's attributes; the border is not kept.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	//! The cursor and the two ends of the selection (equal ends: no selection).
 	s32 getCursorPosition() const { return CursorPos; }

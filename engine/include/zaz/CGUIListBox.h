@@ -45,6 +45,9 @@ public:
 	bool OnEvent(const SEvent& event) override;
 	void updateAbsolutePosition() override;
 	void draw() override;
+	//! The element's attributes, the flags, and each item's text and used override colours.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	//! Pixel height of one row: the font's "A" plus 4, 0 without a font.
 	s32 getItemHeight() const { return ItemHeight; }
@@ -67,6 +70,9 @@ private:
 	};
 
 	bool handleEvent(const SEvent& event);
+	//! The attribute names of a colour kind's flag and colour; false for a kind out of range.
+	static bool getSerializationLabels(EGUI_LISTBOX_COLOR kind, core::stringc& useColorLabel,
+	                                   core::stringc& colorLabel);
 	void recalculateItemHeight();
 	void recalculateItemWidth(s32 icon);
 	void recalculateScrollPos();

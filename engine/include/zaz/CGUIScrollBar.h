@@ -30,6 +30,9 @@ public:
 	void updateAbsolutePosition() override;
 	//! Steps a held tray on the real clock, then draws the tray, the slider and the arrows.
 	void draw() override;
+	//! The element's attributes, then orientation, position, maximum and steps.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	//! The position a pointer at (x, y) stands for, not clamped; 0 when the bar leaves the slider no travel.
 	s32 getPosFromMousePos(s32 x, s32 y) const;

@@ -34,6 +34,9 @@ public:
 	//! The edit box's text goes in and is reformatted.
 	void setText(const wchar_t* text) override;
 	const wchar_t* getText() const override;
+	//! The element's attributes with the shown text, then range, step and decimal places.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 	IGUIButton* getUpButton() const { return UpButton; }
 	IGUIButton* getDownButton() const { return DownButton; }

@@ -1,6 +1,7 @@
 // The button: momentary and push behaviour for pointer and keys, and its drawing.
 #include "CGUIButton.h"
 
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
@@ -266,6 +267,42 @@ void CGUIButton::drawSprite(EGUI_BUTTON_STATE state, const core::position2d<s32>
 		return;
 	SpriteBank->draw2DSprite(static_cast<u32>(sprite.Index), centre, &AbsoluteClippingRect, sprite.Color, PressTime,
 	                         os::Timer::getTime(), sprite.Loop, true);
+}
+// ---- GUI files
+
+void CGUIButton::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIButton::serializeAttributes(out, options);
+	out->addBool("PushButton", IsPushButton, false);
+	if (IsPushButton)
+		out->addBool("Pressed", IsPressed, false);
+	out->addTexture("Image", Image, false);
+	out->addRect("ImageRect", ImageRect, false);
+	out->addTexture("PressedImage", PressedImage, false);
+	out->addRect("PressedImageRect", PressedImageRect, false);
+	out->addBool("Border", DrawBorder, false);
+	out->addBool("UseAlphaChannel", UseAlphaChannel, false);
+}
+
+void CGUIButton::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIButton::deserializeAttributes(in, options);
+	IsPushButton = in->getAttributeAsBool("PushButton");
+	IsPressed = IsPushButton && in->getAttributeAsBool("Pressed");
+
+	const core::rect<s32> imageRect = in->getAttributeAsRect("ImageRect");
+	if (imageRect.isValid())
+		setImage(in->getAttributeAsTexture("Image"), imageRect);
+	else
+		setImage(in->getAttributeAsTexture("Image"));
+	const core::rect<s32> pressedRect = in->getAttributeAsRect("PressedImageRect");
+	if (pressedRect.isValid())
+		setPressedImage(in->getAttributeAsTexture("PressedImage"), pressedRect);
+	else
+		setPressedImage(in->getAttributeAsTexture("PressedImage"));
+
+	setDrawBorder(in->getAttributeAsBool("Border"));
+	UseAlphaChannel = in->getAttributeAsBool("UseAlphaChannel");
 }
 } // namespace gui
 } // namespace zaz

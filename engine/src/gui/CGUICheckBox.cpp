@@ -1,6 +1,7 @@
 // The check box: toggling by pointer and keys, and its drawing.
 #include "CGUICheckBox.h"
 
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "osTimer.h"
@@ -116,6 +117,17 @@ void CGUICheckBox::draw()
 		}
 	}
 	IGUIElement::draw();
+}
+void CGUICheckBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUICheckBox::serializeAttributes(out, options);
+	out->addBool("Checked", IsChecked, false);
+}
+
+void CGUICheckBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IsChecked = in->getAttributeAsBool("Checked");
+	IGUICheckBox::deserializeAttributes(in, options);
 }
 } // namespace gui
 } // namespace zaz

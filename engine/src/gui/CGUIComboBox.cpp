@@ -2,6 +2,7 @@
 #include "CGUIComboBox.h"
 
 #include "CGUIListBox.h"
+#include "IAttributes.h"
 #include "IGUIButton.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
@@ -290,6 +291,36 @@ void CGUIComboBox::draw()
 		skin->draw3DSunkenPane(this, skin->getColor(EGDC_3D_HIGH_LIGHT), true, true, AbsoluteRect,
 		                       &AbsoluteClippingRect);
 	IGUIElement::draw();
+}
+// ---- GUI files
+
+void CGUIComboBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIComboBox::serializeAttributes(out, options);
+	out->addEnum("HTextAlign", HAlign, GUIAlignmentNames, false);
+	out->addEnum("VTextAlign", VAlign, GUIAlignmentNames, false);
+	out->addInt("Selected", Selected, false);
+	out->addInt("ItemCount", static_cast<s32>(Items.size()), false);
+	for (u32 i = 0; i < Items.size(); ++i)
+	{
+		const core::stringc name = core::stringc("Item") + core::stringc(i) + "Text";
+		out->addString(name.c_str(), Items[i].c_str(), false);
+	}
+}
+
+void CGUIComboBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIComboBox::deserializeAttributes(in, options);
+	setTextAlignment(static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("HTextAlign", GUIAlignmentNames)),
+	                 static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("VTextAlign", GUIAlignmentNames)));
+	clear();
+	const s32 count = in->getAttributeAsInt("ItemCount");
+	for (s32 i = 0; i < count; ++i)
+	{
+		const core::stringc name = core::stringc("Item") + core::stringc(i) + "Text";
+		addItem(in->getAttributeAsStringW(name.c_str()).c_str());
+	}
+	setSelected(in->getAttributeAsInt("Selected"));
 }
 } // namespace gui
 } // namespace zaz

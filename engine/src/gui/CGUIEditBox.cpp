@@ -1,6 +1,7 @@
 // The edit box: typing, keyboard and pointer editing, clipboard, word wrap, scrolling and drawing.
 #include "CGUIEditBox.h"
 
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IOSOperator.h"
@@ -853,6 +854,40 @@ void CGUIEditBox::draw()
 		           false, true, &clip);
 	}
 	IGUIElement::draw();
+}
+// ---- GUI files
+
+void CGUIEditBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	out->addBool("OverrideColorEnabled", OverrideColorEnabled, false);
+	out->addColor("OverrideColor", OverrideColor, false);
+	out->addInt("MaxChars", static_cast<s32>(MaxChars), false);
+	out->addBool("WordWrap", WordWrap, false);
+	out->addBool("MultiLine", MultiLine, false);
+	out->addBool("AutoScroll", AutoScroll, false);
+	out->addBool("PasswordBox", PasswordBox, false);
+	const wchar_t mask[2] = {PasswordChar, 0};
+	out->addString("PasswordChar", mask, false);
+	out->addEnum("HTextAlign", HTextAlign, GUIAlignmentNames, false);
+	out->addEnum("VTextAlign", VTextAlign, GUIAlignmentNames, false);
+	IGUIEditBox::serializeAttributes(out, options);
+}
+
+void CGUIEditBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIEditBox::deserializeAttributes(in, options);
+	setOverrideColor(in->getAttributeAsColor("OverrideColor"));
+	enableOverrideColor(in->getAttributeAsBool("OverrideColorEnabled"));
+	// A negative limit in a file means none, not four billion characters.
+	const s32 maxChars = in->getAttributeAsInt("MaxChars");
+	setMax(maxChars > 0 ? static_cast<u32>(maxChars) : 0);
+	setWordWrap(in->getAttributeAsBool("WordWrap"));
+	setMultiLine(in->getAttributeAsBool("MultiLine"));
+	setAutoScroll(in->getAttributeAsBool("AutoScroll"));
+	const core::stringw mask = in->getAttributeAsStringW("PasswordChar");
+	setPasswordBox(in->getAttributeAsBool("PasswordBox"), mask.size() ? mask[0] : L'*');
+	setTextAlignment(static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("HTextAlign", GUIAlignmentNames)),
+	                 static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("VTextAlign", GUIAlignmentNames)));
 }
 } // namespace gui
 } // namespace zaz

@@ -2,6 +2,7 @@
 #include "CGUIListBox.h"
 
 #include "CGUIScrollBar.h"
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
@@ -489,6 +490,66 @@ void CGUIListBox::draw()
 		row.LowerRightCorner.Y += ItemHeight;
 	}
 	IGUIElement::draw();
+}
+// ---- GUI files
+
+bool CGUIListBox::getSerializationLabels(EGUI_LISTBOX_COLOR kind, core::stringc& useColorLabel,
+                                         core::stringc& colorLabel)
+{
+	static const c8* const UseLabels[EGUI_LBC_COUNT] = {"UseColText", "UseColTextHl", "UseColIcon", "UseColIconHl"};
+	static const c8* const ColorLabels[EGUI_LBC_COUNT] = {"ColText", "ColTextHl", "ColIcon", "ColIconHl"};
+	if (static_cast<u32>(kind) >= EGUI_LBC_COUNT)
+		return false;
+	useColorLabel = UseLabels[kind];
+	colorLabel = ColorLabels[kind];
+	return true;
+}
+
+void CGUIListBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIListBox::serializeAttributes(out, options);
+	out->addBool("DrawBack", DrawBack, false);
+	out->addBool("MoveOverSelect", MoveOverSelect, false);
+	out->addBool("AutoScroll", AutoScroll, false);
+	out->addInt("ItemCount", static_cast<s32>(Items.size()), false);
+	for (u32 i = 0; i < Items.size(); ++i)
+	{
+		const core::stringc index(i);
+		out->addString((core::stringc("text") + index).c_str(), Items[i].text.c_str(), false);
+		for (u32 kind = 0; kind < EGUI_LBC_COUNT; ++kind)
+		{
+			core::stringc useLabel, colorLabel;
+			getSerializationLabels(static_cast<EGUI_LISTBOX_COLOR>(kind), useLabel, colorLabel);
+			const ListItemOverrideColor& colour = Items[i].OverrideColors[kind];
+			out->addBool((useLabel + index).c_str(), colour.Use, false);
+			if (colour.Use)
+				out->addColor((colorLabel + index).c_str(), colour.Color, false);
+		}
+	}
+}
+
+void CGUIListBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	clear();
+	DrawBack = in->getAttributeAsBool("DrawBack");
+	MoveOverSelect = in->getAttributeAsBool("MoveOverSelect");
+	AutoScroll = in->getAttributeAsBool("AutoScroll");
+	IGUIListBox::deserializeAttributes(in, options);
+	const s32 count = in->getAttributeAsInt("ItemCount");
+	for (s32 i = 0; i < count; ++i)
+	{
+		const core::stringc index(i);
+		const u32 item = addItem(in->getAttributeAsStringW((core::stringc("text") + index).c_str()).c_str());
+		for (u32 kind = 0; kind < EGUI_LBC_COUNT; ++kind)
+		{
+			core::stringc useLabel, colorLabel;
+			getSerializationLabels(static_cast<EGUI_LISTBOX_COLOR>(kind), useLabel, colorLabel);
+			ListItemOverrideColor& colour = Items[item].OverrideColors[kind];
+			colour.Use = in->getAttributeAsBool((useLabel + index).c_str());
+			if (colour.Use)
+				colour.Color = in->getAttributeAsColor((colorLabel + index).c_str());
+		}
+	}
 }
 } // namespace gui
 } // namespace zaz

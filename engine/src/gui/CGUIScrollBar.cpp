@@ -2,6 +2,7 @@
 #include "CGUIScrollBar.h"
 
 #include "CGUIButton.h"
+#include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "osTimer.h"
 
@@ -315,6 +316,29 @@ bool CGUIScrollBar::onGUIEvent(const SEvent::SGUIEvent& gui)
 	if (gui.EventType == EGET_ELEMENT_FOCUS_LOST && gui.Caller == this)
 		Dragging = false;
 	return false;
+}
+// ---- GUI files
+
+void CGUIScrollBar::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUIScrollBar::serializeAttributes(out, options);
+	out->addBool("Horizontal", Horizontal, false);
+	out->addInt("Value", Pos, false);
+	out->addInt("Max", Max, false);
+	out->addInt("SmallStep", SmallStep, false);
+	out->addInt("LargeStep", LargeStep, false);
+}
+
+void CGUIScrollBar::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUIScrollBar::deserializeAttributes(in, options);
+	Horizontal = in->getAttributeAsBool("Horizontal");
+	// The maximum first, so that the position is clamped to it.
+	setMax(in->getAttributeAsInt("Max"));
+	setPos(in->getAttributeAsInt("Value"));
+	setSmallStep(in->getAttributeAsInt("SmallStep"));
+	setLargeStep(in->getAttributeAsInt("LargeStep"));
+	refreshControls();
 }
 } // namespace gui
 } // namespace zaz

@@ -1,6 +1,7 @@
 // The spin box: an edit box and two step buttons over a formatted, range-checked number.
 #include "CGUISpinBox.h"
 
+#include "IAttributes.h"
 #include "IGUIButton.h"
 #include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
@@ -174,6 +175,24 @@ bool CGUISpinBox::OnEvent(const SEvent& event)
 		}
 	}
 	return IGUIElement::OnEvent(event);
+}
+void CGUISpinBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	IGUISpinBox::serializeAttributes(out, options);
+	out->addFloat("Min", getMin(), false);
+	out->addFloat("Max", getMax(), false);
+	out->addFloat("Step", getStepSize(), false);
+	out->addInt("DecimalPlaces", DecimalPlaces, false);
+}
+
+void CGUISpinBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	IGUISpinBox::deserializeAttributes(in, options);
+	const f32 min = in->getAttributeAsFloat("Min");
+	const f32 max = in->getAttributeAsFloat("Max");
+	setRange(min, max);
+	setStepSize(in->getAttributeAsFloat("Step"));
+	setDecimalPlaces(in->getAttributeAsInt("DecimalPlaces"));
 }
 } // namespace gui
 } // namespace zaz
