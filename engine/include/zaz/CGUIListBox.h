@@ -77,6 +77,8 @@ private:
 	void recalculateItemWidth(s32 icon);
 	void recalculateScrollPos();
 	void selectNew(s32 ypos, bool onlyHover);
+	//! Brings Selected into the items: below them to the first, beyond them to the last.
+	void clampSelection();
 	bool onKeyPress(const SEvent::SKeyInput& key);
 	bool onTypeAhead(wchar_t c);
 	bool onMouse(const SEvent::SMouseInput& mouse);

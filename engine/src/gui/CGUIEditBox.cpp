@@ -8,6 +8,8 @@
 #include "osTimer.h"
 #include "zazUTF8.h"
 
+#include <initializer_list>
+
 namespace zaz
 {
 namespace gui
@@ -270,6 +272,12 @@ void CGUIEditBox::breakText()
 	line.append(word);
 	WrappedLines.push_back(line);
 	LineStarts.push_back(lineStart);
+
+	// Dropping the line feeds of carriage return pairs may have shortened the text under the cursor.
+	const s32 end = static_cast<s32>(Text.size());
+	for (s32* position : {&CursorPos, &SelectionBegin, &SelectionEnd})
+		if (*position > end)
+			*position = end;
 }
 
 void CGUIEditBox::setTextRect(s32 line)

@@ -255,15 +255,24 @@ void CGUIListBox::selectNew(s32 ypos, bool onlyHover)
 	const s32 old = Selected;
 	if (ItemHeight != 0)
 		Selected = (ypos - AbsoluteRect.UpperLeftCorner.Y - 1 + ScrollBar->getPos()) / ItemHeight;
-	if (Selected < 0)
-		Selected = 0;
-	else if (Selected >= static_cast<s32>(Items.size()))
-		Selected = static_cast<s32>(Items.size()) - 1;
+	clampSelection();
 	recalculateScrollPos();
 	if (!onlyHover)
 		sendGUIEventToParent(Selected == old && now < selectTime + RepeatInterval ? EGET_LISTBOX_SELECTED_AGAIN
 		                                                                          : EGET_LISTBOX_CHANGED);
 	selectTime = now;
+}
+
+void CGUIListBox::clampSelection()
+{
+	const s32 count = static_cast<s32>(Items.size());
+	if (Selected < 0)
+		Selected = 0;
+	else if (Selected >= count)
+		Selected = count - 1;
+	// An empty list has nothing to select, whichever way the index went.
+	if (count == 0)
+		Selected = -1;
 }
 
 bool CGUIListBox::OnEvent(const SEvent& event)
@@ -336,10 +345,7 @@ bool CGUIListBox::onKeyPress(const SEvent::SKeyInput& key)
 	default:
 		return key.Char ? onTypeAhead(key.Char) : false;
 	}
-	if (Selected >= count)
-		Selected = count - 1;
-	else if (Selected < 0)
-		Selected = 0;
+	clampSelection();
 	recalculateScrollPos();
 	if (Selected != old && !Selecting && !MoveOverSelect)
 		sendGUIEventToParent(EGET_LISTBOX_CHANGED);

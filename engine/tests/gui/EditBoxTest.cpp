@@ -205,6 +205,19 @@ TEST_F(EditBoxTest, UpAndDownMoveBetweenLines)
 	EXPECT_EQ(box->getCursorPosition(), 11);
 }
 
+TEST_F(EditBoxTest, PastedLineEndPairsKeepTheCursorInTheText)
+{
+	gui::CGUIEditBox* box = addBox(L"", core::rect<s32>(10, 10, 210, 110));
+	box->setMultiLine(true);
+	Clipboard->Text = "ab\r\ncd\r\n";
+	press(box, KEY_KEY_V, false, true);
+	// Each pair becomes a carriage return alone.
+	EXPECT_EQ(text(box), L"ab\rcd\r");
+	EXPECT_EQ(box->getCursorPosition(), 6);
+	type(box, L"e");
+	EXPECT_EQ(text(box), L"ab\rcd\re");
+}
+
 TEST_F(EditBoxTest, UpIntoAnEmptyWrappedLineStaysInTheText)
 {
 	// A word wider than the box is preceded by an empty line.

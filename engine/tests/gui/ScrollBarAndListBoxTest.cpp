@@ -350,6 +350,21 @@ TEST_F(ListBoxTest, IndicesAndKindsOutOfRangeAreIgnored)
 	EXPECT_EQ(std::wstring(list->getListItem(0)), L"item 1");
 }
 
+TEST_F(ListBoxTest, EmptyListSelectsNothingWhateverTheInput)
+{
+	gui::CGUIListBox* list = addList(0, 3);
+	for (EKEY_CODE key : {KEY_UP, KEY_DOWN, KEY_HOME, KEY_END, KEY_PRIOR, KEY_NEXT})
+	{
+		list->OnEvent(makeKey(key, true));
+		EXPECT_EQ(list->getSelected(), -1) << key;
+	}
+	clickRow(list, 0);
+	EXPECT_EQ(list->getSelected(), -1);
+	list->OnEvent(makeKey(KEY_KEY_A, true, L'a'));
+	list->OnEvent(makeKey(KEY_KEY_A, true, L'b'));
+	EXPECT_EQ(list->getSelected(), -1);
+}
+
 TEST_F(ListBoxTest, WorksWithoutASkin)
 {
 	Environment->setSkin(nullptr);
