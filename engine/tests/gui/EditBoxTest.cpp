@@ -248,6 +248,50 @@ TEST_F(EditBoxTest, PasswordBoxKeepsItsTextOffTheClipboard)
 
 }
 
+//! The glyphs (source rectangles) that drawing the box puts on the screen.
+std::vector<core::rect<s32>> drawnGlyphs(RecordingDriver* driver, gui::IGUIElement* box)
+{
+	driver->Calls.clear();
+	box->draw();
+	std::vector<core::rect<s32>> glyphs;
+	for (const DrawCall& call : driver->Calls)
+		if (call.Kind == DrawCall::IMAGE)
+			glyphs.push_back(call.Source);
+	return glyphs;
+}
+
+TEST_F(EditBoxTest, PasswordBoxDrawsOneMaskPerCharacter)
+{
+	gui::CGUIEditBox* secret = addBox(L"abc");
+	secret->setPasswordBox(true, L'#');
+	gui::CGUIEditBox* plain = addBox(L"###", core::rect<s32>(10, 50, 210, 80));
+	const std::vector<core::rect<s32>> masks = drawnGlyphs(Driver, secret);
+	EXPECT_EQ(masks.size(), 3u);
+	EXPECT_EQ(masks, drawnGlyphs(Driver, plain));
+	EXPECT_NE(masks, drawnGlyphs(Driver, addBox(L"abc", core::rect<s32>(10, 90, 210, 120))));
+}
+
+TEST_F(EditBoxTest, CursorBlinksFromTheLastKey)
+{
+	gui::CGUIEditBox* box = addBox(L"");
+	Environment->setFocus(box);
+	os::Timer::setTime(10000);
+	type(box, L"ab");
+	struct Probe
+	{
+		u32 Time;
+		size_t Glyphs;
+	} probes[] = {{10000, 3}, {10349, 3}, {10350, 2}, {10699, 2}, {10700, 3}};
+	for (const Probe& probe : probes)
+	{
+		os::Timer::setTime(probe.Time);
+		EXPECT_EQ(drawnGlyphs(Driver, box).size(), probe.Glyphs) << probe.Time;
+	}
+	Environment->removeFocus(box);
+	os::Timer::setTime(10000);
+	EXPECT_EQ(drawnGlyphs(Driver, box).size(), 2u);
+}
+
 TEST_F(EditBoxTest, ClickPlacesTheCursorAndDraggingSelects)
 {
 	gui::CGUIEditBox* box = addBox(L"abcdef");
