@@ -211,6 +211,26 @@ TEST_F(ComboBoxTest, WheelStepsAndReportsRealChanges)
 	EXPECT_EQ(combo->getSelected(), 4);
 }
 
+TEST_F(ComboBoxTest, SpaceOpensAndEscapeCloses)
+{
+	gui::CGUIComboBox* combo = addCombo(3);
+	EXPECT_TRUE(combo->OnEvent(makeKey(KEY_SPACE, true, L' ')));
+	EXPECT_TRUE(combo->getListButton()->isPressed());
+	EXPECT_EQ(combo->getListBox(), nullptr);
+	EXPECT_TRUE(combo->OnEvent(makeKey(KEY_SPACE, false, L' ')));
+	EXPECT_NE(combo->getListBox(), nullptr);
+	EXPECT_FALSE(combo->getListButton()->isPressed());
+	EXPECT_TRUE(combo->OnEvent(makeKey(KEY_ESCAPE, true)));
+	EXPECT_EQ(combo->getListBox(), nullptr);
+	EXPECT_EQ(Parent->count(gui::EGET_COMBO_BOX_CHANGED), 0u);
+
+	// Any other key with nothing selected selects the first entry.
+	combo->setSelected(-1);
+	EXPECT_FALSE(combo->OnEvent(makeKey(KEY_KEY_A, true, L'a')));
+	EXPECT_EQ(combo->getSelected(), 0);
+	EXPECT_EQ(Parent->count(gui::EGET_COMBO_BOX_CHANGED), 1u);
+}
+
 TEST_F(ComboBoxTest, FocusLeavingTheListClosesIt)
 {
 	gui::CGUIComboBox* combo = addCombo(3);
