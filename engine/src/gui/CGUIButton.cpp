@@ -26,6 +26,12 @@ void replaceReference(T*& held, T* next)
 	held = next;
 }
 
+core::position2d<s32> centreOf(const core::rect<s32>& r)
+{
+	return core::position2d<s32>((r.UpperLeftCorner.X + r.LowerRightCorner.X) / 2,
+	                             (r.UpperLeftCorner.Y + r.LowerRightCorner.Y) / 2);
+}
+
 core::rect<s32> wholeTexture(video::ITexture* texture)
 {
 	const core::dimension2d<s32>& size = texture->getOriginalSize();
@@ -211,8 +217,7 @@ void CGUIButton::draw()
 	if (!isVisible())
 		return;
 	IGUISkin* skin = Environment->getSkin();
-	const core::position2d<s32> centre((AbsoluteRect.UpperLeftCorner.X + AbsoluteRect.LowerRightCorner.X) / 2,
-	                                   (AbsoluteRect.UpperLeftCorner.Y + AbsoluteRect.LowerRightCorner.Y) / 2);
+	const core::position2d<s32> centre = centreOf(AbsoluteRect);
 	if (!IsPressed)
 	{
 		if (DrawBorder && skin)
@@ -252,8 +257,7 @@ void CGUIButton::drawImage(video::ITexture* image, const core::rect<s32>& source
 	video::IVideoDriver* driver = Environment->getVideoDriver();
 	if (!driver)
 		return;
-	const core::position2d<s32> centre((AbsoluteRect.UpperLeftCorner.X + AbsoluteRect.LowerRightCorner.X) / 2,
-	                                   (AbsoluteRect.UpperLeftCorner.Y + AbsoluteRect.LowerRightCorner.Y) / 2);
+	const core::position2d<s32> centre = centreOf(AbsoluteRect);
 	const core::position2d<s32> pos(centre.X - source.getWidth() / 2 + shift.X,
 	                                centre.Y - source.getHeight() / 2 + shift.Y);
 	driver->draw2DImage(image, pos, source, &AbsoluteClippingRect, video::SColor(255, 255, 255, 255),
