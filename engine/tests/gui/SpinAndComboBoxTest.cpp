@@ -196,6 +196,22 @@ TEST_F(ComboBoxTest, ChoosingInTheListClosesItAndReports)
 	EXPECT_TRUE(Environment->hasFocus(combo));
 }
 
+TEST_F(ComboBoxTest, ListHandedAClickByTheComboBoxOutlivesItsOwnClosing)
+{
+	// Delivered by the combo box rather than the environment, the choice closes the list while the list
+	// is still handling the click: nothing but the list's own hold keeps it alive until it returns.
+	gui::CGUIComboBox* combo = addCombo(3);
+	combo->OnEvent(makeKey(KEY_SPACE, false, L' '));
+	ASSERT_NE(combo->getListBox(), nullptr);
+	const s32 row = Environment->getSkin()->getFont()->getDimension(L"A").Height + 4;
+	const s32 y = 40 + row + row / 2;
+	EXPECT_TRUE(combo->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 30, y)));
+	EXPECT_TRUE(combo->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 30, y)));
+	EXPECT_EQ(combo->getListBox(), nullptr);
+	EXPECT_EQ(combo->getSelected(), 1);
+	EXPECT_EQ(Parent->count(gui::EGET_COMBO_BOX_CHANGED), 1u);
+}
+
 TEST_F(ComboBoxTest, WheelStepsAndReportsRealChanges)
 {
 	gui::CGUIComboBox* combo = addCombo(5);
