@@ -56,6 +56,19 @@ public:
 	IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
 	                              IGUIElement* parent, s32 id, bool fillBackground) override;
 	IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
+	IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id, const wchar_t* text,
+	                      const wchar_t* toolTipText) override;
+	IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
+	                            s32 id) override;
+	IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	                          const wchar_t* text) override;
+	IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	                        bool drawBackground) override;
+	IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border, IGUIElement* parent,
+	                        s32 id) override;
+	IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+	                        s32 id) override;
+	IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
 
 	//! The root hands GUI, log and user events that climb to it on to the user receiver.
 	bool OnEvent(const SEvent& event) override;

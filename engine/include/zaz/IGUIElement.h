@@ -126,6 +126,10 @@ public:
 	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
 
 protected:
+	//! Hands a GUI event about this element (Caller this, Element null) to the parent's OnEvent; the
+	//! parent's answer, or false without a parent.
+	bool sendGUIEventToParent(EGUI_EVENT_TYPE type);
+
 	core::list<IGUIElement*> Children;
 	core::stringc Name;
 	IGUIElement* Parent = nullptr;

@@ -23,8 +23,15 @@ class IVideoDriver;
 } // namespace video
 namespace gui
 {
+class IGUIButton;
+class IGUICheckBox;
+class IGUIComboBox;
+class IGUIEditBox;
 class IGUIElement;
 class IGUIFont;
+class IGUIListBox;
+class IGUIScrollBar;
+class IGUISpinBox;
 class IGUIImage;
 class IGUIInOutFader;
 class IGUISpriteBank;
@@ -102,6 +109,22 @@ public:
 	//! A fader over rectangle, or over the whole screen when rectangle is null.
 	virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
 	                                      s32 id = -1) = 0;
+	//! A momentary button with an optional caption and tool tip.
+	virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+	                              const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) = 0;
+	virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
+	                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                  s32 id = -1, const wchar_t* text = nullptr) = 0;
+	//! Its icons come from the skin's sprite bank, else from the built-in font's glyphs.
+	virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+	                                bool drawBackground = false) = 0;
+	virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+	                                IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+	                                IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                  s32 id = -1) = 0;
 };
 
 //! A new environment over the file system, driver and operator (each may be null); the caller owns it.

@@ -326,6 +326,19 @@ bool IGUIElement::OnEvent(const SEvent& event)
 	return Parent ? Parent->OnEvent(event) : false;
 }
 
+bool IGUIElement::sendGUIEventToParent(EGUI_EVENT_TYPE type)
+{
+	if (!Parent)
+		return false;
+	SEvent event;
+	event.EventType = EET_GUI_EVENT;
+	event.ControllerIndex = 0;
+	event.GUIEvent.Caller = this;
+	event.GUIEvent.Element = nullptr;
+	event.GUIEvent.EventType = type;
+	return Parent->OnEvent(event);
+}
+
 void IGUIElement::draw()
 {
 	if (!isVisible())

@@ -3,7 +3,11 @@
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
 #include "CGUIEnvironment.h"
+#include "IGUICheckBox.h"
+#include "IGUIFont.h"
 #include "IGUIImage.h"
+#include "IGUIListBox.h"
+#include "IGUIScrollBar.h"
 #include "IGUIStaticText.h"
 
 namespace zaz
@@ -105,6 +109,42 @@ TEST_F(GUIPictures, ImagesShowTheirPictureUprightAtSizeAndStretched)
 	              {210, 390, 255, 255, 255}, {230, 350, 0, 0, 0},   {100, 405, 0, 0, 0}};
 	for (const auto& p : probes)
 		EXPECT_TRUE(near(pixel(p.X, p.Y), p.R, p.G, p.B)) << p.X << ", " << p.Y << ": " << pixel(p.X, p.Y);
+}
+TEST_F(GUIPictures, FormShowsItsCheckBoxSliderAndSelectedRow)
+{
+	gui::IGUISkin* skin = Environment->getSkin();
+	skin->setColor(gui::EGDC_ACTIVE_CAPTION, video::SColor(255, 255, 255, 0));
+	skin->setColor(gui::EGDC_SCROLLBAR, video::SColor(255, 255, 0, 0));
+	skin->setColor(gui::EGDC_HIGH_LIGHT, video::SColor(255, 0, 0, 255));
+	skin->setColor(gui::EGDC_3D_HIGH_LIGHT, video::SColor(255, 0, 255, 0));
+
+	// The check box's square: 18 wide at the left edge, centred in the 20 high box, so (20,21)-(38,39).
+	Environment->addCheckBox(true, core::rect<s32>(20, 20, 200, 40), nullptr, -1, L"Music");
+	// A bar 20 wide and 100 high at (290,20): the arrows and the slider are 20 long, leaving a travel of 40
+	// for 100 positions. At position 25 the slider's centre is 10 + 40 / 4 = 20 pixels past the up arrow,
+	// so it spans y 50 to 70; the tray shows between it and the arrows.
+	gui::IGUIScrollBar* bar = Environment->addScrollBar(false, core::rect<s32>(290, 20, 310, 120));
+	bar->setPos(25);
+	gui::IGUIListBox* list = Environment->addListBox(core::rect<s32>(20, 150, 220, 250), nullptr, -1, true);
+	for (const wchar_t* item : {L"Park", L"Pool", L"Street"})
+		list->addItem(item);
+	list->setSelected(1);
+	drawGUI();
+
+	EXPECT_TRUE(near(pixel(23, 24), 255, 255, 0)) << pixel(23, 24);
+	EXPECT_TRUE(near(pixel(34, 35), 255, 255, 0)) << pixel(34, 35);
+	EXPECT_FALSE(near(pixel(23, 41), 255, 255, 0)) << pixel(23, 41);
+
+	for (int y : {42, 48, 72, 85, 98})
+		EXPECT_TRUE(near(pixel(300, y), 255, 0, 0)) << "tray " << y << " " << pixel(300, y);
+	for (int y : {52, 60, 68})
+		EXPECT_FALSE(near(pixel(300, y), 255, 0, 0)) << "slider " << y << " " << pixel(300, y);
+
+	// Rows are the font's height plus 4; the second is highlighted, the others show the green background.
+	const int row = skin->getFont()->getDimension(L"A").Height + 4;
+	EXPECT_TRUE(near(pixel(200, 150 + row + row / 2), 0, 0, 255)) << pixel(200, 150 + row + row / 2);
+	EXPECT_TRUE(near(pixel(200, 150 + row / 2), 0, 255, 0)) << pixel(200, 150 + row / 2);
+	EXPECT_TRUE(near(pixel(200, 150 + 2 * row + row / 2), 0, 255, 0)) << pixel(200, 150 + 2 * row + row / 2);
 }
 } // namespace
 } // namespace test

@@ -84,6 +84,67 @@ protected:
 	}
 };
 
+//! A mouse event at (x, y).
+inline SEvent makeMouse(EMOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel = 0.f)
+{
+	SEvent e{};
+	e.EventType = EET_MOUSE_INPUT_EVENT;
+	e.MouseInput.X = x;
+	e.MouseInput.Y = y;
+	e.MouseInput.Wheel = wheel;
+	e.MouseInput.Event = kind;
+	return e;
+}
+
+//! A key press (down) or release with its character and modifiers.
+inline SEvent makeKey(EKEY_CODE key, bool down, wchar_t character = 0, bool shift = false, bool control = false)
+{
+	SEvent e{};
+	e.EventType = EET_KEY_INPUT_EVENT;
+	e.KeyInput.Key = key;
+	e.KeyInput.PressedDown = down;
+	e.KeyInput.Char = character;
+	e.KeyInput.Shift = shift;
+	e.KeyInput.Control = control;
+	return e;
+}
+
+//! A parent element that keeps every GUI event its children send it, and counts the other events.
+class EventRecorder : public gui::IGUIElement
+{
+public:
+	explicit EventRecorder(gui::IGUIEnvironment* environment)
+	    : IGUIElement(gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1,
+	                  core::rect<s32>(0, 0, 480, 320))
+	{
+		drop();
+	}
+
+	bool OnEvent(const SEvent& event) override
+	{
+		if (event.EventType == EET_GUI_EVENT)
+			Events.push_back({event.GUIEvent.EventType, event.GUIEvent.Caller});
+		else
+			++Forwarded;
+		return false;
+	}
+
+	//! How many events of that type arrived (from any caller).
+	size_t count(gui::EGUI_EVENT_TYPE type) const
+	{
+		return static_cast<size_t>(std::count_if(Events.begin(), Events.end(),
+		                                         [type](const Received& r) { return r.Type == type; }));
+	}
+
+	struct Received
+	{
+		gui::EGUI_EVENT_TYPE Type;
+		gui::IGUIElement* Caller;
+	};
+	std::vector<Received> Events;
+	int Forwarded = 0;
+};
+
 //! An environment over a recording driver and the real file system, with the log captured.
 class GUITest : public ::testing::Test
 {
