@@ -55,6 +55,9 @@ public:
 	int get_first_action_position() const { return m_first_action_position; }
 	//! The constant pool in force when this copy runs; null before a ConstantPool action has run.
 	const array<rt_string>* get_dictionary() const;
+	//! The file position of the record the code came from (a clip event's), 0 when it came from elsewhere.
+	int get_code_offset() const { return m_code_offset; }
+	void set_code_offset(int offset) { m_code_offset = offset; }
 	//! True when both buffers share the same bytes.
 	bool shares_data_with(const action_buffer& other) const { return m_shared == other.m_shared; }
 
@@ -82,6 +85,7 @@ private:
 	smart_ptr<shared_data> m_shared;
 	int m_pool_index = -1; // the pool in force for runs of this copy
 	int m_first_action_position = 0;
+	int m_code_offset = 0;
 
 	friend class avm1_interpreter;
 };

@@ -55,6 +55,7 @@ void swf_event::read_clip_actions(stream* in, int version, player* owner, array<
 	for (;;)
 	{
 		in->align();
+		const int record_position = in->get_position();
 		// Flags past the tag read as zero, the end record.
 		const uint32_t flags = short_flags ? uint32_t(in->read_u16()) : in->read_u32();
 		if (flags == 0)
@@ -82,6 +83,7 @@ void swf_event::read_clip_actions(stream* in, int version, player* owner, array<
 				log_error("swf_event::read(), event_length = %d, but read %d\n", int(event_length), read);
 			return;
 		}
+		code.set_code_offset(record_position);
 		if (flags >> k_flag_count)
 			log_error("swf_event::read() -- unknown event type received, flags = 0x%x\n", flags);
 		add_handlers(flags, key_code, code, owner, handlers);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using fixtures::SwfMatrix;
 using fixtures::SwfPlace;
 using fixtures::SwfWriter;
@@ -309,6 +311,18 @@ TEST(Placement, HandlersOfARecordShareItsCodeAndDieWithTheTag)
 	}
 	EXPECT_TRUE(bodies[0]->m_action_buffer.shares_data_with(bodies[1]->m_action_buffer));
 	EXPECT_FALSE(bodies[0]->m_action_buffer.shares_data_with(bodies[2]->m_action_buffer));
+	// Each record's code knows where its record stands in the file: after the clip actions' reserved word
+	// and all-events flags, the second record after the first one's flags, length, key and code.
+	const std::vector<uint8_t> actions = SwfWriter::clipActions(6, {clip_event(0x20001), clip_event(0x2)});
+	SwfPlace placed = add_at(1, 2, 0);
+	placed.clipActions = actions;
+	const std::vector<uint8_t> file =
+		SwfWriter(6, {0, 2000, 0, 2000}, 12.0, 1).placeObject2(placed).placeObject2(add_at(2, 3, 0)).end().fws();
+	const auto found = std::search(file.begin(), file.end(), actions.begin(), actions.end());
+	ASSERT_NE(found, file.end());
+	const int first_record = int(found - file.begin()) + 2 + 4;
+	EXPECT_EQ(bodies[0]->m_action_buffer.get_code_offset(), first_record);
+	EXPECT_EQ(bodies[2]->m_action_buffer.get_code_offset(), first_record + 4 + 4 + 1 + int(k_handler_code.size()));
 
 	// Executed, the tag hands its handlers to the timeline.
 	recording_character timeline(movie.get_ptr());
