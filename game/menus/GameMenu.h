@@ -8,6 +8,7 @@
 
 class ISoundManager;
 class MusicPlayer;
+class RudezeRA;
 class SwfMenu;
 
 namespace swf
@@ -38,6 +39,53 @@ public:
 	void SetFlashVariableInt(const char* name, int value);
 	bool getFlashVariable(const char* name, swf::as_value* value);
 
+	// --- Glyph preloading (GameMenu_glyphs.cpp): menu fonts rasterised while loading screens show ---
+	static constexpr int PRELOAD_SET_COUNT = 7;
+	static constexpr unsigned PRELOAD_SET_SIZE = 256;
+	//! Distinct character codes of chosen localized strings, ascending.
+	struct PreloadFontSet
+	{
+		unsigned short codes[PRELOAD_SET_SIZE];
+		unsigned count;
+	};
+	//! One preload of a character source (below), font and pixel size, with a glow of 2 or 3 pixels or none.
+	struct PreloadCall
+	{
+		int source;
+		const char* font;
+		int size;
+		int glow;
+	};
+	//! Character sources: the fixed alphabets, or preload set n as PRELOAD_SET + n.
+	enum
+	{
+		LATIN = 0,
+		LATIN_DIGITS,
+		KANA,
+		JAPANESE_DIGITS,
+		CAPITALS,
+		PRELOAD_SET = 100
+	};
+
+	//! Step 0 to 6 of the font-cache movie's series; each runs once until its flag is cleared.
+	void PreloadGlyphsIncremental(unsigned step);
+	//! Step 0 to 4 of this menu's own movie and context.
+	void PreloadGlyphsIncrementalMainMenu(unsigned step);
+	//! Japanese only: the intro's strings into the font-cache movie.
+	void PreloadGlyphsIntro();
+	//! Japanese only: font-cache step 3 once more.
+	void PreloadGlyphsInGame();
+	//! Fills preload set `set` with the distinct characters of the strings, at most 256, ascending.
+	void RefreshPreloadFontSet(unsigned set, const unsigned* ids, unsigned n);
+	void RefreshPreloadFontSet(unsigned set, unsigned firstId, unsigned lastId);
+
+	static PreloadFontSet m_preloadFontSet[PRELOAD_SET_COUNT];
+	static bool m_preloadFontSetInitialized;
+	//! The shared font-cache movie of the application (the default context); null until made.
+	static RudezeRA* s_fontCacheMovie;
+	//! The skater whose intro plays (the level world's current character index); its name is preloaded.
+	static int s_introCharacter;
+
 	//! The sound service the commands use; the application's when none is set (tests set their own).
 	static ISoundManager* s_soundManager;
 
@@ -53,7 +101,16 @@ public:
 	SwfMenu* m_swfMenu = nullptr;
 	std::set<unsigned short> m_glyphSet;
 
+protected:
+	//! Rasterises one preload into the target's atlas.
+	virtual void Preload(RudezeRA& target, const PreloadCall& call);
+	//! Clears the context's fonts and glyph atlas, then preloads every text field of the target.
+	virtual void ClearAndPreloadFields(RudezeRA& target, void* context);
+
 private:
+	void runPreloads(RudezeRA& target, const PreloadCall* calls);
+	void buildJapaneseSets();
+
 	struct Command
 	{
 		const char* name;
