@@ -79,6 +79,20 @@ public:
 	void RefreshPreloadFontSet(unsigned set, const unsigned* ids, unsigned n);
 	void RefreshPreloadFontSet(unsigned set, unsigned firstId, unsigned lastId);
 
+	// --- Playlist page (GameMenu_playlist.cpp) ---
+	//! Rows the page shows at once, and named rows a list may have.
+	static constexpr int PAGE_ROWS = 18;
+	static constexpr int NAMED_ROWS = 40;
+	//! m_listMode of a list that starts with the add-all row.
+	static constexpr int LIST_WITH_ADD_ALL = 2;
+	//! Fills the movie's row arrays for the page from m_firstIndex and refreshes its list clip
+	//! (m_trackedClip).
+	void RefreshPlaylistPageWin();
+	//! Playlist-membership flags of the named rows up to count.
+	void SetIpodListIcons(int count);
+	//! Shortens the song name after its first "." in place to the menu's length, ending in "...".
+	const char* TruncateSongName(char* name);
+
 	static PreloadFontSet m_preloadFontSet[PRELOAD_SET_COUNT];
 	static bool m_preloadFontSetInitialized;
 	//! The shared font-cache movie of the application (the default context); null until made.
@@ -108,6 +122,10 @@ protected:
 	virtual void ClearAndPreloadFields(RudezeRA& target, void* context);
 
 private:
+	//! Appends the membership flags of the named rows m_iconCount to last - 1.
+	void appendIcons(int last);
+	//! Sets "array_<r>" for the visible rows with value(row), then calls the root function.
+	template <class Value> void fillRows(int total, const char* function, Value value);
 	void runPreloads(RudezeRA& target, const PreloadCall* calls);
 	void buildJapaneseSets();
 
