@@ -6,6 +6,7 @@
 #include "base/rt_file.h"
 #include "core/Application.h"
 #include "core/Random.h"
+#include "DemoContent.h"
 #include "data/FileManager.h"
 #include "display/character.h"
 #include "fixtures/ResourceMapWriter.h"
@@ -269,4 +270,29 @@ TEST_F(LoadingScreen, AMovieWithoutTheProgressClipStillAdvances)
 	loading.Init();
 	loading.Update(50);
 	EXPECT_FALSE(loading.m_isInitialized);
+}
+
+TEST_F(LoadingScreen, TheDemoDataLoaderAndTextsServeTheGame)
+{
+	const DemoFolder demo = DemoContent::build();
+	for (const auto& file : demo.files())
+		app.write(file.first, file.second);
+	FileManager::Init();
+	LoadingMenu loading;
+	loading.Init();
+	swf::character* progress = loading.m_swfMenu->m_menuFX->Find("mc_anim_loading");
+	ASSERT_NE(progress, nullptr);
+	loading.Update(57);
+	EXPECT_EQ(progress->get_current_frame(), 57);
+	EXPECT_EQ(progress->get_frame_count(), 101);
+
+	StringMgr strings;
+	for (int language = English; language < None; ++language)
+	{
+		strings.SetLoadAllTable(true);
+		ASSERT_TRUE(strings.SetLanguage(TypeLanguage(language))) << LANGUAGE_NAMES[language];
+		EXPECT_NE(strings.GetString("MENU", "ADD_ALL"), nullptr) << LANGUAGE_NAMES[language];
+		EXPECT_EQ(strings.GetStringId("LOADING", "TITLE"), 1 << 16) << LANGUAGE_NAMES[language];
+	}
+	FileManager::Destroy();
 }
