@@ -67,6 +67,9 @@ const struct
 	{"get_add_all", "cmd_GetString", "menu::ADD_ALL"}, {"get_absent", "GetString", "MENU::NOTHING"},
 	{"get_nopair", "GetString", "MENU"},          {"upper", "toUpper", "\xC3\xA9t\xC3\xA9 \xC3\xA7" "a \xE2\x82\xAC\xC3\xBF"},
 	{"accents", "removeAccent", "\xC3\xA9t\xC3\xA9 \xC3\xB1 \xE2\x82\xAC\xC3\x89"},
+	{"invert", "toggleYInvert", ""},              {"orient_bad", "SetOrientation", "sideways"},
+	{"orient_normal", "SetOrientation", "normal"}, {"music_1", "setMusicType", "1"},
+	{"music_0", "setMusicType", "0"},
 };
 
 std::vector<uint8_t> command_movie()
@@ -188,6 +191,42 @@ TEST_F(MenuCommands, TextConversionsWorkOnWholeCharacters)
 	Application::GetInstance().m_gameLanguage = French;
 	send("accents");
 	EXPECT_EQ(menu->member("curr_titre_challenge"), "ete b \xE2\x82\xAC" "b");
+}
+
+TEST_F(MenuCommands, OptionCommandsChangeTheSettingsAndSaveTheProfile)
+{
+	Application& game = Application::GetInstance();
+	const int invert = game.m_balanceInvertY;
+	const Application::EOrientationStyle orientation = game.m_orientationStyle;
+	const bool musicUsed = Application::s_gameMusicUsed;
+	game.m_orientationStyle = Application::ORI_STYLE_AUTO;
+	Application::s_gameMusicUsed = false;
+
+	send("orient_bad");
+	EXPECT_EQ(game.m_orientationStyle, Application::ORI_STYLE_AUTO);
+	ASSERT_TRUE(app.exists("gameprofile.sav")) << "saved all the same";
+	send("orient_normal");
+	EXPECT_EQ(game.m_orientationStyle, Application::ORI_STYLE_NORMAL);
+	// Options after the 20-byte header: orientation, language, inverted balance.
+	EXPECT_EQ(app.read("gameprofile.sav").substr(20, 4), std::string(4, '\0'));
+
+	send("invert");
+	EXPECT_EQ(game.m_balanceInvertY, -invert);
+	EXPECT_EQ(app.read("gameprofile.sav")[28], char(-invert));
+	send("invert");
+	EXPECT_EQ(game.m_balanceInvertY, invert);
+
+	send("music_1");
+	EXPECT_FALSE(Application::s_gameMusicUsed);
+	send("music_0");
+	send("music_0");
+	EXPECT_TRUE(Application::s_gameMusicUsed);
+	EXPECT_EQ(sounds.calls, std::vector<std::string>{"random bgm"}) << "only the first switches";
+	EXPECT_EQ(menu->member("musicType"), "0");
+
+	game.m_balanceInvertY = invert;
+	game.m_orientationStyle = orientation;
+	Application::s_gameMusicUsed = musicUsed;
 }
 
 namespace
