@@ -34,7 +34,7 @@ TouchScreenBase* SwfMenu::touchScreen()
 	return s_touchScreen != nullptr ? s_touchScreen : Application::GetInstance().m_touchScreen;
 }
 
-int SwfMenu::stepMs()
+int SwfMenu::FrameStepMs()
 {
 	const float ms = Application::getDT(false) * 1000.0f;
 	return static_cast<int>(ms > MAX_STEP_MS ? float(MAX_STEP_MS) : ms < 1.0f ? 1.0f : ms);
@@ -49,7 +49,7 @@ void SwfMenu::Update()
 		releaseLiftedTouches(*touches);
 		assignTouches(*touches);
 	}
-	m_menuFX->Update(stepMs(), false);
+	m_menuFX->Update(FrameStepMs(), false);
 	for (int k = 0; k < m_maxTouchInput && k < CURSOR_COUNT; ++k)
 		m_menuFX->UpdateCursor(m_cursorState[k], k);
 }

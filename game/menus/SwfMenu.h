@@ -27,6 +27,10 @@ public:
 	//! beginScene2D and endScene2D (the movie's projection is already turned to the screen).
 	void Render();
 
+	//! The movie's advance per update: the nominal frame period of the application's target rate in ms,
+	//! truncated and held to 1 to MAX_STEP_MS.
+	static int FrameStepMs();
+
 	//! The touch screen the cursors come from; the application's when none is set.
 	static TouchScreenBase* s_touchScreen;
 
@@ -47,8 +51,6 @@ private:
 	void assignTouches(const TouchScreenBase& touches);
 	//! The cursor a touch drives: its own for ids 0 to 2, else the lowest free one; -1 when none is free.
 	int cursorFor(long id) const;
-	//! Frame advance of the nominal frame period, 1 to MAX_STEP_MS.
-	static int stepMs();
 };
 
 #endif

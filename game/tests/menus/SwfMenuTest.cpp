@@ -214,3 +214,16 @@ TEST_F(MovieWrapper, AMissingMovieLeavesAnIdleWrapper)
 	EXPECT_FALSE(missing.m_menuFX->GetMember("x", &value));
 	EXPECT_EQ(missing.m_menuFX->CallFunction("f"), 0);
 }
+
+TEST(MovieWrapperStep, TheAdvanceIsTheNominalFramePeriodHeldTo1To50Ms)
+{
+	Application& app = Application::GetInstance();
+	const int target = app.m_targetFPS;
+	const int cases[][2] = {{10, 50}, {15, 50}, {30, 33}, {60, 16}, {1000, 1}, {5000, 1}};
+	for (const auto& c : cases)
+	{
+		app.m_targetFPS = c[0];
+		EXPECT_EQ(SwfMenu::FrameStepMs(), c[1]) << c[0] << " frames per second";
+	}
+	app.m_targetFPS = target;
+}
