@@ -32,6 +32,7 @@
 #include "ITimer.h"
 #include "IVideoDriver.h"
 #include "platform/pdk.h"
+#include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 
 	FileManager::Init();
 	RegisterSwfHostHooks();
+	new StringMgr(); // the global instance; the splash loads the language's strings
 	m_eventRegister = new EventRegister();
 	m_stateMachine = new StateMachine();
 	m_pydataArrays = new PyDataArrays();
@@ -233,6 +235,7 @@ void Application::Quit()
 	releaseServices();
 	CZovoSocket::Clearup();
 	Automat::DestroyMgr();
+	delete StringMgr::Get();
 	FileManager::Destroy();
 	if (m_zazDevice)
 		m_zazDevice->drop();

@@ -7,6 +7,7 @@
 #include "input/TouchScreenSDL.h"
 #include "states/GSMoviePlayer.h"
 #include "states/StateMachine.h"
+#include "text/StringMgr.h"
 
 #include "DazizidoDevice.h"
 #include "ITexture.h"
@@ -95,6 +96,11 @@ void GSSplash::update(StateMachine* sm)
 	{
 		m_loadText = false;
 		settleLanguage();
+		if (StringMgr* strings = StringMgr::Get())
+		{
+			strings->SetLoadAllTable(true);
+			strings->SetLanguage(TypeLanguage(Application::GetInstance().m_gameLanguage));
+		}
 	}
 	const zaz::u32 now = realTime();
 	if (m_logoTimer == -1)

@@ -34,6 +34,12 @@ const DemoContent::Kind KINDS[] = {
 	 "the sound manager, at start-up: its table of the root folder's sounds; the background music and the jingles; "
 	 "the music panel's library of tracks",
 	 "fixtures::SoundFileWriter::oggVorbis and ::wav (generated tones), fixtures::BigEndianRecordWriter", addSounds},
+	{"text.EN.bin, text.FR.bin, text.DE.bin, text.SP.bin, text.IT.bin, text.JP.bin",
+	 "the localized strings, read whole by the splash state for the game's language",
+	 "fixtures::StringTableWriter", addMenuTexts},
+	{"Loader.swf",
+	 "the loading screen (LoadingMenu): its progress clip and tip; shown once the menu states load with it",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addLoaderMovie},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

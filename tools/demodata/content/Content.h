@@ -18,6 +18,10 @@ void addIntroMovie(DemoFolder& folder);
 // The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click and "MusicLibrary.gmap"
 // (Sounds.cpp).
 void addSounds(DemoFolder& folder);
+// The localized string files "text.EN.bin" to "text.JP.bin" (MenuTexts.cpp).
+void addMenuTexts(DemoFolder& folder);
+// The loading screen's movie "Loader.swf" (LoaderMovie.cpp).
+void addLoaderMovie(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
