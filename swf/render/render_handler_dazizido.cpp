@@ -4,8 +4,10 @@
 #include "render/MaterialRenderer_Swf.h"
 #include "render/bitmap_info_ogl.h"
 
+#include "base/log.h"
 #include "display/point.h"
 
+#include "CCommonGLDriver.h"
 #include "CGLCallRecorder.h"
 #include "IMaterialRenderer.h"
 #include "IVideoDriver.h"
@@ -150,6 +152,12 @@ bitmap_info* render_handler_dazizido::create_bitmap_info_target(int width, int h
 void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int viewport_y0, int viewport_width,
                                             int viewport_height, float x0, float x1, float y0, float y1)
 {
+	// The movie's projection carries the screen's turn itself: inside the driver's 2D pass it would be
+	// turned a second time and the movie would land off the screen.
+	if ((m_driver->getDriverType() & zaz::video::EDT_FAMILY_MASK) == zaz::video::EDT_OPENGL_FAMILY &&
+	    static_cast<zaz::video::CCommonGLDriver*>(m_driver)->isDrawing2D())
+		log_error("begin_display: the driver is in its 2D pass; movies are drawn in the 3D pass\n");
+
 	m_display_frame.m_x_min = std::min(x0, x1);
 	m_display_frame.m_x_max = std::max(x0, x1);
 	m_display_frame.m_y_min = std::min(y0, y1);

@@ -2,6 +2,8 @@
 // of the driver's state.
 #include "render_test_support.h"
 
+#include "../avm/log_capture.h"
+
 #include <cstring>
 
 namespace render_test
@@ -35,6 +37,18 @@ TEST_F(MovieOrientation, TheGamesOrientationShowsTheMovieUprightInTheLandscapeWi
 	EXPECT_TRUE(same(at_window(470, 310), 0, 0, 255)) << at_window(470, 310);
 	EXPECT_TRUE(same(at_window(10, 310), 0, 0, 0)) << at_window(10, 310);
 	EXPECT_TRUE(same(at_window(240, 160), 0, 0, 0)) << at_window(240, 160);
+}
+
+TEST_F(MovieOrientation, AMovieBegunInsideTheDriversTwoDimensionalPassIsReported)
+{
+	swf_test::log_capture log;
+	draw_corner_markers();
+	EXPECT_TRUE(log.get().empty());
+	Driver->beginScene2D();
+	draw_corner_markers();
+	Driver->endScene2D();
+	ASSERT_EQ(log.get().size(), 1u);
+	EXPECT_NE(log.get()[0].find("the driver is in its 2D pass"), std::string::npos) << log.get()[0];
 }
 
 TEST_F(MovieOrientation, EachForcedOrientationPutsTheMoviesTopLeftInItsCorner)

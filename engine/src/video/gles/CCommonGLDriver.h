@@ -107,6 +107,8 @@ public:
 	const wchar_t* getName() const override { return Name.c_str(); }
 	core::stringc getVendorInfo() override { return VendorName; }
 	E_DRIVER_TYPE getDriverType() const override { return EDT_OPENGL_FAMILY; }
+	//! Whether drawing is between beginScene2D and endScene2D, where the projection is the turned 2D one.
+	bool isDrawing2D() const { return RenderMode == ERM_2D; }
 	IGPUProgrammingServices* getGPUProgrammingServices() override;
 	void setOrthoOrientation(E_ORTHO_ORIENTATION orientation) override { OrthoOrientation = orientation; }
 	E_ORTHO_ORIENTATION getOrthoOrientation() const override { return OrthoOrientation; }
