@@ -29,14 +29,14 @@ class StringManager;
 class CKestra : public KestraStateHandler, public KestraSaveFiles
 {
 public:
-	static const int kFontCount = 14;
-	static const int kSpriteCount = 2;
+	static constexpr int kFontCount = 14;
+	static constexpr int kSpriteCount = 2;
 	//! Slot 0 stays empty; slots 1 to 19 hold screens.
-	static const int kStackSlots = 20;
-	static const int kMaxScreens = kStackSlots - 1;
-	static const int kScreenWidth = 480;
-	static const int kScreenHeight = 320;
-	static const int kLanguageSlots = 6;
+	static constexpr int kStackSlots = 20;
+	static constexpr int kMaxScreens = kStackSlots - 1;
+	static constexpr int kScreenWidth = 480;
+	static constexpr int kScreenHeight = 320;
+	static constexpr int kLanguageSlots = 6;
 
 	//! Makes the screen that the first Update shows (the login screen in the game).
 	using ScreenFactory = std::function<KestraState*(KestraStateHandler* host)>;

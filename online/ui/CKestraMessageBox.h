@@ -16,8 +16,8 @@ class OvrinObserver;
 class CKestraMessageBox
 {
 public:
-	static const int kConfirmItem = 1792;
-	static const int kCancelItem = 1793;
+	static constexpr int kConfirmItem = 1792;
+	static constexpr int kCancelItem = 1793;
 
 	CKestraMessageBox(const char* title, const char* text);
 	virtual ~CKestraMessageBox() = default;

@@ -28,7 +28,7 @@ public:
 	};
 	//! What the mail-domain key ('^' on the symbols page) types.
 	static const char kMailDomain[];
-	static const int kEnterItem = 1;
+	static constexpr int kEnterItem = 1;
 
 	//! The first character row at top; the language slot of the running host chooses the letter layout.
 	KestraInputBox(int, int top, kestra::OvrinObserver* observer);
@@ -62,7 +62,7 @@ private:
 		kPageKey = 5,
 		kEnterKey = 6
 	};
-	static const int kPageSize = 50;
+	static constexpr int kPageSize = 50;
 
 	static std::vector<kestra::_TouchRect> layOut(const char* page, int top);
 	void choosePage();

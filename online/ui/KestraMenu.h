@@ -10,9 +10,9 @@
 class KestraMenu
 {
 public:
-	static const int kSlotCount = 10;
+	static constexpr int kSlotCount = 10;
 	//! Frames a press must have been counted before its release clicks at once.
-	static const int kClickDelay = 5;
+	static constexpr int kClickDelay = 5;
 
 	KestraMenu(int originX, int originY);
 	KestraMenu(const KestraMenu&) = delete;
@@ -33,7 +33,7 @@ public:
 
 private:
 	// A full slot table is one more than the items it accepts: the tenth slot stays empty.
-	static const int kMaxItems = kSlotCount - 1;
+	static constexpr int kMaxItems = kSlotCount - 1;
 
 	bool pressOrHold(int x, int y);
 	bool release(int x, int y);

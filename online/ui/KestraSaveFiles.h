@@ -10,9 +10,9 @@
 class KestraSaveFiles
 {
 public:
-	static const int kTrophyCount = 1005;
-	static const int kTrophyFileSize = 1024;
-	static const int kUnboundAccount = -1;
+	static constexpr int kTrophyCount = 1005;
+	static constexpr int kTrophyFileSize = 1024;
+	static constexpr int kUnboundAccount = -1;
 
 	//! name and password each point at 16 bytes; the password is stored only when remember is true, the stamp
 	//! only when it is positive.

@@ -39,11 +39,11 @@ public:
 		kChatInvitation = 10,
 		kDisconnect = 11
 	};
-	static const int kBackItem = 0;
-	static const int kGoItem = 1;
-	static const int kKeepAliveFunction = 16;
-	static const int kNetworkErrorCode = -2;
-	static const int kTimeoutCode = 41;
+	static constexpr int kBackItem = 0;
+	static constexpr int kGoItem = 1;
+	static constexpr int kKeepAliveFunction = 16;
+	static constexpr int kNetworkErrorCode = -2;
+	static constexpr int kTimeoutCode = 41;
 
 	//! The first screen creates the shared SDK components; cancelRunning cancels the requests still running.
 	KestraState(KestraStateHandler* handler, bool cancelRunning);

@@ -13,10 +13,10 @@ class KestraInputBox;
 class KestraStateEdit : public KestraState
 {
 public:
-	static const int kBackItem = 0;
-	static const int kOkItem = 1;
+	static constexpr int kBackItem = 0;
+	static constexpr int kOkItem = 1;
 	//! Frames the last typed character of a password shows in clear.
-	static const int kClearFrames = 20;
+	static constexpr int kClearFrames = 20;
 
 	//! target must hold limit + 1 bytes and outlive the screen; its text is where typing starts.
 	KestraStateEdit(KestraStateHandler* handler, const char* title, char* target, bool hidden, unsigned limit, bool);
