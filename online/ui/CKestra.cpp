@@ -14,6 +14,7 @@
 #include "KestraOvrinApi.h"
 #include "KestraState.h"
 #include "KestraTextureTable.h"
+#include "OvrinHost.h"
 #include "StringManager.h"
 
 #include <GLES/gl.h>
@@ -87,8 +88,11 @@ CKestra::~CKestra()
 	delete m_pendingInvitation;
 	delete m_pendingDisconnect;
 	m_pendingInvitation = m_pendingDisconnect = nullptr;
+	kestra::KestraHostServices& services = kestra::HostServices();
+	services.resourceManager = nullptr;
+	services.stringManager = nullptr;
+	services.textureTable = nullptr;
 	m_imageCache.reset();
-	kestra::HostServices() = kestra::KestraHostServices();
 	kestra::CZovoSocket::Clearup();
 	if (g_pKestraInstance == this)
 		g_pKestraInstance = nullptr;
@@ -133,6 +137,9 @@ void CKestra::Initialize()
 	services.resourceManager = m_resourceManager.get();
 	services.textureTable = m_imageCache.get();
 	services.language = m_language;
+	// Packs and pictures are found in the application folder, as every other file of the online UI.
+	if (!services.mapPath)
+		services.mapPath = [](const char* name) { return OvrinHost::CurrentPath(name); };
 
 	std::unique_ptr<kestra::CKestraResFile> pack(new kestra::CKestraResFile);
 	if (!pack->Open(kFontPack))

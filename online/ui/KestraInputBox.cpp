@@ -44,6 +44,22 @@ const Layout& layoutForLanguage(int slot)
 // Frames of sprite 0.
 const int kKeyFrame = 300;
 const int kKeyHighlightFrame = 301;
+
+// The page's characters in order, without the row markers.
+char characterAt(const char* page, int index)
+{
+	for (const char* p = page; *p; ++p)
+	{
+		if (*p == '|' && p[1])
+		{
+			++p;
+			continue;
+		}
+		if (index-- == 0)
+			return *p;
+	}
+	return '\0';
+}
 } // namespace
 
 KestraInputBox::KestraInputBox(int, int top, kestra::OvrinObserver* observer) : m_observer(observer)
@@ -131,22 +147,6 @@ int KestraInputBox::updateInputBox(kestra::_event event)
 	default:
 		return kNotMine;
 	}
-}
-
-// The page's characters in order, without the row markers.
-static char characterAt(const char* page, int index)
-{
-	for (const char* p = page; *p; ++p)
-	{
-		if (*p == '|' && p[1])
-		{
-			++p;
-			continue;
-		}
-		if (index-- == 0)
-			return *p;
-	}
-	return '\0';
 }
 
 int KestraInputBox::perform(int key, int characterKey)

@@ -1,6 +1,13 @@
 // Touch menus: the click timing over presses, updates and releases, the slot limit and disabled items.
+#include "CKestraASprite.h"
+#include "CKestraIndexedImage.h"
+#include "CKestraMemoryStream.h"
 #include "KestraMenu.h"
+#include "KestraStateHandler.h"
+#include "RecordingGraphics.h"
 #include "RecordingObserver.h"
+#include "fixtures/GtxWriter.h"
+#include "fixtures/KestraSpriteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +150,82 @@ TEST(MenuTest, OverlappingItemsLastSlotWins)
 	for (int i = 0; i < 7; ++i)
 		menu.Update();
 	EXPECT_EQ(observer.clicks, std::vector<int>{2});
+}
+
+// A host whose sprite 0 has three frames, frame i drawing module i (a region starting at x = 10 * i).
+class SpriteHost : public KestraStateHandler
+{
+public:
+	SpriteHost()
+	    : m_canvasRecord(fixtures::GtxWriter::record(0, 0, 4, 4, std::vector<uint8_t>(512 + 16), 1)),
+	      m_canvasStream(m_canvasRecord.data(), int(m_canvasRecord.size())), m_canvas(m_canvasStream)
+	{
+		fixtures::KestraSpriteWriter writer(fixtures::KestraSpriteWriter::Compact);
+		for (int i = 0; i < 3; ++i)
+		{
+			writer.addModule({int16_t(10 * i), 0, 4, 4});
+			fixtures::KestraSpriteWriter::Frame frame;
+			frame.fmodules = {{uint16_t(i), 0, 0, 0}};
+			writer.addFrame(frame);
+		}
+		m_spriteRecord = writer.bytes();
+		m_sprite.reset(new kestra::CKestraASprite(m_spriteRecord.data(), int(m_spriteRecord.size()), 0));
+		m_sprite->SetImage(&m_canvas, false);
+	}
+	bool PushKestraState(KestraState*) override { return false; }
+	bool PopKestraState(bool) override { return false; }
+	KestraState* GetCurState() override { return nullptr; }
+	void TerminateGame() override {}
+	void ClearScreen() override {}
+	kestra::CKestraFont* GetFont(int) override { return nullptr; }
+	kestra::CKestraGraphics* GetGraphics() override { return &graphics; }
+	kestra::CKestraASprite* GetASprite(int i) override { return i == 0 ? m_sprite.get() : nullptr; }
+	void DrawButton(kestra::_TouchRect) override {}
+	void DrawImage(kestra::CKestraImage*, int, int, int) override {}
+
+	// The module index of each region drawn so far.
+	std::vector<int> drawnFrames() const
+	{
+		std::vector<int> frames;
+		for (const kestra_tests::Region& r : graphics.regions)
+			frames.push_back(r.srcX / 10);
+		return frames;
+	}
+	kestra_tests::RecordingGraphics graphics;
+
+private:
+	std::vector<uint8_t> m_canvasRecord;
+	kestra::CKestraMemoryStream m_canvasStream;
+	kestra::CKestraIndexedImage m_canvas;
+	std::vector<uint8_t> m_spriteRecord;
+	std::unique_ptr<kestra::CKestraASprite> m_sprite;
+};
+
+TEST(MenuTest, PressedPictureFallsBackToTheNormalOne)
+{
+	struct Case { int pressedSprite, pressedFrame; bool selected; int expected; };
+	const Case cases[] = {
+		{0, 2, false, 1}, // not pressed: the normal picture
+		{0, 2, true, 2},  // pressed: the pressed picture
+		{0, -1, true, 1}, // a pressed picture that does not count falls back
+		{-1, 2, true, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SpriteHost host;
+		KestraMenuItem item(nullptr, 1, kestra::MakeTouchRect(0, 0, 10, 10), nullptr);
+		item.SetPic(0, 1, 0, 0);
+		item.SetSelPic(c.pressedSprite, c.pressedFrame, 0, 0);
+		item.SetSelected(c.selected);
+		item.Repaint(&host);
+		EXPECT_EQ(host.drawnFrames(), std::vector<int>{c.expected}) << c.pressedSprite << " " << c.pressedFrame;
+	}
+	SpriteHost host;
+	KestraMenuItem hidden(nullptr, 1, kestra::MakeTouchRect(0, 0, 10, 10), nullptr);
+	hidden.SetPic(0, 1, 0, 0);
+	hidden.SetVisible(false);
+	hidden.Repaint(&host);
+	EXPECT_TRUE(host.drawnFrames().empty()) << "a hidden item draws nothing";
 }
 
 } // namespace
