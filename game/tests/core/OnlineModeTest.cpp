@@ -126,3 +126,76 @@ TEST_F(OnlineModeTest, EnteringResetsTextureUnitsForTheClient)
 }
 
 } // namespace
+
+namespace
+{
+
+// A screen that draws with raw OpenGL as the online UI does, leaving state the engine driver does not know of,
+// and leaves the client at the first release.
+class RawGlScreen : public LeaveOnRelease
+{
+public:
+	explicit RawGlScreen(KestraStateHandler* host) : LeaveOnRelease(host) {}
+	void Paint() override
+	{
+		static GLuint texture = 0;
+		if (!texture)
+			glGenTextures(1, &texture);
+		glActiveTexture(GL_TEXTURE1);
+		glEnable(GL_TEXTURE_2D);
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glEnable(GL_BLEND);
+	}
+};
+
+class OnlineModeOnTheRealDriverTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		device = zaz::createDevice(zaz::video::EDT_OPENGL, zaz::core::dimension2d<zaz::s32>(320, 480), 16, false,
+		                           false, false, nullptr);
+		ASSERT_NE(nullptr, device);
+		app.m_zazDevice = device;
+		const std::string root = folder.path("");
+		OvrinHost::SetCurrentPath([root](const char* name) { return root + "/" + name; });
+		CKestra::SetFirstScreenFactory([](KestraStateHandler* host) { return new RawGlScreen(host); });
+	}
+	void TearDown() override
+	{
+		app.SetKestraState(false);
+		CKestra::SetFirstScreenFactory(nullptr);
+		OvrinHost::Reset();
+		app.m_zazDevice = nullptr;
+		if (device)
+			device->drop();
+	}
+	Application& app = Application::GetInstance();
+	zaz::DazizidoDevice* device = nullptr;
+	TempAppFolder folder;
+};
+
+TEST_F(OnlineModeOnTheRealDriverTest, LeavingPutsOpenGlBackIntoTheDriversState)
+{
+	app.SetKestraState(true);
+	OnlineMode::RunFrame(app);
+	OnlineMode::updateKestra(SDL_MOUSEBUTTONDOWN, 10, 10);
+	OnlineMode::RunFrame(app);
+	OnlineMode::updateKestra(SDL_MOUSEBUTTONUP, 10, 10);
+	OnlineMode::RunFrame(app);
+	GLint bound = 0;
+	glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+	ASSERT_NE(bound, 0) << "the client's own drawing left a texture bound";
+	OnlineMode::RunFrame(app);
+	ASSERT_EQ(OnlineMode::Host(), nullptr);
+
+	glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+	EXPECT_EQ(bound, 0);
+	EXPECT_FALSE(glIsEnabled(GL_BLEND));
+	glActiveTexture(GL_TEXTURE1);
+	EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the second unit is off again";
+	glActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace
