@@ -11,6 +11,7 @@
 #include "CKestraTouchpad.h"
 #include "KestraCZovoSocket.h"
 #include "KestraHostServices.h"
+#include "KestraMath.h"
 #include "KestraOvrinApi.h"
 #include "KestraState.h"
 #include "KestraTextureTable.h"
@@ -23,6 +24,7 @@
 
 CKestra* CKestra::g_pKestraInstance = nullptr;
 CKestra::ScreenFactory CKestra::s_firstScreen;
+kestra::CGLImage* CKestra::g_pAvatarImage = nullptr;
 
 namespace
 {
@@ -63,6 +65,9 @@ CKestra::CKestra(void*, void*, void*, int language, const char* device, bool lea
 
 CKestra::~CKestra()
 {
+	delete g_pAvatarImage;
+	g_pAvatarImage = nullptr;
+	m_advertising.image.reset();
 	m_resourcePack.reset();
 	m_resourceManager.reset();
 	m_display.reset();
@@ -184,6 +189,21 @@ void CKestra::InitFont()
 		m_fonts[i]->Load(("font" + std::to_string(i + 1)).c_str(), "font");
 		m_fonts[i]->SetCharSpacing(kFontCharSpace[i]);
 	}
+}
+
+int CKestra::Random(int n)
+{
+	return kestra::Math::Random(0, n);
+}
+
+int CKestra::Random(int a, int b)
+{
+	return kestra::Math::Random(a, b);
+}
+
+unsigned CKestra::GetCurMTime()
+{
+	return kestra::OV_API_GET_TIME();
 }
 
 void CKestra::handleTouch(float x, float y, bool down)

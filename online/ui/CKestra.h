@@ -88,6 +88,29 @@ public:
 	//! Drops every screen above the topmost chat screen; false when there is none.
 	bool PopToStateChat();
 	int GetScreenCount() const { return m_top; }
+	//! The only display mode: 480 x 320.
+	int GetCurrentDisplayMode() const { return 0; }
+	static int Random(int n);
+	static int Random(int a, int b);
+	static unsigned GetCurMTime();
+
+	//! The advertisement the login screen fetches and the menu screen shows.
+	struct Advertising
+	{
+		char title[128] = {};
+		char description[128] = {};
+		char link[128] = {};
+		char fileType[10] = {};
+		int attachmentId = 0;
+		int fileSize = 0;
+		int width = 0;
+		int height = 0;
+		int times = 0;
+		std::unique_ptr<kestra::CGLImage> image;
+	};
+	Advertising& GetAdvertising() { return m_advertising; }
+	//! The logged-in user's avatar; the host deletes it when it ends.
+	static kestra::CGLImage* g_pAvatarImage;
 	//! Screens the host pushes in its next Update when the top screen allows it.
 	void SetPendingInvitation(KestraState* screen) { m_pendingInvitation = screen; }
 	KestraState* GetPendingInvitation() const { return m_pendingInvitation; }
@@ -136,6 +159,7 @@ private:
 	float m_touchY = 0;
 	bool m_touchDown = false;
 	std::unique_ptr<kestra::KestraTextureTable> m_imageCache;
+	Advertising m_advertising;
 };
 
 #endif

@@ -1,5 +1,6 @@
 // The online UI host: its screen stack, deferred deletion of popped screens, the frame's single touch event and
 // the end of the UI; screens are small fakes that record what the host does to them.
+#include "CGLImage.h"
 #include "CKestra.h"
 #include "KestraState.h"
 #include "OvrinHost.h"
@@ -218,7 +219,10 @@ TEST_F(HostTest, LastScreenReleasesTheSdkComponents)
 	frame();
 	EXPECT_NE(KestraState::m_gl_login, nullptr);
 	EXPECT_NE(KestraState::m_gl_chat, nullptr);
+	CKestra::g_pAvatarImage = new kestra::CGLImage();
+	host->GetAdvertising().image.reset(new kestra::CGLImage());
 	host.reset();
+	EXPECT_EQ(CKestra::g_pAvatarImage, nullptr);
 	EXPECT_EQ(KestraState::m_gl_login, nullptr);
 	EXPECT_EQ(KestraState::m_gl_chat, nullptr);
 	EXPECT_EQ(KestraState::m_instanceCount, 0);
