@@ -24,6 +24,7 @@
 
 CKestra* CKestra::g_pKestraInstance = nullptr;
 CKestra::ScreenFactory CKestra::s_firstScreen;
+int CKestra::g_loadingState = CKestra::kLoadDisplay;
 kestra::CGLImage* CKestra::g_pAvatarImage = nullptr;
 
 namespace
@@ -99,6 +100,7 @@ CKestra::~CKestra()
 	services.textureTable = nullptr;
 	m_imageCache.reset();
 	kestra::CZovoSocket::Clearup();
+	g_loadingState = kLoadDisplay;
 	if (g_pKestraInstance == this)
 		g_pKestraInstance = nullptr;
 }
@@ -127,6 +129,60 @@ void CKestra::initialiseGl()
 
 void CKestra::Initialize()
 {
+	initialiseDisplay();
+	openFontPack();
+	InitFont();
+	closeFontPack();
+	openResourcePack();
+	for (int i = 0; i < kSpriteCount; ++i)
+		loadSprite(i);
+	loadStrings();
+	pushFirstScreen();
+}
+
+bool CKestra::Loading()
+{
+	switch (g_loadingState)
+	{
+	case kLoadDisplay:
+		initialiseDisplay();
+		g_loadingState = kLoadFonts;
+		m_loadingStep = 0;
+		return false;
+	case kLoadFonts:
+		if (m_loadingStep == 0)
+			openFontPack();
+		loadFont(m_loadingStep++);
+		if (m_loadingStep == kFontCount)
+		{
+			closeFontPack();
+			g_loadingState = kLoadSprites;
+			m_loadingStep = 0;
+		}
+		return false;
+	case kLoadSprites:
+		if (m_loadingStep == 0)
+			openResourcePack();
+		loadSprite(m_loadingStep++);
+		if (m_loadingStep == kSpriteCount)
+			g_loadingState = kLoadStrings;
+		return false;
+	case kLoadStrings:
+		loadStrings();
+		g_loadingState = kLoadFirstScreen;
+		return false;
+	case kLoadFirstScreen:
+		pushFirstScreen();
+		g_loadingState = kLoadDone;
+		return false;
+	default:
+		g_loadingState = kLoadDisplay;
+		return true;
+	}
+}
+
+void CKestra::initialiseDisplay()
+{
 	m_deviceId[0] = '\0';
 	m_imageCache.reset(new kestra::KestraTextureTable);
 	m_display.reset(new kestra::CKestraDisplay);
@@ -145,26 +201,45 @@ void CKestra::Initialize()
 	// Packs and pictures are found in the application folder, as every other file of the online UI.
 	if (!services.mapPath)
 		services.mapPath = [](const char* name) { return OvrinHost::CurrentPath(name); };
+}
 
-	std::unique_ptr<kestra::CKestraResFile> pack(new kestra::CKestraResFile);
-	if (!pack->Open(kFontPack))
-		pack->Close();
-	m_resourceManager->AddResFile(pack.get());
-	InitFont();
-	m_resourceManager->RemoveResFile(pack.get());
-	pack->Close();
+// A missing pack is not fatal: fonts, sprites and texts then come from whatever the manager still finds.
+void CKestra::openFontPack()
+{
+	m_loadingPack.reset(new kestra::CKestraResFile);
+	if (!m_loadingPack->Open(kFontPack))
+		m_loadingPack->Close();
+	m_resourceManager->AddResFile(m_loadingPack.get());
+}
 
-	if (pack->Open(kResourcePack))
+void CKestra::closeFontPack()
+{
+	m_resourceManager->RemoveResFile(m_loadingPack.get());
+	m_loadingPack->Close();
+}
+
+void CKestra::openResourcePack()
+{
+	if (!m_loadingPack)
+		m_loadingPack.reset(new kestra::CKestraResFile);
+	if (m_loadingPack->Open(kResourcePack))
 	{
-		m_resourceManager->AddResFile(pack.get());
-		m_resourcePack = std::move(pack);
+		m_resourceManager->AddResFile(m_loadingPack.get());
+		m_resourcePack = std::move(m_loadingPack);
 	}
+	m_loadingPack.reset();
 	m_touchpad.reset(new kestra::CKestraTouchpad);
-	for (int i = 0; i < kSpriteCount; ++i)
-		m_sprites[i].reset(new kestra::CKestraASprite(kSpriteNames[i], nullptr, 1, false));
+}
 
+void CKestra::loadSprite(int i)
+{
+	m_sprites[i].reset(new kestra::CKestraASprite(kSpriteNames[i], nullptr, 1, false));
+}
+
+void CKestra::loadStrings()
+{
 	m_stringManager.reset(new kestra::StringManager);
-	services.stringManager = m_stringManager.get();
+	kestra::HostServices().stringManager = m_stringManager.get();
 	std::unique_ptr<kestra::CKestraResFile> strings(new kestra::CKestraResFile);
 	const bool stringsOpen = strings->Open(kStringPack) != 0;
 	if (stringsOpen)
@@ -172,23 +247,28 @@ void CKestra::Initialize()
 	m_stringManager->load();
 	if (stringsOpen)
 		m_resourceManager->RemoveResFile(strings.get());
+}
 
-	if (s_firstScreen)
-	{
-		KestraState* first = s_firstScreen(this);
-		if (first && !PushKestraState(first))
-			delete first;
-	}
+void CKestra::pushFirstScreen()
+{
+	if (!s_firstScreen)
+		return;
+	KestraState* first = s_firstScreen(this);
+	if (first && !PushKestraState(first))
+		delete first;
 }
 
 void CKestra::InitFont()
 {
 	for (int i = 0; i < kFontCount; ++i)
-	{
-		m_fonts[i].reset(new kestra::CKestraFont);
-		m_fonts[i]->Load(("font" + std::to_string(i + 1)).c_str(), "font");
-		m_fonts[i]->SetCharSpacing(kFontCharSpace[i]);
-	}
+		loadFont(i);
+}
+
+void CKestra::loadFont(int i)
+{
+	m_fonts[i].reset(new kestra::CKestraFont);
+	m_fonts[i]->Load(("font" + std::to_string(i + 1)).c_str(), "font");
+	m_fonts[i]->SetCharSpacing(kFontCharSpace[i]);
 }
 
 int CKestra::Random(int n)
@@ -218,8 +298,12 @@ bool CKestra::Update()
 	if (!m_graphics)
 		Initialize();
 	kestra::_event event{};
-	m_touchpad->Update(m_touchX, m_touchY, m_touchDown);
-	m_touchpad->SetTouchEvent(event);
+	// A start-up through Loading that has not reached the touchpad yet gives no event.
+	if (m_touchpad)
+	{
+		m_touchpad->Update(m_touchX, m_touchY, m_touchDown);
+		m_touchpad->SetTouchEvent(event);
+	}
 
 	deletePoppedScreens();
 	if (m_top == 0)

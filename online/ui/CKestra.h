@@ -117,9 +117,31 @@ public:
 	void SetPendingDisconnect(KestraState* screen) { m_pendingDisconnect = screen; }
 	KestraState* GetPendingDisconnect() const { return m_pendingDisconnect; }
 
+	//! The start-up of the first Update spread over several calls (one font or sprite a call), for a caller
+	//! that shows progress; true once everything is loaded and the first screen pushed.
+	bool Loading();
+
 private:
+	enum LoadingStep
+	{
+		kLoadDisplay,
+		kLoadFonts,
+		kLoadSprites,
+		kLoadStrings,
+		kLoadFirstScreen,
+		kLoadDone
+	};
+
 	void Initialize();
 	void InitFont();
+	void initialiseDisplay();
+	void openFontPack();
+	void closeFontPack();
+	void openResourcePack();
+	void loadFont(int i);
+	void loadSprite(int i);
+	void loadStrings();
+	void pushFirstScreen();
 	void initialiseGl();
 	void deletePoppedScreens();
 	bool isOwnedByStack(const KestraState* screen) const;
@@ -128,6 +150,8 @@ private:
 
 	static CKestra* g_pKestraInstance;
 	static ScreenFactory s_firstScreen;
+	//! Where Loading is; back to the start when it finishes and when the host ends.
+	static int g_loadingState;
 
 	std::unique_ptr<kestra::StringManager> m_stringManager;
 	std::unique_ptr<kestra::CKestraASprite> m_sprites[kSpriteCount];
@@ -160,6 +184,9 @@ private:
 	bool m_touchDown = false;
 	std::unique_ptr<kestra::KestraTextureTable> m_imageCache;
 	Advertising m_advertising;
+	// The pack open during start-up, and Loading's count of fonts or sprites in its current step.
+	std::unique_ptr<kestra::CKestraResFile> m_loadingPack;
+	int m_loadingStep = 0;
 };
 
 #endif

@@ -229,6 +229,26 @@ TEST_F(HostTest, LastScreenReleasesTheSdkComponents)
 	EXPECT_EQ(CKestra::Instance(), nullptr);
 }
 
+TEST_F(HostTest, LoadingSpreadsStartUpOverTwentyCalls)
+{
+	// Display, 14 fonts, 2 sprites, texts, first screen, then done.
+	int calls = 0;
+	while (!host->Loading() && calls < 100)
+	{
+		++calls;
+		if (calls == 15)
+		{
+			EXPECT_NE(host->GetFont(13), nullptr);
+			EXPECT_EQ(host->GetASprite(0), nullptr);
+		}
+	}
+	EXPECT_EQ(calls + 1, 20);
+	EXPECT_EQ(host->GetScreenCount(), 1);
+	EXPECT_NE(host->GetASprite(1), nullptr);
+	EXPECT_EQ(frame(), (Lines{"update login", "event login 0", "paint login"})) << "no second start-up";
+	EXPECT_EQ(host->GetScreenCount(), 1);
+}
+
 TEST(HostLanguageTest, GameLanguageToSlotAndServerCode)
 {
 	const int expected[] = {0, 3, 2, 5, 4, 0, 0, 0};
