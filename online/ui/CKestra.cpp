@@ -121,10 +121,30 @@ void CKestra::initialiseGl()
 		}
 	}
 	glMatrixMode(GL_MODELVIEW);
+	SetupScreen(0);
+}
+
+void CKestra::SetupScreen(int)
+{
+	// Mode 0, 480 x 320, is the only display mode.
+	m_screenWidth = kScreenWidth;
+	m_screenHeight = kScreenHeight;
 	m_camera.Init(this, false);
 	m_renderer.SetCamera(&m_camera);
 	m_renderer.InvertAspect(this, nullptr);
 	m_renderer.InvertAspect(this, nullptr);
+}
+
+void CKestra::UpdateOrientation()
+{
+	SetupScreen(m_display ? m_display->GetMode() : 0);
+}
+
+void CKestra::SetupLandscape(int mode)
+{
+	if (m_display)
+		m_display->SetMode(mode);
+	SetupScreen(mode);
 }
 
 void CKestra::Initialize()
@@ -189,8 +209,6 @@ void CKestra::initialiseDisplay()
 	m_display->InitializeScreen();
 	m_graphics.reset(new kestra::CKestraGraphicsGL);
 	m_display->SetMode(0);
-	m_screenWidth = kScreenWidth;
-	m_screenHeight = kScreenHeight;
 	initialiseGl();
 
 	m_resourceManager.reset(new kestra::CKestraResourceManager);

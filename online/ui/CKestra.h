@@ -90,6 +90,12 @@ public:
 	int GetScreenCount() const { return m_top; }
 	//! The only display mode: 480 x 320.
 	int GetCurrentDisplayMode() const { return 0; }
+	//! Screen size of the mode, camera and renderer set up again.
+	void SetupScreen(int mode);
+	//! SetupScreen with the display's mode.
+	void UpdateOrientation();
+	//! SetupScreen with the mode, stored in the display first.
+	void SetupLandscape(int mode);
 	static int Random(int n);
 	static int Random(int a, int b);
 	static unsigned GetCurMTime();

@@ -249,6 +249,21 @@ TEST_F(HostTest, LoadingSpreadsStartUpOverTwentyCalls)
 	EXPECT_EQ(host->GetScreenCount(), 1);
 }
 
+TEST_F(HostTest, PopToStateChatDropsTheScreensAboveTheTopmostChat)
+{
+	frame();
+	EXPECT_FALSE(host->PopToStateChat());
+	push("chat1", KestraState::kChat);
+	FakeScreen* upper = push("chat2", KestraState::kChat);
+	push("friends");
+	push("edit", KestraState::kEdit);
+	journal.lines.clear();
+	ASSERT_TRUE(host->PopToStateChat());
+	EXPECT_EQ(host->GetCurState(), upper);
+	EXPECT_EQ(host->GetScreenCount(), 3);
+	EXPECT_EQ(journal.lines, (Lines{"delete edit", "delete friends"})) << "deleted at once, from the top";
+}
+
 TEST(HostLanguageTest, GameLanguageToSlotAndServerCode)
 {
 	const int expected[] = {0, 3, 2, 5, 4, 0, 0, 0};
