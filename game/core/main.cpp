@@ -3,8 +3,10 @@
 #include "core/Application.h"
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
+#include "core/OnlineMode.h"
 
 #include "CFileSystem.h"
+#include "CKestra.h"
 #include "CLogger.h"
 #include "CZazDeviceIPhoneOS.h"
 #include "osPrinter.h"
@@ -153,6 +155,12 @@ void playMovie()
 		pushQuit();
 }
 
+void forwardTouchToOnlineMode(zaz::s32 type, zaz::s32 x, zaz::s32 y)
+{
+	OnlineMode::updateKestra(static_cast<unsigned char>(type), static_cast<unsigned short>(x),
+	                         static_cast<unsigned short>(y));
+}
+
 // Game-mode frames run at the application's frame rate; the loop sleeps between them rather than
 // keeping a core busy.
 void runMainLoop(zaz::DazizidoDevice* device, Application& app)
@@ -164,6 +172,11 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		{
 			app.Update();
 			waitForFocus();
+			continue;
+		}
+		if (app.GetKestraState())
+		{
+			OnlineMode::RunFrame(app);
 			continue;
 		}
 		if (isMoviePlaying)
@@ -193,6 +206,8 @@ int main(int, char** argv)
 	device->setWindowCaption(WindowCaption);
 	device->setResizeAble(true);
 	zaz::MovieEndedHook = SDLMediaPlayerEvent;
+	zaz::PlatformTouchHook = forwardTouchToOnlineMode;
+	Application::s_notifyOnlineTrophy = CKestra::NotifyTrophy;
 
 	Application& app = Application::GetInstance();
 	app.InitSDL(device);

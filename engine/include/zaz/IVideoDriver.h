@@ -140,6 +140,8 @@ public:
 	//! Switches a feature off (flag true) or on again; numbers from EVDF_COUNT on are ignored.
 	virtual void disableFeature(E_VIDEO_DRIVER_FEATURE feature, bool flag = true) = 0;
 	virtual bool checkDriverReset() = 0;
+	//! After code outside the driver changed OpenGL state: forget the cached state and set it again.
+	virtual void resynchronizeState() {}
 	virtual void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) = 0;
 	virtual const core::matrix4& getTransform(E_TRANSFORMATION_STATE state) const = 0;
 	virtual void setMaterial(const SMaterial& material) = 0;

@@ -121,7 +121,7 @@ public:
 	void setMaxBatchSegmentSize(u32 size) { MaxBatchSegmentSize = size; }
 	//! Forgets what the shadows say and puts OpenGL into the state they then describe: for use after code
 	//! outside the driver has changed OpenGL state.
-	void resynchronizeState();
+	void resynchronizeState() override;
 
 	// ---- IMaterialRendererServices
 	void setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial,

@@ -1,0 +1,279 @@
+// The online UI host: its screen stack, deferred deletion of popped screens, the frame's single touch event and
+// the end of the UI; screens are small fakes that record what the host does to them.
+#include "CGLImage.h"
+#include "CKestra.h"
+#include "KestraState.h"
+#include "OvrinHost.h"
+#include "TestFolder.h"
+
+#include "platform/gles_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Journal
+{
+	std::vector<std::string> lines;
+	int alive = 0;
+};
+
+class FakeScreen : public KestraState
+{
+public:
+	FakeScreen(KestraStateHandler* host, Journal& journal, std::string name, int id = KestraState::kMenu)
+	    : KestraState(host, true), m_journal(journal), m_name(std::move(name)), m_id(id)
+	{
+		++m_journal.alive;
+	}
+	~FakeScreen() override
+	{
+		--m_journal.alive;
+		m_journal.lines.push_back("delete " + m_name);
+	}
+	void SwitchState() override { m_journal.lines.push_back("switch " + m_name); }
+	int State() override { return m_id; }
+	bool IsProcess() override { return busy; }
+	void UpdateAnimation() override
+	{
+		m_journal.lines.push_back("update " + m_name);
+		if (onUpdate)
+			onUpdate();
+	}
+	bool HandleEvent(kestra::_event e) override
+	{
+		std::string line = "event " + m_name + " " + std::to_string(e.type);
+		if (e.type != kestra::kTouchNone)
+			line += " " + std::to_string(e.x) + "," + std::to_string(e.y);
+		m_journal.lines.push_back(line);
+		return false;
+	}
+	void Paint() override { m_journal.lines.push_back("paint " + m_name); }
+
+	std::function<void()> onUpdate;
+	bool busy = false;
+
+private:
+	Journal& m_journal;
+	std::string m_name;
+	int m_id;
+};
+
+class HostTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(context.create(false)) << context.error();
+		const std::string root = folder.path("");
+		OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+		CKestra::SetFirstScreenFactory([this](KestraStateHandler* host) {
+			first = new FakeScreen(host, journal, "login", KestraState::kLogin);
+			return first;
+		});
+		host.reset(new CKestra(nullptr, nullptr, nullptr, 2, nullptr, false));
+	}
+	void TearDown() override
+	{
+		host.reset();
+		CKestra::SetFirstScreenFactory(nullptr);
+		OvrinHost::Reset();
+		EXPECT_EQ(journal.alive, 0) << "every screen is deleted exactly once";
+	}
+	FakeScreen* push(const std::string& name, int id = KestraState::kMenu)
+	{
+		FakeScreen* screen = new FakeScreen(host.get(), journal, name, id);
+		EXPECT_TRUE(host->PushKestraState(screen));
+		return screen;
+	}
+	std::vector<std::string> frame()
+	{
+		journal.lines.clear();
+		finished = host->Update();
+		return journal.lines;
+	}
+
+	platform::gles_context context;
+	kestra_tests::TestFolder folder;
+	Journal journal;
+	FakeScreen* first = nullptr;
+	std::unique_ptr<CKestra> host;
+	bool finished = false;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(HostTest, FirstUpdateShowsTheFirstScreen)
+{
+	EXPECT_EQ(CKestra::Instance(), host.get());
+	EXPECT_EQ(host->GetScreenCount(), 0);
+	EXPECT_EQ(frame(), (Lines{"update login", "event login 0", "paint login"}));
+	EXPECT_FALSE(finished);
+	EXPECT_NE(host->GetFont(13), nullptr);
+	EXPECT_NE(host->GetASprite(1), nullptr);
+	EXPECT_EQ(host->GetFont(14), nullptr);
+}
+
+TEST_F(HostTest, NineteenScreensThenPushRefused)
+{
+	frame();
+	for (int i = 2; i <= CKestra::kMaxScreens; ++i)
+		push("s" + std::to_string(i));
+	EXPECT_EQ(host->GetScreenCount(), 19);
+	KestraState* top = host->GetCurState();
+	FakeScreen extra(host.get(), journal, "extra");
+	EXPECT_FALSE(host->PushKestraState(&extra));
+	EXPECT_EQ(host->GetScreenCount(), 19);
+	EXPECT_EQ(host->GetCurState(), top);
+	EXPECT_FALSE(host->PushKestraState(nullptr));
+}
+
+TEST_F(HostTest, PoppedScreenLivesUntilTheNextUpdate)
+{
+	frame();
+	FakeScreen* menu = push("menu");
+	frame();
+	menu->onUpdate = [this] { host->PopKestraState(true); };
+	// The pop during its own update: the event already goes to the new top, the popped one is still alive.
+	EXPECT_EQ(frame(), (Lines{"update menu", "switch login", "event login 0", "paint login"}));
+	EXPECT_EQ(journal.alive, 1 + 1);
+	EXPECT_EQ(frame(), (Lines{"delete menu", "update login", "event login 0", "paint login"}));
+	EXPECT_EQ(journal.alive, 1);
+}
+
+TEST_F(HostTest, PushAfterPopInOneFrameStillDeletesThePoppedScreen)
+{
+	frame();
+	push("a");
+	ASSERT_TRUE(host->PopKestraState(false));
+	push("b");
+	EXPECT_EQ(journal.alive, 3);
+	EXPECT_EQ(frame(), (Lines{"delete a", "update b", "event b 0", "paint b"}));
+	EXPECT_EQ(host->GetScreenCount(), 2);
+}
+
+TEST_F(HostTest, PoppingTheLastScreenEndsTheUiWithoutPainting)
+{
+	frame();
+	ASSERT_TRUE(host->PopKestraState(true));
+	EXPECT_FALSE(host->PopKestraState(true)) << "an empty stack pops nothing";
+	EXPECT_EQ(frame(), (Lines{"delete login"}));
+	EXPECT_TRUE(finished);
+}
+
+TEST_F(HostTest, TerminateGameFinishesThePaintedFrame)
+{
+	frame();
+	first->onUpdate = [this] { host->TerminateGame(); };
+	EXPECT_EQ(frame(), (Lines{"update login", "event login 0", "paint login"}));
+	EXPECT_TRUE(finished);
+}
+
+TEST_F(HostTest, OneEventPerFrameFromTheLastTouch)
+{
+	frame();
+	host->handleTouch(10, 20, true);
+	host->handleTouch(30, 40, true);
+	const Lines pressed = frame();
+	ASSERT_EQ(pressed.size(), 3u);
+	EXPECT_EQ(pressed[1].rfind("event login 1 ", 0), 0u) << pressed[1];
+	host->handleTouch(30, 40, false);
+	const Lines released = frame();
+	EXPECT_EQ(released[1].rfind("event login 2 ", 0), 0u) << released[1];
+	EXPECT_EQ(released[1], "event login 2" + pressed[1].substr(std::string("event login 1").size()));
+}
+
+TEST_F(HostTest, ChatStateIsTheLowestChatOnTheStackOnly)
+{
+	frame();
+	EXPECT_EQ(host->GetChatState(), nullptr);
+	FakeScreen* lower = push("chat1", KestraState::kChat);
+	push("chat2", KestraState::kChat);
+	EXPECT_EQ(host->GetChatState(), lower);
+	host->PopKestraState(false);
+	host->PopKestraState(false);
+	EXPECT_EQ(host->GetChatState(), nullptr) << "popped screens are no longer on the stack";
+}
+
+TEST_F(HostTest, PendingInvitationWaitsWhileTheTopIsBusy)
+{
+	frame();
+	first->busy = true;
+	FakeScreen* invitation = new FakeScreen(host.get(), journal, "invite", KestraState::kChatInvitation);
+	host->SetPendingInvitation(invitation);
+	frame();
+	EXPECT_EQ(host->GetCurState(), first);
+	first->busy = false;
+	frame();
+	EXPECT_EQ(host->GetCurState(), invitation);
+	frame();
+	EXPECT_EQ(host->GetScreenCount(), 2) << "pushed once";
+}
+
+TEST_F(HostTest, LastScreenReleasesTheSdkComponents)
+{
+	frame();
+	EXPECT_NE(KestraState::m_gl_login, nullptr);
+	EXPECT_NE(KestraState::m_gl_chat, nullptr);
+	CKestra::g_pAvatarImage = new kestra::CGLImage();
+	host->GetAdvertising().image.reset(new kestra::CGLImage());
+	host.reset();
+	EXPECT_EQ(CKestra::g_pAvatarImage, nullptr);
+	EXPECT_EQ(KestraState::m_gl_login, nullptr);
+	EXPECT_EQ(KestraState::m_gl_chat, nullptr);
+	EXPECT_EQ(KestraState::m_instanceCount, 0);
+	EXPECT_EQ(CKestra::Instance(), nullptr);
+}
+
+TEST_F(HostTest, LoadingSpreadsStartUpOverTwentyCalls)
+{
+	// Display, 14 fonts, 2 sprites, texts, first screen, then done.
+	int calls = 0;
+	while (!host->Loading() && calls < 100)
+	{
+		++calls;
+		if (calls == 15)
+		{
+			EXPECT_NE(host->GetFont(13), nullptr);
+			EXPECT_EQ(host->GetASprite(0), nullptr);
+		}
+	}
+	EXPECT_EQ(calls + 1, 20);
+	EXPECT_EQ(host->GetScreenCount(), 1);
+	EXPECT_NE(host->GetASprite(1), nullptr);
+	EXPECT_EQ(frame(), (Lines{"update login", "event login 0", "paint login"})) << "no second start-up";
+	EXPECT_EQ(host->GetScreenCount(), 1);
+}
+
+TEST_F(HostTest, PopToStateChatDropsTheScreensAboveTheTopmostChat)
+{
+	frame();
+	EXPECT_FALSE(host->PopToStateChat());
+	push("chat1", KestraState::kChat);
+	FakeScreen* upper = push("chat2", KestraState::kChat);
+	push("friends");
+	push("edit", KestraState::kEdit);
+	journal.lines.clear();
+	ASSERT_TRUE(host->PopToStateChat());
+	EXPECT_EQ(host->GetCurState(), upper);
+	EXPECT_EQ(host->GetScreenCount(), 3);
+	EXPECT_EQ(journal.lines, (Lines{"delete edit", "delete friends"})) << "deleted at once, from the top";
+}
+
+TEST(HostLanguageTest, GameLanguageToSlotAndServerCode)
+{
+	const int expected[] = {0, 3, 2, 5, 4, 0, 0, 0};
+	const char* codes[] = {"EN", "FR", "DE", "ES", "IT", "EN", "EN", "EN"};
+	for (int game = 0; game < 8; ++game)
+	{
+		EXPECT_EQ(CKestra::LanguageForGame(game), expected[game]);
+		EXPECT_STREQ(CKestra::LanguageForServer(CKestra::LanguageForGame(game)), codes[game]);
+	}
+	EXPECT_EQ(CKestra::LanguageForGame(-1), 0);
+}
+
+} // namespace

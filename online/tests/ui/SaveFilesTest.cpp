@@ -1,0 +1,196 @@
+// The login memory and trophy record files, read back by python3 and written by it as independent fixtures.
+#include "KestraSaveFiles.h"
+#include "OvrinHost.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+std::string runPython(const std::string& script)
+{
+	const std::string command = "python3 -c '" + script + "'";
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r"))
+	{
+		char chunk[256];
+		size_t n;
+		while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+			output.append(chunk, n);
+		EXPECT_EQ(pclose(pipe), 0) << script;
+	}
+	return output;
+}
+
+class SaveFilesTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const std::string root = folder.path("");
+		OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+	}
+	void TearDown() override { OvrinHost::Reset(); }
+
+	std::string file(const char* name) const { return folder.path(name); }
+	// Evaluates a python expression over the file's bytes b.
+	std::string py(const char* name, const std::string& expression) const
+	{
+		return runPython("b=open(\"" + file(name) + "\",\"rb\").read(); print(" + expression + ")");
+	}
+	void pyWrite(const char* name, const std::string& expression) const
+	{
+		runPython("open(\"" + file(name) + "\",\"wb\").write(" + expression + ")");
+	}
+
+	kestra_tests::TestFolder folder;
+};
+
+const char kName[16] = "skater_one";
+const char kPassword[16] = "pa55word";
+
+TEST_F(SaveFilesTest, ProfileLayoutWithAndWithoutPasswordAndStamp)
+{
+	struct Case { bool remember; int stamp; const char* expected; };
+	const Case cases[] = {
+		{true, 1234567, "68 1 skater_one pa55word 1234567"},
+		{false, 99, "68 0 skater_one  99"},
+		{true, 0, "64 1 skater_one pa55word none"},
+		{true, -5, "64 1 skater_one pa55word none"},
+	};
+	for (const Case& c : cases)
+	{
+		ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(c.remember, kName, kPassword, c.stamp));
+		EXPECT_EQ(py("profileovrin.sav",
+		             "len(b), b[31], b[32:48].rstrip(b\"\\0\").decode(), b[48:64].rstrip(b\"\\0\").decode(), "
+		             "int.from_bytes(b[64:68],\"little\",signed=True) if len(b)>64 else \"none\""),
+		          std::string(c.expected) + "\n");
+		EXPECT_EQ(py("profileovrin.sav", "b[:31]==b\"_Kestra_Profile_Head_V_0.0.0.1\\0\", b[48:64]==bytes(16) or b[31]==1"),
+		          "True True\n");
+	}
+}
+
+TEST_F(SaveFilesTest, ReadsProfileWrittenByPython)
+{
+	const std::string header = "b\"_Kestra_Profile_Head_V_0.0.0.1\\0\"";
+	// All 16 name bytes used, password remembered, stamp 0x01020304.
+	pyWrite("profileovrin.sav", header + "+b\"\\1\"+b\"ABCDEFGHIJKLMNOP\"+b\"secret\".ljust(16,b\"\\0\")+(16909060).to_bytes(4,\"little\")");
+	char name[8] = "x", password[32] = "x";
+	int stamp = -1;
+	ASSERT_TRUE(KestraSaveFiles::ReadUserInfo(name, sizeof name, password, sizeof password, &stamp));
+	EXPECT_STREQ(name, "ABCDEFG");
+	EXPECT_STREQ(password, "secret");
+	EXPECT_EQ(stamp, 16909060);
+
+	// Not remembered: the password stays empty even though the file holds bytes there; 64 bytes give stamp 0.
+	pyWrite("profileovrin.sav", header + "+b\"\\0\"+b\"bob\".ljust(16,b\"\\0\")+b\"leak\".ljust(16,b\"\\0\")");
+	ASSERT_TRUE(KestraSaveFiles::ReadUserInfo(name, sizeof name, password, sizeof password, &stamp));
+	EXPECT_STREQ(name, "bob");
+	EXPECT_STREQ(password, "");
+	EXPECT_EQ(stamp, 0);
+}
+
+TEST_F(SaveFilesTest, BadProfilesLeaveOutputsUntouched)
+{
+	const char* bad[] = {
+		"b\"_Kestra_Profile_Head_V_0.0.0.1\\0\"",                     // exactly 31 bytes
+		"b\"_Kestra_Profile_Head_V_0.0.0.2\\0\\1\"+bytes(32)",        // wrong header
+	};
+	char name[16] = "keep", password[16] = "keep";
+	EXPECT_FALSE(KestraSaveFiles::ReadUserInfo(name, 16, password, 16, nullptr)); // no file
+	for (const char* contents : bad)
+	{
+		pyWrite("profileovrin.sav", contents);
+		EXPECT_FALSE(KestraSaveFiles::ReadUserInfo(name, 16, password, 16, nullptr)) << contents;
+	}
+	EXPECT_FALSE(KestraSaveFiles::ReadUserInfo(name, 0, password, 16, nullptr));
+	EXPECT_STREQ(name, "keep");
+	EXPECT_STREQ(password, "keep");
+}
+
+TEST_F(SaveFilesTest, FirstTrophyCreatesUnboundRecord)
+{
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(3));
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(1004));
+	EXPECT_EQ(py("trophy.sav", "len(b), b[:15]==b\"_Trophy_Header_\", int.from_bytes(b[15:19],\"little\",signed=True), "
+	                           "[i for i in range(19,1024) if b[i]], set(b[19:])"),
+	          "1024 True -1 [22, 1023] {0, 1}\n");
+	EXPECT_EQ(KestraSaveFiles::ReadTrophyAccount(), -1);
+}
+
+TEST_F(SaveFilesTest, OutOfRangeTrophyLeavesFileAsItWas)
+{
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(0));
+	const std::string before = py("trophy.sav", "b.hex()");
+	EXPECT_FALSE(KestraSaveFiles::NotifyTrophy(1005));
+	EXPECT_FALSE(KestraSaveFiles::NotifyTrophy(-1));
+	EXPECT_EQ(py("trophy.sav", "b.hex()"), before);
+}
+
+TEST_F(SaveFilesTest, WrongTrophyHeaderIsRebuiltEmpty)
+{
+	pyWrite("trophy.sav", "b\"_Trophy_Headxx\"+(7).to_bytes(4,\"little\")+bytes([1]*1005)");
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(5));
+	EXPECT_EQ(py("trophy.sav", "int.from_bytes(b[15:19],\"little\",signed=True), [i-19 for i in range(19,1024) if b[i]]"),
+	          "-1 [5]\n");
+}
+
+TEST_F(SaveFilesTest, RebindingRules)
+{
+	// Record state before the bind -> trophies kept after binding to account 42.
+	struct Case { int boundTo; bool kept; };
+	const Case cases[] = {
+		{-1, true},  // unbound: the offline trophies join the account
+		{42, true},  // the same account: trophies whose upload failed are not lost
+		{7, false},  // another account's trophies never move to this one
+	};
+	for (const Case& c : cases)
+	{
+		pyWrite("trophy.sav", "b\"_Trophy_Header_\"+(" + std::to_string(c.boundTo) +
+		                          ").to_bytes(4,\"little\",signed=True)+bytes([0,1,0,1])+bytes(1001)");
+		ASSERT_TRUE(KestraSaveFiles::BindTrophyAccount(42));
+		EXPECT_EQ(py("trophy.sav", "len(b), int.from_bytes(b[15:19],\"little\",signed=True), b[20]+b[22]"),
+		          std::string("1024 42 ") + (c.kept ? "2" : "0") + "\n")
+		    << c.boundTo;
+		EXPECT_EQ(KestraSaveFiles::ReadTrophyAccount(), 42);
+	}
+	// Trophies earned later join the bound record without changing its account.
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(19));
+	std::unique_ptr<uint8_t[]> trophies(KestraSaveFiles::LoadTrophyData(42));
+	ASSERT_TRUE(trophies);
+	EXPECT_EQ(trophies[19], 1);
+	EXPECT_EQ(trophies[1], 0);
+	EXPECT_EQ(KestraSaveFiles::LoadTrophyData(7), nullptr);
+}
+
+TEST_F(SaveFilesTest, BindWithoutRecordAndMissingRecord)
+{
+	EXPECT_EQ(KestraSaveFiles::ReadTrophyAccount(), -1);
+	EXPECT_EQ(KestraSaveFiles::LoadTrophyData(-1), nullptr);
+	ASSERT_TRUE(KestraSaveFiles::BindTrophyAccount(9));
+	EXPECT_EQ(py("trophy.sav", "len(b), b[:19].hex(), any(b[19:])"),
+	          "1024 5f54726f7068795f4865616465725f09000000 False\n");
+}
+
+TEST_F(SaveFilesTest, FailedWritesReportFalseAndKeepTheOldFile)
+{
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(2));
+	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, kName, kPassword, 5));
+	const std::string trophyBefore = py("trophy.sav", "b.hex()");
+	const std::string profileBefore = py("profileovrin.sav", "b.hex()");
+	// A folder in the temporary file's place makes every write fail.
+	ASSERT_EQ(std::system(("mkdir '" + file("trophy.sav.tmp") + "' '" + file("profileovrin.sav.tmp") + "'").c_str()), 0);
+	EXPECT_FALSE(KestraSaveFiles::BindTrophyAccount(42));
+	EXPECT_FALSE(KestraSaveFiles::NotifyTrophy(4));
+	EXPECT_FALSE(KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0));
+	EXPECT_EQ(py("trophy.sav", "b.hex()"), trophyBefore);
+	EXPECT_EQ(py("profileovrin.sav", "b.hex()"), profileBefore);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The login memory "profileovrin.sav" and the trophy record "trophy.sav", little-endian, in the application folder.
+#include "KestraSaveFiles.h"
+
+#include "KestraOvrinApi.h"
+#include "OvrinHost.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+const char kProfileFile[] = "/profileovrin.sav";
+const char kTrophyFile[] = "/trophy.sav";
+const char kTemporarySuffix[] = ".tmp";
+
+// The header is 30 characters and its NUL: 31 bytes.
+const char kProfileHeader[] = "_Kestra_Profile_Head_V_0.0.0.1";
+const int kProfileHeaderSize = 31;
+const int kProfileFieldSize = 16;
+const int kProfileNameOffset = 32;
+const int kProfilePasswordOffset = 48;
+const int kProfileStampOffset = 64;
+const int kProfileMaxSize = 68;
+
+const char kTrophyHeader[] = "_Trophy_Header_";
+const int kTrophyHeaderSize = 15;
+const int kTrophyAccountOffset = 15;
+const int kTrophyFirstOffset = 19;
+
+// Copies the NUL-terminated start of a fixed field into out, cut to cap - 1 characters.
+void copyField(char* out, int cap, const uint8_t* field)
+{
+	int n = 0;
+	while (n < kProfileFieldSize && n < cap - 1 && field[n])
+	{
+		out[n] = char(field[n]);
+		++n;
+	}
+	out[n] = '\0';
+}
+} // namespace
+
+int32_t KestraSaveFiles::readInt32(const uint8_t* p)
+{
+	return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+void KestraSaveFiles::writeInt32(uint8_t* p, int32_t value)
+{
+	const uint32_t v = uint32_t(value);
+	for (int i = 0; i < 4; ++i)
+		p[i] = uint8_t(v >> (8 * i));
+}
+
+bool KestraSaveFiles::replaceFile(const char* name, const uint8_t* data, int length)
+{
+	const std::string temporary = std::string(name) + kTemporarySuffix;
+	const int handle = kestra::OV_API_FILE_OPEN(temporary.c_str(), "wb");
+	if (!handle)
+		return false;
+	const size_t written = kestra::OV_API_FILE_WRITE(data, 1, size_t(length), handle);
+	kestra::OV_API_FILE_CLOSE(handle);
+	const std::string temporaryPath = OvrinHost::CurrentPath(temporary.c_str());
+	if (written != size_t(length) || std::rename(temporaryPath.c_str(), OvrinHost::CurrentPath(name).c_str()) != 0)
+	{
+		std::remove(temporaryPath.c_str());
+		return false;
+	}
+	return true;
+}
+
+bool KestraSaveFiles::SaveUserInfo(bool remember, const char* name, const char* password, int stamp)
+{
+	uint8_t bytes[kProfileMaxSize] = {};
+	std::memcpy(bytes, kProfileHeader, kProfileHeaderSize);
+	bytes[kProfileHeaderSize] = remember ? 1 : 0;
+	if (name)
+		std::memcpy(bytes + kProfileNameOffset, name, kProfileFieldSize);
+	if (remember && password)
+		std::memcpy(bytes + kProfilePasswordOffset, password, kProfileFieldSize);
+	int length = kProfileStampOffset;
+	if (stamp > 0)
+	{
+		writeInt32(bytes + kProfileStampOffset, stamp);
+		length = kProfileMaxSize;
+	}
+	if (!replaceFile(kProfileFile, bytes, length))
+	{
+		kestra::OV_DEBUG_OUT("SaveProfile(), Error   file %s \n", kProfileFile);
+		return false;
+	}
+	return true;
+}
+
+bool KestraSaveFiles::ReadUserInfo(char* name, int nameCap, char* password, int passwordCap, int* stamp)
+{
+	if (!name || !password || nameCap <= 0 || passwordCap <= 0)
+		return false;
+	const int handle = kestra::OV_API_FILE_OPEN(kProfileFile, "rb");
+	if (!handle)
+	{
+		kestra::OV_DEBUG_OUT("LoadProfile(), File %s not found \n", kProfileFile);
+		return false;
+	}
+	uint8_t bytes[kProfileMaxSize] = {};
+	const long length = kestra::OV_API_FILE_GET_LENGTH(handle);
+	const size_t got = kestra::OV_API_FILE_READ(bytes, 1, sizeof bytes, handle);
+	kestra::OV_API_FILE_CLOSE(handle);
+	if (length <= kProfileHeaderSize || got <= size_t(kProfileHeaderSize) ||
+	    std::memcmp(bytes, kProfileHeader, kProfileHeaderSize) != 0)
+		return false;
+
+	std::memset(name, 0, size_t(nameCap));
+	std::memset(password, 0, size_t(passwordCap));
+	if (stamp)
+		*stamp = got > size_t(kProfileStampOffset) + 3 ? readInt32(bytes + kProfileStampOffset) : 0;
+	copyField(name, nameCap, bytes + kProfileNameOffset);
+	if (bytes[kProfileHeaderSize] != 0)
+		copyField(password, passwordCap, bytes + kProfilePasswordOffset);
+	return true;
+}
+
+bool KestraSaveFiles::hasTrophyHeader(const uint8_t* buffer)
+{
+	return std::memcmp(buffer, kTrophyHeader, kTrophyHeaderSize) == 0;
+}
+
+bool KestraSaveFiles::readWholeTrophyFile(uint8_t (&buffer)[kTrophyFileSize])
+{
+	std::memset(buffer, 0, sizeof buffer);
+	const int handle = kestra::OV_API_FILE_OPEN(kTrophyFile, "rb");
+	if (!handle)
+		return false;
+	kestra::OV_API_FILE_READ(buffer, 1, sizeof buffer, handle);
+	kestra::OV_API_FILE_CLOSE(handle);
+	return true;
+}
+
+bool KestraSaveFiles::NotifyTrophy(int index)
+{
+	if (index < 0 || index >= kTrophyCount)
+		return false;
+	uint8_t buffer[kTrophyFileSize];
+	if (!readWholeTrophyFile(buffer))
+		kestra::OV_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
+	if (!hasTrophyHeader(buffer))
+	{
+		kestra::OV_DEBUG_OUT("[NotifyTrophy] Header check failed! Clear ALL RECORD!\n");
+		std::memset(buffer, 0, sizeof buffer);
+		std::memcpy(buffer, kTrophyHeader, kTrophyHeaderSize);
+		writeInt32(buffer + kTrophyAccountOffset, kUnboundAccount);
+	}
+	buffer[kTrophyFirstOffset + index] = 1;
+	if (!replaceFile(kTrophyFile, buffer, kTrophyFileSize))
+	{
+		kestra::OV_DEBUG_OUT("SaveTrophyData(), Error creating file %s \n", kTrophyFile);
+		return false;
+	}
+	return true;
+}
+
+bool KestraSaveFiles::BindTrophyAccount(int account)
+{
+	uint8_t buffer[kTrophyFileSize];
+	if (readWholeTrophyFile(buffer) && hasTrophyHeader(buffer))
+	{
+		const int bound = readInt32(buffer + kTrophyAccountOffset);
+		if (bound != kUnboundAccount && bound != account)
+			std::memset(buffer + kTrophyFirstOffset, 0, kTrophyFileSize - kTrophyFirstOffset);
+	}
+	std::memcpy(buffer, kTrophyHeader, kTrophyHeaderSize);
+	writeInt32(buffer + kTrophyAccountOffset, account);
+	if (!replaceFile(kTrophyFile, buffer, kTrophyFileSize))
+	{
+		kestra::OV_DEBUG_OUT("BindTrophyAccount(), Error creating file %s \n", kTrophyFile);
+		return false;
+	}
+	return true;
+}
+
+int KestraSaveFiles::ReadTrophyAccount()
+{
+	const int handle = kestra::OV_API_FILE_OPEN(kTrophyFile, "rb");
+	if (!handle)
+		return kUnboundAccount;
+	uint8_t bytes[kTrophyFirstOffset] = {};
+	kestra::OV_API_FILE_READ(bytes, 1, sizeof bytes, handle);
+	kestra::OV_API_FILE_CLOSE(handle);
+	return readInt32(bytes + kTrophyAccountOffset);
+}
+
+uint8_t* KestraSaveFiles::LoadTrophyData(int account)
+{
+	uint8_t buffer[kTrophyFileSize];
+	if (!readWholeTrophyFile(buffer) || !hasTrophyHeader(buffer) ||
+	    readInt32(buffer + kTrophyAccountOffset) != account)
+		return nullptr;
+	uint8_t* trophies = new uint8_t[kTrophyCount];
+	std::memcpy(trophies, buffer + kTrophyFirstOffset, kTrophyCount);
+	return trophies;
+}

@@ -1,0 +1,40 @@
+// The online UI's two small files in the application folder: the login memory and the offline trophy record.
+#ifndef KESTRA_SAVE_FILES_H
+#define KESTRA_SAVE_FILES_H
+
+#include <cstdint>
+
+//! Static file operations that work without a host; the host (CKestra) exposes them under its own name.
+//! Every write goes to a temporary file that replaces the old one by a rename, so a failed write never
+//! damages what was saved before.
+class KestraSaveFiles
+{
+public:
+	static constexpr int kTrophyCount = 1005;
+	static constexpr int kTrophyFileSize = 1024;
+	static constexpr int kUnboundAccount = -1;
+
+	//! name and password each point at 16 bytes; the password is stored only when remember is true, the stamp
+	//! only when it is positive.
+	static bool SaveUserInfo(bool remember, const char* name, const char* password, int stamp);
+	//! False (outputs untouched) for null outputs, zero capacities, a missing file or a bad header.
+	static bool ReadUserInfo(char* name, int nameCap, char* password, int passwordCap, int* stamp);
+	//! Marks trophy index (0 to 1004) earned, creating an unbound record when there is none.
+	static bool NotifyTrophy(int index);
+	//! Binds the record to the account. Trophies of an unbound record, or of one bound to the same account,
+	//! are kept (they may not have been uploaded yet); a record of another account starts empty.
+	static bool BindTrophyAccount(int account);
+	//! The record's account; -1 when there is no record.
+	static int ReadTrophyAccount();
+	//! new[] copy of the 1005 trophy bytes of a record bound to account; null otherwise.
+	static uint8_t* LoadTrophyData(int account);
+
+private:
+	static bool readWholeTrophyFile(uint8_t (&buffer)[kTrophyFileSize]);
+	static bool hasTrophyHeader(const uint8_t* buffer);
+	static int32_t readInt32(const uint8_t* p);
+	static void writeInt32(uint8_t* p, int32_t value);
+	static bool replaceFile(const char* name, const uint8_t* data, int length);
+};
+
+#endif
