@@ -1,6 +1,7 @@
 // The scene manager's mesh loading and writing: the loader list, the mesh cache, binary scenes built by the
 // runtime, and the mesh writers.
 #include "CSceneManager.h"
+#include "C3DSMeshFileLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
@@ -62,6 +63,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
      },
      true},
     {ESME_MD3_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD3MeshFileLoader(); }, true},
+    {ESME_3DS_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new C3DSMeshFileLoader(manager, fileSystem);
+     },
+     true},
 };
 
 core::stringc lowerCased(const c8* text)

@@ -1,4 +1,4 @@
-// OBJ and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, mesh XML and 3DS files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -28,7 +28,18 @@ const char* const MakeFiles =
     "    f.write('<?xml version=\"1.0\"?>\\n<mesh xmlns=\"x\" version=\"1.0\"><buffer>')\n"
     "    f.write('<vertices type=\"standard\" vertexCount=\"6\">\\n')\n"
     "    for c in corners: f.write('%f %f %f 0 0 -1 ff00ff00 0 0\\n' % c)\n"
-    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n";
+    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n"
+    // 3DS is Z-up and right-handed with counter-clockwise fronts: the L stands in its y = 0 plane, its leg
+    // up the file's +Z, and faces -Y, the format's front view. Its material is blue.
+    "import struct\n"
+    "def chunk(i, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return struct.pack('<HI', i, 6 + len(data)) + data\n"
+    "verts = b''.join(struct.pack('<3f', x, 0, y) for (x, y, z) in corners)\n"
+    "faces = struct.pack('<17H', 4, 0, 1, 2, 0, 0, 2, 3, 0, 0, 3, 4, 0, 0, 4, 5, 0)\n"
+    "mat = chunk(0xAFFF, chunk(0xA000, b'Blue\\0'), chunk(0xA020, chunk(0x11, bytes([0, 0, 255]))))\n"
+    "mesh = chunk(0x4100, chunk(0x4110, struct.pack('<H', 6), verts), chunk(0x4120, faces, chunk(0x4130, b'Blue\\0', struct.pack('<5H', 4, 0, 1, 2, 3))))\n"
+    "open('l.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, b'L\\0', mesh))))\n";
 
 struct SView
 {
@@ -115,6 +126,15 @@ TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
 	// The file's X is the engine's -X: its front, seen from the engine's -Z, has the foot on the right.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.xml", views, 0, 255, 0);
+}
+TEST_F(MeshFileFrontFaces, A3DSFileShowsItsFrontViewUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// The file's y = 0 plane is the engine's z = 0 and its X the engine's -X: its front view, seen from
+	// the engine's -Z, has the foot on the right.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.3ds", views, 0, 0, 255);
 }
 } // namespace
 } // namespace test

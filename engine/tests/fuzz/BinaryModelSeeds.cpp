@@ -1,0 +1,64 @@
+// Seeds of the binary model fuzz target: a 3DS file with a textured material, an object of two faces,
+// texture coordinates and a material group.
+#include "FuzzSeeds.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+Bytes u16s(std::initializer_list<uint16_t> values)
+{
+	Bytes out;
+	for (uint16_t v : values)
+		out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+	return out;
+}
+
+Bytes f32s(std::initializer_list<float> values)
+{
+	Bytes out;
+	for (float v : values)
+	{
+		uint8_t b[4];
+		std::memcpy(b, &v, 4); // the fuzz hosts are little-endian
+		out.insert(out.end(), b, b + 4);
+	}
+	return out;
+}
+
+Bytes text(const char* s) { return Bytes(s, s + std::strlen(s) + 1); }
+
+//! A 3DS chunk: id, length counting the 6-byte header, then the parts.
+Bytes chunk(uint16_t id, std::initializer_list<Bytes> parts)
+{
+	Bytes data;
+	for (const Bytes& part : parts)
+		data.insert(data.end(), part.begin(), part.end());
+	const uint32_t length = static_cast<uint32_t>(data.size() + 6);
+	Bytes out = u16s({id});
+	for (int i = 0; i < 4; ++i)
+		out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+	out.insert(out.end(), data.begin(), data.end());
+	return out;
+}
+
+Bytes threeDS()
+{
+	const Bytes material = chunk(0xAFFF, {chunk(0xA000, {text("Red")}), chunk(0xA020, {chunk(0x10, {f32s({1, .5f, 0})})}),
+	                                      chunk(0xA050, {chunk(0x30, {u16s({50})})}),
+	                                      chunk(0xA200, {chunk(0x30, {u16s({100})}), chunk(0xA300, {text("a.png")})})});
+	const Bytes faces = chunk(0x4120, {u16s({2, 0, 1, 2, 0, 0, 2, 3, 0}), chunk(0x4130, {text("Red"), u16s({2, 0, 1})})});
+	const Bytes mesh = chunk(0x4100, {chunk(0x4110, {u16s({4}), f32s({1, 2, 3, 4, 5, 6, 7, 8, 10, 0, 0, 0})}), faces,
+	                                  chunk(0x4140, {u16s({4}), f32s({0, 0, 1, 0, 1, 1, 0, 1})})});
+	return chunk(0x4D4D, {chunk(0x0002, {u16s({3, 0})}),
+	                      chunk(0x3D3D, {material, chunk(0x4000, {text("Box"), mesh})}), chunk(0xB000, {})});
+}
+} // namespace
+
+std::vector<FuzzSeed> fuzzSeeds()
+{
+	return {{"two-faces.3ds", threeDS()}};
+}
