@@ -2,6 +2,7 @@
 // runtime, and the mesh writers.
 #include "CSceneManager.h"
 #include "C3DSMeshFileLoader.h"
+#include "CB3DMeshFileLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
@@ -67,6 +68,8 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
 	     return new C3DSMeshFileLoader(manager, fileSystem);
      },
+     true},
+    {ESME_B3D_LOADER, [](CSceneManager* manager, io::IFileSystem*) -> IMeshLoader* { return new CB3DMeshFileLoader(manager); },
      true},
 };
 

@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes through the binary model loaders (3DS), with a null-driver scene.
+// libFuzzer target: any bytes through the binary model loaders (3DS, B3D), with a null-driver scene.
 #include "C3DSMeshFileLoader.h"
+#include "CB3DMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
@@ -29,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static zaz::scene::CSceneManager* smgr = new zaz::scene::CSceneManager(driver, fileSystem, nullptr);
 	zaz::scene::C3DSMeshFileLoader threeDS(smgr, fileSystem);
 	loadWith(threeDS, data, size, "fuzz.3ds");
+	zaz::scene::CB3DMeshFileLoader b3d(smgr);
+	loadWith(b3d, data, size, "fuzz.b3d");
 	return 0;
 }

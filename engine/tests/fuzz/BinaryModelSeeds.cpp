@@ -1,5 +1,6 @@
 // Seeds of the binary model fuzz target: a 3DS file with a textured material, an object of two faces,
-// texture coordinates and a material group.
+// texture coordinates and a material group; a B3D file with a texture, a brush, a mesh and a weighted,
+// keyed child node.
 #include "FuzzSeeds.h"
 
 #include <cstring>
@@ -26,6 +27,15 @@ Bytes f32s(std::initializer_list<float> values)
 		std::memcpy(b, &v, 4); // the fuzz hosts are little-endian
 		out.insert(out.end(), b, b + 4);
 	}
+	return out;
+}
+
+Bytes i32s(std::initializer_list<int32_t> values)
+{
+	Bytes out;
+	for (int32_t v : values)
+		for (int i = 0; i < 4; ++i)
+			out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 	return out;
 }
 
@@ -56,9 +66,36 @@ Bytes threeDS()
 	return chunk(0x4D4D, {chunk(0x0002, {u16s({3, 0})}),
 	                      chunk(0x3D3D, {material, chunk(0x4000, {text("Box"), mesh})}), chunk(0xB000, {})});
 }
+//! A B3D chunk: a four-letter tag, the data's length, then the parts.
+Bytes tagged(const char* tag, std::initializer_list<Bytes> parts)
+{
+	Bytes data;
+	for (const Bytes& part : parts)
+		data.insert(data.end(), part.begin(), part.end());
+	Bytes out(tag, tag + 4);
+	const Bytes length = i32s({static_cast<int32_t>(data.size())});
+	out.insert(out.end(), length.begin(), length.end());
+	out.insert(out.end(), data.begin(), data.end());
+	return out;
+}
+
+Bytes b3d()
+{
+	const Bytes texs = tagged("TEXS", {text("maps\\wood.png"), i32s({1, 2}), f32s({0, 0, 2, 3, 0})});
+	const Bytes brus = tagged("BRUS", {i32s({1}), text("b"), f32s({1, 1, 1, .5f, .25f}), i32s({1, 0, 0})});
+	const Bytes vrts = tagged("VRTS", {i32s({1, 1, 2}), f32s({0, 0, 0, 0, 0, 1, .5f, .5f, 2, 0, 0, 0, 0, 1, 0, 0, 0, 3,
+	                                                          0, 0, 0, 1, 0, 0})});
+	const Bytes mesh = tagged("MESH", {i32s({0}), vrts, tagged("TRIS", {i32s({-1, 0, 1, 2})})});
+	const Bytes arm = tagged("NODE", {text("arm"), f32s({0, 2, 0, 1, 1, 1, 1, 0, 0, 0}),
+	                                  tagged("BONE", {i32s({2}), f32s({1})}),
+	                                  tagged("KEYS", {i32s({7, 3}), f32s({1, 2, 3, 1, 1, 1, 1, 0, 0, 0})}),
+	                                  tagged("ANIM", {i32s({0, 10}), f32s({25})})});
+	const Bytes root = tagged("NODE", {text("root"), f32s({1, 0, 0, 1, 1, 1, 1, 0, 0, 0}), mesh, arm});
+	return tagged("BB3D", {i32s({1}), texs, brus, root});
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
 {
-	return {{"two-faces.3ds", threeDS()}};
+	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}};
 }

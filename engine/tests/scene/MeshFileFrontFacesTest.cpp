@@ -1,4 +1,4 @@
-// OBJ, mesh XML and 3DS files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, mesh XML, 3DS and B3D files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -39,7 +39,17 @@ const char* const MakeFiles =
     "faces = struct.pack('<17H', 4, 0, 1, 2, 0, 0, 2, 3, 0, 0, 3, 4, 0, 0, 4, 5, 0)\n"
     "mat = chunk(0xAFFF, chunk(0xA000, b'Blue\\0'), chunk(0xA020, chunk(0x11, bytes([0, 0, 255]))))\n"
     "mesh = chunk(0x4100, chunk(0x4110, struct.pack('<H', 6), verts), chunk(0x4120, faces, chunk(0x4130, b'Blue\\0', struct.pack('<5H', 4, 0, 1, 2, 3))))\n"
-    "open('l.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, b'L\\0', mesh))))\n";
+    "open('l.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, b'L\\0', mesh))))\n"
+    // B3D is left-handed with clockwise fronts, like mesh XML; its vertices are cyan.
+    "def tagged(tag, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return tag + struct.pack('<i', len(data)) + data\n"
+    "verts = b''.join(struct.pack('<7f', x, y, z, 0, 1, 1, 1) for (x, y, z) in corners)\n"
+    "tris = struct.pack('<13i', -1, 0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 5, 4)\n"
+    "mesh = tagged(b'MESH', struct.pack('<i', -1), tagged(b'VRTS', struct.pack('<3i', 2, 0, 0), verts),\n"
+    "              tagged(b'TRIS', tris))\n"
+    "node = tagged(b'NODE', b'L\\0', struct.pack('<10f', 0, 0, 0, 1, 1, 1, 1, 0, 0, 0), mesh)\n"
+    "open('l.b3d', 'wb').write(tagged(b'BB3D', struct.pack('<i', 1), node))\n";
 
 struct SView
 {
@@ -135,6 +145,13 @@ TEST_F(MeshFileFrontFaces, A3DSFileShowsItsFrontViewUnmirrored)
 	// the engine's -Z, has the foot on the right.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.3ds", views, 0, 0, 255);
+}
+TEST_F(MeshFileFrontFaces, AB3DFileShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.b3d", views, 0, 255, 255);
 }
 } // namespace
 } // namespace test
