@@ -3,6 +3,7 @@
 #include "CSceneManager.h"
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
+#include "CMS3DMeshFileLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
@@ -70,6 +71,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
      },
      true},
     {ESME_B3D_LOADER, [](CSceneManager* manager, io::IFileSystem*) -> IMeshLoader* { return new CB3DMeshFileLoader(manager); },
+     true},
+    {ESME_MS3D_LOADER,
+     [](CSceneManager* manager, io::IFileSystem*) -> IMeshLoader* {
+	     return new CMS3DMeshFileLoader(manager->getVideoDriver());
+     },
      true},
 };
 

@@ -1,6 +1,7 @@
-// libFuzzer target: any bytes through the binary model loaders (3DS, B3D), with a null-driver scene.
+// libFuzzer target: any bytes through the binary model loaders (3DS, B3D, MS3D), with a null-driver scene.
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
+#include "CMS3DMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
@@ -32,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(threeDS, data, size, "fuzz.3ds");
 	zaz::scene::CB3DMeshFileLoader b3d(smgr);
 	loadWith(b3d, data, size, "fuzz.b3d");
+	zaz::scene::CMS3DMeshFileLoader ms3d(driver);
+	loadWith(ms3d, data, size, "fuzz.ms3d");
 	return 0;
 }

@@ -1,8 +1,9 @@
 // Seeds of the binary model fuzz target: a 3DS file with a textured material, an object of two faces,
 // texture coordinates and a material group; a B3D file with a texture, a brush, a mesh and a weighted,
-// keyed child node.
+// keyed child node; a version 4 MS3D file with a triangle, a joint with keys and weight records.
 #include "FuzzSeeds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -93,9 +94,53 @@ Bytes b3d()
 	const Bytes root = tagged("NODE", {text("root"), f32s({1, 0, 0, 1, 1, 1, 1, 0, 0, 0}), mesh, arm});
 	return tagged("BB3D", {i32s({1}), texs, brus, root});
 }
+Bytes fixed(const char* s, size_t size)
+{
+	Bytes out(size, 0);
+	std::memcpy(out.data(), s, std::min(size, std::strlen(s)));
+	return out;
+}
+
+Bytes ms3d()
+{
+	Bytes out(fixed("MS3D000000", 10));
+	auto add = [&out](const Bytes& part) { out.insert(out.end(), part.begin(), part.end()); };
+	add(i32s({4}));
+	add(u16s({3}));
+	for (float x : {0.f, 1.f, 2.f})
+	{
+		add({0});
+		add(f32s({x, x * x, 1}));
+		add({0, 1});
+	}
+	add(u16s({1, 0, 0, 1, 2}));
+	add(f32s({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1}));
+	add({1, 0});
+	add(u16s({1}));
+	add({0});
+	add(fixed("g", 32));
+	add(u16s({1, 0}));
+	add({255});
+	add(u16s({0}));
+	add(f32s({24, 0}));
+	add(i32s({10}));
+	add(u16s({1}));
+	add({0});
+	add(fixed("root", 32));
+	add(fixed("", 32));
+	add(f32s({0, 0, 0, 1, 2, 3}));
+	add(u16s({1, 1}));
+	add(f32s({0.5f, 0.1f, 0.2f, 0.3f, 0.25f, 1, 1, 1}));
+	add(i32s({1, 0, 0, 0, 0, 1}));
+	for (int v = 0; v < 3; ++v)
+		add({0, 255, 255, 50, 50, 0});
+	add(i32s({1}));
+	add(Bytes(12, 0));
+	return out;
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
 {
-	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}};
+	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}, {"skinned.ms3d", ms3d()}};
 }

@@ -1,4 +1,4 @@
-// OBJ, mesh XML, 3DS and B3D files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, mesh XML, 3DS, B3D and MS3D files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -49,7 +49,16 @@ const char* const MakeFiles =
     "mesh = tagged(b'MESH', struct.pack('<i', -1), tagged(b'VRTS', struct.pack('<3i', 2, 0, 0), verts),\n"
     "              tagged(b'TRIS', tris))\n"
     "node = tagged(b'NODE', b'L\\0', struct.pack('<10f', 0, 0, 0, 1, 1, 1, 1, 0, 0, 0), mesh)\n"
-    "open('l.b3d', 'wb').write(tagged(b'BB3D', struct.pack('<i', 1), node))\n";
+    "open('l.b3d', 'wb').write(tagged(b'BB3D', struct.pack('<i', 1), node))\n"
+    // MS3D is right-handed with counter-clockwise fronts, like OBJ: the L faces +Z. Its material is magenta.
+    "ms = b'MS3D000000' + struct.pack('<IH', 4, 6)\n"
+    "ms += b''.join(struct.pack('<B3fbB', 0, x, y, z, -1, 1) for (x, y, z) in corners)\n"
+    "ms += struct.pack('<H', 4) + b''.join(struct.pack('<4H9f6fBB', 0, 0, a, a + 1, *([0, 0, 1] * 3), *([0] * 6), 1, 0)\n"
+    "                                      for a in range(1, 5))\n"
+    "ms += struct.pack('<HB', 1, 0) + b'L'.ljust(32, b'\\0') + struct.pack('<5HB', 4, 0, 1, 2, 3, 0)\n"
+    "ms += struct.pack('<H', 1) + b'M'.ljust(32, b'\\0') + struct.pack('<16fffB', 0, 0, 0, 1, 1, 0, 1, 1, *([0] * 8), 0, 1, 0)\n"
+    "ms += bytes(256) + struct.pack('<ffiH', 24, 0, 1, 0)\n"
+    "open('l.ms3d', 'wb').write(ms)\n";
 
 struct SView
 {
@@ -152,6 +161,14 @@ TEST_F(MeshFileFrontFaces, AB3DFileShowsItsFrontFromMinusZUnmirrored)
 		GTEST_SKIP() << "no OpenGL ES context";
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.b3d", views, 0, 255, 255);
+}
+TEST_F(MeshFileFrontFaces, AnMS3DFileShowsItsFrontUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// The file's (x, y, z) is the engine's (-x, y, -z), a half turn: its front faces the engine's -Z.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.ms3d", views, 255, 0, 255);
 }
 } // namespace
 } // namespace test
