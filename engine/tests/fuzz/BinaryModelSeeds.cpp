@@ -15,7 +15,10 @@ Bytes u16s(std::initializer_list<uint16_t> values)
 {
 	Bytes out;
 	for (uint16_t v : values)
-		out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+	{
+		out.push_back(static_cast<uint8_t>(v));
+		out.push_back(static_cast<uint8_t>(v >> 8));
+	}
 	return out;
 }
 
