@@ -4,6 +4,7 @@
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
 #include "CMS3DMeshFileLoader.h"
+#include "COgreMeshFileLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
@@ -75,6 +76,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
     {ESME_MS3D_LOADER,
      [](CSceneManager* manager, io::IFileSystem*) -> IMeshLoader* {
 	     return new CMS3DMeshFileLoader(manager->getVideoDriver());
+     },
+     true},
+    {ESME_OGRE_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new COgreMeshFileLoader(fileSystem, manager->getVideoDriver());
      },
      true},
 };

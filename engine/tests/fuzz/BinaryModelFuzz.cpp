@@ -1,7 +1,8 @@
-// libFuzzer target: any bytes through the binary model loaders (3DS, B3D, MS3D), with a null-driver scene.
+// libFuzzer target: any bytes through the binary model loaders (3DS, B3D, MS3D, Ogre), with a null-driver scene.
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
 #include "CMS3DMeshFileLoader.h"
+#include "COgreMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
@@ -35,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(b3d, data, size, "fuzz.b3d");
 	zaz::scene::CMS3DMeshFileLoader ms3d(driver);
 	loadWith(ms3d, data, size, "fuzz.ms3d");
+	zaz::scene::COgreMeshFileLoader ogre(nullptr, driver);
+	loadWith(ogre, data, size, "fuzz.mesh");
 	return 0;
 }

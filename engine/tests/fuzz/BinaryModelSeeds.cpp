@@ -1,6 +1,7 @@
 // Seeds of the binary model fuzz target: a 3DS file with a textured material, an object of two faces,
 // texture coordinates and a material group; a B3D file with a texture, a brush, a mesh and a weighted,
-// keyed child node; a version 4 MS3D file with a triangle, a joint with keys and weight records.
+// keyed child node; a version 4 MS3D file with a triangle, a joint with keys and weight records; an Ogre
+// mesh with a submesh on its own geometry of positions and texture coordinates.
 #include "FuzzSeeds.h"
 
 #include <algorithm>
@@ -141,9 +142,23 @@ Bytes ms3d()
 	add(Bytes(12, 0));
 	return out;
 }
+Bytes ogre()
+{
+	const Bytes declaration = chunk(0x5100, {chunk(0x5110, {u16s({0, 2, 1, 0, 0})}), chunk(0x5110, {u16s({0, 1, 7, 12, 0})})});
+	const Bytes data = chunk(0x5210, {f32s({1, 2, 3, 0, 0, 4, 5, 6, 1, 0, 7, 8, 10, 0, 1})});
+	const Bytes geometry = chunk(0x5000, {i32s({3}), declaration, chunk(0x5200, {u16s({0, 20}), data})});
+	const Bytes subMesh = chunk(0x4000, {Bytes{'R', '\n', 0}, i32s({3}), Bytes{0}, u16s({0, 1, 2}), geometry,
+	                                     chunk(0x4010, {u16s({4})})});
+	Bytes out = u16s({0x1000});
+	const char* version = "[MeshSerializer_v1.40]\n";
+	out.insert(out.end(), version, version + std::strlen(version));
+	const Bytes mesh = chunk(0x3000, {Bytes{0}, subMesh, chunk(0x9000, {f32s({0, 0, 0, 1, 1, 1, 1})})});
+	out.insert(out.end(), mesh.begin(), mesh.end());
+	return out;
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
 {
-	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}, {"skinned.ms3d", ms3d()}};
+	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}, {"skinned.ms3d", ms3d()}, {"triangle.mesh", ogre()}};
 }

@@ -1,4 +1,4 @@
-// OBJ, mesh XML, 3DS, B3D and MS3D files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, mesh XML, 3DS, B3D, MS3D and Ogre mesh files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -58,7 +58,16 @@ const char* const MakeFiles =
     "ms += struct.pack('<HB', 1, 0) + b'L'.ljust(32, b'\\0') + struct.pack('<5HB', 4, 0, 1, 2, 3, 0)\n"
     "ms += struct.pack('<H', 1) + b'M'.ljust(32, b'\\0') + struct.pack('<16fffB', 0, 0, 0, 1, 1, 0, 1, 1, *([0] * 8), 0, 1, 0)\n"
     "ms += bytes(256) + struct.pack('<ffiH', 24, 0, 1, 0)\n"
-    "open('l.ms3d', 'wb').write(ms)\n";
+    "open('l.ms3d', 'wb').write(ms)\n"
+    // Ogre is right-handed with counter-clockwise fronts, like OBJ: the L faces +Z; its vertices are white.
+    "def ogre(i, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return struct.pack('<HI', i, 6 + len(data)) + data\n"
+    "decl = ogre(0x5100, ogre(0x5110, struct.pack('<5H', 0, 2, 1, 0, 0)))\n"
+    "vbuf = ogre(0x5200, struct.pack('<HH', 0, 12), ogre(0x5210, b''.join(struct.pack('<3f', *c) for c in corners)))\n"
+    "geom = ogre(0x5000, struct.pack('<I', 6), decl, vbuf)\n"
+    "sub = ogre(0x4000, b'none\\n', struct.pack('<?I?12H', False, 12, False, 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5), geom)\n"
+    "open('l.mesh', 'wb').write(struct.pack('<H', 0x1000) + b'[MeshSerializer_v1.40]\\n' + ogre(0x3000, b'\\0', sub))\n";
 
 struct SView
 {
@@ -169,6 +178,13 @@ TEST_F(MeshFileFrontFaces, AnMS3DFileShowsItsFrontUnmirrored)
 	// The file's (x, y, z) is the engine's (-x, y, -z), a half turn: its front faces the engine's -Z.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.ms3d", views, 255, 0, 255);
+}
+TEST_F(MeshFileFrontFaces, AnOgreMeshShowsItsFrontFromPlusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
+	expectViews("l.mesh", views, 255, 255, 255);
 }
 } // namespace
 } // namespace test
