@@ -33,7 +33,8 @@ class SOgreReader;
 class COgreMeshFileLoader : public IMeshLoader
 {
 public:
-	//! Both are grabbed; either may be null (then no script or texture is read).
+	//! The file system is grabbed; the driver is not (the scene manager that owns the loader holds it).
+	//! Either may be null: then no script or no texture is read.
 	COgreMeshFileLoader(io::IFileSystem* fileSystem, video::IVideoDriver* driver);
 	~COgreMeshFileLoader() override;
 	COgreMeshFileLoader(const COgreMeshFileLoader&) = delete;

@@ -131,16 +131,12 @@ COgreMeshFileLoader::COgreMeshFileLoader(io::IFileSystem* fileSystem, video::IVi
 {
 	if (FileSystem)
 		FileSystem->grab();
-	if (Driver)
-		Driver->grab();
 }
 
 COgreMeshFileLoader::~COgreMeshFileLoader()
 {
 	if (FileSystem)
 		FileSystem->drop();
-	if (Driver)
-		Driver->drop();
 }
 
 bool COgreMeshFileLoader::isALoadableFileExtension(const c8* fileName) const

@@ -201,8 +201,9 @@ void readTechnique(SScriptTokens& tokens, COgreMeshFileLoader::OgreMaterial& mat
 void COgreMeshFileLoader::loadMaterials(const core::stringc& meshFileName)
 {
 	Materials.clear(); // each mesh takes its materials from its own script
-	// x.mesh gives x.material: the name loses its last four characters.
-	core::stringc scriptName = meshFileName.subString(0, static_cast<s32>(meshFileName.size() > 4 ? meshFileName.size() - 4 : 0));
+	// x.mesh gives x.material: the name loses its last four characters (a shorter name keeps them all).
+	const u32 kept = meshFileName.size() >= 4 ? meshFileName.size() - 4 : meshFileName.size();
+	core::stringc scriptName = meshFileName.subString(0, static_cast<s32>(kept));
 	scriptName.append("material");
 	io::IReadFile* script = FileSystem ? FileSystem->createAndOpenFile(scriptName.c_str()) : nullptr;
 	if (!script)
