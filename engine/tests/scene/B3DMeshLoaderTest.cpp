@@ -152,6 +152,16 @@ TEST_F(B3DFiles, BadIdsAndCountsAreRefused)
 		                           ")\nopen('v.b3d', 'wb').write(chunk(b'BB3D', i32s(1), node('r', (0, 0, 0), mesh)))\n";
 		EXPECT_EQ(loadWith(Loader, make(script, "v.b3d"), "v.b3d"), nullptr);
 	}
+	// A weight on a vertex the file does not have is left out; one on a vertex no triangle uses is kept.
+	const std::string bones = std::string("mesh = chunk(b'MESH', i32s(-1), ") + vrts +
+	                          ", chunk(b'TRIS', i32s(-1), i32s(0, 1, 2)))\n"
+	                          "bone = chunk(b'BONE', i32s(99), f32s(1), i32s(-5), f32s(1), i32s(1), f32s(1))\n"
+	                          "open('w.b3d', 'wb').write(chunk(b'BB3D', i32s(1), node('r', (0, 0, 0), mesh, bone)))\n";
+	auto* weighted = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, make(bones, "w.b3d"), "w.b3d"));
+	ASSERT_NE(weighted, nullptr);
+	ASSERT_EQ(weighted->getAllJoints()[0]->Weights.size(), 1u);
+	EXPECT_EQ(weighted->getAllJoints()[0]->Weights[0].VertexId, 1u);
+	weighted->drop();
 	EXPECT_EQ(loadWith(Loader, bytesOf("BB3E\4\0\0\0\1\0\0\0"), "x.b3d"), nullptr);
 }
 
