@@ -282,10 +282,10 @@ bool CB3DMeshFileLoader::readVertices(SBinaryCursor& chunk, const ISkinnedMesh::
 bool CB3DMeshFileLoader::readTriangles(SBinaryCursor& chunk, SSkinMeshBuffer* buffer, u32 bufferIndex,
                                        s64 firstVertex)
 {
-	const SBrush* triangleBrush = brush(chunk.s32le());
+	SBrush* triangleBrush = brush(chunk.s32le());
 	if (triangleBrush)
 	{
-		loadTextures(*const_cast<SBrush*>(triangleBrush));
+		loadTextures(*triangleBrush);
 		buffer->Material = triangleBrush->Material;
 	}
 	const STexture* scaled = triangleBrush ? texture(triangleBrush->Textures[0]) : nullptr;
