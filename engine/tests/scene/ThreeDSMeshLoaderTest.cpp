@@ -188,6 +188,24 @@ TEST_F(ThreeDSFiles, GroupsKeepOnlyTheFacesTheObjectHasAndUnknownMaterialsLoseTh
 	mesh->drop();
 }
 
+TEST_F(ThreeDSFiles, AFullBufferMovesToTheEndAndAFreshOneTakesItsPlace)
+{
+	// 21846 faces of one material: 21845 of them (65535 vertices) fill a buffer, the last starts another.
+	const std::vector<uint8_t> bytes =
+	    make("mat = chunk(0xAFFF, chunk(0xA000, name('A')))\n"
+	         "n = 21846\n"
+	         "faces = chunk(0x4120, u16s(n), u16s(*([0, 1, 2, 0] * n)), chunk(0x4130, name('A'), u16s(n, *range(n))))\n"
+	         "mesh = chunk(0x4100, chunk(0x4110, u16s(3), f32s(0, 0, 0, 1, 0, 0, 0, 0, 1)), faces)\n"
+	         "open('big.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, name('o'), mesh))))\n",
+	         "big.3ds");
+	scene::IAnimatedMesh* mesh = loadWith(Loader, bytes, "big.3ds");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 3u) << "the fresh buffer stays at the material's place";
+	EXPECT_EQ(mesh->getMeshBuffer(1)->getVertexCount(), 65535u);
+	mesh->drop();
+}
+
 TEST_F(ThreeDSFiles, ChunksThatMakeNoProgressEndTheirWalk)
 {
 	// A zero-length chunk inside the editor, then one whose length runs far past the file's end.
