@@ -1,6 +1,10 @@
 // The scene manager's mesh loading and writing: the loader list, the mesh cache, binary scenes built by the
 // runtime, and the mesh writers.
 #include "CSceneManager.h"
+#include "C3DSMeshFileLoader.h"
+#include "CB3DMeshFileLoader.h"
+#include "CMS3DMeshFileLoader.h"
+#include "COgreMeshFileLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
@@ -62,6 +66,23 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
      },
      true},
     {ESME_MD3_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD3MeshFileLoader(); }, true},
+    {ESME_3DS_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new C3DSMeshFileLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_B3D_LOADER, [](CSceneManager* manager, io::IFileSystem*) -> IMeshLoader* { return new CB3DMeshFileLoader(manager); },
+     true},
+    {ESME_MS3D_LOADER,
+     [](CSceneManager* manager, io::IFileSystem*) -> IMeshLoader* {
+	     return new CMS3DMeshFileLoader(manager->getVideoDriver());
+     },
+     true},
+    {ESME_OGRE_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new COgreMeshFileLoader(fileSystem, manager->getVideoDriver());
+     },
+     true},
 };
 
 core::stringc lowerCased(const c8* text)

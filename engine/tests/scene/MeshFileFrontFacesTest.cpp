@@ -1,4 +1,4 @@
-// OBJ and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, mesh XML, 3DS, B3D, MS3D and Ogre mesh files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -28,7 +28,46 @@ const char* const MakeFiles =
     "    f.write('<?xml version=\"1.0\"?>\\n<mesh xmlns=\"x\" version=\"1.0\"><buffer>')\n"
     "    f.write('<vertices type=\"standard\" vertexCount=\"6\">\\n')\n"
     "    for c in corners: f.write('%f %f %f 0 0 -1 ff00ff00 0 0\\n' % c)\n"
-    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n";
+    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n"
+    // 3DS is Z-up and right-handed with counter-clockwise fronts: the L stands in its y = 0 plane, its leg
+    // up the file's +Z, and faces -Y, the format's front view. Its material is blue.
+    "import struct\n"
+    "def chunk(i, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return struct.pack('<HI', i, 6 + len(data)) + data\n"
+    "verts = b''.join(struct.pack('<3f', x, 0, y) for (x, y, z) in corners)\n"
+    "faces = struct.pack('<17H', 4, 0, 1, 2, 0, 0, 2, 3, 0, 0, 3, 4, 0, 0, 4, 5, 0)\n"
+    "mat = chunk(0xAFFF, chunk(0xA000, b'Blue\\0'), chunk(0xA020, chunk(0x11, bytes([0, 0, 255]))))\n"
+    "mesh = chunk(0x4100, chunk(0x4110, struct.pack('<H', 6), verts), chunk(0x4120, faces, chunk(0x4130, b'Blue\\0', struct.pack('<5H', 4, 0, 1, 2, 3))))\n"
+    "open('l.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, b'L\\0', mesh))))\n"
+    // B3D is left-handed with clockwise fronts, like mesh XML; its vertices are cyan.
+    "def tagged(tag, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return tag + struct.pack('<i', len(data)) + data\n"
+    "verts = b''.join(struct.pack('<7f', x, y, z, 0, 1, 1, 1) for (x, y, z) in corners)\n"
+    "tris = struct.pack('<13i', -1, 0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 5, 4)\n"
+    "mesh = tagged(b'MESH', struct.pack('<i', -1), tagged(b'VRTS', struct.pack('<3i', 2, 0, 0), verts),\n"
+    "              tagged(b'TRIS', tris))\n"
+    "node = tagged(b'NODE', b'L\\0', struct.pack('<10f', 0, 0, 0, 1, 1, 1, 1, 0, 0, 0), mesh)\n"
+    "open('l.b3d', 'wb').write(tagged(b'BB3D', struct.pack('<i', 1), node))\n"
+    // MS3D is right-handed with counter-clockwise fronts, like OBJ: the L faces +Z. Its material is magenta.
+    "ms = b'MS3D000000' + struct.pack('<IH', 4, 6)\n"
+    "ms += b''.join(struct.pack('<B3fbB', 0, x, y, z, -1, 1) for (x, y, z) in corners)\n"
+    "ms += struct.pack('<H', 4) + b''.join(struct.pack('<4H9f6fBB', 0, 0, a, a + 1, *([0, 0, 1] * 3), *([0] * 6), 1, 0)\n"
+    "                                      for a in range(1, 5))\n"
+    "ms += struct.pack('<HB', 1, 0) + b'L'.ljust(32, b'\\0') + struct.pack('<5HB', 4, 0, 1, 2, 3, 0)\n"
+    "ms += struct.pack('<H', 1) + b'M'.ljust(32, b'\\0') + struct.pack('<16fffB', 0, 0, 0, 1, 1, 0, 1, 1, *([0] * 8), 0, 1, 0)\n"
+    "ms += bytes(256) + struct.pack('<ffiH', 24, 0, 1, 0)\n"
+    "open('l.ms3d', 'wb').write(ms)\n"
+    // Ogre is right-handed with counter-clockwise fronts, like OBJ: the L faces +Z; its vertices are white.
+    "def ogre(i, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return struct.pack('<HI', i, 6 + len(data)) + data\n"
+    "decl = ogre(0x5100, ogre(0x5110, struct.pack('<5H', 0, 2, 1, 0, 0)))\n"
+    "vbuf = ogre(0x5200, struct.pack('<HH', 0, 12), ogre(0x5210, b''.join(struct.pack('<3f', *c) for c in corners)))\n"
+    "geom = ogre(0x5000, struct.pack('<I', 6), decl, vbuf)\n"
+    "sub = ogre(0x4000, b'none\\n', struct.pack('<?I?12H', False, 12, False, 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5), geom)\n"
+    "open('l.mesh', 'wb').write(struct.pack('<H', 0x1000) + b'[MeshSerializer_v1.40]\\n' + ogre(0x3000, b'\\0', sub))\n";
 
 struct SView
 {
@@ -115,6 +154,37 @@ TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
 	// The file's X is the engine's -X: its front, seen from the engine's -Z, has the foot on the right.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.xml", views, 0, 255, 0);
+}
+TEST_F(MeshFileFrontFaces, A3DSFileShowsItsFrontViewUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// The file's y = 0 plane is the engine's z = 0 and its X the engine's -X: its front view, seen from
+	// the engine's -Z, has the foot on the right.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.3ds", views, 0, 0, 255);
+}
+TEST_F(MeshFileFrontFaces, AB3DFileShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.b3d", views, 0, 255, 255);
+}
+TEST_F(MeshFileFrontFaces, AnMS3DFileShowsItsFrontUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// The file's (x, y, z) is the engine's (-x, y, -z), a half turn: its front faces the engine's -Z.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.ms3d", views, 255, 0, 255);
+}
+TEST_F(MeshFileFrontFaces, AnOgreMeshShowsItsFrontFromPlusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
+	expectViews("l.mesh", views, 255, 255, 255);
 }
 } // namespace
 } // namespace test

@@ -1,0 +1,277 @@
+// zaz::scene::COgreMeshFileLoader: the material script beside a mesh file, and the buffers' materials.
+#include "COgreMeshFileLoader.h"
+
+#include "IFileSystem.h"
+#include "IMeshBuffer.h"
+#include "IReadFile.h"
+#include "IVideoDriver.h"
+#include "fast_atof.h"
+#include "osPrinter.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace zaz
+{
+namespace scene
+{
+namespace
+{
+//! The tokens of a script: runs of characters between white space, "//" comments counting as white space.
+class SScriptTokens
+{
+public:
+	explicit SScriptTokens(std::string text) : Text(std::move(text)) {}
+
+	bool atEnd() const { return Pos >= Text.size(); }
+
+	//! The next token; with sameLine set, an empty one when the line ends first (its break stays unread).
+	core::stringc next(bool sameLine = false)
+	{
+		while (Pos < Text.size())
+		{
+			const char c = Text[Pos];
+			if (c == '/' && Pos + 1 < Text.size() && Text[Pos + 1] == '/')
+			{
+				while (Pos < Text.size() && Text[Pos] != '\n')
+					++Pos;
+			}
+			else if (c == '\n' && sameLine)
+				return core::stringc();
+			else if (isSpace(c))
+				++Pos;
+			else
+				break;
+		}
+		core::stringc token;
+		while (Pos < Text.size() && !isSpace(Text[Pos]))
+			token.append(Text[Pos++]);
+		return token;
+	}
+	f32 number(bool sameLine = false)
+	{
+		f32 value = 0;
+		core::readDecimalFloat(next(sameLine).c_str(), value);
+		return value;
+	}
+	s32 integer() { return static_cast<s32>(std::strtol(next().c_str(), nullptr, 10)); }
+
+private:
+	static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+	std::string Text;
+	size_t Pos = 0;
+};
+
+u32 colorByte(f32 value) { return value > 0 ? static_cast<u32>(static_cast<u64>(value * 255.f) & 0xFF) : 0; }
+
+//! A colour line: red, green, blue and an optional alpha on the same line (1 without). False for
+//! "vertexcolour", which leaves the colour as it is.
+bool readColor(SScriptTokens& tokens, video::SColor& color)
+{
+	const core::stringc first = tokens.next();
+	if (first == "vertexcolour")
+		return false;
+	f32 red = 0;
+	core::readDecimalFloat(first.c_str(), red);
+	const f32 green = tokens.number(), blue = tokens.number();
+	const core::stringc alphaToken = tokens.next(true);
+	f32 alpha = 1.f;
+	if (alphaToken.size() != 0)
+		core::readDecimalFloat(alphaToken.c_str(), alpha);
+	color = video::SColor(colorByte(alpha), colorByte(red), colorByte(green), colorByte(blue));
+	return true;
+}
+
+//! "scene_blend" and "colour_op": a single known word sets the type; anything else is a pair of blend
+//! factors, whose second word is read and which leave the type as it was.
+void readBlend(SScriptTokens& tokens, video::SMaterial& material)
+{
+	const core::stringc word = tokens.next();
+	if (word == "add")
+		material.setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+	else if (word == "modulate")
+		material.setMaterialType(video::EMT_SOLID);
+	else if (word == "alpha_blend")
+		material.setMaterialType(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	else if (word == "colour_blend")
+		material.setMaterialType(video::EMT_TRANSPARENT_VERTEX_ALPHA);
+	else
+		tokens.next();
+}
+
+void readTextureUnit(SScriptTokens& tokens, COgreMeshFileLoader::OgrePass& pass)
+{
+	core::stringc token = tokens.next(); // the unit's name, or its "{"
+	if (token != "{")
+		tokens.next();
+	for (token = tokens.next(); token != "}" && !tokens.atEnd(); token = tokens.next())
+	{
+		if (token == "texture")
+		{
+			pass.TextureFileName = tokens.next();
+			for (int i = 0; i < 3; ++i) // type, mip-maps and alpha: not used
+				tokens.next(true);
+		}
+		else if (token == "texture_alias")
+			pass.TextureAlias = tokens.next();
+		else if (token == "colour_op")
+			readBlend(tokens, pass.Material);
+	}
+}
+
+void readPass(SScriptTokens& tokens, COgreMeshFileLoader::OgreTechnique& technique)
+{
+	technique.Passes.emplace_back();
+	COgreMeshFileLoader::OgrePass& pass = technique.Passes.back();
+	video::SMaterial& m = pass.Material;
+	if (tokens.next() != "{")
+		tokens.next(); // the pass had a name; now its "{"
+	s32 depth = 1;
+	while (depth > 0 && !tokens.atEnd())
+	{
+		const core::stringc token = tokens.next();
+		video::SColor color;
+		if (token == "{")
+			++depth;
+		else if (token == "}")
+			--depth;
+		else if (token == "ambient" && readColor(tokens, color))
+			m.setAmbientColor(color);
+		else if (token == "diffuse" && readColor(tokens, color))
+			m.setDiffuseColor(color);
+		else if (token == "specular")
+		{
+			if (readColor(tokens, color))
+				m.setSpecularColor(color);
+			m.setShininess(tokens.number());
+		}
+		else if (token == "emissive" && readColor(tokens, color))
+			m.setEmissiveColor(color);
+		else if (token == "scene_blend")
+			readBlend(tokens, m);
+		else if (token == "depth_check")
+		{
+			m.setFlag(video::EMF_ZBUFFER, tokens.next() == "on");
+			if (m.getFlag(video::EMF_ZBUFFER))
+				m.setFuncs((m.Funcs & ~7u) | video::ECFN_LEQUAL);
+		}
+		else if (token == "depth_write")
+			m.setFlag(video::EMF_ZWRITE_ENABLE, tokens.next() == "on");
+		else if (token == "lighting")
+			m.setFlag(video::EMF_LIGHTING, tokens.next() == "on");
+		else if (token == "shading")
+			m.setFlag(video::EMF_GOURAUD_SHADING, tokens.next() != "flat");
+		else if (token == "polygon_mode")
+			m.setFlag(video::EMF_WIREFRAME, tokens.next() != "solid");
+		else if (token == "depth_func" || token == "depth_bias" || token == "cull_hardware" ||
+		         token == "cull_software" || token == "colour_write" || token == "max_lights" ||
+		         token == "point_size" || token == "point_sprites" || token == "point_size_min" ||
+		         token == "point_size_max")
+			tokens.next(); // settings the engine's materials have no place for
+		else if (token == "alpha_rejection")
+		{
+			tokens.next();
+			tokens.next();
+		}
+		else if (token == "texture_unit")
+			readTextureUnit(tokens, pass);
+	}
+}
+
+void readTechnique(SScriptTokens& tokens, COgreMeshFileLoader::OgreMaterial& material)
+{
+	material.Techniques.emplace_back();
+	COgreMeshFileLoader::OgreTechnique& technique = material.Techniques.back();
+	technique.Name = tokens.next();
+	if (technique.Name == "{")
+		technique.Name = core::stringc(std::to_string(material.Techniques.size()).c_str());
+	else
+		tokens.next();
+	for (core::stringc token = tokens.next(); token != "}" && !tokens.atEnd(); token = tokens.next())
+	{
+		if (token == "pass")
+			readPass(tokens, technique);
+		else if (token == "scheme" || token == "lod_index")
+			tokens.next();
+	}
+}
+} // namespace
+
+void COgreMeshFileLoader::loadMaterials(const core::stringc& meshFileName)
+{
+	Materials.clear(); // each mesh takes its materials from its own script
+	// x.mesh gives x.material: the name loses its last four characters (a shorter name keeps them all).
+	const u32 kept = meshFileName.size() >= 4 ? meshFileName.size() - 4 : meshFileName.size();
+	core::stringc scriptName = meshFileName.subString(0, static_cast<s32>(kept));
+	scriptName.append("material");
+	io::IReadFile* script = FileSystem ? FileSystem->createAndOpenFile(scriptName.c_str()) : nullptr;
+	if (!script)
+	{
+		os::Printer::log("Could not load OGRE material", scriptName.c_str());
+		return;
+	}
+	std::string text(static_cast<size_t>(script->getSize() > 0 ? script->getSize() : 0), '\0');
+	const s32 read = text.empty() ? 0 : script->read(&text[0], static_cast<u32>(text.size()));
+	text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+	script->drop();
+
+	SScriptTokens tokens(text);
+	while (!tokens.atEnd() && tokens.next() == "material")
+	{
+		Materials.emplace_back();
+		OgreMaterial& material = Materials.back();
+		material.Name = tokens.next();
+		tokens.next(); // "{"
+		for (core::stringc token = tokens.next(); token != "}" && !tokens.atEnd(); token = tokens.next())
+		{
+			if (token == "technique")
+				readTechnique(tokens, material);
+			else if (token == "receive_shadows")
+				material.ReceiveShadows = tokens.next() == "on";
+			else if (token == "transparency_casts_shadows")
+				material.TransparencyCastsShadows = tokens.next() == "on";
+			else if (token == "set_texture_alias")
+			{
+				tokens.next();
+				tokens.next();
+			}
+			else if (token == "lod_distances")
+				tokens.next();
+		}
+	}
+}
+
+void COgreMeshFileLoader::composeMeshBufferMaterial(IMeshBuffer* buffer, const core::stringc& name) const
+{
+	for (const OgreMaterial& material : Materials)
+	{
+		if (material.Name != name || material.Techniques.empty() || material.Techniques[0].Passes.empty())
+			continue;
+		const OgrePass& pass = material.Techniques[0].Passes[0];
+		video::SMaterial& target = buffer->getMaterial();
+		target = pass.Material;
+		if (pass.TextureFileName.size() == 0 || !Driver)
+			return;
+		video::ITexture* texture = Driver->getTexture(pass.TextureFileName);
+		if (!texture)
+		{
+			// Scripts keep the folders of the machine they were written on: look beside the mesh.
+			core::stringc file = pass.TextureFileName;
+			for (c8 separator : {'\\', '/'})
+			{
+				const s32 at = file.findLast(separator);
+				if (at >= 0)
+					file = file.subString(static_cast<u32>(at) + 1, static_cast<s32>(file.size()) - at - 1);
+			}
+			core::stringc beside = Folder;
+			beside.append('/');
+			beside.append(file);
+			texture = Driver->getTexture(beside);
+		}
+		target.setTexture(0, texture);
+		return;
+	}
+}
+} // namespace scene
+} // namespace zaz

@@ -1,0 +1,187 @@
+// Ogre meshes written by python3 in both byte orders, with the material script beside them: the
+// mirrored frame, the first pass of each material, and damaged files that give null or a partial mesh.
+#include "../LogCapture.h"
+#include "../io/FileTestSupport.h"
+#include "COgreMeshFileLoader.h"
+#include "IFileSystem.h"
+#include "IMeshBuffer.h"
+#include "ModelFileSupport.h"
+#include "S3DVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+// A mesh of one submesh on its own geometry: position at byte 0 and texture coordinates at byte 12 of a
+// 20-byte vertex, 16-bit indices, material Red, then bounds.
+const char* const MeshWriter =
+    "import struct\n"
+    "def mesh_file(E, positions, uvs, indices, material='Red'):\n"
+    "    def chunk(i, *parts):\n"
+    "        data = b''.join(parts)\n"
+    "        return struct.pack(E + 'HI', i, 6 + len(data)) + data\n"
+    "    header = struct.pack(E + 'H', 0x1000) + b'[MeshSerializer_v1.40]\\n'\n"
+    "    decl = chunk(0x5100, chunk(0x5110, struct.pack(E + '5H', 0, 2, 1, 0, 0)),\n"
+    "                 chunk(0x5110, struct.pack(E + '5H', 0, 1, 7, 12, 0)))\n"
+    "    data = b''.join(struct.pack(E + '5f', *p, *uv) for p, uv in zip(positions, uvs))\n"
+    "    vbuf = chunk(0x5200, struct.pack(E + 'HH', 0, 20), chunk(0x5210, data))\n"
+    "    geom = chunk(0x5000, struct.pack(E + 'I', len(positions)), decl, vbuf)\n"
+    "    sub = chunk(0x4000, material.encode() + b'\\n', struct.pack(E + '?I?', False, len(indices), False),\n"
+    "                struct.pack(E + '%dH' % len(indices), *indices), geom, chunk(0x4010, struct.pack(E + 'H', 4)))\n"
+    "    bounds = chunk(0x9000, struct.pack(E + '7f', 0, 0, 0, 1, 1, 1, 1))\n"
+    "    return header + chunk(0x3000, b'\\0', sub, bounds)\n"
+    "tri = ([(1, 2, 3), (4, 5, 6), (7, 8, 10)], [(0.25, 0.75), (1, 0), (0, 1)], [0, 1, 2])\n"
+    "open('little.mesh', 'wb').write(mesh_file('<', *tri))\n"
+    "open('big.mesh', 'wb').write(mesh_file('>', *tri))\n"
+    "script = '''// written by hand\n"
+    "material Red\n{\n  technique\n  {\n    pass\n    {\n      ambient 0 0 0\n      diffuse 1 0 0 0.5\n"
+    "      specular 1 1 1 1 20\n      scene_blend add\n      depth_check on\n      lighting off\n"
+    "      texture_unit\n      {\n        texture maps\\\\wood.png\n      }\n    }\n"
+    "    pass { diffuse 0 1 0 }\n  }\n}\n'''\n"
+    "open('little.material', 'w').write(script)\n";
+
+class OgreFiles : public ::testing::Test
+{
+protected:
+	void SetUp() override { ASSERT_TRUE(runPython(Folder, MeshWriter)); }
+	scene::IAnimatedMesh* load(const std::string& name, const std::string& as)
+	{
+		return loadWith(Loader, bytesOf(readWholeFile(Folder / name)), (Folder / as).c_str());
+	}
+
+	LogCapture Log;
+	ScratchFolder Folder;
+	io::IFileSystem* FileSystem = io::createFileSystem();
+	scene::COgreMeshFileLoader Loader{FileSystem, nullptr};
+	void TearDown() override { FileSystem->drop(); }
+};
+
+TEST_F(OgreFiles, BothByteOrdersGiveTheSameMirroredBuffer)
+{
+	scene::IAnimatedMesh* little = load("little.mesh", "little.mesh");
+	scene::IAnimatedMesh* big = load("big.mesh", "little.mesh");
+	ASSERT_NE(little, nullptr);
+	ASSERT_NE(big, nullptr);
+	for (scene::IAnimatedMesh* mesh : {little, big})
+	{
+		ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+		const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0);
+		ASSERT_EQ(buffer->getVertexCount(), 3u);
+		const auto* v = static_cast<const video::S3DVertex*>(buffer->getVertices());
+		EXPECT_EQ(v[0].Pos, core::vector3df(-1, 2, 3)) << "X negated";
+		EXPECT_EQ(v[2].Pos, core::vector3df(-7, 8, 10));
+		EXPECT_EQ(v[0].TCoords, core::vector2df(0.25f, 0.75f));
+		ASSERT_EQ(buffer->getIndexCount(), 3u);
+		EXPECT_EQ(buffer->getIndices()[1], 2) << "corners reversed";
+		EXPECT_EQ(buffer->getIndices()[2], 1);
+		const video::SMaterial& m = buffer->getMaterial();
+		EXPECT_EQ(m.AmbientColor, video::SColor(255, 0, 0, 0)) << "an explicit black stays black";
+		EXPECT_EQ(m.DiffuseColor, video::SColor(127, 255, 0, 0)) << "the second pass changes nothing";
+		EXPECT_EQ(m.SpecularColor, video::SColor(255, 255, 255, 255));
+		EXPECT_FLOAT_EQ(m.Shininess, 20.f);
+		EXPECT_EQ(m.MaterialType, video::EMT_TRANSPARENT_ADD_COLOR);
+		EXPECT_FALSE(m.getFlag(video::EMF_LIGHTING));
+	}
+	ASSERT_EQ(Loader.materials().size(), 1u);
+	EXPECT_STREQ(Loader.materials()[0].Techniques[0].Passes[0].TextureFileName.c_str(), "maps\\wood.png");
+	little->drop();
+	big->drop();
+}
+
+TEST_F(OgreFiles, MaterialScriptLines)
+{
+	struct SCase
+	{
+		const char* line;
+		video::SColor specular;
+		f32 shininess;
+		video::E_MATERIAL_TYPE type;
+		bool wireframe;
+	};
+	const SCase cases[] = {
+	    {"specular 1 1 1 20\n 7", {236, 255, 255, 255}, 7, video::EMT_SOLID, false},
+	    {"scene_blend one zero", {255, 255, 255, 255}, 0, video::EMT_SOLID, false},
+	    {"scene_blend alpha_blend", {255, 255, 255, 255}, 0, video::EMT_TRANSPARENT_ALPHA_CHANNEL, false},
+	    {"polygon_mode points", {255, 255, 255, 255}, 0, video::EMT_SOLID, true},
+	    {"specular vertexcolour 5", {255, 255, 255, 255}, 5, video::EMT_SOLID, false},
+	    {"unknown_keyword { nested } ", {255, 255, 255, 255}, 0, video::EMT_SOLID, false},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.line);
+		writeWholeFile(Folder / "little.material",
+		               std::string("material Red\n{\n technique\n {\n  pass\n  {\n   ") + c.line + "\n  }\n }\n}\n");
+		scene::IAnimatedMesh* mesh = load("little.mesh", "little.mesh");
+		ASSERT_NE(mesh, nullptr);
+		const video::SMaterial& m = mesh->getMeshBuffer(0)->getMaterial();
+		EXPECT_EQ(m.SpecularColor, c.specular);
+		EXPECT_FLOAT_EQ(m.Shininess, c.shininess);
+		EXPECT_EQ(m.MaterialType, c.type);
+		EXPECT_EQ(m.getFlag(video::EMF_WIREFRAME), c.wireframe);
+		mesh->drop();
+	}
+	// A later mesh whose script is missing keeps no material of the earlier script.
+	scene::IAnimatedMesh* mesh = load("little.mesh", "other.mesh");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_TRUE(Loader.materials().empty());
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().MaterialType, video::EMT_SOLID);
+	mesh->drop();
+}
+
+TEST_F(OgreFiles, HeadersAndBadIndices)
+{
+	EXPECT_EQ(loadWith(Loader, bytesOf(std::string("\0\x10[MeshSerializer_v1.41]\n", 25)), "a.mesh"), nullptr);
+	EXPECT_EQ(loadWith(Loader, bytesOf("\x10\x10[MeshSerializer_v1.40]\n"), "a.mesh"), nullptr);
+	scene::IAnimatedMesh* empty = loadWith(Loader, bytesOf(std::string("\0\x10[MeshSerializer_v1.30]\n", 25)), "e.mesh");
+	ASSERT_NE(empty, nullptr);
+	EXPECT_EQ(empty->getMeshBufferCount(), 0u);
+	empty->drop();
+	ASSERT_TRUE(runPython(Folder, std::string(MeshWriter) +
+	                                  "open('bad.mesh', 'wb').write(mesh_file('<', *tri[:2], [0, 1, 2, 0, 1, 3, 2, 1, 0]))\n"));
+	scene::IAnimatedMesh* mesh = load("bad.mesh", "bad.mesh");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getIndexCount(), 6u) << "the triangle naming vertex 3 is left out";
+	mesh->drop();
+}
+
+TEST_F(OgreFiles, EveryTruncationAndCorruptionGivesAPartialMeshQuickly)
+{
+	const auto start = std::chrono::steady_clock::now();
+	for (const char* name : {"little.mesh", "big.mesh"})
+	{
+		const std::vector<uint8_t> bytes = bytesOf(readWholeFile(Folder / name));
+		auto use = [&](const std::vector<uint8_t>& damaged) {
+			scene::IAnimatedMesh* mesh = loadWith(Loader, damaged, "damaged.mesh");
+			if (!mesh)
+				return;
+			for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+			{
+				const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+				for (u32 i = 0; i < buffer->getIndexCount(); ++i)
+					ASSERT_LT(buffer->getIndices()[i], buffer->getVertexCount());
+			}
+			mesh->drop();
+		};
+		for (size_t length = 0; length < bytes.size(); ++length)
+			use(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(length)));
+		std::mt19937 random(58);
+		for (int run = 0; run < 2000; ++run)
+		{
+			std::vector<uint8_t> mutated = bytes;
+			for (int c = 0; c < 1 + static_cast<int>(random() % 4); ++c)
+				mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
+			use(mutated);
+		}
+	}
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+} // namespace
+} // namespace test
+} // namespace zaz

@@ -1,0 +1,288 @@
+// 3DS files written by python3 and exported by assimp, read by the 3DS loader: the Z-up axes and the
+// corners of each face, materials and their groups, and damaged files that give null or a partial mesh.
+#include "../LogCapture.h"
+#include "../io/FileTestSupport.h"
+#include "../video/ImageTestSupport.h"
+#include "C3DSMeshFileLoader.h"
+#include "IMeshBuffer.h"
+#include "ModelFileSupport.h"
+#include "S3DVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <sstream>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+// Chunks as the format lays them out: a 16-bit id, a 32-bit length that counts the header, the data.
+const char* const ChunkWriter = "import struct, sys\n"
+                                "def chunk(i, *parts):\n"
+                                "    data = b''.join(parts)\n"
+                                "    return struct.pack('<HI', i, 6 + len(data)) + data\n"
+                                "def name(s): return s.encode() + b'\\0'\n"
+                                "def u16s(*v): return struct.pack('<%dH' % len(v), *v)\n"
+                                "def f32s(*v): return struct.pack('<%df' % len(v), *v)\n";
+
+// One object of four vertices and two faces in the material "Red": diffuse (1, 0.5, 0) as floats,
+// transparency 50 %. The first vertex has texture coordinates (0.25, 0.75).
+const char* const TwoFaces =
+    "verts = [(1, 2, 3), (4, 5, 6), (7, 8, 10), (0, 0, 0)]\n"
+    "mat = chunk(0xAFFF, chunk(0xA000, name('Red')), chunk(0xA020, chunk(0x10, f32s(1, 0.5, 0))),\n"
+    "            chunk(0xA050, chunk(0x30, u16s(50))))\n"
+    "faces = chunk(0x4120, u16s(2, 0, 1, 2, 0, 0, 2, 3, 0), chunk(0x4130, name('Red'), u16s(2, 0, 1)))\n"
+    "mesh = chunk(0x4100, chunk(0x4110, u16s(4), *[f32s(*v) for v in verts]), faces,\n"
+    "             chunk(0x4140, u16s(4), f32s(0.25, 0.75, 0, 0, 0, 0, 0, 0)))\n"
+    "open('two.3ds', 'wb').write(chunk(0x4D4D, chunk(0x0002, struct.pack('<I', 3)),\n"
+    "                                  chunk(0x3D3D, mat, chunk(0x4000, name('Box'), mesh))))\n";
+
+// The vertex positions of every vertex list of a 3DS file, printed one per line by python3.
+const char* const VertexReader = "import struct, sys\n"
+                                 "data = open(sys.argv[1], 'rb').read()\n"
+                                 "def walk(at, end):\n"
+                                 "    while at + 6 <= end:\n"
+                                 "        i, n = struct.unpack_from('<HI', data, at)\n"
+                                 "        body = at + 6\n"
+                                 "        if i == 0x4000: body = data.index(b'\\0', body) + 1\n"
+                                 "        if i in (0x4D4D, 0x3D3D, 0x4000, 0x4100): walk(body, at + n)\n"
+                                 "        if i == 0x4110:\n"
+                                 "            c, = struct.unpack_from('<H', data, body)\n"
+                                 "            for k in range(c): print(*struct.unpack_from('<3f', data, body + 2 + 12 * k))\n"
+                                 "        at += n\n"
+                                 "walk(0, len(data))\n";
+
+class ThreeDSFiles : public ::testing::Test
+{
+protected:
+	std::vector<uint8_t> make(const std::string& script, const std::string& name)
+	{
+		EXPECT_TRUE(runPython(Folder, std::string(ChunkWriter) + script));
+		return bytesOf(readWholeFile(Folder / name));
+	}
+	bool assimpAccepts(const std::string& name)
+	{
+		return runCommand("cd '" + Folder.Path + "' && assimp info " + name + " >/dev/null 2>&1");
+	}
+
+	LogCapture Log;
+	ScratchFolder Folder;
+	scene::C3DSMeshFileLoader Loader{nullptr, nullptr};
+};
+
+bool haveAssimp() { return runCommand("command -v assimp >/dev/null 2>&1"); }
+
+TEST_F(ThreeDSFiles, AWrittenFileLoadsWithItsAxesExchangedAndEachFaceOnItsOwnCorners)
+{
+	const std::vector<uint8_t> bytes = make(TwoFaces, "two.3ds");
+	if (haveAssimp())
+	{
+		EXPECT_TRUE(assimpAccepts("two.3ds"));
+	}
+	scene::IAnimatedMesh* mesh = loadWith(Loader, bytes, "two.3ds");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMeshType(), scene::EAMT_3DS);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0);
+	ASSERT_EQ(buffer->getVertexCount(), 6u) << "two faces sharing two vertices keep six corners";
+	const u16 expectedIndices[] = {0, 2, 1, 3, 5, 4};
+	ASSERT_EQ(buffer->getIndexCount(), 6u);
+	for (u32 i = 0; i < 6; ++i)
+		EXPECT_EQ(buffer->getIndices()[i], expectedIndices[i]) << i;
+	const auto* v = static_cast<const video::S3DVertex*>(buffer->getVertices());
+	// The file's (x, y, z) is (x, z, y) here.
+	const core::vector3df positions[] = {{1, 3, 2}, {4, 6, 5}, {7, 10, 8}, {1, 3, 2}, {7, 10, 8}, {0, 0, 0}};
+	for (u32 i = 0; i < 6; ++i)
+		EXPECT_EQ(v[i].Pos, positions[i]) << i;
+	// (P1 - P0) x (P2 - P0) = (3, 3, 3) x (6, 7, 6) = (-3, 0, 3).
+	const f32 h = 0.70710678f;
+	for (u32 i = 0; i < 3; ++i)
+		EXPECT_TRUE(v[i].Normal.equals(core::vector3df(-h, 0, h))) << i;
+	EXPECT_FLOAT_EQ(v[0].TCoords.X, 0.25f);
+	EXPECT_FLOAT_EQ(v[0].TCoords.Y, 0.25f) << "v is flipped";
+	EXPECT_EQ(v[1].TCoords, core::vector2df(0, 1));
+	// Diffuse (1, 0.5, 0) and 50 % transparency: the vertices carry the colour with alpha 127.
+	EXPECT_EQ(v[0].Color, video::SColor(127, 255, 127, 0));
+	const video::SMaterial& material = buffer->getMaterial();
+	EXPECT_EQ(material.MaterialType, video::EMT_TRANSPARENT_VERTEX_ALPHA);
+	EXPECT_FLOAT_EQ(material.MaterialTypeParams[0], 0.5f);
+	EXPECT_EQ(material.DiffuseColor, video::SColor(255, 255, 127, 0));
+	mesh->drop();
+}
+
+TEST_F(ThreeDSFiles, MaterialRecordsReadEachEntry)
+{
+	struct SCase
+	{
+		const char* what;
+		const char* entries; // python: the material chunk's sub-chunks after the name
+		video::SColor diffuse;
+		f32 shininess;
+		video::E_MATERIAL_TYPE type;
+		bool wireframe;
+		bool gouraud;
+		const char* texture;
+	};
+	const SCase cases[] = {
+	    {"byte colour", "chunk(0xA020, chunk(0x11, bytes([10, 20, 30])))", {255, 10, 20, 30}, 0, video::EMT_SOLID,
+	     false, true, ""},
+	    {"percentage -20", "chunk(0xA040, chunk(0x30, struct.pack('<h', -20)))", {255, 255, 255, 255}, -0.2f,
+	     video::EMT_SOLID, false, true, ""},
+	    {"float percentage", "chunk(0xA040, chunk(0x31, f32s(0.75)))", {255, 255, 255, 255}, 0.75f, video::EMT_SOLID,
+	     false, true, ""},
+	    {"zero transparency", "chunk(0xA050, chunk(0x30, u16s(0)))", {255, 255, 255, 255}, 0, video::EMT_SOLID, false,
+	     true, ""},
+	    {"flat shading", "chunk(0xA100, u16s(1))", {255, 255, 255, 255}, 0, video::EMT_SOLID, false, false, ""},
+	    {"shading 3 changes nothing", "chunk(0xA100, u16s(3))", {255, 255, 255, 255}, 0, video::EMT_SOLID, false, true,
+	     ""},
+	    {"wire frame", "chunk(0xA085)", {255, 255, 255, 255}, 0, video::EMT_SOLID, true, true, ""},
+	    {"unknown colour id keeps the colour", "chunk(0xA020, chunk(0x99, bytes([1, 2, 3])))", {255, 255, 255, 255}, 0,
+	     video::EMT_SOLID, false, true, ""},
+	    {"map name before any map", "chunk(0xA300, name('early.png'))", {255, 255, 255, 255}, 0, video::EMT_SOLID, false,
+	     true, ""},
+	    {"texture map with strength", "chunk(0xA200, chunk(0x30, u16s(100)), chunk(0xA300, name('wood.png')))",
+	     {255, 255, 255, 255}, 0, video::EMT_SOLID, false, true, "wood.png"},
+	    {"name without terminator", "chunk(0xA300, b'abc')", {255, 255, 255, 255}, 0, video::EMT_SOLID, false, true,
+	     ""},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const std::string script = std::string("mat = chunk(0xAFFF, chunk(0xA000, name('M')), ") + c.entries +
+		                           ")\nopen('m.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat)))\n";
+		scene::IAnimatedMesh* mesh = loadWith(Loader, make(script, "m.3ds"), "m.3ds");
+		ASSERT_NE(mesh, nullptr);
+		mesh->drop();
+		ASSERT_EQ(Loader.materials().size(), 1u);
+		const scene::C3DSMeshFileLoader::SCurrentMaterial& record = Loader.materials()[0];
+		EXPECT_STREQ(record.Name.c_str(), "M");
+		EXPECT_EQ(record.Material.DiffuseColor, c.diffuse);
+		EXPECT_FLOAT_EQ(record.Material.Shininess, c.shininess);
+		EXPECT_EQ(record.Material.MaterialType, c.type);
+		EXPECT_EQ(record.Material.getFlag(video::EMF_WIREFRAME), c.wireframe);
+		EXPECT_EQ(record.Material.getFlag(video::EMF_GOURAUD_SHADING), c.gouraud);
+		EXPECT_STREQ(record.Filename[0].c_str(), c.texture);
+	}
+}
+
+TEST_F(ThreeDSFiles, GroupsKeepOnlyTheFacesTheObjectHasAndUnknownMaterialsLoseTheirs)
+{
+	const std::vector<uint8_t> bytes =
+	    make("mat = chunk(0xAFFF, chunk(0xA000, name('A')))\n"
+	         "groups = chunk(0x4130, name('A'), u16s(3, 0, 7, 65535)) + chunk(0x4130, name('Nope'), u16s(1, 0))\n"
+	         "mesh = chunk(0x4100, chunk(0x4110, u16s(3), f32s(0, 0, 0, 1, 0, 0, 0, 0, 1)),\n"
+	         "             chunk(0x4120, u16s(1, 0, 1, 2, 0), groups))\n"
+	         "open('g.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, name('o'), mesh))))\n",
+	         "g.3ds");
+	scene::IAnimatedMesh* mesh = loadWith(Loader, bytes, "g.3ds");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getIndexCount(), 3u) << "faces 7 and 65535 name no face";
+	EXPECT_NE(std::find(Log.Lines.begin(), Log.Lines.end(), "Found no matching material for Group in 3ds file."),
+	          Log.Lines.end());
+	mesh->drop();
+}
+
+TEST_F(ThreeDSFiles, AFullBufferMovesToTheEndAndAFreshOneTakesItsPlace)
+{
+	// 21846 faces of one material: 21845 of them (65535 vertices) fill a buffer, the last starts another.
+	const std::vector<uint8_t> bytes =
+	    make("mat = chunk(0xAFFF, chunk(0xA000, name('A')))\n"
+	         "n = 21846\n"
+	         "faces = chunk(0x4120, u16s(n), u16s(*([0, 1, 2, 0] * n)), chunk(0x4130, name('A'), u16s(n, *range(n))))\n"
+	         "mesh = chunk(0x4100, chunk(0x4110, u16s(3), f32s(0, 0, 0, 1, 0, 0, 0, 0, 1)), faces)\n"
+	         "open('big.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, name('o'), mesh))))\n",
+	         "big.3ds");
+	scene::IAnimatedMesh* mesh = loadWith(Loader, bytes, "big.3ds");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 3u) << "the fresh buffer stays at the material's place";
+	EXPECT_EQ(mesh->getMeshBuffer(1)->getVertexCount(), 65535u);
+	mesh->drop();
+}
+
+TEST_F(ThreeDSFiles, ChunksThatMakeNoProgressEndTheirWalk)
+{
+	// A zero-length chunk inside the editor, then one whose length runs far past the file's end.
+	for (const char* tail : {"struct.pack('<HI', 0x1234, 0)", "struct.pack('<HI', 0x4000, 0x7fffffff) + b'o'"})
+	{
+		SCOPED_TRACE(tail);
+		const std::vector<uint8_t> bytes =
+		    make(std::string("open('z.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, ") + tail + ")))\n", "z.3ds");
+		scene::IAnimatedMesh* mesh = loadWith(Loader, bytes, "z.3ds");
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
+		mesh->drop();
+	}
+	EXPECT_EQ(loadWith(Loader, bytesOf("MM\6\0\0\0"), "x.3ds"), nullptr) << "not the main chunk";
+}
+
+TEST_F(ThreeDSFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
+{
+	const std::vector<uint8_t> bytes = make(TwoFaces, "two.3ds");
+	const auto start = std::chrono::steady_clock::now();
+	auto use = [&](const std::vector<uint8_t>& damaged) {
+		scene::IAnimatedMesh* mesh = loadWith(Loader, damaged, "damaged.3ds");
+		if (!mesh)
+			return;
+		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+		{
+			const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+			for (u32 i = 0; i < buffer->getIndexCount(); ++i)
+				ASSERT_LT(buffer->getIndices()[i], buffer->getVertexCount());
+		}
+		mesh->drop();
+	};
+	for (size_t length = 0; length < bytes.size(); ++length)
+		use(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(length)));
+	std::mt19937 random(58);
+	for (int run = 0; run < 2000; ++run)
+	{
+		std::vector<uint8_t> mutated = bytes;
+		for (int c = 0; c < 1 + static_cast<int>(random() % 4); ++c)
+			mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
+		use(mutated);
+	}
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(ThreeDSFiles, AFileAssimpExportsFromAnOBJLoadsItsTrianglesAndPositions)
+{
+	if (!haveAssimp())
+		GTEST_SKIP() << "assimp (assimp-utils) is not installed";
+	writeWholeFile(Folder / "l.obj", "v 0 0 2\nv 4 0 2\nv 4 1 2\nv 1 1 2\nv 1 6 2\nv 0 6 2\nvn 0 0 1\n"
+	                                 "f 1//1 2//1 3//1 4//1\nf 1//1 4//1 5//1 6//1\n");
+	ASSERT_TRUE(runCommand("cd '" + Folder.Path + "' && assimp export l.obj l.3ds >/dev/null 2>&1"));
+	writeWholeFile(Folder / "read.py", VertexReader);
+	std::istringstream lines(runAndCapture("cd '" + Folder.Path + "' && python3 read.py l.3ds"));
+	std::vector<core::vector3df> file;
+	for (f32 x, y, z; lines >> x >> y >> z;)
+		file.push_back(core::vector3df(x, z, y)); // as the loader exchanges the axes
+	ASSERT_FALSE(file.empty());
+
+	scene::IAnimatedMesh* mesh = loadWith(Loader, bytesOf(readWholeFile(Folder / "l.3ds")), "l.3ds");
+	ASSERT_NE(mesh, nullptr);
+	u32 triangles = 0;
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+	{
+		const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+		triangles += buffer->getIndexCount() / 3;
+		for (u32 i = 0; i < buffer->getVertexCount(); ++i)
+		{
+			bool inFile = false;
+			for (const core::vector3df& p : file)
+				inFile = inFile || p.equals(buffer->getPosition(i));
+			EXPECT_TRUE(inFile) << "vertex " << i << " of buffer " << b;
+		}
+	}
+	EXPECT_EQ(triangles, 4u) << "the OBJ's two quads";
+	mesh->drop();
+}
+} // namespace
+} // namespace test
+} // namespace zaz
