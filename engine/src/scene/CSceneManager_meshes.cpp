@@ -7,6 +7,7 @@
 #include "CMD3MeshFileLoader.h"
 #include "CMeshFrameTurn.h"
 #include "COBJMeshFileLoader.h"
+#include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 #include "CSceneManagerExtensions.h"
 #include "CXMeshFileLoader.h"
@@ -62,6 +63,8 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
      },
      true},
     {ESME_MD3_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD3MeshFileLoader(); }, true},
+    // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.
+    {ESME_STL_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CSTLMeshFileLoader(); }, false},
 };
 
 core::stringc lowerCased(const c8* text)

@@ -1,6 +1,7 @@
-// libFuzzer target: any bytes through the mesh XML loader and the OBJ loader, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ and STL loaders, with a null-driver scene.
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
+#include "CSTLMeshFileLoader.h"
 #include "CSceneManager.h"
 #include "CZirAruvFileLoader.h"
 #include "IAnimatedMesh.h"
@@ -32,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(xml, data, size, "fuzz.xml");
 	zaz::scene::COBJMeshFileLoader obj(smgr, fileSystem);
 	loadWith(obj, data, size, "fuzz.obj");
+	zaz::scene::CSTLMeshFileLoader stl;
+	loadWith(stl, data, size, "fuzz.stl");
 	return 0;
 }

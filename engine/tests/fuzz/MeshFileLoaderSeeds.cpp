@@ -1,5 +1,5 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
-// file with texture coordinates, normals, a group and a quad.
+// file with texture coordinates, normals, a group and a quad, and a text STL facet.
 #include "FuzzSeeds.h"
 
 namespace
@@ -20,5 +20,7 @@ std::vector<FuzzSeed> fuzzSeeds()
 	                         "</vertices><indices indexCount=\"3\">0 1 2</indices></buffer></mesh>\n"),
 	    text("quad.obj", "# a quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
 	                     "vn 0 0 1\ng front\nusemtl none\nf 1/1/1 2/2/1 3/3/1 4/4/1\nf -4 -3 -2\n"),
+	    text("facet.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1.5e1 0\n"
+	                      "endloop\nendfacet\nendsolid s\n"),
 	};
 }

@@ -1,4 +1,4 @@
-// OBJ and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, STL and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -16,8 +16,8 @@ namespace test
 {
 namespace
 {
-// Both files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ is
-// right-handed with counter-clockwise fronts: its front faces +Z. Mesh XML is left-handed with clockwise
+// The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ is
+// right-handed with counter-clockwise fronts, like STL: their front faces +Z. Mesh XML is left-handed with clockwise
 // fronts: seen from -Z looking down +Z (where its +X is on the right), the L faces the viewer.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
@@ -28,7 +28,14 @@ const char* const MakeFiles =
     "    f.write('<?xml version=\"1.0\"?>\\n<mesh xmlns=\"x\" version=\"1.0\"><buffer>')\n"
     "    f.write('<vertices type=\"standard\" vertexCount=\"6\">\\n')\n"
     "    for c in corners: f.write('%f %f %f 0 0 -1 ff00ff00 0 0\\n' % c)\n"
-    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n";
+    "    f.write('</vertices><indices indexCount=\"12\">0 2 1 0 3 2 0 4 3 0 5 4</indices></buffer></mesh>\\n')\n"
+    "with open('l.stl', 'w') as f:\n"
+    "    f.write('solid l\\n')\n"
+    "    for t in [(0, 1, 2), (0, 2, 3), (0, 3, 4), (0, 4, 5)]:\n"
+    "        f.write('facet normal 0 0 1\\nouter loop\\n')\n"
+    "        for i in t: f.write('vertex %g %g %g\\n' % corners[i])\n"
+    "        f.write('endloop\\nendfacet\\n')\n"
+    "    f.write('endsolid l\\n')\n";
 
 struct SView
 {
@@ -106,6 +113,14 @@ TEST_F(MeshFileFrontFaces, AnOBJFileShowsItsFrontFromPlusZUnmirrored)
 	// Looking down -Z the viewer's right is +X; looking down +Z it is -X.
 	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
 	expectViews("l.obj", views, 204, 204, 204);
+}
+
+TEST_F(MeshFileFrontFaces, AnSTLFileShowsItsFrontFromPlusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
+	expectViews("l.stl", views, 255, 255, 255);
 }
 
 TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
