@@ -1,6 +1,7 @@
 // The scene manager's mesh loading and writing: the loader list, the mesh cache, binary scenes built by the
 // runtime, and the mesh writers.
 #include "CSceneManager.h"
+#include "CCSMLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CMD2MeshFileLoader.h"
@@ -63,6 +64,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
      },
      true},
     {ESME_MD3_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD3MeshFileLoader(); }, true},
+    {ESME_CSM_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CCSMLoader(manager, fileSystem);
+     },
+     true},
     // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.
     {ESME_STL_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CSTLMeshFileLoader(); }, false},
 };

@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes through the mesh XML, OBJ and STL loaders, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ, STL and CSM loaders, with a null-driver scene.
+#include "CCSMLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
 #include "CSTLMeshFileLoader.h"
@@ -35,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(obj, data, size, "fuzz.obj");
 	zaz::scene::CSTLMeshFileLoader stl;
 	loadWith(stl, data, size, "fuzz.stl");
+	zaz::scene::CCSMLoader csm(smgr, fileSystem);
+	loadWith(csm, data, size, "fuzz.csm");
 	return 0;
 }

@@ -1,5 +1,6 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
-// file with texture coordinates, normals, a group and a quad, and a text STL facet.
+// file with texture coordinates, normals, a group and a quad, a text STL facet and a
+// CSM level.
 #include "FuzzSeeds.h"
 
 namespace
@@ -7,6 +8,35 @@ namespace
 FuzzSeed text(const char* name, const std::string& body)
 {
 	return {name, std::vector<uint8_t>(body.begin(), body.end())};
+}
+//! A version 4 level: no groups, one 1 x 1 light map, one mesh of one surface with a triangle, no
+//! entities, a camera.
+FuzzSeed csmLevel()
+{
+	std::vector<uint8_t> bytes;
+	auto i32 = [&](int32_t v) {
+		for (int b = 0; b < 4; ++b)
+			bytes.push_back(uint8_t(uint32_t(v) >> (8 * b)));
+	};
+	for (int32_t v : {4, 0, 1, 1, 1, -1, 1, 0, 0})
+		i32(v);
+	bytes.push_back(0); // mesh properties
+	for (int v = 0; v < 6; ++v)
+		i32(0); // colour, position
+	for (int32_t v : {1, 0})
+		i32(v); // one surface: flags
+	bytes.push_back('t');
+	bytes.push_back(0);
+	for (int32_t v : {1, 0, 0, 0, 0, 0, 3, 1, 0})
+		i32(v); // light map, texture offset, scale, rotation, counts
+	for (int v = 0; v < 3; ++v)
+		for (int f = 0; f < 15; ++f)
+			i32(f == 0 && v == 1 ? 0x3f800000 : (f == 1 && v == 2 ? 0x3f800000 : 0));
+	for (int32_t v : {0, 1, 2, 0})
+		i32(v); // the triangle, no entities
+	for (int v = 0; v < 5; ++v)
+		i32(0); // camera
+	return {"level.csm", bytes};
 }
 } // namespace
 
@@ -22,5 +52,6 @@ std::vector<FuzzSeed> fuzzSeeds()
 	                     "vn 0 0 1\ng front\nusemtl none\nf 1/1/1 2/2/1 3/3/1 4/4/1\nf -4 -3 -2\n"),
 	    text("facet.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1.5e1 0\n"
 	                      "endloop\nendfacet\nendsolid s\n"),
+	    csmLevel(),
 	};
 }

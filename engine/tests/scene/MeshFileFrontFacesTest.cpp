@@ -1,4 +1,4 @@
-// OBJ, STL and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, STL, CSM and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -16,9 +16,10 @@ namespace test
 {
 namespace
 {
-// The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ is
-// right-handed with counter-clockwise fronts, like STL: their front faces +Z. Mesh XML is left-handed with clockwise
-// fronts: seen from -Z looking down +Z (where its +X is on the right), the L faces the viewer.
+// The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ and STL
+// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML and CSM are left-handed
+// with clockwise fronts (the CSM loader reverses the file's triangles): seen from -Z looking down +Z
+// (where their +X is on the right), the L faces the viewer.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
     "with open('l.obj', 'w') as f:\n"
@@ -35,7 +36,16 @@ const char* const MakeFiles =
     "        f.write('facet normal 0 0 1\\nouter loop\\n')\n"
     "        for i in t: f.write('vertex %g %g %g\\n' % corners[i])\n"
     "        f.write('endloop\\nendfacet\\n')\n"
-    "    f.write('endsolid l\\n')\n";
+    "    f.write('endsolid l\\n')\n"
+    "import struct\n"
+    "def i(*v): return struct.pack('<%di' % len(v), *v)\n"
+    "def f(*v): return struct.pack('<%df' % len(v), *v)\n"
+    "with open('l.csm', 'wb') as f_:\n"
+    "    out = i(4, 0, 1, 1, 1) + struct.pack('<I', 0xff808080) + i(1, 0, 0) + b'\\0' + i(0, 0, 0) + f(0, 0, 0)\n"
+    "    out += i(1) + i(0) + b'\\0' + i(1) + f(0, 0, 1, 1, 0) + i(6, 4, 0)\n"
+    "    for c in corners: out += f(*c) + f(0, 0, -1) + i(0, 0, 255) + f(0, 0, 0) + f(0.5, 0.5, 0)\n"
+    "    out += i(0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5) + i(0) + f(0, 0, 0, 0, 0)\n"
+    "    f_.write(out)\n";
 
 struct SView
 {
@@ -121,6 +131,15 @@ TEST_F(MeshFileFrontFaces, AnSTLFileShowsItsFrontFromPlusZUnmirrored)
 		GTEST_SKIP() << "no OpenGL ES context";
 	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
 	expectViews("l.stl", views, 255, 255, 255);
+}
+
+TEST_F(MeshFileFrontFaces, ACSMLevelShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed like mesh XML; its triangles are counter-clockwise seen from the front.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.csm", views, 0, 0, 255);
 }
 
 TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)

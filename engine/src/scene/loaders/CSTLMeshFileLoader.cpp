@@ -1,6 +1,7 @@
 // zaz::scene::CSTLMeshFileLoader: STL in its text ("solid" ... "endsolid") and binary forms.
 #include "CSTLMeshFileLoader.h"
 
+#include "../../io/littleEndian.h"
 #include "CMeshBuffer.h"
 #include "IReadFile.h"
 #include "SAnimatedMesh.h"
@@ -30,17 +31,10 @@ struct SFacet
 	video::SColor Colour{255, 255, 255, 255};
 };
 
-u32 littleU32(const u8* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
-
-f32 littleF32(const u8* p)
+core::vector3df littleVector(const u8* p)
 {
-	const u32 bits = littleU32(p);
-	f32 value;
-	std::memcpy(&value, &bits, sizeof(value));
-	return value;
+	return {io::readF32LE(p), io::readF32LE(p + 4), io::readF32LE(p + 8)};
 }
-
-core::vector3df littleVector(const u8* p) { return {littleF32(p), littleF32(p + 4), littleF32(p + 8)}; }
 
 //! A 5-bit channel widened to 8 bits so that 0 stays 0 and 31 becomes 255.
 u32 widened(u32 fiveBits) { return (fiveBits << 3) | (fiveBits >> 2); }
@@ -158,7 +152,7 @@ bool isTextForm(const std::string& bytes)
 		return false;
 	if (bytes.size() < size_t(BinaryFirstFacet))
 		return true;
-	const u64 count = littleU32(reinterpret_cast<const u8*>(bytes.data()) + BinaryHeaderSize);
+	const u64 count = io::readU32LE(reinterpret_cast<const u8*>(bytes.data()) + BinaryHeaderSize);
 	return u64(BinaryFirstFacet) + count * BinaryFacetSize != bytes.size();
 }
 
