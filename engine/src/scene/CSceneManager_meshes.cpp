@@ -4,6 +4,7 @@
 #include "CCSMLoader.h"
 #include "CColladaBinaryFileLoader.h"
 #include "CColladaMeshWriter.h"
+#include "CLMTSMeshFileLoader.h"
 #include "CMD2MeshFileLoader.h"
 #include "CMD3MeshFileLoader.h"
 #include "CMeshFrameTurn.h"
@@ -67,6 +68,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
     {ESME_CSM_LOADER,
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
 	     return new CCSMLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_LMTS_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CLMTSMeshFileLoader(fileSystem, manager->getVideoDriver(), manager->getParameters());
      },
      true},
     // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.

@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes through the mesh XML, OBJ, STL and CSM loaders, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM and LMTS loaders, with a null-driver scene.
 #include "CCSMLoader.h"
+#include "CLMTSMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
 #include "CSTLMeshFileLoader.h"
@@ -38,5 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(stl, data, size, "fuzz.stl");
 	zaz::scene::CCSMLoader csm(smgr, fileSystem);
 	loadWith(csm, data, size, "fuzz.csm");
+	zaz::scene::CLMTSMeshFileLoader lmts(fileSystem, driver, smgr->getParameters());
+	loadWith(lmts, data, size, "fuzz.lmts");
 	return 0;
 }

@@ -1,7 +1,9 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
-// file with texture coordinates, normals, a group and a quad, a text STL facet and a
-// CSM level.
+// file with texture coordinates, normals, a group and a quad, a text STL facet, a
+// CSM level and an LMTS level.
 #include "FuzzSeeds.h"
+
+#include <cstring>
 
 namespace
 {
@@ -38,6 +40,16 @@ FuzzSeed csmLevel()
 		i32(0); // camera
 	return {"level.csm", bytes};
 }
+//! An LMTS level: a texture and a light map record, one subset of one triangle.
+FuzzSeed lmtsLevel()
+{
+	std::string bytes("LMTS", 4);
+	bytes += std::string(8, '\0') + std::string("\2\0\1\0\1\0\0\0", 8) + std::string(4, '\0') + "TEXT";
+	for (const char* name : {"t.png", "l.png"})
+		bytes += std::string(name) + std::string(256 - std::strlen(name), '\0') + std::string(name[0] == 'l' ? "\1\0" : "\0\0", 2);
+	bytes += "SUBS" + std::string("\0\0\0\0\1\0\0\0\0\0\1\0", 12) + "TRIS" + std::string(84, '\0');
+	return text("level.lmts", bytes);
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -53,5 +65,6 @@ std::vector<FuzzSeed> fuzzSeeds()
 	    text("facet.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1.5e1 0\n"
 	                      "endloop\nendfacet\nendsolid s\n"),
 	    csmLevel(),
+	    lmtsLevel(),
 	};
 }

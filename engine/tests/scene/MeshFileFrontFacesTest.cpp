@@ -1,4 +1,4 @@
-// OBJ, STL, CSM and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, STL, CSM, LMTS and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -17,8 +17,8 @@ namespace test
 namespace
 {
 // The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ and STL
-// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML and CSM are left-handed
-// with clockwise fronts (the CSM loader reverses the file's triangles): seen from -Z looking down +Z
+// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM and LMTS are
+// left-handed with clockwise fronts (the CSM and LMTS loaders reverse the files' triangles): seen from -Z looking down +Z
 // (where their +X is on the right), the L faces the viewer.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
@@ -45,6 +45,11 @@ const char* const MakeFiles =
     "    out += i(1) + i(0) + b'\\0' + i(1) + f(0, 0, 1, 1, 0) + i(6, 4, 0)\n"
     "    for c in corners: out += f(*c) + f(0, 0, -1) + i(0, 0, 255) + f(0, 0, 0) + f(0.5, 0.5, 0)\n"
     "    out += i(0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5) + i(0) + f(0, 0, 0, 0, 0)\n"
+    "    f_.write(out)\n"
+    "tris = [(0, 1, 2), (0, 2, 3), (0, 3, 4), (0, 4, 5)]\n"
+    "with open('l.lmts', 'wb') as f_:\n"
+    "    out = b'LMTS' + struct.pack('<IIHHIHH', 0, 0, 0, 1, 4, 0, 0) + b'TEXTSUBS' + struct.pack('<IIHH', 0, 4, 0, 0)\n"
+    "    out += b'TRIS' + b''.join(f(*corners[k]) + f(0, 0, 0, 0) for t in tris for k in t)\n"
     "    f_.write(out)\n";
 
 struct SView
@@ -140,6 +145,15 @@ TEST_F(MeshFileFrontFaces, ACSMLevelShowsItsFrontFromMinusZUnmirrored)
 	// Left-handed like mesh XML; its triangles are counter-clockwise seen from the front.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.csm", views, 0, 0, 255);
+}
+
+TEST_F(MeshFileFrontFaces, AnLMTSLevelShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed; its triangles are counter-clockwise seen from the front, where their normals point.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.lmts", views, 255, 255, 255);
 }
 
 TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
