@@ -3,6 +3,7 @@
 #include "CSceneManager.h"
 #include "CCSMLoader.h"
 #include "CColladaBinaryFileLoader.h"
+#include "CDMFLoader.h"
 #include "CColladaMeshWriter.h"
 #include "CLMTSMeshFileLoader.h"
 #include "CMD2MeshFileLoader.h"
@@ -73,6 +74,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
     {ESME_LMTS_LOADER,
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
 	     return new CLMTSMeshFileLoader(fileSystem, manager->getVideoDriver(), manager->getParameters());
+     },
+     true},
+    {ESME_DMF_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CDMFLoader(manager, fileSystem);
      },
      true},
     // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.

@@ -1,5 +1,7 @@
-// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM and LMTS loaders, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS and
+// DMF loaders, with a null-driver scene.
 #include "CCSMLoader.h"
+#include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
@@ -41,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(csm, data, size, "fuzz.csm");
 	zaz::scene::CLMTSMeshFileLoader lmts(fileSystem, driver, smgr->getParameters());
 	loadWith(lmts, data, size, "fuzz.lmts");
+	zaz::scene::CDMFLoader dmf(smgr, fileSystem);
+	loadWith(dmf, data, size, "fuzz.dmf");
 	return 0;
 }

@@ -1,6 +1,6 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
 // file with texture coordinates, normals, a group and a quad, a text STL facet, a
-// CSM level and an LMTS level.
+// CSM level, an LMTS level and a DMF map.
 #include "FuzzSeeds.h"
 
 #include <cstring>
@@ -66,5 +66,7 @@ std::vector<FuzzSeed> fuzzSeeds()
 	                      "endloop\nendfacet\nendsolid s\n"),
 	    csmLevel(),
 	    lmtsLevel(),
+	    text("map.dmf", "DeleD Map File\r\nversion 1.1\r\nm;FF102030;20\r\n1\r\nm;x;x;0;x;1,FF00FF00,4;x;x;0,lm.png\r\n"
+	                    "1\r\no;x;1\r\n3\r\n0;0;0\r\n1;0;0\r\n0;1;0\r\n1\r\n3;0;0;1;2;0;0;1;0;0;1;0;0;1;0;0;1\r\n0\r\n"),
 	};
 }
