@@ -10,6 +10,7 @@
 #include "CMD3MeshFileLoader.h"
 #include "CMeshFrameTurn.h"
 #include "COBJMeshFileLoader.h"
+#include "COCTLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 #include "CSceneManagerExtensions.h"
@@ -79,6 +80,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
     {ESME_DMF_LOADER,
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
 	     return new CDMFLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_OCT_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new COCTLoader(manager, fileSystem);
      },
      true},
     // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.

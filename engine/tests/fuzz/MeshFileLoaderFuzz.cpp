@@ -1,10 +1,11 @@
-// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS and
-// DMF loaders, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS, DMF
+// and OCT loaders, with a null-driver scene.
 #include "CCSMLoader.h"
 #include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
+#include "COCTLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "CSceneManager.h"
 #include "CZirAruvFileLoader.h"
@@ -45,5 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(lmts, data, size, "fuzz.lmts");
 	zaz::scene::CDMFLoader dmf(smgr, fileSystem);
 	loadWith(dmf, data, size, "fuzz.dmf");
+	zaz::scene::COCTLoader oct(smgr, fileSystem);
+	loadWith(oct, data, size, "fuzz.oct");
 	return 0;
 }

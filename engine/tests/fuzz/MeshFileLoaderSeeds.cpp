@@ -1,6 +1,6 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
 // file with texture coordinates, normals, a group and a quad, a text STL facet, a
-// CSM level, an LMTS level and a DMF map.
+// CSM level, an LMTS level, a DMF map and an OCT level.
 #include "FuzzSeeds.h"
 
 #include <cstring>
@@ -50,6 +50,29 @@ FuzzSeed lmtsLevel()
 	bytes += "SUBS" + std::string("\0\0\0\0\1\0\0\0\0\0\1\0", 12) + "TRIS" + std::string(84, '\0');
 	return text("level.lmts", bytes);
 }
+//! An OCT level: a textured triangle, no light maps, one light.
+FuzzSeed octLevel()
+{
+	std::vector<uint8_t> bytes;
+	auto u32le = [&](uint32_t v) {
+		for (int b = 0; b < 4; ++b)
+			bytes.push_back(uint8_t(v >> (8 * b)));
+	};
+	for (uint32_t v : {3u, 1u, 1u, 0u, 1u})
+		u32le(v);
+	for (int v = 0; v < 3; ++v)
+		for (int f = 0; f < 7; ++f)
+			u32le(f == 4 + v % 2 && v > 0 ? 0x3f800000u : 0u);
+	for (uint32_t v : {0u, 3u, 0u, 0xffffffffu, 0u, 0u, 0u, 0u})
+		u32le(v);
+	u32le(0);
+	const std::string name = "t.png";
+	bytes.insert(bytes.end(), name.begin(), name.end());
+	bytes.resize(bytes.size() + 64 - name.size(), 0);
+	for (int v = 0; v < 7; ++v)
+		u32le(v == 6 ? 2 : 0x3f800000u);
+	return {"level.oct", bytes};
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -66,6 +89,7 @@ std::vector<FuzzSeed> fuzzSeeds()
 	                      "endloop\nendfacet\nendsolid s\n"),
 	    csmLevel(),
 	    lmtsLevel(),
+	    octLevel(),
 	    text("map.dmf", "DeleD Map File\r\nversion 1.1\r\nm;FF102030;20\r\n1\r\nm;x;x;0;x;1,FF00FF00,4;x;x;0,lm.png\r\n"
 	                    "1\r\no;x;1\r\n3\r\n0;0;0\r\n1;0;0\r\n0;1;0\r\n1\r\n3;0;0;1;2;0;0;1;0;0;1;0;0;1;0;0;1\r\n0\r\n"),
 	};

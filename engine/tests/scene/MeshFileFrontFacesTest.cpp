@@ -1,4 +1,4 @@
-// OBJ, STL, CSM, LMTS, DMF and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
+// OBJ, STL, CSM, LMTS, DMF, OCT and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
 // with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -17,8 +17,8 @@ namespace test
 namespace
 {
 // The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ and STL
-// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM, LMTS and DMF
-// (Z negated) are left-handed with clockwise fronts (their loaders reverse the files' triangles): seen from -Z looking down +Z
+// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM, LMTS, OCT
+// and DMF (Z negated) are left-handed with clockwise fronts (their loaders reverse the files' triangles): seen from -Z looking down +Z
 // (where their +X is on the right), the L faces the viewer.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
@@ -54,7 +54,11 @@ const char* const MakeFiles =
     "faces = ['3;0;%d;%d;%d;0;0;0;0;0;0;0;0;0;0;0;0' % t for t in tris]\n"
     "lines = ['DeleD Map File', 'version 1.1', 'l;FF000000;0', '1', 'm;x;x;0;x;2,,0;x', '1', 'l;x;1', '6']\n"
     "lines += ['%g;%g;%g' % c for c in corners] + ['4'] + faces + ['0']\n"
-    "open('l.dmf', 'w').write('\\n'.join(lines) + '\\n')\n";
+    "open('l.dmf', 'w').write('\\n'.join(lines) + '\\n')\n"
+    "with open('l.oct', 'wb') as f_:\n"
+    "    out = struct.pack('<5I', 12, 4, 0, 1, 0) + b''.join(f(0, 0, 0, 0, *corners[k]) for t in tris for k in t)\n"
+    "    out += b''.join(struct.pack('<IIii', 3 * n, 3, -1, 0) + bytes(16) for n in range(4))\n"
+    "    f_.write(out + struct.pack('<I', 0) + bytes([0, 0, 255]) * (128 * 128))\n";
 
 struct SView
 {
@@ -167,6 +171,15 @@ TEST_F(MeshFileFrontFaces, ADMFMapShowsItsFrontFromMinusZUnmirrored)
 	// Its Z is negated into the left-handed frame, its triangles turned to face where their normals do.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.dmf", views, 255, 255, 255);
+}
+
+TEST_F(MeshFileFrontFaces, AnOCTLevelShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed; drawn with its red light map alone.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.oct", views, 255, 0, 0);
 }
 
 TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
