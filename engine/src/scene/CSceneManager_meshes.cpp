@@ -8,6 +8,7 @@
 #include "CLMTSMeshFileLoader.h"
 #include "CMD2MeshFileLoader.h"
 #include "CMD3MeshFileLoader.h"
+#include "CMY3DMeshFileLoader.h"
 #include "CMeshFrameTurn.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
@@ -85,6 +86,11 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
     {ESME_OCT_LOADER,
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
 	     return new COCTLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_MY3D_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CMY3DMeshFileLoader(manager, fileSystem);
      },
      true},
     // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.

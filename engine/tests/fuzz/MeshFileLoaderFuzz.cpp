@@ -1,8 +1,9 @@
-// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS, DMF
-// and OCT loaders, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS, DMF,
+// OCT and MY3D loaders, with a null-driver scene.
 #include "CCSMLoader.h"
 #include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
+#include "CMY3DMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
@@ -48,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(dmf, data, size, "fuzz.dmf");
 	zaz::scene::COCTLoader oct(smgr, fileSystem);
 	loadWith(oct, data, size, "fuzz.oct");
+	zaz::scene::CMY3DMeshFileLoader my3d(smgr, fileSystem);
+	loadWith(my3d, data, size, "fuzz.my3d");
 	return 0;
 }

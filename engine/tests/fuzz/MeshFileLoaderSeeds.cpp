@@ -1,6 +1,6 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
 // file with texture coordinates, normals, a group and a quad, a text STL facet, a
-// CSM level, an LMTS level, a DMF map and an OCT level.
+// CSM level, an LMTS level, a DMF map, an OCT level and a MY3D scene.
 #include "FuzzSeeds.h"
 
 #include <cstring>
@@ -73,6 +73,45 @@ FuzzSeed octLevel()
 		u32le(v == 6 ? 2 : 0x3f800000u);
 	return {"level.oct", bytes};
 }
+//! A MY3D scene: no materials, one mesh of one triangle with one texture channel.
+FuzzSeed my3dScene()
+{
+	std::vector<uint8_t> bytes;
+	auto le = [&](uint32_t v, int size) {
+		for (int b = 0; b < size; ++b)
+			bytes.push_back(uint8_t(v >> (8 * b)));
+	};
+	le(0x4D593344, 4);
+	le(3, 2);
+	le(0x1000, 2);
+	bytes.resize(bytes.size() + 32, 0);
+	le(0, 4);
+	le(1, 4);
+	for (uint32_t id : {0x2000u, 0x3000u, 0x3100u})
+		le(id, 2);
+	bytes.resize(bytes.size() + 256, 0);
+	le(0, 4);
+	le(1, 4); // one texture channel
+	le(0x3101, 2);
+	le(3, 4);
+	for (int v = 0; v < 3; ++v)
+		for (int f = 0; f < 10; ++f)
+			le(f == v ? 0x3f800000u : 0u, 4);
+	le(0x3102, 2);
+	le(1, 4);
+	for (uint32_t c : {0u, 1u, 2u})
+		le(c, 4);
+	le(0x3103, 2);
+	le(1, 4);
+	le(0x3f000000, 4);
+	le(0x3f000000, 4);
+	le(0x3104, 2);
+	le(1, 4);
+	for (int c = 0; c < 3; ++c)
+		le(0, 4);
+	le(0xFFFF, 2);
+	return {"scene.my3d", bytes};
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -90,6 +129,7 @@ std::vector<FuzzSeed> fuzzSeeds()
 	    csmLevel(),
 	    lmtsLevel(),
 	    octLevel(),
+	    my3dScene(),
 	    text("map.dmf", "DeleD Map File\r\nversion 1.1\r\nm;FF102030;20\r\n1\r\nm;x;x;0;x;1,FF00FF00,4;x;x;0,lm.png\r\n"
 	                    "1\r\no;x;1\r\n3\r\n0;0;0\r\n1;0;0\r\n0;1;0\r\n1\r\n3;0;0;1;2;0;0;1;0;0;1;0;0;1;0;0;1\r\n0\r\n"),
 	};

@@ -1,5 +1,6 @@
-// OBJ, STL, CSM, LMTS, DMF, OCT and mesh XML files made by python3, loaded through the scene manager and drawn on the real driver
-// with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
+// OBJ, STL, CSM, LMTS, DMF, OCT, MY3D and mesh XML files made by python3, loaded through the scene
+// manager and drawn on the real driver with culling on: each shows the L it describes unmirrored from
+// its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
 #include "CSceneManager.h"
@@ -17,9 +18,9 @@ namespace test
 namespace
 {
 // The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ and STL
-// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM, LMTS, OCT
-// and DMF (Z negated) are left-handed with clockwise fronts (their loaders reverse the files' triangles): seen from -Z looking down +Z
-// (where their +X is on the right), the L faces the viewer.
+// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM, LMTS, OCT, MY3D
+// and DMF (Z negated) are left-handed with clockwise fronts (their loaders reverse the files'
+// triangles): seen from -Z looking down +Z (where their +X is on the right), the L faces the viewer.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
     "with open('l.obj', 'w') as f:\n"
@@ -58,7 +59,14 @@ const char* const MakeFiles =
     "with open('l.oct', 'wb') as f_:\n"
     "    out = struct.pack('<5I', 12, 4, 0, 1, 0) + b''.join(f(0, 0, 0, 0, *corners[k]) for t in tris for k in t)\n"
     "    out += b''.join(struct.pack('<IIii', 3 * n, 3, -1, 0) + bytes(16) for n in range(4))\n"
-    "    f_.write(out + struct.pack('<I', 0) + bytes([0, 0, 255]) * (128 * 128))\n";
+    "    f_.write(out + struct.pack('<I', 0) + bytes([0, 0, 255]) * (128 * 128))\n"
+    "with open('l.my3d', 'wb') as f_:\n"
+    "    out = struct.pack('<IHH', 0x4D593344, 3, 0x1000) + bytes(32) + i(1, 1) + struct.pack('<HH', 0x2000, 0x2100)\n"
+    "    out += b'm'.ljust(256, b'\\0') + i(0) + i(0, 0, 0, 255, 0, 255, 0, 255) + bytes(32) + f(0, 0) + i(0)\n"
+    "    out += struct.pack('<HH', 0x3000, 0x3100) + bytes(256) + i(0, 0) + struct.pack('<H', 0x3101) + i(6)\n"
+    "    out += b''.join(f(*c) + bytes(16) + f(0, 0, -1) for c in corners)\n"
+    "    out += struct.pack('<H', 0x3102) + i(4) + b''.join(i(*t) for t in tris) + struct.pack('<H', 0xFFFF)\n"
+    "    f_.write(out)\n";
 
 struct SView
 {
@@ -180,6 +188,15 @@ TEST_F(MeshFileFrontFaces, AnOCTLevelShowsItsFrontFromMinusZUnmirrored)
 	// Left-handed; drawn with its red light map alone.
 	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
 	expectViews("l.oct", views, 255, 0, 0);
+}
+
+TEST_F(MeshFileFrontFaces, AMY3DSceneShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed; drawn in its material's green.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.my3d", views, 0, 255, 0);
 }
 
 TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)
