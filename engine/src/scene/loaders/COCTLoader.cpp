@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace zaz
@@ -164,51 +165,38 @@ void addFace(CLevelBuffer& buffer, const SVertex* corners, u32 n, bool textured)
 	}
 }
 
-std::vector<video::ITexture*> loadTextures(video::IVideoDriver* driver, io::IFileSystem* fileSystem,
-                                           const SLevel& level, const core::stringc& levelName)
+//! Texture slot i, found by its name or else next to the level.
+video::ITexture* loadTexture(video::IVideoDriver* driver, io::IFileSystem* fileSystem, const std::string& fileName,
+                             const core::stringc& levelName)
 {
-	std::vector<video::ITexture*> textures(1, nullptr);
-	const core::stringc folder = fileSystem->getFileDir(levelName) + "/";
-	for (const std::string& fileName : level.TextureNames)
-	{
-		const core::stringc name(fileName.c_str());
-		video::ITexture* texture = nullptr;
-		if (!fileName.empty())
-			texture = driver->getTexture(fileSystem->existFile(name) ? name : folder + name);
-		textures.push_back(texture);
-	}
-	return textures;
+	if (fileName.empty())
+		return nullptr;
+	const core::stringc name(fileName.c_str());
+	return driver->getTexture(fileSystem->existFile(name) ? name : fileSystem->getFileDir(levelName) + "/" + name);
 }
 
-std::vector<video::ITexture*> makeLightmaps(video::IVideoDriver* driver, const SLevel& level,
-                                            const core::stringc& levelName)
+//! Light map slot i as a texture named after the level; the driver makes it without mip-maps.
+video::ITexture* makeLightmap(video::IVideoDriver* driver, const std::string& texels, u32 slot,
+                              const core::stringc& levelName)
 {
-	std::vector<video::ITexture*> lightmaps(1, nullptr);
+	if (texels.empty())
+		return nullptr;
+	video::CImage* image = new video::CImage(video::ECF_R8G8B8, core::dimension2d<s32>(LightmapSide, LightmapSide));
+	// Columns vary slowest; each texel is blue, green, red.
+	for (u32 x = 0; x < LightmapSide; ++x)
+		for (u32 y = 0; y < LightmapSide; ++y)
+		{
+			const u8* t = reinterpret_cast<const u8*>(texels.data()) + 384 * x + 3 * y;
+			image->setPixel(x, y, video::SColor(255, t[2], t[1], t[0]));
+		}
+	core::stringc name = levelName + ".lightmap.";
+	name += core::stringc(slot + 1);
 	const bool mipMaps = driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS);
 	driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, false);
-	video::CImage* image = new video::CImage(video::ECF_R8G8B8, core::dimension2d<s32>(LightmapSide, LightmapSide));
-	for (size_t i = 0; i < level.Lightmaps.size(); ++i)
-	{
-		const std::string& texels = level.Lightmaps[i];
-		if (texels.empty())
-		{
-			lightmaps.push_back(nullptr);
-			continue;
-		}
-		// Columns vary slowest; each texel is blue, green, red.
-		for (u32 x = 0; x < LightmapSide; ++x)
-			for (u32 y = 0; y < LightmapSide; ++y)
-			{
-				const u8* t = reinterpret_cast<const u8*>(texels.data()) + 384 * x + 3 * y;
-				image->setPixel(x, y, video::SColor(255, t[2], t[1], t[0]));
-			}
-		core::stringc name = levelName + ".lightmap.";
-		name += core::stringc(u32(i + 1));
-		lightmaps.push_back(driver->addTexture(name.c_str(), image));
-	}
-	image->drop();
+	video::ITexture* texture = driver->addTexture(name.c_str(), image);
 	driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, mipMaps);
-	return lightmaps;
+	image->drop();
+	return texture;
 }
 } // namespace
 
@@ -241,54 +229,55 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 		return nullptr;
 	const s32 T = s32(level.Header.Textures), L = s32(level.Header.Lightmaps);
 
-	SMesh* mesh = new SMesh();
-	for (s32 i = 0; i < (T + 1) * (L + 1); ++i)
-	{
-		CLevelBuffer* buffer = new CLevelBuffer();
-		buffer->Material.setMaterialType(video::EMT_LIGHTMAP);
-		buffer->Material.setFlag(video::EMF_LIGHTING, false);
-		mesh->addMeshBuffer(buffer);
-		buffer->drop();
-	}
+	// The grid of (T + 1) x (L + 1) buffers, column 0 and row 0 for faces without a texture or a light
+	// map; only the cells faces use are made, so that a level of many textures and light maps costs no
+	// more than the faces it has.
+	const u64 columns = u64(T) + 1;
+	std::map<u64, CLevelBuffer*> grid;
 	for (const SFace& face : level.Faces)
 	{
 		if (face.Count < 3)
 			continue;
 		const s32 t = std::max(std::min(face.Texture, T - 1), -1);
 		const s32 l = std::max(std::min(face.Lightmap, L - 1), -1);
-		addFace(static_cast<CLevelBuffer&>(*mesh->getMeshBuffer(u32((l + 1) * (T + 1) + (t + 1)))),
-		        &level.Vertices[face.First], face.Count, t != -1);
+		CLevelBuffer*& buffer = grid[u64(l + 1) * columns + u64(t + 1)];
+		if (!buffer)
+		{
+			buffer = new CLevelBuffer();
+			buffer->Material.setMaterialType(video::EMT_LIGHTMAP);
+			buffer->Material.setFlag(video::EMF_LIGHTING, false);
+		}
+		addFace(*buffer, &level.Vertices[face.First], face.Count, t != -1);
 	}
 
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	const core::stringc levelName = file->getFileName();
-	const std::vector<video::ITexture*> textures = loadTextures(driver, FileSystem, level, levelName);
-	const std::vector<video::ITexture*> lightmaps = makeLightmaps(driver, level, levelName);
-	for (s32 row = 0; row <= L; ++row)
-		for (s32 column = 0; column <= T; ++column)
-		{
-			video::SMaterial& material = mesh->getMeshBuffer(u32(row * (T + 1) + column))->getMaterial();
-			video::ITexture* texture = textures[size_t(column)];
-			video::ITexture* lightmap = lightmaps[size_t(row)];
-			if (!texture)
-				std::swap(texture, lightmap);
-			material.setTexture(0, texture);
-			material.setTexture(1, lightmap);
-			if (!lightmap)
-			{
-				material.setMaterialType(video::EMT_SOLID);
-				material.setFlag(video::EMF_LIGHTING, true);
-			}
-		}
-	// Buffers without faces or without any picture are left out; the others keep their order.
-	for (u32 i = mesh->getMeshBufferCount(); i-- > 0;)
+	std::map<u64, video::ITexture*> textures, lightmaps;
+	SMesh* mesh = new SMesh();
+	for (const auto& cell : grid)
 	{
-		IMeshBuffer* buffer = mesh->getMeshBuffer(i);
-		if (buffer->getVertexCount() == 0 || buffer->getIndexCount() == 0 || !buffer->getMaterial().getTexture(0))
+		const u64 column = cell.first % columns, row = cell.first / columns;
+		if (column && !textures.count(column))
+			textures[column] = loadTexture(driver, FileSystem, level.TextureNames[column - 1], levelName);
+		if (row && !lightmaps.count(row))
+			lightmaps[row] = makeLightmap(driver, level.Lightmaps[row - 1], u32(row - 1), levelName);
+		video::ITexture* texture = column ? textures[column] : nullptr;
+		video::ITexture* lightmap = row ? lightmaps[row] : nullptr;
+		if (!texture)
+			std::swap(texture, lightmap);
+		CLevelBuffer* buffer = cell.second;
+		video::SMaterial& material = buffer->Material;
+		material.setTexture(0, texture);
+		material.setTexture(1, lightmap);
+		if (!lightmap)
 		{
-			buffer->drop();
-			mesh->MeshBuffers.erase(i);
+			material.setMaterialType(video::EMT_SOLID);
+			material.setFlag(video::EMF_LIGHTING, true);
 		}
+		// Buffers without triangles or without any picture are left out; the others keep grid order.
+		if (texture && buffer->getIndexCount())
+			mesh->addMeshBuffer(buffer);
+		buffer->drop();
 	}
 	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
 		mesh->getMeshBuffer(i)->recalculateBoundingBox();
