@@ -5,12 +5,18 @@
 #include "CB3DMeshFileLoader.h"
 #include "CMS3DMeshFileLoader.h"
 #include "COgreMeshFileLoader.h"
+#include "CCSMLoader.h"
 #include "CColladaBinaryFileLoader.h"
+#include "CDMFLoader.h"
 #include "CColladaMeshWriter.h"
+#include "CLMTSMeshFileLoader.h"
 #include "CMD2MeshFileLoader.h"
 #include "CMD3MeshFileLoader.h"
+#include "CMY3DMeshFileLoader.h"
 #include "CMeshFrameTurn.h"
 #include "COBJMeshFileLoader.h"
+#include "COCTLoader.h"
+#include "CSTLMeshFileLoader.h"
 #include "CSTLMeshWriter.h"
 #include "CSceneManagerExtensions.h"
 #include "CXMeshFileLoader.h"
@@ -83,6 +89,33 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
 	     return new COgreMeshFileLoader(fileSystem, manager->getVideoDriver());
      },
      true},
+    {ESME_CSM_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CCSMLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_LMTS_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CLMTSMeshFileLoader(fileSystem, manager->getVideoDriver(), manager->getParameters());
+     },
+     true},
+    {ESME_DMF_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CDMFLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_OCT_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new COCTLoader(manager, fileSystem);
+     },
+     true},
+    {ESME_MY3D_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CMY3DMeshFileLoader(manager, fileSystem);
+     },
+     true},
+    // STL is right-handed with counter-clockwise fronts like the engine: its meshes need no turn.
+    {ESME_STL_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CSTLMeshFileLoader(); }, false},
 };
 
 core::stringc lowerCased(const c8* text)

@@ -1,6 +1,13 @@
-// libFuzzer target: any bytes through the mesh XML loader and the OBJ loader, with a null-driver scene.
+// libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS, DMF,
+// OCT and MY3D loaders, with a null-driver scene.
+#include "CCSMLoader.h"
+#include "CDMFLoader.h"
+#include "CLMTSMeshFileLoader.h"
+#include "CMY3DMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
+#include "COCTLoader.h"
+#include "CSTLMeshFileLoader.h"
 #include "CSceneManager.h"
 #include "CZirAruvFileLoader.h"
 #include "IAnimatedMesh.h"
@@ -32,5 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(xml, data, size, "fuzz.xml");
 	zaz::scene::COBJMeshFileLoader obj(smgr, fileSystem);
 	loadWith(obj, data, size, "fuzz.obj");
+	zaz::scene::CSTLMeshFileLoader stl;
+	loadWith(stl, data, size, "fuzz.stl");
+	zaz::scene::CCSMLoader csm(smgr, fileSystem);
+	loadWith(csm, data, size, "fuzz.csm");
+	zaz::scene::CLMTSMeshFileLoader lmts(fileSystem, driver, smgr->getParameters());
+	loadWith(lmts, data, size, "fuzz.lmts");
+	zaz::scene::CDMFLoader dmf(smgr, fileSystem);
+	loadWith(dmf, data, size, "fuzz.dmf");
+	zaz::scene::COCTLoader oct(smgr, fileSystem);
+	loadWith(oct, data, size, "fuzz.oct");
+	zaz::scene::CMY3DMeshFileLoader my3d(smgr, fileSystem);
+	loadWith(my3d, data, size, "fuzz.my3d");
 	return 0;
 }

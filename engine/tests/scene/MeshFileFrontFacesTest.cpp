@@ -1,5 +1,6 @@
-// OBJ, mesh XML, 3DS, B3D, MS3D and Ogre mesh files made by python3, loaded through the scene manager and drawn on the real driver
-// with culling on: each shows the L it describes unmirrored from its front, and nothing from behind.
+// OBJ, mesh XML, 3DS, B3D, MS3D, Ogre, STL, CSM, LMTS, DMF, OCT and MY3D files made by python3, loaded
+// through the scene manager and drawn on the real driver with culling on: each shows the L it describes
+// unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
 #include "CSceneManager.h"
@@ -16,9 +17,10 @@ namespace test
 {
 namespace
 {
-// Both files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ is
-// right-handed with counter-clockwise fronts: its front faces +Z. Mesh XML is left-handed with clockwise
-// fronts: seen from -Z looking down +Z (where its +X is on the right), the L faces the viewer.
+// The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ and STL
+// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM, LMTS, OCT, MY3D
+// and DMF (Z negated) are left-handed with clockwise fronts (their loaders reverse the files'
+// triangles): seen from -Z looking down +Z (where their +X is on the right), the L faces the viewer.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
     "with open('l.obj', 'w') as f:\n"
@@ -67,7 +69,43 @@ const char* const MakeFiles =
     "vbuf = ogre(0x5200, struct.pack('<HH', 0, 12), ogre(0x5210, b''.join(struct.pack('<3f', *c) for c in corners)))\n"
     "geom = ogre(0x5000, struct.pack('<I', 6), decl, vbuf)\n"
     "sub = ogre(0x4000, b'none\\n', struct.pack('<?I?12H', False, 12, False, 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5), geom)\n"
-    "open('l.mesh', 'wb').write(struct.pack('<H', 0x1000) + b'[MeshSerializer_v1.40]\\n' + ogre(0x3000, b'\\0', sub))\n";
+    "open('l.mesh', 'wb').write(struct.pack('<H', 0x1000) + b'[MeshSerializer_v1.40]\\n' + ogre(0x3000, b'\\0', sub))\n"
+    "with open('l.stl', 'w') as f:\n"
+    "    f.write('solid l\\n')\n"
+    "    for t in [(0, 1, 2), (0, 2, 3), (0, 3, 4), (0, 4, 5)]:\n"
+    "        f.write('facet normal 0 0 1\\nouter loop\\n')\n"
+    "        for i in t: f.write('vertex %g %g %g\\n' % corners[i])\n"
+    "        f.write('endloop\\nendfacet\\n')\n"
+    "    f.write('endsolid l\\n')\n"
+    "import struct\n"
+    "def i(*v): return struct.pack('<%di' % len(v), *v)\n"
+    "def f(*v): return struct.pack('<%df' % len(v), *v)\n"
+    "with open('l.csm', 'wb') as f_:\n"
+    "    out = i(4, 0, 1, 1, 1) + struct.pack('<I', 0xff808080) + i(1, 0, 0) + b'\\0' + i(0, 0, 0) + f(0, 0, 0)\n"
+    "    out += i(1) + i(0) + b'\\0' + i(1) + f(0, 0, 1, 1, 0) + i(6, 4, 0)\n"
+    "    for c in corners: out += f(*c) + f(0, 0, -1) + i(0, 0, 255) + f(0, 0, 0) + f(0.5, 0.5, 0)\n"
+    "    out += i(0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5) + i(0) + f(0, 0, 0, 0, 0)\n"
+    "    f_.write(out)\n"
+    "tris = [(0, 1, 2), (0, 2, 3), (0, 3, 4), (0, 4, 5)]\n"
+    "with open('l.lmts', 'wb') as f_:\n"
+    "    out = b'LMTS' + struct.pack('<IIHHIHH', 0, 0, 0, 1, 4, 0, 0) + b'TEXTSUBS' + struct.pack('<IIHH', 0, 4, 0, 0)\n"
+    "    out += b'TRIS' + b''.join(f(*corners[k]) + f(0, 0, 0, 0) for t in tris for k in t)\n"
+    "    f_.write(out)\n"
+    "faces = ['3;0;%d;%d;%d;0;0;0;0;0;0;0;0;0;0;0;0' % t for t in tris]\n"
+    "lines = ['DeleD Map File', 'version 1.1', 'l;FF000000;0', '1', 'm;x;x;0;x;2,,0;x', '1', 'l;x;1', '6']\n"
+    "lines += ['%g;%g;%g' % c for c in corners] + ['4'] + faces + ['0']\n"
+    "open('l.dmf', 'w').write('\\n'.join(lines) + '\\n')\n"
+    "with open('l.oct', 'wb') as f_:\n"
+    "    out = struct.pack('<5I', 12, 4, 0, 1, 0) + b''.join(f(0, 0, 0, 0, *corners[k]) for t in tris for k in t)\n"
+    "    out += b''.join(struct.pack('<IIii', 3 * n, 3, -1, 0) + bytes(16) for n in range(4))\n"
+    "    f_.write(out + struct.pack('<I', 0) + bytes([0, 0, 255]) * (128 * 128))\n"
+    "with open('l.my3d', 'wb') as f_:\n"
+    "    out = struct.pack('<IHH', 0x4D593344, 3, 0x1000) + bytes(32) + i(1, 1) + struct.pack('<HH', 0x2000, 0x2100)\n"
+    "    out += b'm'.ljust(256, b'\\0') + i(0) + i(0, 0, 0, 255, 0, 255, 0, 255) + bytes(32) + f(0, 0) + i(0)\n"
+    "    out += struct.pack('<HH', 0x3000, 0x3100) + bytes(256) + i(0, 0) + struct.pack('<H', 0x3101) + i(6)\n"
+    "    out += b''.join(f(*c) + bytes(16) + f(0, 0, -1) for c in corners)\n"
+    "    out += struct.pack('<H', 0x3102) + i(4) + b''.join(i(*t) for t in tris) + struct.pack('<H', 0xFFFF)\n"
+    "    f_.write(out)\n";
 
 struct SView
 {
@@ -145,6 +183,59 @@ TEST_F(MeshFileFrontFaces, AnOBJFileShowsItsFrontFromPlusZUnmirrored)
 	// Looking down -Z the viewer's right is +X; looking down +Z it is -X.
 	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
 	expectViews("l.obj", views, 204, 204, 204);
+}
+
+TEST_F(MeshFileFrontFaces, AnSTLFileShowsItsFrontFromPlusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	const SView views[2] = {{"front", {2, 3, 10}, 1, true}, {"behind", {2, 3, -10}, -1, false}};
+	expectViews("l.stl", views, 255, 255, 255);
+}
+
+TEST_F(MeshFileFrontFaces, ACSMLevelShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed like mesh XML; its triangles are counter-clockwise seen from the front.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.csm", views, 0, 0, 255);
+}
+
+TEST_F(MeshFileFrontFaces, AnLMTSLevelShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed; its triangles are counter-clockwise seen from the front, where their normals point.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.lmts", views, 255, 255, 255);
+}
+
+TEST_F(MeshFileFrontFaces, ADMFMapShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Its Z is negated into the left-handed frame, its triangles turned to face where their normals do.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.dmf", views, 255, 255, 255);
+}
+
+TEST_F(MeshFileFrontFaces, AnOCTLevelShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed; drawn with its red light map alone.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.oct", views, 255, 0, 0);
+}
+
+TEST_F(MeshFileFrontFaces, AMY3DSceneShowsItsFrontFromMinusZUnmirrored)
+{
+	if (!Smgr)
+		GTEST_SKIP() << "no OpenGL ES context";
+	// Left-handed; drawn in its material's green.
+	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	expectViews("l.my3d", views, 0, 255, 0);
 }
 
 TEST_F(MeshFileFrontFaces, AMeshXMLFileShowsItsFrontFromMinusZUnmirrored)

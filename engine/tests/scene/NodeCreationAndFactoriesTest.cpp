@@ -200,7 +200,7 @@ TEST(SceneManagerLifecycle, EverythingMadeIsReleasedWithTheManager)
 	for (const char* name : {"mesh", "light", "empty", "dummyTransformation", "camera", "billBoard"})
 		smgr->addSceneNode(name, kept);
 	smgr->addToDeletionQueue(smgr->addEmptySceneNode());
-	EXPECT_EQ(driver->getReferenceCount(), 3) << "the test's, the manager's and its collision manager's";
+	EXPECT_EQ(driver->getReferenceCount(), 4) << "the test's, the manager's, its collision manager's and its LMTS loader's";
 	smgr->drop();
 	EXPECT_EQ(driver->getReferenceCount(), 1);
 	EXPECT_EQ(kept->getParent(), nullptr);

@@ -1,0 +1,46 @@
+// zaz::scene::CCSMLoader: the loader of Cartography Shop levels (".csm").
+#ifndef ZAZ_C_CSM_LOADER_H
+#define ZAZ_C_CSM_LOADER_H
+
+#include "IMeshLoader.h"
+#include "zazString.h"
+
+namespace zaz
+{
+namespace io
+{
+class IFileSystem;
+} // namespace io
+namespace scene
+{
+class ISceneManager;
+class IMesh;
+namespace csm
+{
+struct SFile;
+} // namespace csm
+
+//! Builds one lightmapped buffer per surface of the level and registers the level's light maps with the
+//! driver as "<file name>LMAP_<n>", n counting from 1. Textures are looked up under the scene
+//! parameter "CSM_TexturePath" followed by "/".
+class CCSMLoader : public IMeshLoader
+{
+public:
+	//! Neither is grabbed; the scene manager gives the driver and the texture path.
+	CCSMLoader(ISceneManager* manager, io::IFileSystem* fileSystem);
+
+	//! True for names holding ".csm" anywhere (case-sensitive).
+	bool isALoadableFileExtension(const c8* fileName) const override;
+	//! An animated mesh of type EAMT_CSM owned by the caller; null, with a log line, for a file that is
+	//! no version 4 or 4.1 level or ends early.
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+private:
+	IMesh* createLevelMesh(const csm::SFile& level, const core::stringc& textureRoot, const c8* lightMapPrefix);
+
+	ISceneManager* SceneManager;
+};
+} // namespace scene
+} // namespace zaz
+
+#endif

@@ -1,0 +1,241 @@
+// The text of a DeleD map file: lines of ';'-separated fields, read through a line list that never
+// lets a count or an index reach past the lines or fields the file has.
+#include "dmfFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace zaz
+{
+namespace scene
+{
+namespace dmf
+{
+namespace
+{
+const c8* const Signature = "DeleD Map File";
+const f32 OldestVersion = 0.91f;
+
+bool isTrimmed(c8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string trimmed(const std::string& text)
+{
+	size_t begin = 0, end = text.size();
+	while (begin < end && isTrimmed(text[begin]))
+		++begin;
+	while (end > begin && isTrimmed(text[end - 1]))
+		--end;
+	return text.substr(begin, end - begin);
+}
+
+//! Field i of a list, empty past its end.
+const std::string& field(const StringList& fields, size_t i)
+{
+	static const std::string none;
+	return i < fields.size() ? fields[i] : none;
+}
+
+s32 readInt(const std::string& text)
+{
+	const long value = std::strtol(text.c_str(), nullptr, 10);
+	return s32(std::max<long>(std::min<long>(value, 0x7fffffff), -0x7fffffff - 1));
+}
+
+f32 readFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+StringList fieldsOf(const StringList& lines, size_t line) { return subdivideString(field(lines, line), ';'); }
+
+//! True for an object line of a water object: named "water" or "water_..." with field 2 exactly "0".
+bool isWaterObject(const StringList& objectLine)
+{
+	return field(subdivideString(field(objectLine, 0), '_'), 0) == "water" && field(objectLine, 2) == "0";
+}
+
+struct SObjectBlock
+{
+	size_t FirstLine;
+	bool Water;
+	u32 CornerLines, Faces;
+};
+
+//! Calls visit with every object block in order; false when a block runs past the end of the file.
+//! end is set to the line after the last block.
+bool walkObjects(const StringList& lines, const std::function<bool(const SObjectBlock&)>& visit, size_t& end)
+{
+	const s32 materials = std::max(readInt(field(lines, 3)), 0);
+	const s32 objects = readInt(field(lines, 4 + size_t(materials)));
+	size_t line = 5 + size_t(materials);
+	for (s32 o = 0; o < objects; ++o)
+	{
+		if (line + 2 > lines.size())
+			return false;
+		SObjectBlock block{line, isWaterObject(fieldsOf(lines, line)), 0, 0};
+		const s32 corners = readInt(lines[line + 1]);
+		if (corners < 0 || size_t(corners) > lines.size() - line - 2)
+			return false;
+		block.CornerLines = u32(corners);
+		const size_t faceCountLine = line + 2 + block.CornerLines;
+		const s32 faces = readInt(field(lines, faceCountLine));
+		if (faceCountLine >= lines.size() || faces < 0 || size_t(faces) > lines.size() - faceCountLine - 1)
+			return false;
+		block.Faces = u32(faces);
+		if (!visit(block))
+			return false;
+		line = faceCountLine + 1 + block.Faces;
+	}
+	end = line;
+	return true;
+}
+} // namespace
+
+StringList makeLineList(const std::string& text)
+{
+	const std::string content = text.substr(0, text.find('\0'));
+	StringList lines;
+	size_t start = 0;
+	for (size_t at = content.find('\n'); at != std::string::npos; at = content.find('\n', start))
+	{
+		lines.push_back(trimmed(content.substr(start, at - start)));
+		start = at + 1;
+	}
+	if (start < content.size())
+		lines.push_back(trimmed(content.substr(start)));
+	return lines;
+}
+
+StringList subdivideString(const std::string& text, char separator)
+{
+	StringList pieces;
+	size_t start = 0;
+	while (start < text.size())
+	{
+		size_t end = text.find(separator, start);
+		if (end == std::string::npos)
+			end = text.size();
+		pieces.push_back(trimmed(text.substr(start, end - start)));
+		start = end + 1;
+	}
+	return pieces;
+}
+
+u32 axtoi(const std::string& text)
+{
+	unsigned int value = 0;
+	return std::sscanf(text.c_str(), "%x", &value) == 1 ? u32(value) : 0;
+}
+
+bool readHeader(const StringList& lines, SHeader& header)
+{
+	if (field(fieldsOf(lines, 0), 0) != Signature)
+		return false;
+	header.Version = readFloat(field(subdivideString(field(subdivideString(field(lines, 1), ' '), 1), ';'), 0));
+	if (header.Version < OldestVersion)
+		return false;
+	const StringList nameLine = fieldsOf(lines, 2);
+	header.Name = field(nameLine, 0);
+	header.AmbientColor = video::SColor(axtoi(field(nameLine, 1)));
+	header.ShadowPercent = readFloat(field(nameLine, 2));
+	header.MaterialCount = readInt(field(lines, 3));
+	header.ObjectCount = readInt(field(lines, 4 + size_t(std::max(header.MaterialCount, 0))));
+	header.VertexCount = header.FaceCount = header.WaterVertexCount = header.WaterFaceCount = 0;
+	size_t end = 0;
+	const bool whole = walkObjects(
+	    lines,
+	    [&](const SObjectBlock& block) {
+		    s32& faces = block.Water ? header.WaterFaceCount : header.FaceCount;
+		    s32& corners = block.Water ? header.WaterVertexCount : header.VertexCount;
+		    faces += s32(block.Faces);
+		    const size_t firstFace = block.FirstLine + 3 + block.CornerLines;
+		    for (u32 f = 0; f < block.Faces; ++f)
+			    corners += std::max(readInt(lines[firstFace + f]), 0);
+		    return true;
+	    },
+	    end);
+	if (!whole)
+		return false;
+	header.LightCount = 0;
+	const s32 lights = readInt(field(lines, end));
+	for (s32 l = 0; l < lights && end + 1 + size_t(l) < lines.size(); ++l)
+	{
+		const StringList light = fieldsOf(lines, end + 1 + size_t(l));
+		if (readInt(field(light, 0)) == 1 && field(subdivideString(field(light, 18), '_'), 0) == "dynamic")
+			++header.LightCount;
+	}
+	return true;
+}
+
+void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials)
+{
+	materials.clear();
+	for (s32 i = 0; i < count && 4 + size_t(i) < lines.size(); ++i)
+	{
+		const StringList fields = fieldsOf(lines, 4 + size_t(i));
+		SMaterial m;
+		m.MaterialIndex = u32(i);
+		m.FourthFieldValue = readInt(field(fields, 3));
+		const StringList texture = subdivideString(field(fields, 5), ',');
+		m.TextureKind = readInt(field(texture, 0));
+		m.TextureName = field(texture, 1);
+		std::replace(m.TextureName.begin(), m.TextureName.end(), '\\', '/');
+		m.BlendMode = readInt(field(texture, 2));
+		if (fields.size() < 9)
+			m.LightmapKind = 1;
+		else
+		{
+			const StringList lightmap = subdivideString(fields.back(), ',');
+			m.LightmapKind = readInt(field(lightmap, 0));
+			m.LightmapName = field(lightmap, 1);
+			if (!useMaterialDirs)
+			{
+				const StringList path = subdivideString(m.LightmapName, '\\');
+				m.LightmapName = path.empty() ? "" : path.back();
+			}
+		}
+		materials.push_back(m);
+	}
+}
+
+bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces)
+{
+	size_t end = 0;
+	return walkObjects(
+	    lines,
+	    [&](const SObjectBlock& block) {
+		    if (block.Water)
+			    return true;
+		    const size_t firstCornerLine = block.FirstLine + 2;
+		    const size_t firstFace = firstCornerLine + block.CornerLines + 1;
+		    for (u32 f = 0; f < block.Faces; ++f)
+		    {
+			    const StringList fields = fieldsOf(lines, firstFace + f);
+			    const s32 n = readInt(field(fields, 0));
+			    if (n < 0 || size_t(n) > fields.size())
+				    return false;
+			    faces.push_back({u32(corners.size()), u32(n), u32(readInt(field(fields, 1)))});
+			    // The light map coordinates are the line's last 2n fields.
+			    const size_t lightmapFields = 2 * size_t(n) <= fields.size() ? fields.size() - 2 * size_t(n) : 0;
+			    for (s32 k = 0; k < n; ++k)
+			    {
+				    const s32 cornerLine = readInt(field(fields, 2 + size_t(k)));
+				    if (cornerLine < 0 || u32(cornerLine) >= block.CornerLines)
+					    return false;
+				    const StringList xyz = fieldsOf(lines, firstCornerLine + size_t(cornerLine));
+				    SVert v;
+				    v.Position = core::vector3df(readFloat(field(xyz, 0)), readFloat(field(xyz, 1)),
+				                                 -readFloat(field(xyz, 2)));
+				    v.TexCoord = core::vector2df(readFloat(field(fields, size_t(n) + 2 + 2 * size_t(k))),
+				                                 readFloat(field(fields, size_t(n) + 3 + 2 * size_t(k))));
+				    v.LightmapCoord = core::vector2df(readFloat(field(fields, lightmapFields + 2 * size_t(k))),
+				                                      readFloat(field(fields, lightmapFields + 2 * size_t(k) + 1)));
+				    corners.push_back(v);
+			    }
+		    }
+		    return true;
+	    },
+	    end);
+}
+} // namespace dmf
+} // namespace scene
+} // namespace zaz

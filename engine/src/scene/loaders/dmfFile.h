@@ -1,0 +1,79 @@
+// The text of a DeleD map file (".dmf"): its line list, fields and the records read from it.
+#ifndef ZAZ_DMF_FILE_H
+#define ZAZ_DMF_FILE_H
+
+#include "SColor.h"
+#include "vector2d.h"
+#include "vector3d.h"
+
+#include <string>
+#include <vector>
+
+namespace zaz
+{
+namespace scene
+{
+namespace dmf
+{
+typedef std::vector<std::string> StringList;
+
+struct SHeader
+{
+	std::string Name;
+	f32 Version = 0.f;
+	video::SColor AmbientColor{0};
+	f32 ShadowPercent = 0.f;
+	s32 ObjectCount = 0, MaterialCount = 0;
+	//! Corners and faces of ordinary objects, and of water objects.
+	s32 VertexCount = 0, FaceCount = 0;
+	s32 LightCount = 0;
+	s32 WaterVertexCount = 0, WaterFaceCount = 0;
+};
+
+struct SMaterial
+{
+	u32 MaterialIndex = 0;
+	s32 FourthFieldValue = 0;
+	//! 0: TextureName is a file; 1: a hexadecimal colour; else no texture.
+	s32 TextureKind = 0;
+	//! 0: LightmapName is a file; else no light map.
+	s32 LightmapKind = 0;
+	//! 4: alpha-channel transparency.
+	s32 BlendMode = 0;
+	std::string TextureName, LightmapName;
+};
+
+//! A face corner; corners are not shared between faces.
+struct SVert
+{
+	core::vector3df Position;
+	core::vector2df TexCoord, LightmapCoord;
+};
+
+struct SFace
+{
+	u32 FirstVertex = 0, VertexCount = 0, MaterialIndex = 0;
+};
+
+//! The trimmed lines of the text (up to its first NUL), empty lines included. Lines may end in LF or
+//! CR LF; text after the last line end is one more line.
+StringList makeLineList(const std::string& text);
+//! The pieces of text between separators, each trimmed; a trailing separator adds no empty piece.
+StringList subdivideString(const std::string& text, char separator);
+//! The hexadecimal number at the start of text; 0 when there is none.
+u32 axtoi(const std::string& text);
+
+//! The signature, version (at least 0.91), name, ambient colour, shadow and the counts of the objects'
+//! faces and corners and of the dynamic lights. False for another file or one whose blocks run past
+//! its end.
+bool readHeader(const StringList& lines, SHeader& header);
+//! count material lines from line 4.
+void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials);
+//! Every face of the ordinary objects and its corners, with Z negated; false when a face names a
+//! corner line outside its object or the file ends inside an object.
+bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces);
+} // namespace dmf
+} // namespace scene
+} // namespace zaz
+
+#endif

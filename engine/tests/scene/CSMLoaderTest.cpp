@@ -1,0 +1,188 @@
+// The Cartography Shop level loader: version 4 and 4.1 levels written by python3's struct, their light maps
+// and textures, vertex fields and windings, and cut, corrupted and hostile files.
+#include "../LogCapture.h"
+#include "../io/FileTestSupport.h"
+#include "CCSMLoader.h"
+#include "CMeshBuffer.h"
+#include "IAttributes.h"
+#include "IReadFile.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+// A level of two meshes: the first with a surface of five triangles (two of them naming vertices the
+// surface does not have) and an empty surface, the second with one quad. Two light maps, a group, an
+// entity and a camera; version 5 adds a visibility group and each mesh's visibility group id.
+const char* const MakeLevels = R"(import struct
+def s(t): return t.encode() + b'\0'
+def i(*v): return struct.pack('<%di' % len(v), *v)
+def f(*v): return struct.pack('<%df' % len(v), *v)
+def vertex(p, c, uv, lm): return f(*p) + f(0, 0, 1) + i(*c) + f(uv[0], uv[1], 0) + f(lm[0], lm[1], 0)
+def surface(texture, lightmap, vertices, triangles):
+    out = i(0) + s(texture) + i(lightmap) + f(0, 0, 1, 1, 0) + i(len(vertices), len(triangles), 1)
+    return out + b''.join(vertices) + b''.join(i(*t) for t in triangles) + i(0, 1)
+def level(version):
+    out = i(version) + i(1) + i(1, -1) + s('group') + i(1, 2, 3)
+    if version == 5: out += i(1) + s('vis') + i(0) + i(4, 5, 6)
+    out += i(2) + i(2, 3) + struct.pack('<6I', *range(0xff000001, 0xff000007)) + i(1, 1) + struct.pack('<I', 0xffffffff)
+    meshes = [
+        [surface('wall.ppm', 2,
+                 [vertex((0, 0, 0), (255, 128, 0), (0.5, 0.5), (0.25, 0.75)),
+                  vertex((4, 0, 0), (256, 1, 2), (1, 0), (0, 0)),
+                  vertex((0, 6, 1), (0, 0, 511), (0, 1), (1, 1))],
+                 [(0, 1, 2), (0, 1, 7), (-1, 0, 1), (2, 1, 0), (0, 1, 3)]),
+         surface('none.ppm', 0, [], [])],
+        [surface('wall.ppm', 1, [vertex((x, y, -2), (9, 9, 9), (x, y), (x, y)) for x, y in ((0, 0), (1, 0), (1, 1), (0, 1))],
+                 [(0, 1, 2), (0, 2, 3)])]]
+    out += i(len(meshes))
+    for m in meshes:
+        out += i(0, 0) + s('props') + i(7, 8, 9) + f(0, 0, 0)
+        if version == 5: out += i(3)
+        out += i(len(m)) + b''.join(m)
+    out += i(1) + i(0, 0) + s('light') + f(1, 2, 3)
+    return out + f(1, 2, 3, 0.5, 0.25)
+for v in (4, 5): open('v%d.csm' % v, 'wb').write(level(v))
+import os
+os.makedirs('tex', exist_ok=True)
+open('tex/wall.ppm', 'wb').write(b'P6 1 1 255\n' + bytes([200, 100, 50]))
+)";
+
+class CSMLoader : public ::testing::Test
+{
+protected:
+	void SetUp() override { ASSERT_TRUE(runPython(Folder, MakeLevels)); }
+
+	scene::IAnimatedMesh* load(const std::string& bytes, const char* name = "a.csm")
+	{
+		scene::CCSMLoader loader(Scene.Smgr, Scene.FileSystem);
+		io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(bytes.data()), long(bytes.size()), name, false);
+		scene::IAnimatedMesh* mesh = loader.createMesh(file);
+		file->drop();
+		return mesh;
+	}
+
+	static scene::CMeshBuffer<video::S3DVertex2TCoords>* buffer(scene::IAnimatedMesh* mesh, u32 i)
+	{
+		return static_cast<scene::CMeshBuffer<video::S3DVertex2TCoords>*>(mesh->getMesh(0)->getMeshBuffer(i));
+	}
+
+	ScratchFolder Folder;
+	SceneFixture Scene;
+};
+
+TEST_F(CSMLoader, BothVersionsGiveOneLightmappedBufferPerSurface)
+{
+	Scene.Smgr->getParameters()->setAttribute("CSM_TexturePath", (Folder / "tex").c_str());
+	for (const char* name : {"v4.csm", "v5.csm"})
+	{
+		SCOPED_TRACE(name);
+		LogCapture log;
+		const std::string levelName = std::string("maps/") + name;
+		scene::IAnimatedMesh* mesh = load(readWholeFile(Folder / name), levelName.c_str());
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(mesh->getMeshType(), scene::EAMT_CSM);
+		ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 3u);
+
+		// Both light maps are registered under the level's name and logged.
+		std::vector<std::string> lightMapLines;
+		for (const std::string& line : log.Lines)
+			if (line.find("CCSMLoader loading light map") != std::string::npos)
+				lightMapLines.push_back(line);
+		ASSERT_EQ(lightMapLines.size(), 2u);
+		EXPECT_NE(lightMapLines[1].find(levelName + "LMAP_2"), std::string::npos) << lightMapLines[1];
+		video::ITexture* second = Scene.Driver->findTexture((levelName + "LMAP_2").c_str());
+		ASSERT_NE(second, nullptr);
+		EXPECT_EQ(second->getOriginalSize(), core::dimension2d<s32>(1, 1));
+		EXPECT_EQ(Scene.Driver->findTexture((levelName + "LMAP_1").c_str())->getOriginalSize(),
+		          core::dimension2d<s32>(2, 3));
+
+		const auto* first = buffer(mesh, 0);
+		EXPECT_EQ(first->Material.getTexture(1), second);
+		ASSERT_NE(first->Material.getTexture(0), nullptr);
+		EXPECT_NE(std::string(first->Material.getTexture(0)->getName().c_str()).find("tex/wall.ppm"), std::string::npos);
+		EXPECT_EQ(first->Material.MaterialType, video::EMT_LIGHTMAP_M4);
+		EXPECT_FALSE(first->Material.getFlag(video::EMF_LIGHTING));
+		// Triangles reversed; those naming missing vertices left out.
+		const std::vector<u16> expected = {0, 2, 1, 2, 0, 1};
+		EXPECT_EQ(std::vector<u16>(first->Indices.const_pointer(), first->Indices.const_pointer() + first->Indices.size()),
+		          expected);
+		ASSERT_EQ(first->Vertices.size(), 3u);
+		EXPECT_EQ(first->Vertices[0].Color, video::SColor(255, 255, 128, 0));
+		EXPECT_EQ(first->Vertices[1].Color, video::SColor(255, 0, 1, 2)) << "only the low 8 bits of each channel";
+		EXPECT_EQ(first->Vertices[2].Color, video::SColor(255, 0, 0, 255));
+		EXPECT_EQ(first->Vertices[0].TCoords, core::vector2df(0.5f, 0.5f));
+		EXPECT_EQ(first->Vertices[0].TCoords2, core::vector2df(0.25f, -0.75f));
+		EXPECT_EQ(first->Vertices[2].Pos, core::vector3df(0, 6, 1));
+
+		// The empty surface still has its buffer, without textures it does not have.
+		EXPECT_EQ(buffer(mesh, 1)->getVertexCount(), 0u);
+		EXPECT_EQ(buffer(mesh, 1)->Material.getTexture(0), nullptr);
+		EXPECT_EQ(buffer(mesh, 1)->Material.getTexture(1), nullptr);
+		EXPECT_EQ(buffer(mesh, 2)->getIndexCount(), 6u);
+		EXPECT_EQ(buffer(mesh, 2)->Material.getTexture(1), Scene.Driver->findTexture((levelName + "LMAP_1").c_str()));
+		EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, -2, 4, 6, 1));
+		mesh->drop();
+	}
+}
+
+TEST_F(CSMLoader, CutCorruptedAndHostileLevelsAreRefused)
+{
+	const std::string v5 = readWholeFile(Folder / "v5.csm");
+	auto withInts = [&](size_t at, std::initializer_list<u32> values) {
+		std::string out = v5;
+		for (u32 value : values)
+			for (int b = 0; b < 4; ++b)
+				out[at++] = char(value >> (8 * b));
+		return out;
+	};
+	// After the version: the group section of 4 + 4 + 4 + 6 + 12 bytes and the visibility groups of
+	// 4 + 4 + 4 + 12; then the light maps' count.
+	const size_t lightMaps = 4 + 30 + 24;
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+	} cases[] = {
+	    {"empty", ""},
+	    {"an unknown version", withInts(0, {3})},
+	    {"cut inside a surface", v5.substr(0, v5.size() / 2)},
+	    {"cut before the camera", v5.substr(0, v5.size() - 8)},
+	    {"a huge group count", withInts(4, {0x7fffffff})},
+	    {"a negative light map width", withInts(lightMaps + 4, {u32(-2)})},
+	    {"a light map whose byte count wraps 32 bits to 0", withInts(lightMaps + 4, {0x10000, 0x10000})},
+	    {"a huge light map count", withInts(lightMaps, {0x7fffffff})},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		LogCapture log;
+		scene::IAnimatedMesh* mesh = load(c.bytes);
+		EXPECT_EQ(mesh, nullptr);
+		if (mesh)
+			mesh->drop();
+	}
+	// A level with nothing in it: a mesh without buffers.
+	std::string empty(4 * 6 + 20, '\0');
+	empty[0] = 4;
+	scene::IAnimatedMesh* mesh = load(empty);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 0u);
+	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
+	mesh->drop();
+}
+
+TEST_F(CSMLoader, OnlyNamesHoldingDotCsm)
+{
+	scene::CCSMLoader loader(Scene.Smgr, Scene.FileSystem);
+	EXPECT_TRUE(loader.isALoadableFileExtension("levels/a.csm"));
+	EXPECT_FALSE(loader.isALoadableFileExtension("a.CSM"));
+}
+} // namespace
+} // namespace test
+} // namespace zaz

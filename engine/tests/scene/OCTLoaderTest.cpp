@@ -1,0 +1,167 @@
+// The OCT level loader: a level written by python3's struct with textures stored out of id order, a
+// light map block and lights; the buffer grid, the materials faces end with, and cut or corrupted levels.
+#include "../LogCapture.h"
+#include "../io/FileTestSupport.h"
+#include "CMeshBuffer.h"
+#include "COCTLoader.h"
+#include "IFileSystem.h"
+#include "ILightSceneNode.h"
+#include "IReadFile.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zaz
+{
+namespace test
+{
+namespace
+{
+// Two textures (records in the order of ids 1, 0; id 1 named with a backslash), one light map, one
+// light. Faces: a quad with texture 0 and the light map; a triangle with texture 7 (clamped to 1) and
+// no light map; a triangle with only the light map; a triangle with neither; a face of two vertices.
+const char* const MakeLevel = R"(import struct, os
+V = [((0, 0), (0.5, 0.5), (0, 0, 0)), ((1, 0), (0.75, 0.5), (4, 0, 0)), ((1, 1), (0.75, 0.75), (4, 1, 0)),
+     ((0, 1), (0.5, 0.75), (0, 6, 0))]
+V += [((0.25, 0.25), (0.125, 0.375), (x, y, 2)) for x, y in ((0, 0), (1, 0), (0, 1))] * 3
+faces = [(0, 4, 0, 0), (4, 3, 7, -1), (7, 3, -1, 0), (10, 3, -1, -1), (0, 2, 0, 0)]
+out = struct.pack('<5I', len(V), len(faces), 2, 1, 1)
+out += b''.join(struct.pack('<7f', *t, *l, *p) for t, l, p in V)
+out += b''.join(struct.pack('<IIii', *f) + bytes(16) for f in faces)
+out += struct.pack('<I', 1) + b'sub\\b.ppm'.ljust(64, b'\0') + struct.pack('<I', 0) + b'a.ppm'.ljust(64, b'\0')
+out += struct.pack('<I', 0) + bytes([10, 20, 30]) + bytes(128 * 128 * 3 - 3)
+out += struct.pack('<6fI', 1, 2, 3, 1, 0.5, 0, 2)
+os.makedirs('sub', exist_ok=True)
+open('level.oct', 'wb').write(out)
+for name in ('a.ppm', 'sub/b.ppm'):
+    open(name, 'wb').write(b'P6 1 1 255\n\x10\x20\x30')
+)";
+
+class OCTLoader : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(runPython(Folder, MakeLevel));
+		Level = readWholeFile(Folder / "level.oct");
+	}
+
+	scene::IAnimatedMesh* load(const std::string& bytes)
+	{
+		writeWholeFile(Folder / "edited.oct", bytes);
+		io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "edited.oct").c_str());
+		scene::IAnimatedMesh* mesh = Loader.createMesh(file);
+		file->drop();
+		return mesh;
+	}
+
+	static scene::CMeshBuffer<video::S3DVertex2TCoords>* buffer(scene::IAnimatedMesh* mesh, u32 i)
+	{
+		return static_cast<scene::CMeshBuffer<video::S3DVertex2TCoords>*>(mesh->getMesh(0)->getMeshBuffer(i));
+	}
+
+	static std::string textureName(const video::SMaterial& material, u32 layer)
+	{
+		video::ITexture* texture = material.getTexture(layer);
+		return texture ? texture->getName().c_str() : "";
+	}
+
+	ScratchFolder Folder;
+	SceneFixture Scene;
+	scene::COCTLoader Loader{Scene.Smgr, Scene.FileSystem};
+	std::string Level;
+};
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
+{
+	const bool mipMaps = Scene.Driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS);
+	scene::IAnimatedMesh* mesh = load(Level);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMeshType(), scene::EAMT_OCT);
+	EXPECT_EQ(Scene.Driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS), mipMaps);
+	ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 3u) << "the face with neither picture is left out";
+	// Named after the open file (the driver keeps names lower-cased).
+	const std::string lightmapName = "/edited.oct.lightmap.1";
+
+	// Grid order: (no light map, texture 1), (light map, no texture), (light map, texture 0).
+	const auto* textured = buffer(mesh, 0);
+	EXPECT_TRUE(endsWith(textureName(textured->Material, 0), "sub/b.ppm")) << textureName(textured->Material, 0);
+	EXPECT_EQ(textured->Material.MaterialType, video::EMT_SOLID);
+	EXPECT_TRUE(textured->Material.getFlag(video::EMF_LIGHTING));
+	EXPECT_EQ(textured->Vertices[0].TCoords, core::vector2df(0.25f, 0.25f));
+
+	const auto* lightmapOnly = buffer(mesh, 1);
+	EXPECT_TRUE(endsWith(textureName(lightmapOnly->Material, 0), lightmapName));
+	EXPECT_EQ(lightmapOnly->Material.getTexture(1), nullptr);
+	EXPECT_EQ(lightmapOnly->Material.MaterialType, video::EMT_SOLID);
+	EXPECT_EQ(lightmapOnly->Vertices[0].TCoords, core::vector2df(0.125f, 0.375f)) << "the light map's coordinates";
+
+	const auto* quad = buffer(mesh, 2);
+	EXPECT_TRUE(endsWith(textureName(quad->Material, 0), "/a.ppm")) << "the record whose id is 0";
+	EXPECT_TRUE(endsWith(textureName(quad->Material, 1), lightmapName));
+	EXPECT_EQ(quad->Material.MaterialType, video::EMT_LIGHTMAP);
+	EXPECT_FALSE(quad->Material.getFlag(video::EMF_LIGHTING));
+	ASSERT_EQ(quad->Vertices.size(), 4u);
+	EXPECT_EQ(std::vector<u16>(quad->Indices.const_pointer(), quad->Indices.const_pointer() + quad->Indices.size()),
+	          (std::vector<u16>{3, 1, 0, 3, 2, 1}));
+	EXPECT_EQ(quad->Vertices[2].Normal, core::vector3df(0, 0, -1));
+	EXPECT_EQ(quad->Vertices[2].TCoords2, core::vector2df(0.75f, 0.75f));
+	EXPECT_EQ(quad->Vertices[0].Color, video::SColor(0, 255, 255, 255));
+	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 4, 6, 2));
+	mesh->drop();
+}
+
+TEST_F(OCTLoader, LightsBecomeLightNodesWithYAndZExchanged)
+{
+	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "level.oct").c_str());
+	ASSERT_NE(file, nullptr);
+	Loader.OCTLoadLights(file, nullptr, 250.f, 0.5f, true);
+	file->drop();
+	const auto& children = Scene.Smgr->getRootSceneNode()->getChildren();
+	ASSERT_EQ(children.getSize(), 1u);
+	auto* light = static_cast<scene::ILightSceneNode*>(*children.begin());
+	EXPECT_EQ(light->getPosition(), core::vector3df(1, 3, 2));
+	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.R, 1.f);
+	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.G, 0.5f);
+	EXPECT_FLOAT_EQ(light->getLightData().Radius, 250.f);
+}
+
+TEST_F(OCTLoader, CutAndCorruptedLevelsAreRefused)
+{
+	auto withInt = [&](size_t at, u32 value) {
+		std::string out = Level;
+		for (int b = 0; b < 4; ++b)
+			out[at + b] = char(value >> (8 * b));
+		return out;
+	};
+	const size_t faces = 20 + 13 * 28;
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+	} cases[] = {
+	    {"empty", ""},
+	    {"cut in the header", Level.substr(0, 12)},
+	    {"cut in the light map", Level.substr(0, Level.size() - 1000)},
+	    {"a huge vertex count", withInt(0, 0xffffffff)},
+	    {"a face past the vertices", withInt(faces + 4, 100)},
+	    {"a face whose end wraps 32 bits", withInt(faces, 0xfffffffe)},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		LogCapture log;
+		scene::IAnimatedMesh* mesh = load(c.bytes);
+		EXPECT_EQ(mesh, nullptr);
+		if (mesh)
+			mesh->drop();
+	}
+}
+} // namespace
+} // namespace test
+} // namespace zaz
