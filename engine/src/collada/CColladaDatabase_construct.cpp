@@ -439,9 +439,10 @@ CSceneNodeAnimator* CColladaDatabase::constructAnimator() const
 	}
 	else
 		animator->setEventsManager(nullptr);
+	// An image list loops by its stored total time, so that its last frame is shown too.
 	for (SImage& image : file->libraryImages)
-		if (image.type == SImage::EIT_IMAGE_LIST && image.pIFL.get())
-			addTrack(animator, constructAnimation(&image.pIFL.get()->animation));
+		if (SImageIFL* list = image.type == SImage::EIT_IMAGE_LIST ? image.pIFL.get() : nullptr)
+			addTrack(animator, new animation_track::CImageFileList(list->animation, list->iTotalTime));
 	return animator;
 }
 

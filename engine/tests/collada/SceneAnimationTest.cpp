@@ -122,6 +122,20 @@ TEST_F(SceneAnimation, LoadedSceneMovesItsNodeMorphLightAndMaterialAsTheKeysSay)
 	EXPECT_EQ(animator->m_Bindings[4].target, &frames->m_Frame);
 }
 
+TEST_F(SceneAnimation, ImageListShowsTheFrameOfTheKeyBeforeTheTime)
+{
+	// Frames keyed at 0, 100 and 200 ms in a list 300 ms long.
+	ASSERT_NE(loadThroughSceneManager(animatedScene()), nullptr);
+	collada::CImage* frames = dynamic_cast<collada::CRootSceneNode*>(Root)->findImage("sign-frames");
+	ASSERT_NE(frames, nullptr);
+	animateTo(150);
+	EXPECT_EQ(frames->m_Frame, 1);
+	Root->OnAnimate(290);
+	EXPECT_EQ(frames->m_Frame, 2) << "the last frame stays until the list's end";
+	Root->OnAnimate(310);
+	EXPECT_EQ(frames->m_Frame, 0) << "then the list starts again";
+}
+
 TEST_F(SceneAnimation, SceneWithoutAnimationsLoadsWithoutAnimator)
 {
 	bdae::Scene scene = everyRecordScene();
