@@ -102,6 +102,9 @@ void numberFrames(const SAnimation& frames)
 	if (frames.sources.size() < 2)
 		return;
 	SSource& source = frames.sources[1];
+	// Only a source of 32-bit words holds a word per frame; another is left as stored.
+	if (source.type != EST_POINTER && source.type != EST_INT)
+		return;
 	source.type = EST_INT;
 	res::vector<s32>& words = source.iData;
 	for (u32 frame = 0; frame < words.size(); ++frame)
