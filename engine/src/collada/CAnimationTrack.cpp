@@ -47,8 +47,11 @@ s32 lastTimeOfFirstSource(const SAnimation& animation)
 }
 } // namespace
 
-CImageFileList::CImageFileList(SAnimation& animation)
-    : CAnimationTrack(animation, CImageFileListKind::s_Instance), m_TotalTime(lastTimeOfFirstSource(animation))
+CImageFileList::CImageFileList(SAnimation& animation) : CImageFileList(animation, 0) {}
+
+CImageFileList::CImageFileList(SAnimation& animation, s32 totalTime)
+    : CAnimationTrack(animation, CImageFileListKind::s_Instance)
+    , m_TotalTime(totalTime > 0 ? totalTime : lastTimeOfFirstSource(animation))
 {
 }
 
@@ -63,6 +66,16 @@ void CImageFileList::getValue(s32 timeMs, void* out, s32&, bool) const
 	// A list whose last key is not after 0 has no length to wrap by.
 	const s32 wrapped = m_TotalTime > 0 ? timeMs % m_TotalTime : timeMs;
 	m_Kind.getValue(m_Animation, wrapped, out, false);
+}
+
+void CImageFileList::applyValue(s32 timeMs, void* target, s32& keyIndex, bool interpolate) const
+{
+	getValue(timeMs, target, keyIndex, interpolate);
+}
+
+void CImageFileList::applyValue(s32 timeMs, void* target, s32& keyIndex, f32, bool interpolate) const
+{
+	getValue(timeMs, target, keyIndex, interpolate);
 }
 } // namespace animation_track
 } // namespace collada

@@ -8,10 +8,10 @@ namespace zaz
 {
 namespace collada
 {
-scene::ISceneNode* CBinarySceneRuntime::constructScene(scene::ISceneManager* manager, io::IReadFile* file, bool)
+scene::ISceneNode* CBinarySceneRuntime::constructScene(scene::ISceneManager* manager, io::IReadFile* file,
+                                                      bool withAnimator)
 {
-	// The file's animator joins the scene once animation tracks are built; until then the scene is still.
-	scene::ISceneNode* root = CColladaDatabase::constructScene(file, false, nullptr);
+	scene::ISceneNode* root = CColladaDatabase::constructScene(file, withAnimator, false, nullptr);
 	if (root)
 		root->setSceneManager(manager);
 	return root;

@@ -1,6 +1,8 @@
-// Scene construction of the database: meshes, materials, cameras, lights, forces, nodes and whole scenes.
+// Scene construction of the database: meshes, materials, cameras, lights, forces, nodes, whole scenes and
+// their animators.
 #include "collada/CColladaDatabase.h"
 
+#include "collada/CAnimationTrack.h"
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaFactory.h"
 #include "collada/CColladaMesh.h"
@@ -14,6 +16,7 @@
 #include "collada/CParticleSystemSceneNode.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/CSceneNodeAnimator.h"
 #include "osPrinter.h"
 
 namespace zaz
@@ -358,6 +361,19 @@ scene::ISceneNode* CColladaDatabase::constructScene() const
 	return root;
 }
 
+scene::ISceneNode* CColladaDatabase::constructScene(bool withAnimator) const
+{
+	scene::ISceneNode* root = constructScene();
+	if (!root || !withAnimator)
+		return root;
+	if (CSceneNodeAnimator* animator = constructAnimator())
+	{
+		root->addAnimator(animator);
+		animator->drop();
+	}
+	return root;
+}
+
 scene::ISceneNode* CColladaDatabase::constructNode(SNode* node) const
 {
 	if (!node)
@@ -370,20 +386,101 @@ scene::ISceneNode* CColladaDatabase::constructNode(SNode* node) const
 
 scene::ISceneNode* CColladaDatabase::constructNode(const c8* name) const { return constructNode(getNode(name)); }
 
+// ---- animation
+
+namespace
+{
+//! Gives the animator the track built for animation; the animator then holds the only reference.
+void addTrack(CSceneNodeAnimator* animator, CAnimationTrack* track)
+{
+	if (!track)
+		return;
+	animator->addAnimationTrack(track);
+	track->drop();
+}
+} // namespace
+
+CAnimationTrack* CColladaDatabase::constructAnimation(SAnimation* animation) const
+{
+	return animation ? CAnimationTrack::create(*animation) : nullptr;
+}
+
+CAnimationTrack* CColladaDatabase::constructAnimation(s32 index) const
+{
+	return constructAnimation(getAnimation(index));
+}
+
+CAnimationTrack* CColladaDatabase::constructAnimation(const c8* name) const
+{
+	return constructAnimation(getAnimation(name));
+}
+
+CSceneNodeAnimator* CColladaDatabase::constructAnimator() const
+{
+	SCollada* file = getRoot();
+	if (!file)
+		return nullptr;
+	SLibraryAnimations& library = file->libraryAnimations;
+	u32 animatedImages = 0;
+	for (const SImage& image : file->libraryImages)
+		animatedImages += image.type == SImage::EIT_IMAGE_LIST && image.pIFL.get() ? 1 : 0;
+	if (library.animations.empty() && animatedImages == 0 && !library.eventsTrack.get())
+		return nullptr;
+
+	CSceneNodeAnimator* animator = factory().createAnimator(*this, file->libraryAnimationClips);
+	for (SAnimation& animation : library.animations)
+		addTrack(animator, constructAnimation(&animation));
+	if (const SEventsTrack* events = library.eventsTrack.get())
+	{
+		CEventsManager* manager =
+		    new CEventsManager(events, animator->m_EventsCallback, animator->m_pEventsCallbackData);
+		animator->setEventsManager(manager);
+		manager->drop();
+	}
+	else
+		animator->setEventsManager(nullptr);
+	// An image list loops by its stored total time, so that its last frame is shown too.
+	for (SImage& image : file->libraryImages)
+		if (SImageIFL* list = image.type == SImage::EIT_IMAGE_LIST ? image.pIFL.get() : nullptr)
+			addTrack(animator, new animation_track::CImageFileList(list->animation, list->iTotalTime));
+	return animator;
+}
+
 // ---- one-call builders
 
 scene::ISceneNode* CColladaDatabase::constructScene(const c8* name, CColladaFactory* factory)
 {
-	CAutoUnloadPause pause;
-	const CColladaDatabase database(name, factory);
-	return database.isValid() ? database.constructScene() : nullptr;
+	return constructScene(name, true, factory);
 }
 
-scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool keepInMemory, CColladaFactory* factory)
+scene::ISceneNode* CColladaDatabase::constructScene(const c8* name, bool withAnimator, CColladaFactory* factory)
+{
+	CAutoUnloadPause pause;
+	const CColladaDatabase database(name, factory);
+	return database.isValid() ? database.constructScene(withAnimator) : nullptr;
+}
+
+scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool withAnimator, bool keepInMemory,
+                                                   CColladaFactory* factory)
 {
 	CAutoUnloadPause pause;
 	const CColladaDatabase database(file, keepInMemory, factory);
-	return database.isValid() ? database.constructScene() : nullptr;
+	return database.isValid() ? database.constructScene(withAnimator) : nullptr;
+}
+
+CSceneNodeAnimator* CColladaDatabase::constructAnimator(const c8* name, CColladaFactory* factory)
+{
+	CAutoUnloadPause pause;
+	const CColladaDatabase database(name, factory);
+	return database.isValid() ? database.constructAnimator() : nullptr;
+}
+
+CSceneNodeAnimator* CColladaDatabase::constructAnimator(io::IReadFile* file, bool keepInMemory,
+                                                        CColladaFactory* factory)
+{
+	CAutoUnloadPause pause;
+	const CColladaDatabase database(file, keepInMemory, factory);
+	return database.isValid() ? database.constructAnimator() : nullptr;
 }
 
 scene::ISceneNode* CColladaDatabase::constructNode(const c8* file, const c8* nodeName, CColladaFactory* factory)

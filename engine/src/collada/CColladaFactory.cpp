@@ -13,6 +13,7 @@
 #include "collada/CMaterial.h"
 #include "collada/CParticleSystemSceneNode.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/CSceneNodeAnimator.h"
 #include "collada/CColladaSkinnedMesh.h"
 #include "collada/CSkinnedMeshSceneNode.h"
 
@@ -20,6 +21,12 @@ namespace zaz
 {
 namespace collada
 {
+CSceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase& db,
+                                                   const res::vector<SAnimationClip>& clips)
+{
+	return new CSceneNodeAnimator(db, clips);
+}
+
 CLightSceneNode* CColladaFactory::createLight(const CColladaDatabase& db, SLight* light)
 {
 	return light ? new CLightSceneNode(db, *light) : nullptr;

@@ -13,5 +13,12 @@ CImage::CImage(const CColladaDatabase& collada, const SImage* image)
 	, m_Image(image)
 {
 }
+
+video::ITexture* CImage::getFrameTexture() const
+{
+	video::ITexture* frame =
+	    m_Frame > 0 && Collada.getResFile() ? Collada.getResFile()->getTexture(m_Image, u32(m_Frame)) : nullptr;
+	return frame ? frame : m_pTexture;
+}
 } // namespace collada
 } // namespace zaz

@@ -199,9 +199,10 @@ void CMaterial::applyEffectColours(const SEffect& effect)
 
 void CMaterial::updateAnimatedTexture()
 {
-	if (!m_pImage || m_pImage->m_pTexture == m_VideoMaterial.getTexture(0))
+	video::ITexture* frame = m_pImage ? m_pImage->getFrameTexture() : nullptr;
+	if (!frame || frame == m_VideoMaterial.getTexture(0))
 		return;
-	m_VideoMaterial.setTexture(0, m_pImage->m_pTexture);
+	m_VideoMaterial.setTexture(0, frame);
 }
 } // namespace collada
 } // namespace zaz

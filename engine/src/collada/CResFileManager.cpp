@@ -94,6 +94,23 @@ void resolveAnimation(const SAnimation& animation)
 		resolveSampler(sampler, animation);
 }
 
+//! The frames' texture words of an image list become frame numbers (ints): the file keeps the frames'
+//! textures in its own slots (a stored word cannot hold a texture pointer), and the list's track writes the
+//! number of the frame to show into its image.
+void numberFrames(const SAnimation& frames)
+{
+	if (frames.sources.size() < 2)
+		return;
+	SSource& source = frames.sources[1];
+	// Only a source of 32-bit words holds a word per frame; another is left as stored.
+	if (source.type != EST_POINTER && source.type != EST_INT)
+		return;
+	source.type = EST_INT;
+	res::vector<s32>& words = source.iData;
+	for (u32 frame = 0; frame < words.size(); ++frame)
+		words[frame] = static_cast<s32>(frame);
+}
+
 void resolveTextureList(const SCommonColorOrTexture& entry, const SEffect& effect)
 {
 	if (!entry.isTexture() || !entry.pTexture.get())
@@ -140,7 +157,10 @@ void resolveIndices(SCollada& root)
 		resolveAnimation(animation);
 	for (const SImage& image : root.libraryImages)
 		if (image.isImageList())
+		{
 			resolveAnimation(image.pIFL.get()->animation);
+			numberFrames(image.pIFL.get()->animation);
+		}
 	for (SMaterial& material : root.libraryMaterials)
 		resolveMaterial(material, root);
 	for (const SEffect& effect : root.libraryEffects)

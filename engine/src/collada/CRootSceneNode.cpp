@@ -4,8 +4,10 @@
 #include "IAttributes.h"
 #include "ISceneManager.h"
 #include "collada/CCameraSceneNode.h"
+#include "collada/CColladaMorphingMesh.h"
 #include "collada/CColladaSkinnedMesh.h"
 #include "collada/CImage.h"
+#include "collada/CLightSceneNode.h"
 #include "collada/CMaterial.h"
 #include "collada/CParticleSystemSceneNode.h"
 #include "collada/CResFile.h"
@@ -113,6 +115,48 @@ void CRootSceneNode::onPostLoad()
 	for (CParticleSystemSceneNode* system : m_ParticleSystems)
 		system->attach(this);
 	m_Ready = true;
+}
+
+// ---- animation targets
+
+f32* CRootSceneNode::getMorphTargetWeight(const c8* morphId, u32 target)
+{
+	CColladaMorphingMesh* morph = findById(m_MorphingMeshs, morphId);
+	// Entry 0 of the mesh's list is its base.
+	if (!morph || target + 1 >= morph->m_Targets.size())
+		return nullptr;
+	return &morph->m_Targets[target + 1].Weight;
+}
+
+s32* CRootSceneNode::getImageFrame(const c8* name)
+{
+	CImage* image = findImage(name);
+	if (!image && name)
+	{
+		image = Collada.constructImage(name, this);
+		if (image)
+			m_Images.push_back(image);
+	}
+	return image ? &image->m_Frame : nullptr;
+}
+
+video::SColorf* CRootSceneNode::getLightDiffuseColor(const c8* lightId)
+{
+	for (CLightSceneNode* light : m_Lights)
+		if (lightId && std::strcmp(light->getLightID()->id.c_str(), lightId) == 0)
+			return &light->getLightData().DiffuseColor;
+	return nullptr;
+}
+
+video::SMaterial* CRootSceneNode::getEffectMaterial(const c8* effectId)
+{
+	for (CMaterial* material : m_Materials)
+	{
+		const SEffect* effect = material->m_pMaterial->instanceEffect.pEffect.get();
+		if (effectId && effect && std::strcmp(effect->id.c_str(), effectId) == 0)
+			return &material->m_VideoMaterial;
+	}
+	return nullptr;
 }
 
 void CRootSceneNode::bindCameraTargets()

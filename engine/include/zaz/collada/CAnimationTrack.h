@@ -54,7 +54,7 @@ public:
 	{
 		m_Kind.getValue(m_Animation, timeMs, out, keyIndex, interpolate);
 	}
-	void applyValue(s32 timeMs, void* target, s32& keyIndex, bool interpolate) const
+	virtual void applyValue(s32 timeMs, void* target, s32& keyIndex, bool interpolate) const
 	{
 		m_Kind.applyValue(m_Animation, timeMs, target, keyIndex, interpolate);
 	}
@@ -70,7 +70,7 @@ public:
 	{
 		m_Kind.applyValue(m_Animation, timeMs, target, weight, interpolate);
 	}
-	void applyValue(s32 timeMs, void* target, s32& keyIndex, f32 weight, bool interpolate) const
+	virtual void applyValue(s32 timeMs, void* target, s32& keyIndex, f32 weight, bool interpolate) const
 	{
 		m_Kind.applyValue(m_Animation, timeMs, target, keyIndex, weight, interpolate);
 	}
@@ -93,13 +93,22 @@ class CImageFileList : public CAnimationTrack
 {
 public:
 	explicit CImageFileList(SAnimation& animation);
+	//! totalTime: the list's stored length, which leaves its last frame on screen until the list loops;
+	//! 0 or less for the last key time.
+	CImageFileList(SAnimation& animation, s32 totalTime);
 
 	const CAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
 	//! The frame at timeMs modulo the total time (a total of 0 or less does not wrap); always held.
 	void getValue(s32 timeMs, void* out, bool interpolate) const override;
 	void getValue(s32 timeMs, void* out, s32& keyIndex, bool interpolate) const override;
+	using CAnimationTrack::applyValue;
+	//! An image's frame is its value: applying writes the frame getValue gives, whatever the weight (frames
+	//! do not blend), so that animators show the list looping by its own time.
+	void applyValue(s32 timeMs, void* target, s32& keyIndex, bool interpolate) const override;
+	void applyValue(s32 timeMs, void* target, s32& keyIndex, f32 weight, bool interpolate) const override;
 
-	//! The last time of the animation's first source, read when the track is made.
+	//! The time by which the list loops: the given total, else the last time of the animation's first
+	//! source, read when the track is made.
 	const s32 m_TotalTime;
 };
 } // namespace animation_track

@@ -3,6 +3,7 @@
 #define ZAZ_C_COLLADA_CAMERA_SCENE_NODE_H
 
 #include "../CCameraSceneNode.h"
+#include "collada/IAnimatableNode.h"
 #include "collada/IObject.h"
 
 namespace zaz
@@ -10,7 +11,7 @@ namespace zaz
 namespace collada
 {
 //! Looks along its node's negative Z axis, or at its target node once the root has found one.
-class CCameraSceneNode : public scene::CCameraSceneNode, public IObject
+class CCameraSceneNode : public scene::CCameraSceneNode, public IObject, public IAnimatableNode
 {
 public:
 	CCameraSceneNode(const CColladaDatabase& collada, SCamera& camera);
@@ -27,6 +28,10 @@ public:
 	//! Aims at target (null for none), holding a reference on it unless it is the camera or above it.
 	void setTargetNode(scene::ISceneNode* target);
 	SCamera* getCameraRecord() const { return m_pCamera; }
+
+	core::vector3df* getAnimatedPosition() override { return &Position; }
+	core::quaternion* getAnimatedRotation() override { return &Rotation; }
+	core::vector3df* getAnimatedScale() override { return &Scale; }
 
 	//! The vertical field of view, in radians, of a horizontal one in degrees at an aspect ratio.
 	static f32 verticalFieldOfView(f32 xfovDegrees, f32 aspectRatio);

@@ -19,8 +19,10 @@ class ISceneNode;
 namespace collada
 {
 class CCameraSceneNode;
+class CAnimationTrack;
 class CColladaFactory;
 class CImage;
+class CSceneNodeAnimator;
 class CLightSceneNode;
 class CMaterial;
 class CParticleSystemSceneNode;
@@ -191,6 +193,16 @@ public:
 
 	//! The scene's visual scenes below a new root, bound; null without a file.
 	scene::ISceneNode* constructScene() const;
+	//! constructScene(), and with withAnimator the file's animator added to the built root.
+	scene::ISceneNode* constructScene(bool withAnimator) const;
+	//! The file's animator over every animation, animated image and the events track; null when the
+	//! file has none of them.
+	CSceneNodeAnimator* constructAnimator() const;
+	//! A new track of the animation's first channel kind; null for a null record, an unknown name or a
+	//! kind without a track.
+	CAnimationTrack* constructAnimation(SAnimation* animation) const;
+	CAnimationTrack* constructAnimation(s32 index) const;
+	CAnimationTrack* constructAnimation(const c8* name) const;
 	//! A plain node named as the visual scene with its top-level nodes; null for a null record.
 	scene::ISceneNode* constructVisualScene(SVisualScene* visualScene, IRootSceneNode* root) const;
 	scene::ISceneNode* constructVisualScene(s32 index, IRootSceneNode* root) const;
@@ -203,8 +215,13 @@ public:
 
 	//! One-call builders: open the file through the cache (null when that fails) and build with the
 	//! auto-unload switch off, so that the file stays cached for what was built.
+	//! The scene with its animator.
 	static scene::ISceneNode* constructScene(const c8* name, CColladaFactory* factory);
-	static scene::ISceneNode* constructScene(io::IReadFile* file, bool keepInMemory, CColladaFactory* factory);
+	static scene::ISceneNode* constructScene(const c8* name, bool withAnimator, CColladaFactory* factory);
+	static scene::ISceneNode* constructScene(io::IReadFile* file, bool withAnimator, bool keepInMemory,
+	                                         CColladaFactory* factory);
+	static CSceneNodeAnimator* constructAnimator(const c8* name, CColladaFactory* factory);
+	static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, bool keepInMemory, CColladaFactory* factory);
 	static scene::ISceneNode* constructNode(const c8* file, const c8* nodeName, CColladaFactory* factory);
 
 	//! 1 refuses files whose version text differs from the expected one; any other value loads them

@@ -22,6 +22,7 @@ class CLightSceneNode;
 class CMaterial;
 class CParticleSystemSceneNode;
 class CRootSceneNode;
+class CSceneNodeAnimator;
 class IRootSceneNode;
 namespace particle_system
 {
@@ -35,6 +36,8 @@ class CColladaFactory
 public:
 	virtual ~CColladaFactory() = default;
 
+	//! The animator of db's file over its clip library.
+	virtual CSceneNodeAnimator* createAnimator(const CColladaDatabase& db, const res::vector<SAnimationClip>& clips);
 	//! A light node made from the record.
 	virtual CLightSceneNode* createLight(const CColladaDatabase& db, SLight* light);
 	//! The runtime material of the record, prepared for root (its images are shared through root).

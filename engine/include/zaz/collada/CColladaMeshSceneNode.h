@@ -3,6 +3,7 @@
 #define ZAZ_C_COLLADA_MESH_SCENE_NODE_H
 
 #include "../IMeshSceneNode.h"
+#include "collada/IAnimatableNode.h"
 #include "collada/IColladaMesh.h"
 
 namespace zaz
@@ -20,7 +21,7 @@ extern bool isFactoryModel;
 
 //! Each buffer is registered on its own, in the solid or the transparent pass by its material, with the
 //! render data (buffer index + 1). Materials are the root's shared CMaterials, one per buffer.
-class CColladaMeshSceneNode : public IMeshSceneNode
+class CColladaMeshSceneNode : public IMeshSceneNode, public collada::IAnimatableNode
 {
 public:
 	CColladaMeshSceneNode(IColladaMesh* mesh, collada::IRootSceneNode* root, collada::SNode* node, s32 id,
@@ -56,6 +57,10 @@ public:
 
 	u32 getTransparentCount() const { return m_TransparentCount; }
 	u32 getSolidCount() const { return m_SolidCount; }
+
+	core::vector3df* getAnimatedPosition() override { return &Position; }
+	core::quaternion* getAnimatedRotation() override { return &Rotation; }
+	core::vector3df* getAnimatedScale() override { return &Scale; }
 
 protected:
 	//! The material buffer i is drawn with.

@@ -3,13 +3,14 @@
 #define ZAZ_C_COLLADA_LIGHT_SCENE_NODE_H
 
 #include "../CLightSceneNode.h"
+#include "collada/IAnimatableNode.h"
 #include "collada/IObject.h"
 
 namespace zaz
 {
 namespace collada
 {
-class CLightSceneNode : public scene::CLightSceneNode, public IObject
+class CLightSceneNode : public scene::CLightSceneNode, public IObject, public IAnimatableNode
 {
 public:
 	CLightSceneNode(const CColladaDatabase& collada, SLight& light);
@@ -17,6 +18,10 @@ public:
 	const c8* getUID() const override;
 	//! The stored record; animators find a light by its id.
 	SLight* getLightID() const { return m_pLight; }
+
+	core::vector3df* getAnimatedPosition() override { return &Position; }
+	core::quaternion* getAnimatedRotation() override { return &Rotation; }
+	core::vector3df* getAnimatedScale() override { return &Scale; }
 
 	//! The engine light the record describes (colours scaled by the intensity).
 	static video::SLight lightOf(const SLight& light);

@@ -3,13 +3,15 @@
 #define ZAZ_C_ROOT_SCENE_NODE_H
 
 #include "collada/CSceneNode.h"
+#include "collada/IAnimationBindingRoot.h"
 #include "collada/IRootSceneNode.h"
 
 namespace zaz
 {
 namespace collada
 {
-class CRootSceneNode : public CSceneNode, public IRootSceneNode
+//! Animators bound to it find their non-node targets through its lists.
+class CRootSceneNode : public CSceneNode, public IRootSceneNode, public IAnimationBindingRoot
 {
 public:
 	explicit CRootSceneNode(const CColladaDatabase& collada);
@@ -39,6 +41,12 @@ public:
 	void setAnimationMode(s32 mode) { m_AnimationMode = mode; }
 	//! The box of the whole tree in the root's space, once bound.
 	const core::aabbox3df& getSceneBox() const { return m_SceneBox; }
+
+	//! target counts the stored morph targets from 0; the base's weight is not a target.
+	f32* getMorphTargetWeight(const c8* morphId, u32 target) override;
+	s32* getImageFrame(const c8* name) override;
+	video::SColorf* getLightDiffuseColor(const c8* lightId) override;
+	video::SMaterial* getEffectMaterial(const c8* effectId) override;
 
 private:
 	void bindCameraTargets();

@@ -3,6 +3,7 @@
 #define ZAZ_C_COLLADA_SCENE_NODE_H
 
 #include "../CEmptySceneNode.h"
+#include "collada/IAnimatableNode.h"
 #include "collada/IObject.h"
 
 namespace zaz
@@ -10,7 +11,7 @@ namespace zaz
 namespace collada
 {
 //! Carries the record's name and placement; answers its identifier and user-text queries from the record.
-class CSceneNode : public scene::CEmptySceneNode, public IObject
+class CSceneNode : public scene::CEmptySceneNode, public IObject, public IAnimatableNode
 {
 public:
 	//! node may be null: the node then keeps the engine's defaults.
@@ -31,6 +32,10 @@ public:
 	bool computeBoundingBox(core::aabbox3df& box) const;
 
 	SNode* getNodeRecord() const { return m_pNode; }
+
+	core::vector3df* getAnimatedPosition() override { return &Position; }
+	core::quaternion* getAnimatedRotation() override { return &Rotation; }
+	core::vector3df* getAnimatedScale() override { return &Scale; }
 
 protected:
 	SNode* m_pNode;
