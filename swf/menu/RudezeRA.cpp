@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <string>
 
 swf::player_context* RudezeRA::s_default_context = nullptr;
@@ -124,6 +125,18 @@ void RudezeRA::DestroyContext(swf::player_context* context)
 
 void RudezeRA::Finalize()
 {
+	// Handles still holding a movie of the layer let it go first: its glyph textures and bitmaps belong to
+	// the renderer and the driver that go away now, and a handle destroyed later would free them after those.
+	if (s_default_context != nullptr)
+	{
+		std::vector<RudezeRA*> handles;
+		const swf::array<swf::player*>& players = s_default_context->get_players();
+		for (int i = 0; i < players.size(); ++i)
+			if (RudezeRA* handle = static_cast<RudezeRA*>(players[i]->get_host_object()))
+				handles.push_back(handle);
+		for (RudezeRA* handle : handles)
+			handle->Unload();
+	}
 	DestroyContext(s_default_context);
 	s_default_context = nullptr;
 	if (s_render_handler != nullptr)

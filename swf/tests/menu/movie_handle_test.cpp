@@ -67,6 +67,15 @@ TEST_F(MovieHandle, FinalizeThenInitializeBuildsTheLayerAgain)
 	EXPECT_EQ(Listener.take(), (std::vector<std::string>{"fs as onPress"}));
 }
 
+TEST_F(MovieHandle, FinalizeLetsGoOfTheMoviesThatHandlesStillHold)
+{
+	RudezeRA::Finalize();
+	EXPECT_FALSE(Menu.IsLoaded()) << "its textures would outlive the renderer and the driver";
+	RudezeRA::Initialize(Parameters);
+	load(Menu, Files[0]);
+	EXPECT_TRUE(Menu.IsLoaded());
+}
+
 TEST_F(MovieHandle, FinalizeDeletesOnlyTheHandlerTheLayerMade)
 {
 	Menu.Unload();
