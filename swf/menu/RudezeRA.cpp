@@ -22,8 +22,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 swf::player_context* RudezeRA::s_default_context = nullptr;
 
