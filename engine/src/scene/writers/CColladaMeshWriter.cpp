@@ -1,13 +1,13 @@
 // zaz::scene::CColladaMeshWriter: the COLLADA 1.4.1 mesh writer.
 #include "CColladaMeshWriter.h"
 
-#include "../../io/CCheckedWriteFile.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
 #include "IMesh.h"
 #include "IVideoDriver.h"
 #include "IXMLWriter.h"
 #include "meshBufferReading.h"
+#include "xmlMeshDocument.h"
 #include "osPrinter.h"
 
 #include <cstdio>
@@ -91,31 +91,15 @@ bool CColladaMeshWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32)
 {
 	if (!file || !mesh)
 		return false;
-	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);
-	Writer = FileSystem ? FileSystem->createXMLWriter(checked) : nullptr;
-	if (!Writer)
-	{
-		checked->drop();
-		os::Printer::log("Could not write file", file->getFileName(), ELL_INFORMATION);
-		return false;
-	}
-	os::Printer::log("Writing mesh", file->getFileName(), ELL_INFORMATION);
-
-	Writer->writeXMLHeader();
-	open(L"COLLADA", L"xmlns", ColladaNamespace, L"version", L"1.4.1");
-	writeAsset();
-	writeMaterials(mesh);
-	writeEffects(mesh);
-	writeGeometry(mesh);
-	Writer->writeClosingTag(L"COLLADA");
-	Writer->drop();
-	Writer = nullptr;
-
-	const bool complete = checked->flush();
-	checked->drop();
-	if (!complete)
-		os::Printer::log("Could not write file", file->getFileName(), ELL_ERROR);
-	return complete;
+	return writeXMLMeshDocument(FileSystem, file, Writer, [&] {
+		open(L"COLLADA", L"xmlns", ColladaNamespace, L"version", L"1.4.1");
+		writeAsset();
+		writeMaterials(mesh);
+		writeEffects(mesh);
+		writeGeometry(mesh);
+		Writer->writeClosingTag(L"COLLADA");
+		return true;
+	});
 }
 
 void CColladaMeshWriter::writeAsset()

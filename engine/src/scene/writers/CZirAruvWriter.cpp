@@ -1,7 +1,6 @@
 // zaz::scene::CZirAruvWriter: the mesh XML writer.
 #include "CZirAruvWriter.h"
 
-#include "../../io/CCheckedWriteFile.h"
 #include "../loaders/zirAruvFormat.h"
 #include "CMeshFrameTurn.h"
 #include "IAttributes.h"
@@ -10,6 +9,7 @@
 #include "IVideoDriver.h"
 #include "IXMLWriter.h"
 #include "meshBufferReading.h"
+#include "xmlMeshDocument.h"
 #include "osPrinter.h"
 
 #include <cstdio>
@@ -119,43 +119,27 @@ bool CZirAruvWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32)
 {
 	if (!file || !mesh)
 		return false;
-	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);
-	Writer = FileSystem ? FileSystem->createXMLWriter(checked) : nullptr;
-	if (!Writer)
-	{
-		checked->drop();
-		os::Printer::log("Could not write file", file->getFileName(), ELL_INFORMATION);
-		return false;
-	}
-	os::Printer::log("Writing mesh", file->getFileName(), ELL_INFORMATION);
+	return writeXMLMeshDocument(FileSystem, file, Writer, [&] {
+		Writer->writeElement(L"mesh", false, L"xmlns", zirAruv::NamespaceURI, L"version", L"1.0");
+		Writer->writeLineBreak();
+		core::stringw comment(L" This file contains a static mesh in the Dazizido Engine format with ");
+		comment += core::stringw(mesh->getMeshBufferCount());
+		comment += L" materials.";
+		Writer->writeComment(comment.c_str());
+		Writer->writeLineBreak();
+		writeBoundingBox(mesh->getBoundingBox());
+		Writer->writeLineBreak();
 
-	Writer->writeXMLHeader();
-	Writer->writeElement(L"mesh", false, L"xmlns", zirAruv::NamespaceURI, L"version", L"1.0");
-	Writer->writeLineBreak();
-	core::stringw comment(L" This file contains a static mesh in the Dazizido Engine format with ");
-	comment += core::stringw(mesh->getMeshBufferCount());
-	comment += L" materials.";
-	Writer->writeComment(comment.c_str());
-	Writer->writeLineBreak();
-	writeBoundingBox(mesh->getBoundingBox());
-	Writer->writeLineBreak();
-
-	bool whole = true;
-	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
-		if (const IMeshBuffer* buffer = mesh->getMeshBuffer(i))
-		{
-			whole = writeMeshBuffer(*buffer) && whole;
-			Writer->writeLineBreak();
-		}
-	Writer->writeClosingTag(L"mesh");
-	Writer->drop();
-	Writer = nullptr;
-
-	const bool complete = checked->flush();
-	checked->drop();
-	if (!complete)
-		os::Printer::log("Could not write file", file->getFileName(), ELL_ERROR);
-	return complete && whole;
+		bool whole = true;
+		for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+			if (const IMeshBuffer* buffer = mesh->getMeshBuffer(i))
+			{
+				whole = writeMeshBuffer(*buffer) && whole;
+				Writer->writeLineBreak();
+			}
+		Writer->writeClosingTag(L"mesh");
+		return whole;
+	});
 }
 
 bool CZirAruvWriter::writeMeshBuffer(const IMeshBuffer& buffer)
