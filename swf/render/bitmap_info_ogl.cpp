@@ -99,7 +99,9 @@ bitmap_info_ogl* bitmap_info_ogl::from_alpha(zaz::video::IVideoDriver* driver, i
 	return bi;
 }
 
-bitmap_info_ogl* bitmap_info_ogl::from_rgb(zaz::video::IVideoDriver* driver, const image_rgb* source)
+template <class source_image>
+bitmap_info_ogl* bitmap_info_ogl::from_pixels(zaz::video::IVideoDriver* driver, const source_image* source,
+                                              int bytes_per_pixel)
 {
 	bitmap_info_ogl* bi = new bitmap_info_ogl(driver);
 	if (source == nullptr)
@@ -116,45 +118,27 @@ bitmap_info_ogl* bitmap_info_ogl::from_rgb(zaz::video::IVideoDriver* driver, con
 		// Source rows may be padded: each is found through its scanline.
 		const unsigned char* in = scanline(source, y);
 		unsigned char* out = pixels + y * pitch;
-		for (int x = 0; x < source->m_width; ++x, in += 3, out += 4)
+		for (int x = 0; x < source->m_width; ++x, in += bytes_per_pixel, out += 4)
 		{
 			// The engine's A8R8G8B8 pixel is the bytes b, g, r, a in memory.
 			out[0] = in[2];
 			out[1] = in[1];
 			out[2] = in[0];
-			out[3] = 255;
+			out[3] = bytes_per_pixel == 4 ? in[3] : 255;
 		}
 	}
 	bi->m_image->unlock();
 	return bi;
 }
 
+bitmap_info_ogl* bitmap_info_ogl::from_rgb(zaz::video::IVideoDriver* driver, const image_rgb* source)
+{
+	return from_pixels(driver, source, 3);
+}
+
 bitmap_info_ogl* bitmap_info_ogl::from_rgba(zaz::video::IVideoDriver* driver, const image_rgba* source)
 {
-	bitmap_info_ogl* bi = new bitmap_info_ogl(driver);
-	if (source == nullptr)
-		return bi;
-	bi->m_width = source->m_width;
-	bi->m_height = source->m_height;
-	bi->m_image = create_argb_image(driver, source->m_width, source->m_height);
-	if (bi->m_image == nullptr)
-		return bi;
-	unsigned char* pixels = static_cast<unsigned char*>(bi->m_image->lock());
-	const int pitch = static_cast<int>(bi->m_image->getPitch());
-	for (int y = 0; y < source->m_height; ++y)
-	{
-		const unsigned char* in = scanline(source, y);
-		unsigned char* out = pixels + y * pitch;
-		for (int x = 0; x < source->m_width; ++x, in += 4, out += 4)
-		{
-			out[0] = in[2];
-			out[1] = in[1];
-			out[2] = in[0];
-			out[3] = in[3];
-		}
-	}
-	bi->m_image->unlock();
-	return bi;
+	return from_pixels(driver, source, 4);
 }
 
 bitmap_info_ogl* bitmap_info_ogl::from_texture(zaz::video::IVideoDriver* driver, zaz::video::ITexture* texture)

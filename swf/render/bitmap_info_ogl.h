@@ -59,6 +59,11 @@ public:
 	zaz::video::IImage* pending_image() const { return m_image; }
 
 private:
+	//! An A8R8G8B8 image of a movie's RGB or RGBA pixels (opaque when a pixel has no alpha byte).
+	template <class source_image>
+	static bitmap_info_ogl* from_pixels(zaz::video::IVideoDriver* driver, const source_image* source,
+	                                    int bytes_per_pixel);
+
 	void release();
 	void apply_filters();
 	void layout_from_file();
