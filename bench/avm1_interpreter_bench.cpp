@@ -1,4 +1,6 @@
-// AVM1 interpreter speed: a register loop of arithmetic and branches, and a recursive DefineFunction2 call.
+// AVM1 interpreter speed: three loops (registers, named variables through a constant pool, strings) against
+// the same loops in JavaScript under `node --jitless` (an interpreter too), and a recursive DefineFunction2
+// call.
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "display/character.h"
@@ -7,6 +9,12 @@
 #include <fixtures/Avm1Assembler.h>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using fixtures::Avm1Assembler;
 typedef Avm1Assembler A;
@@ -30,19 +38,92 @@ swf::action_buffer buffer_of(const A& code)
 	return buffer;
 }
 
-void BM_RegisterLoop(benchmark::State& state)
+const int k_turns = 1000;
+
+//! Nanoseconds per turn of a JavaScript loop run by node without its compiler: the median of seven timed
+//! runs of 200,000 turns inside one node process; 0 when node cannot be run.
+double node_ns_per_turn(const std::string& loop_body)
+{
+	const std::string script = "function run(N) { " + loop_body +
+	                           " } const N = 200000, times = []; for (let k = 0; k < 7; k++) {"
+	                           " const t0 = process.hrtime.bigint(); run(N);"
+	                           " times.push(Number(process.hrtime.bigint() - t0) / N); }"
+	                           " times.sort((a, b) => a - b); console.log(times[3]);";
+	FILE* node = popen(("node --jitless -e '" + script + "' 2>/dev/null").c_str(), "r");
+	if (!node)
+		return 0;
+	double ns = 0;
+	if (fscanf(node, "%lf", &ns) != 1)
+		ns = 0;
+	return pclose(node) == 0 ? ns : 0;
+}
+
+//! Runs the block (k_turns turns of its loop) as the benchmark, then the JavaScript loop; reports both
+//! times per turn and their ratio.
+void compare_with_node(benchmark::State& state, const A& code, const std::string& loop_body)
 {
 	bench_env b;
-	// r0 counts to 1000 while r1 sums it: about 12 actions per turn.
-	const swf::action_buffer loop = buffer_of(
+	const swf::action_buffer loop = buffer_of(code);
+	std::vector<double> rounds;
+	for (auto _ : state)
+	{
+		const auto start = std::chrono::steady_clock::now();
+		loop.execute(&b.env);
+		rounds.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+	}
+	state.SetItemsProcessed(state.iterations() * k_turns);
+	const double peer = node_ns_per_turn(loop_body);
+	if (peer <= 0)
+		return state.SkipWithError("node --jitless could not be run");
+	std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+	const double ours = rounds[rounds.size() / 2] / k_turns;
+	state.counters["ns_per_turn"] = ours;
+	state.counters["node_ns_per_turn"] = peer;
+	state.counters["ours_per_peer"] = ours / peer;
+}
+
+//! r1 += r0; r0++ while r0 < 1000, in registers.
+void BM_RegisterLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	compare_with_node(
+		state,
 		A().push({A::s32(0)}).storeRegister(0).op(0x17).push({A::s32(0)}).storeRegister(1).op(0x17).label("top")
 			.push({A::reg(1), A::reg(0)}).op(0x0A).storeRegister(1).op(0x17).push({A::reg(0)}).op(0x50).storeRegister(0)
-			.push({A::s32(1000)}).op(0x0F).branchIfTrue("top"));
-	for (auto _ : state)
-		loop.execute(&b.env);
-	state.SetItemsProcessed(state.iterations() * 1000);
+			.push({A::s32(k_turns)}).op(0x0F).branchIfTrue("top"),
+		"let r0 = 0, r1 = 0; while (r0 < N) { r1 += r0; r0++; } return r1;");
 }
-BENCHMARK(BM_RegisterLoop);
+BENCHMARK(BM_RegisterLoop_AgainstNodeJitless);
+
+//! s = s + i; i = i + 1 while i < 1000, with the names from a constant pool: variables of the timeline, as
+//! JavaScript's are properties of an object.
+void BM_NamedVariableLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	const A::Item s = A::constant(0), i = A::constant(1);
+	compare_with_node(
+		state,
+		A().constantPool({"s", "i"}).push({s, A::s32(0)}).op(0x1D).push({i, A::s32(0)}).op(0x1D).label("top")
+			.push({s, s}).op(0x1C).push({i}).op(0x1C).op(0x47).op(0x1D)
+			.push({i, i}).op(0x1C).push({A::s32(1)}).op(0x47).op(0x1D)
+			.push({i}).op(0x1C).push({A::s32(k_turns)}).op(0x48).branchIfTrue("top"),
+		"const o = {s: 0, i: 0}; while (o.i < N) { o.s = o.s + o.i; o.i = o.i + 1; } return o.s;");
+}
+BENCHMARK(BM_NamedVariableLoop_AgainstNodeJitless);
+
+//! t = "item" + i; n += length(t); i = i + 1 while i < 1000.
+void BM_StringLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	const A::Item t = A::constant(0), n = A::constant(1), i = A::constant(2), item = A::constant(3);
+	compare_with_node(
+		state,
+		A().constantPool({"t", "n", "i", "item"}).push({n, A::s32(0)}).op(0x1D).push({i, A::s32(0)}).op(0x1D)
+			.label("top")
+			.push({t, item, i}).op(0x1C).op(0x47).op(0x1D)
+			.push({n, n}).op(0x1C).push({t}).op(0x1C).op(0x14).op(0x47).op(0x1D)
+			.push({i, i}).op(0x1C).push({A::s32(1)}).op(0x47).op(0x1D)
+			.push({i}).op(0x1C).push({A::s32(k_turns)}).op(0x48).branchIfTrue("top"),
+		"let n = 0, t, i = 0; while (i < N) { t = \"item\" + i; n += t.length; i = i + 1; } return n;");
+}
+BENCHMARK(BM_StringLoop_AgainstNodeJitless);
 
 void BM_RecursiveFunction2(benchmark::State& state)
 {

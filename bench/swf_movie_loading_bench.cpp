@@ -1,5 +1,5 @@
 // Loading a 2 MB compressed movie with many tags against inflating its body alone with zlib (what
-// python3's zlib.decompress does): the loader's extra cost is the bit stream fetching bytes one call at a time.
+// python3's zlib.decompress does): what the loader adds to the inflation is its reading of the tags.
 #include "base/rt_file.h"
 #include "player/movie_def_impl.h"
 #include "player/tag_loaders.h"

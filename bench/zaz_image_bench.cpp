@@ -1,5 +1,5 @@
-// Image speeds: decoding 1024 x 1024 PNG and JPEG files through the engine's loaders against libpng's and
-// libjpeg's own decoders on the same files in this process, a TGA file, and colour conversion rates.
+// Image speeds: decoding 1024 x 1024 PNG, JPEG and TGA files through the engine's loaders against libpng's,
+// libjpeg's and stb_image's decoders on the same files in this process, and colour conversion rates.
 #include "CColorConverter.h"
 #include "IImageLoader.h"
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <stb/stb_image.h>
 
 namespace
 {
@@ -146,20 +147,29 @@ void BM_DecodeJpeg_EngineAgainstLibjpeg(benchmark::State& state)
 BENCHMARK(BM_DecodeJpeg_EngineAgainstLibjpeg)->Unit(benchmark::kMillisecond);
 
 //! TGA has no library beside the engine to compare with: its own time only.
-void BM_DecodeTga_Engine(benchmark::State& state)
+//! stb_image decoding the file in its own layout (24-bit RGB rows, top row first): the same work as the
+//! engine's loader, which also turns the rows and swaps the channels.
+bool decodeWithStbImage(const std::string& path)
+{
+	int width = 0, height = 0, channels = 0;
+	stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
+	benchmark::DoNotOptimize(pixels);
+	stbi_image_free(pixels);
+	return pixels != nullptr && width == Side && height == Side;
+}
+
+void BM_DecodeTga_EngineAgainstStbImage(benchmark::State& state)
 {
 	const Images& images = Images::get();
 	if (!images.ready())
 		return state.SkipWithError("ImageMagick could not make the images");
 	video::IImageLoader* loader = video::createImageLoaderTGA();
 	const std::string path = images.path("image.tga");
-	for (auto _ : state)
-		if (!loadThroughEngine(loader, path))
-			return state.SkipWithError("the engine could not load the TGA");
+	compareWithPeer(state, [&] { return loadThroughEngine(loader, path); }, [&] { return decodeWithStbImage(path); });
 	loader->drop();
 	state.SetItemsProcessed(state.iterations() * Side * Side);
 }
-BENCHMARK(BM_DecodeTga_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTga_EngineAgainstStbImage)->Unit(benchmark::kMillisecond);
 
 //! A row conversion over one megapixel; the rate counts source bytes.
 template <void (*Convert)(const void*, s32, void*)>

@@ -1,10 +1,12 @@
-// Engine archive speeds: opening a python3-made ZIP of 10,000 entries and looking names up in it, and
-// inflating a 10 MB entry through the engine against zlib inflating the same bytes in this process.
+// Engine archive speeds: opening a python3-made ZIP of 10,000 entries and looking names up in it,
+// inflating a 10 MB entry through the engine against zlib inflating the same bytes in this process, and
+// opening a ZIP of 20,000 small entries and reading every one of them against libzip doing the same.
 #include "CZipReader.h"
 
 #include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -47,6 +49,9 @@ with zipfile.ZipFile('many.zip', 'w', zipfile.ZIP_DEFLATED) as z:
     for i in range(10000):
         z.writestr('textures/set%d/Entry%05d.png' % (i % 37, i), b'entry %d ' % i * 8)
 words = [b'kickflip', b'grind', b'manual', b'ollie', b'wallride', b'heelflip', b'nosegrab']
+with zipfile.ZipFile('small.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    for i in range(20000):
+        z.writestr('data/part%d/record%05d.txt' % (i % 53, i), bytes(random.choice(b'abcdefgh ') for _ in range(255)))
 with zipfile.ZipFile('big.zip', 'w', zipfile.ZIP_DEFLATED) as z:
     z.writestr('big.txt', b' '.join(random.choice(words) for _ in range(1300000))[:10 * 1024 * 1024])
 )";
@@ -159,4 +164,54 @@ void BM_ZipInflate10MBEntry_EngineAgainstZlib(benchmark::State& state)
 	reader->drop();
 }
 BENCHMARK(BM_ZipInflate10MBEntry_EngineAgainstZlib)->Unit(benchmark::kMillisecond);
+
+//! Every entry opened and read whole, through our reader and through libzip: the work of a game that
+//! loads all the small files of an archive.
+void BM_ZipOpenAndRead20000SmallEntries_EngineAgainstLibzip(benchmark::State& state)
+{
+	const Archives& archives = Archives::get();
+	if (!archives.ready())
+		return state.SkipWithError("python3 could not make the archives");
+	const std::string archive = archives.path("small.zip");
+	std::vector<char> buffer(1 << 16);
+	compareWithPeer(
+		state,
+		[&] {
+			CZipReader* reader = openReader(archive);
+			if (!reader)
+				return false;
+			const zaz::u32 count = reader->getFileCount();
+			bool whole = count == 20000;
+			for (zaz::u32 i = 0; i < count && whole; ++i)
+			{
+				IReadFile* file = reader->openFile(static_cast<zaz::s32>(i));
+				whole = file && file->read(buffer.data(), static_cast<zaz::u32>(buffer.size())) == file->getSize();
+				if (file)
+					file->drop();
+			}
+			reader->drop();
+			return whole;
+		},
+		[&] {
+			int error = 0;
+			zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+			if (!zip)
+				return false;
+			const zip_int64_t count = zip_get_num_entries(zip, 0);
+			bool whole = count == 20000;
+			for (zip_int64_t i = 0; i < count && whole; ++i)
+			{
+				zip_stat_t stat;
+				zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+				whole = file && zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
+				        zip_fread(file, buffer.data(), buffer.size()) == static_cast<zip_int64_t>(stat.size);
+				if (file)
+					zip_fclose(file);
+			}
+			zip_discard(zip);
+			return whole;
+		});
+	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 20000);
+}
+BENCHMARK(BM_ZipOpenAndRead20000SmallEntries_EngineAgainstLibzip)->Unit(benchmark::kMillisecond);
 } // namespace

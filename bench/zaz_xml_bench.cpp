@@ -1,6 +1,7 @@
 // XML and attribute-list speeds: reading a 4 MB document node by node with the 8-bit and the wide
 // reader (ASCII text converted, UTF-32 text used in place) against libxml2's reader on the same file in
-// this process, and writing then reading back an attribute list of every number-list kind.
+// this process, a 16 MB document with the wide reader against libxml2's SAX2 parser, and writing then
+// reading back an attribute list of every number-list kind.
 #include "CAttributes.h"
 #include "CFileSystem.h"
 #include "IXMLWriter.h"
@@ -8,6 +9,7 @@
 #include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
 #include <cstdlib>
@@ -45,18 +47,25 @@ private:
 		if (!mkdtemp(pattern.data()))
 			return;
 		Folder = pattern;
-		std::string text = "<?xml version=\"1.0\"?>\n<level>\n";
-		for (int i = 0; text.size() < 4 * 1024 * 1024; ++i)
-			text += "\t<object name=\"crate" + std::to_string(i) + "\" position=\"" + std::to_string(i) +
-			        ".500000, -2.250000, 10.000000\" flags=\"a &amp; b\">kickflip &lt;" + std::to_string(i) +
-			        "&gt;</object>\n<!-- object " + std::to_string(i) + " -->\n";
-		text += "</level>\n";
+		const std::string text = levelDocument(4 * 1024 * 1024);
 		std::ofstream(path("ascii.xml"), std::ios::binary) << text;
+		std::ofstream(path("big.xml"), std::ios::binary) << levelDocument(16 * 1024 * 1024);
 		std::string utf32("\xFF\xFE\x00\x00", 4);
 		for (char c : text)
 			utf32 += std::string(1, c) + std::string(3, '\0');
 		std::ofstream(path("utf32.xml"), std::ios::binary) << utf32;
 		Ready = true;
+	}
+
+	//! Objects with attributes, entities, text and comments, to at least size bytes.
+	static std::string levelDocument(size_t size)
+	{
+		std::string text = "<?xml version=\"1.0\"?>\n<level>\n";
+		for (int i = 0; text.size() < size; ++i)
+			text += "\t<object name=\"crate" + std::to_string(i) + "\" position=\"" + std::to_string(i) +
+			        ".500000, -2.250000, 10.000000\" flags=\"a &amp; b\">kickflip &lt;" + std::to_string(i) +
+			        "&gt;</object>\n<!-- object " + std::to_string(i) + " -->\n";
+		return text + "</level>\n";
 	}
 
 	std::string Folder;
@@ -117,6 +126,38 @@ void BM_ReadNodesWideFromASCII_EngineAgainstLibxml2(benchmark::State& state)
 	compareNodeReading<io::IXMLReader>(state, &io::CFileSystem::createXMLReader, "ascii.xml");
 }
 BENCHMARK(BM_ReadNodesWideFromASCII_EngineAgainstLibxml2)->Unit(benchmark::kMillisecond);
+
+//! libxml2's SAX2 parser over the file, every element, text and comment delivered to a handler that counts.
+bool parseWithLibxml2Sax2(const std::string& path)
+{
+	xmlSAXHandler handler{};
+	handler.initialized = XML_SAX2_MAGIC;
+	handler.startElementNs = [](void* count, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+	                            int, int, const xmlChar**) { ++*static_cast<int*>(count); };
+	handler.endElementNs = [](void* count, const xmlChar*, const xmlChar*, const xmlChar*) {
+		++*static_cast<int*>(count);
+	};
+	handler.characters = [](void* count, const xmlChar*, int) { ++*static_cast<int*>(count); };
+	handler.comment = [](void* count, const xmlChar*) { ++*static_cast<int*>(count); };
+	int nodes = 0;
+	const int status = xmlSAXUserParseFile(&handler, &nodes, path.c_str());
+	benchmark::DoNotOptimize(nodes);
+	return status == 0 && nodes > 0;
+}
+
+void BM_ReadNodesWide16MB_EngineAgainstLibxml2Sax2(benchmark::State& state)
+{
+	const Documents& documents = Documents::get();
+	if (!documents.ready())
+		return state.SkipWithError("cannot make the documents");
+	io::CFileSystem fileSystem;
+	const std::string path = documents.path("big.xml");
+	compareWithPeer(
+		state, [&] { return readAllNodes(fileSystem, &io::CFileSystem::createXMLReader, path); },
+		[&] { return parseWithLibxml2Sax2(path); });
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * std::filesystem::file_size(path));
+}
+BENCHMARK(BM_ReadNodesWide16MB_EngineAgainstLibxml2Sax2)->Unit(benchmark::kMillisecond);
 
 //! The same text in UTF-32, which the wide reader uses in place: the engine alone, as the libxml2 of this
 //! platform does not read UTF-32 files.

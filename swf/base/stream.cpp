@@ -13,6 +13,7 @@ namespace swf
 {
 stream::stream(rt_file* input)
 	: m_input(input)
+	, m_window_start(input->get_position())
 {
 }
 
@@ -25,7 +26,37 @@ int stream::read_bytes(unsigned char* bytes, int count)
 		if (room < count)
 			count = room < 0 ? 0 : room;
 	}
-	return m_input->read_bytes(bytes, count);
+	return read_from_window(bytes, count);
+}
+
+int stream::read_from_window(unsigned char* bytes, int count)
+{
+	int delivered = 0;
+	while (delivered < count)
+	{
+		if (m_window_offset == m_window_length)
+		{
+			m_window_start += m_window_length;
+			m_window_length = 0;
+			m_window_offset = 0;
+			// Large blocks go straight to their destination; small reads fill the window.
+			if (count - delivered >= k_window_size)
+			{
+				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
+				m_window_start += read;
+				return delivered + read;
+			}
+			m_window_length = m_input->read_bytes(m_window, k_window_size);
+			if (m_window_length == 0)
+				return delivered;
+		}
+		const int held = m_window_length - m_window_offset;
+		const int piece = held < count - delivered ? held : count - delivered;
+		std::memcpy(bytes + delivered, m_window + m_window_offset, piece);
+		m_window_offset += piece;
+		delivered += piece;
+	}
+	return delivered;
 }
 
 uint64_t stream::read_little_endian(int byte_count)
@@ -207,13 +238,21 @@ void stream::read_string_with_length(int length, rt_string* out)
 
 int stream::get_position()
 {
-	return m_input->get_position();
+	return m_window_start + m_window_offset;
 }
 
 void stream::set_position(int position)
 {
 	align();
+	if (position >= m_window_start && position <= m_window_start + m_window_length)
+	{
+		m_window_offset = position - m_window_start;
+		return;
+	}
 	m_input->set_position(position);
+	m_window_start = m_input->get_position();
+	m_window_length = 0;
+	m_window_offset = 0;
 }
 
 int stream::open_tag()

@@ -76,9 +76,20 @@ public:
 private:
 	//! Reads up to count bytes, within the innermost tag; bytes not delivered are zero. The bytes read.
 	int read_bytes(unsigned char* bytes, int count);
+	//! Delivers up to count bytes from the window and the file behind it, ignoring tags.
+	int read_from_window(unsigned char* bytes, int count);
 	uint64_t read_little_endian(int byte_count);
 
+	// The bit stream reads a byte or two at a time: it reads the file ahead into a window so that those
+	// reads cost no call into the file (a compressed body would otherwise run the inflater per byte).
+	// The file stands at m_window_start + m_window_length.
+	static const int k_window_size = 16384;
+
 	rt_file* m_input;
+	unsigned char m_window[k_window_size];
+	int m_window_start = 0;  // file position of m_window[0]
+	int m_window_length = 0; // bytes held
+	int m_window_offset = 0; // next byte to deliver
 	uint8_t m_current_byte = 0;
 	uint8_t m_unused_bits = 0;
 	array<int> m_tag_stack;

@@ -12,7 +12,7 @@ namespace zlib_adapter
 {
 namespace
 {
-const int k_chunk_size = 4096;
+const int k_chunk_size = 65536;
 
 struct inflater_state
 {

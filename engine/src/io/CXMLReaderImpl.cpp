@@ -5,6 +5,7 @@
 #include "fast_atof.h"
 #include "towardZero.h"
 
+#include <cstring>
 #include <new>
 
 namespace zaz
@@ -59,14 +60,18 @@ bool CXMLReaderImpl<T>::readFile(IFileReadCallBack* callback)
 	if (size < 0)
 		return false;
 	const size_t units = (static_cast<size_t>(size) + ZeroPadding + 3) / 4;
-	LoadBuffer.reset(new (std::nothrow) wchar_t[units]());
+	// Only the bytes the file does not fill are zeroed: they end the text.
+	LoadBuffer.reset(new (std::nothrow) wchar_t[units]);
 	if (!LoadBuffer)
 		return false;
-	if (callback->read(LoadBuffer.get(), size) == 0)
+	u8* bytes = reinterpret_cast<u8*>(LoadBuffer.get());
+	const int read = callback->read(bytes, size);
+	if (read <= 0)
 	{
 		LoadBuffer.reset();
 		return false;
 	}
+	memset(bytes + read, 0, units * 4 - static_cast<size_t>(read));
 	convertTextData(static_cast<u32>(units * 4));
 	return true;
 }

@@ -273,7 +273,9 @@ IReadFile* CZipReader::openDeflatedEntry(const SZipFileEntry& entry)
 		return nullptr;
 	}
 	std::unique_ptr<c8[]> output(new (std::nothrow) c8[size ? size : 1]);
-	std::unique_ptr<u8[]> input(new (std::nothrow) u8[ChunkSize]);
+	// Small entries, the usual kind, read their packed bytes in one piece of their own size.
+	const u32 inputSize = entry.header.CompressedSize < ChunkSize ? entry.header.CompressedSize + 1 : ChunkSize;
+	std::unique_ptr<u8[]> input(new (std::nothrow) u8[inputSize]);
 	if (!output || !input)
 	{
 		logEntryError("Not enough memory for decompressing", entry);

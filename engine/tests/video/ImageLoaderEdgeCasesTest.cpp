@@ -203,6 +203,30 @@ TEST(ImageLoaderEdgeCases, TargaOriginsTypesAndTruncation)
 	}
 }
 
+// 24-bit pixels are stored blue first and, by default, bottom row first: every pixel of an odd number of rows
+// (the middle row stays in place) lands where it belongs with its channels in order.
+TEST(ImageLoaderEdgeCases, TargaTrueColourRowsTurnAndChannelsSwapForOddHeights)
+{
+	ImageFileWriter::Tga tga;
+	tga.width = 2;
+	tga.height = 3;
+	tga.depth = 24;
+	tga.descriptor = 0x00;
+	for (int i = 0; i < 6; ++i)
+		for (int channel = 0; channel < 3; ++channel) // blue, green, red of stored pixel i
+			tga.data.push_back(static_cast<uint8_t>(10 * i + channel));
+	video::IImage* image = loadBytes(video::createImageLoaderTGA, ImageFileWriter::tga(tga).take());
+	ASSERT_NE(image, nullptr);
+	for (int stored = 0; stored < 6; ++stored)
+	{
+		const int x = stored % 2;
+		const int y = 2 - stored / 2;
+		const uint8_t base = static_cast<uint8_t>(10 * stored);
+		EXPECT_EQ(image->getPixel(x, y), SColor(255, base + 2, base + 1, base)) << "stored pixel " << stored;
+	}
+	image->drop();
+}
+
 TEST(ImageLoaderEdgeCases, PhotoshopRawFilesAreOpaqueAndShortOnesRefused)
 {
 	ImageFileWriter::Psd psd;

@@ -242,3 +242,29 @@ TEST(BitStream, ReadsPastTheEndOfTheFileGiveZeros)
 	s.in.set_position(0);
 	EXPECT_EQ(s.in.read_u8(), 1);
 }
+
+// The stream reads its file ahead: positions, backward and forward seeks and large blocks must still see the
+// file's own bytes wherever the read-ahead stands (a file far longer than the read-ahead).
+TEST(BitStream, SeeksAndLargeBlocksAcrossTheReadAheadSeeTheFilesBytes)
+{
+	std::vector<uint8_t> bytes(100000);
+	for (size_t i = 0; i < bytes.size(); ++i)
+		bytes[i] = static_cast<uint8_t>((i * 7 + i / 251) & 0xFF);
+	stream_over s(bytes);
+	const std::vector<int> starts = {0, 3, 16383, 16384, 40000, 17, 99990, 50000, 1};
+	for (int start : starts)
+	{
+		s.in.set_position(start);
+		ASSERT_EQ(s.in.get_position(), start);
+		EXPECT_EQ(s.in.read_u8(), bytes[start]) << "at " << start;
+		EXPECT_EQ(s.in.get_position(), start + 1);
+	}
+	s.in.set_position(10);
+	std::vector<uint8_t> block(60000);
+	ASSERT_EQ(s.in.read_block(block.data(), int(block.size())), int(block.size()));
+	EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes.begin() + 10));
+	EXPECT_EQ(s.in.get_position(), 60010);
+	EXPECT_EQ(s.in.read_u16(), bytes[60010] | bytes[60011] << 8);
+	s.in.set_position(99999);
+	EXPECT_EQ(s.in.read_u16(), bytes[99999]) << "the byte past the end reads as zero";
+}

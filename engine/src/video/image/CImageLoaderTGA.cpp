@@ -1,12 +1,13 @@
 // Loads Truevision TGA true-colour files (raw and run-length coded) into 16, 24 and 32-bit images.
 #include "CImageLoaderTGA.h"
 
-#include "CColorConverter.h"
 #include "CImage.h"
 #include "imageFileReading.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace zaz
 {
@@ -93,6 +94,27 @@ ECOLOR_FORMAT formatOfDepth(u8 depth)
 		return ECF_UNKNOWN;
 	}
 }
+//! Turns the rows upside down (flip) and swaps the first and third byte of every pixel (swapRedBlue), in
+//! place, in one pass over the rows.
+void putRowsInOrder(u8* pixels, u32 pitch, u32 height, u32 bytesPerPixel, bool flip, bool swapRedBlue)
+{
+	auto swapChannels = [&](u8* row) {
+		if (swapRedBlue)
+			for (u32 x = 0; x + 2 < pitch; x += bytesPerPixel)
+				std::swap(row[x], row[x + 2]);
+	};
+	for (u32 top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+	{
+		u8* upper = pixels + static_cast<size_t>(top) * pitch;
+		u8* lower = pixels + static_cast<size_t>(bottom) * pitch;
+		if (flip)
+			std::swap_ranges(upper, upper + pitch, lower);
+		swapChannels(upper);
+		swapChannels(lower);
+	}
+	if (height % 2 == 1)
+		swapChannels(pixels + static_cast<size_t>(height / 2) * pitch);
+}
 } // namespace
 
 bool CImageLoaderTGA::isALoadableFileExtension(const c8* fileName) const
@@ -148,47 +170,31 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 		logImageError("Could not read TGA image data", file);
 		return nullptr;
 	}
-	std::unique_ptr<u8[]> data;
+	const s32 width = header.width;
+	const s32 height = header.height;
+	// The pixels are read straight into the image and put in order there: one full-size buffer per decode.
+	CImage* image = new CImage(format, core::dimension2d<s32>(width, height));
+	u8* pixels = static_cast<u8*>(image->lock());
+	bool read = false;
 	if (header.imageType == 2)
-	{
-		data.reset(new u8[dataSize]);
-		if (!readExactly(file, data.get(), dataSize))
-			data.reset();
-	}
+		read = readExactly(file, pixels, dataSize);
 	else
 	{
 		u32 packedSize = 0;
 		std::unique_ptr<u8[]> packed = readRestOfFile(file, packedSize);
-		data.reset(new u8[dataSize]);
-		if (!packed || !decodeRunLength(packed.get(), packedSize, data.get(), pixelCount, bytesPerPixel))
-			data.reset();
+		read = packed && decodeRunLength(packed.get(), packedSize, pixels, pixelCount, bytesPerPixel);
 	}
-	if (!data)
+	if (!read)
 	{
+		image->drop();
 		logImageError("Could not read TGA image data", file);
 		return nullptr;
 	}
-
-	const s32 width = header.width;
-	const s32 height = header.height;
-	// Rows are stored bottom-up unless the descriptor says the origin is the top-left corner.
+	// Rows are stored bottom-up unless the descriptor says the origin is the top-left corner; 24-bit
+	// pixels are stored blue first.
 	const bool flip = (header.descriptor & 0x20) == 0;
-	CImage* image = new CImage(format, core::dimension2d<s32>(width, height));
-	switch (format)
-	{
-	case ECF_A1R5G5B5:
-		CColorConverter::convert16BitTo16Bit(reinterpret_cast<const u16*>(data.get()),
-		                                     static_cast<u16*>(image->lock()), width, height, 0, flip);
-		break;
-	case ECF_R8G8B8:
-		CColorConverter::convert24BitTo24Bit(data.get(), static_cast<u8*>(image->lock()), width, height, 0, flip,
-		                                     true);
-		break;
-	default:
-		CColorConverter::convert32BitTo32Bit(reinterpret_cast<const s32*>(data.get()),
-		                                     static_cast<s32*>(image->lock()), width, height, 0, flip);
-		break;
-	}
+	putRowsInOrder(pixels, static_cast<u32>(width) * bytesPerPixel, static_cast<u32>(height), bytesPerPixel,
+	               flip, format == ECF_R8G8B8);
 	image->unlock();
 	return image;
 }
