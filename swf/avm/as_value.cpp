@@ -227,6 +227,27 @@ void as_value::set_undefined()
 	m_flags = 0;
 }
 
+namespace
+{
+//! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21).
+void write_whole_number(int64_t value, char* text)
+{
+	char digits[20];
+	uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+	int count = 0;
+	do
+	{
+		digits[count++] = char('0' + magnitude % 10);
+		magnitude /= 10;
+	} while (magnitude != 0);
+	if (value < 0)
+		*text++ = '-';
+	while (count > 0)
+		*text++ = digits[--count];
+	*text = 0;
+}
+} // namespace
+
 void as_value::set_number_text() const
 {
 	if (std::isnan(m_number))
@@ -235,7 +256,12 @@ void as_value::set_number_text() const
 		return;
 	}
 	char buffer[50];
-	std::snprintf(buffer, sizeof buffer, "%.14g", m_number);
+	// Whole numbers of up to 14 digits, the common case (counters, indices), print as "%.14g" prints them
+	// without going through the formatter.
+	if (m_number == std::trunc(m_number) && std::fabs(m_number) < 1e14 && !(m_number == 0 && std::signbit(m_number)))
+		write_whole_number(static_cast<int64_t>(m_number), buffer);
+	else
+		std::snprintf(buffer, sizeof buffer, "%.14g", m_number);
 	m_string = buffer;
 }
 
