@@ -142,6 +142,27 @@ TEST_F(LevelObjects, SimpleObjectPlaysAClipOnceThenStops)
 	EXPECT_FLOAT_EQ(object.GetTimeline(object.m_pAnimator)->getScale(), 2.0f);
 }
 
+TEST_F(LevelObjects, MissingFilesLeaveObjectsWithoutModelOrAnimation)
+{
+	logOf([] {
+		AnimatedWorldObject noAnimation(0);
+		noAnimation.Load("model.bdae", "missing.bdae");
+		noAnimation.SetAnim("c1", true, 100, 1.0f);
+		noAnimation.Update(16);
+		AnimatedWorldObject noModel(0);
+		EXPECT_FALSE(noModel.Load("missing.bdae", "anim.bdae"));
+		noModel.SetAnim("c1", true, 100, 1.0f);
+		noModel.SetStaticAnim("c2");
+		noModel.StopStaticAnim();
+		noModel.Update(16);
+		EXPECT_STREQ(noModel.GetCurrentAnimName(), "");
+		SimpleAnimatedWorldObject simple(0);
+		EXPECT_FALSE(simple.Load("model.bdae", "missing.bdae"));
+		simple.SetAnim("c1", true, 1.0f);
+		EXPECT_EQ(simple.m_curAnim, -1);
+	});
+}
+
 TEST_F(LevelObjects, CrossFadeHoldsTheOldClipAndShiftsTheWeights)
 {
 	AnimatedWorldObject object(0);
