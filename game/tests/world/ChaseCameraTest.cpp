@@ -178,6 +178,32 @@ TEST_F(Chase, CameraSitsBehindAndAboveItsTargetAndApproachesAMovedOne)
 	EXPECT_EQ(camera->m_currentTargetReferencePos.X, 60.0f) << "never past the target";
 }
 
+TEST_F(Chase, AirFromAVertRampSwingsTheCameraAtAConstantRateUntilLanding)
+{
+	auto camera = followingTarget();
+	target.state.m_isDoingAir = true;
+	target.state.m_inAirFromVert = true;
+	target.state.m_jumpTime = 0.5f; // airborne
+	target.orientation = vector3df(30, 10, 0);
+	camera->Update(0);
+	ASSERT_TRUE(camera->m_isDoing180);
+	// Counter-clockwise with the wall far: a swing of 50, at 90 x 1000 / (100 x 1.75) degrees per second.
+	EXPECT_NEAR(camera->m_targetYaw, 320.0f, 1e-3f);
+	EXPECT_NEAR(camera->m_currentYaw, 270.0f + 90.0f * 1000.0f / 175.0f * DT, 1e-3f);
+	EXPECT_EQ(camera->m_currentPitch, 0.0f);
+	EXPECT_EQ(camera->m_currentRoll, 0.0f);
+	EXPECT_FALSE(camera->m_bEnableUpdateTargetYaw);
+	for (int i = 0; i < 3; ++i)
+		camera->Update(0);
+	EXPECT_NEAR(camera->m_currentYaw, 320.0f, 1e-3f) << "snaps onto the swing's end";
+
+	target.state.m_jumpTime = 0.0f; // lands, level
+	camera->Update(0);
+	EXPECT_FALSE(camera->m_isDoing180);
+	EXPECT_TRUE(camera->m_bEnableUpdateTargetYaw);
+	EXPECT_NEAR(camera->m_yawChaseTime, 200.0f, 1e-3f) << "the chase times return to their constants";
+}
+
 TEST_F(Chase, ZeroChaseTimesMoveAtOnceInsteadOfDividingByZero)
 {
 	load({{"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100}}); // every chase time missing
