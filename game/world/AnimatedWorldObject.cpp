@@ -11,7 +11,6 @@
 #include "collada/CSceneNodeAnimatorBlender.h"
 #include "collada/CSceneNodeAnimatorSet.h"
 
-#include <cstring>
 
 using zaz::collada::CSceneNodeAnimatorSet;
 using zaz::scene::ITimelineController;

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <strings.h>
 
 using zaz::core::quaternion;
