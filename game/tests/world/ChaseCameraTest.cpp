@@ -73,10 +73,15 @@ protected:
 		Application::GetInstance().m_pydataConstants = constants.get();
 	}
 
+	//! A camera following the target; missing constants are logged once each, out of the test's output.
 	std::unique_ptr<ChaseCamera> followingTarget()
 	{
+		testing::internal::CaptureStderr();
 		std::unique_ptr<ChaseCamera> camera(new ChaseCamera(nullptr));
 		camera->SetTarget(&target);
+		camera->ResetState(false);
+		camera->Update(0);
+		testing::internal::GetCapturedStderr();
 		camera->ResetState(false);
 		return camera;
 	}
