@@ -54,12 +54,31 @@ int RecordFileReader::ReadInt()
 	return has(4) ? m_data.ReadInt() : 0;
 }
 
+bool RecordFileReader::PeekInt(int& value)
+{
+	if (!m_valid || m_limit - m_data.Tell() < 4)
+		return false;
+	value = m_data.Peek4();
+	return true;
+}
+
 std::string RecordFileReader::ReadString()
 {
 	const int length = ReadInt();
 	if (length == 0 || !has(length))
 		return std::string();
 	return std::string(m_file.GetBytes(length), static_cast<size_t>(length));
+}
+
+std::string RecordFileReader::ReadString(int maxLength)
+{
+	int length = 0;
+	if (!PeekInt(length) || length > maxLength)
+	{
+		m_valid = false;
+		return std::string();
+	}
+	return ReadString();
 }
 
 void RecordFileReader::logRefused() const

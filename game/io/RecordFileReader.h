@@ -34,8 +34,19 @@ public:
 
 	// Fields; 0 or "" once the reader is invalid.
 	int ReadInt();
+	//! The next 32-bit value without moving; false, and the reader unchanged, when fewer than four
+	//! bytes remain in the record.
+	bool PeekInt(int& value);
 	//! A 32-bit length n and n bytes; a negative n or one past the record's end invalidates.
 	std::string ReadString();
+	//! As ReadString; a length above `maxLength` invalidates too (names that must fit a buffer).
+	std::string ReadString(int maxLength);
+	//! A 16.16 fixed-point number.
+	float ReadFixed() { return static_cast<float>(ReadInt()) * (1.0f / 65536.0f); }
+	//! True when the file or the record being read has no byte left.
+	bool AtEnd() const { return m_data.Tell() >= m_limit; }
+	//! Marks the file as damaged (a value the caller found out of its bounds).
+	void Invalidate() { m_valid = false; }
 
 	//! Reads the count and every record with `readFields`; on any damage logs the file as refused
 	//! and clears `records`. Returns the number of records kept.

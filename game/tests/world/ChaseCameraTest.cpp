@@ -1,0 +1,430 @@
+// The chase camera: angle chases, the reference point's approach, the wall ray, the minimum distance, the
+// replay record, the charge cycle and the developer keys, following a small target.
+#include "camera/ChaseCamera.h"
+#include "camera/ITargetable.h"
+
+#include "core/Application.h"
+#include "data/PyDataConstants.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "fixtures/ConstantTableWriter.h"
+#include "input/TouchScreenSDL.h"
+#include "io/BufferStream.h"
+#include "io/FileSystemSDL.h"
+#include "support/TempAppFolder.h"
+
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using zaz::core::vector3df;
+
+namespace
+{
+const float DT = 1.0f / 30.0f; // the application's default logic step
+
+//! A target standing at `position`, facing yaw 0, on the ground.
+class SmallTarget : public ITargetable
+{
+public:
+	vector3df GetTargetPosition() override { return position; }
+	vector3df GetTargetOrientation() override { return orientation; }
+	vector3df GetFront() override { return front; }
+	const ChaseTargetState& GetChaseState() const override { return state; }
+
+	vector3df position{0, 0, 0};
+	vector3df orientation{0, 0, 0}; // pitch, roll, yaw
+	vector3df front{0, 1, 0};
+	ChaseTargetState state;
+};
+
+class Chase : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		load({{"cameraPositionOffsetX", 0}, {"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100},
+			{"cameraTargetOffsetX", 0}, {"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 40}, {"yawChaseTime", 200},
+			{"pitchChaseTime", 200}, {"positionChaseTime", 100}, {"goofinessChaseTime", 100},
+			{"offRampYawChaseTime", 100}, {"fov0", 60}, {"chargeResetDelayTime", 100}, {"chargeOffsetChaseTime", 100},
+			{"unchargeOffsetChaseTime", 200}, {"chargeOffsetX", 30}, {"skateEffectOffset", -40},
+			{"skateEffectTime", 99}, {"freeCamSpeed", 300}});
+		Application::GetInstance().m_eventManager = &events;
+	}
+	void TearDown() override
+	{
+		Application& app = Application::GetInstance();
+		app.m_pydataConstants = nullptr;
+		app.m_eventManager = nullptr;
+		app.m_touchScreen = nullptr;
+		app.m_bIsHUDShow = false;
+		ChaseCamera::s_cameraBeingModified = false;
+	}
+
+	void load(const std::vector<std::pair<std::string, int>>& camera)
+	{
+		folder.write("system_pycst.bin", fixtures::ConstantTableWriter().group("Camera", camera).bytes());
+		testing::internal::CaptureStderr();
+		constants.reset(new PyDataConstants(fs, reloader));
+		testing::internal::GetCapturedStderr();
+		Application::GetInstance().m_pydataConstants = constants.get();
+	}
+
+	//! A camera following the target; missing constants are logged once each, out of the test's output.
+	std::unique_ptr<ChaseCamera> followingTarget()
+	{
+		testing::internal::CaptureStderr();
+		std::unique_ptr<ChaseCamera> camera(new ChaseCamera(nullptr));
+		camera->SetTarget(&target);
+		camera->ResetState(false);
+		camera->Update(0);
+		testing::internal::GetCapturedStderr();
+		camera->ResetState(false);
+		return camera;
+	}
+
+	void key(int code) { events.raise(EvKeyboard(0, code, true, false, false, false, false)); }
+
+	TempAppFolder folder;
+	FileSystemSDL fs;
+	DataReloaderManager reloader{fs};
+	std::unique_ptr<PyDataConstants> constants;
+	EventManager events;
+	SmallTarget target;
+};
+
+//! A static collision world holding boxes.
+class BoxWorld
+{
+public:
+	BoxWorld() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {}
+	~BoxWorld()
+	{
+		for (auto& o : objects)
+			world.removeCollisionObject(o.get());
+	}
+	btCollisionObject* add(const btVector3& centre, const btVector3& halfExtents)
+	{
+		shapes.emplace_back(new btBoxShape(halfExtents));
+		objects.emplace_back(new btCollisionObject());
+		objects.back()->setCollisionShape(shapes.back().get());
+		objects.back()->getWorldTransform().setOrigin(centre);
+		world.addCollisionObject(objects.back().get());
+		world.updateAabbs();
+		return objects.back().get();
+	}
+	void remove(btCollisionObject* object) { world.removeCollisionObject(object); }
+
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher;
+	btDbvtBroadphase broadphase;
+	btCollisionWorld world;
+	std::vector<std::unique_ptr<btBoxShape>> shapes;
+	std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+} // namespace
+
+TEST_F(Chase, AnglesChaseTheShortWayAndRestInsideTheThreshold)
+{
+	const struct
+	{
+		float current, target, threshold, chaseTime, expected;
+	} cases[] = {
+		// Across 0: 20 degrees to go at 5 per second (1000 / 200), a step of 20 x 5 / 30 downward.
+		{10, 350, 5, 200, 10 - 20 * 5 * DT},
+		{350, 10, 5, 200, std::fmod(350 + 20 * 5 * DT, 360.0f)},
+		{100, 40, 5, 200, 100 - 60 * 5 * DT},
+		{100, 97, 5, 200, 100},      // inside the threshold
+		{100, 99.95f, 0.1f, 200, 100},
+		{100, 40, 5, 10, 40},        // a fast chase stops on the target, never past it
+		{100, 40, 5, 0, 100 - 60 * DT}, // no chase time: one per second
+		{-30, 0, 5, 200, 330 + 30 * 5 * DT},
+	};
+	for (const auto& c : cases)
+		EXPECT_NEAR(ChaseCamera::UpdateAngle(c.current, c.target, c.threshold, c.chaseTime), c.expected, 1e-3f)
+			<< c.current << " -> " << c.target;
+
+	// The constant-rate chase: 90 x 1000 / 100 degrees per second (30 a step), snapping at the end.
+	EXPECT_NEAR(ChaseCamera::UpdateAngleDiff(10, 300, 90, 5, 100), 340, 1e-3f);
+	EXPECT_NEAR(ChaseCamera::UpdateAngleDiff(10, 350, 90, 5, 100), 350, 1e-3f);
+	EXPECT_NEAR(ChaseCamera::UpdateAngleDiff(0, 100, 90, 5, 100), 30, 1e-3f);
+	EXPECT_NEAR(ChaseCamera::UpdateAngleDiff(80, 100, 90, 5, 100), 100, 1e-3f);
+}
+
+TEST_F(Chase, CameraSitsBehindAndAboveItsTargetAndApproachesAMovedOne)
+{
+	ChaseCamera idle(nullptr);
+	idle.Update(0); // no target yet: nothing moves, nothing breaks
+	idle.ResetState(false);
+	EXPECT_EQ(idle.m_finalCameraSceneNodePosition, vector3df(0, 0, 0));
+
+	auto camera = followingTarget();
+	// Facing yaw 0 the camera looks along -Y (270 - 0 degrees): 300 behind is +Y, 100 up.
+	EXPECT_NEAR(camera->m_currentYaw, 270.0f, 1e-3f);
+	EXPECT_TRUE(camera->m_finalCameraSceneNodePosition.equals(vector3df(0, 300, 100), 1e-2f))
+		<< camera->m_finalCameraSceneNodePosition.X << " " << camera->m_finalCameraSceneNodePosition.Y << " "
+		<< camera->m_finalCameraSceneNodePosition.Z;
+	EXPECT_TRUE(camera->m_finalCameraSceneNodeTarget.equals(vector3df(0, -50, 40), 1e-2f));
+	EXPECT_TRUE(camera->m_cameraUp.equals(vector3df(0, 0, 1), 1e-5f));
+
+	// 60 units away at 10 per second (1000 / 100) times the distance: a step of 60 x 10 / 30 = 20.
+	target.position = vector3df(60, 0, 0);
+	camera->Update(0);
+	EXPECT_NEAR(camera->m_currentTargetReferencePos.X, 20.0f, 1e-3f);
+	// 8 away: a constant 10 x 10 units per second, 3.33 a step.
+	camera->m_currentTargetReferencePos = vector3df(52, 0, 0);
+	camera->Update(0);
+	EXPECT_NEAR(camera->m_currentTargetReferencePos.X, 52 + 100 * DT, 1e-3f);
+	for (int i = 0; i < 5; ++i)
+		camera->Update(0);
+	EXPECT_EQ(camera->m_currentTargetReferencePos.X, 60.0f) << "never past the target";
+}
+
+TEST_F(Chase, AirFromAVertRampSwingsTheCameraAtAConstantRateUntilLanding)
+{
+	auto camera = followingTarget();
+	target.state.m_isDoingAir = true;
+	target.state.m_inAirFromVert = true;
+	target.state.m_jumpTime = 0.5f; // airborne
+	target.orientation = vector3df(30, 10, 0);
+	camera->Update(0);
+	ASSERT_TRUE(camera->m_isDoing180);
+	// Counter-clockwise with the wall far: a swing of 50, at 90 x 1000 / (100 x 1.75) degrees per second.
+	EXPECT_NEAR(camera->m_targetYaw, 320.0f, 1e-3f);
+	EXPECT_NEAR(camera->m_currentYaw, 270.0f + 90.0f * 1000.0f / 175.0f * DT, 1e-3f);
+	EXPECT_EQ(camera->m_currentPitch, 0.0f);
+	EXPECT_EQ(camera->m_currentRoll, 0.0f);
+	EXPECT_FALSE(camera->m_bEnableUpdateTargetYaw);
+	for (int i = 0; i < 3; ++i)
+		camera->Update(0);
+	EXPECT_NEAR(camera->m_currentYaw, 320.0f, 1e-3f) << "snaps onto the swing's end";
+
+	target.state.m_jumpTime = 0.0f; // lands, level
+	camera->Update(0);
+	EXPECT_FALSE(camera->m_isDoing180);
+	EXPECT_TRUE(camera->m_bEnableUpdateTargetYaw);
+	EXPECT_NEAR(camera->m_yawChaseTime, 200.0f, 1e-3f) << "the chase times return to their constants";
+}
+
+TEST_F(Chase, ZeroChaseTimesMoveAtOnceInsteadOfDividingByZero)
+{
+	load({{"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100}}); // every chase time missing
+	auto camera = followingTarget();
+	target.position = vector3df(40, -20, 0);
+	target.orientation = vector3df(0, 0, 90);
+	for (int i = 0; i < 3; ++i)
+		camera->Update(0);
+	const vector3df& p = camera->m_finalCameraSceneNodePosition;
+	EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z));
+	EXPECT_EQ(camera->m_currentTargetReferencePos, target.position);
+}
+
+TEST_F(Chase, WallBetweenCameraAndTargetPushesTheCameraInFrontOfIt)
+{
+	BoxWorld boxes;
+	btCollisionObject* own = boxes.add(btVector3(0, 65, 52), btVector3(30, 5, 30)); // the skater's own ghost
+	btCollisionObject* wall = boxes.add(btVector3(0, 150, 100), btVector3(100, 5, 200));
+	target.state.m_ghostObject = own;
+	auto camera = followingTarget();
+	camera->m_collisionWorld = &boxes.world;
+	camera->Update(0);
+
+	// The ray from the look-at point (0, 0, 40) toward the camera (0, 300, 100) meets the wall's face at
+	// y = 145; the camera moves toward the target by the way from there to the camera end, plus 20,
+	// minus the fading of one step: it stands in front of the wall.
+	const double toCamera = std::sqrt(300.0 * 300.0 + 60.0 * 60.0);
+	const double hitFromLookAt = 145.0 * toCamera / 300.0;
+	const double push = (toCamera + 10.0 - hitFromLookAt) + 20.0 - 500.0 * DT;
+	const double expectedY = 300.0 - push * 300.0 / toCamera;
+	const vector3df& p = camera->m_finalCameraSceneNodePosition;
+	EXPECT_NEAR(p.Y, expectedY, 0.5) << "the skater's own object is passed through";
+	EXPECT_LT(p.Y, 145.0f);
+
+	// Once the wall is gone the push fades at 500 units per second.
+	boxes.remove(wall);
+	float previous = p.Y;
+	for (int i = 0; i < 3; ++i)
+	{
+		camera->Update(0);
+		EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y - previous, 500.0 * DT * 300.0 / toCamera, 0.5);
+		previous = camera->m_finalCameraSceneNodePosition.Y;
+	}
+
+	// A hit right at the look-at end is ignored.
+	BoxWorld close;
+	close.add(btVector3(0, 20, 44), btVector3(100, 5, 200));
+	auto unpushed = followingTarget();
+	unpushed->m_collisionWorld = &close.world;
+	unpushed->Update(0);
+	EXPECT_NEAR(unpushed->m_finalCameraSceneNodePosition.Y, 300.0f, 1e-2f);
+}
+
+TEST_F(Chase, CameraCloserThanTheMinimumDistanceIsRaised)
+{
+	load({{"cameraPositionOffsetY1", -100}, {"cameraPositionOffsetZ", 0}, {"positionChaseTime", 100}});
+	auto camera = followingTarget();
+	// 100 behind at the target's height: 50 short of the minimum, raised by 1.38 x 50.
+	EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Z, 69.0f, 1e-3f);
+	EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y, 100.0f, 1e-3f);
+}
+
+TEST_F(Chase, ReplayRecordIsFortyLittleEndianBytes)
+{
+	ChaseCamera camera(nullptr);
+	camera.m_finalCameraSceneNodePosition = vector3df(1, -2, 0.5f);
+	camera.m_finalCameraSceneNodeTarget = vector3df(0, 0, 0);
+	camera.m_fov = 1.0f;
+	unsigned char frame[40];
+	BufferStream out(Stream::MODE_WRITE, 40, frame);
+	camera.UpdateRecordReplay(out);
+	EXPECT_EQ(camera.CalculateReplaySize(), 40);
+	const unsigned char head[12] = {0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F}; // 1, -2, 0.5
+	EXPECT_EQ(std::vector<unsigned char>(frame, frame + 12), std::vector<unsigned char>(head, head + 12));
+	const unsigned char fov[4] = {0, 0, 0x80, 0x3F};
+	EXPECT_EQ(std::vector<unsigned char>(frame + 24, frame + 28), std::vector<unsigned char>(fov, fov + 4));
+
+	ChaseCamera played(nullptr);
+	frame[36] = 0; // up vector (0, 0, 0.5): 00 00 00 3F
+	frame[37] = 0;
+	frame[38] = 0;
+	frame[39] = 0x3F;
+	BufferStream in(Stream::MODE_READ, 40, frame);
+	played.UpdatePlaybackReplay(in);
+	EXPECT_EQ(played.m_finalCameraSceneNodePosition, vector3df(1, -2, 0.5f));
+	EXPECT_EQ(played.m_fov, 1.0f);
+	EXPECT_EQ(played.m_up.Z, 0.5f);
+
+	const unsigned char nan[4] = {0, 0, 0xC0, 0x7F};
+	std::copy(nan, nan + 4, frame + 24);
+	BufferStream damaged(Stream::MODE_READ, 40, frame);
+	played.m_fov = 0.75f;
+	played.UpdatePlaybackReplay(damaged);
+	EXPECT_EQ(played.m_fov, 0.75f) << "a field of view that is not a number is not taken";
+}
+
+TEST_F(Chase, ChargeWidensTheViewMovesAsideAndReturnsAfterTheDelay)
+{
+	auto camera = followingTarget();
+	const float fov60 = 60.0f * 0.017453292f, fov70 = fov60 + 0.17453292f;
+	target.state.m_isOnGrind = true;
+	camera->SetChargeEffect();
+	EXPECT_EQ(camera->m_chargeEffect, -1) << "no charge while grinding";
+	target.state.m_isOnGrind = false;
+	camera->ResetChargeEffect();
+	EXPECT_EQ(camera->m_chargeEffect, -1) << "nothing to release";
+
+	camera->SetChargeEffect();
+	std::vector<int> states{camera->m_chargeEffect};
+	bool sawFullCharge = false;
+	for (int i = 0; i < 4; ++i)
+	{
+		camera->Update(0);
+		if (camera->m_chargeEffect != states.back())
+			states.push_back(camera->m_chargeEffect);
+	}
+	ASSERT_EQ(camera->m_chargeEffect, 3);
+	EXPECT_NEAR(camera->m_fov, fov70, 1e-4f);
+	EXPECT_EQ(camera->m_chargeOffsetX, -30.0f);
+	sawFullCharge = true;
+
+	camera->ResetChargeEffect();
+	states.push_back(camera->m_chargeEffect);
+	camera->Update(0);
+	camera->Update(0);
+	EXPECT_EQ(camera->m_chargeEffect, 2) << "held for the reset delay";
+	EXPECT_EQ(camera->m_chargeOffsetX, -30.0f);
+	for (int i = 0; i < 12; ++i)
+	{
+		camera->Update(0);
+		if (camera->m_chargeEffect != states.back())
+			states.push_back(camera->m_chargeEffect);
+	}
+	EXPECT_TRUE(sawFullCharge);
+	EXPECT_EQ(states, (std::vector<int>{4, 3, 2, 1, -1}));
+	EXPECT_EQ(camera->m_chargeOffsetX, 0.0f);
+	EXPECT_NEAR(camera->m_fov, fov60, 1e-4f);
+	EXPECT_NEAR(camera->m_dollyZoomOffset, 0.0f, 1e-3f) << "the distance comes back with the focal length";
+}
+
+TEST_F(Chase, SkateEffectPullsTheCameraInAndBack)
+{
+	auto camera = followingTarget();
+	camera->SetSkateEffect();
+	// -40 each way at 2 x 40 x 1000 / 100 units per second: 26.7 a step.
+	std::vector<float> offsets;
+	for (int i = 0; i < 5; ++i)
+	{
+		camera->UpdateSpeedEffects();
+		offsets.push_back(camera->m_skateCurrentEffectOffset);
+	}
+	EXPECT_NEAR(offsets[0], -800.0f * DT, 1e-3f);
+	EXPECT_EQ(offsets[1], -40.0f) << "reaches the offset";
+	EXPECT_NEAR(offsets[2], -40.0f + 800.0f * DT, 1e-3f);
+	EXPECT_EQ(offsets[3], 0.0f) << "and comes back";
+}
+
+TEST_F(Chase, DeveloperKeysSwitchTheAdjustmentModeAndTheFreeCamera)
+{
+	auto camera = followingTarget();
+	const float fov = camera->m_fov;
+	key(273);
+	EXPECT_EQ(camera->m_cameraPositionOffset.X, 0.0f) << "no adjustment outside the mode";
+
+	key(67);
+	EXPECT_TRUE(ChaseCamera::s_cameraBeingModified);
+	for (int i = 0; i < 10; ++i)
+		key(275);
+	EXPECT_EQ(camera->m_bEnableCameraAdjustmentMode, ChaseCamera::CAMERA_FOV) << "stops at the last item";
+	key(273);
+	EXPECT_NEAR(camera->m_fov, fov + 0.008726646f, 1e-6f);
+	for (int i = 0; i < 10; ++i)
+		key(276);
+	EXPECT_EQ(camera->m_bEnableCameraAdjustmentMode, ChaseCamera::CAMERA_POSITION_X);
+	key(274);
+	EXPECT_EQ(camera->m_cameraPositionOffset.X, -5.0f);
+	key(67);
+	EXPECT_FALSE(ChaseCamera::s_cameraBeingModified);
+
+	events.raise(EvStickMove(1.0f, 1.0f));
+	EXPECT_EQ(camera->m_intensity, 0.0f) << "the stick is the skater's while the free camera is off";
+	key(88);
+	ASSERT_TRUE(camera->m_bEnableFreeCamera);
+	key(67);
+	EXPECT_FALSE(camera->m_bEnableCameraAdjustment) << "no adjustment while flying";
+	events.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::A_BUTTON));
+	camera->Update(0);
+	const vector3df flown = camera->m_finalCameraSceneNodePosition;
+	EXPECT_NEAR((flown - vector3df(0, 300, 100)).getLength(), 300.0f * DT, 1e-2f) << "button A flies forward";
+
+	key(90); // frozen: nothing moves whatever the input
+	camera->Update(0);
+	camera->Update(0);
+	EXPECT_TRUE(camera->m_finalCameraSceneNodePosition.equals(flown, 1e-3f));
+
+	// A press in the drag region that the tracker cannot place keeps the previous point.
+	class PlacelessTouch : public TouchScreenSDL
+	{
+	public:
+		using TouchScreenSDL::TouchScreenSDL;
+		bool isRegionPressed(const zaz::core::rect<float>&) const override { return true; }
+		long getTouchIDInRegion(const zaz::core::rect<float>&) const override { return -1; }
+	};
+	PlacelessTouch touch(*constants);
+	Application::GetInstance().m_touchScreen = &touch;
+	key(90);
+	camera->m_prevTpX = 40;
+	camera->Update(0);
+	EXPECT_EQ(camera->m_prevTpX, 40);
+
+	Application::GetInstance().m_bIsHUDShow = true;
+	key(88);
+	EXPECT_TRUE(camera->m_bEnableFreeCamera) << "keys are ignored while the HUD takes the input";
+	Application::GetInstance().m_bIsHUDShow = false;
+	camera->m_freeCamYPR = vector3df(123, 4, 0);
+	key(88);
+	EXPECT_FALSE(camera->m_bEnableFreeCamera);
+	EXPECT_EQ(camera->m_currentYaw, 123.0f) << "the chase goes on from the free camera's yaw";
+}
