@@ -7,6 +7,7 @@
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
 #include "base/stream.h"
+#include "player/movie_def_impl.h"
 #include "player/player.h"
 
 #include <fixtures/AbcAssembler.h>
@@ -17,9 +18,36 @@
 
 namespace abc_test
 {
+//! The opcodes the tests write.
+enum opcode : uint8_t
+{
+	JUMP = 0x10,
+	LOOKUPSWITCH = 0x1B,
+	PUSHBYTE = 0x24,
+	PUSHSHORT = 0x25,
+	PUSHSTRING = 0x2C,
+	PUSHINT = 0x2D,
+	PUSHUINT = 0x2E,
+	PUSHDOUBLE = 0x2F,
+	PUSHSCOPE = 0x30,
+	NEWFUNCTION = 0x40,
+	RETURNVOID = 0x47,
+	CONSTRUCTSUPER = 0x49,
+	CALLPROPVOID = 0x4F,
+	FINDPROPSTRICT = 0x5D,
+	FINDPROPERTY = 0x5E,
+	GETLEX = 0x60,
+	GETPROPERTY = 0x66,
+	INITPROPERTY = 0x68,
+	LESSEQUALS = 0xAE,
+	GETLOCAL_0 = 0xD0,
+	GETLOCAL_1 = 0xD1,
+	GETLOCAL_3 = 0xD3
+};
+
 //! The block's bytes in a DoABC tag (flags, name, block), read by a new block whose methods belong to
 //! nothing (owner null) or to the movie of a player.
-inline swf::smart_ptr<swf::abc_def> read_block(const std::vector<uint8_t>& block)
+inline swf::smart_ptr<swf::abc_def> read_block(const std::vector<uint8_t>& block, swf::player* owner = nullptr)
 {
 	fixtures::ByteWriter tag;
 	tag.u16le(uint16_t((82 << 6) | 0x3F)).u32le(uint32_t(block.size() + 6)).u32le(1).cstring("t").bytes(block);
@@ -30,8 +58,9 @@ inline swf::smart_ptr<swf::abc_def> read_block(const std::vector<uint8_t>& block
 	in.read_u32();
 	swf::rt_string name;
 	in.read_string(&name);
-	swf::smart_ptr<swf::abc_def> abc = new swf::abc_def(nullptr);
-	abc->read(&in, nullptr);
+	swf::smart_ptr<swf::abc_def> abc = new swf::abc_def(owner);
+	const swf::smart_ptr<swf::movie_def_impl> movie = owner != nullptr ? new swf::movie_def_impl(owner) : nullptr;
+	abc->read(&in, movie.get_ptr());
 	return abc;
 }
 
