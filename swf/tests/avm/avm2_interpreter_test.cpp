@@ -59,10 +59,15 @@ TEST_F(Avm2Document, TheSymbolsClassIsConstructedOnTheRootClip)
 	Avm2Code main_ctor;
 	main_ctor.op(GETLOCAL_0).op(PUSHSCOPE).op(GETLOCAL_0).op(CONSTRUCTSUPER, {0});
 	trace_text(a, main_ctor, "hi");
-	main_ctor.op(GETLOCAL_0).op(PUSHBYTE).byte(7).op(INITPROPERTY, {a.qname("score")}).op(RETURNVOID);
+	main_ctor.op(GETLOCAL_0).op(PUSHBYTE).byte(7).op(INITPROPERTY, {a.qname("score")});
+	// addFrameScript(0, this.onFrame), as compilers register a timeline's frame code.
+	main_ctor.op(GETLOCAL_0).op(PUSHBYTE).byte(0).op(GETLOCAL_0).op(GETPROPERTY, {a.qname("onFrame")});
+	main_ctor.op(CALLPROPVOID, {a.qname("addFrameScript"), 2}).op(RETURNVOID);
+	Avm2Code frame_code;
+	trace_text(a, frame_code, "frame").op(RETURNVOID);
 	const uint32_t other = a.method("Other", other_ctor);
 	const uint32_t main = a.method("Main", main_ctor);
-	const uint32_t on_frame = a.method("onFrame", Avm2Code().op(RETURNVOID));
+	const uint32_t on_frame = a.method("onFrame", frame_code);
 	const uint32_t cinit = a.method("cinit", Avm2Code().op(RETURNVOID));
 	// The first class of the block is not the symbol's: the class is found by name.
 	a.addClass("Other", "", other, cinit);
@@ -77,7 +82,7 @@ TEST_F(Avm2Document, TheSymbolsClassIsConstructedOnTheRootClip)
 	ASSERT_NE(m_root, nullptr);
 	m_root->advance(0.1f);
 
-	EXPECT_EQ(log.traced(), std::vector<std::string>{"hi"});
+	EXPECT_EQ(log.traced(), (std::vector<std::string>{"hi", "frame"}));
 	swf::as_object* clip = m_root->get_root_movie();
 	swf::as_value value;
 	ASSERT_TRUE(clip->get_member("score", &value)) << "`this` of the constructor is the clip";
