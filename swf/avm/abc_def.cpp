@@ -17,15 +17,16 @@ const int k_min_class_bytes = 8;    // an instance record (6) and a class record
 const int k_min_script_bytes = 2;   // initializer, trait count
 const int k_min_body_bytes = 8;     // method, four sizes, code length, exception count, trait count
 
-//! A pool's count includes the implicit entry 0, which is not in the data; a count of 0 is an empty
-//! table. The table is sized to the entries that can really be there.
-template <class T>
-int size_pool(abc_reader& in, array<T>* pool, int min_entry_bytes)
+//! A pool: a count that holds the implicit entry 0, which is not in the data, then the other entries; a
+//! count of 0 is an empty pool. The pool grows entry by entry while the data lasts.
+template <class T, class F>
+void read_pool(abc_reader& in, array<T>* pool, int min_entry_bytes, F read_entry)
 {
 	const uint32_t count = in.u30();
-	const int size = count == 0 ? 0 : in.bound(count - 1, min_entry_bytes) + 1;
-	pool->resize(size);
-	return size;
+	if (count == 0)
+		return;
+	pool->resize(1);
+	read_records(in, in.bound(count - 1, min_entry_bytes), pool, read_entry);
 }
 
 template <class T>
@@ -51,99 +52,80 @@ void abc_def::read(stream* in, movie_definition_sub* movie)
 	r.u16(); // major version
 	read_cpool(r);
 	read_methods(r, owner);
-	const int metadata = r.count(k_min_metadata_bytes);
-	m_metadata.resize(metadata);
-	for (int i = 0; i < metadata; ++i)
-	{
-		m_metadata[i] = new metadata_info();
-		m_metadata[i]->read(r, this);
-	}
+	read_records(r, r.count(k_min_metadata_bytes), &m_metadata, [&](smart_ptr<metadata_info>& record) {
+		record = new metadata_info();
+		record->read(r, this);
+	});
 	read_classes(r);
-	const int scripts = r.count(k_min_script_bytes);
-	m_script.resize(scripts);
-	for (int i = 0; i < scripts; ++i)
-	{
-		m_script[i] = new script_info();
-		m_script[i]->read(r, this);
-	}
+	read_records(r, r.count(k_min_script_bytes), &m_script, [&](smart_ptr<script_info>& record) {
+		record = new script_info();
+		record->read(r, this);
+	});
 	read_bodies(r);
 }
 
 void abc_def::read_cpool(abc_reader& in)
 {
-	for (int i = 1, n = size_pool(in, &m_integer, 1); i < n; ++i)
-		m_integer[i] = in.s30();
-	for (int i = 1, n = size_pool(in, &m_uinteger, 1); i < n; ++i)
-		m_uinteger[i] = in.u30();
-	for (int i = 1, n = size_pool(in, &m_double, 8); i < n; ++i)
-		m_double[i] = in.d64();
-	for (int i = 1, n = size_pool(in, &m_string, 1); i < n; ++i)
-		in.string(&m_string[i]);
-	for (int i = 1, n = size_pool(in, &m_namespace, 2); i < n; ++i)
+	read_pool(in, &m_integer, 1, [&](int32_t& value) { value = in.s30(); });
+	read_pool(in, &m_uinteger, 1, [&](uint32_t& value) { value = in.u30(); });
+	read_pool(in, &m_double, 8, [&](double& value) { value = in.d64(); });
+	read_pool(in, &m_string, 1, [&](rt_string& value) { in.string(&value); });
+	read_pool(in, &m_namespace, 2, [&](namespac& ns) {
+		ns.m_kind = in.u8();
+		ns.m_name = in.s30();
+	});
+	read_pool(in, &m_ns_set, 1, [&](array<int32_t>& set) {
+		read_records(in, in.count(1), &set, [&](int32_t& ns) { ns = in.s30(); });
+	});
+	read_pool(in, &m_multiname, 1, [&](multiname& m) { read_multiname(in, &m); });
+}
+
+void abc_def::read_multiname(abc_reader& in, multiname* m)
+{
+	m->m_kind = in.u8();
+	switch (m->m_kind)
 	{
-		m_namespace[i].m_kind = in.u8();
-		m_namespace[i].m_name = in.s30();
-	}
-	for (int i = 1, n = size_pool(in, &m_ns_set, 1); i < n; ++i)
-	{
-		const int count = in.count(1);
-		m_ns_set[i].resize(count);
-		for (int j = 0; j < count; ++j)
-			m_ns_set[i][j] = in.s30();
-	}
-	for (int i = 1, n = size_pool(in, &m_multiname, 1); i < n; ++i)
-	{
-		multiname& m = m_multiname[i];
-		m.m_kind = in.u8();
-		switch (m.m_kind)
-		{
-		case multiname::QNAME:
-		case multiname::QNAME_A:
-			m.m_ns = in.s30();
-			m.m_name = in.s30();
-			break;
-		case multiname::MULTINAME:
-		case multiname::MULTINAME_A:
-			m.m_name = in.s30();
-			m.m_ns_set = in.s30();
-			break;
-		case multiname::RTQNAME:
-		case multiname::RTQNAME_A:
-			m.m_name = in.s30();
-			break;
-		case multiname::MULTINAME_L:
-		case multiname::MULTINAME_LA:
-			m.m_ns_set = in.s30();
-			break;
-		default: // RTQNameL, RTQNameLA and unknown kinds carry no fields
-			break;
-		}
+	case multiname::QNAME:
+	case multiname::QNAME_A:
+		m->m_ns = in.s30();
+		m->m_name = in.s30();
+		break;
+	case multiname::MULTINAME:
+	case multiname::MULTINAME_A:
+		m->m_name = in.s30();
+		m->m_ns_set = in.s30();
+		break;
+	case multiname::RTQNAME:
+	case multiname::RTQNAME_A:
+		m->m_name = in.s30();
+		break;
+	case multiname::MULTINAME_L:
+	case multiname::MULTINAME_LA:
+		m->m_ns_set = in.s30();
+		break;
+	default: // RTQNameL, RTQNameLA and unknown kinds carry no fields
+		break;
 	}
 }
 
 void abc_def::read_methods(abc_reader& in, player* owner)
 {
-	const int count = in.count(k_min_method_bytes);
-	m_method.resize(count);
-	for (int i = 0; i < count; ++i)
-	{
-		m_method[i] = new as_3_function(this, i, owner);
-		m_method[i]->read(in);
-	}
+	read_records(in, in.count(k_min_method_bytes), &m_method, [&](smart_ptr<as_3_function>& method) {
+		method = new as_3_function(this, m_method.size() - 1, owner);
+		method->read(in);
+	});
 }
 
 void abc_def::read_classes(abc_reader& in)
 {
-	// One count sizes both tables: all instance records come first, then all class records.
-	const int count = in.count(k_min_class_bytes);
-	m_instance.resize(count);
-	m_class.resize(count);
-	for (int i = 0; i < count; ++i)
-	{
-		m_instance[i] = new instance_info();
-		m_instance[i]->read(in, this);
-	}
-	for (int i = 0; i < count; ++i)
+	// One count sizes both tables: all instance records come first, then all class records. Data that
+	// ends early leaves class records of zeros, so that both tables keep one size.
+	read_records(in, in.count(k_min_class_bytes), &m_instance, [&](smart_ptr<instance_info>& record) {
+		record = new instance_info();
+		record->read(in, this);
+	});
+	m_class.resize(m_instance.size());
+	for (int i = 0; i < m_class.size(); ++i)
 	{
 		m_class[i] = new class_info();
 		m_class[i]->read(in, this);
@@ -153,7 +135,7 @@ void abc_def::read_classes(abc_reader& in)
 void abc_def::read_bodies(abc_reader& in)
 {
 	const int count = in.count(k_min_body_bytes);
-	for (int i = 0; i < count; ++i)
+	for (int i = 0; i < count && !in.exhausted(); ++i)
 	{
 		const int32_t index = in.s30();
 		if (in_range(m_method, index))

@@ -64,6 +64,7 @@ public:
 
 private:
 	void read_cpool(abc_reader& in);
+	static void read_multiname(abc_reader& in, multiname* m);
 	void read_methods(abc_reader& in, player* owner);
 	void read_classes(abc_reader& in);
 	void read_bodies(abc_reader& in);

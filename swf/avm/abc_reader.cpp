@@ -9,28 +9,48 @@ namespace swf
 {
 uint32_t abc_reader::u30()
 {
-	return m_in->read_vu32();
+	const int before = m_in->get_position();
+	const uint32_t value = m_in->read_vu32();
+	expect(before, 1);
+	return value;
 }
 
 int abc_reader::u8()
 {
-	return m_in->read_u8();
+	const int before = m_in->get_position();
+	const int value = m_in->read_u8();
+	expect(before, 1);
+	return value;
 }
 
 int abc_reader::u16()
 {
-	return m_in->read_u16();
+	const int before = m_in->get_position();
+	const int value = m_in->read_u16();
+	expect(before, 2);
+	return value;
 }
 
 double abc_reader::d64()
 {
-	return m_in->read_double();
+	const int before = m_in->get_position();
+	const double value = m_in->read_double();
+	expect(before, 8);
+	return value;
 }
 
 void abc_reader::string(rt_string* out)
 {
 	const int length = bound(u30(), 1);
+	const int before = m_in->get_position();
 	m_in->read_string_with_length(length, out);
+	expect(before, length);
+}
+
+void abc_reader::bytes(membuf* out, int length)
+{
+	if (m_in->read_rest_of_tag(out, length) < length)
+		note_end();
 }
 
 int abc_reader::count(int min_record_bytes)
@@ -50,5 +70,18 @@ int abc_reader::bound(uint32_t count, int min_record_bytes)
 int64_t abc_reader::bytes_left() const
 {
 	return m_in->get_tag_bytes_left();
+}
+
+void abc_reader::expect(int before, int bytes)
+{
+	if (m_in->get_position() - before < bytes)
+		note_end();
+}
+
+void abc_reader::note_end()
+{
+	if (!m_exhausted)
+		log_error("error: abc: the block's data ends before its records do\n");
+	m_exhausted = true;
 }
 } // namespace swf

@@ -12,29 +12,23 @@ const int k_min_trait_bytes = 2;
 
 void read_indexes(abc_reader& in, array<int32_t>* out)
 {
-	const int count = in.count(1);
-	out->resize(count);
-	for (int i = 0; i < count; ++i)
-		(*out)[i] = in.s30();
+	read_records(in, in.count(1), out, [&](int32_t& index) { index = in.s30(); });
 }
 } // namespace
 
 void read_traits(abc_reader& in, abc_def* block, trait_table* out)
 {
-	const int count = in.count(k_min_trait_bytes);
-	out->resize(count);
-	for (int i = 0; i < count; ++i)
-	{
-		(*out)[i] = new traits_info();
-		(*out)[i]->read(in, block);
-	}
+	read_records(in, in.count(k_min_trait_bytes), out, [&](smart_ptr<traits_info>& trait) {
+		trait = new traits_info();
+		trait->read(in, block);
+	});
 }
 
 void metadata_info::read(abc_reader& in, abc_def*)
 {
 	in.u30(); // name
 	const int items = in.count(2);
-	for (int i = 0; i < items; ++i)
+	for (int i = 0; i < items && !in.exhausted(); ++i)
 	{
 		in.u30(); // key
 		in.u30(); // value

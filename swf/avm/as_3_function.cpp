@@ -10,7 +10,6 @@
 #include "avm/fn_call.h"
 #include "avm/script_call_depth.h"
 #include "base/log.h"
-#include "base/stream.h"
 #include "display/character.h"
 #include "player/player.h"
 
@@ -91,23 +90,19 @@ void as_3_function::read(abc_reader& in)
 {
 	const uint32_t param_count = in.u30();
 	m_return_type = in.s30();
-	m_param_type.resize(in.bound(param_count, 1));
-	for (int i = 0; i < m_param_type.size(); ++i)
-		m_param_type[i] = in.s30();
+	read_records(in, in.bound(param_count, 1), &m_param_type, [&](int32_t& type) { type = in.s30(); });
 	m_name = in.s30();
 	m_flags = uint8_t(in.u8());
 	if (m_flags & HAS_OPTIONAL)
 	{
-		m_options.resize(in.count(k_min_option_bytes));
-		for (int i = 0; i < m_options.size(); ++i)
-		{
-			m_options[i].m_value = in.s30();
-			m_options[i].m_kind = uint8_t(in.u8());
-		}
+		read_records(in, in.count(k_min_option_bytes), &m_options, [&](option_detail& option) {
+			option.m_value = in.s30();
+			option.m_kind = uint8_t(in.u8());
+		});
 	}
 	// Parameter names serve debuggers only; one per parameter, as many as the record claims.
 	if (m_flags & HAS_PARAM_NAMES)
-		for (int i = 0, n = in.bound(param_count, 1); i < n; ++i)
+		for (int i = 0, n = in.bound(param_count, 1); i < n && !in.exhausted(); ++i)
 			in.u30();
 }
 
@@ -117,16 +112,15 @@ void as_3_function::read_body(abc_reader& in)
 	m_local_count = in.s30();
 	m_init_scope_depth = in.s30();
 	m_max_scope_depth = in.s30();
+	// The code grows only with the bytes really there, whatever length it claims.
 	const int code_length = in.count(1);
-	m_code.resize(code_length);
-	if (code_length > 0)
-		in.get_stream()->read_block(m_code.data(), code_length);
-	m_exception.resize(in.count(k_min_exception_bytes));
-	for (int i = 0; i < m_exception.size(); ++i)
-	{
-		m_exception[i] = new except_info();
-		m_exception[i]->read(in, get_abc());
-	}
+	m_code.resize(0);
+	in.bytes(&m_code, code_length);
+	m_exception.resize(0);
+	read_records(in, in.count(k_min_exception_bytes), &m_exception, [&](smart_ptr<except_info>& record) {
+		record = new except_info();
+		record->read(in, get_abc());
+	});
 	m_trait.resize(0);
 	read_traits(in, get_abc(), &m_trait);
 }

@@ -221,7 +221,7 @@ TEST(AbcReader, ClassConstructorsAreFoundByQualifiedName)
 	EXPECT_EQ(read_block(broken.block())->get_class_constructor("Main"), nullptr);
 }
 
-TEST(AbcReader, CountsBeyondTheTagAreCutToItsSize)
+TEST(AbcReader, CountsBeyondTheDataAreCutToIt)
 {
 	struct Case
 	{
@@ -239,18 +239,20 @@ TEST(AbcReader, CountsBeyondTheTagAreCutToItsSize)
 	    {"traits", cat({k_version, pools().all(), {0, 0, 1, 1, 0, 0, 0, 0}, huge, {1, 1}})},
 	    {"code length", cat({k_version, pools().all(), {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1}, huge, {0x47}})},
 	};
+	// The tag's true length, and a tag that claims far more bytes than the file holds.
 	for (const Case& c : cases)
-	{
-		swf_test::log_capture log;
-		const swf::smart_ptr<swf::abc_def> abc = read_block(c.block);
-		// Nothing larger than the block itself was made of it.
-		const int limit = int(c.block.size());
-		EXPECT_LE(abc->m_string.size(), limit) << c.what;
-		EXPECT_LE(abc->m_multiname.size(), limit) << c.what;
-		EXPECT_LE(abc->m_method.size(), limit) << c.what;
-		EXPECT_LE(abc->m_instance.size(), limit) << c.what;
-		for (int i = 0; i < abc->m_method.size(); ++i)
-			EXPECT_LE(abc->m_method[i]->m_code.size(), limit) << c.what;
-		EXPECT_FALSE(log.get().empty()) << c.what << ": the cut count is reported";
-	}
+		for (uint32_t claimed : {0u, 0x7FFFFFF0u})
+		{
+			swf_test::log_capture log;
+			const swf::smart_ptr<swf::abc_def> abc = read_block(c.block, nullptr, claimed);
+			// Nothing larger than the block itself was made of it.
+			const int limit = int(c.block.size());
+			EXPECT_LE(abc->m_string.size(), limit) << c.what;
+			EXPECT_LE(abc->m_multiname.size(), limit) << c.what;
+			EXPECT_LE(abc->m_method.size(), limit) << c.what;
+			EXPECT_LE(abc->m_instance.size(), limit) << c.what;
+			for (int i = 0; i < abc->m_method.size(); ++i)
+				EXPECT_LE(abc->m_method[i]->m_code.size(), limit) << c.what;
+			EXPECT_FALSE(log.get().empty()) << c.what << ": the cut count is reported";
+		}
 }

@@ -46,11 +46,14 @@ enum opcode : uint8_t
 };
 
 //! The block's bytes in a DoABC tag (flags, name, block), read by a new block whose methods belong to
-//! nothing (owner null) or to the movie of a player.
-inline swf::smart_ptr<swf::abc_def> read_block(const std::vector<uint8_t>& block, swf::player* owner = nullptr)
+//! nothing (owner null) or to the movie of a player. claimed_length > 0 is the tag's length in its header
+//! in place of the true one.
+inline swf::smart_ptr<swf::abc_def> read_block(const std::vector<uint8_t>& block, swf::player* owner = nullptr,
+                                               uint32_t claimed_length = 0)
 {
 	fixtures::ByteWriter tag;
-	tag.u16le(uint16_t((82 << 6) | 0x3F)).u32le(uint32_t(block.size() + 6)).u32le(1).cstring("t").bytes(block);
+	const uint32_t length = claimed_length > 0 ? claimed_length : uint32_t(block.size() + 6);
+	tag.u16le(uint16_t((82 << 6) | 0x3F)).u32le(length).u32le(1).cstring("t").bytes(block);
 	std::vector<uint8_t> bytes = tag.take();
 	swf::rt_file file(swf::rt_file::memory_buffer, int(bytes.size()), bytes.data());
 	swf::stream in(&file);
