@@ -152,11 +152,8 @@ TEST(Avm2Interpreter, BodiesRunTheirOpcodes)
 		     trace(a, c, [&](Avm2Code& p) { p.op(GETLEX, {a.qname("marker")}); });
 	     },
 	     1, "me", ""},
-	    {"getlex finds the global trace and misses to undefined",
-	     [](AbcAssembler& a, Avm2Code& c) {
-		     c.op(GETLEX, {a.qname("trace")}).op(PUSHSCOPE);
-		     trace(a, c, [&](Avm2Code& p) { p.op(GETLEX, {a.qname("nowhere")}); });
-	     },
+	    {"getlex of a name no scope has gives undefined",
+	     [](AbcAssembler& a, Avm2Code& c) { trace(a, c, [&](Avm2Code& p) { p.op(GETLEX, {a.qname("nowhere")}); }); },
 	     1, "undefined", ""},
 	    {"pool and byte values",
 	     [](AbcAssembler& a, Avm2Code& c) {
@@ -231,16 +228,23 @@ TEST(Avm2Interpreter, BodiesRunTheirOpcodes)
 	}
 }
 
-TEST(Avm2Interpreter, ReturnvoidGivesUndefinedAndFindpropstrictReachesTheEventClasses)
+TEST(Avm2Interpreter, ReturnvoidGivesUndefinedAndTheScopeChainReachesGlobalsAndEventClasses)
 {
 	AbcAssembler a;
 	Avm2Code code;
+	// getlex finds the global trace function through the first scope entry.
+	code.op(GETLOCAL_0).op(GETLEX, {a.qname("trace")}).op(INITPROPERTY, {a.qname("found")});
 	// The second scope entry (flash.Events) holds MouseEvent: the found object takes a new member.
 	code.op(FINDPROPSTRICT, {a.qname("MouseEvent")}).op(PUSHSTRING, {a.string("tag")}).op(INITPROPERTY, {a.qname("seen")});
 	code.op(RETURNVOID);
 	method_run run;
 	run.run(a, a.method("m", code));
 	EXPECT_TRUE(run.result.is_undefined());
+	swf::as_value found, global_trace;
+	ASSERT_TRUE(run.self->get_member("found", &found));
+	ASSERT_TRUE(run.h.m_player->get_global()->get_member("trace", &global_trace));
+	EXPECT_NE(found.to_function(), nullptr);
+	EXPECT_EQ(found.to_function(), global_trace.to_function());
 	swf::as_value flash, events, seen;
 	ASSERT_TRUE(run.h.m_player->get_global()->get_member("flash", &flash));
 	ASSERT_TRUE(flash.to_object()->get_member("Events", &events));
