@@ -4,6 +4,8 @@
 #include "log_capture.h"
 
 #include "avm/as_3_function.h"
+#include "avm/fn_call.h"
+#include "base/weak_ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +257,23 @@ TEST(AbcReader, CountsBeyondTheDataAreCutToIt)
 				EXPECT_LE(abc->m_method[i]->m_code.size(), limit) << c.what;
 			EXPECT_FALSE(log.get().empty()) << c.what << ": the cut count is reported";
 		}
+}
+
+TEST(AbcReader, ABlockIsFreedWithItsLastHolderAndItsMethodsOutliveItSafely)
+{
+	AbcAssembler a;
+	const uint32_t m = a.method("m", Avm2Code().op(abc_test::RETURNVOID));
+	swf::smart_ptr<swf::abc_def> abc = read_block(a.block());
+	const swf::weak_ptr<swf::abc_def> watch(abc.get_ptr());
+	const swf::smart_ptr<swf::as_3_function> method = abc->m_method[m];
+	abc = nullptr;
+	EXPECT_EQ(watch.get_ptr(), nullptr) << "the methods do not keep their block alive";
+
+	swf_test::log_capture log;
+	swf::as_value result(5);
+	const swf::as_value no_this;
+	(*method)(swf::fn_call(&result, nullptr, no_this, nullptr, 0, -1));
+	EXPECT_EQ(result.to_number(), 5);
+	ASSERT_EQ(log.get().size(), 1u);
+	EXPECT_NE(log.get()[0].find("after its block was freed"), std::string::npos);
 }
