@@ -5,6 +5,7 @@
 #include "avm/as_environment.h"
 #include "avm/call_method.h"
 #include "avm/fn_call.h"
+#include "avm/script_call_depth.h"
 #include "base/log.h"
 #include "builtins/as_array.h"
 #include "display/character.h"
@@ -14,20 +15,6 @@
 
 namespace swf
 {
-namespace
-{
-//! Script calls now nested on the C stack; deeper calls are refused so runaway recursion ends in order.
-int s_call_depth = 0;
-const int k_max_call_depth = 200;
-
-//! Keeps the call depth counted for the length of one call.
-struct call_depth_guard
-{
-	call_depth_guard() { ++s_call_depth; }
-	~call_depth_guard() { --s_call_depth; }
-};
-} // namespace
-
 as_s_function::as_s_function(player* owner, const action_buffer* buffer, int start, const with_stack& with)
 	: as_function(owner)
 	, m_action_buffer(*buffer)
@@ -125,12 +112,9 @@ void as_s_function::bind_function_frame(const fn_call& fn, as_environment* env, 
 
 void as_s_function::operator()(const fn_call& fn)
 {
-	if (s_call_depth >= k_max_call_depth)
-	{
-		log_error("error: script calls nested deeper than %d; call refused\n", k_max_call_depth);
+	const script_call_depth depth;
+	if (depth.refused())
 		return;
-	}
-	const call_depth_guard depth;
 	const smart_ptr<as_object> definer = m_target.get_ptr();
 	if (definer == nullptr)
 		m_target = nullptr;

@@ -2,6 +2,7 @@
 // life of one loaded movie.
 #include "menu/RudezeRA.h"
 
+#include "avm/disasm.h"
 #include "avm/event_id.h"
 #include "base/log.h"
 #include "base/rt_file.h"
@@ -152,6 +153,7 @@ void RudezeRA::Finalize()
 	swf::clear_standard_fnames();
 	swf::clear_standard_method_map();
 	swf::clear_standard_property_map();
+	swf::clear_disasm();
 }
 
 // ---- one movie

@@ -1,6 +1,8 @@
 // Reading a SWF file into a movie definition, and the definition's tables.
 #include "player/movie_def_impl.h"
 
+#include "avm/abc_def.h"
+#include "avm/as_3_function.h"
 #include "base/buffered_file.h"
 #include "base/log.h"
 #include "base/rt_file.h"
@@ -279,6 +281,51 @@ void movie_def_impl::add_symbol_class(int id, const rt_string& class_name)
 bool movie_def_impl::get_symbol_class(int id, rt_string* class_name) const
 {
 	return m_symbol_classes.get(id, class_name);
+}
+
+void movie_def_impl::add_abc(const rt_string& name, abc_def* block)
+{
+	m_abc_name = name;
+	m_abc = block;
+}
+
+as_function* movie_def_impl::instanciate_class(character* instance) const
+{
+	rt_string class_name;
+	const int id = instance->m_id == -1 ? 0 : instance->m_id;
+	if (m_abc == nullptr || !get_symbol_class(id, &class_name))
+		return nullptr;
+	// The class is found by its name: character ids and class indexes are unrelated numberings.
+	const instance_info* record = m_abc->find_instance(class_name);
+	if (record == nullptr)
+	{
+		log_error("error: no ActionScript 3 class named '%s' for character %d\n", class_name.c_str(), id);
+		return nullptr;
+	}
+	for (int i = 0; i < record->m_trait.size(); ++i)
+	{
+		const traits_info* trait = record->m_trait[i].get_ptr();
+		const rt_string* name = m_abc->get_multiname_name(trait->m_name);
+		if (name == nullptr)
+			continue;
+		as_value value;
+		switch (trait->m_kind)
+		{
+		case traits_info::SLOT:
+		case traits_info::CONST:
+			value = as_value(0);
+			break;
+		case traits_info::METHOD:
+		case traits_info::GETTER:
+		case traits_info::SETTER:
+			value = as_value(static_cast<as_object*>(m_abc->get_method(trait->m_index)));
+			break;
+		default: // classes and functions
+			break;
+		}
+		instance->set_member(rt_stringi(*name), value);
+	}
+	return m_abc->get_class_constructor(class_name);
 }
 
 void movie_def_impl::export_resource(const rt_string& symbol, character_def* definition)

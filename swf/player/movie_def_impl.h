@@ -14,6 +14,7 @@
 
 namespace swf
 {
+class abc_def;
 class root;
 class rt_file;
 
@@ -88,6 +89,12 @@ public:
 	void add_scene(int frame, const rt_string& name) override;
 	void add_symbol_class(int id, const rt_string& class_name) override;
 	bool get_symbol_class(int id, rt_string* class_name) const;
+	void add_abc(const rt_string& name, abc_def* block) override;
+	abc_def* get_abc() const { return m_abc.get_ptr(); }
+	//! The ActionScript 3 class of an instance: its character id (-1 counts as 0, the movie's own)
+	//! names a class in the symbol-class table; the class's traits become members of the instance and its
+	//! constructor is returned. Null when the id has no class or the block has no class of that name.
+	as_function* instanciate_class(character* instance) const override;
 	void export_resource(const rt_string& symbol, character_def* definition) override;
 	character_def* get_exported_resource(const rt_string& symbol) override;
 	void add_import(const rt_string& source_url, int id, const rt_string& symbol) override;
@@ -134,6 +141,8 @@ private:
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;
+	rt_string m_abc_name;
+	smart_ptr<abc_def> m_abc;
 };
 } // namespace swf
 

@@ -14,6 +14,7 @@
 
 namespace swf
 {
+class abc_def;
 class bitmap_character_def;
 class cxform;
 class execute_tag;
@@ -41,6 +42,8 @@ public:
 	//! Looks the name up without case; on a hit stores its frame (when frame is not null).
 	virtual bool get_labeled_frame(const char* name, int* frame) const = 0;
 	virtual void add_symbol_class(int id, const rt_string& class_name) = 0;
+	//! Keeps the movie's ActionScript 3 block (a later one replaces it) and its name.
+	virtual void add_abc(const rt_string& name, abc_def* block) = 0;
 	virtual void add_scene(int frame, const rt_string& name) = 0;
 	virtual void add_frame_label(int frame, const rt_string& label) = 0;
 	virtual void add_character(int id, character_def* definition) = 0;

@@ -27,6 +27,8 @@ public:
 	character* create_character_instance(character* parent, int id) override;
 	//! Reads the sprite's frame count and tags, from just after its id to the end of its tag.
 	void read(stream* in);
+	//! The class the containing movie gives the instance's character id.
+	as_function* instanciate_class(character* instance) const override;
 
 	int get_version() const override;
 	float get_frame_rate() const override;
@@ -54,6 +56,7 @@ public:
 
 	// Movie-wide tables a sprite does not keep.
 	void add_symbol_class(int, const rt_string&) override {}
+	void add_abc(const rt_string&, abc_def*) override {}
 	void add_scene(int, const rt_string&) override {}
 	void add_frame_label(int, const rt_string&) override {}
 	void add_import(const rt_string&, int, const rt_string&) override {}

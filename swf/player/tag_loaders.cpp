@@ -2,6 +2,7 @@
 // classes, scenes, file attributes, and the tags that are read and dropped).
 #include "player/tag_loaders.h"
 
+#include "avm/abc_def.h"
 #include "avm/do_action.h"
 #include "base/hash.h"
 #include "base/log.h"
@@ -107,6 +108,7 @@ const registration k_loaders[] = {
 	{75, define_font_loader},
 	{76, symbol_class_loader},
 	{77, define_metadata_loader},
+	{82, define_abc_loader},
 	{83, define_shape_loader},
 	{84, define_shape_morph_loader},
 	{86, define_scene_loader},
@@ -211,6 +213,16 @@ void symbol_class_loader(stream* in, int, movie_definition_sub* movie)
 		in->read_string(&class_name);
 		movie->add_symbol_class(id, class_name);
 	}
+}
+
+void define_abc_loader(stream* in, int, movie_definition_sub* movie)
+{
+	in->read_u32(); // flags
+	rt_string name;
+	in->read_string(&name);
+	const smart_ptr<abc_def> block = new abc_def(movie->get_player());
+	block->read(in, movie);
+	movie->add_abc(name, block.get_ptr());
 }
 
 void define_scene_loader(stream* in, int, movie_definition_sub* movie)

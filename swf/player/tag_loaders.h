@@ -34,6 +34,8 @@ void end_loader(stream* in, int tag, movie_definition_sub* movie);
 void null_loader(stream* in, int tag, movie_definition_sub* movie);
 void frame_label_loader(stream* in, int tag, movie_definition_sub* movie);
 void symbol_class_loader(stream* in, int tag, movie_definition_sub* movie);
+//! DoABC: the flags (dropped), the block's name and the block, which the movie keeps.
+void define_abc_loader(stream* in, int tag, movie_definition_sub* movie);
 void define_scene_loader(stream* in, int tag, movie_definition_sub* movie);
 void define_file_attribute_loader(stream* in, int tag, movie_definition_sub* movie);
 void define_csm_textsetting_loader(stream* in, int tag, movie_definition_sub* movie);

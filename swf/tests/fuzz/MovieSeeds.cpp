@@ -2,6 +2,7 @@
 // morph shape, a bitmap, a sprite timeline, placements and removals, frame scripts and clip events.
 #include "FuzzSeeds.h"
 
+#include "fixtures/AbcAssembler.h"
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -121,6 +122,21 @@ SwfWriter timeline()
 	movie.placeObject(1, 3, SwfMatrix()).showFrame().removeObject(1, 3).showFrame().end();
 	return movie;
 }
+//! A movie whose document class traces from its constructor and stores a member on the root clip.
+SwfWriter documentClass()
+{
+	AbcAssembler abc;
+	Avm2Code ctor;
+	ctor.op(0xD0).op(0x30).op(0xD0).op(0x49, {0}); // getlocal_0, pushscope, getlocal_0, constructsuper 0
+	ctor.op(0x5D, {abc.qname("trace")}).op(0x2C, {abc.string("hi")}).op(0x4F, {abc.qname("trace"), 1});
+	ctor.op(0xD0).op(0x2D, {abc.integer(-3)}).op(0x68, {abc.qname("score")}).op(0x47);
+	const uint32_t onFrame = abc.method("onFrame", Avm2Code().op(0x60, {abc.qname("MouseEvent")}).op(0x47));
+	abc.addClass("Main", "game", abc.method("Main", ctor, 1), abc.method("cinit", Avm2Code().op(0x47)),
+	             {{abc.qname("onFrame"), 1, 1, onFrame}, {abc.qname("lives"), 0, 2, 0}});
+	SwfWriter movie(9, box(0, 0, 2000, 2000), 12.0, 2);
+	movie.fileAttributes(0x08).doAbc("main", abc.block()).symbolClass({{0, "game.Main"}}).showFrame().showFrame().end();
+	return movie;
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -132,5 +148,6 @@ std::vector<FuzzSeed> fuzzSeeds()
 		{"timeline.swf", movie.fws()},
 		{"timeline-compressed.swf", movie.cws()},
 		{"empty.swf", empty.fws()},
+		{"document-class.swf", documentClass().fws()},
 	};
 }
