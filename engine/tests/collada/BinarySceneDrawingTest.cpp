@@ -10,6 +10,7 @@
 #include "CProcessBufferHeap.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CColladaSkinnedMesh.h"
+#include "FactoryModelColors.h"
 #include "collada/CModularSkinnedMeshSceneNode.h"
 #include "IAttributes.h"
 
@@ -309,8 +310,12 @@ TEST_F(BinarySceneDrawing, AFactoryModelIsFlaggedWhileItIsDrawn)
 		scene.visualScenes[0].nodes = {meshNode("crate", id, 0)};
 		scene::ISceneNode* root = load(scene);
 		ASSERT_NE(root, nullptr);
+		video::vertexArraySize = 0;
 		drawFrom(core::vector3df(0, 0, 3));
-		EXPECT_EQ(scene::isFactoryModel, id != "crate") << id;
+		const bool factory = id != "crate";
+		EXPECT_EQ(video::isFactoryModel, factory) << id;
+		// The driver took the flag up: it sized its colour copy for the quad's two triangles.
+		EXPECT_EQ(video::vertexArraySize, factory ? 6 : 0) << id;
 		Smgr->getActiveCamera()->remove();
 		root->remove();
 	}
