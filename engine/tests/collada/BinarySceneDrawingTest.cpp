@@ -1,6 +1,7 @@
 // Binary scenes drawn by the real OpenGL ES driver with their default materials: a textured quad loaded
 // through the scene manager shows its picture unmirrored and only from the front, an alpha material is
 // blended over what lies behind it, and a culled or hidden mesh node marks every buffer not shown.
+#include "../LogCapture.h"
 #include "../scene/SeenByHand.h"
 #include "../video/ImageTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -597,6 +598,78 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	Smgr->getActiveCamera()->remove();
 	drawFrom(core::vector3df(0, 0, 3));
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
+}
+
+TEST_F(BinarySceneDrawing, WithSkinningOffTheModularFigureStandsInItsBindPose)
+{
+	quarters();
+	bdae::Scene figure = modularFigure(false);
+	// Unskinned, the stored squares are placed by the figure's node.
+	figure.visualScenes[0].nodes[1].position = {0, 0, 0};
+	scene::ISceneNode* root = load(figure);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	mesh->setIsSkinningEnabled(false);
+	root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(0, -0.5f, 0));
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+	drawFrom(core::vector3df(0, 0, 3));
+	// The joint moved down, but the squares stay where they were stored.
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.35f, -0.25f, 3), 0, 0, 255, 10)) << seen(0.35f, -0.25f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+
+	mesh->setIsSkinningEnabled(true);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, -0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.35f, 3), 0, 0, 0)) << seen(0.85f, 0.35f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+}
+
+TEST_F(BinarySceneDrawing, AFixedStorageCapacityRefusesLargerCombinedBuffers)
+{
+	quarters();
+	scene::ISceneNode* root = load(modularFigure(false));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	EXPECT_EQ(mesh->getStoragePolicy(), scene::EMSP_GROW) << "what the factory makes";
+
+	// Two squares while skinning fills positions at the draw: eight texture coordinates of eight bytes
+	// and twelve 16-bit indices, 88 bytes.
+	mesh->setFixedStorageCapacity(87);
+	node->setCategoryModule("right", "no such module");
+	ASSERT_NE(mesh->getMeshBuffer(0), nullptr) << "the left square alone needs 44 bytes";
+	{
+		LogCapture log;
+		node->setCategoryModule("right", "#right-skin");
+		bool logged = false;
+		for (const std::string& line : log.Lines)
+			logged = logged || line.find("failed to allocate buffer of size 88 (max set to 87)") != std::string::npos;
+		EXPECT_TRUE(logged);
+	}
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0), nullptr);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 0, 0, 0)) << seen(-0.85f, 0.25f, 3);
+
+	mesh->setFixedStorageCapacity(88);
+	node->setCategoryModule("right", "no such module");
+	node->setCategoryModule("right", "#right-skin");
+	ASSERT_NE(mesh->getMeshBuffer(0), nullptr);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, 0.25f, 3);
 }
 
 TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreAttributes)
