@@ -35,8 +35,14 @@ public:
 	//! no version 4 or 4.1 level or ends early.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
+	//! The level's static mesh owned by the caller, as createMesh wraps it; null for a null file or one
+	//! createMesh refuses. Its light maps are registered under the file's name.
+	IMesh* createCSMMesh(io::IReadFile* file);
+	//! A static mesh owned by the caller of one buffer per surface of a level already read; never null.
+	//! The level's light maps are registered as lightMapPrefix + "LMAP_<n>" (no prefix for null).
+	IMesh* createDazizidoMesh(const csm::SFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix);
+
 private:
-	IMesh* createLevelMesh(const csm::SFile& level, const core::stringc& textureRoot, const c8* lightMapPrefix);
 
 	ISceneManager* SceneManager;
 };

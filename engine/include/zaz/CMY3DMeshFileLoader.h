@@ -2,7 +2,14 @@
 #ifndef ZAZ_C_MY3D_MESH_FILE_LOADER_H
 #define ZAZ_C_MY3D_MESH_FILE_LOADER_H
 
+#include "CMeshBuffer.h"
+#include "EMaterialTypes.h"
 #include "IMeshLoader.h"
+#include "SColor.h"
+#include "zazArray.h"
+#include "zazString.h"
+
+#include <vector>
 
 namespace zaz
 {
@@ -10,10 +17,44 @@ namespace io
 {
 class IFileSystem;
 } // namespace io
+namespace video
+{
+class ITexture;
+} // namespace video
 namespace scene
 {
 class ISceneManager;
-class CByteCursor;
+class ISceneNode;
+
+//! A material block of a scene as read.
+struct SMyMaterialRecord
+{
+	core::stringc Name;
+	//! The index meshes refer to.
+	u32 MaterialIndex = 0;
+	video::SColor AmbientColor, DiffuseColor, EmissiveColor, SpecularColor;
+	f32 Transparency = 0.f;
+	u32 TextureCount = 0;
+};
+
+//! A material of the last scene read: its record, the textures it asked for and the type they chose.
+struct SMyMaterialEntry
+{
+	SMyMaterialRecord Record;
+	core::stringc MainTexturePath = "null";
+	core::stringc SecondTexturePath = "null";
+	//! Textures belong to the driver's cache.
+	video::ITexture* MainTexture = nullptr;
+	video::ITexture* SecondTexture = nullptr;
+	video::E_MATERIAL_TYPE Type = video::EMT_SOLID;
+};
+
+//! A buffer of the last scene read and the material index it serves.
+struct SMyMeshBufferEntry
+{
+	s32 MaterialId = 0;
+	CMeshBuffer<video::S3DVertex2TCoords>* Buffer = nullptr;
+};
 
 //! Builds lightmapped buffers, one or more per material, from the scene's meshes. A material's second
 //! texture is a light map (a file under "Lightmaps/" or an image embedded in the scene, registered as
@@ -33,9 +74,22 @@ public:
 	//! for a block out of place, a broken embedded image or a scene cut short.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
+	//! Scenes make no scene nodes: always empty.
+	const core::array<ISceneNode*>& getChildNodes() const;
+	//! The first material of the last scene read whose record has the index; null when none has.
+	SMyMaterialEntry* getMaterialEntryByIndex(u32 matIndex);
+	//! The first buffer of the last scene read that serves the material index; null when none does.
+	//! The loader keeps a reference to the buffers until the next scene is read.
+	CMeshBuffer<video::S3DVertex2TCoords>* getMeshBufferByMaterialIndex(u32 matIndex);
+
 private:
+	void clearEntries();
+
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;
+	std::vector<SMyMaterialEntry> MaterialEntries;
+	std::vector<SMyMeshBufferEntry> MeshBufferEntries;
+	core::array<ISceneNode*> ChildNodes;
 };
 } // namespace scene
 } // namespace zaz

@@ -31,6 +31,8 @@ public:
 	//! Mirrors the positions, normals and tangent frames of every vertex, reverses the corner order
 	//! of every whole triangle, mirrors the box and marks the buffer's arrays as changed.
 	static void turnBuffer(IMeshBuffer* buffer);
+	//! A point or direction seen in the engine's frame, for what a loader places beside its mesh.
+	static void turnPoint(core::vector3df& v);
 	static void turnBox(core::aabbox3df& box);
 	//! S M S: the transform seen in the mirrored frame.
 	static void turnMatrix(core::matrix4& m);

@@ -1,6 +1,7 @@
 // The mesh node of a binary scene: shared materials per buffer, one registration per buffer, one draw per call.
 #include "collada/CColladaMeshSceneNode.h"
 
+#include "FactoryModelColors.h"
 #include "IMaterialRenderer.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -14,8 +15,6 @@ namespace zaz
 {
 namespace scene
 {
-bool isFactoryModel = false;
-
 namespace
 {
 //! Render data name buffers from 1, so that 0 never names one.
@@ -171,7 +170,8 @@ void CColladaMeshSceneNode::render(void* renderData)
 		return;
 	const u32 index = bufferOf(renderData);
 	IMeshBuffer* buffer = m_pMesh->getMeshBuffer(index);
-	isFactoryModel = std::strstr(m_pMesh->UID, "FCTYINS_ALPH_") != nullptr;
+	// The driver draws a factory model's vertex colours from a packed copy while the flag is up.
+	video::isFactoryModel = std::strstr(m_pMesh->UID, "FCTYINS_ALPH_") != nullptr;
 	if (!buffer)
 		return;
 	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);

@@ -3,11 +3,13 @@
 
 #include "IVideoDriver.h"
 #include "VertexComponentAccess.h"
+#include "collada/CColladaSkinnedMesh.h"
 #include "collada/CMaterial.h"
 #include "collada/CMeshBufferProxy.h"
 #include "collada/IRootSceneNode.h"
 #include "osPrinter.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -24,6 +26,8 @@ const u32 ComponentNormal = 2;
 const c8* const LogSource = "CColladaModularSkinnedMesh";
 //! 16-bit indices reach this many vertices.
 const u32 MaxCombinedVertices = 65536;
+//! Outcomes of building one combined buffer: the first three are also the rebuild's answers.
+const s32 BuildDone = 0, BuildAllocationFailed = 1, BuildOverCapacity = 2, BuildLeftOut = 3;
 
 using Arrays = video::S3DVertexComponentArrays;
 
@@ -62,6 +66,17 @@ bool readableColours(const video::SColor* colours, u32 type)
 {
 	return colours && (type == Arrays::ECT_BYTE || type == Arrays::ECT_UNSIGNED_BYTE);
 }
+
+//! The module's bind shape, which carries its stored vertices into its bind pose; identity for other meshes.
+core::matrix4 bindShapeOf(IColladaSkinnedMesh* module)
+{
+	core::matrix4 bindShape;
+	const CColladaSkinnedMesh* skin = dynamic_cast<const CColladaSkinnedMesh*>(module);
+	if (skin && skin->getSkin() && !skin->isBindShapeIdentity())
+		for (u32 i = 0; i < 16; ++i)
+			bindShape[i] = skin->getSkin()->bindShapeMatrix.M[i];
+	return bindShape;
+}
 } // namespace
 
 CColladaModularSkinnedMesh::SModularMeshBuffer::~SModularMeshBuffer()
@@ -71,10 +86,19 @@ CColladaModularSkinnedMesh::SModularMeshBuffer::~SModularMeshBuffer()
 	delete[] Storage;
 }
 
+s32 CColladaModularSkinnedMesh::SModularMeshBuffer::realloc(u32 size)
+{
+	delete[] Storage;
+	Storage = size ? new (std::nothrow) u8[size] : nullptr;
+	Capacity = Storage ? size : 0;
+	return size && !Storage ? 1 : 0;
+}
+
 CColladaModularSkinnedMesh::CColladaModularSkinnedMesh(const collada::CColladaDatabase& collada,
                                                        collada::SInstanceModularSkin& instance,
-                                                       collada::IRootSceneNode* root)
-    : IColladaSkinnedMesh("", collada), m_pInstance(&instance), m_pRootNode(root)
+                                                       collada::IRootSceneNode* root, s32 storagePolicy)
+    : IColladaSkinnedMesh("", collada), m_pInstance(&instance), m_pRootNode(root),
+      m_StoragePolicy(storagePolicy == 0 ? EMSP_EXACT : EMSP_GROW)
 {
 	const u32 slots = instance.categories.size() + instance.modules.size();
 	for (u32 i = 0; i < slots; ++i)
@@ -84,7 +108,7 @@ CColladaModularSkinnedMesh::CColladaModularSkinnedMesh(const collada::CColladaDa
 	}
 	for (u32 category = 0; category < instance.categories.size(); ++category)
 		wear(category, getModuleId(instance.categories[category].selection.c_str()));
-	updateBuffer(true);
+	updateBuffer(positionsFromProcessBuffers());
 	computeBoundingBox();
 }
 
@@ -161,7 +185,7 @@ void CColladaModularSkinnedMesh::setCategoryModule(s32 category, s32 module)
 	    (module >= 0 && u32(module) >= getCategoryModuleCount(category)) || module == m_CurrentModules[u32(category)])
 		return;
 	wear(u32(category), module);
-	updateBuffer(!m_BufferPrepared);
+	updateBuffer(positionsFromProcessBuffers());
 	m_BoxStale = true;
 }
 
@@ -176,7 +200,7 @@ s32 CColladaModularSkinnedMesh::setModule(u32 slot, IColladaSkinnedMesh* mesh)
 		return 0;
 	placeModule(slot, mesh);
 	m_BoxStale = true;
-	return updateBuffer(!m_BufferPrepared);
+	return updateBuffer(positionsFromProcessBuffers());
 }
 
 s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
@@ -192,7 +216,7 @@ s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
 		m_CurrentModules[slot] = -1;
 	}
 	m_BoxStale = true;
-	return update && count < previous ? updateBuffer(!m_BufferPrepared) : 0;
+	return update && count < previous ? updateBuffer(positionsFromProcessBuffers()) : 0;
 }
 
 s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 count)
@@ -202,7 +226,7 @@ s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 cou
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
 		placeModule(slot, meshes && slot < count ? meshes[slot] : nullptr);
 	m_BoxStale = true;
-	return updateBuffer(!m_BufferPrepared);
+	return updateBuffer(positionsFromProcessBuffers());
 }
 
 void CColladaModularSkinnedMesh::placeModule(u32 slot, IColladaSkinnedMesh* mesh)
@@ -258,9 +282,42 @@ s32 CColladaModularSkinnedMesh::updateBuffer(bool positionsFromProcessBuffers)
 	mergeByMaterial();
 	s32 result = 0;
 	for (u32 i = 0; i < m_Buffers.size(); ++i)
-		if (!buildCombinedBuffer(*m_Buffers[i], positionsFromProcessBuffers))
+	{
+		const s32 built = buildCombinedBuffer(*m_Buffers[i], positionsFromProcessBuffers);
+		// A buffer too large for 16-bit indices is left out alone; a block that cannot be had stops the
+		// rebuild, leaving the later buffers without a mesh buffer.
+		if (built == BuildLeftOut)
 			result = 1;
+		else if (built)
+			return built;
+	}
 	return result;
+}
+
+s32 CColladaModularSkinnedMesh::allocateStorage(SModularMeshBuffer& combined, u32 bytes) const
+{
+	if (m_StoragePolicy == EMSP_FIXED && bytes > m_FixedCapacity)
+	{
+		c8 text[96];
+		std::snprintf(text, sizeof(text), "failed to allocate buffer of size %u (max set to %u)", bytes,
+		              m_FixedCapacity);
+		os::Printer::log(LogSource, text, ELL_ERROR);
+		return BuildOverCapacity;
+	}
+	// A rebuild starts from empty buffers: growing and exact reallocation both give the size needed.
+	if (m_StoragePolicy == EMSP_GROW && bytes && bytes <= combined.Capacity)
+		return BuildDone;
+	const u32 size = m_StoragePolicy == EMSP_FIXED && bytes ? m_FixedCapacity : bytes;
+	if (combined.realloc(size) == 0)
+		return BuildDone;
+	os::Printer::log(LogSource, "could not allocate a combined buffer", ELL_ERROR);
+	return BuildAllocationFailed;
+}
+
+void CColladaModularSkinnedMesh::setFixedStorageCapacity(u32 bytes)
+{
+	m_StoragePolicy = EMSP_FIXED;
+	m_FixedCapacity = bytes;
 }
 
 void CColladaModularSkinnedMesh::mergeByMaterial()
@@ -296,7 +353,7 @@ void CColladaModularSkinnedMesh::mergeByMaterial()
 	}
 }
 
-bool CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combined, bool positionsFromProcessBuffers)
+s32 CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combined, bool positionsFromProcessBuffers)
 {
 	// Survey: which components any module has, and the totals.
 	bool normals = false, uv[2] = {false, false}, colours[2] = {false, false};
@@ -316,9 +373,12 @@ bool CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combine
 	if (vertices > MaxCombinedVertices)
 	{
 		os::Printer::log(LogSource, "modules too large for one buffer of 16-bit indices: left out", ELL_ERROR);
-		return false;
+		return BuildLeftOut;
 	}
-	const bool ownPositions = !positionsFromProcessBuffers;
+	// Without skinning the stored positions are copied: readable ones only.
+	bool ownPositions = !positionsFromProcessBuffers;
+	for (u32 m = 0; m < combined.Modules.size() && ownPositions; ++m)
+		ownPositions = collada::hasReadablePositions(storedArraysOf(*firstBufferOf(m_Modules[combined.Modules[m]])));
 	normals = normals && ownPositions;
 
 	// Layout: each present component at its offset, all with the vertex size as stride.
@@ -338,12 +398,8 @@ bool CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combine
 	size += colours[1] ? 4 : 0;
 	u32 indexOffset = 0;
 	const u32 bytes = storageSize(size, vertices, indices, indexOffset);
-	combined.Storage = bytes ? new (std::nothrow) u8[bytes] : nullptr;
-	if (bytes && !combined.Storage)
-	{
-		os::Printer::log(LogSource, "could not allocate a combined buffer", ELL_ERROR);
-		return false;
-	}
+	if (const s32 failed = allocateStorage(combined, bytes))
+		return failed;
 	u8* base = combined.Storage;
 	auto place = [&](auto*& pointer, bool present, u32 offset, u32& stride) {
 		pointer = present ? reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(base + offset) : nullptr;
@@ -364,10 +420,22 @@ bool CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combine
 	{
 		IMeshBuffer* buffer = firstBufferOf(m_Modules[combined.Modules[m]]);
 		const Arrays& from = arraysOf(*buffer);
+		const Arrays& stored = storedArraysOf(*buffer);
+		const bool storedNormals = collada::hasFloatNormals(stored);
+		const core::matrix4 bindShape = bindShapeOf(m_Modules[combined.Modules[m]]);
 		const u32 start = buffer->getVertexIndexStart(), end = buffer->getVertexIndexEnd();
 		for (u32 j = start; j < end; ++j)
 		{
 			const u32 to = written + j - start;
+			if (ownPositions)
+				bindShape.transformVect(elementAt<core::vector3df>(arrays.Position, to, size),
+				                        collada::positionAt(stored, j));
+			if (normals)
+			{
+				core::vector3df& normal = elementAt<core::vector3df>(arrays.Normal, to, size);
+				normal = storedNormals ? collada::normalAt(stored, j) : core::vector3df(0, 0, 1);
+				bindShape.rotateVect(normal);
+			}
 			for (u32 set = 0; set < 2; ++set)
 				if (uv[set] && readableUvs(from.TexCoord[set]))
 					elementAt<core::vector2df>(arrays.TexCoord[set].Coord, to, size) = uvAt(from.TexCoord[set], j);
@@ -376,15 +444,15 @@ bool CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combine
 			if (colours[1] && readableColours(from.Color1, from.Color1Type))
 				elementAt<video::SColor>(arrays.Color1, to, size) = elementAt<const video::SColor>(from.Color1, j, from.Color1Stride);
 		}
-		const u16* stored = buffer->getIndices();
+		const u16* storedIndices = buffer->getIndices();
 		for (u32 k = 0; k < buffer->getIndexCount(); ++k)
-			*index++ = u16(stored[k] - start + written);
+			*index++ = u16(storedIndices[k] - start + written);
 		written += end - start;
 	}
 	combined.Buffer = new CColladaMeshBufferRef(firstBufferOf(m_Modules[combined.Modules[0]])->getMaterial(), arrays, 0,
 	                                            vertices, reinterpret_cast<u16*>(base + indexOffset), indices,
 	                                            m_BoundingBox);
-	return true;
+	return BuildDone;
 }
 
 IMeshBuffer* CColladaModularSkinnedMesh::getMeshBuffer(u32 index) const
@@ -507,7 +575,11 @@ void CColladaModularSkinnedMesh::setIsSkinningEnabled(bool enabled)
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
 		if (m_Modules[slot])
 			m_Modules[slot]->setIsSkinningEnabled(enabled);
+	const bool changed = enabled != m_IsSkinningEnabled;
 	m_IsSkinningEnabled = enabled;
+	// The combined buffers are laid out for where their positions come from; their materials stay.
+	if (changed)
+		updateBuffer(positionsFromProcessBuffers());
 }
 } // namespace scene
 } // namespace zaz

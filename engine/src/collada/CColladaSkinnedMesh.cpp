@@ -53,7 +53,8 @@ const c8* idOf(const res::String& url)
 
 CColladaSkinnedMesh::CColladaSkinnedMesh(const collada::CColladaDatabase& collada,
                                          const collada::SController& controller, res::vector<res::String>* skeletons,
-                                         collada::IRootSceneNode* root)
+                                         collada::IRootSceneNode* root, bool temporaryBuffers,
+                                         video::IVideoDriver* driver)
     : IColladaSkinnedMesh(controller.id.c_str(), collada), m_pSkin(controller.pSkin.get()), m_pSkeletons(skeletons)
 {
 	if (m_pSkin)
@@ -62,7 +63,7 @@ CColladaSkinnedMesh::CColladaSkinnedMesh(const collada::CColladaDatabase& collad
 		m_IsBindShapeIdentity = isIdentity(m_BindShape);
 		instanciateMesh(root);
 	}
-	prepareSkinBuffers();
+	prepareSkinBuffers(temporaryBuffers, driver);
 }
 
 CColladaSkinnedMesh::~CColladaSkinnedMesh()
@@ -91,7 +92,7 @@ void CColladaSkinnedMesh::instanciateMesh(collada::IRootSceneNode* root)
 	m_BoundingBox = m_pSourceMesh->getBoundingBox();
 }
 
-void CColladaSkinnedMesh::prepareSkinBuffers()
+void CColladaSkinnedMesh::prepareSkinBuffers(bool temporaryBuffers, video::IVideoDriver* driver)
 {
 	const u32 count = m_pSourceMesh ? m_pSourceMesh->getMeshBufferCount() : 0;
 	for (u32 i = 0; i < count; ++i)
@@ -108,6 +109,14 @@ void CColladaSkinnedMesh::prepareSkinBuffers()
 		entry.Buffer->m_Vertices.Position = nullptr;
 		entry.Buffer->m_Vertices.Normal = nullptr;
 		m_Buffers.push_back(entry);
+	}
+	if (temporaryBuffers || !driver)
+		return;
+	for (u32 i = 0; i < m_Buffers.size(); ++i)
+	{
+		u32 result = 0;
+		if (takeProcessBuffer(i, driver, true, true, result))
+			m_BoundBuffers = m_BufferPrepared = true;
 	}
 }
 
@@ -239,25 +248,36 @@ u32 CColladaSkinnedMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
 		m_SourcePrepared = false;
 		return EPBR_NOTHING;
 	}
-	// The driver lays out only what is asked for: the proxy keeps its other components.
-	video::S3DVertexComponentArrays filled = proxy->m_Vertices;
-	const u32 components = componentsOf(bufferIndex);
-	result = driver->getProcessBuffer(proxy->getVertexIndexStart(), proxy->getVertexIndexEnd(), components,
-	                                  step == EPBS_REGISTRATION ? video::EPBT_BINDING : video::EPBT_TEMPORARY, filled,
-	                                  &proxy->getDriverBinding(), false);
-	if (result & EPBR_FILLED)
+	// Bound storage whose layout no longer fits (the material's lighting changed) is laid out anew.
+	const bool registration = step == EPBS_REGISTRATION;
+	if (takeProcessBuffer(bufferIndex, driver, registration, registration && m_BoundBuffers, result))
 	{
-		proxy->m_Vertices.Position = filled.Position;
-		proxy->m_Vertices.PositionStride = filled.PositionStride;
-		proxy->m_Vertices.PositionType = video::S3DVertexComponentArrays::ECT_FLOAT;
-		proxy->m_Vertices.PositionScale.set(1, 1, 1);
-		proxy->m_Vertices.PositionOffset.set(0, 0, 0);
-		proxy->m_Vertices.Normal = (components & ComponentNormal) ? filled.Normal : nullptr;
-		proxy->m_Vertices.NormalStride = filled.NormalStride;
 		m_BufferPrepared = true;
 		skin(bufferIndex);
 	}
 	return result;
+}
+
+bool CColladaSkinnedMesh::takeProcessBuffer(u32 bufferIndex, video::IVideoDriver* driver, bool bound, bool allocate,
+                                            u32& result)
+{
+	collada::CMeshBufferProxy* proxy = m_Buffers[bufferIndex].Buffer;
+	// The driver lays out only what is asked for: the proxy keeps its other components.
+	video::S3DVertexComponentArrays filled = proxy->m_Vertices;
+	const u32 components = componentsOf(bufferIndex);
+	result = driver->getProcessBuffer(proxy->getVertexIndexStart(), proxy->getVertexIndexEnd(), components,
+	                                  bound ? video::EPBT_BINDING : video::EPBT_TEMPORARY, filled,
+	                                  &proxy->getDriverBinding(), allocate);
+	if (!(result & EPBR_FILLED))
+		return false;
+	proxy->m_Vertices.Position = filled.Position;
+	proxy->m_Vertices.PositionStride = filled.PositionStride;
+	proxy->m_Vertices.PositionType = video::S3DVertexComponentArrays::ECT_FLOAT;
+	proxy->m_Vertices.PositionScale.set(1, 1, 1);
+	proxy->m_Vertices.PositionOffset.set(0, 0, 0);
+	proxy->m_Vertices.Normal = (components & ComponentNormal) ? filled.Normal : nullptr;
+	proxy->m_Vertices.NormalStride = filled.NormalStride;
+	return true;
 }
 
 void CColladaSkinnedMesh::skin(u32 bufferIndex)

@@ -1,6 +1,7 @@
 // Binary scenes drawn by the real OpenGL ES driver with their default materials: a textured quad loaded
 // through the scene manager shows its picture unmirrored and only from the front, an alpha material is
 // blended over what lies behind it, and a culled or hidden mesh node marks every buffer not shown.
+#include "../LogCapture.h"
 #include "../scene/SeenByHand.h"
 #include "../video/ImageTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -10,7 +11,10 @@
 #include "CProcessBufferHeap.h"
 #include "collada/CColladaMeshSceneNode.h"
 #include "collada/CColladaSkinnedMesh.h"
+#include "FactoryModelColors.h"
 #include "collada/CModularSkinnedMeshSceneNode.h"
+#include "collada/CSkinnedMeshSceneNode.h"
+#include "collada/IRootSceneNode.h"
 #include "IAttributes.h"
 
 #include <gtest/gtest.h>
@@ -309,8 +313,12 @@ TEST_F(BinarySceneDrawing, AFactoryModelIsFlaggedWhileItIsDrawn)
 		scene.visualScenes[0].nodes = {meshNode("crate", id, 0)};
 		scene::ISceneNode* root = load(scene);
 		ASSERT_NE(root, nullptr);
+		video::vertexArraySize = 0;
 		drawFrom(core::vector3df(0, 0, 3));
-		EXPECT_EQ(scene::isFactoryModel, id != "crate") << id;
+		const bool factory = id != "crate";
+		EXPECT_EQ(video::isFactoryModel, factory) << id;
+		// The driver took the flag up: it sized its colour copy for the quad's two triangles.
+		EXPECT_EQ(video::vertexArraySize, factory ? 6 : 0) << id;
 		Smgr->getActiveCamera()->remove();
 		root->remove();
 	}
@@ -396,6 +404,50 @@ TEST_F(BinarySceneDrawing, MovingAJointMovesTheSkinnedQuadWholeOrSplitWeights)
 		Smgr->getActiveCamera()->remove();
 		root->remove();
 	}
+}
+
+TEST_F(BinarySceneDrawing, ASkinWithBoundBuffersIsSkinnedAtRegistrationIntoItsOwnStorage)
+{
+	quarters();
+	scene::ISceneNode* root = load(skinnedSquare({1.f}, {0}));
+	ASSERT_NE(root, nullptr);
+	auto* colladaRoot = dynamic_cast<collada::IRootSceneNode*>(root);
+	ASSERT_NE(colladaRoot, nullptr);
+	scene::ISceneNode* fileNode = root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH);
+	ASSERT_NE(fileNode, nullptr);
+	auto* fileSkin = dynamic_cast<scene::CColladaSkinnedMesh*>(static_cast<scene::IMeshSceneNode*>(fileNode)->getMesh());
+	ASSERT_NE(fileSkin, nullptr);
+	const collada::SController* controller = fileSkin->Collada.getController(fileSkin->UID);
+	ASSERT_NE(controller, nullptr);
+
+	// The same skin, its vertices in storage bound to its buffer, in place of the file's node.
+	auto* bound = new scene::CColladaSkinnedMesh(fileSkin->Collada, *controller, nullptr, colladaRoot, false, Driver);
+	EXPECT_TRUE(bound->m_BufferPrepared);
+	bound->m_BufferMaterials = fileSkin->m_BufferMaterials;
+	bound->attach(root);
+	auto* node = new collada::CSkinnedMeshSceneNode(bound, colladaRoot, nullptr, -1, core::vector3df(0, 0, 0),
+	                                                core::quaternion(), core::vector3df(1, 1, 1));
+	node->prepareMaterial();
+	root->addChild(node);
+	node->drop();
+	bound->drop();
+	fileNode->remove();
+	unlit(root);
+
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(-0.5f, 0.5f, 3);
+	EXPECT_TRUE(near(seen(0.5f, -0.5f, 3), 255, 255, 255, 10)) << seen(0.5f, -0.5f, 3);
+	root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(1, 0, 0));
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
+	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 0, 0, 0)) << seen(-0.5f, 0.5f, 3);
+	// The vertices stay in the bound storage between frames; nothing came from the process-buffer heap.
+	EXPECT_TRUE(bound->m_BufferPrepared);
+	EXPECT_NE(static_cast<const video::S3DVertexComponentArrays*>(bound->getMeshBuffer(0)->getVertices())->Position,
+	          nullptr);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
 }
 
 TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeStands)
@@ -592,6 +644,78 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	Smgr->getActiveCamera()->remove();
 	drawFrom(core::vector3df(0, 0, 3));
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
+}
+
+TEST_F(BinarySceneDrawing, WithSkinningOffTheModularFigureStandsInItsBindPose)
+{
+	quarters();
+	bdae::Scene figure = modularFigure(false);
+	// Unskinned, the stored squares are placed by the figure's node.
+	figure.visualScenes[0].nodes[1].position = {0, 0, 0};
+	scene::ISceneNode* root = load(figure);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	mesh->setIsSkinningEnabled(false);
+	root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(0, -0.5f, 0));
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+	drawFrom(core::vector3df(0, 0, 3));
+	// The joint moved down, but the squares stay where they were stored.
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.35f, -0.25f, 3), 0, 0, 255, 10)) << seen(0.35f, -0.25f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+
+	mesh->setIsSkinningEnabled(true);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, -0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.35f, 3), 0, 0, 0)) << seen(0.85f, 0.35f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+}
+
+TEST_F(BinarySceneDrawing, AFixedStorageCapacityRefusesLargerCombinedBuffers)
+{
+	quarters();
+	scene::ISceneNode* root = load(modularFigure(false));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	EXPECT_EQ(mesh->getStoragePolicy(), scene::EMSP_GROW) << "what the factory makes";
+
+	// Two squares while skinning fills positions at the draw: eight texture coordinates of eight bytes
+	// and twelve 16-bit indices, 88 bytes.
+	mesh->setFixedStorageCapacity(87);
+	node->setCategoryModule("right", "no such module");
+	ASSERT_NE(mesh->getMeshBuffer(0), nullptr) << "the left square alone needs 44 bytes";
+	{
+		LogCapture log;
+		node->setCategoryModule("right", "#right-skin");
+		bool logged = false;
+		for (const std::string& line : log.Lines)
+			logged = logged || line.find("failed to allocate buffer of size 88 (max set to 87)") != std::string::npos;
+		EXPECT_TRUE(logged);
+	}
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0), nullptr);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 0, 0, 0)) << seen(-0.85f, 0.25f, 3);
+
+	mesh->setFixedStorageCapacity(88);
+	node->setCategoryModule("right", "no such module");
+	node->setCategoryModule("right", "#right-skin");
+	ASSERT_NE(mesh->getMeshBuffer(0), nullptr);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, 0.25f, 3);
 }
 
 TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreAttributes)

@@ -7,6 +7,7 @@
 #include "IAttributes.h"
 #include "IReadFile.h"
 #include "SceneTestSupport.h"
+#include "csmFile.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,47 @@ TEST_F(CSMLoader, BothVersionsGiveOneLightmappedBufferPerSurface)
 		EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, -2, 4, 6, 1));
 		mesh->drop();
 	}
+}
+
+TEST_F(CSMLoader, TheMeshBuildersAreReachableOnTheirOwn)
+{
+	scene::CCSMLoader loader(Scene.Smgr, Scene.FileSystem);
+	EXPECT_EQ(loader.createCSMMesh(nullptr), nullptr);
+
+	const std::string bytes = readWholeFile(Folder / "v4.csm");
+	io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(bytes.data()), long(bytes.size()), "b.csm", false);
+	scene::IMesh* read = loader.createCSMMesh(file);
+	file->drop();
+	ASSERT_NE(read, nullptr);
+	EXPECT_EQ(read->getMeshBufferCount(), 3u);
+	EXPECT_NE(Scene.Driver->findTexture("b.csmLMAP_2"), nullptr);
+	read->drop();
+
+	// A level built in memory: its one light map is registered without a prefix.
+	scene::csm::SFile level;
+	level.LightMaps.resize(1);
+	level.LightMaps[0].Width = level.LightMaps[0].Height = 1;
+	level.LightMaps[0].Pixels = {0xff102030};
+	level.Meshes.resize(1);
+	level.Meshes[0].Surfaces.resize(1);
+	scene::csm::SSurface& surface = level.Meshes[0].Surfaces[0];
+	surface.LightMapId = 1;
+	surface.Vertices.resize(3);
+	surface.Vertices[2].Position = core::vector3df(0, 5, 0);
+	surface.Triangles.push_back({0, 1, 2});
+	scene::IMesh* built = loader.createDazizidoMesh(&level, "", nullptr);
+	ASSERT_NE(built, nullptr);
+	ASSERT_EQ(built->getMeshBufferCount(), 1u);
+	video::ITexture* lightMap = Scene.Driver->findTexture("LMAP_1");
+	ASSERT_NE(lightMap, nullptr);
+	EXPECT_EQ(built->getMeshBuffer(0)->getMaterial().getTexture(1), lightMap);
+	EXPECT_EQ(built->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 5, 0));
+	built->drop();
+
+	scene::IMesh* none = loader.createDazizidoMesh(nullptr, "", nullptr);
+	ASSERT_NE(none, nullptr);
+	EXPECT_EQ(none->getMeshBufferCount(), 0u);
+	none->drop();
 }
 
 TEST_F(CSMLoader, CutCorruptedAndHostileLevelsAreRefused)

@@ -140,6 +140,131 @@ TEST_F(DMFLoader, FieldsAndLinesAreCut)
 	EXPECT_EQ(scene::dmf::axtoi("zz"), 0u);
 }
 
+// Two water objects around a waterfall (ordinary geometry), two materials and three lights of which
+// only the first is a dynamic one.
+const char* const WaterAndLights = "DeleD Map File;\n"
+                                   "version 1.1;\n"
+                                   "level;FF000000;0\n"
+                                   "2\n"
+                                   "m0;x;x;0;x;0,textures\\wall.ppm,0;0,maps\\lm.ppm\n"
+                                   "m1;x;x;3;x;1,FF00FF00,4;x;x;0,maps\\lm2.ppm\n"
+                                   "3\n"
+                                   "water;x;0;x;x;x;x;0,0,5,0,0\n"
+                                   "3\n0;0;2\n1;0;0\n0;1;0\n"
+                                   "1\n3;1;0;1;2;0;0;1;0;0;1;0.5;0.5;1;0.5;0.5;1\n"
+                                   "waterfall;x;0\n"
+                                   "3\n0;0;0\n1;0;0\n0;1;0\n"
+                                   "1\n3;0;0;1;2;0;0;0;0;0;0;0;0;0;0;0;0\n"
+                                   "water_2;x;0;x;x;x;x;12\n"
+                                   "3\n2;2;2\n3;2;2\n2;3;2\n"
+                                   "1\n3;0;2;1;0;0;0;0;0;0;0;0;0;0;0;0;0\n"
+                                   "3\n"
+                                   "1;a;x;x;7;1;2;3;x;x;511;128;0;0;255;51;x;x;dynamic\n"
+                                   "2;b;x;x;7;1;2;3;x;x;0;0;0;0;0;0;x;x;dynamic\n"
+                                   "1;c;x;x;7;1;2;3;x;x;0;0;0;0;0;0;x;x;static_dynamic\n";
+
+TEST(DMFRecords, DynamicLightsAreReadWithZNegated)
+{
+	std::vector<scene::dmf::SLight> lights;
+	ASSERT_TRUE(scene::dmf::readLights(scene::dmf::makeLineList(WaterAndLights), lights));
+	ASSERT_EQ(lights.size(), 1u) << "a type 2 light and another flag word are passed over";
+	EXPECT_EQ(lights[0].Position, core::vector3df(1, 2, -3));
+	EXPECT_FLOAT_EQ(lights[0].Radius, 7.f);
+	EXPECT_FLOAT_EQ(lights[0].DiffuseColor.R, 1.f) << "511 keeps its low eight bits";
+	EXPECT_FLOAT_EQ(lights[0].DiffuseColor.G, 128 / 255.f);
+	EXPECT_FLOAT_EQ(lights[0].DiffuseColor.B, 0.f);
+	EXPECT_FLOAT_EQ(lights[0].SpecularColor.G, 1.f);
+	EXPECT_FLOAT_EQ(lights[0].SpecularColor.B, 0.2f);
+	EXPECT_FLOAT_EQ(lights[0].SpecularColor.A, 1.f);
+}
+
+TEST(DMFRecords, WaterPlanesCarryTheirWaveParametersOverToTheNext)
+{
+	std::vector<scene::dmf::SWaterPlane> planes;
+	std::vector<scene::dmf::SVert> corners;
+	std::vector<scene::dmf::SFace> faces;
+	ASSERT_TRUE(scene::dmf::readWaterPlanes(scene::dmf::makeLineList(WaterAndLights), planes, corners, faces));
+	ASSERT_EQ(planes.size(), 2u) << "the waterfall is no water object";
+	struct Expected
+	{
+		u32 firstFace;
+		s32 int1, int2;
+		f32 f1, f2, f3;
+	} expected[] = {{0, 40, 40, 5.f, 300.f, 80.f}, {1, 12, 40, 5.f, 300.f, 80.f}};
+	for (size_t i = 0; i < 2; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_EQ(planes[i].FaceCount, 1u);
+		EXPECT_EQ(planes[i].FirstFace, expected[i].firstFace);
+		EXPECT_EQ(planes[i].ParamInt1, expected[i].int1);
+		EXPECT_EQ(planes[i].ParamInt2, expected[i].int2);
+		EXPECT_FLOAT_EQ(planes[i].ParamFloat1, expected[i].f1);
+		EXPECT_FLOAT_EQ(planes[i].ParamFloat2, expected[i].f2);
+		EXPECT_FLOAT_EQ(planes[i].ParamFloat3, expected[i].f3);
+	}
+	ASSERT_EQ(faces.size(), 2u);
+	ASSERT_EQ(corners.size(), 6u);
+	EXPECT_EQ(faces[0].MaterialIndex, 1u);
+	EXPECT_EQ(faces[1].FirstVertex, 3u);
+	EXPECT_EQ(corners[0].Position, core::vector3df(0, 0, -2));
+	EXPECT_EQ(corners[2].LightmapCoord, core::vector2df(0.5f, 1.f));
+	EXPECT_EQ(corners[3].Position, core::vector3df(2, 3, -2)) << "the second water object's corner line 2";
+
+	// The ordinary faces are the waterfall's alone.
+	std::vector<scene::dmf::SVert> ordinaryCorners;
+	std::vector<scene::dmf::SFace> ordinaryFaces;
+	ASSERT_TRUE(scene::dmf::readVerticesFaces(scene::dmf::makeLineList(WaterAndLights), ordinaryCorners, ordinaryFaces));
+	EXPECT_EQ(ordinaryFaces.size(), 1u);
+}
+
+TEST(DMFRecords, WaterMaterialsTakeBareFileNamesAndKeepTheirBlendModes)
+{
+	std::vector<scene::dmf::SMaterial> materials(2);
+	materials[1].BlendMode = 4;
+	materials[1].FourthFieldValue = 9;
+	ASSERT_TRUE(scene::dmf::readWaterMaterials(scene::dmf::makeLineList(WaterAndLights), 2, materials));
+	EXPECT_EQ(materials[0].TextureKind, 0);
+	EXPECT_EQ(materials[0].TextureName, "wall.ppm");
+	EXPECT_EQ(materials[0].LightmapKind, 0);
+	EXPECT_EQ(materials[0].LightmapName, "lm.ppm");
+	EXPECT_EQ(materials[1].MaterialIndex, 1u);
+	EXPECT_EQ(materials[1].TextureKind, 1);
+	EXPECT_EQ(materials[1].TextureName, "FF00FF00");
+	EXPECT_EQ(materials[1].LightmapKind, 1) << "a line of nine fields has no light map here";
+	EXPECT_EQ(materials[1].LightmapName, "FFFFFFFF");
+	EXPECT_EQ(materials[1].BlendMode, 4);
+	EXPECT_EQ(materials[1].FourthFieldValue, 9);
+}
+
+TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
+{
+	const std::string map = WaterAndLights;
+	auto replaced = [&](const std::string& from, const std::string& to) {
+		std::string out = map;
+		out.replace(out.find(from), from.size(), to);
+		return scene::dmf::makeLineList(out);
+	};
+	const scene::dmf::StringList otherFile = replaced("DeleD", "Other"), oldVersion = replaced("1.1", "0.9");
+	for (const scene::dmf::StringList* lines : {&otherFile, &oldVersion})
+	{
+		std::vector<scene::dmf::SLight> lights;
+		std::vector<scene::dmf::SWaterPlane> planes;
+		std::vector<scene::dmf::SVert> corners;
+		std::vector<scene::dmf::SFace> faces;
+		std::vector<scene::dmf::SMaterial> materials;
+		EXPECT_FALSE(scene::dmf::readLights(*lines, lights));
+		EXPECT_FALSE(scene::dmf::readWaterPlanes(*lines, planes, corners, faces));
+		EXPECT_FALSE(scene::dmf::readWaterMaterials(*lines, 2, materials));
+	}
+	std::vector<scene::dmf::SWaterPlane> planes;
+	std::vector<scene::dmf::SVert> corners;
+	std::vector<scene::dmf::SFace> faces;
+	EXPECT_FALSE(scene::dmf::readWaterPlanes(replaced("3;0;2;1;0", "3;0;2;1;3"), planes, corners, faces))
+	    << "a water face naming a corner line its object lacks";
+	std::vector<scene::dmf::SLight> lights;
+	EXPECT_FALSE(scene::dmf::readLights(replaced("1\n3;0;2;1;0", "9\n3;0;2;1;0"), lights)) << "a face count past the end";
+}
+
 TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)
 {
 	const std::string map = readWholeFile(Folder / "lf.dmf");

@@ -131,6 +131,43 @@ TEST_F(MY3DLoader, MaterialsTexturesAndFacesOfAScene)
 	mesh->drop();
 }
 
+TEST_F(MY3DLoader, TheLastScenesMaterialsAndBuffersStayWithTheLoader)
+{
+	scene::IAnimatedMesh* mesh = load(Folder / "runs.my3d");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(Loader.getChildNodes().size(), 0u);
+
+	const scene::SMyMaterialEntry* wall = Loader.getMaterialEntryByIndex(5);
+	ASSERT_NE(wall, nullptr);
+	EXPECT_STREQ(wall->Record.Name.c_str(), "wall");
+	EXPECT_EQ(wall->Record.DiffuseColor, video::SColor(255, 200, 100, 50));
+	EXPECT_EQ(wall->Record.TextureCount, 2u);
+	EXPECT_EQ(wall->MainTexturePath, core::stringc((Folder / "wall.ppm").c_str()));
+	EXPECT_EQ(wall->SecondTexturePath, core::stringc((Folder / "Lightmaps/wall_lm.ppm").c_str()));
+	EXPECT_EQ(wall->Type, video::EMT_LIGHTMAP_M2);
+	const scene::SMyMaterialEntry* glass = Loader.getMaterialEntryByIndex(6);
+	ASSERT_NE(glass, nullptr);
+	EXPECT_EQ(glass->SecondTexturePath, core::stringc("null")) << "an embedded light map has no path";
+	EXPECT_NE(glass->SecondTexture, nullptr);
+	EXPECT_FLOAT_EQ(glass->Record.Transparency, 0.25f);
+	EXPECT_EQ(Loader.getMaterialEntryByIndex(0), nullptr);
+
+	EXPECT_EQ(Loader.getMeshBufferByMaterialIndex(7), buffer(mesh, 2));
+	EXPECT_EQ(Loader.getMeshBufferByMaterialIndex(5), buffer(mesh, 0));
+	EXPECT_EQ(Loader.getMeshBufferByMaterialIndex(8), nullptr);
+	mesh->drop();
+	// The loader's buffers outlive the mesh.
+	ASSERT_NE(Loader.getMeshBufferByMaterialIndex(7), nullptr);
+	EXPECT_EQ(Loader.getMeshBufferByMaterialIndex(7)->getVertexCount(), 6u);
+
+	// The next scene starts afresh, even one that is refused.
+	LogCapture log;
+	writeWholeFile(Folder / "bad.my3d", "MY3D");
+	EXPECT_EQ(load(Folder / "bad.my3d"), nullptr);
+	EXPECT_EQ(Loader.getMaterialEntryByIndex(5), nullptr);
+	EXPECT_EQ(Loader.getMeshBufferByMaterialIndex(7), nullptr);
+}
+
 TEST_F(MY3DLoader, EmbeddedImagesAreNumberedAcrossScenesAndRefusedWhenBroken)
 {
 	struct Case

@@ -18,7 +18,7 @@ namespace test
 namespace
 {
 // Two textures (records in the order of ids 1, 0; id 1 named with a backslash), one light map, one
-// light. Faces: a quad with texture 0 and the light map; a triangle with texture 7 (clamped to 1) and
+// light (at the quad's third corner). Faces: a quad with texture 0 and the light map; a triangle with texture 7 (clamped to 1) and
 // no light map; a triangle with only the light map; a triangle with neither; a face of two vertices.
 const char* const MakeLevel = R"(import struct, os
 V = [((0, 0), (0.5, 0.5), (0, 0, 0)), ((1, 0), (0.75, 0.5), (4, 0, 0)), ((1, 1), (0.75, 0.75), (4, 1, 0)),
@@ -30,7 +30,7 @@ out += b''.join(struct.pack('<7f', *t, *l, *p) for t, l, p in V)
 out += b''.join(struct.pack('<IIii', *f) + bytes(16) for f in faces)
 out += struct.pack('<I', 1) + b'sub\\b.ppm'.ljust(64, b'\0') + struct.pack('<I', 0) + b'a.ppm'.ljust(64, b'\0')
 out += struct.pack('<I', 0) + bytes([10, 20, 30]) + bytes(128 * 128 * 3 - 3)
-out += struct.pack('<6fI', 1, 2, 3, 1, 0.5, 0, 2)
+out += struct.pack('<6fI', 4, 1, 0, 1, 0.5, 0, 2)
 os.makedirs('sub', exist_ok=True)
 open('level.oct', 'wb').write(out)
 for name in ('a.ppm', 'sub/b.ppm'):
@@ -116,8 +116,11 @@ TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
 	mesh->drop();
 }
 
-TEST_F(OCTLoader, LightsBecomeLightNodesWithYAndZExchanged)
+TEST_F(OCTLoader, LightsLandWhereTheLevelsGeometryIs)
 {
+	// The level as the scene manager gives it, in the engine's frame.
+	scene::IAnimatedMesh* level = Scene.Smgr->getMesh((Folder / "level.oct").c_str());
+	ASSERT_NE(level, nullptr);
 	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "level.oct").c_str());
 	ASSERT_NE(file, nullptr);
 	Loader.OCTLoadLights(file, nullptr, 250.f, 0.5f, true);
@@ -125,7 +128,14 @@ TEST_F(OCTLoader, LightsBecomeLightNodesWithYAndZExchanged)
 	const auto& children = Scene.Smgr->getRootSceneNode()->getChildren();
 	ASSERT_EQ(children.getSize(), 1u);
 	auto* light = static_cast<scene::ILightSceneNode*>(*children.begin());
-	EXPECT_EQ(light->getPosition(), core::vector3df(1, 3, 2));
+	// The file's (4, 1, 0) mirrored in X like every vertex, and the quad corner the light sits on.
+	EXPECT_EQ(light->getPosition(), core::vector3df(-4, 1, 0));
+	bool onACorner = false;
+	scene::IMesh* mesh = level->getMesh(0);
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+		for (u32 v = 0; v < mesh->getMeshBuffer(b)->getVertexCount(); ++v)
+			onACorner = onACorner || mesh->getMeshBuffer(b)->getPosition(v) == light->getPosition();
+	EXPECT_TRUE(onACorner);
 	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.R, 1.f);
 	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.G, 0.5f);
 	EXPECT_FLOAT_EQ(light->getLightData().Radius, 250.f);

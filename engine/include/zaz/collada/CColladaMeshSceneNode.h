@@ -15,10 +15,6 @@ class IRootSceneNode;
 } // namespace collada
 namespace scene
 {
-//! Set while a mesh node draws a mesh whose id contains "FCTYINS_ALPH_" (a factory model), cleared by
-//! the draw of any other mesh node; the driver may draw such models' vertex colours from a packed copy.
-extern bool isFactoryModel;
-
 //! Each buffer is registered on its own, in the solid or the transparent pass by its material, with the
 //! render data (buffer index + 1). Materials are the root's shared CMaterials, one per buffer.
 class CColladaMeshSceneNode : public IMeshSceneNode, public collada::IAnimatableNode

@@ -23,8 +23,13 @@ class CColladaSkinnedMesh : public IColladaSkinnedMesh
 {
 public:
 	//! controller must be a skin of collada's file; skeletons is the instance's list (may be null).
+	//! With temporaryBuffers the skinned vertices live in a process buffer taken for each draw. Without
+	//! (and with a driver), each proxy gets storage bound to it at once, kept with the proxy: the
+	//! vertices are skinned into it when the node registers the buffer and drawn from it. A proxy the
+	//! driver gives no storage falls back to temporary buffers.
 	CColladaSkinnedMesh(const collada::CColladaDatabase& collada, const collada::SController& controller,
-	                    res::vector<res::String>* skeletons, collada::IRootSceneNode* root);
+	                    res::vector<res::String>* skeletons, collada::IRootSceneNode* root,
+	                    bool temporaryBuffers = true, video::IVideoDriver* driver = nullptr);
 	~CColladaSkinnedMesh() override;
 
 	s32 getType() const override { return 2; }
@@ -59,7 +64,11 @@ private:
 	};
 
 	void instanciateMesh(collada::IRootSceneNode* root);
-	void prepareSkinBuffers();
+	void prepareSkinBuffers(bool temporaryBuffers, video::IVideoDriver* driver);
+	//! Asks the driver for the proxy's positions (and normals), from storage bound to the proxy or
+	//! from a temporary buffer, and points the proxy at them; true when it gave them (then the proxy
+	//! must be skinned). result is the driver's answer.
+	bool takeProcessBuffer(u32 bufferIndex, video::IVideoDriver* driver, bool bound, bool allocate, u32& result);
 	void resolveJoints();
 	void prepareSkeletonMtxCache();
 	void computeBoundingBox() const;
@@ -71,6 +80,8 @@ private:
 	mutable bool m_SkeletonChanged = false;
 	bool m_JointsUnresolved = true;
 	bool m_SourcePrepared = false;
+	//! Some proxies have storage bound to them, which the registration fills.
+	bool m_BoundBuffers = false;
 	mutable core::array<SMatrixCacheEntry> m_MatrixCache;
 	mutable core::aabbox3df m_BoundingBox;
 	core::array<SBuffer> m_Buffers;

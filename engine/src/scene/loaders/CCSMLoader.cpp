@@ -79,6 +79,16 @@ bool CCSMLoader::isALoadableFileExtension(const c8* fileName) const
 
 IAnimatedMesh* CCSMLoader::createMesh(io::IReadFile* file)
 {
+	IMesh* mesh = createCSMMesh(file);
+	if (!mesh)
+		return nullptr;
+	SAnimatedMesh* animated = new SAnimatedMesh(mesh, EAMT_CSM);
+	mesh->drop();
+	return animated;
+}
+
+IMesh* CCSMLoader::createCSMMesh(io::IReadFile* file)
+{
 	std::string bytes;
 	if (!CByteCursor::readWholeFile(file, bytes))
 		return nullptr;
@@ -90,16 +100,15 @@ IAnimatedMesh* CCSMLoader::createMesh(io::IReadFile* file)
 		return nullptr;
 	}
 	const core::stringc root = SceneManager->getParameters()->getAttributeAsString(TexturePathParameter);
-	IMesh* mesh = createLevelMesh(level, root, file->getFileName());
-	SAnimatedMesh* animated = new SAnimatedMesh(mesh, EAMT_CSM);
-	mesh->drop();
-	return animated;
+	return createDazizidoMesh(&level, root, file->getFileName());
 }
 
-IMesh* CCSMLoader::createLevelMesh(const csm::SFile& level, const core::stringc& textureRoot,
-                                   const c8* lightMapPrefix)
+IMesh* CCSMLoader::createDazizidoMesh(const csm::SFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix)
 {
 	SMesh* mesh = new SMesh();
+	if (!csmFile)
+		return mesh;
+	const csm::SFile& level = *csmFile;
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	registerLightMaps(driver, level, lightMapPrefix);
 	for (const csm::SMeshRecord& record : level.Meshes)

@@ -34,26 +34,9 @@ const size_t VertexBytes = 40, FaceBytes = 12, TVertexBytes = 8;
 
 typedef CMeshBuffer<video::S3DVertex2TCoords> CLevelBuffer;
 
-struct SMaterialEntry
-{
-	std::string Name;
-	u32 Index = 0;
-	video::SColor Ambient, Diffuse, Emissive, Specular;
-	f32 Transparency = 0.f;
-	video::ITexture* MainTexture = nullptr;
-	video::ITexture* SecondTexture = nullptr;
-	video::E_MATERIAL_TYPE Type = video::EMT_SOLID;
-};
-
 struct SFace
 {
 	u32 Corner[3];
-};
-
-struct SBufferEntry
-{
-	u32 MaterialIndex;
-	CLevelBuffer* Buffer;
 };
 
 bool fail(const std::string& message)
@@ -92,23 +75,28 @@ class CSceneReader
 {
 public:
 	CSceneReader(CByteCursor& in, video::IVideoDriver* driver, const core::stringc& basePath,
-	             const core::stringc& lightmapBase)
-	    : In(in), Driver(driver), BasePath(basePath), LightmapBase(lightmapBase)
+	             const core::stringc& lightmapBase, std::vector<SMyMaterialEntry>& materials,
+	             std::vector<SMyMeshBufferEntry>& buffers)
+	    : In(in), Driver(driver), BasePath(basePath), LightmapBase(lightmapBase), Materials(materials),
+	      Buffers(buffers)
 	{
 	}
 
 	bool readMaterial(u16& pending)
 	{
-		SMaterialEntry m;
-		m.Name = readName(In);
-		m.Index = In.readU32();
-		m.Ambient = readColor(In);
-		m.Diffuse = readColor(In);
-		m.Emissive = readColor(In);
-		m.Specular = readColor(In);
+		Materials.emplace_back();
+		SMyMaterialEntry& m = Materials.back();
+		SMyMaterialRecord& record = m.Record;
+		record.Name = readName(In).c_str();
+		record.MaterialIndex = In.readU32();
+		record.AmbientColor = readColor(In);
+		record.DiffuseColor = readColor(In);
+		record.EmissiveColor = readColor(In);
+		record.SpecularColor = readColor(In);
 		In.skip(4);
-		m.Transparency = In.readF32();
-		const u32 textures = In.readU32();
+		record.Transparency = In.readF32();
+		record.TextureCount = In.readU32();
+		const u32 textures = record.TextureCount;
 		pending = In.readU16();
 		bool lightmapSeen = false, mainSeen = false;
 		for (u32 t = 0; t < textures && !In.ranOut(); ++t)
@@ -126,11 +114,10 @@ public:
 			applyTexture(m, name, lightmapSeen, mainSeen);
 			pending = In.readU16();
 		}
-		if (startsWith(m.Name, "AlphaChannel-"))
+		if (startsWith(record.Name.c_str(), "AlphaChannel-"))
 			m.Type = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-		else if (startsWith(m.Name, "SphereMap-"))
+		else if (startsWith(record.Name.c_str(), "SphereMap-"))
 			m.Type = video::EMT_SPHERE_MAP;
-		Materials.push_back(m);
 		return true;
 	}
 
@@ -175,16 +162,17 @@ public:
 		if (In.ranOut())
 			return fail("MY3D: the scene ends inside a mesh, loading failed!");
 
-		const SMaterialEntry* entry = materialByIndex(materialIndex);
+		const SMyMaterialEntry* entry = materialByIndex(materialIndex);
 		CLevelBuffer* buffer = bufferFor(materialIndex, entry, positions.size());
 		const video::E_MATERIAL_TYPE type = buffer->Material.MaterialType;
 		video::SColor colour = buffer->Material.DiffuseColor;
 		if (entry && (type == video::EMT_TRANSPARENT_VERTEX_ALPHA || type == video::EMT_TRANSPARENT_REFLECTION_2_LAYER))
 		{
-			const f32 f = std::min(std::max(1.f - entry->Transparency, 0.f), 1.f);
+			const f32 f = std::min(std::max(1.f - entry->Record.Transparency, 0.f), 1.f);
 			auto scaled = [f](u32 c) { return u32(std::min(std::max(f32(c) * f, 0.f), 255.f)); };
-			colour = video::SColor(scaled(entry->Diffuse.getAlpha()), scaled(entry->Diffuse.getRed()),
-			                       scaled(entry->Diffuse.getGreen()), scaled(entry->Diffuse.getBlue()));
+			const video::SColor& diffuse = entry->Record.DiffuseColor;
+			colour = video::SColor(scaled(diffuse.getAlpha()), scaled(diffuse.getRed()), scaled(diffuse.getGreen()),
+			                       scaled(diffuse.getBlue()));
 		}
 		const bool twoSided = type == video::EMT_TRANSPARENT_ALPHA_CHANNEL;
 		for (size_t k = 0; k < faces.size(); ++k)
@@ -215,17 +203,16 @@ public:
 		return true;
 	}
 
-	const std::vector<SBufferEntry>& buffers() const { return Buffers; }
-
 private:
-	void applyTexture(SMaterialEntry& m, const std::string& name, bool& lightmapSeen, bool& mainSeen)
+	void applyTexture(SMyMaterialEntry& m, const std::string& name, bool& lightmapSeen, bool& mainSeen)
 	{
 		if (isLightmapName(name) && !lightmapSeen)
 		{
 			const bool mipMaps = Driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS);
 			Driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, false);
+			m.SecondTexturePath = LightmapBase + "Lightmaps/" + name.c_str();
 			if (!name.empty())
-				m.SecondTexture = Driver->getTexture(LightmapBase + "Lightmaps/" + name.c_str());
+				m.SecondTexture = Driver->getTexture(m.SecondTexturePath);
 			Driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, mipMaps);
 			m.Type = video::EMT_LIGHTMAP_M2;
 			lightmapSeen = true;
@@ -234,14 +221,16 @@ private:
 			m.Type = video::EMT_LIGHTMAP_M2;
 		else if (mainSeen)
 		{
+			m.SecondTexturePath = LightmapBase + name.c_str();
 			if (!name.empty())
-				m.SecondTexture = Driver->getTexture(LightmapBase + name.c_str());
+				m.SecondTexture = Driver->getTexture(m.SecondTexturePath);
 			m.Type = video::EMT_REFLECTION_2_LAYER;
 		}
 		else
 		{
+			m.MainTexturePath = BasePath + name.c_str();
 			if (!name.empty())
-				m.MainTexture = Driver->getTexture(BasePath + name.c_str());
+				m.MainTexture = Driver->getTexture(m.MainTexturePath);
 			m.Type = video::EMT_SOLID;
 			mainSeen = true;
 		}
@@ -276,18 +265,18 @@ private:
 		buffer.Vertices.push_back(v);
 	}
 
-	const SMaterialEntry* materialByIndex(u32 index) const
+	const SMyMaterialEntry* materialByIndex(u32 index) const
 	{
-		for (const SMaterialEntry& m : Materials)
-			if (m.Index == index)
+		for (const SMyMaterialEntry& m : Materials)
+			if (m.Record.MaterialIndex == index)
 				return &m;
 		return nullptr;
 	}
 
-	CLevelBuffer* bufferFor(u32 materialIndex, const SMaterialEntry* entry, size_t vertices)
+	CLevelBuffer* bufferFor(u32 materialIndex, const SMyMaterialEntry* entry, size_t vertices)
 	{
-		for (const SBufferEntry& b : Buffers)
-			if (b.MaterialIndex == materialIndex)
+		for (const SMyMeshBufferEntry& b : Buffers)
+			if (b.MaterialId == s32(materialIndex))
 			{
 				if (b.Buffer->Vertices.size() + vertices <= Driver->getMaximalPrimitiveCount())
 					return b.Buffer;
@@ -295,11 +284,11 @@ private:
 			}
 		CLevelBuffer* buffer = new CLevelBuffer();
 		dress(buffer->Material, entry);
-		Buffers.push_back({materialIndex, buffer});
+		Buffers.push_back({s32(materialIndex), buffer});
 		return buffer;
 	}
 
-	static void dress(video::SMaterial& material, const SMaterialEntry* entry)
+	static void dress(video::SMaterial& material, const SMyMaterialEntry* entry)
 	{
 		material.setMaterialType(video::EMT_LIGHTMAP_M2);
 		material.setFlag(video::EMF_WIREFRAME, false);
@@ -326,11 +315,11 @@ private:
 			}
 			else if (entry->Type == video::EMT_SPHERE_MAP)
 				material.setFlag(video::EMF_LIGHTING, true);
-			material.setAmbientColor(entry->Ambient);
-			material.setDiffuseColor(entry->Diffuse);
-			material.setEmissiveColor(entry->Emissive);
-			material.setSpecularColor(entry->Specular);
-			if (entry->Transparency != 0.f)
+			material.setAmbientColor(entry->Record.AmbientColor);
+			material.setDiffuseColor(entry->Record.DiffuseColor);
+			material.setEmissiveColor(entry->Record.EmissiveColor);
+			material.setSpecularColor(entry->Record.SpecularColor);
+			if (entry->Record.Transparency != 0.f)
 			{
 				material.setMaterialType(reflection ? video::EMT_TRANSPARENT_REFLECTION_2_LAYER
 				                                    : video::EMT_TRANSPARENT_VERTEX_ALPHA);
@@ -350,8 +339,8 @@ private:
 	CByteCursor& In;
 	video::IVideoDriver* Driver;
 	core::stringc BasePath, LightmapBase;
-	std::vector<SMaterialEntry> Materials;
-	std::vector<SBufferEntry> Buffers;
+	std::vector<SMyMaterialEntry>& Materials;
+	std::vector<SMyMeshBufferEntry>& Buffers;
 };
 
 bool readScene(CByteCursor& in, CSceneReader& reader, u16& pending)
@@ -392,6 +381,7 @@ CMY3DMeshFileLoader::CMY3DMeshFileLoader(ISceneManager* manager, io::IFileSystem
 
 CMY3DMeshFileLoader::~CMY3DMeshFileLoader()
 {
+	clearEntries();
 	if (FileSystem)
 		FileSystem->drop();
 }
@@ -403,6 +393,7 @@ bool CMY3DMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 
 IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
+	clearEntries();
 	if (!file)
 		return nullptr;
 	const long start = file->getPos();
@@ -414,21 +405,16 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 
 	const core::stringc basePath = FileSystem->getFileDir(file->getFileName()) + "/";
 	const core::stringc texturePath = SceneManager->getParameters()->getAttributeAsString("MY3D_TexturePath");
-	CSceneReader reader(in, SceneManager->getVideoDriver(), basePath, texturePath.size() ? texturePath : basePath);
+	CSceneReader reader(in, SceneManager->getVideoDriver(), basePath, texturePath.size() ? texturePath : basePath,
+	                    MaterialEntries, MeshBufferEntries);
 	u16 pending = 0;
-	const bool read = readScene(in, reader, pending);
+	if (!readScene(in, reader, pending))
+		return nullptr;
 	SMesh* mesh = new SMesh();
-	for (const SBufferEntry& entry : reader.buffers())
+	for (const SMyMeshBufferEntry& entry : MeshBufferEntries)
 	{
 		entry.Buffer->recalculateBoundingBox();
-		if (read)
-			mesh->addMeshBuffer(entry.Buffer);
-		entry.Buffer->drop();
-	}
-	if (!read)
-	{
-		mesh->drop();
-		return nullptr;
+		mesh->addMeshBuffer(entry.Buffer);
 	}
 	mesh->recalculateBoundingBox();
 	if (pending != FileEndId)
@@ -436,6 +422,34 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 	SAnimatedMesh* animated = new SAnimatedMesh(mesh);
 	mesh->drop();
 	return animated;
+}
+const core::array<ISceneNode*>& CMY3DMeshFileLoader::getChildNodes() const { return ChildNodes; }
+
+SMyMaterialEntry* CMY3DMeshFileLoader::getMaterialEntryByIndex(u32 matIndex)
+{
+	for (SMyMaterialEntry& entry : MaterialEntries)
+		if (entry.Record.MaterialIndex == matIndex)
+			return &entry;
+	return nullptr;
+}
+
+CMeshBuffer<video::S3DVertex2TCoords>* CMY3DMeshFileLoader::getMeshBufferByMaterialIndex(u32 matIndex)
+{
+	for (const SMyMeshBufferEntry& entry : MeshBufferEntries)
+		if (entry.MaterialId == s32(matIndex))
+			return entry.Buffer;
+	return nullptr;
+}
+
+void CMY3DMeshFileLoader::clearEntries()
+{
+	// The entries hold a reference to their buffers, so that they stay valid whatever becomes of the
+	// mesh that was made of them.
+	for (const SMyMeshBufferEntry& entry : MeshBufferEntries)
+		entry.Buffer->drop();
+	MeshBufferEntries.clear();
+	MaterialEntries.clear();
+	ChildNodes.clear();
 }
 } // namespace scene
 } // namespace zaz

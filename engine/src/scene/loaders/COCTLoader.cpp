@@ -4,6 +4,7 @@
 #include "CByteCursor.h"
 #include "CImage.h"
 #include "CMeshBuffer.h"
+#include "CMeshFrameTurn.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "ISceneManager.h"
@@ -303,11 +304,13 @@ void COCTLoader::OCTLoadLights(io::IReadFile* file, ISceneNode* parent, f32 ligh
 	               u64(h.Lightmaps) * LightmapBytes));
 	for (u32 i = 0; i < h.Lights && in.left() >= LightBytes; ++i)
 	{
-		const core::vector3df p = in.readVector3();
+		// A light stands in the level's frame as its vertices do: it takes the one turn they take into
+		// the engine's frame, and no exchange of axes the vertices do not have.
+		core::vector3df p = in.readVector3();
+		CMeshFrameTurn::turnPoint(p);
 		const f32 r = in.readF32(), g = in.readF32(), b = in.readF32();
 		const f32 k = intensityFactor * f32(in.readU32());
-		SceneManager->addLightSceneNode(parent, core::vector3df(p.X, p.Z, p.Y), video::SColorf(k * r, k * g, k * b, 1.f),
-		                                lightRadius, -1);
+		SceneManager->addLightSceneNode(parent, p, video::SColorf(k * r, k * g, k * b, 1.f), lightRadius, -1);
 	}
 }
 } // namespace scene

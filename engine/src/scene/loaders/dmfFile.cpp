@@ -88,6 +88,77 @@ bool walkObjects(const StringList& lines, const std::function<bool(const SObject
 	end = line;
 	return true;
 }
+
+//! The signature and a version of at least 0.91; version is set when the signature matches.
+bool isKnownFile(const StringList& lines, f32& version)
+{
+	if (field(fieldsOf(lines, 0), 0) != Signature)
+		return false;
+	version = readFloat(field(subdivideString(field(subdivideString(field(lines, 1), ' '), 1), ';'), 0));
+	return version >= OldestVersion;
+}
+
+//! Calls visit with the fields of every light line after the object blocks; false as walkObjects.
+bool walkLights(const StringList& lines, const std::function<void(const StringList&)>& visit)
+{
+	size_t end = 0;
+	if (!walkObjects(lines, [](const SObjectBlock&) { return true; }, end))
+		return false;
+	const s32 lights = readInt(field(lines, end));
+	for (s32 l = 0; l < lights && end + 1 + size_t(l) < lines.size(); ++l)
+		visit(fieldsOf(lines, end + 1 + size_t(l)));
+	return true;
+}
+
+//! A type 1 light whose flag word begins with "dynamic".
+bool isDynamicLight(const StringList& light)
+{
+	return readInt(field(light, 0)) == 1 && field(subdivideString(field(light, 18), '_'), 0) == "dynamic";
+}
+
+//! An 8-bit colour channel of a light line as a float.
+f32 lightChannel(const StringList& light, size_t i) { return f32(readInt(field(light, i)) & 0xff) / 255.f; }
+
+//! The last piece of a Windows path.
+std::string baseName(const std::string& path)
+{
+	const StringList pieces = subdivideString(path, '\\');
+	return pieces.empty() ? "" : pieces.back();
+}
+
+//! Appends the faces of one object block and their corners; false when a face names a corner line
+//! outside the block or has more corners than fields.
+bool readBlockFaces(const StringList& lines, const SObjectBlock& block, std::vector<SVert>& corners,
+                    std::vector<SFace>& faces)
+{
+	const size_t firstCornerLine = block.FirstLine + 2;
+	const size_t firstFace = firstCornerLine + block.CornerLines + 1;
+	for (u32 f = 0; f < block.Faces; ++f)
+	{
+		const StringList fields = fieldsOf(lines, firstFace + f);
+		const s32 n = readInt(field(fields, 0));
+		if (n < 0 || size_t(n) > fields.size())
+			return false;
+		faces.push_back({u32(corners.size()), u32(n), u32(readInt(field(fields, 1)))});
+		// The light map coordinates are the line's last 2n fields.
+		const size_t lightmapFields = 2 * size_t(n) <= fields.size() ? fields.size() - 2 * size_t(n) : 0;
+		for (s32 k = 0; k < n; ++k)
+		{
+			const s32 cornerLine = readInt(field(fields, 2 + size_t(k)));
+			if (cornerLine < 0 || u32(cornerLine) >= block.CornerLines)
+				return false;
+			const StringList xyz = fieldsOf(lines, firstCornerLine + size_t(cornerLine));
+			SVert v;
+			v.Position = core::vector3df(readFloat(field(xyz, 0)), readFloat(field(xyz, 1)), -readFloat(field(xyz, 2)));
+			v.TexCoord = core::vector2df(readFloat(field(fields, size_t(n) + 2 + 2 * size_t(k))),
+			                             readFloat(field(fields, size_t(n) + 3 + 2 * size_t(k))));
+			v.LightmapCoord = core::vector2df(readFloat(field(fields, lightmapFields + 2 * size_t(k))),
+			                                  readFloat(field(fields, lightmapFields + 2 * size_t(k) + 1)));
+			corners.push_back(v);
+		}
+	}
+	return true;
+}
 } // namespace
 
 StringList makeLineList(const std::string& text)
@@ -128,10 +199,7 @@ u32 axtoi(const std::string& text)
 
 bool readHeader(const StringList& lines, SHeader& header)
 {
-	if (field(fieldsOf(lines, 0), 0) != Signature)
-		return false;
-	header.Version = readFloat(field(subdivideString(field(subdivideString(field(lines, 1), ' '), 1), ';'), 0));
-	if (header.Version < OldestVersion)
+	if (!isKnownFile(lines, header.Version))
 		return false;
 	const StringList nameLine = fieldsOf(lines, 2);
 	header.Name = field(nameLine, 0);
@@ -140,8 +208,9 @@ bool readHeader(const StringList& lines, SHeader& header)
 	header.MaterialCount = readInt(field(lines, 3));
 	header.ObjectCount = readInt(field(lines, 4 + size_t(std::max(header.MaterialCount, 0))));
 	header.VertexCount = header.FaceCount = header.WaterVertexCount = header.WaterFaceCount = 0;
+	header.LightCount = 0;
 	size_t end = 0;
-	const bool whole = walkObjects(
+	return walkObjects(
 	    lines,
 	    [&](const SObjectBlock& block) {
 		    s32& faces = block.Water ? header.WaterFaceCount : header.FaceCount;
@@ -152,18 +221,11 @@ bool readHeader(const StringList& lines, SHeader& header)
 			    corners += std::max(readInt(lines[firstFace + f]), 0);
 		    return true;
 	    },
-	    end);
-	if (!whole)
-		return false;
-	header.LightCount = 0;
-	const s32 lights = readInt(field(lines, end));
-	for (s32 l = 0; l < lights && end + 1 + size_t(l) < lines.size(); ++l)
-	{
-		const StringList light = fieldsOf(lines, end + 1 + size_t(l));
-		if (readInt(field(light, 0)) == 1 && field(subdivideString(field(light, 18), '_'), 0) == "dynamic")
+	    end) &&
+	       walkLights(lines, [&](const StringList& light) {
+		if (isDynamicLight(light))
 			++header.LightCount;
-	}
-	return true;
+	});
 }
 
 void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials)
@@ -188,10 +250,7 @@ void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std
 			m.LightmapKind = readInt(field(lightmap, 0));
 			m.LightmapName = field(lightmap, 1);
 			if (!useMaterialDirs)
-			{
-				const StringList path = subdivideString(m.LightmapName, '\\');
-				m.LightmapName = path.empty() ? "" : path.back();
-			}
+				m.LightmapName = baseName(m.LightmapName);
 		}
 		materials.push_back(m);
 	}
@@ -201,40 +260,90 @@ bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std
 {
 	size_t end = 0;
 	return walkObjects(
+	    lines, [&](const SObjectBlock& block) { return block.Water || readBlockFaces(lines, block, corners, faces); },
+	    end);
+}
+
+bool readLights(const StringList& lines, std::vector<SLight>& lights)
+{
+	f32 version = 0.f;
+	return isKnownFile(lines, version) && walkLights(lines, [&](const StringList& light) {
+		       if (!isDynamicLight(light))
+			       return;
+		       SLight l;
+		       l.Radius = readFloat(field(light, 4));
+		       l.Position = core::vector3df(readFloat(field(light, 5)), readFloat(field(light, 6)),
+		                                    -readFloat(field(light, 7)));
+		       l.DiffuseColor = video::SColorf(lightChannel(light, 10), lightChannel(light, 11), lightChannel(light, 12), 1.f);
+		       l.SpecularColor = video::SColorf(lightChannel(light, 13), lightChannel(light, 14), lightChannel(light, 15), 1.f);
+		       lights.push_back(l);
+	       });
+}
+
+bool readWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, std::vector<SVert>& corners,
+                     std::vector<SFace>& faces)
+{
+	f32 version = 0.f;
+	if (!isKnownFile(lines, version))
+		return false;
+	// The wave parameters carry over from one water object to the next.
+	s32 ints[2] = {40, 40};
+	f32 floats[3] = {3.f, 300.f, 80.f};
+	size_t end = 0;
+	return walkObjects(
 	    lines,
 	    [&](const SObjectBlock& block) {
-		    if (block.Water)
+		    if (!block.Water)
 			    return true;
-		    const size_t firstCornerLine = block.FirstLine + 2;
-		    const size_t firstFace = firstCornerLine + block.CornerLines + 1;
-		    for (u32 f = 0; f < block.Faces; ++f)
-		    {
-			    const StringList fields = fieldsOf(lines, firstFace + f);
-			    const s32 n = readInt(field(fields, 0));
-			    if (n < 0 || size_t(n) > fields.size())
-				    return false;
-			    faces.push_back({u32(corners.size()), u32(n), u32(readInt(field(fields, 1)))});
-			    // The light map coordinates are the line's last 2n fields.
-			    const size_t lightmapFields = 2 * size_t(n) <= fields.size() ? fields.size() - 2 * size_t(n) : 0;
-			    for (s32 k = 0; k < n; ++k)
-			    {
-				    const s32 cornerLine = readInt(field(fields, 2 + size_t(k)));
-				    if (cornerLine < 0 || u32(cornerLine) >= block.CornerLines)
-					    return false;
-				    const StringList xyz = fieldsOf(lines, firstCornerLine + size_t(cornerLine));
-				    SVert v;
-				    v.Position = core::vector3df(readFloat(field(xyz, 0)), readFloat(field(xyz, 1)),
-				                                 -readFloat(field(xyz, 2)));
-				    v.TexCoord = core::vector2df(readFloat(field(fields, size_t(n) + 2 + 2 * size_t(k))),
-				                                 readFloat(field(fields, size_t(n) + 3 + 2 * size_t(k))));
-				    v.LightmapCoord = core::vector2df(readFloat(field(fields, lightmapFields + 2 * size_t(k))),
-				                                      readFloat(field(fields, lightmapFields + 2 * size_t(k) + 1)));
-				    corners.push_back(v);
-			    }
-		    }
-		    return true;
+		    const StringList params = subdivideString(field(fieldsOf(lines, block.FirstLine), 7), ',');
+		    for (size_t i = 0; i < 2; ++i)
+			    if (const s32 value = readInt(field(params, i)))
+				    ints[i] = value;
+		    for (size_t i = 0; i < 3; ++i)
+			    if (const f32 value = readFloat(field(params, 2 + i)))
+				    floats[i] = value;
+		    SWaterPlane plane;
+		    plane.FaceCount = block.Faces;
+		    plane.FirstFace = u32(faces.size());
+		    plane.ParamInt1 = ints[0];
+		    plane.ParamInt2 = ints[1];
+		    plane.ParamFloat1 = floats[0];
+		    plane.ParamFloat2 = floats[1];
+		    plane.ParamFloat3 = floats[2];
+		    planes.push_back(plane);
+		    return readBlockFaces(lines, block, corners, faces);
 	    },
 	    end);
+}
+
+bool readWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials)
+{
+	f32 version = 0.f;
+	if (!isKnownFile(lines, version))
+		return false;
+	for (s32 i = 0; i < count && 4 + size_t(i) < lines.size(); ++i)
+	{
+		if (materials.size() <= size_t(i))
+			materials.resize(size_t(i) + 1);
+		SMaterial& m = materials[size_t(i)];
+		const StringList fields = fieldsOf(lines, 4 + size_t(i));
+		m.MaterialIndex = u32(i);
+		const StringList texture = subdivideString(field(fields, 5), ',');
+		m.TextureKind = readInt(field(texture, 0));
+		m.TextureName = baseName(field(texture, 1));
+		if (fields.size() == 7)
+		{
+			const StringList lightmap = subdivideString(field(fields, 6), ',');
+			m.LightmapKind = readInt(field(lightmap, 0));
+			m.LightmapName = baseName(field(lightmap, 1));
+		}
+		else
+		{
+			m.LightmapKind = 1;
+			m.LightmapName = "FFFFFFFF";
+		}
+	}
+	return true;
 }
 } // namespace dmf
 } // namespace scene

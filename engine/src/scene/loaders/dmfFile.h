@@ -3,6 +3,7 @@
 #define ZAZ_DMF_FILE_H
 
 #include "SColor.h"
+#include "SColorf.h"
 #include "vector2d.h"
 #include "vector3d.h"
 
@@ -55,6 +56,22 @@ struct SFace
 	u32 FirstVertex = 0, VertexCount = 0, MaterialIndex = 0;
 };
 
+struct SLight
+{
+	core::vector3df Position;
+	video::SColorf DiffuseColor, SpecularColor;
+	f32 Radius = 0.f;
+};
+
+//! A water object: its faces in the water face list and the parameters of its waves.
+struct SWaterPlane
+{
+	u32 PlaneId = 0;
+	u32 FaceCount = 0, FirstFace = 0;
+	s32 ParamInt1 = 0, ParamInt2 = 0;
+	f32 ParamFloat1 = 0.f, ParamFloat2 = 0.f, ParamFloat3 = 0.f;
+};
+
 //! The trimmed lines of the text (up to its first NUL), empty lines included. Lines may end in LF or
 //! CR LF; text after the last line end is one more line.
 StringList makeLineList(const std::string& text);
@@ -72,6 +89,20 @@ void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std
 //! Every face of the ordinary objects and its corners, with Z negated; false when a face names a
 //! corner line outside its object or the file ends inside an object.
 bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces);
+//! The dynamic lights (type 1, flag word "dynamic..."), Z negated. False for another file, a version
+//! before 0.91 or blocks that run past the end.
+bool readLights(const StringList& lines, std::vector<SLight>& lights);
+//! One plane per water object, with the water objects' faces and corners read as readVerticesFaces
+//! reads the others'. A wave parameter the object leaves at 0 keeps the value the previous water
+//! object set (at first 40, 40, 3, 300, 80). False as readLights, or for a face that names a corner
+//! line outside its object.
+bool readWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, std::vector<SVert>& corners,
+                     std::vector<SFace>& faces);
+//! Overwrites the textures and light maps of the first count materials (an entry is added where the
+//! list is shorter) with the bare file names the lines give; a line of other than 7 fields has no
+//! light map (kind 1, name "FFFFFFFF"). The indices, fourth fields and blend modes are kept. False
+//! for another file or a version before 0.91.
+bool readWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials);
 } // namespace dmf
 } // namespace scene
 } // namespace zaz

@@ -11,11 +11,6 @@ namespace zaz
 {
 namespace scene
 {
-namespace
-{
-void turnPoint(core::vector3df& v) { v.X = -v.X; }
-} // namespace
-
 void CMeshFrameTurn::turn(IAnimatedMesh* mesh)
 {
 	if (!mesh)
@@ -53,6 +48,8 @@ void CMeshFrameTurn::turnBuffer(IMeshBuffer* buffer)
 	buffer->setBoundingBox(box);
 	buffer->setDirty(EBT_VERTEX_AND_INDEX);
 }
+
+void CMeshFrameTurn::turnPoint(core::vector3df& v) { v.X = -v.X; }
 
 void CMeshFrameTurn::turnBox(core::aabbox3df& box)
 {
