@@ -126,7 +126,7 @@ private:
 void create_filter_engine();
 void close_filter_engine();
 //! A value that changes when anything drawn under ch changes: the clips and their frames, transforms,
-//! visibility, filters and texts.
+//! visibility, filters, texts and button states.
 uint64_t display_signature(character* ch);
 
 enum

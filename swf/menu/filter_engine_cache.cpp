@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/smart_ptr.h"
+#include "display/button_character_instance.h"
 #include "display/character.h"
 #include "display/cxform.h"
 #include "display/effect.h"
@@ -100,6 +101,8 @@ void add_subtree(signature_hash& h, character* ch, bool top)
 	add_filters(h, *ch->m_effect);
 	if (ch->is(EDIT_TEXT_CHARACTER))
 		h.add_text(static_cast<edit_text_character*>(ch)->get_text().c_str());
+	if (const button_character_instance* button = dynamic_cast<const button_character_instance*>(ch))
+		h.add(button->get_button_state());
 	if (!ch->is(SPRITE_INSTANCE))
 		return;
 	display_list& children = static_cast<sprite_instance*>(ch)->get_display_list();
@@ -227,8 +230,12 @@ void filter_engine::reallocate_regions()
 		get_region_size_requirement(width, height);
 		info->region = find_available_region(width, height);
 		info->dirty = true;
-		if (info->region == nullptr)
-			log_error("filter texture cache allocation failed\n");
+		if (info->region != nullptr)
+			continue;
+		log_error("filter texture cache allocation failed\n");
+		// Drawn as it is until it changes: asking again every frame would reset the atlas every frame.
+		info->dirty = false;
+		info->signature = display_signature(info->character_ref.get_ptr());
 	}
 }
 

@@ -3,6 +3,8 @@
 // pixel arithmetic on four-byte pictures.
 #include "menu_test_support.h"
 
+#include "avm/log_capture.h"
+
 #include "display/effect.h"
 #include "display/render_handler.h"
 #include "menu/filter_engine.h"
@@ -133,6 +135,44 @@ TEST_F(FilterCache, ASnapshotIsTakenAgainWhenWhatTheClipShowsChanges)
 	EXPECT_TRUE(near(at_window(50, 240), 128, 0, 0, 24)) << at_window(50, 240);
 	EXPECT_TRUE(near(at_window(110, 110), 0, 0, 0)) << "nothing left at the old place";
 	EXPECT_TRUE(at_window(39, 240).G > 16 && at_window(39, 240).R < 8) << "the glow, dimmed too: " << at_window(39, 240);
+}
+
+//! Five glowing 110-pixel squares: with their glows' room each takes a 120-pixel region, and the atlas
+//! holds four.
+std::vector<uint8_t> crowded_movie()
+{
+	fixtures::SwfWriter tile(8, {}, 12.0, 1);
+	tile.placeObject2(placed(1, 1, nullptr)).showFrame();
+	fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
+	movie.tag(2, square_shape(1, 2200, 255, 0, 0));
+	movie.defineSprite(20, 1, tile);
+	for (int i = 0; i < 5; ++i)
+		movie.placeObject2(glowing(20, uint16_t(i + 1), nullptr, (10 + 120 * (i % 3)) * 20, (10 + 140 * (i / 3)) * 20), 70);
+	movie.showFrame().end();
+	return movie.fws();
+}
+
+TEST_F(FilterCache, WhatTheFullAtlasCannotHoldIsDrawnAsItIsAndLoggedOnce)
+{
+	RudezeRA crowded;
+	load(crowded, write_movie("crowded.swf", crowded_movie()));
+	swf_test::log_capture log;
+	for (int frame_number = 0; frame_number < 2; ++frame_number)
+	{
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		crowded.PreRender();
+		crowded.Render();
+		frame();
+	}
+	EXPECT_EQ(log.get(), std::vector<std::string>({"filter texture cache allocation failed\n"}));
+	int glowing_tiles = 0;
+	for (int i = 0; i < 5; ++i)
+	{
+		const int x = 10 + 120 * (i % 3), y = 10 + 140 * (i / 3);
+		EXPECT_TRUE(near(at_window(x + 55, y + 55), 255, 0, 0, 24)) << "tile " << i;
+		glowing_tiles += green_glow(x - 1, y + 55) ? 1 : 0;
+	}
+	EXPECT_EQ(glowing_tiles, 4);
 }
 
 //! A renderer that reads back fixed bytes.
