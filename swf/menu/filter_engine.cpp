@@ -282,10 +282,15 @@ void over(const unsigned char* s, unsigned char* d)
 //! An outer glow (no offset) or drop shadow: the filter's colour under every pixel with alpha, moved by
 //! the offset, blurred and strengthened; the picture laid over it, or cut out of it for a knockout, or left
 //! out when the filter hides it. Inner glows and shadows leave the picture as it is.
-void apply_outer_shadow(const filter_engine::raster& picture, const filter& f, const rgba& colour, int dx, int dy,
-                        bool composite)
+struct shadow_kind
 {
-	if (f.inner)
+	bool inner, knockout, composite;
+};
+
+void apply_outer_shadow(const filter_engine::raster& picture, const filter& f, const rgba& colour, int dx, int dy,
+                        const shadow_kind& kind)
+{
+	if (kind.inner)
 		return;
 	std::vector<unsigned char> shadow_pixels(size_t(picture.height) * size_t(picture.pitch), 0);
 	filter_engine::raster shadow = picture;
@@ -313,9 +318,9 @@ void apply_outer_shadow(const filter_engine::raster& picture, const filter& f, c
 			const float a = out[3] * strength;
 			out[3] = static_cast<unsigned char>(a > 255.0f ? 255.0f : a);
 			unsigned char* p = pixel_at(picture, y, x);
-			if (f.knockout)
+			if (kind.knockout)
 				out[3] = static_cast<unsigned char>(out[3] * (255 - p[3]) / 255);
-			else if (composite)
+			else if (kind.composite)
 				over(p, out);
 			std::memcpy(p, out, 4);
 		}
@@ -359,14 +364,16 @@ void filter_engine::apply_filters(const raster& picture, const effect& e)
 			blur_in_place(picture, f.blur_x, f.blur_y);
 			break;
 		case filter::GLOW:
-			apply_outer_shadow(picture, f, f.glow_color, 0, 0, true);
+			apply_outer_shadow(picture, f, f.glow_color, 0, 0, {f.inner, f.knockout, true});
 			break;
 		case filter::DROP_SHADOW:
 		{
+			// A drop shadow's own flags byte says inner (0x80), knockout (0x40) and composite (0x20).
 			int dx = 0;
 			int dy = 0;
 			shadow_offset(f, &dx, &dy);
-			apply_outer_shadow(picture, f, f.drop_shadow_color, dx, dy, (f.mode & 0x20) != 0);
+			const shadow_kind kind = {(f.mode & 0x80) != 0, (f.mode & 0x40) != 0, (f.mode & 0x20) != 0};
+			apply_outer_shadow(picture, f, f.drop_shadow_color, dx, dy, kind);
 			break;
 		}
 		default:

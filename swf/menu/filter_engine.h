@@ -111,7 +111,7 @@ public:
 private:
 	bool enter(character* ch, filter_cache_infos& info);
 	void reallocate_regions();
-	void take_snapshot(root* r, filter_cache_infos& info);
+	void take_snapshot(filter_cache_infos& info);
 	void copy_into_atlas(const filter_cache_infos& info, int width, int height);
 	void drop_dead_entries();
 

@@ -276,10 +276,14 @@ void filter_engine::run(root* r)
 	if (failed)
 		reallocate_regions();
 
+	// Inner clips first: an outer clip's snapshot then shows them from theirs, with their filters.
 	array<character*> pending;
-	for (const auto& entry : m_cache)
-		if (entry.second.dirty && entry.second.region != nullptr)
-			pending.push_back(entry.first);
+	for (int i = m_characters.size() - 1; i >= 0; --i)
+	{
+		const filter_cache_infos* info = m_cache.get_value_pointer(m_characters[i]);
+		if (info != nullptr && info->dirty && info->region != nullptr)
+			pending.push_back(m_characters[i]);
+	}
 	if (pending.size() == 0)
 		return;
 	if (!renderer->begin_offscreen(ATLAS_SIZE, ATLAS_SIZE))
@@ -294,12 +298,12 @@ void filter_engine::run(root* r)
 	const bool buffering = r->get_text_buffering();
 	r->set_text_buffering(false);
 	for (int i = 0; i < pending.size(); ++i)
-		take_snapshot(r, *m_cache.get_value_pointer(pending[i]));
+		take_snapshot(*m_cache.get_value_pointer(pending[i]));
 	r->set_text_buffering(buffering);
 	renderer->end_offscreen();
 }
 
-void filter_engine::take_snapshot(root*, filter_cache_infos& info)
+void filter_engine::take_snapshot(filter_cache_infos& info)
 {
 	smart_ptr<character> ch = info.character_ref.get_ptr();
 	render_handler* renderer = get_render_handler();

@@ -85,6 +85,7 @@ protected:
 	}
 
 	RudezeRA Menu;
+	RudezeRA Other; // a second movie of a test; the fixture lets it go before the layer
 };
 
 TEST_F(FilterCache, AFilteredClipIsDrawnFromItsSnapshotWithItsGlow)
@@ -137,6 +138,43 @@ TEST_F(FilterCache, ASnapshotIsTakenAgainWhenWhatTheClipShowsChanges)
 	EXPECT_TRUE(at_window(39, 240).G > 16 && at_window(39, 240).R < 8) << "the glow, dimmed too: " << at_window(39, 240);
 }
 
+//! A drop shadow's FILTERLIST record: yellow, 4 pixels to the right, not blurred, under its source.
+std::vector<uint8_t> shadow_list()
+{
+	fixtures::ByteWriter w;
+	w.u8(1).u8(0).u8(255).u8(255).u8(0).u8(255);
+	w.s32le(0).s32le(0).s32le(0).s32le(4 * 65536);
+	w.u8(0).u8(1).u8(0x21);
+	return w.data();
+}
+
+TEST_F(FilterCache, AnInnerFilteredClipShowsItsFiltersInTheOuterSnapshot)
+{
+	// "outer" at (100, 100) glows; inside it at (10, 10) the 10-pixel blue "inner" casts its shadow.
+	fixtures::SwfWriter inner(8, {}, 12.0, 1);
+	inner.placeObject2(placed(2, 1, nullptr)).showFrame();
+	fixtures::SwfWriter outer(8, {}, 12.0, 1);
+	fixtures::SwfPlace shadowed = placed(21, 2, "inner", 200, 200);
+	shadowed.filterList = shadow_list();
+	outer.placeObject2(placed(1, 1, nullptr)).placeObject2(shadowed, 70).showFrame();
+	fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
+	movie.tag(2, square_shape(1, 800, 255, 0, 0)).tag(2, square_shape(2, 200, 0, 0, 255));
+	movie.defineSprite(21, 1, inner).defineSprite(22, 1, outer);
+	movie.placeObject2(glowing(22, 1, "outer", 2000, 2000), 70).showFrame().end();
+	RudezeRA& nested = Other;
+	load(nested, write_movie("nested.swf", movie.fws()));
+
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	nested.PreRender();
+	nested.Render();
+	frame();
+	EXPECT_EQ(swf::filter_engine::s_instance->get_cached_count(), 2);
+	EXPECT_TRUE(near(at_window(115, 115), 0, 0, 255, 24)) << at_window(115, 115);
+	EXPECT_TRUE(near(at_window(122, 115), 255, 255, 0, 24)) << "the inner shadow: " << at_window(122, 115);
+	EXPECT_TRUE(near(at_window(125, 115), 255, 0, 0, 24)) << "past the shadow: " << at_window(125, 115);
+	EXPECT_TRUE(green_glow(99, 120)) << "the outer glow: " << at_window(99, 120);
+}
+
 //! Five glowing 110-pixel squares: with their glows' room each takes a 120-pixel region, and the atlas
 //! holds four.
 std::vector<uint8_t> crowded_movie()
@@ -154,7 +192,7 @@ std::vector<uint8_t> crowded_movie()
 
 TEST_F(FilterCache, WhatTheFullAtlasCannotHoldIsDrawnAsItIsAndLoggedOnce)
 {
-	RudezeRA crowded;
+	RudezeRA& crowded = Other;
 	load(crowded, write_movie("crowded.swf", crowded_movie()));
 	swf_test::log_capture log;
 	for (int frame_number = 0; frame_number < 2; ++frame_number)
@@ -256,13 +294,14 @@ TEST(SnapshotFilters, DropShadowsAreStampedAtTheirOffsetUnderKnockedOutOrHiddenS
 {
 	const struct
 	{
-		int mode; // the flags byte: 0x20 composite source
-		bool knockout;
+		int mode; // the flags byte: 0x80 inner, 0x40 knockout, 0x20 composite source
 		std::vector<int> centre; // the source pixel afterwards
+		std::vector<int> shadow; // two pixels down
 	} cases[] = {
-		{0x21, false, {0, 0, 255, 255}},
-		{0x21, true, {0, 0, 0, 0}},
-		{0x01, false, {0, 0, 0, 0}}, // the source hidden: only its shadow
+		{0x21, {0, 0, 255, 255}, {200, 0, 0, 255}},
+		{0x61, {0, 0, 0, 0}, {200, 0, 0, 255}},   // knocked out
+		{0x01, {0, 0, 0, 0}, {200, 0, 0, 255}},   // the source hidden: only its shadow
+		{0xA1, {0, 0, 255, 255}, {0, 0, 0, 0}},   // an inner shadow is not drawn
 	};
 	for (const auto& c : cases)
 	{
@@ -275,11 +314,10 @@ TEST(SnapshotFilters, DropShadowsAreStampedAtTheirOffsetUnderKnockedOutOrHiddenS
 		shadow.angle = 1.5707964f; // down
 		shadow.strength = 1.0f;
 		shadow.mode = c.mode;
-		shadow.knockout = c.knockout;
 		e.m_filters.push_back(shadow);
 		swf::filter_engine::apply_filters(dot.picture, e);
-		EXPECT_EQ(dot.at(4, 4), c.centre) << "mode " << c.mode << (c.knockout ? " knockout" : "");
-		EXPECT_EQ(dot.at(4, 6), (std::vector<int>{200, 0, 0, 255})) << "the shadow two pixels down";
+		EXPECT_EQ(dot.at(4, 4), c.centre) << "mode " << c.mode;
+		EXPECT_EQ(dot.at(4, 6), c.shadow) << "mode " << c.mode << ": the shadow two pixels down";
 		EXPECT_EQ(dot.at(6, 4)[3], 0) << "and nowhere else";
 	}
 	swf::effect e;
