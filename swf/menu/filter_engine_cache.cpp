@@ -195,10 +195,10 @@ bool filter_engine::enter(character* ch, filter_cache_infos& info)
 	const int height = pixels_of(b.height()) + 2 * margin_y;
 	if (width < 1 || height < 1 || width > ATLAS_SIZE || height > ATLAS_SIZE)
 		return false;
-	b.m_x_min -= float(margin_x) / k_pixels_per_twip;
-	b.m_x_max = b.m_x_min + float(width) / k_pixels_per_twip;
-	b.m_y_min -= float(margin_y) / k_pixels_per_twip;
-	b.m_y_max = b.m_y_min + float(height) / k_pixels_per_twip;
+	b.m_x_min -= float(margin_x) * 20.0f;
+	b.m_x_max = b.m_x_min + float(width) * 20.0f;
+	b.m_y_min -= float(margin_y) * 20.0f;
+	b.m_y_max = b.m_y_min + float(height) * 20.0f;
 
 	// A snapshot of the same size takes its old place.
 	const bool same_size = info.region != nullptr && pixels_of(info.bound.width()) == width &&
@@ -219,9 +219,20 @@ bool filter_engine::enter(character* ch, filter_cache_infos& info)
 void filter_engine::reallocate_regions()
 {
 	reset();
+	// The clips shown this frame first, then those hidden now.
 	array<character*> keys;
+	for (int i = 0; i < m_characters.size(); ++i)
+		if (m_cache.get_value_pointer(m_characters[i]) != nullptr)
+			keys.push_back(m_characters[i]);
+	const int shown = keys.size();
 	for (const auto& entry : m_cache)
-		keys.push_back(entry.first);
+	{
+		bool listed = false;
+		for (int i = 0; i < shown && !listed; ++i)
+			listed = keys[i] == entry.first;
+		if (!listed)
+			keys.push_back(entry.first);
+	}
 	for (int i = 0; i < keys.size(); ++i)
 	{
 		filter_cache_infos* info = m_cache.get_value_pointer(keys[i]);
