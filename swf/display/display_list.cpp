@@ -387,7 +387,7 @@ root* display_list::text_buffering_root() const
 		return nullptr;
 	player* owner = get_character(0)->get_player();
 	root* current = owner != nullptr ? owner->get_root() : nullptr;
-	return current != nullptr && current->get_text_buffering() ? current : nullptr;
+	return current != nullptr && current->collects_text() ? current : nullptr;
 }
 
 void display_list::display()

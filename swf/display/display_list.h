@@ -90,7 +90,7 @@ public:
 	void remove_keypress_listener(character* ch);
 
 private:
-	//! The player's root when its text buffering is on; null otherwise.
+	//! The player's root while it draws with text buffering on; null otherwise.
 	root* text_buffering_root() const;
 	void apply_transforms(character* ch, const cxform* cx, const matrix* mat, const effect* eff);
 	void index_name(character* ch);

@@ -305,12 +305,10 @@ void filter_engine::run(root* r)
 		m_offscreen_missing_logged = true;
 		return;
 	}
-	// Text fields of a snapshot belong in it, not at the end of the frame.
-	const bool buffering = r->get_text_buffering();
-	r->set_text_buffering(false);
+	// Outside the root's display, text fields are drawn in place: into the snapshot, whatever the root's
+	// text buffering.
 	for (int i = 0; i < pending.size(); ++i)
 		take_snapshot(*m_cache.get_value_pointer(pending[i]));
-	r->set_text_buffering(buffering);
 	renderer->end_offscreen();
 }
 

@@ -218,7 +218,9 @@ void root::display()
 	smart_ptr<root> hold(this);
 	begin_display();
 	m_buffered_text.resize(0);
+	m_collecting_text = m_text_buffering;
 	m_movie->display();
+	m_collecting_text = false;
 	display_buffered_text();
 	end_display();
 }

@@ -80,6 +80,8 @@ public:
 	//! the rest of the movie: over everything else of the frame.
 	void set_text_buffering(bool on) { m_text_buffering = on; }
 	bool get_text_buffering() const { return m_text_buffering; }
+	//! True while display draws the movie with text buffering on: text fields met then wait for the end.
+	bool collects_text() const { return m_collecting_text; }
 	//! Keeps a text field met while drawing, for the end of the frame.
 	void buffer_text(character* field) { m_buffered_text.push_back(field); }
 	void* get_userdata() const { return m_userdata; }
@@ -113,6 +115,7 @@ private:
 	character::drag_state m_drag;
 	bool m_on_load_sent = false;
 	bool m_text_buffering = false;
+	bool m_collecting_text = false; // only inside display: drawing from elsewhere draws fields in place
 	array<smart_ptr<character> > m_buffered_text;
 	smart_ptr<character> m_focus;
 	float m_time_remainder = 1.0f;
