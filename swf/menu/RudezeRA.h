@@ -206,8 +206,8 @@ public:
 	void Render();
 	void BeginDisplay();
 	void EndDisplay();
-	//! Before the frame's drawing, with the filter engine made: renders the filtered clips into its cache.
-	//! It draws in the colour buffer, which it leaves cleared.
+	//! Before Render: brings the filter engine's snapshots of the movie's filtered clips up to date, drawing
+	//! off screen only.
 	void PreRender();
 	//! While on, the movie's text fields are drawn after the rest of it, over everything else.
 	void SetTextBufferingEnabled(bool on);

@@ -30,7 +30,7 @@ struct filter_cache_infos
 };
 
 //! The snapshot cache exists between create_filter_engine and close_filter_engine, made after a renderer is
-//! installed. Once a frame, before anything is drawn (RudezeRA::PreRender), run renders each visible clip
+//! installed. Once a frame, before the movie is displayed (RudezeRA::PreRender), run renders each visible clip
 //! that has filters alone into the renderer's off-screen buffer, reads it back, applies the clip's drop
 //! shadows, blurs and glows to the pixels and keeps them in a 256 x 256 atlas; the clip's display then
 //! draws that picture as one quad (display_cached). A snapshot is taken again when anything it shows has
