@@ -8,10 +8,15 @@
 #include "display/effect.h"
 #include "display/render_handler.h"
 #include "menu/filter_engine.h"
+#include "player/player_context.h"
+#include "text/fontfile.h"
+#include "text/glyph_provider.h"
+#include "text/glyph_texture_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -173,6 +178,46 @@ TEST_F(FilterCache, AnInnerFilteredClipShowsItsFiltersInTheOuterSnapshot)
 	EXPECT_TRUE(near(at_window(122, 115), 255, 255, 0, 24)) << "the inner shadow: " << at_window(122, 115);
 	EXPECT_TRUE(near(at_window(125, 115), 255, 0, 0, 24)) << "past the shadow: " << at_window(125, 115);
 	EXPECT_TRUE(green_glow(99, 120)) << "the outer glow: " << at_window(99, 120);
+}
+
+bool arial_as_dejavu(const char* name, bool, bool, char* path, int size)
+{
+	if (std::strcmp(name, "Arial") != 0)
+		return false;
+	std::snprintf(path, size_t(size), "%s", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+	return true;
+}
+
+TEST_F(FilterCache, AFieldDrawsItsClipsGlowOnlyWhenDrawnLive)
+{
+	// "panel" glows around a device-font field holding "start": four glyphs.
+	struct font_route
+	{
+		font_route() { swf::register_fontfile_callback(arial_as_dejavu); }
+		~font_route() { swf::register_fontfile_callback(nullptr); }
+	} route;
+	fixtures::SwfWriter panel(8, {}, 12.0, 1);
+	panel.placeObject2(placed(40, 1, "label")).showFrame();
+	fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
+	movie.tag(48, menu_test::named_font(2, "Arial"));
+	movie.longTag(37, menu_test::device_text_field(40, 2));
+	movie.defineSprite(22, 1, panel);
+	movie.placeObject2(glowing(22, 1, "panel", 2000, 2000), 70).showFrame().end();
+	load(Other, write_movie("labelled.swf", movie.fws()));
+	swf::glyph_texture_cache* glyphs = RudezeRA::s_default_context->get_glyph_provider()->get_texture_cache();
+	ASSERT_NE(glyphs, nullptr);
+	for (bool cached : {false, true})
+	{
+		RudezeRA::ClearGlyphTextureCaches(nullptr);
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		if (cached)
+			Other.PreRender();
+		Other.Render();
+		frame();
+		// Drawn live, the field draws the panel's glow itself (four glyphs more, with the glow's margin);
+		// in the snapshot it draws them plain, the glow coming with the panel's filters.
+		EXPECT_EQ(glyphs->get_used_count(), cached ? 4 : 8) << (cached ? "from the snapshot" : "live");
+	}
 }
 
 //! Five glowing 110-pixel squares: with their glows' room each takes a 120-pixel region, and the atlas
