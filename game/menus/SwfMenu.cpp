@@ -116,5 +116,7 @@ void SwfMenu::Render()
 	if (!m_isEnabled)
 		return;
 	m_menuFX->SetViewport(0, 0, ZelRudezeRA::SCREEN_WIDTH, ZelRudezeRA::SCREEN_HEIGHT);
+	// Filtered clips are brought up to date off screen, then drawn from their snapshots.
+	m_menuFX->PreRender();
 	m_menuFX->Render();
 }

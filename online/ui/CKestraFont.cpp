@@ -64,6 +64,16 @@ int CodeOfPoint(int codePoint)
 
 } // namespace
 
+int CKestraFont::GlyphOfCodePoint(int codePoint)
+{
+	if (codePoint < 0)
+		return kGlyphUnknown;
+	const Step step = StepOf(CodeOfPoint(codePoint));
+	if (step.kind == Step::Space)
+		return 0;
+	return step.kind == Step::Glyph ? step.glyph : -1;
+}
+
 CKestraFont::CKestraFont() {}
 
 CKestraFont::~CKestraFont() {}

@@ -37,6 +37,10 @@ public:
 	static constexpr int kGlyphZero = 16;
 	static constexpr int kGlyphUnknown = 160;
 
+	//! The glyph that shows a Unicode code point (0 for the space, whose width module 0 gives): -1 for the
+	//! control characters, which have none; kGlyphUnknown for a character the fonts cannot show.
+	static int GlyphOfCodePoint(int codePoint);
+
 	CKestraFont();
 	~CKestraFont();
 	CKestraFont(const CKestraFont&) = delete;

@@ -8,6 +8,7 @@
 #include "display/effect.h"
 #include "display/matrix.h"
 #include "display/render_handler.h"
+#include "player/player.h"
 #include "player/root.h"
 
 #include <cstdio>
@@ -380,6 +381,15 @@ void display_list::advance(float delta_seconds)
 		m_advance_list[i]->advance(delta_seconds);
 }
 
+root* display_list::text_buffering_root() const
+{
+	if (m_display_object_array.size() == 0)
+		return nullptr;
+	player* owner = get_character(0)->get_player();
+	root* current = owner != nullptr ? owner->get_root() : nullptr;
+	return current != nullptr && current->collects_text() ? current : nullptr;
+}
+
 void display_list::display()
 {
 	// A child's first drawing may run scripts that remove siblings: draw from a held copy.
@@ -387,6 +397,7 @@ void display_list::display()
 	for (int i = 0; i < m_display_object_array.size(); ++i)
 		children.push_back(get_character(i));
 
+	root* buffering = text_buffering_root();
 	bool masking = false;
 	int mask_depth = 0;
 	for (int i = 0; i < children.size(); ++i)
@@ -402,7 +413,10 @@ void display_list::display()
 		const bool is_mask = ch->m_clip_depth != 0;
 		if (is_mask)
 			render::begin_submit_mask();
-		ch->display();
+		if (buffering != nullptr && !is_mask && ch->is(EDIT_TEXT_CHARACTER))
+			buffering->buffer_text(ch); // a mask keeps its place: drawn later it would mask nothing
+		else
+			ch->display();
 		if (is_mask)
 		{
 			render::end_submit_mask();

@@ -17,6 +17,7 @@ class character;
 class cxform;
 struct effect;
 class matrix;
+class root;
 
 //! One child of the list; its depth is the character's own m_depth.
 struct display_object_info
@@ -79,6 +80,8 @@ public:
 	void swap_characters(character* a, character* b);
 
 	void advance(float delta_seconds);
+	//! Draws the children in depth order with their masks; while the root's text buffering is on, text
+	//! fields that are no masks go to the root instead.
 	void display();
 	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr);
 	void dump(rt_string& indent);
@@ -87,6 +90,8 @@ public:
 	void remove_keypress_listener(character* ch);
 
 private:
+	//! The player's root while it draws with text buffering on; null otherwise.
+	root* text_buffering_root() const;
 	void apply_transforms(character* ch, const cxform* cx, const matrix* mat, const effect* eff);
 	void index_name(character* ch);
 	void unindex(const character* ch);

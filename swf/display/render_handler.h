@@ -75,6 +75,13 @@ public:
 	virtual void set_target(bitmap_info* /*target*/) {}
 	virtual void clear_frame_buffer() {}
 	virtual void read_frame_buffer(int /*x*/, int /*y*/, int /*width*/, int /*height*/, unsigned char* /*out*/) {}
+	//! Draws from now on into an off-screen colour buffer with alpha (and a depth buffer for masks) of at
+	//! least width x height pixels, leaving the screen as it is: begin_display's viewport then counts from
+	//! its bottom-left corner and is not turned with the screen, and read_frame_buffer reads it. False, and
+	//! nothing changed, when the renderer has none.
+	virtual bool begin_offscreen(int /*width*/, int /*height*/) { return false; }
+	//! Back to the screen, with the viewport the screen had.
+	virtual void end_offscreen() {}
 	virtual void set_wire_frame(bool /*on*/) {}
 	virtual void set_buffer_capacity(buffer_mode /*mode*/, int /*vertex_count*/) {}
 	virtual void set_context(player_context* /*context*/) {}

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "builtins/string_to_number.h"
 #include "display/render_handler.h"
+#include "menu/filter_engine.h"
 #include "player/character_def.h"
 #include "player/execute_tag.h"
 #include "player/movie_definition_sub.h"
@@ -568,7 +569,10 @@ void sprite_instance::display()
 	render_handler* renderer = get_render_handler();
 	if (renderer != nullptr)
 		renderer->set_blend_mode(static_cast<render_handler::blend_mode_id>(get_blend_mode()));
-	m_display_list.display();
+	// A filtered clip is drawn from its filtered snapshot when the filter engine has one ready.
+	filter_engine* filters = filter_engine::s_instance;
+	if (m_effect->m_filters.size() == 0 || filters == nullptr || !filters->display_cached(this))
+		m_display_list.display();
 	do_display_callback();
 }
 

@@ -8,6 +8,7 @@
 #include "base/rt_file.h"
 #include "base/rt_loadlib.h"
 #include "display/sprite_instance.h"
+#include "menu/filter_engine.h"
 #include "player/bitmap_tags.h"
 #include "player/fscommand.h"
 #include "player/player.h"
@@ -87,6 +88,7 @@ void RudezeRA::Initialize(InitializationParameters& parameters)
 	{
 		s_render_handler->open();
 		s_render_handler->set_antialiased(true);
+		swf::create_filter_engine(); // its atlas is the renderer's texture
 	}
 	if (parameters.textureLoaderCallback != nullptr)
 		swf::register_texture_loader_callback(parameters.textureLoaderCallback);
@@ -140,6 +142,7 @@ void RudezeRA::Finalize()
 	}
 	DestroyContext(s_default_context);
 	s_default_context = nullptr;
+	swf::close_filter_engine();
 	if (s_render_handler != nullptr)
 	{
 		if (swf::get_render_handler() == s_render_handler)
@@ -262,7 +265,16 @@ void RudezeRA::EndDisplay()
 
 void RudezeRA::PreRender()
 {
-	// The snapshot cache of filtered characters is not made by this system; nothing to run.
+	swf::root* current = player != nullptr && root != nullptr ? player->get_root() : nullptr;
+	if (swf::filter_engine::s_instance != nullptr && current != nullptr)
+		swf::filter_engine::s_instance->run(current);
+}
+
+void RudezeRA::SetTextBufferingEnabled(bool on)
+{
+	// The player's current root: a script may have loaded another movie in place of the first.
+	if (swf::root* current = player != nullptr && root != nullptr ? player->get_root() : nullptr)
+		current->set_text_buffering(on);
 }
 
 void RudezeRA::SetViewport(int x, int y, int width, int height)

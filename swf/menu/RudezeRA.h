@@ -206,7 +206,11 @@ public:
 	void Render();
 	void BeginDisplay();
 	void EndDisplay();
+	//! Before Render: brings the filter engine's snapshots of the movie's filtered clips up to date, drawing
+	//! off screen only.
 	void PreRender();
+	//! While on, the movie's text fields are drawn after the rest of it, over everything else.
+	void SetTextBufferingEnabled(bool on);
 	void SetViewport(int x, int y, int width, int height);
 	void SetBounds(int x, int y, int width, int height);
 	void SetOrientation(swf::render_handler::orientation_mode mode);

@@ -1,13 +1,42 @@
-// The filter engine's pixel arithmetic on byte rasters: copy, clear, the separable Gaussian blur that the
-// glyph atlas uses to soften glyphs with a blur margin, the drop-shadow stamp and source-over compositing.
+// The filter engine: pixel arithmetic on byte rasters (copy, clear, the separable Gaussian blur that the
+// glyph atlas uses to soften glyphs with a blur margin, the drop-shadow stamp, source-over compositing), and
+// the snapshot cache that draws filtered clips with their filters from a texture atlas.
 #ifndef SWF_MENU_FILTER_ENGINE_H
 #define SWF_MENU_FILTER_ENGINE_H
 
+#include "base/array.h"
+#include "base/hash.h"
+#include "base/weak_ptr.h"
+#include "display/rect.h"
+#include "text/texture_cache.h"
+
+#include <cstdint>
+
 namespace swf
 {
+class character;
+struct effect;
 struct filter;
+class root;
 
-class filter_engine
+//! One cached clip: where its snapshot lies in the atlas and what it showed when it was taken.
+struct filter_cache_infos
+{
+	weak_ptr<character> character_ref; // an entry whose clip is gone is dropped
+	rect bound; // the clip's own bound (its matrix left out) with room for its filters, twips
+	texture_cache::region* region = nullptr; // null when none could be found
+	uint64_t signature = 0; // of everything the snapshot shows
+	bool dirty = true;
+};
+
+//! The snapshot cache exists between create_filter_engine and close_filter_engine, made after a renderer is
+//! installed. Once a frame, before the movie is displayed (RudezeRA::PreRender), run renders each visible clip
+//! that has filters alone into the renderer's off-screen buffer, reads it back, applies the clip's drop
+//! shadows, blurs and glows to the pixels and keeps them in a 256 x 256 atlas; the clip's display then
+//! draws that picture as one quad (display_cached). A snapshot is taken again when anything it shows has
+//! changed. Clips too large for the atlas, or drawn with a renderer that has no off-screen buffer, are
+//! drawn as they are, without their filters.
+class filter_engine : public texture_cache
 {
 public:
 	//! A window on a byte buffer: x is the byte offset of the first pixel in a row, y its row.
@@ -29,8 +58,37 @@ public:
 		raster dst;
 	};
 
-	//! The engine object, null while none exists; text fields draw their filters themselves then.
+	//! The engine object, null while none exists.
 	static filter_engine* s_instance;
+
+	enum
+	{
+		ATLAS_SIZE = 256
+	};
+
+	filter_engine();
+	~filter_engine();
+
+	//! Brings the snapshots of the root's visible filtered clips up to date; draws in the renderer's
+	//! off-screen buffer only.
+	void run(root* r);
+	//! Draws the clip from its snapshot with its world matrix and colour; false when it has none ready,
+	//! and while its snapshot is being taken.
+	bool display_cached(character* ch);
+	//! The filtered clips under ch, depth first, in display order; hidden and transparent subtrees skipped.
+	void collect_filtered_characters(character* ch);
+	//! Reads width x height pixels from the renderer into m_buffer as blue, green, red, alpha, rows as
+	//! OpenGL gives them, undoing the blending over transparent black.
+	void read_frame_buffer(int x, int y, int width, int height);
+	//! True while ch's own snapshot is being taken: what ch's filters add comes with the snapshot then.
+	bool is_rendering(const character* ch) const { return ch != nullptr && ch == m_current; }
+	const unsigned char* buffer() const { return m_buffer.data(); }
+	int get_cached_count() const { return m_cache.size(); }
+	//! Applies the filters of the list to a four-byte picture, in list order; the picture leaves room for
+	//! them around what it shows.
+	static void apply_filters(const raster& picture, const effect& e);
+	//! The room, in pixels, that the filters need on each side of what they filter.
+	static void filter_margin(const effect& e, int* x, int* y);
 
 	//! Applies the filter from src to dst; on return dst describes the raster that holds the result.
 	static void apply(params& p);
@@ -49,7 +107,27 @@ public:
 	static void apply_shadow(params& p);
 	//! Four-byte source-over compositing of src.height rows of src.width pixels onto dst.
 	static void blend(const raster& src, const raster& dst);
+
+private:
+	bool enter(character* ch, filter_cache_infos& info);
+	void reallocate_regions();
+	void take_snapshot(filter_cache_infos& info);
+	void copy_into_atlas(const filter_cache_infos& info, int width, int height);
+	void drop_dead_entries();
+
+	array<character*> m_characters;
+	array<unsigned char> m_buffer;
+	hash<character*, filter_cache_infos> m_cache;
+	character* m_current = nullptr;
+	bool m_offscreen_missing_logged = false;
 };
+
+//! Makes the engine when none exists; a renderer must be installed.
+void create_filter_engine();
+void close_filter_engine();
+//! A value that changes when anything drawn under ch changes: the clips and their frames, transforms,
+//! visibility, filters, texts and button states.
+uint64_t display_signature(character* ch);
 
 enum
 {

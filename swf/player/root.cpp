@@ -217,8 +217,21 @@ void root::display()
 	// A clip's first advance, run when it is first drawn, may load a movie in this root's place.
 	smart_ptr<root> hold(this);
 	begin_display();
+	m_buffered_text.resize(0);
+	m_collecting_text = m_text_buffering;
 	m_movie->display();
+	m_collecting_text = false;
+	display_buffered_text();
 	end_display();
+}
+
+void root::display_buffered_text()
+{
+	// A field's first drawing may run scripts; the list is let go only once all are drawn.
+	const array<smart_ptr<character> > fields = m_buffered_text;
+	m_buffered_text.resize(0);
+	for (int i = 0; i < fields.size(); ++i)
+		fields[i]->display();
 }
 
 void root::notify_mouse_state(int x, int y, int buttons)

@@ -3,6 +3,7 @@
 #define SWF_PLAYER_ROOT_H
 
 #include "avm/listener.h"
+#include "base/array.h"
 #include "base/ref_counted.h"
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
@@ -75,6 +76,14 @@ public:
 	void set_background_color(const rgba& color) { m_background_color = color; }
 	void set_background_alpha(float alpha);
 	float get_background_alpha() const { return m_background_color.m_a / 255.0f; }
+	//! While text buffering is on, display lists hand their text fields to the root, which draws them after
+	//! the rest of the movie: over everything else of the frame.
+	void set_text_buffering(bool on) { m_text_buffering = on; }
+	bool get_text_buffering() const { return m_text_buffering; }
+	//! True while display draws the movie with text buffering on: text fields met then wait for the end.
+	bool collects_text() const { return m_collecting_text; }
+	//! Keeps a text field met while drawing, for the end of the frame.
+	void buffer_text(character* field) { m_buffered_text.push_back(field); }
 	void* get_userdata() const { return m_userdata; }
 	void set_userdata(void* data) { m_userdata = data; }
 
@@ -91,6 +100,7 @@ private:
 	void compute_pixel_scale(int width, int height);
 	void run_one_frame(float step);
 	void run_garbage_pass();
+	void display_buffered_text();
 
 	smart_ptr<movie_def_impl> m_def;
 	smart_ptr<character> m_movie;
@@ -104,6 +114,9 @@ private:
 	void* m_userdata = nullptr;
 	character::drag_state m_drag;
 	bool m_on_load_sent = false;
+	bool m_text_buffering = false;
+	bool m_collecting_text = false; // only inside display: drawing from elsewhere draws fields in place
+	array<smart_ptr<character> > m_buffered_text;
 	smart_ptr<character> m_focus;
 	float m_time_remainder = 1.0f;
 	float m_frame_period = 1.0f / 12.0f;

@@ -168,8 +168,11 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 	m_saved_world = m_driver->getTransform(zaz::video::ETS_WORLD);
 	m_saved_batching = m_driver->getOption(zaz::video::EVDO_BATCHING);
 
-	m_driver->setViewPort(zaz::core::rect<zaz::s32>(viewport_x0, viewport_y0, viewport_x0 + viewport_width,
-	                                                viewport_y0 + viewport_height));
+	if (m_drawing_offscreen)
+		ZAZ_GL(Viewport)(viewport_x0, viewport_y0, viewport_width, viewport_height);
+	else
+		m_driver->setViewPort(zaz::core::rect<zaz::s32>(viewport_x0, viewport_y0, viewport_x0 + viewport_width,
+		                                                viewport_y0 + viewport_height));
 	m_driver->setColorMask(true, true, true, true);
 	m_batcher.beginFrame();
 	m_driver->setOption(zaz::video::EVDO_BATCHING, false);
@@ -190,7 +193,7 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 	m_flash_projection[10] = 0.5f;
 	m_flash_projection[14] = 0.5f;
 	float turn = 0.0f;
-	switch (m_driver->getOrthoOrientation())
+	switch (m_drawing_offscreen ? zaz::video::EOO_0 : m_driver->getOrthoOrientation())
 	{
 	case zaz::video::EOO_90: turn = -90.0f; break;
 	case zaz::video::EOO_180: turn = 180.0f; break;
@@ -287,6 +290,30 @@ void render_handler_dazizido::read_frame_buffer(int x, int y, int width, int hei
 	m_batcher.flush();
 	m_driver->flush();
 	ZAZ_GL(ReadPixels)(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+}
+
+bool render_handler_dazizido::begin_offscreen(int width, int height)
+{
+	if (m_drawing_offscreen)
+		return m_offscreen.width() >= width && m_offscreen.height() >= height;
+	m_batcher.flush();
+	m_driver->flush();
+	if (!m_offscreen.bind(width, height))
+		return false;
+	m_drawing_offscreen = true;
+	return true;
+}
+
+void render_handler_dazizido::end_offscreen()
+{
+	if (!m_drawing_offscreen)
+		return;
+	m_batcher.flush();
+	m_driver->flush();
+	m_offscreen.unbind();
+	m_drawing_offscreen = false;
+	// The driver sets the screen's viewport again from its own record of it.
+	m_driver->setViewPort(m_driver->getViewPort());
 }
 
 void render_handler_dazizido::set_buffer_capacity(buffer_mode mode, int vertex_count)

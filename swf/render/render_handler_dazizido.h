@@ -8,6 +8,7 @@
 #include "display/render_handler.h"
 #include "display/rgba.h"
 #include "render/BufferedRenderer.h"
+#include "render/offscreen_buffer.h"
 
 #include "SMaterial.h"
 #include "matrix4.h"
@@ -66,6 +67,9 @@ public:
 	void clear_frame_buffer() override;
 	//! RGBA bytes, rows bottom-up as OpenGL gives them.
 	void read_frame_buffer(int x, int y, int width, int height, unsigned char* out) override;
+	//! A frame buffer object of the handler's own (offscreen_buffer), made on first use.
+	bool begin_offscreen(int width, int height) override;
+	void end_offscreen() override;
 	void set_wire_frame(bool on) override { m_batcher.setWireFrame(on); }
 	void set_buffer_capacity(buffer_mode mode, int vertex_count) override;
 	void set_context(player_context* context) override;
@@ -168,6 +172,8 @@ private:
 	zaz::video::IMaterialRenderer* m_blend_renderer = nullptr;
 	zaz::s32 m_blend_material_type = -1;
 	bool m_saved_batching = false;
+	offscreen_buffer m_offscreen;
+	bool m_drawing_offscreen = false;
 	//! The movie rectangle of the frame (twips), for is_visible.
 	rect m_display_frame;
 	matrix m_matrix;

@@ -502,14 +502,20 @@ void edit_text_character::reset_format(as_object* format)
 
 // ---- Drawing.
 
-const array<filter>* edit_text_character::find_filters()
+character* edit_text_character::find_filter_owner()
 {
 	if (m_effect->m_filters.size() > 0)
-		return &m_effect->m_filters;
+		return this;
 	for (character* c = get_parent(); c != nullptr; c = c->get_parent())
 		if (c->m_effect->m_filters.size() > 0)
-			return &c->m_effect->m_filters;
+			return c;
 	return nullptr;
+}
+
+const array<filter>* edit_text_character::find_filters()
+{
+	character* owner = find_filter_owner();
+	return owner != nullptr ? &owner->m_effect->m_filters : nullptr;
 }
 
 void edit_text_character::display_filtered_copies(bool* plain_suppressed)
@@ -577,8 +583,11 @@ void edit_text_character::display()
 		                         b.m_y_max, b.m_x_min, b.m_y_max, b.m_x_min, b.m_y_min};
 		render::draw_line_strip(outline, 5);
 	}
+	// Filters come with the snapshot while the clip that owns them is rendered into the filter cache; it is
+	// drawn from the cache afterwards, so the field draws them only when drawn live.
 	bool plain_suppressed = false;
-	if (filter_engine::s_instance == nullptr)
+	const filter_engine* cache = filter_engine::s_instance;
+	if (cache == nullptr || !cache->is_rendering(find_filter_owner()))
 		display_filtered_copies(&plain_suppressed);
 	if (!plain_suppressed)
 		display_glyph_records(matrix::identity, this, m_text_glyph_records, m_def->get_movie(), nullptr, 0, 0, 0);

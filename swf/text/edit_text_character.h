@@ -122,6 +122,8 @@ private:
 	void call_focus_handler(const char* name);
 	void edit_with_key(int key);
 	void display_filtered_copies(bool* plain_suppressed);
+	//! This field when it has filters, else its nearest ancestor that has; null when none has.
+	character* find_filter_owner();
 	const array<filter>* find_filters();
 	//! Moves the last line down to a baseline below it, or answers that line's baseline when it is lower.
 	float join_line(float baseline);

@@ -40,6 +40,11 @@ const DemoContent::Kind KINDS[] = {
 	{"Loader.swf",
 	 "the loading screen (LoadingMenu): its progress clip and tip; shown once the menu states load with it",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addLoaderMovie},
+	{"kestra_font.pak, kestra_res.pak, kestra_str.pak",
+	 "the online screens (CKestra), when online mode starts: fourteen sprite fonts, the menu and flag sprites, "
+	 "the 245 texts of each language",
+	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
+	 addOnlinePacks},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -1,0 +1,140 @@
+// The demo data's packs read by the online host as the game starts it: texts of every language slot, a
+// DejaVu sprite font and the menu sprite drawn on the headless screen.
+#include "CKestra.h"
+#include "CKestraASprite.h"
+#include "CKestraFont.h"
+#include "LandscapeScreen.h"
+#include "OvrinHost.h"
+#include "StringManager.h"
+#include "TestFolder.h"
+
+#include "DemoContent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+class DemoPacksTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(screen.create()) << screen.error();
+		const DemoFolder demo = DemoContent::build();
+		for (const char* pack : {"kestra_font.pak", "kestra_res.pak", "kestra_str.pak"})
+		{
+			const auto file = demo.files().find(pack);
+			ASSERT_NE(file, demo.files().end()) << pack;
+			folder.write(pack, file->second);
+		}
+		const std::string root = folder.path("");
+		OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+		host.reset(new CKestra(nullptr, nullptr, nullptr, 0, nullptr, false));
+		int calls = 0;
+		while (!host->Loading() && ++calls < 100)
+		{
+		}
+	}
+	void TearDown() override
+	{
+		host.reset();
+		OvrinHost::Reset();
+	}
+
+	kestra_tests::LandscapeScreen screen;
+	kestra_tests::TestFolder folder;
+	std::unique_ptr<CKestra> host;
+};
+
+} // namespace
+
+TEST_F(DemoPacksTest, TextsResolveInEveryLanguageSlot)
+{
+	const struct
+	{
+		int id, slot;
+		const char* text;
+	} cases[] = {
+		{3, 0, "OK"},
+		{0, 1, "Back"},
+		{0, 2, "Zur\xC3\xBC" "ck"},
+		{5, 5, "Contrase\xC3\xB1" "a"},
+		{241, 3, "Information"},
+		{17, 4, "Testo 17"},
+		{244, 5, "Texto 244"},
+		{245, 0, "?"}, // past the last text
+	};
+	for (const auto& c : cases)
+		EXPECT_STREQ(kestra::GetString(c.id, c.slot), c.text) << c.id << " in slot " << c.slot;
+}
+
+TEST_F(DemoPacksTest, AFontDrawsItsLettersUprightAndKnowsTheAccentedOnes)
+{
+	kestra::CKestraFont* font = host->GetFont(3);
+	ASSERT_NE(font, nullptr);
+	EXPECT_GT(font->GetLineHeight(), 10);
+	// An accented letter has a glyph of its own, as wide as its base letter, not the stand-in square.
+	const auto width = [font](const char* text) {
+		font->UpdateStringSizeEN(text);
+		return font->GetWidth();
+	};
+	EXPECT_EQ(width("\xC3\xA9"), width("e"));
+	EXPECT_NE(width("\xC3\xA9"), width("\xE2\x9C\x93"));
+
+	kestra::CKestraGraphicsGL& g = screen.graphics();
+	screen.clear({0, 0, 0});
+	g.BeginDraw2D(320, 480);
+	g.ResetClip();
+	font->SetFontColor(0xFFFFFFFF);
+	font->DrawString(&g, "L", 100, 50, 20);
+	g.EndDraw2D();
+	screen.capture();
+	int left = 480, right = -1, top = 320, bottom = -1;
+	for (int y = 30; y < 90; ++y)
+		for (int x = 80; x < 140; ++x)
+			if (screen.at(x, y).r > 128)
+			{
+				left = std::min(left, x);
+				right = std::max(right, x);
+				top = std::min(top, y);
+				bottom = std::max(bottom, y);
+			}
+	ASSERT_GT(right - left, 4);
+	ASSERT_GT(bottom - top, 7);
+	EXPECT_GE(left, 100) << "drawn from the anchor to the right";
+	EXPECT_GT(screen.at(left, top).r, 128) << "the stem reaches the top";
+	EXPECT_GT(screen.at(right, bottom).r, 128) << "the foot reaches the right";
+	EXPECT_LT(screen.at(right, top).r, 128) << "nothing at the upper right";
+}
+
+TEST_F(DemoPacksTest, TheMenuSpriteShowsTheBackgroundAndTheButtons)
+{
+	kestra::CKestraASprite* menu = host->GetASprite(0);
+	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(menu->GetFrameWidth(8), 64);
+	EXPECT_EQ(menu->GetFrameHeight(11), 48);
+
+	kestra::CKestraGraphicsGL& g = screen.graphics();
+	screen.clear({0, 0, 0});
+	g.BeginDraw2D(320, 480);
+	g.ResetClip();
+	menu->PaintFrame(&g, 0, 0, 0, 0);
+	menu->PaintFrame(&g, 8, 12, 251, 0);  // back, as the screens place it
+	menu->PaintFrame(&g, 11, 406, 251, 0); // go, pressed
+	g.EndDraw2D();
+	screen.capture();
+	const auto near = [](kestra_tests::Rgb a, int r, int gr, int b) {
+		return std::abs(a.r - r) < 12 && std::abs(a.g - gr) < 12 && std::abs(a.b - b) < 12;
+	};
+	EXPECT_TRUE(near(screen.at(240, 160), 20, 40, 90)) << "background in the middle";
+	EXPECT_TRUE(near(screen.at(470, 20), 20, 40, 90)) << "and up to the far corner";
+	EXPECT_TRUE(near(screen.at(12 + 32, 251 + 24), 60, 140, 60)) << "the back button";
+	EXPECT_TRUE(near(screen.at(12, 251), 255, 255, 255)) << "its border at its top-left";
+	EXPECT_TRUE(near(screen.at(406 + 32, 251 + 24), 130, 210, 130)) << "the pressed go button";
+}

@@ -1,0 +1,393 @@
+// The filter engine's snapshot cache: filtered clips rendered alone off screen, read back, filtered and kept
+// in an atlas, then drawn from it as one quad.
+#include "menu/filter_engine.h"
+
+#include "base/log.h"
+#include "base/smart_ptr.h"
+#include "display/button_character_instance.h"
+#include "display/character.h"
+#include "display/cxform.h"
+#include "display/effect.h"
+#include "display/matrix.h"
+#include "display/render_handler.h"
+#include "display/sprite_instance.h"
+#include "player/root.h"
+#include "text/edit_text_character.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+namespace swf
+{
+namespace
+{
+//! Entry i = floor(sqrt(255 i)): the alpha drawn, from the alpha that drawing it over transparent black left.
+struct sqrt_table_type
+{
+	unsigned char values[256];
+	sqrt_table_type()
+	{
+		for (int i = 0; i < 256; ++i)
+			values[i] = static_cast<unsigned char>(std::floor(std::sqrt(255.0 * i)));
+	}
+};
+const sqrt_table_type sqrt_table;
+
+const float k_pixels_per_twip = 0.05f;
+
+int pixels_of(float twips)
+{
+	return int(twips * k_pixels_per_twip);
+}
+
+//! 64-bit FNV-1a over the bytes of values, one at a time.
+class signature_hash
+{
+public:
+	template <class T>
+	void add(const T& value)
+	{
+		const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
+		for (size_t i = 0; i < sizeof(T); ++i)
+			m_value = (m_value ^ bytes[i]) * 1099511628211ull;
+	}
+	void add_text(const char* text)
+	{
+		for (; text != nullptr && *text != 0; ++text)
+			add(*text);
+		add('\0');
+	}
+	uint64_t value() const { return m_value; }
+
+private:
+	uint64_t m_value = 1469598103934665603ull;
+};
+
+void add_filters(signature_hash& h, const effect& e)
+{
+	h.add(e.m_blend_mode);
+	h.add(e.m_filters.size());
+	for (int i = 0; i < e.m_filters.size(); ++i)
+	{
+		const filter& f = e.m_filters[i];
+		h.add(f.m_id);
+		for (const rgba* c : {&f.drop_shadow_color, &f.glow_color})
+			h.add(uint32_t(c->m_r) | uint32_t(c->m_g) << 8 | uint32_t(c->m_b) << 16 | uint32_t(c->m_a) << 24);
+		for (float v : {f.angle, f.distance, f.sub_strength, f.strength, f.blur_x, f.blur_y})
+			h.add(v);
+		h.add(f.inner);
+		h.add(f.knockout);
+		h.add(f.composite_source);
+		h.add(f.mode);
+	}
+}
+
+//! What ch shows beneath its own place and colour: the top clip's matrix and colour transform are applied
+//! when its snapshot is drawn, so they are left out.
+void add_subtree(signature_hash& h, character* ch, bool top)
+{
+	h.add(ch->m_id);
+	h.add(ch->m_depth);
+	h.add(ch->m_clip_depth);
+	h.add(ch->get_visible());
+	h.add(ch->m_ratio);
+	h.add(ch->get_current_frame());
+	if (!top)
+	{
+		h.add(*ch->m_matrix);
+		h.add(*ch->m_cxform);
+	}
+	add_filters(h, *ch->m_effect);
+	if (ch->is(EDIT_TEXT_CHARACTER))
+		h.add_text(static_cast<edit_text_character*>(ch)->get_text().c_str());
+	if (const button_character_instance* button = dynamic_cast<const button_character_instance*>(ch))
+		h.add(button->get_button_state());
+	if (!ch->is(SPRITE_INSTANCE))
+		return;
+	display_list& children = static_cast<sprite_instance*>(ch)->get_display_list();
+	h.add(children.size());
+	for (int i = 0; i < children.size(); ++i)
+		add_subtree(h, children.get_character(i), false);
+}
+} // namespace
+
+uint64_t display_signature(character* ch)
+{
+	signature_hash h;
+	if (ch != nullptr)
+		add_subtree(h, ch, true);
+	return h.value();
+}
+
+void create_filter_engine()
+{
+	if (filter_engine::s_instance == nullptr)
+		filter_engine::s_instance = new filter_engine();
+}
+
+void close_filter_engine()
+{
+	delete filter_engine::s_instance;
+	filter_engine::s_instance = nullptr;
+}
+
+filter_engine::filter_engine() : texture_cache(ATLAS_SIZE, ATLAS_SIZE, 4, false)
+{
+	get_bitmap_info()->layout();
+}
+
+filter_engine::~filter_engine() = default;
+
+void filter_engine::collect_filtered_characters(character* ch)
+{
+	if (ch == nullptr || !ch->get_visible() || ch->get_world_cxform().m_[3][0] == 0.0f)
+		return;
+	// Only clips draw from the cache; a text field draws its own filters.
+	if (!ch->is(SPRITE_INSTANCE))
+		return;
+	if (ch->m_effect->m_filters.size() > 0)
+		m_characters.push_back(ch);
+	display_list& children = static_cast<sprite_instance*>(ch)->get_display_list();
+	for (int i = 0; i < children.size(); ++i)
+		collect_filtered_characters(children.get_character(i));
+}
+
+void filter_engine::read_frame_buffer(int x, int y, int width, int height)
+{
+	const int bytes = width * height * 4;
+	if (m_buffer.size() < bytes)
+		m_buffer.resize(bytes);
+	std::memset(m_buffer.data(), 0, size_t(bytes));
+	if (render_handler* renderer = get_render_handler())
+		renderer->read_frame_buffer(x, y, width, height, m_buffer.data());
+	for (unsigned char* p = m_buffer.data(); p < m_buffer.data() + bytes; p += 4)
+	{
+		const unsigned char r = p[0];
+		p[0] = p[2];
+		p[2] = r;
+		const int a = p[3];
+		if (a == 0 || a == 255)
+			continue;
+		const float f = 255.0f / float(sqrt_table.values[a]);
+		for (int b = 0; b < 4; ++b)
+		{
+			const float v = float(p[b]) * f;
+			p[b] = static_cast<unsigned char>(v > 255.0f ? 255u : unsigned(v));
+		}
+	}
+}
+
+bool filter_engine::enter(character* ch, filter_cache_infos& info)
+{
+	// The clip's own bound: its matrix is applied when the snapshot is drawn.
+	const matrix* placed = ch->m_matrix;
+	ch->m_matrix = &matrix::identity;
+	rect b;
+	ch->get_bound(&b);
+	ch->m_matrix = placed;
+	int margin_x = 0;
+	int margin_y = 0;
+	filter_margin(*ch->m_effect, &margin_x, &margin_y);
+	if (!(b.width() > 0.0f && b.height() > 0.0f) || !std::isfinite(b.width()) || !std::isfinite(b.height()))
+		return false;
+	const int width = pixels_of(b.width()) + 2 * margin_x;
+	const int height = pixels_of(b.height()) + 2 * margin_y;
+	if (width < 1 || height < 1 || width > ATLAS_SIZE || height > ATLAS_SIZE)
+		return false;
+	b.m_x_min -= float(margin_x) * 20.0f;
+	b.m_x_max = b.m_x_min + float(width) * 20.0f;
+	b.m_y_min -= float(margin_y) * 20.0f;
+	b.m_y_max = b.m_y_min + float(height) * 20.0f;
+
+	// A snapshot of the same size takes its old place.
+	const bool same_size = info.region != nullptr && pixels_of(info.bound.width()) == width &&
+	                       pixels_of(info.bound.height()) == height;
+	info.character_ref = ch;
+	info.bound = b;
+	info.dirty = true;
+	if (!same_size)
+	{
+		int region_width = width;
+		int region_height = height;
+		get_region_size_requirement(region_width, region_height);
+		info.region = find_available_region(region_width, region_height);
+	}
+	return true;
+}
+
+void filter_engine::reallocate_regions()
+{
+	reset();
+	// The clips shown this frame first, then those hidden now.
+	array<character*> keys;
+	for (int i = 0; i < m_characters.size(); ++i)
+		if (m_cache.get_value_pointer(m_characters[i]) != nullptr)
+			keys.push_back(m_characters[i]);
+	const int shown = keys.size();
+	for (const auto& entry : m_cache)
+	{
+		bool listed = false;
+		for (int i = 0; i < shown && !listed; ++i)
+			listed = keys[i] == entry.first;
+		if (!listed)
+			keys.push_back(entry.first);
+	}
+	for (int i = 0; i < keys.size(); ++i)
+	{
+		filter_cache_infos* info = m_cache.get_value_pointer(keys[i]);
+		int width = pixels_of(info->bound.width());
+		int height = pixels_of(info->bound.height());
+		get_region_size_requirement(width, height);
+		info->region = find_available_region(width, height);
+		info->dirty = true;
+		if (info->region != nullptr)
+			continue;
+		log_error("filter texture cache allocation failed\n");
+		// Drawn as it is until it changes: asking again every frame would reset the atlas every frame.
+		info->dirty = false;
+		info->signature = display_signature(info->character_ref.get_ptr());
+	}
+}
+
+void filter_engine::drop_dead_entries()
+{
+	array<character*> dead;
+	for (const auto& entry : m_cache)
+		if (entry.second.character_ref.get_ptr() != entry.first)
+			dead.push_back(entry.first);
+	for (int i = 0; i < dead.size(); ++i)
+		m_cache.erase(dead[i]);
+}
+
+void filter_engine::run(root* r)
+{
+	render_handler* renderer = get_render_handler();
+	if (r == nullptr || r->get_root_movie() == nullptr || renderer == nullptr)
+		return;
+	drop_dead_entries();
+	m_characters.resize(0);
+	collect_filtered_characters(r->get_root_movie());
+	bool failed = false;
+	for (int i = 0; i < m_characters.size(); ++i)
+	{
+		character* ch = m_characters[i];
+		filter_cache_infos* known = m_cache.get_value_pointer(ch);
+		if (known != nullptr && !known->dirty && known->signature == display_signature(ch))
+			continue;
+		filter_cache_infos info = known != nullptr ? *known : filter_cache_infos();
+		if (!enter(ch, info))
+		{
+			m_cache.erase(ch); // drawn as it is
+			continue;
+		}
+		failed = failed || info.region == nullptr;
+		m_cache.set(ch, info);
+	}
+	if (failed)
+		reallocate_regions();
+
+	// Inner clips first: an outer clip's snapshot then shows them from theirs, with their filters.
+	array<character*> pending;
+	for (int i = m_characters.size() - 1; i >= 0; --i)
+	{
+		const filter_cache_infos* info = m_cache.get_value_pointer(m_characters[i]);
+		if (info != nullptr && info->dirty && info->region != nullptr)
+			pending.push_back(m_characters[i]);
+	}
+	if (pending.size() == 0)
+		return;
+	if (!renderer->begin_offscreen(ATLAS_SIZE, ATLAS_SIZE))
+	{
+		if (!m_offscreen_missing_logged)
+			log_error("filter engine: the renderer has no off-screen buffer; filtered clips are drawn without "
+			          "their filters\n");
+		m_offscreen_missing_logged = true;
+		return;
+	}
+	// Outside the root's display, text fields are drawn in place: into the snapshot, whatever the root's
+	// text buffering.
+	for (int i = 0; i < pending.size(); ++i)
+		take_snapshot(*m_cache.get_value_pointer(pending[i]));
+	renderer->end_offscreen();
+}
+
+void filter_engine::take_snapshot(filter_cache_infos& info)
+{
+	smart_ptr<character> ch = info.character_ref.get_ptr();
+	render_handler* renderer = get_render_handler();
+	const int width = pixels_of(info.bound.width());
+	const int height = pixels_of(info.bound.height());
+	renderer->clear_frame_buffer();
+
+	// Alone, in its own coordinates and colours: its place and colour come when the snapshot is drawn.
+	const weak_ptr<character> parent = ch->m_parent;
+	const matrix* placed = ch->m_matrix;
+	const cxform* coloured = ch->m_cxform;
+	ch->m_parent = nullptr;
+	ch->m_matrix = &matrix::identity;
+	ch->m_cxform = &cxform::identity;
+	ch->m_world_matrix_changed = ch->m_world_cxform_changed = true;
+	m_current = ch.get_ptr();
+	// The bound fills the viewport upside down, so that the rows read back bottom-up come top row first.
+	renderer->begin_display(rgba(255, 255, 255, 255), 0, 0, width, height, info.bound.m_x_min, info.bound.m_x_max,
+	                        info.bound.m_y_max, info.bound.m_y_min);
+	ch->display();
+	renderer->end_display();
+	m_current = nullptr;
+	ch->m_parent = parent;
+	ch->m_matrix = placed;
+	ch->m_cxform = coloured;
+	ch->m_world_matrix_changed = ch->m_world_cxform_changed = true;
+
+	read_frame_buffer(0, 0, width, height);
+	raster picture;
+	picture.pixels = m_buffer.data();
+	picture.width = width;
+	picture.height = height;
+	picture.pitch = width * 4;
+	picture.bpp = 4;
+	apply_filters(picture, *ch->m_effect);
+	copy_into_atlas(info, width, height);
+	info.signature = display_signature(ch.get_ptr());
+	info.dirty = false;
+}
+
+void filter_engine::copy_into_atlas(const filter_cache_infos& info, int width, int height)
+{
+	bitmap_info* atlas = get_bitmap_info();
+	unsigned char* pixels = atlas->lock();
+	if (pixels == nullptr)
+		return;
+	rect place;
+	get_region_bounds(info.region, place);
+	const size_t pitch = size_t(atlas->get_width()) * 4;
+	unsigned char* first = pixels + size_t(place.m_y_min) * pitch + size_t(place.m_x_min) * 4;
+	// The whole region is cleared: the texture's filtering may reach past the picture's edge.
+	for (int y = 0; y < int(place.height()); ++y)
+		std::memset(first + size_t(y) * pitch, 0, size_t(place.width()) * 4);
+	for (int y = 0; y < height; ++y)
+		std::memcpy(first + size_t(y) * pitch, m_buffer.data() + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+	atlas->unlock();
+}
+
+bool filter_engine::display_cached(character* ch)
+{
+	if (ch == nullptr || ch == m_current)
+		return false;
+	const filter_cache_infos* info = m_cache.get_value_pointer(ch);
+	if (info == nullptr || info->character_ref.get_ptr() != ch || info->region == nullptr || info->dirty)
+		return false;
+	rect place;
+	get_region_bounds(info->region, place);
+	const float size = float(get_bitmap_info()->get_width());
+	rect uv;
+	uv.m_x_min = place.m_x_min / size;
+	uv.m_x_max = (place.m_x_min + float(pixels_of(info->bound.width()))) / size;
+	uv.m_y_min = place.m_y_min / size;
+	uv.m_y_max = (place.m_y_min + float(pixels_of(info->bound.height()))) / size;
+	const rgba colour = ch->get_world_cxform().transform(rgba(255, 255, 255, 255));
+	render::draw_bitmap(ch->get_world_matrix(), get_bitmap_info(), info->bound, uv, colour);
+	return true;
+}
+} // namespace swf
