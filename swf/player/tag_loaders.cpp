@@ -227,20 +227,28 @@ void define_abc_loader(stream* in, int, movie_definition_sub* movie)
 
 void define_scene_loader(stream* in, int, movie_definition_sub* movie)
 {
+	// The counts are 32 bits and the tag's length is only claimed: a record that reads no byte means the
+	// file's data has ended, and the rest of the count is not there.
 	const int scenes = bounded_count(in, in->read_vu32(), 2);
 	for (int i = 0; i < scenes; ++i)
 	{
+		const int start = in->get_position();
 		const int offset = static_cast<int>(in->read_vu32());
 		rt_string name;
 		in->read_string(&name);
+		if (in->get_position() == start)
+			return;
 		movie->add_scene(offset, name);
 	}
 	const int labels = bounded_count(in, in->read_vu32(), 2);
 	for (int i = 0; i < labels; ++i)
 	{
+		const int start = in->get_position();
 		const int frame = static_cast<int>(in->read_vu32());
 		rt_string label;
 		in->read_string(&label);
+		if (in->get_position() == start)
+			return;
 		movie->add_frame_label(frame, label);
 	}
 }

@@ -126,6 +126,23 @@ TEST_F(DMFLoader, TheHeaderCountsOrdinaryAndWaterFacesAndDynamicLights)
 	EXPECT_EQ(header.LightCount, 1);
 }
 
+// Each face line claims its own corner count: two faces claiming 2^31 - 1 corners each must not wrap the
+// header's total below zero.
+TEST_F(DMFLoader, HugeClaimedCornerCountsStopAtTheLargestCount)
+{
+	std::string text = readWholeFile(Folder / "lf.dmf");
+	const std::string quad = "\n4;0;0;1;2;3;";
+	const std::string triangle = "\n3;1;1;2;4;";
+	ASSERT_NE(text.find(quad), std::string::npos);
+	ASSERT_NE(text.find(triangle), std::string::npos);
+	text.replace(text.find(quad), quad.size(), "\n2147483647;0;0;1;2;3;");
+	text.replace(text.find(triangle), triangle.size(), "\n2147483647;1;1;2;4;");
+	scene::dmf::SHeader header;
+	ASSERT_TRUE(scene::dmf::readHeader(scene::dmf::makeLineList(text), header));
+	EXPECT_EQ(header.VertexCount, 2147483647);
+	EXPECT_EQ(header.FaceCount, 2);
+}
+
 TEST_F(DMFLoader, FieldsAndLinesAreCut)
 {
 	using scene::dmf::StringList;

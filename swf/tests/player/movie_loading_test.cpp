@@ -272,6 +272,20 @@ TEST(TagLoaderTable, FileAttributesSetTheirFlags)
 	}
 }
 
+// A DefineScene tag may claim two gigabytes and four billion scenes in a file of a few bytes: the loader
+// stops where the file's data ends instead of reading zeros a billion times.
+TEST(TagLoaderTable, SceneCountsBeyondTheFilesDataEndWhereTheDataEnds)
+{
+	fixtures::ByteWriter body;
+	body.u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x0F).u8(0).cstring("Only");
+	SwfWriter writer(9, {0, 200, 0, 200}, 12.0, 1);
+	writer.frameLabel("before").rawTagHeader(86, 0x7FFFFFF0).raw(body.take());
+	log_capture log;
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+	ASSERT_TRUE(movie != nullptr);
+	EXPECT_TRUE(movie->get_labeled_frame("before", nullptr));
+}
+
 TEST(TagLoaderTable, SymbolClassesScenesAndDroppedTags)
 {
 	SwfWriter writer(9, {0, 200, 0, 200}, 12.0, 1);

@@ -3,6 +3,7 @@
 #include "dmfFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -217,8 +218,11 @@ bool readHeader(const StringList& lines, SHeader& header)
 		    s32& corners = block.Water ? header.WaterVertexCount : header.VertexCount;
 		    faces += s32(block.Faces);
 		    const size_t firstFace = block.FirstLine + 3 + block.CornerLines;
+		    // Each face line claims its own corner count: the sum stops at the largest count rather than wrap.
+		    s64 sum = corners;
 		    for (u32 f = 0; f < block.Faces; ++f)
-			    corners += std::max(readInt(lines[firstFace + f]), 0);
+			    sum = std::min<s64>(sum + std::max(readInt(lines[firstFace + f]), 0), INT32_MAX);
+		    corners = s32(sum);
 		    return true;
 	    },
 	    end) &&
