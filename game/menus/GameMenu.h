@@ -116,6 +116,10 @@ public:
 	std::set<unsigned short> m_glyphSet;
 
 protected:
+	static ISoundManager* soundManager();
+	//! The resource id of a sound name; -1 when the resource map has none.
+	static int resourceId(const char* name);
+
 	//! Rasterises one preload into the target's atlas.
 	virtual void Preload(RudezeRA& target, const PreloadCall& call);
 	//! Clears the context's fonts and glyph atlas, then preloads every text field of the target.
@@ -136,10 +140,6 @@ private:
 	};
 	static const Command EXACT_COMMANDS[];
 	static const Command CONTAINED_COMMANDS[];
-
-	static ISoundManager* soundManager();
-	//! The resource id of a sound name; -1 when the resource map has none.
-	static int resourceId(const char* name);
 
 	void playSound(const char* name);
 	void setMusicType(const char* argument);
