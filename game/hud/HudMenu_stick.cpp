@@ -370,7 +370,9 @@ void HudMenu::handleButton(RudezeRA::Event& evt, swf::character* button, bool* h
 	const BT::Type which = BT::Type(type);
 	if (isPress(evt.type))
 	{
-		raise(EvVirtualButton(BS::PRESSED, which));
+		// The layer follows a roll-over with a press: one touch is one press.
+		if (!*held)
+			raise(EvVirtualButton(BS::PRESSED, which));
 		if (focus && evt.controllerID >= 0 && evt.controllerID < RudezeRA::CONTROLLER_COUNT)
 			movie()->SetFocus(button, evt.controllerID);
 		gotoFrame(button, 1);
@@ -391,7 +393,8 @@ void HudMenu::handleChallengeButton(RudezeRA::Event& evt)
 {
 	if (isPress(evt.type))
 	{
-		raise(EvVirtualButton(BS::PRESSED, BT::C_BUTTON));
+		if (!m_touchingC)
+			raise(EvVirtualButton(BS::PRESSED, BT::C_BUTTON));
 		m_touchingC = true;
 	}
 	else if (isRelease(evt.type))
