@@ -2,6 +2,8 @@
 // and trick-list screens, the timer, localized formats, and the commands of the windows' buttons.
 #include "hud/HudTestSupport.h"
 
+#include "hud/HudEventRouter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,4 +304,21 @@ TEST_F(HudChallenge, TheWindowsButtonsDriveTheChallenge)
 	hud->OnFSCommand("exitTutorial", "true");
 	hud->OnFSCommand("skip", "");
 	EXPECT_EQ(fake.take(), (std::vector<std::string>{"LeaveTutorial 1", "SkipTutorial"}));
+}
+
+TEST_F(HudChallenge, ADialogOpenedByTheGameStartsOnItsFirstPage)
+{
+	const std::string text = words(40);
+	HudEventRouter router(*hud, bus);
+	bus.raise(EvShowDialog(0, 2, text.c_str()));
+	EXPECT_EQ(router.GetDialogPageFlags(), HudMenu::CHALLENGE_NEXT) << "no page before the first";
+	const std::string first = hud->member("dialog_txt");
+	EXPECT_EQ(text.compare(0, 4, first, 0, 4), 0) << first;
+	EXPECT_EQ(hud->member("narrator"), "viz");
+	bus.raise(EvShowNextPage());
+	EXPECT_EQ(router.GetDialogPageFlags(), HudMenu::CHALLENGE_PREV | HudMenu::CHALLENGE_NEXT);
+	EXPECT_NE(hud->member("dialog_txt"), first);
+	bus.raise(EvShowPrevPage());
+	EXPECT_EQ(router.GetDialogPageFlags(), HudMenu::CHALLENGE_NEXT);
+	EXPECT_EQ(hud->member("dialog_txt") + "...", first) << "the first page again, whole";
 }

@@ -247,3 +247,16 @@ TEST_F(HudStick, ATouchAnywhereElseIsPressedAndReleased)
 	EXPECT_EQ(events.take(), std::vector<std::string>{"button 2 4"});
 	EXPECT_FALSE(fake.skater.m_justHideUnlockedItem);
 }
+
+TEST_F(HudStick, AStickAreaWithoutHalfSizesPlacesTheStickAtTheTouch)
+{
+	makeHud();
+	swf::matrix tiny = *hud->m_DPadTouch->m_matrix;
+	tiny.set_scale_rotation(0.01f, 0.01f, 0.0f); // half a pixel square: half sizes of 0
+	hud->m_DPadTouch->set_matrix(tiny);
+	press(0, 150, 150);
+	frame();
+	EXPECT_TRUE(hud->m_DPadPlaced);
+	EXPECT_EQ(hud->member("VPadCoorX"), "150");
+	EXPECT_EQ(hud->member("VPadCoorY"), "150");
+}
