@@ -3,12 +3,15 @@
 #ifndef GAME_HUD_I_HUD_GAME_H
 #define GAME_HUD_I_HUD_GAME_H
 
+#include "vector3d.h"
+
 class GameMenu;
 
 namespace zaz
 {
 namespace scene
 {
+class ICameraSceneNode;
 class ISceneManager;
 class ISceneNode;
 } // namespace scene
@@ -108,6 +111,12 @@ public:
 	//! The current challenge giver's effect plays the clip once (time 200, scale 1).
 	virtual void SetNPCFXAnim(const char* clip) = 0;
 	virtual void StopCaravanShaking() = 0;
+	//! The world's current scene manager, or its default one; null without a world.
+	virtual zaz::scene::ISceneManager* WorldSceneManager() = 0;
+	//! The skater's world position; false without a skater.
+	virtual bool SkaterPosition(zaz::core::vector3df* position) = 0;
+	//! Renders the level through the camera (a camera of WorldSceneManager()).
+	virtual void Render(zaz::scene::ICameraSceneNode* camera, bool optimise) = 0;
 
 	// --- The running challenge ----------------------------------------------------------------------
 	//! A ChallengeType; NO_CHALLENGE when none runs.

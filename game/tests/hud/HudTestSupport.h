@@ -20,6 +20,7 @@
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
 
+#include "ICameraSceneNode.h"
 #include "ISceneManager.h"
 #include "osTimer.h"
 
@@ -183,6 +184,23 @@ public:
 	void SetCameraAnim(const char* name) override { log(std::string("SetCameraAnim '") + name + "'"); }
 	void SetNPCFXAnim(const char* clip) override { log(std::string("NPCFX ") + clip); }
 	void StopCaravanShaking() override { log("StopCaravanShaking"); }
+	zaz::scene::ISceneManager* WorldSceneManager() override { return worldScene; }
+	bool SkaterPosition(zaz::core::vector3df* position) override
+	{
+		*position = skaterPosition;
+		return hasSkater;
+	}
+	//! Draws the world's scene through the camera, its own camera left active.
+	void Render(zaz::scene::ICameraSceneNode* camera, bool optimise) override
+	{
+		log(std::string("Render ") + (optimise ? "1" : "0"));
+		if (worldScene == nullptr)
+			return;
+		zaz::scene::ICameraSceneNode* active = worldScene->getActiveCamera();
+		worldScene->setActiveCamera(camera);
+		worldScene->drawAll();
+		worldScene->setActiveCamera(active);
+	}
 	int ChallengeType() override { return challenge; }
 	void PauseChallenge() override { log("PauseChallenge"); }
 	void ResumeChallenge() override { log("ResumeChallenge"); }
@@ -211,6 +229,8 @@ public:
 	MegaRampState megaRamp;
 	bool hasSkater = true;
 	zaz::scene::ISceneNode* skaterNode = nullptr;
+	zaz::scene::ISceneManager* worldScene = nullptr;
+	zaz::core::vector3df skaterPosition;
 	float speed = 0.0f;
 	int challenge = NO_CHALLENGE;
 	bool completed[5] = {};
