@@ -16,11 +16,6 @@ const E* as(const IEvent& event)
 	return dynamic_cast<const E*>(&event);
 }
 
-IHudGame::SkaterState* skater()
-{
-	return IHudGame::s_game != nullptr ? IHudGame::s_game->Skater() : nullptr;
-}
-
 // Ids without an event class of their own.
 constexpr int SHOW_CHALLENGE_BUTTON = 24;
 constexpr int UPDATE_OBJECTIVES = 43;
@@ -44,7 +39,7 @@ const HudEventRouter::Entry HudEventRouter::ROUTES[] = {
 		 r.m_hud.ShowBalance();
 	 })},
 	{EventId::EvBalanceDeinit, HUD_ROUTE(r.m_hud.HideBalance())},
-	{SHOW_CHALLENGE_BUTTON, HUD_ROUTE(if (auto* s = skater()) r.m_hud.ShowChallengeBtn(s->m_challengeNameId, -1, -1))},
+	{SHOW_CHALLENGE_BUTTON, HUD_ROUTE(if (auto* s = HudMenu::skater()) r.m_hud.ShowChallengeBtn(s->m_challengeNameId, -1, -1))},
 	{EventId::EvHideChallengeButton, HUD_ROUTE(r.m_hud.HideChallengeBtn())},
 	{EventId::EvShowDialogHud, HUD_ROUTE(r.m_hud.ShowChallengeHud())},
 	{EventId::EvHideDialogHud, HUD_ROUTE(r.m_hud.HideChallengeHud())},
@@ -79,7 +74,7 @@ const HudEventRouter::Entry HudEventRouter::ROUTES[] = {
 	{UPDATE_OBJECTIVES, HUD_ROUTE(if (IHudGame::s_game) r.m_hud.UpdateObjectives(IHudGame::s_game->ObjectiveText()))},
 	{SHOW_OBJECTIVES, HUD_ROUTE(r.m_hud.ShowObjectives())},
 	{EventId::EvHideObjectives, HUD_ROUTE(r.m_hud.HideObjectives())},
-	{EventId::EvUpdateAlert, HUD_ROUTE(if (auto* s = skater()) r.m_hud.UpdateAlert(s->m_alertText))},
+	{EventId::EvUpdateAlert, HUD_ROUTE(if (auto* s = HudMenu::skater()) r.m_hud.UpdateAlert(s->m_alertText))},
 	{EventId::EvShowAlert, HUD_ROUTE(r.m_hud.ShowAlert())},
 	{EventId::EvHideAlert, HUD_ROUTE(r.m_hud.HideAlert())},
 	{EventId::EvShowScore, HUD_ROUTE(r.m_hud.ShowScore())},

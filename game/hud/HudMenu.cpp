@@ -20,7 +20,6 @@
 #include "osTimer.h"
 
 #include "display/character.h"
-#include "display/effect.h"
 #include "display/rect.h"
 
 #include <cstring>
@@ -52,6 +51,24 @@ const BoundClip BOUND_CLIPS[] = {
 const char* const LANGUAGE_CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
 const char* const NARRATORS[HudMenu::NARRATOR_COUNT] = {"mike", "sally", "viz", "nina", "misty",
                                                         "sammy", "ryan", "jenny", "radio"};
+// The HUD's fonts, sizes and glows, in preload order; each list ends with a call without a font.
+typedef GameMenu G;
+const char* const CI = "Capture it";
+const char* const FR = "francisc";
+const char* const MPLUS = "mplus-1c-regular";
+const G::PreloadCall JAPANESE_GLYPHS[] = {
+	{G::KANA, MPLUS, 16, 0}, {G::KANA, MPLUS, 18, 0},    {G::KANA, MPLUS, 20, 0},    {G::KANA, MPLUS, 18, 3, 0},
+	{G::KANA, MPLUS, 20, 3, 0}, {G::KANA, MPLUS, 16, 2, 0}, {G::KANA, MPLUS, 18, 2, 0}, {0, nullptr, 0, 0},
+};
+const G::PreloadCall LATIN_GLYPHS[] = {
+	{G::LATIN, CI, 14, 0}, {G::LATIN, FR, 16, 0}, {G::LATIN, CI, 16, 0}, {G::LATIN, CI, 14, 2},
+	{G::LATIN, FR, 18, 0}, {G::LATIN, CI, 18, 0}, {G::LATIN, FR, 16, 2}, {G::LATIN, CI, 16, 2},
+	{G::LATIN, FR, 18, 2}, {G::LATIN, CI, 18, 2}, {G::LATIN, FR, 20, 0}, {G::LATIN, CI, 20, 0},
+	{G::LATIN, FR, 25, 0}, {G::LATIN, CI, 25, 0}, {G::LATIN, FR, 20, 2}, {G::LATIN, CI, 20, 2},
+	{G::LATIN, FR, 25, 2}, {G::LATIN, CI, 25, 2}, {G::LATIN, FR, 25, 3}, {G::LATIN, CI, 25, 3},
+	{G::LATIN_DIGITS, FR, 36, 0}, {G::LATIN_DIGITS, FR, 36, 2}, {0, nullptr, 0, 0},
+};
+
 const char* const REWARD_LIBRARIES[] = {"SkateboardDeckLibrary.gmap", "SkateboardTruckLibrary.gmap",
                                         "SkateboardWheelLibrary.gmap"};
 
@@ -391,47 +408,5 @@ void HudMenu::PreloadAllGlyphs()
 	if (fx == nullptr)
 		return;
 	RudezeRA::ClearGlyphTextureCaches(RudezeRA::s_default_context);
-	auto glow = [](float blur) {
-		swf::filter f;
-		f.m_id = swf::filter::GLOW;
-		f.blur_x = blur;
-		f.blur_y = blur;
-		return f;
-	};
-	if (Application::GetInstance().m_gameLanguage == 5)
-	{
-		unsigned short kana[0x30FC - 0x3041 + 1];
-		for (unsigned c = 0x3041; c <= 0x30FC; ++c)
-			kana[c - 0x3041] = static_cast<unsigned short>(c);
-		const int n = int(sizeof kana / sizeof kana[0]);
-		swf::filter wide = glow(3.0f), narrow = glow(2.0f);
-		wide.blur_y = 0.0f;
-		narrow.blur_y = 0.0f;
-		const struct
-		{
-			int size;
-			const swf::filter* filter;
-		} kanaCalls[] = {{16, nullptr}, {18, nullptr}, {20, nullptr}, {18, &wide}, {20, &wide}, {16, &narrow}, {18, &narrow}};
-		for (const auto& c : kanaCalls)
-			fx->PreloadGlyphs(kana, n, "mplus-1c-regular", c.size, false, false, c.filter);
-		return;
-	}
-	static const char LATIN[] = " ,.:;'!?+()abcdefghijklmnopqrstuvwxyz-ABCDEFGHIJKLMNOPQRSTUVWXYZ/0123456789";
-	const swf::filter glow2 = glow(2.0f), glow3 = glow(3.0f);
-	const struct
-	{
-		const char* font;
-		int size;
-		const swf::filter* filter;
-	} calls[] = {
-		{"Capture it", 14, nullptr}, {"francisc", 16, nullptr}, {"Capture it", 16, nullptr}, {"Capture it", 14, &glow2},
-		{"francisc", 18, nullptr},   {"Capture it", 18, nullptr}, {"francisc", 16, &glow2}, {"Capture it", 16, &glow2},
-		{"francisc", 18, &glow2},    {"Capture it", 18, &glow2}, {"francisc", 20, nullptr}, {"Capture it", 20, nullptr},
-		{"francisc", 25, nullptr},   {"Capture it", 25, nullptr}, {"francisc", 20, &glow2}, {"Capture it", 20, &glow2},
-		{"francisc", 25, &glow2},    {"Capture it", 25, &glow2}, {"francisc", 25, &glow3}, {"Capture it", 25, &glow3},
-	};
-	for (const auto& c : calls)
-		fx->PreloadGlyphs(LATIN, c.font, c.size, false, false, c.filter);
-	fx->PreloadGlyphs(",/0123456789", "francisc", 36, false, false, nullptr);
-	fx->PreloadGlyphs(",/0123456789", "francisc", 36, false, false, &glow2);
+	runPreloads(*fx, Application::GetInstance().m_gameLanguage == 5 ? JAPANESE_GLYPHS : LATIN_GLYPHS);
 }

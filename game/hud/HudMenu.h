@@ -74,6 +74,9 @@ public:
 	explicit HudMenu(GameMenuController* controller);
 	~HudMenu() override;
 
+	//! The world's skater; null without a game or a skater.
+	static IHudGame::SkaterState* skater();
+
 	// --- Life (HudMenu.cpp) ---------------------------------------------------------------------------
 	//! Loads the movie, binds its clips and prepares the private scene. False, with a log line, when the movie
 	//! or one of its clips is missing: the HUD then stays without a movie.
@@ -273,8 +276,6 @@ public:
 
 private:
 	static zaz::scene::ISceneManager* deviceSceneManager();
-	//! The world's skater; null without a game or a skater.
-	static IHudGame::SkaterState* skater();
 	// Movie access.
 	RudezeRA* movie() const;
 	void setVisible(swf::character* ch, bool visible);

@@ -55,7 +55,7 @@ const char* formatted(int value)
 
 bool inTutorial()
 {
-	const IHudGame::SkaterState* s = IHudGame::s_game != nullptr ? IHudGame::s_game->Skater() : nullptr;
+	const IHudGame::SkaterState* s = HudMenu::skater();
 	return s != nullptr && s->m_isInTutorial;
 }
 

@@ -269,3 +269,44 @@ TEST_F(HudMovie, PauseStopsTheSkatersAnimatorsAndResumeMovesTheTimedMove)
 	EXPECT_EQ(h.m_currentTrickStartTime, 103000u) << "the three paused seconds do not count";
 	zaz::os::Timer::setSpeed(1.0f);
 }
+
+namespace
+{
+//! Writes down each preload as "<source> <font> <size> <glow x>x<glow y>".
+class PreloadingHud : public RecordingHud
+{
+public:
+	void Preload(RudezeRA&, const PreloadCall& call) override
+	{
+		const char* const sources[] = {"latin", "digits", "kana"};
+		const int glowY = call.glowY >= 0 ? call.glowY : call.glow;
+		calls.push_back(std::string(sources[call.source]) + " " + call.font + " " + std::to_string(call.size) + " " +
+		                std::to_string(call.glow) + "x" + std::to_string(glowY));
+	}
+	std::vector<std::string> calls;
+};
+} // namespace
+
+TEST_F(HudMovie, TheHudsGlyphsArePreloadedByLanguage)
+{
+	PreloadingHud h;
+	ASSERT_TRUE(h.Init());
+	h.PreloadAllGlyphs();
+	const std::vector<std::string> latin = {
+		"latin Capture it 14 0x0", "latin francisc 16 0x0",   "latin Capture it 16 0x0", "latin Capture it 14 2x2",
+		"latin francisc 18 0x0",   "latin Capture it 18 0x0", "latin francisc 16 2x2",   "latin Capture it 16 2x2",
+		"latin francisc 18 2x2",   "latin Capture it 18 2x2", "latin francisc 20 0x0",   "latin Capture it 20 0x0",
+		"latin francisc 25 0x0",   "latin Capture it 25 0x0", "latin francisc 20 2x2",   "latin Capture it 20 2x2",
+		"latin francisc 25 2x2",   "latin Capture it 25 2x2", "latin francisc 25 3x3",   "latin Capture it 25 3x3",
+		"digits francisc 36 0x0",  "digits francisc 36 2x2"};
+	EXPECT_EQ(h.calls, latin);
+
+	h.calls.clear();
+	Application::GetInstance().m_gameLanguage = 5;
+	h.PreloadAllGlyphs();
+	Application::GetInstance().m_gameLanguage = 0;
+	EXPECT_EQ(h.calls, (std::vector<std::string>{"kana mplus-1c-regular 16 0x0", "kana mplus-1c-regular 18 0x0",
+	                                             "kana mplus-1c-regular 20 0x0", "kana mplus-1c-regular 18 3x0",
+	                                             "kana mplus-1c-regular 20 3x0", "kana mplus-1c-regular 16 2x0",
+	                                             "kana mplus-1c-regular 18 2x0"}));
+}
