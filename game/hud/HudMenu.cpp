@@ -2,15 +2,14 @@
 // pop-up, pause and resume, control visibility, the small movie operations and the glyph preloads.
 #include "hud/HudMenu.h"
 
+#include "audio/SoundManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
-#include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "hud/IHudGame.h"
 #include "menus/SwfMenu.h"
 #include "script/ISoundManager.h"
 #include "world/SimpleAnimatedObjectDescriptorArray.h"
-#include "audio/SoundManager.h"
 
 #include "DazizidoDevice.h"
 #include "ESceneNodeTypes.h"
@@ -20,7 +19,6 @@
 #include "osTimer.h"
 
 #include "display/character.h"
-#include "display/rect.h"
 
 #include <cstring>
 #include <string>
@@ -73,7 +71,6 @@ const char* const REWARD_LIBRARIES[] = {"SkateboardDeckLibrary.gmap", "Skateboar
                                         "SkateboardWheelLibrary.gmap"};
 
 constexpr float TWIPS_TO_PIXELS = 0.05f;
-
 
 //! Every material of the subtree with the flag set or cleared.
 void setMaterialFlagInTree(zaz::scene::ISceneNode* node, zaz::video::E_MATERIAL_FLAG flag, bool on)

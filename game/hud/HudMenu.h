@@ -15,6 +15,7 @@
 #include "zazTypes.h"
 
 class GameMenuController;
+class IEvent;
 
 namespace zaz
 {
@@ -282,7 +283,7 @@ private:
 	void gotoFrame(swf::character* ch, int frame);
 	void playAnim(swf::character* ch, const char* label);
 	void callWith(const char* function, const swf::as_value* args, int count);
-	void raise(const class IEvent& event);
+	void raise(const IEvent& event);
 	void playSound(const char* name);
 	void setSkaterAnimating(bool animating);
 

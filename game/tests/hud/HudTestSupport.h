@@ -275,14 +275,14 @@ public:
 		switch (e->getEventID())
 		{
 		case EventId::EvStickMove:
-		case EventId::EvStickReleased:
-		case EventId::EvStickPressed:
-		{
-			const auto* st = static_cast<const EvStickMove*>(e);
-			const char* names[] = {"move", "released", "pressed"};
-			s << names[e->getEventID() - EventId::EvStickMove] << " " << st->angle << " " << st->intensity;
+			stick(s, "move", static_cast<const EvStickMove&>(*e));
 			break;
-		}
+		case EventId::EvStickReleased:
+			stick(s, "released", static_cast<const EvStickReleased&>(*e));
+			break;
+		case EventId::EvStickPressed:
+			stick(s, "pressed", static_cast<const EvStickPressed&>(*e));
+			break;
 		case EventId::EvVirtualButton:
 		{
 			const auto* b = static_cast<const EvVirtualButton*>(e);
@@ -302,6 +302,13 @@ public:
 		return out;
 	}
 	std::vector<std::string> lines;
+
+private:
+	template <class Stick>
+	static void stick(std::ostringstream& s, const char* name, const Stick& e)
+	{
+		s << name << " " << e.angle << " " << e.intensity;
+	}
 };
 
 //! The clock the HUD reads.
