@@ -2,10 +2,12 @@
 // control visibility, the dialog narrator, and pause and resume.
 #include "hud/HudTestSupport.h"
 
+#include "DemoContent.h"
 #include "hud/HudEventRouter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace hud_test;
@@ -309,4 +311,36 @@ TEST_F(HudMovie, TheHudsGlyphsArePreloadedByLanguage)
 	                                             "kana mplus-1c-regular 20 0x0", "kana mplus-1c-regular 18 3x0",
 	                                             "kana mplus-1c-regular 20 3x0", "kana mplus-1c-regular 16 2x0",
 	                                             "kana mplus-1c-regular 18 2x0"}));
+}
+
+TEST_F(HudMovie, TheDemoDataMovieServesTheHud)
+{
+	const DemoFolder demo = DemoContent::build();
+	for (const auto& file : demo.files())
+		if (file.first == "Tricks.swf")
+			app.write(file.first, file.second);
+	RecordingHud h;
+	ASSERT_TRUE(h.Init());
+	EXPECT_EQ(h.m_maxIntensity, 800) << "an 80-pixel stick area";
+	// Its "replaceVPad" centres the stick on the rest place (90, 230), the knob in the middle.
+	swf::character* stick = h.m_swfMenu->m_menuFX->Find("mc_stick");
+	ASSERT_NE(stick, nullptr);
+	EXPECT_FLOAT_EQ(stick->m_matrix->m_[0][2], 50 * 20.0f);
+	EXPECT_FLOAT_EQ(stick->m_matrix->m_[1][2], 190 * 20.0f);
+	EXPECT_EQ(h.m_idleX, 28);
+
+	// A touch in the stick's half moves the stick under it: from the area at (50, 190), half size 40, the
+	// centre goes to 200 - trunc(110 / 40) = 198 and 150 - trunc(-80 / 40) = 152.
+	press(0, 200, 150);
+	touches->update(16);
+	h.Update();
+	EXPECT_FLOAT_EQ(stick->m_matrix->m_[0][2], (198 - 40) * 20.0f);
+	EXPECT_FLOAT_EQ(stick->m_matrix->m_[1][2], (152 - 40) * 20.0f);
+	// Dragged to (230, 150): 32 pixels right of the centre and 2 above it, of a 40-pixel radius.
+	touches->touchMoved(TouchScreenBase::Point(230, 150), 0);
+	touches->update(16);
+	h.Update();
+	EXPECT_TRUE(h.m_touchingDPad);
+	EXPECT_NEAR(h.m_intensity, std::sqrt(32.0 * 32.0 + 2.0 * 2.0) / 40.0, 1e-5);
+	EXPECT_NEAR(h.m_angle, -std::atan2(32.0, 2.0), 1e-5);
 }

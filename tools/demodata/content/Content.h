@@ -22,6 +22,8 @@ void addSounds(DemoFolder& folder);
 void addMenuTexts(DemoFolder& folder);
 // The loading screen's movie "Loader.swf" (LoaderMovie.cpp).
 void addLoaderMovie(DemoFolder& folder);
+// The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
+void addHudMovie(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
