@@ -260,3 +260,22 @@ TEST_F(HudStick, AStickAreaWithoutHalfSizesPlacesTheStickAtTheTouch)
 	EXPECT_EQ(hud->member("VPadCoorX"), "150");
 	EXPECT_EQ(hud->member("VPadCoorY"), "150");
 }
+
+TEST_F(HudStick, AMovedHudClipKeepsItsControlsWhereTheyAreSeen)
+{
+	MovieOptions moved;
+	moved.hudX = 20;
+	moved.hudY = -10;
+	app.write("Tricks.swf", tricks_movie(moved));
+	makeHud();
+	hud->OnFSCommand("VPadMoving", "false");
+	press(0, 445, 265); // A, seen at (420, 240) to (470, 290)
+	frame();
+	EXPECT_TRUE(hud->m_touchingA);
+	EXPECT_EQ(events.take().front(), "button 0 0");
+	// The stick's area is seen at (80, 170) to (130, 220): its centre does not deflect it.
+	press(1, 105, 195);
+	frame();
+	EXPECT_TRUE(hud->m_touchingDPad);
+	EXPECT_EQ(hud->m_intensity, 0.0f);
+}

@@ -82,6 +82,9 @@ struct MovieOptions
 	//! The stick's container, pixels from the HUD clip's origin.
 	int stickX = 60;
 	int stickY = 180;
+	//! The HUD clip's place on the screen, pixels.
+	int hudX = 0;
+	int hudY = 0;
 };
 
 //! "./Tricks.swf", 480 x 320. "_root" > "mc_hud" holds the controls: the stick's container "mc_stick" (at
@@ -149,7 +152,7 @@ inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOpti
 	movie.tag(48, menu_test::named_font(4, "Arial"));
 	movie.longTag(37, dialog_field(40, 4, 4000, 800));
 	movie.defineSprite(20, 1, hud);
-	movie.placeObject2(placed(20, 1, "mc_hud"));
+	movie.placeObject2(placed(20, 1, "mc_hud", options.hudX * 20, options.hudY * 20));
 	movie.tag(12, code.block()).showFrame().end();
 	return movie.fws();
 }
