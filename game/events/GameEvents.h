@@ -310,7 +310,7 @@ class EvTimer : public GameEvent<EventId::EvTimer>
 {
 public:
 	explicit EvTimer(int time) : m_time(time) {}
-	int m_time; // milliseconds
+	int m_time; // seconds left on the challenge's clock
 };
 
 //! Its own `m_id` (the tutorial step) hides the event id, which getEventID() still answers.

@@ -48,13 +48,15 @@ public:
 		unsigned short codes[PRELOAD_SET_SIZE];
 		unsigned count;
 	};
-	//! One preload of a character source (below), font and pixel size, with a glow of 2 or 3 pixels or none.
+	//! One preload of a character source (below), font and pixel size, with a glow of 2 or 3 pixels or none;
+	//! the glow's vertical blur is glowY where that is set, else the same as its horizontal one.
 	struct PreloadCall
 	{
 		int source;
 		const char* font;
 		int size;
 		int glow;
+		int glowY = -1;
 	};
 	//! Character sources: the fixed alphabets, or preload set n as PRELOAD_SET + n.
 	enum
@@ -116,6 +118,12 @@ public:
 	std::set<unsigned short> m_glyphSet;
 
 protected:
+	static ISoundManager* soundManager();
+	//! The resource id of a sound name; -1 when the resource map has none.
+	static int resourceId(const char* name);
+
+	//! Runs the preloads up to the one without a font.
+	void runPreloads(RudezeRA& target, const PreloadCall* calls);
 	//! Rasterises one preload into the target's atlas.
 	virtual void Preload(RudezeRA& target, const PreloadCall& call);
 	//! Clears the context's fonts and glyph atlas, then preloads every text field of the target.
@@ -126,7 +134,6 @@ private:
 	void appendIcons(int last);
 	//! Sets "array_<r>" for the visible rows with value(row), then calls the root function.
 	template <class Value> void fillRows(int total, const char* function, Value value);
-	void runPreloads(RudezeRA& target, const PreloadCall* calls);
 	void buildJapaneseSets();
 
 	struct Command
@@ -136,10 +143,6 @@ private:
 	};
 	static const Command EXACT_COMMANDS[];
 	static const Command CONTAINED_COMMANDS[];
-
-	static ISoundManager* soundManager();
-	//! The resource id of a sound name; -1 when the resource map has none.
-	static int resourceId(const char* name);
 
 	void playSound(const char* name);
 	void setMusicType(const char* argument);

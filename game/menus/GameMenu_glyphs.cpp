@@ -146,7 +146,8 @@ void GameMenu::Preload(RudezeRA& target, const PreloadCall& call)
 {
 	swf::filter glow;
 	glow.m_id = swf::filter::GLOW;
-	glow.blur_x = glow.blur_y = float(call.glow);
+	glow.blur_x = float(call.glow);
+	glow.blur_y = float(call.glowY >= 0 ? call.glowY : call.glow);
 	const swf::filter* filter = call.glow != 0 ? &glow : nullptr;
 	static const char* const TEXTS[] = {LATIN_SET, LATIN_DIGIT_SET, nullptr, JAPANESE_DIGIT_SET, CAPITAL_SET};
 	if (call.source >= PRELOAD_SET)

@@ -33,6 +33,8 @@ public:
 
 	//! The touch screen the cursors come from; the application's when none is set.
 	static TouchScreenBase* s_touchScreen;
+	//! s_touchScreen, or the application's.
+	static TouchScreenBase* touchScreen();
 
 	int m_touchID[CURSOR_COUNT];
 	ZelRudezeRA* m_menuFX = nullptr;
@@ -46,7 +48,6 @@ private:
 	//! Cursors whose touch ended before this update: they pass the release before serving a new touch.
 	bool m_releasing[CURSOR_COUNT] = {};
 
-	static TouchScreenBase* touchScreen();
 	void releaseLiftedTouches(const TouchScreenBase& touches);
 	void assignTouches(const TouchScreenBase& touches);
 	//! The cursor a touch drives: its own for ids 0 to 2, else the lowest free one; -1 when none is free.

@@ -24,6 +24,8 @@ void addMenuTexts(DemoFolder& folder);
 void addLoaderMovie(DemoFolder& folder);
 // The online screens' packs "kestra_font.pak", "kestra_res.pak" and "kestra_str.pak" (OnlinePacks.cpp).
 void addOnlinePacks(DemoFolder& folder);
+// The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
+void addHudMovie(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
