@@ -124,10 +124,17 @@ RudezeRA* HudMenu::movie() const
 	return m_swfMenu != nullptr ? m_swfMenu->m_menuFX : nullptr;
 }
 
+void HudMenu::setTextBuffering(bool on)
+{
+	if (RudezeRA* fx = movie())
+		fx->SetTextBufferingEnabled(on);
+}
+
 bool HudMenu::Init()
 {
 	Deinit();
 	m_swfMenu = new SwfMenu(MOVIE, this, nullptr);
+	setTextBuffering(true);
 	RudezeRA* fx = movie();
 	for (const BoundClip& clip : BOUND_CLIPS)
 	{

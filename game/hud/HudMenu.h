@@ -279,6 +279,9 @@ private:
 	static zaz::scene::ISceneManager* deviceSceneManager();
 	// Movie access.
 	RudezeRA* movie() const;
+	//! Text fields drawn over the rest of the HUD: on while the HUD plays, off while the challenge
+	//! selection's own texts are shown.
+	void setTextBuffering(bool on);
 	void setVisible(swf::character* ch, bool visible);
 	void gotoFrame(swf::character* ch, int frame);
 	void playAnim(swf::character* ch, const char* label);

@@ -259,6 +259,7 @@ void HudMenu::ShowChallenge(int titlec, int* chalTitle, int* chalDif, bool* chal
 	m_challengeDone = chalDone;
 	m_challengeIds = chalId;
 	RefreshChallenge();
+	setTextBuffering(false);
 	CallFlashFunction("init_moveList");
 }
 
@@ -500,6 +501,7 @@ void HudMenu::startChallenge(const char*)
 	ShowControls(true);
 	IHudGame::s_game->SetNPCFXAnim("npc_fx_reapare");
 	IHudGame::s_game->ChallengeRespawn(false);
+	setTextBuffering(true);
 	if (IHudGame::SkaterState* s = skater())
 		s->m_isInChallengeMenu = false;
 }
@@ -525,6 +527,7 @@ void HudMenu::exitChallengeWindow(const char* argument)
 		IHudGame::s_game->SetNPCFXAnim("npc_fx_reapare");
 	}
 	raise(EvShowScore());
+	setTextBuffering(true);
 	if (s != nullptr)
 		s->m_isInChallengeMenu = false;
 	CallFlashFunction("exit_challenge_screen");

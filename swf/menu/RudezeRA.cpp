@@ -277,6 +277,12 @@ void RudezeRA::SetTextBufferingEnabled(bool on)
 		current->set_text_buffering(on);
 }
 
+bool RudezeRA::IsTextBufferingEnabled() const
+{
+	swf::root* current = player != nullptr && root != nullptr ? player->get_root() : nullptr;
+	return current != nullptr && current->get_text_buffering();
+}
+
 void RudezeRA::SetViewport(int x, int y, int width, int height)
 {
 	if (root != nullptr)

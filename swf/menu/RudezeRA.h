@@ -211,6 +211,7 @@ public:
 	void PreRender();
 	//! While on, the movie's text fields are drawn after the rest of it, over everything else.
 	void SetTextBufferingEnabled(bool on);
+	bool IsTextBufferingEnabled() const;
 	void SetViewport(int x, int y, int width, int height);
 	void SetBounds(int x, int y, int width, int height);
 	void SetOrientation(swf::render_handler::orientation_mode mode);

@@ -260,6 +260,7 @@ public:
 		out.swap(echoes);
 		return out;
 	}
+	RudezeRA* fx() { return m_swfMenu != nullptr ? m_swfMenu->m_menuFX : nullptr; }
 	std::string member(const char* name)
 	{
 		swf::as_value value;
