@@ -138,7 +138,6 @@ void CParticleSystemSceneNode::appendEmitted(const SParticle* emitted, u32 count
 	const u32 live = Particles.size();
 	const u32 room = MAX_LIVE_PARTICLES > live ? MAX_LIVE_PARTICLES - live : 0;
 	const u32 taken = count < room ? count : room;
-	Particles.reallocate(live + taken);
 	for (u32 i = 0; i < taken; ++i)
 	{
 		SParticle particle = emitted[i];

@@ -102,21 +102,21 @@ void CParticleSystemSceneNode::render(void* renderData)
 		return;
 
 	const SDrawingNeeds needs = drawingNeeds(AffectorList);
-	const f32 w = ParticleSize.Width, h = ParticleSize.Height;
+	// The quad's half axes of unit length: right and down on the screen, or across the up vector.
 	core::vector3df across, upright, normal;
 	if (BillboardType == EPBT_UP_VECTOR_FACING)
 	{
 		const core::vector3df view = normalisedUnlessZero(camera->getTarget() - camera->getAbsolutePosition());
 		const core::vector3df up = camera->getUpVector();
-		across = normalisedUnlessZero(view.crossProduct(up)) * (0.5f * w);
-		upright = normalisedUnlessZero(across.crossProduct(up)) * (0.5f * h);
+		across = normalisedUnlessZero(view.crossProduct(up));
+		upright = normalisedUnlessZero(across.crossProduct(up));
 		normal = up;
 	}
 	else
 	{
 		const core::matrix4& m = camera->getViewFrustum()->getMatrix(video::ETS_VIEW);
-		across = core::vector3df(m[0], m[4], m[8]) * (0.5f * w);
-		upright = core::vector3df(m[1], m[5], m[9]) * (-0.5f * h);
+		across = core::vector3df(m[0], m[4], m[8]);
+		upright = -core::vector3df(m[1], m[5], m[9]);
 		normal = core::vector3df(m[2], m[6], m[10]);
 	}
 
@@ -125,12 +125,9 @@ void CParticleSystemSceneNode::render(void* renderData)
 	for (u32 i = 0; i < Particles.size(); ++i)
 	{
 		const SParticle& particle = Particles[i];
-		core::vector3df a = across, b = upright;
-		if (needs.size)
-		{
-			a *= particle.size / w;
-			b *= particle.size / h;
-		}
+		// With a size affector every quad is size x size, whatever the particle size (0 included).
+		core::vector3df a = across * (0.5f * (needs.size ? particle.size : ParticleSize.Width));
+		core::vector3df b = upright * (0.5f * (needs.size ? particle.size : ParticleSize.Height));
 		if (needs.spin)
 		{
 			const f32 s = std::sin(particle.spin * 0.5f);
