@@ -289,6 +289,7 @@ TEST_F(ParticleSystemNode, AffectorsAreReadAfterAnEmitterThatWritesNothingOrNone
 		gravity->drop();
 		io::CAttributes* list = new io::CAttributes();
 		source.serializeAttributes(list);
+		EXPECT_STREQ(list->getAttributeAsEnumeration("Emitter"), "") << "no emitter is written as empty text";
 		list->setAttribute("Emitter", kind, scene::ParticleEmitterTypeNames);
 
 		scene::CParticleSystemSceneNode read(true);
