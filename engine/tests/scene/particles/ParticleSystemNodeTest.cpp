@@ -1,5 +1,6 @@
 // The particle system node on the null driver: its step (first step, emission into place, cap, expiry,
 // invisibility, bounding box), quads and colours, attributes with emitter and affectors, and clones.
+#include "../../io/FileTestSupport.h"
 #include "../SceneTestSupport.h"
 #include "CAnimatedMeshSceneNode.h"
 #include "CAttributes.h"
@@ -276,6 +277,41 @@ TEST_F(ParticleSystemNode, AttributesRoundTripWithEmitterAndEveryAffectorInOrder
 	EXPECT_EQ(attraction->getPoint(), core::vector3df(1, 2, 3));
 	again->drop();
 	written->drop();
+}
+
+TEST_F(ParticleSystemNode, ASceneFileRestoresTheNodeWithItsEmitterAndAffectors)
+{
+	scene::IParticleSystemSceneNode* node = Scene.Smgr->addParticleSystemSceneNode(true, nullptr, 33);
+	node->setName("sparks");
+	scene::IParticleAffector* affectors[] = {node->createFadeOutParticleAffector(video::SColor(1, 2, 3, 4), 700),
+	                                         node->createAttractionAffector({4, 5, 6}, 2),
+	                                         node->createSizeAffector(3, 10, 200, 300)};
+	for (scene::IParticleAffector* affector : affectors)
+	{
+		node->addAffector(affector);
+		affector->drop();
+	}
+	ScratchFolder folder;
+	const std::string path = folder / "sparks.scene";
+	ASSERT_TRUE(Scene.Smgr->saveScene(path.c_str()));
+
+	scene::CSceneManager* reloaded = new scene::CSceneManager(Scene.Driver, Scene.FileSystem, nullptr);
+	ASSERT_TRUE(reloaded->loadScene(path.c_str()));
+	auto* read = static_cast<scene::CParticleSystemSceneNode*>(reloaded->getSceneNodeFromName("sparks"));
+	ASSERT_NE(read, nullptr);
+	ASSERT_EQ(read->getType(), scene::ESNT_PARTICLE_SYSTEM);
+	io::CAttributes* original = new io::CAttributes();
+	io::CAttributes* restored = new io::CAttributes();
+	node->serializeAttributes(original);
+	read->serializeAttributes(restored);
+	ASSERT_EQ(restored->getAttributeCount(), original->getAttributeCount());
+	for (u32 i = 0; i < original->getAttributeCount(); ++i)
+		EXPECT_EQ(restored->getAttributeAsString(s32(i)), original->getAttributeAsString(s32(i)))
+		    << original->getAttributeName(s32(i));
+	EXPECT_EQ(read->getAffectors().getSize(), 3u);
+	original->drop();
+	restored->drop();
+	reloaded->drop();
 }
 
 TEST_F(ParticleSystemNode, AffectorsAreReadAfterAnEmitterThatWritesNothingOrNone)
