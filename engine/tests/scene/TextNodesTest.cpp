@@ -148,10 +148,10 @@ TEST_F(TextNodes, BillboardTextCutsOneQuadPerCharacterFromItsPageWithTheGradient
 	EXPECT_EQ(node->getMaterial(0)->MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 	EXPECT_FALSE(node->getMaterial(0)->getFlag(video::EMF_ZWRITE_ENABLE));
 
-	// 'B' on the 128 x 64 page from (2, 4) to (32, 20), half a texel outside.
+	// 'B' on the 128 x 64 page from (2, 4) to (32, 20), at the texels' edges.
 	const video::S3DVertex* b = page(node, 1).Vertices.const_pointer();
-	const core::vector2d<f32> corners[4] = {{32.5f / 128, 20.5f / 64}, {32.5f / 128, 3.5f / 64},
-	                                         {1.5f / 128, 3.5f / 64},  {1.5f / 128, 20.5f / 64}};
+	const core::vector2d<f32> corners[4] = {{32.0f / 128, 20.0f / 64}, {32.0f / 128, 4.0f / 64},
+	                                         {2.0f / 128, 4.0f / 64},   {2.0f / 128, 20.0f / 64}};
 	for (u32 k = 0; k < 4; ++k)
 		EXPECT_EQ(b[k].TCoords, corners[k]) << k;
 	EXPECT_EQ(b[0].Color, Bottom);

@@ -115,8 +115,10 @@ void CBillboardTextSceneNode::setText(const wchar_t* text)
 
 		const core::rect<s32>& r = rectangles[frame.RectIndex];
 		const f32 w = f32(texture->getSize().Width), h = f32(texture->getSize().Height);
-		const f32 right = (f32(r.LowerRightCorner.X) + 0.5f) / w, bottom = (f32(r.LowerRightCorner.Y) + 0.5f) / h;
-		const f32 top = (f32(r.UpperLeftCorner.Y) - 0.5f) / h, left = (f32(r.UpperLeftCorner.X) - 0.5f) / w;
+		// The texel edges of the glyph's rectangle, whose lower right corner lies outside it: half a texel
+		// further would show a column and a row of the neighbouring glyphs.
+		const f32 right = f32(r.LowerRightCorner.X) / w, bottom = f32(r.LowerRightCorner.Y) / h;
+		const f32 top = f32(r.UpperLeftCorner.Y) / h, left = f32(r.UpperLeftCorner.X) / w;
 		const core::vector3df origin(0, 0, 0);
 		buffer->Vertices.push_back(video::S3DVertex(origin, origin, ColorBottom, core::vector2d<f32>(right, bottom)));
 		buffer->Vertices.push_back(video::S3DVertex(origin, origin, ColorTop, core::vector2d<f32>(right, top)));
