@@ -267,6 +267,22 @@ TEST(ParticleEmitters, ShapesOfNoSizeStartParticlesAtTheirEdgeInsteadOfNoNumber)
 	}
 }
 
+TEST(ParticleEmitters, AnyMaximumAngleDeviatesWithinItAndRatesBeyondAnyNodeStayBounded)
+{
+	for (s32 angle : {1, -3, 360, 2147483647, -2147483647 - 1})
+	{
+		scene::CParticlePointEmitter point(DIRECTION, 5, 5, LOW, HIGH, 100, 100, angle);
+		SParticle* p = nullptr;
+		ASSERT_EQ(point.emitt(2000, 1000, p), 1) << angle;
+		EXPECT_NEAR(p->vector.getLength(), DIRECTION.getLength(), 1e-6) << "turned, not stretched: " << angle;
+	}
+	// A rate whose double does not fit 32 bits hands out no more than a particle system keeps.
+	scene::CParticleBoxEmitter box(core::aabbox3df(0, 0, 0, 1, 1, 1), DIRECTION, 4000000000u, 4000000000u, LOW, HIGH,
+	                               100, 100, 0);
+	SParticle* p = nullptr;
+	EXPECT_EQ(box.emitt(2000, 1000, p), s32(scene::MAX_LIVE_PARTICLES));
+}
+
 TEST(ParticleEmitters, EveryVertexModeEmitsEachVertexInOrderAndStopsAtTheParticleLimit)
 {
 	scene::SMesh* mesh = twoBufferMesh();

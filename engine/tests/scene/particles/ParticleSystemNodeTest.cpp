@@ -225,6 +225,9 @@ TEST_F(ParticleQuads, ADisabledSizeAffectorStillSizesEveryQuad)
 	const video::S3DVertex* v = Node->getQuadVertices();
 	EXPECT_NEAR(v[2].Pos.getDistanceFrom(v[1].Pos), 8, 1e-4) << "width";
 	EXPECT_NEAR(v[0].Pos.getDistanceFrom(v[1].Pos), 8, 1e-4) << "height";
+	Node->setParticleSize({0, 0});
+	Node->render(nullptr);
+	EXPECT_NEAR(v[2].Pos.getDistanceFrom(v[1].Pos), 8, 1e-4) << "whatever the particle size";
 }
 
 TEST_F(ParticleSystemNode, AttributesRoundTripWithEmitterAndEveryAffectorInOrder)
