@@ -1,8 +1,12 @@
-// Scene graph speed: drawAll over 5,000 nodes (registration, culling, sorting) per culling kind, and
-// updateAbsolutePosition over a 10,000-node tree.
+// Scene graph speed: drawAll over 5,000 nodes (registration, culling, sorting) per culling kind,
+// updateAbsolutePosition over a 10,000-node tree, and a particle system step in which most particles expire
+// at once (its time must grow linearly with the number of particles).
 #include "CNullDriver.h"
+#include "CParticleSystemSceneNode.h"
 #include "CSceneManager.h"
 #include "IFileSystem.h"
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -101,4 +105,58 @@ void BM_UpdateAbsolutePosition10000(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_UpdateAbsolutePosition10000)->Unit(benchmark::kMicrosecond);
+
+//! Hands out its particles whenever asked.
+class BurstEmitter : public scene::IParticleEmitter
+{
+public:
+	s32 emitt(u32, u32, scene::SParticle*& out) override
+	{
+		out = Burst.data();
+		return s32(Burst.size());
+	}
+	void setDirection(const core::vector3df&) override {}
+	void setMinParticlesPerSecond(u32) override {}
+	void setMaxParticlesPerSecond(u32) override {}
+	void setMinStartColor(const video::SColor&) override {}
+	void setMaxStartColor(const video::SColor&) override {}
+	const core::vector3df& getDirection() const override { return Direction; }
+	u32 getMinParticlesPerSecond() const override { return 1; }
+	u32 getMaxParticlesPerSecond() const override { return 1; }
+	const video::SColor& getMinStartColor() const override { return Colour; }
+	const video::SColor& getMaxStartColor() const override { return Colour; }
+
+	std::vector<scene::SParticle> Burst;
+	core::vector3df Direction;
+	video::SColor Colour;
+};
+
+void BM_ParticleMassExpiry(benchmark::State& state)
+{
+	const u32 count = u32(state.range(0));
+	scene::CParticleSystemSceneNode node(false);
+	BurstEmitter* emitter = new BurstEmitter();
+	u32 now = 1000;
+	for (auto _ : state)
+	{
+		state.PauseTiming();
+		// A fresh burst in which all but every tenth particle ends before the next step.
+		emitter->Burst.assign(count, scene::SParticle{});
+		for (u32 i = 0; i < count; ++i)
+			emitter->Burst[i].endTime = now + (i % 10 ? 1 : 1000000);
+		node.doParticleSystem(now);
+		node.setEmitter(emitter);
+		node.doParticleSystem(now + 1);
+		node.setEmitter(nullptr);
+		state.ResumeTiming();
+		node.doParticleSystem(now + 2);
+		state.PauseTiming();
+		node.doParticleSystem(now + 2000000);
+		now += 3000000;
+		state.ResumeTiming();
+	}
+	state.SetComplexityN(state.range(0));
+	emitter->drop();
+}
+BENCHMARK(BM_ParticleMassExpiry)->RangeMultiplier(4)->Range(1000, 16000)->Complexity(benchmark::oN);
 } // namespace

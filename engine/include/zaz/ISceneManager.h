@@ -33,6 +33,7 @@ class IVideoDriver;
 namespace gui
 {
 class IGUIEnvironment;
+class IGUIFont;
 } // namespace gui
 namespace scene
 {
@@ -58,6 +59,9 @@ class ISceneNode;
 class ISceneNodeAnimator;
 class ISceneNodeAnimatorCollisionResponse;
 class ITerrainSceneNode;
+class ITextSceneNode;
+class IParticleSystemSceneNode;
+class IVolumeLightSceneNode;
 class ITriangleSelector;
 
 class ISceneManager : public virtual IReferenceCounted
@@ -166,6 +170,39 @@ public:
 	    const core::vector3df& scale = core::vector3df(1, 1, 1),
 	    video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 5,
 	    E_TERRAIN_PATCH_SIZE patchSize = ETPS_17, s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
+	//! A shaft of light: a foot of footColour and slices fading to tailColour; see CVolumeLightSceneNode.
+	virtual IVolumeLightSceneNode* addVolumeLightSceneNode(
+	    ISceneNode* parent = nullptr, s32 id = -1, u32 subdivU = 32, u32 subdivV = 32,
+	    video::SColor foot = video::SColor(51, 0, 230, 180), video::SColor tail = video::SColor(0, 0, 0, 0),
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+	//! mesh bobbing in a wave of waveHeight, waveSpeed and waveLength; null without a mesh.
+	virtual ISceneNode* addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight = 2.0f, f32 waveSpeed = 300.0f,
+	                                             f32 waveLength = 10.0f, ISceneNode* parent = nullptr, s32 id = -1,
+	                                             const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                             const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	                                             const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+	//! A particle system, with a box emitter when withDefaultEmitter.
+	virtual IParticleSystemSceneNode* addParticleSystemSceneNode(
+	    bool withDefaultEmitter = true, ISceneNode* parent = nullptr, s32 id = -1,
+	    const core::vector3df& position = core::vector3df(0, 0, 0),
+	    const core::vector3df& rotation = core::vector3df(0, 0, 0),
+	    const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f)) = 0;
+	//! text drawn with font where position is seen, the same size at any distance; null without a font.
+	virtual ITextSceneNode* addTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+	                                         video::SColor color = video::SColor(100, 255, 255, 255),
+	                                         ISceneNode* parent = nullptr,
+	                                         const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                         s32 id = -1) = 0;
+	//! text of size in world units cut from a bitmap font, facing the camera; null without a font.
+	virtual ITextSceneNode* addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+	                                                  ISceneNode* parent = nullptr,
+	                                                  const core::dimension2df& size = core::dimension2df(10, 10),
+	                                                  const core::vector3df& position = core::vector3df(0, 0, 0),
+	                                                  s32 id = -1,
+	                                                  video::SColor colorTop = video::SColor(0xFFFFFFFF),
+	                                                  video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
 	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                                       s32 id = -1) = 0;
 

@@ -7,6 +7,8 @@
 #include "IBillboardSceneNode.h"
 #include "ICameraSceneNode.h"
 #include "ILightSceneNode.h"
+#include "IParticleSystemSceneNode.h"
+#include "ITextSceneNode.h"
 #include "IMeshSceneNode.h"
 #include "ISceneManager.h"
 
@@ -83,6 +85,15 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
 		return Manager->addCameraSceneNodeFPS(parent, 100.0f, 500.0f, -1, nullptr, 0, false, 0.0f);
 	case ESNT_CAMERA_MAYA:
 		return Manager->addCameraSceneNodeMaya(parent, -1500.0f, 200.0f, 1500.0f, -1);
+	case ESNT_TEXT:
+		// No font to draw with: the scene manager makes no text node, so this gives null.
+		return Manager->addTextSceneNode(nullptr, L"example", video::SColor(100, 255, 255, 255), nullptr, origin, -1);
+	case ESNT_WATER_SURFACE:
+		// No mesh to animate: the scene manager makes no water surface, so this gives null.
+		return Manager->addWaterSurfaceSceneNode(nullptr, 2, 300, 10, parent, -1, origin, origin,
+		                                         core::vector3df(1, 1, 1));
+	case ESNT_PARTICLE_SYSTEM:
+		return Manager->addParticleSystemSceneNode(true, parent, -1, origin, origin, core::vector3df(1, 1, 1));
 	case ESNT_SKY_BOX:
 		return Manager->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, parent, -1);
 	default:

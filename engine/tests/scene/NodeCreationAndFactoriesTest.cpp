@@ -41,7 +41,7 @@ TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNullUntilItsKindIsBuilt)
 	    {"mesh", scene::ESNT_MESH}, {"light", scene::ESNT_LIGHT},
 	    {"empty", scene::ESNT_EMPTY}, {"dummyTransformation", scene::ESNT_DUMMY_TRANSFORMATION},
 	    {"camera", scene::ESNT_CAMERA}, {"billBoard", scene::ESNT_BILLBOARD},
-	    {"animatedMesh", scene::ESNT_ANIMATED_MESH}, {"particleSystem", NONE},
+	    {"animatedMesh", scene::ESNT_ANIMATED_MESH}, {"particleSystem", scene::ESNT_PARTICLE_SYSTEM},
 	    {"cameraMaya", scene::ESNT_CAMERA}, {"cameraFPS", scene::ESNT_CAMERA},
 	    {"Mesh", NONE},          {"", NONE},
 	};

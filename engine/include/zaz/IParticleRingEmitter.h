@@ -1,0 +1,25 @@
+// zaz::scene::IParticleRingEmitter: an emitter whose particles start on a flat ring about a centre.
+#ifndef ZAZ_I_PARTICLE_RING_EMITTER_H
+#define ZAZ_I_PARTICLE_RING_EMITTER_H
+
+#include "IParticleEmitter.h"
+
+namespace zaz
+{
+namespace scene
+{
+class IParticleRingEmitter : public IParticleEmitter
+{
+public:
+	virtual void setCenter(const core::vector3df& center) = 0;
+	virtual void setRadius(f32 radius) = 0;
+	virtual void setRingThickness(f32 ringThickness) = 0;
+	virtual const core::vector3df& getCenter() const = 0;
+	virtual f32 getRadius() const = 0;
+	virtual f32 getRingThickness() const = 0;
+	E_PARTICLE_EMITTER_TYPE getType() const override { return EPET_RING; }
+};
+} // namespace scene
+} // namespace zaz
+
+#endif
