@@ -69,6 +69,19 @@ public:
 	IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
 	                        s32 id) override;
 	IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
+	IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text, IGUIElement* parent,
+	                      s32 id) override;
+	IGUIElement* addModalScreen(IGUIElement* parent) override;
+	IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+	                          IGUIElement* parent, s32 id) override;
+	IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	                              const wchar_t* text) override;
+	IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
+	IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent,
+	                                            s32 id) override;
+	IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
+	IGUIContextMenu* addMenu(IGUIElement* parent, s32 id) override;
+	IGUIToolBar* addToolBar(IGUIElement* parent, s32 id) override;
 
 	//! The root hands GUI, log and user events that climb to it on to the user receiver.
 	bool OnEvent(const SEvent& event) override;
@@ -98,6 +111,8 @@ private:
 		IGUIStaticText* Element = nullptr;
 	};
 
+	//! The parent to create under: parent, or the root; with modal, a new modal screen under it.
+	IGUIElement* creationParent(IGUIElement* parent, bool modal);
 	//! The screen in 2D coordinates, (0,0)-(0,0) without a driver.
 	static core::rect<s32> getScreenRect(video::IVideoDriver* driver);
 	void loadBuiltInFont();

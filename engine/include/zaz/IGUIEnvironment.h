@@ -36,6 +36,12 @@ class IGUIImage;
 class IGUIInOutFader;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIWindow;
+class IGUIMeshViewer;
+class IGUIFileOpenDialog;
+class IGUIColorSelectDialog;
+class IGUIContextMenu;
+class IGUIToolBar;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -125,6 +131,30 @@ public:
 	                                IGUIElement* parent = nullptr, s32 id = -1) = 0;
 	virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
 	                                  s32 id = -1) = 0;
+
+	// ---- windows, menus and dialogs; "modal" puts a new modal screen between the parent and the element
+
+	virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+	                              IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	//! A modal screen over the parent: its children keep the focus while it exists.
+	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+	//! A box of the skin's message-box size centred in the parent; flags are EGUI_MESSAGE_BOX_FLAG bits.
+	//! Null, making nothing, without a skin.
+	virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
+	                                  s32 flags = 1, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                      s32 id = -1, const wchar_t* text = nullptr) = 0;
+	virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+	                                              IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+	                                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	//! A context menu that takes the focus and removes itself when the focus goes elsewhere.
+	virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                        s32 id = -1) = 0;
+	//! A menu bar along the parent's top.
+	virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	//! A tool bar below the full-width bars at the parent's top.
+	virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
 };
 
 //! A new environment over the file system, driver and operator (each may be null); the caller owns it.
