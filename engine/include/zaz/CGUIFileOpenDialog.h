@@ -58,6 +58,8 @@ private:
 	io::IFileList* FileList = nullptr;
 	//! The process's working folder when the dialog was made; empty when it could not be read.
 	core::stringc StartFolder;
+	//! Set while a wheel event is with the list box: a list box that does not take it hands it back up.
+	bool ForwardingWheel = false;
 };
 } // namespace gui
 } // namespace zaz

@@ -177,8 +177,13 @@ bool CGUIFileOpenDialog::OnEvent(const SEvent& event)
 		return onGUIEvent(event);
 	if (event.EventType == EET_MOUSE_INPUT_EVENT)
 	{
-		if (event.MouseInput.Event == EMIE_MOUSE_WHEEL && FileListBox)
-			return FileListBox->OnEvent(event);
+		if (event.MouseInput.Event == EMIE_MOUSE_WHEEL && FileListBox && !ForwardingWheel)
+		{
+			ForwardingWheel = true;
+			const bool used = FileListBox->OnEvent(event);
+			ForwardingWheel = false;
+			return used;
+		}
 		if (handleDragMouse(IsDragging, DragAnchor, this, event.MouseInput))
 		{
 			if (event.MouseInput.Event == EMIE_LMOUSE_PRESSED_DOWN && Environment)
