@@ -6,6 +6,7 @@
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
 #include "osTimer.h"
+#include "storedCount.h"
 
 namespace zaz
 {
@@ -478,9 +479,8 @@ void CGUIContextMenu::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 		static_cast<CGUIContextMenu*>(Parent)->setSubMenu(static_cast<u32>(in->getAttributeAsInt("ParentItem")),
 		                                                  this);
 	removeAllItems();
-	// Every item written has at least its separator key, so a count beyond the list's size is not believed.
-	const s32 stored = in->getAttributeAsInt("ItemCount");
-	const u32 count = stored < 0 ? 0 : core::min_(static_cast<u32>(stored), in->getAttributeCount());
+	// Every item written has at least its separator key.
+	const u32 count = storedCount(in, "ItemCount");
 	for (u32 i = 0; i < count; ++i)
 	{
 		if (in->getAttributeAsBool(indexedKey("IsSeparator", i).c_str()))

@@ -1,4 +1,4 @@
-// The GUI environment's creation of windows, menus, bars, dialogs and the mesh viewer.
+// The GUI environment's creation of windows, menus, bars, dialogs, tab controls, tables and the mesh viewer.
 #include "CGUIColorSelectDialog.h"
 #include "CGUIContextMenu.h"
 #include "CGUIEnvironment.h"
@@ -7,6 +7,9 @@
 #include "CGUIMeshViewer.h"
 #include "CGUIMessageBox.h"
 #include "CGUIModalScreen.h"
+#include "CGUITab.h"
+#include "CGUITabControl.h"
+#include "CGUITable.h"
 #include "CGUIToolBar.h"
 #include "CGUIWindow.h"
 
@@ -106,6 +109,29 @@ IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
 	CGUIToolBar* bar = new CGUIToolBar(this, parent ? parent : this, id, core::rect<s32>(0, 0, 10, 10));
 	bar->drop();
 	return bar;
+}
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent,
+                                               bool fillbackground, bool border, s32 id)
+{
+	CGUITabControl* control =
+	    new CGUITabControl(this, parent ? parent : this, rectangle, fillbackground, border, id);
+	control->drop();
+	return control;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+	CGUITab* tab = new CGUITab(-1, this, parent ? parent : this, rectangle, id);
+	tab->drop();
+	return tab;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     bool drawBackground)
+{
+	CGUITable* table = new CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+	table->drop();
+	return table;
 }
 } // namespace gui
 } // namespace zaz
