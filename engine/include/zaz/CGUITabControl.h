@@ -21,7 +21,7 @@ public:
 	               bool fillBackground = true, bool border = true, s32 id = -1);
 	~CGUITabControl() override;
 
-	IGUITab* addTab(const wchar_t* caption, s32 id) override;
+	IGUITab* addTab(const wchar_t* caption, s32 id = -1) override;
 	//! Places a page made elsewhere at its number (the end for -1); a page already at that number moves to
 	//! the end. A number far beyond the pages there places the page at the end.
 	virtual void addTab(CGUITab* tab);

@@ -20,10 +20,10 @@ public:
 	          bool clip = true, bool drawBack = false, bool moveOverSelect = true);
 	~CGUITable() override;
 
-	void addColumn(const wchar_t* caption, s32 columnIndex) override;
+	void addColumn(const wchar_t* caption, s32 columnIndex = -1) override;
 	void removeColumn(u32 columnIndex) override;
 	s32 getColumnCount() const override { return static_cast<s32>(Columns.size()); }
-	bool setActiveColumn(s32 idx, bool doOrder) override;
+	bool setActiveColumn(s32 idx, bool doOrder = false) override;
 	s32 getActiveColumn() const override { return ActiveColumn; }
 	EGUI_ORDERING_MODE getActiveColumnOrdering() const override { return CurrentOrdering; }
 	void setColumnWidth(u32 columnIndex, u32 width) override;
@@ -39,7 +39,7 @@ public:
 	void removeRow(u32 rowIndex) override;
 	void clearRows() override;
 	void swapRows(u32 rowIndexA, u32 rowIndexB) override;
-	void orderRows(s32 columnIndex, EGUI_ORDERING_MODE mode) override;
+	void orderRows(s32 columnIndex = -1, EGUI_ORDERING_MODE mode = EGOM_NONE) override;
 	void getRowColumn(u32 x, u32 y, s32& row, s32& column) override;
 	void setCellText(u32 rowIndex, u32 columnIndex, const wchar_t* text) override;
 	void setCellText(u32 rowIndex, u32 columnIndex, const wchar_t* text, video::SColor color) override;
