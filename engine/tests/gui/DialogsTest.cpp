@@ -4,6 +4,7 @@
 #include "CFileSystem.h"
 #include "CGUIColorSelectDialog.h"
 #include "CGUIFileOpenDialog.h"
+#include "CGUIMessageBox.h"
 #include "GUITestSupport.h"
 #include "IFileList.h"
 #include "IGUIButton.h"
@@ -14,6 +15,7 @@
 #include "IGUIStaticText.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace zaz
@@ -308,6 +310,23 @@ TEST_F(ColorDialogs, WithoutASkinBothDialogsAreMadeAndDrawNothing)
 	Driver->Calls.clear();
 	Environment->drawAll();
 	EXPECT_TRUE(Driver->Calls.empty());
+}
+TEST_F(ColorDialogs, WithoutAParentDialogsAreMadeAtTheOriginAndAnswerNobody)
+{
+	gui::CGUIColorSelectDialog* colour = new gui::CGUIColorSelectDialog(L"C", Environment, nullptr, -1);
+	gui::CGUIFileOpenDialog* file = new gui::CGUIFileOpenDialog(L"F", Environment, nullptr, -1);
+	gui::CGUIMessageBox* box = new gui::CGUIMessageBox(Environment, L"M", L"Text", gui::EGMBF_OK, nullptr, -1,
+	                                                   core::rect<s32>(0, 0, 200, 100));
+	EXPECT_EQ(colour->getRelativePosition(), core::rect<s32>(0, 0, 350, 300));
+	EXPECT_EQ(file->getRelativePosition(), core::rect<s32>(0, 0, 350, 250));
+	EXPECT_TRUE(colour->OnEvent(guiEvent(gui::EGET_BUTTON_CLICKED, colour->getOkButton())));
+	EXPECT_TRUE(file->OnEvent(guiEvent(gui::EGET_BUTTON_CLICKED, file->getCancelButton())));
+	EXPECT_TRUE(box->OnEvent(guiEvent(gui::EGET_BUTTON_CLICKED, box->getButton(gui::EGMBF_OK))));
+	for (gui::IGUIElement* element : std::initializer_list<gui::IGUIElement*>{colour, file, box})
+	{
+		element->draw();
+		element->drop();
+	}
 }
 } // namespace
 } // namespace test
