@@ -2,7 +2,7 @@
 #ifndef ZAZ_C_GUI_TAB_H
 #define ZAZ_C_GUI_TAB_H
 
-#include "IGUITabControl.h"
+#include "IGUITab.h"
 
 namespace zaz
 {

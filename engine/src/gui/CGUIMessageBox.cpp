@@ -151,8 +151,8 @@ void CGUIMessageBox::placeButtons(IGUISkin* skin, s32 top)
 		}
 		if (!button)
 		{
-			button = addDialogButton(Environment, this, cell, nullptr);
-			button->setAlignment(EGUIA_UPPERLEFT, EGUIA_UPPERLEFT, EGUIA_UPPERLEFT, EGUIA_UPPERLEFT);
+			button = addOwnedButton(Environment, this, cell, nullptr);
+			button->setSubElement(true);
 			button->grab();
 		}
 		else

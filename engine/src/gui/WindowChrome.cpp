@@ -29,12 +29,8 @@ const wchar_t* skinText(IGUISkin* skin, EGUI_DEFAULT_TEXT which, const wchar_t* 
 	return skin ? skin->getDefaultText(which) : fallback;
 }
 
-namespace
-{
-//! A button owned by parent alone; made directly so that an element built without an environment gets its
-//! buttons too.
-IGUIButton* addButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
-                      const wchar_t* caption, const wchar_t* toolTip)
+IGUIButton* addOwnedButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
+                           const wchar_t* caption, const wchar_t* toolTip)
 {
 	CGUIButton* button = new CGUIButton(environment, parent, -1, rectangle);
 	button->setText(caption);
@@ -43,12 +39,11 @@ IGUIButton* addButton(IGUIEnvironment* environment, IGUIElement* parent, const c
 	button->drop();
 	return button;
 }
-} // namespace
 
 IGUIButton* addDialogButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
                             const wchar_t* caption)
 {
-	IGUIButton* button = addButton(environment, parent, rectangle, caption, nullptr);
+	IGUIButton* button = addOwnedButton(environment, parent, rectangle, caption, nullptr);
 	button->setSubElement(true);
 	button->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT, EGUIA_UPPERLEFT);
 	return button;
@@ -57,7 +52,7 @@ IGUIButton* addDialogButton(IGUIEnvironment* environment, IGUIElement* parent, c
 IGUIButton* addTitleBarButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
                               const wchar_t* toolTip, EGUI_DEFAULT_ICON icon)
 {
-	IGUIButton* button = addButton(environment, parent, rectangle, L"", toolTip);
+	IGUIButton* button = addOwnedButton(environment, parent, rectangle, L"", toolTip);
 	button->setSubElement(true);
 	button->setTabStop(false);
 	button->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_UPPERLEFT, EGUIA_UPPERLEFT);

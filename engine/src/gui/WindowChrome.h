@@ -24,6 +24,11 @@ s32 titleButtonWidth(IGUISkin* skin);
 //! The skin's default text, or fallback without a skin.
 const wchar_t* skinText(IGUISkin* skin, EGUI_DEFAULT_TEXT which, const wchar_t* fallback);
 
+//! A button owned by parent alone, made directly so that an element built without an environment gets its
+//! buttons too.
+IGUIButton* addOwnedButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
+                           const wchar_t* caption, const wchar_t* toolTip = nullptr);
+
 //! A button in parent's title bar at rectangle: a sub-element outside tab navigation that keeps its distance to
 //! the parent's right edge, showing the skin's icon in the window-symbol colour when the skin has a sprite bank.
 IGUIButton* addTitleBarButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
