@@ -3,6 +3,7 @@
 #define ZAZ_C_GUI_ENVIRONMENT_H
 
 #include "IGUIElement.h"
+#include "IGUIElementFactory.h"
 #include "IGUIEnvironment.h"
 #include "zazArray.h"
 
@@ -69,6 +70,44 @@ public:
 	IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
 	                        s32 id) override;
 	IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
+	IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text, IGUIElement* parent,
+	                      s32 id) override;
+	IGUIElement* addModalScreen(IGUIElement* parent) override;
+	IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+	                          IGUIElement* parent, s32 id) override;
+	IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+	                              const wchar_t* text) override;
+	IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
+	IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent,
+	                                            s32 id) override;
+	IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
+	IGUIContextMenu* addMenu(IGUIElement* parent, s32 id) override;
+	IGUIToolBar* addToolBar(IGUIElement* parent, s32 id) override;
+	IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent, bool fillbackground,
+	                              bool border, s32 id) override;
+	IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
+	IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id, bool drawBackground) override;
+
+	void registerGUIElementFactory(IGUIElementFactory* factory) override;
+	u32 getRegisteredGUIElementFactoryCount() const override { return Factories.size(); }
+	IGUIElementFactory* getGUIElementFactory(u32 index) const override;
+	IGUIElementFactory* getDefaultGUIElementFactory() const override { return getGUIElementFactory(0); }
+	IGUIElement* addGUIElement(const c8* typeName, IGUIElement* parent) override;
+
+	bool saveGUI(const c8* filename, IGUIElement* start) override;
+	bool saveGUI(io::IWriteFile* file, IGUIElement* start) override;
+	bool loadGUI(const c8* filename, IGUIElement* parent) override;
+	bool loadGUI(io::IReadFile* file, IGUIElement* parent) override;
+	void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) override;
+	void readGUIElement(io::IXMLReader* reader, IGUIElement* parent) override;
+	//! The skin's type and attributes; nothing without a skin.
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	//! Takes a skin of the stored type (keeping the current one when it is of that type) and its attributes.
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
+
+	//! Element entries nested deeper than this in a GUI file are skipped and the load reported as failed:
+	//! every pass over the tree recurses once per level.
+	static const u32 MaxGUIFileNesting = 64;
 
 	//! The root hands GUI, log and user events that climb to it on to the user receiver.
 	bool OnEvent(const SEvent& event) override;
@@ -98,6 +137,8 @@ private:
 		IGUIStaticText* Element = nullptr;
 	};
 
+	//! The parent to create under: parent, or the root; with modal, a new modal screen under it.
+	IGUIElement* creationParent(IGUIElement* parent, bool modal);
 	//! The screen in 2D coordinates, (0,0)-(0,0) without a driver.
 	static core::rect<s32> getScreenRect(video::IVideoDriver* driver);
 	void loadBuiltInFont();
@@ -113,7 +154,15 @@ private:
 	//! Sends a focus event to element; true when it refuses the change.
 	static bool vetoes(IGUIElement* element, EGUI_EVENT_TYPE type, IGUIElement* other);
 
+	//! readGUIElement at a nesting depth.
+	void readGUIElement(io::IXMLReader* reader, IGUIElement* parent, u32 depth);
+	//! The node an entry stands for: the root, a new element, or null.
+	IGUIElement* nodeForEntry(io::IXMLReader* reader, IGUIElement* parent);
+
 	SToolTip ToolTip;
+	core::array<IGUIElementFactory*> Factories;
+	//! Set while a GUI file is read when something in it could not be read or made.
+	bool LoadFailed = false;
 	core::array<SFont> Fonts;
 	core::array<SSpriteBank> Banks;
 	//! The first font loaded; owned by Fonts.

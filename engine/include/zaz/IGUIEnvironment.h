@@ -15,6 +15,11 @@ namespace io
 {
 class IFileSystem;
 class IReadFile;
+class IWriteFile;
+template <class T, class B>
+class IZazXMLReader;
+typedef IZazXMLReader<wchar_t, IReferenceCounted> IXMLReader;
+class IXMLWriter;
 } // namespace io
 namespace video
 {
@@ -36,6 +41,16 @@ class IGUIImage;
 class IGUIInOutFader;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIWindow;
+class IGUIMeshViewer;
+class IGUIFileOpenDialog;
+class IGUIColorSelectDialog;
+class IGUIContextMenu;
+class IGUIToolBar;
+class IGUITab;
+class IGUITabControl;
+class IGUITable;
+class IGUIElementFactory;
 
 class IGUIEnvironment : public virtual IReferenceCounted
 {
@@ -125,6 +140,62 @@ public:
 	                                IGUIElement* parent = nullptr, s32 id = -1) = 0;
 	virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
 	                                  s32 id = -1) = 0;
+
+	// ---- windows, menus and dialogs; "modal" puts a new modal screen between the parent and the element
+
+	virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+	                              IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	//! A modal screen over the parent: its children keep the focus while it exists.
+	virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+	//! A box of the skin's message-box size centred in the parent; flags are EGUI_MESSAGE_BOX_FLAG bits.
+	//! Null, making nothing, without a skin.
+	virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
+	                                  s32 flags = 1, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                      s32 id = -1, const wchar_t* text = nullptr) = 0;
+	virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+	                                              IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+	                                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	//! A context menu that takes the focus and removes itself when the focus goes elsewhere.
+	virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                        s32 id = -1) = 0;
+	//! A menu bar along the parent's top.
+	virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	//! A tool bar below the full-width bars at the parent's top.
+	virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+	                                      bool fillbackground = false, bool border = true, s32 id = -1) = 0;
+	//! A page not yet placed in a control (number -1).
+	virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1) = 0;
+	virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+	                            bool drawBackground = false) = 0;
+
+	// ---- element factories; the default factory is the first and always there
+
+	//! Holds a reference on the factory; null is ignored.
+	virtual void registerGUIElementFactory(IGUIElementFactory* factory) = 0;
+	virtual u32 getRegisteredGUIElementFactoryCount() const = 0;
+	//! Null beyond the count.
+	virtual IGUIElementFactory* getGUIElementFactory(u32 index) const = 0;
+	virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
+	//! The element of a type name from the first factory, in registration order, that knows it; null when none.
+	virtual IGUIElement* addGUIElement(const c8* typeName, IGUIElement* parent = nullptr) = 0;
+
+	// ---- GUI files: the skin and an element tree as XML
+
+	//! Writes start (the root, with the skin, when null) and its subtree; false when the file could not be
+	//! written whole, in which case an existing file of that name is left as it was.
+	virtual bool saveGUI(const c8* filename, IGUIElement* start = nullptr) = 0;
+	virtual bool saveGUI(io::IWriteFile* file, IGUIElement* start = nullptr) = 0;
+	//! Adds the elements of a file under parent (the root when null); false, with the reason logged, when the
+	//! file cannot be read, is no GUI file, is cut short, or holds elements that cannot be made.
+	virtual bool loadGUI(const c8* filename, IGUIElement* parent = nullptr) = 0;
+	virtual bool loadGUI(io::IReadFile* file, IGUIElement* parent = nullptr) = 0;
+	//! The entry of node and its subtree, sub-elements left out.
+	virtual void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) = 0;
+	//! The entry at the reader's current node, created under parent.
+	virtual void readGUIElement(io::IXMLReader* reader, IGUIElement* parent) = 0;
 };
 
 //! A new environment over the file system, driver and operator (each may be null); the caller owns it.

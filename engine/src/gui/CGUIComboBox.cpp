@@ -7,6 +7,7 @@
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IGUIStaticText.h"
+#include "storedCount.h"
 
 namespace zaz
 {
@@ -314,8 +315,8 @@ void CGUIComboBox::deserializeAttributes(io::IAttributes* in, io::SAttributeRead
 	setTextAlignment(static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("HTextAlign", GUIAlignmentNames)),
 	                 static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("VTextAlign", GUIAlignmentNames)));
 	clear();
-	const s32 count = in->getAttributeAsInt("ItemCount");
-	for (s32 i = 0; i < count; ++i)
+	const u32 count = storedCount(in, "ItemCount");
+	for (u32 i = 0; i < count; ++i)
 	{
 		const core::stringc name = core::stringc("Item") + core::stringc(i) + "Text";
 		addItem(in->getAttributeAsStringW(name.c_str()).c_str());

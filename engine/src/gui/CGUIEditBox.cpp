@@ -879,6 +879,9 @@ void CGUIEditBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWr
 	out->addEnum("HTextAlign", HTextAlign, GUIAlignmentNames, false);
 	out->addEnum("VTextAlign", VTextAlign, GUIAlignmentNames, false);
 	IGUIEditBox::serializeAttributes(out, options);
+	// A password never goes into a file in clear text: the box is written empty.
+	if (PasswordBox)
+		out->setAttribute("Caption", L"");
 }
 
 void CGUIEditBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)

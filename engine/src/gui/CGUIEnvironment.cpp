@@ -1,6 +1,7 @@
 // The GUI environment: construction, focus, input routing, hovering and tool tips, drawing and look-ups.
 #include "CGUIEnvironment.h"
 
+#include "CDefaultGUIElementFactory.h"
 #include "CGUISkin.h"
 #include "CGUIStaticText.h"
 #include "IFileSystem.h"
@@ -59,6 +60,9 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
 	setSkin(skin);
 	skin->drop();
 	IsTabGroup = true;
+	IGUIElementFactory* factory = new CDefaultGUIElementFactory(this);
+	registerGUIElementFactory(factory);
+	factory->drop();
 }
 
 CGUIEnvironment::~CGUIEnvironment()
@@ -75,6 +79,8 @@ CGUIEnvironment::~CGUIEnvironment()
 		dropIfSet(Banks[i].Bank);
 	for (u32 i = 0; i < Fonts.size(); ++i)
 		Fonts[i].Font->drop();
+	for (u32 i = 0; i < Factories.size(); ++i)
+		Factories[i]->drop();
 }
 
 // ---- skin

@@ -7,6 +7,7 @@
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
 #include "osTimer.h"
+#include "storedCount.h"
 
 namespace zaz
 {
@@ -541,8 +542,8 @@ void CGUIListBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
 	MoveOverSelect = in->getAttributeAsBool("MoveOverSelect");
 	AutoScroll = in->getAttributeAsBool("AutoScroll");
 	IGUIListBox::deserializeAttributes(in, options);
-	const s32 count = in->getAttributeAsInt("ItemCount");
-	for (s32 i = 0; i < count; ++i)
+	const u32 count = storedCount(in, "ItemCount");
+	for (u32 i = 0; i < count; ++i)
 	{
 		const core::stringc index(i);
 		const u32 item = addItem(in->getAttributeAsStringW((core::stringc("text") + index).c_str()).c_str());

@@ -3,6 +3,7 @@
 
 #include "../io/CCheckedWriteFile.h"
 #include "../io/replaceFileAtomically.h"
+#include "../io/skipXMLElement.h"
 #include "CFileSystem.h"
 #include "IAttributes.h"
 #include "ISceneNodeAnimator.h"
@@ -39,18 +40,6 @@ bool isElementEnd(io::IXMLReader* reader, const wchar_t* name)
 	return reader->getNodeType() == io::EXN_ELEMENT_END && isNamed(reader, name);
 }
 
-//! Reads past the end of the element the reader stands on, whatever it holds.
-void skipElement(io::IXMLReader* reader)
-{
-	u32 open = 1;
-	while (open > 0 && reader->read())
-	{
-		if (reader->getNodeType() == io::EXN_ELEMENT)
-			++open;
-		else if (reader->getNodeType() == io::EXN_ELEMENT_END)
-			--open;
-	}
-}
 } // namespace
 
 // ---- saving
@@ -258,7 +247,7 @@ void CSceneManager::readNodeContent(io::IXMLReader* reader, ISceneNode* node, IS
 		{
 			os::Printer::log("Scene file nests nodes too deeply, the deeper nodes are skipped",
 			                 core::stringc(reader->getNodeName()).c_str(), ELL_ERROR);
-			skipElement(reader);
+			io::skipXMLElement(reader);
 		}
 	}
 	else

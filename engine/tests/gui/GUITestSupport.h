@@ -113,9 +113,9 @@ inline SEvent makeKey(EKEY_CODE key, bool down, wchar_t character = 0, bool shif
 class EventRecorder : public gui::IGUIElement
 {
 public:
-	explicit EventRecorder(gui::IGUIEnvironment* environment)
-	    : IGUIElement(gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1,
-	                  core::rect<s32>(0, 0, 480, 320))
+	explicit EventRecorder(gui::IGUIEnvironment* environment,
+	                       const core::rect<s32>& rectangle = core::rect<s32>(0, 0, 480, 320))
+	    : IGUIElement(gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1, rectangle)
 	{
 		drop();
 	}
@@ -123,9 +123,11 @@ public:
 	bool OnEvent(const SEvent& event) override
 	{
 		if (event.EventType == EET_GUI_EVENT)
+		{
 			Events.push_back({event.GUIEvent.EventType, event.GUIEvent.Caller});
-		else
-			++Forwarded;
+			return event.GUIEvent.EventType == gui::EGET_ELEMENT_CLOSED && TakesClose;
+		}
+		++Forwarded;
 		return false;
 	}
 
@@ -136,6 +138,15 @@ public:
 		                                         [type](const Received& r) { return r.Type == type; }));
 	}
 
+	//! The caller of the last event of that type, null when none arrived.
+	gui::IGUIElement* lastCaller(gui::EGUI_EVENT_TYPE type) const
+	{
+		for (auto it = Events.rbegin(); it != Events.rend(); ++it)
+			if (it->Type == type)
+				return it->Caller;
+		return nullptr;
+	}
+
 	struct Received
 	{
 		gui::EGUI_EVENT_TYPE Type;
@@ -143,6 +154,8 @@ public:
 	};
 	std::vector<Received> Events;
 	int Forwarded = 0;
+	//! Answers EGET_ELEMENT_CLOSED with true: the recorder takes the closing of a window over.
+	bool TakesClose = false;
 };
 
 //! An environment over a recording driver and the real file system, with the log captured.

@@ -102,6 +102,8 @@ const core::dimension2d<s32>& CCommonGLDriver::getCurrentRenderTargetSize() cons
 
 void CCommonGLDriver::setViewPort(const core::rect<s32>& area)
 {
+	// Draws still collected in the batch belong to the old viewport.
+	flush();
 	const core::dimension2d<s32>& size = getCurrentRenderTargetSize();
 	core::rect<s32> clipped = area;
 	clipped.LowerRightCorner.X = core::min_(clipped.LowerRightCorner.X, size.Width);
