@@ -110,6 +110,8 @@ public:
 	                                       s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) override;
 	CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                               s32 id = -1) override;
+	ISceneNode* addQuake3SceneNode(IMeshBuffer* buffer, const quake3::SShader* shader, ISceneNode* parent = nullptr,
+	                               s32 id = -1) override;
 
 	IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
 	                                const core::dimension2du& tileCount, video::SMaterial* material = nullptr,

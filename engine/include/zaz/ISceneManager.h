@@ -59,6 +59,11 @@ class ISceneNodeAnimator;
 class ISceneNodeAnimatorCollisionResponse;
 class ITerrainSceneNode;
 class ITriangleSelector;
+class IMeshBuffer;
+namespace quake3
+{
+struct SShader;
+} // namespace quake3
 
 class ISceneManager : public virtual IReferenceCounted
 {
@@ -168,6 +173,11 @@ public:
 	    E_TERRAIN_PATCH_SIZE patchSize = ETPS_17, s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
 	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                                       s32 id = -1) = 0;
+	//! A node drawing buffer (a buffer of a Quake 3 level's shader mesh) stage by stage under shader (of
+	//! the same level's shader list). Null, with a log line for a buffer of another kind, without a shader
+	//! or a buffer.
+	virtual ISceneNode* addQuake3SceneNode(IMeshBuffer* buffer, const quake3::SShader* shader,
+	                                       ISceneNode* parent = nullptr, s32 id = -1) = 0;
 
 	// Meshes built into the mesh cache under name, or the cached mesh of that name; owned by the cache.
 	virtual IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
