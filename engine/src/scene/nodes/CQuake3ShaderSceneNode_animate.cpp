@@ -57,7 +57,11 @@ void CQuake3ShaderSceneNode::animate(u32 stage, core::matrix4& texture)
 	const f32 t = TimeSeconds;
 	SQ3Texture& q = StageTextures[stage];
 	if (q.FramesPerSecond != 0.f && !q.Textures.empty())
-		q.FrameIndex = u32(s32(std::floor(q.FramesPerSecond * t))) % q.Textures.size();
+	{
+		// Frames counted in double precision: a rate from a script may be far past what 32 bits hold.
+		const f64 frames = std::floor(f64(q.FramesPerSecond) * t);
+		q.FrameIndex = frames >= 0.0 && frames < 1e18 ? u32(std::fmod(frames, f64(q.Textures.size()))) : 0;
+	}
 
 	quake3::SModifierFunction f;
 	core::matrix4 m;
@@ -178,7 +182,7 @@ void CQuake3ShaderSceneNode::vertextransform_rgbgen(f32 t, quake3::SModifierFunc
 	case EOP_WAVE:
 	{
 		const f32 level = std::floor(255.f * f.evaluate(t));
-		const u32 c = level < 0.f ? 0 : (level > 255.f ? 255 : u32(level));
+		const u32 c = level >= 255.f ? 255 : (level >= 0.f ? u32(level) : 0);
 		for (u32 i = 0; i < work.size(); ++i)
 			work[i].Color = video::SColor(c, c, c, c);
 		break;
