@@ -65,6 +65,8 @@ public:
 	const quake3::SShader* getShader(u32 index) const override;
 	core::array<quake3::SShader>& getEntityList() override;
 
+	typedef CMeshBuffer<video::S3DVertex2TCoords> SLevelBuffer;
+
 	//! The vertex record of the file.
 	struct tBSPVertex
 	{
@@ -110,6 +112,21 @@ public:
 	//! Segments a patch edge is divided into.
 	static const s32 TessellationLevel = 8;
 
+	// The simpler builders, beside the ones loadFile uses: they work on the records of a loaded level and
+	// leave its file's frame as it is (getMesh of the scene manager turns only what loadFile built).
+
+	//! Rebuilds mesh 0 alone from the polygon and patch faces: one EMT_LIGHTMAP_M4 buffer per lightmap and
+	//! texture pair (lightmap-major, "none" first in both), each triangle with vertices of its own,
+	//! patches cut at thirds; no shaders. Textures come with loadTextures.
+	void constructMesh();
+	//! Gives the buffers of constructMesh their texture (the record's name with ".jpg", else ".tga") and
+	//! lightmap (named "<level>.lightmap.<n>" with n counting from 1); a buffer missing either is solid.
+	void loadTextures();
+	//! Appends a patch face evaluated at thirds: 4 white vertices and 6 indices a ninth of a patch.
+	void createCurvedSurface(SLevelBuffer* buffer, const tBSPFace& face);
+	//! Appends a patch face's control grid itself as the mesh.
+	void createCurvedSurface3(SLevelBuffer* buffer, const tBSPFace& face, bool takeVertexColor);
+
 private:
 	struct STexShader
 	{
@@ -121,11 +138,11 @@ private:
 		s32 offset;
 		s32 length;
 	};
-	typedef CMeshBuffer<video::S3DVertex2TCoords> SLevelBuffer;
-
 	void release();
 	bool readLumps(io::IReadFile* file);
 	void loadTextures2();
+	//! Lightmap record as a driver texture named "<level>.lightmap.<number>"; null without a driver.
+	video::ITexture* addLightmapTexture(u32 record, s32 number);
 	void constructMesh2();
 	void cleanMeshes();
 	void calcBoundingBoxes();

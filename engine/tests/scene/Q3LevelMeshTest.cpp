@@ -244,6 +244,58 @@ TEST_F(Q3Level, LoadingASecondFileReplacesTheFirst)
 	EXPECT_EQ(level.getMesh(0), nullptr) << "a refused file leaves no level behind";
 	damaged->drop();
 }
+TEST_F(Q3Level, ThePlainBuildersCutPatchesAtThirdsOrKeepTheirGrids)
+{
+	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "q.bsp").c_str());
+	ASSERT_NE(file, nullptr);
+	scene::CQ3LevelMesh level(Scene.FileSystem, Scene.Smgr);
+	ASSERT_TRUE(level.loadFile(file));
+	file->drop();
+	level.constructMesh();
+	level.loadTextures();
+	scene::IMesh* geometry = level.getMesh(0);
+	// One buffer per lightmap (none, 0) and texture (none, a, b, glow) pair, lightmap-major.
+	ASSERT_EQ(geometry->getMeshBufferCount(), 8u);
+	const struct
+	{
+		u32 buffer, vertices, indices;
+		const char* texture;
+		bool lightmapped;
+	} expected[] = {{0, 3, 3, "", false},   // texture 99
+	                {1, 6, 6, "textures/t/a.tga", false},
+	                {2, 72, 108, "textures/t/b.tga", false},  // two patches of nine cells
+	                {3, 6, 6, "textures/t/glow.tga", false},  // no shaders here
+	                {5, 36, 54, "textures/t/a.tga", true},
+	                {6, 6, 6, "textures/t/b.tga", true}};
+	for (const auto& e : expected)
+	{
+		SCOPED_TRACE(e.buffer);
+		scene::IMeshBuffer* buffer = geometry->getMeshBuffer(e.buffer);
+		EXPECT_EQ(buffer->getVertexCount(), e.vertices);
+		EXPECT_EQ(buffer->getIndexCount(), e.indices);
+		EXPECT_TRUE(endsWith(textureName(buffer, 0), e.texture)) << textureName(buffer, 0);
+		EXPECT_EQ(endsWith(textureName(buffer, 1), "q.bsp.lightmap.1"), e.lightmapped) << textureName(buffer, 1);
+		EXPECT_EQ(buffer->getMaterial().MaterialType, e.lightmapped ? video::EMT_LIGHTMAP_M4 : video::EMT_SOLID);
+	}
+	// The cells of the 3 x 3 patch are white and span it: its corner (4, 0, 4) is the last cell's last vertex.
+	const video::S3DVertex2TCoords* cells =
+	    static_cast<const video::S3DVertex2TCoords*>(geometry->getMeshBuffer(5)->getVertices());
+	EXPECT_EQ(cells[35].Pos, core::vector3df(4, 4, 0));
+	EXPECT_EQ(cells[35].Color.toA8R8G8B8(), 0xFFFFFFFFu);
+
+	// The control grid of that patch as a mesh: nine vertices, two triangles per grid cell.
+	scene::CQ3LevelMesh::tBSPFace patch = {0, scene::CQ3LevelMesh::EFT_PATCH, 10, 9, 0, 0, 0, {3, 3}};
+	scene::CQ3LevelMesh::SLevelBuffer grid;
+	level.createCurvedSurface3(&grid, patch, false);
+	EXPECT_EQ(grid.getVertexCount(), 9u);
+	EXPECT_EQ(grid.getIndexCount(), 24u);
+	EXPECT_EQ(grid.Vertices[8].Pos, core::vector3df(4, 4, 0));
+	// A grid larger than the face's vertices gives nothing.
+	patch.patchSize[0] = 5;
+	level.createCurvedSurface3(&grid, patch, false);
+	level.createCurvedSurface(&grid, patch);
+	EXPECT_EQ(grid.getVertexCount(), 9u);
+}
 } // namespace
 } // namespace test
 } // namespace zaz

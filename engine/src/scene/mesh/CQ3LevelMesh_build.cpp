@@ -146,22 +146,29 @@ void CQ3LevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* source
 	                              : video::SColor(255, 255, 255, 255);
 }
 
+video::ITexture* CQ3LevelMesh::addLightmapTexture(u32 record, s32 number)
+{
+	if (!Driver || record >= LightmapCount)
+		return nullptr;
+	// The image reads the record's bytes in place; the texture copies them.
+	video::IImage* image =
+	    Driver->createImageFromData(video::ECF_R8G8B8, core::dimension2d<s32>(LightmapSide, LightmapSide),
+	                                &LightmapBytes[record * LightmapRecordSize], true, false);
+	if (!image)
+		return nullptr;
+	core::stringc name(LevelName);
+	name += ".lightmap.";
+	name += number;
+	video::ITexture* texture = Driver->addTexture(name.c_str(), image);
+	image->drop();
+	return texture;
+}
+
 void CQ3LevelMesh::loadTextures2()
 {
 	if (Driver)
 		for (u32 n = 0; n < LightmapCount; ++n)
-		{
-			// The image reads the record's bytes in place; the texture copies them.
-			video::IImage* image =
-			    Driver->createImageFromData(video::ECF_R8G8B8, core::dimension2d<s32>(LightmapSide, LightmapSide),
-			                                &LightmapBytes[n * LightmapRecordSize], true, false);
-			core::stringc name(LevelName);
-			name += ".lightmap.";
-			name += s32(n);
-			Lightmap.push_back(image ? Driver->addTexture(name.c_str(), image) : nullptr);
-			if (image)
-				image->drop();
-		}
+			Lightmap.push_back(addLightmapTexture(n, s32(n)));
 
 	// Shader ids are found without a driver too; only textures need one.
 	for (u32 j = 0; j < TextureNames.size(); ++j)

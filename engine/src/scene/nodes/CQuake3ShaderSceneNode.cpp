@@ -85,7 +85,6 @@ void CQuake3ShaderSceneNode::loadTextures(io::IFileSystem* fileSystem)
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	const u32 groups = ShaderRecord.VarGroup ? ShaderRecord.VarGroup->VariableGroup.size() : 0;
 	StageTextures.clear();
-	StageTextures.set_used(0);
 	for (u32 i = 0; i < groups; ++i)
 		StageTextures.push_back(SQ3Texture());
 	for (u32 i = 0; i < groups; ++i)
