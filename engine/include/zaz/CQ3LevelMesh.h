@@ -151,6 +151,8 @@ private:
 	//! alone holds more than a buffer can.
 	SLevelBuffer* targetBuffer(u32 mesh, const tBSPFace& face, const video::SMaterial& material, u32 vertexCount);
 	SLevelBuffer* appendBuffer(u32 mesh, const video::SMaterial& material);
+	//! Sets a lightmap or texture index outside the level's records to -1, none.
+	void correctFaceIndices(tBSPFace& face) const;
 	//! False when the face's vertices or indices lie outside the level's records.
 	bool faceIsWhole(const tBSPFace& face) const;
 	u32 patchVertexCount(const tBSPFace& face) const;

@@ -1,6 +1,7 @@
 // zaz::scene::CQ3LevelMesh: the level file's header and lumps, the load sequence and the mesh slots.
 #include "CQ3LevelMesh.h"
 
+#include "../../io/fixedNameField.h"
 #include "../../io/littleEndian.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
@@ -40,13 +41,7 @@ const u32 LightmapRecordSize = 128 * 128 * 3;
 const u32 NameFieldSize = 64;
 
 //! A name field of a record: up to its first zero byte, and never past its 64 bytes.
-core::stringc nameField(const u8* bytes)
-{
-	u32 length = 0;
-	while (length < NameFieldSize && bytes[length])
-		++length;
-	return core::stringc(reinterpret_cast<const c8*>(bytes), length);
-}
+core::stringc nameField(const u8* bytes) { return io::fixedNameField(bytes, NameFieldSize); }
 
 CQ3LevelMesh::tBSPVertex readVertex(const u8* p)
 {

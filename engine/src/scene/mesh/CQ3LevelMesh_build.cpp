@@ -259,6 +259,15 @@ s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace& 
 	return state;
 }
 
+void CQ3LevelMesh::correctFaceIndices(tBSPFace& face) const
+{
+	// Out-of-range lightmaps and textures count as none; the record keeps the correction.
+	if (face.lightmapIndex < -1 || face.lightmapIndex >= s32(LightmapCount))
+		face.lightmapIndex = -1;
+	if (face.textureIndex < -1 || face.textureIndex >= s32(TextureNames.size()))
+		face.textureIndex = -1;
+}
+
 bool CQ3LevelMesh::faceIsWhole(const tBSPFace& face) const
 {
 	const s64 vertexEnd = s64(face.firstVertex) + face.vertexCount;
@@ -365,11 +374,7 @@ void CQ3LevelMesh::constructMesh2()
 	for (u32 i = 0; i < Faces.size(); ++i)
 	{
 		tBSPFace& face = Faces[i];
-		// Out-of-range lightmaps and textures count as none; the record keeps the correction.
-		if (face.lightmapIndex < -1 || face.lightmapIndex >= s32(LightmapCount))
-			face.lightmapIndex = -1;
-		if (face.textureIndex < -1 || face.textureIndex >= s32(TextureNames.size()))
-			face.textureIndex = -1;
+		correctFaceIndices(face);
 		if (face.type < EFT_POLYGON || face.type > EFT_BILLBOARD)
 			continue;
 		const s32 state = setShaderMaterial(material, face);

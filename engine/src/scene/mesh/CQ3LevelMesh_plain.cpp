@@ -129,10 +129,7 @@ void CQ3LevelMesh::constructMesh()
 	for (u32 i = 0; i < Faces.size(); ++i)
 	{
 		tBSPFace& face = Faces[i];
-		if (face.lightmapIndex < -1 || face.lightmapIndex >= s32(LightmapCount))
-			face.lightmapIndex = -1;
-		if (face.textureIndex < -1 || face.textureIndex >= s32(TextureNames.size()))
-			face.textureIndex = -1;
+		correctFaceIndices(face);
 		if ((face.type != EFT_POLYGON && face.type != EFT_PATCH) || !faceIsWhole(face))
 			continue;
 		SLevelBuffer* buffer = static_cast<SLevelBuffer*>(
