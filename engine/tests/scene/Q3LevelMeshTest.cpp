@@ -46,7 +46,7 @@ faces = [face(1, 1, 0, 4, 0, 6, 0),
          face(2, 1, glowBase, 3, 6, 3, -1),
          face(2, 1, glowBase + 3, 3, 6, 3, -1),
          face(2, 4, 0, 0, 0, 0, -1)]
-entities = b'{\n"classname" "worldspawn"\n"message" "Q"\n}\n{\n"origin" "1 2 3"\n"classname" "light"\n}\n'
+entities = b'{\n"classname" "worldspawn"\n"message" "Q"\n}\n{\n"origin" "1 2 3"\n"classname" "light"\n}\n{\n"classname" "nested"\n{\n}\n}\n'
 bsp('q.bsp', ['textures/t/a', 'textures/t/b', 'textures/t/glow'], [lightmap((255, 0, 0), (0, 0, 255))], verts,
     [0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 9], faces, entities)
 whole = open('q.bsp', 'rb').read()
@@ -194,6 +194,7 @@ TEST_F(Q3Level, ShaderFacesShareOneBufferOfTheShaderMesh)
 
 TEST_F(Q3Level, EntitiesAreListedByClassName)
 {
+	// A third block holds a nested block: no entity.
 	scene::IQ3LevelMesh* level = load("q.bsp");
 	ASSERT_NE(level, nullptr);
 	core::array<scene::quake3::SShader>& entities = level->getEntityList();

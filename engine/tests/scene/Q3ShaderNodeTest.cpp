@@ -257,6 +257,7 @@ TEST_F(Q3ShaderNode, DeformationsMoveVerticesAlongTheirNormals)
 		SCOPED_TRACE(c.script);
 		scene::CQuake3ShaderSceneNode* n = node(c.script, 20);
 		EXPECT_EQ(n->getPosition(), core::vector3df(20, 0, 0));
+		EXPECT_EQ(n->getBoundingBox().getCenter(), core::vector3df(0, 0, 0));
 		const std::vector<SDraw> draws = draw(n, u32(std::lround(c.t * 1000)));
 		ASSERT_EQ(draws.size(), 1u);
 		// Vertex 2 is the corner (1, 1, 0) with normal (0, 0, -1).
@@ -264,6 +265,34 @@ TEST_F(Q3ShaderNode, DeformationsMoveVerticesAlongTheirNormals)
 		EXPECT_NEAR(draws[0].vertices[2].Pos.Y, 1.f, 1e-5f);
 		EXPECT_NEAR(draws[0].vertices[2].Pos.Z, -c.moved, 1e-4f);
 	}
+}
+
+TEST_F(Q3ShaderNode, AutospriteTurnsEachGroupOfFourVerticesToTheCamera)
+{
+	scene::CMeshBuffer<video::S3DVertex2TCoords>* buffer = quad();
+	// Two vertices after the last group of four, at the quad's centre.
+	buffer->Vertices.push_back(buffer->Vertices[0]);
+	buffer->Vertices.push_back(buffer->Vertices[0]);
+	buffer->Vertices[4].Pos.set(0, 0, 0);
+	buffer->Vertices[5].Pos.set(0, 0, 0);
+	auto* n = static_cast<scene::CQuake3ShaderSceneNode*>(
+	    Smgr->addQuake3SceneNode(buffer, shader("s/a\n{\ndeformvertexes autosprite\n{\nmap textures/x/a.tga\n}\n}\n")));
+	buffer->drop();
+	ASSERT_EQ(draw(n, 0)[0].vertices[0].Pos, core::vector3df(-1, -1, 0)) << "no camera, no change";
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -10), core::vector3df(0, 0, 0));
+	Smgr->drawAll();
+	const std::vector<SDraw> draws = draw(n, 0);
+	ASSERT_EQ(draws.size(), 1u);
+	// The quad spans 2 in y and nothing in z: its corners go up and down the camera's up, (0, 1, 0).
+	const core::vector3df expected[] = {{0, 1, 0}, {0, -1, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}};
+	for (u32 i = 0; i < 6; ++i)
+	{
+		EXPECT_NEAR(draws[0].vertices[i].Pos.X, expected[i].X, 1e-5f) << i;
+		EXPECT_NEAR(draws[0].vertices[i].Pos.Y, expected[i].Y, 1e-5f) << i;
+		EXPECT_NEAR(draws[0].vertices[i].Pos.Z, expected[i].Z, 1e-5f) << i;
+	}
+	EXPECT_NEAR(std::fabs(draws[0].vertices[0].Normal.Z), 1.f, 1e-5f) << "facing along the view";
+	EXPECT_EQ(draws[0].vertices[5].Normal, core::vector3df(0, 0, -1));
 }
 
 TEST_F(Q3ShaderNode, ALightmapStageDrawsTheLightmapWithItsCoordinatesAndTheNextStageTheTexture)

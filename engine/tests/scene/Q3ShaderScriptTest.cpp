@@ -194,6 +194,8 @@ protected:
 		                      "open('scripts/liquids.shader', 'w').write('textures/liquids/lava\\n{\\n{\\nmap x\\n}\\n}\\n"
 		                      "textures/liquids/lava\\n{\\n}\\n')\n"
 		                      "open('scripts/pack.shader', 'w').write('one\\n{\\n}\\ntwo\\n{\\n}\\n')\n"));
+		// A stem with both pictures, made by ImageMagick.
+		ASSERT_TRUE(runCommand("cd '" + Folder.Path + "' && convert -size 1x1 xc:red t/x/c.jpg && convert -size 1x1 xc:red t/x/c.tga"));
 		ASSERT_TRUE(Scene.FileSystem->addFolderFileArchive(Folder.Path.c_str(), false, false));
 	}
 
@@ -244,6 +246,7 @@ TEST_F(Q3ShaderFiles, TextureListsTryJpgThenTgaForEveryName)
 		const char* names;
 		std::vector<std::string> textures;
 	} cases[] = {{"t/x/a.png", {"t/x/a.tga"}}, // the .jpg there does not decode
+	             {"t/x/c.tga", {"t/x/c.jpg"}},
 	             {"t/x/b t/x/none.tga", {"t/x/b.tga", ""}},
 	             {"t/x/b ", {"t/x/b.tga", ""}},
 	             {"", {""}}};
