@@ -311,6 +311,28 @@ TEST_F(Q3ShaderNode, ALightmapStageDrawsTheLightmapWithItsCoordinatesAndTheNextS
 	EXPECT_EQ(draws[1].vertices[2].Color.toA8R8G8B8(), 0xFF0A141Eu);
 }
 
+TEST_F(Q3ShaderNode, EnvironmentCoordinatesNeedACamera)
+{
+	scene::CQuake3ShaderSceneNode* n =
+	    node("s/e\n{\n{\nmap $lightmap\n}\n{\nmap textures/x/a.tga\ntcgen environment\n}\n}\n", 20);
+	// Without a camera the second stage keeps the lightmap coordinates the first one wrote.
+	std::vector<SDraw> draws = draw(n, 0);
+	ASSERT_EQ(draws.size(), 2u);
+	EXPECT_FLOAT_EQ(draws[1].vertices[2].TCoords.X, 0.75f);
+	EXPECT_FLOAT_EQ(draws[1].vertices[2].TCoords.Y, 0.5f);
+	// With one, the coordinates follow the direction from the eye: the corners of the quad, which the camera
+	// faces where it stands, spread symmetrically around the centre of the texture.
+	n->updateAbsolutePosition(false);
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(20, 0, -10), core::vector3df(20, 0, 0));
+	Smgr->drawAll();
+	draws = draw(n, 0);
+	const core::vector2df a = draws[1].vertices[0].TCoords, c = draws[1].vertices[2].TCoords;
+	EXPECT_NEAR(a.X + c.X, 1.f, 1e-4f);
+	EXPECT_NEAR(a.Y + c.Y, 1.f, 1e-4f);
+	EXPECT_GT(std::fabs(a.X - c.X), 0.01f);
+	EXPECT_GT(std::fabs(a.Y - c.Y), 0.01f);
+}
+
 TEST_F(Q3ShaderNode, ClampedStagesClampTheirTextureWhenTheyDraw)
 {
 	scene::CQuake3ShaderSceneNode* n =

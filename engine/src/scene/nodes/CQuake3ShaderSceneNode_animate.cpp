@@ -266,25 +266,21 @@ void CQuake3ShaderSceneNode::vertextransform_tcgen(f32, quake3::SModifierFunctio
 		break;
 	case EOP_ENVIRONMENT:
 	{
+		// The direction from the eye to each vertex, in the camera's own axes, picks the texel: right and up
+		// of the picture span u and v. The vertices are kept around the node, so they are placed first.
 		const ICameraSceneNode* camera = SceneManager ? SceneManager->getActiveCamera() : nullptr;
 		if (!camera)
 			return;
-		const core::matrix4& view = camera->getViewMatrix();
-		core::matrix4 inverse;
-		if (!view.getInverse(inverse))
-			return;
-		core::vector3df right(inverse[0] + inverse[12], inverse[1] + inverse[13], inverse[2] + inverse[14]);
-		core::vector3df up(inverse[4] + inverse[12], inverse[5] + inverse[13], inverse[6] + inverse[14]);
-		right.normalize();
-		up.normalize();
+		core::matrix4 toEye = camera->getViewMatrix();
+		toEye *= AbsoluteTransformation;
 		for (u32 i = 0; i < work.size(); ++i)
 		{
 			const core::vector3df& p = source[i].Pos;
-			core::vector3df eye(p.X * view[0] + p.Y * view[4] + p.Z * view[8] + view[12],
-			                    p.X * view[1] + p.Y * view[5] + p.Z * view[9] + view[13],
-			                    p.X * view[2] + p.Y * view[6] + p.Z * view[10] + view[14]);
+			core::vector3df eye(p.X * toEye[0] + p.Y * toEye[4] + p.Z * toEye[8] + toEye[12],
+			                    p.X * toEye[1] + p.Y * toEye[5] + p.Z * toEye[9] + toEye[13],
+			                    p.X * toEye[2] + p.Y * toEye[6] + p.Z * toEye[10] + toEye[14]);
 			eye.normalize();
-			work[i].TCoords.set((right.dotProduct(eye) + 1.f) * 0.5f, 1.f - (up.dotProduct(eye) + 1.f) * 0.5f);
+			work[i].TCoords.set((eye.X + 1.f) * 0.5f, 1.f - (eye.Y + 1.f) * 0.5f);
 		}
 		break;
 	}
