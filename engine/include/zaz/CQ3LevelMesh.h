@@ -111,6 +111,8 @@ public:
 
 	//! Segments a patch edge is divided into.
 	static const s32 TessellationLevel = 8;
+	//! 16-bit indices reach this many vertices of a buffer.
+	static const u32 MaxBufferVertices = 65536;
 
 	// The simpler builders, beside the ones loadFile uses: they work on the records of a loaded level and
 	// leave its file's frame as it is (getMesh of the scene manager turns only what loadFile built).

@@ -245,6 +245,28 @@ TEST_F(Q3Level, LoadingASecondFileReplacesTheFirst)
 	EXPECT_EQ(level.getMesh(0), nullptr) << "a refused file leaves no level behind";
 	damaged->drop();
 }
+TEST_F(Q3Level, AGroupPastWhatSixteenBitIndicesReachContinuesInAnotherBuffer)
+{
+	// Two faces of 40000 vertices each (one triangle apiece) with the same texture: they cannot share a
+	// buffer of 16-bit indices.
+	ASSERT_TRUE(runPython(Folder, std::string(Q3LevelWriter) +
+	                                  "verts = [vertex((i % 200, 0, i // 200)) for i in range(40000)]\n"
+	                                  "bsp('big.bsp', ['textures/t/a'], [], verts, [0, 39999, 200],\n"
+	                                  "    [face(0, 1, 0, 40000, 0, 3, -1), face(0, 1, 0, 40000, 0, 3, -1)])\n"));
+	scene::IQ3LevelMesh* level = load("big.bsp");
+	ASSERT_NE(level, nullptr);
+	scene::IMesh* geometry = level->getMesh(0);
+	ASSERT_EQ(geometry->getMeshBufferCount(), 2u);
+	for (u32 b = 0; b < 2; ++b)
+	{
+		scene::IMeshBuffer* buffer = geometry->getMeshBuffer(b);
+		EXPECT_EQ(buffer->getVertexCount(), 40000u);
+		EXPECT_TRUE(endsWith(textureName(buffer, 0), "textures/t/a.tga"));
+		const u16* indices = buffer->getIndices();
+		EXPECT_EQ(std::vector<u16>(indices, indices + 3), (std::vector<u16>{0, 200, 39999}));
+	}
+}
+
 TEST_F(Q3Level, ThePlainBuildersCutPatchesAtThirdsOrKeepTheirGrids)
 {
 	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "q.bsp").c_str());

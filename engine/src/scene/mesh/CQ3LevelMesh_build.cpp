@@ -18,8 +18,6 @@ namespace
 {
 const u32 LightmapSide = 128;
 const u32 LightmapRecordSize = LightmapSide * LightmapSide * 3;
-//! 16-bit indices reach this many vertices of a buffer.
-const u32 MaxBufferVertices = 65536;
 
 u8 brightened(u8 byte) { return u8(4 * u32(byte) < 255 ? 4 * byte : 255); }
 

@@ -13,7 +13,6 @@ namespace scene
 {
 namespace
 {
-const u32 MaxBufferVertices = 65536;
 const f64 Third = 1.0 / 3.0;
 
 //! The three quadratic Bernstein weights at t.
