@@ -229,6 +229,16 @@ TEST_F(Q3ShaderNode, TexCoordModifiersMultiplyInTheirOrder)
 	const f32 u = 1.f, v = 0.5f;
 	EXPECT_NEAR(m[0] * u + m[4] * v + m[8], 1.f, 1e-5f);
 	EXPECT_NEAR(m[1] * u + m[5] * v + m[9], 3.f, 1e-5f);
+
+	// The same matrix applied to the work buffer's coordinates, clamped to [0, 1] or not: vertex 2 has (1, 0),
+	// which turns to (1, 1) and scales to (2, 3).
+	n->transformtex(m, 1);
+	EXPECT_NEAR(n->getWorkBuffer().Vertices[2].TCoords.X, 2.f, 1e-5f);
+	EXPECT_NEAR(n->getWorkBuffer().Vertices[2].TCoords.Y, 3.f, 1e-5f);
+	draw(n, 1000);
+	n->transformtex(m, 0);
+	EXPECT_FLOAT_EQ(n->getWorkBuffer().Vertices[2].TCoords.X, 1.f);
+	EXPECT_FLOAT_EQ(n->getWorkBuffer().Vertices[2].TCoords.Y, 1.f);
 }
 
 TEST_F(Q3ShaderNode, DeformationsMoveVerticesAlongTheirNormals)
