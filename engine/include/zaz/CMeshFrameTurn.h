@@ -10,6 +10,7 @@ namespace scene
 {
 class CAnimatedMeshMD2;
 class CAnimatedMeshMD3;
+class CQ3LevelMesh;
 class CSkinnedMesh;
 
 //! The model file loaders are written for a left-handed frame with clockwise front faces: each keeps its
@@ -22,8 +23,9 @@ class CSkinnedMesh;
 class CMeshFrameTurn
 {
 public:
-	//! Turns a freshly loaded mesh: skinned, MD2 and MD3 meshes through their key data, any other kind
-	//! through the buffers of its frames (each buffer and each frame mesh once).
+	//! Turns a freshly loaded mesh: skinned, MD2 and MD3 meshes through their key data, a Quake 3 level
+	//! through its three meshes, any other kind through the buffers of its frames (each buffer and each
+	//! frame mesh once).
 	static void turn(IAnimatedMesh* mesh);
 
 	// The pieces, for the mesh kinds of later loaders.
@@ -45,6 +47,8 @@ private:
 	static void turnJoint(ISkinnedMesh::SJoint* joint);
 	static void turnMD2(CAnimatedMeshMD2* mesh);
 	static void turnMD3(CAnimatedMeshMD3* mesh);
+	static void turnLevel(CQ3LevelMesh* level);
+	static void turnMesh(IMesh* mesh);
 	static void turnFrames(IAnimatedMesh* mesh);
 };
 } // namespace scene

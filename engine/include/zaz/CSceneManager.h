@@ -138,6 +138,8 @@ public:
 	                                                  video::SColor colorBottom = video::SColor(0xFFFFFFFF)) override;
 	CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                               s32 id = -1) override;
+	ISceneNode* addQuake3SceneNode(IMeshBuffer* buffer, const quake3::SShader* shader, ISceneNode* parent = nullptr,
+	                               s32 id = -1) override;
 
 	IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,
 	                                const core::dimension2du& tileCount, video::SMaterial* material = nullptr,

@@ -63,6 +63,11 @@ class ITextSceneNode;
 class IParticleSystemSceneNode;
 class IVolumeLightSceneNode;
 class ITriangleSelector;
+class IMeshBuffer;
+namespace quake3
+{
+struct SShader;
+} // namespace quake3
 
 class ISceneManager : public virtual IReferenceCounted
 {
@@ -205,6 +210,11 @@ public:
 	                                                  video::SColor colorBottom = video::SColor(0xFFFFFFFF)) = 0;
 	virtual CDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,
 	                                                                       s32 id = -1) = 0;
+	//! A node drawing buffer (a buffer of a Quake 3 level's shader mesh) stage by stage under shader (of
+	//! the same level's shader list). Null, with a log line for a buffer of another kind, without a shader
+	//! or a buffer.
+	virtual ISceneNode* addQuake3SceneNode(IMeshBuffer* buffer, const quake3::SShader* shader,
+	                                       ISceneNode* parent = nullptr, s32 id = -1) = 0;
 
 	// Meshes built into the mesh cache under name, or the cached mesh of that name; owned by the cache.
 	virtual IAnimatedMesh* addHillPlaneMesh(const c8* name, const core::dimension2df& tileSize,

@@ -2,6 +2,7 @@
 #include "CSceneManager.h"
 
 #include "CCubeSceneNode.h"
+#include "CQuake3ShaderSceneNode.h"
 #include "COctTreeSceneNode.h"
 #include "CSkyBoxSceneNode.h"
 #include "CSkyDomeSceneNode.h"
@@ -51,6 +52,20 @@ ISceneNode* CSceneManager::addOctTreeSceneNode(IMesh* mesh, ISceneNode* parent, 
 		node->createTree(mesh);
 	node->drop();
 	return node;
+}
+
+ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer* buffer, const quake3::SShader* shader, ISceneNode* parent,
+                                              s32 id)
+{
+	if (!shader || !buffer)
+		return nullptr;
+	if (!CQuake3ShaderSceneNode::canDraw(buffer))
+	{
+		os::Printer::log("Could not add Quake 3 shader node, its buffer is no level buffer", shader->name.c_str(),
+		                 ELL_ERROR);
+		return nullptr;
+	}
+	return attachNew(new CQuake3ShaderSceneNode(nullptr, this, id, FileSystem, buffer, shader), parent);
 }
 
 ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,

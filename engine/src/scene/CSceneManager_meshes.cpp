@@ -3,6 +3,7 @@
 #include "CSceneManager.h"
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
+#include "CBSPMeshFileLoader.h"
 #include "CMS3DMeshFileLoader.h"
 #include "COgreMeshFileLoader.h"
 #include "CCSMLoader.h"
@@ -51,6 +52,12 @@ const SBuiltInMeshLoader BuiltInMeshLoaders[] = {
     {ESME_ZIR_ARUV_LOADER,
      [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
 	     return new CZirAruvFileLoader(manager, fileSystem);
+     },
+     true},
+    // Quake 3 levels exchange the file's y and z, which leaves them in the left-handed frame.
+    {ESME_BSP_LOADER,
+     [](CSceneManager* manager, io::IFileSystem* fileSystem) -> IMeshLoader* {
+	     return new CBSPMeshFileLoader(manager, fileSystem);
      },
      true},
     {ESME_MD2_LOADER, [](CSceneManager*, io::IFileSystem*) -> IMeshLoader* { return new CMD2MeshFileLoader(); }, true},

@@ -3,6 +3,7 @@
 
 #include "IReadFile.h"
 #include "osPrinter.h"
+#include "../../io/fixedNameField.h"
 #include "../../io/littleEndian.h"
 
 #include <cmath>
@@ -29,13 +30,7 @@ const s32 MaxVerticesPerSurface = 65536;
 const f32 NormalAngleStep = 0.024639944f;
 const u32 MaxBlendShift = 31;
 
-core::stringc nameField(const u8* field)
-{
-	u32 length = 0;
-	while (length < NameSize && field[length])
-		++length;
-	return core::stringc(reinterpret_cast<const c8*>(field), length);
-}
+core::stringc nameField(const u8* field) { return io::fixedNameField(field, NameSize); }
 
 //! Whether count records of size bytes from offset lie within [begin, end).
 bool fits(s64 offset, s64 count, u32 size, s64 begin, s64 end)

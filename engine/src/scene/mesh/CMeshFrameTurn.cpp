@@ -3,6 +3,7 @@
 
 #include "CAnimatedMeshMD2.h"
 #include "CAnimatedMeshMD3.h"
+#include "CQ3LevelMesh.h"
 #include "CSkinnedMesh.h"
 
 #include <unordered_set>
@@ -21,6 +22,8 @@ void CMeshFrameTurn::turn(IAnimatedMesh* mesh)
 		turnMD2(md2);
 	else if (CAnimatedMeshMD3* md3 = dynamic_cast<CAnimatedMeshMD3*>(mesh))
 		turnMD3(md3);
+	else if (CQ3LevelMesh* level = dynamic_cast<CQ3LevelMesh*>(mesh))
+		turnLevel(level);
 	else
 		turnFrames(mesh);
 }
@@ -154,6 +157,23 @@ void CMeshFrameTurn::turnMD3(CAnimatedMeshMD3* mesh)
 			turnPoint((*tags)[i].position);
 			turnRotation((*tags)[i].rotation);
 		}
+}
+
+void CMeshFrameTurn::turnLevel(CQ3LevelMesh* level)
+{
+	// Its three meshes are one frame: the geometry, the shader faces and the empty third.
+	for (s32 i = 0; i < 3; ++i)
+		if (IMesh* mesh = level->getMesh(i))
+			turnMesh(mesh);
+}
+
+void CMeshFrameTurn::turnMesh(IMesh* mesh)
+{
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+		turnBuffer(mesh->getMeshBuffer(b));
+	core::aabbox3df box = mesh->getBoundingBox();
+	turnBox(box);
+	mesh->setBoundingBox(box);
 }
 
 void CMeshFrameTurn::turnFrames(IAnimatedMesh* mesh)

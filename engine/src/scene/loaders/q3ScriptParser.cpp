@@ -1,0 +1,203 @@
+// zaz::scene::quake3::parseScript: the tokenizer and block parser of shader scripts and level entity text.
+#include "IQ3Shader.h"
+
+namespace zaz
+{
+namespace scene
+{
+namespace quake3
+{
+namespace
+{
+enum E_Q3_SCRIPT_TOKEN
+{
+	EQST_UNRESOLVED = 0,
+	EQST_END,
+	EQST_GROUP_OPEN,
+	EQST_GROUP_CLOSE,
+	EQST_QUOTED,
+	EQST_WORD,
+	EQST_LINE_END,
+	EQST_COMMENT,
+	EQST_SLASH
+};
+
+bool isBlank(c8 c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+//! Splits script text into tokens. The text need not end in a zero byte; a zero byte where a token
+//! would begin ends it.
+class CScriptTokenizer
+{
+public:
+	CScriptTokenizer(const c8* text, u32 size) : Source(text), SourceSize(text ? size : 0) {}
+
+	E_Q3_SCRIPT_TOKEN next(core::stringc& token)
+	{
+		token = "";
+		while (Position < SourceSize && isBlank(Source[Position]))
+			++Position;
+		if (Position >= SourceSize)
+			return EQST_END;
+		const c8 c = Source[Position++];
+		switch (c)
+		{
+		case 0:
+			return EQST_END;
+		case '\n':
+			return EQST_LINE_END;
+		case '{':
+			return EQST_GROUP_OPEN;
+		case '}':
+			return EQST_GROUP_CLOSE;
+		case '"':
+			return quoted(token);
+		case '/':
+			return slash(token);
+		default:
+			return word(c, token);
+		}
+	}
+
+private:
+	E_Q3_SCRIPT_TOKEN quoted(core::stringc& token)
+	{
+		while (Position < SourceSize)
+		{
+			const c8 c = Source[Position++];
+			if (c == '"')
+				return EQST_QUOTED;
+			token.append(c);
+		}
+		return EQST_END;
+	}
+
+	E_Q3_SCRIPT_TOKEN slash(core::stringc& token)
+	{
+		if (Position >= SourceSize)
+			return EQST_END;
+		const c8 d = Source[Position++];
+		if (isBlank(d))
+			return EQST_SLASH;
+		if (d == '/')
+		{
+			// A line comment: its line feed is still the line's end.
+			while (Position < SourceSize && Source[Position] != '\n')
+				++Position;
+			return Position < SourceSize ? EQST_COMMENT : EQST_END;
+		}
+		if (d == '*')
+		{
+			for (; Position + 1 < SourceSize; ++Position)
+				if (Source[Position] == '*' && Source[Position + 1] == '/')
+				{
+					Position += 2;
+					return EQST_COMMENT;
+				}
+			Position = SourceSize;
+			return EQST_END;
+		}
+		return word(d, token);
+	}
+
+	E_Q3_SCRIPT_TOKEN word(c8 first, core::stringc& token)
+	{
+		token.append(first);
+		while (Position < SourceSize)
+		{
+			const c8 c = Source[Position];
+			// A line feed ends the word and is read again as the line's end.
+			if (c == '\n')
+				return EQST_WORD;
+			++Position;
+			if (isBlank(c))
+				return EQST_WORD;
+			token.append(c);
+		}
+		return EQST_END;
+	}
+
+	const c8* Source;
+	u32 SourceSize;
+	u32 Position = 0;
+};
+
+SVarGroupList* newList()
+{
+	SVarGroupList* list = new SVarGroupList();
+	list->VariableGroup.push_back(SVarGroup());
+	return list;
+}
+
+void lowerAscii(core::stringc& text)
+{
+	for (u32 i = 0; i < text.size(); ++i)
+		if (text[i] >= 'A' && text[i] <= 'Z')
+			text[i] = c8(text[i] - 'A' + 'a');
+}
+} // namespace
+
+void parseScript(const c8* text, u32 size, core::array<SVarGroupList*>& blocks)
+{
+	CScriptTokenizer tokenizer(text, size);
+	SVarGroupList* list = newList();
+	// The groups that enclose the active one, innermost last: a block closes back into its parent at
+	// any depth, and the outermost one's close completes the block.
+	core::array<u32> enclosing;
+	u32 active = 0;
+	SVariable pending;
+	core::stringc token;
+	for (;;)
+	{
+		const E_Q3_SCRIPT_TOKEN kind = tokenizer.next(token);
+		if (kind == EQST_END)
+			break;
+		switch (kind)
+		{
+		case EQST_GROUP_OPEN:
+			enclosing.push_back(active);
+			list->VariableGroup.push_back(SVarGroup());
+			active = list->VariableGroup.size() - 1;
+			pending.clear();
+			break;
+		case EQST_LINE_END:
+			if (pending.isValid())
+				list->VariableGroup[active].Variable.push_back(pending);
+			pending.clear();
+			break;
+		case EQST_WORD:
+		case EQST_QUOTED:
+			lowerAscii(token);
+			if (!pending.isValid())
+			{
+				pending.name = token;
+				pending.content = "";
+			}
+			else
+			{
+				if (pending.content.size())
+					pending.content.append(' ');
+				pending.content.append(token);
+			}
+			break;
+		case EQST_GROUP_CLOSE:
+			pending.clear();
+			if (enclosing.empty())
+				break; // a stray closing brace outside every block
+			active = enclosing.getLast();
+			enclosing.erase(enclosing.size() - 1);
+			if (enclosing.empty())
+			{
+				blocks.push_back(list);
+				list = newList();
+				active = 0;
+			}
+			break;
+		default:
+			break;
+		}
+	}
+	list->drop();
+}
+} // namespace quake3
+} // namespace scene
+} // namespace zaz
