@@ -120,9 +120,8 @@ void SceneNodeTraverseTools::SetHardwareMappingHint(ISceneNode* node, scene::E_H
 {
 	forSubtree(node, [mappingHint](ISceneNode* n) {
 		n->SetOption(scene::EOF_DISABLE_ONANIMATE, true);
-		if (!isMeshNode(n))
-			return;
-		scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(n)->getMesh();
+		scene::IMeshSceneNode* meshNode = isMeshNode(n) ? dynamic_cast<scene::IMeshSceneNode*>(n) : nullptr;
+		scene::IMesh* mesh = meshNode ? meshNode->getMesh() : nullptr;
 		for (u32 i = 0; mesh && i < mesh->getMeshBufferCount(); ++i)
 			if (scene::IMeshBuffer* buffer = mesh->getMeshBuffer(i))
 				buffer->setHardwareMappingHint(mappingHint, scene::EBT_VERTEX_AND_INDEX);
