@@ -24,14 +24,12 @@ ComplexSkyBoxSceneNode::ComplexSkyBoxSceneNode(scene::IColladaMesh* mesh, collad
 
 void ComplexSkyBoxSceneNode::applySkyMaterialFlags()
 {
-	// Front faces are never culled as well as back faces: both together would hide every triangle.
+	// The faces' culling stays as the sky file sets it: culling both sides would hide every triangle.
 	for (u32 i = 0; i < getMaterialCount(); ++i)
 		if (video::SMaterial* material = getMaterial(i))
 		{
 			material->setFlag(video::EMF_ZBUFFER, true);
 			material->setFlag(video::EMF_ZWRITE_ENABLE, false);
-			material->setFlag(video::EMF_BACK_FACE_CULLING, true);
-			material->setFlag(video::EMF_FRONT_FACE_CULLING, false);
 		}
 }
 

@@ -23,7 +23,7 @@ public:
 	zaz::scene::ESCENE_NODE_TYPE getType() const override { return zaz::scene::ESNT_SKY_BOX; }
 
 private:
-	//! Depth test on, depth writes off, back faces culled; the faces seen from inside show.
+	//! Depth test on and depth writes off on the node's materials.
 	void applySkyMaterialFlags();
 };
 
