@@ -37,7 +37,8 @@ NPCFX::NPCFX()
 
 NPCFX::~NPCFX()
 {
-	detachCharacter();
+	// The character is not touched: the world may have deleted it first. Either way the scene tree lets
+	// go of its node (a deleted parent unlinks its children, a deleted character leaves its parent).
 	delete m_npcIcon;
 }
 

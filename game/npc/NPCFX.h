@@ -14,7 +14,7 @@ class NPCFX : public AnimatedWorldObject
 public:
 	//! "./fx_npc.bdae", model and clips, with the icon hung below its node "root".
 	NPCFX();
-	//! Lets go of the character and deletes the icon.
+	//! Deletes the icon; characters and effects may be deleted in either order.
 	~NPCFX() override;
 
 	//! Shows or hides the effect with its icon and attached character.

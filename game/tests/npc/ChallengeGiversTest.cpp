@@ -226,6 +226,30 @@ TEST_F(ChallengeGivers, TheIconHangsAtThePlaceAndShowsTheChallengeState)
 	EXPECT_FALSE(place.m_NPCRootNode->isVisible());
 }
 
+TEST_F(ChallengeGivers, CharactersAndPlacesGoInEitherOrder)
+{
+	for (bool placeFirst : {true, false})
+	{
+		std::unique_ptr<NPCFX> place(new NPCFX());
+		std::unique_ptr<NPC> character(new NPC("./skater.bdae"));
+		place->SetNPC(character.get());
+		place->ShowSilhouette(false);
+		ASSERT_TRUE(isChildOf(character->GetSceneNode(), place->m_NPCRootNode));
+		if (placeFirst)
+		{
+			place.reset();
+			EXPECT_EQ(character->GetSceneNode()->getParent(), nullptr);
+		}
+		else
+		{
+			scene::ISceneNode* attach = place->m_NPCRootNode;
+			const u32 before = attach->getChildren().getSize();
+			character.reset();
+			EXPECT_EQ(attach->getChildren().getSize(), before - 1);
+		}
+	}
+}
+
 TEST_F(ChallengeGivers, MissingFilesLeaveHarmlessObjects)
 {
 	for (const char* name : {"fx_npc.bdae", "fx_npc_logo.bdae"})
