@@ -1,6 +1,9 @@
 // Challenge givers: the character's hidden goofy model and alpha-tested masks, the place's silhouette and
 // character never shown together, the character's clips, the icon, and missing files.
 #include "ColladaTestSupport.h"
+#include "../video/ImageTestSupport.h"
+
+#include "core/Application.h"
 
 #include "npc/NPC.h"
 #include "npc/NPCFX.h"
@@ -47,8 +50,9 @@ bdae::Node group(const std::string& name, std::vector<bdae::Node> children)
 	return node;
 }
 
-//! A scene of these nodes whose first node slides along X, cut into clips of the given names.
-bdae::Scene sceneWith(std::vector<bdae::Node> nodes, const std::vector<std::string>& clips)
+//! A scene of these nodes whose first node slides along X, cut into clips of the given names; material 0
+//! shows the picture "skin.png" when textured.
+bdae::Scene sceneWith(std::vector<bdae::Node> nodes, const std::vector<std::string>& clips, bool textured = false)
 {
 	bdae::Geometry geometry;
 	geometry.id = "square";
@@ -57,10 +61,20 @@ bdae::Scene sceneWith(std::vector<bdae::Node> nodes, const std::vector<std::stri
 	geometry.mesh = bdae::floatMesh(v, {0, 1, 2, 0, 2, 3}, "m");
 	bdae::Effect effect;
 	effect.id = "plain-effect";
+	bdae::Scene scene;
+	if (textured)
+	{
+		scene.images.resize(1);
+		scene.images[0].id = "skin";
+		scene.images[0].path = "skin.png";
+		effect.samplers = {0};
+		effect.surfaces = {0};
+		effect.diffuse.isTexture = true;
+		effect.diffuse.textures = {bdae::TextureRef()};
+	}
 	bdae::Material material;
 	material.id = "plain";
 	material.effectUrl = "#plain-effect";
-	bdae::Scene scene;
 	scene.effects = {effect};
 	bdae::Material other = material;
 	other.id = "other";
@@ -77,9 +91,28 @@ bdae::Scene sceneWith(std::vector<bdae::Node> nodes, const std::vector<std::stri
 	return scene;
 }
 
+//! A null driver that notes, for every texture it makes, whether mip-maps were asked for.
+class MipMapNotingDriver : public test::TexturingDriver
+{
+public:
+	using TexturingDriver::TexturingDriver;
+	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
+	{
+		MipMapsAsked.push_back(getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS));
+		return TexturingDriver::createDeviceDependentTexture(image, name);
+	}
+	std::vector<bool> MipMapsAsked;
+};
+
 class ChallengeGivers : public ::testing::Test
 {
 protected:
+	~ChallengeGivers() override
+	{
+		Driver->drop();
+		Files->drop();
+	}
+
 	void SetUp() override
 	{
 		write("ANIM_SKATER_NPC.bdae", sceneWith({meshNode("body")}, {"npc_wait_idle", "npc_talk_idle", "npc_cheer_idle"}));
@@ -105,9 +138,23 @@ protected:
 		return count == 1;
 	}
 
+	io::IFileSystem* Files = io::createFileSystem();
+	MipMapNotingDriver* Driver = new MipMapNotingDriver(Files);
 	test::WorkingFolder Folder;
-	test::ColladaTestDevice Device;
+	test::ColladaTestDevice Device{Driver};
 };
+
+TEST_F(ChallengeGivers, TheCharactersTexturesAreMadeWithoutMipMaps)
+{
+	ASSERT_TRUE(test::runCommand(test::MagickConvert + " -size 4x4 xc:orange '" + (Folder / "skin.png") + "'"));
+	write("textured.bdae", sceneWith({meshNode("body")}, {}, true));
+	Application::GetInstance().m_zazDevice = &Device;
+	Driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, true);
+	NPC character("./textured.bdae");
+	Application::GetInstance().m_zazDevice = nullptr;
+	EXPECT_EQ(Driver->MipMapsAsked, std::vector<bool>{false});
+	EXPECT_TRUE(Driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS));
+}
 
 TEST_F(ChallengeGivers, TheCharacterHidesItsGoofyModelAndAlphaTestsItsMasks)
 {
