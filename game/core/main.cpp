@@ -4,6 +4,7 @@
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
+#include "effects/CCustomZazFactory.h"
 
 #include "CFileSystem.h"
 #include "CKestra.h"
@@ -31,6 +32,8 @@ const wchar_t* const WindowCaption = L"Skate  - SDL emu";
 zaz::DazizidoDevice* createEngineDevice()
 {
 	const zaz::core::dimension2d<zaz::s32> size(WindowWidth, WindowHeight);
+	// The device makes its scene manager through the game's factory, registered before main.
+	CCustomZazFactory::instance();
 	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_OPENGL, size, BitsPerPixel, false, false, false, nullptr);
 	if (device)
 		return device;

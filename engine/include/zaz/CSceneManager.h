@@ -378,6 +378,18 @@ protected:
 	template <class Use>
 	void readAttributeLists(io::IXMLReader* reader, const wchar_t* listName, Use use);
 
+	// ---- registration and drawing (CSceneManager.cpp); a game's manager reorders the passes from these
+	//! Takes node into the list of pass (refusing a null node, a culled one, a camera met twice and an
+	//! unknown pass); counts nothing.
+	bool takeIntoPassList(ISceneNode* node, const video::SMaterial* material, void* renderData,
+	                      E_SCENE_NODE_RENDER_PASS pass, const core::vector3df* absolutePosition, s32 layer);
+	//! Starts a frame: "drawn" to 0, the driver's options, the camera position, then the registration of
+	//! start (the whole scene when null). False, doing nothing, without a video driver.
+	bool registerFrame(ISceneNode* start);
+	void drawSolidPass();
+	void drawTransparentPass();
+	//! Flushes the deletion queue and leaves no pass current.
+	void endFrame();
 	s32 resolveLayer(const ISceneNode* node, s32 layer) const;
 	bool isRenderedTransparent(const video::SMaterial* material);
 	void addSolidEntry(ISceneNode* node, const video::SMaterial* material, void* renderData, s32 layer);

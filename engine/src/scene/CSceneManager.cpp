@@ -470,57 +470,55 @@ bool CSceneManager::registerNodeForRendering(ISceneNode* node, const video::SMat
                                              const core::vector3df* absolutePosition, s32 layer)
 {
 	++Stats.CullTests;
-	bool accepted = node != nullptr;
-	if (accepted)
-	{
-		switch (pass)
-		{
-		case ESNRP_CAMERA:
-			accepted = addCameraEntry(node, renderData);
-			break;
-		case ESNRP_LIGHT:
-			addLightEntry(node, renderData);
-			break;
-		case ESNRP_SKY_BOX:
-		case ESNRP_SHADOW:
-		{
-			if (pass == ESNRP_SHADOW && isCulled(node))
-			{
-				accepted = false;
-				break;
-			}
-			SUnsortedNodeEntry entry;
-			entry.Node = node;
-			entry.RenderData = renderData;
-			node->grab();
-			(pass == ESNRP_SHADOW ? ShadowPassList : SkyBoxPassList).push_back(entry);
-			break;
-		}
-		case ESNRP_AUTOMATIC:
-		case ESNRP_SOLID:
-		case ESNRP_TRANSPARENT:
-		{
-			if (isCulled(node))
-			{
-				accepted = false;
-				break;
-			}
-			const bool transparent = pass == ESNRP_AUTOMATIC ? isRenderedTransparent(material)
-			                         : pass == ESNRP_TRANSPARENT && !TransparentAsSolid;
-			if (transparent)
-				addTransparentEntry(node, material, renderData, absolutePosition, layer);
-			else
-				addSolidEntry(node, material, renderData, layer);
-			break;
-		}
-		default:
-			accepted = false;
-			break;
-		}
-	}
+	const bool accepted = takeIntoPassList(node, material, renderData, pass, absolutePosition, layer);
 	if (!accepted)
 		++Stats.Culled;
 	return accepted;
+}
+
+bool CSceneManager::takeIntoPassList(ISceneNode* node, const video::SMaterial* material, void* renderData,
+                                     E_SCENE_NODE_RENDER_PASS pass, const core::vector3df* absolutePosition,
+                                     s32 layer)
+{
+	if (!node)
+		return false;
+	switch (pass)
+	{
+	case ESNRP_CAMERA:
+		return addCameraEntry(node, renderData);
+	case ESNRP_LIGHT:
+		addLightEntry(node, renderData);
+		return true;
+	case ESNRP_SKY_BOX:
+	case ESNRP_SHADOW:
+	{
+		// The sky box surrounds the camera: it is never culled.
+		if (pass == ESNRP_SHADOW && isCulled(node))
+			return false;
+		SUnsortedNodeEntry entry;
+		entry.Node = node;
+		entry.RenderData = renderData;
+		node->grab();
+		(pass == ESNRP_SHADOW ? ShadowPassList : SkyBoxPassList).push_back(entry);
+		return true;
+	}
+	case ESNRP_AUTOMATIC:
+	case ESNRP_SOLID:
+	case ESNRP_TRANSPARENT:
+	{
+		if (isCulled(node))
+			return false;
+		const bool transparent = pass == ESNRP_AUTOMATIC ? isRenderedTransparent(material)
+		                         : pass == ESNRP_TRANSPARENT && !TransparentAsSolid;
+		if (transparent)
+			addTransparentEntry(node, material, renderData, absolutePosition, layer);
+		else
+			addSolidEntry(node, material, renderData, layer);
+		return true;
+	}
+	default:
+		return false;
+	}
 }
 
 // ---- culling
@@ -574,11 +572,11 @@ void CSceneManager::drawLights()
 	renderList(ESNRP_LIGHT, LightPassList);
 }
 
-void CSceneManager::drawAll(ISceneNode* start)
+bool CSceneManager::registerFrame(ISceneNode* start)
 {
 	video::IVideoDriver* driver = getVideoDriver();
 	if (!driver)
-		return;
+		return false;
 	DrawnCount = 0;
 	Parameters.setAttribute("drawn", 0);
 	driver->setOption(video::EVDO_ALLOW_ZWRITE_ON_TRANSPARENT,
@@ -591,20 +589,41 @@ void CSceneManager::drawAll(ISceneNode* start)
 		CameraPosition = ActiveCamera->getAbsolutePosition();
 	}
 	(start ? start : this)->OnRegisterSceneNode();
+	return true;
+}
 
+void CSceneManager::drawSolidPass()
+{
+	// Batching nodes keep their batch open across solid nodes that miss it.
+	Driver->setOption(video::EVDO_RETAIN_BATCH_ON_MISS, true);
+	SolidPassList.sort();
+	renderList(ESNRP_SOLID, SolidPassList);
+	Driver->setOption(video::EVDO_RETAIN_BATCH_ON_MISS, false);
+}
+
+void CSceneManager::drawTransparentPass()
+{
+	TransparentPassList.sort();
+	renderList(ESNRP_TRANSPARENT, TransparentPassList);
+}
+
+void CSceneManager::endFrame()
+{
+	emptyDeletionQueue();
+	CurrentPass = ESNRP_COUNT;
+}
+
+void CSceneManager::drawAll(ISceneNode* start)
+{
+	if (!registerFrame(start))
+		return;
 	renderList(ESNRP_CAMERA, CameraPassList);
 	drawLights();
 	renderList(ESNRP_SKY_BOX, SkyBoxPassList);
-	driver->setOption(video::EVDO_RETAIN_BATCH_ON_MISS, true);
-	SolidPassList.sort();
-	renderList(ESNRP_SOLID, SolidPassList);
-	driver->setOption(video::EVDO_RETAIN_BATCH_ON_MISS, false);
+	drawSolidPass();
 	renderList(ESNRP_SHADOW, ShadowPassList);
-	TransparentPassList.sort();
-	renderList(ESNRP_TRANSPARENT, TransparentPassList);
-
-	emptyDeletionQueue();
-	CurrentPass = ESNRP_COUNT;
+	drawTransparentPass();
+	endFrame();
 	publishFrameStatistics();
 }
 

@@ -88,14 +88,20 @@ public:
 	u32 MaxLights = 8;
 };
 
-//! A scene manager on a 480 x 320 null driver.
+//! A scene manager on a 480 x 320 null driver; a game's tests pass the maker of their own manager class.
 class SceneFixture
 {
 public:
-	SceneFixture()
+	using ManagerMaker = scene::CSceneManager* (*)(video::IVideoDriver*, io::IFileSystem*);
+
+	explicit SceneFixture(ManagerMaker makeManager = engineManager)
 	    : FileSystem(io::createFileSystem()), Driver(new SceneNullDriver(FileSystem, 480, 320)),
-	      Smgr(new scene::CSceneManager(Driver, FileSystem, nullptr))
+	      Smgr(makeManager(Driver, FileSystem))
 	{
+	}
+	static scene::CSceneManager* engineManager(video::IVideoDriver* driver, io::IFileSystem* fileSystem)
+	{
+		return new scene::CSceneManager(driver, fileSystem, nullptr);
 	}
 	~SceneFixture()
 	{
