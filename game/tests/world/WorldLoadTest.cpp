@@ -1,0 +1,125 @@
+// The incremental level load: its step count, the special areas found by name, the skater's creation, and a
+// level loaded, released and loaded again.
+#include "LevelTestSupport.h"
+
+#include "world/SpawnPoints.h"
+
+#include <btBulletDynamicsCommon.h>
+
+using fixtures::level::Area;
+using fixtures::level::Level;
+using leveltest::FakeSkater;
+using leveltest::quiet;
+
+namespace
+{
+class LevelLoad : public testing::Test, public leveltest::LevelFolder
+{
+protected:
+	static Area namedArea(const std::string& file, const std::string& name)
+	{
+		Area area;
+		area.descriptorFile = file;
+		area.descriptor.areaName = name;
+		area.descriptor.physicalMap = file + "_phys.bdae";
+		area.scenes[area.descriptor.physicalMap] = {{name + "floor", "P=17", {{-100, -100, -10}, {100, 100, 0}}, {}, {}}};
+		return area;
+	}
+};
+
+TEST_F(LevelLoad, StepCountIsTwicePerAreaPlusThirteen)
+{
+	struct Case
+	{
+		std::vector<std::string> names;
+		int calls;
+	};
+	const Case cases[] = {{{}, 13}, {{"NORTHROADS", "XBGNDX"}, 17}, {{"A", "B", "C"}, 19}};
+	for (const Case& c : cases)
+	{
+		Level level;
+		for (size_t i = 0; i < c.names.size(); ++i)
+			level.areas.push_back(namedArea("./area" + std::to_string(i) + ".array", c.names[i]));
+		write(level);
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		int calls = 0;
+		quiet([&] { calls = load(*world); });
+		EXPECT_EQ(calls, c.calls) << c.names.size() << " areas";
+		EXPECT_EQ(world->m_numArea, static_cast<int>(c.names.size()));
+		quiet([&] { world->Unload(); });
+		WorldManager::DestroyInstance();
+	}
+}
+
+TEST_F(LevelLoad, SpecialAreasAreFoundByTheirNames)
+{
+	Level level;
+	level.areas = {namedArea("./a.array", "PPLTINS2"), namedArea("./b.array", "MAINROADS"),
+		namedArea("./c.array", "ROADSBGND"), namedArea("./d.array", "FCTYINS"), namedArea("./e.array", "BGND")};
+	level.areas.push_back(Area()); // an area without a descriptor
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	// "ROADSBGND" is a road area: the road test comes first. The last road and building areas win.
+	EXPECT_EQ(world->m_nuclearInsideId, 0);
+	EXPECT_EQ(world->m_roadId, 2);
+	EXPECT_EQ(world->m_factoryInsideId, 3);
+	EXPECT_EQ(world->m_buildingsId, 4);
+	EXPECT_STREQ(world->m_areaStatus[5].m_areaName, "Unknown");
+	EXPECT_STREQ(world->m_areaStatus[1].m_areaName, "MAINROADS");
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelLoad, MissingFixedObjectMapsAreLoggedAndTheSpawnTablesStayReset)
+{
+	ChallengeSpawnPoint::points[3].SetValues(3, zaz::core::vector3df(1, 2, 3), 0, 0, 0);
+	std::string log;
+	WorldManager* world = nullptr;
+	log = quiet([&] { world = WorldManager::CreateInstance(smgr); });
+	ASSERT_NE(world, nullptr);
+	EXPECT_NE(log.find("wonderland.gmap"), std::string::npos) << log;
+	EXPECT_EQ(ChallengeSpawnPoint::GetChallengeSpawn(3).m_challengeId, -1);
+}
+
+TEST_F(LevelLoad, TheSkaterIsMadeFromTheStartPointAndPlacedInItsArea)
+{
+	Level level = fixtures::level::skatePark(leveltest::PRS);
+	write(level);
+	SkaterSpawn seen;
+	WorldManager::SetSkaterFactory([&](const SkaterSpawn& spawn) -> IWorldSkater* {
+		seen = spawn;
+		return new FakeSkater(zaz::core::vector3df(3000, 0, 10));
+	});
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(seen.spawnWorld, "./park.gmap");
+	EXPECT_EQ(seen.spawnPoint, "START");
+	EXPECT_EQ(seen.ghost, world->m_ghostObject);
+	ASSERT_NE(world->GetSkater(), nullptr);
+	EXPECT_EQ(static_cast<FakeSkater*>(world->GetSkater())->m_placements, 1);
+	EXPECT_EQ(world->m_currentAreaStatusId, 1) << "the skater stands in the pipe area";
+	EXPECT_EQ(world->GetSkater()->GetRootSceneNode()->getParent(), world->GetLevelSceneManager()->getRootSceneNode());
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelLoad, ALevelLoadsAgainAfterItWasReleased)
+{
+	write(fixtures::level::skatePark(leveltest::PRS));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	for (int round = 0; round < 2; ++round)
+	{
+		int calls = 0;
+		quiet([&] { calls = load(*world); });
+		EXPECT_EQ(calls, 2 * 3 + 13);
+		ASSERT_NE(world->GetDynamicsWorld(), nullptr);
+		// Fourteen pieces of collision geometry and the skater's ghost.
+		EXPECT_EQ(world->GetDynamicsWorld()->getNumCollisionObjects(), 6 + 3 + 5 + 1);
+		world->Load("./skateworld.array");
+		EXPECT_EQ(world->m_currentLoadingStep, calls) << "loading a loaded level does nothing";
+		quiet([&] { world->Unload(); });
+		EXPECT_EQ(world->GetDynamicsWorld(), nullptr);
+		EXPECT_EQ(world->GetLevelSceneManager(), nullptr);
+		EXPECT_FALSE(world->m_isDoneLoading);
+	}
+}
+} // namespace
