@@ -59,7 +59,8 @@ std::string quiet(F f)
 class LevelFolder
 {
 public:
-	LevelFolder()
+	//! With a driver the scenes are built and drawn with it; without, with a null driver.
+	explicit LevelFolder(zaz::video::IVideoDriver* driver = nullptr) : device(driver)
 	{
 		app.write("system_pycst.bin", fixtures::ConstantTableWriter()
 			.group("GameObjectType", {{"PRS", PRS}, {"AnimatedTriggerObject", TRIGGER}})
