@@ -22,6 +22,12 @@ void addSounds(DemoFolder& folder);
 void addMenuTexts(DemoFolder& folder);
 // The loading screen's movie "Loader.swf" (LoaderMovie.cpp).
 void addLoaderMovie(DemoFolder& folder);
+// The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
+// the object maps and the fixed scene files the level load reads.
+void addSkatePark(DemoFolder& folder);
+//! The "GameObjectType" codes of the demo's object maps.
+constexpr int DEMO_PRS_TYPE = 1;
+constexpr int DEMO_TRIGGER_TYPE = 2;
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
