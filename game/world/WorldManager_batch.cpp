@@ -93,7 +93,8 @@ void WorldManager::CollectResBatchSceneNodeInformation()
 		}
 		if (marker)
 		{
-			m_areaLowResAABB[area] = marker->getTransformedBoundingBox();
+			// The marker is a group: its box is that of what it holds.
+			m_areaLowResAABB[area] = WorldSceneTools::ContentsBox(marker);
 			m_areaLowResPosition[area] = m_areaLowResAABB[area].getCenter();
 			marker->setVisible(false);
 		}

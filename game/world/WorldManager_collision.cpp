@@ -138,14 +138,19 @@ void WorldManager::LoadAreaCollidable(int area, const char* descriptorFile)
 	zaz::collada::CColladaDatabase::OptimizeSceneNodes = false;
 	ISceneNode* scene = nullptr;
 	AreaStatus& status = m_areaStatus[area];
-	if (!descriptorFile || !*descriptorFile)
+	// An empty name is an empty area; a refused descriptor (missing, damaged, names too long for the
+	// status) makes one too.
+	std::unique_ptr<WorldDescriptor> read;
+	if (descriptorFile && *descriptorFile)
+		read.reset(new WorldDescriptor(descriptorFile));
+	if (!read || !read->IsValid())
 	{
 		scene = SafeConstructScene("");
 		std::snprintf(status.m_areaName, AREA_TEXT_SIZE, "Unknown");
 	}
 	else
 	{
-		const WorldDescriptor descriptor(descriptorFile);
+		const WorldDescriptor& descriptor = *read;
 		scene = SafeConstructScene(descriptor.physicalMap.c_str());
 		status.m_bIsLoaded = false;
 		status.m_aabb = WorldSceneTools::ContentsBox(scene);

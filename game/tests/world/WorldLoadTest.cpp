@@ -4,12 +4,15 @@
 
 #include "world/SpawnPoints.h"
 
+#include "IBatchSceneNode.h"
+
 #include <btBulletDynamicsCommon.h>
 
 using fixtures::level::Area;
 using fixtures::level::Level;
 using leveltest::FakeSkater;
 using leveltest::quiet;
+using zaz::core::vector3df;
 
 namespace
 {
@@ -121,5 +124,89 @@ TEST_F(LevelLoad, ALevelLoadsAgainAfterItWasReleased)
 		EXPECT_EQ(world->GetLevelSceneManager(), nullptr);
 		EXPECT_FALSE(world->m_isDoneLoading);
 	}
+}
+} // namespace
+
+namespace
+{
+TEST_F(LevelLoad, TheTutorialExitIsFoundOnlyInTheSecondAreaOnceItIsLoaded)
+{
+	struct Case
+	{
+		std::vector<std::string> files;
+		bool found;
+	};
+	const Case cases[] = {
+		{{"./wonderland.array"}, false},                    // one area: no second area to search
+		{{"./wonderland.array", "./town.array"}, false},    // the second area is not yet loaded
+		{{"./town.array", "./wonderland.array"}, true},
+	};
+	for (const Case& c : cases)
+	{
+		Level level;
+		for (const std::string& file : c.files)
+		{
+			Area area;
+			area.descriptorFile = file;
+			area.descriptor.informationMap = file + "_info.bdae";
+			area.scenes[area.descriptor.informationMap] = {{"tutoriel", "", {{100, 200, 0}, {110, 210, 10}}, {}, {}}};
+			level.areas.push_back(area);
+		}
+		write(level);
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		quiet([&] { load(*world); });
+		ASSERT_EQ(world->m_leaveTutorialBox != nullptr, c.found) << c.files.size() << " areas";
+		if (c.found)
+		{
+			EXPECT_EQ(world->m_leaveTutorialBox->MinEdge, vector3df(105 - 700, 205 - 700, 5 - 700));
+			EXPECT_EQ(world->m_leaveTutorialBox->MaxEdge, vector3df(105 + 700, 205 + 700, 5 + 700));
+		}
+		quiet([&] { world->Unload(); });
+		WorldManager::DestroyInstance();
+	}
+}
+
+TEST_F(LevelLoad, AnAreaWhoseNameDoesNotFitItsStatusIsLoadedEmpty)
+{
+	Level level;
+	level.areas = {namedArea("./long.array", std::string(20, 'N')), namedArea("./fits.array", std::string(15, 'F'))};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	const std::string log = quiet([&] { load(*world); });
+	EXPECT_STREQ(world->m_areaStatus[0].m_areaName, "Unknown");
+	EXPECT_EQ(world->m_staticObjectsNodeList[0].size(), 0);
+	EXPECT_STREQ(world->m_areaStatus[1].m_areaName, std::string(15, 'F').c_str());
+	EXPECT_EQ(world->m_staticObjectsNodeList[1].size(), 1);
+	EXPECT_NE(log.find("long.array"), std::string::npos) << log;
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelLoad, TheDistantBatchTakesEachAreasLowResolutionBox)
+{
+	Level level;
+	Area marked = namedArea("./marked.array", "MARKED");
+	marked.descriptor.ultralowresMap = "./marked_low.bdae";
+	marked.scenes[marked.descriptor.ultralowresMap] = {{"hill", "", {{0, 0, 0}, {400, 200, 100}}, {}, {}},
+		{"BOUNDING_BOX_LOWREZ", "", {{-1000, -1000, 0}, {1000, 1000, 500}}, {}, {}}};
+	Area plain = namedArea("./plain.array", "PLAIN");
+	plain.descriptor.ultralowresMap = "./plain_low.bdae";
+	plain.scenes[plain.descriptor.ultralowresMap] = {{"tower", "", {{500, 500, 0}, {600, 700, 300}}, {}, {}}};
+	Area background = namedArea("./bgnd.array", "CITYBGND"); // a background area has no low-resolution scene
+	background.descriptor.ultralowresMap = "./plain_low.bdae";
+	level.areas = {marked, plain, background};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(world->m_areaLowResAABB[0], zaz::core::aabbox3df(-1000, -1000, 0, 1000, 1000, 500));
+	EXPECT_EQ(world->m_areaLowResAABB[1], zaz::core::aabbox3df(500, 500, 0, 600, 700, 300));
+	EXPECT_EQ(world->m_areaLowResPosition[1], vector3df(550, 600, 150));
+	EXPECT_EQ(world->m_areaLowResAABB[2], zaz::core::aabbox3df(-1, -1, -1, 1, 1, 1));
+	ASSERT_NE(world->m_batchResInformationList[1][0], nullptr);
+	EXPECT_EQ(world->m_batchResInformationList[2][0], nullptr);
+	EXPECT_EQ(world->m_batchResInformationList[1][1], nullptr);
+	ASSERT_NE(world->m_lodBatchSceneNode, nullptr);
+	EXPECT_TRUE(world->m_lodBatchSceneNode->isVisible());
+	EXPECT_EQ(world->m_areaLowRes[0], nullptr) << "only the batch remains";
+	quiet([&] { world->Unload(); });
 }
 } // namespace
