@@ -8,6 +8,7 @@
 #include "effects/SceneNodeTraverseTools.h"
 #include "replay/ReplayManager.h"
 #include "world/AnimatedTriggerObject.h"
+#include "world/Collectable.h"
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/World.h"
@@ -403,7 +404,12 @@ void WorldManager::Unload()
 			delete record;
 			record = nullptr;
 		}
+	for (Collectable* collectable : m_attachableObjectList)
+		collectable->SetAttachNode(nullptr, 0);
 	UnloadArea();
+	for (Collectable* collectable : m_attachableObjectList)
+		delete collectable;
+	m_attachableObjectList.clear();
 	if (ReplayManager* replay = replayManager())
 		replay->Unregister(m_chaseCamera);
 	delete m_chaseCamera;
@@ -471,6 +477,7 @@ void WorldManager::UnloadArea()
 	{
 		DestroyBatchSceneNodeInformation(area);
 		DestroyDefaultStaticSceneNodeInformation(area);
+		DeleteAttachedEffects(area);
 		for (ISceneNode** scene : {&m_areaOpaque[area], &m_areaLowRes[area], &m_areaTransparent[area],
 			     &m_areaInformation[area], &m_areaSplines[area], &m_areaChallenges[area], &m_areaNPC[area]})
 			DestroyScene(*scene);

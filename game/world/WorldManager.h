@@ -21,6 +21,7 @@
 
 class AnimatedCamera;
 class AnimatedTriggerObject;
+class Collectable;
 class ChaseCamera;
 class GenericCamera;
 class SimpleAnimatedWorldObject;
@@ -142,6 +143,9 @@ public:
 	void UnloadAreaStaticMeshes(int area);
 	void RefreshAreaStaticMeshes(int area, const char* descriptorFile);
 	void SetupRegularSceneNode();
+	//! Lists an attach node of an area and hangs on it what its "attach=" line names: a collectable of that
+	//! model (insertInPool: one without an attach node, else a new one) or a new effect object.
+	void CollectAttachableSceneNode(zaz::scene::ISceneNode* node, bool insertInPool, int area);
 	//! Counts one glowing object for a challenge (1 to 40, at most 16 each) in the skater; other ids are
 	//! refused with a log line.
 	void CountGlowObject(int challengeId);
@@ -190,6 +194,12 @@ public:
 	NodeList m_soundZoneMeshSceneNodeList;
 	NodeList m_splineSceneNodeList[MAX_AREAS];
 	NodeList m_npcSceneNodeList[MAX_AREAS];
+	//! Nodes of the effect, collectable and free-ride scenes with an "attach" line.
+	NodeList m_attachableSceneNodeList[MAX_AREAS];
+	//! Effect objects hung on the effect scene's attach nodes (owning).
+	std::vector<SimpleAnimatedWorldObject*> m_staticAttachableSceneNodeList[MAX_AREAS];
+	//! Every collectable of the level (owning).
+	std::vector<Collectable*> m_attachableObjectList;
 
 	// Flying-bullet waypoints, per area.
 	zaz::core::vector3df m_flyingPositions[MAX_AREAS];
@@ -282,6 +292,12 @@ private:
 	void DestroyScene(zaz::scene::ISceneNode*& scene);
 	void ParseSceneNodeText(zaz::scene::ISceneNode* node, SceneNodeInformation* info);
 	void ReleaseAreaStaticScenes(int area);
+	void DeleteAttachedEffects(int area);
+	//! Hangs the area's collectables and effects on the attach nodes of its effect, collectable and
+	//! free-ride scenes.
+	void AttachAreaObjects(int area);
+	//! Gives each collectable whose model an attach node names that node's record for the area.
+	void GiveAttachRecords(int area);
 	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
 };
 

@@ -5,6 +5,7 @@
 #include "core/Logs.h"
 #include "effects/SceneNodeTraverseTools.h"
 #include "world/AnimatedTriggerObject.h"
+#include "world/Collectable.h"
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/UserText.h"
 #include "world/World.h"
@@ -405,6 +406,8 @@ void WorldManager::CreateDefaultStaticSceneNodeInformation(int area)
 	for (SimpleAnimatedWorldObject* object : {m_areaFx[area], m_areaFreeRide[area], m_areaCollectable[area]})
 		if (object)
 			WorldSceneTools::CollectTree(object->GetSceneNode(), nodes);
+	for (Collectable* collectable : m_attachableObjectList)
+		WorldSceneTools::CollectTree(collectable->GetSceneNode(), nodes);
 	if (m_areaFx[area])
 		WorldSceneTools::CollectTree(m_areaFx[area]->GetSceneNode(), m_defaultFxSceneNodeList[area]);
 
@@ -454,8 +457,29 @@ void WorldManager::CreateDefaultStaticSceneNodeInformation(int area)
 			lod->m_position = node->getAbsolutePosition();
 		}
 	}
+	GiveAttachRecords(area);
 	for (ISceneNode* node : nodes)
 		deleteParseRecord(node);
+}
+
+void WorldManager::GiveAttachRecords(int area)
+{
+	for (ISceneNode* node : m_attachableSceneNodeList[area])
+	{
+		SceneNodeInformation* info = GetInformation(node);
+		if (!info || !info->m_attachName)
+			continue;
+		for (Collectable* collectable : m_attachableObjectList)
+		{
+			Collectable::SAttachInfo& attach = collectable->m_attachInfo[area];
+			if (attach.sceneNodeInfo || std::strcmp(collectable->getBDAE(), info->m_attachName) != 0)
+				continue;
+			attach.sceneNodeInfo = info;
+			attach.visible = node->isVisible();
+			attach.collected = false;
+			break;
+		}
+	}
 }
 
 void WorldManager::DestroyDefaultStaticSceneNodeInformation(int area)
@@ -541,6 +565,7 @@ void WorldManager::LoadAreaStaticMeshes(int area, const char* descriptorFile)
 		return;
 	status.m_bIsLoaded = true;
 	ReleaseAreaStaticScenes(area);
+	DeleteAttachedEffects(area);
 	zaz::collada::CColladaDatabase::OptimizeSceneNodes = false;
 	if (!descriptorFile || !*descriptorFile)
 	{
@@ -566,6 +591,7 @@ void WorldManager::LoadAreaStaticMeshes(int area, const char* descriptorFile)
 			setMaterialTypeOnLines(scene, "mask", zaz::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
 			setMaterialTypeOnLines(scene, "vertexalpha", zaz::video::EMT_TRANSPARENT_VERTEX_ALPHA);
 		}
+		AttachAreaObjects(area);
 		if (m_areaCollectable[area])
 			setMaterialTypeOnLines(m_areaCollectable[area]->GetSceneNode(), "mask",
 				zaz::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
@@ -584,6 +610,79 @@ void WorldManager::LoadAreaStaticMeshes(int area, const char* descriptorFile)
 	CreateDefaultStaticSceneNodeInformation(area);
 	CreateBatchSceneNodeInformation(area);
 	DestroyScene(m_areaOpaque[area]);
+}
+
+void WorldManager::AttachAreaObjects(int area)
+{
+	NodeList pooled, effects;
+	auto attachNodes = [](SimpleAnimatedWorldObject* object, NodeList& into) {
+		std::vector<ISceneNode*> nodes;
+		if (object)
+			WorldSceneTools::CollectTree(object->GetSceneNode(), nodes);
+		for (ISceneNode* node : nodes)
+			if (WorldSceneTools::HasLine(node, "attach"))
+				into.push_back(node);
+	};
+	attachNodes(m_areaFx[area], effects);
+	attachNodes(m_areaCollectable[area], pooled);
+	attachNodes(m_areaFreeRide[area], pooled);
+	for (Collectable* collectable : m_attachableObjectList)
+	{
+		collectable->SetAttachNode(nullptr, area);
+		collectable->m_attachInfo[area] = Collectable::SAttachInfo();
+	}
+	for (ISceneNode* node : pooled)
+		CollectAttachableSceneNode(node, true, area);
+	for (ISceneNode* node : effects)
+		CollectAttachableSceneNode(node, false, area);
+	// The collectables logic hangs them again from the attach records.
+	for (Collectable* collectable : m_attachableObjectList)
+		collectable->SetAttachNode(nullptr, area);
+}
+
+void WorldManager::CollectAttachableSceneNode(ISceneNode* node, bool insertInPool, int area)
+{
+	m_attachableSceneNodeList[area].push_back(node);
+	std::string name, clip;
+	for (const std::string& line : UserText::Lines(node->getUserPropertyStr()))
+	{
+		if (UserText::BeginsWith(line, "attach="))
+			name = line.substr(7);
+		else if (UserText::BeginsWith(line, "anim="))
+			clip = line.substr(5);
+	}
+	if (name.empty())
+		return;
+	if (!insertInPool)
+	{
+		auto* effect = new SimpleAnimatedWorldObject(-1);
+		effect->Load(name.c_str(), name.c_str());
+		m_staticAttachableSceneNodeList[area].push_back(effect);
+		if (effect->GetSceneNode())
+			node->addChild(effect->GetSceneNode());
+		if (!clip.empty())
+			effect->SetAnim(clip.c_str(), true, 1.0f);
+		return;
+	}
+	for (Collectable* collectable : m_attachableObjectList)
+		if (!collectable->GetAttachNode() && name == collectable->getBDAE())
+		{
+			collectable->SetAttachNode(node, area);
+			return;
+		}
+	auto* collectable = new Collectable(name.c_str());
+	m_attachableObjectList.push_back(collectable);
+	collectable->SetAttachNode(node, area);
+	if (!clip.empty())
+		collectable->SetAnim(clip.c_str(), true, 1.0f);
+}
+
+void WorldManager::DeleteAttachedEffects(int area)
+{
+	for (SimpleAnimatedWorldObject* effect : m_staticAttachableSceneNodeList[area])
+		delete effect;
+	m_staticAttachableSceneNodeList[area].clear();
+	m_attachableSceneNodeList[area].clear();
 }
 
 void WorldManager::ReleaseAreaStaticScenes(int area)
@@ -606,6 +705,8 @@ void WorldManager::UnloadAreaStaticMeshes(int area)
 		return;
 	status.m_bIsLoaded = false;
 	ReleaseAreaStaticScenes(area);
+	// The effect objects hung on the attach nodes stay until the next load or the level's release.
+	m_attachableSceneNodeList[area].clear();
 	// An unloaded area keeps an empty batch node, so later code need not test for one.
 	m_areaOpaque[area] = SafeConstructScene("");
 	m_areaTransparent[area] = SafeConstructScene("");

@@ -74,3 +74,48 @@ TEST_F(AreaStaticMeshes, TheSpaceThePlayerIsInDecidesWhichAreasAreLoaded)
 	quiet([&] { world->Unload(); });
 }
 } // namespace
+
+#include "world/Collectable.h"
+#include "world/SimpleAnimatedWorldObject.h"
+
+namespace
+{
+TEST_F(AreaStaticMeshes, AttachNodesShareCollectablesAcrossAreasAndCarryTheirEffects)
+{
+	Area first = typed("first", "", false);
+	first.descriptor.collectableMap = "./first_coins.bdae";
+	first.scenes[first.descriptor.collectableMap] = {{"coinA", "attach=./coin.bdae\nanim=spin", {{0, 0, 0}, {1, 1, 1}}, {}, {}},
+		{"coinB", "attach=./coin.bdae", {{5, 0, 0}, {6, 1, 1}}, {}, {}}};
+	first.descriptor.fxMap = "./first_fx.bdae";
+	first.scenes[first.descriptor.fxMap] = {{"pole", "attach=./flag.bdae", {{0, 0, 0}, {1, 1, 9}}, {}, {}}};
+	first.scenes["./coin.bdae"] = {{"coin", "", {{0, 0, 0}, {1, 1, 1}}, {255, 255, 0, 255}, {}}};
+	first.scenes["./flag.bdae"] = {{"flag", "", {{0, 0, 0}, {2, 1, 1}}, {255, 0, 0, 255}, {}}};
+	Area second = typed("second", "", false);
+	second.descriptor.collectableMap = "./second_coins.bdae";
+	second.scenes[second.descriptor.collectableMap] = {{"coinC", "attach=./coin.bdae", {{0, 0, 0}, {1, 1, 1}}, {}, {}}};
+	Level level;
+	level.areas = {first, second};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+
+	ASSERT_EQ(world->m_attachableObjectList.size(), 2u) << "two in the first area, the second area reuses one";
+	for (Collectable* coin : world->m_attachableObjectList)
+	{
+		EXPECT_STREQ(coin->getBDAE(), "./coin.bdae");
+		EXPECT_EQ(coin->GetAttachNode(), nullptr) << "hung again by the collectables logic";
+		EXPECT_NE(coin->m_attachInfo[0].sceneNodeInfo, nullptr);
+		EXPECT_FALSE(coin->m_attachInfo[0].collected);
+	}
+	EXPECT_NE(world->m_attachableObjectList[0]->m_attachInfo[1].sceneNodeInfo, nullptr);
+	EXPECT_EQ(world->m_attachableObjectList[1]->m_attachInfo[1].sceneNodeInfo, nullptr);
+	EXPECT_EQ(world->m_attachableSceneNodeList[0].size(), 3u);
+	ASSERT_EQ(world->m_staticAttachableSceneNodeList[0].size(), 1u);
+	zaz::scene::ISceneNode* flag = world->m_staticAttachableSceneNodeList[0][0]->GetSceneNode();
+	ASSERT_NE(flag, nullptr);
+	ASSERT_NE(flag->getParent(), nullptr);
+	EXPECT_STREQ(flag->getParent()->getName(), "pole");
+	quiet([&] { world->Unload(); });
+	EXPECT_TRUE(world->m_attachableObjectList.empty());
+}
+} // namespace
