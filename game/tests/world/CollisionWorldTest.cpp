@@ -236,3 +236,69 @@ TEST_F(CollisionWorld, BodiesFarFromTheSkaterAreSwitchedOff)
 	quiet([&] { world.Unload(); });
 }
 } // namespace
+
+namespace
+{
+TEST_F(CollisionWorld, PairsAreTestedOnlyNearTheSkaterOrTheCamera)
+{
+	leveltest::FakeSkater* skater = nullptr;
+	WorldManager::SetSkaterFactory([&](const SkaterSpawn&) -> IWorldSkater* {
+		return skater = new leveltest::FakeSkater(zaz::core::vector3df(0, 0, 10));
+	});
+	WorldManager& world = loaded(fixtures::level::skatePark(leveltest::PRS));
+	ASSERT_NE(skater, nullptr);
+	// The ghost stands at the origin, in the floor; what moves is where the skater and the camera are seen.
+	auto contacts = [&](const zaz::core::vector3df& skaterAt, const zaz::core::vector3df& cameraAt) {
+		skater->m_root->setPosition(skaterAt);
+		skater->m_root->updateAbsolutePosition(false);
+		world.m_chaseCamera->GetCamera()->setPosition(cameraAt);
+		world.m_chaseCamera->GetCamera()->updateAbsolutePosition(false);
+		btCollisionWorld* collision = world.GetDynamicsWorld();
+		// Start from no contact: a pair the callback skips keeps the contacts of its last test.
+		collision->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+			world.m_ghostObject->getBroadphaseHandle(), collision->getDispatcher());
+		collision->performDiscreteCollisionDetection();
+		int points = 0;
+		for (int i = 0; i < collision->getDispatcher()->getNumManifolds(); ++i)
+			points += collision->getDispatcher()->getManifoldByIndexInternal(i)->getNumContacts();
+		return points;
+	};
+	const zaz::core::vector3df far(-1500, 1500, 10);
+	EXPECT_GT(contacts({0, 0, 10}, far), 0) << "near the skater";
+	EXPECT_EQ(contacts(far, far), 0) << "far from both";
+	EXPECT_GT(contacts(far, {150, -150, 300}), 0) << "near the camera";
+	EXPECT_EQ(contacts({0, 0, -1000}, far), 0) << "the column reaches only 500 above the skater";
+	quiet([&] { world.Unload(); });
+}
+} // namespace
+
+namespace
+{
+TEST(NearCallback, WithoutAWorldManagerEveryPairIsTestedAndNoneIsCreated)
+{
+	ASSERT_EQ(WorldManager::GetInstance(), nullptr);
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher(&configuration);
+	dispatcher.setNearCallback(&WorldManager::customNearCallback);
+	btDbvtBroadphase broadphase;
+	btCollisionWorld collision(&dispatcher, &broadphase, &configuration);
+	btBoxShape box(btVector3(1, 1, 1));
+	btCollisionObject a, b;
+	a.setCollisionShape(&box);
+	b.setCollisionShape(&box);
+	btTransform at;
+	at.setIdentity();
+	at.setOrigin(btVector3(5000, 5000, 0));
+	a.setWorldTransform(at);
+	at.setOrigin(btVector3(5001, 5000, 0));
+	b.setWorldTransform(at);
+	collision.addCollisionObject(&a);
+	collision.addCollisionObject(&b);
+	collision.performDiscreteCollisionDetection();
+	ASSERT_EQ(dispatcher.getNumManifolds(), 1);
+	EXPECT_GT(dispatcher.getManifoldByIndexInternal(0)->getNumContacts(), 0);
+	EXPECT_EQ(WorldManager::GetInstance(), nullptr);
+	collision.removeCollisionObject(&a);
+	collision.removeCollisionObject(&b);
+}
+} // namespace
