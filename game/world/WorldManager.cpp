@@ -231,8 +231,9 @@ void WorldManager::CreateSkater(const char* spawnWorld, const char* spawnPoint)
 	m_skater = s_skaterFactory(spawn);
 	if (!m_skater)
 		return;
-	m_skater->PlaceOnGround(m_dynamicsWorld);
 	ISceneNode* root = m_skater->GetRootSceneNode();
+	WorldSceneTools::SetMaterialTypeWhereLine(root, "mask", zaz::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+	m_skater->PlaceOnGround(m_dynamicsWorld);
 	root->updateAbsolutePosition(true);
 	m_currentAreaStatusId = m_previousAreaStatusId =
 		GetAreaStatusId(root->getAbsolutePosition() + zaz::core::vector3df(0, 0, 20));

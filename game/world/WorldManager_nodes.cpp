@@ -196,14 +196,6 @@ bool isOpenType(const char* type)
 	return !*type || strcasecmp(type, "OPEN_SPACE") == 0;
 }
 
-void setMaterialTypeOnLines(ISceneNode* root, const char* key, zaz::video::E_MATERIAL_TYPE type)
-{
-	std::vector<ISceneNode*> nodes;
-	WorldSceneTools::CollectTree(root, nodes);
-	for (ISceneNode* node : nodes)
-		if (WorldSceneTools::HasLine(node, key))
-			node->setMaterialType(type);
-}
 } // namespace
 
 SceneNodeInformation::~SceneNodeInformation()
@@ -588,12 +580,12 @@ void WorldManager::LoadAreaStaticMeshes(int area, const char* descriptorFile)
 				descriptor.collectableMap.c_str(), nullptr);
 		for (ISceneNode* scene : {m_areaOpaque[area], m_areaTransparent[area]})
 		{
-			setMaterialTypeOnLines(scene, "mask", zaz::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
-			setMaterialTypeOnLines(scene, "vertexalpha", zaz::video::EMT_TRANSPARENT_VERTEX_ALPHA);
+			WorldSceneTools::SetMaterialTypeWhereLine(scene, "mask", zaz::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
+			WorldSceneTools::SetMaterialTypeWhereLine(scene, "vertexalpha", zaz::video::EMT_TRANSPARENT_VERTEX_ALPHA);
 		}
 		AttachAreaObjects(area);
 		if (m_areaCollectable[area])
-			setMaterialTypeOnLines(m_areaCollectable[area]->GetSceneNode(), "mask",
+			WorldSceneTools::SetMaterialTypeWhereLine(m_areaCollectable[area]->GetSceneNode(), "mask",
 				zaz::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
 	}
 	ISceneNode* root = GetLevelSceneManager()->getRootSceneNode();

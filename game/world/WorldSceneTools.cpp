@@ -42,12 +42,13 @@ void SetCulling(ISceneNode* root, zaz::scene::E_CULLING_TYPE culling)
 		node->setAutomaticCulling(culling);
 }
 
-void SetMaterialType(ISceneNode* root, zaz::video::E_MATERIAL_TYPE type)
+void SetMaterialTypeWhereLine(ISceneNode* root, const char* key, zaz::video::E_MATERIAL_TYPE type)
 {
 	std::vector<ISceneNode*> nodes;
 	CollectTree(root, nodes);
 	for (ISceneNode* node : nodes)
-		node->setMaterialType(type);
+		if (HasLine(node, key))
+			node->setMaterialType(type);
 }
 
 zaz::core::aabbox3df ContentsBox(ISceneNode* root)
