@@ -679,6 +679,9 @@ void WorldManager::DeleteAttachedEffects(int area)
 
 void WorldManager::ReleaseAreaStaticScenes(int area)
 {
+	// The attach records point into the records about to go.
+	for (Collectable* collectable : m_attachableObjectList)
+		collectable->m_attachInfo[area] = Collectable::SAttachInfo();
 	DestroyDefaultStaticSceneNodeInformation(area);
 	DestroyScene(m_areaTransparent[area]);
 	m_lodRenderingPass[0].m_sharedSceneNodeList[area] = nullptr;

@@ -233,3 +233,24 @@ TEST_F(Zones, TheNearestRespawnPointSkipsValveZonesUntilTheValveIsDone)
 	quiet([&] { world.Unload(); });
 }
 } // namespace
+
+namespace
+{
+TEST_F(Zones, TheFlyingTargetFallsBackOnTheLastMiddleWaypointAndHidesWhenFar)
+{
+	WorldManager& world = loaded({
+		{"middle0", "zone=m0\nflyingbulletmiddle=0", {{0, 0, 0}, {100, 100, 100}}, {}, {}},
+		{"middle1", "zone=m1\nflyingbulletmiddle=1", {{200, 0, 0}, {300, 100, 100}}, {}, {}},
+		{"stray", "zone=m7\nflyingbulletmiddle=7", {{400, 0, 0}, {500, 100, 100}}, {}, {}},
+	});
+	EXPECT_EQ(world.m_flyingMiddleCount[0], 2) << "a waypoint number past the table is refused";
+	// No target zone: the last middle waypoint, at the zone node's position (the box centre).
+	EXPECT_EQ(world.getFlyingPositions(0), vector3df(250, 50, 50));
+	world.m_flyingPositions[0] = vector3df(2000, 2000, 0);
+	EXPECT_EQ(world.getFlyingPositions(0), vector3df(2000, 2000, 0));
+	world.m_flyingPositions[0] = vector3df(3000, 100, 0);
+	EXPECT_EQ(world.getFlyingPositions(0), vector3df(0, 0, 0)) << "more than 3000 from the skater";
+	EXPECT_EQ(world.getFlyingPositions(12), vector3df(0, 0, 0));
+	quiet([&] { world.Unload(); });
+}
+} // namespace
