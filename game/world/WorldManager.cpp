@@ -103,29 +103,28 @@ WorldManager::~WorldManager()
 void WorldManager::Load(const char* worldListFile)
 {
 	while (!m_isDoneLoading)
-		LoadIncremental(worldListFile, m_currentLoadingStep++);
+		if (LoadIncremental(worldListFile, m_currentLoadingStep++) < 0)
+			break;
 }
 
 int WorldManager::LoadIncremental(const char* worldListFile, int step)
 {
 	m_firstDraw = true;
-	switch (step)
-	{
-	case 0:
-		ResetLevel();
-		return 0;
-	case 1:
-		CreateCameras();
-		return 0;
-	case 2:
-		CreateCollisionWorld();
-		return 0;
-	default:
-		break;
-	}
+	if (step == 0)
+		return ResetLevel() ? 0 : -1;
 	if (!m_lodRenderingPass[0].m_sceneManager)
 	{
-		Logs::error("World load: a step ran before the first one; the level is not loaded");
+		Logs::error("World load: the level has no scene manager (its first step did not run); it is not loaded");
+		return -1;
+	}
+	if (step == 1)
+	{
+		CreateCameras();
+		return 0;
+	}
+	if (step == 2)
+	{
+		CreateCollisionWorld();
 		return 0;
 	}
 	const WorldFileList list(worldListFile);
@@ -158,8 +157,13 @@ int WorldManager::LoadIncremental(const char* worldListFile, int step)
 	return 0;
 }
 
-void WorldManager::ResetLevel()
+bool WorldManager::ResetLevel()
 {
+	if (!m_defaultSceneManager)
+	{
+		Logs::error("World load: no scene manager to build the level on");
+		return false;
+	}
 	if (m_lodRenderingPass[0].m_sceneManager)
 	{
 		Logs::warning("World load: the previous level was still loaded; it is released first");
@@ -187,6 +191,7 @@ void WorldManager::ResetLevel()
 	m_counterBatchLodID = 0;
 	m_numArea = 0;
 	m_bCollisionUpdateDone = true;
+	return true;
 }
 
 void WorldManager::CreateCameras()

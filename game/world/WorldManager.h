@@ -104,7 +104,8 @@ public:
 	WorldManager& operator=(const WorldManager&) = delete;
 
 	// ---- loading (WorldManager.cpp)
-	//! Runs one load step; a level of n areas takes 2n + 13 steps (0 to 2n + 12).
+	//! Runs one load step; a level of n areas takes 2n + 13 steps (0 to 2n + 12). -1, with a log line, when
+	//! the step cannot run (no scene manager, or a later step before the first).
 	int LoadIncremental(const char* worldListFile, int step);
 	//! Runs the steps left until the level is loaded; nothing on a loaded level.
 	void Load(const char* worldListFile);
@@ -272,7 +273,8 @@ private:
 	static SkaterFactory s_skaterFactory;
 
 	// Load steps (WorldManager.cpp).
-	void ResetLevel();
+	//! False, with a log line, without a scene manager to build on.
+	bool ResetLevel();
 	void CreateCameras();
 	void LoadSky(const char* skyFile);
 	void CreateSkater(const char* spawnWorld, const char* spawnPoint);

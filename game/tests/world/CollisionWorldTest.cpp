@@ -302,3 +302,31 @@ TEST(NearCallback, WithoutAWorldManagerEveryPairIsTestedAndNoneIsCreated)
 	collision.removeCollisionObject(&b);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CollisionWorld, PackedSixteenBitPositionsAreDecodedForTheBodies)
+{
+	bdae::Scene scene = fixtures::level::piecesScene({{"slab", "P=19", {{-100, -100, -10}, {100, 100, 30}}, {}, {}}});
+	bdae::Vertices vertices;
+	const bdae::Mesh floats = scene.geometries[0].mesh;
+	for (size_t i = 0; i < floats.sources[0].floats.size(); i += 3)
+		vertices.positions.push_back({floats.sources[0].floats[i], floats.sources[0].floats[i + 1], floats.sources[0].floats[i + 2]});
+	scene.geometries[0].mesh = bdae::quantisedMesh(vertices, floats.buffers[0].indices, "m");
+	Level level;
+	Area area;
+	area.descriptorFile = "./slab.array";
+	area.descriptor.physicalMap = "./slab_phys.bdae";
+	level.areas = {area};
+	write(level);
+	zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	ASSERT_EQ(world->m_staticObjectsNodeList[0].size(), 1);
+	btVector3 at;
+	EXPECT_NE(hit(*world, btVector3(50, -50, 500), btVector3(50, -50, -500), &at), nullptr);
+	EXPECT_NEAR(at.z(), 30.0f, 0.5f) << "the slab's top, decoded from its 16-bit positions";
+	EXPECT_EQ(hit(*world, btVector3(150, 0, 500), btVector3(150, 0, -500), nullptr), nullptr);
+	quiet([&] { world->Unload(); });
+}
+} // namespace

@@ -210,3 +210,21 @@ TEST_F(LevelLoad, TheDistantBatchTakesEachAreasLowResolutionBox)
 	quiet([&] { world->Unload(); });
 }
 } // namespace
+
+namespace
+{
+TEST_F(LevelLoad, WithoutASceneManagerTheLoadStopsAtOnce)
+{
+	write(fixtures::level::skatePark(leveltest::PRS));
+	WorldManager* world = nullptr;
+	quiet([&] { world = WorldManager::CreateInstance(nullptr); });
+	std::string log = quiet([&] { world->Load("./skateworld.array"); });
+	EXPECT_FALSE(world->m_isDoneLoading);
+	EXPECT_EQ(world->m_currentLoadingStep, 1);
+	EXPECT_NE(log.find("no scene manager"), std::string::npos) << log;
+	WorldManager::DestroyInstance();
+	world = WorldManager::CreateInstance(smgr);
+	log = quiet([&] { EXPECT_EQ(world->LoadIncremental("./skateworld.array", 4), -1); });
+	EXPECT_NE(log.find("first step"), std::string::npos) << log;
+}
+} // namespace
