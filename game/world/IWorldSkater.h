@@ -8,6 +8,7 @@ class btCollisionWorld;
 class btPairCachingGhostObject;
 class btBoxShape;
 class ChaseCamera;
+class ITargetable;
 
 namespace zaz
 {
@@ -31,6 +32,10 @@ public:
 
 	//! The skater's root scene node (never null while the skater lives).
 	virtual zaz::scene::ISceneNode* GetRootSceneNode() = 0;
+	//! The node under which the board's effects (sparks) hang; null when the skater has no board.
+	virtual zaz::scene::ISceneNode* GetSkateboardRootSceneNode() = 0;
+	//! The skater as the cameras' target.
+	virtual ITargetable* GetTargetable() = 0;
 	//! First probe, placement on the ground and scene update after creation.
 	virtual void PlaceOnGround(btCollisionWorld* world) = 0;
 

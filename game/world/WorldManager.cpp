@@ -47,6 +47,8 @@ constexpr short FILTER_CHARACTER = 32;
 constexpr short FILTER_DEFAULT_AND_STATIC = 3;
 //! Half size of the box around the tutorial exit.
 constexpr float TUTORIAL_EXIT_REACH = 700.0f;
+//! The speed effects draw in this layer, before the rest.
+constexpr int SPEED_EFFECT_LAYER = -900;
 
 ReplayManager* replayManager()
 {
@@ -146,12 +148,14 @@ int WorldManager::LoadIncremental(const char* worldListFile, int step)
 		AssembleScene();
 	else if (step == 2 * n + 8)
 		PlaceCameraAndSkater();
+	else if (step == 2 * n + 9)
+		CreateEffects();
 	else if (step == 2 * n + 10)
 		StartLevel();
 	else if (step == 2 * n + 11)
 		SetLightingAndCulling();
-	else if (step == 2 * n + 6 || step == 2 * n + 7 || step == 2 * n + 9)
-		; // challenge givers, characters and speed effects: built by their own subsystems once they exist
+	else if (step == 2 * n + 6 || step == 2 * n + 7)
+		; // challenge givers and characters: built by their own subsystems once they exist
 	else
 		FinishLoading();
 	return 0;
@@ -327,11 +331,55 @@ void WorldManager::PlaceCameraAndSkater()
 		m_chaseCamera->m_collisionWorld = m_dynamicsWorld;
 }
 
+void WorldManager::CreateEffects()
+{
+	ISceneNode* board = m_skater ? m_skater->GetSkateboardRootSceneNode() : nullptr;
+	m_grindEffect = new SimpleAnimatedWorldObject(-1);
+	m_grindEffect->Load("./FX_spark.bdae", "./FX_spark.bdae");
+	if (ISceneNode* spark = m_grindEffect->GetSceneNode())
+	{
+		(board ? board : GetLevelSceneManager()->getRootSceneNode())->addChild(spark);
+		spark->setVisible(false);
+	}
+	const char* const speedFiles[] = {"./SFX_speedEffect1.bdae", "./SFX_speedEffect2.bdae"};
+	SimpleAnimatedWorldObject** speedEffects[] = {&m_sfxSpeedEffect1, &m_sfxSpeedEffect2};
+	for (int i = 0; i < 2; ++i)
+	{
+		SimpleAnimatedWorldObject* effect = new SimpleAnimatedWorldObject(-1);
+		effect->Load(speedFiles[i], speedFiles[i]);
+		effect->SetAnim("AUTO_SceneAnims_Range", true, 1.0f);
+		*speedEffects[i] = effect;
+		ISceneNode* root = effect->GetSceneNode();
+		if (!root)
+			continue;
+		// Drawn over everything, without depth.
+		SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_ZBUFFER, false);
+		SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_ZWRITE_ENABLE, false);
+		WorldSceneTools::SetRenderingLayer(root, SPEED_EFFECT_LAYER);
+		GetLevelSceneManager()->getRootSceneNode()->addChild(root);
+		root->setVisible(false);
+	}
+	m_currentSpeedEffect = nullptr;
+	m_sfxSpeedEffectTimer = -1.0f;
+}
+
+void WorldManager::DeleteEffects()
+{
+	for (SimpleAnimatedWorldObject** effect : {&m_grindEffect, &m_sfxSpeedEffect1, &m_sfxSpeedEffect2})
+	{
+		delete *effect;
+		*effect = nullptr;
+	}
+	m_currentSpeedEffect = nullptr;
+}
+
 void WorldManager::StartLevel()
 {
 	m_dispatcher->setNearCallback(&WorldManager::customNearCallback);
 	if (ReplayManager* replay = replayManager())
 		replay->SwitchState(ReplayManager::RECORD);
+	if (m_chaseCamera && m_skater)
+		m_chaseCamera->SetTarget(m_skater->GetTargetable());
 }
 
 void WorldManager::SetLightingAndCulling()
@@ -422,6 +470,7 @@ void WorldManager::Unload()
 	m_chaseCamera = nullptr;
 	delete m_animatedCamera;
 	m_animatedCamera = nullptr;
+	DeleteEffects();
 	m_currentCamera = nullptr;
 	delete m_leaveTutorialBox;
 	m_leaveTutorialBox = nullptr;

@@ -241,6 +241,13 @@ public:
 	bool m_isCutScenePlaying = false;
 	IWorldSkater* m_skater = nullptr;
 
+	// Spark and speed effects.
+	SimpleAnimatedWorldObject* m_grindEffect = nullptr;
+	SimpleAnimatedWorldObject* m_sfxSpeedEffect1 = nullptr;
+	SimpleAnimatedWorldObject* m_sfxSpeedEffect2 = nullptr;
+	SimpleAnimatedWorldObject* m_currentSpeedEffect = nullptr; // not owning
+	float m_sfxSpeedEffectTimer = -1.0f;                      // -1: no speed effect running
+
 	// Collision world (Bullet).
 	btDiscreteDynamicsWorld* m_dynamicsWorld = nullptr;
 	btGhostPairCallback* m_btGhostPairCallback = nullptr;
@@ -281,6 +288,8 @@ private:
 	void LoadAreaScenes(int area);
 	void AssembleScene();
 	void PlaceCameraAndSkater();
+	void CreateEffects();
+	void DeleteEffects();
 	void StartLevel();
 	void SetLightingAndCulling();
 	void FinishLoading();

@@ -34,6 +34,14 @@ void SetID(ISceneNode* root, int id)
 		node->setID(id);
 }
 
+void SetRenderingLayer(ISceneNode* root, int layer)
+{
+	std::vector<ISceneNode*> nodes;
+	CollectTree(root, nodes);
+	for (ISceneNode* node : nodes)
+		node->setRenderingLayer(layer);
+}
+
 void SetCulling(ISceneNode* root, zaz::scene::E_CULLING_TYPE culling)
 {
 	std::vector<ISceneNode*> nodes;

@@ -14,6 +14,7 @@ void CollectTree(zaz::scene::ISceneNode* root, std::vector<zaz::scene::ISceneNod
 //! Detaches the scene from its parent, strips its animators and drops the caller's reference.
 void ReleaseScene(zaz::scene::ISceneNode* scene);
 void SetID(zaz::scene::ISceneNode* root, int id);
+void SetRenderingLayer(zaz::scene::ISceneNode* root, int layer);
 void SetCulling(zaz::scene::ISceneNode* root, zaz::scene::E_CULLING_TYPE culling);
 //! Sets type on the nodes of the subtree with a line of user text beginning with key.
 void SetMaterialTypeWhereLine(zaz::scene::ISceneNode* root, const char* key, zaz::video::E_MATERIAL_TYPE type);

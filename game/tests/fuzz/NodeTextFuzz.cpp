@@ -32,6 +32,8 @@ class CountingSkater : public IWorldSkater
 {
 public:
 	zaz::scene::ISceneNode* GetRootSceneNode() override { return &m_root; }
+	zaz::scene::ISceneNode* GetSkateboardRootSceneNode() override { return nullptr; }
+	ITargetable* GetTargetable() override { return nullptr; }
 	void PlaceOnGround(btCollisionWorld*) override {}
 	zaz::scene::CEmptySceneNode m_root{-1};
 };

@@ -1,6 +1,9 @@
 // An area's static meshes loaded and unloaded by the kind of space the player stands in.
 #include "LevelTestSupport.h"
 
+#include "world/Collectable.h"
+#include "world/SimpleAnimatedWorldObject.h"
+
 #include "IBatchSceneNode.h"
 
 using fixtures::level::Area;
@@ -74,9 +77,6 @@ TEST_F(AreaStaticMeshes, TheSpaceThePlayerIsInDecidesWhichAreasAreLoaded)
 	quiet([&] { world->Unload(); });
 }
 } // namespace
-
-#include "world/Collectable.h"
-#include "world/SimpleAnimatedWorldObject.h"
 
 namespace
 {

@@ -39,6 +39,8 @@ public:
 	}
 	~FakeSkater() override { m_root->drop(); }
 	zaz::scene::ISceneNode* GetRootSceneNode() override { return m_root; }
+	zaz::scene::ISceneNode* GetSkateboardRootSceneNode() override { return nullptr; }
+	ITargetable* GetTargetable() override { return nullptr; }
 	void PlaceOnGround(btCollisionWorld*) override { ++m_placements; }
 
 	zaz::scene::ISceneNode* m_root;

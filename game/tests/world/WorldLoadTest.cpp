@@ -2,7 +2,9 @@
 // level loaded, released and loaded again.
 #include "LevelTestSupport.h"
 
+#include "world/SimpleAnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
+#include "world/WorldSceneTools.h"
 
 #include "IBatchSceneNode.h"
 
@@ -226,5 +228,41 @@ TEST_F(LevelLoad, WithoutASceneManagerTheLoadStopsAtOnce)
 	world = WorldManager::CreateInstance(smgr);
 	log = quiet([&] { EXPECT_EQ(world->LoadIncremental("./skateworld.array", 4), -1); });
 	EXPECT_NE(log.find("first step"), std::string::npos) << log;
+}
+} // namespace
+
+namespace
+{
+TEST_F(LevelLoad, SpeedEffectsWaitHiddenOverTheSceneWithoutDepth)
+{
+	Level level = fixtures::level::skatePark(leveltest::PRS);
+	write(level);
+	zaz::test::saveBytes(folder / "SFX_speedEffect2.bdae",
+		fixtures::bdae::writeBdae(fixtures::level::piecesScene({{"streak", "", {{0, 0, 0}, {1, 1, 1}}, {}, {}}})));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	zaz::scene::ISceneNode* root = world->GetLevelSceneManager()->getRootSceneNode();
+	ASSERT_NE(world->m_sfxSpeedEffect2, nullptr);
+	zaz::scene::ISceneNode* streak = world->m_sfxSpeedEffect2->GetSceneNode();
+	ASSERT_NE(streak, nullptr);
+	EXPECT_EQ(streak->getParent(), root);
+	EXPECT_FALSE(streak->isVisible());
+	std::vector<zaz::scene::ISceneNode*> nodes;
+	WorldSceneTools::CollectTree(streak, nodes);
+	int materials = 0;
+	for (zaz::scene::ISceneNode* node : nodes)
+	{
+		EXPECT_EQ(node->getRenderingLayer(), -900);
+		for (zaz::u32 m = 0; m < node->getMaterialCount(); ++m, ++materials)
+		{
+			EXPECT_FALSE(node->getMaterial(m)->getFlag(zaz::video::EMF_ZBUFFER));
+			EXPECT_FALSE(node->getMaterial(m)->getFlag(zaz::video::EMF_ZWRITE_ENABLE));
+		}
+	}
+	EXPECT_GT(materials, 0);
+	ASSERT_NE(world->m_grindEffect, nullptr);
+	EXPECT_EQ(world->m_sfxSpeedEffectTimer, -1.0f);
+	quiet([&] { world->Unload(); });
+	EXPECT_EQ(world->m_sfxSpeedEffect2, nullptr);
 }
 } // namespace
