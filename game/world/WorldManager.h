@@ -24,6 +24,7 @@ class AnimatedTriggerObject;
 class Collectable;
 class ChaseCamera;
 class GenericCamera;
+class ISoundManager;
 class SimpleAnimatedWorldObject;
 class btBoxShape;
 class btBroadphaseInterface;
@@ -170,6 +171,11 @@ public:
 	zaz::scene::ISceneNode* GetNearestRespawnPointInZone(const zaz::core::vector3df& position,
 		const SpawnZoneInformation* spawnZoneInfo) const;
 	zaz::core::vector3df getFlyingPositions(int areaId) const;
+	//! Switches the ambient sounds when the skater's sound zone changes (called every frame with this
+	//! frame's zone and the last one's); the city background plays where no zone sound does.
+	void UpdateSoundZone(ZoneInformation* newZone, ZoneInformation* oldZone);
+	//! The sound manager the zones play through; the application's when none is set.
+	void SetSoundManager(ISoundManager* sounds) { m_sounds = sounds; }
 
 	// ---- level state
 	zaz::scene::ISceneManager* GetLevelSceneManager() const { return m_lodRenderingPass[0].m_sceneManager; }
@@ -277,6 +283,7 @@ public:
 
 private:
 	static WorldManager* s_worldManager;
+	ISoundManager* m_sounds = nullptr;
 	static SkaterFactory s_skaterFactory;
 
 	// Load steps (WorldManager.cpp).

@@ -2,8 +2,10 @@
 // points and flying-bullet targets found through them.
 #include "world/WorldManager.h"
 
+#include "core/Application.h"
 #include "core/Logs.h"
 #include "data/FileManager.h"
+#include "script/ISoundManager.h"
 #include "world/UserText.h"
 #include "world/World.h"
 
@@ -26,6 +28,8 @@ constexpr float FAR_AWAY = 1e20f;
 constexpr float FLYING_REACH_SQ = 9000000.0f;
 constexpr int ZONE_VISIBILITY = 1;
 constexpr int SPAWN_ZONE_VISIBILITY = 2;
+//! Zone sounds fade in and out over this long (ms).
+constexpr int ZONE_SOUND_FADE_MS = 3000;
 
 bool isMeshNode(const ISceneNode* node)
 {
@@ -333,4 +337,36 @@ vector3df WorldManager::getFlyingPositions(int areaId) const
 		target = m_flyingPositionsMiddle[areaId][(middles < MAX_FLYING_MIDDLE ? middles : MAX_FLYING_MIDDLE) - 1];
 	const vector3df skater = m_skater ? m_skater->GetRootSceneNode()->getAbsolutePosition() : vector3df(0, 0, 0);
 	return squaredDistance(skater, target) > FLYING_REACH_SQ ? vector3df(0, 0, 0) : target;
+}
+
+// ---- ambient sounds
+
+void WorldManager::UpdateSoundZone(ZoneInformation* newZone, ZoneInformation* oldZone)
+{
+	ISoundManager* sounds = m_sounds ? m_sounds : Application::GetInstance().GetSoundManager();
+	if (!sounds)
+		return;
+	auto playing = [sounds](const ZoneInformation* zone) { return sounds->IsSoundPlaying(zone->m_ambientSoundId, 0); };
+	auto start = [sounds](const ZoneInformation* zone) {
+		sounds->playEx(zone->m_ambientSoundId, nullptr, true, 1.0f, ZONE_SOUND_FADE_MS, 1.0f, nullptr);
+	};
+	if (newZone && newZone == oldZone && !playing(newZone))
+	{
+		start(newZone);
+		return;
+	}
+	if (newZone && (!oldZone || oldZone->m_ambientSoundId != newZone->m_ambientSoundId))
+		start(newZone);
+	if (oldZone && (!newZone || oldZone->m_ambientSoundId != newZone->m_ambientSoundId))
+		sounds->stop(oldZone->m_ambientSoundId, ZONE_SOUND_FADE_MS);
+	const int city = FileManager::GetId("sfx_ambiance_city_wav");
+	if (sounds->IsSoundPlaying(city, 0))
+		return;
+	bool silent = true;
+	if (newZone && oldZone)
+		silent = !playing(newZone) && !playing(oldZone);
+	else if (newZone || oldZone)
+		silent = !playing(newZone ? newZone : oldZone);
+	if (silent)
+		sounds->playEx(city, nullptr, true, 1.0f, 0, 1.0f, nullptr);
 }
