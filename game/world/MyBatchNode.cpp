@@ -6,6 +6,7 @@
 #include "world/WorldManager.h"
 
 #include "CBatchMesh.h"
+#include "IVideoDriver.h"
 #include "ISceneManager.h"
 
 void MyBatchNode::compile(zaz::scene::ISceneNode* root, bool skipPostCompile, zaz::u32 maxVertexBufferSize,
@@ -25,6 +26,22 @@ void MyBatchNode::compile(zaz::scene::ISceneNode* root, bool skipPostCompile, za
 zaz::scene::IBatchMesh* MyBatchNode::allocateDefaultBatchMesh() const
 {
 	return new zaz::scene::CBatchMesh<MySegment>();
+}
+
+void MyBatchNode::renderBatchBBoxes(zaz::video::IVideoDriver* driver, zaz::u32 batch)
+{
+	const SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch);
+	if (!driver || !BatchMesh || !info)
+		return;
+	zaz::video::SMaterial lines;
+	lines.setFlag(zaz::video::EMF_LIGHTING, false);
+	driver->setMaterial(lines);
+	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
+	driver->draw3DBox(BatchMesh->getBatchBoundingBox(batch), zaz::video::SColor(0xFFFF0000));
+	const zaz::u32* visible = getVisibleSegments(batch);
+	for (zaz::u32 i = 0; visible && i < info->Count; ++i)
+		if (const zaz::core::aabbox3df* box = segment(batch, visible[i]).getBoundingBox())
+			driver->draw3DBox(*box, zaz::video::SColor(0xFF00FF00));
 }
 
 void MyCallback::operator()(zaz::scene::IBatchList* list, zaz::u32 batch, zaz::u32 segment,

@@ -17,6 +17,8 @@ public:
 		zaz::u32 maxIndexBufferSize) override;
 	using CBatchSceneNode<MySegment>::compile;
 	zaz::scene::IBatchMesh* allocateDefaultBatchMesh() const override;
+	//! Debug drawing: the batch's box in red, the boxes of the segments it shows this frame in green.
+	void renderBatchBBoxes(zaz::video::IVideoDriver* driver, zaz::u32 batch) override;
 };
 
 #endif

@@ -140,6 +140,33 @@ TEST_F(LevelBatch, TheBatchedAreaLooksLikeItsSceneAndASwitchedOffSegmentIsNotDra
 	EXPECT_TRUE(dark(seen(-100, 0, 100))) << "red box switched off";
 	EXPECT_FALSE(dark(seen(100, 0, 100))) << "green box";
 	EXPECT_FALSE(dark(seen(0, 140, 60))) << "blue box";
+
+	// Debug boxes alone (the batch hidden, its lists of the last frame kept): the batch's box in red and
+	// the boxes of the segments it showed in green; the switched-off segment's box is not drawn.
+	batch->setVisible(false);
+	zaz::os::Timer::tick();
+	Driver->beginScene();
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	levelScene->drawAll();
+	for (zaz::u32 b = 0; b < batch->getBatchMesh()->getBatchCount(); ++b)
+		batch->renderBatchBBoxes(Driver, b);
+	frame();
+	Driver->endScene();
+	auto isColour = [](const zaz::test::Pixel& p, bool red) {
+		return red ? (p.R > 200 && p.G < 60 && p.B < 60) : (p.G > 200 && p.R < 60 && p.B < 60);
+	};
+	int red = 0, green = 0, greenLeft = 0;
+	for (int y = 0; y < 480; ++y)
+		for (int x = 0; x < 320; ++x)
+		{
+			red += isColour(pixel(x, y), true);
+			const bool g = isColour(pixel(x, y), false);
+			green += g;
+			greenLeft += g && x < 136; // the red box's segment lies left of x 136 on the picture
+		}
+	EXPECT_GT(red, 0);
+	EXPECT_GT(green, 0);
+	EXPECT_EQ(greenLeft, 0);
 	quiet([&] { world->Unload(); });
 }
 } // namespace
