@@ -275,7 +275,6 @@ public:
 	ZoneInformation* m_currentPlayerSoundZoneInformation = nullptr;
 	SpawnZoneInformation* m_currentPlayerSpawnZoneInformation = nullptr;
 	int m_currentAreaId = -1;
-	int m_currentPlayerAreaId = -1;
 	int m_currentAreaStatusId = -1;
 	int m_previousAreaStatusId = -2;
 	bool m_isDoneLoading = false;

@@ -254,3 +254,27 @@ TEST_F(Zones, TheFlyingTargetFallsBackOnTheLastMiddleWaypointAndHidesWhenFar)
 	quiet([&] { world.Unload(); });
 }
 } // namespace
+
+namespace
+{
+TEST_F(Zones, EveryOneOfTwelveAreasHasItsFlyingTarget)
+{
+	Level level;
+	for (int i = 0; i < WorldManager::MAX_AREAS; ++i)
+	{
+		Area area;
+		area.descriptorFile = "./area" + std::to_string(i) + ".array";
+		area.descriptor.informationMap = "./area" + std::to_string(i) + "_info.bdae";
+		const float x = 100.0f * static_cast<float>(i);
+		area.scenes[area.descriptor.informationMap] = {
+			{"target" + std::to_string(i), "zone=t\nflyingbullet", {{x, 0, 0}, {x + 10, 10, 10}}, {}, {}}};
+		level.areas.push_back(area);
+	}
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	for (int i = 0; i < WorldManager::MAX_AREAS; ++i)
+		EXPECT_EQ(world->getFlyingPositions(i), vector3df(100.0f * static_cast<float>(i) + 5, 5, 5)) << "area " << i;
+	quiet([&] { world->Unload(); });
+}
+} // namespace
