@@ -186,6 +186,8 @@ bool WorldManager::ResetLevel()
 	m_lodRenderingPass[0] = LodRenderingPass();
 	m_lodRenderingPass[0].m_sceneManager = m_defaultSceneManager->createNewSceneManager(false);
 	m_lodRenderingPass[0].m_sceneManager->enableCulling();
+	// Collectables wait, hidden, under the level's root while no attach point holds them.
+	Collectable::s_detachedParent = m_lodRenderingPass[0].m_sceneManager->getRootSceneNode();
 	m_isCutScenePlaying = false;
 	m_currentAreaStatusId = -1;
 	m_previousAreaStatusId = -2;
@@ -464,6 +466,7 @@ void WorldManager::Unload()
 	for (Collectable* collectable : m_attachableObjectList)
 		delete collectable;
 	m_attachableObjectList.clear();
+	Collectable::s_detachedParent = nullptr;
 	if (ReplayManager* replay = replayManager())
 		replay->Unregister(m_chaseCamera);
 	delete m_chaseCamera;

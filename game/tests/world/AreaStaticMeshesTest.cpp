@@ -104,6 +104,8 @@ TEST_F(AreaStaticMeshes, AttachNodesShareCollectablesAcrossAreasAndCarryTheirEff
 	{
 		EXPECT_STREQ(coin->getBDAE(), "./coin.bdae");
 		EXPECT_EQ(coin->GetAttachNode(), nullptr) << "hung again by the collectables logic";
+		EXPECT_EQ(coin->GetSceneNode()->getParent(), world->GetLevelSceneManager()->getRootSceneNode());
+		EXPECT_FALSE(coin->GetSceneNode()->isVisible());
 		EXPECT_NE(coin->m_attachInfo[0].sceneNodeInfo, nullptr);
 		EXPECT_FALSE(coin->m_attachInfo[0].collected);
 	}
