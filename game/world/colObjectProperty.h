@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class btVector3;
+
 class colObjectProperty
 {
 public:
@@ -17,6 +19,12 @@ public:
 	};
 
 	virtual ~colObjectProperty() = default;
+
+	//! The property of a body from the user text of its node (null: none). "P=" lines append their kind
+	//! (a number outside NONE to DEATH is refused with a log line), "DIRECTION=x,y,z" appends CONV_DIR
+	//! and sets *conveyorDirection; "PIPE_SWITCH", "NOT_RIDEABLE", "helicopter=" and "rooftop=" set
+	//! their fields (the two numbers only when some kind was appended). Without kinds: {NONE}.
+	static colObjectProperty* FromUserText(const char* text, int area, btVector3* conveyorDirection);
 
 	//! The first kind, NONE for a body without kinds.
 	int First() const { return m_properties.empty() ? static_cast<int>(NONE) : m_properties[0]; }

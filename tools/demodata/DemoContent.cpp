@@ -48,6 +48,12 @@ const DemoContent::Kind KINDS[] = {
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},
+	{"skateworld.array, park_*.array, park_*.bdae, park.gmap, the eleven fixed object maps (wonderland.gmap to "
+	 "roads.gmap), ANIM_CAMERA.bdae, ANIM_SKATER.bdae, FX_spark.bdae, SFX_speedEffect1.bdae, SFX_speedEffect2.bdae, "
+	 "fx_npc.bdae, add_glow.tga",
+	 "the world manager: the level's areas, collision, batches, zones and spawn points, loaded step by step",
+	 "fixtures::level::skatePark and ::levelFiles (fixtures::bdae::writeBdae, fixtures::ObjectMapWriter)",
+	 addSkatePark},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -26,6 +26,12 @@ void addLoaderMovie(DemoFolder& folder);
 void addOnlinePacks(DemoFolder& folder);
 // The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
 void addHudMovie(DemoFolder& folder);
+// The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
+// the object maps and the fixed scene files the level load reads.
+void addSkatePark(DemoFolder& folder);
+//! The "GameObjectType" codes of the demo's object maps.
+constexpr int DEMO_PRS_TYPE = 1;
+constexpr int DEMO_TRIGGER_TYPE = 2;
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 

@@ -1,0 +1,268 @@
+// The incremental level load: its step count, the special areas found by name, the skater's creation, and a
+// level loaded, released and loaded again.
+#include "LevelTestSupport.h"
+
+#include "world/SimpleAnimatedWorldObject.h"
+#include "world/SpawnPoints.h"
+#include "world/WorldSceneTools.h"
+
+#include "IBatchSceneNode.h"
+
+#include <btBulletDynamicsCommon.h>
+
+using fixtures::level::Area;
+using fixtures::level::Level;
+using leveltest::FakeSkater;
+using leveltest::quiet;
+using zaz::core::vector3df;
+
+namespace
+{
+class LevelLoad : public testing::Test, public leveltest::LevelFolder
+{
+protected:
+	static Area namedArea(const std::string& file, const std::string& name)
+	{
+		Area area;
+		area.descriptorFile = file;
+		area.descriptor.areaName = name;
+		area.descriptor.physicalMap = file + "_phys.bdae";
+		area.scenes[area.descriptor.physicalMap] = {{name + "floor", "P=17", {{-100, -100, -10}, {100, 100, 0}}, {}, {}}};
+		return area;
+	}
+};
+
+TEST_F(LevelLoad, StepCountIsTwicePerAreaPlusThirteen)
+{
+	struct Case
+	{
+		std::vector<std::string> names;
+		int calls;
+	};
+	const Case cases[] = {{{}, 13}, {{"NORTHROADS", "XBGNDX"}, 17}, {{"A", "B", "C"}, 19}};
+	for (const Case& c : cases)
+	{
+		Level level;
+		for (size_t i = 0; i < c.names.size(); ++i)
+			level.areas.push_back(namedArea("./area" + std::to_string(i) + ".array", c.names[i]));
+		write(level);
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		int calls = 0;
+		quiet([&] { calls = load(*world); });
+		EXPECT_EQ(calls, c.calls) << c.names.size() << " areas";
+		EXPECT_EQ(world->m_numArea, static_cast<int>(c.names.size()));
+		quiet([&] { world->Unload(); });
+		WorldManager::DestroyInstance();
+	}
+}
+
+TEST_F(LevelLoad, SpecialAreasAreFoundByTheirNames)
+{
+	Level level;
+	level.areas = {namedArea("./a.array", "PPLTINS2"), namedArea("./b.array", "MAINROADS"),
+		namedArea("./c.array", "ROADSBGND"), namedArea("./d.array", "FCTYINS"), namedArea("./e.array", "BGND")};
+	level.areas.push_back(Area()); // an area without a descriptor
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	// "ROADSBGND" is a road area: the road test comes first. The last road and building areas win.
+	EXPECT_EQ(world->m_nuclearInsideId, 0);
+	EXPECT_EQ(world->m_roadId, 2);
+	EXPECT_EQ(world->m_factoryInsideId, 3);
+	EXPECT_EQ(world->m_buildingsId, 4);
+	EXPECT_STREQ(world->m_areaStatus[5].m_areaName, "Unknown");
+	EXPECT_STREQ(world->m_areaStatus[1].m_areaName, "MAINROADS");
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelLoad, MissingFixedObjectMapsAreLoggedAndTheSpawnTablesStayReset)
+{
+	ChallengeSpawnPoint::points[3].SetValues(3, zaz::core::vector3df(1, 2, 3), 0, 0, 0);
+	std::string log;
+	WorldManager* world = nullptr;
+	log = quiet([&] { world = WorldManager::CreateInstance(smgr); });
+	ASSERT_NE(world, nullptr);
+	EXPECT_NE(log.find("wonderland.gmap"), std::string::npos) << log;
+	EXPECT_EQ(ChallengeSpawnPoint::GetChallengeSpawn(3).m_challengeId, -1);
+}
+
+TEST_F(LevelLoad, TheSkaterIsMadeFromTheStartPointAndPlacedInItsArea)
+{
+	Level level = fixtures::level::skatePark(leveltest::PRS);
+	write(level);
+	SkaterSpawn seen;
+	WorldManager::SetSkaterFactory([&](const SkaterSpawn& spawn) -> IWorldSkater* {
+		seen = spawn;
+		return new FakeSkater(zaz::core::vector3df(3000, 0, 10));
+	});
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(seen.spawnWorld, "./park.gmap");
+	EXPECT_EQ(seen.spawnPoint, "START");
+	EXPECT_EQ(seen.ghost, world->m_ghostObject);
+	ASSERT_NE(world->GetSkater(), nullptr);
+	EXPECT_EQ(static_cast<FakeSkater*>(world->GetSkater())->m_placements, 1);
+	EXPECT_EQ(world->m_currentAreaStatusId, 1) << "the skater stands in the pipe area";
+	EXPECT_EQ(world->GetSkater()->GetRootSceneNode()->getParent(), world->GetLevelSceneManager()->getRootSceneNode());
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelLoad, ALevelLoadsAgainAfterItWasReleased)
+{
+	write(fixtures::level::skatePark(leveltest::PRS));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	for (int round = 0; round < 2; ++round)
+	{
+		int calls = 0;
+		quiet([&] { calls = load(*world); });
+		EXPECT_EQ(calls, 2 * 3 + 13);
+		ASSERT_NE(world->GetDynamicsWorld(), nullptr);
+		// Fourteen pieces of collision geometry and the skater's ghost.
+		EXPECT_EQ(world->GetDynamicsWorld()->getNumCollisionObjects(), 6 + 3 + 5 + 1);
+		world->Load("./skateworld.array");
+		EXPECT_EQ(world->m_currentLoadingStep, calls) << "loading a loaded level does nothing";
+		quiet([&] { world->Unload(); });
+		EXPECT_EQ(world->GetDynamicsWorld(), nullptr);
+		EXPECT_EQ(world->GetLevelSceneManager(), nullptr);
+		EXPECT_FALSE(world->m_isDoneLoading);
+	}
+}
+} // namespace
+
+namespace
+{
+TEST_F(LevelLoad, TheTutorialExitIsFoundOnlyInTheSecondAreaOnceItIsLoaded)
+{
+	struct Case
+	{
+		std::vector<std::string> files;
+		bool found;
+	};
+	const Case cases[] = {
+		{{"./wonderland.array"}, false},                    // one area: no second area to search
+		{{"./wonderland.array", "./town.array"}, false},    // the second area is not yet loaded
+		{{"./town.array", "./wonderland.array"}, true},
+	};
+	for (const Case& c : cases)
+	{
+		Level level;
+		for (const std::string& file : c.files)
+		{
+			Area area;
+			area.descriptorFile = file;
+			area.descriptor.informationMap = file + "_info.bdae";
+			area.scenes[area.descriptor.informationMap] = {{"tutoriel", "", {{100, 200, 0}, {110, 210, 10}}, {}, {}}};
+			level.areas.push_back(area);
+		}
+		write(level);
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		quiet([&] { load(*world); });
+		ASSERT_EQ(world->m_leaveTutorialBox != nullptr, c.found) << c.files.size() << " areas";
+		if (c.found)
+		{
+			EXPECT_EQ(world->m_leaveTutorialBox->MinEdge, vector3df(105 - 700, 205 - 700, 5 - 700));
+			EXPECT_EQ(world->m_leaveTutorialBox->MaxEdge, vector3df(105 + 700, 205 + 700, 5 + 700));
+		}
+		quiet([&] { world->Unload(); });
+		WorldManager::DestroyInstance();
+	}
+}
+
+TEST_F(LevelLoad, AnAreaWhoseNameDoesNotFitItsStatusIsLoadedEmpty)
+{
+	Level level;
+	level.areas = {namedArea("./long.array", std::string(20, 'N')), namedArea("./fits.array", std::string(15, 'F'))};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	const std::string log = quiet([&] { load(*world); });
+	EXPECT_STREQ(world->m_areaStatus[0].m_areaName, "Unknown");
+	EXPECT_EQ(world->m_staticObjectsNodeList[0].size(), 0);
+	EXPECT_STREQ(world->m_areaStatus[1].m_areaName, std::string(15, 'F').c_str());
+	EXPECT_EQ(world->m_staticObjectsNodeList[1].size(), 1);
+	EXPECT_NE(log.find("long.array"), std::string::npos) << log;
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelLoad, TheDistantBatchTakesEachAreasLowResolutionBox)
+{
+	Level level;
+	Area marked = namedArea("./marked.array", "MARKED");
+	marked.descriptor.ultralowresMap = "./marked_low.bdae";
+	marked.scenes[marked.descriptor.ultralowresMap] = {{"hill", "", {{0, 0, 0}, {400, 200, 100}}, {}, {}},
+		{"BOUNDING_BOX_LOWREZ", "", {{-1000, -1000, 0}, {1000, 1000, 500}}, {}, {}}};
+	Area plain = namedArea("./plain.array", "PLAIN");
+	plain.descriptor.ultralowresMap = "./plain_low.bdae";
+	plain.scenes[plain.descriptor.ultralowresMap] = {{"tower", "", {{500, 500, 0}, {600, 700, 300}}, {}, {}}};
+	Area background = namedArea("./bgnd.array", "CITYBGND"); // a background area has no low-resolution scene
+	background.descriptor.ultralowresMap = "./plain_low.bdae";
+	level.areas = {marked, plain, background};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(world->m_areaLowResAABB[0], zaz::core::aabbox3df(-1000, -1000, 0, 1000, 1000, 500));
+	EXPECT_EQ(world->m_areaLowResAABB[1], zaz::core::aabbox3df(500, 500, 0, 600, 700, 300));
+	EXPECT_EQ(world->m_areaLowResPosition[1], vector3df(550, 600, 150));
+	EXPECT_EQ(world->m_areaLowResAABB[2], zaz::core::aabbox3df(-1, -1, -1, 1, 1, 1));
+	ASSERT_NE(world->m_batchResInformationList[1][0], nullptr);
+	EXPECT_EQ(world->m_batchResInformationList[2][0], nullptr);
+	EXPECT_EQ(world->m_batchResInformationList[1][1], nullptr);
+	ASSERT_NE(world->m_lodBatchSceneNode, nullptr);
+	EXPECT_TRUE(world->m_lodBatchSceneNode->isVisible());
+	EXPECT_EQ(world->m_areaLowRes[0], nullptr) << "only the batch remains";
+	quiet([&] { world->Unload(); });
+}
+} // namespace
+
+namespace
+{
+TEST_F(LevelLoad, WithoutASceneManagerTheLoadStopsAtOnce)
+{
+	write(fixtures::level::skatePark(leveltest::PRS));
+	WorldManager* world = nullptr;
+	quiet([&] { world = WorldManager::CreateInstance(nullptr); });
+	std::string log = quiet([&] { world->Load("./skateworld.array"); });
+	EXPECT_FALSE(world->m_isDoneLoading);
+	EXPECT_EQ(world->m_currentLoadingStep, 1);
+	EXPECT_NE(log.find("no scene manager"), std::string::npos) << log;
+	WorldManager::DestroyInstance();
+	world = WorldManager::CreateInstance(smgr);
+	log = quiet([&] { EXPECT_EQ(world->LoadIncremental("./skateworld.array", 4), -1); });
+	EXPECT_NE(log.find("first step"), std::string::npos) << log;
+}
+} // namespace
+
+namespace
+{
+TEST_F(LevelLoad, SpeedEffectsWaitHiddenOverTheSceneWithoutDepth)
+{
+	Level level = fixtures::level::skatePark(leveltest::PRS);
+	write(level);
+	zaz::test::saveBytes(folder / "SFX_speedEffect2.bdae",
+		fixtures::bdae::writeBdae(fixtures::level::piecesScene({{"streak", "", {{0, 0, 0}, {1, 1, 1}}, {}, {}}})));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	zaz::scene::ISceneNode* root = world->GetLevelSceneManager()->getRootSceneNode();
+	ASSERT_NE(world->m_sfxSpeedEffect2, nullptr);
+	zaz::scene::ISceneNode* streak = world->m_sfxSpeedEffect2->GetSceneNode();
+	ASSERT_NE(streak, nullptr);
+	EXPECT_EQ(streak->getParent(), root);
+	EXPECT_FALSE(streak->isVisible());
+	std::vector<zaz::scene::ISceneNode*> nodes;
+	WorldSceneTools::CollectTree(streak, nodes);
+	int materials = 0;
+	for (zaz::scene::ISceneNode* node : nodes)
+	{
+		EXPECT_EQ(node->getRenderingLayer(), -900);
+		for (zaz::u32 m = 0; m < node->getMaterialCount(); ++m, ++materials)
+		{
+			EXPECT_FALSE(node->getMaterial(m)->getFlag(zaz::video::EMF_ZBUFFER));
+			EXPECT_FALSE(node->getMaterial(m)->getFlag(zaz::video::EMF_ZWRITE_ENABLE));
+		}
+	}
+	EXPECT_GT(materials, 0);
+	ASSERT_NE(world->m_grindEffect, nullptr);
+	EXPECT_EQ(world->m_sfxSpeedEffectTimer, -1.0f);
+	quiet([&] { world->Unload(); });
+	EXPECT_EQ(world->m_sfxSpeedEffect2, nullptr);
+}
+} // namespace

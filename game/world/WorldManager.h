@@ -1,0 +1,321 @@
+// WorldManager: the owner of the level (areas' scenes, collision world, static batches, cameras, skater),
+// which it builds from the world list one step per frame and releases again.
+#ifndef GAME_WORLD_WORLD_MANAGER_H
+#define GAME_WORLD_WORLD_MANAGER_H
+
+#include "world/BatchLodInformation.h"
+#include "world/IWorldSkater.h"
+#include "world/SceneNodeInformation.h"
+#include "world/ZoneInformation.h"
+
+#include "aabbox3d.h"
+#include "vector3d.h"
+
+#include <LinearMath/btAlignedObjectArray.h>
+#include <LinearMath/btTransform.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class AnimatedCamera;
+class AnimatedTriggerObject;
+class Collectable;
+class ChaseCamera;
+class GenericCamera;
+class ISoundManager;
+class SimpleAnimatedWorldObject;
+class btBoxShape;
+class btBroadphaseInterface;
+class btBroadphasePair;
+class btCollisionDispatcher;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btDispatcherInfo;
+class btGhostPairCallback;
+class btPairCachingGhostObject;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btTriangleIndexVertexArray;
+
+namespace zaz
+{
+namespace scene
+{
+class IBatchSceneNode;
+class IMeshBuffer;
+class ICameraSceneNode;
+class ISceneManager;
+class ISceneNode;
+} // namespace scene
+} // namespace zaz
+
+class WorldManager
+{
+public:
+	// ---- capacities of a level
+	static constexpr int MAX_AREAS = 12;
+	static constexpr int MAX_TRIGGERS_PER_AREA = 8;
+	static constexpr int AREA_TEXT_SIZE = 16;
+	static constexpr int AREA_FILE_SIZE = 256;
+	static constexpr int MAX_FLYING_MIDDLE = 3;
+
+	using NodeList = std::vector<zaz::scene::ISceneNode*>;
+	//! Makes the player's skater (null: a level without one); installed by the game.
+	using SkaterFactory = std::function<IWorldSkater*(const SkaterSpawn&)>;
+
+	//! The streaming state of one area.
+	struct AreaStatus
+	{
+		bool m_bAlwaysLoaded = false;
+		bool m_bIsLoaded = false; // the area's static meshes are loaded
+		bool m_bIsVisible = true;
+		char m_areaType[AREA_TEXT_SIZE] = {};
+		char m_loadingGroup[AREA_TEXT_SIZE] = "Unknown";
+		char m_areaName[AREA_TEXT_SIZE] = "Unknown";
+		zaz::core::aabbox3df m_aabb{-1, -1, -1, 1, 1, 1}; // box of the collision scene
+		zaz::core::vector3df m_position;                // its centre
+	};
+
+	//! The level's draw pass: its depth range and the scene manager holding everything the level draws.
+	struct LodRenderingPass
+	{
+		float m_near = 10.0f;
+		float m_far = 50000.0f;
+		float m_depthRangeNear = 0.0f;
+		float m_depthRangeFar = 1.0f;
+		zaz::scene::ISceneManager* m_sceneManager = nullptr;
+		zaz::scene::ISceneNode* m_sharedSceneNodeList[MAX_AREAS] = {}; // each area's transparent scene
+	};
+
+	// ---- instance
+	//! The instance, or null when none was created.
+	static WorldManager* GetInstance() { return s_worldManager; }
+	//! Creates the instance on the given scene manager (the device's) when none exists.
+	static WorldManager* CreateInstance(zaz::scene::ISceneManager* sceneManager);
+	//! Deletes the instance; the level must have been unloaded first.
+	static void DestroyInstance();
+	static void SetSkaterFactory(SkaterFactory factory) { s_skaterFactory = std::move(factory); }
+
+	explicit WorldManager(zaz::scene::ISceneManager* sceneManager);
+	virtual ~WorldManager();
+	WorldManager(const WorldManager&) = delete;
+	WorldManager& operator=(const WorldManager&) = delete;
+
+	// ---- loading (WorldManager.cpp)
+	//! Runs one load step; a level of n areas takes 2n + 13 steps (0 to 2n + 12). -1, with a log line, when
+	//! the step cannot run (no scene manager, or a later step before the first).
+	int LoadIncremental(const char* worldListFile, int step);
+	//! Runs the steps left until the level is loaded; nothing on a loaded level.
+	void Load(const char* worldListFile);
+	//! Releases the level; the manager can load again from step 0.
+	void Unload();
+	void UnloadArea();
+	//! The scene of a file, or a new empty node when the name is empty or the scene cannot be built.
+	static zaz::scene::ISceneNode* SafeConstructScene(const char* sceneFile);
+	//! An animated scene playing `clip` ("AUTO_SceneAnims_Range" when null); null for an empty name.
+	static SimpleAnimatedWorldObject* SafeConstructAnimatedScene(const char* sceneFile, const char* animFile,
+		const char* clip);
+	void LoadArea(int area, const char* descriptorFile);
+	//! Index of the area status whose box holds the point, -1 when none.
+	int GetAreaStatusId(const zaz::core::vector3df& position) const;
+
+	// ---- collision world (WorldManager_collision.cpp)
+	void CreateCollisionWorld();
+	void LoadAreaCollidable(int area, const char* descriptorFile);
+	void CreateStaticBodies(zaz::scene::ISceneNode* root, const char* text, int area);
+	btRigidBody* localCreateRigidBody(float mass, const btTransform& startTransform, btCollisionShape* shape, int area);
+	//! Runs the narrow phase of a pair only near the skater or the camera.
+	static void customNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+		const btDispatcherInfo& info);
+	//! Switches static bodies off far from the skater (and the camera during a cut-scene); forceAll: every
+	//! body on (but the spent valve obstacle). Runs once per clear of m_bCollisionUpdateDone.
+	void UpdateCollision(zaz::scene::ICameraSceneNode* camera, float range, bool forceAll);
+
+	// ---- scene-node information and area static meshes (WorldManager_nodes.cpp)
+	void ProcessSceneNodeInformation(zaz::scene::ISceneNode* node);
+	void CollectSceneNodeInformation(int area);
+	void CreateDefaultStaticSceneNodeInformation(int area);
+	void DestroyDefaultStaticSceneNodeInformation(int area);
+	void CreateBatchSceneNodeInformation(int area);
+	void DestroyBatchSceneNodeInformation(int area);
+	void LoadAreaStaticMeshes(int area, const char* descriptorFile);
+	void UnloadAreaStaticMeshes(int area);
+	void RefreshAreaStaticMeshes(int area, const char* descriptorFile);
+	void SetupRegularSceneNode();
+	//! Lists an attach node of an area and hangs on it what its "attach=" line names: a collectable of that
+	//! model (insertInPool: one without an attach node, else a new one) or a new effect object.
+	void CollectAttachableSceneNode(zaz::scene::ISceneNode* node, bool insertInPool, int area);
+	//! Counts one glowing object for a challenge (1 to 40, at most 16 each) in the skater; other ids are
+	//! refused with a log line.
+	void CountGlowObject(int challengeId);
+	//! Counts one part for a grind (0 to 3) in the skater; other ids are refused with a log line.
+	void CountGrindPart(int grindId);
+	//! The record of a node, null when it has none.
+	static SceneNodeInformation* GetInformation(zaz::scene::ISceneNode* node);
+
+	// ---- level batch (WorldManager_batch.cpp)
+	void CreateBatchSceneNode(int area);
+	void CollectResBatchSceneNodeInformation();
+
+	// ---- zones and spawn points (WorldManager_zones.cpp)
+	void ProcessZoneInformation(zaz::scene::ISceneNode* sceneNode);
+	void ProcessSpawnZoneInformation(zaz::scene::ISceneNode* sceneNode);
+	ZoneInformation* GetZoneInformation(const zaz::core::vector3df& position) const;
+	ZoneInformation* GetSoundZoneInformation(const zaz::core::vector3df& position) const;
+	SpawnZoneInformation* GetSpawnZoneInformation(const zaz::core::vector3df& position) const;
+	static bool IsInZone(zaz::scene::ISceneNode* sceneNode, zaz::scene::ISceneNode* zoneNode);
+	zaz::scene::ISceneNode* GetNearestRespawnPoint(const zaz::core::vector3df& position) const;
+	zaz::scene::ISceneNode* GetNearestRespawnPointInZone(const zaz::core::vector3df& position,
+		const SpawnZoneInformation* spawnZoneInfo) const;
+	zaz::core::vector3df getFlyingPositions(int areaId) const;
+	//! Switches the ambient sounds when the skater's sound zone changes (called every frame with this
+	//! frame's zone and the last one's); the city background plays where no zone sound does.
+	void UpdateSoundZone(ZoneInformation* newZone, ZoneInformation* oldZone);
+	//! The sound manager the zones play through; the application's when none is set.
+	void SetSoundManager(ISoundManager* sounds) { m_sounds = sounds; }
+
+	// ---- level state
+	zaz::scene::ISceneManager* GetLevelSceneManager() const { return m_lodRenderingPass[0].m_sceneManager; }
+	btDiscreteDynamicsWorld* GetDynamicsWorld() const { return m_dynamicsWorld; }
+	IWorldSkater* GetSkater() const { return m_skater; }
+
+	btVector3 m_conveyorDirection{0, 0, 0};
+	LodRenderingPass m_lodRenderingPass[1];
+
+	// Per-area node lists (not owning).
+	NodeList m_defaultStaticSceneNodeList[MAX_AREAS];
+	NodeList m_defaultStaticLodSceneNodeList[MAX_AREAS];
+	NodeList m_defaultStaticBillboardSceneNodeList[MAX_AREAS];
+	NodeList m_defaultStaticBillboard360SceneNodeList[MAX_AREAS];
+	NodeList m_defaultFxSceneNodeList[MAX_AREAS];
+	NodeList m_defaultInfoSceneNodeList[MAX_AREAS];
+	NodeList m_defaultDynamicLodSceneNodeList[MAX_AREAS];
+	std::vector<BatchLodInformation*> m_batchLodInformationList[MAX_AREAS]; // owning
+	BatchLodInformation* m_batchResInformationList[MAX_AREAS][2] = {};      // owning
+	NodeList m_zoneMeshSceneNodeList[MAX_AREAS];
+	NodeList m_areaMeshSceneNodeList[MAX_AREAS];
+	NodeList m_spawnZoneMeshSceneNodeList[MAX_AREAS];
+	NodeList m_soundZoneMeshSceneNodeList;
+	NodeList m_splineSceneNodeList[MAX_AREAS];
+	NodeList m_npcSceneNodeList[MAX_AREAS];
+	//! Nodes of the effect, collectable and free-ride scenes with an "attach" line.
+	NodeList m_attachableSceneNodeList[MAX_AREAS];
+	//! Effect objects hung on the effect scene's attach nodes (owning).
+	std::vector<SimpleAnimatedWorldObject*> m_staticAttachableSceneNodeList[MAX_AREAS];
+	//! Every collectable of the level (owning).
+	std::vector<Collectable*> m_attachableObjectList;
+
+	// Flying-bullet waypoints, per area.
+	zaz::core::vector3df m_flyingPositions[MAX_AREAS];
+	zaz::core::vector3df m_flyingPositionsMiddle[MAX_AREAS][MAX_FLYING_MIDDLE];
+	int m_flyingMiddleCount[MAX_AREAS] = {};
+
+	btTransform trans; // working transform of the static-body build
+	btPairCachingGhostObject* m_ghostObject = nullptr;
+	zaz::scene::ISceneManager* m_defaultSceneManager = nullptr; // not owning
+	zaz::scene::ISceneManager* m_sceneManagerBatchCompile = nullptr;
+	bool m_firstDraw = false;
+	char m_areaFilenames[MAX_AREAS][AREA_FILE_SIZE] = {};
+	int m_numArea = 0;
+	int m_roadId = -1, m_factoryInsideId = -1, m_nuclearInsideId = -1, m_buildingsId = -1;
+	zaz::scene::IBatchSceneNode* m_batchSceneNode[MAX_AREAS] = {};
+	zaz::scene::IBatchSceneNode* m_lodBatchSceneNode = nullptr;
+	AreaStatus m_areaStatus[MAX_AREAS];
+	zaz::scene::ISceneNode* m_areaTransparent[MAX_AREAS] = {};
+	zaz::scene::ISceneNode* m_areaOpaque[MAX_AREAS] = {};
+	zaz::scene::ISceneNode* m_areaLowRes[MAX_AREAS] = {};
+	zaz::scene::ISceneNode* m_areaInformation[MAX_AREAS] = {};
+	zaz::scene::ISceneNode* m_areaSplines[MAX_AREAS] = {};
+	zaz::scene::ISceneNode* m_areaNPC[MAX_AREAS] = {};
+	zaz::scene::ISceneNode* m_areaChallenges[MAX_AREAS] = {};
+	zaz::core::vector3df m_areaLowResPosition[MAX_AREAS];
+	zaz::core::aabbox3df m_areaLowResAABB[MAX_AREAS];
+	int m_counterBatchLodID = 0;
+	SimpleAnimatedWorldObject* m_areaFx[MAX_AREAS] = {};
+	SimpleAnimatedWorldObject* m_areaFreeRide[MAX_AREAS] = {};
+	SimpleAnimatedWorldObject* m_areaCollectable[MAX_AREAS] = {};
+	AnimatedTriggerObject* m_triggerFx[MAX_AREAS][MAX_TRIGGERS_PER_AREA] = {};
+	zaz::core::aabbox3df* m_leaveTutorialBox = nullptr;
+	zaz::scene::ISceneNode* m_skyBox = nullptr;
+	zaz::scene::ISceneNode* m_skyBoxNode = nullptr; // not owning
+	ChaseCamera* m_chaseCamera = nullptr;
+	AnimatedCamera* m_animatedCamera = nullptr;
+	GenericCamera* m_currentCamera = nullptr; // not owning
+	bool m_isCutScenePlaying = false;
+	IWorldSkater* m_skater = nullptr;
+
+	// Spark and speed effects.
+	SimpleAnimatedWorldObject* m_grindEffect = nullptr;
+	SimpleAnimatedWorldObject* m_sfxSpeedEffect1 = nullptr;
+	SimpleAnimatedWorldObject* m_sfxSpeedEffect2 = nullptr;
+	SimpleAnimatedWorldObject* m_currentSpeedEffect = nullptr; // not owning
+	float m_sfxSpeedEffectTimer = -1.0f;                      // -1: no speed effect running
+
+	// Collision world (Bullet).
+	btDiscreteDynamicsWorld* m_dynamicsWorld = nullptr;
+	btGhostPairCallback* m_btGhostPairCallback = nullptr;
+	btCollisionDispatcher* m_dispatcher = nullptr;
+	btDefaultCollisionConfiguration* m_collisionConfiguration = nullptr;
+	btBroadphaseInterface* m_broadphase = nullptr;
+	btSequentialImpulseConstraintSolver* m_constraintSolver = nullptr;
+	btAlignedObjectArray<btCollisionShape*> m_collisionShapes;
+	btAlignedObjectArray<btTriangleIndexVertexArray*> m_indexVertexArrays;
+	btAlignedObjectArray<btRigidBody*> m_staticObjectsNodeList[MAX_AREAS];
+	btBoxShape* m_poShape = nullptr;
+	//! The vertex and index arrays the triangle arrays are built on (owned here, freed with them).
+	std::vector<std::pair<std::unique_ptr<std::vector<float>>, std::unique_ptr<std::vector<int>>>> m_triangleStorage;
+
+	bool m_bCollisionUpdateDone = true;
+	bool m_bOpenSpaceTransition = false;
+	ZoneInformation* m_currentCameraZoneInformation = nullptr;
+	ZoneInformation* m_currentPlayerZoneInformation = nullptr;
+	ZoneInformation* m_currentPlayerSoundZoneInformation = nullptr;
+	SpawnZoneInformation* m_currentPlayerSpawnZoneInformation = nullptr;
+	int m_currentAreaId = -1;
+	int m_currentAreaStatusId = -1;
+	int m_previousAreaStatusId = -2;
+	bool m_isDoneLoading = false;
+	int m_currentLoadingStep = 0;
+
+private:
+	static WorldManager* s_worldManager;
+	ISoundManager* m_sounds = nullptr;
+	static SkaterFactory s_skaterFactory;
+
+	// Load steps (WorldManager.cpp).
+	//! False, with a log line, without a scene manager to build on.
+	bool ResetLevel();
+	void CreateCameras();
+	void LoadSky(const char* skyFile);
+	void CreateSkater(const char* spawnWorld, const char* spawnPoint);
+	void LoadAreaScenes(int area);
+	void AssembleScene();
+	void PlaceCameraAndSkater();
+	void CreateEffects();
+	void DeleteEffects();
+	void StartLevel();
+	void SetLightingAndCulling();
+	void FinishLoading();
+
+	void ReleaseInformationRecords();
+	void DestroyCollisionWorld();
+	//! A BVH triangle shape over one mesh buffer; null (with a log line) for a buffer it cannot read.
+	btCollisionShape* CreateTriangleShape(zaz::scene::ISceneNode* node, const zaz::scene::IMeshBuffer* buffer);
+	btVector3 SkaterPoint() const;
+	btVector3 CameraPoint() const;
+	void DestroyScene(zaz::scene::ISceneNode*& scene);
+	void ParseSceneNodeText(zaz::scene::ISceneNode* node, SceneNodeInformation* info);
+	void ReleaseAreaStaticScenes(int area);
+	void DeleteAttachedEffects(int area);
+	//! Hangs the area's collectables and effects on the attach nodes of its effect, collectable and
+	//! free-ride scenes.
+	void AttachAreaObjects(int area);
+	//! Gives each collectable whose model an attach node names that node's record for the area.
+	void GiveAttachRecords(int area);
+	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
+};
+
+#endif
