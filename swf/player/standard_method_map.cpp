@@ -60,10 +60,19 @@ void clear_standard_method_map()
 	}
 }
 
-bool get_builtin(builtin_object kind, const rt_stringi& name, as_value* out)
+const as_value* find_builtin(builtin_object kind, const rt_stringi& name)
 {
 	if (kind < 0 || kind >= BUILTIN_COUNT || s_tables[kind] == nullptr)
+		return nullptr;
+	return s_tables[kind]->get_value_pointer(name);
+}
+
+bool get_builtin(builtin_object kind, const rt_stringi& name, as_value* out)
+{
+	const as_value* method = find_builtin(kind, name);
+	if (method == nullptr)
 		return false;
-	return s_tables[kind]->get(name, out);
+	*out = *method;
+	return true;
 }
 } // namespace swf
