@@ -188,7 +188,13 @@ bool as_environment::parse_path(const rt_string& path, rt_string* target_path, r
 
 bool as_environment::is_plain_name(const rt_string& name)
 {
-	return std::strpbrk(name.c_str(), ":.") == nullptr;
+	// Names are short: a plain walk beats setting up a library search.
+	for (const char* c = name.c_str(); *c != 0; ++c)
+	{
+		if (*c == ':' || *c == '.')
+			return false;
+	}
+	return true;
 }
 
 as_value as_environment::get_standard_variable(const rt_string& name) const

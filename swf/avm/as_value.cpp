@@ -300,7 +300,7 @@ void as_value::set_number_text() const
 	m_string = buffer;
 }
 
-const rt_string& as_value::to_tu_string() const
+const rt_string& as_value::converted_text() const
 {
 	switch (m_type)
 	{
@@ -331,7 +331,6 @@ const rt_string& as_value::to_tu_string() const
 		return m_string; // the copy carries the getter result's hash
 	}
 	}
-	m_string.invalidate_hashi();
 	return m_string;
 }
 

@@ -115,7 +115,12 @@ public:
 
 	// Conversions. None fails: the null value converts to "null", 0, false and "null".
 	//! The text form; valid until this value changes or is converted again.
-	const rt_string& to_tu_string() const;
+	const rt_string& to_tu_string() const
+	{
+		if (m_type == STRING_PTR)
+			return *m_string_ptr;
+		return m_type == STRING ? m_string : converted_text();
+	}
 	rt_stringi to_tu_stringi() const { return rt_stringi(to_tu_string()); }
 	const char* to_string() const { return to_tu_string().c_str(); }
 	//! Objects as their address, other kinds as their text form.
@@ -173,6 +178,7 @@ private:
 	as_value& assign(const as_value& other);
 	as_value& take(as_value& other);
 	void release_refs();
+	const rt_string& converted_text() const;
 	double converted_number() const;
 	bool converted_bool() const;
 	bool equals_by_own_kind(const as_value& other) const;
