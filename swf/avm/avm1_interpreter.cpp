@@ -18,9 +18,7 @@ namespace
 enum
 {
 	LONG_ACTION_FIRST = 0x80,
-	MAX_WITH_DEPTH = 8,
-	// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
-	MAX_STACK_SIZE = 1 << 20
+	MAX_WITH_DEPTH = 8
 };
 
 //! Actions left to the outermost run now going, or to the frame advance now going; nested runs
@@ -364,16 +362,6 @@ bool avm1_interpreter::payload_string(rt_string* out)
 }
 
 // ---- Stack helpers
-
-void avm1_interpreter::push(as_value value)
-{
-	if (m_env->stack_size() >= MAX_STACK_SIZE)
-	{
-		refuse("the value stack is full");
-		return;
-	}
-	m_env->push(static_cast<as_value&&>(value));
-}
 
 void avm1_interpreter::set_top(int n, as_value value)
 {

@@ -44,6 +44,12 @@ public:
 	};
 
 private:
+	enum
+	{
+		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
+		MAX_STACK_SIZE = 1 << 20
+	};
+
 	//! A Try action's blocks, as absolute positions, and where control is among them.
 	struct try_block
 	{
@@ -111,7 +117,13 @@ private:
 	//! The count at top(n) limited to the values that lie below it.
 	int stack_count(int n, int values_per_item, const char* action);
 	//! Taken by value: a value of this stack is copied before the stack can grow and move it.
-	void push(as_value value);
+	void push(as_value value)
+	{
+		if (m_env->stack_size() >= MAX_STACK_SIZE)
+			refuse("the value stack is full");
+		else
+			m_env->push(static_cast<as_value&&>(value));
+	}
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value);
 	//! Stores a value in stack slot n. A bound property's getter runs first, into the by-value copy,

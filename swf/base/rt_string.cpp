@@ -33,8 +33,7 @@ rt_string::rt_string(const char* text)
 		set_text(text, static_cast<int>(std::strlen(text)));
 }
 
-rt_string::rt_string(const rt_string& other)
-	: rt_string()
+void rt_string::copy_from(const rt_string& other)
 {
 	set_text(other.c_str(), other.size());
 	m_hashi = other.get_hashi();
@@ -44,8 +43,13 @@ rt_string& rt_string::operator=(const rt_string& other)
 {
 	if (this == &other)
 		return *this;
-	set_text(other.c_str(), other.size());
-	m_hashi = other.get_hashi();
+	if (!is_heap() && !other.is_heap())
+	{
+		m_local = other.m_local;
+		m_hashi = other.get_hashi();
+		return *this;
+	}
+	copy_from(other);
 	return *this;
 }
 
@@ -197,13 +201,6 @@ int32_t rt_string::compute_hashi(const char* text, int length)
 	for (int i = length - 1; i >= 0; --i)
 		h = (h * 33) ^ fold_case(static_cast<unsigned char>(text[i]));
 	return static_cast<int32_t>(h);
-}
-
-int32_t rt_string::get_hashi() const
-{
-	if (m_hashi == -1)
-		m_hashi = compute_hashi(c_str(), size());
-	return m_hashi;
 }
 
 bool rt_string::bytes_equal_ignoring_case(const char* a, const char* b, int length)

@@ -16,7 +16,19 @@ public:
 	}
 	rt_string(const char* text);
 	//! Copies the text and the case-free hash, computing the hash in the source first when it has none.
-	rt_string(const rt_string& other);
+	rt_string(const rt_string& other) : m_hashi(-1)
+	{
+		// Inline text (names, numbers) is copied whole; longer text goes through the heap path.
+		if (other.is_heap())
+		{
+			m_local.m_size = 1;
+			m_local.m_buffer[0] = 0;
+			copy_from(other);
+			return;
+		}
+		m_local = other.m_local;
+		m_hashi = other.get_hashi();
+	}
 	rt_string& operator=(const rt_string& other);
 	//! Moves take the heap buffer (or the inline bytes) and the hash; the source is left empty.
 	rt_string(rt_string&& other) noexcept : m_hashi(other.m_hashi) { take(other); }
@@ -49,7 +61,12 @@ public:
 	bool operator<(const rt_string& other) const;
 
 	// Case-free hash; -1 means "not computed", so a text whose hash is -1 is hashed on every request.
-	int32_t get_hashi() const;
+	int32_t get_hashi() const
+	{
+		if (m_hashi == -1)
+			m_hashi = compute_hashi(c_str(), size());
+		return m_hashi;
+	}
 	void invalidate_hashi() { m_hashi = -1; }
 	static int32_t compute_hashi(const char* text, int length);
 
@@ -107,6 +124,7 @@ private:
 		other.m_hashi = -1;
 	}
 	void release_heap();
+	void copy_from(const rt_string& other);
 	bool points_into(const char* text) const;
 	void set_text(const char* text, int length);
 	void append_bytes(const char* bytes, int count);
