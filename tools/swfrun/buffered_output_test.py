@@ -28,8 +28,11 @@ def main():
         with open(path, 'wb') as f:
             f.write(movie(actions))
         counts = os.path.join(folder, 'counts')
+        # LeakSanitizer cannot run under ptrace: a sanitizer build is checked for leaks by the other tests.
+        env = dict(os.environ)
+        env['ASAN_OPTIONS'] = ':'.join(filter(None, [env.get('ASAN_OPTIONS', ''), 'detect_leaks=0']))
         run = subprocess.run(['strace', '-f', '-c', '-e', 'trace=write', '-o', counts, swfrun, path, '1'],
-                             capture_output=True, text=True, timeout=120)
+                             capture_output=True, text=True, timeout=120, env=env)
         with open(counts) as f:
             report = f.read()
     expected_out = ''.join('%d\n' % i for i in range(TRACES))
