@@ -126,13 +126,6 @@ int action_buffer::find_or_build_pool(int start_pc, int stop_pc) const
 	return pools.size() - 1;
 }
 
-const array<rt_string>* action_buffer::pool_strings(int pool_index) const
-{
-	if (pool_index < 0 || pool_index >= m_shared->m_pools.size())
-		return nullptr;
-	return &m_shared->m_pools[pool_index]->m_strings;
-}
-
 const array<rt_string>* action_buffer::get_dictionary() const
 {
 	return pool_strings(m_pool_index);

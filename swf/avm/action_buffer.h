@@ -80,7 +80,11 @@ private:
 
 	//! The index of the pool of the ConstantPool record at start_pc, built on its first use.
 	int find_or_build_pool(int start_pc, int stop_pc) const;
-	const array<rt_string>* pool_strings(int pool_index) const;
+	const array<rt_string>* pool_strings(int pool_index) const
+	{
+		const array<constant_pool*>& pools = m_shared->m_pools;
+		return pool_index < 0 || pool_index >= pools.size() ? nullptr : &pools[pool_index]->m_strings;
+	}
 
 	smart_ptr<shared_data> m_shared;
 	int m_pool_index = -1; // the pool in force for runs of this copy

@@ -186,6 +186,17 @@ bool as_environment::parse_path(const rt_string& path, rt_string* target_path, r
 	return true;
 }
 
+bool as_environment::is_plain_name(const rt_string& name)
+{
+	// Names are short: a plain walk beats setting up a library search.
+	for (const char* c = name.c_str(); *c != 0; ++c)
+	{
+		if (*c == ':' || *c == '.')
+			return false;
+	}
+	return true;
+}
+
 as_value as_environment::get_standard_variable(const rt_string& name) const
 {
 	player* owner = get_player();
@@ -263,6 +274,8 @@ as_object* as_environment::resolve_path_target(const rt_string& path, bool displ
 
 as_value as_environment::get_variable(const rt_string& name, const with_stack& with) const
 {
+	if (is_plain_name(name))
+		return get_variable_raw(name, with);
 	rt_string path;
 	rt_string var;
 	if (!parse_path(name, &path, &var))
@@ -276,6 +289,11 @@ as_value as_environment::get_variable(const rt_string& name, const with_stack& w
 
 void as_environment::set_variable(const rt_string& name, const as_value& value, const with_stack& with)
 {
+	if (is_plain_name(name))
+	{
+		set_variable_raw(name, value, with);
+		return;
+	}
 	rt_string path;
 	rt_string var;
 	if (!parse_path(name, &path, &var))

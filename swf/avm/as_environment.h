@@ -38,6 +38,8 @@ public:
 
 	// ---- The value stack: index 0 is the bottom, the top is the last element.
 	void push(const as_value& value);
+	//! Takes the value's contents; it must not be a value of this stack.
+	void push(as_value&& value) { m_stack.push_back(static_cast<as_value&&>(value)); }
 	//! The top value, removed; undefined on an empty stack.
 	as_value pop();
 	//! The value at that index from the bottom; an index outside the stack reads as undefined.
@@ -89,6 +91,8 @@ public:
 	void set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with);
 	//! Splits "a.b.c" into "a.b" and "c", "/a/b/:x" and "/a/b:x" into "/a/b" and "x"; false for a plain name.
 	static bool parse_path(const rt_string& path, rt_string* target_path, rt_string* var);
+	//! True for a name that parse_path would not split (no ':' and no '.'), found without splitting it.
+	static bool is_plain_name(const rt_string& name);
 
 	// ---- Locals (names compared with case).
 	//! Index of the newest slot of that name, or -1; without through_barriers only the current frame.

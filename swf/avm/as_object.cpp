@@ -139,7 +139,8 @@ rt_string text_between(const char* begin, const char* end)
 
 bool is_prototype_name(const rt_stringi& name)
 {
-	return rt_string::stricmp(name.c_str(), "prototype") == 0;
+	static const char k_prototype[] = "prototype";
+	return name.to_string().equals_ignoring_case(k_prototype, int(sizeof k_prototype) - 1);
 }
 
 //! Member values never carry a STRING_PTR: the constant pool it points into can die before the object.
@@ -230,6 +231,17 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 {
 	const call_hold hold(this); // a setter or watch may drop the last other reference
 	as_value stored = owned_copy(value);
+	if (as_value* member = plain_own_member(name))
+	{
+		notify_set_member(name, value);
+		if (!member->is_readonly())
+		{
+			// The old value lives until the store is done: its object may go with it.
+			const as_value old_value(static_cast<as_value&&>(*member));
+			*member = static_cast<as_value&&>(stored);
+		}
+		return true;
+	}
 	as_value old_value;
 	if (as_object::get_member(name, &old_value) && old_value.is_property())
 	{
@@ -253,6 +265,17 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	else
 		m_members.add(name, stored);
 	return true;
+}
+
+as_value* as_object::plain_own_member(const rt_stringi& name)
+{
+	if (m_watch != nullptr || is_prototype_name(name))
+		return nullptr;
+	as_value* member = m_members.get_value_pointer(name);
+	if (member == nullptr || member->is_property())
+		return nullptr;
+	const as_value* builtin = find_builtin(BUILTIN_OBJECT_METHOD, name);
+	return builtin == nullptr || !builtin->is_property() ? member : nullptr;
 }
 
 //! Runs the watch of the name, if any, and replaces value with the callback's result. An assignment that

@@ -100,7 +100,8 @@ public:
 	virtual root* get_root() const;
 	virtual as_environment* get_environment() { return nullptr; }
 	virtual void advance(float /*delta_seconds*/) {}
-	//! Called on every member store with the value as given; text fields and clips react here.
+	//! Called on every member store with the value as given; text fields and clips react here. It notes
+	//! the store and changes no member: the store that follows may hold a pointer into the member table.
 	virtual void notify_set_member(const rt_stringi& /*name*/, const as_value& /*value*/) {}
 
 	//! Stores the value with DONT_ENUM.
@@ -141,6 +142,9 @@ public:
 
 private:
 	bool get_own_or_inherited(const rt_stringi& name, as_value* out);
+	//! The own member of that name when a store may simply replace its value: it is no property, no
+	//! watch is set and no builtin property of the name stands before it; else null.
+	as_value* plain_own_member(const rt_stringi& name);
 	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
 	void mark_held_objects();
 	template <class visitor>

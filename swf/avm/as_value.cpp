@@ -17,22 +17,6 @@
 
 namespace swf
 {
-as_value::as_value(bool value) : m_type(BOOLEAN), m_bool(value)
-{
-}
-
-as_value::as_value(int value) : m_type(NUMBER), m_number(value)
-{
-}
-
-as_value::as_value(float value) : m_type(NUMBER), m_number(value)
-{
-}
-
-as_value::as_value(double value) : m_type(NUMBER), m_number(value)
-{
-}
-
 as_value::as_value(const char* text) : m_type(STRING), m_string(text == nullptr ? "" : text)
 {
 }
@@ -45,10 +29,6 @@ as_value::as_value(const wchar_t* text) : m_type(STRING)
 }
 
 as_value::as_value(const rt_string& text) : m_type(STRING), m_string(text)
-{
-}
-
-as_value::as_value(const rt_string* text) : m_type(STRING_PTR), m_string_ptr(text)
 {
 }
 
@@ -75,7 +55,7 @@ as_value::as_value(const as_value& other)
 	*this = other;
 }
 
-as_value& as_value::operator=(const as_value& other)
+as_value& as_value::assign(const as_value& other)
 {
 	if (this == &other)
 		return *this;
@@ -122,11 +102,66 @@ as_value& as_value::operator=(const as_value& other)
 	return *this;
 }
 
-void as_value::drop_refs()
+as_value& as_value::take(as_value& other)
+{
+	if (this == &other)
+		return *this;
+	const uint8_t type = other.m_type;
+	const uint8_t flags = other.m_flags;
+	switch (type)
+	{
+	case UNDEFINED:
+		set_undefined();
+		return *this;
+	case PROPERTY:
+		return *this = static_cast<const as_value&>(other);
+	case STRING:
+	{
+		// Taken before this value's references go: the source may live in an object they release.
+		rt_string text(static_cast<rt_string&&>(other.m_string));
+		other.m_type = UNDEFINED;
+		drop_refs();
+		m_string = static_cast<rt_string&&>(text);
+		break;
+	}
+	case OBJECT:
+	{
+		as_object* object = other.m_object;
+		other.m_type = UNDEFINED; // its reference is this value's now
+		drop_refs();
+		m_object = object;
+		break;
+	}
+	case BOOLEAN:
+	{
+		const bool value = other.m_bool;
+		drop_refs();
+		m_bool = value;
+		break;
+	}
+	case NUMBER:
+	{
+		const double value = other.m_number;
+		drop_refs();
+		m_number = value;
+		break;
+	}
+	case STRING_PTR:
+	{
+		const rt_string* text = other.m_string_ptr;
+		drop_refs();
+		m_string_ptr = text;
+		break;
+	}
+	}
+	m_type = type;
+	m_flags = flags;
+	return *this;
+}
+
+void as_value::release_refs()
 {
 	const uint8_t old_type = m_type;
-	if (old_type != OBJECT && old_type != PROPERTY)
-		return;
 	// The value is made consistent before any object can die and look at it again.
 	m_type = UNDEFINED;
 	if (old_type == OBJECT)
@@ -265,7 +300,7 @@ void as_value::set_number_text() const
 	m_string = buffer;
 }
 
-const rt_string& as_value::to_tu_string() const
+const rt_string& as_value::converted_text() const
 {
 	switch (m_type)
 	{
@@ -296,7 +331,6 @@ const rt_string& as_value::to_tu_string() const
 		return m_string; // the copy carries the getter result's hash
 	}
 	}
-	m_string.invalidate_hashi();
 	return m_string;
 }
 
@@ -311,7 +345,7 @@ const char* as_value::to_xstring() const
 	return to_string();
 }
 
-double as_value::to_number() const
+double as_value::converted_number() const
 {
 	switch (m_type)
 	{
@@ -352,7 +386,7 @@ int as_value::to_int() const
 	return int(number);
 }
 
-bool as_value::to_bool() const
+bool as_value::converted_bool() const
 {
 	switch (m_type)
 	{

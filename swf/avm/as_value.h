@@ -48,26 +48,44 @@ public:
 
 	// Construction; flags start at 0.
 	as_value() {}
-	as_value(bool value);
-	as_value(int value);
-	as_value(float value);
-	as_value(double value);
+	as_value(bool value) : m_type(BOOLEAN), m_payload(0) { m_bool = value; }
+	as_value(int value) : m_type(NUMBER), m_number(value) {}
+	as_value(float value) : m_type(NUMBER), m_number(value) {}
+	as_value(double value) : m_type(NUMBER), m_number(value) {}
 	as_value(const char* text);
 	//! The UTF-8 encoding of the wide text.
 	as_value(const wchar_t* text);
 	as_value(const rt_string& text);
+	as_value(rt_string&& text) : m_type(STRING), m_string(static_cast<rt_string&&>(text)) {}
 	//! STRING_PTR: the string must outlive the value.
-	as_value(const rt_string* text);
+	as_value(const rt_string* text) : m_type(STRING_PTR), m_string_ptr(text) {}
 	as_value(as_object* object);
 	//! A native function object without a player.
 	as_value(as_c_function_ptr func);
 	//! An unbound property of the two values (each kept only when it is a function).
 	as_value(const as_value& getter, const as_value& setter);
 	as_value(const as_value& other);
+	as_value(as_value&& other) noexcept { *this = static_cast<as_value&&>(other); }
 	~as_value() { drop_refs(); }
 
 	//! Takes the source's flags, then its payload; a bound property source gives its getter's result.
-	as_value& operator=(const as_value& other);
+	as_value& operator=(const as_value& other)
+	{
+		// Values without references or owned text (numbers, booleans, pool strings) copy in place.
+		if (!is_plain() || !other.is_plain())
+			return assign(other);
+		copy_plain(other);
+		return *this;
+	}
+	//! As the copy, but the source's references and text are taken, not copied; the source is left
+	//! valid with no reference (a bound property source is read through its getter and kept).
+	as_value& operator=(as_value&& other) noexcept
+	{
+		if (!is_plain() || !other.is_plain())
+			return take(other);
+		copy_plain(other);
+		return *this;
+	}
 	bool operator==(const as_value& other) const;
 	bool operator!=(const as_value& other) const { return !(*this == other); }
 
@@ -89,20 +107,29 @@ public:
 	//! stored beyond the life of the constant pool it points into.
 	void own_text();
 	//! Releases the references of OBJECT and PROPERTY values; the value becomes undefined.
-	void drop_refs();
+	void drop_refs()
+	{
+		if (m_type == OBJECT || m_type == PROPERTY)
+			release_refs();
+	}
 
 	// Conversions. None fails: the null value converts to "null", 0, false and "null".
 	//! The text form; valid until this value changes or is converted again.
-	const rt_string& to_tu_string() const;
+	const rt_string& to_tu_string() const
+	{
+		if (m_type == STRING_PTR)
+			return *m_string_ptr;
+		return m_type == STRING ? m_string : converted_text();
+	}
 	rt_stringi to_tu_stringi() const { return rt_stringi(to_tu_string()); }
 	const char* to_string() const { return to_tu_string().c_str(); }
 	//! Objects as their address, other kinds as their text form.
 	const char* to_xstring() const;
-	double to_number() const;
+	double to_number() const { return m_type == NUMBER ? m_number : converted_number(); }
 	//! Truncated toward zero and saturated to 32 bits; NaN gives 0.
 	int to_int() const;
 	float to_float() const { return float(to_number()); }
-	bool to_bool() const;
+	bool to_bool() const { return m_type == BOOLEAN ? m_bool : converted_bool(); }
 	const char* _typeof() const;
 	as_object* to_object() const;
 	as_function* to_function() const;
@@ -140,6 +167,20 @@ public:
 	bool is_instance_of(const as_function* constructor) const;
 
 private:
+	bool is_plain() const { return m_type != STRING && m_type != OBJECT && m_type != PROPERTY; }
+	//! Both values plain: the kind, flags and payload bits, as assign would set them.
+	void copy_plain(const as_value& other)
+	{
+		m_type = other.m_type;
+		m_flags = other.m_type == UNDEFINED ? 0 : other.m_flags;
+		m_payload = other.m_payload;
+	}
+	as_value& assign(const as_value& other);
+	as_value& take(as_value& other);
+	void release_refs();
+	const rt_string& converted_text() const;
+	double converted_number() const;
+	bool converted_bool() const;
 	bool equals_by_own_kind(const as_value& other) const;
 	void set_number_text() const;
 
@@ -157,6 +198,9 @@ private:
 			as_property* m_property;
 		};
 		const rt_string* m_string_ptr;
+		// The bits of whichever member of a plain value is in use; zeroed where no other member is set,
+		// so that a plain copy never reads unset bytes.
+		uint64_t m_payload = 0;
 	};
 };
 } // namespace swf

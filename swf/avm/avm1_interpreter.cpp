@@ -18,9 +18,7 @@ namespace
 enum
 {
 	LONG_ACTION_FIRST = 0x80,
-	MAX_WITH_DEPTH = 8,
-	// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
-	MAX_STACK_SIZE = 1 << 20
+	MAX_WITH_DEPTH = 8
 };
 
 //! Actions left to the outermost run now going, or to the frame advance now going; nested runs
@@ -61,8 +59,9 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	, m_env(env)
 	, m_retval(retval)
 	, m_with(with)
-		, m_is_function2(is_function2)
+	, m_is_function2(is_function2)
 	, m_pool_index(buffer.m_pool_index)
+	, m_table(opcode_table())
 {
 	// The section must lie inside the bytes: a bad function record cannot make the loop read past them.
 	const int length = buffer.get_length();
@@ -95,31 +94,7 @@ long long avm1_interpreter::executed_actions()
 	return s_executed_actions;
 }
 
-void avm1_interpreter::run()
-{
-	if (s_run_depth == 0 && s_frame_depth == 0)
-		refill_budget();
-	++s_run_depth;
-	while (m_running && !s_thrown.m_active && m_pc < m_stop_pc && budget_allows_step())
-	{
-		settle_try_blocks();
-		if (!m_running || s_thrown.m_active || m_pc >= m_stop_pc)
-			break;
-		step();
-		if (s_thrown.m_active)
-			catch_thrown_value();
-	}
-	if (--s_run_depth == 0 && s_thrown.m_active)
-	{
-		log_error("error: uncaught throw of '%s'; the running actions stopped\n", s_thrown.m_value.to_string());
-		s_thrown.m_active = false;
-		s_thrown.m_value.set_undefined();
-	}
-	if (m_restore_target)
-		m_env->set_target(start_target());
-}
-
-bool avm1_interpreter::budget_allows_step()
+inline bool avm1_interpreter::budget_allows_step()
 {
 	if (--s_budget_left >= 0)
 	{
@@ -139,7 +114,7 @@ bool avm1_interpreter::budget_allows_step()
 	return false;
 }
 
-void avm1_interpreter::step()
+inline void avm1_interpreter::step()
 {
 	while (!m_with.empty() && m_pc >= m_with.back().m_block_end_pc)
 		m_with.resize(m_with.size() - 1);
@@ -172,9 +147,9 @@ void avm1_interpreter::step()
 		m_pc = m_next_pc;
 }
 
-void avm1_interpreter::dispatch(int code)
+inline void avm1_interpreter::dispatch(int code)
 {
-	const action_entry& entry = opcode_table()[code];
+	const action_entry& entry = m_table[code];
 	if (entry.m_handler == nullptr)
 		return;
 	if (m_env->stack_size() < entry.m_operands)
@@ -184,6 +159,33 @@ void avm1_interpreter::dispatch(int code)
 		m_env->ensure_stack_depth(entry.m_operands);
 	}
 	(this->*entry.m_handler)();
+}
+
+void avm1_interpreter::run()
+{
+	if (s_run_depth == 0 && s_frame_depth == 0)
+		refill_budget();
+	++s_run_depth;
+	while (m_running && !s_thrown.m_active && m_pc < m_stop_pc && budget_allows_step())
+	{
+		if (!m_try.empty())
+		{
+			settle_try_blocks();
+			if (!m_running || s_thrown.m_active || m_pc >= m_stop_pc)
+				break;
+		}
+		step();
+		if (s_thrown.m_active)
+			catch_thrown_value();
+	}
+	if (--s_run_depth == 0 && s_thrown.m_active)
+	{
+		log_error("error: uncaught throw of '%s'; the running actions stopped\n", s_thrown.m_value.to_string());
+		s_thrown.m_active = false;
+		s_thrown.m_value.set_undefined();
+	}
+	if (m_restore_target)
+		m_env->set_target(start_target());
 }
 
 // ---- Try blocks and thrown values
@@ -361,36 +363,14 @@ bool avm1_interpreter::payload_string(rt_string* out)
 
 // ---- Stack helpers
 
-as_value& avm1_interpreter::top(int n)
+void avm1_interpreter::set_top(int n, as_value value)
 {
-	m_env->ensure_stack_depth(n + 1);
-	return m_env->top(n);
+	top(n) = static_cast<as_value&&>(value);
 }
 
-void avm1_interpreter::drop(int n)
+void avm1_interpreter::binary_result(as_value value)
 {
-	m_env->drop(n);
-}
-
-void avm1_interpreter::push(const as_value& value)
-{
-	if (m_env->stack_size() >= MAX_STACK_SIZE)
-	{
-		refuse("the value stack is full");
-		return;
-	}
-	m_env->push(value);
-}
-
-void avm1_interpreter::set_top(int n, const as_value& value)
-{
-	const as_value read(value);
-	top(n) = read;
-}
-
-void avm1_interpreter::binary_result(const as_value& value)
-{
-	top(1) = value;
+	top(1) = static_cast<as_value&&>(value);
 	drop(1);
 }
 

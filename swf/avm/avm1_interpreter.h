@@ -4,6 +4,7 @@
 #define SWF_AVM_AVM1_INTERPRETER_H
 
 #include "avm/action_buffer.h"
+#include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "avm/with_stack_entry.h"
 #include "base/rt_string.h"
@@ -43,6 +44,12 @@ public:
 	};
 
 private:
+	enum
+	{
+		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
+		MAX_STACK_SIZE = 1 << 20
+	};
+
 	//! A Try action's blocks, as absolute positions, and where control is among them.
 	struct try_block
 	{
@@ -97,16 +104,31 @@ private:
 	bool payload_string_view(const char** out);
 
 	// ---- Stack helpers.
-	as_value& top(int n);
-	void drop(int n);
+	//! The value n places below the top. Missing values read as undefined: the dispatch already made the
+	//! stack as deep as the action's operands, so this only grows it for deeper reads and for a call
+	//! out that left the stack shorter.
+	as_value& top(int n)
+	{
+		if (n >= m_env->stack_size())
+			m_env->ensure_stack_depth(n + 1);
+		return m_env->top(n);
+	}
+	void drop(int n) { m_env->drop(n); }
 	//! The count at top(n) limited to the values that lie below it.
 	int stack_count(int n, int values_per_item, const char* action);
-	void push(const as_value& value);
+	//! Taken by value: a value of this stack is copied before the stack can grow and move it.
+	void push(as_value value)
+	{
+		if (m_env->stack_size() >= MAX_STACK_SIZE)
+			refuse("the value stack is full");
+		else
+			m_env->push(static_cast<as_value&&>(value));
+	}
 	//! Replaces top(1) with value and drops top(0).
-	void binary_result(const as_value& value);
-	//! Stores a value in stack slot n. A bound property's getter runs first, into a copy, before the
-	//! slot is looked up: the getter's script may grow this stack and move its slots.
-	void set_top(int n, const as_value& value);
+	void binary_result(as_value value);
+	//! Stores a value in stack slot n. A bound property's getter runs first, into the by-value copy,
+	//! before the slot is looked up: the getter's script may grow this stack and move its slots.
+	void set_top(int n, as_value value);
 
 	// ---- Shared rules.
 	as_value* register_slot(int n, const char* what);
@@ -244,6 +266,7 @@ private:
 	smart_ptr<as_object> m_start_target; // a display object or null
 	bool m_is_function2;
 	int m_pool_index;
+	const action_entry* m_table;
 	int m_start_pc;
 	int m_stop_pc;
 	int m_pc = 0;

@@ -243,7 +243,7 @@ void avm1_interpreter::concatenate()
 		return;
 	}
 	text += tail;
-	binary_result(as_value(text));
+	binary_result(as_value(static_cast<rt_string&&>(text)));
 }
 
 void avm1_interpreter::action_string_length()

@@ -101,6 +101,18 @@ public:
 		m_size = new_size;
 	}
 
+	//! Takes v's contents instead of copying them; v must not be an element of this array.
+	void push_back(T&& v)
+	{
+		const int new_size = m_size + 1;
+		if (!fits_user_storage(new_size))
+			return;
+		if (new_size > m_buffer_size)
+			reserve(new_size + new_size / 2);
+		new (m_buffer + m_size) T(static_cast<T&&>(v));
+		m_size = new_size;
+	}
+
 	void pop_back()
 	{
 		if (m_size > 0)

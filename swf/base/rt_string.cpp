@@ -26,13 +26,6 @@ unsigned char fold_case(unsigned char c)
 }
 } // namespace
 
-rt_string::rt_string()
-	: m_hashi(-1)
-{
-	m_local.m_size = 1;
-	m_local.m_buffer[0] = 0;
-}
-
 rt_string::rt_string(const char* text)
 	: rt_string()
 {
@@ -40,8 +33,7 @@ rt_string::rt_string(const char* text)
 		set_text(text, static_cast<int>(std::strlen(text)));
 }
 
-rt_string::rt_string(const rt_string& other)
-	: rt_string()
+void rt_string::copy_from(const rt_string& other)
 {
 	set_text(other.c_str(), other.size());
 	m_hashi = other.get_hashi();
@@ -51,8 +43,13 @@ rt_string& rt_string::operator=(const rt_string& other)
 {
 	if (this == &other)
 		return *this;
-	set_text(other.c_str(), other.size());
-	m_hashi = other.get_hashi();
+	if (!is_heap() && !other.is_heap())
+	{
+		m_local = other.m_local;
+		m_hashi = other.get_hashi();
+		return *this;
+	}
+	copy_from(other);
 	return *this;
 }
 
@@ -70,10 +67,22 @@ bool rt_string::points_into(const char* text) const
 	return text != nullptr && text >= c_str() && text <= c_str() + size();
 }
 
-rt_string::~rt_string()
+rt_string& rt_string::operator=(rt_string&& other) noexcept
 {
+	if (this == &other)
+		return *this;
 	if (is_heap())
-		SwfFree(m_heap.m_buffer);
+		release_heap();
+	m_hashi = other.m_hashi;
+	take(other);
+	return *this;
+}
+
+void rt_string::release_heap()
+{
+	SwfFree(m_heap.m_buffer);
+	m_local.m_size = 1;
+	m_local.m_buffer[0] = 0;
 }
 
 void rt_string::set_text(const char* text, int length)
@@ -85,6 +94,8 @@ void rt_string::set_text(const char* text, int length)
 
 void rt_string::resize(int n)
 {
+	// The caller writes new text next: a hash kept from the old text would make equal names differ.
+	m_hashi = -1;
 	if (n < 0)
 		n = 0;
 	if (n == size())
@@ -192,11 +203,14 @@ int32_t rt_string::compute_hashi(const char* text, int length)
 	return static_cast<int32_t>(h);
 }
 
-int32_t rt_string::get_hashi() const
+bool rt_string::bytes_equal_ignoring_case(const char* a, const char* b, int length)
 {
-	if (m_hashi == -1)
-		m_hashi = compute_hashi(c_str(), size());
-	return m_hashi;
+	for (int i = 0; i < length; ++i)
+	{
+		if (a[i] != b[i] && fold_case(static_cast<unsigned char>(a[i])) != fold_case(static_cast<unsigned char>(b[i])))
+			return false;
+	}
+	return true;
 }
 
 int rt_string::stricmp(const char* a, const char* b)

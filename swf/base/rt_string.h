@@ -9,19 +9,43 @@ namespace swf
 class rt_string
 {
 public:
-	rt_string();
+	rt_string() : m_hashi(-1)
+	{
+		m_local.m_size = 1;
+		m_local.m_buffer[0] = 0;
+	}
 	rt_string(const char* text);
 	//! Copies the text and the case-free hash, computing the hash in the source first when it has none.
-	rt_string(const rt_string& other);
+	rt_string(const rt_string& other) : m_hashi(-1)
+	{
+		// Inline text (names, numbers) is copied whole; longer text goes through the heap path.
+		if (other.is_heap())
+		{
+			m_local.m_size = 1;
+			m_local.m_buffer[0] = 0;
+			copy_from(other);
+			return;
+		}
+		m_local = other.m_local;
+		m_hashi = other.get_hashi();
+	}
 	rt_string& operator=(const rt_string& other);
+	//! Moves take the heap buffer (or the inline bytes) and the hash; the source is left empty.
+	rt_string(rt_string&& other) noexcept : m_hashi(other.m_hashi) { take(other); }
+	rt_string& operator=(rt_string&& other) noexcept;
 	rt_string& operator=(const char* text);
-	~rt_string();
+	~rt_string()
+	{
+		if (is_heap())
+			release_heap();
+	}
 
 	// Text access. The text is always followed by a NUL.
 	int size() const { return is_heap() ? m_heap.m_size - 1 : m_local.m_size - 1; }
 	int length() const { return size(); }
 	const char* c_str() const { return is_heap() ? m_heap.m_buffer : m_local.m_buffer; }
-	//! Writable text, for callers that resize and then fill the new bytes; they call invalidate_hashi after.
+	//! Writable text, for callers that resize (which forgets the hash) and then fill the new bytes; a caller
+	//! that writes without resizing calls invalidate_hashi after.
 	char* get_buffer() { return is_heap() ? m_heap.m_buffer : m_local.m_buffer; }
 
 	//! Sets the length in bytes and writes a NUL there; bytes between the old and new length are unset.
@@ -37,12 +61,34 @@ public:
 	bool operator<(const rt_string& other) const;
 
 	// Case-free hash; -1 means "not computed", so a text whose hash is -1 is hashed on every request.
-	int32_t get_hashi() const;
+	int32_t get_hashi() const
+	{
+		if (m_hashi == -1)
+			m_hashi = compute_hashi(c_str(), size());
+		return m_hashi;
+	}
 	void invalidate_hashi() { m_hashi = -1; }
 	static int32_t compute_hashi(const char* text, int length);
 
 	//! The C library's case-free comparison: negative, 0 or positive.
 	static int stricmp(const char* a, const char* b);
+	//! Equal texts when ASCII letters are folded to lower case, as the case-free hash folds them. Texts of
+	//! different lengths or different cached hashes differ at once, without a walk over their bytes.
+	bool equals_ignoring_case(const rt_string& other) const
+	{
+		const int length = size();
+		if (length != other.size())
+			return false;
+		if (m_hashi != -1 && other.m_hashi != -1 && m_hashi != other.m_hashi)
+			return false;
+		return bytes_equal_ignoring_case(c_str(), other.c_str(), length);
+	}
+	//! As equals_ignoring_case, for a NUL-terminated text of that length.
+	bool equals_ignoring_case(const char* text, int text_length) const
+	{
+		return size() == text_length && bytes_equal_ignoring_case(c_str(), text, text_length);
+	}
+	static bool bytes_equal_ignoring_case(const char* a, const char* b, int length);
 
 	// UTF-8 operations; indices count characters, not bytes.
 	//! Characters that start within the first byte_count bytes of text.
@@ -66,6 +112,19 @@ private:
 	static const int k_local_capacity = 15;
 
 	bool is_heap() const { return m_local.m_size == -1; }
+	//! Takes other's storage; other becomes the empty string. This string must hold no heap buffer.
+	void take(rt_string& other)
+	{
+		if (other.is_heap())
+			m_heap = other.m_heap;
+		else
+			m_local = other.m_local;
+		other.m_local.m_size = 1;
+		other.m_local.m_buffer[0] = 0;
+		other.m_hashi = -1;
+	}
+	void release_heap();
+	void copy_from(const rt_string& other);
 	bool points_into(const char* text) const;
 	void set_text(const char* text, int length);
 	void append_bytes(const char* bytes, int count);

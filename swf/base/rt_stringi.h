@@ -18,7 +18,7 @@ public:
 	const rt_string& to_string() const { return m_string; }
 	int32_t get_hashi() const { return m_string.get_hashi(); }
 
-	bool operator==(const rt_stringi& other) const { return rt_string::stricmp(c_str(), other.c_str()) == 0; }
+	bool operator==(const rt_stringi& other) const { return m_string.equals_ignoring_case(other.m_string); }
 	bool operator!=(const rt_stringi& other) const { return !(*this == other); }
 
 	rt_string m_string;

@@ -4,6 +4,7 @@
 #include "avm/as_object.h"
 #include "base/hash.h"
 #include "base/log.h"
+#include "base/name_filter.h"
 
 #include <iterator>
 #include <vector>
@@ -43,6 +44,7 @@ bool is_property_number(int number)
 
 typedef hash<rt_stringi, int, stringi_hash_functor> member_table;
 member_table* s_members = nullptr;
+name_filter s_member_filter;
 } // namespace
 
 as_standard_member get_standard_member(const rt_stringi& name)
@@ -51,10 +53,14 @@ as_standard_member get_standard_member(const rt_stringi& name)
 	{
 		s_members = new member_table();
 		for (int i = 0; i < AS_STANDARD_MEMBER_COUNT; ++i)
+		{
 			s_members->add(k_member_names[i], i);
+			s_member_filter.add(k_member_names[i]);
+		}
 	}
 	int number = M_INVALID_MEMBER;
-	s_members->get(name, &number);
+	if (s_member_filter.may_hold(name))
+		s_members->get(name, &number);
 	return as_standard_member(number);
 }
 
@@ -62,6 +68,7 @@ void clear_standard_property_map()
 {
 	delete s_members;
 	s_members = nullptr;
+	s_member_filter.clear();
 }
 
 as_value get_property(as_object* object, int number)

@@ -5,6 +5,7 @@
 #include "avm/as_s_function.h"
 #include "avm/as_value.h"
 #include "base/hash.h"
+#include "base/name_filter.h"
 #include "builtins/as_array.h"
 #include "builtins/movieclip_methods.h"
 #include "builtins/number_methods.h"
@@ -36,6 +37,7 @@ const method_source k_sources[] = {
 };
 
 method_table* s_tables[BUILTIN_COUNT] = {};
+name_filter s_filters[BUILTIN_COUNT];
 } // namespace
 
 void standard_method_map_init()
@@ -48,7 +50,10 @@ void standard_method_map_init()
 	{
 		const builtin_table rows = source.m_rows();
 		for (int i = 0; i < rows.m_count; ++i)
+		{
 			s_tables[source.m_kind]->add(rows.m_entries[i].m_name, make_builtin_value(rows.m_entries[i], nullptr));
+			s_filters[source.m_kind].add(rows.m_entries[i].m_name);
+		}
 	}
 }
 void clear_standard_method_map()
@@ -58,12 +63,23 @@ void clear_standard_method_map()
 		delete table;
 		table = nullptr;
 	}
+	for (name_filter& filter : s_filters)
+		filter.clear();
+}
+
+const as_value* find_builtin(builtin_object kind, const rt_stringi& name)
+{
+	if (kind < 0 || kind >= BUILTIN_COUNT || s_tables[kind] == nullptr || !s_filters[kind].may_hold(name))
+		return nullptr;
+	return s_tables[kind]->get_value_pointer(name);
 }
 
 bool get_builtin(builtin_object kind, const rt_stringi& name, as_value* out)
 {
-	if (kind < 0 || kind >= BUILTIN_COUNT || s_tables[kind] == nullptr)
+	const as_value* method = find_builtin(kind, name);
+	if (method == nullptr)
 		return false;
-	return s_tables[kind]->get(name, out);
+	*out = *method;
+	return true;
 }
 } // namespace swf

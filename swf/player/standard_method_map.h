@@ -26,6 +26,8 @@ void standard_method_map_init();
 void clear_standard_method_map();
 //! The method of that name (case ignored) in the kind's table; false before the tables are filled.
 bool get_builtin(builtin_object kind, const rt_stringi& name, as_value* out);
+//! The method of that name in the kind's table, not copied; null when there is none.
+const as_value* find_builtin(builtin_object kind, const rt_stringi& name);
 } // namespace swf
 
 #endif

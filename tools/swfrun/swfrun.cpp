@@ -16,6 +16,11 @@ namespace
 //! The most frames one run may ask for: a typo cannot keep the runner busy for hours.
 const long k_max_frames = 1000000;
 
+//! Buffers of both output streams: a movie that logs thousands of lines would otherwise make one write
+//! call per line on the unbuffered standard error.
+char s_out_buffer[1 << 16];
+char s_error_buffer[1 << 16];
+
 //! Traces go to standard output exactly as traced; errors and the loader's reports to standard error.
 void print_log_line(bool is_error, const char* text)
 {
@@ -48,6 +53,8 @@ bool parse_frame_count(const char* text, long* frames)
 
 int main(int argc, char** argv)
 {
+	std::setvbuf(stdout, s_out_buffer, _IOFBF, sizeof s_out_buffer);
+	std::setvbuf(stderr, s_error_buffer, _IOFBF, sizeof s_error_buffer);
 	long frames = 0;
 	if (argc != 3 || !parse_frame_count(argv[2], &frames))
 	{
@@ -81,6 +88,7 @@ int main(int argc, char** argv)
 		player->clear_heap();
 	}
 	std::fflush(stdout);
+	std::fflush(stderr);
 	swf::register_log_callback(swf::standard_logger);
 	return status;
 }

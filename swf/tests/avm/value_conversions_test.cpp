@@ -2,6 +2,8 @@
 // string kinds.
 #include "avm/as_object.h"
 #include "avm/as_value.h"
+#include "avm/fn_call.h"
+#include "base/smart_ptr.h"
 #include "builtins/string_to_number.h"
 #include "player/standard_method_map.h"
 
@@ -173,6 +175,52 @@ TEST(ValueFlags, AValueReadFromAReadOnlyMemberDoesNotMakeItsNextMemberReadOnly)
 	source->set_member("a", as_value("again"));
 	source->get_member("a", &read);
 	EXPECT_EQ(read.to_tu_string(), "locked");
+}
+
+TEST(ValueMoves, TakeReferencesAndTextAndKeepTheRulesOfCopies)
+{
+	as_object* object = new as_object(nullptr);
+	as_value holder(object);
+	ASSERT_EQ(object->get_ref_count(), 1);
+	as_value moved(static_cast<as_value&&>(holder));
+	EXPECT_EQ(moved.to_object(), object);
+	EXPECT_EQ(object->get_ref_count(), 1); // taken, not added
+	EXPECT_EQ(holder.to_object(), nullptr);
+
+	// Into a value that holds the last reference of another object, which goes.
+	as_object* other = new as_object(nullptr);
+	as_value target(other);
+	const swf::smart_ptr<as_object> watch_other(other);
+	target = static_cast<as_value&&>(moved);
+	EXPECT_EQ(target.to_object(), object);
+	EXPECT_EQ(object->get_ref_count(), 1);
+	EXPECT_EQ(other->get_ref_count(), 1); // only watch_other is left
+
+	as_value text("a text well past the fifteen inline bytes");
+	text.set_flags(as_value::DONT_ENUM);
+	as_value text_target(2.5);
+	text_target = static_cast<as_value&&>(text);
+	EXPECT_EQ(text_target.to_tu_string(), "a text well past the fifteen inline bytes");
+	EXPECT_FALSE(text_target.is_enum());
+
+	// An undefined source clears the flags, as a copy of it does.
+	as_value flagged(1);
+	flagged.set_flags(as_value::READ_ONLY);
+	flagged = as_value();
+	EXPECT_EQ(flagged.get_flags(), 0);
+	EXPECT_TRUE(flagged.is_undefined());
+}
+
+TEST(ValueMoves, ABoundPropertyIsReadThroughItsGetter)
+{
+	as_object* object = new as_object(nullptr);
+	as_value hold(object);
+	const as_value getter(+[](const swf::fn_call& fn) { fn.set_result(as_value(42)); });
+	as_value property(getter, as_value());
+	property.set_property_target(object);
+	const as_value moved(static_cast<as_value&&>(property));
+	EXPECT_TRUE(moved.is_number());
+	EXPECT_EQ(moved.to_number(), 42);
 }
 
 TEST(ValueStrings, SetStringWithNullKeepsTheLastBuiltText)

@@ -1,7 +1,11 @@
-// The player's hash table: growth points, chain relinking, removal with tombstones, agreement with std::unordered_map.
+// The player's hash table: growth points, chain relinking, removal with tombstones, agreement with
+// std::unordered_map; the name filter that turns absent names away before a lookup.
 #include "base/hash.h"
+#include "base/name_filter.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include <random>
 #include <string>
@@ -256,4 +260,29 @@ TEST(Hash, ResizeMakesRoomWithoutGrowingOnTheWay)
 	for (int k = 0; k < 100; ++k)
 		table.add(k, k);
 	EXPECT_EQ(table.slot_count(), slots);
+}
+
+TEST(NameFilter, KeepsEveryAddedNameInAnyCaseAndTurnsMostOthersAway)
+{
+	const char* const added[] = {"_x", "_y", "_alpha", "_visible", "_name", "_parent", "text", "htmlText",
+	                             "this", "_root", ".", "..", "_global", "enabled", "toString", "valueOf"};
+	swf::name_filter filter;
+	for (const char* name : added)
+		filter.add(name);
+	for (const char* name : added)
+	{
+		std::string upper(name);
+		for (char& c : upper)
+			c = char(std::toupper(static_cast<unsigned char>(c)));
+		EXPECT_TRUE(filter.may_hold(name)) << name;
+		EXPECT_TRUE(filter.may_hold(upper.c_str())) << upper;
+	}
+	// 16 names set at most 16 of 256 bits: far more than half of other names must be turned away.
+	int passed = 0;
+	const int others = 2000;
+	for (int i = 0; i < others; ++i)
+		passed += filter.may_hold(("v" + std::to_string(i)).c_str()) ? 1 : 0;
+	EXPECT_LT(passed, others / 4);
+	filter.clear();
+	EXPECT_FALSE(filter.may_hold("_x"));
 }

@@ -1,5 +1,6 @@
 // Player strings: storage modes, case-free hash, the UTF-8 codec against a table and against python3's codec.
 #include "base/rt_string.h"
+#include "base/rt_stringi.h"
 #include "base/utf8.h"
 #include "python_oracle.h"
 
@@ -174,6 +175,71 @@ TEST(RtString, CaseFreeHashIsSharedByCopies)
 	EXPECT_STREQ(assigned.c_str(), "Hello");
 	assigned = assigned;
 	EXPECT_STREQ(assigned.c_str(), "Hello");
+}
+
+TEST(RtString, MovesTakeTheTextAndHashAndLeaveTheSourceEmpty)
+{
+	for (const char* text : {"short", "a text well past the fifteen inline bytes"})
+	{
+		SCOPED_TRACE(text);
+		rt_string source(text);
+		const int32_t hash = source.get_hashi();
+		rt_string moved(static_cast<rt_string&&>(source));
+		EXPECT_STREQ(moved.c_str(), text);
+		EXPECT_EQ(moved.get_hashi(), hash);
+		EXPECT_EQ(source.size(), 0);
+		EXPECT_STREQ(source.c_str(), "");
+
+		// Into a string that holds heap text of its own, and back into the emptied source.
+		rt_string target(std::string(40, 'y').c_str());
+		target = static_cast<rt_string&&>(moved);
+		EXPECT_STREQ(target.c_str(), text);
+		source = static_cast<rt_string&&>(target);
+		EXPECT_STREQ(source.c_str(), text);
+		EXPECT_EQ(source.get_hashi(), rt_string(text).get_hashi());
+		source += "!";
+		EXPECT_EQ(std::string(source.c_str()), std::string(text) + "!");
+	}
+}
+
+TEST(RtString, CaseFreeEqualityFoldsAsciiLettersOnly)
+{
+	struct equality_case
+	{
+		const char* a;
+		const char* b;
+		bool equal;
+	};
+	const equality_case cases[] = {
+		{"onEnterFrame", "ONENTERFRAME", true},
+		{"_X", "_x", true},
+		{"", "", true},
+		{"abc", "abd", false},
+		{"abc", "abcd", false},
+		{"a[", "A{", false},         // '[' and '{' differ by the case bit but are not letters
+		{"\xC3\xA9", "\xC3\x89", false}, // e-acute and E-acute: bytes above ASCII keep their case
+	};
+	for (const equality_case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+		EXPECT_EQ(rt_string(c.a).equals_ignoring_case(rt_string(c.b)), c.equal);
+		// Again with both hashes computed, as the keys of a table hold them.
+		rt_string a(c.a), b(c.b);
+		a.get_hashi();
+		b.get_hashi();
+		EXPECT_EQ(a.equals_ignoring_case(b), c.equal);
+		EXPECT_EQ(swf::rt_stringi(a) == swf::rt_stringi(b), c.equal);
+	}
+}
+
+TEST(RtString, ResizingForgetsTheHashOfTheOldText)
+{
+	rt_string name("ABCx");
+	const int32_t old_hash = name.get_hashi();
+	name.resize(3);
+	EXPECT_NE(name.get_hashi(), old_hash);
+	EXPECT_EQ(name.get_hashi(), rt_string("abc").get_hashi());
+	EXPECT_TRUE(name.equals_ignoring_case(rt_string("abc")));
 }
 
 TEST(RtString, AppendingItsOwnTextAcrossTheHeapBoundary)
