@@ -14,8 +14,15 @@ TRACES = 2000
 ERRORS = 3000
 
 
+# The exit status ctest reads as "skipped": a machine whose sandbox forbids tracing cannot count the calls.
+SKIPPED = 77
+
+
 def main():
     swfrun = os.path.abspath(sys.argv[1])
+    if subprocess.run(['strace', '-o', os.devnull, 'true'], capture_output=True).returncode != 0:
+        print('strace cannot trace a process on this machine')
+        return SKIPPED
     # trace(i) for i from 0 while i < TRACES, in register 0; then Pop on the empty stack ERRORS times.
     loop = (action(0x96, b'\x04\x00') + b'\x26'                                      # trace(r0)
             + action(0x96, b'\x04\x00') + b'\x50' + action(0x87, b'\x00') + b'\x17'  # r0 = r0 + 1
