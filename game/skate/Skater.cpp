@@ -1,0 +1,201 @@
+// Skater: construction and teardown, the physics reset, input latches, game events and the camera target.
+#include "skate/Skater.h"
+
+#include "camera/ChaseCamera.h"
+#include "data/FileManager.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "skate/SkaterServices.h"
+#include "world/colObjectProperty.h"
+
+#include "ISceneNode.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+const float DEG_TO_RAD = 0.017453292f;
+const float RAD_TO_DEG = 57.295776f;
+//! Input events the skater listens to, in the order it subscribes.
+const int s_skaterEvents[] = {EventId::EvAcceleration, EventId::EvKeyboard, EventId::EvStickMove,
+                              EventId::EvStickReleased, EventId::EvStickPressed, EventId::EvVirtualButton};
+
+zaz::core::vector3df toVector(const btVector3& v)
+{
+	return zaz::core::vector3df(v.x(), v.y(), v.z());
+}
+} // namespace
+
+Skater::Skater(const char* model, const char* anim, const char* gmap, const char* spawnPoint, ChaseCamera* camera,
+	btPairCachingGhostObject* ghost, btBoxShape* shape)
+	: AnimatedWorldObject(-1), btKinematicCharacterController(ghost, shape, 0.0f, btVector3(0, 0, 1)), m_camera(camera)
+{
+	m_flags = 1;
+	for (int ray = 0; ray < RayInfo::nbRays; ++ray)
+	{
+		m_rayLambda[ray] = 0.0f;
+		m_raySource[ray] = m_rayTarget[ray] = m_rayNormal[ray] = btVector3(0, 0, 0);
+	}
+	m_manualOrientation.setIdentity();
+	m_previousTransform.setIdentity();
+
+	AnimatedWorldObject::Load(model, anim);
+	ResetSkater();
+	LevelObject::Init(gmap, spawnPoint);
+	m_halfHeight = HALF_HEIGHT;
+	InitPhysic();
+	if (m_rootSceneNode)
+		m_rootSceneNode->setVisible(true);
+	LoadAutomat(FileManager::GetId("player.graphml"), true);
+
+	if (EventManager* bus = SkaterServices::Get().bus)
+		for (int id : s_skaterEvents)
+			bus->attach(id, this);
+	readTuning();
+}
+
+Skater::~Skater()
+{
+	if (EventManager* bus = SkaterServices::Get().bus)
+		for (int id : s_skaterEvents)
+			bus->detach(id, this);
+}
+
+void Skater::readTuning()
+{
+	const SkaterServices& services = SkaterServices::Get();
+	auto percent = [&](const char* key) { return static_cast<float>(services.Constant(key)) * 0.01f; };
+	m_accelIntensityThreshold = percent("accelerationIntensityThreshold");
+	m_breakingIntensityThreshold = percent("breakingIntensityThreshold");
+	// Integer arithmetic first, as the tables were tuned with it: 301 x 50 / 100 is 150.
+	for (int i = 0; i < SPEED_CLASSES; ++i)
+	{
+		const std::string speed = "Speed" + std::to_string(i + 1);
+		const std::string vert = "VertSpeed" + std::to_string(i + 1);
+		m_speedadj[i] = services.Constant(speed.c_str()) * m_charSpeed / 100;
+		m_vertSpeed[i] = static_cast<float>(services.Constant(vert.c_str()) * m_charVertJumpHeight / 100);
+	}
+	m_vertSpeed[SPEED_CLASSES] =
+		static_cast<float>(services.Constant("VertSpeedNuclear") * m_charVertJumpHeight / 100);
+}
+
+void Skater::InitPhysic()
+{
+	m_previousMovement.setZero();
+	m_turnAngle = m_yaw * DEG_TO_RAD;
+	btTransform pose;
+	pose.setIdentity();
+	pose.setRotation(btQuaternion(btVector3(0, 0, 1), m_turnAngle));
+	pose.setOrigin(btVector3(m_position.X, m_position.Y, m_position.Z));
+	m_ghostObject->setWorldTransform(pose);
+	ResetControlUpdate();
+	m_objectColliding[RayInfo::Down] = m_objectColliding[RayInfo::Front] = nullptr;
+	m_rayLambda[RayInfo::Down] = m_rayLambda[RayInfo::Front] = 1.0f;
+	if (!SkaterServices::Get().IsInWarpDontStopZone())
+		m_currentSpeed = m_maxSpeed = 0.0f;
+	m_HangTimeTimer = 0;
+	m_HangTimeDone = m_isDrowned = false;
+	m_jumpDirection.setZero();
+	m_jumpTime = -1.0f;
+}
+
+void Skater::ResetControlUpdate()
+{
+	m_forward = m_backward = m_left = m_right = 0;
+	m_actionA = m_actionB = m_actionC = 0;
+}
+
+void Skater::PlaceOnGround(btCollisionWorld* world)
+{
+	m_world = world;
+	CastAllRays(world, PLACEMENT_RAY_STEP);
+	SetOnGround(world);
+	UpdateSceneNode();
+}
+
+bool Skater::onEvent(const IEvent* event, const EventManager*)
+{
+	if (!event)
+		return false;
+	m_isAllKeyPressed = false;
+	if (ChaseCamera::s_cameraBeingModified)
+		return false;
+	return false;
+}
+
+// --- Camera target ---------------------------------------------------------------------------------
+
+zaz::core::vector3df Skater::GetTargetVelocity()
+{
+	return toVector(m_previousMovement);
+}
+
+zaz::core::vector3df Skater::GetFront()
+{
+	return toVector(m_ghostObject->getWorldTransform().getBasis()[1]);
+}
+
+zaz::core::vector3df Skater::GetRight()
+{
+	return toVector(m_ghostObject->getWorldTransform().getBasis()[0]);
+}
+
+zaz::core::vector3df Skater::GetTargetOrientation()
+{
+	btQuaternion q;
+	m_ghostObject->getWorldTransform().getBasis().getRotation(q);
+	return GetTargetOrientation(q);
+}
+
+zaz::core::vector3df Skater::GetTargetOrientation(const btQuaternion& q)
+{
+	const float x = q.x(), y = q.y(), z = q.z(), w = q.w();
+	const float s = z * x - w * y;
+	float angleX, angleZ;
+	if (s >= 0.4999f || s <= -0.4999f) // at a pole the yaw and roll share one axis
+	{
+		angleZ = 2.0f * std::atan2(x, w);
+		if (s < 0.0f)
+			angleZ = -angleZ;
+		angleX = 0.0f;
+	}
+	else
+	{
+		angleZ = std::atan2(2.0f * (y * x + w * z), x * x - y * y - z * z + w * w);
+		angleX = std::atan2(2.0f * (z * y + w * x), z * z + w * w - x * x - y * y);
+	}
+	const float angleY = std::asin(btClamped(-2.0f * s, -1.0f, 1.0f));
+	zaz::core::vector3df degrees(angleX * RAD_TO_DEG, angleY * RAD_TO_DEG, angleZ * RAD_TO_DEG);
+	degrees.Z = degrees.Z < 180.0f ? degrees.Z + 180.0f : degrees.Z - 180.0f;
+	return degrees;
+}
+
+float Skater::GetSpeed()
+{
+	const colObjectProperty* ground = RayRecord(RayInfo::Down);
+	const bool onGrass = ground && ground->First() == colObjectProperty::GRASS &&
+	                     m_rayLambda[RayInfo::Down] < m_groundCollisionLimit;
+	if (onGrass && !m_isInManual && !m_isOnGrind && !m_isOnLip)
+		return m_currentSpeed * 0.01f * static_cast<float>(SkaterServices::Get().Constant("grassSpeedFactor"));
+	return m_currentSpeed;
+}
+
+const ChaseTargetState& Skater::GetChaseState() const
+{
+	ChaseTargetState& state = m_chaseState;
+	state.m_isOnLip = m_isOnLip;
+	state.m_isOnGrind = m_isOnGrind;
+	state.m_isOnSpline = m_isOnSpline;
+	state.m_isDropIn = m_isDropIn;
+	state.m_jumpTime = m_jumpTime;
+	state.m_groundCollisionLimit = m_groundCollisionLimit;
+	state.m_heightFromFloor = m_heightFromFloor;
+	for (int ray = 0; ray < ChaseTargetState::RAY_COUNT; ++ray)
+		state.m_rayLambda[ray] = m_rayLambda[ray];
+	state.m_objectUnderDownRay = m_objectColliding[RayInfo::Down];
+	state.m_position = m_position;
+	state.m_linearVelocity = toVector(m_previousMovement);
+	state.m_ghostObject = m_ghostObject;
+	return state;
+}
