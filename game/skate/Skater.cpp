@@ -44,6 +44,9 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	ResetSkater();
 	LevelObject::Init(gmap, spawnPoint);
 	m_halfHeight = HALF_HEIGHT;
+	// A ghost sweep sees only bodies already overlapping the ghost's bounds, so one step longer than the
+	// gap to a wall would pass through it: the step sweeps the whole world.
+	setUseGhostSweepTest(false);
 	InitPhysic();
 	if (m_rootSceneNode)
 		m_rootSceneNode->setVisible(true);

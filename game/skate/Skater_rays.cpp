@@ -68,7 +68,8 @@ void Skater::CastAllRays(btCollisionWorld* world, btScalar dt)
 		if (hit.hasHit())
 		{
 			m_rayLambda[ray] = hit.m_closestHitFraction;
-			m_rayNormal[ray] = hit.m_hitNormalWorld;
+			const btVector3& n = hit.m_hitNormalWorld;
+			m_rayNormal[ray] = btVector3(n.x(), n.y(), n.z()); // w = 0, so a flat floor compares exactly
 			m_objectColliding[ray] = hit.m_collisionObject;
 		}
 		else
@@ -93,9 +94,10 @@ void Skater::chooseRaysToCast(btScalar dt)
 		m_doNotCastGravityRay = false;
 	}
 	const bool onGround = OnGround();
-	const btVector3 flat(0, 0, 1);
 	auto flatGroundSkip = [&](int ray, btScalar timer) {
-		return onGround && m_rayLambda[ray] < 1.0f && timer < FLAT_GROUND_RETRY && m_rayNormal[ray] == flat;
+		const btVector3& n = m_rayNormal[ray];
+		const bool flat = n.x() == 0.0f && n.y() == 0.0f && n.z() == 1.0f;
+		return onGround && m_rayLambda[ray] < 1.0f && timer < FLAT_GROUND_RETRY && flat;
 	};
 	m_rayToCast[RayInfo::DownFrontWheel] = castDue(
 		flatGroundSkip(RayInfo::DownFrontWheel, m_lastFrontWheelRayCast), m_lastFrontWheelRayCast, dt);

@@ -87,6 +87,22 @@ public:
 		m_bodies.push_back(std::move(body));
 		return m_bodies.back().get();
 	}
+	//! A square of two triangles at z = 0, facing up, `halfSize` around the origin.
+	btCollisionObject* AddFlatMesh(btScalar halfSize)
+	{
+		m_meshes.push_back(std::make_unique<btTriangleMesh>());
+		btTriangleMesh& mesh = *m_meshes.back();
+		const btScalar h = halfSize;
+		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, -h, 0), btVector3(h, h, 0));
+		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, h, 0), btVector3(-h, h, 0));
+		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
+		auto body = std::make_unique<btCollisionObject>();
+		body->setCollisionShape(m_meshShapes.back().get());
+		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
+			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+		m_bodies.push_back(std::move(body));
+		return m_bodies.back().get();
+	}
 	//! A floor whose top is at z = 0, 4000 units square around the origin.
 	btCollisionObject* AddFloor(std::vector<int> kinds = {}, btScalar halfSize = 2000)
 	{
@@ -128,6 +144,8 @@ private:
 	btBoxShape m_box;
 	btPairCachingGhostObject m_ghost;
 	std::vector<std::unique_ptr<btBoxShape>> m_shapes;
+	std::vector<std::unique_ptr<btTriangleMesh>> m_meshes;
+	std::vector<std::unique_ptr<btBvhTriangleMeshShape>> m_meshShapes;
 	std::vector<std::unique_ptr<colObjectProperty>> m_records;
 	std::vector<std::unique_ptr<btCollisionObject>> m_bodies;
 };
