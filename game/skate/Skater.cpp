@@ -11,7 +11,6 @@
 #include "ISceneNode.h"
 
 #include <cmath>
-#include <string>
 
 namespace
 {
@@ -55,6 +54,7 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	if (EventManager* bus = SkaterServices::Get().bus)
 		for (int id : s_skaterEvents)
 			bus->attach(id, this);
+	initCharacterVariables();
 	readTuning();
 }
 
@@ -71,16 +71,8 @@ void Skater::readTuning()
 	auto percent = [&](const char* key) { return static_cast<float>(services.Constant(key)) * 0.01f; };
 	m_accelIntensityThreshold = percent("accelerationIntensityThreshold");
 	m_breakingIntensityThreshold = percent("breakingIntensityThreshold");
-	// Integer arithmetic first, as the tables were tuned with it: 301 x 50 / 100 is 150.
-	for (int i = 0; i < SPEED_CLASSES; ++i)
-	{
-		const std::string speed = "Speed" + std::to_string(i + 1);
-		const std::string vert = "VertSpeed" + std::to_string(i + 1);
-		m_speedadj[i] = services.Constant(speed.c_str()) * m_charSpeed / 100;
-		m_vertSpeed[i] = static_cast<float>(services.Constant(vert.c_str()) * m_charVertJumpHeight / 100);
-	}
-	m_vertSpeed[SPEED_CLASSES] =
-		static_cast<float>(services.Constant("VertSpeedNuclear") * m_charVertJumpHeight / 100);
+	m_skaterAggregatedStats.ComputeSpeedTables([&](const char* key) { return services.Constant(key); });
+	m_hangTimeDuration = static_cast<float>(m_skaterAggregatedStats.m_charAirFocus) * 0.001f;
 }
 
 void Skater::InitPhysic()

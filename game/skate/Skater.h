@@ -6,6 +6,8 @@
 #include "camera/ITargetable.h"
 #include "events/IEventReceiver.h"
 #include "script/SkateScriptWrapper.h"
+#include "skate/Gear.h"
+#include "skate/SkaterAggregatedStats.h"
 #include "world/AnimatedWorldObject.h"
 #include "world/IWorldSkater.h"
 
@@ -14,6 +16,7 @@
 #include <btBulletCollisionCommon.h>
 
 class ChaseCamera;
+class SkaterConfiguration;
 class colObjectProperty;
 
 //! The nine probe rays by index.
@@ -70,6 +73,14 @@ public:
 	const btVector3& GetLinearVelocity() const { return m_previousMovement; }
 	zaz::core::vector3df getShadowPosition() const { return m_playerShadowPosition; }
 	zaz::core::vector3df getShadowOrientation() const { return m_currentShadowOrientation; }
+
+	// --- Character ----------------------------------------------------------------------------------
+	//! Loads the chosen character's record (writing it when missing or stale) and computes the statistics.
+	void initCharacterVariables();
+	//! Recomputes the statistics from the character's ratings and its chosen board parts on file.
+	void initCharacterStats();
+	//! The statistics from a record's gear (the chosen parts' library positions give their ratings).
+	void ComputeStats(int character, const Gear& gear);
 
 	// --- Input latches (set by the input handler, live for one frame of steps) -----------------------
 	void ResetControlUpdate();
@@ -187,11 +198,13 @@ public:
 	bool m_isAnimAngleWeight = false;
 	bool m_inAirFromVert = false, m_landingTargetIsRamp = false, m_fromVertBigAngle = false;
 
-	// Speed classes: caps and vert take-off speeds, from the tuning scaled by the character's statistics.
-	static constexpr int SPEED_CLASSES = 5;
-	int m_speedadj[SPEED_CLASSES] = {};
-	float m_vertSpeed[SPEED_CLASSES + 1] = {};
-	int m_charSpeed = 100, m_charVertJumpHeight = 100;
+	// Character statistics (with the speed tables) and the career state of the character's record.
+	SkaterAggregatedStats m_skaterAggregatedStats;
+	Gear m_gear;
+	bool m_hasShownIntro = false, m_hasShownOutro = false, m_hasSeenTutorial = false;
+	bool m_isChallengeCompleted[46] = {};
+	int m_highestScore = 0;
+	float m_hangTimeDuration = 0.0f; // s
 
 	// Motion.
 	btVector3 m_previousMovement{0, 0, 0};
@@ -232,6 +245,8 @@ private:
 	//! One sweep series of the forward step from the current position towards the target.
 	void sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir);
 	void readTuning();
+	//! The chosen character's record from its save file; true when the file held a current record.
+	static bool loadCharacterRecord(int character, SkaterConfiguration& record);
 
 	mutable ChaseTargetState m_chaseState;
 	btCollisionWorld* m_world = nullptr;

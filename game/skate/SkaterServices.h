@@ -8,6 +8,7 @@
 #include <functional>
 
 class EventManager;
+class SkateInventoryConfiguration;
 class ISoundManager;
 
 struct SkaterServices
@@ -26,6 +27,10 @@ struct SkaterServices
 	std::function<bool()> touchingDPad;
 	//! The skater stands in a zone that lets a warp keep its speed.
 	std::function<bool()> inWarpDontStopZone;
+	//! The chosen character (a row of the character table).
+	std::function<int()> character;
+	//! The equipment catalogue; null: every board part has no ratings.
+	const SkateInventoryConfiguration* catalogue = nullptr;
 	//! The sound manager; null plays nothing.
 	ISoundManager* sound = nullptr;
 	//! The game event bus; null: the skater hears no events.
@@ -41,6 +46,7 @@ struct SkaterServices
 	bool IsCheatOn() const { return cheatOn && cheatOn(); }
 	bool IsOrientation90() const { return orientation90 && orientation90(); }
 	bool IsTouchingDPad() const { return touchingDPad && touchingDPad(); }
+	int Character() const { return character ? character() : 0; }
 	bool IsInWarpDontStopZone() const { return inWarpDontStopZone && inWarpDontStopZone(); }
 };
 

@@ -5,6 +5,7 @@
 
 #include "skate/Skater.h"
 #include "skate/SkaterServices.h"
+#include "support/TempAppFolder.h"
 #include "world/colObjectProperty.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -20,7 +21,9 @@ namespace skater_test
 //! Services whose clock and constants the test sets.
 struct TestServices
 {
+	TempAppFolder folder; // the character's save file is written here
 	zaz::u32 now = 1000;
+	int character = 0;
 	std::map<std::string, zaz::s32> constants;
 	bool cheat = false, turned = false, dpad = false, warpZone = false;
 	float step = 1.0f / 30.0f;
@@ -42,6 +45,7 @@ struct TestServices
 		s.orientation90 = [this] { return turned; };
 		s.touchingDPad = [this] { return dpad; };
 		s.inWarpDontStopZone = [this] { return warpZone; };
+		s.character = [this] { return character; };
 		s.sound = sound;
 		s.bus = bus;
 		SkaterServices::Set(s);
