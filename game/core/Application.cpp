@@ -10,6 +10,7 @@
 #include "data/FileManager.h"
 #include "data/PyDataArrays.h"
 #include "data/PyDataConstants.h"
+#include "skate/SkaterFactory.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
 #include "input/AccelerometerSDL.h"
@@ -142,6 +143,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_replayManager->Init(nullptr);
 	startAudio();
 	SkateScriptWrapper::SetGame(this);
+	SkaterFactory::Install();
 
 	registerStartupLists();
 	m_lastTicks = device->getTimer()->getRealTime();
@@ -253,6 +255,7 @@ void Application::releaseServices()
 	m_eventReceivers.clear();
 	if (SkateScriptWrapper::GetGame() == this)
 		SkateScriptWrapper::SetGame(nullptr);
+	SkaterFactory::Uninstall();
 	deleteAndClear(m_dataReloader);
 	deleteAndClear(m_stateMachine);
 	if (m_mediaPlayer)

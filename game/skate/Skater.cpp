@@ -2,15 +2,18 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "core/Logs.h"
 #include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "skate/SkaterResource.h"
 #include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -56,6 +59,24 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 			bus->attach(id, this);
 	initCharacterVariables();
 	readTuning();
+}
+
+IWorldSkater* Skater::Create(const SkaterSpawn& spawn)
+{
+	if (!spawn.ghost || !spawn.box)
+		return nullptr;
+	// Without a model named by the world, the chosen character's own.
+	std::string model = spawn.model;
+	const SkaterResource* resource = GetSkaterResource(static_cast<unsigned>(SkaterServices::Get().Character()));
+	if (model.empty() && resource)
+		model = resource->m_daeFile;
+	auto* skater = new Skater(model.c_str(), spawn.animation.c_str(), spawn.spawnWorld.c_str(),
+		spawn.spawnPoint.c_str(), spawn.camera, spawn.ghost, spawn.box);
+	if (skater->m_rootSceneNode)
+		return skater;
+	Logs::warning(("Skater: the model " + model + " cannot be built; the level has no skater").c_str());
+	delete skater;
+	return nullptr;
 }
 
 Skater::~Skater()

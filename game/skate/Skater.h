@@ -60,6 +60,9 @@ public:
 	Skater(const char* model, const char* anim, const char* gmap, const char* spawnPoint, ChaseCamera* camera,
 		btPairCachingGhostObject* ghost, btBoxShape* shape);
 	~Skater() override;
+	//! The world manager's skater factory: a skater of the spawn's model at its start point; null, with a
+	//! log line, when the model cannot be built (a level without a skater rather than one without a body).
+	static IWorldSkater* Create(const SkaterSpawn& spawn);
 
 	// --- Lifecycle --------------------------------------------------------------------------------
 	//! Physics pose and motion state from the level-object pose (construction, respawns, challenges).

@@ -39,6 +39,8 @@ struct SkaterServices
 	//! The services in use: every hook is set (a hook left empty answers 0, false or 1/30 s).
 	static const SkaterServices& Get();
 	static void Set(const SkaterServices& services);
+	//! The running application's clock, constants, HUD, world, sounds, bus and catalogue, as they are now.
+	static SkaterServices FromApplication();
 
 	zaz::u32 Now() const { return realTime ? realTime() : 0; }
 	zaz::s32 Constant(const char* key) const { return playerConstant ? playerConstant(key) : 0; }
