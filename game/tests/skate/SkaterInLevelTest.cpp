@@ -1,0 +1,66 @@
+// The real skater made by the world manager's level load: built at the level's start point from the chosen
+// character's model, placed on the park's floor and followed by the level's scene.
+#include "../world/LevelTestSupport.h"
+
+#include "skate/Skater.h"
+#include "skate/SkaterFactory.h"
+#include "skate/SkaterResource.h"
+#include "world/colObjectProperty.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using leveltest::quiet;
+
+class SkaterInLevel : public testing::Test, public leveltest::LevelFolder
+{
+protected:
+	void SetUp() override
+	{
+		write(fixtures::level::skatePark(leveltest::PRS));
+		SkaterFactory::Install();
+	}
+	void TearDown() override { SkaterFactory::Uninstall(); }
+
+	//! A figure of two boxes (body over board) as the chosen character's model.
+	void writeSkaterModel()
+	{
+		const fixtures::bdae::Color shirt{200, 30, 30, 255}, board{40, 40, 40, 255};
+		const auto scene = fixtures::level::piecesScene({
+			{"skater", "", {{-15, -10, 10}, {15, 10, 160}}, shirt, {}},
+			{"board", "", {{-10, -40, 0}, {10, 40, 8}}, board, {}},
+		});
+		const std::string file = GetSkaterResource(0)->m_daeFile;
+		zaz::test::saveBytes(folder / file, fixtures::bdae::writeBdae(scene));
+	}
+};
+
+TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
+{
+	writeSkaterModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	// START is 10 above the floor top (z = 0): the feet come down onto it, the ghost half a height up.
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), 80.0f, 0.05f);
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 0.05f);
+	EXPECT_NEAR(skater->m_rayLambda[RayInfo::Down], 0.08f, 1e-4f);
+	EXPECT_TRUE(skater->IsLanded());
+	ASSERT_NE(skater->RayRecord(RayInfo::Down), nullptr);
+	EXPECT_EQ(skater->RayRecord(RayInfo::Down)->First(), colObjectProperty::FLOOR);
+	EXPECT_EQ(skater->GetRootSceneNode()->getAbsolutePosition().Z, skater->m_position.Z);
+	EXPECT_EQ(skater->GetGhost(), world->m_ghostObject);
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
+{
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	const std::string log = quiet([&] { load(*world); });
+	EXPECT_EQ(world->GetSkater(), nullptr);
+	EXPECT_NE(log.find("the level has no skater"), std::string::npos) << log;
+	quiet([&] { world->Unload(); });
+}
+} // namespace
