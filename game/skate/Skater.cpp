@@ -13,6 +13,7 @@
 #include "ISceneNode.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -40,6 +41,13 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 		m_raySource[ray] = m_rayTarget[ray] = m_rayNormal[ray] = btVector3(0, 0, 0);
 	}
 	m_manualOrientation.setIdentity();
+	std::snprintf(m_respawnGmap, sizeof(m_respawnGmap), "%s", DEFAULT_START_MAP);
+	std::snprintf(m_respawnName, sizeof(m_respawnName), "%s", DEFAULT_START_POINT);
+	for (int i = 0; i < FLOOR_HISTORY; ++i)
+	{
+		m_previousFloorPositions[i].setZero();
+		m_previousOrientation[i] = btQuaternion::getIdentity();
+	}
 	m_previousTransform.setIdentity();
 
 	AnimatedWorldObject::Load(model, anim);

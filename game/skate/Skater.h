@@ -85,6 +85,25 @@ public:
 	//! The statistics from a record's gear (the chosen parts' library positions give their ratings).
 	void ComputeStats(int character, const Gear& gear);
 
+	// --- Respawn ------------------------------------------------------------------------------------
+	static constexpr int FLOOR_HISTORY = 3;
+	static constexpr int RESPAWN_NAME_CAPACITY = 64;
+	//! The level's default start: where a respawn goes when nothing better is known.
+	static constexpr const char* DEFAULT_START_MAP = "./wonderland.gmap";
+	static constexpr const char* DEFAULT_START_POINT = "Skater_01_Position";
+	//! Every 500 ms of virtual time on plain floor, the pose joins the floor history (newest first).
+	void UpdateFloorHistory(zaz::u32 virtualNow);
+	//! To the named point of an object map (a warp's target).
+	void Respawn(const char* gmap, const char* name);
+	//! To a spawn table's pose, the nearest respawn point, `position` (feet) with `turnAngle`, or the
+	//! level's default start, in that order of choice; the orientation is not used.
+	void Respawn(const zaz::core::vector3df* position, const zaz::core::quaternion* orientation, float turnAngle);
+	//! To the running challenge's start point, or (finish) to the challenge-finish point.
+	void ChallengeRespawn(bool finish);
+	zaz::core::vector3df getRespawnPosition() const;
+	float getRespawnTurnAngle() const { return m_previousTurnAngle[FLOOR_HISTORY - 1]; }
+	zaz::core::quaternion getRespawnOrientation() const;
+
 	// --- Input latches (set by the input handler, live for one frame of steps) -----------------------
 	void ResetControlUpdate();
 	void ActionA() { m_actionA = 1; }
@@ -238,7 +257,28 @@ public:
 	zaz::core::vector3df m_currentShadowOrientation{0, 0, 0};
 	zaz::core::vector3df m_playerShadowPosition{0, 0, 0};
 
+	// Respawn.
+	char m_respawnGmap[RESPAWN_NAME_CAPACITY] = {};
+	char m_respawnName[RESPAWN_NAME_CAPACITY] = {};
+	btVector3 m_previousFloorPositions[FLOOR_HISTORY];
+	btQuaternion m_previousOrientation[FLOOR_HISTORY];
+	float m_previousTurnAngle[FLOOR_HISTORY] = {};
+	zaz::u32 m_timerPreviousFloor = 0;
+	int m_previousFloorType = 0;
+	bool m_HelicopterRespawn = false, m_HugeRampRespawn = false, m_RoofTopRespawn = false;
+	int m_roofTopId = -1;
+	bool m_heliZone = false, m_isOnHugeRamp = false, m_isInTutorial = false;
+	int m_challengeId = -1, m_npcChallengeId = -1;
+	bool m_respawnChallenge = false;
+	int m_vertAirSpeedId = -1;
+
 private:
+	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).
+	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
+	//! What every respawn clears and refreshes once the ghost stands at its target.
+	void settleAfterRespawn(btCollisionWorld* world);
+	//! Drops the skater by its height above the floor found by the Gravity ray.
+	void dropToGround(btCollisionWorld* world);
 	//! Casts one ray past the skater's own ghost; stores nothing.
 	btCollisionWorld::ClosestRayResultCallback castRay(btCollisionWorld* world, const btVector3& from,
 		const btVector3& to) const;

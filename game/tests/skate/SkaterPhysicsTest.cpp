@@ -1,6 +1,7 @@
 // The skater in a collision world built in code: placement on the floor, probe rays and their throttling,
 // ground contact, the forward step against walls, the step cycle and the camera-target answers.
 #include "skate/SkaterTestLevel.h"
+#include "world/SpawnPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -207,5 +208,85 @@ TEST(SkaterTargetOrientation, EulerDegreesOfRotations)
 		EXPECT_NEAR(angles.Y, c.y, 0.05f) << c.what; // asin is steep at the pole
 		EXPECT_NEAR(angles.Z, c.z, 1e-3f) << c.what;
 	}
+}
+} // namespace
+
+namespace
+{
+class SkaterRespawn : public ::testing::Test
+{
+protected:
+	TestServices services;
+	TestLevel level;
+};
+
+TEST_F(SkaterRespawn, FromTheOldestOfThreeFloorPositions)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_previousFloorType = colObjectProperty::FLOOR;
+	const struct
+	{
+		float x, y, yawDegrees;
+		zaz::u32 time;
+	} poses[] = {{100, 0, 30, 1000}, {200, 50, 60, 1400}, {300, 80, 90, 1600}, {400, 90, 120, 2200}};
+	// 1400 is only 400 ms after 1000: not recorded; so the history is 2200, 1600, 1000.
+	for (const auto& p : poses)
+	{
+		skater->setMeshCoordinates(p.x, p.y, 0);
+		skater->m_yaw = p.yawDegrees;
+		skater->InitPhysic();
+		skater->setMeshCoordinates(p.x, p.y, 0);
+		skater->UpdateFloorHistory(p.time);
+	}
+	EXPECT_EQ(skater->getRespawnPosition().X, 100.0f);
+	EXPECT_NEAR(skater->getRespawnTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+	// Only plain floor is remembered.
+	skater->m_previousFloorType = colObjectProperty::GRASS;
+	skater->UpdateFloorHistory(5000);
+	EXPECT_EQ(skater->getRespawnPosition().X, 100.0f);
+
+	// Fallen off somewhere: back to the oldest floor position, turned as it was, standing on the floor.
+	skater->setMeshCoordinates(1500, 1500, -900);
+	skater->InitPhysic();
+	const zaz::core::vector3df at = skater->getRespawnPosition();
+	skater->Respawn(&at, nullptr, skater->getRespawnTurnAngle());
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 100.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 0.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+	EXPECT_NEAR(skater->GetTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+	EXPECT_NEAR(skater->GetFront().X, 0.5f, 1e-5f); // faces (sin a, cos a)
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
+	EXPECT_EQ(skater->m_vertAirSpeedId, -1); // stood still
+}
+
+TEST_F(SkaterRespawn, ANamedRespawnDuringAManualRespawnOnlyDropsTheHelicopter)
+{
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(10, 20, 0));
+	skater->m_isManualRespawn = true;
+	skater->m_HelicopterRespawn = true;
+	skater->Respawn("./missing.gmap", "nowhere");
+	EXPECT_FALSE(skater->m_HelicopterRespawn);
+	EXPECT_STREQ(skater->m_respawnName, Skater::DEFAULT_START_POINT);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 10.0f, 1e-3f);
+}
+
+TEST_F(SkaterRespawn, AChallengeWithoutAStartPointIsNotRespawned)
+{
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(10, 20, 0));
+	ChallengeSpawnPoint::ResetSpawnPoints();
+	skater->m_challengeId = 7;
+	skater->ChallengeRespawn(false);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 10.0f, 1e-3f);
+	// With one, the skater faces the point's yaw (degrees) and its turn angle agrees.
+	ChallengeSpawnPoint::points[7].SetValues(7, zaz::core::vector3df(300, 0, 0), 90, 0, 0);
+	skater->ChallengeRespawn(false);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 300.0f, 1e-3f);
+	EXPECT_NEAR(skater->GetTurnAngle(), static_cast<float>(M_PI / 2), 1e-5f);
+	EXPECT_NEAR(skater->GetFront().X, 1.0f, 1e-5f);
+	ChallengeSpawnPoint::ResetSpawnPoints();
 }
 } // namespace
