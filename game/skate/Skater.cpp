@@ -213,6 +213,15 @@ const ChaseTargetState& Skater::GetChaseState() const
 	state.m_isOnSpline = m_isOnSpline;
 	state.m_isDropIn = m_isDropIn;
 	state.m_jumpTime = m_jumpTime;
+	state.m_isJumping = m_isJumping;
+	state.m_isJumpingOntoRamp = m_isJumpingOntoRamp;
+	state.m_isOnSlope = m_isOnSlope;
+	state.m_isDoingAir = m_isDoingAir;
+	state.m_inAirFromVert = m_inAirFromVert;
+	state.m_hasReachedTop = m_hasReachedTop;
+	state.m_headLookPitchAngle = m_headLookPitchAngle;
+	state.m_frontBeforeJump = m_frontBeforeJump;
+	state.m_lastOnGroundPosition = m_lastOnGroundPosition;
 	state.m_groundCollisionLimit = m_groundCollisionLimit;
 	state.m_heightFromFloor = m_heightFromFloor;
 	for (int ray = 0; ray < ChaseTargetState::RAY_COUNT; ++ray)

@@ -149,6 +149,9 @@ public:
 	//! The property record of the object a ray hit; null when none.
 	const colObjectProperty* RayRecord(int ray) const;
 
+	// --- Movement hints (once per step after the rays) -------------------------------------------------
+	void UpdateHints();
+
 	// --- Events and touches ------------------------------------------------------------------------
 	bool onEvent(const IEvent* event, const EventManager* bus) override;
 	void processTouch(long) { m_isUsed = true; }
@@ -257,6 +260,16 @@ public:
 	zaz::core::vector3df m_currentShadowOrientation{0, 0, 0};
 	zaz::core::vector3df m_playerShadowPosition{0, 0, 0};
 
+	// Movement hints.
+	bool m_justTakeOff = false, m_prevOnGround = true, m_isJumping = false, m_isJumpingOntoRamp = false;
+	bool m_isOnSlope = false, m_hasReachedTop = false, m_prevFalling = false;
+	bool m_isCharging = false, m_isStopCharging = false, m_isDoingAir = false;
+	zaz::core::vector3df m_lastOnGroundPosition{0, 0, 0};
+	zaz::core::vector3df m_frontBeforeJump{0, 0, 0};
+	float m_downHillJumpHLoss = 0.0f;
+	float m_headLookPitchAngle = 0.0f; // degrees
+	zaz::core::vector3df m_slopeIntersectionPos{0, 0, 0};
+
 	// Respawn.
 	char m_respawnGmap[RESPAWN_NAME_CAPACITY] = {};
 	char m_respawnName[RESPAWN_NAME_CAPACITY] = {};
@@ -279,6 +292,8 @@ private:
 	void settleAfterRespawn(btCollisionWorld* world);
 	//! Drops the skater by its height above the floor found by the Gravity ray.
 	void dropToGround(btCollisionWorld* world);
+	//! The chase camera's view tilt for the slope ahead (degrees).
+	float viewTiltAhead();
 	//! Casts one ray past the skater's own ghost; stores nothing.
 	btCollisionWorld::ClosestRayResultCallback castRay(btCollisionWorld* world, const btVector3& from,
 		const btVector3& to) const;

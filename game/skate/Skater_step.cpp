@@ -81,6 +81,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	}
 	CastAllRays(world, dt);
 	UpdateGroundCollision(world);
+	UpdateHints();
 }
 
 void Skater::UpdatePostPhysic(int ms)

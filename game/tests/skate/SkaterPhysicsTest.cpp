@@ -290,3 +290,53 @@ TEST_F(SkaterRespawn, AChallengeWithoutAStartPointIsNotRespawned)
 	ChallengeSpawnPoint::ResetSpawnPoints();
 }
 } // namespace
+
+namespace
+{
+class SkaterHints : public ::testing::Test
+{
+protected:
+	TestServices services;
+	TestLevel level;
+};
+
+TEST_F(SkaterHints, RollingOffAnEdgeTakesOffForExactlyOneStep)
+{
+	// A platform ending at y = 100, nothing beyond.
+	level.AddBox(btVector3(0, -400, -50), btVector3(300, 500, 50), {colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	std::vector<int> takeOffSteps;
+	for (int step = 0; step < 12; ++step)
+	{
+		skater->SetWalkDirection(btVector3(0, 30, 0));
+		level.Step(*skater, 1.0f / 30.0f);
+		if (skater->m_justTakeOff)
+			takeOffSteps.push_back(step);
+	}
+	ASSERT_EQ(takeOffSteps.size(), 1u);
+	// The last ground position is where the back wheel ray still found the platform, before the edge.
+	EXPECT_LT(skater->m_lastOnGroundPosition.Y, 100.0f);
+	EXPECT_GT(skater->m_lastOnGroundPosition.Y, 0.0f);
+	EXPECT_FALSE(skater->OnGround());
+}
+
+TEST_F(SkaterHints, TheViewTiltsForStairsAhead)
+{
+	const struct
+	{
+		float stairsTop; // z of the stairs' top 500 ahead, the skater's feet at 0
+		float tilt;
+	} cases[] = {{-30, 30}, {30, -15}, {20, 0}, {-20, 0}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddBox(btVector3(0, 0, -50), btVector3(200, 200, 50), {colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, 500, c.stairsTop - 50), btVector3(200, 100, 50), {colObjectProperty::STAIRS});
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		own.Step(*skater, 1.0f / 30.0f);
+		EXPECT_NEAR(skater->m_slopeIntersectionPos.Z, c.stairsTop, 0.05f) << c.stairsTop;
+		EXPECT_EQ(skater->m_headLookPitchAngle, c.tilt) << c.stairsTop;
+		EXPECT_EQ(skater->GetChaseState().m_headLookPitchAngle, c.tilt) << c.stairsTop;
+	}
+}
+} // namespace
