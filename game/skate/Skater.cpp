@@ -34,6 +34,7 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	btPairCachingGhostObject* ghost, btBoxShape* shape)
 	: AnimatedWorldObject(-1), btKinematicCharacterController(ghost, shape, 0.0f, btVector3(0, 0, 1)), m_camera(camera)
 {
+	m_firstFunctionIdx = RegisterScriptTable(*this, s_functions);
 	m_flags = 1;
 	for (int ray = 0; ray < RayInfo::nbRays; ++ray)
 	{

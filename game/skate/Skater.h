@@ -4,6 +4,7 @@
 #define GAME_SKATE_SKATER_H
 
 #include "camera/ITargetable.h"
+#include "script/ScriptFunction.h"
 #include "events/IEventReceiver.h"
 #include "script/SkateScriptWrapper.h"
 #include "skate/Gear.h"
@@ -152,6 +153,49 @@ public:
 	// --- Movement hints (once per step after the rays) -------------------------------------------------
 	void UpdateHints();
 
+	// --- Script functions ---------------------------------------------------------------------------
+	void FunctionCall(const CallFunc& call, int index) override;
+	//! The camera effects the scripts start: the charge (on) or its end (off), and the skate effect.
+	void Charge(bool on);
+	void Skate();
+	void script_dummy_fn(const CallFunc&) {}
+	void script_ResetCharge(const CallFunc&);
+	void script_IsLanded(const CallFunc&);
+	void script_IsFalling(const CallFunc&);
+	void script_IsIdle(const CallFunc&);
+	void script_IsClimbing(const CallFunc&);
+	void script_IsOnGrass(const CallFunc&);
+	void script_getHeightFromFloor(const CallFunc&);
+	void script_GetMaxSpeed(const CallFunc&);
+	void script_IsStopped(const CallFunc&);
+	void script_SetAccelerationEffect(const CallFunc&) {}
+	void script_GetPlayerSpeed(const CallFunc&);
+	void script_Skate(const CallFunc&) { Skate(); }
+	void script_SetCharge(const CallFunc&) { Charge(true); }
+	void script_UnsetCharge(const CallFunc&) { Charge(false); }
+	void script_IsOnRamp(const CallFunc&);
+	void script_IsOnQPRamp(const CallFunc&);
+	void script_IsOnSidewalk(const CallFunc&);
+	void script_GetZMovement(const CallFunc&);
+	void script_IsInSharpTurnRight(const CallFunc&);
+	void script_IsInSharpTurnLeft(const CallFunc&);
+	void script_IsOnGrind(const CallFunc&);
+	void script_IsManual(const CallFunc&);
+	void script_IsAirTurning(const CallFunc&);
+	void script_GetTrickScale(const CallFunc&);
+	void script_GetChallengeId(const CallFunc&);
+	void script_GetNPCChallengeId(const CallFunc&);
+	void script_ResetPlayer(const CallFunc&);
+	void script_GetCharacter(const CallFunc&);
+	void script_GetCharacterName(const CallFunc&);
+	void script_GetSurface(const CallFunc&);
+	void script_IsInTutorial(const CallFunc&);
+	void script_ChallengeRespawn(const CallFunc&);
+	void script_InitChallengeEndPosition(const CallFunc&);
+	static const ScriptFunction<Skater> s_functions[34];
+	//! Speed class of the maximum speed: 1 to 5 for the classes' caps, 0 when stopped or none matches.
+	int GetMaxSpeedClass() const;
+
 	// --- Events and touches ------------------------------------------------------------------------
 	bool onEvent(const IEvent* event, const EventManager* bus) override;
 	void processTouch(long) { m_isUsed = true; }
@@ -270,6 +314,9 @@ public:
 	float m_headLookPitchAngle = 0.0f; // degrees
 	zaz::core::vector3df m_slopeIntersectionPos{0, 0, 0};
 
+	int m_firstFunctionIdx = 0;
+	bool m_waitingTutorialInput = false;
+
 	// Respawn.
 	char m_respawnGmap[RESPAWN_NAME_CAPACITY] = {};
 	char m_respawnName[RESPAWN_NAME_CAPACITY] = {};
@@ -286,6 +333,8 @@ public:
 	int m_vertAirSpeedId = -1;
 
 private:
+	//! Lifts the ghost, just placed at a point's feet position, half a height onto it.
+	void standOnPoint();
 	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).
 	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
 	//! What every respawn clears and refreshes once the ghost stands at its target.

@@ -64,6 +64,7 @@ void Skater::Respawn(const char* gmap, const char* name)
 	m_manualTurningAngle = m_manualTurningCurrentSpeed = 0.0f;
 	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
 	InitPhysic();
+	standOnPoint();
 	settleAfterRespawn(m_world);
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
 	dropToGround(m_world);
@@ -99,6 +100,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 		m_position = table->m_position;
 		m_yaw = table->m_yaw, m_pitch = table->m_pitch, m_roll = table->m_roll;
 		InitPhysic();
+		standOnPoint();
 		m_HugeRampRespawn = false;
 		m_roofTopId = -1;
 	}
@@ -121,6 +123,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	{
 		LevelObject::Init(DEFAULT_START_MAP, DEFAULT_START_POINT);
 		InitPhysic();
+		standOnPoint();
 	}
 	settleAfterRespawn(m_world);
 	dropToGround(m_world);
@@ -152,6 +155,13 @@ void Skater::ChallengeRespawn(bool finish)
 	m_position = point.m_position;
 	m_yaw = point.m_yaw, m_pitch = point.m_pitch, m_roll = point.m_roll;
 	InitPhysic();
+	standOnPoint();
+}
+
+void Skater::standOnPoint()
+{
+	// A point of a map or a table marks the feet; the ghost's centre is half a height above them.
+	placeUpright(m_position, m_turnAngle);
 }
 
 void Skater::placeUpright(const zaz::core::vector3df& feet, float turnAngle)
@@ -169,10 +179,7 @@ void Skater::placeUpright(const zaz::core::vector3df& feet, float turnAngle)
 void Skater::settleAfterRespawn(btCollisionWorld* world)
 {
 	m_inAirFromVert = false;
-	m_vertAirSpeedId = -1;
-	for (int i = 0; i < SkaterAggregatedStats::SPEED_CLASSES; ++i)
-		if (m_maxSpeed != 0.0f && m_maxSpeed == static_cast<float>(m_skaterAggregatedStats.m_speedadj[i]))
-			m_vertAirSpeedId = i;
+	m_vertAirSpeedId = GetMaxSpeedClass() - 1; // -1 when stopped or between classes
 	const btTransform& pose = m_ghostObject->getWorldTransform();
 	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
 	m_position.set(feet.x(), feet.y(), feet.z());

@@ -285,6 +285,7 @@ TEST_F(SkaterRespawn, AChallengeWithoutAStartPointIsNotRespawned)
 	ChallengeSpawnPoint::points[7].SetValues(7, zaz::core::vector3df(300, 0, 0), 90, 0, 0);
 	skater->ChallengeRespawn(false);
 	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 300.0f, 1e-3f);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), 80.0f, 1e-3f);
 	EXPECT_NEAR(skater->GetTurnAngle(), static_cast<float>(M_PI / 2), 1e-5f);
 	EXPECT_NEAR(skater->GetFront().X, 1.0f, 1e-5f);
 	ChallengeSpawnPoint::ResetSpawnPoints();
