@@ -2,7 +2,9 @@
 // the character's record read (or first written) when a skater is built.
 #include "skate/SkaterAggregatedStats.h"
 #include "skate/SkaterConfiguration.h"
+#include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkaterTestLevel.h"
+#include "support/EquipmentCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,13 @@
 
 namespace
 {
+template <class F>
+void leveltestQuiet(F f)
+{
+	testing::internal::CaptureStderr();
+	f();
+	testing::internal::GetCapturedStderr();
+}
 using skater_test::TestLevel;
 using skater_test::TestServices;
 
@@ -115,5 +124,32 @@ TEST(SkaterStatistics, TheFirstSkaterOfACharacterWritesItsRecord)
 	EXPECT_TRUE(skater->m_hasSeenTutorial);
 	EXPECT_EQ(skater->m_highestScore, 4321);
 	EXPECT_TRUE(skater->m_valveChallengeCompleted);
+}
+TEST(SkaterStatistics, TheChosenDeckRatesTheSkaterAndADamagedChoiceIsNotUsedAsAnIndex)
+{
+	TestServices services;
+	// Character 0 lists one deck, DeckC, which rates every star 3; its other parts and itself rate nothing.
+	writeEquipmentCatalogue(services.folder, {{0, "DeckC", 1, -1, {}}});
+	std::unique_ptr<SkateInventoryConfiguration> catalogue;
+	leveltestQuiet([&] { catalogue.reset(new SkateInventoryConfiguration()); });
+	services.catalogue = catalogue.get();
+	services.constants = {{"minJumpHeight", 100}, {"maxJumpHeight", 200}};
+	services.install();
+	TestLevel level;
+	level.AddFloor();
+	// A sum of 3 gives 100 + 100 x 1 / 6; a choice the list does not have is no part at all (a sum of 0).
+	const struct
+	{
+		int choice, jumpHeight;
+	} cases[] = {{0, 116}, {5000000, 67}, {-7, 67}, {1, 67}};
+	for (const auto& c : cases)
+	{
+		const int choice = c.choice;
+		SkaterConfiguration record;
+		record.m_gear.m_currentId[0] = choice;
+		ASSERT_TRUE(record.Save("tatooguy.sav"));
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		EXPECT_EQ(skater->m_skaterAggregatedStats.m_charJumpHeight, c.jumpHeight) << choice;
+	}
 }
 } // namespace

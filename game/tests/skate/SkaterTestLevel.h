@@ -29,6 +29,7 @@ struct TestServices
 	float step = 1.0f / 30.0f;
 	ISoundManager* sound = nullptr;
 	EventManager* bus = nullptr;
+	const SkateInventoryConfiguration* catalogue = nullptr;
 
 	TestServices() { install(); }
 	~TestServices() { SkaterServices::Set(SkaterServices()); }
@@ -48,6 +49,7 @@ struct TestServices
 		s.character = [this] { return character; };
 		s.sound = sound;
 		s.bus = bus;
+		s.catalogue = catalogue;
 		SkaterServices::Set(s);
 	}
 };
