@@ -6,11 +6,13 @@
 #include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "script/ISoundManager.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
+#include "IVideoDriver.h"
 
 #include <cmath>
 #include <cstdio>
@@ -51,7 +53,8 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	}
 	m_previousTransform.setIdentity();
 
-	AnimatedWorldObject::Load(model, anim);
+	loadModelWithoutMipMaps(model, anim);
+	loadCellphone();
 	ResetSkater();
 	LevelObject::Init(gmap, spawnPoint);
 	m_halfHeight = HALF_HEIGHT;
@@ -62,6 +65,9 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	if (m_rootSceneNode)
 		m_rootSceneNode->setVisible(true);
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	m_skaterRegularNode = FindSceneNode("skater");
+	m_skaterGoofyNode = FindSceneNode("skater_goofy");
+	m_skaterRootNode = FindSceneNode("root");
 
 	if (EventManager* bus = SkaterServices::Get().bus)
 		for (int id : s_skaterEvents)
@@ -90,9 +96,34 @@ IWorldSkater* Skater::Create(const SkaterSpawn& spawn)
 
 Skater::~Skater()
 {
+	delete m_cellphone; // detaches its node from the skater's root
+	if (ISoundManager* sound = SkaterServices::Get().sound)
+		sound->stopAllSounds(0, true);
 	if (EventManager* bus = SkaterServices::Get().bus)
 		for (int id : s_skaterEvents)
 			bus->detach(id, this);
+}
+
+void Skater::loadModelWithoutMipMaps(const char* model, const char* anim)
+{
+	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	const bool mipMaps = driver && driver->getOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS);
+	if (driver)
+		driver->setOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS, false);
+	AnimatedWorldObject::Load(model, anim);
+	if (driver)
+		driver->setOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS, mipMaps);
+}
+
+void Skater::loadCellphone()
+{
+	m_cellphone = new AnimatedWorldObject(-1);
+	m_cellphone->Load(CELLPHONE_MODEL, CELLPHONE_MODEL);
+	if (!m_cellphone->m_rootSceneNode)
+		return;
+	m_cellphone->m_rootSceneNode->setVisible(false);
+	if (m_rootSceneNode)
+		m_rootSceneNode->addChild(m_cellphone->m_rootSceneNode);
 }
 
 void Skater::readTuning()

@@ -233,8 +233,15 @@ public:
 	btScalar GetTurnAngle() const { return m_turnAngle; }
 	void SetWalkDirection(const btVector3& walk) { m_walkDirection = walk; }
 
+	//! The cut scenes' cellphone prop, hidden under the skater's root until a cut scene shows it.
+	static constexpr const char* CELLPHONE_MODEL = "cell_cinematic.bdae";
+
 	// --- State -------------------------------------------------------------------------------------
 	ChaseCamera* m_camera;
+	AnimatedWorldObject* m_cellphone = nullptr;
+	zaz::scene::ISceneNode* m_skaterRegularNode = nullptr;
+	zaz::scene::ISceneNode* m_skaterGoofyNode = nullptr;
+	zaz::scene::ISceneNode* m_skaterRootNode = nullptr;
 	zaz::core::vector3df m_offset{0, 0, 0};
 	ITargetable* m_target = nullptr;
 	bool m_isUsed = false;
@@ -352,6 +359,9 @@ private:
 	//! One sweep series of the forward step from the current position towards the target.
 	void sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir);
 	void readTuning();
+	//! Loads the model with the driver's mip-maps off: the skater's textures never get them.
+	void loadModelWithoutMipMaps(const char* model, const char* anim);
+	void loadCellphone();
 	//! The chosen character's record from its save file; true when the file held a current record.
 	static bool loadCharacterRecord(int character, SkaterConfiguration& record);
 

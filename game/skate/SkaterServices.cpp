@@ -26,6 +26,10 @@ SkaterServices fromApplication()
 	s.logicStep = [] { return Application::getDT(false); };
 	s.touchingDPad = [] { return HudMenu::m_hudMenu && HudMenu::m_hudMenu->isTouchingDPad(); };
 	s.character = [] { return World::GetInstance().m_character; };
+	s.videoDriver = []() -> zaz::video::IVideoDriver* {
+		zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
+		return device ? device->getVideoDriver() : nullptr;
+	};
 	return s;
 }
 

@@ -10,6 +10,13 @@
 class EventManager;
 class SkateInventoryConfiguration;
 class ISoundManager;
+namespace zaz
+{
+namespace video
+{
+class IVideoDriver;
+} // namespace video
+} // namespace zaz
 
 struct SkaterServices
 {
@@ -27,6 +34,8 @@ struct SkaterServices
 	std::function<bool()> touchingDPad;
 	//! The skater stands in a zone that lets a warp keep its speed.
 	std::function<bool()> inWarpDontStopZone;
+	//! The video driver the skater's textures are made by; null: none to configure.
+	std::function<zaz::video::IVideoDriver*()> videoDriver;
 	//! The chosen character (a row of the character table).
 	std::function<int()> character;
 	//! The equipment catalogue; null: every board part has no ratings.
@@ -48,6 +57,7 @@ struct SkaterServices
 	bool IsCheatOn() const { return cheatOn && cheatOn(); }
 	bool IsOrientation90() const { return orientation90 && orientation90(); }
 	bool IsTouchingDPad() const { return touchingDPad && touchingDPad(); }
+	zaz::video::IVideoDriver* VideoDriver() const { return videoDriver ? videoDriver() : nullptr; }
 	int Character() const { return character ? character() : 0; }
 	bool IsInWarpDontStopZone() const { return inWarpDontStopZone && inWarpDontStopZone(); }
 };

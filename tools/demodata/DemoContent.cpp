@@ -55,8 +55,8 @@ const DemoContent::Kind KINDS[] = {
 	 "fixtures::level::skatePark and ::levelFiles (fixtures::bdae::writeBdae, fixtures::ObjectMapWriter)",
 	 addSkatePark},
 	{"CHAR_TATOOGUY.bdae, CHAR_ROCKGIRL.bdae, CHAR_EMO.bdae, CHAR_PUNK.bdae, CHAR_MISTY.bdae, CHAR_RASTA.bdae, "
-	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae",
-	 "the skater, made by the world manager's level load: the chosen character's model",
+	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, cell_cinematic.bdae",
+	 "the skater, made by the world manager's level load: the chosen character's model and the cut scenes' cellphone",
 	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addSkaterFigures},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",

@@ -33,6 +33,8 @@ protected:
 		});
 		const std::string file = GetSkaterResource(0)->m_daeFile;
 		zaz::test::saveBytes(folder / file, fixtures::bdae::writeBdae(scene));
+		zaz::test::saveBytes(folder / Skater::CELLPHONE_MODEL,
+			fixtures::bdae::writeBdae(fixtures::level::piecesScene({{"phone", "", {{14, -2, 100}, {18, 2, 110}}, board, {}}})));
 	}
 };
 
@@ -52,6 +54,10 @@ TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
 	EXPECT_EQ(skater->RayRecord(RayInfo::Down)->First(), colObjectProperty::FLOOR);
 	EXPECT_EQ(skater->GetRootSceneNode()->getAbsolutePosition().Z, skater->m_position.Z);
 	EXPECT_EQ(skater->GetGhost(), world->m_ghostObject);
+	// The cellphone waits hidden under the skater.
+	ASSERT_NE(skater->m_cellphone->m_rootSceneNode, nullptr);
+	EXPECT_EQ(skater->m_cellphone->m_rootSceneNode->getParent(), skater->GetRootSceneNode());
+	EXPECT_FALSE(skater->m_cellphone->m_rootSceneNode->isVisible());
 	quiet([&] { world->Unload(); });
 }
 

@@ -1,4 +1,4 @@
-// The characters' models: for each of the eight characters a figure of boxes (legs, body, head) standing on
+// The characters' models and the cellphone prop: for each of the eight characters a figure of boxes (legs, body, head) standing on
 // a board, each character in its own shirt colour, its feet at the model's origin and its nose along +y.
 #include "content/Content.h"
 
@@ -39,4 +39,7 @@ void addSkaterFigures(DemoFolder& folder)
 {
 	for (const Character& character : CHARACTERS)
 		folder.add(character.model, figure(character.shirt));
+	// The cut scenes' cellphone: a dark slab held at the hand's height.
+	folder.add("cell_cinematic.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+		{{"cellphone", "", {{14, -2, 100}, {18, 2, 110}}, {20, 20, 30, 255}, {}}})));
 }
