@@ -6,6 +6,7 @@
 #include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "replay/ReplayManager.h"
 #include "script/ISoundManager.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterServices.h"
@@ -73,6 +74,8 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 		for (int id : s_skaterEvents)
 			bus->attach(id, this);
 	initCharacterVariables();
+	if (ReplayManager* replay = SkaterServices::Get().replay)
+		replay->Register(this);
 	readTuning();
 }
 
@@ -96,6 +99,8 @@ IWorldSkater* Skater::Create(const SkaterSpawn& spawn)
 
 Skater::~Skater()
 {
+	if (ReplayManager* replay = SkaterServices::Get().replay)
+		replay->Unregister(this);
 	delete m_cellphone; // detaches its node from the skater's root
 	if (ISoundManager* sound = SkaterServices::Get().sound)
 		sound->stopAllSounds(0, true);
@@ -168,16 +173,6 @@ void Skater::PlaceOnGround(btCollisionWorld* world)
 	CastAllRays(world, PLACEMENT_RAY_STEP);
 	SetOnGround(world);
 	UpdateSceneNode();
-}
-
-bool Skater::onEvent(const IEvent* event, const EventManager*)
-{
-	if (!event)
-		return false;
-	m_isAllKeyPressed = false;
-	if (ChaseCamera::s_cameraBeingModified)
-		return false;
-	return false;
 }
 
 // --- Camera target ---------------------------------------------------------------------------------

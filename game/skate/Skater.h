@@ -17,6 +17,7 @@
 #include <btBulletCollisionCommon.h>
 
 class ChaseCamera;
+class EvKeyboard;
 class SkaterConfiguration;
 class colObjectProperty;
 
@@ -197,7 +198,10 @@ public:
 	int GetMaxSpeedClass() const;
 
 	// --- Events and touches ------------------------------------------------------------------------
+	//! Input events: the tutorial's input flags, and the development keys of a keyboard.
 	bool onEvent(const IEvent* event, const EventManager* bus) override;
+	//! Set while the speed classes are tuned with the development keys (the chase camera then ignores keys).
+	static bool s_skaterBeingModified;
 	void processTouch(long) { m_isUsed = true; }
 	void processTouchRelease() { m_isUsed = false; }
 	bool isUsed() const { return m_isUsed; }
@@ -324,6 +328,12 @@ public:
 	int m_firstFunctionIdx = 0;
 	bool m_waitingTutorialInput = false;
 
+	// Tutorial input and development keys.
+	bool m_tutorialClosed = true, m_tutorialPress = false, m_waitingTutorialUp = false;
+	zaz::u32 m_isFirstTutorialDelay = ~0u; // real time a tutorial delay started; all bits: none runs
+	int m_speedBeingChanged = -1;
+	bool m_bDebugReplay = false; // the virtual A and B buttons control the replay
+
 	// Respawn.
 	char m_respawnGmap[RESPAWN_NAME_CAPACITY] = {};
 	char m_respawnName[RESPAWN_NAME_CAPACITY] = {};
@@ -340,6 +350,9 @@ public:
 	int m_vertAirSpeedId = -1;
 
 private:
+	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.
+	bool tutorialAcceptsInput() const;
+	void developmentKey(const EvKeyboard& key);
 	//! Lifts the ghost, just placed at a point's feet position, half a height onto it.
 	void standOnPoint();
 	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).

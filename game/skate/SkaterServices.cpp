@@ -57,5 +57,6 @@ SkaterServices SkaterServices::FromApplication()
 	s.sound = app.m_soundManager;
 	s.bus = app.m_eventManager;
 	s.catalogue = app.m_skaterInventoryConfiguration;
+	s.replay = app.m_replayManager;
 	return s;
 }

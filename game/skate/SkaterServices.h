@@ -10,6 +10,7 @@
 class EventManager;
 class SkateInventoryConfiguration;
 class ISoundManager;
+class ReplayManager;
 namespace zaz
 {
 namespace video
@@ -42,6 +43,8 @@ struct SkaterServices
 	const SkateInventoryConfiguration* catalogue = nullptr;
 	//! The sound manager; null plays nothing.
 	ISoundManager* sound = nullptr;
+	//! The replay manager the skater is recorded by; null: none.
+	ReplayManager* replay = nullptr;
 	//! The game event bus; null: the skater hears no events.
 	EventManager* bus = nullptr;
 
