@@ -3,6 +3,7 @@
 #ifndef GAME_CONTROLS_C_CONTROL_MANAGER_H
 #define GAME_CONTROLS_C_CONTROL_MANAGER_H
 
+#include "core/IUpdatable.h"
 #include "script/ScriptFunction.h"
 #include "script/SkateScriptWrapper.h"
 
@@ -14,7 +15,7 @@ class IControlHandler;
 class Skater;
 class WorldManager;
 
-class CControlManager : public SkateScriptWrapper
+class CControlManager : public SkateScriptWrapper, public IUpdatable
 {
 public:
 	//! "IsJustReleasedA" answers for this many ms after A was let go.
@@ -36,6 +37,8 @@ public:
 
 	//! Once per logic pass: the manager's automata, then the hold timers and the release set's ageing.
 	void Update(int);
+	//! The application's logic pass.
+	void update(double) override { Update(0); }
 	void FunctionCall(const CallFunc& func, int index) override;
 
 	// Queries on the handler's sets; all false (0) before a target was ever set.
