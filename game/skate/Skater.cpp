@@ -222,6 +222,43 @@ zaz::core::vector3df Skater::GetTargetOrientation(const btQuaternion& q)
 	return degrees;
 }
 
+zaz::core::vector3df Skater::GetTargetOrientationForCamera() const
+{
+	return GetTargetOrientationForCamera(m_ghostObject->getWorldTransform().getBasis());
+}
+
+zaz::core::vector3df Skater::GetTargetOrientationForCamera(const btMatrix3x3& m)
+{
+	float yaw = std::atan2(m[1][0], m[0][0]);
+	const float pitch = std::asin(btClamped(-m[2][0], -1.0f, 1.0f));
+	float roll = std::atan2(m[2][1], m[2][2]);
+	if (std::fabs(pitch) == SIMD_HALF_PI)
+	{
+		// Straight up or down the yaw and roll share an axis: each moves by a half turn towards zero.
+		yaw += yaw > 0.0f ? -SIMD_PI : SIMD_PI;
+		roll += roll > 0.0f ? -SIMD_PI : SIMD_PI;
+	}
+	zaz::core::vector3df degrees(roll * RAD_TO_DEG, pitch * RAD_TO_DEG, std::fmod(180.0f + yaw * RAD_TO_DEG, 360.0f));
+	// X: how far the nose (the front row) leaves the level plane, from its level direction.
+	const btVector3 front = m[1];
+	btVector3 level(front.x(), front.y(), 0.0f);
+	if (level.length2() > 0.0f)
+		level.normalize();
+	const float dx = level.x() - front.x(), dy = level.y() - front.y(), dz = front.z();
+	if (dx * dx + dy * dy + dz * dz > 0.0001f)
+	{
+		const float c = btClamped(level.x() * front.x() + level.y() * front.y(), -1.0f, 1.0f);
+		degrees.X = 360.0f - std::acos(c) * RAD_TO_DEG;
+		if (front.z() < 0.0f)
+			degrees.X = -degrees.X;
+	}
+	else
+	{
+		degrees.X = 0.0f;
+	}
+	return degrees;
+}
+
 float Skater::GetSpeed()
 {
 	const colObjectProperty* ground = RayRecord(RayInfo::Down);

@@ -213,6 +213,9 @@ public:
 	zaz::core::vector3df GetTargetOrientation() override;
 	//! Euler angles in degrees (x, y, z) of a rotation, the yaw turned by 180 degrees.
 	static zaz::core::vector3df GetTargetOrientation(const btQuaternion& q);
+	//! The ghost's rotation for a camera: yaw turned by 180 degrees, X how far the nose leaves the level.
+	zaz::core::vector3df GetTargetOrientationForCamera() const;
+	static zaz::core::vector3df GetTargetOrientationForCamera(const btMatrix3x3& rotation);
 	zaz::scene::ISceneNode* GetTargetSceneNode() override { return m_rootSceneNode; }
 	zaz::core::vector3df GetFront() override;
 	zaz::core::vector3df GetRight() override;

@@ -183,6 +183,27 @@ TEST_F(SkaterPhysics, ALongMoveDoesNotJumpOverAThinWall)
 	EXPECT_EQ(skater->m_collidedObject, wall);
 }
 
+TEST(SkaterTargetOrientation, ForTheCameraTheYawTurnsAndXMeasuresTheNoseOffLevel)
+{
+	// Level, facing along +y (identity): yaw 0 turned to 180, X 0.
+	zaz::core::vector3df angles = Skater::GetTargetOrientationForCamera(btMatrix3x3::getIdentity());
+	EXPECT_NEAR(angles.Z, 180.0f, 1e-4f);
+	EXPECT_EQ(angles.X, 0.0f);
+	// Nose raised by 30 degrees (a turn about the side axis x): X = 360 - 30, the level yaw kept.
+	btMatrix3x3 raised;
+	raised.setRotation(btQuaternion(btVector3(1, 0, 0), static_cast<float>(M_PI / 6)));
+	angles = Skater::GetTargetOrientationForCamera(raised.transpose());
+	EXPECT_NEAR(angles.X, 330.0f, 1e-3f);
+	// Nose lowered: the same angle, negated.
+	raised.setRotation(btQuaternion(btVector3(1, 0, 0), static_cast<float>(-M_PI / 6)));
+	angles = Skater::GetTargetOrientationForCamera(raised.transpose());
+	EXPECT_NEAR(angles.X, -330.0f, 1e-3f);
+	// Nose straight up: no level part, X = 360 - 90.
+	raised.setRotation(btQuaternion(btVector3(1, 0, 0), static_cast<float>(M_PI / 2)));
+	angles = Skater::GetTargetOrientationForCamera(raised.transpose());
+	EXPECT_NEAR(angles.X, 270.0f, 1e-3f);
+}
+
 TEST(SkaterTargetOrientation, EulerDegreesOfRotations)
 {
 	const struct
