@@ -3,6 +3,8 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "replay/ReplayManager.h"
+#include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
@@ -106,14 +108,18 @@ void Skater::UpdateSceneNode()
 		return;
 	m_oldPos = m_rootSceneNode->getAbsolutePosition();
 	m_rootSceneNode->setPosition(m_position);
-	zaz::core::vector3df angles = GetTargetOrientation();
-	if (m_manualTurningOverwrite && (!m_inAirFromVert || !m_landingTargetIsRamp || m_fromVertBigAngle))
+	const ReplayManager* replay = SkaterServices::Get().replay;
+	if (!replay || replay->m_state != ReplayManager::PLAYBACK) // a replay sets the rotation itself
 	{
-		btQuaternion q;
-		m_manualOrientation.getBasis().getRotation(q);
-		angles = GetTargetOrientation(q);
+		zaz::core::vector3df angles = GetTargetOrientation();
+		if (m_manualTurningOverwrite && (!m_inAirFromVert || !m_landingTargetIsRamp || m_fromVertBigAngle))
+		{
+			btQuaternion q;
+			m_manualOrientation.getBasis().getRotation(q);
+			angles = GetTargetOrientation(q);
+		}
+		m_rootSceneNode->setRotation(QuaternionFromDegrees(angles));
 	}
-	m_rootSceneNode->setRotation(QuaternionFromDegrees(angles));
 	m_rootSceneNode->updateAbsolutePosition(false);
 	m_playerShadowPosition.Z += 5.0f;
 }

@@ -54,6 +54,16 @@ TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
 	EXPECT_EQ(skater->RayRecord(RayInfo::Down)->First(), colObjectProperty::FLOOR);
 	EXPECT_EQ(skater->GetRootSceneNode()->getAbsolutePosition().Z, skater->m_position.Z);
 	EXPECT_EQ(skater->GetGhost(), world->m_ghostObject);
+	// The model, made facing -y, is turned by half a turn to face the skater's front (+y at turn angle 0).
+	zaz::core::vector3df nose(0, -1, 0);
+	skater->GetRootSceneNode()->getRotation().getMatrix().rotateVect(nose);
+	EXPECT_NEAR(nose.Y, 1.0f, 1e-4f);
+	zaz::core::vector3df side(1, 0, 0), up(0, 0, 1); // a turn about Z: the side flips, up stays
+	skater->GetRootSceneNode()->getRotation().getMatrix().rotateVect(side);
+	skater->GetRootSceneNode()->getRotation().getMatrix().rotateVect(up);
+	EXPECT_NEAR(side.X, -1.0f, 1e-4f);
+	EXPECT_NEAR(up.Z, 1.0f, 1e-4f);
+	EXPECT_NEAR(skater->GetFront().Y, 1.0f, 1e-5f);
 	// The cellphone waits hidden under the skater.
 	ASSERT_NE(skater->m_cellphone->m_rootSceneNode, nullptr);
 	EXPECT_EQ(skater->m_cellphone->m_rootSceneNode->getParent(), skater->GetRootSceneNode());

@@ -1,5 +1,6 @@
 // The characters' models and the cellphone prop: for each of the eight characters a figure of boxes (legs, body, head) standing on
-// a board, each character in its own shirt colour, its feet at the model's origin and its nose along +y.
+// a board, each character in its own shirt colour, its feet at the model's origin and its nose along -y
+// (the skater turns its model by half a turn to face its front).
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -29,8 +30,8 @@ std::vector<uint8_t> figure(const fixtures::bdae::Color& shirt)
 		{"board", "", {{-10, -40, 6}, {10, 40, 10}}, deck, {}},
 		{"legs", "", {{-12, -8, 10}, {12, 8, 80}}, jeans, {}},
 		{"body", "", {{-16, -10, 80}, {16, 10, 140}}, shirt, {}},
-		// The head leans forward a little so that front and back differ.
-		{"head", "", {{-9, -5, 140}, {9, 13, 160}}, skin, {}},
+		// The head leans forward (-y) a little so that front and back differ.
+		{"head", "", {{-9, -13, 140}, {9, 5, 160}}, skin, {}},
 	}));
 }
 } // namespace
