@@ -2,6 +2,7 @@
 // character's model, placed on the park's floor and followed by the level's scene.
 #include "../world/LevelTestSupport.h"
 
+#include "script/Automat.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
 #include "skate/SkaterResource.h"
@@ -12,6 +13,13 @@
 namespace
 {
 using leveltest::quiet;
+
+void callFunctionByName(Skater& skater, const char* name)
+{
+	CallFunc call;
+	call.funcName = name;
+	skater.FunctionCall(call, skater.m_globalFunctionIdx[Automat::FindFunction(name)]);
+}
 
 class SkaterInLevel : public testing::Test, public leveltest::LevelFolder
 {
@@ -68,6 +76,29 @@ TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
 	ASSERT_NE(skater->m_cellphone->m_rootSceneNode, nullptr);
 	EXPECT_EQ(skater->m_cellphone->m_rootSceneNode->getParent(), skater->GetRootSceneNode());
 	EXPECT_FALSE(skater->m_cellphone->m_rootSceneNode->isVisible());
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, InTheTutorialResetPlayerGoesToTheLevelsNamedStartPoint)
+{
+	writeSkaterModel();
+	fixtures::ObjectMapWriter::Pose start;
+	start.type = leveltest::PRS;
+	start.name = Skater::DEFAULT_START_POINT;
+	start.position = {500, 300, 40};
+	app.write("wonderland.gmap", fixtures::ObjectMapWriter().pose(start).bytes());
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	skater->m_isInTutorial = true;
+	quiet([&] { callFunctionByName(*skater, "ResetPlayer"); });
+	// Dropped from 40 above the street floor onto it.
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 500.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 300.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 0.05f);
 	quiet([&] { world->Unload(); });
 }
 
