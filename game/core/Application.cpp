@@ -10,6 +10,8 @@
 #include "data/FileManager.h"
 #include "data/PyDataArrays.h"
 #include "data/PyDataConstants.h"
+#include "controls/CControlManager.h"
+#include "skate/SkaterFactory.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
 #include "input/AccelerometerSDL.h"
@@ -142,6 +144,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_replayManager->Init(nullptr);
 	startAudio();
 	SkateScriptWrapper::SetGame(this);
+	SkaterFactory::Install();
 
 	registerStartupLists();
 	m_lastTicks = device->getTimer()->getRealTime();
@@ -163,6 +166,7 @@ void Application::createReplayServices()
 	m_skaterInventoryConfiguration = new SkateInventoryConfiguration();
 	m_serverConfigObserver = new ZelServerConfigObserver();
 	m_replayObserver = new ZelReplayObserver();
+	m_controlMan = new CControlManager(m_eventManager);
 	m_serverConfigObserver->Init();
 }
 
@@ -181,7 +185,13 @@ void Application::registerStartupLists()
 	RegisterForUpdate(m_soundManager);
 	RegisterForUpdate(m_serverConfigObserver);
 	RegisterForUpdate(m_replayObserver);
+	RegisterForUpdate(m_controlMan); // after the others: it reads the input of this pass
 	RegisterForDrawingInScene(m_stateMachine);
+}
+
+Scriptable* Application::GetControlManager()
+{
+	return m_controlMan;
 }
 
 ISoundManager* Application::GetSoundManager()
@@ -253,6 +263,8 @@ void Application::releaseServices()
 	m_eventReceivers.clear();
 	if (SkateScriptWrapper::GetGame() == this)
 		SkateScriptWrapper::SetGame(nullptr);
+	SkaterFactory::Uninstall();
+	deleteAndClear(m_controlMan); // its handler leaves the event bus, which goes below
 	deleteAndClear(m_dataReloader);
 	deleteAndClear(m_stateMachine);
 	if (m_mediaPlayer)

@@ -27,6 +27,7 @@ class IVideoDriver;
 
 class AccelerometerBase;
 class DataReloaderManager;
+class CControlManager;
 class EventManager;
 class EventRegister;
 class FileSystemBase;
@@ -162,7 +163,7 @@ public:
 	void dumpMonitoredPointers() const {}
 
 	// --- IScriptGame: what the script functions reach -------------------------------------------
-	Scriptable* GetControlManager() override { return nullptr; }
+	Scriptable* GetControlManager() override;
 	ISoundManager* GetSoundManager() override;
 	IMusicPlayer* GetMusicPlayer() override;
 	bool IsInMenuOrMap() override { return m_bIsInIGM || m_bIsInMap; }
@@ -208,6 +209,7 @@ public:
 	ReplayManager* m_replayManager = nullptr;
 	ZelServerConfigObserver* m_serverConfigObserver = nullptr;
 	ZelReplayObserver* m_replayObserver = nullptr;
+	CControlManager* m_controlMan = nullptr; // the player's input during a run
 	// Process-wide singletons: kept, never deleted here.
 	SoundManager* m_soundManager = nullptr;
 	MusicPlayer* m_musicPlayer = nullptr;

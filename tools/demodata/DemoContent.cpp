@@ -54,6 +54,10 @@ const DemoContent::Kind KINDS[] = {
 	 "the world manager: the level's areas, collision, batches, zones and spawn points, loaded step by step",
 	 "fixtures::level::skatePark and ::levelFiles (fixtures::bdae::writeBdae, fixtures::ObjectMapWriter)",
 	 addSkatePark},
+	{"CHAR_TATOOGUY.bdae, CHAR_ROCKGIRL.bdae, CHAR_EMO.bdae, CHAR_PUNK.bdae, CHAR_MISTY.bdae, CHAR_RASTA.bdae, "
+	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, cell_cinematic.bdae",
+	 "the skater, made by the world manager's level load: the chosen character's model and the cut scenes' cellphone",
+	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addSkaterFigures},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -1,0 +1,62 @@
+// SkaterServices: the one set of hooks the skater code reads; by default the running application's.
+#include "skate/SkaterServices.h"
+
+#include "audio/SoundManager.h"
+#include "core/Application.h"
+#include "data/PyDataConstants.h"
+#include "hud/HudMenu.h"
+#include "world/World.h"
+
+#include "DazizidoDevice.h"
+#include "ITimer.h"
+
+namespace
+{
+SkaterServices fromApplication()
+{
+	SkaterServices s;
+	s.realTime = [] {
+		zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
+		return device && device->getTimer() ? device->getTimer()->getRealTime() : 0u;
+	};
+	s.playerConstant = [](const char* key) {
+		const PyDataConstants* constants = Application::GetInstance().m_pydataConstants;
+		return constants ? constants->getConstant("Player", key) : 0;
+	};
+	s.logicStep = [] { return Application::getDT(false); };
+	s.touchingDPad = [] { return HudMenu::m_hudMenu && HudMenu::m_hudMenu->isTouchingDPad(); };
+	s.character = [] { return World::GetInstance().m_character; };
+	s.videoDriver = []() -> zaz::video::IVideoDriver* {
+		zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
+		return device ? device->getVideoDriver() : nullptr;
+	};
+	return s;
+}
+
+SkaterServices& current()
+{
+	static SkaterServices s_services = fromApplication();
+	return s_services;
+}
+} // namespace
+
+const SkaterServices& SkaterServices::Get()
+{
+	return current();
+}
+
+void SkaterServices::Set(const SkaterServices& services)
+{
+	current() = services;
+}
+
+SkaterServices SkaterServices::FromApplication()
+{
+	SkaterServices s = fromApplication();
+	Application& app = Application::GetInstance();
+	s.sound = app.m_soundManager;
+	s.bus = app.m_eventManager;
+	s.catalogue = app.m_skaterInventoryConfiguration;
+	s.replay = app.m_replayManager;
+	return s;
+}

@@ -1,0 +1,78 @@
+// Skater character: the chosen character's record and the statistics of its ratings and board parts.
+#include "skate/Skater.h"
+
+#include "skate/SkateInventoryConfiguration.h"
+#include "skate/SkateboardDeckProfile.h"
+#include "skate/SkateboardTruckProfile.h"
+#include "skate/SkateboardWheelsProfile.h"
+#include "skate/SkaterConfiguration.h"
+#include "skate/SkaterProfile.h"
+#include "skate/SkaterResource.h"
+#include "skate/SkaterServices.h"
+
+#include <algorithm>
+
+namespace
+{
+//! The valve challenge: once completed, its obstacle stays open.
+const int VALVE_CHALLENGE = 5;
+
+//! Library position of the chosen part of one kind; -1 (no ratings) when the catalogue lacks it.
+int chosenPart(int character, const Gear& gear, int kind)
+{
+	const SkateInventoryConfiguration* catalogue = SkaterServices::Get().catalogue;
+	return catalogue ? catalogue->GetMapId(character, kind, gear.m_currentId[kind]) : -1;
+}
+} // namespace
+
+bool Skater::loadCharacterRecord(int character, SkaterConfiguration& record)
+{
+	const SkaterResource* resource = GetSkaterResource(static_cast<unsigned>(character));
+	if (!resource)
+		return false;
+	if (record.Load(resource->m_saveFile) == StorageLoadResult::LOADED)
+		return true;
+	// No file, or one of another version: it is written anew with the record as it now stands.
+	record.Save(resource->m_saveFile);
+	return false;
+}
+
+void Skater::initCharacterVariables()
+{
+	const int character = SkaterServices::Get().Character();
+	SkaterConfiguration record;
+	loadCharacterRecord(character, record);
+	m_gear = record.m_gear;
+	m_hasShownIntro = record.m_hasShownIntro;
+	m_hasShownOutro = record.m_hasShownOutro;
+	m_hasSeenTutorial = record.m_tutorial != 0;
+	std::copy(std::begin(record.m_isChallengeCompleted), std::end(record.m_isChallengeCompleted),
+		std::begin(m_isChallengeCompleted));
+	if (m_isChallengeCompleted[VALVE_CHALLENGE])
+		m_valveChallengeCompleted = true;
+	m_highestScore = record.m_highScore;
+	ComputeStats(character, m_gear);
+}
+
+void Skater::initCharacterStats()
+{
+	const int character = SkaterServices::Get().Character();
+	SkaterConfiguration record;
+	const SkaterResource* resource = GetSkaterResource(static_cast<unsigned>(character));
+	if (resource)
+		record.Load(resource->m_saveFile);
+	m_gear = record.m_gear;
+	ComputeStats(character, m_gear);
+}
+
+void Skater::ComputeStats(int character, const Gear& gear)
+{
+	StarSums sums;
+	sums.Add(SkaterProfile(character));
+	sums.Add(SkateboardDeckProfile(chosenPart(character, gear, 0)));
+	sums.Add(SkateboardTruckProfile(chosenPart(character, gear, 1)));
+	sums.Add(SkateboardWheelsProfile(chosenPart(character, gear, 2)));
+	const SkaterServices& services = SkaterServices::Get();
+	m_skaterAggregatedStats =
+		SkaterAggregatedStats::Compute(sums, [&](const char* key) { return services.Constant(key); });
+}

@@ -1,0 +1,240 @@
+// Skater probe rays: the nine rays cast each step (some throttled), the ground predicates built on their
+// results, the snap onto the floor and heights above it.
+#include "skate/Skater.h"
+
+#include "world/ClosestNotMe.h"
+#include "world/colObjectProperty.h"
+
+namespace
+{
+//! A Slope ray that missed is re-cast every this many seconds.
+const btScalar SLOPE_RETRY = 0.25f;
+//! Wheel and Ahead rays over exactly flat ground are re-cast every this many seconds.
+const btScalar FLAT_GROUND_RETRY = 0.1f;
+const btScalar DOWN_LENGTH = 1000.0f;
+const btScalar FRONT_LENGTH = 10000.0f;
+const btScalar SIDE_LENGTH = 500.0f;
+const btScalar SIDE_START = 10.0f; // the side rays start across the body so a touching wall is found
+const btScalar RAY_LIFT = 50.0f;
+const btScalar FRONT_WHEEL = 38.5f;
+const btScalar BACK_WHEEL = 27.5f;
+const btScalar VERTICAL_LENGTH = 10000.0f;
+const btScalar PROBE_HEIGHT = 1000.0f;
+const btScalar SLOPE_AHEAD = 500.0f;
+const btScalar FLOOR_AHEAD = 180.0f;
+const float SIDEWALK_FEET = 5.0f;
+
+btVector3 normalisedOrSame(const btVector3& v)
+{
+	return v.length2() > 0.0f ? v.normalized() : v;
+}
+
+//! Throttles a ray that only needs refreshing now and then: returns whether it is cast this step.
+bool castDue(bool skipAllowed, btScalar& timer, btScalar dt)
+{
+	if (!skipAllowed)
+	{
+		timer = 0.0f;
+		return true;
+	}
+	timer += dt;
+	return false;
+}
+} // namespace
+
+btCollisionWorld::ClosestRayResultCallback Skater::castRay(btCollisionWorld* world, const btVector3& from,
+	const btVector3& to) const
+{
+	ClosestNotMe callback(m_ghostObject);
+	callback.m_rayFromWorld = from;
+	callback.m_rayToWorld = to;
+	if (world)
+		world->rayTest(from, to, callback);
+	return callback;
+}
+
+void Skater::CastAllRays(btCollisionWorld* world, btScalar dt)
+{
+	++m_nbCastAllRays;
+	const btTransform pose = m_ghostObject->getWorldTransform();
+	chooseRaysToCast(dt);
+	buildRayEnds(pose);
+	for (int ray = 0; ray < RayInfo::nbRays; ++ray)
+	{
+		if (!m_rayToCast[ray])
+			continue; // a skipped ray keeps its last result
+		++m_nbCastRayCount[ray];
+		const btCollisionWorld::ClosestRayResultCallback hit = castRay(world, m_raySource[ray], m_rayTarget[ray]);
+		if (hit.hasHit())
+		{
+			m_rayLambda[ray] = hit.m_closestHitFraction;
+			const btVector3& n = hit.m_hitNormalWorld;
+			m_rayNormal[ray] = btVector3(n.x(), n.y(), n.z()); // w = 0, so a flat floor compares exactly
+			m_objectColliding[ray] = hit.m_collisionObject;
+		}
+		else
+		{
+			m_rayLambda[ray] = 1.0f;
+			m_rayNormal[ray].setZero();
+			m_objectColliding[ray] = nullptr;
+		}
+	}
+	m_previousTransform = pose;
+}
+
+void Skater::chooseRaysToCast(btScalar dt)
+{
+	for (bool& cast : m_rayToCast)
+		cast = true;
+	m_rayToCast[RayInfo::Slope] =
+		castDue(m_rayLambda[RayInfo::Slope] == 1.0f && m_lastSlopeRayCast < SLOPE_RETRY, m_lastSlopeRayCast, dt);
+	if (m_doNotCastGravityRay)
+	{
+		m_rayToCast[RayInfo::Gravity] = false;
+		m_doNotCastGravityRay = false;
+	}
+	const bool onGround = OnGround();
+	auto flatGroundSkip = [&](int ray, btScalar timer) {
+		const btVector3& n = m_rayNormal[ray];
+		const bool flat = n.x() == 0.0f && n.y() == 0.0f && n.z() == 1.0f;
+		return onGround && m_rayLambda[ray] < 1.0f && timer < FLAT_GROUND_RETRY && flat;
+	};
+	m_rayToCast[RayInfo::DownFrontWheel] = castDue(
+		flatGroundSkip(RayInfo::DownFrontWheel, m_lastFrontWheelRayCast), m_lastFrontWheelRayCast, dt);
+	m_rayToCast[RayInfo::DownBackWheel] = castDue(
+		flatGroundSkip(RayInfo::DownBackWheel, m_lastBackWheelRayCast), m_lastBackWheelRayCast, dt);
+	m_rayToCast[RayInfo::Ahead] =
+		castDue(flatGroundSkip(RayInfo::Ahead, m_lastAheadRayCast), m_lastAheadRayCast, dt);
+}
+
+void Skater::buildRayEnds(const btTransform& pose)
+{
+	const btMatrix3x3& basis = pose.getBasis();
+	const btVector3 side = normalisedOrSame(basis[0]);
+	const btVector3 forward = normalisedOrSame(basis[1]);
+	const btVector3 down = normalisedOrSame(-basis[2]);
+	const btVector3 origin = pose.getOrigin();
+	const btVector3 lifted = origin + down * RAY_LIFT;
+	const btVector3 below(0, 0, VERTICAL_LENGTH);
+	const btVector3 above(0, 0, PROBE_HEIGHT);
+	struct Ends
+	{
+		btVector3 source, target;
+	};
+	const btVector3 left = lifted + side * SIDE_START;
+	const btVector3 right = lifted - side * SIDE_START;
+	const btVector3 frontWheel = origin + forward * FRONT_WHEEL;
+	const btVector3 backWheel = origin - forward * BACK_WHEEL;
+	const btVector3 slope = origin + above + forward * SLOPE_AHEAD;
+	const btVector3 ahead = origin + above + forward * FLOOR_AHEAD;
+	const Ends ends[RayInfo::nbRays] = {
+		{origin, origin + down * DOWN_LENGTH},
+		{lifted, lifted + forward * FRONT_LENGTH},
+		{left, left - side * SIDE_LENGTH},
+		{right, right + side * SIDE_LENGTH},
+		{frontWheel, frontWheel + down * DOWN_LENGTH},
+		{backWheel, backWheel + down * DOWN_LENGTH},
+		{origin, origin - below},
+		{slope, slope - below},
+		{ahead, ahead - below},
+	};
+	for (int ray = 0; ray < RayInfo::nbRays; ++ray)
+	{
+		m_raySource[ray] = ends[ray].source;
+		m_rayTarget[ray] = ends[ray].target;
+	}
+}
+
+const colObjectProperty* Skater::RayRecord(int ray) const
+{
+	if (ray < 0 || ray >= RayInfo::nbRays || !m_objectColliding[ray])
+		return nullptr;
+	return static_cast<const colObjectProperty*>(m_objectColliding[ray]->getUserPointer());
+}
+
+bool Skater::OnGround() const
+{
+	if (m_jumpTime > 0.0f || m_rayLambda[RayInfo::Down] >= m_groundCollisionLimit)
+		return false;
+	const colObjectProperty* ground = RayRecord(RayInfo::Down);
+	if (!ground || ground->m_properties.empty())
+		return true;
+	const int first = ground->First();
+	return first != colObjectProperty::WALL && first != colObjectProperty::RAIL;
+}
+
+bool Skater::AnyWheelOnGround() const
+{
+	if (m_jumpTime > 0.0f)
+		return false;
+	return m_rayLambda[RayInfo::Down] < m_groundCollisionLimit ||
+	       m_rayLambda[RayInfo::DownFrontWheel] < m_groundCollisionLimit ||
+	       m_rayLambda[RayInfo::DownBackWheel] < m_groundCollisionLimit;
+}
+
+int Skater::IsOnVehicle() const
+{
+	const colObjectProperty* ground = RayRecord(RayInfo::Down);
+	if (!ground)
+		return -1;
+	const int vehicle = ground->isVehicle();
+	return vehicle > 0 && m_rayLambda[RayInfo::Down] < m_groundCollisionLimit ? vehicle : -1;
+}
+
+void Skater::SetOnGround(btCollisionWorld* world)
+{
+	if (m_rayLambda[RayInfo::Gravity] >= 1.0f)
+		return;
+	const btVector3 floor =
+		m_raySource[RayInfo::Gravity].lerp(m_rayTarget[RayInfo::Gravity], m_rayLambda[RayInfo::Gravity]);
+	btTransform pose = m_ghostObject->getWorldTransform();
+	pose.setOrigin(btVector3(floor.x(), floor.y(), floor.z() + m_halfHeight));
+	m_ghostObject->setWorldTransform(pose);
+	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
+	m_position.set(feet.x(), feet.y(), feet.z());
+	UpdateSceneNode();
+	CastAllRays(world, PLACEMENT_RAY_STEP);
+}
+
+void Skater::CalculateHeightFromFloor()
+{
+	const btScalar fraction = m_rayLambda[RayInfo::Gravity];
+	if (fraction >= 1.0f)
+	{
+		m_heightFromFloor = -1.0f;
+		return;
+	}
+	const btScalar drop = (m_raySource[RayInfo::Gravity].z() - m_rayTarget[RayInfo::Gravity].z()) * fraction;
+	m_heightFromFloor = btMax(drop - m_halfHeight, btScalar(0));
+}
+
+float Skater::getHeightFromFloor(btCollisionWorld* world, const btVector3& position)
+{
+	// Straight down whatever the gravity's strength; far enough for any level.
+	const btVector3 target = position - btVector3(0, 0, 11000.0f * m_halfHeight);
+	const btCollisionWorld::ClosestRayResultCallback hit = castRay(world, position, target);
+	if (!hit.hasHit())
+		return -1.0f;
+	const float height = (position.z() - target.z()) * hit.m_closestHitFraction - m_halfHeight;
+	return height < 0.0f ? 0.0f : height;
+}
+
+int Skater::GetSurface() const
+{
+	const colObjectProperty* ground = RayRecord(RayInfo::Down);
+	if (!ground)
+		return 0;
+	if (!ground->m_properties.empty() && ground->First() == colObjectProperty::GRASS)
+		return 6;
+	if (ground->m_properties.size() < 2 || ground->m_properties[1] == -1)
+		return -1;
+	const int material = ground->m_properties[1];
+	return material < colObjectProperty::WOOD ? 3 : material - colObjectProperty::WOOD;
+}
+
+zaz::core::vector3df Skater::rotationToVertical() const
+{
+	const btVector3 up = m_ghostObject->getWorldTransform().getBasis()[2];
+	const float feet = static_cast<float>(static_cast<int>(SIDEWALK_FEET - m_halfHeight));
+	return zaz::core::vector3df(up.x() * feet, up.y() * feet, up.z() * feet);
+}

@@ -1,0 +1,208 @@
+// Skater respawn: the floor history, and putting the skater back at a named point, a spawn table's pose,
+// the nearest respawn point, the floor history or a challenge's start or finish, its motion state cleared.
+#include "skate/Skater.h"
+
+#include "camera/ChaseCamera.h"
+#include "data/FileManager.h"
+#include "world/SpawnPoints.h"
+#include "world/WorldManager.h"
+#include "world/colObjectProperty.h"
+
+#include "ISceneNode.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+//! The floor history takes a new entry at most this often (ms of virtual time).
+const zaz::u32 FLOOR_HISTORY_INTERVAL = 500;
+//! The respawn-point search starts this far above the feet.
+const float RESPAWN_SEARCH_LIFT = 20.0f;
+const float RAD_TO_DEG = 57.295776f;
+} // namespace
+
+void Skater::UpdateFloorHistory(zaz::u32 virtualNow)
+{
+	if (virtualNow - m_timerPreviousFloor <= FLOOR_HISTORY_INTERVAL || m_previousFloorType != colObjectProperty::FLOOR)
+		return;
+	for (int i = FLOOR_HISTORY - 1; i > 0; --i)
+	{
+		m_previousFloorPositions[i] = m_previousFloorPositions[i - 1];
+		m_previousOrientation[i] = m_previousOrientation[i - 1];
+		m_previousTurnAngle[i] = m_previousTurnAngle[i - 1];
+	}
+	m_previousFloorPositions[0] = btVector3(m_position.X, m_position.Y, m_position.Z);
+	m_ghostObject->getWorldTransform().getBasis().getRotation(m_previousOrientation[0]);
+	m_previousTurnAngle[0] = m_turnAngle;
+	m_timerPreviousFloor = virtualNow;
+}
+
+zaz::core::vector3df Skater::getRespawnPosition() const
+{
+	const btVector3& p = m_previousFloorPositions[FLOOR_HISTORY - 1];
+	return zaz::core::vector3df(p.x(), p.y(), p.z());
+}
+
+zaz::core::quaternion Skater::getRespawnOrientation() const
+{
+	const btQuaternion& q = m_previousOrientation[FLOOR_HISTORY - 1];
+	zaz::core::quaternion orientation(q.x(), q.y(), q.z());
+	return orientation.normalize();
+}
+
+void Skater::Respawn(const char* gmap, const char* name)
+{
+	if (m_isManualRespawn)
+	{
+		m_HelicopterRespawn = false;
+		return;
+	}
+	LevelObject::Init(gmap, name);
+	std::snprintf(m_respawnGmap, sizeof(m_respawnGmap), "%s", gmap ? gmap : "");
+	std::snprintf(m_respawnName, sizeof(m_respawnName), "%s", name ? name : "");
+	m_manualTurningAngle = m_manualTurningCurrentSpeed = 0.0f;
+	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
+	InitPhysic();
+	standOnPoint();
+	settleAfterRespawn(m_world);
+	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	dropToGround(m_world);
+	m_roofTopId = -1;
+	UpdatePrePhysic(1);
+	if (m_world)
+		updateAction(m_world, 0.001f);
+	UpdatePostPhysic(1);
+}
+
+void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quaternion*, float turnAngle)
+{
+	WorldManager* world = WorldManager::GetInstance();
+	const zaz::core::vector3df searchFrom = m_position + zaz::core::vector3df(0, 0, RESPAWN_SEARCH_LIFT);
+	zaz::scene::ISceneNode* respawnPoint = world ? world->GetNearestRespawnPoint(searchFrom) : nullptr;
+	if (!m_heliZone)
+		m_HugeRampRespawn = m_HelicopterRespawn = false;
+	m_manualTurningAngle = m_manualTurningCurrentSpeed = 0.0f;
+	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
+
+	const SpawnPose* table = nullptr;
+	HelicopterSpawnPoint heli;
+	RoofTopSpawnPoint roof;
+	if (m_HelicopterRespawn || m_HugeRampRespawn)
+		table = &(heli = m_HelicopterRespawn ? HelicopterSpawnPoint::GetHelicopterUp()
+		                                     : HelicopterSpawnPoint::GetHelicopterDown());
+	else if (m_RoofTopRespawn)
+		table = &(roof = RoofTopSpawnPoint::GetRespawnPosition(m_roofTopId));
+
+	if (table)
+	{
+		// The table's angles stay in degrees, so the ghost and the turn angle agree.
+		m_position = table->m_position;
+		m_yaw = table->m_yaw, m_pitch = table->m_pitch, m_roll = table->m_roll;
+		InitPhysic();
+		standOnPoint();
+		m_HugeRampRespawn = false;
+		m_roofTopId = -1;
+	}
+	else if (respawnPoint && !m_isInTutorial)
+	{
+		InitPhysic();
+		const zaz::core::quaternion& q = respawnPoint->getRotation();
+		float angle = 2.0f * std::acos(btClamped(q.W, -1.0f, 1.0f));
+		if (q.Z < 0.0f)
+			angle = -angle;
+		placeUpright(respawnPoint->getAbsolutePosition(), angle);
+	}
+	else if (position)
+	{
+		InitPhysic();
+		placeUpright(*position, turnAngle);
+		m_doNotCastGravityRay = true;
+	}
+	else
+	{
+		LevelObject::Init(DEFAULT_START_MAP, DEFAULT_START_POINT);
+		InitPhysic();
+		standOnPoint();
+	}
+	settleAfterRespawn(m_world);
+	dropToGround(m_world);
+	m_HelicopterRespawn = m_RoofTopRespawn = false;
+	UpdateSceneNode();
+	if (m_camera)
+		m_camera->ResetState(true);
+	LoadAutomat(FileManager::GetId("player.graphml"), true);
+}
+
+void Skater::ChallengeRespawn(bool finish)
+{
+	ChallengeSpawnPoint point;
+	if (finish)
+	{
+		if (m_npcChallengeId < 0)
+			return;
+		m_respawnChallenge = true;
+		point = ChallengeSpawnPoint::GetChallengeFinishSpawn();
+	}
+	else
+	{
+		if (m_challengeId < 0)
+			return;
+		point = ChallengeSpawnPoint::GetChallengeSpawn(m_challengeId);
+		if (point.m_challengeId < 0)
+			return; // no start point for this challenge: it is not respawned
+	}
+	m_position = point.m_position;
+	m_yaw = point.m_yaw, m_pitch = point.m_pitch, m_roll = point.m_roll;
+	InitPhysic();
+	standOnPoint();
+}
+
+void Skater::standOnPoint()
+{
+	// A point of a map or a table marks the feet; the ghost's centre is half a height above them.
+	placeUpright(m_position, m_turnAngle);
+}
+
+void Skater::placeUpright(const zaz::core::vector3df& feet, float turnAngle)
+{
+	m_position = feet + zaz::core::vector3df(0, 0, m_halfHeight);
+	m_turnAngle = turnAngle;
+	m_yaw = turnAngle * RAD_TO_DEG;
+	btTransform pose;
+	pose.setIdentity();
+	pose.setRotation(btQuaternion(btVector3(0, 0, 1), turnAngle));
+	pose.setOrigin(btVector3(m_position.X, m_position.Y, m_position.Z));
+	m_ghostObject->setWorldTransform(pose);
+}
+
+void Skater::settleAfterRespawn(btCollisionWorld* world)
+{
+	m_inAirFromVert = false;
+	m_vertAirSpeedId = GetMaxSpeedClass() - 1; // -1 when stopped or between classes
+	const btTransform& pose = m_ghostObject->getWorldTransform();
+	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
+	m_position.set(feet.x(), feet.y(), feet.z());
+	UpdateSceneNode();
+	if (!world)
+		return;
+	world->updateAabbs();
+	world->performDiscreteCollisionDetection();
+	CastAllRays(world, PLACEMENT_RAY_STEP);
+}
+
+void Skater::dropToGround(btCollisionWorld* world)
+{
+	if (world)
+	{
+		m_rayToCast[RayInfo::Gravity] = true;
+		CastAllRays(world, PLACEMENT_RAY_STEP);
+	}
+	CalculateHeightFromFloor();
+	if (m_heightFromFloor < 0.0f)
+		return; // no floor: the skater stays where it is
+	m_position.Z -= m_heightFromFloor;
+	btTransform pose = m_ghostObject->getWorldTransform();
+	pose.getOrigin().setZ(pose.getOrigin().z() - m_heightFromFloor);
+	m_ghostObject->setWorldTransform(pose);
+}

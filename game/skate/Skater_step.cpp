@@ -1,0 +1,210 @@
+// Skater physics step: the three calls of each step, the forward-and-strafe sweep with sliding collision,
+// the ground snap and the scene node that follows the physics pose.
+#include "skate/Skater.h"
+
+#include "camera/ChaseCamera.h"
+#include "replay/ReplayManager.h"
+#include "skate/SkaterServices.h"
+#include "world/colObjectProperty.h"
+
+#include "ISceneNode.h"
+
+#include <cmath>
+
+namespace
+{
+//! A step longer than this (s) is skipped whole.
+const btScalar MAX_STEP = 1.0f;
+//! Turning weights the static turn clip by 1 - |angle| / 45.
+const float TURN_WEIGHT_PER_DEGREE = 0.022222223f;
+//! Sub-steps of the sweep are this many box half widths long (margin included).
+const btScalar SUB_STEP_WIDTHS = 1.5f;
+const int MAX_SWEEPS = 10;
+const btScalar MIN_SWEEP_FRACTION = 0.01f;
+//! Ground limits of the Down ray: plain ground with a record, and mega ramps off and during a jump.
+const float GROUND_LIMIT_RECORD = 0.105f;
+const float GROUND_LIMIT_MEGA_RAMP = 0.145f;
+
+//! The closest convex hit that is not the skater's own ghost.
+class ClosestSweepNotMe : public btCollisionWorld::ClosestConvexResultCallback
+{
+public:
+	explicit ClosestSweepNotMe(btCollisionObject* me)
+		: btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_me(me)
+	{
+	}
+
+	btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+	{
+		if (result.m_hitCollisionObject == m_me)
+			return 1.0f;
+		return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+	}
+
+private:
+	btCollisionObject* m_me;
+};
+
+bool isQuarterPipe(int kind)
+{
+	return kind >= colObjectProperty::QP_RAMP_1M && kind <= colObjectProperty::QP_MEGA_RAMP;
+}
+} // namespace
+
+void Skater::UpdatePrePhysic(int ms)
+{
+	if (ms <= 0)
+		return;
+	// The clip that played before a wall collision comes back once a trick sequence is queued; no
+	// trick sequence exists yet, so nothing is replayed here.
+}
+
+void Skater::updateAction(btCollisionWorld* world, btScalar dt)
+{
+	if (dt > MAX_STEP)
+		return;
+	m_world = world;
+	m_touchingContact = false;
+	m_touchingNormal.setZero();
+	m_collidedObject = nullptr;
+	btTransform pose = m_ghostObject->getWorldTransform();
+	m_currentPosition = m_targetPosition = pose.getOrigin();
+	if (m_walkDirection.length() > 0.0f)
+	{
+		// The step may move the skater but never turns it.
+		const btMatrix3x3 rotation = pose.getBasis();
+		SkaterStepForwardAndStrafe(world, m_walkDirection);
+		m_ghostObject->setWorldTransform(btTransform(rotation, m_currentPosition));
+	}
+	if (m_bSetOnGround)
+	{
+		SetOnGround(world);
+		m_bSetOnGround = false;
+	}
+	CastAllRays(world, dt);
+	UpdateGroundCollision(world);
+	UpdateHints();
+}
+
+void Skater::UpdatePostPhysic(int ms)
+{
+	if (ms < 1)
+		return;
+	// A free-flying debug camera freezes the skater's scripts, not its animations or pose.
+	if (!(m_camera && m_camera->m_bEnableFreeCamera && m_camera->m_bEnableUpdateFreeCamera))
+		UpdateScript(ms);
+	if ((m_left || m_right) && m_isAnimAngleWeight)
+		SetStaticAnimWeight(1.0f - std::fabs(m_angle) * TURN_WEIGHT_PER_DEGREE);
+	AnimatedWorldObject::Update(ms);
+	const btTransform& pose = m_ghostObject->getWorldTransform();
+	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
+	m_position.set(feet.x(), feet.y(), feet.z());
+	UpdateSceneNode();
+}
+
+void Skater::UpdateSceneNode()
+{
+	if (!m_rootSceneNode)
+		return;
+	m_oldPos = m_rootSceneNode->getAbsolutePosition();
+	m_rootSceneNode->setPosition(m_position);
+	const ReplayManager* replay = SkaterServices::Get().replay;
+	if (!replay || replay->m_state != ReplayManager::PLAYBACK) // a replay sets the rotation itself
+	{
+		zaz::core::vector3df angles = GetTargetOrientation();
+		if (m_manualTurningOverwrite && (!m_inAirFromVert || !m_landingTargetIsRamp || m_fromVertBigAngle))
+		{
+			btQuaternion q;
+			m_manualOrientation.getBasis().getRotation(q);
+			angles = GetTargetOrientation(q);
+		}
+		m_rootSceneNode->setRotation(QuaternionFromDegrees(angles));
+	}
+	m_rootSceneNode->updateAbsolutePosition(false);
+	m_playerShadowPosition.Z += 5.0f;
+}
+
+void Skater::SkaterStepForwardAndStrafe(btCollisionWorld* world, const btVector3& move)
+{
+	const btScalar length = move.length();
+	const btVector3 dir = length < SIMD_EPSILON ? btVector3(0, 0, 0) : move / length;
+	const btBoxShape* box = static_cast<const btBoxShape*>(m_convexShape);
+	const btScalar subStep = (box->getHalfExtentsWithoutMargin().x() + box->getMargin()) * SUB_STEP_WIDTHS;
+	const int subSteps = static_cast<int>(length / subStep);
+	const btVector3 start = m_currentPosition;
+	// Growing sub-steps find thin obstacles a single long sweep would pass; the last one is the full move.
+	for (int i = 0; i <= subSteps; ++i)
+	{
+		m_currentPosition = start;
+		m_targetPosition = i == subSteps ? start + move : start + dir * subStep * btScalar(i + 1);
+		if (m_touchingContact && dir.dot(m_touchingNormal) > 0.0f)
+			updateTargetPositionBasedOnCollision(m_touchingNormal, 0.0f, 1.0f);
+		sweepTowardsTarget(world, dir);
+	}
+}
+
+void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
+{
+	btTransform from, to;
+	from.setIdentity();
+	to.setIdentity();
+	btScalar fraction = 1.0f;
+	for (int sweep = 0; sweep < MAX_SWEEPS && fraction > MIN_SWEEP_FRACTION; ++sweep)
+	{
+		from.setOrigin(m_currentPosition);
+		to.setOrigin(m_targetPosition);
+		ClosestSweepNotMe callback(m_ghostObject);
+		callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
+		callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
+		const btScalar margin = m_convexShape->getMargin();
+		m_convexShape->setMargin(margin + m_addedMargin);
+		const btScalar penetration = world->getDispatchInfo().m_allowedCcdPenetration;
+		if (m_useGhostObjectSweepTest)
+			m_ghostObject->convexSweepTest(m_convexShape, from, to, callback, penetration);
+		else
+			world->convexSweepTest(m_convexShape, from, to, callback, penetration);
+		m_convexShape->setMargin(margin);
+		fraction -= callback.m_closestHitFraction;
+
+		if (!callback.hasHit() || m_isDropIn)
+		{
+			m_currentPosition = m_targetPosition;
+			return;
+		}
+		m_collidedObject = const_cast<btCollisionObject*>(callback.m_hitCollisionObject);
+		m_touchingContact = true;
+		m_touchingNormal = callback.m_hitNormalWorld;
+		if ((m_currentPosition - callback.m_hitPointWorld).length() > m_addedMargin)
+			m_currentPosition.setInterpolate3(m_currentPosition, m_targetPosition, callback.m_closestHitFraction);
+		updateTargetPositionBasedOnCollision(callback.m_hitNormalWorld, 0.0f, 1.0f);
+		const btVector3 remaining = m_targetPosition - m_currentPosition;
+		if (remaining.length2() <= SIMD_EPSILON || remaining.normalized().dot(dir) <= 0.0f)
+			return;
+	}
+}
+
+void Skater::UpdateGroundCollision(btCollisionWorld*)
+{
+	m_groundCollisionLimit = GROUND_LIMIT;
+	const colObjectProperty* ground = RayRecord(RayInfo::Down);
+	if (ground && !m_inAirFromVert)
+	{
+		bool quarterPipe = false;
+		for (signed char kind : ground->m_properties)
+			quarterPipe = quarterPipe || isQuarterPipe(kind);
+		const int first = ground->First();
+		if (quarterPipe)
+			m_groundCollisionLimit = GROUND_LIMIT;
+		else if (first == colObjectProperty::QP_MEGA_RAMP || first == colObjectProperty::MEGA_RAMP)
+			m_groundCollisionLimit = m_jumpTime > 0.0f ? GROUND_LIMIT_RECORD : GROUND_LIMIT_MEGA_RAMP;
+		else
+			m_groundCollisionLimit = GROUND_LIMIT_RECORD;
+	}
+	if (m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_jumpTime <= 0.0f && !m_isOnSpline)
+	{
+		btTransform pose = m_ghostObject->getWorldTransform();
+		const btVector3 hit = m_raySource[RayInfo::Down].lerp(m_rayTarget[RayInfo::Down], m_rayLambda[RayInfo::Down]);
+		pose.setOrigin(hit + pose.getBasis()[2] * m_halfHeight);
+		m_ghostObject->setWorldTransform(pose);
+	}
+}

@@ -1,0 +1,113 @@
+// The real skater made by the world manager's level load: built at the level's start point from the chosen
+// character's model, placed on the park's floor and followed by the level's scene.
+#include "../world/LevelTestSupport.h"
+
+#include "script/Automat.h"
+#include "skate/Skater.h"
+#include "skate/SkaterFactory.h"
+#include "skate/SkaterResource.h"
+#include "world/colObjectProperty.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using leveltest::quiet;
+
+void callFunctionByName(Skater& skater, const char* name)
+{
+	CallFunc call;
+	call.funcName = name;
+	skater.FunctionCall(call, skater.m_globalFunctionIdx[Automat::FindFunction(name)]);
+}
+
+class SkaterInLevel : public testing::Test, public leveltest::LevelFolder
+{
+protected:
+	void SetUp() override
+	{
+		write(fixtures::level::skatePark(leveltest::PRS));
+		SkaterFactory::Install();
+	}
+	void TearDown() override { SkaterFactory::Uninstall(); }
+
+	//! A figure of two boxes (body over board) as the chosen character's model.
+	void writeSkaterModel()
+	{
+		const fixtures::bdae::Color shirt{200, 30, 30, 255}, board{40, 40, 40, 255};
+		const auto scene = fixtures::level::piecesScene({
+			{"skater", "", {{-15, -10, 10}, {15, 10, 160}}, shirt, {}},
+			{"board", "", {{-10, -40, 0}, {10, 40, 8}}, board, {}},
+		});
+		const std::string file = GetSkaterResource(0)->m_daeFile;
+		zaz::test::saveBytes(folder / file, fixtures::bdae::writeBdae(scene));
+		zaz::test::saveBytes(folder / Skater::CELLPHONE_MODEL,
+			fixtures::bdae::writeBdae(fixtures::level::piecesScene({{"phone", "", {{14, -2, 100}, {18, 2, 110}}, board, {}}})));
+	}
+};
+
+TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
+{
+	writeSkaterModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	// START is 10 above the floor top (z = 0): the feet come down onto it, the ghost half a height up.
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), 80.0f, 0.05f);
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 0.05f);
+	EXPECT_NEAR(skater->m_rayLambda[RayInfo::Down], 0.08f, 1e-4f);
+	EXPECT_TRUE(skater->IsLanded());
+	ASSERT_NE(skater->RayRecord(RayInfo::Down), nullptr);
+	EXPECT_EQ(skater->RayRecord(RayInfo::Down)->First(), colObjectProperty::FLOOR);
+	EXPECT_EQ(skater->GetRootSceneNode()->getAbsolutePosition().Z, skater->m_position.Z);
+	EXPECT_EQ(skater->GetGhost(), world->m_ghostObject);
+	// The model, made facing -y, is turned by half a turn to face the skater's front (+y at turn angle 0).
+	zaz::core::vector3df nose(0, -1, 0);
+	skater->GetRootSceneNode()->getRotation().getMatrix().rotateVect(nose);
+	EXPECT_NEAR(nose.Y, 1.0f, 1e-4f);
+	zaz::core::vector3df side(1, 0, 0), up(0, 0, 1); // a turn about Z: the side flips, up stays
+	skater->GetRootSceneNode()->getRotation().getMatrix().rotateVect(side);
+	skater->GetRootSceneNode()->getRotation().getMatrix().rotateVect(up);
+	EXPECT_NEAR(side.X, -1.0f, 1e-4f);
+	EXPECT_NEAR(up.Z, 1.0f, 1e-4f);
+	EXPECT_NEAR(skater->GetFront().Y, 1.0f, 1e-5f);
+	// The cellphone waits hidden under the skater.
+	ASSERT_NE(skater->m_cellphone->m_rootSceneNode, nullptr);
+	EXPECT_EQ(skater->m_cellphone->m_rootSceneNode->getParent(), skater->GetRootSceneNode());
+	EXPECT_FALSE(skater->m_cellphone->m_rootSceneNode->isVisible());
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, InTheTutorialResetPlayerGoesToTheLevelsNamedStartPoint)
+{
+	writeSkaterModel();
+	fixtures::ObjectMapWriter::Pose start;
+	start.type = leveltest::PRS;
+	start.name = Skater::DEFAULT_START_POINT;
+	start.position = {500, 300, 40};
+	app.write("wonderland.gmap", fixtures::ObjectMapWriter().pose(start).bytes());
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	skater->m_isInTutorial = true;
+	quiet([&] { callFunctionByName(*skater, "ResetPlayer"); });
+	// Dropped from 40 above the street floor onto it.
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 500.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 300.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 0.05f);
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
+{
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	const std::string log = quiet([&] { load(*world); });
+	EXPECT_EQ(world->GetSkater(), nullptr);
+	EXPECT_NE(log.find("the level has no skater"), std::string::npos) << log;
+	quiet([&] { world->Unload(); });
+}
+} // namespace

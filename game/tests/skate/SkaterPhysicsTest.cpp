@@ -1,0 +1,364 @@
+// The skater in a collision world built in code: placement on the floor, probe rays and their throttling,
+// ground contact, the forward step against walls, the step cycle and the camera-target answers.
+#include "skate/SkaterTestLevel.h"
+#include "world/SpawnPoints.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+
+class SkaterPhysics : public ::testing::Test
+{
+protected:
+	TestServices services;
+	TestLevel level;
+};
+
+TEST_F(SkaterPhysics, SpawnedAboveTheFloorSettlesOnIt)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(120, -40, 300), 90.0f);
+	const btTransform& pose = skater->GetWorldTransform();
+	// The ghost origin half a height above the floor top (z = 0), the feet on it.
+	EXPECT_NEAR(pose.getOrigin().z(), 80.0f, 1e-3f);
+	EXPECT_NEAR(pose.getOrigin().x(), 120.0f, 1e-3f);
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 1e-3f);
+	// The Down ray is 1000 long: the floor 80 below is at 0.08, under the ground limit.
+	EXPECT_NEAR(skater->m_rayLambda[RayInfo::Down], 0.08f, 1e-5f);
+	EXPECT_TRUE(skater->OnGround());
+	EXPECT_TRUE(skater->IsLanded());
+	// An upright skater with the turn angle a faces (sin a, cos a, 0).
+	EXPECT_NEAR(skater->GetFront().X, 1.0f, 1e-5f);
+	EXPECT_NEAR(skater->GetFront().Y, 0.0f, 1e-5f);
+	EXPECT_NEAR(skater->GetTurnAngle(), static_cast<float>(M_PI / 2), 1e-5f);
+	skater->CalculateHeightFromFloor();
+	EXPECT_NEAR(skater->m_heightFromFloor, 0.0f, 1e-3f);
+	EXPECT_NEAR(skater->getHeightFromFloor(&level.World(), btVector3(0, 0, 300)), 220.0f, 1e-2f);
+	EXPECT_EQ(skater->getHeightFromFloor(&level.World(), btVector3(5000, 0, 300)), -1.0f);
+}
+
+TEST_F(SkaterPhysics, WithoutAFloorTheSkaterStaysWhereItWas)
+{
+	auto skater = level.Spawn(btVector3(0, 0, 300));
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), 380.0f, 1e-3f);
+	EXPECT_EQ(skater->m_rayLambda[RayInfo::Gravity], 1.0f);
+	EXPECT_FALSE(skater->OnGround());
+	skater->CalculateHeightFromFloor();
+	EXPECT_EQ(skater->m_heightFromFloor, -1.0f);
+}
+
+TEST_F(SkaterPhysics, GroundKindsDecideContactSurfaceAndSpeed)
+{
+	services.constants["grassSpeedFactor"] = 60;
+	services.install();
+	const struct
+	{
+		std::vector<int> kinds;
+		bool onGround;
+		float limit;
+		int surface;
+		float speed;
+	} cases[] = {
+		{{}, true, 0.095f, 0, 500.0f},
+		{{colObjectProperty::GRASS}, true, 0.105f, 6, 300.0f},
+		{{colObjectProperty::FLOOR, colObjectProperty::METAL}, true, 0.105f, 1, 500.0f},
+		{{colObjectProperty::FLOOR}, true, 0.105f, -1, 500.0f},
+		{{colObjectProperty::ROAD, colObjectProperty::FLOOR}, true, 0.105f, 3, 500.0f},
+		{{colObjectProperty::QP_RAMP_2M}, true, 0.095f, -1, 500.0f},
+		{{colObjectProperty::MEGA_RAMP}, true, 0.145f, -1, 500.0f},
+		// Walls and rails never count as ground, however short the Down ray.
+		{{colObjectProperty::WALL}, false, 0.105f, -1, 500.0f},
+		{{colObjectProperty::RAIL}, false, 0.105f, -1, 500.0f},
+	};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor(c.kinds);
+		auto skater = own.Spawn(btVector3(0, 0, 10));
+		skater->UpdateGroundCollision(&own.World());
+		const std::string what = c.kinds.empty() ? "none" : std::to_string(c.kinds[0]);
+		EXPECT_EQ(skater->OnGround(), c.onGround) << what;
+		EXPECT_FLOAT_EQ(skater->m_groundCollisionLimit, c.limit) << what;
+		EXPECT_EQ(skater->GetSurface(), c.surface) << what;
+		skater->m_currentSpeed = 500.0f;
+		EXPECT_FLOAT_EQ(skater->GetSpeed(), c.speed) << what;
+		// Grinding on grass keeps the full speed; jumping is never ground contact.
+		skater->m_isOnGrind = true;
+		EXPECT_FLOAT_EQ(skater->GetSpeed(), 500.0f) << what;
+		skater->m_jumpTime = 0.1f;
+		EXPECT_FALSE(skater->OnGround()) << what;
+	}
+}
+
+TEST_F(SkaterPhysics, SlowChangingRaysAreThrottledOverOneSecond)
+{
+	// A small floor of triangles, as levels are made: the Slope ray, 500 ahead, misses; the Ahead ray,
+	// 180 ahead, hits it.
+	level.AddFlatMesh(300);
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	int before[RayInfo::nbRays];
+	std::copy(std::begin(skater->m_nbCastRayCount), std::end(skater->m_nbCastRayCount), before);
+	// Four steps a frame at 32 frames a second: 128 steps of exactly 1/128 s.
+	const float dt = 1.0f / 128.0f;
+	for (int step = 0; step < 128; ++step)
+		level.Step(*skater, dt);
+	auto casts = [&](int ray) { return skater->m_nbCastRayCount[ray] - before[ray]; };
+	for (int ray : {RayInfo::Down, RayInfo::Front, RayInfo::Left, RayInfo::Right, RayInfo::Gravity})
+		EXPECT_EQ(casts(ray), 128) << ray;
+	// Flat ground: cast, then skipped while the skipped time is below 0.1 s (13 steps of 1/128): every 14th.
+	for (int ray : {RayInfo::DownFrontWheel, RayInfo::DownBackWheel, RayInfo::Ahead})
+		EXPECT_EQ(casts(ray), 10) << ray;
+	// A missing Slope ray: skipped while below 0.25 s (32 steps): every 33rd.
+	EXPECT_EQ(casts(RayInfo::Slope), 4);
+	EXPECT_EQ(skater->m_rayLambda[RayInfo::Slope], 1.0f);
+}
+
+TEST_F(SkaterPhysics, SlopesAndTakeOffsKeepEveryRayCast)
+{
+	const btQuaternion tilt(btVector3(1, 0, 0), 0.2f);
+	level.AddBox(btVector3(0, 0, -50), btVector3(2000, 2000, 50), {}, tilt);
+	auto skater = level.Spawn(btVector3(0, 0, 300));
+	const int before = skater->m_nbCastRayCount[RayInfo::DownFrontWheel];
+	for (int step = 0; step < 20; ++step)
+		level.Step(*skater, 1.0f / 128.0f);
+	EXPECT_EQ(skater->m_nbCastRayCount[RayInfo::DownFrontWheel] - before, 20);
+}
+
+TEST_F(SkaterPhysics, AStepLongerThanOneSecondChangesNothing)
+{
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->SetWalkDirection(btVector3(0, 50, 0));
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	const int casts = skater->m_nbCastAllRays;
+	skater->updateAction(&level.World(), 1.5f);
+	EXPECT_EQ(skater->GetWorldTransform().getOrigin(), origin);
+	EXPECT_EQ(skater->m_nbCastAllRays, casts);
+	// One second is still a step.
+	skater->updateAction(&level.World(), 1.0f);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().y(), origin.y() + 50.0f, 1e-3f);
+	EXPECT_EQ(skater->m_nbCastAllRays, casts + 1);
+}
+
+TEST_F(SkaterPhysics, WalkingIntoAWallStopsBeforeItAndRecordsIt)
+{
+	level.AddFloor();
+	// A wall across the way ahead (+y), its near face at y = 200.
+	btCollisionObject* wall = level.AddBox(btVector3(0, 300, 200), btVector3(500, 100, 200), {colObjectProperty::WALL});
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	const btMatrix3x3 basis = skater->GetWorldTransform().getBasis();
+	for (int step = 0; step < 20; ++step)
+	{
+		skater->SetWalkDirection(btVector3(0, 40, 0));
+		level.Step(*skater, 1.0f / 30.0f);
+	}
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	// The box reaches 35 (+ margin) ahead of the origin: it stops with its nose at the wall.
+	EXPECT_LT(origin.y(), 200.0f - 35.0f + 0.5f);
+	EXPECT_GT(origin.y(), 200.0f - 35.0f - 5.0f);
+	EXPECT_EQ(skater->m_collidedObject, wall);
+	EXPECT_TRUE(skater->GetWorldTransform().getBasis() == basis); // moved, never turned
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+
+	// While dropping in, the skater passes through.
+	skater->m_isDropIn = true;
+	skater->SetWalkDirection(btVector3(0, 400, 0));
+	level.Step(*skater, 1.0f / 30.0f);
+	EXPECT_GT(skater->GetWorldTransform().getOrigin().y(), 500.0f);
+}
+
+TEST_F(SkaterPhysics, ALongMoveDoesNotJumpOverAThinWall)
+{
+	level.AddFloor();
+	btCollisionObject* wall = level.AddBox(btVector3(0, 300, 100), btVector3(500, 2, 100));
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->SetWalkDirection(btVector3(0, 900, 0));
+	level.Step(*skater, 1.0f / 30.0f);
+	EXPECT_LT(skater->GetWorldTransform().getOrigin().y(), 300.0f);
+	EXPECT_EQ(skater->m_collidedObject, wall);
+}
+
+TEST(SkaterTargetOrientation, ForTheCameraTheYawTurnsAndXMeasuresTheNoseOffLevel)
+{
+	// Level, facing along +y (identity): yaw 0 turned to 180, X 0.
+	zaz::core::vector3df angles = Skater::GetTargetOrientationForCamera(btMatrix3x3::getIdentity());
+	EXPECT_NEAR(angles.Z, 180.0f, 1e-4f);
+	EXPECT_EQ(angles.X, 0.0f);
+	// Nose raised by 30 degrees (a turn about the side axis x): X = 360 - 30, the level yaw kept.
+	btMatrix3x3 raised;
+	raised.setRotation(btQuaternion(btVector3(1, 0, 0), static_cast<float>(M_PI / 6)));
+	angles = Skater::GetTargetOrientationForCamera(raised.transpose());
+	EXPECT_NEAR(angles.X, 330.0f, 1e-3f);
+	// Nose lowered: the same angle, negated.
+	raised.setRotation(btQuaternion(btVector3(1, 0, 0), static_cast<float>(-M_PI / 6)));
+	angles = Skater::GetTargetOrientationForCamera(raised.transpose());
+	EXPECT_NEAR(angles.X, -330.0f, 1e-3f);
+	// Nose straight up: no level part, X = 360 - 90.
+	raised.setRotation(btQuaternion(btVector3(1, 0, 0), static_cast<float>(M_PI / 2)));
+	angles = Skater::GetTargetOrientationForCamera(raised.transpose());
+	EXPECT_NEAR(angles.X, 270.0f, 1e-3f);
+}
+
+TEST(SkaterTargetOrientation, EulerDegreesOfRotations)
+{
+	const struct
+	{
+		const char* what;
+		btQuaternion q;
+		float x, y, z;
+	} cases[] = {
+		// The yaw is turned by 180 degrees: identity gives 180, a half turn 0.
+		{"identity", btQuaternion(0, 0, 0, 1), 0, 0, 180},
+		{"half turn", btQuaternion(btVector3(0, 0, 1), static_cast<float>(M_PI)), 0, 0, 0},
+		{"quarter turn left", btQuaternion(btVector3(0, 0, 1), static_cast<float>(M_PI / 2)), 0, 0, 270},
+		{"roll", btQuaternion(btVector3(1, 0, 0), 0.5f), 0.5f * 57.295776f, 0, 180},
+		// At the pole (pitch -90: s = 0.5) the yaw is twice atan2(x, w) and X is 0.
+		{"pole", btQuaternion(btVector3(0, 1, 0), static_cast<float>(-M_PI / 2)), 0, -90, 180},
+		// A pole with a yaw: (x, w) carry it, X stays 0.
+		{"pole turned", btQuaternion(0.5f, -0.5f, 0.5f, 0.5f), 0, -90, 2 * 45.0f + 180},
+	};
+	for (const auto& c : cases)
+	{
+		const zaz::core::vector3df angles = Skater::GetTargetOrientation(c.q);
+		EXPECT_NEAR(angles.X, c.x, 1e-3f) << c.what;
+		EXPECT_NEAR(angles.Y, c.y, 0.05f) << c.what; // asin is steep at the pole
+		EXPECT_NEAR(angles.Z, c.z, 1e-3f) << c.what;
+	}
+}
+} // namespace
+
+namespace
+{
+class SkaterRespawn : public ::testing::Test
+{
+protected:
+	TestServices services;
+	TestLevel level;
+};
+
+TEST_F(SkaterRespawn, FromTheOldestOfThreeFloorPositions)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_previousFloorType = colObjectProperty::FLOOR;
+	const struct
+	{
+		float x, y, yawDegrees;
+		zaz::u32 time;
+	} poses[] = {{100, 0, 30, 1000}, {200, 50, 60, 1400}, {300, 80, 90, 1600}, {400, 90, 120, 2200}};
+	// 1400 is only 400 ms after 1000: not recorded; so the history is 2200, 1600, 1000.
+	for (const auto& p : poses)
+	{
+		skater->setMeshCoordinates(p.x, p.y, 0);
+		skater->m_yaw = p.yawDegrees;
+		skater->InitPhysic();
+		skater->setMeshCoordinates(p.x, p.y, 0);
+		skater->UpdateFloorHistory(p.time);
+	}
+	EXPECT_EQ(skater->getRespawnPosition().X, 100.0f);
+	EXPECT_NEAR(skater->getRespawnTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+	// Only plain floor is remembered.
+	skater->m_previousFloorType = colObjectProperty::GRASS;
+	skater->UpdateFloorHistory(5000);
+	EXPECT_EQ(skater->getRespawnPosition().X, 100.0f);
+
+	// Fallen off somewhere: back to the oldest floor position, turned as it was, standing on the floor.
+	skater->setMeshCoordinates(1500, 1500, -900);
+	skater->InitPhysic();
+	const zaz::core::vector3df at = skater->getRespawnPosition();
+	skater->Respawn(&at, nullptr, skater->getRespawnTurnAngle());
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 100.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 0.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+	EXPECT_NEAR(skater->GetTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+	EXPECT_NEAR(skater->GetFront().X, 0.5f, 1e-5f); // faces (sin a, cos a)
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
+	EXPECT_EQ(skater->m_vertAirSpeedId, -1); // stood still
+}
+
+TEST_F(SkaterRespawn, ANamedRespawnDuringAManualRespawnOnlyDropsTheHelicopter)
+{
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(10, 20, 0));
+	skater->m_isManualRespawn = true;
+	skater->m_HelicopterRespawn = true;
+	skater->Respawn("./missing.gmap", "nowhere");
+	EXPECT_FALSE(skater->m_HelicopterRespawn);
+	EXPECT_STREQ(skater->m_respawnName, Skater::DEFAULT_START_POINT);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 10.0f, 1e-3f);
+}
+
+TEST_F(SkaterRespawn, AChallengeWithoutAStartPointIsNotRespawned)
+{
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(10, 20, 0));
+	ChallengeSpawnPoint::ResetSpawnPoints();
+	skater->m_challengeId = 7;
+	skater->ChallengeRespawn(false);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 10.0f, 1e-3f);
+	// With one, the skater faces the point's yaw (degrees) and its turn angle agrees.
+	ChallengeSpawnPoint::points[7].SetValues(7, zaz::core::vector3df(300, 0, 0), 90, 0, 0);
+	skater->ChallengeRespawn(false);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 300.0f, 1e-3f);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), 80.0f, 1e-3f);
+	EXPECT_NEAR(skater->GetTurnAngle(), static_cast<float>(M_PI / 2), 1e-5f);
+	EXPECT_NEAR(skater->GetFront().X, 1.0f, 1e-5f);
+	ChallengeSpawnPoint::ResetSpawnPoints();
+}
+} // namespace
+
+namespace
+{
+class SkaterHints : public ::testing::Test
+{
+protected:
+	TestServices services;
+	TestLevel level;
+};
+
+TEST_F(SkaterHints, RollingOffAnEdgeTakesOffForExactlyOneStep)
+{
+	// A platform ending at y = 100, nothing beyond.
+	level.AddBox(btVector3(0, -400, -50), btVector3(300, 500, 50), {colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	std::vector<int> takeOffSteps;
+	for (int step = 0; step < 12; ++step)
+	{
+		skater->SetWalkDirection(btVector3(0, 30, 0));
+		level.Step(*skater, 1.0f / 30.0f);
+		if (skater->m_justTakeOff)
+			takeOffSteps.push_back(step);
+	}
+	ASSERT_EQ(takeOffSteps.size(), 1u);
+	// The last ground position is where the back wheel ray still found the platform, before the edge.
+	EXPECT_LT(skater->m_lastOnGroundPosition.Y, 100.0f);
+	EXPECT_GT(skater->m_lastOnGroundPosition.Y, 0.0f);
+	EXPECT_FALSE(skater->OnGround());
+}
+
+TEST_F(SkaterHints, TheViewTiltsForStairsAhead)
+{
+	const struct
+	{
+		float stairsTop; // z of the stairs' top 500 ahead, the skater's feet at 0
+		float tilt;
+	} cases[] = {{-30, 30}, {30, -15}, {20, 0}, {-20, 0}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddBox(btVector3(0, 0, -50), btVector3(200, 200, 50), {colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, 500, c.stairsTop - 50), btVector3(200, 100, 50), {colObjectProperty::STAIRS});
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		own.Step(*skater, 1.0f / 30.0f);
+		EXPECT_NEAR(skater->m_slopeIntersectionPos.Z, c.stairsTop, 0.05f) << c.stairsTop;
+		EXPECT_EQ(skater->m_headLookPitchAngle, c.tilt) << c.stairsTop;
+		EXPECT_EQ(skater->GetChaseState().m_headLookPitchAngle, c.tilt) << c.stairsTop;
+	}
+}
+} // namespace

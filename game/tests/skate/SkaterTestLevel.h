@@ -1,0 +1,160 @@
+// Test support: a collision world built in code (floors, walls, boxes with surface kinds), the skater's
+// ghost as the world manager makes it, and skater services on an injected clock and constants.
+#ifndef GAME_TESTS_SKATE_SKATER_TEST_LEVEL_H
+#define GAME_TESTS_SKATE_SKATER_TEST_LEVEL_H
+
+#include "skate/Skater.h"
+#include "skate/SkaterServices.h"
+#include "support/TempAppFolder.h"
+#include "world/colObjectProperty.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletCollisionCommon.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace skater_test
+{
+//! Services whose clock and constants the test sets.
+struct TestServices
+{
+	TempAppFolder folder; // the character's save file is written here
+	zaz::u32 now = 1000;
+	int character = 0;
+	std::map<std::string, zaz::s32> constants;
+	bool cheat = false, turned = false, dpad = false, warpZone = false;
+	float step = 1.0f / 30.0f;
+	ISoundManager* sound = nullptr;
+	EventManager* bus = nullptr;
+	const SkateInventoryConfiguration* catalogue = nullptr;
+
+	TestServices() { install(); }
+	~TestServices() { SkaterServices::Set(SkaterServices()); }
+	void install()
+	{
+		SkaterServices s;
+		s.realTime = [this] { return now; };
+		s.playerConstant = [this](const char* key) {
+			auto it = constants.find(key);
+			return it == constants.end() ? 0 : it->second;
+		};
+		s.logicStep = [this] { return step; };
+		s.cheatOn = [this] { return cheat; };
+		s.orientation90 = [this] { return turned; };
+		s.touchingDPad = [this] { return dpad; };
+		s.inWarpDontStopZone = [this] { return warpZone; };
+		s.character = [this] { return character; };
+		s.sound = sound;
+		s.bus = bus;
+		s.catalogue = catalogue;
+		SkaterServices::Set(s);
+	}
+};
+
+//! A level of static boxes, each with the surface kinds it is given, and the skater's ghost in it.
+class TestLevel
+{
+public:
+	TestLevel()
+		: m_dispatcher(&m_config), m_world(&m_dispatcher, &m_broadphase, &m_config), m_box(btVector3(18, 35, 40))
+	{
+		m_broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&m_ghostPairs);
+		m_ghost.setCollisionShape(&m_box);
+		m_ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+		m_world.addCollisionObject(&m_ghost, btBroadphaseProxy::CharacterFilter,
+			btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
+	}
+	~TestLevel()
+	{
+		for (auto& body : m_bodies)
+			m_world.removeCollisionObject(body.get());
+		m_world.removeCollisionObject(&m_ghost);
+	}
+
+	//! A static box around `center`; kinds empty: a body without a property record.
+	btCollisionObject* AddBox(const btVector3& center, const btVector3& halfExtents, std::vector<int> kinds = {},
+		const btQuaternion& rotation = btQuaternion::getIdentity())
+	{
+		m_shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
+		auto body = std::make_unique<btCollisionObject>();
+		body->setCollisionShape(m_shapes.back().get());
+		body->setWorldTransform(btTransform(rotation, center));
+		if (!kinds.empty())
+		{
+			m_records.push_back(std::make_unique<colObjectProperty>());
+			m_records.back()->m_properties.assign(kinds.begin(), kinds.end());
+			body->setUserPointer(m_records.back().get());
+		}
+		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
+			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+		m_bodies.push_back(std::move(body));
+		return m_bodies.back().get();
+	}
+	//! A square of two triangles at z = 0, facing up, `halfSize` around the origin.
+	btCollisionObject* AddFlatMesh(btScalar halfSize)
+	{
+		m_meshes.push_back(std::make_unique<btTriangleMesh>());
+		btTriangleMesh& mesh = *m_meshes.back();
+		const btScalar h = halfSize;
+		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, -h, 0), btVector3(h, h, 0));
+		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, h, 0), btVector3(-h, h, 0));
+		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
+		auto body = std::make_unique<btCollisionObject>();
+		body->setCollisionShape(m_meshShapes.back().get());
+		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
+			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+		m_bodies.push_back(std::move(body));
+		return m_bodies.back().get();
+	}
+	//! A floor whose top is at z = 0, 4000 units square around the origin.
+	btCollisionObject* AddFloor(std::vector<int> kinds = {}, btScalar halfSize = 2000)
+	{
+		return AddBox(btVector3(0, 0, -50), btVector3(halfSize, halfSize, 50), std::move(kinds));
+	}
+
+	//! A skater without a model, its feet at `feet`, placed as the world manager places it.
+	std::unique_ptr<Skater> Spawn(const btVector3& feet, float yawDegrees = 0.0f)
+	{
+		auto skater = std::make_unique<Skater>("", "", "", "", nullptr, &m_ghost, &m_box);
+		skater->setMeshCoordinates(feet.x(), feet.y(), feet.z() + Skater::HALF_HEIGHT);
+		skater->m_yaw = yawDegrees;
+		skater->InitPhysic();
+		m_world.updateAabbs();
+		skater->PlaceOnGround(&m_world);
+		return skater;
+	}
+
+	//! One physics step in the world manager's order.
+	void Step(Skater& skater, float dt)
+	{
+		const int ms = static_cast<int>(dt * 1000.0f);
+		skater.UpdatePrePhysic(ms);
+		m_world.updateAabbs();
+		m_world.performDiscreteCollisionDetection();
+		skater.updateAction(&m_world, dt);
+		skater.UpdatePostPhysic(ms);
+	}
+
+	btCollisionWorld& World() { return m_world; }
+	btPairCachingGhostObject& Ghost() { return m_ghost; }
+
+private:
+	btDefaultCollisionConfiguration m_config;
+	btCollisionDispatcher m_dispatcher;
+	btDbvtBroadphase m_broadphase;
+	btGhostPairCallback m_ghostPairs;
+	btCollisionWorld m_world;
+	btBoxShape m_box;
+	btPairCachingGhostObject m_ghost;
+	std::vector<std::unique_ptr<btBoxShape>> m_shapes;
+	std::vector<std::unique_ptr<btTriangleMesh>> m_meshes;
+	std::vector<std::unique_ptr<btBvhTriangleMeshShape>> m_meshShapes;
+	std::vector<std::unique_ptr<colObjectProperty>> m_records;
+	std::vector<std::unique_ptr<btCollisionObject>> m_bodies;
+};
+} // namespace skater_test
+
+#endif
