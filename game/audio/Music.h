@@ -2,17 +2,14 @@
 #ifndef GAME_AUDIO_MUSIC_H
 #define GAME_AUDIO_MUSIC_H
 
+#include "data/SVector3.h"
+
 #include <string>
 
 class RecordFileReader;
 
 namespace Structs
 {
-struct SVector3
-{
-	int x = 0, y = 0, z = 0;
-};
-
 //! The library's records are game objects; the music player uses only the name and the title.
 struct Music
 {

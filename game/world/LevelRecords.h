@@ -2,6 +2,8 @@
 #ifndef GAME_WORLD_LEVEL_RECORDS_H
 #define GAME_WORLD_LEVEL_RECORDS_H
 
+#include "data/SVector3.h"
+
 #include <string>
 #include <vector>
 
@@ -10,11 +12,6 @@ namespace Structs
 
 //! The longest name a level file may hold: names are compared in a 256-byte buffer.
 constexpr int MAX_NAME_LENGTH = 255;
-
-struct SVector3
-{
-	int x = 0, y = 0, z = 0;
-};
 
 struct FloatVector3
 {
