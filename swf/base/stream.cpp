@@ -17,16 +17,26 @@ stream::stream(rt_file* input)
 {
 }
 
+int stream::bytes_readable(int count)
+{
+	if (m_tag_stack.empty())
+		return count;
+	const int room = m_tag_stack.back() - get_position();
+	return room < count ? (room < 0 ? 0 : room) : count;
+}
+
 int stream::read_bytes(unsigned char* bytes, int count)
 {
-	std::memset(bytes, 0, count);
-	if (!m_tag_stack.empty())
+	const int readable = bytes_readable(count);
+	// Most reads are a few bytes that the window already holds.
+	if (readable == count && m_window_length - m_window_offset >= count)
 	{
-		const int room = m_tag_stack.back() - get_position();
-		if (room < count)
-			count = room < 0 ? 0 : room;
+		std::memcpy(bytes, m_window + m_window_offset, count);
+		m_window_offset += count;
+		return count;
 	}
-	return read_from_window(bytes, count);
+	std::memset(bytes, 0, count);
+	return read_from_window(bytes, readable);
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)
@@ -216,9 +226,33 @@ void stream::read_string(rt_string* out)
 {
 	align();
 	*out = "";
-	unsigned char byte = 0;
-	while (read_bytes(&byte, 1) == 1 && byte != 0)
-		*out += static_cast<char>(byte);
+	// The text is appended a window's run at a time, up to its zero byte or the end of the tag.
+	int left = bytes_readable(INT_MAX);
+	while (left > 0)
+	{
+		if (m_window_offset == m_window_length)
+		{
+			unsigned char byte = 0;
+			if (read_from_window(&byte, 1) != 1 || byte == 0)
+				return;
+			*out += static_cast<char>(byte);
+			--left;
+			continue;
+		}
+		const int held = m_window_length - m_window_offset;
+		const int run = held < left ? held : left;
+		const unsigned char* start = m_window + m_window_offset;
+		const void* zero = std::memchr(start, 0, run);
+		const int text = zero != nullptr ? int(static_cast<const unsigned char*>(zero) - start) : run;
+		out->append_bytes(reinterpret_cast<const char*>(start), text);
+		if (zero != nullptr)
+		{
+			m_window_offset += text + 1;
+			return;
+		}
+		m_window_offset += run;
+		left -= run;
+	}
 }
 
 void stream::read_string_with_length(rt_string* out)
