@@ -27,16 +27,21 @@ int stream::bytes_readable(int count)
 
 int stream::read_bytes(unsigned char* bytes, int count)
 {
-	const int readable = bytes_readable(count);
 	// Most reads are a few bytes that the window already holds.
-	if (readable == count && m_window_length - m_window_offset >= count)
+	if (window_holds(count))
 	{
 		std::memcpy(bytes, m_window + m_window_offset, count);
 		m_window_offset += count;
 		return count;
 	}
 	std::memset(bytes, 0, count);
-	return read_from_window(bytes, readable);
+	return read_from_window(bytes, bytes_readable(count));
+}
+
+bool stream::window_holds(int count)
+{
+	return m_window_length - m_window_offset >= count &&
+	       (m_tag_stack.empty() || m_tag_stack.back() - get_position() >= count);
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)
@@ -72,8 +77,15 @@ int stream::read_from_window(unsigned char* bytes, int count)
 uint64_t stream::read_little_endian(int byte_count)
 {
 	align();
-	unsigned char bytes[8];
-	read_bytes(bytes, byte_count);
+	unsigned char copied[8];
+	const unsigned char* bytes = copied;
+	if (window_holds(byte_count))
+	{
+		bytes = m_window + m_window_offset;
+		m_window_offset += byte_count;
+	}
+	else
+		read_bytes(copied, byte_count);
 	uint64_t value = 0;
 	for (int i = byte_count - 1; i >= 0; --i)
 		value = (value << 8) | bytes[i];
@@ -90,7 +102,10 @@ uint32_t stream::read_uint(int bit_count)
 	{
 		if (m_unused_bits == 0)
 		{
-			read_bytes(&m_current_byte, 1);
+			if (window_holds(1))
+				m_current_byte = m_window[m_window_offset++];
+			else
+				read_bytes(&m_current_byte, 1);
 			m_unused_bits = 8;
 		}
 		else if (needed >= m_unused_bits)
