@@ -53,6 +53,8 @@ public:
 	rt_string& operator+=(const char* text);
 	rt_string& operator+=(char c);
 	rt_string& operator+=(const rt_string& text);
+	//! Appends count bytes, which must not lie inside this string.
+	void append_bytes(const char* bytes, int count);
 
 	bool operator==(const rt_string& other) const;
 	bool operator!=(const rt_string& other) const { return !(*this == other); }
@@ -127,7 +129,6 @@ private:
 	void copy_from(const rt_string& other);
 	bool points_into(const char* text) const;
 	void set_text(const char* text, int length);
-	void append_bytes(const char* bytes, int count);
 	rt_string utf8_mapped(int (*map)(int)) const;
 	template <typename unit>
 	static void encode_units(rt_string* out, const unit* text);

@@ -17,16 +17,31 @@ stream::stream(rt_file* input)
 {
 }
 
+int stream::bytes_readable(int count)
+{
+	if (m_tag_stack.empty())
+		return count;
+	const int room = m_tag_stack.back() - get_position();
+	return room < count ? (room < 0 ? 0 : room) : count;
+}
+
 int stream::read_bytes(unsigned char* bytes, int count)
 {
-	std::memset(bytes, 0, count);
-	if (!m_tag_stack.empty())
+	// Most reads are a few bytes that the window already holds.
+	if (window_holds(count))
 	{
-		const int room = m_tag_stack.back() - get_position();
-		if (room < count)
-			count = room < 0 ? 0 : room;
+		std::memcpy(bytes, m_window + m_window_offset, count);
+		m_window_offset += count;
+		return count;
 	}
-	return read_from_window(bytes, count);
+	std::memset(bytes, 0, count);
+	return read_from_window(bytes, bytes_readable(count));
+}
+
+bool stream::window_holds(int count)
+{
+	return m_window_length - m_window_offset >= count &&
+	       (m_tag_stack.empty() || m_tag_stack.back() - get_position() >= count);
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)
@@ -62,8 +77,15 @@ int stream::read_from_window(unsigned char* bytes, int count)
 uint64_t stream::read_little_endian(int byte_count)
 {
 	align();
-	unsigned char bytes[8];
-	read_bytes(bytes, byte_count);
+	unsigned char copied[8];
+	const unsigned char* bytes = copied;
+	if (window_holds(byte_count))
+	{
+		bytes = m_window + m_window_offset;
+		m_window_offset += byte_count;
+	}
+	else
+		read_bytes(copied, byte_count);
 	uint64_t value = 0;
 	for (int i = byte_count - 1; i >= 0; --i)
 		value = (value << 8) | bytes[i];
@@ -80,7 +102,10 @@ uint32_t stream::read_uint(int bit_count)
 	{
 		if (m_unused_bits == 0)
 		{
-			read_bytes(&m_current_byte, 1);
+			if (window_holds(1))
+				m_current_byte = m_window[m_window_offset++];
+			else
+				read_bytes(&m_current_byte, 1);
 			m_unused_bits = 8;
 		}
 		else if (needed >= m_unused_bits)
@@ -216,9 +241,33 @@ void stream::read_string(rt_string* out)
 {
 	align();
 	*out = "";
-	unsigned char byte = 0;
-	while (read_bytes(&byte, 1) == 1 && byte != 0)
-		*out += static_cast<char>(byte);
+	// The text is appended a window's run at a time, up to its zero byte or the end of the tag.
+	int left = bytes_readable(INT_MAX);
+	while (left > 0)
+	{
+		if (m_window_offset == m_window_length)
+		{
+			unsigned char byte = 0;
+			if (read_from_window(&byte, 1) != 1 || byte == 0)
+				return;
+			*out += static_cast<char>(byte);
+			--left;
+			continue;
+		}
+		const int held = m_window_length - m_window_offset;
+		const int run = held < left ? held : left;
+		const unsigned char* start = m_window + m_window_offset;
+		const void* zero = std::memchr(start, 0, run);
+		const int text = zero != nullptr ? int(static_cast<const unsigned char*>(zero) - start) : run;
+		out->append_bytes(reinterpret_cast<const char*>(start), text);
+		if (zero != nullptr)
+		{
+			m_window_offset += text + 1;
+			return;
+		}
+		m_window_offset += run;
+		left -= run;
+	}
 }
 
 void stream::read_string_with_length(rt_string* out)

@@ -76,6 +76,10 @@ public:
 private:
 	//! Reads up to count bytes, within the innermost tag; bytes not delivered are zero. The bytes read.
 	int read_bytes(unsigned char* bytes, int count);
+	//! count, cut to the bytes left in the innermost open tag.
+	int bytes_readable(int count);
+	//! Whether the next count bytes are in the window and inside the innermost open tag.
+	bool window_holds(int count);
 	//! Delivers up to count bytes from the window and the file behind it, ignoring tags.
 	int read_from_window(unsigned char* bytes, int count);
 	uint64_t read_little_endian(int byte_count);

@@ -235,7 +235,7 @@ const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 void movie_def_impl::add_execute_tag(execute_tag* tag)
 {
 	if (loading_frame_is_listed())
-		m_playlist[m_loaded_frames].push_back(tag);
+		append_frame_tag(m_playlist[m_loaded_frames], tag);
 	else
 		delete tag;
 }
@@ -243,7 +243,7 @@ void movie_def_impl::add_execute_tag(execute_tag* tag)
 void movie_def_impl::add_init_action(int, execute_tag* tag)
 {
 	if (loading_frame_is_listed())
-		m_init_action_list[m_loaded_frames].push_back(tag);
+		append_frame_tag(m_init_action_list[m_loaded_frames], tag);
 	else
 		delete tag;
 }

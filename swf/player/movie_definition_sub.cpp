@@ -66,6 +66,14 @@ bool movie_definition_sub::loading_frame_is_listed()
 	return false;
 }
 
+void movie_definition_sub::append_frame_tag(array<execute_tag*>& list, execute_tag* tag)
+{
+	const int k_first_room = 3;
+	if (list.capacity() == 0)
+		list.reserve(k_first_room);
+	list.push_back(tag);
+}
+
 void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_end_tag)
 {
 	while (static_cast<unsigned>(in->get_position()) < static_cast<unsigned>(end_position) && !m_stop_loading)

@@ -89,6 +89,9 @@ protected:
 	void read_tags(stream* in, int end_position, bool stop_at_end_tag);
 	//! Whether the frame being loaded has a list; logs once when the file has more frames than it said.
 	bool loading_frame_is_listed();
+	//! Appends to a frame's tag list. A new list starts with room for three tags, the least block the
+	//! allocator hands out anyway: most frames then take one allocation instead of two.
+	static void append_frame_tag(array<execute_tag*>& list, execute_tag* tag);
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;

@@ -106,7 +106,7 @@ void sprite_definition::add_execute_tag(execute_tag* tag)
 	}
 	if (m_playlist.size() <= m_loaded_frames)
 		m_playlist.resize(m_loaded_frames + 1);
-	m_playlist[m_loaded_frames].push_back(tag);
+	append_frame_tag(m_playlist[m_loaded_frames], tag);
 }
 
 void sprite_definition::add_frame_name(const char* name)

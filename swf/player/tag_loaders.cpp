@@ -4,7 +4,6 @@
 
 #include "avm/abc_def.h"
 #include "avm/do_action.h"
-#include "base/hash.h"
 #include "base/log.h"
 #include "base/rt_string.h"
 #include "base/stream.h"
@@ -26,7 +25,14 @@ namespace swf
 {
 namespace
 {
-typedef hash<int, loader_function> loader_table;
+//! A tag header holds a 10-bit tag number: the loaders are indexed by it directly.
+const int k_tag_numbers = 1024;
+
+struct loader_table
+{
+	loader_function loaders[k_tag_numbers] = {};
+	int count = 0;
+};
 
 //! Made on first use and freed by clears_tag_loaders or at exit.
 std::unique_ptr<loader_table>& tag_loaders()
@@ -34,8 +40,6 @@ std::unique_ptr<loader_table>& tag_loaders()
 	static std::unique_ptr<loader_table> s_tag_loaders;
 	return s_tag_loaders;
 }
-
-const int k_min_table_room = 96;
 
 bool s_verbose_parse = false;
 bool s_verbose_action = false;
@@ -153,26 +157,33 @@ bool get_verbose_debug()
 
 void register_tag_loader(int tag, loader_function loader)
 {
+	if (tag < 0 || tag >= k_tag_numbers || loader == nullptr)
+	{
+		log_error("register_tag_loader: no tag %d can be read; its loader is not registered\n", tag);
+		return;
+	}
 	std::unique_ptr<loader_table>& table = tag_loaders();
 	if (!table)
 		table.reset(new loader_table());
-	table->add(tag, loader);
+	if (table->loaders[tag] == nullptr)
+		++table->count;
+	table->loaders[tag] = loader;
 }
 
 bool get_tag_loader(int tag, loader_function* out)
 {
 	const std::unique_ptr<loader_table>& table = tag_loaders();
-	return table && table->get(tag, out);
+	if (!table || tag < 0 || tag >= k_tag_numbers || table->loaders[tag] == nullptr)
+		return false;
+	if (out != nullptr)
+		*out = table->loaders[tag];
+	return true;
 }
 
 bool is_tag_loaders_initialized()
 {
-	std::unique_ptr<loader_table>& table = tag_loaders();
-	if (!table)
-		table.reset(new loader_table());
-	const int entries = table->size() > k_min_table_room ? table->size() : k_min_table_room;
-	table->set_raw_capacity(entries * 3 / 2);
-	return table->size() > 0;
+	const std::unique_ptr<loader_table>& table = tag_loaders();
+	return table && table->count > 0;
 }
 
 void clears_tag_loaders()

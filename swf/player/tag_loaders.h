@@ -10,10 +10,11 @@ class stream;
 //! Reads one tag body (the stream stands at its first byte) into the movie or sprite being loaded.
 typedef void (*loader_function)(stream* in, int tag, movie_definition_sub* movie);
 
+//! Tags 0 to 1023 (the numbers a tag header can hold); a later loader of a tag replaces the earlier.
 void register_tag_loader(int tag, loader_function loader);
 //! Finds the loader of a tag; stores it in *out when out is not null.
 bool get_tag_loader(int tag, loader_function* out);
-//! Makes room for the table and answers whether it holds a loader.
+//! Whether the table holds a loader.
 bool is_tag_loaders_initialized();
 //! Empties and frees the table.
 void clears_tag_loaders();

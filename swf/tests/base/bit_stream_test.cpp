@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using swf::rt_file;
@@ -148,6 +149,33 @@ TEST(BitStream, StringsSkipZerosInCountedFormsAndStopAtTheEnd)
 	EXPECT_STREQ(text.c_str(), "cut");
 	s.in.read_string_with_length(1000000, &text);
 	EXPECT_STREQ(text.c_str(), "");
+}
+
+// A string is read in runs of the read-ahead: one that straddles its edge and one cut by its tag's end
+// must both come back whole, and the cut one must not take the next tag's bytes.
+TEST(BitStream, StringsAcrossTheReadAheadAndCutByTheirTag)
+{
+	const std::string straddling = "a name longer than a short string, across the edge";
+	const int start = 16384 - 20;
+	fixtures::ByteWriter w;
+	w.zeros(start).cstring(straddling);
+	const int tag_at = start + int(straddling.size()) + 1;
+	w.u16le((43 << 6) | 6).text("abcdef"); // no terminator inside the tag
+	w.u16le((9 << 6) | 4).cstring("XYZ");
+	stream_over s(w.take());
+	swf::rt_string text;
+	s.in.set_position(start);
+	s.in.read_string(&text);
+	EXPECT_EQ(std::string(text.c_str()), straddling);
+	EXPECT_EQ(s.in.get_position(), tag_at);
+	EXPECT_EQ(s.in.open_tag(), 43);
+	s.in.read_string(&text);
+	EXPECT_STREQ(text.c_str(), "abcdef");
+	EXPECT_EQ(s.in.get_position(), tag_at + 2 + 6);
+	s.in.close_tag();
+	EXPECT_EQ(s.in.open_tag(), 9);
+	s.in.read_string(&text);
+	EXPECT_STREQ(text.c_str(), "XYZ");
 }
 
 TEST(BitStream, TagHeadersShortAndLong)

@@ -254,6 +254,20 @@ TEST(TagLoaderTable, RegistersOnceAndClears)
 	EXPECT_FALSE(swf::get_tag_loader(250, nullptr));
 }
 
+TEST(TagLoaderTable, TagNumbersAHeaderCannotHoldAreRefused)
+{
+	swf::ensure_loaders_registered();
+	swf::register_tag_loader(1023, &swf::null_loader);
+	EXPECT_TRUE(swf::get_tag_loader(1023, nullptr));
+	for (int tag : {-1, 1024, 70000})
+	{
+		swf::register_tag_loader(tag, &swf::null_loader);
+		EXPECT_FALSE(swf::get_tag_loader(tag, nullptr)) << tag;
+	}
+	swf::clears_tag_loaders();
+	swf::ensure_loaders_registered();
+}
+
 TEST(TagLoaderTable, FileAttributesSetTheirFlags)
 {
 	struct flags_case
