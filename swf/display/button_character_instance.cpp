@@ -3,6 +3,7 @@
 #include "display/button_character_instance.h"
 
 #include "avm/event_id.h"
+#include "base/log.h"
 #include "display/point.h"
 #include "player/button_character_def.h"
 #include "player/movie_definition_sub.h"
@@ -34,6 +35,18 @@ const mouse_transition k_transitions[] = {
 	{event_id::DRAG_OVER, instance::DOWN, -1, def::OUT_DOWN_TO_OVER_DOWN},
 	{event_id::DRAG_OUT, instance::OVER, -1, def::OVER_DOWN_TO_OUT_DOWN},
 };
+
+//! Whether an instance of definition encloses child (child included): a button whose records name
+//! itself, directly or through other buttons, would otherwise build copies of itself without end.
+bool enclosed_by_instance_of(character* child, character_def* definition)
+{
+	for (character* c = child; c != nullptr; c = c->get_parent())
+	{
+		if (c->get_character_def() == definition)
+			return true;
+	}
+	return false;
+}
 } // namespace
 
 button_character_instance::button_character_instance(button_character_def* def, character* parent, int id)
@@ -48,6 +61,12 @@ button_character_instance::button_character_instance(button_character_def* def, 
 			r.m_character_def = movie->get_character_def(r.m_character_id);
 		if (r.m_character_def == nullptr)
 			continue;
+		if (enclosed_by_instance_of(this, r.m_character_def))
+		{
+			log_error("error: button record %d names character %d, which encloses the button; left empty\n", i,
+			          r.m_character_id);
+			continue;
+		}
 		character* ch = r.m_character_def->create_character_instance(this, r.m_character_id);
 		m_record_character[i] = ch;
 		if (ch == nullptr)
