@@ -35,18 +35,6 @@ const mouse_transition k_transitions[] = {
 	{event_id::DRAG_OVER, instance::DOWN, -1, def::OUT_DOWN_TO_OVER_DOWN},
 	{event_id::DRAG_OUT, instance::OVER, -1, def::OVER_DOWN_TO_OUT_DOWN},
 };
-
-//! Whether an instance of definition encloses child (child included): a button whose records name
-//! itself, directly or through other buttons, would otherwise build copies of itself without end.
-bool enclosed_by_instance_of(character* child, character_def* definition)
-{
-	for (character* c = child; c != nullptr; c = c->get_parent())
-	{
-		if (c->get_character_def() == definition)
-			return true;
-	}
-	return false;
-}
 } // namespace
 
 button_character_instance::button_character_instance(button_character_def* def, character* parent, int id)
@@ -61,7 +49,7 @@ button_character_instance::button_character_instance(button_character_def* def, 
 			r.m_character_def = movie->get_character_def(r.m_character_id);
 		if (r.m_character_def == nullptr)
 			continue;
-		if (enclosed_by_instance_of(this, r.m_character_def))
+		if (instance_up_the_chain(r.m_character_def) != nullptr)
 		{
 			log_error("error: button record %d names character %d, which encloses the button; left empty\n", i,
 			          r.m_character_id);
