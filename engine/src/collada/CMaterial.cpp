@@ -18,6 +18,17 @@ const u32 TextureLayers = 4;
 
 video::SColor colourOf(const SColor& c) { return video::SColor(c.a, c.r, c.g, c.b); }
 
+//! The alpha scaled by the effect's transparency, truncated and kept to its low byte as a two's complement
+//! integer keeps it. A transparency that is no finite number (a damaged file's) leaves the alpha as stored.
+u32 scaledAlpha(u8 alpha, f32 transparency)
+{
+	const f64 scaled = std::trunc(f64(f32(alpha) * transparency));
+	if (!std::isfinite(scaled))
+		return alpha;
+	const f64 low = std::fmod(scaled, 256.0);
+	return u32(low < 0 ? low + 256.0 : low);
+}
+
 const SColor* colourEntry(const SCommonColorOrTexture& entry)
 {
 	return entry.isTexture() ? nullptr : entry.pColor.get();
@@ -107,8 +118,7 @@ void CMaterial::applyDiffuse(const SEffect& effect, IRootSceneNode* root)
 	const SColor* colour = colourEntry(effect.diffuse);
 	if (!colour)
 		return;
-	// The alpha is scaled by the effect's transparency, truncated and kept to its low byte.
-	const u32 alpha = u32(s64(f32(colour->a) * effect.transparency)) & 0xFF;
+	const u32 alpha = scaledAlpha(colour->a, effect.transparency);
 	m_VideoMaterial.setDiffuseColor(video::SColor(alpha, colour->r, colour->g, colour->b));
 }
 
