@@ -1,6 +1,7 @@
 // The runtime material: one stored material and its effect turned into an engine material, once.
 #include "collada/CMaterial.h"
 
+#include "../io/towardZero.h"
 #include "collada/CImage.h"
 #include "collada/CResFile.h"
 #include "collada/IRootSceneNode.h"
@@ -18,15 +19,12 @@ const u32 TextureLayers = 4;
 
 video::SColor colourOf(const SColor& c) { return video::SColor(c.a, c.r, c.g, c.b); }
 
-//! The alpha scaled by the effect's transparency, truncated and kept to its low byte as a two's complement
-//! integer keeps it. A transparency that is no finite number (a damaged file's) leaves the alpha as stored.
+//! The alpha scaled by the effect's transparency, truncated and kept to its low byte. A transparency that
+//! is no finite number (a damaged file's) leaves the alpha as stored.
 u32 scaledAlpha(u8 alpha, f32 transparency)
 {
-	const f64 scaled = std::trunc(f64(f32(alpha) * transparency));
-	if (!std::isfinite(scaled))
-		return alpha;
-	const f64 low = std::fmod(scaled, 256.0);
-	return u32(low < 0 ? low + 256.0 : low);
+	const f32 scaled = f32(alpha) * transparency;
+	return std::isfinite(scaled) ? io::lowByteTowardZero(scaled) : alpha;
 }
 
 const SColor* colourEntry(const SCommonColorOrTexture& entry)
