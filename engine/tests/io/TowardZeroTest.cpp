@@ -19,7 +19,7 @@ TEST(TowardZero, LowByteWrapsAsATwosComplementIntegerAndIsZeroForNoNumber)
 		f64 value;
 		u8 expected;
 	} cases[] = {
-	    {0.0, 0},     {255.9, 255}, {256.0, 0},          {510.0, 254}, {-0.5, 0},          {-1.0, 255},     {-256.5, 0},
+	    {0.0, 0}, {255.9, 255}, {256.0, 0}, {510.0, 254}, {-0.5, 0}, {-1.0, 255}, {-256.5, 0},
 	    {-257.0, 255}, {4294967551.0, 255}, {1e30, 0}, {std::nan(""), 0}, {infinity, 0}, {-infinity, 0},
 	};
 	for (const auto& c : cases)
