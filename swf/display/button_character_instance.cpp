@@ -3,6 +3,7 @@
 #include "display/button_character_instance.h"
 
 #include "avm/event_id.h"
+#include "base/log.h"
 #include "display/point.h"
 #include "player/button_character_def.h"
 #include "player/movie_definition_sub.h"
@@ -48,6 +49,12 @@ button_character_instance::button_character_instance(button_character_def* def, 
 			r.m_character_def = movie->get_character_def(r.m_character_id);
 		if (r.m_character_def == nullptr)
 			continue;
+		if (instance_up_the_chain(r.m_character_def) != nullptr)
+		{
+			log_error("error: button record %d names character %d, which encloses the button; left empty\n", i,
+			          r.m_character_id);
+			continue;
+		}
 		character* ch = r.m_character_def->create_character_instance(this, r.m_character_id);
 		m_record_character[i] = ch;
 		if (ch == nullptr)

@@ -266,6 +266,16 @@ void character::get_mouse_state(int* x, int* y, int* buttons)
 		parent->get_mouse_state(x, y, buttons);
 }
 
+character* character::instance_up_the_chain(const character_def* def)
+{
+	for (character* c = this; c != nullptr; c = c->get_parent())
+	{
+		if (c->get_character_def() == def)
+			return c;
+	}
+	return nullptr;
+}
+
 movie_definition_sub* character::get_movie_definition()
 {
 	character* parent = get_parent();

@@ -162,6 +162,9 @@ public:
 	//! The definition's bounds mapped through the local matrix (parent coordinates).
 	virtual void get_bound(rect* bound);
 	virtual character_def* get_character_def() { return nullptr; }
+	//! This character or the nearest one above it that is an instance of def; null when none is. A
+	//! definition placed inside an instance of itself would nest copies of itself without end.
+	character* instance_up_the_chain(const character_def* def);
 	virtual character* get_root_movie();
 	virtual int get_current_frame() const { return -1; }
 	virtual int get_frame_count() const { return -1; }

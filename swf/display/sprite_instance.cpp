@@ -498,18 +498,13 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 	return ch.get_ptr();
 }
 
-bool sprite_instance::is_played_up_the_chain(const character_def* def) const
+bool sprite_instance::is_played_up_the_chain(const character_def* def)
 {
-	for (const character* c = this; c != nullptr; c = c->get_parent())
-	{
-		if (c->is(SPRITE_INSTANCE) && static_cast<const sprite_instance*>(c)->m_def.get_ptr() == def)
-		{
-			// A sprite that contains itself would place clips without end.
-			log_error("sprite: a clip of character %d cannot be placed inside itself\n", c->m_id);
-			return true;
-		}
-	}
-	return false;
+	const character* holder = instance_up_the_chain(def);
+	if (holder == nullptr)
+		return false;
+	log_error("sprite: a clip of character %d cannot be placed inside itself\n", holder->m_id);
+	return true;
 }
 
 void sprite_instance::move_display_object(int depth, const cxform* cx, const matrix* mat, const effect* eff, float ratio,

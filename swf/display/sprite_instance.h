@@ -176,7 +176,7 @@ private:
 	void step_frame();
 	void run_actions(const array<action_buffer*>& list);
 	//! True, with a log line, when this clip or one of its parents plays that definition.
-	bool is_played_up_the_chain(const character_def* def) const;
+	bool is_played_up_the_chain(const character_def* def);
 	//! Places a run-time child (a canvas, an attached clip) with identity transforms: it is drawn in this
 	//! clip's own space, so the clip's transform reaches it once, through the clip's world matrix.
 	void add_child_in_own_space(character* ch, int depth);

@@ -70,15 +70,28 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 	if (m_owning_movie != nullptr && m_owning_movie->get_create_font_shapes() != 0)
 		return;
 	const int64_t tag_end = in->get_tag_end_position();
+	// Outlines follow one another. An offset back into bytes already read would read them again, so that
+	// a small tag of many glyphs naming one costly outline could take any time and memory: a glyph
+	// naming the previous glyph's outline shares it, any other such glyph has none.
+	int64_t read_end = table_base;
 	for (int i = 0; i < offsets.size(); ++i)
 	{
 		const int64_t at = int64_t(table_base) + offsets[i];
 		if (at >= tag_end)
 			continue; // an offset outside the tag names no outline
+		if (at < read_end)
+		{
+			if (i > 0 && offsets[i] == offsets[i - 1])
+				m_glyphs[i] = m_glyphs[i - 1];
+			else
+				log_error("error: font glyph %d starts inside the outline before it; left empty\n", i);
+			continue;
+		}
 		in->set_position(int(at));
 		smart_ptr<shape_character_def> outline(new shape_character_def(get_player()));
 		outline->read(in, shape_tag, false, m_owning_movie);
 		m_glyphs[i] = outline;
+		read_end = in->get_position();
 	}
 }
 

@@ -148,7 +148,8 @@ collada::SInstanceController* CColladaModularSkinnedMesh::moduleInstance(s32 cat
 {
 	const collada::SCategory* entry = m_pInstance->categories.at(category);
 	const collada::SInstance* instance = entry ? entry->modules.at(module) : nullptr;
-	return instance ? instance->pController.get() : nullptr;
+	// Only a controller instance holds a controller behind its pointer; other kinds cannot be worn.
+	return instance && instance->type == collada::SInstance::ITController ? instance->pController.get() : nullptr;
 }
 
 const c8* CColladaModularSkinnedMesh::getModuleName(s32 category, s32 module) const

@@ -1,6 +1,7 @@
 // The runtime material: one stored material and its effect turned into an engine material, once.
 #include "collada/CMaterial.h"
 
+#include "../io/towardZero.h"
 #include "collada/CImage.h"
 #include "collada/CResFile.h"
 #include "collada/IRootSceneNode.h"
@@ -17,6 +18,14 @@ namespace
 const u32 TextureLayers = 4;
 
 video::SColor colourOf(const SColor& c) { return video::SColor(c.a, c.r, c.g, c.b); }
+
+//! The alpha scaled by the effect's transparency, truncated and kept to its low byte. A transparency that
+//! is no finite number (a damaged file's) leaves the alpha as stored.
+u32 scaledAlpha(u8 alpha, f32 transparency)
+{
+	const f32 scaled = f32(alpha) * transparency;
+	return std::isfinite(scaled) ? io::lowByteTowardZero(scaled) : alpha;
+}
 
 const SColor* colourEntry(const SCommonColorOrTexture& entry)
 {
@@ -107,8 +116,7 @@ void CMaterial::applyDiffuse(const SEffect& effect, IRootSceneNode* root)
 	const SColor* colour = colourEntry(effect.diffuse);
 	if (!colour)
 		return;
-	// The alpha is scaled by the effect's transparency, truncated and kept to its low byte.
-	const u32 alpha = u32(s64(f32(colour->a) * effect.transparency)) & 0xFF;
+	const u32 alpha = scaledAlpha(colour->a, effect.transparency);
 	m_VideoMaterial.setDiffuseColor(video::SColor(alpha, colour->r, colour->g, colour->b));
 }
 

@@ -80,24 +80,52 @@ T* elementAt(const res::vector<T>& elements, s32 index)
 	return elements.at(index);
 }
 
-void resolveSampler(SSampler& sampler, const SAnimation& animation)
+//! The words resolution writes, gathered while the checked image is only read and written together
+//! afterwards: records of a hostile image may share words, and a write into a record still to be read
+//! (an array's count or pointer) would lead the rest of the reads astray before the image is checked again.
+class SPendingWrites
 {
-	sampler.pInput.set(elementAt(animation.sources, sampler.iInput));
-	sampler.pOutput.set(elementAt(animation.sources, sampler.iOutput));
-	sampler.pInTangent.set(elementAt(animation.sources, sampler.iInTangent));
-	sampler.pOutTangent.set(elementAt(animation.sources, sampler.iOutTangent));
+public:
+	template <class T>
+	void pointer(res::Ptr<T>& field, const T* target)
+	{
+		const c8* at = reinterpret_cast<const c8*>(&field);
+		m_Writes.push_back({&field.Offset, target ? static_cast<s32>(reinterpret_cast<const c8*>(target) - at) : 0});
+	}
+	void word(s32& field, s32 value) { m_Writes.push_back({&field, value}); }
+	void apply() const
+	{
+		for (const SWrite& write : m_Writes)
+			*write.Field = write.Value;
+	}
+
+private:
+	struct SWrite
+	{
+		s32* Field;
+		s32 Value;
+	};
+	std::vector<SWrite> m_Writes;
+};
+
+void resolveSampler(SSampler& sampler, const SAnimation& animation, SPendingWrites& writes)
+{
+	writes.pointer(sampler.pInput, elementAt(animation.sources, sampler.iInput));
+	writes.pointer(sampler.pOutput, elementAt(animation.sources, sampler.iOutput));
+	writes.pointer(sampler.pInTangent, elementAt(animation.sources, sampler.iInTangent));
+	writes.pointer(sampler.pOutTangent, elementAt(animation.sources, sampler.iOutTangent));
 }
 
-void resolveAnimation(const SAnimation& animation)
+void resolveAnimation(const SAnimation& animation, SPendingWrites& writes)
 {
 	for (SSampler& sampler : animation.samplers)
-		resolveSampler(sampler, animation);
+		resolveSampler(sampler, animation, writes);
 }
 
 //! The frames' texture words of an image list become frame numbers (ints): the file keeps the frames'
 //! textures in its own slots (a stored word cannot hold a texture pointer), and the list's track writes the
 //! number of the frame to show into its image.
-void numberFrames(const SAnimation& frames)
+void numberFrames(const SAnimation& frames, SPendingWrites& writes)
 {
 	if (frames.sources.size() < 2)
 		return;
@@ -105,68 +133,70 @@ void numberFrames(const SAnimation& frames)
 	// Only a source of 32-bit words holds a word per frame; another is left as stored.
 	if (source.type != EST_POINTER && source.type != EST_INT)
 		return;
-	source.type = EST_INT;
+	writes.word(source.type, EST_INT);
 	res::vector<s32>& words = source.iData;
 	for (u32 frame = 0; frame < words.size(); ++frame)
-		words[frame] = static_cast<s32>(frame);
+		writes.word(words[frame], static_cast<s32>(frame));
 }
 
-void resolveTextureList(const SCommonColorOrTexture& entry, const SEffect& effect)
+void resolveTextureList(const SCommonColorOrTexture& entry, const SEffect& effect, SPendingWrites& writes)
 {
 	if (!entry.isTexture() || !entry.pTexture.get())
 		return;
 	for (STexture& texture : *entry.pTexture.get())
-		texture.sampler.set(elementAt(effect.samplers, texture.texture));
+		writes.pointer(texture.sampler, elementAt(effect.samplers, texture.texture));
 }
 
-void resolveEffect(const SEffect& effect, const SCollada& root)
+void resolveEffect(const SEffect& effect, const SCollada& root, SPendingWrites& writes)
 {
 	for (SSampler2D& sampler : effect.samplers)
-		sampler.pSurface.set(elementAt(effect.surfaces, sampler.surface));
+		writes.pointer(sampler.pSurface, elementAt(effect.surfaces, sampler.surface));
 	for (SSurface& surface : effect.surfaces)
-		surface.pImage.set(elementAt(root.libraryImages, surface.image));
+		writes.pointer(surface.pImage, elementAt(root.libraryImages, surface.image));
 	// The emission list stays as stored: it is only ever read as a colour.
-	resolveTextureList(effect.ambient, effect);
-	resolveTextureList(effect.diffuse, effect);
-	resolveTextureList(effect.reflective, effect);
-	resolveTextureList(effect.specular, effect);
-	resolveTextureList(effect.transparent, effect);
+	resolveTextureList(effect.ambient, effect, writes);
+	resolveTextureList(effect.diffuse, effect, writes);
+	resolveTextureList(effect.reflective, effect, writes);
+	resolveTextureList(effect.specular, effect, writes);
+	resolveTextureList(effect.transparent, effect, writes);
 }
 
-void resolveMaterial(SMaterial& material, const SCollada& root)
+void resolveMaterial(SMaterial& material, const SCollada& root, SPendingWrites& writes)
 {
-	material.instanceEffect.pEffect.set(elementAt(root.libraryEffects, material.instanceEffect.effectId));
-	material.pDiffuseSurface.set(elementAt(root.libraryImages, material.iDiffuseSurface));
-	material.pEnvmapSurface.set(elementAt(root.libraryImages, material.iEnvmapSurface));
+	writes.pointer(material.instanceEffect.pEffect, elementAt(root.libraryEffects, material.instanceEffect.effectId));
+	writes.pointer(material.pDiffuseSurface, elementAt(root.libraryImages, material.iDiffuseSurface));
+	writes.pointer(material.pEnvmapSurface, elementAt(root.libraryImages, material.iEnvmapSurface));
 }
 
-void resolveMorph(const SController& controller, const SCollada& root)
+void resolveMorph(const SController& controller, const SCollada& root, SPendingWrites& writes)
 {
 	if (controller.type != SController::ECT_MORPH)
 		return;
 	const SMorph& morph = *controller.pMorph.get();
 	for (u32 i = 0; i < morph.iTargets.size(); ++i)
-		morph.pTargets[i].set(elementAt(root.libraryGeometries, morph.iTargets[i]));
+		writes.pointer(morph.pTargets[i], elementAt(root.libraryGeometries, morph.iTargets[i]));
 }
 
 //! Turns every index of the image into the stored pointer of what it names. The records were checked
 //! (CResFileValidator), so every index names an element or is an allowed -1.
 void resolveIndices(SCollada& root)
 {
+	SPendingWrites writes;
 	for (const SAnimation& animation : root.libraryAnimations.animations)
-		resolveAnimation(animation);
+		resolveAnimation(animation, writes);
 	for (const SImage& image : root.libraryImages)
 		if (image.isImageList())
 		{
-			resolveAnimation(image.pIFL.get()->animation);
-			numberFrames(image.pIFL.get()->animation);
+			resolveAnimation(image.pIFL.get()->animation, writes);
+			numberFrames(image.pIFL.get()->animation, writes);
 		}
 	for (SMaterial& material : root.libraryMaterials)
-		resolveMaterial(material, root);
+		resolveMaterial(material, root, writes);
 	for (const SEffect& effect : root.libraryEffects)
-		resolveEffect(effect, root);
+		resolveEffect(effect, root, writes);
 	for (const SController& controller : root.libraryControllers)
-		resolveMorph(controller, root);
+		resolveMorph(controller, root, writes);
+	writes.apply();
 }
 } // namespace
 

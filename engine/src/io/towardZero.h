@@ -24,6 +24,16 @@ inline s32 towardZero(f64 value)
 	return static_cast<s32>(value);
 }
 
+//! The low byte of value without its fraction, as a two's complement integer of any width keeps it
+//! (-1 gives 255, 510 gives 254); a NaN or an infinity 0. Colour bytes scaled from file floats wrap so.
+inline u8 lowByteTowardZero(f64 value)
+{
+	if (!std::isfinite(value))
+		return 0;
+	const f64 low = std::fmod(std::trunc(value), 256.0);
+	return static_cast<u8>(low < 0 ? low + 256.0 : low);
+}
+
 //! The same into an unsigned 32-bit number: negative values give 0.
 inline u32 towardZeroUnsigned(f64 value)
 {

@@ -646,6 +646,25 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
 }
 
+TEST_F(BinarySceneDrawing, AModuleThatIsNoControllerIsNeverWorn)
+{
+	// A camera instance named like the selected module comes first in the right category: its record has
+	// no controller behind it, so the controller module of that name is the one worn.
+	bdae::Scene figure = modularFigure(false);
+	std::vector<bdae::Instance>& modules = figure.visualScenes[0].nodes[1].instances[0].categories[1].modules;
+	modules.insert(modules.begin(), bdae::Instance::of(bdae::IT_CAMERA, "#right-skin"));
+	scene::ISceneNode* root = load(figure);
+	ASSERT_NE(root, nullptr);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	EXPECT_EQ(mesh->getCurrentModuleId(1), 2);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
+	EXPECT_EQ(mesh->getModuleName(1, 0), nullptr);
+}
+
 TEST_F(BinarySceneDrawing, WithSkinningOffTheModularFigureStandsInItsBindPose)
 {
 	quarters();

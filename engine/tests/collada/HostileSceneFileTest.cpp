@@ -45,6 +45,47 @@ std::vector<u8> sceneWithNodeCycle(u32 childCount)
 	return bytes;
 }
 
+u32 wordAt(const std::vector<u8>& bytes, size_t at)
+{
+	u32 value;
+	memcpy(&value, &bytes[at], 4);
+	return value;
+}
+
+//! The written file with the frame words of its image list laid over the word before the first sampler
+//! array of an effect and that array's count and pointer: numbering the frames (0, 1, 2) would make the
+//! array one sampler at an odd address while the effects are still to be resolved.
+std::vector<u8> sceneWithFramesOverSamplers()
+{
+	using namespace collada;
+	bdae::Layout layout;
+	std::vector<u8> bytes = bdae::writeBdae(everyRecordScene(), &layout);
+	const u32 root = layout.bodyOffset;
+	const u32 effects = wordAt(bytes, root + offsetof(SCollada, libraryEffects) + 4);
+	u32 samplers = 0;
+	for (u32 i = 0; i < wordAt(bytes, root + offsetof(SCollada, libraryEffects)) && !samplers; ++i)
+	{
+		const u32 array = effects + i * sizeof(SEffect) + offsetof(SEffect, samplers);
+		samplers = wordAt(bytes, array) > 0 ? array : 0;
+	}
+	const u32 images = wordAt(bytes, root + offsetof(SCollada, libraryImages) + 4);
+	u32 list = 0;
+	for (u32 i = 0; i < wordAt(bytes, root + offsetof(SCollada, libraryImages)) && !list; ++i)
+	{
+		const u32 image = images + i * sizeof(SImage);
+		list = wordAt(bytes, image + offsetof(SImage, type)) == SImage::EIT_IMAGE_LIST ? image : 0;
+	}
+	EXPECT_TRUE(samplers && list) << "the scene holds a textured effect and an image list";
+	if (!samplers || !list)
+		return bytes;
+	const u32 ifl = wordAt(bytes, list + offsetof(SImage, pIFL));
+	const u32 sources = wordAt(bytes, ifl + offsetof(SImageIFL, animation) + offsetof(SAnimation, sources) + 4);
+	const u32 frames = sources + sizeof(SSource) + offsetof(SSource, iData);
+	putWord(bytes, frames, 3);
+	putWord(bytes, frames + 4, samplers - 4);
+	return bytes;
+}
+
 } // namespace
 
 TEST(HostileSceneFile, TheWrittenFileLoadsBothWays)
@@ -92,6 +133,13 @@ TEST(HostileSceneFile, SeededMutationsNeverReachOutsideTheImage)
 	}
 	// Most single-word edits land in data (floats, names) and leave a sound file.
 	EXPECT_GT(accepted, 100);
+}
+TEST(HostileSceneFile, IndicesAreResolvedFromTheCheckedImageBeforeAnyWordIsWritten)
+{
+	// Resolving writes every word only after reading them all: no write reaches an array still to be read
+	// (the sanitizer build checks the accesses), and the image as it then stands is refused.
+	const std::vector<u8> overlaid = sceneWithFramesOverSamplers();
+	EXPECT_EQ(hostile::loadHostileScene(overlaid.data(), overlaid.size()), 0);
 }
 } // namespace test
 } // namespace zaz

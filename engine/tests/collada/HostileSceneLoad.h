@@ -154,8 +154,12 @@ struct Reader
 		array(root.libraryAnimationClips);
 		for (const collada::SCamera& each : root.libraryCameras)
 			text(each.target);
+		// Only point and spot lights carry the record behind the union; other kinds leave it unchecked.
 		for (const collada::SLight& each : root.libraryLights)
-			record(each.type == 2 ? reinterpret_cast<const collada::SPointLight*>(each.pSpot.get()) : each.pPoint.get());
+			if (each.type == collada::SLight::ELT_SPOT)
+				record(each.pSpot.get());
+			else if (each.type == collada::SLight::ELT_POINT)
+				record(each.pPoint.get());
 		for (const collada::SImage& each : root.libraryImages)
 		{
 			text(each.path);

@@ -387,7 +387,15 @@ TEST_F(SceneConstruction, MaterialsFollowTheirEffectsWithTheLaterRulesWinning)
 	for (int i = 0; i < 3; ++i)
 		stretched.diffuse.textures.push_back(stretched.diffuse.textures[1]);
 	stretched.diffuse.textures[4].sampler = 2;
-	scene.effects = {plain, glassy, lit, twoSided, pictured, stretched};
+	// Damaged transparencies: no number keeps the stored alpha; a value past every integer the alpha can
+	// wrap through keeps a low byte of 0 (a float that large is a multiple of 256).
+	bdae::Effect noNumber = glassy;
+	noNumber.id = "no-number";
+	noNumber.transparency = std::nanf("");
+	bdae::Effect huge = glassy;
+	huge.id = "huge";
+	huge.transparency = 1e30f;
+	scene.effects = {plain, glassy, lit, twoSided, pictured, stretched, noNumber, huge};
 
 	auto material = [](const std::string& id, int effectIndex) {
 		bdae::Material m;
@@ -399,7 +407,7 @@ TEST_F(SceneConstruction, MaterialsFollowTheirEffectsWithTheLaterRulesWinning)
 	std::vector<bdae::Material> materials = {material("solid", 0), material("alpha", 1), material("additive", 1),
 	                                         material("lightmap", 2), material("double", 3),
 	                                         material("reflect", 0), material("reflect-no-surface", 4),
-	                                         material("layers", 5)};
+	                                         material("layers", 5), material("no-number", 6), material("huge", 7)};
 	materials[2].isAdditive = 1;
 	materials[2].diffuseColor = {9, 8, 7, 6};
 	materials[3].diffuseImage = 0;
@@ -441,6 +449,8 @@ TEST_F(SceneConstruction, MaterialsFollowTheirEffectsWithTheLaterRulesWinning)
 	    // Without a diffuse surface layer 0 keeps the effect's picture.
 	    {"reflect-no-surface", video::EMT_REFLECTION_2_LAYER, textures[0], textures[1], true, false, white},
 	    {"layers", video::EMT_SOLID, textures[0], textures[1], true, false, white},
+	    {"no-number", video::EMT_TRANSPARENT_ALPHA_CHANNEL, nullptr, nullptr, true, false, video::SColor(255, 200, 100, 50)},
+	    {"huge", video::EMT_TRANSPARENT_ALPHA_CHANNEL, nullptr, nullptr, true, false, video::SColor(0, 200, 100, 50)},
 	};
 	for (const Case& c : cases)
 	{

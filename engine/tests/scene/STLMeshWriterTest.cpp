@@ -105,7 +105,7 @@ TEST_F(STLWriter, BothFormsAreReadByAdmeshAsTwoClosedSolidsWithOutwardNormals)
 				          expected);
 				centre += expected / 3.f;
 			}
-			const core::vector3df normal(f32(facets[f][0]), f32(facets[f][1]), f32(facets[f][2]));
+			const core::vector3df normal{f32(facets[f][0]), f32(facets[f][1]), f32(facets[f][2])};
 			const core::vector3df solidCentre = (corners[0] + corners[1] + corners[2] + corners[3]) / 4.f;
 			EXPECT_NEAR(normal.getLength(), 1.0, 1e-5) << f;
 			EXPECT_GT(normal.dotProduct(centre - solidCentre), 0.f) << f;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace zaz
@@ -143,6 +144,8 @@ TEST(ImageLoaderEdgeCases, RefusedBitmapsSayWhy)
 	    {"data shorter than the rows", 4, 4, 24, 0, 20, "Could not read BMP image data"},
 	    {"dimensions overflowing 32 bits", 0x10000, 0x10000, 24, 0, 16, "Unsupported BMP image layout"},
 	    {"negative width", -4, 4, 24, 0, 48, "Unsupported BMP image layout"},
+	    // The most negative height (top-down) has no positive counterpart.
+	    {"top-down height of -2^31", 4, INT32_MIN, 24, 0, 48, "Unsupported BMP image layout"},
 	    {"depth 7", 4, 4, 7, 0, 48, "Unsupported BMP image layout"},
 	};
 	for (const Case& c : cases)

@@ -199,6 +199,39 @@ TEST_F(Buttons, HostileActionOffsetsAndSizesAreRefusedWithALogLine)
 	looping->on_event(event_id(event_id::RELEASE));
 	EXPECT_EQ(fired(), 1) << "the action read before the bad size stays";
 }
+
+//! DefineButton (7) id with one record, in every state, naming character named; no actions.
+std::vector<uint8_t> button_naming(uint8_t id, uint8_t named)
+{
+	return {id, 0, 0x0F, named, 0, 1, 0, 0x00, 0x00, 0x00};
+}
+
+TEST_F(Buttons, ARecordNamingAnEnclosingButtonIsLeftEmpty)
+{
+	struct
+	{
+		const char* name;
+		std::vector<std::vector<uint8_t>> buttons;
+		int refused;
+	} const cases[] = {
+		{"itself", {button_naming(5, 5)}, 1},
+		{"through another button", {button_naming(5, 6), button_naming(6, 5)}, 1},
+		{"a nested button, no loop", {button_naming(5, 6), button_naming(6, 9)}, 0},
+	};
+	for (const auto& c : cases)
+	{
+		movie_test::log_capture capture;
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		for (const std::vector<uint8_t>& body : c.buttons)
+			movie.tag(7, body);
+		swf::button_character_instance* button = place(movie);
+		ASSERT_NE(button, nullptr) << c.name;
+		int refused = 0;
+		for (const std::string& line : movie_test::log_capture::lines())
+			refused += line.find("encloses the button") != std::string::npos;
+		EXPECT_EQ(refused, c.refused) << c.name;
+	}
+}
 //! Two sounds (ids 4 and 6) and button 5; sound_create numbers them 41 and 42.
 SwfWriter movie_with_sounds()
 {

@@ -1,6 +1,7 @@
 // zaz::scene::C3DSMeshFileLoader: the chunk walk, material records, objects and the buffers they fill.
 #include "C3DSMeshFileLoader.h"
 
+#include "../../io/towardZero.h"
 #include "CMeshBuffer.h"
 #include "IFileSystem.h"
 #include "IMeshManipulator.h"
@@ -75,8 +76,6 @@ bool nextChunk(SBinaryCursor& parent, u16& id, SBinaryCursor& body)
 	return true;
 }
 
-u8 lowByte(s64 value) { return static_cast<u8>(value & 0xFF); }
-
 //! A colour sub-chunk: false, with a warning, for an id that holds no colour.
 bool readColor(SBinaryCursor& chunk, video::SColor& out)
 {
@@ -89,7 +88,7 @@ bool readColor(SBinaryCursor& chunk, video::SColor& out)
 	{
 		u8 rgb[3];
 		for (u8& c : rgb)
-			c = lowByte(static_cast<s64>(body.f32le() * 255.f));
+			c = io::lowByteTowardZero(body.f32le() * 255.f);
 		out = video::SColor(255, rgb[0], rgb[1], rgb[2]);
 	}
 	else if (id == COLOR_U8 || id == COLOR_GAMMA_U8)
@@ -446,7 +445,7 @@ void C3DSMeshFileLoader::addObjectFaces(const SObject& object, const SMaterialGr
 	video::S3DVertex vertex;
 	vertex.Color = material.Material.DiffuseColor;
 	if (material.Material.MaterialType == video::EMT_TRANSPARENT_VERTEX_ALPHA)
-		vertex.Color.setAlpha(lowByte(static_cast<s64>(255.f * material.Material.MaterialTypeParams[0])));
+		vertex.Color.setAlpha(io::lowByteTowardZero(255.f * material.Material.MaterialTypeParams[0]));
 	auto* buffer = static_cast<CMeshBuffer<video::S3DVertex>*>(Mesh->MeshBuffers[RecordBuffers[record]]);
 	for (u16 face : group.Faces)
 	{

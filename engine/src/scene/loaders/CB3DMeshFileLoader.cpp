@@ -1,6 +1,7 @@
 // zaz::scene::CB3DMeshFileLoader: the chunk walk, nodes into joints, meshes into buffers, brushes and textures.
 #include "CB3DMeshFileLoader.h"
 
+#include "../../io/towardZero.h"
 #include "CSkinnedMesh.h"
 #include "IReadFile.h"
 #include "ISceneManager.h"
@@ -43,7 +44,7 @@ bool nextChunk(SBinaryCursor& parent, c8 tag[5], SBinaryCursor& body)
 
 bool is(const c8* tag, const c8* name) { return std::memcmp(tag, name, 4) == 0; }
 
-u32 colorByte(f32 value) { return value > 0 ? static_cast<u32>(static_cast<u64>(value * 255.f) & 0xFF) : 0; }
+u32 colorByte(f32 value) { return value > 0 ? io::lowByteTowardZero(value * 255.f) : 0; }
 
 core::vector3df readVector(SBinaryCursor& c)
 {
@@ -326,7 +327,7 @@ bool CB3DMeshFileLoader::readTriangles(SBinaryCursor& chunk, SSkinMeshBuffer* bu
 			{
 				video::S3DVertex* added = buffer->getVertex(static_cast<u32>(place));
 				if (added->Color.getAlpha() == 255)
-					added->Color.setAlpha(static_cast<u32>(static_cast<s32>(triangleBrush->Alpha * 255.f)) & 0xFF);
+					added->Color.setAlpha(io::lowByteTowardZero(triangleBrush->Alpha * 255.f));
 				if (scaled)
 				{
 					added->TCoords.X *= scaled->ScaleX;

@@ -2,6 +2,7 @@
 // they make.
 #include "CMS3DMeshFileLoader.h"
 
+#include "../../io/towardZero.h"
 #include "CSkinnedMesh.h"
 #include "IReadFile.h"
 #include "IVideoDriver.h"
@@ -62,7 +63,7 @@ core::vector3df mirrored(core::vector3df v)
 	return v;
 }
 
-u32 colorByte(f32 value) { return value > 0 ? static_cast<u32>(static_cast<u64>(value * 255.f) & 0xFF) : 0; }
+u32 colorByte(f32 value) { return value > 0 ? io::lowByteTowardZero(value * 255.f) : 0; }
 
 video::SColor readColor(SBinaryCursor& c)
 {

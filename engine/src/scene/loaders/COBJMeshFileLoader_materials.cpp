@@ -1,6 +1,7 @@
 // zaz::scene::COBJMeshFileLoader: MTL material libraries and their texture maps.
 #include "COBJMeshFileLoader.h"
 
+#include "../../io/towardZero.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "ISceneManager.h"
@@ -59,7 +60,7 @@ video::SColor readColor(const c8*& p, const c8* end)
 {
 	u32 channels[3];
 	for (u32& channel : channels)
-		channel = static_cast<u32>(static_cast<s32>(numberOf(nextWord(p, end)) * 255.f)) & 0xFF;
+		channel = io::lowByteTowardZero(numberOf(nextWord(p, end)) * 255.f);
 	return video::SColor(255, channels[0], channels[1], channels[2]);
 }
 
@@ -67,7 +68,7 @@ video::SColor readColor(const c8*& p, const c8* end)
 void setOpacity(video::SMaterial& material, f32 opacity)
 {
 	video::SColor diffuse = material.DiffuseColor;
-	diffuse.setAlpha(static_cast<u32>(static_cast<s32>(opacity * 255.f)));
+	diffuse.setAlpha(io::lowByteTowardZero(opacity * 255.f));
 	material.setDiffuseColor(diffuse);
 	if (opacity < 1.f)
 		material.setMaterialType(video::EMT_TRANSPARENT_VERTEX_ALPHA);

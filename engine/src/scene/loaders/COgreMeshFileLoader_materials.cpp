@@ -1,6 +1,7 @@
 // zaz::scene::COgreMeshFileLoader: the material script beside a mesh file, and the buffers' materials.
 #include "COgreMeshFileLoader.h"
 
+#include "../../io/towardZero.h"
 #include "IFileSystem.h"
 #include "IMeshBuffer.h"
 #include "IReadFile.h"
@@ -63,7 +64,7 @@ private:
 	size_t Pos = 0;
 };
 
-u32 colorByte(f32 value) { return value > 0 ? static_cast<u32>(static_cast<u64>(value * 255.f) & 0xFF) : 0; }
+u32 colorByte(f32 value) { return value > 0 ? io::lowByteTowardZero(value * 255.f) : 0; }
 
 //! A colour line: red, green, blue and an optional alpha on the same line (1 without). False for
 //! "vertexcolour", which leaves the colour as it is.

@@ -5,6 +5,7 @@
 #include "CImage.h"
 #include "imageFileReading.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -229,10 +230,11 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 		os::Printer::log("Compression mode not supported.", ELL_ERROR);
 		return nullptr;
 	}
-	// Negative heights mark top-down files; run-length coded files are always bottom-up.
+	// Negative heights mark top-down files; run-length coded files are always bottom-up. The most negative
+	// height has no positive counterpart: it becomes 0, which is refused with the other unreasonable sizes.
 	const bool topDown = header.height < 0 && header.compression == BMP_NONE;
 	const s32 width = header.width;
-	const s32 height = topDown ? -static_cast<s32>(static_cast<u32>(header.height)) : header.height;
+	const s32 height = !topDown ? header.height : header.height == INT32_MIN ? 0 : -header.height;
 	if (header.headerSize < 40 || !isSupportedDepth(header.bitsPerPixel) ||
 	    (header.compression == BMP_RLE8 && header.bitsPerPixel != 8) ||
 	    (header.compression == BMP_RLE4 && header.bitsPerPixel != 4) || !CImage::isReasonableSize(width, height))
