@@ -21,6 +21,10 @@
 
 class AnimatedCamera;
 class AnimatedTriggerObject;
+class Arrow;
+class NPC;
+class NPCFX;
+class Shadow;
 class Collectable;
 class ChaseCamera;
 class GenericCamera;
@@ -50,6 +54,10 @@ class ICameraSceneNode;
 class ISceneManager;
 class ISceneNode;
 } // namespace scene
+namespace video
+{
+class ITexture;
+} // namespace video
 } // namespace zaz
 
 class WorldManager
@@ -241,6 +249,18 @@ public:
 	zaz::core::aabbox3df* m_leaveTutorialBox = nullptr;
 	zaz::scene::ISceneNode* m_skyBox = nullptr;
 	zaz::scene::ISceneNode* m_skyBoxNode = nullptr; // not owning
+	zaz::scene::ISceneNode* m_sunGlow = nullptr;
+	zaz::video::ITexture* m_textureSunGlow = nullptr; // not owning (the driver's)
+	Shadow* m_shadow = nullptr;
+	Arrow* m_arrow = nullptr;
+
+	// Challenge givers (career only) and the two characters they show.
+	static constexpr int NPC_FX_COUNT = 4;
+	static constexpr int NPC_COUNT = 2;
+	NPCFX* m_NPCFX[NPC_FX_COUNT] = {};
+	NPC* m_NPC[NPC_COUNT] = {};
+	NPCFX* m_currentNPCFX = nullptr; // not owning
+	int m_currentNumNPC = 0;
 	ChaseCamera* m_chaseCamera = nullptr;
 	AnimatedCamera* m_animatedCamera = nullptr;
 	GenericCamera* m_currentCamera = nullptr; // not owning
@@ -296,6 +316,11 @@ private:
 	void PlaceCameraAndSkater();
 	void CreateEffects();
 	void DeleteEffects();
+	void CreateShadowAndArrow();
+	void CreateChallengeGivers();
+	void CreateCharacters();
+	void DeleteChallengeGivers();
+	void ReleaseSky();
 	void StartLevel();
 	void SetLightingAndCulling();
 	void FinishLoading();
