@@ -185,6 +185,13 @@ public:
 	//! The sound manager the zones play through; the application's when none is set.
 	void SetSoundManager(ISoundManager* sounds) { m_sounds = sounds; }
 
+	// ---- grind rail search (WorldManager_rails.cpp)
+	//! While the skater grinds: the spark effect; otherwise the search for the rail it may land on.
+	void UpdateSpline();
+	//! Searches the rails of one area; the squared distance of the best rail found, or splineDistance
+	//! when none beats it (ties go to the rail met first).
+	double UpdateAreaSpline(int area, double splineDistance);
+
 	// ---- level state
 	zaz::scene::ISceneManager* GetLevelSceneManager() const { return m_lodRenderingPass[0].m_sceneManager; }
 	btDiscreteDynamicsWorld* GetDynamicsWorld() const { return m_dynamicsWorld; }
@@ -273,6 +280,7 @@ public:
 	SimpleAnimatedWorldObject* m_sfxSpeedEffect2 = nullptr;
 	SimpleAnimatedWorldObject* m_currentSpeedEffect = nullptr; // not owning
 	float m_sfxSpeedEffectTimer = -1.0f;                      // -1: no speed effect running
+	bool m_isGrindEffectAnimSet = false;                      // the spark's looping clip has been started
 
 	// Collision world (Bullet).
 	btDiscreteDynamicsWorld* m_dynamicsWorld = nullptr;
@@ -341,6 +349,15 @@ private:
 	//! Gives each collectable whose model an attach node names that node's record for the area.
 	void GiveAttachRecords(int area);
 	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
+
+	// Rail search (WorldManager_rails.cpp).
+	void ShowGrindEffect();
+	//! The skater's feet: the ghost object's origin less the controller's half height along its up axis.
+	zaz::core::vector3df SkaterFeet() const;
+	void OfferRail(const SceneNodeInformation& info, const zaz::scene::IMeshBuffer* buffer, int segment,
+		const zaz::core::vector3df& offset, const zaz::core::vector3df& nearest);
+	//! Sets the skater's front-side flag when it meets the rail from the front.
+	void DecideRailSide(const zaz::core::vector3df& start, const zaz::core::vector3df& end);
 };
 
 #endif
