@@ -75,6 +75,11 @@ public:
 	float m_jumpTime = 0;
 	float m_heightFromFloor = 0;
 	bool m_isDrowned = false;
+	// Cleared when a respawn starts.
+	bool m_isWallCollision = false;
+	bool m_isNeedSlowingAfterWallCollision = false;
+	bool m_isSlowingAfterWallCollision = false;
+	bool m_isOnHugeRamp = false;
 	bool m_isOnSpline = false;
 	bool m_isOnGrind = false;
 	bool m_isGoofy = false;

@@ -8,6 +8,7 @@
 #include "world/SceneNodeInformation.h"
 #include "world/ZoneInformation.h"
 
+#include "SColor.h"
 #include "aabbox3d.h"
 #include "vector3d.h"
 
@@ -192,6 +193,25 @@ public:
 	//! when none beats it (ties go to the rail met first).
 	double UpdateAreaSpline(int area, double splineDistance);
 
+	// ---- screen fades, respawn start and small operations (WorldManager_fades.cpp)
+	//! Starts a fade to the colour (ARGB) over ms milliseconds; in2D: drawn also when only 2D fades are.
+	void FadeIn(float ms, int argb, bool in2D);
+	//! Starts the fade back from the colour; held while a fade in still runs.
+	void FadeOut(float ms, int argb, bool in2D);
+	//! Counts the fades down by one logic step of dt seconds (frozen under the map or the in-game menu
+	//! outside replay playback; slow motion divides the step by its factor).
+	void UpdateFades(float dt);
+	//! Draws the fade rectangle over the whole screen; fadeOnly2D: only the fades started for 2D.
+	void Render2D(bool fadeOnly2D);
+	//! Starts the respawn fade and marks a respawn as pending.
+	void startRespawn();
+	void pause();
+	void resume();
+	void showShadow(bool show);
+	void StopSFXSpeedEffect();
+	//! Whether a replay is being played back.
+	static bool IsPlayback();
+
 	// ---- level state
 	zaz::scene::ISceneManager* GetLevelSceneManager() const { return m_lodRenderingPass[0].m_sceneManager; }
 	btDiscreteDynamicsWorld* GetDynamicsWorld() const { return m_dynamicsWorld; }
@@ -282,6 +302,17 @@ public:
 	float m_sfxSpeedEffectTimer = -1.0f;                      // -1: no speed effect running
 	bool m_isGrindEffectAnimSet = false;                      // the spark's looping clip has been started
 
+	// Screen fades: milliseconds left and in all (-1: idle), colour, and whether drawn in the 2D-only pass.
+	float m_fadeInTime = -1.0f, m_fadeInTimeMax = -1.0f;
+	float m_fadeOutTime = -1.0f, m_fadeOutTimeMax = -1.0f;
+	zaz::video::SColor m_fadeInColor, m_fadeOutColor;
+	bool m_bFadeIn2D = false, m_bFadeOut2D = false;
+	bool m_isFadeOutDone = false;
+	bool m_isRespawnSkater = false;
+	bool m_isTutorialRespawn = false;
+	bool m_isSpawnSkaterWarp = false;
+	bool m_playCopterRisingSFX = false;
+
 	// Collision world (Bullet).
 	btDiscreteDynamicsWorld* m_dynamicsWorld = nullptr;
 	btGhostPairCallback* m_btGhostPairCallback = nullptr;
@@ -349,6 +380,8 @@ private:
 	//! Gives each collectable whose model an attach node names that node's record for the area.
 	void GiveAttachRecords(int area);
 	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
+	ISoundManager* Sounds() const;
+	void StopSound(const char* name);
 
 	// Rail search (WorldManager_rails.cpp).
 	void ShowGrindEffect();
