@@ -55,6 +55,8 @@ public:
 	//! The kind of the current challenge (3 collect, 4 lap, 5 flying bullet, 7 transfer), -1 without one.
 	virtual int GetCurrentChallengeType() const { return -1; }
 	virtual bool IsCurrentChallengeCompleted() const { return false; }
+	//! Whether the transfer challenge that runs has its transfer `id` done.
+	virtual bool WasTransferCompleted(int /*id*/) const { return false; }
 	//! Total milliseconds of the animation playing now.
 	virtual float GetAnimTotalTime() const { return 0; }
 	//! The rotation the skater faces (its target orientation); effects that follow it take it.

@@ -516,14 +516,6 @@ void WorldManager::FinishLoading()
 	m_isDoneLoading = true;
 }
 
-int WorldManager::GetAreaStatusId(const zaz::core::vector3df& position) const
-{
-	for (int area = 0; area < m_numArea; ++area)
-		if (m_areaStatus[area].m_aabb.isPointInside(position))
-			return area;
-	return -1;
-}
-
 // ---- scenes
 
 ISceneNode* WorldManager::SafeConstructScene(const char* sceneFile)

@@ -10,6 +10,7 @@
 
 #include "SColor.h"
 #include "aabbox3d.h"
+#include "zazTypes.h"
 #include "vector3d.h"
 
 #include <LinearMath/btAlignedObjectArray.h>
@@ -128,8 +129,6 @@ public:
 	static SimpleAnimatedWorldObject* SafeConstructAnimatedScene(const char* sceneFile, const char* animFile,
 		const char* clip);
 	void LoadArea(int area, const char* descriptorFile);
-	//! Index of the area status whose box holds the point, -1 when none.
-	int GetAreaStatusId(const zaz::core::vector3df& position) const;
 
 	// ---- collision world (WorldManager_collision.cpp)
 	void CreateCollisionWorld();
@@ -185,6 +184,22 @@ public:
 	void UpdateSoundZone(ZoneInformation* newZone, ZoneInformation* oldZone);
 	//! The sound manager the zones play through; the application's when none is set.
 	void SetSoundManager(ISoundManager* sounds) { m_sounds = sounds; }
+
+	// ---- streaming, level of detail and visibility (WorldManager_visibility.cpp)
+	//! The first area status box (road and buildings left out) holding the point, bounds included; the
+	//! buildings area when none does.
+	int GetAreaStatusId(const zaz::core::vector3df& position) const;
+	//! The first area one of whose area meshes holds the point in X and Y, and in Z within 5000; -1 if none.
+	int GetAreaInformation(const zaz::core::vector3df& position) const;
+	void SetFullResolutionAreaVisible(int area, bool visible);
+	void SetLowerResolutionAreaVisible(int area, int res, bool visible);
+	void SetDefaultStaticAreaVisible(int area, bool visible);
+	void SetCompleteAreaVisible(int area, bool visible);
+	//! Sky, challenge markers, interiors, and each area at full or lower resolution by the viewer's distance.
+	void UpdateVisibility();
+	void UpdateVisibilityChallengeNode(zaz::scene::ISceneNode* node);
+	//! Shows the pieces whose distance band holds the eye, and the helicopter ride's pieces.
+	void UpdateLOD(zaz::scene::ICameraSceneNode* camera);
 
 	// ---- grind rail search (WorldManager_rails.cpp)
 	//! While the skater grinds: the spark effect; otherwise the search for the rail it may land on.
@@ -313,6 +328,9 @@ public:
 	bool m_isSpawnSkaterWarp = false;
 	bool m_playCopterRisingSFX = false;
 
+	// Real milliseconds: when the skater was last seen on the helicopter, and now.
+	zaz::u32 m_nbStartTime = 0, m_nbCurrentTime = 0;
+
 	// Collision world (Bullet).
 	btDiscreteDynamicsWorld* m_dynamicsWorld = nullptr;
 	btGhostPairCallback* m_btGhostPairCallback = nullptr;
@@ -381,6 +399,11 @@ private:
 	void GiveAttachRecords(int area);
 	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
 	ISoundManager* Sounds() const;
+	bool AreaMeshesHold(int area, const zaz::core::vector3df& position) const;
+	bool IsInterior(int area) const;
+	//! The camera during a cut-scene, else the skater.
+	zaz::core::vector3df ViewerPosition() const;
+	void UpdateWaypointOrTransferMarker(zaz::scene::ISceneNode* node, const SceneNodeInformation& info);
 	void StopSound(const char* name);
 
 	// Rail search (WorldManager_rails.cpp).
