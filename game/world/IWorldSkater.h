@@ -70,6 +70,9 @@ public:
 	virtual void UpdatePostPhysic(int /*ms*/) {}
 	virtual void ResetControlUpdate() {}
 	virtual void RefreshChallengeVisibility() {}
+	//! Once the respawn fade has covered the screen: back to the own respawn point (tutorial), to the
+	//! challenge's start while a challenge that asks for it runs, else to the nearest respawn point.
+	virtual void RespawnAfterFade(bool /*tutorial*/) {}
 
 	// ---- state the world frame reads
 	float m_rayLambdaDown = 1.0f;       // hit fraction of the down ray
@@ -87,6 +90,7 @@ public:
 	bool m_isGoofy = false;
 	bool m_isInChallenge = false;
 	bool m_isInTutorial = false;
+	bool m_isInOutro = false;
 	bool m_isOnHelicopter = false;
 	bool m_bRefreshChallengeVisibility = false;
 	int m_challengeId = -1;

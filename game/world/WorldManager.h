@@ -9,6 +9,7 @@
 #include "world/ZoneInformation.h"
 
 #include "SColor.h"
+#include "quaternion.h"
 #include "aabbox3d.h"
 #include "zazTypes.h"
 #include "vector3d.h"
@@ -31,6 +32,7 @@ class Collectable;
 class ChaseCamera;
 class GenericCamera;
 class ISoundManager;
+class ITargetable;
 class SimpleAnimatedWorldObject;
 class btBoxShape;
 class btBroadphaseInterface;
@@ -208,6 +210,20 @@ public:
 	//! when none beats it (ties go to the rail met first).
 	double UpdateAreaSpline(int area, double splineDistance);
 
+	// ---- the world frame and the cut-scene camera (WorldManager_frame.cpp)
+	//! One world frame: area status, zones, the live area, physics steps, objects, fades, area entry,
+	//! visibility, rails and respawn.
+	void Update();
+	//! The animated camera playing that camera animation; null or empty: back to the chase camera.
+	void SetCameraAnim(const char* animName);
+	void SetCameraPivot(const zaz::core::vector3df& pos, const zaz::core::quaternion& rot);
+	zaz::core::vector3df getCameraPosition() const;
+	void SetCameraTarget(ITargetable* target, bool);
+	//! Pauses (on) or resumes the replay recording around a cut-scene.
+	void SetCutscene(bool on);
+	//! Whether every challenge of a challenge giver is completed.
+	bool IsGiverDone(int giver) const;
+
 	// ---- screen fades, respawn start and small operations (WorldManager_fades.cpp)
 	//! Starts a fade to the colour (ARGB) over ms milliseconds; in2D: drawn also when only 2D fades are.
 	void FadeIn(float ms, int argb, bool in2D);
@@ -328,6 +344,11 @@ public:
 	bool m_isSpawnSkaterWarp = false;
 	bool m_playCopterRisingSFX = false;
 
+	// Frame state.
+	int m_calls = 0, m_culled = 0, m_bindings = 0, m_tris = 0; // draw statistics of the frame
+	bool m_soundFanPlaying = false;
+	int m_currentPlayerAreaId = -1;
+
 	// Real milliseconds: when the skater was last seen on the helicopter, and now.
 	zaz::u32 m_nbStartTime = 0, m_nbCurrentTime = 0;
 
@@ -399,6 +420,23 @@ private:
 	void GiveAttachRecords(int area);
 	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
 	ISoundManager* Sounds() const;
+	//! A constant of group "Player" (0 when missing).
+	static int PlayerConstantValue(const char* key);
+	zaz::core::vector3df CurrentCameraPosition() const;
+	//! During a cut-scene: the area of the ground under the camera, else of the area meshes holding it.
+	int AreaUnderCamera(const zaz::core::vector3df& camera) const;
+	void UpdateAreaStatus(const zaz::core::vector3df& skater);
+	void FindLiveArea(const zaz::core::vector3df& skater);
+	void UpdateFactoryFan();
+	void RunPhysicsSteps(float dt, int ms);
+	void FaceBillboards(const zaz::core::vector3df& camera);
+	void UpdateAreaObjects(float dt, int ms, const zaz::core::vector3df& skater);
+	void UpdateSpeedEffect(float dt, int ms);
+	void PlaceChallengeGiverEffects();
+	void EnterArea(int previousArea);
+	void PlaceChallengeGivers(int area);
+	void AttachCollectables(int area);
+	void RunRespawn();
 	bool AreaMeshesHold(int area, const zaz::core::vector3df& position) const;
 	bool IsInterior(int area) const;
 	//! The camera during a cut-scene, else the skater.

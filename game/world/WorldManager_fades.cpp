@@ -29,12 +29,6 @@ float RunOutAtZero(float ms)
 	return ms > 0 ? ms : std::min(ms, FADE_RUN_OUT);
 }
 
-int PlayerConstant(const char* key)
-{
-	const PyDataConstants* constants = Application::GetInstance().m_pydataConstants;
-	return constants ? constants->getConstant("Player", key) : 0;
-}
-
 void ShowHudControls(bool show)
 {
 	if (HudMenu::m_hudMenu)
@@ -48,6 +42,12 @@ zaz::video::SColor WithAlpha(zaz::video::SColor color, float alpha)
 	return color;
 }
 } // namespace
+
+int WorldManager::PlayerConstantValue(const char* key)
+{
+	const PyDataConstants* constants = Application::GetInstance().m_pydataConstants;
+	return constants ? constants->getConstant("Player", key) : 0;
+}
 
 bool WorldManager::IsPlayback()
 {
@@ -134,9 +134,9 @@ void WorldManager::Render2D(bool fadeOnly2D)
 void WorldManager::startRespawn()
 {
 	float t = m_skater ? m_skater->GetAnimTotalTime() : 0.0f;
-	t = std::max(t, static_cast<float>(PlayerConstant("respawnFadeInTimeMin")));
-	t = std::min(t, static_cast<float>(PlayerConstant("respawnFadeInTimeMax")));
-	int color = PlayerConstant("respawnFadeInColor");
+	t = std::max(t, static_cast<float>(PlayerConstantValue("respawnFadeInTimeMin")));
+	t = std::min(t, static_cast<float>(PlayerConstantValue("respawnFadeInTimeMax")));
+	int color = PlayerConstantValue("respawnFadeInColor");
 	if (m_skater && m_skater->m_isDrowned)
 		t *= 0.6666667f;
 	else if (m_isTutorialRespawn)
