@@ -73,6 +73,10 @@ public:
 	//! Once the respawn fade has covered the screen: back to the own respawn point (tutorial), to the
 	//! challenge's start while a challenge that asks for it runs, else to the nearest respawn point.
 	virtual void RespawnAfterFade(bool /*tutorial*/) {}
+	virtual void InitChallengeDialog() {}
+	//! The collect challenge running: takes a pickup, and whether it has it.
+	virtual void CollectObject(zaz::scene::ISceneNode* /*node*/) {}
+	virtual bool HasCollected(zaz::scene::ISceneNode* /*node*/) const { return false; }
 
 	// ---- state the world frame reads
 	float m_rayLambdaDown = 1.0f;       // hit fraction of the down ray
@@ -91,6 +95,7 @@ public:
 	bool m_isInChallenge = false;
 	bool m_isInTutorial = false;
 	bool m_isInOutro = false;
+	bool m_isInDialog = false;
 	bool m_isOnHelicopter = false;
 	bool m_bRefreshChallengeVisibility = false;
 	int m_challengeId = -1;

@@ -94,6 +94,7 @@ void WorldManager::DestroyInstance()
 WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 	: m_defaultSceneManager(sceneManager)
 {
+	m_firstFunctionIdx = RegisterScriptTable(*this, s_functions);
 	trans.setIdentity();
 	ChallengeSpawnPoint::ResetSpawnPoints();
 	for (const char* map : s_challengeSpawnMaps)

@@ -3,6 +3,9 @@
 #ifndef GAME_WORLD_WORLD_MANAGER_H
 #define GAME_WORLD_WORLD_MANAGER_H
 
+#include "replay/IReplayable.h"
+#include "script/ScriptFunction.h"
+#include "script/SkateScriptWrapper.h"
 #include "world/BatchLodInformation.h"
 #include "world/IWorldSkater.h"
 #include "world/SceneNodeInformation.h"
@@ -23,6 +26,8 @@
 #include <vector>
 
 class AnimatedCamera;
+class BufferStream;
+struct CallFunc;
 class AnimatedTriggerObject;
 class Arrow;
 class NPC;
@@ -64,7 +69,7 @@ class ITexture;
 } // namespace video
 } // namespace zaz
 
-class WorldManager
+class WorldManager : public SkateScriptWrapper, public IReplayable
 {
 public:
 	// ---- capacities of a level
@@ -112,7 +117,7 @@ public:
 	static void SetSkaterFactory(SkaterFactory factory) { s_skaterFactory = std::move(factory); }
 
 	explicit WorldManager(zaz::scene::ISceneManager* sceneManager);
-	virtual ~WorldManager();
+	~WorldManager() override;
 	WorldManager(const WorldManager&) = delete;
 	WorldManager& operator=(const WorldManager&) = delete;
 
@@ -223,6 +228,49 @@ public:
 	void SetCutscene(bool on);
 	//! Whether every challenge of a challenge giver is completed.
 	bool IsGiverDone(int giver) const;
+
+	// ---- script functions, collectables, challenge givers, replay (WorldManager_script.cpp)
+	static constexpr int WORLD_FUNCTION_COUNT = 14;
+	static const ScriptFunction<WorldManager> s_functions[WORLD_FUNCTION_COUNT];
+	//! The world's functions by their global index, the others by the base runner.
+	void FunctionCall(const CallFunc& func, int index) override;
+	//! Runs the compiled graph named `name` on the world.
+	void RunWorldAutomat(const char* name, bool unload);
+	void script_WorldManagerdummy_fn(const CallFunc&) {}
+	//! "time" (or first) 1000 ms, "color" white, "slowMotion" (by name) off.
+	void script_FadeIn(const CallFunc& func);
+	void script_FadeOut(const CallFunc& func);
+	void script_IsFading(const CallFunc& func);
+	void script_SetCameraAnim(const CallFunc& func);
+	void script_SetCameraPlayerPivot(const CallFunc& func);
+	void script_ResetCameraPivot(const CallFunc& func);
+	void script_IsCameraAnimOver(const CallFunc& func);
+	void script_StartSFXSpeedEffect(const CallFunc& func);
+	void script_Respawn(const CallFunc& func);
+	void script_IsRespawn(const CallFunc& func);
+	void script_StopSFXSpeedEffect(const CallFunc& func);
+	void script_ShowDialog(const CallFunc& func);
+	void script_GetStringFromId(const CallFunc& func);
+	//! Every collectable collected (hidden) or not in the live area.
+	void ResetCollectables(bool collected);
+	void InitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, false); }
+	void UninitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, true); }
+	//! Career: the current challenge's pickups shown and collected in reach, the others hidden.
+	void UpdateCollectables(int challengeId);
+	//! Free ride: pickups in reach give a multiplier bonus and come back after their respawn time.
+	void UpdateFreeRideCollectables(float dt);
+	void InitFreeRideCollectables() {}
+	void UninitFreeRideCollectables() {}
+	void NPCTalking(bool on);
+	void NPCCheering(bool on);
+	void ShowNPCs(bool show);
+	//! 8 bytes: one bit per collectable of the first 64, set when collected in the live area.
+	int CalculateReplaySize() const override;
+	void UpdateRecordReplay(BufferStream& frame) override;
+	void EnterPlaybackReplay() override;
+	void UpdatePlaybackReplay(BufferStream& frame) override;
+	void ExitPlaybackReplay() override;
+	int m_firstFunctionIdx = 0; // global index of the world's first function
 
 	// ---- screen fades, respawn start and small operations (WorldManager_fades.cpp)
 	//! Starts a fade to the colour (ARGB) over ms milliseconds; in2D: drawn also when only 2D fades are.
@@ -344,6 +392,13 @@ public:
 	bool m_isSpawnSkaterWarp = false;
 	bool m_playCopterRisingSFX = false;
 
+	// Saved around replay playback.
+	SimpleAnimatedWorldObject* m_prevSpeedEffect = nullptr;
+	float m_prevSfxSpeedEffectTimer = -1.0f;
+	bool m_prevCutScenePlaying = false;
+	zaz::core::vector3df m_prevCamPivotPos;
+	zaz::core::quaternion m_prevCamPivotRot;
+
 	// Frame state.
 	int m_calls = 0, m_culled = 0, m_bindings = 0, m_tris = 0; // draw statistics of the frame
 	bool m_soundFanPlaying = false;
@@ -437,6 +492,9 @@ private:
 	void PlaceChallengeGivers(int area);
 	void AttachCollectables(int area);
 	void RunRespawn();
+	void SetChallengePickupsCollected(int challengeId, bool collected);
+	//! Distance from the skater to a collectable's attach point; -1 without one.
+	float DistanceToSkater(const Collectable& collectable) const;
 	bool AreaMeshesHold(int area, const zaz::core::vector3df& position) const;
 	bool IsInterior(int area) const;
 	//! The camera during a cut-scene, else the skater.

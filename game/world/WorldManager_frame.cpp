@@ -180,6 +180,15 @@ void WorldManager::Update()
 	if (m_skater)
 		m_skater->RefreshChallengeVisibility();
 	UpdateSpline();
+	if (!playback)
+	{
+		if (World::GetInstance().m_gameType == World::GAME_TYPE_CAREER)
+			UpdateCollectables(m_skater ? m_skater->m_challengeId : -1);
+		else
+			UpdateFreeRideCollectables(dt);
+		if (Replay())
+			Replay()->update(Application::getDT(true));
+	}
 	if (!m_isRespawnSkater)
 		m_isTutorialRespawn = false;
 	if (!playback && m_isRespawnSkater)

@@ -1,0 +1,133 @@
+// The world's script functions called from compiled code and by name, and the world's replay bits of the
+// collectables.
+#include "LevelTestSupport.h"
+#include "script/ScriptTestSupport.h"
+
+#include "io/BufferStream.h"
+#include "world/Collectable.h"
+
+namespace
+{
+class WorldScripts : public testing::Test, public leveltest::LevelFolder
+{
+protected:
+	void SetUp() override
+	{
+		app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+		FileManager::Init();
+		leveltest::quiet([this] { world = WorldManager::CreateInstance(smgr); });
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
+	}
+	void TearDown() override
+	{
+		WorldManager::DestroyInstance();
+		Automat::DestroyMgr();
+		FileManager::Destroy();
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
+	}
+	std::vector<Token> call(const char* name, std::vector<Token> args, std::vector<std::pair<const char*, Token>> kwargs = {})
+	{
+		return callFunction(*world, name, std::move(args), std::move(kwargs));
+	}
+	WorldManager* world = nullptr;
+};
+
+TEST_F(WorldScripts, CompiledCodeReachesTheWorldsFunctionsAndTheBaseOnes)
+{
+	run(*world, Code().number(700).call("FadeIn", 1));
+	EXPECT_FLOAT_EQ(world->m_fadeInTime, 700);
+	EXPECT_EQ(run(*world, Code().call("IsFading", 0)).number, 1.0f);
+	// The base runner's functions still answer through the world.
+	EXPECT_EQ(run(*world, Code().call("GetWorld", 0)).type, Token::PTR);
+	EXPECT_EQ(world->m_globalFunctionIdx[Automat::FindFunction("GetStringFromId")], world->m_firstFunctionIdx + 13);
+}
+
+TEST_F(WorldScripts, FadeArgumentsAreReadByNameWithSoundDefaults)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<Token> args;
+		std::vector<std::pair<const char*, Token>> kwargs;
+		float time;
+		zaz::u32 rgb;
+		float speed;
+	};
+	const Case cases[] = {
+		{"a bare time", {Token::Number(500)}, {}, 500, 0xFFFFFF, 1.0f},
+		{"nothing", {}, {}, 1000, 0xFFFFFF, 1.0f},
+		{"by name", {}, {{"time", Token::Number(250)}, {"color", Token::Number(0xFF0000)}}, 250, 0xFF0000, 1.0f},
+		{"a colour past 2^24 as text", {}, {{"color", Token::String("0xFF123457")}}, 1000, 0x123457, 1.0f},
+	};
+	for (const Case& c : cases)
+	{
+		call("FadeIn", c.args, c.kwargs);
+		EXPECT_FLOAT_EQ(world->m_fadeInTime, c.time) << c.what;
+		EXPECT_EQ(world->m_fadeInColor.toA8R8G8B8() & 0xFFFFFF, c.rgb) << c.what;
+		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.speed) << c.what << ": no slow motion";
+	}
+	call("FadeOut", {Token::Number(300)});
+	EXPECT_FLOAT_EQ(world->m_fadeOutTime, 300);
+	EXPECT_EQ(world->m_fadeOutColor.toA8R8G8B8() & 0xFFFFFF, 0u) << "black by default";
+}
+
+TEST_F(WorldScripts, SpeedEffectsRespawnAndItsQuestions)
+{
+	SimpleAnimatedWorldObject first(-1), second(-1);
+	world->m_sfxSpeedEffect1 = &first;
+	world->m_sfxSpeedEffect2 = &second;
+	call("StartSFXSpeedEffect", {Token::Number(2), Token::Number(1500)});
+	EXPECT_EQ(world->m_currentSpeedEffect, &second);
+	EXPECT_FLOAT_EQ(world->m_sfxSpeedEffectTimer, 1500);
+	call("StartSFXSpeedEffect", {});
+	EXPECT_EQ(world->m_currentSpeedEffect, &first);
+	EXPECT_FLOAT_EQ(world->m_sfxSpeedEffectTimer, -1) << "no time limit";
+	call("StopSFXSpeedEffect", {});
+	EXPECT_EQ(world->m_currentSpeedEffect, nullptr);
+	world->m_sfxSpeedEffect1 = world->m_sfxSpeedEffect2 = nullptr;
+
+	EXPECT_EQ(numberResult(call("IsRespawn", {})), 0.0f);
+	call("Respawn", {}, {{"color", Token::Number(0x00FF00)}});
+	EXPECT_EQ(numberResult(call("IsRespawn", {})), 1.0f);
+	EXPECT_EQ(world->m_fadeInColor.toA8R8G8B8() & 0xFFFFFF, 0x00FF00u);
+	EXPECT_EQ(world->m_fadeOutColor.toA8R8G8B8() & 0xFFFFFF, 0x00FF00u);
+	// Covered between a finished fade in and the fade out: not fading.
+	world->FadeIn(100, 0, true);
+	world->UpdateFades(0.2f);
+	EXPECT_EQ(numberResult(call("IsFading", {})), 0.0f);
+}
+
+TEST_F(WorldScripts, TheReplayFieldRecordsTheFirst64CollectablesOfTheLiveArea)
+{
+	world->m_currentAreaId = 0;
+	std::vector<std::unique_ptr<Collectable>> owned;
+	leveltest::quiet([&] {
+		for (int i = 0; i < 70; ++i)
+		{
+			owned.emplace_back(new Collectable("./none.bdae"));
+			world->m_attachableObjectList.push_back(owned.back().get());
+		}
+	});
+	for (int i = 0; i < 70; ++i)
+		owned[i]->SetCollected(i == 0 || i == 9 || i == 63 || i == 64, 0);
+	owned[5]->SetCollected(true, 1); // another area: not the live one
+	zaz::u8 bytes[8] = {};
+	BufferStream record(Stream::MODE_WRITE, sizeof(bytes), bytes);
+	world->UpdateRecordReplay(record);
+	const zaz::u8 expected[8] = {0x01, 0x02, 0, 0, 0, 0, 0, 0x80};
+	EXPECT_EQ(std::vector<zaz::u8>(bytes, bytes + 8), std::vector<zaz::u8>(expected, expected + 8));
+
+	// Played back: the recorded bits win for the first 64; the 65th keeps its own state.
+	for (int i = 0; i < 70; ++i)
+		owned[i]->SetCollected(i == 3 || i == 64 || i == 65, 0);
+	BufferStream playback(Stream::MODE_READ, sizeof(bytes), bytes);
+	world->UpdatePlaybackReplay(playback);
+	for (int i = 0; i < 70; ++i)
+	{
+		const bool expectedState = i == 0 || i == 9 || i == 63 || i == 64 || i == 65;
+		EXPECT_EQ(owned[i]->IsCollected(0), expectedState) << "collectable " << i;
+	}
+	EXPECT_EQ(world->CalculateReplaySize(), 8);
+	world->m_attachableObjectList.clear();
+}
+} // namespace
