@@ -219,6 +219,10 @@ public:
 	//! One world frame: area status, zones, the live area, physics steps, objects, fades, area entry,
 	//! visibility, rails and respawn.
 	void Update();
+	//! Draws the level through a camera (optimize: level of detail first); the first draw after a load
+	//! only clears the screen. Render() uses the current camera.
+	void Render(GenericCamera* camera, bool optimize);
+	void Render();
 	//! The animated camera playing that camera animation; null or empty: back to the chase camera.
 	void SetCameraAnim(const char* animName);
 	void SetCameraPivot(const zaz::core::vector3df& pos, const zaz::core::quaternion& rot);

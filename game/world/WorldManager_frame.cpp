@@ -17,13 +17,16 @@
 #include "world/World.h"
 #include "world/colObjectProperty.h"
 
+#include "IAttributes.h"
 #include "ICameraSceneNode.h"
+#include "IVideoDriver.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 using zaz::core::vector3df;
@@ -492,4 +495,45 @@ void WorldManager::SetCutscene(bool on)
 		m_chaseCamera->m_cutsceneOffsetY = 0;
 	if (Replay())
 		Replay()->Resume();
+}
+
+// ---- 3D draw
+
+void WorldManager::Render()
+{
+	Render(m_currentCamera, true);
+}
+
+void WorldManager::Render(GenericCamera* camera, bool optimize)
+{
+	zaz::scene::ISceneManager* level = GetLevelSceneManager();
+	zaz::video::IVideoDriver* driver = level ? level->getVideoDriver() : nullptr;
+	if (!driver || !camera)
+		return;
+	if (m_firstDraw)
+	{
+		driver->clearBuffers(zaz::video::EFB_COLOR);
+		return;
+	}
+	camera->UpdateViewMatrix();
+	if (optimize)
+		UpdateLOD(camera->GetCameraNode());
+	camera->UpdateProjectionMatrix();
+	if (IsPlayback())
+	{
+		const ReplayManager* replay = Replay();
+		const float rate = replay ? replay->m_playbackRate : 1.0f;
+		level->update(std::max(0.0f, rate * 1000 * Application::getDT(true)), false);
+	}
+	else
+		level->update(ENGINE_TIME, false);
+	level->drawAll();
+	level->setActiveCamera(camera->GetCameraNode());
+	if (zaz::io::IAttributes* stats = level->getParameters())
+	{
+		m_calls += stats->getAttributeAsInt("calls");
+		m_culled += stats->getAttributeAsInt("culled");
+		m_bindings += stats->getAttributeAsInt("bindings");
+	}
+	m_tris += static_cast<int>(driver->getPrimitiveCountDrawn());
 }

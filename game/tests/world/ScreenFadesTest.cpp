@@ -4,6 +4,10 @@
 #include "GLESDriverTestSupport.h"
 #include "LevelTestSupport.h"
 
+#include "camera/ChaseCamera.h"
+
+#include "ICameraSceneNode.h"
+
 #include <memory>
 
 namespace
@@ -136,5 +140,43 @@ TEST_F(ScreenFades, AFadeBackSetsNormalSpeedAndAZeroLengthFadeEndsAtOnce)
 	world->UpdateFades(0.01f);
 	EXPECT_TRUE(world->m_isFadeOutDone);
 	EXPECT_TRUE(near(drawFade(false).first, 255, 255, 255));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ScreenFades, TheFirstDrawAfterALoadOnlyClearsThenTheLevelSceneIsDrawn)
+{
+	level->write(fixtures::level::skatePark(leveltest::PRS));
+	WorldManager::DestroyInstance();
+	leveltest::quiet([this] {
+		world = WorldManager::CreateInstance(level->smgr);
+		level->load(*world);
+	});
+	ASSERT_TRUE(world->m_firstDraw);
+	zaz::scene::ICameraSceneNode* camera = world->m_chaseCamera->GetCameraNode();
+	camera->setPosition(zaz::core::vector3df(0, -1500, 1500));
+	camera->setTarget(zaz::core::vector3df(0, 0, 0));
+	camera->setUpVector(zaz::core::vector3df(0, 0, 1));
+	camera->updateAbsolutePosition(false);
+	auto drawnPixels = [this] {
+		Driver->beginScene();
+		clearTo(zaz::video::SColor(255, 255, 0, 255));
+		world->Render();
+		Driver->endScene();
+		frame();
+		int drawn = 0;
+		for (int y = 0; y < 480; y += 8)
+			for (int x = 0; x < 320; x += 8)
+				drawn += !near(pixel(x, y), 255, 0, 255);
+		return drawn;
+	};
+	EXPECT_EQ(drawnPixels(), 0) << "the first draw clears the screen only";
+	EXPECT_EQ(world->m_calls, 0);
+	world->m_firstDraw = false;
+	drawnPixels();
+	EXPECT_GT(world->m_calls, 0) << "the level's scene was drawn and its statistics counted";
+	EXPECT_EQ(world->GetLevelSceneManager()->getActiveCamera(), camera);
+	leveltest::quiet([this] { world->Unload(); });
 }
 } // namespace
