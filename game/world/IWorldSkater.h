@@ -74,6 +74,23 @@ public:
 	//! challenge's start while a challenge that asks for it runs, else to the nearest respawn point.
 	virtual void RespawnAfterFade(bool /*tutorial*/) {}
 	virtual void InitChallengeDialog() {}
+	//! Places the skater at the named spawn point of an object map (a warp).
+	virtual void Respawn(const char* /*objectMap*/, const char* /*spawnPoint*/) {}
+	//! Unloads the automaton the skater runs now.
+	virtual void UnloadCurrentAutomat() {}
+	//! Loads the skater's own automaton ("Player.graphml").
+	virtual void LoadPlayerAutomat() {}
+	virtual void SetAnim(const char* /*name*/, bool /*loop*/, int /*blendMs*/, float /*speed*/) {}
+	virtual void PlayCurAnimFromStart() {}
+	virtual void BailTrick() {}
+	virtual void SetMaxSpeed(float /*speed*/) {}
+	//! Lands on the rail under the skater.
+	virtual void ManageRailLanding(btCollisionWorld* /*world*/) {}
+	//! The B button is held (the skater then does not land on rails).
+	virtual bool IsHoldingB() const { return false; }
+	//! Where the blob shadow lies, relative to the skater's origin, and how it turns.
+	virtual zaz::core::vector3df GetShadowPosition() const { return zaz::core::vector3df(); }
+	virtual zaz::core::quaternion GetShadowOrientation() const { return zaz::core::quaternion(); }
 	//! The collect challenge running: takes a pickup, and whether it has it.
 	virtual void CollectObject(zaz::scene::ISceneNode* /*node*/) {}
 	virtual bool HasCollected(zaz::scene::ISceneNode* /*node*/) const { return false; }
@@ -96,6 +113,10 @@ public:
 	bool m_isInTutorial = false;
 	bool m_isInOutro = false;
 	bool m_isInDialog = false;
+	bool m_isFallLand = false;
+	bool m_landingTargetIsWater = false;
+	float m_splineImmunity = 0;
+	float m_currentHeight = 0;
 	bool m_isOnHelicopter = false;
 	bool m_bRefreshChallengeVisibility = false;
 	int m_challengeId = -1;

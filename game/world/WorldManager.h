@@ -230,6 +230,10 @@ public:
 	void SetCameraTarget(ITargetable* target, bool);
 	//! Pauses (on) or resumes the replay recording around a cut-scene.
 	void SetCutscene(bool on);
+	//! The skater in a warp zone is placed at the warp's spawn point (during a challenge only on its warps).
+	void UpdateWarps();
+	//! Water, deadly ground, leaves and rails under the skater, while no respawn is pending.
+	void UpdateGroundReactions();
 	//! Whether every challenge of a challenge giver is completed.
 	bool IsGiverDone(int giver) const;
 
@@ -395,6 +399,7 @@ public:
 	bool m_isTutorialRespawn = false;
 	bool m_isSpawnSkaterWarp = false;
 	bool m_playCopterRisingSFX = false;
+	bool m_isLeavesSound = false; // the leaves sound was played for the current contact
 
 	// Saved around replay playback.
 	SimpleAnimatedWorldObject* m_prevSpeedEffect = nullptr;
@@ -496,6 +501,10 @@ private:
 	void PlaceChallengeGivers(int area);
 	void AttachCollectables(int area);
 	void RunRespawn();
+	void PlaySoundOnce(const char* name);
+	//! After a warp, the short fade back once no fade in runs.
+	void UpdateWarpFadeBack(bool playback);
+	void PlaceShadow();
 	void SetChallengePickupsCollected(int challengeId, bool collected);
 	//! Distance from the skater to a collectable's attach point; -1 without one.
 	float DistanceToSkater(const Collectable& collectable) const;

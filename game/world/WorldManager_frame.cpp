@@ -5,6 +5,7 @@
 #include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
 #include "core/Application.h"
+#include "effects/Shadow.h"
 #include "data/FileManager.h"
 #include "npc/NPC.h"
 #include "npc/NPCFX.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using zaz::core::vector3df;
 using zaz::scene::ISceneNode;
@@ -175,6 +177,7 @@ void WorldManager::Update()
 		m_skater->ResetControlUpdate();
 	FaceBillboards(camera);
 	UpdateAreaObjects(dt, ms, skater);
+	PlaceShadow();
 	UpdateSpeedEffect(dt, ms);
 	UpdateFades(dt);
 	if (m_currentAreaId != startingArea)
@@ -192,10 +195,30 @@ void WorldManager::Update()
 		if (Replay())
 			Replay()->update(Application::getDT(true));
 	}
+	UpdateWarps();
 	if (!m_isRespawnSkater)
 		m_isTutorialRespawn = false;
-	if (!playback && m_isRespawnSkater)
-		RunRespawn();
+	if (!playback)
+	{
+		if (m_isRespawnSkater)
+			RunRespawn();
+		else
+			UpdateGroundReactions();
+	}
+	UpdateWarpFadeBack(playback);
+}
+
+void WorldManager::UpdateWarpFadeBack(bool playback)
+{
+	if (!m_isSpawnSkaterWarp || playback || m_fadeInTime > 0)
+		return;
+	const colObjectProperty* ground = m_skater ? m_skater->GetGroundProperty() : nullptr;
+	if (ground && ground->m_properties.size() >= 2 && ground->m_properties[1] == colObjectProperty::LEAVES &&
+		m_skater->IsOnGround())
+		return; // on leaves nothing more happens this frame
+	FadeOut(m_playCopterRisingSFX ? 1000.0f : static_cast<float>(PlayerConstantValue("respawnFadeOutTime") / 2),
+		PlayerConstantValue("respawnFadeOutColor"), true);
+	m_isSpawnSkaterWarp = false;
 }
 
 void WorldManager::UpdateFactoryFan()
@@ -536,4 +559,120 @@ void WorldManager::Render(GenericCamera* camera, bool optimize)
 		m_bindings += stats->getAttributeAsInt("bindings");
 	}
 	m_tris += static_cast<int>(driver->getPrimitiveCountDrawn());
+}
+
+// ---- warps and what the skater lands on
+
+namespace
+{
+//! The only warps taken while a challenge runs.
+const char* const s_challengeWarps[] = {"FCTY_TunnelWarp", "FCTY_tunnelentrance", "megaRamp", "PPLTINS_liftdown01",
+	"PPLTINS_liftdown02", "PPLTINS_liftup01", "PPLTINS_liftup02"};
+
+bool IsChallengeWarp(const char* name)
+{
+	for (const char* warp : s_challengeWarps)
+		if (std::strcmp(warp, name) == 0)
+			return true;
+	return false;
+}
+
+int FirstTag(const colObjectProperty* ground)
+{
+	return ground ? ground->First() : -1;
+}
+} // namespace
+
+void WorldManager::PlaySoundOnce(const char* name)
+{
+	if (ISoundManager* sounds = Sounds())
+		sounds->playEx(FileManager::GetId(name), nullptr, false, 1.0f, 0, 1.0f, nullptr);
+}
+
+void WorldManager::UpdateWarps()
+{
+	const ZoneInformation* zone = m_currentPlayerZoneInformation;
+	if (!zone || !m_skater || !zone->m_warpGmap[0] || !zone->m_warpName[0] || IsPlayback() || m_skater->m_isFallLand)
+		return;
+	if (m_skater->GetCurrentChallengeType() >= 0 && !IsChallengeWarp(zone->m_warpName))
+		return;
+	if (!zone->m_warpDontStop)
+		m_skater->UnloadCurrentAutomat();
+	m_bCollisionUpdateDone = false;
+	m_skater->Respawn(zone->m_warpGmap, zone->m_warpName);
+	m_bCollisionUpdateDone = false;
+	m_isSpawnSkaterWarp = true;
+	if (std::strcmp(zone->m_warpGmap, "beach.gmap") == 0 && std::strcmp(zone->m_warpName, "megaRamp") == 0 &&
+		std::strcmp(zone->m_zoneName, "megaRamp01") == 0)
+	{
+		StopSound("sfx_rising_helicopter_wav");
+		PlaySoundOnce("sfx_rising_helicopter_wav");
+		m_playCopterRisingSFX = true;
+	}
+}
+
+void WorldManager::UpdateGroundReactions()
+{
+	if (!m_skater)
+		return;
+	IWorldSkater& skater = *m_skater;
+	const colObjectProperty* ground = skater.GetGroundProperty();
+	const int first = FirstTag(ground);
+	const bool onGround = skater.IsOnGround();
+	const bool inWater = first == colObjectProperty::WATER &&
+		((skater.m_rayLambdaDown < 0.125f && skater.m_landingTargetIsWater) || (skater.m_jumpTime <= 0 && onGround));
+	const bool onGrass = first == colObjectProperty::GRASS && onGround;
+	const bool onLeaves = ground && ground->m_properties.size() >= 2 &&
+		ground->m_properties[1] == colObjectProperty::LEAVES && onGround;
+	const bool deadly = first == colObjectProperty::DEATH && onGround;
+	const bool onRail = first == colObjectProperty::RAIL && onGround;
+	const bool below = skater.m_heightFromFloor < 0;
+	if ((below && ground) || inWater || onGrass || onLeaves || deadly)
+	{
+		if (inWater)
+		{
+			PlaySoundOnce("falling_into_water_wav");
+			skater.LoadPlayerAutomat();
+			skater.m_isDrowned = true;
+			skater.SetAnim(m_currentAreaId == 0 ? "ollie_jump_landing_in_water" : "fall_in_water", false, 200, 1.0f);
+			skater.PlayCurAnimFromStart();
+			Application::GetInstance().SetSlowMotion(PlayerConstantValue("bailSpeedFactor") * 0.01f);
+			startRespawn();
+			skater.m_isDrowned = false;
+			skater.BailTrick();
+			return;
+		}
+		if (deadly)
+		{
+			Application::GetInstance().SetSlowMotion(PlayerConstantValue("bailSpeedFactor") * 0.01f);
+			startRespawn();
+			skater.SetAnim("fall_grind_sidewalk_front_01", false, 200, 1.0f);
+			skater.PlayCurAnimFromStart();
+			skater.UnloadCurrentAutomat();
+			skater.BailTrick();
+		}
+		if (onLeaves && !m_isLeavesSound)
+		{
+			PlaySoundOnce("impact_jump_leaves_wav");
+			m_isLeavesSound = true;
+		}
+		return;
+	}
+	if (below)
+		return;
+	if (onRail && !skater.IsHoldingB() && skater.m_splineImmunity <= 0 && !skater.m_isOnGrind && !skater.m_isOnSpline)
+		skater.ManageRailLanding(m_dynamicsWorld);
+	else
+		m_isLeavesSound = false;
+}
+
+void WorldManager::PlaceShadow()
+{
+	if (!m_skater || !m_shadow || !m_shadow->GetSceneNode() || !m_ghostObject)
+		return;
+	const btVector3 origin = m_ghostObject->getWorldTransform().getOrigin();
+	const vector3df offset = m_skater->GetShadowPosition();
+	ISceneNode* node = m_shadow->GetSceneNode();
+	node->setPosition(vector3df(origin.x() + offset.X, origin.y() + offset.Y, origin.z() + offset.Z - m_skater->m_currentHeight));
+	node->setRotation(m_skater->GetShadowOrientation());
 }
