@@ -91,6 +91,8 @@ public:
 	//! Where the blob shadow lies, relative to the skater's origin, and how it turns.
 	virtual zaz::core::vector3df GetShadowPosition() const { return zaz::core::vector3df(); }
 	virtual zaz::core::quaternion GetShadowOrientation() const { return zaz::core::quaternion(); }
+	//! How the guide arrow turns to point at the flying-bullet target.
+	virtual zaz::core::quaternion GetArrowOrientation() const { return zaz::core::quaternion(); }
 	//! The collect challenge running: takes a pickup, and whether it has it.
 	virtual void CollectObject(zaz::scene::ISceneNode* /*node*/) {}
 	virtual bool HasCollected(zaz::scene::ISceneNode* /*node*/) const { return false; }

@@ -234,6 +234,9 @@ public:
 	void UpdateWarps();
 	//! Water, deadly ground, leaves and rails under the skater, while no respawn is pending.
 	void UpdateGroundReactions();
+	//! A pending respawn: a skater landing in water drowns; once the fade in has covered the screen the
+	//! skater is respawned and the fade back starts.
+	void RunRespawn();
 	//! Whether every challenge of a challenge giver is completed.
 	bool IsGiverDone(int giver) const;
 
@@ -500,11 +503,12 @@ private:
 	void EnterArea(int previousArea);
 	void PlaceChallengeGivers(int area);
 	void AttachCollectables(int area);
-	void RunRespawn();
 	void PlaySoundOnce(const char* name);
 	//! After a warp, the short fade back once no fade in runs.
 	void UpdateWarpFadeBack(bool playback);
 	void PlaceShadow();
+	//! Shown in front of the camera while the flying-bullet challenge runs; hidden far below otherwise.
+	void PlaceGuideArrow(bool playback);
 	void SetChallengePickupsCollected(int challengeId, bool collected);
 	//! Distance from the skater to a collectable's attach point; -1 without one.
 	float DistanceToSkater(const Collectable& collectable) const;

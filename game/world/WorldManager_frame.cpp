@@ -5,6 +5,7 @@
 #include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
 #include "core/Application.h"
+#include "effects/Arrow.h"
 #include "effects/Shadow.h"
 #include "data/FileManager.h"
 #include "npc/NPC.h"
@@ -43,6 +44,7 @@ constexpr short FILTER_DEFAULT = 1;
 constexpr short FILTER_ALL = -1;
 constexpr zaz::f32 ENGINE_TIME = -123456.0f;
 constexpr int NPC_FX_BLEND_MS = 200;
+constexpr int FLYING_BULLET_CHALLENGE = 5;
 
 //! The giver's challenges; it shows as done when all are completed.
 struct GiverChallenges
@@ -70,6 +72,11 @@ void FaceCamera(ISceneNode* node, const vector3df& camera, bool full)
 	const float pitch = std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
 	node->setRotation(zaz::core::quaternion(std::sin(pitch) * std::sin(yaw), std::sin(pitch) * std::cos(yaw),
 		std::cos(pitch) * std::sin(yaw), std::cos(pitch) * std::cos(yaw)));
+}
+
+int FirstTag(const colObjectProperty* ground)
+{
+	return ground ? ground->First() : -1;
 }
 
 ReplayManager* Replay()
@@ -178,6 +185,7 @@ void WorldManager::Update()
 	FaceBillboards(camera);
 	UpdateAreaObjects(dt, ms, skater);
 	PlaceShadow();
+	PlaceGuideArrow(playback);
 	UpdateSpeedEffect(dt, ms);
 	UpdateFades(dt);
 	if (m_currentAreaId != startingArea)
@@ -441,6 +449,17 @@ void WorldManager::AttachCollectables(int area)
 
 void WorldManager::RunRespawn()
 {
+	if (m_skater)
+	{
+		const colObjectProperty* ground = m_skater->GetGroundProperty();
+		if (FirstTag(ground) == colObjectProperty::WATER && m_skater->IsOnGround() && m_skater->m_landingTargetIsWater &&
+			!m_skater->m_isDrowned)
+		{
+			m_skater->SetMaxSpeed(25);
+			m_skater->m_isDrowned = true;
+			m_skater->UnloadCurrentAutomat();
+		}
+	}
 	if (m_fadeInTime > 0)
 		return;
 	if (m_skater)
@@ -577,10 +596,6 @@ bool IsChallengeWarp(const char* name)
 	return false;
 }
 
-int FirstTag(const colObjectProperty* ground)
-{
-	return ground ? ground->First() : -1;
-}
 } // namespace
 
 void WorldManager::PlaySoundOnce(const char* name)
@@ -675,4 +690,29 @@ void WorldManager::PlaceShadow()
 	ISceneNode* node = m_shadow->GetSceneNode();
 	node->setPosition(vector3df(origin.x() + offset.X, origin.y() + offset.Y, origin.z() + offset.Z - m_skater->m_currentHeight));
 	node->setRotation(m_skater->GetShadowOrientation());
+}
+
+void WorldManager::PlaceGuideArrow(bool playback)
+{
+	if (!m_arrow)
+		return;
+	const bool shown = m_skater && m_skater->m_challengeId >= 0 &&
+		m_skater->GetCurrentChallengeType() == FLYING_BULLET_CHALLENGE && !playback;
+	m_arrow->setVisible(shown);
+	ISceneNode* camera = m_chaseCamera ? m_chaseCamera->GetCameraNode() : nullptr;
+	if (!shown || !camera)
+	{
+		m_arrow->setPosition(vector3df(0, 0, 10000));
+		return;
+	}
+	vector3df up = m_chaseCamera->m_cameraUp;
+	if (up.getLength() > 0)
+		up.normalize();
+	vector3df view = m_chaseCamera->GetCameraNode()->getTarget() - camera->getPosition();
+	if (view.getLength() > 0)
+		view.normalize();
+	const float reach = 4.3f * m_chaseCamera->m_focal;
+	m_arrow->setPosition(camera->getPosition() + up * 40 + vector3df(view.X, view.Y, view.Z + 0.1f) * reach);
+	if (ISceneNode* node = m_arrow->GetSceneNode())
+		node->setRotation(m_skater->GetArrowOrientation());
 }

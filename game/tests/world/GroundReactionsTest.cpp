@@ -22,6 +22,8 @@ public:
 	void SetAnim(const char* name, bool, int, float) override { calls.push_back(std::string("Anim ") + name); }
 	void BailTrick() override { calls.push_back("Bail"); }
 	void ManageRailLanding(btCollisionWorld*) override { calls.push_back("RailLanding"); }
+	void RespawnAfterFade(bool tutorial) override { calls.push_back(tutorial ? "RespawnOwnPoint" : "RespawnNearest"); }
+	void SetMaxSpeed(float speed) override { calls.push_back("MaxSpeed " + std::to_string(static_cast<int>(speed))); }
 	int GetCurrentChallengeType() const override { return challengeType; }
 
 	void standOn(std::vector<signed char> tags)
@@ -86,6 +88,24 @@ TEST_F(GroundReactions, EachGroundHasItsReaction)
 		EXPECT_EQ(world->m_isRespawnSkater, c.respawn) << c.what;
 		EXPECT_FALSE(skater.m_isDrowned) << c.what << ": drowned only while the bail starts";
 	}
+}
+
+TEST_F(GroundReactions, ARespawnWaitsForTheFadeInAndDrownsASkaterLandingInWater)
+{
+	skater.standOn({colObjectProperty::WATER});
+	skater.m_landingTargetIsWater = true;
+	world->startRespawn();
+	world->FadeIn(500, 0, true);
+	world->RunRespawn();
+	EXPECT_EQ(skater.calls, (Calls{"MaxSpeed 25", "Unload"}));
+	EXPECT_TRUE(skater.m_isDrowned);
+	EXPECT_TRUE(world->m_isRespawnSkater) << "still fading in";
+	skater.calls.clear();
+	world->UpdateFades(0.6f);
+	world->RunRespawn();
+	EXPECT_EQ(skater.calls, (Calls{"RespawnNearest"})) << "drowned once only";
+	EXPECT_FALSE(world->m_isRespawnSkater);
+	EXPECT_NE(world->m_fadeOutTime, -1.0f) << "the fade back started (of the missing constant's length, 0)";
 }
 
 TEST_F(GroundReactions, TheLeavesSoundPlaysOncePerContact)
