@@ -3,8 +3,14 @@
 #include "LevelTestSupport.h"
 #include "script/ScriptTestSupport.h"
 
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "events/IEventReceiver.h"
 #include "io/BufferStream.h"
+#include "world/SceneNodeInformation.h"
 #include "world/Collectable.h"
+
+#include <set>
 
 namespace
 {
@@ -129,5 +135,141 @@ TEST_F(WorldScripts, TheReplayFieldRecordsTheFirst64CollectablesOfTheLiveArea)
 	}
 	EXPECT_EQ(world->CalculateReplaySize(), 8);
 	world->m_attachableObjectList.clear();
+}
+} // namespace
+
+namespace
+{
+//! Counts the multiplier bonus events raised.
+class BonusCounter : public IEventReceiver
+{
+public:
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		if (const auto* bonus = dynamic_cast<const EvTrickMultBonus*>(event))
+		{
+			++count;
+			comboLock = bonus->m_comboLockTimer;
+		}
+		return false;
+	}
+	int count = 0;
+	float comboLock = 0;
+};
+
+//! Skater of a collect challenge, who takes whatever it is asked to.
+class CollectingSkater : public leveltest::FakeSkater
+{
+public:
+	CollectingSkater() : FakeSkater(zaz::core::vector3df()) {}
+	int GetCurrentChallengeType() const override { return challengeType; }
+	void CollectObject(zaz::scene::ISceneNode* node) override { taken.insert(node); }
+	bool HasCollected(zaz::scene::ISceneNode* node) const override { return taken.count(node) > 0; }
+	int challengeType = 3;
+	std::set<zaz::scene::ISceneNode*> taken;
+};
+
+class Collectables : public WorldScripts
+{
+protected:
+	void SetUp() override
+	{
+		WorldScripts::SetUp();
+		zaz::test::saveBytes(folder / "pickup.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+			{{"coin", "", {{0, 0, 0}, {10, 10, 10}}, {}, {}}})));
+		world->m_skater = &skater;
+		world->m_currentAreaId = 0;
+	}
+	void TearDown() override
+	{
+		world->m_skater = nullptr;
+		world->m_attachableObjectList.clear();
+		for (auto& collectable : owned)
+			collectable->SetAttachNode(nullptr, 0);
+		for (zaz::scene::ISceneNode* node : points)
+		{
+			delete WorldManager::GetInformation(node);
+			node->setGameData(nullptr);
+			node->drop();
+		}
+		WorldScripts::TearDown();
+	}
+	//! A pickup of `challengeId` attached at `at` in area 0.
+	Collectable* pickup(int challengeId, bool freeRide, const zaz::core::vector3df& at)
+	{
+		auto* node = new zaz::scene::CEmptySceneNode(-1);
+		node->setPosition(at);
+		auto* info = new SceneNodeInformation();
+		info->m_isPickup = true;
+		info->m_isFreeRide = freeRide;
+		info->m_challengeId = challengeId;
+		node->setGameData(info);
+		points.push_back(node);
+		leveltest::quiet([&] { owned.emplace_back(new Collectable("./pickup.bdae")); });
+		owned.back()->SetAttachNode(node, 0);
+		EXPECT_EQ(owned.back()->GetAttachNode(), node);
+		world->m_attachableObjectList.push_back(owned.back().get());
+		return owned.back().get();
+	}
+	CollectingSkater skater;
+	std::vector<std::unique_ptr<Collectable>> owned;
+	std::vector<zaz::scene::ISceneNode*> points;
+};
+
+TEST_F(Collectables, InCareerTheChallengesPickupsShowAndAreTakenInReach)
+{
+	// "CollectableRange" is missing here (0): nothing is ever in reach, so the skater takes pickups only
+	// when the test says so.
+	Collectable* mine = pickup(4, false, {100, 0, 0});
+	Collectable* mineTaken = pickup(4, false, {200, 0, 0});
+	Collectable* other = pickup(7, false, {300, 0, 0});
+	for (Collectable* c : {mine, mineTaken, other})
+		c->SetCollected(c != other, 0);
+	skater.taken.insert(mineTaken->GetAttachNode());
+	world->UpdateCollectables(4);
+	EXPECT_FALSE(mine->IsCollected(0)) << "the challenge's pickup appears";
+	EXPECT_TRUE(mineTaken->IsCollected(0)) << "taken by the challenge: stays hidden";
+	EXPECT_TRUE(other->IsCollected(0)) << "another challenge's pickup disappears";
+	// Outside the collect challenge the challenge's pickups are simply shown.
+	skater.challengeType = 1;
+	world->UpdateCollectables(4);
+	EXPECT_FALSE(mineTaken->IsCollected(0));
+	// A negative id changes nothing.
+	other->SetCollected(false, 0);
+	world->UpdateCollectables(-1);
+	EXPECT_FALSE(other->IsCollected(0));
+}
+
+TEST_F(Collectables, InFreeRideAPickupInReachGivesOneBonusAndRespawnsLater)
+{
+	app.write("Gameplay_pycst.bin", fixtures::ConstantTableWriter()
+		.group("Challenge", {{"CollectableRange", 150}})
+		.group("Player", {{"CollectableMultBonus", 2}, {"FreerideCollectableRespawnTime", 3000}})
+		.bytes());
+	leveltest::quiet([this] { constants.reset(new PyDataConstants(fs, reloader)); });
+	Application::GetInstance().m_pydataConstants = constants.get();
+	EventManager bus;
+	BonusCounter bonuses;
+	bus.attach(EventId::EvTrickMultBonus, &bonuses);
+	Application::GetInstance().m_eventManager = &bus;
+	Collectable* nearOne = pickup(-1, true, {100, 0, 0});
+	Collectable* farOne = pickup(-1, true, {1000, 0, 0});
+	Collectable* careerOnly = pickup(-1, false, {50, 0, 0});
+	for (Collectable* c : {nearOne, farOne, careerOnly})
+		c->SetCollected(false, 0);
+	world->UpdateFreeRideCollectables(0.016f);
+	world->UpdateFreeRideCollectables(0.016f);
+	EXPECT_EQ(bonuses.count, 1) << "one bonus for the one pickup in reach";
+	EXPECT_FLOAT_EQ(bonuses.comboLock, 5);
+	EXPECT_TRUE(nearOne->IsCollected(0));
+	EXPECT_FALSE(farOne->IsCollected(0));
+	EXPECT_FALSE(careerOnly->IsCollected(0));
+	EXPECT_GT(nearOne->m_attachInfo[0].respawnTimer, 2900);
+	// It comes back once its respawn time has run out.
+	skater.m_position = zaz::core::vector3df(5000, 0, 0);
+	world->UpdateFreeRideCollectables(3.1f);
+	EXPECT_FALSE(nearOne->IsCollected(0));
+	Application::GetInstance().m_eventManager = nullptr;
+	bus.detach(EventId::EvTrickMultBonus, &bonuses);
 }
 } // namespace
