@@ -237,6 +237,9 @@ public:
 	//! A pending respawn: a skater landing in water drowns; once the fade in has covered the screen the
 	//! skater is respawned and the fade back starts.
 	void RunRespawn();
+	//! The live area changed this frame (from previousArea): challenge givers placed and collectables hung
+	//! on the new area's attach points; with no live area they only leave the old one.
+	void EnterArea(int previousArea);
 	//! Whether every challenge of a challenge giver is completed.
 	bool IsGiverDone(int giver) const;
 
@@ -500,7 +503,6 @@ private:
 	void UpdateAreaObjects(float dt, int ms, const zaz::core::vector3df& skater);
 	void UpdateSpeedEffect(float dt, int ms);
 	void PlaceChallengeGiverEffects();
-	void EnterArea(int previousArea);
 	void PlaceChallengeGivers(int area);
 	void AttachCollectables(int area);
 	void PlaySoundOnce(const char* name);

@@ -7,6 +7,7 @@
 #include "events/GameEvents.h"
 #include "events/IEventReceiver.h"
 #include "io/BufferStream.h"
+#include "world/World.h"
 #include "world/SceneNodeInformation.h"
 #include "world/Collectable.h"
 
@@ -271,5 +272,62 @@ TEST_F(Collectables, InFreeRideAPickupInReachGivesOneBonusAndRespawnsLater)
 	EXPECT_FALSE(nearOne->IsCollected(0));
 	Application::GetInstance().m_eventManager = nullptr;
 	bus.detach(EventId::EvTrickMultBonus, &bonuses);
+}
+} // namespace
+
+namespace
+{
+TEST_F(Collectables, EnteringAnAreaHangsItsCollectablesAndLeavingForNoAreaTakesThemDown)
+{
+	World::GetInstance().m_gameType = World::GAME_TYPE_CAREER;
+	Collectable* coin = pickup(-1, true, {0, 0, 0});
+	Collectable* challengeCoin = pickup(2, false, {0, 0, 0});
+	// Area 1's attach points, named by the collectables' records for area 1.
+	auto point = [this](int challengeId) {
+		auto* node = new zaz::scene::CEmptySceneNode(-1);
+		auto* info = new SceneNodeInformation();
+		info->m_isPickup = true;
+		info->m_challengeId = challengeId;
+		node->setGameData(info);
+		points.push_back(node);
+		world->m_attachableSceneNodeList[1].push_back(node);
+		return node;
+	};
+	zaz::scene::ISceneNode* coinPoint = point(-1);
+	zaz::scene::ISceneNode* challengePoint = point(2);
+	coin->m_attachInfo[1].sceneNodeInfo = WorldManager::GetInformation(coinPoint);
+	challengeCoin->m_attachInfo[1].sceneNodeInfo = WorldManager::GetInformation(challengePoint);
+	challengeCoin->SetCollected(false, 1);
+	// Challenge givers' places in area 1: one without a giver, one that waits for the valve, three more.
+	std::vector<std::unique_ptr<zaz::scene::CEmptySceneNode>> places;
+	for (int npcId : {-1, 0, 1, 0, 1, 0})
+	{
+		places.emplace_back(new zaz::scene::CEmptySceneNode(-1));
+		auto* info = new SceneNodeInformation();
+		info->m_npcId = npcId;
+		info->m_isValveChallengeObj = places.size() == 2;
+		places.back()->setGameData(info);
+		world->m_npcSceneNodeList[1].push_back(places.back().get());
+	}
+	world->m_currentAreaId = 1;
+	world->EnterArea(0);
+	EXPECT_EQ(coin->GetAttachNode(), coinPoint);
+	EXPECT_EQ(challengeCoin->GetAttachNode(), challengePoint);
+	EXPECT_TRUE(challengeCoin->IsCollected(1)) << "a challenge's pickup starts hidden";
+	EXPECT_EQ(world->m_currentNumNPC, 4) << "every giver place counted, the valve's and the empty one left out";
+
+	world->m_currentAreaId = -1;
+	world->EnterArea(1);
+	EXPECT_EQ(coin->GetAttachNode(), nullptr);
+	EXPECT_EQ(challengeCoin->GetAttachNode(), nullptr);
+	EXPECT_EQ(world->m_currentNumNPC, 0);
+	world->m_attachableSceneNodeList[1].clear();
+	world->m_npcSceneNodeList[1].clear();
+	for (auto& place : places)
+	{
+		delete WorldManager::GetInformation(place.get());
+		place->setGameData(nullptr);
+		place.release()->drop();
+	}
 }
 } // namespace
