@@ -65,10 +65,15 @@ public:
 	virtual zaz::core::vector3df GetTargetOrientation(const zaz::core::quaternion& rotation) const;
 
 	// ---- what the world frame calls
+	//! Lays the skater's transform onto the ground it stands on (before a step on plain ground).
+	virtual void TransposeWorldTransform() {}
 	virtual void UpdatePrePhysic(int /*ms*/) {}
 	virtual void UpdateAction(btCollisionWorld* /*world*/, float /*dt*/) {}
 	virtual void UpdatePostPhysic(int /*ms*/) {}
 	virtual void ResetControlUpdate() {}
+	//! During replay playback, in place of the physics steps: the ground distance and rotation, the rays
+	//! and the scene node brought up to the recorded state.
+	virtual void UpdateForPlayback(btCollisionWorld* /*world*/, float /*dt*/) {}
 	virtual void RefreshChallengeVisibility() {}
 	//! Once the respawn fade has covered the screen: back to the own respawn point (tutorial), to the
 	//! challenge's start while a challenge that asks for it runs, else to the nearest respawn point.
@@ -127,6 +132,7 @@ public:
 	bool m_isChallengeCompleted[CHALLENGE_COUNT + 1] = {};
 	zaz::core::vector3df m_position;
 	zaz::core::vector3df m_previousMovement;
+	zaz::core::vector3df m_oldPos; // the position of the last frame
 	zaz::core::matrix4 m_manualOrientation;
 	//! The feet: origin of the ghost object's transform less this along its up axis.
 	float m_controllerHalfHeight = 0;

@@ -499,6 +499,7 @@ private:
 	void FindLiveArea(const zaz::core::vector3df& skater);
 	void UpdateFactoryFan();
 	void RunPhysicsSteps(float dt, int ms);
+	void FollowPlayback(float dt, int ms);
 	void FaceBillboards(const zaz::core::vector3df& camera);
 	void UpdateAreaObjects(float dt, int ms, const zaz::core::vector3df& skater);
 	void UpdateSpeedEffect(float dt, int ms);

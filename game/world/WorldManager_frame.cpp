@@ -178,7 +178,9 @@ void WorldManager::Update()
 		Replay()->update(Application::getDT(true));
 	if (World::GetInstance().m_gameType == World::GAME_TYPE_CAREER)
 		PlaceChallengeGiverEffects();
-	if (!playback)
+	if (playback)
+		FollowPlayback(dt, ms);
+	else
 		RunPhysicsSteps(dt, ms);
 	if (m_skater)
 		m_skater->ResetControlUpdate();
@@ -254,6 +256,11 @@ void WorldManager::RunPhysicsSteps(float dt, int ms)
 		return;
 	for (int step = 0; step < Application::m_numUpdatesNeeded; ++step)
 	{
+		const colObjectProperty* ground = m_skater->GetGroundProperty();
+		const int first = FirstTag(ground);
+		if (m_skater->m_jumpTime <= 0 && m_skater->IsOnGround() && first != colObjectProperty::WALL &&
+			first != colObjectProperty::RAIL)
+			m_skater->TransposeWorldTransform();
 		m_skater->UpdatePrePhysic(ms);
 		if (m_dynamicsWorld)
 			m_dynamicsWorld->performDiscreteCollisionDetection();
@@ -261,6 +268,25 @@ void WorldManager::RunPhysicsSteps(float dt, int ms)
 		m_skater->UpdatePostPhysic(ms);
 		if (m_chaseCamera)
 			m_chaseCamera->Update(ms);
+	}
+}
+
+void WorldManager::FollowPlayback(float dt, int ms)
+{
+	if (!m_skater)
+		return;
+	m_skater->UpdateForPlayback(m_dynamicsWorld, dt);
+	if (m_chaseCamera)
+		m_chaseCamera->Update(ms);
+	// A recorded jump into another area status box is hidden by a short fade, unless it is a small move
+	// inside open space.
+	const bool smallOpenMove =
+		m_bOpenSpaceTransition && m_skater->m_position.getDistanceFromSQ(m_skater->m_oldPos) <= 1000000.0f;
+	if (GetAreaStatusId(m_skater->m_position) != m_currentAreaStatusId && !smallOpenMove && m_fadeInTime <= 0)
+	{
+		FadeOut(m_playCopterRisingSFX ? 1000.0f : static_cast<float>(PlayerConstantValue("respawnFadeOutTime") / 2),
+			PlayerConstantValue("respawnFadeOutColor"), false);
+		m_isSpawnSkaterWarp = false;
 	}
 }
 
