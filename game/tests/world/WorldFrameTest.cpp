@@ -4,6 +4,10 @@
 #include "LevelTestSupport.h"
 
 #include "camera/ChaseCamera.h"
+#include "world/colObjectProperty.h"
+
+#include <cmath>
+#include <memory>
 
 #include "ICameraSceneNode.h"
 
@@ -112,5 +116,91 @@ TEST_F(WorldFrame, DuringACutSceneTheLiveAreaIsTheGroundUnderTheCamera)
 			EXPECT_EQ(world->m_currentNumNPC, 0) << "no challenge giver placed without a live area";
 		}
 	}
+}
+} // namespace
+
+namespace
+{
+//! Counts the physics calls the frame makes and stands on a chosen ground.
+class SteppingSkater : public FakeSkater
+{
+public:
+	SteppingSkater() : FakeSkater(vector3df(0, 0, 10)) {}
+	const colObjectProperty* GetGroundProperty() const override { return ground.get(); }
+	void TransposeWorldTransform() override { ++transposes; }
+	void UpdatePrePhysic(int) override { ++pre; }
+	void UpdateAction(btCollisionWorld* world, float) override { actions += world != nullptr; }
+	void UpdatePostPhysic(int) override { ++post; }
+	std::unique_ptr<colObjectProperty> ground;
+	int transposes = 0, pre = 0, actions = 0, post = 0;
+};
+
+TEST_F(WorldFrame, TheSkaterStepsAsOftenAsFramePacingAsksAndLiesOnPlainGroundOnly)
+{
+	write(fixtures::level::skatePark(leveltest::PRS));
+	SteppingSkater* stepping = nullptr;
+	WorldManager::SetSkaterFactory([&stepping](const SkaterSpawn&) -> IWorldSkater* { return stepping = new SteppingSkater(); });
+	world = WorldManager::CreateInstance(smgr);
+	quiet([this] { load(*world); });
+	ASSERT_NE(stepping, nullptr);
+	stepping->m_rayLambdaDown = 0.1f; // on the ground
+	const int pacing = Application::m_numUpdatesNeeded;
+	struct Case
+	{
+		const char* what;
+		int ground; // -1: nothing under the skater
+		int transposes;
+	};
+	const Case cases[] = {{"no ground property", -1, 3}, {"a floor", colObjectProperty::FLOOR, 3},
+		{"a wall", colObjectProperty::WALL, 0}, {"a rail", colObjectProperty::RAIL, 0}};
+	for (const Case& c : cases)
+	{
+		stepping->ground.reset();
+		if (c.ground >= 0)
+		{
+			stepping->ground.reset(new colObjectProperty());
+			stepping->ground->m_properties = {static_cast<signed char>(c.ground)};
+		}
+		stepping->transposes = stepping->pre = stepping->actions = stepping->post = 0;
+		Application::m_numUpdatesNeeded = 3;
+		frame();
+		EXPECT_EQ(stepping->pre, 3) << c.what;
+		EXPECT_EQ(stepping->actions, 3) << c.what << ": each step on the collision world";
+		EXPECT_EQ(stepping->post, 3) << c.what;
+		EXPECT_EQ(stepping->transposes, c.transposes) << c.what;
+	}
+	Application::m_numUpdatesNeeded = pacing;
+}
+
+TEST_F(WorldFrame, BillboardsTurnTowardsTheCamera)
+{
+	loadWithSkaterAt(fixtures::level::skatePark(leveltest::PRS), vector3df(0, 0, 10));
+	zaz::scene::ICameraSceneNode* camera = world->m_chaseCamera->GetCameraNode();
+	camera->setPosition(vector3df(0, -1000, 500));
+	camera->updateAbsolutePosition(false);
+	zaz::scene::CEmptySceneNode upright(-1), full(-1), hidden(-1);
+	hidden.setVisible(false);
+	for (zaz::scene::CEmptySceneNode* node : {&upright, &full, &hidden})
+		node->updateAbsolutePosition(false); // all at the origin
+	world->m_defaultStaticBillboardSceneNodeList[0] = {&upright, &hidden};
+	world->m_defaultStaticBillboard360SceneNodeList[0] = {&full};
+	frame();
+	// From the camera to the nodes: (0, 1000, -500). Yaw half-angle atan2(-1000, 0) / 2 = -pi/4; pitch
+	// half-angle atan2(-500, 1000) / 2.
+	const float s = std::sqrt(0.5f);
+	const zaz::core::quaternion& u = upright.getRotation();
+	EXPECT_NEAR(u.X, 0, 1e-5);
+	EXPECT_NEAR(u.Y, 0, 1e-5);
+	EXPECT_NEAR(u.Z, -s, 1e-5);
+	EXPECT_NEAR(u.W, s, 1e-5);
+	const float p = std::atan2(-500.0f, 1000.0f) / 2;
+	const zaz::core::quaternion& f = full.getRotation();
+	EXPECT_NEAR(f.X, std::sin(p) * -s, 1e-5);
+	EXPECT_NEAR(f.Y, std::sin(p) * s, 1e-5);
+	EXPECT_NEAR(f.Z, std::cos(p) * -s, 1e-5);
+	EXPECT_NEAR(f.W, std::cos(p) * s, 1e-5);
+	EXPECT_NEAR(hidden.getRotation().W, 1, 1e-6) << "hidden billboards are left alone";
+	world->m_defaultStaticBillboardSceneNodeList[0].clear();
+	world->m_defaultStaticBillboard360SceneNodeList[0].clear();
 }
 } // namespace
