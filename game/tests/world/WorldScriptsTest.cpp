@@ -331,3 +331,51 @@ TEST_F(Collectables, EnteringAnAreaHangsItsCollectablesAndLeavingForNoAreaTakesT
 	}
 }
 } // namespace
+
+namespace
+{
+//! Keeps the dialogs asked for.
+class DialogCounter : public IEventReceiver
+{
+public:
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		if (const auto* dialog = dynamic_cast<const EvShowDialog*>(event))
+			shown.emplace_back(dialog->m_textId, dialog->m_imageId);
+		return false;
+	}
+	std::vector<std::pair<int, int>> shown;
+};
+
+TEST_F(WorldScripts, ShowDialogTakesTheImageAfterTheCharactersOwnAndNeedsAText)
+{
+	EventManager bus;
+	DialogCounter dialogs;
+	bus.attach(EventId::EvShowDialog, &dialogs);
+	Application::GetInstance().m_eventManager = &bus;
+	World::GetInstance().m_character = 2;
+	call("ShowDialog", {Token::Number(-1), Token::Number(5)});
+	call("ShowDialog", {Token::Number(12), Token::Number(5)});
+	call("ShowDialog", {Token::Number(13), Token::Number(2), Token::Number(6)}); // the player's own image: the next
+	call("ShowDialog", {Token::Number(14)});
+	EXPECT_EQ(dialogs.shown, (std::vector<std::pair<int, int>>{{12, 5}, {13, 6}, {14, 2}}));
+	Application::GetInstance().m_eventManager = nullptr;
+	World::GetInstance().m_character = 0;
+	bus.detach(EventId::EvShowDialog, &dialogs);
+}
+
+TEST_F(WorldScripts, PlaybackParksTheSpeedEffectAndGivesItBackAfterwards)
+{
+	SimpleAnimatedWorldObject effect(-1);
+	world->m_currentSpeedEffect = &effect;
+	world->m_sfxSpeedEffectTimer = 800;
+	world->EnterPlaybackReplay();
+	EXPECT_EQ(world->m_currentSpeedEffect, nullptr);
+	EXPECT_FLOAT_EQ(world->m_sfxSpeedEffectTimer, -1);
+	EXPECT_FALSE(world->m_isCutScenePlaying);
+	world->ExitPlaybackReplay();
+	EXPECT_EQ(world->m_currentSpeedEffect, &effect);
+	EXPECT_FLOAT_EQ(world->m_sfxSpeedEffectTimer, 800);
+	world->m_currentSpeedEffect = nullptr;
+}
+} // namespace
