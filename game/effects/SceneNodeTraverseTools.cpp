@@ -138,6 +138,11 @@ void SceneNodeTraverseTools::SetID(ISceneNode* node, s32 id)
 	forSubtree(node, [id](ISceneNode* n) { n->setID(id); });
 }
 
+void SceneNodeTraverseTools::SetRenderingLayer(ISceneNode* node, s32 layer)
+{
+	forSubtree(node, [layer](ISceneNode* n) { n->setRenderingLayer(layer); });
+}
+
 u32 SceneNodeTraverseTools::GetNumMeshes(ISceneNode* node)
 {
 	if (!node)

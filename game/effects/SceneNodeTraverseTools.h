@@ -43,6 +43,7 @@ public:
 	static void SetHardwareMappingHint(zaz::scene::ISceneNode* node, zaz::scene::E_HARDWARE_MAPPING mappingHint);
 	static void SetCulling(zaz::scene::ISceneNode* node, zaz::scene::E_CULLING_TYPE type);
 	static void SetID(zaz::scene::ISceneNode* node, zaz::s32 id);
+	static void SetRenderingLayer(zaz::scene::ISceneNode* node, zaz::s32 layer);
 	//! The number of mesh nodes of the subtree, not counting those below a mesh node.
 	static zaz::u32 GetNumMeshes(zaz::scene::ISceneNode* node);
 	//! Sets `flag` on every material of `root` and of all its descendants.

@@ -19,6 +19,12 @@ public:
 	zaz::scene::IBatchMesh* allocateDefaultBatchMesh() const override;
 	//! Debug drawing: the batch's box in red, the boxes of the segments it shows this frame in green.
 	void renderBatchBBoxes(zaz::video::IVideoDriver* driver, zaz::u32 batch) override;
+	//! Calls visit(MySegment&) for every segment of every batch.
+	template <class Visit>
+	void VisitSegments(const Visit& visit)
+	{
+		forEachSegment([&visit](zaz::u32, zaz::u32, MySegment& segment) { visit(segment); });
+	}
 };
 
 #endif

@@ -5,8 +5,15 @@
 #include "camera/ChaseCamera.h"
 #include "core/Application.h"
 #include "core/Logs.h"
+#include "effects/Arrow.h"
+#include "effects/ComplexSkyBoxColladaFactory.h"
 #include "effects/SceneNodeTraverseTools.h"
+#include "effects/Shadow.h"
+#include "effects/SunGlowSceneNode.h"
+#include "npc/NPC.h"
+#include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
+#include "skate/SkaterResource.h"
 #include "world/AnimatedTriggerObject.h"
 #include "world/Collectable.h"
 #include "world/SimpleAnimatedWorldObject.h"
@@ -17,6 +24,7 @@
 #include "world/WorldSceneTools.h"
 
 #include "CEmptySceneNode.h"
+#include "IVideoDriver.h"
 #include "ICameraSceneNode.h"
 #include "IBatchSceneNode.h"
 #include "ISceneManager.h"
@@ -49,6 +57,8 @@ constexpr short FILTER_DEFAULT_AND_STATIC = 3;
 constexpr float TUTORIAL_EXIT_REACH = 700.0f;
 //! The speed effects draw in this layer, before the rest.
 constexpr int SPEED_EFFECT_LAYER = -900;
+constexpr float SUN_GLOW_SIZE = 40960.0f;
+constexpr int NPC_FX_BLEND_MS = 200;
 
 ReplayManager* replayManager()
 {
@@ -84,6 +94,7 @@ void WorldManager::DestroyInstance()
 WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 	: m_defaultSceneManager(sceneManager)
 {
+	m_firstFunctionIdx = RegisterScriptTable(*this, s_functions);
 	trans.setIdentity();
 	ChallengeSpawnPoint::ResetSpawnPoints();
 	for (const char* map : s_challengeSpawnMaps)
@@ -146,6 +157,10 @@ int WorldManager::LoadIncremental(const char* worldListFile, int step)
 		LoadAreaScenes(step - n - 5);
 	else if (step == 2 * n + 5)
 		AssembleScene();
+	else if (step == 2 * n + 6)
+		CreateChallengeGivers();
+	else if (step == 2 * n + 7)
+		CreateCharacters();
 	else if (step == 2 * n + 8)
 		PlaceCameraAndSkater();
 	else if (step == 2 * n + 9)
@@ -154,8 +169,6 @@ int WorldManager::LoadIncremental(const char* worldListFile, int step)
 		StartLevel();
 	else if (step == 2 * n + 11)
 		SetLightingAndCulling();
-	else if (step == 2 * n + 6 || step == 2 * n + 7)
-		; // challenge givers and characters: built by their own subsystems once they exist
 	else
 		FinishLoading();
 	return 0;
@@ -214,11 +227,37 @@ void WorldManager::CreateCameras()
 
 void WorldManager::LoadSky(const char* skyFile)
 {
-	m_skyBox = SafeConstructScene(skyFile);
+	static ComplexSkyBoxColladaFactory skyFactory;
+	m_skyBox = nullptr;
+	if (skyFile && *skyFile)
+		m_skyBox = zaz::collada::CColladaDatabase::constructScene(skyFile, &skyFactory);
+	if (!m_skyBox)
+		m_skyBox = SafeConstructScene(skyFile); // logs and stands an empty node in
 	SceneNodeTraverseTools::SetMaterialFlag(m_skyBox, zaz::video::EMF_LIGHTING, false);
 	m_skyBoxNode = SceneNodeTraverseTools::FindSceneNode(m_skyBox, "SKY_skybox");
+	zaz::video::IVideoDriver* driver = GetLevelSceneManager()->getVideoDriver();
+	m_textureSunGlow = driver ? driver->getTexture("./add_glow.tga") : nullptr;
+	if (ISceneNode* sun = SceneNodeTraverseTools::FindSceneNode(m_skyBox, "sun"))
+	{
+		sun->setVisible(false);
+		sun->updateAbsolutePosition(true);
+		m_sunGlow = new SunGlowSceneNode(-1, m_textureSunGlow, sun->getAbsolutePosition(),
+			zaz::core::dimension2df(SUN_GLOW_SIZE, SUN_GLOW_SIZE));
+	}
 	if (m_skyBoxNode)
 		m_skyBoxNode->setPosition(zaz::core::vector3df(0, 0, 0));
+}
+
+void WorldManager::ReleaseSky()
+{
+	DestroyScene(m_skyBox);
+	DestroyScene(m_sunGlow);
+	m_skyBoxNode = nullptr;
+	zaz::scene::ISceneManager* level = GetLevelSceneManager();
+	zaz::video::IVideoDriver* driver = level ? level->getVideoDriver() : nullptr;
+	if (driver && m_textureSunGlow)
+		driver->removeTexture(m_textureSunGlow);
+	m_textureSunGlow = nullptr;
 }
 
 void WorldManager::CreateSkater(const char* spawnWorld, const char* spawnPoint)
@@ -318,19 +357,86 @@ void WorldManager::AssembleScene()
 {
 	CollectResBatchSceneNodeInformation();
 	SetupRegularSceneNode();
+	CreateShadowAndArrow();
 	ISceneNode* root = GetLevelSceneManager()->getRootSceneNode();
 	if (m_skater)
 		root->addChild(m_skater->GetRootSceneNode());
+	for (ISceneNode* node : {m_shadow->GetSceneNode(), m_arrow->GetSceneNode()})
+		if (node)
+			root->addChild(node);
 	if (m_chaseCamera && m_chaseCamera->GetCamera())
 		root->addChild(m_chaseCamera->GetCamera());
 	root->addChild(m_skyBox);
+	if (m_sunGlow)
+		root->addChild(m_sunGlow);
 	zaz::collada::CColladaDatabase::OptimizeSceneNodes = false;
+}
+
+void WorldManager::CreateShadowAndArrow()
+{
+	m_shadow = new Shadow();
+	m_arrow = new Arrow();
+}
+
+void WorldManager::CreateChallengeGivers()
+{
+	if (World::GetInstance().m_gameType != World::GAME_TYPE_CAREER)
+		return;
+	ISceneNode* root = GetLevelSceneManager()->getRootSceneNode();
+	for (NPCFX*& effect : m_NPCFX)
+	{
+		effect = new NPCFX();
+		effect->SetAnim("npc_fx", true, NPC_FX_BLEND_MS, 1.0f);
+		if (ISceneNode* node = effect->GetSceneNode())
+		{
+			node->setVisible(true);
+			root->addChild(node);
+			node->setAutomaticCulling(zaz::scene::EAC_FRUSTUM_BOX);
+		}
+	}
+}
+
+void WorldManager::CreateCharacters()
+{
+	// The two generic characters, unless the player is one of them: then another stands in for it.
+	const int character = World::GetInstance().m_character;
+	const unsigned ids[NPC_COUNT] = {character == 6 ? 0u : 6u, character == 7 ? 4u : 7u};
+	ISceneNode* root = GetLevelSceneManager()->getRootSceneNode();
+	for (int i = 0; i < NPC_COUNT; ++i)
+	{
+		const SkaterResource* resource = GetSkaterResource(ids[i]);
+		m_NPC[i] = new NPC(resource ? resource->m_daeFile : "");
+		if (ISceneNode* node = m_NPC[i]->GetSceneNode())
+		{
+			root->addChild(node);
+			node->setAutomaticCulling(zaz::scene::EAC_FRUSTUM_BOX);
+		}
+	}
+}
+
+void WorldManager::DeleteChallengeGivers()
+{
+	for (NPCFX*& effect : m_NPCFX)
+	{
+		delete effect;
+		effect = nullptr;
+	}
+	for (NPC*& character : m_NPC)
+	{
+		delete character;
+		character = nullptr;
+	}
+	m_currentNPCFX = nullptr;
+	m_currentNumNPC = 0;
 }
 
 void WorldManager::PlaceCameraAndSkater()
 {
 	if (m_chaseCamera)
 		m_chaseCamera->m_collisionWorld = m_dynamicsWorld;
+	// No challenge runs while a level loads, so the guide arrow starts hidden; the world frame places it
+	// and the shadow from then on.
+	m_arrow->setVisible(false);
 }
 
 void WorldManager::CreateEffects()
@@ -357,7 +463,7 @@ void WorldManager::CreateEffects()
 		// Drawn over everything, without depth.
 		SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_ZBUFFER, false);
 		SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_ZWRITE_ENABLE, false);
-		WorldSceneTools::SetRenderingLayer(root, SPEED_EFFECT_LAYER);
+		SceneNodeTraverseTools::SetRenderingLayer(root, SPEED_EFFECT_LAYER);
 		GetLevelSceneManager()->getRootSceneNode()->addChild(root);
 		root->setVisible(false);
 	}
@@ -388,8 +494,12 @@ void WorldManager::SetLightingAndCulling()
 {
 	ISceneNode* root = GetLevelSceneManager()->getRootSceneNode();
 	SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_LIGHTING, false);
-	WorldSceneTools::SetCulling(root, zaz::scene::EAC_FRUSTUM_BOX);
+	SceneNodeTraverseTools::SetCulling(root, zaz::scene::EAC_FRUSTUM_BOX);
 	GetLevelSceneManager()->enableCulling();
+	// The characters are shown only when a challenge giver takes them.
+	for (NPC* character : m_NPC)
+		if (character && character->GetSceneNode())
+			character->GetSceneNode()->remove();
 }
 
 void WorldManager::FinishLoading()
@@ -405,14 +515,6 @@ void WorldManager::FinishLoading()
 	m_bCollisionUpdateDone = false;
 	UpdateCollision(m_currentCamera ? m_currentCamera->GetCameraNode() : nullptr, 400, true);
 	m_isDoneLoading = true;
-}
-
-int WorldManager::GetAreaStatusId(const zaz::core::vector3df& position) const
-{
-	for (int area = 0; area < m_numArea; ++area)
-		if (m_areaStatus[area].m_aabb.isPointInside(position))
-			return area;
-	return -1;
 }
 
 // ---- scenes
@@ -477,8 +579,12 @@ void WorldManager::Unload()
 	m_currentCamera = nullptr;
 	delete m_leaveTutorialBox;
 	m_leaveTutorialBox = nullptr;
-	DestroyScene(m_skyBox);
-	m_skyBoxNode = nullptr;
+	ReleaseSky();
+	delete m_shadow;
+	m_shadow = nullptr;
+	delete m_arrow;
+	m_arrow = nullptr;
+	DeleteChallengeGivers();
 	DestroyCollisionWorld();
 	delete m_skater;
 	m_skater = nullptr;

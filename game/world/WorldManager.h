@@ -3,12 +3,18 @@
 #ifndef GAME_WORLD_WORLD_MANAGER_H
 #define GAME_WORLD_WORLD_MANAGER_H
 
+#include "replay/IReplayable.h"
+#include "script/ScriptFunction.h"
+#include "script/SkateScriptWrapper.h"
 #include "world/BatchLodInformation.h"
 #include "world/IWorldSkater.h"
 #include "world/SceneNodeInformation.h"
 #include "world/ZoneInformation.h"
 
+#include "SColor.h"
+#include "quaternion.h"
 #include "aabbox3d.h"
+#include "zazTypes.h"
 #include "vector3d.h"
 
 #include <LinearMath/btAlignedObjectArray.h>
@@ -20,11 +26,18 @@
 #include <vector>
 
 class AnimatedCamera;
+class BufferStream;
+struct CallFunc;
 class AnimatedTriggerObject;
+class Arrow;
+class NPC;
+class NPCFX;
+class Shadow;
 class Collectable;
 class ChaseCamera;
 class GenericCamera;
 class ISoundManager;
+class ITargetable;
 class SimpleAnimatedWorldObject;
 class btBoxShape;
 class btBroadphaseInterface;
@@ -50,9 +63,13 @@ class ICameraSceneNode;
 class ISceneManager;
 class ISceneNode;
 } // namespace scene
+namespace video
+{
+class ITexture;
+} // namespace video
 } // namespace zaz
 
-class WorldManager
+class WorldManager : public SkateScriptWrapper, public IReplayable
 {
 public:
 	// ---- capacities of a level
@@ -100,7 +117,7 @@ public:
 	static void SetSkaterFactory(SkaterFactory factory) { s_skaterFactory = std::move(factory); }
 
 	explicit WorldManager(zaz::scene::ISceneManager* sceneManager);
-	virtual ~WorldManager();
+	~WorldManager() override;
 	WorldManager(const WorldManager&) = delete;
 	WorldManager& operator=(const WorldManager&) = delete;
 
@@ -119,8 +136,6 @@ public:
 	static SimpleAnimatedWorldObject* SafeConstructAnimatedScene(const char* sceneFile, const char* animFile,
 		const char* clip);
 	void LoadArea(int area, const char* descriptorFile);
-	//! Index of the area status whose box holds the point, -1 when none.
-	int GetAreaStatusId(const zaz::core::vector3df& position) const;
 
 	// ---- collision world (WorldManager_collision.cpp)
 	void CreateCollisionWorld();
@@ -176,6 +191,119 @@ public:
 	void UpdateSoundZone(ZoneInformation* newZone, ZoneInformation* oldZone);
 	//! The sound manager the zones play through; the application's when none is set.
 	void SetSoundManager(ISoundManager* sounds) { m_sounds = sounds; }
+
+	// ---- streaming, level of detail and visibility (WorldManager_visibility.cpp)
+	//! The first area status box (road and buildings left out) holding the point, bounds included; the
+	//! buildings area when none does.
+	int GetAreaStatusId(const zaz::core::vector3df& position) const;
+	//! The first area one of whose area meshes holds the point in X and Y, and in Z within 5000; -1 if none.
+	int GetAreaInformation(const zaz::core::vector3df& position) const;
+	void SetFullResolutionAreaVisible(int area, bool visible);
+	void SetLowerResolutionAreaVisible(int area, int res, bool visible);
+	void SetDefaultStaticAreaVisible(int area, bool visible);
+	void SetCompleteAreaVisible(int area, bool visible);
+	//! Sky, challenge markers, interiors, and each area at full or lower resolution by the viewer's distance.
+	void UpdateVisibility();
+	void UpdateVisibilityChallengeNode(zaz::scene::ISceneNode* node);
+	//! Shows the pieces whose distance band holds the eye, and the helicopter ride's pieces.
+	void UpdateLOD(zaz::scene::ICameraSceneNode* camera);
+
+	// ---- grind rail search (WorldManager_rails.cpp)
+	//! While the skater grinds: the spark effect; otherwise the search for the rail it may land on.
+	void UpdateSpline();
+	//! Searches the rails of one area; the squared distance of the best rail found, or splineDistance
+	//! when none beats it (ties go to the rail met first).
+	double UpdateAreaSpline(int area, double splineDistance);
+
+	// ---- the world frame and the cut-scene camera (WorldManager_frame.cpp)
+	//! One world frame: area status, zones, the live area, physics steps, objects, fades, area entry,
+	//! visibility, rails and respawn.
+	void Update();
+	//! Draws the level through a camera (optimize: level of detail first); the first draw after a load
+	//! only clears the screen. Render() uses the current camera.
+	void Render(GenericCamera* camera, bool optimize);
+	void Render();
+	//! The animated camera playing that camera animation; null or empty: back to the chase camera.
+	void SetCameraAnim(const char* animName);
+	void SetCameraPivot(const zaz::core::vector3df& pos, const zaz::core::quaternion& rot);
+	zaz::core::vector3df getCameraPosition() const;
+	void SetCameraTarget(ITargetable* target, bool);
+	//! Pauses (on) or resumes the replay recording around a cut-scene.
+	void SetCutscene(bool on);
+	//! The skater in a warp zone is placed at the warp's spawn point (during a challenge only on its warps).
+	void UpdateWarps();
+	//! Water, deadly ground, leaves and rails under the skater, while no respawn is pending.
+	void UpdateGroundReactions();
+	//! A pending respawn: a skater landing in water drowns; once the fade in has covered the screen the
+	//! skater is respawned and the fade back starts.
+	void RunRespawn();
+	//! The live area changed this frame (from previousArea): challenge givers placed and collectables hung
+	//! on the new area's attach points; with no live area they only leave the old one.
+	void EnterArea(int previousArea);
+	//! Whether every challenge of a challenge giver is completed.
+	bool IsGiverDone(int giver) const;
+
+	// ---- script functions, collectables, challenge givers, replay (WorldManager_script.cpp)
+	static constexpr int WORLD_FUNCTION_COUNT = 14;
+	static const ScriptFunction<WorldManager> s_functions[WORLD_FUNCTION_COUNT];
+	//! The world's functions by their global index, the others by the base runner.
+	void FunctionCall(const CallFunc& func, int index) override;
+	//! Runs the compiled graph named `name` on the world.
+	void RunWorldAutomat(const char* name, bool unload);
+	void script_WorldManagerdummy_fn(const CallFunc&) {}
+	//! "time" (or first) 1000 ms, "color" white, "slowMotion" (by name) off.
+	void script_FadeIn(const CallFunc& func);
+	void script_FadeOut(const CallFunc& func);
+	void script_IsFading(const CallFunc& func);
+	void script_SetCameraAnim(const CallFunc& func);
+	void script_SetCameraPlayerPivot(const CallFunc& func);
+	void script_ResetCameraPivot(const CallFunc& func);
+	void script_IsCameraAnimOver(const CallFunc& func);
+	void script_StartSFXSpeedEffect(const CallFunc& func);
+	void script_Respawn(const CallFunc& func);
+	void script_IsRespawn(const CallFunc& func);
+	void script_StopSFXSpeedEffect(const CallFunc& func);
+	void script_ShowDialog(const CallFunc& func);
+	void script_GetStringFromId(const CallFunc& func);
+	//! Every collectable collected (hidden) or not in the live area.
+	void ResetCollectables(bool collected);
+	void InitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, false); }
+	void UninitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, true); }
+	//! Career: the current challenge's pickups shown and collected in reach, the others hidden.
+	void UpdateCollectables(int challengeId);
+	//! Free ride: pickups in reach give a multiplier bonus and come back after their respawn time.
+	void UpdateFreeRideCollectables(float dt);
+	void InitFreeRideCollectables() {}
+	void UninitFreeRideCollectables() {}
+	void NPCTalking(bool on);
+	void NPCCheering(bool on);
+	void ShowNPCs(bool show);
+	//! 8 bytes: one bit per collectable of the first 64, set when collected in the live area.
+	int CalculateReplaySize() const override;
+	void UpdateRecordReplay(BufferStream& frame) override;
+	void EnterPlaybackReplay() override;
+	void UpdatePlaybackReplay(BufferStream& frame) override;
+	void ExitPlaybackReplay() override;
+	int m_firstFunctionIdx = 0; // global index of the world's first function
+
+	// ---- screen fades, respawn start and small operations (WorldManager_fades.cpp)
+	//! Starts a fade to the colour (ARGB) over ms milliseconds; in2D: drawn also when only 2D fades are.
+	void FadeIn(float ms, int argb, bool in2D);
+	//! Starts the fade back from the colour; held while a fade in still runs.
+	void FadeOut(float ms, int argb, bool in2D);
+	//! Counts the fades down by one logic step of dt seconds (frozen under the map or the in-game menu
+	//! outside replay playback; slow motion divides the step by its factor).
+	void UpdateFades(float dt);
+	//! Draws the fade rectangle over the whole screen; fadeOnly2D: only the fades started for 2D.
+	void Render2D(bool fadeOnly2D);
+	//! Starts the respawn fade and marks a respawn as pending.
+	void startRespawn();
+	void pause();
+	void resume();
+	void showShadow(bool show);
+	void StopSFXSpeedEffect();
+	//! Whether a replay is being played back.
+	static bool IsPlayback();
 
 	// ---- level state
 	zaz::scene::ISceneManager* GetLevelSceneManager() const { return m_lodRenderingPass[0].m_sceneManager; }
@@ -241,6 +369,18 @@ public:
 	zaz::core::aabbox3df* m_leaveTutorialBox = nullptr;
 	zaz::scene::ISceneNode* m_skyBox = nullptr;
 	zaz::scene::ISceneNode* m_skyBoxNode = nullptr; // not owning
+	zaz::scene::ISceneNode* m_sunGlow = nullptr;
+	zaz::video::ITexture* m_textureSunGlow = nullptr; // not owning (the driver's)
+	Shadow* m_shadow = nullptr;
+	Arrow* m_arrow = nullptr;
+
+	// Challenge givers (career only) and the two characters they show.
+	static constexpr int NPC_FX_COUNT = 4;
+	static constexpr int NPC_COUNT = 2;
+	NPCFX* m_NPCFX[NPC_FX_COUNT] = {};
+	NPC* m_NPC[NPC_COUNT] = {};
+	NPCFX* m_currentNPCFX = nullptr; // not owning
+	int m_currentNumNPC = 0;
 	ChaseCamera* m_chaseCamera = nullptr;
 	AnimatedCamera* m_animatedCamera = nullptr;
 	GenericCamera* m_currentCamera = nullptr; // not owning
@@ -253,6 +393,34 @@ public:
 	SimpleAnimatedWorldObject* m_sfxSpeedEffect2 = nullptr;
 	SimpleAnimatedWorldObject* m_currentSpeedEffect = nullptr; // not owning
 	float m_sfxSpeedEffectTimer = -1.0f;                      // -1: no speed effect running
+	bool m_isGrindEffectAnimSet = false;                      // the spark's looping clip has been started
+
+	// Screen fades: milliseconds left and in all (-1: idle), colour, and whether drawn in the 2D-only pass.
+	float m_fadeInTime = -1.0f, m_fadeInTimeMax = -1.0f;
+	float m_fadeOutTime = -1.0f, m_fadeOutTimeMax = -1.0f;
+	zaz::video::SColor m_fadeInColor, m_fadeOutColor;
+	bool m_bFadeIn2D = false, m_bFadeOut2D = false;
+	bool m_isFadeOutDone = false;
+	bool m_isRespawnSkater = false;
+	bool m_isTutorialRespawn = false;
+	bool m_isSpawnSkaterWarp = false;
+	bool m_playCopterRisingSFX = false;
+	bool m_isLeavesSound = false; // the leaves sound was played for the current contact
+
+	// Saved around replay playback.
+	SimpleAnimatedWorldObject* m_prevSpeedEffect = nullptr;
+	float m_prevSfxSpeedEffectTimer = -1.0f;
+	bool m_prevCutScenePlaying = false;
+	zaz::core::vector3df m_prevCamPivotPos;
+	zaz::core::quaternion m_prevCamPivotRot;
+
+	// Frame state.
+	int m_calls = 0, m_culled = 0, m_bindings = 0, m_tris = 0; // draw statistics of the frame
+	bool m_soundFanPlaying = false;
+	int m_currentPlayerAreaId = -1;
+
+	// Real milliseconds: when the skater was last seen on the helicopter, and now.
+	zaz::u32 m_nbStartTime = 0, m_nbCurrentTime = 0;
 
 	// Collision world (Bullet).
 	btDiscreteDynamicsWorld* m_dynamicsWorld = nullptr;
@@ -296,6 +464,11 @@ private:
 	void PlaceCameraAndSkater();
 	void CreateEffects();
 	void DeleteEffects();
+	void CreateShadowAndArrow();
+	void CreateChallengeGivers();
+	void CreateCharacters();
+	void DeleteChallengeGivers();
+	void ReleaseSky();
 	void StartLevel();
 	void SetLightingAndCulling();
 	void FinishLoading();
@@ -316,6 +489,47 @@ private:
 	//! Gives each collectable whose model an attach node names that node's record for the area.
 	void GiveAttachRecords(int area);
 	bool IsSpawnZoneCounted(const SpawnZoneInformation* zone) const;
+	ISoundManager* Sounds() const;
+	//! A constant of group "Player" (0 when missing).
+	static int PlayerConstantValue(const char* key);
+	zaz::core::vector3df CurrentCameraPosition() const;
+	//! During a cut-scene: the area of the ground under the camera, else of the area meshes holding it.
+	int AreaUnderCamera(const zaz::core::vector3df& camera) const;
+	void UpdateAreaStatus(const zaz::core::vector3df& skater);
+	void FindLiveArea(const zaz::core::vector3df& skater);
+	void UpdateFactoryFan();
+	void RunPhysicsSteps(float dt, int ms);
+	void FollowPlayback(float dt, int ms);
+	void FaceBillboards(const zaz::core::vector3df& camera);
+	void UpdateAreaObjects(float dt, int ms, const zaz::core::vector3df& skater);
+	void UpdateSpeedEffect(float dt, int ms);
+	void PlaceChallengeGiverEffects();
+	void PlaceChallengeGivers(int area);
+	void AttachCollectables(int area);
+	void PlaySoundOnce(const char* name);
+	//! After a warp, the short fade back once no fade in runs.
+	void UpdateWarpFadeBack(bool playback);
+	void PlaceShadow();
+	//! Shown in front of the camera while the flying-bullet challenge runs; hidden far below otherwise.
+	void PlaceGuideArrow(bool playback);
+	void SetChallengePickupsCollected(int challengeId, bool collected);
+	//! Distance from the skater to a collectable's attach point; -1 without one.
+	float DistanceToSkater(const Collectable& collectable) const;
+	bool AreaMeshesHold(int area, const zaz::core::vector3df& position) const;
+	bool IsInterior(int area) const;
+	//! The camera during a cut-scene, else the skater.
+	zaz::core::vector3df ViewerPosition() const;
+	void UpdateWaypointOrTransferMarker(zaz::scene::ISceneNode* node, const SceneNodeInformation& info);
+	void StopSound(const char* name);
+
+	// Rail search (WorldManager_rails.cpp).
+	void ShowGrindEffect();
+	//! The skater's feet: the ghost object's origin less the controller's half height along its up axis.
+	zaz::core::vector3df SkaterFeet() const;
+	void OfferRail(const SceneNodeInformation& info, const zaz::scene::IMeshBuffer* buffer, int segment,
+		const zaz::core::vector3df& offset, const zaz::core::vector3df& nearest);
+	//! Sets the skater's front-side flag when it meets the rail from the front.
+	void DecideRailSide(const zaz::core::vector3df& start, const zaz::core::vector3df& end);
 };
 
 #endif

@@ -51,7 +51,7 @@ struct LineContext
 
 void markSubtree(ISceneNode* node, int id)
 {
-	WorldSceneTools::SetID(node, id);
+	SceneNodeTraverseTools::SetID(node, id);
 	node->setID(0);
 }
 
@@ -277,7 +277,7 @@ void WorldManager::CountGrindPart(int grindId)
 
 void WorldManager::CollectSceneNodeInformation(int area)
 {
-	WorldSceneTools::SetID(m_areaInformation[area], 0);
+	SceneNodeTraverseTools::SetID(m_areaInformation[area], 0);
 	NodeList& nodes = m_defaultInfoSceneNodeList[area];
 	nodes.clear();
 	m_defaultDynamicLodSceneNodeList[area].clear();

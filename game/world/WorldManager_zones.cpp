@@ -343,7 +343,7 @@ vector3df WorldManager::getFlyingPositions(int areaId) const
 
 void WorldManager::UpdateSoundZone(ZoneInformation* newZone, ZoneInformation* oldZone)
 {
-	ISoundManager* sounds = m_sounds ? m_sounds : Application::GetInstance().GetSoundManager();
+	ISoundManager* sounds = Sounds();
 	if (!sounds)
 		return;
 	auto playing = [sounds](const ZoneInformation* zone) { return sounds->IsSoundPlaying(zone->m_ambientSoundId, 0); };

@@ -1,4 +1,4 @@
-// WorldSceneTools: the subtree operations the level load needs (collect, release, ids, culling, boxes).
+// WorldSceneTools: the subtree operations the level load needs (collect, release, marked materials, boxes).
 #include "world/WorldSceneTools.h"
 
 #include "world/UserText.h"
@@ -24,30 +24,6 @@ void ReleaseScene(ISceneNode* scene)
 	scene->removeAnimators();
 	scene->removeBindedAnimators();
 	scene->drop();
-}
-
-void SetID(ISceneNode* root, int id)
-{
-	std::vector<ISceneNode*> nodes;
-	CollectTree(root, nodes);
-	for (ISceneNode* node : nodes)
-		node->setID(id);
-}
-
-void SetRenderingLayer(ISceneNode* root, int layer)
-{
-	std::vector<ISceneNode*> nodes;
-	CollectTree(root, nodes);
-	for (ISceneNode* node : nodes)
-		node->setRenderingLayer(layer);
-}
-
-void SetCulling(ISceneNode* root, zaz::scene::E_CULLING_TYPE culling)
-{
-	std::vector<ISceneNode*> nodes;
-	CollectTree(root, nodes);
-	for (ISceneNode* node : nodes)
-		node->setAutomaticCulling(culling);
 }
 
 void SetMaterialTypeWhereLine(ISceneNode* root, const char* key, zaz::video::E_MATERIAL_TYPE type)

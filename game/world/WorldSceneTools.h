@@ -1,4 +1,4 @@
-// WorldSceneTools: the subtree operations the level load needs (collect, release, ids, culling, boxes).
+// WorldSceneTools: the subtree operations the level load needs (collect, release, marked materials, boxes).
 #ifndef GAME_WORLD_WORLD_SCENE_TOOLS_H
 #define GAME_WORLD_WORLD_SCENE_TOOLS_H
 
@@ -13,9 +13,6 @@ namespace WorldSceneTools
 void CollectTree(zaz::scene::ISceneNode* root, std::vector<zaz::scene::ISceneNode*>& nodes);
 //! Detaches the scene from its parent, strips its animators and drops the caller's reference.
 void ReleaseScene(zaz::scene::ISceneNode* scene);
-void SetID(zaz::scene::ISceneNode* root, int id);
-void SetRenderingLayer(zaz::scene::ISceneNode* root, int layer);
-void SetCulling(zaz::scene::ISceneNode* root, zaz::scene::E_CULLING_TYPE culling);
 //! Sets type on the nodes of the subtree with a line of user text beginning with key.
 void SetMaterialTypeWhereLine(zaz::scene::ISceneNode* root, const char* key, zaz::video::E_MATERIAL_TYPE type);
 //! World box of everything the subtree draws (nodes that draw nothing are left out), absolute positions

@@ -2,6 +2,13 @@
 // level loaded, released and loaded again.
 #include "LevelTestSupport.h"
 
+#include "effects/Arrow.h"
+#include "effects/ComplexSkyBoxSceneNode.h"
+#include "effects/SceneNodeTraverseTools.h"
+#include "effects/Shadow.h"
+#include "npc/NPC.h"
+#include "npc/NPCFX.h"
+
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/WorldSceneTools.h"
@@ -264,5 +271,107 @@ TEST_F(LevelLoad, SpeedEffectsWaitHiddenOverTheSceneWithoutDepth)
 	EXPECT_EQ(world->m_sfxSpeedEffectTimer, -1.0f);
 	quiet([&] { world->Unload(); });
 	EXPECT_EQ(world->m_sfxSpeedEffect2, nullptr);
+}
+} // namespace
+
+namespace
+{
+class LevelEffects : public testing::Test, public leveltest::LevelFolder
+{
+protected:
+	//! The skate park with a sky of a box and a sun marker at (300, -200, 4000).
+	void writeParkWithSun()
+	{
+		write(fixtures::level::skatePark(leveltest::PRS));
+		zaz::test::saveBytes(folder / "park_sky.bdae",
+			fixtures::bdae::writeBdae(fixtures::level::piecesScene({
+				{"SKY_skybox", "", {{-10, -10, -10}, {10, 10, 10}}, {}, {}},
+				{"sun", "", {{299, -201, 3999}, {301, -199, 4001}}, {}, {}}})));
+		for (const char* model : {"PlayerShadow.bdae", "playerArrow.bdae", "CHAR_TATOOGUY.bdae", "CHAR_GENGIRL.bdae"})
+			zaz::test::saveBytes(folder / model, fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+				{{"Player_Shadow", "", {{0, 0, 0}, {1, 1, 1}}, {}, {}}})));
+	}
+	static bool isChildOf(zaz::scene::ISceneNode* node, zaz::scene::ISceneNode* parent)
+	{
+		return node && node->getParent() == parent;
+	}
+};
+
+TEST_F(LevelEffects, TheSkyIsBuiltAsASkyAndItsSunBecomesAGlow)
+{
+	writeParkWithSun();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	zaz::scene::ISceneNode* root = world->GetLevelSceneManager()->getRootSceneNode();
+	ASSERT_NE(world->m_skyBoxNode, nullptr);
+	std::vector<zaz::scene::ISceneNode*> nodes;
+	WorldSceneTools::CollectTree(world->m_skyBox, nodes);
+	int skyMeshes = 0;
+	for (zaz::scene::ISceneNode* node : nodes)
+		skyMeshes += dynamic_cast<ComplexSkyBoxSceneNode*>(node) != nullptr;
+	EXPECT_EQ(skyMeshes, 2); // the box and the sun marker, both drawn as sky
+	ASSERT_NE(world->m_sunGlow, nullptr);
+	EXPECT_TRUE(isChildOf(world->m_sunGlow, root));
+	EXPECT_NE(world->m_textureSunGlow, nullptr);
+	zaz::scene::ISceneNode* sun = SceneNodeTraverseTools::FindSceneNode(world->m_skyBox, "sun");
+	ASSERT_NE(sun, nullptr);
+	EXPECT_FALSE(sun->isVisible());
+	quiet([&] { world->Unload(); });
+	EXPECT_EQ(world->m_sunGlow, nullptr);
+	EXPECT_EQ(world->m_textureSunGlow, nullptr);
+}
+
+TEST_F(LevelEffects, ASkyWithoutSunHasNoGlow)
+{
+	write(fixtures::level::skatePark(leveltest::PRS)); // its sky scene is empty
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(world->m_sunGlow, nullptr);
+	EXPECT_NE(world->m_skyBox, nullptr);
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(LevelEffects, ShadowArrowAndChallengeGiversHangUnderTheLevelByGameType)
+{
+	struct Case
+	{
+		int gameType;
+		bool givers;
+	};
+	// The player is the first generic character: the first giver's character is the first skater instead.
+	World::GetInstance().m_character = 6;
+	for (const Case c : {Case{World::GAME_TYPE_CAREER, true}, Case{World::GAME_TYPE_FREE_RIDE, false}})
+	{
+		World::GetInstance().m_gameType = c.gameType;
+		writeParkWithSun();
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		quiet([&] { load(*world); });
+		zaz::scene::ISceneNode* root = world->GetLevelSceneManager()->getRootSceneNode();
+		ASSERT_NE(world->m_shadow, nullptr);
+		ASSERT_NE(world->m_arrow, nullptr);
+		EXPECT_TRUE(isChildOf(world->m_shadow->GetSceneNode(), root));
+		EXPECT_TRUE(isChildOf(world->m_arrow->GetSceneNode(), root));
+		EXPECT_FALSE(world->m_arrow->GetSceneNode()->isVisible()) << "no challenge runs at load";
+		for (NPCFX* effect : world->m_NPCFX)
+		{
+			EXPECT_EQ(effect != nullptr, c.givers);
+			if (effect)
+			{
+				EXPECT_TRUE(isChildOf(effect->GetSceneNode(), root));
+			}
+		}
+		for (NPC* character : world->m_NPC)
+		{
+			ASSERT_NE(character, nullptr) << "the characters exist in every game type";
+			ASSERT_NE(character->GetSceneNode(), nullptr) << "built from the substituted models";
+			EXPECT_EQ(character->GetSceneNode()->getParent(), nullptr) << "shown only by a giver";
+		}
+		quiet([&] { world->Unload(); });
+		EXPECT_EQ(world->m_shadow, nullptr);
+		EXPECT_EQ(world->m_NPCFX[0], nullptr);
+		EXPECT_EQ(world->m_NPC[0], nullptr);
+		WorldManager::DestroyInstance();
+	}
+	World::GetInstance().m_character = 0;
 }
 } // namespace
