@@ -1,7 +1,7 @@
 // XML and attribute-list speeds: reading a 4 MB document node by node with the 8-bit and the wide
-// reader (ASCII text converted, UTF-32 text used in place) against libxml2's reader on the same file in
-// this process, a 16 MB document with the wide reader against libxml2's SAX2 parser, and writing then
-// reading back an attribute list of every number-list kind.
+// reader (8-bit text parsed as it lies, UTF-32 text used in place) against libxml2's reader on the same
+// file in this process, a 16 MB document with the wide reader against libxml2's SAX2 parser, and writing
+// then reading back an attribute list of every number-list kind.
 #include "CAttributes.h"
 #include "CFileSystem.h"
 #include "IXMLWriter.h"

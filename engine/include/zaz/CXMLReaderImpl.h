@@ -12,8 +12,10 @@ namespace zaz
 namespace io
 {
 //! Loads the whole text at construction, detects UTF-16 and UTF-32 byte-order marks, converts the
-//! text to T unit by unit (no multi-byte decoding) and then parses one node per read. Every scan
-//! stops at the zero that ends the text, so cut-off and hostile input never reads past it.
+//! text to T unit by unit (no multi-byte decoding) and then parses one node per read. An 8-bit text
+//! is parsed where it lies, by either reader: only the names, values and texts handed out are
+//! widened. Every scan stops at the zero that ends the text, so cut-off and hostile input never
+//! reads past it.
 template <class T>
 class CXMLReaderImpl : public IZazXMLReader<T, IReferenceCounted>
 {
@@ -57,27 +59,50 @@ private:
 	template <class Unit>
 	void copyUnits(u32 markBytes, u32 loadedBytes, bool bigEndian);
 
-	// ---- parsing
+	// ---- parsing, over the text's own characters S (8-bit, or T after conversion)
+	template <class S>
+	const S*& position();
+	template <class S>
+	const S* textStart() const;
+	template <class S>
+	bool readText();
+	template <class S>
 	bool parseCurrentNode();
-	bool setText(const T* start, const T* end);
+	template <class S>
+	bool setText(const S* start, const S* end);
+	template <class S>
 	void parseOpeningXMLElement();
+	template <class S>
 	bool parseAttribute();
+	template <class S>
 	void parseClosingXMLElement();
+	template <class S>
 	void ignoreDefinition();
+	template <class S>
 	void parseComment();
+	template <class S>
 	void parseCDATA();
 	string_type replaceSpecialCharacters(const string_type& text) const;
 	void createSpecialCharacterList();
 
 	const SAttribute* getAttributeByName(const T* name) const;
-	static bool isWhiteSpace(T c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+	template <class S>
+	static bool isWhiteSpace(S c)
+	{
+		return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+	}
 
 	//! The loaded bytes, stored as wchar_t so that a UTF-32 text can be used in place.
 	std::unique_ptr<wchar_t[]> LoadBuffer;
-	//! The converted text when the source width differs from T.
+	//! The converted text when the source width differs from T and the source is not 8-bit.
 	std::unique_ptr<T[]> ConvertedText;
-	const T* P = nullptr;
+	//! Read position and start of a text held as T (null while the text is held as bytes).
+	const T* Position = nullptr;
 	const T* TextBegin = nullptr;
+	//! Read position and start of an 8-bit text the wide reader parses without converting it.
+	const c8* BytePosition = nullptr;
+	const c8* ByteTextBegin = nullptr;
+	//! Characters from the text start to the end of the buffer, in whichever width it is held.
 	u32 TextSize = 0;
 	EXML_NODE CurrentNodeType = EXN_NONE;
 	ETEXT_FORMAT SourceFormat = ETF_ASCII;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace zaz
 {
@@ -27,15 +28,6 @@ u32 readUnit(const u8* data, u32 width, bool bigEndian)
 	return unit;
 }
 
-//! One unit as a character: a byte widens as a signed 8-bit value (as the engine's strings do),
-//! wider units keep their value in a wide character and their low 8 bits in an 8-bit one.
-template <class T>
-T unitToCharacter(u32 unit, u32 width)
-{
-	if (width == 1)
-		return static_cast<T>(static_cast<c8>(unit));
-	return static_cast<T>(unit);
-}
 } // namespace
 
 template <class T>
@@ -48,7 +40,8 @@ CXMLReaderImpl<T>::CXMLReaderImpl(IFileReadCallBack* callback, bool deleteCallba
 	if (deleteCallback)
 		delete callback;
 	createSpecialCharacterList();
-	P = TextBegin;
+	Position = TextBegin;
+	BytePosition = ByteTextBegin;
 }
 
 // ---- loading
@@ -105,20 +98,24 @@ void CXMLReaderImpl<T>::convertTextData(u32 loadedBytes)
 		copyUnits<u16>(2, loadedBytes, SourceFormat == ETF_UTF16_BE);
 		break;
 	default:
-		if constexpr (sizeof(T) == 1)
-			useLoadBufferAsText(0, loadedBytes);
-		else
-			copyUnits<u8>(0, loadedBytes, false);
+		useLoadBufferAsText(0, loadedBytes);
 		break;
 	}
 }
 
-//! The source already has T's width: the text is the load buffer after the mark, each unit put into
-//! the host's byte order in place.
+//! The source already has T's width, or is 8-bit: the text is the load buffer after the mark, each
+//! unit put into the host's byte order in place. The wide reader parses an 8-bit text as it lies and
+//! widens only what it hands out, each byte as a signed 8-bit value (as the engine's strings do).
 template <class T>
 void CXMLReaderImpl<T>::useLoadBufferAsText(u32 markBytes, u32 loadedBytes)
 {
 	u8* bytes = reinterpret_cast<u8*>(LoadBuffer.get());
+	if (sizeof(T) != 1 && markBytes == 0)
+	{
+		ByteTextBegin = reinterpret_cast<const c8*>(bytes);
+		TextSize = loadedBytes;
+		return;
+	}
 	T* text = reinterpret_cast<T*>(bytes + markBytes);
 	TextSize = (loadedBytes - markBytes) / sizeof(T);
 	if constexpr (sizeof(T) == 4)
@@ -140,8 +137,7 @@ void CXMLReaderImpl<T>::copyUnits(u32 markBytes, u32 loadedBytes, bool bigEndian
 	if (ConvertedText)
 	{
 		for (u32 i = 0; i < count; ++i)
-			ConvertedText[i] = unitToCharacter<T>(readUnit(bytes + i * sizeof(Unit), sizeof(Unit), bigEndian),
-			                                      sizeof(Unit));
+			ConvertedText[i] = static_cast<T>(readUnit(bytes + i * sizeof(Unit), sizeof(Unit), bigEndian));
 		TextBegin = ConvertedText.get();
 		TextSize = count;
 	}
@@ -160,39 +156,74 @@ bool CXMLReaderImpl<T>::read()
 		IsEmptyElement = false;
 		return true;
 	}
-	if (!P || static_cast<u32>(P - TextBegin) + 1 >= TextSize || *P == 0)
-		return false;
-	return parseCurrentNode();
+	if constexpr (sizeof(T) != 1)
+	{
+		if (ByteTextBegin)
+			return readText<c8>();
+	}
+	return readText<T>();
 }
 
 template <class T>
+template <class S>
+const S*& CXMLReaderImpl<T>::position()
+{
+	if constexpr (std::is_same<S, T>::value)
+		return Position;
+	else
+		return BytePosition;
+}
+
+template <class T>
+template <class S>
+const S* CXMLReaderImpl<T>::textStart() const
+{
+	if constexpr (std::is_same<S, T>::value)
+		return TextBegin;
+	else
+		return ByteTextBegin;
+}
+
+template <class T>
+template <class S>
+bool CXMLReaderImpl<T>::readText()
+{
+	const S* P = position<S>();
+	if (!P || static_cast<u32>(P - textStart<S>()) + 1 >= TextSize || *P == 0)
+		return false;
+	return parseCurrentNode<S>();
+}
+
+template <class T>
+template <class S>
 bool CXMLReaderImpl<T>::parseCurrentNode()
 {
-	const T* start = P;
+	const S*& P = position<S>();
+	const S* start = P;
 	while (*P != '<' && *P)
 		++P;
 	if (!*P)
 		return false;
-	if (P != start && setText(start, P))
+	if (P != start && setText<S>(start, P))
 		return true;
 
 	++P;
 	switch (*P)
 	{
 	case '/':
-		parseClosingXMLElement();
+		parseClosingXMLElement<S>();
 		break;
 	case '?':
-		ignoreDefinition();
+		ignoreDefinition<S>();
 		break;
 	case '!':
 		if (P[1] == '[')
-			parseCDATA();
+			parseCDATA<S>();
 		else
-			parseComment();
+			parseComment<S>();
 		break;
 	default:
-		parseOpeningXMLElement();
+		parseOpeningXMLElement<S>();
 		break;
 	}
 	return true;
@@ -200,11 +231,12 @@ bool CXMLReaderImpl<T>::parseCurrentNode()
 
 //! Fewer than three characters of pure white space between tags are layout, not text.
 template <class T>
-bool CXMLReaderImpl<T>::setText(const T* start, const T* end)
+template <class S>
+bool CXMLReaderImpl<T>::setText(const S* start, const S* end)
 {
 	if (end - start < 3)
 	{
-		const T* p = start;
+		const S* p = start;
 		while (p != end && isWhiteSpace(*p))
 			++p;
 		if (p == end)
@@ -216,16 +248,18 @@ bool CXMLReaderImpl<T>::setText(const T* start, const T* end)
 }
 
 template <class T>
+template <class S>
 void CXMLReaderImpl<T>::parseOpeningXMLElement()
 {
+	const S*& P = position<S>();
 	CurrentNodeType = EXN_ELEMENT;
 	IsEmptyElement = false;
 	Attributes.set_used(0);
 
-	const T* startName = P;
+	const S* startName = P;
 	while (*P && *P != '>' && !isWhiteSpace(*P))
 		++P;
-	const T* endName = P;
+	const S* endName = P;
 
 	while (*P && *P != '>')
 	{
@@ -237,7 +271,7 @@ void CXMLReaderImpl<T>::parseOpeningXMLElement()
 			IsEmptyElement = true;
 			break;
 		}
-		else if (!parseAttribute())
+		else if (!parseAttribute<S>())
 			return; // cut off inside an attribute: the previous name stays, the position on the end
 	}
 
@@ -253,26 +287,28 @@ void CXMLReaderImpl<T>::parseOpeningXMLElement()
 
 //! Reads name="value" (blanks around '=' and either quote accepted); false when the text ends first.
 template <class T>
+template <class S>
 bool CXMLReaderImpl<T>::parseAttribute()
 {
-	const T* nameBegin = P;
+	const S*& P = position<S>();
+	const S* nameBegin = P;
 	while (*P && !isWhiteSpace(*P) && *P != '=')
 		++P;
 	if (!*P)
 		return false;
-	const T* nameEnd = P;
+	const S* nameEnd = P;
 	++P;
 	while (*P && *P != '"' && *P != '\'')
 		++P;
 	if (!*P)
 		return false;
-	const T quote = *P++;
-	const T* valueBegin = P;
+	const S quote = *P++;
+	const S* valueBegin = P;
 	while (*P && *P != quote)
 		++P;
 	if (!*P)
 		return false;
-	const T* valueEnd = P++;
+	const S* valueEnd = P++;
 
 	SAttribute attribute;
 	attribute.Name = string_type(nameBegin, static_cast<u32>(nameEnd - nameBegin));
@@ -283,13 +319,15 @@ bool CXMLReaderImpl<T>::parseAttribute()
 
 //! The name is everything up to '>', blanks included.
 template <class T>
+template <class S>
 void CXMLReaderImpl<T>::parseClosingXMLElement()
 {
+	const S*& P = position<S>();
 	CurrentNodeType = EXN_ELEMENT_END;
 	IsEmptyElement = false;
 	Attributes.set_used(0);
 	++P;
-	const T* nameBegin = P;
+	const S* nameBegin = P;
 	while (*P && *P != '>')
 		++P;
 	NodeName = string_type(nameBegin, static_cast<u32>(P - nameBegin));
@@ -298,8 +336,10 @@ void CXMLReaderImpl<T>::parseClosingXMLElement()
 }
 
 template <class T>
+template <class S>
 void CXMLReaderImpl<T>::ignoreDefinition()
 {
+	const S*& P = position<S>();
 	CurrentNodeType = EXN_UNKNOWN;
 	while (*P && *P != '>')
 		++P;
@@ -310,10 +350,12 @@ void CXMLReaderImpl<T>::ignoreDefinition()
 //! Angle brackets inside a comment must balance. The text lies between "<!--" and "-->"; the dashes
 //! are not checked, and a tag too short to hold both gives an empty text rather than a negative length.
 template <class T>
+template <class S>
 void CXMLReaderImpl<T>::parseComment()
 {
+	const S*& P = position<S>();
 	CurrentNodeType = EXN_COMMENT;
-	const T* tagBegin = P - 1;
+	const S* tagBegin = P - 1;
 	++P;
 	int depth = 1;
 	while (*P && depth)
@@ -324,8 +366,8 @@ void CXMLReaderImpl<T>::parseComment()
 			++depth;
 		++P;
 	}
-	const T* textEnd = depth ? P : P - 3;
-	const T* textBegin = P - tagBegin >= 4 ? tagBegin + 4 : P;
+	const S* textEnd = depth ? P : P - 3;
+	const S* textBegin = P - tagBegin >= 4 ? tagBegin + 4 : P;
 	NodeName = textEnd > textBegin ? string_type(textBegin, static_cast<u32>(textEnd - textBegin)) : string_type();
 }
 
@@ -333,8 +375,10 @@ void CXMLReaderImpl<T>::parseComment()
 //! The two ']' must lie inside the data, so a terminator can never give a negative length. Without
 //! one, or with the opening itself cut off, the data is empty and the position rests on the end.
 template <class T>
+template <class S>
 void CXMLReaderImpl<T>::parseCDATA()
 {
+	const S*& P = position<S>();
 	CurrentNodeType = EXN_CDATA;
 	for (int i = 1; i < 8; ++i)
 	{
@@ -345,8 +389,8 @@ void CXMLReaderImpl<T>::parseCDATA()
 			return;
 		}
 	}
-	const T* dataBegin = P + 8;
-	for (const T* p = dataBegin; *p; ++p)
+	const S* dataBegin = P + 8;
+	for (const S* p = dataBegin; *p; ++p)
 	{
 		if (*p == '>' && p - dataBegin >= 2 && p[-1] == ']' && p[-2] == ']')
 		{

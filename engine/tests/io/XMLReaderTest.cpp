@@ -159,6 +159,33 @@ TEST(XMLReader, UTF8MarkIsTextOfTheAsciiFormat)
 	EXPECT_EQ(test::transcriptOf<c8>(bytes), "text:\\x{ef}\\x{bb}\\x{bf}\n<a/>\n</a>\n");
 }
 
+//! The same bytes as UTF-32 little-endian text, each byte widened as a signed 8-bit value.
+std::string signExtendedUTF32(const std::string& bytes)
+{
+	std::string out("\xFF\xFE\x00\x00", 4);
+	for (const char byte : bytes)
+	{
+		const char fill = static_cast<unsigned char>(byte) >= 0x80 ? '\xFF' : '\x00';
+		out += byte;
+		out.append(3, fill);
+	}
+	return out;
+}
+
+TEST(XMLReader, WideReaderWidensBytesAboveAsciiAsSignedInEveryKindOfNode)
+{
+	const std::string bytes = "<\xE9l \xC3\xA9=\"v\xFF&amp;\x80\">t\xE8xt &lt;\xA0"
+	                          "<!--c\x81--><![CDATA[d\xFE]]></\xE9l ></\xE9l>\xF0 tail";
+	const std::string nodes = test::transcriptOf<wchar_t>(bytes);
+	EXPECT_EQ(nodes, test::transcriptOf<wchar_t>(signExtendedUTF32(bytes)));
+	EXPECT_EQ(nodes, "<\\x{ffffffe9}l \\x{ffffffc3}\\x{ffffffa9}=v\\x{ffffffff}&\\x{ffffff80}>\n"
+	                 "text:t\\x{ffffffe8}xt <\\x{ffffffa0}\n"
+	                 "comment:c\\x{ffffff81}\n"
+	                 "cdata:d\\x{fffffffe}\n"
+	                 "</\\x{ffffffe9}l >\n"
+	                 "</\\x{ffffffe9}l>\n");
+}
+
 TEST(XMLReader, UTF16MarkFollowedByZeroCharacterCountsAsUTF32)
 {
 	IXMLReader* reader = test::readerOver<wchar_t>(std::string("\xFF\xFE\x00\x00<\x00\x00\x00", 8));
