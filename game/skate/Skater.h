@@ -208,6 +208,8 @@ public:
 
 	// --- Camera target -----------------------------------------------------------------------------
 	zaz::core::vector3df GetTargetPosition() override { return m_position; }
+	zaz::core::vector3df GetWorldPosition() const override { return m_position; }
+	zaz::core::vector3df GetPreviousWorldPosition() const override { return m_oldPos; }
 	zaz::core::vector3df GetTargetDirection() override { return m_direction; }
 	zaz::core::vector3df GetTargetVelocity() override;
 	zaz::core::vector3df GetTargetOrientation() override;

@@ -61,6 +61,9 @@ public:
 	virtual float GetAnimTotalTime() const { return 0; }
 	//! The rotation the skater faces (its target orientation); effects that follow it take it.
 	virtual zaz::core::quaternion GetTargetRotation() const { return zaz::core::quaternion(); }
+	//! Where the skater stands, and where it stood the frame before (its level object's own positions).
+	virtual zaz::core::vector3df GetWorldPosition() const = 0;
+	virtual zaz::core::vector3df GetPreviousWorldPosition() const = 0;
 	//! Euler angles (degrees) of a rotation, as the skater turns its orientation into angles.
 	virtual zaz::core::vector3df GetTargetOrientation(const zaz::core::quaternion& rotation) const;
 
@@ -130,9 +133,7 @@ public:
 	int m_currentWaypoint = -1;
 	bool m_ChallengeVisibility[CHALLENGE_COUNT] = {};
 	bool m_isChallengeCompleted[CHALLENGE_COUNT + 1] = {};
-	zaz::core::vector3df m_position;
 	zaz::core::vector3df m_previousMovement;
-	zaz::core::vector3df m_oldPos; // the position of the last frame
 	zaz::core::matrix4 m_manualOrientation;
 	//! The feet: origin of the ghost object's transform less this along its up axis.
 	float m_controllerHalfHeight = 0;

@@ -281,8 +281,8 @@ void WorldManager::FollowPlayback(float dt, int ms)
 	// A recorded jump into another area status box is hidden by a short fade, unless it is a small move
 	// inside open space.
 	const bool smallOpenMove =
-		m_bOpenSpaceTransition && m_skater->m_position.getDistanceFromSQ(m_skater->m_oldPos) <= 1000000.0f;
-	if (GetAreaStatusId(m_skater->m_position) != m_currentAreaStatusId && !smallOpenMove && m_fadeInTime <= 0)
+		m_bOpenSpaceTransition && m_skater->GetWorldPosition().getDistanceFromSQ(m_skater->GetPreviousWorldPosition()) <= 1000000.0f;
+	if (GetAreaStatusId(m_skater->GetWorldPosition()) != m_currentAreaStatusId && !smallOpenMove && m_fadeInTime <= 0)
 	{
 		FadeOut(m_playCopterRisingSFX ? 1000.0f : static_cast<float>(PlayerConstantValue("respawnFadeOutTime") / 2),
 			PlayerConstantValue("respawnFadeOutColor"), false);
@@ -343,7 +343,7 @@ void WorldManager::UpdateSpeedEffect(float dt, int ms)
 		if (m_chaseCamera && m_chaseCamera->GetCameraNode() && m_skater)
 		{
 			const vector3df target = m_chaseCamera->GetCameraNode()->getTarget();
-			node->setPosition(vector3df(target.X, target.Y, m_skater->m_position.Z));
+			node->setPosition(vector3df(target.X, target.Y, m_skater->GetWorldPosition().Z));
 			node->setRotation(m_skater->GetTargetRotation());
 		}
 		node->setVisible(true);
@@ -361,7 +361,7 @@ void WorldManager::PlaceChallengeGiverEffects()
 {
 	if (!m_skater)
 		return;
-	const vector3df skater = m_skater->m_position;
+	const vector3df skater = m_skater->GetWorldPosition();
 	const float NEAR_SQ = 1000000.0f, FAR_SQ = 50000000.0f;
 	float nearest = -1;
 	for (int k = 0; k < NPC_FX_COUNT; ++k)

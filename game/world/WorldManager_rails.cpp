@@ -129,7 +129,7 @@ void WorldManager::ShowGrindEffect()
 vector3df WorldManager::SkaterFeet() const
 {
 	if (!m_ghostObject)
-		return m_skater->m_position;
+		return m_skater->GetWorldPosition();
 	const btTransform& transform = m_ghostObject->getWorldTransform();
 	const btVector3 feet = transform.getOrigin() - m_skater->m_controllerHalfHeight * transform.getBasis().getRow(2);
 	return vector3df(feet.x(), feet.y(), feet.z());

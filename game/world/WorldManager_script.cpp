@@ -156,7 +156,7 @@ void WorldManager::script_SetCameraAnim(const CallFunc& func)
 void WorldManager::script_SetCameraPlayerPivot(const CallFunc&)
 {
 	if (m_skater)
-		SetCameraPivot(m_skater->m_position, m_skater->GetTargetRotation());
+		SetCameraPivot(m_skater->GetWorldPosition(), m_skater->GetTargetRotation());
 }
 
 void WorldManager::script_ResetCameraPivot(const CallFunc&)
@@ -225,7 +225,7 @@ float WorldManager::DistanceToSkater(const Collectable& collectable) const
 	vector3df at = node->getPosition();
 	if (node->getParent())
 		at += node->getParent()->getPosition();
-	return at.getDistanceFrom(m_skater->m_position);
+	return at.getDistanceFrom(m_skater->GetWorldPosition());
 }
 
 void WorldManager::ResetCollectables(bool collected)

@@ -35,6 +35,8 @@ public:
 	zaz::scene::ISceneNode* GetSkateboardRootSceneNode() override { return nullptr; }
 	ITargetable* GetTargetable() override { return nullptr; }
 	void PlaceOnGround(btCollisionWorld*) override {}
+	zaz::core::vector3df GetWorldPosition() const override { return {}; }
+	zaz::core::vector3df GetPreviousWorldPosition() const override { return {}; }
 	zaz::scene::CEmptySceneNode m_root{-1};
 };
 } // namespace

@@ -42,7 +42,11 @@ public:
 	zaz::scene::ISceneNode* GetSkateboardRootSceneNode() override { return nullptr; }
 	ITargetable* GetTargetable() override { return nullptr; }
 	void PlaceOnGround(btCollisionWorld*) override { ++m_placements; }
+	zaz::core::vector3df GetWorldPosition() const override { return m_position; }
+	zaz::core::vector3df GetPreviousWorldPosition() const override { return m_oldPos; }
 
+	zaz::core::vector3df m_position;
+	zaz::core::vector3df m_oldPos;
 	zaz::scene::ISceneNode* m_root;
 	int m_placements = 0;
 };
