@@ -9,6 +9,9 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "osPrinter.h"
+#include "zazMath.h"
+
+#include <cstdint>
 
 namespace zaz
 {
@@ -18,6 +21,20 @@ namespace
 {
 //! The first character that a glyph image holds; the cells follow in code order.
 const s32 FirstImageCharacter = 32;
+//! A glyph's underhang, overhang and width read from a description stay within this many pixels either way,
+//! so that the sums over a line cannot overflow.
+const s32 MaxGlyphMeasure = 1 << 16;
+
+s32 boundedMeasure(s32 pixels)
+{
+	return core::clamp(pixels, -MaxGlyphMeasure, MaxGlyphMeasure);
+}
+
+//! A line's width in 64 bits, given back within the range of a pixel coordinate.
+s32 toPixels(s64 width)
+{
+	return static_cast<s32>(core::clamp<s64>(width, INT32_MIN, INT32_MAX));
+}
 //! A description may spread its glyphs over this many textures; a larger index is taken as missing.
 const s32 MaxDescriptionTextures = 256;
 
@@ -307,9 +324,9 @@ void CGUIFont::readCharacterElement(io::IXMLReader* xml)
 	const core::rect<s32> rectangle = parseRectangle(narrow(xml->getAttributeValue(L"r")));
 
 	SFontArea area;
-	area.Underhang = xml->getAttributeValueAsInt(L"u");
-	area.Overhang = xml->getAttributeValueAsInt(L"o");
-	area.Width = rectangle.getWidth();
+	area.Underhang = boundedMeasure(xml->getAttributeValueAsInt(L"u"));
+	area.Overhang = boundedMeasure(xml->getAttributeValueAsInt(L"o"));
+	area.Width = boundedMeasure(rectangle.getWidth());
 	area.SpriteNo = static_cast<s32>(SpriteBank->getSprites().size());
 
 	CharacterMap.insert(character[0], static_cast<s32>(Areas.size()));
@@ -362,7 +379,7 @@ u32 CGUIFont::getSpriteNoFromChar(const wchar_t* c) const
 core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 {
 	core::dimension2d<s32> dim(0, MaxHeight);
-	s32 lineWidth = 0;
+	s64 lineWidth = 0;
 	for (const wchar_t* p = text; p && *p; ++p)
 	{
 		if (isLineBreak(*p))
@@ -376,14 +393,14 @@ core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 		if (const SFontArea* area = getArea(*p))
 			lineWidth += area->Underhang + area->Width + area->Overhang + GlobalKerningWidth;
 		if (lineWidth > dim.Width)
-			dim.Width = lineWidth;
+			dim.Width = toPixels(lineWidth);
 	}
 	return dim;
 }
 
 s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const
 {
-	s32 x = 0;
+	s64 x = 0;
 	for (s32 i = 0; text && text[i]; ++i)
 	{
 		if (const SFontArea* area = getArea(text[i]))
@@ -422,14 +439,19 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
 		if (vcenter)
 			pen.Y += (position.getHeight() - size.Height) >> 1;
 	}
+	// The pen moves in 64 bits: a line far wider than any screen ends where pixel coordinates end.
+	s64 penX = pen.X;
 	for (const wchar_t* p = text; *p; ++p)
 	{
 		const SFontArea* area = getArea(*p);
 		if (!area)
 			continue;
-		pen.X += area->Underhang;
+		penX += area->Underhang;
+		if (penX > INT32_MAX || penX < INT32_MIN)
+			break;
+		pen.X = static_cast<s32>(penX);
 		SpriteBank->draw2DSprite(static_cast<u32>(area->SpriteNo), pen, clip, color, 0, 0, true, false);
-		pen.X += area->Width + area->Overhang + GlobalKerningWidth;
+		penX += area->Width + area->Overhang + GlobalKerningWidth;
 	}
 }
 } // namespace gui

@@ -80,6 +80,24 @@ TEST_F(FontDescriptions, CharactersSpreadOverTwoTexturesWithTheirSpacing)
 		EXPECT_EQ(level, ELL_INFORMATION);
 }
 
+// Underhangs and overhangs near the largest integer would overflow a line's width: each glyph's measures
+// stay within 65536 pixels either way and lines are summed without wrapping.
+TEST_F(FontDescriptions, HugeGlyphMeasuresNeitherWrapNorRunAway)
+{
+	const std::string path = describe("Huge.xml", R"(<font type="bitmap"><Texture index="0" filename="first.png" hasAlpha="true"/>
+  <c c="A" r="0,0,1,1" u="1431655759" o="1431655759" i="0"/>
+</font>)");
+	gui::IGUIFont* font = Environment->getFont(path.c_str());
+	ASSERT_NE(font, nullptr);
+	const s32 advance = 65536 + 1 + 65536;
+	EXPECT_EQ(font->getDimension(L"AAA").Width, 3 * advance);
+	EXPECT_EQ(font->getCharacterFromPos(L"AAA", advance + 1), 1);
+	Driver->Calls.clear();
+	font->draw(L"AAA", core::rect<s32>(0, 0, 100, 30), video::SColor(255, 255, 255, 255));
+	ASSERT_EQ(Driver->Calls.size(), 3u);
+	EXPECT_EQ(Driver->Calls[2].Rect.UpperLeftCorner.X, 2 * advance + 65536);
+}
+
 TEST_F(FontDescriptions, RectangleSeparatorsAndOddCharacters)
 {
 	const std::string path = describe("odd.xml", R"(<font type="bitmap">
