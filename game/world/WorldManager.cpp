@@ -488,6 +488,9 @@ void WorldManager::StartLevel()
 		replay->SwitchState(ReplayManager::RECORD);
 	if (m_chaseCamera && m_skater)
 		m_chaseCamera->SetTarget(m_skater->GetTargetable());
+	// The skater's model keeps its exporter's empty pivots, lights and cameras: none of them is needed.
+	if (m_skater)
+		SceneNodeTraverseTools::RemoveUselessNodes(m_skater->GetRootSceneNode());
 }
 
 void WorldManager::SetLightingAndCulling()

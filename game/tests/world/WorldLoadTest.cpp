@@ -98,9 +98,19 @@ TEST_F(LevelLoad, TheSkaterIsMadeFromTheStartPointAndPlacedInItsArea)
 	Level level = fixtures::level::skatePark(leveltest::PRS);
 	write(level);
 	SkaterSpawn seen;
+	zaz::scene::ISceneNode* keptPivot = nullptr;
+	zaz::scene::ISceneNode* deck = nullptr;
 	WorldManager::SetSkaterFactory([&](const SkaterSpawn& spawn) -> IWorldSkater* {
 		seen = spawn;
-		return new FakeSkater(zaz::core::vector3df(3000, 0, 10));
+		FakeSkater* skater = new FakeSkater(zaz::core::vector3df(3000, 0, 10));
+		// The exporter's leftovers: an empty pivot and a light go, a pivot holding the deck stays.
+		smgr->addEmptySceneNode(skater->m_root)->setName("hand_PIVOT");
+		smgr->addLightSceneNode(skater->m_root);
+		keptPivot = smgr->addEmptySceneNode(skater->m_root);
+		keptPivot->setName("board_PIVOT");
+		deck = smgr->addEmptySceneNode(keptPivot);
+		deck->setName("deck");
+		return skater;
 	});
 	WorldManager* world = WorldManager::CreateInstance(smgr);
 	quiet([&] { load(*world); });
@@ -111,6 +121,10 @@ TEST_F(LevelLoad, TheSkaterIsMadeFromTheStartPointAndPlacedInItsArea)
 	EXPECT_EQ(static_cast<FakeSkater*>(world->GetSkater())->m_placements, 1);
 	EXPECT_EQ(world->m_currentAreaStatusId, 1) << "the skater stands in the pipe area";
 	EXPECT_EQ(world->GetSkater()->GetRootSceneNode()->getParent(), world->GetLevelSceneManager()->getRootSceneNode());
+	const auto& children = world->GetSkater()->GetRootSceneNode()->getChildren();
+	ASSERT_EQ(children.getSize(), 1u) << "only the pivot that holds the deck is left";
+	EXPECT_EQ(*children.begin(), keptPivot);
+	EXPECT_EQ(deck->getParent(), keptPivot);
 	quiet([&] { world->Unload(); });
 }
 
