@@ -13,6 +13,18 @@ namespace zaz
 {
 namespace gui
 {
+namespace
+{
+//! Tab heights and extra widths (from a GUI file too) stay within this many pixels, so the row's sums
+//! cannot overflow.
+const s32 MaxTabMeasure = 1 << 16;
+
+s32 boundedTabMeasure(s32 pixels)
+{
+	return core::clamp(pixels, 0, MaxTabMeasure);
+}
+} // namespace
+
 CGUITabControl::CGUITabControl(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
                                bool fillBackground, bool border, s32 id)
     : IGUITabControl(environment, parent, id, rectangle), Border(border), FillBackground(fillBackground)
@@ -176,14 +188,14 @@ void CGUITabControl::removeChild(IGUIElement* child)
 
 void CGUITabControl::setTabHeight(s32 height)
 {
-	TabHeight = height < 0 ? 0 : height;
+	TabHeight = boundedTabMeasure(height);
 	ScrollAreaWidth = 2 * TabHeight;
 	recalculateScrollBar();
 }
 
 void CGUITabControl::setTabExtraWidth(s32 extraWidth)
 {
-	TabExtraWidth = extraWidth < 0 ? 0 : extraWidth;
+	TabExtraWidth = boundedTabMeasure(extraWidth);
 	recalculateScrollBar();
 }
 

@@ -176,6 +176,24 @@ TEST_F(TabControls, RowAtTheBottomTakesClicksThere)
 	EXPECT_EQ(control->getActiveTab(), 1);
 }
 
+// A GUI file may ask for any height or extra width: the row keeps them within 65536 pixels, so its sums
+// (the scroll area is twice the height) do not overflow, and negative ones are 0.
+TEST_F(TabControls, HugeAndNegativeRowMeasuresAreBounded)
+{
+	gui::CGUITabControl* tabs = addControl();
+	const struct
+	{
+		s32 asked, kept;
+	} cases[] = {{2000000000, 65536}, {-5, 0}, {40, 40}, {65537, 65536}};
+	for (const auto& c : cases)
+	{
+		tabs->setTabHeight(c.asked);
+		EXPECT_EQ(tabs->getTabHeight(), c.kept) << c.asked;
+		tabs->setTabExtraWidth(c.asked);
+		EXPECT_EQ(tabs->getTabExtraWidth(), c.kept) << c.asked;
+	}
+}
+
 TEST_F(TabControls, WithoutASkinNoPagesAreMadeAndNothingIsDrawn)
 {
 	gui::CGUITabControl* control = addControl();
