@@ -256,31 +256,27 @@ bool as_3_function::op_pushstring(frame& f)
 
 bool as_3_function::op_pushint(frame& f)
 {
-	int index = 0;
-	int32_t value = 0;
-	if (!read_operand(f, &index))
-		return false;
-	if (!f.abc->get_integer(index, &value))
-	{
-		log_error("error: AVM2 method %d: integer %d is outside the pool\n", m_method_index, index);
-		return false;
-	}
-	f.stack.push_back(as_value(double(value)));
-	return true;
+	return push_pool_number<int32_t>(f, &abc_def::get_integer, "integer");
 }
 
 bool as_3_function::op_pushdouble(frame& f)
 {
+	return push_pool_number<double>(f, &abc_def::get_double, "double");
+}
+
+template <class T>
+bool as_3_function::push_pool_number(frame& f, bool (abc_def::*get)(int, T*) const, const char* kind)
+{
 	int index = 0;
-	double value = 0;
+	T value = 0;
 	if (!read_operand(f, &index))
 		return false;
-	if (!f.abc->get_double(index, &value))
+	if (!(f.abc->*get)(index, &value))
 	{
-		log_error("error: AVM2 method %d: double %d is outside the pool\n", m_method_index, index);
+		log_error("error: AVM2 method %d: %s %d is outside the pool\n", m_method_index, kind, index);
 		return false;
 	}
-	f.stack.push_back(as_value(value));
+	f.stack.push_back(as_value(double(value)));
 	return true;
 }
 

@@ -87,6 +87,9 @@ private:
 	bool op_pushstring(frame& f);
 	bool op_pushint(frame& f);
 	bool op_pushdouble(frame& f);
+	//! Pushes the number of the pool (read through get) that the next operand names; a log line when absent.
+	template <class T>
+	bool push_pool_number(frame& f, bool (abc_def::*get)(int, T*) const, const char* kind);
 	bool op_pushscope(frame& f);
 	bool op_returnvoid(frame& f);
 	bool op_constructsuper(frame& f);

@@ -89,19 +89,7 @@ CGUIColorSelectDialog::CGUIColorSelectDialog(const wchar_t* title, IGUIEnvironme
 {
 	if (title)
 		setText(title);
-	IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-	const s32 w = titleButtonWidth(skin);
-	const s32 width = RelativeRect.getWidth();
-
-	CloseButton = addTitleBarButton(Environment, this, core::rect<s32>(width - w - 4, 3, width - 4, 3 + w),
-	                                skinText(skin, EGDT_WINDOW_CLOSE, L"Close"), EGDI_WINDOW_CLOSE);
-	CloseButton->grab();
-	OkButton = addDialogButton(Environment, this, core::rect<s32>(width - 80, 30, width - 10, 50),
-	                           skinText(skin, EGDT_MSG_BOX_OK, L"OK"));
-	OkButton->grab();
-	CancelButton = addDialogButton(Environment, this, core::rect<s32>(width - 80, 55, width - 10, 75),
-	                               skinText(skin, EGDT_MSG_BOX_CANCEL, L"Cancel"));
-	CancelButton->grab();
+	addCloseOkCancelButtons(Environment, this, CloseButton, OkButton, CancelButton);
 
 	// The ring and the rows are made by the environment; a dialog made without one has only its buttons.
 	if (Environment)

@@ -49,6 +49,23 @@ IGUIButton* addDialogButton(IGUIEnvironment* environment, IGUIElement* parent, c
 	return button;
 }
 
+void addCloseOkCancelButtons(IGUIEnvironment* environment, IGUIElement* dialog, IGUIButton*& close, IGUIButton*& ok,
+                             IGUIButton*& cancel)
+{
+	IGUISkin* skin = environment ? environment->getSkin() : nullptr;
+	const s32 w = titleButtonWidth(skin);
+	const s32 width = dialog->getRelativePosition().getWidth();
+	close = addTitleBarButton(environment, dialog, core::rect<s32>(width - w - 4, 3, width - 4, 3 + w),
+	                          skinText(skin, EGDT_WINDOW_CLOSE, L"Close"), EGDI_WINDOW_CLOSE);
+	close->grab();
+	ok = addDialogButton(environment, dialog, core::rect<s32>(width - 80, 30, width - 10, 50),
+	                     skinText(skin, EGDT_MSG_BOX_OK, L"OK"));
+	ok->grab();
+	cancel = addDialogButton(environment, dialog, core::rect<s32>(width - 80, 55, width - 10, 75),
+	                         skinText(skin, EGDT_MSG_BOX_CANCEL, L"Cancel"));
+	cancel->grab();
+}
+
 IGUIButton* addTitleBarButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
                               const wchar_t* toolTip, EGUI_DEFAULT_ICON icon)
 {

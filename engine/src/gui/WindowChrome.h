@@ -38,6 +38,11 @@ IGUIButton* addTitleBarButton(IGUIEnvironment* environment, IGUIElement* parent,
 IGUIButton* addDialogButton(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<s32>& rectangle,
                             const wchar_t* caption);
 
+//! The close, OK and Cancel buttons of a dialog: the close button in the title bar, OK and Cancel stacked at the
+//! right edge. Each is grabbed for the dialog, which drops them when it goes.
+void addCloseOkCancelButtons(IGUIEnvironment* environment, IGUIElement* dialog, IGUIButton*& close, IGUIButton*& ok,
+                             IGUIButton*& cancel);
+
 //! Draws the skin's window background with its title bar over element and the title inside the bar, moved in
 //! by leftInset and topInset and kept clear of the title-bar buttons. Nothing without a skin.
 void drawWindowFrame(IGUIElement* element, IGUISkin* skin, s32 leftInset, s32 topInset);
