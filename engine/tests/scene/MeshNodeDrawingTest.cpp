@@ -112,6 +112,17 @@ TEST_F(MeshNodes, MixedMeshDrawsEachBufferInItsOwnPass)
 	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2);
 }
 
+TEST_F(MeshNodes, WaterSurfaceDrawsEachBufferOnceAFrame)
+{
+	addBuffer(video::EMT_SOLID);
+	addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	ASSERT_NE(Smgr->addWaterSurfaceSceneNode(Mesh, 1, 300, 10), nullptr);
+	const auto drawn = frame();
+	ASSERT_EQ(drawn.size(), 2u);
+	EXPECT_EQ(drawn[0].second, video::EMT_SOLID);
+	EXPECT_EQ(drawn[1].second, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+}
+
 TEST_F(MeshNodes, NodesWithoutMaterialsOrInvisibleRegisterNothing)
 {
 	CMeshSceneNode* empty = new CMeshSceneNode(nullptr, -1);
