@@ -376,6 +376,10 @@ void WorldManager::PlaceChallengeGiverEffects()
 			node->setRotation(zaz::core::quaternion(
 				vector3df(0, 0, (std::atan2(dy, dx) * -57.2957763671875f + 270) * zaz::core::DEGTORAD)));
 		const float d2 = skater.getDistanceFromSQ(at);
+		// The giver's reappearance, once played to its end, goes back to the idle loop.
+		const char* clip = effect->GetCurrentAnimName();
+		if (clip && std::strcmp(clip, "npc_fx_reapare") == 0 && effect->GetAnimCurrentTime() == effect->GetAnimTotalTime())
+			effect->SetAnim("npc_fx", true, NPC_FX_BLEND_MS, 1.0f);
 		if (d2 < NEAR_SQ)
 		{
 			if (!m_skater->m_isInChallenge && (k == 0 || nearest < 0 || d2 < nearest))
@@ -720,7 +724,8 @@ void WorldManager::PlaceShadow()
 
 void WorldManager::PlaceGuideArrow(bool playback)
 {
-	if (!m_arrow)
+	ISceneNode* arrow = m_arrow ? m_arrow->GetSceneNode() : nullptr;
+	if (!arrow)
 		return;
 	const bool shown = m_skater && m_skater->m_challengeId >= 0 &&
 		m_skater->GetCurrentChallengeType() == FLYING_BULLET_CHALLENGE && !playback;
@@ -728,7 +733,7 @@ void WorldManager::PlaceGuideArrow(bool playback)
 	ISceneNode* camera = m_chaseCamera ? m_chaseCamera->GetCameraNode() : nullptr;
 	if (!shown || !camera)
 	{
-		m_arrow->setPosition(vector3df(0, 0, 10000));
+		arrow->setPosition(vector3df(0, 0, 10000));
 		return;
 	}
 	vector3df up = m_chaseCamera->m_cameraUp;
@@ -738,7 +743,8 @@ void WorldManager::PlaceGuideArrow(bool playback)
 	if (view.getLength() > 0)
 		view.normalize();
 	const float reach = 4.3f * m_chaseCamera->m_focal;
-	m_arrow->setPosition(camera->getPosition() + up * 40 + vector3df(view.X, view.Y, view.Z + 0.1f) * reach);
-	if (ISceneNode* node = m_arrow->GetSceneNode())
-		node->setRotation(m_skater->GetArrowOrientation());
+	// Position and turn go to the same node: a turned parent would otherwise swing the arrow's place
+	// round the level's origin.
+	arrow->setPosition(camera->getPosition() + up * 40 + vector3df(view.X, view.Y, view.Z + 0.1f) * reach);
+	arrow->setRotation(m_skater->GetArrowOrientation());
 }

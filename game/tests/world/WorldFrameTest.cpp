@@ -4,10 +4,15 @@
 #include "LevelTestSupport.h"
 
 #include "camera/ChaseCamera.h"
+#include "replay/ReplayManager.h"
+#include "world/Collectable.h"
 #include "world/colObjectProperty.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ICameraSceneNode.h"
 
@@ -121,19 +126,59 @@ TEST_F(WorldFrame, DuringACutSceneTheLiveAreaIsTheGroundUnderTheCamera)
 
 namespace
 {
-//! Counts the physics calls the frame makes and stands on a chosen ground.
+//! Counts the physics calls the frame makes, logs them in order, and stands on a chosen ground; its
+//! challenge, shadow and arrow answers are the test's to set.
 class SteppingSkater : public FakeSkater
 {
 public:
 	SteppingSkater() : FakeSkater(vector3df(0, 0, 10)) {}
 	const colObjectProperty* GetGroundProperty() const override { return ground.get(); }
-	void TransposeWorldTransform() override { ++transposes; }
-	void UpdatePrePhysic(int) override { ++pre; }
-	void UpdateAction(btCollisionWorld* world, float) override { actions += world != nullptr; }
-	void UpdatePostPhysic(int) override { ++post; }
-	std::unique_ptr<colObjectProperty> ground;
+	const colObjectProperty* GetGravityProperty() const override { return gravity.get(); }
+	void TransposeWorldTransform() override
+	{
+		++transposes;
+		calls.push_back("transpose");
+	}
+	void UpdatePrePhysic(int ms) override
+	{
+		++pre;
+		calls.push_back("pre " + std::to_string(ms));
+	}
+	void UpdateAction(btCollisionWorld* world, float) override
+	{
+		actions += world != nullptr;
+		calls.push_back("action");
+	}
+	void UpdatePostPhysic(int ms) override
+	{
+		++post;
+		calls.push_back("post " + std::to_string(ms));
+	}
+	void ResetControlUpdate() override { calls.push_back("reset"); }
+	void UpdateForPlayback(btCollisionWorld* world, float) override
+	{
+		calls.push_back(world ? "playback" : "playback without a world");
+	}
+	int GetCurrentChallengeType() const override { return challengeType; }
+	vector3df GetShadowPosition() const override { return shadowOffset; }
+	zaz::core::quaternion GetShadowOrientation() const override { return shadowTurn; }
+	zaz::core::quaternion GetArrowOrientation() const override { return arrowTurn; }
+
+	std::unique_ptr<colObjectProperty> ground, gravity;
 	int transposes = 0, pre = 0, actions = 0, post = 0;
+	std::vector<std::string> calls;
+	int challengeType = -1;
+	vector3df shadowOffset;
+	zaz::core::quaternion shadowTurn, arrowTurn;
 };
+
+//! A collision property naming an area (what lies under the skater's gravity ray).
+std::unique_ptr<colObjectProperty> groundOfArea(int area)
+{
+	std::unique_ptr<colObjectProperty> property(new colObjectProperty());
+	property->m_areaId = area;
+	return property;
+}
 
 TEST_F(WorldFrame, TheSkaterStepsAsOftenAsFramePacingAsksAndLiesOnPlainGroundOnly)
 {
@@ -202,5 +247,190 @@ TEST_F(WorldFrame, BillboardsTurnTowardsTheCamera)
 	EXPECT_NEAR(hidden.getRotation().W, 1, 1e-6) << "hidden billboards are left alone";
 	world->m_defaultStaticBillboardSceneNodeList[0].clear();
 	world->m_defaultStaticBillboard360SceneNodeList[0].clear();
+}
+} // namespace
+
+namespace
+{
+//! A loaded level whose skater is a SteppingSkater.
+class SteppedWorld : public WorldFrame
+{
+protected:
+	void loadStepping(const Level& level)
+	{
+		write(level);
+		WorldManager::SetSkaterFactory([this](const SkaterSpawn&) -> IWorldSkater* { return skater = new SteppingSkater(); });
+		world = WorldManager::CreateInstance(smgr);
+		quiet([this] { load(*world); });
+		ASSERT_NE(skater, nullptr);
+	}
+	//! Loads the constants of group "Player" the respawn and warp fades read.
+	void setFadeConstants(int fadeOutTime, int fadeOutColor)
+	{
+		app.write("Gameplay_pycst.bin", fixtures::ConstantTableWriter()
+			.group("Player", {{"respawnFadeOutTime", fadeOutTime}, {"respawnFadeOutColor", fadeOutColor}})
+			.bytes());
+		quiet([this] { constants.reset(new PyDataConstants(fs, reloader)); });
+		Application::GetInstance().m_pydataConstants = constants.get();
+	}
+	SteppingSkater* skater = nullptr;
+};
+
+//! A replay manager the application uses while the object lives, its frames 100 ms apart.
+struct ReplayInUse
+{
+	ReplayInUse() : frameTime(Application::m_dt)
+	{
+		Application::GetInstance().m_replayManager = &manager;
+		Application::m_dt = 0.1f;
+	}
+	~ReplayInUse()
+	{
+		Application::GetInstance().m_replayManager = nullptr;
+		Application::m_dt = frameTime;
+	}
+	float frameTime;
+	ReplayManager manager;
+};
+
+TEST_F(SteppedWorld, EachStepRunsPrePhysicsTheActionAndPostPhysicsThenTheControlsResetOnce)
+{
+	loadStepping(fixtures::level::skatePark(leveltest::PRS));
+	skater->m_rayLambdaDown = 0.1f; // on plain ground: laid onto it before each step
+	const std::string ms = std::to_string(static_cast<int>(Application::getDT(false) * 1000));
+	const int pacing = Application::m_numUpdatesNeeded;
+	const struct
+	{
+		int steps;
+		std::vector<std::string> calls;
+	} cases[] = {
+		{2, {"transpose", "pre " + ms, "action", "post " + ms, "transpose", "pre " + ms, "action", "post " + ms, "reset"}},
+		{0, {"reset"}},
+	};
+	for (const auto& c : cases)
+	{
+		Application::m_numUpdatesNeeded = c.steps;
+		skater->calls.clear();
+		frame();
+		EXPECT_EQ(skater->calls, c.calls) << c.steps << " steps";
+	}
+	Application::m_numUpdatesNeeded = pacing;
+}
+
+TEST_F(SteppedWorld, TheWorldRecordsItsCollectedBitsIntoTheReplayAndPlaysThemBack)
+{
+	ReplayInUse replay;
+	ASSERT_TRUE(replay.manager.Init(nullptr));
+	Level level;
+	level.areas = {spaced("hall", "CONFINED_SPACE", 0), spaced("yard", "OPEN_SPACE", 2000)};
+	loadStepping(level);
+	skater->gravity = groundOfArea(0); // the live area: the hall
+	// The camera joined first, the world with the skater; the recording started with the level.
+	ASSERT_EQ(replay.manager.m_replayables,
+		(std::vector<IReplayable*>{static_cast<IReplayable*>(world->m_chaseCamera), static_cast<IReplayable*>(world)}));
+	EXPECT_EQ(replay.manager.m_state, ReplayManager::RECORD);
+
+	std::vector<Collectable*> coins;
+	quiet([&] {
+		for (int i = 0; i < 10; ++i)
+		{
+			coins.push_back(new Collectable("./none.bdae")); // the level deletes them when it unloads
+			world->m_attachableObjectList.push_back(coins.back());
+		}
+	});
+	auto collect = [&](std::initializer_list<int> collected) {
+		for (int i = 0; i < 10; ++i)
+			coins[i]->SetCollected(std::find(collected.begin(), collected.end(), i) != collected.end(), 0);
+	};
+	frame(); // frame 0: every coin still collected, as made
+	collect({0, 9});
+	frame(); // frame 1
+	collect({1, 8});
+	frame(); // frame 2
+	collect({7});
+	frame(); // frame 3
+	quiet([&] { replay.manager.SwitchState(ReplayManager::IDLE); });
+
+	// The file as an independent reader sees it: frames of 48 bytes, the camera's 40 then the world's 8.
+	const std::string file = app.read("replay.sav");
+	ASSERT_GE(file.size(), 7732u + 4 * 48);
+	EXPECT_EQ(static_cast<unsigned char>(file[4]), 48);
+	const auto worldRecord = [&](int frame) {
+		const size_t at = 7732 + frame * 48 + 40;
+		std::vector<int> bytes;
+		for (size_t i = at; i < at + 8; ++i)
+			bytes.push_back(static_cast<unsigned char>(file[i]));
+		return bytes;
+	};
+	EXPECT_EQ(worldRecord(0), (std::vector<int>{0xFF, 0x03, 0, 0, 0, 0, 0, 0}));
+	EXPECT_EQ(worldRecord(1), (std::vector<int>{0x01, 0x02, 0, 0, 0, 0, 0, 0}));
+	EXPECT_EQ(worldRecord(2), (std::vector<int>{0x02, 0x01, 0, 0, 0, 0, 0, 0}));
+
+	// Played back from frame 1 and paused there: the skater is only brought to its recorded state, and the
+	// coins take that frame's bits.
+	collect({2, 3, 4});
+	replay.manager.m_playbackRate = 0;
+	quiet([&] { replay.manager.SwitchState(ReplayManager::PLAYBACK); });
+	ASSERT_EQ(replay.manager.m_state, ReplayManager::PLAYBACK);
+	replay.manager.GotoTime(0.1);
+	skater->calls.clear();
+	frame();
+	EXPECT_EQ(skater->calls, (std::vector<std::string>{"playback", "reset"}));
+	for (int i = 0; i < 10; ++i)
+		EXPECT_EQ(coins[i]->IsCollected(0), i == 0 || i == 9) << "coin " << i;
+
+	quiet([this] { world->Unload(); });
+	world = nullptr;
+	EXPECT_TRUE(replay.manager.m_replayables.empty()) << "the level leaves the replay when it unloads";
+}
+
+TEST_F(SteppedWorld, DuringPlaybackAJumpIntoAnotherAreaStatusBoxIsHiddenByAShortFade)
+{
+	ReplayInUse replay;
+	ASSERT_TRUE(replay.manager.Init(nullptr));
+	Level level;
+	level.areas = {spaced("hall", "CONFINED_SPACE", 0), spaced("yard", "OPEN_SPACE", 2000)};
+	loadStepping(level);
+	moveSkater(vector3df(500, 0, 0)); // the skater's node stands in the hall's box
+	setFadeConstants(801, 0x00FF00);
+	frame();
+	quiet([&] { replay.manager.SwitchState(ReplayManager::IDLE); });
+	replay.manager.m_playbackRate = 0;
+	quiet([&] { replay.manager.SwitchState(ReplayManager::PLAYBACK); });
+	ASSERT_EQ(replay.manager.m_state, ReplayManager::PLAYBACK);
+	struct Case
+	{
+		const char* what;
+		vector3df recorded, before; // the skater's recorded place this frame and the frame before
+		bool openSpace;
+		float fadeIn;
+		float fadeOut; // -1: none started
+	};
+	const Case cases[] = {
+		{"still in the hall", {500, 0, 0}, {500, 0, 0}, false, -1, -1},
+		{"into the yard", {2500, 0, 0}, {500, 0, 0}, false, -1, 400}, // half of 801, whole milliseconds
+		{"a short move in open space", {2500, 0, 0}, {2500 - 900, 0, 0}, true, -1, -1},
+		{"a long move in open space", {2500, 0, 0}, {500, 0, 0}, true, -1, 400},
+		{"while a fade in covers it", {2500, 0, 0}, {500, 0, 0}, false, 300, -1},
+	};
+	for (const Case& c : cases)
+	{
+		skater->m_position = c.recorded;
+		skater->m_oldPos = c.before;
+		world->m_bOpenSpaceTransition = c.openSpace;
+		world->m_fadeInTime = world->m_fadeInTimeMax = c.fadeIn;
+		world->m_fadeOutTime = world->m_fadeOutTimeMax = -1;
+		world->m_isSpawnSkaterWarp = true;
+		frame();
+		EXPECT_FLOAT_EQ(world->m_fadeOutTimeMax, c.fadeOut) << c.what;
+		if (c.fadeOut > 0)
+		{
+			EXPECT_EQ(world->m_fadeOutColor.toA8R8G8B8() & 0xFFFFFF, 0x00FF00u) << c.what;
+			EXPECT_FALSE(world->m_bFadeOut2D) << c.what << ": drawn in the full pass only";
+			EXPECT_FALSE(world->m_isSpawnSkaterWarp) << c.what;
+		}
+	}
+	quiet([this] { world->Unload(); });
+	world = nullptr;
 }
 } // namespace
