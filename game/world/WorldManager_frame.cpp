@@ -56,22 +56,25 @@ const GiverChallenges s_giverChallenges[] = {{1, {1, 2, 3}}, {2, {4}}, {3, {5, 6
 	{6, {12}}, {7, {25, 26, 27}}, {8, {28}}, {9, {17, 18, 20}}, {10, {19}}, {11, {22, 24}}, {12, {21, 23}},
 	{13, {29, 30, 31}}, {14, {32, 34, 35}}, {15, {36, 38, 39}}, {16, {37, 40}}, {17, {33}}};
 
-//! Turns a node towards the camera about Z only, or about Z and then Y (full).
+//! Turns a node so that its -X side faces the camera: about Z only (upright), or also about Y (full). The
+//! engine turns counter-clockwise for positive angles, so the node takes the direction's own angles: the node
+//! keeps facing the camera from whichever side it is seen.
 void FaceCamera(ISceneNode* node, const vector3df& camera, bool full)
 {
 	const vector3df d = node->getAbsolutePosition() - camera;
-	const float yaw = std::atan2(-d.Y, d.X) / 2;
+	const float halfYaw = std::atan2(d.Y, d.X) / 2;
+	const zaz::core::quaternion yaw(0, 0, std::sin(halfYaw), std::cos(halfYaw));
 	if (!full)
 	{
 		if (std::fabs(d.X) + std::fabs(d.Y) > 0)
-			node->setRotation(zaz::core::quaternion(0, 0, std::sin(yaw), std::cos(yaw)));
+			node->setRotation(yaw);
 		return;
 	}
 	if (std::fabs(d.X) + std::fabs(d.Y) + std::fabs(d.Z) <= 0)
 		return;
-	const float pitch = std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
-	node->setRotation(zaz::core::quaternion(std::sin(pitch) * std::sin(yaw), std::sin(pitch) * std::cos(yaw),
-		std::cos(pitch) * std::sin(yaw), std::cos(pitch) * std::cos(yaw)));
+	// A positive turn about Y lowers +X: raising it towards d takes the elevation's negative.
+	const float halfPitch = -std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
+	node->setRotation(yaw * zaz::core::quaternion(0, std::sin(halfPitch), 0, std::cos(halfPitch)));
 }
 
 int FirstTag(const colObjectProperty* ground)
@@ -372,9 +375,10 @@ void WorldManager::PlaceChallengeGiverEffects()
 			continue;
 		const vector3df at = node->getPosition();
 		const float dx = skater.X - at.X, dy = skater.Y - at.Y;
+		// The effect's -Y side (where its character faces) turns to the skater; the engine turns
+		// counter-clockwise for positive angles.
 		if (dx * dx + dy * dy > 0)
-			node->setRotation(zaz::core::quaternion(
-				vector3df(0, 0, (std::atan2(dy, dx) * -57.2957763671875f + 270) * zaz::core::DEGTORAD)));
+			node->setRotation(zaz::core::quaternion(vector3df(0, 0, std::atan2(dy, dx) + zaz::core::HALF_PI)));
 		const float d2 = skater.getDistanceFromSQ(at);
 		// The giver's reappearance, once played to its end, goes back to the idle loop.
 		const char* clip = effect->GetCurrentAnimName();

@@ -3,18 +3,27 @@
 // live area goes on safely.
 #include "LevelTestSupport.h"
 
+#include "LevelObjectScenes.h"
+
 #include "camera/ChaseCamera.h"
+#include "effects/Arrow.h"
+#include "effects/Shadow.h"
+#include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
 #include "world/Collectable.h"
 #include "world/colObjectProperty.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ICameraSceneNode.h"
+#include "ITimelineController.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 using fixtures::level::Area;
 using fixtures::level::Level;
@@ -217,33 +226,55 @@ TEST_F(WorldFrame, TheSkaterStepsAsOftenAsFramePacingAsksAndLiesOnPlainGroundOnl
 	Application::m_numUpdatesNeeded = pacing;
 }
 
-TEST_F(WorldFrame, BillboardsTurnTowardsTheCamera)
+TEST_F(WorldFrame, BillboardsTurnTheirFrontToTheCameraFromEverySide)
 {
 	loadWithSkaterAt(fixtures::level::skatePark(leveltest::PRS), vector3df(0, 0, 10));
 	zaz::scene::ICameraSceneNode* camera = world->m_chaseCamera->GetCameraNode();
-	camera->setPosition(vector3df(0, -1000, 500));
+	const vector3df eye(0, -1000, 500);
+	camera->setPosition(eye);
 	camera->updateAbsolutePosition(false);
-	zaz::scene::CEmptySceneNode upright(-1), full(-1), hidden(-1);
+	// Billboards on every side of the camera, above and below it.
+	const vector3df places[] = {{0, 0, 0}, {800, -1000, 900}, {-300, -1600, 100}, {-900, -700, 500}};
+	std::vector<std::unique_ptr<zaz::scene::CEmptySceneNode>> upright, full;
+	for (const vector3df& at : places)
+		for (auto* list : {&upright, &full})
+		{
+			list->emplace_back(new zaz::scene::CEmptySceneNode(-1));
+			list->back()->setPosition(at);
+			list->back()->updateAbsolutePosition(false);
+		}
+	zaz::scene::CEmptySceneNode hidden(-1);
 	hidden.setVisible(false);
-	for (zaz::scene::CEmptySceneNode* node : {&upright, &full, &hidden})
-		node->updateAbsolutePosition(false); // all at the origin
-	world->m_defaultStaticBillboardSceneNodeList[0] = {&upright, &hidden};
-	world->m_defaultStaticBillboard360SceneNodeList[0] = {&full};
+	for (size_t i = 0; i < upright.size(); ++i)
+	{
+		world->m_defaultStaticBillboardSceneNodeList[0].push_back(upright[i].get());
+		world->m_defaultStaticBillboard360SceneNodeList[0].push_back(full[i].get());
+	}
+	world->m_defaultStaticBillboardSceneNodeList[0].push_back(&hidden);
 	frame();
-	// From the camera to the nodes: (0, 1000, -500). Yaw half-angle atan2(-1000, 0) / 2 = -pi/4; pitch
-	// half-angle atan2(-500, 1000) / 2.
-	const float s = std::sqrt(0.5f);
-	const zaz::core::quaternion& u = upright.getRotation();
-	EXPECT_NEAR(u.X, 0, 1e-5);
-	EXPECT_NEAR(u.Y, 0, 1e-5);
-	EXPECT_NEAR(u.Z, -s, 1e-5);
-	EXPECT_NEAR(u.W, s, 1e-5);
-	const float p = std::atan2(-500.0f, 1000.0f) / 2;
-	const zaz::core::quaternion& f = full.getRotation();
-	EXPECT_NEAR(f.X, std::sin(p) * -s, 1e-5);
-	EXPECT_NEAR(f.Y, std::sin(p) * s, 1e-5);
-	EXPECT_NEAR(f.Z, std::cos(p) * -s, 1e-5);
-	EXPECT_NEAR(f.W, std::cos(p) * s, 1e-5);
+	// The camera, seen in each billboard's own turned frame, lies along its -X: wholly for a full
+	// billboard, in the ground plane for an upright one.
+	auto seen = [&eye](zaz::scene::ISceneNode* node, bool flat) {
+		vector3df toCamera = eye - node->getAbsolutePosition();
+		if (flat)
+			toCamera.Z = 0;
+		toCamera.normalize();
+		zaz::core::quaternion turn = node->getRotation();
+		turn.makeInverse();
+		turn.getMatrix().rotateVect(toCamera);
+		return toCamera;
+	};
+	for (size_t i = 0; i < upright.size(); ++i)
+	{
+		const vector3df u = seen(upright[i].get(), true), f = seen(full[i].get(), false);
+		EXPECT_NEAR(u.X, -1, 1e-5) << "upright " << i;
+		EXPECT_NEAR(u.Y, 0, 1e-5) << "upright " << i;
+		EXPECT_NEAR(f.X, -1, 1e-5) << "full " << i;
+		EXPECT_NEAR(f.Y, 0, 1e-5) << "full " << i;
+		EXPECT_NEAR(f.Z, 0, 1e-5) << "full " << i;
+		EXPECT_NEAR(upright[i]->getRotation().X, 0, 1e-6) << "upright billboards turn about Z only";
+		EXPECT_NEAR(upright[i]->getRotation().Y, 0, 1e-6);
+	}
 	EXPECT_NEAR(hidden.getRotation().W, 1, 1e-6) << "hidden billboards are left alone";
 	world->m_defaultStaticBillboardSceneNodeList[0].clear();
 	world->m_defaultStaticBillboard360SceneNodeList[0].clear();
@@ -256,9 +287,12 @@ namespace
 class SteppedWorld : public WorldFrame
 {
 protected:
-	void loadStepping(const Level& level)
+	//! Loads the level, with `extra` files written over the level's own.
+	void loadStepping(const Level& level, const std::map<std::string, std::vector<uint8_t>>& extra = {})
 	{
 		write(level);
+		for (const auto& file : extra)
+			zaz::test::saveBytes(folder / file.first, file.second);
 		WorldManager::SetSkaterFactory([this](const SkaterSpawn&) -> IWorldSkater* { return skater = new SteppingSkater(); });
 		world = WorldManager::CreateInstance(smgr);
 		quiet([this] { load(*world); });
@@ -432,5 +466,134 @@ TEST_F(SteppedWorld, DuringPlaybackAJumpIntoAnotherAreaStatusBoxIsHiddenByAShort
 	}
 	quiet([this] { world->Unload(); });
 	world = nullptr;
+}
+} // namespace
+
+namespace
+{
+//! The challenge givers' effect: the level-object model with its clips "npc_fx" and "npc_fx_reapare".
+std::vector<uint8_t> giverEffectScene()
+{
+	levelscenes::bdae::Scene scene = levelscenes::animation();
+	scene.clips = {{"npc_fx", 0, 100}, {"npc_fx_reapare", 100, 200}};
+	return levelscenes::bdae::writeBdae(scene);
+}
+
+//! Where `to` lies seen from a node, in the node's own turned frame (X and Y only, unit length).
+vector3df seenFrom(zaz::scene::ISceneNode* node, const vector3df& to)
+{
+	node->updateAbsolutePosition(false);
+	vector3df direction = to - node->getAbsolutePosition();
+	direction.Z = 0;
+	direction.normalize();
+	zaz::core::quaternion turn = node->getRotation();
+	turn.makeInverse();
+	turn.getMatrix().rotateVect(direction);
+	return direction;
+}
+
+TEST_F(SteppedWorld, ChallengeGiversTurnTowardsTheSkaterAndTheNearestFreeOneListens)
+{
+	World::GetInstance().m_gameType = World::GAME_TYPE_CAREER;
+	loadStepping(fixtures::level::skatePark(leveltest::PRS), {{"fx_npc.bdae", giverEffectScene()}});
+	frame();
+	NPCFX* const* effects = world->m_NPCFX;
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+		ASSERT_NE(effects[k] ? effects[k]->GetSceneNode() : nullptr, nullptr) << k;
+	// The skater at the origin; givers east (800), south (500), north (900) and far east (5000 units).
+	const vector3df places[] = {{800, 0, 0}, {0, -500, 0}, {0, 900, 0}, {5000, 0, 0}};
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+		effects[k]->GetSceneNode()->setPosition(places[k]);
+	world->m_currentNumNPC = 3; // the area placed three givers
+	world->m_currentNPCFX = nullptr;
+	frame();
+	// Each giver turns its -Y side, where its character faces, to the skater.
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+	{
+		const vector3df seen = seenFrom(effects[k]->GetSceneNode(), vector3df());
+		EXPECT_NEAR(seen.X, 0, 1e-4) << k;
+		EXPECT_NEAR(seen.Y, -1, 1e-4) << k;
+	}
+	EXPECT_EQ(world->m_currentNPCFX, effects[1]) << "the nearest within 1000 units";
+	const bool shown[] = {true, true, true, false}; // the fourth was not placed in this area
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+		EXPECT_EQ(effects[k]->GetSceneNode()->isVisible(), shown[k]) << k;
+
+	// In a challenge the current giver stays whichever it was.
+	skater->m_isInChallenge = true;
+	effects[1]->GetSceneNode()->setPosition(vector3df(3000, 0, 0));
+	effects[2]->GetSceneNode()->setPosition(vector3df(0, 100, 0));
+	frame();
+	EXPECT_EQ(world->m_currentNPCFX, effects[1]);
+	skater->m_isInChallenge = false;
+
+	// A giver's reappearance that has played to its end goes back to the idle loop; one still playing
+	// is left alone.
+	for (int k : {0, 1})
+	{
+		effects[k]->SetAnim("npc_fx_reapare", false, 0, 1.0f);
+		zaz::scene::ITimelineController* clock =
+			AnimatedWorldObject::GetTimeline(effects[k]->m_pAnimatorSet[AnimatedWorldObject::SET_CURRENT]);
+		ASSERT_NE(clock, nullptr);
+		clock->jumpTo(clock->getCurrentClipStart() + (k == 0 ? clock->getCurrentClipLength() : 40));
+	}
+	frame();
+	EXPECT_STREQ(effects[0]->GetCurrentAnimName(), "npc_fx");
+	EXPECT_STREQ(effects[1]->GetCurrentAnimName(), "npc_fx_reapare");
+}
+
+TEST_F(SteppedWorld, TheShadowLiesUnderTheSkaterAndTheArrowShowsOnlyInTheFlyingBulletChallenge)
+{
+	const std::vector<uint8_t> model = levelscenes::bdae::writeBdae(levelscenes::model());
+	loadStepping(fixtures::level::skatePark(leveltest::PRS), {{"playerArrow.bdae", model}, {"PlayerShadow.bdae", model}});
+	const int pacing = Application::m_numUpdatesNeeded;
+	Application::m_numUpdatesNeeded = 0; // no step moves the camera
+	world->m_ghostObject->getWorldTransform().setOrigin(btVector3(100, 200, 30));
+	skater->shadowOffset = vector3df(1, 2, 3);
+	skater->m_currentHeight = 5;
+	skater->shadowTurn = zaz::core::quaternion(0, 0, std::sqrt(0.5f), std::sqrt(0.5f));
+	// The camera 1000 units south of its target, its up along +Z (given unnormalised), focal 10.
+	zaz::scene::ICameraSceneNode* camera = world->m_chaseCamera->GetCameraNode();
+	camera->setPosition(vector3df(0, -1000, 500));
+	camera->setTarget(vector3df(0, 0, 500));
+	world->m_chaseCamera->m_cameraUp = vector3df(0, 0, 2);
+	world->m_chaseCamera->m_focal = 10;
+	skater->arrowTurn = zaz::core::quaternion(0, 0, std::sqrt(0.5f), std::sqrt(0.5f)); // a quarter turn
+	skater->m_challengeId = 2;
+	zaz::scene::ISceneNode* arrow = world->m_arrow->GetSceneNode();
+	zaz::scene::ISceneNode* shadow = world->m_shadow->GetSceneNode();
+	ASSERT_NE(arrow, nullptr);
+	ASSERT_NE(shadow, nullptr);
+	struct Case
+	{
+		const char* what;
+		int challenge;
+		bool shown;
+		vector3df arrowAt;
+	};
+	// Shown: the camera + 40 along its up + 4.3 x focal along the view raised by 0.1.
+	const Case cases[] = {
+		{"flying-bullet challenge", 5, true, {0, -1000 + 43, 500 + 40 + 4.3f}},
+		{"another challenge", 3, false, {0, 0, 10000}},
+	};
+	for (const Case& c : cases)
+	{
+		skater->challengeType = c.challenge;
+		frame();
+		arrow->updateAbsolutePosition(false);
+		const vector3df at = arrow->getAbsolutePosition();
+		EXPECT_NEAR(at.X, c.arrowAt.X, 1e-3) << c.what;
+		EXPECT_NEAR(at.Y, c.arrowAt.Y, 1e-3) << c.what;
+		EXPECT_NEAR(at.Z, c.arrowAt.Z, 1e-3) << c.what;
+		EXPECT_EQ(arrow->isVisible(), c.shown) << c.what;
+	}
+	EXPECT_TRUE(arrow->getRotation().equals(skater->arrowTurn, 1e-6f));
+	shadow->updateAbsolutePosition(false);
+	const vector3df under = shadow->getAbsolutePosition();
+	EXPECT_NEAR(under.X, 101, 1e-4);
+	EXPECT_NEAR(under.Y, 202, 1e-4);
+	EXPECT_NEAR(under.Z, 30 + 3 - 5, 1e-4);
+	EXPECT_TRUE(shadow->getRotation().equals(skater->shadowTurn, 1e-6f));
+	Application::m_numUpdatesNeeded = pacing;
 }
 } // namespace
