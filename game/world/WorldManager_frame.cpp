@@ -501,6 +501,8 @@ void WorldManager::RunRespawn()
 	FadeOut(static_cast<float>(PlayerConstantValue("respawnFadeOutTime")),
 		m_isTutorialRespawn ? 0 : PlayerConstantValue("respawnFadeOutColor"), true);
 	m_isRespawnSkater = false;
+	if (m_skater)
+		m_skater->m_isFallLand = false; // a fall that ended in a respawn no longer keeps warps shut
 }
 
 // ---- cut-scene camera
