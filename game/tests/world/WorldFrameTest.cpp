@@ -11,6 +11,7 @@
 #include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
 #include "world/Collectable.h"
+#include "world/SimpleAnimatedWorldObject.h"
 #include "world/colObjectProperty.h"
 
 #include <algorithm>
@@ -594,6 +595,44 @@ TEST_F(SteppedWorld, TheShadowLiesUnderTheSkaterAndTheArrowShowsOnlyInTheFlyingB
 	EXPECT_NEAR(under.Y, 202, 1e-4);
 	EXPECT_NEAR(under.Z, 30 + 3 - 5, 1e-4);
 	EXPECT_TRUE(shadow->getRotation().equals(skater->shadowTurn, 1e-6f));
+	Application::m_numUpdatesNeeded = pacing;
+}
+} // namespace
+
+namespace
+{
+TEST_F(SteppedWorld, TheSpeedEffectRidesBeforeTheCameraUntilItsTimeRunsOut)
+{
+	loadStepping(fixtures::level::skatePark(leveltest::PRS));
+	const int pacing = Application::m_numUpdatesNeeded;
+	Application::m_numUpdatesNeeded = 0; // no step moves the camera
+	SimpleAnimatedWorldObject* effect = world->m_sfxSpeedEffect2;
+	ASSERT_NE(effect ? effect->GetSceneNode() : nullptr, nullptr);
+	world->m_chaseCamera->GetCameraNode()->setTarget(vector3df(70, -80, 900));
+	skater->m_position = vector3df(5, 6, 40);
+	const float stepMs = Application::getDT(false) * 1000;
+	world->m_currentSpeedEffect = effect;
+	world->m_sfxSpeedEffectTimer = 2.5f * stepMs; // two and a half frames
+	for (int frameNumber = 1; frameNumber <= 2; ++frameNumber)
+	{
+		frame();
+		EXPECT_TRUE(effect->GetSceneNode()->isVisible()) << frameNumber;
+		EXPECT_EQ(world->m_currentSpeedEffect, effect) << frameNumber;
+	}
+	const vector3df at = effect->GetSceneNode()->getPosition();
+	EXPECT_FLOAT_EQ(at.X, 70) << "under the camera's target";
+	EXPECT_FLOAT_EQ(at.Y, -80);
+	EXPECT_FLOAT_EQ(at.Z, 40) << "at the skater's height";
+	frame();
+	EXPECT_FALSE(effect->GetSceneNode()->isVisible());
+	EXPECT_EQ(world->m_currentSpeedEffect, nullptr);
+	EXPECT_FLOAT_EQ(world->m_sfxSpeedEffectTimer, -1);
+	// Without a time limit it stays.
+	world->m_currentSpeedEffect = effect;
+	world->m_sfxSpeedEffectTimer = -1;
+	for (int i = 0; i < 5; ++i)
+		frame();
+	EXPECT_EQ(world->m_currentSpeedEffect, effect);
 	Application::m_numUpdatesNeeded = pacing;
 }
 } // namespace
