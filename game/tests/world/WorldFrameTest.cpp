@@ -4,7 +4,9 @@
 #include "LevelTestSupport.h"
 
 #include "LevelObjectScenes.h"
+#include "script/ScriptTestSupport.h"
 
+#include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
 #include "effects/Arrow.h"
 #include "effects/Shadow.h"
@@ -634,5 +636,60 @@ TEST_F(SteppedWorld, TheSpeedEffectRidesBeforeTheCameraUntilItsTimeRunsOut)
 		frame();
 	EXPECT_EQ(world->m_currentSpeedEffect, effect);
 	Application::m_numUpdatesNeeded = pacing;
+}
+} // namespace
+
+namespace
+{
+TEST_F(SteppedWorld, ACutSceneTakesTheAnimatedCameraAndPlaybackParksItUntilItEnds)
+{
+	ReplayInUse replay;
+	ASSERT_TRUE(replay.manager.Init(nullptr));
+	loadStepping(fixtures::level::skatePark(leveltest::PRS));
+	ASSERT_NE(world->m_animatedCamera->m_animObject, nullptr);
+	zaz::scene::ISceneNode* pivot = world->m_animatedCamera->m_animObject->GetSceneNode();
+	ASSERT_NE(pivot, nullptr);
+	pivot->setPosition(vector3df(5, 5, 5));
+	quiet([this] { world->SetCameraAnim("intro"); });
+	EXPECT_EQ(world->m_currentCamera, world->m_animatedCamera);
+	EXPECT_TRUE(world->m_isCutScenePlaying);
+	EXPECT_EQ(pivot->getPosition(), vector3df()) << "the camera path starts from the level's origin";
+	EXPECT_EQ(world->GetLevelSceneManager()->getActiveCamera(), world->m_animatedCamera->GetCameraNode());
+
+	// Recording pauses around the cut-scene, and the chase camera makes room for it.
+	world->SetCutscene(true);
+	EXPECT_EQ(replay.manager.m_state, ReplayManager::PAUSE);
+	EXPECT_FLOAT_EQ(world->m_chaseCamera->m_cutsceneOffsetY, 30);
+	world->SetCutscene(false);
+	EXPECT_EQ(replay.manager.m_state, ReplayManager::RECORD);
+	EXPECT_FLOAT_EQ(world->m_chaseCamera->m_cutsceneOffsetY, 0);
+
+	// A playback shows the chase camera; the cut-scene and its pivot come back when it ends.
+	const zaz::core::quaternion turn(0, 0, std::sqrt(0.5f), std::sqrt(0.5f));
+	world->SetCameraPivot(vector3df(100, 200, 300), turn);
+	world->EnterPlaybackReplay();
+	EXPECT_EQ(world->m_currentCamera, world->m_chaseCamera);
+	EXPECT_FALSE(world->m_isCutScenePlaying);
+	world->SetCameraPivot(vector3df(), zaz::core::quaternion());
+	world->ExitPlaybackReplay();
+	EXPECT_EQ(world->m_currentCamera, world->m_animatedCamera);
+	EXPECT_TRUE(world->m_isCutScenePlaying);
+	EXPECT_EQ(pivot->getPosition(), vector3df(100, 200, 300));
+	EXPECT_TRUE(pivot->getRotation().equals(turn, 1e-6f));
+
+	// The scripts' pivot on the skater, and back to the origin.
+	skater->m_position = vector3df(-40, 60, 8);
+	callFunction(*world, "SetCameraPlayerPivot", {});
+	EXPECT_EQ(pivot->getPosition(), vector3df(-40, 60, 8));
+	callFunction(*world, "ResetCameraPivot", {});
+	EXPECT_EQ(pivot->getPosition(), vector3df());
+	EXPECT_TRUE(pivot->getRotation().equals(zaz::core::quaternion(), 1e-6f));
+
+	// An empty name ends the cut-scene.
+	callFunction(*world, "SetCameraAnim", {Token::String("")});
+	EXPECT_EQ(world->m_currentCamera, world->m_chaseCamera);
+	EXPECT_FALSE(world->m_isCutScenePlaying);
+	quiet([this] { world->Unload(); });
+	world = nullptr;
 }
 } // namespace
