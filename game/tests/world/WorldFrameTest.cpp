@@ -543,6 +543,17 @@ TEST_F(SteppedWorld, ChallengeGiversTurnTowardsTheSkaterAndTheNearestFreeOneList
 	frame();
 	EXPECT_STREQ(effects[0]->GetCurrentAnimName(), "npc_fx");
 	EXPECT_STREQ(effects[1]->GetCurrentAnimName(), "npc_fx_reapare");
+
+	// The HUD hides and shows the givers in career only.
+	world->ShowNPCs(false);
+	World::GetInstance().m_gameType = World::GAME_TYPE_FREE_RIDE;
+	world->ShowNPCs(true);
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+		EXPECT_FALSE(effects[k]->GetSceneNode()->isVisible()) << k;
+	World::GetInstance().m_gameType = World::GAME_TYPE_CAREER;
+	world->ShowNPCs(true);
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+		EXPECT_TRUE(effects[k]->GetSceneNode()->isVisible()) << k;
 }
 
 TEST_F(SteppedWorld, TheShadowLiesUnderTheSkaterAndTheArrowShowsOnlyInTheFlyingBulletChallenge)

@@ -245,6 +245,30 @@ TEST_F(Collectables, InCareerTheChallengesPickupsShowAndAreTakenInReach)
 	EXPECT_FALSE(other->IsCollected(0));
 }
 
+TEST_F(Collectables, AChallengeShowsItsOwnPickupsAndHidesThemAgain)
+{
+	Collectable* mine = pickup(4, false, {100, 0, 0});
+	Collectable* other = pickup(7, false, {200, 0, 0});
+	const struct
+	{
+		const char* what;
+		std::function<void()> call;
+		bool mineCollected, otherCollected;
+	} steps[] = {
+		{"made", [] {}, true, true},
+		{"challenge 4 starts", [this] { world->InitCollectables(4); }, false, true},
+		{"challenge 4 ends", [this] { world->UninitCollectables(4); }, true, true},
+		{"all shown", [this] { world->ResetCollectables(false); }, false, false},
+		{"all hidden", [this] { world->ResetCollectables(true); }, true, true},
+	};
+	for (const auto& step : steps)
+	{
+		step.call();
+		EXPECT_EQ(mine->IsCollected(0), step.mineCollected) << step.what;
+		EXPECT_EQ(other->IsCollected(0), step.otherCollected) << step.what;
+	}
+}
+
 TEST_F(Collectables, InFreeRideAPickupInReachGivesOneBonusAndRespawnsLater)
 {
 	app.write("Gameplay_pycst.bin", fixtures::ConstantTableWriter()
