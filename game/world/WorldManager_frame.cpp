@@ -365,6 +365,8 @@ void WorldManager::PlaceChallengeGiverEffects()
 	if (!m_skater)
 		return;
 	const vector3df skater = m_skater->GetWorldPosition();
+	const vector3df camera = m_skater->GetCameraPosition();
+	const vector3df look = camera.getLengthSQ() > 0 ? camera : skater;
 	const float NEAR_SQ = 1000000.0f, FAR_SQ = 50000000.0f;
 	float nearest = -1;
 	for (int k = 0; k < NPC_FX_COUNT; ++k)
@@ -374,7 +376,7 @@ void WorldManager::PlaceChallengeGiverEffects()
 		if (!node)
 			continue;
 		const vector3df at = node->getPosition();
-		const float dx = skater.X - at.X, dy = skater.Y - at.Y;
+		const float dx = look.X - at.X, dy = look.Y - at.Y;
 		// The effect's -Y side (where its character faces) turns to the skater; the engine turns
 		// counter-clockwise for positive angles.
 		if (dx * dx + dy * dy > 0)

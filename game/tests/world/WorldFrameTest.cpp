@@ -175,12 +175,13 @@ public:
 	vector3df GetShadowPosition() const override { return shadowOffset; }
 	zaz::core::quaternion GetShadowOrientation() const override { return shadowTurn; }
 	zaz::core::quaternion GetArrowOrientation() const override { return arrowTurn; }
+	vector3df GetCameraPosition() const override { return cameraAt; }
 
 	std::unique_ptr<colObjectProperty> ground, gravity;
 	int transposes = 0, pre = 0, actions = 0, post = 0;
 	std::vector<std::string> calls;
 	int challengeType = -1;
-	vector3df shadowOffset;
+	vector3df shadowOffset, cameraAt;
 	zaz::core::quaternion shadowTurn, arrowTurn;
 };
 
@@ -518,6 +519,17 @@ TEST_F(SteppedWorld, ChallengeGiversTurnTowardsTheSkaterAndTheNearestFreeOneList
 		EXPECT_NEAR(seen.Y, -1, 1e-4) << k;
 	}
 	EXPECT_EQ(world->m_currentNPCFX, effects[1]) << "the nearest within 1000 units";
+	// Where the skater keeps a camera point, the givers turn to it; distances stay the skater's.
+	skater->cameraAt = vector3df(0, 2000, 0);
+	frame();
+	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
+	{
+		const vector3df seen = seenFrom(effects[k]->GetSceneNode(), skater->cameraAt);
+		EXPECT_NEAR(seen.X, 0, 1e-4) << k;
+		EXPECT_NEAR(seen.Y, -1, 1e-4) << k;
+	}
+	EXPECT_EQ(world->m_currentNPCFX, effects[1]);
+	skater->cameraAt = vector3df();
 	const bool shown[] = {true, true, true, false}; // the fourth was not placed in this area
 	for (int k = 0; k < WorldManager::NPC_FX_COUNT; ++k)
 		EXPECT_EQ(effects[k]->GetSceneNode()->isVisible(), shown[k]) << k;
