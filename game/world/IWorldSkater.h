@@ -160,6 +160,11 @@ public:
 
 	//! On the ground: the down ray hit closer than the ground limit.
 	bool IsOnGround() const { return m_rayLambdaDown < m_groundCollisionLimit; }
+
+	// ---- what the challenge givers look at
+	//! The point the skater's camera looks from, which the challenge givers turn to; (0, 0, 0) when the
+	//! skater keeps none (the givers then turn to the skater itself).
+	virtual zaz::core::vector3df GetCameraPosition() const { return zaz::core::vector3df(); }
 };
 
 inline zaz::core::vector3df IWorldSkater::GetTargetOrientation(const zaz::core::quaternion& rotation) const

@@ -1,6 +1,7 @@
 // WorldManager: creation and destruction, the incremental level load and the level's release.
 #include "world/WorldManager.h"
 
+#include "audio/SoundManager.h"
 #include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
 #include "core/Application.h"
@@ -152,7 +153,10 @@ int WorldManager::LoadIncremental(const char* worldListFile, int step)
 	else if (step == n + 3)
 		LoadSky(list.skyBox.c_str());
 	else if (step == n + 4)
+	{
 		CreateSkater(list.spawnWorld.c_str(), list.spawnPoint.c_str());
+		RegisterForReplay(true);
+	}
 	else if (step < 2 * n + 5)
 		LoadAreaScenes(step - n - 5);
 	else if (step == 2 * n + 5)
@@ -223,6 +227,25 @@ void WorldManager::CreateCameras()
 	if (ReplayManager* replay = replayManager())
 		replay->Register(m_chaseCamera);
 	m_currentCamera = m_chaseCamera;
+}
+
+void WorldManager::RegisterForReplay(bool on)
+{
+	ReplayManager* replay = replayManager();
+	if (!replay)
+		return;
+	// The skater and its board joined when the skater was made: each frame holds the camera, the skater, the
+	// board, the world's collected bits and the sound commands, in that order.
+	IReplayable* const joiners[] = {this, Application::GetInstance().m_soundManager};
+	if (on)
+	{
+		for (IReplayable* joiner : joiners)
+			replay->Register(joiner);
+		return;
+	}
+	replay->Unregister(m_chaseCamera);
+	for (IReplayable* joiner : joiners)
+		replay->Unregister(joiner);
 }
 
 void WorldManager::LoadSky(const char* skyFile)
@@ -572,8 +595,7 @@ void WorldManager::Unload()
 		delete collectable;
 	m_attachableObjectList.clear();
 	Collectable::s_detachedParent = nullptr;
-	if (ReplayManager* replay = replayManager())
-		replay->Unregister(m_chaseCamera);
+	RegisterForReplay(false);
 	delete m_chaseCamera;
 	m_chaseCamera = nullptr;
 	delete m_animatedCamera;

@@ -265,6 +265,9 @@ public:
 	void script_StopSFXSpeedEffect(const CallFunc& func);
 	void script_ShowDialog(const CallFunc& func);
 	void script_GetStringFromId(const CallFunc& func);
+	//! Callable like the others but not in the table: pushes 1 when the chase camera is current and at rest
+	//! in its default place (offsets at their targets, no effect, zoom or charge offset), else 0.
+	void script_IsCameraInDefaultPosition(const CallFunc& func);
 	//! Every collectable collected (hidden) or not in the live area.
 	void ResetCollectables(bool collected);
 	void InitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, false); }
@@ -457,6 +460,8 @@ private:
 	//! False, with a log line, without a scene manager to build on.
 	bool ResetLevel();
 	void CreateCameras();
+	//! Joins the replay recording (the world and the sound manager), or leaves it with the chase camera.
+	void RegisterForReplay(bool on);
 	void LoadSky(const char* skyFile);
 	void CreateSkater(const char* spawnWorld, const char* spawnPoint);
 	void LoadAreaScenes(int area);

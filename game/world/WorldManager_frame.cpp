@@ -56,22 +56,25 @@ const GiverChallenges s_giverChallenges[] = {{1, {1, 2, 3}}, {2, {4}}, {3, {5, 6
 	{6, {12}}, {7, {25, 26, 27}}, {8, {28}}, {9, {17, 18, 20}}, {10, {19}}, {11, {22, 24}}, {12, {21, 23}},
 	{13, {29, 30, 31}}, {14, {32, 34, 35}}, {15, {36, 38, 39}}, {16, {37, 40}}, {17, {33}}};
 
-//! Turns a node towards the camera about Z only, or about Z and then Y (full).
+//! Turns a node so that its -X side faces the camera: about Z only (upright), or also about Y (full). The
+//! engine turns counter-clockwise for positive angles, so the node takes the direction's own angles: the node
+//! keeps facing the camera from whichever side it is seen.
 void FaceCamera(ISceneNode* node, const vector3df& camera, bool full)
 {
 	const vector3df d = node->getAbsolutePosition() - camera;
-	const float yaw = std::atan2(-d.Y, d.X) / 2;
+	const float halfYaw = std::atan2(d.Y, d.X) / 2;
+	const zaz::core::quaternion yaw(0, 0, std::sin(halfYaw), std::cos(halfYaw));
 	if (!full)
 	{
 		if (std::fabs(d.X) + std::fabs(d.Y) > 0)
-			node->setRotation(zaz::core::quaternion(0, 0, std::sin(yaw), std::cos(yaw)));
+			node->setRotation(yaw);
 		return;
 	}
 	if (std::fabs(d.X) + std::fabs(d.Y) + std::fabs(d.Z) <= 0)
 		return;
-	const float pitch = std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
-	node->setRotation(zaz::core::quaternion(std::sin(pitch) * std::sin(yaw), std::sin(pitch) * std::cos(yaw),
-		std::cos(pitch) * std::sin(yaw), std::cos(pitch) * std::cos(yaw)));
+	// A positive turn about Y lowers +X: raising it towards d takes the elevation's negative.
+	const float halfPitch = -std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
+	node->setRotation(yaw * zaz::core::quaternion(0, std::sin(halfPitch), 0, std::cos(halfPitch)));
 }
 
 int FirstTag(const colObjectProperty* ground)
@@ -362,6 +365,8 @@ void WorldManager::PlaceChallengeGiverEffects()
 	if (!m_skater)
 		return;
 	const vector3df skater = m_skater->GetWorldPosition();
+	const vector3df camera = m_skater->GetCameraPosition();
+	const vector3df look = camera.getLengthSQ() > 0 ? camera : skater;
 	const float NEAR_SQ = 1000000.0f, FAR_SQ = 50000000.0f;
 	float nearest = -1;
 	for (int k = 0; k < NPC_FX_COUNT; ++k)
@@ -371,11 +376,16 @@ void WorldManager::PlaceChallengeGiverEffects()
 		if (!node)
 			continue;
 		const vector3df at = node->getPosition();
-		const float dx = skater.X - at.X, dy = skater.Y - at.Y;
+		const float dx = look.X - at.X, dy = look.Y - at.Y;
+		// The effect's -Y side (where its character faces) turns to the skater; the engine turns
+		// counter-clockwise for positive angles.
 		if (dx * dx + dy * dy > 0)
-			node->setRotation(zaz::core::quaternion(
-				vector3df(0, 0, (std::atan2(dy, dx) * -57.2957763671875f + 270) * zaz::core::DEGTORAD)));
+			node->setRotation(zaz::core::quaternion(vector3df(0, 0, std::atan2(dy, dx) + zaz::core::HALF_PI)));
 		const float d2 = skater.getDistanceFromSQ(at);
+		// The giver's reappearance, once played to its end, goes back to the idle loop.
+		const char* clip = effect->GetCurrentAnimName();
+		if (clip && std::strcmp(clip, "npc_fx_reapare") == 0 && effect->GetAnimCurrentTime() == effect->GetAnimTotalTime())
+			effect->SetAnim("npc_fx", true, NPC_FX_BLEND_MS, 1.0f);
 		if (d2 < NEAR_SQ)
 		{
 			if (!m_skater->m_isInChallenge && (k == 0 || nearest < 0 || d2 < nearest))
@@ -493,6 +503,8 @@ void WorldManager::RunRespawn()
 	FadeOut(static_cast<float>(PlayerConstantValue("respawnFadeOutTime")),
 		m_isTutorialRespawn ? 0 : PlayerConstantValue("respawnFadeOutColor"), true);
 	m_isRespawnSkater = false;
+	if (m_skater)
+		m_skater->m_isFallLand = false; // a fall that ended in a respawn no longer keeps warps shut
 }
 
 // ---- cut-scene camera
@@ -720,7 +732,8 @@ void WorldManager::PlaceShadow()
 
 void WorldManager::PlaceGuideArrow(bool playback)
 {
-	if (!m_arrow)
+	ISceneNode* arrow = m_arrow ? m_arrow->GetSceneNode() : nullptr;
+	if (!arrow)
 		return;
 	const bool shown = m_skater && m_skater->m_challengeId >= 0 &&
 		m_skater->GetCurrentChallengeType() == FLYING_BULLET_CHALLENGE && !playback;
@@ -728,7 +741,7 @@ void WorldManager::PlaceGuideArrow(bool playback)
 	ISceneNode* camera = m_chaseCamera ? m_chaseCamera->GetCameraNode() : nullptr;
 	if (!shown || !camera)
 	{
-		m_arrow->setPosition(vector3df(0, 0, 10000));
+		arrow->setPosition(vector3df(0, 0, 10000));
 		return;
 	}
 	vector3df up = m_chaseCamera->m_cameraUp;
@@ -738,7 +751,8 @@ void WorldManager::PlaceGuideArrow(bool playback)
 	if (view.getLength() > 0)
 		view.normalize();
 	const float reach = 4.3f * m_chaseCamera->m_focal;
-	m_arrow->setPosition(camera->getPosition() + up * 40 + vector3df(view.X, view.Y, view.Z + 0.1f) * reach);
-	if (ISceneNode* node = m_arrow->GetSceneNode())
-		node->setRotation(m_skater->GetArrowOrientation());
+	// Position and turn go to the same node: a turned parent would otherwise swing the arrow's place
+	// round the level's origin.
+	arrow->setPosition(camera->getPosition() + up * 40 + vector3df(view.X, view.Y, view.Z + 0.1f) * reach);
+	arrow->setRotation(m_skater->GetArrowOrientation());
 }

@@ -37,6 +37,7 @@ constexpr int REPLAY_COLLECTABLES = REPLAY_BYTES * 8;
 constexpr float DEFAULT_FADE_MS = 1000.0f;
 constexpr zaz::u32 DEFAULT_FADE_IN_COLOR = 16777215; // white (its alpha byte is the fade's own)
 constexpr int COMBO_LOCK_TIMER = 5;
+constexpr float CAMERA_AT_REST_TOLERANCE = 0.000001f;
 
 int Constant(const char* group, const char* key)
 {
@@ -213,6 +214,18 @@ void WorldManager::script_GetStringFromId(const CallFunc& func)
 	StringMgr* strings = StringMgr::Get();
 	const char* text = strings ? strings->GetString(static_cast<int>(ScriptInteger(func.GetNumber(0, -1), -1))) : nullptr;
 	PushString(text ? text : "");
+}
+
+void WorldManager::script_IsCameraInDefaultPosition(const CallFunc&)
+{
+	const ChaseCamera* camera = m_chaseCamera;
+	const auto same = [](const vector3df& a, const vector3df& b) { return a.equals(b, CAMERA_AT_REST_TOLERANCE); };
+	const bool atRest = camera && m_currentCamera == camera &&
+		same(camera->m_currentTargetReferencePos, camera->m_targetPos) &&
+		same(camera->m_currentCameraPositionOffset, camera->m_cameraPositionOffset) &&
+		same(camera->m_currentCameraTargetOffset, camera->m_cameraTargetOffset) && camera->m_skateCurrentEffectOffset == 0 &&
+		camera->m_skateTargetEffectOffset == 0 && camera->m_dollyZoomOffset == 0 && camera->m_chargeOffsetX == 0;
+	PushNumber(atRest ? 1.0f : 0.0f);
 }
 
 // ---- collectables

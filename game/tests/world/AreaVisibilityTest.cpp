@@ -152,6 +152,46 @@ TEST_F(AreaVisibility, PerNodeLevelOfDetailFollowsItsBandAndCutScenesDoNotChange
 	}
 }
 
+TEST_F(AreaVisibility, DuringACutSceneBatchPiecesCountAsAtTheEyeWhilePerNodePiecesKeepTheirDistance)
+{
+	// Pieces 100 units wide centred 1500 units from the eye: 1500 - 86.6 = 1413.4 away.
+	const aabbox3df box(1450, -50, -50, 1550, 50, 50);
+	auto batchPiece = [&box](float lodMin, float lodMax) {
+		BatchLodInformation piece;
+		piece.m_aabb = box;
+		piece.m_position = box.getCenter();
+		piece.m_lodMin = lodMin;
+		piece.m_lodMax = lodMax;
+		return piece;
+	};
+	BatchLodInformation nearPiece = batchPiece(0, 500), farPiece = batchPiece(1000, 2000);
+	world->m_batchLodInformationList[0] = {&nearPiece, nullptr, &farPiece}; // empty entries are skipped
+	zaz::scene::CEmptySceneNode farNode(-1);
+	SceneNodeInformation info;
+	LodInformation lod;
+	lod.m_aabb = box;
+	lod.m_position = box.getCenter();
+	lod.m_lodMin = 1000;
+	lod.m_lodMax = 2000;
+	info.m_lodInformation = &lod;
+	farNode.setGameData(&info);
+	world->m_defaultStaticLodSceneNodeList[0] = {&farNode};
+	standAt(vector3df(0, 0, 0));
+	for (bool cutScene : {false, true})
+	{
+		world->m_isCutScenePlaying = cutScene;
+		world->UpdateLOD(nullptr);
+		EXPECT_EQ(nearPiece.m_visible, cutScene) << (cutScene ? "cut-scene" : "play");
+		EXPECT_EQ(farPiece.m_visible, !cutScene) << (cutScene ? "cut-scene" : "play");
+		EXPECT_TRUE(farNode.isVisible()) << (cutScene ? "cut-scene" : "play");
+	}
+	world->m_isCutScenePlaying = false;
+	world->m_batchLodInformationList[0].clear();
+	world->m_defaultStaticLodSceneNodeList[0].clear();
+	info.m_lodInformation = nullptr;
+	farNode.setGameData(nullptr);
+}
+
 TEST_F(AreaVisibility, ChallengeGlowMarkersFollowTheSkatersFlagsAndRefuseUnknownGlowIds)
 {
 	struct Case

@@ -12,6 +12,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -205,6 +206,23 @@ TEST_F(GrindRailSearch, GoofyStanceFlipsTheSide)
 	skater.m_manualOrientation.setRotationDegrees(vector3df(0, 0, 180));
 	world->UpdateSpline();
 	EXPECT_FALSE(skater.m_isFS);
+}
+
+TEST_F(GrindRailSearch, TheSideDoesNotDependOnWhichWayTheWorldIsTurned)
+{
+	// The same meeting (moving along the rail, facing the way it moves) turned to several headings.
+	for (float heading : {0.0f, 30.0f, 90.0f, 200.0f, 270.0f})
+	{
+		const float a = heading * zaz::core::DEGTORAD;
+		const vector3df along(std::cos(a), std::sin(a), 0);
+		world->m_splineSceneNodeList[0].clear();
+		addRail(0, vector3df(10, 0, 10), {along * -100, along * 100});
+		skater.m_previousMovement = along;
+		skater.m_manualOrientation.setRotationDegrees(vector3df(0, 0, heading));
+		world->UpdateSpline();
+		ASSERT_NE(skater.m_currentSpline, nullptr) << heading;
+		EXPECT_TRUE(skater.m_isFS) << "heading " << heading;
+	}
 }
 
 TEST_F(GrindRailSearch, NoRailInReachClearsTheOfferAndGrindingKeepsIt)

@@ -94,6 +94,7 @@ TEST_F(GroundReactions, ARespawnWaitsForTheFadeInAndDrownsASkaterLandingInWater)
 {
 	skater.standOn({colObjectProperty::WATER});
 	skater.m_landingTargetIsWater = true;
+	skater.m_isFallLand = true;
 	world->startRespawn();
 	world->FadeIn(500, 0, true);
 	world->RunRespawn();
@@ -105,7 +106,36 @@ TEST_F(GroundReactions, ARespawnWaitsForTheFadeInAndDrownsASkaterLandingInWater)
 	world->RunRespawn();
 	EXPECT_EQ(skater.calls, (Calls{"RespawnNearest"})) << "drowned once only";
 	EXPECT_FALSE(world->m_isRespawnSkater);
+	EXPECT_FALSE(skater.m_isFallLand) << "the fall is over";
 	EXPECT_NE(world->m_fadeOutTime, -1.0f) << "the fade back started (of the missing constant's length, 0)";
+}
+
+TEST_F(GroundReactions, AfterATutorialRespawnTheFadeBackIsBlack)
+{
+	app.write("Gameplay_pycst.bin", fixtures::ConstantTableWriter()
+		.group("Player", {{"respawnFadeOutTime", 600}, {"respawnFadeOutColor", 0x3366CC}, {"respawnFadeInTimeMin", 0},
+			{"respawnFadeInTimeMax", 1000}, {"respawnFadeInColor", 0xFFFFFF}})
+		.bytes());
+	leveltest::quiet([this] { constants.reset(new PyDataConstants(fs, reloader)); });
+	Application::GetInstance().m_pydataConstants = constants.get();
+	skater.standOn({colObjectProperty::FLOOR});
+	const struct
+	{
+		bool tutorial;
+		const char* respawn;
+		zaz::u32 rgb;
+	} cases[] = {{true, "RespawnOwnPoint", 0}, {false, "RespawnNearest", 0x3366CC}};
+	for (const auto& c : cases)
+	{
+		skater.calls.clear();
+		world->m_isTutorialRespawn = c.tutorial;
+		world->startRespawn();
+		world->UpdateFades(0.1f); // the fade in (as long as the skater's animation, none) has run out
+		world->RunRespawn();
+		EXPECT_EQ(skater.calls, Calls{c.respawn});
+		EXPECT_FLOAT_EQ(world->m_fadeOutTime, 600) << c.respawn;
+		EXPECT_EQ(world->m_fadeOutColor.toA8R8G8B8() & 0xFFFFFF, c.rgb) << c.respawn;
+	}
 }
 
 TEST_F(GroundReactions, TheLeavesSoundPlaysOncePerContact)

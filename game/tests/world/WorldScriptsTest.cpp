@@ -3,6 +3,8 @@
 #include "LevelTestSupport.h"
 #include "script/ScriptTestSupport.h"
 
+#include "camera/AnimatedCamera.h"
+#include "camera/ChaseCamera.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "events/IEventReceiver.h"
@@ -11,6 +13,8 @@
 #include "world/SceneNodeInformation.h"
 #include "world/Collectable.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace
@@ -241,6 +245,30 @@ TEST_F(Collectables, InCareerTheChallengesPickupsShowAndAreTakenInReach)
 	EXPECT_FALSE(other->IsCollected(0));
 }
 
+TEST_F(Collectables, AChallengeShowsItsOwnPickupsAndHidesThemAgain)
+{
+	Collectable* mine = pickup(4, false, {100, 0, 0});
+	Collectable* other = pickup(7, false, {200, 0, 0});
+	const struct
+	{
+		const char* what;
+		std::function<void()> call;
+		bool mineCollected, otherCollected;
+	} steps[] = {
+		{"made", [] {}, true, true},
+		{"challenge 4 starts", [this] { world->InitCollectables(4); }, false, true},
+		{"challenge 4 ends", [this] { world->UninitCollectables(4); }, true, true},
+		{"all shown", [this] { world->ResetCollectables(false); }, false, false},
+		{"all hidden", [this] { world->ResetCollectables(true); }, true, true},
+	};
+	for (const auto& step : steps)
+	{
+		step.call();
+		EXPECT_EQ(mine->IsCollected(0), step.mineCollected) << step.what;
+		EXPECT_EQ(other->IsCollected(0), step.otherCollected) << step.what;
+	}
+}
+
 TEST_F(Collectables, InFreeRideAPickupInReachGivesOneBonusAndRespawnsLater)
 {
 	app.write("Gameplay_pycst.bin", fixtures::ConstantTableWriter()
@@ -377,5 +405,59 @@ TEST_F(WorldScripts, PlaybackParksTheSpeedEffectAndGivesItBackAfterwards)
 	EXPECT_EQ(world->m_currentSpeedEffect, &effect);
 	EXPECT_FLOAT_EQ(world->m_sfxSpeedEffectTimer, 800);
 	world->m_currentSpeedEffect = nullptr;
+}
+} // namespace
+
+namespace
+{
+TEST_F(WorldScripts, TheCameraIsInItsDefaultPlaceOnlyWhenTheChaseCameraRestsThere)
+{
+	std::unique_ptr<ChaseCamera> chase;
+	leveltest::quiet([&] { chase.reset(new ChaseCamera(nullptr)); });
+	AnimatedCamera animated(nullptr, "");
+	world->m_chaseCamera = chase.get();
+	// Callable from code like the world's functions, though scripts cannot name it.
+	auto inDefaultPlace = [this] {
+		const int depth = world->m_paramStack.Count();
+		world->script_IsCameraInDefaultPosition(CallFunc());
+		const float answer = world->m_paramStack.Count() == depth + 1 ? world->m_paramStack.elems[depth].number : NAN;
+		world->m_paramStack.elemCount = depth;
+		return answer;
+	};
+	struct Case
+	{
+		const char* what;
+		std::function<void(ChaseCamera&)> change;
+		float answer;
+	};
+	// Offsets along X, where the resting values are 0 and a millionth is still a float's to tell.
+	const zaz::core::vector3df tiny(0.0000005f, 0, 0), small(0.001f, 0, 0);
+	const Case cases[] = {
+		{"at rest", [](ChaseCamera&) {}, 1},
+		{"within a millionth", [&](ChaseCamera& c) { c.m_currentCameraPositionOffset += tiny; }, 1},
+		{"target reference off", [&](ChaseCamera& c) { c.m_currentTargetReferencePos += small; }, 0},
+		{"position offset off", [&](ChaseCamera& c) { c.m_currentCameraPositionOffset += small; }, 0},
+		{"target offset off", [&](ChaseCamera& c) { c.m_currentCameraTargetOffset += small; }, 0},
+		{"skate effect running", [](ChaseCamera& c) { c.m_skateCurrentEffectOffset = 1; }, 0},
+		{"skate effect aimed", [](ChaseCamera& c) { c.m_skateTargetEffectOffset = -1; }, 0},
+		{"dolly zoom", [](ChaseCamera& c) { c.m_dollyZoomOffset = 0.5f; }, 0},
+		{"charge", [](ChaseCamera& c) { c.m_chargeOffsetX = 2; }, 0},
+		{"the animated camera is current", [&](ChaseCamera&) { world->m_currentCamera = &animated; }, 0},
+	};
+	for (const Case& c : cases)
+	{
+		ChaseCamera& camera = *chase;
+		camera.m_targetPos = camera.m_currentTargetReferencePos = zaz::core::vector3df(0, 20, 30);
+		camera.m_cameraPositionOffset = camera.m_currentCameraPositionOffset = zaz::core::vector3df(0, -300, 120);
+		camera.m_cameraTargetOffset = camera.m_currentCameraTargetOffset = zaz::core::vector3df(0, 40, 60);
+		camera.m_skateCurrentEffectOffset = camera.m_skateTargetEffectOffset = 0;
+		camera.m_dollyZoomOffset = camera.m_chargeOffsetX = 0;
+		world->m_currentCamera = chase.get();
+		c.change(camera);
+		EXPECT_EQ(inDefaultPlace(), c.answer) << c.what;
+	}
+	world->m_chaseCamera = nullptr;
+	world->m_currentCamera = nullptr;
+	EXPECT_EQ(inDefaultPlace(), 0) << "no level, no chase camera";
 }
 } // namespace
