@@ -134,6 +134,20 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
 }
 
+void Skater::RespawnAfterFade(bool tutorial)
+{
+	if (tutorial)
+	{
+		Respawn(nullptr, nullptr, 0.0f);
+		return;
+	}
+	// A running challenge that asks for it sends the skater to its start; that joins here when challenges
+	// are built.
+	const zaz::core::vector3df position = getRespawnPosition();
+	const zaz::core::quaternion orientation = getRespawnOrientation();
+	Respawn(&position, &orientation, getRespawnTurnAngle());
+}
+
 void Skater::ChallengeRespawn(bool finish)
 {
 	ChallengeSpawnPoint point;

@@ -76,6 +76,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 		SkaterStepForwardAndStrafe(world, m_walkDirection);
 		m_ghostObject->setWorldTransform(btTransform(rotation, m_currentPosition));
 	}
+	CalcGroundDistAndRot(world);
 	if (m_bSetOnGround)
 	{
 		SetOnGround(world);
@@ -100,6 +101,24 @@ void Skater::UpdatePostPhysic(int ms)
 	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
 	m_position.set(feet.x(), feet.y(), feet.z());
 	UpdateSceneNode();
+}
+
+void Skater::UpdateForPlayback(btCollisionWorld* world, float dt)
+{
+	m_world = world;
+	CalcGroundDistAndRot(world);
+	CastAllRays(world, dt);
+	UpdateSceneNode();
+}
+
+zaz::core::quaternion Skater::GetShadowOrientation() const
+{
+	return QuaternionFromDegrees(m_currentShadowOrientation);
+}
+
+zaz::core::quaternion Skater::GetTargetRotation() const
+{
+	return m_rootSceneNode ? m_rootSceneNode->getRotation() : zaz::core::quaternion();
 }
 
 void Skater::UpdateSceneNode()

@@ -29,7 +29,7 @@ protected:
 		ghost.getWorldTransform().setOrigin(btVector3(10, 0, 60));
 		skater.m_controllerHalfHeight = 50;
 		skater.m_skateboardAABB = zaz::core::aabbox3df(-20, -20, -20, 40, 20, 40);
-		skater.m_previousMovement = vector3df(1, 0, 0);
+		skater.m_previousMovement = btVector3(1, 0, 0);
 		world->m_skater = &skater;
 		world->m_ghostObject = &ghost;
 		world->m_currentAreaId = 0;
@@ -202,7 +202,7 @@ TEST_F(GrindRailSearch, GoofyStanceFlipsTheSide)
 	}
 	// Turned round (yaw 180 degrees) the regular skater faces -X: no longer front side.
 	skater.m_isGoofy = false;
-	skater.m_manualOrientation.setRotationDegrees(vector3df(0, 0, 180));
+	skater.m_manualOrientation.setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_PI));
 	world->UpdateSpline();
 	EXPECT_FALSE(skater.m_isFS);
 }

@@ -143,7 +143,7 @@ TEST_F(WorldFrame, TheSkaterStepsAsOftenAsFramePacingAsksAndLiesOnPlainGroundOnl
 	world = WorldManager::CreateInstance(smgr);
 	quiet([this] { load(*world); });
 	ASSERT_NE(stepping, nullptr);
-	stepping->m_rayLambdaDown = 0.1f; // on the ground
+	stepping->m_rayLambda[IWorldSkater::DOWN_RAY] = 0.1f; // on the ground
 	const int pacing = Application::m_numUpdatesNeeded;
 	struct Case
 	{
