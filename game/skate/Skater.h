@@ -343,6 +343,8 @@ public:
 	zaz::core::quaternion GetShadowOrientation() const override;
 	//! The rotation the skater's node shows.
 	zaz::core::quaternion GetTargetRotation() const override;
+	//! The player holds B (the skater then does not land on rails).
+	bool IsHoldingB() const override;
 
 	// The ground shadow and the board.
 	//! Three rays straight down (ahead of, behind and under the board) place and tilt the ground shadow.

@@ -39,6 +39,8 @@ struct SkaterServices
 	std::function<zaz::video::IVideoDriver*()> videoDriver;
 	//! The chosen character (a row of the character table).
 	std::function<int()> character;
+	//! The player holds the B button (the control manager's held set).
+	std::function<bool()> holdingB;
 	//! The equipment catalogue; null: every board part has no ratings.
 	const SkateInventoryConfiguration* catalogue = nullptr;
 	//! The sound manager; null plays nothing.
@@ -63,6 +65,7 @@ struct SkaterServices
 	zaz::video::IVideoDriver* VideoDriver() const { return videoDriver ? videoDriver() : nullptr; }
 	int Character() const { return character ? character() : 0; }
 	bool IsInWarpDontStopZone() const { return inWarpDontStopZone && inWarpDontStopZone(); }
+	bool IsHoldingB() const { return holdingB && holdingB(); }
 };
 
 #endif

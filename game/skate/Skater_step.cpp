@@ -121,6 +121,11 @@ zaz::core::quaternion Skater::GetTargetRotation() const
 	return m_rootSceneNode ? m_rootSceneNode->getRotation() : zaz::core::quaternion();
 }
 
+bool Skater::IsHoldingB() const
+{
+	return SkaterServices::Get().IsHoldingB();
+}
+
 void Skater::UpdateSceneNode()
 {
 	if (!m_rootSceneNode)

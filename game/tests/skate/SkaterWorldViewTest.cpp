@@ -46,6 +46,16 @@ TEST_F(SkaterWorldView, TheWorldReadsWhatTheSkaterMeasured)
 	EXPECT_EQ(world.m_previousMovement, btVector3(1, 2, 3));
 	world.m_jumpTime = 0.5f; // the world's view is the skater's own field
 	EXPECT_FALSE(skater->OnGround());
+
+	// The held B button comes from the player's controls.
+	EXPECT_FALSE(world.IsHoldingB());
+	bool holding = true;
+	SkaterServices hooks = SkaterServices::Get();
+	hooks.holdingB = [&holding] { return holding; };
+	SkaterServices::Set(hooks);
+	EXPECT_TRUE(world.IsHoldingB());
+	holding = false;
+	EXPECT_FALSE(world.IsHoldingB());
 }
 
 TEST_F(SkaterWorldView, PlaybackFollowsTheRecordedPose)
