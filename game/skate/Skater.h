@@ -345,6 +345,8 @@ public:
 	zaz::core::quaternion GetTargetRotation() const override;
 	//! The player holds B (the skater then does not land on rails).
 	bool IsHoldingB() const override;
+	//! On request, the running challenge's glowing objects show.
+	void RefreshChallengeVisibility() override;
 
 	// The ground shadow and the board.
 	//! Three rays straight down (ahead of, behind and under the board) place and tilt the ground shadow.
@@ -463,6 +465,7 @@ public:
 	bool m_isInChallengeDialog = false, m_previousIsChallenge = false;
 	bool m_prevChallengePage = false, m_nextChallengePage = false;
 	int m_challengeTitle = -1;
+	int m_challengeArea = 0; // the area the challenge belongs to
 	int m_selectedCallengeId = -1;
 	//! The list page of a challenge giver: at most four rows.
 	struct challengeField

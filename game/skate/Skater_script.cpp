@@ -9,6 +9,7 @@
 #include "skate/SkaterResource.h"
 #include "skate/SkaterServices.h"
 #include "world/SpawnPoints.h"
+#include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
@@ -321,7 +322,6 @@ void Skater::script_ShowDialogStr(const CallFunc& call)
 // places in the table and change nothing until they are.
 void Skater::script_StopDialog(const CallFunc&) {}
 void Skater::script_StartChallenge(const CallFunc&) {}
-void Skater::script_SetChallengeArea(const CallFunc&) {}
 void Skater::script_StopChallenge(const CallFunc&) {}
 void Skater::script_ShowChallengeDescription(const CallFunc&) {}
 void Skater::script_ShowUnlockedItem(const CallFunc&) {}
@@ -330,6 +330,24 @@ void Skater::script_UnlockItems(const CallFunc&) {}
 void Skater::script_SaveSkaterConfiguration(const CallFunc&) {}
 //! No challenge can run yet, so none has succeeded.
 void Skater::script_ChallengeSucceeded(const CallFunc&) { PushNumber(0.0f); }
+
+// --- The challenge's area and objects --------------------------------------------------------------
+
+void Skater::script_SetChallengeArea(const CallFunc&)
+{
+	if (const WorldManager* world = WorldManager::GetInstance())
+		m_challengeArea = world->m_currentAreaId;
+	SetChallengeObjectsVisible(m_challengeId, true);
+}
+
+void Skater::RefreshChallengeVisibility()
+{
+	if (!m_bRefreshChallengeVisibility)
+		return;
+	m_bRefreshChallengeVisibility = false;
+	if (m_challengeId >= 1)
+		SetChallengeObjectsVisible(m_challengeId, true);
+}
 
 // --- The challenge list page -------------------------------------------------------------------------
 

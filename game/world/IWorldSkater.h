@@ -171,6 +171,20 @@ public:
 
 	//! On the ground: the down ray hit closer than the ground limit.
 	bool IsOnGround() const { return m_rayLambda[DOWN_RAY] < m_groundCollisionLimit; }
+	//! Shows or hides the glowing objects of glow number `glowId`; glow numbers and challenge ids come
+	//! from the level's node texts, so numbers outside the tables change nothing.
+	void SetGlowVisible(int glowId, bool visible)
+	{
+		if (glowId >= 0 && glowId < CHALLENGE_COUNT)
+			m_ChallengeVisibility[glowId] = visible;
+	}
+	//! Glow numbers 1 to n of a challenge, n being the glowing objects the level load counted for it.
+	void SetChallengeObjectsVisible(int challengeId, bool visible)
+	{
+		const int count = challengeId >= 0 && challengeId < CHALLENGE_COUNT ? m_numChallengeVisibleObjects[challengeId] : 0;
+		for (int glow = 1; glow <= count; ++glow)
+			SetGlowVisible(glow, visible);
+	}
 };
 
 inline zaz::core::vector3df IWorldSkater::GetTargetOrientation(const zaz::core::quaternion& rotation) const

@@ -237,4 +237,37 @@ TEST_F(SkaterScriptTable, UnlocksNameAnItemByItsKit)
 	skater->m_unlockables[1].m_justUnlocked = true;
 	EXPECT_EQ(numberResult(call("HasUnlockedItem")), 1.0f);
 }
+TEST_F(SkaterScriptTable, AChallengesGlowingObjectsShowByTheLevelsCount)
+{
+	auto shown = [&] {
+		std::vector<int> glows;
+		for (int glow = 0; glow < IWorldSkater::CHALLENGE_COUNT; ++glow)
+			if (skater->m_ChallengeVisibility[glow])
+				glows.push_back(glow);
+		return glows;
+	};
+	skater->m_numChallengeVisibleObjects[3] = 2;
+	skater->m_challengeId = 3;
+	call("SetChallengeArea");
+	EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+
+	// Challenge ids and glow numbers from the level that lie outside the tables change nothing.
+	for (int id : {-5, IWorldSkater::CHALLENGE_COUNT, 1000})
+	{
+		skater->m_challengeId = id;
+		call("SetChallengeArea");
+		skater->SetGlowVisible(id, true);
+	}
+	EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+
+	// A refresh shows them only when asked, once.
+	skater->SetChallengeObjectsVisible(3, false);
+	skater->m_challengeId = 3;
+	skater->RefreshChallengeVisibility();
+	EXPECT_TRUE(shown().empty());
+	skater->m_bRefreshChallengeVisibility = true;
+	skater->RefreshChallengeVisibility();
+	EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+	EXPECT_FALSE(skater->m_bRefreshChallengeVisibility);
+}
 } // namespace
