@@ -330,6 +330,14 @@ public:
 	//! the generic characters.
 	void SetUnlockable(int kind, int id);
 	bool HasUnlockedItem() const;
+	//! Unlocks the listed items not yet owned (they stay listed, to be shown), drops the others, hands out
+	//! the collection trophies and saves.
+	void UnlockItems();
+	//! Trophy 15 + kind once every item of the kind past the first three is owned; true when handed out.
+	bool UnlockGearForTrophy(int kind);
+	//! Writes the intro and outro flags, the equipment, the challenges done and the best score into the
+	//! character's record (its stance and tutorial flag stay as the file holds them).
+	void SaveSkaterConfiguration();
 
 	// The world's view.
 	const colObjectProperty* GetGroundProperty() const override { return RayRecord(RayInfo::Down); }
@@ -484,6 +492,7 @@ public:
 		bool m_justUnlocked;
 	};
 	std::vector<Unlockable> m_unlockables;
+	bool m_unlockedItemHudVisible = false, m_justHideUnlockedItem = false, m_isInChallengeMenu = false;
 
 private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.

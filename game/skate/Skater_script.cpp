@@ -318,16 +318,12 @@ void Skater::script_ShowDialogStr(const CallFunc& call)
 	raise(EvShowDialog(-1, static_cast<int>(call.GetNumber(1, character)), text));
 }
 
-// The dialog state, the challenges themselves and the unlocked-item flow are not built: these rows hold their
-// places in the table and change nothing until they are.
+// The dialog state and the challenges themselves are not built: these rows hold their places in the table
+// and change nothing until they are.
 void Skater::script_StopDialog(const CallFunc&) {}
 void Skater::script_StartChallenge(const CallFunc&) {}
 void Skater::script_StopChallenge(const CallFunc&) {}
 void Skater::script_ShowChallengeDescription(const CallFunc&) {}
-void Skater::script_ShowUnlockedItem(const CallFunc&) {}
-void Skater::script_HideUnlockedItem(const CallFunc&) {}
-void Skater::script_UnlockItems(const CallFunc&) {}
-void Skater::script_SaveSkaterConfiguration(const CallFunc&) {}
 //! No challenge can run yet, so none has succeeded.
 void Skater::script_ChallengeSucceeded(const CallFunc&) { PushNumber(0.0f); }
 
