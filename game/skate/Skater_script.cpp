@@ -450,9 +450,10 @@ void Skater::script_SetUnlockable(const CallFunc& call)
 		if (std::strcmp(kind, kinds[k]) != 0)
 			continue;
 		// The number names a kit: the first of the kind's elements with that kit id, else the chosen item.
+		// Kit -1 marks an element without a kit, so it names none.
 		const auto kit = static_cast<zaz::s8>(static_cast<int>(call.GetNumber(1, 0.0f)));
 		int id = m_gear.m_currentId[k];
-		for (int element = 0; element < Gear::MAX_ELEMENTS; ++element)
+		for (int element = 0; element < Gear::MAX_ELEMENTS && kit != -1; ++element)
 			if (m_gear.m_elements[k][element].m_kitId == kit)
 			{
 				id = element;

@@ -213,6 +213,7 @@ TEST_F(SkaterScriptTable, UnlocksNameAnItemByItsKit)
 		{{Token::String("deck"), n(7)}, Gear::DECK, 3},    // the first item of that kit
 		{{Token::String("deck"), n(263)}, Gear::DECK, 3},  // compared as a signed byte
 		{{Token::String("truck"), n(9)}, Gear::TRUCK, 2},  // no such kit: the chosen truck
+		{{Token::String("truck"), n(-1)}, Gear::TRUCK, 2}, // -1 marks items without a kit: it names none
 		{{Token::String("generic_characters")}, -1, 0},
 		{{Token::String("hat"), n(1)}, -2, 0},
 		{{}, -2, 0},
