@@ -66,7 +66,7 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	InitPhysic();
 	if (m_rootSceneNode)
 		m_rootSceneNode->setVisible(true);
-	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	LoadPlayerAutomat();
 	m_skaterRegularNode = FindSceneNode("skater");
 	m_skaterGoofyNode = FindSceneNode("skater_goofy");
 	m_skaterRootNode = FindSceneNode("root");

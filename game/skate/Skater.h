@@ -355,6 +355,8 @@ public:
 	bool IsHoldingB() const override;
 	//! On request, the running challenge's glowing objects show.
 	void RefreshChallengeVisibility() override;
+	void UnloadCurrentAutomat() override { UnloadAutomat(); }
+	void LoadPlayerAutomat() override;
 
 	// The ground shadow and the board.
 	//! Three rays straight down (ahead of, behind and under the board) place and tilt the ground shadow.

@@ -66,7 +66,7 @@ void Skater::Respawn(const char* gmap, const char* name)
 	InitPhysic();
 	standOnPoint();
 	settleAfterRespawn(m_world);
-	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	LoadPlayerAutomat();
 	dropToGround(m_world);
 	m_roofTopId = -1;
 	UpdatePrePhysic(1);
@@ -131,6 +131,11 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	UpdateSceneNode();
 	if (m_camera)
 		m_camera->ResetState(true);
+	LoadPlayerAutomat();
+}
+
+void Skater::LoadPlayerAutomat()
+{
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
 }
 

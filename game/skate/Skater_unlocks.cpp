@@ -122,7 +122,7 @@ void Skater::script_HideUnlockedItem(const CallFunc&)
 	// The next item is shown by the unlocked-item automaton, started again once the skater's own runs.
 	if (HasUnlockedItem() || !m_previousIsChallenge)
 	{
-		LoadAutomat(FileManager::GetId("player.graphml"), true);
+		LoadPlayerAutomat();
 		return;
 	}
 	m_previousIsChallenge = false;
