@@ -351,6 +351,8 @@ public:
 	zaz::core::quaternion GetShadowOrientation() const override;
 	//! The rotation the skater's node shows.
 	zaz::core::quaternion GetTargetRotation() const override;
+	//! Euler angles of a rotation the way the skater turns its own (GetTargetOrientation(btQuaternion)).
+	zaz::core::vector3df GetTargetOrientation(const zaz::core::quaternion& rotation) const override;
 	//! The player holds B (the skater then does not land on rails).
 	bool IsHoldingB() const override;
 	//! On request, the running challenge's glowing objects show.

@@ -121,6 +121,16 @@ zaz::core::quaternion Skater::GetTargetRotation() const
 	return m_rootSceneNode ? m_rootSceneNode->getRotation() : zaz::core::quaternion();
 }
 
+zaz::core::vector3df Skater::GetTargetOrientation(const zaz::core::quaternion& rotation) const
+{
+	// Through the rotation's matrix, whatever the two quaternion types' conventions.
+	btMatrix3x3 basis;
+	basis.setFromOpenGLSubMatrix(rotation.getMatrix().pointer());
+	btQuaternion q;
+	basis.getRotation(q);
+	return GetTargetOrientation(q);
+}
+
 bool Skater::IsHoldingB() const
 {
 	return SkaterServices::Get().IsHoldingB();
