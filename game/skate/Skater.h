@@ -360,6 +360,15 @@ public:
 	void UnloadCurrentAutomat() override { UnloadAutomat(); }
 	void LoadPlayerAutomat() override;
 
+	// Controller operations beside the step.
+	//! Clears the contact state and puts the current and target positions at the ghost origin.
+	void SkaterPreStep(btCollisionWorld* world);
+	//! Pushes the ghost a fifth of the way out of every contact of its overlapping pairs (touching ones
+	//! too); true when there was any contact. The contact normal is kept level, the rotation unchanged.
+	bool SRecoverFromPenetration(btCollisionWorld* world);
+	//! The normal of the last contact (level after a penetration recovery); zero without one.
+	const btVector3& GetTouchingNormal() const { return m_touchingNormal; }
+
 	// The ground shadow and the board.
 	//! Three rays straight down (ahead of, behind and under the board) place and tilt the ground shadow.
 	void CalcGroundDistAndRot(btCollisionWorld* world);
