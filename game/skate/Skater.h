@@ -366,6 +366,8 @@ public:
 	//! Pushes the ghost a fifth of the way out of every contact of its overlapping pairs (touching ones
 	//! too); true when there was any contact. The contact normal is kept level, the rotation unchanged.
 	bool SRecoverFromPenetration(btCollisionWorld* world);
+	//! Development aid: the six contact rays, each drawn as far as the collision reactions look along it.
+	void DrawCollisionRays();
 	//! The normal of the last contact (level after a penetration recovery); zero without one.
 	const btVector3& GetTouchingNormal() const { return m_touchingNormal; }
 

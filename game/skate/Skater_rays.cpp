@@ -2,8 +2,12 @@
 // results, the snap onto the floor and heights above it.
 #include "skate/Skater.h"
 
+#include "skate/SkaterServices.h"
 #include "world/ClosestNotMe.h"
 #include "world/colObjectProperty.h"
+
+#include "IVideoDriver.h"
+#include "SMaterial.h"
 
 namespace
 {
@@ -31,6 +35,9 @@ const btScalar SHADOW_RAY_LENGTH = 22000.0f; // half heights
 const btScalar SAME_NORMAL_SQ = 0.0001f;
 const float MIN_SHADOW_HEIGHT = 5.0f;
 const float SHADOW_ABOVE_GROUND = 5.0f;
+//! Fractions of the Front and side rays within which a wall is reacted to.
+const btScalar FRONT_REACH = 0.0066f;
+const btScalar SIDE_REACH = 0.132f;
 
 btVector3 normalisedOrSame(const btVector3& v)
 {
@@ -291,4 +298,32 @@ void Skater::CalcGroundDistAndRot(btCollisionWorld* world)
 	const btVector3 n = sum.length2() > 0.0f ? sum.normalized() : btVector3(0, 0, 1);
 	m_currentShadowOrientation = GetPlayerToSurfaceOrientation(n.x(), n.y(), n.z());
 	m_playerShadowPosition = zaz::core::vector3df(n.x(), n.y(), n.z()) * SHADOW_ABOVE_GROUND + rotationToVertical();
+}
+
+void Skater::DrawCollisionRays()
+{
+	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	if (!driver)
+		return;
+	zaz::video::SMaterial material;
+	material.setFlag(zaz::video::EMF_LIGHTING, false);
+	driver->setMaterial(material);
+	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
+	// How far along each ray the collision reactions act: the ground limit downwards, a wall's reach ahead
+	// and beside.
+	const struct
+	{
+		int ray;
+		btScalar reach;
+	} rays[] = {{RayInfo::Down, m_groundCollisionLimit}, {RayInfo::Front, FRONT_REACH}, {RayInfo::Left, SIDE_REACH},
+	            {RayInfo::Right, SIDE_REACH}, {RayInfo::DownFrontWheel, m_groundCollisionLimit},
+	            {RayInfo::DownBackWheel, m_groundCollisionLimit}};
+	const zaz::video::SColor colour(100, 0, 0, 255);
+	for (const auto& r : rays)
+	{
+		const btVector3& from = m_raySource[r.ray];
+		const btVector3 to = from + (m_rayTarget[r.ray] - from) * r.reach;
+		driver->draw3DLine(zaz::core::vector3df(from.x(), from.y(), from.z()), zaz::core::vector3df(to.x(), to.y(), to.z()),
+			colour);
+	}
 }
