@@ -44,7 +44,8 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 		m_rayLambda[ray] = 0.0f;
 		m_raySource[ray] = m_rayTarget[ray] = m_rayNormal[ray] = btVector3(0, 0, 0);
 	}
-	m_manualOrientation.setIdentity();
+	m_groundCollisionLimit = GROUND_LIMIT;
+	m_heightFromFloor = -1.0f; // not measured yet
 	std::snprintf(m_respawnGmap, sizeof(m_respawnGmap), "%s", DEFAULT_START_MAP);
 	std::snprintf(m_respawnName, sizeof(m_respawnName), "%s", DEFAULT_START_POINT);
 	for (int i = 0; i < FLOOR_HISTORY; ++i)
@@ -58,14 +59,14 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	loadCellphone();
 	ResetSkater();
 	LevelObject::Init(gmap, spawnPoint);
-	m_halfHeight = HALF_HEIGHT;
+	m_halfHeight = m_controllerHalfHeight = HALF_HEIGHT;
 	// A ghost sweep sees only bodies already overlapping the ghost's bounds, so one step longer than the
 	// gap to a wall would pass through it: the step sweeps the whole world.
 	setUseGhostSweepTest(false);
 	InitPhysic();
 	if (m_rootSceneNode)
 		m_rootSceneNode->setVisible(true);
-	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	LoadPlayerAutomat();
 	m_skaterRegularNode = FindSceneNode("skater");
 	m_skaterGoofyNode = FindSceneNode("skater_goofy");
 	m_skaterRootNode = FindSceneNode("root");

@@ -16,6 +16,8 @@
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletCollisionCommon.h>
 
+#include <vector>
+
 class ChaseCamera;
 class EvKeyboard;
 class SkaterConfiguration;
@@ -38,6 +40,9 @@ struct RayInfo
 		nbRays
 	};
 };
+
+static_assert(RayInfo::nbRays == IWorldSkater::PROBE_RAYS && RayInfo::Down == IWorldSkater::DOWN_RAY,
+	"the world reads the skater's ray fractions by the same indices");
 
 class Skater : public SkateScriptWrapper,
                public ITargetable,
@@ -193,7 +198,8 @@ public:
 	void script_IsInTutorial(const CallFunc&);
 	void script_ChallengeRespawn(const CallFunc&);
 	void script_InitChallengeEndPosition(const CallFunc&);
-	static const ScriptFunction<Skater> s_functions[34];
+	static constexpr int SCRIPT_FUNCTION_COUNT = 100;
+	static const ScriptFunction<Skater> s_functions[SCRIPT_FUNCTION_COUNT];
 	//! Speed class of the maximum speed: 1 to 5 for the classes' caps, 0 when stopped or none matches.
 	int GetMaxSpeedClass() const;
 
@@ -245,6 +251,137 @@ public:
 	//! The cut scenes' cellphone prop, hidden under the skater's root until a cut scene shows it.
 	static constexpr const char* CELLPHONE_MODEL = "cell_cinematic.bdae";
 
+	// --- Script table, the world's view, the ground shadow and the board (skater core) --------------
+	// Script functions of the table whose behaviour belongs to the movement, air, trick and stance code.
+	void script_PlayAnim(const CallFunc&);
+	void script_IsAnimOver(const CallFunc&);
+	void script_PlayAnimStatic(const CallFunc&);
+	void script_Jump(const CallFunc&);
+	void script_setJumpMaxHeight(const CallFunc&);
+	void script_getJumpPeakHeight(const CallFunc&);
+	void script_SetMaxSpeed(const CallFunc&);
+	void script_ChangeGoofiness(const CallFunc&);
+	void script_PrepareChangeGoofiness(const CallFunc&);
+	void script_ChangeFacing(const CallFunc&);
+	void script_PowerSlideControl(const CallFunc&);
+	void script_IsBreaking(const CallFunc&);
+	void script_IsGoofy(const CallFunc&);
+	void script_AddCompletedTrick(const CallFunc&);
+	void script_StopTimedTrick(const CallFunc&);
+	void script_BailTrick(const CallFunc&);
+	void script_ClearCompletedTrick(const CallFunc&);
+	void script_PauseTimedTrick(const CallFunc&);
+	void script_ResumeTimedTrick(const CallFunc&);
+	void script_GetAnimTotalTime(const CallFunc&);
+	void script_GetAnimCurrentTime(const CallFunc&);
+	void script_SetManual(const CallFunc&);
+	void script_UnsetManual(const CallFunc&);
+	void script_GetInAirTurnAngle(const CallFunc&);
+	void script_DoNotPush(const CallFunc&);
+	void script_GetGrindType(const CallFunc&);
+	void script_GetLipType(const CallFunc&);
+	void script_IsFS(const CallFunc&);
+	void script_GetPrepareJumpAnim(const CallFunc&);
+	void script_IsWallRide(const CallFunc&);
+	void script_IsOnBelt(const CallFunc&);
+	void script_WallCollisionEndSpeedChange(const CallFunc&);
+	void script_NeedAccelerateAfterCollision(const CallFunc&);
+	void script_CanStop(const CallFunc&);
+	void script_IsManualBail(const CallFunc&);
+	void script_ForcePowerSlide(const CallFunc&);
+	void script_CanJump(const CallFunc&);
+	//! The orientation (degrees) that lays the shadow on a surface of normal (x, y, z) keeping the heading.
+	zaz::core::vector3df GetPlayerToSurfaceOrientation(float x, float y, float z);
+	// Script functions of the ground, the dialogs, the challenge list page and the unlocks.
+	void script_IsOnVert(const CallFunc&);
+	void script_ShowDialog(const CallFunc&);
+	void script_ShowDialogStr(const CallFunc&);
+	void script_StopDialog(const CallFunc&);
+	void script_StartChallenge(const CallFunc&);
+	void script_SetChallengeArea(const CallFunc&);
+	void script_ChallengeSucceeded(const CallFunc&);
+	void script_StopChallenge(const CallFunc&);
+	void script_ShowChallenge(const CallFunc&);
+	void script_ShowChallengeDescription(const CallFunc&);
+	void script_ResetChallenge(const CallFunc&);
+	void script_GetSelectedChallengeId(const CallFunc&);
+	void script_AddChallengeField(const CallFunc&);
+	void script_AddChallengeTitle(const CallFunc&);
+	void script_IsInChallenge(const CallFunc&);
+	void script_IsInChallengeDialog(const CallFunc&);
+	void script_GotoChallengeNextPage(const CallFunc&);
+	void script_GotoChallengePrevPage(const CallFunc&);
+	void script_HasChallengeNextPage(const CallFunc&);
+	void script_HasChallengePrevPage(const CallFunc&);
+	void script_SetUnlockable(const CallFunc&);
+	void script_ShowUnlockedItem(const CallFunc&);
+	void script_HideUnlockedItem(const CallFunc&);
+	void script_HasUnlockedItem(const CallFunc&);
+	void script_UnlockItems(const CallFunc&);
+	void script_SaveSkaterConfiguration(const CallFunc&);
+	void script_SetIsInChallenge(const CallFunc&);
+	void script_ResetIsInChallenge(const CallFunc&);
+	void script_GetIsInChallenge(const CallFunc&);
+	//! The challenge page's menu layer answers whether further pages exist.
+	void SetChallengePages(bool next, bool prev) { m_nextChallengePage = next, m_prevChallengePage = prev; }
+	//! The challenge id of the selected row of the list page; -1 without a selection.
+	int GetSelectedChallengeId() const;
+	//! Appends an item to the run's unlocks: `kind` 0 deck, 1 truck, 2 wheels with an item position, or -1
+	//! the generic characters.
+	void SetUnlockable(int kind, int id);
+	bool HasUnlockedItem() const;
+	//! Unlocks the listed items not yet owned (they stay listed, to be shown), drops the others, hands out
+	//! the collection trophies and saves.
+	void UnlockItems();
+	//! Trophy 15 + kind once every item of the kind past the first three is owned; true when handed out.
+	bool UnlockGearForTrophy(int kind);
+	//! Writes the intro and outro flags, the equipment, the challenges done and the best score into the
+	//! character's record (its stance and tutorial flag stay as the file holds them).
+	void SaveSkaterConfiguration();
+
+	// The world's view.
+	const colObjectProperty* GetGroundProperty() const override { return RayRecord(RayInfo::Down); }
+	const colObjectProperty* GetGravityProperty() const override { return RayRecord(RayInfo::Gravity); }
+	void UpdateAction(btCollisionWorld* world, float dt) override { updateAction(world, dt); }
+	//! During replay playback the recorded pose comes in place of the step: shadow, rays and node follow it.
+	void UpdateForPlayback(btCollisionWorld* world, float dt) override;
+	//! Once the respawn fade covers the screen: the tutorial's own start, else the floor history.
+	void RespawnAfterFade(bool tutorial) override;
+	zaz::core::vector3df GetShadowPosition() const override { return m_playerShadowPosition; }
+	zaz::core::quaternion GetShadowOrientation() const override;
+	//! The rotation the skater's node shows.
+	zaz::core::quaternion GetTargetRotation() const override;
+	//! Euler angles of a rotation the way the skater turns its own (GetTargetOrientation(btQuaternion)).
+	zaz::core::vector3df GetTargetOrientation(const zaz::core::quaternion& rotation) const override;
+	//! The player holds B (the skater then does not land on rails).
+	bool IsHoldingB() const override;
+	//! On request, the running challenge's glowing objects show.
+	void RefreshChallengeVisibility() override;
+	void UnloadCurrentAutomat() override { UnloadAutomat(); }
+	void LoadPlayerAutomat() override;
+
+	// Controller operations beside the step.
+	//! Clears the contact state and puts the current and target positions at the ghost origin.
+	void SkaterPreStep(btCollisionWorld* world);
+	//! Pushes the ghost a fifth of the way out of every contact of its overlapping pairs (touching ones
+	//! too); true when there was any contact. The contact normal is kept level, the rotation unchanged.
+	bool SRecoverFromPenetration(btCollisionWorld* world);
+	//! Development aid: the six contact rays, each drawn as far as the collision reactions look along it.
+	void DrawCollisionRays();
+	//! The normal of the last contact (level after a penetration recovery); zero without one.
+	const btVector3& GetTouchingNormal() const { return m_touchingNormal; }
+
+	// The ground shadow and the board.
+	//! Three rays straight down (ahead of, behind and under the board) place and tilt the ground shadow.
+	void CalcGroundDistAndRot(btCollisionWorld* world);
+	//! Reloads the equipment from the character's record and puts the chosen parts on the board.
+	void AssembleSkateboard();
+	//! Library positions of the chosen deck, truck and wheels (-1 where the catalogue lacks the item).
+	void ChosenBoardParts(int parts[Gear::MAX_TYPE]) const;
+	//! The board dressing of the stance code: default textures back, then the chosen parts' textures.
+	void FreeSkateboardTexture();
+	void ReplaceSkateboardTexture(int deck, int truck, int wheels);
+
 	// --- State -------------------------------------------------------------------------------------
 	ChaseCamera* m_camera;
 	AnimatedWorldObject* m_cellphone = nullptr;
@@ -273,10 +410,9 @@ public:
 	float m_balanceStrength = 0.0f, m_balanceChangeDirectionSpeedFactor = 1.0f;
 	int m_balanceDirection = 0; // 0 none, 1 manual or lip, 2 grind
 	zaz::u32 m_startedBalanceTime = 0;
-	bool m_isOnLip = false, m_isOnGrind = false, m_isInManual = false, m_isOnSpline = false;
+	bool m_isOnLip = false, m_isInManual = false;
 
-	// In-air turn reference.
-	btTransform m_manualOrientation;
+	// In-air turn reference (the orientation itself is the world's view of it, in IWorldSkater).
 	bool m_manualTurningOverwrite = false, m_isManualRespawn = false;
 	int m_manualTurningStartTime = 0, m_manualTurningCurrentTime = 0;
 	float m_manualTurningCurrentSpeed = 0.0f, m_manualTurningAngle = 0.0f;
@@ -287,22 +423,18 @@ public:
 	SkaterAggregatedStats m_skaterAggregatedStats;
 	Gear m_gear;
 	bool m_hasShownIntro = false, m_hasShownOutro = false, m_hasSeenTutorial = false;
-	bool m_isChallengeCompleted[46] = {};
 	int m_highestScore = 0;
 	float m_hangTimeDuration = 0.0f; // s
 
-	// Motion.
-	btVector3 m_previousMovement{0, 0, 0};
+	// Motion (the last step's movement and the jump time are the world's view, in IWorldSkater).
 	float m_currentSpeed = 0.0f, m_maxSpeed = 0.0f;
-	float m_jumpTime = -1.0f;
 	btVector3 m_jumpDirection{0, 0, 0};
 	int m_HangTimeTimer = 0;
-	bool m_HangTimeDone = false, m_isDrowned = false, m_isDropIn = false;
+	bool m_HangTimeDone = false, m_isDropIn = false;
 	bool m_bSetOnGround = false;
 	btCollisionObject* m_collidedObject = nullptr;
 
-	// Probe rays.
-	btScalar m_rayLambda[RayInfo::nbRays];
+	// Probe rays (their hit fractions, the ground limit and the heights are the world's view, in IWorldSkater).
 	btVector3 m_raySource[RayInfo::nbRays];
 	btVector3 m_rayTarget[RayInfo::nbRays];
 	btVector3 m_rayNormal[RayInfo::nbRays];
@@ -314,9 +446,6 @@ public:
 	btScalar m_lastAheadRayCast = 0;
 	bool m_doNotCastGravityRay = false;
 	btTransform m_previousTransform;
-	float m_groundCollisionLimit = GROUND_LIMIT;
-	float m_heightFromFloor = -1.0f;
-	float m_currentHeight = 0.0f;
 	zaz::core::vector3df m_currentShadowOrientation{0, 0, 0};
 	zaz::core::vector3df m_playerShadowPosition{0, 0, 0};
 
@@ -349,10 +478,36 @@ public:
 	int m_previousFloorType = 0;
 	bool m_HelicopterRespawn = false, m_HugeRampRespawn = false, m_RoofTopRespawn = false;
 	int m_roofTopId = -1;
-	bool m_heliZone = false, m_isOnHugeRamp = false, m_isInTutorial = false;
-	int m_challengeId = -1, m_npcChallengeId = -1;
+	bool m_heliZone = false;
+	int m_npcChallengeId = -1;
 	bool m_respawnChallenge = false;
 	int m_vertAirSpeedId = -1;
+
+	// Script table, challenge page and unlocks (skater core).
+	bool m_onVert = false; // riding up a vert wall (set by the surface alignment)
+	bool m_isInChallengeDialog = false, m_previousIsChallenge = false;
+	bool m_prevChallengePage = false, m_nextChallengePage = false;
+	int m_challengeTitle = -1;
+	int m_challengeArea = 0; // the area the challenge belongs to
+	int m_selectedCallengeId = -1;
+	//! The list page of a challenge giver: at most four rows.
+	struct challengeField
+	{
+		static constexpr int ROWS = 4;
+		int size = 0;
+		int title[ROWS] = {-1, -1, -1, -1};
+		int difficulty[ROWS] = {-1, -1, -1, -1};
+		bool done[ROWS] = {};
+		int chalId[ROWS] = {-1, -1, -1, -1};
+	} m_challengesObj;
+	struct Unlockable
+	{
+		int m_type; // 0 deck, 1 truck, 2 wheels, -1 the generic characters
+		int m_id;
+		bool m_justUnlocked;
+	};
+	std::vector<Unlockable> m_unlockables;
+	bool m_unlockedItemHudVisible = false, m_justHideUnlockedItem = false, m_isInChallengeMenu = false;
 
 private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.

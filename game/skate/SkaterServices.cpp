@@ -2,6 +2,7 @@
 #include "skate/SkaterServices.h"
 
 #include "audio/SoundManager.h"
+#include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "data/PyDataConstants.h"
 #include "hud/HudMenu.h"
@@ -26,6 +27,17 @@ SkaterServices fromApplication()
 	s.logicStep = [] { return Application::getDT(false); };
 	s.touchingDPad = [] { return HudMenu::m_hudMenu && HudMenu::m_hudMenu->isTouchingDPad(); };
 	s.character = [] { return World::GetInstance().m_character; };
+	s.genericCharacter = [](int index) -> Gear::GearElement* {
+		if (index < 0 || index >= GameProfile::MAX_GEN_CHARS)
+			return nullptr;
+		return &Application::GetInstance().m_genericCharacters[index];
+	};
+	s.saveGenericCharacters = [] { Application::GetInstance().SaveGenericCharactersStatus(); };
+	s.unlockTrophy = [](int id) { Application::GetInstance().UnlockTrophy(id); };
+	s.holdingB = [] {
+		const CControlManager* controls = Application::GetInstance().m_controlMan;
+		return controls && controls->IsHoldingB();
+	};
 	s.videoDriver = []() -> zaz::video::IVideoDriver* {
 		zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
 		return device ? device->getVideoDriver() : nullptr;

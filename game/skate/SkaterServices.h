@@ -3,6 +3,7 @@
 #ifndef GAME_SKATE_SKATER_SERVICES_H
 #define GAME_SKATE_SKATER_SERVICES_H
 
+#include "skate/Gear.h"
 #include "zazTypes.h"
 
 #include <functional>
@@ -39,6 +40,14 @@ struct SkaterServices
 	std::function<zaz::video::IVideoDriver*()> videoDriver;
 	//! The chosen character (a row of the character table).
 	std::function<int()> character;
+	//! The player holds the B button (the control manager's held set).
+	std::function<bool()> holdingB;
+	//! The application's state of generic character `index`; null past the last one.
+	std::function<Gear::GearElement*(int index)> genericCharacter;
+	//! Writes the generic characters' states into the game profile.
+	std::function<void()> saveGenericCharacters;
+	//! Unlocks a trophy (an unlocked one stays as it is).
+	std::function<void(int id)> unlockTrophy;
 	//! The equipment catalogue; null: every board part has no ratings.
 	const SkateInventoryConfiguration* catalogue = nullptr;
 	//! The sound manager; null plays nothing.
@@ -63,6 +72,18 @@ struct SkaterServices
 	zaz::video::IVideoDriver* VideoDriver() const { return videoDriver ? videoDriver() : nullptr; }
 	int Character() const { return character ? character() : 0; }
 	bool IsInWarpDontStopZone() const { return inWarpDontStopZone && inWarpDontStopZone(); }
+	bool IsHoldingB() const { return holdingB && holdingB(); }
+	Gear::GearElement* GenericCharacter(int index) const { return genericCharacter ? genericCharacter(index) : nullptr; }
+	void SaveGenericCharacters() const
+	{
+		if (saveGenericCharacters)
+			saveGenericCharacters();
+	}
+	void UnlockTrophy(int id) const
+	{
+		if (unlockTrophy)
+			unlockTrophy(id);
+	}
 };
 
 #endif

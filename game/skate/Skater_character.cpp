@@ -52,6 +52,27 @@ void Skater::initCharacterVariables()
 		m_valveChallengeCompleted = true;
 	m_highestScore = record.m_highScore;
 	ComputeStats(character, m_gear);
+	int parts[Gear::MAX_TYPE];
+	ChosenBoardParts(parts);
+	ReplaceSkateboardTexture(parts[Gear::DECK], parts[Gear::TRUCK], parts[Gear::WHEELS]);
+}
+
+void Skater::AssembleSkateboard()
+{
+	SkaterConfiguration record;
+	loadCharacterRecord(SkaterServices::Get().Character(), record);
+	m_gear = record.m_gear;
+	int parts[Gear::MAX_TYPE];
+	ChosenBoardParts(parts);
+	FreeSkateboardTexture();
+	ReplaceSkateboardTexture(parts[Gear::DECK], parts[Gear::TRUCK], parts[Gear::WHEELS]);
+}
+
+void Skater::ChosenBoardParts(int parts[Gear::MAX_TYPE]) const
+{
+	const int character = SkaterServices::Get().Character();
+	for (int kind = 0; kind < Gear::MAX_TYPE; ++kind)
+		parts[kind] = chosenPart(character, m_gear, kind);
 }
 
 void Skater::initCharacterStats()
@@ -69,9 +90,9 @@ void Skater::ComputeStats(int character, const Gear& gear)
 {
 	StarSums sums;
 	sums.Add(SkaterProfile(character));
-	sums.Add(SkateboardDeckProfile(chosenPart(character, gear, 0)));
-	sums.Add(SkateboardTruckProfile(chosenPart(character, gear, 1)));
-	sums.Add(SkateboardWheelsProfile(chosenPart(character, gear, 2)));
+	sums.Add(SkateboardDeckProfile(chosenPart(character, gear, Gear::DECK)));
+	sums.Add(SkateboardTruckProfile(chosenPart(character, gear, Gear::TRUCK)));
+	sums.Add(SkateboardWheelsProfile(chosenPart(character, gear, Gear::WHEELS)));
 	const SkaterServices& services = SkaterServices::Get();
 	m_skaterAggregatedStats =
 		SkaterAggregatedStats::Compute(sums, [&](const char* key) { return services.Constant(key); });

@@ -6,6 +6,7 @@
 #include "events/GameEvents.h"
 #include "replay/ReplayManager.h"
 #include "skate/SkaterServices.h"
+#include "world/WorldManager.h"
 
 #include "Keycodes.h"
 
@@ -38,6 +39,7 @@ enum DevelopmentKey
 	KEY_SPEED_DOWN = 274,
 	KEY_SPEED_NEXT = 275,
 	KEY_SPEED_PREVIOUS = 276,
+	KEY_RESET_COLLECTABLES = 290,
 };
 
 //! Switches to `state`, or back to idle when already there.
@@ -175,6 +177,10 @@ void Skater::developmentKey(const EvKeyboard& key)
 		break;
 	case KEY_SPEED_PREVIOUS:
 		m_speedBeingChanged = m_speedBeingChanged <= 1 ? 4 : m_speedBeingChanged - 1;
+		break;
+	case KEY_RESET_COLLECTABLES:
+		if (WorldManager* world = WorldManager::GetInstance())
+			world->ResetCollectables(false);
 		break;
 	case KEY_PRINT_POSITION:
 		std::printf("(%f, %f, %f), yaw = %f\n", m_position.X, m_position.Y, m_position.Z, m_turnAngle * RAD_TO_DEG);

@@ -2,8 +2,12 @@
 // results, the snap onto the floor and heights above it.
 #include "skate/Skater.h"
 
+#include "skate/SkaterServices.h"
 #include "world/ClosestNotMe.h"
 #include "world/colObjectProperty.h"
+
+#include "IVideoDriver.h"
+#include "SMaterial.h"
 
 namespace
 {
@@ -23,6 +27,17 @@ const btScalar PROBE_HEIGHT = 1000.0f;
 const btScalar SLOPE_AHEAD = 500.0f;
 const btScalar FLOOR_AHEAD = 180.0f;
 const float SIDEWALK_FEET = 5.0f;
+//! The ground shadow: three rays from above the feet, ahead of, behind and under the board.
+const int SHADOW_RAYS = 3;
+const btScalar SHADOW_LIFT = 30.0f;
+const btScalar SHADOW_SPREAD = 20.0f;
+const btScalar SHADOW_RAY_LENGTH = 22000.0f; // half heights
+const btScalar SAME_NORMAL_SQ = 0.0001f;
+const float MIN_SHADOW_HEIGHT = 5.0f;
+const float SHADOW_ABOVE_GROUND = 5.0f;
+//! Fractions of the Front and side rays within which a wall is reacted to.
+const btScalar FRONT_REACH = 0.0066f;
+const btScalar SIDE_REACH = 0.132f;
 
 btVector3 normalisedOrSame(const btVector3& v)
 {
@@ -237,4 +252,78 @@ zaz::core::vector3df Skater::rotationToVertical() const
 	const btVector3 up = m_ghostObject->getWorldTransform().getBasis()[2];
 	const float feet = static_cast<float>(static_cast<int>(SIDEWALK_FEET - m_halfHeight));
 	return zaz::core::vector3df(up.x() * feet, up.y() * feet, up.z() * feet);
+}
+
+void Skater::CalcGroundDistAndRot(btCollisionWorld* world)
+{
+	const btTransform& pose = m_ghostObject->getWorldTransform();
+	const zaz::core::vector3df toFeet = rotationToVertical();
+	const btVector3 centre = pose.getOrigin() + btVector3(0, 0, SHADOW_LIFT) + btVector3(toFeet.X, toFeet.Y, toFeet.Z);
+	const btVector3 forward = pose.getBasis()[1] * SHADOW_SPREAD;
+	const btVector3 starts[SHADOW_RAYS] = {centre + forward, centre - forward, centre};
+	const btVector3 down(0, 0, -SHADOW_RAY_LENGTH * m_halfHeight);
+
+	// Each distinct slope under the board tilts the shadow once; flat floor never does.
+	btVector3 normals[SHADOW_RAYS];
+	int hits = 0;
+	btVector3 sum(0, 0, 0);
+	btScalar underFraction = 1.0f; // of the ray under the board; it alone says whether there is ground
+	bool underHit = false;
+	for (int ray = 0; ray < SHADOW_RAYS; ++ray)
+	{
+		const btCollisionWorld::ClosestRayResultCallback hit = castRay(world, starts[ray], starts[ray] + down);
+		if (!hit.hasHit())
+			continue;
+		if (ray == SHADOW_RAYS - 1)
+		{
+			underHit = true;
+			underFraction = hit.m_closestHitFraction;
+		}
+		const btVector3& n = hit.m_hitNormalWorld;
+		bool seen = false;
+		for (int earlier = 0; earlier < hits; ++earlier)
+			seen = seen || normals[earlier].distance2(n) < SAME_NORMAL_SQ;
+		normals[hits++] = n;
+		if (n.z() != 1.0f && !seen)
+			sum += n;
+	}
+	if (!underHit)
+	{
+		m_currentHeight = 0.0f;
+		m_currentShadowOrientation.set(0, 0, 90);
+		m_playerShadowPosition.set(0, 0, SIDEWALK_FEET - m_halfHeight);
+		return;
+	}
+	m_currentHeight = btMax(-down.z() * underFraction - SHADOW_LIFT, MIN_SHADOW_HEIGHT);
+	const btVector3 n = sum.length2() > 0.0f ? sum.normalized() : btVector3(0, 0, 1);
+	m_currentShadowOrientation = GetPlayerToSurfaceOrientation(n.x(), n.y(), n.z());
+	m_playerShadowPosition = zaz::core::vector3df(n.x(), n.y(), n.z()) * SHADOW_ABOVE_GROUND + rotationToVertical();
+}
+
+void Skater::DrawCollisionRays()
+{
+	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	if (!driver)
+		return;
+	zaz::video::SMaterial material;
+	material.setFlag(zaz::video::EMF_LIGHTING, false);
+	driver->setMaterial(material);
+	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
+	// How far along each ray the collision reactions act: the ground limit downwards, a wall's reach ahead
+	// and beside.
+	const struct
+	{
+		int ray;
+		btScalar reach;
+	} rays[] = {{RayInfo::Down, m_groundCollisionLimit}, {RayInfo::Front, FRONT_REACH}, {RayInfo::Left, SIDE_REACH},
+	            {RayInfo::Right, SIDE_REACH}, {RayInfo::DownFrontWheel, m_groundCollisionLimit},
+	            {RayInfo::DownBackWheel, m_groundCollisionLimit}};
+	const zaz::video::SColor colour(100, 0, 0, 255);
+	for (const auto& r : rays)
+	{
+		const btVector3& from = m_raySource[r.ray];
+		const btVector3 to = from + (m_rayTarget[r.ray] - from) * r.reach;
+		driver->draw3DLine(zaz::core::vector3df(from.x(), from.y(), from.z()), zaz::core::vector3df(to.x(), to.y(), to.z()),
+			colour);
+	}
 }

@@ -66,7 +66,7 @@ void Skater::Respawn(const char* gmap, const char* name)
 	InitPhysic();
 	standOnPoint();
 	settleAfterRespawn(m_world);
-	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	LoadPlayerAutomat();
 	dropToGround(m_world);
 	m_roofTopId = -1;
 	UpdatePrePhysic(1);
@@ -131,7 +131,26 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	UpdateSceneNode();
 	if (m_camera)
 		m_camera->ResetState(true);
+	LoadPlayerAutomat();
+}
+
+void Skater::LoadPlayerAutomat()
+{
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
+}
+
+void Skater::RespawnAfterFade(bool tutorial)
+{
+	if (tutorial)
+	{
+		Respawn(nullptr, nullptr, 0.0f);
+		return;
+	}
+	// A running challenge that asks for it sends the skater to its start; that joins here when challenges
+	// are built.
+	const zaz::core::vector3df position = getRespawnPosition();
+	const zaz::core::quaternion orientation = getRespawnOrientation();
+	Respawn(&position, &orientation, getRespawnTurnAngle());
 }
 
 void Skater::ChallengeRespawn(bool finish)

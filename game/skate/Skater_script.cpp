@@ -1,13 +1,21 @@
-// Skater script functions: the table the automata call by name, and the queries and camera effects built so far.
+// Skater script functions: the table the automata call by name, the queries on the skater's state, the camera
+// effects, and the challenge list page that the challenge givers' automata fill.
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "script/CallFunc.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterServices.h"
 #include "world/SpawnPoints.h"
+#include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
 
+#include "ISceneNode.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -21,41 +29,108 @@ int firstKind(const colObjectProperty* record)
 }
 } // namespace
 
-const ScriptFunction<Skater> Skater::s_functions[34] = {
-	{"Skaterdummy_fn", &Skater::script_dummy_fn},
-	{"ResetCharge", &Skater::script_ResetCharge},
-	{"IsLanded", &Skater::script_IsLanded},
-	{"IsFalling", &Skater::script_IsFalling},
-	{"IsIdle", &Skater::script_IsIdle},
-	{"IsClimbing", &Skater::script_IsClimbing},
-	{"IsOnGrass", &Skater::script_IsOnGrass},
-	{"getHeightFromFloor", &Skater::script_getHeightFromFloor},
-	{"GetMaxSpeed", &Skater::script_GetMaxSpeed},
-	{"IsStopped", &Skater::script_IsStopped},
-	{"SetAccelerationEffect", &Skater::script_SetAccelerationEffect},
-	{"GetPlayerSpeed", &Skater::script_GetPlayerSpeed},
-	{"Skate", &Skater::script_Skate},
-	{"SetCharge", &Skater::script_SetCharge},
-	{"UnsetCharge", &Skater::script_UnsetCharge},
-	{"IsOnRamp", &Skater::script_IsOnRamp},
-	{"IsOnQPRamp", &Skater::script_IsOnQPRamp},
-	{"IsOnSidewalk", &Skater::script_IsOnSidewalk},
-	{"GetZMovement", &Skater::script_GetZMovement},
-	{"IsInSharpTurnRight", &Skater::script_IsInSharpTurnRight},
-	{"IsInSharpTurnLeft", &Skater::script_IsInSharpTurnLeft},
-	{"IsOnGrind", &Skater::script_IsOnGrind},
-	{"IsManual", &Skater::script_IsManual},
-	{"IsAirTurning", &Skater::script_IsAirTurning},
-	{"GetTrickScale", &Skater::script_GetTrickScale},
-	{"GetChallengeId", &Skater::script_GetChallengeId},
-	{"GetNPCChallengeId", &Skater::script_GetNPCChallengeId},
-	{"ResetPlayer", &Skater::script_ResetPlayer},
-	{"GetCharacter", &Skater::script_GetCharacter},
-	{"GetCharacterName", &Skater::script_GetCharacterName},
-	{"GetSurface", &Skater::script_GetSurface},
-	{"IsInTutorial", &Skater::script_IsInTutorial},
-	{"ChallengeRespawn", &Skater::script_ChallengeRespawn},
-	{"InitChallengeEndPosition", &Skater::script_InitChallengeEndPosition},
+// The automata call these by name and the index of a row is its place here: rows are never reordered.
+const ScriptFunction<Skater> Skater::s_functions[SCRIPT_FUNCTION_COUNT] = {
+	{"Skaterdummy_fn", &Skater::script_dummy_fn}, // 0
+	{"PlayAnim", &Skater::script_PlayAnim}, // 1
+	{"IsAnimOver", &Skater::script_IsAnimOver}, // 2
+	{"PlayAnimStatic", &Skater::script_PlayAnimStatic}, // 3
+	{"Jump", &Skater::script_Jump}, // 4
+	{"ResetCharge", &Skater::script_ResetCharge}, // 5
+	{"IsLanded", &Skater::script_IsLanded}, // 6
+	{"IsFalling", &Skater::script_IsFalling}, // 7
+	{"IsIdle", &Skater::script_IsIdle}, // 8
+	{"IsClimbing", &Skater::script_IsClimbing}, // 9
+	{"IsOnGrass", &Skater::script_IsOnGrass}, // 10
+	{"setJumpMaxHeight", &Skater::script_setJumpMaxHeight}, // 11
+	{"getHeightFromFloor", &Skater::script_getHeightFromFloor}, // 12
+	{"getJumpPeakHeight", &Skater::script_getJumpPeakHeight}, // 13
+	{"SetMaxSpeed", &Skater::script_SetMaxSpeed}, // 14
+	{"GetMaxSpeed", &Skater::script_GetMaxSpeed}, // 15
+	{"ChangeGoofiness", &Skater::script_ChangeGoofiness}, // 16
+	{"PrepareChangeGoofiness", &Skater::script_PrepareChangeGoofiness}, // 17
+	{"ChangeFacing", &Skater::script_ChangeFacing}, // 18
+	{"PowerSlideControl", &Skater::script_PowerSlideControl}, // 19
+	{"IsStopped", &Skater::script_IsStopped}, // 20
+	{"IsBreaking", &Skater::script_IsBreaking}, // 21
+	{"SetAccelerationEffect", &Skater::script_SetAccelerationEffect}, // 22
+	{"IsGoofy", &Skater::script_IsGoofy}, // 23
+	{"GetPlayerSpeed", &Skater::script_GetPlayerSpeed}, // 24
+	{"Skate", &Skater::script_Skate}, // 25
+	{"SetCharge", &Skater::script_SetCharge}, // 26
+	{"UnsetCharge", &Skater::script_UnsetCharge}, // 27
+	{"AddCompletedTrick", &Skater::script_AddCompletedTrick}, // 28
+	{"StopTimedTrick", &Skater::script_StopTimedTrick}, // 29
+	{"BailTrick", &Skater::script_BailTrick}, // 30
+	{"ClearCompletedTrick", &Skater::script_ClearCompletedTrick}, // 31
+	{"PauseTimedTrick", &Skater::script_PauseTimedTrick}, // 32
+	{"ResumeTimedTrick", &Skater::script_ResumeTimedTrick}, // 33
+	{"GetAnimTotalTime", &Skater::script_GetAnimTotalTime}, // 34
+	{"GetAnimCurrentTime", &Skater::script_GetAnimCurrentTime}, // 35
+	{"IsOnRamp", &Skater::script_IsOnRamp}, // 36
+	{"IsOnQPRamp", &Skater::script_IsOnQPRamp}, // 37
+	{"IsOnVert", &Skater::script_IsOnVert}, // 38
+	{"IsOnSidewalk", &Skater::script_IsOnSidewalk}, // 39
+	{"GetZMovement", &Skater::script_GetZMovement}, // 40
+	{"IsInSharpTurnRight", &Skater::script_IsInSharpTurnRight}, // 41
+	{"IsInSharpTurnLeft", &Skater::script_IsInSharpTurnLeft}, // 42
+	{"SetManual", &Skater::script_SetManual}, // 43
+	{"UnsetManual", &Skater::script_UnsetManual}, // 44
+	{"IsOnGrind", &Skater::script_IsOnGrind}, // 45
+	{"IsManual", &Skater::script_IsManual}, // 46
+	{"IsAirTurning", &Skater::script_IsAirTurning}, // 47
+	{"GetTrickScale", &Skater::script_GetTrickScale}, // 48
+	{"ShowDialog", &Skater::script_ShowDialog}, // 49
+	{"ShowDialogStr", &Skater::script_ShowDialogStr}, // 50
+	{"StopDialog", &Skater::script_StopDialog}, // 51
+	{"StartChallenge", &Skater::script_StartChallenge}, // 52
+	{"SetChallengeArea", &Skater::script_SetChallengeArea}, // 53
+	{"ChallengeSucceeded", &Skater::script_ChallengeSucceeded}, // 54
+	{"StopChallenge", &Skater::script_StopChallenge}, // 55
+	{"GetChallengeId", &Skater::script_GetChallengeId}, // 56
+	{"ShowChallenge", &Skater::script_ShowChallenge}, // 57
+	{"ShowChallengeDescription", &Skater::script_ShowChallengeDescription}, // 58
+	{"ResetChallenge", &Skater::script_ResetChallenge}, // 59
+	{"GetSelectedChallengeId", &Skater::script_GetSelectedChallengeId}, // 60
+	{"AddChallengeField", &Skater::script_AddChallengeField}, // 61
+	{"GetNPCChallengeId", &Skater::script_GetNPCChallengeId}, // 62
+	{"AddChallengeTitle", &Skater::script_AddChallengeTitle}, // 63
+	{"IsInChallenge", &Skater::script_IsInChallenge}, // 64
+	{"IsInChallengeDialog", &Skater::script_IsInChallengeDialog}, // 65
+	{"GotoChallengeNextPage", &Skater::script_GotoChallengeNextPage}, // 66
+	{"GotoChallengePrevPage", &Skater::script_GotoChallengePrevPage}, // 67
+	{"HasChallengeNextPage", &Skater::script_HasChallengeNextPage}, // 68
+	{"HasChallengePrevPage", &Skater::script_HasChallengePrevPage}, // 69
+	{"SetUnlockable", &Skater::script_SetUnlockable}, // 70
+	{"ShowUnlockedItem", &Skater::script_ShowUnlockedItem}, // 71
+	{"HideUnlockedItem", &Skater::script_HideUnlockedItem}, // 72
+	{"HasUnlockedItem", &Skater::script_HasUnlockedItem}, // 73
+	{"UnlockItems", &Skater::script_UnlockItems}, // 74
+	{"SaveSkaterConfiguration", &Skater::script_SaveSkaterConfiguration}, // 75
+	{"ResetPlayer", &Skater::script_ResetPlayer}, // 76
+	{"GetCharacter", &Skater::script_GetCharacter}, // 77
+	{"GetCharacterName", &Skater::script_GetCharacterName}, // 78
+	{"GetInAirTurnAngle", &Skater::script_GetInAirTurnAngle}, // 79
+	{"DoNotPush", &Skater::script_DoNotPush}, // 80
+	{"GetSurface", &Skater::script_GetSurface}, // 81
+	{"GetGrindType", &Skater::script_GetGrindType}, // 82
+	{"GetLipType", &Skater::script_GetLipType}, // 83
+	{"IsFS", &Skater::script_IsFS}, // 84
+	{"GetPrepareJumpAnim", &Skater::script_GetPrepareJumpAnim}, // 85
+	{"IsWallRide", &Skater::script_IsWallRide}, // 86
+	{"IsInTutorial", &Skater::script_IsInTutorial}, // 87
+	{"IsOnBelt", &Skater::script_IsOnBelt}, // 88
+	{"ChallengeRespawn", &Skater::script_ChallengeRespawn}, // 89
+	{"SetIsInChallenge", &Skater::script_SetIsInChallenge}, // 90
+	{"ResetIsInChallenge", &Skater::script_ResetIsInChallenge}, // 91
+	{"GetIsInChallenge", &Skater::script_GetIsInChallenge}, // 92
+	{"WallCollisionEndSpeedChange", &Skater::script_WallCollisionEndSpeedChange}, // 93
+	{"NeedAccelerateAfterCollision", &Skater::script_NeedAccelerateAfterCollision}, // 94
+	{"CanStop", &Skater::script_CanStop}, // 95
+	{"IsManualBail", &Skater::script_IsManualBail}, // 96
+	{"InitChallengeEndPosition", &Skater::script_InitChallengeEndPosition}, // 97
+	{"ForcePowerSlide", &Skater::script_ForcePowerSlide}, // 98
+	{"CanJump", &Skater::script_CanJump}, // 99
 };
 
 void Skater::FunctionCall(const CallFunc& call, int index)
@@ -204,3 +279,189 @@ void Skater::script_InitChallengeEndPosition(const CallFunc&)
 	// onto it and turns it by those degrees.
 	ChallengeSpawnPoint::SetChallengeFinishSpawn(m_position, m_yaw, m_pitch, m_roll);
 }
+
+void Skater::script_IsOnVert(const CallFunc&)
+{
+	PushNumber(m_onVert && m_previousMovement.z() > 0.0f ? 1.0f : 0.0f);
+}
+
+// --- Dialogs ---------------------------------------------------------------------------------------
+
+namespace
+{
+void raise(const IEvent& event)
+{
+	if (EventManager* bus = SkaterServices::Get().bus)
+		bus->raise(event);
+}
+} // namespace
+
+void Skater::script_ShowDialog(const CallFunc& call)
+{
+	const int text = static_cast<int>(call.GetNumber(0, -1.0f));
+	if (text == -1)
+		return;
+	const float character = static_cast<float>(SkaterServices::Get().Character());
+	// A line the player's own character speaks shows the portrait given for that case.
+	float portrait = call.GetNumber(1, character);
+	if (portrait == character)
+		portrait = call.GetNumber(2, character);
+	raise(EvShowDialog(text, static_cast<int>(portrait), nullptr));
+}
+
+void Skater::script_ShowDialogStr(const CallFunc& call)
+{
+	const char* text = call.GetString(0, nullptr);
+	if (!text)
+		return;
+	const float character = static_cast<float>(SkaterServices::Get().Character());
+	raise(EvShowDialog(-1, static_cast<int>(call.GetNumber(1, character)), text));
+}
+
+// The dialog state and the challenges themselves are not built: these rows hold their places in the table
+// and change nothing until they are.
+void Skater::script_StopDialog(const CallFunc&) {}
+void Skater::script_StartChallenge(const CallFunc&) {}
+void Skater::script_StopChallenge(const CallFunc&) {}
+void Skater::script_ShowChallengeDescription(const CallFunc&) {}
+//! No challenge can run yet, so none has succeeded.
+void Skater::script_ChallengeSucceeded(const CallFunc&) { PushNumber(0.0f); }
+
+// --- The challenge's area and objects --------------------------------------------------------------
+
+void Skater::script_SetChallengeArea(const CallFunc&)
+{
+	if (const WorldManager* world = WorldManager::GetInstance())
+		m_challengeArea = world->m_currentAreaId;
+	SetChallengeObjectsVisible(m_challengeId, true);
+}
+
+void Skater::RefreshChallengeVisibility()
+{
+	if (!m_bRefreshChallengeVisibility)
+		return;
+	m_bRefreshChallengeVisibility = false;
+	if (m_challengeId >= 1)
+		SetChallengeObjectsVisible(m_challengeId, true);
+}
+
+// --- The challenge list page -------------------------------------------------------------------------
+
+void Skater::script_AddChallengeTitle(const CallFunc& call)
+{
+	m_challengeTitle = static_cast<int>(call.GetNumber(0, -1.0f));
+	m_selectedCallengeId = -1;
+}
+
+void Skater::script_AddChallengeField(const CallFunc& call)
+{
+	challengeField& page = m_challengesObj;
+	if (page.size >= challengeField::ROWS)
+		return; // a page holds four rows; more are dropped
+	const int row = page.size++;
+	page.title[row] = static_cast<int>(call.GetNumber(0, -1.0f));
+	page.difficulty[row] = static_cast<int>(call.GetNumber(1, -1.0f));
+	const int id = static_cast<int>(call.GetNumber(2, -1.0f));
+	page.chalId[row] = id;
+	page.done[row] = id >= 0 && id < CHALLENGE_RECORDS && m_isChallengeCompleted[id];
+}
+
+void Skater::script_ShowChallenge(const CallFunc&)
+{
+	challengeField& page = m_challengesObj;
+	raise(EvShowChallenge(m_challengeTitle, page.title, page.difficulty, page.done, page.chalId));
+}
+
+void Skater::script_ResetChallenge(const CallFunc&)
+{
+	m_challengesObj = challengeField();
+	m_selectedCallengeId = -1;
+	m_isInChallengeDialog = m_isInDialog = false;
+	if (m_rootSceneNode)
+		m_rootSceneNode->setVisible(true);
+}
+
+int Skater::GetSelectedChallengeId() const
+{
+	const int row = m_selectedCallengeId;
+	return row >= 0 && row < m_challengesObj.size ? m_challengesObj.chalId[row] : -1;
+}
+
+void Skater::script_GetSelectedChallengeId(const CallFunc&) { PushNumber(static_cast<float>(GetSelectedChallengeId())); }
+void Skater::script_IsInChallenge(const CallFunc&) { PushNumber(m_isInChallenge ? 1.0f : 0.0f); }
+void Skater::script_IsInChallengeDialog(const CallFunc&) { PushNumber(m_isInChallengeDialog ? 1.0f : 0.0f); }
+void Skater::script_GotoChallengeNextPage(const CallFunc&) { raise(EvShowNextPage()); }
+void Skater::script_GotoChallengePrevPage(const CallFunc&) { raise(EvShowPrevPage()); }
+
+void Skater::script_HasChallengeNextPage(const CallFunc&)
+{
+	raise(EvShowGetPages()); // the menu layer answers through SetChallengePages
+	PushNumber(m_nextChallengePage ? 1.0f : 0.0f);
+}
+
+void Skater::script_HasChallengePrevPage(const CallFunc&)
+{
+	raise(EvShowGetPages());
+	PushNumber(m_prevChallengePage ? 1.0f : 0.0f);
+}
+
+// The giver's scene hides the skater while it plays.
+void Skater::script_SetIsInChallenge(const CallFunc&)
+{
+	m_previousIsChallenge = true;
+	if (m_rootSceneNode)
+		m_rootSceneNode->setVisible(false);
+}
+
+void Skater::script_ResetIsInChallenge(const CallFunc&)
+{
+	m_previousIsChallenge = false;
+	if (m_rootSceneNode)
+		m_rootSceneNode->setVisible(true);
+}
+
+void Skater::script_GetIsInChallenge(const CallFunc&) { PushNumber(m_previousIsChallenge ? 1.0f : 0.0f); }
+
+// --- Unlocks ---------------------------------------------------------------------------------------
+
+void Skater::SetUnlockable(int kind, int id) { m_unlockables.push_back({kind, id, false}); }
+
+bool Skater::HasUnlockedItem() const
+{
+	for (const Unlockable& item : m_unlockables)
+		if (item.m_justUnlocked)
+			return true;
+	return false;
+}
+
+void Skater::script_SetUnlockable(const CallFunc& call)
+{
+	static const char* const kinds[Gear::MAX_TYPE] = {"deck", "truck", "wheels"};
+	const char* kind = call.GetString(0, nullptr);
+	if (!kind)
+		return;
+	if (std::strcmp(kind, "generic_characters") == 0)
+	{
+		SetUnlockable(-1, 0);
+		return;
+	}
+	for (int k = 0; k < Gear::MAX_TYPE; ++k)
+	{
+		if (std::strcmp(kind, kinds[k]) != 0)
+			continue;
+		// The number names a kit: the first of the kind's elements with that kit id, else the chosen item.
+		// Kit -1 marks an element without a kit, so it names none.
+		const auto kit = static_cast<zaz::s8>(static_cast<int>(call.GetNumber(1, 0.0f)));
+		int id = m_gear.m_currentId[k];
+		for (int element = 0; element < Gear::MAX_ELEMENTS && kit != -1; ++element)
+			if (m_gear.m_elements[k][element].m_kitId == kit)
+			{
+				id = element;
+				break;
+			}
+		SetUnlockable(k, id);
+		return;
+	}
+}
+
+void Skater::script_HasUnlockedItem(const CallFunc&) { PushNumber(HasUnlockedItem() ? 1.0f : 0.0f); }

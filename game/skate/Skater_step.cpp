@@ -24,6 +24,11 @@ const btScalar MIN_SWEEP_FRACTION = 0.01f;
 //! Ground limits of the Down ray: plain ground with a record, and mega ramps off and during a jump.
 const float GROUND_LIMIT_RECORD = 0.105f;
 const float GROUND_LIMIT_MEGA_RAMP = 0.145f;
+//! Penetration recovery moves a fifth of each contact's distance; a contact closer than the touching
+//! distance counts as pushed by a tenth of a unit more.
+const btScalar PENETRATION_RECOVERY = 0.2f;
+const btScalar TOUCHING_DISTANCE = 0.001f;
+const btScalar TOUCHING_PUSH = 0.1f;
 
 //! The closest convex hit that is not the skater's own ghost.
 class ClosestSweepNotMe : public btCollisionWorld::ClosestConvexResultCallback
@@ -64,18 +69,15 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	if (dt > MAX_STEP)
 		return;
 	m_world = world;
-	m_touchingContact = false;
-	m_touchingNormal.setZero();
-	m_collidedObject = nullptr;
-	btTransform pose = m_ghostObject->getWorldTransform();
-	m_currentPosition = m_targetPosition = pose.getOrigin();
+	SkaterPreStep(world);
 	if (m_walkDirection.length() > 0.0f)
 	{
 		// The step may move the skater but never turns it.
-		const btMatrix3x3 rotation = pose.getBasis();
+		const btMatrix3x3 rotation = m_ghostObject->getWorldTransform().getBasis();
 		SkaterStepForwardAndStrafe(world, m_walkDirection);
 		m_ghostObject->setWorldTransform(btTransform(rotation, m_currentPosition));
 	}
+	CalcGroundDistAndRot(world);
 	if (m_bSetOnGround)
 	{
 		SetOnGround(world);
@@ -84,6 +86,56 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	CastAllRays(world, dt);
 	UpdateGroundCollision(world);
 	UpdateHints();
+}
+
+void Skater::SkaterPreStep(btCollisionWorld*)
+{
+	m_touchingContact = false;
+	m_touchingNormal.setZero();
+	m_collidedObject = nullptr;
+	m_currentPosition = m_targetPosition = m_ghostObject->getWorldTransform().getOrigin();
+}
+
+bool Skater::SRecoverFromPenetration(btCollisionWorld* world)
+{
+	btHashedOverlappingPairCache* cache = m_ghostObject->getOverlappingPairCache();
+	world->getDispatcher()->dispatchAllCollisionPairs(cache, world->getDispatchInfo(), world->getDispatcher());
+	m_currentPosition = m_ghostObject->getWorldTransform().getOrigin();
+	bool penetration = false;
+	btManifoldArray manifolds;
+	btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+	for (int i = 0; i < pairs.size(); ++i)
+	{
+		if (!pairs[i].m_algorithm)
+			continue;
+		manifolds.resize(0);
+		pairs[i].m_algorithm->getAllContactManifolds(manifolds);
+		for (int j = 0; j < manifolds.size(); ++j)
+		{
+			const btPersistentManifold* manifold = manifolds[j];
+			const bool ghostFirst = manifold->getBody0() == m_ghostObject;
+			const btScalar sign = ghostFirst ? -1.0f : 1.0f;
+			// What the skater touches is the other body, whichever place the ghost has in the pair.
+			const btCollisionObject* other = ghostFirst ? manifold->getBody1() : manifold->getBody0();
+			for (int p = 0; p < manifold->getNumContacts(); ++p)
+			{
+				const btManifoldPoint& point = manifold->getContactPoint(p);
+				const btVector3 normal = point.m_normalWorldOnB * sign;
+				m_touchingNormal = btVector3(normal.x(), normal.y(), normal.z());
+				m_collidedObject = const_cast<btCollisionObject*>(other);
+				btScalar distance = point.getDistance();
+				if (distance > -TOUCHING_DISTANCE && distance < TOUCHING_DISTANCE)
+					distance += distance > 0.0f ? TOUCHING_PUSH : -TOUCHING_PUSH;
+				m_currentPosition += normal * distance * PENETRATION_RECOVERY;
+				m_touchingNormal.setZ(0.0f);
+				penetration = true;
+			}
+		}
+	}
+	btTransform pose = m_ghostObject->getWorldTransform();
+	pose.setOrigin(m_currentPosition);
+	m_ghostObject->setWorldTransform(pose);
+	return penetration;
 }
 
 void Skater::UpdatePostPhysic(int ms)
@@ -100,6 +152,39 @@ void Skater::UpdatePostPhysic(int ms)
 	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
 	m_position.set(feet.x(), feet.y(), feet.z());
 	UpdateSceneNode();
+}
+
+void Skater::UpdateForPlayback(btCollisionWorld* world, float dt)
+{
+	m_world = world;
+	CalcGroundDistAndRot(world);
+	CastAllRays(world, dt);
+	UpdateSceneNode();
+}
+
+zaz::core::quaternion Skater::GetShadowOrientation() const
+{
+	return QuaternionFromDegrees(m_currentShadowOrientation);
+}
+
+zaz::core::quaternion Skater::GetTargetRotation() const
+{
+	return m_rootSceneNode ? m_rootSceneNode->getRotation() : zaz::core::quaternion();
+}
+
+zaz::core::vector3df Skater::GetTargetOrientation(const zaz::core::quaternion& rotation) const
+{
+	// Through the rotation's matrix, whatever the two quaternion types' conventions.
+	btMatrix3x3 basis;
+	basis.setFromOpenGLSubMatrix(rotation.getMatrix().pointer());
+	btQuaternion q;
+	basis.getRotation(q);
+	return GetTargetOrientation(q);
+}
+
+bool Skater::IsHoldingB() const
+{
+	return SkaterServices::Get().IsHoldingB();
 }
 
 void Skater::UpdateSceneNode()

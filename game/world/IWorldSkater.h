@@ -8,6 +8,9 @@
 #include "vector3d.h"
 #include "zazMath.h"
 
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
 #include <string>
 
 class btCollisionWorld;
@@ -33,7 +36,12 @@ class IWorldSkater
 {
 public:
 	static constexpr int CHALLENGE_COUNT = 41;
+	//! Completion flags by challenge id as the character's record keeps them (ids 1 to 45).
+	static constexpr int CHALLENGE_RECORDS = 46;
 	static constexpr int GRIND_COUNT = 4;
+	//! The skater's probe rays; the Down ray (under the body) is the first.
+	static constexpr int PROBE_RAYS = 9;
+	static constexpr int DOWN_RAY = 0;
 	//! The most glowing objects counted for one challenge.
 	static constexpr int MAX_VISIBLE_PER_CHALLENGE = 16;
 
@@ -105,11 +113,12 @@ public:
 	virtual void CollectObject(zaz::scene::ISceneNode* /*node*/) {}
 	virtual bool HasCollected(zaz::scene::ISceneNode* /*node*/) const { return false; }
 
-	// ---- state the world frame reads
-	float m_rayLambdaDown = 1.0f;       // hit fraction of the down ray
-	float m_groundCollisionLimit = 0.5f; // below it the skater stands on the ground
-	float m_jumpTime = 0;
-	float m_heightFromFloor = 0;
+	// ---- state the world frame reads (the skater's own fields: it writes them, the world reads them)
+	//! Hit fraction of each probe ray along its length; 1 when it missed.
+	float m_rayLambda[PROBE_RAYS] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+	float m_groundCollisionLimit = 0.5f; // below it the down ray touches the ground
+	float m_jumpTime = 0;                // > 0 while a jump rises and falls (s); < 0 when none runs
+	float m_heightFromFloor = 0;         // above the floor along the gravity ray; -1 over a void
 	bool m_isDrowned = false;
 	// Cleared when a respawn starts.
 	bool m_isWallCollision = false;
@@ -132,9 +141,11 @@ public:
 	int m_challengeId = -1;
 	int m_currentWaypoint = -1;
 	bool m_ChallengeVisibility[CHALLENGE_COUNT] = {};
-	bool m_isChallengeCompleted[CHALLENGE_COUNT + 1] = {};
-	zaz::core::vector3df m_previousMovement;
-	zaz::core::matrix4 m_manualOrientation;
+	bool m_isChallengeCompleted[CHALLENGE_RECORDS] = {};
+	//! The movement of the last physics step (world units), the skater's velocity.
+	btVector3 m_previousMovement{0, 0, 0};
+	//! The orientation an in-air turn shows in place of the physics pose.
+	btTransform m_manualOrientation = btTransform::getIdentity();
 	//! The feet: origin of the ghost object's transform less this along its up axis.
 	float m_controllerHalfHeight = 0;
 	zaz::core::aabbox3df m_skateboardAABB{0, 0, 0, 0, 0, 0};
@@ -159,7 +170,21 @@ public:
 	bool m_valveChallengeCompleted = false;
 
 	//! On the ground: the down ray hit closer than the ground limit.
-	bool IsOnGround() const { return m_rayLambdaDown < m_groundCollisionLimit; }
+	bool IsOnGround() const { return m_rayLambda[DOWN_RAY] < m_groundCollisionLimit; }
+	//! Shows or hides the glowing objects of glow number `glowId`; glow numbers and challenge ids come
+	//! from the level's node texts, so numbers outside the tables change nothing.
+	void SetGlowVisible(int glowId, bool visible)
+	{
+		if (glowId >= 0 && glowId < CHALLENGE_COUNT)
+			m_ChallengeVisibility[glowId] = visible;
+	}
+	//! Glow numbers 1 to n of a challenge, n being the glowing objects the level load counted for it.
+	void SetChallengeObjectsVisible(int challengeId, bool visible)
+	{
+		const int count = challengeId >= 0 && challengeId < CHALLENGE_COUNT ? m_numChallengeVisibleObjects[challengeId] : 0;
+		for (int glow = 1; glow <= count; ++glow)
+			SetGlowVisible(glow, visible);
+	}
 
 	// ---- what the challenge givers look at
 	//! The point the skater's camera looks from, which the challenge givers turn to; (0, 0, 0) when the

@@ -673,7 +673,7 @@ void WorldManager::UpdateGroundReactions()
 	const int first = FirstTag(ground);
 	const bool onGround = skater.IsOnGround();
 	const bool inWater = first == colObjectProperty::WATER &&
-		((skater.m_rayLambdaDown < 0.125f && skater.m_landingTargetIsWater) || (skater.m_jumpTime <= 0 && onGround));
+		((skater.m_rayLambda[IWorldSkater::DOWN_RAY] < 0.125f && skater.m_landingTargetIsWater) || (skater.m_jumpTime <= 0 && onGround));
 	const bool onGrass = first == colObjectProperty::GRASS && onGround;
 	const bool onLeaves = ground && ground->m_properties.size() >= 2 &&
 		ground->m_properties[1] == colObjectProperty::LEAVES && onGround;

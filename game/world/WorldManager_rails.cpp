@@ -207,8 +207,9 @@ void WorldManager::OfferRail(const SceneNodeInformation& info, const zaz::scene:
 void WorldManager::DecideRailSide(const vector3df& start, const vector3df& end)
 {
 	IWorldSkater& skater = *m_skater;
-	const vector3df euler =
-		skater.GetTargetOrientation(zaz::core::quaternion(skater.m_manualOrientation)) * zaz::core::DEGTORAD * 0.5f;
+	zaz::core::matrix4 turn;
+	skater.m_manualOrientation.getOpenGLMatrix(turn.pointer()); // the same layout: columns are the axes
+	const vector3df euler = skater.GetTargetOrientation(zaz::core::quaternion(turn)) * zaz::core::DEGTORAD * 0.5f;
 	const float ca = std::cos(euler.X), sa = std::sin(euler.X);
 	const float cb = std::cos(euler.Y), sb = std::sin(euler.Y);
 	const float cc = std::cos(euler.Z), sc = std::sin(euler.Z);
@@ -228,7 +229,8 @@ void WorldManager::DecideRailSide(const vector3df& start, const vector3df& end)
 	const vector3df nearest = skater.m_currentSplinePoint;
 	const vector3df toStart = Flat(start - nearest);
 	const vector3df toEnd = Flat(end - nearest);
-	const vector3df movement = Flat(skater.m_previousMovement);
+	const btVector3& moved = skater.m_previousMovement;
+	const vector3df movement = Flat(vector3df(moved.x(), moved.y(), moved.z()));
 	const vector3df along = AngleBetween(toEnd, movement) <= AngleBetween(toStart, movement) ? toStart : toEnd;
 	if (AngleBetween(along, facing) >= RIGHT_ANGLE)
 		skater.m_isFS = true;

@@ -58,6 +58,11 @@ const DemoContent::Kind KINDS[] = {
 	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, cell_cinematic.bdae",
 	 "the skater, made by the world manager's level load: the chosen character's model and the cut scenes' cellphone",
 	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addSkaterFigures},
+	{"GENERIC_SKATEBOARD.bdae, ANIM_SKATEBOARD.bdae, skateboard_dak_deck.tga, skateboard_dak_trucks.tga, "
+	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga",
+	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",
+	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
+	 addSkateboard},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -2,6 +2,7 @@
 // character's model, placed on the park's floor and followed by the level's scene.
 #include "../world/LevelTestSupport.h"
 
+#include "effects/Shadow.h"
 #include "script/Automat.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
@@ -108,6 +109,38 @@ TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
 	const std::string log = quiet([&] { load(*world); });
 	EXPECT_EQ(world->GetSkater(), nullptr);
 	EXPECT_NE(log.find("the level has no skater"), std::string::npos) << log;
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
+{
+	writeSkaterModel();
+	zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+		{{"Player_Shadow", "", {{-20, -20, 0}, {20, 20, 1}}, {20, 20, 20, 255}, {}}})));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	const int casts = skater->m_nbCastAllRays;
+	const int steps = Application::m_numUpdatesNeeded;
+	Application::m_numUpdatesNeeded = 3;
+	// Lifted 200 above the floor and flying: the steps cast the rays and measure the height for the shadow.
+	btTransform pose = skater->GetWorldTransform();
+	pose.getOrigin() += btVector3(0, 0, 200);
+	world->m_ghostObject->setWorldTransform(pose);
+	skater->m_jumpTime = 0.5f;
+	quiet([&] { world->Update(); });
+	Application::m_numUpdatesNeeded = steps;
+	EXPECT_EQ(skater->m_nbCastAllRays, casts + 3);
+	EXPECT_FALSE(world->GetSkater()->IsOnGround());
+	EXPECT_NEAR(world->GetSkater()->m_currentHeight, 205.0f, 0.05f);
+	ASSERT_NE(world->m_shadow, nullptr);
+	ASSERT_NE(world->m_shadow->GetSceneNode(), nullptr);
+	// The shadow lies 10 above the floor top (z = 0) straight under the skater: the step puts it 5 above the
+	// sole, and every scene update raises it by 5 more.
+	const zaz::core::vector3df shadow = world->m_shadow->GetSceneNode()->getPosition();
+	EXPECT_NEAR(shadow.Z, 10.0f, 0.05f);
+	EXPECT_NEAR(shadow.X, pose.getOrigin().x(), 1e-3f);
 	quiet([&] { world->Unload(); });
 }
 } // namespace

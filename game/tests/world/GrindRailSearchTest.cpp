@@ -30,7 +30,7 @@ protected:
 		ghost.getWorldTransform().setOrigin(btVector3(10, 0, 60));
 		skater.m_controllerHalfHeight = 50;
 		skater.m_skateboardAABB = zaz::core::aabbox3df(-20, -20, -20, 40, 20, 40);
-		skater.m_previousMovement = vector3df(1, 0, 0);
+		skater.m_previousMovement = btVector3(1, 0, 0);
 		world->m_skater = &skater;
 		world->m_ghostObject = &ghost;
 		world->m_currentAreaId = 0;
@@ -203,7 +203,7 @@ TEST_F(GrindRailSearch, GoofyStanceFlipsTheSide)
 	}
 	// Turned round (yaw 180 degrees) the regular skater faces -X: no longer front side.
 	skater.m_isGoofy = false;
-	skater.m_manualOrientation.setRotationDegrees(vector3df(0, 0, 180));
+	skater.m_manualOrientation.setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_PI));
 	world->UpdateSpline();
 	EXPECT_FALSE(skater.m_isFS);
 }
@@ -217,8 +217,8 @@ TEST_F(GrindRailSearch, TheSideDoesNotDependOnWhichWayTheWorldIsTurned)
 		const vector3df along(std::cos(a), std::sin(a), 0);
 		world->m_splineSceneNodeList[0].clear();
 		addRail(0, vector3df(10, 0, 10), {along * -100, along * 100});
-		skater.m_previousMovement = along;
-		skater.m_manualOrientation.setRotationDegrees(vector3df(0, 0, heading));
+		skater.m_previousMovement = btVector3(along.X, along.Y, along.Z);
+		skater.m_manualOrientation.setRotation(btQuaternion(btVector3(0, 0, 1), a));
 		world->UpdateSpline();
 		ASSERT_NE(skater.m_currentSpline, nullptr) << heading;
 		EXPECT_TRUE(skater.m_isFS) << "heading " << heading;

@@ -43,7 +43,7 @@ protected:
 	{
 		leveltest::quiet([this] { world = WorldManager::CreateInstance(smgr); });
 		world->m_skater = &skater;
-		skater.m_rayLambdaDown = 0.1f; // on the ground
+		skater.m_rayLambda[IWorldSkater::DOWN_RAY] = 0.1f; // on the ground
 		Application::GetInstance().m_updateSpeedFactor = 1.0f;
 	}
 	void TearDown() override
@@ -81,7 +81,7 @@ TEST_F(GroundReactions, EachGroundHasItsReaction)
 	{
 		skater.calls.clear();
 		skater.standOn(c.tags);
-		skater.m_rayLambdaDown = c.onGround ? 0.1f : 1.0f;
+		skater.m_rayLambda[IWorldSkater::DOWN_RAY] = c.onGround ? 0.1f : 1.0f;
 		world->m_isRespawnSkater = false;
 		world->UpdateGroundReactions();
 		EXPECT_EQ(skater.calls, c.calls) << c.what;

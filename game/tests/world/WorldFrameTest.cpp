@@ -201,7 +201,7 @@ TEST_F(WorldFrame, TheSkaterStepsAsOftenAsFramePacingAsksAndLiesOnPlainGroundOnl
 	world = WorldManager::CreateInstance(smgr);
 	quiet([this] { load(*world); });
 	ASSERT_NE(stepping, nullptr);
-	stepping->m_rayLambdaDown = 0.1f; // on the ground
+	stepping->m_rayLambda[IWorldSkater::DOWN_RAY] = 0.1f; // on the ground
 	const int pacing = Application::m_numUpdatesNeeded;
 	struct Case
 	{
@@ -334,7 +334,7 @@ struct ReplayInUse
 TEST_F(SteppedWorld, EachStepRunsPrePhysicsTheActionAndPostPhysicsThenTheControlsResetOnce)
 {
 	loadStepping(fixtures::level::skatePark(leveltest::PRS));
-	skater->m_rayLambdaDown = 0.1f; // on plain ground: laid onto it before each step
+	skater->m_rayLambda[IWorldSkater::DOWN_RAY] = 0.1f; // on plain ground: laid onto it before each step
 	const std::string ms = std::to_string(static_cast<int>(Application::getDT(false) * 1000));
 	const int pacing = Application::m_numUpdatesNeeded;
 	const struct

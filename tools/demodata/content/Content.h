@@ -2,6 +2,9 @@
 #ifndef DEMODATA_CONTENT_CONTENT_H
 #define DEMODATA_CONTENT_CONTENT_H
 
+#include <string>
+#include <vector>
+
 class DemoFolder;
 
 // Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
@@ -11,6 +14,19 @@ void addConstantTables(DemoFolder& folder);
 void addPartLibraries(DemoFolder& folder);
 void addCharacterRatings(DemoFolder& folder);
 void addInventories(DemoFolder& folder);
+//! The texture file of every part of the libraries: its kind (0 deck, 1 truck, 2 wheels), its library
+//! position and its name.
+struct PartTexture
+{
+	int kind;
+	int position;
+	std::string name;
+	std::string file;
+};
+std::vector<PartTexture> partTextures();
+// The skateboard (Skateboard.cpp): its model "GENERIC_SKATEBOARD.bdae", "ANIM_SKATEBOARD.bdae", its default
+// textures and a texture for every part of the libraries.
+void addSkateboard(DemoFolder& folder);
 // The splash logo "logoZel.tga" (SplashLogo.cpp).
 void addSplashLogo(DemoFolder& folder);
 // The intro movie "zlogo.m4v" (IntroMovie.cpp).

@@ -15,7 +15,7 @@ namespace
 using Writer = fixtures::EquipmentFileWriter;
 
 // Every part is drawn on the one skateboard model with its own texture; the model, its animations
-// and the textures come with the skateboard's content.
+// and the textures come with the skateboard's content (Skateboard.cpp).
 const char* const BOARD_MODEL = "GENERIC_SKATEBOARD.bdae";
 const char* const BOARD_ANIMATIONS = "ANIM_SKATEBOARD.bdae";
 
@@ -96,13 +96,18 @@ Writer::PerformanceRow performanceRow(const Part& part, const std::string& voice
 	return row;
 }
 
+std::string textureOf(const PartKind& kind, const Part& part)
+{
+	return kind.texturePrefix + lowerCaseWithoutBlanks(part.name) + ".tga";
+}
+
 void addLibraryAndRatings(DemoFolder& folder, const PartKind& kind)
 {
 	std::vector<Writer::LibraryItem> library;
 	std::vector<Writer::PerformanceRow> ratings;
 	for (const Part& part : kind.parts)
 	{
-		const std::string texture = kind.texturePrefix + lowerCaseWithoutBlanks(part.name) + ".tga";
+		const std::string texture = textureOf(kind, part);
 		library.push_back({BOARD_ANIMATIONS, texture, BOARD_MODEL, part.name, static_cast<int32_t>(library.size()), {}});
 		ratings.push_back(performanceRow(part));
 	}
@@ -151,4 +156,16 @@ void addCharacterRatings(DemoFolder& folder)
 	for (const Character& character : CHARACTERS)
 		rows.push_back(performanceRow(character.ratings, character.voices));
 	folder.add("SkaterPerformanceProfile.gmap", Writer::performanceTable(rows));
+}
+
+std::vector<PartTexture> partTextures()
+{
+	std::vector<PartTexture> textures;
+	for (int kind = 0; kind < KIND_COUNT; ++kind)
+		for (size_t position = 0; position < KINDS[kind].parts.size(); ++position)
+		{
+			const Part& part = KINDS[kind].parts[position];
+			textures.push_back({kind, static_cast<int>(position), part.name, textureOf(KINDS[kind], part)});
+		}
+	return textures;
 }

@@ -72,8 +72,31 @@ class Records:
         return text
 
 
+def library_items(name):
+    """(animations, texture, model, name) of each part of a library."""
+    return [(r.string(), r.string(), r.string(), r.string(), r.int())[:4] for r in Records(name).records()]
+
+
 def library(name):
-    return [(r.string(), r.string(), r.string(), r.string(), r.int())[3] for r in Records(name).records()]
+    return [item[3] for item in library_items(name)]
+
+
+def check_board_files():
+    """Every part of a library names a board model, its animations and a texture that the folder holds, and
+    the texture is a 24-bit TGA picture of its own."""
+    textures = set()
+    for kind in ['Deck', 'Truck', 'Wheel']:
+        for animations, texture, model, name in library_items('Skateboard%sLibrary.gmap' % kind):
+            for wanted in (animations, texture, model):
+                if not os.path.isfile(os.path.join(folder, wanted)):
+                    problems.append('%s of %s: %s is not in the folder' % (kind, name, wanted))
+            if texture in textures:
+                problems.append('%s of %s: texture %s is shared' % (kind, name, texture))
+            textures.add(texture)
+            if os.path.isfile(os.path.join(folder, texture)):
+                header = read(texture)[:18]
+                if len(header) < 18 or header[2] != 2 or header[16] != 24:
+                    problems.append('%s: not an uncompressed 24-bit TGA picture' % texture)
 
 
 def performance_rows(name):
@@ -125,4 +148,5 @@ def check_catalogue():
 
 check_resource_map()
 check_catalogue()
+check_board_files()
 print('\n'.join(problems))

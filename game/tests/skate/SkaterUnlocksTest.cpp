@@ -1,0 +1,157 @@
+// Unlocks of a run: the listed items not yet owned are unlocked (and stay listed to be shown), owned ones
+// are dropped, whole collections earn their trophies, and the skater's progress is written into the
+// character's record without touching its stance or tutorial flag.
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "script/ScriptTestSupport.h"
+#include "skate/SkaterConfiguration.h"
+#include "skate/SkaterTestLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+using Status = Gear::GearElement;
+
+struct ShownItems : IEventReceiver
+{
+	std::vector<std::pair<int, int>> shown;
+	int hidden = 0;
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		if (event->getEventID() == EventId::EvShowUnlockedItem)
+		{
+			const auto* item = static_cast<const EvShowUnlockedItem*>(event);
+			shown.emplace_back(item->m_itemType, item->m_itemId);
+		}
+		else
+			++hidden;
+		return true;
+	}
+};
+
+class SkaterUnlocks : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		services.bus = &bus;
+		services.install();
+		SkaterServices hooks = SkaterServices::Get();
+		hooks.genericCharacter = [this](int i) { return i >= 0 && i < 2 ? &generic[i] : nullptr; };
+		hooks.saveGenericCharacters = [this] { ++genericSaves; };
+		hooks.unlockTrophy = [this](int id) { trophies.push_back(id); };
+		SkaterServices::Set(hooks);
+		bus.attach(EventId::EvShowUnlockedItem, &items);
+		bus.attach(EventId::EvHideUnlockedItem, &items);
+		level.AddFloor();
+		skater = level.Spawn(btVector3(0, 0, 0));
+	}
+	void TearDown() override { skater.reset(); }
+	static SkaterConfiguration onFile()
+	{
+		SkaterConfiguration record;
+		record.Load("tatooguy.sav");
+		return record;
+	}
+
+	TestServices services;
+	EventManager bus;
+	ShownItems items;
+	Status generic[2] = {{Status::LOCKED, -1}, {Status::LOCKED, -1}};
+	int genericSaves = 0;
+	std::vector<int> trophies;
+	TestLevel level;
+	std::unique_ptr<Skater> skater;
+};
+
+TEST_F(SkaterUnlocks, OnlyItemsNotYetOwnedAreUnlockedAndKept)
+{
+	Gear& gear = skater->m_gear;
+	gear.m_nbElements[Gear::DECK] = 4; // decks 0 to 2 are given, deck 3 completes the collection
+	gear.m_nbElements[Gear::TRUCK] = 5;
+	gear.m_elements[Gear::DECK][0].m_status = Status::UNLOCKED;
+	gear.m_elements[Gear::TRUCK][3].m_status = Status::UNLOCKED; // truck 4 stays locked
+	skater->m_unlockables = {{Gear::DECK, 0, false}, {Gear::DECK, 3, false}, {Gear::TRUCK, 2, false},
+	                         {-1, 0, false}, {Gear::WHEELS, 40, false}, {-1, 9, false}};
+	skater->UnlockItems();
+
+	ASSERT_EQ(skater->m_unlockables.size(), 3u);
+	EXPECT_EQ(skater->m_unlockables[0].m_id, 3);
+	EXPECT_EQ(skater->m_unlockables[1].m_type, Gear::TRUCK);
+	EXPECT_EQ(skater->m_unlockables[2].m_type, -1);
+	for (const auto& entry : skater->m_unlockables)
+		EXPECT_TRUE(entry.m_justUnlocked);
+	EXPECT_EQ(gear.m_elements[Gear::DECK][3].m_status, Status::UNLOCKED);
+	EXPECT_EQ(generic[0].m_status, Status::UNLOCKED);
+	EXPECT_EQ(generic[1].m_status, Status::UNLOCKED);
+	EXPECT_EQ(genericSaves, 1);
+	EXPECT_EQ(trophies, std::vector<int>{15}); // every deck; truck 4 is still locked
+	EXPECT_EQ(onFile().m_gear.m_elements[Gear::DECK][3].m_status, Status::UNLOCKED);
+
+	// A second pass keeps the entries not shown yet and unlocks nothing more.
+	skater->UnlockItems();
+	EXPECT_EQ(skater->m_unlockables.size(), 3u);
+	EXPECT_EQ(trophies.size(), 1u);
+	EXPECT_EQ(genericSaves, 1);
+}
+
+TEST_F(SkaterUnlocks, ItemsAreShownOneByOneThenTheSkaterGoesBackToTheChallengeMenu)
+{
+	skater->m_unlockables = {{Gear::DECK, 1, false}, {Gear::WHEELS, 2, true}, {Gear::TRUCK, 0, true}};
+	callFunction(*skater, "ShowUnlockedItem", {});
+	EXPECT_EQ(items.shown, (std::vector<std::pair<int, int>>{{Gear::WHEELS, 2}}));
+	EXPECT_TRUE(skater->m_unlockedItemHudVisible);
+	EXPECT_TRUE(skater->m_respawnChallenge);
+	EXPECT_EQ(skater->m_unlockables.size(), 2u);
+
+	skater->m_previousIsChallenge = true;
+	callFunction(*skater, "HideUnlockedItem", {});
+	EXPECT_EQ(items.hidden, 1);
+	EXPECT_FALSE(skater->m_unlockedItemHudVisible);
+	EXPECT_TRUE(skater->m_previousIsChallenge); // one more item to show first
+	EXPECT_FALSE(skater->m_isInChallengeMenu);
+
+	callFunction(*skater, "ShowUnlockedItem", {});
+	callFunction(*skater, "ShowUnlockedItem", {}); // nothing left to show
+	EXPECT_EQ(items.shown.size(), 2u);
+	callFunction(*skater, "HideUnlockedItem", {});
+	EXPECT_FALSE(skater->m_previousIsChallenge);
+	EXPECT_FALSE(skater->m_respawnChallenge);
+	EXPECT_TRUE(skater->m_isInChallengeMenu);
+	EXPECT_TRUE(skater->m_justHideUnlockedItem);
+}
+
+TEST_F(SkaterUnlocks, SavingWritesTheProgressAndKeepsTheStanceAndTutorial)
+{
+	SkaterConfiguration record;
+	record.m_isGoofy = true;
+	record.m_tutorial = 1;
+	record.m_highScore = 10;
+	ASSERT_TRUE(record.Save("tatooguy.sav"));
+	skater->m_highestScore = 4321;
+	skater->m_hasShownIntro = true;
+	skater->m_isChallengeCompleted[45] = true;
+	skater->m_gear.m_currentId[Gear::WHEELS] = 2;
+	callFunction(*skater, "SaveSkaterConfiguration", {});
+	const SkaterConfiguration saved = onFile();
+	EXPECT_EQ(saved.m_highScore, 4321);
+	EXPECT_TRUE(saved.m_hasShownIntro);
+	EXPECT_FALSE(saved.m_hasShownOutro);
+	EXPECT_TRUE(saved.m_isChallengeCompleted[45]);
+	EXPECT_EQ(saved.m_gear.m_currentId[Gear::WHEELS], 2);
+	EXPECT_TRUE(saved.m_isGoofy);
+	EXPECT_EQ(saved.m_tutorial, 1);
+
+	// Without a file the record is made from the defaults and written.
+	std::filesystem::remove(services.folder.path("tatooguy.sav"));
+	skater->SaveSkaterConfiguration();
+	EXPECT_EQ(onFile().m_highScore, 4321);
+	EXPECT_FALSE(onFile().m_isGoofy);
+}
+} // namespace

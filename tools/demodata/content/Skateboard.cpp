@@ -1,0 +1,118 @@
+// The skateboard: one model of three textured parts (deck, trucks, wheels) in a regular and a goofy version
+// under a common "root", its (empty) animation file, the three default textures its materials name, and a
+// texture for every part of the equipment libraries, which the skater puts on the board it assembles.
+#include "content/Content.h"
+
+#include "DemoFolder.h"
+#include "Picture.h"
+
+#include "fixtures/BdaeWriter.h"
+#include "fixtures/SyntheticLevelWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace bdae = fixtures::bdae;
+
+//! A part of the board: its box (model units, the nose along -y as the skater's figures) and the default
+//! texture its material names.
+struct BoardPart
+{
+	const char* name;
+	bdae::Box box;
+	const char* defaultTexture;
+	Picture::Colour colour;
+};
+
+const BoardPart PARTS[] = {
+	{"deck", {{-10, -40, 8}, {10, 40, 11}}, "skateboard_dak_deck.tga", {150, 100, 50}},
+	{"trucks", {{-9, -30, 5}, {9, 30, 8}}, "skateboard_dak_trucks.tga", {170, 170, 180}},
+	{"wheels", {{-11, -32, 0}, {11, 32, 5}}, "skateboard_dak_wheels.tga", {235, 235, 220}},
+};
+const int PART_COUNT = sizeof PARTS / sizeof PARTS[0];
+
+//! A 32 x 32 picture in `colour` with the first letter of `label` near its top-left corner, so that a
+//! mirrored or turned texture shows.
+std::vector<uint8_t> partPicture(Picture::Colour colour, const std::string& label)
+{
+	Picture picture(32, 32, colour);
+	picture.fillRect(0, 28, 32, 4, {30, 30, 30});
+	picture.text(2, 2, label.substr(0, 1), 2, {20, 20, 20});
+	return picture.tga();
+}
+
+//! The board's scene: images, effects and materials per part, one geometry per part, and the nodes
+//! "root" > "skateboard" and "skateboard_goofy", each holding the three parts.
+bdae::Scene boardScene()
+{
+	bdae::Scene scene;
+	std::vector<bdae::Node> regular, goofy;
+	for (int i = 0; i < PART_COUNT; ++i)
+	{
+		const BoardPart& part = PARTS[i];
+		bdae::Image image;
+		image.id = std::string("image-") + part.name;
+		image.name = image.id;
+		image.path = part.defaultTexture;
+		scene.images.push_back(image);
+		bdae::Effect effect;
+		effect.id = std::string("effect-") + part.name;
+		effect.samplers = {0};
+		effect.surfaces = {i};
+		effect.diffuse.isTexture = true;
+		effect.diffuse.textures = {bdae::TextureRef()};
+		scene.effects.push_back(effect);
+		bdae::Material material;
+		material.id = std::string("material-") + part.name;
+		material.effectUrl = "#" + effect.id;
+		material.effect = i;
+		scene.materials.push_back(material);
+		const bdae::Vec3 centre{0, 0, (part.box.min.z + part.box.max.z) / 2};
+		const std::string geometry = std::string(part.name) + "-mesh";
+		scene.geometries.push_back(fixtures::level::boxGeometry(geometry, part.box, centre, true));
+		for (auto* nodes : {&regular, &goofy})
+		{
+			bdae::Node node;
+			node.name = part.name;
+			node.id = node.name + (nodes == &goofy ? "-goofy" : "");
+			node.position = centre;
+			bdae::Instance instance = bdae::Instance::of(bdae::IT_GEOMETRY, "#" + geometry);
+			instance.materials = {{"", "#" + material.id, i, 0, 0}};
+			node.instances = {instance};
+			nodes->push_back(node);
+		}
+	}
+	bdae::Node board, boardGoofy, root;
+	board.id = board.name = "skateboard";
+	board.children = regular;
+	boardGoofy.id = boardGoofy.name = "skateboard_goofy";
+	boardGoofy.children = goofy;
+	boardGoofy.visibility = 0;
+	root.id = root.name = "root";
+	root.children = {board, boardGoofy};
+	scene.visualScenes = {{"board", "board", {root}}};
+	scene.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#board")};
+	return scene;
+}
+} // namespace
+
+void addSkateboard(DemoFolder& folder)
+{
+	folder.add("GENERIC_SKATEBOARD.bdae", bdae::writeBdae(boardScene()));
+	bdae::Scene noClips;
+	noClips.visualScenes = {{"scene", "scene", {}}};
+	noClips.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#scene")};
+	folder.add("ANIM_SKATEBOARD.bdae", bdae::writeBdae(noClips));
+	for (const BoardPart& part : PARTS)
+		folder.add(part.defaultTexture, partPicture(part.colour, "DAK"));
+	// Every library part in a colour of its own kind, lighter along the library.
+	for (const PartTexture& texture : partTextures())
+	{
+		const Picture::Colour base = PARTS[texture.kind].colour;
+		const int lift = 25 * texture.position;
+		auto lighter = [lift](uint8_t c) { return static_cast<uint8_t>(c + lift > 255 ? 255 : c + lift); };
+		folder.add(texture.file, partPicture({lighter(base.r), lighter(base.g), lighter(base.b)}, texture.name));
+	}
+}
