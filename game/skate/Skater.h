@@ -360,6 +360,8 @@ private:
 	bool rideLip(btTransform& xform, bool turnOverride);
 	void startLip(btTransform& xform, bool turnOverride);
 	bool leaveLip(btTransform& xform);
+	//! The grind speed factor and the immunity after a ride, from the tuning (read as each ride starts).
+	void readRideTuning();
 	//! The speed automaton to load when the ride ends.
 	int grindExitAutomat() const;
 	//! The in-air turn brings the skater onto the rail the other way round.

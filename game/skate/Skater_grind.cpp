@@ -172,6 +172,7 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 		if (!m_currentSpline || !controls || !controls->IsHoldingB() || m_splineImmunity > 0.0f ||
 		    m_isWallCollision)
 			return true;
+		readRideTuning();
 	}
 	const btQuaternion startRotation = xform.getRotation();
 	const vector3df startPoint = m_currentSplinePoint;
@@ -220,6 +221,13 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 	if (moved.getLength() <= LIP_MOTION)
 		return rideLip(xform, turnOverride);
 	return rideGrind(xform, dt, toBt(moved));
+}
+
+void Skater::readRideTuning()
+{
+	const SkaterServices& services = SkaterServices::Get();
+	m_grindSpeedFactor = static_cast<float>(services.Constant("GrindSpeedFactor")) * 0.01f;
+	m_splineImmunityTimer = static_cast<float>(services.Constant("splineImmunityTimer")) * 0.001f;
 }
 
 int Skater::grindExitAutomat() const
