@@ -305,13 +305,16 @@ void Skater::fallOffGrind(btCollisionWorld* collisionWorld, float angle)
 	else
 	{
 		SetAnim(IDLE_LOOP, true, 400.0f, 1.0f, 1.0f);
-		m_splineImmunity = 2.0f * m_splineImmunityTimer;
 		m_turnAngle += !m_isLeftCritical ? -SIXTY_DEGREES : SIXTY_DEGREES;
 		dropIntoRamp();
 		PlayCurAnimFromStart();
 	}
 	m_resetSmoothing = true;
 	stopBalance(false);
+	// Leaving the spline gives the usual immunity; a safe fall keeps its doubled one, or the skater
+	// dropping into the ramp could snap straight back onto the coping.
+	if (!bail)
+		m_splineImmunity = 2.0f * m_splineImmunityTimer;
 	// The king and fountain challenges hear that the grind ended once challenges are built.
 }
 

@@ -6,8 +6,10 @@
 #include "events/GameEvents.h"
 #include "skate/SkaterServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -52,6 +54,7 @@ void Skater::script_SetManual(const CallFunc& call)
 		}
 		else if (!std::strcmp(token.str, "nose"))
 		{
+			m_isInManual = true; // a nose manual balances as a tail manual does
 			m_manualType = 2;
 			raise(EvBalanceInit(2, 2, 1));
 			setBalanceCritical(true, false);
