@@ -28,6 +28,9 @@ namespace ride_test
 {
 namespace bdae = fixtures::bdae;
 constexpr int CLIP_LENGTH = 100;
+//! A clip name longer than the skater's clip name fields.
+constexpr const char* LONG_CLIP =
+	"a_clip_name_far_longer_than_any_field_of_sixty_four_characters_can_hold_whole_x";
 
 //! Every clip the tests play or expect, each CLIP_LENGTH ms long.
 inline std::vector<std::string> clipNames()
@@ -39,7 +42,7 @@ inline std::vector<std::string> clipNames()
 		"tail_manual_fall", "nose_manual_fall", "idle_ground_skate_speed_01", "idle_ground_skate_speed_02",
 		"cell_idle", "fall_grind_sidewalk_front_01", "fall_grind_sidewalk_front_02", "fall_grind_sidewalk_back_01",
 		"fall_grind_sidewalk_back_02", "fall_grind_handtrail_front_01", "fall_grind_handtrail_front_02",
-		"fall_grind_handtrail_back_01"};
+		"fall_grind_handtrail_back_01", LONG_CLIP};
 	for (int type = 0; type <= 10; ++type)
 		for (bool fs : {false, true})
 			for (const char* clip : {Skater::GrindEntryClip(type, fs), Skater::GrindUnbalancedClip(type, fs),
