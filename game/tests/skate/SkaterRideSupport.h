@@ -36,7 +36,7 @@ constexpr const char* LONG_CLIP =
 inline std::vector<std::string> clipNames()
 {
 	std::vector<std::string> names = {"neutral", "idle_ground__loop", "ollie_jump_up_idle",
-		"ollie_jump_up_instable_idle", "skating_idle_ground_start", "skate_on_hand_start", "wallride_left",
+		"ollie_jump_up_instable_idle", "skating_idle_ground_start", "skate_on_hand_grab", "wallride_left",
 		"fall_left_side_01", "fall_right_side_01", "kickflip_man_right", "kickflip_man_left", "kickflip_right",
 		"odd%n%x_clip", "trick_a", "trick_b", "trick_c", "nose_manual_unbalanced", "tail_manual_unbalanced",
 		"tail_manual_fall", "nose_manual_fall", "idle_ground_skate_speed_01", "idle_ground_skate_speed_02",
@@ -129,6 +129,9 @@ protected:
 		zaz::test::saveBytes(folder / "skater.bdae", bdae::writeBdae(stanceModel("skater", "skater_goofy")));
 		zaz::test::saveBytes(folder / "skater_anim.bdae",
 			bdae::writeBdae(withClips(stanceModel("skater", "skater_goofy"), clipNames())));
+		zaz::test::saveBytes(folder / Skateboard::MODEL_FILE, bdae::writeBdae(stanceModel("skateboard", "skateboard_goofy")));
+		zaz::test::saveBytes(folder / Skateboard::ANIMATION_FILE,
+			bdae::writeBdae(withClips(stanceModel("skateboard", "skateboard_goofy"), clipNames())));
 		services.bus = &bus;
 		services.constants = {{"Speed1", 300}, {"Speed2", 400}, {"Speed3", 500}, {"Speed4", 600}, {"Speed5", 700},
 			{"minSpeedMultiplier", 100}, {"maxSpeedMultiplier", 100}, {"GrindSnapWidth", 20},
@@ -158,6 +161,7 @@ protected:
 		skater->setMeshCoordinates(feet.x(), feet.y(), feet.z() + Skater::HALF_HEIGHT);
 		skater->m_yaw = yawDegrees;
 		skater->InitPhysic();
+		skater->LoadSkateboard();
 		skater->SetAnim("neutral", false, 0, 1.0f);
 		controls.setTarget(skater.get());
 		return *skater;
