@@ -11,6 +11,7 @@
 #include "ITexture.h"
 #include "ITimelineController.h"
 #include "IVideoDriver.h"
+#include "SMaterial.h"
 #include "collada/CSceneNodeAnimatorSet.h"
 
 #include <cmath>
@@ -93,12 +94,23 @@ bool Skateboard::ReplaceTexture(int idDeck, int idTruck, int idWheel)
 	{
 		const SimpleAnimatedObjectDescriptorArray library(s_libraries[part]);
 		const SimpleAnimatedObjectDescriptor* item = library.Get(ids[part]);
-		zaz::video::ITexture* texture = item ? driver->getTexture(item->extraInfo1.c_str()) : nullptr;
+		if (!item)
+		{
+			all = false;
+			continue;
+		}
+		// The model already wears its part's default picture: loading it again by its bare name would
+		// make a second texture of the same file.
+		if (strcasestr(item->extraInfo1.c_str(), DEFAULT_TEXTURES[part]))
+			continue;
+		zaz::video::ITexture* texture = driver->getTexture(item->extraInfo1.c_str());
 		if (!texture)
 		{
 			all = false;
 			continue;
 		}
+		if (!m_defaultTexture[part])
+			m_defaultTexture[part] = findTexture(m_skateboardRootNode, DEFAULT_TEXTURES[part]);
 		// A second dressing without FreeTexture: the part's current texture is what the model carries.
 		const char* onModel = m_skateboardTexture[part] ? m_skateboardTexture[part]->getName().c_str()
 		                                                : DEFAULT_TEXTURES[part];
@@ -119,11 +131,27 @@ void Skateboard::FreeTexture()
 		m_skateboardTexture[part] = nullptr;
 		if (!driver)
 			continue;
-		SceneNodeTraverseTools::ReplaceTexture(m_skateboardRootNode, texture->getName().c_str(),
-			driver->getTexture(DEFAULT_TEXTURES[part]));
+		zaz::video::ITexture* original =
+			m_defaultTexture[part] ? m_defaultTexture[part] : driver->getTexture(DEFAULT_TEXTURES[part]);
+		SceneNodeTraverseTools::ReplaceTexture(m_skateboardRootNode, texture->getName().c_str(), original);
 		if (!nameContains(texture, DEFAULT_TEXTURES[part]) && !heldByLaterPart(part, texture))
 			driver->removeTexture(texture);
 	}
+}
+
+zaz::video::ITexture* Skateboard::findTexture(zaz::scene::ISceneNode* node, const char* part)
+{
+	if (!node)
+		return nullptr;
+	for (zaz::u32 i = 0; i < node->getMaterialCount(); ++i)
+		if (const zaz::video::SMaterial* material = node->getMaterial(i))
+			for (zaz::u32 layer = 0; layer < zaz::video::MATERIAL_MAX_TEXTURES && material->getTexture(layer); ++layer)
+				if (nameContains(material->getTexture(layer), part))
+					return material->getTexture(layer);
+	for (zaz::scene::ISceneNode* child : node->getChildren())
+		if (zaz::video::ITexture* found = findTexture(child, part))
+			return found;
+	return nullptr;
 }
 
 bool Skateboard::heldByLaterPart(int part, const zaz::video::ITexture* texture) const

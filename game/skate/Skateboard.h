@@ -58,10 +58,14 @@ public:
 	zaz::scene::ISceneNode* m_skateboardGoofyNode = nullptr;
 	zaz::scene::ISceneNode* m_skateboardRootNode = nullptr;
 	zaz::video::ITexture* m_skateboardTexture[PART_COUNT] = {};
+	//! The model's own texture of each part, found when the part is first dressed (the model holds it).
+	zaz::video::ITexture* m_defaultTexture[PART_COUNT] = {};
 	bool m_isGoofy = false;
 	float m_facingDeg = 0.0f;
 
 private:
+	//! The first texture of the subtree's materials whose name contains `part`; null when none.
+	static zaz::video::ITexture* findTexture(zaz::scene::ISceneNode* node, const char* part);
 	//! Two parts may wear one texture file: it is released once, with the last of them.
 	bool heldByLaterPart(int part, const zaz::video::ITexture* texture) const;
 };
