@@ -69,11 +69,11 @@ inline bdae::Scene stanceModel(const std::string& regular, const std::string& go
 	return scene;
 }
 
-//! The model with `names` as back-to-back clips of CLIP_LENGTH ms (the root moves along x meanwhile).
-inline bdae::Scene withClips(bdae::Scene scene, const std::vector<std::string>& names)
+//! The model with `names` as back-to-back clips of CLIP_LENGTH ms (the node `moved` moves along x meanwhile).
+inline bdae::Scene withClips(bdae::Scene scene, const std::vector<std::string>& names, const char* moved = "root")
 {
 	const int total = static_cast<int>(names.size()) * CLIP_LENGTH;
-	scene.animations = {bdae::Animation::keyed("move", "root", zaz::collada::SChannel::CT_POSITION_X, {0, total},
+	scene.animations = {bdae::Animation::keyed("move", moved, zaz::collada::SChannel::CT_POSITION_X, {0, total},
 		{0.f, static_cast<float>(total)})};
 	for (size_t i = 0; i < names.size(); ++i)
 		scene.clips.push_back({names[i], static_cast<int>(i) * CLIP_LENGTH, static_cast<int>(i + 1) * CLIP_LENGTH});
