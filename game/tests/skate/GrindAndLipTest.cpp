@@ -256,4 +256,85 @@ TEST_F(Grinds, AGrindBailBesideAFloorFallsOffTheSidewalkAndRespawns)
 	EXPECT_EQ(log.count(EventId::EvTrickBail), 1);
 	EXPECT_FALSE(skater->m_isOnGrind);
 }
+
+TEST_F(Grinds, OnlyATurnBeyondAQuarterArrivesOnTheRailInTheOtherStance)
+{
+	struct Case
+	{
+		float turn; // radians
+		bool flips;
+	} cases[] = {{0.5f, false}, {3.1415927f, true}, {-2.0f, true}, {6.2f, false}, {-4.8f, false}};
+	for (const Case& c : cases)
+	{
+		spawn();
+		railAlongX();
+		rideTowards(btVector3(1, 0, 0));
+		pose(90, 90, 0);
+		skater->m_manualTurningAngle = c.turn;
+		ASSERT_TRUE(step());
+		ASSERT_EQ(skater->m_grindType, 0);
+		EXPECT_EQ(skater->m_isGoofy, c.flips) << c.turn;
+	}
+}
+
+TEST_F(Grinds, LeavingALipByAFacesDownTheWallInTheStanceOfTheTrick)
+{
+	for (int lip : {4, 2})
+	{
+		spawn();
+		railAlongX();
+		skater->m_currentSplineIsLip = true;
+		rideTowards(btVector3(0, 0.2f, 1));
+		press(lip == 2 ? DOWN : 0);
+		ASSERT_TRUE(step());
+		ASSERT_EQ(skater->m_lipType, lip);
+		endClip();
+		step();
+		ASSERT_TRUE(skater->m_isOnLip);
+		const float heading = skater->GetTurnAngle();
+		skater->m_actionA = 1;
+		ASSERT_TRUE(step());
+		EXPECT_EQ(clip(), Skater::LipExitClip(lip));
+		EXPECT_TRUE(skater->m_isLeavingLip);
+		skater->m_actionA = 0;
+		ASSERT_TRUE(step()) << "the exit clip plays";
+		endClip();
+		EXPECT_FALSE(step()) << "the skater drops back into the ramp";
+		EXPECT_FALSE(skater->m_isOnSpline || skater->m_isLeavingLip);
+		EXPECT_FLOAT_EQ(skater->m_splineImmunity, 0.5f);
+		EXPECT_NEAR(std::fabs(skater->GetTurnAngle() - heading), SIMD_PI, 1e-4f);
+		EXPECT_NEAR(level.Ghost().getWorldTransform().getBasis()[1].z(), -1.0f, 1e-4f) << "facing down the wall";
+		EXPECT_EQ(skater->m_isGoofy, lip == 4) << "the blunt to fakie comes out in the other stance";
+		EXPECT_EQ(clip(), "idle_ground_skate_speed_01");
+	}
+}
+
+//! A skater in the three-grinds challenge, as the challenge hooks will report it.
+class ThreeGrindsSkater : public Skater
+{
+public:
+	using Skater::Skater;
+	int GetCurrentChallengeType() const override { return 13; }
+};
+
+TEST_F(Grinds, AGrindPartNumberBeyondTheTableIsNotCredited)
+{
+	skater = std::make_unique<ThreeGrindsSkater>("skater.bdae", "skater_anim.bdae", "", "", nullptr, &level.Ghost(), &box);
+	skater->InitPhysic();
+	railAlongX();
+	rideTowards(btVector3(1, 0, 0));
+	pose(90, 90, 0);
+	skater->m_splineGrindId = 2;
+	skater->m_currentSplineChallengeId = 39;
+	skater->m_currentGrindPart = 1000; // from the level's data
+	ASSERT_TRUE(step());
+	EXPECT_EQ(skater->m_grindedId, 2);
+	for (bool part : skater->m_grindPartIds)
+		EXPECT_FALSE(part);
+	skater->stopBalance(true);
+	skater->m_currentGrindPart = 3;
+	skater->m_splineImmunity = 0;
+	ASSERT_TRUE(step());
+	EXPECT_TRUE(skater->m_grindPartIds[3]);
+}
 } // namespace
