@@ -327,7 +327,7 @@ public:
 	void ChangeGoofiness();
 	void ChangeFacing();
 	void PrepareChangeGoofiness();
-	//! Creates the board model beside the skater (its clips follow the skater's).
+	//! Creates the board model under the skater's node (its clips follow the skater's).
 	void LoadSkateboard();
 	// Script functions of these topics.
 	void script_GetGrindType(const CallFunc&);

@@ -11,6 +11,9 @@
 void Skater::LoadSkateboard()
 {
 	m_skateboard = std::make_unique<Skateboard>();
+	// The board rides under the skater's node, so it follows every pose of the skater.
+	if (m_rootSceneNode && m_skateboard->m_rootSceneNode)
+		m_rootSceneNode->addChild(m_skateboard->m_rootSceneNode);
 }
 
 void Skater::ChangeGoofiness()

@@ -207,4 +207,27 @@ TEST_F(Balance, AJumpOutOfAGrindTurnsTowardsThePressedSide)
 	EXPECT_EQ(skater->m_grindType, -1);
 	EXPECT_EQ(log.count(EventId::EvBalanceDeinit), 1);
 }
+
+TEST_F(Balance, ALipBailSnapsOffTheSplineInTheNextStep)
+{
+	spawn();
+	steadyDrift();
+	services.constants["balanceAccelerometerAccel"] = 10000;
+	services.constants["balanceSelfAccel"] = 0;
+	services.install();
+	rail = spline({{-400, 0, 0}, {400, 0, 0}});
+	skater->m_currentSpline = rail.get();
+	skater->m_currentSplineSegment = 0;
+	skater->m_isOnLip = skater->m_isOnSpline = true;
+	skater->m_lipType = 0;
+	skater->updateBalance(&level.World());
+	skater->m_accelerometerAngleZ = -1.0f;
+	ASSERT_GT(stepsUntilFall(), 0);
+	ASSERT_TRUE(skater->m_isBailing && skater->m_isOnSpline);
+	btTransform xform = level.Ghost().getWorldTransform();
+	EXPECT_FALSE(skater->updateGrindAndLips(&level.World(), xform, 0.1f)) << "the step ends at once";
+	EXPECT_FALSE(skater->m_isOnSpline);
+	EXPECT_NEAR(skater->m_previousMovement.z(), -40.0f, 1e-3f) << "falling at 400 a second";
+	EXPECT_TRUE(level.Ghost().getWorldTransform().getOrigin() == xform.getOrigin());
+}
 } // namespace

@@ -321,6 +321,7 @@ TEST_F(Grinds, AGrindPartNumberBeyondTheTableIsNotCredited)
 {
 	skater = std::make_unique<ThreeGrindsSkater>("skater.bdae", "skater_anim.bdae", "", "", nullptr, &level.Ghost(), &box);
 	skater->InitPhysic();
+	controls.setTarget(skater.get());
 	railAlongX();
 	rideTowards(btVector3(1, 0, 0));
 	pose(90, 90, 0);

@@ -3,6 +3,8 @@
 // and the script's clip names with their character and stance substitutions.
 #include "SkaterRideSupport.h"
 
+#include "world/colObjectProperty.h"
+
 #include <functional>
 
 namespace
@@ -144,5 +146,38 @@ TEST_F(Clips, PlayAnimEmptiesTheQueueAndAJumpPrepareRemembersTheExitSide)
 	playAnim("bs_50-50_idle_jump_prepare");
 	EXPECT_TRUE(skater->m_trickSequence.empty());
 	EXPECT_EQ(skater->m_grindExitDirection, -1);
+}
+
+TEST_F(Clips, RidingOntoTheSidewalkPlaysTheStepClipOnceAndThenTheRememberedClip)
+{
+	btCollisionObject* road = level.AddBox(btVector3(0, 0, -50), btVector3(100, 100, 50), {colObjectProperty::ROAD});
+	btCollisionObject* sidewalk =
+		level.AddBox(btVector3(500, 0, -40), btVector3(100, 100, 50), {colObjectProperty::FLOOR, colObjectProperty::SIDEWALK});
+	skater->m_maxSpeed = 300;
+	skater->m_objectColliding[RayInfo::Ahead] = road;
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(skater->m_preObj, colObjectProperty::ROAD);
+	EXPECT_EQ(clip(), "neutral");
+	skater->m_objectColliding[RayInfo::Ahead] = sidewalk;
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(clip(), "sidewalk_ollie_idle_ground");
+	EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, 0);
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, 0) << "still on the sidewalk: no second step";
+
+	skater->SetAnim("idle_ground_skate_speed_02", true, 200.0f, 1.0f, 1.0f);
+	skater->SetAnim("powerslide_switch", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(clip(), "sidewalk_ollie_idle_ground") << "riding clips wait for the step's end";
+	zaz::scene::ITimelineController* t = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[0]);
+	t->jumpTo(t->getCurrentClipEnd());
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(clip(), "powerslide_switch");
+	EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, -1);
+
+	skater->m_maxSpeed = 0;
+	skater->m_previousMovement.setZero();
+	skater->m_preObj = colObjectProperty::SIDEWALK;
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(skater->m_preObj, -1) << "standing still resets the step state";
 }
 } // namespace
