@@ -2,6 +2,7 @@
 #include "skate/SkaterRideHooks.h"
 
 #include "core/Application.h"
+#include "npc/NPCFX.h"
 #include "world/WorldManager.h"
 
 namespace
@@ -39,5 +40,9 @@ SkaterRideHooks SkaterRideHooks::FromApplication()
 	h.slowMotion = [](float factor) { Application::GetInstance().SetSlowMotion(factor); };
 	h.balanceInvertY = [] { return Application::GetInstance().m_balanceInvertY; };
 	h.controls = []() -> const CControlManager* { return Application::GetInstance().m_controlMan; };
+	h.challengeGiverEffect = []() -> AnimatedWorldObject* {
+		WorldManager* world = WorldManager::GetInstance();
+		return world ? world->m_currentNPCFX : nullptr;
+	};
 	return h;
 }

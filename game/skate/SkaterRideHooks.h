@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class AnimatedWorldObject;
 class CControlManager;
 
 struct SkaterRideHooks
@@ -23,6 +24,8 @@ struct SkaterRideHooks
 	std::function<int()> balanceInvertY;
 	//! The player's controls; null: nothing is pressed or held.
 	std::function<const CControlManager*()> controls;
+	//! The effect of the challenge giver the skater stands at; null when none.
+	std::function<AnimatedWorldObject*()> challengeGiverEffect;
 
 	//! The hooks in use; by default the running world's and application's.
 	static const SkaterRideHooks& Get();
@@ -47,6 +50,7 @@ struct SkaterRideHooks
 	}
 	int BalanceInvertY() const { return balanceInvertY ? balanceInvertY() : 1; }
 	const CControlManager* Controls() const { return controls ? controls() : nullptr; }
+	AnimatedWorldObject* ChallengeGiverEffect() const { return challengeGiverEffect ? challengeGiverEffect() : nullptr; }
 };
 
 #endif

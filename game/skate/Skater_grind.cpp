@@ -312,7 +312,14 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 		m_isOnSpline = true;
 		m_isWallCollision = false;
 		stopSound("mem_wheels_spinning_sfx_wav");
-		// The challenge giver's score box closes here once challenges are built.
+		AnimatedWorldObject* giver = SkaterRideHooks::Get().ChallengeGiverEffect();
+		if (m_isInChallengeMenu && giver)
+		{
+			// Grinding away from a challenge giver closes its offer.
+			raise(EvShowScore());
+			m_isInChallengeMenu = false;
+			giver->SetAnim("npc_fx_reapare", false, 200, 1.0f);
+		}
 	}
 	if (m_grindExitInputTimer > 0.0f)
 	{

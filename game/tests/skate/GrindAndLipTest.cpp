@@ -338,4 +338,21 @@ TEST_F(Grinds, AGrindPartNumberBeyondTheTableIsNotCredited)
 	ASSERT_TRUE(step());
 	EXPECT_TRUE(skater->m_grindPartIds[3]);
 }
+
+TEST_F(Grinds, GrindingAwayFromAChallengeGiverClosesItsOffer)
+{
+	AnimatedWorldObject giver(0);
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.challengeGiverEffect = [&giver] { return &giver; };
+	SkaterRideHooks::Set(hooks);
+	spawn();
+	railAlongX();
+	rideTowards(btVector3(1, 0, 0));
+	pose(90, 90, 0);
+	skater->m_isInChallengeMenu = true;
+	ASSERT_TRUE(step());
+	ASSERT_TRUE(skater->m_isOnSpline);
+	EXPECT_EQ(log.count(EventId::EvShowScore), 1);
+	EXPECT_FALSE(skater->m_isInChallengeMenu);
+}
 } // namespace

@@ -88,7 +88,7 @@ public:
 	explicit EventLog(EventManager& bus)
 	{
 		for (int id : {EventId::EvTrickDone, EventId::EvTimedTrickFinish, EventId::EvTrickCompleted,
-			     EventId::EvTrickBail, EventId::EvBalanceInit, EventId::EvBalanceDeinit})
+			     EventId::EvTrickBail, EventId::EvBalanceInit, EventId::EvBalanceDeinit, EventId::EvShowScore})
 			bus.attach(id, this);
 	}
 	bool onEvent(const IEvent* event, const EventManager*) override
