@@ -2,6 +2,11 @@
 // entry clip and the balance start, the end of an open spline, lips by the pad and the grind bail.
 #include "SkaterRideSupport.h"
 
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "script/ISoundManager.h"
+#include "world/colObjectProperty.h"
+
 #include <cmath>
 
 namespace
@@ -354,5 +359,69 @@ TEST_F(Grinds, GrindingAwayFromAChallengeGiverClosesItsOffer)
 	ASSERT_TRUE(skater->m_isOnSpline);
 	EXPECT_EQ(log.count(EventId::EvShowScore), 1);
 	EXPECT_FALSE(skater->m_isInChallengeMenu);
+}
+
+//! Keeps the names of the sounds played once.
+class PlayedSounds : public ISoundManager
+{
+public:
+	int playEx(int resId, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
+	{
+		const char* name = FileManager::GetName(resId);
+		played.push_back(name ? name : "?");
+		return 0;
+	}
+	bool IsSoundPlaying(int, int) override { return false; }
+	bool IsSoundExtPlaying(const char*, int) override { return false; }
+	void stop(int, int) override {}
+	void stopAllSounds(int, bool) override {}
+	void stopSoundsExtentions(const char*, int) override {}
+	void StopAllSFX(const char*, int) override {}
+	void SetVolume(int, float) override {}
+	void PlayRandomBGM(float, bool) override {}
+	void PauseAllBGM(const char*) override {}
+	void ResumeAllBGM(int) override {}
+	void StopPlayingWinLoseBGM(int, int) override {}
+	int FindPlayingBGMId() override { return -1; }
+	void SetPausedBGMId(int) override {}
+	std::vector<std::string> played;
+};
+
+TEST_F(Grinds, TheLipLandingSoundFollowsTheGroundUnderTheSkater)
+{
+	std::vector<std::pair<std::string, int32_t>> files;
+	for (const char* sound : {"mem_impact_jump1_grass.wav", "mem_impact_jump1_wood.wav",
+		     "mem_impact_jump1_metal_floor.wav", "mem_impact_jump1_asphalt.wav"})
+		files.push_back({sound, 4});
+	services.folder.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFiles(files).bytes());
+	FileManager::Init();
+	PlayedSounds sounds;
+	services.sound = &sounds;
+	services.install();
+	spawn();
+	struct Case
+	{
+		std::vector<int> kinds;
+		const char* sound; // the file played; null: none
+	} cases[] = {
+		{{colObjectProperty::GRASS}, "mem_impact_jump1_grass.wav"},
+		{{colObjectProperty::FLOOR, colObjectProperty::METAL}, "mem_impact_jump1_metal_floor.wav"},
+		{{colObjectProperty::FLOOR, colObjectProperty::WOOD}, "mem_impact_jump1_wood.wav"},
+		{{colObjectProperty::FLOOR, colObjectProperty::ASPHALT}, "mem_impact_jump1_asphalt.wav"},
+		{{colObjectProperty::FLOOR, colObjectProperty::PLASTIC}, nullptr},
+		{{colObjectProperty::FLOOR}, nullptr},
+	};
+	for (const Case& c : cases)
+	{
+		sounds.played.clear();
+		skater->m_objectColliding[RayInfo::Down] = level.AddBox(btVector3(0, 0, -5000), btVector3(1, 1, 1), c.kinds);
+		skater->playLipLandSound();
+		EXPECT_EQ(sounds.played, c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{})
+			<< c.kinds.size();
+	}
+	skater.reset();
+	services.sound = nullptr;
+	services.install();
+	FileManager::Destroy();
 }
 } // namespace
