@@ -134,9 +134,11 @@ void Skater::ClearCompletedTrick()
 			part = false;
 		m_grindedId = -1;
 	}
-	if (m_glowId >= 0 && m_glowId < CHALLENGE_COUNT && m_challengeId >= 0)
+	if (m_glowId >= 0 && m_challengeId >= 0)
 	{
-		m_ChallengeVisibility[m_glowId] = false;
+		// The glow group comes from the level's data: only the groups the table has are switched off.
+		if (m_glowId < CHALLENGE_COUNT)
+			m_ChallengeVisibility[m_glowId] = false;
 		m_glowId = -1;
 	}
 	while (!m_trickCompletedQueue.empty())

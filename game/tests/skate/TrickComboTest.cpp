@@ -105,4 +105,17 @@ TEST_F(Combos, AManualRemembersALongClipNameCutToItsField)
 	skater->script_SetManual(nose);
 	EXPECT_EQ(std::string(skater->m_animNameBeforeJump), std::string(LONG_CLIP).substr(0, Skater::CLIP_NAME_CAPACITY - 1));
 }
+
+TEST_F(Combos, ACompletedComboSwitchesOffTheGrindsGlowGroupWithinTheTable)
+{
+	skater->m_challengeId = 0;
+	skater->m_ChallengeVisibility[3] = true;
+	skater->m_glowId = 3;
+	skater->ClearCompletedTrick();
+	EXPECT_FALSE(skater->m_ChallengeVisibility[3]);
+	EXPECT_EQ(skater->m_glowId, -1);
+	skater->m_glowId = 100000; // a glow group number from the level's data beyond the table
+	skater->ClearCompletedTrick();
+	EXPECT_EQ(skater->m_glowId, -1);
+}
 } // namespace
