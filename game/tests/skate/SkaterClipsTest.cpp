@@ -180,4 +180,32 @@ TEST_F(Clips, RidingOntoTheSidewalkPlaysTheStepClipOnceAndThenTheRememberedClip)
 	skater->checkToPlayGoTOSidewalkAnim();
 	EXPECT_EQ(skater->m_preObj, -1) << "standing still resets the step state";
 }
+
+TEST_F(Clips, TheStaticOverlayPlaysOnSkaterAndBoardButNotDuringAWallCollision)
+{
+	services.character = 0;
+	services.install();
+	CallFunc call;
+	call.AddArg(Token::String("kickflip%s_left"));
+	skater->script_PlayAnimStatic(call);
+	zaz::scene::ITimelineController* overlay = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[2]);
+	zaz::scene::ITimelineController* boardOverlay =
+		AnimatedWorldObject::GetTimeline(skater->m_skateboard->m_pAnimatorSet[2]);
+	ASSERT_TRUE(overlay && boardOverlay);
+	EXPECT_STREQ(overlay->getClipName(overlay->getCurrentClipIndex()), "kickflip_man_left");
+	EXPECT_EQ(boardOverlay->getCurrentClipIndex(), overlay->getCurrentClipIndex());
+
+	skater->m_isWallCollision = true;
+	skater->SetStaticAnim("trick_c");
+	EXPECT_STREQ(overlay->getClipName(overlay->getCurrentClipIndex()), "kickflip_man_left");
+	skater->m_isWallCollision = false;
+
+	skater->performTrick("trick_a");
+	EXPECT_EQ(clip(), "neutral") << "the clip that plays is a trick until it ends";
+	endClip();
+	skater->performTrick("trick_a");
+	EXPECT_EQ(clip(), "trick_a");
+	skater->performTrick("trick_b");
+	EXPECT_EQ(clip(), "trick_a") << "a trick plays only when none does";
+}
 } // namespace
