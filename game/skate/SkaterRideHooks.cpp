@@ -38,6 +38,7 @@ SkaterRideHooks SkaterRideHooks::FromApplication()
 			world->StopSFXSpeedEffect();
 	};
 	h.slowMotion = [](float factor) { Application::GetInstance().SetSlowMotion(factor); };
+	h.unlockTrophy = [](int id) { Application::GetInstance().UnlockTrophy(id); };
 	h.balanceInvertY = [] { return Application::GetInstance().m_balanceInvertY; };
 	h.controls = []() -> const CControlManager* { return Application::GetInstance().m_controlMan; };
 	h.challengeGiverEffect = []() -> AnimatedWorldObject* {

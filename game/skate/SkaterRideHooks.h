@@ -24,6 +24,8 @@ struct SkaterRideHooks
 	std::function<int()> balanceInvertY;
 	//! The player's controls; null: nothing is pressed or held.
 	std::function<const CControlManager*()> controls;
+	//! Unlocks a trophy (nothing when it is unlocked already).
+	std::function<void(int)> unlockTrophy;
 	//! The effect of the challenge giver the skater stands at; null when none.
 	std::function<AnimatedWorldObject*()> challengeGiverEffect;
 
@@ -47,6 +49,11 @@ struct SkaterRideHooks
 	{
 		if (slowMotion)
 			slowMotion(factor);
+	}
+	void UnlockTrophy(int id) const
+	{
+		if (unlockTrophy)
+			unlockTrophy(id);
 	}
 	int BalanceInvertY() const { return balanceInvertY ? balanceInvertY() : 1; }
 	const CControlManager* Controls() const { return controls ? controls() : nullptr; }

@@ -4,6 +4,7 @@
 
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ const float MANUAL_MAX_LEAN = 0.87266463f;
 //! Tricks that do not end a running manual.
 const int MANUAL_TRICKS[] = {0x5000c, 0x5000d};
 const int THREE_GRINDS_CHALLENGE = 13;
+//! The trophy for completing a combo with one of the big air tricks.
+const int AIR_TRICK_TROPHY = 6;
 const int MULTI_PART_GRIND_CHALLENGE_ID = 39;
 const int THREE_GRINDS_CHALLENGE_ID = 29;
 
@@ -147,7 +150,9 @@ void Skater::ClearCompletedTrick()
 		m_trickCompletedQueue.pop_back();
 		if (id >= 0x50028 && id <= 0x50033)
 			m_manualAutomatTurnAngle = 0.0f;
-		// The tricks and tutorial challenges and the trophies hear of each trick once challenges are built.
+		if (id >= 0x5002d && id <= 0x50033)
+			SkaterRideHooks::Get().UnlockTrophy(AIR_TRICK_TROPHY);
+		// The tricks and tutorial challenges hear of each trick once challenges are built.
 	}
 	for (auto& move : m_moves)
 		move[0] = move[1] = 0;

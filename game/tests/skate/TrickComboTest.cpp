@@ -118,4 +118,20 @@ TEST_F(Combos, ACompletedComboSwitchesOffTheGrindsGlowGroupWithinTheTable)
 	skater->ClearCompletedTrick();
 	EXPECT_EQ(skater->m_glowId, -1);
 }
+
+TEST_F(Combos, ACompletedComboWithABigAirTrickUnlocksItsTrophy)
+{
+	std::vector<int> unlocked;
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.unlockTrophy = [&unlocked](int id) { unlocked.push_back(id); };
+	SkaterRideHooks::Set(hooks);
+	skater->m_manualAutomatTurnAngle = 1.5f;
+	report(0x5002c, 10);
+	skater->ClearCompletedTrick();
+	EXPECT_TRUE(unlocked.empty());
+	EXPECT_FLOAT_EQ(skater->m_manualAutomatTurnAngle, 0.0f) << "an air trick clears the in-air turn";
+	report(0x5002d, 10);
+	skater->ClearCompletedTrick();
+	EXPECT_EQ(unlocked, std::vector<int>{6});
+}
 } // namespace
