@@ -22,7 +22,7 @@ namespace
 {
 //! A step that moves the point by no more than this is a lip: the point stalls on the coping.
 const float LIP_MOTION = 0.001f;
-//! Half of a turn; a grind is flipped in stance by an in-air turn beyond a quarter.
+//! An in-air turn beyond a quarter turn brings the skater onto a rail the other way round.
 const float QUARTER_TURN_DEGREES = 90.0f;
 const float RAD_TO_DEG = 57.29578f;
 const float DEG_TO_RAD = 0.017453292f;
@@ -414,9 +414,7 @@ bool Skater::leaveLip(btTransform& xform)
 	raise(EvTimedTrickFinish());
 	// The tutorial hears of the finished lip trick (0x50027) once challenges are built.
 	m_resetSmoothing = true;
-	m_turnAngle += SIMD_PI;
-	if (m_turnAngle > TWO_PI)
-		m_turnAngle -= TWO_PI;
+	m_turnAngle = addHalfTurn(m_turnAngle);
 	xform.setRotation(rotationAbout(xform.getBasis()[2], m_turnAngle));
 	SetAnim(fastExit ? "idle_ground_skate_speed_02" : "idle_ground_skate_speed_01", false, 200.0f, 1.0f, 1.0f);
 	playLipLandSound();
