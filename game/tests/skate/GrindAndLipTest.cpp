@@ -2,9 +2,6 @@
 // entry clip and the balance start, the end of an open spline, lips by the pad and the grind bail.
 #include "SkaterRideSupport.h"
 
-#include "data/FileManager.h"
-#include "fixtures/ResourceMapWriter.h"
-#include "script/ISoundManager.h"
 #include "world/colObjectProperty.h"
 
 #include <cmath>
@@ -361,43 +358,10 @@ TEST_F(Grinds, GrindingAwayFromAChallengeGiverClosesItsOffer)
 	EXPECT_FALSE(skater->m_isInChallengeMenu);
 }
 
-//! Keeps the names of the sounds played once.
-class PlayedSounds : public ISoundManager
-{
-public:
-	int playEx(int resId, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
-	{
-		const char* name = FileManager::GetName(resId);
-		played.push_back(name ? name : "?");
-		return 0;
-	}
-	bool IsSoundPlaying(int, int) override { return false; }
-	bool IsSoundExtPlaying(const char*, int) override { return false; }
-	void stop(int, int) override {}
-	void stopAllSounds(int, bool) override {}
-	void stopSoundsExtentions(const char*, int) override {}
-	void StopAllSFX(const char*, int) override {}
-	void SetVolume(int, float) override {}
-	void PlayRandomBGM(float, bool) override {}
-	void PauseAllBGM(const char*) override {}
-	void ResumeAllBGM(int) override {}
-	void StopPlayingWinLoseBGM(int, int) override {}
-	int FindPlayingBGMId() override { return -1; }
-	void SetPausedBGMId(int) override {}
-	std::vector<std::string> played;
-};
-
 TEST_F(Grinds, TheLipLandingSoundFollowsTheGroundUnderTheSkater)
 {
-	std::vector<std::pair<std::string, int32_t>> files;
-	for (const char* sound : {"mem_impact_jump1_grass.wav", "mem_impact_jump1_wood.wav",
-		     "mem_impact_jump1_metal_floor.wav", "mem_impact_jump1_asphalt.wav"})
-		files.push_back({sound, 4});
-	services.folder.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFiles(files).bytes());
-	FileManager::Init();
-	PlayedSounds sounds;
-	services.sound = &sounds;
-	services.install();
+	PlayedSounds sounds(services, {"mem_impact_jump1_grass.wav", "mem_impact_jump1_wood.wav",
+		"mem_impact_jump1_metal_floor.wav", "mem_impact_jump1_asphalt.wav"});
 	spawn();
 	struct Case
 	{
@@ -420,8 +384,34 @@ TEST_F(Grinds, TheLipLandingSoundFollowsTheGroundUnderTheSkater)
 			<< c.kinds.size();
 	}
 	skater.reset();
-	services.sound = nullptr;
-	services.install();
-	FileManager::Destroy();
+}
+
+TEST_F(Grinds, AfterAFlightARideWaitsForTheLandingClipUnlessTheFlightLeftAVert)
+{
+	spawn();
+	railAlongX();
+	rideTowards(btVector3(1, 0, 0));
+	pose(90, 90, 0);
+	skater->SetAnim("trick_a", false, 0, 1.0f);
+	zaz::scene::ITimelineController* t = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[0]);
+	t->jumpTo(t->getCurrentClipStart() + 80); // 80 % through
+	skater->m_previousDoingAir = true;
+	step();
+	EXPECT_FALSE(skater->m_isOnSpline);
+	EXPECT_TRUE(skater->m_previousDoingAir);
+	skater->m_inAirFromVert = true;
+	step();
+	EXPECT_TRUE(skater->m_isOnSpline) << "from a vert the ride starts at once";
+
+	spawn();
+	railAlongX();
+	rideTowards(btVector3(1, 0, 0));
+	pose(90, 90, 0);
+	skater->SetAnim("trick_a", false, 0, 1.0f);
+	t = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[0]);
+	t->jumpTo(t->getCurrentClipStart() + 90);
+	skater->m_previousDoingAir = true;
+	step();
+	EXPECT_TRUE(skater->m_isOnSpline) << "90 % through";
 }
 } // namespace

@@ -3,6 +3,7 @@
 // and the script's clip names with their character and stance substitutions.
 #include "SkaterRideSupport.h"
 
+#include "core/Random.h"
 #include "world/colObjectProperty.h"
 
 #include <functional>
@@ -207,5 +208,16 @@ TEST_F(Clips, TheStaticOverlayPlaysOnSkaterAndBoardButNotDuringAWallCollision)
 	EXPECT_EQ(clip(), "trick_a");
 	skater->performTrick("trick_b");
 	EXPECT_EQ(clip(), "trick_a") << "a trick plays only when none does";
+}
+
+TEST_F(Clips, AFallClipPlaysOneOfTheFourFallSounds)
+{
+	PlayedSounds sounds(services, {"skater_fall_1.wav", "skater_fall_2.wav", "skater_fall_3.wav", "skater_fall_4.wav"});
+	Random::s_seed = 0; // the next value is 177149: 1 modulo 4, so the second sound
+	skater->SetAnim("fall_left_side_01", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(sounds.played, std::vector<std::string>{"skater_fall_2.wav"});
+	skater->SetAnim("trick_a", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(sounds.played.size(), 1u) << "other clips are silent";
+	skater.reset();
 }
 } // namespace

@@ -9,6 +9,9 @@
 #include "skate/SkaterTestLevel.h"
 
 #include "controls/CControlManager.h"
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "script/ISoundManager.h"
 #include "controls/COnFootControlHandler.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
@@ -104,6 +107,53 @@ public:
 	std::vector<int> ids;
 	std::vector<int> scores;
 	std::vector<std::vector<int>> balanceInits;
+};
+
+//! The skater's sound manager while it lives: keeps the file names of the sounds played once, from a
+//! resource map of the sound files named.
+class PlayedSounds : public ISoundManager
+{
+public:
+	PlayedSounds(skater_test::TestServices& services, const std::vector<std::string>& files) : m_services(services)
+	{
+		std::vector<std::pair<std::string, int32_t>> entries;
+		for (const std::string& file : files)
+			entries.push_back({file, 4});
+		services.folder.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFiles(entries).bytes());
+		FileManager::Init();
+		services.sound = this;
+		services.install();
+	}
+	~PlayedSounds() override
+	{
+		m_services.sound = nullptr;
+		m_services.install();
+		FileManager::Destroy();
+	}
+	int playEx(int resId, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
+	{
+		const char* name = FileManager::GetName(resId);
+		played.push_back(name ? name : "?");
+		return 0;
+	}
+	bool IsSoundPlaying(int, int) override { return false; }
+	bool IsSoundExtPlaying(const char*, int) override { return false; }
+	void stop(int, int) override {}
+	void stopAllSounds(int, bool) override {}
+	void stopSoundsExtentions(const char*, int) override {}
+	void StopAllSFX(const char*, int) override {}
+	void SetVolume(int, float) override {}
+	void PlayRandomBGM(float, bool) override {}
+	void PauseAllBGM(const char*) override {}
+	void ResumeAllBGM(int) override {}
+	void StopPlayingWinLoseBGM(int, int) override {}
+	int FindPlayingBGMId() override { return -1; }
+	void SetPausedBGMId(int) override {}
+
+	std::vector<std::string> played;
+
+private:
+	skater_test::TestServices& m_services;
 };
 
 //! A spline buffer of `points` (relative to where the test puts the spline).
