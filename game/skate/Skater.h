@@ -8,6 +8,7 @@
 #include "events/IEventReceiver.h"
 #include "script/SkateScriptWrapper.h"
 #include "skate/Gear.h"
+#include "skate/Skateboard.h"
 #include "skate/SkaterAggregatedStats.h"
 #include "world/AnimatedWorldObject.h"
 #include "world/IWorldSkater.h"
@@ -17,8 +18,12 @@
 #include <btBulletCollisionCommon.h>
 
 #include <vector>
+#include <deque>
+#include <memory>
+#include <string>
 
 class ChaseCamera;
+class IEvent;
 class EvKeyboard;
 class SkaterConfiguration;
 class colObjectProperty;
@@ -260,16 +265,12 @@ public:
 	void script_setJumpMaxHeight(const CallFunc&);
 	void script_getJumpPeakHeight(const CallFunc&);
 	void script_SetMaxSpeed(const CallFunc&);
-	void script_ChangeGoofiness(const CallFunc&);
-	void script_PrepareChangeGoofiness(const CallFunc&);
-	void script_ChangeFacing(const CallFunc&);
 	void script_PowerSlideControl(const CallFunc&);
 	void script_IsBreaking(const CallFunc&);
 	void script_IsGoofy(const CallFunc&);
 	void script_AddCompletedTrick(const CallFunc&);
 	void script_StopTimedTrick(const CallFunc&);
 	void script_BailTrick(const CallFunc&);
-	void script_ClearCompletedTrick(const CallFunc&);
 	void script_PauseTimedTrick(const CallFunc&);
 	void script_ResumeTimedTrick(const CallFunc&);
 	void script_GetAnimTotalTime(const CallFunc&);
@@ -382,6 +383,121 @@ public:
 	void FreeSkateboardTexture();
 	void ReplaceSkateboardTexture(int deck, int truck, int wheels);
 
+	// --- Grinds, lips, balance, tricks, clips and stance -----------------------------------------------
+	//! One queued clip of a trick sequence (blend in ms).
+	struct AnimQ
+	{
+		std::string name;
+		bool loop = false;
+		float blend = 0.0f;
+		float scale = 1.0f;
+	};
+	//! Rows of the combo's repeat table: distinct tricks counted per combo.
+	static constexpr int MAX_MOVES = 100;
+	static constexpr int CLIP_NAME_CAPACITY = 64;
+	//! The balance angle beyond which the skater falls (49 degrees).
+	static constexpr float BALANCE_LIMIT = 0.8552113f;
+
+	// Grinds and lips.
+	//! The board's snap box, which the world's rail search tests the rail segments against.
+	zaz::core::aabbox3df getSkateboardAABB() const;
+	//! Moves `pos` along the current spline by the length of `movement`; false once the ride leaves it.
+	bool getNextSplinePosition(zaz::core::vector3df movement, zaz::core::vector3df& pos, int& splineSegment);
+	//! Starts, follows, turns and ends a grind or lip; false ends the movement step at once.
+	bool updateGrindAndLips(btCollisionWorld* collisionWorld, btTransform& xform, float deltaTime);
+	//! The fall off a grind towards a critical side.
+	void SetGrindBailAnim(btCollisionWorld* world);
+	// Grind and lip types.
+	void determineGrindType();
+	void playLipLandSound();
+	//! Clips of a grind type (0 to 10) for a side; null outside the table.
+	static const char* GrindEntryClip(int type, bool frontside);
+	static const char* GrindUnbalancedClip(int type, bool frontside);
+	static const char* GrindJumpPrepareClip(int type, bool frontside);
+	//! Clips of a lip type (0 to 4); null outside the table.
+	static const char* LipEntryClip(int type);
+	static const char* LipUnbalancedClip(int type);
+	static const char* LipFallClip(int type);
+	static const char* LipExitClip(int type);
+	// Balance.
+	void updateBalance(btCollisionWorld* collisionWorld);
+	void stopBalance(bool resetValues);
+	void setBalanceCritical(bool left, bool right)
+	{
+		m_isLeftCritical = left;
+		m_isRightCritical = right;
+	}
+	// Tricks and combos.
+	void ClearCompletedTrick();
+	void BailTrick() override;
+	void ResetCombo();
+	void ClearTrickList() { m_trickCompletedQueue.clear(); }
+	//! Appends a finished trick to the combo and announces its score after the repeat penalty.
+	void AddCompletedTrick(int id, float score, bool timed);
+	// Clips.
+	//! Filtered play on the skater and its board (blend in ms).
+	void SetAnim(const char* name, bool loop, float blend, float scale, float scaleSkateboard);
+	void SetAnim(const char* name, bool loop, int blendMs, float scale) override
+	{
+		SetAnim(name, loop, static_cast<float>(blendMs), scale, 1.0f);
+	}
+	void PlayCurAnimFromStart() override;
+	void SetStaticAnim(const char* name) override;
+	void PlayStaticAnimFromStart() override;
+	void SetAnimationCallback(zaz::collada::CSceneNodeAnimatorSet* set, bool loop) override;
+	//! A clip of the skater ended: the next queued clip plays, or the trick is over.
+	static void AnimationTransitionCallback(zaz::scene::ITimelineController* timeline, void* skater);
+	void SetAnimScale(float scale);
+	bool isCurrentAnim(const char* name);
+	void performTrick(const char* name);
+	void ClearTrickSequence() { m_trickSequence.clear(); }
+	void playFallSound();
+	//! The step clip between road and sidewalk; false in every case.
+	bool checkToPlayGoTOSidewalkAnim();
+	void ResetGoTOSidewalkAnim();
+	// Stance and facing.
+	void ChangeGoofiness();
+	void ChangeFacing();
+	void PrepareChangeGoofiness();
+	//! Creates the board model under the skater's node (its clips follow the skater's).
+	void LoadSkateboard();
+	// Script functions of these topics.
+	void script_ClearCompletedTrick(const CallFunc&) { ClearCompletedTrick(); }
+	void script_ChangeGoofiness(const CallFunc&) { ChangeGoofiness(); }
+	void script_ChangeFacing(const CallFunc&) { ChangeFacing(); }
+	void script_PrepareChangeGoofiness(const CallFunc&) { PrepareChangeGoofiness(); }
+
+private:
+	// Steps of a grind or lip ride.
+	bool rideGrind(btTransform& xform, float dt, const btVector3& moved);
+	bool rideLip(btTransform& xform, bool turnOverride);
+	void startLip(btTransform& xform, bool turnOverride);
+	bool leaveLip(btTransform& xform);
+	//! The grind speed factor and the immunity after a ride, from the tuning (read as each ride starts).
+	void readRideTuning();
+	//! The speed automaton to load when the ride ends.
+	int grindExitAutomat() const;
+	//! The in-air turn brings the skater onto the rail the other way round.
+	bool flipsStanceOnRail() const;
+	//! Balance steps: its start for the running mode, and a fall past the limit.
+	void startBalance();
+	void fallOffBalance(btCollisionWorld* collisionWorld);
+	//! The unbalanced clip shows the balance angle: its frames are scrubbed from the middle.
+	void swayPose();
+	void fallOffGrind(btCollisionWorld* collisionWorld, float angle);
+	//! Whether the ground 10 units to one side of the ghost falls safely into a quarter pipe.
+	bool sideIsCritical(btCollisionWorld* collisionWorld, const btVector3& offset) const;
+	//! The three-grinds challenge's parts ridden and the glow group to switch off with the combo.
+	void noteGrindForChallenges();
+	//! The drop into the ramp after a safe fall off a coping.
+	void dropIntoRamp();
+	//! Game events, and sounds by resource name (nothing without a bus or a sound manager).
+	static void raise(const IEvent& event);
+	static void playSoundOnce(const char* name);
+	static void stopSound(const char* name);
+	static void stopSounds(const char* nameContains);
+
+public:
 	// --- State -------------------------------------------------------------------------------------
 	ChaseCamera* m_camera;
 	AnimatedWorldObject* m_cellphone = nullptr;
@@ -508,6 +624,49 @@ public:
 	};
 	std::vector<Unlockable> m_unlockables;
 	bool m_unlockedItemHudVisible = false, m_justHideUnlockedItem = false, m_isInChallengeMenu = false;
+	// Grinds, lips, balance, tricks, clips and stance.
+	int m_grindedId = -1, m_glowId = -1;
+	bool m_grindPartIds[GRIND_COUNT] = {};
+	bool m_isLeavingLip = false;
+	int m_grindType = -1, m_lipType = -1;
+	const char* m_lipAnim = ""; // a constant clip name
+	int m_grindExitAutomat = -1;
+	int m_grindExitDirection = 0; // -1 left, 1 right
+	float m_grindExitInputTimer = 0.0f; // s
+	float m_splineImmunityTimer = 0.0f, m_grindSpeedFactor = 0.0f; // s, factor
+	float m_lipFallSpeed = 400.0f;
+	bool m_isBailing = false, m_isGrindBail = false, m_isRailGrind = false;
+	bool m_previousDoingAir = false, m_resetSmoothing = false, m_forceDropIn = false;
+	bool m_manualSpeedChange = false;
+	int m_manualTurningDirection = 0;
+	float m_manualRotationToDo = 0.0f;
+	bool m_isLeftCritical = false, m_isRightCritical = false;
+	float m_currentBalanceAngle = 0, m_previousBalanceAngle = 0;
+	float m_currentBalanceAngleZ = 0, m_currentBalanceAngleYMan = 0, m_currentBalanceAngleYLip = 0;
+	float m_accelerationBalance = 0, m_accelerationBalanceZ = 0, m_accelerationBalanceYMan = 0,
+	      m_accelerationBalanceYLip = 0;
+	zaz::u32 m_balanceTime = 0; // real ms of the drift's last growth; 0 before the first
+	float m_balanceAdded = 0, m_balanceAddedY = 0, m_balanceAddedZMan = 0, m_balanceAddedZLip = 0;
+	float m_balanceInitialPos = 0.0f;
+	bool m_isManualBail = false;
+	int m_manualType = 0; // 1 tail, 2 nose
+	std::deque<int> m_trickCompletedQueue;
+	int m_moves[MAX_MOVES][2] = {}; // trick id and repeat count (0 to 3)
+	int m_numMovesStored = 0;
+	float m_manualAutomatTurnAngle = 0.0f;
+	bool m_bailedChallenge = false, m_wasOnLip = false, m_caravanTrickCompleted = false;
+	int m_isDoingTrick = 0;
+	std::deque<AnimQ> m_trickSequence;
+	AnimQ m_beforeCollisionAnim;
+	int m_scaleSkateBoard = 1;
+	int m_GoTOSidewalkAnimStep = -1;
+	int m_preObj = -1;
+	char m_animNameBeforeJump[CLIP_NAME_CAPACITY] = {};
+	bool m_predictedWallJump = false, m_isWallRiding = false, m_needBlockPlayerAnims = false;
+	bool m_isPowerSlide = false, m_jumpedOffHugeRamp = false;
+	bool m_isPrepareGoofy = false;
+	float m_facingDeg = 0.0f;
+	std::unique_ptr<Skateboard> m_skateboard;
 
 private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.

@@ -198,6 +198,14 @@ void AnimatedWorldObject::SetScale(float scale)
 		t->setScale(scale);
 }
 
+void AnimatedWorldObject::SetAnimFrame(int animset, int frame)
+{
+	if (animset < 0 || animset >= SET_COUNT)
+		return;
+	if (ITimelineController* t = GetTimeline(m_pAnimatorSet[animset]))
+		t->jumpTo(frame);
+}
+
 const char* AnimatedWorldObject::GetCurrentAnimName()
 {
 	ITimelineController* t = GetTimeline(m_pAnimatorSet[SET_CURRENT]);

@@ -68,6 +68,8 @@ public:
 
 	void SetScale(float scale);
 	using LevelObject::SetScale;
+	//! Puts the timeline of animation set `animset` at time `frame` (ms); nothing for a set it does not have.
+	void SetAnimFrame(int animset, int frame);
 	const char* GetCurrentAnimName();
 	bool IsLooping();
 	zaz::scene::ISceneNode* FindSceneNode(const char* name) const;

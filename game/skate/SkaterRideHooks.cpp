@@ -1,0 +1,49 @@
+// SkaterRideHooks: by default the running world's and application's.
+#include "skate/SkaterRideHooks.h"
+
+#include "core/Application.h"
+#include "npc/NPCFX.h"
+#include "world/WorldManager.h"
+
+namespace
+{
+SkaterRideHooks& current()
+{
+	static SkaterRideHooks s_hooks = SkaterRideHooks::FromApplication();
+	return s_hooks;
+}
+} // namespace
+
+const SkaterRideHooks& SkaterRideHooks::Get()
+{
+	return current();
+}
+
+void SkaterRideHooks::Set(const SkaterRideHooks& hooks)
+{
+	current() = hooks;
+}
+
+SkaterRideHooks SkaterRideHooks::FromApplication()
+{
+	SkaterRideHooks h;
+	h.respawning = [] { return WorldManager::GetInstance() && WorldManager::GetInstance()->m_isRespawnSkater; };
+	h.tutorialRespawn = [] { return WorldManager::GetInstance() && WorldManager::GetInstance()->m_isTutorialRespawn; };
+	h.startRespawn = [] {
+		if (WorldManager* world = WorldManager::GetInstance())
+			world->startRespawn();
+	};
+	h.stopSpeedEffect = [] {
+		if (WorldManager* world = WorldManager::GetInstance())
+			world->StopSFXSpeedEffect();
+	};
+	h.slowMotion = [](float factor) { Application::GetInstance().SetSlowMotion(factor); };
+	h.unlockTrophy = [](int id) { Application::GetInstance().UnlockTrophy(id); };
+	h.balanceInvertY = [] { return Application::GetInstance().m_balanceInvertY; };
+	h.controls = []() -> const CControlManager* { return Application::GetInstance().m_controlMan; };
+	h.challengeGiverEffect = []() -> AnimatedWorldObject* {
+		WorldManager* world = WorldManager::GetInstance();
+		return world ? world->m_currentNPCFX : nullptr;
+	};
+	return h;
+}

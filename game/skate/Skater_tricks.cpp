@@ -1,0 +1,205 @@
+// Skater: manuals, the report of finished tricks with their repeat penalty, and the combo that ends
+// completed or bailed.
+#include "skate/Skater.h"
+
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "skate/SkaterRideHooks.h"
+#include "skate/SkaterServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+//! The board leans this far (50 degrees) or more from upright: no manual starts.
+const float MANUAL_MAX_LEAN = 0.87266463f;
+//! Tricks that do not end a running manual.
+const int MANUAL_TRICKS[] = {0x5000c, 0x5000d};
+const int THREE_GRINDS_CHALLENGE = 13;
+//! The trophy for completing a combo with one of the big air tricks.
+const int AIR_TRICK_TROPHY = 6;
+const int MULTI_PART_GRIND_CHALLENGE_ID = 39;
+const int THREE_GRINDS_CHALLENGE_ID = 29;
+
+//! The score multipliers (percent) by repeat count, read from the tuning on the first report.
+struct RepeatMultipliers
+{
+	bool read = false;
+	int percent[4] = {};
+};
+
+RepeatMultipliers& repeatMultipliers()
+{
+	static RepeatMultipliers s_multipliers;
+	return s_multipliers;
+}
+} // namespace
+
+void Skater::script_SetManual(const CallFunc& call)
+{
+	const float upright = m_ghostObject->getWorldTransform().getBasis()[2].z();
+	if (std::acos(btClamped(upright, -1.0f, 1.0f)) >= MANUAL_MAX_LEAN)
+		return;
+	Token token;
+	if (!call.GetToken(0, token))
+		return;
+	if (token.IsString() && token.str)
+	{
+		if (!std::strcmp(token.str, "tail"))
+		{
+			m_isInManual = true;
+			m_manualType = 1;
+			raise(EvBalanceInit(2, 1, 2));
+			setBalanceCritical(false, true);
+		}
+		else if (!std::strcmp(token.str, "nose"))
+		{
+			m_isInManual = true; // a nose manual balances as a tail manual does
+			m_manualType = 2;
+			raise(EvBalanceInit(2, 2, 1));
+			setBalanceCritical(true, false);
+		}
+		// The manual challenge hears of the manual once challenges are built.
+		m_startedBalanceTime = SkaterServices::Get().Now();
+		std::snprintf(m_animNameBeforeJump, sizeof(m_animNameBeforeJump), "%s", GetCurrentAnimName());
+	}
+	m_isWallCollision = false;
+}
+
+void Skater::script_UnsetManual(const CallFunc&)
+{
+	if (m_isInManual && m_balanceDirection > 0)
+		stopBalance(false);
+	SetAnim("idle_ground__loop", true, 400.0f, 1.0f, 1.0f);
+	PlayCurAnimFromStart();
+}
+
+void Skater::script_IsManualBail(const CallFunc&) { PushNumber(m_isManualBail ? 1.0f : 0.0f); }
+void Skater::script_DoNotPush(const CallFunc&) { PushNumber(m_manualSpeedChange ? 1.0f : 0.0f); }
+
+void Skater::script_AddCompletedTrick(const CallFunc& call)
+{
+	const float score = call.GetNumber(1, 1.0f);
+	AddCompletedTrick(static_cast<int>(call.GetNumber(0, -1.0f)), call.GetNumber("score", score),
+		call.GetNumber("timed", 0.0f) == 1.0f);
+}
+
+void Skater::AddCompletedTrick(int id, float score, bool timed)
+{
+	RepeatMultipliers& multipliers = repeatMultipliers();
+	if (!multipliers.read)
+	{
+		const char* keys[] = {"repeatMoveMult_1", "repeatMoveMult_2", "repeatMoveMult_3", "repeatMoveMult_4"};
+		for (int i = 0; i < 4; ++i)
+			multipliers.percent[i] = SkaterServices::Get().Constant(keys[i]);
+		multipliers.read = true;
+	}
+	if (id == -1)
+		return;
+	m_balanceDirection = 0;
+	if (id != MANUAL_TRICKS[0] && id != MANUAL_TRICKS[1])
+		m_isInManual = false;
+	m_trickCompletedQueue.push_back(id);
+	// A combo of more distinct tricks than the table holds scores the others as first-time tricks.
+	int count = 0;
+	int row = 0;
+	while (row < m_numMovesStored && m_moves[row][0] != id)
+		++row;
+	if (row < m_numMovesStored)
+	{
+		m_moves[row][1] = std::min(m_moves[row][1] + 1, 3);
+		count = m_moves[row][1];
+	}
+	else if (m_numMovesStored < MAX_MOVES)
+	{
+		m_moves[m_numMovesStored][0] = id;
+		m_moves[m_numMovesStored][1] = 0;
+		++m_numMovesStored;
+	}
+	const int points = static_cast<int>(static_cast<float>(multipliers.percent[count]) * 0.01f *
+	                                    static_cast<float>(static_cast<int>(score)));
+	raise(EvTrickDone(id, points, timed));
+	// The transfer challenge and the trick trophies hear of the trick once challenges are built.
+}
+
+void Skater::ClearCompletedTrick()
+{
+	if (!m_trickCompletedQueue.empty())
+		raise(EvTrickCompleted(0));
+	if (GetCurrentChallengeType() == THREE_GRINDS_CHALLENGE && m_grindedId >= 0)
+	{
+		// The three-grinds challenge is told of the grind once challenges are built; the parts ridden
+		// are forgotten here.
+		for (bool& part : m_grindPartIds)
+			part = false;
+		m_grindedId = -1;
+	}
+	if (m_glowId >= 0 && m_challengeId >= 0)
+	{
+		// The glow group comes from the level's data: only the groups the table has are switched off.
+		if (m_glowId < CHALLENGE_COUNT)
+			m_ChallengeVisibility[m_glowId] = false;
+		m_glowId = -1;
+	}
+	while (!m_trickCompletedQueue.empty())
+	{
+		const int id = m_trickCompletedQueue.back();
+		m_trickCompletedQueue.pop_back();
+		if (id >= 0x50028 && id <= 0x50033)
+			m_manualAutomatTurnAngle = 0.0f;
+		if (id >= 0x5002d && id <= 0x50033)
+			SkaterRideHooks::Get().UnlockTrophy(AIR_TRICK_TROPHY);
+		// The tricks and tutorial challenges hear of each trick once challenges are built.
+	}
+	for (auto& move : m_moves)
+		move[0] = move[1] = 0;
+	m_numMovesStored = 0;
+	stopBalance(true);
+}
+
+void Skater::BailTrick()
+{
+	m_manualAutomatTurnAngle = 0.0f;
+	raise(EvTrickBail());
+	m_trickCompletedQueue.clear();
+	// The tricks and mega-ramp challenges and the bail trophy hear of the bail once challenges are built.
+	stopBalance(true);
+}
+
+void Skater::ResetCombo()
+{
+	SetAutomatVariable("combo", 0);
+	SetAutomatVariable("manual", 0);
+	ClearCompletedTrick();
+}
+
+void Skater::script_BailTrick(const CallFunc&)
+{
+	BailTrick();
+	m_isFallLand = true;
+}
+
+void Skater::script_StopTimedTrick(const CallFunc&) { raise(EvTimedTrickFinish()); }
+void Skater::script_PauseTimedTrick(const CallFunc&) { raise(EvTrickPause()); }
+void Skater::script_ResumeTimedTrick(const CallFunc&) { raise(EvTrickResume()); }
+
+// --- Grind bookkeeping of the challenges ------------------------------------------------------------
+
+void Skater::noteGrindForChallenges()
+{
+	if (GetCurrentChallengeType() == THREE_GRINDS_CHALLENGE && m_splineGrindId >= 0 &&
+	    (m_currentSplineChallengeId == MULTI_PART_GRIND_CHALLENGE_ID ||
+	     m_currentSplineChallengeId == THREE_GRINDS_CHALLENGE_ID) &&
+	    (m_splineGrindId != m_grindedId || m_currentGrindPart > 0))
+	{
+		m_grindedId = m_splineGrindId;
+		// The part number comes from the level's data: only the parts the table has are credited.
+		if (m_currentGrindPart > 0 && m_currentGrindPart < GRIND_COUNT)
+			m_grindPartIds[m_currentGrindPart] = true;
+	}
+	if (m_splineGlowId >= 0 && m_currentSplineChallengeId == m_challengeId && m_challengeId != 5)
+		m_glowId = m_splineGlowId;
+}

@@ -1,0 +1,223 @@
+// The skater's clip control: the filter a request passes by the skater's state, the board that plays every
+// clip beside the skater, queued clips played in order as each ends, the collision clip played afterwards,
+// and the script's clip names with their character and stance substitutions.
+#include "SkaterRideSupport.h"
+
+#include "core/Random.h"
+#include "world/colObjectProperty.h"
+
+#include <functional>
+
+namespace
+{
+using namespace ride_test;
+
+class Clips : public RideTest
+{
+protected:
+	Clips() { spawn(); }
+	std::string boardClip() const { return skater->m_skateboard->GetCurrentAnimName(); }
+	void playAnim(const char* name)
+	{
+		CallFunc call;
+		call.AddArg(Token::String(name));
+		skater->script_PlayAnim(call);
+	}
+};
+
+TEST_F(Clips, TheFilterLetsThroughWhatTheStateAllows)
+{
+	struct Case
+	{
+		const char* what;
+		std::function<void()> state;
+		const char* name;
+		bool plays;
+	};
+	const Case cases[] = {
+		{"respawn", [this] { respawning = true; }, "idle_ground__loop", false},
+		{"respawn", [this] { respawning = true; }, "fall_left_side_01", true},
+		{"tutorial respawn", [this] { respawning = tutorialRespawn = true; }, "idle_ground__loop", true},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "ollie_jump_up_idle", false},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "fs_crooked_grind_unbalanced", true},
+		// The grind's own clips and the safe fall's idle pass too.
+		{"grind", [this] { skater->m_isOnGrind = true; }, "bs_50-50_unbalanced", true},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "five_o_idle_jump_prepare", true},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "idle_ground__loop", true},
+		{"wall jump", [this] { skater->m_predictedWallJump = skater->m_isWallRiding = true; },
+			"idle_ground__loop", false},
+		{"wall jump", [this] { skater->m_predictedWallJump = skater->m_isWallRiding = true; },
+			"wallride_left", true},
+		{"blocked start", [this] { skater->m_needBlockPlayerAnims = true; }, "skating_idle_ground_start",
+			false},
+		{"sidewalk step", [this] { skater->m_GoTOSidewalkAnimStep = 0; }, "idle_ground_skate_speed_02",
+			false},
+		{"sidewalk step", [this] { skater->m_GoTOSidewalkAnimStep = 0; }, "trick_a", true},
+	};
+	for (const Case& c : cases)
+	{
+		spawn();
+		c.state();
+		skater->SetAnim(c.name, false, 200.0f, 1.0f, 1.0f);
+		EXPECT_EQ(clip() == c.name, c.plays) << c.what << ": " << c.name;
+		EXPECT_EQ(boardClip() == c.name, c.plays) << "the board follows: " << c.name;
+	}
+}
+
+TEST_F(Clips, AStartClipUnblocksTheStartRequests)
+{
+	skater->m_needBlockPlayerAnims = true;
+	skater->SetAnim("skate_on_hand_grab", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(clip(), "skate_on_hand_grab");
+	EXPECT_FALSE(skater->m_needBlockPlayerAnims);
+	skater->SetAnim("skating_idle_ground_start", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(clip(), "skating_idle_ground_start");
+}
+
+TEST_F(Clips, ThreeQueuedClipsPlayInOrderAndTheTrickEndsAfterTheLast)
+{
+	skater->SetAnim("trick_a", false, 200.0f, 1.0f, 1.0f);
+	for (const char* name : {"trick_b", "trick_c", "kickflip_right"})
+		skater->m_trickSequence.push_back(Skater::AnimQ{name, true, 100.0f, 1.0f});
+	for (const char* expected : {"trick_b", "trick_c", "kickflip_right"})
+	{
+		endClip();
+		EXPECT_EQ(clip(), expected);
+		EXPECT_FALSE(skater->IsLooping()) << "queued clips never loop";
+		EXPECT_EQ(skater->m_isDoingTrick, 1);
+	}
+	endClip();
+	EXPECT_EQ(skater->m_isDoingTrick, 0);
+	EXPECT_EQ(clip(), "kickflip_right");
+}
+
+TEST_F(Clips, ARequestDuringAWallCollisionWaitsForTheClipsEnd)
+{
+	skater->SetAnim("trick_a", false, 200.0f, 1.0f, 1.0f);
+	skater->m_isWallCollision = true;
+	skater->m_isPowerSlide = true;
+	skater->SetAnim("trick_b", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(clip(), "trick_a");
+	EXPECT_TRUE(skater->m_beforeCollisionAnim.name.empty()) << "dropped while power sliding";
+	skater->m_isPowerSlide = false;
+	skater->SetAnim("trick_b", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(clip(), "trick_a");
+	endClip();
+	EXPECT_FALSE(skater->m_isWallCollision);
+	EXPECT_EQ(clip(), "idle_ground__loop");
+	EXPECT_TRUE(skater->IsLooping());
+}
+
+TEST_F(Clips, ABoardScaleAboveTheSkatersLoopsTheBoardAndScalesTheTotalTime)
+{
+	skater->SetAnim("trick_a", false, 200.0f, 1.0f, 2.0f);
+	EXPECT_FALSE(skater->IsLooping());
+	EXPECT_TRUE(skater->m_skateboard->IsLooping());
+	skater->SetAnim("trick_b", false, 200.0f, 1.0f, 0.8f);
+	EXPECT_EQ(skater->m_scaleSkateBoard, 0) << "0.8 truncates to 0";
+	const int depth = skater->m_paramStack.Count();
+	skater->script_GetAnimTotalTime(CallFunc());
+	ASSERT_EQ(skater->m_paramStack.Count(), depth + 1);
+	EXPECT_FLOAT_EQ(skater->m_paramStack.elems[depth].number, 0.0f) << "clip length x 0";
+}
+
+TEST_F(Clips, ScriptNamesTakeTheCharacterAndTheStance)
+{
+	services.character = 0;
+	services.install();
+	playAnim("kickflip%s_left");
+	EXPECT_EQ(clip(), "kickflip_man_left");
+	skater->ChangeGoofiness();
+	playAnim("kickflip%s_left");
+	EXPECT_EQ(clip(), "kickflip_man_right") << "goofy swaps the sides";
+	services.character = 1;
+	services.install();
+	playAnim("kickflip%s%s_left");
+	EXPECT_EQ(clip(), "kickflip_right");
+	// Anything but "%s" in a name is text, never a format.
+	playAnim("odd%n%x_clip");
+	EXPECT_EQ(clip(), "odd%n%x_clip");
+}
+
+TEST_F(Clips, PlayAnimEmptiesTheQueueAndAJumpPrepareRemembersTheExitSide)
+{
+	skater->m_trickSequence.push_back(Skater::AnimQ{"trick_b", false, 100.0f, 1.0f});
+	skater->m_grindType = 0;
+	skater->m_left = 1;
+	playAnim("bs_50-50_idle_jump_prepare");
+	EXPECT_TRUE(skater->m_trickSequence.empty());
+	EXPECT_EQ(skater->m_grindExitDirection, -1);
+}
+
+TEST_F(Clips, RidingOntoTheSidewalkPlaysTheStepClipOnceAndThenTheRememberedClip)
+{
+	btCollisionObject* road = level.AddBox(btVector3(0, 0, -50), btVector3(100, 100, 50), {colObjectProperty::ROAD});
+	btCollisionObject* sidewalk =
+		level.AddBox(btVector3(500, 0, -40), btVector3(100, 100, 50), {colObjectProperty::FLOOR, colObjectProperty::SIDEWALK});
+	skater->m_maxSpeed = 300;
+	skater->m_objectColliding[RayInfo::Ahead] = road;
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(skater->m_preObj, colObjectProperty::ROAD);
+	EXPECT_EQ(clip(), "neutral");
+	skater->m_objectColliding[RayInfo::Ahead] = sidewalk;
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(clip(), "sidewalk_ollie_idle_ground");
+	EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, 0);
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, 0) << "still on the sidewalk: no second step";
+
+	skater->SetAnim("idle_ground_skate_speed_02", true, 200.0f, 1.0f, 1.0f);
+	skater->SetAnim("powerslide_switch", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(clip(), "sidewalk_ollie_idle_ground") << "riding clips wait for the step's end";
+	zaz::scene::ITimelineController* t = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[0]);
+	t->jumpTo(t->getCurrentClipEnd());
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(clip(), "powerslide_switch");
+	EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, -1);
+
+	skater->m_maxSpeed = 0;
+	skater->m_previousMovement.setZero();
+	skater->m_preObj = colObjectProperty::SIDEWALK;
+	skater->checkToPlayGoTOSidewalkAnim();
+	EXPECT_EQ(skater->m_preObj, -1) << "standing still resets the step state";
+}
+
+TEST_F(Clips, TheStaticOverlayPlaysOnSkaterAndBoardButNotDuringAWallCollision)
+{
+	services.character = 0;
+	services.install();
+	CallFunc call;
+	call.AddArg(Token::String("kickflip%s_left"));
+	skater->script_PlayAnimStatic(call);
+	zaz::scene::ITimelineController* overlay = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[2]);
+	zaz::scene::ITimelineController* boardOverlay =
+		AnimatedWorldObject::GetTimeline(skater->m_skateboard->m_pAnimatorSet[2]);
+	ASSERT_TRUE(overlay && boardOverlay);
+	EXPECT_STREQ(overlay->getClipName(overlay->getCurrentClipIndex()), "kickflip_man_left");
+	EXPECT_EQ(boardOverlay->getCurrentClipIndex(), overlay->getCurrentClipIndex());
+
+	skater->m_isWallCollision = true;
+	skater->SetStaticAnim("trick_c");
+	EXPECT_STREQ(overlay->getClipName(overlay->getCurrentClipIndex()), "kickflip_man_left");
+	skater->m_isWallCollision = false;
+
+	skater->performTrick("trick_a");
+	EXPECT_EQ(clip(), "neutral") << "the clip that plays is a trick until it ends";
+	endClip();
+	skater->performTrick("trick_a");
+	EXPECT_EQ(clip(), "trick_a");
+	skater->performTrick("trick_b");
+	EXPECT_EQ(clip(), "trick_a") << "a trick plays only when none does";
+}
+
+TEST_F(Clips, AFallClipPlaysOneOfTheFourFallSounds)
+{
+	PlayedSounds sounds(services, {"skater_fall_1.wav", "skater_fall_2.wav", "skater_fall_3.wav", "skater_fall_4.wav"});
+	Random::s_seed = 0; // the next value is 177149: 1 modulo 4, so the second sound
+	skater->SetAnim("fall_left_side_01", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(sounds.played, std::vector<std::string>{"skater_fall_2.wav"});
+	skater->SetAnim("trick_a", false, 200.0f, 1.0f, 1.0f);
+	EXPECT_EQ(sounds.played.size(), 1u) << "other clips are silent";
+	skater.reset();
+}
+} // namespace
