@@ -66,17 +66,23 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	InitPhysic();
 	if (m_rootSceneNode)
 		m_rootSceneNode->setVisible(true);
+	LoadSkateboard();
 	LoadPlayerAutomat();
 	m_skaterRegularNode = FindSceneNode("skater");
 	m_skaterGoofyNode = FindSceneNode("skater_goofy");
 	m_skaterRootNode = FindSceneNode("root");
+	startInChosenStance();
 
 	if (EventManager* bus = SkaterServices::Get().bus)
 		for (int id : s_skaterEvents)
 			bus->attach(id, this);
 	initCharacterVariables();
 	if (ReplayManager* replay = SkaterServices::Get().replay)
+	{
+		// A replay frame holds the skater's record before the board's.
 		replay->Register(this);
+		replay->Register(m_skateboard.get());
+	}
 	readTuning();
 }
 
@@ -101,7 +107,10 @@ IWorldSkater* Skater::Create(const SkaterSpawn& spawn)
 Skater::~Skater()
 {
 	if (ReplayManager* replay = SkaterServices::Get().replay)
+	{
 		replay->Unregister(this);
+		replay->Unregister(m_skateboard.get());
+	}
 	delete m_cellphone; // detaches its node from the skater's root
 	if (ISoundManager* sound = SkaterServices::Get().sound)
 		sound->stopAllSounds(0, true);

@@ -244,7 +244,7 @@ public:
 
 	// --- The world's view ----------------------------------------------------------------------------
 	zaz::scene::ISceneNode* GetRootSceneNode() override { return m_rootSceneNode; }
-	zaz::scene::ISceneNode* GetSkateboardRootSceneNode() override { return nullptr; }
+	zaz::scene::ISceneNode* GetSkateboardRootSceneNode() override;
 	ITargetable* GetTargetable() override { return this; }
 	//! First probe, placement on the ground and scene update.
 	void PlaceOnGround(btCollisionWorld* world) override;
@@ -379,9 +379,6 @@ public:
 	void AssembleSkateboard();
 	//! Library positions of the chosen deck, truck and wheels (-1 where the catalogue lacks the item).
 	void ChosenBoardParts(int parts[Gear::MAX_TYPE]) const;
-	//! The board dressing of the stance code: default textures back, then the chosen parts' textures.
-	void FreeSkateboardTexture();
-	void ReplaceSkateboardTexture(int deck, int truck, int wheels);
 
 	// --- Grinds, lips, balance, tricks, clips and stance -----------------------------------------------
 	//! One queued clip of a trick sequence (blend in ms).
@@ -461,6 +458,8 @@ public:
 	void PrepareChangeGoofiness();
 	//! Creates the board model under the skater's node (its clips follow the skater's).
 	void LoadSkateboard();
+	//! The stance chosen for the run (the world's goofiness), from the model's regular stance.
+	void startInChosenStance();
 	// Script functions of these topics.
 	void script_ClearCompletedTrick(const CallFunc&) { ClearCompletedTrick(); }
 	void script_ChangeGoofiness(const CallFunc&) { ChangeGoofiness(); }

@@ -54,7 +54,8 @@ void Skater::initCharacterVariables()
 	ComputeStats(character, m_gear);
 	int parts[Gear::MAX_TYPE];
 	ChosenBoardParts(parts);
-	ReplaceSkateboardTexture(parts[Gear::DECK], parts[Gear::TRUCK], parts[Gear::WHEELS]);
+	if (m_skateboard)
+		m_skateboard->ReplaceTexture(parts[Gear::DECK], parts[Gear::TRUCK], parts[Gear::WHEELS]);
 }
 
 void Skater::AssembleSkateboard()
@@ -64,8 +65,10 @@ void Skater::AssembleSkateboard()
 	m_gear = record.m_gear;
 	int parts[Gear::MAX_TYPE];
 	ChosenBoardParts(parts);
-	FreeSkateboardTexture();
-	ReplaceSkateboardTexture(parts[Gear::DECK], parts[Gear::TRUCK], parts[Gear::WHEELS]);
+	if (!m_skateboard)
+		return;
+	m_skateboard->FreeTexture();
+	m_skateboard->ReplaceTexture(parts[Gear::DECK], parts[Gear::TRUCK], parts[Gear::WHEELS]);
 }
 
 void Skater::ChosenBoardParts(int parts[Gear::MAX_TYPE]) const

@@ -25,5 +25,3 @@ zaz::core::vector3df Skater::GetPlayerToSurfaceOrientation(float, float, float)
 	return zaz::core::vector3df(0, 0, 0);
 }
 
-void Skater::FreeSkateboardTexture() {}
-void Skater::ReplaceSkateboardTexture(int, int, int) {}

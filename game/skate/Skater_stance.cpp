@@ -2,6 +2,7 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "world/World.h"
 #include "world/SimpleAnimatedWorldObject.h"
 
 #include "ISceneNode.h"
@@ -14,6 +15,22 @@ void Skater::LoadSkateboard()
 	// The board rides under the skater's node, so it follows every pose of the skater.
 	if (m_rootSceneNode && m_skateboard->m_rootSceneNode)
 		m_rootSceneNode->addChild(m_skateboard->m_rootSceneNode);
+}
+
+zaz::scene::ISceneNode* Skater::GetSkateboardRootSceneNode()
+{
+	return m_skateboard ? m_skateboard->m_rootSceneNode : nullptr;
+}
+
+void Skater::startInChosenStance()
+{
+	m_facingDeg = 0.0f;
+	m_isGoofy = m_isPrepareGoofy = false;
+	m_landingTargetIsWater = false;
+	// The first change shows the model's nodes as a stance (goofy); a second one makes it regular.
+	ChangeGoofiness();
+	if (!World::GetInstance().m_goofiness)
+		ChangeGoofiness();
 }
 
 void Skater::ChangeGoofiness()
