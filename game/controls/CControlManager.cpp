@@ -5,6 +5,7 @@
 #include "data/FileManager.h"
 #include "script/ISoundManager.h"
 #include "script/ScriptNumber.h"
+#include "skate/Skater.h"
 #include "skate/SkaterServices.h"
 
 namespace
@@ -40,6 +41,8 @@ CControlManager::CControlManager(EventManager* bus)
 
 CControlManager::~CControlManager()
 {
+	if (m_player)
+		m_player->m_controlManager = nullptr;
 	if (m_handler)
 		m_handler->deactivate();
 	delete m_onFootCH;
@@ -47,7 +50,11 @@ CControlManager::~CControlManager()
 
 void CControlManager::setTarget(Skater* player)
 {
+	if (m_player && m_player != player)
+		m_player->m_controlManager = nullptr;
 	m_player = player;
+	if (player)
+		player->m_controlManager = this;
 	if (!m_onFootCH)
 	{
 		m_onFootCH = new COnFootControlHandler(player, this, m_bus);
@@ -62,6 +69,8 @@ void CControlManager::setTarget(Skater* player)
 
 void CControlManager::unsetTarget()
 {
+	if (m_player)
+		m_player->m_controlManager = nullptr;
 	m_player = nullptr;
 	if (m_onFootCH)
 		m_onFootCH->SetPlayer(nullptr);

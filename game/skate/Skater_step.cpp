@@ -64,6 +64,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	if (dt > MAX_STEP)
 		return;
 	m_world = world;
+	MoveAndReact(world, dt);
 	m_touchingContact = false;
 	m_touchingNormal.setZero();
 	m_collidedObject = nullptr;
@@ -83,6 +84,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	}
 	CastAllRays(world, dt);
 	UpdateGroundCollision(world);
+	UpdateWallCollision(world);
 	UpdateHints();
 }
 

@@ -138,6 +138,9 @@ public:
 		skater.UpdatePostPhysic(ms);
 	}
 
+	//! The skater rides at `speed` (units/s), its speed class cap: a ground step moves it 2 x dt x speed.
+	static void Ride(Skater& skater, float speed) { skater.m_maxSpeed = skater.m_currentSpeed = speed; }
+
 	btCollisionWorld& World() { return m_world; }
 	btPairCachingGhostObject& Ghost() { return m_ghost; }
 
