@@ -41,8 +41,6 @@ CControlManager::CControlManager(EventManager* bus)
 
 CControlManager::~CControlManager()
 {
-	if (m_player)
-		m_player->m_controlManager = nullptr;
 	if (m_handler)
 		m_handler->deactivate();
 	delete m_onFootCH;

@@ -317,6 +317,9 @@ public:
 	void ReactToCollision(btCollisionWorld* world);
 	void UpdateWallCollision(btCollisionWorld* world);
 	void playObstacleCollisionSound(int kind);
+	//! The impact clip of a ground collision: a side impact unless the wall faces the movement head-on.
+	static std::string ImpactClipName(const btVector3& moving, const btVector3& wallNormal, bool turnRight,
+		bool charging);
 	void playVehicleCollisionSound(int kind);
 	void script_IsWallRide(const CallFunc&);
 	void script_NeedAccelerateAfterCollision(const CallFunc&);

@@ -3,19 +3,17 @@
 // that keeps the step sound until then.
 #include "skate/Skater.h"
 
-btTransform Skater::turnInAir(const btTransform &xform) { return xform; }
-void Skater::predictLanding(btCollisionWorld *, btTransform &) {}
-void Skater::manageRailLanding(btCollisionWorld *) {}
-bool Skater::updateGrindAndLips(btCollisionWorld *, btTransform &, float) {
-  return true;
-}
-void Skater::updateBalance(btCollisionWorld *) {}
+btTransform Skater::turnInAir(const btTransform& xform) { return xform; }
+void Skater::predictLanding(btCollisionWorld*, btTransform&) {}
+void Skater::manageRailLanding(btCollisionWorld*) {}
+bool Skater::updateGrindAndLips(btCollisionWorld*, btTransform&, float) { return true; }
+void Skater::updateBalance(btCollisionWorld*) {}
 void Skater::stopBalance(bool) {}
 bool Skater::checkToPlayGoTOSidewalkAnim() { return false; }
 
-void Skater::SetAnim(const char *name, bool loop, int blendMs, float scale,
-                     float) {
-  AnimatedWorldObject::SetAnim(name, loop, blendMs, scale);
+void Skater::SetAnim(const char* name, bool loop, int blendMs, float scale, float)
+{
+	AnimatedWorldObject::SetAnim(name, loop, blendMs, scale);
 }
 
 void Skater::ChangeGoofiness() { m_isGoofy = !m_isGoofy; }
@@ -24,30 +22,30 @@ void Skater::ResetCombo() {}
 void Skater::BailTrick() {}
 void Skater::RequestAirTurn() {}
 
-void Skater::UpdateJumpArc(btCollisionWorld *, btTransform &, float dt,
-                           float gravity) {
-  m_jumpTime -= dt;
-  if (m_jumpTime <= 0.0f)
-    m_jumpTime = -1.0f;
-  m_previousMovement.setZ(m_previousMovement.z() + gravity * dt * dt);
+void Skater::UpdateJumpArc(btCollisionWorld*, btTransform&, float dt, float gravity)
+{
+	m_jumpTime -= dt;
+	if (m_jumpTime <= 0.0f)
+		m_jumpTime = -1.0f;
+	m_previousMovement.setZ(m_previousMovement.z() + gravity * dt * dt);
 }
 
-bool Skater::UpdateBail(btCollisionWorld *, btTransform &, float, float) {
-  return true;
+bool Skater::UpdateBail(btCollisionWorld*, btTransform&, float, float) { return true; }
+
+void Skater::UpdateAirborne(btCollisionWorld*, btTransform&, float dt, float gravity)
+{
+	m_previousMovement.setZ(m_previousMovement.z() + gravity * dt * dt);
 }
 
-void Skater::UpdateAirborne(btCollisionWorld *, btTransform &, float dt,
-                            float gravity) {
-  m_previousMovement.setZ(m_previousMovement.z() + gravity * dt * dt);
+bool Skater::CheckLanding(btCollisionWorld*, btTransform&, float)
+{
+	m_manualTurningOverwrite = m_isManualRespawn = false;
+	return true;
 }
 
-bool Skater::CheckLanding(btCollisionWorld *, btTransform &, float) {
-  m_manualTurningOverwrite = m_isManualRespawn = false;
-  return true;
+void Skater::TestDropInEnd(const btTransform&)
+{
+	if (OnGround() || m_previousMovement.z() >= -0.1f)
+		m_isDropIn = false;
 }
-
-void Skater::TestDropInEnd(const btTransform &) {
-  if (OnGround() || m_previousMovement.z() >= -0.1f)
-    m_isDropIn = false;
-}
-void Skater::EndWallRideOnGround(btTransform &) { m_isWallRiding = false; }
+void Skater::EndWallRideOnGround(btTransform&) { m_isWallRiding = false; }

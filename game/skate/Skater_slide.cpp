@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 const float RAD_TO_DEG = 57.295776f;
 const float THREE_HALF_PI = 4.712389f;
 //! On vert the skater slides back once its movement leans this far from
@@ -21,151 +22,146 @@ const float VERT_SLIDE_ANGLE = 35.0f;
 const float UPHILL_BRAKE = 3.0f;
 const float GOOFINESS_BOUNCE = 0.1f;
 
-bool isBeltRecord(const colObjectProperty *record, int kind) {
-  return record && record->m_properties.size() >= 3 &&
-         record->m_properties[2] == kind;
+bool isBeltRecord(const colObjectProperty* record, int kind)
+{
+	return record && record->m_properties.size() >= 3 && record->m_properties[2] == kind;
 }
 
-bool hasQuarterPipeKind(const colObjectProperty *record) {
-  if (record)
-    for (signed char kind : record->m_properties)
-      if (kind >= colObjectProperty::QP_RAMP_1M &&
-          kind <= colObjectProperty::QP_MEGA_RAMP)
-        return true;
-  return false;
+bool hasQuarterPipeKind(const colObjectProperty* record)
+{
+	if (record)
+		for (signed char kind : record->m_properties)
+			if (kind >= colObjectProperty::QP_RAMP_1M && kind <= colObjectProperty::QP_MEGA_RAMP)
+				return true;
+	return false;
 }
 
-float maxSlideSlope() {
-  return static_cast<float>(
-      SkaterServices::Get().Constant("MaxPowerSlideSlope"));
-}
+float maxSlideSlope() { return static_cast<float>(SkaterServices::Get().Constant("MaxPowerSlideSlope")); }
 } // namespace
 
-void Skater::UpdateSlideAndSpeed(float dt, const GroundContact &ground) {
-  const bool pressingDown =
-      m_controlManager && m_controlManager->IsPressingDown();
-  const bool holdingA = m_controlManager && m_controlManager->IsHoldingA();
-  const bool holdingB = m_controlManager && m_controlManager->IsHoldingB();
-  if (m_isPowerSlide && !pressingDown)
-    m_isPowerSlide = false;
-  if (m_previousMovement.isZero())
-    m_isPowerSlide = false;
+void Skater::UpdateSlideAndSpeed(float dt, const GroundContact& ground)
+{
+	const bool pressingDown = m_controlManager && m_controlManager->IsPressingDown();
+	const bool holdingA = m_controlManager && m_controlManager->IsHoldingA();
+	const bool holdingB = m_controlManager && m_controlManager->IsHoldingB();
+	if (m_isPowerSlide && !pressingDown)
+		m_isPowerSlide = false;
+	if (m_previousMovement.isZero())
+		m_isPowerSlide = false;
 
-  const bool belt = isBeltRecord(ground.record, colObjectProperty::CONVEYOR);
-  const float slopeDegrees = ground.slope * RAD_TO_DEG;
-  const bool gentle = slopeDegrees < maxSlideSlope();
-  m_canStop = (!ground.record || hasQuarterPipeKind(ground.record))
-                  ? gentle || belt
-                  : true;
+	const bool belt = isBeltRecord(ground.record, colObjectProperty::CONVEYOR);
+	const float slopeDegrees = ground.slope * RAD_TO_DEG;
+	const bool gentle = slopeDegrees < maxSlideSlope();
+	m_canStop = (!ground.record || hasQuarterPipeKind(ground.record)) ? gentle || belt : true;
 
-  const bool pushingBack = m_backward && !holdingA && !holdingB;
-  if (!m_isPowerSlide && !m_forcePowerSlide && !pushingBack) {
-    UpdateGroundSpeed(dt, ground.kind);
-    return;
-  }
-  if (m_PowerSlideDecay <= 0.0f)
-    return;
-  const bool kindsWithoutQuarterPipe = ground.record &&
-                                       !ground.record->m_properties.empty() &&
-                                       !hasQuarterPipeKind(ground.record);
-  const bool brakes =
-      m_currentSpeed >= static_cast<float>(SkaterServices::Get().Constant(
-                            "PowerSlideMinSpeed")) ||
-      m_forcePowerSlide || kindsWithoutQuarterPipe || gentle || belt;
-  if (brakes) {
-    if (m_rayNormal[RayInfo::Down].z() > 0.5f || belt)
-      m_currentSpeed -= dt * m_PowerSlideDecay;
-    if (m_currentSpeed < 0.0f)
-      m_PowerSlideDecay = m_maxSpeed = m_currentSpeed = m_PowerSlideAngle =
-          m_PowerSlideAngleSpeed = 0.0f;
-    if (!m_forcePowerSlide)
-      m_isPowerSlide = true;
-  }
+	const bool pushingBack = m_backward && !holdingA && !holdingB;
+	if (!m_isPowerSlide && !m_forcePowerSlide && !pushingBack)
+	{
+		UpdateGroundSpeed(dt, ground.kind);
+		return;
+	}
+	if (m_PowerSlideDecay <= 0.0f)
+		return;
+	const bool kindsWithoutQuarterPipe =
+	    ground.record && !ground.record->m_properties.empty() && !hasQuarterPipeKind(ground.record);
+	const bool brakes = m_currentSpeed >= static_cast<float>(SkaterServices::Get().Constant("PowerSlideMinSpeed"))
+	    || m_forcePowerSlide || kindsWithoutQuarterPipe || gentle || belt;
+	if (brakes)
+	{
+		if (m_rayNormal[RayInfo::Down].z() > 0.5f || belt)
+			m_currentSpeed -= dt * m_PowerSlideDecay;
+		if (m_currentSpeed < 0.0f)
+			m_PowerSlideDecay = m_maxSpeed = m_currentSpeed = m_PowerSlideAngle = m_PowerSlideAngleSpeed = 0.0f;
+		if (!m_forcePowerSlide)
+			m_isPowerSlide = true;
+	}
 }
 
-void Skater::SlideOnSlope(float dt, float gravity,
-                          const GroundContact &ground) {
-  if (m_isCharging || m_previousMovement.isZero())
-    return;
-  const btVector3 movement = m_previousMovement;
-  const float fromUp =
-      movement.normalized().angle(btVector3(0, 0, 1)) * RAD_TO_DEG;
-  const bool steepBack =
-      m_backward && ground.slope * RAD_TO_DEG > maxSlideSlope();
-  if (!(m_onVert && fromUp > VERT_SLIDE_ANGLE) && !steepBack)
-    return;
-  const float fall = gravity * dt * dt;
-  btVector3 target = movement;
-  target.setZ(movement.z() +
-              (steepBack && movement.z() > 0.0f ? UPHILL_BRAKE * fall : fall));
-  if (target.isZero())
-    return;
-  const float alpha = movement.angle(target);
-  btVector3 pivot = movement.normalized().cross(target.normalized());
-  m_previousMovement = target;
-  if (pivot.length2() <= 0.0f)
-    return;
-  pivot.normalize();
-  // The heading follows the movement as it bends down the slope.
-  m_turnAngle += ground.normal.distance(pivot) < 1.5f ? -alpha : alpha;
+void Skater::SlideOnSlope(float dt, float gravity, const GroundContact& ground)
+{
+	if (m_isCharging || m_previousMovement.isZero())
+		return;
+	const btVector3 movement = m_previousMovement;
+	const float fromUp = movement.normalized().angle(btVector3(0, 0, 1)) * RAD_TO_DEG;
+	const bool steepBack = m_backward && ground.slope * RAD_TO_DEG > maxSlideSlope();
+	if (!(m_onVert && fromUp > VERT_SLIDE_ANGLE) && !steepBack)
+		return;
+	const float fall = gravity * dt * dt;
+	btVector3 target = movement;
+	target.setZ(movement.z() + (steepBack && movement.z() > 0.0f ? UPHILL_BRAKE * fall : fall));
+	if (target.isZero())
+		return;
+	const float alpha = movement.angle(target);
+	btVector3 pivot = movement.normalized().cross(target.normalized());
+	m_previousMovement = target;
+	if (pivot.length2() <= 0.0f)
+		return;
+	pivot.normalize();
+	// The heading follows the movement as it bends down the slope.
+	m_turnAngle += ground.normal.distance(pivot) < 1.5f ? -alpha : alpha;
 }
 
-btVector3 Skater::BeltDisplacement(const GroundContact &ground) const {
-  btVector3 direction(0, 0, 0);
-  if (isBeltRecord(ground.record, colObjectProperty::CONVEYOR) &&
-      !ground.beltNormal.isZero()) {
-    const btVector3 b = ground.beltNormal.normalized();
-    btVector3 level(b.x(), b.y(), 0.0f);
-    btVector3 axis = level.length2() > 0.0f ? b.cross(level.normalized())
-                                            : btVector3(0, 0, 0);
-    // A level belt has no downhill side to turn towards: it carries nothing.
-    if (axis.length2() <= SIMD_EPSILON)
-      return direction;
-    axis.normalize();
-    direction = b.rotate(axis, THREE_HALF_PI).normalized();
-  } else if (isBeltRecord(ground.record, colObjectProperty::CONV_DIR)) {
-    const WorldManager *world = WorldManager::GetInstance();
-    if (world && !world->m_conveyorDirection.isZero())
-      direction = world->m_conveyorDirection.normalized();
-  }
-  const int speed = SkaterServices::Get().Constant("ConveyorBeltSpeed") / 10;
-  return direction * static_cast<float>(speed);
+btVector3 Skater::BeltDisplacement(const GroundContact& ground) const
+{
+	btVector3 direction(0, 0, 0);
+	if (isBeltRecord(ground.record, colObjectProperty::CONVEYOR) && !ground.beltNormal.isZero())
+	{
+		const btVector3 b = ground.beltNormal.normalized();
+		btVector3 level(b.x(), b.y(), 0.0f);
+		btVector3 axis = level.length2() > 0.0f ? b.cross(level.normalized()) : btVector3(0, 0, 0);
+		// A level belt has no downhill side to turn towards: it carries nothing.
+		if (axis.length2() <= SIMD_EPSILON)
+			return direction;
+		axis.normalize();
+		direction = b.rotate(axis, THREE_HALF_PI).normalized();
+	}
+	else if (isBeltRecord(ground.record, colObjectProperty::CONV_DIR))
+	{
+		const WorldManager* world = WorldManager::GetInstance();
+		if (world && !world->m_conveyorDirection.isZero())
+			direction = world->m_conveyorDirection.normalized();
+	}
+	const int speed = SkaterServices::Get().Constant("ConveyorBeltSpeed") / 10;
+	return direction * static_cast<float>(speed);
 }
 
-void Skater::DriftAfterBelt(const btVector3 &forward) {
-  if (m_currentSpeed != 0.0f || m_previousConveyor.isZero())
-    return;
-  m_previousMovement = m_previousConveyor;
-  const btVector3 drift = m_previousConveyor.normalized();
-  btVector3 ahead = forward;
-  if (ahead.length2() > 0.0f)
-    ahead.normalize();
-  if (drift.distance(ahead) > 0.1f && drift.angle(ahead) > SIMD_HALF_PI) {
-    ChangeGoofiness();
-    m_isPrepareGoofy = !m_isPrepareGoofy;
-    if (m_camera)
-      m_camera->m_cameraGoofinessBounce = GOOFINESS_BOUNCE;
-    m_turnAngle += m_manualTurningAngle + SIMD_PI;
-  }
+void Skater::DriftAfterBelt(const btVector3& forward)
+{
+	if (m_currentSpeed != 0.0f || m_previousConveyor.isZero())
+		return;
+	m_previousMovement = m_previousConveyor;
+	const btVector3 drift = m_previousConveyor.normalized();
+	btVector3 ahead = forward;
+	if (ahead.length2() > 0.0f)
+		ahead.normalize();
+	if (drift.distance(ahead) > 0.1f && drift.angle(ahead) > SIMD_HALF_PI)
+	{
+		ChangeGoofiness();
+		m_isPrepareGoofy = !m_isPrepareGoofy;
+		if (m_camera)
+			m_camera->m_cameraGoofinessBounce = GOOFINESS_BOUNCE;
+		m_turnAngle += m_manualTurningAngle + SIMD_PI;
+	}
 }
 
-void Skater::script_ForcePowerSlide(const CallFunc &call) {
-  m_forcePowerSlide = call.GetNumber("force", call.GetNumber(0, 0.0f)) == 1.0f;
+void Skater::script_ForcePowerSlide(const CallFunc& call)
+{
+	m_forcePowerSlide = call.GetNumber("force", call.GetNumber(0, 0.0f)) == 1.0f;
 }
 
-void Skater::script_PowerSlideControl(const CallFunc &call) {
-  m_PowerSlideAngle = 0.0f;
-  m_PowerSlideAngleSpeed = call.GetNumber("angle", call.GetNumber(0, 2.0f));
-  m_PowerSlideDecay = call.GetNumber("distance", call.GetNumber(1, 5.0f));
+void Skater::script_PowerSlideControl(const CallFunc& call)
+{
+	m_PowerSlideAngle = 0.0f;
+	m_PowerSlideAngleSpeed = call.GetNumber("angle", call.GetNumber(0, 2.0f));
+	m_PowerSlideDecay = call.GetNumber("distance", call.GetNumber(1, 5.0f));
 }
 
-void Skater::script_IsBreaking(const CallFunc &) {
-  const bool holdingA = m_controlManager && m_controlManager->IsHoldingA();
-  const bool holdingB = m_controlManager && m_controlManager->IsHoldingB();
-  const bool braking = m_isPowerSlide || (m_backward && !holdingA && !holdingB);
-  PushNumber(braking && !m_previousMovement.isZero() ? 1.0f : 0.0f);
+void Skater::script_IsBreaking(const CallFunc&)
+{
+	const bool holdingA = m_controlManager && m_controlManager->IsHoldingA();
+	const bool holdingB = m_controlManager && m_controlManager->IsHoldingB();
+	const bool braking = m_isPowerSlide || (m_backward && !holdingA && !holdingB);
+	PushNumber(braking && !m_previousMovement.isZero() ? 1.0f : 0.0f);
 }
 
-void Skater::script_IsOnBelt(const CallFunc &) {
-  PushNumber(IsOnBelt() ? 1.0f : 0.0f);
-}
+void Skater::script_IsOnBelt(const CallFunc&) { PushNumber(IsOnBelt() ? 1.0f : 0.0f); }

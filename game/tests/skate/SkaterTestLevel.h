@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,28 +83,27 @@ public:
 		auto body = std::make_unique<btCollisionObject>();
 		body->setCollisionShape(m_shapes.back().get());
 		body->setWorldTransform(btTransform(rotation, center));
-		if (!kinds.empty())
-		{
-			m_records.push_back(std::make_unique<colObjectProperty>());
-			m_records.back()->m_properties.assign(kinds.begin(), kinds.end());
-			body->setUserPointer(m_records.back().get());
-		}
+		attachRecord(*body, kinds);
 		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
 			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 		m_bodies.push_back(std::move(body));
 		return m_bodies.back().get();
 	}
 	//! A square of two triangles at z = 0, facing up, `halfSize` around the origin.
-	btCollisionObject* AddFlatMesh(btScalar halfSize)
+	btCollisionObject* AddFlatMesh(btScalar halfSize) { return AddSlopeMesh(halfSize, 0.0f); }
+	//! A square of two triangles through the origin, `halfSize` around it, rising toward +y by `angle`
+	//! (radians), facing up; kinds empty: a body without a property record.
+	btCollisionObject* AddSlopeMesh(btScalar halfSize, btScalar angle, std::vector<int> kinds = {})
 	{
 		m_meshes.push_back(std::make_unique<btTriangleMesh>());
 		btTriangleMesh& mesh = *m_meshes.back();
-		const btScalar h = halfSize;
-		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, -h, 0), btVector3(h, h, 0));
-		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, h, 0), btVector3(-h, h, 0));
+		const btScalar h = halfSize, y = h * std::cos(angle), z = h * std::sin(angle);
+		mesh.addTriangle(btVector3(-h, -y, -z), btVector3(h, -y, -z), btVector3(h, y, z));
+		mesh.addTriangle(btVector3(-h, -y, -z), btVector3(h, y, z), btVector3(-h, y, z));
 		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
 		auto body = std::make_unique<btCollisionObject>();
 		body->setCollisionShape(m_meshShapes.back().get());
+		attachRecord(*body, kinds);
 		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
 			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 		m_bodies.push_back(std::move(body));
@@ -145,6 +145,15 @@ public:
 	btPairCachingGhostObject& Ghost() { return m_ghost; }
 
 private:
+	void attachRecord(btCollisionObject& body, const std::vector<int>& kinds)
+	{
+		if (kinds.empty())
+			return;
+		m_records.push_back(std::make_unique<colObjectProperty>());
+		m_records.back()->m_properties.assign(kinds.begin(), kinds.end());
+		body.setUserPointer(m_records.back().get());
+	}
+
 	btDefaultCollisionConfiguration m_config;
 	btCollisionDispatcher m_dispatcher;
 	btDbvtBroadphase m_broadphase;
