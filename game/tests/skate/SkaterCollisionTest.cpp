@@ -1,0 +1,236 @@
+// The skater meeting walls through whole physics steps: the turn along a wall at 45 degrees, the push off
+// it, the impact sound, the slow-down after a head-on hit; and the obstacle and vehicle sounds by kind.
+#include "skate/SkaterTestLevel.h"
+
+#include "controls/CControlManager.h"
+#include "controls/COnFootControlHandler.h"
+#include "core/Random.h"
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "script/ISoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+
+const float DT = 1.0f / 30.0f;
+const float HALF_SQRT2 = 0.70710678f;
+const int CAPS[5] = {300, 400, 500, 600, 700};
+const char* const SOUND_FILES[] = {"wall_collision.wav", "impact_trash_can.wav", "fence_hit.wav",
+	"car_collision.wav", "sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
+	"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav"};
+
+//! Plays nothing; remembers the files of what it was asked to play, and which name parts "are playing".
+class HeardSounds : public ISoundManager
+{
+public:
+	int playEx(int resId, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
+	{
+		const char* name = FileManager::GetName(resId);
+		heard.push_back(name ? name : "?");
+		return 0;
+	}
+	bool IsSoundPlaying(int, int) override { return false; }
+	bool IsSoundExtPlaying(const char* ext, int) override { return playing.find(ext) != std::string::npos; }
+	void stop(int, int) override {}
+	void stopAllSounds(int, bool) override {}
+	void stopSoundsExtentions(const char* ext, int) override { stopped.push_back(ext); }
+	void StopAllSFX(const char*, int) override {}
+	void SetVolume(int, float) override {}
+	void PlayRandomBGM(float, bool) override {}
+	void PauseAllBGM(const char*) override {}
+	void ResumeAllBGM(int) override {}
+	void StopPlayingWinLoseBGM(int, int) override {}
+	int FindPlayingBGMId() override { return -1; }
+	void SetPausedBGMId(int) override {}
+
+	std::vector<std::string> heard, stopped;
+	std::string playing; // the name of the one sound playing, "" for none
+};
+
+//! The draws of the game's generator, as its contract states them, from `seed`.
+int draw(int& seed, int min, int max)
+{
+	// Signed 32-bit arithmetic that wraps.
+	const int wrapped = static_cast<int>(static_cast<unsigned>(seed) * 59051u + 177149u);
+	seed = wrapped % 14348907;
+	return min + std::abs(seed % (max - min));
+}
+
+class SkaterCollision : public ::testing::Test
+{
+protected:
+	SkaterCollision()
+	{
+		std::vector<std::pair<std::string, int32_t>> files;
+		for (const char* name : SOUND_FILES)
+			files.emplace_back(name, 10);
+		services.folder.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFiles(files).bytes());
+		FileManager::Init();
+		services.sound = &sounds;
+		services.constants = {{"Gravity", 1000}, {"footAcceleration", 300}, {"timeSlowerAfterCollision", 1000},
+			{"maxFrontColAngleReduceSpeed", 30}, {"PlayTaxiHitSND", 100}, {"PlayBusHitSND", 0}};
+		services.install();
+	}
+	~SkaterCollision() override { FileManager::Destroy(); }
+
+	std::unique_ptr<Skater> spawn(const btVector3& feet, int speedClass)
+	{
+		auto skater = level.Spawn(feet);
+		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		skater->SetMaxSpeedIndice(speedClass);
+		skater->m_currentSpeed = skater->m_maxSpeed;
+		controls.setTarget(skater.get());
+		return skater;
+	}
+	//! Steps until the skater has met a wall; the origin's move over that step.
+	btVector3 rideIntoWall(Skater& skater)
+	{
+		for (int step = 0; step < 60 && !skater.m_isWallCollision; ++step)
+		{
+			const btVector3 before = skater.GetWorldTransform().getOrigin();
+			level.Step(skater, DT);
+			if (skater.m_isWallCollision)
+				return skater.GetWorldTransform().getOrigin() - before;
+		}
+		ADD_FAILURE() << "no wall met";
+		return btVector3(0, 0, 0);
+	}
+
+	TestServices services;
+	HeardSounds sounds;
+	TestLevel level;
+	CControlManager controls;
+};
+
+TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItOff)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	// The wall's face crosses (0, 300) facing (-1, -1, 0)/sqrt2: ahead and to the right of a skater
+	// riding +y.
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	level.AddBox(btVector3(0, 300, 300) - face * 50.0f, btVector3(1000, 50, 300),
+		{colObjectProperty::WALL, colObjectProperty::CONCRETE_WALL},
+		btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+	auto skater = spawn(btVector3(0, 0, 0), 1); // 20 units a step
+	const btVector3 moved = rideIntoWall(*skater);
+	// The step walked 20 along +y and was pushed 25 along the wall's normal.
+	EXPECT_NEAR(moved.x(), -25.0f * HALF_SQRT2, 0.05f);
+	EXPECT_NEAR(moved.y(), 20.0f - 25.0f * HALF_SQRT2, 0.05f);
+	// Turned left along the wall, 0.02 rad away from it: by a quarter turn less 0.02 minus 135 degrees.
+	const float turned = 1.5507964f - 2.3561945f;
+	EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f);
+	EXPECT_EQ(sounds.heard, std::vector<std::string>{"wall_collision.wav"});
+	EXPECT_EQ(sounds.stopped, std::vector<std::string>{"_push_"});
+	// A glancing hit does not slow the skater.
+	EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision);
+	EXPECT_EQ(skater->m_maxSpeed, 300.0f);
+	EXPECT_EQ(Skater::ImpactClipName(btVector3(0, 1, 0), face, false, false), "impact_left_to_idle_ground");
+
+	// It then rides along the wall and never reaches it.
+	for (int step = 0; step < 40; ++step)
+	{
+		level.Step(*skater, DT);
+		const btVector3 p = skater->GetWorldTransform().getOrigin();
+		ASSERT_GT((p - btVector3(0, 300, 0)).dot(face), 18.0f) << step;
+	}
+	EXPECT_NEAR(skater->GetFront().X, std::sin(turned), 1e-3f);
+	EXPECT_NEAR(skater->GetFront().Y, std::cos(turned), 1e-3f);
+}
+
+TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassThree)
+{
+	const struct
+	{
+		int speedClass;
+		float cap;
+		bool stopped;
+	} cases[] = {{2, 0.0f, true}, {4, 500.0f, false}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, 650, 300), btVector3(1000, 50, 300), {colObjectProperty::WALL});
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		skater->SetMaxSpeedIndice(c.speedClass);
+		skater->m_currentSpeed = skater->m_maxSpeed;
+		for (int step = 0; step < 60 && !skater->m_isWallCollision; ++step)
+			own.Step(*skater, DT);
+		ASSERT_TRUE(skater->m_isWallCollision) << c.speedClass;
+		EXPECT_EQ(skater->m_maxSpeed, c.cap) << c.speedClass;
+		EXPECT_EQ(skater->m_currentSpeed, c.cap) << c.speedClass;
+		EXPECT_EQ(skater->m_isSlowingAfterWallCollision, c.stopped) << c.speedClass;
+		EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision) << "applied on the ground at once";
+		EXPECT_NEAR(skater->m_timeSlowAfterCollision, 1.0f, 1e-6f);
+		// Head on (a = -pi, turning left): a quarter turn less 0.02 minus pi.
+		EXPECT_NEAR(skater->GetTurnAngle(), 1.5507964f - 3.14159265f, 1e-4f);
+		// The next step walks 20 % of its movement, rising linearly over "timeSlowerAfterCollision".
+		own.Step(*skater, DT);
+		EXPECT_NEAR(skater->GetWalkDirection().length(), 0.2f * 2.0f * DT * c.cap, 1e-3f) << c.speedClass;
+		EXPECT_NEAR(skater->m_timeSlowAfterCollision, 1.0f - DT, 1e-6f);
+		own.Step(*skater, DT);
+		const float share = (1000.0f - 1000.0f * (1.0f - DT)) / 1000.0f * 0.8f + 0.2f;
+		EXPECT_NEAR(skater->GetWalkDirection().length(), share * 2.0f * DT * c.cap, 1e-3f) << c.speedClass;
+	}
+}
+
+TEST_F(SkaterCollision, ObstacleSoundsFollowTheKindAndWaitForTheLastOne)
+{
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	const struct
+	{
+		int kind;
+		const char* playing;
+		std::vector<std::string> heard;
+	} cases[] = {
+		{colObjectProperty::WOOD, "", {"wall_collision.wav"}},
+		{colObjectProperty::TRASH_CAN, "", {"impact_trash_can.wav"}},
+		{colObjectProperty::FENCE, "", {"fence_hit.wav"}},
+		{colObjectProperty::BUS, "", {"car_collision.wav"}},
+		{colObjectProperty::GRASS, "", {}},
+		{-1, "", {}},
+		{colObjectProperty::FENCE, "fence_hit.wav", {}},
+		{colObjectProperty::WOOD, "metal_door_collision_wav", {}},
+	};
+	for (const auto& c : cases)
+	{
+		sounds.heard.clear();
+		sounds.playing = c.playing;
+		skater->playObstacleCollisionSound(c.kind);
+		EXPECT_EQ(sounds.heard, c.heard) << c.kind << " " << c.playing;
+	}
+}
+
+TEST_F(SkaterCollision, VehicleSoundsDrawTheirChanceAndTheirClip)
+{
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	const char* const taxi[] = {"sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
+		"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav"};
+	for (int seed : {0, 12345, 777})
+	{
+		Random::s_seed = seed;
+		int expected = seed;
+		draw(expected, 0, 100); // the chance: always below 100 %
+		const int clip = draw(expected, 0, 5);
+		sounds.heard.clear();
+		skater->playVehicleCollisionSound(colObjectProperty::TAXI);
+		EXPECT_EQ(sounds.heard, std::vector<std::string>{taxi[clip]}) << seed;
+	}
+	// A chance of 0 %, an alarm already playing, or no vehicle: nothing.
+	sounds.heard.clear();
+	skater->playVehicleCollisionSound(colObjectProperty::BUS);
+	sounds.playing = "sfx_car_alarm_1.wav";
+	skater->playVehicleCollisionSound(colObjectProperty::TAXI);
+	sounds.playing.clear();
+	skater->playVehicleCollisionSound(-1);
+	EXPECT_TRUE(sounds.heard.empty());
+}
+} // namespace
