@@ -256,6 +256,7 @@ public:
 	void UpdateMovement(btCollisionWorld* world, float dt);
 	//! The part of the per-step action that moves: ramp test, movement step and collision reactions.
 	void MoveAndReact(btCollisionWorld* world, float dt);
+	void SetTurnAngle(btScalar angle) { m_turnAngle = angle; }
 	//! The displacement the forward step applies next (set by the movement step).
 	const btVector3& GetWalkDirection() const { return m_walkDirection; }
 	//! The heading change of a ground step (radians) from the turn latches and the steering angle.

@@ -1,0 +1,331 @@
+// The skater's speed classes and their script functions, the power slide, the tilt rates by class, wall
+// clearances of the side rays, and the orientations laid on surfaces and toward a landing.
+#include "skate/SkaterTestLevel.h"
+
+#include "controls/CControlManager.h"
+#include "controls/COnFootControlHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+
+const float DT = 1.0f / 30.0f;
+const float PI = 3.14159265f;
+const float DEG = PI / 180.0f;
+const int CAPS[5] = {300, 400, 500, 600, 700};
+
+class SkaterSpeed : public ::testing::Test
+{
+protected:
+	SkaterSpeed()
+	{
+		services.constants = {{"Gravity", 1000}, {"footAcceleration", 300}, {"MaxPowerSlideSlope", 20},
+			{"PowerSlideMinSpeed", 100}, {"smoothVertMaxSpeed1", 2}, {"smoothVertMaxSpeed2", 4},
+			{"smoothVertMaxSpeed3", 6}, {"smoothVertMaxSpeed4", 8}, {"smoothHoriMaxSpeed1", 10},
+			{"smoothHoriMaxSpeed2", 20}, {"smoothHoriMaxSpeed3", 30}, {"smoothHoriMaxSpeed4", 40}};
+		services.install();
+		level.AddFloor({colObjectProperty::FLOOR});
+		skater = level.Spawn(btVector3(0, 0, 0));
+		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		controls.setTarget(skater.get());
+		controls.GetOnFootHandler()->m_intensity = 1.0f;
+	}
+
+	//! What a script function pushed: one number, NaN for anything else.
+	float pushed(void (Skater::*function)(const CallFunc&), const CallFunc& call = CallFunc())
+	{
+		const int depth = skater->m_paramStack.Count();
+		(skater.get()->*function)(call);
+		const int count = skater->m_paramStack.Count() - depth;
+		const float value = count == 1 ? skater->m_paramStack.elems[depth].number : NAN;
+		skater->m_paramStack.elemCount = depth;
+		return value;
+	}
+
+	TestServices services;
+	TestLevel level;
+	CControlManager controls;
+	std::unique_ptr<Skater> skater;
+};
+
+TEST_F(SkaterSpeed, TheClassIsTheCapInForce)
+{
+	const struct
+	{
+		float maxSpeed;
+		int speedClass;
+	} cases[] = {{0.0f, 0}, {300.0f, 1}, {500.0f, 3}, {700.9f, 5}, {450.0f, 0}, {-300.0f, 0}};
+	for (const auto& c : cases)
+	{
+		skater->m_maxSpeed = c.maxSpeed;
+		EXPECT_EQ(skater->GetMaxSpeedIndice(), c.speedClass) << c.maxSpeed;
+	}
+}
+
+TEST_F(SkaterSpeed, SelectingAClassSetsTheCapAndTheVertTakeOffIndex)
+{
+	// From class 2 (0-based 1) with the take-off index at the old class: it follows as n - 1.
+	skater->SetMaxSpeedIndice(2);
+	skater->m_vertAirSpeedId = 1;
+	skater->SetMaxSpeedIndice(4);
+	EXPECT_EQ(skater->m_maxSpeed, 600.0f);
+	EXPECT_EQ(skater->m_vertAirSpeedId, 3);
+	// Otherwise it becomes n.
+	skater->m_vertAirSpeedId = 0;
+	skater->SetMaxSpeedIndice(1);
+	EXPECT_EQ(skater->m_vertAirSpeedId, 1);
+	// A class above 5 has no cap: refused, nothing changes (a script could ask for it).
+	skater->SetMaxSpeedIndice(6);
+	skater->SetMaxSpeedIndice(1000);
+	EXPECT_EQ(skater->m_maxSpeed, 300.0f);
+	EXPECT_EQ(skater->m_vertAirSpeedId, 1);
+	// A lower cap takes the speed down with it; a higher one leaves it.
+	skater->m_currentSpeed = 280.0f;
+	skater->SetMaxSpeed(200.0f);
+	EXPECT_EQ(skater->m_currentSpeed, 200.0f);
+	skater->SetMaxSpeed(500.0f);
+	EXPECT_EQ(skater->m_currentSpeed, 200.0f);
+}
+
+TEST_F(SkaterSpeed, ScriptsSetTheClassUnlessAPowerSlideIsForced)
+{
+	CallFunc three;
+	three.AddArg(Token::Number(3.0f));
+	skater->script_SetMaxSpeed(three);
+	EXPECT_EQ(skater->GetMaxSpeedIndice(), 3);
+	skater->script_SetMaxSpeed(CallFunc()); // default class 1
+	EXPECT_EQ(skater->GetMaxSpeedIndice(), 1);
+	skater->m_forcePowerSlide = true;
+	skater->script_SetMaxSpeed(three);
+	EXPECT_EQ(skater->GetMaxSpeedIndice(), 1);
+	// Class 0 is always allowed and ends the slow-down after a collision.
+	skater->m_isSlowingAfterWallCollision = true;
+	CallFunc zero;
+	zero.AddArg(Token::Number(0.0f));
+	skater->script_SetMaxSpeed(zero);
+	EXPECT_EQ(skater->m_maxSpeed, 0.0f);
+	EXPECT_FALSE(skater->m_isSlowingAfterWallCollision);
+
+	skater->m_canStop = false;
+	skater->m_currentSpeed = 10.0f;
+	EXPECT_EQ(pushed(&Skater::script_CanStop), 1.0f);
+	skater->m_currentSpeed = 10.5f;
+	EXPECT_EQ(pushed(&Skater::script_CanStop), 0.0f);
+}
+
+TEST_F(SkaterSpeed, AtTheCapWithoutMovementTheSpeedStaysAsItIs)
+{
+	// The slope of the last movement sets the change; a skater that has not moved has none to divide by.
+	skater->SetMaxSpeedIndice(2);
+	skater->m_currentSpeed = 400.0f;
+	skater->m_previousMovement.setZero();
+	skater->UpdateGroundSpeed(DT, colObjectProperty::FLOOR);
+	EXPECT_EQ(skater->m_currentSpeed, 400.0f);
+	skater->m_currentSpeed = 450.0f;
+	skater->UpdateGroundSpeed(DT, colObjectProperty::FLOOR);
+	EXPECT_EQ(skater->m_currentSpeed, 450.0f);
+}
+
+TEST_F(SkaterSpeed, AMissingGravityFallsBackToTheDefaultAndRidingStaysFinite)
+{
+	services.constants.erase("Gravity");
+	EXPECT_EQ(Skater::GravityConstant(), Skater::DEFAULT_GRAVITY);
+	services.constants["Gravity"] = -5;
+	EXPECT_EQ(Skater::GravityConstant(), Skater::DEFAULT_GRAVITY);
+	services.constants["Gravity"] = 1200;
+	EXPECT_EQ(Skater::GravityConstant(), 1200.0f);
+	services.constants["Gravity"] = 0;
+	skater->SetMaxSpeedIndice(1);
+	skater->m_backward = 1;
+	skater->m_isCharging = false;
+	for (int step = 0; step < 10; ++step)
+		level.Step(*skater, DT);
+	const btVector3 p = skater->GetWorldTransform().getOrigin();
+	EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+	EXPECT_TRUE(std::isfinite(skater->GetTurnAngle()));
+}
+
+TEST_F(SkaterSpeed, PushingBackBrakesBySlideDecayAndStopsTheSkaterCompletely)
+{
+	skater->SetMaxSpeedIndice(1);
+	skater->m_currentSpeed = 300.0f;
+	skater->m_previousMovement = btVector3(0, 20, 0);
+	skater->m_backward = 1;
+	// Without a decay the push back neither brakes nor slides.
+	level.Step(*skater, DT);
+	EXPECT_EQ(skater->m_currentSpeed, 300.0f);
+	EXPECT_FALSE(skater->m_isPowerSlide);
+
+	CallFunc control;
+	control.AddKwarg("angle", Token::Number(4.0f));
+	control.AddKwarg("distance", Token::Number(3000.0f));
+	skater->script_PowerSlideControl(control);
+	EXPECT_EQ(skater->m_PowerSlideAngleSpeed, 4.0f);
+	const float heading = skater->GetTurnAngle();
+	skater->m_left = 1;
+	skater->m_angle = -60.0f;
+	level.Step(*skater, DT);
+	EXPECT_NEAR(skater->m_currentSpeed, 300.0f - 100.0f, 1e-3f); // 3000 a second for 1/30 s
+	EXPECT_TRUE(skater->m_isPowerSlide);
+	EXPECT_EQ(skater->GetTurnAngle(), heading) << "no steering while sliding";
+	EXPECT_EQ(pushed(&Skater::script_IsBreaking), 1.0f);
+	level.Step(*skater, DT);
+	level.Step(*skater, DT);
+	level.Step(*skater, DT);
+	// Below zero: stopped, every slide value cleared.
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
+	EXPECT_EQ(skater->m_maxSpeed, 0.0f);
+	EXPECT_EQ(skater->m_PowerSlideDecay, 0.0f);
+	EXPECT_EQ(skater->m_PowerSlideAngleSpeed, 0.0f);
+	level.Step(*skater, DT);
+	EXPECT_TRUE(skater->IsStopped());
+	EXPECT_EQ(pushed(&Skater::script_IsBreaking), 0.0f) << "not moving";
+}
+
+TEST_F(SkaterSpeed, TiltRatesFollowTheClassAndTheSpeed)
+{
+	// Stopped: the class-1 keys.
+	skater->m_maxSpeed = 0.0f;
+	skater->UpdateSmoothingRates(DT);
+	EXPECT_EQ(skater->m_angleTreshHold, 2.0f);
+	EXPECT_EQ(skater->m_axisTreshHold, 10.0f);
+	// Full speed of class 3 interpolates the keys 2 and 3, the step factor 16 dt placed differently:
+	// angle = 4 + (16 dt x 6 - 4), axis = 20 + 16 dt x (30 - 20).
+	skater->SetMaxSpeedIndice(3);
+	skater->m_currentSpeed = 500.0f;
+	skater->UpdateSmoothingRates(1.0f / 32.0f);
+	EXPECT_FLOAT_EQ(skater->m_angleTreshHold, 3.0f);
+	EXPECT_FLOAT_EQ(skater->m_axisTreshHold, 25.0f);
+	// Half speed of class 4: keys 3 and 4 at r = 0.5, s = 1.
+	skater->SetMaxSpeedIndice(4);
+	skater->m_currentSpeed = 300.0f;
+	skater->UpdateSmoothingRates(1.0f / 16.0f);
+	EXPECT_FLOAT_EQ(skater->m_angleTreshHold, 6.0f + 0.5f * (8.0f - 6.0f));
+	EXPECT_FLOAT_EQ(skater->m_axisTreshHold, 30.0f + 0.5f * (40.0f - 30.0f));
+}
+
+TEST_F(SkaterSpeed, JumpsAreRefusedFromPoolsAndFromSteepRollIns)
+{
+	const struct
+	{
+		int floor;
+		bool boost;
+		float canJump;
+	} cases[] = {{colObjectProperty::QP_RAMP_POOL, false, 0.0f}, {colObjectProperty::ROLLIN_2M, true, 0.0f},
+		{colObjectProperty::ROLLIN_2M, false, 1.0f}, {colObjectProperty::FLOOR, true, 1.0f}};
+	for (const auto& c : cases)
+	{
+		skater->m_previousFloorType = c.floor;
+		skater->m_boostVertJump = c.boost;
+		EXPECT_EQ(pushed(&Skater::script_CanJump), c.canJump) << c.floor;
+	}
+}
+
+TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAreIgnored)
+{
+	const struct
+	{
+		bool left;
+		float distance; // from the ray's start to the wall
+		float shift;    // of the origin along x (the side row of a skater facing +y)
+	} cases[] = {{true, 8.0f, 0.0f}, {true, 40.0f, 20.0f}, {false, 45.0f, -5.0f}, {false, 55.0f, 0.0f}};
+	for (const auto& c : cases)
+	{
+		TestServices services;
+		TestLevel level;
+		level.AddFloor();
+		// The Left ray starts 10 to the right of the origin and looks left (-x); the Right ray the other way.
+		const float face = c.left ? 10.0f - c.distance : -10.0f + c.distance;
+		const float center = c.left ? face - 100.0f : face + 100.0f;
+		level.AddBox(btVector3(center, 0, 300), btVector3(100, 1000, 300), {colObjectProperty::WALL});
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		ASSERT_NEAR(skater->m_rayLambda[c.left ? RayInfo::Left : RayInfo::Right], c.distance / 500.0f, 1e-4f);
+		// Moving a little away from the wall: pushed clear, then no further reaction.
+		skater->m_previousMovement = btVector3(c.left ? 2.0f : -2.0f, 20.0f, 0.0f);
+		skater->ReactToCollision(&level.World());
+		EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), c.shift, 1e-2f) << c.left << " " << c.distance;
+		EXPECT_FALSE(skater->m_isWallCollision);
+		EXPECT_EQ(skater->GetTurnAngle(), 0.0f);
+		// The camera's side distances: an upright wall within 0.22 of the ray, the other side clear.
+		skater->UpdateWallCollision(&level.World());
+		const int wallSide = c.left ? 1 : 0;
+		EXPECT_NEAR(skater->m_collisionStatus[wallSide].distance, c.distance, 1e-2f);
+		EXPECT_EQ(skater->m_collisionStatus[1 - wallSide].distance, 100000.0f);
+		EXPECT_NEAR(skater->m_collisionStatus[1 - wallSide].distance2, 500.0f, 1e-3f);
+	}
+}
+
+class SkaterOrientation : public SkaterSpeed
+{
+};
+
+TEST_F(SkaterOrientation, ASurfaceNormalTiltsTheShadowUnderTheHeading)
+{
+	// Facing +x (turn angle pi/2): the heading term is zero, the third angle turned by 180.
+	skater->SetTurnAngle(PI / 2);
+	const zaz::core::vector3df up = skater->GetPlayerToSurfaceOrientation(0, 0, 1);
+	EXPECT_NEAR(up.X, 0.0f, 1e-3f);
+	EXPECT_NEAR(up.Y, 0.0f, 1e-3f);
+	EXPECT_NEAR(up.Z, 180.0f, 1e-3f);
+	const zaz::core::vector3df down = skater->GetPlayerToSurfaceOrientation(0, 0, -1);
+	EXPECT_NEAR(down.X, up.X, 1e-3f);
+	EXPECT_NEAR(down.Z, up.Z, 1e-3f);
+	// Within 0.01 of vertical: no tilt at all.
+	const zaz::core::vector3df nearly = skater->GetPlayerToSurfaceOrientation(0.005f, 0, 1);
+	EXPECT_NEAR(nearly.X, 0.0f, 1e-3f);
+	EXPECT_NEAR(nearly.Y, 0.0f, 1e-3f);
+	// A ramp rising toward +y by 30 degrees: the undone tilt is -30 about x, that is 330.
+	const zaz::core::vector3df ramp = skater->GetPlayerToSurfaceOrientation(0, -0.5f, 0.8660254f);
+	EXPECT_NEAR(ramp.X, 330.0f, 1e-2f);
+	EXPECT_NEAR(ramp.Y, 0.0f, 1e-2f);
+	EXPECT_NEAR(ramp.Z, 180.0f, 1e-2f);
+	// Facing -x (turn angle 3 pi / 2): the heading of pi gives 180, turned to 0 (or 360).
+	skater->SetTurnAngle(3 * PI / 2);
+	const zaz::core::vector3df back = skater->GetPlayerToSurfaceOrientation(0, 0, 1);
+	EXPECT_NEAR(std::fmod(back.Z, 360.0f), 0.0f, 1e-2f);
+	// For a heading vector: +x is no turn, +y a quarter turn the negative way (-90, 270, turned to 90).
+	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).Z, 180.0f, 1e-2f);
+	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, 1, 0).Z, 90.0f, 1e-2f);
+}
+
+TEST_F(SkaterOrientation, AFlyingSkaterTurnsTowardItsLandingAsTheFlightPasses)
+{
+	skater->m_isJumping = false;
+	skater->m_jumpTime = -1.0f;
+	skater->m_landingNormal = btVector3(0, -0.5f, 0.8660254f); // a 30 degree ramp rising toward +y
+	skater->m_landingDeltaTimeTotal = 1.0f;
+	skater->m_landingDeltaTime = 0.6f;
+	skater->m_previousMovement = btVector3(0, 20, -5);
+	btTransform upright;
+	upright.setIdentity();
+	// Half the flight flown after this step of 0.1 s: half of the -30 degrees about x.
+	btQuaternion q = skater->getCollidedOrientation(0.1f, false, upright, true);
+	EXPECT_NEAR(skater->m_landingDeltaTime, 0.5f, 1e-6f);
+	EXPECT_NEAR(q.getAngle(), 15.0f * DEG, 1e-4f);
+	EXPECT_NEAR(std::fabs(q.getAxis().x()), 1.0f, 1e-4f);
+	EXPECT_NEAR(skater->m_previousAngleChange, -15.0f * DEG, 1e-5f);
+	// The up axis leans toward the landing normal: it gains a -y component.
+	btMatrix3x3 m(q);
+	EXPECT_LT(m[2].y(), 0.0f);
+	// Nothing left of the flight: the full angle.
+	skater->m_landingDeltaTime = 0.05f;
+	q = skater->getCollidedOrientation(0.1f, false, upright, true);
+	EXPECT_EQ(skater->m_landingDeltaTime, 0.0f);
+	EXPECT_NEAR(q.getAngle(), 30.0f * DEG, 1e-4f);
+	// No landing pending: the rotation is kept.
+	q = skater->getCollidedOrientation(0.1f, false, upright, true);
+	EXPECT_NEAR(q.getAngle(), 0.0f, 1e-5f);
+	// A vert flight toward a ramp that still rises keeps its rotation and the time left.
+	skater->m_inAirFromVert = skater->m_landingTargetIsRamp = true;
+	skater->m_landingDeltaTime = 0.6f;
+	skater->m_previousMovement = btVector3(0, 20, 5);
+	q = skater->getCollidedOrientation(0.1f, true, upright, true);
+	EXPECT_NEAR(q.getAngle(), 0.0f, 1e-5f);
+	EXPECT_EQ(skater->m_landingDeltaTime, 0.6f);
+}
+} // namespace
