@@ -24,6 +24,8 @@ const float MEGA_RAMP_RATE = 0.4f;
 const float CATCH_UP_STEP = 3.0f * DEG_TO_RAD;
 const float FINE_AXIS_STEP = 0.2f * DEG_TO_RAD;
 const float CHECK_RAY_LENGTH = 1000.0f;
+//! Below this length the tilt axis of a ground normal is noise (the normal is 0.006 degrees off vertical).
+const float LEVEL_AXIS = 1e-4f;
 const btVector3 UP(0, 0, 1);
 
 int kindOf(const colObjectProperty* record)
@@ -214,8 +216,12 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 {
 	const btVector3& n = ground.normal;
 	float theta = -std::acos(btClamped(n.z(), btScalar(-1), btScalar(1)));
+	// A normal within rounding of the vertical (rays on a level box differ by a few millionths) is level:
+	// its axis would point anywhere.
 	btVector3 axis = UP.cross(n);
-	if (axis.length2() > 0.0f)
+	if (axis.length() < LEVEL_AXIS)
+		axis.setZero();
+	else
 		axis.normalize();
 	const btVector3 level(n.x(), n.y(), 0.0f);
 
@@ -232,12 +238,9 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 	}
 	if (axis.isZero() || (level.length() >= 0.9f && m_inAirFromVert) || replaced)
 	{
-		// Axis catch-up: a missing axis counts as upright, and the axis swings back
-		// at the coarse rate.
+		// Axis catch-up: on level ground the axis is upright at once; otherwise it swings at the coarse rate.
 		if (axis.isZero())
-			axis = UP;
-		if (m_previousAxisChange.isZero())
-			m_previousAxisChange = UP;
+			axis = m_previousAxisChange = UP;
 		m_previousAxisChange = turnAxisToward(m_previousAxisChange, axis, CATCH_UP_STEP * m_axisTreshHold);
 		m_previousAxisChange.normalize();
 		if (m_previousAxisChange.z() >= 0.9f)
@@ -264,6 +267,12 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 	}
 	if (axis.isZero())
 		return;
+	if (axis == UP)
+	{
+		// A turn about the vertical is no tilt: it would only turn the skater off its heading (and its
+		// travel with it) until the angle had run down. Upright means no tilt angle left.
+		theta = m_previousAngleChange = 0.0f;
+	}
 
 	const btQuaternion heading(UP, m_turnAngle);
 	updateVertFlags(level, ground.kind);

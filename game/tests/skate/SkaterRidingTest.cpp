@@ -145,6 +145,23 @@ TEST_F(SkaterRiding, OnAThirtyDegreeRampTheTiltFollowsAtTheAngleRate)
 	EXPECT_NEAR(skater->m_rayLambda[RayInfo::Down], 0.08f, 1e-3f);
 }
 
+TEST_F(SkaterRiding, BackOnLevelGroundTheSkaterStandsUprightOnItsHeading)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = spawn(btVector3(0, 0, 0));
+	// Still tilted 20 degrees about x from a ramp, heading 0.3 rad. (The wheel rays see the box's top a
+	// few millionths off vertical.)
+	skater->m_previousAxisChange = btVector3(1, 0, 0);
+	skater->m_previousAngleChange = -20.0f * DEG;
+	skater->SetTurnAngle(0.3f);
+	level.Step(*skater, DT);
+	EXPECT_NEAR(skater->GetWorldTransform().getBasis()[2].z(), 1.0f, 1e-5f);
+	EXPECT_NEAR(skater->GetFront().X, std::sin(0.3f), 1e-5f);
+	EXPECT_NEAR(skater->GetFront().Y, std::cos(0.3f), 1e-5f);
+	EXPECT_EQ(skater->m_previousAxisChange, btVector3(0, 0, 1));
+	EXPECT_EQ(skater->m_previousAngleChange, 0.0f);
+}
+
 TEST_F(SkaterRiding, RidingDownARampPromotesUpToClassThreeAndHoldsBelowTheNextCap)
 {
 	level.AddSlopeMesh(4000, 30.0f * DEG, {colObjectProperty::RAMP_2M});
