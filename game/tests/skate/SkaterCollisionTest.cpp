@@ -4,6 +4,7 @@
 
 #include "controls/CControlManager.h"
 #include "controls/COnFootControlHandler.h"
+#include "core/Application.h"
 #include "core/Random.h"
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
@@ -25,7 +26,7 @@ const float HALF_SQRT2 = 0.70710678f;
 const int CAPS[5] = {300, 400, 500, 600, 700};
 const char* const SOUND_FILES[] = {"wall_collision.wav", "impact_trash_can.wav", "fence_hit.wav",
 	"car_collision.wav", "sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
-	"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav"};
+	"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav", "wallride_1.wav", "wallride_2.wav"};
 
 //! Plays nothing; remembers the files of what it was asked to play, and which name parts "are playing".
 class HeardSounds : public ISoundManager
@@ -145,6 +146,71 @@ TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItO
 	EXPECT_NEAR(skater->GetFront().Y, std::cos(turned), 1e-3f);
 }
 
+TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEnoughFlight)
+{
+	Application& app = Application::GetInstance();
+	const float savedSlowMotion = app.m_updateSpeedFactor;
+	services.constants["MinWallRideStartHeight"] = 100;
+	services.constants["bailSpeedFactor"] = 100;
+	const struct
+	{
+		const char* what;
+		float feetZ;
+		int minAngle;
+		bool canWallRide, firstContact;
+		bool rides;
+	} cases[] = {
+		{"rides", 500, 30, true, true, true},
+		{"too glancing", 500, 60, true, true, false},
+		{"not rideable", 500, 30, false, true, false},
+		{"too low", 50, 30, true, true, false},
+		{"second wall", 500, 30, true, false, false},
+	};
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	for (const auto& c : cases)
+	{
+		services.constants["MinWallRideAngle"] = c.minAngle;
+		services.install();
+		sounds.heard.clear();
+		TestLevel own;
+		// Spawned in an empty world, so it stays in the air; then the ground below and a wall at 45 degrees
+		// whose face is 60 ahead of the Front ray's start.
+		auto skater = own.Spawn(btVector3(0, 0, c.feetZ));
+		own.AddFloor({colObjectProperty::FLOOR});
+		btCollisionObject* wall = own.AddBox(btVector3(0, 60, c.feetZ + 30) - face * 50.0f, btVector3(1000, 50, 300),
+			{colObjectProperty::WALL}, btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+		static_cast<colObjectProperty*>(wall->getUserPointer())->m_canWallRide = c.canWallRide;
+		skater->m_firstAirWallCollision = c.firstContact;
+		skater->m_previousMovement = btVector3(0, 1, 0);
+		own.Step(*skater, DT); // casts the rays that see the wall
+		ASSERT_FALSE(skater->OnGround()) << c.what;
+		ASSERT_FALSE(skater->m_isWallCollision) << c.what;
+		Random::s_seed = 0;
+		own.Step(*skater, DT);
+		EXPECT_TRUE(skater->m_isWallCollision) << c.what;
+		EXPECT_EQ(skater->m_isWallRiding, c.rides) << c.what;
+		EXPECT_EQ(skater->m_isManualRespawn, !c.rides) << c.what << ": a crash otherwise";
+		EXPECT_FALSE(skater->m_firstAirWallCollision) << c.what;
+		if (!c.rides)
+		{
+			EXPECT_TRUE(sounds.heard.empty()) << c.what;
+			continue;
+		}
+		// A draw of 1 or 2 picks the sound.
+		int seed = 0;
+		EXPECT_EQ(sounds.heard, std::vector<std::string>{"wallride_" + std::to_string(draw(seed, 1, 3)) + ".wav"});
+		// Along the wall without being pushed off: the push is kept for the end of the ride.
+		const float turned = 1.5507964f - 2.3561945f;
+		EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f) << c.what;
+		EXPECT_NEAR(skater->m_wallRideTurnAngle, turned, 1e-4f) << c.what;
+		EXPECT_NEAR(skater->m_wallRideExitOffset.x(), -25.0f * HALF_SQRT2, 1e-3f) << c.what;
+		EXPECT_NEAR(skater->GetFront().Y, 1.0f, 1e-4f) << "the ride's own step turns the ghost";
+		// The movement turned along the wall, shortened by the cosine of the turn.
+		EXPECT_NEAR(skater->m_previousMovement.x(), std::sin(turned) * std::cos(turned), 1e-3f);
+	}
+	app.m_updateSpeedFactor = savedSlowMotion;
+}
+
 TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassThree)
 {
 	const struct
@@ -213,7 +279,7 @@ TEST_F(SkaterCollision, VehicleSoundsDrawTheirChanceAndTheirClip)
 {
 	auto skater = level.Spawn(btVector3(0, 0, 0));
 	const char* const taxi[] = {"sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
-		"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav"};
+		"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav", "wallride_1.wav", "wallride_2.wav"};
 	for (int seed : {0, 12345, 777})
 	{
 		Random::s_seed = seed;
