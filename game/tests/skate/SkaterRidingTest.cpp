@@ -248,11 +248,32 @@ TEST_F(SkaterRiding, ABeltMovesTheSkaterOneStepLate)
 	const btVector3 carried = origin(*skater) - afterFirst;
 	EXPECT_NEAR(carried.y(), 12.0f * std::cos(10.0f * DEG), 0.5f);
 	EXPECT_NEAR(carried.x(), 0.0f, 1e-3f);
+}
 
-	// Taken off the belt (a step over the plain floor): the last belt displacement still moves it once.
-	skater->m_previousConveyor = btVector3(0, 12, 0);
-	level.Step(*skater, DT);
-	EXPECT_GT(skater->m_previousConveyor.length(), 0.0f);
+TEST_F(SkaterRiding, StandingStillOffABeltTheSkaterDriftsOnceMoreAndTurnsToFaceTheDrift)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	const struct
+	{
+		float drift; // along y; the skater faces +y
+		float turnAngle;
+		bool turned;
+	} cases[] = {{12.0f, 0.0f, false}, {-12.0f, PI, true}};
+	for (const auto& c : cases)
+	{
+		auto skater = spawn(btVector3(0, 0, 0));
+		skater->m_previousConveyor = btVector3(0, c.drift, 0);
+		const float y = origin(*skater).y();
+		level.Step(*skater, DT);
+		// Carried by the last belt step, and walking that same displacement.
+		EXPECT_NEAR(origin(*skater).y() - y, 2.0f * c.drift, 1e-3f);
+		EXPECT_NEAR(skater->GetTurnAngle(), c.turnAngle, 1e-5f);
+		EXPECT_EQ(skater->m_isPrepareGoofy, c.turned);
+		EXPECT_FALSE(skater->IsOnBelt());
+		const float after = origin(*skater).y();
+		level.Step(*skater, DT);
+		EXPECT_NEAR(origin(*skater).y(), after, 1e-3f) << "the drift is over";
+	}
 }
 
 TEST_F(SkaterRiding, LongRandomRunsStayInsideTheWallsOnTheFloorAtBoundedSpeed)

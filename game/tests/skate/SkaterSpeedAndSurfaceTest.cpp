@@ -4,6 +4,10 @@
 
 #include "controls/CControlManager.h"
 #include "controls/COnFootControlHandler.h"
+#include "core/Application.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "hud/HudMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,85 @@ TEST_F(SkaterSpeed, JumpsAreRefusedFromPoolsAndFromSteepRollIns)
 		skater->m_boostVertJump = c.boost;
 		EXPECT_EQ(pushed(&Skater::script_CanJump), c.canJump) << c.floor;
 	}
+}
+
+TEST_F(SkaterSpeed, GoingVerticalMeansClimbingSteeplyWithAWheelDown)
+{
+	const struct
+	{
+		btVector3 movement;
+		bool airFromVert, onGround, vertical;
+	} cases[] = {
+		{btVector3(0, 1, 5.67f), false, true, true},  // 80 degrees up: z 0.985
+		{btVector3(0, 1, 1.6f), false, true, false},  // z 0.848: below 0.85
+		{btVector3(0, 1, 5.67f), true, true, false},  // an air out of a vert
+		{btVector3(0, 1, 5.67f), false, false, false}, // no wheel down
+		{btVector3(0, 0, 0), false, true, false},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_previousMovement = c.movement;
+		skater->m_isDoingAir = skater->m_inAirFromVert = c.airFromVert;
+		skater->m_jumpTime = c.onGround ? -1.0f : 0.5f;
+		skater->UpdateRampCollision(&level.World());
+		EXPECT_EQ(skater->m_isGoingVertical, c.vertical) << c.movement.z();
+	}
+}
+
+//! The trophy pop-up events raised, as "show <trophy>" and "hide".
+class PopupEvents : public IEventReceiver
+{
+public:
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		if (event->getEventID() == EventId::EvShowUnlockedTrophy)
+			seen.push_back("show " + std::to_string(static_cast<const EvShowUnlockedTrophy*>(event)->m_trophyId));
+		else
+			seen.push_back("hide");
+		return true;
+	}
+	std::vector<std::string> seen;
+};
+
+TEST_F(SkaterSpeed, AWaitingTrophyIsOfferedEveryHundredMillisecondsWhileNothingHoldsTheScreen)
+{
+	EventManager bus;
+	PopupEvents events;
+	bus.attach(EventId::EvShowUnlockedTrophy, &events);
+	bus.attach(EventId::EvHideUnlockedTrophy, &events);
+	services.bus = &bus;
+	services.install();
+	HudMenu hud(nullptr);
+	Application& app = Application::GetInstance();
+	app.m_unlockedTrophiesQueue.assign({7});
+	const struct
+	{
+		zaz::u32 now;
+		bool dialog;
+		int timer;
+		std::vector<std::string> seen;
+	} steps[] = {
+		{1000, false, 1000, {}},          // the timer starts
+		{1100, false, 1000, {}},          // 100 ms: not more than 100
+		{1101, false, 1101, {"show 7"}},  // offered, the timer restarts
+		{1150, true, 0, {"show 7"}},      // a dialog holds the screen: the timer is reset
+		{1300, false, 1300, {"show 7"}},
+		{1401, false, 1401, {"show 7", "show 7"}},
+	};
+	for (const auto& s : steps)
+	{
+		services.now = s.now;
+		skater->m_isInDialog = s.dialog;
+		skater->UpdateTrophyPopup();
+		EXPECT_EQ(hud.m_trophyShowStartTime, s.timer) << s.now;
+		EXPECT_EQ(events.seen, s.seen) << s.now;
+	}
+	// Shown for its whole display time (no tuning: 0 ms): removed and hidden.
+	hud.m_isTrophyShown = true;
+	skater->UpdateTrophyPopup();
+	EXPECT_FALSE(app.HasUnlockedTrophy());
+	EXPECT_EQ(events.seen.back(), "hide");
+	app.m_unlockedTrophiesQueue.clear();
 }
 
 TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAreIgnored)
