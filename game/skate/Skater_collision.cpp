@@ -1,7 +1,6 @@
-// Skater collision reactions: pushing off walls and obstacles seen by the side
-// and front rays or touched by the last step, turning along them, impact and
-// wall-ride clips, bails and rail landings, the slow-down after a head-on hit,
-// the ramp and wall distances the camera reads, and the collision sounds.
+// Skater collision reactions: pushing off walls and obstacles seen by the side and front rays or touched by the last
+// step, turning along them, impact and wall-ride clips, bails and rail landings, the slow-down after a head-on hit, the
+// ramp and wall distances the camera reads, and the collision sounds.
 #include "skate/Skater.h"
 
 #include "core/Application.h"
@@ -21,22 +20,19 @@ namespace
 {
 const float RAD_TO_DEG = 57.295776f;
 const float NO_DISTANCE = 1000000.0f;
-//! Side rays: a wall closer than this fraction (66 units of 500) is touched;
-//! nearer than MIN_WALL_GAP it is the skater's own box overlapping it and is
-//! ignored.
+//! Side rays: a wall closer than this fraction (66 units of 500) is touched; nearer than MIN_WALL_GAP it is the
+//! skater's own box overlapping it and is ignored.
 const float SIDE_TOUCH_FRACTION = 0.132f;
 const float SIDE_RAY_LENGTH = 500.0f;
 const float MIN_WALL_GAP = 10.0f;
 const float LEFT_CLEARANCE = 60.0f, RIGHT_CLEARANCE = 50.0f;
 const float FRONT_TOUCH_FRACTION = 0.0066f;
 const float FRONT_RAY_LENGTH = 10000.0f;
-//! Below this |z| a touching normal is an upright wall; above it a slope, rail
-//! top or roof.
+//! Below this |z| a touching normal is an upright wall; above it a slope, rail top or roof.
 const float UPRIGHT_WALL_Z = 0.05f;
 //! Two collisions this close (ms) turn the same way.
 const zaz::u32 SAME_TURN_MS = 400;
-//! The skater ends up running along the wall, turned this far from it (a
-//! quarter turn less it).
+//! The skater ends up running along the wall, turned this far from it (a quarter turn less it).
 const float WALL_CLEARANCE_TURN = 0.02f;
 const float QUARTER_TURN_LESS_CLEARANCE = 1.5507964f;
 const float PUSH_OFF = 25.0f;
@@ -105,8 +101,7 @@ const char* obstacleSound(int kind)
 	}
 }
 
-//! A vehicle's hit sounds: the percent chance constant and the ';'-separated
-//! list (empty entries skipped).
+//! A vehicle's hit sounds: the percent chance constant and the ';'-separated list (empty entries skipped).
 struct VehicleSounds
 {
 	int kind;
@@ -139,8 +134,7 @@ const VehicleSounds& vehicleSounds(int kind)
 	return s_vehicleSounds[sizeof(s_vehicleSounds) / sizeof(s_vehicleSounds[0]) - 1];
 }
 
-//! Entry `index` of a ';'-separated list, empty entries skipped; empty when
-//! there is none.
+//! Entry `index` of a ';'-separated list, empty entries skipped; empty when there is none.
 std::string listEntry(const char* list, int index)
 {
 	std::string entry;
@@ -170,8 +164,7 @@ int listSize(const char* list)
 	return count;
 }
 
-//! The entry clip of a wall ride: front side (true) or back side, by stance,
-//! wall side and orientation.
+//! The entry clip of a wall ride: front side (true) or back side, by stance, wall side and orientation.
 bool wallRideFrontSide(bool goofy, int orientation, bool wallLeft)
 {
 	if (orientation == -1)
@@ -366,9 +359,11 @@ void Skater::firstWallContact(btCollisionWorld* world, const WallContact& wall, 
 	}
 	else
 	{
+		// On a spline or in the air the hit ends in a rail landing or a crash, with no slow-down to come.
 		const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !respawning();
 		if (m_isOnSpline || airReaction)
 			railLandingOrBail(world, wall.rail);
+		headOnTest = false;
 	}
 	if (headOnTest && (SIMD_PI - std::fabs(a)) * RAD_TO_DEG < PlayerConstant("maxFrontColAngleReduceSpeed"))
 	{

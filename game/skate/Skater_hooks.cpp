@@ -1,6 +1,5 @@
-// Skater pop-up timing: the movement step decides when the heads-up display
-// shows an unlocked trophy (at most every 100 ms while one waits and nothing
-// else holds the screen) and when it hides it again.
+// Skater pop-up timing: the movement step decides when the heads-up display shows an unlocked trophy (at most every 100
+// ms while one waits and nothing else holds the screen) and when it hides it again.
 #include "skate/Skater.h"
 
 #include "core/Application.h"
@@ -31,9 +30,8 @@ void raise(const IEvent& event)
 
 void Skater::UpdateTrophyHooks()
 {
-	// The trophy tracker's feats (rainbow grind, sky dive, pool landing, rail
-	// rider, car riding, jumps) join the step when trophies are built; the pop-up
-	// that announces them runs now.
+	// The trophy tracker's feats (rainbow grind, sky dive, pool landing, rail rider, car riding, jumps) join the step
+	// when trophies are built; the pop-up that announces them runs now.
 	UpdateTrophyPopup();
 }
 
@@ -74,8 +72,7 @@ void Skater::UpdateTrophyPopup()
 	}
 	else if (!mayShow)
 	{
-		// Making room: the trophy stays queued unless it was seen for its minimum
-		// time.
+		// Making room: the trophy stays queued unless it was seen for its minimum time.
 		if (elapsed >= trophyConstant("PopupMessageMinimumDisplayDuration"))
 			app.RemoveUnlockedTrophy();
 		raise(EvHideUnlockedTrophy());

@@ -1,6 +1,5 @@
-// Skater movement step: the order of one step, the choice of regime (jump,
-// spline, bail, air, ground), the ground-riding regime (heading, displacement,
-// landing bookkeeping) and the common end of every step (belt carry, walk
+// Skater movement step: the order of one step, the choice of regime (jump, spline, bail, air, ground), the
+// ground-riding regime (heading, displacement, landing bookkeeping) and the common end of every step (belt carry, walk
 // direction, pose written back).
 #include "skate/Skater.h"
 
@@ -40,8 +39,7 @@ float Skater::GravityConstant()
 	static bool reported = false;
 	if (!reported)
 	{
-		Logs::warning("Skater: the \"Gravity\" constant is missing or not "
-		              "positive; using the default");
+		Logs::warning("Skater: the \"Gravity\" constant is missing or not positive; using the default");
 		reported = true;
 	}
 	return DEFAULT_GRAVITY;
@@ -182,9 +180,8 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 		m_splineImmunity = 1.0f;
 		m_vertAirSpeedId = GetMaxSpeedIndice() - 1;
 	}
-	// The ramp-transfer challenge and trophy hooks, and telling the manual
-	// challenge about directed belts, join the step when challenges and trophies
-	// are built.
+	// The ramp-transfer challenge and trophy hooks, and telling the manual challenge about directed belts, join the
+	// step when challenges and trophies are built.
 	m_stepBelt = BeltDisplacement(ground);
 	if (m_stepBelt.isZero())
 		DriftAfterBelt(xform.getBasis()[1]);
@@ -222,8 +219,7 @@ void Skater::FinishStep(btTransform& xform, float dt)
 {
 	if (!std::isnan(m_landingTime))
 		m_landingTime -= dt;
-	// The belt found in the last step carries the skater now: belts move it one
-	// step late.
+	// The belt found in the last step carries the skater now: belts move it one step late.
 	xform.getOrigin() += m_previousConveyor;
 	m_position += zaz::core::vector3df(m_previousConveyor.x(), m_previousConveyor.y(), m_previousConveyor.z());
 	m_previousConveyor = m_stepBelt;
@@ -245,6 +241,5 @@ void Skater::FinishStep(btTransform& xform, float dt)
 	m_walkDirection = walk;
 	m_ghostObject->setWorldTransform(xform);
 	m_previousWasGround = OnGround();
-	// The mega-ramp challenge's reached flag joins the step when challenges are
-	// built.
+	// The mega-ramp challenge's reached flag joins the step when challenges are built.
 }

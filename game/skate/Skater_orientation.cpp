@@ -1,6 +1,5 @@
-// Skater orientations: Euler angles that lay a flat object (the shadow, the
-// challenge arrow) on a surface under a heading, and the per-step rotation of a
-// flying skater toward its landing surface and its direction of travel, with
+// Skater orientations: Euler angles that lay a flat object (the shadow, the challenge arrow) on a surface under a
+// heading, and the per-step rotation of a flying skater toward its landing surface and its direction of travel, with
 // the balance-recovery clip it drives.
 #include "skate/Skater.h"
 
@@ -26,9 +25,8 @@ float positiveDegrees(double radians)
 	return static_cast<float>(degrees);
 }
 
-//! The Euler angles (degrees) of the surface with normal (nx, ny, nz) under the
-//! heading `theta` about z: the tilt that lays z onto the normal, undone, after
-//! the heading; the third angle turned by 180.
+//! The Euler angles (degrees) of the surface with normal (nx, ny, nz) under the heading `theta` about z: the tilt that
+//! lays z onto the normal, undone, after the heading; the third angle turned by 180.
 zaz::core::vector3df surfaceEuler(float nx, float ny, float nz, float theta)
 {
 	btVector3 n(nx, ny, nz);
@@ -67,8 +65,7 @@ zaz::core::vector3df surfaceEuler(float nx, float ny, float nz, float theta)
 	return result;
 }
 
-//! The share of the flight already flown: 0 at take-off, 1 at the landing (and
-//! without a flight time).
+//! The share of the flight already flown: 0 at take-off, 1 at the landing (and without a flight time).
 float flownShare(float remaining, float total) { return total > 0.0f ? (total - remaining) / total : 1.0f; }
 
 btVector3 normalisedOrZero(const btVector3& v) { return v.length2() > 0.0f ? v.normalized() : btVector3(0, 0, 0); }

@@ -1,6 +1,5 @@
-// Stand-ins for skater operations that the movement step calls and that arrive
-// with the air, grind, balance, trick and animation work: each does the least
-// that keeps the step sound until then.
+// Stand-ins for skater operations that the movement step calls and that arrive with the air, grind, balance, trick and
+// animation work: each does the least that keeps the step sound until then.
 #include "skate/Skater.h"
 
 btTransform Skater::turnInAir(const btTransform& xform) { return xform; }

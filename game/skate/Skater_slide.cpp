@@ -1,6 +1,5 @@
-// Skater slides and belts: the power slide that pushing back starts, sliding
-// back down steep slopes, and conveyor belts that carry the skater (one step
-// late) and let it drift on after them.
+// Skater slides and belts: the power slide that pushing back starts, sliding back down steep slopes, and conveyor belts
+// that carry the skater (one step late) and let it drift on after them.
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
@@ -15,8 +14,7 @@ namespace
 {
 const float RAD_TO_DEG = 57.295776f;
 const float THREE_HALF_PI = 4.712389f;
-//! On vert the skater slides back once its movement leans this far from
-//! straight up (degrees).
+//! On vert the skater slides back once its movement leans this far from straight up (degrees).
 const float VERT_SLIDE_ANGLE = 35.0f;
 //! Pushing back uphill on a steep slope brakes with three times the gravity.
 const float UPHILL_BRAKE = 3.0f;

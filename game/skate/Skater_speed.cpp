@@ -1,6 +1,5 @@
-// Skater speed: the five speed classes and their caps, the chase camera's view
-// per class, and the ground speed update (acceleration to the cap, downhill
-// speed-up with promotion, slow-down above the cap).
+// Skater speed: the five speed classes and their caps, the chase camera's view per class, and the ground speed update
+// (acceleration to the cap, downhill speed-up with promotion, slow-down above the cap).
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
@@ -19,13 +18,11 @@ const float RAD_TO_DEG = 57.295776f;
 const float STOP_SPEED = 10.0f;
 //! The acceleration (units/s per s) that builds the speed up after a drop-in.
 const float DROP_IN_ACCELERATION = 600.0f;
-//! Classes 1 and 2 ride with the normal automaton, 3 and above with the fast
-//! one.
+//! Classes 1 and 2 ride with the normal automaton, 3 and above with the fast one.
 const char* const NORMAL_RIDING = "PlayerSpeed01.graphml";
 const char* const FAST_RIDING = "PlayerSpeed02.graphml";
 
-//! The chase camera's view per class 0..3: its "Camera" fov key and how far it
-//! pulls in.
+//! The chase camera's view per class 0..3: its "Camera" fov key and how far it pulls in.
 struct ClassView
 {
 	const char* fovKey;
@@ -106,8 +103,8 @@ void Skater::UpdateGroundSpeed(float dt, int floorKind)
 		}
 		return;
 	}
-	// At the cap the speed follows the slope of the last step's movement; a
-	// skater that did not move has no slope to follow and keeps its speed.
+	// At the cap the speed follows the slope of the last step's movement; a skater that did not move has no slope to
+	// follow and keeps its speed.
 	const btVector3 v = m_previousMovement;
 	const float length = v.length();
 	if (length <= 0.0f)

@@ -1,6 +1,5 @@
-// Skater surface alignment: the ground normal and floor kind from the three
-// downward rays, the tilt onto that normal at rates set by the speed class, and
-// the check ray that keeps the skater off neighbouring surfaces.
+// Skater surface alignment: the ground normal and floor kind from the three downward rays, the tilt onto that normal at
+// rates set by the speed class, and the check ray that keeps the skater off neighbouring surfaces.
 #include "skate/Skater.h"
 
 #include "skate/SkaterServices.h"
@@ -19,8 +18,7 @@ const char* const s_horiRateKeys[RATE_KEYS] = {
     "smoothHoriMaxSpeed1", "smoothHoriMaxSpeed2", "smoothHoriMaxSpeed3", "smoothHoriMaxSpeed4"};
 //! On mega ramps the tilt follows more slowly.
 const float MEGA_RAMP_RATE = 0.4f;
-//! Axis catch-up: degrees per unit of the axis rate; fine axis turn near the
-//! target: the same, finer.
+//! Axis catch-up: degrees per unit of the axis rate; fine axis turn near the target: the same, finer.
 const float CATCH_UP_STEP = 3.0f * DEG_TO_RAD;
 const float FINE_AXIS_STEP = 0.2f * DEG_TO_RAD;
 const float CHECK_RAY_LENGTH = 1000.0f;
@@ -216,8 +214,8 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 {
 	const btVector3& n = ground.normal;
 	float theta = -std::acos(btClamped(n.z(), btScalar(-1), btScalar(1)));
-	// A normal within rounding of the vertical (rays on a level box differ by a few millionths) is level:
-	// its axis would point anywhere.
+	// A normal within rounding of the vertical (rays on a level box differ by a few millionths) is level: its axis
+	// would point anywhere.
 	btVector3 axis = UP.cross(n);
 	if (axis.length() < LEVEL_AXIS)
 		axis.setZero();
@@ -269,8 +267,8 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 		return;
 	if (axis == UP)
 	{
-		// A turn about the vertical is no tilt: it would only turn the skater off its heading (and its
-		// travel with it) until the angle had run down. Upright means no tilt angle left.
+		// A turn about the vertical is no tilt: it would only turn the skater off its heading (and its travel with it)
+		// until the angle had run down. Upright means no tilt angle left.
 		theta = m_previousAngleChange = 0.0f;
 	}
 
@@ -281,8 +279,8 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 	if (m_isDropIn || megaRamp)
 		return;
 
-	// The check ray: a tilt that would lay the skater onto another surface than
-	// the one under it is refused in favour of the last accepted one.
+	// The check ray: a tilt that would lay the skater onto another surface than the one under it is refused in favour
+	// of the last accepted one.
 	const btVector3 origin = xform.getOrigin();
 	const btVector3& downNormal = m_rayNormal[RayInfo::Down];
 	const auto hit = castRay(world, origin, origin - xform.getBasis()[2] * CHECK_RAY_LENGTH);
