@@ -266,6 +266,8 @@ public:
 	//! "Player" "Gravity", checked: a missing or non-positive value falls back to DEFAULT_GRAVITY.
 	static float GravityConstant();
 	static constexpr float DEFAULT_GRAVITY = 980.0f;
+	//! The world manager is putting the skater back (a respawn after a fall or crash is under way).
+	static bool WorldIsRespawning();
 	//! A "Player" tuning constant as a float (0 when missing).
 	static float PlayerConstant(const char* key);
 

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "data/FileManager.h"
 #include "script/ISoundManager.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -37,9 +38,7 @@ const float WALL_CLEARANCE_TURN = 0.02f;
 const float QUARTER_TURN_LESS_CLEARANCE = 1.5507964f;
 const float PUSH_OFF = 25.0f;
 const float BIG_FALL_HEIGHT = 50.0f;
-const float TWO_PI = 6.2831855f;
 
-int kindOf(const colObjectProperty* record) { return record ? record->First() : colObjectProperty::NONE; }
 
 bool isQualifyingObstacle(const colObjectProperty* record)
 {
@@ -56,11 +55,6 @@ bool isQualifyingObstacle(const colObjectProperty* record)
 
 bool contains(const char* text, const char* part) { return text && std::strstr(text, part); }
 
-bool respawning()
-{
-	const WorldManager* world = WorldManager::GetInstance();
-	return world && world->m_isRespawnSkater;
-}
 
 ISoundManager* sounds() { return SkaterServices::Get().sound; }
 
@@ -200,7 +194,7 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	const btVector3 forward = m_ghostObject->getWorldTransform().getBasis()[1];
 	const float impact = std::acos(btClamped(wall.touch.dot(forward), btScalar(-1), btScalar(1)));
 	const bool vertToRamp = m_inAirFromVert && m_landingTargetIsRamp;
-	const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !respawning();
+	const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !WorldIsRespawning();
 
 	if (std::fabs(wall.touch.z()) >= UPRIGHT_WALL_Z)
 	{
@@ -252,7 +246,7 @@ Skater::WallContact Skater::findWallContact()
 	const btVector3 side = pose.getBasis()[0];
 	auto takeFlags = [&](const colObjectProperty* record, int ray)
 	{
-		const int first = kindOf(record);
+		const int first = GroundKinds::Of(record);
 		wall.rideable = wall.rideable || (first == colObjectProperty::WALL && record->m_canWallRide);
 		wall.isWall = wall.isWall || first == colObjectProperty::WALL || first == colObjectProperty::RAIL;
 		wall.rail = wall.rail || (first == colObjectProperty::RAIL && m_rayNormal[ray].z() > 0.5f);
@@ -360,7 +354,7 @@ void Skater::firstWallContact(btCollisionWorld* world, const WallContact& wall, 
 	else
 	{
 		// On a spline or in the air the hit ends in a rail landing or a crash, with no slow-down to come.
-		const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !respawning();
+		const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !WorldIsRespawning();
 		if (m_isOnSpline || airReaction)
 			railLandingOrBail(world, wall.rail);
 		headOnTest = false;
@@ -396,10 +390,10 @@ void Skater::turnAlongWall(const btVector3& c, float a, bool turnRight)
 		m_hasCollisionTurn = true;
 		m_isLastCollisionTurnRight = turnRight;
 		m_turnAngle += delta;
-		if (m_turnAngle > TWO_PI)
-			m_turnAngle -= TWO_PI;
-		else if (m_turnAngle < -TWO_PI)
-			m_turnAngle += TWO_PI;
+		if (m_turnAngle > SIMD_2_PI)
+			m_turnAngle -= SIMD_2_PI;
+		else if (m_turnAngle < -SIMD_2_PI)
+			m_turnAngle += SIMD_2_PI;
 		if (ISoundManager* sound = sounds())
 			sound->stopSoundsExtentions("_push_", 0);
 	}

@@ -5,6 +5,7 @@
 
 #include "controls/CControlManager.h"
 #include "core/Logs.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -16,7 +17,6 @@ namespace
 {
 //! π/180 / 100: the steering angle is in degrees and the turn rate in percent.
 const float STEER_FACTOR = 0.00017453292f;
-const float TWO_PI = 6.2831855f;
 //! The step after a collision walks at least this share of its movement.
 const float SLOWED_WALK_FLOOR = 0.2f;
 //! Lip type whose end the step remembers.
@@ -28,6 +28,12 @@ ZoneInformation* currentZone()
 	return world ? world->m_currentPlayerZoneInformation : nullptr;
 }
 } // namespace
+
+bool Skater::WorldIsRespawning()
+{
+	const WorldManager* world = WorldManager::GetInstance();
+	return world && world->m_isRespawnSkater;
+}
 
 float Skater::PlayerConstant(const char* key) { return static_cast<float>(SkaterServices::Get().Constant(key)); }
 
@@ -193,9 +199,9 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 float Skater::WrapTurnAngle(float angle)
 {
 	if (angle < 0.0f)
-		angle += TWO_PI;
-	if (angle > TWO_PI)
-		angle -= TWO_PI;
+		angle += SIMD_2_PI;
+	if (angle > SIMD_2_PI)
+		angle -= SIMD_2_PI;
 	return angle;
 }
 
@@ -206,8 +212,7 @@ void Skater::landed()
 	m_isDoingAir = m_inAirFromVert = m_jumpingOnRamp = m_isWallRiding = m_predictedWallJump = false;
 	m_jumpedOffHugeRamp = m_isLandsOnHugeRamp = m_resetSmoothing = false;
 	m_firstAirWallCollision = true;
-	m_isOnHugeRamp =
-	    m_previousFloorType == colObjectProperty::QP_MEGA_RAMP || m_previousFloorType == colObjectProperty::MEGA_RAMP;
+	m_isOnHugeRamp = GroundKinds::IsMegaRamp(m_previousFloorType);
 	m_wallRideOrientation = 1;
 	m_landedRoofTopId = -1;
 	const char* current = GetCurrentAnimName();

@@ -157,8 +157,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 				xform.setRotation(xform.getRotation() * btQuaternion(0, 0, std::sin(angle / 2), std::cos(angle / 2)));
 		}
 	}
-	const WorldManager* world = WorldManager::GetInstance();
-	if (!m_isJumping && m_jumpTime < 0.0f && !(world && world->m_isRespawnSkater))
+	if (!m_isJumping && m_jumpTime < 0.0f && !WorldIsRespawning())
 	{
 		if (std::fabs(angle) >= 0.00001f)
 		{

@@ -4,6 +4,7 @@
 
 #include "camera/ChaseCamera.h"
 #include "controls/CControlManager.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -20,19 +21,7 @@ const float VERT_SLIDE_ANGLE = 35.0f;
 const float UPHILL_BRAKE = 3.0f;
 const float GOOFINESS_BOUNCE = 0.1f;
 
-bool isBeltRecord(const colObjectProperty* record, int kind)
-{
-	return record && record->m_properties.size() >= 3 && record->m_properties[2] == kind;
-}
 
-bool hasQuarterPipeKind(const colObjectProperty* record)
-{
-	if (record)
-		for (signed char kind : record->m_properties)
-			if (kind >= colObjectProperty::QP_RAMP_1M && kind <= colObjectProperty::QP_MEGA_RAMP)
-				return true;
-	return false;
-}
 
 float maxSlideSlope() { return static_cast<float>(SkaterServices::Get().Constant("MaxPowerSlideSlope")); }
 } // namespace
@@ -47,10 +36,10 @@ void Skater::UpdateSlideAndSpeed(float dt, const GroundContact& ground)
 	if (m_previousMovement.isZero())
 		m_isPowerSlide = false;
 
-	const bool belt = isBeltRecord(ground.record, colObjectProperty::CONVEYOR);
+	const bool belt = GroundKinds::IsBelt(ground.record, colObjectProperty::CONVEYOR);
 	const float slopeDegrees = ground.slope * RAD_TO_DEG;
 	const bool gentle = slopeDegrees < maxSlideSlope();
-	m_canStop = (!ground.record || hasQuarterPipeKind(ground.record)) ? gentle || belt : true;
+	m_canStop = (!ground.record || GroundKinds::HasQuarterPipe(ground.record)) ? gentle || belt : true;
 
 	const bool pushingBack = m_backward && !holdingA && !holdingB;
 	if (!m_isPowerSlide && !m_forcePowerSlide && !pushingBack)
@@ -61,7 +50,7 @@ void Skater::UpdateSlideAndSpeed(float dt, const GroundContact& ground)
 	if (m_PowerSlideDecay <= 0.0f)
 		return;
 	const bool kindsWithoutQuarterPipe =
-	    ground.record && !ground.record->m_properties.empty() && !hasQuarterPipeKind(ground.record);
+	    ground.record && !ground.record->m_properties.empty() && !GroundKinds::HasQuarterPipe(ground.record);
 	const bool brakes = m_currentSpeed >= static_cast<float>(SkaterServices::Get().Constant("PowerSlideMinSpeed"))
 	    || m_forcePowerSlide || kindsWithoutQuarterPipe || gentle || belt;
 	if (brakes)
@@ -102,7 +91,7 @@ void Skater::SlideOnSlope(float dt, float gravity, const GroundContact& ground)
 btVector3 Skater::BeltDisplacement(const GroundContact& ground) const
 {
 	btVector3 direction(0, 0, 0);
-	if (isBeltRecord(ground.record, colObjectProperty::CONVEYOR) && !ground.beltNormal.isZero())
+	if (GroundKinds::IsBelt(ground.record, colObjectProperty::CONVEYOR) && !ground.beltNormal.isZero())
 	{
 		const btVector3 b = ground.beltNormal.normalized();
 		btVector3 level(b.x(), b.y(), 0.0f);
@@ -113,7 +102,7 @@ btVector3 Skater::BeltDisplacement(const GroundContact& ground) const
 		axis.normalize();
 		direction = b.rotate(axis, THREE_HALF_PI).normalized();
 	}
-	else if (isBeltRecord(ground.record, colObjectProperty::CONV_DIR))
+	else if (GroundKinds::IsBelt(ground.record, colObjectProperty::CONV_DIR))
 	{
 		const WorldManager* world = WorldManager::GetInstance();
 		if (world && !world->m_conveyorDirection.isZero())

@@ -5,6 +5,7 @@
 #include "camera/ChaseCamera.h"
 #include "core/Logs.h"
 #include "data/FileManager.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
 
@@ -30,7 +31,6 @@ struct ClassView
 };
 const ClassView s_classViews[] = {{"fov0", 0.0f}, {"fov1", -12.5f}, {"fov2", -25.0f}, {"fov3", -37.5f}};
 
-bool isMegaRamp(int kind) { return kind == colObjectProperty::QP_MEGA_RAMP || kind == colObjectProperty::MEGA_RAMP; }
 } // namespace
 
 float Skater::SpeedCap(int n) const
@@ -132,7 +132,7 @@ void Skater::UpdateGroundSpeed(float dt, int floorKind)
 		}
 	}
 	float d = dt2 * PlayerConstant("RampDeceleration");
-	if (m_currentSpeed > SpeedCap(3) && !isMegaRamp(floorKind))
+	if (m_currentSpeed > SpeedCap(3) && !GroundKinds::IsMegaRamp(floorKind))
 	{
 		d *= m_currentSpeed > SpeedCap(4) ? 10.0f : 3.0f;
 		if (v.z() > 0.1f)
@@ -155,7 +155,7 @@ void Skater::PromoteSpeedClass(int floorKind)
 	const float next = SpeedCap(i + 1);
 	if (m_currentSpeed < next - 1.0f)
 		return;
-	const bool steep = isMegaRamp(floorKind) || m_isDropIn;
+	const bool steep = GroundKinds::IsMegaRamp(floorKind) || m_isDropIn;
 	const int limit = steep ? 4 : 3;
 	if (i < limit)
 	{

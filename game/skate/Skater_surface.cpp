@@ -2,6 +2,7 @@
 // rates set by the speed class, and the check ray that keeps the skater off neighbouring surfaces.
 #include "skate/Skater.h"
 
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -26,37 +27,10 @@ const float CHECK_RAY_LENGTH = 1000.0f;
 const float LEVEL_AXIS = 1e-4f;
 const btVector3 UP(0, 0, 1);
 
-int kindOf(const colObjectProperty* record)
-{
-	if (!record)
-		return colObjectProperty::NONE;
-	return record->m_properties.empty() ? -1 : record->m_properties[0];
-}
 
-bool isWallOrRail(const colObjectProperty* record)
-{
-	const int kind = kindOf(record);
-	return kind == colObjectProperty::WALL || kind == colObjectProperty::RAIL;
-}
 
-bool isQuarterPipeKind(int kind)
-{
-	return kind >= colObjectProperty::QP_RAMP_1M && kind <= colObjectProperty::QP_MEGA_RAMP;
-}
 
-bool hasQuarterPipeKind(const colObjectProperty* record)
-{
-	if (record)
-		for (signed char kind : record->m_properties)
-			if (isQuarterPipeKind(kind))
-				return true;
-	return false;
-}
 
-bool isBelt(const colObjectProperty* record)
-{
-	return record && record->m_properties.size() >= 3 && record->m_properties[2] == colObjectProperty::CONVEYOR;
-}
 
 float horizontalLength(btVector3 n)
 {
@@ -65,11 +39,6 @@ float horizontalLength(btVector3 n)
 	return btVector3(n.x(), n.y(), 0.0f).length();
 }
 
-bool isRespawning()
-{
-	const WorldManager* world = WorldManager::GetInstance();
-	return world && world->m_isRespawnSkater;
-}
 } // namespace
 
 void Skater::UpdateSmoothingRates(float dt)
@@ -107,14 +76,14 @@ Skater::GroundContact Skater::ReadGroundContact()
 
 	const colObjectProperty* down = RayRecord(RayInfo::Down);
 	const colObjectProperty* record = down;
-	if (supports(RayInfo::Down) && !isWallOrRail(down) && (!m_onVert || m_rayNormal[RayInfo::Down].z() < 0.5f))
+	if (supports(RayInfo::Down) && !GroundKinds::IsWallOrRail(down) && (!m_onVert || m_rayNormal[RayInfo::Down].z() < 0.5f))
 	{
 		n = m_rayNormal[RayInfo::Down];
-		kind = kindOf(down);
+		kind = GroundKinds::Of(down);
 	}
-	if (isBelt(down))
+	if (GroundKinds::IsBelt(down, colObjectProperty::CONVEYOR))
 		belt = m_rayNormal[RayInfo::Down];
-	if (down && !isRespawning())
+	if (down && !WorldIsRespawning())
 		m_roofTopId = down->m_roofTopId;
 	m_isOnHelicopter = kind == colObjectProperty::HELICOPTER;
 
@@ -124,7 +93,7 @@ Skater::GroundContact Skater::ReadGroundContact()
 		if (m_objectColliding[ray])
 			record = RayRecord(ray);
 		const btVector3& wheel = m_rayNormal[ray];
-		if (!supports(ray) || isWallOrRail(RayRecord(ray)) || (m_onVert && wheel.z() >= 0.95f))
+		if (!supports(ray) || GroundKinds::IsWallOrRail(RayRecord(ray)) || (m_onVert && wheel.z() >= 0.95f))
 			continue;
 		if (n.isZero())
 		{
@@ -134,7 +103,7 @@ Skater::GroundContact Skater::ReadGroundContact()
 		{
 			const float wheelLevel = horizontalLength(wheel);
 			const bool apart = std::fabs(horizontalLength(n) - wheelLevel) >= m_vertThreshold;
-			if (apart && (!record || hasQuarterPipeKind(record)))
+			if (apart && (!record || GroundKinds::HasQuarterPipe(record)))
 			{
 				if (wheelLevel > m_vertThreshold)
 					n = wheel;
@@ -145,15 +114,15 @@ Skater::GroundContact Skater::ReadGroundContact()
 			}
 		}
 		if (kind == colObjectProperty::NONE || kind == colObjectProperty::FLOOR)
-			kind = kindOf(RayRecord(ray));
-		if (isBelt(RayRecord(ray)))
+			kind = GroundKinds::Of(RayRecord(ray));
+		if (GroundKinds::IsBelt(RayRecord(ray), colObjectProperty::CONVEYOR))
 			belt = wheel;
 	}
 
 	if (belt.length2() > 0.0f)
 		belt.normalize();
-	if (OnGround() && kind == colObjectProperty::NONE && down && !isWallOrRail(down))
-		kind = kindOf(down);
+	if (OnGround() && kind == colObjectProperty::NONE && down && !GroundKinds::IsWallOrRail(down))
+		kind = GroundKinds::Of(down);
 	if (n.isZero())
 	{
 		n = UP;
@@ -164,7 +133,7 @@ Skater::GroundContact Skater::ReadGroundContact()
 	{
 		m_dropInAverageNormal = n;
 	}
-	if (kind == colObjectProperty::QP_MEGA_RAMP || kind == colObjectProperty::MEGA_RAMP)
+	if (GroundKinds::IsMegaRamp(kind))
 	{
 		m_axisTreshHold *= MEGA_RAMP_RATE;
 		m_angleTreshHold *= MEGA_RAMP_RATE;
@@ -201,7 +170,7 @@ float Skater::limitTiltAngle(float target)
 void Skater::updateVertFlags(const btVector3& levelNormal, int kind)
 {
 	const float level = levelNormal.length();
-	m_onVert = level > m_vertThreshold && isQuarterPipeKind(kind);
+	m_onVert = level > m_vertThreshold && GroundKinds::IsQuarterPipe(kind);
 	m_boostVertJump = level > m_vertJumpThreshold;
 	if (m_inAirFromVert || m_isDoingAir)
 		return;
@@ -275,7 +244,7 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 	const btQuaternion heading(UP, m_turnAngle);
 	updateVertFlags(level, ground.kind);
 	xform.setRotation(heading * btQuaternion(axis, theta));
-	const bool megaRamp = ground.kind == colObjectProperty::QP_MEGA_RAMP || ground.kind == colObjectProperty::MEGA_RAMP;
+	const bool megaRamp = GroundKinds::IsMegaRamp(ground.kind);
 	if (m_isDropIn || megaRamp)
 		return;
 

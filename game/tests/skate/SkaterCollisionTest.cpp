@@ -8,7 +8,7 @@
 #include "core/Random.h"
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
-#include "script/ISoundManager.h"
+#include "support/NullSoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,16 @@
 
 namespace
 {
-using skater_test::TestLevel;
-using skater_test::TestServices;
+using namespace skater_test;
 
-const float DT = 1.0f / 30.0f;
 const float HALF_SQRT2 = 0.70710678f;
-const int CAPS[5] = {300, 400, 500, 600, 700};
 const char* const SOUND_FILES[] = {"wall_collision.wav", "impact_trash_can.wav", "fence_hit.wav",
 	"car_collision.wav", "sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
 	"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav", "wallride_1.wav", "wallride_2.wav"};
 
-//! Plays nothing; remembers the files of what it was asked to play, and which name parts "are playing".
-class HeardSounds : public ISoundManager
+//! Remembers the files of what it was asked to play and the name parts it was asked to stop; one sound
+//! "is playing".
+class HeardSounds : public test_support::NullSoundManager
 {
 public:
 	int playEx(int resId, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
@@ -38,19 +36,8 @@ public:
 		heard.push_back(name ? name : "?");
 		return 0;
 	}
-	bool IsSoundPlaying(int, int) override { return false; }
 	bool IsSoundExtPlaying(const char* ext, int) override { return playing.find(ext) != std::string::npos; }
-	void stop(int, int) override {}
-	void stopAllSounds(int, bool) override {}
 	void stopSoundsExtentions(const char* ext, int) override { stopped.push_back(ext); }
-	void StopAllSFX(const char*, int) override {}
-	void SetVolume(int, float) override {}
-	void PlayRandomBGM(float, bool) override {}
-	void PauseAllBGM(const char*) override {}
-	void ResumeAllBGM(int) override {}
-	void StopPlayingWinLoseBGM(int, int) override {}
-	int FindPlayingBGMId() override { return -1; }
-	void SetPausedBGMId(int) override {}
 
 	std::vector<std::string> heard, stopped;
 	std::string playing; // the name of the one sound playing, "" for none
@@ -85,7 +72,7 @@ protected:
 	std::unique_ptr<Skater> spawn(const btVector3& feet, int speedClass)
 	{
 		auto skater = level.Spawn(feet);
-		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		GiveTestSpeedCaps(*skater);
 		skater->SetMaxSpeedIndice(speedClass);
 		skater->m_currentSpeed = skater->m_maxSpeed;
 		controls.setTarget(skater.get());
@@ -225,7 +212,7 @@ TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassT
 		own.AddFloor({colObjectProperty::FLOOR});
 		own.AddBox(btVector3(0, 650, 300), btVector3(1000, 50, 300), {colObjectProperty::WALL});
 		auto skater = own.Spawn(btVector3(0, 0, 0));
-		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		GiveTestSpeedCaps(*skater);
 		skater->SetMaxSpeedIndice(c.speedClass);
 		skater->m_currentSpeed = skater->m_maxSpeed;
 		for (int step = 0; step < 60 && !skater->m_isWallCollision; ++step)

@@ -13,13 +13,7 @@
 
 namespace
 {
-using skater_test::TestLevel;
-using skater_test::TestServices;
-
-const float DT = 1.0f / 30.0f;
-const float PI = 3.14159265f;
-const float DEG = PI / 180.0f;
-const int CAPS[5] = {300, 400, 500, 600, 700};
+using namespace skater_test;
 
 class SkaterRiding : public ::testing::Test
 {
@@ -41,7 +35,7 @@ protected:
 	std::unique_ptr<Skater> spawn(const btVector3& feet, float yawDegrees = 0.0f)
 	{
 		auto skater = level.Spawn(feet, yawDegrees);
-		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		GiveTestSpeedCaps(*skater);
 		skater->m_skaterAggregatedStats.m_turnStars = 0.5f;
 		controls.setTarget(skater.get());
 		controls.GetOnFootHandler()->m_intensity = 1.0f;

@@ -15,13 +15,7 @@
 
 namespace
 {
-using skater_test::TestLevel;
-using skater_test::TestServices;
-
-const float DT = 1.0f / 30.0f;
-const float PI = 3.14159265f;
-const float DEG = PI / 180.0f;
-const int CAPS[5] = {300, 400, 500, 600, 700};
+using namespace skater_test;
 
 class SkaterSpeed : public ::testing::Test
 {
@@ -35,7 +29,7 @@ protected:
 		services.install();
 		level.AddFloor({colObjectProperty::FLOOR});
 		skater = level.Spawn(btVector3(0, 0, 0));
-		std::copy(std::begin(CAPS), std::end(CAPS), skater->m_skaterAggregatedStats.m_speedadj);
+		GiveTestSpeedCaps(*skater);
 		controls.setTarget(skater.get());
 		controls.GetOnFootHandler()->m_intensity = 1.0f;
 	}

@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -19,6 +20,18 @@
 
 namespace skater_test
 {
+//! The physics step the riding tests take (s), and angles.
+constexpr float DT = 1.0f / 30.0f;
+constexpr float PI = 3.14159265f;
+constexpr float DEG = PI / 180.0f;
+
+//! The speed caps of classes 1 to 5 that riding tests give the skater (each class its own cap).
+inline void GiveTestSpeedCaps(Skater& skater)
+{
+	const zaz::s32 caps[SkaterAggregatedStats::SPEED_CLASSES] = {300, 400, 500, 600, 700};
+	std::copy(std::begin(caps), std::end(caps), skater.m_skaterAggregatedStats.m_speedadj);
+}
+
 //! Services whose clock and constants the test sets.
 struct TestServices
 {
