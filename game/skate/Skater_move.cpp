@@ -10,6 +10,8 @@
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
 
+#include "osTimer.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -157,7 +159,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 	}
 	if ((m_manualTurningOverwrite || m_isManualRespawn) && !CheckLanding(world, xform, dt))
 		return false;
-	UpdateFloorHistory(SkaterServices::Get().Now());
+	UpdateFloorHistory(zaz::os::Timer::getTime());
 	if (m_jumpPeakHeight > 0.0f)
 		m_jumpPeakHeight = 0.0f;
 	UpdateSmoothingRates(dt);

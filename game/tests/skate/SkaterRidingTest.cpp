@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "osTimer.h"
+
 #include <cmath>
 #include <random>
 
@@ -78,6 +80,47 @@ TEST_F(SkaterRiding, OnAFlatFloorTheSpeedRisesToTheCapAndEachStepMovesTwiceDtTim
 	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
 	EXPECT_TRUE(skater->m_previousMovement.isZero());
 	EXPECT_EQ(skater->m_vertAirSpeedId, -1);
+}
+
+TEST_F(SkaterRiding, TheFloorHistoryTakesAPlainFloorPoseEveryHalfSecondOfGameTime)
+{
+	const struct
+	{
+		int kind;
+		int samples;
+	} cases[] = {{colObjectProperty::FLOOR, 2}, {colObjectProperty::ROAD, 0}};
+	const zaz::u32 savedTime = zaz::os::Timer::getTime();
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({c.kind});
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		GiveTestSpeedCaps(*skater);
+		skater->SetMaxSpeedIndice(1);
+		skater->m_currentSpeed = 300.0f; // 20 units a step
+		std::vector<float> sampledAt;
+		// Game time (ms) of each step: the first finds the floor, then 100, 400 and 101 ms pass.
+		for (zaz::u32 now : {100000u, 100100u, 100500u, 100601u})
+		{
+			zaz::os::Timer::setTime(now);
+			const float y = skater->m_position.Y;
+			const zaz::u32 before = skater->m_timerPreviousFloor;
+			own.Step(*skater, DT);
+			if (skater->m_timerPreviousFloor != before)
+			{
+				EXPECT_EQ(skater->m_timerPreviousFloor, now);
+				EXPECT_NEAR(skater->m_previousFloorPositions[0].y(), y, 1e-3f) << "where the step began";
+				sampledAt.push_back(y);
+			}
+		}
+		ASSERT_EQ(static_cast<int>(sampledAt.size()), c.samples) << c.kind;
+		if (c.samples == 2)
+		{
+			EXPECT_NEAR(skater->m_previousFloorPositions[1].y(), sampledAt[0], 1e-3f);
+			EXPECT_NEAR(sampledAt[1] - sampledAt[0], 40.0f, 1e-2f);
+		}
+	}
+	zaz::os::Timer::setTime(savedTime);
 }
 
 TEST_F(SkaterRiding, SteeringTurnsByTheStatedRateAndTheHeadingWrapsIntoOnePeriod)
