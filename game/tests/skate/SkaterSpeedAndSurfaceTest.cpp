@@ -129,6 +129,62 @@ TEST_F(SkaterSpeed, AtTheCapWithoutMovementTheSpeedStaysAsItIs)
 	EXPECT_EQ(skater->m_currentSpeed, 450.0f);
 }
 
+TEST_F(SkaterSpeed, DownhillPromotionStopsAtClassThreeOrOnMegaRampsAndDropInsAtFour)
+{
+	services.constants.insert({{"RampAccelerationMinAngle", 5}, {"RampAccelerationMaxAngle", 45},
+		{"RampAccelerationAtMinSlope", 3000}, {"RampAccelerationAtMaxSlope", 3000}});
+	const struct
+	{
+		int floor;
+		bool dropIn;
+		int topClass, vertId;
+		float heldSpeed;
+	} cases[] = {{colObjectProperty::RAMP_3M, false, 3, 2, 599.0f}, {colObjectProperty::MEGA_RAMP, false, 4, 3, 699.0f},
+		{colObjectProperty::RAMP_3M, true, 4, 3, 699.0f}};
+	for (const auto& c : cases)
+	{
+		skater->SetMaxSpeedIndice(1);
+		skater->m_currentSpeed = 300.0f;
+		skater->m_isDropIn = c.dropIn;
+		for (int step = 0; step < 200; ++step)
+		{
+			// A movement pitched 30 degrees down at this speed.
+			const float length = 2.0f * DT * skater->m_currentSpeed;
+			skater->m_previousMovement = btVector3(0, length * std::cos(30 * DEG), -length * std::sin(30 * DEG));
+			skater->UpdateGroundSpeed(DT, c.floor);
+		}
+		EXPECT_EQ(skater->GetMaxSpeedIndice(), c.topClass) << c.floor << " " << c.dropIn;
+		EXPECT_EQ(skater->m_vertAirSpeedId, c.vertId) << c.floor << " " << c.dropIn;
+		EXPECT_EQ(skater->m_currentSpeed, c.heldSpeed) << c.floor << " " << c.dropIn;
+	}
+}
+
+TEST_F(SkaterSpeed, APowerSlideBrakesOnlyOnFloorsFlatEnoughOrOnBelts)
+{
+	colObjectProperty belt, plain;
+	belt.m_properties = {colObjectProperty::FLOOR, colObjectProperty::METAL, colObjectProperty::CONVEYOR};
+	plain.m_properties = {colObjectProperty::FLOOR};
+	const struct
+	{
+		float downZ;
+		const colObjectProperty* record;
+		float speed;
+	} cases[] = {{0.9f, &plain, 200.0f}, {0.4f, &plain, 300.0f}, {0.4f, &belt, 200.0f}};
+	for (const auto& c : cases)
+	{
+		skater->SetMaxSpeedIndice(1);
+		skater->m_currentSpeed = 300.0f;
+		skater->m_forcePowerSlide = true;
+		skater->m_PowerSlideDecay = 3000.0f;
+		skater->m_rayNormal[RayInfo::Down] = btVector3(0, -std::sqrt(1 - c.downZ * c.downZ), c.downZ);
+		Skater::GroundContact ground;
+		ground.record = c.record;
+		skater->UpdateSlideAndSpeed(DT, ground);
+		EXPECT_NEAR(skater->m_currentSpeed, c.speed, 1e-3f) << c.downZ << " " << (c.record == &belt);
+		EXPECT_FALSE(skater->m_isPowerSlide) << "a forced slide is the script's, not the skater's";
+	}
+}
+
 TEST_F(SkaterSpeed, AMissingGravityFallsBackToTheDefaultAndRidingStaysFinite)
 {
 	services.constants.erase("Gravity");
