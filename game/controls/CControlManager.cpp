@@ -5,7 +5,6 @@
 #include "data/FileManager.h"
 #include "script/ISoundManager.h"
 #include "script/ScriptNumber.h"
-#include "skate/Skater.h"
 #include "skate/SkaterServices.h"
 
 namespace
@@ -48,11 +47,7 @@ CControlManager::~CControlManager()
 
 void CControlManager::setTarget(Skater* player)
 {
-	if (m_player && m_player != player)
-		m_player->m_controlManager = nullptr;
 	m_player = player;
-	if (player)
-		player->m_controlManager = this;
 	if (!m_onFootCH)
 	{
 		m_onFootCH = new COnFootControlHandler(player, this, m_bus);
@@ -67,8 +62,6 @@ void CControlManager::setTarget(Skater* player)
 
 void CControlManager::unsetTarget()
 {
-	if (m_player)
-		m_player->m_controlManager = nullptr;
 	m_player = nullptr;
 	if (m_onFootCH)
 		m_onFootCH->SetPlayer(nullptr);

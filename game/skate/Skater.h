@@ -266,6 +266,9 @@ public:
 	//! "Player" "Gravity", checked: a missing or non-positive value falls back to DEFAULT_GRAVITY.
 	static float GravityConstant();
 	static constexpr float DEFAULT_GRAVITY = 980.0f;
+	//! The application's control manager (the player's held and pressed buttons, the stick's intensity);
+	//! null outside a run.
+	static const CControlManager* Controls();
 	//! The world manager is putting the skater back (a respawn after a fall or crash is under way).
 	static bool WorldIsRespawning();
 	//! A "Player" tuning constant as a float (0 when missing).
@@ -506,7 +509,6 @@ public:
 	int m_vertAirSpeedId = -1;
 
 	// --- Ground movement state (movement step, speed, tilt, slides and belts, collisions) ---------------
-	CControlManager* m_controlManager = nullptr; // set while the manager controls this skater
 	bool m_movementTuningRead = false;
 	zaz::s32 m_turnSpeed = 0, m_turnSpeedCharging = 0; // percent
 	float m_vertThreshold = 0.0f, m_vertJumpThreshold = 0.0f;

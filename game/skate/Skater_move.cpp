@@ -4,6 +4,7 @@
 #include "skate/Skater.h"
 
 #include "controls/CControlManager.h"
+#include "core/Application.h"
 #include "core/Logs.h"
 #include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
@@ -30,6 +31,8 @@ ZoneInformation* currentZone()
 	return world ? world->m_currentPlayerZoneInformation : nullptr;
 }
 } // namespace
+
+const CControlManager* Skater::Controls() { return Application::GetInstance().m_controlMan; }
 
 bool Skater::WorldIsRespawning()
 {
@@ -130,7 +133,8 @@ void Skater::readMovementTuning()
 
 float Skater::GroundHeadingChange(float dt) const
 {
-	const bool charging = m_controlManager && m_controlManager->IsHoldingA();
+	const CControlManager* controls = Controls();
+	const bool charging = controls && controls->IsHoldingA();
 	const float minRate = PlayerConstant("minTurnSpeedOnGround");
 	const float maxRate = PlayerConstant("maxTurnSpeedOnGround");
 	const float stars = m_skaterAggregatedStats.m_turnStars;
@@ -138,7 +142,7 @@ float Skater::GroundHeadingChange(float dt) const
 	    * (minRate + (maxRate - minRate) * stars);
 	if (!m_left && !m_right)
 		return 0.0f;
-	const float intensity = m_controlManager ? m_controlManager->GetIntensity() : 0.0f;
+	const float intensity = controls ? controls->GetIntensity() : 0.0f;
 	return m_angle * STEER_FACTOR * dt * rate * intensity;
 }
 

@@ -28,9 +28,10 @@ float maxSlideSlope() { return static_cast<float>(SkaterServices::Get().Constant
 
 void Skater::UpdateSlideAndSpeed(float dt, const GroundContact& ground)
 {
-	const bool pressingDown = m_controlManager && m_controlManager->IsPressingDown();
-	const bool holdingA = m_controlManager && m_controlManager->IsHoldingA();
-	const bool holdingB = m_controlManager && m_controlManager->IsHoldingB();
+	const CControlManager* controls = Controls();
+	const bool pressingDown = controls && controls->IsPressingDown();
+	const bool holdingA = controls && controls->IsHoldingA();
+	const bool holdingB = controls && controls->IsHoldingB();
 	if (m_isPowerSlide && !pressingDown)
 		m_isPowerSlide = false;
 	if (m_previousMovement.isZero())
@@ -145,8 +146,9 @@ void Skater::script_PowerSlideControl(const CallFunc& call)
 
 void Skater::script_IsBreaking(const CallFunc&)
 {
-	const bool holdingA = m_controlManager && m_controlManager->IsHoldingA();
-	const bool holdingB = m_controlManager && m_controlManager->IsHoldingB();
+	const CControlManager* controls = Controls();
+	const bool holdingA = controls && controls->IsHoldingA();
+	const bool holdingB = controls && controls->IsHoldingB();
 	const bool braking = m_isPowerSlide || (m_backward && !holdingA && !holdingB);
 	PushNumber(braking && !m_previousMovement.isZero() ? 1.0f : 0.0f);
 }

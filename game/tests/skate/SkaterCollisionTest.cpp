@@ -2,8 +2,6 @@
 // it, the impact sound, the slow-down after a head-on hit; and the obstacle and vehicle sounds by kind.
 #include "skate/SkaterTestLevel.h"
 
-#include "controls/CControlManager.h"
-#include "controls/COnFootControlHandler.h"
 #include "core/Application.h"
 #include "core/Random.h"
 #include "data/FileManager.h"
@@ -75,7 +73,7 @@ protected:
 		GiveTestSpeedCaps(*skater);
 		skater->SetMaxSpeedIndice(speedClass);
 		skater->m_currentSpeed = skater->m_maxSpeed;
-		controls.setTarget(skater.get());
+		controls.Steer(*skater);
 		return skater;
 	}
 	//! Steps until the skater has met a wall; the origin's move over that step.
@@ -95,7 +93,7 @@ protected:
 	TestServices services;
 	HeardSounds sounds;
 	TestLevel level;
-	CControlManager controls;
+	TestControls controls;
 };
 
 TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItOff)

@@ -3,8 +3,6 @@
 // walls, belts and long random runs.
 #include "skate/SkaterTestLevel.h"
 
-#include "controls/CControlManager.h"
-#include "controls/COnFootControlHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +37,14 @@ protected:
 		auto skater = level.Spawn(feet, yawDegrees);
 		GiveTestSpeedCaps(*skater);
 		skater->m_skaterAggregatedStats.m_turnStars = 0.5f;
-		controls.setTarget(skater.get());
-		controls.GetOnFootHandler()->m_intensity = 1.0f;
+		controls.Steer(*skater);
 		return skater;
 	}
 	const btVector3& origin(const Skater& skater) const { return skater.GetWorldTransform().getOrigin(); }
 
 	TestServices services;
 	TestLevel level;
-	CControlManager controls;
+	TestControls controls;
 };
 
 TEST_F(SkaterRiding, OnAFlatFloorTheSpeedRisesToTheCapAndEachStepMovesTwiceDtTimesTheSpeed)
@@ -157,7 +154,7 @@ TEST_F(SkaterRiding, SteeringTurnsByTheStatedRateAndTheHeadingWrapsIntoOnePeriod
 	EXPECT_EQ(skater->GetTurnAngle(), still);
 
 	// Holding A turns at the charging rate (50 %).
-	controls.GetOnFootHandler()->m_buttonHold = COnFootControlHandler::BUTTON_A;
+	controls.Handler().m_buttonHold = COnFootControlHandler::BUTTON_A;
 	skater->m_right = 1;
 	level.Step(*skater, DT);
 	EXPECT_NEAR(skater->GetTurnAngle(), still + 45.0f * DEG / 100.0f * DT * 40.0f, 1e-4f);

@@ -2,8 +2,6 @@
 // clearances of the side rays, and the orientations laid on surfaces and toward a landing.
 #include "skate/SkaterTestLevel.h"
 
-#include "controls/CControlManager.h"
-#include "controls/COnFootControlHandler.h"
 #include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
@@ -30,8 +28,7 @@ protected:
 		level.AddFloor({colObjectProperty::FLOOR});
 		skater = level.Spawn(btVector3(0, 0, 0));
 		GiveTestSpeedCaps(*skater);
-		controls.setTarget(skater.get());
-		controls.GetOnFootHandler()->m_intensity = 1.0f;
+		controls.Steer(*skater);
 	}
 
 	//! What a script function pushed: one number, NaN for anything else.
@@ -47,7 +44,7 @@ protected:
 
 	TestServices services;
 	TestLevel level;
-	CControlManager controls;
+	TestControls controls;
 	std::unique_ptr<Skater> skater;
 };
 

@@ -3,6 +3,9 @@
 #ifndef GAME_TESTS_SKATE_SKATER_TEST_LEVEL_H
 #define GAME_TESTS_SKATE_SKATER_TEST_LEVEL_H
 
+#include "controls/CControlManager.h"
+#include "controls/COnFootControlHandler.h"
+#include "core/Application.h"
 #include "skate/Skater.h"
 #include "skate/SkaterServices.h"
 #include "support/TempAppFolder.h"
@@ -31,6 +34,28 @@ inline void GiveTestSpeedCaps(Skater& skater)
 	const zaz::s32 caps[SkaterAggregatedStats::SPEED_CLASSES] = {300, 400, 500, 600, 700};
 	std::copy(std::begin(caps), std::end(caps), skater.m_skaterAggregatedStats.m_speedadj);
 }
+
+//! A control manager that stands in as the application's while the test runs; it steers a skater at full
+//! stick intensity, and its handler's button sets are the test's to set.
+class TestControls
+{
+public:
+	TestControls() : m_saved(Application::GetInstance().m_controlMan)
+	{
+		Application::GetInstance().m_controlMan = &m_controls;
+	}
+	~TestControls() { Application::GetInstance().m_controlMan = m_saved; }
+	void Steer(Skater& skater)
+	{
+		m_controls.setTarget(&skater);
+		Handler().m_intensity = 1.0f;
+	}
+	COnFootControlHandler& Handler() { return *m_controls.GetOnFootHandler(); }
+
+private:
+	CControlManager m_controls;
+	CControlManager* m_saved;
+};
 
 //! Services whose clock and constants the test sets.
 struct TestServices
