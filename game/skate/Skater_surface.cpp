@@ -76,13 +76,14 @@ Skater::GroundContact Skater::ReadGroundContact()
 
 	const colObjectProperty* down = RayRecord(RayInfo::Down);
 	const colObjectProperty* record = down;
-	if (supports(RayInfo::Down) && !GroundKinds::IsWallOrRail(down) && (!m_onVert || m_rayNormal[RayInfo::Down].z() < 0.5f))
+	const btVector3& downNormal = m_rayNormal[RayInfo::Down];
+	if (supports(RayInfo::Down) && !GroundKinds::IsWallOrRail(down) && (!m_onVert || downNormal.z() < 0.5f))
 	{
-		n = m_rayNormal[RayInfo::Down];
+		n = downNormal;
 		kind = GroundKinds::Of(down);
 	}
 	if (GroundKinds::IsBelt(down, colObjectProperty::CONVEYOR))
-		belt = m_rayNormal[RayInfo::Down];
+		belt = downNormal;
 	if (down && !WorldIsRespawning())
 		m_roofTopId = down->m_roofTopId;
 	m_isOnHelicopter = kind == colObjectProperty::HELICOPTER;

@@ -267,7 +267,8 @@ TEST_F(SkaterRiding, ABeltMovesTheSkaterOneStepLate)
 {
 	// A belt inclined by 10 degrees about x (rising toward +y): it carries up the incline, 12 units a step
 	// ("ConveyorBeltSpeed" / 10 in integers), whatever the step time.
-	level.AddSlopeMesh(400, 10.0f * DEG, {colObjectProperty::FLOOR, colObjectProperty::METAL, colObjectProperty::CONVEYOR});
+	level.AddSlopeMesh(
+		400, 10.0f * DEG, {colObjectProperty::FLOOR, colObjectProperty::METAL, colObjectProperty::CONVEYOR});
 	level.AddBox(btVector3(0, 0, -1050), btVector3(3000, 3000, 1000), {colObjectProperty::FLOOR});
 	auto skater = spawn(btVector3(0, 0, 0));
 	ASSERT_TRUE(skater->OnGround());

@@ -156,6 +156,17 @@ TEST_F(SkaterSpeed, DownhillPromotionStopsAtClassThreeOrOnMegaRampsAndDropInsAtF
 	}
 }
 
+TEST_F(SkaterSpeed, ADownhillSpeedUpWithoutAnAngleRangeTakesTheSteepEnd)
+{
+	services.constants.insert({{"RampAccelerationMinAngle", 10}, {"RampAccelerationMaxAngle", 10},
+		{"RampAccelerationAtMinSlope", 1000}, {"RampAccelerationAtMaxSlope", 3000}});
+	skater->SetMaxSpeedIndice(1);
+	skater->m_currentSpeed = 300.0f;
+	skater->m_previousMovement = btVector3(0, 20 * std::cos(30 * DEG), -20 * std::sin(30 * DEG));
+	skater->UpdateGroundSpeed(DT, colObjectProperty::RAMP_3M);
+	EXPECT_NEAR(skater->m_currentSpeed, 300.0f * (20.0f + DT * DT * 3000.0f) / 20.0f, 1e-3f);
+}
+
 TEST_F(SkaterSpeed, APowerSlideBrakesOnlyOnFloorsFlatEnoughOrOnBelts)
 {
 	colObjectProperty belt, plain;
@@ -447,6 +458,12 @@ TEST_F(SkaterOrientation, AFlyingSkaterTurnsTowardItsLandingAsTheFlightPasses)
 	q = skater->getCollidedOrientation(0.1f, false, upright, true);
 	EXPECT_EQ(skater->m_landingDeltaTime, 0.0f);
 	EXPECT_NEAR(q.getAngle(), 30.0f * DEG, 1e-4f);
+	// A flight without a known length counts as flown: the full angle, never a division by zero.
+	skater->m_landingDeltaTimeTotal = 0.0f;
+	skater->m_landingDeltaTime = 0.6f;
+	q = skater->getCollidedOrientation(0.1f, false, upright, true);
+	EXPECT_NEAR(q.getAngle(), 30.0f * DEG, 1e-4f);
+	skater->m_landingDeltaTime = 0.0f;
 	// No landing pending: the rotation is kept.
 	q = skater->getCollidedOrientation(0.1f, false, upright, true);
 	EXPECT_NEAR(q.getAngle(), 0.0f, 1e-5f);
