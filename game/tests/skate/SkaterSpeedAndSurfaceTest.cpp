@@ -401,6 +401,33 @@ TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAre
 	}
 }
 
+TEST(SkaterWallAhead, TheCameraKnowsHowFarTheWallAheadIs)
+{
+	const struct
+	{
+		float wallAt; // y of the face ahead of a skater at the origin facing +y; 0: no wall
+		bool tilted;  // the skater's up axis leans more than 0.95 allows
+		float distance;
+	} cases[] = {{300.0f, false, 300.0f}, {0.0f, false, 100000.0f}, {6000.0f, false, 100000.0f}, {300.0f, true, 100.0f}};
+	for (const auto& c : cases)
+	{
+		TestServices services;
+		TestLevel level;
+		level.AddFloor();
+		if (c.wallAt > 0.0f)
+			level.AddBox(btVector3(0, c.wallAt + 100, 300), btVector3(1000, 100, 300), {colObjectProperty::WALL});
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		if (c.tilted)
+		{
+			btTransform pose = skater->GetWorldTransform();
+			pose.setRotation(btQuaternion(btVector3(1, 0, 0), 20.0f * DEG));
+			skater->GetGhost()->setWorldTransform(pose);
+		}
+		skater->UpdateWallCollision(&level.World());
+		EXPECT_NEAR(skater->m_wallCollisionDistanceFromLastGroundPosition, c.distance, 0.05f) << c.wallAt;
+	}
+}
+
 class SkaterOrientation : public SkaterSpeed
 {
 };
