@@ -401,6 +401,35 @@ TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAre
 	}
 }
 
+TEST(SkaterCheckRay, ATiltThatWouldLayTheSkaterOntoAnotherSurfaceKeepsTheLastAcceptedOne)
+{
+	// The Down ray says 30 degrees (rising toward +y); straight below along the tilted up axis lies either
+	// nothing or a level floor: a neighbouring surface the skater must not be laid onto.
+	const btVector3 slope(0, -0.5f, 0.8660254f);
+	for (bool floorBelow : {false, true})
+	{
+		TestServices services;
+		TestLevel level;
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		if (floorBelow)
+			level.AddBox(btVector3(0, 0, -550), btVector3(2000, 2000, 50));
+		level.World().updateAabbs();
+		skater->m_rayNormal[RayInfo::Down] = slope;
+		skater->m_previousFloorType = colObjectProperty::QP_RAMP_POOL; // the tilt follows at once
+		Skater::GroundContact ground;
+		ground.normal = slope;
+		ground.kind = colObjectProperty::RAMP_2M;
+		btTransform xform = skater->GetWorldTransform();
+		xform.setBasis(btMatrix3x3::getIdentity());
+		skater->TiltOntoGround(&level.World(), xform, ground);
+		const btVector3 up = xform.getBasis()[2];
+		if (floorBelow)
+			EXPECT_NEAR(up.z(), 1.0f, 1e-5f) << "the stored, upright tilt";
+		else
+			EXPECT_NEAR(up.dot(slope), 1.0f, 1e-5f) << "accepted";
+	}
+}
+
 TEST(SkaterWallAhead, TheCameraKnowsHowFarTheWallAheadIs)
 {
 	const struct
