@@ -365,6 +365,8 @@ TEST_F(SkaterSpeed, AWaitingTrophyIsOfferedEveryHundredMillisecondsWhileNothingH
 	EXPECT_FALSE(app.HasUnlockedTrophy());
 	EXPECT_EQ(events.seen.back(), "hide");
 	app.m_unlockedTrophiesQueue.clear();
+	services.bus = nullptr; // the bus goes before the skater
+	services.install();
 }
 
 TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAreIgnored)
