@@ -131,6 +131,40 @@ TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItO
 	EXPECT_NEAR(skater->GetFront().Y, std::cos(turned), 1e-3f);
 }
 
+TEST_F(SkaterCollision, ACollisionSoonAfterAnotherTurnsTheSameWay)
+{
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	const float quarterLessClearance = 1.5507964f, impact = 2.3561945f; // 135 degrees to the wall's normal
+	const struct
+	{
+		bool lastRight;
+		zaz::u32 msAgo;
+		float turn;
+	} cases[] = {{true, 100, impact - quarterLessClearance}, {true, 400, quarterLessClearance - impact},
+		{false, 100, quarterLessClearance - impact}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, 300, 300) - face * 50.0f, btVector3(1000, 50, 300), {colObjectProperty::WALL},
+			btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		GiveTestSpeedCaps(*skater);
+		skater->SetMaxSpeedIndice(1);
+		skater->m_currentSpeed = 300.0f;
+		services.now = 50000;
+		skater->m_hasCollisionTurn = true;
+		skater->m_isLastCollisionTurnRight = c.lastRight;
+		skater->m_lastCollisionTurnTime = services.now - c.msAgo;
+		for (int step = 0; step < 60 && !skater->m_isWallCollision; ++step)
+			own.Step(*skater, DT);
+		ASSERT_TRUE(skater->m_isWallCollision);
+		// The wall alone would turn the skater left (a negative turn).
+		EXPECT_NEAR(skater->GetTurnAngle(), c.turn, 1e-4f) << c.lastRight << " " << c.msAgo;
+		EXPECT_EQ(skater->m_lastCollisionTurnTime, services.now);
+	}
+}
+
 TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEnoughFlight)
 {
 	Application& app = Application::GetInstance();
