@@ -22,6 +22,9 @@
 #include <memory>
 #include <string>
 
+#include <string>
+
+class CControlManager;
 class ChaseCamera;
 class IEvent;
 class EvKeyboard;
@@ -292,7 +295,6 @@ public:
 	void script_ForcePowerSlide(const CallFunc&);
 	void script_CanJump(const CallFunc&);
 	//! The orientation (degrees) that lays the shadow on a surface of normal (x, y, z) keeping the heading.
-	zaz::core::vector3df GetPlayerToSurfaceOrientation(float x, float y, float z);
 	// Script functions of the ground, the dialogs, the challenge list page and the unlocks.
 	void script_IsOnVert(const CallFunc&);
 	void script_ShowDialog(const CallFunc&);
@@ -497,6 +499,138 @@ private:
 	static void stopSounds(const char* nameContains);
 
 public:
+	// --- Ground movement: the movement step, speed classes, surface tilt, slides and belts, collision
+	// --- reactions and orientations (Skater_move, Skater_speed, Skater_surface, Skater_slide,
+	// --- Skater_collision, Skater_orientation, Skater_hooks) ---------------------------------------------
+	//! One movement step (dt in s): picks the regime (jump, spline, bail, air, ground), rides on the ground,
+	//! then carries belts, sets the walk direction and writes the working pose into the ghost.
+	void UpdateMovement(btCollisionWorld* world, float dt);
+	//! The part of the per-step action that moves: ramp test, movement step and collision reactions.
+	void MoveAndReact(btCollisionWorld* world, float dt);
+	void SetTurnAngle(btScalar angle) { m_turnAngle = angle; }
+	//! The displacement the forward step applies next (set by the movement step).
+	const btVector3& GetWalkDirection() const { return m_walkDirection; }
+	//! The heading change of a ground step (radians) from the turn latches and the steering angle.
+	float GroundHeadingChange(float dt) const;
+	//! A turn angle moved back by one period when it left [0, 2π].
+	static float WrapTurnAngle(float angle);
+	//! "Player" "Gravity", checked: a missing or non-positive value falls back to DEFAULT_GRAVITY.
+	static float GravityConstant();
+	static constexpr float DEFAULT_GRAVITY = 980.0f;
+	//! The application's control manager (the player's held and pressed buttons, the stick's intensity);
+	//! null outside a run.
+	static const CControlManager* Controls();
+	//! The world manager is putting the skater back (a respawn after a fall or crash is under way).
+	static bool WorldIsRespawning();
+	//! A "Player" tuning constant as a float (0 when missing).
+	static float PlayerConstant(const char* key);
+
+	//! Speed class 0..5 of the maximum speed in force (0: stopped or no class matches).
+	int GetMaxSpeedIndice() const;
+	//! Selects class n (0 stops; n above 5 is refused), with the chase camera's view for it.
+	void SetMaxSpeedIndice(int n);
+	void SetMaxSpeed(float s) override;
+	bool IsStopped() const;
+	//! The cap of class `n` (1..5), 0 outside.
+	float SpeedCap(int n) const;
+	//! The ground speed update: accelerate to the cap, speed up downhill (promoting), slow down otherwise.
+	void UpdateGroundSpeed(float dt, int floorKind);
+	//! After a downhill speed-up: into the next class, up to class 3 (4 on mega ramps and drop-ins).
+	void PromoteSpeedClass(int floorKind);
+	//! Back to riding: the normal automaton below class 3, the fast one from class 3.
+	void LoadRidingAutomat();
+
+	//! What the three downward rays say of the ground under the skater this step.
+	struct GroundContact
+	{
+		btVector3 normal{0, 0, 1};     // normalised
+		btVector3 beltNormal{0, 0, 0}; // normalised; zero off belts
+		int kind = 0;                  // floor kind of the step (0 none, -1 a record without kinds)
+		const colObjectProperty* record = nullptr;
+		float slope = 0.0f; // radians
+	};
+	//! The smoothing rates of the tilt from the speed class and the speed.
+	void UpdateSmoothingRates(float dt);
+	GroundContact ReadGroundContact();
+	//! Tilts `xform` (rotation reset upright, heading applied) onto the ground normal at limited rates.
+	void TiltOntoGround(btCollisionWorld* world, btTransform& xform, const GroundContact& ground);
+
+	//! Power slide state, stop permission and the speed update of a ground step.
+	void UpdateSlideAndSpeed(float dt, const GroundContact& ground);
+	//! Slides down steep slopes and brakes harder when pushing back uphill (after the displacement is set).
+	void SlideOnSlope(float dt, float gravity, const GroundContact& ground);
+	//! This step's belt displacement (per step, not scaled by dt); zero off belts.
+	btVector3 BeltDisplacement(const GroundContact& ground) const;
+	//! Off belts at zero speed the skater drifts on by the last belt displacement, turning round if needed.
+	void DriftAfterBelt(const btVector3& forward);
+	bool IsOnBelt() const { return !m_previousConveyor.isZero(); }
+
+	void UpdateRampCollision(btCollisionWorld* world);
+	void ReactToCollision(btCollisionWorld* world);
+	void UpdateWallCollision(btCollisionWorld* world);
+	void playObstacleCollisionSound(int kind);
+	//! The impact clip of a ground collision: a side impact unless the wall faces the movement head-on.
+	static std::string ImpactClipName(const btVector3& moving, const btVector3& wallNormal, bool turnRight,
+		bool charging);
+	void playVehicleCollisionSound(int kind);
+
+	zaz::core::vector3df GetPlayerToSurfaceOrientation(float nx, float ny, float nz) const;
+	zaz::core::vector3df GetCameraToSurfaceOrientation(float nx, float ny, float nz, float tx, float ty,
+		float tz) const;
+	btQuaternion getCollidedOrientation(float dt, bool fromVert, btTransform& trans, bool turned);
+
+	//! The trophy hooks after the challenge update, then the unlocked-trophy pop-up's timing.
+	void UpdateTrophyHooks();
+	void UpdateTrophyPopup();
+
+	// Called here, built with the air, grind, balance and animation work (placeholders until then).
+	void predictLanding(btCollisionWorld* world, btTransform& xform);
+	btTransform turnInAir(const btTransform& xform);
+	void manageRailLanding(btCollisionWorld* world);
+	//! Air regimes of the movement step: the air-turn request, the jump arc, the bail, the flight (vert
+	//! take-off, drop-in, wall ride, free fall), and on the ground the landing check, drop-in end and
+	//! wall-ride end.
+	void RequestAirTurn();
+	void UpdateJumpArc(btCollisionWorld* world, btTransform& xform, float dt, float gravity);
+	//! False ends the step at once.
+	bool UpdateBail(btCollisionWorld* world, btTransform& xform, float dt, float gravity);
+	void UpdateAirborne(btCollisionWorld* world, btTransform& xform, float dt, float gravity);
+	//! False ends the step at once.
+	bool CheckLanding(btCollisionWorld* world, btTransform& xform, float dt);
+	void TestDropInEnd(const btTransform& xform);
+	void EndWallRideOnGround(btTransform& xform);
+
+private:
+	//! Reads the turn rates and vert thresholds of the "Player" group once.
+	void readMovementTuning();
+	//! The ground-riding regime; false ends the step at once.
+	bool RideOnGround(btCollisionWorld* world, btTransform& xform, float dt, float g);
+	//! What the first ground step after a flight clears and sets.
+	void landed();
+	//! The common end of every step that reaches it: belt carry, walk direction, pose written back.
+	void FinishStep(btTransform& xform, float dt);
+	//! Turns the tilt axis `previous` toward `target` by at most `maxAngle` radians.
+	static btVector3 turnAxisToward(const btVector3& previous, const btVector3& target, float maxAngle);
+	//! The tilt angle limited to the angle rate, stored as the last tilt applied.
+	float limitTiltAngle(float target);
+	void updateVertFlags(const btVector3& levelNormal, int kind);
+	//! The wall the side and front rays see, or the contact of the last step; may push the ghost off it.
+	struct WallContact
+	{
+		btVector3 touch{0, 0, 0}; // points into the wall
+		bool isWall = false, rail = false, rideable = false, box = false;
+	};
+	WallContact findWallContact();
+	void railLandingOrBail(btCollisionWorld* world, bool rail);
+	void firstWallContact(btCollisionWorld* world, const WallContact& wall, const btVector3& c, float a, bool turnRight,
+		bool startsWallRide, const btVector3& moving, bool vertToRamp);
+	//! Turns the skater along the wall (normal `c`, signed impact angle `a`) and pushes it off.
+	void turnAlongWall(const btVector3& c, float a, bool turnRight);
+	void bail();
+	//! The first ground contact after a head-on hit drops the speed to class 3 or stops the skater.
+	void slowDownOnLanding();
+
+public:
 	// --- State -------------------------------------------------------------------------------------
 	ChaseCamera* m_camera;
 	AnimatedWorldObject* m_cellphone = nullptr;
@@ -666,6 +800,59 @@ public:
 	bool m_isPrepareGoofy = false;
 	float m_facingDeg = 0.0f;
 	std::unique_ptr<Skateboard> m_skateboard;
+	// --- Ground movement state (movement step, speed, tilt, slides and belts, collisions) ---------------
+	bool m_movementTuningRead = false;
+	zaz::s32 m_turnSpeed = 0, m_turnSpeedCharging = 0; // percent
+	float m_vertThreshold = 0.0f, m_vertJumpThreshold = 0.0f;
+	btVector3 m_previousConveyor{0, 0, 0};
+	bool m_isDropInAccel = false, m_previousWasGround = false;
+	float m_landingTime = -1.0f;     // s until the predicted landing; negative: none
+	float m_currentJumpTime = -1.0f; // s
+	float m_poolDropInTimer = 0.0f;
+	float m_jumpPeakHeight = 0.0f;
+	bool m_turnedInAir = false, m_isInDialog = false;
+	int m_currentSplineChallengeId = -1;
+	float m_splineImmunity = 0.0f;
+	bool m_jumpingOnRamp = false;
+	bool m_isLandsOnHugeRamp = false;
+	int m_landedRoofTopId = -1;
+	bool m_isGoofy = false;
+	// Tilt onto the ground.
+	float m_angleTreshHold = 0.0f, m_axisTreshHold = 0.0f; // degrees per step
+	float m_previousAngleChange = 0.0f;
+	btVector3 m_previousAxisChange{0, 0, 1};
+	float m_previousRotationAngle = 0.0f;
+	btVector3 m_previousRotationAxis{0, 0, 1};
+	bool m_boostVertJump = false, m_isOnHelicopter = false;
+	btVector3 m_dropInAverageNormal{0, 0, 0};
+	int m_transferZone = -1;
+	// Power slide.
+	bool m_forcePowerSlide = false, m_canStop = true;
+	float m_PowerSlideDecay = 0.0f, m_PowerSlideAngle = 0.0f, m_PowerSlideAngleSpeed = 0.0f;
+	// Collisions.
+	bool m_isWallCollision = false, m_isNeedSlowingAfterWallCollision = false;
+	bool m_isSlowingAfterWallCollision = false;
+	float m_timeSlowAfterCollision = 0.0f; // s
+	std::string m_beforeCollisionAnimName;
+	bool m_beforeCollisionAnimLoop = true;
+	bool m_isLastCollisionTurnRight = false;
+	zaz::u32 m_lastCollisionTurnTime = 0;
+	bool m_hasCollisionTurn = false; // a collision turn happened (its time is then meaningful)
+	bool m_firstAirWallCollision = true, m_isGoingVertical = false;
+	bool m_forceCastFrontRay = false;
+	int m_wallRideOrientation = 1;
+	float m_wallRideTurnAngle = 0.0f;
+	btVector3 m_wallRideExitOffset{0, 0, 0};
+	float m_wallCollisionDistanceFromLastGroundPosition = 100000.0f;
+	struct CollisionStatus
+	{
+		float distance = 100000.0f, distance2 = 100000.0f;
+	};
+	CollisionStatus m_collisionStatus[2]; // 0: the Right ray's side, 1: the Left ray's
+	// Air orientation.
+	btVector3 m_landingNormal{0, 0, 1};
+	float m_landingDeltaTime = -1.0f, m_landingDeltaTimeTotal = 0.0f;
+	btVector3 m_stepBelt{0, 0, 0}; // this step's belt displacement, carried by the next step
 
 private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.

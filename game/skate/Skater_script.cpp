@@ -289,11 +289,6 @@ void Skater::script_IsOnVert(const CallFunc&)
 
 namespace
 {
-void raise(const IEvent& event)
-{
-	if (EventManager* bus = SkaterServices::Get().bus)
-		bus->raise(event);
-}
 } // namespace
 
 void Skater::script_ShowDialog(const CallFunc& call)

@@ -69,6 +69,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	if (dt > MAX_STEP)
 		return;
 	m_world = world;
+	MoveAndReact(world, dt);
 	SkaterPreStep(world);
 	if (m_walkDirection.length() > 0.0f)
 	{
@@ -85,6 +86,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	}
 	CastAllRays(world, dt);
 	UpdateGroundCollision(world);
+	UpdateWallCollision(world);
 	UpdateHints();
 }
 

@@ -18,11 +18,6 @@ const int FIRST_COLLECTION_TROPHY = 15;
 //! The first three items of a kind are never examined by the collection rule.
 const int ITEMS_GIVEN = 3;
 
-void raise(const IEvent& event)
-{
-	if (EventManager* bus = SkaterServices::Get().bus)
-		bus->raise(event);
-}
 
 bool locked(const Gear::GearElement& element)
 {

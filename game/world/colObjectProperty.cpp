@@ -16,6 +16,21 @@ int colObjectProperty::isVehicle() const
 	return -1;
 }
 
+int colObjectProperty::isObstacle() const
+{
+	for (signed char kind : m_properties)
+	{
+		switch (kind)
+		{
+		case WOOD: case METAL: case ASPHALT: case TRASH_CAN: case TRASH_CONTAINER: case FENCE:
+		case POLICE_CAR: case TAXI: case BUS: case LIMOUSINE: case NORMAL_CAR:
+		case CONCRETE_WALL: case BRICK_WALL: case METAL_DOOR: case OUTDOOR_TOILET: case PICNIC_TABLE: return kind;
+		default: break;
+		}
+	}
+	return -1;
+}
+
 colObjectProperty* colObjectProperty::FromUserText(const char* text, int area, btVector3* conveyorDirection)
 {
 	colObjectProperty* property = new colObjectProperty();

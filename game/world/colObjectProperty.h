@@ -30,6 +30,9 @@ public:
 	int First() const { return m_properties.empty() ? static_cast<int>(NONE) : m_properties[0]; }
 	//! The first vehicle kind (POLICE_CAR to NORMAL_CAR), -1 when none.
 	int isVehicle() const;
+	//! The first kind that sounds when hit (wood, metal, asphalt, bins, fences, vehicles, walls, doors,
+	//! toilets, picnic tables), -1 when none.
+	int isObstacle() const;
 
 	std::vector<signed char> m_properties{static_cast<signed char>(NONE)}; // in the order of the user text
 	int m_areaId = 0;

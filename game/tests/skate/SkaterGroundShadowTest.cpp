@@ -98,7 +98,10 @@ TEST_F(SkaterGroundShadow, EveryStepPlacesItAfterTheMove)
 	level.Ghost().setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 230)));
 	skater->m_jumpTime = 0.5f;
 	level.Step(*skater, 1.0f / 30.0f);
-	EXPECT_NEAR(skater->m_currentHeight, 155.0f, 0.01f);
+	// The step moved it (a flight falls); the shadow height is measured from the new pose: 5 above the sole.
+	const float sole = skater->GetWorldTransform().getOrigin().z() - Skater::HALF_HEIGHT;
+	EXPECT_NE(sole, 150.0f);
+	EXPECT_NEAR(skater->m_currentHeight, sole + 5.0f, 0.01f);
 	level.Ghost().setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 900, 230)));
 	level.Step(*skater, 1.0f / 30.0f);
 	EXPECT_EQ(skater->m_currentHeight, 0.0f);

@@ -133,7 +133,7 @@ TEST_F(SkaterPhysics, AStepLongerThanOneSecondChangesNothing)
 {
 	level.AddFloor();
 	auto skater = level.Spawn(btVector3(0, 0, 0));
-	skater->SetWalkDirection(btVector3(0, 50, 0));
+	level.Ride(*skater, 25.0f); // 50 units in a step of one second
 	const btVector3 origin = skater->GetWorldTransform().getOrigin();
 	const int casts = skater->m_nbCastAllRays;
 	skater->updateAction(&level.World(), 1.5f);
@@ -148,15 +148,14 @@ TEST_F(SkaterPhysics, AStepLongerThanOneSecondChangesNothing)
 TEST_F(SkaterPhysics, WalkingIntoAWallStopsBeforeItAndRecordsIt)
 {
 	level.AddFloor();
-	// A wall across the way ahead (+y), its near face at y = 200.
-	btCollisionObject* wall = level.AddBox(btVector3(0, 300, 200), btVector3(500, 100, 200), {colObjectProperty::WALL});
+	// A wall across the way ahead (+y), its near face at y = 200; without a surface record, so the skater
+	// does not turn away from it.
+	btCollisionObject* wall = level.AddBox(btVector3(0, 300, 200), btVector3(500, 100, 200));
 	auto skater = level.Spawn(btVector3(0, 0, 0));
 	const btMatrix3x3 basis = skater->GetWorldTransform().getBasis();
+	level.Ride(*skater, 600.0f); // 40 units a step
 	for (int step = 0; step < 20; ++step)
-	{
-		skater->SetWalkDirection(btVector3(0, 40, 0));
 		level.Step(*skater, 1.0f / 30.0f);
-	}
 	const btVector3 origin = skater->GetWorldTransform().getOrigin();
 	// The box reaches 35 (+ margin) ahead of the origin: it stops with its nose at the wall.
 	EXPECT_LT(origin.y(), 200.0f - 35.0f + 0.5f);
@@ -164,12 +163,18 @@ TEST_F(SkaterPhysics, WalkingIntoAWallStopsBeforeItAndRecordsIt)
 	EXPECT_EQ(skater->m_collidedObject, wall);
 	EXPECT_TRUE(skater->GetWorldTransform().getBasis() == basis); // moved, never turned
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+}
 
-	// While dropping in, the skater passes through.
+TEST_F(SkaterPhysics, DroppingInPassesThroughWalls)
+{
+	level.AddBox(btVector3(0, 300, 200), btVector3(500, 100, 200));
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	// Dropping in through the air, still descending: 400 units a step toward and through the wall.
 	skater->m_isDropIn = true;
-	skater->SetWalkDirection(btVector3(0, 400, 0));
+	skater->m_previousMovement = btVector3(0, 400, -1);
+	level.Ride(*skater, 6000.0f);
 	level.Step(*skater, 1.0f / 30.0f);
-	EXPECT_GT(skater->GetWorldTransform().getOrigin().y(), 500.0f);
+	EXPECT_GT(skater->GetWorldTransform().getOrigin().y(), 399.0f);
 }
 
 TEST_F(SkaterPhysics, ALongMoveDoesNotJumpOverAThinWall)
@@ -177,7 +182,7 @@ TEST_F(SkaterPhysics, ALongMoveDoesNotJumpOverAThinWall)
 	level.AddFloor();
 	btCollisionObject* wall = level.AddBox(btVector3(0, 300, 100), btVector3(500, 2, 100));
 	auto skater = level.Spawn(btVector3(0, 0, 0));
-	skater->SetWalkDirection(btVector3(0, 900, 0));
+	level.Ride(*skater, 13500.0f); // 900 units a step
 	level.Step(*skater, 1.0f / 30.0f);
 	EXPECT_LT(skater->GetWorldTransform().getOrigin().y(), 300.0f);
 	EXPECT_EQ(skater->m_collidedObject, wall);
@@ -328,9 +333,9 @@ TEST_F(SkaterHints, RollingOffAnEdgeTakesOffForExactlyOneStep)
 	level.AddBox(btVector3(0, -400, -50), btVector3(300, 500, 50), {colObjectProperty::FLOOR});
 	auto skater = level.Spawn(btVector3(0, 0, 0));
 	std::vector<int> takeOffSteps;
+	level.Ride(*skater, 450.0f); // 30 units a step
 	for (int step = 0; step < 12; ++step)
 	{
-		skater->SetWalkDirection(btVector3(0, 30, 0));
 		level.Step(*skater, 1.0f / 30.0f);
 		if (skater->m_justTakeOff)
 			takeOffSteps.push_back(step);

@@ -3,6 +3,9 @@
 #ifndef GAME_TESTS_SKATE_SKATER_TEST_LEVEL_H
 #define GAME_TESTS_SKATE_SKATER_TEST_LEVEL_H
 
+#include "controls/CControlManager.h"
+#include "controls/COnFootControlHandler.h"
+#include "core/Application.h"
 #include "skate/Skater.h"
 #include "skate/SkaterServices.h"
 #include "support/TempAppFolder.h"
@@ -11,6 +14,8 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +23,40 @@
 
 namespace skater_test
 {
+//! The physics step the riding tests take (s), and angles.
+constexpr float DT = 1.0f / 30.0f;
+constexpr float PI = 3.14159265f;
+constexpr float DEG = PI / 180.0f;
+
+//! The speed caps of classes 1 to 5 that riding tests give the skater (each class its own cap).
+inline void GiveTestSpeedCaps(Skater& skater)
+{
+	const zaz::s32 caps[SkaterAggregatedStats::SPEED_CLASSES] = {300, 400, 500, 600, 700};
+	std::copy(std::begin(caps), std::end(caps), skater.m_skaterAggregatedStats.m_speedadj);
+}
+
+//! A control manager that stands in as the application's while the test runs; it steers a skater at full
+//! stick intensity, and its handler's button sets are the test's to set.
+class TestControls
+{
+public:
+	TestControls() : m_saved(Application::GetInstance().m_controlMan)
+	{
+		Application::GetInstance().m_controlMan = &m_controls;
+	}
+	~TestControls() { Application::GetInstance().m_controlMan = m_saved; }
+	void Steer(Skater& skater)
+	{
+		m_controls.setTarget(&skater);
+		Handler().m_intensity = 1.0f;
+	}
+	COnFootControlHandler& Handler() { return *m_controls.GetOnFootHandler(); }
+
+private:
+	CControlManager m_controls;
+	CControlManager* m_saved;
+};
+
 //! Services whose clock and constants the test sets.
 struct TestServices
 {
@@ -82,28 +121,27 @@ public:
 		auto body = std::make_unique<btCollisionObject>();
 		body->setCollisionShape(m_shapes.back().get());
 		body->setWorldTransform(btTransform(rotation, center));
-		if (!kinds.empty())
-		{
-			m_records.push_back(std::make_unique<colObjectProperty>());
-			m_records.back()->m_properties.assign(kinds.begin(), kinds.end());
-			body->setUserPointer(m_records.back().get());
-		}
+		attachRecord(*body, kinds);
 		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
 			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 		m_bodies.push_back(std::move(body));
 		return m_bodies.back().get();
 	}
 	//! A square of two triangles at z = 0, facing up, `halfSize` around the origin.
-	btCollisionObject* AddFlatMesh(btScalar halfSize)
+	btCollisionObject* AddFlatMesh(btScalar halfSize) { return AddSlopeMesh(halfSize, 0.0f); }
+	//! A square of two triangles through the origin, `halfSize` around it, rising toward +y by `angle`
+	//! (radians), facing up; kinds empty: a body without a property record.
+	btCollisionObject* AddSlopeMesh(btScalar halfSize, btScalar angle, std::vector<int> kinds = {})
 	{
 		m_meshes.push_back(std::make_unique<btTriangleMesh>());
 		btTriangleMesh& mesh = *m_meshes.back();
-		const btScalar h = halfSize;
-		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, -h, 0), btVector3(h, h, 0));
-		mesh.addTriangle(btVector3(-h, -h, 0), btVector3(h, h, 0), btVector3(-h, h, 0));
+		const btScalar h = halfSize, y = h * std::cos(angle), z = h * std::sin(angle);
+		mesh.addTriangle(btVector3(-h, -y, -z), btVector3(h, -y, -z), btVector3(h, y, z));
+		mesh.addTriangle(btVector3(-h, -y, -z), btVector3(h, y, z), btVector3(-h, y, z));
 		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
 		auto body = std::make_unique<btCollisionObject>();
 		body->setCollisionShape(m_meshShapes.back().get());
+		attachRecord(*body, kinds);
 		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
 			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 		m_bodies.push_back(std::move(body));
@@ -138,10 +176,22 @@ public:
 		skater.UpdatePostPhysic(ms);
 	}
 
+	//! The skater rides at `speed` (units/s), its speed class cap: a ground step moves it 2 x dt x speed.
+	static void Ride(Skater& skater, float speed) { skater.m_maxSpeed = skater.m_currentSpeed = speed; }
+
 	btCollisionWorld& World() { return m_world; }
 	btPairCachingGhostObject& Ghost() { return m_ghost; }
 
 private:
+	void attachRecord(btCollisionObject& body, const std::vector<int>& kinds)
+	{
+		if (kinds.empty())
+			return;
+		m_records.push_back(std::make_unique<colObjectProperty>());
+		m_records.back()->m_properties.assign(kinds.begin(), kinds.end());
+		body.setUserPointer(m_records.back().get());
+	}
+
 	btDefaultCollisionConfiguration m_config;
 	btCollisionDispatcher m_dispatcher;
 	btDbvtBroadphase m_broadphase;

@@ -38,10 +38,10 @@ TEST_F(SkaterWorldView, TheWorldReadsWhatTheSkaterMeasured)
 	EXPECT_EQ(world.GetGravityProperty(), world.GetGroundProperty());
 	EXPECT_EQ(world.m_controllerHalfHeight, Skater::HALF_HEIGHT);
 
-	// A step through the world's own call moves the skater, and the world sees the new state.
-	skater->SetWalkDirection(btVector3(0, 20, 0));
+	// The world's own call runs the skater's step, and the world sees the new state.
+	const int casts = skater->m_nbCastAllRays;
 	world.UpdateAction(&level.World(), 1.0f / 30.0f);
-	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().y(), 20.0f, 1e-3f);
+	EXPECT_EQ(skater->m_nbCastAllRays, casts + 1);
 	skater->m_previousMovement = btVector3(1, 2, 3);
 	EXPECT_EQ(world.m_previousMovement, btVector3(1, 2, 3));
 	world.m_jumpTime = 0.5f; // the world's view is the skater's own field

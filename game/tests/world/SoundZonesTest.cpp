@@ -4,7 +4,7 @@
 
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
-#include "script/ISoundManager.h"
+#include "support/NullSoundManager.h"
 #include "world/ZoneInformation.h"
 
 #include <set>
@@ -14,7 +14,7 @@ using leveltest::quiet;
 namespace
 {
 //! Records plays and stops; a stopped sound keeps playing (fading out) until `faded` is called.
-class RecordingSounds : public ISoundManager
+class RecordingSounds : public test_support::NullSoundManager
 {
 public:
 	int playEx(int resId, const zaz::core::vector3df*, bool loop, float, int fadeInMs, float, void (*)()) override
@@ -29,17 +29,6 @@ public:
 		heard.push_back("stop " + std::to_string(resId) + " fade " + std::to_string(fadeOutMs));
 	}
 	void faded(int resId) { playing.erase(resId); }
-	bool IsSoundExtPlaying(const char*, int) override { return false; }
-	void stopAllSounds(int, bool) override {}
-	void stopSoundsExtentions(const char*, int) override {}
-	void StopAllSFX(const char*, int) override {}
-	void SetVolume(int, float) override {}
-	void PlayRandomBGM(float, bool) override {}
-	void PauseAllBGM(const char*) override {}
-	void ResumeAllBGM(int) override {}
-	void StopPlayingWinLoseBGM(int, int) override {}
-	int FindPlayingBGMId() override { return -1; }
-	void SetPausedBGMId(int) override {}
 
 	std::vector<std::string> heard;
 	std::set<int> playing;

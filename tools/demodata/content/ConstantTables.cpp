@@ -19,6 +19,24 @@ void addConstantTables(DemoFolder& folder)
 			.bytes());
 	// Gameplay tuning (skater, cameras, challenges, trophies, music player) and the object type ids
 	// of the level maps: the groups come with the code that asks for them.
-	folder.add("Gameplay_pycst.bin", fixtures::ConstantTableWriter().bytes());
+	// The skater's riding: acceleration (units/s per s), ground turn rates (percent and degrees per
+	// second per unit of steering), tilt rates (degrees per step by class), downhill speed-up by slope,
+	// power slide and belts, and the reactions to walls and vehicles.
+	folder.add("Gameplay_pycst.bin",
+		fixtures::ConstantTableWriter()
+			.group("Player",
+				{{"footAcceleration", 300}, {"turnSpeed", 100}, {"turnSpeedCharging", 60},
+					{"minTurnSpeedOnGround", 80}, {"maxTurnSpeedOnGround", 120}, {"VertTreshold", 90},
+					{"VertJumpTreshold", 80}, {"smoothVertMaxSpeed1", 2}, {"smoothVertMaxSpeed2", 3},
+					{"smoothVertMaxSpeed3", 4}, {"smoothVertMaxSpeed4", 5}, {"smoothHoriMaxSpeed1", 5},
+					{"smoothHoriMaxSpeed2", 6}, {"smoothHoriMaxSpeed3", 7}, {"smoothHoriMaxSpeed4", 8},
+					{"RampAccelerationMinAngle", 5}, {"RampAccelerationMaxAngle", 45},
+					{"RampAccelerationAtMinSlope", 500}, {"RampAccelerationAtMaxSlope", 3000},
+					{"RampDeceleration", 100}, {"MaxPowerSlideSlope", 20}, {"PowerSlideMinSpeed", 100},
+					{"ConveyorBeltSpeed", 100}, {"timeSlowerAfterCollision", 1000},
+					{"maxFrontColAngleReduceSpeed", 30}, {"MinWallRideAngle", 30}, {"MinWallRideStartHeight", 100},
+					{"bailSpeedFactor", 100}, {"PlayNormalCarHitSND", 50}, {"PlayTaxiHitSND", 50},
+					{"PlayPoliceCarHitSND", 50}, {"PlayBusHitSND", 50}, {"PlayLimousineHitSND", 50}})
+			.bytes());
 	folder.add("metatypes_pycst.bin", fixtures::ConstantTableWriter().bytes());
 }

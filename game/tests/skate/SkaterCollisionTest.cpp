@@ -1,0 +1,321 @@
+// The skater meeting walls through whole physics steps: the turn along a wall at 45 degrees, the push off
+// it, the impact sound, the slow-down after a head-on hit; and the obstacle and vehicle sounds by kind.
+#include "skate/SkaterTestLevel.h"
+
+#include "core/Application.h"
+#include "core/Random.h"
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "support/NullSoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace skater_test;
+
+const float HALF_SQRT2 = 0.70710678f;
+const char* const SOUND_FILES[] = {"wall_collision.wav", "impact_trash_can.wav", "fence_hit.wav",
+	"car_collision.wav", "sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
+	"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav", "wallride_1.wav", "wallride_2.wav"};
+
+//! Remembers the files of what it was asked to play and the name parts it was asked to stop; one sound
+//! "is playing".
+class HeardSounds : public test_support::NullSoundManager
+{
+public:
+	int playEx(int resId, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
+	{
+		const char* name = FileManager::GetName(resId);
+		heard.push_back(name ? name : "?");
+		return 0;
+	}
+	bool IsSoundExtPlaying(const char* ext, int) override { return playing.find(ext) != std::string::npos; }
+	void stopSoundsExtentions(const char* ext, int) override { stopped.push_back(ext); }
+
+	std::vector<std::string> heard, stopped;
+	std::string playing; // the name of the one sound playing, "" for none
+};
+
+//! The draws of the game's generator, as its contract states them, from `seed`.
+int draw(int& seed, int min, int max)
+{
+	// Signed 32-bit arithmetic that wraps.
+	const int wrapped = static_cast<int>(static_cast<unsigned>(seed) * 59051u + 177149u);
+	seed = wrapped % 14348907;
+	return min + std::abs(seed % (max - min));
+}
+
+class SkaterCollision : public ::testing::Test
+{
+protected:
+	SkaterCollision()
+	{
+		std::vector<std::pair<std::string, int32_t>> files;
+		for (const char* name : SOUND_FILES)
+			files.emplace_back(name, 10);
+		services.folder.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFiles(files).bytes());
+		FileManager::Init();
+		services.sound = &sounds;
+		services.constants = {{"Gravity", 1000}, {"footAcceleration", 300}, {"timeSlowerAfterCollision", 1000},
+			{"maxFrontColAngleReduceSpeed", 30}, {"PlayTaxiHitSND", 100}, {"PlayBusHitSND", 0}};
+		services.install();
+	}
+	~SkaterCollision() override { FileManager::Destroy(); }
+
+	std::unique_ptr<Skater> spawn(const btVector3& feet, int speedClass)
+	{
+		auto skater = level.Spawn(feet);
+		GiveTestSpeedCaps(*skater);
+		skater->SetMaxSpeedIndice(speedClass);
+		skater->m_currentSpeed = skater->m_maxSpeed;
+		controls.Steer(*skater);
+		return skater;
+	}
+	//! Steps until the skater has met a wall; the origin's move over that step.
+	btVector3 rideIntoWall(Skater& skater)
+	{
+		for (int step = 0; step < 60 && !skater.m_isWallCollision; ++step)
+		{
+			const btVector3 before = skater.GetWorldTransform().getOrigin();
+			level.Step(skater, DT);
+			if (skater.m_isWallCollision)
+				return skater.GetWorldTransform().getOrigin() - before;
+		}
+		ADD_FAILURE() << "no wall met";
+		return btVector3(0, 0, 0);
+	}
+
+	TestServices services;
+	HeardSounds sounds;
+	TestLevel level;
+	TestControls controls;
+};
+
+TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItOff)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	// The wall's face crosses (0, 300) facing (-1, -1, 0)/sqrt2: ahead and to the right of a skater
+	// riding +y.
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	level.AddBox(btVector3(0, 300, 300) - face * 50.0f, btVector3(1000, 50, 300),
+		{colObjectProperty::WALL, colObjectProperty::CONCRETE_WALL},
+		btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+	auto skater = spawn(btVector3(0, 0, 0), 1); // 20 units a step
+	const btVector3 moved = rideIntoWall(*skater);
+	// The step walked 20 along +y and was pushed 25 along the wall's normal.
+	EXPECT_NEAR(moved.x(), -25.0f * HALF_SQRT2, 0.05f);
+	EXPECT_NEAR(moved.y(), 20.0f - 25.0f * HALF_SQRT2, 0.05f);
+	// Turned left along the wall, 0.02 rad away from it: by a quarter turn less 0.02 minus 135 degrees.
+	const float turned = 1.5507964f - 2.3561945f;
+	EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f);
+	EXPECT_EQ(sounds.heard, std::vector<std::string>{"wall_collision.wav"});
+	EXPECT_EQ(sounds.stopped, std::vector<std::string>{"_push_"});
+	// A glancing hit does not slow the skater.
+	EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision);
+	EXPECT_EQ(skater->m_maxSpeed, 300.0f);
+	EXPECT_EQ(Skater::ImpactClipName(btVector3(0, 1, 0), face, false, false), "impact_left_to_idle_ground");
+
+	// It then rides along the wall and never reaches it.
+	for (int step = 0; step < 40; ++step)
+	{
+		level.Step(*skater, DT);
+		const btVector3 p = skater->GetWorldTransform().getOrigin();
+		ASSERT_GT((p - btVector3(0, 300, 0)).dot(face), 18.0f) << step;
+	}
+	EXPECT_NEAR(skater->GetFront().X, std::sin(turned), 1e-3f);
+	EXPECT_NEAR(skater->GetFront().Y, std::cos(turned), 1e-3f);
+}
+
+TEST_F(SkaterCollision, ACollisionSoonAfterAnotherTurnsTheSameWay)
+{
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	const float quarterLessClearance = 1.5507964f, impact = 2.3561945f; // 135 degrees to the wall's normal
+	const struct
+	{
+		bool lastRight;
+		zaz::u32 msAgo;
+		float turn;
+	} cases[] = {{true, 100, impact - quarterLessClearance}, {true, 400, quarterLessClearance - impact},
+		{false, 100, quarterLessClearance - impact}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, 300, 300) - face * 50.0f, btVector3(1000, 50, 300), {colObjectProperty::WALL},
+			btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		GiveTestSpeedCaps(*skater);
+		skater->SetMaxSpeedIndice(1);
+		skater->m_currentSpeed = 300.0f;
+		services.now = 50000;
+		skater->m_hasCollisionTurn = true;
+		skater->m_isLastCollisionTurnRight = c.lastRight;
+		skater->m_lastCollisionTurnTime = services.now - c.msAgo;
+		for (int step = 0; step < 60 && !skater->m_isWallCollision; ++step)
+			own.Step(*skater, DT);
+		ASSERT_TRUE(skater->m_isWallCollision);
+		// The wall alone would turn the skater left (a negative turn).
+		EXPECT_NEAR(skater->GetTurnAngle(), c.turn, 1e-4f) << c.lastRight << " " << c.msAgo;
+		EXPECT_EQ(skater->m_lastCollisionTurnTime, services.now);
+	}
+}
+
+TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEnoughFlight)
+{
+	Application& app = Application::GetInstance();
+	const float savedSlowMotion = app.m_updateSpeedFactor;
+	services.constants["MinWallRideStartHeight"] = 100;
+	services.constants["bailSpeedFactor"] = 100;
+	const struct
+	{
+		const char* what;
+		float feetZ;
+		int minAngle;
+		bool canWallRide, firstContact;
+		bool rides;
+	} cases[] = {
+		{"rides", 500, 30, true, true, true},
+		{"too glancing", 500, 60, true, true, false},
+		{"not rideable", 500, 30, false, true, false},
+		{"too low", 50, 30, true, true, false},
+		{"second wall", 500, 30, true, false, false},
+	};
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	for (const auto& c : cases)
+	{
+		services.constants["MinWallRideAngle"] = c.minAngle;
+		services.install();
+		sounds.heard.clear();
+		TestLevel own;
+		// Spawned in an empty world, so it stays in the air; then the ground below and a wall at 45 degrees
+		// whose face is 60 ahead of the Front ray's start.
+		auto skater = own.Spawn(btVector3(0, 0, c.feetZ));
+		own.AddFloor({colObjectProperty::FLOOR});
+		btCollisionObject* wall = own.AddBox(btVector3(0, 60, c.feetZ + 30) - face * 50.0f, btVector3(1000, 50, 300),
+			{colObjectProperty::WALL}, btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+		static_cast<colObjectProperty*>(wall->getUserPointer())->m_canWallRide = c.canWallRide;
+		skater->m_firstAirWallCollision = c.firstContact;
+		skater->m_previousMovement = btVector3(0, 1, 0);
+		own.Step(*skater, DT); // casts the rays that see the wall
+		ASSERT_FALSE(skater->OnGround()) << c.what;
+		ASSERT_FALSE(skater->m_isWallCollision) << c.what;
+		Random::s_seed = 0;
+		own.Step(*skater, DT);
+		EXPECT_TRUE(skater->m_isWallCollision) << c.what;
+		EXPECT_EQ(skater->m_isWallRiding, c.rides) << c.what;
+		EXPECT_EQ(skater->m_isManualRespawn, !c.rides) << c.what << ": a crash otherwise";
+		EXPECT_FALSE(skater->m_firstAirWallCollision) << c.what;
+		if (!c.rides)
+		{
+			EXPECT_TRUE(sounds.heard.empty()) << c.what;
+			continue;
+		}
+		// A draw of 1 or 2 picks the sound.
+		int seed = 0;
+		EXPECT_EQ(sounds.heard, std::vector<std::string>{"wallride_" + std::to_string(draw(seed, 1, 3)) + ".wav"});
+		// Along the wall without being pushed off: the push is kept for the end of the ride.
+		const float turned = 1.5507964f - 2.3561945f;
+		EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f) << c.what;
+		EXPECT_NEAR(skater->m_wallRideTurnAngle, turned, 1e-4f) << c.what;
+		EXPECT_NEAR(skater->m_wallRideExitOffset.x(), -25.0f * HALF_SQRT2, 1e-3f) << c.what;
+		EXPECT_NEAR(skater->GetFront().Y, 1.0f, 1e-4f) << "the ride's own step turns the ghost";
+		// The movement turned along the wall, shortened by the cosine of the turn.
+		EXPECT_NEAR(skater->m_previousMovement.x(), std::sin(turned) * std::cos(turned), 1e-3f);
+	}
+	app.m_updateSpeedFactor = savedSlowMotion;
+}
+
+TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassThree)
+{
+	const struct
+	{
+		int speedClass;
+		float cap;
+		bool stopped;
+	} cases[] = {{2, 0.0f, true}, {4, 500.0f, false}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, 650, 300), btVector3(1000, 50, 300), {colObjectProperty::WALL});
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		GiveTestSpeedCaps(*skater);
+		skater->SetMaxSpeedIndice(c.speedClass);
+		skater->m_currentSpeed = skater->m_maxSpeed;
+		for (int step = 0; step < 60 && !skater->m_isWallCollision; ++step)
+			own.Step(*skater, DT);
+		ASSERT_TRUE(skater->m_isWallCollision) << c.speedClass;
+		EXPECT_EQ(skater->m_maxSpeed, c.cap) << c.speedClass;
+		EXPECT_EQ(skater->m_currentSpeed, c.cap) << c.speedClass;
+		EXPECT_EQ(skater->m_isSlowingAfterWallCollision, c.stopped) << c.speedClass;
+		EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision) << "applied on the ground at once";
+		EXPECT_NEAR(skater->m_timeSlowAfterCollision, 1.0f, 1e-6f);
+		// Head on (a = -pi, turning left): a quarter turn less 0.02 minus pi.
+		EXPECT_NEAR(skater->GetTurnAngle(), 1.5507964f - 3.14159265f, 1e-4f);
+		// The next step walks 20 % of its movement, rising linearly over "timeSlowerAfterCollision".
+		own.Step(*skater, DT);
+		EXPECT_NEAR(skater->GetWalkDirection().length(), 0.2f * 2.0f * DT * c.cap, 1e-3f) << c.speedClass;
+		EXPECT_NEAR(skater->m_timeSlowAfterCollision, 1.0f - DT, 1e-6f);
+		own.Step(*skater, DT);
+		const float share = (1000.0f - 1000.0f * (1.0f - DT)) / 1000.0f * 0.8f + 0.2f;
+		EXPECT_NEAR(skater->GetWalkDirection().length(), share * 2.0f * DT * c.cap, 1e-3f) << c.speedClass;
+	}
+}
+
+TEST_F(SkaterCollision, ObstacleSoundsFollowTheKindAndWaitForTheLastOne)
+{
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	const struct
+	{
+		int kind;
+		const char* playing;
+		std::vector<std::string> heard;
+	} cases[] = {
+		{colObjectProperty::WOOD, "", {"wall_collision.wav"}},
+		{colObjectProperty::TRASH_CAN, "", {"impact_trash_can.wav"}},
+		{colObjectProperty::FENCE, "", {"fence_hit.wav"}},
+		{colObjectProperty::BUS, "", {"car_collision.wav"}},
+		{colObjectProperty::GRASS, "", {}},
+		{-1, "", {}},
+		{colObjectProperty::FENCE, "fence_hit.wav", {}},
+		{colObjectProperty::WOOD, "metal_door_collision_wav", {}},
+	};
+	for (const auto& c : cases)
+	{
+		sounds.heard.clear();
+		sounds.playing = c.playing;
+		skater->playObstacleCollisionSound(c.kind);
+		EXPECT_EQ(sounds.heard, c.heard) << c.kind << " " << c.playing;
+	}
+}
+
+TEST_F(SkaterCollision, VehicleSoundsDrawTheirChanceAndTheirClip)
+{
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	const char* const taxi[] = {"sfx_car_alarm_1.wav", "sfx_car_alarm_2.wav", "vfx_female_npc_argh.wav",
+		"vfx_male_npc_hey.wav", "vfx_female_npc_hey.wav", "wallride_1.wav", "wallride_2.wav"};
+	for (int seed : {0, 12345, 777})
+	{
+		Random::s_seed = seed;
+		int expected = seed;
+		draw(expected, 0, 100); // the chance: always below 100 %
+		const int clip = draw(expected, 0, 5);
+		sounds.heard.clear();
+		skater->playVehicleCollisionSound(colObjectProperty::TAXI);
+		EXPECT_EQ(sounds.heard, std::vector<std::string>{taxi[clip]}) << seed;
+	}
+	// A chance of 0 %, an alarm already playing, or no vehicle: nothing.
+	sounds.heard.clear();
+	skater->playVehicleCollisionSound(colObjectProperty::BUS);
+	sounds.playing = "sfx_car_alarm_1.wav";
+	skater->playVehicleCollisionSound(colObjectProperty::TAXI);
+	sounds.playing.clear();
+	skater->playVehicleCollisionSound(-1);
+	EXPECT_TRUE(sounds.heard.empty());
+}
+} // namespace
