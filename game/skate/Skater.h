@@ -16,6 +16,9 @@
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletCollisionCommon.h>
 
+#include <deque>
+#include <string>
+
 class ChaseCamera;
 class EvKeyboard;
 class SkaterConfiguration;
@@ -245,6 +248,109 @@ public:
 	//! The cut scenes' cellphone prop, hidden under the skater's root until a cut scene shows it.
 	static constexpr const char* CELLPHONE_MODEL = "cell_cinematic.bdae";
 
+	// --- Air: jump, flight, vert take-off, drop-in, wall ride, landing check, bails, landing prediction ---
+	//! One queued clip: name, loop, blend time (ms) and playing speed.
+	struct AnimQ
+	{
+		std::string name;
+		bool loop = false;
+		float blend = 0.0f;
+		float scale = 1.0f;
+	};
+	//! Room of a clip name, terminator included.
+	static constexpr int CLIP_NAME_CAPACITY = 64;
+	//! Entries of the predicted landing path.
+	static constexpr int LANDING_POINTS = 256;
+	//! The take-off clip of a jump and the base name its rising idle and descent clips are built from.
+	struct JumpClips
+	{
+		char takeOff[CLIP_NAME_CAPACITY];
+		char base[CLIP_NAME_CAPACITY];
+	};
+	//! Clips of a jump out of grind `grindType` (-1: none) or from the ground with take-off name `name`;
+	//! a name too long for its suffixes falls back to "ollie".
+	static JumpClips ChooseJumpClips(int grindType, bool frontside, const char* name, bool miniOllie);
+	void script_Jump(const CallFunc& call);
+	void script_setJumpMaxHeight(const CallFunc& call);
+	void script_getJumpPeakHeight(const CallFunc& call);
+	void script_GetInAirTurnAngle(const CallFunc& call);
+	float GetDownHillJumpHLoss() const { return m_downHillJumpHLoss; }
+	bool IsDownHill() const { return m_downHillJumpHLoss < -0.02f; }
+	//! "Gravity" of "Player"; 0 when missing or not positive (no flight can be simulated then).
+	static float Gravity();
+
+	//! The air-turn request from the latched directions (every step, first).
+	void requestAirTurn();
+	//! One step of a rising jump: the vertical arc.
+	void updateJumpArc(btTransform& xform, float dt);
+	//! One airborne step: vert take-off or exit, flight path, drop-in, hang time, wall ride, free fall.
+	void updateAirborne(btCollisionWorld* world, btTransform& xform, float dt);
+	//! The landing check of the first ground step after an air turn or a crash; false ends the step.
+	bool checkLanding(btTransform& xform, float dt);
+	//! One step of a bail; false ends the step.
+	bool updateBail(btTransform& xform, float dt);
+	//! Ground step: a drop-in ends once the skater stops pitching further down.
+	void updateDropInEnd(const btTransform& xform);
+	//! Ground step: a wall ride still set ends.
+	void endWallRideOnGround() { exitWallRide(); }
+
+	//! Predicts the flight from `xform` (which a landing on a ramp may lift): where, when, on what.
+	void predictLanding(btCollisionWorld* world, btTransform& xform);
+	//! One prediction pass; false only when a vert pass meets a landing that is not a ramp.
+	bool predictLandingPass(btCollisionWorld* world, btTransform& xform, float deltaTime, bool fromVert);
+	//! The per-step air turn; at most once per movement step.
+	btTransform turnInAir(const btTransform& xform);
+	//! Steps off a rail to the side with the better floor.
+	void manageRailLanding(btCollisionWorld* world);
+	//! True when no ground lies under the next step's position.
+	bool predictNextFrameAir(btCollisionWorld* world);
+
+	// Owned elsewhere (surface orientation, balance, tricks, stance, speed classes).
+	btQuaternion getCollidedOrientation(float dt, bool fromVert, btTransform& trans, bool turned);
+	void stopBalance(bool landed);
+	void ClearTrickSequence();
+	void BailTrick();
+	void ChangeGoofiness();
+	int GetMaxSpeedIndice() const;
+	void SetAnim(const char* name, bool loop, float blend, float scale, float scaleSkateboard);
+	void PlayCurAnimFromStart() override;
+
+	// Steps of the air code.
+	void startJumpClips(const CallFunc& call);
+	void leaveSplineByJump();
+	void noLandingPredicted();
+	//! A landing found by a segment of the prediction: 1 predicted, 0 a vert pass met no ramp, -1 go on.
+	int landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
+		const btVector3& start, const btVector3& previous, const btVector3& end, float elapsed, bool fromVert);
+	//! Climbs a ramp from the predicted landing and aims the horizontal movement at the spot found.
+	void searchRampLanding(btCollisionWorld* world, const btVector3& start, const btVector3& segmentEnd,
+		bool fromVert);
+	//! Advances the air turn by `step` (rad), cut to what is left; B without a direction cancels it.
+	void advanceAirTurn(float step, bool cancellable);
+	void vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt);
+	void vertExit(btCollisionWorld* world, btTransform& xform);
+	//! The step of the vert flight's own air turn; its rate is set at its first advance.
+	float vertAirTurnStep();
+	//! The flight-path ray: true when the movement meets something and the skater is put down.
+	bool flightPathBlocked(btCollisionWorld* world, btTransform& xform);
+	void flyFree(btCollisionWorld* world, btTransform& xform, float dt);
+	void flyFromVert(btCollisionWorld* world, btTransform& xform, float dt);
+	void testDropIn(btCollisionWorld* world, btTransform& xform, float dt);
+	void startDropIn(btCollisionWorld* world, btTransform& xform, float dt, bool forced);
+	void applyGravity(btCollisionWorld* world, btTransform& xform, float dt);
+	//! The orientation of a vert flight: upright as at take-off, the nose along the flight.
+	void flightOrientation(btTransform& xform);
+	void updateWallRide(btTransform& xform);
+	void exitWallRide();
+	void updateFreeFall(const btTransform& xform);
+	//! Crash animation, slow motion and respawn of a landing check that failed.
+	void crashOnLanding(const btTransform& reference, const btVector3& level, bool vertOntoRamp, bool bigAngle,
+		bool smallAngleVert);
+	//! The riding automaton of the speed class.
+	void loadRidingAutomat();
+	void endBail();
+	bool respawning() const;
+
 	// --- State -------------------------------------------------------------------------------------
 	ChaseCamera* m_camera;
 	AnimatedWorldObject* m_cellphone = nullptr;
@@ -296,7 +402,7 @@ public:
 	float m_currentSpeed = 0.0f, m_maxSpeed = 0.0f;
 	float m_jumpTime = -1.0f;
 	btVector3 m_jumpDirection{0, 0, 0};
-	int m_HangTimeTimer = 0;
+	float m_HangTimeTimer = 0.0f; // s
 	bool m_HangTimeDone = false, m_isDrowned = false, m_isDropIn = false;
 	bool m_bSetOnGround = false;
 	btCollisionObject* m_collidedObject = nullptr;
@@ -353,6 +459,53 @@ public:
 	int m_challengeId = -1, m_npcChallengeId = -1;
 	bool m_respawnChallenge = false;
 	int m_vertAirSpeedId = -1;
+
+	// Air: jump, flight, vert take-off, drop-in, wall ride, landing check, bails, landing prediction.
+	float m_currentJumpTime = -1.0f; // s
+	float m_jumpBaseZ = 0.0f;        // vertical movement added in every step of the rise
+	bool m_previousDoingAir = false, m_forceCastFrontRay = false, m_boostVertJump = false;
+	int m_grindType = -1, m_grindExitDirection = 0;
+	bool m_isFS = false;
+	float m_splineImmunityTimer = 0.0f; // s
+	int m_preObj = -1, m_GoTOSidewalkAnimStep = -1;
+	char m_animNameBeforeJump[CLIP_NAME_CAPACITY] = {};
+	std::deque<AnimQ> m_trickSequence;
+	bool m_onVert = false, m_resetSmoothing = false, m_manualSpeedChange = false;
+	float m_vertThreshold = 0.0f;
+	int m_airTurnSpeed = 0, m_airTurnSpeedVert = 0; // percent
+	// Vert flight and drop-in.
+	btTransform m_airFromVertXForm = btTransform::getIdentity();
+	btTransform m_airLastXForm = btTransform::getIdentity();
+	bool m_jumpingOnRamp = false, m_cameraCW = false, m_cameraTransfer = false;
+	bool m_isDropInAccel = false, m_forceDropIn = false;
+	float m_previousDropInAngle = 0.0f; // rad
+	float m_poolDropInTimer = 0.0f;     // s
+	// Air turn.
+	int m_manualTurningDirection = 0; // 1 right, -1 left
+	float m_manualRotationToDo = 0.0f, m_manualAutomatTurnAngle = 0.0f; // rad
+	bool m_turnedInAir = false, m_isPrepareGoofy = false;
+	// Wall ride, bails and free fall.
+	bool m_isWallRiding = false, m_predictedWallJump = false;
+	float m_wallRideTurnAngle = 0.0f;
+	btVector3 m_wallRideExitOffset{0, 0, 0};
+	int m_wallRideOrientation = 1;
+	bool m_isBailing = false, m_isGrindBail = false, m_isMegaRampBail = false, m_isVertBail = false;
+	bool m_isRailGrind = false;
+	float m_grindDeceleration = 0.0f, m_megaRampDeceleration = 0.0f, m_vertBailDeceleration = 0.0f;
+	float m_lipFallSpeed = 0.0f, m_vertFallSpeed = 0.0f;
+	bool m_jumpedOffHugeRamp = false, m_isLandsOnHugeRamp = false;
+	bool m_wasOnGroundLastStep = false, m_isInChallengeMenu = false;
+	int m_landedRoofTopId = -1;
+	float m_timeSlowAfterCollision = 0.0f;
+	// Landing prediction.
+	btVector3 m_landingPoints[LANDING_POINTS];
+	int m_pointsCount = 0;
+	btVector3 landingVec{0, 0, 0};
+	btVector3 m_landingNormal{0, 0, 1};
+	float m_landingDeltaTime = -1.0f, m_landingDeltaTimeTotal = 0.00001f; // s
+	float m_landingTime = -1.0f;                                           // s; negative: none
+	float m_landingZPosition = 0.0f;
+	float m_jumpPeakHeight = 0.0f;
 
 private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.
