@@ -319,6 +319,7 @@ public:
 	void startJumpClips(const CallFunc& call);
 	void leaveSplineByJump();
 	void noLandingPredicted();
+	void recordLandingPoint(const btVector3& point);
 	//! A landing found by a segment of the prediction: 1 predicted, 0 a vert pass met no ramp, -1 go on.
 	int landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
 		const btVector3& start, const btVector3& previous, const btVector3& end, float elapsed, bool fromVert);

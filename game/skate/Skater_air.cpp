@@ -78,15 +78,19 @@ float playerConstant(const char* key)
 	return static_cast<float>(SkaterServices::Get().Constant(key));
 }
 
-//! Turns the skater from the ramp face upright: its up axis (flattened) is turned onto the vertical.
-void standUpFromRamp(btTransform& xform, bool keepHorizontalAxis)
+//! Leaves a ramp face: the pose turns about h x up (h the flattened up axis) by the angle between them,
+//! which points the nose back over the ramp; a pose that this leaves head down is rolled upright about
+//! its nose, so the skater flies upright along the face.
+void standUpFromRamp(btTransform& xform)
 {
 	const btVector3 h = unit(flat(xform.getBasis()[2]));
-	btVector3 axis = h.cross(UP);
-	if (keepHorizontalAxis)
-		axis = unit(flat(axis));
-	if (!axis.isZero())
-		turnAxes(xform, unit(axis), safeAcos(UP.dot(h)));
+	const btVector3 axis = h.cross(UP); // horizontal, as h is
+	if (axis.isZero())
+		return;
+	xform.setRotation(xform.getRotation() * btQuaternion(unit(axis), safeAcos(UP.dot(h))));
+	const btVector3 nose = unit(xform.getBasis()[1]);
+	if (xform.getBasis()[2].z() < 0.0f && !nose.isZero())
+		turnAxes(xform, nose, SIMD_PI);
 }
 } // namespace
 
@@ -181,8 +185,7 @@ void Skater::updateAirborne(btCollisionWorld* world, btTransform& xform, float d
 
 void Skater::vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt)
 {
-	// The axis h x up is horizontal whenever h is; it is kept so in every case.
-	standUpFromRamp(xform, true);
+	standUpFromRamp(xform);
 	if (m_previousFloorType == colObjectProperty::QP_RAMP_POOL)
 		xform.setOrigin(xform.getOrigin() + xform.getBasis()[2] * 30.0f);
 
@@ -220,7 +223,7 @@ void Skater::vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt)
 
 void Skater::vertExit(btCollisionWorld* world, btTransform& xform)
 {
-	standUpFromRamp(xform, false);
+	standUpFromRamp(xform);
 	const btVector3 side = unit(xform.getBasis()[0]);
 	if (!side.isZero())
 		m_previousMovement = quatRotate(btQuaternion(side, -playerConstant("vertExitMaxAngle") * DEG_TO_RAD),

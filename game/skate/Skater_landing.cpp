@@ -18,6 +18,8 @@ const float DEG_TO_RAD = 0.017453292f;
 const float RAD_TO_DEG = 57.295776f;
 //! Steps of one segment at most, whatever "landingMaxStepsSkipped" says.
 const int MAX_SEGMENT_STEPS = 1000;
+//! Simulated steps of one prediction at most (a flight that never comes down is not followed further).
+const int MAX_PREDICTION_STEPS = 20000;
 //! Casts of the ramp search at most.
 const int MAX_RAMP_SEARCH = 32;
 const float RAMP_PROBE = 300.0f;
@@ -85,6 +87,13 @@ void Skater::predictLanding(btCollisionWorld* world, btTransform& xform)
 	predictLandingPass(world, xform, dt, false);
 }
 
+void Skater::recordLandingPoint(const btVector3& point)
+{
+	// A full table keeps its points; one entry stays free for the landing point.
+	if (m_pointsCount < LANDING_POINTS - 1)
+		m_landingPoints[m_pointsCount++] = point;
+}
+
 void Skater::noLandingPredicted()
 {
 	m_landingNormal = UP;
@@ -121,11 +130,11 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 	float jumpLeft = m_jumpTime, jumpSpeed = m_jumpDirection.z();
 	float elapsed = 0.0f;
 
-	// One entry stays free for the landing point.
-	while (m_pointsCount < LANDING_POINTS - 1 && getHeightFromFloor(world, position) >= 0.0f)
+	int steps = 0;
+	while (steps < MAX_PREDICTION_STEPS && getHeightFromFloor(world, position) >= 0.0f)
 	{
 		const btVector3 segmentStart = direction(previous);
-		for (int step = 1;; ++step)
+		for (int step = 1;; ++step, ++steps)
 		{
 			const btVector3 before = position;
 			const float hangBefore = hangTimer, jumpLeftBefore = jumpLeft, jumpSpeedBefore = jumpSpeed;
@@ -164,7 +173,7 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 				jumpSpeed = jumpSpeedBefore;
 			}
 			if (cut)
-				m_landingPoints[m_pointsCount++] = position;
+				recordLandingPoint(position);
 			if (!hangDone && m_previousMovement.z() >= 0.0f && velocity.z() < 0.0f)
 			{
 				hangTimer = m_hangTimeDuration;
@@ -266,11 +275,7 @@ void Skater::searchRampLanding(btCollisionWorld* world, const btVector3& start, 
 	btVector3 source(landing.x(), landing.y(), landing.z() + h);
 	btVector3 target = reach > 0.0f ? source - horizontal(normal) * (RAMP_PROBE / reach) : source;
 	bool searched = false;
-	auto record = [&](const btVector3& point) {
-		if (m_pointsCount < LANDING_POINTS - 1)
-			m_landingPoints[m_pointsCount++] = point;
-	};
-	record(source);
+	recordLandingPoint(source);
 	// Climb the ramp with horizontal probes until its surface is steeper than the vert threshold.
 	for (int cast = 0; cast < MAX_RAMP_SEARCH && reach < m_vertThreshold; ++cast)
 	{
@@ -288,7 +293,7 @@ void Skater::searchRampLanding(btCollisionWorld* world, const btVector3& start, 
 			break;
 		target = source - horizontal(normal) * (RAMP_PROBE / reach);
 		if (reach < m_vertThreshold)
-			record(source);
+			recordLandingPoint(source);
 	}
 
 	const btVector3 outward = reach > 0.0f ? horizontal(normal) / reach : btVector3(0, 0, 0);
