@@ -78,19 +78,17 @@ float playerConstant(const char* key)
 	return static_cast<float>(SkaterServices::Get().Constant(key));
 }
 
-//! Leaves a ramp face: the pose turns about h x up (h the flattened up axis) by the angle between them,
-//! which points the nose back over the ramp; a pose that this leaves head down is rolled upright about
-//! its nose, so the skater flies upright along the face.
-void standUpFromRamp(btTransform& xform)
+//! Leaves a ramp face: the pose turns about h x up (h the up axis made level; the axis is level too, as
+//! both lie in one vertical plane) by the angle between them, so the skater stands on the vertical of the
+//! face with its nose straight up along it.
+void alignWithVertical(btTransform& xform)
 {
-	const btVector3 h = unit(flat(xform.getBasis()[2]));
-	const btVector3 axis = h.cross(UP); // horizontal, as h is
-	if (axis.isZero())
+	const btVector3 up = xform.getBasis()[2];
+	const btVector3 h = unit(flat(up));
+	const btVector3 axis = flat(h.cross(up));
+	if (h.isZero() || axis.isZero())
 		return;
-	xform.setRotation(xform.getRotation() * btQuaternion(unit(axis), safeAcos(UP.dot(h))));
-	const btVector3 nose = unit(xform.getBasis()[1]);
-	if (xform.getBasis()[2].z() < 0.0f && !nose.isZero())
-		turnAxes(xform, nose, SIMD_PI);
+	xform.setRotation(xform.getRotation() * btQuaternion(unit(axis), safeAcos(unit(up).dot(h))));
 }
 } // namespace
 
@@ -185,7 +183,7 @@ void Skater::updateAirborne(btCollisionWorld* world, btTransform& xform, float d
 
 void Skater::vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt)
 {
-	standUpFromRamp(xform);
+	alignWithVertical(xform);
 	if (m_previousFloorType == colObjectProperty::QP_RAMP_POOL)
 		xform.setOrigin(xform.getOrigin() + xform.getBasis()[2] * 30.0f);
 
@@ -223,7 +221,7 @@ void Skater::vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt)
 
 void Skater::vertExit(btCollisionWorld* world, btTransform& xform)
 {
-	standUpFromRamp(xform);
+	alignWithVertical(xform);
 	const btVector3 side = unit(xform.getBasis()[0]);
 	if (!side.isZero())
 		m_previousMovement = quatRotate(btQuaternion(side, -playerConstant("vertExitMaxAngle") * DEG_TO_RAD),
