@@ -495,7 +495,7 @@ public:
 	float m_grindDeceleration = 0.0f, m_megaRampDeceleration = 0.0f, m_vertBailDeceleration = 0.0f;
 	float m_lipFallSpeed = 0.0f, m_vertFallSpeed = 0.0f;
 	bool m_jumpedOffHugeRamp = false, m_isLandsOnHugeRamp = false;
-	bool m_wasOnGroundLastStep = false, m_isInChallengeMenu = false;
+	bool m_previousWasGround = false, m_isInChallengeMenu = false;
 	int m_landedRoofTopId = -1;
 	float m_timeSlowAfterCollision = 0.0f;
 	// Landing prediction.

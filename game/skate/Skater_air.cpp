@@ -744,7 +744,7 @@ void Skater::endBail()
 
 void Skater::updateFreeFall(const btTransform& xform)
 {
-	if (m_isOnHugeRamp && !m_jumpedOffHugeRamp && m_wasOnGroundLastStep && m_isLandsOnHugeRamp)
+	if (m_isOnHugeRamp && !m_jumpedOffHugeRamp && m_previousWasGround && m_isLandsOnHugeRamp)
 	{
 		SetAnim("ollie_jump_up_instable_idle", true, 100, 1.0f, 1.0f);
 		m_jumpedOffHugeRamp = true;
