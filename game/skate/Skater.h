@@ -292,7 +292,7 @@ public:
 	//! Ground step: a drop-in ends once the skater stops pitching further down.
 	void updateDropInEnd(const btTransform& xform);
 	//! Ground step: a wall ride still set ends.
-	void endWallRideOnGround() { exitWallRide(); }
+	void endWallRideOnGround(btTransform& xform) { exitWallRide(xform); }
 
 	//! Predicts the flight from `xform` (which a landing on a ramp may lift): where, when, on what.
 	void predictLanding(btCollisionWorld* world, btTransform& xform);
@@ -342,7 +342,7 @@ public:
 	//! The orientation of a vert flight: upright as at take-off, the nose along the flight.
 	void flightOrientation(btTransform& xform);
 	void updateWallRide(btTransform& xform);
-	void exitWallRide();
+	void exitWallRide(btTransform& xform);
 	void updateFreeFall(const btTransform& xform);
 	//! Crash animation, slow motion and respawn of a landing check that failed.
 	void crashOnLanding(const btTransform& reference, const btVector3& level, bool vertOntoRamp, bool bigAngle,

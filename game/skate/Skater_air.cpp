@@ -397,12 +397,14 @@ void Skater::flyFromVert(btCollisionWorld*, btTransform& xform, float dt)
 		}
 		else if (!m_fromVertBigAngle)
 		{
-			advanceAirTurn(vertAirTurnStep(), false);
+			if (m_manualRotationToDo > 0.0f)
+				advanceAirTurn(vertAirTurnStep(), false);
 			flightOrientation(xform);
 		}
 		else
 		{
-			xform = turnInAir(xform);
+			// The turned pose is shown through the manual orientation it records; the flight keeps its own.
+			turnInAir(xform);
 		}
 	}
 	else if (m_isDoingAir)
@@ -485,7 +487,7 @@ void Skater::updateWallRide(btTransform& xform)
 	if (m_heightFromFloor <= exitHeight ||
 		(m_rayLambda[RayInfo::Left] > 0.15f && m_rayLambda[RayInfo::Right] > 0.15f))
 	{
-		exitWallRide();
+		exitWallRide(xform);
 		return;
 	}
 	anim = AnimatedWorldObject::GetCurrentAnimName();
@@ -511,7 +513,7 @@ void Skater::updateWallRide(btTransform& xform)
 	xform.setOrigin(xform.getOrigin() + m_wallRideExitOffset * 2.0f);
 }
 
-void Skater::exitWallRide()
+void Skater::exitWallRide(btTransform& xform)
 {
 	if (!m_isWallRiding)
 		return;
@@ -523,9 +525,7 @@ void Skater::exitWallRide()
 	else
 		SetAnim("ollie_jump_landing_to_idle_ground_medium", false, BLEND_MS, 1.0f, 1.0f);
 	loadRidingAutomat();
-	btTransform pose = m_ghostObject->getWorldTransform();
-	pose.setOrigin(pose.getOrigin() + m_wallRideExitOffset);
-	m_ghostObject->setWorldTransform(pose);
+	xform.setOrigin(xform.getOrigin() + m_wallRideExitOffset);
 	m_isWallRiding = false;
 }
 
@@ -595,7 +595,7 @@ bool Skater::checkLanding(btTransform& xform, float dt)
 
 	if (!respawning())
 	{
-		LoadAutomat(FileManager::GetId("Player_graphml"), false);
+		LoadAutomat(FileManager::GetId("player.graphml"), false);
 		m_isManualRespawn = false;
 	}
 	else if (vertOntoRamp)
@@ -673,6 +673,7 @@ bool Skater::updateBail(btTransform& xform, float dt)
 	};
 	if (m_isGrindBail)
 	{
+		// The pose keeps one basis convention throughout, so the ghost's pose is taken as it stands.
 		if (OnGround())
 			xform = m_ghostObject->getWorldTransform();
 		if (!OnGround() && !m_isRailGrind)
@@ -736,7 +737,7 @@ void Skater::endBail()
 	m_previousMovement.setZero();
 	m_currentSpeed = m_maxSpeed = 0.0f;
 	m_isBailing = false;
-	LoadAutomat(FileManager::GetId("Player_graphml"), true);
+	LoadAutomat(FileManager::GetId("player.graphml"), true);
 	m_isManualRespawn = false;
 }
 

@@ -227,7 +227,7 @@ TEST_F(SkaterAir, AWallRideEndsLowOrAwayFromTheWall)
 	xform = skater->GetWorldTransform();
 	skater->updateAirborne(&level.World(), xform, STEP);
 	EXPECT_FALSE(skater->m_isWallRiding);
-	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), origin.x() - 20.0f, 1e-3f);
+	EXPECT_NEAR(xform.getOrigin().x(), origin.x() - 20.0f, 1e-3f);
 }
 
 TEST_F(SkaterAir, ARailLandingStepsToTheBetterSide)
