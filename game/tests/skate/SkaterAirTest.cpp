@@ -319,4 +319,40 @@ TEST_F(SkaterAir, APredictedWallJumpNeedsHeightAtTheLanding)
 		EXPECT_EQ(skater->m_predictedWallJump, high) << speed;
 	}
 }
+
+TEST_F(SkaterAir, AFallFromAHugeRampOrARoofTooHighRespawns)
+{
+	services.constants["hugeRampMaxFreeFallHeight"] = 300;
+	services.constants["freeFallSpeedFactor"] = 25;
+	services.install();
+	const struct
+	{
+		bool hugeRamp, roofTop;
+		float landingZ;
+		bool falls;
+	} cases[] = {
+		{true, false, 0.0f, true},    // 480 above the landing: more than 300
+		{true, false, 300.0f, false}, // 180 above it
+		{false, true, 0.0f, true},
+		{false, false, 0.0f, false},
+	};
+	for (const auto& c : cases)
+	{
+		WorldManager::DestroyInstance();
+		WorldManager* world = WorldManager::CreateInstance(nullptr);
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
+		auto skater = inTheAir();
+		skater->m_isOnHugeRamp = c.hugeRamp;
+		skater->m_roofTopId = c.roofTop ? 3 : -1;
+		skater->m_landingTime = 0.5f;
+		skater->m_landingZPosition = c.landingZ;
+		skater->m_previousMovement = btVector3(0, 1, -2);
+		btTransform xform = skater->GetWorldTransform();
+		skater->updateAirborne(&level.World(), xform, STEP);
+		EXPECT_EQ(world->m_isRespawnSkater, c.falls) << c.hugeRamp << c.roofTop << c.landingZ;
+		EXPECT_EQ(skater->m_HugeRampRespawn, c.falls && c.hugeRamp);
+		EXPECT_EQ(skater->m_RoofTopRespawn, c.falls && c.roofTop);
+		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.falls ? 0.25f : 1.0f);
+	}
+}
 } // namespace

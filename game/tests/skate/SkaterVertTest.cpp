@@ -311,4 +311,34 @@ TEST_F(SkaterVert, HangTimeStartsAtTheApexAndSpreadsItsLastPartialStep)
 	EXPECT_NEAR(skater->m_previousMovement.z(), 0.1f - 3.0f * g + 1.5f * lift, 1e-5f);
 	EXPECT_EQ(skater->m_HangTimeTimer, 0.0f);
 }
+
+TEST_F(SkaterVert, TheVertFlightKeepsItsTakeOffUpAndPointsTheNoseAlongTheFlight)
+{
+	auto skater = onRamp(85.0f * DEG, 300.0f);
+	// Standing on the vertical: up out of the ramp (-y), nose straight up.
+	skater->m_airFromVertXForm.setBasis(btMatrix3x3(1, 0, 0, 0, 0, 1, 0, -1, 0));
+	const struct
+	{
+		btVector3 movement, nose; // the nose expected: the flight seen in the plane across the up axis
+		float turn;
+	} cases[] = {
+		{btVector3(0, -2, 5), btVector3(0, 0, 1), 0.0f},
+		{btVector3(3, 0, 3), btVector3(1, 0, 1).normalized(), 0.0f},
+		{btVector3(3, -7, -3), btVector3(1, 0, -1).normalized(), 0.0f},
+		{btVector3(3, 0, 3), -btVector3(1, 0, 1).normalized(), static_cast<float>(M_PI)}, // a half air turn
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_previousMovement = c.movement;
+		skater->m_manualTurningAngle = c.turn;
+		btTransform xform = skater->GetWorldTransform();
+		skater->flightOrientation(xform);
+		const btMatrix3x3& basis = xform.getBasis();
+		EXPECT_NEAR(basis[1].dot(c.nose), 1.0f, 1e-4f) << c.movement.x() << " " << c.turn;
+		EXPECT_NEAR(basis[2].y(), -1.0f, 1e-4f);
+		EXPECT_EQ(skater->m_airLastXForm.getBasis(), basis);
+		// Still a rotation: the side axis is nose x up.
+		EXPECT_NEAR(basis[0].dot(basis[1].cross(basis[2])), 1.0f, 1e-4f);
+	}
+}
 } // namespace
