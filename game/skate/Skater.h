@@ -249,6 +249,10 @@ public:
 	static constexpr const char* CELLPHONE_MODEL = "cell_cinematic.bdae";
 
 	// --- Air: jump, flight, vert take-off, drop-in, wall ride, landing check, bails, landing prediction ---
+	// The movement step calls requestAirTurn first in every step, then by regime: updateJumpArc while a jump
+	// rises, turnInAir on a spline, updateBail while bailing, updateAirborne in the air (after the belt
+	// drift); on the ground checkLanding (an air turn or a crash pending), updateDropInEnd and
+	// endWallRideOnGround. Each works on the step's working transform and on m_previousMovement.
 	//! One queued clip: name, loop, blend time (ms) and playing speed.
 	struct AnimQ
 	{
@@ -287,8 +291,8 @@ public:
 	void updateAirborne(btCollisionWorld* world, btTransform& xform, float dt);
 	//! The landing check of the first ground step after an air turn or a crash; false ends the step.
 	bool checkLanding(btTransform& xform, float dt);
-	//! One step of a bail; false ends the step.
-	bool updateBail(btTransform& xform, float dt);
+	//! One step of a bail: the skater slides until the respawn, then stops.
+	void updateBail(btTransform& xform, float dt);
 	//! Ground step: a drop-in ends once the skater stops pitching further down.
 	void updateDropInEnd(const btTransform& xform);
 	//! Ground step: a wall ride still set ends.
@@ -320,8 +324,8 @@ public:
 	void leaveSplineByJump();
 	void noLandingPredicted();
 	void recordLandingPoint(const btVector3& point);
-	//! A landing found by a segment of the prediction: 1 predicted, 0 a vert pass met no ramp, -1 go on.
-	int landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
+	//! A landing found by a segment of the prediction; false when a vert pass met no ramp.
+	bool landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
 		const btVector3& start, const btVector3& previous, const btVector3& end, float elapsed, bool fromVert);
 	//! Climbs a ramp from the predicted landing and aims the horizontal movement at the spot found.
 	void searchRampLanding(btCollisionWorld* world, const btVector3& start, const btVector3& segmentEnd,

@@ -663,7 +663,7 @@ void Skater::crashOnLanding(const btTransform& reference, const btVector3& level
 
 // --- Bails ----------------------------------------------------------------------------------------------
 
-bool Skater::updateBail(btTransform& xform, float dt)
+void Skater::updateBail(btTransform& xform, float dt)
 {
 	const float shrink = dt * dt;
 	auto slowDown = [&](float deceleration) {
@@ -685,7 +685,7 @@ bool Skater::updateBail(btTransform& xform, float dt)
 			m_isGrindBail = m_isRailGrind = false;
 			endBail();
 		}
-		return true;
+		return;
 	}
 	if (m_isMegaRampBail)
 	{
@@ -696,7 +696,7 @@ bool Skater::updateBail(btTransform& xform, float dt)
 			m_isMegaRampBail = m_isRailGrind = false;
 			endBail();
 		}
-		return true;
+		return;
 	}
 	xform.setRotation(heading(m_isVertBail ? m_turnAngle : m_turnAngle - SIMD_HALF_PI));
 	if (OnGround())
@@ -729,7 +729,6 @@ bool Skater::updateBail(btTransform& xform, float dt)
 		m_isVertBail = false;
 		endBail();
 	}
-	return true;
 }
 
 void Skater::endBail()

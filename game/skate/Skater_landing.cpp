@@ -187,18 +187,14 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 
 		btCollisionWorld::ClosestRayResultCallback hit = castRay(world, previous, position);
 		if (hit.hasHit() && hit.m_collisionObject && hit.m_hitNormalWorld.z() >= -0.01f)
-		{
-			const int result = landOn(world, xform, hit, start, previous, position, elapsed, fromVert);
-			if (result >= 0)
-				return result > 0;
-		}
+			return landOn(world, xform, hit, start, previous, position, elapsed, fromVert);
 		previous = position;
 	}
 	noLandingPredicted();
 	return true;
 }
 
-int Skater::landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
+bool Skater::landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
 	const btVector3& start, const btVector3& previous, const btVector3& end, float elapsed, bool fromVert)
 {
 	const SkaterServices& services = SkaterServices::Get();
@@ -240,7 +236,7 @@ int Skater::landOn(btCollisionWorld* world, btTransform& xform, const btCollisio
 	{
 		m_landingDeltaTimeTotal = 0.00001f;
 		m_landingTime = -1.0f;
-		return 0;
+		return false;
 	}
 
 	landingVec = previous + (end - previous) * hit.m_closestHitFraction;
@@ -262,7 +258,7 @@ int Skater::landOn(btCollisionWorld* world, btTransform& xform, const btCollisio
 	if (direction(m_landingNormal).distance2(up) > 2.25f)
 		m_landingNormal = UP;
 	m_landingTime = m_landingDeltaTimeTotal;
-	return 1;
+	return true;
 }
 
 void Skater::searchRampLanding(btCollisionWorld* world, const btVector3& start, const btVector3& segmentEnd,

@@ -177,7 +177,7 @@ TEST_F(SkaterAir, ABailSlidesUntilTheRespawnThenStops)
 	skater->m_grindDeceleration = 600.0f;
 	skater->m_previousMovement = btVector3(3, 4, 0); // length 5
 	btTransform xform = skater->GetWorldTransform();
-	EXPECT_TRUE(skater->updateBail(xform, STEP));
+	skater->updateBail(xform, STEP);
 	EXPECT_NEAR(skater->m_previousMovement.length(), 5.0f - STEP * STEP * 600.0f, 1e-5f);
 	EXPECT_NEAR(skater->m_previousMovement.x() / skater->m_previousMovement.y(), 0.75f, 1e-5f);
 	// A deceleration that would reverse it leaves it as it is.

@@ -341,4 +341,34 @@ TEST_F(SkaterVert, TheVertFlightKeepsItsTakeOffUpAndPointsTheNoseAlongTheFlight)
 		EXPECT_NEAR(basis[0].dot(basis[1].cross(basis[2])), 1.0f, 1e-4f);
 	}
 }
+TEST(SkaterRampSearch, AnEndlessGentleRampStopsTheSearchAndKeepsTheTable)
+{
+	TestServices services;
+	services.step = STEP;
+	services.constants = {{"Gravity", 1000}, {"landingPredictAngle", 5}, {"landingMaxStepsSkipped", 0}};
+	services.install();
+	TestLevel level;
+	// A 20 degree slope 32000 long, climbing towards +y from the origin: never as steep as the vert
+	// threshold. Made of boxes 2000 long, as one box that long is beyond the ray test's precision.
+	const float slope = 20.0f * DEG;
+	const btVector3 along(0, std::cos(slope), std::sin(slope)), normal(0, -std::sin(slope), std::cos(slope));
+	for (int i = 0; i < 16; ++i)
+		level.AddBox(along * (2000.0f * i) - normal * 50.0f, btVector3(2000, 1001, 50),
+			{colObjectProperty::QP_RAMP_1M}, btQuaternion(btVector3(1, 0, 0), slope));
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	btTransform xform = skater->GetWorldTransform();
+	xform.setOrigin(xform.getOrigin() + btVector3(0, 0, 300));
+	level.Ghost().setWorldTransform(xform);
+	skater->m_inAirFromVert = true;
+	skater->m_vertThreshold = 0.9f;
+	skater->m_previousMovement = btVector3(0, 0, 1);
+	skater->predictLanding(&level.World(), xform);
+	EXPECT_TRUE(skater->m_landingTargetIsRamp);
+	EXPECT_LE(skater->m_pointsCount, Skater::LANDING_POINTS - 1);
+	// The search climbs in probes of 300: a bounded number of them, not the whole ramp.
+	EXPECT_GT(skater->landingVec.y(), 300.0f);
+	EXPECT_LT(skater->landingVec.y(), 300.0f * 40.0f);
+	EXPECT_NEAR(skater->landingVec.z(), skater->landingVec.y() * std::tan(slope) + 0.1f * Skater::HALF_HEIGHT * normal.z(),
+		1.0f);
+}
 } // namespace
