@@ -355,4 +355,39 @@ TEST_F(SkaterAir, AFallFromAHugeRampOrARoofTooHighRespawns)
 		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.falls ? 0.25f : 1.0f);
 	}
 }
+TEST_F(SkaterAir, ACrashOnAVertFlightOntoARampBailsSidewaysDownIt)
+{
+	services.constants["turnInAirAngleCrashVertSmallAngle"] = 30;
+	services.install();
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_inAirFromVert = skater->m_landingTargetIsRamp = true;
+	skater->m_airLastXForm.setIdentity(); // the flight's last pose faced +y
+	skater->m_manualTurningOverwrite = true;
+	skater->m_vertFallSpeed = 600.0f;
+	skater->m_vertBailDeceleration = 1200.0f;
+	skater->m_previousMovement = btVector3(4, 0, -3); // sideways to that pose: a crash
+	btTransform xform = skater->GetWorldTransform();
+	xform.setOrigin(xform.getOrigin() + btVector3(0, 0, 1));
+	EXPECT_FALSE(skater->checkLanding(xform, STEP)); // the step ends here
+	EXPECT_TRUE(world->m_isRespawnSkater);
+	EXPECT_TRUE(skater->m_isVertBail);
+	EXPECT_TRUE(skater->m_isBailing);
+	EXPECT_FALSE(skater->m_manualTurningOverwrite);
+	EXPECT_NEAR(skater->m_previousMovement.length(), 600.0f * STEP, 1e-4f);
+	EXPECT_NEAR(skater->m_previousMovement.x() / skater->m_previousMovement.z(), -4.0f / 3.0f, 1e-4f);
+	EXPECT_EQ(skater->GetWorldTransform().getOrigin(), xform.getOrigin());
+
+	// On the ground the bail slides along the side axis: against it in the regular stance.
+	const float length = skater->m_previousMovement.length();
+	xform = skater->GetWorldTransform();
+	skater->updateBail(xform, STEP);
+	const float expected = length - STEP * STEP * 1200.0f;
+	const btVector3 side = xform.getBasis()[0];
+	EXPECT_NEAR(skater->m_previousMovement.dot(side), -expected, 1e-4f);
+	EXPECT_NEAR(skater->m_previousMovement.length(), expected, 1e-4f);
+	skater->m_isGoofy = true;
+	skater->updateBail(xform, STEP);
+	EXPECT_GT(skater->m_previousMovement.dot(side), 0.0f);
+}
 } // namespace
