@@ -25,6 +25,9 @@
 #include <string>
 
 class CControlManager;
+#include <deque>
+#include <string>
+
 class ChaseCamera;
 class IEvent;
 class EvKeyboard;
@@ -384,6 +387,12 @@ public:
 
 	// --- Grinds, lips, balance, tricks, clips and stance -----------------------------------------------
 	//! One queued clip of a trick sequence (blend in ms).
+	// --- Air: jump, flight, vert take-off, drop-in, wall ride, landing check, bails, landing prediction ---
+	// The movement step calls requestAirTurn first in every step, then by regime: updateJumpArc while a jump
+	// rises, turnInAir on a spline, updateBail while bailing, updateAirborne in the air (after the belt
+	// drift); on the ground checkLanding (an air turn or a crash pending), updateDropInEnd and
+	// endWallRideOnGround. Each works on the step's working transform and on m_previousMovement.
+	//! One queued clip: name, loop, blend time (ms) and playing speed.
 	struct AnimQ
 	{
 		std::string name;
@@ -583,22 +592,6 @@ public:
 	void UpdateTrophyHooks();
 	void UpdateTrophyPopup();
 
-	// Called here, built with the air, grind, balance and animation work (placeholders until then).
-	void predictLanding(btCollisionWorld* world, btTransform& xform);
-	btTransform turnInAir(const btTransform& xform);
-	void manageRailLanding(btCollisionWorld* world);
-	//! Air regimes of the movement step: the air-turn request, the jump arc, the bail, the flight (vert
-	//! take-off, drop-in, wall ride, free fall), and on the ground the landing check, drop-in end and
-	//! wall-ride end.
-	void RequestAirTurn();
-	void UpdateJumpArc(btCollisionWorld* world, btTransform& xform, float dt, float gravity);
-	//! False ends the step at once.
-	bool UpdateBail(btCollisionWorld* world, btTransform& xform, float dt, float gravity);
-	void UpdateAirborne(btCollisionWorld* world, btTransform& xform, float dt, float gravity);
-	//! False ends the step at once.
-	bool CheckLanding(btCollisionWorld* world, btTransform& xform, float dt);
-	void TestDropInEnd(const btTransform& xform);
-	void EndWallRideOnGround(btTransform& xform);
 
 private:
 	//! Reads the turn rates and vert thresholds of the "Player" group once.
@@ -631,6 +624,88 @@ private:
 	void slowDownOnLanding();
 
 public:
+	//! Room of a clip name, terminator included.
+	//! Entries of the predicted landing path.
+	static constexpr int LANDING_POINTS = 256;
+	//! The take-off clip of a jump and the base name its rising idle and descent clips are built from.
+	struct JumpClips
+	{
+		char takeOff[CLIP_NAME_CAPACITY];
+		char base[CLIP_NAME_CAPACITY];
+	};
+	//! Clips of a jump out of grind `grindType` (-1: none) or from the ground with take-off name `name`;
+	//! a name too long for its suffixes falls back to "ollie".
+	static JumpClips ChooseJumpClips(int grindType, bool frontside, const char* name, bool miniOllie);
+	float GetDownHillJumpHLoss() const { return m_downHillJumpHLoss; }
+	bool IsDownHill() const { return m_downHillJumpHLoss < -0.02f; }
+	//! "Gravity" of "Player"; 0 when missing or not positive (no flight can be simulated then).
+	static float Gravity();
+
+	//! The air-turn request from the latched directions (every step, first).
+	void requestAirTurn();
+	//! One step of a rising jump: the vertical arc.
+	void updateJumpArc(btTransform& xform, float dt);
+	//! One airborne step: vert take-off or exit, flight path, drop-in, hang time, wall ride, free fall.
+	void updateAirborne(btCollisionWorld* world, btTransform& xform, float dt);
+	//! The landing check of the first ground step after an air turn or a crash; false ends the step.
+	bool checkLanding(btTransform& xform, float dt);
+	//! One step of a bail: the skater slides until the respawn, then stops.
+	void updateBail(btTransform& xform, float dt);
+	//! Ground step: a drop-in ends once the skater stops pitching further down.
+	void updateDropInEnd(const btTransform& xform);
+	//! Ground step: a wall ride still set ends.
+	void endWallRideOnGround(btTransform& xform) { exitWallRide(xform); }
+
+	//! Predicts the flight from `xform` (which a landing on a ramp may lift): where, when, on what.
+	void predictLanding(btCollisionWorld* world, btTransform& xform);
+	//! One prediction pass; false only when a vert pass meets a landing that is not a ramp.
+	bool predictLandingPass(btCollisionWorld* world, btTransform& xform, float deltaTime, bool fromVert);
+	//! The per-step air turn; at most once per movement step.
+	btTransform turnInAir(const btTransform& xform);
+	//! Steps off a rail to the side with the better floor.
+	void manageRailLanding(btCollisionWorld* world);
+	//! True when no ground lies under the next step's position.
+	bool predictNextFrameAir(btCollisionWorld* world);
+
+	// Owned elsewhere (surface orientation, balance, tricks, stance, speed classes).
+
+	// Steps of the air code.
+	void startJumpClips(const CallFunc& call);
+	void leaveSplineByJump();
+	void noLandingPredicted();
+	void recordLandingPoint(const btVector3& point);
+	//! A landing found by a segment of the prediction; false when a vert pass met no ramp.
+	bool landOn(btCollisionWorld* world, btTransform& xform, const btCollisionWorld::ClosestRayResultCallback& hit,
+		const btVector3& start, const btVector3& previous, const btVector3& end, float elapsed, bool fromVert);
+	//! Climbs a ramp from the predicted landing and aims the horizontal movement at the spot found.
+	void searchRampLanding(btCollisionWorld* world, const btVector3& start, const btVector3& segmentEnd,
+		bool fromVert);
+	//! Advances the air turn by `step` (rad), cut to what is left; B without a direction cancels it.
+	void advanceAirTurn(float step, bool cancellable);
+	void vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt);
+	void vertExit(btCollisionWorld* world, btTransform& xform);
+	//! The step of the vert flight's own air turn; its rate is set at its first advance.
+	float vertAirTurnStep();
+	//! The flight-path ray: true when the movement meets something and the skater is put down.
+	bool flightPathBlocked(btCollisionWorld* world, btTransform& xform);
+	void flyFree(btCollisionWorld* world, btTransform& xform, float dt);
+	void flyFromVert(btCollisionWorld* world, btTransform& xform, float dt);
+	void testDropIn(btCollisionWorld* world, btTransform& xform, float dt);
+	void startDropIn(btCollisionWorld* world, btTransform& xform, float dt, bool forced);
+	void applyGravity(btCollisionWorld* world, btTransform& xform, float dt);
+	//! The orientation of a vert flight: upright as at take-off, the nose along the flight.
+	void flightOrientation(btTransform& xform);
+	void updateWallRide(btTransform& xform);
+	void exitWallRide(btTransform& xform);
+	void updateFreeFall(const btTransform& xform);
+	//! Crash animation, slow motion and respawn of a landing check that failed.
+	void crashOnLanding(const btTransform& reference, const btVector3& level, bool vertOntoRamp, bool bigAngle,
+		bool smallAngleVert);
+	//! The riding automaton of the speed class.
+	void loadRidingAutomat();
+	void endBail();
+	bool respawning() const;
+
 	// --- State -------------------------------------------------------------------------------------
 	ChaseCamera* m_camera;
 	AnimatedWorldObject* m_cellphone = nullptr;
@@ -678,7 +753,7 @@ public:
 	// Motion (the last step's movement and the jump time are the world's view, in IWorldSkater).
 	float m_currentSpeed = 0.0f, m_maxSpeed = 0.0f;
 	btVector3 m_jumpDirection{0, 0, 0};
-	int m_HangTimeTimer = 0;
+	float m_HangTimeTimer = 0.0f; // s
 	bool m_HangTimeDone = false, m_isDropIn = false;
 	bool m_bSetOnGround = false;
 	btCollisionObject* m_collidedObject = nullptr;
@@ -810,28 +885,23 @@ public:
 	float m_currentJumpTime = -1.0f; // s
 	float m_poolDropInTimer = 0.0f;
 	float m_jumpPeakHeight = 0.0f;
-	bool m_turnedInAir = false, m_isInDialog = false;
-	int m_currentSplineChallengeId = -1;
-	float m_splineImmunity = 0.0f;
+	bool m_turnedInAir = false;
 	bool m_jumpingOnRamp = false;
 	bool m_isLandsOnHugeRamp = false;
 	int m_landedRoofTopId = -1;
-	bool m_isGoofy = false;
 	// Tilt onto the ground.
 	float m_angleTreshHold = 0.0f, m_axisTreshHold = 0.0f; // degrees per step
 	float m_previousAngleChange = 0.0f;
 	btVector3 m_previousAxisChange{0, 0, 1};
 	float m_previousRotationAngle = 0.0f;
 	btVector3 m_previousRotationAxis{0, 0, 1};
-	bool m_boostVertJump = false, m_isOnHelicopter = false;
+	bool m_boostVertJump = false;
 	btVector3 m_dropInAverageNormal{0, 0, 0};
 	int m_transferZone = -1;
 	// Power slide.
 	bool m_forcePowerSlide = false, m_canStop = true;
 	float m_PowerSlideDecay = 0.0f, m_PowerSlideAngle = 0.0f, m_PowerSlideAngleSpeed = 0.0f;
 	// Collisions.
-	bool m_isWallCollision = false, m_isNeedSlowingAfterWallCollision = false;
-	bool m_isSlowingAfterWallCollision = false;
 	float m_timeSlowAfterCollision = 0.0f; // s
 	std::string m_beforeCollisionAnimName;
 	bool m_beforeCollisionAnimLoop = true;
@@ -853,6 +923,24 @@ public:
 	btVector3 m_landingNormal{0, 0, 1};
 	float m_landingDeltaTime = -1.0f, m_landingDeltaTimeTotal = 0.0f;
 	btVector3 m_stepBelt{0, 0, 0}; // this step's belt displacement, carried by the next step
+	// Air: jump, flight, vert take-off, drop-in, wall ride, landing check, bails, landing prediction.
+	float m_jumpBaseZ = 0.0f;        // vertical movement added in every step of the rise
+	int m_airTurnSpeed = 0, m_airTurnSpeedVert = 0; // percent
+	// Vert flight and drop-in.
+	btTransform m_airFromVertXForm = btTransform::getIdentity();
+	btTransform m_airLastXForm = btTransform::getIdentity();
+	bool m_cameraCW = false, m_cameraTransfer = false;
+	float m_previousDropInAngle = 0.0f; // rad
+	// Air turn.
+	// Wall ride, bails and free fall.
+	bool m_isMegaRampBail = false, m_isVertBail = false;
+	float m_grindDeceleration = 0.0f, m_megaRampDeceleration = 0.0f, m_vertBailDeceleration = 0.0f;
+	float m_vertFallSpeed = 0.0f;
+	// Landing prediction.
+	btVector3 m_landingPoints[LANDING_POINTS];
+	int m_pointsCount = 0;
+	btVector3 landingVec{0, 0, 0};
+	float m_landingZPosition = 0.0f;
 
 private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.

@@ -68,7 +68,7 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 	readMovementTuning();
 	if (m_isOnLip && m_lipType == LIP_TYPE_REMEMBERED)
 		m_wasOnLip = true;
-	RequestAirTurn();
+	requestAirTurn();
 	btTransform xform = m_ghostObject->getWorldTransform();
 	m_turnedInAir = false;
 	CalculateHeightFromFloor();
@@ -95,7 +95,7 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 
 	if (m_jumpTime > 0.0f)
 	{
-		UpdateJumpArc(world, xform, dt, g);
+		updateJumpArc(xform, dt);
 	}
 	else if (m_isOnSpline)
 	{
@@ -105,12 +105,11 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 	}
 	else if (m_isBailing)
 	{
-		if (!UpdateBail(world, xform, dt, g))
-			return;
+		updateBail(xform, dt);
 	}
 	else if (!OnGround() && !m_isDropIn)
 	{
-		UpdateAirborne(world, xform, dt, g);
+		updateAirborne(world, xform, dt);
 	}
 	else if (!RideOnGround(world, xform, dt, g))
 	{
@@ -161,7 +160,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 		m_manualTurningOverwrite = false;
 		m_manualRotationToDo = 0.0f;
 	}
-	if ((m_manualTurningOverwrite || m_isManualRespawn) && !CheckLanding(world, xform, dt))
+	if ((m_manualTurningOverwrite || m_isManualRespawn) && !checkLanding(xform, dt))
 		return false;
 	UpdateFloorHistory(zaz::os::Timer::getTime());
 	if (m_jumpPeakHeight > 0.0f)
@@ -169,7 +168,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 	UpdateSmoothingRates(dt);
 	if (m_landingDeltaTime > 0.0f)
 		m_landingDeltaTime = -1.0f;
-	TestDropInEnd(xform);
+	updateDropInEnd(xform);
 
 	xform.setBasis(btMatrix3x3::getIdentity());
 	const float headingChange = GroundHeadingChange(dt);
@@ -197,7 +196,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 	m_stepBelt = BeltDisplacement(ground);
 	if (m_stepBelt.isZero())
 		DriftAfterBelt(xform.getBasis()[1]);
-	EndWallRideOnGround(xform);
+	endWallRideOnGround(xform);
 	landed();
 	return true;
 }

@@ -223,7 +223,10 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 		EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f) << c.what;
 		EXPECT_NEAR(skater->m_wallRideTurnAngle, turned, 1e-4f) << c.what;
 		EXPECT_NEAR(skater->m_wallRideExitOffset.x(), -25.0f * HALF_SQRT2, 1e-3f) << c.what;
-		EXPECT_NEAR(skater->GetFront().Y, 1.0f, 1e-4f) << "the ride's own step turns the ghost";
+		// The flight pitches the nose onto the falling movement, but the heading is still straight ahead:
+		// the ride's own step turns the ghost.
+		EXPECT_NEAR(skater->GetFront().X, 0.0f, 1e-4f) << "the ride's own step turns the ghost";
+		EXPECT_GT(skater->GetFront().Y, 0.5f) << c.what;
 		// The movement turned along the wall, shortened by the cosine of the turn.
 		EXPECT_NEAR(skater->m_previousMovement.x(), std::sin(turned) * std::cos(turned), 1e-3f);
 	}

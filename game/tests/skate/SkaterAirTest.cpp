@@ -1,0 +1,393 @@
+// The skater's air regimes on an injected clock: the air-turn request and advance, the landing check that
+// lands forward, backward or crashes, the bails until the respawn, the wall ride's end, the rail landing's
+// side step, the next-step ground probe and the prediction's timing and wall-ride height rules.
+#include "controls/CControlManager.h"
+#include "core/Application.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "script/CallFunc.h"
+#include "skate/SkaterTestLevel.h"
+#include "world/WorldManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+
+const float STEP = 1.0f / 60.0f;
+const float PI = static_cast<float>(M_PI);
+
+class SkaterAir : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		services.step = STEP;
+		services.constants = {{"Gravity", 1000}, {"JumpSpeedLow", 100}, {"landingPredictAngle", 5},
+		                      {"landingMaxStepsSkipped", 0}, {"turnInAirStartDelay", 150},
+		                      {"turnInAirAngleCrash", 30}, {"bailSpeedFactor", 40}, {"WallRideExitHeight", 50},
+		                      {"MinWallRideStartHeight", 100}};
+		services.install();
+		level.AddFloor({colObjectProperty::FLOOR});
+	}
+	void TearDown() override
+	{
+		WorldManager::DestroyInstance();
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
+	}
+	//! A skater 400 above the floor, heading `yawDegrees`.
+	std::unique_ptr<Skater> inTheAir(float yawDegrees = 0.0f)
+	{
+		auto skater = level.Spawn(btVector3(0, 0, 0), yawDegrees);
+		btTransform pose = skater->GetWorldTransform();
+		pose.setOrigin(pose.getOrigin() + btVector3(0, 0, 400));
+		level.Ghost().setWorldTransform(pose);
+		skater->CastAllRays(&level.World(), STEP);
+		return skater;
+	}
+
+	TestServices services;
+	TestLevel level;
+};
+
+TEST_F(SkaterAir, AnAirTurnStartsAfterTheDelayOncePerRotation)
+{
+	auto skater = inTheAir();
+	skater->m_right = 1;
+	skater->requestAirTurn(); // the input starts
+	EXPECT_EQ(skater->m_manualTurningStartTime, 1000);
+	services.now = 1149;
+	skater->requestAirTurn();
+	EXPECT_FALSE(skater->m_manualTurningOverwrite);
+	services.now = 1150;
+	skater->requestAirTurn();
+	EXPECT_TRUE(skater->m_manualTurningOverwrite);
+	EXPECT_EQ(skater->m_manualTurningDirection, 1);
+	EXPECT_FLOAT_EQ(skater->m_manualRotationToDo, PI);
+	EXPECT_EQ(skater->m_wallRideOrientation, -1);
+	// While the half turn is still to do, nothing more is asked.
+	skater->requestAirTurn();
+	EXPECT_EQ(skater->m_wallRideOrientation, -1);
+	// Once done, the other direction does not start a turn the first one set.
+	skater->m_manualRotationToDo = 0.0f;
+	skater->m_right = 0;
+	skater->m_left = 1;
+	skater->requestAirTurn();
+	EXPECT_EQ(skater->m_manualRotationToDo, 0.0f);
+	// Dropping in, no turn is asked.
+	auto dropping = inTheAir();
+	dropping->m_isDropIn = true;
+	dropping->m_right = 1;
+	dropping->requestAirTurn();
+	EXPECT_EQ(dropping->m_manualTurningStartTime, 0);
+	// On the ground the timing restarts.
+	auto grounded = level.Spawn(btVector3(0, 0, 0));
+	grounded->m_manualTurningStartTime = 5;
+	grounded->requestAirTurn();
+	EXPECT_EQ(grounded->m_manualTurningStartTime, 0);
+}
+
+TEST_F(SkaterAir, TheAirTurnAdvancesOncePerStepAndBWithoutADirectionDropsIt)
+{
+	EventManager bus;
+	services.bus = &bus;
+	services.install();
+	CControlManager controls(&bus);
+	auto skater = inTheAir();
+	controls.setTarget(skater.get());
+	Application::GetInstance().m_controlMan = &controls;
+	skater->m_airTurnSpeed = 100;
+	skater->m_skaterAggregatedStats.m_charTurnSpeed = 100;
+	skater->m_manualTurningDirection = 1;
+	skater->m_manualRotationToDo = PI;
+	skater->m_manualTurningStartTime = skater->m_manualTurningCurrentTime = 500;
+	const btTransform pose = skater->GetWorldTransform();
+	btTransform turned = skater->turnInAir(pose);
+	// 100 % of 35 x 0.1 degrees a step, clockwise from above (a growing heading).
+	const float step = 0.0017453292f * 100.0f * 35.0f * STEP;
+	EXPECT_NEAR(skater->m_manualTurningAngle, step, 1e-6f);
+	EXPECT_NEAR(skater->m_manualRotationToDo, PI - step, 1e-6f);
+	EXPECT_NEAR(turned.getBasis()[1].x(), std::sin(step), 1e-5f);
+	EXPECT_EQ(turned.getBasis(), skater->m_manualOrientation.getBasis());
+	// A second call in the same step changes nothing.
+	const btTransform again = skater->turnInAir(turned);
+	EXPECT_NEAR(skater->m_manualTurningAngle, step, 1e-6f);
+	EXPECT_EQ(again.getBasis(), turned.getBasis());
+
+	skater->m_turnedInAir = false;
+	bus.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::B_BUTTON));
+	skater->turnInAir(pose);
+	Application::GetInstance().m_controlMan = nullptr;
+	EXPECT_EQ(skater->m_manualRotationToDo, 0.0f);
+	EXPECT_NEAR(skater->m_manualTurningAngle, step, 1e-6f);
+}
+
+TEST_F(SkaterAir, TheLandingCheckLandsForwardBackwardOrCrashes)
+{
+	// The pose at the turn faced +y; the skater lands moving at `angle` degrees from it.
+	const struct
+	{
+		float angle;
+		bool crash, backward;
+	} cases[] = {
+		{0.0f, false, false}, {60.0f, false, false}, // exactly 90 - 30: no crash
+		{61.0f, true, false}, {90.0f, true, false}, {119.0f, true, false},
+		{120.0f, false, true}, {180.0f, false, true},
+	};
+	for (const auto& c : cases)
+	{
+		WorldManager::DestroyInstance();
+		WorldManager* world = nullptr;
+		world = WorldManager::CreateInstance(nullptr);
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		const float before = skater->GetTurnAngle();
+		const float a = c.angle * PI / 180.0f;
+		skater->m_previousMovement = btVector3(std::sin(a), std::cos(a), -0.3f) * 5.0f;
+		skater->m_manualOrientation.setIdentity();
+		skater->m_manualTurningOverwrite = true;
+		skater->m_manualTurningAngle = 0.5f;
+		skater->m_manualRotationToDo = 0.2f;
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
+		btTransform xform = skater->GetWorldTransform();
+		EXPECT_TRUE(skater->checkLanding(xform, STEP)) << c.angle;
+		EXPECT_FALSE(skater->m_manualTurningOverwrite);
+		EXPECT_EQ(skater->m_manualRotationToDo, 0.0f);
+		EXPECT_EQ(skater->m_isBailing, c.crash) << c.angle;
+		EXPECT_EQ(skater->m_isGrindBail, c.crash) << c.angle;
+		EXPECT_EQ(world->m_isRespawnSkater, c.crash) << c.angle;
+		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.crash ? 0.4f : 1.0f) << c.angle;
+		EXPECT_EQ(skater->m_isGoofy, c.backward) << c.angle;
+		if (!c.crash)
+		{
+			EXPECT_NEAR(skater->GetTurnAngle(), before + 0.5f + (c.backward ? PI : 0.0f), 1e-5f) << c.angle;
+		}
+	}
+}
+
+TEST_F(SkaterAir, ABailSlidesUntilTheRespawnThenStops)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	world->m_isRespawnSkater = true;
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_isBailing = skater->m_isGrindBail = true;
+	skater->m_grindDeceleration = 600.0f;
+	skater->m_previousMovement = btVector3(3, 4, 0); // length 5
+	btTransform xform = skater->GetWorldTransform();
+	skater->updateBail(xform, STEP);
+	EXPECT_NEAR(skater->m_previousMovement.length(), 5.0f - STEP * STEP * 600.0f, 1e-5f);
+	EXPECT_NEAR(skater->m_previousMovement.x() / skater->m_previousMovement.y(), 0.75f, 1e-5f);
+	// A deceleration that would reverse it leaves it as it is.
+	skater->m_grindDeceleration = 1e6f;
+	const btVector3 kept = skater->m_previousMovement;
+	skater->updateBail(xform, STEP);
+	EXPECT_EQ(skater->m_previousMovement, kept);
+	// In the air it falls at one and a half times gravity.
+	auto flying = inTheAir();
+	flying->m_isBailing = flying->m_isGrindBail = true;
+	flying->m_previousMovement = btVector3(0, 2, 0);
+	xform = flying->GetWorldTransform();
+	flying->updateBail(xform, STEP);
+	EXPECT_NEAR(flying->m_previousMovement.z(), -1.5f * 1000.0f * STEP * STEP, 1e-5f);
+	EXPECT_TRUE(flying->m_isBailing);
+
+	// The respawn done: everything stops.
+	world->m_isRespawnSkater = false;
+	skater->m_currentSpeed = skater->m_maxSpeed = 400.0f;
+	skater->updateBail(xform, STEP);
+	EXPECT_FALSE(skater->m_isBailing);
+	EXPECT_FALSE(skater->m_isGrindBail);
+	EXPECT_EQ(skater->m_previousMovement, btVector3(0, 0, 0));
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
+	EXPECT_EQ(skater->m_maxSpeed, 0.0f);
+}
+
+TEST_F(SkaterAir, AWallRideEndsLowOrAwayFromTheWall)
+{
+	auto skater = inTheAir();
+	level.AddBox(btVector3(60, 0, 300), btVector3(10, 500, 300), {colObjectProperty::WALL});
+	skater->CastAllRays(&level.World(), STEP);
+	skater->CalculateHeightFromFloor();
+	skater->m_isWallRiding = true;
+	skater->m_wallRideTurnAngle = skater->GetTurnAngle();
+	skater->m_wallRideExitOffset = btVector3(-20, 0, 0);
+	skater->m_previousMovement = btVector3(0, 5, 0);
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	// High and along the wall (the right ray hits it close): the ride goes on.
+	ASSERT_LT(skater->m_rayLambda[RayInfo::Right], 0.15f);
+	skater->m_landingTime = 1.0f;
+	btTransform xform = skater->GetWorldTransform();
+	skater->updateAirborne(&level.World(), xform, STEP);
+	EXPECT_TRUE(skater->m_isWallRiding);
+	// Low: it ends, stepping off the wall by the exit offset.
+	skater->m_heightFromFloor = 40.0f;
+	xform = skater->GetWorldTransform();
+	skater->updateAirborne(&level.World(), xform, STEP);
+	EXPECT_FALSE(skater->m_isWallRiding);
+	EXPECT_NEAR(xform.getOrigin().x(), origin.x() - 20.0f, 1e-3f);
+}
+
+TEST_F(SkaterAir, ARailLandingStepsToTheBetterSide)
+{
+	// Moving along +y: the right side is +x, the left -x; each side 100 away over its own ground.
+	const struct
+	{
+		int right, left; // first kind of the ground each side, -1: nothing
+		float expectedX;
+	} cases[] = {
+		{colObjectProperty::FLOOR, colObjectProperty::FLOOR, 100.0f},
+		{colObjectProperty::GRASS, colObjectProperty::FLOOR, -100.0f},
+		{colObjectProperty::DEATH, colObjectProperty::GRASS, -100.0f},
+		{colObjectProperty::GRASS, colObjectProperty::GRASS, 100.0f},
+		{-1, -1, 100.0f},
+		{colObjectProperty::WATER, colObjectProperty::ROAD, 100.0f},
+	};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		if (c.right >= 0)
+			own.AddBox(btVector3(100, 0, -50), btVector3(40, 500, 50), {c.right});
+		if (c.left >= 0)
+			own.AddBox(btVector3(-100, 0, -50), btVector3(40, 500, 50), {c.left});
+		auto skater = own.Spawn(btVector3(0, 0, 50));
+		skater->m_previousMovement = btVector3(0, 7, 0);
+		const float z = skater->GetWorldTransform().getOrigin().z();
+		skater->manageRailLanding(&own.World());
+		EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), c.expectedX, 1e-3f) << c.right << " " << c.left;
+		EXPECT_EQ(skater->GetWorldTransform().getOrigin().z(), z);
+	}
+	// Standing still the nose gives the way.
+	TestLevel own;
+	own.AddBox(btVector3(-100, 0, -50), btVector3(40, 500, 50), {colObjectProperty::FLOOR});
+	auto still = own.Spawn(btVector3(0, 0, 50));
+	still->manageRailLanding(&own.World());
+	EXPECT_NEAR(still->GetWorldTransform().getOrigin().x(), -100.0f, 1e-3f);
+}
+
+TEST_F(SkaterAir, TheNextStepProbeFindsTheEdge)
+{
+	auto skater = level.Spawn(btVector3(1900, 0, 0), 90.0f); // facing +x, 100 from the floor's edge
+	skater->m_currentSpeed = 1200.0f;
+	skater->m_previousMovement.setZero();
+	EXPECT_FALSE(skater->predictNextFrameAir(&level.World())); // 2 x 1200 / 60 = 40 ahead: floor
+	skater->m_currentSpeed = 3600.0f;
+	EXPECT_TRUE(skater->predictNextFrameAir(&level.World())); // 120 ahead: past the edge
+}
+
+TEST_F(SkaterAir, LandingTimeFollowsTheRecoverTimeAndARampAddsASecond)
+{
+	auto jump = [](Skater& skater) { skater.script_Jump(CallFunc()); };
+	services.constants["landingRecoverTime"] = 250;
+	services.install();
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_skaterAggregatedStats.m_charJumpHeight = 100;
+	jump(*skater);
+	EXPECT_FLOAT_EQ(skater->m_landingTime, 0.25f);
+	EXPECT_FALSE(skater->m_landingTargetIsRamp);
+
+	// Onto a gentle ramp from a plain jump: a second more, the start lifted off it along its normal.
+	TestLevel own;
+	const btQuaternion tilt(btVector3(1, 0, 0), 0.3f);
+	own.AddBox(btVector3(0, 0, -50), btVector3(2000, 2000, 50), {colObjectProperty::ROLLIN_2M}, tilt);
+	auto ramp = own.Spawn(btVector3(0, 0, 0));
+	ramp->m_skaterAggregatedStats.m_charJumpHeight = 100;
+	jump(*ramp);
+	EXPECT_TRUE(ramp->m_landingTargetIsRamp);
+	EXPECT_FLOAT_EQ(ramp->m_landingTime, 1.25f);
+	EXPECT_NEAR(ramp->m_landingNormal.z(), std::cos(0.3f), 1e-4f);
+	EXPECT_TRUE(ramp->m_resetSmoothing);
+}
+
+TEST_F(SkaterAir, APredictedWallJumpNeedsHeightAtTheLanding)
+{
+	// A high platform ahead: a landing 300 up keeps the wall jump; the floor does not.
+	level.AddBox(btVector3(0, 410, 150), btVector3(500, 200, 150), {colObjectProperty::FLOOR});
+	for (float speed : {0.0f, 500.0f})
+	{
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		skater->m_skaterAggregatedStats.m_charJumpHeight = 100;
+		skater->m_predictedWallJump = true;
+		skater->m_previousMovement = btVector3(0, speed * STEP, 0);
+		services.constants["JumpSpeedLow"] = speed > 0.0f ? 400 : 100;
+		services.install();
+		skater->script_Jump(CallFunc());
+		const bool high = skater->m_landingZPosition > 250.0f;
+		EXPECT_EQ(high, speed > 0.0f);
+		EXPECT_EQ(skater->m_predictedWallJump, high) << speed;
+	}
+}
+
+TEST_F(SkaterAir, AFallFromAHugeRampOrARoofTooHighRespawns)
+{
+	services.constants["hugeRampMaxFreeFallHeight"] = 300;
+	services.constants["freeFallSpeedFactor"] = 25;
+	services.install();
+	const struct
+	{
+		bool hugeRamp, roofTop;
+		float landingZ;
+		bool falls;
+	} cases[] = {
+		{true, false, 0.0f, true},    // 480 above the landing: more than 300
+		{true, false, 300.0f, false}, // 180 above it
+		{false, true, 0.0f, true},
+		{false, false, 0.0f, false},
+	};
+	for (const auto& c : cases)
+	{
+		WorldManager::DestroyInstance();
+		WorldManager* world = WorldManager::CreateInstance(nullptr);
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
+		auto skater = inTheAir();
+		skater->m_isOnHugeRamp = c.hugeRamp;
+		skater->m_roofTopId = c.roofTop ? 3 : -1;
+		skater->m_landingTime = 0.5f;
+		skater->m_landingZPosition = c.landingZ;
+		skater->m_previousMovement = btVector3(0, 1, -2);
+		btTransform xform = skater->GetWorldTransform();
+		skater->updateAirborne(&level.World(), xform, STEP);
+		EXPECT_EQ(world->m_isRespawnSkater, c.falls) << c.hugeRamp << c.roofTop << c.landingZ;
+		EXPECT_EQ(skater->m_HugeRampRespawn, c.falls && c.hugeRamp);
+		EXPECT_EQ(skater->m_RoofTopRespawn, c.falls && c.roofTop);
+		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.falls ? 0.25f : 1.0f);
+	}
+}
+TEST_F(SkaterAir, ACrashOnAVertFlightOntoARampBailsSidewaysDownIt)
+{
+	services.constants["turnInAirAngleCrashVertSmallAngle"] = 30;
+	services.install();
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_inAirFromVert = skater->m_landingTargetIsRamp = true;
+	skater->m_airLastXForm.setIdentity(); // the flight's last pose faced +y
+	skater->m_manualTurningOverwrite = true;
+	skater->m_vertFallSpeed = 600.0f;
+	skater->m_vertBailDeceleration = 1200.0f;
+	skater->m_previousMovement = btVector3(4, 0, -3); // sideways to that pose: a crash
+	btTransform xform = skater->GetWorldTransform();
+	xform.setOrigin(xform.getOrigin() + btVector3(0, 0, 1));
+	EXPECT_FALSE(skater->checkLanding(xform, STEP)); // the step ends here
+	EXPECT_TRUE(world->m_isRespawnSkater);
+	EXPECT_TRUE(skater->m_isVertBail);
+	EXPECT_TRUE(skater->m_isBailing);
+	EXPECT_FALSE(skater->m_manualTurningOverwrite);
+	EXPECT_NEAR(skater->m_previousMovement.length(), 600.0f * STEP, 1e-4f);
+	EXPECT_NEAR(skater->m_previousMovement.x() / skater->m_previousMovement.z(), -4.0f / 3.0f, 1e-4f);
+	EXPECT_EQ(skater->GetWorldTransform().getOrigin(), xform.getOrigin());
+
+	// On the ground the bail slides along the side axis: against it in the regular stance.
+	const float length = skater->m_previousMovement.length();
+	xform = skater->GetWorldTransform();
+	skater->updateBail(xform, STEP);
+	const float expected = length - STEP * STEP * 1200.0f;
+	const btVector3 side = xform.getBasis()[0];
+	EXPECT_NEAR(skater->m_previousMovement.dot(side), -expected, 1e-4f);
+	EXPECT_NEAR(skater->m_previousMovement.length(), expected, 1e-4f);
+	skater->m_isGoofy = true;
+	skater->updateBail(xform, STEP);
+	EXPECT_GT(skater->m_previousMovement.dot(side), 0.0f);
+}
+} // namespace
