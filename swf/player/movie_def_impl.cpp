@@ -250,17 +250,12 @@ void movie_def_impl::add_init_action(int, execute_tag* tag)
 
 void movie_def_impl::add_frame_name(const char* name)
 {
-	m_named_frames.set(rt_stringi(name), m_loaded_frames);
+	m_named_frames.set(name, m_loaded_frames);
 }
 
 bool movie_def_impl::get_labeled_frame(const char* name, int* frame) const
 {
-	int found = 0;
-	if (!m_named_frames.get(rt_stringi(name), &found))
-		return false;
-	if (frame != nullptr)
-		*frame = found;
-	return true;
+	return m_named_frames.get(name, frame);
 }
 
 void movie_def_impl::add_frame_label(int frame, const rt_string& label)

@@ -7,6 +7,7 @@
 #include "base/rt_stringi.h"
 #include "base/smart_ptr.h"
 #include "display/rect.h"
+#include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
 
 #include <memory>
@@ -122,7 +123,7 @@ private:
 	hash<int, smart_ptr<sound_sample> > m_sound_samples;
 	array<array<execute_tag*> > m_playlist;
 	array<array<execute_tag*> > m_init_action_list;
-	hash<rt_stringi, int, stringi_hash_functor> m_named_frames;
+	frame_name_table m_named_frames;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_exports;
 	array<import_info> m_imports;
 	array<smart_ptr<bitmap_info> > m_bitmap_list;

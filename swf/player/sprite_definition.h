@@ -3,8 +3,7 @@
 #ifndef SWF_PLAYER_SPRITE_DEFINITION_H
 #define SWF_PLAYER_SPRITE_DEFINITION_H
 
-#include "base/hash_functors.h"
-#include "base/rt_stringi.h"
+#include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
 
 namespace swf
@@ -69,7 +68,7 @@ public:
 private:
 	movie_definition_sub* m_containing_movie;
 	array<array<execute_tag*> > m_playlist;
-	hash<rt_stringi, int, stringi_hash_functor> m_named_frames;
+	frame_name_table m_named_frames;
 };
 
 //! Tag 39: the sprite's id, then its timeline; added to the movie's dictionary.

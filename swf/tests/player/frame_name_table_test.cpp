@@ -1,0 +1,53 @@
+// Frame labels: case-free lookup over many numbered names, renaming, prefixes and the empty name.
+#include "player/frame_name_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using swf::frame_name_table;
+
+TEST(FrameNameTable, ThousandsOfNumberedLabelsAreFoundInAnyCase)
+{
+	// Numbered labels differ in the low bits of their hash only: the index must still find each one.
+	frame_name_table table;
+	const int count = 5000;
+	for (int i = 0; i < count; ++i)
+		EXPECT_FALSE(table.set(("f" + std::to_string(i)).c_str(), count - i));
+	EXPECT_EQ(count, table.size());
+	for (int i = 0; i < count; ++i)
+	{
+		int frame = -1;
+		ASSERT_TRUE(table.get(("F" + std::to_string(i)).c_str(), &frame)) << i;
+		EXPECT_EQ(count - i, frame) << i;
+	}
+	EXPECT_FALSE(table.get("f5000", nullptr));
+	EXPECT_FALSE(table.get("f", nullptr));
+	EXPECT_FALSE(table.get("g1", nullptr));
+}
+
+TEST(FrameNameTable, ANameGivenAgainMovesToTheNewFrame)
+{
+	frame_name_table table;
+	EXPECT_FALSE(table.get("Loop", nullptr));
+	EXPECT_FALSE(table.set("Loop", 2));
+	EXPECT_FALSE(table.set("Loop2", 3));
+	EXPECT_FALSE(table.set("", 4));
+	int previous = -1;
+	EXPECT_TRUE(table.set("LOOP", 7, &previous));
+	EXPECT_EQ(2, previous);
+	EXPECT_EQ(3, table.size());
+
+	const struct
+	{
+		const char* name;
+		int frame;
+	} cases[] = {{"loop", 7}, {"lOOp2", 3}, {"", 4}};
+	for (const auto& c : cases)
+	{
+		int frame = -1;
+		EXPECT_TRUE(table.get(c.name, &frame)) << c.name;
+		EXPECT_EQ(c.frame, frame) << c.name;
+	}
+	EXPECT_FALSE(table.get("Loo", nullptr));
+}
