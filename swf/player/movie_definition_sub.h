@@ -3,6 +3,7 @@
 #ifndef SWF_PLAYER_MOVIE_DEFINITION_SUB_H
 #define SWF_PLAYER_MOVIE_DEFINITION_SUB_H
 
+#include "base/arena.h"
 #include "base/array.h"
 #include "base/hash.h"
 #include "base/jpeg_input.h"
@@ -62,6 +63,9 @@ public:
 	virtual int get_create_bitmaps() const = 0;
 	virtual bool is_multithread() const { return false; }
 
+	//! Where the frame tags of this timeline are made: they live as long as the timeline.
+	arena& get_tag_arena() { return m_tag_arena; }
+
 	//! The frame that tags now being read belong to (the ShowFrame tags read so far).
 	int get_loading_frame() const { return m_loaded_frames; }
 
@@ -101,6 +105,8 @@ protected:
 private:
 	virtual void on_tag_read(stream* /*in*/) {}
 
+	// Destroyed after the frame lists of the derived timelines, whose tags it holds.
+	arena m_tag_arena;
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;

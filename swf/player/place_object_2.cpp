@@ -4,7 +4,6 @@
 #include "base/log.h"
 #include "base/rt_string.h"
 #include "base/stream.h"
-#include "base/swf_alloc.h"
 #include "display/character.h"
 #include "display/cxform.h"
 #include "display/effect.h"
@@ -58,19 +57,13 @@ uint8_t reserve(bool present, size_t* size)
 void read_place_object(stream* in, place_object_2::record& r);
 } // namespace
 
-void* place_object_2::operator new(size_t, block_size size)
+void* place_object_2::operator new(size_t, arena& region, block_size size)
 {
-	return SwfAlloc(static_cast<unsigned>(size.bytes), MEMHINT_NONE);
+	return region.allocate(size.bytes);
 }
 
-void place_object_2::operator delete(void* block, block_size)
+void place_object_2::operator delete(void*, arena&, block_size)
 {
-	SwfFree(block);
-}
-
-void place_object_2::operator delete(void* block)
-{
-	SwfFree(block);
 }
 
 place_object_2::place_object_2(const record& r)
@@ -212,7 +205,7 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag, int ver
 	                      5 * alignof(std::max_align_t) < 256,
 	              "component offsets are bytes");
 
-	place_object_2* tag_object = new (block_size{size}) place_object_2(r);
+	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{size}) place_object_2(r);
 	tag_object->m_matrix_offset = matrix_offset;
 	tag_object->m_cxform_offset = cxform_offset;
 	tag_object->m_name_offset = name_offset;

@@ -21,7 +21,7 @@ sprite_definition::sprite_definition(player* owner, movie_definition_sub* contai
 	m_frame_count = 1;
 	m_loaded_frames = 1;
 	m_playlist.resize(1);
-	m_playlist[0].push_back(new execute_tag());
+	m_playlist[0].push_back(new (get_tag_arena()) execute_tag());
 }
 
 sprite_definition::~sprite_definition()
