@@ -8,19 +8,18 @@
 
 namespace swf
 {
-//! A long timeline labels thousands of frames while it loads: the names' bytes go into one growing
-//! buffer and an open-addressed index of entry numbers finds them, so a label costs no allocation of
-//! its own and no copy of a string object.
+//! A long timeline labels thousands of frames while it loads, and few of them are ever looked up: a
+//! label is appended to one text buffer and one entry list, and the open-addressed index over them is
+//! brought up to date by the first lookup after new labels. Loading then touches only memory it writes
+//! in order. Lookups come from the player's thread alone.
 class frame_name_table
 {
 public:
-	//! Labels the frame; a name already present (in any case) moves to the new frame. Whether it was
-	//! present, with its old frame in *previous when previous is set. Past a gigabyte of label text a
-	//! new name is logged and dropped.
-	bool set(const char* name, int frame, int* previous = nullptr);
+	//! Labels the frame; a name given before (in any case) now names the new frame. Past a gigabyte of
+	//! label text a new name is logged and dropped.
+	void set(const char* name, int frame);
 	//! The frame of the name (case ignored) into *frame when frame is set; false when it is absent.
 	bool get(const char* name, int* frame) const;
-	int size() const { return m_entries.size(); }
 
 private:
 	struct entry
@@ -30,15 +29,24 @@ private:
 		int32_t hash; // case-free
 		int32_t frame;
 	};
+	//! The hash beside the entry number lets a probe pass other names without reading their entries.
+	struct slot
+	{
+		int32_t number; // entry number + 1, 0 when empty
+		int32_t hash;
+	};
 
-	//! The index slot holding the name's entry, or the empty slot where it would go; -1 without an index.
-	int find_slot(const char* name, int length, int32_t hash) const;
+	//! Adds the entries set since the last lookup; a later entry of a name takes its slot.
+	void index_new_entries() const;
+	void grow_index() const;
 	int slot_of_hash(int32_t hash) const;
-	void grow_index();
+	//! The slot holding the name's entry, or the empty slot where it would go.
+	int find_slot(const char* name, int length, int32_t hash) const;
 
 	array<char> m_text;
 	array<entry> m_entries;
-	array<int32_t> m_index; // entry number + 1 per slot, 0 for an empty slot; a power of two in size
+	mutable array<slot> m_index; // a power of two in size, at most half full
+	mutable int m_indexed = 0;   // entries the index has taken
 };
 } // namespace swf
 

@@ -112,9 +112,10 @@ void sprite_definition::add_execute_tag(execute_tag* tag)
 void sprite_definition::add_frame_name(const char* name)
 {
 	int old_frame = 0;
-	if (m_named_frames.set(name, m_loaded_frames, &old_frame))
+	if (m_named_frames.get(name, &old_frame))
 		log_error("add_frame_name(%d, '%s') -- frame name already assigned to frame %d; overriding\n", m_loaded_frames,
 		          name, old_frame);
+	m_named_frames.set(name, m_loaded_frames);
 }
 
 bool sprite_definition::get_labeled_frame(const char* name, int* frame) const

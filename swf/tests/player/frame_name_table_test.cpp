@@ -1,4 +1,5 @@
-// Frame labels: case-free lookup over many numbered names, renaming, prefixes and the empty name.
+// Frame labels: case-free lookup over many numbered names, renaming before and after lookups, prefixes
+// and the empty name.
 #include "player/frame_name_table.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,7 @@ TEST(FrameNameTable, ThousandsOfNumberedLabelsAreFoundInAnyCase)
 	frame_name_table table;
 	const int count = 5000;
 	for (int i = 0; i < count; ++i)
-		EXPECT_FALSE(table.set(("f" + std::to_string(i)).c_str(), count - i));
-	EXPECT_EQ(count, table.size());
+		table.set(("f" + std::to_string(i)).c_str(), count - i);
 	for (int i = 0; i < count; ++i)
 	{
 		int frame = -1;
@@ -26,17 +26,18 @@ TEST(FrameNameTable, ThousandsOfNumberedLabelsAreFoundInAnyCase)
 	EXPECT_FALSE(table.get("g1", nullptr));
 }
 
-TEST(FrameNameTable, ANameGivenAgainMovesToTheNewFrame)
+TEST(FrameNameTable, ANameGivenAgainNamesTheNewFrame)
 {
 	frame_name_table table;
 	EXPECT_FALSE(table.get("Loop", nullptr));
-	EXPECT_FALSE(table.set("Loop", 2));
-	EXPECT_FALSE(table.set("Loop2", 3));
-	EXPECT_FALSE(table.set("", 4));
-	int previous = -1;
-	EXPECT_TRUE(table.set("LOOP", 7, &previous));
-	EXPECT_EQ(2, previous);
-	EXPECT_EQ(3, table.size());
+	table.set("Loop", 2);
+	table.set("Loop2", 3);
+	table.set("loop", 5); // renamed before any lookup
+	int frame = -1;
+	EXPECT_TRUE(table.get("LOOP", &frame));
+	EXPECT_EQ(5, frame);
+	table.set("", 4);
+	table.set("LoOp", 7); // renamed after the index was built
 
 	const struct
 	{
@@ -45,7 +46,7 @@ TEST(FrameNameTable, ANameGivenAgainMovesToTheNewFrame)
 	} cases[] = {{"loop", 7}, {"lOOp2", 3}, {"", 4}};
 	for (const auto& c : cases)
 	{
-		int frame = -1;
+		frame = -1;
 		EXPECT_TRUE(table.get(c.name, &frame)) << c.name;
 		EXPECT_EQ(c.frame, frame) << c.name;
 	}
