@@ -38,10 +38,14 @@ int stream::read_bytes(unsigned char* bytes, int count)
 	return read_from_window(bytes, bytes_readable(count));
 }
 
-bool stream::window_holds(int count)
+void stream::update_readable_end()
 {
-	return m_window_length - m_window_offset >= count &&
-	       (m_tag_stack.empty() || m_tag_stack.back() - get_position() >= count);
+	m_readable_end = m_window_length;
+	if (m_tag_stack.empty())
+		return;
+	const int64_t tag_end = int64_t(m_tag_stack.back()) - m_window_start;
+	if (tag_end < m_readable_end)
+		m_readable_end = tag_end < 0 ? 0 : int(tag_end);
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)
@@ -59,9 +63,11 @@ int stream::read_from_window(unsigned char* bytes, int count)
 			{
 				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
 				m_window_start += read;
+				update_readable_end();
 				return delivered + read;
 			}
 			m_window_length = m_input->read_bytes(m_window, k_window_size);
+			update_readable_end();
 			if (m_window_length == 0)
 				return delivered;
 		}
@@ -92,51 +98,35 @@ uint64_t stream::read_little_endian(int byte_count)
 	return value;
 }
 
-uint32_t stream::read_uint(int bit_count)
+uint8_t stream::next_bit_byte()
 {
+	if (window_holds(1))
+		return m_window[m_window_offset++];
+	unsigned char byte = 0;
+	read_bytes(&byte, 1);
+	return byte;
+}
+
+uint32_t stream::read_uint_across_bytes(int bit_count)
+{
+	if (bit_count <= 0)
+		return 0;
 	if (bit_count > 32)
 		bit_count = 32;
-	uint32_t value = 0;
-	int needed = bit_count;
-	while (needed > 0)
+	// The unread bits of the current byte, then whole bytes, gathered most significant first: at most
+	// 7 + 32 bits.
+	// align() leaves spent bits in the current byte: only the unread ones count.
+	int held = m_unused_bits;
+	uint64_t bits = m_current_byte & ((1u << held) - 1);
+	while (held < bit_count)
 	{
-		if (m_unused_bits == 0)
-		{
-			if (window_holds(1))
-				m_current_byte = m_window[m_window_offset++];
-			else
-				read_bytes(&m_current_byte, 1);
-			m_unused_bits = 8;
-		}
-		else if (needed >= m_unused_bits)
-		{
-			value |= uint32_t(m_current_byte) << (needed - m_unused_bits);
-			needed -= m_unused_bits;
-			m_unused_bits = 0;
-		}
-		else
-		{
-			const int left = m_unused_bits - needed;
-			value |= uint32_t(m_current_byte) >> left;
-			m_current_byte &= uint8_t((1u << left) - 1);
-			m_unused_bits = uint8_t(left);
-			needed = 0;
-		}
+		bits = (bits << 8) | next_bit_byte();
+		held += 8;
 	}
-	return value;
-}
-
-int32_t stream::read_sint(int bit_count)
-{
-	uint32_t value = read_uint(bit_count);
-	if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
-		value |= ~0u << bit_count;
-	return static_cast<int32_t>(value);
-}
-
-bool stream::read_bool()
-{
-	return read_uint(1) != 0;
+	const int left = held - bit_count;
+	m_unused_bits = uint8_t(left);
+	m_current_byte = uint8_t(bits & ((1u << left) - 1));
+	return static_cast<uint32_t>(bits >> left);
 }
 
 int stream::read_u8()
@@ -302,6 +292,7 @@ void stream::set_position(int position)
 	m_window_start = m_input->get_position();
 	m_window_length = 0;
 	m_window_offset = 0;
+	update_readable_end();
 }
 
 int stream::open_tag()
@@ -317,6 +308,7 @@ int stream::open_tag()
 	if (end > limit)
 		end = limit;
 	m_tag_stack.push_back(static_cast<int>(end));
+	update_readable_end();
 	return header >> 6;
 }
 
@@ -329,6 +321,7 @@ void stream::close_tag()
 	}
 	const int end = m_tag_stack.back();
 	m_tag_stack.pop_back();
+	update_readable_end();
 	set_position(end);
 }
 

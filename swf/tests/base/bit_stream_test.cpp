@@ -65,11 +65,17 @@ TEST(BitStream, BitFieldsTable)
 
 TEST(BitStream, ByteAlignedReadsDropTheUnreadBits)
 {
-	stream_over s({0xA5, 0x42, 0x80});
+	stream_over s({0xA5, 0x42, 0x80, 0xA5, 0x3C});
 	EXPECT_EQ(s.in.read_uint(3), 5u);
 	EXPECT_EQ(s.in.read_u8(), 0x42);
 	EXPECT_TRUE(s.in.read_bool());
 	EXPECT_FALSE(s.in.read_bool());
+	EXPECT_EQ(s.in.read_uint(3), 0u);
+	// The dropped bits of a begun byte must not reach a field that starts after align().
+	s.in.align();
+	EXPECT_EQ(s.in.read_uint(2), 2u);
+	s.in.align();
+	EXPECT_EQ(s.in.read_uint(8), 0x3Cu);
 }
 
 TEST(BitStream, FieldsWrittenByTheFixtureWriterReadBack)
