@@ -214,16 +214,26 @@ int stream::read_block(void* out, int count)
 
 int stream::read_rest_of_tag(membuf* out, int limit)
 {
-	unsigned char chunk[4096];
+	// The bytes go straight into out, in pieces that start at what the tag claims (at most a megabyte)
+	// and then double: a true claim costs one allocation, a false one at most twice the bytes really read.
+	const int64_t k_first_piece_limit = 1 << 20;
+	const int start = out->size();
+	int64_t piece = get_tag_bytes_left();
+	if (piece > k_first_piece_limit)
+		piece = k_first_piece_limit;
 	int total = 0;
 	while (total < limit)
 	{
-		const int wanted = limit - total < int(sizeof chunk) ? limit - total : int(sizeof chunk);
-		const int count = read_block(chunk, wanted);
-		if (count <= 0 || !out->append(chunk, count))
+		const int wanted = static_cast<int>(piece < limit - total ? piece : limit - total);
+		if (wanted <= 0 || int64_t(start) + total + wanted > INT_MAX || !out->resize(start + total + wanted))
 			break;
+		const int count = read_block(out->data() + start + total, wanted);
 		total += count;
+		if (count < wanted)
+			break;
+		piece *= 2;
 	}
+	out->resize(start + total);
 	return total;
 }
 

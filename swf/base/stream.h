@@ -65,7 +65,7 @@ public:
 	//! The bytes read.
 	int read_block(void* out, int count);
 	//! Appends the bytes from here to the end of the innermost tag, at most limit of them, to out. A tag
-	//! may claim far more bytes than the data holds: out grows only with the bytes really read. The count.
+	//! may claim far more bytes than the data holds: out ends holding only the bytes really read. The count.
 	int read_rest_of_tag(membuf* out, int limit);
 
 	// Strings; the counted ones skip zero bytes.
