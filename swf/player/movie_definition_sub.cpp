@@ -38,14 +38,21 @@ void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,
                                                   const cxform** previous_cx, const matrix** previous_m)
 {
-	*previous_cx = nullptr;
-	*previous_m = nullptr;
-	m_cxform_cache.get(depth, previous_cx);
-	m_matrix_cache.get(depth, previous_m);
+	placed_transforms* placed = m_placed_transforms.get_value_pointer(depth);
+	if (placed == nullptr)
+	{
+		*previous_cx = nullptr;
+		*previous_m = nullptr;
+		if (cx != nullptr || m != nullptr)
+			m_placed_transforms.add(depth, placed_transforms{cx, m});
+		return;
+	}
+	*previous_cx = placed->cx;
+	*previous_m = placed->m;
 	if (cx != nullptr)
-		m_cxform_cache.set(depth, cx);
+		placed->cx = cx;
 	if (m != nullptr)
-		m_matrix_cache.set(depth, m);
+		placed->m = m;
 }
 
 void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)

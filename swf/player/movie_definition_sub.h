@@ -110,8 +110,13 @@ private:
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
-	hash<int, const cxform*> m_cxform_cache;
-	hash<int, const matrix*> m_matrix_cache;
+	//! The transforms placed last at a depth, found with one lookup per placement.
+	struct placed_transforms
+	{
+		const cxform* cx;
+		const matrix* m;
+	};
+	hash<int, placed_transforms> m_placed_transforms;
 };
 } // namespace swf
 

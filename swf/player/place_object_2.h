@@ -58,8 +58,8 @@ public:
 	//! The morph ratio as 0..1.
 	float get_ratio() const;
 
-	//! What a record carries, gathered by the readers before the block is sized.
-	struct record;
+	//! What a record carries, known from its flags before its components are read.
+	struct header;
 
 private:
 	struct block_size
@@ -69,7 +69,9 @@ private:
 
 	static void* operator new(size_t fixed, arena& region, block_size size);
 	static void operator delete(void* block, arena& region, block_size size);
-	explicit place_object_2(const record& r);
+	explicit place_object_2(const header& h);
+	//! Reads the components the header announces into the block, in the order the record holds them.
+	void read_components(stream* in, const header& h, int version, player* owner);
 	template <class T>
 	T* component(uint8_t offset) const;
 
