@@ -16,18 +16,17 @@ const int k_first_index_size = 16;
 const int k_max_text = 1 << 30;
 } // namespace
 
-void frame_name_table::set(const char* name, int frame)
+void frame_name_table::set(const char* name, int length, int frame)
 {
-	const size_t length = std::strlen(name);
-	if (length > size_t(k_max_text) - size_t(m_text.size()))
+	if (length < 0 || length > k_max_text - m_text.size())
 	{
 		log_error("error: frame labels beyond %d bytes of text are dropped\n", k_max_text);
 		return;
 	}
 	const int offset = m_text.size();
-	m_text.resize(offset + int(length));
-	std::memcpy(m_text.data() + offset, name, length);
-	m_entries.push_back(entry{offset, int32_t(length), rt_string::compute_hashi(name, int(length)), int32_t(frame)});
+	m_text.resize(offset + length);
+	std::memcpy(m_text.data() + offset, name, size_t(length));
+	m_entries.push_back(entry{offset, length, frame});
 }
 
 bool frame_name_table::get(const char* name, int* frame) const
@@ -52,9 +51,11 @@ void frame_name_table::index_new_entries() const
 		if ((m_indexed + 1) * 2 > m_index.size())
 			grow_index();
 		const entry& e = m_entries[m_indexed];
-		slot& s = m_index[find_slot(m_text.data() + e.offset, e.length, e.hash)];
+		const char* name = m_text.data() + e.offset;
+		const int32_t hash = rt_string::compute_hashi(name, e.length);
+		slot& s = m_index[find_slot(name, e.length, hash)];
 		s.number = m_indexed + 1;
-		s.hash = e.hash;
+		s.hash = hash;
 	}
 }
 

@@ -15,9 +15,9 @@ namespace swf
 class frame_name_table
 {
 public:
-	//! Labels the frame; a name given before (in any case) now names the new frame. Past a gigabyte of
-	//! label text a new name is logged and dropped.
-	void set(const char* name, int frame);
+	//! Labels the frame with the length bytes at name; a name given before (in any case) now names the
+	//! new frame. Past a gigabyte of label text a new name is logged and dropped.
+	void set(const char* name, int length, int frame);
 	//! The frame of the name (case ignored) into *frame when frame is set; false when it is absent.
 	bool get(const char* name, int* frame) const;
 
@@ -26,7 +26,6 @@ private:
 	{
 		int32_t offset; // of the name's bytes in m_text
 		int32_t length;
-		int32_t hash; // case-free
 		int32_t frame;
 	};
 	//! The hash beside the entry number lets a probe pass other names without reading their entries.
@@ -36,7 +35,8 @@ private:
 		int32_t hash;
 	};
 
-	//! Adds the entries set since the last lookup; a later entry of a name takes its slot.
+	//! Adds the entries set since the last lookup, hashing them only now; a later entry of a name takes its
+	//! slot.
 	void index_new_entries() const;
 	void grow_index() const;
 	int slot_of_hash(int32_t hash) const;

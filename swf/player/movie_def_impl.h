@@ -84,7 +84,7 @@ public:
 	const array<execute_tag*>* get_init_actions(int frame) const override;
 	void add_execute_tag(execute_tag* tag) override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;
-	void add_frame_name(const char* name) override;
+	void add_frame_name(const rt_string& name) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;
 	void add_frame_label(int frame, const rt_string& label) override;
 	void add_scene(int frame, const rt_string& name) override;
@@ -116,6 +116,7 @@ private:
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
 	void on_tag_read(stream* in) override;
+	array<execute_tag*>* frame_list(int frame, bool init) override;
 	void delete_frame_lists(array<array<execute_tag*> >& lists);
 
 	hash<int, smart_ptr<character_def> > m_characters;

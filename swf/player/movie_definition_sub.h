@@ -51,7 +51,7 @@ public:
 	//! Takes the tag into the list of the frame being loaded.
 	virtual void add_execute_tag(execute_tag* tag) = 0;
 	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
-	virtual void add_frame_name(const char* name) = 0;
+	virtual void add_frame_name(const rt_string& name) = 0;
 	virtual bitmap_character_def* get_bitmap_character(int id) = 0;
 	virtual void add_bitmap_character(int id, bitmap_character_def* definition) = 0;
 	virtual sound_sample* get_sound_sample(int id) = 0;
@@ -93,9 +93,14 @@ protected:
 	void read_tags(stream* in, int end_position, bool stop_at_end_tag);
 	//! Whether the frame being loaded has a list; logs once when the file has more frames than it said.
 	bool loading_frame_is_listed();
-	//! Appends to a frame's tag list. A new list starts with room for three tags, the least block the
-	//! allocator hands out anyway: most frames then take one allocation instead of two.
-	static void append_frame_tag(array<execute_tag*>& list, execute_tag* tag);
+	//! Takes a tag of the frame being loaded (an init action when init is set), or deletes it when the
+	//! frame is beyond the declared ones. The frame's tags are gathered in one reused list and laid into
+	//! the arena as the frame's own list when the frame ends: a frame costs no allocation of its own.
+	void gather_frame_tag(execute_tag* tag, bool init);
+	//! Deletes the tags and empties the list.
+	static void delete_tags(array<execute_tag*>& tags);
+	//! The list that receives the tags of a frame, or init actions; null where the timeline keeps none.
+	virtual array<execute_tag*>* frame_list(int frame, bool init) = 0;
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
@@ -105,8 +110,14 @@ protected:
 private:
 	virtual void on_tag_read(stream* /*in*/) {}
 
-	// Destroyed after the frame lists of the derived timelines, whose tags it holds.
+	//! Lays the gathered tags of the frame being loaded into its lists.
+	void settle_loading_frame();
+	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
+
+	// Destroyed after the frame lists of the derived timelines, whose tags and list storage it holds.
 	arena m_tag_arena;
+	array<execute_tag*> m_gathered_tags;
+	array<execute_tag*> m_gathered_init_actions;
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;

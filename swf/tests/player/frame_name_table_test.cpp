@@ -14,7 +14,10 @@ TEST(FrameNameTable, ThousandsOfNumberedLabelsAreFoundInAnyCase)
 	frame_name_table table;
 	const int count = 5000;
 	for (int i = 0; i < count; ++i)
-		table.set(("f" + std::to_string(i)).c_str(), count - i);
+	{
+		const std::string name = "f" + std::to_string(i);
+		table.set(name.c_str(), int(name.size()), count - i);
+	}
 	for (int i = 0; i < count; ++i)
 	{
 		int frame = -1;
@@ -30,14 +33,14 @@ TEST(FrameNameTable, ANameGivenAgainNamesTheNewFrame)
 {
 	frame_name_table table;
 	EXPECT_FALSE(table.get("Loop", nullptr));
-	table.set("Loop", 2);
-	table.set("Loop2", 3);
-	table.set("loop", 5); // renamed before any lookup
+	table.set("Loop", 4, 2);
+	table.set("Loop2", 5, 3);
+	table.set("loop", 4, 5); // renamed before any lookup
 	int frame = -1;
 	EXPECT_TRUE(table.get("LOOP", &frame));
 	EXPECT_EQ(5, frame);
-	table.set("", 4);
-	table.set("LoOp", 7); // renamed after the index was built
+	table.set("", 0, 4);
+	table.set("LoOp", 4, 7); // renamed after the index was built
 
 	const struct
 	{
