@@ -118,6 +118,16 @@ uint32_t stream::read_uint_across_bytes(int bit_count)
 	// align() leaves spent bits in the current byte: only the unread ones count.
 	int held = m_unused_bits;
 	uint64_t bits = m_current_byte & ((1u << held) - 1);
+	const int whole_bytes = (bit_count - held + 7) / 8;
+	if (window_holds(whole_bytes))
+	{
+		// The bytes the field reaches are all in the window and in the tag: no check per byte.
+		const unsigned char* bytes = m_window + m_window_offset;
+		for (int i = 0; i < whole_bytes; ++i)
+			bits = (bits << 8) | bytes[i];
+		m_window_offset += whole_bytes;
+		held += 8 * whole_bytes;
+	}
 	while (held < bit_count)
 	{
 		bits = (bits << 8) | next_bit_byte();
@@ -240,7 +250,7 @@ int stream::read_rest_of_tag(membuf* out, int limit)
 void stream::read_string(rt_string* out)
 {
 	align();
-	*out = "";
+	out->resize(0);
 	// The text is appended a window's run at a time, up to its zero byte or the end of the tag.
 	int left = bytes_readable(INT_MAX);
 	while (left > 0)

@@ -68,20 +68,22 @@ place_object_2::header read_place_object_2_header(stream* in, int tag)
 {
 	place_object_2::header h;
 	h.tag_type = tag;
-	in->align();
-	h.has_actions = in->read_bool();
-	h.has_clip_depth = in->read_bool();
-	h.has_name = in->read_bool();
-	h.has_ratio = in->read_bool();
-	h.has_cxform = in->read_bool();
-	h.has_matrix = in->read_bool();
-	const bool has_character = in->read_bool();
-	const bool move = in->read_bool();
+	// The flags fill whole bytes, most significant bit first.
+	const int flags = in->read_u8();
+	h.has_actions = (flags & 0x80) != 0;
+	h.has_clip_depth = (flags & 0x40) != 0;
+	h.has_name = (flags & 0x20) != 0;
+	h.has_ratio = (flags & 0x10) != 0;
+	h.has_cxform = (flags & 0x08) != 0;
+	h.has_matrix = (flags & 0x04) != 0;
+	const bool has_character = (flags & 0x02) != 0;
+	const bool move = (flags & 0x01) != 0;
 	if (tag == 70)
 	{
-		in->read_uint(6); // reserved, image, class name, bitmap cache: not used
-		h.has_blend_mode = in->read_bool();
-		h.has_filters = in->read_bool();
+		// Reserved, image, class name and bitmap cache are not used.
+		const int more_flags = in->read_u8();
+		h.has_blend_mode = (more_flags & 0x02) != 0;
+		h.has_filters = (more_flags & 0x01) != 0;
 	}
 	h.depth = in->read_u16();
 	if (has_character)
