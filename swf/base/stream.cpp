@@ -139,19 +139,9 @@ uint32_t stream::read_uint_across_bytes(int bit_count)
 	return static_cast<uint32_t>(bits >> left);
 }
 
-int stream::read_u8()
-{
-	return static_cast<int>(read_little_endian(1));
-}
-
 int stream::read_s8()
 {
 	return static_cast<int8_t>(read_little_endian(1));
-}
-
-int stream::read_u16()
-{
-	return static_cast<int>(read_little_endian(2));
 }
 
 int stream::read_s16()
@@ -295,11 +285,6 @@ void stream::read_string_with_length(int length, rt_string* out)
 			*out += static_cast<char>(byte);
 }
 
-int stream::get_position()
-{
-	return m_window_start + m_window_offset;
-}
-
 void stream::set_position(int position)
 {
 	align();
@@ -343,11 +328,6 @@ void stream::close_tag()
 	m_tag_stack.pop_back();
 	update_readable_end();
 	set_position(end);
-}
-
-int stream::get_tag_end_position()
-{
-	return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
 }
 
 int64_t stream::get_tag_bytes_left()

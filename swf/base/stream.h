@@ -4,6 +4,7 @@
 
 #include "base/array.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace swf
@@ -47,9 +48,28 @@ public:
 	void align() { m_unused_bits = 0; }
 
 	// Byte-aligned little-endian fields.
-	int read_u8();
+	int read_u8()
+	{
+		// Tag headers and record fields mostly lie in the read-ahead.
+		if (window_holds(1))
+		{
+			align();
+			return m_window[m_window_offset++];
+		}
+		return static_cast<int>(read_little_endian(1));
+	}
 	int read_s8();
-	int read_u16();
+	int read_u16()
+	{
+		if (window_holds(2))
+		{
+			align();
+			const int value = m_window[m_window_offset] | m_window[m_window_offset + 1] << 8;
+			m_window_offset += 2;
+			return value;
+		}
+		return static_cast<int>(read_little_endian(2));
+	}
 	int read_s16();
 	uint32_t read_u32();
 	int32_t read_s32();
@@ -75,7 +95,7 @@ public:
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);
 
-	int get_position();
+	int get_position() const { return m_window_start + m_window_offset; }
 	void set_position(int position);
 
 	// Tags.
@@ -84,7 +104,7 @@ public:
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
 	void close_tag();
 	//! End of the innermost open tag (the largest position when none is open).
-	int get_tag_end_position();
+	int get_tag_end_position() const { return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back(); }
 	//! Bytes from the position to the end of the innermost open tag (0 once past it).
 	int64_t get_tag_bytes_left();
 	//! Number of tags entered and not yet left.
