@@ -34,19 +34,14 @@ struct place_object_2::header
 
 namespace
 {
-size_t aligned(size_t offset)
-{
-	const size_t a = alignof(std::max_align_t);
-	return (offset + a - 1) / a * a;
-}
-
-//! Reserves room for one component; 0 (absent) when not carried.
+//! Reserves room for one component at its own alignment (the block starts aligned for any type, and a
+//! long timeline holds tens of thousands of blocks); 0 (absent) when not carried.
 template <class T>
 uint8_t reserve(bool present, size_t* size)
 {
 	if (!present)
 		return 0;
-	const size_t offset = aligned(*size);
+	const size_t offset = (*size + alignof(T) - 1) / alignof(T) * alignof(T);
 	*size = offset + sizeof(T);
 	return static_cast<uint8_t>(offset);
 }
