@@ -1,10 +1,12 @@
 // Loading a 2 MB compressed movie with many tags against inflating its body alone with zlib (what
-// python3's zlib.decompress does): what the loader adds to the inflation is its reading of the tags.
+// python3's zlib.decompress does), in one run: what the loader adds to the inflation is its reading of the tags.
 #include "base/rt_file.h"
 #include "player/movie_def_impl.h"
 #include "player/tag_loaders.h"
 
 #include "fixtures/SwfWriter.h"
+
+#include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,33 +59,27 @@ const std::vector<uint8_t>& compressed_movie()
 	return file;
 }
 
+//! Loads the movie and, in the same iterations, inflates its body with zlib in one call, as
+//! python3 -c "zlib.decompress(body)" does; ours_per_peer is the loading time over the inflation's.
 void LoadCompressedMovie(benchmark::State& state)
 {
 	const std::vector<uint8_t>& file = compressed_movie();
 	swf::ensure_loaders_registered();
-	for (auto _ : state)
-	{
-		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
-		benchmark::DoNotOptimize(movie->get_loading_frame());
-	}
+	const uLong body_size = uLong(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
+	std::vector<uint8_t> body(body_size);
+	compareWithPeer(
+		state,
+		[&] {
+			swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+			movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
+			return movie->get_loading_frame() == k_frames;
+		},
+		[&] {
+			uLongf size = body_size;
+			return uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)) == Z_OK && size == body_size;
+		});
 	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
 	state.counters["compressed_bytes"] = double(file.size());
 }
 BENCHMARK(LoadCompressedMovie)->Unit(benchmark::kMillisecond);
-
-//! The baseline: the body inflated in one call, as python3 -c "zlib.decompress(body)" does.
-void InflateBodyOnly(benchmark::State& state)
-{
-	const std::vector<uint8_t>& file = compressed_movie();
-	const uLong body_size = uLong(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
-	std::vector<uint8_t> body(body_size);
-	for (auto _ : state)
-	{
-		uLongf size = body_size;
-		benchmark::DoNotOptimize(uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)));
-	}
-	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
-}
-BENCHMARK(InflateBodyOnly)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -14,7 +14,7 @@ void do_action::execute(character* target)
 
 void do_action_loader(stream* in, int /*tag_type*/, movie_definition_sub* movie)
 {
-	do_action* tag = new do_action();
+	do_action* tag = new (movie->get_tag_arena()) do_action();
 	tag->m_buf.read(in);
 	movie->add_execute_tag(tag);
 }
@@ -22,7 +22,7 @@ void do_action_loader(stream* in, int /*tag_type*/, movie_definition_sub* movie)
 void do_init_action_loader(stream* in, int /*tag_type*/, movie_definition_sub* movie)
 {
 	const int sprite_id = in->read_u16();
-	do_action* tag = new do_action();
+	do_action* tag = new (movie->get_tag_arena()) do_action();
 	tag->m_buf.read(in);
 	movie->add_init_action(sprite_id, tag);
 }

@@ -23,6 +23,14 @@ public:
 		, m_stack(true)
 	{
 	}
+	//! The same, holding the size elements already constructed at the start of the storage.
+	array(T* user_storage, int capacity, int size)
+		: m_buffer(user_storage)
+		, m_size(size < 0 ? 0 : size > capacity ? capacity : size)
+		, m_buffer_size(capacity)
+		, m_stack(true)
+	{
+	}
 	array(const array& other) { *this = other; }
 	array& operator=(const array& other)
 	{

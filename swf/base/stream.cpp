@@ -38,10 +38,14 @@ int stream::read_bytes(unsigned char* bytes, int count)
 	return read_from_window(bytes, bytes_readable(count));
 }
 
-bool stream::window_holds(int count)
+void stream::update_readable_end()
 {
-	return m_window_length - m_window_offset >= count &&
-	       (m_tag_stack.empty() || m_tag_stack.back() - get_position() >= count);
+	m_readable_end = m_window_length;
+	if (m_tag_stack.empty())
+		return;
+	const int64_t tag_end = int64_t(m_tag_stack.back()) - m_window_start;
+	if (tag_end < m_readable_end)
+		m_readable_end = tag_end < 0 ? 0 : int(tag_end);
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)
@@ -59,9 +63,11 @@ int stream::read_from_window(unsigned char* bytes, int count)
 			{
 				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
 				m_window_start += read;
+				update_readable_end();
 				return delivered + read;
 			}
 			m_window_length = m_input->read_bytes(m_window, k_window_size);
+			update_readable_end();
 			if (m_window_length == 0)
 				return delivered;
 		}
@@ -92,66 +98,50 @@ uint64_t stream::read_little_endian(int byte_count)
 	return value;
 }
 
-uint32_t stream::read_uint(int bit_count)
+uint8_t stream::next_bit_byte()
 {
+	if (window_holds(1))
+		return m_window[m_window_offset++];
+	unsigned char byte = 0;
+	read_bytes(&byte, 1);
+	return byte;
+}
+
+uint32_t stream::read_uint_across_bytes(int bit_count)
+{
+	if (bit_count <= 0)
+		return 0;
 	if (bit_count > 32)
 		bit_count = 32;
-	uint32_t value = 0;
-	int needed = bit_count;
-	while (needed > 0)
+	// The unread bits of the current byte, then whole bytes, gathered most significant first: at most
+	// 7 + 32 bits.
+	// align() leaves spent bits in the current byte: only the unread ones count.
+	int held = m_unused_bits;
+	uint64_t bits = m_current_byte & ((1u << held) - 1);
+	const int whole_bytes = (bit_count - held + 7) / 8;
+	if (window_holds(whole_bytes))
 	{
-		if (m_unused_bits == 0)
-		{
-			if (window_holds(1))
-				m_current_byte = m_window[m_window_offset++];
-			else
-				read_bytes(&m_current_byte, 1);
-			m_unused_bits = 8;
-		}
-		else if (needed >= m_unused_bits)
-		{
-			value |= uint32_t(m_current_byte) << (needed - m_unused_bits);
-			needed -= m_unused_bits;
-			m_unused_bits = 0;
-		}
-		else
-		{
-			const int left = m_unused_bits - needed;
-			value |= uint32_t(m_current_byte) >> left;
-			m_current_byte &= uint8_t((1u << left) - 1);
-			m_unused_bits = uint8_t(left);
-			needed = 0;
-		}
+		// The bytes the field reaches are all in the window and in the tag: no check per byte.
+		const unsigned char* bytes = m_window + m_window_offset;
+		for (int i = 0; i < whole_bytes; ++i)
+			bits = (bits << 8) | bytes[i];
+		m_window_offset += whole_bytes;
+		held += 8 * whole_bytes;
 	}
-	return value;
-}
-
-int32_t stream::read_sint(int bit_count)
-{
-	uint32_t value = read_uint(bit_count);
-	if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
-		value |= ~0u << bit_count;
-	return static_cast<int32_t>(value);
-}
-
-bool stream::read_bool()
-{
-	return read_uint(1) != 0;
-}
-
-int stream::read_u8()
-{
-	return static_cast<int>(read_little_endian(1));
+	while (held < bit_count)
+	{
+		bits = (bits << 8) | next_bit_byte();
+		held += 8;
+	}
+	const int left = held - bit_count;
+	m_unused_bits = uint8_t(left);
+	m_current_byte = uint8_t(bits & ((1u << left) - 1));
+	return static_cast<uint32_t>(bits >> left);
 }
 
 int stream::read_s8()
 {
 	return static_cast<int8_t>(read_little_endian(1));
-}
-
-int stream::read_u16()
-{
-	return static_cast<int>(read_little_endian(2));
 }
 
 int stream::read_s16()
@@ -224,23 +214,33 @@ int stream::read_block(void* out, int count)
 
 int stream::read_rest_of_tag(membuf* out, int limit)
 {
-	unsigned char chunk[4096];
+	// The bytes go straight into out, in pieces that start at what the tag claims (at most a megabyte)
+	// and then double: a true claim costs one allocation, a false one at most twice the bytes really read.
+	const int64_t k_first_piece_limit = 1 << 20;
+	const int start = out->size();
+	int64_t piece = get_tag_bytes_left();
+	if (piece > k_first_piece_limit)
+		piece = k_first_piece_limit;
 	int total = 0;
 	while (total < limit)
 	{
-		const int wanted = limit - total < int(sizeof chunk) ? limit - total : int(sizeof chunk);
-		const int count = read_block(chunk, wanted);
-		if (count <= 0 || !out->append(chunk, count))
+		const int wanted = static_cast<int>(piece < limit - total ? piece : limit - total);
+		if (wanted <= 0 || int64_t(start) + total + wanted > INT_MAX || !out->resize(start + total + wanted))
 			break;
+		const int count = read_block(out->data() + start + total, wanted);
 		total += count;
+		if (count < wanted)
+			break;
+		piece *= 2;
 	}
+	out->resize(start + total);
 	return total;
 }
 
 void stream::read_string(rt_string* out)
 {
 	align();
-	*out = "";
+	out->resize(0);
 	// The text is appended a window's run at a time, up to its zero byte or the end of the tag.
 	int left = bytes_readable(INT_MAX);
 	while (left > 0)
@@ -285,11 +285,6 @@ void stream::read_string_with_length(int length, rt_string* out)
 			*out += static_cast<char>(byte);
 }
 
-int stream::get_position()
-{
-	return m_window_start + m_window_offset;
-}
-
 void stream::set_position(int position)
 {
 	align();
@@ -302,6 +297,7 @@ void stream::set_position(int position)
 	m_window_start = m_input->get_position();
 	m_window_length = 0;
 	m_window_offset = 0;
+	update_readable_end();
 }
 
 int stream::open_tag()
@@ -317,6 +313,7 @@ int stream::open_tag()
 	if (end > limit)
 		end = limit;
 	m_tag_stack.push_back(static_cast<int>(end));
+	update_readable_end();
 	return header >> 6;
 }
 
@@ -329,12 +326,8 @@ void stream::close_tag()
 	}
 	const int end = m_tag_stack.back();
 	m_tag_stack.pop_back();
+	update_readable_end();
 	set_position(end);
-}
-
-int stream::get_tag_end_position()
-{
-	return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
 }
 
 int64_t stream::get_tag_bytes_left()

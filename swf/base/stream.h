@@ -4,6 +4,7 @@
 
 #include "base/array.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace swf
@@ -22,17 +23,53 @@ public:
 
 	// Bit fields, most significant bit first.
 	//! An n-bit field (1 to 32); 0 for n of 0 or less.
-	uint32_t read_uint(int bit_count);
+	uint32_t read_uint(int bit_count)
+	{
+		// Flags and short fields mostly lie within the byte already begun.
+		if (bit_count > 0 && bit_count <= m_unused_bits)
+		{
+			m_unused_bits = uint8_t(m_unused_bits - bit_count);
+			const uint32_t value = uint32_t(m_current_byte) >> m_unused_bits;
+			m_current_byte &= uint8_t((1u << m_unused_bits) - 1);
+			return value;
+		}
+		return read_uint_across_bytes(bit_count);
+	}
 	//! An n-bit field sign-extended from its top bit.
-	int32_t read_sint(int bit_count);
-	bool read_bool();
+	int32_t read_sint(int bit_count)
+	{
+		uint32_t value = read_uint(bit_count);
+		if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
+			value |= ~0u << bit_count;
+		return static_cast<int32_t>(value);
+	}
+	bool read_bool() { return read_uint(1) != 0; }
 	//! Drops the unread bits of the current byte.
 	void align() { m_unused_bits = 0; }
 
 	// Byte-aligned little-endian fields.
-	int read_u8();
+	int read_u8()
+	{
+		// Tag headers and record fields mostly lie in the read-ahead.
+		if (window_holds(1))
+		{
+			align();
+			return m_window[m_window_offset++];
+		}
+		return static_cast<int>(read_little_endian(1));
+	}
 	int read_s8();
-	int read_u16();
+	int read_u16()
+	{
+		if (window_holds(2))
+		{
+			align();
+			const int value = m_window[m_window_offset] | m_window[m_window_offset + 1] << 8;
+			m_window_offset += 2;
+			return value;
+		}
+		return static_cast<int>(read_little_endian(2));
+	}
 	int read_s16();
 	uint32_t read_u32();
 	int32_t read_s32();
@@ -48,7 +85,7 @@ public:
 	//! The bytes read.
 	int read_block(void* out, int count);
 	//! Appends the bytes from here to the end of the innermost tag, at most limit of them, to out. A tag
-	//! may claim far more bytes than the data holds: out grows only with the bytes really read. The count.
+	//! may claim far more bytes than the data holds: out ends holding only the bytes really read. The count.
 	int read_rest_of_tag(membuf* out, int limit);
 
 	// Strings; the counted ones skip zero bytes.
@@ -58,7 +95,7 @@ public:
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);
 
-	int get_position();
+	int get_position() const { return m_window_start + m_window_offset; }
 	void set_position(int position);
 
 	// Tags.
@@ -67,19 +104,24 @@ public:
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
 	void close_tag();
 	//! End of the innermost open tag (the largest position when none is open).
-	int get_tag_end_position();
+	int get_tag_end_position() const { return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back(); }
 	//! Bytes from the position to the end of the innermost open tag (0 once past it).
 	int64_t get_tag_bytes_left();
 	//! Number of tags entered and not yet left.
 	int get_tag_depth() const { return m_tag_stack.size(); }
 
 private:
+	uint32_t read_uint_across_bytes(int bit_count);
+	//! The next byte for the bit reader (0 past the end of the data or of the innermost tag).
+	uint8_t next_bit_byte();
 	//! Reads up to count bytes, within the innermost tag; bytes not delivered are zero. The bytes read.
 	int read_bytes(unsigned char* bytes, int count);
 	//! count, cut to the bytes left in the innermost open tag.
 	int bytes_readable(int count);
 	//! Whether the next count bytes are in the window and inside the innermost open tag.
-	bool window_holds(int count);
+	bool window_holds(int count) const { return m_readable_end - m_window_offset >= count; }
+	//! Recomputes m_readable_end after the window or the innermost tag changed.
+	void update_readable_end();
 	//! Delivers up to count bytes from the window and the file behind it, ignoring tags.
 	int read_from_window(unsigned char* bytes, int count);
 	uint64_t read_little_endian(int byte_count);
@@ -94,6 +136,7 @@ private:
 	int m_window_start = 0;  // file position of m_window[0]
 	int m_window_length = 0; // bytes held
 	int m_window_offset = 0; // next byte to deliver
+	int m_readable_end = 0;  // window offset where the window or the innermost open tag ends
 	uint8_t m_current_byte = 0;
 	uint8_t m_unused_bits = 0;
 	array<int> m_tag_stack;

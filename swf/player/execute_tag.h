@@ -2,15 +2,26 @@
 #ifndef SWF_PLAYER_EXECUTE_TAG_H
 #define SWF_PLAYER_EXECUTE_TAG_H
 
+#include "base/arena.h"
+
+#include <cstddef>
+
 namespace swf
 {
 class character;
 
-//! The base does nothing at all: an empty frame of a script-made clip holds one. Owned by the frame list.
+//! The base does nothing at all: an empty frame of a script-made clip holds one. Owned by the frame list
+//! of a timeline and made in that timeline's tag arena (new (definition->get_tag_arena()) ...): a long
+//! movie holds tens of thousands of them. Deleting one runs its destructor; the arena keeps the memory
+//! until the timeline goes.
 class execute_tag
 {
 public:
 	virtual ~execute_tag() {}
+
+	static void* operator new(size_t size, arena& region) { return region.allocate(size); }
+	static void operator delete(void*, arena&) {}
+	static void operator delete(void*) {}
 
 	virtual void execute(character* /*target*/) {}
 	virtual void execute_state(character* /*target*/) {}

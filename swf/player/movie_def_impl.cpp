@@ -61,8 +61,7 @@ movie_def_impl::~movie_def_impl()
 void movie_def_impl::delete_frame_lists(array<array<execute_tag*> >& lists)
 {
 	for (int frame = 0; frame < lists.size(); ++frame)
-		for (int i = 0; i < lists[frame].size(); ++i)
-			delete lists[frame][i];
+		delete_tags(lists[frame]);
 	lists.resize(0);
 }
 
@@ -234,33 +233,28 @@ const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 
 void movie_def_impl::add_execute_tag(execute_tag* tag)
 {
-	if (loading_frame_is_listed())
-		append_frame_tag(m_playlist[m_loaded_frames], tag);
-	else
-		delete tag;
+	gather_frame_tag(tag, false);
 }
 
 void movie_def_impl::add_init_action(int, execute_tag* tag)
 {
-	if (loading_frame_is_listed())
-		append_frame_tag(m_init_action_list[m_loaded_frames], tag);
-	else
-		delete tag;
+	gather_frame_tag(tag, true);
 }
 
-void movie_def_impl::add_frame_name(const char* name)
+array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)
 {
-	m_named_frames.set(rt_stringi(name), m_loaded_frames);
+	array<array<execute_tag*> >& lists = init ? m_init_action_list : m_playlist;
+	return frame >= 0 && frame < lists.size() ? &lists[frame] : nullptr;
+}
+
+void movie_def_impl::add_frame_name(const rt_string& name)
+{
+	m_named_frames.set(name.c_str(), name.size(), m_loaded_frames);
 }
 
 bool movie_def_impl::get_labeled_frame(const char* name, int* frame) const
 {
-	int found = 0;
-	if (!m_named_frames.get(rt_stringi(name), &found))
-		return false;
-	if (frame != nullptr)
-		*frame = found;
-	return true;
+	return m_named_frames.get(name, frame);
 }
 
 void movie_def_impl::add_frame_label(int frame, const rt_string& label)

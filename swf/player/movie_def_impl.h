@@ -7,6 +7,7 @@
 #include "base/rt_stringi.h"
 #include "base/smart_ptr.h"
 #include "display/rect.h"
+#include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
 
 #include <memory>
@@ -83,7 +84,7 @@ public:
 	const array<execute_tag*>* get_init_actions(int frame) const override;
 	void add_execute_tag(execute_tag* tag) override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;
-	void add_frame_name(const char* name) override;
+	void add_frame_name(const rt_string& name) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;
 	void add_frame_label(int frame, const rt_string& label) override;
 	void add_scene(int frame, const rt_string& name) override;
@@ -115,6 +116,7 @@ private:
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
 	void on_tag_read(stream* in) override;
+	array<execute_tag*>* frame_list(int frame, bool init) override;
 	void delete_frame_lists(array<array<execute_tag*> >& lists);
 
 	hash<int, smart_ptr<character_def> > m_characters;
@@ -122,7 +124,7 @@ private:
 	hash<int, smart_ptr<sound_sample> > m_sound_samples;
 	array<array<execute_tag*> > m_playlist;
 	array<array<execute_tag*> > m_init_action_list;
-	hash<rt_stringi, int, stringi_hash_functor> m_named_frames;
+	frame_name_table m_named_frames;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_exports;
 	array<import_info> m_imports;
 	array<smart_ptr<bitmap_info> > m_bitmap_list;

@@ -4,6 +4,7 @@
 #include "base/jpeg_input.h"
 #include "base/log.h"
 #include "base/stream.h"
+#include "player/execute_tag.h"
 #include "player/sound_handler.h"
 #include "player/tag_loaders.h"
 #include "text/font.h"
@@ -24,6 +25,9 @@ font* movie_definition_sub::get_font(int id)
 movie_definition_sub::~movie_definition_sub()
 {
 	m_stop_loading = true;
+	// Tags of a frame that was never laid into its list.
+	delete_tags(m_gathered_tags);
+	delete_tags(m_gathered_init_actions);
 	// The streaming sound belongs to this timeline: the back end would otherwise keep it to the end.
 	if (m_stream_sound_id >= 0)
 		if (sound_handler* handler = get_sound_handler())
@@ -38,14 +42,21 @@ void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,
                                                   const cxform** previous_cx, const matrix** previous_m)
 {
-	*previous_cx = nullptr;
-	*previous_m = nullptr;
-	m_cxform_cache.get(depth, previous_cx);
-	m_matrix_cache.get(depth, previous_m);
+	placed_transforms* placed = m_placed_transforms.get_value_pointer(depth);
+	if (placed == nullptr)
+	{
+		*previous_cx = nullptr;
+		*previous_m = nullptr;
+		if (cx != nullptr || m != nullptr)
+			m_placed_transforms.add(depth, placed_transforms{cx, m});
+		return;
+	}
+	*previous_cx = placed->cx;
+	*previous_m = placed->m;
 	if (cx != nullptr)
-		m_cxform_cache.set(depth, cx);
+		placed->cx = cx;
 	if (m != nullptr)
-		m_matrix_cache.set(depth, m);
+		placed->m = m;
 }
 
 void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)
@@ -66,12 +77,49 @@ bool movie_definition_sub::loading_frame_is_listed()
 	return false;
 }
 
-void movie_definition_sub::append_frame_tag(array<execute_tag*>& list, execute_tag* tag)
+void movie_definition_sub::delete_tags(array<execute_tag*>& tags)
 {
-	const int k_first_room = 3;
-	if (list.capacity() == 0)
-		list.reserve(k_first_room);
-	list.push_back(tag);
+	for (int i = 0; i < tags.size(); ++i)
+		delete tags[i];
+	tags.resize(0);
+}
+
+void movie_definition_sub::gather_frame_tag(execute_tag* tag, bool init)
+{
+	if (!loading_frame_is_listed())
+	{
+		delete tag;
+		return;
+	}
+	(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
+}
+
+void movie_definition_sub::settle_loading_frame()
+{
+	if (!m_gathered_tags.empty())
+		settle(m_gathered_tags, frame_list(m_loaded_frames, false));
+	if (!m_gathered_init_actions.empty())
+		settle(m_gathered_init_actions, frame_list(m_loaded_frames, true));
+}
+
+void movie_definition_sub::settle(array<execute_tag*>& gathered, array<execute_tag*>* list)
+{
+	if (list == nullptr)
+	{
+		delete_tags(gathered);
+		return;
+	}
+	// The list is rebuilt on storage cut from the arena, after whatever it already held.
+	const int count = list->size() + gathered.size();
+	execute_tag** storage = static_cast<execute_tag**>(m_tag_arena.allocate(sizeof(execute_tag*) * size_t(count)));
+	int kept = 0;
+	for (int i = 0; i < list->size(); ++i)
+		storage[kept++] = (*list)[i];
+	for (int i = 0; i < gathered.size(); ++i)
+		storage[kept++] = gathered[i];
+	list->~array();
+	new (list) array<execute_tag*>(storage, count, count);
+	gathered.resize(0);
 }
 
 void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_end_tag)
@@ -84,7 +132,10 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 		if (runs_past_end)
 			log_error("error: tag %d at %d runs past the end of the data; stopping after it\n", tag, tag_start);
 		if (tag == k_show_frame_tag)
+		{
+			settle_loading_frame();
 			++m_loaded_frames;
+		}
 		else
 		{
 			loader_function loader = nullptr;
@@ -108,5 +159,7 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 			break;
 		}
 	}
+	// Tags after the last ShowFrame belong to the frame that was loading.
+	settle_loading_frame();
 }
 } // namespace swf

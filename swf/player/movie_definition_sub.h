@@ -3,6 +3,7 @@
 #ifndef SWF_PLAYER_MOVIE_DEFINITION_SUB_H
 #define SWF_PLAYER_MOVIE_DEFINITION_SUB_H
 
+#include "base/arena.h"
 #include "base/array.h"
 #include "base/hash.h"
 #include "base/jpeg_input.h"
@@ -50,7 +51,7 @@ public:
 	//! Takes the tag into the list of the frame being loaded.
 	virtual void add_execute_tag(execute_tag* tag) = 0;
 	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
-	virtual void add_frame_name(const char* name) = 0;
+	virtual void add_frame_name(const rt_string& name) = 0;
 	virtual bitmap_character_def* get_bitmap_character(int id) = 0;
 	virtual void add_bitmap_character(int id, bitmap_character_def* definition) = 0;
 	virtual sound_sample* get_sound_sample(int id) = 0;
@@ -61,6 +62,9 @@ public:
 	//! 0 asks the bitmap loaders for real bitmaps, any other value for empty ones.
 	virtual int get_create_bitmaps() const = 0;
 	virtual bool is_multithread() const { return false; }
+
+	//! Where the frame tags of this timeline are made: they live as long as the timeline.
+	arena& get_tag_arena() { return m_tag_arena; }
 
 	//! The frame that tags now being read belong to (the ShowFrame tags read so far).
 	int get_loading_frame() const { return m_loaded_frames; }
@@ -89,9 +93,14 @@ protected:
 	void read_tags(stream* in, int end_position, bool stop_at_end_tag);
 	//! Whether the frame being loaded has a list; logs once when the file has more frames than it said.
 	bool loading_frame_is_listed();
-	//! Appends to a frame's tag list. A new list starts with room for three tags, the least block the
-	//! allocator hands out anyway: most frames then take one allocation instead of two.
-	static void append_frame_tag(array<execute_tag*>& list, execute_tag* tag);
+	//! Takes a tag of the frame being loaded (an init action when init is set), or deletes it when the
+	//! frame is beyond the declared ones. The frame's tags are gathered in one reused list and laid into
+	//! the arena as the frame's own list when the frame ends: a frame costs no allocation of its own.
+	void gather_frame_tag(execute_tag* tag, bool init);
+	//! Deletes the tags and empties the list.
+	static void delete_tags(array<execute_tag*>& tags);
+	//! The list that receives the tags of a frame, or init actions; null where the timeline keeps none.
+	virtual array<execute_tag*>* frame_list(int frame, bool init) = 0;
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
@@ -101,11 +110,24 @@ protected:
 private:
 	virtual void on_tag_read(stream* /*in*/) {}
 
+	//! Lays the gathered tags of the frame being loaded into its lists.
+	void settle_loading_frame();
+	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
+
+	// Destroyed after the frame lists of the derived timelines, whose tags and list storage it holds.
+	arena m_tag_arena;
+	array<execute_tag*> m_gathered_tags;
+	array<execute_tag*> m_gathered_init_actions;
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
-	hash<int, const cxform*> m_cxform_cache;
-	hash<int, const matrix*> m_matrix_cache;
+	//! The transforms placed last at a depth, found with one lookup per placement.
+	struct placed_transforms
+	{
+		const cxform* cx;
+		const matrix* m;
+	};
+	hash<int, placed_transforms> m_placed_transforms;
 };
 } // namespace swf
 

@@ -4,7 +4,6 @@
 #include "base/log.h"
 #include "base/rt_string.h"
 #include "base/stream.h"
-#include "base/swf_alloc.h"
 #include "display/character.h"
 #include "display/cxform.h"
 #include "display/effect.h"
@@ -16,70 +15,96 @@
 
 namespace swf
 {
-//! Everything a record carries, gathered before the block is sized.
-struct place_object_2::record
+//! The flags and fixed fields at the head of a record: enough to size the block before the components.
+struct place_object_2::header
 {
+	int tag_type = 0;
 	bool has_matrix = false;
 	bool has_cxform = false;
+	bool has_ratio = false;
 	bool has_name = false;
-	bool has_effect = false;
-	matrix m_matrix;
-	array<swf_event*> handlers; // handed to the tag, which owns them
-	cxform m_cxform;
-	rt_string m_name;
-	effect m_effect;
+	bool has_clip_depth = false;
+	bool has_filters = false;
+	bool has_blend_mode = false;
+	bool has_actions = false;
 	int place_type = PLACE;
-	int ratio = 0;
 	int depth = 0;
 	int character_id = 0;
-	int clip_depth = 0;
-	int tag_type = 0;
 };
 
 namespace
 {
-size_t aligned(size_t offset)
-{
-	const size_t a = alignof(std::max_align_t);
-	return (offset + a - 1) / a * a;
-}
-
-//! Reserves room for one component; 0 (absent) when not carried.
+//! Reserves room for one component at its own alignment (the block starts aligned for any type, and a
+//! long timeline holds tens of thousands of blocks); 0 (absent) when not carried.
 template <class T>
 uint8_t reserve(bool present, size_t* size)
 {
 	if (!present)
 		return 0;
-	const size_t offset = aligned(*size);
+	const size_t offset = (*size + alignof(T) - 1) / alignof(T) * alignof(T);
 	*size = offset + sizeof(T);
 	return static_cast<uint8_t>(offset);
 }
 
-void read_place_object(stream* in, place_object_2::record& r);
+//! PlaceObject: an id, a depth and a matrix, then a colour transform when the tag goes on.
+place_object_2::header read_place_object_header(stream* in)
+{
+	place_object_2::header h;
+	h.tag_type = 4;
+	h.character_id = in->read_u16();
+	h.depth = in->read_u16();
+	h.has_matrix = true;
+	h.has_cxform = true;
+	return h;
+}
+
+//! PlaceObject2 and PlaceObject3: the flag byte (two for PlaceObject3), the depth and the id.
+place_object_2::header read_place_object_2_header(stream* in, int tag)
+{
+	place_object_2::header h;
+	h.tag_type = tag;
+	// The flags fill whole bytes, most significant bit first.
+	const int flags = in->read_u8();
+	h.has_actions = (flags & 0x80) != 0;
+	h.has_clip_depth = (flags & 0x40) != 0;
+	h.has_name = (flags & 0x20) != 0;
+	h.has_ratio = (flags & 0x10) != 0;
+	h.has_cxform = (flags & 0x08) != 0;
+	h.has_matrix = (flags & 0x04) != 0;
+	const bool has_character = (flags & 0x02) != 0;
+	const bool move = (flags & 0x01) != 0;
+	if (tag == 70)
+	{
+		// Reserved, image, class name and bitmap cache are not used.
+		const int more_flags = in->read_u8();
+		h.has_blend_mode = (more_flags & 0x02) != 0;
+		h.has_filters = (more_flags & 0x01) != 0;
+	}
+	h.depth = in->read_u16();
+	if (has_character)
+		h.character_id = in->read_u16();
+	if (has_character && move)
+		h.place_type = place_object_2::REPLACE;
+	else if (move)
+		h.place_type = place_object_2::MOVE;
+	return h;
+}
 } // namespace
 
-void* place_object_2::operator new(size_t, block_size size)
+void* place_object_2::operator new(size_t, arena& region, block_size size)
 {
-	return SwfAlloc(static_cast<unsigned>(size.bytes), MEMHINT_NONE);
+	return region.allocate(size.bytes);
 }
 
-void place_object_2::operator delete(void* block, block_size)
+void place_object_2::operator delete(void*, arena&, block_size)
 {
-	SwfFree(block);
 }
 
-void place_object_2::operator delete(void* block)
-{
-	SwfFree(block);
-}
-
-place_object_2::place_object_2(const record& r)
-	: m_place_type(static_cast<uint8_t>(r.place_type))
-	, m_ratio(static_cast<uint16_t>(r.ratio))
-	, m_depth(static_cast<uint16_t>(r.depth))
-	, m_character_id(static_cast<uint16_t>(r.character_id))
-	, m_clip_depth(static_cast<uint16_t>(r.clip_depth))
-	, m_tag_type(static_cast<int16_t>(r.tag_type))
+place_object_2::place_object_2(const header& h)
+	: m_place_type(static_cast<uint8_t>(h.place_type))
+	, m_depth(static_cast<uint16_t>(h.depth))
+	, m_character_id(static_cast<uint16_t>(h.character_id))
+	, m_tag_type(static_cast<int16_t>(h.tag_type))
 {
 }
 
@@ -131,104 +156,74 @@ place_object_2::~place_object_2()
 	}
 }
 
-namespace
+void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
-void read_place_object(stream* in, place_object_2::record& r)
-{
-	r.character_id = in->read_u16();
-	r.depth = in->read_u16();
-	r.m_matrix.read(in);
-	r.has_matrix = true;
-	r.has_cxform = true;
-	if (in->get_position() < in->get_tag_end_position())
-		r.m_cxform.read_rgb(in);
-}
-
-void read_place_object_2(stream* in, int tag, int version, player* owner, place_object_2::record& r)
-{
-	in->align();
-	const bool has_actions = in->read_bool();
-	const bool has_clip_depth = in->read_bool();
-	const bool has_name = in->read_bool();
-	const bool has_ratio = in->read_bool();
-	const bool has_cxform = in->read_bool();
-	const bool has_matrix = in->read_bool();
-	const bool has_character = in->read_bool();
-	const bool move = in->read_bool();
-	bool has_blend_mode = false;
-	bool has_filters = false;
-	if (tag == 70)
+	if (h.has_matrix)
 	{
-		in->read_uint(6); // reserved, image, class name, bitmap cache: not used
-		has_blend_mode = in->read_bool();
-		has_filters = in->read_bool();
+		matrix* m = new (component<matrix>(m_matrix_offset)) matrix();
+		m->read(in);
 	}
-	r.depth = in->read_u16();
-	if (has_character)
-		r.character_id = in->read_u16();
-	if ((r.has_matrix = has_matrix))
-		r.m_matrix.read(in);
-	if ((r.has_cxform = has_cxform))
-		r.m_cxform.read_rgba(in);
-	if (has_ratio)
-		r.ratio = in->read_u16();
-	if ((r.has_name = has_name))
-		in->read_string(&r.m_name);
-	if (has_clip_depth)
-		r.clip_depth = in->read_u16();
-	if (has_filters)
-		read_filter_list(in, r.m_effect);
-	if (has_blend_mode)
-		r.m_effect.m_blend_mode = in->read_u8();
-	r.has_effect = has_filters || has_blend_mode;
-	if (has_actions)
-		swf_event::read_clip_actions(in, version, owner, &r.handlers);
-	if (has_character && move)
-		r.place_type = place_object_2::REPLACE;
-	else if (move)
-		r.place_type = place_object_2::MOVE;
-	else
-		r.place_type = place_object_2::PLACE;
+	if (h.has_cxform)
+	{
+		cxform* cx = new (component<cxform>(m_cxform_offset)) cxform();
+		if (h.tag_type != 4)
+			cx->read_rgba(in);
+		else if (in->get_position() < in->get_tag_end_position())
+			cx->read_rgb(in);
+	}
+	if (h.has_ratio)
+		m_ratio = static_cast<uint16_t>(in->read_u16());
+	if (h.has_name)
+	{
+		rt_string* name = new (component<rt_string>(m_name_offset)) rt_string();
+		in->read_string(name);
+	}
+	if (h.has_clip_depth)
+		m_clip_depth = static_cast<uint16_t>(in->read_u16());
+	if (h.has_filters || h.has_blend_mode)
+	{
+		effect* e = new (component<effect>(m_effect_offset)) effect();
+		if (h.has_filters)
+			read_filter_list(in, *e);
+		if (h.has_blend_mode)
+			e->m_blend_mode = in->read_u8();
+	}
+	if (h.has_actions)
+	{
+		// The handlers' room was reserved from the flag; a list that turns out empty is not kept.
+		array<swf_event*>* handlers = new (component<array<swf_event*>>(m_handlers_offset)) array<swf_event*>();
+		swf_event::read_clip_actions(in, version, owner, handlers);
+		if (handlers->empty())
+		{
+			handlers->~array();
+			m_handlers_offset = 0;
+		}
+	}
 }
-} // namespace
 
 place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
 {
-	record r;
-	r.tag_type = tag;
-	if (tag == 4)
-		read_place_object(in, r);
-	else
-		read_place_object_2(in, tag, version, owner, r);
+	const header h = tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
 
 	size_t size = sizeof(place_object_2);
-	const uint8_t matrix_offset = reserve<matrix>(r.has_matrix, &size);
-	const uint8_t cxform_offset = reserve<cxform>(r.has_cxform, &size);
-	const uint8_t name_offset = reserve<rt_string>(r.has_name, &size);
-	const uint8_t effect_offset = reserve<effect>(r.has_effect, &size);
-	const uint8_t handlers_offset = reserve<array<swf_event*>>(!r.handlers.empty(), &size);
+	const uint8_t matrix_offset = reserve<matrix>(h.has_matrix, &size);
+	const uint8_t cxform_offset = reserve<cxform>(h.has_cxform, &size);
+	const uint8_t name_offset = reserve<rt_string>(h.has_name, &size);
+	const uint8_t effect_offset = reserve<effect>(h.has_filters || h.has_blend_mode, &size);
+	const uint8_t handlers_offset = reserve<array<swf_event*>>(h.has_actions, &size);
 	// The last component starts after all the others, each rounded up to the alignment.
 	static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
 	                      5 * alignof(std::max_align_t) < 256,
 	              "component offsets are bytes");
 
-	place_object_2* tag_object = new (block_size{size}) place_object_2(r);
+	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{size}) place_object_2(h);
 	tag_object->m_matrix_offset = matrix_offset;
 	tag_object->m_cxform_offset = cxform_offset;
 	tag_object->m_name_offset = name_offset;
 	tag_object->m_effect_offset = effect_offset;
 	tag_object->m_handlers_offset = handlers_offset;
-	if (r.has_matrix)
-		new (tag_object->component<matrix>(matrix_offset)) matrix(r.m_matrix);
-	if (r.has_cxform)
-		new (tag_object->component<cxform>(cxform_offset)) cxform(r.m_cxform);
-	if (r.has_name)
-		new (tag_object->component<rt_string>(name_offset)) rt_string(r.m_name);
-	if (r.has_effect)
-		new (tag_object->component<effect>(effect_offset)) effect(r.m_effect);
-	if (!r.handlers.empty())
-		new (tag_object->component<array<swf_event*>>(handlers_offset)) array<swf_event*>(r.handlers);
-	movie->swap_cached_transforms(r.depth, tag_object->get_cxform(), tag_object->get_matrix(),
+	tag_object->read_components(in, h, version, owner);
+	movie->swap_cached_transforms(h.depth, tag_object->get_cxform(), tag_object->get_matrix(),
 	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
 	return tag_object;
 }

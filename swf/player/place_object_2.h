@@ -1,6 +1,6 @@
-// PlaceObject, PlaceObject2 and PlaceObject3: add, move or replace an object at a depth. One allocation
-// holds the fixed part and only the components (matrix, colour transform, name, effect, clip-event
-// handlers) the record carries.
+// PlaceObject, PlaceObject2 and PlaceObject3: add, move or replace an object at a depth. One block of the
+// timeline's tag arena holds the fixed part and only the components (matrix, colour transform, name,
+// effect, clip-event handlers) the record carries.
 #ifndef SWF_PLAYER_PLACE_OBJECT_2_H
 #define SWF_PLAYER_PLACE_OBJECT_2_H
 
@@ -34,7 +34,8 @@ public:
 	//! Reads tag 4, 26 or 70 at the stream; never null.
 	static place_object_2* read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie);
 	~place_object_2() override;
-	static void operator delete(void* block);
+	// The block goes back with the arena; the sized placement form below would hide the base's.
+	using execute_tag::operator delete;
 
 	void execute(character* target) override;
 	void execute_state(character* target) override { execute(target); }
@@ -57,8 +58,8 @@ public:
 	//! The morph ratio as 0..1.
 	float get_ratio() const;
 
-	//! What a record carries, gathered by the readers before the block is sized.
-	struct record;
+	//! What a record carries, known from its flags before its components are read.
+	struct header;
 
 private:
 	struct block_size
@@ -66,9 +67,11 @@ private:
 		size_t bytes;
 	};
 
-	static void* operator new(size_t fixed, block_size size);
-	static void operator delete(void* block, block_size size);
-	explicit place_object_2(const record& r);
+	static void* operator new(size_t fixed, arena& region, block_size size);
+	static void operator delete(void* block, arena& region, block_size size);
+	explicit place_object_2(const header& h);
+	//! Reads the components the header announces into the block, in the order the record holds them.
+	void read_components(stream* in, const header& h, int version, player* owner);
 	template <class T>
 	T* component(uint8_t offset) const;
 

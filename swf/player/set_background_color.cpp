@@ -18,6 +18,6 @@ void set_background_color_loader(stream* in, int, movie_definition_sub* movie)
 	rgba color;
 	color.read_rgb(in);
 	color.m_a = 255;
-	movie->add_execute_tag(new set_background_color(color));
+	movie->add_execute_tag(new (movie->get_tag_arena()) set_background_color(color));
 }
 } // namespace swf

@@ -89,7 +89,7 @@ void start_sound_loader(stream* in, int, movie_definition_sub* movie)
 			log_error("start_sound_loader: sound_id %d is not defined\n", id);
 		return;
 	}
-	start_sound_tag* tag = new start_sound_tag();
+	start_sound_tag* tag = new (movie->get_tag_arena()) start_sound_tag();
 	tag->m_handler_id = static_cast<uint16_t>(sample->m_sound_id);
 	in->read_uint(2);
 	tag->m_stop_playback = in->read_bool();

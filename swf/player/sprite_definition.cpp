@@ -21,15 +21,14 @@ sprite_definition::sprite_definition(player* owner, movie_definition_sub* contai
 	m_frame_count = 1;
 	m_loaded_frames = 1;
 	m_playlist.resize(1);
-	m_playlist[0].push_back(new execute_tag());
+	m_playlist[0].push_back(new (get_tag_arena()) execute_tag());
 }
 
 sprite_definition::~sprite_definition()
 {
 	m_stop_loading = true;
 	for (int frame = 0; frame < m_playlist.size(); ++frame)
-		for (int i = 0; i < m_playlist[frame].size(); ++i)
-			delete m_playlist[frame][i];
+		delete_tags(m_playlist[frame]);
 }
 
 bool sprite_definition::is(int class_id) const
@@ -95,37 +94,34 @@ const array<execute_tag*>* sprite_definition::get_playlist(int frame) const
 	return frame < m_playlist.size() ? &m_playlist[frame] : &no_tags;
 }
 
-//! The lists grow with the frames that hold tags: a sprite claiming 65535 frames in a few bytes costs
-//! nothing until its frames arrive.
 void sprite_definition::add_execute_tag(execute_tag* tag)
 {
-	if (!loading_frame_is_listed())
-	{
-		delete tag;
-		return;
-	}
-	if (m_playlist.size() <= m_loaded_frames)
-		m_playlist.resize(m_loaded_frames + 1);
-	append_frame_tag(m_playlist[m_loaded_frames], tag);
+	gather_frame_tag(tag, false);
 }
 
-void sprite_definition::add_frame_name(const char* name)
+//! The lists grow with the frames that hold tags: a sprite claiming 65535 frames in a few bytes costs
+//! nothing until its frames arrive.
+array<execute_tag*>* sprite_definition::frame_list(int frame, bool init)
+{
+	if (init || frame < 0)
+		return nullptr;
+	if (m_playlist.size() <= frame)
+		m_playlist.resize(frame + 1);
+	return &m_playlist[frame];
+}
+
+void sprite_definition::add_frame_name(const rt_string& name)
 {
 	int old_frame = 0;
-	if (m_named_frames.get(rt_stringi(name), &old_frame))
+	if (m_named_frames.get(name.c_str(), &old_frame))
 		log_error("add_frame_name(%d, '%s') -- frame name already assigned to frame %d; overriding\n", m_loaded_frames,
-		          name, old_frame);
-	m_named_frames.set(rt_stringi(name), m_loaded_frames);
+		          name.c_str(), old_frame);
+	m_named_frames.set(name.c_str(), name.size(), m_loaded_frames);
 }
 
 bool sprite_definition::get_labeled_frame(const char* name, int* frame) const
 {
-	int found = 0;
-	if (!m_named_frames.get(rt_stringi(name), &found))
-		return false;
-	if (frame != nullptr)
-		*frame = found;
-	return true;
+	return m_named_frames.get(name, frame);
 }
 
 namespace

@@ -3,8 +3,7 @@
 #ifndef SWF_PLAYER_SPRITE_DEFINITION_H
 #define SWF_PLAYER_SPRITE_DEFINITION_H
 
-#include "base/hash_functors.h"
-#include "base/rt_stringi.h"
+#include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
 
 namespace swf
@@ -44,7 +43,7 @@ public:
 	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int) const override { return nullptr; }
 	void add_execute_tag(execute_tag* tag) override;
-	void add_frame_name(const char* name) override;
+	void add_frame_name(const rt_string& name) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;
 
 	// The dictionary and the init actions belong to the movie: refused with a log line.
@@ -67,9 +66,10 @@ public:
 	int get_create_bitmaps() const override { return 0; }
 
 private:
+	array<execute_tag*>* frame_list(int frame, bool init) override;
 	movie_definition_sub* m_containing_movie;
 	array<array<execute_tag*> > m_playlist;
-	hash<rt_stringi, int, stringi_hash_functor> m_named_frames;
+	frame_name_table m_named_frames;
 };
 
 //! Tag 39: the sprite's id, then its timeline; added to the movie's dictionary.

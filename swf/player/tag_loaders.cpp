@@ -211,7 +211,7 @@ void frame_label_loader(stream* in, int, movie_definition_sub* movie)
 {
 	rt_string name;
 	in->read_string(&name);
-	movie->add_frame_name(name.c_str());
+	movie->add_frame_name(name);
 }
 
 void symbol_class_loader(stream* in, int, movie_definition_sub* movie)

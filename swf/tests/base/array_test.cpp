@@ -65,3 +65,19 @@ TEST(Array, UserStorageIsNeverReallocatedOrFreed)
 	}
 	EXPECT_EQ(storage[3], 4);
 }
+
+TEST(Array, UserStorageAlreadyFilledIsHeldAsItIs)
+{
+	int storage[3] = {7, 8, 9};
+	{
+		array<int> a(storage, 3, 3);
+		ASSERT_EQ(a.size(), 3);
+		EXPECT_EQ(a[0], 7);
+		EXPECT_EQ(a[2], 9);
+		a.push_back(10); // refused: the storage is full
+		EXPECT_EQ(a.size(), 3);
+	}
+	EXPECT_EQ(storage[0], 7); // neither cleared nor freed
+	array<int> clamped(storage, 2, 5);
+	EXPECT_EQ(clamped.size(), 2);
+}

@@ -1,4 +1,6 @@
-// The SWF bit stream: bit fields across bytes, signed fields, number encodings, strings and bounded tags.
+// The SWF bit stream: bit fields across bytes, signed fields, number encodings, strings, bounded tags and
+// the rest of a tag read into a buffer.
+#include "base/membuf.h"
 #include "base/rt_file.h"
 #include "base/rt_string.h"
 #include "base/stream.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,11 +69,17 @@ TEST(BitStream, BitFieldsTable)
 
 TEST(BitStream, ByteAlignedReadsDropTheUnreadBits)
 {
-	stream_over s({0xA5, 0x42, 0x80});
+	stream_over s({0xA5, 0x42, 0x80, 0xA5, 0x3C});
 	EXPECT_EQ(s.in.read_uint(3), 5u);
 	EXPECT_EQ(s.in.read_u8(), 0x42);
 	EXPECT_TRUE(s.in.read_bool());
 	EXPECT_FALSE(s.in.read_bool());
+	EXPECT_EQ(s.in.read_uint(3), 0u);
+	// The dropped bits of a begun byte must not reach a field that starts after align().
+	s.in.align();
+	EXPECT_EQ(s.in.read_uint(2), 2u);
+	s.in.align();
+	EXPECT_EQ(s.in.read_uint(8), 0x3Cu);
 }
 
 TEST(BitStream, FieldsWrittenByTheFixtureWriterReadBack)
@@ -295,4 +305,39 @@ TEST(BitStream, SeeksAndLargeBlocksAcrossTheReadAheadSeeTheFilesBytes)
 	EXPECT_EQ(s.in.read_u16(), bytes[60010] | bytes[60011] << 8);
 	s.in.set_position(99999);
 	EXPECT_EQ(s.in.read_u16(), bytes[99999]) << "the byte past the end reads as zero";
+}
+
+TEST(BitStream, RestOfTagIsAppendedUpToTheLimitOrTheDataThatIsThere)
+{
+	struct rest_case
+	{
+		const char* what;
+		uint32_t claimed; // the tag's length
+		size_t present;   // body bytes in the file
+		int limit;
+		int expected;
+	};
+	const rest_case cases[] = {
+		{"short tag, generous limit", 10, 10, 100, 10},
+		{"limit below the tag", 5000, 5000, 3000, 3000},
+		{"claim beyond the file, past the first piece", 3000000, 2500000, 1 << 30, 2500000},
+		{"true claim of several pieces", 2200000, 2200000, 1 << 30, 2200000},
+		{"empty tag", 0, 0, 100, 0},
+	};
+	for (const rest_case& c : cases)
+	{
+		fixtures::ByteWriter w;
+		w.u16le((20 << 6) | 0x3F).u32le(c.claimed);
+		std::vector<uint8_t> body(c.present);
+		for (size_t i = 0; i < body.size(); ++i)
+			body[i] = uint8_t(i * 7 + i / 251);
+		w.bytes(body);
+		stream_over s(w.take());
+		ASSERT_EQ(s.in.open_tag(), 20) << c.what;
+		swf::membuf out("ab", 2);
+		EXPECT_EQ(s.in.read_rest_of_tag(&out, c.limit), c.expected) << c.what;
+		ASSERT_EQ(out.size(), 2 + c.expected) << c.what;
+		EXPECT_EQ(0, std::memcmp(out.data(), "ab", 2)) << c.what;
+		EXPECT_TRUE(std::equal(body.begin(), body.begin() + c.expected, out.data() + 2)) << c.what;
+	}
 }

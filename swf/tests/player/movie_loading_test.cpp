@@ -3,6 +3,7 @@
 #include "movie_test_support.h"
 
 #include "player/place_object_2.h"
+#include "player/remove_object_2.h"
 #include "player/sound_handler.h"
 #include "player/sprite_definition.h"
 
@@ -417,4 +418,48 @@ TEST(MovieLoading, DamagedMoviesOfEveryTagKindEnd)
 			EXPECT_GE(movie->get_frame_count(), 0);
 		}
 	swf::set_sound_handler(nullptr);
+}
+
+TEST(MovieLoading, FrameListsKeepEveryTagInOrderWhateverTheFrameSize)
+{
+	// Frame 0 holds seven placements, frame 1 none, frame 2 two removals without a ShowFrame before the
+	// End tag; the sprite holds its tags in its second frame only.
+	SwfWriter sprite(6, {}, 0, 0);
+	sprite.showFrame().removeObject2(4).removeObject2(5).showFrame().end();
+	SwfWriter writer(6, {0, 200, 0, 200}, 12.0, 3);
+	writer.defineSprite(2, 2, sprite);
+	for (uint16_t depth = 1; depth <= 7; ++depth)
+	{
+		SwfPlace place;
+		place.depth = depth;
+		place.characterId = 2;
+		writer.placeObject2(place);
+	}
+	writer.showFrame().showFrame().removeObject2(3).removeObject2(1).end();
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+
+	const struct
+	{
+		const swf::array<swf::execute_tag*>* list;
+		std::vector<int> depths;
+	} frames[] = {
+		{movie->get_playlist(0), {1, 2, 3, 4, 5, 6, 7}},
+		{movie->get_playlist(1), {}},
+		{movie->get_playlist(2), {3, 1}},
+	};
+	for (size_t f = 0; f < 3; ++f)
+	{
+		ASSERT_NE(frames[f].list, nullptr) << f;
+		std::vector<int> depths;
+		for (int i = 0; i < frames[f].list->size(); ++i)
+			depths.push_back((*frames[f].list)[i]->is_remove_tag()
+			                     ? static_cast<swf::remove_object_2*>((*frames[f].list)[i])->m_depth
+			                     : (*frames[f].list)[i]->get_depth());
+		EXPECT_EQ(depths, frames[f].depths) << "frame " << f;
+	}
+	swf::sprite_definition* clip = swf::cast_to<swf::sprite_definition>(movie->get_character_def(2));
+	ASSERT_NE(clip, nullptr);
+	EXPECT_EQ(clip->get_playlist(0)->size(), 0);
+	ASSERT_EQ(clip->get_playlist(1)->size(), 2);
+	EXPECT_EQ(static_cast<swf::remove_object_2*>((*clip->get_playlist(1))[1])->m_depth, 5);
 }
