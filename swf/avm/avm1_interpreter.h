@@ -117,12 +117,15 @@ private:
 	//! The count at top(n) limited to the values that lie below it.
 	int stack_count(int n, int values_per_item, const char* action);
 	//! Taken by value: a value of this stack is copied before the stack can grow and move it.
-	void push(as_value value)
+	void push(as_value value) { push_new(static_cast<as_value&&>(value)); }
+	//! Pushes a value built in place from the arguments, which must not refer into the stack.
+	template <class... Args>
+	void push_new(Args&&... args)
 	{
 		if (m_env->stack_size() >= MAX_STACK_SIZE)
 			refuse("the value stack is full");
 		else
-			m_env->push(static_cast<as_value&&>(value));
+			m_env->emplace(static_cast<Args&&>(args)...);
 	}
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value);
