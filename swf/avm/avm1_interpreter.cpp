@@ -322,33 +322,6 @@ character* avm1_interpreter::target() const
 
 // ---- Payload reading
 
-int avm1_interpreter::payload_u8()
-{
-	if (m_payload + 1 > m_payload_end)
-	{
-		m_payload_ok = false;
-		return 0;
-	}
-	return m_bytes[m_payload++];
-}
-
-int avm1_interpreter::payload_u16()
-{
-	const int low = payload_u8();
-	return low | (payload_u8() << 8);
-}
-
-uint32_t avm1_interpreter::payload_u32()
-{
-	const uint32_t low = uint32_t(payload_u16());
-	return low | (uint32_t(payload_u16()) << 16);
-}
-
-int32_t avm1_interpreter::payload_s32()
-{
-	return int32_t(payload_u32());
-}
-
 bool avm1_interpreter::payload_string_view(const char** out)
 {
 	const void* end = std::memchr(m_bytes + m_payload, 0, size_t(m_payload_end - m_payload));

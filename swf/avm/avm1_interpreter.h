@@ -95,10 +95,39 @@ private:
 	void finish_return();
 
 	// ---- Payload reading: every read stays inside the payload; a short one clears m_payload_ok.
-	int payload_u8();
-	int payload_u16();
-	int32_t payload_s32();
-	uint32_t payload_u32();
+	int payload_u8()
+	{
+		if (m_payload >= m_payload_end)
+		{
+			m_payload_ok = false;
+			return 0;
+		}
+		return m_bytes[m_payload++];
+	}
+	int payload_u16()
+	{
+		if (m_payload + 2 > m_payload_end)
+		{
+			m_payload_ok = false;
+			m_payload = m_payload_end;
+			return 0;
+		}
+		m_payload += 2;
+		return m_bytes[m_payload - 2] | (m_bytes[m_payload - 1] << 8);
+	}
+	uint32_t payload_u32()
+	{
+		if (m_payload + 4 > m_payload_end)
+		{
+			m_payload_ok = false;
+			m_payload = m_payload_end;
+			return 0;
+		}
+		const unsigned char* bytes = m_bytes + m_payload;
+		m_payload += 4;
+		return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+	}
+	int32_t payload_s32() { return int32_t(payload_u32()); }
 	//! The zero-terminated string at the read position; false (and nothing read) without a terminator.
 	bool payload_string(rt_string* out);
 	bool payload_string_view(const char** out);
