@@ -75,11 +75,6 @@ void as_environment::ensure_stack_depth(int depth)
 
 // ---- Registers
 
-as_value* as_environment::global_register_ptr(int n)
-{
-	return n >= 0 && n < GLOBAL_REGISTER_COUNT ? &m_global_register[n] : nullptr;
-}
-
 as_value* as_environment::local_register_ptr(int n)
 {
 	// Register n is counted from the end of the array, so nested calls need no base index; numbers past

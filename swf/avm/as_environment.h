@@ -70,7 +70,10 @@ public:
 
 	// ---- Registers.
 	//! Global register 0..3 (code outside DefineFunction2 bodies); null for another number.
-	as_value* global_register_ptr(int n);
+	as_value* global_register_ptr(int n)
+	{
+		return n >= 0 && n < GLOBAL_REGISTER_COUNT ? &m_global_register[n] : nullptr;
+	}
 	//! Local register n of the innermost DefineFunction2 body; null outside that body's register block.
 	as_value* local_register_ptr(int n);
 	as_value* get_register(int n) { return local_register_ptr(n); }

@@ -78,11 +78,6 @@ as_value::as_value(const as_value& getter, const as_value& setter) : m_type(PROP
 	m_property->add_ref();
 }
 
-as_value::as_value(const as_value& other)
-{
-	*this = other;
-}
-
 as_value& as_value::assign(const as_value& other)
 {
 	if (this == &other)

@@ -65,7 +65,13 @@ public:
 	as_value(as_c_function_ptr func);
 	//! An unbound property of the two values (each kept only when it is a function).
 	as_value(const as_value& getter, const as_value& setter);
-	as_value(const as_value& other);
+	as_value(const as_value& other)
+	{
+		if (other.is_plain())
+			copy_plain(other);
+		else
+			assign(other);
+	}
 	//! Takes the source's payload, references and text; the source is left valid with none (a bound
 	//! property source is read through its getter and kept).
 	as_value(as_value&& other) noexcept
