@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace swf
 {
@@ -270,8 +271,9 @@ void as_value::set_undefined()
 
 namespace
 {
-//! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21).
-void write_whole_number(int64_t value, char* text)
+//! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21);
+//! returns the length written.
+int write_whole_number(int64_t value, char* text)
 {
 	char digits[20];
 	uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
@@ -281,25 +283,37 @@ void write_whole_number(int64_t value, char* text)
 		digits[count++] = char('0' + magnitude % 10);
 		magnitude /= 10;
 	} while (magnitude != 0);
+	char* out = text;
 	if (value < 0)
-		*text++ = '-';
+		*out++ = '-';
 	while (count > 0)
-		*text++ = digits[--count];
-	*text = 0;
+		*out++ = digits[--count];
+	*out = 0;
+	return int(out - text);
 }
 } // namespace
+
+int as_value::format_number(double number, char* text)
+{
+	if (std::isnan(number))
+	{
+		std::memcpy(text, "NaN", 4);
+		return 3;
+	}
+	// Whole numbers of up to 14 digits, the common case (counters, indices), print as "%.14g" prints them
+	// without going through the formatter.
+	if (number == std::trunc(number) && std::fabs(number) < 1e14 && !(number == 0 && std::signbit(number)))
+		return write_whole_number(static_cast<int64_t>(number), text);
+	const int length = std::snprintf(text, NUMBER_TEXT_BYTES, "%.14g", number);
+	return length < 0 ? 0 : (length >= NUMBER_TEXT_BYTES ? NUMBER_TEXT_BYTES - 1 : length);
+}
 
 const rt_string& as_value::number_text() const
 {
 	if (std::isnan(m_number))
 		return texts().m_nan;
-	char buffer[50];
-	// Whole numbers of up to 14 digits, the common case (counters, indices), print as "%.14g" prints them
-	// without going through the formatter.
-	if (m_number == std::trunc(m_number) && std::fabs(m_number) < 1e14 && !(m_number == 0 && std::signbit(m_number)))
-		write_whole_number(static_cast<int64_t>(m_number), buffer);
-	else
-		std::snprintf(buffer, sizeof buffer, "%.14g", m_number);
+	char buffer[NUMBER_TEXT_BYTES];
+	format_number(m_number, buffer);
 	rt_string& text = own_text_buffer();
 	text = buffer;
 	return text;

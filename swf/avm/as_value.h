@@ -39,6 +39,15 @@ public:
 		MAX_STRING_BYTES = 16 << 20
 	};
 
+	enum
+	{
+		//! Room for a number's text: "%.14g" writes at most 21 characters.
+		NUMBER_TEXT_BYTES = 32
+	};
+	//! Writes the number as "%.14g" prints it ("NaN" for NaN) into text, NUMBER_TEXT_BYTES long; returns the
+	//! length written.
+	static int format_number(double number, char* text);
+
 	//! Member flags, kept in the value stored in an object's member table.
 	enum flag
 	{

@@ -37,6 +37,28 @@ int as_int(double number)
 	return as_value(number).to_int();
 }
 
+//! A value's text, read once: a number's digits are written here rather than built into the value.
+struct operand_text
+{
+	explicit operand_text(const as_value& value)
+	{
+		if (value.is_number())
+		{
+			m_size = as_value::format_number(value.to_number(), m_digits);
+			m_text = m_digits;
+			return;
+		}
+		const rt_string& text = value.to_tu_string();
+		m_text = text.c_str();
+		m_size = text.size();
+	}
+	operand_text(const operand_text&) = delete;
+
+	const char* m_text;
+	int m_size;
+	char m_digits[as_value::NUMBER_TEXT_BYTES];
+};
+
 int compare_strings(const as_value& a, const as_value& b)
 {
 	const rt_string left = a.to_tu_string();
@@ -234,15 +256,21 @@ void avm1_interpreter::action_string_add()
 
 void avm1_interpreter::concatenate()
 {
-	rt_string text = top(1).to_tu_string();
-	const rt_string& tail = top(0).to_tu_string();
-	if (text.size() + int64_t(tail.size()) > as_value::MAX_STRING_BYTES)
+	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
+	const as_value left_value = top(1);
+	const as_value right_value = top(0);
+	const operand_text left(left_value);
+	const operand_text right(right_value);
+	if (int64_t(left.m_size) + right.m_size > as_value::MAX_STRING_BYTES)
 	{
 		binary_result(as_value());
 		refuse("string longer than 16 MB");
 		return;
 	}
-	text += tail;
+	rt_string text;
+	text.resize(left.m_size + right.m_size);
+	std::memcpy(text.get_buffer(), left.m_text, size_t(left.m_size));
+	std::memcpy(text.get_buffer() + left.m_size, right.m_text, size_t(right.m_size));
 	binary_result(as_value(static_cast<rt_string&&>(text)));
 }
 

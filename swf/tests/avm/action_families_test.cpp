@@ -33,6 +33,16 @@ std::vector<family_case> families()
 	return {
 		{"add2 of a number and a string concatenates", binary(A::s32(1), A::str("2"), ADD2), "12"},
 		{"add converts both to numbers", binary(A::s32(1), A::str("2"), ADD), "3"},
+		{"add2 joins numbers in their %.14g text, either side",
+		 A().push({A::str("x"), A::f64(-0.25)}).op(ADD2).op(TRACE).push({A::f64(1e21), A::str("y")}).op(ADD2).op(TRACE)
+			 .push({A::f64(-0.0), A::str("")}).op(ADD2).op(TRACE).push({A::f64(1.0 / 3), A::str("")}).op(ADD2).op(TRACE),
+		 "x-0.25|1e+21y|-0|0.33333333333333"},
+		{"add2 joins NaN, booleans and undefined by their names",
+		 A().push({A::s32(0), A::s32(0)}).op(DIVIDE).push({A::str("z")}).op(ADD2).op(TRACE)
+			 .push({A::boolean(true), A::undef()}).op(STRING_ADD).op(TRACE),
+		 "NaNz|trueundefined"},
+		{"string add joins past the inline length",
+		 binary(A::str("a text longer than fifteen bytes "), A::s32(-123456), STRING_ADD), "a text longer than fifteen bytes -123456"},
 		{"add2 of numbers adds", binary(A::s32(2), A::f64(0.5), ADD2), "2.5"},
 		{"subtract", binary(A::s32(10), A::s32(4), SUBTRACT), "6"},
 		{"multiply", binary(A::s32(6), A::s32(7), MULTIPLY), "42"},
