@@ -539,10 +539,8 @@ void as_value::get_property(const as_value& this_value, as_value* out) const
 		m_property->get(this_value, out);
 }
 
-void as_value::set_property_target(as_object* target)
+void as_value::bind_property(as_object* target)
 {
-	if (m_type != PROPERTY || m_property_target == target)
-		return;
 	if (target != nullptr)
 		target->add_ref();
 	as_object* old = m_property_target;

@@ -189,7 +189,12 @@ public:
 	void set_property(const as_value& value);
 	//! Calls the getter with a primitive `this` and no environment.
 	void get_property(const as_value& this_value, as_value* out) const;
-	void set_property_target(as_object* target);
+	//! Binds a property value to the object; other kinds are left alone.
+	void set_property_target(as_object* target)
+	{
+		if (m_type == PROPERTY && m_property_target != target)
+			bind_property(target);
+	}
 
 	//! The standard methods of numbers, booleans and strings; objects ask their object.
 	bool get_member(const rt_stringi& name, as_value* out) const;
@@ -227,6 +232,7 @@ private:
 	as_value& assign(const as_value& other);
 	as_value& take(as_value& other);
 	void release_refs();
+	void bind_property(as_object* target);
 	//! Lets go of the text; the last holder frees it.
 	void drop_text();
 	//! The text of this value, held by it alone, for writing (created empty when there is none).
