@@ -346,17 +346,6 @@ bool avm1_interpreter::payload_string(rt_string* out)
 
 // ---- Stack helpers
 
-void avm1_interpreter::set_top(int n, as_value value)
-{
-	top(n) = static_cast<as_value&&>(value);
-}
-
-void avm1_interpreter::binary_result(as_value value)
-{
-	top(1) = static_cast<as_value&&>(value);
-	drop(1);
-}
-
 int avm1_interpreter::stack_count(int n, int values_per_item, const char* action)
 {
 	const int count = top(n).to_int();

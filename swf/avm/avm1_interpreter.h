@@ -157,10 +157,14 @@ private:
 			m_env->emplace(static_cast<Args&&>(args)...);
 	}
 	//! Replaces top(1) with value and drops top(0).
-	void binary_result(as_value value);
+	void binary_result(as_value value)
+	{
+		top(1) = static_cast<as_value&&>(value);
+		drop(1);
+	}
 	//! Stores a value in stack slot n. A bound property's getter runs first, into the by-value copy,
 	//! before the slot is looked up: the getter's script may grow this stack and move its slots.
-	void set_top(int n, as_value value);
+	void set_top(int n, as_value value) { top(n) = static_cast<as_value&&>(value); }
 
 	// ---- Shared rules.
 	as_value* register_slot(int n, const char* what);
