@@ -39,6 +39,9 @@ const constant_texts& texts()
 }
 } // namespace
 
+// Stacks, registers and member tables hold values by the thousand: keep them to four words.
+static_assert(sizeof(as_value) == 32, "a script value is four 64-bit words");
+
 as_value::as_value(const char* text) : m_type(STRING)
 {
 	if (text != nullptr && *text != 0)
