@@ -145,7 +145,34 @@ std::vector<family_case> families()
 		 "true|undefined"},
 	};
 }
+//! An object whose text form runs work on the script stack, as a getter's script would: the stack grows
+//! past its storage (which moves) and shrinks back before the text is given.
+class stack_moving_object : public swf::as_object
+{
+public:
+	stack_moving_object(swf::player* owner, swf::as_environment* env) : swf::as_object(owner), m_env(env) {}
+	const char* to_string() override
+	{
+		const int grown = m_env->stack_size() + 4096;
+		while (m_env->stack_size() < grown)
+			m_env->push(swf::as_value(1));
+		m_env->drop(4096);
+		return "obj";
+	}
+
+private:
+	swf::as_environment* m_env;
+};
 } // namespace
+
+TEST(ActionFamilies, JoiningAnObjectWhoseTextMovesTheStackJoinsItsText)
+{
+	avm1_harness h;
+	h.m_movie->set_member("o", swf::as_value(new stack_moving_object(h.m_player.get_ptr(), &h.m_env)));
+	h.run(A().push({A::str("x"), A::str("o")}).op(GET_VARIABLE).op(ADD2).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("y")}).op(STRING_ADD).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "xobj|objy");
+}
 
 TEST(ActionFamilies, EachBlockTracesItsExpectedOutput)
 {
