@@ -156,6 +156,12 @@ private:
 		else
 			m_env->emplace(static_cast<Args&&>(args)...);
 	}
+	//! The text of top(n), converted in a copy: converting an object can run script that moves the stack.
+	rt_string text_at(int n)
+	{
+		const as_value value = top(n);
+		return value.to_tu_string();
+	}
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value)
 	{

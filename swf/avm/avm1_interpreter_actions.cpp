@@ -59,10 +59,12 @@ struct operand_text
 	char m_digits[as_value::NUMBER_TEXT_BYTES];
 };
 
-int compare_strings(const as_value& a, const as_value& b)
+//! Converts copies of the values: converting an object can run script that moves the stack they lie on.
+int compare_strings(const as_value& left_slot, const as_value& right_slot)
 {
-	const rt_string left = a.to_tu_string();
-	return std::strcmp(left.c_str(), b.to_string());
+	const as_value left = left_slot;
+	const as_value right = right_slot;
+	return std::strcmp(left.to_string(), right.to_string());
 }
 } // namespace
 
@@ -188,7 +190,7 @@ void avm1_interpreter::action_to_number()
 
 void avm1_interpreter::action_to_string()
 {
-	top(0) = as_value(top(0).to_tu_string());
+	top(0) = as_value(text_at(0));
 }
 
 void avm1_interpreter::action_bit_and()
@@ -276,7 +278,8 @@ void avm1_interpreter::concatenate()
 
 void avm1_interpreter::action_string_length()
 {
-	top(0) = as_value(top(0).to_tu_string().utf8_length());
+	const as_value value = top(0); // converted in a copy, as text_at does, without copying the text
+	top(0) = as_value(value.to_tu_string().utf8_length());
 }
 
 // Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
@@ -284,7 +287,7 @@ void avm1_interpreter::action_string_extract()
 {
 	int count = top(0).to_int();
 	const int index = top(1).to_int();
-	const rt_string text = top(2).to_tu_string();
+	const rt_string text = text_at(2);
 	const int length = text.size();
 	const int start = index - 1 < 0 ? 0 : (index - 1 > length ? length : index - 1);
 	// A negative count takes nothing.
@@ -302,7 +305,7 @@ void avm1_interpreter::action_string_extract()
 // Intended: the first byte read as a signed number, so bytes from 0x80 give negative codes.
 void avm1_interpreter::action_char_to_ascii()
 {
-	const rt_string text = top(0).to_tu_string();
+	const rt_string text = text_at(0);
 	top(0) = as_value(int(int8_t(text.c_str()[0])));
 }
 

@@ -165,13 +165,16 @@ private:
 };
 } // namespace
 
-TEST(ActionFamilies, JoiningAnObjectWhoseTextMovesTheStackJoinsItsText)
+TEST(ActionFamilies, StringActionsOnAnObjectWhoseTextMovesTheStackReadItsText)
 {
 	avm1_harness h;
 	h.m_movie->set_member("o", swf::as_value(new stack_moving_object(h.m_player.get_ptr(), &h.m_env)));
 	h.run(A().push({A::str("x"), A::str("o")}).op(GET_VARIABLE).op(ADD2).op(TRACE)
-	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("y")}).op(STRING_ADD).op(TRACE));
-	EXPECT_EQ(h.trace_text(), "xobj|objy");
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("y")}).op(STRING_ADD).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).op(STRING_LENGTH).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("obj")}).op(STRING_EQUALS).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::s32(2), A::s32(2)}).op(STRING_EXTRACT).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "xobj|objy|3|true|bj");
 }
 
 TEST(ActionFamilies, EachBlockTracesItsExpectedOutput)
