@@ -162,6 +162,16 @@ private:
 		const as_value value = top(n);
 		return value.to_tu_string();
 	}
+	//! The text of top(n) as a name. Text values are read where they lie; any other value is converted in
+	//! a copy kept until the next call, since converting an object can run script that moves the stack.
+	const rt_string& name_at(int n)
+	{
+		const as_value& value = top(n);
+		if (value.is_string())
+			return value.to_tu_string();
+		m_converted_name = value;
+		return m_converted_name.to_tu_string();
+	}
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value)
 	{
@@ -306,6 +316,7 @@ private:
 	with_stack m_with;
 	array<try_block> m_try;
 	smart_ptr<as_object> m_start_target; // a display object or null
+	as_value m_converted_name;             // the value name_at converted last
 	bool m_is_function2;
 	int m_pool_index;
 	const action_entry* m_table;

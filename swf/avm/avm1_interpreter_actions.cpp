@@ -350,12 +350,13 @@ void avm1_interpreter::action_stack_swap()
 
 void avm1_interpreter::action_get_variable()
 {
-	set_top(0, m_env->get_variable(top(0).to_tu_string(), m_with));
+	set_top(0, m_env->get_variable(name_at(0), m_with));
 }
 
 void avm1_interpreter::action_set_variable()
 {
-	m_env->set_variable(top(1).to_tu_string(), top(0), m_with);
+	const rt_string& name = name_at(1); // first: its conversion may move the stack
+	m_env->set_variable(name, top(0), m_with);
 	drop(2);
 }
 
@@ -363,19 +364,20 @@ void avm1_interpreter::action_set_variable()
 // find it by path; kept as a local of the environment it would be seen by no one else.
 void avm1_interpreter::action_define_local()
 {
+	const rt_string& name = name_at(1); // first: its conversion may move the stack
 	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
-		m_env->set_local(top(1).to_tu_string(), top(0));
+		m_env->set_local(name, top(0));
 	else
-		m_env->set_member(top(1).to_tu_stringi(), top(0));
+		m_env->set_member(rt_stringi(name), top(0));
 	drop(2);
 }
 
 void avm1_interpreter::action_define_local2()
 {
 	as_value existing;
-	const rt_stringi name = top(0).to_tu_stringi();
+	const rt_stringi name = rt_stringi(name_at(0));
 	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
-		m_env->declare_local(top(0).to_tu_string());
+		m_env->declare_local(name_at(0));
 	else if (!m_env->get_member(name, &existing))
 		m_env->set_member(name, as_value());
 	drop(1);
@@ -384,7 +386,7 @@ void avm1_interpreter::action_define_local2()
 // Intended: deleting assigns undefined and keeps the member (read-only members keep their value).
 void avm1_interpreter::action_delete()
 {
-	const rt_stringi name = top(0).to_tu_stringi();
+	const rt_stringi name = rt_stringi(name_at(0));
 	const smart_ptr<as_object> object = top(1).to_object();
 	drop(1);
 	as_value existing;
@@ -396,7 +398,7 @@ void avm1_interpreter::action_delete()
 
 void avm1_interpreter::action_delete2()
 {
-	const rt_string name = top(0).to_tu_string();
+	const rt_string name = name_at(0);
 	bool deleted = false;
 	if (!m_env->get_variable_raw(name, m_with).is_undefined())
 	{
@@ -455,7 +457,10 @@ void avm1_interpreter::action_set_member()
 {
 	const smart_ptr<as_object> object = top(2).to_object();
 	if (object != nullptr)
-		object->set_member(top(1).to_tu_stringi(), top(0));
+	{
+		const rt_stringi name(name_at(1)); // first: its conversion may move the stack
+		object->set_member(name, top(0));
+	}
 	drop(3);
 }
 
@@ -516,9 +521,12 @@ void avm1_interpreter::action_clone_sprite()
 {
 	character* source = cast_to<character>(top(2).to_object());
 	if (source == nullptr)
-		source = cast_to<character>(m_env->get_variable(top(2).to_tu_string(), m_with).to_object());
+		source = cast_to<character>(m_env->get_variable(name_at(2), m_with).to_object());
 	if (source != nullptr)
-		source->clone_display_object(top(1).to_tu_string(), top(0).to_int());
+	{
+		const rt_string& name = name_at(1); // first: its conversion may move the stack
+		source->clone_display_object(name, top(0).to_int());
+	}
 	drop(3);
 }
 
@@ -612,7 +620,7 @@ void avm1_interpreter::action_call_function()
 void avm1_interpreter::action_call_method()
 {
 	const int nargs = stack_count(2, 1, "call_method argument");
-	const rt_string name = top(0).to_tu_string();
+	const rt_string name = name_at(0);
 	const as_value object_value = top(1);
 	const int first_arg = m_env->get_top_index() - 3;
 	as_value result;
@@ -688,7 +696,7 @@ as_value avm1_interpreter::construct(const as_value& ctor, int nargs, const rt_s
 
 void avm1_interpreter::action_new_object()
 {
-	const rt_string class_name = top(0).to_tu_string();
+	const rt_string class_name = name_at(0);
 	const int nargs = stack_count(1, 1, "new argument");
 	drop(2);
 	const as_value ctor = m_env->get_variable(class_name, m_with);
@@ -750,7 +758,8 @@ void avm1_interpreter::action_init_object()
 	const smart_ptr<as_object> made = new as_object(m_env->get_player());
 	for (int i = 0; i < count; ++i)
 	{
-		made->builtin_member(top(1).to_tu_stringi(), top(0));
+		const rt_stringi name(name_at(1)); // first: its conversion may move the stack
+		made->builtin_member(name, top(0));
 		drop(2);
 	}
 	push(as_value(made.get_ptr()));
@@ -758,7 +767,7 @@ void avm1_interpreter::action_init_object()
 
 void avm1_interpreter::action_enumerate()
 {
-	const rt_string name = top(0).to_tu_string();
+	const rt_string name = name_at(0);
 	drop(1);
 	const smart_ptr<as_object> object = m_env->get_variable(name, m_with).to_object();
 	action_buffer::enumerate(m_env, object.get_ptr());

@@ -145,18 +145,19 @@ std::vector<family_case> families()
 		 "true|undefined"},
 	};
 }
-//! An object whose text form runs work on the script stack, as a getter's script would: the stack grows
-//! past its storage (which moves) and shrinks back before the text is given.
+//! An object whose text form runs work on the script stack, as a getter's script would: each time the
+//! stack grows past its storage (which moves) and shrinks back before the text is given.
 class stack_moving_object : public swf::as_object
 {
 public:
 	stack_moving_object(swf::player* owner, swf::as_environment* env) : swf::as_object(owner), m_env(env) {}
 	const char* to_string() override
 	{
-		const int grown = m_env->stack_size() + 4096;
-		while (m_env->stack_size() < grown)
+		const int depth = m_env->stack_size();
+		const int past_storage = m_env->m_stack.capacity() + 1;
+		while (m_env->stack_size() < past_storage)
 			m_env->push(swf::as_value(1));
-		m_env->drop(4096);
+		m_env->drop(m_env->stack_size() - depth);
 		return "obj";
 	}
 
@@ -165,7 +166,7 @@ private:
 };
 } // namespace
 
-TEST(ActionFamilies, StringActionsOnAnObjectWhoseTextMovesTheStackReadItsText)
+TEST(ActionFamilies, StringAndVariableActionsOnAnObjectWhoseTextMovesTheStackReadItsText)
 {
 	avm1_harness h;
 	h.m_movie->set_member("o", swf::as_value(new stack_moving_object(h.m_player.get_ptr(), &h.m_env)));
@@ -173,8 +174,12 @@ TEST(ActionFamilies, StringActionsOnAnObjectWhoseTextMovesTheStackReadItsText)
 	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("y")}).op(STRING_ADD).op(TRACE)
 	          .push({A::str("o")}).op(GET_VARIABLE).op(STRING_LENGTH).op(TRACE)
 	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("obj")}).op(STRING_EQUALS).op(TRACE)
-	          .push({A::str("o")}).op(GET_VARIABLE).push({A::s32(2), A::s32(2)}).op(STRING_EXTRACT).op(TRACE));
-	EXPECT_EQ(h.trace_text(), "xobj|objy|3|true|bj");
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::s32(2), A::s32(2)}).op(STRING_EXTRACT).op(TRACE)
+	          // The object as a variable's name, set and read.
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::s32(5)}).op(SET_VARIABLE)
+	          .push({A::str("o")}).op(GET_VARIABLE).op(GET_VARIABLE).push({A::str("obj")}).op(GET_VARIABLE).op(ADD2)
+	          .op(TRACE));
+	EXPECT_EQ(h.trace_text(), "xobj|objy|3|true|bj|10");
 }
 
 TEST(ActionFamilies, EachBlockTracesItsExpectedOutput)
