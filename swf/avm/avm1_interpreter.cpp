@@ -576,7 +576,7 @@ void avm1_interpreter::action_jump()
 void avm1_interpreter::action_get_url2()
 {
 	const as_value target_value = top(0);
-	const rt_string url = top(1).to_tu_string();
+	const rt_string url = text_at(1);
 	fs_command_or_load(url, target_value);
 	drop(2);
 }
