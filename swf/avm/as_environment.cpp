@@ -75,11 +75,6 @@ void as_environment::ensure_stack_depth(int depth)
 
 // ---- Registers
 
-as_value* as_environment::global_register_ptr(int n)
-{
-	return n >= 0 && n < GLOBAL_REGISTER_COUNT ? &m_global_register[n] : nullptr;
-}
-
 as_value* as_environment::local_register_ptr(int n)
 {
 	// Register n is counted from the end of the array, so nested calls need no base index; numbers past
@@ -224,6 +219,7 @@ as_value as_environment::get_standard_variable(const rt_string& name) const
 as_value as_environment::get_variable_raw(const rt_string& name, const with_stack& with) const
 {
 	const rt_stringi member_name(name);
+	// Every path returns this one value, so that it is built in the caller's place.
 	as_value found;
 	for (int i = with.size() - 1; i >= 0; --i)
 	{
@@ -233,10 +229,10 @@ as_value as_environment::get_variable_raw(const rt_string& name, const with_stac
 	}
 	const int local = find_local(name, true);
 	if (local >= 0)
-		return m_local_frames[local].m_value;
-	if (get_member(member_name, &found))
-		return found;
-	return get_standard_variable(name);
+		found = m_local_frames[local].m_value;
+	else if (!get_member(member_name, &found))
+		found = get_standard_variable(name);
+	return found;
 }
 
 void as_environment::set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with)

@@ -40,6 +40,12 @@ public:
 	void push(const as_value& value);
 	//! Takes the value's contents; it must not be a value of this stack.
 	void push(as_value&& value) { m_stack.push_back(static_cast<as_value&&>(value)); }
+	//! Builds the new top in place from the arguments, which must not refer into this stack.
+	template <class... Args>
+	void emplace(Args&&... args)
+	{
+		m_stack.emplace_back(static_cast<Args&&>(args)...);
+	}
 	//! The top value, removed; undefined on an empty stack.
 	as_value pop();
 	//! The value at that index from the bottom; an index outside the stack reads as undefined.
@@ -47,7 +53,13 @@ public:
 	//! The value n places below the top (0 = top); the stack must hold more than n values.
 	as_value& top(int n) { return m_stack[m_stack.size() - 1 - n]; }
 	//! Removes the top n values (all of them when fewer are there).
-	void drop(int n) { m_stack.resize(n >= m_stack.size() ? 0 : m_stack.size() - n); }
+	void drop(int n)
+	{
+		if (n == 1)
+			m_stack.pop_back();
+		else
+			m_stack.resize(n >= m_stack.size() ? 0 : m_stack.size() - n);
+	}
 	int get_top_index() const { return m_stack.size() - 1; }
 	int stack_size() const { return m_stack.size(); }
 	//! Shrinks (or fills with undefined) the stack to that many values.
@@ -58,7 +70,10 @@ public:
 
 	// ---- Registers.
 	//! Global register 0..3 (code outside DefineFunction2 bodies); null for another number.
-	as_value* global_register_ptr(int n);
+	as_value* global_register_ptr(int n)
+	{
+		return n >= 0 && n < GLOBAL_REGISTER_COUNT ? &m_global_register[n] : nullptr;
+	}
 	//! Local register n of the innermost DefineFunction2 body; null outside that body's register block.
 	as_value* local_register_ptr(int n);
 	as_value* get_register(int n) { return local_register_ptr(n); }

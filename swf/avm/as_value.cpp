@@ -14,22 +14,55 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace swf
 {
-as_value::as_value(const char* text) : m_type(STRING), m_string(text == nullptr ? "" : text)
+namespace
 {
+//! Text forms that do not depend on the value: shared by every value, never changed. Built on first use,
+//! so that values converted while other files' statics start up find them ready.
+struct constant_texts
+{
+	const rt_string m_empty;
+	const rt_string m_undefined{"undefined"};
+	const rt_string m_true{"true"};
+	const rt_string m_false{"false"};
+	const rt_string m_null{"null"};
+	const rt_string m_nan{"NaN"};
+};
+
+const constant_texts& texts()
+{
+	static const constant_texts s_texts;
+	return s_texts;
+}
+} // namespace
+
+// Stacks, registers and member tables hold values by the thousand: keep them to four words.
+static_assert(sizeof(as_value) == 32, "a script value is four 64-bit words");
+
+as_value::as_value(const char* text) : m_type(STRING)
+{
+	if (text != nullptr && *text != 0)
+		own_text_buffer() = text;
 }
 
 as_value::as_value(const wchar_t* text) : m_type(STRING)
 {
 	static_assert(sizeof(wchar_t) == sizeof(unsigned int), "wide text is 32-bit on this platform");
 	if (text != nullptr)
-		rt_string::encode_utf8_from_wchar(&m_string, reinterpret_cast<const unsigned int*>(text));
+		rt_string::encode_utf8_from_wchar(&own_text_buffer(), reinterpret_cast<const unsigned int*>(text));
 }
 
-as_value::as_value(const rt_string& text) : m_type(STRING), m_string(text)
+as_value::as_value(const rt_string& text) : m_type(STRING)
 {
+	own_text_buffer() = text;
+}
+
+as_value::as_value(rt_string&& text) : m_type(STRING)
+{
+	own_text_buffer() = static_cast<rt_string&&>(text);
 }
 
 as_value::as_value(as_object* object) : m_type(OBJECT), m_object(object)
@@ -45,60 +78,40 @@ as_value::as_value(as_c_function_ptr func) : m_type(UNDEFINED)
 
 as_value::as_value(const as_value& getter, const as_value& setter) : m_type(PROPERTY)
 {
-	m_property_target = nullptr;
 	m_property = new as_property(getter, setter);
 	m_property->add_ref();
-}
-
-as_value::as_value(const as_value& other)
-{
-	*this = other;
 }
 
 as_value& as_value::assign(const as_value& other)
 {
 	if (this == &other)
 		return *this;
-	const uint8_t flags = other.m_flags;
-	switch (other.m_type)
+	if (other.m_type == PROPERTY && other.m_property_target != nullptr)
 	{
-	case UNDEFINED:
-		set_undefined();
+		// Read into a temporary: the getter may change the table that holds this value.
+		const uint8_t flags = other.m_flags;
+		as_value result;
+		other.get_property(&result);
+		*this = static_cast<as_value&&>(result);
+		m_flags = flags;
 		return *this;
-	case BOOLEAN:
-		set_bool(other.m_bool);
-		break;
-	case NUMBER:
-		set_double(other.m_number);
-		break;
-	case STRING:
-		set_tu_string(other.m_string);
-		break;
-	case STRING_PTR:
-		set_tu_string_ptr(other.m_string_ptr);
-		break;
-	case OBJECT:
-		set_as_object(other.m_object);
-		break;
-	case PROPERTY:
-		if (other.m_property_target != nullptr)
-		{
-			// Read into a temporary: the getter may change the table that holds this value.
-			as_value result;
-			other.get_property(&result);
-			*this = result;
-		}
-		else
-		{
-			other.m_property->add_ref();
-			drop_refs();
-			m_type = PROPERTY;
-			m_property = other.m_property;
-			m_property_target = nullptr;
-		}
-		break;
 	}
-	m_flags = flags;
+	// The source's references are taken before this value's go: it may live in an object they release.
+	if (other.m_type == OBJECT && other.m_object != nullptr)
+		other.m_object->add_ref();
+	else if (other.m_type == PROPERTY)
+		other.m_property->add_ref();
+	shared_text* text = other.m_type == STRING ? other.m_text : nullptr;
+	if (text != nullptr)
+		++text->m_holders;
+	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
+	m_type = other.m_type;
+	m_flags = other.m_type == UNDEFINED ? 0 : other.m_flags;
+	m_payload = other.m_payload;
+	m_property_target = nullptr;
+	m_text = text;
 	return *this;
 }
 
@@ -106,56 +119,24 @@ as_value& as_value::take(as_value& other)
 {
 	if (this == &other)
 		return *this;
+	if (other.m_type == PROPERTY && other.m_property_target != nullptr)
+		return assign(other);
+	// Taken before this value's references go: the source may live in an object they release.
 	const uint8_t type = other.m_type;
 	const uint8_t flags = other.m_flags;
-	switch (type)
-	{
-	case UNDEFINED:
-		set_undefined();
-		return *this;
-	case PROPERTY:
-		return *this = static_cast<const as_value&>(other);
-	case STRING:
-	{
-		// Taken before this value's references go: the source may live in an object they release.
-		rt_string text(static_cast<rt_string&&>(other.m_string));
-		other.m_type = UNDEFINED;
-		drop_refs();
-		m_string = static_cast<rt_string&&>(text);
-		break;
-	}
-	case OBJECT:
-	{
-		as_object* object = other.m_object;
-		other.m_type = UNDEFINED; // its reference is this value's now
-		drop_refs();
-		m_object = object;
-		break;
-	}
-	case BOOLEAN:
-	{
-		const bool value = other.m_bool;
-		drop_refs();
-		m_bool = value;
-		break;
-	}
-	case NUMBER:
-	{
-		const double value = other.m_number;
-		drop_refs();
-		m_number = value;
-		break;
-	}
-	case STRING_PTR:
-	{
-		const rt_string* text = other.m_string_ptr;
-		drop_refs();
-		m_string_ptr = text;
-		break;
-	}
-	}
+	const uint64_t payload = other.m_payload;
+	shared_text* text = other.m_text;
+	other.m_text = nullptr;
+	if (type == STRING || type == OBJECT || type == PROPERTY)
+		other.m_type = UNDEFINED; // its references are this value's now
+	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
 	m_type = type;
-	m_flags = flags;
+	m_flags = type == UNDEFINED ? 0 : flags;
+	m_payload = payload;
+	m_property_target = nullptr;
+	m_text = text;
 	return *this;
 }
 
@@ -172,27 +153,50 @@ void as_value::release_refs()
 	}
 	as_object* target = m_property_target;
 	as_property* property = m_property;
+	m_property_target = nullptr;
 	if (target != nullptr)
 		target->drop_ref();
 	property->drop_ref();
 }
 
+void as_value::drop_text()
+{
+	shared_text* text = m_text;
+	m_text = nullptr;
+	if (--text->m_holders == 0)
+		delete text;
+}
+
+rt_string& as_value::own_text_buffer() const
+{
+	if (m_text == nullptr)
+		m_text = new shared_text;
+	else if (m_text->m_holders > 1)
+	{
+		--m_text->m_holders;
+		m_text = new shared_text;
+	}
+	return m_text->m_text;
+}
+
 void as_value::set_tu_string(const rt_string& text)
 {
-	if (&text != &m_string)
+	const bool own = m_type == STRING && m_text != nullptr && &text == &m_text->m_text;
+	if (!own)
 	{
-		const rt_string copy(text); // the text may live in an object that drop_refs releases
-		drop_refs();
-		m_string = copy;
+		// Copied before drop_refs: the text may live in an object that it releases.
+		const rt_string copy(text);
+		own_text_buffer() = static_cast<const rt_string&>(copy);
 	}
-	else
-		drop_refs();
+	drop_refs();
 	m_type = STRING;
 }
 
 void as_value::set_tu_string_ptr(const rt_string* text)
 {
 	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
 	m_type = STRING_PTR;
 	m_string_ptr = text;
 }
@@ -208,21 +212,21 @@ void as_value::own_text()
 
 void as_value::set_string(const char* text)
 {
-	if (text == nullptr)
+	if (text != nullptr)
 	{
-		drop_refs();
-		m_type = STRING;
-		return;
+		// Copied first: the text may lie in this value's own text or in an object drop_refs releases.
+		const rt_string copy(text);
+		own_text_buffer() = static_cast<const rt_string&>(copy);
 	}
-	const rt_string copy(text);
 	drop_refs();
-	m_string = copy;
 	m_type = STRING;
 }
 
 void as_value::set_double(double value)
 {
 	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
 	m_type = NUMBER;
 	m_number = value;
 }
@@ -230,6 +234,8 @@ void as_value::set_double(double value)
 void as_value::set_bool(bool value)
 {
 	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
 	m_type = BOOLEAN;
 	m_bool = value;
 }
@@ -246,6 +252,8 @@ void as_value::set_as_object(as_object* object)
 	if (object != nullptr)
 		object->add_ref();
 	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
 	m_type = OBJECT;
 	m_object = object;
 }
@@ -258,14 +266,17 @@ void as_value::set_as_c_function(as_c_function_ptr func)
 void as_value::set_undefined()
 {
 	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
 	m_type = UNDEFINED;
 	m_flags = 0;
 }
 
 namespace
 {
-//! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21).
-void write_whole_number(int64_t value, char* text)
+//! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21);
+//! returns the length written.
+int write_whole_number(int64_t value, char* text)
 {
 	char digits[20];
 	uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
@@ -275,29 +286,40 @@ void write_whole_number(int64_t value, char* text)
 		digits[count++] = char('0' + magnitude % 10);
 		magnitude /= 10;
 	} while (magnitude != 0);
+	char* out = text;
 	if (value < 0)
-		*text++ = '-';
+		*out++ = '-';
 	while (count > 0)
-		*text++ = digits[--count];
-	*text = 0;
+		*out++ = digits[--count];
+	*out = 0;
+	return int(out - text);
 }
 } // namespace
 
-void as_value::set_number_text() const
+int as_value::format_number(double number, char* text)
 {
-	if (std::isnan(m_number))
+	if (std::isnan(number))
 	{
-		m_string = "NaN";
-		return;
+		std::memcpy(text, "NaN", 4);
+		return 3;
 	}
-	char buffer[50];
 	// Whole numbers of up to 14 digits, the common case (counters, indices), print as "%.14g" prints them
 	// without going through the formatter.
-	if (m_number == std::trunc(m_number) && std::fabs(m_number) < 1e14 && !(m_number == 0 && std::signbit(m_number)))
-		write_whole_number(static_cast<int64_t>(m_number), buffer);
-	else
-		std::snprintf(buffer, sizeof buffer, "%.14g", m_number);
-	m_string = buffer;
+	if (number == std::trunc(number) && std::fabs(number) < 1e14 && !(number == 0 && std::signbit(number)))
+		return write_whole_number(static_cast<int64_t>(number), text);
+	const int length = std::snprintf(text, NUMBER_TEXT_BYTES, "%.14g", number);
+	return length < 0 ? 0 : (length >= NUMBER_TEXT_BYTES ? NUMBER_TEXT_BYTES - 1 : length);
+}
+
+const rt_string& as_value::number_text() const
+{
+	if (std::isnan(m_number))
+		return texts().m_nan;
+	char buffer[NUMBER_TEXT_BYTES];
+	format_number(m_number, buffer);
+	rt_string& text = own_text_buffer();
+	text = buffer;
+	return text;
 }
 
 const rt_string& as_value::converted_text() const
@@ -305,42 +327,39 @@ const rt_string& as_value::converted_text() const
 	switch (m_type)
 	{
 	case UNDEFINED:
-		m_string = "undefined";
-		break;
+		return texts().m_undefined;
 	case BOOLEAN:
-		m_string = m_bool ? "true" : "false";
-		break;
+		return m_bool ? texts().m_true : texts().m_false;
 	case NUMBER:
-		set_number_text();
-		break;
+		return number_text();
 	case STRING:
-		break;
+		return m_text != nullptr ? m_text->m_text : texts().m_empty;
 	case STRING_PTR:
 		return *m_string_ptr;
 	case OBJECT:
 		if (m_object == nullptr)
-			m_string = "null";
-		else if (const char* text = m_object->to_string())
-			m_string = text;
+			return texts().m_null;
+		if (const char* text = m_object->to_string())
+			return own_text_buffer() = text;
 		break;
 	case PROPERTY:
 	{
 		as_value result;
 		get_property(&result);
-		m_string = result.to_tu_string();
-		return m_string; // the copy carries the getter result's hash
+		return own_text_buffer() = result.to_tu_string(); // the copy carries the getter result's hash
 	}
 	}
-	return m_string;
+	return m_text != nullptr ? m_text->m_text : texts().m_empty;
 }
 
 const char* as_value::to_xstring() const
 {
 	if (m_type == OBJECT)
 	{
-		// Printed into the value's own buffer: a pointer's text is longer than 16 characters on 64 bits.
-		m_string = string_printf("0x%p", static_cast<void*>(m_object));
-		return m_string.c_str();
+		// Printed into the value's own text: a pointer's text is longer than 16 characters on 64 bits.
+		rt_string& text = own_text_buffer();
+		text = string_printf("0x%p", static_cast<void*>(m_object));
+		return text.c_str();
 	}
 	return to_string();
 }
@@ -397,7 +416,7 @@ bool as_value::converted_bool() const
 	case NUMBER:
 		return m_number != 0.0; // NaN is true
 	case STRING:
-		return m_string.size() > 0;
+		return m_text != nullptr && m_text->m_text.size() > 0;
 	case STRING_PTR:
 		return m_string_ptr->size() > 0;
 	case OBJECT:
@@ -490,8 +509,8 @@ bool as_value::equals_by_own_kind(const as_value& other) const
 	case STRING:
 	case STRING_PTR:
 	{
-		const rt_string mine = to_tu_string(); // other's conversion may reuse a shared buffer
-		return mine == other.to_tu_string();
+		// Each value converts into its own text, so both stay valid together.
+		return to_tu_string() == other.to_tu_string();
 	}
 	case OBJECT:
 		return m_object == other.to_object();
@@ -523,10 +542,8 @@ void as_value::get_property(const as_value& this_value, as_value* out) const
 		m_property->get(this_value, out);
 }
 
-void as_value::set_property_target(as_object* target)
+void as_value::bind_property(as_object* target)
 {
-	if (m_type != PROPERTY || m_property_target == target)
-		return;
 	if (target != nullptr)
 		target->add_ref();
 	as_object* old = m_property_target;

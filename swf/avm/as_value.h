@@ -1,5 +1,6 @@
-// The one value type of the script machine: a tagged variant of seven kinds with member flags and a
-// string that is both a string value's text and the buffer of the value's own text form.
+// The one value type of the script machine: a tagged variant of seven kinds with member flags. Text lives
+// outside the value, shared by the values that copy it: a string value's text, or the text form that a
+// value of another kind built when it was asked for one.
 #ifndef SWF_AVM_AS_VALUE_H
 #define SWF_AVM_AS_VALUE_H
 
@@ -38,6 +39,15 @@ public:
 		MAX_STRING_BYTES = 16 << 20
 	};
 
+	enum
+	{
+		//! Room for a number's text: "%.14g" writes at most 21 characters.
+		NUMBER_TEXT_BYTES = 32
+	};
+	//! Writes the number as "%.14g" prints it ("NaN" for NaN) into text, NUMBER_TEXT_BYTES long; returns the
+	//! length written.
+	static int format_number(double number, char* text);
+
 	//! Member flags, kept in the value stored in an object's member table.
 	enum flag
 	{
@@ -56,7 +66,7 @@ public:
 	//! The UTF-8 encoding of the wide text.
 	as_value(const wchar_t* text);
 	as_value(const rt_string& text);
-	as_value(rt_string&& text) : m_type(STRING), m_string(static_cast<rt_string&&>(text)) {}
+	as_value(rt_string&& text);
 	//! STRING_PTR: the string must outlive the value.
 	as_value(const rt_string* text) : m_type(STRING_PTR), m_string_ptr(text) {}
 	as_value(as_object* object);
@@ -64,14 +74,33 @@ public:
 	as_value(as_c_function_ptr func);
 	//! An unbound property of the two values (each kept only when it is a function).
 	as_value(const as_value& getter, const as_value& setter);
-	as_value(const as_value& other);
-	as_value(as_value&& other) noexcept { *this = static_cast<as_value&&>(other); }
-	~as_value() { drop_refs(); }
+	as_value(const as_value& other)
+	{
+		if (other.is_plain())
+			copy_plain(other);
+		else
+			assign(other);
+	}
+	//! Takes the source's payload, references and text; the source is left valid with none (a bound
+	//! property source is read through its getter and kept).
+	as_value(as_value&& other) noexcept
+	{
+		if (other.m_type == PROPERTY && other.m_property_target != nullptr)
+			assign(other);
+		else
+			steal(other);
+	}
+	~as_value()
+	{
+		drop_refs();
+		if (m_text != nullptr)
+			drop_text();
+	}
 
 	//! Takes the source's flags, then its payload; a bound property source gives its getter's result.
 	as_value& operator=(const as_value& other)
 	{
-		// Values without references or owned text (numbers, booleans, pool strings) copy in place.
+		// Values without references or text (numbers, booleans, pool strings) copy in place.
 		if (!is_plain() || !other.is_plain())
 			return assign(other);
 		copy_plain(other);
@@ -93,7 +122,7 @@ public:
 	// set_null, set_nan and set_int.
 	void set_tu_string(const rt_string& text);
 	void set_tu_string_ptr(const rt_string* text);
-	//! A null pointer only sets the kind to STRING, keeping the text last built in the buffer.
+	//! A null pointer only sets the kind to STRING, keeping the text form last built (else empty).
 	void set_string(const char* text);
 	void set_double(double value);
 	void set_bool(bool value);
@@ -119,7 +148,7 @@ public:
 	{
 		if (m_type == STRING_PTR)
 			return *m_string_ptr;
-		return m_type == STRING ? m_string : converted_text();
+		return m_type == STRING && m_text != nullptr ? m_text->m_text : converted_text();
 	}
 	rt_stringi to_tu_stringi() const { return rt_stringi(to_tu_string()); }
 	const char* to_string() const { return to_tu_string().c_str(); }
@@ -160,14 +189,27 @@ public:
 	void set_property(const as_value& value);
 	//! Calls the getter with a primitive `this` and no environment.
 	void get_property(const as_value& this_value, as_value* out) const;
-	void set_property_target(as_object* target);
+	//! Binds a property value to the object; other kinds are left alone.
+	void set_property_target(as_object* target)
+	{
+		if (m_type == PROPERTY && m_property_target != target)
+			bind_property(target);
+	}
 
 	//! The standard methods of numbers, booleans and strings; objects ask their object.
 	bool get_member(const rt_stringi& name, as_value* out) const;
 	bool is_instance_of(const as_function* constructor) const;
 
 private:
-	bool is_plain() const { return m_type != STRING && m_type != OBJECT && m_type != PROPERTY; }
+	//! Text with the count of values holding it. Text held by more than one value is never changed: a
+	//! value that changes its text while sharing it builds its own.
+	struct shared_text
+	{
+		rt_string m_text;
+		int m_holders = 1;
+	};
+
+	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }
 	//! Both values plain: the kind, flags and payload bits, as assign would set them.
 	void copy_plain(const as_value& other)
 	{
@@ -175,33 +217,49 @@ private:
 		m_flags = other.m_type == UNDEFINED ? 0 : other.m_flags;
 		m_payload = other.m_payload;
 	}
+	//! Construction only: takes everything of the source, which is not a bound property.
+	void steal(as_value& other)
+	{
+		m_flags = other.m_flags;
+		m_type = other.m_type;
+		m_payload = other.m_payload;
+		m_property_target = other.m_property_target;
+		m_text = other.m_text;
+		other.m_text = nullptr;
+		if (other.m_type == STRING || other.m_type == OBJECT || other.m_type == PROPERTY)
+			other.m_type = UNDEFINED;
+	}
 	as_value& assign(const as_value& other);
 	as_value& take(as_value& other);
 	void release_refs();
+	void bind_property(as_object* target);
+	//! Lets go of the text; the last holder frees it.
+	void drop_text();
+	//! The text of this value, held by it alone, for writing (created empty when there is none).
+	rt_string& own_text_buffer() const;
 	const rt_string& converted_text() const;
 	double converted_number() const;
 	bool converted_bool() const;
 	bool equals_by_own_kind(const as_value& other) const;
-	void set_number_text() const;
+	//! The "%.14g" text of the number, built in this value's own text ("NaN" shared).
+	const rt_string& number_text() const;
 
 	uint8_t m_flags = 0;
 	uint8_t m_type = UNDEFINED;
-	mutable rt_string m_string;
 	union
 	{
 		as_object* m_object;
 		double m_number;
 		bool m_bool;
-		struct
-		{
-			as_object* m_property_target;
-			as_property* m_property;
-		};
+		as_property* m_property;
 		const rt_string* m_string_ptr;
 		// The bits of whichever member of a plain value is in use; zeroed where no other member is set,
 		// so that a plain copy never reads unset bytes.
 		uint64_t m_payload = 0;
 	};
+	as_object* m_property_target = nullptr; // PROPERTY only: the object the property is bound to, or null
+	//! A STRING value's text (null: the empty string), or the text form last built for another kind.
+	mutable shared_text* m_text = nullptr;
 };
 } // namespace swf
 

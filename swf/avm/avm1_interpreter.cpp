@@ -27,11 +27,20 @@ int s_budget_left = 0;
 int s_run_depth = 0;
 int s_frame_depth = 0;
 bool s_budget_tripped = false;
-long long s_executed_actions = 0;
+//! Actions of the budgets before the current one; the current one's are counted from what is left of it,
+//! so that the loop keeps one count per action.
+long long s_executed_before = 0;
+int s_budget_granted = 0;
+
+int spent_of_budget()
+{
+	return s_budget_granted - (s_budget_left > 0 ? s_budget_left : 0);
+}
 
 void refill_budget()
 {
-	s_budget_left = action_buffer::get_instruction_budget();
+	s_executed_before += spent_of_budget();
+	s_budget_granted = s_budget_left = action_buffer::get_instruction_budget();
 	s_budget_tripped = false;
 }
 
@@ -91,16 +100,13 @@ void avm1_interpreter::end_frame_advance()
 
 long long avm1_interpreter::executed_actions()
 {
-	return s_executed_actions;
+	return s_executed_before + spent_of_budget();
 }
 
 inline bool avm1_interpreter::budget_allows_step()
 {
 	if (--s_budget_left >= 0)
-	{
-		++s_executed_actions;
 		return true;
-	}
 	if (!s_budget_tripped)
 	{
 		s_budget_tripped = true;
@@ -166,7 +172,11 @@ void avm1_interpreter::run()
 	if (s_run_depth == 0 && s_frame_depth == 0)
 		refill_budget();
 	++s_run_depth;
-	while (m_running && !s_thrown.m_active && m_pc < m_stop_pc && budget_allows_step())
+	// A throw that stays active after an action has ended the run (catch_thrown_value), so the loop
+	// only looks for one on entry and after each action.
+	if (s_thrown.m_active)
+		end_run();
+	while (m_running && m_pc < m_stop_pc && budget_allows_step())
 	{
 		if (!m_try.empty())
 		{
@@ -312,33 +322,6 @@ character* avm1_interpreter::target() const
 
 // ---- Payload reading
 
-int avm1_interpreter::payload_u8()
-{
-	if (m_payload + 1 > m_payload_end)
-	{
-		m_payload_ok = false;
-		return 0;
-	}
-	return m_bytes[m_payload++];
-}
-
-int avm1_interpreter::payload_u16()
-{
-	const int low = payload_u8();
-	return low | (payload_u8() << 8);
-}
-
-uint32_t avm1_interpreter::payload_u32()
-{
-	const uint32_t low = uint32_t(payload_u16());
-	return low | (uint32_t(payload_u16()) << 16);
-}
-
-int32_t avm1_interpreter::payload_s32()
-{
-	return int32_t(payload_u32());
-}
-
 bool avm1_interpreter::payload_string_view(const char** out)
 {
 	const void* end = std::memchr(m_bytes + m_payload, 0, size_t(m_payload_end - m_payload));
@@ -362,17 +345,6 @@ bool avm1_interpreter::payload_string(rt_string* out)
 }
 
 // ---- Stack helpers
-
-void avm1_interpreter::set_top(int n, as_value value)
-{
-	top(n) = static_cast<as_value&&>(value);
-}
-
-void avm1_interpreter::binary_result(as_value value)
-{
-	top(1) = static_cast<as_value&&>(value);
-	drop(1);
-}
 
 int avm1_interpreter::stack_count(int n, int values_per_item, const char* action)
 {
@@ -507,7 +479,7 @@ void avm1_interpreter::action_push()
 		{
 			const char* text = nullptr;
 			if (payload_string_view(&text))
-				push(as_value(text));
+				push_new(text);
 			break;
 		}
 		case PUSH_FLOAT:
@@ -516,14 +488,14 @@ void avm1_interpreter::action_push()
 			float value;
 			std::memcpy(&value, &bits, sizeof value);
 			if (m_payload_ok)
-				push(as_value(double(value)));
+				push_new(double(value));
 			break;
 		}
 		case PUSH_NULL:
-			push(as_value(static_cast<as_object*>(nullptr)));
+			push_new(static_cast<as_object*>(nullptr));
 			break;
 		case PUSH_UNDEFINED:
-			push(as_value());
+			push_new();
 			break;
 		case PUSH_REGISTER:
 		{
@@ -531,14 +503,17 @@ void avm1_interpreter::action_push()
 			if (!m_payload_ok)
 				break;
 			as_value* slot = register_slot(n, "push register");
-			push(slot == nullptr ? as_value() : *slot);
+			if (slot == nullptr)
+				push_new();
+			else
+				push_new(*slot);
 			break;
 		}
 		case PUSH_BOOLEAN:
 		{
 			const int value = payload_u8();
 			if (m_payload_ok)
-				push(as_value(value != 0));
+				push_new(value != 0);
 			break;
 		}
 		case PUSH_DOUBLE:
@@ -549,14 +524,14 @@ void avm1_interpreter::action_push()
 			double value;
 			std::memcpy(&value, &bits, sizeof value);
 			if (m_payload_ok)
-				push(as_value(value));
+				push_new(value);
 			break;
 		}
 		case PUSH_INTEGER:
 		{
 			const int32_t value = payload_s32();
 			if (m_payload_ok)
-				push(as_value(double(value)));
+				push_new(double(value));
 			break;
 		}
 		case PUSH_CONSTANT8:
@@ -568,10 +543,10 @@ void avm1_interpreter::action_push()
 			if (pool == nullptr || index >= pool->size())
 			{
 				log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-				push(as_value(0));
+				push_new(0);
 				break;
 			}
-			push(as_value(&(*pool)[index]));
+			push_new(&(*pool)[index]);
 			break;
 		}
 		default:
@@ -601,7 +576,7 @@ void avm1_interpreter::action_jump()
 void avm1_interpreter::action_get_url2()
 {
 	const as_value target_value = top(0);
-	const rt_string url = top(1).to_tu_string();
+	const rt_string url = text_at(1);
 	fs_command_or_load(url, target_value);
 	drop(2);
 }

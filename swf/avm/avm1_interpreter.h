@@ -95,10 +95,39 @@ private:
 	void finish_return();
 
 	// ---- Payload reading: every read stays inside the payload; a short one clears m_payload_ok.
-	int payload_u8();
-	int payload_u16();
-	int32_t payload_s32();
-	uint32_t payload_u32();
+	int payload_u8()
+	{
+		if (m_payload >= m_payload_end)
+		{
+			m_payload_ok = false;
+			return 0;
+		}
+		return m_bytes[m_payload++];
+	}
+	int payload_u16()
+	{
+		if (m_payload + 2 > m_payload_end)
+		{
+			m_payload_ok = false;
+			m_payload = m_payload_end;
+			return 0;
+		}
+		m_payload += 2;
+		return m_bytes[m_payload - 2] | (m_bytes[m_payload - 1] << 8);
+	}
+	uint32_t payload_u32()
+	{
+		if (m_payload + 4 > m_payload_end)
+		{
+			m_payload_ok = false;
+			m_payload = m_payload_end;
+			return 0;
+		}
+		const unsigned char* bytes = m_bytes + m_payload;
+		m_payload += 4;
+		return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+	}
+	int32_t payload_s32() { return int32_t(payload_u32()); }
 	//! The zero-terminated string at the read position; false (and nothing read) without a terminator.
 	bool payload_string(rt_string* out);
 	bool payload_string_view(const char** out);
@@ -117,18 +146,41 @@ private:
 	//! The count at top(n) limited to the values that lie below it.
 	int stack_count(int n, int values_per_item, const char* action);
 	//! Taken by value: a value of this stack is copied before the stack can grow and move it.
-	void push(as_value value)
+	void push(as_value value) { push_new(static_cast<as_value&&>(value)); }
+	//! Pushes a value built in place from the arguments, which must not refer into the stack.
+	template <class... Args>
+	void push_new(Args&&... args)
 	{
 		if (m_env->stack_size() >= MAX_STACK_SIZE)
 			refuse("the value stack is full");
 		else
-			m_env->push(static_cast<as_value&&>(value));
+			m_env->emplace(static_cast<Args&&>(args)...);
+	}
+	//! The text of top(n), converted in a copy: converting an object can run script that moves the stack.
+	rt_string text_at(int n)
+	{
+		const as_value value = top(n);
+		return value.to_tu_string();
+	}
+	//! The text of top(n) as a name. Text values are read where they lie; any other value is converted in
+	//! a copy kept until the next call, since converting an object can run script that moves the stack.
+	const rt_string& name_at(int n)
+	{
+		const as_value& value = top(n);
+		if (value.is_string())
+			return value.to_tu_string();
+		m_converted_name = value;
+		return m_converted_name.to_tu_string();
 	}
 	//! Replaces top(1) with value and drops top(0).
-	void binary_result(as_value value);
+	void binary_result(as_value value)
+	{
+		top(1) = static_cast<as_value&&>(value);
+		drop(1);
+	}
 	//! Stores a value in stack slot n. A bound property's getter runs first, into the by-value copy,
 	//! before the slot is looked up: the getter's script may grow this stack and move its slots.
-	void set_top(int n, as_value value);
+	void set_top(int n, as_value value) { top(n) = static_cast<as_value&&>(value); }
 
 	// ---- Shared rules.
 	as_value* register_slot(int n, const char* what);
@@ -264,6 +316,7 @@ private:
 	with_stack m_with;
 	array<try_block> m_try;
 	smart_ptr<as_object> m_start_target; // a display object or null
+	as_value m_converted_name;             // the value name_at converted last
 	bool m_is_function2;
 	int m_pool_index;
 	const action_entry* m_table;

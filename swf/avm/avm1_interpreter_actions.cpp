@@ -37,10 +37,34 @@ int as_int(double number)
 	return as_value(number).to_int();
 }
 
-int compare_strings(const as_value& a, const as_value& b)
+//! A value's text, read once: a number's digits are written here rather than built into the value.
+struct operand_text
 {
-	const rt_string left = a.to_tu_string();
-	return std::strcmp(left.c_str(), b.to_string());
+	explicit operand_text(const as_value& value)
+	{
+		if (value.is_number())
+		{
+			m_size = as_value::format_number(value.to_number(), m_digits);
+			m_text = m_digits;
+			return;
+		}
+		const rt_string& text = value.to_tu_string();
+		m_text = text.c_str();
+		m_size = text.size();
+	}
+	operand_text(const operand_text&) = delete;
+
+	const char* m_text;
+	int m_size;
+	char m_digits[as_value::NUMBER_TEXT_BYTES];
+};
+
+//! Converts copies of the values: converting an object can run script that moves the stack they lie on.
+int compare_strings(const as_value& left_slot, const as_value& right_slot)
+{
+	const as_value left = left_slot;
+	const as_value right = right_slot;
+	return std::strcmp(left.to_string(), right.to_string());
 }
 } // namespace
 
@@ -166,7 +190,7 @@ void avm1_interpreter::action_to_number()
 
 void avm1_interpreter::action_to_string()
 {
-	top(0) = as_value(top(0).to_tu_string());
+	top(0) = as_value(text_at(0));
 }
 
 void avm1_interpreter::action_bit_and()
@@ -234,21 +258,28 @@ void avm1_interpreter::action_string_add()
 
 void avm1_interpreter::concatenate()
 {
-	rt_string text = top(1).to_tu_string();
-	const rt_string& tail = top(0).to_tu_string();
-	if (text.size() + int64_t(tail.size()) > as_value::MAX_STRING_BYTES)
+	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
+	const as_value left_value = top(1);
+	const as_value right_value = top(0);
+	const operand_text left(left_value);
+	const operand_text right(right_value);
+	if (int64_t(left.m_size) + right.m_size > as_value::MAX_STRING_BYTES)
 	{
 		binary_result(as_value());
 		refuse("string longer than 16 MB");
 		return;
 	}
-	text += tail;
+	rt_string text;
+	text.resize(left.m_size + right.m_size);
+	std::memcpy(text.get_buffer(), left.m_text, size_t(left.m_size));
+	std::memcpy(text.get_buffer() + left.m_size, right.m_text, size_t(right.m_size));
 	binary_result(as_value(static_cast<rt_string&&>(text)));
 }
 
 void avm1_interpreter::action_string_length()
 {
-	top(0) = as_value(top(0).to_tu_string().utf8_length());
+	const as_value value = top(0); // converted in a copy, as text_at does, without copying the text
+	top(0) = as_value(value.to_tu_string().utf8_length());
 }
 
 // Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
@@ -256,7 +287,7 @@ void avm1_interpreter::action_string_extract()
 {
 	int count = top(0).to_int();
 	const int index = top(1).to_int();
-	const rt_string text = top(2).to_tu_string();
+	const rt_string text = text_at(2);
 	const int length = text.size();
 	const int start = index - 1 < 0 ? 0 : (index - 1 > length ? length : index - 1);
 	// A negative count takes nothing.
@@ -274,7 +305,7 @@ void avm1_interpreter::action_string_extract()
 // Intended: the first byte read as a signed number, so bytes from 0x80 give negative codes.
 void avm1_interpreter::action_char_to_ascii()
 {
-	const rt_string text = top(0).to_tu_string();
+	const rt_string text = text_at(0);
 	top(0) = as_value(int(int8_t(text.c_str()[0])));
 }
 
@@ -319,12 +350,13 @@ void avm1_interpreter::action_stack_swap()
 
 void avm1_interpreter::action_get_variable()
 {
-	set_top(0, m_env->get_variable(top(0).to_tu_string(), m_with));
+	set_top(0, m_env->get_variable(name_at(0), m_with));
 }
 
 void avm1_interpreter::action_set_variable()
 {
-	m_env->set_variable(top(1).to_tu_string(), top(0), m_with);
+	const rt_string& name = name_at(1); // first: its conversion may move the stack
+	m_env->set_variable(name, top(0), m_with);
 	drop(2);
 }
 
@@ -332,19 +364,20 @@ void avm1_interpreter::action_set_variable()
 // find it by path; kept as a local of the environment it would be seen by no one else.
 void avm1_interpreter::action_define_local()
 {
+	const rt_string& name = name_at(1); // first: its conversion may move the stack
 	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
-		m_env->set_local(top(1).to_tu_string(), top(0));
+		m_env->set_local(name, top(0));
 	else
-		m_env->set_member(top(1).to_tu_stringi(), top(0));
+		m_env->set_member(rt_stringi(name), top(0));
 	drop(2);
 }
 
 void avm1_interpreter::action_define_local2()
 {
 	as_value existing;
-	const rt_stringi name = top(0).to_tu_stringi();
+	const rt_stringi name = rt_stringi(name_at(0));
 	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
-		m_env->declare_local(top(0).to_tu_string());
+		m_env->declare_local(name_at(0));
 	else if (!m_env->get_member(name, &existing))
 		m_env->set_member(name, as_value());
 	drop(1);
@@ -353,7 +386,7 @@ void avm1_interpreter::action_define_local2()
 // Intended: deleting assigns undefined and keeps the member (read-only members keep their value).
 void avm1_interpreter::action_delete()
 {
-	const rt_stringi name = top(0).to_tu_stringi();
+	const rt_stringi name = rt_stringi(name_at(0));
 	const smart_ptr<as_object> object = top(1).to_object();
 	drop(1);
 	as_value existing;
@@ -365,7 +398,7 @@ void avm1_interpreter::action_delete()
 
 void avm1_interpreter::action_delete2()
 {
-	const rt_string name = top(0).to_tu_string();
+	const rt_string name = name_at(0);
 	bool deleted = false;
 	if (!m_env->get_variable_raw(name, m_with).is_undefined())
 	{
@@ -424,7 +457,10 @@ void avm1_interpreter::action_set_member()
 {
 	const smart_ptr<as_object> object = top(2).to_object();
 	if (object != nullptr)
-		object->set_member(top(1).to_tu_stringi(), top(0));
+	{
+		const rt_stringi name(name_at(1)); // first: its conversion may move the stack
+		object->set_member(name, top(0));
+	}
 	drop(3);
 }
 
@@ -485,9 +521,12 @@ void avm1_interpreter::action_clone_sprite()
 {
 	character* source = cast_to<character>(top(2).to_object());
 	if (source == nullptr)
-		source = cast_to<character>(m_env->get_variable(top(2).to_tu_string(), m_with).to_object());
+		source = cast_to<character>(m_env->get_variable(name_at(2), m_with).to_object());
 	if (source != nullptr)
-		source->clone_display_object(top(1).to_tu_string(), top(0).to_int());
+	{
+		const rt_string& name = name_at(1); // first: its conversion may move the stack
+		source->clone_display_object(name, top(0).to_int());
+	}
 	drop(3);
 }
 
@@ -581,7 +620,7 @@ void avm1_interpreter::action_call_function()
 void avm1_interpreter::action_call_method()
 {
 	const int nargs = stack_count(2, 1, "call_method argument");
-	const rt_string name = top(0).to_tu_string();
+	const rt_string name = name_at(0);
 	const as_value object_value = top(1);
 	const int first_arg = m_env->get_top_index() - 3;
 	as_value result;
@@ -657,7 +696,7 @@ as_value avm1_interpreter::construct(const as_value& ctor, int nargs, const rt_s
 
 void avm1_interpreter::action_new_object()
 {
-	const rt_string class_name = top(0).to_tu_string();
+	const rt_string class_name = name_at(0);
 	const int nargs = stack_count(1, 1, "new argument");
 	drop(2);
 	const as_value ctor = m_env->get_variable(class_name, m_with);
@@ -719,7 +758,8 @@ void avm1_interpreter::action_init_object()
 	const smart_ptr<as_object> made = new as_object(m_env->get_player());
 	for (int i = 0; i < count; ++i)
 	{
-		made->builtin_member(top(1).to_tu_stringi(), top(0));
+		const rt_stringi name(name_at(1)); // first: its conversion may move the stack
+		made->builtin_member(name, top(0));
 		drop(2);
 	}
 	push(as_value(made.get_ptr()));
@@ -727,7 +767,7 @@ void avm1_interpreter::action_init_object()
 
 void avm1_interpreter::action_enumerate()
 {
-	const rt_string name = top(0).to_tu_string();
+	const rt_string name = name_at(0);
 	drop(1);
 	const smart_ptr<as_object> object = m_env->get_variable(name, m_with).to_object();
 	action_buffer::enumerate(m_env, object.get_ptr());

@@ -121,10 +121,23 @@ public:
 		m_size = new_size;
 	}
 
+	//! Constructs the new last element from the arguments, which must not refer into this array.
+	template <class... Args>
+	void emplace_back(Args&&... args)
+	{
+		const int new_size = m_size + 1;
+		if (!fits_user_storage(new_size))
+			return;
+		if (new_size > m_buffer_size)
+			reserve(new_size + new_size / 2);
+		new (m_buffer + m_size) T(static_cast<Args&&>(args)...);
+		m_size = new_size;
+	}
+
 	void pop_back()
 	{
 		if (m_size > 0)
-			resize(m_size - 1);
+			m_buffer[--m_size].~T();
 	}
 
 	//! Inserts before index (0 .. size), moving the later elements up one place.

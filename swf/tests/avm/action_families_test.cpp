@@ -33,6 +33,16 @@ std::vector<family_case> families()
 	return {
 		{"add2 of a number and a string concatenates", binary(A::s32(1), A::str("2"), ADD2), "12"},
 		{"add converts both to numbers", binary(A::s32(1), A::str("2"), ADD), "3"},
+		{"add2 joins numbers in their %.14g text, either side",
+		 A().push({A::str("x"), A::f64(-0.25)}).op(ADD2).op(TRACE).push({A::f64(1e21), A::str("y")}).op(ADD2).op(TRACE)
+			 .push({A::f64(-0.0), A::str("")}).op(ADD2).op(TRACE).push({A::f64(1.0 / 3), A::str("")}).op(ADD2).op(TRACE),
+		 "x-0.25|1e+21y|-0|0.33333333333333"},
+		{"add2 joins NaN, booleans and undefined by their names",
+		 A().push({A::s32(0), A::s32(0)}).op(DIVIDE).push({A::str("z")}).op(ADD2).op(TRACE)
+			 .push({A::boolean(true), A::undef()}).op(STRING_ADD).op(TRACE),
+		 "NaNz|trueundefined"},
+		{"string add joins past the inline length",
+		 binary(A::str("a text longer than fifteen bytes "), A::s32(-123456), STRING_ADD), "a text longer than fifteen bytes -123456"},
 		{"add2 of numbers adds", binary(A::s32(2), A::f64(0.5), ADD2), "2.5"},
 		{"subtract", binary(A::s32(10), A::s32(4), SUBTRACT), "6"},
 		{"multiply", binary(A::s32(6), A::s32(7), MULTIPLY), "42"},
@@ -135,7 +145,42 @@ std::vector<family_case> families()
 		 "true|undefined"},
 	};
 }
+//! An object whose text form runs work on the script stack, as a getter's script would: each time the
+//! stack grows past its storage (which moves) and shrinks back before the text is given.
+class stack_moving_object : public swf::as_object
+{
+public:
+	stack_moving_object(swf::player* owner, swf::as_environment* env) : swf::as_object(owner), m_env(env) {}
+	const char* to_string() override
+	{
+		const int depth = m_env->stack_size();
+		const int past_storage = m_env->m_stack.capacity() + 1;
+		while (m_env->stack_size() < past_storage)
+			m_env->push(swf::as_value(1));
+		m_env->drop(m_env->stack_size() - depth);
+		return "obj";
+	}
+
+private:
+	swf::as_environment* m_env;
+};
 } // namespace
+
+TEST(ActionFamilies, StringAndVariableActionsOnAnObjectWhoseTextMovesTheStackReadItsText)
+{
+	avm1_harness h;
+	h.m_movie->set_member("o", swf::as_value(new stack_moving_object(h.m_player.get_ptr(), &h.m_env)));
+	h.run(A().push({A::str("x"), A::str("o")}).op(GET_VARIABLE).op(ADD2).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("y")}).op(STRING_ADD).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).op(STRING_LENGTH).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("obj")}).op(STRING_EQUALS).op(TRACE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::s32(2), A::s32(2)}).op(STRING_EXTRACT).op(TRACE)
+	          // The object as a variable's name, set and read.
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::s32(5)}).op(SET_VARIABLE)
+	          .push({A::str("o")}).op(GET_VARIABLE).op(GET_VARIABLE).push({A::str("obj")}).op(GET_VARIABLE).op(ADD2)
+	          .op(TRACE));
+	EXPECT_EQ(h.trace_text(), "xobj|objy|3|true|bj|10");
+}
 
 TEST(ActionFamilies, EachBlockTracesItsExpectedOutput)
 {

@@ -232,6 +232,65 @@ TEST(ValueStrings, SetStringWithNullKeepsTheLastBuiltText)
 	EXPECT_EQ(v.to_tu_string(), "12.5");
 }
 
+TEST(ValueStrings, CopiesShareTextThatNoWriteToOneOfThemChanges)
+{
+	const char* long_text = "a text well past the fifteen inline bytes";
+	as_value a(long_text);
+	const as_value b = a;
+	const char* held = b.to_string();
+	a.set_string("changed");
+	EXPECT_STREQ(a.to_string(), "changed");
+	EXPECT_EQ(b.to_string(), held); // the copy's text stayed where it was
+	EXPECT_STREQ(held, long_text);
+
+	// Writing a value's own text, or a part of it, into itself.
+	as_value c = b;
+	c.set_tu_string(c.to_tu_string());
+	EXPECT_STREQ(c.to_string(), long_text);
+	c.set_string(c.to_string() + 2);
+	EXPECT_STREQ(c.to_string(), long_text + 2);
+	EXPECT_STREQ(b.to_string(), long_text);
+
+	// A string made of a number's text form is not changed through the number's later conversions.
+	as_value n(7);
+	n.to_tu_string();
+	n.set_string(nullptr);
+	const as_value shared = n;
+	n.set_double(9);
+	EXPECT_EQ(n.to_tu_string(), "9");
+	EXPECT_EQ(shared.to_tu_string(), "7");
+	EXPECT_TRUE(shared.is_string());
+}
+
+TEST(ValueStrings, EachValueKeepsItsOwnTextFormWhileOthersConvert)
+{
+	const as_value seven(7), eight(8.5), yes(true), none;
+	const swf::rt_string& seven_text = seven.to_tu_string();
+	const swf::rt_string& yes_text = yes.to_tu_string();
+	EXPECT_EQ(eight.to_tu_string(), "8.5");
+	EXPECT_EQ(none.to_tu_string(), "undefined");
+	EXPECT_EQ(as_value(false).to_tu_string(), "false");
+	EXPECT_EQ(seven_text, "7");
+	EXPECT_EQ(yes_text, "true");
+	// A copy made after the conversion converts for itself.
+	as_value copy = seven;
+	copy.set_double(1);
+	EXPECT_EQ(copy.to_tu_string(), "1");
+	EXPECT_EQ(seven_text, "7");
+}
+
+TEST(ValueStrings, TextReadFromAnObjectOutlivesTheObject)
+{
+	as_value read;
+	{
+		as_object* object = new as_object(nullptr);
+		as_value hold(object);
+		object->set_member("s", as_value("a text well past the fifteen inline bytes"));
+		object->get_member("s", &read);
+	} // the object goes with its last reference
+	EXPECT_EQ(read.to_tu_string(), "a text well past the fifteen inline bytes");
+}
+
 TEST(ValueStrings, PooledStringsStoredInAnObjectGetTheirOwnCopy)
 {
 	as_object* object = new as_object(nullptr);
