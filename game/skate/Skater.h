@@ -903,8 +903,6 @@ public:
 	float m_PowerSlideDecay = 0.0f, m_PowerSlideAngle = 0.0f, m_PowerSlideAngleSpeed = 0.0f;
 	// Collisions.
 	float m_timeSlowAfterCollision = 0.0f; // s
-	std::string m_beforeCollisionAnimName;
-	bool m_beforeCollisionAnimLoop = true;
 	bool m_isLastCollisionTurnRight = false;
 	zaz::u32 m_lastCollisionTurnTime = 0;
 	bool m_hasCollisionTurn = false; // a collision turn happened (its time is then meaningful)

@@ -311,15 +311,9 @@ void Skater::firstWallContact(btCollisionWorld* world, const WallContact& wall, 
 {
 	const char* current = GetCurrentAnimName();
 	if (m_isSlowingAfterWallCollision || m_isPowerSlide || (current && std::strcmp(current, "powerslide_switch") == 0))
-	{
-		m_beforeCollisionAnimName = current ? current : "";
-		m_beforeCollisionAnimLoop = IsLooping();
-	}
+		m_beforeCollisionAnim = AnimQ{current ? current : "", IsLooping(), 200.0f, 1.0f};
 	else
-	{
-		m_beforeCollisionAnimName = "idle_ground__loop";
-		m_beforeCollisionAnimLoop = true;
-	}
+		m_beforeCollisionAnim = AnimQ{"idle_ground__loop", true, 200.0f, 1.0f};
 
 	bool headOnTest = true;
 	if (startsWallRide)

@@ -60,8 +60,13 @@ void Skater::UpdatePrePhysic(int ms)
 {
 	if (ms <= 0)
 		return;
-	// The clip that played before a wall collision comes back once a trick sequence is queued; no
-	// trick sequence exists yet, so nothing is replayed here.
+	// A trick queued after a wall collision ends the collision: the clip that played before it comes back.
+	if (!m_trickSequence.empty() && m_isWallCollision)
+	{
+		m_isWallCollision = m_isSlowingAfterWallCollision = m_isNeedSlowingAfterWallCollision = false;
+		m_timeSlowAfterCollision = 0.0f;
+		SetAnim(m_beforeCollisionAnim.name.c_str(), m_beforeCollisionAnim.loop, 200.0f, 1.0f, 1.0f);
+	}
 }
 
 void Skater::updateAction(btCollisionWorld* world, btScalar dt)

@@ -322,3 +322,25 @@ TEST_F(SkaterCollision, VehicleSoundsDrawTheirChanceAndTheirClip)
 	EXPECT_TRUE(sounds.heard.empty());
 }
 } // namespace
+
+TEST_F(SkaterCollision, AQueuedTrickEndsTheCollisionBeforeTheNextStep)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = spawn(btVector3(0, 0, 0), 2);
+	auto collide = [&] {
+		skater->m_isWallCollision = skater->m_isSlowingAfterWallCollision = true;
+		skater->m_isNeedSlowingAfterWallCollision = true;
+		skater->m_timeSlowAfterCollision = 0.5f;
+	};
+	collide();
+	skater->UpdatePrePhysic(16);
+	EXPECT_TRUE(skater->m_isWallCollision) << "no trick queued: the collision lasts";
+	skater->m_trickSequence.push_back({"kickflip", false, 200.0f, 1.0f});
+	skater->UpdatePrePhysic(0);
+	EXPECT_TRUE(skater->m_isWallCollision) << "a step of no time changes nothing";
+	skater->UpdatePrePhysic(16);
+	EXPECT_FALSE(skater->m_isWallCollision);
+	EXPECT_FALSE(skater->m_isSlowingAfterWallCollision);
+	EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision);
+	EXPECT_EQ(skater->m_timeSlowAfterCollision, 0.0f);
+}

@@ -147,3 +147,35 @@ TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 	quiet([&] { world->Unload(); });
 }
 } // namespace
+
+TEST_F(SkaterInLevel, TheBoardRidesUnderTheSkaterInTheRunsStance)
+{
+	writeSkaterModel();
+	// The board's two stances under "root".
+	fixtures::bdae::Node regular, goofy, root;
+	regular.id = regular.name = "skateboard";
+	goofy.id = goofy.name = "skateboard_goofy";
+	root.id = root.name = "root";
+	root.children = {regular, goofy};
+	fixtures::bdae::Scene model;
+	model.visualScenes = {{"model", "model", {root}}};
+	model.sceneInstances = {fixtures::bdae::Instance::of(fixtures::bdae::IT_VISUAL_SCENE, "#model")};
+	zaz::test::saveBytes(folder / "GENERIC_SKATEBOARD.bdae", fixtures::bdae::writeBdae(model));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	zaz::scene::ISceneNode* board = skater->GetSkateboardRootSceneNode();
+	ASSERT_NE(board, nullptr);
+	EXPECT_EQ(board->getParent(), skater->GetRootSceneNode());
+	// A run in the regular stance shows the regular board.
+	ASSERT_NE(skater->m_skateboard->m_skateboardRegularNode, nullptr);
+	ASSERT_NE(skater->m_skateboard->m_skateboardGoofyNode, nullptr);
+	EXPECT_FALSE(skater->m_isGoofy);
+	EXPECT_TRUE(skater->m_skateboard->m_skateboardRegularNode->isVisible());
+	EXPECT_FALSE(skater->m_skateboard->m_skateboardGoofyNode->isVisible());
+	skater->ChangeGoofiness();
+	EXPECT_FALSE(skater->m_skateboard->m_skateboardRegularNode->isVisible());
+	EXPECT_TRUE(skater->m_skateboard->m_skateboardGoofyNode->isVisible());
+	quiet([&] { world->Unload(); });
+}
