@@ -11,7 +11,7 @@
 #include "controls/CControlManager.h"
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
-#include "script/ISoundManager.h"
+#include "support/NullSoundManager.h"
 #include "controls/COnFootControlHandler.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
@@ -111,7 +111,7 @@ public:
 
 //! The skater's sound manager while it lives: keeps the file names of the sounds played once, from a
 //! resource map of the sound files named.
-class PlayedSounds : public ISoundManager
+class PlayedSounds : public test_support::NullSoundManager
 {
 public:
 	PlayedSounds(skater_test::TestServices& services, const std::vector<std::string>& files) : m_services(services)
@@ -136,19 +136,6 @@ public:
 		played.push_back(name ? name : "?");
 		return 0;
 	}
-	bool IsSoundPlaying(int, int) override { return false; }
-	bool IsSoundExtPlaying(const char*, int) override { return false; }
-	void stop(int, int) override {}
-	void stopAllSounds(int, bool) override {}
-	void stopSoundsExtentions(const char*, int) override {}
-	void StopAllSFX(const char*, int) override {}
-	void SetVolume(int, float) override {}
-	void PlayRandomBGM(float, bool) override {}
-	void PauseAllBGM(const char*) override {}
-	void ResumeAllBGM(int) override {}
-	void StopPlayingWinLoseBGM(int, int) override {}
-	int FindPlayingBGMId() override { return -1; }
-	void SetPausedBGMId(int) override {}
 
 	std::vector<std::string> played;
 
