@@ -353,6 +353,9 @@ public:
 	void UpdateForPlayback(btCollisionWorld* world, float dt) override;
 	//! Once the respawn fade covers the screen: the tutorial's own start, else the floor history.
 	void RespawnAfterFade(bool tutorial) override;
+	//! The clip playing now, in ms (the world times the fade after a drowning by it).
+	float GetAnimTotalTime() const override { return AnimatedWorldObject::GetAnimTotalTime(); }
+	void ManageRailLanding(btCollisionWorld* world) override { manageRailLanding(world); }
 	zaz::core::vector3df GetShadowPosition() const override { return m_playerShadowPosition; }
 	zaz::core::quaternion GetShadowOrientation() const override;
 	//! The rotation the skater's node shows.

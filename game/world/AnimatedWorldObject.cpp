@@ -180,7 +180,7 @@ void AnimatedWorldObject::StopStaticAnim()
 		overlay->jumpTo(overlay->getCurrentClipEnd());
 }
 
-float AnimatedWorldObject::GetAnimTotalTime()
+float AnimatedWorldObject::GetAnimTotalTime() const
 {
 	ITimelineController* t = GetTimeline(m_pAnimatorSet[SET_CURRENT]);
 	return t ? static_cast<float>(t->getCurrentClipLength()) : 0.0f;

@@ -61,7 +61,7 @@ public:
 	virtual void SetStaticAnimWeight(float weight) { m_primaryAnimWeight = 1.0f - weight; }
 	virtual void PlayStaticAnimFromStart();
 	virtual void StopStaticAnim();
-	virtual float GetAnimTotalTime();
+	virtual float GetAnimTotalTime() const;
 	virtual float GetAnimCurrentTime();
 	//! Hook for subclasses to install their end-of-clip callback; sets nothing here.
 	virtual void SetAnimationCallback(zaz::collada::CSceneNodeAnimatorSet*, bool) {}

@@ -121,6 +121,13 @@ TEST_F(Clips, ABoardScaleAboveTheSkatersLoopsTheBoardAndScalesTheTotalTime)
 	EXPECT_FLOAT_EQ(skater->m_paramStack.elems[depth].number, 0.0f) << "clip length x 0";
 }
 
+TEST_F(Clips, TheWorldReadsTheLengthOfTheClipPlayingNow)
+{
+	skater->SetAnim("trick_a", false, 200.0f, 1.0f, 1.0f);
+	const IWorldSkater& world = *skater;
+	EXPECT_FLOAT_EQ(world.GetAnimTotalTime(), static_cast<float>(CLIP_LENGTH));
+}
+
 TEST_F(Clips, ScriptNamesTakeTheCharacterAndTheStance)
 {
 	services.character = 0;
