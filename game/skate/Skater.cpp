@@ -145,8 +145,14 @@ void Skater::readTuning()
 {
 	const SkaterServices& services = SkaterServices::Get();
 	auto percent = [&](const char* key) { return static_cast<float>(services.Constant(key)) * 0.01f; };
+	m_turnSpeed = services.Constant("turnSpeed");
+	m_turnSpeedCharging = services.Constant("turnSpeedCharging");
+	m_airTurnSpeed = services.Constant("turnSpeedInAir");
+	m_airTurnSpeedVert = services.Constant("turnSpeedInAirVert");
 	m_accelIntensityThreshold = percent("accelerationIntensityThreshold");
 	m_breakingIntensityThreshold = percent("breakingIntensityThreshold");
+	m_vertThreshold = percent("VertTreshold");
+	m_vertJumpThreshold = percent("VertJumpTreshold");
 	m_skaterAggregatedStats.ComputeSpeedTables([&](const char* key) { return services.Constant(key); });
 	m_hangTimeDuration = static_cast<float>(m_skaterAggregatedStats.m_charAirFocus) * 0.001f;
 }

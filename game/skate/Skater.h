@@ -211,8 +211,6 @@ public:
 	void script_InitChallengeEndPosition(const CallFunc&);
 	static constexpr int SCRIPT_FUNCTION_COUNT = 100;
 	static const ScriptFunction<Skater> s_functions[SCRIPT_FUNCTION_COUNT];
-	//! Speed class of the maximum speed: 1 to 5 for the classes' caps, 0 when stopped or none matches.
-	int GetMaxSpeedClass() const;
 
 	// --- Events and touches ------------------------------------------------------------------------
 	//! Input events: the tutorial's input flags, and the development keys of a keyboard.
@@ -597,8 +595,6 @@ public:
 
 
 private:
-	//! Reads the turn rates and vert thresholds of the "Player" group once.
-	void readMovementTuning();
 	//! The ground-riding regime; false ends the step at once.
 	bool RideOnGround(btCollisionWorld* world, btTransform& xform, float dt, float g);
 	//! What the first ground step after a flight clears and sets.
@@ -879,7 +875,6 @@ public:
 	float m_facingDeg = 0.0f;
 	std::unique_ptr<Skateboard> m_skateboard;
 	// --- Ground movement state (movement step, speed, tilt, slides and belts, collisions) ---------------
-	bool m_movementTuningRead = false;
 	zaz::s32 m_turnSpeed = 0, m_turnSpeedCharging = 0; // percent
 	float m_vertThreshold = 0.0f, m_vertJumpThreshold = 0.0f;
 	btVector3 m_previousConveyor{0, 0, 0};

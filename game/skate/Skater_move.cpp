@@ -65,7 +65,6 @@ void Skater::MoveAndReact(btCollisionWorld* world, float dt)
 
 void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 {
-	readMovementTuning();
 	if (m_isOnLip && m_lipType == LIP_TYPE_REMEMBERED)
 		m_wasOnLip = true;
 	requestAirTurn();
@@ -116,18 +115,6 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 		return;
 	}
 	FinishStep(xform, dt);
-}
-
-void Skater::readMovementTuning()
-{
-	if (m_movementTuningRead)
-		return;
-	const SkaterServices& services = SkaterServices::Get();
-	m_turnSpeed = services.Constant("turnSpeed");
-	m_turnSpeedCharging = services.Constant("turnSpeedCharging");
-	m_vertThreshold = static_cast<float>(services.Constant("VertTreshold")) * 0.01f;
-	m_vertJumpThreshold = static_cast<float>(services.Constant("VertJumpTreshold")) * 0.01f;
-	m_movementTuningRead = true;
 }
 
 float Skater::GroundHeadingChange(float dt) const

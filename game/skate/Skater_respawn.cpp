@@ -198,7 +198,7 @@ void Skater::placeUpright(const zaz::core::vector3df& feet, float turnAngle)
 void Skater::settleAfterRespawn(btCollisionWorld* world)
 {
 	m_inAirFromVert = false;
-	m_vertAirSpeedId = GetMaxSpeedClass() - 1; // -1 when stopped or between classes
+	m_vertAirSpeedId = GetMaxSpeedIndice() - 1; // -1 when stopped or between classes
 	const btTransform& pose = m_ghostObject->getWorldTransform();
 	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
 	m_position.set(feet.x(), feet.y(), feet.z());

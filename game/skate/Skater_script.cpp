@@ -158,14 +158,6 @@ void Skater::Skate()
 		m_camera->SetSkateEffect();
 }
 
-int Skater::GetMaxSpeedClass() const
-{
-	for (int i = 0; i < SkaterAggregatedStats::SPEED_CLASSES; ++i)
-		if (m_maxSpeed != 0.0f && m_maxSpeed == static_cast<float>(m_skaterAggregatedStats.m_speedadj[i]))
-			return i + 1;
-	return 0;
-}
-
 void Skater::script_ResetCharge(const CallFunc&)
 {
 	if (m_camera)
@@ -194,11 +186,11 @@ void Skater::script_IsOnGrass(const CallFunc&)
 }
 
 void Skater::script_getHeightFromFloor(const CallFunc&) { PushNumber(m_heightFromFloor); }
-void Skater::script_GetMaxSpeed(const CallFunc&) { PushNumber(static_cast<float>(GetMaxSpeedClass())); }
+void Skater::script_GetMaxSpeed(const CallFunc&) { PushNumber(static_cast<float>(GetMaxSpeedIndice())); }
 
 void Skater::script_IsStopped(const CallFunc&)
 {
-	PushNumber(m_maxSpeed == 0.0f && m_previousMovement.length2() == 0.0f ? 1.0f : 0.0f);
+	PushNumber(IsStopped() ? 1.0f : 0.0f);
 }
 
 void Skater::script_GetPlayerSpeed(const CallFunc&) { PushNumber(m_currentSpeed); }

@@ -152,4 +152,24 @@ TEST(SkaterStatistics, TheChosenDeckRatesTheSkaterAndADamagedChoiceIsNotUsedAsAn
 		EXPECT_EQ(skater->m_skaterAggregatedStats.m_charJumpHeight, c.jumpHeight) << choice;
 	}
 }
+
+TEST(SkaterStatistics, TheSkaterReadsItsTurnRatesAndThresholdsWhenBuilt)
+{
+	TestServices services;
+	services.constants = {{"turnSpeed", 80}, {"turnSpeedCharging", 60}, {"turnSpeedInAir", 70},
+		{"turnSpeedInAirVert", 90}, {"accelerationIntensityThreshold", 25}, {"breakingIntensityThreshold", 35},
+		{"VertTreshold", 45}, {"VertJumpTreshold", 55}};
+	services.install();
+	TestLevel level;
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	EXPECT_EQ(skater->m_turnSpeed, 80);
+	EXPECT_EQ(skater->m_turnSpeedCharging, 60);
+	EXPECT_EQ(skater->m_airTurnSpeed, 70);
+	EXPECT_EQ(skater->m_airTurnSpeedVert, 90);
+	EXPECT_FLOAT_EQ(skater->m_accelIntensityThreshold, 0.25f);
+	EXPECT_FLOAT_EQ(skater->m_breakingIntensityThreshold, 0.35f);
+	EXPECT_FLOAT_EQ(skater->m_vertThreshold, 0.45f);
+	EXPECT_FLOAT_EQ(skater->m_vertJumpThreshold, 0.55f);
+}
 } // namespace
