@@ -219,10 +219,9 @@ void WorldManager::DecideRailSide(const vector3df& start, const vector3df& end)
 	const float w = ca * cb * cc + sa * sb * sc;
 	const float norm = x * x + y * y + z * z + w * w;
 	const float s = norm > 0 ? 2.0f / norm : 0.0f;
-	// The skater's +X turned by q as this engine turns (counter-clockwise for positive angles): turned
-	// the other way the facing would swing against the skater's heading and the side would depend on
-	// which way the level lies.
-	vector3df facing(1 - s * (x * x + z * z), s * (x * y + w * z), s * (y * z - w * x));
+	// For a skater turned only about the vertical this is a side axis, square to its forward axis (the
+	// basis' second row) at every heading: the side then follows the rail's angle to the heading.
+	vector3df facing(1 - s * (x * x + z * z), s * (x * y - w * z), s * (y * z + w * x));
 	if (skater.m_isGoofy)
 		facing = -facing;
 	facing = Flat(facing);

@@ -185,44 +185,31 @@ TEST_F(GrindRailSearch, TheRailsPropertiesReachTheSkater)
 	EXPECT_TRUE(skater.m_grindedCaravan) << "the caravan's challenge rail";
 }
 
-TEST_F(GrindRailSearch, GoofyStanceFlipsTheSide)
+TEST_F(GrindRailSearch, TheSideFollowsTheApproachWhicheverWayTheSkaterHeads)
 {
-	// A rail along X, the skater moving and facing +X: the rail direction against the movement is -X,
-	// opposite to a regular skater's facing (front side) and along a goofy one's.
-	addRail(0, vector3df(0, 0, 10), {{-100, 0, 0}, {100, 0, 0}});
-	struct Case
-	{
-		bool goofy;
-		bool frontSide;
-	};
-	for (const Case c : {Case{false, true}, Case{true, false}})
-	{
-		skater.m_isGoofy = c.goofy;
-		world->UpdateSpline();
-		EXPECT_EQ(skater.m_isFS, c.frontSide) << "goofy " << c.goofy;
-	}
-	// Turned round (yaw 180 degrees) the regular skater faces -X: no longer front side.
-	skater.m_isGoofy = false;
-	skater.m_manualOrientation.setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_PI));
-	world->UpdateSpline();
-	EXPECT_FALSE(skater.m_isFS);
-}
-
-TEST_F(GrindRailSearch, TheSideDoesNotDependOnWhichWayTheWorldIsTurned)
-{
-	// The same meeting (moving along the rail, facing the way it moves) turned to several headings.
+	// A skater heading at angle a rides along its forward axis (sin a, cos a), the second row of its basis,
+	// and meets a rail that runs 20 degrees off that heading. The side is judged against the skater's side
+	// axis, so it depends only on which way the rail turns off the heading, never on the heading itself:
+	// a rail turning off to the right is met front side by a regular skater, and the goofy stance flips it.
 	for (float heading : {0.0f, 30.0f, 90.0f, 200.0f, 270.0f})
-	{
-		const float a = heading * zaz::core::DEGTORAD;
-		const vector3df along(std::cos(a), std::sin(a), 0);
-		world->m_splineSceneNodeList[0].clear();
-		addRail(0, vector3df(10, 0, 10), {along * -100, along * 100});
-		skater.m_previousMovement = btVector3(along.X, along.Y, along.Z);
-		skater.m_manualOrientation.setRotation(btQuaternion(btVector3(0, 0, 1), a));
-		world->UpdateSpline();
-		ASSERT_NE(skater.m_currentSpline, nullptr) << heading;
-		EXPECT_TRUE(skater.m_isFS) << "heading " << heading;
-	}
+		for (float turn : {20.0f, -20.0f})
+			for (bool goofy : {false, true})
+			{
+				const float a = heading * zaz::core::DEGTORAD, t = turn * zaz::core::DEGTORAD;
+				const vector3df forward(std::sin(a), std::cos(a), 0);
+				const vector3df rail(forward.X * std::cos(t) - forward.Y * std::sin(t),
+					forward.X * std::sin(t) + forward.Y * std::cos(t), 0);
+				world->m_splineSceneNodeList[0].clear();
+				addRail(0, vector3df(10, 0, 10), {rail * -100, rail * 100});
+				skater.m_previousMovement = btVector3(forward.X, forward.Y, 0);
+				skater.m_manualOrientation.setRotation(btQuaternion(btVector3(0, 0, 1), a));
+				skater.m_isGoofy = goofy;
+				world->UpdateSpline();
+				ASSERT_NE(skater.m_currentSpline, nullptr) << heading;
+				const bool offToTheRight = turn < 0;
+				EXPECT_EQ(skater.m_isFS, offToTheRight != goofy)
+				    << "heading " << heading << ", rail turning " << turn << ", goofy " << goofy;
+			}
 }
 
 TEST_F(GrindRailSearch, NoRailInReachClearsTheOfferAndGrindingKeepsIt)
