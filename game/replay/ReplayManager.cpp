@@ -185,6 +185,12 @@ void ReplayManager::Register(IReplayable* replayable)
 {
 	if (!replayable)
 		return;
+	// A second registration would record the object twice and outlive one unregistration.
+	if (std::find(m_replayables.begin(), m_replayables.end(), replayable) != m_replayables.end())
+	{
+		Logs::warning("ReplayManager: an object registered twice is kept once");
+		return;
+	}
 	replayable->InitReplayable();
 	m_replayables.push_back(replayable);
 }

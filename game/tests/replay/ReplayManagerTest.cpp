@@ -106,6 +106,21 @@ TEST_F(ReplayRecorder, TheRingIsSizedFromTheFrameSize)
 	}
 }
 
+TEST_F(ReplayRecorder, AnObjectRegisteredTwiceIsRecordedOnceAndLeavesWithOneUnregistration)
+{
+	ReplayManager manager;
+	ASSERT_TRUE(manager.Init(nullptr));
+	ReplayProbe probe(10, false, 1), other(7, false, 2);
+	manager.Register(&probe);
+	manager.Register(&other);
+	testing::internal::CaptureStderr();
+	manager.Register(&probe);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(manager.GetFrameSize(), 17);
+	manager.Unregister(&probe);
+	EXPECT_EQ(manager.GetFrameSize(), 7) << "nothing of the object is left to record";
+}
+
 TEST_F(ReplayRecorder, FramesTheRingCannotHoldAreRefused)
 {
 	ASSERT_TRUE(manager.Init(nullptr));
