@@ -19,9 +19,9 @@ stream::stream(rt_file* input)
 
 int stream::bytes_readable(int count)
 {
-	if (m_tag_stack.empty())
+	if (m_tag_depth == 0)
 		return count;
-	const int room = m_tag_stack.back() - get_position();
+	const int room = m_tag_end - get_position();
 	return room < count ? (room < 0 ? 0 : room) : count;
 }
 
@@ -41,9 +41,9 @@ int stream::read_bytes(unsigned char* bytes, int count)
 void stream::update_readable_end()
 {
 	m_readable_end = m_window_length;
-	if (m_tag_stack.empty())
+	if (m_tag_depth == 0)
 		return;
-	const int64_t tag_end = int64_t(m_tag_stack.back()) - m_window_start;
+	const int64_t tag_end = int64_t(m_tag_end) - m_window_start;
 	if (tag_end < m_readable_end)
 		m_readable_end = tag_end < 0 ? 0 : int(tag_end);
 }
@@ -309,23 +309,32 @@ int stream::open_tag()
 		length = read_u32();
 	// A length near 2^32 must not wrap the end below the start; no tag reaches past its enclosing tag.
 	int64_t end = int64_t(get_position()) + length;
-	const int64_t limit = m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
-	if (end > limit)
-		end = limit;
-	m_tag_stack.push_back(static_cast<int>(end));
+	if (end > m_tag_end)
+		end = m_tag_end;
+	if (m_tag_depth > 0)
+		m_enclosing_tag_ends.push_back(m_tag_end);
+	++m_tag_depth;
+	m_tag_end = static_cast<int>(end);
 	update_readable_end();
 	return header >> 6;
 }
 
 void stream::close_tag()
 {
-	if (m_tag_stack.empty())
+	if (m_tag_depth == 0)
 	{
 		log_error("error: stream: close_tag without an open tag\n");
 		return;
 	}
-	const int end = m_tag_stack.back();
-	m_tag_stack.pop_back();
+	const int end = m_tag_end;
+	--m_tag_depth;
+	if (m_tag_depth > 0)
+	{
+		m_tag_end = m_enclosing_tag_ends.back();
+		m_enclosing_tag_ends.pop_back();
+	}
+	else
+		m_tag_end = INT_MAX;
 	update_readable_end();
 	set_position(end);
 }

@@ -104,11 +104,11 @@ public:
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
 	void close_tag();
 	//! End of the innermost open tag (the largest position when none is open).
-	int get_tag_end_position() const { return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back(); }
+	int get_tag_end_position() const { return m_tag_end; }
 	//! Bytes from the position to the end of the innermost open tag (0 once past it).
 	int64_t get_tag_bytes_left();
 	//! Number of tags entered and not yet left.
-	int get_tag_depth() const { return m_tag_stack.size(); }
+	int get_tag_depth() const { return m_tag_depth; }
 
 private:
 	uint32_t read_uint_across_bytes(int bit_count);
@@ -139,7 +139,11 @@ private:
 	int m_readable_end = 0;  // window offset where the window or the innermost open tag ends
 	uint8_t m_current_byte = 0;
 	uint8_t m_unused_bits = 0;
-	array<int> m_tag_stack;
+	// The innermost open tag's end sits apart from the enclosing ones: a movie's tags, opened and closed
+	// one after another at depth one, never touch the list.
+	int m_tag_depth = 0;
+	int m_tag_end = INT_MAX;         // INT_MAX while no tag is open
+	array<int> m_enclosing_tag_ends; // the ends of the open tags around the innermost, outermost first
 };
 } // namespace swf
 
