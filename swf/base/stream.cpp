@@ -113,30 +113,41 @@ uint32_t stream::read_uint_across_bytes(int bit_count)
 		return 0;
 	if (bit_count > 32)
 		bit_count = 32;
-	// The unread bits of the current byte, then whole bytes, gathered most significant first: at most
-	// 7 + 32 bits.
-	// align() leaves spent bits in the current byte: only the unread ones count.
+	// Fewer than bit_count (at most 32) bits are held: the buffer has room for four more bytes at least.
 	int held = m_unused_bits;
-	uint64_t bits = m_current_byte & ((1u << held) - 1);
-	const int whole_bytes = (bit_count - held + 7) / 8;
-	if (window_holds(whole_bytes))
+	uint64_t bits = m_bit_buffer;
+	const int room = (64 - held) / 8;
+	const int readable = m_readable_end - m_window_offset;
+	const int gathered = room < readable ? room : readable;
+	if (held + 8 * gathered >= bit_count)
 	{
-		// The bytes the field reaches are all in the window and in the tag: no check per byte.
+		// Gather as many bytes as the buffer takes, within the window and the tag.
 		const unsigned char* bytes = m_window + m_window_offset;
-		for (int i = 0; i < whole_bytes; ++i)
+		for (int i = 0; i < gathered; ++i)
 			bits = (bits << 8) | bytes[i];
-		m_window_offset += whole_bytes;
-		held += 8 * whole_bytes;
+		m_window_offset += gathered;
+		held += 8 * gathered;
 	}
-	while (held < bit_count)
+	else
 	{
-		bits = (bits << 8) | next_bit_byte();
-		held += 8;
+		// Near the end of the window or of the tag: hand the whole bytes back and go byte by byte, which
+		// may refill the window (the held bits then lie in no window) and reads zeros past the tag.
+		// The whole bytes are the last gathered, the lowest bits.
+		m_window_offset -= held >> 3;
+		bits >>= held & ~7;
+		held &= 7;
+		// The window offset alone now tells the position that bounds the reads to the tag.
+		m_unused_bits = 0;
+		while (held < bit_count)
+		{
+			bits = (bits << 8) | next_bit_byte();
+			held += 8;
+		}
 	}
 	const int left = held - bit_count;
 	m_unused_bits = uint8_t(left);
-	m_current_byte = uint8_t(bits & ((1u << left) - 1));
-	return static_cast<uint32_t>(bits >> left);
+	m_bit_buffer = bits;
+	return static_cast<uint32_t>((bits >> left) & ((uint64_t(1) << bit_count) - 1));
 }
 
 int stream::read_s8()
