@@ -39,6 +39,8 @@ public:
 		if (is_heap())
 			release_heap();
 	}
+	//! Whether the destructor has a heap buffer to free (text longer than the inline room).
+	bool owns_heap_text() const { return is_heap(); }
 
 	// Text access. The text is always followed by a NUL.
 	int size() const { return is_heap() ? m_heap.m_size - 1 : m_local.m_size - 1; }

@@ -19,9 +19,9 @@ stream::stream(rt_file* input)
 
 int stream::bytes_readable(int count)
 {
-	if (m_tag_stack.empty())
+	if (m_tag_depth == 0)
 		return count;
-	const int room = m_tag_stack.back() - get_position();
+	const int room = m_tag_end - get_position();
 	return room < count ? (room < 0 ? 0 : room) : count;
 }
 
@@ -41,9 +41,9 @@ int stream::read_bytes(unsigned char* bytes, int count)
 void stream::update_readable_end()
 {
 	m_readable_end = m_window_length;
-	if (m_tag_stack.empty())
+	if (m_tag_depth == 0)
 		return;
-	const int64_t tag_end = int64_t(m_tag_stack.back()) - m_window_start;
+	const int64_t tag_end = int64_t(m_tag_end) - m_window_start;
 	if (tag_end < m_readable_end)
 		m_readable_end = tag_end < 0 ? 0 : int(tag_end);
 }
@@ -113,30 +113,41 @@ uint32_t stream::read_uint_across_bytes(int bit_count)
 		return 0;
 	if (bit_count > 32)
 		bit_count = 32;
-	// The unread bits of the current byte, then whole bytes, gathered most significant first: at most
-	// 7 + 32 bits.
-	// align() leaves spent bits in the current byte: only the unread ones count.
+	// Fewer than bit_count (at most 32) bits are held: the buffer has room for four more bytes at least.
 	int held = m_unused_bits;
-	uint64_t bits = m_current_byte & ((1u << held) - 1);
-	const int whole_bytes = (bit_count - held + 7) / 8;
-	if (window_holds(whole_bytes))
+	uint64_t bits = m_bit_buffer;
+	const int room = (64 - held) / 8;
+	const int readable = m_readable_end - m_window_offset;
+	const int gathered = room < readable ? room : readable;
+	if (held + 8 * gathered >= bit_count)
 	{
-		// The bytes the field reaches are all in the window and in the tag: no check per byte.
+		// Gather as many bytes as the buffer takes, within the window and the tag.
 		const unsigned char* bytes = m_window + m_window_offset;
-		for (int i = 0; i < whole_bytes; ++i)
+		for (int i = 0; i < gathered; ++i)
 			bits = (bits << 8) | bytes[i];
-		m_window_offset += whole_bytes;
-		held += 8 * whole_bytes;
+		m_window_offset += gathered;
+		held += 8 * gathered;
 	}
-	while (held < bit_count)
+	else
 	{
-		bits = (bits << 8) | next_bit_byte();
-		held += 8;
+		// Near the end of the window or of the tag: hand the whole bytes back and go byte by byte, which
+		// may refill the window (the held bits then lie in no window) and reads zeros past the tag.
+		// The whole bytes are the last gathered, the lowest bits.
+		m_window_offset -= held >> 3;
+		bits >>= held & ~7;
+		held &= 7;
+		// The window offset alone now tells the position that bounds the reads to the tag.
+		m_unused_bits = 0;
+		while (held < bit_count)
+		{
+			bits = (bits << 8) | next_bit_byte();
+			held += 8;
+		}
 	}
 	const int left = held - bit_count;
 	m_unused_bits = uint8_t(left);
-	m_current_byte = uint8_t(bits & ((1u << left) - 1));
-	return static_cast<uint32_t>(bits >> left);
+	m_bit_buffer = bits;
+	return static_cast<uint32_t>((bits >> left) & ((uint64_t(1) << bit_count) - 1));
 }
 
 int stream::read_s8()
@@ -309,23 +320,32 @@ int stream::open_tag()
 		length = read_u32();
 	// A length near 2^32 must not wrap the end below the start; no tag reaches past its enclosing tag.
 	int64_t end = int64_t(get_position()) + length;
-	const int64_t limit = m_tag_stack.empty() ? INT_MAX : m_tag_stack.back();
-	if (end > limit)
-		end = limit;
-	m_tag_stack.push_back(static_cast<int>(end));
+	if (end > m_tag_end)
+		end = m_tag_end;
+	if (m_tag_depth > 0)
+		m_enclosing_tag_ends.push_back(m_tag_end);
+	++m_tag_depth;
+	m_tag_end = static_cast<int>(end);
 	update_readable_end();
 	return header >> 6;
 }
 
 void stream::close_tag()
 {
-	if (m_tag_stack.empty())
+	if (m_tag_depth == 0)
 	{
 		log_error("error: stream: close_tag without an open tag\n");
 		return;
 	}
-	const int end = m_tag_stack.back();
-	m_tag_stack.pop_back();
+	const int end = m_tag_end;
+	--m_tag_depth;
+	if (m_tag_depth > 0)
+	{
+		m_tag_end = m_enclosing_tag_ends.back();
+		m_enclosing_tag_ends.pop_back();
+	}
+	else
+		m_tag_end = INT_MAX;
 	update_readable_end();
 	set_position(end);
 }

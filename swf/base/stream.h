@@ -25,13 +25,11 @@ public:
 	//! An n-bit field (1 to 32); 0 for n of 0 or less.
 	uint32_t read_uint(int bit_count)
 	{
-		// Flags and short fields mostly lie within the byte already begun.
-		if (bit_count > 0 && bit_count <= m_unused_bits)
+		// Flags and fields mostly lie within the bits already gathered.
+		if (bit_count > 0 && bit_count <= m_unused_bits && bit_count <= 32)
 		{
 			m_unused_bits = uint8_t(m_unused_bits - bit_count);
-			const uint32_t value = uint32_t(m_current_byte) >> m_unused_bits;
-			m_current_byte &= uint8_t((1u << m_unused_bits) - 1);
-			return value;
+			return static_cast<uint32_t>((m_bit_buffer >> m_unused_bits) & ((uint64_t(1) << bit_count) - 1));
 		}
 		return read_uint_across_bytes(bit_count);
 	}
@@ -44,8 +42,12 @@ public:
 		return static_cast<int32_t>(value);
 	}
 	bool read_bool() { return read_uint(1) != 0; }
-	//! Drops the unread bits of the current byte.
-	void align() { m_unused_bits = 0; }
+	//! Drops the unread bits of the current byte; whole bytes gathered ahead go back to the window.
+	void align()
+	{
+		m_window_offset -= m_unused_bits >> 3;
+		m_unused_bits = 0;
+	}
 
 	// Byte-aligned little-endian fields.
 	int read_u8()
@@ -95,7 +97,8 @@ public:
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);
 
-	int get_position() const { return m_window_start + m_window_offset; }
+	//! The byte after the current bit field's byte.
+	int get_position() const { return m_window_start + m_window_offset - (m_unused_bits >> 3); }
 	void set_position(int position);
 
 	// Tags.
@@ -104,11 +107,11 @@ public:
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
 	void close_tag();
 	//! End of the innermost open tag (the largest position when none is open).
-	int get_tag_end_position() const { return m_tag_stack.empty() ? INT_MAX : m_tag_stack.back(); }
+	int get_tag_end_position() const { return m_tag_end; }
 	//! Bytes from the position to the end of the innermost open tag (0 once past it).
 	int64_t get_tag_bytes_left();
 	//! Number of tags entered and not yet left.
-	int get_tag_depth() const { return m_tag_stack.size(); }
+	int get_tag_depth() const { return m_tag_depth; }
 
 private:
 	uint32_t read_uint_across_bytes(int bit_count);
@@ -137,9 +140,16 @@ private:
 	int m_window_length = 0; // bytes held
 	int m_window_offset = 0; // next byte to deliver
 	int m_readable_end = 0;  // window offset where the window or the innermost open tag ends
-	uint8_t m_current_byte = 0;
+	// The bit reader gathers up to eight bytes from the window at a time: a record's fields then read from
+	// the register. The unread bits are the low m_unused_bits of m_bit_buffer; their whole bytes still
+	// lie in the window just before m_window_offset, and align() hands them back.
+	uint64_t m_bit_buffer = 0;
 	uint8_t m_unused_bits = 0;
-	array<int> m_tag_stack;
+	// The innermost open tag's end sits apart from the enclosing ones: a movie's tags, opened and closed
+	// one after another at depth one, never touch the list.
+	int m_tag_depth = 0;
+	int m_tag_end = INT_MAX;         // INT_MAX while no tag is open
+	array<int> m_enclosing_tag_ends; // the ends of the open tags around the innermost, outermost first
 };
 } // namespace swf
 

@@ -10,10 +10,10 @@ namespace swf
 {
 class character;
 
-//! The base does nothing at all: an empty frame of a script-made clip holds one. Owned by the frame list
-//! of a timeline and made in that timeline's tag arena (new (definition->get_tag_arena()) ...): a long
-//! movie holds tens of thousands of them. Deleting one runs its destructor; the arena keeps the memory
-//! until the timeline goes.
+//! The base does nothing at all: an empty frame of a script-made clip holds one. Made in a timeline's tag
+//! arena (new (definition->get_tag_arena()) ...) and kept by the timeline: a long movie holds tens of
+//! thousands of them. The arena keeps the memory until the timeline goes; the timeline runs the
+//! destructors of the tags that need one then, and skips the others without touching them.
 class execute_tag
 {
 public:
@@ -33,6 +33,8 @@ public:
 	virtual int get_depth() const { return -1; }
 	virtual int get_action_offset() const { return -1; }
 	virtual bool is_place_tag() const { return false; }
+	//! Whether the destructor frees anything; a tag that answers false is dropped with its arena unseen.
+	virtual bool needs_destructor() const { return true; }
 };
 } // namespace swf
 

@@ -54,15 +54,7 @@ movie_def_impl::~movie_def_impl()
 {
 	m_stop_loading = true;
 	wait_until_loaded();
-	delete_frame_lists(m_playlist);
-	delete_frame_lists(m_init_action_list);
-}
-
-void movie_def_impl::delete_frame_lists(array<array<execute_tag*> >& lists)
-{
-	for (int frame = 0; frame < lists.size(); ++frame)
-		delete_tags(lists[frame]);
-	lists.resize(0);
+	destroy_tags();
 }
 
 bool movie_def_impl::is(int class_id) const

@@ -117,7 +117,6 @@ private:
 	void read_frame_header(stream* in);
 	void on_tag_read(stream* in) override;
 	array<execute_tag*>* frame_list(int frame, bool init) override;
-	void delete_frame_lists(array<array<execute_tag*> >& lists);
 
 	hash<int, smart_ptr<character_def> > m_characters;
 	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;

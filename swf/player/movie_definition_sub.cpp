@@ -25,9 +25,7 @@ font* movie_definition_sub::get_font(int id)
 movie_definition_sub::~movie_definition_sub()
 {
 	m_stop_loading = true;
-	// Tags of a frame that was never laid into its list.
-	delete_tags(m_gathered_tags);
-	delete_tags(m_gathered_init_actions);
+	destroy_tags();
 	// The streaming sound belongs to this timeline: the back end would otherwise keep it to the end.
 	if (m_stream_sound_id >= 0)
 		if (sound_handler* handler = get_sound_handler())
@@ -77,11 +75,11 @@ bool movie_definition_sub::loading_frame_is_listed()
 	return false;
 }
 
-void movie_definition_sub::delete_tags(array<execute_tag*>& tags)
+void movie_definition_sub::destroy_tags()
 {
-	for (int i = 0; i < tags.size(); ++i)
-		delete tags[i];
-	tags.resize(0);
+	for (int i = 0; i < m_tags_to_destroy.size(); ++i)
+		delete m_tags_to_destroy[i];
+	m_tags_to_destroy.resize(0);
 }
 
 void movie_definition_sub::gather_frame_tag(execute_tag* tag, bool init)
@@ -91,6 +89,8 @@ void movie_definition_sub::gather_frame_tag(execute_tag* tag, bool init)
 		delete tag;
 		return;
 	}
+	if (tag->needs_destructor())
+		m_tags_to_destroy.push_back(tag);
 	(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
 }
 
@@ -106,7 +106,8 @@ void movie_definition_sub::settle(array<execute_tag*>& gathered, array<execute_t
 {
 	if (list == nullptr)
 	{
-		delete_tags(gathered);
+		// The timeline still holds the tags: they go with it.
+		gathered.resize(0);
 		return;
 	}
 	// The list is rebuilt on storage cut from the arena, after whatever it already held.

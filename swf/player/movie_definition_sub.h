@@ -96,9 +96,11 @@ protected:
 	//! Takes a tag of the frame being loaded (an init action when init is set), or deletes it when the
 	//! frame is beyond the declared ones. The frame's tags are gathered in one reused list and laid into
 	//! the arena as the frame's own list when the frame ends: a frame costs no allocation of its own.
+	//! The timeline keeps every tag it takes until it goes: frame lists only point at them.
 	void gather_frame_tag(execute_tag* tag, bool init);
-	//! Deletes the tags and empties the list.
-	static void delete_tags(array<execute_tag*>& tags);
+	//! Runs the destructors of the tags taken that need one; the derived timelines call it first thing
+	//! in their own destructors, while everything a tag may refer to still stands.
+	void destroy_tags();
 	//! The list that receives the tags of a frame, or init actions; null where the timeline keeps none.
 	virtual array<execute_tag*>* frame_list(int frame, bool init) = 0;
 
@@ -118,6 +120,9 @@ private:
 	arena m_tag_arena;
 	array<execute_tag*> m_gathered_tags;
 	array<execute_tag*> m_gathered_init_actions;
+	//! The taken tags whose destructors free something, run when the timeline goes. Noted as each tag
+	//! arrives, so that the others (most placements, every removal) are never touched again at unload.
+	array<execute_tag*> m_tags_to_destroy;
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;

@@ -156,6 +156,11 @@ place_object_2::~place_object_2()
 	}
 }
 
+bool place_object_2::needs_destructor() const
+{
+	return (m_name_offset != 0 && get_name()->owns_heap_text()) || m_effect_offset != 0 || m_handlers_offset != 0;
+}
+
 void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
 	if (h.has_matrix)

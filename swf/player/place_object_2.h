@@ -43,6 +43,8 @@ public:
 	int get_depth_id_of_replace_or_add_tag() const override;
 	int get_depth() const override { return m_depth; }
 	bool is_place_tag() const override { return true; }
+	//! Only a long name, an effect or handlers hold memory of their own.
+	bool needs_destructor() const override;
 
 	// The components, null when the record does not carry them.
 	const matrix* get_matrix() const;

@@ -19,6 +19,7 @@ public:
 	//! Puts back what the latest earlier add or replace at the depth placed.
 	void execute_state_reverse(character* target, int frame) override;
 	bool is_remove_tag() const override { return true; }
+	bool needs_destructor() const override { return false; }
 
 	int m_depth;
 	int m_id; // -1 when the record has none

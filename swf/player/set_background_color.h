@@ -17,6 +17,7 @@ public:
 
 	void execute(character* target) override;
 	void execute_state(character* target) override { execute(target); }
+	bool needs_destructor() const override { return false; }
 
 	rgba m_color;
 };

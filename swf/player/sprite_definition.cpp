@@ -21,14 +21,14 @@ sprite_definition::sprite_definition(player* owner, movie_definition_sub* contai
 	m_frame_count = 1;
 	m_loaded_frames = 1;
 	m_playlist.resize(1);
+	// The empty tag frees nothing: the arena takes it back with the rest.
 	m_playlist[0].push_back(new (get_tag_arena()) execute_tag());
 }
 
 sprite_definition::~sprite_definition()
 {
 	m_stop_loading = true;
-	for (int frame = 0; frame < m_playlist.size(); ++frame)
-		delete_tags(m_playlist[frame]);
+	destroy_tags();
 }
 
 bool sprite_definition::is(int class_id) const

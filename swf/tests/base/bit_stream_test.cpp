@@ -341,3 +341,66 @@ TEST(BitStream, RestOfTagIsAppendedUpToTheLimitOrTheDataThatIsThere)
 		EXPECT_TRUE(std::equal(body.begin(), body.begin() + c.expected, out.data() + 2)) << c.what;
 	}
 }
+
+namespace
+{
+//! The most-significant-first bit at a bit offset, 0 past the end: the reading the stream must match.
+uint32_t reference_bits(const std::vector<uint8_t>& bytes, int64_t first_bit, int count, int64_t end_byte)
+{
+	uint32_t value = 0;
+	for (int i = 0; i < count; ++i)
+	{
+		const int64_t bit = first_bit + i;
+		const int64_t byte = bit / 8;
+		const uint32_t b = byte < end_byte ? (bytes[size_t(byte)] >> (7 - bit % 8)) & 1 : 0;
+		value = (value << 1) | b;
+	}
+	return value;
+}
+} // namespace
+
+TEST(BitStream, RunsOfFieldsMatchABitByBitReadingAcrossTheReadAheadAndTheTagEnd)
+{
+	// One tag of 40000 random bytes, then 200 more bytes outside it: fields of every width, byte reads and
+	// realignments walk across the read-ahead's refills and run off the tag's end, where zeros come.
+	uint32_t seed = 7;
+	auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+	const int body = 40000;
+	fixtures::ByteWriter file;
+	file.u16le(uint16_t(3 << 6 | 0x3F)).u32le(body);
+	for (int i = 0; i < body + 200; ++i)
+		file.u8(uint8_t(next() >> 24));
+	stream_over s(file.take());
+	ASSERT_EQ(s.in.open_tag(), 3);
+	const int64_t tag_end = 6 + body;
+	int64_t bit = 6 * 8;
+	while (bit < (tag_end + 8) * 8)
+	{
+		const uint32_t pick = next() >> 16;
+		if (pick % 23 == 0)
+		{
+			// A byte read aligns first.
+			bit = (bit + 7) / 8 * 8;
+			ASSERT_EQ(uint32_t(s.in.read_u8()), reference_bits(s.bytes, bit, 8, tag_end)) << bit;
+			bit += 8;
+		}
+		else if (pick % 29 == 0)
+		{
+			s.in.align();
+			bit = (bit + 7) / 8 * 8;
+		}
+		else
+		{
+			const int width = 1 + int(pick % 32);
+			if (bit / 8 < tag_end)
+			{
+				ASSERT_EQ(s.in.get_position(), (bit + 7) / 8) << bit;
+			}
+			ASSERT_EQ(s.in.read_uint(width), reference_bits(s.bytes, bit, width, tag_end)) << bit << " " << width;
+			bit += width;
+		}
+	}
+	s.in.close_tag();
+	EXPECT_EQ(s.in.get_position(), tag_end);
+	EXPECT_EQ(s.in.read_u8(), s.bytes[size_t(tag_end)]);
+}

@@ -334,3 +334,32 @@ TEST(Placement, HandlersOfARecordShareItsCodeAndDieWithTheTag)
 	for (const swf::weak_ptr<swf::as_object>& f : functions)
 		EXPECT_EQ(f.get_ptr(), nullptr);
 }
+
+TEST(Placement, OnlyTagsHoldingMemoryAskForTheirDestructor)
+{
+	// The timeline runs the destructors of these alone when it goes: a wrong "no" leaks the memory.
+	SwfPlace short_name = add_at(1, 2, 0);
+	short_name.name = "hero";
+	SwfPlace long_name = add_at(2, 2, 0);
+	long_name.name = "a_name_longer_than_fits_inline";
+	SwfPlace blended = add_at(3, 2, 0);
+	blended.blendMode = 3;
+	SwfPlace with_actions = add_at(4, 2, 0);
+	with_actions.clipActions = SwfWriter::clipActions(6, {clip_event(0x2)});
+	SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	writer.placeObject(9, 5, translated(0, 0))
+		.placeObject2(short_name)
+		.placeObject2(long_name)
+		.placeObject2(blended, 70)
+		.placeObject2(with_actions)
+		.removeObject2(1)
+		.setBackgroundColor(1, 2, 3)
+		.end();
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+	const swf::array<swf::execute_tag*>& tags = *movie->get_playlist(0);
+	const bool expected[] = {false, false, true, true, true, false, false};
+	ASSERT_EQ(tags.size(), int(sizeof expected));
+	for (int i = 0; i < tags.size(); ++i)
+		EXPECT_EQ(tags[i]->needs_destructor(), expected[i]) << "tag " << i;
+	EXPECT_EQ(*static_cast<swf::place_object_2*>(tags[2])->get_name(), "a_name_longer_than_fits_inline");
+}
