@@ -190,8 +190,11 @@ double as_object::to_number()
 
 bool as_object::get_member(const rt_stringi& name, as_value* out)
 {
-	if (get_builtin(BUILTIN_OBJECT_METHOD, name, out))
+	if (const as_value* method = find_builtin(BUILTIN_OBJECT_METHOD, name))
+	{
+		*out = *method;
 		return true;
+	}
 	if (is_prototype_name(name))
 	{
 		*out = m_prototype;
