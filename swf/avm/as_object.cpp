@@ -232,19 +232,15 @@ bool as_object::get_own_or_inherited(const rt_stringi& name, as_value* out)
 
 bool as_object::set_member(const rt_stringi& name, const as_value& value)
 {
-	const call_hold hold(this); // a setter or watch may drop the last other reference
-	as_value stored = owned_copy(value);
 	if (as_value* member = plain_own_member(name))
 	{
 		notify_set_member(name, value);
 		if (!member->is_readonly())
-		{
-			// The old value lives until the store is done: its object may go with it.
-			const as_value old_value(static_cast<as_value&&>(*member));
-			*member = static_cast<as_value&&>(stored);
-		}
+			replace_plain_member(member, value);
 		return true;
 	}
+	const call_hold hold(this); // a setter or watch may drop the last other reference
+	as_value stored = owned_copy(value);
 	as_value old_value;
 	if (as_object::get_member(name, &old_value) && old_value.is_property())
 	{
@@ -268,6 +264,22 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	else
 		m_members.add(name, stored);
 	return true;
+}
+
+void as_object::replace_plain_member(as_value* member, const as_value& value)
+{
+	if (!member->is_object() && !member->is_property() && !value.is_property())
+	{
+		// No script runs and nothing goes with the old value: the new one is copied over it in place.
+		*member = value;
+		member->own_text();
+		return;
+	}
+	// The old value lives until the store is done, and this object with it: the old value may hold the
+	// last reference to either.
+	const call_hold hold(this);
+	const as_value old_value(static_cast<as_value&&>(*member));
+	*member = owned_copy(value);
 }
 
 as_value* as_object::plain_own_member(const rt_stringi& name)
