@@ -118,6 +118,41 @@ TEST_F(ObjectMembers, NamesIgnoreCaseAndKeepTheFirstSpelling)
 	EXPECT_EQ(v.to_number(), 2) << "a missing member leaves out alone";
 }
 
+TEST_F(ObjectMembers, StoresOverAnExistingMemberOwnTheirTextAndReleaseWhatTheyReplace)
+{
+	smart_ptr<as_object> held = new as_object(m_player.get_ptr());
+	const int refs_before = held->get_ref_count();
+	struct store_case
+	{
+		const char* name;
+		as_object* old_object; // the old value when set, else old_number
+		double old_number;
+	};
+	const store_case cases[] = {
+		{"numberToText", nullptr, 1.5},
+		{"objectToText", held.get_ptr(), 0},
+	};
+	for (const store_case& c : cases)
+	{
+		m_object->set_member(c.name, c.old_object ? as_value(c.old_object) : as_value(c.old_number));
+		{
+			const swf::rt_string pool_text("new text");
+			m_object->set_member(c.name, as_value(&pool_text)); // a text that dies with its pool
+		}
+		as_value v;
+		ASSERT_TRUE(m_object->get_member(c.name, &v)) << c.name;
+		EXPECT_EQ(v.to_tu_string(), "new text") << c.name;
+	}
+	EXPECT_EQ(held->get_ref_count(), refs_before) << "the replaced object is let go";
+
+	m_object->set_member("fixed", as_value(3));
+	m_object->set_member_flags("fixed", as_value::READ_ONLY, 0);
+	m_object->set_member("fixed", as_value(4));
+	as_value v;
+	ASSERT_TRUE(m_object->get_member("fixed", &v));
+	EXPECT_EQ(v.to_number(), 3) << "a read-only member keeps its value";
+}
+
 TEST_F(ObjectMembers, PrototypeSlotIsNotAnOwnOrEnumeratedMember)
 {
 	m_object->set_member("PROTOTYPE", as_value(7));
