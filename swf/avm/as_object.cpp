@@ -200,34 +200,61 @@ bool as_object::get_member(const rt_stringi& name, as_value* out)
 		*out = m_prototype;
 		return true;
 	}
-	return get_own_or_inherited(name, out);
-}
-
-bool as_object::get_own_or_inherited(const rt_stringi& name, as_value* out)
-{
 	if (const as_value* own = m_members.get_value_pointer(name))
 	{
 		*out = *own;
 		// Flags describe the member, not the value read from it: a copy stored elsewhere starts clean.
 		out->set_flags(0);
 	}
-	else
+	else if (!get_inherited(name, out))
 	{
-		as_object* proto = m_proto.get_ptr();
-		if (proto == nullptr)
-			return false;
-		proto_depth_guard guard;
-		if (guard.too_deep())
-		{
-			log_error("prototype chain deeper than %d; lookup of '%s' stopped\n", k_max_proto_depth, name.c_str());
-			return false;
-		}
-		if (!proto->get_member(name, out))
-			return false;
+		return false;
 	}
 	// A property read later calls its getter with this object as `this`.
 	out->set_property_target(this);
 	return true;
+}
+
+bool as_object::get_inherited(const rt_stringi& name, as_value* out)
+{
+	as_object* proto = m_proto.get_ptr();
+	if (proto == nullptr)
+		return false;
+	proto_depth_guard guard;
+	if (guard.too_deep())
+	{
+		log_error("prototype chain deeper than %d; lookup of '%s' stopped\n", k_max_proto_depth, name.c_str());
+		return false;
+	}
+	return proto->get_member(name, out);
+}
+
+// Inline: set_member, their one caller, runs them on every store.
+inline void as_object::replace_plain_member(as_value* member, const as_value& value)
+{
+	if (!member->is_object() && !member->is_property() && !value.is_property())
+	{
+		// No script runs and nothing goes with the old value: the new one is copied over it in place.
+		*member = value;
+		member->own_text();
+		return;
+	}
+	// The old value lives until the store is done, and this object with it: the old value may hold the
+	// last reference to either.
+	const call_hold hold(this);
+	const as_value old_value(static_cast<as_value&&>(*member));
+	*member = owned_copy(value);
+}
+
+inline as_value* as_object::plain_own_member(const rt_stringi& name)
+{
+	if (m_watch != nullptr || is_prototype_name(name))
+		return nullptr;
+	as_value* member = m_members.get_value_pointer(name);
+	if (member == nullptr || member->is_property())
+		return nullptr;
+	const as_value* builtin = find_builtin(BUILTIN_OBJECT_METHOD, name);
+	return builtin == nullptr || !builtin->is_property() ? member : nullptr;
 }
 
 bool as_object::set_member(const rt_stringi& name, const as_value& value)
@@ -264,33 +291,6 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	else
 		m_members.add(name, stored);
 	return true;
-}
-
-void as_object::replace_plain_member(as_value* member, const as_value& value)
-{
-	if (!member->is_object() && !member->is_property() && !value.is_property())
-	{
-		// No script runs and nothing goes with the old value: the new one is copied over it in place.
-		*member = value;
-		member->own_text();
-		return;
-	}
-	// The old value lives until the store is done, and this object with it: the old value may hold the
-	// last reference to either.
-	const call_hold hold(this);
-	const as_value old_value(static_cast<as_value&&>(*member));
-	*member = owned_copy(value);
-}
-
-as_value* as_object::plain_own_member(const rt_stringi& name)
-{
-	if (m_watch != nullptr || is_prototype_name(name))
-		return nullptr;
-	as_value* member = m_members.get_value_pointer(name);
-	if (member == nullptr || member->is_property())
-		return nullptr;
-	const as_value* builtin = find_builtin(BUILTIN_OBJECT_METHOD, name);
-	return builtin == nullptr || !builtin->is_property() ? member : nullptr;
 }
 
 //! Runs the watch of the name, if any, and replaces value with the callback's result. An assignment that
