@@ -232,18 +232,19 @@ bool as_object::get_inherited(const rt_stringi& name, as_value* out)
 // Inline: set_member, their one caller, runs them on every store.
 inline void as_object::replace_plain_member(as_value* member, const as_value& value)
 {
-	if (!member->is_object() && !member->is_property() && !value.is_property())
+	if (member->is_object() || member->is_property())
 	{
-		// No script runs and nothing goes with the old value: the new one is copied over it in place.
+		// The old value lives until the store is done, and this object with it: the old object may hold
+		// the last reference to either.
+		const call_hold hold(this);
+		const as_value old_value(static_cast<as_value&&>(*member));
 		*member = value;
 		member->own_text();
 		return;
 	}
-	// The old value lives until the store is done, and this object with it: the old value may hold the
-	// last reference to either.
-	const call_hold hold(this);
-	const as_value old_value(static_cast<as_value&&>(*member));
-	*member = owned_copy(value);
+	// Other old values take nothing with them: the new value is copied over in place.
+	*member = value;
+	member->own_text();
 }
 
 inline as_value* as_object::plain_own_member(const rt_stringi& name)
@@ -259,15 +260,30 @@ inline as_value* as_object::plain_own_member(const rt_stringi& name)
 
 bool as_object::set_member(const rt_stringi& name, const as_value& value)
 {
+	// Copying a bound property value runs its getter, whose script may change this object's members: such
+	// a value is copied before any member is looked up, below.
+	if (!value.is_property())
+	{
+		if (as_value* member = plain_own_member(name))
+		{
+			notify_set_member(name, value);
+			if (!member->is_readonly())
+				replace_plain_member(member, value);
+			return true;
+		}
+	}
+	const call_hold hold(this); // a setter or watch may drop the last other reference
+	as_value stored = owned_copy(value);
 	if (as_value* member = plain_own_member(name))
 	{
 		notify_set_member(name, value);
 		if (!member->is_readonly())
-			replace_plain_member(member, value);
+		{
+			const as_value old_value(static_cast<as_value&&>(*member));
+			*member = static_cast<as_value&&>(stored);
+		}
 		return true;
 	}
-	const call_hold hold(this); // a setter or watch may drop the last other reference
-	as_value stored = owned_copy(value);
 	as_value old_value;
 	if (as_object::get_member(name, &old_value) && old_value.is_property())
 	{

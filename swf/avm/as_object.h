@@ -146,7 +146,7 @@ private:
 	//! The own member of that name when a store may simply replace its value: it is no property, no
 	//! watch is set and no builtin property of the name stands before it; else null.
 	as_value* plain_own_member(const rt_stringi& name);
-	//! Stores value (its own copy of any pool text) in a member plain_own_member found.
+	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found.
 	void replace_plain_member(as_value* member, const as_value& value);
 	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
 	void mark_held_objects();

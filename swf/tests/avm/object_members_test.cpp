@@ -57,6 +57,14 @@ void getter_returns_seven(const fn_call& fn)
 	*fn.result = as_value(7);
 }
 
+//! Adds enough members to this that its member table grows and moves, then returns 7.
+void getter_grows_this(const fn_call& fn)
+{
+	for (int i = 0; i < 64; ++i)
+		fn.this_ptr->set_member(("added" + std::to_string(i)).c_str(), as_value(i));
+	*fn.result = as_value(7);
+}
+
 void watch_doubles_new_value(const fn_call& fn)
 {
 	record_call(fn);
@@ -151,6 +159,21 @@ TEST_F(ObjectMembers, StoresOverAnExistingMemberOwnTheirTextAndReleaseWhatTheyRe
 	as_value v;
 	ASSERT_TRUE(m_object->get_member("fixed", &v));
 	EXPECT_EQ(v.to_number(), 3) << "a read-only member keeps its value";
+}
+
+TEST_F(ObjectMembers, StoringAPropertyReadRunsItsGetterBeforeTheMemberIsFound)
+{
+	m_object->set_member("a", as_value(1));
+	call(m_object.get_ptr(), "addProperty", {as_value("p"), native(getter_grows_this), as_value()});
+	as_value bound;
+	ASSERT_TRUE(m_object->get_member("p", &bound));
+	ASSERT_TRUE(bound.is_property());
+	m_object->set_member("a", bound); // the getter moves the member table before "a" is stored
+	as_value v;
+	ASSERT_TRUE(m_object->get_member("a", &v));
+	EXPECT_EQ(v, as_value(7));
+	ASSERT_TRUE(m_object->get_member("added63", &v));
+	EXPECT_EQ(v, as_value(63));
 }
 
 TEST_F(ObjectMembers, PrototypeSlotIsNotAnOwnOrEnumeratedMember)
