@@ -216,7 +216,8 @@ as_value as_environment::get_standard_variable(const rt_string& name) const
 	return found;
 }
 
-as_value as_environment::get_variable_raw(const rt_string& name, const with_stack& with) const
+// Inline here: the plain-name path of get_variable runs this body without one more call.
+inline as_value as_environment::lookup_variable(const rt_string& name, const with_stack& with) const
 {
 	const rt_stringi member_name(name);
 	// Every path returns this one value, so that it is built in the caller's place.
@@ -235,7 +236,7 @@ as_value as_environment::get_variable_raw(const rt_string& name, const with_stac
 	return found;
 }
 
-void as_environment::set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with)
+inline void as_environment::assign_variable(const rt_string& name, const as_value& value, const with_stack& with)
 {
 	const rt_stringi member_name(name);
 	for (int i = with.size() - 1; i >= 0; --i)
@@ -268,14 +269,24 @@ as_object* as_environment::resolve_path_target(const rt_string& path, bool displ
 	return found;
 }
 
+as_value as_environment::get_variable_raw(const rt_string& name, const with_stack& with) const
+{
+	return lookup_variable(name, with);
+}
+
+void as_environment::set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with)
+{
+	assign_variable(name, value, with);
+}
+
 as_value as_environment::get_variable(const rt_string& name, const with_stack& with) const
 {
 	if (is_plain_name(name))
-		return get_variable_raw(name, with);
+		return lookup_variable(name, with);
 	rt_string path;
 	rt_string var;
 	if (!parse_path(name, &path, &var))
-		return get_variable_raw(name, with);
+		return lookup_variable(name, with);
 	as_object* target = resolve_path_target(path, false);
 	as_value found;
 	if (target != nullptr)
@@ -287,14 +298,14 @@ void as_environment::set_variable(const rt_string& name, const as_value& value, 
 {
 	if (is_plain_name(name))
 	{
-		set_variable_raw(name, value, with);
+		assign_variable(name, value, with);
 		return;
 	}
 	rt_string path;
 	rt_string var;
 	if (!parse_path(name, &path, &var))
 	{
-		set_variable_raw(name, value, with);
+		assign_variable(name, value, with);
 		return;
 	}
 	as_object* target = resolve_path_target(path, true);

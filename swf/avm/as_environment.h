@@ -102,6 +102,7 @@ public:
 	//! A plain name or a dotted, slash or colon path; undefined when not found.
 	as_value get_variable(const rt_string& name, const with_stack& with) const;
 	void set_variable(const rt_string& name, const as_value& value, const with_stack& with);
+	//! A plain name through the with-blocks, the locals, the target and the standard names; no path.
 	as_value get_variable_raw(const rt_string& name, const with_stack& with) const;
 	void set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with);
 	//! Splits "a.b.c" into "a.b" and "c", "/a/b/:x" and "/a/b:x" into "/a/b" and "x"; false for a plain name.
@@ -139,6 +140,9 @@ public:
 	array<as_value> m_local_register;
 
 private:
+	// The bodies of get_variable_raw and set_variable_raw, which get_variable and set_variable also run.
+	as_value lookup_variable(const rt_string& name, const with_stack& with) const;
+	void assign_variable(const rt_string& name, const as_value& value, const with_stack& with);
 	as_object* resolve_path_target(const rt_string& path, bool display_only) const;
 	as_value get_standard_variable(const rt_string& name) const;
 	bool load_movie_into(character* target, const char* url);

@@ -190,45 +190,88 @@ double as_object::to_number()
 
 bool as_object::get_member(const rt_stringi& name, as_value* out)
 {
-	if (get_builtin(BUILTIN_OBJECT_METHOD, name, out))
+	if (const as_value* method = find_builtin(BUILTIN_OBJECT_METHOD, name))
+	{
+		*out = *method;
 		return true;
+	}
 	if (is_prototype_name(name))
 	{
 		*out = m_prototype;
 		return true;
 	}
-	return get_own_or_inherited(name, out);
-}
-
-bool as_object::get_own_or_inherited(const rt_stringi& name, as_value* out)
-{
 	if (const as_value* own = m_members.get_value_pointer(name))
 	{
 		*out = *own;
 		// Flags describe the member, not the value read from it: a copy stored elsewhere starts clean.
 		out->set_flags(0);
 	}
-	else
+	else if (!get_inherited(name, out))
 	{
-		as_object* proto = m_proto.get_ptr();
-		if (proto == nullptr)
-			return false;
-		proto_depth_guard guard;
-		if (guard.too_deep())
-		{
-			log_error("prototype chain deeper than %d; lookup of '%s' stopped\n", k_max_proto_depth, name.c_str());
-			return false;
-		}
-		if (!proto->get_member(name, out))
-			return false;
+		return false;
 	}
 	// A property read later calls its getter with this object as `this`.
 	out->set_property_target(this);
 	return true;
 }
 
+bool as_object::get_inherited(const rt_stringi& name, as_value* out)
+{
+	as_object* proto = m_proto.get_ptr();
+	if (proto == nullptr)
+		return false;
+	proto_depth_guard guard;
+	if (guard.too_deep())
+	{
+		log_error("prototype chain deeper than %d; lookup of '%s' stopped\n", k_max_proto_depth, name.c_str());
+		return false;
+	}
+	return proto->get_member(name, out);
+}
+
+// Inline: set_member, their one caller, runs them on every store.
+inline void as_object::replace_plain_member(as_value* member, const as_value& value)
+{
+	if (member->is_object() || member->is_property())
+	{
+		// The old value lives until the store is done, and this object with it: the old object may hold
+		// the last reference to either.
+		const call_hold hold(this);
+		const as_value old_value(static_cast<as_value&&>(*member));
+		*member = value;
+		member->own_text();
+		return;
+	}
+	// Other old values take nothing with them: the new value is copied over in place.
+	*member = value;
+	member->own_text();
+}
+
+inline as_value* as_object::plain_own_member(const rt_stringi& name)
+{
+	if (m_watch != nullptr || is_prototype_name(name))
+		return nullptr;
+	as_value* member = m_members.get_value_pointer(name);
+	if (member == nullptr || member->is_property())
+		return nullptr;
+	const as_value* builtin = find_builtin(BUILTIN_OBJECT_METHOD, name);
+	return builtin == nullptr || !builtin->is_property() ? member : nullptr;
+}
+
 bool as_object::set_member(const rt_stringi& name, const as_value& value)
 {
+	// Copying a bound property value runs its getter, whose script may change this object's members: such
+	// a value is copied before any member is looked up, below.
+	if (!value.is_property())
+	{
+		if (as_value* member = plain_own_member(name))
+		{
+			notify_set_member(name, value);
+			if (!member->is_readonly())
+				replace_plain_member(member, value);
+			return true;
+		}
+	}
 	const call_hold hold(this); // a setter or watch may drop the last other reference
 	as_value stored = owned_copy(value);
 	if (as_value* member = plain_own_member(name))
@@ -236,7 +279,6 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 		notify_set_member(name, value);
 		if (!member->is_readonly())
 		{
-			// The old value lives until the store is done: its object may go with it.
 			const as_value old_value(static_cast<as_value&&>(*member));
 			*member = static_cast<as_value&&>(stored);
 		}
@@ -265,17 +307,6 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	else
 		m_members.add(name, stored);
 	return true;
-}
-
-as_value* as_object::plain_own_member(const rt_stringi& name)
-{
-	if (m_watch != nullptr || is_prototype_name(name))
-		return nullptr;
-	as_value* member = m_members.get_value_pointer(name);
-	if (member == nullptr || member->is_property())
-		return nullptr;
-	const as_value* builtin = find_builtin(BUILTIN_OBJECT_METHOD, name);
-	return builtin == nullptr || !builtin->is_property() ? member : nullptr;
 }
 
 //! Runs the watch of the name, if any, and replaces value with the callback's result. An assignment that

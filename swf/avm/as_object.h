@@ -141,10 +141,13 @@ public:
 	int32_t m_alive_mark = 0;
 
 private:
-	bool get_own_or_inherited(const rt_stringi& name, as_value* out);
+	//! The member of that name along the proto chain (bounded in depth); false when none has it.
+	bool get_inherited(const rt_stringi& name, as_value* out);
 	//! The own member of that name when a store may simply replace its value: it is no property, no
 	//! watch is set and no builtin property of the name stands before it; else null.
 	as_value* plain_own_member(const rt_stringi& name);
+	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found.
+	void replace_plain_member(as_value* member, const as_value& value);
 	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
 	void mark_held_objects();
 	template <class visitor>

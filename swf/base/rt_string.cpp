@@ -224,8 +224,16 @@ int rt_string::utf8_char_count(const char* text, int byte_count)
 		return 0;
 	const char* cursor = text;
 	int count = 0;
-	while (cursor - text < byte_count && decode_next_unicode_character(&cursor) != 0)
+	while (cursor - text < byte_count)
+	{
+		// ASCII, most of the text there is, is counted here; other sequences go through the decoder.
+		const unsigned char c = static_cast<unsigned char>(*cursor);
+		if (c != 0 && c < 0x80)
+			++cursor;
+		else if (decode_next_unicode_character(&cursor) == 0)
+			break;
 		++count;
+	}
 	return count;
 }
 

@@ -85,7 +85,15 @@ public:
 			return false;
 		if (m_hashi != -1 && other.m_hashi != -1 && m_hashi != other.m_hashi)
 			return false;
-		return bytes_equal_ignoring_case(c_str(), other.c_str(), length);
+		// Names are mostly spelt alike: equal bytes are compared here, and only a difference calls out.
+		const char* a = c_str();
+		const char* b = other.c_str();
+		for (int i = 0; i < length; ++i)
+		{
+			if (a[i] != b[i])
+				return bytes_equal_ignoring_case(a + i, b + i, length - i);
+		}
+		return true;
 	}
 	//! As equals_ignoring_case, for a NUL-terminated text of that length.
 	bool equals_ignoring_case(const char* text, int text_length) const

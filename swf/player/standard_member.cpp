@@ -44,10 +44,12 @@ bool is_property_number(int number)
 
 typedef hash<rt_stringi, int, stringi_hash_functor> member_table;
 member_table* s_members = nullptr;
-name_filter s_member_filter;
 } // namespace
 
-as_standard_member get_standard_member(const rt_stringi& name)
+name_filter g_standard_member_filter;
+bool g_standard_member_filter_ready = false;
+
+as_standard_member find_standard_member(const rt_stringi& name)
 {
 	if (s_members == nullptr)
 	{
@@ -55,11 +57,12 @@ as_standard_member get_standard_member(const rt_stringi& name)
 		for (int i = 0; i < AS_STANDARD_MEMBER_COUNT; ++i)
 		{
 			s_members->add(k_member_names[i], i);
-			s_member_filter.add(k_member_names[i]);
+			g_standard_member_filter.add(k_member_names[i]);
 		}
+		g_standard_member_filter_ready = true;
 	}
 	int number = M_INVALID_MEMBER;
-	if (s_member_filter.may_hold(name))
+	if (g_standard_member_filter.may_hold(name))
 		s_members->get(name, &number);
 	return as_standard_member(number);
 }
@@ -68,7 +71,8 @@ void clear_standard_property_map()
 {
 	delete s_members;
 	s_members = nullptr;
-	s_member_filter.clear();
+	g_standard_member_filter.clear();
+	g_standard_member_filter_ready = false;
 }
 
 as_value get_property(as_object* object, int number)

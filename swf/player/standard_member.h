@@ -3,8 +3,9 @@
 #ifndef SWF_PLAYER_STANDARD_MEMBER_H
 #define SWF_PLAYER_STANDARD_MEMBER_H
 
-#include "base/rt_stringi.h"
 #include "avm/as_value.h"
+#include "base/name_filter.h"
+#include "base/rt_stringi.h"
 
 namespace swf
 {
@@ -56,8 +57,20 @@ enum as_standard_member
 	AS_STANDARD_MEMBER_COUNT
 };
 
-//! The number of a standard member name (case ignored), M_INVALID_MEMBER for any other name.
-as_standard_member get_standard_member(const rt_stringi& name);
+//! The table lookup behind get_standard_member; builds the table on first use.
+as_standard_member find_standard_member(const rt_stringi& name);
+//! The standard member names, once the table is built; every name passes before that.
+extern name_filter g_standard_member_filter;
+extern bool g_standard_member_filter_ready;
+
+//! The number of a standard member name (case ignored), M_INVALID_MEMBER for any other name. Most names
+//! asked for are none: the filter turns them away here, without a call.
+inline as_standard_member get_standard_member(const rt_stringi& name)
+{
+	if (g_standard_member_filter_ready && !g_standard_member_filter.may_hold(name))
+		return M_INVALID_MEMBER;
+	return find_standard_member(name);
+}
 void clear_standard_property_map();
 
 //! The object's member named by a GetProperty number 0 to 21; any other number logs and gives undefined.

@@ -37,8 +37,9 @@ const method_source k_sources[] = {
 };
 
 method_table* s_tables[BUILTIN_COUNT] = {};
-name_filter s_filters[BUILTIN_COUNT];
 } // namespace
+
+name_filter g_builtin_filters[BUILTIN_COUNT];
 
 void standard_method_map_init()
 {
@@ -52,7 +53,7 @@ void standard_method_map_init()
 		for (int i = 0; i < rows.m_count; ++i)
 		{
 			s_tables[source.m_kind]->add(rows.m_entries[i].m_name, make_builtin_value(rows.m_entries[i], nullptr));
-			s_filters[source.m_kind].add(rows.m_entries[i].m_name);
+			g_builtin_filters[source.m_kind].add(rows.m_entries[i].m_name);
 		}
 	}
 }
@@ -63,13 +64,13 @@ void clear_standard_method_map()
 		delete table;
 		table = nullptr;
 	}
-	for (name_filter& filter : s_filters)
+	for (name_filter& filter : g_builtin_filters)
 		filter.clear();
 }
 
-const as_value* find_builtin(builtin_object kind, const rt_stringi& name)
+const as_value* find_builtin_in_table(builtin_object kind, const rt_stringi& name)
 {
-	if (kind < 0 || kind >= BUILTIN_COUNT || s_tables[kind] == nullptr || !s_filters[kind].may_hold(name))
+	if (s_tables[kind] == nullptr)
 		return nullptr;
 	return s_tables[kind]->get_value_pointer(name);
 }

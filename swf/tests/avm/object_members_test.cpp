@@ -57,6 +57,14 @@ void getter_returns_seven(const fn_call& fn)
 	*fn.result = as_value(7);
 }
 
+//! Adds enough members to this that its member table grows and moves, then returns 7.
+void getter_grows_this(const fn_call& fn)
+{
+	for (int i = 0; i < 64; ++i)
+		fn.this_ptr->set_member(("added" + std::to_string(i)).c_str(), as_value(i));
+	*fn.result = as_value(7);
+}
+
 void watch_doubles_new_value(const fn_call& fn)
 {
 	record_call(fn);
@@ -116,6 +124,56 @@ TEST_F(ObjectMembers, NamesIgnoreCaseAndKeepTheFirstSpelling)
 	EXPECT_EQ(env.bottom(0).to_tu_string(), "Foo");
 	EXPECT_FALSE(m_object->get_member("bar", &v));
 	EXPECT_EQ(v.to_number(), 2) << "a missing member leaves out alone";
+}
+
+TEST_F(ObjectMembers, StoresOverAnExistingMemberOwnTheirTextAndReleaseWhatTheyReplace)
+{
+	smart_ptr<as_object> held = new as_object(m_player.get_ptr());
+	const int refs_before = held->get_ref_count();
+	struct store_case
+	{
+		const char* name;
+		as_object* old_object; // the old value when set, else old_number
+		double old_number;
+	};
+	const store_case cases[] = {
+		{"numberToText", nullptr, 1.5},
+		{"objectToText", held.get_ptr(), 0},
+	};
+	for (const store_case& c : cases)
+	{
+		m_object->set_member(c.name, c.old_object ? as_value(c.old_object) : as_value(c.old_number));
+		{
+			const swf::rt_string pool_text("new text");
+			m_object->set_member(c.name, as_value(&pool_text)); // a text that dies with its pool
+		}
+		as_value v;
+		ASSERT_TRUE(m_object->get_member(c.name, &v)) << c.name;
+		EXPECT_EQ(v.to_tu_string(), "new text") << c.name;
+	}
+	EXPECT_EQ(held->get_ref_count(), refs_before) << "the replaced object is let go";
+
+	m_object->set_member("fixed", as_value(3));
+	m_object->set_member_flags("fixed", as_value::READ_ONLY, 0);
+	m_object->set_member("fixed", as_value(4));
+	as_value v;
+	ASSERT_TRUE(m_object->get_member("fixed", &v));
+	EXPECT_EQ(v.to_number(), 3) << "a read-only member keeps its value";
+}
+
+TEST_F(ObjectMembers, StoringAPropertyReadRunsItsGetterBeforeTheMemberIsFound)
+{
+	m_object->set_member("a", as_value(1));
+	call(m_object.get_ptr(), "addProperty", {as_value("p"), native(getter_grows_this), as_value()});
+	as_value bound;
+	ASSERT_TRUE(m_object->get_member("p", &bound));
+	ASSERT_TRUE(bound.is_property());
+	m_object->set_member("a", bound); // the getter moves the member table before "a" is stored
+	as_value v;
+	ASSERT_TRUE(m_object->get_member("a", &v));
+	EXPECT_EQ(v, as_value(7));
+	ASSERT_TRUE(m_object->get_member("added63", &v));
+	EXPECT_EQ(v, as_value(63));
 }
 
 TEST_F(ObjectMembers, PrototypeSlotIsNotAnOwnOrEnumeratedMember)

@@ -277,12 +277,12 @@ TEST(NameFilter, KeepsEveryAddedNameInAnyCaseAndTurnsMostOthersAway)
 		EXPECT_TRUE(filter.may_hold(name)) << name;
 		EXPECT_TRUE(filter.may_hold(upper.c_str())) << upper;
 	}
-	// 16 names set at most 16 of 256 bits: far more than half of other names must be turned away.
+	// 16 names set at most 32 of 256 bits, two per name: nearly all other names must be turned away.
 	int passed = 0;
 	const int others = 2000;
 	for (int i = 0; i < others; ++i)
 		passed += filter.may_hold(("v" + std::to_string(i)).c_str()) ? 1 : 0;
-	EXPECT_LT(passed, others / 4);
+	EXPECT_LT(passed, others / 40) << passed;
 	filter.clear();
 	EXPECT_FALSE(filter.may_hold("_x"));
 }
