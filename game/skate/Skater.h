@@ -483,6 +483,9 @@ private:
 	bool rideGrind(btTransform& xform, float dt, const btVector3& moved);
 	bool rideLip(btTransform& xform, bool turnOverride);
 	void startLip(btTransform& xform, bool turnOverride);
+	//! The end shared by a spline's end and a lip exit: immunity, balance off, the exit automaton, slide
+	//! sounds stopped and the timed trick finished.
+	void endSplineRide();
 	bool leaveLip(btTransform& xform);
 	//! The grind speed factor and the immunity after a ride, from the tuning (read as each ride starts).
 	void readRideTuning();

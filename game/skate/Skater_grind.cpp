@@ -197,14 +197,7 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 	const btVector3 advance = m_grindSpeedFactor * m_previousMovement;
 	if (!getNextSplinePosition(toVector(advance), m_currentSplinePoint, m_currentSplineSegment))
 	{
-		m_splineImmunity = m_splineImmunityTimer;
-		stopBalance(false);
-		if (m_grindExitAutomat != -1)
-			LoadAutomat(m_grindExitAutomat, true);
-		m_grindExitAutomat = -1;
-		stopSounds("_slide_");
-		raise(EvTimedTrickFinish());
-		m_resetSmoothing = true;
+		endSplineRide();
 		xform.setRotation(startRotation);
 		// The tutorial hears of the finished grind (trick 0x50026) once challenges are built.
 		return true;
@@ -401,19 +394,24 @@ void Skater::startLip(btTransform& xform, bool turnOverride)
 		m_turnAngle = addHalfTurn(m_turnAngle);
 }
 
-bool Skater::leaveLip(btTransform& xform)
+void Skater::endSplineRide()
 {
-	m_isLeavingLip = false;
 	m_splineImmunity = m_splineImmunityTimer;
 	stopBalance(false);
-	const bool fastExit = m_grindExitAutomat == FileManager::GetId("PlayerSpeed02.graphml") && m_grindExitAutomat != -1;
 	if (m_grindExitAutomat != -1)
 		LoadAutomat(m_grindExitAutomat, true);
 	m_grindExitAutomat = -1;
 	stopSounds("_slide_");
 	raise(EvTimedTrickFinish());
-	// The tutorial hears of the finished lip trick (0x50027) once challenges are built.
 	m_resetSmoothing = true;
+}
+
+bool Skater::leaveLip(btTransform& xform)
+{
+	m_isLeavingLip = false;
+	const bool fastExit = m_grindExitAutomat == FileManager::GetId("PlayerSpeed02.graphml") && m_grindExitAutomat != -1;
+	endSplineRide();
+	// The tutorial hears of the finished lip trick (0x50027) once challenges are built.
 	m_turnAngle = addHalfTurn(m_turnAngle);
 	xform.setRotation(rotationAbout(xform.getBasis()[2], m_turnAngle));
 	SetAnim(fastExit ? "idle_ground_skate_speed_02" : "idle_ground_skate_speed_01", false, 200.0f, 1.0f, 1.0f);
