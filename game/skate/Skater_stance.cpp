@@ -11,6 +11,9 @@
 
 void Skater::LoadSkateboard()
 {
+	// One board for the skater's life: the replay manager holds the one made at construction.
+	if (m_skateboard)
+		return;
 	m_skateboard = std::make_unique<Skateboard>();
 	// The board rides under the skater's node, so it follows every pose of the skater.
 	if (m_rootSceneNode && m_skateboard->m_rootSceneNode)

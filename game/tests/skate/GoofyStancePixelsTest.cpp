@@ -132,7 +132,6 @@ TEST_F(GoofyPixels, TheMirroredStanceIsDrawnFromTheFront)
 {
 	ASSERT_NE(Driver, nullptr);
 	skater = std::make_unique<Skater>("skater.bdae", "skater_anim.bdae", "", "", nullptr, &level.Ghost(), &box);
-	skater->LoadSkateboard();
 	ASSERT_NE(skater->m_rootSceneNode, nullptr);
 	ASSERT_NE(skater->m_skateboard->m_rootSceneNode, nullptr);
 	for (zaz::scene::ISceneNode* root : {skater->m_rootSceneNode, skater->m_skateboard->m_rootSceneNode})

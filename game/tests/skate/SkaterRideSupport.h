@@ -199,7 +199,6 @@ protected:
 		skater->setMeshCoordinates(feet.x(), feet.y(), feet.z() + Skater::HALF_HEIGHT);
 		skater->m_yaw = yawDegrees;
 		skater->InitPhysic();
-		skater->LoadSkateboard();
 		skater->SetAnim("neutral", false, 0, 1.0f);
 		controls.setTarget(skater.get());
 		return *skater;

@@ -68,6 +68,7 @@ struct TestServices
 	float step = 1.0f / 30.0f;
 	ISoundManager* sound = nullptr;
 	EventManager* bus = nullptr;
+	ReplayManager* replay = nullptr;
 	const SkateInventoryConfiguration* catalogue = nullptr;
 
 	TestServices() { install(); }
@@ -88,6 +89,7 @@ struct TestServices
 		s.character = [this] { return character; };
 		s.sound = sound;
 		s.bus = bus;
+		s.replay = replay;
 		s.catalogue = catalogue;
 		SkaterServices::Set(s);
 	}

@@ -4,6 +4,7 @@
 
 #include "fixtures/EquipmentFileWriter.h"
 #include "fixtures/ImageFileWriter.h"
+#include "replay/ReplayManager.h"
 #include "skate/SkateInventoryConfiguration.h"
 
 #include "ISceneNode.h"
@@ -27,6 +28,23 @@ protected:
 		       std::fabs(a.W - b.W) < 1e-5f;
 	}
 };
+
+TEST_F(Stance, TheSkaterMakesItsBoardOnceAndRecordsItAfterItself)
+{
+	ReplayManager replay;
+	ASSERT_TRUE(replay.Init(nullptr));
+	services.replay = &replay;
+	services.install();
+	spawn();
+	ASSERT_NE(skater->m_skateboard, nullptr);
+	EXPECT_EQ(skater->m_skateboard->m_rootSceneNode->getParent(), skater->m_rootSceneNode);
+	const std::vector<IReplayable*> expected{skater.get(), skater->m_skateboard.get()};
+	EXPECT_EQ(replay.m_replayables, expected) << "a replay frame holds the skater's record before the board's";
+	skater.reset();
+	EXPECT_TRUE(replay.m_replayables.empty());
+	services.replay = nullptr;
+	services.install();
+}
 
 TEST_F(Stance, TwoStanceSwitchesRestoreTheModelAndTheFlags)
 {
