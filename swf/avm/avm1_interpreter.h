@@ -34,9 +34,9 @@ public:
 	//! Actions executed by every run since the program started.
 	static long long executed_actions();
 
-	typedef void (avm1_interpreter::*handler)();
+	typedef void (*handler)(avm1_interpreter& run);
 	//! One row of the opcode table: the handler and the stack depth it reads (below it, missing values
-	//! are read as undefined). A null handler means the action does nothing.
+	//! are read as undefined).
 	struct action_entry
 	{
 		handler m_handler = nullptr;
@@ -78,8 +78,21 @@ private:
 	// ---- The loop.
 	void step();
 	bool budget_allows_step();
-	void dispatch(int code);
-	void end_run() { m_running = false; }
+	//! The rare states, looked at before an action while m_attention is set: ends the run when asked,
+	//! settles try blocks, closes with-blocks that control has left. False when the run is over.
+	bool attend();
+	void fill_missing_operands(int operands);
+	void end_run()
+	{
+		m_running = false;
+		m_attention = true;
+	}
+	//! The table's plain function for an action.
+	template <void (avm1_interpreter::*action)()>
+	static void thunk(avm1_interpreter& run)
+	{
+		(run.*action)();
+	}
 	void refuse(const char* what);
 
 	// ---- Try blocks and thrown values.
@@ -192,6 +205,8 @@ private:
 	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
 	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);
 	void not_implemented();
+	//! Codes that name no action do nothing.
+	void action_unknown() {}
 	character* target() const;
 	character* start_target() const;
 
@@ -329,6 +344,8 @@ private:
 	int m_payload_end = 0; // first byte after that payload
 	bool m_payload_ok = true;
 	bool m_running = true;
+	//! Set while the loop must look at rare states before the next action (see attend).
+	bool m_attention = false;
 	bool m_restore_target = true;
 };
 } // namespace swf
