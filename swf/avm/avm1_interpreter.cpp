@@ -467,107 +467,121 @@ void avm1_interpreter::action_with()
 	drop(1);
 }
 
+namespace
+{
+enum push_kind
+{
+	PUSH_STRING,
+	PUSH_FLOAT,
+	PUSH_NULL,
+	PUSH_UNDEFINED,
+	PUSH_REGISTER,
+	PUSH_BOOLEAN,
+	PUSH_DOUBLE,
+	PUSH_INTEGER,
+	PUSH_CONSTANT8,
+	PUSH_CONSTANT16,
+	PUSH_KIND_COUNT
+};
+
+//! Bytes after the kind byte of each push item kind with a fixed size (a string's is found by its end).
+const uint8_t k_push_item_bytes[PUSH_KIND_COUNT] = {0, 4, 0, 0, 1, 1, 8, 4, 1, 2};
+
+uint32_t read_u32(const unsigned char* bytes)
+{
+	return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+}
+} // namespace
+
 void avm1_interpreter::action_push()
 {
-	enum
-	{
-		PUSH_STRING,
-		PUSH_FLOAT,
-		PUSH_NULL,
-		PUSH_UNDEFINED,
-		PUSH_REGISTER,
-		PUSH_BOOLEAN,
-		PUSH_DOUBLE,
-		PUSH_INTEGER,
-		PUSH_CONSTANT8,
-		PUSH_CONSTANT16
-	};
 	const array<rt_string>* pool = m_buffer.pool_strings(m_pool_index);
-	while (m_payload < m_payload_end && m_payload_ok && m_running)
+	const unsigned char* item = m_bytes + m_payload;
+	const unsigned char* const end = m_bytes + m_payload_end;
+	// Each item takes a byte at least, so one look at the room covers the whole action.
+	const bool has_room = m_env->stack_size() + (end - item) <= MAX_STACK_SIZE;
+	while (item < end)
 	{
-		const int type = payload_u8();
-		switch (type)
+		const int kind = *item++;
+		const int size = kind < PUSH_KIND_COUNT ? k_push_item_bytes[kind] : 0;
+		if (end - item < size)
+		{
+			log_error("error: push item at %d runs past the end of its action\n", int(item - 1 - m_bytes));
+			return;
+		}
+		if (!has_room && m_env->stack_size() >= MAX_STACK_SIZE)
+		{
+			refuse("the value stack is full");
+			return;
+		}
+		const unsigned char* const data = item;
+		item += size;
+		switch (kind)
 		{
 		case PUSH_STRING:
 		{
-			const char* text = nullptr;
-			if (payload_string_view(&text))
-				push_new(text);
+			const void* terminator = std::memchr(data, 0, size_t(end - data));
+			if (terminator == nullptr)
+			{
+				log_error("error: push item at %d runs past the end of its action\n", int(data - 1 - m_bytes));
+				return;
+			}
+			m_env->emplace(reinterpret_cast<const char*>(data));
+			item = static_cast<const unsigned char*>(terminator) + 1;
 			break;
 		}
 		case PUSH_FLOAT:
 		{
-			const uint32_t bits = payload_u32();
+			const uint32_t bits = read_u32(data);
 			float value;
 			std::memcpy(&value, &bits, sizeof value);
-			if (m_payload_ok)
-				push_new(double(value));
+			m_env->emplace(double(value));
 			break;
 		}
 		case PUSH_NULL:
-			push_new(static_cast<as_object*>(nullptr));
+			m_env->emplace(static_cast<as_object*>(nullptr));
 			break;
 		case PUSH_UNDEFINED:
-			push_new();
+			m_env->emplace();
 			break;
 		case PUSH_REGISTER:
-		{
-			const int n = payload_u8();
-			if (!m_payload_ok)
-				break;
-			as_value* slot = register_slot(n, "push register");
-			if (slot == nullptr)
-				push_new();
+			if (const as_value* slot = register_slot(data[0], "push register"))
+				m_env->emplace(*slot);
 			else
-				push_new(*slot);
+				m_env->emplace();
 			break;
-		}
 		case PUSH_BOOLEAN:
-		{
-			const int value = payload_u8();
-			if (m_payload_ok)
-				push_new(value != 0);
+			m_env->emplace(data[0] != 0);
 			break;
-		}
 		case PUSH_DOUBLE:
 		{
 			// The high word comes first, each word little-endian.
-			const uint64_t high = payload_u32();
-			const uint64_t bits = (high << 32) | payload_u32();
+			const uint64_t bits = (uint64_t(read_u32(data)) << 32) | read_u32(data + 4);
 			double value;
 			std::memcpy(&value, &bits, sizeof value);
-			if (m_payload_ok)
-				push_new(value);
+			m_env->emplace(value);
 			break;
 		}
 		case PUSH_INTEGER:
-		{
-			const int32_t value = payload_s32();
-			if (m_payload_ok)
-				push_new(double(value));
+			m_env->emplace(double(int32_t(read_u32(data))));
 			break;
-		}
 		case PUSH_CONSTANT8:
 		case PUSH_CONSTANT16:
 		{
-			const int index = type == PUSH_CONSTANT8 ? payload_u8() : payload_u16();
-			if (!m_payload_ok)
-				break;
-			if (pool == nullptr || index >= pool->size())
+			const int index = kind == PUSH_CONSTANT8 ? data[0] : data[0] | (data[1] << 8);
+			if (pool != nullptr && index < pool->size())
 			{
-				log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-				push_new(0);
+				m_env->emplace(&(*pool)[index]);
 				break;
 			}
-			push_new(&(*pool)[index]);
+			log_error("error: dict_lookup(%d) is out of bounds!\n", index);
+			m_env->emplace(0);
 			break;
 		}
 		default:
 			break;
 		}
 	}
-	if (!m_payload_ok)
-		log_error("error: push item at %d runs past the end of its action\n", m_payload);
 }
 
 void avm1_interpreter::action_jump()

@@ -185,6 +185,25 @@ private:
 		m_converted_name = value;
 		return m_converted_name.to_tu_string();
 	}
+	//! The lower of the two values on top when both are numbers (the common case of arithmetic and
+	//! comparison), else null and the action converts them the general way. Only for actions whose table
+	//! row reads two values, so that both are there.
+	as_value* number_pair()
+	{
+		as_value* right = &m_env->top(0);
+		return right->is_number() && right[-1].is_number() ? right - 1 : nullptr;
+	}
+	//! The number pair's lower value becomes the result; the upper one goes.
+	void number_pair_result(as_value* left, double result)
+	{
+		left->assign_number(result);
+		m_env->drop(1);
+	}
+	void number_pair_result(as_value* left, bool result)
+	{
+		left->assign_bool(result);
+		m_env->drop(1);
+	}
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value)
 	{

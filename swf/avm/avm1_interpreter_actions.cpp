@@ -72,18 +72,24 @@ int compare_strings(const as_value& left_slot, const as_value& right_slot)
 
 void avm1_interpreter::action_add()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() + left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() + right));
 }
 
 void avm1_interpreter::action_subtract()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() - left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() - right));
 }
 
 void avm1_interpreter::action_multiply()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() * left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() * right));
 }
@@ -103,6 +109,8 @@ void avm1_interpreter::action_equals()
 
 void avm1_interpreter::action_less()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() < left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() < right));
 }
@@ -128,6 +136,8 @@ void avm1_interpreter::action_not()
 // primitives first, as the value model converts them.
 void avm1_interpreter::action_add2()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() + left[1].to_number());
 	if (top(0).is_string() || top(1).is_string())
 	{
 		concatenate();
@@ -140,6 +150,8 @@ void avm1_interpreter::action_add2()
 // Intended: the left operand alone decides a string comparison, by bytes.
 void avm1_interpreter::action_less2()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() < left[1].to_number());
 	if (top(1).is_string())
 	{
 		binary_result(as_value(compare_strings(top(1), top(0)) < 0));
@@ -151,6 +163,8 @@ void avm1_interpreter::action_less2()
 
 void avm1_interpreter::action_greater()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() > left[1].to_number());
 	if (top(1).is_string())
 	{
 		binary_result(as_value(compare_strings(top(1), top(0)) > 0));
@@ -170,12 +184,20 @@ void avm1_interpreter::action_modulo()
 
 void avm1_interpreter::action_increment()
 {
-	top(0) = as_value(top(0).to_number() + 1);
+	as_value& value = m_env->top(0); // the table row reads one value
+	if (value.is_number())
+		value.assign_number(value.to_number() + 1);
+	else
+		top(0) = as_value(top(0).to_number() + 1); // converted first: a getter may move the stack
 }
 
 void avm1_interpreter::action_decrement()
 {
-	top(0) = as_value(top(0).to_number() - 1);
+	as_value& value = m_env->top(0); // the table row reads one value
+	if (value.is_number())
+		value.assign_number(value.to_number() - 1);
+	else
+		top(0) = as_value(top(0).to_number() - 1); // converted first: a getter may move the stack
 }
 
 void avm1_interpreter::action_to_integer()
