@@ -220,6 +220,12 @@ private:
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).
 	void concatenate();
+	//! The two values' texts joined, in place of top(1); top(0) goes. The values must not move while their
+	//! texts are read: stack slots only when neither converts through script.
+	void join_texts(const as_value& left, const as_value& right);
+	//! True for values whose conversions run no script (all but objects and properties), which can
+	//! therefore be converted where they lie on the stack.
+	static bool converts_without_script(const as_value& value) { return !value.is_object() && !value.is_property(); }
 	void define_function(bool is_function2);
 	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
 	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);

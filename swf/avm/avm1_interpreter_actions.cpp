@@ -280,9 +280,19 @@ void avm1_interpreter::action_string_add()
 
 void avm1_interpreter::concatenate()
 {
+	if (converts_without_script(top(1)) && converts_without_script(top(0)))
+	{
+		join_texts(top(1), top(0));
+		return;
+	}
 	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
 	const as_value left_value = top(1);
 	const as_value right_value = top(0);
+	join_texts(left_value, right_value);
+}
+
+void avm1_interpreter::join_texts(const as_value& left_value, const as_value& right_value)
+{
 	const operand_text left(left_value);
 	const operand_text right(right_value);
 	if (int64_t(left.m_size) + right.m_size > as_value::MAX_STRING_BYTES)
@@ -300,8 +310,14 @@ void avm1_interpreter::concatenate()
 
 void avm1_interpreter::action_string_length()
 {
-	const as_value value = top(0); // converted in a copy, as text_at does, without copying the text
-	top(0) = as_value(value.to_tu_string().utf8_length());
+	as_value& value = m_env->top(0); // the table row reads one value
+	if (converts_without_script(value))
+	{
+		value.assign_number(value.to_tu_string().utf8_length());
+		return;
+	}
+	const as_value copy = value; // converted in a copy, as text_at does, without copying the text
+	top(0) = as_value(copy.to_tu_string().utf8_length());
 }
 
 // Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
