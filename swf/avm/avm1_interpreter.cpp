@@ -422,11 +422,10 @@ void avm1_interpreter::action_get_url()
 
 void avm1_interpreter::action_store_register()
 {
-	const int n = payload_u8();
-	if (!m_payload_ok)
+	if (m_payload >= m_payload_end)
 		return;
-	if (as_value* slot = register_slot(n, "store_register"))
-		*slot = top(0);
+	if (as_value* slot = register_slot(m_bytes[m_payload], "store_register"))
+		*slot = m_env->top(0); // the table row reads one value
 }
 
 void avm1_interpreter::action_constant_pool()
@@ -611,7 +610,7 @@ void avm1_interpreter::action_get_url2()
 void avm1_interpreter::action_if()
 {
 	const int offset = int16_t(payload_u16());
-	const bool taken = top(0).to_bool();
+	const bool taken = m_env->top(0).to_bool(); // the table row reads one value
 	drop(1);
 	if (!taken || !m_payload_ok)
 		return;
