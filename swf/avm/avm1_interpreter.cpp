@@ -466,121 +466,49 @@ void avm1_interpreter::action_with()
 	drop(1);
 }
 
-namespace
-{
-enum push_kind
-{
-	PUSH_STRING,
-	PUSH_FLOAT,
-	PUSH_NULL,
-	PUSH_UNDEFINED,
-	PUSH_REGISTER,
-	PUSH_BOOLEAN,
-	PUSH_DOUBLE,
-	PUSH_INTEGER,
-	PUSH_CONSTANT8,
-	PUSH_CONSTANT16,
-	PUSH_KIND_COUNT
-};
-
-//! Bytes after the kind byte of each push item kind with a fixed size (a string's is found by its end).
-const uint8_t k_push_item_bytes[PUSH_KIND_COUNT] = {0, 4, 0, 0, 1, 1, 8, 4, 1, 2};
-
-uint32_t read_u32(const unsigned char* bytes)
-{
-	return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
-}
-} // namespace
-
 void avm1_interpreter::action_push()
 {
+	typedef action_buffer::push_item push_item;
+	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
+	const array<push_item>& items = action.m_items;
 	const array<rt_string>* pool = m_buffer.pool_strings(m_pool_index);
-	const unsigned char* item = m_bytes + m_payload;
-	const unsigned char* const end = m_bytes + m_payload_end;
-	// Each item takes a byte at least, so one look at the room covers the whole action.
-	const bool has_room = m_env->stack_size() + (end - item) <= MAX_STACK_SIZE;
-	while (item < end)
+	// One look at the room covers the whole action unless the stack is near full.
+	const bool has_room = m_env->stack_size() + items.size() <= MAX_STACK_SIZE;
+	for (int i = 0; i < items.size(); ++i)
 	{
-		const int kind = *item++;
-		const int size = kind < PUSH_KIND_COUNT ? k_push_item_bytes[kind] : 0;
-		if (end - item < size)
-		{
-			log_error("error: push item at %d runs past the end of its action\n", int(item - 1 - m_bytes));
-			return;
-		}
 		if (!has_room && m_env->stack_size() >= MAX_STACK_SIZE)
 		{
 			refuse("the value stack is full");
 			return;
 		}
-		const unsigned char* const data = item;
-		item += size;
-		switch (kind)
+		const push_item& item = items[i];
+		switch (item.m_source)
 		{
-		case PUSH_STRING:
-		{
-			const void* terminator = std::memchr(data, 0, size_t(end - data));
-			if (terminator == nullptr)
-			{
-				log_error("error: push item at %d runs past the end of its action\n", int(data - 1 - m_bytes));
-				return;
-			}
-			m_env->emplace(reinterpret_cast<const char*>(data));
-			item = static_cast<const unsigned char*>(terminator) + 1;
+		case push_item::VALUE:
+			m_env->emplace(item.m_value);
 			break;
-		}
-		case PUSH_FLOAT:
-		{
-			const uint32_t bits = read_u32(data);
-			float value;
-			std::memcpy(&value, &bits, sizeof value);
-			m_env->emplace(double(value));
-			break;
-		}
-		case PUSH_NULL:
-			m_env->emplace(static_cast<as_object*>(nullptr));
-			break;
-		case PUSH_UNDEFINED:
-			m_env->emplace();
-			break;
-		case PUSH_REGISTER:
-			if (const as_value* slot = register_slot(data[0], "push register"))
+		case push_item::REGISTER:
+			if (const as_value* slot = register_slot(item.m_index, "push register"))
 				m_env->emplace(*slot);
 			else
 				m_env->emplace();
 			break;
-		case PUSH_BOOLEAN:
-			m_env->emplace(data[0] != 0);
-			break;
-		case PUSH_DOUBLE:
-		{
-			// The high word comes first, each word little-endian.
-			const uint64_t bits = (uint64_t(read_u32(data)) << 32) | read_u32(data + 4);
-			double value;
-			std::memcpy(&value, &bits, sizeof value);
-			m_env->emplace(value);
-			break;
-		}
-		case PUSH_INTEGER:
-			m_env->emplace(double(int32_t(read_u32(data))));
-			break;
-		case PUSH_CONSTANT8:
-		case PUSH_CONSTANT16:
-		{
-			const int index = kind == PUSH_CONSTANT8 ? data[0] : data[0] | (data[1] << 8);
-			if (pool != nullptr && index < pool->size())
-			{
-				m_env->emplace(&(*pool)[index]);
-				break;
-			}
-			log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-			m_env->emplace(0);
-			break;
-		}
-		default:
+		case push_item::CONSTANT:
+			if (pool != nullptr && item.m_index < pool->size())
+				m_env->emplace(&(*pool)[item.m_index]);
+			else
+				push_missing_constant(item.m_index);
 			break;
 		}
 	}
+	if (action.m_cut_at >= 0)
+		log_error("error: push item at %d runs past the end of its action\n", action.m_cut_at);
+}
+
+void avm1_interpreter::push_missing_constant(int index)
+{
+	log_error("error: dict_lookup(%d) is out of bounds!\n", index);
+	m_env->emplace(0);
 }
 
 void avm1_interpreter::action_jump()

@@ -217,6 +217,8 @@ private:
 	// ---- Shared rules.
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
+	//! Pushes 0 for a constant index past the end of the pool in force, with a log line.
+	void push_missing_constant(int index);
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).
 	void concatenate();

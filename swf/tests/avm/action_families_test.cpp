@@ -232,10 +232,27 @@ TEST(ActionFamilies, APushItemCutShortIsLoggedAndPushesNothingWhileTheItemsBefor
 		std::vector<uint8_t> bytes = {0x96, uint8_t(5 + c.item.size()), 0x00, 0x07, 0x07, 0x00, 0x00, 0x00};
 		bytes.insert(bytes.end(), c.item.begin(), c.item.end());
 		bytes.insert(bytes.end(), {TRACE, 0x00});
-		h.run_bytes(bytes);
-		EXPECT_TRUE(h.logged("push item at 8 runs past the end of its action")) << c.name;
-		EXPECT_EQ(h.trace_text(), "7") << c.name;
+		swf::action_buffer buffer;
+		buffer.set_bytes(bytes.data(), int(bytes.size()));
+		for (int run = 0; run < 2; ++run) // the second run reads the items decoded by the first
+		{
+			h.errors().clear();
+			h.traces().clear();
+			buffer.execute(&h.m_env);
+			EXPECT_TRUE(h.logged("push item at 8 runs past the end of its action")) << c.name << ", run " << run;
+			EXPECT_EQ(h.trace_text(), "7") << c.name << ", run " << run;
+		}
 	}
+}
+
+TEST(ActionFamilies, APushRunAgainReadsTheConstantPoolAndRegistersInForceThen)
+{
+	avm1_harness h;
+	h.run(A().constantPool({"first"}).push({A::s32(0)}).storeRegister(0).op(POP).label("top")
+	          .push({A::constant(0), A::reg(0), A::str("literal")}).op(TRACE).op(TRACE).op(TRACE)
+	          .constantPool({"second"}).push({A::reg(0)}).op(INCREMENT).storeRegister(0).push({A::s32(2)}).op(LESS)
+	          .branchIfTrue("top"));
+	EXPECT_EQ(h.trace_text(), "literal|0|first|literal|1|second");
 }
 
 TEST(ActionFamilies, CodesThatNameNoActionAreSkippedWithTheirPayload)
