@@ -104,6 +104,8 @@ void avm1_interpreter::action_divide()
 // separate type test, and movies made for this player compare with that rule.
 void avm1_interpreter::action_equals()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() == left[1].to_number());
 	binary_result(as_value(top(1) == top(0)));
 }
 

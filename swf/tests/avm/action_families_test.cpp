@@ -79,6 +79,10 @@ std::vector<family_case> families()
 			 .push({A::s32(0)}).op(NOT).op(TRACE),
 		 "false|true|true"},
 		{"equality", binary(A::s32(2), A::f64(2.0), EQUALS2), "true"},
+		{"NaN equals nothing, itself included",
+		 A().push({A::s32(0), A::s32(0)}).op(DIVIDE).op(DUP).op(EQUALS2).op(TRACE).push({A::s32(1), A::s32(2)}).op(EQUALS2)
+			 .op(TRACE),
+		 "false|false"},
 		{"a pushed double is read high word first", A().push({A::f64(1.5)}).op(TRACE), "1.5"},
 		{"push items of every kind",
 		 A().push({A::f32(0.5f), A::null(), A::undef(), A::boolean(true)}).op(TRACE).op(TRACE).op(TRACE).op(TRACE),
