@@ -70,6 +70,7 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	, m_with(with)
 	, m_is_function2(is_function2)
 	, m_pool_index(buffer.m_pool_index)
+	, m_pool(buffer.pool_strings(m_pool_index))
 	, m_table(opcode_table())
 {
 	// The section must lie inside the bytes: a bad function record cannot make the loop read past them.
@@ -431,6 +432,7 @@ void avm1_interpreter::action_store_register()
 void avm1_interpreter::action_constant_pool()
 {
 	m_pool_index = m_buffer.find_or_build_pool(m_pc, m_next_pc);
+	m_pool = m_buffer.pool_strings(m_pool_index);
 }
 
 void avm1_interpreter::action_set_target()
@@ -471,7 +473,7 @@ void avm1_interpreter::action_push()
 	typedef action_buffer::push_item push_item;
 	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
 	const array<push_item>& items = action.m_items;
-	const array<rt_string>* pool = m_buffer.pool_strings(m_pool_index);
+	const array<rt_string>* pool = m_pool;
 	// One look at the room covers the whole action unless the stack is near full.
 	const bool has_room = m_env->stack_size() + items.size() <= MAX_STACK_SIZE;
 	for (int i = 0; i < items.size(); ++i)

@@ -361,6 +361,7 @@ private:
 	as_value m_converted_name;             // the value name_at converted last
 	bool m_is_function2;
 	int m_pool_index;
+	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
 	int m_start_pc;
 	int m_stop_pc;
