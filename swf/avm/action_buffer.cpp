@@ -7,6 +7,8 @@
 #include "base/log.h"
 #include "base/stream.h"
 
+#include <cstring>
+
 namespace swf
 {
 namespace
@@ -26,6 +28,8 @@ action_buffer::shared_data::~shared_data()
 {
 	for (int i = 0; i < m_pools.size(); ++i)
 		delete m_pools[i];
+	for (int i = 0; i < m_push_actions.size(); ++i)
+		delete m_push_actions[i];
 }
 
 action_buffer::action_buffer() : m_shared(new shared_data())
@@ -124,6 +128,121 @@ int action_buffer::find_or_build_pool(int start_pc, int stop_pc) const
 	}
 	pools.push_back(pool);
 	return pools.size() - 1;
+}
+
+namespace
+{
+enum push_kind
+{
+	PUSH_STRING,
+	PUSH_FLOAT,
+	PUSH_NULL,
+	PUSH_UNDEFINED,
+	PUSH_REGISTER,
+	PUSH_BOOLEAN,
+	PUSH_DOUBLE,
+	PUSH_INTEGER,
+	PUSH_CONSTANT8,
+	PUSH_CONSTANT16,
+	PUSH_KIND_COUNT
+};
+
+//! Bytes after the kind byte of each push item kind with a fixed size (a string's is found by its end).
+const uint8_t k_push_item_bytes[PUSH_KIND_COUNT] = {0, 4, 0, 0, 1, 1, 8, 4, 1, 2};
+
+uint32_t read_u32(const unsigned char* bytes)
+{
+	return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+}
+
+double read_float(const unsigned char* bytes)
+{
+	const uint32_t bits = read_u32(bytes);
+	float value;
+	std::memcpy(&value, &bits, sizeof value);
+	return value;
+}
+
+//! The high word comes first, each word little-endian.
+double read_double(const unsigned char* bytes)
+{
+	const uint64_t bits = (uint64_t(read_u32(bytes)) << 32) | read_u32(bytes + 4);
+	double value;
+	std::memcpy(&value, &bits, sizeof value);
+	return value;
+}
+} // namespace
+
+const action_buffer::push_action& action_buffer::decode_push(int pc, int payload, int payload_end) const
+{
+	push_action* action = new push_action();
+	const unsigned char* bytes = get_bytes();
+	int position = payload;
+	while (position < payload_end)
+	{
+		const int item_start = position;
+		const int kind = bytes[position++];
+		const int size = kind < PUSH_KIND_COUNT ? k_push_item_bytes[kind] : 0;
+		if (payload_end - position < size)
+		{
+			action->m_cut_at = item_start;
+			break;
+		}
+		const unsigned char* const data = bytes + position;
+		position += size;
+		push_item item;
+		switch (kind)
+		{
+		case PUSH_STRING:
+		{
+			const void* terminator = std::memchr(data, 0, size_t(payload_end - item_start - 1));
+			if (terminator == nullptr)
+			{
+				action->m_cut_at = item_start;
+				position = payload_end;
+				continue;
+			}
+			item.m_value = as_value(reinterpret_cast<const char*>(data));
+			position = int(static_cast<const unsigned char*>(terminator) - bytes) + 1;
+			break;
+		}
+		case PUSH_FLOAT:
+			item.m_value = as_value(read_float(data));
+			break;
+		case PUSH_NULL:
+			item.m_value = as_value(static_cast<as_object*>(nullptr));
+			break;
+		case PUSH_UNDEFINED:
+			break;
+		case PUSH_REGISTER:
+			item.m_source = push_item::REGISTER;
+			item.m_index = data[0];
+			break;
+		case PUSH_BOOLEAN:
+			item.m_value = as_value(data[0] != 0);
+			break;
+		case PUSH_DOUBLE:
+			item.m_value = as_value(read_double(data));
+			break;
+		case PUSH_INTEGER:
+			item.m_value = as_value(double(int32_t(read_u32(data))));
+			break;
+		case PUSH_CONSTANT8:
+		case PUSH_CONSTANT16:
+			item.m_source = push_item::CONSTANT;
+			item.m_index = kind == PUSH_CONSTANT8 ? data[0] : data[0] | (data[1] << 8);
+			break;
+		default:
+			continue; // an unknown kind pushes nothing
+		}
+		action->m_items.push_back(item);
+	}
+	array<int>& at = m_shared->m_push_at;
+	if (at.size() < get_length())
+		at.resize(get_length());
+	m_shared->m_push_actions.push_back(action);
+	at[pc] = m_shared->m_push_actions.size();
+	return *action;
 }
 
 const array<rt_string>* action_buffer::get_dictionary() const

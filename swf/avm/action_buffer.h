@@ -70,13 +70,50 @@ private:
 		array<rt_string> m_strings;
 	};
 
-	//! The bytes and every constant pool built from them, shared by every copy of the buffer.
+	//! One item of a push action, read from the bytes once: a value ready to push, or a register or a
+	//! constant pool entry, which the run reads (the pool in force can differ between runs).
+	struct push_item
+	{
+		enum source
+		{
+			VALUE,
+			REGISTER,
+			CONSTANT
+		};
+		source m_source = VALUE;
+		int m_index = 0; // REGISTER: its number; CONSTANT: the index in the pool
+		as_value m_value; // VALUE: the value pushed (text values share their text with every push)
+	};
+	//! The items of one push action. An item running past the action's end is not kept; its position
+	//! is, for the error each run logs.
+	struct push_action
+	{
+		array<push_item> m_items;
+		int m_cut_at = -1;
+	};
+
+	//! The bytes and every constant pool and push action built from them, shared by every copy of the buffer.
 	struct shared_data : public ref_counted
 	{
 		~shared_data() override;
 		membuf m_bytes;
 		array<constant_pool*> m_pools;
+		array<push_action*> m_push_actions;
+		//! For each byte position, 1 + the index in m_push_actions of the push action there; 0 while
+		//! none is decoded. Empty until the first push runs.
+		array<int> m_push_at;
 	};
+
+	//! The items of the push action at pc, whose payload runs from payload to payload_end (inside the bytes),
+	//! decoded on the first run that reaches it.
+	const push_action& push_items_at(int pc, int payload, int payload_end) const
+	{
+		const array<int>& at = m_shared->m_push_at;
+		if (pc < at.size() && at[pc] != 0)
+			return *m_shared->m_push_actions[at[pc] - 1];
+		return decode_push(pc, payload, payload_end);
+	}
+	const push_action& decode_push(int pc, int payload, int payload_end) const;
 
 	//! The index of the pool of the ConstantPool record at start_pc, built on its first use.
 	int find_or_build_pool(int start_pc, int stop_pc) const;

@@ -305,8 +305,13 @@ int as_value::format_number(double number, char* text)
 	}
 	// Whole numbers of up to 14 digits, the common case (counters, indices), print as "%.14g" prints them
 	// without going through the formatter.
-	if (number == std::trunc(number) && std::fabs(number) < 1e14 && !(number == 0 && std::signbit(number)))
-		return write_whole_number(static_cast<int64_t>(number), text);
+	// The test casts rather than calls trunc, which is a library call on the base instruction set.
+	if (std::fabs(number) < 1e14)
+	{
+		const int64_t whole = static_cast<int64_t>(number);
+		if (static_cast<double>(whole) == number && !(whole == 0 && std::signbit(number)))
+			return write_whole_number(whole, text);
+	}
 	const int length = std::snprintf(text, NUMBER_TEXT_BYTES, "%.14g", number);
 	return length < 0 ? 0 : (length >= NUMBER_TEXT_BYTES ? NUMBER_TEXT_BYTES - 1 : length);
 }

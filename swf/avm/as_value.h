@@ -132,6 +132,21 @@ public:
 	void set_as_c_function(as_c_function_ptr func);
 	void set_undefined();
 	void set_null() { set_as_object(nullptr); }
+	//! As assigning as_value(number) or as_value(flag) (flags cleared), without building that value: the
+	//! arithmetic of the interpreter writes its results in place.
+	void assign_number(double number)
+	{
+		release_for_plain();
+		m_number = number;
+		m_type = NUMBER;
+	}
+	void assign_bool(bool flag)
+	{
+		release_for_plain();
+		m_payload = 0;
+		m_bool = flag;
+		m_type = BOOLEAN;
+	}
 	//! A STRING_PTR value becomes a STRING holding a copy of its text (flags kept), so that it can be
 	//! stored beyond the life of the constant pool it points into.
 	void own_text();
@@ -210,6 +225,14 @@ private:
 	};
 
 	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }
+	//! Lets go of references and text before a plain payload is written; flags cleared.
+	void release_for_plain()
+	{
+		drop_refs();
+		if (m_text != nullptr)
+			drop_text();
+		m_flags = 0;
+	}
 	//! Both values plain: the kind, flags and payload bits, as assign would set them.
 	void copy_plain(const as_value& other)
 	{

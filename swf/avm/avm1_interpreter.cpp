@@ -70,6 +70,7 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	, m_with(with)
 	, m_is_function2(is_function2)
 	, m_pool_index(buffer.m_pool_index)
+	, m_pool(buffer.pool_strings(m_pool_index))
 	, m_table(opcode_table())
 {
 	// The section must lie inside the bytes: a bad function record cannot make the loop read past them.
@@ -78,6 +79,7 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	const int64_t stop = int64_t(m_start_pc) + (byte_count < 0 ? 0 : byte_count);
 	m_stop_pc = stop > length ? length : int(stop);
 	m_pc = m_start_pc;
+	m_attention = !m_with.empty();
 	m_start_target = static_cast<as_object*>(env->get_target());
 }
 
@@ -120,10 +122,24 @@ inline bool avm1_interpreter::budget_allows_step()
 	return false;
 }
 
-inline void avm1_interpreter::step()
+bool avm1_interpreter::attend()
 {
+	if (!m_running)
+		return false;
+	if (!m_try.empty())
+	{
+		settle_try_blocks();
+		if (!m_running || s_thrown.m_active)
+			return false;
+	}
 	while (!m_with.empty() && m_pc >= m_with.back().m_block_end_pc)
 		m_with.resize(m_with.size() - 1);
+	m_attention = !m_with.empty() || !m_try.empty();
+	return true;
+}
+
+inline void avm1_interpreter::step()
+{
 	m_code = m_bytes[m_pc];
 	if (m_code < LONG_ACTION_FIRST)
 	{
@@ -147,24 +163,19 @@ inline void avm1_interpreter::step()
 		}
 		m_payload_ok = true;
 	}
-	dispatch(m_code);
-	// Handlers that branch change m_next_pc; the others leave it.
-	if (m_running)
-		m_pc = m_next_pc;
+	const action_entry& entry = m_table[m_code];
+	if (m_env->stack_size() < entry.m_operands)
+		fill_missing_operands(entry.m_operands);
+	entry.m_handler(*this);
+	// Handlers that branch change m_next_pc; the others leave it. A handler that ends the run leaves the
+	// loop through m_attention, so the position it stopped at no longer matters.
+	m_pc = m_next_pc;
 }
 
-inline void avm1_interpreter::dispatch(int code)
+void avm1_interpreter::fill_missing_operands(int operands)
 {
-	const action_entry& entry = m_table[code];
-	if (entry.m_handler == nullptr)
-		return;
-	if (m_env->stack_size() < entry.m_operands)
-	{
-		log_error("error: action 0x%02X reads %d values from a stack of %d\n", code, entry.m_operands,
-		          m_env->stack_size());
-		m_env->ensure_stack_depth(entry.m_operands);
-	}
-	(this->*entry.m_handler)();
+	log_error("error: action 0x%02X reads %d values from a stack of %d\n", m_code, operands, m_env->stack_size());
+	m_env->ensure_stack_depth(operands);
 }
 
 void avm1_interpreter::run()
@@ -176,14 +187,14 @@ void avm1_interpreter::run()
 	// only looks for one on entry and after each action.
 	if (s_thrown.m_active)
 		end_run();
-	while (m_running && m_pc < m_stop_pc && budget_allows_step())
+	// One test of m_attention per action covers the rare states: an ended run, open with-blocks and try
+	// blocks.
+	for (;;)
 	{
-		if (!m_try.empty())
-		{
-			settle_try_blocks();
-			if (!m_running || s_thrown.m_active || m_pc >= m_stop_pc)
-				break;
-		}
+		if (m_attention && !attend())
+			break;
+		if (m_pc >= m_stop_pc || !budget_allows_step())
+			break;
 		step();
 		if (s_thrown.m_active)
 			catch_thrown_value();
@@ -412,16 +423,16 @@ void avm1_interpreter::action_get_url()
 
 void avm1_interpreter::action_store_register()
 {
-	const int n = payload_u8();
-	if (!m_payload_ok)
+	if (m_payload >= m_payload_end)
 		return;
-	if (as_value* slot = register_slot(n, "store_register"))
-		*slot = top(0);
+	if (as_value* slot = register_slot(m_bytes[m_payload], "store_register"))
+		*slot = m_env->top(0); // the table row reads one value
 }
 
 void avm1_interpreter::action_constant_pool()
 {
 	m_pool_index = m_buffer.find_or_build_pool(m_pc, m_next_pc);
+	m_pool = m_buffer.pool_strings(m_pool_index);
 }
 
 void avm1_interpreter::action_set_target()
@@ -450,111 +461,56 @@ void avm1_interpreter::action_with()
 	as_object* object = top(0).to_object();
 	// The entry holds the object from here on, so it may leave the stack.
 	if (m_payload_ok && m_with.size() < MAX_WITH_DEPTH)
+	{
 		m_with.push_back(with_stack_entry(object, m_next_pc + block_size));
+		m_attention = true;
+	}
 	drop(1);
 }
 
 void avm1_interpreter::action_push()
 {
-	enum
+	typedef action_buffer::push_item push_item;
+	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
+	const array<push_item>& items = action.m_items;
+	const array<rt_string>* pool = m_pool;
+	// One look at the room covers the whole action unless the stack is near full.
+	const bool has_room = m_env->stack_size() + items.size() <= MAX_STACK_SIZE;
+	for (int i = 0; i < items.size(); ++i)
 	{
-		PUSH_STRING,
-		PUSH_FLOAT,
-		PUSH_NULL,
-		PUSH_UNDEFINED,
-		PUSH_REGISTER,
-		PUSH_BOOLEAN,
-		PUSH_DOUBLE,
-		PUSH_INTEGER,
-		PUSH_CONSTANT8,
-		PUSH_CONSTANT16
-	};
-	const array<rt_string>* pool = m_buffer.pool_strings(m_pool_index);
-	while (m_payload < m_payload_end && m_payload_ok && m_running)
-	{
-		const int type = payload_u8();
-		switch (type)
+		if (!has_room && m_env->stack_size() >= MAX_STACK_SIZE)
 		{
-		case PUSH_STRING:
-		{
-			const char* text = nullptr;
-			if (payload_string_view(&text))
-				push_new(text);
-			break;
+			refuse("the value stack is full");
+			return;
 		}
-		case PUSH_FLOAT:
+		const push_item& item = items[i];
+		switch (item.m_source)
 		{
-			const uint32_t bits = payload_u32();
-			float value;
-			std::memcpy(&value, &bits, sizeof value);
-			if (m_payload_ok)
-				push_new(double(value));
+		case push_item::VALUE:
+			m_env->emplace(item.m_value);
 			break;
-		}
-		case PUSH_NULL:
-			push_new(static_cast<as_object*>(nullptr));
-			break;
-		case PUSH_UNDEFINED:
-			push_new();
-			break;
-		case PUSH_REGISTER:
-		{
-			const int n = payload_u8();
-			if (!m_payload_ok)
-				break;
-			as_value* slot = register_slot(n, "push register");
-			if (slot == nullptr)
-				push_new();
+		case push_item::REGISTER:
+			if (const as_value* slot = register_slot(item.m_index, "push register"))
+				m_env->emplace(*slot);
 			else
-				push_new(*slot);
+				m_env->emplace();
 			break;
-		}
-		case PUSH_BOOLEAN:
-		{
-			const int value = payload_u8();
-			if (m_payload_ok)
-				push_new(value != 0);
-			break;
-		}
-		case PUSH_DOUBLE:
-		{
-			// The high word comes first, each word little-endian.
-			const uint64_t high = payload_u32();
-			const uint64_t bits = (high << 32) | payload_u32();
-			double value;
-			std::memcpy(&value, &bits, sizeof value);
-			if (m_payload_ok)
-				push_new(value);
-			break;
-		}
-		case PUSH_INTEGER:
-		{
-			const int32_t value = payload_s32();
-			if (m_payload_ok)
-				push_new(double(value));
-			break;
-		}
-		case PUSH_CONSTANT8:
-		case PUSH_CONSTANT16:
-		{
-			const int index = type == PUSH_CONSTANT8 ? payload_u8() : payload_u16();
-			if (!m_payload_ok)
-				break;
-			if (pool == nullptr || index >= pool->size())
-			{
-				log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-				push_new(0);
-				break;
-			}
-			push_new(&(*pool)[index]);
-			break;
-		}
-		default:
+		case push_item::CONSTANT:
+			if (pool != nullptr && item.m_index < pool->size())
+				m_env->emplace(&(*pool)[item.m_index]);
+			else
+				push_missing_constant(item.m_index);
 			break;
 		}
 	}
-	if (!m_payload_ok)
-		log_error("error: push item at %d runs past the end of its action\n", m_payload);
+	if (action.m_cut_at >= 0)
+		log_error("error: push item at %d runs past the end of its action\n", action.m_cut_at);
+}
+
+void avm1_interpreter::push_missing_constant(int index)
+{
+	log_error("error: dict_lookup(%d) is out of bounds!\n", index);
+	m_env->emplace(0);
 }
 
 void avm1_interpreter::action_jump()
@@ -584,7 +540,7 @@ void avm1_interpreter::action_get_url2()
 void avm1_interpreter::action_if()
 {
 	const int offset = int16_t(payload_u16());
-	const bool taken = top(0).to_bool();
+	const bool taken = m_env->top(0).to_bool(); // the table row reads one value
 	drop(1);
 	if (!taken || !m_payload_ok)
 		return;
@@ -633,6 +589,7 @@ void avm1_interpreter::action_try()
 		return;
 	}
 	m_try.push_back(block);
+	m_attention = true;
 }
 
 void avm1_interpreter::action_goto_frame2()
@@ -752,110 +709,114 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		handler m_handler;
 		int8_t m_operands;
 	};
+	// Each row calls its action through a plain function (the action inlined into it), which costs one
+	// indirect call where a member pointer costs a test and an adjustment more.
 	static const row k_rows[] = {
-		{0x00, &avm1_interpreter::action_end, 0},
-		{0x04, &avm1_interpreter::action_next_frame, 0},
-		{0x05, &avm1_interpreter::action_prev_frame, 0},
-		{0x06, &avm1_interpreter::action_play, 0},
-		{0x07, &avm1_interpreter::action_stop, 0},
-		{0x08, &avm1_interpreter::action_toggle_quality, 0},
-		{0x0A, &avm1_interpreter::action_add, 2},
-		{0x0B, &avm1_interpreter::action_subtract, 2},
-		{0x0C, &avm1_interpreter::action_multiply, 2},
-		{0x0D, &avm1_interpreter::action_divide, 2},
-		{0x0E, &avm1_interpreter::action_equals, 2},
-		{0x0F, &avm1_interpreter::action_less, 2},
-		{0x10, &avm1_interpreter::action_and, 2},
-		{0x11, &avm1_interpreter::action_or, 2},
-		{0x12, &avm1_interpreter::action_not, 1},
-		{0x13, &avm1_interpreter::action_string_equals, 2},
-		{0x14, &avm1_interpreter::action_string_length, 1},
-		{0x15, &avm1_interpreter::action_string_extract, 3},
-		{0x17, &avm1_interpreter::action_pop, 0},
-		{0x18, &avm1_interpreter::action_to_integer, 1},
-		{0x1C, &avm1_interpreter::action_get_variable, 1},
-		{0x1D, &avm1_interpreter::action_set_variable, 2},
-		{0x20, &avm1_interpreter::action_set_target2, 1},
-		{0x21, &avm1_interpreter::action_string_add, 2},
-		{0x22, &avm1_interpreter::action_get_property, 2},
-		{0x23, &avm1_interpreter::action_set_property, 3},
-		{0x24, &avm1_interpreter::action_clone_sprite, 3},
-		{0x25, &avm1_interpreter::action_remove_sprite, 1},
-		{0x26, &avm1_interpreter::action_trace, 1},
-		{0x27, &avm1_interpreter::action_start_drag, 3},
-		{0x28, &avm1_interpreter::action_end_drag, 0},
-		{0x29, &avm1_interpreter::action_string_less, 2},
-		{0x2A, &avm1_interpreter::action_throw, 1},
-		{0x2B, &avm1_interpreter::action_cast_op, 2},
-		{0x2C, &avm1_interpreter::action_implements_op, 2},
-		{0x30, &avm1_interpreter::action_random_number, 1},
-		{0x31, &avm1_interpreter::action_mb_string_length, 1},
-		{0x32, &avm1_interpreter::action_char_to_ascii, 1},
-		{0x33, &avm1_interpreter::action_ascii_to_char, 1},
-		{0x34, &avm1_interpreter::action_get_time, 0},
-		{0x35, &avm1_interpreter::action_mb_string_extract, 3},
-		{0x36, &avm1_interpreter::action_mb_char_to_ascii, 1},
-		{0x37, &avm1_interpreter::action_mb_ascii_to_char, 1},
-		{0x3A, &avm1_interpreter::action_delete, 2},
-		{0x3B, &avm1_interpreter::action_delete2, 1},
-		{0x3C, &avm1_interpreter::action_define_local, 2},
-		{0x3D, &avm1_interpreter::action_call_function, 2},
-		{0x3E, &avm1_interpreter::action_return, 1},
-		{0x3F, &avm1_interpreter::action_modulo, 2},
-		{0x40, &avm1_interpreter::action_new_object, 2},
-		{0x41, &avm1_interpreter::action_define_local2, 1},
-		{0x42, &avm1_interpreter::action_init_array, 1},
-		{0x43, &avm1_interpreter::action_init_object, 1},
-		{0x44, &avm1_interpreter::action_type_of, 1},
-		{0x45, &avm1_interpreter::action_target_path, 1},
-		{0x46, &avm1_interpreter::action_enumerate, 1},
-		{0x47, &avm1_interpreter::action_add2, 2},
-		{0x48, &avm1_interpreter::action_less2, 2},
-		{0x49, &avm1_interpreter::action_equals, 2},
-		{0x4A, &avm1_interpreter::action_to_number, 1},
-		{0x4B, &avm1_interpreter::action_to_string, 1},
-		{0x4C, &avm1_interpreter::action_push_duplicate, 1},
-		{0x4D, &avm1_interpreter::action_stack_swap, 2},
-		{0x4E, &avm1_interpreter::action_get_member, 2},
-		{0x4F, &avm1_interpreter::action_set_member, 3},
-		{0x50, &avm1_interpreter::action_increment, 1},
-		{0x51, &avm1_interpreter::action_decrement, 1},
-		{0x52, &avm1_interpreter::action_call_method, 3},
-		{0x53, &avm1_interpreter::action_new_method, 3},
-		{0x54, &avm1_interpreter::action_instance_of, 2},
-		{0x55, &avm1_interpreter::action_enumerate2, 1},
-		{0x60, &avm1_interpreter::action_bit_and, 2},
-		{0x61, &avm1_interpreter::action_bit_or, 2},
-		{0x62, &avm1_interpreter::action_bit_xor, 2},
-		{0x63, &avm1_interpreter::action_bit_lshift, 2},
-		{0x64, &avm1_interpreter::action_bit_rshift, 2},
-		{0x65, &avm1_interpreter::action_bit_urshift, 2},
-		{0x66, &avm1_interpreter::action_equals, 2},
-		{0x67, &avm1_interpreter::action_greater, 2},
-		{0x68, &avm1_interpreter::action_string_greater, 2},
-		{0x69, &avm1_interpreter::action_extends, 2},
-		{0x81, &avm1_interpreter::action_goto_frame, 0},
-		{0x83, &avm1_interpreter::action_get_url, 0},
-		{0x87, &avm1_interpreter::action_store_register, 1},
-		{0x88, &avm1_interpreter::action_constant_pool, 0},
-		{0x8B, &avm1_interpreter::action_set_target, 0},
-		{0x8C, &avm1_interpreter::action_goto_label, 0},
-		{0x8D, &avm1_interpreter::action_wait_for_frame2, 1},
-		{0x8E, &avm1_interpreter::action_define_function2, 0},
-		{0x8F, &avm1_interpreter::action_try, 0},
-		{0x94, &avm1_interpreter::action_with, 1},
-		{0x96, &avm1_interpreter::action_push, 0},
-		{0x99, &avm1_interpreter::action_jump, 0},
-		{0x9A, &avm1_interpreter::action_get_url2, 2},
-		{0x9B, &avm1_interpreter::action_define_function, 0},
-		{0x9D, &avm1_interpreter::action_if, 1},
-		{0x9E, &avm1_interpreter::action_call, 1},
-		{0x9F, &avm1_interpreter::action_goto_frame2, 1},
+		{0x00, thunk<&avm1_interpreter::action_end>, 0},
+		{0x04, thunk<&avm1_interpreter::action_next_frame>, 0},
+		{0x05, thunk<&avm1_interpreter::action_prev_frame>, 0},
+		{0x06, thunk<&avm1_interpreter::action_play>, 0},
+		{0x07, thunk<&avm1_interpreter::action_stop>, 0},
+		{0x08, thunk<&avm1_interpreter::action_toggle_quality>, 0},
+		{0x0A, thunk<&avm1_interpreter::action_add>, 2},
+		{0x0B, thunk<&avm1_interpreter::action_subtract>, 2},
+		{0x0C, thunk<&avm1_interpreter::action_multiply>, 2},
+		{0x0D, thunk<&avm1_interpreter::action_divide>, 2},
+		{0x0E, thunk<&avm1_interpreter::action_equals>, 2},
+		{0x0F, thunk<&avm1_interpreter::action_less>, 2},
+		{0x10, thunk<&avm1_interpreter::action_and>, 2},
+		{0x11, thunk<&avm1_interpreter::action_or>, 2},
+		{0x12, thunk<&avm1_interpreter::action_not>, 1},
+		{0x13, thunk<&avm1_interpreter::action_string_equals>, 2},
+		{0x14, thunk<&avm1_interpreter::action_string_length>, 1},
+		{0x15, thunk<&avm1_interpreter::action_string_extract>, 3},
+		{0x17, thunk<&avm1_interpreter::action_pop>, 0},
+		{0x18, thunk<&avm1_interpreter::action_to_integer>, 1},
+		{0x1C, thunk<&avm1_interpreter::action_get_variable>, 1},
+		{0x1D, thunk<&avm1_interpreter::action_set_variable>, 2},
+		{0x20, thunk<&avm1_interpreter::action_set_target2>, 1},
+		{0x21, thunk<&avm1_interpreter::action_string_add>, 2},
+		{0x22, thunk<&avm1_interpreter::action_get_property>, 2},
+		{0x23, thunk<&avm1_interpreter::action_set_property>, 3},
+		{0x24, thunk<&avm1_interpreter::action_clone_sprite>, 3},
+		{0x25, thunk<&avm1_interpreter::action_remove_sprite>, 1},
+		{0x26, thunk<&avm1_interpreter::action_trace>, 1},
+		{0x27, thunk<&avm1_interpreter::action_start_drag>, 3},
+		{0x28, thunk<&avm1_interpreter::action_end_drag>, 0},
+		{0x29, thunk<&avm1_interpreter::action_string_less>, 2},
+		{0x2A, thunk<&avm1_interpreter::action_throw>, 1},
+		{0x2B, thunk<&avm1_interpreter::action_cast_op>, 2},
+		{0x2C, thunk<&avm1_interpreter::action_implements_op>, 2},
+		{0x30, thunk<&avm1_interpreter::action_random_number>, 1},
+		{0x31, thunk<&avm1_interpreter::action_mb_string_length>, 1},
+		{0x32, thunk<&avm1_interpreter::action_char_to_ascii>, 1},
+		{0x33, thunk<&avm1_interpreter::action_ascii_to_char>, 1},
+		{0x34, thunk<&avm1_interpreter::action_get_time>, 0},
+		{0x35, thunk<&avm1_interpreter::action_mb_string_extract>, 3},
+		{0x36, thunk<&avm1_interpreter::action_mb_char_to_ascii>, 1},
+		{0x37, thunk<&avm1_interpreter::action_mb_ascii_to_char>, 1},
+		{0x3A, thunk<&avm1_interpreter::action_delete>, 2},
+		{0x3B, thunk<&avm1_interpreter::action_delete2>, 1},
+		{0x3C, thunk<&avm1_interpreter::action_define_local>, 2},
+		{0x3D, thunk<&avm1_interpreter::action_call_function>, 2},
+		{0x3E, thunk<&avm1_interpreter::action_return>, 1},
+		{0x3F, thunk<&avm1_interpreter::action_modulo>, 2},
+		{0x40, thunk<&avm1_interpreter::action_new_object>, 2},
+		{0x41, thunk<&avm1_interpreter::action_define_local2>, 1},
+		{0x42, thunk<&avm1_interpreter::action_init_array>, 1},
+		{0x43, thunk<&avm1_interpreter::action_init_object>, 1},
+		{0x44, thunk<&avm1_interpreter::action_type_of>, 1},
+		{0x45, thunk<&avm1_interpreter::action_target_path>, 1},
+		{0x46, thunk<&avm1_interpreter::action_enumerate>, 1},
+		{0x47, thunk<&avm1_interpreter::action_add2>, 2},
+		{0x48, thunk<&avm1_interpreter::action_less2>, 2},
+		{0x49, thunk<&avm1_interpreter::action_equals>, 2},
+		{0x4A, thunk<&avm1_interpreter::action_to_number>, 1},
+		{0x4B, thunk<&avm1_interpreter::action_to_string>, 1},
+		{0x4C, thunk<&avm1_interpreter::action_push_duplicate>, 1},
+		{0x4D, thunk<&avm1_interpreter::action_stack_swap>, 2},
+		{0x4E, thunk<&avm1_interpreter::action_get_member>, 2},
+		{0x4F, thunk<&avm1_interpreter::action_set_member>, 3},
+		{0x50, thunk<&avm1_interpreter::action_increment>, 1},
+		{0x51, thunk<&avm1_interpreter::action_decrement>, 1},
+		{0x52, thunk<&avm1_interpreter::action_call_method>, 3},
+		{0x53, thunk<&avm1_interpreter::action_new_method>, 3},
+		{0x54, thunk<&avm1_interpreter::action_instance_of>, 2},
+		{0x55, thunk<&avm1_interpreter::action_enumerate2>, 1},
+		{0x60, thunk<&avm1_interpreter::action_bit_and>, 2},
+		{0x61, thunk<&avm1_interpreter::action_bit_or>, 2},
+		{0x62, thunk<&avm1_interpreter::action_bit_xor>, 2},
+		{0x63, thunk<&avm1_interpreter::action_bit_lshift>, 2},
+		{0x64, thunk<&avm1_interpreter::action_bit_rshift>, 2},
+		{0x65, thunk<&avm1_interpreter::action_bit_urshift>, 2},
+		{0x66, thunk<&avm1_interpreter::action_equals>, 2},
+		{0x67, thunk<&avm1_interpreter::action_greater>, 2},
+		{0x68, thunk<&avm1_interpreter::action_string_greater>, 2},
+		{0x69, thunk<&avm1_interpreter::action_extends>, 2},
+		{0x81, thunk<&avm1_interpreter::action_goto_frame>, 0},
+		{0x83, thunk<&avm1_interpreter::action_get_url>, 0},
+		{0x87, thunk<&avm1_interpreter::action_store_register>, 1},
+		{0x88, thunk<&avm1_interpreter::action_constant_pool>, 0},
+		{0x8B, thunk<&avm1_interpreter::action_set_target>, 0},
+		{0x8C, thunk<&avm1_interpreter::action_goto_label>, 0},
+		{0x8D, thunk<&avm1_interpreter::action_wait_for_frame2>, 1},
+		{0x8E, thunk<&avm1_interpreter::action_define_function2>, 0},
+		{0x8F, thunk<&avm1_interpreter::action_try>, 0},
+		{0x94, thunk<&avm1_interpreter::action_with>, 1},
+		{0x96, thunk<&avm1_interpreter::action_push>, 0},
+		{0x99, thunk<&avm1_interpreter::action_jump>, 0},
+		{0x9A, thunk<&avm1_interpreter::action_get_url2>, 2},
+		{0x9B, thunk<&avm1_interpreter::action_define_function>, 0},
+		{0x9D, thunk<&avm1_interpreter::action_if>, 1},
+		{0x9E, thunk<&avm1_interpreter::action_call>, 1},
+		{0x9F, thunk<&avm1_interpreter::action_goto_frame2>, 1},
 	};
 	static action_entry s_table[256];
 	static bool s_filled = false;
 	if (!s_filled)
 	{
+		for (int code = 0; code < 256; ++code)
+			s_table[code].m_handler = thunk<&avm1_interpreter::action_unknown>;
 		for (const row& r : k_rows)
 		{
 			s_table[r.m_code].m_handler = r.m_handler;

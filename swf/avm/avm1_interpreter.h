@@ -34,9 +34,9 @@ public:
 	//! Actions executed by every run since the program started.
 	static long long executed_actions();
 
-	typedef void (avm1_interpreter::*handler)();
+	typedef void (*handler)(avm1_interpreter& run);
 	//! One row of the opcode table: the handler and the stack depth it reads (below it, missing values
-	//! are read as undefined). A null handler means the action does nothing.
+	//! are read as undefined).
 	struct action_entry
 	{
 		handler m_handler = nullptr;
@@ -78,8 +78,21 @@ private:
 	// ---- The loop.
 	void step();
 	bool budget_allows_step();
-	void dispatch(int code);
-	void end_run() { m_running = false; }
+	//! The rare states, looked at before an action while m_attention is set: ends the run when asked,
+	//! settles try blocks, closes with-blocks that control has left. False when the run is over.
+	bool attend();
+	void fill_missing_operands(int operands);
+	void end_run()
+	{
+		m_running = false;
+		m_attention = true;
+	}
+	//! The table's plain function for an action.
+	template <void (avm1_interpreter::*action)()>
+	static void thunk(avm1_interpreter& run)
+	{
+		(run.*action)();
+	}
 	void refuse(const char* what);
 
 	// ---- Try blocks and thrown values.
@@ -172,6 +185,25 @@ private:
 		m_converted_name = value;
 		return m_converted_name.to_tu_string();
 	}
+	//! The lower of the two values on top when both are numbers (the common case of arithmetic and
+	//! comparison), else null and the action converts them the general way. Only for actions whose table
+	//! row reads two values, so that both are there.
+	as_value* number_pair()
+	{
+		as_value* right = &m_env->top(0);
+		return right->is_number() && right[-1].is_number() ? right - 1 : nullptr;
+	}
+	//! The number pair's lower value becomes the result; the upper one goes.
+	void number_pair_result(as_value* left, double result)
+	{
+		left->assign_number(result);
+		m_env->drop(1);
+	}
+	void number_pair_result(as_value* left, bool result)
+	{
+		left->assign_bool(result);
+		m_env->drop(1);
+	}
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value)
 	{
@@ -185,13 +217,23 @@ private:
 	// ---- Shared rules.
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
+	//! Pushes 0 for a constant index past the end of the pool in force, with a log line.
+	void push_missing_constant(int index);
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).
 	void concatenate();
+	//! The two values' texts joined, in place of top(1); top(0) goes. The values must not move while their
+	//! texts are read: stack slots only when neither converts through script.
+	void join_texts(const as_value& left, const as_value& right);
+	//! True for values whose conversions run no script (all but objects and properties), which can
+	//! therefore be converted where they lie on the stack.
+	static bool converts_without_script(const as_value& value) { return !value.is_object() && !value.is_property(); }
 	void define_function(bool is_function2);
 	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
 	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);
 	void not_implemented();
+	//! Codes that name no action do nothing.
+	void action_unknown() {}
 	character* target() const;
 	character* start_target() const;
 
@@ -319,6 +361,7 @@ private:
 	as_value m_converted_name;             // the value name_at converted last
 	bool m_is_function2;
 	int m_pool_index;
+	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
 	int m_start_pc;
 	int m_stop_pc;
@@ -329,6 +372,8 @@ private:
 	int m_payload_end = 0; // first byte after that payload
 	bool m_payload_ok = true;
 	bool m_running = true;
+	//! Set while the loop must look at rare states before the next action (see attend).
+	bool m_attention = false;
 	bool m_restore_target = true;
 };
 } // namespace swf

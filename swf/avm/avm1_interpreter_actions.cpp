@@ -72,18 +72,24 @@ int compare_strings(const as_value& left_slot, const as_value& right_slot)
 
 void avm1_interpreter::action_add()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() + left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() + right));
 }
 
 void avm1_interpreter::action_subtract()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() - left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() - right));
 }
 
 void avm1_interpreter::action_multiply()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() * left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() * right));
 }
@@ -98,11 +104,15 @@ void avm1_interpreter::action_divide()
 // separate type test, and movies made for this player compare with that rule.
 void avm1_interpreter::action_equals()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() == left[1].to_number());
 	binary_result(as_value(top(1) == top(0)));
 }
 
 void avm1_interpreter::action_less()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() < left[1].to_number());
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() < right));
 }
@@ -128,6 +138,8 @@ void avm1_interpreter::action_not()
 // primitives first, as the value model converts them.
 void avm1_interpreter::action_add2()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() + left[1].to_number());
 	if (top(0).is_string() || top(1).is_string())
 	{
 		concatenate();
@@ -140,6 +152,8 @@ void avm1_interpreter::action_add2()
 // Intended: the left operand alone decides a string comparison, by bytes.
 void avm1_interpreter::action_less2()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() < left[1].to_number());
 	if (top(1).is_string())
 	{
 		binary_result(as_value(compare_strings(top(1), top(0)) < 0));
@@ -151,6 +165,8 @@ void avm1_interpreter::action_less2()
 
 void avm1_interpreter::action_greater()
 {
+	if (as_value* left = number_pair())
+		return number_pair_result(left, left[0].to_number() > left[1].to_number());
 	if (top(1).is_string())
 	{
 		binary_result(as_value(compare_strings(top(1), top(0)) > 0));
@@ -170,12 +186,20 @@ void avm1_interpreter::action_modulo()
 
 void avm1_interpreter::action_increment()
 {
-	top(0) = as_value(top(0).to_number() + 1);
+	as_value& value = m_env->top(0); // the table row reads one value
+	if (value.is_number())
+		value.assign_number(value.to_number() + 1);
+	else
+		top(0) = as_value(top(0).to_number() + 1); // converted first: a getter may move the stack
 }
 
 void avm1_interpreter::action_decrement()
 {
-	top(0) = as_value(top(0).to_number() - 1);
+	as_value& value = m_env->top(0); // the table row reads one value
+	if (value.is_number())
+		value.assign_number(value.to_number() - 1);
+	else
+		top(0) = as_value(top(0).to_number() - 1); // converted first: a getter may move the stack
 }
 
 void avm1_interpreter::action_to_integer()
@@ -258,9 +282,19 @@ void avm1_interpreter::action_string_add()
 
 void avm1_interpreter::concatenate()
 {
+	if (converts_without_script(top(1)) && converts_without_script(top(0)))
+	{
+		join_texts(top(1), top(0));
+		return;
+	}
 	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
 	const as_value left_value = top(1);
 	const as_value right_value = top(0);
+	join_texts(left_value, right_value);
+}
+
+void avm1_interpreter::join_texts(const as_value& left_value, const as_value& right_value)
+{
 	const operand_text left(left_value);
 	const operand_text right(right_value);
 	if (int64_t(left.m_size) + right.m_size > as_value::MAX_STRING_BYTES)
@@ -278,8 +312,14 @@ void avm1_interpreter::concatenate()
 
 void avm1_interpreter::action_string_length()
 {
-	const as_value value = top(0); // converted in a copy, as text_at does, without copying the text
-	top(0) = as_value(value.to_tu_string().utf8_length());
+	as_value& value = m_env->top(0); // the table row reads one value
+	if (converts_without_script(value))
+	{
+		value.assign_number(value.to_tu_string().utf8_length());
+		return;
+	}
+	const as_value copy = value; // converted in a copy, as text_at does, without copying the text
+	top(0) = as_value(copy.to_tu_string().utf8_length());
 }
 
 // Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.

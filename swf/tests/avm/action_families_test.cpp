@@ -79,6 +79,10 @@ std::vector<family_case> families()
 			 .push({A::s32(0)}).op(NOT).op(TRACE),
 		 "false|true|true"},
 		{"equality", binary(A::s32(2), A::f64(2.0), EQUALS2), "true"},
+		{"NaN equals nothing, itself included",
+		 A().push({A::s32(0), A::s32(0)}).op(DIVIDE).op(DUP).op(EQUALS2).op(TRACE).push({A::s32(1), A::s32(2)}).op(EQUALS2)
+			 .op(TRACE),
+		 "false|false"},
 		{"a pushed double is read high word first", A().push({A::f64(1.5)}).op(TRACE), "1.5"},
 		{"push items of every kind",
 		 A().push({A::f32(0.5f), A::null(), A::undef(), A::boolean(true)}).op(TRACE).op(TRACE).op(TRACE).op(TRACE),
@@ -87,6 +91,15 @@ std::vector<family_case> families()
 		 A().constantPool({"hello", "x"}).push({A::constant(0)}).op(TRACE).push({A::constant(2)}).op(TRACE), "hello|0"},
 		{"increment and decrement", A().push({A::s32(5)}).op(INCREMENT).op(TRACE).push({A::s32(5)}).op(DECREMENT).op(TRACE),
 		 "6|4"},
+		{"increment and decrement convert text, booleans and undefined",
+		 A().push({A::str("2.5")}).op(INCREMENT).op(TRACE).push({A::boolean(true)}).op(DECREMENT).op(TRACE)
+			 .push({A::undef()}).op(INCREMENT).op(TRACE),
+		 "3.5|0|NaN"},
+		{"arithmetic and comparison of a number with text or a boolean convert it",
+		 A().push({A::str("8"), A::s32(3)}).op(SUBTRACT).op(TRACE).push({A::s32(3), A::boolean(true)}).op(ADD2).op(TRACE)
+			 .push({A::s32(2), A::str("10")}).op(LESS2).op(TRACE).push({A::str("7"), A::s32(6)}).op(GREATER).op(TRACE),
+		 "5|4|true|true"},
+		{"string length of a number counts its digits", unary(A::f64(-12.5), STRING_LENGTH), "5"},
 		{"to integer floors", A().push({A::f64(-1.5)}).op(TO_INTEGER).op(TRACE).push({A::f64(2.9)}).op(TO_INTEGER).op(TRACE),
 		 "-2|2"},
 		{"to number and to string",
@@ -199,6 +212,60 @@ TEST(ActionFamilies, PopOnEmptyStackLogsAndConstantIndexPastPoolLogs)
 	h.run(A().op(POP).constantPool({"a"}).push({A::constant(1)}).op(POP));
 	EXPECT_TRUE(h.logged("error: empty stack\n"));
 	EXPECT_TRUE(h.logged("error: dict_lookup(1) is out of bounds!"));
+}
+
+TEST(ActionFamilies, APushItemCutShortIsLoggedAndPushesNothingWhileTheItemsBeforeItStay)
+{
+	struct cut_case
+	{
+		const char* name;
+		std::vector<uint8_t> item; // the last item of a push whose first item is the integer 7
+	};
+	const cut_case cases[] = {
+		{"float of two bytes", {0x01, 0x00, 0x00}},
+		{"double of four bytes", {0x06, 0x00, 0x00, 0xF0, 0x3F}},
+		{"integer of three bytes", {0x07, 0x05, 0x00, 0x00}},
+		{"register without its number", {0x04}},
+		{"boolean without its byte", {0x05}},
+		{"long constant index of one byte", {0x09, 0x00}},
+		{"string without its terminator", {0x00, 'a', 'b'}},
+	};
+	for (const cut_case& c : cases)
+	{
+		avm1_harness h;
+		std::vector<uint8_t> bytes = {0x96, uint8_t(5 + c.item.size()), 0x00, 0x07, 0x07, 0x00, 0x00, 0x00};
+		bytes.insert(bytes.end(), c.item.begin(), c.item.end());
+		bytes.insert(bytes.end(), {TRACE, 0x00});
+		swf::action_buffer buffer;
+		buffer.set_bytes(bytes.data(), int(bytes.size()));
+		for (int run = 0; run < 2; ++run) // the second run reads the items decoded by the first
+		{
+			h.errors().clear();
+			h.traces().clear();
+			buffer.execute(&h.m_env);
+			EXPECT_TRUE(h.logged("push item at 8 runs past the end of its action")) << c.name << ", run " << run;
+			EXPECT_EQ(h.trace_text(), "7") << c.name << ", run " << run;
+		}
+	}
+}
+
+TEST(ActionFamilies, APushRunAgainReadsTheConstantPoolAndRegistersInForceThen)
+{
+	avm1_harness h;
+	h.run(A().constantPool({"first"}).push({A::s32(0)}).storeRegister(0).op(POP).label("top")
+	          .push({A::constant(0), A::reg(0), A::str("literal")}).op(TRACE).op(TRACE).op(TRACE)
+	          .constantPool({"second"}).push({A::reg(0)}).op(INCREMENT).storeRegister(0).push({A::s32(2)}).op(LESS)
+	          .branchIfTrue("top"));
+	EXPECT_EQ(h.trace_text(), "literal|0|first|literal|1|second");
+}
+
+TEST(ActionFamilies, CodesThatNameNoActionAreSkippedWithTheirPayload)
+{
+	avm1_harness h;
+	// Short code 0x01, then long code 0xC0 with a two-byte payload that reads as a Trace if run.
+	h.run_bytes({0x96, 0x05, 0x00, 0x07, 0x03, 0x00, 0x00, 0x00, 0x01, 0xC0, 0x02, 0x00, TRACE, TRACE, TRACE, 0x00});
+	EXPECT_EQ(h.trace_text(), "3");
+	EXPECT_FALSE(h.logged("error"));
 }
 
 TEST(ActionFamilies, SecondConstantPoolTakesOverForTheRestOfTheRun)
