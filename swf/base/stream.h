@@ -103,9 +103,42 @@ public:
 
 	// Tags.
 	//! Reads a tag header, enters the tag and returns its number.
-	int open_tag();
+	int open_tag()
+	{
+		// A movie's tags open one after another at the top level, their headers in the read-ahead.
+		align();
+		if (m_tag_depth == 0 && m_window_length - m_window_offset >= 6)
+		{
+			const unsigned char* bytes = m_window + m_window_offset;
+			const int header = bytes[0] | bytes[1] << 8;
+			int64_t length = header & 0x3F;
+			m_window_offset += 2;
+			if (length == 0x3F)
+			{
+				length = uint32_t(bytes[2]) | uint32_t(bytes[3]) << 8 | uint32_t(bytes[4]) << 16 | uint32_t(bytes[5]) << 24;
+				m_window_offset += 4;
+			}
+			enter_top_level_tag(int64_t(m_window_start) + m_window_offset + length);
+			return header >> 6;
+		}
+		return open_tag_across_reads();
+	}
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
-	void close_tag();
+	void close_tag()
+	{
+		// A top-level tag that ends in the read-ahead is left by moving the offset.
+		const int64_t end_in_window = int64_t(m_tag_end) - m_window_start;
+		if (m_tag_depth == 1 && end_in_window >= 0 && end_in_window <= m_window_length)
+		{
+			m_tag_depth = 0;
+			m_tag_end = INT_MAX;
+			m_readable_end = m_window_length;
+			m_unused_bits = 0;
+			m_window_offset = int(end_in_window);
+			return;
+		}
+		close_tag_across_reads();
+	}
 	//! End of the innermost open tag (the largest position when none is open).
 	int get_tag_end_position() const { return m_tag_end; }
 	//! Bytes from the position to the end of the innermost open tag (0 once past it).
@@ -115,6 +148,15 @@ public:
 
 private:
 	uint32_t read_uint_across_bytes(int bit_count);
+	int open_tag_across_reads();
+	void close_tag_across_reads();
+	//! Enters a tag at depth 0 that ends at end (no tag reaches past the largest position).
+	void enter_top_level_tag(int64_t end)
+	{
+		m_tag_depth = 1;
+		m_tag_end = end > INT_MAX ? INT_MAX : int(end);
+		update_readable_end();
+	}
 	//! The next byte for the bit reader (0 past the end of the data or of the innermost tag).
 	uint8_t next_bit_byte();
 	//! Reads up to count bytes, within the innermost tag; bytes not delivered are zero. The bytes read.
@@ -124,7 +166,15 @@ private:
 	//! Whether the next count bytes are in the window and inside the innermost open tag.
 	bool window_holds(int count) const { return m_readable_end - m_window_offset >= count; }
 	//! Recomputes m_readable_end after the window or the innermost tag changed.
-	void update_readable_end();
+	void update_readable_end()
+	{
+		m_readable_end = m_window_length;
+		if (m_tag_depth == 0)
+			return;
+		const int64_t tag_end = int64_t(m_tag_end) - m_window_start;
+		if (tag_end < m_readable_end)
+			m_readable_end = tag_end < 0 ? 0 : int(tag_end);
+	}
 	//! Delivers up to count bytes from the window and the file behind it, ignoring tags.
 	int read_from_window(unsigned char* bytes, int count);
 	uint64_t read_little_endian(int byte_count);

@@ -115,7 +115,7 @@ private:
 	void read_body();
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
-	void on_tag_read(stream* in) override;
+	void on_tag_read(int position) override;
 	array<execute_tag*>* frame_list(int frame, bool init) override;
 
 	hash<int, smart_ptr<character_def> > m_characters;

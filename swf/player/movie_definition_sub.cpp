@@ -125,9 +125,11 @@ void movie_definition_sub::settle(array<execute_tag*>& gathered, array<execute_t
 
 void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_end_tag)
 {
-	while (static_cast<unsigned>(in->get_position()) < static_cast<unsigned>(end_position) && !m_stop_loading)
+	const loader_function* loaders = get_tag_loader_table();
+	int position = in->get_position();
+	while (static_cast<unsigned>(position) < static_cast<unsigned>(end_position) && !m_stop_loading)
 	{
-		const int tag_start = in->get_position();
+		const int tag_start = position;
 		const int tag = in->open_tag();
 		const bool runs_past_end = static_cast<unsigned>(in->get_tag_end_position()) > static_cast<unsigned>(end_position);
 		if (runs_past_end)
@@ -139,22 +141,23 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 		}
 		else
 		{
-			loader_function loader = nullptr;
-			if (get_tag_loader(tag, &loader))
-				loader(in, tag, this);
+			// A tag header holds ten bits of tag number: the table has a place for each.
+			if (loaders != nullptr && loaders[tag] != nullptr)
+				loaders[tag](in, tag, this);
 			else
 				log_msg("*** no tag loader for type %d\n", tag);
 		}
 		in->close_tag();
-		on_tag_read(in);
+		position = in->get_position();
+		on_tag_read(position);
 		if (runs_past_end)
 			break;
-		if (in->get_position() <= tag_start)
+		if (position <= tag_start)
 		{
 			log_error("error: the tag at %d does not move the stream (the data ends early); stopping\n", tag_start);
 			break;
 		}
-		if (stop_at_end_tag && tag == k_end_tag && in->get_position() != end_position)
+		if (stop_at_end_tag && tag == k_end_tag && position != end_position)
 		{
 			log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
 			break;

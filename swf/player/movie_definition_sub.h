@@ -110,7 +110,8 @@ protected:
 	std::atomic<bool> m_stop_loading{false};
 
 private:
-	virtual void on_tag_read(stream* /*in*/) {}
+	//! Called after each tag with the position the stream reached.
+	virtual void on_tag_read(int /*position*/) {}
 
 	//! Lays the gathered tags of the frame being loaded into its lists.
 	void settle_loading_frame();

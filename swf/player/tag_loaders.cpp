@@ -180,6 +180,12 @@ bool get_tag_loader(int tag, loader_function* out)
 	return true;
 }
 
+const loader_function* get_tag_loader_table()
+{
+	const std::unique_ptr<loader_table>& table = tag_loaders();
+	return table ? table->loaders : nullptr;
+}
+
 bool is_tag_loaders_initialized()
 {
 	const std::unique_ptr<loader_table>& table = tag_loaders();
