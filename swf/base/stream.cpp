@@ -44,8 +44,11 @@ int stream::read_bytes(unsigned char* bytes, int count)
 		m_window_offset += count;
 		return count;
 	}
-	std::memset(bytes, 0, count);
-	return read_from_window(bytes, bytes_readable(count));
+	// Only the bytes that are not there are zeroed: a large block (an image) is written once.
+	const int delivered = read_from_window(bytes, bytes_readable(count));
+	if (delivered < count)
+		std::memset(bytes + delivered, 0, size_t(count - delivered));
+	return delivered;
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)

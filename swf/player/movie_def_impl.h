@@ -3,6 +3,7 @@
 #ifndef SWF_PLAYER_MOVIE_DEF_IMPL_H
 #define SWF_PLAYER_MOVIE_DEF_IMPL_H
 
+#include "base/hash.h"
 #include "base/hash_functors.h"
 #include "base/rt_stringi.h"
 #include "base/smart_ptr.h"

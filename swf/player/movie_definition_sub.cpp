@@ -40,21 +40,21 @@ void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,
                                                   const cxform** previous_cx, const matrix** previous_m)
 {
-	placed_transforms* placed = m_placed_transforms.get_value_pointer(depth);
-	if (placed == nullptr)
+	if (depth < 0 || depth > 0xFFFF)
 	{
 		*previous_cx = nullptr;
 		*previous_m = nullptr;
-		if (cx != nullptr || m != nullptr)
-			m_placed_transforms.add(depth, placed_transforms{cx, m});
 		return;
 	}
-	*previous_cx = placed->cx;
-	*previous_m = placed->m;
+	if (depth >= m_placed_transforms.size())
+		m_placed_transforms.resize(depth + 1);
+	placed_transforms& placed = m_placed_transforms[depth];
+	*previous_cx = placed.cx;
+	*previous_m = placed.m;
 	if (cx != nullptr)
-		placed->cx = cx;
+		placed.cx = cx;
 	if (m != nullptr)
-		placed->m = m;
+		placed.m = m;
 }
 
 void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)
@@ -165,5 +165,7 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 	}
 	// Tags after the last ShowFrame belong to the frame that was loading.
 	settle_loading_frame();
+	m_placed_transforms.resize(0);
+	m_placed_transforms.reserve(0);
 }
 } // namespace swf

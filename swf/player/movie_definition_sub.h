@@ -5,7 +5,6 @@
 
 #include "base/arena.h"
 #include "base/array.h"
-#include "base/hash.h"
 #include "base/jpeg_input.h"
 #include "base/rt_string.h"
 #include "player/movie_definition.h"
@@ -70,8 +69,8 @@ public:
 	int get_loading_frame() const { return m_loaded_frames; }
 
 	// Loading state that the placement and sound tags keep per timeline.
-	//! Hands back the transforms placed last at the depth (null when none) and records the new ones; a
-	//! null new transform leaves its entry alone.
+	//! Hands back the transforms placed last at the depth (0 to 65535; null when none) and records the new
+	//! ones; a null new transform leaves its entry alone. Only while the timeline's tags are read.
 	void swap_cached_transforms(int depth, const cxform* cx, const matrix* m, const cxform** previous_cx,
 	                            const matrix** previous_m);
 	void set_file_attributes(bool has_metadata, bool actionscript3);
@@ -127,13 +126,14 @@ private:
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
-	//! The transforms placed last at a depth, found with one lookup per placement.
+	//! The transforms placed last at a depth, indexed by the depth (a 16-bit number, so at most a
+	//! megabyte) and dropped when the timeline's tags are read: placements only look them up then.
 	struct placed_transforms
 	{
-		const cxform* cx;
-		const matrix* m;
+		const cxform* cx = nullptr;
+		const matrix* m = nullptr;
 	};
-	hash<int, placed_transforms> m_placed_transforms;
+	array<placed_transforms> m_placed_transforms;
 };
 } // namespace swf
 

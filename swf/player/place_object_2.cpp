@@ -34,10 +34,31 @@ struct place_object_2::header
 
 namespace
 {
-//! Reserves room for one component at its own alignment (the block starts aligned for any type, and a
-//! long timeline holds tens of thousands of blocks); 0 (absent) when not carried.
+//! Where the components go in a block, for one combination of those a record carries: each at its own
+//! alignment after the fixed part (the block starts aligned for any type, and a long timeline holds tens
+//! of thousands of blocks); 0 for a component not carried.
+struct block_layout
+{
+	uint16_t size = 0;
+	uint8_t matrix_offset = 0;
+	uint8_t cxform_offset = 0;
+	uint8_t name_offset = 0;
+	uint8_t effect_offset = 0;
+	uint8_t handlers_offset = 0;
+};
+
+enum carried_component
+{
+	CARRIES_MATRIX = 1,
+	CARRIES_CXFORM = 2,
+	CARRIES_NAME = 4,
+	CARRIES_EFFECT = 8,
+	CARRIES_HANDLERS = 16,
+	CARRIED_COMBINATIONS = 32
+};
+
 template <class T>
-uint8_t reserve(bool present, size_t* size)
+constexpr uint8_t reserve(bool present, size_t* size)
 {
 	if (!present)
 		return 0;
@@ -45,6 +66,39 @@ uint8_t reserve(bool present, size_t* size)
 	*size = offset + sizeof(T);
 	return static_cast<uint8_t>(offset);
 }
+
+constexpr block_layout layout_of(int carried)
+{
+	block_layout layout;
+	size_t size = sizeof(place_object_2);
+	layout.matrix_offset = reserve<matrix>((carried & CARRIES_MATRIX) != 0, &size);
+	layout.cxform_offset = reserve<cxform>((carried & CARRIES_CXFORM) != 0, &size);
+	layout.name_offset = reserve<rt_string>((carried & CARRIES_NAME) != 0, &size);
+	layout.effect_offset = reserve<effect>((carried & CARRIES_EFFECT) != 0, &size);
+	layout.handlers_offset = reserve<array<swf_event*>>((carried & CARRIES_HANDLERS) != 0, &size);
+	layout.size = static_cast<uint16_t>(size);
+	return layout;
+}
+
+struct block_layouts
+{
+	block_layout of[CARRIED_COMBINATIONS];
+};
+
+constexpr block_layouts all_layouts()
+{
+	block_layouts layouts;
+	for (int carried = 0; carried < CARRIED_COMBINATIONS; ++carried)
+		layouts.of[carried] = layout_of(carried);
+	return layouts;
+}
+
+// The last component starts after all the others, each rounded up to the alignment.
+static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
+                      5 * alignof(std::max_align_t) < 256,
+              "component offsets are bytes");
+//! Worked out by the compiler: a placement looks its layout up.
+constexpr block_layouts k_layouts = all_layouts();
 
 //! PlaceObject: an id, a depth and a matrix, then a colour transform when the tag goes on.
 place_object_2::header read_place_object_header(stream* in)
@@ -210,23 +264,16 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag, int ver
 {
 	const header h = tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
 
-	size_t size = sizeof(place_object_2);
-	const uint8_t matrix_offset = reserve<matrix>(h.has_matrix, &size);
-	const uint8_t cxform_offset = reserve<cxform>(h.has_cxform, &size);
-	const uint8_t name_offset = reserve<rt_string>(h.has_name, &size);
-	const uint8_t effect_offset = reserve<effect>(h.has_filters || h.has_blend_mode, &size);
-	const uint8_t handlers_offset = reserve<array<swf_event*>>(h.has_actions, &size);
-	// The last component starts after all the others, each rounded up to the alignment.
-	static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
-	                      5 * alignof(std::max_align_t) < 256,
-	              "component offsets are bytes");
-
-	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{size}) place_object_2(h);
-	tag_object->m_matrix_offset = matrix_offset;
-	tag_object->m_cxform_offset = cxform_offset;
-	tag_object->m_name_offset = name_offset;
-	tag_object->m_effect_offset = effect_offset;
-	tag_object->m_handlers_offset = handlers_offset;
+	const int carried = (h.has_matrix ? CARRIES_MATRIX : 0) | (h.has_cxform ? CARRIES_CXFORM : 0) |
+	                    (h.has_name ? CARRIES_NAME : 0) | (h.has_filters || h.has_blend_mode ? CARRIES_EFFECT : 0) |
+	                    (h.has_actions ? CARRIES_HANDLERS : 0);
+	const block_layout& layout = k_layouts.of[carried];
+	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
+	tag_object->m_matrix_offset = layout.matrix_offset;
+	tag_object->m_cxform_offset = layout.cxform_offset;
+	tag_object->m_name_offset = layout.name_offset;
+	tag_object->m_effect_offset = layout.effect_offset;
+	tag_object->m_handlers_offset = layout.handlers_offset;
 	tag_object->read_components(in, h, version, owner);
 	movie->swap_cached_transforms(h.depth, tag_object->get_cxform(), tag_object->get_matrix(),
 	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
