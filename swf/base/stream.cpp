@@ -260,17 +260,13 @@ int stream::read_rest_of_tag(membuf* out, int limit)
 
 void stream::read_string(rt_string* out)
 {
-	align();
 	// Names and labels mostly end inside the read-ahead and the tag: one copy.
-	const int readable = m_readable_end - m_window_offset;
-	const unsigned char* start = m_window + m_window_offset;
-	const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
-	if (zero != nullptr)
+	const char* text = nullptr;
+	const int length = read_string_in_place(&text);
+	if (length >= 0)
 	{
-		const int length = int(static_cast<const unsigned char*>(zero) - start);
 		out->resize(length);
-		std::memcpy(out->get_buffer(), start, size_t(length));
-		m_window_offset += length + 1;
+		std::memcpy(out->get_buffer(), text, size_t(length));
 		return;
 	}
 	out->resize(0);
@@ -301,6 +297,20 @@ void stream::read_string(rt_string* out)
 		m_window_offset += run;
 		left -= run;
 	}
+}
+
+int stream::read_string_in_place(const char** text)
+{
+	align();
+	const int readable = m_readable_end - m_window_offset;
+	const unsigned char* start = m_window + m_window_offset;
+	const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
+	if (zero == nullptr)
+		return -1;
+	const int length = int(static_cast<const unsigned char*>(zero) - start);
+	*text = reinterpret_cast<const char*>(start);
+	m_window_offset += length + 1;
+	return length;
 }
 
 void stream::read_string_with_length(rt_string* out)

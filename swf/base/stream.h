@@ -93,6 +93,10 @@ public:
 	// Strings; the counted ones skip zero bytes.
 	//! Bytes up to a zero byte (or the end of the data).
 	void read_string(rt_string* out);
+	//! The text up to the next zero byte, left in place, when it and its zero lie in the read-ahead and the
+	//! tag: the stream moves past the zero and *text points at the NUL-terminated bytes until the next
+	//! read. Its length, or -1 (nothing read) when the text must be read with read_string.
+	int read_string_in_place(const char** text);
 	//! A u8 count, then that many bytes.
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);

@@ -239,9 +239,9 @@ array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)
 	return frame >= 0 && frame < lists.size() ? &lists[frame] : nullptr;
 }
 
-void movie_def_impl::add_frame_name(const rt_string& name)
+void movie_def_impl::add_frame_name(const char* name, int length)
 {
-	m_named_frames.set(name.c_str(), name.size(), m_loaded_frames);
+	m_named_frames.set(name, length, m_loaded_frames);
 }
 
 bool movie_def_impl::get_labeled_frame(const char* name, int* frame) const

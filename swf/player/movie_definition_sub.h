@@ -50,7 +50,8 @@ public:
 	//! Takes the tag into the list of the frame being loaded.
 	virtual void add_execute_tag(execute_tag* tag) = 0;
 	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
-	virtual void add_frame_name(const rt_string& name) = 0;
+	//! Names the frame being loaded; name holds length bytes and a NUL after them.
+	virtual void add_frame_name(const char* name, int length) = 0;
 	virtual bitmap_character_def* get_bitmap_character(int id) = 0;
 	virtual void add_bitmap_character(int id, bitmap_character_def* definition) = 0;
 	virtual sound_sample* get_sound_sample(int id) = 0;
