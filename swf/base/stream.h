@@ -3,6 +3,7 @@
 #define SWF_BASE_STREAM_H
 
 #include "base/array.h"
+#include "base/bit_record.h"
 
 #include <climits>
 #include <cstdint>
@@ -42,6 +43,37 @@ public:
 		return static_cast<int32_t>(value);
 	}
 	bool read_bool() { return read_uint(1) != 0; }
+	//! Aligns, then, when the read-ahead holds max_bytes (at most 64) from here, sets up *record to read
+	//! them in place (where the innermost tag ends sooner, its fields read zeros past it, as here) and
+	//! returns true; the caller then leaves it with end_bit_record. False when the record must be read
+	//! field by field from the stream.
+	bool begin_bit_record(int max_bytes, bit_record* record)
+	{
+		align();
+		if (max_bytes > 64 || m_window_length - m_window_offset < max_bytes ||
+		    m_window_offset > k_window_size - max_bytes - 8)
+			return false;
+		*record = bit_record(m_window + m_window_offset, 8 * (m_readable_end - m_window_offset));
+		return true;
+	}
+	//! Moves past the record begun with begin_bit_record, leaving the rest of a begun byte for the next
+	//! field; a record read past its tag leaves the stream at the tag's end.
+	void end_bit_record(const bit_record& record)
+	{
+		const int bits = record.get_bits_read();
+		const int readable_bytes = m_readable_end - m_window_offset;
+		const int bytes = (bits + 7) >> 3;
+		m_unused_bits = uint8_t((8 - (bits & 7)) & 7);
+		if (bytes > readable_bytes)
+		{
+			// The bits past the tag were zeros that lie in no byte of the window.
+			m_window_offset += readable_bytes;
+			m_bit_buffer = 0;
+			return;
+		}
+		m_window_offset += bytes;
+		m_bit_buffer = m_unused_bits != 0 ? m_window[m_window_offset - 1] : 0;
+	}
 	//! Drops the unread bits of the current byte; whole bytes gathered ahead go back to the window.
 	void align()
 	{

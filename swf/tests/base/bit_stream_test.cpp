@@ -487,3 +487,53 @@ TEST(BitStream, ABlockCutByTheDataEndsInZeros)
 		EXPECT_TRUE(std::all_of(block.begin() + present, block.end(), [](uint8_t b) { return b == 0; })) << wanted;
 	}
 }
+
+TEST(BitStream, RecordsReadInPlaceMatchTheStreamUpToAndPastTheTagEnd)
+{
+	// Short tags of random bytes, each read as a record in place: fields of random widths, some running
+	// past the tag's end (zeros there), then fields read from the stream continue where the record ended.
+	uint32_t seed = 5;
+	auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+	fixtures::ByteWriter file;
+	std::vector<std::pair<int64_t, int64_t>> bodies; // start and end of each tag's body
+	int64_t position = 0;
+	for (int i = 0; i < 3000; ++i)
+	{
+		const int length = int(next() >> 28); // 0 to 15 bytes
+		file.u16le(uint16_t(26 << 6 | length));
+		for (int b = 0; b < length; ++b)
+			file.u8(uint8_t(next() >> 24));
+		bodies.push_back({position + 2, position + 2 + length});
+		position += 2 + length;
+	}
+	stream_over s(file.take());
+	int in_place = 0;
+	for (const auto& body : bodies)
+	{
+		ASSERT_EQ(s.in.open_tag(), 26);
+		int64_t bit = body.first * 8;
+		swf::bit_record record;
+		if (s.in.begin_bit_record(16, &record))
+		{
+			++in_place;
+			const int fields = 1 + int(next() >> 29);
+			for (int f = 0; f < fields; ++f)
+			{
+				const int width = int(next() >> 27) % 17; // 0 to 16
+				ASSERT_EQ(record.read_uint(width), reference_bits(s.bytes, bit, width, body.second)) << bit;
+				bit += width;
+			}
+			s.in.end_bit_record(record);
+			if (bit < body.second * 8)
+				ASSERT_EQ(s.in.get_position(), (bit + 7) / 8) << bit;
+			else
+				ASSERT_EQ(s.in.get_position(), body.second) << bit;
+		}
+		const int width = 1 + int(next() >> 28);
+		ASSERT_EQ(s.in.read_uint(width), reference_bits(s.bytes, bit, width, body.second)) << bit;
+		s.in.close_tag();
+		ASSERT_EQ(s.in.get_position(), body.second);
+	}
+	// Most records lie whole in the read-ahead; those near its end are read field by field.
+	EXPECT_GT(in_place, 2900);
+}
