@@ -15,21 +15,34 @@
 
 namespace swf
 {
+namespace
+{
+//! The components a record carries, as the flag byte of PlaceObject2 holds them (most significant bit
+//! first), with PlaceObject3's second flag byte above them.
+enum record_flag
+{
+	HAS_MOVE = 0x01,
+	HAS_CHARACTER = 0x02,
+	HAS_MATRIX = 0x04,
+	HAS_CXFORM = 0x08,
+	HAS_RATIO = 0x10,
+	HAS_NAME = 0x20,
+	HAS_CLIP_DEPTH = 0x40,
+	HAS_ACTIONS = 0x80,
+	HAS_FILTERS = 0x100,
+	HAS_BLEND_MODE = 0x200
+};
+} // namespace
+
 //! The flags and fixed fields at the head of a record: enough to size the block before the components.
 struct place_object_2::header
 {
 	int tag_type = 0;
-	bool has_matrix = false;
-	bool has_cxform = false;
-	bool has_ratio = false;
-	bool has_name = false;
-	bool has_clip_depth = false;
-	bool has_filters = false;
-	bool has_blend_mode = false;
-	bool has_actions = false;
+	int flags = 0; // record_flag bits
 	int place_type = PLACE;
 	int depth = 0;
 	int character_id = 0;
+	bool has(int flag) const { return (flags & flag) != 0; }
 };
 
 namespace
@@ -107,8 +120,7 @@ place_object_2::header read_place_object_header(stream* in)
 	h.tag_type = 4;
 	h.character_id = in->read_u16();
 	h.depth = in->read_u16();
-	h.has_matrix = true;
-	h.has_cxform = true;
+	h.flags = HAS_MATRIX | HAS_CXFORM;
 	return h;
 }
 
@@ -117,30 +129,15 @@ place_object_2::header read_place_object_2_header(stream* in, int tag)
 {
 	place_object_2::header h;
 	h.tag_type = tag;
-	// The flags fill whole bytes, most significant bit first.
-	const int flags = in->read_u8();
-	h.has_actions = (flags & 0x80) != 0;
-	h.has_clip_depth = (flags & 0x40) != 0;
-	h.has_name = (flags & 0x20) != 0;
-	h.has_ratio = (flags & 0x10) != 0;
-	h.has_cxform = (flags & 0x08) != 0;
-	h.has_matrix = (flags & 0x04) != 0;
-	const bool has_character = (flags & 0x02) != 0;
-	const bool move = (flags & 0x01) != 0;
+	h.flags = in->read_u8();
+	// Of the second byte, reserved, image, class name and bitmap cache are not used.
 	if (tag == 70)
-	{
-		// Reserved, image, class name and bitmap cache are not used.
-		const int more_flags = in->read_u8();
-		h.has_blend_mode = (more_flags & 0x02) != 0;
-		h.has_filters = (more_flags & 0x01) != 0;
-	}
+		h.flags |= (in->read_u8() & 0x03) << 8;
 	h.depth = in->read_u16();
-	if (has_character)
+	if (h.has(HAS_CHARACTER))
 		h.character_id = in->read_u16();
-	if (has_character && move)
-		h.place_type = place_object_2::REPLACE;
-	else if (move)
-		h.place_type = place_object_2::MOVE;
+	if (h.has(HAS_MOVE))
+		h.place_type = h.has(HAS_CHARACTER) ? place_object_2::REPLACE : place_object_2::MOVE;
 	return h;
 }
 } // namespace
@@ -217,12 +214,12 @@ bool place_object_2::needs_destructor() const
 
 void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
-	if (h.has_matrix)
+	if (h.has(HAS_MATRIX))
 	{
 		matrix* m = new (component<matrix>(m_matrix_offset)) matrix();
 		m->read(in);
 	}
-	if (h.has_cxform)
+	if (h.has(HAS_CXFORM))
 	{
 		cxform* cx = new (component<cxform>(m_cxform_offset)) cxform();
 		if (h.tag_type != 4)
@@ -230,24 +227,24 @@ void place_object_2::read_components(stream* in, const header& h, int version, p
 		else if (in->get_position() < in->get_tag_end_position())
 			cx->read_rgb(in);
 	}
-	if (h.has_ratio)
+	if (h.has(HAS_RATIO))
 		m_ratio = static_cast<uint16_t>(in->read_u16());
-	if (h.has_name)
+	if (h.has(HAS_NAME))
 	{
 		rt_string* name = new (component<rt_string>(m_name_offset)) rt_string();
 		in->read_string(name);
 	}
-	if (h.has_clip_depth)
+	if (h.has(HAS_CLIP_DEPTH))
 		m_clip_depth = static_cast<uint16_t>(in->read_u16());
-	if (h.has_filters || h.has_blend_mode)
+	if (h.has(HAS_FILTERS | HAS_BLEND_MODE))
 	{
 		effect* e = new (component<effect>(m_effect_offset)) effect();
-		if (h.has_filters)
+		if (h.has(HAS_FILTERS))
 			read_filter_list(in, *e);
-		if (h.has_blend_mode)
+		if (h.has(HAS_BLEND_MODE))
 			e->m_blend_mode = in->read_u8();
 	}
-	if (h.has_actions)
+	if (h.has(HAS_ACTIONS))
 	{
 		// The handlers' room was reserved from the flag; a list that turns out empty is not kept.
 		array<swf_event*>* handlers = new (component<array<swf_event*>>(m_handlers_offset)) array<swf_event*>();
@@ -264,9 +261,9 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag, int ver
 {
 	const header h = tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
 
-	const int carried = (h.has_matrix ? CARRIES_MATRIX : 0) | (h.has_cxform ? CARRIES_CXFORM : 0) |
-	                    (h.has_name ? CARRIES_NAME : 0) | (h.has_filters || h.has_blend_mode ? CARRIES_EFFECT : 0) |
-	                    (h.has_actions ? CARRIES_HANDLERS : 0);
+	const int carried = (h.has(HAS_MATRIX) ? CARRIES_MATRIX : 0) | (h.has(HAS_CXFORM) ? CARRIES_CXFORM : 0) |
+	                    (h.has(HAS_NAME) ? CARRIES_NAME : 0) | (h.has(HAS_FILTERS | HAS_BLEND_MODE) ? CARRIES_EFFECT : 0) |
+	                    (h.has(HAS_ACTIONS) ? CARRIES_HANDLERS : 0);
 	const block_layout& layout = k_layouts.of[carried];
 	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
 	tag_object->m_matrix_offset = layout.matrix_offset;
