@@ -64,15 +64,13 @@ void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscr
 	m_file_attributes[2] = has_metadata;
 }
 
-bool movie_definition_sub::loading_frame_is_listed()
+void movie_definition_sub::drop_unlisted_tag(execute_tag* tag)
 {
-	if (m_loaded_frames < m_frame_count)
-		return true;
 	if (!m_extra_frames_logged)
 		log_error("frame %d is beyond the %d frames the movie declares; its frame tags are dropped\n",
 		          m_loaded_frames, m_frame_count);
 	m_extra_frames_logged = true;
-	return false;
+	delete tag;
 }
 
 void movie_definition_sub::destroy_tags()
@@ -80,18 +78,6 @@ void movie_definition_sub::destroy_tags()
 	for (int i = 0; i < m_tags_to_destroy.size(); ++i)
 		delete m_tags_to_destroy[i];
 	m_tags_to_destroy.resize(0);
-}
-
-void movie_definition_sub::gather_frame_tag(execute_tag* tag, bool init)
-{
-	if (!loading_frame_is_listed())
-	{
-		delete tag;
-		return;
-	}
-	if (tag->needs_destructor())
-		m_tags_to_destroy.push_back(tag);
-	(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
 }
 
 void movie_definition_sub::settle_loading_frame()

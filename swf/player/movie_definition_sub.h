@@ -7,6 +7,7 @@
 #include "base/array.h"
 #include "base/jpeg_input.h"
 #include "base/rt_string.h"
+#include "player/execute_tag.h"
 #include "player/movie_definition.h"
 
 #include <atomic>
@@ -17,7 +18,6 @@ namespace swf
 class abc_def;
 class bitmap_character_def;
 class cxform;
-class execute_tag;
 class font;
 class matrix;
 class sound_sample;
@@ -91,13 +91,25 @@ protected:
 	//! tag goes to its registered loader. A movie stops at an End tag; a sprite reads to its tag's end.
 	//! A tag that does not move the stream forward ends the loop (a hostile length cannot hold it).
 	void read_tags(stream* in, int end_position, bool stop_at_end_tag);
-	//! Whether the frame being loaded has a list; logs once when the file has more frames than it said.
-	bool loading_frame_is_listed();
+	//! Whether the frame being loaded has a list.
+	bool loading_frame_is_listed() const { return m_loaded_frames < m_frame_count; }
+	//! Deletes a tag of a frame beyond the declared ones; logs the first.
+	void drop_unlisted_tag(execute_tag* tag);
 	//! Takes a tag of the frame being loaded (an init action when init is set), or deletes it when the
 	//! frame is beyond the declared ones. The frame's tags are gathered in one reused list and laid into
 	//! the arena as the frame's own list when the frame ends: a frame costs no allocation of its own.
 	//! The timeline keeps every tag it takes until it goes: frame lists only point at them.
-	void gather_frame_tag(execute_tag* tag, bool init);
+	void gather_frame_tag(execute_tag* tag, bool init)
+	{
+		if (!loading_frame_is_listed())
+		{
+			drop_unlisted_tag(tag);
+			return;
+		}
+		if (tag->needs_destructor())
+			m_tags_to_destroy.push_back(tag);
+		(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
+	}
 	//! Runs the destructors of the tags taken that need one; the derived timelines call it first thing
 	//! in their own destructors, while everything a tag may refer to still stands.
 	void destroy_tags();
