@@ -37,24 +37,12 @@ void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 	m_jpeg_loader.reset(decoder);
 }
 
-void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,
-                                                  const cxform** previous_cx, const matrix** previous_m)
+bool movie_definition_sub::cache_depth(int depth)
 {
 	if (depth < 0 || depth > 0xFFFF)
-	{
-		*previous_cx = nullptr;
-		*previous_m = nullptr;
-		return;
-	}
-	if (depth >= m_placed_transforms.size())
-		m_placed_transforms.resize(depth + 1);
-	placed_transforms& placed = m_placed_transforms[depth];
-	*previous_cx = placed.cx;
-	*previous_m = placed.m;
-	if (cx != nullptr)
-		placed.cx = cx;
-	if (m != nullptr)
-		placed.m = m;
+		return false;
+	m_placed_transforms.resize(depth + 1);
+	return true;
 }
 
 void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)

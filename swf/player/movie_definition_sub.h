@@ -73,7 +73,20 @@ public:
 	//! Hands back the transforms placed last at the depth (0 to 65535; null when none) and records the new
 	//! ones; a null new transform leaves its entry alone. Only while the timeline's tags are read.
 	void swap_cached_transforms(int depth, const cxform* cx, const matrix* m, const cxform** previous_cx,
-	                            const matrix** previous_m);
+	                            const matrix** previous_m)
+	{
+		*previous_cx = nullptr;
+		*previous_m = nullptr;
+		if (unsigned(depth) >= unsigned(m_placed_transforms.size()) && !cache_depth(depth))
+			return;
+		placed_transforms& placed = m_placed_transforms[depth];
+		*previous_cx = placed.cx;
+		*previous_m = placed.m;
+		if (cx != nullptr)
+			placed.cx = cx;
+		if (m != nullptr)
+			placed.m = m;
+	}
 	void set_file_attributes(bool has_metadata, bool actionscript3);
 	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
 
@@ -125,6 +138,8 @@ private:
 	//! Called after each tag with the position the stream reached.
 	virtual void on_tag_read(int /*position*/) {}
 
+	//! Makes room for the transforms placed at a depth; false for a depth no record can name.
+	bool cache_depth(int depth);
 	//! Lays the gathered tags of the frame being loaded into its lists.
 	void settle_loading_frame();
 	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
