@@ -157,11 +157,6 @@ void movie_def_impl::read_body()
 	m_loaded = true;
 }
 
-void movie_def_impl::on_tag_read(int position)
-{
-	m_loaded_bytes = position;
-}
-
 float movie_def_impl::get_width_pixels() const
 {
 	return stage_pixels(m_frame_rect.width());

@@ -116,7 +116,6 @@ private:
 	void read_body();
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
-	void on_tag_read(int position) override;
 	array<execute_tag*>* frame_list(int frame, bool init) override;
 
 	hash<int, smart_ptr<character_def> > m_characters;
@@ -132,7 +131,6 @@ private:
 	rect m_frame_rect;
 	float m_frame_rate = 30.0f;
 	int m_version = 0;
-	int m_loaded_bytes = 0;
 	int m_end_position = 0;
 	bool m_loaded = false;
 	std::unique_ptr<rt_file> m_input;

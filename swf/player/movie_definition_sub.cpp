@@ -123,7 +123,7 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 		}
 		in->close_tag();
 		position = in->get_position();
-		on_tag_read(position);
+		m_loaded_bytes = position;
 		if (runs_past_end)
 			break;
 		if (position <= tag_start)

@@ -131,12 +131,12 @@ protected:
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
+	//! Where the stream stood after the last tag of this timeline.
+	int m_loaded_bytes = 0;
 	//! Set by a definition being destroyed; a tag loop on a loader thread ends at the next tag.
 	std::atomic<bool> m_stop_loading{false};
 
 private:
-	//! Called after each tag with the position the stream reached.
-	virtual void on_tag_read(int /*position*/) {}
 
 	//! Makes room for the transforms placed at a depth; false for a depth no record can name.
 	bool cache_depth(int depth);
