@@ -218,11 +218,6 @@ const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 	return frame >= 0 && frame < m_init_action_list.size() ? &m_init_action_list[frame] : nullptr;
 }
 
-void movie_def_impl::add_execute_tag(execute_tag* tag)
-{
-	gather_frame_tag(tag, false);
-}
-
 void movie_def_impl::add_init_action(int, execute_tag* tag)
 {
 	gather_frame_tag(tag, true);

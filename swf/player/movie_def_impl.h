@@ -83,7 +83,6 @@ public:
 	// Frame lists and tables.
 	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int frame) const override;
-	void add_execute_tag(execute_tag* tag) override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;
 	void add_frame_name(const char* name, int length) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;

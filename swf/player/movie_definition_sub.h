@@ -48,7 +48,7 @@ public:
 	virtual void add_frame_label(int frame, const rt_string& label) = 0;
 	virtual void add_character(int id, character_def* definition) = 0;
 	//! Takes the tag into the list of the frame being loaded.
-	virtual void add_execute_tag(execute_tag* tag) = 0;
+	void add_execute_tag(execute_tag* tag) { gather_frame_tag(tag, false); }
 	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
 	//! Names the frame being loaded; name holds length bytes and a NUL after them.
 	virtual void add_frame_name(const char* name, int length) = 0;

@@ -94,11 +94,6 @@ const array<execute_tag*>* sprite_definition::get_playlist(int frame) const
 	return frame < m_playlist.size() ? &m_playlist[frame] : &no_tags;
 }
 
-void sprite_definition::add_execute_tag(execute_tag* tag)
-{
-	gather_frame_tag(tag, false);
-}
-
 //! The lists grow with the frames that hold tags: a sprite claiming 65535 frames in a few bytes costs
 //! nothing until its frames arrive.
 array<execute_tag*>* sprite_definition::frame_list(int frame, bool init)
