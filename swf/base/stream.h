@@ -93,6 +93,15 @@ public:
 		return static_cast<int>(read_little_endian(1));
 	}
 	int read_s8();
+	//! Aligns; the next count bytes when they lie in the read-ahead and the innermost tag, left in place
+	//! (skip_bytes_in_place moves past those used), else null.
+	const unsigned char* get_bytes_in_place(int count)
+	{
+		align();
+		return window_holds(count) ? m_window + m_window_offset : nullptr;
+	}
+	//! Moves past count of the bytes get_bytes_in_place handed out.
+	void skip_bytes_in_place(int count) { m_window_offset += count; }
 	int read_u16()
 	{
 		if (window_holds(2))

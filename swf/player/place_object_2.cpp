@@ -113,32 +113,69 @@ static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(
 //! Worked out by the compiler: a placement looks its layout up.
 constexpr block_layouts k_layouts = all_layouts();
 
+//! The longest head of a record: PlaceObject3's two flag bytes, a depth and an id.
+const int k_longest_header_bytes = 6;
+
+//! Little-endian fields from bytes known to hold them, read as the stream reads its own.
+struct byte_cursor
+{
+	const unsigned char* at;
+	int read_u8() { return *at++; }
+	int read_u16()
+	{
+		const int value = at[0] | at[1] << 8;
+		at += 2;
+		return value;
+	}
+};
+
 //! PlaceObject: an id, a depth and a matrix, then a colour transform when the tag goes on.
-place_object_2::header read_place_object_header(stream* in)
+template <class Bytes>
+place_object_2::header read_place_object_header(Bytes& in)
 {
 	place_object_2::header h;
 	h.tag_type = 4;
-	h.character_id = in->read_u16();
-	h.depth = in->read_u16();
+	h.character_id = in.read_u16();
+	h.depth = in.read_u16();
 	h.flags = HAS_MATRIX | HAS_CXFORM;
 	return h;
 }
 
 //! PlaceObject2 and PlaceObject3: the flag byte (two for PlaceObject3), the depth and the id.
-place_object_2::header read_place_object_2_header(stream* in, int tag)
+template <class Bytes>
+place_object_2::header read_place_object_2_header(Bytes& in, int tag)
 {
 	place_object_2::header h;
 	h.tag_type = tag;
-	h.flags = in->read_u8();
+	h.flags = in.read_u8();
 	// Of the second byte, reserved, image, class name and bitmap cache are not used.
 	if (tag == 70)
-		h.flags |= (in->read_u8() & 0x03) << 8;
-	h.depth = in->read_u16();
+		h.flags |= (in.read_u8() & 0x03) << 8;
+	h.depth = in.read_u16();
 	if (h.has(HAS_CHARACTER))
-		h.character_id = in->read_u16();
+		h.character_id = in.read_u16();
 	if (h.has(HAS_MOVE))
 		h.place_type = h.has(HAS_CHARACTER) ? place_object_2::REPLACE : place_object_2::MOVE;
 	return h;
+}
+
+template <class Bytes>
+place_object_2::header read_header(Bytes& in, int tag)
+{
+	return tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
+}
+
+//! The head of a record, read in place when the stream's read-ahead and the tag hold the longest one.
+place_object_2::header read_header(stream* in, int tag)
+{
+	if (const unsigned char* bytes = in->get_bytes_in_place(k_longest_header_bytes))
+	{
+		byte_cursor cursor{bytes};
+		const place_object_2::header h = read_header(cursor, tag);
+		in->skip_bytes_in_place(int(cursor.at - bytes));
+		return h;
+	}
+	return read_header(*in, tag);
 }
 } // namespace
 
@@ -259,7 +296,7 @@ void place_object_2::read_components(stream* in, const header& h, int version, p
 
 place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
 {
-	const header h = tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
+	const header h = read_header(in, tag);
 
 	const int carried = (h.has(HAS_MATRIX) ? CARRIES_MATRIX : 0) | (h.has(HAS_CXFORM) ? CARRIES_CXFORM : 0) |
 	                    (h.has(HAS_NAME) ? CARRIES_NAME : 0) | (h.has(HAS_FILTERS | HAS_BLEND_MODE) ? CARRIES_EFFECT : 0) |
