@@ -7,17 +7,6 @@
 
 namespace swf
 {
-namespace
-{
-const size_t k_alignment = alignof(std::max_align_t);
-const size_t k_largest_chunk = 64 * 1024;
-
-size_t aligned(size_t size)
-{
-	return (size + k_alignment - 1) & ~(k_alignment - 1);
-}
-} // namespace
-
 size_t arena::header_size()
 {
 	return aligned(sizeof(chunk));
@@ -59,18 +48,14 @@ void* arena::add_own_chunk(size_t size)
 	return reinterpret_cast<char*>(own) + header_size();
 }
 
-void* arena::allocate(size_t size)
+void* arena::allocate_from_new_chunk(size_t size)
 {
-	size = aligned(size == 0 ? 1 : size);
 	if (size > k_largest_chunk / 4)
 		return add_own_chunk(size);
-	if (size > size_t(m_end - m_next))
-	{
-		const size_t chunk_size = size > m_next_chunk_size ? size : m_next_chunk_size;
-		add_chunk(chunk_size);
-		if (m_next_chunk_size < k_largest_chunk)
-			m_next_chunk_size *= 2;
-	}
+	const size_t chunk_size = size > m_next_chunk_size ? size : m_next_chunk_size;
+	add_chunk(chunk_size);
+	if (m_next_chunk_size < k_largest_chunk)
+		m_next_chunk_size *= 2;
 	void* block = m_next;
 	m_next += size;
 	return block;

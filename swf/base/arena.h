@@ -18,9 +18,26 @@ public:
 	~arena();
 
 	//! size bytes aligned for any type; a large request gets a chunk of its own.
-	void* allocate(size_t size);
+	void* allocate(size_t size)
+	{
+		// Most blocks are small and fit the chunk being cut: a pointer bump here.
+		size = aligned(size == 0 ? 1 : size);
+		if (size <= k_largest_chunk / 4 && size <= size_t(m_end - m_next))
+		{
+			void* block = m_next;
+			m_next += size;
+			return block;
+		}
+		return allocate_from_new_chunk(size);
+	}
 
 private:
+	static const size_t k_alignment = alignof(std::max_align_t);
+	static const size_t k_largest_chunk = 64 * 1024;
+
+	static size_t aligned(size_t size) { return (size + k_alignment - 1) & ~(k_alignment - 1); }
+	void* allocate_from_new_chunk(size_t size);
+
 	struct chunk
 	{
 		chunk* previous;

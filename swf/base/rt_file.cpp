@@ -247,6 +247,16 @@ bool rt_file::get_eof()
 	return m_get_eof == nullptr || m_get_eof(m_data);
 }
 
+const unsigned char* rt_file::get_bytes_in_memory(int* count) const
+{
+	*count = 0;
+	if (m_read != memory_read)
+		return nullptr;
+	const memory_file* file = static_cast<const memory_file*>(m_data);
+	*count = file->buffer->size() - file->position;
+	return file->buffer->data() + file->position;
+}
+
 int rt_file::read_byte(unsigned char* byte)
 {
 	return read_bytes(byte, 1);

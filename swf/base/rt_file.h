@@ -65,6 +65,10 @@ public:
 	int get_position() const;
 	//! True at the end, and for a file without hooks.
 	bool get_eof();
+	//! For a file held in memory, the bytes from the position to the end (their count in *count), valid
+	//! until the file is written or closed: a reader may use them in place and then move the position
+	//! past them. Null for other files.
+	const unsigned char* get_bytes_in_memory(int* count) const;
 	int get_error() const { return m_error; }
 
 	//! Reads until n bytes arrived (-1: dst's size), a read delivers nothing, the error is set or the end

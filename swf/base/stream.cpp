@@ -11,6 +11,16 @@
 
 namespace swf
 {
+namespace
+{
+//! Eight bytes, the first the most significant (compilers make this one load and a byte swap).
+uint64_t load_big_endian_64(const unsigned char* b)
+{
+	return uint64_t(b[0]) << 56 | uint64_t(b[1]) << 48 | uint64_t(b[2]) << 40 | uint64_t(b[3]) << 32 |
+	       uint64_t(b[4]) << 24 | uint64_t(b[5]) << 16 | uint64_t(b[6]) << 8 | uint64_t(b[7]);
+}
+} // namespace
+
 stream::stream(rt_file* input)
 	: m_input(input)
 	, m_window_start(input->get_position())
@@ -34,18 +44,11 @@ int stream::read_bytes(unsigned char* bytes, int count)
 		m_window_offset += count;
 		return count;
 	}
-	std::memset(bytes, 0, count);
-	return read_from_window(bytes, bytes_readable(count));
-}
-
-void stream::update_readable_end()
-{
-	m_readable_end = m_window_length;
-	if (m_tag_depth == 0)
-		return;
-	const int64_t tag_end = int64_t(m_tag_end) - m_window_start;
-	if (tag_end < m_readable_end)
-		m_readable_end = tag_end < 0 ? 0 : int(tag_end);
+	// Only the bytes that are not there are zeroed: a large block (an image) is written once.
+	const int delivered = read_from_window(bytes, bytes_readable(count));
+	if (delivered < count)
+		std::memset(bytes + delivered, 0, size_t(count - delivered));
+	return delivered;
 }
 
 int stream::read_from_window(unsigned char* bytes, int count)
@@ -121,10 +124,17 @@ uint32_t stream::read_uint_across_bytes(int bit_count)
 	const int gathered = room < readable ? room : readable;
 	if (held + 8 * gathered >= bit_count)
 	{
-		// Gather as many bytes as the buffer takes, within the window and the tag.
+		// Gather as many bytes as the buffer takes, within the window and the tag. Away from the window's
+		// end that is one eight-byte load, of which the bytes past the tag are shifted out.
 		const unsigned char* bytes = m_window + m_window_offset;
-		for (int i = 0; i < gathered; ++i)
-			bits = (bits << 8) | bytes[i];
+		if (m_window_length - m_window_offset >= 8)
+		{
+			const uint64_t next = load_big_endian_64(bytes);
+			bits = gathered == 8 ? next : (bits << (8 * gathered)) | (next >> (64 - 8 * gathered));
+		}
+		else
+			for (int i = 0; i < gathered; ++i)
+				bits = (bits << 8) | bytes[i];
 		m_window_offset += gathered;
 		held += 8 * gathered;
 	}
@@ -250,7 +260,15 @@ int stream::read_rest_of_tag(membuf* out, int limit)
 
 void stream::read_string(rt_string* out)
 {
-	align();
+	// Names and labels mostly end inside the read-ahead and the tag: one copy.
+	const char* text = nullptr;
+	const int length = read_string_in_place(&text);
+	if (length >= 0)
+	{
+		out->resize(length);
+		std::memcpy(out->get_buffer(), text, size_t(length));
+		return;
+	}
 	out->resize(0);
 	// The text is appended a window's run at a time, up to its zero byte or the end of the tag.
 	int left = bytes_readable(INT_MAX);
@@ -279,6 +297,20 @@ void stream::read_string(rt_string* out)
 		m_window_offset += run;
 		left -= run;
 	}
+}
+
+int stream::read_string_in_place(const char** text)
+{
+	align();
+	const int readable = m_readable_end - m_window_offset;
+	const unsigned char* start = m_window + m_window_offset;
+	const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
+	if (zero == nullptr)
+		return -1;
+	const int length = int(static_cast<const unsigned char*>(zero) - start);
+	*text = reinterpret_cast<const char*>(start);
+	m_window_offset += length + 1;
+	return length;
 }
 
 void stream::read_string_with_length(rt_string* out)
@@ -311,9 +343,8 @@ void stream::set_position(int position)
 	update_readable_end();
 }
 
-int stream::open_tag()
+int stream::open_tag_across_reads()
 {
-	align();
 	const int header = read_u16();
 	int64_t length = header & 0x3F;
 	if (length == 0x3F)
@@ -330,7 +361,7 @@ int stream::open_tag()
 	return header >> 6;
 }
 
-void stream::close_tag()
+void stream::close_tag_across_reads()
 {
 	if (m_tag_depth == 0)
 	{

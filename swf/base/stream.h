@@ -3,6 +3,7 @@
 #define SWF_BASE_STREAM_H
 
 #include "base/array.h"
+#include "base/bit_record.h"
 
 #include <climits>
 #include <cstdint>
@@ -42,6 +43,37 @@ public:
 		return static_cast<int32_t>(value);
 	}
 	bool read_bool() { return read_uint(1) != 0; }
+	//! Aligns, then, when the read-ahead holds max_bytes (at most 64) from here, sets up *record to read
+	//! them in place (where the innermost tag ends sooner, its fields read zeros past it, as here) and
+	//! returns true; the caller then leaves it with end_bit_record. False when the record must be read
+	//! field by field from the stream.
+	bool begin_bit_record(int max_bytes, bit_record* record)
+	{
+		align();
+		if (max_bytes > 64 || m_window_length - m_window_offset < max_bytes ||
+		    m_window_offset > k_window_size - max_bytes - 8)
+			return false;
+		*record = bit_record(m_window + m_window_offset, 8 * (m_readable_end - m_window_offset));
+		return true;
+	}
+	//! Moves past the record begun with begin_bit_record, leaving the rest of a begun byte for the next
+	//! field; a record read past its tag leaves the stream at the tag's end.
+	void end_bit_record(const bit_record& record)
+	{
+		const int bits = record.get_bits_read();
+		const int readable_bytes = m_readable_end - m_window_offset;
+		const int bytes = (bits + 7) >> 3;
+		m_unused_bits = uint8_t((8 - (bits & 7)) & 7);
+		if (bytes > readable_bytes)
+		{
+			// The bits past the tag were zeros that lie in no byte of the window.
+			m_window_offset += readable_bytes;
+			m_bit_buffer = 0;
+			return;
+		}
+		m_window_offset += bytes;
+		m_bit_buffer = m_unused_bits != 0 ? m_window[m_window_offset - 1] : 0;
+	}
 	//! Drops the unread bits of the current byte; whole bytes gathered ahead go back to the window.
 	void align()
 	{
@@ -61,6 +93,15 @@ public:
 		return static_cast<int>(read_little_endian(1));
 	}
 	int read_s8();
+	//! Aligns; the next count bytes when they lie in the read-ahead and the innermost tag, left in place
+	//! (skip_bytes_in_place moves past those used), else null.
+	const unsigned char* get_bytes_in_place(int count)
+	{
+		align();
+		return window_holds(count) ? m_window + m_window_offset : nullptr;
+	}
+	//! Moves past count of the bytes get_bytes_in_place handed out.
+	void skip_bytes_in_place(int count) { m_window_offset += count; }
 	int read_u16()
 	{
 		if (window_holds(2))
@@ -93,6 +134,10 @@ public:
 	// Strings; the counted ones skip zero bytes.
 	//! Bytes up to a zero byte (or the end of the data).
 	void read_string(rt_string* out);
+	//! The text up to the next zero byte, left in place, when it and its zero lie in the read-ahead and the
+	//! tag: the stream moves past the zero and *text points at the NUL-terminated bytes until the next
+	//! read. Its length, or -1 (nothing read) when the text must be read with read_string.
+	int read_string_in_place(const char** text);
 	//! A u8 count, then that many bytes.
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);
@@ -103,9 +148,42 @@ public:
 
 	// Tags.
 	//! Reads a tag header, enters the tag and returns its number.
-	int open_tag();
+	int open_tag()
+	{
+		// A movie's tags open one after another at the top level, their headers in the read-ahead.
+		align();
+		if (m_tag_depth == 0 && m_window_length - m_window_offset >= 6)
+		{
+			const unsigned char* bytes = m_window + m_window_offset;
+			const int header = bytes[0] | bytes[1] << 8;
+			int64_t length = header & 0x3F;
+			m_window_offset += 2;
+			if (length == 0x3F)
+			{
+				length = uint32_t(bytes[2]) | uint32_t(bytes[3]) << 8 | uint32_t(bytes[4]) << 16 | uint32_t(bytes[5]) << 24;
+				m_window_offset += 4;
+			}
+			enter_top_level_tag(int64_t(m_window_start) + m_window_offset + length);
+			return header >> 6;
+		}
+		return open_tag_across_reads();
+	}
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
-	void close_tag();
+	void close_tag()
+	{
+		// A top-level tag that ends in the read-ahead is left by moving the offset.
+		const int64_t end_in_window = int64_t(m_tag_end) - m_window_start;
+		if (m_tag_depth == 1 && end_in_window >= 0 && end_in_window <= m_window_length)
+		{
+			m_tag_depth = 0;
+			m_tag_end = INT_MAX;
+			m_readable_end = m_window_length;
+			m_unused_bits = 0;
+			m_window_offset = int(end_in_window);
+			return;
+		}
+		close_tag_across_reads();
+	}
 	//! End of the innermost open tag (the largest position when none is open).
 	int get_tag_end_position() const { return m_tag_end; }
 	//! Bytes from the position to the end of the innermost open tag (0 once past it).
@@ -115,6 +193,15 @@ public:
 
 private:
 	uint32_t read_uint_across_bytes(int bit_count);
+	int open_tag_across_reads();
+	void close_tag_across_reads();
+	//! Enters a tag at depth 0 that ends at end (no tag reaches past the largest position).
+	void enter_top_level_tag(int64_t end)
+	{
+		m_tag_depth = 1;
+		m_tag_end = end > INT_MAX ? INT_MAX : int(end);
+		update_readable_end();
+	}
 	//! The next byte for the bit reader (0 past the end of the data or of the innermost tag).
 	uint8_t next_bit_byte();
 	//! Reads up to count bytes, within the innermost tag; bytes not delivered are zero. The bytes read.
@@ -124,7 +211,15 @@ private:
 	//! Whether the next count bytes are in the window and inside the innermost open tag.
 	bool window_holds(int count) const { return m_readable_end - m_window_offset >= count; }
 	//! Recomputes m_readable_end after the window or the innermost tag changed.
-	void update_readable_end();
+	void update_readable_end()
+	{
+		m_readable_end = m_window_length;
+		if (m_tag_depth == 0)
+			return;
+		const int64_t tag_end = int64_t(m_tag_end) - m_window_start;
+		if (tag_end < m_readable_end)
+			m_readable_end = tag_end < 0 ? 0 : int(tag_end);
+	}
 	//! Delivers up to count bytes from the window and the file behind it, ignoring tags.
 	int read_from_window(unsigned char* bytes, int count);
 	uint64_t read_little_endian(int byte_count);

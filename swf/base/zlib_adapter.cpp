@@ -31,6 +31,27 @@ void fail(inflater_state* state, const char* why)
 	log_error("error: zlib_adapter: %s\n", why);
 }
 
+//! Hands zlib more compressed bytes: a file in memory gives all it holds in place (the file moves past
+//! them; closing gives back what was not used), others a chunk copied into the state. False at the end.
+bool take_input(inflater_state* state)
+{
+	z_stream& z = state->zstream;
+	int count = 0;
+	const unsigned char* in_place = state->in->get_bytes_in_memory(&count);
+	if (in_place != nullptr && count > 0)
+	{
+		z.next_in = const_cast<Bytef*>(in_place);
+		state->in->set_position(state->in->get_position() + count);
+	}
+	else
+	{
+		count = state->in->read_bytes(state->input, k_chunk_size);
+		z.next_in = state->input;
+	}
+	z.avail_in = static_cast<uInt>(count > 0 ? count : 0);
+	return count > 0;
+}
+
 //! Decompresses up to bytes into destination; what it produced.
 int inflate_into(inflater_state* state, unsigned char* destination, int bytes)
 {
@@ -41,17 +62,11 @@ int inflate_into(inflater_state* state, unsigned char* destination, int bytes)
 	z.avail_out = static_cast<uInt>(bytes);
 	while (z.avail_out > 0)
 	{
-		if (z.avail_in == 0)
+		if (z.avail_in == 0 && !take_input(state))
 		{
-			const int count = state->in->read_bytes(state->input, k_chunk_size);
-			if (count <= 0)
-			{
-				// The compressed data ended before the stream did.
-				fail(state, "compressed stream is truncated");
-				break;
-			}
-			z.next_in = state->input;
-			z.avail_in = static_cast<uInt>(count);
+			// The compressed data ended before the stream did.
+			fail(state, "compressed stream is truncated");
+			break;
 		}
 		const int result = inflate(&z, Z_SYNC_FLUSH);
 		if (result == Z_STREAM_END)

@@ -21,6 +21,25 @@ uint8_t transform_channel(uint8_t value, float multiplier, float addition)
 	return uint8_t(result);
 }
 
+//! The longest CXFORM record: flags, width and eight 15-bit fields, 126 bits.
+const int k_longest_record_bytes = 16;
+
+//! The fields of a CXFORM record from the stream or from a record read in place: multipliers in 8.8
+//! fixed point, then additions; absent ones keep the identity.
+template <class Bits>
+void read_fields(Bits& in, int channels, rt_float (&m)[4][2])
+{
+	const bool has_add = in.read_uint(1) != 0;
+	const bool has_mult = in.read_uint(1) != 0;
+	const int bits = int(in.read_uint(4));
+	if (has_mult)
+		for (int channel = 0; channel < channels; ++channel)
+			m[channel][0] = float(in.read_sint(bits)) / 256.0f;
+	if (has_add)
+		for (int channel = 0; channel < channels; ++channel)
+			m[channel][1] = float(in.read_sint(bits));
+}
+
 float limited(float value, float low, float high)
 {
 	return value < low ? low : (value > high ? high : value);
@@ -49,17 +68,16 @@ void cxform::read_rgba(stream* in)
 void cxform::read(stream* in, bool with_alpha)
 {
 	*this = cxform();
-	in->align();
-	const bool has_add = in->read_uint(1) != 0;
-	const bool has_mult = in->read_uint(1) != 0;
-	const int bits = int(in->read_uint(4));
 	const int channels = with_alpha ? 4 : 3;
-	if (has_mult)
-		for (int channel = 0; channel < channels; ++channel)
-			m_[channel][0] = float(in->read_sint(bits)) / 256.0f;
-	if (has_add)
-		for (int channel = 0; channel < channels; ++channel)
-			m_[channel][1] = float(in->read_sint(bits));
+	// Records mostly lie whole in the stream's read-ahead: their fields are then read in place.
+	bit_record record;
+	if (in->begin_bit_record(k_longest_record_bytes, &record))
+	{
+		read_fields(record, channels, m_);
+		in->end_bit_record(record);
+		return;
+	}
+	read_fields(*in, channels, m_);
 }
 
 void cxform::concatenate(const cxform& c)

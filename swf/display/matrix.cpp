@@ -14,10 +14,33 @@ const matrix matrix::identity;
 
 namespace
 {
-//! The 16.16 fixed-point fields of a MATRIX record.
-float read_fixed_field(stream* in, int bits)
+//! The longest MATRIX record: two pairs of 31-bit terms and a pair of 31-bit translations with their
+//! flags and widths, 203 bits.
+const int k_longest_record_bytes = 26;
+
+//! The fields of a MATRIX record from the stream or from a record read in place; absent parts keep the
+//! identity.
+template <class Bits>
+void read_fields(Bits& in, rt_float (&m)[2][3])
 {
-	return float(in->read_sint(bits)) / 65536.0f;
+	if (in.read_uint(1))
+	{
+		const int bits = int(in.read_uint(5));
+		m[0][0] = float(in.read_sint(bits)) / 65536.0f;
+		m[1][1] = float(in.read_sint(bits)) / 65536.0f;
+	}
+	if (in.read_uint(1))
+	{
+		const int bits = int(in.read_uint(5));
+		m[1][0] = float(in.read_sint(bits)) / 65536.0f;
+		m[0][1] = float(in.read_sint(bits)) / 65536.0f;
+	}
+	const int translate_bits = int(in.read_uint(5));
+	if (translate_bits > 0)
+	{
+		m[0][2] = float(in.read_sint(translate_bits));
+		m[1][2] = float(in.read_sint(translate_bits));
+	}
 }
 } // namespace
 
@@ -33,26 +56,16 @@ void matrix::set_identity()
 
 void matrix::read(stream* in)
 {
-	in->align();
 	set_identity();
-	if (in->read_uint(1))
+	// Records mostly lie whole in the stream's read-ahead: their fields are then read in place.
+	bit_record record;
+	if (in->begin_bit_record(k_longest_record_bytes, &record))
 	{
-		const int bits = int(in->read_uint(5));
-		m_[0][0] = read_fixed_field(in, bits);
-		m_[1][1] = read_fixed_field(in, bits);
+		read_fields(record, m_);
+		in->end_bit_record(record);
+		return;
 	}
-	if (in->read_uint(1))
-	{
-		const int bits = int(in->read_uint(5));
-		m_[1][0] = read_fixed_field(in, bits);
-		m_[0][1] = read_fixed_field(in, bits);
-	}
-	const int translate_bits = int(in->read_uint(5));
-	if (translate_bits > 0)
-	{
-		m_[0][2] = float(in->read_sint(translate_bits));
-		m_[1][2] = float(in->read_sint(translate_bits));
-	}
+	read_fields(*in, m_);
 }
 
 void matrix::concatenate(const matrix& m)

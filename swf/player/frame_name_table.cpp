@@ -12,8 +12,10 @@ namespace swf
 namespace
 {
 const int k_first_index_size = 16;
-//! The buffer grows by half again: its size must stay far enough below 2^31 to do so.
+//! The text and the entries double as they fill, so their sizes stay far enough below 2^31 to do so;
+//! a timeline has at most 65535 frames, and a million labels (28 MB with the index) is far beyond any.
 const int k_max_text = 1 << 30;
+const int k_max_labels = 1 << 20;
 } // namespace
 
 void frame_name_table::set(const char* name, int length, int frame)
@@ -23,9 +25,19 @@ void frame_name_table::set(const char* name, int length, int frame)
 		log_error("error: frame labels beyond %d bytes of text are dropped\n", k_max_text);
 		return;
 	}
+	if (m_entries.size() >= k_max_labels)
+	{
+		log_error("error: frame labels beyond %d are dropped\n", k_max_labels);
+		return;
+	}
+	// A long timeline labels thousands of frames: doubling copies the lists fewer times as they grow.
 	const int offset = m_text.size();
+	if (offset + length > m_text.capacity())
+		m_text.reserve(offset + length < k_max_text / 2 ? 2 * (offset + length) : k_max_text);
 	m_text.resize(offset + length);
 	std::memcpy(m_text.data() + offset, name, size_t(length));
+	if (m_entries.size() == m_entries.capacity())
+		m_entries.reserve(2 * m_entries.size() + k_first_index_size);
 	m_entries.push_back(entry{offset, length, frame});
 }
 

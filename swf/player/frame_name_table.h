@@ -16,7 +16,7 @@ class frame_name_table
 {
 public:
 	//! Labels the frame with the length bytes at name; a name given before (in any case) now names the
-	//! new frame. Past a gigabyte of label text a new name is logged and dropped.
+	//! new frame. Past a gigabyte of label text or a million labels a new name is logged and dropped.
 	void set(const char* name, int length, int frame);
 	//! The frame of the name (case ignored) into *frame when frame is set; false when it is absent.
 	bool get(const char* name, int* frame) const;

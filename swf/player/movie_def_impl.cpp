@@ -157,11 +157,6 @@ void movie_def_impl::read_body()
 	m_loaded = true;
 }
 
-void movie_def_impl::on_tag_read(stream* in)
-{
-	m_loaded_bytes = in->get_position();
-}
-
 float movie_def_impl::get_width_pixels() const
 {
 	return stage_pixels(m_frame_rect.width());
@@ -223,11 +218,6 @@ const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 	return frame >= 0 && frame < m_init_action_list.size() ? &m_init_action_list[frame] : nullptr;
 }
 
-void movie_def_impl::add_execute_tag(execute_tag* tag)
-{
-	gather_frame_tag(tag, false);
-}
-
 void movie_def_impl::add_init_action(int, execute_tag* tag)
 {
 	gather_frame_tag(tag, true);
@@ -239,9 +229,9 @@ array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)
 	return frame >= 0 && frame < lists.size() ? &lists[frame] : nullptr;
 }
 
-void movie_def_impl::add_frame_name(const rt_string& name)
+void movie_def_impl::add_frame_name(const char* name, int length)
 {
-	m_named_frames.set(name.c_str(), name.size(), m_loaded_frames);
+	m_named_frames.set(name, length, m_loaded_frames);
 }
 
 bool movie_def_impl::get_labeled_frame(const char* name, int* frame) const

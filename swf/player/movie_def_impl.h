@@ -3,6 +3,7 @@
 #ifndef SWF_PLAYER_MOVIE_DEF_IMPL_H
 #define SWF_PLAYER_MOVIE_DEF_IMPL_H
 
+#include "base/hash.h"
 #include "base/hash_functors.h"
 #include "base/rt_stringi.h"
 #include "base/smart_ptr.h"
@@ -82,9 +83,8 @@ public:
 	// Frame lists and tables.
 	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int frame) const override;
-	void add_execute_tag(execute_tag* tag) override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;
-	void add_frame_name(const rt_string& name) override;
+	void add_frame_name(const char* name, int length) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;
 	void add_frame_label(int frame, const rt_string& label) override;
 	void add_scene(int frame, const rt_string& name) override;
@@ -115,7 +115,6 @@ private:
 	void read_body();
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
-	void on_tag_read(stream* in) override;
 	array<execute_tag*>* frame_list(int frame, bool init) override;
 
 	hash<int, smart_ptr<character_def> > m_characters;
@@ -131,7 +130,6 @@ private:
 	rect m_frame_rect;
 	float m_frame_rate = 30.0f;
 	int m_version = 0;
-	int m_loaded_bytes = 0;
 	int m_end_position = 0;
 	bool m_loaded = false;
 	std::unique_ptr<rt_file> m_input;

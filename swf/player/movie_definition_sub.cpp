@@ -37,24 +37,12 @@ void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 	m_jpeg_loader.reset(decoder);
 }
 
-void movie_definition_sub::swap_cached_transforms(int depth, const cxform* cx, const matrix* m,
-                                                  const cxform** previous_cx, const matrix** previous_m)
+bool movie_definition_sub::cache_depth(int depth)
 {
-	placed_transforms* placed = m_placed_transforms.get_value_pointer(depth);
-	if (placed == nullptr)
-	{
-		*previous_cx = nullptr;
-		*previous_m = nullptr;
-		if (cx != nullptr || m != nullptr)
-			m_placed_transforms.add(depth, placed_transforms{cx, m});
-		return;
-	}
-	*previous_cx = placed->cx;
-	*previous_m = placed->m;
-	if (cx != nullptr)
-		placed->cx = cx;
-	if (m != nullptr)
-		placed->m = m;
+	if (depth < 0 || depth > 0xFFFF)
+		return false;
+	m_placed_transforms.resize(depth + 1);
+	return true;
 }
 
 void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)
@@ -64,15 +52,13 @@ void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscr
 	m_file_attributes[2] = has_metadata;
 }
 
-bool movie_definition_sub::loading_frame_is_listed()
+void movie_definition_sub::drop_unlisted_tag(execute_tag* tag)
 {
-	if (m_loaded_frames < m_frame_count)
-		return true;
 	if (!m_extra_frames_logged)
 		log_error("frame %d is beyond the %d frames the movie declares; its frame tags are dropped\n",
 		          m_loaded_frames, m_frame_count);
 	m_extra_frames_logged = true;
-	return false;
+	delete tag;
 }
 
 void movie_definition_sub::destroy_tags()
@@ -80,18 +66,6 @@ void movie_definition_sub::destroy_tags()
 	for (int i = 0; i < m_tags_to_destroy.size(); ++i)
 		delete m_tags_to_destroy[i];
 	m_tags_to_destroy.resize(0);
-}
-
-void movie_definition_sub::gather_frame_tag(execute_tag* tag, bool init)
-{
-	if (!loading_frame_is_listed())
-	{
-		delete tag;
-		return;
-	}
-	if (tag->needs_destructor())
-		m_tags_to_destroy.push_back(tag);
-	(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
 }
 
 void movie_definition_sub::settle_loading_frame()
@@ -125,9 +99,11 @@ void movie_definition_sub::settle(array<execute_tag*>& gathered, array<execute_t
 
 void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_end_tag)
 {
-	while (static_cast<unsigned>(in->get_position()) < static_cast<unsigned>(end_position) && !m_stop_loading)
+	const loader_function* loaders = get_tag_loader_table();
+	int position = in->get_position();
+	while (static_cast<unsigned>(position) < static_cast<unsigned>(end_position) && !m_stop_loading)
 	{
-		const int tag_start = in->get_position();
+		const int tag_start = position;
 		const int tag = in->open_tag();
 		const bool runs_past_end = static_cast<unsigned>(in->get_tag_end_position()) > static_cast<unsigned>(end_position);
 		if (runs_past_end)
@@ -139,22 +115,23 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 		}
 		else
 		{
-			loader_function loader = nullptr;
-			if (get_tag_loader(tag, &loader))
-				loader(in, tag, this);
+			// A tag header holds ten bits of tag number: the table has a place for each.
+			if (loaders != nullptr && loaders[tag] != nullptr)
+				loaders[tag](in, tag, this);
 			else
 				log_msg("*** no tag loader for type %d\n", tag);
 		}
 		in->close_tag();
-		on_tag_read(in);
+		position = in->get_position();
+		m_loaded_bytes = position;
 		if (runs_past_end)
 			break;
-		if (in->get_position() <= tag_start)
+		if (position <= tag_start)
 		{
 			log_error("error: the tag at %d does not move the stream (the data ends early); stopping\n", tag_start);
 			break;
 		}
-		if (stop_at_end_tag && tag == k_end_tag && in->get_position() != end_position)
+		if (stop_at_end_tag && tag == k_end_tag && position != end_position)
 		{
 			log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
 			break;
@@ -162,5 +139,7 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 	}
 	// Tags after the last ShowFrame belong to the frame that was loading.
 	settle_loading_frame();
+	m_placed_transforms.resize(0);
+	m_placed_transforms.reserve(0);
 }
 } // namespace swf

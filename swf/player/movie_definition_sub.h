@@ -5,9 +5,9 @@
 
 #include "base/arena.h"
 #include "base/array.h"
-#include "base/hash.h"
 #include "base/jpeg_input.h"
 #include "base/rt_string.h"
+#include "player/execute_tag.h"
 #include "player/movie_definition.h"
 
 #include <atomic>
@@ -18,7 +18,6 @@ namespace swf
 class abc_def;
 class bitmap_character_def;
 class cxform;
-class execute_tag;
 class font;
 class matrix;
 class sound_sample;
@@ -49,9 +48,10 @@ public:
 	virtual void add_frame_label(int frame, const rt_string& label) = 0;
 	virtual void add_character(int id, character_def* definition) = 0;
 	//! Takes the tag into the list of the frame being loaded.
-	virtual void add_execute_tag(execute_tag* tag) = 0;
+	void add_execute_tag(execute_tag* tag) { gather_frame_tag(tag, false); }
 	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
-	virtual void add_frame_name(const rt_string& name) = 0;
+	//! Names the frame being loaded; name holds length bytes and a NUL after them.
+	virtual void add_frame_name(const char* name, int length) = 0;
 	virtual bitmap_character_def* get_bitmap_character(int id) = 0;
 	virtual void add_bitmap_character(int id, bitmap_character_def* definition) = 0;
 	virtual sound_sample* get_sound_sample(int id) = 0;
@@ -70,10 +70,23 @@ public:
 	int get_loading_frame() const { return m_loaded_frames; }
 
 	// Loading state that the placement and sound tags keep per timeline.
-	//! Hands back the transforms placed last at the depth (null when none) and records the new ones; a
-	//! null new transform leaves its entry alone.
+	//! Hands back the transforms placed last at the depth (0 to 65535; null when none) and records the new
+	//! ones; a null new transform leaves its entry alone. Only while the timeline's tags are read.
 	void swap_cached_transforms(int depth, const cxform* cx, const matrix* m, const cxform** previous_cx,
-	                            const matrix** previous_m);
+	                            const matrix** previous_m)
+	{
+		*previous_cx = nullptr;
+		*previous_m = nullptr;
+		if (unsigned(depth) >= unsigned(m_placed_transforms.size()) && !cache_depth(depth))
+			return;
+		placed_transforms& placed = m_placed_transforms[depth];
+		*previous_cx = placed.cx;
+		*previous_m = placed.m;
+		if (cx != nullptr)
+			placed.cx = cx;
+		if (m != nullptr)
+			placed.m = m;
+	}
 	void set_file_attributes(bool has_metadata, bool actionscript3);
 	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
 
@@ -91,13 +104,25 @@ protected:
 	//! tag goes to its registered loader. A movie stops at an End tag; a sprite reads to its tag's end.
 	//! A tag that does not move the stream forward ends the loop (a hostile length cannot hold it).
 	void read_tags(stream* in, int end_position, bool stop_at_end_tag);
-	//! Whether the frame being loaded has a list; logs once when the file has more frames than it said.
-	bool loading_frame_is_listed();
+	//! Whether the frame being loaded has a list.
+	bool loading_frame_is_listed() const { return m_loaded_frames < m_frame_count; }
+	//! Deletes a tag of a frame beyond the declared ones; logs the first.
+	void drop_unlisted_tag(execute_tag* tag);
 	//! Takes a tag of the frame being loaded (an init action when init is set), or deletes it when the
 	//! frame is beyond the declared ones. The frame's tags are gathered in one reused list and laid into
 	//! the arena as the frame's own list when the frame ends: a frame costs no allocation of its own.
 	//! The timeline keeps every tag it takes until it goes: frame lists only point at them.
-	void gather_frame_tag(execute_tag* tag, bool init);
+	void gather_frame_tag(execute_tag* tag, bool init)
+	{
+		if (!loading_frame_is_listed())
+		{
+			drop_unlisted_tag(tag);
+			return;
+		}
+		if (tag->needs_destructor())
+			m_tags_to_destroy.push_back(tag);
+		(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
+	}
 	//! Runs the destructors of the tags taken that need one; the derived timelines call it first thing
 	//! in their own destructors, while everything a tag may refer to still stands.
 	void destroy_tags();
@@ -106,12 +131,15 @@ protected:
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
+	//! Where the stream stood after the last tag of this timeline.
+	int m_loaded_bytes = 0;
 	//! Set by a definition being destroyed; a tag loop on a loader thread ends at the next tag.
 	std::atomic<bool> m_stop_loading{false};
 
 private:
-	virtual void on_tag_read(stream* /*in*/) {}
 
+	//! Makes room for the transforms placed at a depth; false for a depth no record can name.
+	bool cache_depth(int depth);
 	//! Lays the gathered tags of the frame being loaded into its lists.
 	void settle_loading_frame();
 	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
@@ -126,13 +154,14 @@ private:
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
-	//! The transforms placed last at a depth, found with one lookup per placement.
+	//! The transforms placed last at a depth, indexed by the depth (a 16-bit number, so at most a
+	//! megabyte) and dropped when the timeline's tags are read: placements only look them up then.
 	struct placed_transforms
 	{
-		const cxform* cx;
-		const matrix* m;
+		const cxform* cx = nullptr;
+		const matrix* m = nullptr;
 	};
-	hash<int, placed_transforms> m_placed_transforms;
+	array<placed_transforms> m_placed_transforms;
 };
 } // namespace swf
 

@@ -15,29 +15,63 @@
 
 namespace swf
 {
+namespace
+{
+//! The components a record carries, as the flag byte of PlaceObject2 holds them (most significant bit
+//! first), with PlaceObject3's second flag byte above them.
+enum record_flag
+{
+	HAS_MOVE = 0x01,
+	HAS_CHARACTER = 0x02,
+	HAS_MATRIX = 0x04,
+	HAS_CXFORM = 0x08,
+	HAS_RATIO = 0x10,
+	HAS_NAME = 0x20,
+	HAS_CLIP_DEPTH = 0x40,
+	HAS_ACTIONS = 0x80,
+	HAS_FILTERS = 0x100,
+	HAS_BLEND_MODE = 0x200
+};
+} // namespace
+
 //! The flags and fixed fields at the head of a record: enough to size the block before the components.
 struct place_object_2::header
 {
 	int tag_type = 0;
-	bool has_matrix = false;
-	bool has_cxform = false;
-	bool has_ratio = false;
-	bool has_name = false;
-	bool has_clip_depth = false;
-	bool has_filters = false;
-	bool has_blend_mode = false;
-	bool has_actions = false;
+	int flags = 0; // record_flag bits
 	int place_type = PLACE;
 	int depth = 0;
 	int character_id = 0;
+	bool has(int flag) const { return (flags & flag) != 0; }
 };
 
 namespace
 {
-//! Reserves room for one component at its own alignment (the block starts aligned for any type, and a
-//! long timeline holds tens of thousands of blocks); 0 (absent) when not carried.
+//! Where the components go in a block, for one combination of those a record carries: each at its own
+//! alignment after the fixed part (the block starts aligned for any type, and a long timeline holds tens
+//! of thousands of blocks); 0 for a component not carried.
+struct block_layout
+{
+	uint16_t size = 0;
+	uint8_t matrix_offset = 0;
+	uint8_t cxform_offset = 0;
+	uint8_t name_offset = 0;
+	uint8_t effect_offset = 0;
+	uint8_t handlers_offset = 0;
+};
+
+enum carried_component
+{
+	CARRIES_MATRIX = 1,
+	CARRIES_CXFORM = 2,
+	CARRIES_NAME = 4,
+	CARRIES_EFFECT = 8,
+	CARRIES_HANDLERS = 16,
+	CARRIED_COMBINATIONS = 32
+};
+
 template <class T>
-uint8_t reserve(bool present, size_t* size)
+constexpr uint8_t reserve(bool present, size_t* size)
 {
 	if (!present)
 		return 0;
@@ -46,48 +80,102 @@ uint8_t reserve(bool present, size_t* size)
 	return static_cast<uint8_t>(offset);
 }
 
+constexpr block_layout layout_of(int carried)
+{
+	block_layout layout;
+	size_t size = sizeof(place_object_2);
+	layout.matrix_offset = reserve<matrix>((carried & CARRIES_MATRIX) != 0, &size);
+	layout.cxform_offset = reserve<cxform>((carried & CARRIES_CXFORM) != 0, &size);
+	layout.name_offset = reserve<rt_string>((carried & CARRIES_NAME) != 0, &size);
+	layout.effect_offset = reserve<effect>((carried & CARRIES_EFFECT) != 0, &size);
+	layout.handlers_offset = reserve<array<swf_event*>>((carried & CARRIES_HANDLERS) != 0, &size);
+	layout.size = static_cast<uint16_t>(size);
+	return layout;
+}
+
+struct block_layouts
+{
+	block_layout of[CARRIED_COMBINATIONS];
+};
+
+constexpr block_layouts all_layouts()
+{
+	block_layouts layouts;
+	for (int carried = 0; carried < CARRIED_COMBINATIONS; ++carried)
+		layouts.of[carried] = layout_of(carried);
+	return layouts;
+}
+
+// The last component starts after all the others, each rounded up to the alignment.
+static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
+                      5 * alignof(std::max_align_t) < 256,
+              "component offsets are bytes");
+//! Worked out by the compiler: a placement looks its layout up.
+constexpr block_layouts k_layouts = all_layouts();
+
+//! The longest head of a record: PlaceObject3's two flag bytes, a depth and an id.
+const int k_longest_header_bytes = 6;
+
+//! Little-endian fields from bytes known to hold them, read as the stream reads its own.
+struct byte_cursor
+{
+	const unsigned char* at;
+	int read_u8() { return *at++; }
+	int read_u16()
+	{
+		const int value = at[0] | at[1] << 8;
+		at += 2;
+		return value;
+	}
+};
+
 //! PlaceObject: an id, a depth and a matrix, then a colour transform when the tag goes on.
-place_object_2::header read_place_object_header(stream* in)
+template <class Bytes>
+place_object_2::header read_place_object_header(Bytes& in)
 {
 	place_object_2::header h;
 	h.tag_type = 4;
-	h.character_id = in->read_u16();
-	h.depth = in->read_u16();
-	h.has_matrix = true;
-	h.has_cxform = true;
+	h.character_id = in.read_u16();
+	h.depth = in.read_u16();
+	h.flags = HAS_MATRIX | HAS_CXFORM;
 	return h;
 }
 
 //! PlaceObject2 and PlaceObject3: the flag byte (two for PlaceObject3), the depth and the id.
-place_object_2::header read_place_object_2_header(stream* in, int tag)
+template <class Bytes>
+place_object_2::header read_place_object_2_header(Bytes& in, int tag)
 {
 	place_object_2::header h;
 	h.tag_type = tag;
-	// The flags fill whole bytes, most significant bit first.
-	const int flags = in->read_u8();
-	h.has_actions = (flags & 0x80) != 0;
-	h.has_clip_depth = (flags & 0x40) != 0;
-	h.has_name = (flags & 0x20) != 0;
-	h.has_ratio = (flags & 0x10) != 0;
-	h.has_cxform = (flags & 0x08) != 0;
-	h.has_matrix = (flags & 0x04) != 0;
-	const bool has_character = (flags & 0x02) != 0;
-	const bool move = (flags & 0x01) != 0;
+	h.flags = in.read_u8();
+	// Of the second byte, reserved, image, class name and bitmap cache are not used.
 	if (tag == 70)
-	{
-		// Reserved, image, class name and bitmap cache are not used.
-		const int more_flags = in->read_u8();
-		h.has_blend_mode = (more_flags & 0x02) != 0;
-		h.has_filters = (more_flags & 0x01) != 0;
-	}
-	h.depth = in->read_u16();
-	if (has_character)
-		h.character_id = in->read_u16();
-	if (has_character && move)
-		h.place_type = place_object_2::REPLACE;
-	else if (move)
-		h.place_type = place_object_2::MOVE;
+		h.flags |= (in.read_u8() & 0x03) << 8;
+	h.depth = in.read_u16();
+	if (h.has(HAS_CHARACTER))
+		h.character_id = in.read_u16();
+	if (h.has(HAS_MOVE))
+		h.place_type = h.has(HAS_CHARACTER) ? place_object_2::REPLACE : place_object_2::MOVE;
 	return h;
+}
+
+template <class Bytes>
+place_object_2::header read_header(Bytes& in, int tag)
+{
+	return tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
+}
+
+//! The head of a record, read in place when the stream's read-ahead and the tag hold the longest one.
+place_object_2::header read_header(stream* in, int tag)
+{
+	if (const unsigned char* bytes = in->get_bytes_in_place(k_longest_header_bytes))
+	{
+		byte_cursor cursor{bytes};
+		const place_object_2::header h = read_header(cursor, tag);
+		in->skip_bytes_in_place(int(cursor.at - bytes));
+		return h;
+	}
+	return read_header(*in, tag);
 }
 } // namespace
 
@@ -163,12 +251,12 @@ bool place_object_2::needs_destructor() const
 
 void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
-	if (h.has_matrix)
+	if (h.has(HAS_MATRIX))
 	{
 		matrix* m = new (component<matrix>(m_matrix_offset)) matrix();
 		m->read(in);
 	}
-	if (h.has_cxform)
+	if (h.has(HAS_CXFORM))
 	{
 		cxform* cx = new (component<cxform>(m_cxform_offset)) cxform();
 		if (h.tag_type != 4)
@@ -176,24 +264,24 @@ void place_object_2::read_components(stream* in, const header& h, int version, p
 		else if (in->get_position() < in->get_tag_end_position())
 			cx->read_rgb(in);
 	}
-	if (h.has_ratio)
+	if (h.has(HAS_RATIO))
 		m_ratio = static_cast<uint16_t>(in->read_u16());
-	if (h.has_name)
+	if (h.has(HAS_NAME))
 	{
 		rt_string* name = new (component<rt_string>(m_name_offset)) rt_string();
 		in->read_string(name);
 	}
-	if (h.has_clip_depth)
+	if (h.has(HAS_CLIP_DEPTH))
 		m_clip_depth = static_cast<uint16_t>(in->read_u16());
-	if (h.has_filters || h.has_blend_mode)
+	if (h.has(HAS_FILTERS | HAS_BLEND_MODE))
 	{
 		effect* e = new (component<effect>(m_effect_offset)) effect();
-		if (h.has_filters)
+		if (h.has(HAS_FILTERS))
 			read_filter_list(in, *e);
-		if (h.has_blend_mode)
+		if (h.has(HAS_BLEND_MODE))
 			e->m_blend_mode = in->read_u8();
 	}
-	if (h.has_actions)
+	if (h.has(HAS_ACTIONS))
 	{
 		// The handlers' room was reserved from the flag; a list that turns out empty is not kept.
 		array<swf_event*>* handlers = new (component<array<swf_event*>>(m_handlers_offset)) array<swf_event*>();
@@ -208,25 +296,18 @@ void place_object_2::read_components(stream* in, const header& h, int version, p
 
 place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
 {
-	const header h = tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
+	const header h = read_header(in, tag);
 
-	size_t size = sizeof(place_object_2);
-	const uint8_t matrix_offset = reserve<matrix>(h.has_matrix, &size);
-	const uint8_t cxform_offset = reserve<cxform>(h.has_cxform, &size);
-	const uint8_t name_offset = reserve<rt_string>(h.has_name, &size);
-	const uint8_t effect_offset = reserve<effect>(h.has_filters || h.has_blend_mode, &size);
-	const uint8_t handlers_offset = reserve<array<swf_event*>>(h.has_actions, &size);
-	// The last component starts after all the others, each rounded up to the alignment.
-	static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
-	                      5 * alignof(std::max_align_t) < 256,
-	              "component offsets are bytes");
-
-	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{size}) place_object_2(h);
-	tag_object->m_matrix_offset = matrix_offset;
-	tag_object->m_cxform_offset = cxform_offset;
-	tag_object->m_name_offset = name_offset;
-	tag_object->m_effect_offset = effect_offset;
-	tag_object->m_handlers_offset = handlers_offset;
+	const int carried = (h.has(HAS_MATRIX) ? CARRIES_MATRIX : 0) | (h.has(HAS_CXFORM) ? CARRIES_CXFORM : 0) |
+	                    (h.has(HAS_NAME) ? CARRIES_NAME : 0) | (h.has(HAS_FILTERS | HAS_BLEND_MODE) ? CARRIES_EFFECT : 0) |
+	                    (h.has(HAS_ACTIONS) ? CARRIES_HANDLERS : 0);
+	const block_layout& layout = k_layouts.of[carried];
+	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
+	tag_object->m_matrix_offset = layout.matrix_offset;
+	tag_object->m_cxform_offset = layout.cxform_offset;
+	tag_object->m_name_offset = layout.name_offset;
+	tag_object->m_effect_offset = layout.effect_offset;
+	tag_object->m_handlers_offset = layout.handlers_offset;
 	tag_object->read_components(in, h, version, owner);
 	movie->swap_cached_transforms(h.depth, tag_object->get_cxform(), tag_object->get_matrix(),
 	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);

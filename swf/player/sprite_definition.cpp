@@ -94,11 +94,6 @@ const array<execute_tag*>* sprite_definition::get_playlist(int frame) const
 	return frame < m_playlist.size() ? &m_playlist[frame] : &no_tags;
 }
 
-void sprite_definition::add_execute_tag(execute_tag* tag)
-{
-	gather_frame_tag(tag, false);
-}
-
 //! The lists grow with the frames that hold tags: a sprite claiming 65535 frames in a few bytes costs
 //! nothing until its frames arrive.
 array<execute_tag*>* sprite_definition::frame_list(int frame, bool init)
@@ -110,13 +105,13 @@ array<execute_tag*>* sprite_definition::frame_list(int frame, bool init)
 	return &m_playlist[frame];
 }
 
-void sprite_definition::add_frame_name(const rt_string& name)
+void sprite_definition::add_frame_name(const char* name, int length)
 {
 	int old_frame = 0;
-	if (m_named_frames.get(name.c_str(), &old_frame))
+	if (m_named_frames.get(name, &old_frame))
 		log_error("add_frame_name(%d, '%s') -- frame name already assigned to frame %d; overriding\n", m_loaded_frames,
-		          name.c_str(), old_frame);
-	m_named_frames.set(name.c_str(), name.size(), m_loaded_frames);
+		          name, old_frame);
+	m_named_frames.set(name, length, m_loaded_frames);
 }
 
 bool sprite_definition::get_labeled_frame(const char* name, int* frame) const

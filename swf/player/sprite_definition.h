@@ -42,8 +42,7 @@ public:
 
 	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int) const override { return nullptr; }
-	void add_execute_tag(execute_tag* tag) override;
-	void add_frame_name(const rt_string& name) override;
+	void add_frame_name(const char* name, int length) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;
 
 	// The dictionary and the init actions belong to the movie: refused with a log line.

@@ -180,6 +180,12 @@ bool get_tag_loader(int tag, loader_function* out)
 	return true;
 }
 
+const loader_function* get_tag_loader_table()
+{
+	const std::unique_ptr<loader_table>& table = tag_loaders();
+	return table ? table->loaders : nullptr;
+}
+
 bool is_tag_loaders_initialized()
 {
 	const std::unique_ptr<loader_table>& table = tag_loaders();
@@ -209,9 +215,17 @@ void null_loader(stream*, int, movie_definition_sub*)
 
 void frame_label_loader(stream* in, int, movie_definition_sub* movie)
 {
+	// Labels are looked at where they lie: the table copies them into its own text.
+	const char* text = nullptr;
+	const int length = in->read_string_in_place(&text);
+	if (length >= 0)
+	{
+		movie->add_frame_name(text, length);
+		return;
+	}
 	rt_string name;
 	in->read_string(&name);
-	movie->add_frame_name(name);
+	movie->add_frame_name(name.c_str(), name.size());
 }
 
 void symbol_class_loader(stream* in, int, movie_definition_sub* movie)

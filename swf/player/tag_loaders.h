@@ -14,6 +14,9 @@ typedef void (*loader_function)(stream* in, int tag, movie_definition_sub* movie
 void register_tag_loader(int tag, loader_function loader);
 //! Finds the loader of a tag; stores it in *out when out is not null.
 bool get_tag_loader(int tag, loader_function* out);
+//! The loaders indexed by tag number (1024 entries, null where none), or null when none was ever
+//! registered; valid until clears_tag_loaders. A tag loop looks them up here once, not per tag.
+const loader_function* get_tag_loader_table();
 //! Whether the table holds a loader.
 bool is_tag_loaders_initialized();
 //! Empties and frees the table.

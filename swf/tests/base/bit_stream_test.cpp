@@ -404,3 +404,136 @@ TEST(BitStream, RunsOfFieldsMatchABitByBitReadingAcrossTheReadAheadAndTheTagEnd)
 	EXPECT_EQ(s.in.get_position(), tag_end);
 	EXPECT_EQ(s.in.read_u8(), s.bytes[size_t(tag_end)]);
 }
+
+TEST(BitStream, TopLevelTagsAcrossTheReadAheadKeepTheirNumbersEndsAndBodies)
+{
+	// Thousands of tags, short and long headers with random numbers and lengths, so that headers and
+	// bodies straddle every refill of the read-ahead; the loader reads none, some or too many bytes.
+	struct written_tag
+	{
+		int number;
+		int body_start;
+		int end;
+	};
+	uint32_t seed = 11;
+	auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+	fixtures::ByteWriter file;
+	std::vector<written_tag> tags;
+	int position = 0;
+	for (int i = 0; i < 4000; ++i)
+	{
+		const int number = int(next() >> 22);     // 0 to 1023
+		const int length = int((next() >> 16) % 90); // both sides of the short form's limit of 62
+		const bool long_form = length >= 63 || (next() >> 31) != 0;
+		if (long_form)
+			file.u16le(uint16_t(number << 6 | 0x3F)).u32le(uint32_t(length));
+		else
+			file.u16le(uint16_t(number << 6 | length));
+		const int body_start = position + (long_form ? 6 : 2);
+		for (int b = 0; b < length; ++b)
+			file.u8(uint8_t(next() >> 24));
+		position = body_start + length;
+		tags.push_back({number, body_start, position});
+	}
+	ASSERT_GT(position, 3 * 16384);
+	stream_over s(file.take());
+	for (size_t i = 0; i < tags.size(); ++i)
+	{
+		const written_tag& t = tags[i];
+		ASSERT_EQ(s.in.open_tag(), t.number) << "tag " << i;
+		ASSERT_EQ(s.in.get_tag_end_position(), t.end) << "tag " << i;
+		ASSERT_EQ(s.in.get_position(), t.body_start) << "tag " << i;
+		switch (i % 3)
+		{
+		case 0:
+			break;
+		case 1:
+			// A bit field and a byte, zeros where the body is shorter.
+			EXPECT_EQ(s.in.read_uint(3), t.end > t.body_start ? uint32_t(s.bytes[size_t(t.body_start)] >> 5) : 0u) << i;
+			EXPECT_EQ(s.in.read_u8(), t.end > t.body_start + 1 ? s.bytes[size_t(t.body_start + 1)] : 0) << i;
+			break;
+		case 2:
+		{
+			// Past the end of the tag: the next tag's header must not be read.
+			std::vector<uint8_t> block(size_t(t.end - t.body_start) + 10, 0xCC);
+			EXPECT_EQ(s.in.read_block(block.data(), int(block.size())), t.end - t.body_start) << i;
+			EXPECT_TRUE(std::equal(block.begin(), block.end() - 10, s.bytes.begin() + t.body_start)) << i;
+			EXPECT_TRUE(std::all_of(block.end() - 10, block.end(), [](uint8_t b) { return b == 0; })) << i;
+			break;
+		}
+		}
+		s.in.close_tag();
+		ASSERT_EQ(s.in.get_position(), t.end) << "tag " << i;
+		ASSERT_EQ(s.in.get_tag_depth(), 0);
+	}
+}
+
+TEST(BitStream, ABlockCutByTheDataEndsInZeros)
+{
+	// Small blocks come through the read-ahead, large ones straight from the file: both zero what is not
+	// there, whatever the caller's buffer held.
+	for (const int wanted : {10, 40000})
+	{
+		const int present = wanted / 2;
+		fixtures::ByteWriter w;
+		w.u16le((20 << 6) | 0x3F).u32le(uint32_t(wanted));
+		for (int i = 0; i < present; ++i)
+			w.u8(uint8_t(i * 13 + 1));
+		stream_over s(w.take());
+		ASSERT_EQ(s.in.open_tag(), 20);
+		std::vector<uint8_t> block(size_t(wanted), 0xCC);
+		EXPECT_EQ(s.in.read_block(block.data(), wanted), present) << wanted;
+		EXPECT_TRUE(std::equal(block.begin(), block.begin() + present, s.bytes.begin() + 6)) << wanted;
+		EXPECT_TRUE(std::all_of(block.begin() + present, block.end(), [](uint8_t b) { return b == 0; })) << wanted;
+	}
+}
+
+TEST(BitStream, RecordsReadInPlaceMatchTheStreamUpToAndPastTheTagEnd)
+{
+	// Short tags of random bytes, each read as a record in place: fields of random widths, some running
+	// past the tag's end (zeros there), then fields read from the stream continue where the record ended.
+	uint32_t seed = 5;
+	auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+	fixtures::ByteWriter file;
+	std::vector<std::pair<int64_t, int64_t>> bodies; // start and end of each tag's body
+	int64_t position = 0;
+	for (int i = 0; i < 3000; ++i)
+	{
+		const int length = int(next() >> 28); // 0 to 15 bytes
+		file.u16le(uint16_t(26 << 6 | length));
+		for (int b = 0; b < length; ++b)
+			file.u8(uint8_t(next() >> 24));
+		bodies.push_back({position + 2, position + 2 + length});
+		position += 2 + length;
+	}
+	stream_over s(file.take());
+	int in_place = 0;
+	for (const auto& body : bodies)
+	{
+		ASSERT_EQ(s.in.open_tag(), 26);
+		int64_t bit = body.first * 8;
+		swf::bit_record record;
+		if (s.in.begin_bit_record(16, &record))
+		{
+			++in_place;
+			const int fields = 1 + int(next() >> 29);
+			for (int f = 0; f < fields; ++f)
+			{
+				const int width = int(next() >> 27) % 17; // 0 to 16
+				ASSERT_EQ(record.read_uint(width), reference_bits(s.bytes, bit, width, body.second)) << bit;
+				bit += width;
+			}
+			s.in.end_bit_record(record);
+			if (bit < body.second * 8)
+				ASSERT_EQ(s.in.get_position(), (bit + 7) / 8) << bit;
+			else
+				ASSERT_EQ(s.in.get_position(), body.second) << bit;
+		}
+		const int width = 1 + int(next() >> 28);
+		ASSERT_EQ(s.in.read_uint(width), reference_bits(s.bytes, bit, width, body.second)) << bit;
+		s.in.close_tag();
+		ASSERT_EQ(s.in.get_position(), body.second);
+	}
+	// Most records lie whole in the read-ahead; those near its end are read field by field.
+	EXPECT_GT(in_place, 2900);
+}

@@ -138,6 +138,30 @@ TEST_F(Inflater, CloseLeavesTheFileJustAfterTheCompressedStream)
 	EXPECT_STREQ(trailer, k_trailer);
 }
 
+TEST_F(Inflater, AFileInMemoryIsReadInPlaceWithTheSameBytesSeeksAndClosePosition)
+{
+	// The compressed stream after a prefix, so that restarting after a backward seek must come back to
+	// where the stream starts, not to the start of the memory.
+	std::string file = "PREFIX" + s_compressed;
+	rt_file in(rt_file::memory_buffer, int(file.size()), &file[0]);
+	char prefix[6] = {};
+	ASSERT_EQ(in.read_bytes(prefix, 6), 6);
+	{
+		std::unique_ptr<rt_file> inflater(swf::zlib_adapter::make_inflater(&in));
+		std::string middle(5000, 0);
+		ASSERT_EQ(inflater->set_position(600000), 600000);
+		ASSERT_EQ(inflater->read_bytes(&middle[0], 5000), 5000);
+		EXPECT_EQ(middle, s_source.substr(600000, 5000));
+		ASSERT_EQ(inflater->set_position(0), 0);
+		EXPECT_TRUE(read_in_random_chunks(inflater.get(), 2) == s_source);
+		EXPECT_EQ(inflater->get_error(), swf::RT_FILE_NO_ERROR);
+	}
+	EXPECT_EQ(in.get_position(), int(file.size()) - 7);
+	char trailer[8] = {};
+	EXPECT_EQ(in.read_bytes(trailer, 7), 7);
+	EXPECT_STREQ(trailer, k_trailer);
+}
+
 TEST_F(Inflater, TruncatedStreamEndsInZeroByteReadsAndAnError)
 {
 	std::string truncated = s_compressed.substr(0, s_compressed.size() / 2);

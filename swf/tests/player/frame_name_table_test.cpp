@@ -1,5 +1,7 @@
 // Frame labels: case-free lookup over many numbered names, renaming before and after lookups, prefixes
 // and the empty name.
+#include "movie_test_support.h"
+
 #include "player/frame_name_table.h"
 
 #include <gtest/gtest.h>
@@ -54,4 +56,25 @@ TEST(FrameNameTable, ANameGivenAgainNamesTheNewFrame)
 		EXPECT_EQ(c.frame, frame) << c.name;
 	}
 	EXPECT_FALSE(table.get("Loo", nullptr));
+}
+
+TEST(FrameNameTable, LabelsBeyondAMillionAreLoggedAndDropped)
+{
+	// A file can repeat a three-byte label tag without end: the table keeps the first million labels.
+	frame_name_table table;
+	const int limit = 1 << 20;
+	for (int i = 0; i < limit; ++i)
+	{
+		const std::string name = std::to_string(i);
+		table.set(name.c_str(), int(name.size()), i);
+	}
+	movie_test::log_capture log;
+	table.set("past", 4, 7);
+	EXPECT_TRUE(log.contains("frame labels beyond 1048576 are dropped"));
+	EXPECT_FALSE(table.get("past", nullptr));
+	int frame = -1;
+	ASSERT_TRUE(table.get(std::to_string(limit - 1).c_str(), &frame));
+	EXPECT_EQ(frame, limit - 1);
+	ASSERT_TRUE(table.get("0", &frame));
+	EXPECT_EQ(frame, 0);
 }

@@ -463,3 +463,36 @@ TEST(MovieLoading, FrameListsKeepEveryTagInOrderWhateverTheFrameSize)
 	ASSERT_EQ(clip->get_playlist(1)->size(), 2);
 	EXPECT_EQ(static_cast<swf::remove_object_2*>((*clip->get_playlist(1))[1])->m_depth, 5);
 }
+
+TEST(MovieLoading, FrameLabelsAcrossTheReadAheadOrCutByTheirTagKeepTheirText)
+{
+	// Thousands of labelled frames: some labels straddle the reader's refills; the last label has no
+	// terminating zero and ends with its tag. Both in the movie and in a sprite.
+	const int frames = 3000;
+	auto labelled = [](SwfWriter& timeline) {
+		for (int frame = 0; frame < frames; ++frame)
+			timeline.frameLabel("label_" + std::to_string(frame)).showFrame();
+		timeline.tag(43, {'T', 'a', 'i', 'l'}).showFrame().end();
+	};
+	SwfWriter sprite(10, {}, 0, 0);
+	labelled(sprite);
+	SwfWriter movie(10, {0, 200, 0, 200}, 12.0, frames + 1);
+	movie.defineSprite(3, frames + 1, sprite);
+	labelled(movie);
+	swf::smart_ptr<swf::movie_def_impl> loaded = load_movie(movie.fws());
+	swf::sprite_definition* in_sprite = swf::cast_to<swf::sprite_definition>(loaded->get_character_def(3));
+	ASSERT_NE(in_sprite, nullptr);
+	for (swf::movie_definition_sub* timeline : {static_cast<swf::movie_definition_sub*>(loaded.get_ptr()),
+	                                            static_cast<swf::movie_definition_sub*>(in_sprite)})
+	{
+		for (int frame = 0; frame < frames; ++frame)
+		{
+			int found = -1;
+			ASSERT_TRUE(timeline->get_labeled_frame(("LABEL_" + std::to_string(frame)).c_str(), &found)) << frame;
+			EXPECT_EQ(found, frame);
+		}
+		int tail = -1;
+		EXPECT_TRUE(timeline->get_labeled_frame("tail", &tail));
+		EXPECT_EQ(tail, frames);
+	}
+}

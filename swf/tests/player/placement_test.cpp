@@ -363,3 +363,27 @@ TEST(Placement, OnlyTagsHoldingMemoryAskForTheirDestructor)
 		EXPECT_EQ(tags[i]->needs_destructor(), expected[i]) << "tag " << i;
 	EXPECT_EQ(*static_cast<swf::place_object_2*>(tags[2])->get_name(), "a_name_longer_than_fits_inline");
 }
+
+TEST(Placement, MovesFindThePreviousTransformsAtTheirOwnDepthFromTheFirstToTheLast)
+{
+	// The lowest and highest depths a record can name, and two neighbours, each placed with its own
+	// matrix and then moved: a move's previous matrix is the one placed at its depth, never a neighbour's.
+	const uint16_t depths[] = {0, 1, 2, 65535};
+	SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	for (int i = 0; i < 4; ++i)
+		writer.placeObject2(add_at(depths[i], 7, 100 * (i + 1)));
+	for (int i = 3; i >= 0; --i)
+		writer.placeObject2(move_at(depths[i], 5, 0));
+	writer.end();
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+	const swf::array<swf::execute_tag*>& tags = *movie->get_playlist(0);
+	ASSERT_EQ(tags.size(), 8);
+	for (int i = 0; i < 4; ++i)
+	{
+		const swf::place_object_2* move = static_cast<swf::place_object_2*>(tags[7 - i]);
+		ASSERT_EQ(move->get_depth(), depths[i]);
+		ASSERT_NE(move->get_previous_matrix(), nullptr) << depths[i];
+		EXPECT_EQ(move->get_previous_matrix()->m_[0][2], 100.0f * (i + 1)) << depths[i];
+		EXPECT_EQ(move->get_previous_matrix(), static_cast<swf::place_object_2*>(tags[i])->get_matrix());
+	}
+}

@@ -1,0 +1,56 @@
+// Bit fields of a short record read in place from bytes known to hold it, with the stream's reading rules.
+#ifndef SWF_BASE_BIT_RECORD_H
+#define SWF_BASE_BIT_RECORD_H
+
+#include <cstdint>
+
+namespace swf
+{
+//! A matrix or colour transform is a run of bit fields a few bytes long: when the stream's read-ahead
+//! holds the longest such record (stream::begin_bit_record), its fields are read here, each with one
+//! eight-byte load, instead of through the stream's state. Bits past the end of the tag read as zero, as
+//! they do from the stream. Every field's eight bytes must be readable memory; begin_bit_record sees to it.
+class bit_record
+{
+public:
+	bit_record() {}
+	//! A record at bytes of which the first readable_bits bits lie inside the tag.
+	bit_record(const unsigned char* bytes, int readable_bits) : m_bytes(bytes), m_readable_bits(readable_bits) {}
+
+	// The same fields as the stream's: most significant bit first; 0 for a width of 0 or less.
+	uint32_t read_uint(int bit_count)
+	{
+		if (bit_count <= 0)
+			return 0;
+		if (bit_count > 32)
+			bit_count = 32;
+		const unsigned char* b = m_bytes + (m_bits_read >> 3);
+		const uint64_t bytes = uint64_t(b[0]) << 56 | uint64_t(b[1]) << 48 | uint64_t(b[2]) << 40 |
+		                       uint64_t(b[3]) << 32 | uint64_t(b[4]) << 24 | uint64_t(b[5]) << 16 |
+		                       uint64_t(b[6]) << 8 | uint64_t(b[7]);
+		uint32_t value = static_cast<uint32_t>((bytes << (m_bits_read & 7)) >> (64 - bit_count));
+		m_bits_read += bit_count;
+		const int past_tag = m_bits_read - m_readable_bits;
+		if (past_tag > 0)
+			value = past_tag >= bit_count ? 0 : value & ~((1u << past_tag) - 1);
+		return value;
+	}
+	int32_t read_sint(int bit_count)
+	{
+		uint32_t value = read_uint(bit_count);
+		if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
+			value |= ~0u << bit_count;
+		return static_cast<int32_t>(value);
+	}
+	bool read_bool() { return read_uint(1) != 0; }
+	//! The bits read so far, from the record's first byte.
+	int get_bits_read() const { return m_bits_read; }
+
+private:
+	const unsigned char* m_bytes = nullptr;
+	int m_readable_bits = 0;
+	int m_bits_read = 0;
+};
+} // namespace swf
+
+#endif
