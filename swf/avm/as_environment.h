@@ -93,6 +93,8 @@ public:
 	void set_target(const as_value& target, character* start);
 	//! Resolves a path or object from the current target; null without a target.
 	as_object* find_target(const as_value& target) const;
+	//! The target as the object it is, for identity tests.
+	as_object* target_object() const { return m_target.get_ptr(); }
 	//! The target's member; false without a target.
 	bool get_member(const rt_stringi& name, as_value* out) const;
 	//! Sets the target's member; nothing without a target.
@@ -105,6 +107,10 @@ public:
 	//! A plain name through the with-blocks, the locals, the target and the standard names; no path.
 	as_value get_variable_raw(const rt_string& name, const with_stack& with) const;
 	void set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with);
+	//! The member slot of the target that the plain name reads and writes as a variable outside any
+	//! with-block; null when a path, a local, a child, a standard or builtin name or the globals answer
+	//! it instead, or without a target. Valid until the target's member table changes shape.
+	as_value* target_variable_slot(const rt_string& name) const;
 	//! Splits "a.b.c" into "a.b" and "c", "/a/b/:x" and "/a/b:x" into "/a/b" and "x"; false for a plain name.
 	static bool parse_path(const rt_string& path, rt_string* target_path, rt_string* var);
 	//! True for a name that parse_path would not split (no ':' and no '.'), found without splitting it.

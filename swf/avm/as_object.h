@@ -115,6 +115,17 @@ public:
 	as_object* find_target(const as_value& target);
 	as_object* get_global() const;
 	player* get_player() const { return m_player.get_ptr(); }
+	//! The own member that as_object::get_member reads for the name; null when an Object method or
+	//! "prototype" answers first, or when there is none. Valid until the member table changes shape.
+	as_value* answering_own_member(const rt_stringi& name);
+	//! set_member of a value that is no property into such a member when it holds no property and the
+	//! object has no watches: notes the store, then replaces the value unless it is read-only.
+	void store_in_own_member(const rt_stringi& name, as_value* member, const as_value& value)
+	{
+		notify_set_member(name, value);
+		if (!member->is_readonly())
+			replace_plain_member(member, value);
+	}
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
 
@@ -147,7 +158,23 @@ private:
 	//! watch is set and no builtin property of the name stands before it; else null.
 	as_value* plain_own_member(const rt_stringi& name);
 	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found.
-	void replace_plain_member(as_value* member, const as_value& value);
+	//! Inline: every store runs it.
+	void replace_plain_member(as_value* member, const as_value& value)
+	{
+		if (member->is_object() || member->is_property())
+		{
+			// The old value lives until the store is done, and this object with it: the old object may
+			// hold the last reference to either.
+			const call_hold hold(this);
+			const as_value old_value(static_cast<as_value&&>(*member));
+			*member = value;
+			member->own_text();
+			return;
+		}
+		// Other old values take nothing with them: the new value is copied over in place.
+		*member = value;
+		member->own_text();
+	}
 	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
 	void mark_held_objects();
 	template <class visitor>

@@ -6,6 +6,7 @@
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
+#include "avm/variable_cache.h"
 #include "avm/with_stack_entry.h"
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
@@ -183,6 +184,11 @@ private:
 	void set_top(int n, as_value value) { top(n) = static_cast<as_value&&>(value); }
 
 	// ---- Shared rules.
+	//! The target's member that the name at top(n) reaches as a variable, when the name comes from the
+	//! constant pool and nothing answers before that member; null when the full lookup must answer.
+	as_value* variable_slot_at(int n);
+	//! The slot of a name the cache does not know yet, noted in the cache.
+	__attribute__((noinline)) as_value* look_up_variable_slot(const rt_string* name);
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
 	void goto_frame_value(const as_value& frame, bool play);
@@ -317,6 +323,7 @@ private:
 	array<try_block> m_try;
 	smart_ptr<as_object> m_start_target; // a display object or null
 	as_value m_converted_name;             // the value name_at converted last
+	variable_cache m_variables;
 	bool m_is_function2;
 	int m_pool_index;
 	const action_entry* m_table;

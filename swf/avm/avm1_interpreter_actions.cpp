@@ -348,13 +348,54 @@ void avm1_interpreter::action_stack_swap()
 
 // ---- Variables, members, properties
 
+as_value* avm1_interpreter::look_up_variable_slot(const rt_string* name)
+{
+	as_value* slot = m_env->target_variable_slot(*name);
+	m_variables.remember(name, m_env->target_object(), slot);
+	return slot;
+}
+
+// Inline: the variable actions run it on every access.
+inline as_value* avm1_interpreter::variable_slot_at(int n)
+{
+	const as_value& name_value = top(n);
+	const as_object* target = m_env->target_object();
+	if (name_value.get_type() != as_value::STRING_PTR || target == nullptr || !m_with.empty())
+		return nullptr;
+	// Pool text lives as long as the action buffer: its address names it for the whole run.
+	const rt_string* name = &name_value.to_tu_string();
+	as_value* slot;
+	if (!m_variables.find(name, target, &slot))
+		slot = look_up_variable_slot(name);
+	// A property's getter or setter is called by the full lookup.
+	return slot == nullptr || slot->is_property() ? nullptr : slot;
+}
+
 void avm1_interpreter::action_get_variable()
 {
+	if (const as_value* slot = variable_slot_at(0))
+	{
+		as_value& read = top(0);
+		read = *slot;
+		read.set_flags(0); // flags describe the member, not a value read from it
+		return;
+	}
 	set_top(0, m_env->get_variable(name_at(0), m_with));
 }
 
 void avm1_interpreter::action_set_variable()
 {
+	if (as_value* slot = variable_slot_at(1))
+	{
+		as_object* target = m_env->target_object();
+		const as_value& value = top(0);
+		if (!value.is_property() && target->m_watch == nullptr)
+		{
+			target->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, value);
+			drop(2);
+			return;
+		}
+	}
 	const rt_string& name = name_at(1); // first: its conversion may move the stack
 	m_env->set_variable(name, top(0), m_with);
 	drop(2);

@@ -5,10 +5,15 @@
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
 
+#include <cstdint>
 #include <new>
 
 namespace swf
 {
+//! The last shape stamp this thread handed to a table (see hash::shape_stamp). Per thread: a table is
+//! changed by one thread at a time, and the movie loader's thread builds tables of its own meanwhile.
+inline thread_local uint64_t g_last_hash_shape_stamp = 0;
+
 //! Every key whose hash, masked, gives the same slot forms one chain whose head lives in that slot (its
 //! natural slot); the others sit in any free slots and are reached through next-in-chain links.
 //! A removed chain head that still links successors stays as a tombstone (hash value -1).
@@ -137,6 +142,7 @@ public:
 	void add(const K& key, const V& value)
 	{
 		make_room_for_one();
+		note_new_shape();
 		++m_table->m_entry_count;
 		const int h = hash_of(key);
 		const int index = h & m_table->m_size_mask;
@@ -175,6 +181,7 @@ public:
 		const int index = find_index(key);
 		if (index < 0)
 			return false;
+		note_new_shape();
 		entry& e = entry_at(index);
 		const int home = natural_slot(e);
 		if (home == index)
@@ -233,6 +240,11 @@ public:
 		m_table = nullptr;
 	}
 
+	//! A number that changes whenever entries are added, removed or moved, and that this thread gives to
+	//! no other table (0 without a table): a value pointer stays valid, and its slot holds the same key,
+	//! for as long as the stamp stays the same.
+	uint64_t shape_stamp() const { return m_table == nullptr ? 0 : m_table->m_shape_stamp; }
+
 	//! Tombstones currently held (a measure of churn, kept so that add always finds an empty slot).
 	int removed_count() const { return m_table == nullptr ? 0 : m_table->m_removed_count; }
 
@@ -242,7 +254,10 @@ private:
 		int m_entry_count;
 		int m_size_mask;
 		int m_removed_count;
+		uint64_t m_shape_stamp;
 	};
+
+	void note_new_shape() { m_table->m_shape_stamp = ++g_last_hash_shape_stamp; }
 
 	static int hash_of(const K& key)
 	{
@@ -291,6 +306,7 @@ private:
 		fresh.m_table->m_entry_count = 0;
 		fresh.m_table->m_size_mask = capacity - 1;
 		fresh.m_table->m_removed_count = 0;
+		fresh.note_new_shape();
 		for (int i = 0; i < capacity; ++i)
 		{
 			fresh.entry_at(i).m_next_in_chain = -2;

@@ -262,6 +262,38 @@ TEST(Hash, ResizeMakesRoomWithoutGrowingOnTheWay)
 	EXPECT_EQ(table.slot_count(), slots);
 }
 
+TEST(Hash, ShapeStampChangesWithEveryAddRemoveAndMoveButNotWithAValueSet)
+{
+	hash<int, int> table;
+	EXPECT_EQ(table.shape_stamp(), 0u) << "no table";
+	table.add(1, 10);
+	const uint64_t first = table.shape_stamp();
+	EXPECT_NE(first, 0u);
+	table.set(1, 11);
+	*table.get_value_pointer(1) = 12;
+	EXPECT_EQ(table.shape_stamp(), first) << "values changed in place leave every slot where it was";
+
+	table.add(2, 20);
+	const uint64_t added = table.shape_stamp();
+	EXPECT_NE(added, first);
+	table.erase(2);
+	EXPECT_NE(table.shape_stamp(), added);
+	EXPECT_FALSE(table.erase(2));
+	const uint64_t erased = table.shape_stamp();
+	EXPECT_EQ(table.shape_stamp(), erased) << "a failed erase moves nothing";
+
+	table.set_raw_capacity(64);
+	EXPECT_NE(table.shape_stamp(), erased) << "a rebuild moves every entry";
+
+	// A table made after another one was freed never takes a stamp the first one had.
+	const uint64_t last = table.shape_stamp();
+	table.clear();
+	EXPECT_EQ(table.shape_stamp(), 0u);
+	hash<int, int> fresh;
+	fresh.add(1, 10);
+	EXPECT_GT(fresh.shape_stamp(), last);
+}
+
 TEST(NameFilter, KeepsEveryAddedNameInAnyCaseAndTurnsMostOthersAway)
 {
 	const char* const added[] = {"_x", "_y", "_alpha", "_visible", "_name", "_parent", "text", "htmlText",

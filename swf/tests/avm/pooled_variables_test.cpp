@@ -1,0 +1,222 @@
+// Timeline variables named from the constant pool: reads and writes in one run keep reaching the right
+// member, local or child when what they reached changes under them (the table grows, a property, watch or
+// read-only flag arrives, a child takes the name, a local hides it, the target or a with-block changes).
+#include "avm1_harness.h"
+#include "avm1_opcodes.h"
+
+#include "avm/as_c_function.h"
+#include "avm/fn_call.h"
+#include "display/sprite_instance.h"
+#include "player/sprite_definition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using fixtures::Avm1Assembler;
+using namespace swf_test;
+
+namespace
+{
+typedef Avm1Assembler A;
+
+//! What the native "change" does when the script calls it.
+std::function<void()>& change_hook()
+{
+	static std::function<void()> s_hook;
+	return s_hook;
+}
+void call_change_hook(const swf::fn_call&)
+{
+	change_hook()();
+}
+
+std::string& setter_saw()
+{
+	static std::string s_seen;
+	return s_seen;
+}
+void getter_gives_42(const swf::fn_call& fn)
+{
+	*fn.result = swf::as_value(42);
+}
+void setter_records(const swf::fn_call& fn)
+{
+	setter_saw() += fn.arg(0).to_string();
+}
+void watch_doubles(const swf::fn_call& fn)
+{
+	*fn.result = swf::as_value(fn.arg(2).to_number() * 2);
+}
+
+//! The harness with a movie clip as the target, so that children can take variable names.
+struct clip_harness : avm1_harness
+{
+	clip_harness()
+	{
+		m_clip = new_clip(nullptr, "top");
+		m_env.set_target(m_clip.get_ptr());
+		m_clip->set_member("change", swf::as_value(call_change_hook));
+		m_clip->set_member("v", swf::as_value(0)); // there before the run: its first access finds it
+
+		setter_saw().clear();
+	}
+	~clip_harness()
+	{
+		change_hook() = nullptr;
+		m_clip = nullptr;
+		m_unplaced = nullptr;
+		m_player->clear_heap(); // clips and their environments hold each other
+	}
+	swf::sprite_instance* new_clip(swf::sprite_instance* parent, const char* name)
+	{
+		swf::sprite_instance* c = new swf::sprite_instance(m_player.get_ptr(), m_def.get_ptr(), nullptr, parent, 0);
+		c->set_name(name);
+		if (parent != nullptr)
+			place(parent, c);
+		return c;
+	}
+	void place(swf::sprite_instance* parent, swf::sprite_instance* child)
+	{
+		parent->get_display_list().add_display_object(child, ++m_depth, false, nullptr, nullptr, nullptr, 0, 0);
+	}
+	//! The clip's own member as stored, without running a property's getter.
+	swf::as_value stored(const char* name)
+	{
+		const swf::as_value* member = m_clip->m_members.get_value_pointer(name);
+		return member == nullptr ? swf::as_value() : *member;
+	}
+
+	swf::smart_ptr<swf::sprite_definition> m_def = new swf::sprite_definition(m_player.get_ptr(), nullptr);
+	swf::smart_ptr<swf::sprite_instance> m_clip;
+	swf::smart_ptr<swf::sprite_instance> m_unplaced; // a clip made, named, and not yet in a display list
+	int m_depth = 0;
+};
+
+// Pool: 0 "v", 1 "change", 2 "s", 3 "i", 4 "other", 5 "f".
+const A::Item V = A::constant(0), CHANGE = A::constant(1), S = A::constant(2), I = A::constant(3);
+const std::vector<std::string> k_pool = {"v", "change", "s", "i", "other", "f"};
+
+A& set_v(A& a, int value)
+{
+	return a.push({V, A::s32(value)}).op(SET_VARIABLE);
+}
+A& trace_v(A& a)
+{
+	return a.push({V}).op(GET_VARIABLE).op(TRACE);
+}
+} // namespace
+
+TEST(PooledVariables, ALoopOfNamedVariablesSumsAsWritten)
+{
+	clip_harness h;
+	// s = 0; i = 0; do { s = s + i; i = i + 1 } while (i < 100)
+	h.run(A().constantPool(k_pool).push({S, A::s32(0)}).op(SET_VARIABLE).push({I, A::s32(0)}).op(SET_VARIABLE)
+	          .label("top").push({S, S}).op(GET_VARIABLE).push({I}).op(GET_VARIABLE).op(ADD2).op(SET_VARIABLE)
+	          .push({I, I}).op(GET_VARIABLE).push({A::s32(1)}).op(ADD2).op(SET_VARIABLE)
+	          .push({I}).op(GET_VARIABLE).push({A::s32(100)}).op(LESS2).branchIfTrue("top"));
+	EXPECT_EQ(h.stored("s").to_number(), 4950);
+	EXPECT_EQ(h.stored("i").to_number(), 100);
+}
+
+// Each case: v = 1; trace(v); v = 2; change(); trace(v); v = 3; trace(v) -- with what change() does.
+TEST(PooledVariables, ReadsAndWritesFollowWhatChangesUnderThem)
+{
+	struct change_case
+	{
+		const char* what;
+		std::function<void(clip_harness&)> before_run;
+		std::function<void(clip_harness&)> change;
+		std::function<std::string(clip_harness&)> expected_trace;
+		double expected_stored; // NaN: the stored member is not a plain value
+	};
+	const double no_value = std::nan("");
+	const auto nothing = [](clip_harness&) {};
+	const auto child_text = [](clip_harness& h) {
+		swf::as_value child;
+		h.m_clip->get_member("v", &child);
+		return std::string(child.to_string());
+	};
+	const change_case cases[] = {
+		{"members added until the table grows and moves", nothing,
+		 [](clip_harness& h) {
+			 for (int n = 0; n < 64; ++n)
+				 h.m_clip->set_member(("added" + std::to_string(n)).c_str(), swf::as_value(n));
+		 },
+		 [](clip_harness&) { return std::string("1|2|3"); }, 3},
+		{"a getter and setter put on the variable", nothing,
+		 [](clip_harness& h) {
+			 h.m_clip->set_member("v", swf::as_value(swf::as_value(getter_gives_42), swf::as_value(setter_records)));
+		 },
+		 [](clip_harness&) { return std::string("1|42|42"); }, no_value},
+		{"a watch set on it", nothing,
+		 [](clip_harness& h) {
+			 h.m_clip->watch("v", new swf::as_c_function(h.m_player.get_ptr(), watch_doubles), swf::as_value());
+		 },
+		 [](clip_harness&) { return std::string("1|2|6"); }, 6},
+		{"made read-only", nothing,
+		 [](clip_harness& h) { h.m_clip->set_member_flags("v", swf::as_value::READ_ONLY, 0); },
+		 [](clip_harness&) { return std::string("1|2|2"); }, 2},
+		{"a child clip named like it placed", [](clip_harness& h) { h.m_unplaced = h.new_clip(nullptr, "v"); },
+		 [](clip_harness& h) { h.place(h.m_clip.get_ptr(), h.m_unplaced.get_ptr()); },
+		 [=](clip_harness& h) { return "1|" + child_text(h) + "|" + child_text(h); }, 3},
+		{"a child renamed back to it",
+		 [](clip_harness& h) { h.new_clip(h.m_clip.get_ptr(), "v")->set_name("elsewhere"); },
+		 [](clip_harness& h) { h.m_clip->get_display_list().get_character(0)->set_name("v"); },
+		 [=](clip_harness& h) { return "1|" + child_text(h) + "|" + child_text(h); }, 3},
+	};
+	for (const change_case& c : cases)
+	{
+		clip_harness h;
+		c.before_run(h);
+		change_hook() = [&] { c.change(h); };
+		A code;
+		code.constantPool(k_pool);
+		trace_v(set_v(code, 1));
+		set_v(code, 2).push({A::s32(0), CHANGE}).op(CALL_FUNCTION).op(POP);
+		trace_v(set_v(trace_v(code), 3));
+		h.run(code);
+		EXPECT_EQ(h.trace_text(), c.expected_trace(h)) << c.what;
+		if (std::isnan(c.expected_stored))
+			EXPECT_EQ(setter_saw(), "3") << c.what;
+		else
+			EXPECT_EQ(h.stored("v").to_number(), c.expected_stored) << c.what;
+	}
+}
+
+TEST(PooledVariables, ALocalDeclaredInAFunctionHidesTheTimelineVariable)
+{
+	clip_harness h;
+	// function f() { trace(v); var v = 5; trace(v) }  v = 1; f(); trace(v)
+	A body;
+	trace_v(trace_v(body).push({V, A::s32(5)}).op(DEFINE_LOCAL));
+	A code;
+	set_v(code.constantPool(k_pool).defineFunction("f", {}, body), 1);
+	trace_v(code.push({A::s32(0), A::constant(5)}).op(CALL_FUNCTION).op(POP));
+	h.run(code);
+	EXPECT_EQ(h.trace_text(), "1|5|1");
+	EXPECT_EQ(h.stored("v").to_number(), 1);
+}
+
+TEST(PooledVariables, AnotherTargetOrAWithBlockAnswersInstead)
+{
+	clip_harness h;
+	swf::sprite_instance* other = h.new_clip(h.m_clip.get_ptr(), "other");
+	other->set_member("v", swf::as_value(9));
+	// v = 1; trace(v); tellTarget("other") { trace(v); v = 5 } trace(v); with ({v: 7}) { trace(v); v = 8 } trace(v)
+	A with_body;
+	set_v(trace_v(with_body), 8);
+	A code;
+	trace_v(set_v(code.constantPool(k_pool), 1)).setTarget("other");
+	set_v(trace_v(code), 5).setTarget("");
+	trace_v(code).push({V, A::s32(7), A::s32(1)}).op(INIT_OBJECT).with(with_body);
+	trace_v(code);
+	h.run(code);
+	EXPECT_EQ(h.trace_text(), "1|9|1|7|1");
+	swf::as_value v;
+	ASSERT_TRUE(other->get_member("v", &v));
+	EXPECT_EQ(v.to_number(), 5);
+	EXPECT_EQ(h.stored("v").to_number(), 1) << "the with-block's store went to its object";
+}
