@@ -173,7 +173,8 @@ private:
 		}
 		// Other old values take nothing with them: the new value is copied over in place.
 		*member = value;
-		member->own_text();
+		if (member->get_type() == as_value::STRING_PTR)
+			member->own_text();
 	}
 	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
 	void mark_held_objects();

@@ -392,7 +392,9 @@ void avm1_interpreter::action_set_variable()
 		if (!value.is_property() && target->m_watch == nullptr)
 		{
 			target->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, value);
-			drop(2);
+			// Two pops: cheaper than the resize that drop(2) makes.
+			drop(1);
+			drop(1);
 			return;
 		}
 	}

@@ -42,12 +42,13 @@ public:
 	}
 
 private:
+	//! The other fields are read only once remember has set the name (a run starts with none).
 	struct entry
 	{
 		const rt_string* m_name = nullptr;
-		uint64_t m_scope_epoch = 0;
-		uint64_t m_table_shape = 0;
-		as_value* m_slot = nullptr;
+		uint64_t m_scope_epoch;
+		uint64_t m_table_shape;
+		as_value* m_slot;
 	};
 
 	enum
@@ -55,8 +56,11 @@ private:
 		ENTRY_COUNT = 8 // a power of two; a script's hot loop uses a few variables
 	};
 
-	//! Pool strings lie side by side, 24 bytes apart: neighbours take different entries.
-	static int index_of(const rt_string* name) { return int((reinterpret_cast<uintptr_t>(name) >> 3) & (ENTRY_COUNT - 1)); }
+	//! Pool strings lie side by side in an array: neighbours take different entries.
+	static int index_of(const rt_string* name)
+	{
+		return int((reinterpret_cast<uintptr_t>(name) / sizeof(rt_string)) & (ENTRY_COUNT - 1));
+	}
 
 	static uint64_t s_scope_epoch;
 	entry m_entries[ENTRY_COUNT];
