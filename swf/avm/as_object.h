@@ -119,12 +119,13 @@ public:
 	//! "prototype" answers first, or when there is none. Valid until the member table changes shape.
 	as_value* answering_own_member(const rt_stringi& name);
 	//! set_member of a value that is no property into such a member when it holds no property and the
-	//! object has no watches: notes the store, then replaces the value unless it is read-only.
-	void store_in_own_member(const rt_stringi& name, as_value* member, const as_value& value)
+	//! object has no watches: notes the store, then replaces the value unless it is read-only. The value's
+	//! contents are taken, not copied.
+	void store_in_own_member(const rt_stringi& name, as_value* member, as_value&& value)
 	{
 		notify_set_member(name, value);
 		if (!member->is_readonly())
-			replace_plain_member(member, value);
+			replace_plain_member(member, static_cast<as_value&&>(value));
 	}
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
@@ -157,9 +158,10 @@ private:
 	//! The own member of that name when a store may simply replace its value: it is no property, no
 	//! watch is set and no builtin property of the name stands before it; else null.
 	as_value* plain_own_member(const rt_stringi& name);
-	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found.
-	//! Inline: every store runs it.
-	void replace_plain_member(as_value* member, const as_value& value)
+	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found,
+	//! copied from a value or taken from one about to go. Inline: every store runs it.
+	template <class value_ref>
+	void replace_plain_member(as_value* member, value_ref&& value)
 	{
 		if (member->is_object() || member->is_property())
 		{
@@ -167,12 +169,12 @@ private:
 			// hold the last reference to either.
 			const call_hold hold(this);
 			const as_value old_value(static_cast<as_value&&>(*member));
-			*member = value;
+			*member = static_cast<value_ref&&>(value);
 			member->own_text();
 			return;
 		}
 		// Other old values take nothing with them: the new value is copied over in place.
-		*member = value;
+		*member = static_cast<value_ref&&>(value);
 		if (member->get_type() == as_value::STRING_PTR)
 			member->own_text();
 	}

@@ -388,10 +388,11 @@ void avm1_interpreter::action_set_variable()
 	if (as_value* slot = variable_slot_at(1))
 	{
 		as_object* target = m_env->target_object();
-		const as_value& value = top(0);
+		as_value& value = top(0);
 		if (!value.is_property() && target->m_watch == nullptr)
 		{
-			target->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, value);
+			// The value leaves the stack: the member takes it.
+			target->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, static_cast<as_value&&>(value));
 			// Two pops: cheaper than the resize that drop(2) makes.
 			drop(1);
 			drop(1);
