@@ -261,10 +261,9 @@ inline void as_environment::assign_variable(const rt_string& name, const as_valu
 
 as_value* as_environment::target_variable_slot(const rt_string& name) const
 {
-	character* target = get_target();
-	if (target == nullptr || !is_plain_name(name) || find_local(name, true) >= 0)
+	if (m_target == nullptr || !is_plain_name(name) || find_local(name, true) >= 0)
 		return nullptr;
-	return target->variable_slot(rt_stringi::view(name));
+	return m_target->member_slot(rt_stringi::view(name));
 }
 
 as_object* as_environment::resolve_path_target(const rt_string& path, bool display_only) const

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 namespace swf
 {
@@ -213,6 +214,11 @@ bool as_object::get_member(const rt_stringi& name, as_value* out)
 	// A property read later calls its getter with this object as `this`.
 	out->set_property_target(this);
 	return true;
+}
+
+as_value* as_object::member_slot(const rt_stringi& name)
+{
+	return typeid(*this) == typeid(as_object) ? answering_own_member(name) : nullptr;
 }
 
 as_value* as_object::answering_own_member(const rt_stringi& name)

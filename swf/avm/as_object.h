@@ -79,6 +79,11 @@ public:
 	virtual void set_all_member_flags(int set_bits, int clear_bits);
 	//! Standard Object methods, "prototype", own members, then the proto chain; out is untouched when false.
 	virtual bool get_member(const rt_stringi& name, as_value* out);
+	//! The own member that get_member and set_member reach for the name when nothing answers before it;
+	//! null when something else does or may, or when there is none. Valid until the member table changes
+	//! shape. Only plain objects answer here: a class that answers get_member its own way says so in an
+	//! override of its own.
+	virtual as_value* member_slot(const rt_stringi& name);
 	//! Calls the member named after the event, with the event's arguments; false when there is none.
 	virtual bool on_event(const event_id& id);
 	//! Pushes the names of the enumerable own members.

@@ -189,6 +189,11 @@ private:
 	as_value* variable_slot_at(int n);
 	//! The slot of a name the cache does not know yet, noted in the cache.
 	__attribute__((noinline)) as_value* look_up_variable_slot(const rt_string* name);
+	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
+	//! name comes from the constant pool and nothing answers before that member; null when the full
+	//! lookup must answer. object_at lies deeper than name_at.
+	as_value* member_slot_at(int object_at, int name_at);
+	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
 	void goto_frame_value(const as_value& frame, bool play);
@@ -323,7 +328,8 @@ private:
 	array<try_block> m_try;
 	smart_ptr<as_object> m_start_target; // a display object or null
 	as_value m_converted_name;             // the value name_at converted last
-	variable_cache m_variables;
+	variable_cache m_variables; // plain names of the target, outside with-blocks and locals
+	variable_cache m_members;   // names read from objects
 	bool m_is_function2;
 	int m_pool_index;
 	const action_entry* m_table;

@@ -462,8 +462,39 @@ void avm1_interpreter::action_delete2()
 	top(0) = as_value(deleted);
 }
 
+as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object* object)
+{
+	as_value* slot = object->member_slot(rt_stringi::view(*name));
+	m_members.remember(name, object, slot);
+	return slot;
+}
+
+// Inline: the member actions run it on every access.
+inline as_value* avm1_interpreter::member_slot_at(int object_at, int name_at)
+{
+	as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
+	const as_value& name_value = top(name_at);
+	if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
+		return nullptr;
+	const rt_string* name = &name_value.to_tu_string();
+	as_value* slot;
+	if (!m_members.find(name, object, &slot))
+		slot = look_up_member_slot(name, object);
+	// A property's getter or setter is called by the full lookup.
+	return slot == nullptr || slot->is_property() ? nullptr : slot;
+}
+
 void avm1_interpreter::action_get_member()
 {
+	if (const as_value* slot = member_slot_at(1, 0))
+	{
+		// Copied before the object leaves the stack: that may be its last reference.
+		as_value result = *slot;
+		result.set_flags(0); // flags describe the member, not a value read from it
+		top(1) = static_cast<as_value&&>(result);
+		drop(1);
+		return;
+	}
 	const as_value name_value = top(0);
 	const rt_stringi name = name_value.to_tu_stringi();
 	const smart_ptr<as_object> object = top(1).to_object();
@@ -499,6 +530,17 @@ void avm1_interpreter::action_get_member()
 
 void avm1_interpreter::action_set_member()
 {
+	if (as_value* slot = member_slot_at(2, 1))
+	{
+		as_object* object = top(2).to_object(); // held by the stack until the store is done
+		as_value& value = top(0);
+		if (!value.is_property() && object->m_watch == nullptr)
+		{
+			object->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, static_cast<as_value&&>(value));
+			drop(3);
+			return;
+		}
+	}
 	const smart_ptr<as_object> object = top(2).to_object();
 	if (object != nullptr)
 	{

@@ -1,5 +1,6 @@
-// Where plain variable names from a constant pool were last found on the target, so that a loop reading
-// and writing the same timeline variables reaches each one's member slot without a lookup.
+// Where names from a constant pool were last found among an object's own members (as variables of the
+// target, or as members named after an object), so that a loop reading and writing the same variables
+// and members reaches each one's slot without a lookup.
 #ifndef SWF_AVM_VARIABLE_CACHE_H
 #define SWF_AVM_VARIABLE_CACHE_H
 
@@ -13,31 +14,32 @@ namespace swf
 class variable_cache
 {
 public:
-	//! Called by whatever may make a plain variable name reach something before the target's own member:
-	//! a local added, a display object named or renamed. (What stops hiding a member, such as a local
-	//! dropped, needs no call: a name the cache sends to the full lookup is still answered right.)
+	//! Called by whatever may make a name reach something before an object's own member: a local added,
+	//! a display object named or renamed. (What stops hiding a member, such as a local dropped, needs no
+	//! call: a name the cache sends to the full lookup is still answered right.)
 	static void note_scope_change() { ++s_scope_epoch; }
 
-	//! True when the name was looked up on this target before and nothing has changed since that could
-	//! change the answer; *slot is then the target's member that answers it, or null when the full lookup
-	//! must (a local, a child, a standard or builtin name, the globals may answer). The name is known by
-	//! its address: it must live as long as the cache (constant pool text does). The target needs no
-	//! check of its own: a slot is only kept with the stamp of its table, which no other table has.
-	bool find(const rt_string* name, const as_object* target, as_value** slot) const
+	//! True when the name was looked up on this object before and nothing has changed since that could
+	//! change the answer; *slot is then the object's member that answers it, or null when the full lookup
+	//! must (a local, a child, a standard or builtin name, the proto chain, the globals may answer). The
+	//! name is known by its address: it must live as long as the cache (constant pool text does). The
+	//! object needs no check of its own: a slot is only kept with the stamp of its table, which no other
+	//! table has.
+	bool find(const rt_string* name, const as_object* owner, as_value** slot) const
 	{
 		const entry& e = m_entries[index_of(name)];
-		if (e.m_name != name || e.m_scope_epoch != s_scope_epoch || e.m_table_shape != target->m_members.shape_stamp())
+		if (e.m_name != name || e.m_scope_epoch != s_scope_epoch || e.m_table_shape != owner->m_members.shape_stamp())
 			return false;
 		*slot = e.m_slot;
 		return true;
 	}
-	//! Notes the answer of a full lookup of the name on the target (slot as find gives it).
-	void remember(const rt_string* name, const as_object* target, as_value* slot)
+	//! Notes the answer of a full lookup of the name on the object (slot as find gives it).
+	void remember(const rt_string* name, const as_object* owner, as_value* slot)
 	{
 		entry& e = m_entries[index_of(name)];
 		e.m_name = name;
 		e.m_scope_epoch = s_scope_epoch;
-		e.m_table_shape = target->m_members.shape_stamp();
+		e.m_table_shape = owner->m_members.shape_stamp();
 		e.m_slot = slot;
 	}
 

@@ -91,7 +91,7 @@ bool character::set_member(const rt_stringi& name, const as_value& value)
 	return as_object::set_member(name, value);
 }
 
-as_value* character::variable_slot(const rt_stringi& name)
+as_value* character::member_slot(const rt_stringi& name)
 {
 	if (get_standard_member(name) != M_INVALID_MEMBER)
 		return nullptr;

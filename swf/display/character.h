@@ -81,9 +81,9 @@ public:
 	bool set_member(const rt_stringi& name, const as_value& value) override;
 	//! Own members first, then the standard properties.
 	bool get_member(const rt_stringi& name, as_value* out) override;
-	//! The own member that get_member and set_member reach for the name when nothing answers before it
-	//! (a standard property, a builtin method, a child of that name); null otherwise, or without one.
-	virtual as_value* variable_slot(const rt_stringi& name);
+	//! Null also for the standard property names. A display object class that answers get_member or
+	//! set_member its own way overrides this too.
+	as_value* member_slot(const rt_stringi& name) override;
 
 	// Input and playing; the base answers for a display object that does nothing.
 	void advance(float /*delta_seconds*/) override {}

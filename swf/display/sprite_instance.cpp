@@ -415,11 +415,11 @@ bool sprite_instance::get_member(const rt_stringi& name, as_value* out)
 	return true;
 }
 
-as_value* sprite_instance::variable_slot(const rt_stringi& name)
+as_value* sprite_instance::member_slot(const rt_stringi& name)
 {
 	if (m_display_list.get_character_by_name_i(name) != nullptr)
 		return nullptr;
-	return character::variable_slot(name);
+	return character::member_slot(name);
 }
 
 bool sprite_instance::set_member(const rt_stringi& name, const as_value& value)
