@@ -5,14 +5,24 @@
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 
 namespace swf
 {
-//! The last shape stamp this thread handed to a table (see hash::shape_stamp). Per thread: a table is
-//! changed by one thread at a time, and the movie loader's thread builds tables of its own meanwhile.
+//! Shape stamps (see hash::shape_stamp) never repeat: each thread counts within a range of its own, so that
+//! the movie loader's thread and the player's need no lock and never hand out the same stamp.
+inline std::atomic<uint64_t> g_hash_shape_stamp_ranges{0};
 inline thread_local uint64_t g_last_hash_shape_stamp = 0;
+inline uint64_t next_hash_shape_stamp()
+{
+	const int k_range_bits = 40;
+	// 0 in the low bits: the thread's first stamp, or its range is used up.
+	if ((g_last_hash_shape_stamp & ((uint64_t(1) << k_range_bits) - 1)) == 0)
+		g_last_hash_shape_stamp = (g_hash_shape_stamp_ranges.fetch_add(1) + 1) << k_range_bits;
+	return ++g_last_hash_shape_stamp;
+}
 
 //! Every key whose hash, masked, gives the same slot forms one chain whose head lives in that slot (its
 //! natural slot); the others sit in any free slots and are reached through next-in-chain links.
@@ -240,9 +250,9 @@ public:
 		m_table = nullptr;
 	}
 
-	//! A number that changes whenever entries are added, removed or moved, and that this thread gives to
-	//! no other table (0 without a table): a value pointer stays valid, and its slot holds the same key,
-	//! for as long as the stamp stays the same.
+	//! A number that changes whenever entries are added, removed or moved, and that no other table ever
+	//! has (0 without a table): a value pointer stays valid, and its slot holds the same key, for as long
+	//! as the stamp stays the same.
 	uint64_t shape_stamp() const { return m_table == nullptr ? 0 : m_table->m_shape_stamp; }
 
 	//! Tombstones currently held (a measure of churn, kept so that add always finds an empty slot).
@@ -257,7 +267,7 @@ private:
 		uint64_t m_shape_stamp;
 	};
 
-	void note_new_shape() { m_table->m_shape_stamp = ++g_last_hash_shape_stamp; }
+	void note_new_shape() { m_table->m_shape_stamp = next_hash_shape_stamp(); }
 
 	static int hash_of(const K& key)
 	{

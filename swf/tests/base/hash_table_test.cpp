@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 using swf::hash;
@@ -292,6 +293,27 @@ TEST(Hash, ShapeStampChangesWithEveryAddRemoveAndMoveButNotWithAValueSet)
 	hash<int, int> fresh;
 	fresh.add(1, 10);
 	EXPECT_GT(fresh.shape_stamp(), last);
+}
+
+TEST(Hash, TablesChangedOnDifferentThreadsNeverShareAStamp)
+{
+	// Two fresh threads making the same changes: counted alike, they would hand out the same stamps.
+	const auto first_stamp_of_a_new_thread = [] {
+		uint64_t stamp = 0;
+		std::thread([&stamp] {
+			hash<int, int> table;
+			table.add(1, 10);
+			stamp = table.shape_stamp();
+		}).join();
+		return stamp;
+	};
+	const uint64_t one = first_stamp_of_a_new_thread();
+	const uint64_t other = first_stamp_of_a_new_thread();
+	EXPECT_NE(one, other);
+	hash<int, int> here;
+	here.add(1, 10);
+	EXPECT_NE(here.shape_stamp(), one);
+	EXPECT_NE(here.shape_stamp(), other);
 }
 
 TEST(NameFilter, KeepsEveryAddedNameInAnyCaseAndTurnsMostOthersAway)
