@@ -356,9 +356,8 @@ as_value* avm1_interpreter::look_up_variable_slot(const rt_string* name)
 }
 
 // Inline: the variable actions run it on every access.
-inline as_value* avm1_interpreter::variable_slot_at(int n)
+inline as_value* avm1_interpreter::variable_slot(const as_value& name_value)
 {
-	const as_value& name_value = top(n);
 	const as_object* target = m_env->target_object();
 	if (name_value.get_type() != as_value::STRING_PTR || target == nullptr || !m_with.empty())
 		return nullptr;
@@ -373,11 +372,12 @@ inline as_value* avm1_interpreter::variable_slot_at(int n)
 
 void avm1_interpreter::action_get_variable()
 {
-	if (const as_value* slot = variable_slot_at(0))
+	as_value& name = top(0);
+	if (const as_value* slot = variable_slot(name))
 	{
-		as_value& read = top(0);
-		read = *slot;
-		read.set_flags(0); // flags describe the member, not a value read from it
+		// The name is pool text, which its value owns nothing of: it is overwritten in place.
+		name = *slot;
+		name.set_flags(0); // flags describe the member, not a value read from it
 		return;
 	}
 	set_top(0, m_env->get_variable(name_at(0), m_with));
@@ -385,14 +385,15 @@ void avm1_interpreter::action_get_variable()
 
 void avm1_interpreter::action_set_variable()
 {
-	if (as_value* slot = variable_slot_at(1))
+	const as_value& name_value = top(1); // first: it makes the stack deep enough for both
+	as_value& value = top(0);
+	if (as_value* slot = variable_slot(name_value))
 	{
 		as_object* target = m_env->target_object();
-		as_value& value = top(0);
 		if (!value.is_property() && target->m_watch == nullptr)
 		{
 			// The value leaves the stack: the member takes it.
-			target->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, static_cast<as_value&&>(value));
+			target->store_in_own_member(rt_stringi::view(name_value.to_tu_string()), slot, static_cast<as_value&&>(value));
 			// Two pops: cheaper than the resize that drop(2) makes.
 			drop(1);
 			drop(1);
