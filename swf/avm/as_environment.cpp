@@ -259,11 +259,20 @@ inline void as_environment::assign_variable(const rt_string& name, const as_valu
 		add_local(name, value);
 }
 
-as_value* as_environment::target_variable_slot(const rt_string& name) const
+variable_cache::answer as_environment::variable_slot(const rt_string& name)
 {
-	if (m_target == nullptr || !is_plain_name(name) || find_local(name, true) >= 0)
-		return nullptr;
-	return m_target->member_slot(rt_stringi::view(name));
+	variable_cache::answer found;
+	if (m_target == nullptr || !is_plain_name(name))
+		return found;
+	const int local = find_local(name, true);
+	if (local >= 0)
+	{
+		found.m_slot = &m_local_frames[local].m_value;
+		found.m_local = true;
+	}
+	else
+		found.m_slot = m_target->member_slot(rt_stringi::view(name));
+	return found;
 }
 
 as_object* as_environment::resolve_path_target(const rt_string& path, bool display_only) const
@@ -353,7 +362,7 @@ bool as_environment::in_function_frame() const
 void as_environment::add_local(const rt_string& name, const as_value& value)
 {
 	m_local_frames.push_back(frame_slot(name, value));
-	variable_cache::note_scope_change(); // the local hides any member of its name
+	variable_cache::note_scope_change(); // the local hides any member of its name; the locals may move
 }
 
 void as_environment::set_local(const rt_string& name, const as_value& value)

@@ -184,12 +184,12 @@ private:
 	void set_top(int n, as_value value) { top(n) = static_cast<as_value&&>(value); }
 
 	// ---- Shared rules.
-	//! The target's member that the name, a value of the stack, reaches as a variable when it comes from
-	//! the constant pool and nothing answers before that member; null when the full lookup must answer.
-	//! The stack stays as it is.
-	as_value* variable_slot(const as_value& name_value);
-	//! The slot of a name the cache does not know yet, noted in the cache.
-	__attribute__((noinline)) as_value* look_up_variable_slot(const rt_string* name);
+	//! The local or target's member that the name, a value of the stack, reaches as a variable when it
+	//! comes from the constant pool and nothing else answers first; no slot when the full lookup must
+	//! answer. The stack stays as it is.
+	variable_cache::answer variable_slot(const as_value& name_value);
+	//! The answer for a name the cache does not know yet, noted in the cache.
+	__attribute__((noinline)) variable_cache::answer look_up_variable_slot(const rt_string* name);
 	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
 	//! name comes from the constant pool and nothing answers before that member; null when the full
 	//! lookup must answer. object_at lies deeper than name_at.

@@ -1,6 +1,6 @@
-// Where names from a constant pool were last found among an object's own members (as variables of the
-// target, or as members named after an object), so that a loop reading and writing the same variables
-// and members reaches each one's slot without a lookup.
+// Where names from a constant pool were last found: among an object's own members (as variables of the
+// target, or as members named after an object) or among the locals of script functions, so that a loop
+// reading and writing the same variables and members reaches each one's slot without a lookup.
 #ifndef SWF_AVM_VARIABLE_CACHE_H
 #define SWF_AVM_VARIABLE_CACHE_H
 
@@ -14,33 +14,41 @@ namespace swf
 class variable_cache
 {
 public:
-	//! Called by whatever may make a name reach something before an object's own member: a local added,
-	//! a display object named or renamed. (What stops hiding a member, such as a local dropped, needs no
-	//! call: a name the cache sends to the full lookup is still answered right.)
+	//! What answers a name: a member of the object, a local (the value of its slot among the locals), or,
+	//! with no slot, whatever the full lookup finds (a child, a standard or builtin name, the proto chain,
+	//! the globals).
+	struct answer
+	{
+		as_value* m_slot = nullptr;
+		bool m_local = false;
+	};
+
+	//! Called by whatever may make a name reach something else, or move a local: a local added or dropped,
+	//! a display object named or renamed.
 	static void note_scope_change() { ++s_scope_epoch; }
 
-	//! True when the name was looked up on this object before and nothing has changed since that could
-	//! change the answer; *slot is then the object's member that answers it, or null when the full lookup
-	//! must (a local, a child, a standard or builtin name, the proto chain, the globals may answer). The
-	//! name is known by its address: it must live as long as the cache (constant pool text does). The
-	//! object needs no check of its own: a slot is only kept with the stamp of its table, which no other
-	//! table has.
-	bool find(const rt_string* name, const as_object* owner, as_value** slot) const
+	//! True, with *out set, when the name was looked up with this object as the owner of members before
+	//! and nothing has changed since that could change the answer. The name is known by its address: it
+	//! must live as long as the cache (constant pool text does). The object needs no check of its own: a
+	//! member slot is only kept with the stamp of its table, which no other table has.
+	bool find(const rt_string* name, const as_object* owner, answer* out) const
 	{
 		const entry& e = m_entries[index_of(name)];
 		if (e.m_name != name || e.m_scope_epoch != s_scope_epoch || e.m_table_shape != owner->m_members.shape_stamp())
 			return false;
-		*slot = e.m_slot;
+		out->m_slot = e.m_slot;
+		out->m_local = e.m_local;
 		return true;
 	}
-	//! Notes the answer of a full lookup of the name on the object (slot as find gives it).
-	void remember(const rt_string* name, const as_object* owner, as_value* slot)
+	//! Notes the answer of a full lookup of the name with the object as the owner of members.
+	void remember(const rt_string* name, const as_object* owner, const answer& found)
 	{
 		entry& e = m_entries[index_of(name)];
 		e.m_name = name;
 		e.m_scope_epoch = s_scope_epoch;
 		e.m_table_shape = owner->m_members.shape_stamp();
-		e.m_slot = slot;
+		e.m_slot = found.m_slot;
+		e.m_local = found.m_local;
 	}
 
 private:
@@ -51,6 +59,7 @@ private:
 		uint64_t m_scope_epoch;
 		uint64_t m_table_shape;
 		as_value* m_slot;
+		bool m_local;
 	};
 
 	enum

@@ -1,7 +1,7 @@
 // Variables and members named from the constant pool: reads and writes in one run keep reaching the right
 // member, local or child when what they reached changes under them (the table grows, a property, watch or
-// read-only flag arrives, a child takes the name, a local hides it, the target, the object or a with-block
-// changes).
+// read-only flag arrives, a child takes the name, a local hides it or the locals move, the target, the
+// object or a with-block changes).
 #include "avm1_harness.h"
 #include "avm1_opcodes.h"
 
@@ -250,6 +250,28 @@ TEST(PooledNames, ALocalDeclaredInAFunctionHidesTheTimelineVariable)
 	h.run(code);
 	EXPECT_EQ(h.trace_text(), "1|5|1");
 	EXPECT_EQ(h.stored("v").to_number(), 1);
+}
+
+TEST(PooledNames, AFunctionsLocalStaysRightWhenACallItMakesGrowsTheLocals)
+{
+	clip_harness h;
+	// function g() { var x0 = 0; ... var x63 = 63; v = 5 }  -- enough locals to move every local slot,
+	// then a store that reaches f's local (locals are found through the frames of the calls)
+	A grow;
+	for (int n = 0; n < 64; ++n)
+		grow.push({A::str("x" + std::to_string(n)), A::s32(n)}).op(DEFINE_LOCAL);
+	set_v(grow, 5);
+	// function f() { var v = 1; trace(v); v = 2; g(); trace(v); v = 3; trace(v) }  f(); trace(v)
+	A body;
+	trace_v(body.push({V, A::s32(1)}).op(DEFINE_LOCAL));
+	set_v(body, 2).push({A::s32(0), A::str("g")}).op(CALL_FUNCTION).op(POP);
+	trace_v(set_v(trace_v(body), 3));
+	A code;
+	code.constantPool(k_pool).defineFunction("g", {}, grow).defineFunction("f", {}, body);
+	trace_v(code.push({A::s32(0), A::constant(5)}).op(CALL_FUNCTION).op(POP));
+	h.run(code);
+	EXPECT_EQ(h.trace_text(), "1|5|3|0");
+	EXPECT_EQ(h.stored("v").to_number(), 0) << "the local's stores stay in the local";
 }
 
 TEST(PooledNames, AnotherTargetOrAWithBlockAnswersInstead)
