@@ -2,6 +2,7 @@
 #include "avm/as_environment.h"
 
 #include "avm/fn_call.h"
+#include "avm/variable_cache.h"
 #include "base/log.h"
 #include "base/rt_stringi.h"
 #include "display/character.h"
@@ -195,7 +196,7 @@ bool as_environment::is_plain_name(const rt_string& name)
 as_value as_environment::get_standard_variable(const rt_string& name) const
 {
 	player* owner = get_player();
-	switch (get_standard_member(rt_stringi(name)))
+	switch (get_standard_member(rt_stringi::view(name)))
 	{
 	case MTHIS:
 		return as_value(static_cast<as_object*>(get_target()));
@@ -212,14 +213,14 @@ as_value as_environment::get_standard_variable(const rt_string& name) const
 	}
 	as_value found;
 	if (owner != nullptr && owner->get_global() != nullptr)
-		owner->get_global()->get_member(rt_stringi(name), &found);
+		owner->get_global()->get_member(rt_stringi::view(name), &found);
 	return found;
 }
 
 // Inline here: the plain-name path of get_variable runs this body without one more call.
 inline as_value as_environment::lookup_variable(const rt_string& name, const with_stack& with) const
 {
-	const rt_stringi member_name(name);
+	const rt_stringi& member_name = rt_stringi::view(name);
 	// Every path returns this one value, so that it is built in the caller's place.
 	as_value found;
 	for (int i = with.size() - 1; i >= 0; --i)
@@ -238,7 +239,7 @@ inline as_value as_environment::lookup_variable(const rt_string& name, const wit
 
 inline void as_environment::assign_variable(const rt_string& name, const as_value& value, const with_stack& with)
 {
-	const rt_stringi member_name(name);
+	const rt_stringi& member_name = rt_stringi::view(name);
 	for (int i = with.size() - 1; i >= 0; --i)
 	{
 		as_object* object = with[i].m_object.get_ptr();
@@ -256,6 +257,22 @@ inline void as_environment::assign_variable(const rt_string& name, const as_valu
 		m_target->set_member(member_name, value);
 	else
 		add_local(name, value);
+}
+
+variable_cache::answer as_environment::variable_slot(const rt_string& name)
+{
+	variable_cache::answer found;
+	if (m_target == nullptr || !is_plain_name(name))
+		return found;
+	const int local = find_local(name, true);
+	if (local >= 0)
+	{
+		found.m_slot = &m_local_frames[local].m_value;
+		found.m_local = true;
+	}
+	else
+		found.m_slot = m_target->member_slot(rt_stringi::view(name));
+	return found;
 }
 
 as_object* as_environment::resolve_path_target(const rt_string& path, bool display_only) const
@@ -345,6 +362,7 @@ bool as_environment::in_function_frame() const
 void as_environment::add_local(const rt_string& name, const as_value& value)
 {
 	m_local_frames.push_back(frame_slot(name, value));
+	variable_cache::note_scope_change(); // the local hides any member of its name; the locals may move
 }
 
 void as_environment::set_local(const rt_string& name, const as_value& value)

@@ -4,6 +4,7 @@
 #define SWF_AVM_AS_ENVIRONMENT_H
 
 #include "avm/as_value.h"
+#include "avm/variable_cache.h"
 #include "avm/with_stack_entry.h"
 #include "base/array.h"
 #include "base/hash.h"
@@ -93,6 +94,8 @@ public:
 	void set_target(const as_value& target, character* start);
 	//! Resolves a path or object from the current target; null without a target.
 	as_object* find_target(const as_value& target) const;
+	//! The target as the object it is, for identity tests.
+	as_object* target_object() const { return m_target.get_ptr(); }
 	//! The target's member; false without a target.
 	bool get_member(const rt_stringi& name, as_value* out) const;
 	//! Sets the target's member; nothing without a target.
@@ -105,6 +108,10 @@ public:
 	//! A plain name through the with-blocks, the locals, the target and the standard names; no path.
 	as_value get_variable_raw(const rt_string& name, const with_stack& with) const;
 	void set_variable_raw(const rt_string& name, const as_value& value, const with_stack& with);
+	//! What the plain name reads and writes as a variable outside any with-block: the slot of a local's
+	//! value, or the target's member slot (valid until the locals or the target's member table change);
+	//! no slot when a path, a child, a standard or builtin name or the globals answer, or without a target.
+	variable_cache::answer variable_slot(const rt_string& name);
 	//! Splits "a.b.c" into "a.b" and "c", "/a/b/:x" and "/a/b:x" into "/a/b" and "x"; false for a plain name.
 	static bool parse_path(const rt_string& path, rt_string* target_path, rt_string* var);
 	//! True for a name that parse_path would not split (no ':' and no '.'), found without splitting it.
@@ -119,7 +126,12 @@ public:
 	int local_frame_count() const { return m_local_frames.size(); }
 	//! True while a script function call is running here (its frame barrier is in the locals).
 	bool in_function_frame() const;
-	void set_local_frame_count(int count) { m_local_frames.resize(count); }
+	void set_local_frame_count(int count)
+	{
+		if (count < m_local_frames.size())
+			variable_cache::note_scope_change(); // the slots of the dropped locals go
+		m_local_frames.resize(count);
+	}
 	as_value& local_value(int index) { return m_local_frames[index].m_value; }
 
 	// ---- Player and root.

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 namespace swf
 {
@@ -215,6 +216,18 @@ bool as_object::get_member(const rt_stringi& name, as_value* out)
 	return true;
 }
 
+as_value* as_object::member_slot(const rt_stringi& name)
+{
+	return typeid(*this) == typeid(as_object) ? answering_own_member(name) : nullptr;
+}
+
+as_value* as_object::answering_own_member(const rt_stringi& name)
+{
+	if (find_builtin(BUILTIN_OBJECT_METHOD, name) != nullptr || is_prototype_name(name))
+		return nullptr;
+	return m_members.get_value_pointer(name);
+}
+
 bool as_object::get_inherited(const rt_stringi& name, as_value* out)
 {
 	as_object* proto = m_proto.get_ptr();
@@ -229,24 +242,7 @@ bool as_object::get_inherited(const rt_stringi& name, as_value* out)
 	return proto->get_member(name, out);
 }
 
-// Inline: set_member, their one caller, runs them on every store.
-inline void as_object::replace_plain_member(as_value* member, const as_value& value)
-{
-	if (member->is_object() || member->is_property())
-	{
-		// The old value lives until the store is done, and this object with it: the old object may hold
-		// the last reference to either.
-		const call_hold hold(this);
-		const as_value old_value(static_cast<as_value&&>(*member));
-		*member = value;
-		member->own_text();
-		return;
-	}
-	// Other old values take nothing with them: the new value is copied over in place.
-	*member = value;
-	member->own_text();
-}
-
+// Inline: set_member, its one caller, runs it on every store.
 inline as_value* as_object::plain_own_member(const rt_stringi& name)
 {
 	if (m_watch != nullptr || is_prototype_name(name))

@@ -79,6 +79,11 @@ public:
 	virtual void set_all_member_flags(int set_bits, int clear_bits);
 	//! Standard Object methods, "prototype", own members, then the proto chain; out is untouched when false.
 	virtual bool get_member(const rt_stringi& name, as_value* out);
+	//! The own member that get_member and set_member reach for the name when nothing answers before it;
+	//! null when something else does or may, or when there is none. Valid until the member table changes
+	//! shape. Only plain objects answer here: a class that answers get_member its own way says so in an
+	//! override of its own.
+	virtual as_value* member_slot(const rt_stringi& name);
 	//! Calls the member named after the event, with the event's arguments; false when there is none.
 	virtual bool on_event(const event_id& id);
 	//! Pushes the names of the enumerable own members.
@@ -115,6 +120,18 @@ public:
 	as_object* find_target(const as_value& target);
 	as_object* get_global() const;
 	player* get_player() const { return m_player.get_ptr(); }
+	//! The own member that as_object::get_member reads for the name; null when an Object method or
+	//! "prototype" answers first, or when there is none. Valid until the member table changes shape.
+	as_value* answering_own_member(const rt_stringi& name);
+	//! set_member of a value that is no property into such a member when it holds no property and the
+	//! object has no watches: notes the store, then replaces the value unless it is read-only. The value's
+	//! contents are taken, not copied.
+	void store_in_own_member(const rt_stringi& name, as_value* member, as_value&& value)
+	{
+		notify_set_member(name, value);
+		if (!member->is_readonly())
+			replace_plain_member(member, static_cast<as_value&&>(value));
+	}
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
 
@@ -146,8 +163,26 @@ private:
 	//! The own member of that name when a store may simply replace its value: it is no property, no
 	//! watch is set and no builtin property of the name stands before it; else null.
 	as_value* plain_own_member(const rt_stringi& name);
-	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found.
-	void replace_plain_member(as_value* member, const as_value& value);
+	//! Stores value, no property, (with its own copy of any pool text) in a member plain_own_member found,
+	//! copied from a value or taken from one about to go. Inline: every store runs it.
+	template <class value_ref>
+	void replace_plain_member(as_value* member, value_ref&& value)
+	{
+		if (member->is_object() || member->is_property())
+		{
+			// The old value lives until the store is done, and this object with it: the old object may
+			// hold the last reference to either.
+			const call_hold hold(this);
+			const as_value old_value(static_cast<as_value&&>(*member));
+			*member = static_cast<value_ref&&>(value);
+			member->own_text();
+			return;
+		}
+		// Other old values take nothing with them: the new value is copied over in place.
+		*member = static_cast<value_ref&&>(value);
+		if (member->get_type() == as_value::STRING_PTR)
+			member->own_text();
+	}
 	bool call_watch(const rt_stringi& name, const as_value& old_value, as_value* value);
 	void mark_held_objects();
 	template <class visitor>

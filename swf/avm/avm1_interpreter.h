@@ -6,6 +6,7 @@
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
+#include "avm/variable_cache.h"
 #include "avm/with_stack_entry.h"
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
@@ -215,6 +216,17 @@ private:
 	void set_top(int n, as_value value) { top(n) = static_cast<as_value&&>(value); }
 
 	// ---- Shared rules.
+	//! The local or target's member that the name, a value of the stack, reaches as a variable when it
+	//! comes from the constant pool and nothing else answers first; no slot when the full lookup must
+	//! answer. The stack stays as it is.
+	variable_cache::answer variable_slot(const as_value& name_value);
+	//! The answer for a name the cache does not know yet, noted in the cache.
+	__attribute__((noinline)) variable_cache::answer look_up_variable_slot(const rt_string* name);
+	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
+	//! name comes from the constant pool and nothing answers before that member; null when the full
+	//! lookup must answer. object_at lies deeper than name_at.
+	as_value* member_slot_at(int object_at, int name_at);
+	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
 	//! Pushes 0 for a constant index past the end of the pool in force, with a log line.
@@ -359,6 +371,8 @@ private:
 	array<try_block> m_try;
 	smart_ptr<as_object> m_start_target; // a display object or null
 	as_value m_converted_name;             // the value name_at converted last
+	variable_cache m_variables; // plain names of the target, outside with-blocks and locals
+	variable_cache m_members;   // names read from objects
 	bool m_is_function2;
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null

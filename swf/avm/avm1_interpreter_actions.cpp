@@ -388,13 +388,68 @@ void avm1_interpreter::action_stack_swap()
 
 // ---- Variables, members, properties
 
+variable_cache::answer avm1_interpreter::look_up_variable_slot(const rt_string* name)
+{
+	const variable_cache::answer found = m_env->variable_slot(*name);
+	m_variables.remember(name, m_env->target_object(), found);
+	return found;
+}
+
+// Inline: the variable actions run it on every access.
+inline variable_cache::answer avm1_interpreter::variable_slot(const as_value& name_value)
+{
+	variable_cache::answer found;
+	const as_object* target = m_env->target_object();
+	if (name_value.get_type() != as_value::STRING_PTR || target == nullptr || !m_with.empty())
+		return found;
+	// Pool text lives as long as the action buffer: its address names it for the whole run.
+	const rt_string* name = &name_value.to_tu_string();
+	if (!m_variables.find(name, target, &found))
+		found = look_up_variable_slot(name);
+	// A property's getter or setter is called by the full lookup.
+	if (found.m_slot != nullptr && found.m_slot->is_property())
+		found.m_slot = nullptr;
+	return found;
+}
+
 void avm1_interpreter::action_get_variable()
 {
+	as_value& name = top(0);
+	const variable_cache::answer found = variable_slot(name);
+	if (found.m_slot != nullptr)
+	{
+		// The name is pool text, which its value owns nothing of: it is overwritten in place.
+		name = *found.m_slot;
+		if (!found.m_local)
+			name.set_flags(0); // flags describe the member, not a value read from it
+		return;
+	}
 	set_top(0, m_env->get_variable(name_at(0), m_with));
 }
 
 void avm1_interpreter::action_set_variable()
 {
+	const as_value& name_value = top(1); // first: it makes the stack deep enough for both
+	as_value& value = top(0);
+	const variable_cache::answer found = variable_slot(name_value);
+	if (found.m_slot != nullptr && !value.is_property())
+	{
+		as_object* target = m_env->target_object();
+		// A member's watch is called by the full store.
+		if (found.m_local || target->m_watch == nullptr)
+		{
+			// The value leaves the stack: the local or member takes it.
+			if (found.m_local)
+				*found.m_slot = static_cast<as_value&&>(value);
+			else
+				target->store_in_own_member(rt_stringi::view(name_value.to_tu_string()), found.m_slot,
+				                            static_cast<as_value&&>(value));
+			// Two pops: cheaper than the resize that drop(2) makes.
+			drop(1);
+			drop(1);
+			return;
+		}
+	}
 	const rt_string& name = name_at(1); // first: its conversion may move the stack
 	m_env->set_variable(name, top(0), m_with);
 	drop(2);
@@ -458,8 +513,39 @@ void avm1_interpreter::action_delete2()
 	top(0) = as_value(deleted);
 }
 
+as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object* object)
+{
+	variable_cache::answer found;
+	found.m_slot = object->member_slot(rt_stringi::view(*name));
+	m_members.remember(name, object, found);
+	return found.m_slot;
+}
+
+// Inline: the member actions run it on every access.
+inline as_value* avm1_interpreter::member_slot_at(int object_at, int name_at)
+{
+	as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
+	const as_value& name_value = top(name_at);
+	if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
+		return nullptr;
+	const rt_string* name = &name_value.to_tu_string();
+	variable_cache::answer found;
+	as_value* slot = m_members.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object);
+	// A property's getter or setter is called by the full lookup.
+	return slot == nullptr || slot->is_property() ? nullptr : slot;
+}
+
 void avm1_interpreter::action_get_member()
 {
+	if (const as_value* slot = member_slot_at(1, 0))
+	{
+		// Copied before the object leaves the stack: that may be its last reference.
+		as_value result = *slot;
+		result.set_flags(0); // flags describe the member, not a value read from it
+		top(1) = static_cast<as_value&&>(result);
+		drop(1);
+		return;
+	}
 	const as_value name_value = top(0);
 	const rt_stringi name = name_value.to_tu_stringi();
 	const smart_ptr<as_object> object = top(1).to_object();
@@ -495,6 +581,17 @@ void avm1_interpreter::action_get_member()
 
 void avm1_interpreter::action_set_member()
 {
+	if (as_value* slot = member_slot_at(2, 1))
+	{
+		as_object* object = top(2).to_object(); // held by the stack until the store is done
+		as_value& value = top(0);
+		if (!value.is_property() && object->m_watch == nullptr)
+		{
+			object->store_in_own_member(rt_stringi::view(top(1).to_tu_string()), slot, static_cast<as_value&&>(value));
+			drop(3);
+			return;
+		}
+	}
 	const smart_ptr<as_object> object = top(2).to_object();
 	if (object != nullptr)
 	{

@@ -5,10 +5,25 @@
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
 
+#include <atomic>
+#include <cstdint>
 #include <new>
 
 namespace swf
 {
+//! Shape stamps (see hash::shape_stamp) never repeat: each thread counts within a range of its own, so that
+//! the movie loader's thread and the player's need no lock and never hand out the same stamp.
+inline std::atomic<uint64_t> g_hash_shape_stamp_ranges{0};
+inline thread_local uint64_t g_last_hash_shape_stamp = 0;
+inline uint64_t next_hash_shape_stamp()
+{
+	const int k_range_bits = 40;
+	// 0 in the low bits: the thread's first stamp, or its range is used up.
+	if ((g_last_hash_shape_stamp & ((uint64_t(1) << k_range_bits) - 1)) == 0)
+		g_last_hash_shape_stamp = (g_hash_shape_stamp_ranges.fetch_add(1) + 1) << k_range_bits;
+	return ++g_last_hash_shape_stamp;
+}
+
 //! Every key whose hash, masked, gives the same slot forms one chain whose head lives in that slot (its
 //! natural slot); the others sit in any free slots and are reached through next-in-chain links.
 //! A removed chain head that still links successors stays as a tombstone (hash value -1).
@@ -137,6 +152,7 @@ public:
 	void add(const K& key, const V& value)
 	{
 		make_room_for_one();
+		note_new_shape();
 		++m_table->m_entry_count;
 		const int h = hash_of(key);
 		const int index = h & m_table->m_size_mask;
@@ -175,6 +191,7 @@ public:
 		const int index = find_index(key);
 		if (index < 0)
 			return false;
+		note_new_shape();
 		entry& e = entry_at(index);
 		const int home = natural_slot(e);
 		if (home == index)
@@ -233,6 +250,11 @@ public:
 		m_table = nullptr;
 	}
 
+	//! A number that changes whenever entries are added, removed or moved, and that no other table ever
+	//! has (0 without a table): a value pointer stays valid, and its slot holds the same key, for as long
+	//! as the stamp stays the same.
+	uint64_t shape_stamp() const { return m_table == nullptr ? 0 : m_table->m_shape_stamp; }
+
 	//! Tombstones currently held (a measure of churn, kept so that add always finds an empty slot).
 	int removed_count() const { return m_table == nullptr ? 0 : m_table->m_removed_count; }
 
@@ -242,7 +264,10 @@ private:
 		int m_entry_count;
 		int m_size_mask;
 		int m_removed_count;
+		uint64_t m_shape_stamp;
 	};
+
+	void note_new_shape() { m_table->m_shape_stamp = next_hash_shape_stamp(); }
 
 	static int hash_of(const K& key)
 	{
@@ -291,6 +316,7 @@ private:
 		fresh.m_table->m_entry_count = 0;
 		fresh.m_table->m_size_mask = capacity - 1;
 		fresh.m_table->m_removed_count = 0;
+		fresh.note_new_shape();
 		for (int i = 0; i < capacity; ++i)
 		{
 			fresh.entry_at(i).m_next_in_chain = -2;

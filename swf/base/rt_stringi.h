@@ -4,6 +4,8 @@
 
 #include "base/rt_string.h"
 
+#include <type_traits>
+
 namespace swf
 {
 class rt_stringi
@@ -12,6 +14,9 @@ public:
 	rt_stringi() {}
 	rt_stringi(const char* text) : m_string(text) {}
 	rt_stringi(const rt_string& text) : m_string(text) {}
+
+	//! The text seen as a case-free name, without a copy: the name is the string itself.
+	static const rt_stringi& view(const rt_string& text) { return reinterpret_cast<const rt_stringi&>(text); }
 
 	const char* c_str() const { return m_string.c_str(); }
 	int size() const { return m_string.size(); }
@@ -23,6 +28,9 @@ public:
 
 	rt_string m_string;
 };
+// view relies on a name and its only member, the string, sharing one address.
+static_assert(std::is_standard_layout<rt_stringi>::value && sizeof(rt_stringi) == sizeof(rt_string),
+              "rt_stringi must be an rt_string and nothing more");
 } // namespace swf
 
 #endif

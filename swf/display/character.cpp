@@ -2,6 +2,8 @@
 // parent and the display callback.
 #include "display/character.h"
 
+#include "avm/variable_cache.h"
+
 #include "display/point.h"
 #include "display/render_handler.h"
 #include "player/character_def.h"
@@ -69,6 +71,8 @@ void character::set_name(const rt_string& name)
 {
 	if (&name != &m_name)
 		m_name = name;
+	// The parent finds children by name before its members: a variable of this name may now reach it.
+	variable_cache::note_scope_change();
 }
 
 // Members.
@@ -85,6 +89,13 @@ bool character::set_member(const rt_stringi& name, const as_value& value)
 	if (set_standard_property(get_standard_member(name), value))
 		return true;
 	return as_object::set_member(name, value);
+}
+
+as_value* character::member_slot(const rt_stringi& name)
+{
+	if (get_standard_member(name) != M_INVALID_MEMBER)
+		return nullptr;
+	return answering_own_member(name);
 }
 
 bool character::get_standard_property(int member, as_value* out)

@@ -81,6 +81,9 @@ public:
 	bool set_member(const rt_stringi& name, const as_value& value) override;
 	//! Own members first, then the standard properties.
 	bool get_member(const rt_stringi& name, as_value* out) override;
+	//! Null also for the standard property names. A display object class that answers get_member or
+	//! set_member its own way overrides this too.
+	as_value* member_slot(const rt_stringi& name) override;
 
 	// Input and playing; the base answers for a display object that does nothing.
 	void advance(float /*delta_seconds*/) override {}

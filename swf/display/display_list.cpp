@@ -2,6 +2,7 @@
 #include "display/display_list.h"
 
 #include "avm/event_id.h"
+#include "avm/variable_cache.h"
 #include "base/log.h"
 #include "display/character.h"
 #include "display/cxform.h"
@@ -132,6 +133,8 @@ void display_list::apply_transforms(character* ch, const cxform* cx, const matri
 
 void display_list::index_name(character* ch)
 {
+	// The clip finds children by name before its members: a variable of this name may now reach the child.
+	variable_cache::note_scope_change();
 	if (m_display_object_name_hash == nullptr)
 		m_display_object_name_hash = new hash<rt_stringi, weak_ptr<character>, stringi_hash_functor>;
 	weak_ptr<character> present;

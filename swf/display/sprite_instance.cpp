@@ -415,6 +415,13 @@ bool sprite_instance::get_member(const rt_stringi& name, as_value* out)
 	return true;
 }
 
+as_value* sprite_instance::member_slot(const rt_stringi& name)
+{
+	if (m_display_list.get_character_by_name_i(name) != nullptr)
+		return nullptr;
+	return character::member_slot(name);
+}
+
 bool sprite_instance::set_member(const rt_stringi& name, const as_value& value)
 {
 	if (get_standard_member(name) == M_ENABLED)

@@ -32,6 +32,8 @@ public:
 	const char* _typeof() override { return "movieclip"; }
 	bool get_member(const rt_stringi& name, as_value* out) override;
 	bool set_member(const rt_stringi& name, const as_value& value) override;
+	//! Null also when a child has that name.
+	as_value* member_slot(const rt_stringi& name) override;
 	bool on_event(const event_id& id) override;
 	void notify_set_member(const rt_stringi& name, const as_value& value) override;
 	as_environment* get_environment() override;

@@ -226,6 +226,13 @@ bool edit_text_character::get_member(const rt_stringi& name, as_value* out)
 	return character::get_member(name, out);
 }
 
+as_value* edit_text_character::member_slot(const rt_stringi& name)
+{
+	if (find_builtin(BUILTIN_EDIT_TEXT_METHOD, name) != nullptr)
+		return nullptr;
+	return character::member_slot(name);
+}
+
 bool edit_text_character::set_member(const rt_stringi& name, const as_value& value)
 {
 	switch (get_standard_member(name))

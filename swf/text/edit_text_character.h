@@ -48,6 +48,8 @@ public:
 	//! The TextField members, then what any display object answers.
 	bool get_member(const rt_stringi& name, as_value* out) override;
 	bool set_member(const rt_stringi& name, const as_value& value) override;
+	//! Null also for the TextField methods, which answer before members.
+	as_value* member_slot(const rt_stringi& name) override;
 	//! Focus and key presses of an input field; true for the focus events.
 	bool on_event(const event_id& id) override;
 	//! Follows the bound variable once a frame.

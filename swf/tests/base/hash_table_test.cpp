@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 using swf::hash;
@@ -260,6 +261,59 @@ TEST(Hash, ResizeMakesRoomWithoutGrowingOnTheWay)
 	for (int k = 0; k < 100; ++k)
 		table.add(k, k);
 	EXPECT_EQ(table.slot_count(), slots);
+}
+
+TEST(Hash, ShapeStampChangesWithEveryAddRemoveAndMoveButNotWithAValueSet)
+{
+	hash<int, int> table;
+	EXPECT_EQ(table.shape_stamp(), 0u) << "no table";
+	table.add(1, 10);
+	const uint64_t first = table.shape_stamp();
+	EXPECT_NE(first, 0u);
+	table.set(1, 11);
+	*table.get_value_pointer(1) = 12;
+	EXPECT_EQ(table.shape_stamp(), first) << "values changed in place leave every slot where it was";
+
+	table.add(2, 20);
+	const uint64_t added = table.shape_stamp();
+	EXPECT_NE(added, first);
+	table.erase(2);
+	EXPECT_NE(table.shape_stamp(), added);
+	EXPECT_FALSE(table.erase(2));
+	const uint64_t erased = table.shape_stamp();
+	EXPECT_EQ(table.shape_stamp(), erased) << "a failed erase moves nothing";
+
+	table.set_raw_capacity(64);
+	EXPECT_NE(table.shape_stamp(), erased) << "a rebuild moves every entry";
+
+	// A table made after another one was freed never takes a stamp the first one had.
+	const uint64_t last = table.shape_stamp();
+	table.clear();
+	EXPECT_EQ(table.shape_stamp(), 0u);
+	hash<int, int> fresh;
+	fresh.add(1, 10);
+	EXPECT_GT(fresh.shape_stamp(), last);
+}
+
+TEST(Hash, TablesChangedOnDifferentThreadsNeverShareAStamp)
+{
+	// Two fresh threads making the same changes: counted alike, they would hand out the same stamps.
+	const auto first_stamp_of_a_new_thread = [] {
+		uint64_t stamp = 0;
+		std::thread([&stamp] {
+			hash<int, int> table;
+			table.add(1, 10);
+			stamp = table.shape_stamp();
+		}).join();
+		return stamp;
+	};
+	const uint64_t one = first_stamp_of_a_new_thread();
+	const uint64_t other = first_stamp_of_a_new_thread();
+	EXPECT_NE(one, other);
+	hash<int, int> here;
+	here.add(1, 10);
+	EXPECT_NE(here.shape_stamp(), one);
+	EXPECT_NE(here.shape_stamp(), other);
 }
 
 TEST(NameFilter, KeepsEveryAddedNameInAnyCaseAndTurnsMostOthersAway)
