@@ -37,7 +37,70 @@ const constant_texts& texts()
 	static const constant_texts s_texts;
 	return s_texts;
 }
+
+//! Freed text blocks of this thread, linked through their first word, kept for the next text: a loop
+//! that builds a string per turn would otherwise call the allocator twice per turn. The list is
+//! bounded, so a burst of texts freed at once gives most of its memory back.
+struct text_block_list
+{
+	enum
+	{
+		MAX_BLOCKS = 64
+	};
+	void* m_first = nullptr;
+	int m_count = 0;
+	~text_block_list()
+	{
+		while (m_first != nullptr)
+		{
+			void* next = *static_cast<void**>(m_first);
+			::operator delete(m_first);
+			m_first = next;
+		}
+	}
+};
+thread_local text_block_list s_free_text_blocks;
 } // namespace
+
+// Under AddressSanitizer every block goes back to the allocator, which then sees each text's lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+#define SWF_TEXT_BLOCKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWF_TEXT_BLOCKS_CHECKED 1
+#endif
+#endif
+#ifdef SWF_TEXT_BLOCKS_CHECKED
+const bool k_reuse_text_blocks = false;
+#else
+const bool k_reuse_text_blocks = true;
+#endif
+
+void* as_value::shared_text::operator new(std::size_t size)
+{
+	text_block_list& list = s_free_text_blocks;
+	if (list.m_first == nullptr || size != sizeof(shared_text))
+		return ::operator new(size);
+	void* block = list.m_first;
+	list.m_first = *static_cast<void**>(block);
+	--list.m_count;
+	return block;
+}
+
+void as_value::shared_text::operator delete(void* block)
+{
+	text_block_list& list = s_free_text_blocks;
+	if (block == nullptr)
+		return;
+	if (!k_reuse_text_blocks || list.m_count >= text_block_list::MAX_BLOCKS)
+	{
+		::operator delete(block);
+		return;
+	}
+	*static_cast<void**>(block) = list.m_first;
+	list.m_first = block;
+	++list.m_count;
+}
 
 // Stacks, registers and member tables hold values by the thousand: keep them to four words.
 static_assert(sizeof(as_value) == 32, "a script value is four 64-bit words");

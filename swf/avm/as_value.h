@@ -7,6 +7,7 @@
 #include "base/rt_string.h"
 #include "base/rt_stringi.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace swf
@@ -222,6 +223,9 @@ private:
 	{
 		rt_string m_text;
 		int m_holders = 1;
+		// Blocks come from a small list of freed ones: string operations make and drop a text each.
+		static void* operator new(std::size_t size);
+		static void operator delete(void* block);
 	};
 
 	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }

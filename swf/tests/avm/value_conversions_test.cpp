@@ -262,6 +262,28 @@ TEST(ValueStrings, CopiesShareTextThatNoWriteToOneOfThemChanges)
 	EXPECT_TRUE(shared.is_string());
 }
 
+TEST(ValueStrings, TextsMadeAfterOthersWereDroppedLeaveTheTextsStillHeldAlone)
+{
+	// Far more texts than are kept for reuse, each shared by a survivor and a copy that goes, then as many
+	// new texts: a block handed out again while a value still holds it would change a survivor's text.
+	std::vector<as_value> survivors;
+	for (int i = 0; i < 300; ++i)
+	{
+		survivors.push_back(as_value(("kept " + std::to_string(i)).c_str()));
+		const as_value copy = survivors.back();
+		as_value number(i);
+		number.to_tu_string(); // a number's text form takes a block too
+	}
+	std::vector<as_value> made;
+	for (int i = 0; i < 300; ++i)
+		made.push_back(as_value(("made " + std::to_string(i)).c_str()));
+	for (int i = 0; i < 300; ++i)
+	{
+		EXPECT_EQ(survivors[i].to_tu_string(), ("kept " + std::to_string(i)).c_str());
+		EXPECT_EQ(made[i].to_tu_string(), ("made " + std::to_string(i)).c_str());
+	}
+}
+
 TEST(ValueStrings, EachValueKeepsItsOwnTextFormWhileOthersConvert)
 {
 	const as_value seven(7), eight(8.5), yes(true), none;
