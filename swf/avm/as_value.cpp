@@ -338,24 +338,38 @@ void as_value::set_undefined()
 namespace
 {
 //! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21);
-//! returns the length written.
+//! returns the length written. The digits are counted first, then written from the last, two at a time.
 int write_whole_number(int64_t value, char* text)
 {
-	char digits[20];
+	static const char k_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+	                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+	                              "8081828384858687888990919293949596979899";
 	uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-	int count = 0;
-	do
-	{
-		digits[count++] = char('0' + magnitude % 10);
-		magnitude /= 10;
-	} while (magnitude != 0);
 	char* out = text;
 	if (value < 0)
 		*out++ = '-';
-	while (count > 0)
-		*out++ = digits[--count];
-	*out = 0;
-	return int(out - text);
+	int digits = 1;
+	for (uint64_t bound = 10; digits < 20 && magnitude >= bound; bound *= 10)
+		++digits;
+	char* end = out + digits;
+	*end = 0;
+	while (magnitude >= 100)
+	{
+		const unsigned pair = unsigned(magnitude % 100) * 2;
+		magnitude /= 100;
+		*--end = k_pairs[pair + 1];
+		*--end = k_pairs[pair];
+	}
+	if (magnitude >= 10)
+	{
+		*--end = k_pairs[magnitude * 2 + 1];
+		*--end = k_pairs[magnitude * 2];
+	}
+	else
+	{
+		*--end = char('0' + magnitude);
+	}
+	return int(out + digits - text);
 }
 } // namespace
 

@@ -31,7 +31,9 @@ TEST(ValueText, NumbersPrintAsPythonsPercentPoint14g)
 {
 	const std::vector<double> numbers = {0.1, 1.0 / 3.0, 1e21, -0.0, 9007199254740993.0 /* 2^53 + 1 */, 3, -2.5,
 	                                     123456789012345678.0, 1e-7, 100, 1e15, 123456.789, k_inf, -k_inf,
-	                                     99999999999999.0, 1e14, -99999999999999.0, -7, 4503599627370497.0};
+	                                     99999999999999.0, 1e14, -99999999999999.0, -7, 4503599627370497.0,
+	                                     // whole numbers across the digit-pair boundaries of the fast path
+	                                     0, 9, 10, 99, 101, 1000, 12345, -10, -100, -1001, 1234567890123.0};
 	std::string script = "for h in [";
 	for (double d : numbers)
 	{
