@@ -49,17 +49,23 @@ struct text_block_list
 	};
 	void* m_first = nullptr;
 	int m_count = 0;
-	~text_block_list()
-	{
-		while (m_first != nullptr)
-		{
-			void* next = *static_cast<void**>(m_first);
-			::operator delete(m_first);
-			m_first = next;
-		}
-	}
+	~text_block_list();
 };
 thread_local text_block_list s_free_text_blocks;
+//! Set once the list is gone: values of static objects, destroyed after this thread's list, make and
+//! free their blocks with the allocator.
+thread_local bool s_text_block_list_gone = false;
+
+text_block_list::~text_block_list()
+{
+	while (m_first != nullptr)
+	{
+		void* next = *static_cast<void**>(m_first);
+		::operator delete(m_first);
+		m_first = next;
+	}
+	s_text_block_list_gone = true;
+}
 } // namespace
 
 // Under AddressSanitizer every block goes back to the allocator, which then sees each text's lifetime.
@@ -78,9 +84,9 @@ const bool k_reuse_text_blocks = true;
 
 void* as_value::shared_text::operator new(std::size_t size)
 {
-	text_block_list& list = s_free_text_blocks;
-	if (list.m_first == nullptr || size != sizeof(shared_text))
+	if (s_text_block_list_gone || s_free_text_blocks.m_first == nullptr || size != sizeof(shared_text))
 		return ::operator new(size);
+	text_block_list& list = s_free_text_blocks;
 	void* block = list.m_first;
 	list.m_first = *static_cast<void**>(block);
 	--list.m_count;
@@ -89,14 +95,16 @@ void* as_value::shared_text::operator new(std::size_t size)
 
 void as_value::shared_text::operator delete(void* block)
 {
-	text_block_list& list = s_free_text_blocks;
 	if (block == nullptr)
 		return;
-	if (!k_reuse_text_blocks || list.m_count >= text_block_list::MAX_BLOCKS)
+	const bool keep = k_reuse_text_blocks && !s_text_block_list_gone &&
+	                  s_free_text_blocks.m_count < text_block_list::MAX_BLOCKS;
+	if (!keep)
 	{
 		::operator delete(block);
 		return;
 	}
+	text_block_list& list = s_free_text_blocks;
 	*static_cast<void**>(block) = list.m_first;
 	list.m_first = block;
 	++list.m_count;
