@@ -179,6 +179,45 @@ TEST(ValueFlags, AValueReadFromAReadOnlyMemberDoesNotMakeItsNextMemberReadOnly)
 	EXPECT_EQ(read.to_tu_string(), "locked");
 }
 
+TEST(ValueFlags, ACopyMadeFromAValueFollowsTheRulesOfAssignment)
+{
+	as_object* object = new as_object(nullptr);
+	as_value hold(object);
+	const as_value getter(+[](const swf::fn_call& fn) { fn.set_result(as_value(42)); });
+	as_value bound(getter, as_value());
+	bound.set_property_target(object);
+	as_value undefined;
+	const struct
+	{
+		const char* name;
+		as_value source;
+		const char* text;
+	} cases[] = {
+		{"number", as_value(5), "5"},
+		{"undefined", undefined, "undefined"},
+		{"string", as_value("a text well past the fifteen inline bytes"), "a text well past the fifteen inline bytes"},
+		{"object", as_value(object), "[object Object]"},
+		{"bound property", bound, "42"},
+	};
+	for (const auto& c : cases)
+	{
+		as_value source = c.source;
+		source.set_flags(as_value::READ_ONLY);
+		const as_value copy(source);
+		EXPECT_EQ(copy.to_tu_string(), c.text) << c.name;
+		// Flags travel with every copy but an undefined one.
+		EXPECT_EQ(copy.is_readonly(), !source.is_undefined()) << c.name;
+		EXPECT_FALSE(copy.is_property()) << c.name; // a bound property gives its getter's value
+	}
+	// A copy of an object value holds a reference of its own, which goes with it.
+	const int before = object->get_ref_count();
+	{
+		const as_value copy(hold);
+		EXPECT_EQ(object->get_ref_count(), before + 1);
+	}
+	EXPECT_EQ(object->get_ref_count(), before);
+}
+
 TEST(ValueMoves, TakeReferencesAndTextAndKeepTheRulesOfCopies)
 {
 	as_object* object = new as_object(nullptr);
