@@ -37,7 +37,78 @@ const constant_texts& texts()
 	static const constant_texts s_texts;
 	return s_texts;
 }
+
+//! Freed text blocks of this thread, linked through their first word, kept for the next text: a loop
+//! that builds a string per turn would otherwise call the allocator twice per turn. The list is
+//! bounded, so a burst of texts freed at once gives most of its memory back.
+struct text_block_list
+{
+	enum
+	{
+		MAX_BLOCKS = 64
+	};
+	void* m_first = nullptr;
+	int m_count = 0;
+	~text_block_list();
+};
+thread_local text_block_list s_free_text_blocks;
+//! Set once the list is gone: values of static objects, destroyed after this thread's list, make and
+//! free their blocks with the allocator.
+thread_local bool s_text_block_list_gone = false;
+
+text_block_list::~text_block_list()
+{
+	while (m_first != nullptr)
+	{
+		void* next = *static_cast<void**>(m_first);
+		::operator delete(m_first);
+		m_first = next;
+	}
+	s_text_block_list_gone = true;
+}
 } // namespace
+
+// Under AddressSanitizer every block goes back to the allocator, which then sees each text's lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+#define SWF_TEXT_BLOCKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWF_TEXT_BLOCKS_CHECKED 1
+#endif
+#endif
+#ifdef SWF_TEXT_BLOCKS_CHECKED
+const bool k_reuse_text_blocks = false;
+#else
+const bool k_reuse_text_blocks = true;
+#endif
+
+void* as_value::shared_text::operator new(std::size_t size)
+{
+	if (s_text_block_list_gone || s_free_text_blocks.m_first == nullptr || size != sizeof(shared_text))
+		return ::operator new(size);
+	text_block_list& list = s_free_text_blocks;
+	void* block = list.m_first;
+	list.m_first = *static_cast<void**>(block);
+	--list.m_count;
+	return block;
+}
+
+void as_value::shared_text::operator delete(void* block)
+{
+	if (block == nullptr)
+		return;
+	const bool keep = k_reuse_text_blocks && !s_text_block_list_gone &&
+	                  s_free_text_blocks.m_count < text_block_list::MAX_BLOCKS;
+	if (!keep)
+	{
+		::operator delete(block);
+		return;
+	}
+	text_block_list& list = s_free_text_blocks;
+	*static_cast<void**>(block) = list.m_first;
+	list.m_first = block;
+	++list.m_count;
+}
 
 // Stacks, registers and member tables hold values by the thousand: keep them to four words.
 static_assert(sizeof(as_value) == 32, "a script value is four 64-bit words");
@@ -275,24 +346,38 @@ void as_value::set_undefined()
 namespace
 {
 //! The decimal digits of value, with a minus sign when negative, terminated, into text (room for 21);
-//! returns the length written.
+//! returns the length written. The digits are counted first, then written from the last, two at a time.
 int write_whole_number(int64_t value, char* text)
 {
-	char digits[20];
+	static const char k_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+	                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+	                              "8081828384858687888990919293949596979899";
 	uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-	int count = 0;
-	do
-	{
-		digits[count++] = char('0' + magnitude % 10);
-		magnitude /= 10;
-	} while (magnitude != 0);
 	char* out = text;
 	if (value < 0)
 		*out++ = '-';
-	while (count > 0)
-		*out++ = digits[--count];
-	*out = 0;
-	return int(out - text);
+	int digits = 1;
+	for (uint64_t bound = 10; digits < 20 && magnitude >= bound; bound *= 10)
+		++digits;
+	char* end = out + digits;
+	*end = 0;
+	while (magnitude >= 100)
+	{
+		const unsigned pair = unsigned(magnitude % 100) * 2;
+		magnitude /= 100;
+		*--end = k_pairs[pair + 1];
+		*--end = k_pairs[pair];
+	}
+	if (magnitude >= 10)
+	{
+		*--end = k_pairs[magnitude * 2 + 1];
+		*--end = k_pairs[magnitude * 2];
+	}
+	else
+	{
+		*--end = char('0' + magnitude);
+	}
+	return int(out + digits - text);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "base/rt_string.h"
 #include "base/rt_stringi.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace swf
@@ -74,12 +75,21 @@ public:
 	as_value(as_c_function_ptr func);
 	//! An unbound property of the two values (each kept only when it is a function).
 	as_value(const as_value& getter, const as_value& setter);
+	//! Every field is written once: a plain source (no references, no text) is copied as it is, the
+	//! others go through assignment.
 	as_value(const as_value& other)
+		: m_flags(other.m_type == UNDEFINED ? 0 : other.m_flags)
+		, m_type(other.m_type)
+		, m_payload(other.m_payload)
+		, m_property_target(nullptr)
+		, m_text(nullptr)
 	{
-		if (other.is_plain())
-			copy_plain(other);
-		else
+		if (!other.is_plain())
+		{
+			m_flags = 0;
+			m_type = UNDEFINED;
 			assign(other);
+		}
 	}
 	//! Takes the source's payload, references and text; the source is left valid with none (a bound
 	//! property source is read through its getter and kept).
@@ -222,6 +232,9 @@ private:
 	{
 		rt_string m_text;
 		int m_holders = 1;
+		// Blocks come from a small list of freed ones: string operations make and drop a text each.
+		static void* operator new(std::size_t size);
+		static void operator delete(void* block);
 	};
 
 	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }

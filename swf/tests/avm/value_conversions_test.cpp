@@ -31,7 +31,9 @@ TEST(ValueText, NumbersPrintAsPythonsPercentPoint14g)
 {
 	const std::vector<double> numbers = {0.1, 1.0 / 3.0, 1e21, -0.0, 9007199254740993.0 /* 2^53 + 1 */, 3, -2.5,
 	                                     123456789012345678.0, 1e-7, 100, 1e15, 123456.789, k_inf, -k_inf,
-	                                     99999999999999.0, 1e14, -99999999999999.0, -7, 4503599627370497.0};
+	                                     99999999999999.0, 1e14, -99999999999999.0, -7, 4503599627370497.0,
+	                                     // whole numbers across the digit-pair boundaries of the fast path
+	                                     0, 9, 10, 99, 101, 1000, 12345, -10, -100, -1001, 1234567890123.0};
 	std::string script = "for h in [";
 	for (double d : numbers)
 	{
@@ -177,6 +179,45 @@ TEST(ValueFlags, AValueReadFromAReadOnlyMemberDoesNotMakeItsNextMemberReadOnly)
 	EXPECT_EQ(read.to_tu_string(), "locked");
 }
 
+TEST(ValueFlags, ACopyMadeFromAValueFollowsTheRulesOfAssignment)
+{
+	as_object* object = new as_object(nullptr);
+	as_value hold(object);
+	const as_value getter(+[](const swf::fn_call& fn) { fn.set_result(as_value(42)); });
+	as_value bound(getter, as_value());
+	bound.set_property_target(object);
+	as_value undefined;
+	const struct
+	{
+		const char* name;
+		as_value source;
+		const char* text;
+	} cases[] = {
+		{"number", as_value(5), "5"},
+		{"undefined", undefined, "undefined"},
+		{"string", as_value("a text well past the fifteen inline bytes"), "a text well past the fifteen inline bytes"},
+		{"object", as_value(object), "[object Object]"},
+		{"bound property", bound, "42"},
+	};
+	for (const auto& c : cases)
+	{
+		as_value source = c.source;
+		source.set_flags(as_value::READ_ONLY);
+		const as_value copy(source);
+		EXPECT_EQ(copy.to_tu_string(), c.text) << c.name;
+		// Flags travel with every copy but an undefined one.
+		EXPECT_EQ(copy.is_readonly(), !source.is_undefined()) << c.name;
+		EXPECT_FALSE(copy.is_property()) << c.name; // a bound property gives its getter's value
+	}
+	// A copy of an object value holds a reference of its own, which goes with it.
+	const int before = object->get_ref_count();
+	{
+		const as_value copy(hold);
+		EXPECT_EQ(object->get_ref_count(), before + 1);
+	}
+	EXPECT_EQ(object->get_ref_count(), before);
+}
+
 TEST(ValueMoves, TakeReferencesAndTextAndKeepTheRulesOfCopies)
 {
 	as_object* object = new as_object(nullptr);
@@ -260,6 +301,28 @@ TEST(ValueStrings, CopiesShareTextThatNoWriteToOneOfThemChanges)
 	EXPECT_EQ(n.to_tu_string(), "9");
 	EXPECT_EQ(shared.to_tu_string(), "7");
 	EXPECT_TRUE(shared.is_string());
+}
+
+TEST(ValueStrings, TextsMadeAfterOthersWereDroppedLeaveTheTextsStillHeldAlone)
+{
+	// Far more texts than are kept for reuse, each shared by a survivor and a copy that goes, then as many
+	// new texts: a block handed out again while a value still holds it would change a survivor's text.
+	std::vector<as_value> survivors;
+	for (int i = 0; i < 300; ++i)
+	{
+		survivors.push_back(as_value(("kept " + std::to_string(i)).c_str()));
+		const as_value copy = survivors.back();
+		as_value number(i);
+		number.to_tu_string(); // a number's text form takes a block too
+	}
+	std::vector<as_value> made;
+	for (int i = 0; i < 300; ++i)
+		made.push_back(as_value(("made " + std::to_string(i)).c_str()));
+	for (int i = 0; i < 300; ++i)
+	{
+		EXPECT_EQ(survivors[i].to_tu_string(), ("kept " + std::to_string(i)).c_str());
+		EXPECT_EQ(made[i].to_tu_string(), ("made " + std::to_string(i)).c_str());
+	}
 }
 
 TEST(ValueStrings, EachValueKeepsItsOwnTextFormWhileOthersConvert)
