@@ -55,19 +55,8 @@ cxform::cxform()
 	}
 }
 
-void cxform::read_rgb(stream* in)
+cxform::cxform(stream* in, bool with_alpha) : cxform()
 {
-	read(in, false);
-}
-
-void cxform::read_rgba(stream* in)
-{
-	read(in, true);
-}
-
-void cxform::read(stream* in, bool with_alpha)
-{
-	*this = cxform();
 	const int channels = with_alpha ? 4 : 3;
 	// Records mostly lie whole in the stream's read-ahead: their fields are then read in place.
 	bit_record record;

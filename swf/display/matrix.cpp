@@ -54,7 +54,7 @@ void matrix::set_identity()
 	m_[1][2] = 0.0f;
 }
 
-void matrix::read(stream* in)
+matrix::matrix(stream* in)
 {
 	set_identity();
 	// Records mostly lie whole in the stream's read-ahead: their fields are then read in place.

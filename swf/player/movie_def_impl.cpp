@@ -220,7 +220,7 @@ const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 
 void movie_def_impl::add_init_action(int, execute_tag* tag)
 {
-	gather_frame_tag(tag, true);
+	gather_frame_tag(tag, true, tag->needs_destructor());
 }
 
 array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)

@@ -252,17 +252,15 @@ bool place_object_2::needs_destructor() const
 void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
 	if (h.has(HAS_MATRIX))
-	{
-		matrix* m = new (component<matrix>(m_matrix_offset)) matrix();
-		m->read(in);
-	}
+		new (component<matrix>(m_matrix_offset)) matrix(in);
 	if (h.has(HAS_CXFORM))
 	{
-		cxform* cx = new (component<cxform>(m_cxform_offset)) cxform();
 		if (h.tag_type != 4)
-			cx->read_rgba(in);
+			new (component<cxform>(m_cxform_offset)) cxform(in, true);
 		else if (in->get_position() < in->get_tag_end_position())
-			cx->read_rgb(in);
+			new (component<cxform>(m_cxform_offset)) cxform(in, false);
+		else
+			new (component<cxform>(m_cxform_offset)) cxform();
 	}
 	if (h.has(HAS_RATIO))
 		m_ratio = static_cast<uint16_t>(in->read_u16());
@@ -373,6 +371,7 @@ int place_object_2::get_depth_id_of_replace_or_add_tag() const
 
 void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie)
 {
-	movie->add_execute_tag(place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie));
+	place_object_2* placement = place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie);
+	movie->add_execute_tag(placement, placement->place_object_2::needs_destructor());
 }
 } // namespace swf
