@@ -156,33 +156,45 @@ public:
 		{
 			const unsigned char* bytes = m_window + m_window_offset;
 			const int header = bytes[0] | bytes[1] << 8;
-			int64_t length = header & 0x3F;
-			m_window_offset += 2;
+			uint32_t length = header & 0x3F;
+			int body = m_window_offset + 2;
 			if (length == 0x3F)
 			{
 				length = uint32_t(bytes[2]) | uint32_t(bytes[3]) << 8 | uint32_t(bytes[4]) << 16 | uint32_t(bytes[5]) << 24;
-				m_window_offset += 4;
+				body += 4;
 			}
-			enter_top_level_tag(int64_t(m_window_start) + m_window_offset + length);
+			m_window_offset = body;
+			if (length <= uint32_t(m_window_length - body))
+			{
+				// Most tags end inside the read-ahead too: readable up to their end, no clamping needed.
+				m_tag_depth = 1;
+				m_readable_end = body + int(length);
+				m_tag_end = m_window_start + m_readable_end;
+			}
+			else
+				enter_top_level_tag(int64_t(m_window_start) + body + length);
 			return header >> 6;
 		}
 		return open_tag_across_reads();
 	}
-	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
-	void close_tag()
+	//! Leaves the innermost tag: the file moves to its end whatever the loader read. The position then.
+	int close_tag()
 	{
-		// A top-level tag that ends in the read-ahead is left by moving the offset.
-		const int64_t end_in_window = int64_t(m_tag_end) - m_window_start;
-		if (m_tag_depth == 1 && end_in_window >= 0 && end_in_window <= m_window_length)
+		// A top-level tag that ends in the read-ahead is left by moving the offset. Tag ends and the
+		// window's start are both file positions (0 to INT_MAX): the difference cannot overflow.
+		const int end = m_tag_end;
+		const int end_in_window = end - m_window_start;
+		if (m_tag_depth == 1 && unsigned(end_in_window) <= unsigned(m_window_length))
 		{
 			m_tag_depth = 0;
 			m_tag_end = INT_MAX;
 			m_readable_end = m_window_length;
 			m_unused_bits = 0;
-			m_window_offset = int(end_in_window);
-			return;
+			m_window_offset = end_in_window;
+			return end;
 		}
 		close_tag_across_reads();
+		return get_position();
 	}
 	//! End of the innermost open tag (the largest position when none is open).
 	int get_tag_end_position() const { return m_tag_end; }
