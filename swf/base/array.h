@@ -109,6 +109,32 @@ public:
 		m_size = new_size;
 	}
 
+	//! Appends copies of count elements, which must not lie inside this array; growth as push_back's.
+	void append(const T* items, int count)
+	{
+		if (count <= 0)
+			return;
+		if (count > 0x7FFFFFFF - m_size)
+		{
+			log_error("array: can't hold %d more elements\n", count);
+			return;
+		}
+		const int new_size = m_size + count;
+		if (!fits_user_storage(new_size))
+			return;
+		if (new_size > m_buffer_size)
+		{
+			const int spare = 0x7FFFFFFF - new_size;
+			reserve(new_size + (new_size / 2 < spare ? new_size / 2 : spare));
+			if (new_size > m_buffer_size)
+				return; // refused and logged
+		}
+		T* end = m_buffer + m_size;
+		for (int i = 0; i < count; ++i)
+			new (end + i) T(items[i]);
+		m_size = new_size;
+	}
+
 	//! Takes v's contents instead of copying them; v must not be an element of this array.
 	void push_back(T&& v)
 	{
