@@ -66,8 +66,7 @@ enum carried_component
 	CARRIES_CXFORM = 2,
 	CARRIES_NAME = 4,
 	CARRIES_EFFECT = 8,
-	CARRIES_HANDLERS = 16,
-	CARRIED_COMBINATIONS = 32
+	CARRIES_HANDLERS = 16
 };
 
 template <class T>
@@ -93,16 +92,33 @@ constexpr block_layout layout_of(int carried)
 	return layout;
 }
 
+//! The flags from HAS_MATRIX up, shifted down, index the layouts: a placement finds its layout with one
+//! load instead of gathering its components' bits.
+const int k_first_component_flag_shift = 2;
+const int k_component_flag_combinations = 1 << 8;
+
+constexpr int carried_of(int flags)
+{
+	return ((flags & HAS_MATRIX) != 0 ? CARRIES_MATRIX : 0) | ((flags & HAS_CXFORM) != 0 ? CARRIES_CXFORM : 0) |
+	       ((flags & HAS_NAME) != 0 ? CARRIES_NAME : 0) |
+	       ((flags & (HAS_FILTERS | HAS_BLEND_MODE)) != 0 ? CARRIES_EFFECT : 0) |
+	       ((flags & HAS_ACTIONS) != 0 ? CARRIES_HANDLERS : 0);
+}
+
 struct block_layouts
 {
-	block_layout of[CARRIED_COMBINATIONS];
+	block_layout of[k_component_flag_combinations];
+	constexpr const block_layout& for_flags(int flags) const
+	{
+		return of[(flags >> k_first_component_flag_shift) & (k_component_flag_combinations - 1)];
+	}
 };
 
 constexpr block_layouts all_layouts()
 {
 	block_layouts layouts;
-	for (int carried = 0; carried < CARRIED_COMBINATIONS; ++carried)
-		layouts.of[carried] = layout_of(carried);
+	for (int index = 0; index < k_component_flag_combinations; ++index)
+		layouts.of[index] = layout_of(carried_of(index << k_first_component_flag_shift));
 	return layouts;
 }
 
@@ -296,10 +312,7 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag, int ver
 {
 	const header h = read_header(in, tag);
 
-	const int carried = (h.has(HAS_MATRIX) ? CARRIES_MATRIX : 0) | (h.has(HAS_CXFORM) ? CARRIES_CXFORM : 0) |
-	                    (h.has(HAS_NAME) ? CARRIES_NAME : 0) | (h.has(HAS_FILTERS | HAS_BLEND_MODE) ? CARRIES_EFFECT : 0) |
-	                    (h.has(HAS_ACTIONS) ? CARRIES_HANDLERS : 0);
-	const block_layout& layout = k_layouts.of[carried];
+	const block_layout& layout = k_layouts.for_flags(h.flags);
 	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
 	tag_object->m_matrix_offset = layout.matrix_offset;
 	tag_object->m_cxform_offset = layout.cxform_offset;
