@@ -265,7 +265,8 @@ bool place_object_2::needs_destructor() const
 	return (m_name_offset != 0 && get_name()->owns_heap_text()) || m_effect_offset != 0 || m_handlers_offset != 0;
 }
 
-void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
+// Inline, like read: both have the loader as their one caller.
+inline void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
 	if (h.has(HAS_MATRIX))
 		new (component<matrix>(m_matrix_offset)) matrix(in);
@@ -308,7 +309,7 @@ void place_object_2::read_components(stream* in, const header& h, int version, p
 	}
 }
 
-place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
+inline place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
 {
 	const header h = read_header(in, tag);
 
