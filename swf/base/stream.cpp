@@ -21,8 +21,11 @@ uint64_t load_big_endian_64(const unsigned char* b)
 }
 } // namespace
 
-stream::stream(rt_file* input)
+stream::stream(rt_file* input, int read_ahead_bytes)
 	: m_input(input)
+	, m_window_size(read_ahead_bytes > k_default_read_ahead_bytes ? read_ahead_bytes : k_default_read_ahead_bytes)
+	, m_window_storage(new unsigned char[size_t(m_window_size)])
+	, m_window(m_window_storage.get())
 	, m_window_start(input->get_position())
 {
 }
@@ -62,14 +65,14 @@ int stream::read_from_window(unsigned char* bytes, int count)
 			m_window_length = 0;
 			m_window_offset = 0;
 			// Large blocks go straight to their destination; small reads fill the window.
-			if (count - delivered >= k_window_size)
+			if (count - delivered >= m_window_size)
 			{
 				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
 				m_window_start += read;
 				update_readable_end();
 				return delivered + read;
 			}
-			m_window_length = m_input->read_bytes(m_window, k_window_size);
+			m_window_length = m_input->read_bytes(m_window, m_window_size);
 			update_readable_end();
 			if (m_window_length == 0)
 				return delivered;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 namespace swf
 {
@@ -19,8 +20,15 @@ class rt_string;
 class stream
 {
 public:
-	//! The file stays the caller's.
-	explicit stream(rt_file* input);
+	//! The read-ahead of a stream made without a size.
+	static constexpr int k_default_read_ahead_bytes = 16384;
+
+	//! The file stays the caller's. read_ahead_bytes sizes the read-ahead (never below the default): a
+	//! long compressed body read in larger pieces costs the inflater fewer calls and fewer copies into its
+	//! history window.
+	explicit stream(rt_file* input, int read_ahead_bytes = k_default_read_ahead_bytes);
+	stream(const stream&) = delete;
+	stream& operator=(const stream&) = delete;
 
 	// Bit fields, most significant bit first.
 	//! An n-bit field (1 to 32); 0 for n of 0 or less.
@@ -51,7 +59,7 @@ public:
 	{
 		align();
 		if (max_bytes > 64 || m_window_length - m_window_offset < max_bytes ||
-		    m_window_offset > k_window_size - max_bytes - 8)
+		    m_window_offset > m_window_size - max_bytes - 8)
 			return false;
 		*record = bit_record(m_window + m_window_offset, 8 * (m_readable_end - m_window_offset));
 		return true;
@@ -239,10 +247,10 @@ private:
 	// The bit stream reads a byte or two at a time: it reads the file ahead into a window so that those
 	// reads cost no call into the file (a compressed body would otherwise run the inflater per byte).
 	// The file stands at m_window_start + m_window_length.
-	static const int k_window_size = 16384;
-
 	rt_file* m_input;
-	unsigned char m_window[k_window_size];
+	int m_window_size; // bytes the window can hold
+	std::unique_ptr<unsigned char[]> m_window_storage;
+	unsigned char* m_window;
 	int m_window_start = 0;  // file position of m_window[0]
 	int m_window_length = 0; // bytes held
 	int m_window_offset = 0; // next byte to deliver
