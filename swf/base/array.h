@@ -5,7 +5,9 @@
 #include "base/log.h"
 #include "base/swf_alloc.h"
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace swf
 {
@@ -130,8 +132,11 @@ public:
 				return; // refused and logged
 		}
 		T* end = m_buffer + m_size;
-		for (int i = 0; i < count; ++i)
-			new (end + i) T(items[i]);
+		if (std::is_trivially_copyable<T>::value)
+			std::memcpy(static_cast<void*>(end), items, sizeof(T) * size_t(count));
+		else
+			for (int i = 0; i < count; ++i)
+				new (end + i) T(items[i]);
 		m_size = new_size;
 	}
 

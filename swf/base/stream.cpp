@@ -302,20 +302,6 @@ void stream::read_string(rt_string* out)
 	}
 }
 
-int stream::read_string_in_place(const char** text)
-{
-	align();
-	const int readable = m_readable_end - m_window_offset;
-	const unsigned char* start = m_window + m_window_offset;
-	const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
-	if (zero == nullptr)
-		return -1;
-	const int length = int(static_cast<const unsigned char*>(zero) - start);
-	*text = reinterpret_cast<const char*>(start);
-	m_window_offset += length + 1;
-	return length;
-}
-
 void stream::read_string_with_length(rt_string* out)
 {
 	read_string_with_length(read_u8(), out);

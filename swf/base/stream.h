@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace swf
@@ -145,7 +146,20 @@ public:
 	//! The text up to the next zero byte, left in place, when it and its zero lie in the read-ahead and the
 	//! tag: the stream moves past the zero and *text points at the NUL-terminated bytes until the next
 	//! read. Its length, or -1 (nothing read) when the text must be read with read_string.
-	int read_string_in_place(const char** text);
+	int read_string_in_place(const char** text)
+	{
+		// Inline: every name and label of a timeline comes through here.
+		align();
+		const int readable = m_readable_end - m_window_offset;
+		const unsigned char* start = m_window + m_window_offset;
+		const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
+		if (zero == nullptr)
+			return -1;
+		const int length = int(static_cast<const unsigned char*>(zero) - start);
+		*text = reinterpret_cast<const char*>(start);
+		m_window_offset += length + 1;
+		return length;
+	}
 	//! A u8 count, then that many bytes.
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);
