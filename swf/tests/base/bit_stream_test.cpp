@@ -227,7 +227,7 @@ TEST(BitStream, ReadsPastTheTagEndGiveZerosAndCloseTagFindsTheNextTag)
 	swf::rt_string text;
 	s.in.read_string(&text);
 	EXPECT_STREQ(text.c_str(), "");
-	s.in.close_tag();
+	EXPECT_EQ(s.in.close_tag(), 4); // the position after the tag
 	EXPECT_EQ(s.in.open_tag(), 9);
 	EXPECT_EQ(s.in.read_u8(), 1);
 }
@@ -245,10 +245,10 @@ TEST(BitStream, NestedTagsAreBoundedByTheirParent)
 	EXPECT_EQ(s.in.get_tag_end_position(), 8);
 	EXPECT_EQ(s.in.read_u16(), 0x0807);
 	EXPECT_EQ(s.in.read_u16(), 0); // the sprite's end tag is beyond the child's bound
-	s.in.close_tag();
+	EXPECT_EQ(s.in.close_tag(), 8); // the child ends with the sprite
 	EXPECT_EQ(s.in.open_tag(), 0);
-	s.in.close_tag();
-	s.in.close_tag();
+	EXPECT_EQ(s.in.close_tag(), 8);
+	EXPECT_EQ(s.in.close_tag(), 8);
 	EXPECT_EQ(s.in.open_tag(), 2);
 }
 
@@ -466,7 +466,7 @@ TEST(BitStream, TopLevelTagsAcrossTheReadAheadKeepTheirNumbersEndsAndBodies)
 				break;
 			}
 			}
-			s.in.close_tag();
+			ASSERT_EQ(s.in.close_tag(), t.end) << "tag " << i;
 			ASSERT_EQ(s.in.get_position(), t.end) << "tag " << i;
 			ASSERT_EQ(s.in.get_tag_depth(), 0);
 		}
