@@ -86,6 +86,9 @@ public:
 	//! Drops the unread bits of the current byte; whole bytes gathered ahead go back to the window.
 	void align()
 	{
+		// Mostly nothing is held: byte fields and tags follow byte fields and tags.
+		if (m_unused_bits == 0)
+			return;
 		m_window_offset -= m_unused_bits >> 3;
 		m_unused_bits = 0;
 	}
