@@ -5,7 +5,9 @@
 #include "base/log.h"
 #include "base/swf_alloc.h"
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace swf
 {
@@ -106,6 +108,35 @@ public:
 			reserve(new_size + new_size / 2);
 		new (m_buffer + m_size) T();
 		m_buffer[m_size] = v;
+		m_size = new_size;
+	}
+
+	//! Appends copies of count elements, which must not lie inside this array; growth as push_back's.
+	void append(const T* items, int count)
+	{
+		if (count <= 0)
+			return;
+		if (count > 0x7FFFFFFF - m_size)
+		{
+			log_error("array: can't hold %d more elements\n", count);
+			return;
+		}
+		const int new_size = m_size + count;
+		if (!fits_user_storage(new_size))
+			return;
+		if (new_size > m_buffer_size)
+		{
+			const int spare = 0x7FFFFFFF - new_size;
+			reserve(new_size + (new_size / 2 < spare ? new_size / 2 : spare));
+			if (new_size > m_buffer_size)
+				return; // refused and logged
+		}
+		T* end = m_buffer + m_size;
+		if (std::is_trivially_copyable<T>::value)
+			std::memcpy(static_cast<void*>(end), items, sizeof(T) * size_t(count));
+		else
+			for (int i = 0; i < count; ++i)
+				new (end + i) T(items[i]);
 		m_size = new_size;
 	}
 

@@ -7,8 +7,8 @@
 namespace swf
 {
 //! A matrix or colour transform is a run of bit fields a few bytes long: when the stream's read-ahead
-//! holds the longest such record (stream::begin_bit_record), its fields are read here, each with one
-//! eight-byte load, instead of through the stream's state. Bits past the end of the tag read as zero, as
+//! holds the longest such record (stream::begin_bit_record), its fields are read here, several from
+//! each eight-byte load, instead of through the stream's state. Bits past the end of the tag read as zero, as
 //! they do from the stream. Every field's eight bytes must be readable memory; begin_bit_record sees to it.
 class bit_record
 {
@@ -24,11 +24,12 @@ public:
 			return 0;
 		if (bit_count > 32)
 			bit_count = 32;
-		const unsigned char* b = m_bytes + (m_bits_read >> 3);
-		const uint64_t bytes = uint64_t(b[0]) << 56 | uint64_t(b[1]) << 48 | uint64_t(b[2]) << 40 |
-		                       uint64_t(b[3]) << 32 | uint64_t(b[4]) << 24 | uint64_t(b[5]) << 16 |
-		                       uint64_t(b[6]) << 8 | uint64_t(b[7]);
-		uint32_t value = static_cast<uint32_t>((bytes << (m_bits_read & 7)) >> (64 - bit_count));
+		// A record's fields mostly come out of one or two loads: the word keeps the bits not yet read.
+		if (bit_count > m_bits_held)
+			load_word();
+		uint32_t value = static_cast<uint32_t>(m_word >> (64 - bit_count));
+		m_word <<= bit_count;
+		m_bits_held -= bit_count;
 		m_bits_read += bit_count;
 		const int past_tag = m_bits_read - m_readable_bits;
 		if (past_tag > 0)
@@ -47,9 +48,22 @@ public:
 	int get_bits_read() const { return m_bits_read; }
 
 private:
+	//! The eight bytes from the one holding the next bit, that bit moved to the top.
+	void load_word()
+	{
+		const unsigned char* b = m_bytes + (m_bits_read >> 3);
+		const uint64_t bytes = uint64_t(b[0]) << 56 | uint64_t(b[1]) << 48 | uint64_t(b[2]) << 40 |
+		                       uint64_t(b[3]) << 32 | uint64_t(b[4]) << 24 | uint64_t(b[5]) << 16 |
+		                       uint64_t(b[6]) << 8 | uint64_t(b[7]);
+		m_word = bytes << (m_bits_read & 7);
+		m_bits_held = 64 - (m_bits_read & 7);
+	}
+
 	const unsigned char* m_bytes = nullptr;
 	int m_readable_bits = 0;
 	int m_bits_read = 0;
+	uint64_t m_word = 0;
+	int m_bits_held = 0; // the top bits of m_word still to read (at least 57 after a load)
 };
 } // namespace swf
 

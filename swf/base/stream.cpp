@@ -21,8 +21,11 @@ uint64_t load_big_endian_64(const unsigned char* b)
 }
 } // namespace
 
-stream::stream(rt_file* input)
+stream::stream(rt_file* input, int read_ahead_bytes)
 	: m_input(input)
+	, m_window_size(read_ahead_bytes > k_default_read_ahead_bytes ? read_ahead_bytes : k_default_read_ahead_bytes)
+	, m_window_storage(new unsigned char[size_t(m_window_size)])
+	, m_window(m_window_storage.get())
 	, m_window_start(input->get_position())
 {
 }
@@ -62,14 +65,14 @@ int stream::read_from_window(unsigned char* bytes, int count)
 			m_window_length = 0;
 			m_window_offset = 0;
 			// Large blocks go straight to their destination; small reads fill the window.
-			if (count - delivered >= k_window_size)
+			if (count - delivered >= m_window_size)
 			{
 				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
 				m_window_start += read;
 				update_readable_end();
 				return delivered + read;
 			}
-			m_window_length = m_input->read_bytes(m_window, k_window_size);
+			m_window_length = m_input->read_bytes(m_window, m_window_size);
 			update_readable_end();
 			if (m_window_length == 0)
 				return delivered;
@@ -297,20 +300,6 @@ void stream::read_string(rt_string* out)
 		m_window_offset += run;
 		left -= run;
 	}
-}
-
-int stream::read_string_in_place(const char** text)
-{
-	align();
-	const int readable = m_readable_end - m_window_offset;
-	const unsigned char* start = m_window + m_window_offset;
-	const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
-	if (zero == nullptr)
-		return -1;
-	const int length = int(static_cast<const unsigned char*>(zero) - start);
-	*text = reinterpret_cast<const char*>(start);
-	m_window_offset += length + 1;
-	return length;
 }
 
 void stream::read_string_with_length(rt_string* out)

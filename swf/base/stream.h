@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace swf
 {
@@ -19,8 +21,15 @@ class rt_string;
 class stream
 {
 public:
-	//! The file stays the caller's.
-	explicit stream(rt_file* input);
+	//! The read-ahead of a stream made without a size.
+	static constexpr int k_default_read_ahead_bytes = 16384;
+
+	//! The file stays the caller's. read_ahead_bytes sizes the read-ahead (never below the default): a
+	//! long compressed body read in larger pieces costs the inflater fewer calls and fewer copies into its
+	//! history window.
+	explicit stream(rt_file* input, int read_ahead_bytes = k_default_read_ahead_bytes);
+	stream(const stream&) = delete;
+	stream& operator=(const stream&) = delete;
 
 	// Bit fields, most significant bit first.
 	//! An n-bit field (1 to 32); 0 for n of 0 or less.
@@ -51,7 +60,7 @@ public:
 	{
 		align();
 		if (max_bytes > 64 || m_window_length - m_window_offset < max_bytes ||
-		    m_window_offset > k_window_size - max_bytes - 8)
+		    m_window_offset > m_window_size - max_bytes - 8)
 			return false;
 		*record = bit_record(m_window + m_window_offset, 8 * (m_readable_end - m_window_offset));
 		return true;
@@ -77,6 +86,9 @@ public:
 	//! Drops the unread bits of the current byte; whole bytes gathered ahead go back to the window.
 	void align()
 	{
+		// Mostly nothing is held: byte fields and tags follow byte fields and tags.
+		if (m_unused_bits == 0)
+			return;
 		m_window_offset -= m_unused_bits >> 3;
 		m_unused_bits = 0;
 	}
@@ -137,7 +149,20 @@ public:
 	//! The text up to the next zero byte, left in place, when it and its zero lie in the read-ahead and the
 	//! tag: the stream moves past the zero and *text points at the NUL-terminated bytes until the next
 	//! read. Its length, or -1 (nothing read) when the text must be read with read_string.
-	int read_string_in_place(const char** text);
+	int read_string_in_place(const char** text)
+	{
+		// Inline: every name and label of a timeline comes through here.
+		align();
+		const int readable = m_readable_end - m_window_offset;
+		const unsigned char* start = m_window + m_window_offset;
+		const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
+		if (zero == nullptr)
+			return -1;
+		const int length = int(static_cast<const unsigned char*>(zero) - start);
+		*text = reinterpret_cast<const char*>(start);
+		m_window_offset += length + 1;
+		return length;
+	}
 	//! A u8 count, then that many bytes.
 	void read_string_with_length(rt_string* out);
 	void read_string_with_length(int length, rt_string* out);
@@ -156,33 +181,45 @@ public:
 		{
 			const unsigned char* bytes = m_window + m_window_offset;
 			const int header = bytes[0] | bytes[1] << 8;
-			int64_t length = header & 0x3F;
-			m_window_offset += 2;
+			uint32_t length = header & 0x3F;
+			int body = m_window_offset + 2;
 			if (length == 0x3F)
 			{
 				length = uint32_t(bytes[2]) | uint32_t(bytes[3]) << 8 | uint32_t(bytes[4]) << 16 | uint32_t(bytes[5]) << 24;
-				m_window_offset += 4;
+				body += 4;
 			}
-			enter_top_level_tag(int64_t(m_window_start) + m_window_offset + length);
+			m_window_offset = body;
+			if (length <= uint32_t(m_window_length - body))
+			{
+				// Most tags end inside the read-ahead too: readable up to their end, no clamping needed.
+				m_tag_depth = 1;
+				m_readable_end = body + int(length);
+				m_tag_end = m_window_start + m_readable_end;
+			}
+			else
+				enter_top_level_tag(int64_t(m_window_start) + body + length);
 			return header >> 6;
 		}
 		return open_tag_across_reads();
 	}
-	//! Leaves the innermost tag: the file moves to its end whatever the loader read.
-	void close_tag()
+	//! Leaves the innermost tag: the file moves to its end whatever the loader read. The position then.
+	int close_tag()
 	{
-		// A top-level tag that ends in the read-ahead is left by moving the offset.
-		const int64_t end_in_window = int64_t(m_tag_end) - m_window_start;
-		if (m_tag_depth == 1 && end_in_window >= 0 && end_in_window <= m_window_length)
+		// A top-level tag that ends in the read-ahead is left by moving the offset. Tag ends and the
+		// window's start are both file positions (0 to INT_MAX): the difference cannot overflow.
+		const int end = m_tag_end;
+		const int end_in_window = end - m_window_start;
+		if (m_tag_depth == 1 && unsigned(end_in_window) <= unsigned(m_window_length))
 		{
 			m_tag_depth = 0;
 			m_tag_end = INT_MAX;
 			m_readable_end = m_window_length;
 			m_unused_bits = 0;
-			m_window_offset = int(end_in_window);
-			return;
+			m_window_offset = end_in_window;
+			return end;
 		}
 		close_tag_across_reads();
+		return get_position();
 	}
 	//! End of the innermost open tag (the largest position when none is open).
 	int get_tag_end_position() const { return m_tag_end; }
@@ -227,10 +264,10 @@ private:
 	// The bit stream reads a byte or two at a time: it reads the file ahead into a window so that those
 	// reads cost no call into the file (a compressed body would otherwise run the inflater per byte).
 	// The file stands at m_window_start + m_window_length.
-	static const int k_window_size = 16384;
-
 	rt_file* m_input;
-	unsigned char m_window[k_window_size];
+	int m_window_size; // bytes the window can hold
+	std::unique_ptr<unsigned char[]> m_window_storage;
+	unsigned char* m_window;
 	int m_window_start = 0;  // file position of m_window[0]
 	int m_window_length = 0; // bytes held
 	int m_window_offset = 0; // next byte to deliver

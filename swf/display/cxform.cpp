@@ -34,10 +34,10 @@ void read_fields(Bits& in, int channels, rt_float (&m)[4][2])
 	const int bits = int(in.read_uint(4));
 	if (has_mult)
 		for (int channel = 0; channel < channels; ++channel)
-			m[channel][0] = float(in.read_sint(bits)) / 256.0f;
+			m[channel][0] = rt_float::finite(float(in.read_sint(bits)) / 256.0f);
 	if (has_add)
 		for (int channel = 0; channel < channels; ++channel)
-			m[channel][1] = float(in.read_sint(bits));
+			m[channel][1] = rt_float::finite(float(in.read_sint(bits)));
 }
 
 float limited(float value, float low, float high)
@@ -55,19 +55,8 @@ cxform::cxform()
 	}
 }
 
-void cxform::read_rgb(stream* in)
+cxform::cxform(stream* in, bool with_alpha) : cxform()
 {
-	read(in, false);
-}
-
-void cxform::read_rgba(stream* in)
-{
-	read(in, true);
-}
-
-void cxform::read(stream* in, bool with_alpha)
-{
-	*this = cxform();
 	const int channels = with_alpha ? 4 : 3;
 	// Records mostly lie whole in the stream's read-ahead: their fields are then read in place.
 	bit_record record;

@@ -17,10 +17,13 @@ public:
 	static const cxform identity;
 
 	cxform();
+	//! A CXFORMWITHALPHA record (with_alpha) or a CXFORM one, whose alpha stays multiplier 1, addition 0;
+	//! absent parts are the identity's.
+	cxform(stream* in, bool with_alpha);
 	//! CXFORM: alpha stays multiplier 1, addition 0.
-	void read_rgb(stream* in);
+	void read_rgb(stream* in) { *this = cxform(in, false); }
 	//! CXFORMWITHALPHA.
-	void read_rgba(stream* in);
+	void read_rgba(stream* in) { *this = cxform(in, true); }
 	//! This = this after c (c applied first).
 	void concatenate(const cxform& c);
 	//! Each channel times its multiplier plus its addition, limited to 0..255.
@@ -30,9 +33,6 @@ public:
 	void print() const;
 
 	rt_float m_[4][2];
-
-private:
-	void read(stream* in, bool with_alpha);
 };
 } // namespace swf
 

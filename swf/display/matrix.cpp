@@ -26,20 +26,20 @@ void read_fields(Bits& in, rt_float (&m)[2][3])
 	if (in.read_uint(1))
 	{
 		const int bits = int(in.read_uint(5));
-		m[0][0] = float(in.read_sint(bits)) / 65536.0f;
-		m[1][1] = float(in.read_sint(bits)) / 65536.0f;
+		m[0][0] = rt_float::finite(float(in.read_sint(bits)) / 65536.0f);
+		m[1][1] = rt_float::finite(float(in.read_sint(bits)) / 65536.0f);
 	}
 	if (in.read_uint(1))
 	{
 		const int bits = int(in.read_uint(5));
-		m[1][0] = float(in.read_sint(bits)) / 65536.0f;
-		m[0][1] = float(in.read_sint(bits)) / 65536.0f;
+		m[1][0] = rt_float::finite(float(in.read_sint(bits)) / 65536.0f);
+		m[0][1] = rt_float::finite(float(in.read_sint(bits)) / 65536.0f);
 	}
 	const int translate_bits = int(in.read_uint(5));
 	if (translate_bits > 0)
 	{
-		m[0][2] = float(in.read_sint(translate_bits));
-		m[1][2] = float(in.read_sint(translate_bits));
+		m[0][2] = rt_float::finite(float(in.read_sint(translate_bits)));
+		m[1][2] = rt_float::finite(float(in.read_sint(translate_bits)));
 	}
 }
 } // namespace
@@ -54,7 +54,7 @@ void matrix::set_identity()
 	m_[1][2] = 0.0f;
 }
 
-void matrix::read(stream* in)
+matrix::matrix(stream* in)
 {
 	set_identity();
 	// Records mostly lie whole in the stream's read-ahead: their fields are then read in place.

@@ -19,9 +19,11 @@ public:
 	static const matrix identity;
 
 	matrix() { set_identity(); }
+	//! A MATRIX record read from the stream (aligned first); absent parts are the identity's.
+	explicit matrix(stream* in);
 	void set_identity();
 	//! Reads a MATRIX record (aligned first); absent parts keep the identity.
-	void read(stream* in);
+	void read(stream* in) { *this = matrix(in); }
 
 	// Composition: each makes this = this x other, so that other is applied first.
 	void concatenate(const matrix& m);

@@ -13,6 +13,13 @@ class rt_float
 public:
 	rt_float() {}
 	rt_float(float value) : m_float(filtered(value)) {}
+	//! A value that cannot be infinite (a record's integer field, scaled), kept without the filter.
+	static rt_float finite(float value)
+	{
+		rt_float kept;
+		kept.m_float = value;
+		return kept;
+	}
 
 	operator float() const { return m_float; }
 	rt_float& operator=(float value)

@@ -34,8 +34,7 @@ void frame_name_table::set(const char* name, int length, int frame)
 	const int offset = m_text.size();
 	if (offset + length > m_text.capacity())
 		m_text.reserve(offset + length < k_max_text / 2 ? 2 * (offset + length) : k_max_text);
-	m_text.resize(offset + length);
-	std::memcpy(m_text.data() + offset, name, size_t(length));
+	m_text.append(name, length);
 	if (m_entries.size() == m_entries.capacity())
 		m_entries.reserve(2 * m_entries.size() + k_first_index_size);
 	m_entries.push_back(entry{offset, length, frame});

@@ -27,6 +27,9 @@ namespace swf
 namespace
 {
 const int k_header_bytes = 8;
+//! A compressed body is read ahead in large pieces: each call into the inflater copies what it made
+//! into the inflater's 32 KB history, so pieces much longer than that leave most of it uncopied.
+const int k_compressed_body_read_ahead_bytes = 128 * 1024;
 
 //! Twips to whole pixels; an empty or inverted stage counts as one pixel, so nothing divides by zero.
 float stage_pixels(float twips)
@@ -141,7 +144,8 @@ bool movie_def_impl::open(rt_file* input)
 	m_end_position = static_cast<int>(end_position < 0 ? 0 : end_position > INT_MAX ? INT_MAX : end_position);
 	m_input = std::move(in);
 	m_body = std::move(body);
-	m_bits.reset(new stream(m_body.get()));
+	m_bits.reset(new stream(m_body.get(), m_compressed ? k_compressed_body_read_ahead_bytes
+	                                                   : stream::k_default_read_ahead_bytes));
 	read_frame_header(m_bits.get());
 	return true;
 }
@@ -220,7 +224,7 @@ const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 
 void movie_def_impl::add_init_action(int, execute_tag* tag)
 {
-	gather_frame_tag(tag, true);
+	gather_frame_tag(tag, true, tag->needs_destructor());
 }
 
 array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)

@@ -121,8 +121,7 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 			else
 				log_msg("*** no tag loader for type %d\n", tag);
 		}
-		in->close_tag();
-		position = in->get_position();
+		position = in->close_tag();
 		m_loaded_bytes = position;
 		if (runs_past_end)
 			break;

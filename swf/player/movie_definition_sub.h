@@ -48,7 +48,10 @@ public:
 	virtual void add_frame_label(int frame, const rt_string& label) = 0;
 	virtual void add_character(int id, character_def* definition) = 0;
 	//! Takes the tag into the list of the frame being loaded.
-	void add_execute_tag(execute_tag* tag) { gather_frame_tag(tag, false); }
+	void add_execute_tag(execute_tag* tag) { gather_frame_tag(tag, false, tag->needs_destructor()); }
+	//! The same for a loader that knows its tag's type, and so what needs_destructor answers, without the
+	//! virtual call (placements and removals are most of a long timeline's tags).
+	void add_execute_tag(execute_tag* tag, bool needs_destructor) { gather_frame_tag(tag, false, needs_destructor); }
 	virtual void add_init_action(int sprite_id, execute_tag* tag) = 0;
 	//! Names the frame being loaded; name holds length bytes and a NUL after them.
 	virtual void add_frame_name(const char* name, int length) = 0;
@@ -112,14 +115,14 @@ protected:
 	//! frame is beyond the declared ones. The frame's tags are gathered in one reused list and laid into
 	//! the arena as the frame's own list when the frame ends: a frame costs no allocation of its own.
 	//! The timeline keeps every tag it takes until it goes: frame lists only point at them.
-	void gather_frame_tag(execute_tag* tag, bool init)
+	void gather_frame_tag(execute_tag* tag, bool init, bool needs_destructor)
 	{
 		if (!loading_frame_is_listed())
 		{
 			drop_unlisted_tag(tag);
 			return;
 		}
-		if (tag->needs_destructor())
+		if (needs_destructor)
 			m_tags_to_destroy.push_back(tag);
 		(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
 	}

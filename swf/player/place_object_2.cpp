@@ -66,8 +66,7 @@ enum carried_component
 	CARRIES_CXFORM = 2,
 	CARRIES_NAME = 4,
 	CARRIES_EFFECT = 8,
-	CARRIES_HANDLERS = 16,
-	CARRIED_COMBINATIONS = 32
+	CARRIES_HANDLERS = 16
 };
 
 template <class T>
@@ -93,16 +92,33 @@ constexpr block_layout layout_of(int carried)
 	return layout;
 }
 
+//! The flags from HAS_MATRIX up, shifted down, index the layouts: a placement finds its layout with one
+//! load instead of gathering its components' bits.
+const int k_first_component_flag_shift = 2;
+const int k_component_flag_combinations = 1 << 8;
+
+constexpr int carried_of(int flags)
+{
+	return ((flags & HAS_MATRIX) != 0 ? CARRIES_MATRIX : 0) | ((flags & HAS_CXFORM) != 0 ? CARRIES_CXFORM : 0) |
+	       ((flags & HAS_NAME) != 0 ? CARRIES_NAME : 0) |
+	       ((flags & (HAS_FILTERS | HAS_BLEND_MODE)) != 0 ? CARRIES_EFFECT : 0) |
+	       ((flags & HAS_ACTIONS) != 0 ? CARRIES_HANDLERS : 0);
+}
+
 struct block_layouts
 {
-	block_layout of[CARRIED_COMBINATIONS];
+	block_layout of[k_component_flag_combinations];
+	constexpr const block_layout& for_flags(int flags) const
+	{
+		return of[(flags >> k_first_component_flag_shift) & (k_component_flag_combinations - 1)];
+	}
 };
 
 constexpr block_layouts all_layouts()
 {
 	block_layouts layouts;
-	for (int carried = 0; carried < CARRIED_COMBINATIONS; ++carried)
-		layouts.of[carried] = layout_of(carried);
+	for (int index = 0; index < k_component_flag_combinations; ++index)
+		layouts.of[index] = layout_of(carried_of(index << k_first_component_flag_shift));
 	return layouts;
 }
 
@@ -249,20 +265,19 @@ bool place_object_2::needs_destructor() const
 	return (m_name_offset != 0 && get_name()->owns_heap_text()) || m_effect_offset != 0 || m_handlers_offset != 0;
 }
 
-void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
+// Inline, like read: both have the loader as their one caller.
+inline void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
 {
 	if (h.has(HAS_MATRIX))
-	{
-		matrix* m = new (component<matrix>(m_matrix_offset)) matrix();
-		m->read(in);
-	}
+		new (component<matrix>(m_matrix_offset)) matrix(in);
 	if (h.has(HAS_CXFORM))
 	{
-		cxform* cx = new (component<cxform>(m_cxform_offset)) cxform();
 		if (h.tag_type != 4)
-			cx->read_rgba(in);
+			new (component<cxform>(m_cxform_offset)) cxform(in, true);
 		else if (in->get_position() < in->get_tag_end_position())
-			cx->read_rgb(in);
+			new (component<cxform>(m_cxform_offset)) cxform(in, false);
+		else
+			new (component<cxform>(m_cxform_offset)) cxform();
 	}
 	if (h.has(HAS_RATIO))
 		m_ratio = static_cast<uint16_t>(in->read_u16());
@@ -294,14 +309,11 @@ void place_object_2::read_components(stream* in, const header& h, int version, p
 	}
 }
 
-place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
+inline place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
 {
 	const header h = read_header(in, tag);
 
-	const int carried = (h.has(HAS_MATRIX) ? CARRIES_MATRIX : 0) | (h.has(HAS_CXFORM) ? CARRIES_CXFORM : 0) |
-	                    (h.has(HAS_NAME) ? CARRIES_NAME : 0) | (h.has(HAS_FILTERS | HAS_BLEND_MODE) ? CARRIES_EFFECT : 0) |
-	                    (h.has(HAS_ACTIONS) ? CARRIES_HANDLERS : 0);
-	const block_layout& layout = k_layouts.of[carried];
+	const block_layout& layout = k_layouts.for_flags(h.flags);
 	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
 	tag_object->m_matrix_offset = layout.matrix_offset;
 	tag_object->m_cxform_offset = layout.cxform_offset;
@@ -373,6 +385,7 @@ int place_object_2::get_depth_id_of_replace_or_add_tag() const
 
 void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie)
 {
-	movie->add_execute_tag(place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie));
+	place_object_2* placement = place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie);
+	movie->add_execute_tag(placement, placement->place_object_2::needs_destructor());
 }
 } // namespace swf

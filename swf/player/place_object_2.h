@@ -31,8 +31,6 @@ public:
 		REPLACE = 2
 	};
 
-	//! Reads tag 4, 26 or 70 at the stream; never null.
-	static place_object_2* read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie);
 	~place_object_2() override;
 	// The block goes back with the arena; the sized placement form below would hide the base's.
 	using execute_tag::operator delete;
@@ -64,11 +62,16 @@ public:
 	struct header;
 
 private:
+	friend void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie);
+
 	struct block_size
 	{
 		size_t bytes;
 	};
 
+	//! Reads tag 4, 26 or 70 at the stream; never null. Inline in the loader, its one caller: a long
+	//! timeline holds tens of thousands of placements.
+	static place_object_2* read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie);
 	static void* operator new(size_t fixed, arena& region, block_size size);
 	static void operator delete(void* block, arena& region, block_size size);
 	explicit place_object_2(const header& h);

@@ -30,6 +30,7 @@ void remove_object_2_loader(stream* in, int tag, movie_definition_sub* movie)
 	if (tag == 5)
 		id = in->read_u16();
 	const int depth = in->read_u16();
-	movie->add_execute_tag(new (movie->get_tag_arena()) remove_object_2(depth, id));
+	remove_object_2* removal = new (movie->get_tag_arena()) remove_object_2(depth, id);
+	movie->add_execute_tag(removal, removal->remove_object_2::needs_destructor());
 }
 } // namespace swf

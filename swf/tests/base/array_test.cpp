@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using swf::array;
 
 TEST(Array, GrowsByHalfAgainAndKeepsStorageOnShrink)
@@ -80,4 +82,28 @@ TEST(Array, UserStorageAlreadyFilledIsHeldAsItIs)
 	EXPECT_EQ(storage[0], 7); // neither cleared nor freed
 	array<int> clamped(storage, 2, 5);
 	EXPECT_EQ(clamped.size(), 2);
+}
+
+TEST(Array, AppendCopiesRunsAfterTheElementsHeld)
+{
+	array<swf::rt_string> a;
+	a.push_back("first");
+	const swf::rt_string run[3] = {"a text too long to be held inline", "b", "c"};
+	a.append(run, 3);
+	a.append(run, 0);
+	a.append(run, -2);
+	ASSERT_EQ(a.size(), 4);
+	EXPECT_STREQ(a[0].c_str(), "first");
+	EXPECT_STREQ(a[1].c_str(), "a text too long to be held inline");
+	EXPECT_STREQ(a[3].c_str(), "c");
+	EXPECT_STREQ(run[1].c_str(), "b"); // copied, not taken
+
+	// A run longer than the spare room of user storage is refused whole.
+	char storage[6] = {};
+	array<char> text(storage, 6);
+	text.append("abcd", 4);
+	text.append("efg", 3);
+	EXPECT_EQ(text.size(), 4);
+	text.append("ef", 2);
+	EXPECT_EQ(std::string(storage, 6), "abcdef");
 }

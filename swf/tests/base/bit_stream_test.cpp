@@ -24,10 +24,10 @@ namespace
 //! A stream over a copy of the bytes, kept alive with it.
 struct stream_over
 {
-	explicit stream_over(std::vector<uint8_t> data)
+	explicit stream_over(std::vector<uint8_t> data, int read_ahead_bytes = stream::k_default_read_ahead_bytes)
 		: bytes(std::move(data))
 		, file(rt_file::memory_buffer, int(bytes.size()), bytes.data())
-		, in(&file)
+		, in(&file, read_ahead_bytes)
 	{
 	}
 	std::vector<uint8_t> bytes;
@@ -227,7 +227,7 @@ TEST(BitStream, ReadsPastTheTagEndGiveZerosAndCloseTagFindsTheNextTag)
 	swf::rt_string text;
 	s.in.read_string(&text);
 	EXPECT_STREQ(text.c_str(), "");
-	s.in.close_tag();
+	EXPECT_EQ(s.in.close_tag(), 4); // the position after the tag
 	EXPECT_EQ(s.in.open_tag(), 9);
 	EXPECT_EQ(s.in.read_u8(), 1);
 }
@@ -245,10 +245,10 @@ TEST(BitStream, NestedTagsAreBoundedByTheirParent)
 	EXPECT_EQ(s.in.get_tag_end_position(), 8);
 	EXPECT_EQ(s.in.read_u16(), 0x0807);
 	EXPECT_EQ(s.in.read_u16(), 0); // the sprite's end tag is beyond the child's bound
-	s.in.close_tag();
+	EXPECT_EQ(s.in.close_tag(), 8); // the child ends with the sprite
 	EXPECT_EQ(s.in.open_tag(), 0);
-	s.in.close_tag();
-	s.in.close_tag();
+	EXPECT_EQ(s.in.close_tag(), 8);
+	EXPECT_EQ(s.in.close_tag(), 8);
 	EXPECT_EQ(s.in.open_tag(), 2);
 }
 
@@ -435,36 +435,41 @@ TEST(BitStream, TopLevelTagsAcrossTheReadAheadKeepTheirNumbersEndsAndBodies)
 		position = body_start + length;
 		tags.push_back({number, body_start, position});
 	}
-	ASSERT_GT(position, 3 * 16384);
-	stream_over s(file.take());
-	for (size_t i = 0; i < tags.size(); ++i)
+	ASSERT_GT(position, 3 * 40000);
+	// The default read-ahead and a larger one of no particular size, as a compressed body gets.
+	for (const int read_ahead : {stream::k_default_read_ahead_bytes, 40000})
 	{
-		const written_tag& t = tags[i];
-		ASSERT_EQ(s.in.open_tag(), t.number) << "tag " << i;
-		ASSERT_EQ(s.in.get_tag_end_position(), t.end) << "tag " << i;
-		ASSERT_EQ(s.in.get_position(), t.body_start) << "tag " << i;
-		switch (i % 3)
+		SCOPED_TRACE(read_ahead);
+		stream_over s(file.data(), read_ahead);
+		for (size_t i = 0; i < tags.size(); ++i)
 		{
-		case 0:
-			break;
-		case 1:
-			// A bit field and a byte, zeros where the body is shorter.
-			EXPECT_EQ(s.in.read_uint(3), t.end > t.body_start ? uint32_t(s.bytes[size_t(t.body_start)] >> 5) : 0u) << i;
-			EXPECT_EQ(s.in.read_u8(), t.end > t.body_start + 1 ? s.bytes[size_t(t.body_start + 1)] : 0) << i;
-			break;
-		case 2:
-		{
-			// Past the end of the tag: the next tag's header must not be read.
-			std::vector<uint8_t> block(size_t(t.end - t.body_start) + 10, 0xCC);
-			EXPECT_EQ(s.in.read_block(block.data(), int(block.size())), t.end - t.body_start) << i;
-			EXPECT_TRUE(std::equal(block.begin(), block.end() - 10, s.bytes.begin() + t.body_start)) << i;
-			EXPECT_TRUE(std::all_of(block.end() - 10, block.end(), [](uint8_t b) { return b == 0; })) << i;
-			break;
+			const written_tag& t = tags[i];
+			ASSERT_EQ(s.in.open_tag(), t.number) << "tag " << i;
+			ASSERT_EQ(s.in.get_tag_end_position(), t.end) << "tag " << i;
+			ASSERT_EQ(s.in.get_position(), t.body_start) << "tag " << i;
+			switch (i % 3)
+			{
+			case 0:
+				break;
+			case 1:
+				// A bit field and a byte, zeros where the body is shorter.
+				EXPECT_EQ(s.in.read_uint(3), t.end > t.body_start ? uint32_t(s.bytes[size_t(t.body_start)] >> 5) : 0u) << i;
+				EXPECT_EQ(s.in.read_u8(), t.end > t.body_start + 1 ? s.bytes[size_t(t.body_start + 1)] : 0) << i;
+				break;
+			case 2:
+			{
+				// Past the end of the tag: the next tag's header must not be read.
+				std::vector<uint8_t> block(size_t(t.end - t.body_start) + 10, 0xCC);
+				EXPECT_EQ(s.in.read_block(block.data(), int(block.size())), t.end - t.body_start) << i;
+				EXPECT_TRUE(std::equal(block.begin(), block.end() - 10, s.bytes.begin() + t.body_start)) << i;
+				EXPECT_TRUE(std::all_of(block.end() - 10, block.end(), [](uint8_t b) { return b == 0; })) << i;
+				break;
+			}
+			}
+			ASSERT_EQ(s.in.close_tag(), t.end) << "tag " << i;
+			ASSERT_EQ(s.in.get_position(), t.end) << "tag " << i;
+			ASSERT_EQ(s.in.get_tag_depth(), 0);
 		}
-		}
-		s.in.close_tag();
-		ASSERT_EQ(s.in.get_position(), t.end) << "tag " << i;
-		ASSERT_EQ(s.in.get_tag_depth(), 0);
 	}
 }
 
