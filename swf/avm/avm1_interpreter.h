@@ -77,12 +77,14 @@ private:
 	};
 
 	// ---- The loop.
-	void step();
 	bool budget_allows_step();
-	//! The rare states, looked at before an action while m_attention is set: ends the run when asked,
-	//! settles try blocks, closes with-blocks that control has left. False when the run is over.
+	//! The rare states, looked at before an action while m_attention is set: hands a thrown value to a
+	//! try block, ends the run when asked, settles try blocks, closes with-blocks that control has left.
+	//! False when the run is over.
 	bool attend();
 	void fill_missing_operands(int operands);
+	//! The code of the action running now, for error lines (0 once a Return has moved past the section).
+	int current_code() const { return m_pc < m_stop_pc ? m_bytes[m_pc] : 0; }
 	void end_run()
 	{
 		m_running = false;
@@ -381,7 +383,6 @@ private:
 	int m_stop_pc;
 	int m_pc = 0;
 	int m_next_pc = 0;
-	int m_code = 0;
 	int m_payload = 0;     // read position inside the payload of a long action
 	int m_payload_end = 0; // first byte after that payload
 	bool m_payload_ok = true;
