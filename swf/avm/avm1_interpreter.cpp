@@ -487,47 +487,37 @@ void avm1_interpreter::action_with()
 
 void avm1_interpreter::action_push()
 {
-	typedef action_buffer::push_item push_item;
 	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
-	const array<push_item>& items = action.m_items;
-	const array<rt_string>* pool = m_pool;
-	// One look at the room covers the whole action unless the stack is near full.
-	const bool has_room = m_env->stack_size() + items.size() <= MAX_STACK_SIZE;
-	for (int i = 0; i < items.size(); ++i)
+	const int count = action.m_items.size();
+	// One look at the room covers the whole action.
+	if (count > MAX_STACK_SIZE - m_env->stack_size() || !m_env->make_stack_room(count))
 	{
-		if (!has_room && m_env->stack_size() >= MAX_STACK_SIZE)
-		{
-			refuse("the value stack is full");
-			return;
-		}
-		const push_item& item = items[i];
-		switch (item.m_source)
-		{
-		case push_item::VALUE:
-			m_env->emplace(item.m_value);
-			break;
-		case push_item::REGISTER:
-			if (const as_value* slot = register_slot(item.m_index, "push register"))
-				m_env->emplace(*slot);
-			else
-				m_env->emplace();
-			break;
-		case push_item::CONSTANT:
-			if (pool != nullptr && item.m_index < pool->size())
-				m_env->emplace(&(*pool)[item.m_index]);
-			else
-				push_missing_constant(item.m_index);
-			break;
-		}
+		push_onto_full_stack(action);
+		return;
 	}
+	const array<rt_string>* pool = m_pool;
+	for (int i = 0; i < count; ++i)
+		push_in_room(action.m_items[i], pool);
 	if (action.m_cut_at >= 0)
 		log_error("error: push item at %d runs past the end of its action\n", action.m_cut_at);
+}
+
+void avm1_interpreter::push_onto_full_stack(const action_buffer::push_action& action)
+{
+	const int room = MAX_STACK_SIZE - m_env->stack_size();
+	const int fitting = room < 0 ? 0 : (room < action.m_items.size() ? room : action.m_items.size());
+	if (m_env->make_stack_room(fitting))
+	{
+		for (int i = 0; i < fitting; ++i)
+			push_in_room(action.m_items[i], m_pool);
+	}
+	refuse("the value stack is full");
 }
 
 void avm1_interpreter::push_missing_constant(int index)
 {
 	log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-	m_env->emplace(0);
+	m_env->emplace_in_room(0);
 }
 
 void avm1_interpreter::action_jump()

@@ -231,7 +231,33 @@ private:
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
-	//! Pushes 0 for a constant index past the end of the pool in force, with a log line.
+	//! Pushes one item of a push action in the room the action made.
+	void push_in_room(const action_buffer::push_item& item, const array<rt_string>* pool)
+	{
+		typedef action_buffer::push_item push_item;
+		switch (item.m_source)
+		{
+		case push_item::VALUE:
+			m_env->emplace_in_room(item.m_value);
+			break;
+		case push_item::REGISTER:
+			if (const as_value* slot = register_slot(item.m_index, "push register"))
+				m_env->emplace_in_room(*slot);
+			else
+				m_env->emplace_in_room();
+			break;
+		case push_item::CONSTANT:
+			if (pool != nullptr && item.m_index < pool->size())
+				m_env->emplace_in_room(&(*pool)[item.m_index]);
+			else
+				push_missing_constant(item.m_index);
+			break;
+		}
+	}
+	//! The items that still fit, then the run stops.
+	__attribute__((noinline)) void push_onto_full_stack(const action_buffer::push_action& action);
+	//! Pushes 0 for a constant index past the end of the pool in force, with a log line, in the room the
+	//! push action made.
 	void push_missing_constant(int index);
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).

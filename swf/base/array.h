@@ -134,6 +134,26 @@ public:
 		m_size = new_size;
 	}
 
+	//! Makes room for n more elements, so that that many emplace_in_room calls need no check of their own;
+	//! false when the array cannot grow that far.
+	bool make_room(int n)
+	{
+		const int needed = m_size + n;
+		if (needed <= m_buffer_size)
+			return true;
+		if (!fits_user_storage(needed))
+			return false;
+		reserve(needed + needed / 2);
+		return needed <= m_buffer_size;
+	}
+	//! Constructs the new last element in the room that make_room made.
+	template <class... Args>
+	void emplace_in_room(Args&&... args)
+	{
+		new (m_buffer + m_size) T(static_cast<Args&&>(args)...);
+		++m_size;
+	}
+
 	void pop_back()
 	{
 		if (m_size > 0)
