@@ -183,15 +183,18 @@ void avm1_interpreter::run()
 		int next = pc + 1;
 		if (code >= LONG_ACTION_FIRST)
 		{
-			m_pc = pc;
 			if (pc + 3 > stop)
 			{
+				m_pc = pc;
 				refuse("action header runs past the end of its section");
 				break;
 			}
-			next = pc + 3 + (bytes[pc + 1] | (bytes[pc + 2] << 8));
+			// One 16-bit load: the compiler merges the two bytes of the little-endian length.
+			const unsigned char* const header = bytes + pc;
+			next = pc + 3 + uint16_t(header[1] | (header[2] << 8));
 			if (next > stop)
 			{
+				m_pc = pc;
 				refuse("action payload runs past the end of its section");
 				break;
 			}
