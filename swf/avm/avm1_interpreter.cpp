@@ -491,6 +491,18 @@ void avm1_interpreter::action_with()
 void avm1_interpreter::action_push()
 {
 	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
+	// The commonest push, one whole item, takes the short way.
+	if (action.m_items.size() == 1 && action.m_cut_at < 0 && m_env->stack_size() < MAX_STACK_SIZE &&
+	    m_env->make_stack_room(1))
+	{
+		push_in_room(action.m_items[0], m_pool);
+		return;
+	}
+	push_items(action);
+}
+
+void avm1_interpreter::push_items(const action_buffer::push_action& action)
+{
 	const int count = action.m_items.size();
 	// One look at the room covers the whole action.
 	if (count > MAX_STACK_SIZE - m_env->stack_size() || !m_env->make_stack_room(count))

@@ -254,6 +254,8 @@ private:
 			break;
 		}
 	}
+	//! Every item of a push action, with one look at the room.
+	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
 	//! The items that still fit, then the run stops.
 	__attribute__((noinline)) void push_onto_full_stack(const action_buffer::push_action& action);
 	//! Pushes 0 for a constant index past the end of the pool in force, with a log line, in the room the
