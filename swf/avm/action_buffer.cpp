@@ -28,8 +28,8 @@ action_buffer::shared_data::~shared_data()
 {
 	for (int i = 0; i < m_pools.size(); ++i)
 		delete m_pools[i];
-	for (int i = 0; i < m_push_actions.size(); ++i)
-		delete m_push_actions[i];
+	for (int i = 0; i < m_push_at.size(); ++i)
+		delete m_push_at[i];
 }
 
 action_buffer::action_buffer() : m_shared(new shared_data())
@@ -237,11 +237,10 @@ const action_buffer::push_action& action_buffer::decode_push(int pc, int payload
 		}
 		action->m_items.push_back(item);
 	}
-	array<int>& at = m_shared->m_push_at;
+	array<push_action*>& at = m_shared->m_push_at;
 	if (at.size() < get_length())
 		at.resize(get_length());
-	m_shared->m_push_actions.push_back(action);
-	at[pc] = m_shared->m_push_actions.size();
+	at[pc] = action;
 	return *action;
 }
 

@@ -98,19 +98,18 @@ private:
 		~shared_data() override;
 		membuf m_bytes;
 		array<constant_pool*> m_pools;
-		array<push_action*> m_push_actions;
-		//! For each byte position, 1 + the index in m_push_actions of the push action there; 0 while
-		//! none is decoded. Empty until the first push runs.
-		array<int> m_push_at;
+		//! For each byte position, the push action decoded there (owned), or null. Empty until the first
+		//! push runs.
+		array<push_action*> m_push_at;
 	};
 
 	//! The items of the push action at pc, whose payload runs from payload to payload_end (inside the bytes),
 	//! decoded on the first run that reaches it.
 	const push_action& push_items_at(int pc, int payload, int payload_end) const
 	{
-		const array<int>& at = m_shared->m_push_at;
-		if (pc < at.size() && at[pc] != 0)
-			return *m_shared->m_push_actions[at[pc] - 1];
+		const array<push_action*>& at = m_shared->m_push_at;
+		if (pc < at.size() && at[pc] != nullptr)
+			return *at[pc];
 		return decode_push(pc, payload, payload_end);
 	}
 	const push_action& decode_push(int pc, int payload, int payload_end) const;

@@ -47,6 +47,14 @@ public:
 	{
 		m_stack.emplace_back(static_cast<Args&&>(args)...);
 	}
+	//! Makes room for n more values, so that n calls of emplace_in_room need no check each; false when the
+	//! stack cannot grow that far.
+	bool make_stack_room(int n) { return m_stack.make_room(n); }
+	template <class... Args>
+	void emplace_in_room(Args&&... args)
+	{
+		m_stack.emplace_in_room(static_cast<Args&&>(args)...);
+	}
 	//! The top value, removed; undefined on an empty stack.
 	as_value pop();
 	//! The value at that index from the bottom; an index outside the stack reads as undefined.

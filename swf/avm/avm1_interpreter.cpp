@@ -52,6 +52,8 @@ struct thrown_value
 	as_value m_value;
 };
 thrown_value s_thrown;
+//! The run whose loop is going now; each run notes its caller's, to hand a thrown value back to it.
+avm1_interpreter* s_innermost = nullptr;
 
 enum try_flag
 {
@@ -124,6 +126,8 @@ inline bool avm1_interpreter::budget_allows_step()
 
 bool avm1_interpreter::attend()
 {
+	if (s_thrown.m_active)
+		catch_thrown_value();
 	if (!m_running)
 		return false;
 	if (!m_try.empty())
@@ -138,43 +142,10 @@ bool avm1_interpreter::attend()
 	return true;
 }
 
-inline void avm1_interpreter::step()
-{
-	m_code = m_bytes[m_pc];
-	if (m_code < LONG_ACTION_FIRST)
-	{
-		m_next_pc = m_pc + 1;
-	}
-	else
-	{
-		if (m_pc + 3 > m_stop_pc)
-		{
-			refuse("action header runs past the end of its section");
-			return;
-		}
-		const int length = m_bytes[m_pc + 1] | (m_bytes[m_pc + 2] << 8);
-		m_payload = m_pc + 3;
-		m_payload_end = m_payload + length;
-		m_next_pc = m_payload_end;
-		if (m_payload_end > m_stop_pc)
-		{
-			refuse("action payload runs past the end of its section");
-			return;
-		}
-		m_payload_ok = true;
-	}
-	const action_entry& entry = m_table[m_code];
-	if (m_env->stack_size() < entry.m_operands)
-		fill_missing_operands(entry.m_operands);
-	entry.m_handler(*this);
-	// Handlers that branch change m_next_pc; the others leave it. A handler that ends the run leaves the
-	// loop through m_attention, so the position it stopped at no longer matters.
-	m_pc = m_next_pc;
-}
-
 void avm1_interpreter::fill_missing_operands(int operands)
 {
-	log_error("error: action 0x%02X reads %d values from a stack of %d\n", m_code, operands, m_env->stack_size());
+	log_error("error: action 0x%02X reads %d values from a stack of %d\n", current_code(), operands,
+	          m_env->stack_size());
 	m_env->ensure_stack_depth(operands);
 }
 
@@ -183,27 +154,75 @@ void avm1_interpreter::run()
 	if (s_run_depth == 0 && s_frame_depth == 0)
 		refill_budget();
 	++s_run_depth;
-	// A throw that stays active after an action has ended the run (catch_thrown_value), so the loop
-	// only looks for one on entry and after each action.
+	avm1_interpreter* const caller = s_innermost;
+	s_innermost = this;
+	// A throw still active on entry ends the run before its first action.
 	if (s_thrown.m_active)
 		end_run();
-	// One test of m_attention per action covers the rare states: an ended run, open with-blocks and try
-	// blocks.
+	// The hot state lives in locals: handlers read the action's position and payload from the members,
+	// which are written before each call, and only branches change m_next_pc.
+	const unsigned char* const bytes = m_bytes;
+	const action_entry* const table = m_table;
+	as_environment* const env = m_env;
+	const int stop = m_stop_pc;
+	int pc = m_pc;
+	// One test of m_attention per action covers the rare states: an ended run, a thrown value, open
+	// with-blocks and try blocks.
 	for (;;)
 	{
-		if (m_attention && !attend())
+		if (m_attention)
+		{
+			m_pc = pc;
+			if (!attend())
+				break;
+			pc = m_pc;
+		}
+		if (pc >= stop || !budget_allows_step())
 			break;
-		if (m_pc >= m_stop_pc || !budget_allows_step())
-			break;
-		step();
-		if (s_thrown.m_active)
-			catch_thrown_value();
+		const int code = bytes[pc];
+		int next = pc + 1;
+		if (code >= LONG_ACTION_FIRST)
+		{
+			if (pc + 3 > stop)
+			{
+				m_pc = pc;
+				refuse("action header runs past the end of its section");
+				break;
+			}
+			// One 16-bit load: the compiler merges the two bytes of the little-endian length.
+			const unsigned char* const header = bytes + pc;
+			next = pc + 3 + uint16_t(header[1] | (header[2] << 8));
+			if (next > stop)
+			{
+				m_pc = pc;
+				refuse("action payload runs past the end of its section");
+				break;
+			}
+			m_payload = pc + 3;
+			m_payload_end = next;
+			m_payload_ok = true;
+		}
+		const action_entry& entry = table[code];
+		m_pc = pc;
+		m_next_pc = next;
+		if (env->stack_size() < entry.m_operands)
+			fill_missing_operands(entry.m_operands);
+		entry.m_handler(*this);
+		// Handlers that branch change m_next_pc; the others leave it. A handler that ends the run or
+		// throws sets m_attention, so the position it stopped at no longer matters.
+		pc = m_next_pc;
 	}
+	s_innermost = caller;
 	if (--s_run_depth == 0 && s_thrown.m_active)
 	{
 		log_error("error: uncaught throw of '%s'; the running actions stopped\n", s_thrown.m_value.to_string());
 		s_thrown.m_active = false;
 		s_thrown.m_value.set_undefined();
+	}
+	else if (s_thrown.m_active && caller != nullptr)
+	{
+		// The value unwinds into the run whose action called this one.
+		caller->m_attention = true;
 	}
 	if (m_restore_target)
 		m_env->set_target(start_target());
@@ -216,6 +235,7 @@ void avm1_interpreter::raise(const as_value& value)
 	s_thrown.m_active = true;
 	s_thrown.m_value = value;
 	s_thrown.m_value.own_text(); // the value may outlive the constant pool it points into
+	m_attention = true;
 }
 
 void avm1_interpreter::settle_try_blocks()
@@ -322,7 +342,7 @@ void avm1_interpreter::bind_caught_value(const try_block& block, const as_value&
 
 void avm1_interpreter::refuse(const char* what)
 {
-	log_error("error: action 0x%02X at %d: %s; run stopped\n", m_code, m_pc, what);
+	log_error("error: action 0x%02X at %d: %s; run stopped\n", current_code(), m_pc, what);
 	end_run();
 }
 
@@ -470,47 +490,49 @@ void avm1_interpreter::action_with()
 
 void avm1_interpreter::action_push()
 {
-	typedef action_buffer::push_item push_item;
 	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
-	const array<push_item>& items = action.m_items;
-	const array<rt_string>* pool = m_pool;
-	// One look at the room covers the whole action unless the stack is near full.
-	const bool has_room = m_env->stack_size() + items.size() <= MAX_STACK_SIZE;
-	for (int i = 0; i < items.size(); ++i)
+	// The commonest push, one whole item, takes the short way.
+	if (action.m_items.size() == 1 && action.m_cut_at < 0 && m_env->stack_size() < MAX_STACK_SIZE &&
+	    m_env->make_stack_room(1))
 	{
-		if (!has_room && m_env->stack_size() >= MAX_STACK_SIZE)
-		{
-			refuse("the value stack is full");
-			return;
-		}
-		const push_item& item = items[i];
-		switch (item.m_source)
-		{
-		case push_item::VALUE:
-			m_env->emplace(item.m_value);
-			break;
-		case push_item::REGISTER:
-			if (const as_value* slot = register_slot(item.m_index, "push register"))
-				m_env->emplace(*slot);
-			else
-				m_env->emplace();
-			break;
-		case push_item::CONSTANT:
-			if (pool != nullptr && item.m_index < pool->size())
-				m_env->emplace(&(*pool)[item.m_index]);
-			else
-				push_missing_constant(item.m_index);
-			break;
-		}
+		push_in_room(action.m_items[0], m_pool);
+		return;
 	}
+	push_items(action);
+}
+
+void avm1_interpreter::push_items(const action_buffer::push_action& action)
+{
+	const int count = action.m_items.size();
+	// One look at the room covers the whole action.
+	if (count > MAX_STACK_SIZE - m_env->stack_size() || !m_env->make_stack_room(count))
+	{
+		push_onto_full_stack(action);
+		return;
+	}
+	const array<rt_string>* pool = m_pool;
+	for (int i = 0; i < count; ++i)
+		push_in_room(action.m_items[i], pool);
 	if (action.m_cut_at >= 0)
 		log_error("error: push item at %d runs past the end of its action\n", action.m_cut_at);
+}
+
+void avm1_interpreter::push_onto_full_stack(const action_buffer::push_action& action)
+{
+	const int room = MAX_STACK_SIZE - m_env->stack_size();
+	const int fitting = room < 0 ? 0 : (room < action.m_items.size() ? room : action.m_items.size());
+	if (m_env->make_stack_room(fitting))
+	{
+		for (int i = 0; i < fitting; ++i)
+			push_in_room(action.m_items[i], m_pool);
+	}
+	refuse("the value stack is full");
 }
 
 void avm1_interpreter::push_missing_constant(int index)
 {
 	log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-	m_env->emplace(0);
+	m_env->emplace_in_room(0);
 }
 
 void avm1_interpreter::action_jump()

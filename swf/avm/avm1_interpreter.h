@@ -77,12 +77,14 @@ private:
 	};
 
 	// ---- The loop.
-	void step();
 	bool budget_allows_step();
-	//! The rare states, looked at before an action while m_attention is set: ends the run when asked,
-	//! settles try blocks, closes with-blocks that control has left. False when the run is over.
+	//! The rare states, looked at before an action while m_attention is set: hands a thrown value to a
+	//! try block, ends the run when asked, settles try blocks, closes with-blocks that control has left.
+	//! False when the run is over.
 	bool attend();
 	void fill_missing_operands(int operands);
+	//! The code of the action running now, for error lines (0 once a Return has moved past the section).
+	int current_code() const { return m_pc < m_stop_pc ? m_bytes[m_pc] : 0; }
 	void end_run()
 	{
 		m_running = false;
@@ -229,7 +231,35 @@ private:
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
-	//! Pushes 0 for a constant index past the end of the pool in force, with a log line.
+	//! Pushes one item of a push action in the room the action made.
+	void push_in_room(const action_buffer::push_item& item, const array<rt_string>* pool)
+	{
+		typedef action_buffer::push_item push_item;
+		switch (item.m_source)
+		{
+		case push_item::VALUE:
+			m_env->emplace_in_room(item.m_value);
+			break;
+		case push_item::REGISTER:
+			if (const as_value* slot = register_slot(item.m_index, "push register"))
+				m_env->emplace_in_room(*slot);
+			else
+				m_env->emplace_in_room();
+			break;
+		case push_item::CONSTANT:
+			if (pool != nullptr && item.m_index < pool->size())
+				m_env->emplace_in_room(&(*pool)[item.m_index]);
+			else
+				push_missing_constant(item.m_index);
+			break;
+		}
+	}
+	//! Every item of a push action, with one look at the room.
+	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
+	//! The items that still fit, then the run stops.
+	__attribute__((noinline)) void push_onto_full_stack(const action_buffer::push_action& action);
+	//! Pushes 0 for a constant index past the end of the pool in force, with a log line, in the room the
+	//! push action made.
 	void push_missing_constant(int index);
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).
@@ -381,7 +411,6 @@ private:
 	int m_stop_pc;
 	int m_pc = 0;
 	int m_next_pc = 0;
-	int m_code = 0;
 	int m_payload = 0;     // read position inside the payload of a long action
 	int m_payload_end = 0; // first byte after that payload
 	bool m_payload_ok = true;

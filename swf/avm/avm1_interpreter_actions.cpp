@@ -958,7 +958,7 @@ void avm1_interpreter::action_throw()
 
 void avm1_interpreter::not_implemented()
 {
-	log_error("todo opcode: %02X\n", m_code);
+	log_error("todo opcode: %02X\n", current_code());
 }
 
 void avm1_interpreter::action_toggle_quality()

@@ -111,33 +111,18 @@ public:
 		m_size = new_size;
 	}
 
-	//! Appends copies of count elements, which must not lie inside this array; growth as push_back's.
+	//! Appends copies of count elements, which must not lie inside this array; growth as make_room's.
 	void append(const T* items, int count)
 	{
-		if (count <= 0)
+		if (count <= 0 || !make_room(count))
 			return;
-		if (count > 0x7FFFFFFF - m_size)
-		{
-			log_error("array: can't hold %d more elements\n", count);
-			return;
-		}
-		const int new_size = m_size + count;
-		if (!fits_user_storage(new_size))
-			return;
-		if (new_size > m_buffer_size)
-		{
-			const int spare = 0x7FFFFFFF - new_size;
-			reserve(new_size + (new_size / 2 < spare ? new_size / 2 : spare));
-			if (new_size > m_buffer_size)
-				return; // refused and logged
-		}
 		T* end = m_buffer + m_size;
 		if (std::is_trivially_copyable<T>::value)
 			std::memcpy(static_cast<void*>(end), items, sizeof(T) * size_t(count));
 		else
 			for (int i = 0; i < count; ++i)
 				new (end + i) T(items[i]);
-		m_size = new_size;
+		m_size += count;
 	}
 
 	//! Takes v's contents instead of copying them; v must not be an element of this array.
@@ -163,6 +148,32 @@ public:
 			reserve(new_size + new_size / 2);
 		new (m_buffer + m_size) T(static_cast<Args&&>(args)...);
 		m_size = new_size;
+	}
+
+	//! Makes room for n (at least 0) more elements, so that that many emplace_in_room calls need no check of
+	//! their own; false (logged) when the array cannot grow that far.
+	bool make_room(int n)
+	{
+		if (n <= m_buffer_size - m_size)
+			return true;
+		if (n > 0x7FFFFFFF - m_size)
+		{
+			log_error("array: can't hold %d more elements\n", n);
+			return false;
+		}
+		const int needed = m_size + n;
+		if (!fits_user_storage(needed))
+			return false;
+		const int spare = 0x7FFFFFFF - needed;
+		reserve(needed + (needed / 2 < spare ? needed / 2 : spare));
+		return needed <= m_buffer_size;
+	}
+	//! Constructs the new last element in the room that make_room made.
+	template <class... Args>
+	void emplace_in_room(Args&&... args)
+	{
+		new (m_buffer + m_size) T(static_cast<Args&&>(args)...);
+		++m_size;
 	}
 
 	void pop_back()

@@ -111,6 +111,21 @@ TEST(TryBlocks, AValueThrownInACalledFunctionUnwindsToTheCallersTry)
 	EXPECT_EQ(h.m_env.stack_size(), 0);
 }
 
+// Function.call is a native between the two runs: the throw ends the native's call, and the outer run's
+// try block takes the value before its next action.
+TEST(TryBlocks, AValueThrownThroughANativeCallUnwindsToTheRunningTry)
+{
+	avm1_harness h;
+	h.run(A().defineFunction("thrower", {}, throw_text("through call").push({A::str("not reached")}).op(TRACE))
+	          .tryBlock(try_catch_finally(A().push({A::null(), A::s32(1), A::str("thrower")}).op(GET_VARIABLE)
+	                                          .push({A::str("call")}).op(CALL_METHOD).op(POP)
+	                                          .push({A::str("not reached either")}).op(TRACE)))
+	          .push({A::str("after")}).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "caught through call|finally|after");
+	EXPECT_TRUE(h.errors().empty());
+	EXPECT_EQ(h.m_env.stack_size(), 0);
+}
+
 TEST(TryBlocks, AReturnRunsTheFinallyBlocksItLeavesFirst)
 {
 	avm1_harness h;

@@ -107,3 +107,29 @@ TEST(Array, AppendCopiesRunsAfterTheElementsHeld)
 	text.append("ef", 2);
 	EXPECT_EQ(std::string(storage, 6), "abcdef");
 }
+
+TEST(Array, RoomMadeOnceHoldsThatManyElementsWithoutMoving)
+{
+	array<swf::rt_string> a;
+	a.push_back("first");
+	ASSERT_TRUE(a.make_room(5));
+	const swf::rt_string* storage = a.data();
+	for (int i = 0; i < 5; ++i)
+		a.emplace_in_room(swf::string_printf("in room %d", i));
+	EXPECT_EQ(a.data(), storage) << "the room was made before the elements came";
+	ASSERT_EQ(a.size(), 6);
+	EXPECT_STREQ(a[0].c_str(), "first");
+	EXPECT_STREQ(a[5].c_str(), "in room 4");
+	EXPECT_TRUE(a.make_room(0));
+}
+
+TEST(Array, RoomPastTheUsersStorageIsRefused)
+{
+	int storage[3] = {};
+	array<int> a(storage, 3);
+	a.push_back(1);
+	EXPECT_TRUE(a.make_room(2));
+	EXPECT_FALSE(a.make_room(3));
+	EXPECT_EQ(a.size(), 1);
+	EXPECT_EQ(a.data(), storage);
+}
