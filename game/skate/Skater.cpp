@@ -14,6 +14,7 @@
 
 #include "ISceneNode.h"
 #include "IVideoDriver.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,11 +27,6 @@ const float RAD_TO_DEG = 57.295776f;
 //! Input events the skater listens to, in the order it subscribes.
 const int s_skaterEvents[] = {EventId::EvAcceleration, EventId::EvKeyboard, EventId::EvStickMove,
                               EventId::EvStickReleased, EventId::EvStickPressed, EventId::EvVirtualButton};
-
-zaz::core::vector3df toVector(const btVector3& v)
-{
-	return zaz::core::vector3df(v.x(), v.y(), v.z());
-}
 } // namespace
 
 Skater::Skater(const char* model, const char* anim, const char* gmap, const char* spawnPoint, ChaseCamera* camera,
@@ -164,7 +160,7 @@ void Skater::InitPhysic()
 	btTransform pose;
 	pose.setIdentity();
 	pose.setRotation(btQuaternion(btVector3(0, 0, 1), m_turnAngle));
-	pose.setOrigin(btVector3(m_position.X, m_position.Y, m_position.Z));
+	pose.setOrigin(toBullet(m_position));
 	m_ghostObject->setWorldTransform(pose);
 	ResetControlUpdate();
 	m_objectColliding[RayInfo::Down] = m_objectColliding[RayInfo::Front] = nullptr;

@@ -10,6 +10,7 @@
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,11 +34,6 @@ btVector3 unit(const btVector3& v)
 btVector3 flat(const btVector3& v)
 {
 	return btVector3(v.x(), v.y(), 0);
-}
-
-float safeAcos(float c)
-{
-	return std::acos(btClamped(c, -1.0f, 1.0f));
 }
 
 //! Turns the skater's axes (the basis rows) by `angle` about the world axis `axis` (unit).

@@ -11,6 +11,7 @@
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -192,7 +193,7 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	if (wall.box)
 		wall.rideable = false;
 	const btVector3 forward = m_ghostObject->getWorldTransform().getBasis()[1];
-	const float impact = std::acos(btClamped(wall.touch.dot(forward), btScalar(-1), btScalar(1)));
+	const float impact = safeAcos(wall.touch.dot(forward));
 	const bool vertToRamp = m_inAirFromVert && m_landingTargetIsRamp;
 	const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !WorldIsRespawning();
 
@@ -223,7 +224,7 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	float a = 0.0f;
 	if (c != moving)
 	{
-		a = std::acos(btClamped(c.dot(moving), btScalar(-1), btScalar(1)));
+		a = safeAcos(c.dot(moving));
 		if (std::fabs(a) < SIMD_HALF_PI && !m_collidedObject)
 			return; // moving away from the wall
 	}

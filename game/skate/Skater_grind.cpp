@@ -10,6 +10,7 @@
 #include "skate/SkaterServices.h"
 
 #include "IMeshBuffer.h"
+#include "world/BulletVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,21 +30,6 @@ const float DEG_TO_RAD = 0.017453292f;
 const float TWO_PI = 6.2831855f;
 const float NEARLY_HALF_TURN = 3.1241393f;
 const float EXIT_INPUT_SECONDS = 0.3f;
-
-btVector3 toBt(const vector3df& v)
-{
-	return btVector3(v.X, v.Y, v.Z);
-}
-
-vector3df toVector(const btVector3& v)
-{
-	return vector3df(v.x(), v.y(), v.z());
-}
-
-float safeAcos(float c)
-{
-	return std::acos(btClamped(c, -1.0f, 1.0f));
-}
 
 //! The rotation by `angle` radians about an axis that need not be of unit length.
 btQuaternion rotationAbout(const btVector3& axis, float angle)
@@ -177,7 +163,7 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 	const btQuaternion startRotation = xform.getRotation();
 	const vector3df startPoint = m_currentSplinePoint;
 	const float h = m_halfHeight;
-	xform.setOrigin(toBt(startPoint) + h * xform.getBasis()[2]);
+	xform.setOrigin(toBullet(startPoint) + h * xform.getBasis()[2]);
 	if (!m_previousMovement.isZero())
 		m_previousMovement = m_previousMovement.normalized() * (2.0f * dt * GetSpeed());
 
@@ -185,7 +171,7 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 	{
 		xform.setRotation(rotationAbout(xform.getBasis()[2], m_turnAngle));
 		m_previousMovement = -xform.getBasis()[2] * m_lipFallSpeed * dt;
-		xform.setOrigin(toBt(m_currentSplinePoint) - h * xform.getBasis()[1]);
+		xform.setOrigin(toBullet(m_currentSplinePoint) - h * xform.getBasis()[1]);
 		m_ghostObject->setWorldTransform(xform);
 		m_isLeavingLip = false;
 		m_splineImmunity = m_splineImmunityTimer;
@@ -213,7 +199,7 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 	const vector3df moved = m_currentSplinePoint - startPoint;
 	if (moved.getLength() <= LIP_MOTION)
 		return rideLip(xform, turnOverride);
-	return rideGrind(xform, dt, toBt(moved));
+	return rideGrind(xform, dt, toBullet(moved));
 }
 
 void Skater::readRideTuning()
@@ -255,7 +241,7 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 		determineGrindType();
 		if (m_grindType >= 0 && m_grindType <= 2 && flipsStanceOnRail())
 			ChangeGoofiness();
-		xform.setOrigin(toBt(m_currentSplinePoint) + btVector3(0, 0, h));
+		xform.setOrigin(toBullet(m_currentSplinePoint) + btVector3(0, 0, h));
 		m_grindExitAutomat = grindExitAutomat();
 		if (m_grindType == 4 || m_grindType == 7 || m_grindType == 10)
 			m_isFS = !m_isFS;
@@ -298,7 +284,7 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 	const btVector3 axis2 = r2.cross(along);
 	if (!axis2.fuzzyZero())
 		xform.setRotation(rotation * rotationAbout(-axis2, safeAcos(r2.dot(along))));
-	xform.setOrigin(toBt(m_currentSplinePoint) + h * xform.getBasis()[2]);
+	xform.setOrigin(toBullet(m_currentSplinePoint) + h * xform.getBasis()[2]);
 	if (starting)
 	{
 		m_isOnHugeRamp = false;
@@ -370,7 +356,7 @@ bool Skater::rideLip(btTransform& xform, bool turnOverride)
 
 void Skater::startLip(btTransform& xform, bool turnOverride)
 {
-	xform.setOrigin(toBt(m_currentSplinePoint) + btVector3(0, 0, m_halfHeight));
+	xform.setOrigin(toBullet(m_currentSplinePoint) + btVector3(0, 0, m_halfHeight));
 	m_grindExitAutomat = grindExitAutomat();
 	LoadAutomat(FileManager::GetId("LipTricks.graphml"), true);
 	stopSound("mem_wheels_spinning_sfx_wav");
@@ -418,7 +404,7 @@ bool Skater::leaveLip(btTransform& xform)
 	playLipLandSound();
 	// Facing down the wall.
 	xform.setRotation(xform.getRotation() * rotationAbout(xform.getBasis()[0], SIMD_HALF_PI));
-	xform.setOrigin(toBt(m_currentSplinePoint) + m_halfHeight * xform.getBasis()[2]);
+	xform.setOrigin(toBullet(m_currentSplinePoint) + m_halfHeight * xform.getBasis()[2]);
 	m_previousMovement = m_previousMovement.length() * xform.getBasis()[1];
 	m_walkDirection.setZero();
 	m_ghostObject->setWorldTransform(xform);

@@ -5,6 +5,7 @@
 #include "controls/CControlManager.h"
 #include "skate/SkaterRideHooks.h"
 #include "IMeshBuffer.h"
+#include "world/BulletVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,11 +105,6 @@ btVector3 nearestOnSegment(const btVector3& a, const btVector3& b, const btVecto
 	return a + ab * t;
 }
 
-btVector3 toBt(const zaz::core::vector3df& v)
-{
-	return btVector3(v.X, v.Y, v.Z);
-}
-
 //! The horizontal direction from `from` to `to`, normalised when not zero.
 btVector3 horizontalDirection(const btVector3& from, const btVector3& to)
 {
@@ -116,11 +112,6 @@ btVector3 horizontalDirection(const btVector3& from, const btVector3& to)
 	if (!d.fuzzyZero())
 		d.normalize();
 	return d;
-}
-
-float clampedAcos(float dot)
-{
-	return std::acos(btClamped(dot, -1.0f, 1.0f));
 }
 
 //! The rotation of Euler angles in degrees (about x, y, z), composed as the engine's physics composes
@@ -166,7 +157,7 @@ void Skater::determineGrindType()
 	const int vertices = m_currentSpline ? static_cast<int>(m_currentSpline->getVertexCount()) : 0;
 	if (m_currentSplineSegment < 0 || m_currentSplineSegment >= vertices - 1)
 		return;
-	const btVector3 railPoint = toBt(m_currentSplinePoint);
+	const btVector3 railPoint = toBullet(m_currentSplinePoint);
 	const btTransform& pose = m_ghostObject->getWorldTransform();
 	const btVector3 feet = pose.getOrigin() - m_halfHeight * pose.getBasis()[2];
 	const btVector3 tail = feet - 25.0f * pose.getBasis()[1];
@@ -181,11 +172,11 @@ void Skater::determineGrindType()
 	const btScalar forwardLength = forward.length();
 	const btVector3 board =
 		forwardLength > 0.0f ? btVector3(-forward.x(), -forward.y(), 0.0f) / forwardLength : btVector3(0, 0, 0);
-	const btVector3 base = toBt(m_currentSplineAbsolutePos);
-	const btVector3 u0 = horizontalDirection(railPoint, base + toBt(m_currentSpline->getPosition(m_currentSplineSegment)));
+	const btVector3 base = toBullet(m_currentSplineAbsolutePos);
+	const btVector3 u0 = horizontalDirection(railPoint, base + toBullet(m_currentSpline->getPosition(m_currentSplineSegment)));
 	const btVector3 u1 =
-		horizontalDirection(railPoint, base + toBt(m_currentSpline->getPosition(m_currentSplineSegment + 1)));
-	const float angle = std::min(clampedAcos(board.dot(u0)), clampedAcos(board.dot(u1)));
+		horizontalDirection(railPoint, base + toBullet(m_currentSpline->getPosition(m_currentSplineSegment + 1)));
+	const float angle = std::min(safeAcos(board.dot(u0)), safeAcos(board.dot(u1)));
 
 	const btVector3 boardFeet = pose.getOrigin() - m_halfHeight * reference[2];
 	const btVector3 noseEnd = boardFeet + 25.0f * reference[1];

@@ -9,6 +9,7 @@
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ float angleBetween(const btVector3& a, const btVector3& b)
 {
 	if (a.isZero() || b.isZero())
 		return 0.0f;
-	return std::acos(btClamped(a.dot(b), btScalar(-1), btScalar(1)));
+	return safeAcos(a.dot(b));
 }
 
 bool isVert(int kind)

@@ -12,6 +12,7 @@
 #include "world/colObjectProperty.h"
 
 #include "osTimer.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 #include <cstring>
@@ -218,7 +219,7 @@ void Skater::FinishStep(btTransform& xform, float dt)
 		m_landingTime -= dt;
 	// The belt found in the last step carries the skater now: belts move it one step late.
 	xform.getOrigin() += m_previousConveyor;
-	m_position += zaz::core::vector3df(m_previousConveyor.x(), m_previousConveyor.y(), m_previousConveyor.z());
+	m_position += toVector(m_previousConveyor);
 	m_previousConveyor = m_stepBelt;
 	m_stepBelt.setZero();
 

@@ -4,6 +4,7 @@
 #include "skate/Skater.h"
 
 #include "world/WorldManager.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ zaz::core::vector3df surfaceEuler(float nx, float ny, float nz, float theta)
 		n = -n;
 	if (n.length() > 0.0f)
 		n.normalize();
-	const float alpha = std::acos(btClamped(n.z(), btScalar(-1), btScalar(1)));
+	const float alpha = safeAcos(n.z());
 	btQuaternion tilt = btQuaternion::getIdentity();
 	if (n.distance2(UP) >= 0.0001f && n.x() * n.x() + n.y() * n.y() != 0.0f)
 		tilt.setRotation(btVector3(-n.y(), n.x(), 0.0f).normalized(), alpha);
@@ -80,7 +81,7 @@ zaz::core::vector3df Skater::GetCameraToSurfaceOrientation(
     float nx, float ny, float nz, float tx, float ty, float tz) const
 {
 	const btVector3 t = normalisedOrZero(btVector3(tx, ty, tz));
-	const float a = std::acos(btClamped(t.x(), btScalar(-1), btScalar(1)));
+	const float a = safeAcos(t.x());
 	const btVector3 axis(0.0f, t.z(), -t.y());
 	float theta = 0.0f;
 	if (axis.length() != 0.0f && t.distance2(btVector3(1, 0, 0)) >= 0.0001f)
@@ -101,7 +102,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 	{
 		const btVector3 forward = xform.getBasis()[1];
 		const btVector3 f = normalisedOrZero(btVector3(forward.x(), forward.y(), 0.0f));
-		m_turnAngle = std::acos(btClamped(f.y(), btScalar(-1), btScalar(1)));
+		m_turnAngle = safeAcos(f.y());
 		const btVector3 side = normalisedOrZero(btVector3(0.0f, 0.0f, -f.x()));
 		if (side.distance2(xform.getBasis()[2]) < 3.61f)
 			m_turnAngle = SIMD_2_PI - m_turnAngle;
@@ -117,7 +118,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 		{
 			m_landingDeltaTime -= dt;
 			axis.normalize();
-			angle = -std::acos(btClamped(up.dot(n), btScalar(-1), btScalar(1)))
+			angle = -safeAcos(up.dot(n))
 			    * flownShare(m_landingDeltaTime, m_landingDeltaTimeTotal);
 			xform.setRotation(xform.getRotation() * btQuaternion(axis, angle));
 			m_previousAngleChange = angle;
@@ -137,7 +138,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 		if (!axis.isZero())
 		{
 			axis.normalize();
-			totalAngle = std::acos(btClamped(n.dot(up), btScalar(-1), btScalar(1)));
+			totalAngle = safeAcos(n.dot(up));
 			angle = -totalAngle * flownShare(m_landingDeltaTime, m_landingDeltaTimeTotal);
 			xform.setRotation(xform.getRotation() * btQuaternion(axis, angle));
 			m_previousAngleChange = angle;
@@ -149,7 +150,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 		const float c = vel.x() * fwd.y() - fwd.x() * vel.y();
 		if (c != 0.0f)
 		{
-			totalAngle = std::acos(btClamped(fwd.dot(vel), btScalar(-1), btScalar(1)));
+			totalAngle = safeAcos(fwd.dot(vel));
 			if (c > 0.0f)
 				totalAngle = -totalAngle;
 			angle = totalAngle * flownShare(m_landingDeltaTime, m_landingDeltaTimeTotal);

@@ -8,6 +8,7 @@
 
 #include "IVideoDriver.h"
 #include "SMaterial.h"
+#include "world/BulletVectors.h"
 
 namespace
 {
@@ -258,7 +259,7 @@ void Skater::CalcGroundDistAndRot(btCollisionWorld* world)
 {
 	const btTransform& pose = m_ghostObject->getWorldTransform();
 	const zaz::core::vector3df toFeet = rotationToVertical();
-	const btVector3 centre = pose.getOrigin() + btVector3(0, 0, SHADOW_LIFT) + btVector3(toFeet.X, toFeet.Y, toFeet.Z);
+	const btVector3 centre = pose.getOrigin() + btVector3(0, 0, SHADOW_LIFT) + toBullet(toFeet);
 	const btVector3 forward = pose.getBasis()[1] * SHADOW_SPREAD;
 	const btVector3 starts[SHADOW_RAYS] = {centre + forward, centre - forward, centre};
 	const btVector3 down(0, 0, -SHADOW_RAY_LENGTH * m_halfHeight);
@@ -297,7 +298,7 @@ void Skater::CalcGroundDistAndRot(btCollisionWorld* world)
 	m_currentHeight = btMax(-down.z() * underFraction - SHADOW_LIFT, MIN_SHADOW_HEIGHT);
 	const btVector3 n = sum.length2() > 0.0f ? sum.normalized() : btVector3(0, 0, 1);
 	m_currentShadowOrientation = GetPlayerToSurfaceOrientation(n.x(), n.y(), n.z());
-	m_playerShadowPosition = zaz::core::vector3df(n.x(), n.y(), n.z()) * SHADOW_ABOVE_GROUND + rotationToVertical();
+	m_playerShadowPosition = toVector(n) * SHADOW_ABOVE_GROUND + rotationToVertical();
 }
 
 void Skater::DrawCollisionRays()
@@ -323,7 +324,7 @@ void Skater::DrawCollisionRays()
 	{
 		const btVector3& from = m_raySource[r.ray];
 		const btVector3 to = from + (m_rayTarget[r.ray] - from) * r.reach;
-		driver->draw3DLine(zaz::core::vector3df(from.x(), from.y(), from.z()), zaz::core::vector3df(to.x(), to.y(), to.z()),
+		driver->draw3DLine(toVector(from), toVector(to),
 			colour);
 	}
 }

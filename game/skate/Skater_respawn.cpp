@@ -9,6 +9,7 @@
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,7 +33,7 @@ void Skater::UpdateFloorHistory(zaz::u32 virtualNow)
 		m_previousOrientation[i] = m_previousOrientation[i - 1];
 		m_previousTurnAngle[i] = m_previousTurnAngle[i - 1];
 	}
-	m_previousFloorPositions[0] = btVector3(m_position.X, m_position.Y, m_position.Z);
+	m_previousFloorPositions[0] = toBullet(m_position);
 	m_ghostObject->getWorldTransform().getBasis().getRotation(m_previousOrientation[0]);
 	m_previousTurnAngle[0] = m_turnAngle;
 	m_timerPreviousFloor = virtualNow;
@@ -41,7 +42,7 @@ void Skater::UpdateFloorHistory(zaz::u32 virtualNow)
 zaz::core::vector3df Skater::getRespawnPosition() const
 {
 	const btVector3& p = m_previousFloorPositions[FLOOR_HISTORY - 1];
-	return zaz::core::vector3df(p.x(), p.y(), p.z());
+	return toVector(p);
 }
 
 zaz::core::quaternion Skater::getRespawnOrientation() const
@@ -108,7 +109,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	{
 		InitPhysic();
 		const zaz::core::quaternion& q = respawnPoint->getRotation();
-		float angle = 2.0f * std::acos(btClamped(q.W, -1.0f, 1.0f));
+		float angle = 2.0f * safeAcos(q.W);
 		if (q.Z < 0.0f)
 			angle = -angle;
 		placeUpright(respawnPoint->getAbsolutePosition(), angle);
@@ -191,7 +192,7 @@ void Skater::placeUpright(const zaz::core::vector3df& feet, float turnAngle)
 	btTransform pose;
 	pose.setIdentity();
 	pose.setRotation(btQuaternion(btVector3(0, 0, 1), turnAngle));
-	pose.setOrigin(btVector3(m_position.X, m_position.Y, m_position.Z));
+	pose.setOrigin(toBullet(m_position));
 	m_ghostObject->setWorldTransform(pose);
 }
 

@@ -6,6 +6,7 @@
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
+#include "world/BulletVectors.h"
 
 #include <cmath>
 
@@ -144,7 +145,7 @@ Skater::GroundContact Skater::ReadGroundContact()
 	ground.beltNormal = belt;
 	ground.kind = kind;
 	ground.record = record;
-	ground.slope = std::acos(btClamped(n.z(), btScalar(-1), btScalar(1)));
+	ground.slope = safeAcos(n.z());
 	return ground;
 }
 
@@ -183,7 +184,7 @@ void Skater::updateVertFlags(const btVector3& levelNormal, int kind)
 void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const GroundContact& ground)
 {
 	const btVector3& n = ground.normal;
-	float theta = -std::acos(btClamped(n.z(), btScalar(-1), btScalar(1)));
+	float theta = -safeAcos(n.z());
 	// A normal within rounding of the vertical (rays on a level box differ by a few millionths) is level: its axis
 	// would point anywhere.
 	btVector3 axis = UP.cross(n);

@@ -6,6 +6,7 @@
 #include "events/GameEvents.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "world/BulletVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ RepeatMultipliers& repeatMultipliers()
 void Skater::script_SetManual(const CallFunc& call)
 {
 	const float upright = m_ghostObject->getWorldTransform().getBasis()[2].z();
-	if (std::acos(btClamped(upright, -1.0f, 1.0f)) >= MANUAL_MAX_LEAN)
+	if (safeAcos(upright) >= MANUAL_MAX_LEAN)
 		return;
 	Token token;
 	if (!call.GetToken(0, token))

@@ -18,6 +18,7 @@
 #include "S3DVertexComponentArrays.h"
 #include "collada/CColladaDatabase.h"
 #include "CEmptySceneNode.h"
+#include "world/BulletVectors.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
@@ -40,11 +41,6 @@ constexpr float NEAR_REACH_ABOVE = 500.0f;
 constexpr float CULL_MARGIN_XY = 500.0f;
 constexpr float CULL_MARGIN_Z = 10000.0f;
 const btVector3 s_spentValvePoint(0, 0, -100000);
-
-btVector3 toBullet(const zaz::core::vector3df& v)
-{
-	return btVector3(v.X, v.Y, v.Z);
-}
 
 bool columnTouches(const btVector3& point, const btBroadphaseProxy* proxy)
 {

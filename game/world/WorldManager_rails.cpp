@@ -10,6 +10,7 @@
 #include "IMesh.h"
 #include "IMeshBuffer.h"
 #include "IMeshSceneNode.h"
+#include "world/BulletVectors.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
@@ -132,7 +133,7 @@ vector3df WorldManager::SkaterFeet() const
 		return m_skater->GetWorldPosition();
 	const btTransform& transform = m_ghostObject->getWorldTransform();
 	const btVector3 feet = transform.getOrigin() - m_skater->m_controllerHalfHeight * transform.getBasis().getRow(2);
-	return vector3df(feet.x(), feet.y(), feet.z());
+	return toVector(feet);
 }
 
 double WorldManager::UpdateAreaSpline(int area, double splineDistance)
@@ -229,7 +230,7 @@ void WorldManager::DecideRailSide(const vector3df& start, const vector3df& end)
 	const vector3df toStart = Flat(start - nearest);
 	const vector3df toEnd = Flat(end - nearest);
 	const btVector3& moved = skater.m_previousMovement;
-	const vector3df movement = Flat(vector3df(moved.x(), moved.y(), moved.z()));
+	const vector3df movement = Flat(toVector(moved));
 	const vector3df along = AngleBetween(toEnd, movement) <= AngleBetween(toStart, movement) ? toStart : toEnd;
 	if (AngleBetween(along, facing) >= RIGHT_ANGLE)
 		skater.m_isFS = true;

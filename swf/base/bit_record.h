@@ -36,9 +36,10 @@ public:
 			value = past_tag >= bit_count ? 0 : value & ~((1u << past_tag) - 1);
 		return value;
 	}
-	int32_t read_sint(int bit_count)
+	int32_t read_sint(int bit_count) { return sign_extended(read_uint(bit_count), bit_count); }
+	//! An n-bit field's value with its top bit copied into the bits above it.
+	static int32_t sign_extended(uint32_t value, int bit_count)
 	{
-		uint32_t value = read_uint(bit_count);
 		if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
 			value |= ~0u << bit_count;
 		return static_cast<int32_t>(value);

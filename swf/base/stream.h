@@ -44,13 +44,7 @@ public:
 		return read_uint_across_bytes(bit_count);
 	}
 	//! An n-bit field sign-extended from its top bit.
-	int32_t read_sint(int bit_count)
-	{
-		uint32_t value = read_uint(bit_count);
-		if (bit_count > 0 && bit_count < 32 && (value & (1u << (bit_count - 1))) != 0)
-			value |= ~0u << bit_count;
-		return static_cast<int32_t>(value);
-	}
+	int32_t read_sint(int bit_count) { return bit_record::sign_extended(read_uint(bit_count), bit_count); }
 	bool read_bool() { return read_uint(1) != 0; }
 	//! Aligns, then, when the read-ahead holds max_bytes (at most 64) from here, sets up *record to read
 	//! them in place (where the innermost tag ends sooner, its fields read zeros past it, as here) and
