@@ -44,6 +44,13 @@ protected:
 		if (world)
 			quiet([this] { world->Unload(); });
 	}
+	//! Two areas side by side: a confined hall at the origin and an open yard 2000 units along x.
+	static Level hallAndYard()
+	{
+		Level level;
+		level.areas = {spaced("hall", "CONFINED_SPACE", 0), spaced("yard", "OPEN_SPACE", 2000)};
+		return level;
+	}
 	//! Loads the level with a skater standing at `at`.
 	void loadWithSkaterAt(const Level& level, const vector3df& at)
 	{
@@ -81,8 +88,7 @@ protected:
 
 TEST_F(WorldFrame, CrossingIntoAnotherAreaStatusBoxRefreshesTheStaticMeshes)
 {
-	Level level;
-	level.areas = {spaced("hall", "CONFINED_SPACE", 0), spaced("yard", "OPEN_SPACE", 2000)};
+	const Level level = hallAndYard();
 	loadWithSkaterAt(level, vector3df(500, 0, 0));
 	frame();
 	EXPECT_EQ(world->m_currentAreaStatusId, 0);
@@ -359,8 +365,7 @@ TEST_F(SteppedWorld, TheWorldRecordsItsCollectedBitsIntoTheReplayAndPlaysThemBac
 {
 	ReplayInUse replay;
 	ASSERT_TRUE(replay.manager.Init(nullptr));
-	Level level;
-	level.areas = {spaced("hall", "CONFINED_SPACE", 0), spaced("yard", "OPEN_SPACE", 2000)};
+	const Level level = hallAndYard();
 	loadStepping(level);
 	skater->gravity = groundOfArea(0); // the live area: the hall
 	// The camera joined first, the world with the skater; the recording started with the level.
@@ -426,8 +431,7 @@ TEST_F(SteppedWorld, DuringPlaybackAJumpIntoAnotherAreaStatusBoxIsHiddenByAShort
 {
 	ReplayInUse replay;
 	ASSERT_TRUE(replay.manager.Init(nullptr));
-	Level level;
-	level.areas = {spaced("hall", "CONFINED_SPACE", 0), spaced("yard", "OPEN_SPACE", 2000)};
+	const Level level = hallAndYard();
 	loadStepping(level);
 	moveSkater(vector3df(500, 0, 0)); // the skater's node stands in the hall's box
 	setFadeConstants(801, 0x00FF00);
