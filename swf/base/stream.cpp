@@ -339,14 +339,7 @@ int stream::open_tag_across_reads()
 	if (length == 0x3F)
 		length = read_u32();
 	// A length near 2^32 must not wrap the end below the start; no tag reaches past its enclosing tag.
-	int64_t end = int64_t(get_position()) + length;
-	if (end > m_tag_end)
-		end = m_tag_end;
-	if (m_tag_depth > 0)
-		m_enclosing_tag_ends.push_back(m_tag_end);
-	++m_tag_depth;
-	m_tag_end = static_cast<int>(end);
-	update_readable_end();
+	enter_tag(int64_t(get_position()) + length);
 	return header >> 6;
 }
 

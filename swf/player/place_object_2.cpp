@@ -266,7 +266,7 @@ bool place_object_2::needs_destructor() const
 }
 
 // Inline, like read: both have the loader as their one caller.
-inline void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
+inline void place_object_2::read_components(stream* in, const header& h, movie_definition_sub* movie)
 {
 	if (h.has(HAS_MATRIX))
 		new (component<matrix>(m_matrix_offset)) matrix(in);
@@ -283,8 +283,13 @@ inline void place_object_2::read_components(stream* in, const header& h, int ver
 		m_ratio = static_cast<uint16_t>(in->read_u16());
 	if (h.has(HAS_NAME))
 	{
-		rt_string* name = new (component<rt_string>(m_name_offset)) rt_string();
-		in->read_string(name);
+		// Names mostly lie whole in the read-ahead: built from there in one step.
+		const char* text = nullptr;
+		const int length = in->read_string_in_place(&text);
+		if (length >= 0)
+			new (component<rt_string>(m_name_offset)) rt_string(text, length);
+		else
+			in->read_string(new (component<rt_string>(m_name_offset)) rt_string());
 	}
 	if (h.has(HAS_CLIP_DEPTH))
 		m_clip_depth = static_cast<uint16_t>(in->read_u16());
@@ -300,7 +305,7 @@ inline void place_object_2::read_components(stream* in, const header& h, int ver
 	{
 		// The handlers' room was reserved from the flag; a list that turns out empty is not kept.
 		array<swf_event*>* handlers = new (component<array<swf_event*>>(m_handlers_offset)) array<swf_event*>();
-		swf_event::read_clip_actions(in, version, owner, handlers);
+		swf_event::read_clip_actions(in, movie->get_version(), movie->get_player(), handlers);
 		if (handlers->empty())
 		{
 			handlers->~array();
@@ -309,7 +314,7 @@ inline void place_object_2::read_components(stream* in, const header& h, int ver
 	}
 }
 
-inline place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
+inline place_object_2* place_object_2::read(stream* in, int tag, movie_definition_sub* movie)
 {
 	const header h = read_header(in, tag);
 
@@ -320,7 +325,7 @@ inline place_object_2* place_object_2::read(player* owner, stream* in, int tag, 
 	tag_object->m_name_offset = layout.name_offset;
 	tag_object->m_effect_offset = layout.effect_offset;
 	tag_object->m_handlers_offset = layout.handlers_offset;
-	tag_object->read_components(in, h, version, owner);
+	tag_object->read_components(in, h, movie);
 	movie->swap_cached_transforms(h.depth, tag_object->get_cxform(), tag_object->get_matrix(),
 	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
 	return tag_object;
@@ -385,7 +390,7 @@ int place_object_2::get_depth_id_of_replace_or_add_tag() const
 
 void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie)
 {
-	place_object_2* placement = place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie);
+	place_object_2* placement = place_object_2::read(in, tag, movie);
 	movie->add_execute_tag(placement, placement->place_object_2::needs_destructor());
 }
 } // namespace swf
