@@ -145,53 +145,56 @@ struct byte_cursor
 	}
 };
 
+// The readers fill the caller's header field by field: a header built apart and copied whole is moved
+// with wide loads that wait on the narrow stores just made, which costs more than the reading.
+
 //! PlaceObject: an id, a depth and a matrix, then a colour transform when the tag goes on.
 template <class Bytes>
-place_object_2::header read_place_object_header(Bytes& in)
+void read_place_object_header(Bytes& in, place_object_2::header* h)
 {
-	place_object_2::header h;
-	h.tag_type = 4;
-	h.character_id = in.read_u16();
-	h.depth = in.read_u16();
-	h.flags = HAS_MATRIX | HAS_CXFORM;
-	return h;
+	h->tag_type = 4;
+	h->character_id = in.read_u16();
+	h->depth = in.read_u16();
+	h->flags = HAS_MATRIX | HAS_CXFORM;
 }
 
 //! PlaceObject2 and PlaceObject3: the flag byte (two for PlaceObject3), the depth and the id.
 template <class Bytes>
-place_object_2::header read_place_object_2_header(Bytes& in, int tag)
+void read_place_object_2_header(Bytes& in, int tag, place_object_2::header* h)
 {
-	place_object_2::header h;
-	h.tag_type = tag;
-	h.flags = in.read_u8();
+	h->tag_type = tag;
+	int flags = in.read_u8();
 	// Of the second byte, reserved, image, class name and bitmap cache are not used.
 	if (tag == 70)
-		h.flags |= (in.read_u8() & 0x03) << 8;
-	h.depth = in.read_u16();
-	if (h.has(HAS_CHARACTER))
-		h.character_id = in.read_u16();
-	if (h.has(HAS_MOVE))
-		h.place_type = h.has(HAS_CHARACTER) ? place_object_2::REPLACE : place_object_2::MOVE;
-	return h;
+		flags |= (in.read_u8() & 0x03) << 8;
+	h->flags = flags;
+	h->depth = in.read_u16();
+	if ((flags & HAS_CHARACTER) != 0)
+		h->character_id = in.read_u16();
+	if ((flags & HAS_MOVE) != 0)
+		h->place_type = (flags & HAS_CHARACTER) != 0 ? place_object_2::REPLACE : place_object_2::MOVE;
 }
 
 template <class Bytes>
-place_object_2::header read_header(Bytes& in, int tag)
+void read_header(Bytes& in, int tag, place_object_2::header* h)
 {
-	return tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
+	if (tag == 4)
+		read_place_object_header(in, h);
+	else
+		read_place_object_2_header(in, tag, h);
 }
 
 //! The head of a record, read in place when the stream's read-ahead and the tag hold the longest one.
-place_object_2::header read_header(stream* in, int tag)
+void read_header(stream* in, int tag, place_object_2::header* h)
 {
 	if (const unsigned char* bytes = in->get_bytes_in_place(k_longest_header_bytes))
 	{
 		byte_cursor cursor{bytes};
-		const place_object_2::header h = read_header(cursor, tag);
+		read_header(cursor, tag, h);
 		in->skip_bytes_in_place(int(cursor.at - bytes));
-		return h;
+		return;
 	}
-	return read_header(*in, tag);
+	read_header(*in, tag, h);
 }
 } // namespace
 
@@ -316,7 +319,8 @@ inline void place_object_2::read_components(stream* in, const header& h, movie_d
 
 inline place_object_2* place_object_2::read(stream* in, int tag, movie_definition_sub* movie)
 {
-	const header h = read_header(in, tag);
+	header h;
+	read_header(in, tag, &h);
 
 	const block_layout& layout = k_layouts.for_flags(h.flags);
 	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
