@@ -64,8 +64,9 @@ int stream::read_from_window(unsigned char* bytes, int count)
 			m_window_start += m_window_length;
 			m_window_length = 0;
 			m_window_offset = 0;
-			// Large blocks go straight to their destination; small reads fill the window.
-			if (count - delivered >= m_window_size)
+			// Large blocks (images, sounds) go straight to their destination, which spares copying them
+			// out of the window; small reads fill the window.
+			if (count - delivered >= m_window_size / 4)
 			{
 				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
 				m_window_start += read;
