@@ -3,6 +3,7 @@
 #define SWF_BASE_RT_STRING_H
 
 #include <cstdint>
+#include <cstring>
 
 namespace swf
 {
@@ -15,6 +16,19 @@ public:
 		m_local.m_buffer[0] = 0;
 	}
 	rt_string(const char* text);
+	//! The length bytes at text (no zero among them), copied.
+	rt_string(const char* text, int length) : rt_string()
+	{
+		// Names mostly fit the inline room: one copy, no call.
+		if (length > 0 && length < k_local_capacity)
+		{
+			m_local.m_size = static_cast<signed char>(length + 1);
+			std::memcpy(m_local.m_buffer, text, size_t(length));
+			m_local.m_buffer[length] = 0;
+		}
+		else if (length > 0)
+			set_text(text, length);
+	}
 	//! Copies the text and the case-free hash, computing the hash in the source first when it has none.
 	rt_string(const rt_string& other) : m_hashi(-1)
 	{

@@ -64,8 +64,9 @@ int stream::read_from_window(unsigned char* bytes, int count)
 			m_window_start += m_window_length;
 			m_window_length = 0;
 			m_window_offset = 0;
-			// Large blocks go straight to their destination; small reads fill the window.
-			if (count - delivered >= m_window_size)
+			// Large blocks (images, sounds) go straight to their destination, which spares copying them
+			// out of the window; small reads fill the window.
+			if (count - delivered >= m_window_size / 4)
 			{
 				const int read = m_input->read_bytes(bytes + delivered, count - delivered);
 				m_window_start += read;
@@ -339,14 +340,7 @@ int stream::open_tag_across_reads()
 	if (length == 0x3F)
 		length = read_u32();
 	// A length near 2^32 must not wrap the end below the start; no tag reaches past its enclosing tag.
-	int64_t end = int64_t(get_position()) + length;
-	if (end > m_tag_end)
-		end = m_tag_end;
-	if (m_tag_depth > 0)
-		m_enclosing_tag_ends.push_back(m_tag_end);
-	++m_tag_depth;
-	m_tag_end = static_cast<int>(end);
-	update_readable_end();
+	enter_tag(int64_t(get_position()) + length);
 	return header >> 6;
 }
 

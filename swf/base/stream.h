@@ -169,9 +169,10 @@ public:
 	//! Reads a tag header, enters the tag and returns its number.
 	int open_tag()
 	{
-		// A movie's tags open one after another at the top level, their headers in the read-ahead.
+		// A timeline's tags, a movie's or a sprite's, open one after another, their headers in the
+		// read-ahead and inside the enclosing tag.
 		align();
-		if (m_tag_depth == 0 && m_window_length - m_window_offset >= 6)
+		if (m_readable_end - m_window_offset >= 6)
 		{
 			const unsigned char* bytes = m_window + m_window_offset;
 			const int header = bytes[0] | bytes[1] << 8;
@@ -183,15 +184,18 @@ public:
 				body += 4;
 			}
 			m_window_offset = body;
-			if (length <= uint32_t(m_window_length - body))
+			if (length <= uint32_t(m_readable_end - body))
 			{
-				// Most tags end inside the read-ahead too: readable up to their end, no clamping needed.
-				m_tag_depth = 1;
+				// Most tags end inside the read-ahead and the enclosing tag too: readable up to their end,
+				// no clamping needed.
+				if (m_tag_depth != 0)
+					m_enclosing_tag_ends.push_back(m_tag_end);
+				++m_tag_depth;
 				m_readable_end = body + int(length);
 				m_tag_end = m_window_start + m_readable_end;
 			}
 			else
-				enter_top_level_tag(int64_t(m_window_start) + body + length);
+				enter_tag(int64_t(m_window_start) + body + length);
 			return header >> 6;
 		}
 		return open_tag_across_reads();
@@ -199,17 +203,23 @@ public:
 	//! Leaves the innermost tag: the file moves to its end whatever the loader read. The position then.
 	int close_tag()
 	{
-		// A top-level tag that ends in the read-ahead is left by moving the offset. Tag ends and the
-		// window's start are both file positions (0 to INT_MAX): the difference cannot overflow.
+		// A tag that ends in the read-ahead is left by moving the offset. Tag ends and the window's start
+		// are both file positions (0 to INT_MAX): the difference cannot overflow.
 		const int end = m_tag_end;
 		const int end_in_window = end - m_window_start;
-		if (m_tag_depth == 1 && unsigned(end_in_window) <= unsigned(m_window_length))
+		if (m_tag_depth != 0 && unsigned(end_in_window) <= unsigned(m_window_length))
 		{
-			m_tag_depth = 0;
-			m_tag_end = INT_MAX;
-			m_readable_end = m_window_length;
 			m_unused_bits = 0;
 			m_window_offset = end_in_window;
+			if (--m_tag_depth == 0)
+			{
+				m_tag_end = INT_MAX;
+				m_readable_end = m_window_length;
+				return end;
+			}
+			m_tag_end = m_enclosing_tag_ends.back();
+			m_enclosing_tag_ends.pop_back();
+			update_readable_end();
 			return end;
 		}
 		close_tag_across_reads();
@@ -226,11 +236,14 @@ private:
 	uint32_t read_uint_across_bytes(int bit_count);
 	int open_tag_across_reads();
 	void close_tag_across_reads();
-	//! Enters a tag at depth 0 that ends at end (no tag reaches past the largest position).
-	void enter_top_level_tag(int64_t end)
+	//! Enters a tag that ends at end, cut to the enclosing tag's end (the largest position at the top
+	//! level).
+	void enter_tag(int64_t end)
 	{
-		m_tag_depth = 1;
-		m_tag_end = end > INT_MAX ? INT_MAX : int(end);
+		if (m_tag_depth != 0)
+			m_enclosing_tag_ends.push_back(m_tag_end);
+		++m_tag_depth;
+		m_tag_end = end > m_tag_end ? m_tag_end : int(end);
 		update_readable_end();
 	}
 	//! The next byte for the bit reader (0 past the end of the data or of the innermost tag).

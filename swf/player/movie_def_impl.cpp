@@ -95,8 +95,8 @@ void movie_def_impl::read_frame_header(stream* in)
 		m_frame_count = 1;
 	if (m_frame_rect.width() <= 0.0f || m_frame_rect.height() <= 0.0f)
 		log_error("warning: the movie's stage is empty; it is taken as one pixel\n");
+	m_playlist.reserve(m_frame_count);
 	m_playlist.resize(m_frame_count);
-	m_init_action_list.resize(m_frame_count);
 }
 
 bool movie_def_impl::read(rt_file* input)
@@ -219,7 +219,10 @@ const array<execute_tag*>* movie_def_impl::get_playlist(int frame) const
 
 const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 {
-	return frame >= 0 && frame < m_init_action_list.size() ? &m_init_action_list[frame] : nullptr;
+	static const array<execute_tag*> no_tags;
+	if (frame < 0 || frame >= m_playlist.size())
+		return nullptr;
+	return frame < m_init_action_list.size() ? &m_init_action_list[frame] : &no_tags;
 }
 
 void movie_def_impl::add_init_action(int, execute_tag* tag)
@@ -229,8 +232,17 @@ void movie_def_impl::add_init_action(int, execute_tag* tag)
 
 array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)
 {
-	array<array<execute_tag*> >& lists = init ? m_init_action_list : m_playlist;
-	return frame >= 0 && frame < lists.size() ? &lists[frame] : nullptr;
+	if (frame < 0 || frame >= m_playlist.size())
+		return nullptr;
+	if (!init)
+		return &m_playlist[frame];
+	// Sized once, to every frame: lists handed out stay where they are.
+	if (m_init_action_list.empty())
+	{
+		m_init_action_list.reserve(m_playlist.size());
+		m_init_action_list.resize(m_playlist.size());
+	}
+	return &m_init_action_list[frame];
 }
 
 void movie_def_impl::add_frame_name(const char* name, int length)

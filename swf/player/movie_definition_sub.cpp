@@ -9,6 +9,8 @@
 #include "player/tag_loaders.h"
 #include "text/font.h"
 
+#include <cstring>
+
 namespace swf
 {
 namespace
@@ -78,22 +80,20 @@ void movie_definition_sub::settle_loading_frame()
 
 void movie_definition_sub::settle(array<execute_tag*>& gathered, array<execute_tag*>* list)
 {
-	if (list == nullptr)
+	// A timeline that keeps no list still holds the tags: they go with it.
+	if (list != nullptr)
 	{
-		// The timeline still holds the tags: they go with it.
-		gathered.resize(0);
-		return;
+		// The list is rebuilt on storage cut from the arena, after whatever it already held (mostly
+		// nothing: a frame's tags are settled once, at its ShowFrame).
+		const int held = list->size();
+		const int count = held + gathered.size();
+		execute_tag** storage = static_cast<execute_tag**>(m_tag_arena.allocate(sizeof(execute_tag*) * size_t(count)));
+		if (held != 0)
+			std::memcpy(storage, list->data(), sizeof(execute_tag*) * size_t(held));
+		std::memcpy(storage + held, gathered.data(), sizeof(execute_tag*) * size_t(gathered.size()));
+		list->~array();
+		new (list) array<execute_tag*>(storage, count, count);
 	}
-	// The list is rebuilt on storage cut from the arena, after whatever it already held.
-	const int count = list->size() + gathered.size();
-	execute_tag** storage = static_cast<execute_tag**>(m_tag_arena.allocate(sizeof(execute_tag*) * size_t(count)));
-	int kept = 0;
-	for (int i = 0; i < list->size(); ++i)
-		storage[kept++] = (*list)[i];
-	for (int i = 0; i < gathered.size(); ++i)
-		storage[kept++] = gathered[i];
-	list->~array();
-	new (list) array<execute_tag*>(storage, count, count);
 	gathered.resize(0);
 }
 

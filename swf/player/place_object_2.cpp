@@ -145,53 +145,56 @@ struct byte_cursor
 	}
 };
 
+// The readers fill the caller's header field by field: a header built apart and copied whole is moved
+// with wide loads that wait on the narrow stores just made, which costs more than the reading.
+
 //! PlaceObject: an id, a depth and a matrix, then a colour transform when the tag goes on.
 template <class Bytes>
-place_object_2::header read_place_object_header(Bytes& in)
+void read_place_object_header(Bytes& in, place_object_2::header* h)
 {
-	place_object_2::header h;
-	h.tag_type = 4;
-	h.character_id = in.read_u16();
-	h.depth = in.read_u16();
-	h.flags = HAS_MATRIX | HAS_CXFORM;
-	return h;
+	h->tag_type = 4;
+	h->character_id = in.read_u16();
+	h->depth = in.read_u16();
+	h->flags = HAS_MATRIX | HAS_CXFORM;
 }
 
 //! PlaceObject2 and PlaceObject3: the flag byte (two for PlaceObject3), the depth and the id.
 template <class Bytes>
-place_object_2::header read_place_object_2_header(Bytes& in, int tag)
+void read_place_object_2_header(Bytes& in, int tag, place_object_2::header* h)
 {
-	place_object_2::header h;
-	h.tag_type = tag;
-	h.flags = in.read_u8();
+	h->tag_type = tag;
+	int flags = in.read_u8();
 	// Of the second byte, reserved, image, class name and bitmap cache are not used.
 	if (tag == 70)
-		h.flags |= (in.read_u8() & 0x03) << 8;
-	h.depth = in.read_u16();
-	if (h.has(HAS_CHARACTER))
-		h.character_id = in.read_u16();
-	if (h.has(HAS_MOVE))
-		h.place_type = h.has(HAS_CHARACTER) ? place_object_2::REPLACE : place_object_2::MOVE;
-	return h;
+		flags |= (in.read_u8() & 0x03) << 8;
+	h->flags = flags;
+	h->depth = in.read_u16();
+	if ((flags & HAS_CHARACTER) != 0)
+		h->character_id = in.read_u16();
+	if ((flags & HAS_MOVE) != 0)
+		h->place_type = (flags & HAS_CHARACTER) != 0 ? place_object_2::REPLACE : place_object_2::MOVE;
 }
 
 template <class Bytes>
-place_object_2::header read_header(Bytes& in, int tag)
+void read_header(Bytes& in, int tag, place_object_2::header* h)
 {
-	return tag == 4 ? read_place_object_header(in) : read_place_object_2_header(in, tag);
+	if (tag == 4)
+		read_place_object_header(in, h);
+	else
+		read_place_object_2_header(in, tag, h);
 }
 
 //! The head of a record, read in place when the stream's read-ahead and the tag hold the longest one.
-place_object_2::header read_header(stream* in, int tag)
+void read_header(stream* in, int tag, place_object_2::header* h)
 {
 	if (const unsigned char* bytes = in->get_bytes_in_place(k_longest_header_bytes))
 	{
 		byte_cursor cursor{bytes};
-		const place_object_2::header h = read_header(cursor, tag);
+		read_header(cursor, tag, h);
 		in->skip_bytes_in_place(int(cursor.at - bytes));
-		return h;
+		return;
 	}
-	return read_header(*in, tag);
+	read_header(*in, tag, h);
 }
 } // namespace
 
@@ -266,7 +269,7 @@ bool place_object_2::needs_destructor() const
 }
 
 // Inline, like read: both have the loader as their one caller.
-inline void place_object_2::read_components(stream* in, const header& h, int version, player* owner)
+inline void place_object_2::read_components(stream* in, const header& h, movie_definition_sub* movie)
 {
 	if (h.has(HAS_MATRIX))
 		new (component<matrix>(m_matrix_offset)) matrix(in);
@@ -283,8 +286,13 @@ inline void place_object_2::read_components(stream* in, const header& h, int ver
 		m_ratio = static_cast<uint16_t>(in->read_u16());
 	if (h.has(HAS_NAME))
 	{
-		rt_string* name = new (component<rt_string>(m_name_offset)) rt_string();
-		in->read_string(name);
+		// Names mostly lie whole in the read-ahead: built from there in one step.
+		const char* text = nullptr;
+		const int length = in->read_string_in_place(&text);
+		if (length >= 0)
+			new (component<rt_string>(m_name_offset)) rt_string(text, length);
+		else
+			in->read_string(new (component<rt_string>(m_name_offset)) rt_string());
 	}
 	if (h.has(HAS_CLIP_DEPTH))
 		m_clip_depth = static_cast<uint16_t>(in->read_u16());
@@ -300,7 +308,7 @@ inline void place_object_2::read_components(stream* in, const header& h, int ver
 	{
 		// The handlers' room was reserved from the flag; a list that turns out empty is not kept.
 		array<swf_event*>* handlers = new (component<array<swf_event*>>(m_handlers_offset)) array<swf_event*>();
-		swf_event::read_clip_actions(in, version, owner, handlers);
+		swf_event::read_clip_actions(in, movie->get_version(), movie->get_player(), handlers);
 		if (handlers->empty())
 		{
 			handlers->~array();
@@ -309,9 +317,10 @@ inline void place_object_2::read_components(stream* in, const header& h, int ver
 	}
 }
 
-inline place_object_2* place_object_2::read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie)
+inline place_object_2* place_object_2::read(stream* in, int tag, movie_definition_sub* movie)
 {
-	const header h = read_header(in, tag);
+	header h;
+	read_header(in, tag, &h);
 
 	const block_layout& layout = k_layouts.for_flags(h.flags);
 	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
@@ -320,7 +329,7 @@ inline place_object_2* place_object_2::read(player* owner, stream* in, int tag, 
 	tag_object->m_name_offset = layout.name_offset;
 	tag_object->m_effect_offset = layout.effect_offset;
 	tag_object->m_handlers_offset = layout.handlers_offset;
-	tag_object->read_components(in, h, version, owner);
+	tag_object->read_components(in, h, movie);
 	movie->swap_cached_transforms(h.depth, tag_object->get_cxform(), tag_object->get_matrix(),
 	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
 	return tag_object;
@@ -385,7 +394,7 @@ int place_object_2::get_depth_id_of_replace_or_add_tag() const
 
 void place_object_2_loader(stream* in, int tag, movie_definition_sub* movie)
 {
-	place_object_2* placement = place_object_2::read(movie->get_player(), in, tag, movie->get_version(), movie);
+	place_object_2* placement = place_object_2::read(in, tag, movie);
 	movie->add_execute_tag(placement, placement->place_object_2::needs_destructor());
 }
 } // namespace swf

@@ -15,7 +15,6 @@ namespace swf
 class cxform;
 class matrix;
 class movie_definition_sub;
-class player;
 class rt_string;
 class stream;
 struct effect;
@@ -71,12 +70,13 @@ private:
 
 	//! Reads tag 4, 26 or 70 at the stream; never null. Inline in the loader, its one caller: a long
 	//! timeline holds tens of thousands of placements.
-	static place_object_2* read(player* owner, stream* in, int tag, int version, movie_definition_sub* movie);
+	//! The movie's version and player are asked for only by clip-event handlers, which few records carry.
+	static place_object_2* read(stream* in, int tag, movie_definition_sub* movie);
 	static void* operator new(size_t fixed, arena& region, block_size size);
 	static void operator delete(void* block, arena& region, block_size size);
 	explicit place_object_2(const header& h);
 	//! Reads the components the header announces into the block, in the order the record holds them.
-	void read_components(stream* in, const header& h, int version, player* owner);
+	void read_components(stream* in, const header& h, movie_definition_sub* movie);
 	template <class T>
 	T* component(uint8_t offset) const;
 

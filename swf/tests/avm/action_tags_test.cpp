@@ -66,6 +66,36 @@ TEST(ActionTags, DoInitActionGoesToTheInitActionsNotTheFrame)
 	EXPECT_EQ(movie->get_playlist(0)->size(), 0);
 }
 
+TEST(ActionTags, InitActionsBelongToTheirFrameAndEveryFrameHasAList)
+{
+	const std::vector<uint8_t> init = with_le16(7, A().push({A::s32(1)}).op(TRACE).block());
+	SwfWriter with_init(8, {0, 2000, 0, 2000}, 12.0, 3);
+	with_init.showFrame().tag(59, init).tag(59, init).showFrame().showFrame().end();
+	SwfWriter without_init(8, {0, 2000, 0, 2000}, 12.0, 2);
+	without_init.tag(12, A().op(TRACE).block()).showFrame().showFrame().end();
+	const struct
+	{
+		const char* what;
+		std::vector<uint8_t> file;
+		std::vector<int> counts; // per frame; a list past the frames is null
+	} cases[] = {
+		{"init actions in the middle frame", with_init.fws(), {0, 2, 0}},
+		{"no init actions", without_init.fws(), {0, 0}},
+	};
+	for (const auto& c : cases)
+	{
+		swf::smart_ptr<swf::movie_def_impl> movie = load(c.file);
+		for (int frame = 0; frame < int(c.counts.size()); ++frame)
+		{
+			const swf::array<swf::execute_tag*>* actions = movie->get_init_actions(frame);
+			ASSERT_NE(actions, nullptr) << c.what << " frame " << frame;
+			EXPECT_EQ(actions->size(), c.counts[size_t(frame)]) << c.what << " frame " << frame;
+		}
+		EXPECT_EQ(movie->get_init_actions(int(c.counts.size())), nullptr) << c.what;
+		EXPECT_EQ(movie->get_init_actions(-1), nullptr) << c.what;
+	}
+}
+
 TEST(ActionTags, ABlockCutShortByItsTagEndsWithAnEndAction)
 {
 	avm1_harness h;

@@ -542,3 +542,87 @@ TEST(BitStream, RecordsReadInPlaceMatchTheStreamUpToAndPastTheTagEnd)
 	// Most records lie whole in the read-ahead; those near its end are read field by field.
 	EXPECT_GT(in_place, 2900);
 }
+
+TEST(BitStream, TagsInsideSpritesAcrossTheReadAheadAreBoundedByTheirSprite)
+{
+	// Sprites of random tags, short and long headers, between top-level tags, so that inner headers and
+	// ends straddle every refill; a sprite's last tag may claim more than the sprite holds and ends with it.
+	struct inner_tag
+	{
+		int number;
+		int body_start;
+		int end; // where the reader must find it ending
+	};
+	struct sprite
+	{
+		int body_start;
+		int end;
+		std::vector<inner_tag> tags;
+	};
+	uint32_t seed = 29;
+	auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+	fixtures::ByteWriter file;
+	std::vector<sprite> sprites;
+	int position = 0;
+	for (int s = 0; s < 600; ++s)
+	{
+		fixtures::ByteWriter body;
+		sprite written;
+		written.body_start = position + 6;
+		int inner_position = written.body_start;
+		const int count = 1 + int(next() >> 28);
+		for (int i = 0; i < count; ++i)
+		{
+			const int number = int(next() >> 22);
+			const int length = int((next() >> 16) % 80);
+			const int overrun = i + 1 == count && (next() >> 31) != 0 ? 1 + int(next() >> 20) : 0;
+			const bool long_form = length + overrun >= 63 || (next() >> 31) != 0;
+			if (long_form)
+				body.u16le(uint16_t(number << 6 | 0x3F)).u32le(uint32_t(length + overrun));
+			else
+				body.u16le(uint16_t(number << 6 | (length + overrun)));
+			const int inner_body = inner_position + (long_form ? 6 : 2);
+			for (int b = 0; b < length; ++b)
+				body.u8(uint8_t(next() >> 24));
+			inner_position = inner_body + length;
+			written.tags.push_back({number, inner_body, inner_position});
+		}
+		written.end = inner_position;
+		const std::vector<uint8_t>& bytes = body.data();
+		file.u16le(uint16_t(39 << 6 | 0x3F)).u32le(uint32_t(bytes.size())).bytes(bytes);
+		file.u16le(uint16_t(2 << 6 | 1)).u8(uint8_t(s)); // a top-level tag after each sprite
+		position = written.end + 3;
+		sprites.push_back(written);
+	}
+	ASSERT_GT(position, 3 * 40000);
+	for (const int read_ahead : {stream::k_default_read_ahead_bytes, 40000})
+	{
+		SCOPED_TRACE(read_ahead);
+		stream_over s(file.data(), read_ahead);
+		for (size_t i = 0; i < sprites.size(); ++i)
+		{
+			const sprite& sp = sprites[i];
+			ASSERT_EQ(s.in.open_tag(), 39) << "sprite " << i;
+			ASSERT_EQ(s.in.get_tag_end_position(), sp.end) << "sprite " << i;
+			for (const inner_tag& t : sp.tags)
+			{
+				ASSERT_EQ(s.in.open_tag(), t.number) << "sprite " << i;
+				ASSERT_EQ(s.in.get_tag_depth(), 2);
+				ASSERT_EQ(s.in.get_position(), t.body_start) << "sprite " << i;
+				ASSERT_EQ(s.in.get_tag_end_position(), t.end) << "sprite " << i;
+				// One byte past the body reads zero: neither the next tag nor the sprite's neighbour.
+				std::vector<uint8_t> block(size_t(t.end - t.body_start) + 1, 0xCC);
+				EXPECT_EQ(s.in.read_block(block.data(), int(block.size())), t.end - t.body_start) << "sprite " << i;
+				EXPECT_TRUE(std::equal(block.begin(), block.end() - 1, s.bytes.begin() + t.body_start)) << i;
+				EXPECT_EQ(block.back(), 0) << "sprite " << i;
+				ASSERT_EQ(s.in.close_tag(), t.end) << "sprite " << i;
+				ASSERT_EQ(s.in.get_tag_depth(), 1);
+			}
+			ASSERT_EQ(s.in.close_tag(), sp.end) << "sprite " << i;
+			ASSERT_EQ(s.in.get_tag_depth(), 0);
+			ASSERT_EQ(s.in.open_tag(), 2);
+			EXPECT_EQ(s.in.read_u8(), int(i & 0xFF));
+			ASSERT_EQ(s.in.close_tag(), sp.end + 3);
+		}
+	}
+}

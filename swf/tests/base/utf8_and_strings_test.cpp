@@ -155,6 +155,20 @@ TEST(RtString, SwitchesBetweenInlineAndHeapStorageAtFifteenBytes)
 	EXPECT_STREQ(long_text.c_str(), "xxx");
 }
 
+TEST(RtString, CountedTextIsCopiedAndEndedOnEitherSideOfTheInlineLimit)
+{
+	// The bytes come from a larger buffer, as names read in place do: nothing past the count is taken.
+	const std::string source = "Clip_Name_Of_Forty_Bytes_Or_So_Abcdefgh" "#tail";
+	for (const int length : {0, 1, 14, 15, 40})
+	{
+		const rt_string text(source.data(), length);
+		EXPECT_EQ(text.size(), length);
+		EXPECT_EQ(std::string(text.c_str()), source.substr(0, size_t(length))) << length;
+		EXPECT_EQ(text.owns_heap_text(), length > 14) << length;
+		EXPECT_TRUE(text == rt_string(source.substr(0, size_t(length)).c_str())) << length;
+	}
+}
+
 TEST(RtString, CaseFreeHashIsSharedByCopies)
 {
 	EXPECT_EQ(rt_string("").get_hashi(), 5381);
