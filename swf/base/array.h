@@ -57,45 +57,53 @@ public:
 	T* data() { return m_buffer; }
 	const T* data() const { return m_buffer; }
 
-	//! Destroys or default-constructs elements to reach n; grows the storage to 1.5 n when n does not fit.
-	//! Storage is never given back here.
+	//! Destroys or default-constructs elements to reach n; grows the storage to 1.5 n when n does not fit
+	//! (unchanged when it cannot grow). Storage is never given back here.
 	void resize(int n)
 	{
 		if (n < 0)
 			n = 0;
 		if (!fits_user_storage(n))
 			return;
+		if (n > m_buffer_size && !reserve(n + n / 2))
+			return;
 		for (int i = n; i < m_size; ++i)
 			m_buffer[i].~T();
-		if (n != 0 && n > m_buffer_size)
-			reserve(n + n / 2);
 		for (int i = m_size; i < n; ++i)
 			new (m_buffer + i) T();
 		m_size = n;
 	}
 
 	//! Sets the storage to exactly n elements (0 frees it); nothing for user storage. Callers ask for no
-	//! fewer elements than the array holds; a smaller request keeps room for them.
-	void reserve(int n)
+	//! fewer elements than the array holds; a smaller request keeps room for them. False (logged) when the
+	//! storage cannot be had: the elements and their storage are then as they were.
+	bool reserve(int n)
 	{
 		if (m_stack)
-			return;
+			return n <= m_buffer_size;
 		if (n < m_size)
 			n = m_size;
 		if (unsigned(n) > 0xFFFFFFFFu / sizeof(T))
 		{
 			log_error("array: can't hold %d elements\n", n);
-			return;
+			return false;
 		}
 		if (n == 0)
 		{
 			SwfFree(m_buffer);
 			m_buffer = nullptr;
 			m_buffer_size = 0;
-			return;
+			return true;
 		}
-		m_buffer = static_cast<T*>(SwfRealloc(m_buffer, unsigned(n) * sizeof(T), unsigned(m_buffer_size) * sizeof(T), MEMHINT_NONE));
+		T* grown = static_cast<T*>(SwfRealloc(m_buffer, unsigned(n) * sizeof(T), unsigned(m_buffer_size) * sizeof(T), MEMHINT_NONE));
+		if (grown == nullptr)
+		{
+			log_error("array: out of memory for %d elements\n", n);
+			return false;
+		}
+		m_buffer = grown;
 		m_buffer_size = n;
+		return true;
 	}
 
 	//! v must not be an element of this array: growing moves the storage before v is read.
@@ -104,8 +112,8 @@ public:
 		const int new_size = m_size + 1;
 		if (!fits_user_storage(new_size))
 			return;
-		if (new_size > m_buffer_size)
-			reserve(new_size + new_size / 2);
+		if (new_size > m_buffer_size && !reserve(new_size + new_size / 2))
+			return;
 		new (m_buffer + m_size) T();
 		m_buffer[m_size] = v;
 		m_size = new_size;
@@ -131,8 +139,8 @@ public:
 		const int new_size = m_size + 1;
 		if (!fits_user_storage(new_size))
 			return;
-		if (new_size > m_buffer_size)
-			reserve(new_size + new_size / 2);
+		if (new_size > m_buffer_size && !reserve(new_size + new_size / 2))
+			return;
 		new (m_buffer + m_size) T(static_cast<T&&>(v));
 		m_size = new_size;
 	}
@@ -144,8 +152,8 @@ public:
 		const int new_size = m_size + 1;
 		if (!fits_user_storage(new_size))
 			return;
-		if (new_size > m_buffer_size)
-			reserve(new_size + new_size / 2);
+		if (new_size > m_buffer_size && !reserve(new_size + new_size / 2))
+			return;
 		new (m_buffer + m_size) T(static_cast<Args&&>(args)...);
 		m_size = new_size;
 	}
@@ -188,7 +196,10 @@ public:
 		if (index < 0 || index > m_size)
 			return;
 		const T copy = v; // v may live in this array
+		const int old_size = m_size;
 		push_back(copy);
+		if (m_size == old_size)
+			return;
 		for (int i = m_size - 1; i > index; --i)
 			m_buffer[i] = m_buffer[i - 1];
 		m_buffer[index] = copy;

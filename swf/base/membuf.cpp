@@ -73,7 +73,13 @@ bool membuf::resize(int new_size)
 	const int capacity = capacity_for(new_size);
 	if (capacity != m_capacity)
 	{
-		m_data = static_cast<unsigned char*>(SwfRealloc(m_data, capacity, m_capacity, MEMHINT_NONE));
+		unsigned char* moved = static_cast<unsigned char*>(SwfRealloc(m_data, capacity, m_capacity, MEMHINT_NONE));
+		if (moved == nullptr)
+		{
+			log_error("membuf: out of memory for %d bytes\n", new_size);
+			return false;
+		}
+		m_data = moved;
 		m_capacity = capacity;
 	}
 	m_size = new_size;
@@ -112,8 +118,12 @@ void membuf::shrink()
 {
 	if (m_read_only || m_data == nullptr || m_capacity == m_size)
 		return;
-	m_data = static_cast<unsigned char*>(SwfRealloc(m_data, m_size, m_capacity, MEMHINT_NONE));
-	m_capacity = m_size;
+	// A smaller block that cannot be had leaves the larger one in use.
+	if (unsigned char* moved = static_cast<unsigned char*>(SwfRealloc(m_data, m_size, m_capacity, MEMHINT_NONE)))
+	{
+		m_data = moved;
+		m_capacity = m_size;
+	}
 }
 
 bool membuf::operator==(const membuf& other) const

@@ -33,11 +33,15 @@ void SwfFree(void* pointer)
 
 namespace
 {
-void* copy_into_new_block(void* new_block, const void* old_block, unsigned new_size, unsigned old_size)
+//! The old block goes only once the new one holds its bytes: when the allocation fails the caller
+//! still has its data.
+void* copy_into_new_block(void* new_block, void* old_block, unsigned new_size, unsigned old_size)
 {
-	if (old_block != nullptr && new_block != nullptr)
+	if (new_block == nullptr)
+		return nullptr;
+	if (old_block != nullptr)
 		std::memcpy(new_block, old_block, old_size < new_size ? old_size : new_size);
-	SwfFree(const_cast<void*>(old_block));
+	SwfFree(old_block);
 	return new_block;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "avm1_harness.h"
 
 #include "../player/movie_test_support.h"
+#include "address_space_limit.h"
 
 #include "avm/as_3_function.h"
 #include "avm/disasm.h"
@@ -17,9 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sys/resource.h>
 
 using namespace abc_test;
 using fixtures::AbcAssembler;
@@ -145,12 +144,7 @@ TEST(MutatedAbc, SeededMutationsAreReadRunAndListedWithinSixtyFourMegabytes)
 	EXPECT_EXIT(
 	    {
 		    // What the process holds now, plus 64 MiB: an allocation beyond that fails and ends the child.
-		    std::ifstream statm("/proc/self/statm");
-		    long pages = 0;
-		    statm >> pages;
-		    rlimit limit;
-		    limit.rlim_cur = limit.rlim_max = rlim_t(pages) * 4096 + (64u << 20);
-		    setrlimit(RLIMIT_AS, &limit);
+		    address_space_limit::cap_at_current_plus(64u << 20);
 		    run_mutations();
 		    exit(0);
 	    },

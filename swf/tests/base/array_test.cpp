@@ -1,9 +1,14 @@
-// The player's array: growth, element lifetimes, user storage that is never reallocated or freed.
+// The player's array: growth, element lifetimes, user storage that is never reallocated or freed, growth
+// the memory cannot hold.
 #include "base/array.h"
+#include "base/membuf.h"
 #include "base/rt_string.h"
+
+#include "address_space_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using swf::array;
@@ -133,3 +138,36 @@ TEST(Array, RoomPastTheUsersStorageIsRefused)
 	EXPECT_EQ(a.size(), 1);
 	EXPECT_EQ(a.data(), storage);
 }
+
+#ifndef __SANITIZE_ADDRESS__
+// Growth the memory cannot hold (a hostile count the machine cannot back) is refused with a log line,
+// and what the array or buffer held stays readable: before, the failed allocation freed the old block
+// and left a null buffer behind its capacity.
+TEST(Array, GrowthTheMemoryCannotHoldIsRefusedAndTheElementsStay)
+{
+	EXPECT_EXIT(
+	    {
+		    array<swf::rt_string> names;
+		    for (int i = 0; i < 100; ++i)
+			    names.push_back(swf::rt_string(("name " + std::to_string(i)).c_str()));
+		    array<int> numbers;
+		    numbers.resize(1000);
+		    numbers[999] = 7;
+		    swf::membuf bytes("keep", 4);
+		    address_space_limit::cap_at_current_plus(64u << 20);
+		    const int huge = 400 * 1000 * 1000;
+		    const int capacity = numbers.capacity();
+		    bool kept = !numbers.reserve(huge) && !numbers.make_room(huge);
+		    numbers.resize(huge);
+		    kept = kept && numbers.size() == 1000 && numbers.capacity() == capacity && numbers[999] == 7;
+		    for (int i = 0; kept && i < 100; ++i)
+			    kept = names[i] == ("name " + std::to_string(i)).c_str();
+		    kept = kept && !names.reserve(huge) && names.size() == 100 && names[99] == "name 99";
+		    kept = kept && !bytes.resize(huge) && bytes.size() == 4 && std::memcmp(bytes.data(), "keep", 4) == 0;
+		    // Still growable within the memory there is.
+		    numbers.push_back(8);
+		    exit(kept && numbers.size() == 1001 && numbers[1000] == 8 ? 0 : 1);
+	    },
+	    ::testing::ExitedWithCode(0), "");
+}
+#endif

@@ -3,11 +3,11 @@
 #include "display/cached_data_io.h"
 #include "display/cxform.h"
 #include "display/mesh_set.h"
+#include "address_space_limit.h"
 #include "shape_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -169,13 +169,8 @@ TEST(MeshCache, DamagedCacheFilesFailCleanlyWithinSixtyFourMegabytes)
 	const std::vector<uint8_t> good = cache_file_of(*shape);
 	EXPECT_EXIT(
 	    {
-		    // What the process holds now, plus 64 MiB: an allocation beyond that fails and kills the child.
-		    std::ifstream statm("/proc/self/statm");
-		    long pages = 0;
-		    statm >> pages;
-		    rlimit limit;
-		    limit.rlim_cur = limit.rlim_max = rlim_t(pages) * 4096 + (64u << 20);
-		    setrlimit(RLIMIT_AS, &limit);
+		    // What the process holds now, plus 64 MiB: an allocation beyond that fails and ends the child.
+		    address_space_limit::cap_at_current_plus(64u << 20);
 		    int accepted = 0;
 		    for (size_t at = 4; at < good.size(); ++at)
 			    for (uint8_t value : {uint8_t(0x00), uint8_t(0x7F), uint8_t(0x80), uint8_t(0xFF)})
