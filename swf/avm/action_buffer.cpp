@@ -235,6 +235,8 @@ const action_buffer::push_action& action_buffer::decode_push(int pc, int payload
 		default:
 			continue; // an unknown kind pushes nothing
 		}
+		if (item.m_source == push_item::VALUE && item.m_value.is_plain())
+			item.m_source = push_item::PLAIN_VALUE;
 		action->m_items.push_back(item);
 	}
 	array<push_action*>& at = m_shared->m_push_at;

@@ -77,6 +77,7 @@ private:
 		enum source
 		{
 			VALUE,
+			PLAIN_VALUE, // a value with no reference and no text, copied as its bits
 			REGISTER,
 			CONSTANT
 		};
@@ -107,10 +108,15 @@ private:
 	//! decoded on the first run that reaches it.
 	const push_action& push_items_at(int pc, int payload, int payload_end) const
 	{
-		const array<push_action*>& at = m_shared->m_push_at;
-		if (pc < at.size() && at[pc] != nullptr)
-			return *at[pc];
+		if (const push_action* action = decoded_push_at(pc))
+			return *action;
 		return decode_push(pc, payload, payload_end);
+	}
+	//! The push action at pc when a run has decoded it, else null.
+	const push_action* decoded_push_at(int pc) const
+	{
+		const array<push_action*>& at = m_shared->m_push_at;
+		return pc < at.size() ? at[pc] : nullptr;
 	}
 	const push_action& decode_push(int pc, int payload, int payload_end) const;
 

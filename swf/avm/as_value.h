@@ -59,6 +59,19 @@ public:
 
 	// Construction; flags start at 0.
 	as_value() {}
+	//! Marks the constructor that copies a value known to be plain.
+	struct plain_copy
+	{
+	};
+	//! A copy of a plain value (is_plain), each field written once with no test of the kind.
+	as_value(plain_copy, const as_value& plain)
+		: m_flags(plain.m_type == UNDEFINED ? 0 : plain.m_flags)
+		, m_type(plain.m_type)
+		, m_payload(plain.m_payload)
+		, m_property_target(nullptr)
+		, m_text(nullptr)
+	{
+	}
 	as_value(bool value) : m_type(BOOLEAN), m_payload(0) { m_bool = value; }
 	as_value(int value) : m_type(NUMBER), m_number(value) {}
 	as_value(float value) : m_type(NUMBER), m_number(value) {}
@@ -192,6 +205,9 @@ public:
 
 	// Kind queries.
 	type get_type() const { return type(m_type); }
+	//! True for values that hold no reference and no text (undefined, booleans, numbers, null, pool
+	//! strings): copying one copies its bits.
+	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }
 	bool is_function() const { return to_function() != nullptr; }
 	bool is_bool() const { return m_type == BOOLEAN; }
 	bool is_string() const { return m_type == STRING || m_type == STRING_PTR; }
@@ -237,7 +253,6 @@ private:
 		static void operator delete(void* block);
 	};
 
-	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }
 	//! Lets go of references and text before a plain payload is written; flags cleared.
 	void release_for_plain()
 	{

@@ -10,6 +10,7 @@
 #include "player/root.h"
 
 #include <cstring>
+#include <new>
 
 namespace swf
 {
@@ -392,16 +393,14 @@ int avm1_interpreter::stack_count(int n, int values_per_item, const char* action
 
 as_value* avm1_interpreter::register_slot(int n, const char* what)
 {
-	if (m_is_function2)
-	{
-		as_value* slot = m_env->local_register_ptr(n);
-		if (slot == nullptr)
-			log_error("%s[%d] -- register outside this function's registers!\n", what, n);
-		return slot;
-	}
-	as_value* slot = m_env->global_register_ptr(n);
+	as_value* slot = register_ptr(n);
 	if (slot == nullptr)
-		log_error("%s[%d] -- register out of bounds!\n", what, n);
+	{
+		if (m_is_function2)
+			log_error("%s[%d] -- register outside this function's registers!\n", what, n);
+		else
+			log_error("%s[%d] -- register out of bounds!\n", what, n);
+	}
 	return slot;
 }
 
@@ -490,15 +489,48 @@ void avm1_interpreter::action_with()
 
 void avm1_interpreter::action_push()
 {
-	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
-	// The commonest push, one whole item, takes the short way.
-	if (action.m_items.size() == 1 && action.m_cut_at < 0 && m_env->stack_size() < MAX_STACK_SIZE &&
-	    m_env->make_stack_room(1))
+	typedef action_buffer::push_item push_item;
+	const action_buffer::push_action* action = m_buffer.decoded_push_at(m_pc);
+	if (action == nullptr)
+		return push_undecoded();
+	// The common push: whole items of plain values, constants and registers holding plain values, built
+	// straight in the room the stack already has, with no call. Anything else (a value with text, a
+	// missing register or constant, a stack that must grow or is full) sends the whole action the general
+	// way, which builds every item again: the plain values left in the room need no clean-up.
+	const int count = action->m_items.size();
+	as_environment* const env = m_env;
+	if (action->m_cut_at >= 0 || count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+		return push_items(*action);
+	const array<rt_string>* const pool = m_pool;
+	as_value* out = env->stack_room();
+	for (const push_item *item = action->m_items.data(), *end = item + count; item != end; ++item, ++out)
 	{
-		push_in_room(action.m_items[0], m_pool);
-		return;
+		const as_value* source = &item->m_value;
+		switch (item->m_source)
+		{
+		case push_item::CONSTANT:
+			if (pool == nullptr || item->m_index >= pool->size())
+				return push_items(*action);
+			new (out) as_value(&(*pool)[item->m_index]);
+			continue;
+		case push_item::REGISTER:
+			source = register_ptr(item->m_index);
+			if (source == nullptr || !source->is_plain())
+				return push_items(*action);
+			break;
+		case push_item::PLAIN_VALUE:
+			break;
+		case push_item::VALUE:
+			return push_items(*action);
+		}
+		new (out) as_value(as_value::plain_copy(), *source);
 	}
-	push_items(action);
+	env->commit_stack_room(count);
+}
+
+void avm1_interpreter::push_undecoded()
+{
+	push_items(m_buffer.push_items_at(m_pc, m_payload, m_payload_end));
 }
 
 void avm1_interpreter::push_items(const action_buffer::push_action& action)

@@ -229,6 +229,12 @@ private:
 	//! lookup must answer. object_at lies deeper than name_at.
 	as_value* member_slot_at(int object_at, int name_at);
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
+	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
+	as_value* register_ptr(int n)
+	{
+		return m_is_function2 ? m_env->local_register_ptr(n) : m_env->global_register_ptr(n);
+	}
+	//! As register_ptr, with a log line naming the action when there is no such register.
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
 	//! Pushes one item of a push action in the room the action made.
@@ -238,6 +244,7 @@ private:
 		switch (item.m_source)
 		{
 		case push_item::VALUE:
+		case push_item::PLAIN_VALUE:
 			m_env->emplace_in_room(item.m_value);
 			break;
 		case push_item::REGISTER:
@@ -256,6 +263,8 @@ private:
 	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
+	//! The push action at the current position, decoded on this first visit, then pushed.
+	__attribute__((noinline)) void push_undecoded();
 	//! The items that still fit, then the run stops.
 	__attribute__((noinline)) void push_onto_full_stack(const action_buffer::push_action& action);
 	//! Pushes 0 for a constant index past the end of the pool in force, with a log line, in the room the

@@ -176,6 +176,9 @@ public:
 		++m_size;
 	}
 
+	//! Counts as elements the n that were built in place, past the last one, in the room make_room made.
+	void commit_room(int n) { m_size += n; }
+
 	void pop_back()
 	{
 		if (m_size > 0)

@@ -259,6 +259,62 @@ TEST(ActionFamilies, APushRunAgainReadsTheConstantPoolAndRegistersInForceThen)
 	EXPECT_EQ(h.trace_text(), "literal|0|first|literal|1|second");
 }
 
+TEST(ActionFamilies, APushDecodedBeforeGivesTheSameItemsAsItsFirstRun)
+{
+	// Each block runs twice from one buffer: the first run decodes its pushes, the second pushes the
+	// decoded items. Items that cannot be copied as bits sit between plain ones.
+	struct push_case
+	{
+		const char* name;
+		Avm1Assembler code;
+		const char* expected;
+		const char* logged;
+	};
+	const push_case cases[] = {
+		{"a register holding text between plain items",
+		 A().push({A::str("t")}).storeRegister(1).op(POP).push({A::s32(1), A::reg(1), A::boolean(true)}).op(TRACE)
+			 .op(TRACE).op(TRACE),
+		 "true|t|1", nullptr},
+		{"a register holding an object",
+		 A().push({A::s32(0)}).op(INIT_OBJECT).storeRegister(2).op(POP).push({A::s32(5), A::reg(2)}).op(TYPE_OF)
+			 .op(TRACE).op(TRACE),
+		 "object|5", nullptr},
+		{"a constant past the pool after plain items",
+		 A().constantPool({"a"}).push({A::s32(3), A::constant(0), A::constant(1)}).op(TRACE).op(TRACE).op(TRACE),
+		 "0|a|3", "dict_lookup(1) is out of bounds"},
+		{"a register past the global four", A().push({A::s32(2), A::reg(5)}).op(TRACE).op(TRACE), "undefined|2",
+		 "push register[5] -- register out of bounds"},
+		{"a function's own registers, and one past them",
+		 A().defineFunction2("f", 2, 0, {{1, "n"}},
+		                     A().push({A::reg(1), A::s32(1)}).op(ADD2).op(TRACE).push({A::reg(2)}).op(TRACE).push({A::reg(3)})
+		                         .op(TRACE))
+			 .push({A::s32(4), A::s32(1), A::str("f")}).op(CALL_FUNCTION).op(POP),
+		 "5|undefined|undefined", "push register[3] -- register outside this function's registers"},
+		{"pushes that make the stack grow on every turn",
+		 A().push({A::s32(0)}).storeRegister(0).op(POP).label("top").push({A::s32(7), A::reg(0), A::reg(0)}).op(INCREMENT)
+			 .storeRegister(0).push({A::s32(100)}).op(LESS).branchIfTrue("top").op(TRACE).op(TRACE).op(TRACE),
+		 "99|7|98", nullptr},
+	};
+	for (const push_case& c : cases)
+	{
+		avm1_harness h;
+		const std::vector<uint8_t> bytes = c.code.block();
+		swf::action_buffer buffer;
+		buffer.set_bytes(bytes.data(), int(bytes.size()));
+		for (int run = 0; run < 2; ++run)
+		{
+			h.errors().clear();
+			h.traces().clear();
+			buffer.execute(&h.m_env);
+			EXPECT_EQ(h.trace_text(), c.expected) << c.name << ", run " << run;
+			if (c.logged != nullptr)
+			{
+				EXPECT_TRUE(h.logged(c.logged)) << c.name << ", run " << run;
+			}
+		}
+	}
+}
+
 TEST(ActionFamilies, CodesThatNameNoActionAreSkippedWithTheirPayload)
 {
 	avm1_harness h;
