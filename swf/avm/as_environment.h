@@ -74,6 +74,9 @@ public:
 		else
 			m_stack.resize(n >= m_stack.size() ? 0 : m_stack.size() - n);
 	}
+	//! Removes the top n values, which must be there and hold no reference and no text (is_plain), so
+	//! that nothing needs releasing.
+	void drop_plain(int n) { m_stack.resize_plain(m_stack.size() - n); }
 	int get_top_index() const { return m_stack.size() - 1; }
 	int stack_size() const { return m_stack.size(); }
 	//! Shrinks (or fills with undefined) the stack to that many values.

@@ -170,6 +170,22 @@ public:
 		m_bool = flag;
 		m_type = BOOLEAN;
 	}
+	//! Both values plain (is_plain): this one takes the other's kind, flags and payload.
+	void assign_plain(const as_value& plain) { copy_plain(plain); }
+	//! As assign_number and assign_bool for a plain value (is_plain), which has nothing to release.
+	void assign_plain_number(double number)
+	{
+		m_flags = 0;
+		m_type = NUMBER;
+		m_number = number;
+	}
+	void assign_plain_bool(bool flag)
+	{
+		m_flags = 0;
+		m_type = BOOLEAN;
+		m_payload = 0;
+		m_bool = flag;
+	}
 	//! A STRING_PTR value becomes a STRING holding a copy of its text (flags kept), so that it can be
 	//! stored beyond the life of the constant pool it points into.
 	void own_text();

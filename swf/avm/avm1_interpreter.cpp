@@ -444,8 +444,17 @@ void avm1_interpreter::action_store_register()
 {
 	if (m_payload >= m_payload_end)
 		return;
+	as_value* slot = register_ptr(m_bytes[m_payload]);
+	const as_value& value = m_env->top(0); // the table row reads one value
+	if (slot == nullptr || !slot->is_plain() || !value.is_plain())
+		return store_register_general();
+	slot->assign_plain(value);
+}
+
+void avm1_interpreter::store_register_general()
+{
 	if (as_value* slot = register_slot(m_bytes[m_payload], "store_register"))
-		*slot = m_env->top(0); // the table row reads one value
+		*slot = m_env->top(0);
 }
 
 void avm1_interpreter::action_constant_pool()
@@ -593,19 +602,36 @@ void avm1_interpreter::action_get_url2()
 
 void avm1_interpreter::action_if()
 {
+	const as_value& condition = m_env->top(0); // the table row reads one value
+	if (!condition.is_bool() || !condition.is_plain() || m_payload_end - m_payload < 2)
+		return if_general();
+	const bool taken = condition.to_bool();
+	m_env->drop_plain(1);
+	if (!taken)
+		return;
+	const int destination = m_next_pc + int16_t(m_bytes[m_payload] | (m_bytes[m_payload + 1] << 8));
+	if (destination > m_stop_pc || destination < m_start_pc)
+		return branch_outside_section(destination);
+	m_next_pc = destination;
+}
+
+void avm1_interpreter::if_general()
+{
 	const int offset = int16_t(payload_u16());
-	const bool taken = m_env->top(0).to_bool(); // the table row reads one value
+	const bool taken = m_env->top(0).to_bool();
 	drop(1);
 	if (!taken || !m_payload_ok)
 		return;
 	const int destination = m_next_pc + offset;
 	if (destination > m_stop_pc || destination < m_start_pc)
-	{
-		log_error("branch to offset %d -- this section only runs to %d\n", destination, m_stop_pc);
-		end_run();
-		return;
-	}
+		return branch_outside_section(destination);
 	m_next_pc = destination;
+}
+
+void avm1_interpreter::branch_outside_section(int destination)
+{
+	log_error("branch to offset %d -- this section only runs to %d\n", destination, m_stop_pc);
+	end_run();
 }
 
 void avm1_interpreter::action_call()

@@ -188,25 +188,47 @@ private:
 		m_converted_name = value;
 		return m_converted_name.to_tu_string();
 	}
-	//! The lower of the two values on top when both are numbers (the common case of arithmetic and
+	//! The lower of the two values on top when both are plain numbers (the common case of arithmetic and
 	//! comparison), else null and the action converts them the general way. Only for actions whose table
 	//! row reads two values, so that both are there.
 	as_value* number_pair()
 	{
 		as_value* right = &m_env->top(0);
-		return right->is_number() && right[-1].is_number() ? right - 1 : nullptr;
+		return right->is_number() && right->is_plain() && right[-1].is_number() && right[-1].is_plain() ? right - 1
+		                                                                                             : nullptr;
 	}
-	//! The number pair's lower value becomes the result; the upper one goes.
+	//! The number pair's lower value becomes the result; the upper one goes. Neither holds anything to
+	//! release.
 	void number_pair_result(as_value* left, double result)
 	{
-		left->assign_number(result);
-		m_env->drop(1);
+		left->assign_plain_number(result);
+		m_env->drop_plain(1);
 	}
 	void number_pair_result(as_value* left, bool result)
 	{
-		left->assign_bool(result);
-		m_env->drop(1);
+		left->assign_plain_bool(result);
+		m_env->drop_plain(1);
 	}
+	//! The general way of an arithmetic or comparison action, out of line so that the number case saves
+	//! no registers: both values converted to numbers, the right one first, the result in place of top(1).
+	template <class operation>
+	__attribute__((noinline)) void numbers_converted(operation op)
+	{
+		const double right = top(0).to_number();
+		binary_result(as_value(op(top(1).to_number(), right)));
+	}
+	__attribute__((noinline)) void equals_converted();
+	__attribute__((noinline)) void add2_converted();
+	//! Less2 and Greater when the values are not two plain numbers.
+	__attribute__((noinline)) void ordered_converted(bool greater);
+	//! Increment and Decrement when the value is not a plain number.
+	__attribute__((noinline)) void step_converted(int step);
+	// The general ways of If, StoreRegister and Pop, for values that hold references or text.
+	__attribute__((noinline)) void if_general();
+	__attribute__((noinline)) void store_register_general();
+	__attribute__((noinline)) void pop_general();
+	//! A branch past either end of the section: logged, and the run ends.
+	__attribute__((noinline)) void branch_outside_section(int destination);
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value)
 	{
@@ -222,6 +244,13 @@ private:
 	//! comes from the constant pool and nothing else answers first; no slot when the full lookup must
 	//! answer. The stack stays as it is.
 	variable_cache::answer variable_slot(const as_value& name_value);
+	//! True, with *found set, when the cache alone answers the name as a variable: a slot that holds no
+	//! property. Looks up nothing.
+	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const;
+	//! GetVariable and SetVariable when the cache alone does not answer or the value needs more than a
+	//! copy of its bits: the lookup notes its answer in the cache.
+	__attribute__((noinline)) void get_variable_looked_up();
+	__attribute__((noinline)) void set_variable_looked_up();
 	//! The answer for a name the cache does not know yet, noted in the cache.
 	__attribute__((noinline)) variable_cache::answer look_up_variable_slot(const rt_string* name);
 	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the

@@ -315,6 +315,43 @@ TEST(ActionFamilies, APushDecodedBeforeGivesTheSameItemsAsItsFirstRun)
 	}
 }
 
+TEST(ActionFamilies, NumbersAndBooleansHoldingTheirTextGiveTheSameResults)
+{
+	// Values whose text form was built hold that text: the actions take them the general way.
+	struct text_case
+	{
+		const char* name;
+		std::vector<swf::as_value> below; // on the stack before the block runs, bottom first
+		Avm1Assembler code;
+		const char* expected;
+	};
+	const text_case cases[] = {
+		{"add2", {2, 3}, A().op(ADD2).op(TRACE), "5"},
+		{"subtract, right from left", {2, 3}, A().op(SUBTRACT).op(TRACE), "-1"},
+		{"less2", {2, 3}, A().op(LESS2).op(TRACE), "true"},
+		{"greater", {2, 3}, A().op(GREATER).op(TRACE), "false"},
+		{"equals2", {3, 3}, A().op(EQUALS2).op(TRACE), "true"},
+		{"increment", {2}, A().op(INCREMENT).op(TRACE), "3"},
+		{"decrement", {2}, A().op(DECREMENT).op(TRACE), "1"},
+		{"if on true", {true}, A().branchIfTrue("skip").push({A::str("not taken")}).op(TRACE).label("skip"), ""},
+		{"if on false", {false}, A().branchIfTrue("skip").push({A::str("taken")}).op(TRACE).label("skip"), "taken"},
+		{"store register, pop, push register", {7},
+		 A().storeRegister(0).op(POP).push({A::reg(0), A::reg(0)}).op(ADD2).op(TRACE), "14"},
+	};
+	for (const text_case& c : cases)
+	{
+		avm1_harness h;
+		for (swf::as_value value : c.below)
+		{
+			const std::string text = value.to_string();
+			h.m_env.push(value);
+		}
+		h.run(c.code);
+		EXPECT_EQ(h.trace_text(), c.expected) << c.name;
+		EXPECT_TRUE(h.errors().empty()) << c.name;
+	}
+}
+
 TEST(ActionFamilies, CodesThatNameNoActionAreSkippedWithTheirPayload)
 {
 	avm1_harness h;
