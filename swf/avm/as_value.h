@@ -170,6 +170,9 @@ public:
 		m_bool = flag;
 		m_type = BOOLEAN;
 	}
+	//! This value becomes the text made of the two parts, which may lie in this value's own text (flags
+	//! cleared).
+	void assign_joined_text(const char* left, int left_size, const char* right, int right_size);
 	//! Both values plain (is_plain): this one takes the other's kind, flags and payload.
 	void assign_plain(const as_value& plain) { copy_plain(plain); }
 	//! As assign_number and assign_bool for a plain value (is_plain), which has nothing to release.

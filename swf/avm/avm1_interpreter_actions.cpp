@@ -325,11 +325,8 @@ void avm1_interpreter::join_texts(const as_value& left_value, const as_value& ri
 		refuse("string longer than 16 MB");
 		return;
 	}
-	rt_string text;
-	text.resize(left.m_size + right.m_size);
-	std::memcpy(text.get_buffer(), left.m_text, size_t(left.m_size));
-	std::memcpy(text.get_buffer() + left.m_size, right.m_text, size_t(right.m_size));
-	binary_result(as_value(static_cast<rt_string&&>(text)));
+	top(1).assign_joined_text(left.m_text, left.m_size, right.m_text, right.m_size);
+	drop(1);
 }
 
 void avm1_interpreter::action_string_length()
@@ -454,12 +451,22 @@ void avm1_interpreter::action_get_variable()
 {
 	as_value& name = m_env->top(0); // the table row reads one value
 	variable_cache::answer found;
-	if (!cached_variable(name, &found) || !found.m_slot->is_plain())
+	if (!cached_variable(name, &found))
 		return get_variable_looked_up();
+	if (!found.m_slot->is_plain())
+		return get_variable_shared(*found.m_slot, found.m_local);
 	// The name is pool text, which its value owns nothing of: it is overwritten in place. Flags describe
 	// a member, not a value read from it.
 	name.assign_plain(*found.m_slot);
 	if (!found.m_local)
+		name.set_flags(0);
+}
+
+void avm1_interpreter::get_variable_shared(const as_value& slot, bool local)
+{
+	as_value& name = m_env->top(0);
+	name = slot;
+	if (!local)
 		name.set_flags(0);
 }
 

@@ -33,6 +33,10 @@ std::vector<family_case> families()
 	return {
 		{"add2 of a number and a string concatenates", binary(A::s32(1), A::str("2"), ADD2), "12"},
 		{"add converts both to numbers", binary(A::s32(1), A::str("2"), ADD), "3"},
+		{"add2 joins into the place of a text that only its left part holds",
+		 A().push({A::s32(12)}).op(TO_STRING).push({A::str("x")}).op(ADD2).op(TRACE)
+			 .push({A::str("y"), A::f64(0.5)}).op(TO_STRING).op(ADD2).op(TRACE),
+		 "12x|y0.5"},
 		{"add2 joins numbers in their %.14g text, either side",
 		 A().push({A::str("x"), A::f64(-0.25)}).op(ADD2).op(TRACE).push({A::f64(1e21), A::str("y")}).op(ADD2).op(TRACE)
 			 .push({A::f64(-0.0), A::str("")}).op(ADD2).op(TRACE).push({A::f64(1.0 / 3), A::str("")}).op(ADD2).op(TRACE),
