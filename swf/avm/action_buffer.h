@@ -91,6 +91,9 @@ private:
 	{
 		array<push_item> m_items;
 		int m_cut_at = -1;
+		//! The item count when no item was cut, else a count that no stack has room for: the short way of
+		//! the run never takes a cut action.
+		int m_whole_count = 0;
 	};
 
 	//! The bytes and every constant pool and push action built from them, shared by every copy of the buffer.

@@ -506,9 +506,9 @@ void avm1_interpreter::action_push()
 	// straight in the room the stack already has, with no call. Anything else (a value with text, a
 	// missing register or constant, a stack that must grow or is full) sends the whole action the general
 	// way, which builds every item again: the plain values left in the room need no clean-up.
-	const int count = action->m_items.size();
+	const int count = action->m_whole_count;
 	as_environment* const env = m_env;
-	if (action->m_cut_at >= 0 || count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+	if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
 		return push_items(*action);
 	const array<rt_string>* const pool = m_pool;
 	as_value* out = env->stack_room();
