@@ -194,9 +194,11 @@ private:
 	as_value* number_pair()
 	{
 		as_value* right = &m_env->top(0);
-		return right->is_number() && right->is_plain() && right[-1].is_number() && right[-1].is_plain() ? right - 1
-		                                                                                             : nullptr;
+		as_value* left = right - 1;
+		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
+	//! A number with no text form built: arithmetic writes over it with nothing to release.
+	static bool is_plain_number(const as_value& value) { return value.is_number() && value.is_plain(); }
 	//! The number pair's lower value becomes the result; the upper one goes. Neither holds anything to
 	//! release.
 	void number_pair_result(as_value* left, double result)

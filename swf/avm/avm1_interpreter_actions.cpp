@@ -202,7 +202,7 @@ void avm1_interpreter::action_modulo()
 void avm1_interpreter::action_increment()
 {
 	as_value& value = m_env->top(0); // the table row reads one value
-	if (value.is_number() && value.is_plain())
+	if (is_plain_number(value))
 		return value.assign_plain_number(value.to_number() + 1);
 	step_converted(1);
 }
@@ -210,7 +210,7 @@ void avm1_interpreter::action_increment()
 void avm1_interpreter::action_decrement()
 {
 	as_value& value = m_env->top(0); // the table row reads one value
-	if (value.is_number() && value.is_plain())
+	if (is_plain_number(value))
 		return value.assign_plain_number(value.to_number() - 1);
 	step_converted(-1);
 }
