@@ -149,11 +149,8 @@ void avm1_interpreter::action_add2()
 // primitives first, as the value model converts them.
 void avm1_interpreter::add2_converted()
 {
-	if (top(0).is_string() || top(1).is_string())
-	{
-		concatenate();
-		return;
-	}
+	if (m_env->top(0).is_string() || m_env->top(1).is_string()) // the table row reads two values
+		return concatenate();
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() + right));
 }
@@ -302,13 +299,13 @@ void avm1_interpreter::action_string_add()
 	concatenate();
 }
 
+// Both actions that join texts have table rows that read two values.
 void avm1_interpreter::concatenate()
 {
-	if (converts_without_script(top(1)) && converts_without_script(top(0)))
-	{
-		join_texts(top(1), top(0));
-		return;
-	}
+	const as_value& left = m_env->top(1);
+	const as_value& right = m_env->top(0);
+	if (converts_without_script(left) && converts_without_script(right))
+		return join_texts(left, right);
 	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
 	const as_value left_value = top(1);
 	const as_value right_value = top(0);
