@@ -492,6 +492,8 @@ void avm1_interpreter::action_with()
 	{
 		m_with.push_back(with_stack_entry(object, m_next_pc + block_size));
 		m_attention = true;
+		// The block's object answers names before the variables the cache knows.
+		variable_cache::note_scope_change();
 	}
 	drop(1);
 }

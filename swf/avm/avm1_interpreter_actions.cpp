@@ -438,8 +438,9 @@ inline variable_cache::answer avm1_interpreter::variable_slot(const as_value& na
 
 inline bool avm1_interpreter::cached_variable(const as_value& name_value, variable_cache::answer* found) const
 {
+	// No with-block test: opening one moves the scope epoch on, and no answer is noted while one is open.
 	const as_object* target = m_env->target_object();
-	return name_value.get_type() == as_value::STRING_PTR && target != nullptr && m_with.empty() &&
+	return name_value.get_type() == as_value::STRING_PTR && target != nullptr &&
 	       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr &&
 	       !found->m_slot->is_property();
 }
