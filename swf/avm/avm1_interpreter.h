@@ -246,8 +246,8 @@ private:
 	//! comes from the constant pool and nothing else answers first; no slot when the full lookup must
 	//! answer. The stack stays as it is.
 	variable_cache::answer variable_slot(const as_value& name_value);
-	//! True, with *found set, when the cache alone answers the name as a variable: a slot that holds no
-	//! property. Looks up nothing.
+	//! True, with *found set, when the cache alone answers the name as a variable with a slot (which may
+	//! hold a property, whose getter and setter the full lookup calls). Looks up nothing.
 	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const;
 	//! GetVariable and SetVariable when the cache alone does not answer or the value needs more than a
 	//! copy of its bits: the lookup notes its answer in the cache.

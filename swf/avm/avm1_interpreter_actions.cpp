@@ -441,8 +441,7 @@ inline bool avm1_interpreter::cached_variable(const as_value& name_value, variab
 	// No with-block test: opening one moves the scope epoch on, and no answer is noted while one is open.
 	const as_object* target = m_env->target_object();
 	return name_value.get_type() == as_value::STRING_PTR && target != nullptr &&
-	       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr &&
-	       !found->m_slot->is_property();
+	       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr;
 }
 
 void avm1_interpreter::action_get_variable()
@@ -451,11 +450,13 @@ void avm1_interpreter::action_get_variable()
 	variable_cache::answer found;
 	if (!cached_variable(name, &found))
 		return get_variable_looked_up();
-	if (!found.m_slot->is_plain())
-		return get_variable_shared(*found.m_slot, found.m_local);
+	const as_value& slot = *found.m_slot;
+	// A property's getter is called by the full lookup.
+	if (!slot.is_plain())
+		return slot.is_property() ? get_variable_looked_up() : get_variable_shared(slot, found.m_local);
 	// The name is pool text, which its value owns nothing of: it is overwritten in place. Flags describe
 	// a member, not a value read from it.
-	name.assign_plain(*found.m_slot);
+	name.assign_plain(slot);
 	if (!found.m_local)
 		name.set_flags(0);
 }
@@ -487,7 +488,8 @@ void avm1_interpreter::action_set_variable()
 	as_value& value = m_env->top(0); // the table row reads two values
 	const as_value& name_value = m_env->top(1);
 	variable_cache::answer found;
-	if (!cached_variable(name_value, &found) || value.is_property())
+	// A property's setter is called by the full store.
+	if (!cached_variable(name_value, &found) || found.m_slot->is_property() || value.is_property())
 		return set_variable_looked_up();
 	// The value leaves the stack: the local or member takes it.
 	if (found.m_local)
