@@ -512,7 +512,6 @@ void avm1_interpreter::action_push()
 	as_environment* const env = m_env;
 	if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
 		return push_items(*action);
-	const array<rt_string>* const pool = m_pool;
 	as_value* out = env->stack_room();
 	for (const push_item *item = action->m_items.data(), *end = item + count; item != end; ++item, ++out)
 	{
@@ -520,9 +519,9 @@ void avm1_interpreter::action_push()
 		switch (item->m_source)
 		{
 		case push_item::CONSTANT:
-			if (pool == nullptr || item->m_index >= pool->size())
+			if (m_pool == nullptr || item->m_index >= m_pool->size())
 				return push_items(*action);
-			new (out) as_value(&(*pool)[item->m_index]);
+			new (out) as_value(&(*m_pool)[item->m_index]);
 			continue;
 		case push_item::REGISTER:
 			source = register_ptr(item->m_index);
