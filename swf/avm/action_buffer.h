@@ -111,16 +111,15 @@ private:
 	//! decoded on the first run that reaches it.
 	const push_action& push_items_at(int pc, int payload, int payload_end) const
 	{
-		if (const push_action* action = decoded_push_at(pc))
-			return *action;
+		if (pc < decoded_push_positions() && decoded_pushes()[pc] != nullptr)
+			return *decoded_pushes()[pc];
 		return decode_push(pc, payload, payload_end);
 	}
-	//! The push action at pc when a run has decoded it, else null.
-	const push_action* decoded_push_at(int pc) const
-	{
-		const array<push_action*>& at = m_shared->m_push_at;
-		return pc < at.size() ? at[pc] : nullptr;
-	}
+	//! The push actions decoded so far by position (null where none is), and how many positions that
+	//! covers: none before the first decode, every position after it. The storage never moves once it
+	//! covers them, so a run may keep both until a decode of its own.
+	push_action* const* decoded_pushes() const { return m_shared->m_push_at.data(); }
+	int decoded_push_positions() const { return m_shared->m_push_at.size(); }
 	const push_action& decode_push(int pc, int payload, int payload_end) const;
 
 	//! The index of the pool of the ConstantPool record at start_pc, built on its first use.

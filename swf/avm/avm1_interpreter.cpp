@@ -75,6 +75,8 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	, m_pool_index(buffer.m_pool_index)
 	, m_pool(buffer.pool_strings(m_pool_index))
 	, m_table(opcode_table())
+	, m_pushes(buffer.decoded_pushes())
+	, m_push_positions(buffer.decoded_push_positions())
 {
 	// The section must lie inside the bytes: a bad function record cannot make the loop read past them.
 	const int length = buffer.get_length();
@@ -501,7 +503,7 @@ void avm1_interpreter::action_with()
 void avm1_interpreter::action_push()
 {
 	typedef action_buffer::push_item push_item;
-	const action_buffer::push_action* action = m_buffer.decoded_push_at(m_pc);
+	const action_buffer::push_action* action = m_pc < m_push_positions ? m_pushes[m_pc] : nullptr;
 	if (action == nullptr)
 		return push_undecoded();
 	// The common push: whole items of plain values, constants and registers holding plain values, built
@@ -540,7 +542,10 @@ void avm1_interpreter::action_push()
 
 void avm1_interpreter::push_undecoded()
 {
-	push_items(m_buffer.push_items_at(m_pc, m_payload, m_payload_end));
+	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
+	m_pushes = m_buffer.decoded_pushes();
+	m_push_positions = m_buffer.decoded_push_positions();
+	push_items(action);
 }
 
 void avm1_interpreter::push_items(const action_buffer::push_action& action)

@@ -450,6 +450,8 @@ private:
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
+	action_buffer::push_action* const* m_pushes; // the buffer's decoded push actions, as of the last decode
+	int m_push_positions;
 	int m_start_pc;
 	int m_stop_pc;
 	int m_pc = 0;
