@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/stream.h"
 
+#include <climits>
 #include <cstring>
 
 namespace swf
@@ -235,8 +236,11 @@ const action_buffer::push_action& action_buffer::decode_push(int pc, int payload
 		default:
 			continue; // an unknown kind pushes nothing
 		}
+		if (item.m_source == push_item::VALUE && item.m_value.is_plain())
+			item.m_source = push_item::PLAIN_VALUE;
 		action->m_items.push_back(item);
 	}
+	action->m_whole_count = action->m_cut_at < 0 ? action->m_items.size() : INT_MAX;
 	array<push_action*>& at = m_shared->m_push_at;
 	if (at.size() < get_length())
 		at.resize(get_length());

@@ -77,6 +77,7 @@ private:
 		enum source
 		{
 			VALUE,
+			PLAIN_VALUE, // a value with no reference and no text, copied as its bits
 			REGISTER,
 			CONSTANT
 		};
@@ -90,6 +91,9 @@ private:
 	{
 		array<push_item> m_items;
 		int m_cut_at = -1;
+		//! The item count when no item was cut, else a count that no stack has room for: the short way of
+		//! the run never takes a cut action.
+		int m_whole_count = 0;
 	};
 
 	//! The bytes and every constant pool and push action built from them, shared by every copy of the buffer.
@@ -107,11 +111,15 @@ private:
 	//! decoded on the first run that reaches it.
 	const push_action& push_items_at(int pc, int payload, int payload_end) const
 	{
-		const array<push_action*>& at = m_shared->m_push_at;
-		if (pc < at.size() && at[pc] != nullptr)
-			return *at[pc];
+		if (pc < decoded_push_positions() && decoded_pushes()[pc] != nullptr)
+			return *decoded_pushes()[pc];
 		return decode_push(pc, payload, payload_end);
 	}
+	//! The push actions decoded so far by position (null where none is), and how many positions that
+	//! covers: none before the first decode, every position after it. The storage never moves once it
+	//! covers them, so a run may keep both until a decode of its own.
+	push_action* const* decoded_pushes() const { return m_shared->m_push_at.data(); }
+	int decoded_push_positions() const { return m_shared->m_push_at.size(); }
 	const push_action& decode_push(int pc, int payload, int payload_end) const;
 
 	//! The index of the pool of the ConstantPool record at start_pc, built on its first use.

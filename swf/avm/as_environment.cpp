@@ -76,15 +76,6 @@ void as_environment::ensure_stack_depth(int depth)
 
 // ---- Registers
 
-as_value* as_environment::local_register_ptr(int n)
-{
-	// Register n is counted from the end of the array, so nested calls need no base index; numbers past
-	// the innermost block would reach the registers of an outer call.
-	if (n < 0 || n >= m_local_register_block)
-		return nullptr;
-	return &m_local_register[m_local_register.size() - 1 - n];
-}
-
 void as_environment::set_register(int n, const as_value& value)
 {
 	as_value* slot = local_register_ptr(n);

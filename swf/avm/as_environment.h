@@ -55,6 +55,11 @@ public:
 	{
 		m_stack.emplace_in_room(static_cast<Args&&>(args)...);
 	}
+	//! The room past the top: values built there count once commit_stack_room adds them.
+	as_value* stack_room() { return m_stack.data() + m_stack.size(); }
+	//! Values that fit past the top without the stack growing.
+	int stack_spare() const { return m_stack.capacity() - m_stack.size(); }
+	void commit_stack_room(int n) { m_stack.commit_room(n); }
 	//! The top value, removed; undefined on an empty stack.
 	as_value pop();
 	//! The value at that index from the bottom; an index outside the stack reads as undefined.
@@ -69,6 +74,9 @@ public:
 		else
 			m_stack.resize(n >= m_stack.size() ? 0 : m_stack.size() - n);
 	}
+	//! Removes the top n values, which must be there and hold no reference and no text (is_plain), so
+	//! that nothing needs releasing.
+	void drop_plain(int n) { m_stack.resize_plain(m_stack.size() - n); }
 	int get_top_index() const { return m_stack.size() - 1; }
 	int stack_size() const { return m_stack.size(); }
 	//! Shrinks (or fills with undefined) the stack to that many values.
@@ -84,7 +92,14 @@ public:
 		return n >= 0 && n < GLOBAL_REGISTER_COUNT ? &m_global_register[n] : nullptr;
 	}
 	//! Local register n of the innermost DefineFunction2 body; null outside that body's register block.
-	as_value* local_register_ptr(int n);
+	as_value* local_register_ptr(int n)
+	{
+		// Register n is counted from the end of the array, so nested calls need no base index; numbers past
+		// the innermost block would reach the registers of an outer call.
+		if (n < 0 || n >= m_local_register_block)
+			return nullptr;
+		return &m_local_register[m_local_register.size() - 1 - n];
+	}
 	as_value* get_register(int n) { return local_register_ptr(n); }
 	//! Assigns local register n; a number outside the innermost block is refused with a log line.
 	void set_register(int n, const as_value& value);

@@ -168,6 +168,12 @@ private:
 	template <class value_ref>
 	void replace_plain_member(as_value* member, value_ref&& value)
 	{
+		// Numbers, booleans and the like over the same: the bits are copied.
+		if (member->is_plain() && value.is_plain() && value.get_type() != as_value::STRING_PTR)
+		{
+			member->assign_plain(value);
+			return;
+		}
 		if (member->is_object() || member->is_property())
 		{
 			// The old value lives until the store is done, and this object with it: the old object may

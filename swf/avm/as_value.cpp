@@ -230,6 +230,24 @@ void as_value::release_refs()
 	property->drop_ref();
 }
 
+void as_value::assign_joined_text(const char* left, int left_size, const char* right, int right_size)
+{
+	// The text is made before this value lets go of its own, where either part may lie.
+	shared_text* text = new shared_text;
+	text->m_text.resize(left_size + right_size);
+	char* out = text->m_text.get_buffer();
+	std::memcpy(out, left, size_t(left_size));
+	std::memcpy(out + left_size, right, size_t(right_size));
+	drop_refs();
+	if (m_text != nullptr)
+		drop_text();
+	m_flags = 0;
+	m_type = STRING;
+	m_payload = 0;
+	m_property_target = nullptr;
+	m_text = text;
+}
+
 void as_value::drop_text()
 {
 	shared_text* text = m_text;

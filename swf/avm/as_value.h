@@ -59,6 +59,19 @@ public:
 
 	// Construction; flags start at 0.
 	as_value() {}
+	//! Marks the constructor that copies a value known to be plain.
+	struct plain_copy
+	{
+	};
+	//! A copy of a plain value (is_plain), each field written once with no test of the kind.
+	as_value(plain_copy, const as_value& plain)
+		: m_flags(plain.m_type == UNDEFINED ? 0 : plain.m_flags)
+		, m_type(plain.m_type)
+		, m_payload(plain.m_payload)
+		, m_property_target(nullptr)
+		, m_text(nullptr)
+	{
+	}
 	as_value(bool value) : m_type(BOOLEAN), m_payload(0) { m_bool = value; }
 	as_value(int value) : m_type(NUMBER), m_number(value) {}
 	as_value(float value) : m_type(NUMBER), m_number(value) {}
@@ -157,6 +170,25 @@ public:
 		m_bool = flag;
 		m_type = BOOLEAN;
 	}
+	//! This value becomes the text made of the two parts, which may lie in this value's own text (flags
+	//! cleared).
+	void assign_joined_text(const char* left, int left_size, const char* right, int right_size);
+	//! Both values plain (is_plain): this one takes the other's kind, flags and payload.
+	void assign_plain(const as_value& plain) { copy_plain(plain); }
+	//! As assign_number and assign_bool for a plain value (is_plain), which has nothing to release.
+	void assign_plain_number(double number)
+	{
+		m_flags = 0;
+		m_type = NUMBER;
+		m_number = number;
+	}
+	void assign_plain_bool(bool flag)
+	{
+		m_flags = 0;
+		m_type = BOOLEAN;
+		m_payload = 0;
+		m_bool = flag;
+	}
 	//! A STRING_PTR value becomes a STRING holding a copy of its text (flags kept), so that it can be
 	//! stored beyond the life of the constant pool it points into.
 	void own_text();
@@ -192,6 +224,9 @@ public:
 
 	// Kind queries.
 	type get_type() const { return type(m_type); }
+	//! True for values that hold no reference and no text (undefined, booleans, numbers, null, pool
+	//! strings): copying one copies its bits.
+	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }
 	bool is_function() const { return to_function() != nullptr; }
 	bool is_bool() const { return m_type == BOOLEAN; }
 	bool is_string() const { return m_type == STRING || m_type == STRING_PTR; }
@@ -237,7 +272,6 @@ private:
 		static void operator delete(void* block);
 	};
 
-	bool is_plain() const { return m_type != OBJECT && m_type != PROPERTY && m_text == nullptr; }
 	//! Lets go of references and text before a plain payload is written; flags cleared.
 	void release_for_plain()
 	{

@@ -10,6 +10,7 @@
 #include "player/root.h"
 
 #include <cstring>
+#include <new>
 
 namespace swf
 {
@@ -74,6 +75,8 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	, m_pool_index(buffer.m_pool_index)
 	, m_pool(buffer.pool_strings(m_pool_index))
 	, m_table(opcode_table())
+	, m_pushes(buffer.decoded_pushes())
+	, m_push_positions(buffer.decoded_push_positions())
 {
 	// The section must lie inside the bytes: a bad function record cannot make the loop read past them.
 	const int length = buffer.get_length();
@@ -392,16 +395,14 @@ int avm1_interpreter::stack_count(int n, int values_per_item, const char* action
 
 as_value* avm1_interpreter::register_slot(int n, const char* what)
 {
-	if (m_is_function2)
-	{
-		as_value* slot = m_env->local_register_ptr(n);
-		if (slot == nullptr)
-			log_error("%s[%d] -- register outside this function's registers!\n", what, n);
-		return slot;
-	}
-	as_value* slot = m_env->global_register_ptr(n);
+	as_value* slot = register_ptr(n);
 	if (slot == nullptr)
-		log_error("%s[%d] -- register out of bounds!\n", what, n);
+	{
+		if (m_is_function2)
+			log_error("%s[%d] -- register outside this function's registers!\n", what, n);
+		else
+			log_error("%s[%d] -- register out of bounds!\n", what, n);
+	}
 	return slot;
 }
 
@@ -445,8 +446,17 @@ void avm1_interpreter::action_store_register()
 {
 	if (m_payload >= m_payload_end)
 		return;
+	as_value* slot = register_ptr(m_bytes[m_payload]);
+	const as_value& value = m_env->top(0); // the table row reads one value
+	if (slot == nullptr || !slot->is_plain() || !value.is_plain())
+		return store_register_general();
+	slot->assign_plain(value);
+}
+
+void avm1_interpreter::store_register_general()
+{
 	if (as_value* slot = register_slot(m_bytes[m_payload], "store_register"))
-		*slot = m_env->top(0); // the table row reads one value
+		*slot = m_env->top(0);
 }
 
 void avm1_interpreter::action_constant_pool()
@@ -484,20 +494,57 @@ void avm1_interpreter::action_with()
 	{
 		m_with.push_back(with_stack_entry(object, m_next_pc + block_size));
 		m_attention = true;
+		// The block's object answers names before the variables the cache knows.
+		variable_cache::note_scope_change();
 	}
 	drop(1);
 }
 
 void avm1_interpreter::action_push()
 {
-	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
-	// The commonest push, one whole item, takes the short way.
-	if (action.m_items.size() == 1 && action.m_cut_at < 0 && m_env->stack_size() < MAX_STACK_SIZE &&
-	    m_env->make_stack_room(1))
+	typedef action_buffer::push_item push_item;
+	const action_buffer::push_action* action = m_pc < m_push_positions ? m_pushes[m_pc] : nullptr;
+	if (action == nullptr)
+		return push_undecoded();
+	// The common push: whole items of plain values, constants and registers holding plain values, built
+	// straight in the room the stack already has, with no call. Anything else (a value with text, a
+	// missing register or constant, a stack that must grow or is full) sends the whole action the general
+	// way, which builds every item again: the plain values left in the room need no clean-up.
+	const int count = action->m_whole_count;
+	as_environment* const env = m_env;
+	if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+		return push_items(*action);
+	as_value* out = env->stack_room();
+	for (const push_item *item = action->m_items.data(), *end = item + count; item != end; ++item, ++out)
 	{
-		push_in_room(action.m_items[0], m_pool);
-		return;
+		const as_value* source = &item->m_value;
+		switch (item->m_source)
+		{
+		case push_item::CONSTANT:
+			if (m_pool == nullptr || item->m_index >= m_pool->size())
+				return push_items(*action);
+			new (out) as_value(&(*m_pool)[item->m_index]);
+			continue;
+		case push_item::REGISTER:
+			source = register_ptr(item->m_index);
+			if (source == nullptr || !source->is_plain())
+				return push_items(*action);
+			break;
+		case push_item::PLAIN_VALUE:
+			break;
+		case push_item::VALUE:
+			return push_items(*action);
+		}
+		new (out) as_value(as_value::plain_copy(), *source);
 	}
+	env->commit_stack_room(count);
+}
+
+void avm1_interpreter::push_undecoded()
+{
+	const action_buffer::push_action& action = m_buffer.push_items_at(m_pc, m_payload, m_payload_end);
+	m_pushes = m_buffer.decoded_pushes();
+	m_push_positions = m_buffer.decoded_push_positions();
 	push_items(action);
 }
 
@@ -561,19 +608,36 @@ void avm1_interpreter::action_get_url2()
 
 void avm1_interpreter::action_if()
 {
+	const as_value& condition = m_env->top(0); // the table row reads one value
+	if (!condition.is_bool() || !condition.is_plain() || m_payload_end - m_payload < 2)
+		return if_general();
+	const bool taken = condition.to_bool();
+	m_env->drop_plain(1);
+	if (!taken)
+		return;
+	const int destination = m_next_pc + int16_t(m_bytes[m_payload] | (m_bytes[m_payload + 1] << 8));
+	if (destination > m_stop_pc || destination < m_start_pc)
+		return branch_outside_section(destination);
+	m_next_pc = destination;
+}
+
+void avm1_interpreter::if_general()
+{
 	const int offset = int16_t(payload_u16());
-	const bool taken = m_env->top(0).to_bool(); // the table row reads one value
+	const bool taken = m_env->top(0).to_bool();
 	drop(1);
 	if (!taken || !m_payload_ok)
 		return;
 	const int destination = m_next_pc + offset;
 	if (destination > m_stop_pc || destination < m_start_pc)
-	{
-		log_error("branch to offset %d -- this section only runs to %d\n", destination, m_stop_pc);
-		end_run();
-		return;
-	}
+		return branch_outside_section(destination);
 	m_next_pc = destination;
+}
+
+void avm1_interpreter::branch_outside_section(int destination)
+{
+	log_error("branch to offset %d -- this section only runs to %d\n", destination, m_stop_pc);
+	end_run();
 }
 
 void avm1_interpreter::action_call()

@@ -188,25 +188,49 @@ private:
 		m_converted_name = value;
 		return m_converted_name.to_tu_string();
 	}
-	//! The lower of the two values on top when both are numbers (the common case of arithmetic and
+	//! The lower of the two values on top when both are plain numbers (the common case of arithmetic and
 	//! comparison), else null and the action converts them the general way. Only for actions whose table
 	//! row reads two values, so that both are there.
 	as_value* number_pair()
 	{
 		as_value* right = &m_env->top(0);
-		return right->is_number() && right[-1].is_number() ? right - 1 : nullptr;
+		as_value* left = right - 1;
+		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
-	//! The number pair's lower value becomes the result; the upper one goes.
+	//! A number with no text form built: arithmetic writes over it with nothing to release.
+	static bool is_plain_number(const as_value& value) { return value.is_number() && value.is_plain(); }
+	//! The number pair's lower value becomes the result; the upper one goes. Neither holds anything to
+	//! release.
 	void number_pair_result(as_value* left, double result)
 	{
-		left->assign_number(result);
-		m_env->drop(1);
+		left->assign_plain_number(result);
+		m_env->drop_plain(1);
 	}
 	void number_pair_result(as_value* left, bool result)
 	{
-		left->assign_bool(result);
-		m_env->drop(1);
+		left->assign_plain_bool(result);
+		m_env->drop_plain(1);
 	}
+	//! The general way of an arithmetic or comparison action, out of line so that the number case saves
+	//! no registers: both values converted to numbers, the right one first, the result in place of top(1).
+	template <class operation>
+	__attribute__((noinline)) void numbers_converted(operation op)
+	{
+		const double right = top(0).to_number();
+		binary_result(as_value(op(top(1).to_number(), right)));
+	}
+	__attribute__((noinline)) void equals_converted();
+	__attribute__((noinline)) void add2_converted();
+	//! Less2 and Greater when the values are not two plain numbers.
+	__attribute__((noinline)) void ordered_converted(bool greater);
+	//! Increment and Decrement when the value is not a plain number.
+	__attribute__((noinline)) void step_converted(int step);
+	// The general ways of If, StoreRegister and Pop, for values that hold references or text.
+	__attribute__((noinline)) void if_general();
+	__attribute__((noinline)) void store_register_general();
+	__attribute__((noinline)) void pop_general();
+	//! A branch past either end of the section: logged, and the run ends.
+	__attribute__((noinline)) void branch_outside_section(int destination);
 	//! Replaces top(1) with value and drops top(0).
 	void binary_result(as_value value)
 	{
@@ -222,6 +246,16 @@ private:
 	//! comes from the constant pool and nothing else answers first; no slot when the full lookup must
 	//! answer. The stack stays as it is.
 	variable_cache::answer variable_slot(const as_value& name_value);
+	//! True, with *found set, when the cache alone answers the name as a variable with a slot (which may
+	//! hold a property, whose getter and setter the full lookup calls). Looks up nothing.
+	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const;
+	//! GetVariable and SetVariable when the cache alone does not answer or the value needs more than a
+	//! copy of its bits: the lookup notes its answer in the cache.
+	__attribute__((noinline)) void get_variable_looked_up();
+	__attribute__((noinline)) void set_variable_looked_up();
+	//! GetVariable of a cached slot (a local's or a member's) whose value holds references or text, which
+	//! the copy shares.
+	__attribute__((noinline)) void get_variable_shared(const as_value& slot, bool local);
 	//! The answer for a name the cache does not know yet, noted in the cache.
 	__attribute__((noinline)) variable_cache::answer look_up_variable_slot(const rt_string* name);
 	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
@@ -229,6 +263,12 @@ private:
 	//! lookup must answer. object_at lies deeper than name_at.
 	as_value* member_slot_at(int object_at, int name_at);
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
+	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
+	as_value* register_ptr(int n)
+	{
+		return m_is_function2 ? m_env->local_register_ptr(n) : m_env->global_register_ptr(n);
+	}
+	//! As register_ptr, with a log line naming the action when there is no such register.
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
 	//! Pushes one item of a push action in the room the action made.
@@ -238,6 +278,7 @@ private:
 		switch (item.m_source)
 		{
 		case push_item::VALUE:
+		case push_item::PLAIN_VALUE:
 			m_env->emplace_in_room(item.m_value);
 			break;
 		case push_item::REGISTER:
@@ -256,6 +297,8 @@ private:
 	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
+	//! The push action at the current position, decoded on this first visit, then pushed.
+	__attribute__((noinline)) void push_undecoded();
 	//! The items that still fit, then the run stops.
 	__attribute__((noinline)) void push_onto_full_stack(const action_buffer::push_action& action);
 	//! Pushes 0 for a constant index past the end of the pool in force, with a log line, in the room the
@@ -407,6 +450,8 @@ private:
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
+	action_buffer::push_action* const* m_pushes; // the buffer's decoded push actions, as of the last decode
+	int m_push_positions;
 	int m_start_pc;
 	int m_stop_pc;
 	int m_pc = 0;

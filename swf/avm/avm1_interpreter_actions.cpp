@@ -70,28 +70,28 @@ int compare_strings(const as_value& left_slot, const as_value& right_slot)
 
 // ---- Arithmetic, comparison, logic, conversion
 
+// The number case of each arithmetic and comparison action is inline and calls nothing; the general
+// way, which converts, is out of line, so that the number case saves no registers.
+
 void avm1_interpreter::action_add()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() + left[1].to_number());
-	const double right = top(0).to_number();
-	binary_result(as_value(top(1).to_number() + right));
+	numbers_converted([](double left, double right) { return left + right; });
 }
 
 void avm1_interpreter::action_subtract()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() - left[1].to_number());
-	const double right = top(0).to_number();
-	binary_result(as_value(top(1).to_number() - right));
+	numbers_converted([](double left, double right) { return left - right; });
 }
 
 void avm1_interpreter::action_multiply()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() * left[1].to_number());
-	const double right = top(0).to_number();
-	binary_result(as_value(top(1).to_number() * right));
+	numbers_converted([](double left, double right) { return left * right; });
 }
 
 void avm1_interpreter::action_divide()
@@ -106,6 +106,11 @@ void avm1_interpreter::action_equals()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() == left[1].to_number());
+	equals_converted();
+}
+
+void avm1_interpreter::equals_converted()
+{
 	binary_result(as_value(top(1) == top(0)));
 }
 
@@ -113,8 +118,7 @@ void avm1_interpreter::action_less()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() < left[1].to_number());
-	const double right = top(0).to_number();
-	binary_result(as_value(top(1).to_number() < right));
+	numbers_converted([](double left, double right) { return left < right; });
 }
 
 void avm1_interpreter::action_and()
@@ -134,46 +138,54 @@ void avm1_interpreter::action_not()
 	top(0) = as_value(!top(0).to_bool());
 }
 
-// Intended: only string values concatenate; objects are added as numbers without being turned into
-// primitives first, as the value model converts them.
 void avm1_interpreter::action_add2()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() + left[1].to_number());
-	if (top(0).is_string() || top(1).is_string())
-	{
-		concatenate();
-		return;
-	}
+	add2_converted();
+}
+
+// Intended: only string values concatenate; objects are added as numbers without being turned into
+// primitives first, as the value model converts them.
+void avm1_interpreter::add2_converted()
+{
+	if (m_env->top(0).is_string() || m_env->top(1).is_string()) // the table row reads two values
+		return concatenate();
 	const double right = top(0).to_number();
 	binary_result(as_value(top(1).to_number() + right));
 }
 
-// Intended: the left operand alone decides a string comparison, by bytes.
 void avm1_interpreter::action_less2()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() < left[1].to_number());
-	if (top(1).is_string())
-	{
-		binary_result(as_value(compare_strings(top(1), top(0)) < 0));
-		return;
-	}
-	const double right = top(0).to_number();
-	binary_result(as_value(top(1).to_number() < right));
+	ordered_converted(false);
 }
 
 void avm1_interpreter::action_greater()
 {
 	if (as_value* left = number_pair())
 		return number_pair_result(left, left[0].to_number() > left[1].to_number());
+	ordered_converted(true);
+}
+
+// Intended: the left operand alone decides a string comparison, by bytes.
+void avm1_interpreter::ordered_converted(bool greater)
+{
 	if (top(1).is_string())
 	{
-		binary_result(as_value(compare_strings(top(1), top(0)) > 0));
+		const int order = compare_strings(top(1), top(0));
+		binary_result(as_value(greater ? order > 0 : order < 0));
 		return;
 	}
-	const double left = top(1).to_number();
-	binary_result(as_value(left > top(0).to_number()));
+	if (greater)
+	{
+		const double left = top(1).to_number();
+		binary_result(as_value(left > top(0).to_number()));
+		return;
+	}
+	const double right = top(0).to_number();
+	binary_result(as_value(top(1).to_number() < right));
 }
 
 void avm1_interpreter::action_modulo()
@@ -187,19 +199,26 @@ void avm1_interpreter::action_modulo()
 void avm1_interpreter::action_increment()
 {
 	as_value& value = m_env->top(0); // the table row reads one value
-	if (value.is_number())
-		value.assign_number(value.to_number() + 1);
-	else
-		top(0) = as_value(top(0).to_number() + 1); // converted first: a getter may move the stack
+	if (is_plain_number(value))
+		return value.assign_plain_number(value.to_number() + 1);
+	step_converted(1);
 }
 
 void avm1_interpreter::action_decrement()
 {
 	as_value& value = m_env->top(0); // the table row reads one value
+	if (is_plain_number(value))
+		return value.assign_plain_number(value.to_number() - 1);
+	step_converted(-1);
+}
+
+void avm1_interpreter::step_converted(int step)
+{
+	as_value& value = m_env->top(0);
 	if (value.is_number())
-		value.assign_number(value.to_number() - 1);
+		value.assign_number(value.to_number() + step);
 	else
-		top(0) = as_value(top(0).to_number() - 1); // converted first: a getter may move the stack
+		top(0) = as_value(top(0).to_number() + step); // converted first: a getter may move the stack
 }
 
 void avm1_interpreter::action_to_integer()
@@ -280,13 +299,13 @@ void avm1_interpreter::action_string_add()
 	concatenate();
 }
 
+// Both actions that join texts have table rows that read two values.
 void avm1_interpreter::concatenate()
 {
-	if (converts_without_script(top(1)) && converts_without_script(top(0)))
-	{
-		join_texts(top(1), top(0));
-		return;
-	}
+	const as_value& left = m_env->top(1);
+	const as_value& right = m_env->top(0);
+	if (converts_without_script(left) && converts_without_script(right))
+		return join_texts(left, right);
 	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
 	const as_value left_value = top(1);
 	const as_value right_value = top(0);
@@ -303,11 +322,8 @@ void avm1_interpreter::join_texts(const as_value& left_value, const as_value& ri
 		refuse("string longer than 16 MB");
 		return;
 	}
-	rt_string text;
-	text.resize(left.m_size + right.m_size);
-	std::memcpy(text.get_buffer(), left.m_text, size_t(left.m_size));
-	std::memcpy(text.get_buffer() + left.m_size, right.m_text, size_t(right.m_size));
-	binary_result(as_value(static_cast<rt_string&&>(text)));
+	top(1).assign_joined_text(left.m_text, left.m_size, right.m_text, right.m_size);
+	drop(1);
 }
 
 void avm1_interpreter::action_string_length()
@@ -366,6 +382,14 @@ void avm1_interpreter::action_end()
 
 void avm1_interpreter::action_pop()
 {
+	as_environment* const env = m_env;
+	if (env->stack_size() > 0 && env->top(0).is_plain())
+		return env->drop_plain(1);
+	pop_general();
+}
+
+void avm1_interpreter::pop_general()
+{
 	if (m_env->stack_size() == 0)
 	{
 		log_error("error: empty stack\n");
@@ -412,16 +436,48 @@ inline variable_cache::answer avm1_interpreter::variable_slot(const as_value& na
 	return found;
 }
 
+inline bool avm1_interpreter::cached_variable(const as_value& name_value, variable_cache::answer* found) const
+{
+	// No with-block test: opening one moves the scope epoch on, and no answer is noted while one is open.
+	const as_object* target = m_env->target_object();
+	return name_value.get_type() == as_value::STRING_PTR && target != nullptr &&
+	       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr;
+}
+
 void avm1_interpreter::action_get_variable()
+{
+	as_value& name = m_env->top(0); // the table row reads one value
+	variable_cache::answer found;
+	if (!cached_variable(name, &found))
+		return get_variable_looked_up();
+	const as_value& slot = *found.m_slot;
+	// A property's getter is called by the full lookup.
+	if (!slot.is_plain())
+		return slot.is_property() ? get_variable_looked_up() : get_variable_shared(slot, found.m_local);
+	// The name is pool text, which its value owns nothing of: it is overwritten in place. Flags describe
+	// a member, not a value read from it.
+	name.assign_plain(slot);
+	if (!found.m_local)
+		name.set_flags(0);
+}
+
+void avm1_interpreter::get_variable_shared(const as_value& slot, bool local)
+{
+	as_value& name = m_env->top(0);
+	name = slot;
+	if (!local)
+		name.set_flags(0);
+}
+
+void avm1_interpreter::get_variable_looked_up()
 {
 	as_value& name = top(0);
 	const variable_cache::answer found = variable_slot(name);
 	if (found.m_slot != nullptr)
 	{
-		// The name is pool text, which its value owns nothing of: it is overwritten in place.
 		name = *found.m_slot;
 		if (!found.m_local)
-			name.set_flags(0); // flags describe the member, not a value read from it
+			name.set_flags(0);
 		return;
 	}
 	set_top(0, m_env->get_variable(name_at(0), m_with));
@@ -429,24 +485,46 @@ void avm1_interpreter::action_get_variable()
 
 void avm1_interpreter::action_set_variable()
 {
+	as_value& value = m_env->top(0); // the table row reads two values
+	const as_value& name_value = m_env->top(1);
+	variable_cache::answer found;
+	// A property's setter is called by the full store.
+	if (!cached_variable(name_value, &found) || found.m_slot->is_property() || value.is_property())
+		return set_variable_looked_up();
+	// The value leaves the stack: the local or member takes it.
+	if (found.m_local)
+	{
+		*found.m_slot = static_cast<as_value&&>(value);
+	}
+	else
+	{
+		as_object* target = m_env->target_object();
+		// A member's watch is called by the full store.
+		if (target->m_watch != nullptr)
+			return set_variable_looked_up();
+		target->store_in_own_member(rt_stringi::view(name_value.to_tu_string()), found.m_slot,
+		                            static_cast<as_value&&>(value));
+	}
+	// Neither value left holds anything: the name is pool text and the value's contents moved out.
+	m_env->drop_plain(2);
+}
+
+void avm1_interpreter::set_variable_looked_up()
+{
 	const as_value& name_value = top(1); // first: it makes the stack deep enough for both
 	as_value& value = top(0);
 	const variable_cache::answer found = variable_slot(name_value);
 	if (found.m_slot != nullptr && !value.is_property())
 	{
 		as_object* target = m_env->target_object();
-		// A member's watch is called by the full store.
 		if (found.m_local || target->m_watch == nullptr)
 		{
-			// The value leaves the stack: the local or member takes it.
 			if (found.m_local)
 				*found.m_slot = static_cast<as_value&&>(value);
 			else
 				target->store_in_own_member(rt_stringi::view(name_value.to_tu_string()), found.m_slot,
 				                            static_cast<as_value&&>(value));
-			// Two pops: cheaper than the resize that drop(2) makes.
-			drop(1);
-			drop(1);
+			m_env->drop_plain(2);
 			return;
 		}
 	}

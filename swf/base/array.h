@@ -184,6 +184,12 @@ public:
 		++m_size;
 	}
 
+	//! Shrinks to n (at most the size) without destroying the elements cut off: only for elements whose
+	//! destructors would do nothing.
+	void resize_plain(int n) { m_size = n; }
+	//! Counts as elements the n that were built in place, past the last one, in the room make_room made.
+	void commit_room(int n) { m_size += n; }
+
 	void pop_back()
 	{
 		if (m_size > 0)

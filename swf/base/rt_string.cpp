@@ -218,15 +218,16 @@ int rt_string::stricmp(const char* a, const char* b)
 	return strcasecmp(a, b);
 }
 
-int rt_string::utf8_char_count(const char* text, int byte_count)
+namespace
 {
-	if (byte_count <= 0)
-		return 0;
+//! The characters of UTF-8 text that does not start with a run of plain ASCII; a zero byte or a broken
+//! sequence ends the count.
+__attribute__((noinline)) int count_decoded_characters(const char* text, int byte_count)
+{
 	const char* cursor = text;
 	int count = 0;
 	while (cursor - text < byte_count)
 	{
-		// ASCII, most of the text there is, is counted here; other sequences go through the decoder.
 		const unsigned char c = static_cast<unsigned char>(*cursor);
 		if (c != 0 && c < 0x80)
 			++cursor;
@@ -235,6 +236,29 @@ int rt_string::utf8_char_count(const char* text, int byte_count)
 		++count;
 	}
 	return count;
+}
+} // namespace
+
+int rt_string::utf8_char_count(const char* text, int byte_count)
+{
+	if (byte_count <= 0)
+		return 0;
+	// A run of ASCII bytes other than 0, most of the text there is, counts one character a byte: it is
+	// measured first, eight bytes at a time while they last.
+	int ascii = 0;
+	for (; byte_count - ascii >= 8; ascii += 8)
+	{
+		uint64_t word;
+		std::memcpy(&word, text + ascii, sizeof word);
+		// A byte from 0x80 sets its top bit, and so does a zero byte once one is taken from each byte.
+		if (((word | (word - 0x0101010101010101ull)) & 0x8080808080808080ull) != 0)
+			break;
+	}
+	while (ascii < byte_count && static_cast<unsigned char>(text[ascii]) - 1u < 0x7Fu)
+		++ascii;
+	if (ascii == byte_count)
+		return byte_count;
+	return ascii + count_decoded_characters(text + ascii, byte_count - ascii);
 }
 
 uint32_t rt_string::utf8_char_at(int index) const

@@ -33,6 +33,10 @@ std::vector<family_case> families()
 	return {
 		{"add2 of a number and a string concatenates", binary(A::s32(1), A::str("2"), ADD2), "12"},
 		{"add converts both to numbers", binary(A::s32(1), A::str("2"), ADD), "3"},
+		{"add2 joins into the place of a text that only its left part holds",
+		 A().push({A::s32(12)}).op(TO_STRING).push({A::str("x")}).op(ADD2).op(TRACE)
+			 .push({A::str("y"), A::f64(0.5)}).op(TO_STRING).op(ADD2).op(TRACE),
+		 "12x|y0.5"},
 		{"add2 joins numbers in their %.14g text, either side",
 		 A().push({A::str("x"), A::f64(-0.25)}).op(ADD2).op(TRACE).push({A::f64(1e21), A::str("y")}).op(ADD2).op(TRACE)
 			 .push({A::f64(-0.0), A::str("")}).op(ADD2).op(TRACE).push({A::f64(1.0 / 3), A::str("")}).op(ADD2).op(TRACE),
@@ -257,6 +261,99 @@ TEST(ActionFamilies, APushRunAgainReadsTheConstantPoolAndRegistersInForceThen)
 	          .constantPool({"second"}).push({A::reg(0)}).op(INCREMENT).storeRegister(0).push({A::s32(2)}).op(LESS)
 	          .branchIfTrue("top"));
 	EXPECT_EQ(h.trace_text(), "literal|0|first|literal|1|second");
+}
+
+TEST(ActionFamilies, APushDecodedBeforeGivesTheSameItemsAsItsFirstRun)
+{
+	// Each block runs twice from one buffer: the first run decodes its pushes, the second pushes the
+	// decoded items. Items that cannot be copied as bits sit between plain ones.
+	struct push_case
+	{
+		const char* name;
+		Avm1Assembler code;
+		const char* expected;
+		const char* logged;
+	};
+	const push_case cases[] = {
+		{"a register holding text between plain items",
+		 A().push({A::str("t")}).storeRegister(1).op(POP).push({A::s32(1), A::reg(1), A::boolean(true)}).op(TRACE)
+			 .op(TRACE).op(TRACE),
+		 "true|t|1", nullptr},
+		{"a register holding an object",
+		 A().push({A::s32(0)}).op(INIT_OBJECT).storeRegister(2).op(POP).push({A::s32(5), A::reg(2)}).op(TYPE_OF)
+			 .op(TRACE).op(TRACE),
+		 "object|5", nullptr},
+		{"a constant past the pool after plain items",
+		 A().constantPool({"a"}).push({A::s32(3), A::constant(0), A::constant(1)}).op(TRACE).op(TRACE).op(TRACE),
+		 "0|a|3", "dict_lookup(1) is out of bounds"},
+		{"a register past the global four", A().push({A::s32(2), A::reg(5)}).op(TRACE).op(TRACE), "undefined|2",
+		 "push register[5] -- register out of bounds"},
+		{"a function's own registers, and one past them",
+		 A().defineFunction2("f", 2, 0, {{1, "n"}},
+		                     A().push({A::reg(1), A::s32(1)}).op(ADD2).op(TRACE).push({A::reg(2)}).op(TRACE).push({A::reg(3)})
+		                         .op(TRACE))
+			 .push({A::s32(4), A::s32(1), A::str("f")}).op(CALL_FUNCTION).op(POP),
+		 "5|undefined|undefined", "push register[3] -- register outside this function's registers"},
+		{"pushes that make the stack grow on every turn",
+		 A().push({A::s32(0)}).storeRegister(0).op(POP).label("top").push({A::s32(7), A::reg(0), A::reg(0)}).op(INCREMENT)
+			 .storeRegister(0).push({A::s32(100)}).op(LESS).branchIfTrue("top").op(TRACE).op(TRACE).op(TRACE),
+		 "99|7|98", nullptr},
+	};
+	for (const push_case& c : cases)
+	{
+		avm1_harness h;
+		const std::vector<uint8_t> bytes = c.code.block();
+		swf::action_buffer buffer;
+		buffer.set_bytes(bytes.data(), int(bytes.size()));
+		for (int run = 0; run < 2; ++run)
+		{
+			h.errors().clear();
+			h.traces().clear();
+			buffer.execute(&h.m_env);
+			EXPECT_EQ(h.trace_text(), c.expected) << c.name << ", run " << run;
+			if (c.logged != nullptr)
+			{
+				EXPECT_TRUE(h.logged(c.logged)) << c.name << ", run " << run;
+			}
+		}
+	}
+}
+
+TEST(ActionFamilies, NumbersAndBooleansHoldingTheirTextGiveTheSameResults)
+{
+	// Values whose text form was built hold that text: the actions take them the general way.
+	struct text_case
+	{
+		const char* name;
+		std::vector<swf::as_value> below; // on the stack before the block runs, bottom first
+		Avm1Assembler code;
+		const char* expected;
+	};
+	const text_case cases[] = {
+		{"add2", {2, 3}, A().op(ADD2).op(TRACE), "5"},
+		{"subtract, right from left", {2, 3}, A().op(SUBTRACT).op(TRACE), "-1"},
+		{"less2", {2, 3}, A().op(LESS2).op(TRACE), "true"},
+		{"greater", {2, 3}, A().op(GREATER).op(TRACE), "false"},
+		{"equals2", {3, 3}, A().op(EQUALS2).op(TRACE), "true"},
+		{"increment", {2}, A().op(INCREMENT).op(TRACE), "3"},
+		{"decrement", {2}, A().op(DECREMENT).op(TRACE), "1"},
+		{"if on true", {true}, A().branchIfTrue("skip").push({A::str("not taken")}).op(TRACE).label("skip"), ""},
+		{"if on false", {false}, A().branchIfTrue("skip").push({A::str("taken")}).op(TRACE).label("skip"), "taken"},
+		{"store register, pop, push register", {7},
+		 A().storeRegister(0).op(POP).push({A::reg(0), A::reg(0)}).op(ADD2).op(TRACE), "14"},
+	};
+	for (const text_case& c : cases)
+	{
+		avm1_harness h;
+		for (swf::as_value value : c.below)
+		{
+			const std::string text = value.to_string();
+			h.m_env.push(value);
+		}
+		h.run(c.code);
+		EXPECT_EQ(h.trace_text(), c.expected) << c.name;
+		EXPECT_TRUE(h.errors().empty()) << c.name;
+	}
 }
 
 TEST(ActionFamilies, CodesThatNameNoActionAreSkippedWithTheirPayload)

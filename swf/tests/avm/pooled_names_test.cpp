@@ -294,3 +294,21 @@ TEST(PooledNames, AnotherTargetOrAWithBlockAnswersInstead)
 	EXPECT_EQ(v.to_number(), 5);
 	EXPECT_EQ(h.stored("v").to_number(), 1) << "the with-block's store went to its object";
 }
+
+TEST(PooledNames, AFunctionDefinedInAWithBlockReachesItsObjectOnEveryCall)
+{
+	clip_harness h;
+	// v = 1; trace(v); with ({v: 7}) { function f() { trace(v); v = v + 1 } } trace(v); f(); f(); trace(v)
+	A body;
+	trace_v(body).push({V, V}).op(GET_VARIABLE).push({A::s32(1)}).op(ADD2).op(SET_VARIABLE);
+	const A::Item F = A::constant(5);
+	A code;
+	trace_v(set_v(code.constantPool(k_pool), 1));
+	code.push({V, A::s32(7), A::s32(1)}).op(INIT_OBJECT).with(A().defineFunction("f", {}, body));
+	trace_v(code);
+	code.push({A::s32(0), F}).op(CALL_FUNCTION).op(POP).push({A::s32(0), F}).op(CALL_FUNCTION).op(POP);
+	trace_v(code);
+	h.run(code);
+	EXPECT_EQ(h.trace_text(), "1|1|7|8|1");
+	EXPECT_EQ(h.stored("v").to_number(), 1) << "the function's stores went to the with-block's object";
+}

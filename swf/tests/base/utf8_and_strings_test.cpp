@@ -267,6 +267,31 @@ TEST(RtString, AppendingItsOwnTextAcrossTheHeapBoundary)
 	EXPECT_STREQ(s.c_str(), "0123456789");
 }
 
+TEST(RtString, CharacterCountAcrossAsciiRunsOfEveryLength)
+{
+	// ASCII runs end at each place of an eight-byte word: on a multi-byte character, on a zero byte
+	// (where the count stops) or at the end.
+	struct count_case
+	{
+		std::string bytes;
+		int expected;
+	};
+	const count_case cases[] = {
+		{"abcdefg", 7},
+		{"abcdefgh", 8},
+		{"abcdefghijklmnopq", 17},
+		{"abcdefg\xC3\xA9", 8},
+		{"abcdefgh\xC3\xA9xyz", 12},
+		{"\xC3\xA9" "abcdefghij", 11},
+		{"abcdefghijklmno\xE2\x82\xAC", 16},
+		{std::string("abc\0defghij", 11), 3},
+		{std::string("abcdefghijk\0mn", 14), 11},
+		{"\x7F\x01" "abcdefgh", 10},
+	};
+	for (const count_case& c : cases)
+		EXPECT_EQ(rt_string::utf8_char_count(c.bytes.c_str(), int(c.bytes.size())), c.expected) << c.bytes;
+}
+
 TEST(RtString, CharacterOperations)
 {
 	const rt_string hello(k_hello);
