@@ -7,6 +7,7 @@
 #include "base/hash_functors.h"
 #include "base/rt_stringi.h"
 #include "base/smart_ptr.h"
+#include "base/zlib_adapter.h"
 #include "display/rect.h"
 #include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
@@ -48,6 +49,9 @@ public:
 	//! wait_until_loaded returns, nothing but the destructor may touch the definition; the destructor stops
 	//! the loading at the next tag and waits for the thread.
 	bool read_on_loader_thread(rt_file* in);
+	//! Compressed bodies declaring at least this many bytes inflate on a worker thread ahead of the tag
+	//! parsing (zlib_adapter); set before reading: low to take that path with a small movie, high to never.
+	void set_read_ahead_min_bytes(int64_t bytes) { m_read_ahead_min_bytes = bytes; }
 	//! Waits for the loader thread to end (at once when there is none).
 	void wait_until_loaded();
 	//! A new root of the player with a root clip of this movie that has executed its first frame; the
@@ -137,6 +141,7 @@ private:
 	std::unique_ptr<stream> m_bits;
 	std::thread m_loader;
 	bool m_compressed = false;
+	int64_t m_read_ahead_min_bytes = zlib_adapter::k_read_ahead_min_bytes;
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;
