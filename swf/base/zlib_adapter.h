@@ -19,9 +19,10 @@ enum class inflation
 	read_ahead
 };
 
-//! Bodies inflating to at least this many bytes are read ahead: below it, starting a thread costs about
-//! what the overlap saves.
-const int64_t k_read_ahead_min_bytes = 1024 * 1024;
+//! Streams inflating to at least this many bytes are read ahead. Measured on movies of tags and images
+//! (bench/swf_movie_loading_bench.cpp), the worker loses at 110 KB, breaks even near 200 KB and saves a
+//! fifth and more from 500 KB on; the margin covers slower thread starts.
+const int64_t k_read_ahead_min_bytes = 512 * 1024;
 
 //! The mode for a stream that declares it inflates to that many bytes.
 inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes = k_read_ahead_min_bytes);
