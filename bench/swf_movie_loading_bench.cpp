@@ -104,5 +104,5 @@ void LoadSmallerCompressedMovieEachWay(benchmark::State& state)
 	state.counters["body_bytes"] = double(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
 }
 BENCHMARK(LoadSmallerCompressedMovieEachWay)
-	->ArgsProduct({{30, 15, 10, 6, 5, 3, 2}, {0, 1}})
+	->ArgsProduct({{30, 15, 10, 6, 5, 3, 2, 1}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
