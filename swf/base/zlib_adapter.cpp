@@ -6,7 +6,9 @@
 #include "base/read_ahead_inflater.h"
 #include "base/rt_file.h"
 
+#include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace swf
 {
@@ -116,6 +118,11 @@ int inflater_close(void* data)
 	return result;
 }
 } // namespace
+
+int64_t default_read_ahead_min_bytes()
+{
+	return std::thread::hardware_concurrency() == 1 ? INT64_MAX : k_read_ahead_min_bytes;
+}
 
 inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes)
 {

@@ -24,8 +24,12 @@ enum class inflation
 //! fifth and more from 500 KB on; the margin covers slower thread starts.
 const int64_t k_read_ahead_min_bytes = 512 * 1024;
 
+//! k_read_ahead_min_bytes, or never (INT64_MAX) on a single core, where the worker would only take turns
+//! with the reader.
+int64_t default_read_ahead_min_bytes();
+
 //! The mode for a stream that declares it inflates to that many bytes.
-inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes = k_read_ahead_min_bytes);
+inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes);
 
 //! The stream starts at in's current position. Made with new; deleting it leaves in open, positioned just
 //! after the compressed bytes consumed (once the stream ended: just after the stream). A corrupt or

@@ -141,7 +141,7 @@ private:
 	std::unique_ptr<stream> m_bits;
 	std::thread m_loader;
 	bool m_compressed = false;
-	int64_t m_read_ahead_min_bytes = zlib_adapter::k_read_ahead_min_bytes;
+	int64_t m_read_ahead_min_bytes = zlib_adapter::default_read_ahead_min_bytes();
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;
