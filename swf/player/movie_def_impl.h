@@ -12,6 +12,7 @@
 #include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -135,7 +136,7 @@ private:
 	float m_frame_rate = 30.0f;
 	int m_version = 0;
 	int m_end_position = 0;
-	bool m_loaded = false;
+	std::atomic<bool> m_loaded{false}; // set by the loader thread, asked by is_multithread meanwhile
 	std::unique_ptr<rt_file> m_input;
 	std::unique_ptr<rt_file> m_body;
 	std::unique_ptr<stream> m_bits;
