@@ -35,14 +35,18 @@ const std::vector<unsigned char>& compressed_data()
 	return compressed;
 }
 
+//! Reads of the first argument's size; the second 1 inflates on a worker ahead of the reads, which then
+//! only copy: the pace of a reader that does nothing else. Rates are per wall time.
 void InflateThroughFileLayer(benchmark::State& state)
 {
 	std::vector<unsigned char> input = compressed_data();
 	std::vector<unsigned char> out(size_t(state.range(0)));
+	const swf::zlib_adapter::inflation mode =
+		state.range(1) != 0 ? swf::zlib_adapter::inflation::read_ahead : swf::zlib_adapter::inflation::on_reader_thread;
 	for (auto _ : state)
 	{
 		swf::rt_file file(swf::rt_file::memory_buffer, int(input.size()), input.data());
-		std::unique_ptr<swf::rt_file> inflater(swf::zlib_adapter::make_inflater(&file));
+		std::unique_ptr<swf::rt_file> inflater(swf::zlib_adapter::make_inflater(&file, mode));
 		int total = 0;
 		for (int count; (count = inflater->read_bytes(out.data(), int(out.size()))) > 0;)
 			total += count;
@@ -50,7 +54,7 @@ void InflateThroughFileLayer(benchmark::State& state)
 	}
 	state.SetBytesProcessed(state.iterations() * k_source_size);
 }
-BENCHMARK(InflateThroughFileLayer)->Arg(4)->Arg(4096);
+BENCHMARK(InflateThroughFileLayer)->Args({4, 0})->Args({4096, 0})->Args({131072, 0})->Args({4096, 1})->Args({131072, 1})->UseRealTime();
 
 void InflateWithPlainZlib(benchmark::State& state)
 {

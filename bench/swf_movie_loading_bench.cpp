@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -21,27 +23,28 @@ const int k_frames = 30000;
 const int k_image_tags = 30;
 const int k_image_bytes = 64 * 1024;
 
-//! 30000 frames of placements, moves, removals and labels, and 30 native images of random bytes that
-//! keep the compressed file near 2 MB.
-const std::vector<uint8_t>& compressed_movie()
+//! frames frames of placements, moves, removals and labels, and images native images of 64 KB random
+//! bytes; the full movie (30000 frames, 30 images) compresses to near 2.4 MB.
+const std::vector<uint8_t>& compressed_movie(int frames = k_frames, int images = k_image_tags)
 {
-	static std::vector<uint8_t> file;
+	static std::map<std::pair<int, int>, std::vector<uint8_t>> files;
+	std::vector<uint8_t>& file = files[{frames, images}];
 	if (!file.empty())
 		return file;
 	std::mt19937 random(11);
-	fixtures::SwfWriter writer(10, {0, 9600, 0, 6400}, 30.0, k_frames);
-	for (int image = 0; image < k_image_tags; ++image)
+	fixtures::SwfWriter writer(10, {0, 9600, 0, 6400}, 30.0, uint16_t(frames));
+	for (int image = 0; image < images; ++image)
 	{
 		std::vector<uint8_t> pixels(k_image_bytes);
 		for (uint8_t& p : pixels)
 			p = static_cast<uint8_t>(random());
 		writer.nativeImage(static_cast<uint16_t>(1000 + image), 128, 128, false, pixels);
 	}
-	for (int frame = 0; frame < k_frames; ++frame)
+	for (int frame = 0; frame < frames; ++frame)
 	{
 		fixtures::SwfPlace place;
 		place.depth = static_cast<uint16_t>(1 + frame % 50);
-		place.characterId = 1000 + frame % k_image_tags;
+		place.characterId = 1000 + frame % images;
 		place.hasMatrix = true;
 		place.matrix.translateX = static_cast<int32_t>(random() % 9600);
 		place.matrix.translateY = static_cast<int32_t>(random() % 6400);
@@ -83,3 +86,23 @@ void LoadCompressedMovie(benchmark::State& state)
 }
 BENCHMARK(LoadCompressedMovie)->Unit(benchmark::kMillisecond);
 } // namespace
+
+//! The same mix at a fraction of its size, inflated on the reading thread (second argument 0) or read
+//! ahead on a worker (1): where the worker starts paying for itself sets the default threshold.
+void LoadSmallerCompressedMovieEachWay(benchmark::State& state)
+{
+	const int parts = int(state.range(0));
+	const std::vector<uint8_t>& file = compressed_movie(k_frames / parts, k_image_tags / parts);
+	swf::ensure_loaders_registered();
+	for (auto _ : state)
+	{
+		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		movie->set_read_ahead_min_bytes(state.range(1) != 0 ? 0 : INT64_MAX);
+		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
+		benchmark::DoNotOptimize(movie->get_loading_frame());
+	}
+	state.counters["body_bytes"] = double(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
+}
+BENCHMARK(LoadSmallerCompressedMovieEachWay)
+	->ArgsProduct({{30, 15, 10, 6, 5, 3, 2, 1}, {0, 1}})
+	->Unit(benchmark::kMicrosecond);

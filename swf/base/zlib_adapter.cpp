@@ -1,10 +1,14 @@
-// Inflation through zlib's sync-flush mode behind the file hooks, with forward and restarting backward seeks.
+// The inflating file: positions, end, errors and seeks over a source of decompressed bytes.
 #include "base/zlib_adapter.h"
 
+#include "base/inflate_stream.h"
 #include "base/log.h"
+#include "base/read_ahead_inflater.h"
 #include "base/rt_file.h"
 
-#include <zlib.h>
+#include <cstdint>
+#include <memory>
+#include <thread>
 
 namespace swf
 {
@@ -12,82 +16,41 @@ namespace zlib_adapter
 {
 namespace
 {
-const int k_chunk_size = 65536;
+const int k_scratch_bytes = 65536;
 
 struct inflater_state
 {
-	rt_file* in;
-	z_stream zstream;
-	int initial_position; // in's position when the inflater was made
-	int logical_position; // decompressed bytes delivered so far
-	bool at_end;
-	bool error;
-	unsigned char input[k_chunk_size];
+	std::unique_ptr<inflate_source> source;
+	int logical_position = 0; // decompressed bytes delivered so far
+	bool at_end = false;
+	bool error = false;
 };
 
-void fail(inflater_state* state, const char* why)
+//! Logs the source's failure once, on the reader's thread, at the read that met it.
+void report_failure(inflater_state* state)
 {
+	const char* failure = state->source->failure();
+	if (state->error || failure == nullptr)
+		return;
 	state->error = true;
-	log_error("error: zlib_adapter: %s\n", why);
+	log_error("error: zlib_adapter: %s\n", failure);
 }
 
-//! Hands zlib more compressed bytes: a file in memory gives all it holds in place (the file moves past
-//! them; closing gives back what was not used), others a chunk copied into the state. False at the end.
-bool take_input(inflater_state* state)
-{
-	z_stream& z = state->zstream;
-	int count = 0;
-	const unsigned char* in_place = state->in->get_bytes_in_memory(&count);
-	if (in_place != nullptr && count > 0)
-	{
-		z.next_in = const_cast<Bytef*>(in_place);
-		state->in->set_position(state->in->get_position() + count);
-	}
-	else
-	{
-		count = state->in->read_bytes(state->input, k_chunk_size);
-		z.next_in = state->input;
-	}
-	z.avail_in = static_cast<uInt>(count > 0 ? count : 0);
-	return count > 0;
-}
-
-//! Decompresses up to bytes into destination; what it produced.
-int inflate_into(inflater_state* state, unsigned char* destination, int bytes)
+//! Delivers up to bytes into destination; what it delivered.
+int deliver(inflater_state* state, unsigned char* destination, int bytes)
 {
 	if (state->error || state->at_end || bytes <= 0)
 		return 0;
-	z_stream& z = state->zstream;
-	z.next_out = destination;
-	z.avail_out = static_cast<uInt>(bytes);
-	while (z.avail_out > 0)
-	{
-		if (z.avail_in == 0 && !take_input(state))
-		{
-			// The compressed data ended before the stream did.
-			fail(state, "compressed stream is truncated");
-			break;
-		}
-		const int result = inflate(&z, Z_SYNC_FLUSH);
-		if (result == Z_STREAM_END)
-		{
-			state->at_end = true;
-			break;
-		}
-		if (result != Z_OK)
-		{
-			fail(state, z.msg != nullptr ? z.msg : "inflate failed");
-			break;
-		}
-	}
-	const int produced = bytes - static_cast<int>(z.avail_out);
-	state->logical_position += produced;
-	return produced;
+	const int delivered = state->source->pull(destination, bytes);
+	state->logical_position += delivered;
+	state->at_end = state->source->ended();
+	report_failure(state);
+	return delivered;
 }
 
 int inflater_read(void* destination, int bytes, void* data)
 {
-	return inflate_into(static_cast<inflater_state*>(data), static_cast<unsigned char*>(destination), bytes);
+	return deliver(static_cast<inflater_state*>(data), static_cast<unsigned char*>(destination), bytes);
 }
 
 int inflater_write(const void*, int, void*)
@@ -97,26 +60,21 @@ int inflater_write(const void*, int, void*)
 
 void restart(inflater_state* state)
 {
+	state->source->restart();
 	state->at_end = false;
 	state->error = false;
-	if (inflateReset(&state->zstream) != Z_OK)
-		fail(state, "inflateReset failed");
-	state->zstream.next_in = nullptr;
-	state->zstream.avail_in = 0;
-	state->zstream.next_out = nullptr;
-	state->zstream.avail_out = 0;
-	state->in->set_position(state->initial_position);
 	state->logical_position = 0;
+	report_failure(state);
 }
 
 //! Decompresses and discards until the logical position reaches target, the stream ends or fails.
 void skip_to(inflater_state* state, int target)
 {
-	unsigned char scratch[k_chunk_size];
+	unsigned char scratch[k_scratch_bytes];
 	while (state->logical_position < target && !state->error)
 	{
-		const int wanted = target - state->logical_position < k_chunk_size ? target - state->logical_position : k_chunk_size;
-		if (inflate_into(state, scratch, wanted) == 0)
+		const int left = target - state->logical_position;
+		if (deliver(state, scratch, left < k_scratch_bytes ? left : k_scratch_bytes) == 0)
 			return;
 	}
 }
@@ -135,8 +93,8 @@ int inflater_seek(int position, void* data)
 int inflater_seek_to_end(void* data)
 {
 	inflater_state* state = static_cast<inflater_state*>(data);
-	unsigned char scratch[k_chunk_size];
-	while (!state->at_end && !state->error && inflate_into(state, scratch, k_chunk_size) > 0)
+	unsigned char scratch[k_scratch_bytes];
+	while (deliver(state, scratch, k_scratch_bytes) > 0)
 	{
 	}
 	return state->logical_position;
@@ -155,22 +113,30 @@ bool inflater_get_eof(void* data)
 int inflater_close(void* data)
 {
 	inflater_state* state = static_cast<inflater_state*>(data);
-	// Give back the input zlib read ahead, so that in stands just after the compressed data.
-	if (state->zstream.avail_in > 0)
-		state->in->set_position(state->in->get_position() - static_cast<int>(state->zstream.avail_in));
-	const int result = inflateEnd(&state->zstream) == Z_OK ? RT_FILE_NO_ERROR : RT_FILE_CLOSE_ERROR;
+	const int result = state->source->finish();
 	delete state;
 	return result;
 }
 } // namespace
 
-rt_file* make_inflater(rt_file* in)
+int64_t default_read_ahead_min_bytes()
+{
+	return std::thread::hardware_concurrency() == 1 ? INT64_MAX : k_read_ahead_min_bytes;
+}
+
+inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes)
+{
+	return inflated_bytes >= read_ahead_min_bytes ? inflation::read_ahead : inflation::on_reader_thread;
+}
+
+rt_file* make_inflater(rt_file* in, inflation mode)
 {
 	inflater_state* state = new inflater_state();
-	state->in = in;
-	state->initial_position = in->get_position();
-	if (inflateInit(&state->zstream) != Z_OK)
-		fail(state, "inflateInit failed");
+	if (mode == inflation::read_ahead)
+		state->source.reset(new read_ahead_inflater(in));
+	else
+		state->source.reset(new inflate_stream(in));
+	report_failure(state);
 	return new rt_file(state, inflater_read, inflater_write, inflater_seek, inflater_seek_to_end, inflater_tell,
 	                   inflater_get_eof, inflater_close);
 }

@@ -7,10 +7,12 @@
 #include "base/hash_functors.h"
 #include "base/rt_stringi.h"
 #include "base/smart_ptr.h"
+#include "base/zlib_adapter.h"
 #include "display/rect.h"
 #include "player/frame_name_table.h"
 #include "player/movie_definition_sub.h"
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -48,6 +50,9 @@ public:
 	//! wait_until_loaded returns, nothing but the destructor may touch the definition; the destructor stops
 	//! the loading at the next tag and waits for the thread.
 	bool read_on_loader_thread(rt_file* in);
+	//! Compressed bodies declaring at least this many bytes inflate on a worker thread ahead of the tag
+	//! parsing (zlib_adapter); set before reading: low to take that path with a small movie, high to never.
+	void set_read_ahead_min_bytes(int64_t bytes) { m_read_ahead_min_bytes = bytes; }
 	//! Waits for the loader thread to end (at once when there is none).
 	void wait_until_loaded();
 	//! A new root of the player with a root clip of this movie that has executed its first frame; the
@@ -133,12 +138,13 @@ private:
 	float m_frame_rate = 30.0f;
 	int m_version = 0;
 	int m_end_position = 0;
-	bool m_loaded = false;
+	std::atomic<bool> m_loaded{false}; // set by the loader thread, asked by is_multithread meanwhile
 	std::unique_ptr<rt_file> m_input;
 	std::unique_ptr<rt_file> m_body;
 	std::unique_ptr<stream> m_bits;
 	std::thread m_loader;
 	bool m_compressed = false;
+	int64_t m_read_ahead_min_bytes = zlib_adapter::default_read_ahead_min_bytes();
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;

@@ -1,0 +1,277 @@
+// Compressed movies whose body is inflated ahead of the tag parsing on a worker thread: the same definition
+// and the same log as inflating on the reading thread, for whole, truncated and damaged files, also when the
+// tags are read on the definition's loader thread.
+#include "movie_test_support.h"
+
+#include "display/matrix.h"
+#include "player/place_object_2.h"
+#include "player/remove_object_2.h"
+
+#include "fixtures/SwfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <string>
+#include <vector>
+
+using fixtures::SwfPlace;
+using fixtures::SwfWriter;
+
+namespace
+{
+const int k_frames = 6000;
+const int k_images = 16;
+const int64_t k_never = INT64_MAX;
+
+struct placement
+{
+	int depth, x, y;
+};
+
+//! A tag without loader, sixteen native images of 64 KB random bytes, then frames that each place a named clip at a random spot and
+//! remove the one placed before: about 1.3 MB inflated, so the worker's ring turns over several times.
+//! What was placed is kept for the checks.
+std::vector<uint8_t> busy_movie(std::vector<placement>* placed)
+{
+	std::mt19937 random(29);
+	SwfWriter writer(10, {0, 9600, 0, 6400}, 30.0, k_frames);
+	writer.tag(255, {1, 2, 3}); // logged by the loader before any inflation failure is met
+	for (int image = 0; image < k_images; ++image)
+	{
+		std::vector<uint8_t> pixels(64 * 1024);
+		for (uint8_t& p : pixels)
+			p = static_cast<uint8_t>(random());
+		writer.nativeImage(static_cast<uint16_t>(1000 + image), 128, 128, false, pixels);
+	}
+	for (int frame = 0; frame < k_frames; ++frame)
+	{
+		SwfPlace place;
+		place.depth = static_cast<uint16_t>(1 + frame % 40);
+		place.characterId = 1000 + frame % k_images;
+		place.hasMatrix = true;
+		place.matrix.translateX = static_cast<int32_t>(random() % 9600);
+		place.matrix.translateY = static_cast<int32_t>(random() % 6400);
+		const std::string name = "clip" + std::to_string(frame);
+		place.name = name.c_str();
+		placed->push_back({place.depth, place.matrix.translateX, place.matrix.translateY});
+		writer.placeObject2(place).frameLabel("f" + std::to_string(frame));
+		if (frame > 0)
+			writer.removeObject2(placed->at(size_t(frame - 1)).depth);
+		writer.showFrame();
+	}
+	return writer.end().cws();
+}
+
+//! The definition as lines: header values, every frame's tags, labels and images.
+std::vector<std::string> describe(swf::movie_def_impl* movie)
+{
+	std::vector<std::string> lines;
+	lines.push_back("frames " + std::to_string(movie->get_frame_count()) + " loaded " +
+	                std::to_string(movie->get_loading_frame()) + " bytes " + std::to_string(movie->get_loaded_bytes()));
+	for (int frame = 0; frame < movie->get_loading_frame(); ++frame)
+	{
+		const swf::array<swf::execute_tag*>& tags = *movie->get_playlist(frame);
+		std::string line = std::to_string(frame) + ":";
+		for (int i = 0; i < tags.size(); ++i)
+		{
+			if (tags[i]->is_remove_tag())
+			{
+				line += " remove " + std::to_string(static_cast<swf::remove_object_2*>(tags[i])->m_depth);
+				continue;
+			}
+			const swf::place_object_2* place = static_cast<const swf::place_object_2*>(tags[i]);
+			const swf::matrix* m = place->get_matrix();
+			line += " place " + std::to_string(place->get_depth()) + " " + std::to_string(place->get_character_id()) +
+			        " " + (m != nullptr ? std::to_string(int(m->m_[0][2])) + "," + std::to_string(int(m->m_[1][2])) : "-") +
+			        " " + (place->get_name() != nullptr ? place->get_name()->c_str() : "-");
+		}
+		int labelled = -1;
+		line += movie->get_labeled_frame(("f" + std::to_string(frame)).c_str(), &labelled) ? " label " + std::to_string(labelled) : "";
+		lines.push_back(line);
+	}
+	for (int image = 0; image < k_images; ++image)
+		lines.push_back("image " + std::to_string(image) + (movie->get_bitmap_character(1000 + image) != nullptr ? " yes" : " no"));
+	return lines;
+}
+
+struct load_result
+{
+	std::vector<std::string> definition;
+	std::vector<std::string> log;
+};
+
+//! Loads the file in memory, inflating ahead from the body size given on, in place or on the loader thread.
+load_result load(const std::vector<uint8_t>& file, int64_t read_ahead_min_bytes, bool on_loader_thread)
+{
+	swf::ensure_loaders_registered();
+	movie_test::log_capture log;
+	swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+	movie->set_read_ahead_min_bytes(read_ahead_min_bytes);
+	swf::rt_file* in = new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data()));
+	if (on_loader_thread)
+	{
+		movie->read_on_loader_thread(in);
+		movie->wait_until_loaded();
+	}
+	else
+		movie->read(in);
+	return {describe(movie.get_ptr()), log.lines()};
+}
+
+//! A file over bytes in memory that notes whether a thread other than its owner's read it.
+struct thread_noting_file
+{
+	std::vector<uint8_t> bytes;
+	int position;
+	std::thread::id owner;
+	bool read_elsewhere; // written by the reading thread, read after the file is closed
+
+	static int read(void* destination, int count, void* data)
+	{
+		thread_noting_file* file = static_cast<thread_noting_file*>(data);
+		if (std::this_thread::get_id() != file->owner)
+			file->read_elsewhere = true;
+		const int left = int(file->bytes.size()) - file->position;
+		const int given = count < left ? count : left;
+		if (given <= 0)
+			return 0;
+		std::memcpy(destination, &file->bytes[size_t(file->position)], size_t(given));
+		file->position += given;
+		return given;
+	}
+	static int seek(int position, void* data)
+	{
+		thread_noting_file* file = static_cast<thread_noting_file*>(data);
+		file->position = position < 0 ? 0 : position > int(file->bytes.size()) ? int(file->bytes.size()) : position;
+		return 0;
+	}
+	static int tell(const void* data) { return static_cast<const thread_noting_file*>(data)->position; }
+	static bool eof(void* data)
+	{
+		thread_noting_file* file = static_cast<thread_noting_file*>(data);
+		return file->position >= int(file->bytes.size());
+	}
+	swf::rt_file* open() { return new swf::rt_file(this, read, nullptr, seek, nullptr, tell, eof, nullptr); }
+};
+
+class CompressedBody : public testing::Test
+{
+protected:
+	static void SetUpTestSuite() { s_file = busy_movie(&s_placed); }
+	static std::vector<uint8_t> s_file;
+	static std::vector<placement> s_placed;
+};
+std::vector<uint8_t> CompressedBody::s_file;
+std::vector<placement> CompressedBody::s_placed;
+} // namespace
+
+TEST_F(CompressedBody, TheBodySizeTheHeaderDeclaresChoosesTheThread)
+{
+	// The file notes whether anyone but the loading thread read it: only a worker inflating ahead does.
+	const struct
+	{
+		const char* what;
+		std::vector<uint8_t> file;
+		bool read_elsewhere;
+	} cases[] = {
+		{"large body", s_file, true},
+		{"small body", SwfWriter(10, {0, 200, 0, 200}, 12.0, 1).frameLabel("one").showFrame().end().cws(), false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const int64_t body = int64_t(c.file[4] | c.file[5] << 8 | c.file[6] << 16 | uint32_t(c.file[7]) << 24) - 8;
+		EXPECT_EQ(body >= swf::zlib_adapter::k_read_ahead_min_bytes, c.read_elsewhere) << body;
+		// On a single core the worker would only take turns with the reader: there is none.
+		const bool worker_expected = c.read_elsewhere && std::thread::hardware_concurrency() != 1;
+		thread_noting_file file{c.file, 0, std::this_thread::get_id(), false};
+		swf::ensure_loaders_registered();
+		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		ASSERT_TRUE(movie->read(file.open()));
+		EXPECT_EQ(movie->get_loaded_bytes(), int(body));
+		EXPECT_EQ(file.read_elsewhere, worker_expected);
+	}
+}
+
+TEST_F(CompressedBody, ReadAheadGivesTheDefinitionThatWasWritten)
+{
+	const load_result ahead = load(s_file, 0, false);
+	EXPECT_EQ(ahead.log, std::vector<std::string>{"*** no tag loader for type 255\n"});
+	ASSERT_EQ(ahead.definition.size(), size_t(1 + k_frames + k_images));
+	EXPECT_EQ(ahead.definition[0], "frames 6000 loaded 6000 bytes " +
+	                                   std::to_string((s_file[4] | s_file[5] << 8 | s_file[6] << 16) - 8));
+	for (int frame : {0, 1, 2999, k_frames - 1})
+	{
+		const placement& p = s_placed[size_t(frame)];
+		std::string expected = std::to_string(frame) + ": place " + std::to_string(p.depth) + " " +
+		                       std::to_string(1000 + frame % k_images) + " " + std::to_string(p.x) + "," +
+		                       std::to_string(p.y) + " clip" + std::to_string(frame);
+		if (frame > 0)
+			expected += " remove " + std::to_string(s_placed[size_t(frame - 1)].depth);
+		EXPECT_EQ(ahead.definition[size_t(1 + frame)], expected + " label " + std::to_string(frame));
+	}
+	EXPECT_EQ(ahead.definition.back(), "image 15 yes");
+
+	EXPECT_EQ(ahead.definition, load(s_file, k_never, false).definition);
+	const load_result on_loader_thread = load(s_file, 0, true);
+	EXPECT_EQ(on_loader_thread.definition, ahead.definition);
+	EXPECT_EQ(on_loader_thread.log, ahead.log);
+}
+
+TEST_F(CompressedBody, DamagedBodiesGiveTheSameDefinitionAndLogEitherWay)
+{
+	std::vector<uint8_t> truncated(s_file.begin(), s_file.begin() + std::ptrdiff_t(s_file.size() * 3 / 4));
+	std::vector<uint8_t> damaged = s_file;
+	for (size_t i = damaged.size() - 3000; i < damaged.size() - 2960; ++i)
+		damaged[i] = 0xFF; // in the compressed tags after the images
+	std::vector<uint8_t> damaged_start = s_file;
+	for (size_t i = 12; i < 52; ++i)
+		damaged_start[i] = 0xFF; // the first block, which holds the frame header
+	std::vector<uint8_t> bad_check = s_file;
+	bad_check.back() ^= 0x01;
+	const struct
+	{
+		const char* what;
+		const std::vector<uint8_t>* file;
+		const char* error;
+		size_t error_line; // after the loader's line for the tag it met first, or before it
+	} cases[] = {
+		{"truncated", &truncated, "error: zlib_adapter: compressed stream is truncated\n", 1},
+		{"damaged tags", &damaged, "error: zlib_adapter: incorrect data check\n", 1},
+		{"damaged first block", &damaged_start, "error: zlib_adapter: ", 0},
+		{"bad data check", &bad_check, "error: zlib_adapter: incorrect data check\n", 1},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const load_result here = load(*c.file, k_never, false);
+		const load_result ahead = load(*c.file, 0, false);
+		const load_result on_loader_thread = load(*c.file, 0, true);
+		ASSERT_GE(here.log.size(), 2u);
+		EXPECT_EQ(here.log[c.error_line].rfind(c.error, 0), 0u) << here.log[c.error_line];
+		if (c.error_line == 1)
+		{
+			EXPECT_EQ(here.log[0], "*** no tag loader for type 255\n");
+		}
+		EXPECT_EQ(ahead.log, here.log);
+		EXPECT_EQ(on_loader_thread.log, here.log);
+		EXPECT_EQ(ahead.definition, here.definition);
+		EXPECT_EQ(on_loader_thread.definition, here.definition);
+	}
+}
+
+TEST_F(CompressedBody, DestroyedWhileItsLoaderThreadReadsAheadStopsBoth)
+{
+	swf::ensure_loaders_registered();
+	for (int round = 0; round < 20; ++round)
+	{
+		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		movie->set_read_ahead_min_bytes(0);
+		ASSERT_TRUE(movie->read_on_loader_thread(
+			new swf::rt_file(swf::rt_file::memory_buffer, int(s_file.size()), s_file.data())));
+	}
+}
