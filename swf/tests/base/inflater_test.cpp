@@ -5,6 +5,7 @@
 #include "base/membuf.h"
 #include "base/rt_file.h"
 #include "base/zlib_adapter.h"
+#include "avm/log_capture.h"
 #include "python_oracle.h"
 
 #include <gtest/gtest.h>
@@ -96,36 +97,16 @@ std::string read_in_random_chunks(rt_file* file, unsigned seed)
 	}
 }
 
-//! Collects every log line while it lives.
-class log_lines
-{
-public:
-	log_lines()
-	{
-		lines().clear();
-		swf::register_log_callback(collect);
-	}
-	~log_lines() { swf::register_log_callback(swf::standard_logger); }
-	static std::vector<std::string>& lines()
-	{
-		static std::vector<std::string> s_lines;
-		return s_lines;
-	}
-
-private:
-	static void collect(bool, const char* text) { lines().push_back(text); }
-};
-
 //! Reads in pieces of piece bytes until a read gives nothing, logging each read as the reader's own line,
 //! so that the inflater's error line shows where among the reads it came.
 std::vector<std::string> log_of_reading(rt_file* file, int piece)
 {
-	log_lines log;
+	swf_test::log_capture log;
 	std::string buffer(size_t(piece), '\0');
 	for (int count; (count = file->read_bytes(&buffer[0], piece)) > 0;)
 		swf::log_msg("read %d\n", count);
 	swf::log_msg("read 0\n");
-	return log.lines();
+	return log.get();
 }
 
 std::string mode_name(const testing::TestParamInfo<inflation>& info)
@@ -276,9 +257,9 @@ TEST_P(Inflater, TruncatedStreamEndsInZeroByteReadsAndAnError)
 	std::unique_ptr<rt_file> inflater(inflater_over(&in));
 	swf::membuf all;
 	{
-		log_lines log;
+		swf_test::log_capture log;
 		inflater->copy_to(&all); // ends: the error reaches the file
-		EXPECT_EQ(log.lines(), std::vector<std::string>{"error: zlib_adapter: compressed stream is truncated\n"});
+		EXPECT_EQ(log.get(), std::vector<std::string>{"error: zlib_adapter: compressed stream is truncated\n"});
 	}
 	EXPECT_GT(all.size(), 0);
 	EXPECT_LT(all.size(), k_source_bytes);
@@ -371,21 +352,21 @@ TEST_P(Inflater, AReadEndingOnTheLastGoodByteLeavesTheFailureToTheNextRead)
 	{
 		rt_file in(rt_file::memory_buffer, int(truncated.size()), &truncated[0]);
 		std::unique_ptr<rt_file> inflater(inflater_over(&in));
-		log_lines quiet;
+		swf_test::log_capture quiet;
 		good = int(read_in_random_chunks(inflater.get(), 3).size());
 	}
 	ASSERT_GT(good, 0);
 	rt_file in(rt_file::memory_buffer, int(truncated.size()), &truncated[0]);
 	std::unique_ptr<rt_file> inflater(inflater_over(&in));
-	log_lines log;
+	swf_test::log_capture log;
 	std::string bytes(size_t(good), '\0');
 	EXPECT_EQ(inflater->read_bytes(&bytes[0], good), good);
 	EXPECT_TRUE(bytes == s_source.substr(0, size_t(good)));
-	EXPECT_TRUE(log.lines().empty());
+	EXPECT_TRUE(log.get().empty());
 	EXPECT_EQ(inflater->get_error(), swf::RT_FILE_NO_ERROR);
 	char byte = 0;
 	EXPECT_EQ(inflater->read_bytes(&byte, 1), 0);
-	EXPECT_EQ(log.lines(), std::vector<std::string>{"error: zlib_adapter: compressed stream is truncated\n"});
+	EXPECT_EQ(log.get(), std::vector<std::string>{"error: zlib_adapter: compressed stream is truncated\n"});
 	EXPECT_EQ(inflater->get_error(), swf::RT_FILE_READ_ERROR);
 }
 
@@ -413,7 +394,7 @@ TEST_P(Inflater, ClosingAtAnyMomentLetsTheInputGo)
 		rt_file in(s_compressed_name.c_str(), "rb");
 		std::string memory = *c.stream;
 		rt_file in_memory(rt_file::memory_buffer, int(memory.size()), &memory[0]);
-		log_lines quiet;
+		swf_test::log_capture quiet;
 		for (rt_file* input : {&in, &in_memory})
 		{
 			std::unique_ptr<rt_file> inflater(inflater_over(input));
