@@ -27,22 +27,66 @@ namespace
 //! Goto batches one advance runs before the rest waits for the next advance.
 const int k_goto_batch_limit = 12;
 
-//! Names that, assigned with "on" in lower case, give a clip mouse handlers.
-const char* const k_mouse_handler_names[] = {"onKeyPress", "onRelease", "onDragOver", "onDragOut", "onPress",
-	"onReleaseOutside", "onRollout", "onRollover"};
+const char k_enter_frame_name[] = "onEnterFrame";
 
-bool is_mouse_handler_name(const rt_stringi& name)
+//! The names a store into a clip watches for: "onEnterFrame" as written, and the mouse handlers, which,
+//! assigned with "on" in lower case, give a clip mouse handlers. Most stored names are none of them, and a
+//! look at their length and first bytes says so without comparing texts.
+class event_handler_names
 {
-	const char* text = name.c_str();
-	if (text[0] != 'o' || text[1] != 'n')
-		return false;
-	for (const char* handler : k_mouse_handler_names)
+public:
+	static const event_handler_names& get()
 	{
-		if (name == rt_stringi(handler))
-			return true;
+		static const event_handler_names s_names;
+		return s_names;
 	}
-	return false;
-}
+
+	bool is_enter_frame(const rt_stringi& name) const
+	{
+		return may_be_handler(name) && name.to_string() == k_enter_frame_name;
+	}
+	bool is_mouse_handler(const rt_stringi& name) const
+	{
+		if (!may_be_handler(name))
+			return false;
+		// Texts with different case-free hashes differ at once; each table name has its hash worked out.
+		name.get_hashi();
+		for (const rt_stringi& handler : m_mouse_handlers)
+		{
+			if (name == handler)
+				return true;
+		}
+		return false;
+	}
+
+private:
+	event_handler_names()
+	{
+		const char* const k_mouse_handler_names[] = {"onKeyPress", "onRelease", "onDragOver", "onDragOut", "onPress",
+			"onReleaseOutside", "onRollout", "onRollover"};
+		static_assert(sizeof k_mouse_handler_names / sizeof k_mouse_handler_names[0] == k_mouse_handler_count,
+		              "one slot per mouse handler name");
+		for (int i = 0; i < k_mouse_handler_count; ++i)
+		{
+			m_mouse_handlers[i] = rt_stringi(k_mouse_handler_names[i]);
+			m_mouse_handlers[i].get_hashi();
+			note_length(m_mouse_handlers[i].size());
+		}
+		note_length(int(sizeof k_enter_frame_name) - 1);
+	}
+	void note_length(int length) { m_lengths |= uint32_t(1) << length; }
+	//! "on" in lower case and the length of one of the names.
+	bool may_be_handler(const rt_stringi& name) const
+	{
+		const int length = name.size();
+		const char* text = name.c_str();
+		return length < 32 && ((m_lengths >> length) & 1) != 0 && text[0] == 'o' && text[1] == 'n';
+	}
+
+	static const int k_mouse_handler_count = 8;
+	rt_stringi m_mouse_handlers[k_mouse_handler_count];
+	uint32_t m_lengths = 0; // bit n set: one of the names has n bytes (all have fewer than 32)
+};
 } // namespace
 
 sprite_instance::sprite_instance(player* owner, movie_definition_sub* def, root* r, character* parent, int id)
@@ -375,9 +419,10 @@ bool sprite_instance::on_event(const event_id& id)
 
 void sprite_instance::notify_set_member(const rt_stringi& name, const as_value& /*value*/)
 {
-	if (name.to_string() == "onEnterFrame")
+	const event_handler_names& handlers = event_handler_names::get();
+	if (handlers.is_enter_frame(name))
 		m_has_on_enter_frame = true;
-	else if (is_mouse_handler_name(name))
+	else if (handlers.is_mouse_handler(name))
 		m_has_mouse_handlers = true;
 }
 
