@@ -253,8 +253,8 @@ private:
 	//! copy of its bits: the lookup notes its answer in the cache.
 	__attribute__((noinline)) void get_variable_looked_up();
 	__attribute__((noinline)) void set_variable_looked_up();
-	//! GetVariable of a cached slot (a local's or a member's) whose value holds references or text, which
-	//! the copy shares.
+	//! GetVariable of a cached slot (a local's or a member's) whose value holds a reference, which the copy
+	//! shares.
 	__attribute__((noinline)) void get_variable_shared(const as_value& slot, bool local);
 	//! The answer for a name the cache does not know yet, noted in the cache.
 	__attribute__((noinline)) variable_cache::answer look_up_variable_slot(const rt_string* name);
