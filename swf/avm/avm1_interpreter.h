@@ -307,6 +307,8 @@ private:
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).
 	void concatenate();
+	//! concatenate for values whose conversion may run script, converted in copies.
+	__attribute__((noinline)) void concatenate_copies();
 	//! The two values' texts joined, in place of top(1); top(0) goes. The values must not move while their
 	//! texts are read: stack slots only when neither converts through script.
 	void join_texts(const as_value& left, const as_value& right);

@@ -306,6 +306,11 @@ void avm1_interpreter::concatenate()
 	const as_value& right = m_env->top(0);
 	if (converts_without_script(left) && converts_without_script(right))
 		return join_texts(left, right);
+	concatenate_copies();
+}
+
+void avm1_interpreter::concatenate_copies()
+{
 	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
 	const as_value left_value = top(1);
 	const as_value right_value = top(0);
@@ -323,7 +328,11 @@ void avm1_interpreter::join_texts(const as_value& left_value, const as_value& ri
 		return;
 	}
 	top(1).assign_joined_text(left.m_text, left.m_size, right.m_text, right.m_size);
-	drop(1);
+	// The right value is most often a number or pool text, which holds nothing to release.
+	if (m_env->top(0).is_plain())
+		m_env->drop_plain(1);
+	else
+		drop(1);
 }
 
 void avm1_interpreter::action_string_length()
