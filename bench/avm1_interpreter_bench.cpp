@@ -4,7 +4,10 @@
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "display/character.h"
+#include "display/sprite_instance.h"
 #include "player/player.h"
+#include "player/sprite_definition.h"
+#include "player/standard_method_map.h"
 
 #include <fixtures/Avm1Assembler.h>
 
@@ -21,13 +24,30 @@ typedef Avm1Assembler A;
 
 namespace
 {
-//! A movie clip environment ready to run blocks.
+//! An environment ready to run blocks, its target a plain character or a movie clip (whose member
+//! stores also note event handlers).
 struct bench_env
 {
+	explicit bench_env(bool clip_target = false)
+	{
+		swf::standard_method_map_init();
+		if (clip_target)
+			movie = new swf::sprite_instance(owner.get_ptr(), clip_definition.get_ptr(), nullptr, nullptr, 0);
+		else
+			movie = new swf::character(owner.get_ptr(), nullptr, 0);
+		env.set_target(movie.get_ptr());
+	}
+	~bench_env()
+	{
+		// A clip and its script environment reference each other: the player's teardown cuts the cycle.
+		movie = nullptr;
+		owner->clear_heap();
+	}
+
 	swf::smart_ptr<swf::player> owner = new swf::player();
-	swf::smart_ptr<swf::character> movie = new swf::character(owner.get_ptr(), nullptr, 0);
+	swf::smart_ptr<swf::sprite_definition> clip_definition = new swf::sprite_definition(owner.get_ptr(), nullptr);
+	swf::smart_ptr<swf::character> movie;
 	swf::as_environment env{owner.get_ptr()};
-	bench_env() { env.set_target(movie.get_ptr()); }
 };
 
 swf::action_buffer buffer_of(const A& code)
@@ -60,9 +80,9 @@ double node_ns_per_turn(const std::string& loop_body)
 
 //! Runs the block (k_turns turns of its loop) as the benchmark, then the JavaScript loop; reports both
 //! times per turn and their ratio.
-void compare_with_node(benchmark::State& state, const A& code, const std::string& loop_body)
+void compare_with_node(benchmark::State& state, const A& code, const std::string& loop_body, bool clip_target = false)
 {
-	bench_env b;
+	bench_env b(clip_target);
 	const swf::action_buffer loop = buffer_of(code);
 	std::vector<double> rounds;
 	for (auto _ : state)
@@ -96,7 +116,7 @@ BENCHMARK(BM_RegisterLoop_AgainstNodeJitless);
 
 //! s = s + i; i = i + 1 while i < 1000, with the names from a constant pool: variables of the timeline, as
 //! JavaScript's are properties of an object.
-void BM_NamedVariableLoop_AgainstNodeJitless(benchmark::State& state)
+void named_variable_loop(benchmark::State& state, bool clip_target)
 {
 	const A::Item s = A::constant(0), i = A::constant(1);
 	compare_with_node(
@@ -105,9 +125,21 @@ void BM_NamedVariableLoop_AgainstNodeJitless(benchmark::State& state)
 			.push({s, s}).op(0x1C).push({i}).op(0x1C).op(0x47).op(0x1D)
 			.push({i, i}).op(0x1C).push({A::s32(1)}).op(0x47).op(0x1D)
 			.push({i}).op(0x1C).push({A::s32(k_turns)}).op(0x48).branchIfTrue("top"),
-		"const o = {s: 0, i: 0}; while (o.i < N) { o.s = o.s + o.i; o.i = o.i + 1; } return o.s;");
+		"const o = {s: 0, i: 0}; while (o.i < N) { o.s = o.s + o.i; o.i = o.i + 1; } return o.s;", clip_target);
+}
+
+void BM_NamedVariableLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	named_variable_loop(state, false);
 }
 BENCHMARK(BM_NamedVariableLoop_AgainstNodeJitless);
+
+//! The same loop with a movie clip as the target, whose member stores also look for event handler names.
+void BM_NamedVariableLoopOnClip_AgainstNodeJitless(benchmark::State& state)
+{
+	named_variable_loop(state, true);
+}
+BENCHMARK(BM_NamedVariableLoopOnClip_AgainstNodeJitless);
 
 //! t = "item" + i; n += length(t); i = i + 1 while i < 1000.
 void BM_StringLoop_AgainstNodeJitless(benchmark::State& state)

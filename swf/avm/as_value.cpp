@@ -248,12 +248,9 @@ void as_value::assign_joined_text(const char* left, int left_size, const char* r
 	m_text = text;
 }
 
-void as_value::drop_text()
+void as_value::free_text(shared_text* text)
 {
-	shared_text* text = m_text;
-	m_text = nullptr;
-	if (--text->m_holders == 0)
-		delete text;
+	delete text;
 }
 
 rt_string& as_value::own_text_buffer() const

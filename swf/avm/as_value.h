@@ -133,9 +133,12 @@ public:
 	//! valid with no reference (a bound property source is read through its getter and kept).
 	as_value& operator=(as_value&& other) noexcept
 	{
-		if (!is_plain() || !other.is_plain())
-			return take(other);
-		copy_plain(other);
+		if (is_plain() && other.is_plain())
+			copy_plain(other);
+		else if (other.m_type == STRING && m_type != OBJECT && m_type != PROPERTY && this != &other)
+			take_string(other); // a text moved over a value with no references: the common store of a text
+		else
+			take(other);
 		return *this;
 	}
 	bool operator==(const as_value& other) const;
@@ -175,6 +178,17 @@ public:
 	void assign_joined_text(const char* left, int left_size, const char* right, int right_size);
 	//! Both values plain (is_plain): this one takes the other's kind, flags and payload.
 	void assign_plain(const as_value& plain) { copy_plain(plain); }
+	//! This value, plain (is_plain), becomes a copy of a STRING value, sharing its text.
+	void assign_plain_from_string(const as_value& text_value)
+	{
+		shared_text* text = text_value.m_text;
+		if (text != nullptr)
+			++text->m_holders;
+		m_type = STRING;
+		m_flags = text_value.m_flags;
+		m_payload = text_value.m_payload;
+		m_text = text;
+	}
 	//! As assign_number and assign_bool for a plain value (is_plain), which has nothing to release.
 	void assign_plain_number(double number)
 	{
@@ -304,7 +318,28 @@ private:
 	void release_refs();
 	void bind_property(as_object* target);
 	//! Lets go of the text; the last holder frees it.
-	void drop_text();
+	void drop_text()
+	{
+		shared_text* text = m_text;
+		m_text = nullptr;
+		if (--text->m_holders == 0)
+			free_text(text);
+	}
+	static void free_text(shared_text* text);
+	//! Takes the contents of a STRING source, which is left undefined; this value holds no reference (its
+	//! text, if any, goes), so nothing it releases can reach the source.
+	void take_string(as_value& other)
+	{
+		shared_text* const old_text = m_text;
+		m_type = STRING;
+		m_flags = other.m_flags;
+		m_payload = other.m_payload;
+		m_text = other.m_text;
+		other.m_text = nullptr;
+		other.m_type = UNDEFINED;
+		if (old_text != nullptr && --old_text->m_holders == 0)
+			free_text(old_text);
+	}
 	//! The text of this value, held by it alone, for writing (created empty when there is none).
 	rt_string& own_text_buffer() const;
 	const rt_string& converted_text() const;

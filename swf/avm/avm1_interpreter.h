@@ -253,8 +253,8 @@ private:
 	//! copy of its bits: the lookup notes its answer in the cache.
 	__attribute__((noinline)) void get_variable_looked_up();
 	__attribute__((noinline)) void set_variable_looked_up();
-	//! GetVariable of a cached slot (a local's or a member's) whose value holds references or text, which
-	//! the copy shares.
+	//! GetVariable of a cached slot (a local's or a member's) whose value holds a reference, which the copy
+	//! shares.
 	__attribute__((noinline)) void get_variable_shared(const as_value& slot, bool local);
 	//! The answer for a name the cache does not know yet, noted in the cache.
 	__attribute__((noinline)) variable_cache::answer look_up_variable_slot(const rt_string* name);
@@ -307,6 +307,8 @@ private:
 	void goto_frame_value(const as_value& frame, bool play);
 	//! top(1) as string followed by top(0) as string, in place of top(1).
 	void concatenate();
+	//! concatenate for values whose conversion may run script, converted in copies.
+	__attribute__((noinline)) void concatenate_copies();
 	//! The two values' texts joined, in place of top(1); top(0) goes. The values must not move while their
 	//! texts are read: stack slots only when neither converts through script.
 	void join_texts(const as_value& left, const as_value& right);

@@ -306,6 +306,11 @@ void avm1_interpreter::concatenate()
 	const as_value& right = m_env->top(0);
 	if (converts_without_script(left) && converts_without_script(right))
 		return join_texts(left, right);
+	concatenate_copies();
+}
+
+void avm1_interpreter::concatenate_copies()
+{
 	// Copies (shared text, not copied bytes): converting an object can run script that moves the stack.
 	const as_value left_value = top(1);
 	const as_value right_value = top(0);
@@ -323,7 +328,11 @@ void avm1_interpreter::join_texts(const as_value& left_value, const as_value& ri
 		return;
 	}
 	top(1).assign_joined_text(left.m_text, left.m_size, right.m_text, right.m_size);
-	drop(1);
+	// The right value is most often a number or pool text, which holds nothing to release.
+	if (m_env->top(0).is_plain())
+		m_env->drop_plain(1);
+	else
+		drop(1);
 }
 
 void avm1_interpreter::action_string_length()
@@ -451,12 +460,14 @@ void avm1_interpreter::action_get_variable()
 	if (!cached_variable(name, &found))
 		return get_variable_looked_up();
 	const as_value& slot = *found.m_slot;
-	// A property's getter is called by the full lookup.
-	if (!slot.is_plain())
-		return slot.is_property() ? get_variable_looked_up() : get_variable_shared(slot, found.m_local);
 	// The name is pool text, which its value owns nothing of: it is overwritten in place. Flags describe
 	// a member, not a value read from it.
-	name.assign_plain(slot);
+	if (slot.is_plain())
+		name.assign_plain(slot);
+	else if (slot.get_type() == as_value::STRING)
+		name.assign_plain_from_string(slot);
+	else // a property's getter is called by the full lookup
+		return slot.is_property() ? get_variable_looked_up() : get_variable_shared(slot, found.m_local);
 	if (!found.m_local)
 		name.set_flags(0);
 }
@@ -488,8 +499,10 @@ void avm1_interpreter::action_set_variable()
 	as_value& value = m_env->top(0); // the table row reads two values
 	const as_value& name_value = m_env->top(1);
 	variable_cache::answer found;
-	// A property's setter is called by the full store.
-	if (!cached_variable(name_value, &found) || found.m_slot->is_property() || value.is_property())
+	// A property's setter is called by the full store. The value is no property: copying or moving a bound
+	// one runs its getter, and unbound ones live only in member and builtin tables, whose readers bind or
+	// call them.
+	if (!cached_variable(name_value, &found) || found.m_slot->is_property())
 		return set_variable_looked_up();
 	// The value leaves the stack: the local or member takes it.
 	if (found.m_local)

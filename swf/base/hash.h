@@ -248,12 +248,13 @@ public:
 		}
 		SwfFree(m_table);
 		m_table = nullptr;
+		m_shape_stamp = 0;
 	}
 
 	//! A number that changes whenever entries are added, removed or moved, and that no other table ever
 	//! has (0 without a table): a value pointer stays valid, and its slot holds the same key, for as long
 	//! as the stamp stays the same.
-	uint64_t shape_stamp() const { return m_table == nullptr ? 0 : m_table->m_shape_stamp; }
+	uint64_t shape_stamp() const { return m_shape_stamp; }
 
 	//! Tombstones currently held (a measure of churn, kept so that add always finds an empty slot).
 	int removed_count() const { return m_table == nullptr ? 0 : m_table->m_removed_count; }
@@ -264,10 +265,9 @@ private:
 		int m_entry_count;
 		int m_size_mask;
 		int m_removed_count;
-		uint64_t m_shape_stamp;
 	};
 
-	void note_new_shape() { m_table->m_shape_stamp = next_hash_shape_stamp(); }
+	void note_new_shape() { m_shape_stamp = next_hash_shape_stamp(); }
 
 	static int hash_of(const K& key)
 	{
@@ -326,6 +326,7 @@ private:
 			fresh.add(e.first, e.second);
 		clear();
 		m_table = fresh.m_table;
+		m_shape_stamp = fresh.m_shape_stamp;
 		fresh.m_table = nullptr;
 	}
 
@@ -394,6 +395,9 @@ private:
 	}
 
 	table* m_table = nullptr;
+	//! Kept beside the table pointer rather than in the block: a cache check reads it with no load of the
+	//! block and no test for a missing one.
+	uint64_t m_shape_stamp = 0;
 };
 
 //! Tables keyed by names compared with case.

@@ -261,6 +261,33 @@ int rt_string::utf8_char_count(const char* text, int byte_count)
 	return ascii + count_decoded_characters(text + ascii, byte_count - ascii);
 }
 
+int rt_string::utf8_length() const
+{
+	if (is_heap())
+		return utf8_char_count(m_heap.m_buffer, m_heap.m_size - 1);
+	// Inline text is short and lies in the 16 bytes of m_local, its size byte first: two word tests read
+	// it whole, with the bytes outside the text taken as ASCII.
+	static_assert(sizeof(local_text) == 16, "the inline text and its size fill two words");
+	uint64_t words[2];
+	std::memcpy(words, &m_local, sizeof words);
+	const int length = m_local.m_size - 1;
+	const uint64_t ones = 0x0101010101010101ull;
+	for (int w = 0; w < 2; ++w)
+	{
+		// Bytes 8w to 8w + 7 of the pair; byte b is text when 1 <= b <= length.
+		const int text_bytes_below_end = length + 1 - 8 * w;
+		uint64_t text_mask = text_bytes_below_end >= 8 ? ~uint64_t(0)
+		                     : (text_bytes_below_end <= 0 ? 0 : (uint64_t(1) << (8 * text_bytes_below_end)) - 1);
+		if (w == 0)
+			text_mask &= ~uint64_t(0xFF);
+		const uint64_t word = (words[w] & text_mask) | (ones & ~text_mask);
+		// A byte from 0x80 sets its top bit, and so does a zero byte once one is taken from each byte.
+		if (((word | (word - ones)) & 0x8080808080808080ull) != 0)
+			return utf8_char_count(m_local.m_buffer, length);
+	}
+	return length;
+}
+
 uint32_t rt_string::utf8_char_at(int index) const
 {
 	const char* cursor = c_str();

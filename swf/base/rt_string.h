@@ -119,7 +119,8 @@ public:
 	// UTF-8 operations; indices count characters, not bytes.
 	//! Characters that start within the first byte_count bytes of text.
 	static int utf8_char_count(const char* text, int byte_count);
-	int utf8_length() const { return utf8_char_count(c_str(), size()); }
+	//! Characters of the text, as utf8_char_count counts them.
+	int utf8_length() const;
 	//! The code point at that index (the first for index 0 or less); 0 past the end.
 	uint32_t utf8_char_at(int index) const;
 	//! Characters start up to, not including, end.

@@ -20,6 +20,8 @@
 #include "player/standard_method_map.h"
 #include "player/swf_event.h"
 
+#include <string_view>
+
 namespace swf
 {
 namespace
@@ -27,21 +29,70 @@ namespace
 //! Goto batches one advance runs before the rest waits for the next advance.
 const int k_goto_batch_limit = 12;
 
-//! Names that, assigned with "on" in lower case, give a clip mouse handlers.
-const char* const k_mouse_handler_names[] = {"onKeyPress", "onRelease", "onDragOver", "onDragOut", "onPress",
-	"onReleaseOutside", "onRollout", "onRollover"};
+//! The names a store into a clip watches for: "onEnterFrame" as written, and the mouse handlers, which,
+//! assigned with "on" in lower case, give a clip mouse handlers.
+constexpr std::string_view k_enter_frame_name = "onEnterFrame";
+constexpr std::string_view k_mouse_handler_names[] = {"onKeyPress", "onRelease", "onDragOver", "onDragOut",
+	"onPress", "onReleaseOutside", "onRollout", "onRollover"};
+
+//! Bit n set: one of the names has n bytes.
+constexpr uint32_t handler_name_lengths()
+{
+	uint32_t lengths = uint32_t(1) << k_enter_frame_name.size();
+	for (const std::string_view name : k_mouse_handler_names)
+		lengths |= uint32_t(1) << name.size();
+	return lengths;
+}
+constexpr uint32_t k_handler_name_lengths = handler_name_lengths();
+constexpr int k_mouse_handler_count = int(sizeof k_mouse_handler_names / sizeof k_mouse_handler_names[0]);
+static_assert(k_enter_frame_name.size() < 32, "every name's length has its bit");
+
+//! "on" in lower case and the length of one of the names: most names a script stores fail here, at no
+//! cost of a text compare.
+bool may_name_a_handler(const rt_stringi& name)
+{
+	const int length = name.size();
+	const char* text = name.c_str();
+	return length < 32 && ((k_handler_name_lengths >> length) & 1) != 0 && text[0] == 'o' && text[1] == 'n';
+}
 
 bool is_mouse_handler_name(const rt_stringi& name)
 {
-	const char* text = name.c_str();
-	if (text[0] != 'o' || text[1] != 'n')
-		return false;
-	for (const char* handler : k_mouse_handler_names)
+	// Made once, each with its case-free hash: a name whose hash differs is told apart at once.
+	static const struct names
 	{
-		if (name == rt_stringi(handler))
+		names()
+		{
+			for (int i = 0; i < k_mouse_handler_count; ++i)
+			{
+				m_names[i] = rt_stringi(k_mouse_handler_names[i].data());
+				m_names[i].get_hashi();
+			}
+		}
+		rt_stringi m_names[k_mouse_handler_count];
+	} s_handlers;
+	name.get_hashi();
+	for (const rt_stringi& handler : s_handlers.m_names)
+	{
+		if (name == handler)
 			return true;
 	}
 	return false;
+}
+
+enum handler_kind
+{
+	NOT_A_HANDLER,
+	ENTER_FRAME_HANDLER,
+	MOUSE_HANDLER
+};
+
+//! Out of line: the store of a name that may_name_a_handler turns away saves no registers for it.
+__attribute__((noinline)) handler_kind kind_of_handler(const rt_stringi& name)
+{
+	if (name.to_string() == k_enter_frame_name.data())
+		return ENTER_FRAME_HANDLER;
+	return is_mouse_handler_name(name) ? MOUSE_HANDLER : NOT_A_HANDLER;
 }
 } // namespace
 
@@ -375,9 +426,12 @@ bool sprite_instance::on_event(const event_id& id)
 
 void sprite_instance::notify_set_member(const rt_stringi& name, const as_value& /*value*/)
 {
-	if (name.to_string() == "onEnterFrame")
+	if (!may_name_a_handler(name))
+		return;
+	const handler_kind kind = kind_of_handler(name);
+	if (kind == ENTER_FRAME_HANDLER)
 		m_has_on_enter_frame = true;
-	else if (is_mouse_handler_name(name))
+	else if (kind == MOUSE_HANDLER)
 		m_has_mouse_handlers = true;
 }
 

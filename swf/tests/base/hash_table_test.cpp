@@ -285,6 +285,10 @@ TEST(Hash, ShapeStampChangesWithEveryAddRemoveAndMoveButNotWithAValueSet)
 
 	table.set_raw_capacity(64);
 	EXPECT_NE(table.shape_stamp(), erased) << "a rebuild moves every entry";
+	EXPECT_NE(table.shape_stamp(), 0u) << "a table with entries never shares the stamp of no table";
+	const hash<int, int> copy = table;
+	EXPECT_NE(copy.shape_stamp(), 0u);
+	EXPECT_NE(copy.shape_stamp(), table.shape_stamp()) << "a copy's slots are its own";
 
 	// A table made after another one was freed never takes a stamp the first one had.
 	const uint64_t last = table.shape_stamp();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,6 +291,41 @@ TEST(RtString, CharacterCountAcrossAsciiRunsOfEveryLength)
 	};
 	for (const count_case& c : cases)
 		EXPECT_EQ(rt_string::utf8_char_count(c.bytes.c_str(), int(c.bytes.size())), c.expected) << c.bytes;
+}
+
+TEST(RtString, LengthOfShortAndLongTextsWithOtherBytesAtEveryPlace)
+{
+	// Each length from 0 to 20 (inline and heap texts), the text first left as pure ASCII, then with a
+	// two-byte character or a zero byte at each place. The string is shrunk from a longer one whose
+	// bytes past the new end are multi-byte ones: they must not count.
+	for (int length = 0; length <= 20; ++length)
+	{
+		for (int special = -1; special < length; ++special)
+		{
+			for (const bool zero : {false, true})
+			{
+				std::string bytes(size_t(length), 'a');
+				if (special >= 0 && zero)
+					bytes[size_t(special)] = '\0';
+				else if (special >= 0 && special + 1 < length)
+					bytes.replace(size_t(special), 2, "\xC3\xA9");
+				// Independently: characters are the bytes that do not continue one, up to a zero byte.
+				int expected = 0;
+				for (const char c : bytes)
+				{
+					if (c == '\0')
+						break;
+					expected += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+				}
+				rt_string text;
+				text.resize(length + 6);
+				std::memset(text.get_buffer(), 0xE2, size_t(length + 6));
+				text.resize(length);
+				std::memcpy(text.get_buffer(), bytes.data(), size_t(length));
+				EXPECT_EQ(text.utf8_length(), expected) << "length " << length << ", place " << special;
+			}
+		}
+	}
 }
 
 TEST(RtString, CharacterOperations)

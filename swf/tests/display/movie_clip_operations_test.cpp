@@ -1,6 +1,8 @@
 // MovieClip operations: the mouse target search, hit tests, duplicates, frame calls, script variables and
 // run-time children that must not point into their parent's records.
+#include "avm/as_c_function.h"
 #include "avm/as_environment.h"
+#include "avm/fn_call.h"
 #include "avm/as_value.h"
 #include "display/canvas.h"
 #include "display/render_handler.h"
@@ -122,6 +124,44 @@ TEST_F(MovieClipOperations, OnlyNamesBeginningWithLowerCaseOnGiveMouseHandlers)
 	EXPECT_FALSE(c->can_handle_mouse_event());
 	c->set_member("onrollover", as_value(1.0));
 	EXPECT_TRUE(c->can_handle_mouse_event());
+}
+
+namespace
+{
+int g_enter_frame_calls = 0;
+void count_enter_frame(const swf::fn_call&)
+{
+	++g_enter_frame_calls;
+}
+} // namespace
+
+TEST_F(MovieClipOperations, StoresOfHandlerNamesAndOfTheirLookAlikes)
+{
+	struct name_case
+	{
+		const char* name;
+		bool mouse_handler;
+		bool enter_frame;
+	};
+	// Look-alikes share a handler's length and its "on", or a name's text in other case.
+	const name_case cases[] = {{"onPress", true, false}, {"onrollover", true, false},
+	                           {"onReleaseOutside", true, false}, {"onKeyPRESS", true, false},
+	                           {"onPressed", false, false}, {"onPresz", false, false}, {"ONPRESS", false, false},
+	                           {"OnRelease", false, false}, {"onEnterFrame", false, true},
+	                           {"onenterframe", false, false}, {"onEnterFrami", false, false}, {"on", false, false},
+	                           {"o", false, false}, {"", false, false}, {"onReleaseOutsideX", false, false}};
+	for (const name_case& c : cases)
+	{
+		sprite_instance* clip = new_clip(m_top.get_ptr(), "c", 1);
+		new_square(clip, "shape", 1);
+		g_enter_frame_calls = 0;
+		clip->set_member(c.name, as_value(new swf::as_c_function(m_player.get_ptr(), count_enter_frame)));
+		EXPECT_EQ(c.mouse_handler, clip->can_handle_mouse_event()) << c.name;
+		clip->advance(0.1f);
+		clip->advance(0.1f);
+		EXPECT_EQ(c.enter_frame ? 1 : 0, g_enter_frame_calls) << c.name;
+		m_top->remove_display_object(clip);
+	}
 }
 
 TEST_F(MovieClipOperations, HitTestsOfBoundsAndOfTwoClipsSharingAnEdge)
