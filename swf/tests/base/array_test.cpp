@@ -139,6 +139,21 @@ TEST(Array, RoomPastTheUsersStorageIsRefused)
 	EXPECT_EQ(a.data(), storage);
 }
 
+// A count whose bytes pass 4 GB is refused before any allocation: the elements stay and nothing is written
+// past the storage (before, resize went on to build the elements in storage it never got).
+TEST(Array, GrowthPastFourGigabytesIsRefusedAndTheElementsStay)
+{
+	array<double> a;
+	a.push_back(2.5);
+	const int capacity = a.capacity();
+	EXPECT_FALSE(a.reserve(600 * 1000 * 1000));
+	a.resize(600 * 1000 * 1000);
+	EXPECT_FALSE(a.make_room(600 * 1000 * 1000));
+	EXPECT_EQ(a.size(), 1);
+	EXPECT_EQ(a.capacity(), capacity);
+	EXPECT_EQ(a[0], 2.5);
+}
+
 #ifndef __SANITIZE_ADDRESS__
 // Growth the memory cannot hold (a hostile count the machine cannot back) is refused with a log line,
 // and what the array or buffer held stays readable: before, the failed allocation freed the old block
