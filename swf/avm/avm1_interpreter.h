@@ -253,6 +253,9 @@ private:
 	//! copy of its bits: the lookup notes its answer in the cache.
 	__attribute__((noinline)) void get_variable_looked_up();
 	__attribute__((noinline)) void set_variable_looked_up();
+	//! Moves the value (top(0)) into the slot found for the name (top(1), pool text) and drops both; false,
+	//! with nothing done, when a watch on the target must see the store through the full one.
+	bool store_in_variable_slot(const variable_cache::answer& found, const as_value& name_value, as_value& value);
 	//! GetVariable of a cached slot (a local's or a member's) whose value holds a reference, which the copy
 	//! shares.
 	__attribute__((noinline)) void get_variable_shared(const as_value& slot, bool local);

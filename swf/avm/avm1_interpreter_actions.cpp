@@ -494,16 +494,10 @@ void avm1_interpreter::get_variable_looked_up()
 	set_top(0, m_env->get_variable(name_at(0), m_with));
 }
 
-void avm1_interpreter::action_set_variable()
+// Inline: SetVariable's cached hit runs it on every store.
+inline bool avm1_interpreter::store_in_variable_slot(const variable_cache::answer& found, const as_value& name_value,
+                                                     as_value& value)
 {
-	as_value& value = m_env->top(0); // the table row reads two values
-	const as_value& name_value = m_env->top(1);
-	variable_cache::answer found;
-	// A property's setter is called by the full store. The value is no property: copying or moving a bound
-	// one runs its getter, and unbound ones live only in member and builtin tables, whose readers bind or
-	// call them.
-	if (!cached_variable(name_value, &found) || found.m_slot->is_property())
-		return set_variable_looked_up();
 	// The value leaves the stack: the local or member takes it.
 	if (found.m_local)
 	{
@@ -514,12 +508,27 @@ void avm1_interpreter::action_set_variable()
 		as_object* target = m_env->target_object();
 		// A member's watch is called by the full store.
 		if (target->m_watch != nullptr)
-			return set_variable_looked_up();
+			return false;
 		target->store_in_own_member(rt_stringi::view(name_value.to_tu_string()), found.m_slot,
 		                            static_cast<as_value&&>(value));
 	}
 	// Neither value left holds anything: the name is pool text and the value's contents moved out.
 	m_env->drop_plain(2);
+	return true;
+}
+
+void avm1_interpreter::action_set_variable()
+{
+	as_value& value = m_env->top(0); // the table row reads two values
+	const as_value& name_value = m_env->top(1);
+	variable_cache::answer found;
+	// A property's setter is called by the full store. The value is no property: copying or moving a bound
+	// one runs its getter, and unbound ones live only in member and builtin tables, whose readers bind or
+	// call them.
+	if (!cached_variable(name_value, &found) || found.m_slot->is_property())
+		return set_variable_looked_up();
+	if (!store_in_variable_slot(found, name_value, value))
+		set_variable_looked_up();
 }
 
 void avm1_interpreter::set_variable_looked_up()
@@ -527,20 +536,8 @@ void avm1_interpreter::set_variable_looked_up()
 	const as_value& name_value = top(1); // first: it makes the stack deep enough for both
 	as_value& value = top(0);
 	const variable_cache::answer found = variable_slot(name_value);
-	if (found.m_slot != nullptr && !value.is_property())
-	{
-		as_object* target = m_env->target_object();
-		if (found.m_local || target->m_watch == nullptr)
-		{
-			if (found.m_local)
-				*found.m_slot = static_cast<as_value&&>(value);
-			else
-				target->store_in_own_member(rt_stringi::view(name_value.to_tu_string()), found.m_slot,
-				                            static_cast<as_value&&>(value));
-			m_env->drop_plain(2);
-			return;
-		}
-	}
+	if (found.m_slot != nullptr && !value.is_property() && store_in_variable_slot(found, name_value, value))
+		return;
 	const rt_string& name = name_at(1); // first: its conversion may move the stack
 	m_env->set_variable(name, top(0), m_with);
 	drop(2);
