@@ -5,6 +5,7 @@
 #include "base/membuf.h"
 #include "base/rt_file.h"
 #include "base/zlib_adapter.h"
+#include "address_space_limit.h"
 #include "avm/log_capture.h"
 #include "python_oracle.h"
 
@@ -412,3 +413,46 @@ TEST_P(Inflater, ClosingAtAnyMomentLetsTheInputGo)
 		}
 	}
 }
+
+#ifndef __SANITIZE_ADDRESS__
+namespace
+{
+//! The threads of this process, as the kernel counts them.
+int thread_count()
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.compare(0, 8, "Threads:") == 0)
+			return std::stoi(line.substr(8));
+	return -1;
+}
+} // namespace
+
+TEST_P(Inflater, WithNoThreadToBeHadTheReaderInflatesTheChunksItself)
+{
+	if (GetParam() != inflation::read_ahead)
+		GTEST_SKIP() << "only reading ahead starts a thread";
+	// The child runs this test alone in a fresh process: one forked after other tests could start the
+	// worker on a stack the C library kept from an ended thread, which needs no new mapping.
+	const std::string style = GTEST_FLAG_GET(death_test_style);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    rt_file in(rt_file::memory_buffer, int(s_compressed.size()), &s_compressed[0]);
+		    std::string out;
+		    out.reserve(s_source.size());
+		    char piece[4096];
+		    // A thread's stack is mapped as it starts: 2 MB of room holds the inflater, not a stack.
+		    address_space_limit::cap_at_current_plus(2u << 20);
+		    std::unique_ptr<rt_file> inflater(inflater_over(&in));
+		    const int threads = thread_count();
+		    for (int count; (count = inflater->read_bytes(piece, int(sizeof piece))) > 0;)
+			    out.append(piece, size_t(count));
+		    const bool whole = out == s_source && inflater->get_eof() && inflater->get_error() == swf::RT_FILE_NO_ERROR;
+		    exit(threads == 1 && whole ? 0 : 1 + (threads != 1));
+	    },
+	    ::testing::ExitedWithCode(0), "");
+	GTEST_FLAG_SET(death_test_style, style);
+}
+#endif
