@@ -429,10 +429,8 @@ int thread_count()
 }
 } // namespace
 
-TEST_P(Inflater, WithNoThreadToBeHadTheReaderInflatesTheChunksItself)
+TEST_F(Inflater, WithNoThreadToBeHadReadingAheadInflatesTheChunksOnTheReadersThread)
 {
-	if (GetParam() != inflation::read_ahead)
-		GTEST_SKIP() << "only reading ahead starts a thread";
 	// The child runs this test alone in a fresh process: one forked after other tests could start the
 	// worker on a stack the C library kept from an ended thread, which needs no new mapping.
 	const std::string style = GTEST_FLAG_GET(death_test_style);
@@ -445,7 +443,7 @@ TEST_P(Inflater, WithNoThreadToBeHadTheReaderInflatesTheChunksItself)
 		    char piece[4096];
 		    // A thread's stack is mapped as it starts: 2 MB of room holds the inflater, not a stack.
 		    address_space_limit::cap_at_current_plus(2u << 20);
-		    std::unique_ptr<rt_file> inflater(inflater_over(&in));
+		    std::unique_ptr<rt_file> inflater(swf::zlib_adapter::make_inflater(&in, inflation::read_ahead));
 		    const int threads = thread_count();
 		    for (int count; (count = inflater->read_bytes(piece, int(sizeof piece))) > 0;)
 			    out.append(piece, size_t(count));
