@@ -121,7 +121,9 @@ int inflater_close(void* data)
 
 int64_t default_read_ahead_min_bytes()
 {
-	return std::thread::hardware_concurrency() == 1 ? INT64_MAX : k_read_ahead_min_bytes;
+	// Asked once: the core count does not change while the player runs, and each movie asks.
+	static const int64_t s_min_bytes = std::thread::hardware_concurrency() == 1 ? INT64_MAX : k_read_ahead_min_bytes;
+	return s_min_bytes;
 }
 
 inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes)
