@@ -448,6 +448,8 @@ TEST_F(Inflater, WithNoThreadToBeHadReadingAheadInflatesTheChunksOnTheReadersThr
 		    for (int count; (count = inflater->read_bytes(piece, int(sizeof piece))) > 0;)
 			    out.append(piece, size_t(count));
 		    const bool whole = out == s_source && inflater->get_eof() && inflater->get_error() == swf::RT_FILE_NO_ERROR;
+		    // The child made its own copies of the data files, which only the end of the suite would remove.
+		    TearDownTestSuite();
 		    exit(threads == 1 && whole ? 0 : 1 + (threads != 1));
 	    },
 	    ::testing::ExitedWithCode(0), "");
