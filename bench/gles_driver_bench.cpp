@@ -61,8 +61,10 @@ void hudFrames(benchmark::State& state, bool batched)
 			                    core::rect<s32>(0, 0, 16, 16), nullptr, video::SColor(255, 255, 255, 255), true);
 		driver->endScene2D();
 		driver->endScene();
+		// Each frame waits for the drawing and reads it back, as a buffer swap does: without it the loop times
+		// Mesa's queueing of the commands, not their execution.
+		setup.Context.finishFrame();
 	}
-	setup.Context.finishFrame();
 	state.counters["draw_calls_per_frame"] =
 	    benchmark::Counter(video::CGLCallRecorder::count(video::CGLCallRecorder::EGC_DrawElements),
 	                       benchmark::Counter::kAvgIterations);
@@ -118,8 +120,8 @@ void BM_MaterialMixGLCallsPerFrame(benchmark::State& state)
 				                                scene::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
 			}
 		driver->endScene();
+		setup.Context.finishFrame();
 	}
-	setup.Context.finishFrame();
 	state.counters["gl_calls_per_frame"] =
 	    benchmark::Counter(video::CGLCallRecorder::total(), benchmark::Counter::kAvgIterations);
 	state.counters["tex_env_calls_per_frame"] = benchmark::Counter(

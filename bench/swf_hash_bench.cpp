@@ -1,6 +1,7 @@
 // The player's hash with case-free string keys against std::unordered_map doing the same case-free work.
 #include "base/hash.h"
 #include "base/rt_stringi.h"
+#include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,4 +76,56 @@ void StdUnorderedMapAddFind(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(StdUnorderedMapAddFind)->Arg(16)->Arg(256)->Arg(4096);
+} // namespace
+
+namespace
+{
+//! Keys as scripts make them: array indices ("0", "1", ...) and numbered names ("item0", "item1", ...).
+std::vector<std::string> numbered_keys(int count, const char* prefix)
+{
+	std::vector<std::string> keys;
+	for (int i = 0; i < count; ++i)
+		keys.push_back(prefix + std::to_string(i));
+	return keys;
+}
+
+//! Adds then finds every key in a fresh table of each, ours against std::unordered_map with the same
+//! case-free hashing and comparison.
+void numberedKeysAddFind(benchmark::State& state, const char* prefix)
+{
+	const std::vector<std::string> names = numbered_keys(int(state.range(0)), prefix);
+	std::vector<swf::rt_stringi> keys;
+	for (const std::string& name : names)
+		keys.emplace_back(name.c_str());
+	for (const swf::rt_stringi& key : keys)
+		key.get_hashi();
+	compareWithPeer(
+		state,
+		[&] {
+			swf::hash<swf::rt_stringi, int, swf::stringi_hash_functor> table;
+			for (size_t i = 0; i < keys.size(); ++i)
+				table.add(keys[i], int(i));
+			int found = 0;
+			for (const swf::rt_stringi& key : keys)
+				found += table.get(key, nullptr) ? 1 : 0;
+			benchmark::DoNotOptimize(found);
+			return found == int(keys.size());
+		},
+		[&] {
+			std::unordered_map<std::string, int, case_free_hash, case_free_equal> table;
+			for (size_t i = 0; i < names.size(); ++i)
+				table.emplace(names[i], int(i));
+			int found = 0;
+			for (const std::string& key : names)
+				found += table.count(key) != 0 ? 1 : 0;
+			benchmark::DoNotOptimize(found);
+			return found == int(names.size());
+		});
+	state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+void DecimalKeysAddFind(benchmark::State& state) { numberedKeysAddFind(state, ""); }
+void SequentialNamesAddFind(benchmark::State& state) { numberedKeysAddFind(state, "item"); }
+BENCHMARK(DecimalKeysAddFind)->RangeMultiplier(16)->Range(16, 65536);
+BENCHMARK(SequentialNamesAddFind)->RangeMultiplier(16)->Range(16, 65536);
 } // namespace
