@@ -29,14 +29,9 @@
 #include <cstdio>
 #include <string>
 
-const char* const GS3DStuff::PRELOAD_GROUPS[PRELOAD_GROUP_COUNT][2] = {
-	{"Player.graphml", "player.graphml"},
-	{"PlayerSpeed01.graphml", nullptr},
-	{"PlayerSpeed02.graphml", nullptr},
-	{"InTheAir.graphml", nullptr},
-	{"OnAGrind.graphml", nullptr},
-	{"LipTricks.graphml", nullptr},
-	{"PlayerStartChallenge.graphml", nullptr},
+const char* const GS3DStuff::PRELOAD_GROUPS[PRELOAD_GROUP_COUNT] = {
+	"Player.graphml", "PlayerSpeed01.graphml", "PlayerSpeed02.graphml", "InTheAir.graphml",
+	"OnAGrind.graphml", "LipTricks.graphml", "PlayerStartChallenge.graphml",
 };
 
 namespace
@@ -218,9 +213,7 @@ void GS3DStuff::checkTutorial()
 void GS3DStuff::preloadGroup(int group)
 {
 	if (FileManager* files = FileManager::s_mgr)
-		for (const char* name : PRELOAD_GROUPS[group])
-			if (name)
-				files->_Load(files->_GetId(name), nullptr, false);
+		files->_Load(files->_GetId(PRELOAD_GROUPS[group]), nullptr, false);
 	m_preloadedGroups = group + 1;
 }
 
@@ -229,9 +222,7 @@ void GS3DStuff::releasePreloads()
 {
 	if (FileManager* files = FileManager::s_mgr)
 		for (int group = 0; group < m_preloadedGroups; ++group)
-			for (const char* name : PRELOAD_GROUPS[group])
-				if (name)
-					files->_Unload(files->_GetId(name));
+			files->_Unload(files->_GetId(PRELOAD_GROUPS[group]));
 	m_preloadedGroups = 0;
 }
 
