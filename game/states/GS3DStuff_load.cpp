@@ -61,13 +61,8 @@ const int TEXT_HUD = 30;
 const int TEXT_CHALLENGE = 31;
 //! The pause menu's text groups are numbered from 1: step 9 reloads group 1.
 const int TEXT_MENU_OFFSET = 8;
-const int CAREER_TUTORIAL_PENDING = 1;
-
-zaz::video::IVideoDriver* videoDriver()
-{
-	zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
-	return device ? device->getVideoDriver() : nullptr;
-}
+//! A character record's tutorial value once that character has done the tutorial.
+const int TUTORIAL_DONE = 1;
 
 zaz::scene::ISceneManager* deviceSceneManager()
 {
@@ -107,7 +102,7 @@ void GS3DStuff::chooseLoadingBackground()
 {
 	removeLoadingBackground();
 	const int i = Random::GetRandom(0, LOADING_BACKGROUND_COUNT) + 1;
-	zaz::video::IVideoDriver* driver = videoDriver();
+	zaz::video::IVideoDriver* driver = Application::s_videoDriver;
 	m_loadingImage = driver ? driver->getTexture(LoadingBackgroundName(i).c_str()) : nullptr;
 	// A background that cannot be loaded leaves the loading movie over the cleared screen.
 	if (!m_loadingImage)
@@ -118,7 +113,7 @@ void GS3DStuff::chooseLoadingBackground()
 
 void GS3DStuff::removeLoadingBackground()
 {
-	zaz::video::IVideoDriver* driver = videoDriver();
+	zaz::video::IVideoDriver* driver = Application::s_videoDriver;
 	if (m_loadingImage && driver)
 		driver->removeTexture(m_loadingImage);
 	m_loadingImage = nullptr;
@@ -187,8 +182,8 @@ void GS3DStuff::loadLevelStep(int k)
 	}
 }
 
-// A career run offers to skip the tutorial when another character has already done it and the current one
-// has not said either way.
+// A career run offers to skip the tutorial when another character has already done it and the current one has
+// not.
 void GS3DStuff::checkTutorial()
 {
 	const int current = World::GetInstance().m_character;
@@ -199,7 +194,7 @@ void GS3DStuff::checkTutorial()
 		SkaterConfiguration record;
 		// A record that cannot be loaded counts as one without the tutorial done.
 		if (!resource || record.Load(resource->m_saveFile) != StorageLoadResult::LOADED ||
-		    record.m_tutorial != CAREER_TUTORIAL_PENDING)
+		    record.m_tutorial != TUTORIAL_DONE)
 			continue;
 		if (static_cast<int>(character) == current)
 			return;
