@@ -251,6 +251,30 @@ TEST_F(RunState, WithoutAPauseMenuAPauseRequestLeavesPlayRunning)
 	EXPECT_FALSE(app.m_bPauseRequested);
 }
 
+TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	EXPECT_EQ(HudMenu::m_hudMenu->m_totalScore, 0);
+	quiet([&] {
+		app.m_eventManager->raise(EvTrickDone(1, 100, false));
+		app.m_eventManager->raise(EvTrickCompleted(0));
+	});
+	EXPECT_GT(HudMenu::m_hudMenu->m_totalScore, 0) << "a landed trick scores on the run's HUD";
+	EXPECT_TRUE(HudMenu::m_hudMenu->m_hasLandedMove);
+
+	quiet([&] { app.m_eventManager->raise(EvBalanceInit(2, 10, 20)); });
+	EXPECT_TRUE(run->m_isbalance) << "the balance gauge is shown";
+	quiet([&] { app.m_eventManager->raise(EvBalanceDeinit()); });
+	EXPECT_FALSE(run->m_isbalance);
+
+	quiet([&] { app.m_eventManager->raise(EvShowDialogHud()); });
+	EXPECT_TRUE(app.m_bIsHUDShow);
+	quiet([&] { app.m_eventManager->raise(EvHideDialogHud()); });
+	EXPECT_FALSE(app.m_bIsHUDShow);
+}
+
 TEST_F(RunState, TheDevelopmentKeyHTogglesTheHudOncePerPressAndRelease)
 {
 	GS3DStuff* run = enter();
