@@ -118,16 +118,21 @@ const HudEventRouter::Entry HudEventRouter::ROUTES[] = {
 
 // Immediate subscriptions: a deferred one would outlive a router destroyed before the next raise, and a
 // new router at the same address would then lose its own to the old one's pending removal.
-HudEventRouter::HudEventRouter(HudMenu& hud, EventManager& bus) : m_hud(hud), m_bus(bus)
+HudEventRouter::HudEventRouter(HudMenu& hud, EventManager& bus) : m_hud(hud), m_bus(&bus)
 {
 	for (const Entry& entry : ROUTES)
-		m_bus._attach(entry.id, this);
+		m_bus->_attach(entry.id, this);
+}
+
+HudEventRouter::HudEventRouter(HudMenu& hud) : m_hud(hud), m_bus(nullptr)
+{
 }
 
 HudEventRouter::~HudEventRouter()
 {
-	for (const Entry& entry : ROUTES)
-		m_bus._detach(entry.id, this);
+	if (m_bus)
+		for (const Entry& entry : ROUTES)
+			m_bus->_detach(entry.id, this);
 }
 
 bool HudEventRouter::onEvent(const IEvent* event, const EventManager*)

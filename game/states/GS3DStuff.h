@@ -120,12 +120,14 @@ private:
 	bool isReplayShown() const;
 
 	// Events.
+	//! What the run itself does on an event; the HUD's share is its router's.
+	void runAction(const IEvent& event);
 	void onKey(const EvKeyboard& key);
 	void subscribe(bool on);
 
 	//! The run's world and skater as the HUD and the script functions see them.
 	std::unique_ptr<RunHudGame> m_hudGame;
-	//! The HUD's share of the run's events, made with the HUD.
+	//! The HUD's share of the run's events, made with the HUD; handed each event by onEvent.
 	std::unique_ptr<HudEventRouter> m_hudRouter;
 };
 

@@ -33,17 +33,30 @@ bool isRelease(const EvKeyboard& key)
 }
 } // namespace
 
-// The HUD's router, subscribed after this state, makes the HUD's calls of the same events.
-bool GS3DStuff::onEvent(const IEvent* event, const EventManager*)
+// The run's own action comes first, then the HUD's call of the same event (through its router), between
+// copies of the skater's and the world's fields to and from the HUD's records.
+bool GS3DStuff::onEvent(const IEvent* event, const EventManager* bus)
 {
 	if (!event)
 		return false;
+	if (m_hudGame)
+		m_hudGame->Pull();
+	runAction(*event);
+	if (m_hudRouter)
+		m_hudRouter->onEvent(event, bus);
+	if (m_hudGame)
+		m_hudGame->Push();
+	return false;
+}
+
+void GS3DStuff::runAction(const IEvent& event)
+{
 	Skater* skater = m_hudGame ? m_hudGame->GetSkater() : nullptr;
 	IHudGame::SkaterState* hudSkater = m_hudGame ? m_hudGame->Skater() : nullptr;
-	switch (event->getEventID())
+	switch (event.getEventID())
 	{
 	case EventId::EvKeyboard:
-		onKey(static_cast<const EvKeyboard&>(*event));
+		onKey(static_cast<const EvKeyboard&>(event));
 		break;
 	case EventId::EvBalanceInit:
 		m_isbalance = true;
@@ -85,15 +98,14 @@ bool GS3DStuff::onEvent(const IEvent* event, const EventManager*)
 	case EventId::EvPauseGame:
 	case EventId::EvResumeGame:
 		if (hudSkater)
-			hudSkater->m_isTutorialPaused = event->getEventID() == EventId::EvPauseGame;
+			hudSkater->m_isTutorialPaused = event.getEventID() == EventId::EvPauseGame;
 		break;
 	case EventId::EvSetLanguageInGame:
-		StartIncrementalTxtLoading(static_cast<const EvSetLanguageInGame&>(*event).m_lang);
+		StartIncrementalTxtLoading(static_cast<const EvSetLanguageInGame&>(event).m_lang);
 		break;
 	default:
 		break;
 	}
-	return false;
 }
 
 void GS3DStuff::onKey(const EvKeyboard& key)

@@ -160,8 +160,7 @@ void GS3DStuff::loadLevelStep(int k)
 		break;
 	case INIT_HUD:
 		m_swfHudMenu->Init();
-		if (EventManager* bus = Application::GetInstance().m_eventManager)
-			m_hudRouter.reset(new HudEventRouter(*m_swfHudMenu, *bus));
+		m_hudRouter.reset(new HudEventRouter(*m_swfHudMenu));
 		break;
 	case FIRST_HUD_FRAME:
 		m_swfHudMenu->Update();

@@ -149,8 +149,11 @@ TEST_F(RunState, TheLevelLoadsInOnePlusTheWorldsStepsPlusFifteenUpdates)
 	ASSERT_NE(g_pauseMenu, nullptr);
 	EXPECT_EQ(g_pauseMenu->inits, 1);
 	for (const std::string& name : preloadedNames())
-		if (name != MISSING_GRAPH)
-			EXPECT_EQ(references(name), 1) << name << " is held for the run";
+	{
+		if (name == MISSING_GRAPH)
+			continue;
+		EXPECT_EQ(references(name), 1) << name << " is held for the run";
+	}
 
 	quiet([&] { sm->popState(); });
 	EXPECT_EQ(totalReferences(), 0) << "leaving gives every preloaded graph back";
