@@ -1,6 +1,7 @@
 // GS3DStuff: entering and leaving a run, its update (loading, play, pause menu) and its draw passes.
 #include "states/GS3DStuff.h"
 
+#include "audio/SoundManager.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
@@ -185,10 +186,25 @@ void GS3DStuff::updatePlay()
 		m_worldManager->Update();
 	if (app.m_bPauseRequested && !hudPaused)
 	{
-		ShowMenu(true);
 		if (m_inGameMenu)
+		{
+			ShowMenu(true);
 			m_inGameMenu->Menu().CallFlashFunction("openIGM");
+		}
+		else
+			resumeWithoutPauseMenu();
 	}
+}
+
+// Intended: a build without a pause menu cannot freeze the run behind a menu that cannot be closed; the sounds and
+// the challenge that the application's pause stopped for the menu go on at once.
+void GS3DStuff::resumeWithoutPauseMenu()
+{
+	SoundManager* sounds = Application::GetInstance().m_soundManager;
+	if (sounds && SoundManager::m_isSoundInitialized)
+		sounds->ResumeAllSounds(-1);
+	if (m_hudGame)
+		m_hudGame->ResumeChallenge();
 }
 
 // The subscriptions go at once; the switch then deletes this state, so nothing of it is touched after.

@@ -116,6 +116,7 @@ private:
 	// Play.
 	void updatePlay();
 	void updatePauseMenu();
+	void resumeWithoutPauseMenu();
 	void leaveForMainMenu(StateMachine* sm);
 	bool isReplayShown() const;
 

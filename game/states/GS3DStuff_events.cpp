@@ -134,7 +134,7 @@ void GS3DStuff::onKey(const EvKeyboard& key)
 			m_hideHud = !m_hideHud;
 		break;
 	case zaz::KEY_KEY_M:
-		if (isFreshPress(key))
+		if (isFreshPress(key) && m_inGameMenu)
 		{
 			if (SoundManager* sounds = Application::GetInstance().m_soundManager)
 			{
@@ -168,7 +168,7 @@ void GS3DStuff::ShowMenu(bool show)
 {
 	if (show == m_isInMenu)
 		return;
-	// Intended: a build without a pause menu does not freeze the run behind a menu that cannot be closed.
+	// Intended: without a pause menu in the build there is no menu to open (see resumeWithoutPauseMenu).
 	if (show && !m_inGameMenu)
 		return;
 	Application& app = Application::GetInstance();
