@@ -75,9 +75,9 @@ public:
 	void ShowMainMenu() override;
 
 	// --- State ----------------------------------------------------------------------------------------
-	WorldManager* m_worldManager = nullptr;
-	IPauseMenu* m_inGameMenu = nullptr;
-	HudMenu* m_swfHudMenu = nullptr;
+	WorldManager* m_worldManager = nullptr; // made at load step 0
+	IPauseMenu* m_inGameMenu = nullptr;     // owned; null without a pause menu in the build
+	HudMenu* m_swfHudMenu = nullptr;        // owned
 	bool m_hasChallengeNextPage = false, m_hasChallengePrevPage = false;
 	bool m_isInMenu = false;
 	bool m_gotoMainMenu = false;
@@ -90,7 +90,7 @@ public:
 	int m_currentStepSave = 0;
 	//! The next load step.
 	int m_step = 0;
-	//! Load updates the level took, the finishing one included (0 until it has loaded).
+	//! Updates of the level load so far, the enter's own included.
 	int m_levelLoadUpdates = 0;
 	//! Preload groups loaded so far; leaving releases exactly these.
 	int m_preloadedGroups = 0;
@@ -126,7 +126,7 @@ private:
 	void onKey(const EvKeyboard& key);
 	void subscribe(bool on);
 
-	//! The run's world and skater as the HUD and the script functions see them.
+	//! The run's world and skater as the HUD sees them.
 	std::unique_ptr<RunHudGame> m_hudGame;
 	//! The HUD's share of the run's events, made with the HUD; handed each event by onEvent.
 	std::unique_ptr<HudEventRouter> m_hudRouter;
