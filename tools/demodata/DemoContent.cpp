@@ -63,6 +63,12 @@ const DemoContent::Kind KINDS[] = {
 	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",
 	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
 	 addSkateboard},
+	{"Player.graphml, PlayerSpeed01.graphml, PlayerSpeed02.graphml, InTheAir.graphml, OnAGrind.graphml, "
+	 "LipTricks.graphml, Intro.graphml, Outro.graphml, PlayerStartChallenge.graphml, PlayerChallengeSlowDown.graphml, "
+	 "PlayerChallengeResult.graphml, UnlockedItem.graphml",
+	 "the skater's automata (riding, air, grinds, lips, intro, outro, challenges, unlocks) and the world's "
+	 "challenge result, loaded by name when the skater or the world starts them",
+	 "graphc::GraphCompiler from the GraphML sources of tools/demodata/graphs", addStateGraphs},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -2,6 +2,9 @@
 #ifndef DEMODATA_CONTENT_CONTENT_H
 #define DEMODATA_CONTENT_CONTENT_H
 
+#include "fixtures/ConstantTableWriter.h"
+#include "graphc/GraphCompiler.h"
+
 #include <string>
 #include <vector>
 
@@ -9,6 +12,8 @@ class DemoFolder;
 
 // Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
 void addConstantTables(DemoFolder& folder);
+//! The skater's tuning beyond the riding basics, a second "Player" group of "Gameplay_pycst.bin" (SkaterTuning.cpp).
+fixtures::ConstantTableWriter::Keys skaterTuning();
 // The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
 // characters' performance table, and the skater inventory with each character's item lists.
 void addPartLibraries(DemoFolder& folder);
@@ -48,6 +53,17 @@ void addSkatePark(DemoFolder& folder);
 // The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board, and the
 // cellphone prop "cell_cinematic.bdae" (SkaterFigures.cpp).
 void addSkaterFigures(DemoFolder& folder);
+// The skater's and the world's state graphs "Player.graphml" to "UnlockedItem.graphml", compiled from the GraphML
+// sources of tools/demodata/graphs (StateGraphs.cpp).
+void addStateGraphs(DemoFolder& folder);
+//! One compiled graph and the file it goes to.
+struct CompiledStateGraph
+{
+	std::string fileName;
+	graphc::CompiledGraph compiled;
+};
+//! Compiles every graph source; false (each error on standard error) when one does not compile.
+bool compileStateGraphs(std::vector<CompiledStateGraph>& graphs);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;
