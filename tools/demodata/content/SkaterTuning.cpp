@@ -6,6 +6,14 @@
 fixtures::ConstantTableWriter::Keys skaterTuning()
 {
 	return {
+		// What the character's and the board's star ratings make of each statistic, from no stars to all:
+		// percentages of the caps and jump heights, hang time (ms), trick clip speed, turn speed, and the
+		// balance's drift on rails, lips and manuals (the higher, the harder to hold).
+		{"minSpeedMultiplier", 90}, {"maxSpeedMultiplier", 120}, {"minJumpHeight", 90}, {"maxJumpHeight", 120},
+		{"minVertJumpHeight", 90}, {"maxVertJumpHeight", 120}, {"minHangTime", 200}, {"maxHangTime", 500},
+		{"minTrickSpeed", 80}, {"maxTrickSpeed", 120}, {"minTurnSpeed", 80}, {"maxTurnSpeed", 120},
+		{"minRailStability", 3000}, {"maxRailStability", 1000}, {"minLipStability", 3000},
+		{"maxLipStability", 1000}, {"minManualStability", 3000}, {"maxManualStability", 1000},
 		// Caps of the five speed classes (cm/s, scaled by the character's speed rating), and of a vert flight.
 		{"Speed1", 350}, {"Speed2", 500}, {"Speed3", 650}, {"Speed4", 800}, {"Speed5", 950},
 		{"VertSpeed1", 500}, {"VertSpeed2", 600}, {"VertSpeed3", 700}, {"VertSpeed4", 800}, {"VertSpeed5", 900},
@@ -18,7 +26,7 @@ fixtures::ConstantTableWriter::Keys skaterTuning()
 		{"freeFallSpeedFactor", 100}, {"hugeRampMaxFreeFallHeight", 1000},
 		// Turning in the air, and the landing: within this many degrees of square to the way of travel the
 		// skater bails.
-		{"turnSpeedInAir", 250}, {"turnSpeedInAirVert", 300}, {"turnInAirStartDelay", 100},
+		{"turnSpeedInAir", 70}, {"turnSpeedInAirVert", 90}, {"turnInAirStartDelay", 100},
 		{"turnInAirAngleCrash", 30}, {"turnInAirAngleCrashVertBigAngle", 30}, {"turnInAirAngleCrashVertSmallAngle", 20},
 		{"landingPredictAngle", 45}, {"landingMaxStepsSkipped", 3}, {"landingRecoverTime", 300},
 		// Grinds and lips: the snap box around the board, the speed kept, the immunity after leaving a rail.
