@@ -3,6 +3,7 @@
 #define DEMODATA_CONTENT_CONTENT_H
 
 #include "fixtures/ConstantTableWriter.h"
+#include "fixtures/StringTableWriter.h"
 #include "graphc/GraphCompiler.h"
 
 #include <string>
@@ -41,6 +42,8 @@ void addIntroMovie(DemoFolder& folder);
 void addSounds(DemoFolder& folder);
 // The localized string files "text.EN.bin" to "text.JP.bin" (MenuTexts.cpp).
 void addMenuTexts(DemoFolder& folder);
+//! The trick names, table 5 of each string file (TrickNames.cpp); trick names are not translated.
+void addTrickNames(fixtures::StringTableWriter& texts);
 // The loading screen's movie "Loader.swf" (LoaderMovie.cpp).
 void addLoaderMovie(DemoFolder& folder);
 // The online screens' packs "kestra_font.pak", "kestra_res.pak" and "kestra_str.pak" (OnlinePacks.cpp).

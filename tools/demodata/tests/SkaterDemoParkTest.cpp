@@ -16,6 +16,7 @@
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
 #include "skate/SkaterServices.h"
+#include "text/StringMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ constexpr float PI = 3.14159265f;
 constexpr zaz::u32 STEP_MS = 33;
 //! Stick angles: straight ahead, left, right, back.
 constexpr float STICK_UP = 0.0f, STICK_LEFT = PI / 2, STICK_RIGHT = -PI / 2;
+
+//! The grind types' names, as the heads-up display shows them.
+const char* const GRIND_NAMES[] = {"50-50", "5-0", "Nose Grind", "Boardslide", "Tailslide", "Noseslide",
+                                   "Bluntslide", "Noseblunt Slide", "Crooked Grind", "Feeble Grind", "Smith Grind"};
 
 //! Keeps the trick events the skater raises.
 class TrickLog : public IEventReceiver
@@ -60,7 +65,7 @@ class SkaterInDemoPark : public testing::Test
 protected:
 	void SetUp() override
 	{
-		const DemoFolder demo = DemoContent::build();
+		demo = DemoContent::build();
 		for (const auto& file : demo.files())
 		{
 			app.write(file.first, file.second);
@@ -177,6 +182,19 @@ protected:
 		const Automat* top = const_cast<Skater*>(skater)->GetCurrentAutomat();
 		return top && top->m_state ? top->m_state->m_name.get() : "";
 	}
+	//! The name the heads-up display shows for a trick's text id, from the English string file.
+	std::string trickName(int id) const
+	{
+		const std::vector<uint8_t>& file = demo.files().at("text.EN.bin");
+		StringMgr strings;
+		strings.SetLoadAllTable(true);
+		std::string name;
+		quiet([&] {
+			if (strings.Parse(file.data(), static_cast<int>(file.size()), "text.EN.bin") && strings.GetString(id))
+				name = strings.GetString(id);
+		});
+		return name;
+	}
 	btVector3 position() const { return skater->GetWorldTransform().getOrigin(); }
 	//! The skater's heading in the ground plane, as the angle of its front from +x.
 	float heading() const
@@ -203,6 +221,7 @@ protected:
 		frames(10);
 	}
 
+	DemoFolder demo;
 	TempAppFolder app;
 	zaz::test::WorkingFolder folder;
 	zaz::test::ColladaTestDevice device;
@@ -311,7 +330,7 @@ TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
 		frame();
 	EXPECT_TRUE(enteredState("TrickDone"));
 	ASSERT_EQ(log.tricks.size(), 1u);
-	EXPECT_EQ(log.tricks[0].id, 0x50001);
+	EXPECT_EQ(trickName(log.tricks[0].id), "Kickflip");
 	EXPECT_EQ(log.tricks[0].score, 500);
 	EXPECT_EQ(log.bails, 0);
 	EXPECT_GT(position().y(), 1500.0f) << "landed past the kicker";
@@ -336,7 +355,8 @@ TEST_F(SkaterInDemoPark, HoldsAManualOnBAndScoresIt)
 	EXPECT_TRUE(enteredState("ManualDone"));
 	EXPECT_FALSE(skater->m_isInManual);
 	ASSERT_EQ(log.tricks.size(), 1u);
-	EXPECT_EQ(log.tricks[0].id, 0x5000c);
+	EXPECT_EQ(log.tricks[0].id, 0x5000c); // the id the skater knows as a manual's
+	EXPECT_EQ(trickName(log.tricks[0].id), "Manual");
 }
 
 TEST_F(SkaterInDemoPark, GrindsTheRailAndScoresTheGrind)
@@ -361,6 +381,9 @@ TEST_F(SkaterInDemoPark, GrindsTheRailAndScoresTheGrind)
 	}
 	ASSERT_TRUE(grinding);
 	EXPECT_TRUE(enteredState("Grinding"));
+	const int grindType = skater->m_grindType;
+	ASSERT_GE(grindType, 0);
+	ASSERT_LT(grindType, 11);
 	// On top of the rail (30 cm high), sliding along it.
 	frames(5);
 	EXPECT_NEAR(position().x(), -1200.0f, 15.0f);
@@ -371,7 +394,9 @@ TEST_F(SkaterInDemoPark, GrindsTheRailAndScoresTheGrind)
 	frames(10);
 	EXPECT_TRUE(enteredState("ScoreGrind"));
 	ASSERT_FALSE(log.tricks.empty());
-	EXPECT_EQ(log.tricks.back().id & ~0xF, 0x50010);
+	// A grind of the type the board met the rail with (ids 0x5000e to 0x50018).
+	EXPECT_EQ(log.tricks.back().id, 0x5000e + grindType);
+	EXPECT_EQ(trickName(log.tricks.back().id), GRIND_NAMES[grindType]);
 	EXPECT_EQ(log.tricks.back().score, 300);
 }
 
