@@ -50,5 +50,6 @@ void addSkatePark(DemoFolder& folder)
 	for (const Piece& piece : laneSplines())
 		street.scenes[street.descriptor.informationMap].push_back(piece);
 	for (auto& file : fixtures::level::levelFiles(park))
-		folder.add(file.first, std::move(file.second));
+		if (file.first != SKATER_CLIPS)
+			folder.add(file.first, std::move(file.second));
 }

@@ -124,11 +124,15 @@ protected:
 		FileManager::Destroy();
 	}
 
-	//! One frame of the game's fixed step: the world (the skater's physics and automata), then the controls.
+	//! One frame of the game's fixed step: the world (the skater's physics and automata), the scene's animation
+	//! (which drawing does in the game: the clips advance), then the controls.
 	void frame()
 	{
 		now += STEP_MS;
-		quiet([this] { world->Update(); });
+		quiet([this] {
+			world->Update();
+			skater->GetRootSceneNode()->OnAnimate(now);
+		});
 		controls.Update(0);
 		noteEntries();
 	}
@@ -195,6 +199,12 @@ protected:
 		});
 		return name;
 	}
+	//! Where a part of the figure stands in the model (its clips move the parts).
+	zaz::core::vector3df part(const char* name) const
+	{
+		const zaz::scene::ISceneNode* node = skater->GetRootSceneNode()->getSceneNodeFromUID((std::string(name) + "-node").c_str());
+		return node ? node->getPosition() : zaz::core::vector3df(-1e6f, -1e6f, -1e6f);
+	}
 	btVector3 position() const { return skater->GetWorldTransform().getOrigin(); }
 	//! The skater's heading in the ground plane, as the angle of its front from +x.
 	float heading() const
@@ -251,6 +261,9 @@ TEST_F(SkaterInDemoPark, StandsAtTheStartUntilTheStickPushesItOffToRidingSpeed)
 	pushToRidingSpeed();
 	for (const char* state : {"PushOff", "Roll", "Push"})
 		EXPECT_TRUE(enteredState(state)) << state;
+	// Rolling at the cap the figure rides crouched (8 cm below its standing height) on its riding clip.
+	EXPECT_STREQ(skater->GetCurrentAnimName(), "idle_ground_skate_speed_01");
+	EXPECT_NEAR(part("body").Z, 110.0f - 8.0f, 2.5f);
 	EXPECT_EQ(skater->GetMaxSpeedIndice(), 2);
 	EXPECT_NEAR(skater->m_currentSpeed, skater->SpeedCap(2), 1.0f);
 	// It rolled straight ahead (+y at the start) and stayed on the floor.
@@ -326,6 +339,10 @@ TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
 	release(ButtonType::B_BUTTON);
 	releaseStick();
 	EXPECT_TRUE(enteredState("Kickflip"));
+	// The figure's clip shows the flip: the board flicks out to the side (it rests on the figure's centre line).
+	frames(6);
+	EXPECT_STREQ(skater->GetCurrentAnimName(), "kickflip");
+	EXPECT_GT(std::fabs(part("board").X), 10.0f);
 	for (int i = 0; i < 90 && !(skater->IsLanded() && enteredState("Landed")); ++i)
 		frame();
 	EXPECT_TRUE(enteredState("TrickDone"));
