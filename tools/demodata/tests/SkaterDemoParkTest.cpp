@@ -443,3 +443,38 @@ TEST_F(SkaterInDemoPark, LandingSidewaysBailsAndTheSkaterRespawnsStanding)
 	EXPECT_EQ(currentState(), "Standing");
 	EXPECT_TRUE(log.tricks.empty());
 }
+
+TEST_F(SkaterInDemoPark, EveryAutomatonTheGameStartsIsInTheFolderWithItsEntryState)
+{
+	// By the names the skater, the world and the menus use, file or constant name in any case.
+	for (const char* name : {"player.graphml", "Player_graphml", "PlayerSpeed01.graphml", "PlayerSpeed02.graphml",
+		     "InTheAir.graphml", "OnAGrind.graphml", "LipTricks.graphml", "Intro.graphml", "Outro.graphml",
+		     "PlayerStartChallenge_graphml", "PlayerChallengeSlowDown.graphml", "PlayerChallengeResult.graphml",
+		     "UnlockedItem.graphml"})
+	{
+		const int id = FileManager::GetId(name);
+		ASSERT_GE(id, 0) << name;
+		Automat slot;
+		slot.Load(id);
+		ASSERT_NE(slot.m_nextState, nullptr) << name;
+		EXPECT_STREQ(slot.m_nextState->m_name.get(), "entry") << name;
+	}
+}
+
+TEST_F(SkaterInDemoPark, TheIntroAndTheOutroHoldTheSkaterUntilATouch)
+{
+	for (const char* graph : {"Intro.graphml", "Outro.graphml"})
+	{
+		entered.clear();
+		skater->LoadAutomat(FileManager::GetId(graph), true);
+		frames(10);
+		EXPECT_EQ(currentState(), "entry") << graph;
+		EXPECT_EQ(skater->m_maxSpeed, 0.0f) << graph;
+		press(ButtonType::ANYWHERE);
+		frame();
+		release(ButtonType::ANYWHERE);
+		frames(2);
+		EXPECT_TRUE(enteredState("Done")) << graph;
+		EXPECT_EQ(currentState(), "Standing") << graph;
+	}
+}
