@@ -1,6 +1,7 @@
 // ExpressionCompiler: tokens, a precedence-climbing parser to a small tree, and the tree emitted right to left.
 #include "graphc/ExpressionCompiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,10 @@ using Op = fixtures::GraphWriter::Op;
 
 //! The most arguments a call can hand over (positional and keyword each).
 constexpr int MAX_ARGUMENTS = 16;
+//! The interpreter's operand stack holds this many values; no expression may need more.
+constexpr int STACK_PLACES = 64;
+//! Parentheses, calls and unary operators nest no deeper than this (the parser recurses on them).
+constexpr int MAX_NESTING = 100;
 
 enum class TokenKind
 {
@@ -256,9 +261,37 @@ private:
 
 	std::unique_ptr<Node> expression(size_t level)
 	{
+		if (level == 0)
+		{
+			Nesting nested(*this);
+			if (!nested.ok())
+				return nullptr;
+			return binary(0);
+		}
+		return binary(level);
+	}
+
+	//! Counts the parser's recursion through nested parentheses, arguments and unary operators.
+	class Nesting
+	{
+	public:
+		explicit Nesting(Parser& p) : m_p(p)
+		{
+			if (++m_p.m_nesting > MAX_NESTING)
+				m_p.fail(m_p.m_current.offset, "expression nested too deeply");
+		}
+		~Nesting() { --m_p.m_nesting; }
+		bool ok() const { return m_p.m_nesting <= MAX_NESTING; }
+
+	private:
+		Parser& m_p;
+	};
+
+	std::unique_ptr<Node> binary(size_t level)
+	{
 		if (level == LEVELS.size())
 			return unary();
-		std::unique_ptr<Node> left = expression(level + 1);
+		std::unique_ptr<Node> left = binary(level + 1);
 		while (left)
 		{
 			const BinaryOperator* found = nullptr;
@@ -269,7 +302,7 @@ private:
 				break;
 			if (!advance())
 				return nullptr;
-			std::unique_ptr<Node> right = expression(level + 1);
+			std::unique_ptr<Node> right = binary(level + 1);
 			if (!right)
 				return nullptr;
 			auto node = std::make_unique<Node>(Node::BINARY);
@@ -292,7 +325,8 @@ private:
 			code = Op::PLUS;
 		if (code < 0)
 			return postfix();
-		if (!advance())
+		Nesting nested(*this);
+		if (!nested.ok() || !advance())
 			return nullptr;
 		std::unique_ptr<Node> operand = unary();
 		if (!operand)
@@ -424,7 +458,37 @@ private:
 	size_t m_pos = 0;
 	Lexeme m_current;
 	bool m_failed = false;
+	int m_nesting = 0;
 };
+
+//! The most stack places the node's code takes while it runs, counting its own value (a call is taken to
+//! leave one value, the most a script function pushes for its caller).
+int stackPlaces(const Node& node)
+{
+	switch (node.kind)
+	{
+	case Node::NUMBER:
+	case Node::TEXT:
+		return 1;
+	case Node::UNARY:
+		return stackPlaces(*node.operands[0]);
+	case Node::BINARY:
+		return std::max(stackPlaces(*node.operands[1]), 1 + stackPlaces(*node.operands[0]));
+	case Node::CALL:
+		break;
+	}
+	// Arguments are pushed last to first, each on top of those before it; a keyword adds its name.
+	int below = 0, most = 1;
+	for (size_t i = node.operands.size(); i-- > 0;)
+	{
+		most = std::max(most, below + stackPlaces(*node.operands[i]));
+		below += node.keywords[i].empty() ? 1 : 2;
+		most = std::max(most, below);
+	}
+	if (node.target)
+		most = std::max(most, below + stackPlaces(*node.target));
+	return most;
+}
 
 //! Emits a node so that its value ends on top of the stack: an operator's right operand first, then its
 //! left one (the machine's first operand is the top); a call's arguments last to first, a keyword
@@ -479,6 +543,12 @@ bool ExpressionCompiler::compile(const std::string& text, const PositionMap& pos
 	std::unique_ptr<Node> tree = parser.parseWhole();
 	if (!tree)
 		return false;
+	if (stackPlaces(*tree) > STACK_PLACES)
+	{
+		error.at = positions.empty() ? SourcePosition() : positions.front();
+		error.message = "the expression needs more than 64 values on the stack at once";
+		return false;
+	}
 	code = Code();
 	emit(*tree, code);
 	code.source(text);

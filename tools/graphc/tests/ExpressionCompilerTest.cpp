@@ -167,4 +167,18 @@ TEST_F(Expressions, BadExpressionsAreRefusedAtTheirLineAndColumn)
 	for (int i = 0; i < 17; ++i)
 		many += (i ? ", " : "") + std::to_string(i);
 	EXPECT_EQ(refused(many + ")").message, "more than 16 arguments of one kind");
+	// Nesting the parser would recurse on without end, and code the interpreter's 64 stack places cannot hold.
+	EXPECT_EQ(refused(std::string(5000, '(') + "1" + std::string(5000, ')')).message, "expression nested too deeply");
+	EXPECT_EQ(refused(std::string(5000, '-') + "1").message, "expression nested too deeply");
+	// The left operand goes on top of the right one: sums nested on the left take a place each.
+	std::string fits = "0";
+	for (int i = 1; i <= 63; ++i)
+		fits = "(" + fits + ") + 1";
+	EXPECT_EQ(value(fits).number, 63.0f);
+	EXPECT_EQ(refused("(" + fits + ") + 1").message, "the expression needs more than 64 values on the stack at once");
+	// Nested on the right they take two places however deep.
+	std::string right = "0";
+	for (int i = 1; i <= 80; ++i)
+		right = "1 + (" + right + ")";
+	EXPECT_EQ(value(right).number, 80.0f);
 }
