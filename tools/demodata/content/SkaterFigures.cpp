@@ -1,7 +1,8 @@
 // The characters' models and the cellphone prop: for each of the eight characters a figure of boxes (legs, body, head) standing on
 // a board, each character in its own shirt colour, its feet at the model's origin and its nose along -y
 // (the skater turns its model by half a turn to face its front). The figures move: keyframed clips of idling,
-// riding, pushing, turning, the ollie, air tricks, manuals, grinds and falls, named as the skater plays them.
+// riding, pushing, turning, the ollie, air tricks, manuals, grinds, falls and the intro's phone call, named as
+// the skater and its automata play them.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -61,6 +62,8 @@ const ClipMotion CLIPS[] = {
 	{"pop_shove_it", 500, TUCK, {20, 0, 0, 35, 0, 20}, TUCK},
 	{"indy_grab", 600, TUCK, {40, 0, 0, 30, 0, 0}, TUCK},
 	{"manual_idle", 1000, {5, 12, 0, 6, 0, 0}, {5, 14, 0, 7, 0, 0}, {5, 12, 0, 6, 0, 0}},
+	{"cell_idle", 1000, {0, 4, 0, 0, 0, 0}, {1, 5, 0, 0, 0, 0}, {0, 4, 0, 0, 0, 0}},
+	{"cell_idle_drop_skate_to_idle_ground", 600, {0, 4, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 0}, REST},
 	{"fall_landing_front_rotate_01", 1000, RIDE, {50, -20, 0, 0, 20, 0}, FALLEN},
 	{"fall_landing_back_rotate_01", 1000, RIDE, {50, 20, 0, 0, -20, 0}, FALLEN},
 	{"fall_left_side_01", 1000, RIDE, {50, 0, 20, 0, 20, 0}, FALLEN},
