@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace
 {
@@ -81,7 +80,7 @@ protected:
 		SkateScriptWrapper::SetGame(&application); // the automata reach the controls, world and skater
 		quiet([this] { catalogue.reset(new SkateInventoryConfiguration()); }); // the character's ratings
 		application.m_skaterInventoryConfiguration = catalogue.get();
-		m_savedSteps = Application::m_numUpdatesNeeded;
+		savedSteps = Application::m_numUpdatesNeeded;
 		Application::m_numUpdatesNeeded = 1; // one physics step per frame
 		bus._attach(EventId::EvTrickDone, &log);
 		bus._attach(EventId::EvTrickBail, &log);
@@ -119,7 +118,7 @@ protected:
 		application.m_controlMan = nullptr;
 		SkateScriptWrapper::SetGame(nullptr);
 		application.m_skaterInventoryConfiguration = nullptr;
-		Application::m_numUpdatesNeeded = m_savedSteps;
+		Application::m_numUpdatesNeeded = savedSteps;
 		Automat::DestroyMgr();
 		FileManager::Destroy();
 	}
@@ -247,7 +246,7 @@ protected:
 	Skater* skater = nullptr;
 	std::vector<std::string> entered;
 	zaz::u32 now = 1000;
-	int m_savedSteps = 0;
+	int savedSteps = 0;
 };
 } // namespace
 
