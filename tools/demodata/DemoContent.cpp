@@ -49,14 +49,15 @@ const DemoContent::Kind KINDS[] = {
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},
 	{"skateworld.array, park_*.array, park_*.bdae, park.gmap, the eleven fixed object maps (wonderland.gmap to "
-	 "roads.gmap), ANIM_CAMERA.bdae, ANIM_SKATER.bdae, FX_spark.bdae, SFX_speedEffect1.bdae, SFX_speedEffect2.bdae, "
+	 "roads.gmap), ANIM_CAMERA.bdae, FX_spark.bdae, SFX_speedEffect1.bdae, SFX_speedEffect2.bdae, "
 	 "fx_npc.bdae, add_glow.tga",
 	 "the world manager: the level's areas, collision, batches, zones and spawn points, loaded step by step",
 	 "fixtures::level::skatePark and ::levelFiles (fixtures::bdae::writeBdae, fixtures::ObjectMapWriter)",
 	 addSkatePark},
 	{"CHAR_TATOOGUY.bdae, CHAR_ROCKGIRL.bdae, CHAR_EMO.bdae, CHAR_PUNK.bdae, CHAR_MISTY.bdae, CHAR_RASTA.bdae, "
-	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, cell_cinematic.bdae",
-	 "the skater, made by the world manager's level load: the chosen character's model and the cut scenes' cellphone",
+	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, ANIM_SKATER.bdae, cell_cinematic.bdae",
+	 "the skater, made by the world manager's level load: the chosen character's model, its clips and the cut "
+	 "scenes' cellphone",
 	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addSkaterFigures},
 	{"GENERIC_SKATEBOARD.bdae, ANIM_SKATEBOARD.bdae, skateboard_dak_deck.tga, skateboard_dak_trucks.tga, "
 	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga",
@@ -70,6 +71,12 @@ const DemoContent::Kind KINDS[] = {
 	{"PlayerShadow.bdae, playerArrow.bdae, fx_npc_logo.bdae, ANIM_SKATER_NPC.bdae",
 	 "the world manager's level load: the skater's blob shadow, the guide arrow, the challenge givers' marker and clips",
 	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addRunModels},
+	{"Player.graphml, PlayerSpeed01.graphml, PlayerSpeed02.graphml, InTheAir.graphml, OnAGrind.graphml, "
+	 "LipTricks.graphml, Intro.graphml, Outro.graphml, PlayerStartChallenge.graphml, PlayerChallengeSlowDown.graphml, "
+	 "PlayerChallengeResult.graphml, UnlockedItem.graphml",
+	 "the skater's automata (riding, air, grinds, lips, intro, outro, challenges, unlocks) and the world's "
+	 "challenge result, loaded by name when the skater or the world starts them",
+	 "graphc::GraphCompiler from the GraphML sources of tools/demodata/graphs", addStateGraphs},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -2,6 +2,10 @@
 #ifndef DEMODATA_CONTENT_CONTENT_H
 #define DEMODATA_CONTENT_CONTENT_H
 
+#include "fixtures/ConstantTableWriter.h"
+#include "fixtures/StringTableWriter.h"
+#include "graphc/GraphCompiler.h"
+
 #include <string>
 #include <vector>
 
@@ -9,6 +13,8 @@ class DemoFolder;
 
 // Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
 void addConstantTables(DemoFolder& folder);
+//! The skater's tuning beyond the riding basics, a second "Player" group of "Gameplay_pycst.bin" (SkaterTuning.cpp).
+fixtures::ConstantTableWriter::Keys skaterTuning();
 // The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
 // characters' performance table, and the skater inventory with each character's item lists.
 void addPartLibraries(DemoFolder& folder);
@@ -41,6 +47,8 @@ void addIntroMovie(DemoFolder& folder);
 void addSounds(DemoFolder& folder);
 // The localized string files "text.EN.bin" to "text.JP.bin" (MenuTexts.cpp).
 void addMenuTexts(DemoFolder& folder);
+//! The trick names, table 5 of each string file (TrickNames.cpp); trick names are not translated.
+void addTrickNames(fixtures::StringTableWriter& texts);
 // The loading screen's movie "Loader.swf" (LoaderMovie.cpp).
 void addLoaderMovie(DemoFolder& folder);
 // The online screens' packs "kestra_font.pak", "kestra_res.pak" and "kestra_str.pak" (OnlinePacks.cpp).
@@ -50,9 +58,22 @@ void addHudMovie(DemoFolder& folder);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
 // the object maps and the fixed scene files the level load reads.
 void addSkatePark(DemoFolder& folder);
-// The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board, and the
-// cellphone prop "cell_cinematic.bdae" (SkaterFigures.cpp).
+// The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board, their clips
+// "ANIM_SKATER.bdae", and the cellphone prop "cell_cinematic.bdae" (SkaterFigures.cpp).
 void addSkaterFigures(DemoFolder& folder);
+//! The skater's animation library, which the park's level files leave to the figures.
+constexpr const char* SKATER_CLIPS = "ANIM_SKATER.bdae";
+// The skater's and the world's state graphs "Player.graphml" to "UnlockedItem.graphml", compiled from the GraphML
+// sources of tools/demodata/graphs (StateGraphs.cpp).
+void addStateGraphs(DemoFolder& folder);
+//! One compiled graph and the file it goes to.
+struct CompiledStateGraph
+{
+	std::string fileName;
+	graphc::CompiledGraph compiled;
+};
+//! Compiles every graph source; false (each error on standard error) when one does not compile.
+bool compileStateGraphs(std::vector<CompiledStateGraph>& graphs);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;

@@ -1,6 +1,8 @@
 // The characters' models and the cellphone prop: for each of the eight characters a figure of boxes (legs, body, head) standing on
 // a board, each character in its own shirt colour, its feet at the model's origin and its nose along -y
-// (the skater turns its model by half a turn to face its front).
+// (the skater turns its model by half a turn to face its front). The figures move: keyframed clips of idling,
+// riding, pushing, turning, the ollie, air tricks, manuals, grinds, falls and the intro's phone call, named as
+// the skater and its automata play them.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -23,23 +25,148 @@ const Character CHARACTERS[] = {
 	{"CHAR_GENGUY.bdae", {40, 90, 200, 255}},   {"CHAR_GENGIRL.bdae", {240, 120, 40, 255}},
 };
 
-std::vector<uint8_t> figure(const fixtures::bdae::Color& shirt)
+//! The channel kind of the scene files that moves a node: its position, three floats a key.
+const int32_t POSITION = 1;
+
+//! How far the figure's parts are from where they stand at rest (cm): the body (and the head on it) down,
+//! back (+y, the figure's nose is -y) and to its left (+x); the board up and to the side; the legs' stride.
+struct Pose
+{
+	float bodyDown, bodyBack, bodySide, boardUp, boardSide, stride;
+};
+
+//! One clip: its name as the skater and its automata play it, its length, and the pose at its start, middle
+//! and end (a looping clip ends as it starts).
+struct ClipMotion
+{
+	const char* name;
+	int32_t lengthMs;
+	Pose start, middle, end;
+};
+
+const Pose REST{0, 0, 0, 0, 0, 0}, RIDE{8, 0, 0, 0, 0, 0}, FAST{15, 0, 0, 0, 0, 0}, CROUCH{20, 0, 0, 0, 0, 0},
+	TUCK{25, 0, 0, 20, 0, 0}, GRIND{12, 0, 0, 0, 0, 10}, FALLEN{90, 20, 20, 0, 30, 0};
+
+const ClipMotion CLIPS[] = {
+	{"idle_ground__loop", 1000, REST, {2, 0, 0, 0, 0, 0}, REST},
+	{"idle_ground_skate_speed_01", 1000, RIDE, {10, 0, 0, 0, 0, 0}, RIDE},
+	{"idle_ground_skate_speed_02", 1000, FAST, {17, 0, 0, 0, 0, 0}, FAST},
+	{"push", 600, RIDE, {14, 5, 0, 0, 0, 30}, RIDE},
+	{"turn_left", 600, {8, 0, 8, 0, 0, 0}, {10, 0, 10, 0, 0, 0}, {8, 0, 8, 0, 0, 0}},
+	{"turn_right", 600, {8, 0, -8, 0, 0, 0}, {10, 0, -10, 0, 0, 0}, {8, 0, -8, 0, 0, 0}},
+	{"ollie_jump_up", 400, CROUCH, {10, 0, 0, 25, 0, 0}, TUCK},
+	{"ollie_jump_up_idle", 600, TUCK, {27, 0, 0, 22, 0, 0}, TUCK},
+	{"ollie_jump_down", 400, TUCK, {20, 0, 0, 10, 0, 0}, RIDE},
+	{"kickflip", 500, TUCK, {25, 0, 0, 30, 25, 0}, TUCK},
+	{"heelflip", 500, TUCK, {25, 0, 0, 30, -25, 0}, TUCK},
+	{"pop_shove_it", 500, TUCK, {20, 0, 0, 35, 0, 20}, TUCK},
+	{"indy_grab", 600, TUCK, {40, 0, 0, 30, 0, 0}, TUCK},
+	{"manual_idle", 1000, {5, 12, 0, 6, 0, 0}, {5, 14, 0, 7, 0, 0}, {5, 12, 0, 6, 0, 0}},
+	{"cell_idle", 1000, {0, 4, 0, 0, 0, 0}, {1, 5, 0, 0, 0, 0}, {0, 4, 0, 0, 0, 0}},
+	{"cell_idle_drop_skate_to_idle_ground", 600, {0, 4, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 0}, REST},
+	{"fall_landing_front_rotate_01", 1000, RIDE, {50, -20, 0, 0, 20, 0}, FALLEN},
+	{"fall_landing_back_rotate_01", 1000, RIDE, {50, 20, 0, 0, -20, 0}, FALLEN},
+	{"fall_left_side_01", 1000, RIDE, {50, 0, 20, 0, 20, 0}, FALLEN},
+	{"fall_right_side_01", 1000, RIDE, {50, 0, -20, 0, -20, 0}, FALLEN},
+};
+
+//! The grind types' entry clips, backside and frontside: every one rides the rail crouched, legs apart.
+const char* const GRIND_ENTRIES[] = {
+	"bs_jump_landing_to_50-50_idle", "fs_jump_landing_to_50-50_idle", "ollie_jump_landing_to_five_o",
+	"fs_jump_landing_to_nose_grind", "bs_jump_landing_to_boardslide", "fs_jump_landing_to_boardslide",
+	"bs_jump_landing_to_bs_tailslide_idle", "fs_jump_landing_to_tailslide", "bs_jump_landing_to_noseslide",
+	"fs_jump_landing_to_noseslide", "bs_jump_landing_to_bluntslide", "fs_jump_landing_to_bluntslide",
+	"bs_jump_landing_to_noseblunt", "fs_jump_landing_to_noseblunt", "bs_jump_landing_to_crooked_grind",
+	"fs_jump_landing_to_crooked_grind", "bs_jump_landing_to_feeble_grind", "fs_jump_landing_to_feeble_grind",
+	"bs_jump_landing_to_smith_grind", "fs_jump_landing_to_smith_grind",
+};
+
+//! The parts of the figure (boxes on the model's origin, nose along -y).
+struct Part
+{
+	const char* name;
+	fixtures::bdae::Box box;
+};
+const Part BOARD{"board", {{-10, -40, 6}, {10, 40, 10}}}, LEGS{"legs", {{-12, -8, 10}, {12, 8, 80}}},
+	BODY{"body", {{-16, -10, 80}, {16, 10, 140}}},
+	// The head leans forward (-y) a little so that front and back differ.
+	HEAD{"head", {{-9, -13, 140}, {9, 5, 160}}};
+
+fixtures::bdae::Vec3 centreOf(const fixtures::bdae::Box& box)
+{
+	return {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+}
+
+//! One part's position over the whole timeline, keyed at each clip's start, middle and end.
+class Track
+{
+public:
+	explicit Track(const Part& part) : m_node(std::string(part.name) + "-node"), m_rest(centreOf(part.box)) {}
+	void key(int32_t timeMs, float x, float y, float z)
+	{
+		m_times.push_back(timeMs);
+		m_values.insert(m_values.end(), {m_rest.x + x, m_rest.y + y, m_rest.z + z});
+	}
+	fixtures::bdae::Animation animation() const
+	{
+		return fixtures::bdae::Animation::keyed(m_node + "-moves", m_node, POSITION, m_times, m_values);
+	}
+
+private:
+	std::string m_node;
+	fixtures::bdae::Vec3 m_rest;
+	std::vector<int32_t> m_times;
+	std::vector<float> m_values;
+};
+
+//! Every clip back to back on one timeline (a millisecond apart, so no key is shared), each part's motion keyed.
+void addClips(fixtures::bdae::Scene& scene)
+{
+	std::vector<ClipMotion> clips(std::begin(CLIPS), std::end(CLIPS));
+	for (const char* grind : GRIND_ENTRIES)
+		clips.push_back({grind, 600, RIDE, GRIND, GRIND});
+	Track body(BODY), head(HEAD), board(BOARD), legs(LEGS);
+	int32_t time = 0;
+	for (const ClipMotion& clip : clips)
+	{
+		scene.clips.push_back({clip.name, time, time + clip.lengthMs});
+		const std::pair<int32_t, Pose> keys[] = {
+			{time, clip.start}, {time + clip.lengthMs / 2, clip.middle}, {time + clip.lengthMs, clip.end}};
+		for (const auto& k : keys)
+		{
+			const Pose& p = k.second;
+			body.key(k.first, p.bodySide, p.bodyBack, -p.bodyDown);
+			head.key(k.first, p.bodySide, p.bodyBack, -p.bodyDown);
+			board.key(k.first, p.boardSide, 0, p.boardUp);
+			legs.key(k.first, 0, p.stride, 0);
+		}
+		time += clip.lengthMs + 1;
+	}
+	for (const Track* track : {&body, &head, &board, &legs})
+		scene.animations.push_back(track->animation());
+}
+
+fixtures::bdae::Scene figure(const fixtures::bdae::Color& shirt)
 {
 	const fixtures::bdae::Color skin{230, 190, 150, 255}, jeans{50, 60, 110, 255}, deck{150, 100, 50, 255};
-	return fixtures::bdae::writeBdae(fixtures::level::piecesScene({
-		{"board", "", {{-10, -40, 6}, {10, 40, 10}}, deck, {}},
-		{"legs", "", {{-12, -8, 10}, {12, 8, 80}}, jeans, {}},
-		{"body", "", {{-16, -10, 80}, {16, 10, 140}}, shirt, {}},
-		// The head leans forward (-y) a little so that front and back differ.
-		{"head", "", {{-9, -13, 140}, {9, 5, 160}}, skin, {}},
-	}));
+	return fixtures::level::piecesScene({
+		{BOARD.name, "", BOARD.box, deck, {}},
+		{LEGS.name, "", LEGS.box, jeans, {}},
+		{BODY.name, "", BODY.box, shirt, {}},
+		{HEAD.name, "", HEAD.box, skin, {}},
+	});
 }
 } // namespace
 
 void addSkaterFigures(DemoFolder& folder)
 {
 	for (const Character& character : CHARACTERS)
-		folder.add(character.model, figure(character.shirt));
+		folder.add(character.model, fixtures::bdae::writeBdae(figure(character.shirt)));
+	// Every character's clips, in the one animation library the skater loads with its model: the parts have
+	// the same names in every figure.
+	fixtures::bdae::Scene clips = figure({128, 128, 128, 255});
+	addClips(clips);
+	folder.add(SKATER_CLIPS, fixtures::bdae::writeBdae(clips));
 	// The cut scenes' cellphone: a dark slab held at the hand's height.
 	folder.add("cell_cinematic.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
 		{{"cellphone", "", {{14, -2, 100}, {18, 2, 110}}, {20, 20, 30, 255}, {}}})));

@@ -1,0 +1,15 @@
+# Writes OUTPUT, a C++ source that holds every graph source of SOURCES (a |-list of files) as a text beside its
+# file name, so that demodata compiles the graphs without reading the source tree at run time.
+set(body "// Made by EmbedGraphs.cmake from tools/demodata/graphs: edit the .graphml files, not this one.\n")
+string(APPEND body "#include \"content/GraphSources.h\"\n\nconst GraphSource GRAPH_SOURCES[] = {\n")
+set(count 0)
+string(REPLACE "|" ";" files "${SOURCES}")
+foreach(file IN LISTS files)
+  get_filename_component(name "${file}" NAME)
+  file(READ "${file}" text)
+  string(APPEND body "\t{\"${name}\", R\"graphml(${text})graphml\"},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND body "};\nconst int GRAPH_SOURCE_COUNT = ${count};\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

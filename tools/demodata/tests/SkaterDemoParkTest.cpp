@@ -1,0 +1,479 @@
+// The skater in the demo park, made by tools/demodata: its automata, tuning, figures and park, driven through the
+// control manager by input events on the game's fixed step, with no window. Each move is checked from where the
+// skater goes, the states its automata enter and the events it raises.
+#include "world/LevelTestSupport.h"
+
+#include "DemoContent.h"
+#include "controls/CControlManager.h"
+#include "controls/COnFootControlHandler.h"
+#include "data/FileManager.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "script/Automat.h"
+#include "script/AutomatState.h"
+#include "script/SkateScriptWrapper.h"
+#include "skate/SkateInventoryConfiguration.h"
+#include "skate/Skater.h"
+#include "skate/SkaterFactory.h"
+#include "skate/SkaterServices.h"
+#include "text/StringMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using leveltest::quiet;
+using ButtonState = EvVButton::ButtonState;
+using ButtonType = EvVButton::ButtonType;
+
+constexpr float PI = 3.14159265f;
+//! The game's fixed step at its 30 frames a second.
+constexpr zaz::u32 STEP_MS = 33;
+//! Stick angles: straight ahead, left, right, back.
+constexpr float STICK_UP = 0.0f, STICK_LEFT = PI / 2, STICK_RIGHT = -PI / 2;
+
+//! The grind types' names, as the heads-up display shows them.
+const char* const GRIND_NAMES[] = {"50-50", "5-0", "Nose Grind", "Boardslide", "Tailslide", "Noseslide",
+                                   "Bluntslide", "Noseblunt Slide", "Crooked Grind", "Feeble Grind", "Smith Grind"};
+
+//! Keeps the trick events the skater raises.
+class TrickLog : public IEventReceiver
+{
+public:
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		if (auto* done = dynamic_cast<const EvTrickDone*>(event))
+			tricks.push_back({done->m_trickText, done->m_score});
+		else if (event->getEventID() == EventId::EvTrickBail)
+			++bails;
+		return false;
+	}
+	struct Trick
+	{
+		int id, score;
+	};
+	std::vector<Trick> tricks;
+	int bails = 0;
+};
+
+class SkaterInDemoPark : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		demo = DemoContent::build();
+		for (const auto& file : demo.files())
+		{
+			app.write(file.first, file.second);
+			zaz::test::saveBytes(folder / file.first, file.second);
+		}
+		FileManager::Init();
+		ASSERT_NE(FileManager::s_mgr, nullptr);
+		quiet([this] { constants.reset(new PyDataConstants(fs, reloader)); });
+		Application& application = Application::GetInstance();
+		application.m_pydataConstants = constants.get();
+		application.m_eventManager = &bus;
+		application.m_controlMan = &controls;
+		SkateScriptWrapper::SetGame(&application); // the automata reach the controls, world and skater
+		quiet([this] { catalogue.reset(new SkateInventoryConfiguration()); }); // the character's ratings
+		application.m_skaterInventoryConfiguration = catalogue.get();
+		savedSteps = Application::m_numUpdatesNeeded;
+		Application::m_numUpdatesNeeded = 1; // one physics step per frame
+		bus._attach(EventId::EvTrickDone, &log);
+		bus._attach(EventId::EvTrickBail, &log);
+		smgr = new zaz::scene::CSceneManager(device.getVideoDriver(), device.getFileSystem(), nullptr);
+		World::GetInstance().m_gameType = World::GAME_TYPE_CAREER;
+		World::GetInstance().m_character = 0;
+		SkaterFactory::Install();
+		world = WorldManager::CreateInstance(smgr);
+		quiet([this] {
+			for (int step = 0; !world->m_isDoneLoading && step < 1000; ++step)
+				world->LoadIncremental("./skateworld.array", world->m_currentLoadingStep++);
+		});
+		skater = dynamic_cast<Skater*>(world->GetSkater());
+		ASSERT_NE(skater, nullptr);
+		controls.setTarget(skater);
+		// The skater's real-time clock (air-turn delays, brake delays, floor history) follows the fixed step.
+		SkaterServices services = SkaterServices::Get();
+		services.realTime = [this] { return now; };
+		SkaterServices::Set(services);
+	}
+	void TearDown() override
+	{
+		controls.unsetTarget();
+		quiet([this] {
+			if (world)
+				world->Unload();
+		});
+		SkaterFactory::Uninstall();
+		WorldManager::DestroyInstance();
+		if (smgr)
+			smgr->drop();
+		Application& application = Application::GetInstance();
+		application.m_pydataConstants = nullptr;
+		application.m_eventManager = nullptr;
+		application.m_controlMan = nullptr;
+		SkateScriptWrapper::SetGame(nullptr);
+		application.m_skaterInventoryConfiguration = nullptr;
+		Application::m_numUpdatesNeeded = savedSteps;
+		Automat::DestroyMgr();
+		FileManager::Destroy();
+	}
+
+	//! One frame of the game's fixed step: the world (the skater's physics and automata), the scene's animation
+	//! (which drawing does in the game: the clips advance), then the controls.
+	void frame()
+	{
+		now += STEP_MS;
+		quiet([this] {
+			world->Update();
+			skater->GetRootSceneNode()->OnAnimate(now);
+		});
+		controls.Update(0);
+		noteEntries();
+	}
+	void frames(int n)
+	{
+		for (int i = 0; i < n; ++i)
+			frame();
+	}
+	//! Frames with the stick held at an angle (the heads-up display sends its position every frame).
+	void stickFrames(int n, float angle, float intensity = 1.0f)
+	{
+		for (int i = 0; i < n; ++i)
+		{
+			bus.raise(EvStickMove(angle, intensity));
+			noteEntries();
+			frame();
+		}
+	}
+	void releaseStick()
+	{
+		bus.raise(EvStickReleased(0.0f, 0.0f));
+		noteEntries();
+	}
+	void press(ButtonType::Type button)
+	{
+		quiet([&] { bus.raise(EvVirtualButton(ButtonState::PRESSED, button)); });
+		noteEntries();
+	}
+	void hold(ButtonType::Type button) { bus.raise(EvVirtualButton(ButtonState::HELD, button)); }
+	void release(ButtonType::Type button)
+	{
+		quiet([&] { bus.raise(EvVirtualButton(ButtonState::RELEASED, button)); });
+		noteEntries();
+	}
+
+	//! The states the skater's automata entered in their last update (the lists start afresh with each update,
+	//! so a look after an update that entered nothing repeats the previous one's: only presence counts).
+	void noteEntries()
+	{
+		// A restart (a graph that replaces the running ones) ends the update with a second frame boundary: its
+		// entries are then the previous update's.
+		entered.insert(entered.end(), skater->m_lastEnterNames, skater->m_lastEnterNames + skater->m_lastNumEnter);
+		entered.insert(entered.end(), skater->m_enterNames, skater->m_enterNames + skater->m_numEnter);
+	}
+	bool enteredState(const std::string& name) const
+	{
+		return std::find(entered.begin(), entered.end(), name) != entered.end();
+	}
+	std::string currentState() const
+	{
+		const Automat* top = const_cast<Skater*>(skater)->GetCurrentAutomat();
+		return top && top->m_state ? top->m_state->m_name.get() : "";
+	}
+	//! The name the heads-up display shows for a trick's text id, from the English string file.
+	std::string trickName(int id) const
+	{
+		const std::vector<uint8_t>& file = demo.files().at("text.EN.bin");
+		StringMgr strings;
+		strings.SetLoadAllTable(true);
+		std::string name;
+		quiet([&] {
+			if (strings.Parse(file.data(), static_cast<int>(file.size()), "text.EN.bin") && strings.GetString(id))
+				name = strings.GetString(id);
+		});
+		return name;
+	}
+	//! Where a part of the figure stands in the model (its clips move the parts).
+	zaz::core::vector3df part(const char* name) const
+	{
+		const zaz::scene::ISceneNode* node = skater->GetRootSceneNode()->getSceneNodeFromUID((std::string(name) + "-node").c_str());
+		return node ? node->getPosition() : zaz::core::vector3df(-1e6f, -1e6f, -1e6f);
+	}
+	btVector3 position() const { return skater->GetWorldTransform().getOrigin(); }
+	//! The skater's heading in the ground plane, as the angle of its front from +x.
+	float heading() const
+	{
+		const zaz::core::vector3df front = skater->GetFront();
+		return std::atan2(front.Y, front.X);
+	}
+	//! Puts the standing skater at (x, y) on the floor, facing the way the start point faces (+y).
+	void startAt(float x, float y)
+	{
+		btTransform pose = skater->GetWorldTransform();
+		pose.getOrigin().setX(x);
+		pose.getOrigin().setY(y);
+		world->m_ghostObject->setWorldTransform(pose);
+		frames(2);
+	}
+	//! The long flat lane, its far end holds the kicker.
+	void startOnTheFlatLane() { startAt(1600.0f, -1800.0f); }
+	//! Pushes off along the start point's way and rides up to the cap of speed class 2.
+	void pushToRidingSpeed()
+	{
+		stickFrames(60, STICK_UP);
+		releaseStick();
+		frames(10);
+	}
+
+	DemoFolder demo;
+	TempAppFolder app;
+	zaz::test::WorkingFolder folder;
+	zaz::test::ColladaTestDevice device;
+	FileSystemSDL fs;
+	DataReloaderManager reloader{fs};
+	std::unique_ptr<PyDataConstants> constants;
+	std::unique_ptr<SkateInventoryConfiguration> catalogue;
+	EventManager bus;
+	CControlManager controls{&bus};
+	TrickLog log;
+	zaz::scene::CSceneManager* smgr = nullptr;
+	WorldManager* world = nullptr;
+	Skater* skater = nullptr;
+	std::vector<std::string> entered;
+	zaz::u32 now = 1000;
+	int savedSteps = 0;
+};
+} // namespace
+
+TEST_F(SkaterInDemoPark, StandsAtTheStartUntilTheStickPushesItOffToRidingSpeed)
+{
+	frames(10);
+	EXPECT_EQ(currentState(), "Standing");
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
+	startOnTheFlatLane();
+	const btVector3 start = position();
+	pushToRidingSpeed();
+	for (const char* state : {"PushOff", "Roll", "Push"})
+		EXPECT_TRUE(enteredState(state)) << state;
+	// Rolling at the cap the figure rides crouched (8 cm below its standing height) on its riding clip.
+	EXPECT_STREQ(skater->GetCurrentAnimName(), "idle_ground_skate_speed_01");
+	EXPECT_NEAR(part("body").Z, 110.0f - 8.0f, 2.5f);
+	EXPECT_EQ(skater->GetMaxSpeedIndice(), 2);
+	EXPECT_NEAR(skater->m_currentSpeed, skater->SpeedCap(2), 1.0f);
+	// It rolled straight ahead (+y at the start) and stayed on the floor.
+	const btVector3 moved = position() - start;
+	EXPECT_GT(moved.y(), 300.0f);
+	EXPECT_NEAR(moved.x(), 0.0f, 5.0f);
+	EXPECT_NEAR(moved.z(), 0.0f, 1.0f);
+	EXPECT_TRUE(skater->IsLanded());
+}
+
+TEST_F(SkaterInDemoPark, TurnsWithTheStick)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	const float before = heading();
+	const btVector3 start = position();
+	stickFrames(20, STICK_LEFT);
+	EXPECT_TRUE(enteredState("TurnLeft"));
+	// Left is counter-clockwise seen from above: the heading grows and the skater drifts to -x.
+	EXPECT_GT(heading() - before, 0.3f);
+	EXPECT_LT(position().x(), start.x() - 20.0f);
+	releaseStick();
+	frame();
+	EXPECT_EQ(currentState(), "Roll");
+	const float left = heading();
+	stickFrames(20, STICK_RIGHT);
+	EXPECT_TRUE(enteredState("TurnRight"));
+	EXPECT_LT(heading() - left, -0.3f);
+}
+
+TEST_F(SkaterInDemoPark, OlliesOnAAndLandsRolling)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	const float floorZ = position().z();
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	EXPECT_TRUE(enteredState("Ollie"));
+	float highest = floorZ;
+	int flight = 0;
+	for (; flight < 90 && (flight < 3 || !skater->IsLanded()); ++flight)
+	{
+		frame();
+		highest = std::max(highest, static_cast<float>(position().z()));
+	}
+	// Up by about the ollie's height (90 cm by the demo tuning), and down again onto the floor, rolling on.
+	EXPECT_GT(highest - floorZ, 50.0f);
+	EXPECT_LT(flight, 90);
+	frames(5);
+	EXPECT_TRUE(enteredState("Air"));
+	EXPECT_TRUE(skater->IsLanded());
+	EXPECT_NEAR(position().z(), floorZ, 1.0f);
+	EXPECT_TRUE(enteredState("Landed"));
+	EXPECT_EQ(currentState(), "Roll");
+	EXPECT_EQ(log.bails, 0);
+	EXPECT_GT(skater->m_currentSpeed, 0.0f);
+}
+
+TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	// Ride up the kicker straight ahead and ollie at its top.
+	for (int i = 0; i < 300 && position().y() < 1360.0f; ++i)
+		frame();
+	ASSERT_GE(position().y(), 1360.0f);
+	EXPECT_GT(position().z() - 80.0f, 30.0f) << "on the ramp";
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	frames(3);
+	stickFrames(1, STICK_LEFT);
+	press(ButtonType::B_BUTTON);
+	release(ButtonType::B_BUTTON);
+	releaseStick();
+	EXPECT_TRUE(enteredState("Kickflip"));
+	// The figure's clip shows the flip: the board flicks out to the side (it rests on the figure's centre line).
+	frames(6);
+	EXPECT_STREQ(skater->GetCurrentAnimName(), "kickflip");
+	EXPECT_GT(std::fabs(part("board").X), 10.0f);
+	for (int i = 0; i < 90 && !(skater->IsLanded() && enteredState("Landed")); ++i)
+		frame();
+	EXPECT_TRUE(enteredState("TrickDone"));
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(trickName(log.tricks[0].id), "Kickflip");
+	EXPECT_EQ(log.tricks[0].score, 500);
+	EXPECT_EQ(log.bails, 0);
+	EXPECT_GT(position().y(), 1500.0f) << "landed past the kicker";
+}
+
+TEST_F(SkaterInDemoPark, HoldsAManualOnBAndScoresIt)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	press(ButtonType::B_BUTTON);
+	hold(ButtonType::B_BUTTON);
+	const btVector3 start = position();
+	frames(20);
+	EXPECT_TRUE(enteredState("Manual"));
+	EXPECT_TRUE(skater->m_isInManual);
+	// Still rolling on along the lane, on the floor.
+	EXPECT_TRUE(skater->IsLanded());
+	EXPECT_GT(position().y() - start.y(), 200.0f);
+	EXPECT_NEAR(position().z(), start.z(), 1.0f);
+	release(ButtonType::B_BUTTON);
+	frames(2);
+	EXPECT_TRUE(enteredState("ManualDone"));
+	EXPECT_FALSE(skater->m_isInManual);
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(log.tricks[0].id, 0x5000c); // the id the skater knows as a manual's
+	EXPECT_EQ(trickName(log.tricks[0].id), "Manual");
+}
+
+TEST_F(SkaterInDemoPark, GrindsTheRailAndScoresTheGrind)
+{
+	startAt(-1200.0f, -1900.0f);
+	pushToRidingSpeed();
+	ASSERT_LT(position().y(), 150.0f);
+	for (int i = 0; i < 300 && position().y() < 150.0f; ++i)
+		frame();
+	ASSERT_NEAR(position().x(), -1200.0f, 10.0f);
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	// B held brings the board down onto the rail.
+	frame();
+	press(ButtonType::B_BUTTON);
+	hold(ButtonType::B_BUTTON);
+	bool grinding = false;
+	for (int i = 0; i < 60 && !grinding; ++i)
+	{
+		frame();
+		grinding = skater->m_isOnSpline;
+	}
+	ASSERT_TRUE(grinding);
+	EXPECT_TRUE(enteredState("Grinding"));
+	const int grindType = skater->m_grindType;
+	ASSERT_GE(grindType, 0);
+	ASSERT_LT(grindType, 11);
+	// On top of the rail (30 cm high), sliding along it.
+	frames(5);
+	EXPECT_NEAR(position().x(), -1200.0f, 15.0f);
+	EXPECT_GT(position().z() - 80.0f, 20.0f);
+	for (int i = 0; i < 300 && skater->m_isOnSpline; ++i)
+		frame();
+	release(ButtonType::B_BUTTON);
+	frames(10);
+	EXPECT_TRUE(enteredState("ScoreGrind"));
+	ASSERT_FALSE(log.tricks.empty());
+	// A grind of the type the board met the rail with (ids 0x5000e to 0x50018).
+	EXPECT_EQ(log.tricks.back().id, 0x5000e + grindType);
+	EXPECT_EQ(trickName(log.tricks.back().id), GRIND_NAMES[grindType]);
+	EXPECT_EQ(log.tricks.back().score, 300);
+}
+
+TEST_F(SkaterInDemoPark, LandingSidewaysBailsAndTheSkaterRespawnsStanding)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	// An air turn is a half turn; started late in the flight (which lasts 28 frames) it is a quarter turn
+	// when the board comes down, square to the way of travel.
+	frames(15);
+	for (int i = 0; i < 60 && log.bails == 0 && !(i > 0 && skater->IsLanded()); ++i)
+		stickFrames(1, STICK_LEFT);
+	releaseStick();
+	// The skater checks the pose at its first step on the ground.
+	EXPECT_NEAR(std::fabs(skater->m_manualTurningAngle), PI / 2, PI / 6);
+	frames(2);
+	EXPECT_EQ(log.bails, 1);
+	EXPECT_TRUE(skater->m_isBailing || world->m_isRespawnSkater);
+	for (int i = 0; i < 300 && (skater->m_isBailing || world->m_isRespawnSkater); ++i)
+		frame();
+	frames(10);
+	EXPECT_FALSE(skater->m_isBailing);
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
+	EXPECT_TRUE(skater->IsLanded());
+	EXPECT_EQ(currentState(), "Standing");
+	EXPECT_TRUE(log.tricks.empty());
+}
+
+TEST_F(SkaterInDemoPark, EveryAutomatonTheGameStartsIsInTheFolderWithItsEntryState)
+{
+	// By the names the skater, the world and the menus use, file or constant name in any case.
+	for (const char* name : {"player.graphml", "Player_graphml", "PlayerSpeed01.graphml", "PlayerSpeed02.graphml",
+		     "InTheAir.graphml", "OnAGrind.graphml", "LipTricks.graphml", "Intro.graphml", "Outro.graphml",
+		     "PlayerStartChallenge_graphml", "PlayerChallengeSlowDown.graphml", "PlayerChallengeResult.graphml",
+		     "UnlockedItem.graphml"})
+	{
+		const int id = FileManager::GetId(name);
+		ASSERT_GE(id, 0) << name;
+		Automat slot;
+		slot.Load(id);
+		ASSERT_NE(slot.m_nextState, nullptr) << name;
+		EXPECT_STREQ(slot.m_nextState->m_name.get(), "entry") << name;
+	}
+}
+
+TEST_F(SkaterInDemoPark, TheIntroAndTheOutroHoldTheSkaterUntilATouch)
+{
+	for (const char* graph : {"Intro.graphml", "Outro.graphml"})
+	{
+		entered.clear();
+		skater->LoadAutomat(FileManager::GetId(graph), true);
+		frames(10);
+		EXPECT_EQ(currentState(), "entry") << graph;
+		EXPECT_EQ(skater->m_maxSpeed, 0.0f) << graph;
+		press(ButtonType::ANYWHERE);
+		frame();
+		release(ButtonType::ANYWHERE);
+		frames(2);
+		EXPECT_TRUE(enteredState("Done")) << graph;
+		EXPECT_EQ(currentState(), "Standing") << graph;
+	}
+}
