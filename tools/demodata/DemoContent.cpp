@@ -75,7 +75,7 @@ const DemoContent::Kind KINDS[] = {
 	 "without them no request is sent",
 	 "nobody: the demo plays offline", nullptr},
 	{"zzzz_mapping.bin",
-	 "the resource map, at start-up: every file above by id",
+	 "the resource map, at start-up: every file above that the demo data writes, by id",
 	 "fixtures::ResourceMapWriter::fromFiles", addResourceMap},
 };
 } // namespace
