@@ -11,7 +11,10 @@
 #include "data/PyDataArrays.h"
 #include "data/PyDataConstants.h"
 #include "controls/CControlManager.h"
+#include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
+#include "hud/IHudGame.h"
+#include "world/WorldManager.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
 #include "input/AccelerometerSDL.h"
@@ -36,6 +39,7 @@
 #include "platform/pdk.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
+#include "menu/RudezeRA.h"
 
 #include <algorithm>
 #include <cstring>
@@ -141,6 +145,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	LoadProfileValues();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
 	m_replayManager->Init(nullptr);
+	startMenuLayer();
 	startAudio();
 	SkateScriptWrapper::SetGame(this);
 	SkaterFactory::Install();
@@ -167,6 +172,15 @@ void Application::createReplayServices()
 	m_replayObserver = new ZelReplayObserver();
 	m_controlMan = new CControlManager(m_eventManager);
 	m_serverConfigObserver->Init();
+}
+
+// Every menu movie and the HUD load on this layer; its default context rasterises device fonts into one atlas.
+void Application::startMenuLayer()
+{
+	RudezeRA::InitializationParameters parameters;
+	parameters.videoDriver = s_videoDriver;
+	parameters.glyphTextureCacheSize = RudezeRA::Size(GLYPH_ATLAS_SIZE, GLYPH_ATLAS_SIZE);
+	RudezeRA::Initialize(parameters);
 }
 
 void Application::startAudio()
@@ -242,6 +256,8 @@ void Application::Quit()
 		while (!m_stateMachine->isEmpty())
 			m_stateMachine->popState();
 	releaseServices();
+	// The movies went with the states; their textures go with the layer, before the driver.
+	RudezeRA::Finalize();
 	CZovoSocket::Clearup();
 	Automat::DestroyMgr();
 	delete StringMgr::Get();
@@ -325,4 +341,21 @@ void Application::UnRegisterForDrawingOnHUD(IDrawable* drawable)
 void Application::UnRegisterForDazizidoEvents(zaz::IEventReceiver* receiver)
 {
 	removeEvery(m_eventReceivers, receiver);
+}
+
+Scriptable* Application::GetWorldManager()
+{
+	return WorldManager::GetInstance();
+}
+
+Scriptable* Application::GetSkater()
+{
+	WorldManager* world = WorldManager::GetInstance();
+	return world ? dynamic_cast<Skater*>(world->GetSkater()) : nullptr;
+}
+
+bool Application::IsTutorialPaused()
+{
+	const IHudGame::SkaterState* skater = IHudGame::s_game ? IHudGame::s_game->Skater() : nullptr;
+	return skater && skater->m_isTutorialPaused;
 }

@@ -2,7 +2,9 @@
 #include "platform/screen.h"
 
 #include "platform/debug_log.h"
+#include "platform/frame_shots.h"
 #include "platform/gles_context.h"
+#include "platform/screen_turn.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform
 {
@@ -19,6 +22,8 @@ struct Screen
 {
     gles_context context;
     window desktopWindow;
+    frame_shots shots;
+    std::vector<uint8_t> landscape; // the frame turned for the shots, kept between frames
     std::string error;
 };
 
@@ -92,6 +97,12 @@ void swapBuffers()
     const uint8_t* frame = screen.context.finishFrame();
     if (frame && screen.desktopWindow.isOpen())
         screen.desktopWindow.present(frame);
+    if (frame && screen.shots.enabled())
+    {
+        screen.landscape.resize(static_cast<size_t>(landscapeWidth) * landscapeHeight * bytesPerPixel);
+        turnFrameToLandscape(frame, screen.landscape.data());
+        screen.shots.frameShown(screen.landscape.data());
+    }
 }
 
 void closeScreen()

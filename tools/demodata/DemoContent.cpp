@@ -64,6 +64,13 @@ const DemoContent::Kind KINDS[] = {
 	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",
 	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
 	 addSkateboard},
+	{"loading_bg01.tga to loading_bg07.tga, loading.bsprite, loading.tga, drugs.bsprite, drugs.tga",
+	 "the run's loading screen (a background picked at random behind the loading movie); the loading-picture and "
+	 "logo states' sprites",
+	 "Picture through fixtures::ImageFileWriter::tga, fixtures::SpriteWriter", addRunScreens},
+	{"PlayerShadow.bdae, playerArrow.bdae, fx_npc_logo.bdae, ANIM_SKATER_NPC.bdae",
+	 "the world manager's level load: the skater's blob shadow, the guide arrow, the challenge givers' marker and clips",
+	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addRunModels},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},
