@@ -137,7 +137,7 @@ private:
 	{
 		if (m_pid <= 0)
 			return;
-		kill(m_pid, SIGKILL);
+		::kill(m_pid, SIGKILL);
 		waitpid(m_pid, nullptr, 0);
 		m_pid = -1;
 	}

@@ -42,11 +42,6 @@ int gameLoopConstant(const char* key)
 	return constants ? constants->getConstant("GameLoop", key) : Application::s_kDefaultFPS;
 }
 
-zaz::video::IVideoDriver* videoDriver()
-{
-	zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
-	return device ? device->getVideoDriver() : nullptr;
-}
 } // namespace
 
 GS3DStuff::GS3DStuff()
@@ -225,7 +220,7 @@ bool GS3DStuff::isReplayShown() const
 
 void GS3DStuff::draw(const StateMachine*)
 {
-	zaz::video::IVideoDriver* driver = videoDriver();
+	zaz::video::IVideoDriver* driver = Application::s_videoDriver;
 	if (!driver)
 		return;
 	if (!m_isDoneLoading)

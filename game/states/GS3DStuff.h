@@ -39,9 +39,10 @@ public:
 	static constexpr int TEXT_RELOAD_STEPS = 32;
 	static constexpr int PRELOAD_GROUP_COUNT = 7;
 	static constexpr int LOADING_BACKGROUND_COUNT = 7;
-	//! The resources each preload step keeps loaded for the run, by name in the resource map: the skater's
-	//! state graphs, so that switching graphs while riding never reads a file. A name the map lacks is skipped.
-	static const char* const PRELOAD_GROUPS[PRELOAD_GROUP_COUNT][2];
+	//! The resource each preload step keeps loaded for the run, by name in the resource map (names ignore case):
+	//! the skater's state graphs, so that switching graphs while riding never reads a file. A name the map lacks
+	//! is skipped.
+	static const char* const PRELOAD_GROUPS[PRELOAD_GROUP_COUNT];
 
 	//! The live run; null when none exists.
 	static GS3DStuff* m_GS3DStuff;

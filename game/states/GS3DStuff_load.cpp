@@ -29,14 +29,9 @@
 #include <cstdio>
 #include <string>
 
-const char* const GS3DStuff::PRELOAD_GROUPS[PRELOAD_GROUP_COUNT][2] = {
-	{"Player.graphml", "player.graphml"},
-	{"PlayerSpeed01.graphml", nullptr},
-	{"PlayerSpeed02.graphml", nullptr},
-	{"InTheAir.graphml", nullptr},
-	{"OnAGrind.graphml", nullptr},
-	{"LipTricks.graphml", nullptr},
-	{"PlayerStartChallenge.graphml", nullptr},
+const char* const GS3DStuff::PRELOAD_GROUPS[PRELOAD_GROUP_COUNT] = {
+	"Player.graphml", "PlayerSpeed01.graphml", "PlayerSpeed02.graphml", "InTheAir.graphml",
+	"OnAGrind.graphml", "LipTricks.graphml", "PlayerStartChallenge.graphml",
 };
 
 namespace
@@ -66,13 +61,8 @@ const int TEXT_HUD = 30;
 const int TEXT_CHALLENGE = 31;
 //! The pause menu's text groups are numbered from 1: step 9 reloads group 1.
 const int TEXT_MENU_OFFSET = 8;
-const int CAREER_TUTORIAL_PENDING = 1;
-
-zaz::video::IVideoDriver* videoDriver()
-{
-	zaz::DazizidoDevice* device = Application::GetInstance().m_zazDevice;
-	return device ? device->getVideoDriver() : nullptr;
-}
+//! A character record's tutorial value once that character has done the tutorial.
+const int TUTORIAL_DONE = 1;
 
 zaz::scene::ISceneManager* deviceSceneManager()
 {
@@ -112,7 +102,7 @@ void GS3DStuff::chooseLoadingBackground()
 {
 	removeLoadingBackground();
 	const int i = Random::GetRandom(0, LOADING_BACKGROUND_COUNT) + 1;
-	zaz::video::IVideoDriver* driver = videoDriver();
+	zaz::video::IVideoDriver* driver = Application::s_videoDriver;
 	m_loadingImage = driver ? driver->getTexture(LoadingBackgroundName(i).c_str()) : nullptr;
 	// A background that cannot be loaded leaves the loading movie over the cleared screen.
 	if (!m_loadingImage)
@@ -123,7 +113,7 @@ void GS3DStuff::chooseLoadingBackground()
 
 void GS3DStuff::removeLoadingBackground()
 {
-	zaz::video::IVideoDriver* driver = videoDriver();
+	zaz::video::IVideoDriver* driver = Application::s_videoDriver;
 	if (m_loadingImage && driver)
 		driver->removeTexture(m_loadingImage);
 	m_loadingImage = nullptr;
@@ -192,8 +182,8 @@ void GS3DStuff::loadLevelStep(int k)
 	}
 }
 
-// A career run offers to skip the tutorial when another character has already done it and the current one
-// has not said either way.
+// A career run offers to skip the tutorial when another character has already done it and the current one has
+// not.
 void GS3DStuff::checkTutorial()
 {
 	const int current = World::GetInstance().m_character;
@@ -204,7 +194,7 @@ void GS3DStuff::checkTutorial()
 		SkaterConfiguration record;
 		// A record that cannot be loaded counts as one without the tutorial done.
 		if (!resource || record.Load(resource->m_saveFile) != StorageLoadResult::LOADED ||
-		    record.m_tutorial != CAREER_TUTORIAL_PENDING)
+		    record.m_tutorial != TUTORIAL_DONE)
 			continue;
 		if (static_cast<int>(character) == current)
 			return;
@@ -218,9 +208,7 @@ void GS3DStuff::checkTutorial()
 void GS3DStuff::preloadGroup(int group)
 {
 	if (FileManager* files = FileManager::s_mgr)
-		for (const char* name : PRELOAD_GROUPS[group])
-			if (name)
-				files->_Load(files->_GetId(name), nullptr, false);
+		files->_Load(files->_GetId(PRELOAD_GROUPS[group]), nullptr, false);
 	m_preloadedGroups = group + 1;
 }
 
@@ -229,9 +217,7 @@ void GS3DStuff::releasePreloads()
 {
 	if (FileManager* files = FileManager::s_mgr)
 		for (int group = 0; group < m_preloadedGroups; ++group)
-			for (const char* name : PRELOAD_GROUPS[group])
-				if (name)
-					files->_Unload(files->_GetId(name));
+			files->_Unload(files->_GetId(PRELOAD_GROUPS[group]));
 	m_preloadedGroups = 0;
 }
 

@@ -39,6 +39,7 @@ public:
 };
 
 FakePauseMenu* g_pauseMenu = nullptr;
+const char* const MISSING_GRAPH = "LipTricks.graphml";
 
 IPauseMenu* makePauseMenu(GameMenuController*)
 {
@@ -48,12 +49,7 @@ IPauseMenu* makePauseMenu(GameMenuController*)
 //! The graphs the run preloads, as the resource map names them.
 std::vector<std::string> preloadedNames()
 {
-	std::vector<std::string> names;
-	for (const auto& group : GS3DStuff::PRELOAD_GROUPS)
-		for (const char* name : group)
-			if (name)
-				names.push_back(name);
-	return names;
+	return std::vector<std::string>(std::begin(GS3DStuff::PRELOAD_GROUPS), std::end(GS3DStuff::PRELOAD_GROUPS));
 }
 
 class RunState : public ApplicationFixture
@@ -66,10 +62,10 @@ protected:
 		zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
 		level = std::make_unique<leveltest::LevelFolder>();
 		level->write(fixtures::level::skatePark(leveltest::PRS));
-		// The graphs exist only to be preloaded: any bytes will do. "player.graphml" is left out of the map.
+		// The graphs exist only to be preloaded: any bytes will do. "LipTricks.graphml" is left out of the map.
 		std::vector<std::pair<std::string, int32_t>> files;
 		for (const std::string& name : preloadedNames())
-			if (name != "player.graphml")
+			if (name != MISSING_GRAPH)
 			{
 				level->app.write(name, std::string(16, 'g'));
 				files.push_back({name, 16});
@@ -153,7 +149,7 @@ TEST_F(RunState, TheLevelLoadsInOnePlusTheWorldsStepsPlusFifteenUpdates)
 	ASSERT_NE(g_pauseMenu, nullptr);
 	EXPECT_EQ(g_pauseMenu->inits, 1);
 	for (const std::string& name : preloadedNames())
-		if (name != "player.graphml")
+		if (name != MISSING_GRAPH)
 			EXPECT_EQ(references(name), 1) << name << " is held for the run";
 
 	quiet([&] { sm->popState(); });
@@ -219,8 +215,10 @@ TEST_F(RunState, APauseRequestOpensThePauseMenuAndTheWorldWaitsForItToClose)
 	EXPECT_TRUE(app.m_bPaused);
 	EXPECT_TRUE(app.m_bPauseRequested);
 	g_fakeNow += 5000;
+	m_device->getTimer()->tick();
 	zaz::isInterrupted = false;
 	quiet([&] { app.Resume(); });
+	m_device->getTimer()->tick();
 	EXPECT_EQ(m_device->getTimer()->getTime(), virtualBefore) << "the world's time did not run while paused";
 
 	quiet([&] { sm->update(33); });
@@ -238,6 +236,7 @@ TEST_F(RunState, APauseRequestOpensThePauseMenuAndTheWorldWaitsForItToClose)
 	EXPECT_FALSE(HudMenu::m_hudMenu->m_isPaused);
 	EXPECT_FALSE(g_pauseMenu->m_menu.m_enabled);
 	g_fakeNow += 100;
+	m_device->getTimer()->tick();
 	EXPECT_EQ(m_device->getTimer()->getTime(), virtualBefore + 100) << "the world's time goes on from where it stopped";
 }
 
@@ -250,6 +249,30 @@ TEST_F(RunState, WithoutAPauseMenuAPauseRequestLeavesPlayRunning)
 	quiet([&] { sm->update(33); });
 	EXPECT_FALSE(run->m_isInMenu);
 	EXPECT_FALSE(app.m_bPauseRequested);
+}
+
+TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	EXPECT_EQ(HudMenu::m_hudMenu->m_totalScore, 0);
+	quiet([&] {
+		app.m_eventManager->raise(EvTrickDone(1, 100, false));
+		app.m_eventManager->raise(EvTrickCompleted(0));
+	});
+	EXPECT_GT(HudMenu::m_hudMenu->m_totalScore, 0) << "a landed trick scores on the run's HUD";
+	EXPECT_TRUE(HudMenu::m_hudMenu->m_hasLandedMove);
+
+	quiet([&] { app.m_eventManager->raise(EvBalanceInit(2, 10, 20)); });
+	EXPECT_TRUE(run->m_isbalance) << "the balance gauge is shown";
+	quiet([&] { app.m_eventManager->raise(EvBalanceDeinit()); });
+	EXPECT_FALSE(run->m_isbalance);
+
+	quiet([&] { app.m_eventManager->raise(EvShowDialogHud()); });
+	EXPECT_TRUE(app.m_bIsHUDShow);
+	quiet([&] { app.m_eventManager->raise(EvHideDialogHud()); });
+	EXPECT_FALSE(app.m_bIsHUDShow);
 }
 
 TEST_F(RunState, TheDevelopmentKeyHTogglesTheHudOncePerPressAndRelease)

@@ -16,7 +16,7 @@
 namespace
 {
 const int TWIPS = 20;
-const int DEFINE_SHAPE3 = 32; // the shape tag whose colours carry alpha
+const int DEFINE_SHAPE3 = 32; // the shape tag the HUD's squares go in: their colours carry alpha
 const int STICK = 80;      // side of the stick's touch area, pixels
 const int KNOB = 24;       // side of the knob
 const int BUTTON = 56;     // side of the A and B buttons
@@ -141,12 +141,12 @@ void addHudMovie(DemoFolder& folder)
 
 	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
 	movie.setBackgroundColor(0, 0, 0);
-	movie.tag(DEFINE_SHAPE3, square(STICK_SHAPE, STICK, 255, 255, 255, 64)).tag(DEFINE_SHAPE3, square(STICK_LIT_SHAPE, STICK, 255, 255, 255, 128));
-	movie.tag(DEFINE_SHAPE3, square(KNOB_SHAPE, KNOB, 255, 255, 255, 200));
-	movie.tag(DEFINE_SHAPE3, square(A_SHAPE, BUTTON, 40, 160, 40, 160)).tag(DEFINE_SHAPE3, square(A_LIT_SHAPE, BUTTON, 80, 255, 80, 220));
-	movie.tag(DEFINE_SHAPE3, square(B_SHAPE, BUTTON, 160, 40, 40, 160)).tag(DEFINE_SHAPE3, square(B_LIT_SHAPE, BUTTON, 255, 80, 80, 220));
-	movie.tag(DEFINE_SHAPE3, square(SMALL_SHAPE, SMALL, 200, 200, 200, 160)).tag(DEFINE_SHAPE3, square(GAUGE_SHAPE, 8, 255, 200, 0));
-	movie.tag(DEFINE_SHAPE3, square(AREA_SHAPE, STICK, 0, 0, 0, 0)); // the touch area is seen through
+	movie.tag(32, square(STICK_SHAPE, STICK, 255, 255, 255, 64)).tag(32, square(STICK_LIT_SHAPE, STICK, 255, 255, 255, 128));
+	movie.tag(32, square(KNOB_SHAPE, KNOB, 255, 255, 255, 200));
+	movie.tag(32, square(A_SHAPE, BUTTON, 40, 160, 40, 160)).tag(32, square(A_LIT_SHAPE, BUTTON, 80, 255, 80, 220));
+	movie.tag(32, square(B_SHAPE, BUTTON, 160, 40, 40, 160)).tag(32, square(B_LIT_SHAPE, BUTTON, 255, 80, 80, 220));
+	movie.tag(32, square(SMALL_SHAPE, SMALL, 200, 200, 200, 160)).tag(32, square(GAUGE_SHAPE, 8, 255, 200, 0));
+	movie.tag(32, square(AREA_SHAPE, STICK, 0, 0, 0, 0)); // the touch area is seen through
 	movie.defineSprite(AREA_CLIP, 2, control(AREA_SHAPE, AREA_SHAPE));
 	movie.defineSprite(PAD_CLIP, 2, control(STICK_SHAPE, STICK_LIT_SHAPE));
 	movie.defineSprite(KNOB_CLIP, 1, still(KNOB_SHAPE, 1));

@@ -1,7 +1,8 @@
 // The screens around a run: the seven loading backgrounds "loading_bg01.tga" to "loading_bg07.tga" and the
 // sprites of the loading-picture and logo states, "loading.bsprite" and "drugs.bsprite" with their pictures.
 // Every picture is asymmetric: a red block in its top-left corner and a green bar along its bottom, so a
-// picture shown turned, mirrored or upside down is seen at once; each background has its own hue and number.
+// picture shown turned, mirrored or upside down is seen at once; each background has its own hue and its number
+// as a row of squares.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -37,9 +38,10 @@ Picture loadingBackground(int i)
 	Picture picture(WIDTH, HEIGHT, top);
 	picture.verticalGradient(top, {uint8_t(top.r / 3), uint8_t(top.g / 3), uint8_t(top.b / 3)});
 	drawOrientationMarks(picture);
-	const std::string number = "0" + std::to_string(i);
-	picture.text(WIDTH - Picture::textWidth(number, 6) - 20, 20, number, 6, {240, 240, 240});
-	picture.text(60, 120, "LOADING", 5, {220, 220, 230});
+	// Its number as a row of white squares along the top right, and the game's name.
+	for (int n = 0; n < i; ++n)
+		picture.fillRect(WIDTH - 24 - n * 20, 12, 12, 12, {240, 240, 240});
+	picture.text((WIDTH - Picture::textWidth("SKATE", 8)) / 2, 110, "SKATE", 8, {220, 220, 230});
 	return picture;
 }
 
@@ -82,7 +84,7 @@ void addRunScreens(DemoFolder& folder)
 	for (int i = 1; i <= 7; ++i)
 		folder.add("loading_bg0" + std::to_string(i) + ".tga", loadingBackground(i).tga());
 	folder.add("loading.bsprite", wholePictureSprite());
-	folder.add("loading.tga", titledPicture("LOADING", {30, 30, 60}).tga());
+	folder.add("loading.tga", titledPicture("SKATE", {30, 30, 60}).tga());
 	folder.add("drugs.bsprite", wholePictureSprite());
-	folder.add("drugs.tga", titledPicture("LOGO", {60, 30, 30}).tga());
+	folder.add("drugs.tga", titledPicture("DEMO", {60, 30, 30}).tga());
 }
