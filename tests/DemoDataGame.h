@@ -109,7 +109,7 @@ public:
 	}
 
 	//! Sends a signal to the running game (SIGSTOP holds it still while a test changes its surroundings).
-	bool signal(int number) { return m_pid > 0 && kill(m_pid, number) == 0; }
+	bool signal(int number) { return m_pid > 0 && ::kill(m_pid, number) == 0; }
 
 	std::string log() const
 	{
