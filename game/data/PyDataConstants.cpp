@@ -100,6 +100,8 @@ zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 	return keyIt->second;
 }
 
+// Intended: one line with the name and what the lookup gives, not the report and the name on two lines: a log
+// read line by line (or filtered) keeps them together.
 void PyDataConstants::reportUnknownOnce(const std::string& name, const std::string& line) const
 {
 	if (m_reportedUnknown.insert(name).second)
