@@ -108,6 +108,9 @@ public:
 		return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
 	}
 
+	//! Sends a signal to the running game (SIGSTOP holds it still while a test changes its surroundings).
+	bool signal(int number) { return m_pid > 0 && ::kill(m_pid, number) == 0; }
+
 	std::string log() const
 	{
 		std::ifstream in(logPath(), std::ios::binary);

@@ -19,16 +19,17 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 	EXPECT_EQ("", troubleLines(log));
 }
 
-TEST(DemoDataRun, TroubleWordsFindTheReportsOfAnEmptyFolder)
+TEST(DemoDataRun, AFolderWithNothingToPlayEndsTheStartWithAFailure)
 {
-	// The same check on a folder with nothing but the game: every missing file must show.
+	// The same check on a folder with nothing but the game: the missing files show, and the start ends.
 	DemoDataGame game;
 	std::filesystem::create_directories(game.folder());
 	std::filesystem::create_symlink(SKATE_PROGRAM, game.path("skate"));
 	ASSERT_TRUE(game.start("LANG=de_DE.UTF-8"));
-	EXPECT_EQ(0, game.wait(60)) << game.log();
+	EXPECT_EQ(1, game.wait(60)) << game.log();
 	const std::string trouble = troubleLines(game.log());
-	for (const char* file : {"system_pycst.bin", "zzzz_mapping.bin", "SkaterInventory.gmap", "splash logo", "Loading movie"})
+	for (const char* file : {"system_pycst.bin", "zzzz_mapping.bin"})
 		EXPECT_NE(std::string::npos, trouble.find(file)) << file << " is not reported in:\n" << trouble;
+	EXPECT_NE(std::string::npos, game.log().find("No game data in " + game.folder() + "/: nothing to play")) << game.log();
 }
 } // namespace

@@ -1,68 +1,15 @@
 // The game's window on a real X server during the splash: the demo logo is shown right side up in the
 // 480 x 320 landscape window, each of its four corner colours in its own corner.
 #include "DemoDataGame.h"
+#include "XScreenshot.h"
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace
 {
-struct Rgb
-{
-	int r = -1, g = -1, b = -1;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-	return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-//! A screenshot of the whole X screen, taken by ImageMagick's import as a binary PPM.
-class Screenshot
-{
-public:
-	bool take(const std::string& display, const std::string& file)
-	{
-		const std::string command = "DISPLAY=" + display + " import -window root -depth 8 ppm:" + file + " 2> /dev/null";
-		if (std::system(command.c_str()) != 0)
-			return false;
-		std::ifstream in(file, std::ios::binary);
-		std::string magic;
-		int maxValue = 0;
-		in >> magic >> m_width >> m_height >> maxValue;
-		in.get(); // the one blank before the samples
-		m_samples.assign(static_cast<size_t>(m_width) * m_height * 3, 0);
-		in.read(reinterpret_cast<char*>(m_samples.data()), static_cast<std::streamsize>(m_samples.size()));
-		return magic == "P6" && maxValue == 255 && in.gcount() == static_cast<std::streamsize>(m_samples.size());
-	}
-
-	Rgb pixel(int x, int y) const
-	{
-		if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-			return {};
-		const unsigned char* p = &m_samples[(static_cast<size_t>(y) * m_width + x) * 3];
-		return {p[0], p[1], p[2]};
-	}
-
-private:
-	int m_width = 0, m_height = 0;
-	std::vector<unsigned char> m_samples;
-};
-
-//! Each channel either high (at least 200) or low (at most 60), as the 16-bit frame keeps a pure colour.
-bool looksLike(const Rgb& seen, const Rgb& pure)
-{
-	auto near = [](int value, int target) { return target ? value >= 200 : value >= 0 && value <= 60; };
-	return near(seen.r, pure.r) && near(seen.g, pure.g) && near(seen.b, pure.b);
-}
-
 TEST(SplashWindow, LogoStandsUprightInTheLandscapeWindow)
 {
 	XvfbServer server;
@@ -76,16 +23,11 @@ TEST(SplashWindow, LogoStandsUprightInTheLandscapeWindow)
 	// The logo's corners, in the window's landscape frame: 40-pixel squares, sampled 20 pixels in.
 	const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0};
 	const std::string shotFile = game.folder() + "/../screen.ppm";
-	Screenshot shot;
-	bool logoSeen = false;
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-	while (!logoSeen && game.running() && std::chrono::steady_clock::now() < deadline)
-	{
-		// The window opens black; the first frame of the splash shows the logo.
-		logoSeen = shot.take(server.display(), shotFile) && !looksLike(shot.pixel(20, 20), black);
-		if (!logoSeen)
-			std::this_thread::sleep_for(std::chrono::milliseconds(100));
-	}
+	XScreenshot shot;
+	// The window opens black; the first frame of the splash shows the logo.
+	const bool logoSeen = waitForScreen(
+		shot, server.display(), shotFile, 30, [&](const XScreenshot& s) { return !looksLike(s.pixel(20, 20), black); },
+		[&] { return game.running(); });
 	ASSERT_TRUE(logoSeen) << "nothing was drawn in the window's top-left corner\n" << game.log();
 	EXPECT_TRUE(looksLike(shot.pixel(20, 20), red)) << "top-left " << shot.pixel(20, 20);
 	EXPECT_TRUE(looksLike(shot.pixel(459, 20), green)) << "top-right " << shot.pixel(459, 20);

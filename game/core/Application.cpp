@@ -142,8 +142,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_stateMachine = new StateMachine();
 	m_pydataArrays = new PyDataArrays();
 	createReplayServices();
-	LoadChallengeValues();
-	LoadTrophyValues();
+	LoadProfileValues();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
 	m_replayManager->Init(nullptr);
 	startMenuLayer();

@@ -136,6 +136,9 @@ public:
 	bool OnEvent(const zaz::SEvent& event) override;
 
 	// --- Profile mirror and trophies ------------------------------------------------------------
+	//! The start-up's read of the profile: challenge values and trophies, and a warning when the stored
+	//! profile is damaged (cut short, of another size or version, or holding impossible values).
+	void LoadProfileValues();
 	StorageLoadResult LoadChallengeValues();
 	StorageLoadResult LoadTrophyValues();
 	void LoadOrientationStyle();

@@ -1,10 +1,16 @@
 // Application: the profile values mirrored in memory, their read-modify-write saves and trophy unlocking.
 #include "core/Application.h"
 
+#include "core/AppPath.h"
 #include "core/Logs.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 bool (*Application::s_notifyOnlineTrophy)(int trophyId) = nullptr;
 
@@ -34,6 +40,25 @@ int toPercent(float factor)
 {
 	return static_cast<int>(std::lround(factor * 100.0f));
 }
+
+std::string profilePath()
+{
+	std::unique_ptr<char[]> path(GetCurrentPath(ProfileFile));
+	return path.get();
+}
+
+//! What is wrong with a stored profile that loaded with `result`; null when nothing is.
+const char* profileDamage(StorageLoadResult result)
+{
+	switch (result)
+	{
+	case StorageLoadResult::TRUNCATED: return "cut short";
+	case StorageLoadResult::SIZE_MISMATCH: return "not of a profile's size";
+	case StorageLoadResult::MAJOR_VERSION_MISMATCH: return "of another version";
+	case StorageLoadResult::INVALID_RECORD: return "holding values no profile may hold";
+	default: return nullptr;
+	}
+}
 } // namespace
 
 template <class Change> void Application::saveProfile(Change change)
@@ -43,8 +68,32 @@ template <class Change> void Application::saveProfile(Change change)
 	if (result != StorageLoadResult::LOADED && result != StorageLoadResult::NO_FILE)
 		keepKnownProgress(profile);
 	change(profile);
+	errno = 0;
 	if (!profile.Save(ProfileFile))
-		Logs::error("The profile could not be saved");
+	{
+		const int saveError = errno;
+		Logs::error(("The profile could not be saved as " + profilePath() + ": " +
+		             (saveError ? std::strerror(saveError) : "unknown reason"))
+		                .c_str());
+	}
+}
+
+void Application::LoadProfileValues()
+{
+	const StorageLoadResult result = LoadChallengeValues();
+	LoadTrophyValues();
+	const char* damage = profileDamage(result);
+	if (!damage)
+		return;
+	std::error_code unknown;
+	const auto bytes = std::filesystem::file_size(profilePath(), unknown);
+	const std::string size = unknown ? std::string("size unknown")
+	                                 : std::to_string(bytes) + " of " +
+	                                       std::to_string(GameProfile::GAME_PROFILE_SIZE) + " bytes";
+	Logs::warning(("The profile " + profilePath() + " is damaged (" + damage + ": " + size + "): " +
+	               (GameProfile::HoldsStoredProfile(result) ? "only the progress it holds whole is used"
+	                                                        : "its progress is not used"))
+	                  .c_str());
 }
 
 // A profile that exists but could not be read whole gave at most part of the player's progress:

@@ -4,6 +4,7 @@
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
+#include "data/FileManager.h"
 #include "effects/CCustomZazFactory.h"
 
 #include "CFileSystem.h"
@@ -158,6 +159,12 @@ void playMovie()
 		pushQuit();
 }
 
+// Without a resource map the data folder has nothing the game could load.
+bool hasGameData()
+{
+	return FileManager::s_mgr && FileManager::s_mgr->GetNumEntries() > 0;
+}
+
 void forwardTouchToOnlineMode(zaz::s32 type, zaz::s32 x, zaz::s32 y)
 {
 	OnlineMode::updateKestra(static_cast<unsigned char>(type), static_cast<unsigned short>(x),
@@ -215,6 +222,12 @@ int main(int, char** argv)
 
 	Application& app = Application::GetInstance();
 	app.InitSDL(device);
+	if (!hasGameData())
+	{
+		std::fprintf(stderr, "No game data in %s: nothing to play (./run writes a demo data folder)\n", g_appPath);
+		app.Quit();
+		return 1;
+	}
 	runMainLoop(device, app);
 	app.Quit();
 	return 0;

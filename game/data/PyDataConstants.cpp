@@ -83,24 +83,27 @@ bool PyDataConstants::readKeys(IStreamBase* stream, const std::string& group, za
 zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 {
 	const auto groupIt = m_constants.find(group);
+	const std::string fullName = std::string(group) + "::" + key;
 	if (groupIt == m_constants.end())
 	{
-		reportUnknownOnce("Invalid class name:", group, group);
+		reportUnknownOnce(group, "Invalid class name: " + std::string(group) +
+		                             " (no such group in the constant tables; " + fullName + " reads as 0)");
 		return 0;
 	}
 	const auto keyIt = groupIt->second.find(key);
 	if (keyIt == groupIt->second.end())
 	{
-		reportUnknownOnce("Invalid member name:", key, std::string(group) + "::" + key);
+		reportUnknownOnce(fullName,
+		                  "Invalid member name: " + fullName + " (no such key in the constant tables; it reads as 0)");
 		return 0;
 	}
 	return keyIt->second;
 }
 
-void PyDataConstants::reportUnknownOnce(const char* what, const char* name, const std::string& fullName) const
+// Intended: one line with the name and what the lookup gives, not the report and the name on two lines: a log
+// read line by line (or filtered) keeps them together.
+void PyDataConstants::reportUnknownOnce(const std::string& name, const std::string& line) const
 {
-	if (!m_reportedUnknown.insert(fullName).second)
-		return;
-	Logs::error(what);
-	Logs::error(name);
+	if (m_reportedUnknown.insert(name).second)
+		Logs::error(line.c_str());
 }

@@ -32,8 +32,8 @@ public:
 
 private:
 	bool readKeys(IStreamBase* stream, const std::string& group, zaz::u32 keyCount);
-	//! fullName tells a missing group ("Group") from a missing key ("Group::Key").
-	void reportUnknownOnce(const char* what, const char* name, const std::string& fullName) const;
+	//! Logs line the first time name (a group "Group" or a key "Group::Key") is found missing.
+	void reportUnknownOnce(const std::string& name, const std::string& line) const;
 
 	std::map<std::string, std::map<std::string, zaz::s32>> m_constants;
 	mutable std::set<std::string> m_reportedUnknown;

@@ -3,6 +3,7 @@
 
 #include "core/AppPath.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,7 +55,9 @@ public:
 			return closed;
 		if (closed && !m_writeFailed && std::rename(tempPath().c_str(), m_path.c_str()) == 0)
 			return true;
+		const int failure = errno; // what the caller reports, not the clean-up's outcome
 		std::remove(tempPath().c_str());
+		errno = failure;
 		return false;
 	}
 

@@ -10,6 +10,7 @@
 #include "replay/IReplayable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -138,16 +139,10 @@ bool ReplayManager::Init(const char* fileName)
 	if (!m_pDataBuffer)
 		m_pDataBuffer = new BufferStream(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr);
 
+	// Intended: the working file is made when a recording starts, not here: a start that records nothing leaves
+	// the data folder as it was.
 	if (!named)
-	{
-		if (!openWorkingFile())
-		{
-			std::fprintf(stderr, "ReplayManager: Can't create replay file %s\n", (m_fileName + WORKING_SUFFIX).c_str());
-			return false;
-		}
-		std::fprintf(stderr, "ReplayManager: Created replay file %s\n", (m_fileName + WORKING_SUFFIX).c_str());
 		return true;
-	}
 
 	m_pDataFile = new FileStream();
 	if (!m_pDataFile->Open(fileName, Stream::MODE_READ | Stream::MODE_WRITE))
@@ -270,10 +265,7 @@ void ReplayManager::startRecording()
 		return;
 	}
 	if (!m_pDataBuffer || !openWorkingFile())
-	{
-		Logs::error(("ReplayManager: can't record: no replay file " + m_fileName + WORKING_SUFFIX).c_str());
 		return;
-	}
 	m_fileInfo.ResetRecording();
 	m_fileInfo.frameSize = frameSize;
 	m_fileInfo.framesPerBuffer = MAX_BUFFER_BYTES / frameSize;
@@ -612,10 +604,15 @@ bool ReplayManager::openWorkingFile()
 	if (m_pDataFile && m_fileIsWorkingCopy)
 		return true;
 	FileStream* file = new FileStream();
+	errno = 0;
 	if (!file->Open((m_fileName + WORKING_SUFFIX).c_str(),
 	                Stream::MODE_READ | Stream::MODE_WRITE | Stream::MODE_CREATE))
 	{
+		const int openError = errno;
 		delete file;
+		Logs::error(("ReplayManager: can't record: the replay file " + mappedPath(m_fileName + WORKING_SUFFIX) +
+		             " cannot be created: " + (openError ? std::strerror(openError) : "unknown reason"))
+		                .c_str());
 		return false;
 	}
 	closeFile();

@@ -80,9 +80,9 @@ public:
 	ReplayManager(const ReplayManager&) = delete;
 	ReplayManager& operator=(const ReplayManager&) = delete;
 
-	//! Without a name prepares a new recording of REPLAY_FILE_NAME; with one opens that replay file for playback.
-	//! False, with a line on standard error, when the file cannot be made or opened or its header is damaged (a
-	//! damaged file is moved aside to "<file>.damaged").
+	//! Without a name prepares a new recording of REPLAY_FILE_NAME (its working file is made when recording starts);
+	//! with one opens that replay file for playback. False, with a line on standard error, when the named file cannot
+	//! be opened or its header is damaged (a damaged file is moved aside to "<file>.damaged").
 	virtual bool Init(const char* fileName);
 	//! One recording or playback step of dt seconds; nothing while idle or paused.
 	virtual void update(double dt);

@@ -5,9 +5,11 @@
 #include "core/Logs.h"
 #include "data/FileManager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 const char* const LANGUAGE_NAMES[None] = {"EN", "FR", "DE", "SP", "IT", "JP"};
@@ -101,11 +103,9 @@ bool readBody(BoundedReader& in, StringTable& table, bool load)
 	return true;
 }
 
-void logRefused(const char* name, const char* why)
+void logRefused(const char* name, const std::string& why)
 {
-	char line[256];
-	std::snprintf(line, sizeof line, "StringMgr: '%s' refused: %s", name, why);
-	Logs::error(line);
+	Logs::error(("StringMgr: '" + std::string(name) + "' refused: " + why).c_str());
 }
 } // namespace
 
@@ -145,10 +145,15 @@ bool StringMgr::SetLanguage(TypeLanguage language)
 	FileManager* files = FileManager::s_mgr;
 	const int id = files ? files->_GetId(name) : -1;
 	int size = 0;
+	errno = 0;
 	void* data = id >= 0 ? files->_Load(id, &size, false) : nullptr;
 	if (data == nullptr)
 	{
-		logRefused(name, "missing from the resource map");
+		const int readError = errno;
+		logRefused(name, id < 0 ? std::string("not in the resource map")
+		                        : "its file " + std::string(files->_GetDvdName(id)) +
+		                              (readError ? std::string(" cannot be read: ") + std::strerror(readError)
+		                                         : std::string(" is shorter than the resource map says")));
 		m_loadAllTable = false;
 		return false;
 	}

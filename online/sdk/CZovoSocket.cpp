@@ -1,4 +1,4 @@
-// SDL_net sockets for the SDK, with the blocking TCP open moved to a worker thread.
+// SDL_net sockets for the SDK, with the blocking host-name lookup and TCP open moved to worker threads.
 #include "CZovoSocket.h"
 
 #include "OvrinApi.h"
@@ -7,11 +7,15 @@
 #include <platform/pdk.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <netdb.h>
 #include <pthread.h>
+#include <resolv.h>
 #include <unistd.h>
 
 //! One connection attempt. The worker owns a share, so a late result lands here and never in a freed socket.
@@ -25,16 +29,89 @@ struct CZovoSocket::ConnectAttempt
 	bool printsProgress = false;
 };
 
+//! One host-name lookup, shared with its worker like a connection attempt.
+struct CZovoSocket::LookupAttempt
+{
+	std::mutex mutex;
+	std::string name;
+	uint16_t port = 0;
+	OvrinHostCache::Address address;
+	bool finished = false;
+	bool resolved = false;
+};
+
 namespace
 {
-bool resolveWithSdl(const std::string& name, uint16_t port, OvrinHostCache::Address& out)
+//! SKATE_NAME_SERVER ("address" or "address:port") names the one name server this thread's lookups ask instead of
+//! the system's, so that a test can stand in for the network's name service. False when it is unset or unreadable.
+bool useNameServerFromEnvironment()
 {
-	IPaddress ip;
-	if (SDLNet_ResolveHost(&ip, name.c_str(), port) != 0)
+	const char* setting = std::getenv("SKATE_NAME_SERVER");
+	if (!setting || !*setting)
 		return false;
-	out.host = ip.host;
-	out.port = ip.port;
+	std::string address = setting;
+	unsigned long port = NS_DEFAULTPORT;
+	const size_t colon = address.find(':');
+	if (colon != std::string::npos)
+	{
+		port = std::strtoul(address.c_str() + colon + 1, nullptr, 10);
+		address.resize(colon);
+	}
+	in_addr host;
+	if (port == 0 || port > 65535 || inet_aton(address.c_str(), &host) == 0 || res_init() != 0)
+		return false;
+	// The resolver state is the calling thread's own; without RES_NORELOAD the next lookup would read the
+	// system's configuration back.
+	_res.nscount = 1;
+	_res.nsaddr_list[0].sin_family = AF_INET;
+	_res.nsaddr_list[0].sin_port = htons(uint16_t(port));
+	_res.nsaddr_list[0].sin_addr = host;
+	_res.options |= RES_NORELOAD;
 	return true;
+}
+
+//! Resolves an IPv4 address (blocking); thread-safe, unlike the gethostbyname under SDLNet_ResolveHost.
+bool resolveWithSystem(const std::string& name, uint16_t port, OvrinHostCache::Address& out)
+{
+	useNameServerFromEnvironment();
+	addrinfo hints{};
+	hints.ai_family = AF_INET;
+	hints.ai_socktype = SOCK_STREAM;
+	addrinfo* found = nullptr;
+	if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found)
+		return false;
+	out.host = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+	out.port = htons(port);
+	freeaddrinfo(found);
+	return true;
+}
+
+//! Runs work on a detached thread that holds its own share of the attempt, so a result that comes after the
+//! socket gave up or went lands in the attempt and nowhere else. False when no thread can be had.
+template <class Attempt> bool runDetached(const std::shared_ptr<Attempt>& attempt, void (*work)(Attempt&))
+{
+	struct Job
+	{
+		std::shared_ptr<Attempt> attempt;
+		void (*work)(Attempt&);
+	};
+	auto* job = new Job{attempt, work};
+	pthread_attr_t attributes;
+	pthread_attr_init(&attributes);
+	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+	pthread_t thread;
+	const int created = pthread_create(
+		&thread, &attributes,
+		[](void* started) -> void* {
+			std::unique_ptr<Job> owned(static_cast<Job*>(started));
+			owned->work(*owned->attempt);
+			return nullptr;
+		},
+		job);
+	pthread_attr_destroy(&attributes);
+	if (created != 0)
+		delete job;
+	return created == 0;
 }
 
 void printDottedAddress(uint32_t networkHost, char* out)
@@ -86,14 +163,78 @@ void CZovoSocket::Clearup(OvrinEdition& edition)
 
 bool CZovoSocket::GetHostByName(const char* name)
 {
-	int before = m_edition.hosts.Count();
-	if (!m_edition.hosts.Find(name, m_port, resolveWithSdl, m_address))
+	if (m_edition.hosts.Lookup(name, m_port, m_address))
+		return true;
+	if (!OvrinHostCache::IsValidName(name))
 		return false;
-	if (m_edition.printsSocketProgress && m_edition.hosts.Count() != before)
+	in_addr dotted;
+	if (inet_aton(name, &dotted) != 0) // nothing to look up
+	{
+		m_address.host = dotted.s_addr;
+		m_address.port = htons(m_port);
+		return true;
+	}
+	if (m_lookup && (m_lookup->name != name || m_lookup->port != m_port))
+		m_lookup.reset(); // another name now: the old lookup finishes into its own attempt
+	if (!m_lookup)
+	{
+		startLookupWorker(name);
+		return false;
+	}
+	return pollLookupWorker();
+}
+
+bool CZovoSocket::resolveNow(const char* name)
+{
+	if (!m_edition.hosts.Find(name, m_port, resolveWithSystem, m_address))
+		return false;
+	m_lookup.reset();
+	return true;
+}
+
+void CZovoSocket::startLookupWorker(const char* name)
+{
+	m_lookup = std::make_shared<LookupAttempt>();
+	m_lookup->name = name;
+	m_lookup->port = m_port;
+	if (!runDetached<LookupAttempt>(m_lookup, lookupWorker))
+		m_lookup.reset(); // the next poll tries again
+}
+
+void CZovoSocket::lookupWorker(LookupAttempt& attempt)
+{
+	std::string name;
+	uint16_t port;
+	{
+		std::lock_guard<std::mutex> lock(attempt.mutex);
+		name = attempt.name;
+		port = attempt.port;
+	}
+	OvrinHostCache::Address address;
+	const bool resolved = resolveWithSystem(name, port, address);
+	std::lock_guard<std::mutex> lock(attempt.mutex);
+	attempt.address = address;
+	attempt.resolved = resolved;
+	attempt.finished = true;
+}
+
+bool CZovoSocket::pollLookupWorker()
+{
+	std::shared_ptr<LookupAttempt> attempt = m_lookup;
+	std::lock_guard<std::mutex> lock(attempt->mutex);
+	if (!attempt->finished)
+		return false;
+	m_lookup.reset(); // a failed name is looked up afresh at the next poll
+	if (!attempt->resolved)
+		return false;
+	m_edition.hosts.Add(attempt->name, attempt->port, attempt->address);
+	m_address = attempt->address;
+	if (m_edition.printsSocketProgress)
 	{
 		char dotted[16];
 		printDottedAddress(m_address.host, dotted);
-		std::printf("CZovoSocket::GetHostByName: Resolve host: %s [%s], port [%d] \n", name, dotted, int(m_port));
+		std::printf("CZovoSocket::GetHostByName: Resolve host: %s [%s], port [%d] \n", attempt->name.c_str(), dotted,
+		            int(m_port));
 	}
 	return true;
 }
@@ -116,19 +257,11 @@ void CZovoSocket::startConnectWorker()
 	m_attempt->address.host = m_address.host;
 	m_attempt->address.port = m_address.port;
 	m_attempt->printsProgress = m_edition.printsSocketProgress;
-	// The worker holds its own share of the attempt, so it runs detached and is never joined.
-	auto* share = new std::shared_ptr<ConnectAttempt>(m_attempt);
-	pthread_attr_t attributes;
-	pthread_attr_init(&attributes);
-	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-	pthread_t thread;
-	int created = pthread_create(&thread, &attributes, connectWorker, share);
-	pthread_attr_destroy(&attributes);
+	const bool started = runDetached<ConnectAttempt>(m_attempt, connectWorker);
 	if (m_edition.printsSocketProgress)
-		std::printf("Create thread %d\n", created);
-	if (created != 0)
+		std::printf("Create thread %d\n", started ? 0 : 1);
+	if (!started)
 	{
-		delete share;
 		m_attempt.reset();
 		m_connectState = CONNECT_FAILED;
 		return;
@@ -136,30 +269,27 @@ void CZovoSocket::startConnectWorker()
 	m_connectState = CONNECT_PENDING;
 }
 
-void* CZovoSocket::connectWorker(void* share)
+void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 {
-	std::shared_ptr<ConnectAttempt> attempt = *static_cast<std::shared_ptr<ConnectAttempt>*>(share);
-	delete static_cast<std::shared_ptr<ConnectAttempt>*>(share);
-	if (attempt->printsProgress)
+	if (attempt.printsProgress)
 		std::printf("Thread connect run \n");
 	IPaddress address;
 	{
-		std::lock_guard<std::mutex> lock(attempt->mutex);
-		address = attempt->address;
+		std::lock_guard<std::mutex> lock(attempt.mutex);
+		address = attempt.address;
 	}
 	TCPsocket socket = SDLNet_TCP_Open(&address);
-	std::lock_guard<std::mutex> lock(attempt->mutex);
-	attempt->finished = true;
-	if (attempt->abandoned)
+	std::lock_guard<std::mutex> lock(attempt.mutex);
+	attempt.finished = true;
+	if (attempt.abandoned)
 	{
 		if (socket)
 			SDLNet_TCP_Close(socket);
-		return nullptr;
+		return;
 	}
-	attempt->socket = socket;
-	if (socket && attempt->printsProgress)
+	attempt.socket = socket;
+	if (socket && attempt.printsProgress)
 		std::printf("Thread connect end \n");
-	return nullptr;
 }
 
 void CZovoSocket::pollConnectWorker()
@@ -318,8 +448,7 @@ uint32_t CZovoSocket::getIpFromString(const char* text)
 int CZovoSocket::ResolveHost(const char* name, uint16_t port, IPaddress* address)
 {
 	OvrinHostCache::Address resolved;
-	if (!name || !*name || std::strlen(name) > OvrinHostCache::kMaxNameChars || !address ||
-	    !resolveWithSdl(name, port, resolved))
+	if (!OvrinHostCache::IsValidName(name) || !address || !resolveWithSystem(name, port, resolved))
 		return 0;
 	address->host = resolved.host;
 	address->port = resolved.port;
@@ -331,7 +460,7 @@ void CZovoSocket::TransToIp(char* text)
 	if (!text)
 		return;
 	OvrinHostCache::Address resolved;
-	if (!*text || !m_edition.hosts.Find(text, m_port, resolveWithSdl, resolved))
+	if (!*text || !m_edition.hosts.Find(text, m_port, resolveWithSystem, resolved))
 	{
 		*text = '\0';
 		return;
@@ -373,7 +502,7 @@ bool CZovoSocket::Bind(const char* name, uint16_t port)
 	if (m_edition.printsSocketProgress)
 		std::printf("CZovoSocket::Bind: %s \n", name ? name : "");
 	m_port = port;
-	if (!GetHostByName(name))
+	if (!resolveNow(name))
 		return false;
 	m_hostName = name;
 	return true;

@@ -1,4 +1,5 @@
-// The SDK's socket on this platform: SDL_net TCP with the connection opened on a short-lived worker thread.
+// The SDK's socket on this platform: SDL_net TCP, with host names looked up and connections opened on short-lived
+// worker threads that the main thread polls.
 #ifndef CZOVO_SOCKET_H
 #define CZOVO_SOCKET_H
 
@@ -21,6 +22,8 @@ public:
 	static bool Startup(OvrinEdition& edition);
 	static void Clearup(OvrinEdition& edition);
 
+	//! Whether name's address at the socket's port is known: from the host cache, else a lookup is started on a
+	//! worker (or polled when one is running) and this answers false until it has finished. Never blocks.
 	bool GetHostByName(const char* name) override;
 	bool CreateSocket() override { return true; }
 	bool Connect() override;
@@ -58,7 +61,7 @@ public:
 	//! Closes the socket and opens a UDP socket on the socket's port (port 0: any free port, which becomes
 	//! the socket's port); false when it cannot be opened.
 	bool CreateUdpSocket();
-	//! Looks name up and takes it and port as the socket's host.
+	//! Looks name up (blocking) and takes it and port as the socket's host.
 	bool Bind(const char* name, uint16_t port);
 	//! One waiting datagram: at most length bytes of it copied into buffer; its length (cut to length), or -1
 	//! when none is waiting. The sender becomes getRevcIP().
@@ -77,7 +80,13 @@ public:
 
 private:
 	struct ConnectAttempt;
-	static void* connectWorker(void* share);
+	struct LookupAttempt;
+	static void connectWorker(ConnectAttempt& attempt);
+	static void lookupWorker(LookupAttempt& attempt);
+	void startLookupWorker(const char* name);
+	bool pollLookupWorker();
+	//! Looks name up on the calling thread, through the host cache.
+	bool resolveNow(const char* name);
 	void startConnectWorker();
 	void pollConnectWorker();
 	void abandonConnectWorker();
@@ -93,6 +102,7 @@ private:
 	uint32_t m_nameLookupStart = 0;
 	//! Shared with the worker, which may outlive a cancelled request or this socket.
 	std::shared_ptr<ConnectAttempt> m_attempt;
+	std::shared_ptr<LookupAttempt> m_lookup;
 };
 
 #endif

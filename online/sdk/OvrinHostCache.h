@@ -24,6 +24,12 @@ public:
 	//! The address of name at port: from the three newest entries, else resolved and put first.
 	//! False for an empty or overlong name or a failed lookup.
 	bool Find(const char* name, uint16_t port, const Resolver& resolve, Address& out);
+	//! The address of name at port from the three newest entries only; false when it is not among them.
+	bool Lookup(const char* name, uint16_t port, Address& out) const;
+	//! Puts a resolved address first (a lookup that finished elsewhere).
+	void Add(const std::string& name, uint16_t port, const Address& address);
+	//! Whether name can be looked up at all: neither empty nor overlong.
+	static bool IsValidName(const char* name);
 	void Clear();
 	int Count() const { return m_count; }
 

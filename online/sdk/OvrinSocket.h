@@ -57,7 +57,7 @@ public:
 	uint32_t GetLastSendTime() const { return m_lastSendTime; }
 
 	// The platform's side, called only by Run and Cancel.
-	//! Whether the host's address is known (cache or a blocking lookup).
+	//! Whether the host's address is known; polled until it is (the platform looks names up off this thread).
 	virtual bool GetHostByName(const char* name) = 0;
 	virtual bool CreateSocket() = 0;
 	//! Polled in state 2; true once connected. Sets m_connectState.

@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/screen_turn.h"
+#include "platform/window_loss.h"
 
 #include <SDL.h>
 
@@ -20,6 +21,8 @@ namespace
 // SDL 1.2 hands the filter its own copy of each event just before queuing it, so rewriting it is safe.
 int SDLCALL filterWindowEvent(const SDL_Event* event)
 {
+    if (takeWindowSystemEvent(*event))
+        return 0;
     return turnMouseEventToPortrait(*const_cast<SDL_Event*>(event)) ? 1 : 0;
 }
 
@@ -93,6 +96,7 @@ bool window::open(bool fullScreen)
     if (!m_picture)
         return fail("SDL_CreateRGBSurfaceFrom");
     SDL_SetEventFilter(filterWindowEvent);
+    watchForWindowLoss();
     return true;
 }
 
@@ -109,6 +113,11 @@ void window::close()
 
 bool window::present(const uint8_t* portraitBottomUp)
 {
+    if (windowLost())
+    {
+        m_error = "window: the window is gone";
+        return false;
+    }
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (!m_picture || !screen || !portraitBottomUp)
     {

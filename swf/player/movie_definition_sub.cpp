@@ -119,7 +119,7 @@ void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_
 			if (loaders != nullptr && loaders[tag] != nullptr)
 				loaders[tag](in, tag, this);
 			else
-				log_msg("*** no tag loader for type %d\n", tag);
+				log_error("*** no tag loader for type %d\n", tag);
 		}
 		position = in->close_tag();
 		m_loaded_bytes = position;

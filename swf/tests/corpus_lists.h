@@ -1,4 +1,4 @@
-// The conformance corpus beside the checkout and the committed lists of what its movies do today: a check
+// The conformance corpus of the checkout (tests/corpus) and the committed lists of what its movies do today: a check
 // fails when a listed movie stops doing it, and prints the movies that now do it and are not listed yet.
 // SKATE_UPDATE_CORPUS_LISTS=1 rewrites the lists instead (scripts/update-corpus-lists).
 #ifndef SWF_TESTS_CORPUS_LISTS_H
@@ -15,7 +15,7 @@
 
 namespace corpus_lists
 {
-//! The corpus folder: SKATE_CONFORMANCE_DIR when set, else the shared folder beside the checkout.
+//! The corpus folder: SKATE_CONFORMANCE_DIR when set, else tests/corpus of the checkout.
 inline std::string corpus_folder()
 {
 	const char* from_environment = std::getenv("SKATE_CONFORMANCE_DIR");
@@ -28,8 +28,8 @@ inline bool environment_says(const char* name)
 	return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-//! The corpus always lies beside the checkout where the tests run for real: without it a check fails,
-//! unless SKATE_ALLOW_NO_CORPUS=1 lets it skip.
+//! The corpus is part of every checkout: without it a check fails, unless SKATE_ALLOW_NO_CORPUS=1 lets it
+//! skip (a trimmed copy of the sources).
 #define SKIP_OR_FAIL_WITHOUT_CORPUS(have_corpus)                                                                   \
 	do                                                                                                               \
 	{                                                                                                                \

@@ -1,4 +1,5 @@
-// DemoContent: the table of every file the game reads at start-up, with what reads it and what writes it.
+// DemoContent: the table of every file the game reads from its data folder, with what reads it and when, and what
+// writes it.
 //
 // To add a kind of content: write content/<Kind>.cpp with one function that adds its files to the
 // folder (with the fixtures writers, adding a writer there when the format has none), declare it in
@@ -80,8 +81,15 @@ const DemoContent::Kind KINDS[] = {
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},
+	{"masterplaylist.sav",
+	 "the music player, at start-up: the player's own playlist",
+	 "the game itself, when the playlist changes: never written here", nullptr},
+	{"oconf.bar",
+	 "the online service's configuration request, at start-up: the game's id and version (GGI, GameVer); "
+	 "without them no request is sent",
+	 "nobody: the demo plays offline", nullptr},
 	{"zzzz_mapping.bin",
-	 "the resource map, at start-up: every file above by id",
+	 "the resource map, at start-up: every file above that the demo data writes, by id",
 	 "fixtures::ResourceMapWriter::fromFiles", addResourceMap},
 };
 } // namespace

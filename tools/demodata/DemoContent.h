@@ -1,4 +1,5 @@
-// DemoContent: the table of every file the game reads at start-up, with what reads it and what writes it.
+// DemoContent: the table of every file the game reads from its data folder, with what reads it and when, and what
+// writes it.
 #ifndef DEMODATA_DEMO_CONTENT_H
 #define DEMODATA_DEMO_CONTENT_H
 

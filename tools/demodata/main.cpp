@@ -13,7 +13,8 @@ const int LEFT_ALONE = 3;
 void usage(std::FILE* out)
 {
 	std::fputs("usage: demodata DIR    writes the demo data folder into DIR\n"
-	           "       demodata --list lists every file the game reads at start-up and what writes it\n"
+	           "       demodata --list lists every file the game reads from its data folder: what reads it and\n"
+	           "                       when, and what writes it (the demo data, the game itself or nobody)\n"
 	           "DIR is made when missing and remade when an older demodata wrote it (see its demodata.stamp);\n"
 	           "the game's saves in it are kept. A folder with other files and no stamp is the user's own:\n"
 	           "nothing is written to it and the status is 3.\n",

@@ -26,10 +26,10 @@ def get_url(url, target):
     return action(0x83, url.encode() + b'\x00' + target.encode() + b'\x00')
 
 
-def movie(actions):
+def movie(actions, extra_tags=b''):
     # An empty stage rectangle (one byte: 0 bits per field), 12 frames per second, one frame.
     body = b'\x00' + struct.pack('<HH', 12 << 8, 1)
-    body += tag(12, actions + b'\x00') + tag(1, b'') + tag(0, b'')
+    body += extra_tags + tag(12, actions + b'\x00') + tag(1, b'') + tag(0, b'')
     return b'FWS' + bytes([6]) + struct.pack('<I', 8 + len(body)) + body
 
 

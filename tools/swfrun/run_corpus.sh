@@ -5,7 +5,7 @@
 #   run_corpus.sh SWFRUN CORPUS            check
 #   run_corpus.sh --update SWFRUN CORPUS   rewrite tracing-exactly.txt with the movies that trace exactly now
 # The corpus is SKATE_CONFORMANCE_DIR when set, else CORPUS. A missing corpus fails the check, unless
-# SKATE_ALLOW_NO_CORPUS=1 (a checkout without the shared folder beside it).
+# SKATE_ALLOW_NO_CORPUS=1 (a copy of the sources without tests/corpus).
 set -u
 update=0
 if [ "${1:-}" = --update ]; then

@@ -175,4 +175,38 @@ TEST_F(ProfileMirrorTest, DamagedProfileDoesNotLoseTheKnownProgressOnTheNextSave
 	EXPECT_TRUE(profile.m_isTrophyUnlocked[3]);
 	EXPECT_EQ(300u, std::filesystem::file_size(folder.path("gameprofile.sav.damaged")));
 }
+TEST_F(ProfileMirrorTest, AProfileCutShortIsReportedAtStartWithItsPathAndSize)
+{
+	app.SaveChallengeValue(5, 700, 0);
+	for (int bytes : {100, 499})
+	{
+		std::filesystem::resize_file(folder.path("gameprofile.sav"), bytes);
+		testing::internal::CaptureStderr();
+		app.LoadProfileValues();
+		EXPECT_EQ("WARNING: The profile " + folder.path("gameprofile.sav") + " is damaged (cut short: " +
+		              std::to_string(bytes) + " of 500 bytes): only the progress it holds whole is used\n",
+		          testing::internal::GetCapturedStderr());
+	}
+	EXPECT_EQ(700u, app.m_challengeValues[5].value) << "the value lies within the first 100 bytes";
+}
+
+TEST_F(ProfileMirrorTest, AWholeOrMissingProfileLoadsQuietly)
+{
+	testing::internal::CaptureStderr();
+	app.LoadProfileValues();
+	app.SaveChallengeValue(5, 700, 0);
+	app.LoadProfileValues();
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST_F(ProfileMirrorTest, AProfileThatCannotBeSavedSaysWhereAndWhy)
+{
+	// The save is written beside the profile first; a folder in that place cannot be.
+	std::filesystem::create_directory(folder.path("gameprofile.sav.tmp"));
+	testing::internal::CaptureStderr();
+	app.SaveChallengeValue(5, 700, 0);
+	EXPECT_EQ("ERROR: The profile could not be saved as " + folder.path("gameprofile.sav") + ": Is a directory\n",
+	          testing::internal::GetCapturedStderr());
+	EXPECT_FALSE(std::filesystem::exists(folder.path("gameprofile.sav")));
+}
 } // namespace

@@ -73,7 +73,8 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	EXPECT_EQ(app.m_soundManager, app.GetSoundManager());
 	EXPECT_NE(nullptr, app.m_musicPlayer);
 	ASSERT_NE(nullptr, app.m_replayManager);
-	EXPECT_NE(nullptr, app.m_replayManager->m_pDataFile) << "the replay file is ready for a recording";
+	EXPECT_EQ(nullptr, app.m_replayManager->m_pDataFile) << "the replay file is made when a recording starts";
+	EXPECT_FALSE(folder.exists("replay.sav.part"));
 	EXPECT_EQ(std::vector<IDrawable*>{app.m_stateMachine}, app.m_drawableSceneList);
 	EXPECT_EQ(std::vector<zaz::IEventReceiver*>{app.m_touchScreen}, app.m_eventReceivers);
 	EXPECT_NE(nullptr, dynamic_cast<GSSplash*>(app.m_stateMachine->getTopState()));

@@ -317,17 +317,31 @@ TEST_F(ReplayRecorder, AReplayCutShortOfItsFramesIsNotPlayed)
 	EXPECT_TRUE(probe.applied.empty());
 }
 
+TEST_F(ReplayRecorder, PreparingARecordingMakesNoFile)
+{
+	testing::internal::CaptureStderr();
+	ASSERT_TRUE(manager.Init(nullptr));
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
+	EXPECT_FALSE(app.exists("replay.sav.part"));
+	addProbe(20, false);
+	manager.SwitchState(ReplayManager::RECORD);
+	EXPECT_TRUE(app.exists("replay.sav.part")) << "the recording made it";
+}
+
 TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 {
 	std::filesystem::create_directory(app.path("replay.sav.part")); // the file cannot be created
 	testing::internal::CaptureStderr();
-	EXPECT_FALSE(manager.Init(nullptr));
+	EXPECT_TRUE(manager.Init(nullptr));
 	addProbe(20, false);
 	manager.SwitchState(ReplayManager::RECORD);
 	manager.update(Dt);
 	manager.SwitchState(ReplayManager::PLAYBACK);
 	const std::string log = testing::internal::GetCapturedStderr();
-	EXPECT_NE(std::string::npos, log.find("ReplayManager: Can't create replay file replay.sav.part\n")) << log;
+	// One line: the file with its folder, and the reason.
+	EXPECT_EQ("ERROR: ReplayManager: can't record: the replay file " + app.path("replay.sav.part") +
+	              " cannot be created: Is a directory\n",
+	          log);
 	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
 	EXPECT_EQ(nullptr, manager.m_pDataFile);
 }

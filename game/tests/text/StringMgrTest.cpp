@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,10 +143,21 @@ TEST_F(StringTables, NumbersTakeTheLanguagesSeparator)
 TEST_F(StringTables, AMissingFileIsRefusedAndLeavesNoTables)
 {
 	ASSERT_TRUE(load(English));
+	testing::internal::CaptureStderr();
 	EXPECT_FALSE(load(Japanese));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: StringMgr: 'text.JP.bin' refused: not in the resource map\n");
 	EXPECT_EQ(strings.GetTableCount(), 0);
 	EXPECT_EQ(strings.GetString(0), nullptr);
 	EXPECT_EQ(strings.GetString("MENU", "ADD_ALL"), nullptr);
+}
+
+TEST_F(StringTables, AFileTheMapListsButTheDiskLacksIsReportedAsSuch)
+{
+	std::filesystem::remove(app.path("text.FR.bin"));
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(load(French));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "ERROR: StringMgr: 'text.FR.bin' refused: its file text.FR.bin cannot be read: No such file or directory\n");
 }
 
 TEST(StringFile, MalformedFilesAreRefused)

@@ -2,10 +2,14 @@
 #include "CZovoSocket.h"
 #include "OvrinEdition.h"
 #include "OvrinTestSupport.h"
+#include "silent_name_server.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -229,4 +233,49 @@ TEST_F(PlatformSocket, ConnectByNameGivesUpOnAnUnresolvedNameAfterTenSeconds)
 	SetClock(4294967000u + 10000);
 	EXPECT_FALSE(socket.ConnectByName(overlong.c_str()));
 	EXPECT_TRUE(socket.IsErrorOccurred());
+}
+
+TEST_F(PlatformSocket, ANameTheNameServerNeverAnswersIsLookedUpWithoutBlockingTheCaller)
+{
+	SilentNameServer server;
+	ASSERT_NE(server.port(), 0);
+	// A lookup on the caller's thread would wait 30 s five times over before giving up.
+	setenv("SKATE_NAME_SERVER", server.setting().c_str(), 1);
+	setenv("RES_OPTIONS", "timeout:30 attempts:5", 1);
+	auto caller = std::async(std::launch::async, [&server] {
+		CZovoSocket socket(OvrinEdition::Game(), "never.answers.example", 80, nullptr);
+		bool known = false;
+		for (int i = 0; i < 100; ++i)
+			known = known || socket.GetHostByName("never.answers.example");
+		const std::string question = server.question(10000);
+		known = known || socket.GetHostByName("never.answers.example");
+		return std::make_pair(known, question);
+	});
+	const bool returned = caller.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+	unsetenv("SKATE_NAME_SERVER");
+	unsetenv("RES_OPTIONS");
+	if (!returned)
+		server.close(); // ends the held lookup, so that the caller can be collected
+	ASSERT_TRUE(returned) << "the lookup held the caller";
+	const auto outcome = caller.get();
+	EXPECT_FALSE(outcome.first) << "no answer came, so the address is not known";
+	EXPECT_TRUE(SilentNameServer::asksFor(outcome.second, "never.answers.example"))
+		<< "the lookup went out while the caller went on";
+}
+
+TEST_F(PlatformSocket, ALookedUpNameIsKnownAfterPollingAndADottedAddressAtOnce)
+{
+	CZovoSocket socket(OvrinEdition::Game(), nullptr, 8080, nullptr);
+	EXPECT_TRUE(socket.GetHostByName("10.20.30.40")) << "a dotted address needs no lookup";
+	EXPECT_EQ(OvrinEdition::Game().hosts.Count(), 0);
+	bool known = false;
+	for (int i = 0; i < 5000 && !known; ++i)
+	{
+		known = socket.GetHostByName("localhost");
+		if (!known)
+			usleep(1000);
+	}
+	ASSERT_TRUE(known);
+	EXPECT_EQ(OvrinEdition::Game().hosts.Count(), 1) << "the name went into the cache";
+	EXPECT_FALSE(socket.GetHostByName("")) << "an empty name is never looked up";
 }

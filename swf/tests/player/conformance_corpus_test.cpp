@@ -1,4 +1,4 @@
-// Every movie of the shared conformance corpus (made by authoring tools we do not have) loads, or is
+// Every movie of the conformance corpus (made by authoring tools we do not have) loads, or is
 // refused with a log line, whatever its tags; and so do damaged copies of them. The movies (and damaged
 // copies) listed beside this test load today and must go on loading. Loading must end: ctest's time-out
 // stops a hang; how fast it ends is the benchmarks' business.
