@@ -294,11 +294,14 @@ void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 
 void CZovoSocket::pollConnectWorker()
 {
-	std::lock_guard<std::mutex> lock(m_attempt->mutex);
-	if (!m_attempt->finished)
+	// The local share keeps the attempt, and so its mutex, alive until the lock is released: letting go of
+	// m_attempt under the lock could free the mutex the guard still has to unlock.
+	std::shared_ptr<ConnectAttempt> attempt = m_attempt;
+	std::lock_guard<std::mutex> lock(attempt->mutex);
+	if (!attempt->finished)
 		return;
-	m_tcp = m_attempt->socket;
-	m_attempt->socket = nullptr;
+	m_tcp = attempt->socket;
+	attempt->socket = nullptr;
 	m_attempt.reset();
 	if (m_tcp && m_set && SDLNet_TCP_AddSocket(m_set, m_tcp) != -1)
 	{
