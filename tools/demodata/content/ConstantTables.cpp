@@ -37,6 +37,8 @@ void addConstantTables(DemoFolder& folder)
 					{"maxFrontColAngleReduceSpeed", 30}, {"MinWallRideAngle", 30}, {"MinWallRideStartHeight", 100},
 					{"bailSpeedFactor", 100}, {"PlayNormalCarHitSND", 50}, {"PlayTaxiHitSND", 50},
 					{"PlayPoliceCarHitSND", 50}, {"PlayBusHitSND", 50}, {"PlayLimousineHitSND", 50}})
+			.group("Challenge", challengeConstants())
+			.group("Trophy", trophyConstants())
 			.bytes());
 	folder.add("metatypes_pycst.bin", fixtures::ConstantTableWriter().bytes());
 }

@@ -2,13 +2,24 @@
 #ifndef DEMODATA_CONTENT_CONTENT_H
 #define DEMODATA_CONTENT_CONTENT_H
 
+#include "fixtures/ConstantTableWriter.h"
+
 #include <string>
 #include <vector>
 
 class DemoFolder;
+namespace fixtures
+{
+class StringTableWriter;
+}
 
 // Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
 void addConstantTables(DemoFolder& folder);
+// The constant groups "Challenge" and "Trophy" of "Gameplay_pycst.bin" (ChallengeConstants.cpp).
+fixtures::ConstantTableWriter::Keys challengeConstants();
+fixtures::ConstantTableWriter::Keys trophyConstants();
+// The challenges' texts of one language: the tables 2 to 5 that follow the menu tables (ChallengeTexts.cpp).
+void addChallengeTexts(fixtures::StringTableWriter& texts, const char* languageCode);
 // The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
 // characters' performance table, and the skater inventory with each character's item lists.
 void addPartLibraries(DemoFolder& folder);

@@ -1,0 +1,352 @@
+// The skater's side of the challenges: creation by id with its constants in the table's order, giver
+// zones, the leave-area countdown on injected ticks, the end on flat ground with the completion saved,
+// the trophy for the 36th completion, and the skater's 137-byte replay record played back.
+#include "challenge/Challenge.h"
+#include "challenge/ChallengeServices.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "io/BufferStream.h"
+#include "skate/SkaterRideHooks.h"
+#include "skate/SkaterTestLevel.h"
+#include "world/AnimatedWorldObject.h"
+#include "world/ZoneInformation.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+
+struct Log : IEventReceiver
+{
+	std::vector<int> ids;
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		ids.push_back(event->getEventID());
+		return true;
+	}
+	int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+};
+
+class SkaterChallenge : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		services.bus = &bus;
+		services.install();
+		SkaterServices s = SkaterServices::Get();
+		s.unlockTrophy = [this](int id) { trophies.push_back(id); };
+		SkaterServices::Set(s);
+		m_previousHooks = SkaterRideHooks::Get();
+		SkaterRideHooks hooks;
+		hooks.career = [] { return true; };
+		hooks.currentArea = [this] { return area; };
+		hooks.unlockTrophy = [this](int id) { trophies.push_back(id); };
+		hooks.challengeGiverEffect = [this]() -> AnimatedWorldObject* { return giverHere ? &giver : nullptr; };
+		SkaterRideHooks::Set(hooks);
+		m_previousChallenge = ChallengeServices::Get();
+		ChallengeServices c = ChallengeServices::Get();
+		c.realTime = [this] { return services.now; };
+		c.constant = [this](const char* key) {
+			asked.push_back(key);
+			return 5;
+		};
+		c.text = [](int id) -> const char* { return id == 25 ? "Back in %d s!" : id == 26 ? "Aborted" : ""; };
+		c.bus = &bus;
+		c.saveValue = nullptr;
+		c.storedValue = nullptr;
+		ChallengeServices::Set(c);
+		for (int id = 0; id < 70; ++id)
+			bus.attach(id, &log);
+		level.AddFloor();
+		skater = level.Spawn(btVector3(0, 0, 0));
+	}
+	void TearDown() override
+	{
+		skater.reset();
+		SkaterRideHooks::Set(m_previousHooks);
+		ChallengeServices::Set(m_previousChallenge);
+	}
+
+	TestServices services;
+	EventManager bus;
+	Log log;
+	TestLevel level;
+	std::unique_ptr<Skater> skater;
+	std::vector<int> trophies;
+	std::vector<std::string> asked;
+	int area = 1;
+	bool giverHere = false;
+	AnimatedWorldObject giver{-1};
+	SkaterRideHooks m_previousHooks;
+	ChallengeServices m_previousChallenge;
+};
+
+TEST_F(SkaterChallenge, EachIdCreatesItsKindReadingItsConstantsInOrder)
+{
+	const struct
+	{
+		int id;
+		int kind;
+		std::vector<std::string> keys; // the challenge's own keys, in the order read
+	} cases[] = {
+	    {1, Challenge::HIGH_SCORE, {"a1c1ScoreTarget", "a1c1TimeLimit"}},
+	    {2, Challenge::TIME_LAP, {"a1c2TimeLimit", "a1c2WayPoints"}},
+	    {3, Challenge::TRICK_LIST, {"a1c3Bail", "a1c3List", "a1c3TimeLimit"}},
+	    {4, Challenge::TRANSFER, {"a1c4NbTransfers"}},
+	    {5, Challenge::VALVE, {"a2c1NbValves"}},
+	    {6, Challenge::FLYING_BULLET, {"a2c2TimeLimit"}},
+	    {8, Challenge::COLLECT, {"a2c4NbCollectables", "a2c4TimeLimit"}},
+	    {9, Challenge::KING, {"a3c1aScoreTarget"}},
+	    {12, Challenge::MANUAL, {"a3c4aManualType"}},
+	    {14, Challenge::TRANSFER, {"a3c2bNbTransfers"}},
+	    {23, Challenge::ROOF, {}},
+	    {28, Challenge::KING, {"a5c4ScoreTarget"}},
+	    {29, Challenge::THREE_GRINDS, {}},
+	    {33, Challenge::FOUNTAIN, {"a7c2NbRotations"}},
+	    {40, Challenge::MEGA_RAMP, {"a8c5ScoreTarget", "a8c5TimeLimit"}},
+	    {41, Challenge::TUTORIAL, {}},
+	    {45, Challenge::TUTORIAL, {}},
+	};
+	for (const auto& c : cases)
+	{
+		asked.clear();
+		skater->m_challengeId = c.id;
+		skater->initChallenge();
+		ASSERT_NE(nullptr, skater->GetCurrentChallenge()) << c.id;
+		EXPECT_EQ(c.kind, skater->GetCurrentChallengeType()) << c.id;
+		std::vector<std::string> own;
+		for (const std::string& key : asked)
+			if (key.size() > 3 && key[0] == 'a' && std::isdigit(static_cast<unsigned char>(key[1])) && key[2] == 'c')
+				own.push_back(key);
+		EXPECT_EQ(c.keys, own) << c.id;
+	}
+	// Every id of the table creates a challenge; others create none but still mark one as running.
+	for (int id = 1; id <= 45; ++id)
+	{
+		skater->m_challengeId = id;
+		skater->initChallenge();
+		EXPECT_NE(nullptr, skater->GetCurrentChallenge()) << id;
+	}
+	for (int id : {0, 46, -1})
+	{
+		skater->m_challengeId = id;
+		skater->initChallenge();
+		EXPECT_EQ(nullptr, skater->GetCurrentChallenge()) << id;
+		EXPECT_TRUE(skater->m_isInChallenge);
+	}
+}
+
+TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
+{
+	ZoneInformation giverZone;
+	giverZone.m_isNPC = true;
+	giverZone.m_challengeId = 4;
+	giverHere = true;
+	skater->m_currentSpeed = 300.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(1, log.count(EventId::EvHideScore));
+	EXPECT_TRUE(skater->m_isInChallengeMenu);
+	EXPECT_EQ(4, skater->m_npcChallengeId);
+	EXPECT_EQ(0.0f, skater->m_currentSpeed);
+	// The menu is closed without a challenge; standing in the zone and rolling again does not reopen it.
+	skater->m_isInChallengeMenu = false;
+	skater->m_currentSpeed = 300.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(1, log.count(EventId::EvHideScore));
+	skater->updateChallenge(nullptr, 1.0f / 30.0f); // left the zone
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(2, log.count(EventId::EvHideScore));
+	// Entering standing still counts as handled without the offer.
+	skater->m_isInChallengeMenu = false;
+	skater->updateChallenge(nullptr, 1.0f / 30.0f);
+	skater->m_currentSpeed = 0.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	skater->m_currentSpeed = 300.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(2, log.count(EventId::EvHideScore));
+}
+
+TEST_F(SkaterChallenge, LeavingTheAreaCountsDownFromTenAndAbortsAfterTenSeconds)
+{
+	skater->m_challengeId = 9; // king: no clock of its own
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	std::vector<std::string> alerts;
+	for (int tick = 0; tick < 10; ++tick)
+	{
+		skater->updateChallenge(nullptr, 1.0f);
+		alerts.push_back(skater->GetAlertText());
+		services.now += 1000;
+	}
+	EXPECT_EQ((std::vector<std::string>{"Back in 10 s!", "Back in 10 s!", "Back in 9 s!", "Back in 8 s!",
+	                                    "Back in 7 s!", "Back in 6 s!", "Back in 5 s!", "Back in 4 s!",
+	                                    "Back in 3 s!", "Back in 2 s!"}),
+	          alerts);
+	services.now -= 1;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Back in 1 s!", skater->GetAlertText());
+	EXPECT_NE(nullptr, skater->GetCurrentChallenge());
+	services.now += 1;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Aborted", skater->GetAlertText());
+	EXPECT_EQ(nullptr, skater->GetCurrentChallenge());
+	EXPECT_FALSE(skater->m_isInChallenge);
+	const int hidden = log.count(EventId::EvHideAlert);
+	skater->updateChallenge(nullptr, 1.5f);
+	EXPECT_EQ(hidden, log.count(EventId::EvHideAlert)); // 0.5 s of the 2 s left
+	skater->updateChallenge(nullptr, 0.5f);
+	EXPECT_EQ(hidden + 1, log.count(EventId::EvHideAlert));
+}
+
+TEST_F(SkaterChallenge, ComingBackBeforeTheEndHidesTheCountdown)
+{
+	skater->m_challengeId = 9;
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	skater->updateChallenge(nullptr, 0.1f);
+	services.now += 3000;
+	skater->updateChallenge(nullptr, 0.1f);
+	area = 1;
+	const int hidden = log.count(EventId::EvHideAlert);
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(hidden + 1, log.count(EventId::EvHideAlert));
+	EXPECT_EQ(Skater::NO_COUNTDOWN, skater->GetAlertTimer());
+	EXPECT_NE(nullptr, skater->GetCurrentChallenge());
+}
+
+TEST_F(SkaterChallenge, ATranslatedCountdownTextIsNeverUsedAsAFormat)
+{
+	ChallengeServices c = ChallengeServices::Get();
+	c.text = [](int id) -> const char* { return id == 25 ? "%s%s%n %d" : ""; };
+	ChallengeServices::Set(c);
+	skater->m_challengeId = 9;
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_STREQ("%s%s%n %d 10", skater->GetAlertText());
+}
+
+// The character record's completion flags as python3 reads them from the save file.
+std::string completionFlags(const TestServices& services)
+{
+	const std::string command = "python3 -c \"p=open('" + services.folder.path("tatooguy.sav") +
+	                            "','rb').read(); print(len(p), [i for i in range(46) if p[433+i]])\"";
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r"))
+	{
+		char buffer[256];
+		while (std::fgets(buffer, sizeof buffer, pipe))
+			output += buffer;
+		pclose(pipe);
+	}
+	if (!output.empty() && output.back() == '\n')
+		output.pop_back();
+	return output;
+}
+
+TEST_F(SkaterChallenge, ACompletedChallengeClosesOnlyOnNearlyFlatGroundAndIsSaved)
+{
+	skater->m_challengeId = 23; // roof
+	skater->initChallenge();
+	skater->m_challengeArea = area;
+	ZoneInformation roof;
+	roof.m_isRoofChallenge = true;
+	skater->updateChallenge(&roof, 0.1f);
+	ASSERT_TRUE(skater->GetCurrentChallenge()->m_result);
+	skater->m_currentSpeed = 200.0f;
+	skater->m_rayNormal[0] = btVector3(0.5f, 0.0f, 0.866f); // a slope
+	skater->updateChallenge(&roof, 0.1f);
+	EXPECT_TRUE(skater->m_isInChallenge);
+	skater->m_rayNormal[0] = btVector3(0.2f, 0.2f, 0.96f); // leaning 0.28: nearly flat
+	skater->updateChallenge(&roof, 0.1f);
+	EXPECT_FALSE(skater->m_isInChallenge);
+	EXPECT_TRUE(skater->m_isChallengeCompleted[23]);
+	EXPECT_TRUE(skater->m_needStartChallengeMenu);
+	EXPECT_EQ(1, log.count(EventId::EvDeinitChallengeObjective));
+	EXPECT_EQ("492 [23]", completionFlags(services));
+}
+
+TEST_F(SkaterChallenge, The36thCompletedChallengeUnlocksItsTrophy)
+{
+	for (int id = 1; id <= 35; ++id)
+		skater->m_isChallengeCompleted[id] = true;
+	skater->m_challengeId = 36;
+	skater->initChallenge();
+	skater->GetCurrentChallenge()->m_bCheatWin = true;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(std::vector<int>{13}, trophies);
+}
+
+TEST_F(SkaterChallenge, GiversAreDoneWhenAllTheirChallengesAreAndTheSpecialOnesDoNotCount)
+{
+	EXPECT_FALSE(skater->isAllChallengesCompleted(0));
+	EXPECT_FALSE(skater->isAllChallengesCompleted(18));
+	for (int id = 1; id <= 40; ++id)
+		if (id < 13 || id > 16)
+			skater->m_isChallengeCompleted[id] = true;
+	EXPECT_TRUE(skater->areAllChallengesCompleted());
+	skater->m_isChallengeCompleted[33] = false;
+	EXPECT_FALSE(skater->isAllChallengesCompleted(17));
+	EXPECT_TRUE(skater->isAllChallengesCompleted(16));
+	EXPECT_FALSE(skater->areAllChallengesCompleted());
+}
+
+TEST_F(SkaterChallenge, TheReplayRecordIs137BytesAndAFlippedFacingTurnsTheSkaterInItsStance)
+{
+	const int mode = Stream::MODE_READ | Stream::MODE_WRITE;
+	EXPECT_EQ(137, skater->CalculateReplaySize());
+	BufferStream same(mode, 0, nullptr);
+	skater->UpdateRecordReplay(same);
+	EXPECT_EQ(137, same.Tell());
+
+	// The record of the skater facing the other way in the same stance, and somewhere else.
+	const bool goofy = skater->m_isGoofy;
+	const float facing = skater->m_facingDeg;
+	skater->ChangeFacing(); // switches the stance too
+	skater->ChangeGoofiness();
+	ASSERT_EQ(goofy, skater->m_isGoofy);
+	const zaz::core::vector3df home = skater->m_position;
+	skater->m_position = home + zaz::core::vector3df(120.0f, -40.0f, 0.0f);
+	BufferStream turned(mode, 0, nullptr);
+	skater->UpdateRecordReplay(turned);
+	skater->ChangeFacing();
+	skater->ChangeGoofiness();
+	skater->m_position = home;
+	ASSERT_EQ(facing, skater->m_facingDeg);
+
+	// Same facing and stance: neither changes.
+	same.Seek(0, Stream::ORIGIN_START);
+	skater->UpdatePlaybackReplay(same);
+	EXPECT_EQ(facing, skater->m_facingDeg);
+	EXPECT_EQ(goofy, skater->m_isGoofy);
+
+	// The other facing: the facing turns by half a turn and the stance, switched with it, is switched back.
+	turned.Seek(0, Stream::ORIGIN_START);
+	skater->UpdatePlaybackReplay(turned);
+	EXPECT_EQ(137, turned.Tell());
+	EXPECT_FLOAT_EQ(std::fmod(facing + 180.0f, 360.0f), skater->m_facingDeg);
+	EXPECT_EQ(goofy, skater->m_isGoofy);
+	EXPECT_FLOAT_EQ(home.X + 120.0f, skater->m_position.X);
+	EXPECT_FLOAT_EQ(home.Y - 40.0f, skater->m_position.Y);
+
+	// A short frame changes nothing.
+	BufferStream shortFrame(mode, 0, nullptr);
+	const float half[4] = {1, 2, 3, 4};
+	shortFrame.Write(half, sizeof half);
+	shortFrame.Seek(0, Stream::ORIGIN_START);
+	skater->UpdatePlaybackReplay(shortFrame);
+	EXPECT_FLOAT_EQ(home.X + 120.0f, skater->m_position.X);
+}
+} // namespace
