@@ -251,6 +251,33 @@ public:
 	void ReportTrickToChallenge(int trickName);
 	//! The tutorial stage's tricks are done: the tutorial waits for the player to move on.
 	void CompleteTutorial() { m_waitingTutorialInput = true; }
+
+	// --- Tutorial, intro and outro (Skater_tutorial.cpp) -----------------------------------------------
+	//! One box of the tutorial: a dialogue (no title), an instruction window, or one that starts a stage.
+	struct tutorialBox
+	{
+		int flashid, titleId, textId, framenum;
+		bool loop, blink;
+		int challengeId;
+	};
+	static constexpr int TUTORIAL_BOXES = 10;
+	static const tutorialBox tutBox[TUTORIAL_BOXES];
+	void StartTutorial();
+	void GotoNextTutorial();
+	//! Shows the instructions of the current run of boxes again from its first box.
+	void goToFirstTutorialBox();
+	void resetForTutorial() { m_waitingStartTutoChallenge = true; }
+	bool isLastTutorial() const { return m_currentTutorial >= TUTORIAL_BOXES - 1; }
+	void SkipTutorial();
+	//! The leave-tutorial prompt's answer: leave it for good, or go back to its start.
+	void LeaveTutorial(bool isLeaving);
+	//! The character's record notes the tutorial as seen.
+	void SaveTutorial();
+	void initIntro();
+	void initOutro();
+	void initChallengeDialog();
+	//! The chosen character is one of the two generic ones, which never get the tutorial.
+	static bool isGenericCharacter();
 	const char* GetAlertText() const { return m_alertText; }
 	float GetAlertTimer() const { return m_alertTimer; }
 	// Cheat hooks: each acts on the world's skater and does nothing without one.
@@ -890,6 +917,13 @@ public:
 	bool m_needStartChallengeMenu = false, m_startBlockingKeyPresses = false;
 	bool m_canStartShacking = true;
 	zaz::u32 m_challengeCurrentTime = 0, m_challengeStartTime = 0;
+	// Tutorial.
+	int m_currentTutorial = 0;
+	int m_tutorialTitleId = -1;
+	int m_prevChallengeId = -1;
+	bool m_waitingStartTutoChallenge = false, m_initialTutoChallenge = false, m_isTutorialPaused = false;
+	bool m_tutorialRespawn = false, m_justFinishedIntro = false;
+	bool m_bNeedDisplayLeaveTutorial = false, m_bDisplayingLeaveTutorial = false;
 
 	// Script table, challenge page and unlocks (skater core).
 	bool m_onVert = false; // riding up a vert wall (set by the surface alignment)
@@ -1034,6 +1068,13 @@ private:
 	bool runChallenge(const ZoneInformation* zone);
 	void countFountainLoop(FountainChallenge& fountain, bool onOwnSpline);
 	bool leaveAreaCountdown();
+	//! The tutorial hears the player's touches at once (between steps).
+	void updateChallengeOnInput();
+	//! The end of every supervision step: the abort alert's timer.
+	void finishStep(float dt);
+	//! The world fades for the tutorial's own respawn.
+	bool tutorialRespawnFades() const;
+	bool insideLeaveTutorialBox() const;
 	// What the ride tells the running challenge and the trophy counters.
 	void challengeManualStarted();
 	void challengeGrindStarted();
@@ -1044,6 +1085,11 @@ private:
 	void challengeBailed();
 	//! A landing (from a vertical ramp or not) in `zone`: transfers for the challenge and the trophy.
 	void challengeLanded(const ZoneInformation* zone, bool fromVert);
+	//! The per-step transitions between tutorial boxes; true when one acted.
+	bool updateTutorial();
+	void nextBox();
+	void showInstructions(const tutorialBox& box);
+	void endTutorial();
 	//! The giver (1 to 17) that offers a challenge id; -1 for none.
 	static int giverOf(int challengeId);
 

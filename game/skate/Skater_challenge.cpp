@@ -16,6 +16,7 @@
 #include "challenge/TutorialChallenge.h"
 #include "challenge/ValveChallenge.h"
 #include "core/Application.h"
+#include "controls/CControlManager.h"
 #include "data/FileManager.h"
 #include "events/GameEvents.h"
 #include "hud/HudMenu.h"
@@ -38,6 +39,8 @@ namespace
 const int ROLL_MODEL_COMPLETIONS = 35;
 const int ROLL_MODEL = 13;
 const int BRING_IT_ON = 14;
+//! The tutorial keeps the skater in the first area.
+const int TUTORIAL_AREA = 1;
 //! Alert texts: the countdown ("%d" seconds) and the abort.
 const int COUNTDOWN_TEXT = 25;
 const int ABORTED_TEXT = 26;
@@ -249,7 +252,9 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 		return;
 	if (!m_currentChallenge)
 		raise(EvHideTimer());
-	if (hooks.IsRespawning())
+	if (m_isInTutorial && m_currentTutorial < TUTORIAL_BOXES && tutBox[m_currentTutorial].titleId == -1 && m_challengeId == -1)
+		m_tutorialPress = true;
+	if (tutorialRespawnFades() || hooks.IsRespawning())
 		return;
 	auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get());
 	if (tricks && !tricks->isBail() && m_bailedChallenge && hooks.FadeOutDone())
@@ -260,7 +265,27 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 		m_isInChallengeMenu = true;
 		m_bailedChallenge = false;
 	}
+	if (m_challengeId == 41 && m_waitingTutorialUp)
+	{
+		if (m_maxSpeed <= 0.0f)
+			return finishStep(dt);
+		if (CControlManager* controls = Application::GetInstance().m_controlMan)
+			controls->ReleaseAllKeys();
+		m_waitingTutorialUp = false;
+	}
 	m_challengeCurrentTime = SkaterServices::Get().Now();
+	if (m_challengeStartTime == 0 && m_waitingTutorialInput && m_challengeId > 0)
+		m_challengeStartTime = m_challengeCurrentTime;
+	if (m_challengeCurrentTime == m_challengeStartTime && m_challengeId > 0)
+	{
+		// The stage was just finished: its windows go.
+		raise(EvHideObjectives());
+		raise(EvHideChallengeTrickList());
+		raise(EvHideTutorialHud());
+		m_isInChallenge = m_initialTutoChallenge = false;
+	}
+	if (m_isInTutorial && updateTutorial())
+		return finishStep(dt);
 	const bool runs = m_currentChallenge && m_isInChallenge;
 	if (!runs || m_currentChallenge->m_bIsPaused)
 		superviseWithoutChallenge(zone);
@@ -268,15 +293,29 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 		closeCompletedChallenge();
 	else if (!runChallenge(zone))
 		return; // aborted: the abort alert's timer starts with the next step
+	finishStep(dt);
+}
+
+void Skater::updateChallengeOnInput()
+{
+	updateChallenge(currentZone(), SkaterServices::Get().Step());
+}
+
+void Skater::finishStep(float dt)
+{
+	if (m_challengeAbortTimer <= 0.0f)
+		return;
+	m_challengeAbortTimer -= dt;
 	if (m_challengeAbortTimer > 0.0f)
-	{
-		m_challengeAbortTimer -= dt;
-		if (m_challengeAbortTimer <= 0.0f)
-		{
-			m_challengeAbortTimer = 0.0f;
-			raise(EvHideAlert());
-		}
-	}
+		return;
+	m_challengeAbortTimer = 0.0f;
+	raise(EvHideAlert());
+}
+
+bool Skater::tutorialRespawnFades() const
+{
+	const WorldManager* world = WorldManager::GetInstance();
+	return world && world->m_isTutorialRespawn && (world->m_fadeInTime > 0.0f || world->m_fadeOutTime > 0.0f);
 }
 
 void Skater::superviseWithoutChallenge(const ZoneInformation* zone)
@@ -286,20 +325,26 @@ void Skater::superviseWithoutChallenge(const ZoneInformation* zone)
 		raise(EvHideAlert());
 	if (m_isInChallengeDialog)
 		return;
-	if (HasUnlockedItem() && !m_isInOutro && !m_currentChallenge && !m_unlockedItemHudVisible &&
-	    (!m_hasShownOutro || !m_isInDialog))
-	{
+	if (!m_currentChallenge && !m_unlockedItemHudVisible && !m_hasShownOutro && areAllChallengesCompleted())
+		initOutro();
+	else if (HasUnlockedItem() && !m_isInOutro && !m_currentChallenge && !m_unlockedItemHudVisible &&
+	         (!m_hasShownOutro || !m_isInDialog))
 		LoadAutomat(FileManager::GetId("UnlockedItem.graphml"), true);
-		return;
-	}
-	if (m_needStartChallengeMenu && hooks.FadeOutDone())
+	else if (m_needStartChallengeMenu && hooks.FadeOutDone())
 	{
 		hooks.RunWorldAutomat("PlayerChallengeResult.graphml");
 		m_needStartChallengeMenu = false;
 		m_needBlockPlayerAnims = true;
-		return;
 	}
-	meetChallengeGiver(zone);
+	else
+		meetChallengeGiver(zone);
+	if (!m_hasShownIntro)
+		initIntro();
+	else if (!m_hasSeenTutorial && !m_justFinishedIntro)
+	{
+		m_justFinishedIntro = true;
+		StartTutorial();
+	}
 }
 
 void Skater::meetChallengeGiver(const ZoneInformation* zone)
@@ -374,9 +419,13 @@ bool Skater::runChallenge(const ZoneInformation* zone)
 	else if (auto* fountain = dynamic_cast<FountainChallenge*>(&challenge))
 		countFountainLoop(*fountain, onOwnSpline);
 	challenge.Update();
-	if (m_isInTutorial)
-		return true;
 	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	if (m_isInTutorial)
+	{
+		if (!m_bDisplayingLeaveTutorial && (hooks.CurrentArea() != TUTORIAL_AREA || insideLeaveTutorialBox()))
+			m_bNeedDisplayLeaveTutorial = true;
+		return true;
+	}
 	if (hooks.CurrentArea() != m_challengeArea)
 		return leaveAreaCountdown();
 	if (m_alertTimer > 0.0f)
@@ -413,6 +462,12 @@ void Skater::countFountainLoop(FountainChallenge& fountain, bool onOwnSpline)
 	}
 	else if (fountain.isOnInitialGrindSegment() && !onInitial)
 		fountain.setOnInitialGrindSegment(false);
+}
+
+bool Skater::insideLeaveTutorialBox() const
+{
+	const WorldManager* world = WorldManager::GetInstance();
+	return world && world->m_leaveTutorialBox && world->m_leaveTutorialBox->isPointInside(m_position);
 }
 
 bool Skater::leaveAreaCountdown()

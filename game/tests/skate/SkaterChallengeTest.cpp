@@ -6,6 +6,9 @@
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "io/BufferStream.h"
+#include "replay/ReplayManager.h"
+#include "skate/SkaterConfiguration.h"
+#include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterTestLevel.h"
 #include "world/AnimatedWorldObject.h"
@@ -27,9 +30,18 @@ using skater_test::TestServices;
 struct Log : IEventReceiver
 {
 	std::vector<int> ids;
+	std::vector<int> texts; // the text ids of the dialogues and instruction windows shown
+	Skater* skater = nullptr; // stands in for the in-game state, which pauses the tutorial's window
 	bool onEvent(const IEvent* event, const EventManager*) override
 	{
-		ids.push_back(event->getEventID());
+		const int id = event->getEventID();
+		ids.push_back(id);
+		if (id == EventId::EvShowDialog)
+			texts.push_back(static_cast<const EvShowDialog*>(event)->m_textId);
+		else if (id == EventId::EvShowTutorialText)
+			texts.push_back(static_cast<const EvShowTutorialText*>(event)->m_textId);
+		else if (skater && (id == EventId::EvPauseGame || id == EventId::EvResumeGame))
+			skater->m_isTutorialPaused = id == EventId::EvPauseGame;
 		return true;
 	}
 	int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
@@ -68,6 +80,7 @@ protected:
 			bus.attach(id, &log);
 		level.AddFloor();
 		skater = level.Spawn(btVector3(0, 0, 0));
+		skater->m_hasShownIntro = skater->m_hasSeenTutorial = true; // a career under way
 	}
 	void TearDown() override
 	{
@@ -348,5 +361,116 @@ TEST_F(SkaterChallenge, TheReplayRecordIs137BytesAndAFlippedFacingTurnsTheSkater
 	shortFrame.Seek(0, Stream::ORIGIN_START);
 	skater->UpdatePlaybackReplay(shortFrame);
 	EXPECT_FLOAT_EQ(home.X + 120.0f, skater->m_position.X);
+}
+TEST_F(SkaterChallenge, TheTutorialMovesThroughItsBoxesOnTheTouchesOfThePlayer)
+{
+	log.skater = skater.get();
+	skater->m_hasSeenTutorial = false;
+	auto touch = [this] { bus.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::ANYWHERE)); };
+	const int T3 = 3 * 65536;
+	skater->updateChallenge(nullptr, 0.1f); // the career starts the tutorial
+	EXPECT_TRUE(skater->m_isInTutorial);
+	EXPECT_EQ(std::vector<int>{T3 + 184}, log.texts);
+	services.now += 500;
+	touch(); // within a second of the start: not heard
+	EXPECT_EQ(0, skater->m_currentTutorial);
+	services.now += 600;
+	touch(); // dialogue to dialogue
+	EXPECT_EQ(1, skater->m_currentTutorial);
+	touch(); // to the first instruction window, which pauses the game
+	EXPECT_EQ(2, skater->m_currentTutorial);
+	EXPECT_TRUE(skater->m_isTutorialPaused);
+	EXPECT_EQ(41, skater->m_challengeId);
+	touch(); // the window closes and its stage starts
+	EXPECT_FALSE(skater->m_isTutorialPaused);
+	ASSERT_NE(nullptr, skater->GetCurrentChallenge());
+	EXPECT_EQ(Challenge::TUTORIAL, skater->GetCurrentChallengeType());
+	EXPECT_TRUE(skater->m_waitingTutorialUp);
+	skater->m_maxSpeed = 300.0f; // moving: "up" is let go
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_FALSE(skater->m_waitingTutorialUp);
+	skater->ReportTrickToChallenge(5 * 65536); // an ollie
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_TRUE(skater->m_waitingTutorialInput);
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(2, skater->m_currentTutorial);
+	services.now += 2600; // the next box comes 2.5 s after the stage
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(3, skater->m_currentTutorial);
+	EXPECT_TRUE(skater->m_isTutorialPaused);
+	EXPECT_EQ((std::vector<int>{T3 + 184, T3 + 185, T3 + 191, T3 + 195}), log.texts);
+}
+
+TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
+{
+	skater->m_hasSeenTutorial = false;
+	skater->StartTutorial();
+	ASSERT_TRUE(skater->m_isInTutorial);
+	skater->SkipTutorial();
+	EXPECT_FALSE(skater->m_isInTutorial);
+	EXPECT_TRUE(skater->m_hasSeenTutorial);
+	SkaterConfiguration record;
+	record.Load("tatooguy.sav");
+	EXPECT_EQ(1, record.m_tutorial);
+}
+
+TEST_F(SkaterChallenge, AGenericCharacterNeverGetsTheTutorialAndItsRecordSaysSo)
+{
+	services.character = 6;
+	skater->m_hasSeenTutorial = false;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_FALSE(skater->m_isInTutorial);
+	EXPECT_TRUE(log.texts.empty());
+	const SkaterResource* resource = GetSkaterResource(6);
+	ASSERT_NE(nullptr, resource);
+	SkaterConfiguration record;
+	record.Load(resource->m_saveFile);
+	EXPECT_EQ(1, record.m_tutorial);
+}
+TEST(SkaterReplay, ARecordedRunPlayedBackPutsTheSkaterWhereItWas)
+{
+	TestServices services;
+	ReplayManager replay;
+	ASSERT_TRUE(replay.Init(nullptr));
+	services.replay = &replay;
+	services.install();
+	TestLevel level;
+	level.AddFloor();
+	std::unique_ptr<Skater> skater = level.Spawn(btVector3(0, 0, 0));
+	skater_test::GiveTestSpeedCaps(*skater);
+	EXPECT_EQ(137 + 36, replay.GetFrameSize()); // the skater's record, then its board's
+
+	const float dt = 1.0f / 30.0f;
+	std::vector<zaz::core::vector3df> path;
+	replay.SwitchState(ReplayManager::RECORD);
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		TestLevel::Ride(*skater, 300.0f);
+		level.Step(*skater, dt);
+		replay.update(dt);
+		path.push_back(skater->m_position);
+	}
+	replay.SwitchState(ReplayManager::IDLE);
+	ASSERT_GT(path.back().getDistanceFrom(path.front()), 100.0f) << "the skater rode";
+
+	// Elsewhere now; the playback brings it back along the recorded path.
+	skater->setMeshCoordinates(-900.0f, 700.0f, 80.0f);
+	replay.SwitchState(ReplayManager::PLAYBACK);
+	float worst = 0.0f;
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		replay.update(dt);
+		float nearest = 1e9f;
+		for (const auto& recorded : path)
+			nearest = std::min(nearest, skater->m_position.getDistanceFrom(recorded));
+		worst = std::max(worst, nearest);
+	}
+	EXPECT_LT(worst, 0.01f);
+	EXPECT_LT(skater->m_position.getDistanceFrom(path.back()), 0.01f);
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(path.back().X, origin.x(), 1.0f);
+	EXPECT_NEAR(path.back().Y, origin.y(), 1.0f);
+	replay.SwitchState(ReplayManager::IDLE);
+	skater.reset();
 }
 } // namespace
