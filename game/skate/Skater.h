@@ -690,6 +690,7 @@ public:
 	//! The trophy hooks after the challenge update, then the unlocked-trophy pop-up's timing.
 	void UpdateTrophyHooks();
 	void UpdateTrophyPopup();
+	void feedTrophies(class Trophy& trophies, const struct SkaterRideHooks& hooks);
 
 
 private:
@@ -1083,8 +1084,8 @@ private:
 	void challengeGrindLeft();
 	void challengeTrickDone(int trickName);
 	void challengeBailed();
-	//! A landing (from a vertical ramp or not) in `zone`: transfers for the challenge and the trophy.
-	void challengeLanded(const ZoneInformation* zone, bool fromVert);
+	//! A ground step in `zone` after a flight from a transfer zone: the transfer challenge and trophy.
+	void transferHooks(const ZoneInformation* zone);
 	//! The per-step transitions between tutorial boxes; true when one acted.
 	bool updateTutorial();
 	void nextBox();

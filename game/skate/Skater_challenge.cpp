@@ -669,25 +669,33 @@ void Skater::challengeBailed()
 		trophies->BailedDuringChallenge();
 }
 
-void Skater::challengeLanded(const ZoneInformation* zone, bool fromVert)
+void Skater::transferHooks(const ZoneInformation* zone)
 {
+	const bool transferZone = zone && zone->m_isTransfer;
 	auto* transfer = dynamic_cast<TransferChallenge*>(m_currentChallenge.get());
-	const bool tookOffInZone = m_transferZone >= 0;
-	const bool landedInOther = zone && zone->m_isTransfer && zone->m_transferId != m_transferZone;
-	if (transfer && tookOffInZone && (fromVert || !transfer->m_vertOnly))
+	if (transfer && (m_inAirFromVert || (m_isDoingAir && !transfer->m_vertOnly)))
 	{
-		if (landedInOther)
-			transfer->transferDone(RampTransfer{m_transferZone, zone->m_transferId});
-		else
+		if (!transferZone || m_transferZone == -1 || zone->m_transferId == m_transferZone)
 			transfer->resetTrickDone();
+		else
+			transfer->transferDone(RampTransfer{m_transferZone, zone->m_transferId});
 	}
 	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
 	Trophy* trophies = hooks.Trophies();
-	if (trophies && fromVert && !hooks.TrophyUnlocked(Trophy::MELON_SQUASHER))
+	if (!trophies || hooks.TrophyUnlocked(Trophy::MELON_SQUASHER))
+		return;
+	const bool fromMelonZone = m_transferZone >= 10 && m_transferZone <= 12;
+	if (m_inAirFromVert)
 	{
-		if (m_transferZone >= 10 && m_transferZone <= 12 && zone && zone->m_isTransfer)
+		if (transferZone && fromMelonZone)
 			trophies->TransferDone(RampTransfer{m_transferZone, zone->m_transferId});
 		else
 			trophies->ResetMelonSquasher();
 	}
+	if (trophies->IsMelonSquasherReset())
+		return;
+	if (!zone && OnGround())
+		trophies->ResetMelonSquasher();
+	if (fromMelonZone && m_maxSpeed == 0.0f && m_previousMovement.isZero())
+		trophies->ResetMelonSquasher();
 }

@@ -181,8 +181,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 		m_splineImmunity = 1.0f;
 		m_vertAirSpeedId = GetMaxSpeedIndice() - 1;
 	}
-	if (!m_previousWasGround)
-		challengeLanded(currentZone(), m_inAirFromVert);
+	transferHooks(currentZone());
 	m_stepBelt = BeltDisplacement(ground);
 	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
 		manual->onConveyor(!m_stepBelt.isZero());

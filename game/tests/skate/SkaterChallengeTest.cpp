@@ -11,6 +11,7 @@
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterTestLevel.h"
+#include "trophy/Trophy.h"
 #include "world/AnimatedWorldObject.h"
 #include "world/ZoneInformation.h"
 
@@ -427,6 +428,30 @@ TEST_F(SkaterChallenge, AGenericCharacterNeverGetsTheTutorialAndItsRecordSaysSo)
 	record.Load(resource->m_saveFile);
 	EXPECT_EQ(1, record.m_tutorial);
 }
+TEST_F(SkaterChallenge, TheStepFeedsTheTrophyCountersOnlyWhileTheirTrophiesAreToBeEarned)
+{
+	std::vector<int> unlocked;
+	Trophy counters([&unlocked](int id) { unlocked.push_back(id); });
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	bool railRiderEarned = false;
+	hooks.trophyUnlocked = [&railRiderEarned](int id) { return id == Trophy::RAIL_RIDER && railRiderEarned; };
+	SkaterRideHooks::Set(hooks);
+	counters.m_nbGrindDone = 2;
+	skater->m_heightFromFloor = 1000.0f;
+	skater->UpdateTrophyHooks();
+	EXPECT_TRUE(counters.m_doveFromSky);
+	EXPECT_EQ(0, counters.m_nbGrindDone) << "on the ground the rails in a row start over";
+	skater->m_heightFromFloor = 0.5f;
+	skater->UpdateTrophyHooks();
+	EXPECT_FALSE(counters.m_doveFromSky);
+	railRiderEarned = true;
+	counters.m_nbGrindDone = 2;
+	skater->UpdateTrophyHooks();
+	EXPECT_EQ(2, counters.m_nbGrindDone);
+	EXPECT_TRUE(unlocked.empty());
+}
+
 TEST(SkaterReplay, ARecordedRunPlayedBackPutsTheSkaterWhereItWas)
 {
 	TestServices services;
