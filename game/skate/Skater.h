@@ -279,6 +279,14 @@ public:
 	//! The chosen character is one of the two generic ones, which never get the tutorial.
 	static bool isGenericCharacter();
 	const char* GetAlertText() const { return m_alertText; }
+	//! The guide arrow's turn towards the flying bullet's next waypoint or target.
+	zaz::core::quaternion GetArrowOrientation() const override;
+	//! Line `pos` (from 1) of the running trick list or tutorial stage is done.
+	bool GetChallengeTrickCompleted(int pos) const;
+	//! The running trick list or tutorial stage rewrites its texts in the new language.
+	void ChangeChallengeLanguage();
+	//! The running challenge's objective line; "" without one.
+	const char* GetChallengeObjectiveText() const;
 	float GetAlertTimer() const { return m_alertTimer; }
 	// Cheat hooks: each acts on the world's skater and does nothing without one.
 	static void CheatWinChallenge();
@@ -1069,6 +1077,7 @@ private:
 	bool runChallenge(const ZoneInformation* zone);
 	void countFountainLoop(FountainChallenge& fountain, bool onOwnSpline);
 	bool leaveAreaCountdown();
+	void followFlyingBullet();
 	//! The tutorial hears the player's touches at once (between steps).
 	void updateChallengeOnInput();
 	//! The end of every supervision step: the abort alert's timer.

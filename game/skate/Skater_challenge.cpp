@@ -265,14 +265,18 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 		m_isInChallengeMenu = true;
 		m_bailedChallenge = false;
 	}
-	if (m_challengeId == 41 && m_waitingTutorialUp)
+	if (m_challengeId == 41)
 	{
-		if (m_maxSpeed <= 0.0f)
-			return finishStep(dt);
-		if (CControlManager* controls = Application::GetInstance().m_controlMan)
-			controls->ReleaseAllKeys();
-		m_waitingTutorialUp = false;
+		// The first stage holds "up" for the player until the skater moves.
+		if (m_waitingTutorialUp && m_maxSpeed > 0.0f)
+		{
+			if (CControlManager* controls = Application::GetInstance().m_controlMan)
+				controls->ReleaseAllKeys();
+			m_waitingTutorialUp = false;
+		}
 	}
+	else
+		followFlyingBullet();
 	m_challengeCurrentTime = SkaterServices::Get().Now();
 	if (m_challengeStartTime == 0 && m_waitingTutorialInput && m_challengeId > 0)
 		m_challengeStartTime = m_challengeCurrentTime;
@@ -294,6 +298,21 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 	else if (!runChallenge(zone))
 		return; // aborted: the abort alert's timer starts with the next step
 	finishStep(dt);
+}
+
+// The flying bullet (challenge 6) crosses areas: its target is the current area's.
+void Skater::followFlyingBullet()
+{
+	WorldManager* world = WorldManager::GetInstance();
+	const int area = SkaterRideHooks::Get().CurrentArea();
+	if (m_challengeId != 6 || !world || area == m_challengeArea || area < 0 || area >= WorldManager::MAX_AREAS)
+		return;
+	const zaz::core::vector3df& target = world->m_flyingPositions[area];
+	const float e = 0.000001f;
+	if (std::fabs(target.X) <= e && std::fabs(target.Y) <= e && std::fabs(target.Z) <= e)
+		return;
+	m_challengeArea = area;
+	world->m_currentMiddle = world->m_flyingMiddleCount[area] - 1;
 }
 
 void Skater::updateChallengeOnInput()
@@ -698,4 +717,47 @@ void Skater::transferHooks(const ZoneInformation* zone)
 		trophies->ResetMelonSquasher();
 	if (fromMelonZone && m_maxSpeed == 0.0f && m_previousMovement.isZero())
 		trophies->ResetMelonSquasher();
+}
+
+// --- The guide arrow and the HUD's questions ------------------------------------------------------
+
+zaz::core::quaternion Skater::GetArrowOrientation() const
+{
+	const WorldManager* world = WorldManager::GetInstance();
+	if (!world || m_challengeArea < 0 || m_challengeArea >= WorldManager::MAX_AREAS)
+		return zaz::core::quaternion();
+	zaz::core::vector3df target = world->m_flyingPositions[m_challengeArea];
+	const int middle = world->m_currentMiddle;
+	if (middle >= 0 && middle < world->m_flyingMiddleCount[m_challengeArea] && middle < WorldManager::MAX_FLYING_MIDDLE)
+		target = world->m_flyingPositionsMiddle[m_challengeArea][middle];
+	const btVector3 origin = m_ghostObject->getWorldTransform().getOrigin();
+	btVector3 direction(target.X - origin.x(), target.Y - origin.y(), target.Z - origin.z());
+	direction.setZ(0.0f); // level: the arrow turns about the vertical only
+	if (!direction.fuzzyZero())
+		direction.normalize();
+	else
+		direction.setZero();
+	return QuaternionFromDegrees(GetCameraToSurfaceOrientation(0, 0, 1, direction.x(), direction.y(), direction.z()));
+}
+
+bool Skater::GetChallengeTrickCompleted(int pos) const
+{
+	if (const auto* tricks = dynamic_cast<const TricksChallenge*>(m_currentChallenge.get()))
+		return tricks->GetTrickCompleted(pos);
+	if (const auto* tutorial = dynamic_cast<const TutorialChallenge*>(m_currentChallenge.get()))
+		return tutorial->GetTrickCompleted(pos);
+	return false;
+}
+
+void Skater::ChangeChallengeLanguage()
+{
+	if (auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get()))
+		tricks->ChangeLanguage();
+	else if (auto* tutorial = dynamic_cast<TutorialChallenge*>(m_currentChallenge.get()))
+		tutorial->ChangeLanguage();
+}
+
+const char* Skater::GetChallengeObjectiveText() const
+{
+	return m_currentChallenge ? m_currentChallenge->m_objectiveText : "";
 }
