@@ -402,6 +402,36 @@ TEST_F(SkaterChallenge, TheTutorialMovesThroughItsBoxesOnTheTouchesOfThePlayer)
 	EXPECT_EQ((std::vector<int>{T3 + 184, T3 + 185, T3 + 191, T3 + 195}), log.texts);
 }
 
+TEST_F(SkaterChallenge, ShowingTheInstructionsAgainGoesBackToTheFirstBoxOfTheirTitle)
+{
+	const struct
+	{
+		int from, to;
+	} cases[] = {{7, 6}, {6, 6}, {5, 4}, {2, 2}, {3, 3}};
+	for (const auto& c : cases)
+	{
+		skater->m_currentTutorial = c.from;
+		skater->m_tutorialTitleId = Skater::tutBox[c.from].titleId;
+		skater->goToFirstTutorialBox();
+		EXPECT_EQ(c.to, skater->m_currentTutorial) << c.from;
+		EXPECT_EQ(Skater::tutBox[c.to].challengeId, skater->m_challengeId) << c.from;
+	}
+}
+
+TEST_F(SkaterChallenge, TutorialStagesEndWithoutTouchingTheGlowTablesOfTheCareerIds)
+{
+	skater->m_numChallengeVisibleObjects[40] = 16; // the most the level load counts
+	for (int id : {40, 41, 45})
+	{
+		skater->m_challengeId = id;
+		skater->initChallenge();
+		skater->SetChallengeObjectsVisible(id, true);
+		skater->deinitChallenge();
+		EXPECT_EQ(-1, skater->m_challengeId);
+	}
+	EXPECT_FALSE(skater->m_ChallengeVisibility[16]);
+}
+
 TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
 {
 	skater->m_hasSeenTutorial = false;
