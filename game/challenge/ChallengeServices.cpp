@@ -47,7 +47,8 @@ ChallengeServices fromApplication()
 		if (SoundManager* sounds = Application::GetInstance().m_soundManager)
 			sounds->stopSoundsExtentions(nameContains, 0);
 	};
-	s.bus = Application::GetInstance().m_eventManager;
+	// The application's bus as it is when an event is raised: challenges may be made before it exists.
+	s.currentBus = [] { return Application::GetInstance().m_eventManager; };
 	s.middleCounter = [] { return WorldManager::GetInstance() ? WorldManager::GetInstance()->m_currentMiddle : 0; };
 	s.setMiddleCounter = [](int value) {
 		if (WorldManager* world = WorldManager::GetInstance())
@@ -92,6 +93,6 @@ const char* ChallengeServices::Text(int id) const
 
 void ChallengeServices::Raise(const IEvent& event) const
 {
-	if (bus)
-		bus->raise(event);
+	if (EventManager* target = bus ? bus : (currentBus ? currentBus() : nullptr))
+		target->raise(event);
 }

@@ -30,8 +30,9 @@ struct ChallengeServices
 	//! Plays a sound once by resource name; stops the playing sounds whose name contains a text.
 	std::function<void(const char* name)> playSound;
 	std::function<void(const char* nameContains)> stopSounds;
-	//! The game event bus; null: events go nowhere.
+	//! The game event bus; null: the one `currentBus` gives, if any.
 	EventManager* bus = nullptr;
+	std::function<EventManager*()> currentBus;
 
 	// --- The skater that runs the challenge (set while a skater exists) ------------------------
 	//! The challenge id the skater runs; -1 without one.
