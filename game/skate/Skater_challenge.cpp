@@ -20,6 +20,8 @@
 #include "data/FileManager.h"
 #include "events/GameEvents.h"
 #include "hud/HudMenu.h"
+#include "hud/IHudGame.h"
+#include "menus/GameMenu.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
 #include "trophy/Trophy.h"
@@ -140,13 +142,20 @@ void Skater::initChallenge()
 	m_isInChallenge = true;
 	m_bailedChallenge = false;
 	m_currentChallenge.reset();
+	if (GameMenu* menu = IHudGame::s_game ? IHudGame::s_game->InGameMenu() : nullptr)
+		menu->PreloadGlyphsInGame();
 	if (m_challengeId < ChallengeCatalogue::FIRST_ID || m_challengeId > ChallengeCatalogue::LAST_ID)
 		return;
 	const ChallengeServices& services = ChallengeServices::Get();
 	m_currentChallenge = ChallengeCatalogue::Create(m_challengeId, [&services](const char* key) { return services.Constant(key); });
 	const int kind = GetCurrentChallengeType();
-	if (ChallengeCatalogue::IsTimed(kind) && HudMenu::m_hudMenu)
-		HudMenu::m_hudMenu->CallFlashFunction("display_timer");
+	HudMenu* hud = HudMenu::m_hudMenu;
+	if (!hud)
+		return;
+	if (ChallengeCatalogue::IsTimed(kind))
+		hud->CallFlashFunction("display_timer");
+	if (ChallengeCatalogue::IsTimed(kind) || kind == Challenge::MEGA_RAMP)
+		hud->ResetMusicPlayer();
 }
 
 void Skater::deinitChallenge()
