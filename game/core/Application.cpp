@@ -10,6 +10,7 @@
 #include "data/FileManager.h"
 #include "data/PyDataArrays.h"
 #include "data/PyDataConstants.h"
+#include "cheats/CheatManager.h"
 #include "controls/CControlManager.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
@@ -28,6 +29,7 @@
 #include "skate/SkateInventoryConfiguration.h"
 #include "states/GSSplash.h"
 #include "states/StateMachine.h"
+#include "trophy/Trophy.h"
 
 #include "CProcessBufferHeap.h"
 #include "CZovoSocket.h"
@@ -144,6 +146,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	createReplayServices();
 	LoadProfileValues();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
+	m_cheatManager->Init();
 	m_replayManager->Init(nullptr);
 	startMenuLayer();
 	startAudio();
@@ -166,7 +169,9 @@ void Application::Init(zaz::DazizidoDevice* device)
 // request starts at once.
 void Application::createReplayServices()
 {
+	m_cheatManager = new CheatManager();
 	m_replayManager = new ReplayManager();
+	m_trophy = new Trophy();
 	m_skaterInventoryConfiguration = new SkateInventoryConfiguration();
 	m_serverConfigObserver = new ZelServerConfigObserver();
 	m_replayObserver = new ZelReplayObserver();
@@ -196,6 +201,7 @@ void Application::registerStartupLists()
 	RegisterForUpdate(m_eventManager);
 	RegisterForUpdate(m_stateMachine);
 	RegisterForUpdate(m_soundManager);
+	RegisterForUpdate(m_cheatManager);
 	RegisterForUpdate(m_serverConfigObserver);
 	RegisterForUpdate(m_replayObserver);
 	RegisterForUpdate(m_controlMan); // after the others: it reads the input of this pass
@@ -293,6 +299,8 @@ void Application::releaseServices()
 	deleteAndClear(m_pydataArrays);
 	deleteAndClear(m_pydataConstants);
 	deleteAndClear(m_replayManager);
+	deleteAndClear(m_cheatManager);
+	deleteAndClear(m_trophy);
 	deleteAndClear(m_serverConfigObserver);
 	deleteAndClear(m_replayObserver);
 	deleteAndClear(m_skaterInventoryConfiguration);

@@ -26,6 +26,7 @@ class IVideoDriver;
 } // namespace zaz
 
 class AccelerometerBase;
+class CheatManager;
 class DataReloaderManager;
 class CControlManager;
 class EventManager;
@@ -39,6 +40,7 @@ class ReplayManager;
 class SkateInventoryConfiguration;
 class SoundManager;
 class StateMachine;
+class Trophy;
 class TouchScreenSDL;
 class ZelReplayObserver;
 class ZelServerConfigObserver;
@@ -212,7 +214,9 @@ public:
 	EventRegister* m_eventRegister = nullptr;
 	SkateInventoryConfiguration* m_skaterInventoryConfiguration = nullptr;
 	StateMachine* m_stateMachine = nullptr;
+	CheatManager* m_cheatManager = nullptr;
 	ReplayManager* m_replayManager = nullptr;
+	Trophy* m_trophy = nullptr; // the progress of the trophies earned by a sequence of play
 	ZelServerConfigObserver* m_serverConfigObserver = nullptr;
 	ZelReplayObserver* m_replayObserver = nullptr;
 	CControlManager* m_controlMan = nullptr; // the player's input during a run

@@ -2,6 +2,7 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "challenge/Challenge.h"
 #include "core/Logs.h"
 #include "data/FileManager.h"
 #include "events/EventManager.h"
@@ -80,6 +81,7 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 		replay->Register(m_skateboard.get());
 	}
 	readTuning();
+	bindChallengeServices(true);
 }
 
 IWorldSkater* Skater::Create(const SkaterSpawn& spawn)
@@ -102,6 +104,7 @@ IWorldSkater* Skater::Create(const SkaterSpawn& spawn)
 
 Skater::~Skater()
 {
+	bindChallengeServices(false);
 	if (ReplayManager* replay = SkaterServices::Get().replay)
 	{
 		replay->Unregister(this);

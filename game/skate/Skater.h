@@ -29,6 +29,9 @@ class CControlManager;
 #include <string>
 
 class ChaseCamera;
+class Challenge;
+class FountainChallenge;
+struct ZoneInformation;
 class IEvent;
 class EvKeyboard;
 class SkaterConfiguration;
@@ -211,6 +214,106 @@ public:
 	void script_InitChallengeEndPosition(const CallFunc&);
 	static constexpr int SCRIPT_FUNCTION_COUNT = 100;
 	static const ScriptFunction<Skater> s_functions[SCRIPT_FUNCTION_COUNT];
+
+
+	// --- Challenges (Skater_challenge.cpp) ------------------------------------------------------------
+	//! Seconds of the leave-area countdown, and its value while none runs.
+	static constexpr float ALERT_COUNTDOWN = 10.0f;
+	static constexpr float NO_COUNTDOWN = -10.0f;
+	//! Seconds the "aborted" alert stays up.
+	static constexpr float ABORT_ALERT_SECONDS = 2.0f;
+	//! A completed challenge closes on ground whose normal leans less than this horizontally.
+	static constexpr float FLAT_GROUND_LEAN = 0.3f;
+	static constexpr int ALERT_TEXT_SIZE = 100;
+	//! Creates the challenge of m_challengeId (none outside 1 to 45) and shows its clock when timed.
+	void initChallenge();
+	//! Ends and deletes the running challenge; the streak trophy hears of its result.
+	void deinitChallenge();
+	//! Takes the selected row of the list page as the challenge to start.
+	void StartChallenge();
+	//! The per-step supervision: giver zones, the running challenge, its end and the leave-area countdown.
+	void updateChallenge(const ZoneInformation* zone, float dt);
+	Challenge* GetCurrentChallenge() const { return m_currentChallenge.get(); }
+	int GetCurrentChallengeType() const override;
+	bool IsCurrentChallengeCompleted() const override;
+	bool WasTransferCompleted(int id) const override;
+	void CollectObject(zaz::scene::ISceneNode* node) override;
+	bool HasCollected(zaz::scene::ISceneNode* node) const override;
+	//! Every challenge of giver 1 to 17 is done; false for another giver.
+	bool isAllChallengesCompleted(int giver) const;
+	//! The 17 givers' challenges are all done (ids 13 to 16 and the tutorial's do not count).
+	bool areAllChallengesCompleted() const;
+	//! The HUD asks for the key hint of line `position` of the running trick list.
+	void SetChallengeTrickDesc(int position);
+	//! A landed combo's total for the score challenges (the HUD).
+	void AddChallengeScore(int total);
+	//! Reports a completed trick (name text id) to the trick-list, tutorial and transfer challenges.
+	void ReportTrickToChallenge(int trickName);
+	//! The tutorial stage's tricks are done: the tutorial waits for the player to move on.
+	void CompleteTutorial() { m_waitingTutorialInput = true; }
+
+	// --- Tutorial, intro and outro (Skater_tutorial.cpp) -----------------------------------------------
+	//! One box of the tutorial: a dialogue (no title), an instruction window, or one that starts a stage.
+	struct tutorialBox
+	{
+		int flashid, titleId, textId, framenum;
+		bool loop, blink;
+		int challengeId;
+	};
+	static constexpr int TUTORIAL_BOXES = 10;
+	static const tutorialBox tutBox[TUTORIAL_BOXES];
+	void StartTutorial();
+	void GotoNextTutorial();
+	//! Shows the instructions of the current run of boxes again from its first box.
+	void goToFirstTutorialBox();
+	void resetForTutorial() { m_waitingStartTutoChallenge = true; }
+	bool isLastTutorial() const { return m_currentTutorial >= TUTORIAL_BOXES - 1; }
+	void SkipTutorial();
+	//! The leave-tutorial prompt's answer: leave it for good, or go back to its start.
+	void LeaveTutorial(bool isLeaving);
+	//! The character's record notes the tutorial as seen.
+	void SaveTutorial();
+	void initIntro();
+	void initOutro();
+	void initChallengeDialog();
+	//! The chosen character is one of the two generic ones, which never get the tutorial.
+	static bool isGenericCharacter();
+	const char* GetAlertText() const { return m_alertText; }
+	//! The guide arrow's turn towards the flying bullet's next waypoint or target.
+	zaz::core::quaternion GetArrowOrientation() const override;
+	//! Line `pos` (from 1) of the running trick list or tutorial stage is done.
+	bool GetChallengeTrickCompleted(int pos) const;
+	//! The running trick list or tutorial stage rewrites its texts in the new language.
+	void ChangeChallengeLanguage();
+	//! The running challenge's objective line; "" without one.
+	const char* GetChallengeObjectiveText() const;
+	float GetAlertTimer() const { return m_alertTimer; }
+	// Cheat hooks: each acts on the world's skater and does nothing without one.
+	static void CheatWinChallenge();
+	static void CheatShowOutro();
+	static void CheatUnlockAll();
+	static void CheatUnlockGenericCharacters();
+	static void CheatDebugReplay();
+	static void CheatTriggerTrophy();
+	void FinishAllButOneChallenge();
+	void UnlockAll();
+	//! Both generic characters unlocked (nothing is saved).
+	void UnlockGenericCharacters();
+	//! The world's skater as a Skater; null without one.
+	static Skater* WorldSkater();
+	//! The challenge services' skater part bound to this skater (construction) or emptied.
+	void bindChallengeServices(bool bind);
+
+	// --- Replay (Skater_replay.cpp) -------------------------------------------------------------------
+	//! The skater's own part of a replay frame before its clips' 36 bytes: transform, position, node
+	//! rotation, turn angle, facing and stance.
+	static constexpr int OWN_REPLAY_SIZE = 101;
+	int CalculateReplaySize() const override;
+	void UpdateRecordReplay(BufferStream& out) override;
+	void UpdatePlaybackReplay(BufferStream& in) override;
+	//! Shows the skater (and its shadow) and hides the challenge's objects while a replay plays.
+	void EnterPlaybackReplay() override;
+	void ExitPlaybackReplay() override;
 
 	// --- Events and touches ------------------------------------------------------------------------
 	//! Input events: the tutorial's input flags, and the development keys of a keyboard.
@@ -595,6 +698,7 @@ public:
 	//! The trophy hooks after the challenge update, then the unlocked-trophy pop-up's timing.
 	void UpdateTrophyHooks();
 	void UpdateTrophyPopup();
+	void feedTrophies(class Trophy& trophies, const struct SkaterRideHooks& hooks);
 
 
 private:
@@ -809,6 +913,27 @@ public:
 	bool m_respawnChallenge = false;
 	int m_vertAirSpeedId = -1;
 
+
+	// Challenges.
+	std::unique_ptr<Challenge> m_currentChallenge;
+	bool m_bPrevVisible = true; // the skater's visibility when a replay began
+	int m_challengeNameId = -1;
+	float m_alertTimer = NO_COUNTDOWN;
+	static long s_alertStartTime;
+	float m_challengeAbortTimer = 0.0f;
+	char m_alertText[ALERT_TEXT_SIZE] = {};
+	bool m_isInNpcZone = false;
+	bool m_needStartChallengeMenu = false, m_startBlockingKeyPresses = false;
+	bool m_canStartShacking = true;
+	zaz::u32 m_challengeCurrentTime = 0, m_challengeStartTime = 0;
+	// Tutorial.
+	int m_currentTutorial = 0;
+	int m_tutorialTitleId = -1;
+	int m_prevChallengeId = -1;
+	bool m_waitingStartTutoChallenge = false, m_initialTutoChallenge = false, m_isTutorialPaused = false;
+	bool m_tutorialRespawn = false, m_justFinishedIntro = false;
+	bool m_bNeedDisplayLeaveTutorial = false, m_bDisplayingLeaveTutorial = false;
+
 	// Script table, challenge page and unlocks (skater core).
 	bool m_onVert = false; // riding up a vert wall (set by the surface alignment)
 	bool m_isInChallengeDialog = false, m_previousIsChallenge = false;
@@ -942,6 +1067,42 @@ public:
 	float m_landingZPosition = 0.0f;
 
 private:
+	// Challenge supervision steps (Skater_challenge.cpp).
+	void superviseWithoutChallenge(const ZoneInformation* zone);
+	//! Rolling into a challenge giver's zone at speed opens its offer, once per visit.
+	void meetChallengeGiver(const ZoneInformation* zone);
+	//! A completed challenge closes once the skater rests or rolls on nearly flat ground.
+	void closeCompletedChallenge();
+	//! One step of the running challenge; false when leaving its area aborted it.
+	bool runChallenge(const ZoneInformation* zone);
+	void countFountainLoop(FountainChallenge& fountain, bool onOwnSpline);
+	bool leaveAreaCountdown();
+	void followFlyingBullet();
+	//! The tutorial hears the player's touches at once (between steps).
+	void updateChallengeOnInput();
+	//! The end of every supervision step: the abort alert's timer.
+	void finishStep(float dt);
+	//! The world fades for the tutorial's own respawn.
+	bool tutorialRespawnFades() const;
+	bool insideLeaveTutorialBox() const;
+	// What the ride tells the running challenge and the trophy counters.
+	void challengeManualStarted();
+	void challengeGrindStarted();
+	void challengeBalanceEnded();
+	//! Back off the rail: the king and fountain grinds end.
+	void challengeGrindLeft();
+	void challengeTrickDone(int trickName);
+	void challengeBailed();
+	//! A ground step in `zone` after a flight from a transfer zone: the transfer challenge and trophy.
+	void transferHooks(const ZoneInformation* zone);
+	//! The per-step transitions between tutorial boxes; true when one acted.
+	bool updateTutorial();
+	void nextBox();
+	void showInstructions(const tutorialBox& box);
+	void endTutorial();
+	//! The giver (1 to 17) that offers a challenge id; -1 for none.
+	static int giverOf(int challengeId);
+
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.
 	bool tutorialAcceptsInput() const;
 	void developmentKey(const EvKeyboard& key);

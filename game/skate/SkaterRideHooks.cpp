@@ -3,6 +3,7 @@
 
 #include "core/Application.h"
 #include "npc/NPCFX.h"
+#include "world/World.h"
 #include "world/WorldManager.h"
 
 namespace
@@ -44,6 +45,23 @@ SkaterRideHooks SkaterRideHooks::FromApplication()
 	h.challengeGiverEffect = []() -> AnimatedWorldObject* {
 		WorldManager* world = WorldManager::GetInstance();
 		return world ? world->m_currentNPCFX : nullptr;
+	};
+	h.setGiverIcon = [](bool allDone) {
+		WorldManager* world = WorldManager::GetInstance();
+		if (world && world->m_currentNPCFX)
+			world->m_currentNPCFX->SetIcon(allDone);
+	};
+	h.career = [] { return World::GetInstance().m_gameType == World::GAME_TYPE_CAREER; };
+	h.currentArea = [] { return WorldManager::GetInstance() ? WorldManager::GetInstance()->m_currentAreaId : -1; };
+	h.fadeOutDone = [] { return !WorldManager::GetInstance() || WorldManager::GetInstance()->m_isFadeOutDone; };
+	h.runWorldAutomat = [](const char* name) {
+		if (WorldManager* world = WorldManager::GetInstance())
+			world->RunWorldAutomat(name, true);
+	};
+	h.trophies = []() { return Application::GetInstance().m_trophy; };
+	h.challengeCompletedForTrophy = [](int id) { Application::GetInstance().SetChallengeCompletedForTrophy(id); };
+	h.trophyUnlocked = [](int id) {
+		return id >= 0 && id < Application::MAX_TROPHY && Application::GetInstance().m_isTrophyUnlocked[id];
 	};
 	return h;
 }

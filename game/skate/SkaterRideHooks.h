@@ -28,6 +28,22 @@ struct SkaterRideHooks
 	std::function<void(int)> unlockTrophy;
 	//! The effect of the challenge giver the skater stands at; null when none.
 	std::function<AnimatedWorldObject*()> challengeGiverEffect;
+	//! The current challenge giver's icon: all of its challenges done, or some left.
+	std::function<void(bool allDone)> setGiverIcon;
+	//! The run is a career (challenges exist only there).
+	std::function<bool()> career;
+	//! The area the world streams around the skater now; -1 without a world.
+	std::function<int()> currentArea;
+	//! The world's fade to black has ended (true without a world).
+	std::function<bool()> fadeOutDone;
+	//! Runs a world automaton by resource name.
+	std::function<void(const char*)> runWorldAutomat;
+	//! The trophy counters; null: no trophy follows the skater's feats.
+	std::function<class Trophy*()> trophies;
+	//! Records a won challenge for the difficulty trophies.
+	std::function<void(int challengeId)> challengeCompletedForTrophy;
+	//! The trophy is unlocked already (its hooks are then not called).
+	std::function<bool(int)> trophyUnlocked;
 
 	//! The hooks in use; by default the running world's and application's.
 	static const SkaterRideHooks& Get();
@@ -55,6 +71,16 @@ struct SkaterRideHooks
 		if (unlockTrophy)
 			unlockTrophy(id);
 	}
+	bool IsCareer() const { return career && career(); }
+	int CurrentArea() const { return currentArea ? currentArea() : -1; }
+	bool FadeOutDone() const { return !fadeOutDone || fadeOutDone(); }
+	void RunWorldAutomat(const char* name) const
+	{
+		if (runWorldAutomat)
+			runWorldAutomat(name);
+	}
+	class Trophy* Trophies() const { return trophies ? trophies() : nullptr; }
+	bool TrophyUnlocked(int id) const { return trophyUnlocked && trophyUnlocked(id); }
 	int BalanceInvertY() const { return balanceInvertY ? balanceInvertY() : 1; }
 	const CControlManager* Controls() const { return controls ? controls() : nullptr; }
 	AnimatedWorldObject* ChallengeGiverEffect() const { return challengeGiverEffect ? challengeGiverEffect() : nullptr; }

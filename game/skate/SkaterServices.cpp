@@ -2,6 +2,7 @@
 #include "skate/SkaterServices.h"
 
 #include "audio/SoundManager.h"
+#include "cheats/CheatManager.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "data/PyDataConstants.h"
@@ -25,6 +26,10 @@ SkaterServices fromApplication()
 		return constants ? constants->getConstant("Player", key) : 0;
 	};
 	s.logicStep = [] { return Application::getDT(false); };
+	s.cheatOn = [] {
+		const CheatManager* cheats = Application::GetInstance().m_cheatManager;
+		return cheats && cheats->IsCheatOn();
+	};
 	s.touchingDPad = [] { return HudMenu::m_hudMenu && HudMenu::m_hudMenu->isTouchingDPad(); };
 	s.character = [] { return World::GetInstance().m_character; };
 	s.genericCharacter = [](int index) -> Gear::GearElement* {

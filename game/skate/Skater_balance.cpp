@@ -315,7 +315,7 @@ void Skater::fallOffGrind(btCollisionWorld* collisionWorld, float angle)
 	// dropping into the ramp could snap straight back onto the coping.
 	if (!bail)
 		m_splineImmunity = 2.0f * m_splineImmunityTimer;
-	// The king and fountain challenges hear that the grind ended once challenges are built.
+	challengeGrindLeft();
 }
 
 void Skater::dropIntoRamp()
@@ -328,7 +328,7 @@ void Skater::dropIntoRamp()
 
 void Skater::stopBalance(bool resetValues)
 {
-	// The manual and valve challenges and the grinding trophies hear of the end once challenges are built.
+	challengeBalanceEnded();
 	m_isInManual = false;
 	if (m_isOnSpline)
 	{

@@ -93,7 +93,10 @@ bool Skater::onEvent(const IEvent* event, const EventManager*)
 		const auto& button = static_cast<const EvVirtualButton&>(*event);
 		ReplayManager* replay = SkaterServices::Get().replay;
 		if (button.state == EvVButton::ButtonState::PRESSED && tutorialAcceptsInput())
+		{
 			m_isAllKeyPressed = true;
+			updateChallengeOnInput();
+		}
 		else if (button.state == EvVButton::ButtonState::RELEASED && m_bDebugReplay && replay)
 		{
 			if (button.type == EvVButton::ButtonType::A_BUTTON)
@@ -108,6 +111,7 @@ bool Skater::onEvent(const IEvent* event, const EventManager*)
 		{
 			m_isAllKeyPressed = true;
 			m_potentialUpPressed = m_potentialUpPressed || m_waitingTutorialUp;
+			updateChallengeOnInput();
 		}
 		break;
 	case EventId::EvStickPressed:
@@ -116,6 +120,7 @@ bool Skater::onEvent(const IEvent* event, const EventManager*)
 			m_isAllKeyPressed = true;
 			if (m_challengeId > 0 && m_waitingTutorialUp)
 				m_potentialUpPressed = true;
+			updateChallengeOnInput();
 		}
 		break;
 	default:

@@ -2,6 +2,7 @@
 // of a grind or lip trick.
 #include "skate/Skater.h"
 
+#include "challenge/Challenge.h"
 #include "controls/CControlManager.h"
 #include "core/Random.h"
 #include "data/FileManager.h"
@@ -185,7 +186,8 @@ bool Skater::updateGrindAndLips(btCollisionWorld* /*collisionWorld*/, btTransfor
 	{
 		endSplineRide();
 		xform.setRotation(startRotation);
-		// The tutorial hears of the finished grind (trick 0x50026) once challenges are built.
+		if (GetCurrentChallengeType() == Challenge::TUTORIAL)
+			ReportTrickToChallenge(0x50026);
 		return true;
 	}
 	bool turnOverride = false;
@@ -262,7 +264,7 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 	if (starting)
 	{
 		LoadAutomat(FileManager::GetId("OnAGrind.graphml"), true);
-		// The valve challenge and the grinding trophy hear of the grind once challenges are built.
+		challengeGrindStarted();
 	}
 	const btVector3 along = moved.normalized();
 	btVector3 axis(0, 0, 0);
@@ -397,7 +399,8 @@ bool Skater::leaveLip(btTransform& xform)
 	m_isLeavingLip = false;
 	const bool fastExit = m_grindExitAutomat == FileManager::GetId("PlayerSpeed02.graphml") && m_grindExitAutomat != -1;
 	endSplineRide();
-	// The tutorial hears of the finished lip trick (0x50027) once challenges are built.
+	if (GetCurrentChallengeType() == Challenge::TUTORIAL)
+		ReportTrickToChallenge(0x50027);
 	m_turnAngle = addHalfTurn(m_turnAngle);
 	xform.setRotation(rotationAbout(xform.getBasis()[2], m_turnAngle));
 	SetAnim(fastExit ? "idle_ground_skate_speed_02" : "idle_ground_skate_speed_01", false, 200.0f, 1.0f, 1.0f);

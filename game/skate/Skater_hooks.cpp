@@ -8,12 +8,26 @@
 #include "events/GameEvents.h"
 #include "hud/HudMenu.h"
 #include "hud/IHudGame.h"
+#include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "trophy/Trophy.h"
+#include "world/WorldManager.h"
+#include "world/ZoneInformation.h"
+#include "world/colObjectProperty.h"
+
+#include <algorithm>
 
 namespace
 {
 //! A waiting trophy is offered to the display at most this often (ms).
 const int SHOW_RETRY_MS = 100;
+//! The rainbow arch is a floor whose third kind is ARCH; higher than this above the floor is a sky dive; the
+//! pool is the zone of this transfer id, dropped into below this height.
+const signed char ARCH_KIND = 37;
+const signed char LIMOUSINE_KIND = 41;
+const float SKY_HEIGHT = 930.0f;
+const float POOL_DROP_HEIGHT = 50.0f;
+const int POOL_TRANSFER_ID = 20;
 
 int trophyConstant(const char* key)
 {
@@ -25,9 +39,45 @@ int trophyConstant(const char* key)
 
 void Skater::UpdateTrophyHooks()
 {
-	// The trophy tracker's feats (rainbow grind, sky dive, pool landing, rail rider, car riding, jumps) join the step
-	// when trophies are built; the pop-up that announces them runs now.
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	if (Trophy* trophies = hooks.Trophies())
+		feedTrophies(*trophies, hooks);
 	UpdateTrophyPopup();
+}
+
+// The feats followed across frames, each only while its trophy is still to be earned.
+void Skater::feedTrophies(Trophy& trophies, const SkaterRideHooks& hooks)
+{
+	const colObjectProperty* floor = RayRecord(RayInfo::Down);
+	if (!hooks.TrophyUnlocked(Trophy::OVER_RAINBOW) && floor && floor->m_properties.size() >= 3 &&
+	    floor->m_properties[2] == ARCH_KIND && m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_isOnGrind)
+		trophies.GrindedOnRainbow();
+	if (!hooks.TrophyUnlocked(Trophy::SKYDIVING))
+	{
+		if (m_heightFromFloor > SKY_HEIGHT)
+			trophies.DoveFromSky();
+		if (m_isDropIn && m_heightFromFloor < POOL_DROP_HEIGHT)
+		{
+			const ZoneInformation* zone = WorldManager::GetInstance() ? WorldManager::GetInstance()->m_currentPlayerZoneInformation : nullptr;
+			if (zone && zone->m_transferId == POOL_TRANSFER_ID)
+				trophies.LandedInPool();
+			else
+				trophies.ResetSkydiving();
+		}
+		else if (m_heightFromFloor < 1.0f)
+			trophies.ResetSkydiving();
+	}
+	if (!hooks.TrophyUnlocked(Trophy::RAIL_RIDER) && OnGround() && !m_isOnSpline)
+		trophies.ResetRailRider();
+	if (!hooks.TrophyUnlocked(Trophy::CAR_HOPPER))
+	{
+		const bool limousine = floor && std::find(floor->m_properties.begin(), floor->m_properties.end(), LIMOUSINE_KIND) !=
+		                                    floor->m_properties.end();
+		if (OnGround())
+			trophies.IsOnCar(IsOnVehicle() > 0 && !limousine);
+		else if (m_isJumping && IsOnVehicle() <= 0)
+			trophies.Jumped();
+	}
 }
 
 void Skater::UpdateTrophyPopup()

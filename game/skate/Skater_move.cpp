@@ -3,6 +3,8 @@
 // direction, pose written back).
 #include "skate/Skater.h"
 
+#include "challenge/ManualChallenge.h"
+#include "challenge/MegaRampChallenge.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
@@ -87,7 +89,7 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 	}
 	if (!updateGrindAndLips(world, xform, dt))
 		return;
-	// Challenge updates join the step when challenges are built.
+	updateChallenge(zone, dt);
 	UpdateTrophyHooks();
 	m_manualSpeedChange = false;
 	if (m_poolDropInTimer > 0.0f)
@@ -179,9 +181,10 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 		m_splineImmunity = 1.0f;
 		m_vertAirSpeedId = GetMaxSpeedIndice() - 1;
 	}
-	// The ramp-transfer challenge and trophy hooks, and telling the manual challenge about directed belts, join the
-	// step when challenges and trophies are built.
+	transferHooks(currentZone());
 	m_stepBelt = BeltDisplacement(ground);
+	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
+		manual->onConveyor(!m_stepBelt.isZero());
 	if (m_stepBelt.isZero())
 		DriftAfterBelt(xform.getBasis()[1]);
 	endWallRideOnGround(xform);
@@ -239,5 +242,7 @@ void Skater::FinishStep(btTransform& xform, float dt)
 	m_walkDirection = walk;
 	m_ghostObject->setWorldTransform(xform);
 	m_previousWasGround = OnGround();
-	// The mega-ramp challenge's reached flag joins the step when challenges are built.
+	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
+		if (ramp->m_grinded && m_jumpTime > 0.0f && m_inAirFromVert)
+			ramp->m_inAirFromRamp = true;
 }

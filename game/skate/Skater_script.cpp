@@ -3,11 +3,16 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "challenge/Challenge.h"
+#include "challenge/ChallengeServices.h"
+#include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "script/CallFunc.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterServices.h"
+#include "text/StringMgr.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/SpawnPoints.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -305,14 +310,57 @@ void Skater::script_ShowDialogStr(const CallFunc& call)
 	raise(EvShowDialog(-1, static_cast<int>(call.GetNumber(1, character)), text));
 }
 
-// The dialog state and the challenges themselves are not built: these rows hold their places in the table
-// and change nothing until they are.
-void Skater::script_StopDialog(const CallFunc&) {}
-void Skater::script_StartChallenge(const CallFunc&) {}
-void Skater::script_StopChallenge(const CallFunc&) {}
-void Skater::script_ShowChallengeDescription(const CallFunc&) {}
-//! No challenge can run yet, so none has succeeded.
-void Skater::script_ChallengeSucceeded(const CallFunc&) { PushNumber(0.0f); }
+void Skater::script_StopDialog(const CallFunc&)
+{
+	raise(EvHideDialogHud());
+	LoadPlayerAutomat();
+	m_isInDialog = false;
+	m_isInOutro = false;
+}
+
+void Skater::script_StartChallenge(const CallFunc&)
+{
+	initChallenge();
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->NPCCheering(true);
+}
+
+void Skater::script_StopChallenge(const CallFunc&)
+{
+	deinitChallenge();
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->NPCCheering(false);
+	m_canStartShacking = true;
+	AnimatedTriggerObject::StopCaravanShaking();
+}
+
+void Skater::script_ShowChallengeDescription(const CallFunc& call)
+{
+	const int description = static_cast<int>(call.GetNumber(0, -1.0f));
+	const int id = GetSelectedChallengeId();
+	const int row = m_selectedCallengeId;
+	const int difficulty = row >= 0 && row < m_challengesObj.size ? m_challengesObj.difficulty[row] : 0;
+	char previous[128] = {};
+	const ChallengeServices& services = ChallengeServices::Get();
+	const zaz::u32 best = services.storedValue ? services.storedValue(id) : 0;
+	if (best != 0)
+	{
+		const bool french = StringMgr::Get() && StringMgr::Get()->getCurrentLanguage() == 1;
+		const int type = id >= 0 && id < Application::MAX_CHALLENGE_VALUES ? Application::GetInstance().m_challengeValues[id].type : 0;
+		if (type == Challenge::BEST_TIME)
+			std::snprintf(previous, sizeof previous, french ? "%s : %d:%02d" : "%s: %d:%02d",
+			              services.Text(TextId(3, 209)), static_cast<int>(best / 60000), static_cast<int>(best / 1000 % 60));
+		else
+			std::snprintf(previous, sizeof previous, french ? "%s : %s" : "%s: %s", services.Text(TextId(3, 208)),
+			              services.Format(static_cast<int>(best)).c_str());
+	}
+	raise(EvShowChallengeDesc(description, previous, difficulty));
+}
+
+void Skater::script_ChallengeSucceeded(const CallFunc&)
+{
+	PushNumber(m_currentChallenge && m_currentChallenge->m_result ? 1.0f : 0.0f);
+}
 
 // --- The challenge's area and objects --------------------------------------------------------------
 

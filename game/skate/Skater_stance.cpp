@@ -2,6 +2,7 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "events/GameEvents.h"
 #include "world/World.h"
 #include "world/SimpleAnimatedWorldObject.h"
 
@@ -47,8 +48,10 @@ void Skater::ChangeGoofiness()
 	}
 	if (m_skateboard)
 		m_skateboard->ChangeGoofiness();
-	// The tricks and tutorial challenges show their stance-dependent trick descriptions again once
-	// challenges are built.
+	// The key hints of a trick list depend on the stance.
+	if (m_currentChallenge)
+		for (int line = 1; line <= TrickListRows::ROWS; ++line)
+			SetChallengeTrickDesc(line);
 }
 
 void Skater::ChangeFacing()

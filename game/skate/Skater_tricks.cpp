@@ -2,6 +2,7 @@
 // completed or bailed.
 #include "skate/Skater.h"
 
+#include "challenge/ThreeGrindsChallenge.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "skate/SkaterRideHooks.h"
@@ -63,7 +64,7 @@ void Skater::script_SetManual(const CallFunc& call)
 			raise(EvBalanceInit(2, 2, 1));
 			setBalanceCritical(true, false);
 		}
-		// The manual challenge hears of the manual once challenges are built.
+		challengeManualStarted();
 		m_startedBalanceTime = SkaterServices::Get().Now();
 		std::snprintf(m_animNameBeforeJump, sizeof(m_animNameBeforeJump), "%s", GetCurrentAnimName());
 	}
@@ -123,7 +124,7 @@ void Skater::AddCompletedTrick(int id, float score, bool timed)
 	const int points = static_cast<int>(static_cast<float>(multipliers.percent[count]) * 0.01f *
 	                                    static_cast<float>(static_cast<int>(score)));
 	raise(EvTrickDone(id, points, timed));
-	// The transfer challenge and the trick trophies hear of the trick once challenges are built.
+	challengeTrickDone(id);
 }
 
 void Skater::ClearCompletedTrick()
@@ -132,8 +133,8 @@ void Skater::ClearCompletedTrick()
 		raise(EvTrickCompleted(0));
 	if (GetCurrentChallengeType() == THREE_GRINDS_CHALLENGE && m_grindedId >= 0)
 	{
-		// The three-grinds challenge is told of the grind once challenges are built; the parts ridden
-		// are forgotten here.
+		if (auto* grinds = dynamic_cast<ThreeGrindsChallenge*>(m_currentChallenge.get()))
+			grinds->SetGrinded(m_grindedId - 1);
 		for (bool& part : m_grindPartIds)
 			part = false;
 		m_grindedId = -1;
@@ -153,11 +154,13 @@ void Skater::ClearCompletedTrick()
 			m_manualAutomatTurnAngle = 0.0f;
 		if (id >= 0x5002d && id <= 0x50033)
 			SkaterRideHooks::Get().UnlockTrophy(AIR_TRICK_TROPHY);
-		// The tricks and tutorial challenges hear of each trick once challenges are built.
+		ReportTrickToChallenge(id);
 	}
 	for (auto& move : m_moves)
 		move[0] = move[1] = 0;
 	m_numMovesStored = 0;
+	if (OnGround())
+		challengeGrindLeft();
 	stopBalance(true);
 }
 
@@ -166,7 +169,7 @@ void Skater::BailTrick()
 	m_manualAutomatTurnAngle = 0.0f;
 	raise(EvTrickBail());
 	m_trickCompletedQueue.clear();
-	// The tricks and mega-ramp challenges and the bail trophy hear of the bail once challenges are built.
+	challengeBailed();
 	stopBalance(true);
 }
 

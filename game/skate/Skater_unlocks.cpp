@@ -2,6 +2,7 @@
 // generic characters, shown one by one, and the skater's progress written into the character's record.
 #include "skate/Skater.h"
 
+#include "challenge/ChallengeServices.h"
 #include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
@@ -126,4 +127,36 @@ void Skater::script_HideUnlockedItem(const CallFunc&)
 	LoadAutomat(FileManager::GetId("PlayerStartChallenge.graphml"), true);
 	m_justHideUnlockedItem = true;
 	m_isInChallengeMenu = true;
+}
+
+void Skater::UnlockGenericCharacters()
+{
+	const SkaterServices& services = SkaterServices::Get();
+	for (int character = 0; Gear::GearElement* generic = services.GenericCharacter(character); ++character)
+		generic->m_status = Gear::GearElement::UNLOCKED;
+}
+
+void Skater::UnlockAll()
+{
+	const SkaterServices& services = SkaterServices::Get();
+	for (int kind = 0; kind < Gear::MAX_TYPE; ++kind)
+	{
+		const int count = std::min(m_gear.m_nbElements[kind], Gear::MAX_ELEMENTS);
+		for (int item = 0; item < count; ++item)
+			m_gear.m_elements[kind][item].m_status = Gear::GearElement::UNLOCKED;
+		UnlockGearForTrophy(kind);
+	}
+	for (int trophy = 0; trophy < FIRST_COLLECTION_TROPHY; ++trophy)
+		services.UnlockTrophy(trophy);
+	m_hasShownIntro = m_hasShownOutro = true;
+	const ChallengeServices& challenges = ChallengeServices::Get();
+	for (int id = 0; id < CHALLENGE_RECORDS; ++id)
+	{
+		m_isChallengeCompleted[id] = true;
+		if (challenges.saveValue)
+			challenges.saveValue(id, 1, 1);
+	}
+	UnlockGenericCharacters();
+	services.SaveGenericCharacters();
+	SaveSkaterConfiguration();
 }

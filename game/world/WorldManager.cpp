@@ -4,6 +4,7 @@
 #include "audio/SoundManager.h"
 #include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
+#include "cheats/CheatManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
 #include "effects/Arrow.h"
@@ -509,6 +510,8 @@ void WorldManager::StartLevel()
 	m_dispatcher->setNearCallback(&WorldManager::customNearCallback);
 	if (ReplayManager* replay = replayManager())
 		replay->SwitchState(ReplayManager::RECORD);
+	if (CheatManager* cheats = Application::GetInstance().m_cheatManager)
+		cheats->Enable(true);
 	if (m_chaseCamera && m_skater)
 		m_chaseCamera->SetTarget(m_skater->GetTargetable());
 	// The skater's model keeps its exporter's empty pivots, lights and cameras: none of them is needed.
@@ -629,6 +632,8 @@ void WorldManager::Unload()
 	}
 	if (ReplayManager* replay = replayManager())
 		replay->SwitchState(ReplayManager::IDLE);
+	if (CheatManager* cheats = Application::GetInstance().m_cheatManager)
+		cheats->Enable(false);
 	m_currentLoadingStep = 0;
 	m_isDoneLoading = false;
 }

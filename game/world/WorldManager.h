@@ -343,6 +343,8 @@ public:
 	zaz::core::vector3df m_flyingPositions[MAX_AREAS];
 	zaz::core::vector3df m_flyingPositionsMiddle[MAX_AREAS][MAX_FLYING_MIDDLE];
 	int m_flyingMiddleCount[MAX_AREAS] = {};
+	//! The flying-bullet route's next middle zone, which the guide arrow points at.
+	int m_currentMiddle = 0;
 
 	btTransform trans; // working transform of the static-body build
 	btPairCachingGhostObject* m_ghostObject = nullptr;

@@ -2,6 +2,7 @@
 #ifndef GAME_WORLD_ZONE_INFORMATION_H
 #define GAME_WORLD_ZONE_INFORMATION_H
 
+#include "aabbox3d.h"
 #include "plane3d.h"
 
 #include <vector>

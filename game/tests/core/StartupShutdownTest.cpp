@@ -2,6 +2,7 @@
 // order, the rate from the constant tables, the splash first, every service released by Quit, and the
 // release order as the platform's debug log shows it.
 #include "audio/SoundManager.h"
+#include "cheats/CheatManager.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "fixtures/ConstantTableWriter.h"
@@ -60,14 +61,19 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 
 	EXPECT_EQ(25, app.m_targetFPS);
 	EXPECT_EQ(&app, device->getEventReceiver());
-	ASSERT_EQ(8u, app.m_updatableList.size());
+	ASSERT_EQ(9u, app.m_updatableList.size());
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_touchScreen), app.m_updatableList[0]);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_stateMachine), app.m_updatableList[3]);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_soundManager), app.m_updatableList[4]);
-	EXPECT_EQ(static_cast<IUpdatable*>(app.m_serverConfigObserver), app.m_updatableList[5]);
-	EXPECT_EQ(static_cast<IUpdatable*>(app.m_replayObserver), app.m_updatableList[6]);
+	// The cheat manager reads the keys before the control manager ages their releases.
+	EXPECT_EQ(static_cast<IUpdatable*>(app.m_cheatManager), app.m_updatableList[5]);
+	EXPECT_EQ(5u, app.m_cheatManager->m_cheats.size());
+	EXPECT_FALSE(app.m_cheatManager->m_bEnabled) << "a level enables it";
+	EXPECT_NE(nullptr, app.m_trophy);
+	EXPECT_EQ(static_cast<IUpdatable*>(app.m_serverConfigObserver), app.m_updatableList[6]);
+	EXPECT_EQ(static_cast<IUpdatable*>(app.m_replayObserver), app.m_updatableList[7]);
 	// The control manager comes last: it reads the input the others raised in the same pass.
-	EXPECT_EQ(static_cast<IUpdatable*>(app.m_controlMan), app.m_updatableList[7]);
+	EXPECT_EQ(static_cast<IUpdatable*>(app.m_controlMan), app.m_updatableList[8]);
 	EXPECT_EQ(static_cast<Scriptable*>(app.m_controlMan), app.GetControlManager());
 	EXPECT_TRUE(SoundManager::m_isSoundInitialized);
 	EXPECT_EQ(app.m_soundManager, app.GetSoundManager());
@@ -90,6 +96,8 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	EXPECT_EQ(nullptr, app.m_eventManager);
 	EXPECT_EQ(nullptr, app.m_controlMan);
 	EXPECT_EQ(nullptr, app.m_replayManager);
+	EXPECT_EQ(nullptr, app.m_cheatManager);
+	EXPECT_EQ(nullptr, app.m_trophy);
 	EXPECT_EQ(nullptr, app.m_serverConfigObserver);
 	EXPECT_EQ(nullptr, app.m_replayObserver);
 	EXPECT_EQ(nullptr, app.m_soundManager);

@@ -278,3 +278,31 @@ TEST_F(Zones, EveryOneOfTwelveAreasHasItsFlyingTarget)
 	quiet([&] { world->Unload(); });
 }
 } // namespace
+
+TEST_F(Zones, TheDemoParkMarksItsChallengeGiverLapAndRoofZones)
+{
+	write(fixtures::level::skatePark(leveltest::PRS));
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	world->m_currentAreaId = 0;
+	const ZoneInformation* giver = world->GetZoneInformation(vector3df(-1300, 100, 20));
+	ASSERT_NE(giver, nullptr);
+	EXPECT_TRUE(giver->m_isNPC);
+	EXPECT_EQ(giver->m_challengeId, 1);
+	const ZoneInformation* first = world->GetZoneInformation(vector3df(0, -700, 60));
+	const ZoneInformation* end = world->GetZoneInformation(vector3df(500, -400, 70));
+	ASSERT_NE(first, nullptr);
+	ASSERT_NE(end, nullptr);
+	EXPECT_EQ(first->m_timelapId, 1);
+	EXPECT_FALSE(first->m_timelapEnd);
+	EXPECT_EQ(end->m_timelapId, 2);
+	EXPECT_TRUE(end->m_timelapEnd);
+	const ZoneInformation* roof = world->GetZoneInformation(vector3df(-500, 400, 100));
+	ASSERT_NE(roof, nullptr);
+	EXPECT_TRUE(roof->m_isRoofChallenge);
+	const ZoneInformation* street = world->GetZoneInformation(vector3df(1500, 1500, 20));
+	ASSERT_NE(street, nullptr);
+	EXPECT_FALSE(street->m_isNPC || street->m_isRoofChallenge || street->m_timelapId != -1);
+	EXPECT_EQ(1u, world->m_npcSceneNodeList[0].size()) << "the giver's stand";
+	quiet([&] { world->Unload(); });
+}

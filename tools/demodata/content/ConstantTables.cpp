@@ -48,10 +48,8 @@ void addConstantTables(DemoFolder& folder)
 					{"fov2", 68}, {"fov3", 72}, {"chargeResetDelayTime", 100}, {"chargeOffsetChaseTime", 100},
 					{"unchargeOffsetChaseTime", 200}, {"chargeOffsetX", 30}, {"skateEffectOffset", -40},
 					{"skateEffectTime", 99}, {"freeCamSpeed", 300}})
-			// The trophies a run hands out by score and grind length, and how long their pop-up stays (ms).
-			.group("Trophy",
-				{{"ZeroGravity_pts", 10000}, {"ComboGrinder_pts", 5000}, {"TeethGrinder_grindLength", 1000},
-					{"PopupMessageDisplayDuration", 3000}, {"PopupMessageMinimumDisplayDuration", 1000}})
+			.group("Challenge", challengeConstants())
+			.group("Trophy", trophyConstants())
 			.bytes());
 	folder.add("metatypes_pycst.bin", fixtures::ConstantTableWriter().bytes());
 }

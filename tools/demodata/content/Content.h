@@ -10,11 +10,20 @@
 #include <vector>
 
 class DemoFolder;
+namespace fixtures
+{
+class StringTableWriter;
+}
 
 // Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
 void addConstantTables(DemoFolder& folder);
 //! The skater's tuning beyond the riding basics, a second "Player" group of "Gameplay_pycst.bin" (SkaterTuning.cpp).
 fixtures::ConstantTableWriter::Keys skaterTuning();
+// The constant groups "Challenge" and "Trophy" of "Gameplay_pycst.bin" (ChallengeConstants.cpp).
+fixtures::ConstantTableWriter::Keys challengeConstants();
+fixtures::ConstantTableWriter::Keys trophyConstants();
+// The challenges' texts of one language: the tables 2 to 5 that follow the menu tables (ChallengeTexts.cpp).
+void addChallengeTexts(fixtures::StringTableWriter& texts, const char* languageCode);
 // The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
 // characters' performance table, and the skater inventory with each character's item lists.
 void addPartLibraries(DemoFolder& folder);
@@ -47,8 +56,6 @@ void addIntroMovie(DemoFolder& folder);
 void addSounds(DemoFolder& folder);
 // The localized string files "text.EN.bin" to "text.JP.bin" (MenuTexts.cpp).
 void addMenuTexts(DemoFolder& folder);
-//! The trick names, table 5 of each string file (TrickNames.cpp); trick names are not translated.
-void addTrickNames(fixtures::StringTableWriter& texts);
 // The loading screen's movie "Loader.swf" (LoaderMovie.cpp).
 void addLoaderMovie(DemoFolder& folder);
 // The online screens' packs "kestra_font.pak", "kestra_res.pak" and "kestra_str.pak" (OnlinePacks.cpp).

@@ -36,8 +36,8 @@ constexpr zaz::u32 STEP_MS = 33;
 constexpr float STICK_UP = 0.0f, STICK_LEFT = PI / 2, STICK_RIGHT = -PI / 2;
 
 //! The grind types' names, as the heads-up display shows them.
-const char* const GRIND_NAMES[] = {"50-50", "5-0", "Nose Grind", "Boardslide", "Tailslide", "Noseslide",
-                                   "Bluntslide", "Noseblunt Slide", "Crooked Grind", "Feeble Grind", "Smith Grind"};
+const char* const GRIND_NAMES[] = {"50-50 grind", "50 grind", "Boardslide", "Lipslide",   "Tailslide",    "Noseslide",
+                                   "5-0 grind",   "Bluntslide", "Crooked grind", "Smith grind", "Feeble grind"};
 
 //! Keeps the trick events the skater raises.
 class TrickLog : public IEventReceiver
@@ -371,7 +371,7 @@ TEST_F(SkaterInDemoPark, HoldsAManualOnBAndScoresIt)
 	EXPECT_TRUE(enteredState("ManualDone"));
 	EXPECT_FALSE(skater->m_isInManual);
 	ASSERT_EQ(log.tricks.size(), 1u);
-	EXPECT_EQ(log.tricks[0].id, 0x5000c); // the id the skater knows as a manual's
+	EXPECT_EQ(log.tricks[0].id, 0x5000d); // one of the two ids the skater knows as a manual's
 	EXPECT_EQ(trickName(log.tricks[0].id), "Manual");
 }
 
@@ -410,8 +410,8 @@ TEST_F(SkaterInDemoPark, GrindsTheRailAndScoresTheGrind)
 	frames(10);
 	EXPECT_TRUE(enteredState("ScoreGrind"));
 	ASSERT_FALSE(log.tricks.empty());
-	// A grind of the type the board met the rail with (ids 0x5000e to 0x50018).
-	EXPECT_EQ(log.tricks.back().id, 0x5000e + grindType);
+	// A grind of the type the board met the rail with (ids 0x50018 to 0x50022).
+	EXPECT_EQ(log.tricks.back().id, 0x50018 + grindType);
 	EXPECT_EQ(trickName(log.tricks.back().id), GRIND_NAMES[grindType]);
 	EXPECT_EQ(log.tricks.back().score, 300);
 }

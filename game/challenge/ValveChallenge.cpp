@@ -1,0 +1,46 @@
+// ValveChallenge: each valve zone counts once; the goal opens the valve with its sound, once.
+#include "challenge/ValveChallenge.h"
+
+#include "challenge/ChallengeServices.h"
+#include "events/GameEvents.h"
+#include "world/ZoneInformation.h"
+
+#include <algorithm>
+
+ValveChallenge::ValveChallenge(int nbValves)
+	: m_nbValvesToHit(std::max(nbValves, 0))
+{
+	start(VALVE);
+	services().Raise(EvInitChallengeObjective());
+	setCount(0, m_nbValvesToHit);
+	raiseCountObjective();
+}
+
+void ValveChallenge::Update()
+{
+	readClock();
+	if (!m_isGrinding || !m_zoneInfo || !m_zoneInfo->m_isValve)
+		return;
+	const int zone = m_zoneInfo->m_zoneId;
+	if (m_nbValvesHit < m_nbValvesToHit && std::find(m_valvesHit.begin(), m_valvesHit.end(), zone) == m_valvesHit.end())
+	{
+		m_valvesHit.push_back(zone);
+		++m_nbValvesHit;
+	}
+	// Intended: the valve opens once; further grinds in a valve zone after the win replay no sound and
+	// store no second best time.
+	if (m_nbValvesHit == m_nbValvesToHit && !m_result)
+	{
+		services().PlaySound("rust_valv_open_wav");
+		m_result = true;
+		saveBestTime();
+		services().SetChallengeObject(1, false);
+	}
+	setCount(m_nbValvesHit, m_nbValvesToHit);
+	raiseCountObjective();
+}
+
+bool ValveChallenge::IsCompleted()
+{
+	return cheatWin() || m_nbValvesHit == m_nbValvesToHit;
+}

@@ -1,0 +1,213 @@
+// The cheat input on the real touch tracker and control manager: the gate of four taps, the key sequences,
+// the activation alert and its timer, stray touches and wrong keys.
+#include "cheats/Cheat.h"
+#include "cheats/CheatManager.h"
+#include "controls/CControlManager.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "input/TouchTrackerFixture.h"
+#include "skate/SkaterTestLevel.h"
+
+#include "Keycodes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+int g_actions[5];
+void action0() { ++g_actions[0]; }
+void action1() { ++g_actions[1]; }
+
+class EventLog : public IEventReceiver
+{
+public:
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		ids.push_back(event->getEventID());
+		return true;
+	}
+	std::vector<int> ids;
+};
+
+class CheatInput : public TouchTracker
+{
+protected:
+	void SetUp() override
+	{
+		TouchTracker::SetUp();
+		services.bus = &bus;
+		services.install();
+		level.AddFloor();
+		skater = level.Spawn(btVector3(0, 0, 0));
+		controls.setTarget(skater.get());
+		for (int id : {EventId::EvUpdateAlert, EventId::EvShowAlert, EventId::EvHideAlert})
+			bus.attach(id, &log);
+		CheatManager::Services s;
+		s.controls = [this]() -> const CControlManager* { return &controls; };
+		s.touches = [this]() -> const TouchScreenBase* { return tracker.get(); };
+		s.bus = &bus;
+		s.setAlertText = [this](const char* text) { alert = text; };
+		s.playSound = [this](const char* name) { sounds.push_back(name); };
+		s.frameTime = [] { return 0.5f; };
+		manager = std::make_unique<CheatManager>(s);
+		manager->AddCheat(new Cheat(Cheat::UP, Cheat::UP, Cheat::DOWN, Cheat::A, &action0, "Win challenge"));
+		manager->AddCheat(new Cheat(Cheat::UP, Cheat::LEFT, Cheat::B, Cheat::A, &action1, "Other"));
+		manager->Enable(true);
+		g_actions[0] = g_actions[1] = 0;
+		services.cheat = false;
+	}
+
+	//! One logic pass: the cheat manager, then the control manager, as the application orders them; the
+	//! clock moves past the directions' release window.
+	void pass()
+	{
+		services.cheat = manager->IsCheatOn();
+		manager->update(0.033);
+		services.cheat = manager->IsCheatOn();
+		services.now += 150;
+		controls.Update(0);
+		tracker->update(16);
+	}
+	void tap(short x, short y)
+	{
+		tracker->touchBegan(TouchScreenBase::Point(x, y), 0);
+		tracker->update(16);
+		pass();
+		tracker->touchEnded(TouchScreenBase::Point(x, y), 0);
+		pass();
+	}
+	void openGate()
+	{
+		tap(10, 10);
+		tap(470, 10);
+		tap(470, 310);
+		tap(10, 310);
+	}
+	void key(int code)
+	{
+		bus.raise(EvKeyboard(0, code, true, false, false, false, false));
+		bus.raise(EvKeyboard(0, code, false, false, false, false, false));
+		pass();
+	}
+
+	skater_test::TestServices services;
+	EventManager bus;
+	skater_test::TestLevel level;
+	std::unique_ptr<Skater> skater;
+	CControlManager controls{&bus};
+	EventLog log;
+	std::string alert;
+	std::vector<std::string> sounds;
+	std::unique_ptr<CheatManager> manager;
+};
+
+const int UP = zaz::KEY_KEY_W, DOWN = zaz::KEY_KEY_S, LEFT = zaz::KEY_KEY_A, A = zaz::KEY_KEY_L;
+
+TEST_F(CheatInput, TheGateOpensOnTheReleaseOfTheFourthTapInOrder)
+{
+	tap(10, 10);
+	tap(470, 10);
+	tap(470, 310);
+	tracker->touchBegan(TouchScreenBase::Point(10, 310), 0);
+	tracker->update(16);
+	pass();
+	EXPECT_FALSE(manager->IsCheatOn()); // still down
+	tracker->touchEnded(TouchScreenBase::Point(10, 310), 0);
+	pass();
+	EXPECT_TRUE(manager->IsCheatOn());
+	for (int frame = 0; frame < 20; ++frame)
+		pass();
+	EXPECT_TRUE(manager->IsCheatOn()); // no input: it stays open
+}
+
+TEST_F(CheatInput, ATapOutOfOrderOrDraggedOutRestartsTheGate)
+{
+	tap(10, 10);
+	tap(470, 310); // the third corner before the second
+	tap(470, 10);
+	tap(470, 310);
+	tap(10, 310);
+	EXPECT_FALSE(manager->IsCheatOn());
+	tap(10, 10);
+	tracker->touchBegan(TouchScreenBase::Point(470, 10), 0);
+	tracker->update(16);
+	pass();
+	tracker->touchMoved(TouchScreenBase::Point(240, 160), 0); // dragged out before lifting
+	pass();
+	tracker->touchEnded(TouchScreenBase::Point(240, 160), 0);
+	pass();
+	tap(470, 310);
+	tap(10, 310);
+	EXPECT_FALSE(manager->IsCheatOn());
+	openGate();
+	EXPECT_TRUE(manager->IsCheatOn());
+}
+
+TEST_F(CheatInput, ACompletedSequenceActivatesOnceWithItsAlertAndShutsTheGate)
+{
+	key(UP); // gate shut: keys do nothing
+	key(UP);
+	key(DOWN);
+	key(A);
+	EXPECT_EQ(0, g_actions[0]);
+	openGate();
+	key(UP);
+	key(UP);
+	key(DOWN);
+	EXPECT_TRUE(manager->IsCheatOn());
+	key(A);
+	EXPECT_EQ(1, g_actions[0]);
+	EXPECT_EQ(0, g_actions[1]);
+	EXPECT_FALSE(manager->IsCheatOn());
+	EXPECT_EQ("Cheat activated: Win challenge\n", alert);
+	EXPECT_EQ(std::vector<std::string>{"sfx_teleport.wav"}, sounds);
+	EXPECT_EQ((std::vector<int>{EventId::EvUpdateAlert, EventId::EvShowAlert}), log.ids);
+	// 3 s of nominal frame time (0.5 s a pass here): hidden on the sixth pass.
+	for (int frame = 0; frame < 5; ++frame)
+		pass();
+	EXPECT_EQ(2u, log.ids.size());
+	pass();
+	EXPECT_EQ(EventId::EvHideAlert, log.ids.back());
+	key(UP);
+	key(UP);
+	key(DOWN);
+	key(A);
+	EXPECT_EQ(1, g_actions[0]); // the next cheat needs the gate again
+}
+
+TEST_F(CheatInput, AWrongKeyResetsOnlyTheCheatsItWasWrongFor)
+{
+	openGate();
+	key(UP);
+	key(LEFT); // wrong for the first cheat, right for the second
+	EXPECT_TRUE(manager->IsCheatOn());
+	key(zaz::KEY_KEY_K);
+	key(A);
+	EXPECT_EQ(1, g_actions[1]);
+	EXPECT_EQ(0, g_actions[0]);
+	openGate();
+	key(DOWN); // wrong for both
+	EXPECT_FALSE(manager->IsCheatOn());
+}
+
+TEST_F(CheatInput, KeysReleasedInOneStepCountOnlyTheFirstInOrder)
+{
+	openGate();
+	bus.raise(EvKeyboard(0, A, true, false, false, false, false));
+	bus.raise(EvKeyboard(0, UP, true, false, false, false, false));
+	bus.raise(EvKeyboard(0, A, false, false, false, false, false));
+	bus.raise(EvKeyboard(0, UP, false, false, false, false, false));
+	pass(); // UP counts, A is ignored
+	key(UP);
+	key(DOWN);
+	key(A);
+	EXPECT_EQ(1, g_actions[0]);
+}
+
+TEST_F(CheatInput, ADisabledManagerDoesNothing)
+{
+	manager->Enable(false);
+	openGate();
+	EXPECT_FALSE(manager->IsCheatOn());
+}
+} // namespace

@@ -1,0 +1,531 @@
+// The skater's side of the challenges: creation by id with its constants in the table's order, giver
+// zones, the leave-area countdown on injected ticks, the end on flat ground with the completion saved,
+// the trophy for the 36th completion, and the skater's 137-byte replay record played back.
+#include "challenge/Challenge.h"
+#include "challenge/ChallengeServices.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "io/BufferStream.h"
+#include "replay/ReplayManager.h"
+#include "skate/SkaterConfiguration.h"
+#include "skate/SkaterResource.h"
+#include "skate/SkaterRideHooks.h"
+#include "skate/SkaterTestLevel.h"
+#include "trophy/Trophy.h"
+#include "world/AnimatedWorldObject.h"
+#include "world/ZoneInformation.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+using skater_test::TestLevel;
+using skater_test::TestServices;
+
+struct Log : IEventReceiver
+{
+	std::vector<int> ids;
+	std::vector<int> texts; // the text ids of the dialogues and instruction windows shown
+	Skater* skater = nullptr; // stands in for the in-game state, which pauses the tutorial's window
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		const int id = event->getEventID();
+		ids.push_back(id);
+		if (id == EventId::EvShowDialog)
+			texts.push_back(static_cast<const EvShowDialog*>(event)->m_textId);
+		else if (id == EventId::EvShowTutorialText)
+			texts.push_back(static_cast<const EvShowTutorialText*>(event)->m_textId);
+		else if (skater && (id == EventId::EvPauseGame || id == EventId::EvResumeGame))
+			skater->m_isTutorialPaused = id == EventId::EvPauseGame;
+		return true;
+	}
+	int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+};
+
+class SkaterChallenge : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		services.bus = &bus;
+		services.install();
+		SkaterServices s = SkaterServices::Get();
+		s.unlockTrophy = [this](int id) { trophies.push_back(id); };
+		SkaterServices::Set(s);
+		m_previousHooks = SkaterRideHooks::Get();
+		SkaterRideHooks hooks;
+		hooks.career = [] { return true; };
+		hooks.currentArea = [this] { return area; };
+		hooks.unlockTrophy = [this](int id) { trophies.push_back(id); };
+		hooks.challengeGiverEffect = [this]() -> AnimatedWorldObject* { return giverHere ? &giver : nullptr; };
+		SkaterRideHooks::Set(hooks);
+		m_previousChallenge = ChallengeServices::Get();
+		ChallengeServices c = ChallengeServices::Get();
+		c.realTime = [this] { return services.now; };
+		c.constant = [this](const char* key) {
+			asked.push_back(key);
+			return 5;
+		};
+		c.text = [](int id) -> const char* { return id == 25 ? "Back in %d s!" : id == 26 ? "Aborted" : ""; };
+		c.bus = &bus;
+		c.saveValue = nullptr;
+		c.storedValue = nullptr;
+		ChallengeServices::Set(c);
+		for (int id = 0; id < 70; ++id)
+			bus.attach(id, &log);
+		level.AddFloor();
+		skater = level.Spawn(btVector3(0, 0, 0));
+		skater->m_hasShownIntro = skater->m_hasSeenTutorial = true; // a career under way
+	}
+	void TearDown() override
+	{
+		skater.reset();
+		SkaterRideHooks::Set(m_previousHooks);
+		ChallengeServices::Set(m_previousChallenge);
+	}
+
+	TestServices services;
+	EventManager bus;
+	Log log;
+	TestLevel level;
+	std::unique_ptr<Skater> skater;
+	std::vector<int> trophies;
+	std::vector<std::string> asked;
+	int area = 1;
+	bool giverHere = false;
+	AnimatedWorldObject giver{-1};
+	SkaterRideHooks m_previousHooks;
+	ChallengeServices m_previousChallenge;
+};
+
+TEST_F(SkaterChallenge, EachIdCreatesItsKindReadingItsConstantsInOrder)
+{
+	const struct
+	{
+		int id;
+		int kind;
+		std::vector<std::string> keys; // the challenge's own keys, in the order read
+	} cases[] = {
+	    {1, Challenge::HIGH_SCORE, {"a1c1ScoreTarget", "a1c1TimeLimit"}},
+	    {2, Challenge::TIME_LAP, {"a1c2TimeLimit", "a1c2WayPoints"}},
+	    {3, Challenge::TRICK_LIST, {"a1c3Bail", "a1c3List", "a1c3TimeLimit"}},
+	    {4, Challenge::TRANSFER, {"a1c4NbTransfers"}},
+	    {5, Challenge::VALVE, {"a2c1NbValves"}},
+	    {6, Challenge::FLYING_BULLET, {"a2c2TimeLimit"}},
+	    {8, Challenge::COLLECT, {"a2c4NbCollectables", "a2c4TimeLimit"}},
+	    {9, Challenge::KING, {"a3c1aScoreTarget"}},
+	    {12, Challenge::MANUAL, {"a3c4aManualType"}},
+	    {14, Challenge::TRANSFER, {"a3c2bNbTransfers"}},
+	    {23, Challenge::ROOF, {}},
+	    {28, Challenge::KING, {"a5c4ScoreTarget"}},
+	    {29, Challenge::THREE_GRINDS, {}},
+	    {33, Challenge::FOUNTAIN, {"a7c2NbRotations"}},
+	    {40, Challenge::MEGA_RAMP, {"a8c5ScoreTarget", "a8c5TimeLimit"}},
+	    {41, Challenge::TUTORIAL, {}},
+	    {45, Challenge::TUTORIAL, {}},
+	};
+	for (const auto& c : cases)
+	{
+		asked.clear();
+		skater->m_challengeId = c.id;
+		skater->initChallenge();
+		ASSERT_NE(nullptr, skater->GetCurrentChallenge()) << c.id;
+		EXPECT_EQ(c.kind, skater->GetCurrentChallengeType()) << c.id;
+		std::vector<std::string> own;
+		for (const std::string& key : asked)
+			if (key.size() > 3 && key[0] == 'a' && std::isdigit(static_cast<unsigned char>(key[1])) && key[2] == 'c')
+				own.push_back(key);
+		EXPECT_EQ(c.keys, own) << c.id;
+	}
+	// Every id of the table creates a challenge; others create none but still mark one as running.
+	for (int id = 1; id <= 45; ++id)
+	{
+		skater->m_challengeId = id;
+		skater->initChallenge();
+		EXPECT_NE(nullptr, skater->GetCurrentChallenge()) << id;
+	}
+	for (int id : {0, 46, -1})
+	{
+		skater->m_challengeId = id;
+		skater->initChallenge();
+		EXPECT_EQ(nullptr, skater->GetCurrentChallenge()) << id;
+		EXPECT_TRUE(skater->m_isInChallenge);
+	}
+}
+
+TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
+{
+	ZoneInformation giverZone;
+	giverZone.m_isNPC = true;
+	giverZone.m_challengeId = 4;
+	giverHere = true;
+	skater->m_currentSpeed = 300.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(1, log.count(EventId::EvHideScore));
+	EXPECT_TRUE(skater->m_isInChallengeMenu);
+	EXPECT_EQ(4, skater->m_npcChallengeId);
+	EXPECT_EQ(0.0f, skater->m_currentSpeed);
+	// The menu is closed without a challenge; standing in the zone and rolling again does not reopen it.
+	skater->m_isInChallengeMenu = false;
+	skater->m_currentSpeed = 300.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(1, log.count(EventId::EvHideScore));
+	skater->updateChallenge(nullptr, 1.0f / 30.0f); // left the zone
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(2, log.count(EventId::EvHideScore));
+	// Entering standing still counts as handled without the offer.
+	skater->m_isInChallengeMenu = false;
+	skater->updateChallenge(nullptr, 1.0f / 30.0f);
+	skater->m_currentSpeed = 0.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	skater->m_currentSpeed = 300.0f;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(2, log.count(EventId::EvHideScore));
+}
+
+TEST_F(SkaterChallenge, LeavingTheAreaCountsDownFromTenAndAbortsAfterTenSeconds)
+{
+	skater->m_challengeId = 9; // king: no clock of its own
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	std::vector<std::string> alerts;
+	for (int tick = 0; tick < 10; ++tick)
+	{
+		skater->updateChallenge(nullptr, 1.0f);
+		alerts.push_back(skater->GetAlertText());
+		services.now += 1000;
+	}
+	EXPECT_EQ((std::vector<std::string>{"Back in 10 s!", "Back in 10 s!", "Back in 9 s!", "Back in 8 s!",
+	                                    "Back in 7 s!", "Back in 6 s!", "Back in 5 s!", "Back in 4 s!",
+	                                    "Back in 3 s!", "Back in 2 s!"}),
+	          alerts);
+	services.now -= 1;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Back in 1 s!", skater->GetAlertText());
+	EXPECT_NE(nullptr, skater->GetCurrentChallenge());
+	services.now += 1;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Aborted", skater->GetAlertText());
+	EXPECT_EQ(nullptr, skater->GetCurrentChallenge());
+	EXPECT_FALSE(skater->m_isInChallenge);
+	const int hidden = log.count(EventId::EvHideAlert);
+	skater->updateChallenge(nullptr, 1.5f);
+	EXPECT_EQ(hidden, log.count(EventId::EvHideAlert)); // 0.5 s of the 2 s left
+	skater->updateChallenge(nullptr, 0.5f);
+	EXPECT_EQ(hidden + 1, log.count(EventId::EvHideAlert));
+}
+
+TEST_F(SkaterChallenge, ComingBackBeforeTheEndHidesTheCountdown)
+{
+	skater->m_challengeId = 9;
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	skater->updateChallenge(nullptr, 0.1f);
+	services.now += 3000;
+	skater->updateChallenge(nullptr, 0.1f);
+	area = 1;
+	const int hidden = log.count(EventId::EvHideAlert);
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(hidden + 1, log.count(EventId::EvHideAlert));
+	EXPECT_EQ(Skater::NO_COUNTDOWN, skater->GetAlertTimer());
+	EXPECT_NE(nullptr, skater->GetCurrentChallenge());
+}
+
+TEST_F(SkaterChallenge, ATranslatedCountdownTextIsNeverUsedAsAFormat)
+{
+	ChallengeServices c = ChallengeServices::Get();
+	c.text = [](int id) -> const char* { return id == 25 ? "%s%s%n %d" : ""; };
+	ChallengeServices::Set(c);
+	skater->m_challengeId = 9;
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_STREQ("%s%s%n %d 10", skater->GetAlertText());
+}
+
+// The character record's completion flags as python3 reads them from the save file.
+std::string completionFlags(const TestServices& services)
+{
+	const std::string command = "python3 -c \"p=open('" + services.folder.path("tatooguy.sav") +
+	                            "','rb').read(); print(len(p), [i for i in range(46) if p[433+i]])\"";
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r"))
+	{
+		char buffer[256];
+		while (std::fgets(buffer, sizeof buffer, pipe))
+			output += buffer;
+		pclose(pipe);
+	}
+	if (!output.empty() && output.back() == '\n')
+		output.pop_back();
+	return output;
+}
+
+TEST_F(SkaterChallenge, ACompletedChallengeClosesOnlyOnNearlyFlatGroundAndIsSaved)
+{
+	skater->m_challengeId = 23; // roof
+	skater->initChallenge();
+	skater->m_challengeArea = area;
+	ZoneInformation roof;
+	roof.m_isRoofChallenge = true;
+	skater->updateChallenge(&roof, 0.1f);
+	ASSERT_TRUE(skater->GetCurrentChallenge()->m_result);
+	skater->m_currentSpeed = 200.0f;
+	skater->m_rayNormal[0] = btVector3(0.5f, 0.0f, 0.866f); // a slope
+	skater->updateChallenge(&roof, 0.1f);
+	EXPECT_TRUE(skater->m_isInChallenge);
+	skater->m_rayNormal[0] = btVector3(0.2f, 0.2f, 0.96f); // leaning 0.28: nearly flat
+	skater->updateChallenge(&roof, 0.1f);
+	EXPECT_FALSE(skater->m_isInChallenge);
+	EXPECT_TRUE(skater->m_isChallengeCompleted[23]);
+	EXPECT_TRUE(skater->m_needStartChallengeMenu);
+	EXPECT_EQ(1, log.count(EventId::EvDeinitChallengeObjective));
+	EXPECT_EQ("492 [23]", completionFlags(services));
+}
+
+TEST_F(SkaterChallenge, The36thCompletedChallengeUnlocksItsTrophy)
+{
+	for (int id = 1; id <= 35; ++id)
+		skater->m_isChallengeCompleted[id] = true;
+	skater->m_challengeId = 36;
+	skater->initChallenge();
+	skater->GetCurrentChallenge()->m_bCheatWin = true;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(std::vector<int>{13}, trophies);
+}
+
+TEST_F(SkaterChallenge, GiversAreDoneWhenAllTheirChallengesAreAndTheSpecialOnesDoNotCount)
+{
+	EXPECT_FALSE(skater->isAllChallengesCompleted(0));
+	EXPECT_FALSE(skater->isAllChallengesCompleted(18));
+	for (int id = 1; id <= 40; ++id)
+		if (id < 13 || id > 16)
+			skater->m_isChallengeCompleted[id] = true;
+	EXPECT_TRUE(skater->areAllChallengesCompleted());
+	skater->m_isChallengeCompleted[33] = false;
+	EXPECT_FALSE(skater->isAllChallengesCompleted(17));
+	EXPECT_TRUE(skater->isAllChallengesCompleted(16));
+	EXPECT_FALSE(skater->areAllChallengesCompleted());
+}
+
+TEST_F(SkaterChallenge, TheReplayRecordIs137BytesAndAFlippedFacingTurnsTheSkaterInItsStance)
+{
+	const int mode = Stream::MODE_READ | Stream::MODE_WRITE;
+	EXPECT_EQ(137, skater->CalculateReplaySize());
+	BufferStream same(mode, 0, nullptr);
+	skater->UpdateRecordReplay(same);
+	EXPECT_EQ(137, same.Tell());
+
+	// The record of the skater facing the other way in the same stance, and somewhere else.
+	const bool goofy = skater->m_isGoofy;
+	const float facing = skater->m_facingDeg;
+	skater->ChangeFacing(); // switches the stance too
+	skater->ChangeGoofiness();
+	ASSERT_EQ(goofy, skater->m_isGoofy);
+	const zaz::core::vector3df home = skater->m_position;
+	skater->m_position = home + zaz::core::vector3df(120.0f, -40.0f, 0.0f);
+	BufferStream turned(mode, 0, nullptr);
+	skater->UpdateRecordReplay(turned);
+	skater->ChangeFacing();
+	skater->ChangeGoofiness();
+	skater->m_position = home;
+	ASSERT_EQ(facing, skater->m_facingDeg);
+
+	// Same facing and stance: neither changes.
+	same.Seek(0, Stream::ORIGIN_START);
+	skater->UpdatePlaybackReplay(same);
+	EXPECT_EQ(facing, skater->m_facingDeg);
+	EXPECT_EQ(goofy, skater->m_isGoofy);
+
+	// The other facing: the facing turns by half a turn and the stance, switched with it, is switched back.
+	turned.Seek(0, Stream::ORIGIN_START);
+	skater->UpdatePlaybackReplay(turned);
+	EXPECT_EQ(137, turned.Tell());
+	EXPECT_FLOAT_EQ(std::fmod(facing + 180.0f, 360.0f), skater->m_facingDeg);
+	EXPECT_EQ(goofy, skater->m_isGoofy);
+	EXPECT_FLOAT_EQ(home.X + 120.0f, skater->m_position.X);
+	EXPECT_FLOAT_EQ(home.Y - 40.0f, skater->m_position.Y);
+
+	// A short frame changes nothing.
+	BufferStream shortFrame(mode, 0, nullptr);
+	const float half[4] = {1, 2, 3, 4};
+	shortFrame.Write(half, sizeof half);
+	shortFrame.Seek(0, Stream::ORIGIN_START);
+	skater->UpdatePlaybackReplay(shortFrame);
+	EXPECT_FLOAT_EQ(home.X + 120.0f, skater->m_position.X);
+}
+TEST_F(SkaterChallenge, TheTutorialMovesThroughItsBoxesOnTheTouchesOfThePlayer)
+{
+	log.skater = skater.get();
+	skater->m_hasSeenTutorial = false;
+	auto touch = [this] { bus.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::ANYWHERE)); };
+	const int T3 = 3 * 65536;
+	skater->updateChallenge(nullptr, 0.1f); // the career starts the tutorial
+	EXPECT_TRUE(skater->m_isInTutorial);
+	EXPECT_EQ(std::vector<int>{T3 + 184}, log.texts);
+	services.now += 500;
+	touch(); // within a second of the start: not heard
+	EXPECT_EQ(0, skater->m_currentTutorial);
+	services.now += 600;
+	touch(); // dialogue to dialogue
+	EXPECT_EQ(1, skater->m_currentTutorial);
+	touch(); // to the first instruction window, which pauses the game
+	EXPECT_EQ(2, skater->m_currentTutorial);
+	EXPECT_TRUE(skater->m_isTutorialPaused);
+	EXPECT_EQ(41, skater->m_challengeId);
+	touch(); // the window closes and its stage starts
+	EXPECT_FALSE(skater->m_isTutorialPaused);
+	ASSERT_NE(nullptr, skater->GetCurrentChallenge());
+	EXPECT_EQ(Challenge::TUTORIAL, skater->GetCurrentChallengeType());
+	EXPECT_TRUE(skater->m_waitingTutorialUp);
+	skater->m_maxSpeed = 300.0f; // moving: "up" is let go
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_FALSE(skater->m_waitingTutorialUp);
+	skater->ReportTrickToChallenge(5 * 65536); // an ollie
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_TRUE(skater->m_waitingTutorialInput);
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(2, skater->m_currentTutorial);
+	services.now += 2600; // the next box comes 2.5 s after the stage
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(3, skater->m_currentTutorial);
+	EXPECT_TRUE(skater->m_isTutorialPaused);
+	EXPECT_EQ((std::vector<int>{T3 + 184, T3 + 185, T3 + 191, T3 + 195}), log.texts);
+}
+
+TEST_F(SkaterChallenge, ShowingTheInstructionsAgainGoesBackToTheFirstBoxOfTheirTitle)
+{
+	const struct
+	{
+		int from, to;
+	} cases[] = {{7, 6}, {6, 6}, {5, 4}, {2, 2}, {3, 3}};
+	for (const auto& c : cases)
+	{
+		skater->m_currentTutorial = c.from;
+		skater->m_tutorialTitleId = Skater::tutBox[c.from].titleId;
+		skater->goToFirstTutorialBox();
+		EXPECT_EQ(c.to, skater->m_currentTutorial) << c.from;
+		EXPECT_EQ(Skater::tutBox[c.to].challengeId, skater->m_challengeId) << c.from;
+	}
+}
+
+TEST_F(SkaterChallenge, TutorialStagesEndWithoutTouchingTheGlowTablesOfTheCareerIds)
+{
+	skater->m_numChallengeVisibleObjects[40] = 16; // the most the level load counts
+	for (int id : {40, 41, 45})
+	{
+		skater->m_challengeId = id;
+		skater->initChallenge();
+		skater->SetChallengeObjectsVisible(id, true);
+		skater->deinitChallenge();
+		EXPECT_EQ(-1, skater->m_challengeId);
+	}
+	EXPECT_FALSE(skater->m_ChallengeVisibility[16]);
+}
+
+TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
+{
+	skater->m_hasSeenTutorial = false;
+	skater->StartTutorial();
+	ASSERT_TRUE(skater->m_isInTutorial);
+	skater->SkipTutorial();
+	EXPECT_FALSE(skater->m_isInTutorial);
+	EXPECT_TRUE(skater->m_hasSeenTutorial);
+	SkaterConfiguration record;
+	record.Load("tatooguy.sav");
+	EXPECT_EQ(1, record.m_tutorial);
+}
+
+TEST_F(SkaterChallenge, AGenericCharacterNeverGetsTheTutorialAndItsRecordSaysSo)
+{
+	services.character = 6;
+	skater->m_hasSeenTutorial = false;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_FALSE(skater->m_isInTutorial);
+	EXPECT_TRUE(log.texts.empty());
+	const SkaterResource* resource = GetSkaterResource(6);
+	ASSERT_NE(nullptr, resource);
+	SkaterConfiguration record;
+	record.Load(resource->m_saveFile);
+	EXPECT_EQ(1, record.m_tutorial);
+}
+TEST_F(SkaterChallenge, TheStepFeedsTheTrophyCountersOnlyWhileTheirTrophiesAreToBeEarned)
+{
+	std::vector<int> unlocked;
+	Trophy counters([&unlocked](int id) { unlocked.push_back(id); });
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	bool railRiderEarned = false;
+	hooks.trophyUnlocked = [&railRiderEarned](int id) { return id == Trophy::RAIL_RIDER && railRiderEarned; };
+	SkaterRideHooks::Set(hooks);
+	counters.m_nbGrindDone = 2;
+	skater->m_heightFromFloor = 1000.0f;
+	skater->UpdateTrophyHooks();
+	EXPECT_TRUE(counters.m_doveFromSky);
+	EXPECT_EQ(0, counters.m_nbGrindDone) << "on the ground the rails in a row start over";
+	skater->m_heightFromFloor = 0.5f;
+	skater->UpdateTrophyHooks();
+	EXPECT_FALSE(counters.m_doveFromSky);
+	railRiderEarned = true;
+	counters.m_nbGrindDone = 2;
+	skater->UpdateTrophyHooks();
+	EXPECT_EQ(2, counters.m_nbGrindDone);
+	EXPECT_TRUE(unlocked.empty());
+}
+
+TEST(SkaterReplay, ARecordedRunPlayedBackPutsTheSkaterWhereItWas)
+{
+	TestServices services;
+	ReplayManager replay;
+	ASSERT_TRUE(replay.Init(nullptr));
+	services.replay = &replay;
+	services.install();
+	TestLevel level;
+	level.AddFloor();
+	std::unique_ptr<Skater> skater = level.Spawn(btVector3(0, 0, 0));
+	skater_test::GiveTestSpeedCaps(*skater);
+	EXPECT_EQ(137 + 36, replay.GetFrameSize()); // the skater's record, then its board's
+
+	const float dt = 1.0f / 30.0f;
+	std::vector<zaz::core::vector3df> path;
+	replay.SwitchState(ReplayManager::RECORD);
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		TestLevel::Ride(*skater, 300.0f);
+		level.Step(*skater, dt);
+		replay.update(dt);
+		path.push_back(skater->m_position);
+	}
+	replay.SwitchState(ReplayManager::IDLE);
+	ASSERT_GT(path.back().getDistanceFrom(path.front()), 100.0f) << "the skater rode";
+
+	// Elsewhere now; the playback brings it back along the recorded path.
+	skater->setMeshCoordinates(-900.0f, 700.0f, 80.0f);
+	replay.SwitchState(ReplayManager::PLAYBACK);
+	float worst = 0.0f;
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		replay.update(dt);
+		float nearest = 1e9f;
+		for (const auto& recorded : path)
+			nearest = std::min(nearest, skater->m_position.getDistanceFrom(recorded));
+		worst = std::max(worst, nearest);
+	}
+	EXPECT_LT(worst, 0.01f);
+	EXPECT_LT(skater->m_position.getDistanceFrom(path.back()), 0.01f);
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(path.back().X, origin.x(), 1.0f);
+	EXPECT_NEAR(path.back().Y, origin.y(), 1.0f);
+	replay.SwitchState(ReplayManager::IDLE);
+	skater.reset();
+}
+} // namespace
