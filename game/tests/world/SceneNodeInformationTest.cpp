@@ -285,7 +285,7 @@ TEST_F(Zones, TheDemoParkMarksItsChallengeGiverLapAndRoofZones)
 	WorldManager* world = WorldManager::CreateInstance(smgr);
 	quiet([&] { load(*world); });
 	world->m_currentAreaId = 0;
-	const ZoneInformation* giver = world->GetZoneInformation(vector3df(-1300, 100, 20));
+	const ZoneInformation* giver = world->GetZoneInformation(vector3df(-600, -1500, 20));
 	ASSERT_NE(giver, nullptr);
 	EXPECT_TRUE(giver->m_isNPC);
 	EXPECT_EQ(giver->m_challengeId, 1);

@@ -14,6 +14,10 @@ void addConstantTables(DemoFolder& folder)
 		fixtures::ConstantTableWriter()
 			.group("GameLoop", {{"FramePerSecond", 30}, {"MenuFramePerSecond", 30}})
 			.group("TouchScreen", {{"MaxInputs", 4}})
+			// The music player's song title: characters shown in the HUD and the menu, the spaces between two
+			// turns of a scrolled title, and the seconds the full title stays after a command.
+			.group("MusicPlayer",
+				{{"songNameMaxNbChar", 20}, {"songNameNbSpace", 4}, {"nameMaxNbCharInMenu", 24}, {"activeTime", 3}})
 			.group("GameObjectType", {{"PRS", DEMO_PRS_TYPE}, {"AnimatedTriggerObject", DEMO_TRIGGER_TYPE}})
 			.group("Player", {{"Gravity", 980}})
 			.bytes());
@@ -38,6 +42,8 @@ void addConstantTables(DemoFolder& folder)
 					{"bailSpeedFactor", 100}, {"PlayNormalCarHitSND", 50}, {"PlayTaxiHitSND", 50},
 					{"PlayPoliceCarHitSND", 50}, {"PlayBusHitSND", 50}, {"PlayLimousineHitSND", 50}})
 			.group("Player", skaterTuning())
+			// A collectable in free ride: the combo multiplier bonus it gives, and the milliseconds before it is back.
+			.group("Player", {{"CollectableMultBonus", 2}, {"FreerideCollectableRespawnTime", 10000}})
 			// The chase camera: 300 units behind the skater and 100 above it, looking 50 ahead of it; a field
 			// of view of 60 degrees standing, opening up by speed class; chase times in milliseconds.
 			.group("Camera",

@@ -95,6 +95,8 @@ protected:
 		});
 		skater = dynamic_cast<Skater*>(world->GetSkater());
 		ASSERT_NE(skater, nullptr);
+		// A skater who has seen the intro and the tutorial: the moves are tested, not the first run's story.
+		skater->m_hasShownIntro = skater->m_hasSeenTutorial = true;
 		controls.setTarget(skater);
 		// The skater's real-time clock (air-turn delays, brake delays, floor history) follows the fixed step.
 		SkaterServices services = SkaterServices::Get();
