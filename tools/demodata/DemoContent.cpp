@@ -63,6 +63,10 @@ const DemoContent::Kind KINDS[] = {
 	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",
 	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
 	 addSkateboard},
+	{"SkateboardCaroussel.array, SkateboardTruckCaroussel.array, SkateboardWheelCaroussel.array, "
+	 "CAROUSSEL_WHEEL.bdae, CAROUSSEL_CAMERA.bdae",
+	 "the pause menu's equipment carousels (SubSpinMenuFramework, on the first \"load3D\")",
+	 "fixtures::carousel::descriptionFile, ::wheelScene and ::cameraScene", addPauseMenuCarousels},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -51,6 +51,10 @@ void addSkaterFigures(DemoFolder& folder);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;
+// The pause menu's carousel descriptions "SkateboardCaroussel.array", "SkateboardTruckCaroussel.array",
+// "SkateboardWheelCaroussel.array", their wheel "CAROUSSEL_WHEEL.bdae" and camera "CAROUSSEL_CAMERA.bdae"
+// (PauseMenuCarousels.cpp).
+void addPauseMenuCarousels(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
