@@ -3,8 +3,14 @@
 // buttons reaching the in-game state.
 #include "menus/InGameMenuTestSupport.h"
 
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayProbe.h"
+#include "text/StringMgr.h"
+#include "text/SwfHostHooks.h"
+
+#include "base/rt_file.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,11 @@ protected:
 			app.write(file.first, file.second);
 		std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
 		app.write("Capture it.ttf", std::string((std::istreambuf_iterator<char>(font)), std::istreambuf_iterator<char>()));
+		app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+		FileManager::Init();
+		RegisterSwfHostHooks(); // fonts by the game's names from the application folder
+		strings.SetLoadAllTable(true);
+		ASSERT_TRUE(strings.SetLanguage(English));
 		InGameMenu::s_replayManager = &replay;
 		ASSERT_TRUE(replay.Init(nullptr));
 		replay.Register(&probe);
@@ -48,6 +59,8 @@ protected:
 	{
 		PauseMenuTest::TearDown();
 		InGameMenu::s_replayManager = nullptr;
+		swf::rt_file::set_open_func(nullptr);
+		FileManager::Destroy();
 	}
 
 	//! The menu's frame and its picture.
@@ -73,6 +86,7 @@ protected:
 	zaz::test::Pixel at(int x, int y) const { return pixel(320 - 1 - y, x); }
 	bool is(int x, int y, Rgb c) const { return near(at(x, y), c.r, c.g, c.b); }
 
+	StringMgr strings;
 	ReplayManager replay;
 	ReplayProbe probe{32, false, 0x42};
 };
@@ -89,7 +103,12 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	EXPECT_TRUE(is(150, 265, BUTTON)) << "quit " << at(150, 265);
 	EXPECT_TRUE(is(100, 40, BACKGROUND)) << at(100, 40);
 	EXPECT_TRUE(is(150, 66, BACKGROUND)) << "between two buttons " << at(150, 66);
-	EXPECT_EQ(m.member("label"), "-") << "labels live in the buttons";
+	// Each label comes from the string table into its button's field.
+	swf::as_value label;
+	swf::character* resume = m.m_swfMenu->m_menuFX->Find("scr_main.btn_resume");
+	ASSERT_NE(resume, nullptr);
+	ASSERT_TRUE(resume->get_member("label", &label));
+	EXPECT_EQ(std::string(label.to_string()), "Resume");
 
 	// Options: two columns; the pause screen's middle is empty there.
 	tap(m, 240, 90);

@@ -19,8 +19,8 @@ constexpr int SLOTS = 5;
 //! Board lengths (80 units) apart, turned a quarter so that the nose points left.
 constexpr float SPACING = 120.0f;
 constexpr float SLOT_TURN = 90.0f;
-constexpr float CAMERA_DISTANCE = 600.0f;
-constexpr float CAMERA_HEIGHT = 150.0f;
+constexpr float CAMERA_DISTANCE = 320.0f;
+constexpr float CAMERA_HEIGHT = 90.0f;
 constexpr float CAMERA_FOV = 60.0f;
 } // namespace
 

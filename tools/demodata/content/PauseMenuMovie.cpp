@@ -103,7 +103,8 @@ fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x =
 	return p;
 }
 
-//! DefineFont2 of the name with no glyphs: a device font, "Arial" (the game's "Capture it.ttf").
+//! DefineFont2 of the name with no glyphs: a device font ("Capture it" is the font whose Latin glyphs
+//! the game preloads at 14 pixels, from "./Capture it.ttf").
 std::vector<uint8_t> deviceFont(uint16_t id, const char* name)
 {
 	fixtures::ByteWriter w;
@@ -184,15 +185,19 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 		showScreen(clicked, b.screen);
 	A code;
 	code.defineFunction("on_clicked", {}, clicked);
-	localized(code, "label", b.labelKey);
-	code.op(STOP);
-	fixtures::SwfWriter t(8, {}, 30.0, 1);
+	// The label is asked for on the second frame: the first runs while the movie loads, before the menu
+	// can answer.
+	A label;
+	localized(label, "label", b.labelKey);
+	label.op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 2);
 	fixtures::SwfPlace panel = placed(BUTTON_SHAPE, 1, nullptr);
 	panel.matrix.hasScale = true;
 	panel.matrix.scaleX = b.width / 100.0;
 	panel.matrix.scaleY = 1.0;
 	t.placeObject2(panel).placeObject2(placed(LABEL_TEXT, 2, nullptr, 6, 4));
 	t.tag(12, code.block()).showFrame();
+	t.tag(12, label.block()).showFrame();
 	return t;
 }
 
@@ -473,7 +478,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.tag(22, rectangle(BAR_SHAPE, 400, 6, {60, 220, 80}));
 	movie.tag(22, rectangle(LOCK_SHAPE, 24, 24, {200, 40, 40}));
 	movie.tag(22, rectangle(FIELD_SHAPE, 400, 28, {40, 44, 70}));
-	movie.tag(48, deviceFont(FONT, "Arial"));
+	movie.tag(48, deviceFont(FONT, "Capture it"));
 	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
 	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
@@ -496,7 +501,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 			timeline.placeObject2(placed(part.id, depth++, part.name, part.x, part.y));
 		for (const Button& button : screen.buttons)
 		{
-			movie.defineSprite(buttonId, 1, buttonTimeline(button));
+			movie.defineSprite(buttonId, 2, buttonTimeline(button));
 			timeline.placeObject2(placed(buttonId++, depth++, button.name, button.x, button.y));
 		}
 		screen.code.op(STOP);
