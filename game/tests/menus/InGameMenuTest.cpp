@@ -2,6 +2,7 @@
 // equipment carousels with locked items and the saved record, and the star statistics.
 #include "menus/InGameMenuTestSupport.h"
 
+#include "audio/SoundManager.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "menus/SpinMenu.h"
@@ -269,4 +270,42 @@ TEST_F(PauseMenu, StatisticsRowsShowOwnTakenAndAddedStars)
 	const std::vector<std::string> shop = menu->takeOf("FillArray_ShopBoards");
 	ASSERT_EQ(shop.size(), 4u);
 	EXPECT_EQ(shop[1], "FillArray_ShopBoards: 1 [2,-2,4,1,0,0,0,0,-]");
+}
+
+TEST_F(PauseMenu, VolumesReachTheSoundManagerAndAreHeldToTheirRange)
+{
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	testing::internal::CaptureStderr();
+	SoundManager sounds;
+	testing::internal::GetCapturedStderr();
+	Application& game = Application::GetInstance();
+	SoundManager* savedSounds = game.m_soundManager;
+	game.m_soundManager = &sounds;
+	GameProfile profile;
+	profile.m_SFXVolume = 101;
+	profile.m_musicVolume = 30;
+	ASSERT_TRUE(profile.Save("gameprofile.sav"));
+	RecordingMenu& m = open();
+	EXPECT_FLOAT_EQ(sounds.m_sfxVolume, 0.5f) << "a stored 101 is not a volume";
+	EXPECT_FLOAT_EQ(sounds.m_musicVolume, 0.3f);
+
+	struct Case
+	{
+		const char* argument;
+		float volume;
+	};
+	for (const Case& c : {Case{"75abc", 0.75f}, Case{"", 0.0f}, Case{" +40", 0.4f}, Case{"250", 1.0f}, Case{"-5", 0.0f}})
+	{
+		m.OnFSCommand("setVolume_Music", c.argument);
+		EXPECT_FLOAT_EQ(sounds.m_musicVolume, c.volume) << "'" << c.argument << "'";
+	}
+	GameProfile saved;
+	saved.Load("gameprofile.sav");
+	EXPECT_EQ(saved.m_musicVolume, 0) << "the last volume is saved";
+	m.OnFSCommand("vol_slider", "90");
+	m.OnFSCommand("Release_setVolume_Music", "90");
+	EXPECT_FLOAT_EQ(sounds.m_musicVolume, 0.0f) << "the slider's own commands change nothing";
+	menu->Deinit();
+	menu.reset();
+	game.m_soundManager = savedSounds;
 }
