@@ -309,3 +309,23 @@ TEST_F(PauseMenu, VolumesReachTheSoundManagerAndAreHeldToTheirRange)
 	menu.reset();
 	game.m_soundManager = savedSounds;
 }
+
+TEST_F(PauseMenu, ALibraryLargerThanTheSaveRecordIsHeldToItsSixteenItems)
+{
+	std::vector<fixtures::EquipmentFileWriter::LibraryItem> decks;
+	for (int i = 0; i < 20; ++i)
+		decks.push_back({"ANIM_SKATEBOARD.bdae", "", "GENERIC_SKATEBOARD.bdae", "deck" + std::to_string(i), i, {}});
+	app.write("SkateboardDeckLibrary.gmap", fixtures::EquipmentFileWriter::library(decks));
+	RecordingMenu& m = open();
+	testing::internal::CaptureStderr();
+	m.OnFSCommand("load3D", "decks");
+	const std::string log = testing::internal::GetCapturedStderr();
+	EXPECT_NE(log.find("the save record keeps the first 16"), std::string::npos) << log;
+	ASSERT_EQ(m.m_spinMenus[0]->m_numElements, 20u);
+	EXPECT_EQ(m.m_skaterConfiguration->m_gear.m_nbElements[0], 16);
+	// A carousel position past the record's items wraps into them instead of indexing past the record.
+	m.m_spinMenus[0]->SetCurrentItem(18);
+	m.take();
+	m.OnFSCommand("load3D", "decks");
+	EXPECT_EQ(m.member("array_index"), "2");
+}
