@@ -309,6 +309,9 @@ void InGameMenu::setReplayEnd(const char* argument)
 	m_replayEnd = percentOf(argument);
 }
 
+// Intended: the account and password are kept in the application's two texts, which its GetYouTubeUser and
+// GetYouTubePassword (read by the upload's login request) already serve, rather than in two buffers of this
+// unit that they would copy from; the 254-character limit of those buffers is kept.
 void InGameMenu::setEmail(const char* argument)
 {
 	Application::GetInstance().m_youTubeUser = credential(argument);
