@@ -3,12 +3,15 @@
 #include "menus/InGameMenuTestSupport.h"
 
 #include "audio/SoundManager.h"
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "menus/SpinMenu.h"
 #include "menus/SubSpinMenuFramework.h"
 #include "skate/GameProfile.h"
 #include "skate/SkaterConfiguration.h"
+#include "support/NullSoundManager.h"
 #include "support/Python.h"
 
 #include <gtest/gtest.h>
@@ -328,4 +331,49 @@ TEST_F(PauseMenu, ALibraryLargerThanTheSaveRecordIsHeldToItsSixteenItems)
 	m.take();
 	m.OnFSCommand("load3D", "decks");
 	EXPECT_EQ(m.member("array_index"), "2");
+}
+
+namespace
+{
+class CountingSounds : public test_support::NullSoundManager
+{
+public:
+	int playEx(int id, const zaz::core::vector3df*, bool, float, int, float, void (*)()) override
+	{
+		played.push_back(id);
+		return 0;
+	}
+	std::vector<int> played;
+};
+} // namespace
+
+TEST_F(PauseMenu, TheSlideSoundPlaysForEachStepOfTheFingerNotForAJump)
+{
+	app.write("mem_sfx_character_select_slide.wav", "RIFF");
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Init();
+	const int slide = FileManager::s_mgr->_GetId("mem_sfx_character_select_slide.wav");
+	ASSERT_GE(slide, 0);
+	CountingSounds sounds;
+	GameMenu::s_soundManager = &sounds;
+	RecordingMenu& m = open();
+	m.OnFSCommand("load3D", "decks");
+	m.m_spinMenus[0]->SetCurrentItem(2);
+	tick(50);
+	m.Update();
+	EXPECT_TRUE(sounds.played.empty()) << "a jump is silent";
+
+	press(0, 240, 160); // inside the demo carousels' band
+	moveFinger(0, 200, 160);
+	tick(50);
+	m.Update();
+	EXPECT_EQ(sounds.played, std::vector<int>{slide});
+	tick(50);
+	m.Update();
+	EXPECT_EQ(sounds.played.size(), 1u) << "once per step";
+	lift(0);
+	GameMenu::s_soundManager = nullptr;
+	menu->Deinit();
+	menu.reset();
+	FileManager::Destroy();
 }
