@@ -70,6 +70,13 @@ const DemoContent::Kind KINDS[] = {
 	{"PlayerShadow.bdae, playerArrow.bdae, fx_npc_logo.bdae, ANIM_SKATER_NPC.bdae",
 	 "the world manager's level load: the skater's blob shadow, the guide arrow, the challenge givers' marker and clips",
 	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addRunModels},
+	{"SkateboardCaroussel.array, SkateboardTruckCaroussel.array, SkateboardWheelCaroussel.array, "
+	 "CAROUSSEL_WHEEL.bdae, CAROUSSEL_CAMERA.bdae",
+	 "the pause menu's equipment carousels (SubSpinMenuFramework, on the first \"load3D\")",
+	 "fixtures::carousel::descriptionFile, ::wheelScene and ::cameraScene", addPauseMenuCarousels},
+	{"in_game_menu.swf",
+	 "the pause menu (InGameMenu): its screens, buttons, statistics rows and replay controls",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addPauseMenuMovie},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},
