@@ -77,6 +77,8 @@ const DemoContent::Kind KINDS[] = {
 	{"in_game_menu.swf",
 	 "the pause menu (InGameMenu): its screens, buttons, statistics rows and replay controls",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addPauseMenuMovie},
+	{"Capture it.ttf, francisc.ttf", "the movies' labels and titles (the player's font files)",
+	 "copies of the system's DejaVu Sans and DejaVu Sans Bold", addGameFonts},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

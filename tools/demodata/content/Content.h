@@ -68,6 +68,8 @@ void addPauseMenuCarousels(DemoFolder& folder);
 // string files.
 void addPauseMenuMovie(DemoFolder& folder);
 void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
+// The movies' TrueType files "Capture it.ttf" and "francisc.ttf" (GameFonts.cpp).
+void addGameFonts(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 
