@@ -239,6 +239,7 @@ bool nextShot(DemoDataGame& game, const std::string& shots, size_t count, Shot& 
 // in a column from x 140: resume at y 30, quit at y 255. The HUD's pause button is the grey square at 440, 8.
 const Rgb PAUSE_PANEL{20, 24, 48}, PAUSE_BUTTON{60, 90, 170};
 
+//! The pause screen over the whole frame, the HUD hidden.
 void expectPauseScreen(const Shot& shot)
 {
 	EXPECT_TRUE(close(shot.pixel(320, 46), PAUSE_BUTTON)) << "resume button " << shot.pixel(320, 46);
@@ -248,6 +249,7 @@ void expectPauseScreen(const Shot& shot)
 	EXPECT_TRUE(close(shot.pixel(456, 24), PAUSE_PANEL)) << "the HUD is hidden " << shot.pixel(456, 24);
 }
 
+//! The park and the HUD over it, as play shows them.
 void expectPlay(const Shot& shot)
 {
 	const Rgb skater{150, 100, 50}, sky{110, 170, 235};
@@ -273,9 +275,8 @@ TEST(ParkRun, ATapOnThePauseButtonOpensThePauseMenuWhichResumesAndQuits)
 	Shot shot;
 	ASSERT_TRUE(nextShot(game, shots, 1, shot));
 	expectPlay(shot);
-	EXPECT_TRUE(looksLike(shot.pixel(456, 24), {255, 255, 255}) || close(shot.pixel(456, 24), {200, 200, 200}) ||
-	            shot.pixel(456, 24).r >= 120)
-	    << "the pause button " << shot.pixel(456, 24);
+	// The pause button: grey (200, 200, 200) at alpha 160 over the sky.
+	EXPECT_TRUE(close(shot.pixel(456, 24), {166, 189, 213})) << "the pause button " << shot.pixel(456, 24);
 
 	ASSERT_TRUE(tap(server.display(), 456, 24));
 	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
