@@ -1,7 +1,6 @@
 // GS3DStuff: entering and leaving a run, its update (loading, play, pause menu) and its draw passes.
 #include "states/GS3DStuff.h"
 
-#include "audio/SoundManager.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
