@@ -247,6 +247,16 @@ void expectPauseScreen(const Shot& shot)
 	EXPECT_TRUE(close(shot.pixel(240, 70), PAUSE_PANEL)) << "between the buttons " << shot.pixel(240, 70);
 	EXPECT_TRUE(close(shot.pixel(60, 160), PAUSE_PANEL)) << "left of the buttons " << shot.pixel(60, 160);
 	EXPECT_TRUE(close(shot.pixel(456, 24), PAUSE_PANEL)) << "the HUD is hidden " << shot.pixel(456, 24);
+	// The resume button's white label "Resume" (DejaVu Sans at 14 pixels) starts at its left end.
+	auto ink = [&](int left, int right) {
+		int count = 0;
+		for (int y = 32; y < 60; ++y)
+			for (int x = left; x < right; ++x)
+				count += looksLike(shot.pixel(x, y), {255, 255, 255});
+		return count;
+	};
+	EXPECT_GT(ink(142, 210), 40) << "the label is drawn";
+	EXPECT_EQ(ink(230, 338), 0) << "and only at the button's left";
 }
 
 //! The park and the HUD over it, as play shows them.
