@@ -98,9 +98,10 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	m.SetEnabled(true);
 	show(m);
 	show(m);
-	// The pause screen: six buttons 200 pixels wide from x 140, 45 pixels apart from y 30.
-	EXPECT_TRUE(is(150, 40, BUTTON)) << at(150, 40);
-	EXPECT_TRUE(is(150, 265, BUTTON)) << "quit " << at(150, 265);
+	// The pause screen: six buttons 200 pixels wide from x 140, 45 pixels apart from y 30 (probed right of
+	// their labels).
+	EXPECT_TRUE(is(320, 58, BUTTON)) << at(320, 58);
+	EXPECT_TRUE(is(320, 283, BUTTON)) << "quit " << at(320, 283);
 	EXPECT_TRUE(is(100, 40, BACKGROUND)) << at(100, 40);
 	EXPECT_TRUE(is(150, 66, BACKGROUND)) << "between two buttons " << at(150, 66);
 	// Each label comes from the string table into its button's field.
@@ -118,7 +119,7 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	tap(m, 100, 180);
 	EXPECT_EQ(Application::GetInstance().m_balanceInvertY, -invert) << "the invert button";
 	tap(m, 240, 270); // back
-	EXPECT_TRUE(is(150, 40, BUTTON));
+	EXPECT_TRUE(is(320, 58, BUTTON));
 
 	// Statistics: Rock Girl's jump row: three stars of her own, then five the board adds.
 	tap(m, 240, 180);
@@ -137,12 +138,12 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	tap(m, 240, 35); // trucks
 	EXPECT_EQ(m.m_currentSpinMenu, InGameMenu::SPINMENU_TRUCKS);
 	tap(m, 390, 270); // back: the gear is stored
-	EXPECT_TRUE(is(150, 40, BUTTON));
+	EXPECT_TRUE(is(320, 58, BUTTON));
 
 	// Replay: the player opens with its controls along the bottom.
 	tap(m, 240, 225);
 	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_PLAYER);
-	EXPECT_TRUE(is(20, 260, BUTTON)) << at(20, 260);
+	EXPECT_TRUE(is(90, 278, BUTTON)) << at(90, 278);
 	tap(m, 330, 265); // play
 	EXPECT_EQ(replay.m_playbackRate, 1.0f);
 	tap(m, 400, 25); // upload: an 8-second window opens the login form
@@ -152,7 +153,7 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_PLAYER);
 	tap(m, 400, 70); // back
 	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_NONE);
-	EXPECT_TRUE(is(150, 40, BUTTON));
+	EXPECT_TRUE(is(320, 58, BUTTON));
 
 	tap(m, 240, 45); // resume
 	tap(m, 240, 270); // quit
