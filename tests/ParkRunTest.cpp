@@ -2,8 +2,8 @@
 // The level loads in 1 + W + 15 updates (W: the world's own steps) behind the loading screen with no file
 // missing, then the park is played: the frames the player sees show the loading screen first, then the park
 // from the chase camera with the skater on its start and the HUD over it, right side up and unmirrored. In the
-// window, taps (real pointer events through the X server's test extension) pause into the pause menu, resume
-// and quit.
+// window, taps (real pointer events through the X server's test extension) and a loss of the X input focus
+// pause into the pause menu, resume and quit.
 #include "DemoDataGame.h"
 #include "xvfb_server.h"
 
@@ -221,6 +221,24 @@ bool tap(const std::string& display, int x, int y)
 	return std::system(command.c_str()) == 0;
 }
 
+//! The window loses the X input focus for half a second (the focus goes to nobody), then focus follows the
+//! pointer again.
+bool loseFocus(const std::string& display)
+{
+	const std::string script =
+	    "import ctypes, time\n"
+	    "x11 = ctypes.CDLL('libX11.so.6')\n"
+	    "x11.XOpenDisplay.restype = ctypes.c_void_p\n"
+	    "d = ctypes.c_void_p(x11.XOpenDisplay(b'" + display + "'))\n"
+	    "assert d.value\n"
+	    "x11.XSetInputFocus(d, ctypes.c_ulong(0), 0, ctypes.c_ulong(0)); x11.XSync(d, 0)\n"
+	    "time.sleep(0.5)\n"
+	    "x11.XSetInputFocus(d, ctypes.c_ulong(1), 0, ctypes.c_ulong(0)); x11.XSync(d, 0)\n"
+	    "x11.XCloseDisplay(d)\n";
+	const std::string command = "python3 -c \"" + script + "\"";
+	return std::system(command.c_str()) == 0;
+}
+
 //! Waits for `count` more shots, then reads the last one.
 bool nextShot(DemoDataGame& game, const std::string& shots, size_t count, Shot& shot)
 {
@@ -271,7 +289,7 @@ void expectPlay(const Shot& shot)
 	EXPECT_GT(a.g, a.r + 40) << "the A button " << a;
 }
 
-TEST(ParkRun, ATapOnThePauseButtonOpensThePauseMenuWhichResumesAndQuits)
+TEST(ParkRun, ATapOnThePauseButtonOrAFocusLossOpensThePauseMenuWhichResumesAndQuits)
 {
 	XvfbServer server;
 	if (!server.start())
@@ -296,7 +314,8 @@ TEST(ParkRun, ATapOnThePauseButtonOpensThePauseMenuWhichResumesAndQuits)
 	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
 	expectPlay(shot);
 
-	ASSERT_TRUE(tap(server.display(), 456, 24));
+	// A loss of focus pauses too.
+	ASSERT_TRUE(loseFocus(server.display()));
 	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
 	expectPauseScreen(shot);
 	ASSERT_TRUE(tap(server.display(), 240, 271)); // quit
