@@ -30,6 +30,9 @@ void addGameFonts(DemoFolder& folder)
 {
 	for (const auto& font : FONTS)
 	{
+		// The menus share these files: one that another menu's content wrote already stays as it is.
+		if (folder.files().count(font.name) != 0)
+			continue;
 		std::vector<uint8_t> bytes = fileBytes(font.source);
 		// A missing system face leaves the file out: the game reports the font it cannot open.
 		if (!bytes.empty())
