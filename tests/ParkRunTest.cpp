@@ -1,7 +1,9 @@
 // The real game on the demo data with SKATE_START=park: from the intro straight into a run of the demo park.
 // The level loads in 1 + W + 15 updates (W: the world's own steps) behind the loading screen with no file
 // missing, then the park is played: the frames the player sees show the loading screen first, then the park
-// from the chase camera with the skater on its start and the HUD over it, right side up and unmirrored.
+// from the chase camera with the skater on its start and the HUD over it, right side up and unmirrored. In the
+// window, taps (real pointer events through the X server's test extension) and a loss of the X input focus
+// pause into the pause menu, resume and quit.
 #include "DemoDataGame.h"
 #include "xvfb_server.h"
 
@@ -198,5 +200,127 @@ TEST(ParkRun, TheWindowShowsThePlayedParkAsTheFramesAre)
 		EXPECT_TRUE(close(screen.pixel(point.first, point.second), last.pixel(point.first, point.second)))
 		    << point.first << ", " << point.second << ": window " << screen.pixel(point.first, point.second) << ", frame "
 		    << last.pixel(point.first, point.second);
+}
+
+//! A tap at (x, y) of the X screen: the pointer moves there, presses and releases its first button, through
+//! the X test extension (python3 over libX11 and libXtst).
+bool tap(const std::string& display, int x, int y)
+{
+	const std::string script =
+	    "import ctypes, time\n"
+	    "x11 = ctypes.CDLL('libX11.so.6'); xtest = ctypes.CDLL('libXtst.so.6')\n"
+	    "x11.XOpenDisplay.restype = ctypes.c_void_p\n"
+	    "d = ctypes.c_void_p(x11.XOpenDisplay(b'" + display + "'))\n"
+	    "assert d.value\n"
+	    "xtest.XTestFakeMotionEvent(d, -1, " + std::to_string(x) + ", " + std::to_string(y) + ", 0); x11.XFlush(d)\n"
+	    "time.sleep(0.2)\n"
+	    "xtest.XTestFakeButtonEvent(d, 1, 1, 0); x11.XFlush(d); time.sleep(0.2)\n"
+	    "xtest.XTestFakeButtonEvent(d, 1, 0, 0); x11.XFlush(d)\n"
+	    "x11.XCloseDisplay(d)\n";
+	const std::string command = "python3 -c \"" + script + "\"";
+	return std::system(command.c_str()) == 0;
+}
+
+//! The window loses the X input focus for half a second (the focus goes to nobody), then focus follows the
+//! pointer again.
+bool loseFocus(const std::string& display)
+{
+	const std::string script =
+	    "import ctypes, time\n"
+	    "x11 = ctypes.CDLL('libX11.so.6')\n"
+	    "x11.XOpenDisplay.restype = ctypes.c_void_p\n"
+	    "d = ctypes.c_void_p(x11.XOpenDisplay(b'" + display + "'))\n"
+	    "assert d.value\n"
+	    "x11.XSetInputFocus(d, ctypes.c_ulong(0), 0, ctypes.c_ulong(0)); x11.XSync(d, 0)\n"
+	    "time.sleep(0.5)\n"
+	    "x11.XSetInputFocus(d, ctypes.c_ulong(1), 0, ctypes.c_ulong(0)); x11.XSync(d, 0)\n"
+	    "x11.XCloseDisplay(d)\n";
+	const std::string command = "python3 -c \"" + script + "\"";
+	return std::system(command.c_str()) == 0;
+}
+
+//! Waits for `count` more shots, then reads the last one.
+bool nextShot(DemoDataGame& game, const std::string& shots, size_t count, Shot& shot)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	const size_t seen = shotsIn(shots).size();
+	while (shotsIn(shots).size() < seen + count)
+	{
+		if (!game.running() || std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	return shot.read(shotsIn(shots).back());
+}
+
+// The demo pause menu: its dark panel over the whole screen, its six buttons (blue, 200 pixels wide, 32 high)
+// in a column from x 140: resume at y 30, quit at y 255. The HUD's pause button is the grey square at 440, 8.
+const Rgb PAUSE_PANEL{20, 24, 48}, PAUSE_BUTTON{60, 90, 170};
+
+//! The pause screen over the whole frame, the HUD hidden.
+void expectPauseScreen(const Shot& shot)
+{
+	EXPECT_TRUE(close(shot.pixel(320, 46), PAUSE_BUTTON)) << "resume button " << shot.pixel(320, 46);
+	EXPECT_TRUE(close(shot.pixel(320, 271), PAUSE_BUTTON)) << "quit button " << shot.pixel(320, 271);
+	EXPECT_TRUE(close(shot.pixel(240, 70), PAUSE_PANEL)) << "between the buttons " << shot.pixel(240, 70);
+	EXPECT_TRUE(close(shot.pixel(60, 160), PAUSE_PANEL)) << "left of the buttons " << shot.pixel(60, 160);
+	EXPECT_TRUE(close(shot.pixel(456, 24), PAUSE_PANEL)) << "the HUD is hidden " << shot.pixel(456, 24);
+	// The resume button's white label "Resume" (DejaVu Sans at 14 pixels) starts at its left end.
+	auto ink = [&](int left, int right) {
+		int count = 0;
+		for (int y = 32; y < 60; ++y)
+			for (int x = left; x < right; ++x)
+				count += looksLike(shot.pixel(x, y), {255, 255, 255});
+		return count;
+	};
+	EXPECT_GT(ink(142, 210), 40) << "the label is drawn";
+	EXPECT_EQ(ink(230, 338), 0) << "and only at the button's left";
+}
+
+//! The park and the HUD over it, as play shows them.
+void expectPlay(const Shot& shot)
+{
+	const Rgb skater{150, 100, 50}, sky{110, 170, 235};
+	EXPECT_TRUE(close(shot.pixel(240, 150), skater)) << "skater " << shot.pixel(240, 150);
+	EXPECT_TRUE(close(shot.pixel(120, 30), sky)) << "sky " << shot.pixel(120, 30);
+	const Rgb knob = shot.pixel(90, 230);
+	EXPECT_TRUE(knob.r >= 200 && knob.g >= 200 && knob.b >= 200) << "the stick's knob " << knob;
+	const Rgb a = shot.pixel(438, 278);
+	EXPECT_GT(a.g, a.r + 40) << "the A button " << a;
+}
+
+TEST(ParkRun, ATapOnThePauseButtonOrAFocusLossOpensThePauseMenuWhichResumesAndQuits)
+{
+	XvfbServer server;
+	if (!server.start())
+		GTEST_SKIP() << "no X server could be started (Xvfb)";
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string shots = game.scratch("shots");
+	ASSERT_TRUE(game.start("-u SDL_VIDEODRIVER DISPLAY=" + server.display() +
+	                       " SDL_VIDEO_WINDOW_POS=0,0 SKATE_START=park LANG=en_US.UTF-8 SKATE_SHOT_EVERY=2 SKATE_SHOTS=" + shots));
+	ASSERT_TRUE(waitFor(game, "Level loaded in", shots, 10, 180)) << game.log();
+	Shot shot;
+	ASSERT_TRUE(nextShot(game, shots, 1, shot));
+	expectPlay(shot);
+	// The pause button: grey (200, 200, 200) at alpha 160 over the sky.
+	EXPECT_TRUE(close(shot.pixel(456, 24), {166, 189, 213})) << "the pause button " << shot.pixel(456, 24);
+
+	ASSERT_TRUE(tap(server.display(), 456, 24));
+	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
+	expectPauseScreen(shot);
+
+	ASSERT_TRUE(tap(server.display(), 240, 46)); // resume
+	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
+	expectPlay(shot);
+
+	// A loss of focus pauses too.
+	ASSERT_TRUE(loseFocus(server.display()));
+	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
+	expectPauseScreen(shot);
+	ASSERT_TRUE(tap(server.display(), 240, 271)); // quit
+	EXPECT_EQ(game.wait(30), 0) << game.log();
+	EXPECT_NE(game.log().find("No main menu in this build: the program ends after the run"), std::string::npos)
+	    << game.log();
 }
 } // namespace

@@ -1,7 +1,6 @@
 // GS3DStuff: entering and leaving a run, its update (loading, play, pause menu) and its draw passes.
 #include "states/GS3DStuff.h"
 
-#include "audio/SoundManager.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
@@ -10,7 +9,8 @@
 #include "events/EventManager.h"
 #include "hud/HudEventRouter.h"
 #include "hud/HudMenu.h"
-#include "menus/IPauseMenu.h"
+#include "menus/IPauseMenuGame.h"
+#include "menus/InGameMenu.h"
 #include "menus/LoadingMenu.h"
 #include "skate/Skater.h"
 #include "states/GSMoviePlayer.h"
@@ -81,6 +81,8 @@ void GS3DStuff::dtor(const StateMachine*)
 		app.m_controlMan->unsetTarget();
 	if (IHudGame::s_game == m_hudGame.get())
 		IHudGame::s_game = nullptr;
+	if (IPauseMenuGame::s_game == m_hudGame.get())
+		IPauseMenuGame::s_game = nullptr;
 	m_hudRouter.reset();
 	if (m_worldManager)
 	{
@@ -92,8 +94,6 @@ void GS3DStuff::dtor(const StateMachine*)
 	if (m_inGameMenu)
 	{
 		m_inGameMenu->Deinit();
-		if (IPauseMenu::s_inGameMenu == m_inGameMenu)
-			IPauseMenu::s_inGameMenu = nullptr;
 		delete m_inGameMenu;
 		m_inGameMenu = nullptr;
 	}
@@ -162,7 +162,7 @@ void GS3DStuff::updatePauseMenu()
 	if (isReplayShown() && m_worldManager)
 		m_worldManager->Update();
 	if (m_inGameMenu)
-		m_inGameMenu->Menu().Update();
+		m_inGameMenu->Update();
 }
 
 void GS3DStuff::updatePlay()
@@ -186,25 +186,10 @@ void GS3DStuff::updatePlay()
 		m_worldManager->Update();
 	if (app.m_bPauseRequested && !hudPaused)
 	{
-		if (m_inGameMenu)
-		{
-			ShowMenu(true);
-			m_inGameMenu->Menu().CallFlashFunction("openIGM");
-		}
-		else
-			resumeWithoutPauseMenu();
+		ShowMenu(true);
+		if (InGameMenu::s_inGameMenu)
+			InGameMenu::s_inGameMenu->CallFlashFunction("openIGM");
 	}
-}
-
-// Intended: a build without a pause menu cannot freeze the run behind a menu that cannot be closed; the sounds and
-// the challenge that the application's pause stopped for the menu go on at once.
-void GS3DStuff::resumeWithoutPauseMenu()
-{
-	SoundManager* sounds = Application::GetInstance().m_soundManager;
-	if (sounds && SoundManager::m_isSoundInitialized)
-		sounds->ResumeAllSounds(-1);
-	if (m_hudGame)
-		m_hudGame->ResumeChallenge();
 }
 
 // The subscriptions go at once; the switch then deletes this state, so nothing of it is touched after.
@@ -231,7 +216,7 @@ void GS3DStuff::leaveForMainMenu(StateMachine* sm)
 
 bool GS3DStuff::isReplayShown() const
 {
-	return m_inGameMenu && m_inGameMenu->ReplayState() == IPauseMenu::REPLAY_PLAYING;
+	return m_inGameMenu && m_inGameMenu->m_replayState == InGameMenu::REPLAY_PLAYER;
 }
 
 void GS3DStuff::draw(const StateMachine*)
@@ -268,7 +253,7 @@ void GS3DStuff::draw(const StateMachine*)
 			m_worldManager->Render2D(false);
 		driver->endScene2D();
 		if (m_inGameMenu)
-			m_inGameMenu->Menu().Render();
+			m_inGameMenu->Render();
 	}
 }
 

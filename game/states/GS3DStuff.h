@@ -12,7 +12,7 @@
 
 class HudEventRouter;
 class HudMenu;
-class IPauseMenu;
+class InGameMenu;
 class LoadingMenu;
 class RunHudGame;
 class WorldManager;
@@ -76,7 +76,7 @@ public:
 
 	// --- State ----------------------------------------------------------------------------------------
 	WorldManager* m_worldManager = nullptr; // made at load step 0
-	IPauseMenu* m_inGameMenu = nullptr;     // owned; null without a pause menu in the build
+	InGameMenu* m_inGameMenu = nullptr;     // owned; made at the first load step after the world's
 	HudMenu* m_swfHudMenu = nullptr;        // owned
 	bool m_hasChallengeNextPage = false, m_hasChallengePrevPage = false;
 	bool m_isInMenu = false;
@@ -116,7 +116,6 @@ private:
 	// Play.
 	void updatePlay();
 	void updatePauseMenu();
-	void resumeWithoutPauseMenu();
 	void leaveForMainMenu(StateMachine* sm);
 	bool isReplayShown() const;
 

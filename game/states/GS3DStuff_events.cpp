@@ -10,7 +10,7 @@
 #include "events/GameEvents.h"
 #include "hud/HudEventRouter.h"
 #include "hud/HudMenu.h"
-#include "menus/IPauseMenu.h"
+#include "menus/InGameMenu.h"
 #include "replay/ReplayManager.h"
 #include "skate/Skater.h"
 #include "states/RunHudGame.h"
@@ -168,9 +168,6 @@ void GS3DStuff::ShowMenu(bool show)
 {
 	if (show == m_isInMenu)
 		return;
-	// Intended: without a pause menu in the build there is no menu to open (see resumeWithoutPauseMenu).
-	if (show && !m_inGameMenu)
-		return;
 	Application& app = Application::GetInstance();
 	m_isInMenu = m_hideHud = app.m_bIsInIGM = show;
 	IHudGame::SkaterState* hudSkater = m_hudGame ? m_hudGame->Skater() : nullptr;
@@ -201,7 +198,7 @@ void GS3DStuff::ShowMenu(bool show)
 		app.m_controlMan->SetEnabled(!show);
 	if (m_inGameMenu)
 	{
-		m_inGameMenu->Menu().SetEnabled(show);
+		m_inGameMenu->SetEnabled(show);
 		if (show)
 			m_inGameMenu->ReloadSkaterConfig();
 	}

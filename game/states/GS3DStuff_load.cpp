@@ -12,7 +12,8 @@
 #include "events/GameEvents.h"
 #include "hud/HudEventRouter.h"
 #include "hud/HudMenu.h"
-#include "menus/IPauseMenu.h"
+#include "menus/IPauseMenuGame.h"
+#include "menus/InGameMenu.h"
 #include "menus/LoadingMenu.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
@@ -141,21 +142,19 @@ void GS3DStuff::loadLevelStep(int k)
 	switch (k)
 	{
 	case CREATE_PAUSE_MENU:
-		if (IPauseMenu::s_create)
-			m_inGameMenu = IPauseMenu::s_inGameMenu = IPauseMenu::s_create(this);
+		m_inGameMenu = new InGameMenu(this);
 		break;
 	case INIT_PAUSE_MENU:
-		if (m_inGameMenu)
-			m_inGameMenu->Init();
+		m_inGameMenu->Init();
 		break;
 	case FIRST_PAUSE_MENU_FRAME:
-		if (m_inGameMenu)
-			m_inGameMenu->Menu().Update();
+		m_inGameMenu->Update();
 		break;
 	case CREATE_HUD:
 		if (m_worldManager)
 			m_hudGame.reset(new RunHudGame(*m_worldManager));
 		IHudGame::s_game = m_hudGame.get();
+		IPauseMenuGame::s_game = m_hudGame.get();
 		m_swfHudMenu = new HudMenu(this);
 		break;
 	case INIT_HUD:
@@ -254,7 +253,7 @@ void GS3DStuff::StartIncrementalTxtLoading(int language)
 void GS3DStuff::LoadTxtIncremental(int step)
 {
 	Application& app = Application::GetInstance();
-	GameMenu* pauseMenu = m_inGameMenu ? &m_inGameMenu->Menu() : nullptr;
+	GameMenu* pauseMenu = m_inGameMenu;
 	if (step == TEXT_SET_LANGUAGE)
 	{
 		if (StringMgr* strings = StringMgr::Get())

@@ -1,15 +1,17 @@
-// RunHudGame: the HUD's records copied to and from the run's skater and world, and the HUD's requests passed
-// on to them.
+// RunHudGame: the HUD's records copied to and from the run's skater and world, and the HUD's and the pause
+// menu's requests passed on to them.
 #include "states/RunHudGame.h"
 
 #include "camera/GenericCamera.h"
 #include "data/FileManager.h"
-#include "menus/IPauseMenu.h"
+#include "menus/InGameMenu.h"
 #include "skate/Skater.h"
 #include "world/World.h"
 #include "world/WorldManager.h"
 
 #include "ISceneManager.h"
+
+#include <btBulletDynamicsCommon.h>
 
 RunHudGame::RunHudGame(WorldManager& world) : m_world(world)
 {
@@ -136,7 +138,32 @@ void RunHudGame::Render(zaz::scene::ICameraSceneNode* camera, bool optimise)
 
 GameMenu* RunHudGame::InGameMenu()
 {
-	return IPauseMenu::s_inGameMenu ? &IPauseMenu::s_inGameMenu->Menu() : nullptr;
+	return ::InGameMenu::s_inGameMenu;
+}
+
+void RunHudGame::RefreshSkaterEquipment()
+{
+	if (::Skater* skater = GetSkater())
+	{
+		skater->initCharacterStats();
+		skater->AssembleSkateboard();
+	}
+}
+
+void RunHudGame::CatchUpWorld(float dt)
+{
+	if (::Skater* skater = GetSkater())
+	{
+		if (btDiscreteDynamicsWorld* dynamics = m_world.GetDynamicsWorld())
+			skater->CastAllRays(dynamics, dt);
+		skater->UpdatePostPhysic(static_cast<int>(dt * 1000.0f));
+	}
+	m_world.Update();
+}
+
+void RunHudGame::UpdateWorld()
+{
+	m_world.Update();
 }
 
 // Equipment reward models belong to the pause menu's and main menu's showrooms; a run without them shows the

@@ -1,8 +1,10 @@
-// RunHudGame: the run's world manager and skater as the heads-up display and the script functions see them.
+// RunHudGame: the run's world manager and skater as the heads-up display, the pause menu and the script
+// functions see them.
 #ifndef GAME_STATES_RUN_HUD_GAME_H
 #define GAME_STATES_RUN_HUD_GAME_H
 
 #include "hud/IHudGame.h"
+#include "menus/IPauseMenuGame.h"
 
 class Skater;
 class WorldManager;
@@ -10,7 +12,7 @@ class WorldManager;
 //! The HUD reads and writes its own records of the skater and the world (SkaterState, WorldState); the run
 //! copies the shared fields in from the skater and the world before the HUD runs (Pull) and back once it
 //! has run (Push). The challenge operations answer as "no challenge runs" until challenges are built in.
-class RunHudGame : public IHudGame
+class RunHudGame : public IHudGame, public IPauseMenuGame
 {
 public:
 	explicit RunHudGame(WorldManager& world);
@@ -25,6 +27,7 @@ public:
 	// --- World and skater ---------------------------------------------------------------------------
 	WorldState& World() override { return m_worldState; }
 	SkaterState* Skater() override;
+	//! The skater's scene node, which the replay player animates as well.
 	zaz::scene::ISceneNode* SkaterRootNode() override;
 	float GetSpeed() override;
 	void SaveSkaterConfiguration() override;
@@ -58,8 +61,14 @@ public:
 	void ChangeLanguage() override {}
 	const char* ObjectiveText() override { return ""; }
 
-	// --- Other menus and models ---------------------------------------------------------------------
+	// --- The pause menu ------------------------------------------------------------------------------
+	//! The live pause menu (the class is named with :: here, where this method's name hides it).
 	GameMenu* InGameMenu() override;
+	void RefreshSkaterEquipment() override;
+	void CatchUpWorld(float dt) override;
+	void UpdateWorld() override;
+
+	// --- Other models -------------------------------------------------------------------------------
 	zaz::scene::ISceneNode* LoadRewardModel(zaz::scene::ISceneManager* scene, const char* mesh,
 	                                        const char* anim) override;
 

@@ -78,6 +78,15 @@ const DemoContent::Kind KINDS[] = {
 	 "the skater's automata (riding, air, grinds, lips, intro, outro, challenges, unlocks) and the world's "
 	 "challenge result, loaded by name when the skater or the world starts them",
 	 "graphc::GraphCompiler from the GraphML sources of tools/demodata/graphs", addStateGraphs},
+	{"SkateboardCaroussel.array, SkateboardTruckCaroussel.array, SkateboardWheelCaroussel.array, "
+	 "CAROUSSEL_WHEEL.bdae, CAROUSSEL_CAMERA.bdae",
+	 "the pause menu's equipment carousels (SubSpinMenuFramework, on the first \"load3D\")",
+	 "fixtures::carousel::descriptionFile, ::wheelScene and ::cameraScene", addPauseMenuCarousels},
+	{"in_game_menu.swf",
+	 "the pause menu (InGameMenu): its screens, buttons, statistics rows and replay controls",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addPauseMenuMovie},
+	{"Capture it.ttf, francisc.ttf", "the movies' labels and titles (the player's font files)",
+	 "copies of the system's DejaVu Sans and DejaVu Sans Bold", addGameFonts},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

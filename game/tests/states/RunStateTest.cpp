@@ -11,8 +11,10 @@
 #include "fixtures/ImageFileWriter.h"
 #include "fixtures/ResourceMapWriter.h"
 #include "hud/HudMenu.h"
+#include "hud/IHudGame.h"
 #include "menus/GameMenu.h"
-#include "menus/IPauseMenu.h"
+#include "menus/IPauseMenuGame.h"
+#include "menus/InGameMenu.h"
 #include "states/GS3DStuff.h"
 #include "states/StateMachine.h"
 
@@ -24,27 +26,7 @@
 
 namespace
 {
-//! A pause menu without a movie that writes down what the run asks of it.
-class FakePauseMenu : public IPauseMenu
-{
-public:
-	GameMenu& Menu() override { return m_menu; }
-	void Init() override { ++inits; }
-	void Deinit() override { ++deinits; }
-	void ReloadSkaterConfig() override { ++reloads; }
-	int ReplayState() const override { return 0; }
-
-	GameMenu m_menu;
-	int inits = 0, deinits = 0, reloads = 0;
-};
-
-FakePauseMenu* g_pauseMenu = nullptr;
 const char* const MISSING_GRAPH = "LipTricks.graphml";
-
-IPauseMenu* makePauseMenu(GameMenuController*)
-{
-	return g_pauseMenu = new FakePauseMenu();
-}
 
 //! The graphs the run preloads, as the resource map names them.
 std::vector<std::string> preloadedNames()
@@ -73,7 +55,6 @@ protected:
 		level->app.write("zzzz_mapping.bin", fixtures::ResourceMapWriter::fromFiles(files).bytes());
 		quiet([] { FileManager::Init(); });
 		app.m_controlMan = nullptr;
-		IPauseMenu::s_create = makePauseMenu;
 		// The run takes the world made here, on the level's scene manager.
 		WorldManager::CreateInstance(level->smgr);
 		sm = std::make_unique<StateMachine>();
@@ -82,8 +63,6 @@ protected:
 	void TearDown() override
 	{
 		quiet([this] { sm.reset(); });
-		IPauseMenu::s_create = nullptr;
-		g_pauseMenu = nullptr;
 		FileManager::Destroy();
 		level.reset();
 		zaz::io::CFileSystem::ApplicationPathMapper = m_savedMapper;
@@ -146,8 +125,11 @@ TEST_F(RunState, TheLevelLoadsInOnePlusTheWorldsStepsPlusFifteenUpdates)
 	EXPECT_TRUE(app.m_bIsInGame);
 	EXPECT_EQ(run->m_loadingMenu, nullptr) << "the loading screen is gone once the level has loaded";
 	EXPECT_EQ(run->m_loadingImage, nullptr);
-	ASSERT_NE(g_pauseMenu, nullptr);
-	EXPECT_EQ(g_pauseMenu->inits, 1);
+	ASSERT_NE(run->m_inGameMenu, nullptr) << "the run makes its pause menu";
+	EXPECT_EQ(InGameMenu::s_inGameMenu, run->m_inGameMenu);
+	EXPECT_EQ(IPauseMenuGame::s_game, dynamic_cast<IPauseMenuGame*>(IHudGame::s_game))
+	    << "the pause menu reaches the run's skater and world";
+	EXPECT_NE(IPauseMenuGame::s_game, nullptr);
 	for (const std::string& name : preloadedNames())
 	{
 		if (name == MISSING_GRAPH)
@@ -159,6 +141,8 @@ TEST_F(RunState, TheLevelLoadsInOnePlusTheWorldsStepsPlusFifteenUpdates)
 	EXPECT_EQ(totalReferences(), 0) << "leaving gives every preloaded graph back";
 	EXPECT_FALSE(app.m_bIsInGame);
 	EXPECT_EQ(WorldManager::GetInstance(), nullptr) << "leaving destroys the world";
+	EXPECT_EQ(InGameMenu::s_inGameMenu, nullptr) << "and the pause menu";
+	EXPECT_EQ(IPauseMenuGame::s_game, nullptr);
 }
 
 TEST_F(RunState, LeavingMidLoadGivesBackWhatWasPreloadedSoFar)
@@ -228,30 +212,17 @@ TEST_F(RunState, APauseRequestOpensThePauseMenuAndTheWorldWaitsForItToClose)
 	EXPECT_TRUE(run->m_isInMenu);
 	EXPECT_TRUE(app.m_bIsInIGM);
 	EXPECT_TRUE(HudMenu::m_hudMenu->m_isPaused) << "the HUD's timers stop with the menu";
-	EXPECT_TRUE(g_pauseMenu->m_menu.m_enabled);
-	EXPECT_EQ(g_pauseMenu->reloads, 1);
+	ASSERT_NE(InGameMenu::s_inGameMenu, nullptr);
+	EXPECT_TRUE(InGameMenu::s_inGameMenu->m_enabled);
 	EXPECT_FALSE(app.m_bPauseRequested) << "the request is consumed";
 
-	run->ShowMenu(true);
-	EXPECT_EQ(g_pauseMenu->reloads, 1) << "opening an open menu does nothing";
 	run->ShowMenu(false);
 	EXPECT_FALSE(run->m_isInMenu);
 	EXPECT_FALSE(HudMenu::m_hudMenu->m_isPaused);
-	EXPECT_FALSE(g_pauseMenu->m_menu.m_enabled);
+	EXPECT_FALSE(InGameMenu::s_inGameMenu->m_enabled);
 	g_fakeNow += 100;
 	m_device->getTimer()->tick();
 	EXPECT_EQ(m_device->getTimer()->getTime(), virtualBefore + 100) << "the world's time goes on from where it stopped";
-}
-
-TEST_F(RunState, WithoutAPauseMenuAPauseRequestLeavesPlayRunning)
-{
-	IPauseMenu::s_create = nullptr;
-	GS3DStuff* run = enter();
-	loadAll(*run);
-	app.m_bPauseRequested = true;
-	quiet([&] { sm->update(33); });
-	EXPECT_FALSE(run->m_isInMenu);
-	EXPECT_FALSE(app.m_bPauseRequested);
 }
 
 TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)

@@ -1,6 +1,7 @@
 // The heads-up display "Tricks.swf": under the clip "mc_hud", a floating stick ("mc_stick" holding the
 // touch area "btn_dpad", the base "mc_pad" and the knob "mc_thumb"), the A and B buttons, the pause, map and
-// challenge buttons and the balance gauge; the root function "replaceVPad" centres the stick on the root
+// challenge buttons and the balance gauge; a tap on the pause button sends "openIGM". The root function
+// "replaceVPad" centres the stick on the root
 // variables "VPadCoorX" and "VPadCoorY". The HUD's other functions are the movie's to draw: here they do
 // nothing.
 #include "content/Content.h"
@@ -50,7 +51,8 @@ enum : uint16_t
 	SMALL_CLIP,
 	GAUGE_CLIP,
 	STICK_CLIP,
-	HUD_CLIP
+	HUD_CLIP,
+	MENU_CLIP
 };
 
 std::vector<uint8_t> square(uint16_t id, int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
@@ -85,12 +87,21 @@ fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x =
 }
 
 //! A touch control: frame 0 idle, frame 1 pressed; the labels "pressed" (1) and "released" (0) the HUD plays.
-fixtures::SwfWriter control(uint16_t idle, uint16_t lit)
+//! With a command, its "on_clicked" (a tap) sends it: fscommand(command, "").
+fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const char* clickCommand = nullptr)
 {
 	fixtures::Avm1Assembler stop;
 	stop.op(STOP);
+	fixtures::Avm1Assembler first;
+	if (clickCommand != nullptr)
+	{
+		fixtures::Avm1Assembler clicked;
+		clicked.getUrl(std::string("FSCommand:") + clickCommand, "");
+		first.defineFunction("on_clicked", {}, clicked);
+	}
+	first.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, 2);
-	t.frameLabel("released").placeObject2(placed(idle, 1, nullptr)).tag(12, stop.block()).showFrame();
+	t.frameLabel("released").placeObject2(placed(idle, 1, nullptr)).tag(12, first.block()).showFrame();
 	fixtures::SwfPlace swap = placed(lit, 1, nullptr);
 	swap.move = true;
 	t.frameLabel("pressed").placeObject2(swap).tag(12, stop.block()).showFrame();
@@ -134,7 +145,7 @@ void addHudMovie(DemoFolder& folder)
 	fixtures::SwfWriter hud(8, {}, 30.0, 1);
 	hud.placeObject2(placed(STICK_CLIP, 1, "mc_stick", 90 - STICK / 2, 230 - STICK / 2));
 	hud.placeObject2(placed(A_CLIP, 2, "mc_btn_a", 410, 250)).placeObject2(placed(B_CLIP, 3, "mc_btn_b", 340, 250));
-	hud.placeObject2(placed(SMALL_CLIP, 4, "btn_menu", 440, 8)).placeObject2(placed(SMALL_CLIP, 5, "btn_map", 400, 8));
+	hud.placeObject2(placed(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(placed(SMALL_CLIP, 5, "btn_map", 400, 8));
 	hud.placeObject2(placed(KNOB_CLIP, 6, "mc_map", 404, 12)).placeObject2(placed(SMALL_CLIP, 7, "btn_start", 224, 8));
 	hud.placeObject2(placed(GAUGE_CLIP, 8, "mc_bar", 200, 60)).placeObject2(placed(GAUGE_CLIP, 9, "mc_left_side", 180, 60));
 	hud.placeObject2(placed(GAUGE_CLIP, 10, "mc_right_side", 280, 60)).showFrame();
@@ -153,6 +164,7 @@ void addHudMovie(DemoFolder& folder)
 	movie.defineSprite(A_CLIP, 2, control(A_SHAPE, A_LIT_SHAPE));
 	movie.defineSprite(B_CLIP, 2, control(B_SHAPE, B_LIT_SHAPE));
 	movie.defineSprite(SMALL_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE));
+	movie.defineSprite(MENU_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE, "openIGM"));
 	movie.defineSprite(GAUGE_CLIP, uint16_t(GAUGE_FRAMES), still(GAUGE_SHAPE, GAUGE_FRAMES));
 	movie.defineSprite(STICK_CLIP, 1, stick);
 	movie.defineSprite(HUD_CLIP, 1, hud);

@@ -35,7 +35,9 @@ void addMenuTexts(DemoFolder& folder)
 		fixtures::StringTableWriter texts;
 		texts.table("MENU").add("ADD_ALL", language.addAll).add("QUIT", language.quit);
 		texts.table("LOADING").add("TITLE", language.loading);
+		// The challenges' tables sit at fixed indices (2 to 5); the tables looked up by name follow them.
 		addChallengeTexts(texts, language.code);
+		addPauseMenuTexts(texts, language.code);
 		folder.add(std::string("text.") + language.code + ".bin", texts.bytes());
 	}
 }
