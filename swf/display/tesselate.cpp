@@ -4,8 +4,8 @@
 #include "base/array.h"
 #include "display/flatten_curve.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace swf
 {
@@ -27,6 +27,8 @@ trapezoid_accepter* s_accepter = nullptr;
 float s_tolerance = 1.0f;
 array<fill_segment> s_current_segments;
 array<point> s_current_path;
+//! The pieces of the current slab; its room is made once per sub-shape, not once per slab.
+array<fill_segment> s_slab;
 point s_last_point;
 int s_current_left_style = -1;
 int s_current_right_style = -1;
@@ -34,33 +36,27 @@ int s_current_line_style = -1;
 bool s_shape_has_fill = false;
 bool s_shape_has_line = false;
 
-int compare_segment_y(const void* a, const void* b)
+//! Top end first, then bottom end: the order of the sweep. (A function object, so that the sort inlines it.)
+struct above
 {
-	const fill_segment* sa = static_cast<const fill_segment*>(a);
-	const fill_segment* sb = static_cast<const fill_segment*>(b);
-	if (sa->m_begin.m_y != sb->m_begin.m_y)
-		return sa->m_begin.m_y < sb->m_begin.m_y ? -1 : 1;
-	if (sa->m_end.m_y != sb->m_end.m_y)
-		return sa->m_end.m_y < sb->m_end.m_y ? -1 : 1;
-	return 0;
-}
+	bool operator()(const fill_segment& a, const fill_segment& b) const
+	{
+		if (a.m_begin.m_y != b.m_begin.m_y)
+			return a.m_begin.m_y < b.m_begin.m_y;
+		return a.m_end.m_y < b.m_end.m_y;
+	}
+};
 
-int compare_segment_x(const void* a, const void* b)
+//! Top end first, then bottom end: the order across one slab.
+struct left_of
 {
-	const fill_segment* sa = static_cast<const fill_segment*>(a);
-	const fill_segment* sb = static_cast<const fill_segment*>(b);
-	if (sa->m_begin.m_x != sb->m_begin.m_x)
-		return sa->m_begin.m_x < sb->m_begin.m_x ? -1 : 1;
-	if (sa->m_end.m_x != sb->m_end.m_x)
-		return sa->m_end.m_x < sb->m_end.m_x ? -1 : 1;
-	return 0;
-}
-
-void sort_segments(fill_segment* first, int count, int (*compare)(const void*, const void*))
-{
-	if (count > 1)
-		qsort(first, size_t(count), sizeof(fill_segment), compare);
-}
+	bool operator()(const fill_segment& a, const fill_segment& b) const
+	{
+		if (a.m_begin.m_x != b.m_begin.m_x)
+			return a.m_begin.m_x < b.m_begin.m_x;
+		return a.m_end.m_x < b.m_end.m_x;
+	}
+};
 
 void swap_styles(fill_segment& a, fill_segment& b)
 {
@@ -137,30 +133,34 @@ void peel_off_and_emit(int i0, int i1, float y0, float y1)
 {
 	if (y0 == y1)
 		return;
-	array<fill_segment> slab;
-	slab.reserve(i1 - i0);
+	array<fill_segment>& slab = s_slab; // has room for every segment: output_current_segments made it
+	slab.resize(0);
 	for (int i = i0; i < i1; ++i)
 	{
 		fill_segment& f = s_current_segments[i];
 		float dy = f.m_end.m_y - f.m_begin.m_y;
 		float t = dy > 0.0f ? (y1 - f.m_begin.m_y) / dy : 1.0f;
 		float x = f.m_begin.m_x + t * (f.m_end.m_x - f.m_begin.m_x);
+		if (std::isnan(x)) // an infinite end or an overflow: the slab's sort needs an ordered key
+			x = f.m_end.m_x;
 		fill_segment piece = f;
 		piece.m_end = point(x, y1);
-		slab.push_back(piece);
+		slab.emplace_in_room(piece);
 		f.m_begin = point(x, y1);
 	}
-	sort_segments(slab.data(), slab.size(), compare_segment_x);
+	std::sort(slab.data(), slab.data() + slab.size(), left_of());
 	untangle_slab(slab);
 	emit_slab(slab);
 }
 
 void output_current_segments()
 {
-	if (s_shape_has_fill)
+	s_slab.resize(0);
+	if (s_shape_has_fill && s_slab.make_room(s_current_segments.size()))
 	{
 		int count = s_current_segments.size();
-		sort_segments(s_current_segments.data(), count, compare_segment_y);
+		fill_segment* segments = s_current_segments.data();
+		std::sort(segments, segments + count, above());
 		int base = 0;
 		while (base < count)
 		{
@@ -168,7 +168,7 @@ void output_current_segments()
 			int next = base + 1;
 			while (next < count && !(s_current_segments[next].m_begin.m_y > ytop))
 				++next;
-			sort_segments(s_current_segments.data() + base, next - base, compare_segment_y);
+			std::sort(segments + base, segments + next, above());
 			if (next == count || s_current_segments[base].m_end.m_y <= s_current_segments[next].m_begin.m_y)
 			{
 				float ybottom = s_current_segments[base].m_end.m_y;
@@ -183,7 +183,7 @@ void output_current_segments()
 			}
 		}
 	}
-	s_current_segments.release_buffer();
+	s_current_segments.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 }
 
 bool has_nan(const point& p)
@@ -270,7 +270,8 @@ void end_path()
 void end_shape()
 {
 	output_current_segments();
-	s_current_path.release_buffer();
+	s_current_path.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_slab.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_accepter = nullptr;
 }
 } // namespace tesselate
