@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace swf
 {
@@ -153,6 +155,65 @@ void peel_off_and_emit(int i0, int i1, float y0, float y1)
 	emit_slab(slab);
 }
 
+//! The sweep order of a segment as one integer: begin y, then end y, each as a float's bits made to order as
+//! unsigned integers do, with the index of the segment below; sorting these moves 16 bytes, not a segment.
+struct sweep_key
+{
+	uint64_t heights;
+	int index;
+	bool operator<(const sweep_key& o) const { return heights < o.heights; }
+};
+
+uint32_t ordered_bits(float f)
+{
+	f += 0.0f; // -0 becomes +0, equal as the float comparison has it
+	uint32_t bits;
+	memcpy(&bits, &f, sizeof bits);
+	return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+array<sweep_key> s_sweep_keys;
+
+//! Sorts the segments by `above` through their keys; `scratch` has room for count segments.
+void sort_for_sweep(array<fill_segment>& segments, array<fill_segment>& scratch)
+{
+	const int count = segments.size();
+	s_sweep_keys.resize(0);
+	if (!s_sweep_keys.make_room(count))
+		return std::sort(segments.data(), segments.data() + count, above());
+	for (int i = 0; i < count; ++i)
+		s_sweep_keys.emplace_in_room(sweep_key{uint64_t(ordered_bits(segments[i].m_begin.m_y)) << 32 |
+		                                           ordered_bits(segments[i].m_end.m_y),
+		                                       i});
+	std::sort(s_sweep_keys.data(), s_sweep_keys.data() + count);
+	scratch.resize(0);
+	for (int i = 0; i < count; ++i)
+		scratch.emplace_in_room(segments[s_sweep_keys[i].index]);
+	memcpy(static_cast<void*>(segments.data()), scratch.data(), sizeof(fill_segment) * size_t(count));
+	scratch.resize(0);
+	s_sweep_keys.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+}
+
+//! Sorts the run of segments that all begin at one height: the first `sorted` are the ones left from the run
+//! before, still in order; the rest, in order among themselves, begin there. Few new ones are inserted,
+//! many sorted with the rest.
+void put_run_in_order(fill_segment* run, int sorted, int count)
+{
+	if (count - sorted > 8)
+	{
+		std::sort(run, run + count, above());
+		return;
+	}
+	for (int i = sorted; i < count; ++i)
+	{
+		fill_segment s = run[i];
+		int j = i;
+		for (; j > 0 && above()(s, run[j - 1]); --j)
+			run[j] = run[j - 1];
+		run[j] = s;
+	}
+}
+
 void output_current_segments()
 {
 	s_slab.resize(0);
@@ -160,15 +221,17 @@ void output_current_segments()
 	{
 		int count = s_current_segments.size();
 		fill_segment* segments = s_current_segments.data();
-		std::sort(segments, segments + count, above());
+		sort_for_sweep(s_current_segments, s_slab);
 		int base = 0;
+		int sorted_end = 0; // segments[base, sorted_end) are in sweep order
 		while (base < count)
 		{
 			float ytop = s_current_segments[base].m_begin.m_y;
 			int next = base + 1;
 			while (next < count && !(s_current_segments[next].m_begin.m_y > ytop))
 				++next;
-			std::sort(segments + base, segments + next, above());
+			put_run_in_order(segments + base, std::max(sorted_end, base) - base, next - base);
+			sorted_end = next;
 			if (next == count || s_current_segments[base].m_end.m_y <= s_current_segments[next].m_begin.m_y)
 			{
 				float ybottom = s_current_segments[base].m_end.m_y;
