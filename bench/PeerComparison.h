@@ -1,6 +1,7 @@
 // Runs a piece of the system and its peer (the library the system stands beside: libpng, libjpeg, zlib,
 // libxml2) on the same input in this process, one after the other in every iteration, and reports how
-// many times the peer's time ours takes, in wall time and in the CPU time of the whole process.
+// many times the peer's time ours takes, in wall time and in the CPU time of the whole process; or reports
+// that ratio for a peer timed in a process of its own.
 #ifndef BENCH_PEER_COMPARISON_H
 #define BENCH_PEER_COMPARISON_H
 
@@ -19,6 +20,14 @@ inline double process_cpu_seconds()
 	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 } // namespace peer_comparison
+
+//! For a peer that runs in another process (a JavaScript library under node), timed apart from ours: sets
+//! "ours_per_peer" to our time over the peer's for the same work, both in the same unit.
+inline void reportRatioToPeer(benchmark::State& state, double ours, double peer)
+{
+	if (peer > 0.0)
+		state.counters["ours_per_peer"] = ours / peer;
+}
 
 //! The benchmark's own time is ours; the counter "ours_per_peer" is our wall time over the peer's and
 //! "cpu_ours_per_peer" our process CPU time over the peer's, all measured over the same iterations (above

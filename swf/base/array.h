@@ -221,6 +221,17 @@ public:
 		resize(m_size - 1);
 	}
 
+	//! Destroys the elements; keeps the storage for the next use unless it has room for more than max_kept,
+	//! so that a scratch array reused for one job after another allocates rarely yet does not hold on to
+	//! the memory of an unusually large job.
+	void clear_keeping_storage_up_to(int max_kept)
+	{
+		if (m_buffer_size > max_kept)
+			release_buffer();
+		else
+			resize(0);
+	}
+
 	//! Destroys the elements and frees the storage unless it is the user's.
 	void release_buffer()
 	{

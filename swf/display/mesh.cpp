@@ -20,8 +20,7 @@ void mesh::set_tri_strip(const point pts[], int count)
 
 void mesh::add_triangle(const float coords[6])
 {
-	for (int i = 0; i < 6; ++i)
-		m_triangle_list.push_back(coords[i]);
+	m_triangle_list.append(coords, 6);
 }
 
 void mesh::reserve_triangles(int n)

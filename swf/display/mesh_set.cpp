@@ -1,7 +1,6 @@
-// Mesh sets: built from trapezoids stitched into strips, drawn, and kept in the shape cache file.
+// Mesh sets: built from the trapezoids of the sweep as triangle lists, drawn, and kept in the shape cache file.
 #include "display/mesh_set.h"
 
-#include "base/hash.h"
 #include "base/rt_file.h"
 #include "display/cached_data_io.h"
 #include "display/fill_style.h"
@@ -10,10 +9,8 @@
 #include "display/render_handler.h"
 #include "display/tesselate.h"
 
-#include <algorithm>
-#include <cstring>
-#include <unordered_map>
 #include <vector>
+
 
 namespace swf
 {
@@ -27,143 +24,50 @@ enum
 	MAX_CACHED_RECORDS = 1 << 20
 };
 
-//! The last two points of a strip, byte for byte: the top side a trapezoid must have to continue it.
-struct strip_end
+//! The triangles that cover a trapezoid: two, or one where its top or bottom side is a single point, or
+//! none where both are.
+int triangle_count(const tesselate::trapezoid& tr)
 {
-	uint32_t bits[4];
+	return (tr.m_lx0 != tr.m_rx0 ? 1 : 0) + (tr.m_lx1 != tr.m_rx1 ? 1 : 0);
+}
 
-	strip_end(const point& a, const point& b)
+void add_trapezoid_triangles(mesh* m, const tesselate::trapezoid& tr)
+{
+	if (tr.m_lx0 != tr.m_rx0)
 	{
-		memcpy(&bits[0], &a.m_x, 4);
-		memcpy(&bits[1], &a.m_y, 4);
-		memcpy(&bits[2], &b.m_x, 4);
-		memcpy(&bits[3], &b.m_y, 4);
+		const float top[6] = {tr.m_lx0, tr.m_y0, tr.m_rx0, tr.m_y0, tr.m_lx1, tr.m_y1};
+		m->add_triangle(top);
 	}
-	bool operator==(const strip_end& o) const { return memcmp(bits, o.bits, sizeof(bits)) == 0; }
+	if (tr.m_lx1 != tr.m_rx1)
+	{
+		const float bottom[6] = {tr.m_rx0, tr.m_y0, tr.m_rx1, tr.m_y1, tr.m_lx1, tr.m_y1};
+		m->add_triangle(bottom);
+	}
+}
+
+struct styled_trapezoid
+{
+	int style;
+	tesselate::trapezoid tr;
 };
 
-struct strip_end_hash
-{
-	size_t operator()(const strip_end& e) const
-	{
-		size_t h = 5381;
-		for (uint32_t b : e.bits)
-			h = h * 65599 + b;
-		return h;
-	}
-};
+//! The trapezoids of the shape being built, kept until the end so that each mesh's list is allocated once at
+//! its exact size. Scratch storage reused from shape to shape, as the tessellator's own (not re-entrant).
+array<styled_trapezoid> s_trapezoids;
 
-//! The trapezoids of one fill style, kept as strips that later trapezoids continue.
-class tri_stripper
-{
-public:
-	void add_trapezoid(const point& l0, const point& r0, const point& l1, const point& r1)
-	{
-		if (!l0.bitwise_equal(r0))
-		{
-			int found = find_continued_strip(l0, r0);
-			if (found >= 0)
-			{
-				unindex(found, strip_end(l0, r0));
-				m_strips[found].push_back(l1);
-				m_strips[found].push_back(r1);
-				m_ends[strip_end(l1, r1)].push_back(found);
-				m_last_strip_used = found;
-				return;
-			}
-		}
-		m_strips.resize(m_strips.size() + 1);
-		array<point>& s = m_strips.back();
-		s.push_back(l0);
-		s.push_back(r0);
-		s.push_back(l1);
-		s.push_back(r1);
-		m_ends[strip_end(l1, r1)].push_back(m_strips.size() - 1);
-	}
-
-	//! All strips as one, linked by degenerate triangles.
-	void flush(mesh_set* set, int style) const
-	{
-		if (m_strips.size() == 0)
-			return;
-		array<point> joined = m_strips[0];
-		for (int i = 1; i < m_strips.size(); ++i)
-			append_strip(joined, m_strips[i]);
-		set->set_tri_strip(style, joined.data(), joined.size());
-	}
-
-private:
-	//! Among the strips ending in l0, r0, the first after the strip used last, else the first from strip 0
-	//! (the next slab's trapezoid usually continues the strip after the last one). The strips are indexed by
-	//! their ends, so the search does not walk every strip.
-	int find_continued_strip(const point& l0, const point& r0) const
-	{
-		auto it = m_ends.find(strip_end(l0, r0));
-		if (it == m_ends.end() || it->second.empty())
-			return -1;
-		int best = -1;
-		int n = m_strips.size();
-		for (int i : it->second)
-		{
-			// Distance in the search order that starts after the strip used last.
-			int order = (i - m_last_strip_used - 1 + n) % n;
-			int best_order = (best - m_last_strip_used - 1 + n) % n;
-			if (best < 0 || order < best_order)
-				best = i;
-		}
-		return best;
-	}
-
-	void unindex(int strip, const strip_end& end)
-	{
-		std::vector<int>& list = m_ends[end];
-		list.erase(std::find(list.begin(), list.end(), strip));
-		if (list.empty())
-			m_ends.erase(end);
-	}
-
-	static void append_strip(array<point>& joined, const array<point>& s)
-	{
-		const point last = joined[joined.size() - 1];
-		const point before = joined[joined.size() - 2];
-		int from = 2;
-		if (last == s[0] && before == s[1])
-			joined.push_back(s[1]);
-		else if (!(last == s[1] && before == s[0]))
-		{
-			joined.push_back(last);
-			joined.push_back(s[0]);
-			from = 0;
-		}
-		for (int i = from; i < s.size(); ++i)
-			joined.push_back(s[i]);
-	}
-
-	array<array<point> > m_strips;
-	int m_last_strip_used = -1;
-	std::unordered_map<strip_end, std::vector<int>, strip_end_hash> m_ends;
-};
-
+// Intended: the trapezoids of each fill style go to the mesh's triangle list, not to one strip stitched from
+// them. Joining the strips of many small paths (glyphs, icons, dots) takes degenerate triangles between every
+// two and pointed trapezoid ends add more, about half again as many triangles as the fill needs, and finding
+// the strip a trapezoid continues cost more than the sweep itself; the list holds only covering triangles.
 class collect_traps : public tesselate::trapezoid_accepter
 {
 public:
-	explicit collect_traps(mesh_set* set) : m_set(set) {}
-	~collect_traps() override
-	{
-		for (hash<int, tri_stripper*>::const_iterator it = m_strips.begin(); it != m_strips.end(); ++it)
-			delete it->second;
-	}
+	explicit collect_traps(mesh_set* set) : m_set(set) { s_trapezoids.resize(0); }
 
 	void accept_trapezoid(int style, const tesselate::trapezoid& tr) override
 	{
-		tri_stripper* s = nullptr;
-		if (!m_strips.get(style, &s))
-		{
-			s = new tri_stripper;
-			m_strips.add(style, s);
-		}
-		s->add_trapezoid(point(tr.m_lx0, tr.m_y0), point(tr.m_rx0, tr.m_y0), point(tr.m_lx1, tr.m_y1),
-		                 point(tr.m_rx1, tr.m_y1));
+		if (triangle_count(tr) > 0)
+			s_trapezoids.push_back(styled_trapezoid{style, tr});
 	}
 
 	void accept_line_strip(int style, const point coords[], int coord_count) override
@@ -172,11 +76,25 @@ public:
 		m_set->add_line_strip(style, coords, coord_count);
 	}
 
+	//! Fills the meshes of the layer (even a shape with no fill and no line has its one layer).
 	void flush()
 	{
 		ensure_layer();
-		for (hash<int, tri_stripper*>::const_iterator it = m_strips.begin(); it != m_strips.end(); ++it)
-			it->second->flush(m_set, it->first);
+		std::vector<int> triangles;
+		for (int i = 0; i < s_trapezoids.size(); ++i)
+		{
+			const styled_trapezoid& t = s_trapezoids[i];
+			if (t.style >= int(triangles.size()))
+				triangles.resize(size_t(t.style) + 1, 0);
+			triangles[size_t(t.style)] += triangle_count(t.tr);
+		}
+		for (size_t style = 0; style < triangles.size(); ++style)
+			if (triangles[style] > 0)
+				m_set->get_mutable_mesh(int(style))->reserve_triangles(triangles[style]);
+		array<mesh*>& meshes = m_set->m_layers.back().m_meshes;
+		for (int i = 0; i < s_trapezoids.size(); ++i)
+			add_trapezoid_triangles(meshes[s_trapezoids[i].style], s_trapezoids[i].tr);
+		s_trapezoids.clear_keeping_storage_up_to(tesselate::MAX_KEPT_SCRATCH_ELEMENTS);
 	}
 
 private:
@@ -190,7 +108,6 @@ private:
 
 	mesh_set* m_set;
 	bool m_new_layer = true;
-	hash<int, tri_stripper*> m_strips;
 };
 } // namespace
 

@@ -4,8 +4,10 @@
 #include "base/array.h"
 #include "display/flatten_curve.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 
 namespace swf
 {
@@ -27,6 +29,8 @@ trapezoid_accepter* s_accepter = nullptr;
 float s_tolerance = 1.0f;
 array<fill_segment> s_current_segments;
 array<point> s_current_path;
+//! The pieces of the current slab; its room is made once per sub-shape, not once per slab.
+array<fill_segment> s_slab;
 point s_last_point;
 int s_current_left_style = -1;
 int s_current_right_style = -1;
@@ -34,33 +38,27 @@ int s_current_line_style = -1;
 bool s_shape_has_fill = false;
 bool s_shape_has_line = false;
 
-int compare_segment_y(const void* a, const void* b)
+//! Top end first, then bottom end: the order of the sweep. (A function object, so that the sort inlines it.)
+struct above
 {
-	const fill_segment* sa = static_cast<const fill_segment*>(a);
-	const fill_segment* sb = static_cast<const fill_segment*>(b);
-	if (sa->m_begin.m_y != sb->m_begin.m_y)
-		return sa->m_begin.m_y < sb->m_begin.m_y ? -1 : 1;
-	if (sa->m_end.m_y != sb->m_end.m_y)
-		return sa->m_end.m_y < sb->m_end.m_y ? -1 : 1;
-	return 0;
-}
+	bool operator()(const fill_segment& a, const fill_segment& b) const
+	{
+		if (a.m_begin.m_y != b.m_begin.m_y)
+			return a.m_begin.m_y < b.m_begin.m_y;
+		return a.m_end.m_y < b.m_end.m_y;
+	}
+};
 
-int compare_segment_x(const void* a, const void* b)
+//! Top end first, then bottom end: the order across one slab.
+struct left_of
 {
-	const fill_segment* sa = static_cast<const fill_segment*>(a);
-	const fill_segment* sb = static_cast<const fill_segment*>(b);
-	if (sa->m_begin.m_x != sb->m_begin.m_x)
-		return sa->m_begin.m_x < sb->m_begin.m_x ? -1 : 1;
-	if (sa->m_end.m_x != sb->m_end.m_x)
-		return sa->m_end.m_x < sb->m_end.m_x ? -1 : 1;
-	return 0;
-}
-
-void sort_segments(fill_segment* first, int count, int (*compare)(const void*, const void*))
-{
-	if (count > 1)
-		qsort(first, size_t(count), sizeof(fill_segment), compare);
-}
+	bool operator()(const fill_segment& a, const fill_segment& b) const
+	{
+		if (a.m_begin.m_x != b.m_begin.m_x)
+			return a.m_begin.m_x < b.m_begin.m_x;
+		return a.m_end.m_x < b.m_end.m_x;
+	}
+};
 
 void swap_styles(fill_segment& a, fill_segment& b)
 {
@@ -137,38 +135,103 @@ void peel_off_and_emit(int i0, int i1, float y0, float y1)
 {
 	if (y0 == y1)
 		return;
-	array<fill_segment> slab;
-	slab.reserve(i1 - i0);
+	array<fill_segment>& slab = s_slab; // has room for every segment: output_current_segments made it
+	slab.resize(0);
 	for (int i = i0; i < i1; ++i)
 	{
 		fill_segment& f = s_current_segments[i];
 		float dy = f.m_end.m_y - f.m_begin.m_y;
 		float t = dy > 0.0f ? (y1 - f.m_begin.m_y) / dy : 1.0f;
 		float x = f.m_begin.m_x + t * (f.m_end.m_x - f.m_begin.m_x);
+		if (std::isnan(x)) // an infinite end or an overflow: the slab's sort needs an ordered key
+			x = f.m_end.m_x;
 		fill_segment piece = f;
 		piece.m_end = point(x, y1);
-		slab.push_back(piece);
+		slab.emplace_in_room(piece);
 		f.m_begin = point(x, y1);
 	}
-	sort_segments(slab.data(), slab.size(), compare_segment_x);
+	std::sort(slab.data(), slab.data() + slab.size(), left_of());
 	untangle_slab(slab);
 	emit_slab(slab);
 }
 
+//! The sweep order of a segment as one integer: begin y, then end y, each as a float's bits made to order as
+//! unsigned integers do, with the index of the segment below; sorting these moves 16 bytes, not a segment.
+struct sweep_key
+{
+	uint64_t heights;
+	int index;
+	bool operator<(const sweep_key& o) const { return heights < o.heights; }
+};
+
+uint32_t ordered_bits(float f)
+{
+	f += 0.0f; // -0 becomes +0, equal as the float comparison has it
+	uint32_t bits;
+	memcpy(&bits, &f, sizeof bits);
+	return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+array<sweep_key> s_sweep_keys;
+
+//! Sorts the segments by `above` through their keys; `scratch` has room for count segments.
+void sort_for_sweep(array<fill_segment>& segments, array<fill_segment>& scratch)
+{
+	const int count = segments.size();
+	s_sweep_keys.resize(0);
+	if (!s_sweep_keys.make_room(count))
+		return std::sort(segments.data(), segments.data() + count, above());
+	for (int i = 0; i < count; ++i)
+		s_sweep_keys.emplace_in_room(sweep_key{uint64_t(ordered_bits(segments[i].m_begin.m_y)) << 32 |
+		                                           ordered_bits(segments[i].m_end.m_y),
+		                                       i});
+	std::sort(s_sweep_keys.data(), s_sweep_keys.data() + count);
+	scratch.resize(0);
+	for (int i = 0; i < count; ++i)
+		scratch.emplace_in_room(segments[s_sweep_keys[i].index]);
+	memcpy(static_cast<void*>(segments.data()), scratch.data(), sizeof(fill_segment) * size_t(count));
+	scratch.resize(0);
+	s_sweep_keys.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+}
+
+//! Sorts the run of segments that all begin at one height: the first `sorted` are the ones left from the run
+//! before, still in order; the rest, in order among themselves, begin there. Few new ones are inserted,
+//! many sorted with the rest.
+void put_run_in_order(fill_segment* run, int sorted, int count)
+{
+	if (count - sorted > 8)
+	{
+		std::sort(run, run + count, above());
+		return;
+	}
+	for (int i = sorted; i < count; ++i)
+	{
+		fill_segment s = run[i];
+		int j = i;
+		for (; j > 0 && above()(s, run[j - 1]); --j)
+			run[j] = run[j - 1];
+		run[j] = s;
+	}
+}
+
 void output_current_segments()
 {
-	if (s_shape_has_fill)
+	s_slab.resize(0);
+	if (s_shape_has_fill && s_slab.make_room(s_current_segments.size()))
 	{
 		int count = s_current_segments.size();
-		sort_segments(s_current_segments.data(), count, compare_segment_y);
+		fill_segment* segments = s_current_segments.data();
+		sort_for_sweep(s_current_segments, s_slab);
 		int base = 0;
+		int sorted_end = 0; // segments[base, sorted_end) are in sweep order
 		while (base < count)
 		{
 			float ytop = s_current_segments[base].m_begin.m_y;
 			int next = base + 1;
 			while (next < count && !(s_current_segments[next].m_begin.m_y > ytop))
 				++next;
-			sort_segments(s_current_segments.data() + base, next - base, compare_segment_y);
+			put_run_in_order(segments + base, std::max(sorted_end, base) - base, next - base);
+			sorted_end = next;
 			if (next == count || s_current_segments[base].m_end.m_y <= s_current_segments[next].m_begin.m_y)
 			{
 				float ybottom = s_current_segments[base].m_end.m_y;
@@ -183,7 +246,7 @@ void output_current_segments()
 			}
 		}
 	}
-	s_current_segments.release_buffer();
+	s_current_segments.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 }
 
 bool has_nan(const point& p)
@@ -270,7 +333,8 @@ void end_path()
 void end_shape()
 {
 	output_current_segments();
-	s_current_path.release_buffer();
+	s_current_path.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_slab.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_accepter = nullptr;
 }
 } // namespace tesselate

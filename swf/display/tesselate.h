@@ -13,6 +13,13 @@ class mesh_accepter;
 
 namespace tesselate
 {
+enum
+{
+	//! Elements whose storage the tessellation's scratch arrays keep from one shape to the next: shapes of
+	//! everyday size then allocate nothing, while an unusually large one does not hold its memory afterwards.
+	MAX_KEPT_SCRATCH_ELEMENTS = 1 << 16
+};
+
 //! A filled span between two edges over one horizontal slab; twips.
 struct trapezoid
 {

@@ -48,6 +48,14 @@ std::vector<triangle> strip_triangles(const swf::array<float>& strip)
 	return out;
 }
 
+std::vector<triangle> list_triangles(const swf::array<float>& list)
+{
+	std::vector<triangle> out;
+	for (int i = 0; i + 6 <= list.size(); i += 6)
+		out.push_back(triangle{{list[i], list[i + 2], list[i + 4]}, {list[i + 1], list[i + 3], list[i + 5]}});
+	return out;
+}
+
 //! Mismatches between the triangles and the point test at pixel centres, leaving out pixels the
 //! outline passes through (their corners and centre disagree).
 int interior_mismatches(swf::shape_character_def& shape, const std::vector<triangle>& tris, int* filled)
@@ -83,6 +91,8 @@ std::vector<triangle> all_fill_triangles(const swf::mesh_set& set)
 			if (const swf::mesh* m = set.m_layers[l].m_meshes[j])
 			{
 				std::vector<triangle> more = strip_triangles(m->m_triangle_strip);
+				tris.insert(tris.end(), more.begin(), more.end());
+				more = list_triangles(m->m_triangle_list);
 				tris.insert(tris.end(), more.begin(), more.end());
 			}
 	return tris;
@@ -120,7 +130,7 @@ TEST(ShapeCoverage, DisplayDrawsEachFillInItsStyleThenTheLines)
 	ASSERT_EQ(renderer.draws.size(), 3u);
 	EXPECT_EQ(renderer.events[0], "set_matrix");
 	EXPECT_EQ(renderer.events[1], "set_cxform");
-	EXPECT_EQ(renderer.draws[0].kind, recorded_draw::MESH_STRIP);
+	EXPECT_EQ(renderer.draws[0].kind, recorded_draw::TRIANGLE_LIST);
 	EXPECT_EQ(renderer.draws[0].fill_color.m_r, 255);
 	EXPECT_EQ(renderer.draws[1].fill_color.m_b, 255);
 	EXPECT_EQ(renderer.draws[2].kind, recorded_draw::LINE_STRIP);

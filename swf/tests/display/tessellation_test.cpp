@@ -1,4 +1,4 @@
-// Both tessellators: curve flattening, the trapezoid sweep, strip stitching and the triangle-list path.
+// Both tessellators: curve flattening, the trapezoid sweep, its triangles and the triangle-list path.
 #include "display/flatten_curve.h"
 #include "display/mesh_set.h"
 #include "display/shape_character_def.h"
@@ -164,21 +164,27 @@ TEST(Tessellation, LineStripsNeedAStyleAndTwoPoints)
 	EXPECT_TRUE(out.traps.empty()); // lines only: no fill
 }
 
-TEST(Tessellation, StackedTrapezoidsBecomeOneStrip)
+TEST(Tessellation, TrapezoidsBecomeTheFewestTrianglesThatCoverThem)
 {
-	// A shape whose two slabs share the middle line: one strip of six points.
+	// A square of two stacked slabs (two triangles each) and a triangle pointed at the bottom (one).
 	swf::shape_character_def shape(nullptr);
 	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}, {0, 0}}, 1, 0, 0));
 	shape.m_paths.push_back(polyline({{200, 50}, {300, 50}, {250, 100}, {200, 50}}, 1, 0, 0));
 	swf::mesh_set set(&shape, 1.0f);
 	ASSERT_EQ(set.m_layers.size(), 1);
 	ASSERT_EQ(set.m_layers[0].m_meshes.size(), 1);
-	const swf::array<float>& strip = set.m_layers[0].m_meshes[0]->m_triangle_strip;
-	// Square: two stacked trapezoids in one strip (6 points); triangle: its own strip of 4, joined
-	// through two repeated points.
-	EXPECT_EQ(strip.size(), 2 * (6 + 2 + 4));
-	EXPECT_EQ(strip[0], 0.0f);
-	EXPECT_EQ(strip[11], 100.0f);
+	const swf::mesh& m = *set.m_layers[0].m_meshes[0];
+	EXPECT_EQ(m.m_triangle_strip.size(), 0);
+	ASSERT_EQ(m.m_triangle_list.size(), 5 * 6);
+	double area = 0;
+	for (int i = 0; i < m.m_triangle_list.size(); i += 6)
+	{
+		const float* t = &m.m_triangle_list[i];
+		double twice = (t[2] - t[0]) * (t[5] - t[1]) - (t[3] - t[1]) * (t[4] - t[0]);
+		EXPECT_NE(twice, 0.0) << "degenerate triangle " << i / 6;
+		area += std::fabs(twice) / 2;
+	}
+	EXPECT_EQ(area, 100.0 * 100.0 + 100.0 * 50.0 / 2);
 }
 
 TEST(Tessellation, SeparatorsSplitSubShapesAndEmptyShapesStillHaveALayer)
