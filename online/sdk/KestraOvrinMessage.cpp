@@ -146,6 +146,12 @@ const char* OvrinMessage::getMsgSenderNumber(int i) const
 	return header(i) ? header(i)->senderNumber.c_str() : nullptr;
 }
 const char* OvrinMessage::getMsgSender(int i) const { return header(i) ? header(i)->sender.c_str() : nullptr; }
+void OvrinMessage::setMsgTitle(int i, const std::string& title)
+{
+	if (header(i))
+		m_headers[size_t(i)].title = title;
+}
+
 int OvrinMessage::getMsgReadState(int i) const { return header(i) ? header(i)->readState : 0; }
 
 const char* OvrinMessage::getMsgCreatedTime(int i)

@@ -8,6 +8,7 @@
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
 #include "KestraMenu.h"
+#include "KestraStateDisconnect.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinLogin.h"
@@ -199,6 +200,8 @@ void KestraState::OnRequestFailure(int function, int code)
 	KestraState* top = m_handler->GetCurState();
 	if (top && top->State() == kEdit)
 		m_handler->PopKestraState(false);
+	if (CKestra* host = CKestra::Instance(); host && !host->GetPendingDisconnect())
+		host->SetPendingDisconnect(new KestraStateDisconnect(m_handler, m_handler->GetCurState()));
 }
 
 void KestraState::OnChatDisconnect(int)
