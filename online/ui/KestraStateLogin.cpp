@@ -192,11 +192,11 @@ void KestraStateLogin::buildLoginMenu()
 	          {kCreateItem, 15, 341, 249, 62, 65, 27, 28, -65, 0, 3, 31, -3, 33, 0},
 	          {kForgetItem, 7, wide ? 405 : 406, 249, wide ? 66 : 62, 65, 29, 30, 0, 0, 3, (wide ? 66 : 62) / 2, -3,
 	           33, 0},
-	          {kRememberItem, 46, 58, 210, 210, 25, 17, 18, 0, 0, 3, 30, 12, 6, 0},
+	          {kRememberItem, 46, 58, 210, 210, 25, 17, 18, 58, 210, 3, 30, 12, 6, 0},
 	          {kNameItem, 4, 58, 92, 366, 53, -1, -1, 0, 0, 6, 8, 5, 20, 0},
 	          {kPasswordItem, 5, 58, 149, 366, 53, -1, -1, 0, 0, 6, 8, 5, 20, 0}});
 	// The check box's selected look sits five pixels up and left of the box.
-	m_loginMenu->GetItemById(kRememberItem)->SetSelPic(0, 18, -5, -5);
+	m_loginMenu->GetItemById(kRememberItem)->SetSelPic(0, 18, 53, 205);
 	SetRememberMe(m_bAutoLogin);
 }
 
@@ -209,8 +209,8 @@ void KestraStateLogin::buildRegisterMenu()
 	          {kRegisterEmailItem, 11, 243, 98, 200, 48, -1, -1, 0, 0, 6, 8, 5, 20, 0},
 	          {kRegisterPasswordItem, 12, 35, 155, 200, 48, -1, -1, 0, 0, 6, 8, 5, 20, 0},
 	          {kRegisterConfirmItem, 13, 243, 155, 200, 48, -1, -1, 0, 0, 6, 8, 5, 20, 0},
-	          {kEmailFlagItem, 14, 35, 207, 300, 25, 17, 18, 0, 0, 3, 30, 12, 6, 0}});
-	m_registerMenu->GetItemById(kEmailFlagItem)->SetSelPic(0, 18, -5, -5);
+	          {kEmailFlagItem, 14, 35, 207, 300, 25, 17, 18, 35, 207, 3, 30, 12, 6, 0}});
+	m_registerMenu->GetItemById(kEmailFlagItem)->SetSelPic(0, 18, 30, 202);
 }
 
 void KestraStateLogin::buildForgetMenu()
@@ -223,9 +223,9 @@ void KestraStateLogin::buildTermsMenu()
 {
 	m_termsMenu.reset(new KestraMenu(0, 0));
 	addItems(*m_termsMenu, this,
-	         {{kAgreeItem, 203, 90, 240, 370, 25, 17, 18, 0, 0, 3, 30, 12, 6, 0},
+	         {{kAgreeItem, 203, 90, 240, 370, 25, 17, 18, 90, 240, 3, 30, 12, 6, 0},
 	          {kAcceptItem, -1, 355, 276, 113, 28, acceptFrame(211), acceptFrame(210), 0, 0, 3, 0, 0, 3, 0}});
-	m_termsMenu->GetItemById(kAgreeItem)->SetSelPic(0, 18, -5, -5);
+	m_termsMenu->GetItemById(kAgreeItem)->SetSelPic(0, 18, 85, 235);
 	showAgreed(false);
 }
 
@@ -239,7 +239,7 @@ void KestraStateLogin::showAgreed(bool agreed)
 	m_termsAgreed = agreed;
 	if (!m_termsMenu)
 		return;
-	m_termsMenu->GetItemById(kAgreeItem)->SetPic(0, agreed ? 16 : 17, 0, 0);
+	m_termsMenu->GetItemById(kAgreeItem)->SetPic(0, agreed ? 16 : 17, 90, 240);
 	KestraMenuItem* accept = m_termsMenu->GetItemById(kAcceptItem);
 	accept->SetPic(0, acceptFrame(agreed ? 209 : 211), 0, 0);
 	accept->SetEnable(agreed);
@@ -326,14 +326,14 @@ void KestraStateLogin::SetEmailFlag(bool flag)
 {
 	m_emailFlag = flag;
 	if (m_registerMenu)
-		m_registerMenu->GetItemById(kEmailFlagItem)->SetPic(0, flag ? 16 : 17, 0, 0);
+		m_registerMenu->GetItemById(kEmailFlagItem)->SetPic(0, flag ? 16 : 17, 35, 207);
 }
 
 void KestraStateLogin::SetRememberMe(bool remember)
 {
 	m_bAutoLogin = remember;
 	if (m_loginMenu)
-		m_loginMenu->GetItemById(kRememberItem)->SetPic(0, remember ? 16 : 17, 0, 0);
+		m_loginMenu->GetItemById(kRememberItem)->SetPic(0, remember ? 16 : 17, 58, 210);
 }
 
 void KestraStateLogin::SaveProfile()

@@ -1,0 +1,203 @@
+// The online client as the game runs it, on the demo data's packs, against the sandbox's web stand-in and
+// prosody on loopback: the remembered user logs in by himself, the main menu opens, the messages screen
+// shows the inbox, and back twice returns to the game. Frames are read back from the headless screen.
+#include "CGLImage.h"
+#include "CKestra.h"
+#include "KestraOvrinMessage.h"
+#include "KestraOvrinUser.h"
+#include "KestraState.h"
+#include "KestraStateLogin.h"
+#include "KestraStateMenu.h"
+#include "LandscapeScreen.h"
+#include "OvrinHost.h"
+#include "OvrinTestPeer.h"
+#include "ProsodyServer.h"
+#include "ScreenHarness.h"
+
+#include "DemoContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kestra_tests::Rgb;
+
+class OnlineRoadTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(ProsodyServer::Installed()) << "prosody is a declared dependency (scripts/install-deps)";
+		ASSERT_TRUE(screen.create()) << screen.error();
+		ASSERT_TRUE(web.Running());
+		ASSERT_TRUE(chat.Running()) << chat.Log();
+		const DemoFolder demo = DemoContent::build();
+		for (const char* pack : {"kestra_font.pak", "kestra_res.pak", "kestra_str.pak"})
+			files.folder.write(pack, demo.files().find(pack)->second);
+		files.Configure(web.Url(), chat.Address());
+	}
+	void TearDown() override { host.reset(); }
+
+	bool frame()
+	{
+		finished = host->Update();
+		return finished;
+	}
+	KestraState* top() { return host->GetCurState(); }
+	bool frameUntil(const std::function<bool()>& done, int seconds = 20)
+	{
+		return kestra_tests::PumpUntil([this] { frame(); }, done, seconds);
+	}
+	//! A finger on the landscape point for a few frames, then lifted; the platform's portrait coordinates.
+	void tap(int x, int y)
+	{
+		for (int i = 0; i < 7; ++i)
+		{
+			host->handleTouch(float(320 - y), float(x), true);
+			frame();
+		}
+		host->handleTouch(float(320 - y), float(x), false);
+		for (int i = 0; i < 3 && !finished; ++i)
+			frame();
+	}
+	//! Pixels of the last capture inside the rectangle that are near white, the colour of the fonts.
+	int textPixels(int x, int y, int w, int h) const
+	{
+		int count = 0;
+		for (int j = y; j < y + h; ++j)
+			for (int i = x; i < x + w; ++i)
+			{
+				const Rgb c = screen.at(i, j);
+				count += c.r > 200 && c.g > 200 && c.b > 200;
+			}
+		return count;
+	}
+	void shoot(const std::string& name)
+	{
+		screen.capture();
+		// KESTRA_TEST_SCREENSHOTS names a folder for the pictures, to look at them.
+		if (const char* dir = std::getenv("KESTRA_TEST_SCREENSHOTS"))
+			screen.savePng(std::string(dir) + "/" + name + ".png");
+	}
+	//! The functions of the requests so far, without the keep-alives that the login component sends apart.
+	std::vector<int> functionsRequested() const
+	{
+		std::vector<int> ids;
+		for (int n = 0; n < web.RequestCount(); ++n)
+		{
+			const int id = std::atoi(web.Request(n)["request"].c_str() + 2);
+			if (id != KestraState::kKeepAliveFunction)
+				ids.push_back(id);
+		}
+		return ids;
+	}
+	void startRemembered(bool termsAccepted)
+	{
+		ASSERT_TRUE(CKestra::SaveUserInfo(true, "alice", "skate1", 0));
+		if (termsAccepted)
+			files.folder.write("gcTime_alice", std::string("2026-01-01"));
+		host.reset(new CKestra(nullptr, nullptr, nullptr, 0, nullptr, false));
+	}
+
+	kestra_tests::LandscapeScreen screen;
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer web{OvrinTestPeer::SandboxService{}};
+	ProsodyServer chat{OvrinTestPeer::SandboxAccounts()};
+	std::unique_ptr<CKestra> host;
+	bool finished = false;
+};
+
+TEST_F(OnlineRoadTest, RememberedUserLogsInReadsMessagesAndReturnsToTheGame)
+{
+	startRemembered(true);
+
+	// The first frame shows the login page, waiting for the login it sent by itself.
+	frame();
+	ASSERT_NE(top(), nullptr);
+	ASSERT_EQ(top()->State(), KestraState::kLogin);
+	EXPECT_TRUE(top()->IsProcess());
+	KestraStateLogin* login = static_cast<KestraStateLogin*>(top());
+	shoot("login");
+	EXPECT_GT(textPixels(58, 92, 366, 53), 40) << "the remembered name in its field";
+	EXPECT_GT(textPixels(58, 149, 366, 53), 20) << "the password's stars";
+	EXPECT_GT(textPixels(174, 250, 163, 63), 40) << "the login button's title";
+	EXPECT_GT(textPixels(58, 210, 210, 25), 40) << "remember me";
+	EXPECT_EQ(textPixels(340, 0, 140, 80), 0) << "nothing drawn where the page has nothing";
+
+	// The chain runs to the chat login, after which the main menu is on top of the login screen.
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMenu; }))
+	    << "sub-state " << login->GetSubState() << ", error " << login->GetErrorCode() << ", requests "
+	    << ::testing::PrintToString(functionsRequested()) << "\n"
+	    << chat.Log();
+	const std::vector<int> chain = {15, 99, 73, 74, 86, 81, 101, 88};
+	EXPECT_EQ(functionsRequested(), chain);
+	EXPECT_EQ(login->GetSubState(), KestraStateLogin::kSubLogin);
+	EXPECT_STREQ(login->GetName(), "");
+	EXPECT_STREQ(KestraState::m_gl_user->getUserName(), "alice");
+	ASSERT_NE(CKestra::g_pAvatarImage, nullptr);
+	EXPECT_FALSE(CKestra::g_pAvatarImage->IsNull()) << "the avatar downloaded from the service";
+	EXPECT_STREQ(host->GetAdvertising().title, "Skate the city tonight!");
+	// Two unread messages wait: the menu opens on their notice, and a tap on it opens the inbox.
+	KestraStateMenu* menu = static_cast<KestraStateMenu*>(top());
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kNewMessages);
+	frame();
+	shoot("notice");
+	EXPECT_GT(textPixels(99, 64, 281, 199), 100) << "the notice's texts";
+	const int before = web.RequestCount();
+	tap(240, 200);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMessage; }));
+	EXPECT_EQ(std::atoi(web.Request(before)["request"].c_str() + 2), 75);
+	ASSERT_EQ(KestraState::m_gl_message->getMsgListCount(), 2);
+	EXPECT_STREQ(KestraState::m_gl_message->getMsgTitle(0), "Nice grind");
+	EXPECT_STREQ(KestraState::m_gl_message->getMsgSender(1), "bob");
+	frame();
+	shoot("messages");
+	EXPECT_GT(textPixels(65, 50, 90, 92), 40) << "the senders of both rows";
+
+	// Back to the menu, which refreshes, and back again: logged out, the game takes over.
+	tap(40, 270);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMenu && !top()->IsProcess(); }));
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
+	frame();
+	shoot("menu");
+	EXPECT_GT(textPixels(136, 30, 105, 25), 30) << "the user's name";
+	EXPECT_GT(textPixels(252, 81, 217, 20), 60) << "the buttons' titles";
+	tap(40, 270);
+	ASSERT_TRUE(frameUntil([&] { return finished; }));
+	EXPECT_EQ(functionsRequested().back(), 17);
+}
+
+TEST_F(OnlineRoadTest, TermsNotYetAcceptedComeFirstAndAcceptingThemGoesOn)
+{
+	startRemembered(false);
+	frame();
+	KestraStateLogin* login = static_cast<KestraStateLogin*>(top());
+	ASSERT_TRUE(frameUntil([&] { return login->GetSubState() == KestraStateLogin::kSubProtocol; }));
+	EXPECT_EQ(functionsRequested(), (std::vector<int>{15, 98}));
+	EXPECT_TRUE(login->IsTermsNeeded());
+	EXPECT_GT(login->GetTextHeight(), 0);
+	frame();
+	shoot("terms");
+	EXPECT_GT(textPixels(30, 60, 415, 40), 100) << "the terms text";
+
+	// Accept stays disabled until the box is ticked.
+	tap(410, 290);
+	EXPECT_EQ(login->GetSubState(), KestraStateLogin::kSubProtocol);
+	tap(100, 250);
+	tap(410, 290);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMenu; }));
+	EXPECT_EQ(functionsRequested(), (std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}));
+	char* accepted = nullptr;
+	int length = 0;
+	ASSERT_TRUE(KestraState::LoadFileFromLocal("gcTime_alice", accepted, length));
+	EXPECT_EQ(std::string(accepted, size_t(length)), "2026-01-01");
+	delete[] accepted;
+}
+
+} // namespace
