@@ -1,7 +1,12 @@
 // The screen tests' shared fakes.
 #include "ScreenHarness.h"
 
+#include "CKestraResFile.h"
+#include "CKestraResourceManager.h"
+#include "DemoContent.h"
+#include "KestraHostServices.h"
 #include "OvrinHost.h"
+#include "StringManager.h"
 
 #include <chrono>
 #include <thread>
@@ -47,14 +52,27 @@ kestra::_event Touch(int type, int x, int y)
 	return e;
 }
 
-ScreenFolder::ScreenFolder()
+ScreenFolder::ScreenFolder() : m_strings(new kestra::StringManager)
 {
 	const std::string root = folder.path("");
 	OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+	// The texts of the demo data, loaded as the host loads them.
+	static const DemoFolder demo = DemoContent::build();
+	folder.write("kestra_str.pak", demo.files().find("kestra_str.pak")->second);
+	kestra::CKestraResFile pack;
+	pack.Open("kestra_str.pak");
+	kestra::CKestraResourceManager resources;
+	resources.AddResFile(&pack);
+	kestra::HostServices().resourceManager = &resources;
+	m_strings->load();
+	kestra::HostServices().resourceManager = nullptr;
+	resources.RemoveResFile(&pack);
+	kestra::HostServices().stringManager = m_strings.get();
 }
 
 ScreenFolder::~ScreenFolder()
 {
+	kestra::HostServices().stringManager = nullptr;
 	OvrinHost::Reset();
 }
 

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace kestra
+{
+class StringManager;
+}
+
 namespace kestra_tests
 {
 
@@ -40,7 +45,7 @@ public:
 
 kestra::_event Touch(int type, int x, int y);
 
-//! The application folder of one test, with the SDK's files mapped into it.
+//! The application folder of one test, with the SDK's files mapped into it, and the demo data's texts.
 class ScreenFolder
 {
 public:
@@ -49,6 +54,9 @@ public:
 	//! "oconf.bar" for a web service at url and, when given, a chat server.
 	void Configure(const std::string& url, const std::string& chatServer = std::string());
 	TestFolder folder;
+
+private:
+	std::unique_ptr<kestra::StringManager> m_strings;
 };
 
 //! Calls step until done holds (true) or the seconds run out (false).
