@@ -424,18 +424,8 @@ void KestraStateLogin::OnMenuItemClicked(int id)
 	case kRememberItem:
 		return SetRememberMe(!m_bAutoLogin);
 	case kRegisterOkItem:
-		if (!m_name[0])
-			return showError(46);
-		if (!CheckInput(m_name) || !CheckInput(m_password) || !CheckInput(m_confirm))
-			return showError(1003);
-		if (!m_password[0] || !m_confirm[0])
-			return showError(1004);
-		if (std::strcmp(m_password, m_confirm) != 0)
-			return showError(1000);
-		if (!m_email[0])
-			return showError(54);
-		if (!CheckEmail(m_email))
-			return showError(55);
+		if (const int error = RegistrationError(m_name, m_password, m_confirm, m_email))
+			return showError(error);
 		return SendCreate();
 	case kRegisterNameItem:
 		return pushEdit(10, m_name, false, kNameBytes - 1);
@@ -1078,6 +1068,24 @@ int KestraStateLogin::UploadTrophyData(TrophyInfo*& list, int count)
 		return -1;
 	m_gl_user->sendAwardTrophy(ids.data(), int(ids.size()));
 	return points;
+}
+
+int KestraStateLogin::RegistrationError(const char* name, const char* password, const char* confirm,
+                                        const char* email)
+{
+	if (!name[0])
+		return 46;
+	if (!CheckInput(name) || !CheckInput(password) || !CheckInput(confirm))
+		return 1003;
+	if (!password[0] || !confirm[0])
+		return 1004;
+	if (std::strcmp(password, confirm) != 0)
+		return 1000;
+	if (!email[0])
+		return 54;
+	if (!CheckEmail(email))
+		return 55;
+	return 0;
 }
 
 int KestraStateLogin::getLangIndexFromServer(const char* code)

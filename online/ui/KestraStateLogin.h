@@ -84,6 +84,9 @@ public:
 	//! Awards the trophies that the offline record of the logged-in account holds; the sum of their points
 	//! when the award was sent, else -1. The list is released and set to null in every case.
 	static int UploadTrophyData(TrophyInfo*& list, int count);
+	//! The error code of the first registration check that fails, in the order the page checks them; 0 when
+	//! every check passes.
+	static int RegistrationError(const char* name, const char* password, const char* confirm, const char* email);
 	//! The language slot (0 to 5) of a service language code; 0 when none matches.
 	static int getLangIndexFromServer(const char* code);
 	//! Copies the content of the first element name of xml into out, at most capacity - 1 characters, and
