@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -65,6 +66,19 @@ protected:
 		host->handleTouch(float(320 - y), float(x), false);
 		for (int i = 0; i < 3 && !finished; ++i)
 			frame();
+	}
+	//! A finger pressed at the first point, moved through the others one frame each, then lifted. The
+	//! touchpad reports where the finger was the frame before, so the last point is held one frame more.
+	void drag(const std::vector<std::pair<int, int>>& points)
+	{
+		for (const auto& p : points)
+		{
+			host->handleTouch(float(320 - p.second), float(p.first), true);
+			frame();
+		}
+		frame();
+		host->handleTouch(float(320 - points.back().second), float(points.back().first), false);
+		frame();
 	}
 	//! Pixels of the last capture inside the rectangle that are near white, the colour of the fonts.
 	int textPixels(int x, int y, int w, int h) const
@@ -185,6 +199,25 @@ TEST_F(OnlineRoadTest, TermsNotYetAcceptedComeFirstAndAcceptingThemGoesOn)
 	frame();
 	shoot("terms");
 	EXPECT_GT(textPixels(30, 60, 415, 40), 100) << "the terms text";
+
+	// The terms are longer than their view: the thumb drags them to their end and no further, a drag on
+	// the text moves it by the finger's way, and a flick coasts, slowing by 5 a frame.
+	const int end = login->GetTextHeight() - KestraStateLogin::kTermsViewHeight;
+	ASSERT_GT(end, 120);
+	drag({{450, 60}, {450, 150}, {450, 310}});
+	EXPECT_EQ(login->GetScrollOffset(), end);
+	drag({{200, 100}, {200, 130}, {200, 180}});
+	EXPECT_EQ(login->GetScrollOffset(), end - 80);
+	for (int i = 0; i < 20; ++i)
+		frame();
+	const int before = login->GetScrollOffset();
+	EXPECT_LT(before, end - 80) << "the drag's last step coasts on";
+	drag({{200, 200}, {200, 170}, {200, 150}});
+	EXPECT_EQ(login->GetScrollOffset(), before + 50);
+	for (int i = 0; i < 10; ++i)
+		frame();
+	// The flick goes on by its last step, 20 pixels, less 5 each frame; it stops 28 pixels short of the end.
+	EXPECT_EQ(login->GetScrollOffset(), std::min(before + 50 + 15 + 10 + 5, end - 28));
 
 	// Accept stays disabled until the box is ticked.
 	tap(410, 290);

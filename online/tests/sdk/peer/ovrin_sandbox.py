@@ -17,8 +17,25 @@ ACCOUNTS = [
 ]
 FRIENDS = [("alice", "bob"), ("alice", "carol")]
 TERMS_DATE = "2026-01-01"
-TERMS_TEXT = ("Terms of use of the demo service. Be kind to other skaters, keep your password to yourself "
-              "and have fun. This sandbox keeps everything in memory and forgets it when it stops.")
+TERMS_TEXT = " ".join([
+    "Terms of use of the demo service.",
+    "Be kind to other skaters: no insults, no spam, no cheating in the trophy lists.",
+    "Keep your password to yourself; the service never asks for it in a message.",
+    "Messages and chat are for skaters: share your best lines, meet at the park, trade tips.",
+    "Pictures you upload as your avatar must be your own.",
+    "The sandbox keeps everything in memory and forgets it when it stops, so nothing you write here is kept.",
+    "Trophies earned offline are awarded to the account you bind them to, once.",
+    "The service may be down for maintenance now and then; the game goes on without it.",
+    "Friends see your name, your country, your reputation and your trophies; strangers see your name only.",
+    "Ratings of other skaters are honest or not given at all.",
+    "Chat rooms are open to every skater who is invited; leave a room when you are done.",
+    "Messages are kept until you delete them; deleting a sent message removes only your copy.",
+    "Advertising in the main menu comes from the service and links nowhere in this sandbox.",
+    "If your account is used from another place, the older session is closed.",
+    "Accounts that break these terms may be blocked.",
+    "These terms may change; you are asked again when they do.",
+    "By ticking the box below you accept these terms.",
+])
 ATTENTION = "Welcome to the sandbox."
 GAME = ("1", "Skate City", 120)
 TROPHIES = [
