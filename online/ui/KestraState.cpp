@@ -304,7 +304,8 @@ void KestraState::PaintAvatar(kestra::CGLImage* image, int x, int y, int w, int 
 			sprite->PaintFrame(g, 224, x, y, 0);
 	}
 	else
-		g->DrawRegion(image, 0, 0, kAvatarSize, kAvatarSize, 0, x, y, 0);
+		// Pictures keep their rows bottom up: the vertical mirror shows them upright.
+		g->DrawRegion(image, 0, 0, kAvatarSize, kAvatarSize, 1, x, y, 0);
 	if (scaled)
 		g->EndScale();
 }

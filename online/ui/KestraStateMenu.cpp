@@ -14,6 +14,7 @@
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
+#include "KestraStateFriends.h"
 #include "KestraStateHandler.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMessage.h"
@@ -265,13 +266,17 @@ void KestraStateMenu::askTrophyBinding()
 	m_subState = kBindTrophies;
 }
 
+void KestraStateMenu::push(KestraState* screen)
+{
+	if (!m_handler->PushKestraState(screen))
+		delete screen;
+}
+
 void KestraStateMenu::readMessageHeaders()
 {
 	KestraStateMessage::DecodeTitles(false);
 	m_subState = kMain;
-	KestraState* messages = new KestraStateMessage(m_handler, nullptr);
-	if (!m_handler->PushKestraState(messages))
-		delete messages;
+	push(new KestraStateMessage(m_handler, nullptr));
 }
 
 void KestraStateMenu::OnRequestSuccess(int function, char* data, int length)
@@ -283,9 +288,8 @@ void KestraStateMenu::OnRequestSuccess(int function, char* data, int length)
 		return leave();
 	case kFunctionFriends:
 		kestra::OV_DEBUG_OUT("[KestraStateMenu] Get friends list OK!\n");
-		// The friends screen is not part of this client yet: the menu stays.
 		m_subState = kMain;
-		return;
+		return push(new KestraStateFriends(m_handler, nullptr));
 	case kFunctionGameList:
 		kestra::OV_DEBUG_OUT("[KestraStateMenu] Get user game list OK!\n");
 		if (m_friendsAfterGames)

@@ -68,6 +68,8 @@ private:
 	void startRefresh();
 	void askTrophyBinding();
 	void readMessageHeaders();
+	//! Pushes the screen, or deletes it when the stack is full.
+	void push(KestraState* screen);
 	void paintDimmed();
 
 	std::unique_ptr<KestraMenu> m_mainMenu;

@@ -13,6 +13,7 @@
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateEdit.h"
+#include "KestraStateFriends.h"
 #include "KestraStateHandler.h"
 #include "StringManager.h"
 
@@ -435,7 +436,10 @@ void KestraStateMessage::readFriends()
 	{
 		m_view = kWrite;
 		ChangeOffset(0);
-		// The friends screen, where the recipient is chosen, is not part of this client yet.
+		// The friends screen in its picking mode writes the chosen name into the recipient.
+		KestraState* friends = new KestraStateFriends(m_handler, m_recipient);
+		if (!m_handler->PushKestraState(friends))
+			delete friends;
 		return;
 	}
 	if (m_returnView != kInbox)

@@ -166,7 +166,9 @@ TEST_F(MenuScreen, BackLeavesTheClientLogOutReturnsToLoginEvenWhenTheLogoutFails
 		EXPECT_EQ(other.terminated, cases[i].terminated) << i;
 		EXPECT_EQ(other.pops, cases[i].pops) << i;
 		if (!cases[i].pops.empty())
+		{
 			EXPECT_FALSE(KestraState::m_bAutoLogin) << "the login screen does not log in again by itself";
+		}
 	}
 }
 

@@ -6,6 +6,7 @@
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinUser.h"
 #include "KestraState.h"
+#include "KestraStateFriends.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMenu.h"
 #include "LandscapeScreen.h"
@@ -182,6 +183,18 @@ TEST_F(OnlineRoadTest, RememberedUserLogsInReadsMessagesAndReturnsToTheGame)
 	shoot("menu");
 	EXPECT_GT(textPixels(136, 30, 105, 25), 30) << "the user's name";
 	EXPECT_GT(textPixels(252, 81, 217, 20), 60) << "the buttons' titles";
+
+	// Friends: the list of the service with their avatars downloaded, then back to the menu.
+	tap(360, 131);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends; }));
+	KestraStateFriends* friends = static_cast<KestraStateFriends*>(top());
+	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) && !friends->GetAvatar(1)->IsNull(); }));
+	frame();
+	shoot("friends");
+	EXPECT_GT(textPixels(160, 58, 110, 100), 40) << "the names of both friends";
+	EXPECT_GT(textPixels(40, 10, 200, 40), 30) << "the title";
+	tap(40, 270);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMenu && !top()->IsProcess(); }));
 	tap(40, 270);
 	ASSERT_TRUE(frameUntil([&] { return finished; }));
 	EXPECT_EQ(functionsRequested().back(), 17);

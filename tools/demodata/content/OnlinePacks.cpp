@@ -260,6 +260,17 @@ std::vector<FrameArt> screenArt()
 		{130, framed(100, 64, 280, 28, kField)},
 		{131, {{100, 108, 290, 2, kHighlight}}},
 		{182, {{0, 0, 6, 154, kGrey}}},
+		// Friends: the title strip, the friend's page, small stars, trophies, the online and offline marks,
+		// the empty avatar.
+		{93, {{-1, 1, 480, 48, kPanel}, {-1, 49, 480, 2, kHighlight}}},
+		{80, join({framed(15, 8, 111, 111, kField), {{130, 120, 340, 2, kHighlight}}})},
+		{269, {{0, 0, 12, 12, kYellow}}},
+		{270, framed(0, 0, 12, 12, kGrey)},
+		{268, {{0, 0, 14, 14, kYellow}, {4, 14, 6, 4, kYellow}}},
+		{79, {{0, 0, 20, 20, kYellow}, {6, 20, 8, 5, kYellow}}},
+		{90, framed(0, 0, 14, 14, kGrey)},
+		{91, framed(0, 0, 14, 14, kGreen)},
+		{293, framed(0, 0, 64, 64, kGrey)},
 	};
 	for (int frame = 156; frame <= 163; ++frame)
 	{
@@ -271,6 +282,14 @@ std::vector<FrameArt> screenArt()
 	for (int set = 0; set < 5; ++set)
 		for (int k = 0; k < 3; ++k)
 			art.push_back({209 + 3 * set + k, framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey)});
+	// The friend's page's chat, message and compare buttons in each language's picture set, normal and pressed.
+	for (int set : {0, 1, 2, 3, 4})
+	{
+		const int x[] = {277, 105, 277}, y[] = {175, 242, 242};
+		for (int b = 0; b < 3; ++b)
+			for (int pressed = 0; pressed < 2; ++pressed)
+				art.push_back({8 * set + 38 + b + 4 * pressed, framed(x[b], y[b], 165, 64, pressed ? kHighlight : kPanel)});
+	}
 	for (int dot = 0; dot < 12; ++dot)
 	{
 		const double angle = dot * 3.14159265358979 / 6;
@@ -366,27 +385,34 @@ std::vector<uint8_t> menuSprite()
 	return writer.bytes();
 }
 
-//! One flag a language slot (English twice, German, French, Italian, Spanish): three stripes each.
+//! The flags of the 83 countries the profile offers (frame 1 to 83, frame 0 unused): three stripes each, in
+//! colours made from the country's number, so that neighbours differ.
+const int kFlagCount = 84;
+const int kFlagWidth = 36, kFlagHeight = 24, kFlagsPerRow = 7;
+
 std::vector<uint8_t> flagPicture()
 {
-	const Picture::Colour stripes[6][3] = {
-		{{1, 33, 105}, {255, 255, 255}, {200, 16, 46}}, {{1, 33, 105}, {255, 255, 255}, {200, 16, 46}},
-		{{0, 0, 0}, {221, 0, 0}, {255, 206, 0}},         {{0, 85, 164}, {255, 255, 255}, {239, 65, 53}},
-		{{0, 146, 70}, {255, 255, 255}, {206, 43, 55}}, {{170, 21, 27}, {241, 191, 0}, {170, 21, 27}},
-	};
-	Picture picture(256, 32, {0, 0, 0});
-	for (int flag = 0; flag < 6; ++flag)
+	Picture picture(256, 512, {0, 0, 0});
+	for (int flag = 0; flag < kFlagCount; ++flag)
 		for (int s = 0; s < 3; ++s)
-			picture.fillRect(flag * 36 + s * 12, 0, 12, 24, stripes[flag][s]);
+		{
+			const int seed = flag * 3 + s;
+			const Picture::Colour colour = {uint8_t(60 + seed * 97 % 190), uint8_t(60 + seed * 53 % 190),
+			                                uint8_t(60 + seed * 29 % 190)};
+			picture.fillRect(flag % kFlagsPerRow * kFlagWidth + s * 12, flag / kFlagsPerRow * kFlagHeight, 12,
+			                 kFlagHeight, colour);
+		}
 	return pictureRecord(picture);
 }
 
 std::vector<uint8_t> flagSprite()
 {
-	KestraSpriteWriter writer;
-	for (int flag = 0; flag < 6; ++flag)
+	KestraSpriteWriter writer(KestraSpriteWriter::Plain);
+	for (int flag = 0; flag < kFlagCount; ++flag)
 	{
-		const KestraSpriteWriter::Module m = {static_cast<int16_t>(flag * 36), 0, 36, 24};
+		const KestraSpriteWriter::Module m = {static_cast<int16_t>(flag % kFlagsPerRow * kFlagWidth),
+		                                      static_cast<int16_t>(flag / kFlagsPerRow * kFlagHeight), kFlagWidth,
+		                                      kFlagHeight};
 		writer.addFrame(singleModuleFrame(writer.addModule(m), m));
 	}
 	return writer.bytes();
@@ -441,6 +467,20 @@ const struct
 	{25, {"Messages", "Nachrichten", "Messages", "Messaggi", "Mensajes"}},
 	{26, {"Message", "Nachricht", "Message", "Messaggio", "Mensaje"}},
 	{28, {"News", "Neuigkeiten", "Actualit\xC3\xA9" "s", "Novit\xC3\xA0", "Noticias"}},
+	{29, {"Friends", "Freunde", "Amis", "Amici", "Amigos"}},
+	{30, {"Playing %s", "Spielt %s", "Joue \xC3\xA0" " %s", "Gioca a %s", "Juega a %s"}},
+	{31, {"Online", "Online", "En ligne", "Online", "Conectado"}},
+	{32, {"Offline", "Offline", "Hors ligne", "Offline", "Desconectado"}},
+	{37, {"Delete this friend?", "Diesen Freund l\xC3\xB6" "schen?", "Supprimer cet ami ?", "Eliminare questo amico?", "\xC2\xBF" "Borrar este amigo?"}},
+	{159, {"Come and skate with me!", "Komm und skate mit mir!", "Viens skater avec moi !", "Vieni a skateare con me!", "\xC2\xA1" "Ven a patinar conmigo!"}},
+	{166, {"Invitation", "Einladung", "Invitation", "Invito", "Invitaci\xC3\xB3" "n"}},
+	{167, {"Rate this skater", "Skater bewerten", "Noter ce skateur", "Vota questo skater", "Valora a este patinador"}},
+	{168, {"Friend's name", "Name des Freundes", "Nom de l'ami", "Nome dell'amico", "Nombre del amigo"}},
+	{175, {"That is your own name.", "Das ist dein eigener Name.", "C'est votre propre nom.", "\xC3\x88" " il tuo nome.", "Es tu propio nombre."}},
+	{187, {"Asked", "Angefragt", "Demand\xC3\xA9", "Richiesto", "Solicitado"}},
+	{198, {"Thank you for your rating.", "Danke f\xC3\xBC" "r deine Bewertung.", "Merci pour votre note.", "Grazie per il voto.", "Gracias por tu voto."}},
+	{210, {"This friend is no longer in your list.", "Dieser Freund ist nicht mehr in deiner Liste.", "Cet ami n'est plus dans votre liste.", "Questo amico non \xC3\xA8" " pi\xC3\xB9" " nella lista.", "Este amigo ya no est\xC3\xA1" " en tu lista."}},
+	{219, {"Delete", "L\xC3\xB6" "schen", "Supprimer", "Elimina", "Borrar"}},
 	{38, {"Notice", "Hinweis", "Avis", "Avviso", "Aviso"}},
 	{39, {"Inbox", "Posteingang", "Bo\xC3\xAE" "te de r\xC3\xA9" "ception", "Posta in arrivo", "Bandeja de entrada"}},
 	{40, {"From:", "Von:", "De :", "Da:", "De:"}},
@@ -492,7 +532,7 @@ const struct
 	{240, {"Friends", "Freunde", "Amis", "Amici", "Amigos"}},
 	{241, {"Information", "Information", "Information", "Informazione", "Informaci\xC3\xB3" "n"}},
 	{242, {"You logged in from another place.", "Du hast dich anderswo angemeldet.", "Vous vous \xC3\xAA" "tes connect\xC3\xA9" " ailleurs.", "Hai effettuato l'accesso altrove.", "Has entrado desde otro lugar."}},
-	{244, {"Please try again later.", "Bitte versuche es sp\xC3\xA4" "ter noch einmal.", "Veuillez r\xC3\xA9" "essayer plus tard.", "Riprova pi\xC3\xB9" " tardi.", "Int\xC3\xA9" "ntalo m\xC3\xA1" "s tarde."}},
+	{244, {"Already in your friends list.", "Schon in deiner Freundesliste.", "D\xC3\xA9" "j\xC3\xA0" " dans vos amis.", "Gi\xC3\xA0" " tra i tuoi amici.", "Ya est\xC3\xA1" " en tus amigos."}},
 };
 
 //! "<stem>.off": the count of the texts after the first (s16), then where each of them starts (u16);

@@ -167,7 +167,8 @@ class Service:
         entries = []
         for name in sorted(self.friends[me]):
             user = self.users[name]
-            entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", "1", GAME[1],
+            state = "2" if name == "bob" else "1"  # bob is online in the game, the others are not
+            entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", state, GAME[1],
                                      "3", "EN", "d%d" % user["number"], "2026-01-01 10:00:00"]))
         return "|".join(["0", str(len(entries)), "0"] + entries)
 
