@@ -170,3 +170,58 @@ TEST_F(FriendsScreen, OwnAndListedNamesAreNotAddedOthersAre)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FriendsScreen, ARatingNeedsPressAndReleaseOnOneButtonAndDeletingAsksFirst)
+{
+	Start({{"normal", "f|67|r|s|n|f1|3,1,2"},
+	       {"normal", "f|68|r|s|"},
+	       {"normal", friendList(5)},
+	       {"normal", "f|60|r|s|"},
+	       {"normal", friendList(4)}},
+	      5);
+	KestraStateFriends screen(&host, nullptr);
+	const auto pump = [&](int requests) {
+		return kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                               [&] { return peer->RequestCount() == requests && !screen.IsProcess(); });
+	};
+	tap(screen, 200, 58 + 50 + 10);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60)); // the stars
+	ASSERT_TRUE(pump(3));
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kRating);
+
+	// Sliding off the good button cancels; a press and release on the bad one rates.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 180, 160));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 230, 160));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 230, 160));
+	EXPECT_EQ(peer->RequestCount(), 3);
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 300, 160));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 300, 160));
+	ASSERT_TRUE(pump(4));
+	EXPECT_NE(peer->Request(3)["request"].find("|n|f1|r|1|"), std::string::npos) << peer->Request(3)["request"];
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kBox);
+	EXPECT_STREQ(screen.GetMessageBox()->GetText(), "Thank you for your rating.");
+	// Closing the box asks for the list again and returns to the friend's page.
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+	ASSERT_TRUE(pump(5));
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+
+	screen.OnMenuItemClicked(KestraStateFriends::kDeleteItem);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDelete);
+	EXPECT_STREQ(screen.GetMessageBox()->GetText(), "Delete this friend?");
+	screen.OnMenuItemClicked(CKestraMessageBox::kCancelItem);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	EXPECT_EQ(peer->RequestCount(), 5);
+	screen.OnMenuItemClicked(KestraStateFriends::kDeleteItem);
+	screen.OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	ASSERT_TRUE(pump(7));
+	EXPECT_NE(peer->Request(5)["request"].find("f|60|"), std::string::npos);
+	EXPECT_NE(peer->Request(5)["request"].find("|n|f1|"), std::string::npos);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+	EXPECT_EQ(KestraState::m_gl_userFriend->GetFriendsCount(), 4);
+}
+
+} // namespace
