@@ -71,7 +71,6 @@ public:
 	bool IsProcess() override { return m_subState == kSubWaiting; }
 
 	int GetSubState() const { return m_subState; }
-	int GetPreviousSubState() const { return m_previousSubState; }
 	int GetErrorCode() const { return m_errorCode; }
 	const char* GetName() const { return m_name; }
 	const char* GetPassword() const { return m_password; }

@@ -140,15 +140,6 @@ void KestraStateMessage::buildMenus()
 
 // ---- helpers
 
-int KestraStateMessage::GetNewMsgCount()
-{
-	int count = 0;
-	for (int i = 0; m_gl_message && i < m_gl_message->getMsgListCount(); ++i)
-		if (m_gl_message->getMsgReadState(i) == 0)
-			++count;
-	return count;
-}
-
 void KestraStateMessage::DecodeTitles(bool everyHeader)
 {
 	for (int i = 0; m_gl_message && i < m_gl_message->getMsgListCount(); ++i)

@@ -58,15 +58,13 @@ public:
 
 	void ChangeOffset(int offset);
 	void ChangeMsgBoxOffset(int offset, int lines, int visibleLines, int font, int range);
-	//! Unread headers of the list held.
-	static int GetNewMsgCount();
 	//! The first "http://" (any case) of text: its start and the end of the link, or -1 and -1.
 	static void checkHttpLink(const char* text, int& start, int& end);
 	bool IsTouchInLinkArea(int x, int y) const;
 	//! The creation time "YYYY-MM-DD hh:mm:ss" written in the language's order; -1 is the host's language.
 	static std::string GetDateTimeStrByLang(const char* text, int language);
-	//! Replaces the titles of the header list held by their Base64 decoding: every header, or with
-	//! onlyUserMessages the messages written by users (type 2). A title that is not Base64 stays.
+	//! Replaces the titles of the header list held by their Base64 decoding: of every header, or else of the
+	//! messages written by users (type 2) only. A title that is not Base64 stays as it is.
 	static void DecodeTitles(bool everyHeader);
 
 	int GetView() const { return m_view; }
@@ -78,7 +76,6 @@ public:
 	const char* GetBody() const { return m_body; }
 	const char* GetSubject() const { return m_subject; }
 	char* GetBodyBuffer() { return m_body; }
-	char* GetRecipientBuffer() { return m_recipient; }
 	int GetLinkStart() const { return m_linkStart; }
 	int GetLinkEnd() const { return m_linkEnd; }
 	CKestraMessageBox* GetMessageBox() const { return m_messageBox.get(); }
