@@ -500,6 +500,9 @@ void KestraStateLogin::OnRequestSuccess(int function, char* data, int length)
 		SaveProfile();
 		return startLoginChain(data, length);
 	case kFunctionKeepAlive:
+		// Intended: the base hears the keep-alive's success here too, so that a count of failures left above
+		// two by a lost connection starts again with the next login instead of with the first keep-alive
+		// that happens to answer while another screen is on top.
 		return KestraState::OnRequestSuccess(function, data, length);
 	case kFunctionLogout:
 		kestra::OV_DEBUG_OUT("[KestraStateLogin] Logout OK!!!\n");

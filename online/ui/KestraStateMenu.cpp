@@ -359,6 +359,8 @@ void KestraStateMenu::OnRequestFailure(int function, int code)
 	switch (function)
 	{
 	case 0:
+		// Intended: a network error while not logging out also goes to the base, which counts it toward the
+		// connection-lost notice; otherwise dropped connections on the menu would never be noticed.
 		if (!m_loggingOut)
 			return KestraState::OnRequestFailure(function, code);
 		kestra::OV_DEBUG_OUT("[KestraStateMenu] Login out failed!\n");
