@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,36 @@ TEST_F(FriendsScreen, ARatingNeedsPressAndReleaseOnOneButtonAndDeletingAsksFirst
 	EXPECT_NE(peer->Request(5)["request"].find("|n|f1|"), std::string::npos);
 	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
 	EXPECT_EQ(KestraState::m_gl_userFriend->GetFriendsCount(), 4);
+}
+
+} // namespace
+
+namespace
+{
+
+// A name from the service longer than the picking buffer is cut to 15 characters, never spilled.
+TEST_F(FriendsScreen, ALongNameFromTheServiceIsCutToThePickingBuffer)
+{
+	const std::string longName(60, 'n');
+	peer = std::make_unique<OvrinTestPeer>(std::vector<OvrinTestPeer::Answer>{
+	    {"normal", "f|61|r|s|x|1|y|7^" + longName + "^FR^1,0,0^0^1^g^0^EN^^"}});
+	ASSERT_TRUE(peer->Running());
+	files.Configure(peer->Url());
+	owner = std::make_unique<KestraStateFriends>(&host, nullptr);
+	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+	ASSERT_TRUE(Pump([] { return KestraState::m_gl_userFriend->GetFriendsCount() == 1; }));
+	ASSERT_EQ(std::string(KestraState::m_gl_userFriend->GetName(0)), longName);
+	struct
+	{
+		char name[KestraStateFriends::kNameBytes];
+		char guard[8];
+	} picked;
+	std::memset(&picked, '#', sizeof picked);
+	kestra_tests::RecordingHost opener;
+	KestraStateFriends screen(&opener, picked.name);
+	tap(screen, 200, 70);
+	EXPECT_EQ(std::string(picked.name), longName.substr(0, 15));
+	EXPECT_EQ(std::string(picked.guard, sizeof picked.guard), std::string(8, '#'));
 }
 
 } // namespace

@@ -250,4 +250,26 @@ TEST_F(MessageScreen, TheSentListIsHitWhereItsRowsAreDrawn)
 	EXPECT_EQ(screen.GetView(), KestraStateMessage::kSent) << "a tap on another row only selects it";
 }
 
+TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)
+{
+	const std::string sender(40, 's');
+	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^" + sender + "^7^2010-05-06 13:04:09^0"},
+	       {"normal", "f|76|r|s|aGkgaHR0cDovL2EuYi9j"},
+	       {"normal", "f|61|r|s|x|0|y"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
+	ASSERT_TRUE(Await(screen, 3));
+	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	EXPECT_STREQ(KestraState::m_gl_message->getMsgBody(), "hi http://a.b/c") << "decoded";
+	EXPECT_EQ(screen.GetLinkStart(), 3);
+	EXPECT_EQ(screen.GetLinkEnd(), 15);
+	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
+	EXPECT_EQ(screen.GetView(), KestraStateMessage::kWrite);
+	EXPECT_EQ(std::string(screen.GetRecipient()), sender.substr(0, 15)) << "cut to the field, never spilled";
+}
+
 } // namespace
