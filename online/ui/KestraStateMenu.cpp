@@ -18,6 +18,7 @@
 #include "KestraStateHandler.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMessage.h"
+#include "KestraStateTrophy.h"
 #include "StringManager.h"
 #include "TrophyInfo.h"
 
@@ -300,9 +301,8 @@ void KestraStateMenu::OnRequestSuccess(int function, char* data, int length)
 		}
 		if (CKestra::ReadTrophyAccount() != m_gl_user->getUserNumber())
 			return askTrophyBinding();
-		// The trophies screen is not part of this client yet: the menu stays.
 		m_subState = kMain;
-		return;
+		return push(new KestraStateTrophy(m_handler));
 	case kFunctionReputation:
 		if (m_refreshing)
 			return m_gl_message->SendGetMessageCount(-1, 1);

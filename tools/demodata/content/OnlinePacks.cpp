@@ -295,6 +295,17 @@ std::vector<FrameArt> screenArt()
 		const double angle = dot * 3.14159265358979 / 6;
 		art.push_back({196 + dot, {{240 + int(30 * std::cos(angle)) - 4, 160 + int(30 * std::sin(angle)) - 4, 8, 8, kWhite}}});
 	}
+	// Trophies: the cover, the selected trophy's frame, the grid's scroll track, a locked trophy, and the
+	// turning picture of an icon still loading.
+	art.push_back({147, join({framed(0, 0, 340, 262, kPanel), framed(6, 108, 328, 152, kField)})});
+	art.push_back({148, framed(0, 0, 62, 62, kYellow)});
+	art.push_back({149, {{0, 0, 6, 144, kGrey}}});
+	art.push_back({258, join({framed(0, 0, 54, 48, kGrey), {{20, 16, 14, 16, kField}}})});
+	for (int step = 0; step < 8; ++step)
+	{
+		const double angle = step * 3.14159265358979 / 4;
+		art.push_back({232 + step, {{28 + int(20 * std::cos(angle)) - 5, 28 + int(20 * std::sin(angle)) - 5, 10, 10, kWhite}}});
+	}
 	// Language placeholder avatars.
 	for (int i = 0; i < 5; ++i)
 		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});

@@ -38,11 +38,29 @@ TERMS_TEXT = " ".join([
 ])
 ATTENTION = "Welcome to the sandbox."
 GAME = ("1", "Skate City", 120)
+# The user's games (product id, name, trophy points) with every trophy of each and the ones each user earned.
+GAMES = [GAME, ("2", "Harbour Jam", 40)]
 TROPHIES = [
     (1, "First ollie", "Land your first ollie", 10),
     (2, "Grind master", "Grind 50 metres in one go", 20),
     (3, "High flyer", "Jump over the big gap", 30),
 ]
+GAME_TROPHIES = {
+    "1": TROPHIES + [
+        (4, "Night session", "Skate after sunset in the old town", 10),
+        (5, "Stair set", "Ollie down the twelve stairs of the town hall", 20),
+        (6, "Kickflip king", "Land ten kickflips in a row without falling", 30),
+        (7, "Park regular", "Visit the skate park on five days", 10),
+        (8, "Long manual", "Hold a manual for twenty metres", 20),
+        (9, "Gap hunter", "Clear every gap of the harbour", 40),
+        (10, "Full combo", "Chain eight tricks in one combo", 50),
+    ],
+    "2": [
+        (21, "Dock rider", "Ride the whole length of the dock", 10),
+        (22, "Crane grind", "Grind the crane's rail", 30),
+    ],
+}
+EARNED = {"alice": {1, 3, 6, 21}, "bob": {1}, "carol": set()}
 ADVERTISING = ("<rss><channel><item><title>Skate the city tonight!</title><description>Meet us at the park"
                "</description><link>http://example.invalid/</link><fileType>png</fileType>"
                "<attachment_id>0</attachment_id></item></channel></rss>")
@@ -54,12 +72,12 @@ UNKNOWN_USER = 58
 NOT_LOGGED_IN = 41
 
 
-def avatar_png(seed):
-    """A 64 x 64 PNG, a different pattern per user (a light corner so that the picture is not symmetric)."""
+def avatar_png(seed, size=64):
+    """A size x size PNG, a different pattern per seed (a light corner so that the picture is not symmetric)."""
     rows = []
-    for y in range(64):
+    for y in range(size):
         row = bytearray([0])
-        for x in range(64):
+        for x in range(size):
             light = x < 20 and y < 20
             row += bytes((250, 250, 250) if light else ((seed * 70 + x * 3) % 256, (y * 4) % 256, 160))
         rows.append(bytes(row))
@@ -67,7 +85,7 @@ def avatar_png(seed):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
             + chunk(b"IEND", b""))
 
@@ -181,7 +199,7 @@ class Service:
         return ""
 
     def f63(self, v, me):  # user game list
-        return "^".join([GAME[0], GAME[1], str(GAME[2])])
+        return "|".join("^".join([pid, name, str(points)]) for pid, name, points in GAMES)
 
     def f67(self, v, me):  # reputation
         return "4,1,9"
@@ -243,11 +261,33 @@ class Service:
     def f85(self, v, me):  # award trophies
         return ""
 
-    def f86(self, v, me):  # the game's trophy list
-        return "|".join("%d^%s^%s^%d^" % t for t in TROPHIES)
+    @staticmethod
+    def trophy_list(trophies):
+        return "|".join("%d^%s^%s^%d^" % t for t in trophies)
+
+    def f84(self, v, me):  # a trophy's icon: the Base64 of a 48 x 48 PNG
+        try:
+            trophy = int(v.get("t", ""))
+        except ValueError:
+            return UNKNOWN_USER
+        return base64.b64encode(avatar_png(trophy * 3, 48)).decode("ascii")
+
+    def f86(self, v, me):  # the game's trophy list (without a product id, this game's)
+        return self.trophy_list(GAME_TROPHIES.get(v.get("p", GAME[0]), []))
+
+    def f87(self, v, me):  # the trophies the user earned in one game
+        name = v.get("n") or me
+        earned = EARNED.get(name, set())
+        return self.trophy_list([t for t in GAME_TROPHIES.get(v.get("p", ""), []) if t[0] in earned])
 
     def f88(self, v, me):  # advertising feed
         return ADVERTISING
+
+    def f90(self, v, me):  # a game's icon: "0|<Base64 of a 57 x 57 PNG>|0|png"
+        pid = v.get("p", "")
+        if pid not in GAME_TROPHIES:
+            return UNKNOWN_USER
+        return "0|%s|0|png" % base64.b64encode(avatar_png(int(pid) * 5 + 1, 57)).decode("ascii")
 
     def f92(self, v, me):  # sent headers
         return self.headers(sorted(self.sent[me], key=lambda m: -m["id"]), False)
