@@ -9,6 +9,7 @@
 #include "KestraStateFriends.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMenu.h"
+#include "KestraStateTrophy.h"
 #include "LandscapeScreen.h"
 #include "OvrinHost.h"
 #include "OvrinTestPeer.h"
@@ -112,11 +113,11 @@ protected:
 		}
 		return ids;
 	}
-	void startRemembered(bool termsAccepted)
+	void startRemembered(bool termsAccepted, const char* name = "alice", const char* password = "skate1")
 	{
-		ASSERT_TRUE(CKestra::SaveUserInfo(true, "alice", "skate1", 0));
+		ASSERT_TRUE(CKestra::SaveUserInfo(true, name, password, 0));
 		if (termsAccepted)
-			files.folder.write("gcTime_alice", std::string("2026-01-01"));
+			files.folder.write(std::string("gcTime_") + name, std::string("2026-01-01"));
 		host.reset(new CKestra(nullptr, nullptr, nullptr, 0, nullptr, false));
 	}
 
@@ -244,6 +245,55 @@ TEST_F(OnlineRoadTest, TermsNotYetAcceptedComeFirstAndAcceptingThemGoesOn)
 	ASSERT_TRUE(KestraState::LoadFileFromLocal("gcTime_alice", accepted, length));
 	EXPECT_EQ(std::string(accepted, size_t(length)), "2026-01-01");
 	delete[] accepted;
+}
+
+TEST_F(OnlineRoadTest, TrophiesShowEachGamesCoverAndTrophyGrid)
+{
+	// bob has no unread message, so the menu opens on its buttons; his offline trophies are his already.
+	ASSERT_TRUE(CKestra::BindTrophyAccount(1002));
+	startRemembered(true, "bob", "skate2");
+	ASSERT_TRUE(frameUntil([&] { return top() && top()->State() == KestraState::kMenu && !top()->IsProcess(); }));
+	const int before = web.RequestCount();
+	tap(360, 45);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kTrophy; }));
+	KestraStateTrophy* trophies = static_cast<KestraStateTrophy*>(top());
+	ASSERT_EQ(trophies->GetGameCount(), 2);
+	ASSERT_TRUE(frameUntil([&] { return trophies->GetEarnedCount(0) == 1 && trophies->GetEarned(0)[0].icon; }));
+	// Game icons, earned lists and full lists of both games, then bob's one trophy icon.
+	std::vector<int> asked = functionsRequested();
+	ASSERT_GE(asked.size(), 8u);
+	asked.erase(asked.begin(), asked.end() - 8);
+	EXPECT_EQ(asked, (std::vector<int>{63, 90, 90, 87, 87, 86, 86, 84}));
+	EXPECT_GT(web.RequestCount(), before);
+	EXPECT_EQ(trophies->GetTrophyCount(0), 10);
+	frame();
+	shoot("trophies");
+	const auto near = [this](int x, int y, Rgb want) {
+		const Rgb c = screen.at(x, y);
+		return std::abs(c.r - want.r) < 9 && std::abs(c.g - want.g) < 9 && std::abs(c.b - want.b) < 9;
+	};
+	const Rgb light{250, 250, 250}, locked{110, 110, 120}, highlight{240, 200, 40}, thumb{70, 110, 180};
+	// The downloaded pictures upright: their light corner top left, not bottom right.
+	EXPECT_TRUE(near(90, 35, light)) << "the game's icon";
+	EXPECT_FALSE(near(135, 80, light));
+	EXPECT_TRUE(near(100, 147, light)) << "the earned trophy's icon";
+	EXPECT_FALSE(near(145, 185, light));
+	EXPECT_TRUE(near(93, 165, highlight)) << "the first trophy is selected";
+	EXPECT_TRUE(near(180, 150, locked)) << "the second is not earned";
+	EXPECT_TRUE(near(388, 140, thumb)) << "ten trophies scroll";
+	EXPECT_GT(textPixels(160, 32, 120, 25), 60) << "the game's name";
+	EXPECT_GT(textPixels(140, 68, 80, 18), 30) << "the selected trophy's name";
+	EXPECT_GT(textPixels(85, 96, 140, 20), 40) << "its description";
+
+	// A swipe to the left brings the second game to the middle, with its own name and grid.
+	drag({{300, 100}, {250, 100}, {200, 100}, {150, 100}});
+	EXPECT_EQ(trophies->GetCoverPosition(), -120);
+	EXPECT_EQ(trophies->GetCurrentGame(), 1);
+	frame();
+	shoot("trophies-second");
+	EXPECT_GT(textPixels(160, 32, 120, 25), 60) << "the second game's name";
+	EXPECT_TRUE(near(180, 150, locked)) << "Harbour Jam's second trophy is not bob's";
+	EXPECT_FALSE(near(388, 140, thumb)) << "two trophies do not scroll";
 }
 
 } // namespace
