@@ -390,6 +390,12 @@ void OvrinUser::setPassword(const char* password)
 		m_password = std::string(password);
 }
 
+void OvrinUser::setAvatarId(const char* avatarId)
+{
+	if (avatarId)
+		m_avatarId = std::string(avatarId);
+}
+
 void OvrinUser::clearUserInformation()
 {
 	for (OvrinText* text : {&m_userNumber, &m_userName, &m_email, &m_country, &m_firstName, &m_lastName,

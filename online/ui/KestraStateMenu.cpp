@@ -18,6 +18,7 @@
 #include "KestraStateHandler.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMessage.h"
+#include "KestraStateProfile.h"
 #include "KestraStateTrophy.h"
 #include "StringManager.h"
 #include "TrophyInfo.h"
@@ -327,9 +328,8 @@ void KestraStateMenu::OnRequestSuccess(int function, char* data, int length)
 			m_userInfoAfterAward = false;
 			return m_gl_user->sendGetUserGameList(nullptr, 0, 0);
 		}
-		// The profile screen is not part of this client yet: the menu stays.
 		m_subState = kMain;
-		return;
+		return push(new KestraStateProfile(m_handler));
 	case kFunctionAwardTrophy:
 		m_userInfoAfterAward = true;
 		return m_gl_user->sendGetUserInfo(nullptr);
