@@ -61,6 +61,8 @@ GAME_TROPHIES = {
     ],
 }
 EARNED = {"alice": {1, 3, 6, 21}, "bob": {1}, "carol": set()}
+# The avatars of the avatar list; state 1 marks one that cannot be chosen.
+AVATARS = [("d%d" % (2000 + i), 1 if i == 11 else 0) for i in range(1, 13)]
 ADVERTISING = ("<rss><channel><item><title>Skate the city tonight!</title><description>Meet us at the park"
                "</description><link>http://example.invalid/</link><fileType>png</fileType>"
                "<attachment_id>0</attachment_id></item></channel></rss>")
@@ -253,10 +255,27 @@ class Service:
         if not user:
             return UNKNOWN_USER
         prefix = "n|%s|" % name if v.get("n") else ""
-        pairs = [("un", user["number"]), ("n", name), ("e", user["email"]), ("ef", 0), ("c", user["country"]),
-                 ("a", "d%d" % user["number"]), ("at", "2026-01-01 10:00:00"), ("r", 4), ("fn", name.title()),
+        pairs = [("un", user["number"]), ("n", name), ("e", user["email"]), ("ef", user.get("email_flag", 0)),
+                 ("c", user["country"]), ("a", user.get("avatar", "d%d" % user["number"])), ("at", "2026-01-01 10:00:00"), ("r", 4), ("fn", name.title()),
                  ("ln", "Demo"), ("s", 0), ("b", "1990-01-01"), ("o", 100), ("tt", 12)]
         return prefix + "|".join("%s|%s" % pair for pair in pairs)
+
+    def f82(self, v, me):  # update e-mail, its flag and the country
+        user = self.users[me]
+        user["email"] = v.get("email", user["email"])
+        user["country"] = v.get("country", user["country"])
+        user["email_flag"] = int(v.get("email_flag", user.get("email_flag", 0)))
+        return ""
+
+    def f71(self, v, me):  # make a listed avatar the user's
+        avatar = v.get("d", "")
+        if avatar not in [a for a, _ in AVATARS]:
+            return UNKNOWN_USER
+        self.users[me]["avatar"] = avatar
+        return ""
+
+    def f103(self, v, me):  # the avatars a user may choose: "<id>^<update time>^<state>"
+        return "|".join("%s^2026-01-01 10:00:00^%d" % avatar for avatar in AVATARS)
 
     def f85(self, v, me):  # award trophies
         return ""
