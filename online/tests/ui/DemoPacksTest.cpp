@@ -67,7 +67,9 @@ TEST_F(DemoPacksTest, TextsResolveInEveryLanguageSlot)
 		{5, 5, "Contrase\xC3\xB1" "a"},
 		{241, 3, "Information"},
 		{17, 3, "Ce compte est bloqu\xC3\xA9" "."},
-		{100, 4, "Testo 100"},
+		{100, 4, "Malta"}, // the country names, English but in French
+		{71, 3, "\xC3\x89" "quateur"},
+		{237, 3, "Choisissez votre pays"},
 		{243, 5, "Texto 243"},
 		{245, 0, "?"}, // past the last text
 	};

@@ -306,6 +306,25 @@ std::vector<FrameArt> screenArt()
 		const double angle = step * 3.14159265358979 / 4;
 		art.push_back({232 + step, {{28 + int(20 * std::cos(angle)) - 5, 28 + int(20 * std::sin(angle)) - 5, 10, 10, kWhite}}});
 	}
+	// Profile: the title strip, the grid's panel, the page arrows (normal, pressed), the page dots, the
+	// password page's submit button, the avatar badges, and the change buttons in each language's set.
+	art.push_back({2, {{0, 0, 480, 8, kPanel}, {0, 8, 480, 2, kHighlight}}});
+	art.push_back({1, framed(50, 89, 374, 174, kField)});
+	art.push_back({4, framed(25, 145, 19, 39, kPanel)});
+	art.push_back({5, framed(25, 145, 19, 39, kHighlight)});
+	art.push_back({6, framed(433, 145, 19, 39, kPanel)});
+	art.push_back({7, framed(433, 145, 19, 39, kHighlight)});
+	art.push_back({12, framed(0, 0, 10, 10, kGrey)});
+	art.push_back({13, framed(0, 0, 10, 10, kYellow)});
+	art.push_back({99, framed(368, 277, 113, 38, kGreen)});
+	art.push_back({100, framed(368, 277, 113, 38, kLightGreen)});
+	art.push_back({277, {{0, 0, 16, 16, kGrey}}});
+	art.push_back({278, {{0, 0, 16, 16, kYellow}}});
+	for (int set = 0; set < 5; ++set)
+	{
+		art.push_back({137 + set, join({framed(0, 0, 79, 26, kPanel), {{8, 11, 63, 4, Solid(kGreen + set)}}})});
+		art.push_back({142 + set, framed(0, 0, 93, 40, kHighlight)});
+	}
 	// Language placeholder avatars.
 	for (int i = 0; i < 5; ++i)
 		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});
@@ -544,7 +563,112 @@ const struct
 	{241, {"Information", "Information", "Information", "Informazione", "Informaci\xC3\xB3" "n"}},
 	{242, {"You logged in from another place.", "Du hast dich anderswo angemeldet.", "Vous vous \xC3\xAA" "tes connect\xC3\xA9" " ailleurs.", "Hai effettuato l'accesso altrove.", "Has entrado desde otro lugar."}},
 	{244, {"Already in your friends list.", "Schon in deiner Freundesliste.", "D\xC3\xA9" "j\xC3\xA0" " dans vos amis.", "Gi\xC3\xA0" " tra i tuoi amici.", "Ya est\xC3\xA1" " en tus amigos."}},
+	// The profile screen's.
+	{43, {"E-mail", "E-Mail", "E-mail", "E-mail", "Correo"}},
+	{44, {"Name", "Name", "Nom", "Nome", "Nombre"}},
+	{45, {"Password", "Passwort", "Mot de passe", "Password", "Contrase\xC3" "\xB1" "a"}},
+	{47, {"Change password", "Passwort \xC3" "\xA4" "ndern", "Changer le mot de passe", "Cambia password", "Cambiar contrase\xC3" "\xB1" "a"}},
+	{48, {"Old password", "Altes Passwort", "Ancien mot de passe", "Vecchia password", "Contrase\xC3" "\xB1" "a anterior"}},
+	{49, {"New password", "Neues Passwort", "Nouveau mot de passe", "Nuova password", "Contrase\xC3" "\xB1" "a nueva"}},
+	{50, {"Repeat the new password", "Neues Passwort wiederholen", "R\xC3" "\xA9" "p\xC3" "\xA9" "tez le nouveau mot de passe", "Ripeti la nuova password", "Repite la contrase\xC3" "\xB1" "a nueva"}},
+	{51, {"Change", "\xC3" "\x84" "ndern", "Changer", "Cambia", "Cambiar"}},
+	{135, {"My profile", "Mein Profil", "Mon profil", "Il mio profilo", "Mi perfil"}},
+	{191, {"Your password is changed.", "Dein Passwort ist ge\xC3" "\xA4" "ndert.", "Votre mot de passe est chang\xC3" "\xA9" ".", "La password \xC3" "\xA8" " cambiata.", "Tu contrase\xC3" "\xB1" "a ha cambiado."}},
+	{212, {"This avatar is not available yet.", "Dieser Avatar ist noch nicht verf\xC3" "\xBC" "gbar.", "Cet avatar n'est pas encore disponible.", "Questo avatar non \xC3" "\xA8" " ancora disponibile.", "Este avatar a\xC3" "\xBA" "n no est\xC3" "\xA1" " disponible."}},
+	{213, {"This avatar is reserved.", "Dieser Avatar ist reserviert.", "Cet avatar est r\xC3" "\xA9" "serv\xC3" "\xA9" ".", "Questo avatar \xC3" "\xA8" " riservato.", "Este avatar est\xC3" "\xA1" " reservado."}},
+	{236, {"Choose your avatar", "W\xC3" "\xA4" "hle deinen Avatar", "Choisissez votre avatar", "Scegli il tuo avatar", "Elige tu avatar"}},
+	{237, {"Choose your country", "W\xC3" "\xA4" "hle dein Land", "Choisissez votre pays", "Scegli il tuo paese", "Elige tu pa\xC3" "\xAD" "s"}},
 };
+
+//! The country names of the profile screen, in the order of the client's country table, in English and
+//! French (the other languages show the English names).
+const int kFirstCountryText = 52;
+const char* const kCountryNames[][2] = {
+	{"United States", "\xC3" "\x89" "tats-Unis"}, // US
+	{"Argentina", "Argentine"}, // AR
+	{"Australia", "Australie"}, // AU
+	{"Austria", "Autriche"}, // AT
+	{"Belgium", "Belgique"}, // BE
+	{"Botswana", "Botswana"}, // BW
+	{"Brazil", "Br\xC3" "\xA9" "sil"}, // BR
+	{"Bulgaria", "Bulgarie"}, // BG
+	{"Central African Republic", "R\xC3" "\xA9" "publique centrafricaine"}, // CF
+	{"Cameroon", "Cameroun"}, // CM
+	{"Canada", "Canada"}, // CA
+	{"Chile", "Chili"}, // CL
+	{"Colombia", "Colombie"}, // CO
+	{"Croatia", "Croatie"}, // HR
+	{"Czech Republic", "R\xC3" "\xA9" "publique tch\xC3" "\xA8" "que"}, // CZ
+	{"Denmark", "Danemark"}, // DK
+	{"Dominican Republic", "R\xC3" "\xA9" "publique dominicaine"}, // DO
+	{"Finland", "Finlande"}, // FI
+	{"France", "France"}, // FR
+	{"Ecuador", "\xC3" "\x89" "quateur"}, // EC
+	{"Egypt", "\xC3" "\x89" "gypte"}, // EG
+	{"El Salvador", "Salvador"}, // SV
+	{"Estonia", "Estonie"}, // EE
+	{"Germany", "Allemagne"}, // DE
+	{"Greece", "Gr\xC3" "\xA8" "ce"}, // GR
+	{"Guatemala", "Guatemala"}, // GT
+	{"Guinea", "Guin\xC3" "\xA9" "e"}, // GN
+	{"Honduras", "Honduras"}, // HN
+	{"Hong Kong", "Hong Kong"}, // HK
+	{"Hungary", "Hongrie"}, // HU
+	{"India", "Inde"}, // IN
+	{"Indonesia", "Indon\xC3" "\xA9" "sie"}, // ID
+	{"Ireland", "Irlande"}, // IE
+	{"Italy", "Italie"}, // IT
+	{"Ivory Coast", "C\xC3" "\xB4" "te d'Ivoire"}, // CI
+	{"Jamaica", "Jama\xC3" "\xAF" "que"}, // JM
+	{"Japan", "Japon"}, // JP
+	{"Jordan", "Jordanie"}, // JO
+	{"Kenya", "Kenya"}, // KE
+	{"Latvia", "Lettonie"}, // LV
+	{"Liechtenstein", "Liechtenstein"}, // LI
+	{"Lithuania", "Lituanie"}, // LT
+	{"Luxembourg", "Luxembourg"}, // LU
+	{"Macao", "Macao"}, // MO
+	{"North Macedonia", "Mac\xC3" "\xA9" "doine du Nord"}, // MK
+	{"Madagascar", "Madagascar"}, // MG
+	{"Malaysia", "Malaisie"}, // MY
+	{"Mali", "Mali"}, // ML
+	{"Malta", "Malte"}, // MT
+	{"Mauritius", "Maurice"}, // MU
+	{"Mexico", "Mexique"}, // MX
+	{"Moldova", "Moldavie"}, // MD
+	{"Montenegro", "Mont\xC3" "\xA9" "n\xC3" "\xA9" "gro"}, // ME
+	{"Netherlands", "Pays-Bas"}, // NL
+	{"New Zealand", "Nouvelle-Z\xC3" "\xA9" "lande"}, // NZ
+	{"Nicaragua", "Nicaragua"}, // NI
+	{"Niger", "Niger"}, // NE
+	{"Norway", "Norv\xC3" "\xA8" "ge"}, // NO
+	{"Panama", "Panama"}, // PA
+	{"Paraguay", "Paraguay"}, // PY
+	{"Peru", "P\xC3" "\xA9" "rou"}, // PE
+	{"Philippines", "Philippines"}, // PH
+	{"Poland", "Pologne"}, // PL
+	{"Portugal", "Portugal"}, // PT
+	{"Puerto Rico", "Porto Rico"}, // PR
+	{"Romania", "Roumanie"}, // RO
+	{"Russia", "Russie"}, // RU
+	{"American Samoa", "Samoa am\xC3" "\xA9" "ricaines"}, // AS
+	{"Senegal", "S\xC3" "\xA9" "n\xC3" "\xA9" "gal"}, // SN
+	{"Singapore", "Singapour"}, // SG
+	{"South Africa", "Afrique du Sud"}, // ZA
+	{"Spain", "Espagne"}, // ES
+	{"Slovenia", "Slov\xC3" "\xA9" "nie"}, // SI
+	{"Sweden", "Su\xC3" "\xA8" "de"}, // SE
+	{"Switzerland", "Suisse"}, // CH
+	{"Taiwan", "Ta\xC3" "\xAF" "wan"}, // TW
+	{"Thailand", "Tha\xC3" "\xAF" "lande"}, // TH
+	{"Turkey", "Turquie"}, // TR
+	{"United Arab Emirates", "\xC3" "\x89" "mirats arabes unis"}, // AE
+	{"United Kingdom", "Royaume-Uni"}, // GB
+	{"Uruguay", "Uruguay"}, // UY
+	{"British Virgin Islands", "\xC3" "\x8E" "les Vierges britanniques"}, // VG
+	{"Venezuela", "Venezuela"}, // VE
+};
+const int kFrenchLanguage = 2;
 
 //! "<stem>.off": the count of the texts after the first (s16), then where each of them starts (u16);
 //! "<stem>.bin": the texts one after another, each ended by a NUL.
@@ -555,6 +679,8 @@ void addTexts(fixtures::KestraPakWriter& pack, int language)
 		texts[id] = std::string(kLanguages[language].placeholder) + " " + std::to_string(id);
 	for (const auto& word : kWords)
 		texts[word.id] = word.words[language];
+	for (size_t i = 0; i < sizeof kCountryNames / sizeof kCountryNames[0]; ++i)
+		texts[kFirstCountryText + i] = kCountryNames[i][language == kFrenchLanguage ? 1 : 0];
 	fixtures::ByteWriter offsets;
 	fixtures::ByteWriter block;
 	offsets.u16le(kTextCount - 1);
