@@ -9,6 +9,7 @@
 #include "KestraStateFriends.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMenu.h"
+#include "KestraStateProfile.h"
 #include "KestraStateTrophy.h"
 #include "LandscapeScreen.h"
 #include "OvrinHost.h"
@@ -294,6 +295,69 @@ TEST_F(OnlineRoadTest, TrophiesShowEachGamesCoverAndTrophyGrid)
 	EXPECT_GT(textPixels(160, 32, 120, 25), 60) << "the second game's name";
 	EXPECT_TRUE(near(180, 150, locked)) << "Harbour Jam's second trophy is not bob's";
 	EXPECT_FALSE(near(388, 140, thumb)) << "two trophies do not scroll";
+}
+
+TEST_F(OnlineRoadTest, ProfileShowsTheUserAndSendsANewCountryChosenOnTheGrid)
+{
+	ASSERT_TRUE(CKestra::BindTrophyAccount(1002));
+	startRemembered(true, "bob", "skate2");
+	ASSERT_TRUE(frameUntil([&] { return top() && top()->State() == KestraState::kMenu && !top()->IsProcess(); }));
+	tap(286, 45);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kProfile; }));
+	KestraStateProfile* profile = static_cast<KestraStateProfile*>(top());
+	EXPECT_EQ(profile->GetPendingCountry(), 1) << "bob lives in the United States";
+	frame();
+	shoot("profile");
+	EXPECT_GT(textPixels(120, 140, 120, 28), 40) << "bob's name";
+	EXPECT_GT(textPixels(120, 178, 80, 20), 6) << "the password's stars";
+	EXPECT_EQ(textPixels(170, 178, 100, 20), 0) << "six of them";
+	EXPECT_GT(textPixels(120, 212, 200, 20), 60) << "the e-mail";
+	EXPECT_GT(textPixels(100, 20, 160, 30), 40) << "the title";
+
+	// The avatar page: the service's list, downloaded.
+	tap(184, 93);
+	ASSERT_TRUE(frameUntil([&] { return profile->GetPage() == KestraStateProfile::kSelAvatar; }));
+	ASSERT_EQ(profile->GetAvatarCount(), 12);
+	ASSERT_TRUE(frameUntil([&] { return profile->GetAvatar(11) != nullptr; }));
+	EXPECT_EQ(profile->GetGrid().pageCount, 2);
+	frame();
+	shoot("profile-avatars");
+	EXPECT_GT(textPixels(60, 101, 360, 122), 300) << "the avatars' light corners";
+	tap(40, 270); // back: the main page, no avatar chosen
+	EXPECT_EQ(profile->GetPage(), KestraStateProfile::kMain);
+
+	// The country page: a flick to the third page, a tap on its first flag, OK, then OK on the main page.
+	tap(422, 93);
+	ASSERT_EQ(profile->GetPage(), KestraStateProfile::kSelCountry);
+	for (int flick = 0; flick < 2; ++flick)
+	{
+		drag({{400, 150}, {340, 150}, {280, 150}});
+		for (int i = 0; i < 40; ++i)
+			frame();
+	}
+	ASSERT_EQ(profile->GetGrid().page, 2);
+	ASSERT_EQ(profile->GetGrid().offset, -876);
+	shoot("profile-countries");
+	EXPECT_GT(textPixels(28, 60, 100, 16), 30) << "the selected country's name";
+	const Rgb dot = screen.at(195, 260), otherDot = screen.at(165, 260);
+	EXPECT_TRUE(dot.r > 200 && dot.g > 150 && dot.b < 100) << "the third page's dot is the lit one";
+	EXPECT_FALSE(otherDot.r > 200 && otherDot.g > 150 && otherDot.b < 100);
+	tap(80, 120);
+	for (int i = 0; i < 20; ++i)
+		frame();
+	EXPECT_EQ(profile->GetGrid().selection, 17) << "cell 16: Denmark is 16, the Dominican Republic 17";
+	tap(437, 275);
+	EXPECT_EQ(profile->GetPendingCountry(), 17);
+	const int before = web.RequestCount();
+	tap(437, 275);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMenu; }));
+	std::vector<std::string> sent;
+	for (int n = before; n < web.RequestCount(); ++n)
+		sent.push_back(web.Request(n)["request"]);
+	ASSERT_FALSE(sent.empty());
+	EXPECT_EQ(sent[0].substr(0, 5), "f|82|");
+	EXPECT_NE(sent[0].find("|country|DO|"), std::string::npos) << sent[0];
+	EXPECT_STREQ(KestraState::m_gl_user->getCountry(), "DO") << "the service's answer read again";
 }
 
 } // namespace
