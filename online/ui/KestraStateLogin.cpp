@@ -18,6 +18,7 @@
 #include "KestraStateEdit.h"
 #include "KestraStateHandler.h"
 #include "KestraStateMenu.h"
+#include "KestraStateProfile.h"
 #include "StringManager.h"
 #include "TrophyInfo.h"
 
@@ -454,6 +455,7 @@ void KestraStateLogin::OnMenuItemClicked(int id)
 			break;
 		sendLogin();
 		m_askToLogin = false;
+		m_afterRegistration = true;
 		m_subState = kSubWaiting;
 		return;
 	case CKestraMessageBox::kCancelItem:
@@ -701,6 +703,13 @@ void KestraStateLogin::OnChatConnected()
 	KestraState* menu = new KestraStateMenu(m_handler);
 	if (!m_handler->PushKestraState(menu))
 		delete menu;
+	else if (m_afterRegistration)
+	{
+		KestraState* profile = new KestraStateProfile(m_handler);
+		if (!m_handler->PushKestraState(profile))
+			delete profile;
+	}
+	m_afterRegistration = false;
 	SetSubState(kSubLogin);
 	m_requestTime = -1;
 	m_name[0] = m_password[0] = '\0';

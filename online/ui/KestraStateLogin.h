@@ -133,6 +133,8 @@ private:
 	std::unique_ptr<KestraMenu> m_confirmMenu;
 	std::unique_ptr<KestraMenu> m_termsMenu;
 	bool m_askToLogin = false;
+	//! The login under way follows a registration: the profile opens over the main menu.
+	bool m_afterRegistration = false;
 	bool m_passwordSent = false;
 	int m_errorCode = 0;
 	int m_subState = kSubNone;

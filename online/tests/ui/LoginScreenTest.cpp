@@ -8,6 +8,8 @@
 #include "KestraStateEdit.h"
 #include "KestraStateLogin.h"
 #include "KestraStateMenu.h"
+#include "KestraStateProfile.h"
+#include "OvrinTestPeer.h"
 #include "ScreenHarness.h"
 
 #include "platform/gles_context.h"
@@ -78,6 +80,27 @@ TEST(Base64, DecodesWellFormedTextAndRefusesTheRest)
 	EXPECT_EQ(std::string(out, size_t(length)), all);
 	delete[] encoded;
 	delete[] out;
+}
+
+TEST(LoginScreen, TheFirstLoginAfterARegistrationOpensTheProfileOverTheMenu)
+{
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"hang", ""}});
+	ASSERT_TRUE(peer.Running());
+	files.Configure(peer.Url());
+	kestra_tests::RecordingHost host;
+	KestraStateLogin login(&host);
+	login.SendCreate();
+	char ok[] = "";
+	login.OnRequestSuccess(11, ok, 0); // registered; the notice asks to log in
+	login.OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	login.OnChatConnected();
+	ASSERT_EQ(host.pushed.size(), 2u);
+	EXPECT_EQ(host.pushed[0]->State(), KestraState::kMenu);
+	EXPECT_EQ(host.pushed[1]->State(), KestraState::kProfile);
+	login.OnChatConnected();
+	ASSERT_EQ(host.pushed.size(), 3u) << "an ordinary login afterwards: the menu alone";
+	EXPECT_EQ(host.pushed[2]->State(), KestraState::kMenu);
 }
 
 TEST(LoginHelpers, XmlContentStaysInsideItsBuffer)
