@@ -925,7 +925,7 @@ void KestraStateProfile::PaintChangePwd()
 	KestraState::Paint();
 }
 
-void KestraStateProfile::paintDotsAndArrows()
+void KestraStateProfile::paintPageDots()
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
@@ -968,7 +968,7 @@ void KestraStateProfile::PaintSelCountry()
 			g->EndScale();
 	}
 	g->SetClip(0, 0, 480, 320);
-	paintDotsAndArrows();
+	paintPageDots();
 	if (m_grid.flying && flags)
 	{
 		g->BeginScale(m_grid.flyScale, m_grid.flyScale, int(m_grid.flyX), int(m_grid.flyY));
@@ -1014,7 +1014,7 @@ void KestraStateProfile::PaintSelAvatar()
 			PaintListAvatar(i, x, y, 56, 56);
 	}
 	g->SetClip(0, 0, 480, 320);
-	paintDotsAndArrows();
+	paintPageDots();
 	if (m_grid.flying)
 	{
 		g->BeginScale(m_grid.flyScale, m_grid.flyScale, int(m_grid.flyX), int(m_grid.flyY));

@@ -148,7 +148,7 @@ private:
 	void PaintSelCountry();
 	void PaintListAvatar(int entry, int x, int y, int w, int h);
 	void paintPage(int state);
-	void paintDotsAndArrows();
+	void paintPageDots();
 	void paintStars(kestra::CKestraFont* font, const char* text, int x, int y, int anchor);
 
 	kestra::_TouchRect m_previewTarget;

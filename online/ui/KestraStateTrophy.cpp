@@ -499,7 +499,7 @@ void KestraStateTrophy::PaintCover(int slot)
 		g->DrawRegion(game.icon.get(), 0, 0, kIconSize, kIconSize, 1, int(l + 8), 30, 0);
 	else
 		paintLoading(l + 8, 30, 0.890625f);
-	paintCoverTexts(game, gameIndex, l, t);
+	paintCoverTexts(game, l, t);
 	if (game.full && game.selected >= 0 && game.selected < game.fullCount)
 		paintSelection(game, l, t, L);
 	if (slot == 0 || gameIndex < m_iconGame)
@@ -507,11 +507,11 @@ void KestraStateTrophy::PaintCover(int slot)
 	g->EndDraw3D();
 }
 
-void KestraStateTrophy::paintCoverTexts(const Game& game, int gameIndex, float l, int t)
+void KestraStateTrophy::paintCoverTexts(const Game& game, float l, int t)
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	if (kestra::CKestraFont* font = m_handler->GetFont(1))
-		font->DrawString(g, m_gl_user->getUserGameName(gameIndex), int(l + 95), 35, 20, 125);
+		font->DrawString(g, game.name.c_str(), int(l + 95), 35, 20, 125);
 	if (kestra::CKestraFont* font = m_handler->GetFont(13))
 	{
 		int right = t - 28;

@@ -80,7 +80,7 @@ private:
 	void endSwipe(int x);
 	int thumbTop(int rows, int gridOffset) const;
 	void PaintCover(int slot);
-	void paintCoverTexts(const Game& game, int gameIndex, float l, int t);
+	void paintCoverTexts(const Game& game, float l, int t);
 	void paintSelection(const Game& game, float l, int t, int L);
 	void paintGrid(const Game& game, float l, int L);
 	void paintLoading(float x, int y, float scale);
