@@ -146,6 +146,12 @@ const char* OvrinMessage::getMsgSenderNumber(int i) const
 	return header(i) ? header(i)->senderNumber.c_str() : nullptr;
 }
 const char* OvrinMessage::getMsgSender(int i) const { return header(i) ? header(i)->sender.c_str() : nullptr; }
+void OvrinMessage::setMsgTitle(int i, const std::string& title)
+{
+	if (header(i))
+		m_headers[size_t(i)].title = title;
+}
+
 int OvrinMessage::getMsgReadState(int i) const { return header(i) ? header(i)->readState : 0; }
 
 const char* OvrinMessage::getMsgCreatedTime(int i)
@@ -221,12 +227,13 @@ void OvrinMessage::readHeaders(std::string_view payload, bool received)
 	clearMessageList();
 	if (payload.empty())
 		return;
-	int announced = OvrinPayload::IntField(payload, 1, '|', kNumberBytes);
-	int count = std::max(0, std::min(announced, OvrinPayload::Count(payload, '|') - 2));
+	const std::vector<std::string_view> fields = OvrinPayload::Split(payload, '|');
+	int announced = OvrinPayload::IntPart(fields, 1, kNumberBytes);
+	int count = std::max(0, std::min(announced, int(fields.size()) - 3));
 	m_headers.resize(size_t(count));
 	for (int i = 0; i < count; ++i)
 	{
-		std::string text = OvrinPayload::Field(payload, 3 + i, '|', kHeaderBytes);
+		std::string text = OvrinPayload::Part(fields, size_t(3 + i), kHeaderBytes);
 		Header& h = m_headers[size_t(i)];
 		h.id = OvrinPayload::IntField(text, 0, '^', kNumberBytes);
 		int at = 1;

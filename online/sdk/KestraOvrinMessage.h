@@ -61,6 +61,9 @@ public:
 	//! The creation time in local time; the text stays valid until the next header answer.
 	const char* getMsgCreatedTime(int i);
 	const char* getMsgBody() const { return OvrinPayload::CStr(m_msgBody); }
+	//! The screens replace a title or the body they have decoded (user messages travel in Base64).
+	void setMsgTitle(int i, const std::string& title);
+	void setMsgBody(const std::string& body) { m_msgBody = body; }
 	int getCurrentMsgID() const { return m_currentMsgId; }
 	//! Index of the current message in the header page, -1 when it is not there.
 	int getCurrentMsgPosition() const;

@@ -7,8 +7,11 @@
 
 namespace kestra
 {
+unsigned long long OvrinPayload::s_fieldVisits = 0;
+
 std::string OvrinPayload::Field(std::string_view text, int n, char separator, size_t capacity)
 {
+	s_fieldVisits += n >= 0 ? unsigned(n) + 1 : 1;
 	std::string_view field;
 	if (!OvrinField(text, n, separator, field) || field.size() >= capacity)
 		return std::string();
@@ -23,6 +26,38 @@ int OvrinPayload::IntField(std::string_view text, int n, char separator, size_t 
 double OvrinPayload::DoubleField(std::string_view text, int n, char separator, size_t capacity)
 {
 	return OV_API_ATOF(Field(text, n, separator, capacity).c_str());
+}
+
+std::vector<std::string_view> OvrinPayload::Split(std::string_view text, char separator)
+{
+	std::vector<std::string_view> fields;
+	size_t start = 0;
+	for (size_t i = 0; i <= text.size(); ++i)
+		if (i == text.size() || text[i] == separator)
+		{
+			fields.push_back(text.substr(start, i - start));
+			start = i + 1;
+		}
+	s_fieldVisits += fields.size();
+	return fields;
+}
+
+std::string OvrinPayload::Part(const std::vector<std::string_view>& fields, size_t n, size_t capacity)
+{
+	++s_fieldVisits;
+	if (n >= fields.size() || fields[n].size() >= capacity)
+		return std::string();
+	return std::string(fields[n]);
+}
+
+int OvrinPayload::IntPart(const std::vector<std::string_view>& fields, size_t n, size_t capacity)
+{
+	return OV_API_ATOI(Part(fields, n, capacity).c_str());
+}
+
+double OvrinPayload::DoublePart(const std::vector<std::string_view>& fields, size_t n, size_t capacity)
+{
+	return OV_API_ATOF(Part(fields, n, capacity).c_str());
 }
 
 int OvrinPayload::Count(std::string_view text, char c)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestra
 {
@@ -22,6 +23,18 @@ public:
 	//! missing, too long or not a number.
 	static int IntField(std::string_view text, int n, char separator, size_t capacity);
 	static double DoubleField(std::string_view text, int n, char separator, size_t capacity);
+	//! Every field of text split at separator, in one pass; an empty text gives one empty field. The views point
+	//! into text.
+	static std::vector<std::string_view> Split(std::string_view text, char separator);
+	//! Field n of fields, empty when it is missing or does not fit capacity bytes with its terminator.
+	static std::string Part(const std::vector<std::string_view>& fields, size_t n, size_t capacity);
+	static int IntPart(const std::vector<std::string_view>& fields, size_t n, size_t capacity);
+	static double DoublePart(const std::vector<std::string_view>& fields, size_t n, size_t capacity);
+	//! Fields stepped over or handed out by the readers above since the last reset: the work of parsing an
+	//! answer, which stays proportional to its size when every list is split once.
+	static unsigned long long FieldVisits() { return s_fieldVisits; }
+	static void ResetFieldVisits() { s_fieldVisits = 0; }
+
 	//! Number of occurrences of c.
 	static int Count(std::string_view text, char c);
 
@@ -35,6 +48,9 @@ public:
 
 	//! The text of a kept value, or null when it is absent.
 	static const char* CStr(const OvrinText& text) { return text ? text->c_str() : nullptr; }
+
+private:
+	static unsigned long long s_fieldVisits;
 };
 } // namespace kestra
 

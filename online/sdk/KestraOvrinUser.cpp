@@ -390,6 +390,12 @@ void OvrinUser::setPassword(const char* password)
 		m_password = std::string(password);
 }
 
+void OvrinUser::setAvatarId(const char* avatarId)
+{
+	if (avatarId)
+		m_avatarId = std::string(avatarId);
+}
+
 void OvrinUser::clearUserInformation()
 {
 	for (OvrinText* text : {&m_userNumber, &m_userName, &m_email, &m_country, &m_firstName, &m_lastName,
@@ -475,14 +481,16 @@ void OvrinUser::readGameList(std::string_view payload, int k)
 	clearUserGameList();
 	if (payload.empty())
 		return;
-	int count = OvrinPayload::Count(payload, '|') + 1 - k;
-	m_games.resize(size_t(std::max(count, 0)));
-	for (size_t j = 0; j < m_games.size(); ++j)
+	const std::vector<std::string_view> records = OvrinPayload::Split(payload, '|');
+	for (size_t j = size_t(k); j < records.size(); ++j)
 	{
-		std::string record = OvrinPayload::Field(payload, int(j) + k, '|', kFieldBytes);
-		m_games[j].pid = OvrinPayload::Field(record, 0, '^', kTextBytes);
-		m_games[j].name = OvrinPayload::Field(record, 1, '^', kTextBytes);
-		m_games[j].trophy = OvrinPayload::IntField(record, 2, '^', kListPartBytes);
+		const std::string record = OvrinPayload::Part(records, j, kFieldBytes);
+		const std::vector<std::string_view> parts = OvrinPayload::Split(record, '^');
+		Game game;
+		game.pid = OvrinPayload::Part(parts, 0, kTextBytes);
+		game.name = OvrinPayload::Part(parts, 1, kTextBytes);
+		game.trophy = OvrinPayload::IntPart(parts, 2, kListPartBytes);
+		m_games.push_back(std::move(game));
 	}
 }
 
@@ -577,14 +585,16 @@ void OvrinUser::readAvatarList(std::string_view payload, int)
 	clearUserAvatarList();
 	if (payload.empty())
 		return;
-	m_avatars.resize(size_t(OvrinPayload::Count(payload, '|') + 1));
-	for (size_t j = 0; j < m_avatars.size(); ++j)
+	const std::vector<std::string_view> records = OvrinPayload::Split(payload, '|');
+	m_avatars.resize(records.size());
+	for (size_t j = 0; j < records.size(); ++j)
 	{
-		std::string record = OvrinPayload::Field(payload, int(j), '|', kFieldBytes);
-		m_avatars[j].updateTime = OvrinPayload::Field(record, 1, '^', kTextBytes);
-		m_avatars[j].id = OvrinPayload::AvatarId(OvrinPayload::Field(record, 0, '^', kTextBytes),
-		                                         m_avatars[j].updateTime, kTextBytes);
-		m_avatars[j].state = OvrinPayload::IntField(record, 2, '^', kListPartBytes);
+		const std::string record = OvrinPayload::Part(records, j, kFieldBytes);
+		const std::vector<std::string_view> parts = OvrinPayload::Split(record, '^');
+		m_avatars[j].updateTime = OvrinPayload::Part(parts, 1, kTextBytes);
+		m_avatars[j].id =
+		    OvrinPayload::AvatarId(OvrinPayload::Part(parts, 0, kTextBytes), m_avatars[j].updateTime, kTextBytes);
+		m_avatars[j].state = OvrinPayload::IntPart(parts, 2, kListPartBytes);
 	}
 }
 } // namespace kestra

@@ -144,6 +144,8 @@ public:
 	//! Keeps a copy (nothing for null).
 	void setUserNumber(const char* number);
 	void setPassword(const char* password);
+	//! The user's avatar after a change the service accepted.
+	void setAvatarId(const char* avatarId);
 	void clearUserInformation();
 	void clearUserState();
 	void clearUserAvatarList();

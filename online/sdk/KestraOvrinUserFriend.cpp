@@ -89,12 +89,13 @@ void OvrinUserFriend::readFriendList(std::string_view payload)
 	clearFriendsList();
 	if (payload.empty())
 		return;
-	int announced = OvrinPayload::IntField(payload, 1, '|', kNumberBytes);
-	int present = OvrinPayload::Count(payload, '|') - 2;
+	const std::vector<std::string_view> fields = OvrinPayload::Split(payload, '|');
+	int announced = OvrinPayload::IntPart(fields, 1, kNumberBytes);
+	int present = int(fields.size()) - 3;
 	int count = std::max(0, std::min(announced, present));
 	m_friends.reserve(size_t(count));
 	for (int i = 0; i < count; ++i)
-		m_friends.push_back(readFriend(OvrinPayload::Field(payload, 3 + i, '|', kEntryBytes)));
+		m_friends.push_back(readFriend(OvrinPayload::Part(fields, size_t(3 + i), kEntryBytes)));
 	m_friendCount = count;
 }
 

@@ -14,6 +14,7 @@
 #include "KestraMath.h"
 #include "KestraOvrinApi.h"
 #include "KestraState.h"
+#include "KestraStateLogin.h"
 #include "KestraTextureTable.h"
 #include "OvrinHost.h"
 #include "StringManager.h"
@@ -269,9 +270,7 @@ void CKestra::loadStrings()
 
 void CKestra::pushFirstScreen()
 {
-	if (!s_firstScreen)
-		return;
-	KestraState* first = s_firstScreen(this);
+	KestraState* first = s_firstScreen ? s_firstScreen(this) : new KestraStateLogin(this);
 	if (first && !PushKestraState(first))
 		delete first;
 }

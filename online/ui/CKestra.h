@@ -38,7 +38,7 @@ public:
 	static constexpr int kScreenHeight = 320;
 	static constexpr int kLanguageSlots = 6;
 
-	//! Makes the screen that the first Update shows (the login screen in the game).
+	//! Makes the screen that the first Update shows in place of the login screen (for tests).
 	using ScreenFactory = std::function<KestraState*(KestraStateHandler* host)>;
 	static void SetFirstScreenFactory(ScreenFactory factory);
 

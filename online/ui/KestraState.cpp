@@ -8,6 +8,7 @@
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
 #include "KestraMenu.h"
+#include "KestraStateDisconnect.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinLogin.h"
@@ -199,6 +200,8 @@ void KestraState::OnRequestFailure(int function, int code)
 	KestraState* top = m_handler->GetCurState();
 	if (top && top->State() == kEdit)
 		m_handler->PopKestraState(false);
+	if (CKestra* host = CKestra::Instance(); host && !host->GetPendingDisconnect())
+		host->SetPendingDisconnect(new KestraStateDisconnect(m_handler, m_handler->GetCurState()));
 }
 
 void KestraState::OnChatDisconnect(int)
@@ -301,7 +304,8 @@ void KestraState::PaintAvatar(kestra::CGLImage* image, int x, int y, int w, int 
 			sprite->PaintFrame(g, 224, x, y, 0);
 	}
 	else
-		g->DrawRegion(image, 0, 0, kAvatarSize, kAvatarSize, 0, x, y, 0);
+		// Pictures keep their rows bottom up: the vertical mirror shows them upright.
+		g->DrawRegion(image, 0, 0, kAvatarSize, kAvatarSize, 1, x, y, 0);
 	if (scaled)
 		g->EndScale();
 }

@@ -2,6 +2,7 @@
 // they send, the arguments they refuse, and the answers they keep.
 #include "KestraOvrinLogin.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "OvrinTestPeer.h"
@@ -502,4 +503,46 @@ TEST_F(AccountComponents, CreationTimesReadAsLocalTimeEachInItsOwnText)
 	else
 		unsetenv("TZ");
 	tzset();
+}
+
+// An answer of tens of thousands of records is read in one pass: the fields visited grow with the answer,
+// not with its square (which would be billions here and take seconds on the main thread).
+TEST_F(AccountComponents, LargeListAnswersAreReadInOnePass)
+{
+	const int kRecords = 16000;
+	std::string games, avatars, friends = "x|" + std::to_string(kRecords) + "|y";
+	for (int i = 0; i < kRecords; ++i)
+	{
+		games += (i ? "|" : "") + std::to_string(i) + "^g^" + std::to_string(i % 7);
+		avatars += (i ? "|" : "") + std::string("a") + std::to_string(i) + "^t^1";
+		friends += "|" + std::to_string(i) + "^f" + std::to_string(i) + "^FR^1,2,3^4^1^g^5^EN^a^t";
+	}
+	Start({{"normal", "f|63|r|s|" + games}, {"normal", "f|103|r|s|" + avatars}, {"normal", "f|61|r|s|" + friends}});
+	struct Case
+	{
+		std::function<void(Components&)> send;
+		std::function<int(const Components&)> count;
+		//! Fields a record of the list has at most.
+		int fieldsPerRecord;
+	};
+	const std::vector<Case> cases = {
+	    {[](Components& c) { c.user.sendGetUserGameList(nullptr, 0, 0); },
+	     [](const Components& c) { return c.user.getNumberUserGameList(); }, 3},
+	    {[](Components& c) { c.user.sendGetAvatarList(); },
+	     [](const Components& c) { return c.user.getNumberAvatarList(); }, 3},
+	    {[](Components& c) { c.friends.sendGetUserFriends(0, 0); },
+	     [](const Components& c) { return c.friends.GetFriendsCount(); }, 11},
+	};
+	for (const Case& c : cases)
+	{
+		kestra::OvrinPayload::ResetFieldVisits();
+		Answered(c.send);
+		EXPECT_EQ(c.count(*m_c), kRecords);
+		// Each record is visited in the list, then split into its parts, each read a bounded number of times.
+		const unsigned long long bound = 4ull * (c.fieldsPerRecord * c.fieldsPerRecord + 2) * kRecords;
+		EXPECT_LE(kestra::OvrinPayload::FieldVisits(), bound);
+	}
+	EXPECT_EQ(str(m_c->user.getUserGameName(kRecords - 1)), "g");
+	EXPECT_EQ(m_c->user.getUserGameTrophy(kRecords - 1), (kRecords - 1) % 7);
+	EXPECT_EQ(str(m_c->friends.GetName(kRecords - 1)), "f" + std::to_string(kRecords - 1));
 }

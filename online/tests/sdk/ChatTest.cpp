@@ -35,8 +35,8 @@ protected:
 	void SetUp() override
 	{
 		OvrinSdkTest::SetUp();
-		if (!ProsodyServer::Installed())
-			GTEST_SKIP() << "prosody is not installed (scripts/install-deps installs it)";
+		// prosody is a declared dependency: without it these tests fail rather than pass unseen.
+		ASSERT_TRUE(ProsodyServer::Installed()) << "prosody is not installed (scripts/install-deps installs it)";
 		m_server = std::make_unique<ProsodyServer>(
 		    std::vector<std::pair<std::string, std::string>>{{"alice", "pw-a"}, {"bob", "pw-b"}});
 		ASSERT_TRUE(m_server->Running()) << m_server->Log();

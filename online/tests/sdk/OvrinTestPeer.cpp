@@ -74,27 +74,56 @@ std::string fileText(const std::string& path)
 
 OvrinTestPeer::OvrinTestPeer(const std::vector<Answer>& script)
 {
-	char dir[] = "/tmp/ovrin_peer_XXXXXX";
-	if (!mkdtemp(dir))
+	if (!makeFolder())
 		return;
-	m_dir = dir;
 	std::ofstream scriptFile(m_dir + "/script.txt", std::ios::binary);
 	for (const Answer& answer : script)
 		scriptFile << answer.first << '\t' << answer.second << '\n';
 	scriptFile.close();
+	spawn({"serve", m_dir + "/script.txt"});
+}
 
+OvrinTestPeer::OvrinTestPeer(SandboxService)
+{
+	if (makeFolder())
+		spawn({"sandbox", m_dir});
+}
+
+std::vector<std::pair<std::string, std::string>> OvrinTestPeer::SandboxAccounts()
+{
+	return {{"alice", "skate1"}, {"bob", "skate2"}, {"carol", "skate3"}};
+}
+
+bool OvrinTestPeer::makeFolder()
+{
+	char dir[] = "/tmp/ovrin_peer_XXXXXX";
+	if (!mkdtemp(dir))
+		return false;
+	m_dir = dir;
+	return true;
+}
+
+void OvrinTestPeer::spawn(const std::vector<std::string>& arguments)
+{
 	int out[2];
 	if (pipe(out) != 0)
 		return;
+	// The command, the alphabet, then the command's own arguments; the log folder is the last of them.
+	std::vector<std::string> words = {arguments[0], SSEncDec::kAlphabet};
+	words.insert(words.end(), arguments.begin() + 1, arguments.end());
+	if (words[0] == "serve")
+		words.push_back(m_dir);
 	m_pid = fork();
 	if (m_pid == 0)
 	{
 		dup2(out[1], STDOUT_FILENO);
 		close(out[0]);
 		close(out[1]);
-		std::string alphabet(SSEncDec::kAlphabet);
-		execlp(pythonProgram(), "python3", OVRIN_PEER_SCRIPT, "serve", alphabet.c_str(), (m_dir + "/script.txt").c_str(),
-		       m_dir.c_str(), static_cast<char*>(nullptr));
+		std::vector<char*> argv = {const_cast<char*>("python3"), const_cast<char*>(OVRIN_PEER_SCRIPT)};
+		for (std::string& word : words)
+			argv.push_back(word.data());
+		argv.push_back(nullptr);
+		execvp(pythonProgram(), argv.data());
 		_exit(127);
 	}
 	close(out[1]);

@@ -17,6 +17,13 @@ public:
 
 	//! Answers the requests in order with the script; later requests get "unscripted".
 	explicit OvrinTestPeer(const std::vector<Answer>& script);
+	//! The demo service of the sandbox (its accounts, friends, messages and trophies) answers every request.
+	struct SandboxService
+	{
+	};
+	explicit OvrinTestPeer(SandboxService);
+	//! The sandbox's accounts as name and password, for a chat server that knows the same users.
+	static std::vector<std::pair<std::string, std::string>> SandboxAccounts();
 	~OvrinTestPeer();
 	OvrinTestPeer(const OvrinTestPeer&) = delete;
 	OvrinTestPeer& operator=(const OvrinTestPeer&) = delete;
@@ -39,6 +46,10 @@ public:
 	static std::string Quote(const std::string& text);
 
 private:
+	bool makeFolder();
+	//! Runs the peer script with the arguments after the alphabet and reads the port it prints.
+	void spawn(const std::vector<std::string>& arguments);
+
 	std::string m_dir;
 	pid_t m_pid = -1;
 	int m_port = 0;

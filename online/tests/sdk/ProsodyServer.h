@@ -21,7 +21,7 @@ public:
 	ProsodyServer(const ProsodyServer&) = delete;
 	ProsodyServer& operator=(const ProsodyServer&) = delete;
 
-	//! Whether prosody is on this machine at all (the tests skip without it).
+	//! Whether prosody is on this machine at all (the tests that need it fail without it).
 	static bool Installed();
 	bool Running() const { return m_port > 0; }
 	int Port() const { return m_port; }

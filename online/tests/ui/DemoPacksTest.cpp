@@ -66,8 +66,11 @@ TEST_F(DemoPacksTest, TextsResolveInEveryLanguageSlot)
 		{0, 2, "Zur\xC3\xBC" "ck"},
 		{5, 5, "Contrase\xC3\xB1" "a"},
 		{241, 3, "Information"},
-		{17, 4, "Testo 17"},
-		{244, 5, "Texto 244"},
+		{17, 3, "Ce compte est bloqu\xC3\xA9" "."},
+		{100, 4, "Malta"}, // the country names, English but in French
+		{71, 3, "\xC3\x89" "quateur"},
+		{237, 3, "Choisissez votre pays"},
+		{243, 5, "Texto 243"},
 		{245, 0, "?"}, // past the last text
 	};
 	for (const auto& c : cases)
@@ -125,8 +128,8 @@ TEST_F(DemoPacksTest, TheMenuSpriteShowsTheBackgroundAndTheButtons)
 	g.BeginDraw2D(320, 480);
 	g.ResetClip();
 	menu->PaintFrame(&g, 0, 0, 0, 0);
-	menu->PaintFrame(&g, 8, 12, 251, 0);  // back, as the screens place it
-	menu->PaintFrame(&g, 11, 406, 251, 0); // go, pressed
+	menu->PaintFrame(&g, 8, 0, 0, 0);  // back, where the screens show it: the frame holds its place
+	menu->PaintFrame(&g, 11, 0, 0, 0); // go, pressed
 	g.EndDraw2D();
 	screen.capture();
 	const auto near = [](kestra_tests::Rgb a, int r, int gr, int b) {
@@ -136,5 +139,6 @@ TEST_F(DemoPacksTest, TheMenuSpriteShowsTheBackgroundAndTheButtons)
 	EXPECT_TRUE(near(screen.at(470, 20), 20, 40, 90)) << "and up to the far corner";
 	EXPECT_TRUE(near(screen.at(12 + 32, 251 + 24), 60, 140, 60)) << "the back button";
 	EXPECT_TRUE(near(screen.at(12, 251), 255, 255, 255)) << "its border at its top-left";
+	EXPECT_TRUE(near(screen.at(12 + 65, 251 + 24), 20, 40, 90)) << "and nothing right of it";
 	EXPECT_TRUE(near(screen.at(406 + 32, 251 + 24), 130, 210, 130)) << "the pressed go button";
 }

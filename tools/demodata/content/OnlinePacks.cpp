@@ -1,7 +1,7 @@
 // The online screens' three packs: "kestra_font.pak" (the fourteen sprite fonts, rendered from DejaVu),
 // "kestra_res.pak" (the "menu" and "flag" sprites on pictures drawn by code) and "kestra_str.pak" (the
-// 245 texts of every language slot). The wording and the art are placeholders that show each screen's
-// layout: a few texts are real words, the others name their number.
+// 245 texts of every language slot). The art is a placeholder that shows each screen's layout; every text
+// that a built screen shows has real words, the others name their number.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -15,7 +15,11 @@
 #include "fixtures/KestraPakWriter.h"
 #include "fixtures/KestraSpriteWriter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,11 +49,20 @@ std::vector<std::pair<int, uint32_t>> fontGlyphs()
 		points.push_back(c);
 	for (uint32_t c : {0x20ACu, 0x2122u, 0x2022u})
 		points.push_back(c);
+	// Letters the fonts do not have share a glyph with one they have (the first code point keeps it, so
+	// ASCII draws as itself).
+	std::vector<bool> taken;
 	for (uint32_t c : points)
 	{
 		const int glyph = kestra::CKestraFont::GlyphOfCodePoint(static_cast<int>(c));
-		if (glyph >= 0 && glyph != kestra::CKestraFont::kGlyphUnknown)
-			glyphs.push_back({glyph, c});
+		if (glyph < 0 || glyph == kestra::CKestraFont::kGlyphUnknown)
+			continue;
+		if (size_t(glyph) >= taken.size())
+			taken.resize(size_t(glyph) + 1);
+		if (taken[size_t(glyph)])
+			continue;
+		taken[size_t(glyph)] = true;
+		glyphs.push_back({glyph, c});
 	}
 	glyphs.push_back({kestra::CKestraFont::kGlyphUnknown, 0x25A1});
 	return glyphs;
@@ -95,53 +108,284 @@ KestraSpriteWriter::Frame singleModuleFrame(int module, const KestraSpriteWriter
 	return frame;
 }
 
-// The "menu" picture: a background tile, a button and its pressed form, and eight panel tiles.
+// The "menu" picture: a background tile, a button and its pressed form, eight panel tiles, and blocks of
+// solid colour from which the screens' boxes are built.
 const Picture::Colour kBackground = {20, 40, 90};
-const Picture::Colour kButton = {60, 140, 60};
-const Picture::Colour kButtonPressed = {130, 210, 130};
 const Picture::Colour kPanels[] = {{200, 200, 200}, {220, 80, 60},  {240, 200, 40}, {60, 160, 220},
                                    {160, 90, 200},  {240, 140, 40}, {90, 200, 180}, {120, 120, 120}};
 const int kTile = 32;
-const int kButtonWidth = 64, kButtonHeight = 48;
-//! The frames of "menu" that are its back and go buttons, normal and pressed.
-const int kButtonFrames[] = {8, 9, 10, 11};
-//! The screens use frames up to 284.
+//! The solid colours of the boxes, each a 128 x 64 block of the picture from y 128 on.
+enum Solid
+{
+	kWhite,
+	kGreen,
+	kLightGreen,
+	kField,
+	kPanel,
+	kYellow,
+	kGrey,
+	kHighlight,
+	kSolidCount
+};
+const Picture::Colour kSolids[kSolidCount] = {{255, 255, 255}, {60, 140, 60}, {130, 210, 130}, {10, 20, 50},
+                                              {50, 70, 120},   {240, 200, 40}, {110, 110, 120}, {70, 110, 180}};
+const int kBlockWidth = 128, kBlockHeight = 64;
+//! The screens use frames up to 299.
 const int kMenuFrames = 300;
 
 std::vector<uint8_t> menuPicture()
 {
-	Picture picture(256, 128, kBackground);
-	picture.fillRect(0, 0, kTile, kTile, kBackground);
+	Picture picture(512, 256, kBackground);
 	picture.fillRect(1, 1, kTile - 2, 1, {40, 70, 140}); // a faint line, so that the tiles show as a grid
-	for (int pressed = 0; pressed < 2; ++pressed)
-	{
-		const int x = kTile + pressed * kButtonWidth;
-		picture.fillRect(x, 0, kButtonWidth, kButtonHeight, {255, 255, 255});
-		picture.fillRect(x + 2, 2, kButtonWidth - 4, kButtonHeight - 4, pressed ? kButtonPressed : kButton);
-	}
 	for (int i = 0; i < 8; ++i)
 	{
 		const int x = i * kTile, y = 64;
 		picture.fillRect(x, y, kTile, kTile, {0, 0, 0});
 		picture.fillRect(x + 1, y + 1, kTile - 2, kTile - 2, kPanels[i]);
 	}
+	for (int c = 0; c < kSolidCount; ++c)
+		picture.fillRect(c % 4 * kBlockWidth, 128 + c / 4 * kBlockHeight, kBlockWidth, kBlockHeight, kSolids[c]);
 	return pictureRecord(picture);
 }
 
-//! Frame 0 is the whole 480 x 320 screen tiled with the background; the button frames show the buttons;
-//! every other frame is one panel tile, its colour by the frame number.
+//! One box of a frame, relative to the frame's origin.
+struct Box
+{
+	int x, y, w, h;
+	Solid colour;
+};
+
+//! A frame whose boxes are drawn where the screens show them: the screens give these frames no offset, or
+//! the offset that the box's place assumes.
+struct FrameArt
+{
+	int frame;
+	std::vector<Box> boxes;
+};
+
+//! A box with a white border two pixels wide.
+std::vector<Box> framed(int x, int y, int w, int h, Solid fill)
+{
+	return {{x, y, w, h, kWhite}, {x + 2, y + 2, w - 4, h - 4, fill}};
+}
+
+std::vector<Box> join(std::initializer_list<std::vector<Box>> parts)
+{
+	std::vector<Box> all;
+	for (const auto& part : parts)
+		all.insert(all.end(), part.begin(), part.end());
+	return all;
+}
+
+std::vector<FrameArt> screenArt()
+{
+	std::vector<FrameArt> art = {
+		// Back and go of every screen, normal and pressed; the go button of the forgotten-password page.
+		{8, framed(12, 251, 64, 48, kGreen)},
+		{9, framed(12, 251, 64, 48, kLightGreen)},
+		{10, framed(406, 251, 64, 48, kGreen)},
+		{11, framed(406, 251, 64, 48, kLightGreen)},
+		{84, framed(406, 251, 64, 48, kGreen)},
+		{85, framed(406, 251, 64, 48, kLightGreen)},
+		// Login: the two fields, the title strip, its underline; the three buttons.
+		{14, join({framed(58, 92, 366, 53, kField), framed(58, 149, 366, 53, kField)})},
+		{31, framed(150, 6, 180, 36, kPanel)},
+		{108, {{0, 48, 480, 2, kHighlight}}},
+		{25, framed(174, 250, 163, 63, kGreen)},
+		{26, framed(174, 250, 163, 63, kLightGreen)},
+		{27, framed(406, 249, 62, 65, kPanel)},
+		{28, framed(406, 249, 62, 65, kHighlight)},
+		{29, framed(406, 249, 62, 65, kPanel)},
+		{30, framed(406, 249, 62, 65, kHighlight)},
+		// Check boxes (placed by their offset): ticked, unticked, and the pressed halo.
+		{16, join({framed(0, 0, 22, 22, kField), {{6, 6, 10, 10, kYellow}}})},
+		{17, framed(0, 0, 22, 22, kField)},
+		{18, framed(0, 0, 32, 32, kHighlight)},
+		// Registration fields; the forgotten-password field (drawn 25 pixels below the field's top).
+		{15, join({framed(36, 98, 200, 48, kField), framed(243, 98, 200, 48, kField),
+		           framed(35, 155, 200, 48, kField), framed(243, 155, 200, 48, kField)})},
+		{83, framed(0, -25, 366, 53, kField)},
+		// Terms: the text's panel, the scroll track and thumb (placed by the screen).
+		{96, framed(25, 55, 425, 170, kField)},
+		{95, {{0, 0, 6, 160, kGrey}}},
+		{98, framed(0, 0, 20, 30, kHighlight)},
+		// The waiting box and its twelve dots around the middle of the screen.
+		{195, framed(195, 115, 90, 90, kPanel)},
+		// Message box: plain and tall; yes and no.
+		{20, framed(99, 85, 280, 150, kPanel)},
+		{132, framed(99, 75, 280, 165, kPanel)},
+		{133, framed(276, 182, 63, 45, kGreen)},
+		{134, framed(276, 182, 63, 45, kLightGreen)},
+		{135, framed(141, 182, 63, 45, kGrey)},
+		{136, framed(141, 182, 63, 45, kLightGreen)},
+		// Main menu: the six round buttons' places and the counters' panel; pressed looks; stars, trophy,
+		// avatars; the new-message notice and the reputation detail.
+		{114, join({framed(252, 10, 69, 71, kPanel), framed(326, 10, 69, 71, kPanel), framed(400, 10, 69, 71, kPanel),
+		            framed(252, 96, 69, 71, kPanel), framed(326, 96, 69, 71, kPanel), framed(400, 96, 69, 71, kPanel),
+		            framed(193, 203, 285, 70, kField)})},
+		{115, framed(252, 10, 69, 71, kLightGreen)},
+		{116, framed(326, 10, 69, 71, kLightGreen)},
+		{117, framed(400, 10, 69, 71, kLightGreen)},
+		{118, framed(252, 96, 69, 71, kLightGreen)},
+		{119, framed(326, 96, 69, 71, kLightGreen)},
+		{120, framed(400, 96, 69, 71, kLightGreen)},
+		{111, {{0, 172, 200, 2, kWhite}}},
+		{292, {{0, 0, 200, 2, kWhite}}},
+		{112, {{0, 0, 16, 16, kYellow}, {5, 16, 6, 4, kYellow}}},
+		{113, {{1, 1, 16, 16, kYellow}}},
+		{82, framed(1, 1, 16, 16, kGrey)},
+		{224, framed(0, 0, 64, 64, kGrey)},
+		{122, framed(99, 64, 281, 199, kPanel)},
+		{121, {{109, 72, 261, 30, kHighlight}}},
+		{32, framed(99, 64, 281, 199, kPanel)},
+		{33, {{109, 72, 261, 30, kHighlight}}},
+		{34, {{109, 200, 261, 2, kWhite}}},
+		// Messages: the title strip, the list's separator and highlight, read and unread icons, the scroll
+		// arrows, the list and read and write buttons, the write page's fields, the scroll track.
+		{127, {{0, 0, 480, 48, kPanel}, {0, 48, 480, 2, kHighlight}}},
+		{94, {{0, 0, 480, 2, kGrey}}},
+		{271, {{0, 0, 480, 43, kHighlight}}},
+		{150, framed(0, 0, 30, 22, kGrey)},
+		{151, framed(0, 0, 30, 20, kYellow)},
+		{152, {{230, 53, 20, 6, kWhite}}},
+		{154, {{230, 228, 20, 6, kWhite}}},
+		{77, framed(408, 20, 60, 60, kPanel)},
+		{78, framed(408, 20, 60, 60, kHighlight)},
+		{86, framed(408, 250, 60, 60, kPanel)},
+		{87, framed(408, 250, 60, 60, kHighlight)},
+		{88, framed(408, 180, 60, 60, kPanel)},
+		{89, framed(408, 180, 60, 60, kHighlight)},
+		{128, framed(408, 35, 60, 60, kPanel)},
+		{129, framed(408, 35, 60, 60, kHighlight)},
+		{130, framed(100, 64, 280, 28, kField)},
+		{131, {{100, 108, 290, 2, kHighlight}}},
+		{182, {{0, 0, 6, 154, kGrey}}},
+		// Friends: the title strip, the friend's page, small stars, trophies, the online and offline marks,
+		// the empty avatar.
+		{93, {{-1, 1, 480, 48, kPanel}, {-1, 49, 480, 2, kHighlight}}},
+		{80, join({framed(15, 8, 111, 111, kField), {{130, 120, 340, 2, kHighlight}}})},
+		{269, {{0, 0, 12, 12, kYellow}}},
+		{270, framed(0, 0, 12, 12, kGrey)},
+		{268, {{0, 0, 14, 14, kYellow}, {4, 14, 6, 4, kYellow}}},
+		{79, {{0, 0, 20, 20, kYellow}, {6, 20, 8, 5, kYellow}}},
+		{90, framed(0, 0, 14, 14, kGrey)},
+		{91, framed(0, 0, 14, 14, kGreen)},
+		{293, framed(0, 0, 64, 64, kGrey)},
+	};
+	for (int frame = 156; frame <= 163; ++frame)
+	{
+		const int button = (frame - 156) / 2;
+		const int x[] = {255, 332, 408, 408}, y[] = {250, 250, 250, 20}, h[] = {60, 60, 60, 35};
+		art.push_back({frame, framed(x[button], y[button], 60, h[button], frame % 2 ? kHighlight : kPanel)});
+	}
+	// The accept button of the terms in each language's picture set: enabled, pressed, disabled.
+	for (int set = 0; set < 5; ++set)
+		for (int k = 0; k < 3; ++k)
+			art.push_back({209 + 3 * set + k, framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey)});
+	// The friend's page's chat, message and compare buttons in each language's picture set, normal and pressed.
+	for (int set : {0, 1, 2, 3, 4})
+	{
+		const int x[] = {277, 105, 277}, y[] = {175, 242, 242};
+		for (int b = 0; b < 3; ++b)
+			for (int pressed = 0; pressed < 2; ++pressed)
+				art.push_back({8 * set + 38 + b + 4 * pressed, framed(x[b], y[b], 165, 64, pressed ? kHighlight : kPanel)});
+	}
+	for (int dot = 0; dot < 12; ++dot)
+	{
+		const double angle = dot * 3.14159265358979 / 6;
+		art.push_back({196 + dot, {{240 + int(30 * std::cos(angle)) - 4, 160 + int(30 * std::sin(angle)) - 4, 8, 8, kWhite}}});
+	}
+	// Trophies: the cover, the selected trophy's frame, the grid's scroll track, a locked trophy, and the
+	// turning picture of an icon still loading.
+	art.push_back({147, join({framed(0, 0, 340, 262, kPanel), framed(6, 108, 328, 152, kField)})});
+	art.push_back({148, framed(0, 0, 62, 62, kYellow)});
+	art.push_back({149, {{0, 0, 6, 144, kGrey}}});
+	art.push_back({258, join({framed(0, 0, 54, 48, kGrey), {{20, 16, 14, 16, kField}}})});
+	for (int step = 0; step < 8; ++step)
+	{
+		const double angle = step * 3.14159265358979 / 4;
+		art.push_back({232 + step, {{28 + int(20 * std::cos(angle)) - 5, 28 + int(20 * std::sin(angle)) - 5, 10, 10, kWhite}}});
+	}
+	// Profile: the title strip, the grid's panel, the page arrows (normal, pressed), the page dots, the
+	// password page's submit button, the avatar badges, and the change buttons in each language's set.
+	art.push_back({2, {{0, 0, 480, 8, kPanel}, {0, 8, 480, 2, kHighlight}}});
+	art.push_back({1, framed(50, 89, 374, 174, kField)});
+	art.push_back({4, framed(25, 145, 19, 39, kPanel)});
+	art.push_back({5, framed(25, 145, 19, 39, kHighlight)});
+	art.push_back({6, framed(433, 145, 19, 39, kPanel)});
+	art.push_back({7, framed(433, 145, 19, 39, kHighlight)});
+	art.push_back({12, framed(0, 0, 10, 10, kGrey)});
+	art.push_back({13, framed(0, 0, 10, 10, kYellow)});
+	art.push_back({99, framed(368, 277, 113, 38, kGreen)});
+	art.push_back({100, framed(368, 277, 113, 38, kLightGreen)});
+	art.push_back({277, {{0, 0, 16, 16, kGrey}}});
+	art.push_back({278, {{0, 0, 16, 16, kYellow}}});
+	for (int set = 0; set < 5; ++set)
+	{
+		art.push_back({137 + set, join({framed(0, 0, 79, 26, kPanel), {{8, 11, 63, 4, Solid(kGreen + set)}}})});
+		art.push_back({142 + set, framed(0, 0, 93, 40, kHighlight)});
+	}
+	// Language placeholder avatars.
+	for (int i = 0; i < 5; ++i)
+		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});
+	return art;
+}
+
+//! Builds frames out of modules of the solid blocks, one module for each tile size needed.
+class BoxFrames
+{
+public:
+	explicit BoxFrames(KestraSpriteWriter& writer) : m_writer(writer) {}
+
+	KestraSpriteWriter::Frame frame(const std::vector<Box>& boxes)
+	{
+		KestraSpriteWriter::Frame frame;
+		int left = 0, top = 0, right = 0, bottom = 0;
+		bool first = true;
+		for (const Box& box : boxes)
+		{
+			for (int y = 0; y < box.h; y += kBlockHeight)
+				for (int x = 0; x < box.w; x += kBlockWidth)
+				{
+					const int w = std::min(kBlockWidth, box.w - x), h = std::min(kBlockHeight, box.h - y);
+					frame.fmodules.push_back({static_cast<uint16_t>(module(box.colour, w, h)),
+					                          static_cast<int16_t>(box.x + x), static_cast<int16_t>(box.y + y), 0});
+				}
+			left = first ? box.x : std::min(left, box.x);
+			top = first ? box.y : std::min(top, box.y);
+			right = first ? box.x + box.w : std::max(right, box.x + box.w);
+			bottom = first ? box.y + box.h : std::max(bottom, box.y + box.h);
+			first = false;
+		}
+		frame.rect = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right - left),
+		              static_cast<int16_t>(bottom - top)};
+		return frame;
+	}
+
+private:
+	int module(Solid colour, int w, int h)
+	{
+		const auto key = std::make_tuple(int(colour), w, h);
+		const auto found = m_modules.find(key);
+		if (found != m_modules.end())
+			return found->second;
+		const KestraSpriteWriter::Module m = {static_cast<int16_t>(colour % 4 * kBlockWidth),
+		                                      static_cast<int16_t>(128 + colour / 4 * kBlockHeight),
+		                                      static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
+		return m_modules[key] = m_writer.addModule(m);
+	}
+
+	KestraSpriteWriter& m_writer;
+	std::map<std::tuple<int, int, int>, int> m_modules;
+};
+
+//! Frame 0 is the whole 480 x 320 screen tiled with the background; the frames of the screens' boxes are
+//! drawn where the screens show them; every other frame is one panel tile, its colour by the frame number.
 std::vector<uint8_t> menuSprite()
 {
-	KestraSpriteWriter writer(KestraSpriteWriter::Plain); // frame 0's rectangle is larger than a byte
+	KestraSpriteWriter writer(KestraSpriteWriter::Plain); // frame rectangles are larger than a byte
 	const KestraSpriteWriter::Module background = {0, 0, kTile, kTile};
 	const int backgroundModule = writer.addModule(background);
-	KestraSpriteWriter::Module buttons[2];
-	int buttonModules[2];
-	for (int pressed = 0; pressed < 2; ++pressed)
-	{
-		buttons[pressed] = {static_cast<int16_t>(kTile + pressed * kButtonWidth), 0, kButtonWidth, kButtonHeight};
-		buttonModules[pressed] = writer.addModule(buttons[pressed]);
-	}
 	int panelModules[8];
 	KestraSpriteWriter::Module panels[8];
 	for (int i = 0; i < 8; ++i)
@@ -149,6 +393,10 @@ std::vector<uint8_t> menuSprite()
 		panels[i] = {static_cast<int16_t>(i * kTile), 64, kTile, kTile};
 		panelModules[i] = writer.addModule(panels[i]);
 	}
+	std::map<int, std::vector<Box>> art;
+	for (const FrameArt& frame : screenArt())
+		art[frame.frame] = frame.boxes;
+	BoxFrames boxes(writer);
 
 	KestraSpriteWriter::Frame screen;
 	for (int y = 0; y < 320; y += kTile)
@@ -158,39 +406,43 @@ std::vector<uint8_t> menuSprite()
 	writer.addFrame(screen);
 	for (int frame = 1; frame < kMenuFrames; ++frame)
 	{
-		int button = -1;
-		for (int b = 0; b < 4; ++b)
-			if (kButtonFrames[b] == frame)
-				button = b % 2;
-		if (button >= 0)
-			writer.addFrame(singleModuleFrame(buttonModules[button], buttons[button]));
+		const auto found = art.find(frame);
+		if (found != art.end())
+			writer.addFrame(boxes.frame(found->second));
 		else
 			writer.addFrame(singleModuleFrame(panelModules[frame % 8], panels[frame % 8]));
 	}
 	return writer.bytes();
 }
 
-//! One flag a language slot (English twice, German, French, Italian, Spanish): three stripes each.
+//! The flags of the 83 countries the profile offers (frame 1 to 83, frame 0 unused): three stripes each, in
+//! colours made from the country's number, so that neighbours differ.
+const int kFlagCount = 84;
+const int kFlagWidth = 36, kFlagHeight = 24, kFlagsPerRow = 7;
+
 std::vector<uint8_t> flagPicture()
 {
-	const Picture::Colour stripes[6][3] = {
-		{{1, 33, 105}, {255, 255, 255}, {200, 16, 46}}, {{1, 33, 105}, {255, 255, 255}, {200, 16, 46}},
-		{{0, 0, 0}, {221, 0, 0}, {255, 206, 0}},         {{0, 85, 164}, {255, 255, 255}, {239, 65, 53}},
-		{{0, 146, 70}, {255, 255, 255}, {206, 43, 55}}, {{170, 21, 27}, {241, 191, 0}, {170, 21, 27}},
-	};
-	Picture picture(256, 32, {0, 0, 0});
-	for (int flag = 0; flag < 6; ++flag)
+	Picture picture(256, 512, {0, 0, 0});
+	for (int flag = 0; flag < kFlagCount; ++flag)
 		for (int s = 0; s < 3; ++s)
-			picture.fillRect(flag * 36 + s * 12, 0, 12, 24, stripes[flag][s]);
+		{
+			const int seed = flag * 3 + s;
+			const Picture::Colour colour = {uint8_t(60 + seed * 97 % 190), uint8_t(60 + seed * 53 % 190),
+			                                uint8_t(60 + seed * 29 % 190)};
+			picture.fillRect(flag % kFlagsPerRow * kFlagWidth + s * 12, flag / kFlagsPerRow * kFlagHeight, 12,
+			                 kFlagHeight, colour);
+		}
 	return pictureRecord(picture);
 }
 
 std::vector<uint8_t> flagSprite()
 {
-	KestraSpriteWriter writer;
-	for (int flag = 0; flag < 6; ++flag)
+	KestraSpriteWriter writer(KestraSpriteWriter::Plain);
+	for (int flag = 0; flag < kFlagCount; ++flag)
 	{
-		const KestraSpriteWriter::Module m = {static_cast<int16_t>(flag * 36), 0, 36, 24};
+		const KestraSpriteWriter::Module m = {static_cast<int16_t>(flag % kFlagsPerRow * kFlagWidth),
+		                                      static_cast<int16_t>(flag / kFlagsPerRow * kFlagHeight), kFlagWidth,
+		                                      kFlagHeight};
 		writer.addFrame(singleModuleFrame(writer.addModule(m), m));
 	}
 	return writer.bytes();
@@ -224,19 +476,199 @@ const struct
 	const char* words[5];
 } kWords[] = {
 	{0, {"Back", "Zur\xC3\xBC" "ck", "Retour", "Indietro", "Atr\xC3\xA1s"}},
+	{2, {"Log out", "Abmelden", "D\xC3\xA9" "connexion", "Esci", "Salir"}},
 	{3, {"OK", "OK", "OK", "OK", "OK"}},
 	{4, {"Name", "Name", "Nom", "Nome", "Nombre"}},
 	{5, {"Password", "Passwort", "Mot de passe", "Password", "Contrase\xC3\xB1" "a"}},
+	{6, {"Log in", "Anmelden", "Connexion", "Accedi", "Entrar"}},
+	{7, {"Forgot?", "Vergessen?", "Oubli\xC3\xA9" " ?", "Dimenticata?", "\xC2\xBFOlvido?"}},
+	{8, {"Enter your name: we send your password to your e-mail address.", "Gib deinen Namen ein: wir senden dein Passwort an deine E-Mail-Adresse.", "Entrez votre nom : nous envoyons votre mot de passe \xC3\xA0" " votre adresse e-mail.", "Inserisci il tuo nome: inviamo la password al tuo indirizzo e-mail.", "Escribe tu nombre: enviamos tu contrase\xC3\xB1" "a a tu correo."}},
 	{10, {"Name", "Name", "Nom", "Nome", "Nombre"}},
 	{11, {"E-mail", "E-Mail", "E-mail", "E-mail", "Correo"}},
 	{12, {"Password", "Passwort", "Mot de passe", "Password", "Contrase\xC3\xB1" "a"}},
-	{13, {"Confirm password", "Passwort best\xC3\xA4tigen", "Confirmer", "Conferma password", "Confirmar"}},
+	{13, {"Confirm password", "Passwort best\xC3\xA4" "tigen", "Confirmer", "Conferma password", "Confirmar"}},
+	{14, {"Send me news by e-mail", "Neuigkeiten per E-Mail", "Recevoir les nouvelles par e-mail", "Novit\xC3\xA0" " via e-mail", "Noticias por correo"}},
+	{15, {"Sign up", "Registrieren", "S'inscrire", "Registrati", "Registrarse"}},
+	{17, {"This account is blocked.", "Dieses Konto ist gesperrt.", "Ce compte est bloqu\xC3\xA9" ".", "Questo account \xC3\xA8" " bloccato.", "Esta cuenta est\xC3\xA1" " bloqueada."}},
+	{18, {"An e-mail address holds no spaces.", "Eine E-Mail-Adresse enth\xC3\xA4" "lt keine Leerzeichen.", "Une adresse e-mail ne contient pas d'espace.", "Un indirizzo e-mail non contiene spazi.", "Un correo no lleva espacios."}},
 	{22, {"Error", "Fehler", "Erreur", "Errore", "Error"}},
+	{23, {"New message", "Neue Nachricht", "Nouveau message", "Nuovo messaggio", "Nuevo mensaje"}},
+	{24, {"You have %d new message(s).", "Du hast %d neue Nachricht(en).", "Vous avez %d nouveau(x) message(s).", "Hai %d nuovi messaggi.", "Tienes %d mensajes nuevos."}},
+	{25, {"Messages", "Nachrichten", "Messages", "Messaggi", "Mensajes"}},
+	{26, {"Message", "Nachricht", "Message", "Messaggio", "Mensaje"}},
+	{28, {"News", "Neuigkeiten", "Actualit\xC3\xA9" "s", "Novit\xC3\xA0", "Noticias"}},
+	{29, {"Friends", "Freunde", "Amis", "Amici", "Amigos"}},
+	{30, {"Playing %s", "Spielt %s", "Joue \xC3\xA0" " %s", "Gioca a %s", "Juega a %s"}},
+	{31, {"Online", "Online", "En ligne", "Online", "Conectado"}},
+	{32, {"Offline", "Offline", "Hors ligne", "Offline", "Desconectado"}},
+	{37, {"Delete this friend?", "Diesen Freund l\xC3\xB6" "schen?", "Supprimer cet ami ?", "Eliminare questo amico?", "\xC2\xBF" "Borrar este amigo?"}},
+	{159, {"Come and skate with me!", "Komm und skate mit mir!", "Viens skater avec moi !", "Vieni a skateare con me!", "\xC2\xA1" "Ven a patinar conmigo!"}},
+	{166, {"Invitation", "Einladung", "Invitation", "Invito", "Invitaci\xC3\xB3" "n"}},
+	{167, {"Rate this skater", "Skater bewerten", "Noter ce skateur", "Vota questo skater", "Valora a este patinador"}},
+	{168, {"Friend's name", "Name des Freundes", "Nom de l'ami", "Nome dell'amico", "Nombre del amigo"}},
+	{175, {"That is your own name.", "Das ist dein eigener Name.", "C'est votre propre nom.", "\xC3\x88" " il tuo nome.", "Es tu propio nombre."}},
+	{187, {"Asked", "Angefragt", "Demand\xC3\xA9", "Richiesto", "Solicitado"}},
+	{198, {"Thank you for your rating.", "Danke f\xC3\xBC" "r deine Bewertung.", "Merci pour votre note.", "Grazie per il voto.", "Gracias por tu voto."}},
+	{210, {"This friend is no longer in your list.", "Dieser Freund ist nicht mehr in deiner Liste.", "Cet ami n'est plus dans votre liste.", "Questo amico non \xC3\xA8" " pi\xC3\xB9" " nella lista.", "Este amigo ya no est\xC3\xA1" " en tu lista."}},
+	{219, {"Delete", "L\xC3\xB6" "schen", "Supprimer", "Elimina", "Borrar"}},
 	{38, {"Notice", "Hinweis", "Avis", "Avviso", "Aviso"}},
+	{39, {"Inbox", "Posteingang", "Bo\xC3\xAE" "te de r\xC3\xA9" "ception", "Posta in arrivo", "Bandeja de entrada"}},
+	{40, {"From:", "Von:", "De :", "Da:", "De:"}},
+	{41, {"To:", "An:", "\xC3\x80" " :", "A:", "Para:"}},
 	{42, {"Send", "Senden", "Envoyer", "Invia", "Enviar"}},
+	{46, {"Remember me", "Angemeldet bleiben", "Se souvenir de moi", "Ricordami", "Recordarme"}},
 	{136, {"Unknown error", "Unbekannter Fehler", "Erreur inconnue", "Errore sconosciuto", "Error desconocido"}},
-	{241, {"Information", "Information", "Information", "Informazione", "Informaci\xC3\xB3n"}},
+	{137, {"The server does not answer.", "Der Server antwortet nicht.", "Le serveur ne r\xC3\xA9" "pond pas.", "Il server non risponde.", "El servidor no responde."}},
+	{138, {"Please enter your name.", "Bitte gib deinen Namen ein.", "Veuillez entrer votre nom.", "Inserisci il tuo nome.", "Escribe tu nombre."}},
+	{139, {"Wrong name or password.", "Falscher Name oder falsches Passwort.", "Nom ou mot de passe incorrect.", "Nome o password errati.", "Nombre o contrase\xC3\xB1" "a incorrectos."}},
+	{140, {"Please enter the password twice.", "Bitte gib das Passwort zweimal ein.", "Veuillez entrer le mot de passe deux fois.", "Inserisci la password due volte.", "Escribe la contrase\xC3\xB1" "a dos veces."}},
+	{141, {"This name is not allowed.", "Dieser Name ist nicht erlaubt.", "Ce nom n'est pas autoris\xC3\xA9" ".", "Questo nome non \xC3\xA8" " consentito.", "Este nombre no est\xC3\xA1" " permitido."}},
+	{142, {"This password is not allowed.", "Dieses Passwort ist nicht erlaubt.", "Ce mot de passe n'est pas autoris\xC3\xA9" ".", "Questa password non \xC3\xA8" " consentita.", "Esta contrase\xC3\xB1" "a no est\xC3\xA1" " permitida."}},
+	{144, {"This user is already your friend.", "Dieser Spieler ist schon dein Freund.", "Ce joueur est d\xC3\xA9" "j\xC3\xA0" " votre ami.", "Questo utente \xC3\xA8" " gi\xC3\xA0" " tuo amico.", "Ya es tu amigo."}},
+	{145, {"The friend request failed.", "Die Freundschaftsanfrage ist fehlgeschlagen.", "La demande d'ami a \xC3\xA9" "chou\xC3\xA9" ".", "La richiesta di amicizia non \xC3\xA8" " riuscita.", "La solicitud de amistad fall\xC3\xB3" "."}},
+	{146, {"No such game.", "Kein solches Spiel.", "Jeu inconnu.", "Gioco sconosciuto.", "Juego desconocido."}},
+	{147, {"No such data.", "Keine solchen Daten.", "Donn\xC3\xA9" "es inconnues.", "Dati sconosciuti.", "Datos desconocidos."}},
+	{149, {"The passwords differ.", "Die Passw\xC3\xB6" "rter sind verschieden.", "Les mots de passe diff\xC3\xA8" "rent.", "Le password sono diverse.", "Las contrase\xC3\xB1" "as no coinciden."}},
+	{150, {"Recipient", "Empf\xC3\xA4" "nger", "Destinataire", "Destinatario", "Destinatario"}},
+	{151, {"Please add me as a friend.", "Bitte f\xC3\xBC" "ge mich als Freund hinzu.", "Ajoutez-moi comme ami, s'il vous pla\xC3\xAE" "t.", "Aggiungimi come amico.", "A\xC3\xB1" "\xC3\xA1" "deme como amigo."}},
+	{154, {"This name is taken.", "Dieser Name ist vergeben.", "Ce nom est d\xC3\xA9" "j\xC3\xA0" " pris.", "Questo nome \xC3\xA8" " gi\xC3\xA0" " usato.", "Este nombre ya existe."}},
+	{155, {"This e-mail address is taken.", "Diese E-Mail-Adresse ist vergeben.", "Cette adresse e-mail est d\xC3\xA9" "j\xC3\xA0" " prise.", "Questo indirizzo e-mail \xC3\xA8" " gi\xC3\xA0" " usato.", "Este correo ya existe."}},
+	{169, {"Reputation", "Ruf", "R\xC3\xA9" "putation", "Reputazione", "Reputaci\xC3\xB3" "n"}},
+	{170, {"rating", "Bewertung", "note", "voto", "voto"}},
+	{171, {"ratings", "Bewertungen", "notes", "voti", "votos"}},
+	{174, {"The connection to the server was lost.", "Die Verbindung zum Server ist verloren.", "La connexion au serveur est perdue.", "La connessione al server \xC3\xA8" " persa.", "Se perdi\xC3\xB3" " la conexi\xC3\xB3" "n con el servidor."}},
+	{176, {"No player of that name.", "Kein Spieler mit diesem Namen.", "Aucun joueur de ce nom.", "Nessun giocatore con questo nome.", "Ning\xC3\xBA" "n jugador con ese nombre."}},
+	{177, {"Delete this message?", "Diese Nachricht l\xC3\xB6" "schen?", "Supprimer ce message ?", "Eliminare questo messaggio?", "\xC2\xBF" "Borrar este mensaje?"}},
+	{178, {"Message sent.", "Nachricht gesendet.", "Message envoy\xC3\xA9" ".", "Messaggio inviato.", "Mensaje enviado."}},
+	{179, {"Please enter a recipient.", "Bitte gib einen Empf\xC3\xA4" "nger ein.", "Veuillez entrer un destinataire.", "Inserisci un destinatario.", "Escribe un destinatario."}},
+	{184, {"Please enter your e-mail address.", "Bitte gib deine E-Mail-Adresse ein.", "Veuillez entrer votre adresse e-mail.", "Inserisci il tuo indirizzo e-mail.", "Escribe tu correo."}},
+	{185, {"No score yet.", "Noch keine Punkte.", "Pas encore de score.", "Nessun punteggio.", "Sin puntuaci\xC3\xB3" "n."}},
+	{186, {"Your password was sent to your e-mail address.", "Dein Passwort wurde an deine E-Mail-Adresse gesendet.", "Votre mot de passe a \xC3\xA9" "t\xC3\xA9" " envoy\xC3\xA9" " \xC3\xA0" " votre adresse e-mail.", "La password \xC3\xA8" " stata inviata al tuo indirizzo e-mail.", "Tu contrase\xC3\xB1" "a se envi\xC3\xB3" " a tu correo."}},
+	{188, {"Please write a message.", "Bitte schreibe eine Nachricht.", "Veuillez \xC3\xA9" "crire un message.", "Scrivi un messaggio.", "Escribe un mensaje."}},
+	{190, {"Use only letters, digits and _.", "Nur Buchstaben, Ziffern und _.", "Uniquement des lettres, des chiffres et _.", "Solo lettere, cifre e _.", "Solo letras, cifras y _."}},
+	{196, {"Trophies earned offline go to this account in %s. Bind them? (%s)", "Offline verdiente Troph\xC3\xA4" "en in %s diesem Konto geben? (%s)", "Lier au compte les troph\xC3\xA9" "es gagn\xC3\xA9" "s hors ligne dans %s ? (%s)", "Collegare all'account i trofei vinti offline in %s? (%s)", "\xC2\xBF" "Vincular los trofeos ganados sin conexi\xC3\xB3" "n en %s? (%s)"}},
+	{197, {"The trophies of %s belong to another account. Start anew here? (%s)", "Die Troph\xC3\xA4" "en von %s geh\xC3\xB6" "ren einem anderen Konto. Neu beginnen? (%s)", "Les troph\xC3\xA9" "es de %s sont \xC3\xA0" " un autre compte. Recommencer ici ? (%s)", "I trofei di %s sono di un altro account. Ricominciare qui? (%s)", "Los trofeos de %s son de otra cuenta. \xC2\xBF" "Empezar aqu\xC3\xAD" "? (%s)"}},
+	{203, {"I accept the terms of use", "Ich akzeptiere die Nutzungsbedingungen", "J'accepte les conditions d'utilisation", "Accetto le condizioni d'uso", "Acepto las condiciones de uso"}},
+	{205, {"Your account is ready. Log in now?", "Dein Konto ist bereit. Jetzt anmelden?", "Votre compte est pr\xC3\xAA" "t. Se connecter maintenant ?", "Il tuo account \xC3\xA8" " pronto. Accedere ora?", "Tu cuenta est\xC3\xA1" " lista. \xC2\xBF" "Entrar ahora?"}},
+	{207, {"No picture.", "Kein Bild.", "Pas d'image.", "Nessuna immagine.", "Sin imagen."}},
+	{217, {"This message is gone.", "Diese Nachricht gibt es nicht mehr.", "Ce message n'existe plus.", "Questo messaggio non esiste pi\xC3\xB9" ".", "Este mensaje ya no existe."}},
+	{218, {"Leader board", "Bestenliste", "Classement", "Classifica", "Clasificaci\xC3\xB3" "n"}},
+	{221, {"Profile", "Profil", "Profil", "Profilo", "Perfil"}},
+	{223, {"Chat", "Chat", "Discussion", "Chat", "Chat"}},
+	{224, {"Trophies", "Troph\xC3\xA4" "en", "Troph\xC3\xA9" "es", "Trofei", "Trofeos"}},
+	{225, {"New", "Neu", "Nouveau", "Nuovo", "Nuevo"}},
+	{227, {"Delete", "L\xC3\xB6" "schen", "Supprimer", "Elimina", "Borrar"}},
+	{233, {"Sent", "Gesendet", "Envoy\xC3\xA9" "s", "Inviati", "Enviados"}},
+	{240, {"Friends", "Freunde", "Amis", "Amici", "Amigos"}},
+	{241, {"Information", "Information", "Information", "Informazione", "Informaci\xC3\xB3" "n"}},
+	{242, {"You logged in from another place.", "Du hast dich anderswo angemeldet.", "Vous vous \xC3\xAA" "tes connect\xC3\xA9" " ailleurs.", "Hai effettuato l'accesso altrove.", "Has entrado desde otro lugar."}},
+	{244, {"Already in your friends list.", "Schon in deiner Freundesliste.", "D\xC3\xA9" "j\xC3\xA0" " dans vos amis.", "Gi\xC3\xA0" " tra i tuoi amici.", "Ya est\xC3\xA1" " en tus amigos."}},
+	// The profile screen's.
+	{43, {"E-mail", "E-Mail", "E-mail", "E-mail", "Correo"}},
+	{44, {"Name", "Name", "Nom", "Nome", "Nombre"}},
+	{45, {"Password", "Passwort", "Mot de passe", "Password", "Contrase\xC3" "\xB1" "a"}},
+	{47, {"Change password", "Passwort \xC3" "\xA4" "ndern", "Changer le mot de passe", "Cambia password", "Cambiar contrase\xC3" "\xB1" "a"}},
+	{48, {"Old password", "Altes Passwort", "Ancien mot de passe", "Vecchia password", "Contrase\xC3" "\xB1" "a anterior"}},
+	{49, {"New password", "Neues Passwort", "Nouveau mot de passe", "Nuova password", "Contrase\xC3" "\xB1" "a nueva"}},
+	{50, {"Repeat the new password", "Neues Passwort wiederholen", "R\xC3" "\xA9" "p\xC3" "\xA9" "tez le nouveau mot de passe", "Ripeti la nuova password", "Repite la contrase\xC3" "\xB1" "a nueva"}},
+	{51, {"Change", "\xC3" "\x84" "ndern", "Changer", "Cambia", "Cambiar"}},
+	{135, {"My profile", "Mein Profil", "Mon profil", "Il mio profilo", "Mi perfil"}},
+	{191, {"Your password is changed.", "Dein Passwort ist ge\xC3" "\xA4" "ndert.", "Votre mot de passe est chang\xC3" "\xA9" ".", "La password \xC3" "\xA8" " cambiata.", "Tu contrase\xC3" "\xB1" "a ha cambiado."}},
+	{212, {"This avatar is not available yet.", "Dieser Avatar ist noch nicht verf\xC3" "\xBC" "gbar.", "Cet avatar n'est pas encore disponible.", "Questo avatar non \xC3" "\xA8" " ancora disponibile.", "Este avatar a\xC3" "\xBA" "n no est\xC3" "\xA1" " disponible."}},
+	{213, {"This avatar is reserved.", "Dieser Avatar ist reserviert.", "Cet avatar est r\xC3" "\xA9" "serv\xC3" "\xA9" ".", "Questo avatar \xC3" "\xA8" " riservato.", "Este avatar est\xC3" "\xA1" " reservado."}},
+	{236, {"Choose your avatar", "W\xC3" "\xA4" "hle deinen Avatar", "Choisissez votre avatar", "Scegli il tuo avatar", "Elige tu avatar"}},
+	{237, {"Choose your country", "W\xC3" "\xA4" "hle dein Land", "Choisissez votre pays", "Scegli il tuo paese", "Elige tu pa\xC3" "\xAD" "s"}},
 };
+
+//! The country names of the profile screen, in the order of the client's country table, in English and
+//! French (the other languages show the English names).
+const int kFirstCountryText = 52;
+const char* const kCountryNames[][2] = {
+	{"United States", "\xC3" "\x89" "tats-Unis"}, // US
+	{"Argentina", "Argentine"}, // AR
+	{"Australia", "Australie"}, // AU
+	{"Austria", "Autriche"}, // AT
+	{"Belgium", "Belgique"}, // BE
+	{"Botswana", "Botswana"}, // BW
+	{"Brazil", "Br\xC3" "\xA9" "sil"}, // BR
+	{"Bulgaria", "Bulgarie"}, // BG
+	{"Central African Republic", "R\xC3" "\xA9" "publique centrafricaine"}, // CF
+	{"Cameroon", "Cameroun"}, // CM
+	{"Canada", "Canada"}, // CA
+	{"Chile", "Chili"}, // CL
+	{"Colombia", "Colombie"}, // CO
+	{"Croatia", "Croatie"}, // HR
+	{"Czech Republic", "R\xC3" "\xA9" "publique tch\xC3" "\xA8" "que"}, // CZ
+	{"Denmark", "Danemark"}, // DK
+	{"Dominican Republic", "R\xC3" "\xA9" "publique dominicaine"}, // DO
+	{"Finland", "Finlande"}, // FI
+	{"France", "France"}, // FR
+	{"Ecuador", "\xC3" "\x89" "quateur"}, // EC
+	{"Egypt", "\xC3" "\x89" "gypte"}, // EG
+	{"El Salvador", "Salvador"}, // SV
+	{"Estonia", "Estonie"}, // EE
+	{"Germany", "Allemagne"}, // DE
+	{"Greece", "Gr\xC3" "\xA8" "ce"}, // GR
+	{"Guatemala", "Guatemala"}, // GT
+	{"Guinea", "Guin\xC3" "\xA9" "e"}, // GN
+	{"Honduras", "Honduras"}, // HN
+	{"Hong Kong", "Hong Kong"}, // HK
+	{"Hungary", "Hongrie"}, // HU
+	{"India", "Inde"}, // IN
+	{"Indonesia", "Indon\xC3" "\xA9" "sie"}, // ID
+	{"Ireland", "Irlande"}, // IE
+	{"Italy", "Italie"}, // IT
+	{"Ivory Coast", "C\xC3" "\xB4" "te d'Ivoire"}, // CI
+	{"Jamaica", "Jama\xC3" "\xAF" "que"}, // JM
+	{"Japan", "Japon"}, // JP
+	{"Jordan", "Jordanie"}, // JO
+	{"Kenya", "Kenya"}, // KE
+	{"Latvia", "Lettonie"}, // LV
+	{"Liechtenstein", "Liechtenstein"}, // LI
+	{"Lithuania", "Lituanie"}, // LT
+	{"Luxembourg", "Luxembourg"}, // LU
+	{"Macao", "Macao"}, // MO
+	{"North Macedonia", "Mac\xC3" "\xA9" "doine du Nord"}, // MK
+	{"Madagascar", "Madagascar"}, // MG
+	{"Malaysia", "Malaisie"}, // MY
+	{"Mali", "Mali"}, // ML
+	{"Malta", "Malte"}, // MT
+	{"Mauritius", "Maurice"}, // MU
+	{"Mexico", "Mexique"}, // MX
+	{"Moldova", "Moldavie"}, // MD
+	{"Montenegro", "Mont\xC3" "\xA9" "n\xC3" "\xA9" "gro"}, // ME
+	{"Netherlands", "Pays-Bas"}, // NL
+	{"New Zealand", "Nouvelle-Z\xC3" "\xA9" "lande"}, // NZ
+	{"Nicaragua", "Nicaragua"}, // NI
+	{"Niger", "Niger"}, // NE
+	{"Norway", "Norv\xC3" "\xA8" "ge"}, // NO
+	{"Panama", "Panama"}, // PA
+	{"Paraguay", "Paraguay"}, // PY
+	{"Peru", "P\xC3" "\xA9" "rou"}, // PE
+	{"Philippines", "Philippines"}, // PH
+	{"Poland", "Pologne"}, // PL
+	{"Portugal", "Portugal"}, // PT
+	{"Puerto Rico", "Porto Rico"}, // PR
+	{"Romania", "Roumanie"}, // RO
+	{"Russia", "Russie"}, // RU
+	{"American Samoa", "Samoa am\xC3" "\xA9" "ricaines"}, // AS
+	{"Senegal", "S\xC3" "\xA9" "n\xC3" "\xA9" "gal"}, // SN
+	{"Singapore", "Singapour"}, // SG
+	{"South Africa", "Afrique du Sud"}, // ZA
+	{"Spain", "Espagne"}, // ES
+	{"Slovenia", "Slov\xC3" "\xA9" "nie"}, // SI
+	{"Sweden", "Su\xC3" "\xA8" "de"}, // SE
+	{"Switzerland", "Suisse"}, // CH
+	{"Taiwan", "Ta\xC3" "\xAF" "wan"}, // TW
+	{"Thailand", "Tha\xC3" "\xAF" "lande"}, // TH
+	{"Turkey", "Turquie"}, // TR
+	{"United Arab Emirates", "\xC3" "\x89" "mirats arabes unis"}, // AE
+	{"United Kingdom", "Royaume-Uni"}, // GB
+	{"Uruguay", "Uruguay"}, // UY
+	{"British Virgin Islands", "\xC3" "\x8E" "les Vierges britanniques"}, // VG
+	{"Venezuela", "Venezuela"}, // VE
+};
+const int kFrenchLanguage = 2;
 
 //! "<stem>.off": the count of the texts after the first (s16), then where each of them starts (u16);
 //! "<stem>.bin": the texts one after another, each ended by a NUL.
@@ -247,6 +679,8 @@ void addTexts(fixtures::KestraPakWriter& pack, int language)
 		texts[id] = std::string(kLanguages[language].placeholder) + " " + std::to_string(id);
 	for (const auto& word : kWords)
 		texts[word.id] = word.words[language];
+	for (size_t i = 0; i < sizeof kCountryNames / sizeof kCountryNames[0]; ++i)
+		texts[kFirstCountryText + i] = kCountryNames[i][language == kFrenchLanguage ? 1 : 0];
 	fixtures::ByteWriter offsets;
 	fixtures::ByteWriter block;
 	offsets.u16le(kTextCount - 1);

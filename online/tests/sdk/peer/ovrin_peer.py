@@ -11,6 +11,11 @@ Serve:  ovrin_peer.py serve ALPHABET SCRIPT LOGDIR
   LOGDIR/N.txt ("field<TAB>value" lines, values with \\, \\t and \\n escaped) and LOGDIR/N.body (raw body).
   The "request" field is the value of "b" decoded with ALPHABET. Stops by itself after two minutes.
 
+Sandbox:  ovrin_peer.py sandbox ALPHABET LOGDIR [PORT [LIFETIME]]
+  The same server answering every request from the demo service of ovrin_sandbox.py (accounts, friends,
+  messages, trophies) instead of a script; port 0 (the default) lets the system choose. Logs like serve.
+  Stops by itself after LIFETIME seconds (default two minutes; 0 runs until it is stopped).
+
 Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
   Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
   are the big-endian raw length and zlib.decompress of the rest equals ORIGINAL_FILE. Exit status 0 when so.
@@ -54,8 +59,9 @@ class Peer(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, alphabet, script, logdir):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, alphabet, script, logdir, service=None, port=0):
+        super().__init__(("127.0.0.1", port), Handler)
+        self.service = service
         self.alphabet = alphabet
         self.script = script
         self.logdir = logdir
@@ -116,13 +122,16 @@ class Handler(socketserver.StreamRequestHandler):
             for key, value in fields.items():
                 f.write(key + "\t" + escape(value) + "\n")
         os.replace(base + ".txt.tmp", base + ".txt")
+        return fields
 
     def handle(self):
         request = self.read_request()
         if request is None:
             return
         index, (mode, body) = self.server.next_answer()
-        self.log(index, *request)
+        fields = self.log(index, *request)
+        if self.server.service:
+            mode, body = "normal", self.server.service.answer(fields.get("request", ""))
         payload = body.encode("latin-1")
         headers = request[2]
         send = self.request.sendall
@@ -176,6 +185,17 @@ def serve(alphabet, script_path, logdir):
     os._exit(0)
 
 
+def sandbox(alphabet, logdir, port, lifetime):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import ovrin_sandbox
+    server = Peer(alphabet, [], logdir, ovrin_sandbox.Service(), port)
+    if lifetime > 0:
+        threading.Timer(lifetime, server.shutdown).start()
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+    os._exit(0)
+
+
 def check_upload(logbase, original_path):
     fields = {}
     with open(logbase + ".txt", encoding="latin-1") as f:
@@ -210,6 +230,9 @@ def check_upload(logbase, original_path):
 if __name__ == "__main__":
     if sys.argv[1] == "serve":
         serve(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "sandbox":
+        arguments = sys.argv[4:] + ["0", str(LIFETIME_SECONDS)]
+        sandbox(sys.argv[2], sys.argv[3], int(arguments[0]), int(arguments[1]))
     elif sys.argv[1] == "check-upload":
         problem = check_upload(sys.argv[2], sys.argv[3])
         if problem:

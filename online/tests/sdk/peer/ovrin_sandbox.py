@@ -1,0 +1,370 @@
+"""A small online service for trying the online screens: demo accounts, friends, messages and trophies,
+answered by function id in the service's protocol ("f|<id>|r|s|<payload>" or "f|<id>|r|e|<code>").
+
+Used by ovrin_peer.py (its "sandbox" command) and by scripts/online-sandbox, which also starts prosody with
+the same accounts. Everything lives in memory: a restart gives the demo data again.
+"""
+import base64
+import struct
+import threading
+import zlib
+
+# Name, password, user number (also the session id the service hands out), country, e-mail.
+ACCOUNTS = [
+    ("alice", "skate1", 1001, "FR", "alice@example.invalid"),
+    ("bob", "skate2", 1002, "US", "bob@example.invalid"),
+    ("carol", "skate3", 1003, "DE", "carol@example.invalid"),
+]
+FRIENDS = [("alice", "bob"), ("alice", "carol")]
+TERMS_DATE = "2026-01-01"
+TERMS_TEXT = " ".join([
+    "Terms of use of the demo service.",
+    "Be kind to other skaters: no insults, no spam, no cheating in the trophy lists.",
+    "Keep your password to yourself; the service never asks for it in a message.",
+    "Messages and chat are for skaters: share your best lines, meet at the park, trade tips.",
+    "Pictures you upload as your avatar must be your own.",
+    "The sandbox keeps everything in memory and forgets it when it stops, so nothing you write here is kept.",
+    "Trophies earned offline are awarded to the account you bind them to, once.",
+    "The service may be down for maintenance now and then; the game goes on without it.",
+    "Friends see your name, your country, your reputation and your trophies; strangers see your name only.",
+    "Ratings of other skaters are honest or not given at all.",
+    "Chat rooms are open to every skater who is invited; leave a room when you are done.",
+    "Messages are kept until you delete them; deleting a sent message removes only your copy.",
+    "Advertising in the main menu comes from the service and links nowhere in this sandbox.",
+    "If your account is used from another place, the older session is closed.",
+    "Accounts that break these terms may be blocked.",
+    "These terms may change; you are asked again when they do.",
+    "By ticking the box below you accept these terms.",
+])
+ATTENTION = "Welcome to the sandbox."
+GAME = ("1", "Skate City", 120)
+# The user's games (product id, name, trophy points) with every trophy of each and the ones each user earned.
+GAMES = [GAME, ("2", "Harbour Jam", 40)]
+TROPHIES = [
+    (1, "First ollie", "Land your first ollie", 10),
+    (2, "Grind master", "Grind 50 metres in one go", 20),
+    (3, "High flyer", "Jump over the big gap", 30),
+]
+GAME_TROPHIES = {
+    "1": TROPHIES + [
+        (4, "Night session", "Skate after sunset in the old town", 10),
+        (5, "Stair set", "Ollie down the twelve stairs of the town hall", 20),
+        (6, "Kickflip king", "Land ten kickflips in a row without falling", 30),
+        (7, "Park regular", "Visit the skate park on five days", 10),
+        (8, "Long manual", "Hold a manual for twenty metres", 20),
+        (9, "Gap hunter", "Clear every gap of the harbour", 40),
+        (10, "Full combo", "Chain eight tricks in one combo", 50),
+    ],
+    "2": [
+        (21, "Dock rider", "Ride the whole length of the dock", 10),
+        (22, "Crane grind", "Grind the crane's rail", 30),
+    ],
+}
+EARNED = {"alice": {1, 3, 6, 21}, "bob": {1}, "carol": set()}
+# The avatars of the avatar list; state 1 marks one that cannot be chosen.
+AVATARS = [("d%d" % (2000 + i), 1 if i == 11 else 0) for i in range(1, 13)]
+ADVERTISING = ("<rss><channel><item><title>Skate the city tonight!</title><description>Meet us at the park"
+               "</description><link>http://example.invalid/</link><fileType>png</fileType>"
+               "<attachment_id>0</attachment_id></item></channel></rss>")
+
+# Error codes of the service.
+WRONG_LOGIN = 47
+NAME_TAKEN = 1001
+UNKNOWN_USER = 58
+NOT_LOGGED_IN = 41
+
+
+def avatar_png(seed, size=64):
+    """A size x size PNG, a different pattern per seed (a light corner so that the picture is not symmetric)."""
+    rows = []
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            light = x < 20 and y < 20
+            row += bytes((250, 250, 250) if light else ((seed * 70 + x * 3) % 256, (y * 4) % 256, 160))
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
+            + chunk(b"IEND", b""))
+
+
+def b64(text):
+    return base64.b64encode(text.encode("utf-8")).decode("ascii")
+
+
+class Service:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.users = {}
+        for name, password, number, country, email in ACCOUNTS:
+            self.users[name] = {"password": password, "number": number, "country": country, "email": email}
+        self.friends = {name: set() for name in self.users}
+        for a, b in FRIENDS:
+            self.friends[a].add(b)
+            self.friends[b].add(a)
+        self.next_message = 1
+        self.inbox = {name: [] for name in self.users}
+        self.sent = {name: [] for name in self.users}
+        self.deliver("bob", "alice", 2, b64("See you at the park"),
+                     b64("See you at the park at six?\nBring your new board. http://example.invalid/park"),
+                     "2026-05-06 13:04:09")
+        self.deliver("carol", "alice", 2, b64("Nice grind"), b64("Nice grind yesterday!"), "2026-05-07 09:15:00")
+        self.deliver("bob", "carol", 2, b64("Hello"), b64("Hello Carol"), "2026-05-07 10:00:00")
+
+    # ---- data
+
+    def deliver(self, sender, recipient, kind, title, body, when="2026-05-08 12:00:00"):
+        message = {"id": self.next_message, "type": kind, "title": title, "body": body, "from": sender,
+                   "to": recipient, "time": when, "read": 0}
+        self.next_message += 1
+        self.inbox[recipient].append(message)
+        self.sent[sender].append(dict(message))
+
+    def user_of_uid(self, uid):
+        for name, user in self.users.items():
+            if str(user["number"]) == uid:
+                return name
+        return None
+
+    # ---- requests
+
+    def answer(self, text):
+        """The answer to a decoded request text."""
+        fields = text.split("|")
+        values = {}
+        for i in range(0, len(fields) - 1, 2):
+            values.setdefault(fields[i], fields[i + 1])
+        try:
+            function = int(values.get("f", "0"))
+        except ValueError:
+            return "f|0|r|e|%d" % NOT_LOGGED_IN
+        with self.lock:
+            handler = getattr(self, "f%d" % function, None)
+            me = self.user_of_uid(values.get("u", ""))
+            if function not in (11, 15, 52, 98) and me is None:
+                return "f|%d|r|e|%d" % (function, NOT_LOGGED_IN)
+            result = handler(values, me) if handler else ""
+        if isinstance(result, int):
+            return "f|%d|r|e|%d" % (function, result)
+        return "f|%d|r|s|%s" % (function, result)
+
+    def f11(self, v, me):  # register
+        name = v.get("u", "")
+        if name in self.users:
+            return NAME_TAKEN
+        number = 1000 + len(self.users) + 1
+        self.users[name] = {"password": v.get("p", ""), "number": number, "country": v.get("c", "US"),
+                            "email": v.get("e", "")}
+        self.friends[name] = set()
+        self.inbox[name] = []
+        self.sent[name] = []
+        return ""
+
+    def f15(self, v, me):  # login
+        user = self.users.get(v.get("u", ""))
+        if not user or user["password"] != v.get("p"):
+            return WRONG_LOGIN
+        return "u|%d|t|%d|gct|%s|un|%d" % (user["number"], 1, TERMS_DATE, user["number"])
+
+    def f16(self, v, me):  # keep-alive
+        return "t|1"
+
+    def f52(self, v, me):  # password retrieval
+        return "" if v.get("u") in self.users else UNKNOWN_USER
+
+    def f59(self, v, me):  # add friend: the other side gets a friend request
+        other = v.get("n", "")
+        if other not in self.users:
+            return UNKNOWN_USER
+        self.deliver(me, other, 4, "", "%s would like to be your friend." % me)
+        return ""
+
+    def f61(self, v, me):  # friend list
+        entries = []
+        for name in sorted(self.friends[me]):
+            user = self.users[name]
+            state = "2" if name == "bob" else "1"  # bob is online in the game, the others are not
+            entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", state, GAME[1],
+                                     "3", "EN", "d%d" % user["number"], "2026-01-01 10:00:00"]))
+        return "|".join(["0", str(len(entries)), "0"] + entries)
+
+    def f62(self, v, me):  # confirm friend
+        other = v.get("n", "")
+        if other in self.users and v.get("c") == "1":
+            self.friends[me].add(other)
+            self.friends[other].add(me)
+        self.inbox[me] = [m for m in self.inbox[me] if not (m["type"] == 4 and m["from"] == other)]
+        return ""
+
+    def f63(self, v, me):  # user game list
+        return "|".join("^".join([pid, name, str(points)]) for pid, name, points in GAMES)
+
+    def f67(self, v, me):  # reputation
+        return "4,1,9"
+
+    def f73(self, v, me):  # friend count
+        return str(len(self.friends[me]))
+
+    def f74(self, v, me):  # message counts per type: "<type>^<all>^<new>^<read>"
+        rows = []
+        for kind in (1, 2, 4, 8, 16, 32):
+            mine = [m for m in self.inbox[me] if m["type"] == kind]
+            new = len([m for m in mine if not m["read"]])
+            rows.append("%d^%d^%d^%d" % (kind, len(mine), new, len(mine) - new))
+        return "|".join(rows)
+
+    @staticmethod
+    def headers(messages, received):
+        rows = []
+        for m in messages:
+            if received:
+                rows.append("^".join(str(x) for x in (m["id"], m["type"], m["title"], m["from"], 0, m["time"],
+                                                      m["read"])))
+            else:
+                rows.append("^".join(str(x) for x in (m["id"], m["title"], 0, m["to"], m["time"], 1)))
+        return "|".join(["0", str(len(rows)), "0"] + rows)
+
+    def f75(self, v, me):  # inbox headers, newest first
+        return self.headers(sorted(self.inbox[me], key=lambda m: -m["id"]), True)
+
+    def f76(self, v, me):  # read a message
+        for m in self.inbox[me]:
+            if str(m["id"]) == v.get("m"):
+                m["read"] = 1
+                return m["body"]
+        return UNKNOWN_USER
+
+    def f77(self, v, me):  # send a message
+        recipient = v.get("n", "")
+        if recipient not in self.users:
+            return UNKNOWN_USER
+        self.deliver(me, recipient, int(v.get("t", "2")), v.get("l", ""), v.get("o", ""))
+        return ""
+
+    def f78(self, v, me):  # delete a message
+        self.inbox[me] = [m for m in self.inbox[me] if str(m["id"]) != v.get("m")]
+        return ""
+
+    def f81(self, v, me):  # user information
+        name = v.get("n") or me
+        user = self.users.get(name)
+        if not user:
+            return UNKNOWN_USER
+        prefix = "n|%s|" % name if v.get("n") else ""
+        pairs = [("un", user["number"]), ("n", name), ("e", user["email"]), ("ef", user.get("email_flag", 0)),
+                 ("c", user["country"]), ("a", user.get("avatar", "d%d" % user["number"])), ("at", "2026-01-01 10:00:00"), ("r", 4), ("fn", name.title()),
+                 ("ln", "Demo"), ("s", 0), ("b", "1990-01-01"), ("o", 100), ("tt", 12)]
+        return prefix + "|".join("%s|%s" % pair for pair in pairs)
+
+    def f82(self, v, me):  # update e-mail, its flag and the country
+        user = self.users[me]
+        user["email"] = v.get("email", user["email"])
+        user["country"] = v.get("country", user["country"])
+        user["email_flag"] = int(v.get("email_flag", user.get("email_flag", 0)))
+        return ""
+
+    def f71(self, v, me):  # make a listed avatar the user's
+        avatar = v.get("d", "")
+        if avatar not in [a for a, _ in AVATARS]:
+            return UNKNOWN_USER
+        self.users[me]["avatar"] = avatar
+        return ""
+
+    def f103(self, v, me):  # the avatars a user may choose: "<id>^<update time>^<state>"
+        return "|".join("%s^2026-01-01 10:00:00^%d" % avatar for avatar in AVATARS)
+
+    def f85(self, v, me):  # award trophies
+        return ""
+
+    @staticmethod
+    def trophy_list(trophies):
+        return "|".join("%d^%s^%s^%d^" % t for t in trophies)
+
+    def f84(self, v, me):  # a trophy's icon: the Base64 of a 48 x 48 PNG
+        try:
+            trophy = int(v.get("t", ""))
+        except ValueError:
+            return UNKNOWN_USER
+        return base64.b64encode(avatar_png(trophy * 3, 48)).decode("ascii")
+
+    def f86(self, v, me):  # the game's trophy list (without a product id, this game's)
+        return self.trophy_list(GAME_TROPHIES.get(v.get("p", GAME[0]), []))
+
+    def f87(self, v, me):  # the trophies the user earned in one game
+        name = v.get("n") or me
+        earned = EARNED.get(name, set())
+        return self.trophy_list([t for t in GAME_TROPHIES.get(v.get("p", ""), []) if t[0] in earned])
+
+    def f88(self, v, me):  # advertising feed
+        return ADVERTISING
+
+    def f90(self, v, me):  # a game's icon: "0|<Base64 of a 57 x 57 PNG>|0|png"
+        pid = v.get("p", "")
+        if pid not in GAME_TROPHIES:
+            return UNKNOWN_USER
+        return "0|%s|0|png" % base64.b64encode(avatar_png(int(pid) * 5 + 1, 57)).decode("ascii")
+
+    def f92(self, v, me):  # sent headers
+        return self.headers(sorted(self.sent[me], key=lambda m: -m["id"]), False)
+
+    def f93(self, v, me):  # read a sent message
+        for m in self.sent[me]:
+            if str(m["id"]) == v.get("m"):
+                return m["body"]
+        return UNKNOWN_USER
+
+    def f94(self, v, me):  # delete a sent message
+        self.sent[me] = [m for m in self.sent[me] if str(m["id"]) != v.get("m")]
+        return ""
+
+    def f98(self, v, me):  # terms of use
+        return "0|%s|0|%s" % (TERMS_TEXT, TERMS_DATE)
+
+    def f99(self, v, me):  # attention
+        return ATTENTION
+
+    def f101(self, v, me):  # avatar picture: one character, then the Base64 of the PNG
+        try:
+            number = int(v.get("a", v.get("d", "d0"))[1:])
+        except ValueError:
+            number = 0
+        return "0" + base64.b64encode(avatar_png(number)).decode("ascii")
+
+
+def prosody_config(directory, port, domain="localhost", room_domain="conference.localhost"):
+    """The prosody configuration of the sandbox: plain authentication without TLS on loopback, a room service."""
+    return "\n".join([
+        'run_as_root = true',
+        'pidfile = "%s/prosody.pid"' % directory,
+        'data_path = "%s/data"' % directory,
+        'certificates = "%s/certs"' % directory,
+        'interfaces = { "127.0.0.1" }',
+        'c2s_ports = { %d }' % port,
+        'c2s_interfaces = { "127.0.0.1" }',
+        'c2s_direct_tls_ports = {}', 'legacy_ssl_ports = {}', 's2s_ports = {}', 'component_ports = {}',
+        'http_ports = {}', 'https_ports = {}',
+        'c2s_require_encryption = false',
+        'allow_unencrypted_plain_auth = true',
+        'authentication = "internal_plain"',
+        'storage = "internal"',
+        'log = { { levels = { min = "info" }, to = "file", filename = "%s/prosody.log" } }' % directory,
+        'modules_enabled = { "roster", "saslauth", "disco", "presence", "message", "iq", "ping" }',
+        'modules_disabled = { "s2s", "tls", "offline", "posix" }',
+        'VirtualHost "%s"' % domain,
+        'Component "%s" "muc"' % room_domain,
+        'muc_room_default_public = true',
+        ''])
+
+
+def prosody_accounts(directory, domain="localhost"):
+    """The accounts file of every demo user, as prosody's internal storage keeps them."""
+    import os
+    folder = os.path.join(directory, "data", domain, "accounts")
+    os.makedirs(folder, exist_ok=True)
+    for name, password, *_ in ACCOUNTS:
+        with open(os.path.join(folder, name + ".dat"), "w") as f:
+            f.write('return {\n\t["password"] = "%s";\n};\n' % password)

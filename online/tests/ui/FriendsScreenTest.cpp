@@ -1,0 +1,258 @@
+// The friends screen against the scripted stand-in: the list's scroll limits and thumb, selecting with taps
+// and drags, the picking mode, and the names refused when adding a friend.
+#include "CKestraMessageBox.h"
+#include "KestraOvrinUser.h"
+#include "KestraOvrinUserFriend.h"
+#include "KestraStateFriends.h"
+#include "OvrinTestPeer.h"
+#include "ScreenHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kestra_tests::Touch;
+
+namespace
+{
+
+//! A friend-list answer of count friends "f0", "f1", ...; friend 3 has the state 4 (asked, not yet a friend).
+std::string friendList(int count)
+{
+	std::string answer = "f|61|r|s|x|" + std::to_string(count) + "|y";
+	for (int i = 0; i < count; ++i)
+		answer += "|" + std::to_string(100 + i) + "^f" + std::to_string(i) + "^FR^3,1,2^40^" + (i == 3 ? "4" : "1") +
+		          "^g^2^EN^^";
+	return answer;
+}
+
+class FriendsScreen : public ::testing::Test
+{
+protected:
+	void Start(const std::vector<OvrinTestPeer::Answer>& script, int friends)
+	{
+		std::vector<OvrinTestPeer::Answer> all = {{"normal", "f|81|r|s|un|1001|n|alice"}, {"normal", friendList(friends)}};
+		all.insert(all.end(), script.begin(), script.end());
+		peer = std::make_unique<OvrinTestPeer>(all);
+		ASSERT_TRUE(peer->Running());
+		files.Configure(peer->Url());
+		// The opener fills the friend component before it pushes the screen.
+		owner = std::make_unique<KestraStateFriends>(&host, nullptr);
+		KestraState::m_gl_user->sendGetUserInfo(nullptr);
+		ASSERT_TRUE(Pump([] { return KestraState::m_gl_user->getUserName() != nullptr; }));
+		KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+		ASSERT_TRUE(Pump([friends] { return KestraState::m_gl_userFriend->GetFriendsCount() == friends; }));
+	}
+	bool Pump(const std::function<bool()>& done)
+	{
+		return kestra_tests::PumpUntil([&] { owner->UpdateAnimation(); }, done);
+	}
+	static void tap(KestraStateFriends& screen, int x, int y)
+	{
+		screen.HandleEvent(Touch(kestra::kTouchPressed, x, y));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, x, y));
+	}
+
+	kestra_tests::ScreenFolder files;
+	kestra_tests::RecordingHost host;
+	std::unique_ptr<OvrinTestPeer> peer;
+	std::unique_ptr<KestraStateFriends> owner;
+};
+
+TEST_F(FriendsScreen, ScrollLimitsAndThumbFollowTheFriendCount)
+{
+	Start({}, 10);
+	KestraStateFriends screen(&host, nullptr);
+	EXPECT_EQ(screen.GetThumbHeight(), 80) << "4 x 4 x 50 / 10";
+	const struct
+	{
+		int asked, offset, thumb;
+	} cases[] = {{-5, 0, 0}, {120, 120, 80}, {300, 300, 200}, {1000, 300, 200}};
+	for (const auto& c : cases)
+	{
+		screen.ChangeOffset(c.asked);
+		EXPECT_EQ(screen.GetScrollOffset(), c.offset) << c.asked;
+		EXPECT_EQ(screen.GetThumbY(), c.thumb) << c.asked;
+	}
+	// Fewer friends than rows: no offset but 0.
+	screen.ChangeFriendCount(3);
+	screen.ChangeOffset(100);
+	EXPECT_EQ(screen.GetScrollOffset(), 0);
+}
+
+TEST_F(FriendsScreen, TapsAndSmallDragsSelectLargeDragsScroll)
+{
+	Start({}, 10);
+	KestraStateFriends screen(&host, nullptr);
+	// Moves of 2 pixels an event are still a tap: the third row (y 158 to 207) opens.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 170));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 200, 168));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 200, 166));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 166));
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	EXPECT_EQ(screen.GetSelectedFriend(), 2);
+	screen.OnMenuItemClicked(KestraState::kBackItem);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+
+	// A larger drag scrolls and selects nothing; the list coasts on, slowing by 4 a frame, then creeping
+	// a pixel a frame to the next row: 30 + 30, 26, 22, 18, 14, 10, 6, 2, then 1s up to 200.
+	screen.ChangeOffset(0);
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 200));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 200, 170));
+	screen.UpdateAnimation();
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 170));
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+	EXPECT_EQ(screen.GetScrollOffset(), 30);
+	EXPECT_EQ(screen.GetSpeed(), 30);
+	for (int i = 0; i < 100 && screen.GetSpeed() != 0; ++i)
+		screen.UpdateAnimation();
+	EXPECT_EQ(screen.GetSpeed(), 0);
+	EXPECT_EQ(screen.GetScrollOffset() % KestraStateFriends::kRowHeight, 0);
+	EXPECT_EQ(screen.GetScrollOffset(), 200);
+
+	// A friend who has not answered the request yet (state 4) cannot be opened; the edges of the rows count.
+	screen.ChangeOffset(0);
+	tap(screen, 200, 58 + 3 * 50 + 10);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+	tap(screen, 33, 70);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+	tap(screen, 34, 70);
+	EXPECT_EQ(screen.GetSelectedFriend(), 0);
+}
+
+TEST_F(FriendsScreen, PickingWritesTheNameAndCloses)
+{
+	Start({}, 5);
+	char picked[KestraStateFriends::kNameBytes] = "";
+	kestra_tests::RecordingHost opener;
+	KestraStateFriends screen(&opener, picked);
+	tap(screen, 430, 30); // where the add-friend button is when not picking
+	for (int i = 0; i < 10; ++i)
+		screen.UpdateAnimation();
+	EXPECT_TRUE(opener.pushed.empty()) << "no add-friend button while picking";
+	tap(screen, 200, 58 + 50 + 10);
+	EXPECT_STREQ(picked, "f1");
+	EXPECT_EQ(opener.pops, std::vector<bool>{true});
+}
+
+TEST_F(FriendsScreen, OwnAndListedNamesAreNotAddedOthersAre)
+{
+	Start({{"normal", "f|59|r|s|"}, {"normal", friendList(5)}}, 5);
+	KestraStateFriends screen(&host, nullptr);
+	const struct
+	{
+		const char* name;
+		const char* text;
+	} refused[] = {{"ALICE", "That is your own name."},
+	               {"F2", "Already in your friends list."},
+	               {"f-2", "No player of that name."}};
+	for (const auto& c : refused)
+	{
+		std::snprintf(screen.GetNewFriendBuffer(), KestraStateFriends::kNameBytes, "%s", c.name);
+		screen.UpdateAnimation();
+		EXPECT_EQ(screen.GetPage(), KestraStateFriends::kBox) << c.name;
+		EXPECT_STREQ(screen.GetMessageBox()->GetText(), c.text) << c.name;
+		EXPECT_STREQ(screen.GetNewFriendBuffer(), "");
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+		EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+	}
+	EXPECT_EQ(peer->RequestCount(), 2);
+	std::snprintf(screen.GetNewFriendBuffer(), KestraStateFriends::kNameBytes, "%s", "dave");
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return peer->RequestCount() == 4 && !screen.IsProcess(); }));
+	const std::string request = peer->Request(2)["request"];
+	EXPECT_EQ(request.substr(0, 5), "f|59|");
+	EXPECT_NE(request.find("|n|dave|"), std::string::npos) << request;
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList) << "the list is asked again, then shown";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FriendsScreen, ARatingNeedsPressAndReleaseOnOneButtonAndDeletingAsksFirst)
+{
+	Start({{"normal", "f|67|r|s|n|f1|3,1,2"},
+	       {"normal", "f|68|r|s|"},
+	       {"normal", friendList(5)},
+	       {"normal", "f|60|r|s|"},
+	       {"normal", friendList(4)}},
+	      5);
+	KestraStateFriends screen(&host, nullptr);
+	const auto pump = [&](int requests) {
+		return kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                               [&] { return peer->RequestCount() == requests && !screen.IsProcess(); });
+	};
+	tap(screen, 200, 58 + 50 + 10);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60)); // the stars
+	ASSERT_TRUE(pump(3));
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kRating);
+
+	// Sliding off the good button cancels; a press and release on the bad one rates.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 180, 160));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 230, 160));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 230, 160));
+	EXPECT_EQ(peer->RequestCount(), 3);
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 300, 160));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 300, 160));
+	ASSERT_TRUE(pump(4));
+	EXPECT_NE(peer->Request(3)["request"].find("|n|f1|r|1|"), std::string::npos) << peer->Request(3)["request"];
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kBox);
+	EXPECT_STREQ(screen.GetMessageBox()->GetText(), "Thank you for your rating.");
+	// Closing the box asks for the list again and returns to the friend's page.
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+	ASSERT_TRUE(pump(5));
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+
+	screen.OnMenuItemClicked(KestraStateFriends::kDeleteItem);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDelete);
+	EXPECT_STREQ(screen.GetMessageBox()->GetText(), "Delete this friend?");
+	screen.OnMenuItemClicked(CKestraMessageBox::kCancelItem);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	EXPECT_EQ(peer->RequestCount(), 5);
+	screen.OnMenuItemClicked(KestraStateFriends::kDeleteItem);
+	screen.OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	ASSERT_TRUE(pump(7));
+	EXPECT_NE(peer->Request(5)["request"].find("f|60|"), std::string::npos);
+	EXPECT_NE(peer->Request(5)["request"].find("|n|f1|"), std::string::npos);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
+	EXPECT_EQ(KestraState::m_gl_userFriend->GetFriendsCount(), 4);
+}
+
+} // namespace
+
+namespace
+{
+
+// A name from the service longer than the picking buffer is cut to 15 characters, never spilled.
+TEST_F(FriendsScreen, ALongNameFromTheServiceIsCutToThePickingBuffer)
+{
+	const std::string longName(60, 'n');
+	peer = std::make_unique<OvrinTestPeer>(std::vector<OvrinTestPeer::Answer>{
+	    {"normal", "f|61|r|s|x|1|y|7^" + longName + "^FR^1,0,0^0^1^g^0^EN^^"}});
+	ASSERT_TRUE(peer->Running());
+	files.Configure(peer->Url());
+	owner = std::make_unique<KestraStateFriends>(&host, nullptr);
+	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+	ASSERT_TRUE(Pump([] { return KestraState::m_gl_userFriend->GetFriendsCount() == 1; }));
+	ASSERT_EQ(std::string(KestraState::m_gl_userFriend->GetName(0)), longName);
+	struct
+	{
+		char name[KestraStateFriends::kNameBytes];
+		char guard[8];
+	} picked;
+	std::memset(&picked, '#', sizeof picked);
+	kestra_tests::RecordingHost opener;
+	KestraStateFriends screen(&opener, picked.name);
+	tap(screen, 200, 70);
+	EXPECT_EQ(std::string(picked.name), longName.substr(0, 15));
+	EXPECT_EQ(std::string(picked.guard, sizeof picked.guard), std::string(8, '#'));
+}
+
+} // namespace

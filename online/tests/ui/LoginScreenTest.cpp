@@ -1,0 +1,217 @@
+// The login screen's checks and helpers, and the connection-lost notice on the real host: three dropped
+// connections push it over any screen but the login screen, and its release returns to the login screen.
+#include "CKestra.h"
+#include "CKestraMessageBox.h"
+#include "KestraBase64.h"
+#include "KestraOvrinLogin.h"
+#include "KestraStateDisconnect.h"
+#include "KestraStateEdit.h"
+#include "KestraStateLogin.h"
+#include "KestraStateMenu.h"
+#include "KestraStateProfile.h"
+#include "OvrinTestPeer.h"
+#include "ScreenHarness.h"
+
+#include "platform/gles_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using kestra_tests::Touch;
+
+namespace
+{
+
+TEST(Base64, DecodesWellFormedTextAndRefusesTheRest)
+{
+	const struct
+	{
+		const char* text;
+		bool ok;
+		const char* bytes;
+	} cases[] = {
+	    {"", true, ""},
+	    {"YQ==", true, "a"},
+	    {"YWI=", true, "ab"},
+	    {"YWJj", true, "abc"},
+	    {"U2VlIHlvdSBhdCB0aGUgcGFyaw==", true, "See you at the park"},
+	    {"Lz8+", true, "/?>"},
+	    {"YQ=", false, nullptr},    // not a multiple of four
+	    {"Y===", false, nullptr},   // three fillers
+	    {"Y=Q=", false, nullptr},   // a filler inside
+	    {"YW J", false, nullptr},   // a space
+	    {"YW-_", false, nullptr},   // the URL alphabet is another one
+	    {"YWJj\n", false, nullptr}, // a line break
+	};
+	for (const auto& c : cases)
+	{
+		char* out = new char[4]; // a buffer already there is released
+		int length = 99;
+		EXPECT_EQ(base64_decode(c.text, int(std::strlen(c.text)), out, length), c.ok) << c.text;
+		if (c.ok)
+		{
+			ASSERT_NE(out, nullptr);
+			EXPECT_EQ(std::string(out, size_t(length)), c.bytes);
+			EXPECT_EQ(out[length], '\0');
+		}
+		else
+		{
+			EXPECT_EQ(out, nullptr);
+			EXPECT_EQ(length, -1);
+		}
+		delete[] out;
+	}
+	char* out = nullptr;
+	int length = 0;
+	EXPECT_FALSE(base64_decode(nullptr, 4, out, length));
+	EXPECT_EQ(length, -1);
+
+	// Both ways over every byte value.
+	std::string all;
+	for (int i = 0; i < 256; ++i)
+		all += char(i);
+	char* encoded = nullptr;
+	int encodedLength = 0;
+	base64_encode(all.data(), int(all.size()), encoded, encodedLength);
+	ASSERT_TRUE(base64_decode(encoded, encodedLength, out, length));
+	EXPECT_EQ(std::string(out, size_t(length)), all);
+	delete[] encoded;
+	delete[] out;
+}
+
+TEST(LoginScreen, TheFirstLoginAfterARegistrationOpensTheProfileOverTheMenu)
+{
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"hang", ""}});
+	ASSERT_TRUE(peer.Running());
+	files.Configure(peer.Url());
+	kestra_tests::RecordingHost host;
+	KestraStateLogin login(&host);
+	login.SendCreate();
+	char ok[] = "";
+	login.OnRequestSuccess(11, ok, 0); // registered; the notice asks to log in
+	login.OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	login.OnChatConnected();
+	ASSERT_EQ(host.pushed.size(), 2u);
+	EXPECT_EQ(host.pushed[0]->State(), KestraState::kMenu);
+	EXPECT_EQ(host.pushed[1]->State(), KestraState::kProfile);
+	login.OnChatConnected();
+	ASSERT_EQ(host.pushed.size(), 3u) << "an ordinary login afterwards: the menu alone";
+	EXPECT_EQ(host.pushed[2]->State(), KestraState::kMenu);
+}
+
+TEST(LoginHelpers, XmlContentStaysInsideItsBuffer)
+{
+	char out[8];
+	KestraStateLogin::getXMLContent(out, sizeof out, "<item><title>Skate</title></item>", "title");
+	EXPECT_STREQ(out, "Skate");
+	KestraStateLogin::getXMLContent(out, sizeof out, "<title a=\"1\">A much longer title</title>", "title");
+	EXPECT_STREQ(out, "A much ");
+	KestraStateLogin::getXMLContent(out, sizeof out, "<title>no end", "title");
+	EXPECT_STREQ(out, "");
+	KestraStateLogin::getXMLContent(out, sizeof out, "<link>x</link>", "");
+	EXPECT_STREQ(out, "");
+	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer("FR"), 3);
+	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer("ES"), 5);
+	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer("JP"), 0);
+	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer(nullptr), 0);
+}
+
+TEST(LoginHelpers, RegistrationIsCheckedInTheOrderOfThePage)
+{
+	const struct
+	{
+		const char *name, *password, *confirm, *email;
+		int error;
+	} cases[] = {
+	    {"", "pw", "pw", "a@b", 46},        {"a-b", "pw", "pw", "a@b", 1003}, {"ab", "p w", "p w", "a@b", 1003},
+	    {"ab", "", "", "a@b", 1004},        {"ab", "pw", "", "a@b", 1004},    {"ab", "pw", "px", "a@b", 1000},
+	    {"ab", "pw", "pw", "", 54},         {"ab", "pw", "pw", "a @b", 55},   {"a_b9", "pw", "pw", "a@b", 0},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(KestraStateLogin::RegistrationError(c.name, c.password, c.confirm, c.email), c.error)
+		    << c.name << " " << c.password << " " << c.confirm << " " << c.email;
+}
+
+class ConnectionLost : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(context.create(false)) << context.error();
+		KestraState::m_iKeepFailedCount = 0;
+		host.reset(new CKestra(nullptr, nullptr, nullptr, 0, nullptr, false));
+		host->Update();
+		ASSERT_NE(host->GetCurState(), nullptr);
+		ASSERT_EQ(host->GetCurState()->State(), KestraState::kLogin);
+	}
+	void TearDown() override
+	{
+		host.reset();
+		KestraState::m_iKeepFailedCount = 0;
+	}
+	KestraState* push(KestraState* screen)
+	{
+		EXPECT_TRUE(host->PushKestraState(screen));
+		return screen;
+	}
+
+	platform::gles_context context;
+	kestra_tests::ScreenFolder files;
+	std::unique_ptr<CKestra> host;
+};
+
+TEST_F(ConnectionLost, ThreeDroppedConnectionsPushTheNoticeAndItsReleaseReturnsToLogin)
+{
+	// The login screen counts nothing.
+	for (int i = 0; i < 3; ++i)
+		host->GetCurState()->OnNetworkError();
+	EXPECT_EQ(host->GetPendingDisconnect(), nullptr);
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 0);
+
+	KestraState* menu = push(new KestraStateMenu(host.get()));
+	menu->OnNetworkError();
+	menu->OnRequestTimeout(KestraState::kKeepAliveFunction);
+	EXPECT_EQ(host->GetPendingDisconnect(), nullptr);
+	// An edit screen open when the third failure comes is closed first.
+	char text[16] = "";
+	KestraState* edit = push(new KestraStateEdit(host.get(), "Name", text, false, 15, false));
+	edit->OnNetworkError();
+	ASSERT_NE(host->GetPendingDisconnect(), nullptr);
+	EXPECT_EQ(host->GetCurState(), menu);
+
+	host->Update();
+	KestraState* notice = host->GetCurState();
+	ASSERT_EQ(notice->State(), KestraState::kDisconnect);
+	EXPECT_TRUE(notice->IsProcess());
+	EXPECT_STREQ(static_cast<KestraStateDisconnect*>(notice)->GetMessageBox()->GetText(),
+	             "The connection to the server was lost.");
+	// Further failures while the notice shows queue nothing more.
+	notice->OnNetworkError();
+	EXPECT_EQ(host->GetPendingDisconnect(), nullptr);
+
+	EXPECT_TRUE(notice->HandleEvent(Touch(kestra::kTouchPressed, 300, 300)));
+	EXPECT_TRUE(notice->HandleEvent(Touch(kestra::kTouchHeld, 300, 300)));
+	EXPECT_EQ(host->GetCurState(), notice);
+	KestraState::m_gl_login->SetLoggedIn(true);
+	EXPECT_TRUE(notice->HandleEvent(Touch(kestra::kTouchReleased, 20, 20)));
+	EXPECT_EQ(host->GetScreenCount(), 1);
+	EXPECT_EQ(host->GetCurState()->State(), KestraState::kLogin);
+	EXPECT_FALSE(KestraState::m_gl_login->IsLoggedIn()) << "no more keep-alives";
+	EXPECT_FALSE(host->Update());
+}
+
+TEST_F(ConnectionLost, ALoginFromElsewhereIsToldOnce)
+{
+	KestraState::m_bLoginFromOtherPlace = true;
+	KestraStateDisconnect first(host.get(), nullptr);
+	EXPECT_STREQ(first.GetMessageBox()->GetText(), "You logged in from another place.");
+	EXPECT_FALSE(KestraState::m_bLoginFromOtherPlace);
+	KestraStateDisconnect second(host.get(), nullptr);
+	EXPECT_STREQ(second.GetMessageBox()->GetText(), "The connection to the server was lost.");
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The online main menu on a clock the test moves, against the scripted stand-in: nothing sent when it opens,
+// the refresh chain every minute, the trophy-file binding with its award, and both ways to log out.
+#include "CKestra.h"
+#include "CKestraMessageBox.h"
+#include "KestraOvrinUser.h"
+#include "KestraStateMenu.h"
+#include "OvrinHost.h"
+#include "OvrinTestPeer.h"
+#include "ScreenHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class MenuScreen : public ::testing::Test
+{
+protected:
+	void Start(const std::vector<OvrinTestPeer::Answer>& script)
+	{
+		OvrinHost::SetClock([this] { return now; });
+		peer = std::make_unique<OvrinTestPeer>(script);
+		ASSERT_TRUE(peer->Running());
+		files.Configure(peer->Url());
+		menu = std::make_unique<KestraStateMenu>(&host);
+		KestraState::m_gl_user->setUserNumber("1001");
+	}
+	void TearDown() override
+	{
+		menu.reset();
+		OvrinHost::Reset();
+	}
+	//! Frames until the stand-in has seen count requests and the menu waits for nothing.
+	bool Settle(int count)
+	{
+		return kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); },
+		                               [&] { return peer->RequestCount() >= count && !menu->IsProcess() &&
+		                                            !menu->IsRefreshing(); });
+	}
+	std::vector<int> Functions() const
+	{
+		std::vector<int> ids;
+		for (int n = 0; n < peer->RequestCount(); ++n)
+			ids.push_back(std::atoi(peer->Request(n)["request"].c_str() + 2));
+		return ids;
+	}
+
+	uint32_t now = 1000;
+	kestra_tests::ScreenFolder files;
+	kestra_tests::RecordingHost host;
+	std::unique_ptr<OvrinTestPeer> peer;
+	std::unique_ptr<KestraStateMenu> menu;
+};
+
+const char kCounts[] = "f|74|r|s|1^0^0^0|2^3^1^2|4^0^0^0|8^0^0^0|16^0^0^0|32^0^0^0";
+
+TEST_F(MenuScreen, RefreshesItsCountsAMinuteAfterOpeningAndAMinuteAfterEachRefresh)
+{
+	Start({{"normal", "f|67|r|s|4.5,1,3"}, {"normal", kCounts}, {"normal", "f|73|r|s|5"}, {"normal", "f|67|r|s|2,0,0"}});
+	for (int i = 0; i < 20; ++i)
+		menu->UpdateAnimation();
+	now += KestraStateMenu::kRefreshMs; // exactly a minute: not yet
+	for (int i = 0; i < 20; ++i)
+		menu->UpdateAnimation();
+	EXPECT_EQ(peer->RequestCount(), 0) << "nothing is sent before a minute has passed";
+
+	now += 1;
+	ASSERT_TRUE(Settle(3));
+	EXPECT_EQ(Functions(), (std::vector<int>{67, 74, 73}));
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain) << "a refresh opens no reputation detail";
+	EXPECT_DOUBLE_EQ(KestraState::m_gl_user->getUserReputation(), 4.5);
+	EXPECT_EQ(KestraStateMenu::GetNewMsgCount(), 1);
+
+	// The next minute counts from the end of the chain.
+	now += KestraStateMenu::kRefreshMs;
+	for (int i = 0; i < 20; ++i)
+		menu->UpdateAnimation();
+	EXPECT_EQ(peer->RequestCount(), 3);
+	now += 1;
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() == 4; }));
+}
+
+TEST_F(MenuScreen, AFailedRefreshEndsTheChainAndTheNextStartsAMinuteLater)
+{
+	Start({{"normal", "f|67|r|s|4.5,1,3"}, {"normal", "f|74|r|e|65"}, {"normal", "f|67|r|s|4.5,1,3"}});
+	now += KestraStateMenu::kRefreshMs + 1;
+	ASSERT_TRUE(Settle(2));
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kError);
+	EXPECT_FALSE(menu->IsRefreshing());
+	menu->HandleEvent(kestra_tests::Touch(kestra::kTouchReleased, 5, 5));
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
+	now += KestraStateMenu::kRefreshMs + 1;
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() == 3; }));
+	EXPECT_EQ(Functions().back(), 67);
+}
+
+TEST_F(MenuScreen, BindingTheOfflineTrophiesAwardsThoseEarnedBeforeTheTrophiesOpen)
+{
+	Start({{"normal", "f|63|r|s|1^Skate City^120"},
+	       {"normal", "f|86|r|s|11^First^d^10^|12^Second^d^20^|13^Third^d^30^"},
+	       {"normal", "f|85|r|s|"},
+	       {"normal", "f|81|r|s|un|1001|n|alice"},
+	       {"normal", "f|63|r|s|1^Skate City^120"}});
+	ASSERT_TRUE(CKestra::NotifyTrophy(1)); // earned offline, before any account: the second of the list
+
+	menu->OnMenuItemClicked(KestraStateMenu::kTrophiesItem);
+	ASSERT_TRUE(Settle(1));
+	ASSERT_EQ(menu->GetSubState(), KestraStateMenu::kBindTrophies);
+	const std::string question = menu->GetMessageBox()->GetText();
+	EXPECT_EQ(question, "Trophies earned offline go to this account in Skate City. Bind them? (Skate City)");
+
+	menu->OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	EXPECT_EQ(CKestra::ReadTrophyAccount(), 1001);
+	ASSERT_TRUE(Settle(5));
+	EXPECT_EQ(Functions(), (std::vector<int>{63, 86, 85, 81, 63}));
+	EXPECT_NE(peer->Request(2)["request"].find("|t|12|"), std::string::npos) << peer->Request(2)["request"];
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
+}
+
+TEST_F(MenuScreen, AnotherAccountsTrophyFileAsksTheOtherQuestionAndNoKeepsIt)
+{
+	Start({{"normal", "f|63|r|s|1^Skate City^120"}});
+	ASSERT_TRUE(CKestra::BindTrophyAccount(7));
+	menu->OnMenuItemClicked(KestraStateMenu::kTrophiesItem);
+	ASSERT_TRUE(Settle(1));
+	EXPECT_EQ(std::string(menu->GetMessageBox()->GetText()),
+	          "The trophies of Skate City belong to another account. Start anew here? (Skate City)");
+	menu->OnMenuItemClicked(CKestraMessageBox::kCancelItem);
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
+	EXPECT_EQ(CKestra::ReadTrophyAccount(), 7);
+}
+
+TEST_F(MenuScreen, BackLeavesTheClientLogOutReturnsToLoginEvenWhenTheLogoutFails)
+{
+	struct Case
+	{
+		int item;
+		const char* answer;
+		bool terminated;
+		std::vector<bool> pops;
+	};
+	const std::vector<Case> cases = {
+	    {KestraState::kBackItem, "f|17|r|s|", true, {}},
+	    {KestraState::kBackItem, "f|17|r|e|41", true, {}},
+	    {KestraStateMenu::kLogoutItem, "f|17|r|s|", false, {true}},
+	    {KestraStateMenu::kLogoutItem, "f|17|r|e|41", false, {true}},
+	};
+	std::vector<OvrinTestPeer::Answer> script;
+	for (const Case& c : cases)
+		script.push_back({"normal", c.answer});
+	Start(script);
+	for (size_t i = 0; i < cases.size(); ++i)
+	{
+		kestra_tests::RecordingHost other;
+		KestraStateMenu screen(&other);
+		KestraState::m_bAutoLogin = true;
+		screen.OnMenuItemClicked(cases[i].item);
+		ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                                    [&] { return other.terminated || !other.pops.empty(); }));
+		EXPECT_EQ(std::atoi(peer->Request(int(i))["request"].c_str() + 2), 17);
+		EXPECT_EQ(other.terminated, cases[i].terminated) << i;
+		EXPECT_EQ(other.pops, cases[i].pops) << i;
+		if (!cases[i].pops.empty())
+		{
+			EXPECT_FALSE(KestraState::m_bAutoLogin) << "the login screen does not log in again by itself";
+		}
+	}
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The messages screen against the scripted stand-in service: what a sent message carries, the checks before
+// sending, dates, links and the coasting list.
+#include "CKestraMessageBox.h"
+#include "KestraOvrinMessage.h"
+#include "KestraStateMessage.h"
+#include "OvrinTestPeer.h"
+#include "ScreenHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kestra_tests::Touch;
+
+namespace
+{
+
+//! What python3's base64 module makes of the text.
+std::string pythonBase64(const std::string& text)
+{
+	const std::string command = "python3 -c 'import base64,os,sys; "
+	                            "sys.stdout.write(base64.b64encode(os.fsencode(sys.argv[1])).decode())' " +
+	                            OvrinTestPeer::Quote(text);
+	std::string output;
+	FILE* pipe = popen(command.c_str(), "r");
+	char buffer[256];
+	while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+		output += buffer;
+	if (pipe)
+		pclose(pipe);
+	return output;
+}
+
+//! The key-value fields of a request text "f|77|i|12|u|...|".
+std::map<std::string, std::string> requestFields(const std::string& text)
+{
+	std::vector<std::string> parts;
+	std::string part;
+	for (char c : text)
+	{
+		if (c == '|')
+		{
+			parts.push_back(part);
+			part.clear();
+		}
+		else
+			part += c;
+	}
+	std::map<std::string, std::string> fields;
+	for (size_t i = 0; i + 1 < parts.size(); i += 2)
+		fields[parts[i]] = parts[i + 1];
+	return fields;
+}
+
+class MessageScreen : public ::testing::Test
+{
+protected:
+	void Start(const std::vector<OvrinTestPeer::Answer>& script)
+	{
+		peer = std::make_unique<OvrinTestPeer>(script);
+		ASSERT_TRUE(peer->Running());
+		files.Configure(peer->Url());
+	}
+	bool Await(KestraStateMessage& screen, int requests)
+	{
+		return kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                               [&] { return peer->RequestCount() >= requests && !screen.IsProcess(); });
+	}
+
+	kestra_tests::ScreenFolder files;
+	kestra_tests::RecordingHost host;
+	std::unique_ptr<OvrinTestPeer> peer;
+};
+
+TEST_F(MessageScreen, SendingEncodesSubjectAndBodyAsPythonDoes)
+{
+	struct Case
+	{
+		std::string body, subject;
+	};
+	const std::vector<Case> cases = {
+	    {"See you at the park\nat six", "See you at the park"},
+	    {"A first line longer than thirty-one characters", "A first line longer than thirty"},
+	    {"x", "x"},
+	    {"\nstarts with a line break", ""},
+	    {"caf\xC3\xA9 | ^ and +/=", "caf\xC3\xA9 | ^ and +/="},
+	};
+	std::vector<OvrinTestPeer::Answer> script(cases.size(), {"normal", "f|77|r|s|"});
+	Start(script);
+	for (size_t i = 0; i < cases.size(); ++i)
+	{
+		const Case& c = cases[i];
+		kestra_tests::RecordingHost compose;
+		KestraStateMessage screen(&compose, "bob");
+		std::snprintf(screen.GetBodyBuffer(), KestraStateMessage::kBodyBytes, "%s", c.body.c_str());
+		screen.OnMenuItemClicked(KestraState::kGoItem);
+		ASSERT_TRUE(Await(screen, int(i) + 1));
+		const auto fields = requestFields(peer->Request(int(i))["request"]);
+		EXPECT_EQ(fields.at("f"), "77");
+		EXPECT_EQ(fields.at("n"), "bob");
+		EXPECT_EQ(fields.at("t"), "2");
+		EXPECT_EQ(fields.at("l"), pythonBase64(c.subject)) << c.body;
+		EXPECT_EQ(fields.at("o"), pythonBase64(c.body)) << c.body;
+		EXPECT_STREQ(screen.GetSubject(), c.subject.c_str());
+		// Sent from a friend's or the chat's screen: the notice, and the release after it closes the screen.
+		EXPECT_EQ(screen.GetView(), KestraStateMessage::kBox);
+		EXPECT_STREQ(screen.GetMessageBox()->GetText(), "Message sent.");
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 10, 10));
+		EXPECT_EQ(compose.pops, std::vector<bool>{true});
+	}
+	EXPECT_EQ(cases[2].body.size(), 1u);
+	EXPECT_EQ(pythonBase64(cases[2].body).substr(2), "==");
+}
+
+TEST_F(MessageScreen, RecipientAndBodyAreCheckedBeforeAnythingIsSent)
+{
+	Start({});
+	struct Case
+	{
+		const char* recipient;
+		const char* body;
+		const char* text;
+	};
+	const Case cases[] = {
+	    {"", "hello", "Please enter a recipient."},
+	    {"bo-b", "hello", "No player of that name."},
+	    {"b\xC3\xB6" "b", "hello", "No player of that name."},
+	    {"bob", "", "Please write a message."},
+	};
+	for (const Case& c : cases)
+	{
+		KestraStateMessage screen(&host, c.recipient);
+		std::snprintf(screen.GetBodyBuffer(), KestraStateMessage::kBodyBytes, "%s", c.body);
+		screen.OnMenuItemClicked(KestraState::kGoItem);
+		EXPECT_EQ(screen.GetView(), KestraStateMessage::kBox) << c.recipient;
+		EXPECT_STREQ(screen.GetMessageBox()->GetTitle(), "Error");
+		EXPECT_STREQ(screen.GetMessageBox()->GetText(), c.text) << c.recipient;
+		// The release returns to the page, still writing.
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 10, 10));
+		EXPECT_EQ(screen.GetView(), KestraStateMessage::kWrite);
+	}
+	EXPECT_EQ(peer->RequestCount(), 0);
+}
+
+TEST(MessageDates, WrittenInTheOrderOfEachLanguage)
+{
+	const struct
+	{
+		const char* time;
+		int language;
+		const char* text;
+	} cases[] = {
+	    {"2010-05-06 13:04:09", 0, "05/06/2010 13:04:09"}, {"2010-05-06 13:04:09", 1, "05/06/2010 13:04:09"},
+	    {"2010-05-06 13:04:09", 2, "06.05.2010 13:04:09"}, {"2010-05-06 13:04:09", 3, "06/05/2010 13:04:09"},
+	    {"2010-05-06 13:04:09", 4, "06/05/2010 13:04:09"}, {"2010-05-06 13:04:09", 5, "06/05/2010 13:04:09"},
+	    {"2026-12-31 23:59:00", 0, "12/31/2026 23:59:00"}, {"2010-05-06 13:04:09", 6, ""},
+	    {"", 0, ""},
+	    // A value too large for its field cannot overflow the text.
+	    {"99999999999-1-1 0:0:0", 3, "01/01/0-31073 00:00:00"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(KestraStateMessage::GetDateTimeStrByLang(c.time, c.language), c.text) << c.time << " " << c.language;
+	EXPECT_EQ(KestraStateMessage::GetDateTimeStrByLang(nullptr, 0), "");
+}
+
+TEST(MessageLinks, TheFirstWebLinkOfABodyIsFound)
+{
+	const struct
+	{
+		const char* body;
+		int start, end;
+	} cases[] = {
+	    {"see http://example.invalid/park now", 4, 31},
+	    {"HTTP://CAPS.example\tand more", 0, 19},
+	    {"two: http://a.b http://c.d", 5, 15},
+	    {"ends http://x.y", 5, 15},
+	    {"line\nhttp://a.b\nnext", 5, 15},
+	    {"almost http://", -1, -1}, // the prefix alone at the very end is no link
+	    {"no link here", -1, -1},
+	    {"", -1, -1},
+	};
+	for (const auto& c : cases)
+	{
+		int start = 0, end = 0;
+		KestraStateMessage::checkHttpLink(c.body, start, end);
+		EXPECT_EQ(start, c.start) << c.body;
+		EXPECT_EQ(end, c.end) << c.body;
+	}
+}
+
+TEST_F(MessageScreen, AFlickedListCoastsSlowsAndStopsOnARow)
+{
+	std::string headers = "x|10|y";
+	for (int i = 0; i < 10; ++i)
+		headers += "|" + std::to_string(i + 1) + "^2^dA==^bob^7^2010-05-06 13:04:09^0";
+	Start({{"normal", "f|75|r|s|" + headers}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 10; }));
+
+	// A drag of 40 pixels in one frame, then the finger lifts.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 200));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 200, 160));
+	screen.UpdateAnimation();
+	EXPECT_EQ(screen.GetScrollOffset(), 40);
+	EXPECT_EQ(screen.GetVelocity(), 40);
+	EXPECT_FALSE(screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 160))) << "a drag is no tap";
+	EXPECT_EQ(screen.GetSelectedRow(), 0);
+
+	// Each frame moves by the velocity, which loses 5 down to 5, then 1 until the offset is on a row.
+	std::vector<int> offsets;
+	for (int frame = 0; frame < 30 && screen.GetVelocity() != 0; ++frame)
+	{
+		screen.UpdateAnimation();
+		offsets.push_back(screen.GetScrollOffset());
+	}
+	const std::vector<int> expected = {80, 115, 145, 170, 190, 205, 215, 220, 224, 227, 229, 230};
+	EXPECT_EQ(offsets, expected);
+	EXPECT_EQ(screen.GetScrollOffset() % KestraStateMessage::kRowHeight, 0);
+	EXPECT_EQ(screen.GetVelocity(), 0);
+}
+
+TEST_F(MessageScreen, TheSentListIsHitWhereItsRowsAreDrawn)
+{
+	std::string headers = "x|3|y";
+	for (int i = 0; i < 3; ++i)
+		headers += "|" + std::to_string(i + 1) + "^dA==^7^bob^2010-05-06 13:04:09^1";
+	Start({{"normal", "f|92|r|s|" + headers}});
+	KestraStateMessage screen(&host, nullptr);
+	screen.OnMenuItemClicked(KestraStateMessage::kSentListItem);
+	ASSERT_TRUE(Await(screen, 1));
+	ASSERT_EQ(screen.GetView(), KestraStateMessage::kSent);
+	ASSERT_EQ(KestraState::m_gl_message->getMsgListCount(), 3);
+	EXPECT_STREQ(KestraState::m_gl_message->getMsgTitle(0), "t") << "titles decoded";
+	// Rows of the sent list are drawn 8 pixels lower than the inbox's: y 145 is the second row there (the
+	// inbox's third), y 101 the first (the inbox's second).
+	const auto tap = [&](int y) {
+		screen.HandleEvent(Touch(kestra::kTouchPressed, 200, y));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 200, y));
+	};
+	tap(145);
+	EXPECT_EQ(screen.GetSelectedRow(), 1);
+	tap(101);
+	EXPECT_EQ(screen.GetSelectedRow(), 0);
+	EXPECT_EQ(screen.GetView(), KestraStateMessage::kSent) << "a tap on another row only selects it";
+}
+
+TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)
+{
+	const std::string sender(40, 's');
+	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^" + sender + "^7^2010-05-06 13:04:09^0"},
+	       {"normal", "f|76|r|s|aGkgaHR0cDovL2EuYi9j"},
+	       {"normal", "f|61|r|s|x|0|y"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
+	ASSERT_TRUE(Await(screen, 3));
+	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	EXPECT_STREQ(KestraState::m_gl_message->getMsgBody(), "hi http://a.b/c") << "decoded";
+	EXPECT_EQ(screen.GetLinkStart(), 3);
+	EXPECT_EQ(screen.GetLinkEnd(), 15);
+	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
+	EXPECT_EQ(screen.GetView(), KestraStateMessage::kWrite);
+	EXPECT_EQ(std::string(screen.GetRecipient()), sender.substr(0, 15)) << "cut to the field, never spilled";
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The screen tests' shared fakes.
+#include "ScreenHarness.h"
+
+#include "CKestraResFile.h"
+#include "CKestraResourceManager.h"
+#include "DemoContent.h"
+#include "KestraHostServices.h"
+#include "OvrinHost.h"
+#include "StringManager.h"
+
+#include <chrono>
+#include <thread>
+
+namespace kestra_tests
+{
+
+RecordingHost::~RecordingHost()
+{
+	// Pushed screens go before the test's own, which may be the last to release the SDK components.
+	pushed.clear();
+}
+
+bool RecordingHost::PushKestraState(KestraState* screen)
+{
+	stack.push_back(screen);
+	pushed.emplace_back(screen);
+	return true;
+}
+
+bool RecordingHost::PopKestraState(bool switchState)
+{
+	pops.push_back(switchState);
+	if (stack.empty())
+		return false;
+	stack.pop_back();
+	if (!stack.empty())
+	{
+		stack.back()->RegisterOnlineObject();
+		if (switchState)
+			stack.back()->SwitchState();
+	}
+	return true;
+}
+
+kestra::_event Touch(int type, int x, int y)
+{
+	kestra::_event e{};
+	e.pressed = type == kestra::kTouchPressed;
+	e.type = type;
+	e.x = x;
+	e.y = y;
+	return e;
+}
+
+ScreenFolder::ScreenFolder() : m_strings(new kestra::StringManager)
+{
+	const std::string root = folder.path("");
+	OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+	// The texts of the demo data, loaded as the host loads them.
+	static const DemoFolder demo = DemoContent::build();
+	folder.write("kestra_str.pak", demo.files().find("kestra_str.pak")->second);
+	kestra::CKestraResFile pack;
+	pack.Open("kestra_str.pak");
+	kestra::CKestraResourceManager resources;
+	resources.AddResFile(&pack);
+	kestra::HostServices().resourceManager = &resources;
+	m_strings->load();
+	kestra::HostServices().resourceManager = nullptr;
+	resources.RemoveResFile(&pack);
+	kestra::HostServices().stringManager = m_strings.get();
+}
+
+ScreenFolder::~ScreenFolder()
+{
+	kestra::HostServices().stringManager = nullptr;
+	OvrinHost::Reset();
+}
+
+void ScreenFolder::Configure(const std::string& url, const std::string& chatServer)
+{
+	std::string text = "GGI: 12\nOVPHPVerNo: 9\nOvrinURL: " + url + "\n";
+	if (!chatServer.empty())
+		text += "ChatServer: " + chatServer + "\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+	folder.write("oconf.bar", text);
+}
+
+bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while (!done())
+	{
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		step();
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
+	return true;
+}
+
+} // namespace kestra_tests

@@ -1,0 +1,67 @@
+// What the screen tests share: a host fake that records the stack operations, touch events, an application
+// folder with "oconf.bar" for a stand-in service, and pumping the SDK until a condition holds.
+#ifndef KESTRA_TESTS_SCREEN_HARNESS_H
+#define KESTRA_TESTS_SCREEN_HARNESS_H
+
+#include "KestraState.h"
+#include "KestraStateHandler.h"
+#include "TestFolder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestra
+{
+class StringManager;
+}
+
+namespace kestra_tests
+{
+
+//! A host without drawing objects: pushes keep the screen (deleted with the fake), pops are recorded.
+class RecordingHost : public KestraStateHandler
+{
+public:
+	~RecordingHost();
+	bool PushKestraState(KestraState* screen) override;
+	bool PopKestraState(bool switchState) override;
+	KestraState* GetCurState() override { return stack.empty() ? nullptr : stack.back(); }
+	void TerminateGame() override { terminated = true; }
+	void ClearScreen() override {}
+	kestra::CKestraFont* GetFont(int) override { return nullptr; }
+	kestra::CKestraGraphics* GetGraphics() override { return nullptr; }
+	kestra::CKestraASprite* GetASprite(int) override { return nullptr; }
+	void DrawButton(kestra::_TouchRect) override {}
+	void DrawImage(kestra::CKestraImage*, int, int, int) override {}
+
+	//! Screens on the stack, bottom first; the tests own the first one, the fake the pushed ones.
+	std::vector<KestraState*> stack;
+	std::vector<std::unique_ptr<KestraState>> pushed;
+	std::vector<bool> pops;
+	bool terminated = false;
+};
+
+kestra::_event Touch(int type, int x, int y);
+
+//! The application folder of one test, with the SDK's files mapped into it, and the demo data's texts.
+class ScreenFolder
+{
+public:
+	ScreenFolder();
+	~ScreenFolder();
+	//! "oconf.bar" for a web service at url and, when given, a chat server.
+	void Configure(const std::string& url, const std::string& chatServer = std::string());
+	TestFolder folder;
+
+private:
+	std::unique_ptr<kestra::StringManager> m_strings;
+};
+
+//! Calls step until done holds (true) or the seconds run out (false).
+bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 10);
+
+} // namespace kestra_tests
+
+#endif

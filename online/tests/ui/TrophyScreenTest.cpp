@@ -1,0 +1,287 @@
+// The trophies screen against the scripted stand-in service: the trophy-list answers, the order of its
+// requests and the icon cache, swipes that snap to a cover, taps on the grid, and a loading chain that goes on
+// after a screen was pushed over it.
+#include "CGLImage.h"
+#include "KestraOvrinUser.h"
+#include "KestraStateEdit.h"
+#include "KestraStateTrophy.h"
+#include "LandscapeScreen.h"
+#include "OvrinTestPeer.h"
+#include "ScreenHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kestra_tests::Touch;
+
+namespace
+{
+
+std::string run(const std::string& command)
+{
+	std::string output;
+	FILE* pipe = popen(command.c_str(), "r");
+	char buffer[4096];
+	size_t n = 0;
+	while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+		output.append(buffer, n);
+	if (pipe)
+		pclose(pipe);
+	return output;
+}
+
+//! A PNG made by ImageMagick: a square of the colour.
+std::string magickPng(int size, const std::string& colour)
+{
+	return run("convert -size " + std::to_string(size) + "x" + std::to_string(size) + " xc:" + colour + " png:-");
+}
+
+std::string pythonBase64(const std::string& bytes)
+{
+	const std::string command = "python3 -c 'import base64,sys; sys.stdout.write(base64.b64encode(bytes.fromhex(sys.argv[1])).decode())' ";
+	std::string hex;
+	char digits[3];
+	for (unsigned char c : bytes)
+	{
+		std::snprintf(digits, sizeof digits, "%02x", c);
+		hex += digits;
+	}
+	return run(command + hex);
+}
+
+std::string readFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+//! "f|87|p|1|..." without the session fields: the function and its product or trophy id.
+std::string requestKey(const std::string& request)
+{
+	const auto field = [&](const std::string& key) {
+		const size_t at = request.find("|" + key + "|");
+		if (at == std::string::npos)
+			return std::string();
+		const size_t start = at + key.size() + 2;
+		return request.substr(start, request.find('|', start) - start);
+	};
+	std::string key = request.substr(2, request.find('|', 2) - 2);
+	for (const char* name : {"p", "t"})
+		if (!field(name).empty())
+			key += std::string(" ") + name + field(name);
+	return key;
+}
+
+class TrophyScreen : public ::testing::Test
+{
+protected:
+	//! The opener's requests: the user (alice) and her game list; then the script.
+	void Start(const std::string& games, const std::vector<OvrinTestPeer::Answer>& script)
+	{
+		std::vector<OvrinTestPeer::Answer> all = {{"normal", "f|81|r|s|un|1001|n|alice"}, {"normal", "f|63|r|s|" + games}};
+		all.insert(all.end(), script.begin(), script.end());
+		ASSERT_TRUE(gl.create()) << gl.error(); // icons are textures
+		peer = std::make_unique<OvrinTestPeer>(all);
+		ASSERT_TRUE(peer->Running());
+		files.Configure(peer->Url());
+		owner = std::make_unique<KestraStateTrophy>(&host);
+		KestraState::m_gl_user->sendGetUserInfo(nullptr);
+		ASSERT_TRUE(Pump(*owner, [] { return KestraState::m_gl_user->getUserName() != nullptr; }));
+		KestraState::m_gl_user->sendGetUserGameList(nullptr, 0, 0);
+		ASSERT_TRUE(Pump(*owner, [] { return KestraState::m_gl_user->getNumberUserGameList() > 0; }));
+	}
+	bool Pump(KestraState& screen, const std::function<bool()>& done)
+	{
+		return kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); }, done);
+	}
+	//! The requests after the opener's two.
+	std::vector<std::string> Requests(int from = 2) const
+	{
+		std::vector<std::string> keys;
+		for (int n = from; n < peer->RequestCount(); ++n)
+			keys.push_back(requestKey(peer->Request(n)["request"]));
+		return keys;
+	}
+	static void swipe(KestraStateTrophy& screen, int from, int to)
+	{
+		screen.HandleEvent(Touch(kestra::kTouchPressed, from, 100));
+		screen.HandleEvent(Touch(kestra::kTouchHeld, from + (to > from ? 5 : -5), 100));
+		screen.HandleEvent(Touch(kestra::kTouchHeld, to, 100));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, to, 100));
+	}
+
+	kestra_tests::LandscapeScreen gl;
+	kestra_tests::ScreenFolder files;
+	kestra_tests::RecordingHost host;
+	std::unique_ptr<OvrinTestPeer> peer;
+	std::unique_ptr<KestraStateTrophy> owner;
+};
+
+TEST(TrophyList, AnswersGiveOneRecordPerEntry)
+{
+	const std::string longName(300, 'n');
+	const struct
+	{
+		std::string text;
+		std::vector<int> ids, points;
+		std::vector<std::string> names;
+	} cases[] = {
+	    {"5^Name^Text^30^x|6^N2^T2^40^y", {5, 6}, {30, 40}, {"Name", "N2"}},
+	    {"7^Alone^^15^", {7}, {15}, {"Alone"}},
+	    {"8^Short", {8}, {0}, {"Short"}},
+	    // Longer than any record the service documents: kept whole, nothing spills.
+	    {"9^" + longName + "^d^1^e", {9}, {1}, {longName}},
+	    {"", {}, {}, {}},
+	};
+	for (const auto& c : cases)
+	{
+		int count = -1;
+		std::unique_ptr<TrophyInfo[]> list(KestraStateTrophy::processTrophyList(c.text.c_str(), int(c.text.size()), count));
+		ASSERT_EQ(count, int(c.ids.size())) << c.text;
+		EXPECT_EQ(list == nullptr, c.ids.empty());
+		for (int i = 0; i < count; ++i)
+		{
+			EXPECT_EQ(list[i].id, c.ids[size_t(i)]) << c.text;
+			EXPECT_EQ(list[i].points, c.points[size_t(i)]) << c.text;
+			EXPECT_EQ(list[i].name, c.names[size_t(i)]) << c.text;
+		}
+	}
+	int count = -1;
+	EXPECT_EQ(KestraStateTrophy::processTrophyList(nullptr, 4, count), nullptr);
+	EXPECT_EQ(count, 0);
+}
+
+TEST_F(TrophyScreen, IconsComeFromTheCacheOrTheServiceWhichFillsTheCache)
+{
+	const std::string gameIcon = magickPng(57, "red"), trophyIcon = magickPng(48, "blue");
+	ASSERT_GT(gameIcon.size(), 8u);
+	files.folder.write("Game-1.png", magickPng(57, "green"));
+	files.folder.write("Trophy-6.png", magickPng(48, "yellow"));
+	Start("1^Skate City^120|2^Harbour Jam^40",
+	      {{"normal", "f|90|r|s|0|" + pythonBase64(gameIcon) + "|0|png"},
+	       {"normal", "f|87|r|s|5^Name^Text^30^x|6^N2^T2^40^y"},
+	       {"normal", "f|87|r|s|"},
+	       {"normal", "f|86|r|s|5^Name^Text^30^x|6^N2^T2^40^y|7^N3^T3^50^z"},
+	       {"normal", "f|86|r|s|9^Dock^Ride it^10^"},
+	       {"normal", "f|84|r|s|" + pythonBase64(trophyIcon)},
+	       // The second opening: lists only.
+	       {"normal", "f|87|r|s|5^Name^Text^30^x|6^N2^T2^40^y"},
+	       {"normal", "f|87|r|s|"},
+	       {"normal", "f|86|r|s|5^Name^Text^30^x|6^N2^T2^40^y|7^N3^T3^50^z"},
+	       {"normal", "f|86|r|s|9^Dock^Ride it^10^"}});
+	{
+		KestraStateTrophy screen(&host);
+		ASSERT_EQ(screen.GetGameCount(), 2);
+		ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 8 && screen.GetEarned(0) && screen.GetEarned(0)[0].icon; }));
+		const std::vector<std::string> order = {"90 p2", "87 p1", "87 p2", "86 p1", "86 p2", "84 t5"};
+		EXPECT_EQ(Requests(), order);
+		EXPECT_EQ(readFile(files.folder.path("Game-2.png")), gameIcon);
+		EXPECT_EQ(readFile(files.folder.path("Trophy-5.png")), trophyIcon);
+		ASSERT_NE(screen.GetGameIcon(0), nullptr);
+		ASSERT_NE(screen.GetGameIcon(1), nullptr);
+		EXPECT_FALSE(screen.GetGameIcon(1)->IsNull());
+		ASSERT_EQ(screen.GetEarnedCount(0), 2);
+		EXPECT_FALSE(screen.GetEarned(0)[1].icon->IsNull()) << "from the cache";
+		EXPECT_EQ(screen.GetEarnedCount(1), 0);
+		EXPECT_EQ(screen.GetTrophyCount(0), 3);
+		EXPECT_EQ(screen.GetTrophies(1)[0].name, "Dock");
+	}
+	// Everything is cached now: only the lists are asked again.
+	const int before = peer->RequestCount();
+	KestraStateTrophy again(&host);
+	ASSERT_TRUE(Pump(again, [&] { return again.GetTrophyCount(1) == 1; }));
+	for (int i = 0; i < 5; ++i)
+		again.UpdateAnimation();
+	const std::vector<std::string> lists = {"87 p1", "87 p2", "86 p1", "86 p2"};
+	EXPECT_EQ(Requests(before), lists);
+}
+
+TEST_F(TrophyScreen, AGameIconAnswerTooShortForItsPictureIsSkipped)
+{
+	// The tag is longer than the rest of the answer: the picture's length would be negative.
+	Start("1^Skate City^120", {{"normal", "f|90|r|s|0|ab|0|a-much-longer-tag-than-the-picture"},
+	                           {"normal", "f|87|r|s|"}});
+	KestraStateTrophy screen(&host);
+	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 4; }));
+	EXPECT_EQ(screen.GetGameIcon(0), nullptr) << "the turning picture stays";
+	EXPECT_TRUE(readFile(files.folder.path("Game-1.png")).empty());
+	EXPECT_EQ(Requests(), (std::vector<std::string>{"90 p1", "87 p1"}));
+}
+
+TEST_F(TrophyScreen, SwipesSnapToTheNearestCoverWithinTheGames)
+{
+	Start("1^A^1|2^B^2|3^C^3|4^D^4|5^E^5", {});
+	KestraStateTrophy screen(&host);
+	ASSERT_EQ(screen.GetGameCount(), 5);
+	// Positions run from -2 covers (game 3, left) to +2 (game 4, right); each swipe starts where the last one
+	// left the covers, and a remainder of exactly 60 goes away from zero.
+	const struct
+	{
+		int from, to, position, game;
+	} cases[] = {{200, 261, 120, 2}, {200, 259, 120, 2}, {200, 140, 120, 2}, {200, 139, 0, 0},
+	             {300, 240, -120, 1}, {300, 0, -240, 3}, {100, 460, 120, 2}, {200, 460, 240, 4}};
+	for (const auto& c : cases)
+	{
+		swipe(screen, c.from, c.to);
+		EXPECT_EQ(screen.GetCoverPosition(), c.position) << c.from << " -> " << c.to;
+		EXPECT_EQ(screen.GetCurrentGame(), c.game) << c.from << " -> " << c.to;
+	}
+}
+
+TEST_F(TrophyScreen, OneGameCannotBeSwipedAwayTwoGamesOnlyToTheLeft)
+{
+	Start("1^A^1|2^B^2", {});
+	KestraStateTrophy two(&host);
+	swipe(two, 100, 400);
+	EXPECT_EQ(two.GetCoverPosition(), 0);
+	swipe(two, 400, 100);
+	EXPECT_EQ(two.GetCoverPosition(), -120);
+	EXPECT_EQ(two.GetCurrentGame(), 1);
+}
+
+TEST_F(TrophyScreen, TapsSelectGridCellsAndNothingRightOfTheFourthColumn)
+{
+	Start("1^A^1", {});
+	KestraStateTrophy screen(&host);
+	const struct
+	{
+		int x, y, selected;
+	} cases[] = {{100, 140, 0}, {380, 140, 3}, {170, 210, 5}, {395, 140, -1}, {100, 290, -1}, {50, 140, -1}};
+	for (const auto& c : cases)
+	{
+		screen.HandleEvent(Touch(kestra::kTouchPressed, c.x, c.y));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, c.x, c.y));
+		EXPECT_EQ(screen.GetSelectedTrophy(0), c.selected) << c.x << ", " << c.y;
+	}
+}
+
+TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)
+{
+	files.folder.write("Game-1.png", magickPng(57, "green"));
+	// The first answer never comes: the screen over it cancels the request.
+	Start("1^Skate City^120", {{"hang", ""},
+	                           {"normal", "f|87|r|s|5^Name^Text^30^x"},
+	                           {"normal", "f|86|r|s|5^Name^Text^30^x|7^N3^T3^50^z"}});
+	KestraStateTrophy screen(&host);
+	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 3; }));
+	{
+		// An invitation on top cancels what runs and takes the answers while it is there.
+		char text[9] = "";
+		KestraStateEdit over(&host, "Edit", text, false, 8, false);
+		for (int i = 0; i < 20; ++i)
+			over.UpdateAnimation();
+	}
+	screen.RegisterOnlineObject();
+	screen.SwitchState();
+	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 6; }));
+	EXPECT_EQ(screen.GetTrophyCount(0), 2);
+	EXPECT_EQ(Requests(), (std::vector<std::string>{"87 p1", "87 p1", "86 p1", "84 t5"}));
+}
+
+} // namespace

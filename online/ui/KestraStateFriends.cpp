@@ -1,0 +1,721 @@
+// The friends screen.
+#include "KestraStateFriends.h"
+
+#include "CGLImage.h"
+#include "CKestra.h"
+#include "CKestraASprite.h"
+#include "CKestraFont.h"
+#include "CKestraGraphics.h"
+#include "CKestraMessageBox.h"
+#include "KestraBase64.h"
+#include "KestraMenu.h"
+#include "KestraOvrinApi.h"
+#include "KestraOvrinChat.h"
+#include "KestraOvrinMessage.h"
+#include "KestraOvrinUser.h"
+#include "KestraOvrinUserFriend.h"
+#include "KestraStateEdit.h"
+#include "KestraStateHandler.h"
+#include "KestraStateLogin.h"
+#include "KestraStateMessage.h"
+#include "StringManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace
+{
+const int kFunctionAddFriend = 59;
+const int kFunctionDeleteFriend = 60;
+const int kFunctionFriends = 61;
+const int kFunctionReputation = 67;
+const int kFunctionRate = 68;
+const int kFunctionSendMessage = 77;
+const int kFunctionDownloadAvatar = 101;
+
+const int kPictureSet[6] = {0, 0, 1, 2, 4, 3};
+const int kMoveThreshold = 2;
+const int kMinThumb = 10;
+const unsigned kVeil = 0x80000000;
+
+int hostLanguage()
+{
+	CKestra* host = CKestra::Instance();
+	return host ? host->GetLanguage() : 0;
+}
+
+bool sameName(const char* a, const char* b)
+{
+	return a && b && strcasecmp(a, b) == 0;
+}
+
+std::string encoded(const char* text)
+{
+	char* out = nullptr;
+	int length = 0;
+	base64_encode(text, int(std::strlen(text)), out, length);
+	std::string result = out ? std::string(out, size_t(length)) : std::string();
+	delete[] out;
+	return result;
+}
+
+std::string format(const char* pattern, const char* value)
+{
+	const int length = std::snprintf(nullptr, 0, pattern, value ? value : "");
+	if (length <= 0)
+		return std::string();
+	std::string text(size_t(length) + 1, '\0');
+	std::snprintf(&text[0], text.size(), pattern, value ? value : "");
+	text.resize(size_t(length));
+	return text;
+}
+} // namespace
+
+KestraStateFriends::KestraStateFriends(KestraStateHandler* handler, char* pickedName)
+    : KestraState(handler, true), m_reputationArea(kestra::MakeTouchRect(145, 42, 138, 72)), m_pickedName(pickedName)
+{
+	EnableGo(false);
+	if (KestraMenuItem* back = baseMenu()->GetItemById(kBackItem))
+		back->SetTitle("");
+	buildMenus();
+	if (!m_messageBox)
+		m_messageBox.reset(new CKestraMessageBox(nullptr, nullptr));
+	ChangeFriendCount(m_gl_userFriend ? m_gl_userFriend->GetFriendsCount() : 0);
+}
+
+KestraStateFriends::~KestraStateFriends() = default;
+
+void KestraStateFriends::buildMenus()
+{
+	const int set = kPictureSet[hostLanguage()];
+	m_listMenu.reset(new KestraMenu(0, 0));
+	m_listMenu->AddMenuItem(this, kAddItem, nullptr, kestra::MakeTouchRect(406, 0, 62, 65));
+	m_listMenu->GetItemById(kAddItem)->SetPic(0, 128, 0, 0);
+	m_listMenu->GetItemById(kAddItem)->SetSelPic(0, 129, 0, 0);
+
+	m_detailMenu.reset(new KestraMenu(0, 0));
+	m_detailMenu->AddMenuItem(this, kDeleteItem, kestra::GetString(219, -1), kestra::MakeTouchRect(400, 20, 69, 71));
+	KestraMenuItem* remove = m_detailMenu->GetItemById(kDeleteItem);
+	remove->SetFont(3, -1);
+	remove->SetTitlePos(34, 71, 17, 0);
+	remove->SetPic(0, 77, 0, 0);
+	remove->SetSelPic(0, 78, 0, 0);
+	// Inviting to a game is an item that nothing shows.
+	m_detailMenu->AddMenuItem(this, kInviteItem, nullptr, kestra::MakeTouchRect(105, 175, 165, 64));
+	m_detailMenu->GetItemById(kInviteItem)->SetVisible(false);
+	CKestra* host = CKestra::Instance();
+	const bool invite = host && host->IsInviteToPlay();
+	const struct
+	{
+		int id, x, y, picture, pictureX;
+	} buttons[] = {{kChatItem, invite ? 277 : 191, 175, 38, invite ? 0 : -86},
+	               {kCompareItem, 277, 242, 40, 0},
+	               {kMessageItem, 105, 242, 39, 0}};
+	for (const auto& b : buttons)
+	{
+		m_detailMenu->AddMenuItem(this, b.id, nullptr, kestra::MakeTouchRect(b.x, b.y, 165, 64));
+		KestraMenuItem* item = m_detailMenu->GetItemById(b.id);
+		item->SetPic(0, 8 * set + b.picture, b.pictureX, 0);
+		item->SetSelPic(0, 8 * set + b.picture + 4, b.pictureX, 0);
+	}
+	// Comparing trophies with a friend is not part of this client yet.
+	m_detailMenu->GetItemById(kCompareItem)->SetVisible(false);
+	m_confirmMenu.reset(CKestraMessageBox::GenerateConfirmMenu(this));
+}
+
+kestra::CGLImage* KestraStateFriends::GetAvatar(int i) const
+{
+	return i >= 0 && size_t(i) < m_avatars.size() ? m_avatars[size_t(i)].get() : nullptr;
+}
+
+const char* KestraStateFriends::selectedName() const
+{
+	return m_gl_userFriend->GetName(m_touched);
+}
+
+// ---- avatars and the list's size
+
+void KestraStateFriends::ChangeFriendCount(int count)
+{
+	m_avatars.clear();
+	m_avatars.resize(size_t(std::max(count, 0)));
+	m_count = std::max(count, 0);
+	if (kVisibleRows < m_count)
+	{
+		m_thumbHeight = std::max(kMinThumb, kVisibleRows * kVisibleRows * kRowHeight * kRowHeight / (m_count * kRowHeight));
+		m_thumbY = 0;
+	}
+	ChangeOffset(m_offset);
+	for (int i = 0; i < m_count; ++i)
+		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
+	UpdateFriendAvatar();
+}
+
+void KestraStateFriends::UpdateFriendAvatar()
+{
+	m_downloading = m_avatarsComplete = false;
+	for (int i = 0; i < m_count; ++i)
+	{
+		if (m_avatars[size_t(i)])
+			continue;
+		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
+		if (m_avatars[size_t(i)])
+			continue;
+		m_downloadIndex = i;
+		m_downloading = true;
+		m_gl_user->sendDownloadAvatar(m_gl_userFriend->GetAvatarId(i));
+		return;
+	}
+	m_avatarsComplete = true;
+}
+
+void KestraStateFriends::readAvatar(const char* data, int length)
+{
+	if (m_downloadIndex < 0 || m_downloadIndex >= m_count)
+		return UpdateFriendAvatar();
+	char* bytes = nullptr;
+	int count = 0;
+	std::unique_ptr<kestra::CGLImage>& slot = m_avatars[size_t(m_downloadIndex)];
+	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
+	{
+		slot.reset(new kestra::CGLImage(bytes, count));
+		SavePicToLocal(m_gl_userFriend->GetAvatarId(m_downloadIndex), bytes, count);
+	}
+	else
+		slot.reset(new kestra::CGLImage());
+	delete[] bytes;
+	UpdateFriendAvatar();
+}
+
+void KestraStateFriends::SwitchState()
+{
+	UpdateFriendAvatar();
+}
+
+// ---- scrolling
+
+void KestraStateFriends::ChangeOffset(int offset)
+{
+	const int most = kRowHeight * (m_count - kVisibleRows);
+	m_offset = offset < 0 || m_count < kVisibleRows ? 0 : std::min(offset, most);
+	if (kVisibleRows < m_count)
+		m_thumbY = kVisibleRows * kRowHeight * m_offset / most;
+}
+
+void KestraStateFriends::UpdateAnimation()
+{
+	switch (m_page)
+	{
+	case kList:
+		if (m_pressed)
+		{
+			m_speed = m_offset - m_previousOffset;
+			m_previousOffset = m_offset;
+		}
+		else if (m_speed != 0)
+		{
+			ChangeOffset(m_offset + m_speed);
+			if (std::abs(m_speed) > kVisibleRows)
+				m_speed += m_speed > 0 ? -kVisibleRows : kVisibleRows;
+			else if (m_offset % kRowHeight == 0)
+				m_speed = 0;
+			else if (std::abs(m_speed) > 1)
+				m_speed += m_speed > 0 ? -1 : 1;
+		}
+		if (!m_pickedName)
+			m_listMenu->Update();
+		checkNewFriend();
+		break;
+	case kDetail:
+		m_detailMenu->Update();
+		break;
+	case kDelete:
+		m_confirmMenu->Update();
+		break;
+	default:
+		break;
+	}
+	KestraState::UpdateAnimation();
+}
+
+void KestraStateFriends::showBox(int title, const char* text, int previous)
+{
+	m_messageBox->SetTitle(title >= 0 ? kestra::GetString(title, -1) : "");
+	m_messageBox->SetText(text);
+	m_previousPage = previous;
+	m_page = kBox;
+}
+
+void KestraStateFriends::checkNewFriend()
+{
+	if (!m_newFriend[0])
+		return;
+	char name[kNameBytes];
+	std::memcpy(name, m_newFriend, sizeof name);
+	m_newFriend[0] = '\0';
+	if (sameName(name, m_gl_user->getUserName()))
+		return showBox(22, kestra::GetString(175, -1), kList);
+	if (!CheckInput(name))
+		return showBox(22, GetErrorString(67), kList);
+	for (int i = 0; i < m_gl_userFriend->GetFriendsCount(); ++i)
+		if (sameName(name, m_gl_userFriend->GetName(i)))
+			return showBox(22, GetErrorString(1005), kList);
+	m_gl_userFriend->sendAddUserFriend(name, kestra::GetString(151, -1));
+	m_previousPage = m_page;
+	m_page = kLoading;
+}
+
+// ---- touches
+
+bool KestraStateFriends::handleList(const kestra::_event& e)
+{
+	if (KestraState::HandleEvent(e))
+		return true;
+	const bool inRows = e.y >= kListTop && e.y < kListTop + kVisibleRows * kRowHeight;
+	if (e.type == kestra::kTouchPressed && inRows)
+	{
+		m_lastY = e.y;
+		m_pressed = true;
+		return true;
+	}
+	if (e.type == kestra::kTouchHeld && m_pressed)
+	{
+		ChangeOffset(m_offset + m_lastY - e.y);
+		if (std::abs(m_lastY - e.y) > kMoveThreshold)
+			m_moved = true;
+		m_lastY = e.y;
+		return true;
+	}
+	if (e.type == kestra::kTouchReleased && m_pressed)
+	{
+		m_pressed = false;
+		if (m_moved)
+		{
+			m_moved = false;
+			return true;
+		}
+		tapRow(e.x, e.y);
+		return true;
+	}
+	return !m_pickedName && m_listMenu->HandleEvent(e);
+}
+
+void KestraStateFriends::tapRow(int x, int y)
+{
+	if (x <= 33 || x > 446 || y < kListTop || y >= kListTop + kVisibleRows * kRowHeight)
+		return;
+	const int row = (y + m_offset - kListTop) / kRowHeight;
+	if (row < 0 || row >= m_count)
+		return;
+	m_speed = 0;
+	if (m_gl_userFriend->GetState(row) == 4)
+		return;
+	m_touched = row;
+	if (m_pickedName)
+	{
+		std::snprintf(m_pickedName, kNameBytes, "%s", m_gl_userFriend->GetName(row));
+		m_handler->PopKestraState(true);
+		return;
+	}
+	m_selected = row;
+	m_page = kDetail;
+}
+
+bool KestraStateFriends::handleDetail(const kestra::_event& e)
+{
+	if (m_detailMenu->HandleEvent(e))
+		return true;
+	if (e.type == kestra::kTouchPressed && m_reputationArea.Contains(e.x, e.y))
+	{
+		m_gl_user->sendGetReputation(selectedName());
+		m_previousPage = kDetail;
+		m_rating = 0;
+		m_page = kLoading;
+		return true;
+	}
+	return KestraState::HandleEvent(e);
+}
+
+bool KestraStateFriends::handleRating(const kestra::_event& e)
+{
+	const auto inside = [&](int x0, int y0, int x1, int y1) { return e.x >= x0 && e.x <= x1 && e.y >= y0 && e.y <= y1; };
+	const bool onGood = inside(152, 136, 209, 193);
+	const bool onBad = inside(268, 136, 325, 193);
+	switch (e.type)
+	{
+	case kestra::kTouchPressed:
+		if (!inside(99, 75, 378, 237))
+		{
+			m_page = kDetail;
+			return true;
+		}
+		m_rating = onGood ? kGoodRating : onBad ? kBadRating : 0;
+		m_ratingPressed = m_rating != 0;
+		return true;
+	case kestra::kTouchHeld:
+		if (m_ratingPressed && !(m_rating == kGoodRating ? onGood : onBad))
+		{
+			m_ratingPressed = false;
+			m_rating = 0;
+		}
+		return true;
+	case kestra::kTouchReleased:
+		if (!m_ratingPressed)
+			return true;
+		m_ratingPressed = false;
+		m_gl_user->sendPointUserReputation(selectedName(), m_rating);
+		m_page = kLoading;
+		return true;
+	default:
+		return false;
+	}
+}
+
+bool KestraStateFriends::HandleEvent(kestra::_event e)
+{
+	switch (m_page)
+	{
+	case kList:
+		return handleList(e);
+	case kDetail:
+		return handleDetail(e);
+	case kDelete:
+		return m_confirmMenu->HandleEvent(e) || KestraState::HandleEvent(e);
+	case kRating:
+		return handleRating(e);
+	case kBox:
+		if (e.type != kestra::kTouchReleased)
+			return false;
+		if (m_refreshAfterBox)
+		{
+			m_refreshAfterBox = false;
+			m_gl_userFriend->sendGetUserFriends(0, 0);
+			m_previousPage = kDetail;
+			m_page = kLoading;
+			return true;
+		}
+		m_page = m_previousPage;
+		return true;
+	default:
+		return m_page == kLoading;
+	}
+}
+
+// ---- clicks
+
+void KestraStateFriends::OnMenuItemClicked(int id)
+{
+	switch (id)
+	{
+	case kBackItem:
+		if (m_page == kDetail)
+		{
+			m_page = kList;
+			return;
+		}
+		break;
+	case kAddItem:
+	{
+		if (m_page != kList)
+			return;
+		m_newFriend[0] = '\0';
+		KestraState* edit = new KestraStateEdit(m_handler, kestra::GetString(168, -1), m_newFriend, false,
+		                                        kNameBytes - 1, false);
+		if (!m_handler->PushKestraState(edit))
+			delete edit;
+		return;
+	}
+	case kDeleteItem:
+		m_messageBox->SetTitle(kestra::GetString(38, -1));
+		m_messageBox->SetText(kestra::GetString(37, -1));
+		m_messageBox->SetButtonType(1);
+		m_previousPage = m_page;
+		m_page = kDelete;
+		return;
+	case kChatItem:
+		m_previousPage = m_page;
+		m_page = kLoading;
+		m_pendingChat = true;
+		std::snprintf(m_chosenName, sizeof m_chosenName, "%s", selectedName() ? selectedName() : "");
+		m_gl_userFriend->sendGetUserFriends(0, 0);
+		return;
+	case kMessageItem:
+	{
+		KestraState* message = new KestraStateMessage(m_handler, selectedName());
+		if (!m_handler->PushKestraState(message))
+			delete message;
+		return;
+	}
+	case CKestraMessageBox::kConfirmItem:
+		m_page = kLoading;
+		m_gl_userFriend->sendDelUserFriend(selectedName());
+		return;
+	case CKestraMessageBox::kCancelItem:
+		m_page = kDetail;
+		return;
+	default:
+		break;
+	}
+	KestraState::OnMenuItemClicked(id);
+}
+
+// ---- answers
+
+void KestraStateFriends::startChat()
+{
+	const int friendIndex = m_touched;
+	const char* name = m_gl_userFriend->GetName(friendIndex);
+	if (m_gl_userFriend->GetState(friendIndex) == 2)
+	{
+		// The chat screen is not part of this client yet: the friend's page stays.
+		m_page = kDetail;
+		return;
+	}
+	// A friend who is not in the game gets the invitation as a message, in the friend's language.
+	const int language = KestraStateLogin::getLangIndexFromServer(m_gl_userFriend->GetCurrentLanguage(friendIndex));
+	const std::string title = encoded(kestra::GetString(166, language));
+	const std::string body = encoded(kestra::GetString(159, language));
+	m_gl_message->SendOnlineMessage(name, 2, title.c_str(), body.c_str(), int(body.size()));
+}
+
+void KestraStateFriends::readFriendList()
+{
+	ChangeFriendCount(m_gl_userFriend->GetFriendsCount());
+	if (!m_pendingChat)
+	{
+		m_page = m_previousPage;
+		return;
+	}
+	m_pendingChat = false;
+	for (int i = 0; i < m_gl_userFriend->GetFriendsCount(); ++i)
+		if (sameName(m_gl_userFriend->GetName(i), m_chosenName))
+		{
+			m_touched = m_selected = i;
+			return startChat();
+		}
+	m_touched = m_selected = 0;
+	showBox(22, kestra::GetString(210, -1), kList);
+}
+
+void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
+{
+	switch (function)
+	{
+	case kFunctionAddFriend:
+		m_gl_userFriend->sendGetUserFriends(0, 0);
+		m_previousPage = kList;
+		return;
+	case kFunctionDeleteFriend:
+		m_gl_userFriend->sendGetUserFriends(0, 0);
+		m_page = kLoading;
+		m_previousPage = kList;
+		return;
+	case kFunctionFriends:
+		return readFriendList();
+	case kFunctionReputation:
+		m_page = kRating;
+		return;
+	case kFunctionRate:
+		showBox(-1, kestra::GetString(198, -1), kDetail);
+		m_refreshAfterBox = true;
+		return;
+	case kFunctionSendMessage:
+		if (!m_pickedName && m_selected >= 0)
+			m_page = kDetail;
+		return;
+	case kFunctionDownloadAvatar:
+		return readAvatar(data, length);
+	default:
+		return KestraState::OnRequestSuccess(function, data, length);
+	}
+}
+
+void KestraStateFriends::OnRequestFailure(int function, int code)
+{
+	m_messageBox->SetTitle(kestra::GetString(22, -1));
+	m_messageBox->SetText(GetErrorString(code));
+	if (m_page != kLoading && m_page != kBox)
+		m_previousPage = m_page;
+	m_page = kBox;
+	switch (function)
+	{
+	case 0:
+		UpdateFriendAvatar();
+		return KestraState::OnRequestFailure(function, code);
+	case kFunctionAddFriend:
+	case kFunctionDeleteFriend:
+	case kFunctionFriends:
+		return;
+	case kFunctionRate:
+		m_previousPage = kDetail;
+		return;
+	case kFunctionDownloadAvatar:
+		// After a time-out the same avatar is asked again; any other failure leaves the default picture.
+		if (code != kTimeoutCode && m_downloadIndex >= 0 && m_downloadIndex < m_count)
+			m_avatars[size_t(m_downloadIndex)].reset(new kestra::CGLImage());
+		UpdateFriendAvatar();
+		return;
+	default:
+		return KestraState::OnRequestFailure(function, code);
+	}
+}
+
+// ---- painting
+
+void KestraStateFriends::paintStars(int x, int y, int step, double reputation, int filled, int empty, bool wholePart)
+{
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	const double value = wholePart ? double(int(reputation)) : reputation;
+	for (int k = 0; k < 5; ++k)
+		sprite->PaintFrame(m_handler->GetGraphics(), value > k ? filled : empty, x + step * k, y, 0);
+}
+
+void KestraStateFriends::paintState(int state, const char* game, int frameX, int frameY, int textX, int textY,
+                                    int anchor)
+{
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraFont* font = m_handler->GetFont(3);
+	const struct
+	{
+		int frame, text;
+	} kStates[] = {{90, 32}, {91, 31}, {91, 30}, {90, 187}};
+	if (state < 1 || state > 4 || !font)
+		return;
+	sprite->PaintFrame(g, kStates[state - 1].frame, frameX, frameY, 0);
+	const std::string text = state == 3 ? format(kestra::GetString(30, -1), game)
+	                                    : std::string(kestra::GetString(kStates[state - 1].text, -1));
+	font->InitPage(text.c_str(), 88);
+	font->DrawPage(g, text.c_str(), textX, textY, anchor, 0);
+}
+
+void KestraStateFriends::paintList()
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	kestra::CKestraASprite* flags = m_handler->GetASprite(1);
+	sprite->PaintFrame(g, 0, 0, 0, 0);
+	sprite->PaintFrame(g, 93, 1, -1, 0);
+	if (kestra::CKestraFont* title = m_handler->GetFont(1))
+		title->DrawString(g, kestra::GetString(29, -1), 65, 39, 6);
+	if (!m_pickedName)
+		m_listMenu->Repaint(m_handler);
+	g->SetClip(0, kListTop, 480, kVisibleRows * kRowHeight);
+	for (int i = 0; i < m_count; ++i)
+	{
+		const int y = kListTop + kRowHeight * i - m_offset;
+		sprite->PaintFrame(g, 94, 0, y + kRowHeight, 0);
+		if (y + kRowHeight < kListTop || y >= kListTop + kVisibleRows * kRowHeight)
+			continue;
+		PaintAvatar(GetAvatar(i), 100, y + 5, 46, 46);
+		if (flags)
+		{
+			g->BeginScale(0.5f, 0.5f, 24, y + 6);
+			flags->PaintFrame(g, CountryToIndex(m_gl_userFriend->GetCountry(i)), 24, y + 6, 0);
+			g->EndScale();
+		}
+		paintStars(5, y + 35, 15, m_gl_userFriend->GetReputation(i), 269, 270, false);
+		if (kestra::CKestraFont* font = m_handler->GetFont(12))
+			font->DrawString(g, m_gl_userFriend->GetName(i), 160, y + 40, 36, 110);
+		if (kestra::CKestraFont* font = m_handler->GetFont(13))
+			font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 321, y + 40, 40);
+		sprite->PaintFrame(g, 268, 323, y + 18, 0);
+		paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17, 390, y + 30, 3);
+	}
+	g->ResetClip();
+	if (m_offset > 0)
+		sprite->PaintFrame(g, 152, 0, 0, 0);
+	if (m_offset < kRowHeight * (m_count - kVisibleRows))
+		sprite->PaintFrame(g, 154, 0, 40, 0);
+	KestraState::Paint();
+}
+
+void KestraStateFriends::paintDetail()
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	kestra::CKestraASprite* flags = m_handler->GetASprite(1);
+	const int i = m_selected;
+	sprite->PaintFrame(g, 0, 0, 0, 0);
+	sprite->PaintFrame(g, 80, 0, 0, 0);
+	kestra::CGLImage* avatar = GetAvatar(i);
+	if (avatar && avatar->IsNull())
+		sprite->PaintFrame(g, 293, 22, 15, 0);
+	else
+		PaintAvatar(avatar, 22, 15, 97, 97);
+	if (flags)
+	{
+		g->BeginScale(0.5f, 0.5f, 5, 98);
+		flags->PaintFrame(g, CountryToIndex(m_gl_userFriend->GetCountry(i)), 5, 98, 0);
+		g->EndScale();
+	}
+	kestra::CKestraFont* font = m_handler->GetFont(0);
+	if (font)
+		font->DrawString(g, m_gl_userFriend->GetName(i), 134, 15, 20, 180);
+	paintStars(134, 45, 21, m_gl_userFriend->GetReputation(i), 81, 82, true);
+	if (font)
+	{
+		font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 134, 110, 36);
+		sprite->PaintFrame(g, 79, 139 + font->GetWidth(), 85, 0);
+	}
+	paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 355, 55, 368, 90, 17);
+	m_detailMenu->Repaint(m_handler);
+	KestraState::Paint();
+}
+
+void KestraStateFriends::paintRating()
+{
+	paintDetail();
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	g->EndDraw2D();
+	g->BeginDraw2D(320, 480);
+	g->m_color = kVeil;
+	g->m_tintImages = true;
+	sprite->PaintFrame(g, 0, 0, 0, 0);
+	g->m_tintImages = false;
+	for (int frame : {32, 33, 34})
+		sprite->PaintFrame(g, frame, 0, 0, 0);
+	if (kestra::CKestraFont* title = m_handler->GetFont(1))
+		title->DrawString(g, kestra::GetString(167, -1), 200, 100, 3);
+	kestra::CKestraFont* font = m_handler->GetFont(6);
+	if (!font)
+		return;
+	const int counts[2][2] = {{m_gl_user->getUserGoodReputationCount(), 182}, {m_gl_user->getUserBadReputationCount(), 298}};
+	for (const auto& count : counts)
+	{
+		const std::string text = std::to_string(count[0]) + " " + kestra::GetString(count[0] == 1 ? 170 : 171, -1);
+		font->DrawString(g, text.c_str(), count[1], 220, 3);
+	}
+}
+
+void KestraStateFriends::Paint()
+{
+	if (!m_handler->GetGraphics() || !m_handler->GetASprite(0))
+		return;
+	switch (m_page)
+	{
+	case kList:
+		return paintList();
+	case kDetail:
+		return paintDetail();
+	case kLoading:
+		m_previousPage == kList ? paintList() : paintDetail();
+		return PaintLoading();
+	case kDelete:
+		paintDetail();
+		m_messageBox->Repaint(m_handler);
+		return m_confirmMenu->Repaint(m_handler);
+	case kRating:
+		return paintRating();
+	case kBox:
+		m_previousPage == kList || m_selected < 0 ? paintList() : paintDetail();
+		return m_messageBox->Repaint(m_handler);
+	default:
+		return;
+	}
+}

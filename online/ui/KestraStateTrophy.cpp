@@ -1,0 +1,579 @@
+// The trophies screen.
+#include "KestraStateTrophy.h"
+
+#include "CGLImage.h"
+#include "CKestraASprite.h"
+#include "CKestraFont.h"
+#include "CKestraGraphics.h"
+#include "CKestraMessageBox.h"
+#include "KestraBase64.h"
+#include "KestraMenu.h"
+#include "KestraMenuItem.h"
+#include "KestraOvrinApi.h"
+#include "KestraOvrinUser.h"
+#include "KestraStateHandler.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace
+{
+const int kFunctionTrophyIcon = 84;
+const int kFunctionGameTrophyList = 86;
+const int kFunctionUserGameTrophyList = 87;
+const int kFunctionGameIcon = 90;
+
+// Sprite 0's frames.
+const int kBackgroundFrame = 0;
+const int kCoverFrame = 147;
+const int kHighlightFrame = 148;
+const int kScrollTrackFrame = 149;
+const int kThumbFrame = 98;
+const int kLoadingFrame = 232;
+const int kLoadingFrames = 8;
+const int kLockedFrame = 258;
+const int kTrophyMarkFrame = 268;
+
+const int kMaxTrophyValue = 2000;
+const int kIconSize = 57;
+const int kTrophyIconSize = 48;
+const int kGridTop = 130;
+const int kGridHeight = 148;
+const int kVisibleRows = 2;
+
+std::string cacheName(const char* kind, int id)
+{
+	char name[32];
+	std::snprintf(name, sizeof name, "%s-%d.png", kind, id);
+	return name;
+}
+
+//! The cached PNG as a picture, or null when the file is missing.
+kestra::CGLImage* loadCachedIcon(const std::string& name)
+{
+	char* bytes = nullptr;
+	int length = 0;
+	if (!KestraState::LoadFileFromLocal(name.c_str(), bytes, length))
+		return nullptr;
+	kestra::CGLImage* image = new kestra::CGLImage(bytes, length);
+	delete[] bytes;
+	return image;
+}
+
+//! Decodes the base64 text into a picture and caches its bytes under name; null when it is no base64.
+kestra::CGLImage* decodeAndCache(const char* text, int length, const std::string& name)
+{
+	char* bytes = nullptr;
+	int count = 0;
+	kestra::CGLImage* image = nullptr;
+	if (base64_decode(text, length, bytes, count) && count > 0)
+	{
+		image = new kestra::CGLImage(bytes, count);
+		KestraState::SaveFileToLocal(name.c_str(), bytes, count);
+	}
+	delete[] bytes;
+	return image;
+}
+
+//! Nearest multiple of step, a remainder of exactly half a step going away from zero.
+int roundToStep(int value, int step)
+{
+	int q = value / step;
+	const int r = value - q * step;
+	if (r >= step / 2)
+		++q;
+	else if (r <= -step / 2)
+		--q;
+	return q * step;
+}
+} // namespace
+
+KestraStateTrophy::KestraStateTrophy(KestraStateHandler* handler) : KestraState(handler, true)
+{
+	EnableGo(false);
+	if (KestraMenuItem* back = baseMenu()->GetItemById(kBackItem))
+		back->SetTitle("");
+	const int n = m_gl_user ? m_gl_user->getNumberUserGameList() : 0;
+	m_games.resize(size_t(n > 0 ? n : 0));
+	for (int i = 0; i < int(m_games.size()); ++i)
+	{
+		Game& game = m_games[size_t(i)];
+		const char* name = m_gl_user->getUserGameName(i);
+		game.name = name ? name : "";
+		game.productId = kestra::OV_API_ATOI(m_gl_user->getUserGamePID(i));
+		game.trophyValue = m_gl_user->getUserGameTrophy(i);
+	}
+	if (!m_messageBox)
+		m_messageBox.reset(new CKestraMessageBox(nullptr, nullptr));
+}
+
+KestraStateTrophy::~KestraStateTrophy() = default;
+
+TrophyInfo* KestraStateTrophy::processTrophyList(const char* text, int length, int& count)
+{
+	return TrophyInfo::ParseList(text, length, count);
+}
+
+int KestraStateTrophy::GetPageLines(int game) const
+{
+	return (m_games[size_t(game)].fullCount + kColumns - 1) / kColumns;
+}
+
+int KestraStateTrophy::GameOfSlot(int k, int a)
+{
+	return k + a >= 0 ? 2 * (k + a) : -2 * (k + a) - 1;
+}
+
+// ---- loading, one request at a time: game icons, earned lists, full lists, trophy icons
+
+void KestraStateTrophy::UpdateAnimation()
+{
+	if (!m_loadingStarted && !m_games.empty() && componentsExist())
+	{
+		m_loadingStarted = true;
+		LoadGameIcon();
+	}
+	KestraState::UpdateAnimation();
+}
+
+void KestraStateTrophy::LoadGameIcon()
+{
+	while (m_iconGame < int(m_games.size()))
+	{
+		Game& game = m_games[size_t(m_iconGame)];
+		game.icon.reset(loadCachedIcon(cacheName("Game", game.productId)));
+		if (!game.icon)
+			return requestGameIcon();
+		++m_iconGame;
+	}
+	m_iconGame = 0;
+	m_requestIndex = 0;
+	requestEarnedList();
+}
+
+void KestraStateTrophy::LoadCurTrophyIcon()
+{
+	while (m_iconGame < int(m_games.size()))
+	{
+		Game& game = m_games[size_t(m_iconGame)];
+		if (m_iconTrophy >= game.earnedCount)
+		{
+			m_iconTrophy = 0;
+			++m_iconGame;
+			continue;
+		}
+		TrophyInfo& trophy = game.earned[size_t(m_iconTrophy)];
+		trophy.icon.reset(loadCachedIcon(cacheName("Trophy", trophy.id)));
+		if (!trophy.icon)
+			return requestTrophyIcon();
+		++m_iconTrophy;
+	}
+	m_pending = 0;
+}
+
+void KestraStateTrophy::requestGameIcon()
+{
+	m_pending = kFunctionGameIcon;
+	m_gl_user->sendGetGameIcon(m_games[size_t(m_iconGame)].productId);
+}
+
+void KestraStateTrophy::requestEarnedList()
+{
+	m_pending = kFunctionUserGameTrophyList;
+	m_gl_user->sendGetUserGameTrophyList(m_games[size_t(m_requestIndex)].productId, m_gl_user->getUserName());
+}
+
+void KestraStateTrophy::requestFullList()
+{
+	m_pending = kFunctionGameTrophyList;
+	m_gl_user->sendGetGameTrophyList(m_games[size_t(m_requestIndex)].productId);
+}
+
+void KestraStateTrophy::requestTrophyIcon()
+{
+	m_pending = kFunctionTrophyIcon;
+	m_gl_user->sendGetTrophyIcon(m_games[size_t(m_iconGame)].earned[size_t(m_iconTrophy)].id);
+}
+
+void KestraStateTrophy::resendPending()
+{
+	switch (m_pending)
+	{
+	case kFunctionGameIcon:
+		return requestGameIcon();
+	case kFunctionUserGameTrophyList:
+		return requestEarnedList();
+	case kFunctionGameTrophyList:
+		return requestFullList();
+	case kFunctionTrophyIcon:
+		return requestTrophyIcon();
+	default:
+		return;
+	}
+}
+
+void KestraStateTrophy::SwitchState()
+{
+	// A screen pushed over this one (a chat invitation) took the answers meanwhile or cancelled the request:
+	// whatever is still running is dropped and the awaited request goes out again.
+	if (m_pending == 0 || !componentsExist())
+		return;
+	CancelRequest();
+	resendPending();
+}
+
+void KestraStateTrophy::readGameIcon(const char* data, int length)
+{
+	// "a|<base64>|b|<tag>": the picture starts at the third character and ends five characters and the
+	// tag's length before the end. A payload too short for that (a negative length) has no picture.
+	if (!data || length <= 0)
+		return;
+	const std::string_view text(data, size_t(length));
+	size_t fieldStart = 0;
+	for (int field = 0; field < 3 && fieldStart != std::string_view::npos; ++field)
+	{
+		fieldStart = text.find('|', fieldStart);
+		if (fieldStart != std::string_view::npos)
+			++fieldStart;
+	}
+	const int tagLength = fieldStart == std::string_view::npos ? 0 : int(text.find('|', fieldStart) == std::string_view::npos ? text.size() - fieldStart : text.find('|', fieldStart) - fieldStart);
+	const int pictureLength = length - 5 - tagLength;
+	if (pictureLength <= 0 || 2 + pictureLength > length)
+		return;
+	Game& game = m_games[size_t(m_iconGame)];
+	game.icon.reset(decodeAndCache(data + 2, pictureLength, cacheName("Game", game.productId)));
+}
+
+void KestraStateTrophy::readTrophyIcon(const char* data, int length)
+{
+	if (!data || length <= 0)
+		return;
+	TrophyInfo& trophy = m_games[size_t(m_iconGame)].earned[size_t(m_iconTrophy)];
+	trophy.icon.reset(decodeAndCache(data, length, cacheName("Trophy", trophy.id)));
+}
+
+void KestraStateTrophy::OnRequestSuccess(int function, char* data, int length)
+{
+	// An answer to a request this screen no longer waits for (sent again after it was taken elsewhere) would
+	// land on the wrong game.
+	const bool chained = function == kFunctionGameIcon || function == kFunctionUserGameTrophyList ||
+	                     function == kFunctionGameTrophyList || function == kFunctionTrophyIcon;
+	if (!chained)
+		return KestraState::OnRequestSuccess(function, data, length);
+	if (function != m_pending)
+		return;
+	m_pending = 0;
+	switch (function)
+	{
+	case kFunctionGameIcon:
+		readGameIcon(data, length);
+		++m_iconGame;
+		return LoadGameIcon();
+	case kFunctionUserGameTrophyList:
+	{
+		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get user game trophy list OK!\n");
+		Game& game = m_games[size_t(m_requestIndex)];
+		game.earned.reset(processTrophyList(data, length, game.earnedCount));
+		if (++m_requestIndex < int(m_games.size()))
+			return requestEarnedList();
+		m_requestIndex = 0;
+		return requestFullList();
+	}
+	case kFunctionGameTrophyList:
+	{
+		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get game trophy list OK!\n");
+		Game& game = m_games[size_t(m_requestIndex)];
+		game.full.reset(processTrophyList(data, length, game.fullCount));
+		if (++m_requestIndex < int(m_games.size()))
+			return requestFullList();
+		return LoadCurTrophyIcon();
+	}
+	default:
+		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get trophy icon OK!\n");
+		readTrophyIcon(data, length);
+		++m_iconTrophy;
+		return LoadCurTrophyIcon();
+	}
+}
+
+void KestraStateTrophy::OnRequestFailure(int function, int code)
+{
+	if (function == m_pending)
+		m_pending = 0;
+	switch (function)
+	{
+	case kFunctionGameIcon:
+		++m_iconGame;
+		return LoadGameIcon();
+	case kFunctionUserGameTrophyList:
+		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get user game trophy list fail!\n");
+		return;
+	case kFunctionTrophyIcon:
+		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get trophy icon fail!\n");
+		++m_iconTrophy;
+		return LoadCurTrophyIcon();
+	default:
+		return KestraState::OnRequestFailure(function, code);
+	}
+}
+
+// ---- touch
+
+bool KestraStateTrophy::HandleEvent(kestra::_event event)
+{
+	return HandleEventView(event);
+}
+
+bool KestraStateTrophy::HandleEventView(kestra::_event event)
+{
+	const int x = event.x, y = event.y;
+	switch (event.type)
+	{
+	case kestra::kTouchPressed:
+	{
+		const bool outsideBack = (x >= 0 && x < 480 && y >= 0 && y <= 249) || (x >= 70 && x < 480 && y >= 250 && y < 320);
+		if (!outsideBack)
+			break;
+		m_pressX = x;
+		m_lastY = y;
+		m_pressed = true;
+		return true;
+	}
+	case kestra::kTouchHeld:
+		if (m_pressed)
+			startGesture(x, y);
+		moveGesture(x, y);
+		break;
+	case kestra::kTouchReleased:
+		if (m_pressed)
+		{
+			tap(x, y);
+			break;
+		}
+		m_gridDragging = m_thumbGrabbed = false;
+		if (m_swiping)
+		{
+			endSwipe(x);
+			return true;
+		}
+		break;
+	default:
+		break;
+	}
+	return KestraState::HandleEvent(event);
+}
+
+int KestraStateTrophy::thumbTop(int rows, int gridOffset) const
+{
+	return int(float(-134 * gridOffset) / float(kCellSize * rows - 2 * kCellSize)) + 121;
+}
+
+void KestraStateTrophy::startGesture(int x, int y)
+{
+	const int dx = x - m_pressX, dy = y - m_lastY;
+	if (std::abs(dx) > 2 && std::abs(dx) > std::abs(dy))
+	{
+		m_pressed = false;
+		m_swiping = true;
+		return;
+	}
+	if (std::abs(dx) <= 2 && std::abs(dy) <= 2)
+		return;
+	m_pressed = false;
+	if (m_games.empty())
+		return;
+	const int rows = GetPageLines(m_currentGame);
+	if (rows <= kVisibleRows)
+		return;
+	const int top = thumbTop(rows, m_games[size_t(m_currentGame)].gridOffset);
+	if (m_pressX > 374 && m_pressX <= 404 && m_lastY >= top && m_lastY < top + 30)
+		m_thumbGrabbed = true;
+	else if (m_pressX > 79 && m_pressX < 380 && m_lastY >= kGridTop && m_lastY < 280)
+		m_gridDragging = true;
+}
+
+void KestraStateTrophy::moveGesture(int x, int y)
+{
+	if (m_swiping)
+		m_swipeOffset = x - m_pressX;
+	if (m_games.empty() || !(m_thumbGrabbed || m_gridDragging))
+		return;
+	Game& game = m_games[size_t(m_currentGame)];
+	const int rows = GetPageLines(m_currentGame);
+	if (m_thumbGrabbed)
+		game.gridOffset = int(float(136 - y) * (1.0f / 134.0f) * float(kCellSize * rows - 2 * kCellSize));
+	else
+	{
+		game.gridOffset += y - m_lastY;
+		m_lastY = y;
+	}
+	game.gridOffset = std::min(0, std::max(kCellSize * (kVisibleRows - rows), game.gridOffset));
+}
+
+void KestraStateTrophy::tap(int x, int y)
+{
+	m_pressed = false;
+	if (m_games.empty())
+		return;
+	Game& game = m_games[size_t(m_currentGame)];
+	const int column = (x - 90) / kCellSize;
+	// The grid has four columns; the strip right of the last one (the scroll bar's) selects nothing rather
+	// than a trophy of the next row.
+	if (x > 90 && x < 400 && y > kGridTop && y < 280 && column < kColumns)
+		game.selected = column + kColumns * ((y - kGridTop - game.gridOffset) / kCellSize);
+	else
+		game.selected = -1;
+}
+
+void KestraStateTrophy::endSwipe(int x)
+{
+	const int n = int(m_games.size());
+	m_swiping = false;
+	m_coverPosition = roundToStep(m_coverPosition + m_swipeOffset, kCoverStep);
+	m_coverPosition = std::max(-(n / 2) * kCoverStep, std::min((n - 1) / 2 * kCoverStep, m_coverPosition));
+	m_pressX = x;
+	m_swipeOffset = 0;
+	m_currentGame = GameOfSlot(m_coverPosition / kCoverStep, 0);
+}
+
+// ---- painting
+
+void KestraStateTrophy::Paint()
+{
+	m_handler->ClearScreen();
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	if (!g || !sprite)
+		return KestraState::Paint();
+	sprite->PaintFrame(g, kBackgroundFrame, 0, 0, 0);
+	for (int slot : {-3, 3, -2, 2, -1, 1, 0})
+		PaintCover(slot);
+	g->SetClip(0, 0, 480, 320);
+	KestraState::Paint();
+}
+
+void KestraStateTrophy::paintLoading(float x, int y, float scale)
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	g->BeginScaleIn3D(scale, scale, int(x), y);
+	m_handler->GetASprite(0)->PaintFrame(g, kLoadingFrame + m_frameCount % kLoadingFrames, int(x), y, 0);
+	g->EndScaleIn3D();
+}
+
+void KestraStateTrophy::PaintCover(int slot)
+{
+	const int n = int(m_games.size());
+	const int s = m_coverPosition + m_swipeOffset;
+	int k = s / kCoverStep;
+	int r = s - kCoverStep * k;
+	if (r < -60)
+	{
+		--k;
+		r += kCoverStep;
+	}
+	else if (r > 60)
+	{
+		++k;
+		r -= kCoverStep;
+	}
+	const int gameIndex = GameOfSlot(k, slot);
+	if (gameIndex >= n)
+		return;
+	const Game& game = m_games[size_t(gameIndex)];
+	const int e = r - kCoverStep * slot;
+	const float l = 163.0f * float(e) * -0.0025f - 163.0f;
+	const int L = int(l);
+	const int t = int(l + 326.0f);
+
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	g->BeginDraw3D();
+	glTranslatef(float(e), float(-(std::abs(e) / 20) - 160), float(std::abs(e)) * 0.6666667f + 415.68f);
+	g->SetClip(L, 0, 480, 320);
+	sprite->PaintFrame(g, kCoverFrame, L, 20, 0);
+	if (game.icon)
+		g->DrawRegion(game.icon.get(), 0, 0, kIconSize, kIconSize, 1, int(l + 8), 30, 0);
+	else
+		paintLoading(l + 8, 30, 0.890625f);
+	paintCoverTexts(game, l, t);
+	if (game.full && game.selected >= 0 && game.selected < game.fullCount)
+		paintSelection(game, l, t, L);
+	if (slot == 0 || gameIndex < m_iconGame)
+		paintGrid(game, l, L);
+	g->EndDraw3D();
+}
+
+void KestraStateTrophy::paintCoverTexts(const Game& game, float l, int t)
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	if (kestra::CKestraFont* font = m_handler->GetFont(1))
+		font->DrawString(g, game.name.c_str(), int(l + 95), 35, 20, 125);
+	if (kestra::CKestraFont* font = m_handler->GetFont(13))
+	{
+		int right = t - 28;
+		font->DrawNumber(g, kMaxTrophyValue, right, 37, 24);
+		right -= font->GetWidth();
+		font->DrawString(g, "/", right, 37, 24);
+		right -= font->GetWidth();
+		font->DrawNumber(g, game.trophyValue, right, 37, 24);
+	}
+	m_handler->GetASprite(0)->PaintFrame(g, kTrophyMarkFrame, t - 25, 29, 0);
+}
+
+void KestraStateTrophy::paintSelection(const Game& game, float l, int t, int L)
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	const TrophyInfo& trophy = game.full[size_t(game.selected)];
+	if (kestra::CKestraFont* font = m_handler->GetFont(5))
+	{
+		font->UpdateStringSize(trophy.name.c_str(), false);
+		if (font->GetWidth() <= 190)
+			font->DrawString(g, trophy.name.c_str(), int(l + 72), 70, 20);
+		else
+			font->DrawScrollString(g, trophy.name.c_str(), int(l + 72), 70, 190);
+	}
+	if (kestra::CKestraFont* font = m_handler->GetFont(13))
+		font->DrawNumber(g, trophy.points, t - 28, 72, 24);
+	m_handler->GetASprite(0)->PaintFrame(g, kTrophyMarkFrame, t - 25, 64, 0);
+	if (kestra::CKestraFont* font = m_handler->GetFont(3))
+	{
+		font->InitPage(trophy.description.c_str(), 315);
+		font->DrawPage(g, trophy.description.c_str(), int(l + 10), 106, 6, 2);
+	}
+	g->SetClip(L, kGridTop, 480, kGridHeight);
+	m_handler->GetASprite(0)->PaintFrame(g, kHighlightFrame, int(l + 14 + kCellSize * (game.selected % kColumns)),
+	                                     138 + kCellSize * (game.selected / kColumns) + game.gridOffset, 0);
+}
+
+void KestraStateTrophy::paintGrid(const Game& game, float l, int L)
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	g->SetClip(L, kGridTop, 480, kGridHeight);
+	for (int i = 0; game.full && i < game.fullCount; ++i)
+	{
+		const int c = i % kColumns, w = i / kColumns;
+		const int y = 143 + kCellSize * w + game.gridOffset;
+		const TrophyInfo* earned = nullptr;
+		for (int j = 0; game.earned && j < game.earnedCount && !earned; ++j)
+			if (game.earned[size_t(j)].id == game.full[size_t(i)].id)
+				earned = &game.earned[size_t(j)];
+		if (!earned)
+			sprite->PaintFrame(g, kLockedFrame, int(l + 18 + kCellSize * c), y, 0);
+		else if (earned->icon)
+			g->DrawRegion(earned->icon.get(), 0, 0, kTrophyIconSize, kTrophyIconSize, 1, int(l + 21 + kCellSize * c), y, 0);
+		else
+			paintLoading(l + 21 + kCellSize * c, y, 0.75f);
+	}
+	if (game.fullCount > 2 * kColumns)
+	{
+		const int rows = (game.fullCount + kColumns - 1) / kColumns;
+		sprite->PaintFrame(g, kScrollTrackFrame, int(l + 308), 132, 0);
+		sprite->PaintFrame(g, kThumbFrame, int(l + 302), thumbTop(rows, game.gridOffset) + 5, 0);
+	}
+	g->ResetClip();
+}

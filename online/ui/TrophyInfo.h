@@ -1,0 +1,33 @@
+// One trophy of the game's trophy list as the service gives it ("id^name^description^points^extra" entries
+// separated by '|'), with its icon once a screen has loaded it.
+#ifndef TROPHY_INFO_H
+#define TROPHY_INFO_H
+
+#include <memory>
+#include <string>
+
+namespace kestra
+{
+class CGLImage;
+}
+
+struct TrophyInfo
+{
+	TrophyInfo();
+	~TrophyInfo();
+	TrophyInfo(const TrophyInfo&) = delete;
+	TrophyInfo& operator=(const TrophyInfo&) = delete;
+
+	int id = 0;
+	int points = 0;
+	std::unique_ptr<kestra::CGLImage> icon;
+	std::string name;
+	std::string description;
+	std::string extra;
+
+	//! The entries of a trophy-list answer in one pass, as a new[] array (null when there is none); count
+	//! is the number of entries.
+	static TrophyInfo* ParseList(const char* data, int length, int& count);
+};
+
+#endif
