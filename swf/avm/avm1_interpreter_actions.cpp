@@ -360,9 +360,7 @@ void avm1_interpreter::action_string_extract()
 		count = 0;
 	if (count > length - start)
 		count = length - start;
-	rt_string part;
-	part.resize(count);
-	std::memcpy(part.get_buffer(), text.c_str() + start, size_t(count));
+	const rt_string part(text.c_str() + start, count);
 	drop(2);
 	top(0) = as_value(part);
 }
