@@ -221,6 +221,8 @@ void player::clear_garbage()
 //! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
 //! not garbage: its references are more than the heap list's one and those that other unreached objects
 //! hold. Such objects are marked, with everything they reach, before any cycle is cut.
+// Intended: such an object stays in the heap list, whole, instead of having the references back to it cut
+// and leaving the list: cutting them would empty members of an object its holder still reads.
 void player::keep_objects_held_from_outside()
 {
 	hash<as_object*, int> inner_references;
