@@ -36,8 +36,9 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace
 {
-//! No mutant grows past this many bytes more than its seed: the targets' costs stay bounded.
-const size_t k_max_growth = 4096;
+//! No mutant grows past this many bytes more than its seed: enough for faults that only size reveals
+//! (quadratic parsing, counts that a large input can back), while each run stays bounded.
+const size_t k_max_growth = size_t(1) << 20;
 
 //! The input being run, kept where a crash handler can write it out without allocating.
 const uint8_t* s_current = nullptr;
@@ -115,6 +116,10 @@ public:
 		const int edits = 1 + int(pick(6));
 		for (int e = 0; e < edits; ++e)
 			edit(bytes);
+		// One mutant in 64 also repeats a slice up to a size of 2^k bytes, k up to 20: rarely, and mostly
+		// small, so the brief runs stay brief.
+		if (!bytes.empty() && pick(64) == 0)
+			grow(bytes, pick(bytes.size()), size_t(1) << (1 + pick(20)));
 		if (bytes.size() > seed.size() + k_max_growth)
 			bytes.resize(seed.size() + k_max_growth);
 		return bytes;
@@ -164,6 +169,18 @@ private:
 		const size_t length = std::min(bytes.size() - at, 1 + pick(64));
 		const std::vector<uint8_t> slice(bytes.begin() + at, bytes.begin() + at + length);
 		bytes.insert(bytes.begin() + pick(bytes.size() + 1), slice.begin(), slice.end());
+	}
+
+	//! Repeats the slice at `at` in place until the input has grown by about `growth` bytes.
+	void grow(std::vector<uint8_t>& bytes, size_t at, size_t growth)
+	{
+		const size_t length = std::min(bytes.size() - at, 1 + pick(64));
+		const std::vector<uint8_t> slice(bytes.begin() + at, bytes.begin() + at + length);
+		std::vector<uint8_t> repeated;
+		repeated.reserve(growth + length);
+		while (repeated.size() < growth)
+			repeated.insert(repeated.end(), slice.begin(), slice.end());
+		bytes.insert(bytes.begin() + at, repeated.begin(), repeated.end());
 	}
 
 	//! Keeps the front of this input and takes the rest from another one.

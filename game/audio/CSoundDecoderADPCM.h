@@ -25,6 +25,9 @@ public:
 	int Decode(short* out, int nbSample, bool loop) override;
 	//! Back to the start of the data, whatever the sample.
 	void GoTo(int sample) override;
+	//! What Decode writes: two channels of 16-bit samples.
+	int GetChannel() override { return 2; }
+	int GetSampleFormat() override { return 16; }
 
 private:
 	std::unique_ptr<AdpcmState> m_state; // read from the file at the first Decode

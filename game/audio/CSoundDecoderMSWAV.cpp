@@ -8,6 +8,16 @@
 
 #include <string>
 
+namespace
+{
+//! PCM frames hold one sample of each channel and nothing more: callers size their buffers by that.
+bool wholeFramesOf(const FormatHeader& format)
+{
+	return format.numChannels > 0 && format.significantBitsPerSample % 8 == 0 &&
+	       format.blockAlign == format.numChannels * format.significantBitsPerSample / 8;
+}
+} // namespace
+
 CSoundDecoderMSWAV::CSoundDecoderMSWAV(const char* fileName)
 {
 	if (!fileName)
@@ -19,7 +29,7 @@ CSoundDecoderMSWAV::CSoundDecoderMSWAV(const char* fileName)
 	const bool readable = m_layout.Read(m_file) && m_layout.format.blockAlign > 0;
 	if (readable && m_layout.format.compressionCode == IMA_ADPCM && CSoundDecoderMSADPCM::CanDecode(m_layout))
 		decoder = std::make_unique<CSoundDecoderMSADPCM>(m_file, m_layout);
-	else if (readable && m_layout.format.compressionCode != IMA_ADPCM)
+	else if (readable && m_layout.format.compressionCode != IMA_ADPCM && wholeFramesOf(m_layout.format))
 		decoder = std::make_unique<CSoundDecoderPCM>(m_file, m_layout);
 	else
 		Logs::error((std::string("Sound decoder: ") + fileName + " is not a wave file it can read").c_str());

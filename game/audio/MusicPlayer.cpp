@@ -8,6 +8,7 @@
 #include "core/Logs.h"
 #include "data/FileManager.h"
 #include "io/DamagedSave.h"
+#include "io/FlushToDisk.h"
 #include "io/RecordFileReader.h"
 
 #include <algorithm>
@@ -225,6 +226,7 @@ bool MusicPlayer::Save() const
 	bool written = true;
 	for (const Song& song : m_masterPlaylist)
 		written = std::fprintf(file, "%llu.%s\n", song.uniqueID, song.name.c_str()) > 0 && written;
+	written = FlushToDisk(file) && written;
 	written = std::fclose(file) == 0 && written;
 	if (!written || std::rename(partial.c_str(), path.c_str()) != 0)
 	{
@@ -269,11 +271,14 @@ bool MusicPlayer::Load()
 			whole = false;
 	}
 	if (!whole)
-		moveDamagedPlaylistAside();
+		keepDamagedPlaylist();
 	return whole;
 }
 
-void MusicPlayer::moveDamagedPlaylistAside() const
+// The songs that could be read replace the damaged file, so that the next start finds them; the
+// damaged bytes stay in their kept copy. A copy that cannot be made leaves the file untouched.
+void MusicPlayer::keepDamagedPlaylist() const
 {
-	SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME);
+	if (SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME))
+		Save();
 }

@@ -73,8 +73,9 @@ public:
 	bool RemoveTrack(unsigned long long id);
 	//! Writes the playlist through a temporary file; false when it could not be written.
 	bool Save() const;
-	//! Reads the playlist (empty without a file); a file that cannot be read whole is moved aside to
-	//! "masterplaylist.sav.damaged", so that no later Save overwrites it, and the songs it could read are kept.
+	//! Reads the playlist (empty without a file); a file that cannot be read whole is copied aside to
+	//! "masterplaylist.sav.damaged", so that no later Save overwrites it, and the songs it could read are
+	//! kept and saved in its place.
 	bool Load();
 
 	bool m_isStopped = true;
@@ -88,7 +89,8 @@ private:
 	//! The current record's resource id; -1 without a library.
 	int currentTrack() const;
 	bool hasLibrary() const { return !m_musicData.empty(); }
-	void moveDamagedPlaylistAside() const;
+	//! Copies a playlist file that could not be read whole aside and saves the songs read from it.
+	void keepDamagedPlaylist() const;
 
 	bool m_playlistChanged = false;
 };

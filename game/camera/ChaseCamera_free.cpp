@@ -5,6 +5,7 @@
 #include "events/GameEvents.h"
 #include "camera/ITargetable.h"
 #include "input/TouchScreenSDL.h"
+#include "skate/Skater.h"
 
 #include "ICameraSceneNode.h"
 
@@ -24,7 +25,7 @@ const float RAD_TO_DEG = 57.29578f;
 
 bool ChaseCamera::onEvent(const IEvent* event, const EventManager*)
 {
-	if (!event || ITargetable::s_beingModified || Application::GetInstance().m_bIsHUDShow)
+	if (!event || Skater::s_skaterBeingModified || Application::GetInstance().m_bIsHUDShow)
 		return false;
 	switch (event->getEventID())
 	{

@@ -37,10 +37,6 @@ public:
 	virtual float GetSpeed() { return GetTargetVelocity().getLength(); }
 	virtual int _GetType() { return 0; }
 
-	//! Set while the followed skater is being changed (its equipment in the menus): the chase camera then
-	//! ignores its keys and input.
-	static bool s_beingModified;
-
 	//! The skater's state the chase camera reads (ray fractions, flags, collision distances).
 	virtual const ChaseTargetState& GetChaseState() const = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "core/AppPath.h"
 #include "core/Logs.h"
+#include "io/FlushToDisk.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,8 @@ namespace
 {
 //! How many kept copies of one save may pile up before it is no longer replaced.
 const int MAX_KEPT_COPIES = 100;
+//! The suffix of a copy being written, before it is renamed to its kept name.
+const char COPYING_SUFFIX[] = ".copying";
 
 bool exists(const std::string& path)
 {
@@ -25,6 +28,35 @@ std::string keptSuffix(int copy)
 {
 	return copy == 1 ? ".damaged" : ".damaged." + std::to_string(copy);
 }
+
+//! Copies every byte of `from` into a new file `to`, flushed to the disk; false when any step fails.
+bool copyBytes(const std::string& from, const std::string& to)
+{
+	std::FILE* in = std::fopen(from.c_str(), "rb");
+	if (!in)
+		return false;
+	std::FILE* out = std::fopen(to.c_str(), "wb");
+	bool copied = out != nullptr;
+	char block[16384];
+	size_t got = 0;
+	while (copied && (got = std::fread(block, 1, sizeof block, in)) > 0)
+		copied = std::fwrite(block, 1, got, out) == got;
+	copied = copied && !std::ferror(in) && FlushToDisk(out);
+	std::fclose(in);
+	if (out)
+		copied = std::fclose(out) == 0 && copied;
+	return copied;
+}
+
+//! Copies `path` to `kept` through a temporary file, so that `kept` only ever names a whole copy.
+bool keepCopy(const std::string& path, const std::string& kept)
+{
+	const std::string copying = kept + COPYING_SUFFIX;
+	if (copyBytes(path, copying) && std::rename(copying.c_str(), kept.c_str()) == 0)
+		return true;
+	std::remove(copying.c_str());
+	return false;
+}
 } // namespace
 
 bool SetAsideDamagedSave(const char* name)
@@ -35,7 +67,7 @@ bool SetAsideDamagedSave(const char* name)
 	{
 		if (exists(path + keptSuffix(copy)))
 			continue;
-		if (std::rename(path.c_str(), (path + keptSuffix(copy)).c_str()) != 0)
+		if (!keepCopy(path, path + keptSuffix(copy)))
 			break;
 		Logs::warning((std::string(name) + " could not be read whole: kept as " + name + keptSuffix(copy)).c_str());
 		return true;

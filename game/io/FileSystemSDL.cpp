@@ -2,6 +2,7 @@
 #include "io/FileSystemSDL.h"
 
 #include "core/AppPath.h"
+#include "io/FlushToDisk.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,7 +50,9 @@ public:
 	{
 		if (!filePtr)
 			return false;
-		const bool closed = std::fclose(filePtr) == 0;
+		// A save's bytes reach the disk before its name moves onto them.
+		const bool flushed = !isWritable || FlushToDisk(filePtr);
+		const bool closed = std::fclose(filePtr) == 0 && flushed;
 		filePtr = nullptr;
 		if (!isWritable)
 			return closed;

@@ -637,5 +637,7 @@ bool ReplayManager::saveWorkingFile()
 
 void ReplayManager::moveDamagedFileAside() const
 {
-	SetAsideDamagedSave(m_fileName.c_str());
+	// A damaged replay holds nothing to play: once its bytes are kept, the name is freed for the next.
+	if (SetAsideDamagedSave(m_fileName.c_str()))
+		std::remove(mappedPath(m_fileName).c_str());
 }

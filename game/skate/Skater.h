@@ -1112,8 +1112,8 @@ private:
 	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
 	//! What every respawn clears and refreshes once the ghost stands at its target.
 	void settleAfterRespawn(btCollisionWorld* world);
-	//! Drops the skater by its height above the floor found by the Gravity ray.
-	void dropToGround(btCollisionWorld* world);
+	//! Drops the skater by its height above the floor found by the Gravity ray (cast in its collision world).
+	void SetSkaterToPositionToGround();
 	//! The chase camera's view tilt for the slope ahead (degrees).
 	float viewTiltAhead();
 	//! Casts one ray past the skater's own ghost; stores nothing.

@@ -68,7 +68,7 @@ void Skater::Respawn(const char* gmap, const char* name)
 	standOnPoint();
 	settleAfterRespawn(m_world);
 	LoadPlayerAutomat();
-	dropToGround(m_world);
+	SetSkaterToPositionToGround();
 	m_roofTopId = -1;
 	UpdatePrePhysic(1);
 	if (m_world)
@@ -127,7 +127,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 		standOnPoint();
 	}
 	settleAfterRespawn(m_world);
-	dropToGround(m_world);
+	SetSkaterToPositionToGround();
 	m_HelicopterRespawn = m_RoofTopRespawn = false;
 	UpdateSceneNode();
 	if (m_camera)
@@ -211,12 +211,12 @@ void Skater::settleAfterRespawn(btCollisionWorld* world)
 	CastAllRays(world, PLACEMENT_RAY_STEP);
 }
 
-void Skater::dropToGround(btCollisionWorld* world)
+void Skater::SetSkaterToPositionToGround()
 {
-	if (world)
+	if (m_world)
 	{
 		m_rayToCast[RayInfo::Gravity] = true;
-		CastAllRays(world, PLACEMENT_RAY_STEP);
+		CastAllRays(m_world, PLACEMENT_RAY_STEP);
 	}
 	CalculateHeightFromFloor();
 	if (m_heightFromFloor < 0.0f)

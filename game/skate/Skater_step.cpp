@@ -153,7 +153,13 @@ void Skater::UpdatePostPhysic(int ms)
 	if (!(m_camera && m_camera->m_bEnableFreeCamera && m_camera->m_bEnableUpdateFreeCamera))
 		UpdateScript(ms);
 	if ((m_left || m_right) && m_isAnimAngleWeight)
-		SetStaticAnimWeight(1.0f - std::fabs(m_angle) * TURN_WEIGHT_PER_DEGREE);
+	{
+		// The board leans into the turn with the skater: both blend their turn clips alike.
+		const float weight = 1.0f - std::fabs(m_angle) * TURN_WEIGHT_PER_DEGREE;
+		SetStaticAnimWeight(weight);
+		if (m_skateboard)
+			m_skateboard->SetStaticAnimWeight(weight);
+	}
 	AnimatedWorldObject::Update(ms);
 	const btTransform& pose = m_ghostObject->getWorldTransform();
 	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;

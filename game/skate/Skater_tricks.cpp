@@ -59,7 +59,9 @@ void Skater::script_SetManual(const CallFunc& call)
 		}
 		else if (!std::strcmp(token.str, "nose"))
 		{
-			m_isInManual = true; // a nose manual balances as a tail manual does
+			// Intended: a nose manual is a manual too: without the flag its balance would never run (the
+			// balance step and "IsManual" read it) while the balance gauge shows.
+			m_isInManual = true;
 			m_manualType = 2;
 			raise(EvBalanceInit(2, 2, 1));
 			setBalanceCritical(true, false);

@@ -47,6 +47,8 @@ public:
 		return p;
 	}
 	bool failed() const { return m_failed; }
+	//! The bytes not read yet.
+	int remaining() const { return m_size - m_offset; }
 
 private:
 	const unsigned char* m_data;
@@ -71,7 +73,8 @@ bool readBody(BoundedReader& in, StringTable& table, bool load)
 	const int keyBytes = in.s32();
 	const int stringBytes = in.s32();
 	const int count = table.GetSize();
-	if (in.failed() || keyBytes < 0 || stringBytes < 0)
+	// Sizes are checked against the bytes left before anything is reserved for them.
+	if (in.failed() || keyBytes < 0 || stringBytes < 0 || keyBytes > in.remaining() || stringBytes > in.remaining())
 		return false;
 	if (!load)
 		return in.take(keyBytes) && in.take(count) && in.take(count) && in.take(count) && in.take(count) &&
@@ -138,7 +141,9 @@ bool StringMgr::SetLanguage(TypeLanguage language)
 	if (language < English || language >= None)
 		return false;
 	clearTables();
-	m_currentLanguage = language;
+	// The language is the current one only once its tables are in: after a failed load, asking for it
+	// again tries again.
+	m_currentLanguage = None;
 	char name[32];
 	std::snprintf(name, sizeof name, "text.%s.bin", LANGUAGE_NAMES[language]);
 
@@ -159,6 +164,8 @@ bool StringMgr::SetLanguage(TypeLanguage language)
 	}
 	const bool read = Parse(static_cast<const unsigned char*>(data), size, name);
 	files->_Unload(id);
+	if (read)
+		m_currentLanguage = language;
 	return read;
 }
 

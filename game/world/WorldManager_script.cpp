@@ -131,7 +131,8 @@ void WorldManager::RunWorldAutomat(const char* name, bool unload)
 
 void WorldManager::script_FadeIn(const CallFunc& func)
 {
-	// By name only past the time: a bare FadeIn(500) is a 500 ms fade to white without slow motion.
+	// Intended: by name only past the time, where each argument would fall back to the first positional one:
+	// a bare FadeIn(500) is a 500 ms fade to white without slow motion, not to colour 500 in slow motion.
 	const float time = NumberArgument(func, "time", 0, DEFAULT_FADE_MS);
 	const zaz::u32 color = ColorArgument(func, "color", DEFAULT_FADE_IN_COLOR);
 	if (NumberArgument(func, "slowMotion", -1, 0) != 0)
@@ -141,6 +142,7 @@ void WorldManager::script_FadeIn(const CallFunc& func)
 
 void WorldManager::script_FadeOut(const CallFunc& func)
 {
+	// Intended: the colour by name only, as in script_FadeIn: a bare FadeOut(500) fades to black.
 	FadeOut(NumberArgument(func, "time", 0, DEFAULT_FADE_MS), static_cast<int>(ColorArgument(func, "color", 0)), true);
 }
 

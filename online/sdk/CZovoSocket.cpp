@@ -367,6 +367,9 @@ int CZovoSocket::Send(const char* data, int length)
 	return sent < length ? -1 : sent;
 }
 
+// Intended: 0 is the end of the stream (the peer closed) and -1 an error or no connection, the other way
+// round from the first design: a response whose body ends with the connection is then read whole instead
+// of failing, and a socket with no connection never passes for one that ended cleanly.
 int CZovoSocket::Recv(char* buffer, int length)
 {
 	if (!m_tcp)

@@ -2,6 +2,7 @@
 #include "KestraOvrinChat.h"
 
 #include "KestraOvrinChatDiscoverHandler.h"
+#include "KestraOvrinChatGuard.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomHandler.h"
 #include "KestraOvrinChatSessionHandler.h"
@@ -11,6 +12,7 @@
 #include "OvrinEdition.h"
 
 #include <gloox/client.h>
+#include <gloox/connectiontcpclient.h>
 #include <gloox/disco.h>
 #include <gloox/message.h>
 #include <gloox/mucroom.h>
@@ -136,8 +138,9 @@ bool OvrinChat::Login(const char* user, const char* password)
 	if (m_client)
 		Logout();
 	m_loggedIn = true;
+	m_connected = false;
 	m_logoutPending = false;
-	m_lastSendTime = OV_API_GET_TIME();
+	m_lastSendTime = m_loginTime = OV_API_GET_TIME();
 
 	std::string host;
 	int port = -1;
@@ -150,6 +153,9 @@ bool OvrinChat::Login(const char* user, const char* password)
 	if (!host.empty())
 		m_client->setServer(host);
 	m_client->setTls(gloox::TLSDisabled);
+	// Every received byte passes the guard before the library's parser sees it.
+	m_client->setConnectionImpl(new OvrinChatGuard(
+	    m_client, new gloox::ConnectionTCPClient(m_client->logInstance(), m_client->server(), m_client->port())));
 	m_client->registerConnectionListener(this);
 	m_client->registerMessageSessionHandler(m_sessionHandler, gloox::Message::Chat | gloox::Message::Groupchat);
 	m_client->rosterManager()->registerRosterListener(this, false);
@@ -215,6 +221,8 @@ void OvrinChat::Update()
 	if (!m_loggedIn)
 		return;
 	uint32_t now = OV_API_GET_TIME();
+	if (!m_connected && uint32_t(now - m_loginTime) > kLoginTimeoutMs)
+		return failLogin();
 	if (uint32_t(now - m_lastSendTime) > kKeepAliveMs)
 	{
 		m_client->whitespacePing();
@@ -358,8 +366,20 @@ int OvrinChat::ListChatRoom()
 
 // ---- connection events ----
 
+// A server that takes the connection and then says nothing, or only opens its stream, never finishes the
+// login: the screens are told it failed, as for any connection that breaks.
+void OvrinChat::failLogin()
+{
+	m_loggedIn = false;
+	detachRooms();
+	deleteConnection();
+	if (m_observer)
+		m_observer->OnChatDisconnect(int(gloox::ConnIoError));
+}
+
 void OvrinChat::onConnect()
 {
+	m_connected = true;
 	if (m_observer)
 		m_observer->OnChatConnected();
 }

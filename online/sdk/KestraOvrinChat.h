@@ -42,6 +42,9 @@ public:
 	static const char* const kResource; // "OvrinChat"
 	//! A single space goes out once more than this has passed without a login, a message or a keep-alive.
 	static const uint32_t kKeepAliveMs = 180000;
+	//! A login the server has not completed this long after it started fails (OnChatDisconnect with the
+	//! library's I/O error).
+	static const uint32_t kLoginTimeoutMs = 30000;
 	//! Longest user name and room name taken; longest JID texts made from them.
 	static const size_t kMaxNameChars = 63;
 	static const size_t kMaxJidChars = 127;
@@ -148,6 +151,8 @@ private:
 	//! Every room made in this session forgets the connection.
 	void detachRooms();
 	void deleteConnection();
+	//! Ends a login that did not complete in time and tells the observer.
+	void failLogin();
 
 	OvrinObserver* m_observer = nullptr;
 	OvrinObserver* m_roomObserver = nullptr;
@@ -162,6 +167,9 @@ private:
 	std::vector<OvrinBuddyRequest> m_buddyRequests;
 	bool m_loggedIn = false;
 	uint32_t m_lastSendTime = 0;
+	uint32_t m_loginTime = 0;
+	//! Set once the server completed the login.
+	bool m_connected = false;
 	//! Set while the library runs callbacks inside Update: a Logout then only takes effect once it returns.
 	bool m_polling = false;
 	bool m_logoutPending = false;

@@ -7,7 +7,9 @@
 #include "KestraHostServices.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 
 namespace kestra
 {
@@ -337,6 +339,23 @@ std::string Joined(const std::vector<std::string>& characters)
 	return text;
 }
 
+//! The fewest of up to `most` removals after which fitsAfter holds, or `most` when none does. A text only
+//! narrows as it loses characters, so the count is found by halving: a long text costs a few measures, not
+//! one measure per character.
+size_t FewestRemovals(size_t most, const std::function<bool(size_t)>& fitsAfter)
+{
+	size_t low = 0, high = most;
+	while (low < high)
+	{
+		const size_t middle = low + (high - low) / 2;
+		if (fitsAfter(middle))
+			high = middle;
+		else
+			low = middle + 1;
+	}
+	return low;
+}
+
 } // namespace
 
 std::string CKestraFont::ShortenAtEnd(const std::string& text, int maxWidth)
@@ -346,6 +365,16 @@ std::string CKestraFont::ShortenAtEnd(const std::string& text, int maxWidth)
 		return Joined(c);
 	for (size_t i = c.size() >= 2 ? c.size() - 2 : 0; i < c.size(); ++i)
 		c[i] = ".";
+	// The characters before the two dots go, last first, while the text is too wide.
+	if (c.size() > 3)
+	{
+		const size_t removed = FewestRemovals(c.size() - 3, [&](size_t count) {
+			std::vector<std::string> kept(c.begin(), c.end() - 2 - std::ptrdiff_t(count));
+			kept.insert(kept.end(), c.end() - 2, c.end());
+			return WidthOf(kept) <= maxWidth;
+		});
+		c.erase(c.end() - 2 - std::ptrdiff_t(removed), c.end() - 2);
+	}
 	while (WidthOf(c) > maxWidth)
 	{
 		const size_t n = c.size();
@@ -371,6 +400,16 @@ std::string CKestraFont::ShortenAtStart(const std::string& text, int maxWidth)
 	c.erase(c.begin());
 	for (size_t i = 0; i < c.size() && i < 2; ++i)
 		c[i] = ".";
+	// The characters after the two dots go, first first, while the text is too wide.
+	if (c.size() > 3)
+	{
+		const size_t removed = FewestRemovals(c.size() - 3, [&](size_t count) {
+			std::vector<std::string> kept(c.begin(), c.begin() + 2);
+			kept.insert(kept.end(), c.begin() + 2 + std::ptrdiff_t(count), c.end());
+			return WidthOf(kept) <= maxWidth;
+		});
+		c.erase(c.begin() + 2, c.begin() + 2 + std::ptrdiff_t(removed));
+	}
 	while (WidthOf(c) > maxWidth)
 	{
 		const size_t n = c.size();

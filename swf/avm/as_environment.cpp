@@ -165,10 +165,7 @@ bool as_environment::parse_path(const rt_string& path, rt_string* target_path, r
 			return false;
 		target_end = int(split - text);
 	}
-	rt_string head;
-	head.resize(target_end);
-	std::memcpy(head.get_buffer(), text, size_t(target_end));
-	*target_path = head;
+	*target_path = rt_string(text, target_end);
 	*var = split + 1;
 	return true;
 }

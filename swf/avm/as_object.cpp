@@ -131,11 +131,7 @@ void visit_value(const as_value& value, visitor visit, bool through_properties)
 
 rt_string text_between(const char* begin, const char* end)
 {
-	rt_string text;
-	text.resize(int(end - begin));
-	std::memcpy(text.get_buffer(), begin, size_t(end - begin));
-	text.invalidate_hashi();
-	return text;
+	return rt_string(begin, int(end - begin));
 }
 
 bool is_prototype_name(const rt_stringi& name)

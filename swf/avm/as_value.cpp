@@ -6,6 +6,8 @@
 #include "avm/as_object.h"
 #include "avm/as_object_natives.h"
 #include "avm/as_property.h"
+#include "base/log.h"
+#include "base/work_meter.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
 #include "builtins/string_to_number.h"
@@ -234,10 +236,16 @@ void as_value::assign_joined_text(const char* left, int left_size, const char* r
 {
 	// The text is made before this value lets go of its own, where either part may lie.
 	shared_text* text = new shared_text;
-	text->m_text.resize(left_size + right_size);
-	char* out = text->m_text.get_buffer();
-	std::memcpy(out, left, size_t(left_size));
-	std::memcpy(out + left_size, right, size_t(right_size));
+	if (left_size > rt_string::k_max_length - right_size || !text->m_text.resize(left_size + right_size))
+		log_error("error: a joined text of %lld bytes cannot be had (text memory limit); it is left empty\n",
+		          (long long)left_size + right_size);
+	else
+	{
+		char* out = text->m_text.get_buffer();
+		std::memcpy(out, left, size_t(left_size));
+		std::memcpy(out + left_size, right, size_t(right_size));
+		work_meter::charge((long long)left_size + right_size);
+	}
 	drop_refs();
 	if (m_text != nullptr)
 		drop_text();

@@ -4,6 +4,7 @@
 #include "avm/as_environment.h"
 #include "avm/as_s_function.h"
 #include "base/log.h"
+#include "base/work_meter.h"
 #include "builtins/string_to_number.h"
 #include "display/character.h"
 #include "player/fscommand.h"
@@ -38,11 +39,24 @@ int spent_of_budget()
 	return s_budget_granted - (s_budget_left > 0 ? s_budget_left : 0);
 }
 
+//! Bytes allocated or copied that cost as much as one action: joining, copying and growing text is
+//! charged by its size, so a budget bounds a frame's work and not only its count of actions.
+const long long BYTES_PER_ACTION = 64;
+
 void refill_budget()
 {
 	s_executed_before += spent_of_budget();
 	s_budget_granted = s_budget_left = action_buffer::get_instruction_budget();
 	s_budget_tripped = false;
+	// Work done before these scripts (loading, drawing) is not theirs to pay for.
+	work_meter::take();
+}
+
+//! Takes the actions that the bytes worked since the last charge cost out of the budget.
+void charge_work()
+{
+	const long long actions = work_meter::take() / BYTES_PER_ACTION;
+	s_budget_left = actions >= s_budget_left ? 0 : s_budget_left - int(actions);
 }
 
 //! A value thrown and not yet caught: every run of the calls it unwinds through ends, until a try block
@@ -112,6 +126,8 @@ long long avm1_interpreter::executed_actions()
 
 inline bool avm1_interpreter::budget_allows_step()
 {
+	if (work_meter::pending() >= BYTES_PER_ACTION)
+		charge_work();
 	if (--s_budget_left >= 0)
 		return true;
 	if (!s_budget_tripped)

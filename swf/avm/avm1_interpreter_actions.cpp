@@ -360,9 +360,7 @@ void avm1_interpreter::action_string_extract()
 		count = 0;
 	if (count > length - start)
 		count = length - start;
-	rt_string part;
-	part.resize(count);
-	std::memcpy(part.get_buffer(), text.c_str() + start, size_t(count));
+	const rt_string part(text.c_str() + start, count);
 	drop(2);
 	top(0) = as_value(part);
 }
@@ -543,26 +541,18 @@ void avm1_interpreter::set_variable_looked_up()
 	drop(2);
 }
 
-// Outside a script function a frame script's var names a member of its timeline, where other clips
-// find it by path; kept as a local of the environment it would be seen by no one else.
+// A var is a local of the environment, in a function or not: outside one it lives with the clip's
+// environment, found by its exact name before the clip's members (which ignore case) and their classes.
 void avm1_interpreter::action_define_local()
 {
 	const rt_string& name = name_at(1); // first: its conversion may move the stack
-	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
-		m_env->set_local(name, top(0));
-	else
-		m_env->set_member(rt_stringi(name), top(0));
+	m_env->set_local(name, top(0));
 	drop(2);
 }
 
 void avm1_interpreter::action_define_local2()
 {
-	as_value existing;
-	const rt_stringi name = rt_stringi(name_at(0));
-	if (m_env->in_function_frame() || m_env->get_target() == nullptr)
-		m_env->declare_local(name_at(0));
-	else if (!m_env->get_member(name, &existing))
-		m_env->set_member(name, as_value());
+	m_env->declare_local(name_at(0));
 	drop(1);
 }
 

@@ -3,6 +3,9 @@
 
 #include "base/swf_alloc.h"
 #include "base/utf8.h"
+#include "base/work_meter.h"
+
+#include <atomic>
 
 #include <cctype>
 #include <cstdarg>
@@ -18,6 +21,23 @@ namespace
 int32_t heap_capacity_for(int length)
 {
 	return (length + 16) & ~15;
+}
+
+std::atomic<long long> s_text_memory_in_use{0};
+std::atomic<long long> s_text_memory_limit{256LL << 20};
+
+//! Reserves a change of heap text from old_capacity to new_capacity bytes against the limit; false
+//! (nothing reserved) when growing past it.
+bool reserve_text_memory(int32_t old_capacity, int32_t new_capacity)
+{
+	const long long growth = (long long)new_capacity - old_capacity;
+	const long long now = s_text_memory_in_use.fetch_add(growth, std::memory_order_relaxed) + growth;
+	if (growth > 0 && now > s_text_memory_limit.load(std::memory_order_relaxed))
+	{
+		s_text_memory_in_use.fetch_sub(growth, std::memory_order_relaxed);
+		return false;
+	}
+	return true;
 }
 
 unsigned char fold_case(unsigned char c)
@@ -78,8 +98,24 @@ rt_string& rt_string::operator=(rt_string&& other) noexcept
 	return *this;
 }
 
+void rt_string::set_text_memory_limit(long long bytes)
+{
+	s_text_memory_limit.store(bytes, std::memory_order_relaxed);
+}
+
+long long rt_string::text_memory_limit()
+{
+	return s_text_memory_limit.load(std::memory_order_relaxed);
+}
+
+long long rt_string::text_memory_in_use()
+{
+	return s_text_memory_in_use.load(std::memory_order_relaxed);
+}
+
 void rt_string::release_heap()
 {
+	reserve_text_memory(m_heap.m_capacity, 0);
 	SwfFree(m_heap.m_buffer);
 	m_local.m_size = 1;
 	m_local.m_buffer[0] = 0;
@@ -87,19 +123,26 @@ void rt_string::release_heap()
 
 void rt_string::set_text(const char* text, int length)
 {
-	resize(length);
+	if (!resize(length))
+		return;
+	work_meter::charge(length);
 	std::memmove(get_buffer(), text, length);
 	get_buffer()[length] = 0;
 }
 
-void rt_string::resize(int n)
+bool rt_string::resize(int n)
 {
-	// The caller writes new text next: a hash kept from the old text would make equal names differ.
-	m_hashi = -1;
 	if (n < 0)
 		n = 0;
 	if (n == size())
-		return;
+	{
+		m_hashi = -1;
+		return true;
+	}
+	if (n > k_max_length)
+		return false;
+	// The caller writes new text next: a hash kept from the old text would make equal names differ.
+	m_hashi = -1;
 
 	if (!is_heap())
 	{
@@ -107,24 +150,33 @@ void rt_string::resize(int n)
 		{
 			m_local.m_size = static_cast<signed char>(n + 1);
 			m_local.m_buffer[n] = 0;
-			return;
+			return true;
 		}
 		// Local to heap: the zero fill leaves the NUL at n.
 		const int32_t capacity = heap_capacity_for(n);
+		if (!reserve_text_memory(0, capacity))
+			return false;
 		char* buffer = static_cast<char*>(SwfAlloc(capacity, MEMHINT_NONE));
+		if (buffer == nullptr)
+		{
+			reserve_text_memory(capacity, 0);
+			return false;
+		}
+		work_meter::charge(capacity);
 		std::memset(buffer, 0, capacity);
 		std::memcpy(buffer, m_local.m_buffer, m_local.m_size);
 		m_heap.m_all_ones = -1;
 		m_heap.m_size = n + 1;
 		m_heap.m_capacity = capacity;
 		m_heap.m_buffer = buffer;
-		return;
+		return true;
 	}
 
 	if (n < k_local_capacity)
 	{
 		// Heap to local.
 		char* old_buffer = m_heap.m_buffer;
+		reserve_text_memory(m_heap.m_capacity, 0);
 		// Up to 15 bytes of the text; bytes after its NUL become zeros.
 		bool ended = false;
 		for (int i = 0; i < k_local_capacity; ++i)
@@ -135,23 +187,35 @@ void rt_string::resize(int n)
 		m_local.m_size = static_cast<signed char>(n + 1);
 		m_local.m_buffer[n] = 0;
 		SwfFree(old_buffer);
-		return;
+		return true;
 	}
 
 	const int32_t capacity = heap_capacity_for(n);
 	if (capacity != m_heap.m_capacity)
 	{
-		m_heap.m_buffer = static_cast<char*>(SwfRealloc(m_heap.m_buffer, capacity, m_heap.m_capacity, MEMHINT_NONE));
+		if (!reserve_text_memory(m_heap.m_capacity, capacity))
+			return false;
+		char* moved = static_cast<char*>(SwfRealloc(m_heap.m_buffer, capacity, m_heap.m_capacity, MEMHINT_NONE));
+		if (moved == nullptr)
+		{
+			reserve_text_memory(capacity, m_heap.m_capacity);
+			return false;
+		}
+		work_meter::charge(capacity);
+		m_heap.m_buffer = moved;
 		m_heap.m_capacity = capacity;
 	}
 	m_heap.m_size = n + 1;
 	m_heap.m_buffer[n] = 0;
+	return true;
 }
 
 void rt_string::append_bytes(const char* bytes, int count)
 {
 	const int old_length = size();
-	resize(old_length + count);
+	if (count > k_max_length - old_length || !resize(old_length + count))
+		return;
+	work_meter::charge(count);
 	std::memcpy(get_buffer() + old_length, bytes, count);
 	m_hashi = -1;
 }
@@ -353,7 +417,8 @@ void rt_string::encode_units(rt_string* out, const unit* text)
 		if (*p == 0)
 			break;
 	}
-	out->resize(total - 1);
+	if (!out->resize(total - 1))
+		return;
 	char* buffer = out->get_buffer();
 	int index = 0;
 	for (const unit* p = text;; ++p)

@@ -65,12 +65,25 @@ public:
 	char* get_buffer() { return is_heap() ? m_heap.m_buffer : m_local.m_buffer; }
 
 	//! Sets the length in bytes and writes a NUL there; bytes between the old and new length are unset.
-	void resize(int n);
+	//! False, with the string as it was, when the text cannot be had: longer than k_max_length, past the
+	//! limit on all heap text (text_memory_limit) or refused by the allocator. A caller that writes the
+	//! new bytes checks it.
+	bool resize(int n);
 	rt_string& operator+=(const char* text);
 	rt_string& operator+=(char c);
 	rt_string& operator+=(const rt_string& text);
-	//! Appends count bytes, which must not lie inside this string.
+	//! Appends count bytes, which must not lie inside this string; nothing when the longer text cannot be
+	//! had (see resize).
 	void append_bytes(const char* bytes, int count);
+
+	//! The longest text, in bytes.
+	static const int k_max_length = 1 << 28;
+	//! The most bytes that all heap texts together may hold, so that scripts building text cannot take
+	//! all memory; 256 MiB unless set.
+	static void set_text_memory_limit(long long bytes);
+	static long long text_memory_limit();
+	//! Bytes held by heap texts now.
+	static long long text_memory_in_use();
 
 	bool operator==(const rt_string& other) const;
 	bool operator!=(const rt_string& other) const { return !(*this == other); }

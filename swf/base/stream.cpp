@@ -269,8 +269,10 @@ void stream::read_string(rt_string* out)
 	const int length = read_string_in_place(&text);
 	if (length >= 0)
 	{
-		out->resize(length);
-		std::memcpy(out->get_buffer(), text, size_t(length));
+		if (out->resize(length))
+			std::memcpy(out->get_buffer(), text, size_t(length));
+		else
+			out->resize(0);
 		return;
 	}
 	out->resize(0);

@@ -54,11 +54,7 @@ int last_index_of(const rt_string& text, const rt_string& search, int from)
 
 rt_string bytes_between(const char* begin, const char* end)
 {
-	rt_string part;
-	part.resize(int(end - begin));
-	std::memcpy(part.get_buffer(), begin, size_t(end - begin));
-	part.invalidate_hashi();
-	return part;
+	return rt_string(begin, int(end - begin));
 }
 
 //! At most limit pieces: single characters for an empty delimiter, else the text between delimiters,

@@ -49,6 +49,8 @@ button_character_instance::button_character_instance(button_character_def* def, 
 			r.m_character_def = movie->get_character_def(r.m_character_id);
 		if (r.m_character_def == nullptr)
 			continue;
+		if (is_nesting_full())
+			break;
 		if (instance_up_the_chain(r.m_character_def) != nullptr)
 		{
 			log_error("error: button record %d names character %d, which encloses the button; left empty\n", i,

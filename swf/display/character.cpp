@@ -3,6 +3,7 @@
 #include "display/character.h"
 
 #include "avm/variable_cache.h"
+#include "base/log.h"
 
 #include "display/point.h"
 #include "display/render_handler.h"
@@ -285,6 +286,20 @@ character* character::instance_up_the_chain(const character_def* def)
 			return c;
 	}
 	return nullptr;
+}
+
+bool character::is_nesting_full()
+{
+	int levels = 1;
+	for (character* c = this; c != nullptr; c = c->get_parent())
+	{
+		if (++levels > k_max_nesting)
+		{
+			log_error("error: characters nest more than %d levels deep; the deeper ones are left out\n", k_max_nesting);
+			return true;
+		}
+	}
+	return false;
 }
 
 movie_definition_sub* character::get_movie_definition()

@@ -168,6 +168,11 @@ public:
 	//! This character or the nearest one above it that is an instance of def; null when none is. A
 	//! definition placed inside an instance of itself would nest copies of itself without end.
 	character* instance_up_the_chain(const character_def* def);
+	//! The most levels of characters inside characters: placing, advancing and drawing a tree walk it
+	//! level by level on the stack, as calls of scripts do (bounded at 200 as well).
+	static const int k_max_nesting = 200;
+	//! True, with a log line, when a child of this character would lie more than k_max_nesting levels deep.
+	bool is_nesting_full();
 	virtual character* get_root_movie();
 	virtual int get_current_frame() const { return -1; }
 	virtual int get_frame_count() const { return -1; }

@@ -71,6 +71,13 @@ character* display_list::get_character_at_depth(int depth) const
 
 int display_list::get_character_by_ptr(const character* ch) const
 {
+	// Found among the children at its depth first, so that emptying a list of many children stays linear.
+	for (int i = find_display_index(ch->m_depth);
+	     i < m_display_object_array.size() && depth_of(m_display_object_array[i]) == ch->m_depth; ++i)
+	{
+		if (get_character(i) == ch)
+			return i;
+	}
 	for (int i = 0; i < m_display_object_array.size(); ++i)
 	{
 		if (get_character(i) == ch)
@@ -138,8 +145,10 @@ void display_list::index_name(character* ch)
 	if (m_display_object_name_hash == nullptr)
 		m_display_object_name_hash = new hash<rt_stringi, weak_ptr<character>, stringi_hash_functor>;
 	weak_ptr<character> present;
-	if (m_display_object_name_hash->get(ch->m_name, &present) && present.get_ptr() != nullptr)
-		return; // the first child added under a name keeps it
+	// The first child added under a name keeps it; a key left by a child since renamed or gone holds nothing.
+	if (m_display_object_name_hash->get(ch->m_name, &present) && present.get_ptr() != nullptr &&
+	    rt_stringi(present.get_ptr()->m_name) == rt_stringi(ch->m_name))
+		return;
 	m_display_object_name_hash->set(ch->m_name, weak_ptr<character>(ch));
 }
 
@@ -148,11 +157,16 @@ void display_list::unindex(const character* ch)
 	if (m_display_object_name_hash == nullptr)
 		return;
 	m_display_object_name_hash->erase(ch->m_name);
-	// Keys left by an earlier name of the same child go too, so none outlives its stay in the list.
+	// Each listed child holds at most one key under its name: more keys than the children staying means
+	// keys left by earlier names (of this child or others). Only then are they looked for, and all go, so
+	// that none outlives its child's stay in the list and removing many children stays linear.
+	if (m_display_object_name_hash->size() < m_display_object_array.size())
+		return;
 	array<rt_stringi> stale;
 	for (const auto& entry : *m_display_object_name_hash)
 	{
-		if (entry.second.get_ptr() == ch)
+		const character* named = entry.second.get_ptr();
+		if (named == nullptr || named == ch || rt_stringi(named->m_name) != entry.first)
 			stale.push_back(entry.first);
 	}
 	for (int i = 0; i < stale.size(); ++i)
@@ -302,11 +316,12 @@ void display_list::remove(int index)
 	ch->on_event(event_id(event_id::KILLFOCUS));
 	ch->on_event(event_id(event_id::UNLOAD));
 	m_leaving.remove(find_leaving(ch.get_ptr()));
+	// The handlers above may have moved or removed the entry: take out the character, wherever it is now
+	// (found by its depth, before that is cleared).
+	const int now = get_character_by_ptr(ch);
 	ch->m_depth = 0;
 	remove_keypress_listener(ch);
 	unindex(ch);
-	// The handlers above may have moved or removed the entry: take out the character, wherever it is now.
-	const int now = get_character_by_ptr(ch);
 	if (now >= 0)
 		m_display_object_array.remove(now);
 }

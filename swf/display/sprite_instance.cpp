@@ -537,7 +537,7 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 		log_error("sprite::add_display_object(): unknown cid = %d\n", id);
 		return nullptr;
 	}
-	if (is_played_up_the_chain(def))
+	if (is_played_up_the_chain(def) || is_nesting_full())
 		return nullptr;
 	character* existing = m_display_list.get_character_at_depth(depth);
 	if (existing != nullptr && existing->m_id == id && existing->m_name == name)

@@ -68,7 +68,7 @@ sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, con
 	character_def* def = find_exported_resource(export_name);
 	if (def == nullptr || !def->is(SPRITE_DEFINITION))
 		return nullptr;
-	if (is_played_up_the_chain(def))
+	if (is_played_up_the_chain(def) || is_nesting_full())
 		return nullptr;
 	smart_ptr<sprite_instance> clip(
 		new sprite_instance(get_player(), static_cast<sprite_definition*>(def), m_root.get_ptr(), this, -1));
@@ -80,6 +80,8 @@ sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, con
 
 sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int depth)
 {
+	if (is_nesting_full())
+		return nullptr;
 	smart_ptr<sprite_definition> empty(new sprite_definition(get_player(), nullptr));
 	smart_ptr<sprite_instance> clip(new sprite_instance(get_player(), empty.get_ptr(), m_root.get_ptr(), this, 0));
 	clip->set_name(name != nullptr ? name : "");

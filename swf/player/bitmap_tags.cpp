@@ -28,6 +28,10 @@ namespace
 texture_loader_callback s_texture_loader_callback = nullptr;
 
 const int k_first_output_bytes = 4096;
+//! Compressed bytes handed to zlib at a time.
+const int k_inflate_block_bytes = 4096;
+//! The most bytes zlib inflates one byte of deflated data to (1032 for long runs).
+const int64_t k_best_inflate_ratio = 1032;
 
 void add_bitmap(movie_definition_sub* movie, int id, bitmap_info* info)
 {
@@ -229,6 +233,15 @@ void substitute_bitmap_character(const rt_string& name, bitmap_character_def* de
 int inflate_wrapper(stream* in, membuf* out, int size)
 {
 	out->resize(0);
+	// zlib's best ratio is a little over 1000 to 1: a size the rest of the tag cannot inflate to is
+	// refused before any of it is inflated.
+	const int64_t available = int64_t(in->get_tag_end_position()) - in->get_position();
+	if (size < 0 || (available >= 0 && int64_t(size) > available * k_best_inflate_ratio + k_first_output_bytes))
+	{
+		log_error("error: inflate_wrapper() %d bytes cannot come of the %lld bytes left in the tag\n", size,
+		          (long long)available);
+		return 0;
+	}
 	z_stream z;
 	std::memset(&z, 0, sizeof z);
 	int result = inflateInit(&z);
@@ -237,7 +250,8 @@ int inflate_wrapper(stream* in, membuf* out, int size)
 		log_error("error: inflate_wrapper() inflateInit() returned %d\n", result);
 		return 0;
 	}
-	unsigned char byte = 0;
+	// The compressed data ends its tag: it is read in blocks up to the tag's end, never past it.
+	unsigned char block[k_inflate_block_bytes];
 	int produced = 0;
 	for (;;)
 	{
@@ -245,18 +259,21 @@ int inflate_wrapper(stream* in, membuf* out, int size)
 		{
 			if (produced >= size)
 				break;
-			const int room = out->size() < k_first_output_bytes ? k_first_output_bytes : out->size() * 2;
-			if (!out->resize(room < size ? room : size))
+			const int64_t room = out->size() < k_first_output_bytes ? k_first_output_bytes : int64_t(out->size()) * 2;
+			if (!out->resize(room < size ? int(room) : size))
 				break;
 			z.next_out = out->data() + produced;
 			z.avail_out = static_cast<uInt>(out->size() - produced);
 		}
 		if (z.avail_in == 0)
 		{
-			if (in->read_block(&byte, 1) != 1)
+			const int left = in->get_tag_end_position() - in->get_position();
+			const int wanted = left < int(sizeof block) ? left : int(sizeof block);
+			const int got = wanted > 0 ? in->read_block(block, wanted) : 0;
+			if (got <= 0)
 				break;
-			z.next_in = &byte;
-			z.avail_in = 1;
+			z.next_in = block;
+			z.avail_in = static_cast<uInt>(got);
 		}
 		result = inflate(&z, Z_SYNC_FLUSH);
 		produced = static_cast<int>(z.total_out);

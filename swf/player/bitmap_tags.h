@@ -29,10 +29,10 @@ texture_loader_callback get_texture_loader_callback();
 //! Asks the hook for a texture named like the bitmap and hands one it gives to the bitmap's texture object.
 void substitute_bitmap_character(const rt_string& name, bitmap_character_def* definition, movie_definition_sub* movie);
 
-//! Inflates one zlib stream that starts at the stream's position and lies within the open tag into out,
-//! at most size bytes, one input byte per step so that nothing after the zlib stream is read. out grows
-//! with the output, so a size the data cannot fill costs nothing. Stops at the stream's end, at a zlib
-//! error, at size bytes or when the tag's bytes run out. The bytes made.
+//! Inflates one zlib stream that starts at the stream's position and ends the open tag into out, at most
+//! size bytes, reading the tag in blocks. out grows with the output, so a size the data cannot fill costs
+//! nothing, and a size more than zlib's best ratio of the tag's bytes left is refused (0) at once. Stops
+//! at the stream's end, at a zlib error, at size bytes or when the tag's bytes run out. The bytes made.
 int inflate_wrapper(stream* in, membuf* out, int size);
 
 void define_bits_jpeg_loader(stream* in, int tag, movie_definition_sub* movie);

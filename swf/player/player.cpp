@@ -4,6 +4,7 @@
 #include "avm/as_object.h"
 #include "base/log.h"
 #include "base/rt_file.h"
+#include "base/rt_random.h"
 #include "base/rt_timer.h"
 #include "builtins/as_key.h"
 #include "builtins/global_functions.h"
@@ -34,8 +35,15 @@ player::player(player_context* context)
 	m_script_function_prototype = new as_object(this);
 	m_script_start_ticks = rt_timer::get_ticks();
 	action_init(this);
+	// Clips are made with the script's own MovieClip constructor: `clip.constructor == MovieClip` holds.
+	as_value movieclip;
+	if (m_global->get_member(rt_stringi("MovieClip"), &movieclip))
+		m_movieclip_ctor = movieclip.to_object();
 	if (m_context != nullptr)
 		m_context->add_player(this);
+	// Nothing seeds the generator: stirring it by the clock's seconds keeps two runs from drawing alike.
+	for (uint64_t stirs = rt_timer::get_systime() & 0xFF; stirs > 0; --stirs)
+		rt_random::next_random();
 }
 
 player::~player()
@@ -213,6 +221,8 @@ void player::clear_garbage()
 //! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
 //! not garbage: its references are more than the heap list's one and those that other unreached objects
 //! hold. Such objects are marked, with everything they reach, before any cycle is cut.
+// Intended: such an object stays in the heap list, whole, instead of having the references back to it cut
+// and leaving the list: cutting them would empty members of an object its holder still reads.
 void player::keep_objects_held_from_outside()
 {
 	hash<as_object*, int> inner_references;

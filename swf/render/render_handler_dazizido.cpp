@@ -327,6 +327,8 @@ void render_handler_dazizido::set_context(player_context* context)
 	m_batcher.setContext(context);
 }
 
+// Intended: tested against the frame begin_display gave, not against (0, 0) to its width and height: a
+// display whose origin is not (0, 0) would otherwise cull what it shows and keep what it does not.
 bool render_handler_dazizido::is_visible(const rect& bound)
 {
 	return m_display_frame.bound_test(bound);

@@ -79,7 +79,8 @@ rt_string text_with_bytes_replaced(const rt_string& text, int at, int remove, co
 {
 	rt_string out;
 	const int insert_length = int(std::strlen(insert));
-	out.resize(text.size() - remove + insert_length);
+	if (!out.resize(text.size() - remove + insert_length))
+		return text;
 	char* buffer = out.get_buffer();
 	std::memcpy(buffer, text.c_str(), size_t(at));
 	std::memcpy(buffer + at, insert, size_t(insert_length));

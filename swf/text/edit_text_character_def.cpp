@@ -114,10 +114,6 @@ void removeHTML(rt_string& text)
 		return;
 	// Copied whole: the surviving text may be of any length.
 	const int length = int(closing - open_end - 1);
-	rt_string kept;
-	kept.resize(length);
-	std::memcpy(kept.get_buffer(), open_end + 1, size_t(length));
-	kept.invalidate_hashi();
-	text = kept;
+	text = rt_string(open_end + 1, length);
 }
 } // namespace swf

@@ -12,11 +12,7 @@ namespace
 {
 rt_string substring(const char* start, int length)
 {
-	rt_string out;
-	out.resize(length);
-	std::memcpy(out.get_buffer(), start, size_t(length));
-	out.invalidate_hashi();
-	return out;
+	return rt_string(start, length);
 }
 
 int hex_digit(char c)

@@ -6,6 +6,9 @@ namespace zaz
 {
 namespace collada
 {
+// Intended: a window leaves out its start (but for the clip start, which no earlier window reached), so an
+// event lying exactly at the previous time is not delivered a second time: windows inclusive at both ends
+// would fire it at the end of one update and again at the start of the next.
 void CEventsManager::fireEvents(s32 oldMs, s32 newMs, s32 clipStartMs, s32 clipEndMs) const
 {
 	if (oldMs == newMs || !m_EventsCallback || !m_pEventsTrack)

@@ -33,6 +33,25 @@ bool isEntryTag(io::IXMLReader* reader)
 	return isNamed(reader, ElementTag) || isNamed(reader, EnvironmentTag);
 }
 
+//! A reference on an element for as long as the holder lives.
+struct SHeldElement
+{
+	explicit SHeldElement(IGUIElement* element) : Element(element)
+	{
+		if (Element)
+			Element->grab();
+	}
+	~SHeldElement()
+	{
+		if (Element)
+			Element->drop();
+	}
+	SHeldElement(const SHeldElement&) = delete;
+	SHeldElement& operator=(const SHeldElement&) = delete;
+
+	IGUIElement* const Element;
+};
+
 //! Each wide character keeps its low byte.
 core::stringc narrowed(const wchar_t* text)
 {
@@ -226,7 +245,10 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 	// Only a tag starts an entry; text, comments and the declaration between entries are passed over.
 	if (!reader || reader->getNodeType() != io::EXN_ELEMENT)
 		return;
-	IGUIElement* node = nodeForEntry(reader, parent);
+	// An element may remove itself while its children are made (a context menu closes when a message
+	// box takes the focus): the loader's own reference keeps it alive until its entry is read.
+	const SHeldElement held(nodeForEntry(reader, parent));
+	IGUIElement* const node = held.Element;
 	while (reader->read())
 	{
 		const io::EXML_NODE type = reader->getNodeType();

@@ -6,6 +6,7 @@
 #include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
 #include "fast_atof.h"
+#include "osPrinter.h"
 
 #include <cfloat>
 #include <cwchar>
@@ -20,6 +21,9 @@ namespace
 const s32 FallbackButtonWidth = 16;
 //! Room for a formatted value, the terminator included.
 const size_t FormatBufferLength = 99;
+//! The most decimals shown: the largest float (39 digits, a sign and a point) still fits the buffer with
+//! them, and a float holds nothing that far down anyway.
+const s32 MaxDecimalPlaces = 50;
 
 //! Shows the value in format in the edit box, without checking the range.
 void showValue(IGUIEditBox* editBox, const core::stringw& format, f32 value)
@@ -123,6 +127,12 @@ void CGUISpinBox::verifyValueRange()
 
 void CGUISpinBox::setDecimalPlaces(s32 places)
 {
+	// More decimals than the text holds would turn the value into nothing (a GUI file may ask for any).
+	if (places > MaxDecimalPlaces)
+	{
+		os::Printer::log("Spin box decimal places limited to 50", core::stringc(places).c_str(), ELL_WARNING);
+		places = MaxDecimalPlaces;
+	}
 	DecimalPlaces = places;
 	if (places < 0)
 		FormatString = L"%f";

@@ -3,25 +3,52 @@
 
 #include "IAttributes.h"
 
+#include <cstdint>
+
 namespace zaz
 {
 namespace gui
 {
 namespace
 {
+// The layout works in 64 bits and saturates to the 32-bit range, so that rectangles read from a GUI file
+// at the ends of that range cannot overflow it.
+
+s32 saturated(s64 value)
+{
+	return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<s32>(value);
+}
+
+s32 saturated(f64 value)
+{
+	if (!(value == value))
+		return 0;
+	return value <= INT32_MIN ? INT32_MIN : value >= INT32_MAX ? INT32_MAX : static_cast<s32>(value);
+}
+
+s64 widthOf(const core::rect<s32>& r)
+{
+	return s64(r.LowerRightCorner.X) - r.UpperLeftCorner.X;
+}
+
+s64 heightOf(const core::rect<s32>& r)
+{
+	return s64(r.LowerRightCorner.Y) - r.UpperLeftCorner.Y;
+}
+
 //! Moves one side of the desired rectangle as its alignment says, for a parent that changed by diff.
-void alignSide(s32& side, EGUI_ALIGNMENT alignment, s32 diff, f32 scaleSide, f32 parentLength)
+void alignSide(s32& side, EGUI_ALIGNMENT alignment, s64 diff, f32 scaleSide, f64 parentLength)
 {
 	switch (alignment)
 	{
 	case EGUIA_LOWERRIGHT:
-		side += diff;
+		side = saturated(side + diff);
 		break;
 	case EGUIA_CENTER:
-		side += diff / 2;
+		side = saturated(side + diff / 2);
 		break;
 	case EGUIA_SCALE:
-		side = static_cast<s32>(scaleSide * parentLength);
+		side = saturated(scaleSide * parentLength);
 		break;
 	default:
 		break;
@@ -145,8 +172,8 @@ void IGUIElement::updateScaleRect()
 {
 	if (!Parent)
 		return;
-	const f32 width = static_cast<f32>(Parent->getAbsolutePosition().getWidth());
-	const f32 height = static_cast<f32>(Parent->getAbsolutePosition().getHeight());
+	const f32 width = static_cast<f32>(widthOf(Parent->getAbsolutePosition()));
+	const f32 height = static_cast<f32>(heightOf(Parent->getAbsolutePosition()));
 	if (AlignLeft == EGUIA_SCALE)
 		ScaleRect.UpperLeftCorner.X = static_cast<f32>(DesiredRect.UpperLeftCorner.X) / width;
 	if (AlignRight == EGUIA_SCALE)
@@ -210,29 +237,33 @@ void IGUIElement::updateAbsolutePosition()
 		parentClip = NoClip ? &topmostAncestor()->AbsoluteClippingRect : &Parent->AbsoluteClippingRect;
 	}
 
-	const s32 diffx = parentAbs.getWidth() - LastParentRect.getWidth();
-	const s32 diffy = parentAbs.getHeight() - LastParentRect.getHeight();
-	const f32 fw = static_cast<f32>(parentAbs.getWidth());
-	const f32 fh = static_cast<f32>(parentAbs.getHeight());
+	const s64 diffx = widthOf(parentAbs) - widthOf(LastParentRect);
+	const s64 diffy = heightOf(parentAbs) - heightOf(LastParentRect);
+	const f64 fw = static_cast<f64>(widthOf(parentAbs));
+	const f64 fh = static_cast<f64>(heightOf(parentAbs));
 	alignSide(DesiredRect.UpperLeftCorner.X, AlignLeft, diffx, ScaleRect.UpperLeftCorner.X, fw);
 	alignSide(DesiredRect.LowerRightCorner.X, AlignRight, diffx, ScaleRect.LowerRightCorner.X, fw);
 	alignSide(DesiredRect.UpperLeftCorner.Y, AlignTop, diffy, ScaleRect.UpperLeftCorner.Y, fh);
 	alignSide(DesiredRect.LowerRightCorner.Y, AlignBottom, diffy, ScaleRect.LowerRightCorner.Y, fh);
 
 	RelativeRect = DesiredRect;
-	const s32 w = RelativeRect.getWidth();
-	const s32 h = RelativeRect.getHeight();
+	const s64 w = widthOf(RelativeRect);
+	const s64 h = heightOf(RelativeRect);
 	if (w < MinSize.Width)
-		RelativeRect.LowerRightCorner.X = RelativeRect.UpperLeftCorner.X + MinSize.Width;
+		RelativeRect.LowerRightCorner.X = saturated(s64(RelativeRect.UpperLeftCorner.X) + MinSize.Width);
 	if (h < MinSize.Height)
-		RelativeRect.LowerRightCorner.Y = RelativeRect.UpperLeftCorner.Y + MinSize.Height;
+		RelativeRect.LowerRightCorner.Y = saturated(s64(RelativeRect.UpperLeftCorner.Y) + MinSize.Height);
 	if (MaxSize.Width && w > MaxSize.Width)
-		RelativeRect.LowerRightCorner.X = RelativeRect.UpperLeftCorner.X + MaxSize.Width;
+		RelativeRect.LowerRightCorner.X = saturated(s64(RelativeRect.UpperLeftCorner.X) + MaxSize.Width);
 	if (MaxSize.Height && h > MaxSize.Height)
-		RelativeRect.LowerRightCorner.Y = RelativeRect.UpperLeftCorner.Y + MaxSize.Height;
+		RelativeRect.LowerRightCorner.Y = saturated(s64(RelativeRect.UpperLeftCorner.Y) + MaxSize.Height);
 	RelativeRect.repair();
 
-	AbsoluteRect = RelativeRect + parentAbs.UpperLeftCorner;
+	AbsoluteRect = core::rect<s32>(
+	    saturated(s64(RelativeRect.UpperLeftCorner.X) + parentAbs.UpperLeftCorner.X),
+	    saturated(s64(RelativeRect.UpperLeftCorner.Y) + parentAbs.UpperLeftCorner.Y),
+	    saturated(s64(RelativeRect.LowerRightCorner.X) + parentAbs.UpperLeftCorner.X),
+	    saturated(s64(RelativeRect.LowerRightCorner.Y) + parentAbs.UpperLeftCorner.Y));
 	AbsoluteClippingRect = AbsoluteRect;
 	if (!IgnoreAllClipping && parentClip)
 		AbsoluteClippingRect.clipAgainst(*parentClip);

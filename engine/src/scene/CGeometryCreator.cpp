@@ -133,12 +133,22 @@ SMesh* CGeometryCreator::createSphereMesh(f32 radius, u32 polyCountX, u32 polyCo
 {
 	polyCountX = std::max(polyCountX, 2u);
 	polyCountY = std::max(polyCountY, 2u);
-	if (polyCountX * polyCountY > 32767)
+	// The product is taken in 64 bits (65536 x 65536 would wrap to 0 and pass). The count that stays is
+	// first held to a third of the budget, so that the one cut to fit keeps at least 2; below that the
+	// budget gives the same counts as before.
+	const u32 budget = 32767;
+	if (u64(polyCountX) * polyCountY > budget)
 	{
 		if (polyCountX > polyCountY)
-			polyCountX = 32767 / polyCountY - 1;
+		{
+			polyCountY = std::min(polyCountY, budget / 3);
+			polyCountX = budget / polyCountY - 1;
+		}
 		else
-			polyCountY = 32767 / (polyCountX + 1);
+		{
+			polyCountX = std::min(polyCountX, budget / 3 - 1);
+			polyCountY = budget / (polyCountX + 1);
+		}
 	}
 	const u32 pitch = polyCountX + 1;
 	SStandardBuffer* buffer = new SStandardBuffer();

@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes through the binary model loaders (3DS, B3D, MS3D, Ogre), with a null-driver scene.
+// libFuzzer target: any bytes through the binary model loaders (3DS, B3D, MS3D, Ogre), with a null-driver scene,
+// and as the Ogre material script beside a mesh.
 #include "C3DSMeshFileLoader.h"
 #include "CB3DMeshFileLoader.h"
 #include "CMS3DMeshFileLoader.h"
@@ -11,6 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -21,6 +26,32 @@ void loadWith(zaz::scene::IMeshLoader& loader, const uint8_t* data, size_t size,
 	if (zaz::scene::IAnimatedMesh* mesh = loader.createMesh(file))
 		mesh->drop();
 	file->drop();
+}
+
+//! A folder of this process for the material script, removed at exit.
+const std::string& scratchFolder()
+{
+	static const std::string folder = [] {
+		char path[] = "/tmp/zaz-ogre-fuzz-XXXXXX";
+		const std::string made = mkdtemp(path) ? path : "";
+		std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
+		return made;
+	}();
+	return folder;
+}
+
+//! The bytes as the material script "fuzz.material" beside "fuzz.mesh", a mesh of a header alone: the loader
+//! reads the script through the file system as soon as the header is taken.
+void loadAsOgreMaterial(zaz::io::IFileSystem* fileSystem, zaz::video::IVideoDriver* driver, const uint8_t* data,
+                        size_t size)
+{
+	if (scratchFolder().empty())
+		return;
+	const std::string base = scratchFolder() + "/fuzz";
+	std::ofstream(base + ".material", std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+	static const char header[] = "\x00\x10[MeshSerializer_v1.30]\n";
+	zaz::scene::COgreMeshFileLoader ogre(fileSystem, driver);
+	loadWith(ogre, reinterpret_cast<const uint8_t*>(header), sizeof header - 1, (base + ".mesh").c_str());
 }
 } // namespace
 
@@ -38,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(ms3d, data, size, "fuzz.ms3d");
 	zaz::scene::COgreMeshFileLoader ogre(nullptr, driver);
 	loadWith(ogre, data, size, "fuzz.mesh");
+	loadAsOgreMaterial(fileSystem, driver, data, size);
 	return 0;
 }

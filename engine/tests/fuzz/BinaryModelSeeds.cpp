@@ -160,5 +160,9 @@ Bytes ogre()
 
 std::vector<FuzzSeed> fuzzSeeds()
 {
-	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}, {"skinned.ms3d", ms3d()}, {"triangle.mesh", ogre()}};
+	const std::string material = "material Red\n{\n\ttechnique\n\t{\n\t\tpass\n\t\t{\n\t\t\tambient 1 0 0\n"
+	                             "\t\t\tdiffuse 1 0.5 0 1\n\t\t\tscene_blend alpha_blend\n\t\t\tdepth_write off\n"
+	                             "\t\t\ttexture_unit\n\t\t\t{\n\t\t\t\ttexture red.png\n\t\t\t}\n\t\t}\n\t}\n}\n";
+	return {{"two-faces.3ds", threeDS()}, {"skinned.b3d", b3d()}, {"skinned.ms3d", ms3d()}, {"triangle.mesh", ogre()},
+	        {"red.material", Bytes(material.begin(), material.end())}};
 }

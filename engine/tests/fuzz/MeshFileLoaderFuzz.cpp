@@ -1,14 +1,17 @@
 // libFuzzer target: any bytes through the mesh XML, OBJ, STL, CSM, LMTS, DMF,
-// OCT and MY3D loaders, with a null-driver scene.
+// OCT, MY3D, X, MD2 and MD3 loaders, with a null-driver scene.
 #include "CCSMLoader.h"
 #include "CDMFLoader.h"
 #include "CLMTSMeshFileLoader.h"
+#include "CMD2MeshFileLoader.h"
+#include "CMD3MeshFileLoader.h"
 #include "CMY3DMeshFileLoader.h"
 #include "CNullDriver.h"
 #include "COBJMeshFileLoader.h"
 #include "COCTLoader.h"
 #include "CSTLMeshFileLoader.h"
 #include "CSceneManager.h"
+#include "CXMeshFileLoader.h"
 #include "CZirAruvFileLoader.h"
 #include "IAnimatedMesh.h"
 #include "IFileSystem.h"
@@ -51,5 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	loadWith(oct, data, size, "fuzz.oct");
 	zaz::scene::CMY3DMeshFileLoader my3d(smgr, fileSystem);
 	loadWith(my3d, data, size, "fuzz.my3d");
+	zaz::scene::CXMeshFileLoader x(smgr, fileSystem);
+	loadWith(x, data, size, "fuzz.x");
+	zaz::scene::CMD2MeshFileLoader md2;
+	loadWith(md2, data, size, "fuzz.md2");
+	zaz::scene::CMD3MeshFileLoader md3;
+	loadWith(md3, data, size, "fuzz.md3");
 	return 0;
 }

@@ -1,7 +1,10 @@
 // Seeds of the mesh file fuzz target: a mesh XML document with a material and a triangle, and an OBJ
 // file with texture coordinates, normals, a group and a quad, a text STL facet, a
-// CSM level, an LMTS level, a DMF map, an OCT level and a MY3D scene.
+// CSM level, an LMTS level, a DMF map, an OCT level, a MY3D scene, a text X mesh, and an MD2 and an MD3
+// model of one triangle.
 #include "FuzzSeeds.h"
+#include "fixtures/MD2FileWriter.h"
+#include "fixtures/MD3FileWriter.h"
 
 #include <cstring>
 
@@ -112,6 +115,34 @@ FuzzSeed my3dScene()
 	le(0xFFFF, 2);
 	return {"scene.my3d", bytes};
 }
+
+FuzzSeed md2Triangle()
+{
+	fixtures::MD2Model model;
+	model.texcoords = {{0, 0}, {63, 0}, {0, 63}};
+	model.triangles = {{{0, 1, 2}, {0, 1, 2}}};
+	fixtures::MD2Model::Frame frame;
+	frame.name = "stand01";
+	frame.vertices = {{0, 0, 0, 0}, {10, 0, 0, 1}, {0, 10, 0, 2}};
+	model.frames = {frame, frame};
+	return {"triangle.md2", fixtures::writeMD2(model)};
+}
+
+FuzzSeed md3Triangle()
+{
+	fixtures::MD3Model model;
+	model.name = "triangle";
+	model.tagsPerFrame = 1;
+	model.tags = {{"tag_head", {{1, 2, 3}}, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}}};
+	fixtures::MD3Model::Surface surface;
+	surface.name = "s";
+	surface.shaders = {"skin.png"};
+	surface.triangles = {{{0, 1, 2}}};
+	surface.texcoords = {{{0, 0}}, {{1, 0}}, {{0, 1}}};
+	surface.vertices = {{{{0, 0, 0}}, {{0, 0}}}, {{{64, 0, 0}}, {{0, 0}}}, {{{0, 64, 0}}, {{0, 0}}}};
+	model.surfaces = {surface};
+	return {"triangle.md3", fixtures::writeMD3(model)};
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -130,6 +161,10 @@ std::vector<FuzzSeed> fuzzSeeds()
 	    lmtsLevel(),
 	    octLevel(),
 	    my3dScene(),
+	    text("triangle.x", "xof 0303txt 0032\nMesh m {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n"
+	                       "1;\n3;0,1,2;;\nMeshNormals {\n1;\n0.0;0.0;1.0;;\n1;\n3;0,0,0;;\n}\n}\n"),
+	    md2Triangle(),
+	    md3Triangle(),
 	    text("map.dmf", "DeleD Map File\r\nversion 1.1\r\nm;FF102030;20\r\n1\r\nm;x;x;0;x;1,FF00FF00,4;x;x;0,lm.png\r\n"
 	                    "1\r\no;x;1\r\n3\r\n0;0;0\r\n1;0;0\r\n0;1;0\r\n1\r\n3;0;0;1;2;0;0;1;0;0;1;0;0;1;0;0;1\r\n0\r\n"),
 	};

@@ -266,6 +266,39 @@ TEST_F(GUIFiles, HostileFilesEndBoundedAndReportedAsFailures)
 	ASSERT_EQ(root()->getChildren().getSize(), 1u);
 	EXPECT_EQ((*root()->getChildren().begin())->getType(), gui::EGUIET_BUTTON);
 }
+// A context menu closes, with what it holds, when a message box made inside it takes the focus: the loader
+// must not go on using the menu it no longer holds (the list box and attributes read after it go with it;
+// the address sanitizer saw the freed menu used).
+TEST_F(GUIFiles, AnElementThatRemovesItselfWhileItsChildrenAreReadIsNotUsedAfterward)
+{
+	writeWholeFile(Folder / "menu.xml",
+	               "<element type=\"contextMenu\"><element type=\"messageBox\"></element>"
+	               "<element type=\"listBox\"><attributes><int name=\"Id\" value=\"7\" /></attributes></element>"
+	               "<attributes><int name=\"Id\" value=\"5\" /></attributes></element>");
+	EXPECT_TRUE(Environment->loadGUI((Folder / "menu.xml").c_str()));
+	EXPECT_EQ(root()->getChildren().getSize(), 0u) << "the menu went, and the message box inside it";
+	EXPECT_EQ(root()->getElementFromId(5, true), nullptr);
+	EXPECT_EQ(root()->getElementFromId(7, true), nullptr);
+}
+
+// Rectangles at the ends of the 32-bit range: laying them out under a parent away from the origin
+// saturates instead of wrapping round to the other side of the screen.
+TEST_F(GUIFiles, RectanglesAtTheEndsOfTheRangeAreLaidOutWithoutWrapping)
+{
+	writeWholeFile(Folder / "far.xml",
+	               "<element type=\"window\"><attributes><rect name=\"Rect\" value=\"100, 100, 300, 200\" />"
+	               "</attributes><element type=\"button\"><attributes><int name=\"Id\" value=\"9\" />"
+	               "<rect name=\"Rect\" value=\"2147483600, -2147483648, 2147483647, 2147483647\" />"
+	               "</attributes></element></element>");
+	ASSERT_TRUE(Environment->loadGUI((Folder / "far.xml").c_str()));
+	gui::IGUIElement* button = root()->getElementFromId(9, true);
+	ASSERT_NE(button, nullptr);
+	const core::rect<s32>& where = button->getAbsolutePosition();
+	EXPECT_EQ(where.UpperLeftCorner.X, INT32_MAX);
+	EXPECT_EQ(where.LowerRightCorner.X, INT32_MAX);
+	EXPECT_EQ(where.UpperLeftCorner.Y, -2147483648 + 100);
+	EXPECT_EQ(where.LowerRightCorner.Y, INT32_MAX);
+}
 } // namespace
 } // namespace test
 } // namespace zaz

@@ -8,6 +8,8 @@
 #include "IGUIFont.h"
 #include "IGUIListBox.h"
 
+#include <cfloat>
+
 namespace zaz
 {
 namespace test
@@ -47,6 +49,21 @@ TEST_F(SpinBoxTest, DecimalPlacesReformatTheShownValue)
 		spin->setDecimalPlaces(c.Places);
 		EXPECT_EQ(text(spin), c.Shown) << c.Places;
 	}
+}
+
+// A GUI file may ask for any number of decimals: past what the text holds the value would be lost (it
+// became 0 at 97), and 1e8 decimals took seconds and hundreds of megabytes.
+TEST_F(SpinBoxTest, DecimalPlacesStopWhereTheShownTextEnds)
+{
+	gui::CGUISpinBox* spin = addSpin(L"1.5");
+	for (s32 places : {97, 100000000})
+	{
+		spin->setDecimalPlaces(places);
+		EXPECT_FLOAT_EQ(spin->getValue(), 1.5f) << places;
+		EXPECT_EQ(text(spin), L"1.5" + std::wstring(49, L'0')) << places;
+	}
+	spin->setValue(-FLT_MAX);
+	EXPECT_FLOAT_EQ(spin->getValue(), -FLT_MAX) << "the widest value still fits with the most decimals";
 }
 
 TEST_F(SpinBoxTest, TextsReadAsNumbers)

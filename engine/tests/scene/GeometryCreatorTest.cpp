@@ -45,7 +45,10 @@ TEST(GeometryCreator, SphereLayout)
 	{
 		u32 x, y, vertices;
 	};
-	for (const SCountCase& c : {SCountCase{0, 1, 3 * 2 + 2}, SCountCase{300, 120, 32762}, SCountCase{100, 400, 32726}})
+	for (const SCountCase& c : {SCountCase{0, 1, 3 * 2 + 2}, SCountCase{300, 120, 32762}, SCountCase{100, 400, 32726},
+	                           // counts whose 32-bit product wraps (to 0 for 65536 x 65536) stay in the budget
+	                           SCountCase{65536, 65536, 10922 * 3 + 2}, SCountCase{70000, 65536, 3 * 10922 + 2},
+	                           SCountCase{0xFFFFFFFFu, 2, 32767 / 2 * 2 + 2}})
 	{
 		SMesh* m = CGeometryCreator::createSphereMesh(1, c.x, c.y);
 		EXPECT_EQ(m->getMeshBuffer(0)->getVertexCount(), c.vertices) << c.x << "x" << c.y;

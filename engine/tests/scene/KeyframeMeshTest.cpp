@@ -397,9 +397,14 @@ TEST_F(MD3Mesh, DamagedFilesAreRefused)
 	wrongId[3] = '4';
 	std::vector<uint8_t> truncated = fixtures::writeMD3(good);
 	truncated.resize(truncated.size() - 2);
+	// Frame count x tag count x the tag's 112 bytes passes 64 bits: the check must not wrap (found by fuzzing).
+	std::vector<uint8_t> tagsPastAnySize = withHeaderField(good, 76, 0x7FFFFFFF);
+	for (int i = 0; i < 4; ++i)
+		tagsPastAnySize[80 + i] = i == 3 ? 0x7F : 0xFF;
 	const std::vector<uint8_t> cases[] = {
 	    withHeaderField(good, 76, 0),     withHeaderField(good, 80, 100000), withHeaderField(good, 84, -1),
 	    withHeaderField(good, 96, 1 << 30), withHeaderField(good, 100, 3), fixtures::writeMD3(badIndex), truncated,
+	    tagsPastAnySize,
 	};
 	for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
 	{

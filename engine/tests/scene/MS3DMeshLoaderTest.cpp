@@ -143,6 +143,53 @@ TEST_F(MS3DFiles, ParentCyclesBadIndicesAndVersion3)
 	EXPECT_EQ(loadWith(Loader, bytesOf("MS3D000001\4\0\0\0"), "n.ms3d"), nullptr);
 }
 
+// Corners share a vertex when position and normal agree within 0.000001: vertex 1 lies 0.0000005 from
+// vertex 0 and shares it, vertex 4 lies 0.000005 away and does not.
+TEST_F(MS3DFiles, CornersWithinTheToleranceShareOneVertex)
+{
+	const std::vector<uint8_t> bytes =
+	    make("verts = [vertex((1, 0, 0), -1), vertex((1.0000005, 0, 0), -1), vertex((0, 1, 0), -1),\n"
+	         "         vertex((0, 0, 1), -1), vertex((1.000005, 0, 0), -1)]\n"
+	         "tris = [triangle((0, 2, 3), 0), triangle((1, 2, 3), 0), triangle((4, 2, 3), 0)]\n"
+	         "open('t.ms3d', 'wb').write(ms3d(3, verts, tris, [group('g', [0, 1, 2], 0)], [], []))\n",
+	         "t.ms3d");
+	auto* mesh = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, bytes, "t.ms3d"));
+	ASSERT_NE(mesh, nullptr);
+	const scene::IMeshBuffer* buffer = mesh->getMeshBuffers()[0];
+	ASSERT_EQ(buffer->getVertexCount(), 4u);
+	ASSERT_EQ(buffer->getIndexCount(), 9u);
+	const u16* indices = buffer->getIndices();
+	// Corners are taken 2, 1, 0: the first triangle makes vertices 0 (file 3), 1 (file 2), 2 (file 0).
+	EXPECT_EQ(indices[2], 2u);
+	EXPECT_EQ(indices[5], 2u) << "file vertex 1 shares file vertex 0";
+	EXPECT_EQ(indices[8], 3u) << "file vertex 4 is a vertex of its own";
+	mesh->drop();
+}
+
+// A chain of 65,535 joints, each under the one before: linked once each (not by a search of every joint
+// for every joint, which took 15 s) and finished without recursing down the chain.
+TEST_F(MS3DFiles, AChainOfManyJointsLinksEveryJointUnderTheOneBefore)
+{
+	const std::vector<uint8_t> bytes =
+	    make("joints = [joint('j%d' % i, 'j%d' % (i - 1) if i else '', (0, 0.001, 0)) for i in range(65535)]\n"
+	         "open('chain.ms3d', 'wb').write(ms3d(3, [vertex((0, 0, 0), -1)],\n"
+	         "                                    [], [], [], joints))\n",
+	         "chain.ms3d");
+	const auto start = std::chrono::steady_clock::now();
+	auto* mesh = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, bytes, "chain.ms3d"));
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+	const core::array<scene::ISkinnedMesh::SJoint*>& joints = mesh->getAllJoints();
+	ASSERT_EQ(joints.size(), 65535u);
+	for (u32 i = 0; i + 1 < joints.size(); ++i)
+	{
+		ASSERT_EQ(joints[i]->Children.size(), 1u) << i;
+		ASSERT_EQ(joints[i]->Children[0], joints[i + 1]) << i;
+	}
+	EXPECT_TRUE(joints.getLast()->Children.empty());
+	mesh->drop();
+}
+
 TEST_F(MS3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
 {
 	const std::vector<uint8_t> bytes = make(Skinned, "s.ms3d");

@@ -200,6 +200,10 @@ TEST_F(Playlist, APlaylistThatCannotBeReadWholeIsKeptAside)
 	}
 	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("masterplaylist.sav.damaged"));
 	EXPECT_EQ(damaged, app.read("masterplaylist.sav.damaged"));
+	EXPECT_EQ("1.first\n2.second\n", app.read("masterplaylist.sav")) << "the songs read are saved back";
+	MusicPlayer nextStart(nullptr);
+	EXPECT_EQ(2, nextStart.GetNbOfTrack());
+	EXPECT_FALSE(app.exists("masterplaylist.sav.damaged.2")) << "the saved list is whole: nothing more is kept";
 }
 
 TEST_F(Playlist, AFailedSaveLeavesTheSavedPlaylist)

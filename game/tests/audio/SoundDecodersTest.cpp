@@ -139,6 +139,8 @@ TEST_F(SoundDecoders, ASwavFileDecodesLowNibbleFirstIntoEqualStereoSides)
 	EXPECT_EQ(0, decoder.Decode(out, 4, true));
 	EXPECT_EQ(4, decoder.Decode(out, 4, false)) << "the loop went back to the start";
 	EXPECT_EQ(11, out[0]);
+	EXPECT_EQ(2, decoder.GetChannel()) << "a caller sizes its buffer from what the decoder says it writes";
+	EXPECT_EQ(16, decoder.GetSampleFormat());
 }
 
 TEST_F(SoundDecoders, FilesThatAreNoReadableWaveGiveNoSamples)
@@ -175,6 +177,10 @@ TEST_F(SoundDecoders, FilesThatAreNoReadableWaveGiveNoSamples)
 	    {"block align 0", riff({chunk("fmt ", format(1, 2, 0)), chunk("data", data)})},
 	    {"IMA ADPCM stereo blocks of 13 bytes", riff({chunk("fmt ", format(17, 2, 13)), chunk("data", data)})},
 	    {"IMA ADPCM of 3 channels", riff({chunk("fmt ", format(17, 3, 36)), chunk("data", data)})},
+	    // A frame is channels x bits / 8 bytes: a larger block would overrun a buffer sized by the channels.
+	    {"PCM blocks of 200 bytes for 16-bit mono", riff({chunk("fmt ", format(1, 1, 200)), chunk("data", data)})},
+	    {"PCM blocks of 2 bytes for 16-bit stereo", riff({chunk("fmt ", format(1, 2, 2)), chunk("data", data)})},
+	    {"PCM of no channel", riff({chunk("fmt ", format(1, 0, 4)), chunk("data", data)})},
 	    {"cut inside the format chunk", cutFormat},
 	};
 	testing::internal::CaptureStderr();

@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const WorldDescriptor area("level.bin");
 	LevelObject object(0);
 	object.Init("level.bin", "Start");
-	volatile size_t sink = list.fileList.size() + area.physicalMap.size() + static_cast<size_t>(object.m_position.X);
+	// The position is read as it lies (any float, NaN and negatives included): a conversion to an integer
+	// would itself be undefined for most of them.
+	volatile size_t sink = list.fileList.size() + area.physicalMap.size();
+	volatile float position = object.m_position.X;
 	(void)sink;
+	(void)position;
 	return 0;
 }

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -283,4 +288,46 @@ TEST(SaveRecordDamage, CharacterTableAnswersOnlyItsEightRows)
 	EXPECT_STREQ(GetSkaterResource(7)->m_name, "gengirl");
 	EXPECT_EQ(GetSkaterResource(8), nullptr);
 	EXPECT_EQ(GetSkaterResource(99), nullptr);
+}
+
+// A save replacing a damaged file is killed at random instants (a child process saving in a loop, each
+// time over freshly damaged bytes): the save's name must hold the damaged bytes or the new record at
+// every kill, never nothing and never a part.
+TEST(SaveRecordDamage, AKillDuringTheReplacementOfADamagedSaveLeavesTheOldOrTheNewFile)
+{
+	TempAppFolder app;
+	SkaterConfiguration s;
+	s.m_skaterId = 5;
+	ASSERT_TRUE(s.Save("rasta.sav"));
+	const std::string saved = app.read("rasta.sav");
+	const std::vector<uint8_t> damagedBytes = configurationOf(5, 300);
+	const std::string damaged(damagedBytes.begin(), damagedBytes.end());
+	app.write("rasta.sav", damagedBytes);
+
+	std::mt19937 random(86);
+	std::uniform_int_distribution<int> microseconds(0, 3000);
+	int lost = 0;
+	for (int kill = 0; kill < 200; ++kill)
+	{
+		const pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0)
+		{
+			for (;;)
+			{
+				// The damaged bytes arrive whole (written beside and renamed), so only the save can leave a gap.
+				app.write("rasta.sav.in", damagedBytes);
+				std::rename(app.path("rasta.sav.in").c_str(), app.path("rasta.sav").c_str());
+				std::remove(app.path("rasta.sav.damaged").c_str());
+				s.Save("rasta.sav");
+			}
+		}
+		usleep(useconds_t(microseconds(random)));
+		::kill(child, SIGKILL);
+		waitpid(child, nullptr, 0);
+		const std::string found = app.exists("rasta.sav") ? app.read("rasta.sav") : "(no file)";
+		if (found != saved && found != damaged)
+			++lost;
+	}
+	EXPECT_EQ(lost, 0) << "kills that left neither the old nor the new save";
 }

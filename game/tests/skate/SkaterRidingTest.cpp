@@ -47,6 +47,22 @@ protected:
 	TestControls controls;
 };
 
+// While turning, the skater's turn clip weighs 1 - |angle| / 45 against its primary clip, and the board's
+// blends by the same weight, so that the board leans with the skater.
+TEST_F(SkaterRiding, TheBoardTakesTheSkatersTurnWeight)
+{
+	auto skater = spawn(btVector3(0, 0, 0));
+	skater->LoadSkateboard();
+	ASSERT_NE(skater->m_skateboard, nullptr);
+	skater->m_isAnimAngleWeight = true;
+	skater->m_left = 1;
+	skater->m_angle = -9.0f;
+	skater->UpdatePostPhysic(16);
+	// The static weight is 1 - 9 / 45 = 0.8; the primary clip keeps what it leaves.
+	EXPECT_NEAR(skater->m_primaryAnimWeight, 0.2f, 1e-5f);
+	EXPECT_NEAR(skater->m_skateboard->m_primaryAnimWeight, 0.2f, 1e-5f);
+}
+
 TEST_F(SkaterRiding, OnAFlatFloorTheSpeedRisesToTheCapAndEachStepMovesTwiceDtTimesTheSpeed)
 {
 	level.AddFloor({colObjectProperty::FLOOR});

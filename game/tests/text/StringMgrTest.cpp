@@ -4,6 +4,7 @@
 
 #include "data/FileManager.h"
 #include "fixtures/ByteWriter.h"
+#include "fixtures/address_space_limit.h"
 #include "fixtures/ResourceMapWriter.h"
 #include "fixtures/StringTableWriter.h"
 #include "support/TempAppFolder.h"
@@ -95,6 +96,21 @@ TEST_F(StringTables, TheCurrentLanguageAgainChangesNothingAndKeepsTheFlag)
 	EXPECT_EQ(strings.GetString(0), nullptr) << "not read again";
 	ASSERT_TRUE(strings.SetLanguage(German)) << "the flag is still set for the next switch";
 	EXPECT_STREQ(strings.GetString(0), "Alle hinzuf\xC3\xBCgen");
+}
+
+TEST_F(StringTables, ALanguageThatFailedToLoadIsTriedAgainWhenAskedAgain)
+{
+	app.write("text.IT.bin", std::vector<uint8_t>{1, 0, 0});
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Destroy();
+	FileManager::Init();
+	ASSERT_TRUE(load(English));
+	EXPECT_FALSE(load(Italian));
+	EXPECT_FALSE(load(Italian)) << "no tables were read: the second request is no success";
+	EXPECT_NE(strings.getCurrentLanguage(), Italian);
+	EXPECT_EQ(strings.GetString(0), nullptr);
+	ASSERT_TRUE(load(English)) << "the language held before the failure is read again";
+	EXPECT_STREQ(strings.GetString(0), "Add all songs");
 }
 
 TEST_F(StringTables, SpacesBeforeSignsBecomeNonBreakingAndBarsControlCodes)
@@ -209,4 +225,42 @@ TEST(StringFile, MalformedFilesAreRefused)
 	strings.SetLoadAllTable(true);
 	ASSERT_TRUE(strings.Parse(good.data(), int(good.size()), "test"));
 	EXPECT_STREQ(strings.GetString("menu", "b"), "beta");
+}
+
+// A small file declaring string and key parts far larger than itself is refused before anything is
+// reserved for them: the child's address space allows 64 MiB more than it holds.
+TEST(StringFile, SizesBeyondTheFileAreRefusedBeforeAnythingIsReserved)
+{
+	const auto file = [](int32_t keyBytes, int32_t stringBytes) {
+		return fixtures::ByteWriter()
+		    .s32le(1).s32le(1).s16le(4).text("MENU")
+		    .s32le(keyBytes).s32le(stringBytes).s16le(0).text(std::string("A\0", 2))
+		    .s16le(5).text(std::string("alpha\0", 6))
+		    .data();
+	};
+	const std::vector<uint8_t> strings = file(2, 0x55000000);
+	const std::vector<uint8_t> keys = file(0x55000000, 6);
+	ASSERT_LT(strings.size(), 56u);
+#ifdef __SANITIZE_ADDRESS__
+	for (const auto* bytes : {&strings, &keys})
+	{
+		StringMgr mgr;
+		mgr.SetLoadAllTable(true);
+		EXPECT_FALSE(mgr.Parse(bytes->data(), int(bytes->size()), "huge"));
+	}
+#else
+	EXPECT_EXIT(
+	    {
+		    address_space_limit::cap_at_current_plus(64u << 20);
+		    bool refused = true;
+		    for (const auto* bytes : {&strings, &keys})
+		    {
+			    StringMgr mgr;
+			    mgr.SetLoadAllTable(true);
+			    refused = !mgr.Parse(bytes->data(), int(bytes->size()), "huge") && refused;
+		    }
+		    exit(refused ? 0 : 1);
+	    },
+	    ::testing::ExitedWithCode(0), "");
+#endif
 }

@@ -2,6 +2,7 @@
 // replay record, the charge cycle and the developer keys, following a small target.
 #include "camera/ChaseCamera.h"
 #include "camera/ITargetable.h"
+#include "skate/Skater.h"
 
 #include "core/Application.h"
 #include "data/PyDataConstants.h"
@@ -364,6 +365,21 @@ TEST_F(Chase, SkateEffectPullsTheCameraInAndBack)
 	EXPECT_EQ(offsets[1], -40.0f) << "reaches the offset";
 	EXPECT_NEAR(offsets[2], -40.0f + 800.0f * DT, 1e-3f);
 	EXPECT_EQ(offsets[3], 0.0f) << "and comes back";
+}
+
+// While the skater's speed is being tuned (its own developer keys), the camera's keys are the skater's.
+TEST_F(Chase, NoCameraKeysWhileTheSkatersSpeedIsTuned)
+{
+	auto camera = followingTarget();
+	Skater::s_skaterBeingModified = true;
+	key(67);
+	EXPECT_FALSE(ChaseCamera::s_cameraBeingModified) << "key 67 is not the camera's during speed tuning";
+	key(88);
+	EXPECT_FALSE(camera->m_bEnableFreeCamera);
+	Skater::s_skaterBeingModified = false;
+	key(67);
+	EXPECT_TRUE(ChaseCamera::s_cameraBeingModified);
+	key(67);
 }
 
 TEST_F(Chase, DeveloperKeysSwitchTheAdjustmentModeAndTheFreeCamera)

@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -490,4 +497,190 @@ TEST_F(ChatRooms, ConfigurationKeysAndLowerCasing)
 	EXPECT_EQ(kestra::OvrinChat::ToLower("ABCDEFGH", out, sizeof out), 0);
 	EXPECT_STREQ(out, "");
 	EXPECT_EQ(kestra::OvrinChat::ToLower(nullptr, out, sizeof out), 0);
+}
+
+namespace
+{
+//! A chat server of the test's own on loopback: it takes one connection, waits for the client's first bytes
+//! (its stream header), sends what it was given and then holds the connection open without a word more.
+class HostileChatPeer
+{
+public:
+	explicit HostileChatPeer(std::string answer) : m_answer(std::move(answer))
+	{
+		m_listener = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof address;
+		if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listener, 1) != 0 ||
+		    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+			return;
+		m_port = ntohs(address.sin_port);
+		m_thread = std::thread([this] { serve(); });
+	}
+	~HostileChatPeer()
+	{
+		m_stop = true;
+		if (m_thread.joinable())
+			m_thread.join();
+		close(m_listener);
+	}
+
+	std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+	bool Running() const { return m_port > 0; }
+
+private:
+	bool readable(int fd) const
+	{
+		pollfd p{fd, POLLIN, 0};
+		return poll(&p, 1, 20) > 0;
+	}
+
+	void serve()
+	{
+		while (!m_stop && !readable(m_listener))
+		{
+		}
+		if (m_stop)
+			return;
+		const int peer = accept(m_listener, nullptr, nullptr);
+		while (!m_stop && !readable(peer))
+		{
+		}
+		char header[4096];
+		if (!m_stop && recv(peer, header, sizeof header, 0) > 0)
+		{
+			for (size_t sent = 0; !m_stop && sent < m_answer.size();)
+			{
+				const ssize_t n = ::send(peer, m_answer.data() + sent, m_answer.size() - sent, MSG_NOSIGNAL);
+				if (n <= 0)
+					break;
+				sent += size_t(n);
+			}
+		}
+		while (!m_stop)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		close(peer);
+	}
+
+	std::string m_answer;
+	int m_listener = -1;
+	int m_port = 0;
+	std::atomic<bool> m_stop{false};
+	std::thread m_thread;
+};
+
+const char* const kStreamHeader =
+    "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+    "id='hostile' from='localhost' version='1.0'>";
+
+std::string repeated(const std::string& text, int times)
+{
+	std::string all;
+	all.reserve(text.size() * size_t(times));
+	for (int i = 0; i < times; ++i)
+		all += text;
+	return all;
+}
+} // namespace
+
+class HostileChatServer : public OvrinSdkTest
+{
+protected:
+	void SetUp() override
+	{
+		OvrinSdkTest::SetUp();
+		WriteAppFile("oconf.bar", "ChatDomian: localhost\nChatRoomDomian: conference.localhost\n");
+	}
+
+	//! Logs in at the peer and polls, at most ten seconds, until the chat reports its end.
+	void LogInAndPump(HostileChatPeer& peer)
+	{
+		ASSERT_TRUE(peer.Running());
+		chat.SetServer(peer.Address().c_str());
+		chat.RegisterObserver(&observer);
+		ASSERT_TRUE(chat.Login("alice", "pw-a"));
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (observer.events.empty() && std::chrono::steady_clock::now() < deadline)
+		{
+			chat.Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	}
+
+	kestra::OvrinChat chat;
+	ChatRecordingObserver observer;
+};
+
+// One message 60,000 elements deep (the library walks received stanzas one call per level), 100,000 empty
+// children, and 40,000 attributes: each passes a limit of the guard, so the chat ends with a parse error
+// (8) before the library has the stanza whole.
+TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
+{
+	const std::string message = "<message from='bob@localhost/x' to='alice@localhost/OvrinChat' type='chat'>";
+	const struct
+	{
+		const char* what;
+		std::string stanza;
+	} cases[] = {
+	    {"deep", message + "<body>" + repeated("<a>", 60000)},
+	    {"wide", message + repeated("<a/>", 100000) + "</message>"},
+	    {"attributes", "<message " + repeated("a='xxxxxx' ", 40000) + "/>"},
+	};
+	for (const auto& c : cases)
+	{
+		HostileChatPeer peer(kStreamHeader + c.stanza);
+		observer.events.clear();
+		LogInAndPump(peer);
+		EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect 8"}) << c.what;
+		EXPECT_FALSE(chat.IsLoggedIn()) << c.what;
+		chat.Logout();
+	}
+}
+
+// Stanzas within the limits pass: a message 200 levels deep reaches the library, which then goes on
+// waiting for the login to complete (nothing is reported).
+TEST_F(HostileChatServer, StanzasWithinTheLimitsReachTheLibrary)
+{
+	HostileChatPeer peer(kStreamHeader + std::string("<message>") + repeated("<a>", 200) + repeated("</a>", 200) +
+	                     "</message>");
+	ASSERT_TRUE(peer.Running());
+	chat.SetServer(peer.Address().c_str());
+	chat.RegisterObserver(&observer);
+	ASSERT_TRUE(chat.Login("alice", "pw-a"));
+	for (int i = 0; i < 300; ++i)
+	{
+		chat.Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	EXPECT_TRUE(observer.events.empty()) << observer.All();
+	EXPECT_TRUE(chat.IsLoggedIn());
+	chat.Logout();
+}
+
+// A server that takes the connection and opens its stream but never completes the login: after the
+// time-out the screens see a failed login (an I/O error, 7), and polling stops.
+TEST_F(HostileChatServer, ASilentServerFailsTheLoginAfterTheTimeOut)
+{
+	UseTestClock(5000);
+	HostileChatPeer peer(kStreamHeader);
+	ASSERT_TRUE(peer.Running());
+	chat.SetServer(peer.Address().c_str());
+	chat.RegisterObserver(&observer);
+	ASSERT_TRUE(chat.Login("alice", "pw-a"));
+	for (int i = 0; i < 100; ++i)
+	{
+		chat.Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	SetClock(5000 + kestra::OvrinChat::kLoginTimeoutMs);
+	chat.Update();
+	EXPECT_TRUE(observer.events.empty()) << "not before the time-out";
+	SetClock(5000 + kestra::OvrinChat::kLoginTimeoutMs + 1);
+	chat.Update();
+	EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect 7"});
+	EXPECT_FALSE(chat.IsLoggedIn());
+	chat.Update();
+	EXPECT_EQ(observer.events.size(), 1u);
 }

@@ -6,7 +6,7 @@
 #include "avm1_harness.h"
 
 #include "../player/movie_test_support.h"
-#include "address_space_limit.h"
+#include "fixtures/address_space_limit.h"
 
 #include "avm/as_3_function.h"
 #include "avm/disasm.h"

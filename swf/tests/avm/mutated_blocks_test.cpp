@@ -3,6 +3,8 @@
 #include "avm1_harness.h"
 #include "avm1_opcodes.h"
 
+#include "avm/action_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -118,8 +120,17 @@ TEST(MutatedBlocks, RunawayPushesAndStringDoublingStopBeforeTakingAllMemory)
 	EXPECT_TRUE(h.logged("the value stack is full"));
 	EXPECT_EQ(h.m_env.stack_size(), 0);
 
-	h.run(A().push({A::str("s"), A::str("0123456789abcdef")}).op(SET_VARIABLE).label("double")
-	          .push({A::str("s"), A::str("s")}).op(GET_VARIABLE).push({A::str("s")}).op(GET_VARIABLE).op(ADD2)
-	          .op(SET_VARIABLE).jump("double"));
+	const A doubling = A().push({A::str("s"), A::str("0123456789abcdef")}).op(SET_VARIABLE).label("double")
+	                       .push({A::str("s"), A::str("s")}).op(GET_VARIABLE).push({A::str("s")}).op(GET_VARIABLE)
+	                       .op(ADD2).op(SET_VARIABLE).jump("double");
+	// The bytes joined are charged to the budget (64 an action): the default budget ends the loop first.
+	h.run(doubling);
+	EXPECT_TRUE(h.logged("instruction budget"));
+	EXPECT_FALSE(h.logged("string longer than 16 MB"));
+	// With budget enough for the bytes, the 16 MB limit on one text ends it.
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	swf::action_buffer::set_instruction_budget(20000000);
+	h.run(doubling);
+	swf::action_buffer::set_instruction_budget(saved_budget);
 	EXPECT_TRUE(h.logged("string longer than 16 MB"));
 }

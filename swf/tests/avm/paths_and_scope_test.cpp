@@ -119,6 +119,22 @@ TEST(PathsAndScope, LocalsAreCaseSensitiveAndThisIsTheTargetOutsideFunctions)
 	EXPECT_EQ(h.trace_text(), "undefined|1|movie");
 }
 
+// Outside a function a var is a local as well: its exact name finds it (FOO is not foo), it is no member of
+// the clip, and a var named like a class does not hide the class ("object" is not "Object").
+TEST(PathsAndScope, ATopLevelVarIsALocalFoundByItsExactName)
+{
+	avm1_harness h;
+	h.run(A().push({A::str("foo"), A::str("kept")}).op(DEFINE_LOCAL).push({A::str("object"), A::s32(5)})
+	          .op(DEFINE_LOCAL).push({A::str("bar")}).op(DEFINE_LOCAL2)
+	          .push({A::str("foo")}).op(GET_VARIABLE).op(TRACE).push({A::str("FOO")}).op(GET_VARIABLE).op(TRACE)
+	          .push({A::str("Object")}).op(GET_VARIABLE).op(TYPE_OF).op(TRACE)
+	          .push({A::str("object")}).op(GET_VARIABLE).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "kept|undefined|function|5");
+	swf::as_value member;
+	EXPECT_FALSE(h.m_movie->get_member(swf::rt_stringi("foo"), &member)) << "not a member of the timeline";
+	EXPECT_FALSE(h.m_movie->get_member(swf::rt_stringi("bar"), &member));
+}
+
 TEST(PathsAndScope, MovieLoadsAreClassifiedByExtensionAndRefusedKindsSaySo)
 {
 	struct type_case

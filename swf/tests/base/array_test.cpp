@@ -4,7 +4,7 @@
 #include "base/membuf.h"
 #include "base/rt_string.h"
 
-#include "address_space_limit.h"
+#include "fixtures/address_space_limit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "base/membuf.h"
 #include "base/rt_file.h"
 #include "base/zlib_adapter.h"
-#include "address_space_limit.h"
+#include "fixtures/address_space_limit.h"
 #include "avm/log_capture.h"
 #include "python_oracle.h"
 

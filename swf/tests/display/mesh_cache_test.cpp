@@ -3,7 +3,7 @@
 #include "display/cached_data_io.h"
 #include "display/cxform.h"
 #include "display/mesh_set.h"
-#include "address_space_limit.h"
+#include "fixtures/address_space_limit.h"
 #include "shape_fixtures.h"
 
 #include <gtest/gtest.h>

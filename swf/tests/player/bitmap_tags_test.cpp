@@ -158,14 +158,33 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 	}
 	EXPECT_TRUE(renderer.pixels.empty());
 	// Each JPEG tag without JPEG data: the decoder's own line, then the tag's.
-	EXPECT_EQ(log.lines().size(), 10u);
+	EXPECT_EQ(log.lines().size(), 11u);
 	EXPECT_TRUE(log.contains("jpeg image 3 comes before the movie's JPEG tables; left empty"));
 	EXPECT_TRUE(log.contains("jpeg image 4 cannot be decoded; left empty"));
 	EXPECT_TRUE(log.contains("jpeg image 5 cannot be decoded; left empty"));
 	EXPECT_TRUE(log.contains("the movie's JPEG tables cannot be read"));
 	EXPECT_TRUE(log.contains("bitmap 6 of 65535 x 65535 pixels is too large"));
-	EXPECT_TRUE(log.contains("bitmap 7 of 1000 x 1000 pixels has 4 of its 4000000 bytes of data"));
+	// Four bytes deflated cannot inflate to four million: refused before inflating.
+	EXPECT_TRUE(log.contains("4000000 bytes cannot come of the"));
+	EXPECT_TRUE(log.contains("bitmap 7 of 1000 x 1000 pixels has 0 of its 4000000 bytes of data"));
 	EXPECT_TRUE(log.contains("bitmap 8 has the unknown lossless format 6"));
+}
+
+// A lossless bitmap declaring 2,147,287,044 bytes (just under the largest int) with a few hundred bytes of
+// data: refused at once, not inflated a byte at a time to a gigabyte with its growth overflowing.
+TEST(BitmapTags, ALosslessSizeItsDataCannotProduceIsRefusedBeforeInflating)
+{
+	SwfLossless claim = lossless(5, 32767, 16383, 0, std::vector<uint8_t>(64 * 1024, 0));
+	claim.id = 9;
+	capturing_renderer renderer;
+	log_capture log;
+	SwfWriter writer = stage();
+	writer.defineBitsLossless(claim, 36);
+	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
+	ASSERT_NE(movie->get_bitmap_character(9), nullptr);
+	EXPECT_EQ(movie->get_bitmap_character(9)->get_bitmap_info()->get_width(), 2) << "the empty bitmap";
+	EXPECT_TRUE(log.contains("2147287044 bytes cannot come of the"));
+	EXPECT_TRUE(renderer.pixels.empty());
 }
 
 TEST(BitmapTags, NativeImageHandsItsBytesToTheRenderer)

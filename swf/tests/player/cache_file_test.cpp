@@ -168,7 +168,10 @@ TEST(PlayerHost, NewClipsTakeThePlayersMovieClipConstructor)
 	swf::smart_ptr<swf::root> before = owner->load_file("m.swf");
 	ASSERT_NE(before, nullptr);
 	swf::as_value ctor;
-	EXPECT_FALSE(before->get_root_movie()->get_ctor(&ctor)) << "none until the player has one";
+	swf::as_value global_movieclip;
+	ASSERT_TRUE(owner->get_global()->get_member(swf::rt_stringi("MovieClip"), &global_movieclip));
+	ASSERT_TRUE(before->get_root_movie()->get_ctor(&ctor)) << "a new player holds the script's MovieClip";
+	EXPECT_EQ(ctor.to_object(), global_movieclip.to_object());
 
 	swf::smart_ptr<swf::as_object> movieclip(new swf::as_c_function(owner.get_ptr(), [](const swf::fn_call&) {}));
 	owner->set_movieclip_ctor(movieclip.get_ptr());

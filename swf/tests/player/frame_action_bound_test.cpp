@@ -4,6 +4,7 @@
 
 #include "avm/action_buffer.h"
 #include "avm/avm1_interpreter.h"
+#include "base/rt_string.h"
 #include "display/sprite_instance.h"
 #include "player/root.h"
 #include "player/standard_method_map.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -105,5 +107,53 @@ TEST_F(FrameActionBound, ScriptsWithinTheBoundRunEveryAdvance)
 		r->advance(1.0f / 12.0f);
 	EXPECT_EQ(count_lines("done"), 3 * frames);
 	EXPECT_EQ(count_lines("instruction budget"), 0);
+}
+// A script that doubles a text for ever: the budget is charged by the bytes joined, so one advance ends
+// with the text bounded by the budget's bytes (64 a action), not after 2000 joins past any memory.
+TEST_F(FrameActionBound, TextDoubledInALoopIsChargedByItsBytes)
+{
+	Avm1Assembler doubling;
+	doubling.push({Avm1Assembler::str("s"), Avm1Assembler::str("12345678")}).op(0x1D);
+	doubling.label("top").push({Avm1Assembler::str("s"), Avm1Assembler::str("s")}).op(0x1C);
+	doubling.push({Avm1Assembler::str("s")}).op(0x1C).op(0x47).op(0x1D).jump("top");
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.tag(12, doubling.block()).showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(1.0f / 12.0f);
+	const char* text = r->get_root_movie()->get_variable("s");
+	ASSERT_NE(text, nullptr);
+	EXPECT_GE(std::strlen(text), 8u * 64) << "the loop ran";
+	EXPECT_LE(std::strlen(text), size_t(k_bound) * 64) << "the bytes joined are within the budget's bytes";
+	EXPECT_EQ(count_lines("instruction budget"), 1);
+}
+
+// With a budget large enough to reach it, the limit on all text memory stops the growth: the join that
+// would pass it gives an empty text with a log line, and the movie plays on.
+TEST_F(FrameActionBound, TextGrowthStopsAtTheTextMemoryLimit)
+{
+	swf::action_buffer::set_instruction_budget(1000000);
+	const long long saved_limit = swf::rt_string::text_memory_limit();
+	swf::rt_string::set_text_memory_limit(4 << 20);
+	Avm1Assembler doubling;
+	doubling.push({Avm1Assembler::str("s"), Avm1Assembler::str("12345678")}).op(0x1D);
+	doubling.label("top").push({Avm1Assembler::str("s"), Avm1Assembler::str("s")}).op(0x1C);
+	doubling.push({Avm1Assembler::str("s")}).op(0x1C).op(0x47).op(0x1D);
+	doubling.push({Avm1Assembler::str("s")}).op(0x1C).op(0x14); // length
+	doubling.push({Avm1Assembler::s32(0)}).op(0x67).branchIfTrue("top"); // while length > 0
+	doubling.push({Avm1Assembler::str("ended")}).op(k_trace);
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+	movie.tag(12, doubling.block()).showFrame().showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(1.0f / 12.0f);
+	EXPECT_LE(swf::rt_string::text_memory_in_use(), 4 << 20);
+	EXPECT_EQ(count_lines("text memory limit"), 1);
+	EXPECT_EQ(count_lines("ended"), 1);
+	r->advance(1.0f / 12.0f);
+	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
+	swf::rt_string::set_text_memory_limit(saved_limit);
 }
 } // namespace

@@ -2,6 +2,9 @@
 // other.
 #include "player/player.h"
 #include "player/player_context.h"
+#include "base/rt_random.h"
+#include "base/rt_timer.h"
+#include "base/smart_ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +46,27 @@ TEST(PlayerContext, PlayerOutlivingItsContextForgetsIt)
 	context = nullptr;
 	EXPECT_EQ(kept->get_context(), nullptr);
 	kept = nullptr; // leaves no list behind in freed memory (the sanitizer build checks)
+}
+
+// A new player steps the process-wide generator as many times as the low byte of the clock's seconds, so
+// that runs started at different times draw different numbers.
+TEST(PlayerContext, ANewPlayerStirsTheRandomGeneratorByTheClock)
+{
+	for (int attempt = 0; attempt < 5; ++attempt)
+	{
+		swf::rt_random::seed_random(7);
+		const uint64_t before = swf::rt_timer::get_systime();
+		swf::smart_ptr<swf::player> made = new swf::player();
+		const uint64_t after = swf::rt_timer::get_systime();
+		if (before != after)
+			continue; // the second changed while the player was made: its count is unknown
+		swf::rt_random::generator expected;
+		expected.seed_random(7);
+		for (uint64_t i = 0; i < (before & 0xFF); ++i)
+			expected.next_random();
+		EXPECT_EQ(swf::rt_random::next_random(), expected.next_random()) << "stirred " << (before & 0xFF) << " times";
+		made->clear_heap();
+		return;
+	}
+	FAIL() << "the clock's second kept changing";
 }

@@ -106,6 +106,37 @@ protected:
 	smart_ptr<swf::root> m_root;
 };
 
+// 20,000 sprites, each placing the one before it: the tree is cut at 200 levels with a log line, as calls
+// of scripts are, instead of placing, advancing and drawing it level by level until the stack runs out.
+TEST_F(Timeline, ClipsNestedPastTheBoundAreLeftOutWithALogLine)
+{
+	const int sprites = 20000;
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	SwfWriter innermost(6, {}, 12.0, 1);
+	innermost.showFrame();
+	movie.defineSprite(1, 1, innermost);
+	for (int id = 2; id <= sprites; ++id)
+	{
+		SwfWriter timeline(6, {}, 12.0, 1);
+		timeline.placeObject(uint16_t(id - 1), 1, fixtures::SwfMatrix()).showFrame();
+		movie.defineSprite(uint16_t(id), 1, timeline);
+	}
+	movie.placeObject(uint16_t(sprites), 1, fixtures::SwfMatrix()).showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(0.1f);
+	int levels = 0;
+	for (swf::character* c = clip()->get_display_list().get_character_at_depth(1); c != nullptr;)
+	{
+		++levels;
+		c = c->is(swf::SPRITE_INSTANCE) ? static_cast<swf::sprite_instance*>(c)->get_display_list().get_character_at_depth(1)
+		                                : nullptr;
+	}
+	EXPECT_EQ(levels, swf::character::k_max_nesting - 1) << "the root is the first level";
+	EXPECT_TRUE(capture.contains("nest more than 200 levels"));
+}
+
 TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTheWrap)
 {
 	// onClipEvent handlers of the placing tags; each traces its text and the clip it runs for.

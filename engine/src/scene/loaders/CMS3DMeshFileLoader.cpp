@@ -14,7 +14,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace zaz
@@ -49,6 +51,121 @@ struct SWeightRecord
 	s8 BoneIds[3] = {-1, -1, -1};
 	u8 Weights[3] = {0, 0, 0};
 };
+
+//! Two corners share a vertex when position and normal agree within this in every component.
+const f32 SharingTolerance = 0.000001f;
+
+bool withinTolerance(f32 a, f32 b)
+{
+	return a + SharingTolerance >= b && a - SharingTolerance <= b;
+}
+
+bool withinTolerance(const core::vector3df& a, const core::vector3df& b)
+{
+	return withinTolerance(a.X, b.X) && withinTolerance(a.Y, b.Y) && withinTolerance(a.Z, b.Z);
+}
+
+//! The vertices of one buffer, found by the first one (in buffer order) that a new corner may share:
+//! position and normal within the tolerance, colour and texture coordinates exactly equal. Positions are
+//! filed by cells of ten times the tolerance, so a search looks at the corner's cell and its neighbours
+//! only, not at every vertex.
+class SSharedVertexIndex
+{
+public:
+	//! The index of the first vertex the corner may share, or -1.
+	s32 find(const video::S3DVertex& corner, const core::array<video::S3DVertex>& vertices) const
+	{
+		s32 first = -1;
+		if (!sharable(corner))
+			return first;
+		const SCell cell = cellOf(corner);
+		for (s64 dx = -1; dx <= 1; ++dx)
+			for (s64 dy = -1; dy <= 1; ++dy)
+				for (s64 dz = -1; dz <= 1; ++dz)
+				{
+					SCell near = cell;
+					near.X += dx;
+					near.Y += dy;
+					near.Z += dz;
+					const auto found = Cells.find(near);
+					if (found == Cells.end())
+						continue;
+					for (u16 index : found->second)
+					{
+						const video::S3DVertex& v = vertices[index];
+						if ((first == -1 || index < first) && withinTolerance(v.Pos, corner.Pos) &&
+						    withinTolerance(v.Normal, corner.Normal))
+						{
+							first = index;
+							break; // indices in a cell are in buffer order
+						}
+					}
+				}
+		return first;
+	}
+
+	void add(const video::S3DVertex& vertex, u16 index)
+	{
+		if (sharable(vertex))
+			Cells[cellOf(vertex)].push_back(index);
+	}
+
+private:
+	struct SCell
+	{
+		s64 X, Y, Z;
+		u32 Color, U, V;
+		bool operator<(const SCell& o) const
+		{
+			return std::tie(X, Y, Z, Color, U, V) < std::tie(o.X, o.Y, o.Z, o.Color, o.U, o.V);
+		}
+	};
+
+	//! A corner with a NaN anywhere equals no other.
+	static bool sharable(const video::S3DVertex& v)
+	{
+		const f32 all[] = {v.Pos.X, v.Pos.Y, v.Pos.Z, v.Normal.X, v.Normal.Y, v.Normal.Z, v.TCoords.X, v.TCoords.Y};
+		for (f32 x : all)
+			if (x != x)
+				return false;
+		return true;
+	}
+
+	static s64 cellAlong(f32 x)
+	{
+		const f64 cell = std::floor(f64(x) / (10.0 * SharingTolerance));
+		return cell < -4e18 ? s64(-4e18) : cell > 4e18 ? s64(4e18) : s64(cell);
+	}
+
+	//! Exact equality of texture coordinates, 0 and -0 alike.
+	static u32 bitsOf(f32 x)
+	{
+		if (x == 0.f)
+			x = 0.f;
+		u32 bits;
+		std::memcpy(&bits, &x, sizeof bits);
+		return bits;
+	}
+
+	static SCell cellOf(const video::S3DVertex& v)
+	{
+		return SCell{cellAlong(v.Pos.X), cellAlong(v.Pos.Y), cellAlong(v.Pos.Z), v.Color.toA8R8G8B8(), bitsOf(v.TCoords.X),
+		             bitsOf(v.TCoords.Y)};
+	}
+
+	std::map<SCell, std::vector<u16>> Cells;
+};
+
+//! Root of joint i's tree among the links made so far (union-find with path halving).
+u32 treeOf(std::vector<u32>& trees, u32 i)
+{
+	while (trees[i] != i)
+	{
+		trees[i] = trees[trees[i]];
+		i = trees[i];
+	}
+	return i;
+}
 
 core::vector3df readVector(SBinaryCursor& c)
 {
@@ -339,25 +456,33 @@ bool CMS3DMeshFileLoader::load(SBinaryCursor& file, CSkinnedMesh& mesh)
 		}
 	}
 
-	// Each joint under the first other joint of its parent's name, unless that would close a cycle.
+	// Each joint under the first other joint of its parent's name, unless that would close a cycle. The
+	// first two joints of each name are filed once, and each joint's tree is tracked as links are made, so
+	// that many joints link in linear time.
 	core::array<ISkinnedMesh::SJoint*>& joints = mesh.getAllJoints();
-	std::vector<s32> parents(joints.size(), -1);
+	std::unordered_map<std::string, std::pair<s32, s32>> byName;
 	for (u32 i = 0; i < joints.size(); ++i)
 	{
-		for (u32 j = 0; j < joints.size(); ++j)
-		{
-			if (j == i || joints[j]->Name != parentNames[i])
-				continue;
-			s32 up = static_cast<s32>(j);
-			while (up != -1 && up != static_cast<s32>(i))
-				up = parents[up];
-			if (up == -1)
-			{
-				parents[i] = static_cast<s32>(j);
-				joints[j]->Children.push_back(joints[i]);
-			}
-			break;
-		}
+		auto& firstTwo = byName.emplace(joints[i]->Name.c_str(), std::make_pair(-1, -1)).first->second;
+		if (firstTwo.first == -1)
+			firstTwo.first = s32(i);
+		else if (firstTwo.second == -1)
+			firstTwo.second = s32(i);
+	}
+	std::vector<u32> trees(joints.size());
+	for (u32 i = 0; i < joints.size(); ++i)
+		trees[i] = i;
+	for (u32 i = 0; i < joints.size(); ++i)
+	{
+		const auto found = byName.find(parentNames[i].c_str());
+		if (found == byName.end())
+			continue;
+		const s32 j = found->second.first != s32(i) ? found->second.first : found->second.second;
+		// Joint i has no parent yet, so it is the root of its tree: a parent in that same tree lies below i.
+		if (j == -1 || treeOf(trees, u32(j)) == i)
+			continue;
+		joints[u32(j)]->Children.push_back(joints[i]);
+		trees[i] = treeOf(trees, u32(j));
 	}
 
 	auto boneValid = [&](s8 id) { return static_cast<u8>(id) < joints.size(); };
@@ -368,8 +493,7 @@ bool CMS3DMeshFileLoader::load(SBinaryCursor& file, CSkinnedMesh& mesh)
 		weight->Strength = strength;
 	};
 	core::array<SSkinMeshBuffer*>& buffers = mesh.getMeshBuffers();
-	using SKey = std::tuple<f32, f32, f32, f32, f32, f32, u32, f32, f32>;
-	std::vector<std::map<SKey, u16>> lookups(buffers.size());
+	std::vector<SSharedVertexIndex> shared(buffers.size());
 	for (const STriangleRecord& t : triangles)
 	{
 		if (t.Vertex[0] >= vertices.size() || t.Vertex[1] >= vertices.size() || t.Vertex[2] >= vertices.size())
@@ -389,12 +513,10 @@ bool CMS3DMeshFileLoader::load(SBinaryCursor& file, CSkinnedMesh& mesh)
 			const u32 corner = 2 - c; // reversed: the mirror keeps the faces' fronts
 			const SVertexRecord& record = vertices[t.Vertex[corner]];
 			video::S3DVertex vertex(record.Pos, t.Normal[corner], color, core::vector2df(t.S[corner], t.T[corner]));
-			const SKey key(vertex.Pos.X, vertex.Pos.Y, vertex.Pos.Z, vertex.Normal.X, vertex.Normal.Y, vertex.Normal.Z,
-			               color.toA8R8G8B8(), vertex.TCoords.X, vertex.TCoords.Y);
-			auto found = lookups[bufferIndex].find(key);
-			if (found != lookups[bufferIndex].end())
+			const s32 found = shared[bufferIndex].find(vertex, buffer->StandardVertices);
+			if (found != -1)
 			{
-				corners[c] = found->second;
+				corners[c] = static_cast<u16>(found);
 				continue;
 			}
 			const u32 place = buffer->StandardVertices.size();
@@ -428,7 +550,7 @@ bool CMS3DMeshFileLoader::load(SBinaryCursor& file, CSkinnedMesh& mesh)
 					addWeight(own, 1.f, bufferIndex, place);
 			}
 			buffer->StandardVertices.push_back(vertex);
-			lookups[bufferIndex][key] = static_cast<u16>(place);
+			shared[bufferIndex].add(vertex, static_cast<u16>(place));
 			corners[c] = static_cast<u16>(place);
 		}
 		for (u16 index : corners)

@@ -35,7 +35,8 @@ core::stringc nameField(const u8* field) { return io::fixedNameField(field, Name
 //! Whether count records of size bytes from offset lie within [begin, end).
 bool fits(s64 offset, s64 count, u32 size, s64 begin, s64 end)
 {
-	return offset >= begin && count >= 0 && offset + count * size <= end;
+	// Divided, not multiplied: frame count x tag count x record size overflows 64 bits for hostile counts.
+	return offset >= begin && offset <= end && count >= 0 && (size == 0 || count <= (end - offset) / size);
 }
 
 SMD3Header readModelHeader(const u8* b)
