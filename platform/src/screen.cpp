@@ -3,6 +3,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/gles_context.h"
+#include "platform/input_script_player.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -78,6 +79,7 @@ bool openScreen(bool stencil, bool fullScreen)
         screen.context.destroy();
         return false;
     }
+    startInputScriptFromEnvironment();
     return true;
 }
 
@@ -90,8 +92,10 @@ void swapBuffers()
 {
     Screen& screen = theScreen();
     const uint8_t* frame = screen.context.finishFrame();
-    if (frame && screen.desktopWindow.isOpen())
-        screen.desktopWindow.present(frame);
+    if (!frame || !screen.desktopWindow.isOpen())
+        return;
+    screen.desktopWindow.present(frame);
+    playInputScriptFrame(screen.desktopWindow.landscapeFrame());
 }
 
 void closeScreen()
