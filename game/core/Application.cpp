@@ -140,7 +140,9 @@ void Application::Init(zaz::DazizidoDevice* device)
 	createReplayServices();
 	LoadChallengeValues();
 	LoadTrophyValues();
+	LoadOrientationStyle();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
+	startMenuLayer();
 	m_replayManager->Init(nullptr);
 	startAudio();
 	SkateScriptWrapper::SetGame(this);
@@ -243,6 +245,7 @@ void Application::Quit()
 		while (!m_stateMachine->isEmpty())
 			m_stateMachine->popState();
 	releaseServices();
+	stopMenuLayer();
 	CZovoSocket::Clearup();
 	Automat::DestroyMgr();
 	delete StringMgr::Get();

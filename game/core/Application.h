@@ -41,6 +41,7 @@ class SoundManager;
 class StateMachine;
 class TouchScreenSDL;
 class ZelReplayObserver;
+class ZelRudezeRA;
 class ZelServerConfigObserver;
 
 //! One challenge's best result, mirrored from the profile.
@@ -206,6 +207,7 @@ public:
 	EventRegister* m_eventRegister = nullptr;
 	SkateInventoryConfiguration* m_skaterInventoryConfiguration = nullptr;
 	StateMachine* m_stateMachine = nullptr;
+	ZelRudezeRA* m_swfMenuFontCache = nullptr; // the font-cache movie "./dummy.swf"
 	ReplayManager* m_replayManager = nullptr;
 	ZelServerConfigObserver* m_serverConfigObserver = nullptr;
 	ZelReplayObserver* m_replayObserver = nullptr;
@@ -263,6 +265,10 @@ private:
 	void registerStartupLists();
 	void createReplayServices();
 	void startAudio();
+	//! The Flash menu layer with its 1024 x 1024 glyph atlas, and the font-cache movie "./dummy.swf"
+	//! (Application_menus.cpp).
+	void startMenuLayer();
+	void stopMenuLayer();
 	void releaseServices();
 	void drawScenePass();
 	void drawOverlayPass();

@@ -5,6 +5,8 @@
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
 #include "effects/CCustomZazFactory.h"
+#include "states/GSMainMenu.h"
+#include "states/GSMoviePlayer.h"
 
 #include "CFileSystem.h"
 #include "CKestra.h"
@@ -211,6 +213,7 @@ int main(int, char** argv)
 	zaz::MovieEndedHook = SDLMediaPlayerEvent;
 	zaz::PlatformTouchHook = forwardTouchToOnlineMode;
 	Application::s_notifyOnlineTrophy = CKestra::NotifyTrophy;
+	GSMoviePlayer::s_createMainMenu = GSMainMenu::Create;
 
 	Application& app = Application::GetInstance();
 	app.InitSDL(device);

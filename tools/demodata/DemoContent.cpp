@@ -45,6 +45,13 @@ const DemoContent::Kind KINDS[] = {
 	 "the 245 texts of each language",
 	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
 	 addOnlinePacks},
+	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, loading_bg01.tga to loading_bg07.tga, "
+	 "char_select_black.tga, SkaterLibrary.gmap",
+	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; its "
+	 "loading backgrounds, the black of locked characters and the characters' library; the application's "
+	 "font-cache movie; the menus' fonts",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
+	 "Picture; the fonts are DejaVu Sans copied from the system", addMainMenuMovie},
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},

@@ -35,6 +35,7 @@ void addMenuTexts(DemoFolder& folder)
 		fixtures::StringTableWriter texts;
 		texts.table("MENU").add("ADD_ALL", language.addAll).add("QUIT", language.quit);
 		texts.table("LOADING").add("TITLE", language.loading);
+		addMainMenuTexts(texts, language.code);
 		folder.add(std::string("text.") + language.code + ".bin", texts.bytes());
 	}
 }
