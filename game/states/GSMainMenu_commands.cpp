@@ -56,6 +56,15 @@ SkaterConfiguration defaultRecord(int character)
 	return record;
 }
 
+//! Items of one kind in character c's inventory, at most what a record holds.
+int inventorySize(int character, int category)
+{
+	const SkateInventoryConfiguration* catalogue = Application::GetInstance().m_skaterInventoryConfiguration;
+	const SkaterInventoryDescriptor* inventory = catalogue ? catalogue->GetSkaterInventory(character) : nullptr;
+	const int size = inventory ? int(inventory->GetItems(category).m_num) : 0;
+	return size < Gear::MAX_ELEMENTS ? size : Gear::MAX_ELEMENTS;
+}
+
 const char* saveFileOf(int character)
 {
 	const SkaterResource* resource = GetSkaterResource(unsigned(character));
@@ -153,12 +162,17 @@ void GSMainMenu::showEquipmentCarousel(int carousel)
 	InitPlayerSWFCallback(carousel - 1);
 	m_currentCarousel = carousel;
 	IMainMenuCarousel* spin = m_carousels[carousel - 1];
-	SkaterConfiguration* record = m_skaterConfigs[CurrentCharacter()];
+	const int c = CurrentCharacter();
+	SkaterConfiguration* record = m_skaterConfigs[c];
 	if (!spin || !record)
 		return;
-	// A count the carousel cannot show (none, or more than its library) leaves the carousel as it was.
-	if (!spin->SetElementCount(unsigned(record->m_gear.m_nbElements[category])))
-		Logs::warning("The character's record has an equipment count the carousel cannot show");
+	// Intended: a record that holds no count of its own (a fresh one) shows the character's inventory list;
+	// a count the carousel cannot show leaves it as it was rather than turning over no element.
+	int count = record->m_gear.m_nbElements[category];
+	if (count <= 0)
+		count = inventorySize(c, category);
+	if (!spin->SetElementCount(unsigned(count)))
+		Logs::warning("The character's equipment count is one the carousel cannot show");
 	const int item = int(spin->GetCurrentElement() % spin->GetElementCount());
 	SetItemStatus(ESpinMenuID(carousel - 1));
 	SetFlashVariableInt("array_index", item);

@@ -190,6 +190,9 @@ void root::advance(float delta_seconds, bool catch_up)
 
 void root::begin_display()
 {
+	// The renderer commits this movie's glyph atlases before it samples them: it must know whose they are.
+	player* owner = get_player();
+	render::set_context(owner != nullptr ? owner->get_context() : nullptr);
 	const rect frame = m_def != nullptr ? m_def->get_frame_rect() : rect();
 	const float vw = static_cast<float>(m_viewport[2]);
 	const float vh = static_cast<float>(m_viewport[3]);

@@ -258,7 +258,7 @@ const int BUTTON_W = 160, BUTTON_H = 36, SMALL = 40, LABEL = 16;
 
 void addTitle(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
 {
-	screen.add(b.text(textVariable("TITLE"), 480, 50, 40), nullptr, 0, 20);
+	screen.add(b.text(textVariable("TITLE"), 480, 50, 40), "txt_title", 0, 20);
 	struct Entry
 	{
 		const char* name;
