@@ -88,6 +88,13 @@ public:
 		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
 
+	//! Writes an input script into the folder; the env(1) argument that makes the game play it.
+	std::string inputScript(const std::string& name, const std::string& text) const
+	{
+		std::ofstream(path(name)) << text;
+		return "SKATE_INPUT_SCRIPT=" + path(name);
+	}
+
 	std::string folder() const { return (m_root / "data").string(); }
 	std::string path(const std::string& name) const { return (m_root / "data" / name).string(); }
 

@@ -27,12 +27,17 @@ std::string troubleLines(const std::string& log)
 	std::istringstream lines(log);
 	std::string line, found;
 	while (std::getline(lines, line))
+	{
+		// The script's own lines name its file, whose path holds the test's name.
+		if (line.rfind("input script:", 0) == 0)
+			continue;
 		for (const char* word : TROUBLE_WORDS)
 			if (lowerCase(line).find(word) != std::string::npos)
 			{
 				found += line + "\n";
 				break;
 			}
+	}
 	return found;
 }
 
@@ -40,10 +45,10 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start("LANG=de_DE.UTF-8"));
+	ASSERT_TRUE(game.start("LANG=de_DE.UTF-8 " + game.inputScript("quit.txt", "wait 240\nquit\n")));
 	EXPECT_EQ(0, game.wait(60)) << game.log();
 	const std::string log = game.log();
-	EXPECT_NE(std::string::npos, log.find("No main menu in this build")) << "the splash and the intro ran:\n" << log;
+	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << "the splash, the intro and the menu's load ran:\n" << log;
 	EXPECT_EQ("", troubleLines(log));
 }
 
@@ -53,7 +58,7 @@ TEST(DemoDataRun, TroubleWordsFindTheReportsOfAnEmptyFolder)
 	DemoDataGame game;
 	std::filesystem::create_directories(game.folder());
 	std::filesystem::create_symlink(SKATE_PROGRAM, game.path("skate"));
-	ASSERT_TRUE(game.start("LANG=de_DE.UTF-8"));
+	ASSERT_TRUE(game.start("LANG=de_DE.UTF-8 " + game.inputScript("quit.txt", "wait 240\nquit\n")));
 	EXPECT_EQ(0, game.wait(60)) << game.log();
 	const std::string trouble = troubleLines(game.log());
 	for (const char* file : {"system_pycst.bin", "zzzz_mapping.bin", "SkaterInventory.gmap", "splash logo", "Loading movie"})

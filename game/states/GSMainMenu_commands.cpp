@@ -238,6 +238,7 @@ void GSMainMenu::startGame(const char* argument)
 	}
 	saveProfileChoices();
 	m_startGameRequested = true;
+	Logs::info((std::string("Main menu: starting a run (") + argument + ", character " + std::to_string(c) + ")").c_str());
 }
 
 void GSMainMenu::saveProfileChoices()

@@ -204,9 +204,11 @@ public:
 		return id;
 	}
 
-	//! A button clip: its shape, its label bound to `label`, and `onRelease` running `action`.
-	uint16_t button(uint16_t shapeId, int width, int height, const std::string& label, int size, const A& action)
+	//! A button clip: a rectangle of its size and colour, its label bound to `label`, and `onRelease` running
+	//! `action`.
+	uint16_t button(Colour colour, int width, int height, const std::string& label, int size, const A& action)
 	{
+		const uint16_t shapeId = shape(width, height, colour);
 		const uint16_t labelId = text(label, width, height, size);
 		A code;
 		code.defineFunction("onRelease", {}, action);
@@ -251,12 +253,14 @@ struct ScreenClip
 
 struct Shapes
 {
-	uint16_t button, small, panel, lock;
+	uint16_t panel, lock;
 };
+const Colour& MAIN = BUTTON;
+const Colour& SIDE = SMALL_BUTTON;
 
-const int BUTTON_W = 160, BUTTON_H = 36, SMALL = 40, LABEL = 16;
+const int BUTTON_W = 160, BUTTON_H = 36, BAR_W = 140, SMALL = 40, LABEL = 16;
 
-void addTitle(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
+void addTitle(MovieBuilder& b, ScreenClip& screen)
 {
 	screen.add(b.text(textVariable("TITLE"), 480, 50, 40), "txt_title", 0, 20);
 	struct Entry
@@ -277,7 +281,7 @@ void addTitle(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
 			show(action, OPTIONS);
 		else
 			command(action, "LaunchKestra", "");
-		screen.add(b.button(s.button, BUTTON_W, BUTTON_H, textVariable(entries[i].key), LABEL, action), entries[i].name, 160,
+		screen.add(b.button(MAIN, BUTTON_W, BUTTON_H, textVariable(entries[i].key), LABEL, action), entries[i].name, 160,
 		           100 + i * 50);
 	}
 }
@@ -308,17 +312,17 @@ void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, con
 		command(next, "load3D", next3D);
 		show(next, nextScreen);
 	}
-	screen.add(b.button(s.small, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 80, 110);
-	screen.add(b.button(s.small, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 360, 110);
-	screen.add(b.button(s.button, BUTTON_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 20, 270);
-	screen.add(b.button(s.button, BUTTON_W, BUTTON_H, textVariable(nextKey), LABEL, next), startsGame ? "btn_start" : "btn_next", 300,
+	screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 80, 110);
+	screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 360, 110);
+	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 10, 270);
+	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable(nextKey), LABEL, next), startsGame ? "btn_start" : "btn_next", 330,
 	           270);
 	if (startsGame)
 	{
 		A decks;
 		command(decks, "load3D", "decks");
 		show(decks, DECKS);
-		screen.add(b.button(s.button, BUTTON_W, BUTTON_H, textVariable("DECKS"), LABEL, decks), "btn_decks", 160, 270);
+		screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("DECKS"), LABEL, decks), "btn_decks", 170, 270);
 	}
 }
 
@@ -337,7 +341,7 @@ A volumeStep(const std::string& variable, const std::string& commandName, int de
 	return a;
 }
 
-void addOptions(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
+void addOptions(MovieBuilder& b, ScreenClip& screen)
 {
 	screen.add(b.text(textVariable("OPTIONS"), 480, 30, 22), nullptr, 0, 8);
 	screen.add(b.text(textVariable("LANGUAGE"), 140, 24, LABEL, 0), nullptr, 20, 54);
@@ -347,7 +351,7 @@ void addOptions(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
 		A set;
 		command(set, "SetLanguage", codes[i]);
 		const std::string label = std::string("t_code_") + codes[i];
-		screen.add(b.button(s.small, SMALL, 30, label, 14, set), (std::string("btn_lang_") + codes[i]).c_str(), 160 + i * 48, 50);
+		screen.add(b.button(SIDE, SMALL, 30, label, 14, set), (std::string("btn_lang_") + codes[i]).c_str(), 160 + i * 48, 50);
 	}
 	struct Volume
 	{
@@ -360,10 +364,10 @@ void addOptions(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
 		const int y = 100 + i * 50;
 		screen.add(b.text(textVariable(volumes[i].key), 140, 24, LABEL, 0), nullptr, 20, y + 4);
 		const std::string name = volumes[i].variable;
-		screen.add(b.button(s.small, SMALL, 30, "t_minus", 20, volumeStep(name, volumes[i].command, -10)),
+		screen.add(b.button(SIDE, SMALL, 30, "t_minus", 20, volumeStep(name, volumes[i].command, -10)),
 		           ("btn_" + name + "_down").c_str(), 160, y);
-		screen.add(b.text(name, 60, 24, LABEL), nullptr, 205, y + 4);
-		screen.add(b.button(s.small, SMALL, 30, "t_plus", 20, volumeStep(name, volumes[i].command, 10)),
+		screen.add(b.text(name, 60, 24, LABEL), ("txt_" + name).c_str(), 205, y + 4);
+		screen.add(b.button(SIDE, SMALL, 30, "t_plus", 20, volumeStep(name, volumes[i].command, 10)),
 		           ("btn_" + name + "_up").c_str(), 270, y);
 	}
 	A invert;
@@ -373,16 +377,16 @@ void addOptions(MovieBuilder& b, const Shapes& s, ScreenClip& screen)
 		v.op(NOT);
 	});
 	screen.add(b.text(textVariable("INVERT_Y"), 140, 24, LABEL, 0), nullptr, 20, 204);
-	screen.add(b.button(s.small, SMALL, 30, "isYAxisInverted", 16, invert), "btn_invert_y", 160, 200);
+	screen.add(b.button(SIDE, SMALL, 30, "isYAxisInverted", 16, invert), "btn_invert_y", 160, 200);
 	screen.add(b.text(textVariable("STANCE"), 140, 24, LABEL, 0), nullptr, 20, 244);
 	A regular, goofy;
 	command(regular, "stance", "regular");
 	command(goofy, "stance", "goofy");
-	screen.add(b.button(s.small, 100, 30, textVariable("REGULAR"), 14, regular), "btn_regular", 160, 240);
-	screen.add(b.button(s.small, 100, 30, textVariable("GOOFY"), 14, goofy), "btn_goofy", 270, 240);
+	screen.add(b.button(SIDE, 100, 30, textVariable("REGULAR"), 14, regular), "btn_regular", 160, 240);
+	screen.add(b.button(SIDE, 100, 30, textVariable("GOOFY"), 14, goofy), "btn_goofy", 270, 240);
 	A back;
 	show(back, TITLE);
-	screen.add(b.button(s.button, BUTTON_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 20, 280);
+	screen.add(b.button(MAIN, BUTTON_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 20, 280);
 }
 
 // --- Root code ---
@@ -395,10 +399,16 @@ A showFunction(Screen shown)
 	return a;
 }
 
-//! Reads every label from the string table.
+//! Reads every label from the string table, and sets the labels of no language with them: set with the
+//! first frame's variables, the fields bound to them would start them empty again.
 A loadTexts()
 {
 	A a;
+	const char* const fixed[][2] = {{"t_arrow_left", "<"}, {"t_arrow_right", ">"}, {"t_minus", "-"}, {"t_plus", "+"},
+	                                {"t_code_EN", "EN"},   {"t_code_FR", "FR"},     {"t_code_DE", "DE"}, {"t_code_SP", "SP"},
+	                                {"t_code_IT", "IT"},   {"t_code_JP", "JP"}};
+	for (const auto& text : fixed)
+		setRootText(a, text[0], text[1]);
 	for (const char* key : TEXT_KEYS)
 	{
 		command(a, "GetString", std::string("MAIN_MENU::") + key);
@@ -483,11 +493,7 @@ A rootFirstFrame()
 	for (int i = 0; i < 10; ++i)
 		a.push({A::str("array_" + std::to_string(i)), A::s32(0)}).op(SET_VARIABLE);
 	const char* const texts[][2] = {{"currentLanguage", "EN"}, {"aboutCredit_txt", ""}, {"gameType", "free_ride"},
-	                                {"t_character", ""},       {"t_item", ""},           {"retval", ""},
-	                                {"t_arrow_left", "<"},     {"t_arrow_right", ">"},  {"t_minus", "-"},
-	                                {"t_plus", "+"},           {"t_code_EN", "EN"},      {"t_code_FR", "FR"},
-	                                {"t_code_DE", "DE"},       {"t_code_SP", "SP"},      {"t_code_IT", "IT"},
-	                                {"t_code_JP", "JP"}};
+	                                {"t_character", ""},       {"t_item", ""},           {"retval", ""}};
 	for (const auto& text : texts)
 		a.push({A::str(text[0]), A::str(text[1])}).op(SET_VARIABLE);
 	for (int i = 0; i < SCREEN_COUNT; ++i)
@@ -567,12 +573,11 @@ void addMainMenuMovie(DemoFolder& folder)
 	movie.setBackgroundColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b);
 	MovieBuilder b(movie);
 	b.font();
-	const Shapes s{b.shape(BUTTON_W, BUTTON_H, BUTTON), b.shape(SMALL, SMALL, SMALL_BUTTON), b.shape(200, 160, PANEL),
-	               b.shape(24, 24, LOCK)};
+	const Shapes s{b.shape(200, 160, PANEL), b.shape(24, 24, LOCK)};
 	const uint16_t background = b.shape(480, 320, BACKGROUND);
 
 	ScreenClip screens[SCREEN_COUNT];
-	addTitle(b, s, screens[TITLE]);
+	addTitle(b, screens[TITLE]);
 	addCarouselScreen(b, s, screens[CHARACTERS], "CHOOSE", "mc_dummy_3d_characters", "t_character", "title", TITLE, "",
 	                  CHARACTERS, "START", true);
 	addCarouselScreen(b, s, screens[DECKS], "DECKS", "mc_dummy_3d_decks", "t_item", "char_select", CHARACTERS, "trucks",
@@ -581,7 +586,7 @@ void addMainMenuMovie(DemoFolder& folder)
 	                  "NEXT", false);
 	addCarouselScreen(b, s, screens[WHEELS], "WHEELS", "mc_dummy_3d_wheels", "t_item", "trucks", TRUCKS, "char_select",
 	                  CHARACTERS, "NEXT", false);
-	addOptions(b, s, screens[OPTIONS]);
+	addOptions(b, screens[OPTIONS]);
 
 	movie.placeObject2(MovieBuilder::placed(background, 1, nullptr, 0, 0));
 	for (int i = 0; i < SCREEN_COUNT; ++i)

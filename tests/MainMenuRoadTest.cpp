@@ -1,0 +1,120 @@
+// The road through the real game on the demo data, driven by an input script as a player would: the splash,
+// the intro, the main menu's title screen, free ride, the character screen and its carousel, and the start
+// of a run. Headless on SDL's dummy driver, and in a real window on an X server of the test's own.
+#include "DemoDataGame.h"
+#include "ScreenshotPixels.h"
+#include "xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+//! The script, its screenshots written into `folder`.
+std::string road(const std::string& folder)
+{
+	return "# from the splash to the start of a run\n"
+	       "wait 200\n"
+	       "shot " + folder + "/title.png\n"
+	       "tap 240 118         # free ride\n"
+	       "wait 10\n"
+	       "shot " + folder + "/characters.png\n"
+	       "tap 380 130         # the next character\n"
+	       "wait 10\n"
+	       "shot " + folder + "/next.png\n"
+	       "tap 400 288         # start\n"
+	       "wait 30\n"
+	       "shot " + folder + "/start.png\n"
+	       "quit\n";
+}
+
+//! Points on a grid over a rectangle of the landscape screen, every `step` pixels.
+std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1, int step = 2)
+{
+	std::vector<std::pair<int, int>> points;
+	for (int y = y0; y < y1; y += step)
+		for (int x = x0; x < x1; x += step)
+			points.push_back({x, y});
+	return points;
+}
+
+//! Which points of the grid are near white (text).
+std::vector<bool> whiteAt(const std::string& png, const std::vector<std::pair<int, int>>& points)
+{
+	std::vector<bool> white;
+	for (const ScreenshotPixel& p : screenshotPixels(png, points))
+		white.push_back(p.near(255, 255, 255, 60));
+	return white;
+}
+
+int count(const std::vector<bool>& flags)
+{
+	int n = 0;
+	for (bool f : flags)
+		n += f ? 1 : 0;
+	return n;
+}
+
+const int BACKGROUND[3] = {24, 28, 48};
+const int BUTTON[3] = {230, 120, 20};
+const int PANEL[3] = {60, 64, 90};
+
+void expectColour(const std::string& png, int x, int y, const int (&rgb)[3], const char* what)
+{
+	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
+	ASSERT_EQ(p.size(), 1u) << png;
+	EXPECT_TRUE(p[0].near(rgb[0], rgb[1], rgb[2])) << what << " at (" << x << ", " << y << ") in " << png << ": " << p[0];
+}
+
+void runTheRoad(DemoDataGame& game, const std::string& environment)
+{
+	ASSERT_TRUE(game.start(environment + " " + game.inputScript("road.txt", road(game.folder()))));
+	EXPECT_EQ(0, game.wait(120)) << game.log();
+	const std::string log = game.log();
+	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png"})
+		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
+	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << log;
+
+	// The title screen: its four buttons on the menu's background, "Free ride" written on the first.
+	const std::string title = game.path("title.png");
+	expectColour(title, 20, 300, BACKGROUND, "background");
+	expectColour(title, 165, 104, BUTTON, "free ride");
+	expectColour(title, 165, 254, BUTTON, "online");
+	expectColour(title, 100, 118, BACKGROUND, "left of the buttons");
+	EXPECT_GT(count(whiteAt(title, grid(180, 104, 300, 132))), 10) << "the label of free ride";
+
+	// The character screen: the carousel's clip, and the name of the character in front under it.
+	const std::string characters = game.path("characters.png");
+	expectColour(characters, 240, 130, PANEL, "the carousel's clip");
+	expectColour(characters, 165, 104, PANEL, "no title button any more");
+	const std::vector<std::pair<int, int>> name = grid(140, 218, 340, 244);
+	const std::vector<bool> first = whiteAt(characters, name);
+	const std::vector<bool> second = whiteAt(game.path("next.png"), name);
+	EXPECT_GT(count(first), 10) << "a name under the carousel";
+	EXPECT_GT(count(second), 10);
+	EXPECT_NE(first, second) << "the carousel turned to another character";
+
+	// Start: the choices are saved and the run is asked for with the second character.
+	EXPECT_NE(std::string::npos, log.find("Main menu: starting a run (free_ride, character 1)")) << log;
+}
+} // namespace
+
+TEST(MainMenuRoad, HeadlessFromTheSplashToTheStartOfARun)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	runTheRoad(game, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+}
+
+TEST(MainMenuRoad, InAWindowFromTheSplashToTheStartOfARun)
+{
+	XvfbServer server;
+	if (!server.start())
+		GTEST_SKIP() << "Xvfb cannot be started here";
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	runTheRoad(game, "-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.display());
+}
