@@ -22,8 +22,8 @@ std::string road(const std::string& folder)
 	       "tap 240 118         # free ride\n"
 	       "wait 10\n"
 	       "shot " + folder + "/characters.png\n"
-	       "tap 380 130         # the next character\n"
-	       "wait 10\n"
+	       "tap 380 130         # the next character: the wheel turns one step\n"
+	       "wait 40\n"
 	       "shot " + folder + "/next.png\n"
 	       "tap 400 288         # start\n"
 	       "wait 30\n"
@@ -88,8 +88,9 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 
 	// The character screen: the carousel's clip, and the name of the character in front under it.
 	const std::string characters = game.path("characters.png");
-	expectColour(characters, 240, 130, PANEL, "the carousel's clip");
-	expectColour(characters, 165, 104, PANEL, "no title button any more");
+	// (The wheel's figures stand in front of the clip; these points lie between them.)
+	expectColour(characters, 200, 120, PANEL, "the carousel's clip, where the title's free ride button was");
+	expectColour(characters, 335, 205, PANEL, "the carousel's clip");
 	const std::vector<std::pair<int, int>> name = grid(140, 218, 340, 244);
 	const std::vector<bool> first = whiteAt(characters, name);
 	const std::vector<bool> second = whiteAt(game.path("next.png"), name);

@@ -13,8 +13,8 @@
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
-#include "states/FlatMenuCarousel.h"
 #include "states/StateMachine.h"
+#include "states/WheelCarousel.h"
 #include "text/StringMgr.h"
 
 #include "IVideoDriver.h"
@@ -23,7 +23,7 @@
 #include <string>
 
 GSMainMenu* GSMainMenu::m_GSMainMenu = nullptr;
-IMainMenuCarousel* (*GSMainMenu::s_createCarousel)(const char*, const char*) = FlatMenuCarousel::Create;
+IMainMenuCarousel* (*GSMainMenu::s_createCarousel)(const char*, const char*) = WheelCarousel::Create;
 StateBase* (*GSMainMenu::s_createInGame)() = nullptr;
 
 const char* const GSMainMenu::kLanguageCodes[LANGUAGE_COUNT] = {"EN", "FR", "DE", "SP", "IT", "JP"};

@@ -46,9 +46,11 @@ const DemoContent::Kind KINDS[] = {
 	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
 	 addOnlinePacks},
 	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, loading_bg01.tga to loading_bg07.tga, "
-	 "char_select_black.tga, SkaterLibrary.gmap",
+	 "char_select_black.tga, skateboard_viz_*.tga, ANIM_SKATEBOARD_MENU.bdae, SkaterLibrary.gmap, SkaterCaroussel.array, "
+	 "CAROUSSEL_CAMERA_CHARACTERS.bdae",
 	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; its "
-	 "loading backgrounds, the black of locked characters and the characters' library; the application's "
+	 "loading backgrounds, the black of locked characters, the menu board's placeholders and clips, the characters' "
+	 "library and carousel; the application's "
 	 "font-cache movie; the menus' fonts",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
 	 "Picture; the fonts are DejaVu Sans copied from the system", addMainMenuMovie},
@@ -70,6 +72,13 @@ const DemoContent::Kind KINDS[] = {
 	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",
 	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
 	 addSkateboard},
+	{"SkateboardCaroussel.array, SkateboardTruckCaroussel.array, SkateboardWheelCaroussel.array, "
+	 "CAROUSSEL_WHEEL.bdae, CAROUSSEL_CAMERA.bdae",
+	 "the pause menu's equipment carousels (SubSpinMenuFramework, on the first \"load3D\")",
+	 "fixtures::carousel::descriptionFile, ::wheelScene and ::cameraScene", addPauseMenuCarousels},
+	{"in_game_menu.swf",
+	 "the pause menu (InGameMenu): its screens, buttons, statistics rows and replay controls",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addPauseMenuMovie},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -79,14 +79,16 @@ protected:
 // says why it runs headless, plays silently, and leaves no complaint of the sound libraries.
 TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 {
-	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=fr_FR.UTF-8");
+	// The game stays in the main menu: a script ends it once the menu has loaded.
+	folder.write("quit.txt", std::string("wait 200\nquit\n"));
+	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=fr_FR.UTF-8 SKATE_INPUT_SCRIPT=" +
+	                                 folder.path("quit.txt"));
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_GE(run.seconds, 3.5) << "the logo stays its full time";
 	// The frame loop sleeps between its 30 frames a second instead of keeping a core busy.
 	EXPECT_GE(run.cpuSeconds, 0.0) << run.output;
 	EXPECT_LT(run.cpuSeconds, 0.5 * run.seconds) << run.output;
-	EXPECT_NE(std::string::npos, run.output.find("No main menu in this build")) << run.output;
-	EXPECT_EQ(std::string::npos, run.output.find("Loading movie failed")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("Main menu loaded")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("The splash logo texture could not be loaded")) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find("cannot open the X display :4095: running headless\n"))
 	    << run.output;

@@ -22,6 +22,7 @@
 #include "states/FlatMenuCarousel.h"
 #include "states/GSMainMenu.h"
 #include "states/StateMachine.h"
+#include "states/WheelCarousel.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
 #include "world/World.h"
@@ -110,6 +111,8 @@ protected:
 		game.m_genericCharacters[0].m_status = Gear::GearElement::UNLOCKED;
 		game.m_genericCharacters[1].m_status = Gear::GearElement::UNLOCKED;
 		bus.attach(EventId::EvSetLanguageMainMenu, &languageEvents);
+		// The state's own logic is tested over flat carousels, which settle each step at the next update.
+		GSMainMenu::s_createCarousel = FlatMenuCarousel::Create;
 	}
 
 	void TearDown() override
@@ -117,7 +120,7 @@ protected:
 		if (menu)
 			menu->dtor(nullptr);
 		menu.reset();
-		GSMainMenu::s_createCarousel = FlatMenuCarousel::Create;
+		GSMainMenu::s_createCarousel = WheelCarousel::Create;
 		GSMainMenu::s_createInGame = nullptr;
 		Application& game = Application::GetInstance();
 		game.m_eventManager = saved.bus;

@@ -6,6 +6,10 @@
 #include <vector>
 
 class DemoFolder;
+namespace fixtures
+{
+class StringTableWriter;
+}
 
 // Constant tables "system_pycst.bin", "Gameplay_pycst.bin", "metatypes_pycst.bin" (ConstantTables.cpp).
 void addConstantTables(DemoFolder& folder);
@@ -59,6 +63,14 @@ void addSkaterFigures(DemoFolder& folder);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;
+// The pause menu's carousel descriptions "SkateboardCaroussel.array", "SkateboardTruckCaroussel.array",
+// "SkateboardWheelCaroussel.array", their wheel "CAROUSSEL_WHEEL.bdae" and camera "CAROUSSEL_CAMERA.bdae"
+// (PauseMenuCarousels.cpp).
+void addPauseMenuCarousels(DemoFolder& folder);
+// The pause menu's movie "in_game_menu.swf" (PauseMenuMovie.cpp), and its labels, the table "PAUSE" of the
+// string files.
+void addPauseMenuMovie(DemoFolder& folder);
+void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 

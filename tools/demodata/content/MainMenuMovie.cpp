@@ -13,7 +13,9 @@
 
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
+#include "fixtures/BdaeWriter.h"
 #include "fixtures/ByteWriter.h"
+#include "fixtures/CarouselWriter.h"
 #include "fixtures/EquipmentFileWriter.h"
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/StringTableWriter.h"
@@ -538,9 +540,17 @@ void addMenuPictures(DemoFolder& folder)
 		folder.add("loading_bg0" + std::to_string(n) + ".tga", background.tga());
 	}
 	folder.add("char_select_black.tga", Picture(16, 16, {0, 0, 0}).tga());
+	// The menu board's placeholders, which its equipment textures replace, and its clips (none: it rests).
+	for (const char* placeholder : {"skateboard_viz_deck.tga", "skateboard_viz_trucks.tga", "skateboard_viz_wheels.tga"})
+		folder.add(placeholder, Picture(16, 16, {128, 128, 128}).tga());
+	fixtures::bdae::Scene noClips;
+	noClips.visualScenes = {{"scene", "scene", {}}};
+	noClips.sceneInstances = {fixtures::bdae::Instance::of(fixtures::bdae::IT_VISUAL_SCENE, "#scene")};
+	folder.add("ANIM_SKATEBOARD_MENU.bdae", fixtures::bdae::writeBdae(noClips));
 }
 
-//! "SkaterLibrary.gmap": the characters the character carousel shows, in character order, with their models.
+//! "SkaterLibrary.gmap": the characters the character carousel shows, in character order, with their models;
+//! "SkaterCaroussel.array": the carousel they turn on.
 void addCharacterLibrary(DemoFolder& folder)
 {
 	const char* const characters[][2] = {{"Tattoo Guy", "CHAR_TATOOGUY.bdae"}, {"Rock Girl", "CHAR_ROCKGIRL.bdae"},
@@ -558,6 +568,20 @@ void addCharacterLibrary(DemoFolder& folder)
 		items.push_back(item);
 	}
 	folder.add("SkaterLibrary.gmap", fixtures::EquipmentFileWriter::library(items));
+	// The characters turn on the equipment carousels' wheel, seen from further back than the boards are, so
+	// that a whole figure shows over the character screen's carousel clip.
+	folder.add("CAROUSSEL_CAMERA_CHARACTERS.bdae", fixtures::bdae::writeBdae(fixtures::carousel::cameraScene(900.0f, 50.0f, 250.0f)));
+	fixtures::carousel::Description wheel;
+	wheel.cameraFilename = "CAROUSSEL_CAMERA_CHARACTERS.bdae";
+	wheel.carousselAnimFilename = "CAROUSSEL_WHEEL.bdae";
+	wheel.carousselMeshFilename = "CAROUSSEL_WHEEL.bdae";
+	wheel.nodeFormat = "slot_%d";
+	wheel.numNodes = 5;
+	wheel.screenX0 = 140;
+	wheel.screenX1 = 339;
+	wheel.screenY0 = 50;
+	wheel.screenY1 = 209;
+	folder.add("SkaterCaroussel.array", fixtures::carousel::descriptionFile(wheel));
 }
 
 std::vector<uint8_t> readFile(const char* path)

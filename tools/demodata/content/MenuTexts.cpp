@@ -36,6 +36,7 @@ void addMenuTexts(DemoFolder& folder)
 		texts.table("MENU").add("ADD_ALL", language.addAll).add("QUIT", language.quit);
 		texts.table("LOADING").add("TITLE", language.loading);
 		addMainMenuTexts(texts, language.code);
+		addPauseMenuTexts(texts, language.code);
 		folder.add(std::string("text.") + language.code + ".bin", texts.bytes());
 	}
 }

@@ -1,0 +1,161 @@
+// The demo "in_game_menu.swf" on the real menu layer and renderer: the pause screen drawn, every screen
+// reached by touches on its buttons, the statistics rows and the carousel drawn, and the resume and quit
+// buttons reaching the in-game state.
+#include "menus/InGameMenuTestSupport.h"
+
+#include "data/FileManager.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "replay/ReplayManager.h"
+#include "replay/ReplayProbe.h"
+#include "text/StringMgr.h"
+#include "text/SwfHostHooks.h"
+
+#include "base/rt_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace igm_test;
+
+namespace
+{
+struct Rgb
+{
+	int r, g, b;
+};
+const Rgb BACKGROUND{20, 24, 48};
+const Rgb BUTTON{60, 90, 170};
+const Rgb STAR_OWN{250, 210, 40};
+const Rgb STAR_ADDED{60, 220, 80};
+
+class PauseMenuDemo : public PauseMenuTest
+{
+protected:
+	void SetUp() override
+	{
+		PauseMenuTest::SetUp();
+		DemoFolder demo;
+		addPauseMenuMovie(demo);
+		addMenuTexts(demo);
+		for (const auto& file : demo.files())
+			app.write(file.first, file.second);
+		std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+		app.write("Capture it.ttf", std::string((std::istreambuf_iterator<char>(font)), std::istreambuf_iterator<char>()));
+		app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+		FileManager::Init();
+		RegisterSwfHostHooks(); // fonts by the game's names from the application folder
+		strings.SetLoadAllTable(true);
+		ASSERT_TRUE(strings.SetLanguage(English));
+		InGameMenu::s_replayManager = &replay;
+		ASSERT_TRUE(replay.Init(nullptr));
+		replay.Register(&probe);
+		replay.SwitchState(ReplayManager::RECORD);
+		for (int i = 0; i < 80; ++i)
+			replay.update(0.1);
+	}
+	void TearDown() override
+	{
+		PauseMenuTest::TearDown();
+		InGameMenu::s_replayManager = nullptr;
+		swf::rt_file::set_open_func(nullptr);
+		FileManager::Destroy();
+	}
+
+	//! The menu's frame and its picture.
+	void show(RecordingMenu& m)
+	{
+		tick(33);
+		// The in-game state advances the replay before the menu, as in the game's frame.
+		replay.update(0.033);
+		m.Update();
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		m.Render();
+		frame();
+	}
+	//! A tap on the landscape point, then two frames.
+	void tap(RecordingMenu& m, short x, short y)
+	{
+		press(0, x, y);
+		show(m);
+		lift(0);
+		show(m);
+		show(m);
+	}
+	zaz::test::Pixel at(int x, int y) const { return pixel(320 - 1 - y, x); }
+	bool is(int x, int y, Rgb c) const { return near(at(x, y), c.r, c.g, c.b); }
+
+	StringMgr strings;
+	ReplayManager replay;
+	ReplayProbe probe{32, false, 0x42};
+};
+} // namespace
+
+TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGame)
+{
+	RecordingMenu& m = open();
+	m.SetEnabled(true);
+	show(m);
+	show(m);
+	// The pause screen: six buttons 200 pixels wide from x 140, 45 pixels apart from y 30 (checked at a corner,
+	// clear of the labels).
+	EXPECT_TRUE(is(142, 32, BUTTON)) << at(150, 40);
+	EXPECT_TRUE(is(150, 265, BUTTON)) << "quit " << at(150, 265);
+	EXPECT_TRUE(is(100, 40, BACKGROUND)) << at(100, 40);
+	EXPECT_TRUE(is(150, 66, BACKGROUND)) << "between two buttons " << at(150, 66);
+	// Each label comes from the string table into its button's field.
+	swf::as_value label;
+	swf::character* resume = m.m_swfMenu->m_menuFX->Find("scr_main.btn_resume");
+	ASSERT_NE(resume, nullptr);
+	ASSERT_TRUE(resume->get_member("label", &label));
+	EXPECT_EQ(std::string(label.to_string()), "Resume");
+
+	// Options: two columns; the pause screen's middle is empty there.
+	tap(m, 240, 90);
+	EXPECT_TRUE(is(50, 40, BUTTON)) << at(50, 40);
+	EXPECT_TRUE(is(240, 40, BACKGROUND)) << at(240, 40);
+	const int invert = Application::GetInstance().m_balanceInvertY;
+	tap(m, 100, 180);
+	EXPECT_EQ(Application::GetInstance().m_balanceInvertY, -invert) << "the invert button";
+	tap(m, 240, 270); // back
+	EXPECT_TRUE(is(142, 32, BUTTON));
+
+	// Statistics: Rock Girl's jump row: three stars of her own, then five the board adds.
+	tap(m, 240, 180);
+	EXPECT_TRUE(is(168, 28, STAR_OWN)) << at(168, 28);
+	EXPECT_TRUE(is(168 + 3 * 20, 28, STAR_ADDED)) << at(168 + 60, 28);
+	tap(m, 240, 290); // back
+
+	// Equipment: the carousels are built and draw the boards through their clip.
+	tap(m, 240, 135);
+	ASSERT_TRUE(m.m_areSpinMenusBuilt);
+	EXPECT_EQ(m.m_currentSpinMenu, InGameMenu::SPINMENU_DECKS);
+	int drawn = 0;
+	for (int x = 0; x < 480; x += 4)
+		drawn += !is(x, 160, BACKGROUND) && !is(x, 160, Rgb{0, 0, 0});
+	EXPECT_GT(drawn, 10) << "boards across the middle";
+	tap(m, 240, 35); // trucks
+	EXPECT_EQ(m.m_currentSpinMenu, InGameMenu::SPINMENU_TRUCKS);
+	tap(m, 390, 270); // back: the gear is stored
+	EXPECT_TRUE(is(142, 32, BUTTON));
+
+	// Replay: the player opens with its controls along the bottom.
+	tap(m, 240, 225);
+	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_PLAYER);
+	EXPECT_TRUE(is(12, 252, BUTTON)) << at(12, 252);
+	tap(m, 330, 265); // play
+	EXPECT_EQ(replay.m_playbackRate, 1.0f);
+	tap(m, 400, 25); // upload: an 8-second window opens the login form
+	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_LOGIN);
+	EXPECT_TRUE(is(45, 70, Rgb{40, 44, 70})) << "the form's field " << at(45, 70);
+	tap(m, 300, 215); // cancel
+	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_PLAYER);
+	tap(m, 400, 70); // back
+	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_NONE);
+	EXPECT_TRUE(is(142, 32, BUTTON));
+
+	tap(m, 240, 45); // resume
+	tap(m, 240, 270); // quit
+	EXPECT_EQ(controller.calls, (std::vector<std::string>{"ShowMenu 0", "ShowMainMenu"}));
+}

@@ -1,0 +1,514 @@
+// The pause menu "in_game_menu.swf", 480 x 320: screens shown one at a time by the root function "show":
+// the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit), the options
+// ("scr_options"), the equipment around the three carousel clips ("scr_equipment"), the statistics rows
+// ("scr_stats", eight rows of eight star cells), the replay player ("mc_youtube" with its position marker),
+// the upload login form ("mc_youtube_login") and the upload progress ("mc_youtube_upload"). Every button is
+// a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
+// (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
+#include "content/Content.h"
+
+#include "DemoFolder.h"
+
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/BitWriter.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/ShapeWriter.h"
+#include "fixtures/StringTableWriter.h"
+#include "fixtures/SwfWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using A = fixtures::Avm1Assembler;
+
+const int TWIPS = 20;
+const uint8_t STOP = 0x07;
+const uint8_t MULTIPLY = 0x0C;
+const uint8_t POP = 0x17;
+const uint8_t GET_VARIABLE = 0x1C;
+const uint8_t SET_VARIABLE = 0x1D;
+const uint8_t SET_PROPERTY = 0x23;
+const uint8_t ADD2 = 0x47;
+const uint8_t CALL_METHOD = 0x52;
+const uint8_t GET_URL2 = 0x9A;
+const int X_PROPERTY = 0;
+const int XSCALE_PROPERTY = 2;
+const int VISIBLE_PROPERTY = 7;
+
+const char* const SCREENS[] = {"scr_main", "scr_options", "scr_equipment", "scr_stats", "mc_youtube",
+	"mc_youtube_login", "mc_youtube_upload"};
+
+// Character ids.
+enum : uint16_t
+{
+	BUTTON_SHAPE = 1,
+	PANEL_SHAPE,
+	STAR_EMPTY_SHAPE,
+	STAR_OWN_SHAPE,
+	STAR_TAKEN_SHAPE,
+	STAR_ADDED_SHAPE,
+	TRACK_SHAPE,
+	MARKER_SHAPE,
+	BAR_SHAPE,
+	LOCK_SHAPE,
+	FIELD_SHAPE,
+	FONT,
+	LABEL_TEXT,
+	EMAIL_TEXT,
+	PASSWORD_TEXT,
+	STAR_CLIP = 20,
+	ROW_CLIP,
+	EMPTY_CLIP,
+	MARKER_CLIP,
+	BAR_CLIP,
+	LOCK_CLIP,
+	FIRST_BUTTON = 100,
+	FIRST_SCREEN = 300
+};
+
+struct Colour
+{
+	uint8_t r, g, b;
+};
+
+std::vector<uint8_t> rectangle(uint16_t id, int width, int height, Colour c)
+{
+	fixtures::ShapeWriter w(2); // DefineShape2: RGB colours
+	w.bounds({0, width * TWIPS, 0, height * TWIPS});
+	fixtures::SwfFillStyle fill;
+	fill.color.r = c.r;
+	fill.color.g = c.g;
+	fill.color.b = c.b;
+	fill.color.a = 255;
+	w.fill(fill);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.fill0 = 1;
+	const int x = width * TWIPS, y = height * TWIPS;
+	w.records().change(start).lineBy(x, 0).lineBy(0, y).lineBy(-x, 0).lineBy(0, -y);
+	return w.body(id);
+}
+
+fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x = 0, int y = 0)
+{
+	fixtures::SwfPlace p;
+	p.characterId = id;
+	p.depth = depth;
+	p.name = name;
+	p.hasMatrix = true;
+	p.matrix.translateX = x * TWIPS;
+	p.matrix.translateY = y * TWIPS;
+	return p;
+}
+
+//! DefineFont2 of the name with no glyphs: a device font ("Capture it" is the font whose Latin glyphs
+//! the game preloads at 14 pixels, from "./Capture it.ttf").
+std::vector<uint8_t> deviceFont(uint16_t id, const char* name)
+{
+	fixtures::ByteWriter w;
+	w.u16le(id).u8(0x80).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(0);
+	w.u16le(2);
+	w.s16le(800).s16le(200).s16le(0);
+	w.u16le(0);
+	return w.data();
+}
+
+//! DefineEditText of width x height pixels in the device font, bound to `variable`; `editable` fields
+//! take typing.
+std::vector<uint8_t> textField(uint16_t id, int width, int height, const char* variable, bool editable)
+{
+	fixtures::ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter bits;
+	fixtures::SwfWriter::rect(bits, {0, width * TWIPS, 0, height * TWIPS, -1});
+	bits.flushTo(w);
+	w.u8(0x04 | 0x01 | (editable ? 0 : 0x08)).u8(0x00); // colour, font; read-only unless editable
+	w.u16le(FONT).u16le(14 * TWIPS);
+	w.u8(255).u8(255).u8(255).u8(255);
+	w.cstring(variable);
+	return w.data();
+}
+
+//! this.<variable> = _root.retval after asking the menu for the string PAUSE::<key>.
+void localized(A& code, const char* variable, const char* key)
+{
+	code.getUrl("FSCommand:GetString", std::string("PAUSE::") + key);
+	code.push({A::str(variable), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
+}
+
+//! _root.show(screen).
+void showScreen(A& code, const char* screen)
+{
+	code.push({A::str(screen), A::f64(1), A::str("_root")}).op(GET_VARIABLE);
+	code.push({A::str("show")}).op(CALL_METHOD).op(POP);
+}
+
+//! fscommand(command, <the variable's value>).
+void commandWithVariable(A& code, const char* command, const char* variable)
+{
+	code.push({A::str(std::string("FSCommand:") + command), A::str(variable)}).op(GET_VARIABLE);
+	code.action(GET_URL2, {0});
+}
+
+//! One command of a button: fscommand(command, argument), or with the value of a variable.
+struct Command
+{
+	const char* command;
+	const char* argument;
+	bool argumentIsVariable = false;
+};
+
+struct Button
+{
+	const char* name;
+	const char* labelKey;
+	int x, y, width;
+	std::vector<Command> commands;
+	//! Shown after the commands; null to stay.
+	const char* screen;
+};
+
+//! A button clip: its panel, its label, and "on_clicked" that sends the commands and shows the screen.
+fixtures::SwfWriter buttonTimeline(const Button& b)
+{
+	A clicked;
+	for (const Command& c : b.commands)
+	{
+		if (c.argumentIsVariable)
+			commandWithVariable(clicked, c.command, c.argument);
+		else
+			clicked.getUrl(std::string("FSCommand:") + c.command, c.argument);
+	}
+	if (b.screen != nullptr)
+		showScreen(clicked, b.screen);
+	A code;
+	code.defineFunction("on_clicked", {}, clicked);
+	// The label is asked for on the second frame: the first runs while the movie loads, before the menu
+	// can answer.
+	A label;
+	localized(label, "label", b.labelKey);
+	label.op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 2);
+	fixtures::SwfPlace panel = placed(BUTTON_SHAPE, 1, nullptr);
+	panel.matrix.hasScale = true;
+	panel.matrix.scaleX = b.width / 100.0;
+	panel.matrix.scaleY = 1.0;
+	t.placeObject2(panel).placeObject2(placed(LABEL_TEXT, 2, nullptr, 6, 4));
+	t.tag(12, code.block()).showFrame();
+	t.tag(12, label.block()).showFrame();
+	return t;
+}
+
+struct Screen
+{
+	const char* name;
+	std::vector<Button> buttons;
+	//! Other clips on the screen: character, instance name, place.
+	struct Part
+	{
+		uint16_t id;
+		const char* name;
+		int x, y;
+	};
+	std::vector<Part> parts;
+	//! Functions of the screen's own timeline (the menu calls them on its tracked clip).
+	A code;
+};
+
+const Command C(const char* command, const char* argument = "")
+{
+	return Command{command, argument};
+}
+
+std::vector<Screen> screens()
+{
+	std::vector<Screen> s(7);
+	s[0].name = "scr_main";
+	s[0].buttons = {
+		{"btn_resume", "RESUME", 140, 30, 200, {C("exitmenu")}, nullptr},
+		{"btn_options", "OPTIONS", 140, 75, 200, {C("exitIGMMain")}, "scr_options"},
+		{"btn_equipment", "EQUIPMENT", 140, 120, 200, {C("exitIGMMain"), C("load3D", "decks")}, "scr_equipment"},
+		{"btn_stats", "STATS", 140, 165, 200, {C("exitIGMMain")}, "scr_stats"},
+		{"btn_replay", "REPLAY", 140, 210, 200, {C("exitIGMMain"), C("replay", "enter")}, "mc_youtube"},
+		{"btn_quit", "QUIT", 140, 255, 200, {C("exitgame")}, nullptr},
+	};
+	s[1].name = "scr_options";
+	s[1].buttons = {
+		{"btn_lang_en", "ENGLISH", 40, 30, 180, {C("SetLanguage", "EN")}, nullptr},
+		{"btn_lang_fr", "FRENCH", 260, 30, 180, {C("SetLanguage", "FR")}, nullptr},
+		{"btn_music_down", "MUSIC_DOWN", 40, 75, 180, {C("setVolume_Music", "20")}, nullptr},
+		{"btn_music_up", "MUSIC_UP", 260, 75, 180, {C("setVolume_Music", "80")}, nullptr},
+		{"btn_sfx_down", "SFX_DOWN", 40, 120, 180, {C("setVolume_SFX", "20")}, nullptr},
+		{"btn_sfx_up", "SFX_UP", 260, 120, 180, {C("setVolume_SFX", "80")}, nullptr},
+		{"btn_invert", "INVERT", 40, 165, 180, {C("toggleYInvert")}, nullptr},
+		{"btn_flip", "CONTROLS", 260, 165, 180, {C("toggleLeftHanded")}, nullptr},
+		{"btn_options_back", "BACK", 140, 255, 200, {C("enterIGMMain")}, "scr_main"},
+	};
+	s[2].name = "scr_equipment";
+	s[2].buttons = {
+		{"btn_decks", "DECKS", 20, 20, 130, {C("load3D", "decks")}, nullptr},
+		{"btn_trucks", "TRUCKS", 175, 20, 130, {C("load3D", "trucks")}, nullptr},
+		{"btn_wheels", "WHEELS", 330, 20, 130, {C("load3D", "wheels")}, nullptr},
+		{"btn_spin_off", "HOLD", 20, 255, 130, {C("toggle3Dscrolling", "false")}, nullptr},
+		{"btn_spin_on", "SPIN", 175, 255, 130, {C("toggle3Dscrolling", "true")}, nullptr},
+		{"btn_equipment_done", "BACK", 330, 255, 130, {C("updateIGMstats"), C("enterIGMMain")}, "scr_main"},
+	};
+	// The carousels draw through the three empty clips; the lock shows over a locked item.
+	s[2].parts = {{EMPTY_CLIP, "mc_dummy_3d_decks", 0, 0}, {EMPTY_CLIP, "mc_dummy_3d_trucks", 0, 0},
+	              {EMPTY_CLIP, "mc_dummy_3d_wheels", 0, 0}, {LOCK_CLIP, "mc_lock", 228, 70}};
+	s[3].name = "scr_stats";
+	s[3].buttons = {{"btn_stats_back", "BACK", 140, 275, 200, {C("enterIGMMain")}, "scr_main"}};
+	for (int row = 0; row < 8; ++row)
+	{
+		static const char* const ROWS[] = {"row_0", "row_1", "row_2", "row_3", "row_4", "row_5", "row_6", "row_7"};
+		s[3].parts.push_back({ROW_CLIP, ROWS[row], 160, 20 + 30 * row});
+	}
+	s[4].name = "mc_youtube";
+	s[4].buttons = {
+		{"btn_rewind", "REWIND", 10, 250, 86, {C("replay", "rewind")}, nullptr},
+		{"btn_reverse", "REVERSE", 104, 250, 86, {C("replay", "reverse")}, nullptr},
+		{"btn_pause", "PAUSE", 198, 250, 86, {C("replay", "pause")}, nullptr},
+		{"btn_play", "PLAY", 292, 250, 86, {C("replay", "play")}, nullptr},
+		{"btn_forward", "FORWARD", 386, 250, 86, {C("replay", "forward")}, nullptr},
+		{"btn_begin", "FROM_QUARTER", 10, 10, 140, {C("setReplayBegin", "25")}, nullptr},
+		{"btn_end", "TO_THREE_QUARTERS", 170, 10, 140, {C("setReplayEnd", "75")}, nullptr},
+		{"btn_upload", "UPLOAD", 330, 10, 140, {C("replay", "youtube")}, nullptr},
+		{"btn_replay_exit", "BACK", 330, 55, 140, {C("replay", "exit"), C("enterIGMMain")}, "scr_main"},
+	};
+	s[4].parts = {{TRACK_SHAPE, nullptr, 40, 225}, {MARKER_CLIP, "mc_marker", 40, 218}};
+	s[4].code.defineFunction("nextSection", {}, [] {
+		A a;
+		showScreen(a, "mc_youtube_login");
+		return a;
+	}());
+	s[5].name = "mc_youtube_login";
+	s[5].buttons = {
+		{"btn_login", "LOGIN", 40, 200, 180,
+		 {Command{"e-mail", "email_text", true}, Command{"password", "password_text", true}, C("replay", "login")}, nullptr},
+		{"btn_login_cancel", "CANCEL", 260, 200, 180, {C("replay", "upload_cancel")}, "mc_youtube"},
+		{"btn_alert_ok", "OK", 40, 250, 180, {C("alert", "ok"), C("replayFocus", "username")}, nullptr},
+	};
+	s[5].parts = {{FIELD_SHAPE, nullptr, 40, 60}, {EMAIL_TEXT, "txt_email", 44, 64}, {FIELD_SHAPE, nullptr, 40, 120},
+	              {PASSWORD_TEXT, "txt_password", 44, 124}};
+	s[5].code.defineFunction("nextSection", {}, [] {
+		A a;
+		showScreen(a, "mc_youtube_upload");
+		return a;
+	}());
+	s[6].name = "mc_youtube_upload";
+	s[6].buttons = {{"btn_upload_cancel", "CANCEL", 140, 250, 200, {C("replay", "upload_cancel")}, "mc_youtube"}};
+	s[6].parts = {{TRACK_SHAPE, nullptr, 40, 150}, {BAR_CLIP, "mc_bar", 40, 150}};
+	// moveProgress(p): the bar p percent long; the transfer's end returns to the pause screen.
+	A progress;
+	progress.push({A::str("mc_bar"), A::f64(XSCALE_PROPERTY), A::str("p")}).op(GET_VARIABLE).op(SET_PROPERTY);
+	s[6].code.defineFunction("moveProgress", {"p"}, progress);
+	s[6].code.defineFunction("transfer_end", {"failed"}, [] {
+		A a;
+		showScreen(a, "scr_main");
+		return a;
+	}());
+	s[6].code.defineFunction("nextSection", {}, A());
+	for (int i = 4; i < 7; ++i)
+	{
+		s[i].code.defineFunction("resetBtns", {}, A());
+		s[i].code.defineFunction("update_position", {}, A());
+	}
+	return s;
+}
+
+//! A star cell: frames 1 to 4 show the codes 0 (empty), 1 (own), 2 (taken by the board), 3 (added by it).
+fixtures::SwfWriter starTimeline()
+{
+	A stop;
+	stop.op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 4);
+	const uint16_t shapes[] = {STAR_EMPTY_SHAPE, STAR_OWN_SHAPE, STAR_TAKEN_SHAPE, STAR_ADDED_SHAPE};
+	for (int f = 0; f < 4; ++f)
+	{
+		fixtures::SwfPlace p = placed(shapes[f], 1, nullptr);
+		p.move = f > 0;
+		t.placeObject2(p).tag(12, stop.block()).showFrame();
+	}
+	return t;
+}
+
+fixtures::SwfWriter rowTimeline()
+{
+	static const char* const CELLS[] = {"cell_0", "cell_1", "cell_2", "cell_3", "cell_4", "cell_5", "cell_6", "cell_7"};
+	fixtures::SwfWriter t(8, {}, 30.0, 1);
+	for (int c = 0; c < 8; ++c)
+		t.placeObject2(placed(STAR_CLIP, uint16_t(c + 1), CELLS[c], 20 * c, 0));
+	t.showFrame();
+	return t;
+}
+
+fixtures::SwfWriter stillTimeline(uint16_t shape)
+{
+	A stop;
+	stop.op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 1);
+	if (shape != 0)
+		t.placeObject2(placed(shape, 1, nullptr));
+	t.tag(12, stop.block()).showFrame();
+	return t;
+}
+
+// --- Root code ---------------------------------------------------------------------------------------------
+
+//! show(name): every screen hidden, then the named one shown.
+A showFunction()
+{
+	A body;
+	for (const char* screen : SCREENS)
+		body.push({A::str(screen), A::f64(VISIBLE_PROPERTY), A::boolean(false)}).op(SET_PROPERTY);
+	body.push({A::str("name")}).op(GET_VARIABLE);
+	body.push({A::f64(VISIBLE_PROPERTY), A::boolean(true)}).op(SET_PROPERTY);
+	return body;
+}
+
+//! FillArray_CharProfiles(): row "array_index" of the statistics shows the eight cells "array_0" ...
+A starRowFunction()
+{
+	A body;
+	for (int c = 0; c < 8; ++c)
+	{
+		const std::string cell = "array_" + std::to_string(c);
+		body.push({A::str(cell)}).op(GET_VARIABLE).push({A::f64(1)}).op(ADD2); // the frame: code + 1
+		body.push({A::f64(1), A::str("scr_stats.row_"), A::str("array_index")}).op(GET_VARIABLE).op(ADD2);
+		body.push({A::str(".cell_" + std::to_string(c))}).op(ADD2).op(GET_VARIABLE);
+		body.push({A::str("gotoAndStop")}).op(CALL_METHOD).op(POP);
+	}
+	return body;
+}
+
+//! LoadBoard / LoadTrucks / LoadWheels: the lock shows when the item in front is locked.
+A lockFunction()
+{
+	A body;
+	body.push({A::str("scr_equipment.mc_lock"), A::f64(VISIBLE_PROPERTY), A::str("isLocked")}).op(GET_VARIABLE);
+	body.op(SET_PROPERTY);
+	return body;
+}
+
+//! moveMarker(m): the marker m - 1 percent along the 400-pixel track.
+A markerFunction()
+{
+	A body;
+	body.push({A::str("mc_youtube.mc_marker"), A::f64(X_PROPERTY), A::f64(36), A::str("m")}).op(GET_VARIABLE);
+	body.push({A::f64(4)}).op(MULTIPLY).op(ADD2).op(SET_PROPERTY);
+	return body;
+}
+
+//! this.<variable> = argument `value`, as the form's fields.
+A setFieldFunction(const char* variable)
+{
+	A body;
+	body.push({A::str(variable), A::str("value")}).op(GET_VARIABLE).op(SET_VARIABLE);
+	return body;
+}
+
+A rootCode()
+{
+	A code;
+	const std::pair<const char*, A::Item> variables[] = {
+		{"isOS30available", A::f64(0)}, {"currentLanguage", A::str("EN")}, {"volumeSFX", A::f64(50)},
+		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
+		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"is_idle", A::f64(1)},
+		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
+		{"retval", A::str("")}, {"email_text", A::str("")}, {"password_text", A::str("")}};
+	for (const auto& v : variables)
+		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
+	code.defineFunction("show", {"name"}, showFunction());
+	code.defineFunction("FillArray_CharProfiles", {}, starRowFunction());
+	for (const char* load : {"LoadBoard", "LoadTrucks", "LoadWheels"})
+		code.defineFunction(load, {}, lockFunction());
+	code.defineFunction("moveMarker", {"m"}, markerFunction());
+	code.defineFunction("updateUsername", {"value"}, setFieldFunction("email_text"));
+	code.defineFunction("updatePassword", {"value"}, setFieldFunction("password_text"));
+	// The shop tables, the inventory lists and the carousel's busy state have no view in this movie.
+	for (const char* quiet : {"FillArray_Inventory", "FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels",
+	                          "LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
+		code.defineFunction(quiet, {}, A());
+	code.getUrl("FSCommand:enterIGMMain", "");
+	showScreen(code, "scr_main");
+	code.op(STOP);
+	return code;
+}
+} // namespace
+
+void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& language)
+{
+	struct Label
+	{
+		const char* key;
+		const char* en;
+		const char* fr;
+	};
+	// French beside English; the other languages show the English labels.
+	static const Label LABELS[] = {
+		{"RESUME", "Resume", "Reprendre"}, {"OPTIONS", "Options", "Options"}, {"EQUIPMENT", "Equipment", "Equipement"},
+		{"STATS", "Statistics", "Statistiques"}, {"REPLAY", "Replay", "Ralenti"}, {"QUIT", "Quit", "Quitter"},
+		{"BACK", "Back", "Retour"}, {"ENGLISH", "English", "Anglais"}, {"FRENCH", "French", "Francais"},
+		{"MUSIC_DOWN", "Music -", "Musique -"}, {"MUSIC_UP", "Music +", "Musique +"}, {"SFX_DOWN", "Effects -", "Effets -"},
+		{"SFX_UP", "Effects +", "Effets +"}, {"INVERT", "Invert Y", "Inverser Y"}, {"CONTROLS", "Flip controls", "Inverser"},
+		{"DECKS", "Decks", "Planches"}, {"TRUCKS", "Trucks", "Trucks"}, {"WHEELS", "Wheels", "Roues"},
+		{"HOLD", "Hold", "Bloquer"}, {"SPIN", "Spin", "Tourner"}, {"REWIND", "<<", "<<"}, {"REVERSE", "<", "<"},
+		{"PAUSE", "||", "||"}, {"PLAY", ">", ">"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
+		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
+		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"}};
+	texts.table("PAUSE");
+	for (const Label& label : LABELS)
+		texts.add(label.key, language == "FR" ? label.fr : label.en);
+}
+
+void addPauseMenuMovie(DemoFolder& folder)
+{
+	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
+	movie.setBackgroundColor(20, 24, 48);
+	movie.tag(22, rectangle(BUTTON_SHAPE, 100, 32, {60, 90, 170}));
+	movie.tag(22, rectangle(PANEL_SHAPE, 480, 320, {20, 24, 48}));
+	movie.tag(22, rectangle(STAR_EMPTY_SHAPE, 16, 16, {70, 70, 80}));
+	movie.tag(22, rectangle(STAR_OWN_SHAPE, 16, 16, {250, 210, 40}));
+	movie.tag(22, rectangle(STAR_TAKEN_SHAPE, 16, 16, {220, 50, 40}));
+	movie.tag(22, rectangle(STAR_ADDED_SHAPE, 16, 16, {60, 220, 80}));
+	movie.tag(22, rectangle(TRACK_SHAPE, 400, 6, {90, 90, 110}));
+	movie.tag(22, rectangle(MARKER_SHAPE, 8, 20, {250, 140, 30}));
+	movie.tag(22, rectangle(BAR_SHAPE, 400, 6, {60, 220, 80}));
+	movie.tag(22, rectangle(LOCK_SHAPE, 24, 24, {200, 40, 40}));
+	movie.tag(22, rectangle(FIELD_SHAPE, 400, 28, {40, 44, 70}));
+	movie.tag(48, deviceFont(FONT, "Capture it"));
+	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
+	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
+	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
+	movie.defineSprite(STAR_CLIP, 4, starTimeline());
+	movie.defineSprite(ROW_CLIP, 1, rowTimeline());
+	movie.defineSprite(EMPTY_CLIP, 1, stillTimeline(0));
+	movie.defineSprite(MARKER_CLIP, 1, stillTimeline(MARKER_SHAPE));
+	movie.defineSprite(BAR_CLIP, 1, stillTimeline(BAR_SHAPE));
+	movie.defineSprite(LOCK_CLIP, 1, stillTimeline(LOCK_SHAPE));
+
+	uint16_t buttonId = FIRST_BUTTON;
+	uint16_t screenId = FIRST_SCREEN;
+	uint16_t rootDepth = 1;
+	for (Screen& screen : screens())
+	{
+		fixtures::SwfWriter timeline(8, {}, 30.0, 1);
+		uint16_t depth = 1;
+		timeline.placeObject2(placed(PANEL_SHAPE, depth++, nullptr));
+		for (const Screen::Part& part : screen.parts)
+			timeline.placeObject2(placed(part.id, depth++, part.name, part.x, part.y));
+		for (const Button& button : screen.buttons)
+		{
+			movie.defineSprite(buttonId, 2, buttonTimeline(button));
+			timeline.placeObject2(placed(buttonId++, depth++, button.name, button.x, button.y));
+		}
+		screen.code.op(STOP);
+		timeline.tag(12, screen.code.block()).showFrame();
+		movie.defineSprite(screenId, 1, timeline);
+		movie.placeObject2(placed(screenId++, rootDepth++, screen.name));
+	}
+	movie.tag(12, rootCode().block()).showFrame().end();
+	folder.add("in_game_menu.swf", movie.fws());
+}
