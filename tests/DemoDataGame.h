@@ -4,16 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+// Words of the game's reports of a file it could not find, open or read, and of a value it lacked.
+const char* const TROUBLE_WORDS[] = {"error", "warning", "missing", "damaged", "can't", "cannot",
+                                     "could not", "failed", "invalid", "refused"};
+
+//! The lines of `log` that hold one of the trouble words, in any case.
+inline std::string troubleLines(const std::string& log)
+{
+	std::istringstream lines(log);
+	std::string line, found;
+	while (std::getline(lines, line))
+	{
+		// The script's own lines name its file, whose path holds the test's name.
+		if (line.rfind("input script:", 0) == 0)
+			continue;
+		std::string lower = line;
+		std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+		for (const char* word : TROUBLE_WORDS)
+			if (lower.find(word) != std::string::npos)
+			{
+				found += line + "\n";
+				break;
+			}
+	}
+	return found;
+}
 
 class DemoDataGame
 {
@@ -94,8 +123,17 @@ public:
 		std::ofstream(path(name)) << text;
 		return "SKATE_INPUT_SCRIPT=" + path(name);
 	}
+	//! Ends the game at once (a test that has seen what it wanted).
+	void kill() { stop(); }
 
 	std::string folder() const { return (m_root / "data").string(); }
+	//! A folder beside the data, made on first use, for what a test lets the game write (frame shots).
+	std::string scratch(const std::string& name) const
+	{
+		const std::filesystem::path path = m_root / name;
+		std::filesystem::create_directories(path);
+		return path.string();
+	}
 	std::string path(const std::string& name) const { return (m_root / "data" / name).string(); }
 
 private:
@@ -105,7 +143,7 @@ private:
 	{
 		if (m_pid <= 0)
 			return;
-		kill(m_pid, SIGKILL);
+		::kill(m_pid, SIGKILL);
 		waitpid(m_pid, nullptr, 0);
 		m_pid = -1;
 	}

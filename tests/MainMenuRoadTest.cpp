@@ -1,6 +1,6 @@
 // The road through the real game on the demo data, driven by an input script as a player would: the splash,
-// the intro, the main menu's title screen, free ride, the character screen and its carousel, and the start
-// of a run. Headless on SDL's dummy driver, and in a real window on an X server of the test's own.
+// the intro, the main menu's title screen, free ride, the character screen and its carousel, the start of a
+// run and the park. Headless on SDL's dummy driver, and in a real window on an X server of the test's own.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 #include "xvfb_server.h"
@@ -16,7 +16,7 @@ namespace
 //! The script, its screenshots written into `folder`.
 std::string road(const std::string& folder)
 {
-	return "# from the splash to the start of a run\n"
+	return "# from the splash to the park\n"
 	       "wait 200\n"
 	       "shot " + folder + "/title.png\n"
 	       "tap 240 118         # free ride\n"
@@ -25,9 +25,11 @@ std::string road(const std::string& folder)
 	       "tap 380 130         # the next character: the wheel turns one step\n"
 	       "wait 40\n"
 	       "shot " + folder + "/next.png\n"
-	       "tap 400 288         # start\n"
-	       "wait 30\n"
+	       "tap 400 288         # start: the run loads behind the loading screen\n"
+	       "wait 5\n"
 	       "shot " + folder + "/start.png\n"
+	       "wait 150\n"
+	       "shot " + folder + "/park.png\n"
 	       "quit\n";
 }
 
@@ -61,20 +63,23 @@ int count(const std::vector<bool>& flags)
 const int BACKGROUND[3] = {24, 28, 48};
 const int BUTTON[3] = {230, 120, 20};
 const int PANEL[3] = {60, 64, 90};
+const int SKY[3] = {110, 170, 235};
+const int GROUND[3] = {150, 150, 160};
+const int SKATER[3] = {150, 100, 50};
 
 void expectColour(const std::string& png, int x, int y, const int (&rgb)[3], const char* what)
 {
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
 	ASSERT_EQ(p.size(), 1u) << png;
-	EXPECT_TRUE(p[0].near(rgb[0], rgb[1], rgb[2])) << what << " at (" << x << ", " << y << ") in " << png << ": " << p[0];
+	EXPECT_TRUE(p[0].near(rgb[0], rgb[1], rgb[2], 24)) << what << " at (" << x << ", " << y << ") in " << png << ": " << p[0];
 }
 
 void runTheRoad(DemoDataGame& game, const std::string& environment)
 {
 	ASSERT_TRUE(game.start(environment + " " + game.inputScript("road.txt", road(game.folder()))));
-	EXPECT_EQ(0, game.wait(120)) << game.log();
+	EXPECT_EQ(0, game.wait(180)) << game.log();
 	const std::string log = game.log();
-	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png"})
+	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png"})
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
 	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << log;
 
@@ -98,19 +103,25 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	EXPECT_GT(count(second), 10);
 	EXPECT_NE(first, second) << "the carousel turned to another character";
 
-	// Start: the choices are saved and the run is asked for with the second character.
+	// Start: the choices are saved and the run is asked for with the second character; the level loads and
+	// the park shows from the chase camera: sky above, ground below, the skater in the middle.
 	EXPECT_NE(std::string::npos, log.find("Main menu: starting a run (free_ride, character 1)")) << log;
+	EXPECT_NE(std::string::npos, log.find("Level loaded in")) << log;
+	const std::string park = game.path("park.png");
+	expectColour(park, 120, 30, SKY, "sky");
+	expectColour(park, 240, 290, GROUND, "ground");
+	expectColour(park, 240, 150, SKATER, "the skater");
 }
 } // namespace
 
-TEST(MainMenuRoad, HeadlessFromTheSplashToTheStartOfARun)
+TEST(MainMenuRoad, HeadlessFromTheSplashThroughTheMenuToThePark)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	runTheRoad(game, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
 }
 
-TEST(MainMenuRoad, InAWindowFromTheSplashToTheStartOfARun)
+TEST(MainMenuRoad, InAWindowFromTheSplashThroughTheMenuToThePark)
 {
 	XvfbServer server;
 	if (!server.start())

@@ -11,7 +11,10 @@
 #include "data/PyDataArrays.h"
 #include "data/PyDataConstants.h"
 #include "controls/CControlManager.h"
+#include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
+#include "hud/IHudGame.h"
+#include "world/WorldManager.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
 #include "input/AccelerometerSDL.h"
@@ -245,6 +248,7 @@ void Application::Quit()
 		while (!m_stateMachine->isEmpty())
 			m_stateMachine->popState();
 	releaseServices();
+	// The movies went with the states; their textures go with the layer, before the driver.
 	stopMenuLayer();
 	CZovoSocket::Clearup();
 	Automat::DestroyMgr();
@@ -329,4 +333,21 @@ void Application::UnRegisterForDrawingOnHUD(IDrawable* drawable)
 void Application::UnRegisterForDazizidoEvents(zaz::IEventReceiver* receiver)
 {
 	removeEvery(m_eventReceivers, receiver);
+}
+
+Scriptable* Application::GetWorldManager()
+{
+	return WorldManager::GetInstance();
+}
+
+Scriptable* Application::GetSkater()
+{
+	WorldManager* world = WorldManager::GetInstance();
+	return world ? dynamic_cast<Skater*>(world->GetSkater()) : nullptr;
+}
+
+bool Application::IsTutorialPaused()
+{
+	const IHudGame::SkaterState* skater = IHudGame::s_game ? IHudGame::s_game->Skater() : nullptr;
+	return skater && skater->m_isTutorialPaused;
 }

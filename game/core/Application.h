@@ -66,6 +66,8 @@ public:
 	static constexpr float MAX_DT = 0.2f;
 	static constexpr int MAX_UPDATES_PER_FRAME = 4;
 	static constexpr zaz::u32 PROCESS_BUFFER_HEAP_SIZE = 131072;
+	//! Side of the menu layer's device-font atlas, pixels.
+	static constexpr int GLYPH_ATLAS_SIZE = 1024;
 
 	enum TrophyId
 	{
@@ -169,10 +171,11 @@ public:
 	IMusicPlayer* GetMusicPlayer() override;
 	bool IsInMenuOrMap() override { return m_bIsInIGM || m_bIsInMap; }
 	bool IsGameMusicUsed() override { return s_gameMusicUsed; }
-	Scriptable* GetWorldManager() override { return nullptr; }
-	Scriptable* GetSkater() override { return nullptr; }
+	//! The run's world manager and skater; null outside a run.
+	Scriptable* GetWorldManager() override;
+	Scriptable* GetSkater() override;
 	bool IsWorldFading() override { return false; }
-	bool IsTutorialPaused() override { return false; }
+	bool IsTutorialPaused() override;
 	void PlaySkaterFallSound() override {}
 
 	// --- Options and status -----------------------------------------------------------------------

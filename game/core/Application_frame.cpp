@@ -2,6 +2,8 @@
 #include "core/Application.h"
 
 #include "audio/SoundManager.h"
+#include "hud/IHudGame.h"
+#include "world/WorldManager.h"
 #include "replay/ReplayManager.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
@@ -136,15 +138,21 @@ void Application::Pause()
 	timer->setSpeed(0.0f);
 	if (m_replayManager)
 		m_replayManager->Pause();
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->pause();
+	if (IHudGame::s_game)
+		IHudGame::s_game->PauseChallenge();
 	if (m_soundManager && SoundManager::m_isSoundInitialized)
 		m_soundManager->PauseAllSounds("");
 }
 
-// In a run the sounds stay paused until the pause menu resumes them.
+// In a run the sounds stay paused until the pause menu resumes them, and so does the challenge paused above.
 void Application::Resume()
 {
 	m_bPaused = false;
 	m_zazDevice->getTimer()->setSpeed(m_savedOsTimerSpeed);
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->resume();
 	if (m_soundManager && SoundManager::m_isSoundInitialized && !m_bIsInGame && !m_isKestraState)
 		m_soundManager->ResumeAllSounds(-1);
 	if (m_replayManager)

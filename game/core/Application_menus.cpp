@@ -9,14 +9,14 @@
 namespace
 {
 const char* const FONT_CACHE_MOVIE = "./dummy.swf";
-const int GLYPH_ATLAS_SIDE = 1024;
 } // namespace
 
+// Every menu movie and the HUD load on this layer; its default context rasterises device fonts into one atlas.
 void Application::startMenuLayer()
 {
 	RudezeRA::InitializationParameters parameters;
 	parameters.videoDriver = s_videoDriver;
-	parameters.glyphTextureCacheSize = RudezeRA::Size(GLYPH_ATLAS_SIDE, GLYPH_ATLAS_SIDE);
+	parameters.glyphTextureCacheSize = RudezeRA::Size(GLYPH_ATLAS_SIZE, GLYPH_ATLAS_SIZE);
 	parameters.loadFontsInMemory = true;
 	RudezeRA::Initialize(parameters);
 	// The default context: glyphs preloaded here serve every menu drawn in it.

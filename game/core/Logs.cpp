@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+// Flushed at once: a line kept in the buffer of a redirected output would be seen only when the program ends.
 void Logs::info(const char* msg)
 {
 	std::printf("%s\n", msg);
+	std::fflush(stdout);
 }
 
 void Logs::warning(const char* msg)

@@ -166,8 +166,8 @@ void forwardTouchToOnlineMode(zaz::s32 type, zaz::s32 x, zaz::s32 y)
 	                         static_cast<unsigned short>(y));
 }
 
-// Game-mode frames run at the application's frame rate; the loop sleeps between them rather than
-// keeping a core busy.
+// Game-mode and online-mode frames run at the application's frame rate; the loop sleeps between them rather
+// than keeping a core busy.
 void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 {
 	FrameLimiter limiter;
@@ -182,6 +182,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		if (app.GetKestraState())
 		{
 			OnlineMode::RunFrame(app);
+			limiter.waitForNextFrame(app.m_targetFPS);
 			continue;
 		}
 		if (isMoviePlaying)

@@ -126,6 +126,9 @@ float FSelect(float condition, float ifPositive, float ifNegative)
 float PlayPolicy_Loop(float startFrame, float endFrame, float frame)
 {
 	const float length = endFrame - startFrame;
+	// A range without length has no place to wrap into (the remainder would divide by zero).
+	if (length <= 0)
+		return 0;
 	if (frame >= 0)
 		return std::fmod(frame, length);
 	const float r = std::fmod(frame + length, length);

@@ -64,7 +64,7 @@ private:
 
 //! ifPositive when condition >= 0, else ifNegative.
 float FSelect(float condition, float ifPositive, float ifNegative);
-//! The frame wrapped into [0, endFrame - startFrame), counted from 0.
+//! The frame wrapped into [0, endFrame - startFrame), counted from 0; 0 for a range without length.
 float PlayPolicy_Loop(float startFrame, float endFrame, float frame);
 //! The frame unchanged.
 float PlayPolicy_Onetime(float startFrame, float endFrame, float frame);

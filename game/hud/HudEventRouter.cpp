@@ -6,6 +6,7 @@
 #include "events/GameEvents.h"
 #include "hud/HudMenu.h"
 #include "hud/IHudGame.h"
+#include "text/StringMgr.h"
 
 namespace
 {
@@ -14,6 +15,13 @@ template <class E>
 const E* as(const IEvent& event)
 {
 	return dynamic_cast<const E*>(&event);
+}
+
+//! The localized string of a positive id; "" for none.
+const char* stringOrEmpty(int id)
+{
+	const char* text = id > 0 && StringMgr::Get() ? StringMgr::Get()->GetString(id) : nullptr;
+	return text ? text : "";
 }
 
 // Ids without an event class of their own.
@@ -90,8 +98,12 @@ const HudEventRouter::Entry HudEventRouter::ROUTES[] = {
 	 })},
 	{EventId::EvHideTimer, HUD_ROUTE(r.m_hud.ShowTimer(false))},
 	{EventId::EvShowTutorialHud, HUD_ROUTE(r.m_hud.ShowTutorialHud())},
-	{EventId::EvShowTutorialText, HUD_ROUTE(if (auto* t = as<EvShowTutorialText>(e)) r.m_hud.ShowTutorialText(
-		 t->m_id, t->m_textStr, t->m_titletextStr, t->m_framenum, t->m_loop, t->m_blink))},
+	{EventId::EvShowTutorialText, HUD_ROUTE(if (auto* t = as<EvShowTutorialText>(e)) {
+		 const bool byText = t->m_textStr != nullptr;
+		 r.m_hud.ShowTutorialText(t->m_id, byText ? t->m_textStr : stringOrEmpty(t->m_textId),
+		                          byText ? t->m_titletextStr : stringOrEmpty(t->m_titletextId), t->m_framenum, t->m_loop,
+		                          t->m_blink);
+	 })},
 	{EventId::EvHideTutorialHud, HUD_ROUTE(r.m_hud.HideTutorialHud())},
 	{EventId::EvReduceTutorialHud, HUD_ROUTE(r.m_hud.ReduceTutorialHud())},
 	{EventId::EvShowSkipTutorial, HUD_ROUTE(r.m_hud.ShowSkipTutorial())},
@@ -106,16 +118,21 @@ const HudEventRouter::Entry HudEventRouter::ROUTES[] = {
 
 // Immediate subscriptions: a deferred one would outlive a router destroyed before the next raise, and a
 // new router at the same address would then lose its own to the old one's pending removal.
-HudEventRouter::HudEventRouter(HudMenu& hud, EventManager& bus) : m_hud(hud), m_bus(bus)
+HudEventRouter::HudEventRouter(HudMenu& hud, EventManager& bus) : m_hud(hud), m_bus(&bus)
 {
 	for (const Entry& entry : ROUTES)
-		m_bus._attach(entry.id, this);
+		m_bus->_attach(entry.id, this);
+}
+
+HudEventRouter::HudEventRouter(HudMenu& hud) : m_hud(hud), m_bus(nullptr)
+{
 }
 
 HudEventRouter::~HudEventRouter()
 {
-	for (const Entry& entry : ROUTES)
-		m_bus._detach(entry.id, this);
+	if (m_bus)
+		for (const Entry& entry : ROUTES)
+			m_bus->_detach(entry.id, this);
 }
 
 bool HudEventRouter::onEvent(const IEvent* event, const EventManager*)

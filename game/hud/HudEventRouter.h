@@ -15,6 +15,8 @@ class HudEventRouter : public IEventReceiver
 public:
 	//! Subscribes to every event it routes; the HUD and the bus must outlive the router.
 	HudEventRouter(HudMenu& hud, EventManager& bus);
+	//! Subscribes to nothing: its owner hands it the events (onEvent), in the order the owner needs.
+	explicit HudEventRouter(HudMenu& hud);
 	~HudEventRouter() override;
 	HudEventRouter(const HudEventRouter&) = delete;
 	HudEventRouter& operator=(const HudEventRouter&) = delete;
@@ -38,7 +40,8 @@ private:
 	void showPage(bool next, bool previous);
 
 	HudMenu& m_hud;
-	EventManager& m_bus;
+	//! The bus it subscribed to; null when its owner hands it the events.
+	EventManager* m_bus;
 	//! The open dialog: its text, or its string id when it came without one.
 	std::string m_dialogText;
 	int m_dialogTextId = -1;

@@ -13,6 +13,7 @@
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
+#include "states/GS3DStuff.h"
 #include "states/StateMachine.h"
 #include "states/WheelCarousel.h"
 #include "text/StringMgr.h"
@@ -24,7 +25,7 @@
 
 GSMainMenu* GSMainMenu::m_GSMainMenu = nullptr;
 IMainMenuCarousel* (*GSMainMenu::s_createCarousel)(const char*, const char*) = WheelCarousel::Create;
-StateBase* (*GSMainMenu::s_createInGame)() = nullptr;
+StateBase* (*GSMainMenu::s_createInGame)() = GSMainMenu::CreateRun;
 
 const char* const GSMainMenu::kLanguageCodes[LANGUAGE_COUNT] = {"EN", "FR", "DE", "SP", "IT", "JP"};
 const char* const GSMainMenu::kMenuIdleAnims[MAX_CHARACTERS] = {
@@ -87,6 +88,11 @@ GSMainMenu::~GSMainMenu()
 	m_equipmentTextureNames.clear();
 	if (m_GSMainMenu == this)
 		m_GSMainMenu = nullptr;
+}
+
+StateBase* GSMainMenu::CreateRun()
+{
+	return new GS3DStuff();
 }
 
 // --- Entering and leaving ---

@@ -61,9 +61,10 @@ public:
 	static StateBase* Create() { return new GSMainMenu(); }
 	//! Makes a carousel from its description and element library files; null when it cannot be built.
 	static IMainMenuCarousel* (*s_createCarousel)(const char* descriptionFile, const char* libraryFile);
-	//! Makes the in-game state that "startGame" switches to; while none is installed the menu stays, with
-	//! a log line.
+	//! Makes the in-game state that "startGame" switches to (CreateRun: the run of a level); while none is
+	//! installed the menu stays, with a log line.
 	static StateBase* (*s_createInGame)();
+	static StateBase* CreateRun();
 	static GSMainMenu* m_GSMainMenu;
 
 	// --- StateBase ---

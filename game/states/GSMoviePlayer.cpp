@@ -5,11 +5,15 @@
 #include "core/IMediaPlayer.h"
 #include "core/Logs.h"
 #include "input/TouchScreenSDL.h"
+#include "states/GS3DStuff.h"
 #include "states/StateMachine.h"
 
 #include "rect.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 
 StateBase* (*GSMoviePlayer::s_createMainMenu)() = nullptr;
 
@@ -24,6 +28,13 @@ void requestQuit()
 	SDL_Event quit = {};
 	quit.type = SDL_QUIT;
 	SDL_PushEvent(&quit);
+}
+
+// The development entry: SKATE_START=park goes from the intro straight into a run of the level.
+bool startsInThePark()
+{
+	const char* start = std::getenv("SKATE_START");
+	return start && std::strcmp(start, "park") == 0;
 }
 } // namespace
 
@@ -74,9 +85,9 @@ void GSMoviePlayer::leave(StateMachine* sm)
 	TouchScreenBase* touches = Application::GetInstance().m_touchScreen;
 	if (touches)
 		touches->clear();
-	if (StateBase* mainMenu = s_createMainMenu ? s_createMainMenu() : nullptr)
+	if (StateBase* next = startsInThePark() ? new GS3DStuff() : s_createMainMenu ? s_createMainMenu() : nullptr)
 	{
-		sm->_switchState(mainMenu);
+		sm->_switchState(next);
 		return;
 	}
 	Logs::info("No main menu in this build: the program ends after the intro");

@@ -2,8 +2,10 @@
 #include "platform/screen.h"
 
 #include "platform/debug_log.h"
+#include "platform/frame_shots.h"
 #include "platform/gles_context.h"
 #include "platform/input_script_player.h"
+#include "platform/screen_turn.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform
 {
@@ -20,6 +23,8 @@ struct Screen
 {
     gles_context context;
     window desktopWindow;
+    frame_shots shots;
+    std::vector<uint8_t> landscape; // the frame turned for the shots, kept between frames
     std::string error;
 };
 
@@ -96,6 +101,8 @@ void swapBuffers()
         return;
     screen.desktopWindow.present(frame);
     playInputScriptFrame(screen.desktopWindow.landscapeFrame());
+    if (screen.shots.enabled())
+        screen.shots.frameShown(screen.desktopWindow.landscapeFrame());
 }
 
 void closeScreen()

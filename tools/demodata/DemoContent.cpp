@@ -45,11 +45,11 @@ const DemoContent::Kind KINDS[] = {
 	 "the 245 texts of each language",
 	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
 	 addOnlinePacks},
-	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, loading_bg01.tga to loading_bg07.tga, "
+	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, "
 	 "char_select_black.tga, skateboard_viz_*.tga, ANIM_SKATEBOARD_MENU.bdae, SkaterLibrary.gmap, SkaterCaroussel.array, "
 	 "CAROUSSEL_CAMERA_CHARACTERS.bdae",
-	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; its "
-	 "loading backgrounds, the black of locked characters, the menu board's placeholders and clips, the characters' "
+	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; the "
+	 "black of locked characters, the menu board's placeholders and clips, the characters' "
 	 "library and carousel; the application's "
 	 "font-cache movie; the menus' fonts",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
@@ -79,6 +79,13 @@ const DemoContent::Kind KINDS[] = {
 	{"in_game_menu.swf",
 	 "the pause menu (InGameMenu): its screens, buttons, statistics rows and replay controls",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addPauseMenuMovie},
+	{"loading_bg01.tga to loading_bg07.tga, loading.bsprite, loading.tga, drugs.bsprite, drugs.tga",
+	 "the run's loading screen (a background picked at random behind the loading movie); the loading-picture and "
+	 "logo states' sprites",
+	 "Picture through fixtures::ImageFileWriter::tga, fixtures::SpriteWriter", addRunScreens},
+	{"PlayerShadow.bdae, playerArrow.bdae, fx_npc_logo.bdae, ANIM_SKATER_NPC.bdae",
+	 "the world manager's level load: the skater's blob shadow, the guide arrow, the challenge givers' marker and clips",
+	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addRunModels},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

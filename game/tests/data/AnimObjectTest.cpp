@@ -169,6 +169,8 @@ TEST(FrameTimeHelpers, PoliciesAndSelection)
 	EXPECT_FLOAT_EQ(PlayPolicy_Loop(5, 15, -3), 7);
 	EXPECT_FLOAT_EQ(PlayPolicy_Loop(5, 15, 23), 3) << "counted from 0, not from the start frame";
 	EXPECT_FLOAT_EQ(PlayPolicy_Loop(0, 10, -25), 5);
+	EXPECT_FLOAT_EQ(PlayPolicy_Loop(4, 4, 7), 0) << "a range without length";
+	EXPECT_FLOAT_EQ(PlayPolicy_Loop(4, 4, -7), 0);
 	EXPECT_FLOAT_EQ(PlayPolicy_Onetime(0, 10, 25), 25);
 	EXPECT_FLOAT_EQ(FSelect(0, 1, 2), 1);
 	EXPECT_FLOAT_EQ(FSelect(-0.5f, 1, 2), 2);

@@ -121,7 +121,7 @@ protected:
 			menu->dtor(nullptr);
 		menu.reset();
 		GSMainMenu::s_createCarousel = WheelCarousel::Create;
-		GSMainMenu::s_createInGame = nullptr;
+		GSMainMenu::s_createInGame = GSMainMenu::CreateRun;
 		Application& game = Application::GetInstance();
 		game.m_eventManager = saved.bus;
 		game.m_skaterInventoryConfiguration = saved.catalogue;

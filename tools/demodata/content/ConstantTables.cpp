@@ -36,7 +36,36 @@ void addConstantTables(DemoFolder& folder)
 					{"ConveyorBeltSpeed", 100}, {"timeSlowerAfterCollision", 1000},
 					{"maxFrontColAngleReduceSpeed", 30}, {"MinWallRideAngle", 30}, {"MinWallRideStartHeight", 100},
 					{"bailSpeedFactor", 100}, {"PlayNormalCarHitSND", 50}, {"PlayTaxiHitSND", 50},
-					{"PlayPoliceCarHitSND", 50}, {"PlayBusHitSND", 50}, {"PlayLimousineHitSND", 50}})
+					{"PlayPoliceCarHitSND", 50}, {"PlayBusHitSND", 50}, {"PlayLimousineHitSND", 50},
+					// The character statistics: each rating's range (jump heights in units, hang time in ms,
+					// multipliers and turn rates in percent, stabilities), the top speed of each speed class and
+					// its vertical take-off speed (units/s), the air turn rates (percent), the tilt thresholds
+					// (percent of full tilt) and how far a rail snaps the board to it (units).
+					{"minJumpHeight", 40}, {"maxJumpHeight", 70}, {"minVertJumpHeight", 100},
+					{"maxVertJumpHeight", 160}, {"minHangTime", 200}, {"maxHangTime", 800},
+					{"minSpeedMultiplier", 80}, {"maxSpeedMultiplier", 100}, {"minTrickSpeed", 80},
+					{"maxTrickSpeed", 120}, {"minTurnSpeed", 80}, {"maxTurnSpeed", 120}, {"minRailStability", 1000},
+					{"maxRailStability", 400}, {"minLipStability", 30}, {"maxLipStability", 90},
+					{"minManualStability", 5}, {"maxManualStability", 11}, {"Speed1", 300}, {"Speed2", 400},
+					{"Speed3", 500}, {"Speed4", 600}, {"Speed5", 700}, {"VertSpeed1", 1000}, {"VertSpeed2", 1100},
+					{"VertSpeed3", 1200}, {"VertSpeed4", 1300}, {"VertSpeed5", 1400}, {"VertSpeedNuclear", 2000},
+					{"turnSpeedInAir", 70}, {"turnSpeedInAirVert", 90}, {"accelerationIntensityThreshold", 25},
+					{"breakingIntensityThreshold", 35}, {"GrindSnapWidth", 20}, {"GrindSnapHeightUpOffset", 10},
+					{"GrindSnapHeightDownOffset", 30}})
+			// The chase camera: 300 units behind the skater and 100 above it, looking 50 ahead of it; a field
+			// of view of 60 degrees standing, opening up by speed class; chase times in milliseconds.
+			.group("Camera",
+				{{"cameraPositionOffsetX", 0}, {"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100},
+					{"cameraTargetOffsetX", 0}, {"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 40},
+					{"yawChaseTime", 200}, {"pitchChaseTime", 200}, {"positionChaseTime", 100},
+					{"goofinessChaseTime", 100}, {"offRampYawChaseTime", 100}, {"fov0", 60}, {"fov1", 64},
+					{"fov2", 68}, {"fov3", 72}, {"chargeResetDelayTime", 100}, {"chargeOffsetChaseTime", 100},
+					{"unchargeOffsetChaseTime", 200}, {"chargeOffsetX", 30}, {"skateEffectOffset", -40},
+					{"skateEffectTime", 99}, {"freeCamSpeed", 300}})
+			// The trophies a run hands out by score and grind length, and how long their pop-up stays (ms).
+			.group("Trophy",
+				{{"ZeroGravity_pts", 10000}, {"ComboGrinder_pts", 5000}, {"TeethGrinder_grindLength", 1000},
+					{"PopupMessageDisplayDuration", 3000}, {"PopupMessageMinimumDisplayDuration", 1000}})
 			.bytes());
 	folder.add("metatypes_pycst.bin", fixtures::ConstantTableWriter().bytes());
 }

@@ -33,6 +33,11 @@ std::vector<PartTexture> partTextures();
 void addSkateboard(DemoFolder& folder);
 // The splash logo "logoZel.tga" (SplashLogo.cpp).
 void addSplashLogo(DemoFolder& folder);
+// The loading backgrounds "loading_bg01.tga" to "loading_bg07.tga" and the sprites "loading.bsprite" and
+// "drugs.bsprite" with their pictures (RunScreens.cpp).
+void addRunScreens(DemoFolder& folder);
+// The skater's shadow, the guide arrow, the challenge givers' marker and clip file (RunModels.cpp).
+void addRunModels(DemoFolder& folder);
 // The intro movie "zlogo.m4v" (IntroMovie.cpp).
 void addIntroMovie(DemoFolder& folder);
 // The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click and "MusicLibrary.gmap"

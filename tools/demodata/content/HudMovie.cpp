@@ -16,6 +16,7 @@
 namespace
 {
 const int TWIPS = 20;
+const int DEFINE_SHAPE3 = 32; // the shape tag the HUD's squares go in: their colours carry alpha
 const int STICK = 80;      // side of the stick's touch area, pixels
 const int KNOB = 24;       // side of the knob
 const int BUTTON = 56;     // side of the A and B buttons
@@ -54,7 +55,8 @@ enum : uint16_t
 
 std::vector<uint8_t> square(uint16_t id, int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 {
-	fixtures::ShapeWriter w(3);
+	// The writer is told the tag the body goes in, so that its colours carry their alpha byte.
+	fixtures::ShapeWriter w(DEFINE_SHAPE3);
 	w.bounds({0, side * TWIPS, 0, side * TWIPS});
 	fixtures::SwfFillStyle fill;
 	fill.color.r = r;

@@ -525,20 +525,9 @@ A rootFirstFrame()
 	return a;
 }
 
-//! The seven loading backgrounds "loading_bg01.tga" to "loading_bg07.tga", each its own colour with its
-//! number, and the black of locked characters "char_select_black.tga".
+//! The black of locked characters "char_select_black.tga", and the menu board's placeholders and clips.
 void addMenuPictures(DemoFolder& folder)
 {
-	const Picture::Colour tops[7] = {{40, 60, 120}, {120, 40, 60}, {40, 110, 60}, {110, 90, 30},
-	                                 {80, 40, 120}, {30, 100, 110}, {90, 90, 90}};
-	for (int n = 1; n <= 7; ++n)
-	{
-		Picture background(480, 320, tops[n - 1]);
-		background.verticalGradient(tops[n - 1], {10, 10, 20});
-		const std::string label = "LOADING " + std::to_string(n);
-		background.text((480 - Picture::textWidth(label, 4)) / 2, 40, label, 4, {230, 230, 230});
-		folder.add("loading_bg0" + std::to_string(n) + ".tga", background.tga());
-	}
 	folder.add("char_select_black.tga", Picture(16, 16, {0, 0, 0}).tga());
 	// The menu board's placeholders, which its equipment textures replace, and its clips (none: it rests).
 	for (const char* placeholder : {"skateboard_viz_deck.tga", "skateboard_viz_trucks.tga", "skateboard_viz_wheels.tga"})

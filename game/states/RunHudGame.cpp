@@ -1,0 +1,147 @@
+// RunHudGame: the HUD's records copied to and from the run's skater and world, and the HUD's requests passed
+// on to them.
+#include "states/RunHudGame.h"
+
+#include "camera/GenericCamera.h"
+#include "data/FileManager.h"
+#include "menus/IPauseMenu.h"
+#include "skate/Skater.h"
+#include "world/World.h"
+#include "world/WorldManager.h"
+
+#include "ISceneManager.h"
+
+RunHudGame::RunHudGame(WorldManager& world) : m_world(world)
+{
+}
+
+::Skater* RunHudGame::GetSkater() const
+{
+	return dynamic_cast<::Skater*>(m_world.GetSkater());
+}
+
+IHudGame::SkaterState* RunHudGame::Skater()
+{
+	return GetSkater() ? &m_skaterState : nullptr;
+}
+
+void RunHudGame::Pull()
+{
+	const ::World& choices = ::World::GetInstance();
+	m_worldState.m_gameType = choices.m_gameType;
+	m_worldState.m_character = choices.m_character;
+	m_worldState.m_isFadeOutDone = m_world.m_isFadeOutDone;
+	m_worldState.m_isTutorialRespawn = m_world.m_isTutorialRespawn;
+	m_worldState.m_fadeInTime = m_world.m_fadeInTime;
+	m_worldState.m_fadeOutTime = m_world.m_fadeOutTime;
+	m_worldState.m_bCollisionUpdateDone = m_world.m_bCollisionUpdateDone;
+	::Skater* skater = GetSkater();
+	if (!skater)
+		return;
+	m_skaterState.m_isInTutorial = skater->m_isInTutorial;
+	m_skaterState.m_isInDialog = skater->m_isInDialog;
+	m_skaterState.m_valveChallengeCompleted = skater->m_valveChallengeCompleted;
+	m_skaterState.m_highestScore = skater->m_highestScore;
+	m_skaterState.m_respawnChallenge = skater->m_respawnChallenge;
+	m_skaterState.m_selectedCallengeId = skater->m_selectedCallengeId;
+	m_skaterState.m_isInChallengeMenu = skater->m_isInChallengeMenu;
+	m_skaterState.m_justHideUnlockedItem = skater->m_justHideUnlockedItem;
+	m_skaterState.m_tutorialPress = skater->m_tutorialPress;
+	m_skaterState.m_tutorialClosed = skater->m_tutorialClosed;
+}
+
+void RunHudGame::Push()
+{
+	m_world.m_bCollisionUpdateDone = m_worldState.m_bCollisionUpdateDone;
+	::Skater* skater = GetSkater();
+	if (!skater)
+		return;
+	skater->m_highestScore = m_skaterState.m_highestScore;
+	skater->m_respawnChallenge = m_skaterState.m_respawnChallenge;
+	skater->m_selectedCallengeId = m_skaterState.m_selectedCallengeId;
+	skater->m_isInChallengeMenu = m_skaterState.m_isInChallengeMenu;
+	skater->m_tutorialPress = m_skaterState.m_tutorialPress;
+	skater->m_tutorialClosed = m_skaterState.m_tutorialClosed;
+}
+
+zaz::scene::ISceneNode* RunHudGame::SkaterRootNode()
+{
+	return m_world.GetSkater() ? m_world.GetSkater()->GetRootSceneNode() : nullptr;
+}
+
+float RunHudGame::GetSpeed()
+{
+	::Skater* skater = GetSkater();
+	return skater ? skater->GetSpeed() : 0.0f;
+}
+
+void RunHudGame::SaveSkaterConfiguration()
+{
+	if (::Skater* skater = GetSkater())
+		skater->SaveSkaterConfiguration();
+}
+
+void RunHudGame::ChallengeRespawn(bool finish)
+{
+	if (::Skater* skater = GetSkater())
+		skater->ChallengeRespawn(finish);
+}
+
+void RunHudGame::ResetCameraPos()
+{
+	m_world.SetCameraAnim("");
+}
+
+void RunHudGame::Respawn(const char* gmap, const char* point)
+{
+	if (::Skater* skater = GetSkater())
+		skater->Respawn(gmap, point);
+}
+
+void RunHudGame::LoadAutomat(const char* graph)
+{
+	if (::Skater* skater = GetSkater())
+		skater->LoadAutomat(FileManager::GetId(graph), true);
+}
+
+void RunHudGame::FadeOut(float duration, int colour, bool overlay2D)
+{
+	m_world.FadeOut(duration, colour, overlay2D);
+}
+
+void RunHudGame::SetCameraAnim(const char* name)
+{
+	m_world.SetCameraAnim(name);
+}
+
+zaz::scene::ISceneManager* RunHudGame::WorldSceneManager()
+{
+	return m_world.GetLevelSceneManager() ? m_world.GetLevelSceneManager() : m_world.m_defaultSceneManager;
+}
+
+bool RunHudGame::SkaterPosition(zaz::core::vector3df* position)
+{
+	if (!m_world.GetSkater())
+		return false;
+	if (position)
+		*position = m_world.GetSkater()->GetWorldPosition();
+	return true;
+}
+
+void RunHudGame::Render(zaz::scene::ICameraSceneNode* camera, bool optimise)
+{
+	GenericCamera view(WorldSceneManager(), camera);
+	m_world.Render(&view, optimise);
+}
+
+GameMenu* RunHudGame::InGameMenu()
+{
+	return IPauseMenu::s_inGameMenu ? &IPauseMenu::s_inGameMenu->Menu() : nullptr;
+}
+
+// Equipment reward models belong to the pause menu's and main menu's showrooms; a run without them shows the
+// reward's picture and name only.
+zaz::scene::ISceneNode* RunHudGame::LoadRewardModel(zaz::scene::ISceneManager*, const char*, const char*)
+{
+	return nullptr;
+}

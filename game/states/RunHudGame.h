@@ -1,0 +1,72 @@
+// RunHudGame: the run's world manager and skater as the heads-up display and the script functions see them.
+#ifndef GAME_STATES_RUN_HUD_GAME_H
+#define GAME_STATES_RUN_HUD_GAME_H
+
+#include "hud/IHudGame.h"
+
+class Skater;
+class WorldManager;
+
+//! The HUD reads and writes its own records of the skater and the world (SkaterState, WorldState); the run
+//! copies the shared fields in from the skater and the world before the HUD runs (Pull) and back once it
+//! has run (Push). The challenge operations answer as "no challenge runs" until challenges are built in.
+class RunHudGame : public IHudGame
+{
+public:
+	explicit RunHudGame(WorldManager& world);
+
+	//! The world's skater as the game's skater class; null without one.
+	::Skater* GetSkater() const;
+	//! The skater's and the world's fields into the HUD's records.
+	void Pull();
+	//! The fields the HUD writes back into the skater and the world.
+	void Push();
+
+	// --- World and skater ---------------------------------------------------------------------------
+	WorldState& World() override { return m_worldState; }
+	SkaterState* Skater() override;
+	zaz::scene::ISceneNode* SkaterRootNode() override;
+	float GetSpeed() override;
+	void SaveSkaterConfiguration() override;
+	void StartChallenge() override {}
+	void ChallengeRespawn(bool finish) override;
+	void ResetChallenge() override {}
+	void ResetCameraPos() override;
+	void deinitChallenge() override {}
+	void SetChallengeTrickDesc(int) override {}
+	void Respawn(const char* gmap, const char* point) override;
+	void SkipTutorial() override {}
+	void goToFirstTutorialBox() override {}
+	void resetForTutorial() override {}
+	void LeaveTutorial(bool) override {}
+	void LoadAutomat(const char* graph) override;
+	void FadeOut(float duration, int colour, bool overlay2D) override;
+	void SetCameraAnim(const char* name) override;
+	void SetNPCFXAnim(const char*) override {}
+	void StopCaravanShaking() override {}
+	zaz::scene::ISceneManager* WorldSceneManager() override;
+	bool SkaterPosition(zaz::core::vector3df* position) override;
+	void Render(zaz::scene::ICameraSceneNode* camera, bool optimise) override;
+
+	// --- The running challenge ----------------------------------------------------------------------
+	int ChallengeType() override { return NO_CHALLENGE; }
+	void PauseChallenge() override {}
+	void ResumeChallenge() override {}
+	void AddHighScore(int) override {}
+	MegaRampState* MegaRamp() override { return nullptr; }
+	bool GetTrickCompleted(int) override { return false; }
+	void ChangeLanguage() override {}
+	const char* ObjectiveText() override { return ""; }
+
+	// --- Other menus and models ---------------------------------------------------------------------
+	GameMenu* InGameMenu() override;
+	zaz::scene::ISceneNode* LoadRewardModel(zaz::scene::ISceneManager* scene, const char* mesh,
+	                                        const char* anim) override;
+
+private:
+	::WorldManager& m_world;
+	WorldState m_worldState;
+	SkaterState m_skaterState;
+};
+
+#endif

@@ -1,0 +1,298 @@
+// The state of a run over a synthetic skate park: the load takes one update for the world's creation, one per
+// world step and fifteen more behind the loading screen; leaving at any point gives back every preloaded
+// resource; a language change reloads the texts in 32 steps; a pause request opens the pause menu and stops
+// the world until it closes.
+#include "core/ApplicationFixture.h"
+#include "world/LevelTestSupport.h"
+
+#include "controls/CControlManager.h"
+#include "data/FileManager.h"
+#include "events/GameEvents.h"
+#include "fixtures/ImageFileWriter.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "hud/HudMenu.h"
+#include "menus/GameMenu.h"
+#include "menus/IPauseMenu.h"
+#include "states/GS3DStuff.h"
+#include "states/StateMachine.h"
+
+#include "CFileSystem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+//! A pause menu without a movie that writes down what the run asks of it.
+class FakePauseMenu : public IPauseMenu
+{
+public:
+	GameMenu& Menu() override { return m_menu; }
+	void Init() override { ++inits; }
+	void Deinit() override { ++deinits; }
+	void ReloadSkaterConfig() override { ++reloads; }
+	int ReplayState() const override { return 0; }
+
+	GameMenu m_menu;
+	int inits = 0, deinits = 0, reloads = 0;
+};
+
+FakePauseMenu* g_pauseMenu = nullptr;
+const char* const MISSING_GRAPH = "LipTricks.graphml";
+
+IPauseMenu* makePauseMenu(GameMenuController*)
+{
+	return g_pauseMenu = new FakePauseMenu();
+}
+
+//! The graphs the run preloads, as the resource map names them.
+std::vector<std::string> preloadedNames()
+{
+	return std::vector<std::string>(std::begin(GS3DStuff::PRELOAD_GROUPS), std::end(GS3DStuff::PRELOAD_GROUPS));
+}
+
+class RunState : public ApplicationFixture
+{
+protected:
+	void SetUp() override
+	{
+		ApplicationFixture::SetUp();
+		m_savedMapper = zaz::io::CFileSystem::ApplicationPathMapper;
+		zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
+		level = std::make_unique<leveltest::LevelFolder>();
+		level->write(fixtures::level::skatePark(leveltest::PRS));
+		// The graphs exist only to be preloaded: any bytes will do. "LipTricks.graphml" is left out of the map.
+		std::vector<std::pair<std::string, int32_t>> files;
+		for (const std::string& name : preloadedNames())
+			if (name != MISSING_GRAPH)
+			{
+				level->app.write(name, std::string(16, 'g'));
+				files.push_back({name, 16});
+			}
+		level->app.write("zzzz_mapping.bin", fixtures::ResourceMapWriter::fromFiles(files).bytes());
+		quiet([] { FileManager::Init(); });
+		app.m_controlMan = nullptr;
+		IPauseMenu::s_create = makePauseMenu;
+		// The run takes the world made here, on the level's scene manager.
+		WorldManager::CreateInstance(level->smgr);
+		sm = std::make_unique<StateMachine>();
+	}
+
+	void TearDown() override
+	{
+		quiet([this] { sm.reset(); });
+		IPauseMenu::s_create = nullptr;
+		g_pauseMenu = nullptr;
+		FileManager::Destroy();
+		level.reset();
+		zaz::io::CFileSystem::ApplicationPathMapper = m_savedMapper;
+		ApplicationFixture::TearDown();
+	}
+
+	template <class F> static std::string quiet(F f) { return leveltest::quiet(f); }
+
+	GS3DStuff* enter()
+	{
+		GS3DStuff* run = nullptr;
+		quiet([&] { run = sm->switchState<GS3DStuff>(); });
+		return run;
+	}
+
+	//! Updates until the run has loaded; the number of updates, the enter's own included.
+	int loadAll(GS3DStuff& run)
+	{
+		int updates = 1;
+		quiet([&] {
+			while (!run.m_isDoneLoading && updates < 500)
+			{
+				sm->update(33);
+				++updates;
+			}
+		});
+		return updates;
+	}
+
+	int references(const std::string& name) const
+	{
+		return FileManager::s_mgr->_GetRefCount(FileManager::s_mgr->_GetId(name.c_str()));
+	}
+
+	int totalReferences() const
+	{
+		int total = 0;
+		for (const std::string& name : preloadedNames())
+			total += references(name);
+		return total;
+	}
+
+	std::unique_ptr<leveltest::LevelFolder> level;
+	std::unique_ptr<StateMachine> sm;
+
+private:
+	zaz::io::CFileSystem::PathMapper m_savedMapper = nullptr;
+};
+
+TEST_F(RunState, TheLevelLoadsInOnePlusTheWorldsStepsPlusFifteenUpdates)
+{
+	GS3DStuff* run = enter();
+	ASSERT_NE(run, nullptr);
+	EXPECT_FALSE(run->m_isDoneLoading) << "the enter runs step 0 only";
+	EXPECT_NE(run->m_worldManager, nullptr);
+	// Three areas: a level of n areas takes 2n + 13 world steps.
+	const int worldSteps = 2 * 3 + 13;
+	EXPECT_EQ(loadAll(*run), 1 + worldSteps + 15);
+	EXPECT_EQ(run->m_currentStepSave, worldSteps);
+	EXPECT_TRUE(app.m_bIsInGame);
+	EXPECT_EQ(run->m_loadingMenu, nullptr) << "the loading screen is gone once the level has loaded";
+	EXPECT_EQ(run->m_loadingImage, nullptr);
+	ASSERT_NE(g_pauseMenu, nullptr);
+	EXPECT_EQ(g_pauseMenu->inits, 1);
+	for (const std::string& name : preloadedNames())
+	{
+		if (name == MISSING_GRAPH)
+			continue;
+		EXPECT_EQ(references(name), 1) << name << " is held for the run";
+	}
+
+	quiet([&] { sm->popState(); });
+	EXPECT_EQ(totalReferences(), 0) << "leaving gives every preloaded graph back";
+	EXPECT_FALSE(app.m_bIsInGame);
+	EXPECT_EQ(WorldManager::GetInstance(), nullptr) << "leaving destroys the world";
+}
+
+TEST_F(RunState, LeavingMidLoadGivesBackWhatWasPreloadedSoFar)
+{
+	GS3DStuff* run = enter();
+	quiet([&] {
+		while (run->m_preloadedGroups < 3)
+			sm->update(33);
+	});
+	EXPECT_FALSE(run->m_isDoneLoading);
+	EXPECT_EQ(totalReferences(), 3);
+	quiet([&] { sm->popState(); });
+	EXPECT_EQ(totalReferences(), 0);
+	EXPECT_EQ(WorldManager::GetInstance(), nullptr);
+}
+
+TEST_F(RunState, ALanguageChangeDuringPlayReloadsTheTextsInThirtyTwoSteps)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	quiet([&] { app.m_eventManager->raise(EvSetLanguageInGame(1)); });
+	EXPECT_FALSE(run->m_isDoneLoading);
+	ASSERT_NE(run->m_loadingMenu, nullptr) << "the loading screen is back";
+	int updates = 0;
+	quiet([&] {
+		while (!run->m_isDoneLoading && updates < 100)
+		{
+			sm->update(33);
+			++updates;
+		}
+	});
+	EXPECT_EQ(updates, GS3DStuff::TEXT_RELOAD_STEPS + 1) << "32 working steps, then the finish";
+	EXPECT_EQ(app.m_gameLanguage, 1);
+	EXPECT_FALSE(run->m_isInMenu) << "play goes on as it was";
+	EXPECT_EQ(run->m_loadingMenu, nullptr);
+
+	// Leaving in the middle of another reload still gives everything back.
+	quiet([&] {
+		app.m_eventManager->raise(EvSetLanguageInGame(2));
+		sm->update(33);
+		sm->update(33);
+		sm->popState();
+	});
+	EXPECT_EQ(totalReferences(), 0);
+}
+
+TEST_F(RunState, APauseRequestOpensThePauseMenuAndTheWorldWaitsForItToClose)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	const zaz::u32 virtualBefore = m_device->getTimer()->getTime();
+
+	// Focus lost: the frame pauses (the virtual clock stops) and asks for the pause menu.
+	zaz::isInterrupted = true;
+	quiet([&] { app.Update(); });
+	EXPECT_TRUE(app.m_bPaused);
+	EXPECT_TRUE(app.m_bPauseRequested);
+	g_fakeNow += 5000;
+	m_device->getTimer()->tick();
+	zaz::isInterrupted = false;
+	quiet([&] { app.Resume(); });
+	m_device->getTimer()->tick();
+	EXPECT_EQ(m_device->getTimer()->getTime(), virtualBefore) << "the world's time did not run while paused";
+
+	quiet([&] { sm->update(33); });
+	EXPECT_TRUE(run->m_isInMenu);
+	EXPECT_TRUE(app.m_bIsInIGM);
+	EXPECT_TRUE(HudMenu::m_hudMenu->m_isPaused) << "the HUD's timers stop with the menu";
+	EXPECT_TRUE(g_pauseMenu->m_menu.m_enabled);
+	EXPECT_EQ(g_pauseMenu->reloads, 1);
+	EXPECT_FALSE(app.m_bPauseRequested) << "the request is consumed";
+
+	run->ShowMenu(true);
+	EXPECT_EQ(g_pauseMenu->reloads, 1) << "opening an open menu does nothing";
+	run->ShowMenu(false);
+	EXPECT_FALSE(run->m_isInMenu);
+	EXPECT_FALSE(HudMenu::m_hudMenu->m_isPaused);
+	EXPECT_FALSE(g_pauseMenu->m_menu.m_enabled);
+	g_fakeNow += 100;
+	m_device->getTimer()->tick();
+	EXPECT_EQ(m_device->getTimer()->getTime(), virtualBefore + 100) << "the world's time goes on from where it stopped";
+}
+
+TEST_F(RunState, WithoutAPauseMenuAPauseRequestLeavesPlayRunning)
+{
+	IPauseMenu::s_create = nullptr;
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	app.m_bPauseRequested = true;
+	quiet([&] { sm->update(33); });
+	EXPECT_FALSE(run->m_isInMenu);
+	EXPECT_FALSE(app.m_bPauseRequested);
+}
+
+TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	EXPECT_EQ(HudMenu::m_hudMenu->m_totalScore, 0);
+	quiet([&] {
+		app.m_eventManager->raise(EvTrickDone(1, 100, false));
+		app.m_eventManager->raise(EvTrickCompleted(0));
+	});
+	EXPECT_GT(HudMenu::m_hudMenu->m_totalScore, 0) << "a landed trick scores on the run's HUD";
+	EXPECT_TRUE(HudMenu::m_hudMenu->m_hasLandedMove);
+
+	quiet([&] { app.m_eventManager->raise(EvBalanceInit(2, 10, 20)); });
+	EXPECT_TRUE(run->m_isbalance) << "the balance gauge is shown";
+	quiet([&] { app.m_eventManager->raise(EvBalanceDeinit()); });
+	EXPECT_FALSE(run->m_isbalance);
+
+	quiet([&] { app.m_eventManager->raise(EvShowDialogHud()); });
+	EXPECT_TRUE(app.m_bIsHUDShow);
+	quiet([&] { app.m_eventManager->raise(EvHideDialogHud()); });
+	EXPECT_FALSE(app.m_bIsHUDShow);
+}
+
+TEST_F(RunState, TheDevelopmentKeyHTogglesTheHudOncePerPressAndRelease)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	auto key = [&](bool pressed, bool wasPressed) {
+		app.m_eventManager->raise(EvKeyboard(L'h', zaz::KEY_KEY_H, pressed, wasPressed, false, false, false));
+	};
+	key(true, false);
+	EXPECT_FALSE(run->m_hideHud) << "a fresh press does nothing";
+	key(false, true);
+	EXPECT_TRUE(run->m_hideHud);
+	key(true, true);
+	EXPECT_FALSE(run->m_hideHud) << "a repeat of a held key toggles";
+	key(true, true);
+	EXPECT_TRUE(run->m_hideHud);
+}
+
+} // namespace

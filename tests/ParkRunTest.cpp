@@ -1,0 +1,202 @@
+// The real game on the demo data with SKATE_START=park: from the intro straight into a run of the demo park.
+// The level loads in 1 + W + 15 updates (W: the world's own steps) behind the loading screen with no file
+// missing, then the park is played: the frames the player sees show the loading screen first, then the park
+// from the chase camera with the skater on its start and the HUD over it, right side up and unmirrored.
+#include "DemoDataGame.h"
+#include "xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct Rgb
+{
+	int r = -1, g = -1, b = -1;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+	return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+//! One frame shot: 480 x 320 binary PPM.
+class Shot
+{
+public:
+	bool read(const std::string& file)
+	{
+		std::ifstream in(file, std::ios::binary);
+		std::string magic;
+		int maxValue = 0;
+		in >> magic >> m_width >> m_height >> maxValue;
+		in.get();
+		m_samples.assign(static_cast<size_t>(m_width) * m_height * 3, 0);
+		in.read(reinterpret_cast<char*>(m_samples.data()), static_cast<std::streamsize>(m_samples.size()));
+		return magic == "P6" && m_width == 480 && m_height == 320 &&
+		       in.gcount() == static_cast<std::streamsize>(m_samples.size());
+	}
+
+	Rgb pixel(int x, int y) const
+	{
+		const unsigned char* p = &m_samples[(static_cast<size_t>(y) * m_width + x) * 3];
+		return {p[0], p[1], p[2]};
+	}
+
+private:
+	int m_width = 0, m_height = 0;
+	std::vector<unsigned char> m_samples;
+};
+
+//! Each channel high (at least 180) or low (at most 70), as the 16-bit frame keeps a pure colour.
+bool looksLike(const Rgb& seen, const Rgb& pure)
+{
+	auto near = [](int value, int target) { return target ? value >= 180 : value >= 0 && value <= 70; };
+	return near(seen.r, pure.r) && near(seen.g, pure.g) && near(seen.b, pure.b);
+}
+
+//! Each channel within 24 of the expected value (the frame keeps 5 or 6 bits a channel).
+bool close(const Rgb& seen, const Rgb& expected)
+{
+	auto near = [](int value, int target) { return value >= target - 24 && value <= target + 24; };
+	return near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b);
+}
+
+std::vector<std::string> shotsIn(const std::string& folder)
+{
+	std::vector<std::string> files;
+	for (const auto& entry : std::filesystem::directory_iterator(folder))
+		if (entry.path().extension() == ".ppm")
+			files.push_back(entry.path().string());
+	std::sort(files.begin(), files.end());
+	return files;
+}
+
+//! Areas of the demo park: the area descriptors its world list names ("park_<name>.array").
+int demoParkAreas(const DemoDataGame& game)
+{
+	int areas = 0;
+	for (const auto& entry : std::filesystem::directory_iterator(game.folder()))
+	{
+		const std::string name = entry.path().filename().string();
+		if (name.rfind("park_", 0) == 0 && entry.path().extension() == ".array")
+			++areas;
+	}
+	return areas;
+}
+
+//! Waits until the log holds `text` and then `moreShots` further shots were written; false on time-out.
+bool waitFor(DemoDataGame& game, const std::string& text, const std::string& shots, size_t moreShots, int seconds)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while (game.log().find(text) == std::string::npos)
+	{
+		if (!game.running() || std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	const size_t seen = shotsIn(shots).size();
+	while (shotsIn(shots).size() < seen + moreShots)
+	{
+		if (!game.running() || std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	return true;
+}
+
+//! Runs the game into the park with `display` (empty: headless) until 30 more shots after the load, then
+//! checks the log, the load count, the loading screen and the park; `last` is the last shot.
+void checkParkRun(DemoDataGame& game, const std::string& display, Shot& last)
+{
+	ASSERT_TRUE(game.makeFolder());
+	const std::string shots = game.scratch("shots");
+	const std::string screen = display.empty() ? "-u DISPLAY SDL_VIDEODRIVER=dummy" : "-u SDL_VIDEODRIVER DISPLAY=" + display +
+	                                                                               " SDL_VIDEO_WINDOW_POS=0,0";
+	ASSERT_TRUE(game.start(screen + " SKATE_START=park LANG=en_US.UTF-8 SKATE_SHOT_EVERY=2 SKATE_SHOTS=" + shots));
+	ASSERT_TRUE(waitFor(game, "Level loaded in", shots, 30, 180)) << game.log();
+	const std::string log = game.log();
+
+	std::smatch counts;
+	ASSERT_TRUE(std::regex_search(log, counts, std::regex("Level loaded in (\\d+) updates \\((\\d+) steps of the world\\)")));
+	const int areas = demoParkAreas(game);
+	ASSERT_GT(areas, 0);
+	EXPECT_EQ(std::stoi(counts[2]), 2 * areas + 13) << "a level of n areas takes 2n + 13 world steps";
+	EXPECT_EQ(std::stoi(counts[1]), 1 + std::stoi(counts[2]) + 15);
+
+	// The loading screen: every background has a red block top-left and a green bar along its bottom.
+	const Rgb red{255, 0, 0}, green{0, 255, 0};
+	const std::vector<std::string> files = shotsIn(shots);
+	size_t loadingShot = files.size();
+	Shot shot;
+	for (size_t i = 0; i < files.size() && loadingShot == files.size(); ++i)
+		if (shot.read(files[i]) && looksLike(shot.pixel(10, 10), red) && looksLike(shot.pixel(240, 314), green) &&
+		    !looksLike(shot.pixel(10, 314), red))
+			loadingShot = i;
+	ASSERT_LT(loadingShot, files.size()) << "no frame showed the loading screen upright";
+
+	// The park from the chase camera, a while into play: the skater stands in the middle of the picture on
+	// the grey ground under the blue sky; the HUD's stick is on the left, its B (red) and A (green) buttons on
+	// the right.
+	ASSERT_TRUE(last.read(files.back()));
+	const Rgb ground{150, 150, 160}, skater{150, 100, 50}, sky{110, 170, 235};
+	EXPECT_TRUE(close(last.pixel(240, 290), ground)) << "ground " << last.pixel(240, 290);
+	EXPECT_TRUE(close(last.pixel(20, 180), ground)) << "ground " << last.pixel(20, 180);
+	EXPECT_TRUE(close(last.pixel(240, 150), skater)) << "skater " << last.pixel(240, 150);
+	EXPECT_TRUE(close(last.pixel(240, 90), skater)) << "skater " << last.pixel(240, 90);
+	EXPECT_TRUE(close(last.pixel(120, 30), sky)) << "sky " << last.pixel(120, 30);
+	EXPECT_TRUE(close(last.pixel(170, 170), ground)) << "the skater stands alone in the middle " << last.pixel(170, 170);
+	const Rgb knob = last.pixel(90, 230);
+	EXPECT_TRUE(knob.r >= 200 && knob.g >= 200 && knob.b >= 200) << "the stick's knob " << knob;
+	const Rgb b = last.pixel(368, 278), a = last.pixel(438, 278);
+	EXPECT_GT(b.r, b.g + 40) << "the B button is on the right, left of A " << b;
+	EXPECT_GT(a.g, a.r + 40) << "the A button is at the right edge " << a;
+	// Known: the demo data has no state graphs for the skater yet (it stands still), which the skater reports.
+	std::string trouble = troubleLines(game.log());
+	const std::string noGraphs = "ERROR: Automat: no graph file for resource id -1\n";
+	for (size_t at = trouble.find(noGraphs); at != std::string::npos; at = trouble.find(noGraphs))
+		trouble.erase(at, noGraphs.size());
+	EXPECT_EQ("", trouble);
+}
+
+TEST(ParkRun, TheDemoParkLoadsBehindTheLoadingScreenAndIsPlayed)
+{
+	DemoDataGame game;
+	Shot last;
+	checkParkRun(game, "", last);
+}
+
+TEST(ParkRun, TheWindowShowsThePlayedParkAsTheFramesAre)
+{
+	XvfbServer server;
+	if (!server.start())
+		GTEST_SKIP() << "no X server could be started (Xvfb)";
+	DemoDataGame game;
+	Shot last;
+	checkParkRun(game, server.display(), last);
+	if (HasFatalFailure())
+		return;
+	// The X screen, taken by ImageMagick's import: the window at its top-left corner shows what the frame
+	// shots hold (the skater stands still, so any moment of play will do).
+	const std::string file = game.scratch("screen") + "/screen.ppm";
+	const std::string command = "DISPLAY=" + server.display() + " import -window root -depth 8 -crop 480x320+0+0 ppm:" +
+	                            file + " 2> /dev/null";
+	ASSERT_EQ(0, std::system(command.c_str()));
+	game.kill();
+	Shot screen;
+	ASSERT_TRUE(screen.read(file));
+	for (const auto& point : {std::make_pair(240, 150), std::make_pair(90, 230), std::make_pair(438, 278), std::make_pair(120, 30)})
+		EXPECT_TRUE(close(screen.pixel(point.first, point.second), last.pixel(point.first, point.second)))
+		    << point.first << ", " << point.second << ": window " << screen.pixel(point.first, point.second) << ", frame "
+		    << last.pixel(point.first, point.second);
+}
+} // namespace
