@@ -525,3 +525,38 @@ TEST_F(MainMenuState, TheDemoMenuDrawsItsTitleScreen)
 			white += near(at(x, y), 255, 255, 255, 40) ? 1 : 0;
 	EXPECT_GT(white, 20) << "the label \"Free ride\" is drawn";
 }
+
+TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirClip)
+{
+	GSMainMenu::s_createCarousel = WheelCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	for (IMainMenuCarousel* carousel : m.m_carousels)
+		EXPECT_NE(dynamic_cast<WheelCarousel*>(carousel), nullptr);
+	EXPECT_EQ(m.m_carousels[0]->GetElementCount(), 8u);
+	m.OnFSCommand("load3D", "char_select");
+	m.update(nullptr);
+	m.update(nullptr);
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	m.draw(nullptr);
+	frame();
+	std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
+	platform::turnFrameToLandscape(Frame, landscape.data());
+	// Inside the carousel's clip (140..340 across, 50..210 down) some pixels are neither the clip's nor the
+	// background's: the figures on the wheel.
+	int figure = 0;
+	for (int y = 50; y < 210; y += 2)
+		for (int x = 140; x < 340; x += 2)
+		{
+			const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+			const zaz::test::Pixel at{p[0], p[1], p[2]};
+			figure += !near(at, 60, 64, 90) && !near(at, 24, 28, 48) ? 1 : 0;
+		}
+	EXPECT_GT(figure, 50);
+	m.OnFSCommand("load3D", "title");
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	m.draw(nullptr);
+	frame();
+	platform::turnFrameToLandscape(Frame, landscape.data());
+	const uint8_t* p = &landscape[size_t((130 * platform::landscapeWidth + 240) * 4)];
+	EXPECT_TRUE(near(zaz::test::Pixel{p[0], p[1], p[2]}, 230, 120, 20)) << "the title screen draws no carousel over its buttons";
+}
