@@ -49,10 +49,12 @@ protected:
 
 	//! Starts the program as the launcher does, from its own folder's path, with the given environment.
 	//! With `terminateOnSplash` it is sent the terminate signal once the splash has saved the language.
+	//! The game stays in its main menu: an input script ends it once the menu has loaded.
 	ProgramRun run(const std::string& environment, bool terminateOnSplash = false)
 	{
 		ProgramRun result;
-		const std::string program = environment + (terminateOnSplash ? "" : std::string(" ") + CpuTimeReporter) +
+		folder.write("quit.txt", std::string("wait 200\nquit\n"));
+		const std::string program = "SKATE_INPUT_SCRIPT=" + folder.path("quit.txt") + " " + environment + (terminateOnSplash ? "" : std::string(" ") + CpuTimeReporter) +
 		                            " timeout --preserve-status 60 " + folder.path("skate");
 		const std::string terminate = "& pid=$!; for i in $(seq 600); do [ -f " + folder.path("gameprofile.sav") +
 		                              " ] && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
@@ -79,10 +81,7 @@ protected:
 // says why it runs headless, plays silently, and leaves no complaint of the sound libraries.
 TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 {
-	// The game stays in the main menu: a script ends it once the menu has loaded.
-	folder.write("quit.txt", std::string("wait 200\nquit\n"));
-	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=fr_FR.UTF-8 SKATE_INPUT_SCRIPT=" +
-	                                 folder.path("quit.txt"));
+	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=fr_FR.UTF-8");
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_GE(run.seconds, 3.5) << "the logo stays its full time";
 	// The frame loop sleeps between its 30 frames a second instead of keeping a core busy.
