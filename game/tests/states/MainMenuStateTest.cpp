@@ -560,3 +560,17 @@ TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirCl
 	const uint8_t* p = &landscape[size_t((130 * platform::landscapeWidth + 240) * 4)];
 	EXPECT_TRUE(near(zaz::test::Pixel{p[0], p[1], p[2]}, 230, 120, 20)) << "the title screen draws no carousel over its buttons";
 }
+
+TEST_F(MainMenuState, InventoryRowsLeaveNoItemOfALongerEarlierList)
+{
+	GSMainMenu& m = loadedMenu();
+	// The last row sent is character 7's wheels: its items, then nothing where a longer list had more.
+	const InventoryItemDescriptorArray& wheels = catalogue->GetSkaterInventory(7)->GetItems(2);
+	ASSERT_LT(wheels.m_num, unsigned(Gear::MAX_ELEMENTS));
+	m.InitPlayerSWF();
+	EXPECT_EQ(intMember("array_0"), 2) << "wheels";
+	for (unsigned k = 0; k < wheels.m_num; ++k)
+		EXPECT_EQ(intMember(("array_" + std::to_string(k + 1)).c_str()), wheels.Get(int(k))->m_index) << k;
+	for (unsigned k = wheels.m_num; k < unsigned(Gear::MAX_ELEMENTS); ++k)
+		EXPECT_EQ(member(("array_" + std::to_string(k + 1)).c_str()), "") << k;
+}
