@@ -29,6 +29,9 @@ inline std::string troubleLines(const std::string& log)
 	std::string line, found;
 	while (std::getline(lines, line))
 	{
+		// The script's own lines name its file, whose path holds the test's name.
+		if (line.rfind("input script:", 0) == 0)
+			continue;
 		std::string lower = line;
 		std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
 		for (const char* word : TROUBLE_WORDS)
@@ -117,6 +120,12 @@ public:
 		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
 
+	//! Writes an input script into the folder; the env(1) argument that makes the game play it.
+	std::string inputScript(const std::string& name, const std::string& text) const
+	{
+		std::ofstream(path(name)) << text;
+		return "SKATE_INPUT_SCRIPT=" + path(name);
+	}
 	//! Ends the game at once (a test that has seen what it wanted).
 	void kill() { stop(); }
 

@@ -1,5 +1,5 @@
-// The real game, headless, on the folder the real demodata program writes: it runs the splash and the
-// intro, ends with status 0, and reports no file missing or damaged on the way.
+// The real game, headless, on the folder the real demodata program writes: it runs the splash, the intro and
+// the main menu's load, ends by its input script with status 0, and reports no file missing or damaged on the way.
 #include "DemoDataGame.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start("-u SKATE_START LANG=de_DE.UTF-8"));
+	ASSERT_TRUE(game.start("-u SKATE_START LANG=de_DE.UTF-8 " + game.inputScript("quit.txt", "wait 240\nquit\n")));
 	EXPECT_EQ(0, game.wait(60)) << game.log();
 	const std::string log = game.log();
-	EXPECT_NE(std::string::npos, log.find("No main menu in this build")) << "the splash and the intro ran:\n" << log;
+	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << "the splash, the intro and the menu's load ran:\n" << log;
 	EXPECT_EQ("", troubleLines(log));
 }
 

@@ -18,7 +18,9 @@ TEST(SplashWindow, LogoStandsUprightInTheLandscapeWindow)
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	// No window manager places the window: it opens at the screen's top-left corner.
-	ASSERT_TRUE(game.start("-u SDL_VIDEODRIVER DISPLAY=" + server.display() + " SDL_VIDEO_WINDOW_POS=0,0"));
+	// The game runs on into the main menu; its script ends it a few seconds after the splash.
+	ASSERT_TRUE(game.start("-u SDL_VIDEODRIVER DISPLAY=" + server.display() + " SDL_VIDEO_WINDOW_POS=0,0 " +
+	                       game.inputScript("quit.txt", "wait 240\nquit\n")));
 
 	// The logo's corners, in the window's landscape frame: 40-pixel squares, sampled 20 pixels in.
 	const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0};

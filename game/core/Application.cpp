@@ -41,7 +41,6 @@
 #include "platform/pdk.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
-#include "menu/RudezeRA.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,10 +144,11 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_pydataArrays = new PyDataArrays();
 	createReplayServices();
 	LoadProfileValues();
+	LoadOrientationStyle();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
+	startMenuLayer();
 	m_cheatManager->Init();
 	m_replayManager->Init(nullptr);
-	startMenuLayer();
 	startAudio();
 	SkateScriptWrapper::SetGame(this);
 	SkaterFactory::Install();
@@ -177,15 +177,6 @@ void Application::createReplayServices()
 	m_replayObserver = new ZelReplayObserver();
 	m_controlMan = new CControlManager(m_eventManager);
 	m_serverConfigObserver->Init();
-}
-
-// Every menu movie and the HUD load on this layer; its default context rasterises device fonts into one atlas.
-void Application::startMenuLayer()
-{
-	RudezeRA::InitializationParameters parameters;
-	parameters.videoDriver = s_videoDriver;
-	parameters.glyphTextureCacheSize = RudezeRA::Size(GLYPH_ATLAS_SIZE, GLYPH_ATLAS_SIZE);
-	RudezeRA::Initialize(parameters);
 }
 
 void Application::startAudio()
@@ -263,7 +254,7 @@ void Application::Quit()
 			m_stateMachine->popState();
 	releaseServices();
 	// The movies went with the states; their textures go with the layer, before the driver.
-	RudezeRA::Finalize();
+	stopMenuLayer();
 	CZovoSocket::Clearup();
 	Automat::DestroyMgr();
 	delete StringMgr::Get();

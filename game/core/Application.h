@@ -43,6 +43,7 @@ class StateMachine;
 class Trophy;
 class TouchScreenSDL;
 class ZelReplayObserver;
+class ZelRudezeRA;
 class ZelServerConfigObserver;
 
 //! One challenge's best result, mirrored from the profile.
@@ -215,6 +216,7 @@ public:
 	SkateInventoryConfiguration* m_skaterInventoryConfiguration = nullptr;
 	StateMachine* m_stateMachine = nullptr;
 	CheatManager* m_cheatManager = nullptr;
+	ZelRudezeRA* m_swfMenuFontCache = nullptr; // the font-cache movie "./dummy.swf"
 	ReplayManager* m_replayManager = nullptr;
 	Trophy* m_trophy = nullptr; // the progress of the trophies earned by a sequence of play
 	ZelServerConfigObserver* m_serverConfigObserver = nullptr;
@@ -272,8 +274,11 @@ private:
 	void createPlatformServices();
 	void registerStartupLists();
 	void createReplayServices();
-	void startMenuLayer();
 	void startAudio();
+	//! The Flash menu layer with its 1024 x 1024 glyph atlas, and the font-cache movie "./dummy.swf"
+	//! (Application_menus.cpp).
+	void startMenuLayer();
+	void stopMenuLayer();
 	void releaseServices();
 	void drawScenePass();
 	void drawOverlayPass();

@@ -6,6 +6,8 @@
 #include "core/OnlineMode.h"
 #include "data/FileManager.h"
 #include "effects/CCustomZazFactory.h"
+#include "states/GSMainMenu.h"
+#include "states/GSMoviePlayer.h"
 
 #include "CFileSystem.h"
 #include "CKestra.h"
@@ -219,6 +221,7 @@ int main(int, char** argv)
 	zaz::MovieEndedHook = SDLMediaPlayerEvent;
 	zaz::PlatformTouchHook = forwardTouchToOnlineMode;
 	Application::s_notifyOnlineTrophy = CKestra::NotifyTrophy;
+	GSMoviePlayer::s_createMainMenu = GSMainMenu::Create;
 
 	Application& app = Application::GetInstance();
 	app.InitSDL(device);

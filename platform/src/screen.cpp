@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/frame_shots.h"
 #include "platform/gles_context.h"
+#include "platform/input_script_player.h"
 #include "platform/screen_turn.h"
 #include "platform/window.h"
 
@@ -83,6 +84,7 @@ bool openScreen(bool stencil, bool fullScreen)
         screen.context.destroy();
         return false;
     }
+    startInputScriptFromEnvironment();
     return true;
 }
 
@@ -95,14 +97,12 @@ void swapBuffers()
 {
     Screen& screen = theScreen();
     const uint8_t* frame = screen.context.finishFrame();
-    if (frame && screen.desktopWindow.isOpen())
-        screen.desktopWindow.present(frame);
-    if (frame && screen.shots.enabled())
-    {
-        screen.landscape.resize(static_cast<size_t>(landscapeWidth) * landscapeHeight * bytesPerPixel);
-        turnFrameToLandscape(frame, screen.landscape.data());
-        screen.shots.frameShown(screen.landscape.data());
-    }
+    if (!frame || !screen.desktopWindow.isOpen())
+        return;
+    screen.desktopWindow.present(frame);
+    playInputScriptFrame(screen.desktopWindow.landscapeFrame());
+    if (screen.shots.enabled())
+        screen.shots.frameShown(screen.desktopWindow.landscapeFrame());
 }
 
 void closeScreen()

@@ -114,6 +114,9 @@ bool RudezeRA::PreloadGlyphs(swf::character* ch)
 		swf::edit_text_character* field = static_cast<swf::edit_text_character*>(ch);
 		if (field->m_font == nullptr)
 			continue;
+		// Laid out again: after the context's fonts were cleared its glyphs name faces that are gone and
+		// would not be drawn until the text changed.
+		field->format_text(field->get_def()->m_html);
 		const char* text = field->get_text().c_str();
 		const char* name = field->m_font->m_name.c_str();
 		const int size = int(field->m_text_height * 0.05f);

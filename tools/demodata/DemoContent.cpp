@@ -46,6 +46,15 @@ const DemoContent::Kind KINDS[] = {
 	 "the 245 texts of each language",
 	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
 	 addOnlinePacks},
+	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, "
+	 "char_select_black.tga, skateboard_viz_*.tga, ANIM_SKATEBOARD_MENU.bdae, SkaterLibrary.gmap, SkaterCaroussel.array, "
+	 "CAROUSSEL_CAMERA_CHARACTERS.bdae",
+	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; the "
+	 "black of locked characters, the menu board's placeholders and clips, the characters' "
+	 "library and carousel; the application's "
+	 "font-cache movie; the menus' fonts",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
+	 "Picture; the fonts are DejaVu Sans copied from the system", addMainMenuMovie},
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},
@@ -85,8 +94,6 @@ const DemoContent::Kind KINDS[] = {
 	{"in_game_menu.swf",
 	 "the pause menu (InGameMenu): its screens, buttons, statistics rows and replay controls",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addPauseMenuMovie},
-	{"Capture it.ttf, francisc.ttf", "the movies' labels and titles (the player's font files)",
-	 "copies of the system's DejaVu Sans and DejaVu Sans Bold", addGameFonts},
 	{"gameprofile.sav",
 	 "the splash state (language) and the profile mirror",
 	 "the game itself, on its first start: never written here", nullptr},

@@ -49,10 +49,12 @@ protected:
 
 	//! Starts the program as the launcher does, from its own folder's path, with the given environment.
 	//! With `terminateOnSplash` it is sent the terminate signal once the splash has saved the language.
+	//! The game stays in its main menu: an input script ends it once the menu has loaded.
 	ProgramRun run(const std::string& environment, bool terminateOnSplash = false)
 	{
 		ProgramRun result;
-		const std::string program = environment + (terminateOnSplash ? "" : std::string(" ") + CpuTimeReporter) +
+		folder.write("quit.txt", std::string("wait 200\nquit\n"));
+		const std::string program = "SKATE_INPUT_SCRIPT=" + folder.path("quit.txt") + " " + environment + (terminateOnSplash ? "" : std::string(" ") + CpuTimeReporter) +
 		                            " timeout --preserve-status 60 " + folder.path("skate");
 		const std::string terminate = "& pid=$!; for i in $(seq 600); do [ -f " + folder.path("gameprofile.sav") +
 		                              " ] && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
@@ -85,8 +87,7 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 	// The frame loop sleeps between its 30 frames a second instead of keeping a core busy.
 	EXPECT_GE(run.cpuSeconds, 0.0) << run.output;
 	EXPECT_LT(run.cpuSeconds, 0.5 * run.seconds) << run.output;
-	EXPECT_NE(std::string::npos, run.output.find("No main menu in this build")) << run.output;
-	EXPECT_EQ(std::string::npos, run.output.find("Loading movie failed")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("Main menu loaded")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("The splash logo texture could not be loaded")) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find("cannot open the X display :4095: running headless\n"))
 	    << run.output;

@@ -13,7 +13,8 @@ void chooseVideoDriver();
 
 // In place of SDL_SetVideoMode(320, 480, bpp, SDL_OPENGL | ...): creates the OpenGL ES 1.1 context on the
 // 320 x 480 portrait frame buffer, current on the calling thread, and opens the 480 x 320 landscape window.
-// The window covers the whole display when fullScreen is set. Needs SDL's video initialised. False when either
+// The window covers the whole display when fullScreen is set. Starts the input script named by
+// SKATE_INPUT_SCRIPT, if any (see input_script_player.h). Needs SDL's video initialised. False when either
 // fails; screenError() then says why.
 bool openScreen(bool stencil, bool fullScreen = false);
 
@@ -21,7 +22,7 @@ bool openScreen(bool stencil, bool fullScreen = false);
 const std::string& screenError();
 
 // In place of SDL_GL_SwapBuffers: finishes the frame, reads it back and shows it in the window, turned to
-// landscape. Does nothing while no screen is open.
+// landscape, then plays the input script's steps due at this frame. Does nothing while no screen is open.
 void swapBuffers();
 
 // Releases the context and closes the window; the engine device calls it when it is destroyed.

@@ -38,6 +38,9 @@ public:
     // Shows a portrait frame (320 x 480 RGBA, rows bottom-up as glReadPixels gives them) turned to landscape.
     bool present(const uint8_t* portraitBottomUp);
 
+    // The last frame presented as the window shows it: 480 x 320 RGBA, rows top-down; null while closed.
+    const uint8_t* landscapeFrame() const { return m_picture ? m_landscape.data() : nullptr; }
+
     // Why the last open() or present() failed.
     const std::string& error() const { return m_error; }
 

@@ -60,6 +60,14 @@ void addMenuTexts(DemoFolder& folder);
 void addLoaderMovie(DemoFolder& folder);
 // The online screens' packs "kestra_font.pak", "kestra_res.pak" and "kestra_str.pak" (OnlinePacks.cpp).
 void addOnlinePacks(DemoFolder& folder);
+// The main menu "char_select.swf", the font-cache movie "dummy.swf", the menus' fonts, the loading backgrounds,
+// the locked-character black and the character library "SkaterLibrary.gmap" (MainMenuMovie.cpp); the main menu's labels join each language's string file through addMainMenuTexts.
+void addMainMenuMovie(DemoFolder& folder);
+namespace fixtures
+{
+class StringTableWriter;
+}
+void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
 // The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
 void addHudMovie(DemoFolder& folder);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
@@ -92,8 +100,6 @@ void addPauseMenuCarousels(DemoFolder& folder);
 // string files.
 void addPauseMenuMovie(DemoFolder& folder);
 void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
-// The movies' TrueType files "Capture it.ttf" and "francisc.ttf" (GameFonts.cpp).
-void addGameFonts(DemoFolder& folder);
 // The resource map "zzzz_mapping.bin" over every file added before it (ResourceMap.cpp).
 void addResourceMap(DemoFolder& folder);
 

@@ -37,6 +37,7 @@ void addMenuTexts(DemoFolder& folder)
 		texts.table("LOADING").add("TITLE", language.loading);
 		// The challenges' tables sit at fixed indices (2 to 5); the tables looked up by name follow them.
 		addChallengeTexts(texts, language.code);
+		addMainMenuTexts(texts, language.code);
 		addPauseMenuTexts(texts, language.code);
 		folder.add(std::string("text.") + language.code + ".bin", texts.bytes());
 	}

@@ -1,0 +1,576 @@
+// The main-menu state on the demo data: its 36-step load behind the loading screen, the tables it gives the
+// movie, every command of the movie, the start of a run with what it saves, the textures it leaves behind,
+// carousel counts it refuses, and the demo menu as drawn.
+#include "menus/MenuTestSupport.h"
+
+#include "DemoContent.h"
+#include "DemoFolder.h"
+#include "avm/as_value.h"
+#include "core/Application.h"
+#include "core/Random.h"
+#include "data/FileManager.h"
+#include "display/character.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "fixtures/EquipmentFileWriter.h"
+#include "fixtures/ResourceMapWriter.h"
+#include "menus/LoadingMenu.h"
+#include "menus/SwfMenu.h"
+#include "platform/screen_turn.h"
+#include "skate/SkateInventoryConfiguration.h"
+#include "skate/SkaterConfiguration.h"
+#include "states/FlatMenuCarousel.h"
+#include "states/GSMainMenu.h"
+#include "states/StateMachine.h"
+#include "states/WheelCarousel.h"
+#include "text/StringMgr.h"
+#include "text/SwfHostHooks.h"
+#include "world/World.h"
+
+#include "ITexture.h"
+#include "IVideoDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+//! Counts the language events the bus delivers.
+class LanguageEvents : public IEventReceiver
+{
+public:
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		languages.push_back(static_cast<const EvSetLanguageMainMenu*>(event)->m_lang);
+		return false;
+	}
+	std::vector<int> languages;
+};
+
+//! The in-game state the menu switches to, writing down what it found when entered.
+class InGameStandIn : public StateBase
+{
+public:
+	void ctor(const StateMachine*) override
+	{
+		s_entered = true;
+		s_character = World::GetInstance().m_character;
+		s_gameType = World::GetInstance().m_gameType;
+	}
+	static bool s_entered;
+	static int s_character;
+	static int s_gameType;
+};
+bool InGameStandIn::s_entered = false;
+int InGameStandIn::s_character = -1;
+int InGameStandIn::s_gameType = -1;
+
+//! Rows of the character table written for the tests: star ratings that tell the rows and fields apart.
+fixtures::EquipmentFileWriter::PerformanceRow characterRow(int c)
+{
+	fixtures::EquipmentFileWriter::PerformanceRow row;
+	row.name = "Skater " + std::to_string(c);
+	row.jumpHeightStars = 10 * c + 1;
+	row.hangTimeStars = 10 * c + 2;
+	row.maxSpeedStars = 10 * c + 3;
+	row.trickSpeedStars = 10 * c + 4;
+	row.turnSpeedStars = 10 * c + 5;
+	row.railStabilityStars = 10 * c + 6;
+	row.lipStabilityStars = 10 * c + 7;
+	row.manualStabilityStars = 10 * c + 8;
+	return row;
+}
+
+class MainMenuState : public GameMenuTest
+{
+protected:
+	void SetUp() override
+	{
+		GameMenuTest::SetUp();
+		const DemoFolder demo = DemoContent::build();
+		for (const auto& file : demo.files())
+			app.write(file.first, file.second);
+		app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+		FileManager::Init();
+		RegisterSwfHostHooks();
+		strings.SetLoadAllTable(true);
+		ASSERT_TRUE(strings.SetLanguage(English));
+		FileSystem->changeWorkingDirectoryTo(app.path("").c_str()); // the driver reads textures there
+		Application& game = Application::GetInstance();
+		saved = {game.m_eventManager, game.m_skaterInventoryConfiguration, Application::s_videoDriver, game.m_genericCharacters[0],
+		         game.m_genericCharacters[1], game.m_gameLanguage};
+		game.m_eventManager = &bus;
+		game.m_gameLanguage = 0;
+		catalogue = std::make_unique<SkateInventoryConfiguration>();
+		game.m_skaterInventoryConfiguration = catalogue.get();
+		Application::s_videoDriver = Driver;
+		game.m_genericCharacters[0].m_status = Gear::GearElement::UNLOCKED;
+		game.m_genericCharacters[1].m_status = Gear::GearElement::UNLOCKED;
+		bus.attach(EventId::EvSetLanguageMainMenu, &languageEvents);
+		// The state's own logic is tested over flat carousels, which settle each step at the next update.
+		GSMainMenu::s_createCarousel = FlatMenuCarousel::Create;
+	}
+
+	void TearDown() override
+	{
+		if (menu)
+			menu->dtor(nullptr);
+		menu.reset();
+		GSMainMenu::s_createCarousel = WheelCarousel::Create;
+		GSMainMenu::s_createInGame = GSMainMenu::CreateRun;
+		Application& game = Application::GetInstance();
+		game.m_eventManager = saved.bus;
+		game.m_skaterInventoryConfiguration = saved.catalogue;
+		Application::s_videoDriver = saved.driver;
+		game.m_genericCharacters[0] = saved.generic0;
+		game.m_genericCharacters[1] = saved.generic1;
+		game.m_gameLanguage = saved.language;
+		game.SetKestraState(false);
+		game.m_bTwitterIsLaunching = false;
+		FileManager::Destroy();
+		GameMenuTest::TearDown();
+	}
+
+	//! Enters the state and runs its load to the end.
+	GSMainMenu& loadedMenu()
+	{
+		menu = std::make_unique<GSMainMenu>();
+		menu->ctor(nullptr);
+		for (int frame = 0; frame < 40 && !menu->m_isDoneLoading; ++frame)
+			menu->update(nullptr);
+		EXPECT_TRUE(menu->m_isDoneLoading);
+		return *menu;
+	}
+
+	std::string member(const char* name)
+	{
+		swf::as_value value;
+		return menu->getFlashVariable(name, &value) ? value.to_string() : "<absent>";
+	}
+
+	int intMember(const char* name) { return std::atoi(member(name).c_str()); }
+
+	FlatMenuCarousel& carousel(int k) { return *static_cast<FlatMenuCarousel*>(menu->m_carousels[k]); }
+
+	//! The bytes of a file of the app folder as python3 reads them: little-endian 32-bit words at the offsets.
+	std::vector<long> wordsReadByPython(const std::string& name, const std::vector<int>& offsets)
+	{
+		std::string program = "import struct,sys; d=open(sys.argv[1],'rb').read(); print(len(d)";
+		for (int offset : offsets)
+			program += ", struct.unpack_from('<i', d, " + std::to_string(offset) + ")[0]";
+		program += ")";
+		const std::string command = "python3 -c \"" + program + "\" '" + app.path(name) + "'";
+		FILE* pipe = popen(command.c_str(), "r");
+		std::vector<long> values;
+		long value = 0;
+		while (pipe && std::fscanf(pipe, "%ld", &value) == 1)
+			values.push_back(value);
+		if (pipe)
+			pclose(pipe);
+		return values;
+	}
+
+	StringMgr strings;
+	EventManager bus;
+	LanguageEvents languageEvents;
+	std::unique_ptr<SkateInventoryConfiguration> catalogue;
+	std::unique_ptr<GSMainMenu> menu;
+	struct
+	{
+		EventManager* bus;
+		SkateInventoryConfiguration* catalogue;
+		zaz::video::IVideoDriver* driver;
+		Gear::GearElement generic0, generic1;
+		int language;
+	} saved{};
+};
+} // namespace
+
+TEST_F(MainMenuState, TheLoadTakesThirtySixStepsAndShowsStepTimes100Over19)
+{
+	menu = std::make_unique<GSMainMenu>();
+	menu->ctor(nullptr);
+	EXPECT_EQ(menu->m_step, 1) << "entering runs step 0 at once";
+	for (int step = 1; step < GSMainMenu::LOAD_STEPS; ++step)
+	{
+		ASSERT_FALSE(menu->m_isDoneLoading) << step;
+		ASSERT_NE(menu->m_loadingMenu, nullptr);
+		menu->update(nullptr);
+		// The loading screen's clip shows frame p of the bar, p = step x 100 / 19 held to 2..100.
+		swf::character* bar = menu->m_loadingMenu->m_swfMenu->m_menuFX->Find("mc_anim_loading");
+		ASSERT_NE(bar, nullptr);
+		const int percent = std::min(100, std::max(2, step * 100 / 19));
+		EXPECT_EQ(bar->get_current_frame(), percent) << "step " << step;
+	}
+	EXPECT_FALSE(menu->m_isDoneLoading);
+	menu->update(nullptr);
+	EXPECT_TRUE(menu->m_isDoneLoading);
+	EXPECT_EQ(menu->m_loadingMenu, nullptr);
+	EXPECT_EQ(menu->m_loadingImage, nullptr);
+	EXPECT_EQ(intMember("carousselMenu"), 0) << "no carousel chosen yet";
+	EXPECT_EQ(member("currentLanguage"), "EN");
+	EXPECT_EQ(intMember("volumeSFX"), 50) << "no profile: the default volumes";
+	EXPECT_EQ(intMember("volumeMusic"), 50);
+	// Every table reached the movie: 8 character rows, every shop row, 3 lists per character.
+	EXPECT_EQ(intMember("profileRows"), 8);
+	EXPECT_EQ(intMember("shopRows"), int(catalogue->m_skateboardDeckPerformanceArray.m_num + catalogue->m_skateboardTruckPerformanceArray.m_num +
+	                                     catalogue->m_skateboardWheelPerformanceArray.m_num));
+	EXPECT_EQ(intMember("inventoryRows"), 24);
+}
+
+TEST_F(MainMenuState, CharacterRowsComeFromTheWrittenTableAndTheRecord)
+{
+	std::vector<fixtures::EquipmentFileWriter::PerformanceRow> rows;
+	for (int c = 0; c < 8; ++c)
+		rows.push_back(characterRow(c));
+	app.write("SkaterPerformanceProfile.gmap", fixtures::EquipmentFileWriter::performanceTable(rows));
+	GSMainMenu& m = loadedMenu();
+	struct Case
+	{
+		int character;
+		int completed; // challenges 1..completed done
+		bool goofy;
+		int completion;
+	} cases[] = {{0, 0, false, 0}, {2, 9, true, 25}, {5, 36, false, 100}, {7, 45, true, 100}};
+	for (const Case& c : cases)
+	{
+		SkaterConfiguration& record = *m.m_skaterConfigs[c.character];
+		for (int k = 0; k < SkaterConfiguration::MAX_CHALLENGES; ++k)
+			record.m_isChallengeCompleted[k] = k >= 1 && k <= c.completed;
+		record.m_isChallengeCompleted[0] = true; // never counted
+		record.m_isGoofy = c.goofy;
+		m.ResetPlayerSWF(c.character);
+		SCOPED_TRACE(c.character);
+		EXPECT_EQ(intMember("array_index"), c.character);
+		EXPECT_EQ(intMember("array_0"), c.completion);
+		EXPECT_EQ(intMember("array_1"), c.goofy ? 0 : 1);
+		for (int field = 2; field <= 9; ++field)
+			EXPECT_EQ(intMember(("array_" + std::to_string(field)).c_str()), 10 * c.character + field - 1) << field;
+	}
+	// The names went to the movie, and into the character table.
+	m.OnFSCommand("load3D", "char_select");
+	EXPECT_EQ(member("t_character"), "Skater 0");
+}
+
+TEST_F(MainMenuState, CommandsMatchWithoutCase)
+{
+	GSMainMenu& m = loadedMenu();
+	m.OnFSCommand("LOAD3D", "Char_Select");
+	EXPECT_EQ(m.m_currentCarousel, 1);
+	EXPECT_EQ(intMember("carousselMenu"), 0);
+	EXPECT_EQ(member("t_character"), "Tattoo Guy");
+	m.update(nullptr);
+	EXPECT_EQ(intMember("is_idle"), 1) << "at rest: the menu is unlocked";
+
+	m.OnFSCommand("Rotate", "CCW");
+	m.update(nullptr);
+	EXPECT_EQ(intMember("is_idle"), 0) << "spinning: the menu is locked";
+	EXPECT_EQ(intMember("carouselLocked"), 1);
+	m.update(nullptr);
+	EXPECT_EQ(m.CurrentCharacter(), 1);
+	EXPECT_EQ(member("t_character"), "Rock Girl") << "the front element changed: LoadCharacter";
+	m.update(nullptr);
+	EXPECT_EQ(intMember("is_idle"), 1);
+	EXPECT_EQ(intMember("carouselLocked"), 0);
+	m.OnFSCommand("rotate", "");
+	m.update(nullptr);
+	m.update(nullptr);
+	EXPECT_EQ(m.CurrentCharacter(), 0) << "anything but ccw turns clockwise";
+
+	m.OnFSCommand("STANCE", "Goofy");
+	EXPECT_TRUE(m.m_skaterConfigs[0]->m_isGoofy);
+	m.OnFSCommand("stance", "regular");
+	EXPECT_FALSE(m.m_skaterConfigs[0]->m_isGoofy);
+
+	m.OnFSCommand("TWITTER", "");
+	EXPECT_TRUE(Application::GetInstance().m_bTwitterIsLaunching);
+
+	m.OnFSCommand("loadtxtmenuvalue", "5");
+	EXPECT_EQ(m.m_numTextMenus, 5);
+	m.OnFSCommand("LoadTxtMenuValue", "many");
+	EXPECT_EQ(m.m_numTextMenus, 0);
+
+	m.OnFSCommand("Toggle3DScrolling", "FALSE");
+	EXPECT_FALSE(carousel(0).IsEnabled());
+	m.OnFSCommand("toggle3dscrolling", "True");
+	EXPECT_TRUE(carousel(0).IsEnabled() && carousel(3).IsEnabled());
+
+	const int seed = Random::s_seed;
+	m.OnFSCommand("playcharvoice", "");
+	EXPECT_NE(Random::s_seed, seed) << "a voice line is drawn for a character with voices";
+
+	m.OnFSCommand("PLAYCHARANIM", "");
+	EXPECT_TRUE(m.m_isPlayingSelectAnim);
+	EXPECT_FALSE(carousel(0).IsEnabled());
+	m.OnFSCommand("rotate", "ccw");
+	m.update(nullptr);
+	m.update(nullptr);
+	EXPECT_EQ(m.CurrentCharacter(), 0) << "no turn while the select animation plays";
+
+	m.OnFSCommand("load3d", "DECKS");
+	EXPECT_EQ(m.m_currentCarousel, 2);
+	EXPECT_EQ(intMember("carousselMenu"), 1);
+	EXPECT_EQ(carousel(1).GetElementCount(), catalogue->GetSkaterInventory(0)->GetItems(0).m_num)
+	    << "the character's own decks";
+	m.OnFSCommand("load3D", "somewhere");
+	EXPECT_EQ(intMember("carousselMenu"), 1) << "an unknown screen refreshes the variable only";
+	m.OnFSCommand("load3D", "TITLE");
+	EXPECT_EQ(intMember("carousselMenu"), -1);
+
+	m.OnFSCommand("preloadGLYPHS", "");
+
+	m.OnFSCommand("launchkestra", "");
+	EXPECT_TRUE(Application::GetInstance().GetKestraState());
+
+	m.OnFSCommand("StartGame", "Career");
+	EXPECT_TRUE(m.m_startGameRequested);
+	EXPECT_EQ(World::GetInstance().m_gameType, 2);
+}
+
+TEST_F(MainMenuState, ResetProfileGivesTheCharacterItsDefaultsBackAndSavesThem)
+{
+	GSMainMenu& m = loadedMenu();
+	m.OnFSCommand("load3D", "char_select");
+	SkaterConfiguration& record = *m.m_skaterConfigs[0];
+	record.m_isGoofy = true;
+	record.m_hasShownIntro = true;
+	record.m_gear.m_currentId[0] = 3;
+	m.OnFSCommand("RESETPROFILE", "");
+	const SkaterConfiguration defaults(0, *catalogue);
+	EXPECT_FALSE(record.m_isGoofy);
+	EXPECT_FALSE(record.m_hasShownIntro);
+	EXPECT_EQ(record.m_gear.m_currentId[0], defaults.m_gear.m_currentId[0]);
+	const std::vector<long> saved = wordsReadByPython("tatooguy.sav", {20, 420});
+	ASSERT_EQ(saved.size(), 3u);
+	EXPECT_EQ(saved[0], 492);
+	EXPECT_EQ(saved[1], 0) << "character 0";
+	EXPECT_EQ(saved[2], defaults.m_gear.m_currentId[0]);
+}
+
+TEST_F(MainMenuState, SetLanguageFrRaisesItsEventAndReloadsTheTexts)
+{
+	GSMainMenu& m = loadedMenu();
+	EXPECT_EQ(member("t_free_ride"), "Free ride");
+	m.OnFSCommand("SetLanguage", "fr");
+	EXPECT_EQ(languageEvents.languages, std::vector<int>{1});
+	EXPECT_TRUE(m.m_isLoadingNewTxt) << "the reload starts within the command";
+	EXPECT_EQ(member("currentLanguage"), "FR");
+	for (int frame = 0; frame < 60 && m.m_isLoadingNewTxt; ++frame)
+		m.update(nullptr);
+	EXPECT_TRUE(m.m_isDoneLoading);
+	EXPECT_EQ(Application::GetInstance().m_gameLanguage, 1);
+	EXPECT_EQ(member("t_free_ride"), "Ride libre");
+	EXPECT_EQ(member("t_back"), "Retour");
+	m.OnFSCommand("SetLanguage", "xx");
+	EXPECT_EQ(languageEvents.languages.size(), 1u) << "an unknown code changes nothing";
+	EXPECT_FALSE(m.m_isLoadingNewTxt);
+}
+
+TEST_F(MainMenuState, StartGameSavesTheChoicesAndTheNextUpdateStartsTheRun)
+{
+	Application& game = Application::GetInstance();
+	game.m_orientationStyle = Application::ORI_STYLE_NORMAL;
+	game.m_balanceInvertY = -1;
+	GSMainMenu& m = loadedMenu();
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("rotate", "ccw");
+	m.update(nullptr);
+	m.update(nullptr);
+	m.OnFSCommand("stance", "goofy");
+	m.OnFSCommand("load3D", "decks");
+	const int decks = int(carousel(1).GetElementCount());
+	ASSERT_GT(decks, 1);
+	// Turn to a deck the character owns.
+	int chosen = -1;
+	for (int turn = 0; turn < decks && chosen < 0; ++turn)
+	{
+		m.OnFSCommand("rotate", "ccw");
+		m.update(nullptr);
+		m.update(nullptr);
+		const int front = int(carousel(1).GetCurrentElement());
+		if (m.m_skaterConfigs[1]->m_gear.m_elements[0][front].m_status != Gear::GearElement::LOCKED && front != 0)
+			chosen = front;
+	}
+	ASSERT_GE(chosen, 0) << "the demo character owns a second deck";
+	m.OnFSCommand("startGame", "free_ride");
+	EXPECT_EQ(World::GetInstance().m_character, 1);
+	EXPECT_TRUE(World::GetInstance().m_goofiness);
+
+	// The record: size, character 1, chosen deck at 420, goofy byte at 432; the profile: orientation 0 at 20,
+	// language 0 at 24, invert Y -1 at 28.
+	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {20, 420, 432});
+	ASSERT_EQ(record.size(), 4u);
+	EXPECT_EQ(record[0], 492);
+	EXPECT_EQ(record[1], 1);
+	EXPECT_EQ(record[2], chosen);
+	EXPECT_EQ(record[3] & 0xFF, 1);
+	const std::vector<long> profile = wordsReadByPython("gameprofile.sav", {20, 24, 28});
+	ASSERT_EQ(profile.size(), 4u);
+	EXPECT_EQ(profile[0], 500);
+	EXPECT_EQ(profile[1], 0);
+	EXPECT_EQ(profile[2], 0);
+	EXPECT_EQ(profile[3], -1);
+
+	GSMainMenu::s_createInGame = [] { return static_cast<StateBase*>(new InGameStandIn()); };
+	StateMachine machine;
+	InGameStandIn::s_entered = false;
+	m.update(&machine);
+	EXPECT_TRUE(InGameStandIn::s_entered);
+	EXPECT_EQ(InGameStandIn::s_character, 1);
+	EXPECT_EQ(InGameStandIn::s_gameType, 1);
+}
+
+TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)
+{
+	Application::GetInstance().m_genericCharacters[1].m_status = Gear::GearElement::LOCKED;
+	GSMainMenu& m = loadedMenu();
+	ASSERT_NE(m.m_lockedTexture, nullptr);
+	EXPECT_STREQ(m.m_lockedTexture->getName().c_str(), "char_select_black.tga");
+	for (zaz::video::ITexture* texture : m.m_boardTextures[7])
+		EXPECT_EQ(texture, m.m_lockedTexture);
+	for (zaz::video::ITexture* texture : m.m_boardTextures[6])
+		EXPECT_NE(texture, m.m_lockedTexture) << "Ryan is unlocked";
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("rotate", "");
+	m.update(nullptr);
+	m.update(nullptr);
+	EXPECT_EQ(m.CurrentCharacter(), 7);
+	EXPECT_EQ(intMember("isLocked"), 1);
+
+	auto loadedEquipment = [&] {
+		std::vector<std::string> names;
+		for (zaz::u32 i = 0; i < Driver->getTextureCount(); ++i)
+		{
+			const std::string name = Driver->getTextureByIndex(i)->getName().c_str();
+			for (int kind = 0; kind < 3; ++kind)
+				for (unsigned k = 0; k < catalogue->GetLibrary(kind).m_num; ++k)
+					if (name.find(catalogue->GetLibrary(kind).Get(int(k))->extraInfo1) != std::string::npos)
+						names.push_back(name);
+		}
+		return names;
+	};
+	EXPECT_FALSE(loadedEquipment().empty()) << "the boards wear their textures";
+	m.dtor(nullptr);
+	menu.reset();
+	EXPECT_EQ(loadedEquipment(), std::vector<std::string>{});
+	for (zaz::u32 i = 0; i < Driver->getTextureCount(); ++i)
+		EXPECT_STRNE(Driver->getTextureByIndex(i)->getName().c_str(), "char_select_black.tga");
+}
+
+TEST_F(MainMenuState, CarouselsOfNoElementOrMoreThanEightCharactersAreRefused)
+{
+	for (unsigned count : {0u, 9u})
+	{
+		static unsigned s_count;
+		s_count = count;
+		GSMainMenu::s_createCarousel = [](const char* description, const char* library) -> IMainMenuCarousel* {
+			if (std::string(library) == "SkaterLibrary.gmap")
+				return new FlatMenuCarousel(s_count);
+			return FlatMenuCarousel::Create(description, library);
+		};
+		GSMainMenu& m = loadedMenu();
+		EXPECT_EQ(m.m_carousels[0], nullptr) << count;
+		m.OnFSCommand("load3D", "char_select");
+		m.OnFSCommand("rotate", "ccw");
+		m.update(nullptr);
+		m.OnFSCommand("load3D", "decks");
+		m.OnFSCommand("startGame", "free_ride");
+		EXPECT_EQ(World::GetInstance().m_character, 0);
+		m.dtor(nullptr);
+		menu.reset();
+	}
+}
+
+TEST_F(MainMenuState, RecordCountsAboveSixteenAreRefused)
+{
+	SkaterConfiguration damaged(0, *catalogue);
+	damaged.m_gear.m_nbElements[0] = 40;
+	damaged.m_gear.m_currentId[1] = 99;
+	ASSERT_TRUE(damaged.Save("tatooguy.sav"));
+	GSMainMenu& m = loadedMenu();
+	EXPECT_LE(m.m_skaterConfigs[0]->m_gear.m_nbElements[0], Gear::MAX_ELEMENTS);
+	EXPECT_LT(m.m_skaterConfigs[0]->m_gear.m_currentId[1], Gear::MAX_ELEMENTS);
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("load3D", "decks");
+	m.OnFSCommand("rotate", "ccw");
+	m.update(nullptr);
+	m.update(nullptr);
+	EXPECT_GT(carousel(1).GetElementCount(), 0u);
+}
+
+TEST_F(MainMenuState, TheDemoMenuDrawsItsTitleScreen)
+{
+	GSMainMenu& m = loadedMenu();
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	m.draw(nullptr);
+	frame();
+	std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
+	platform::turnFrameToLandscape(Frame, landscape.data());
+	auto at = [&](int x, int y) {
+		const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+		return zaz::test::Pixel{p[0], p[1], p[2]};
+	};
+	EXPECT_TRUE(near(at(20, 300), 24, 28, 48)) << "background " << at(20, 300);
+	EXPECT_TRUE(near(at(165, 104), 230, 120, 20)) << "free ride button " << at(165, 104);
+	EXPECT_TRUE(near(at(165, 254), 230, 120, 20)) << "online button " << at(165, 254);
+	EXPECT_TRUE(near(at(100, 118), 24, 28, 48)) << "left of the buttons " << at(100, 118);
+	// The label: some white in the middle of the free ride button.
+	int white = 0;
+	for (int y = 100; y < 136; ++y)
+		for (int x = 180; x < 300; ++x)
+			white += near(at(x, y), 255, 255, 255, 40) ? 1 : 0;
+	EXPECT_GT(white, 20) << "the label \"Free ride\" is drawn";
+}
+
+TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirClip)
+{
+	GSMainMenu::s_createCarousel = WheelCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	for (IMainMenuCarousel* carousel : m.m_carousels)
+		EXPECT_NE(dynamic_cast<WheelCarousel*>(carousel), nullptr);
+	EXPECT_EQ(m.m_carousels[0]->GetElementCount(), 8u);
+	m.OnFSCommand("load3D", "char_select");
+	m.update(nullptr);
+	m.update(nullptr);
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	m.draw(nullptr);
+	frame();
+	std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
+	platform::turnFrameToLandscape(Frame, landscape.data());
+	// Inside the carousel's clip (140..340 across, 50..210 down) some pixels are neither the clip's nor the
+	// background's: the figures on the wheel.
+	int figure = 0;
+	for (int y = 50; y < 210; y += 2)
+		for (int x = 140; x < 340; x += 2)
+		{
+			const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+			const zaz::test::Pixel at{p[0], p[1], p[2]};
+			figure += !near(at, 60, 64, 90) && !near(at, 24, 28, 48) ? 1 : 0;
+		}
+	EXPECT_GT(figure, 50);
+	m.OnFSCommand("load3D", "title");
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	m.draw(nullptr);
+	frame();
+	platform::turnFrameToLandscape(Frame, landscape.data());
+	const uint8_t* p = &landscape[size_t((130 * platform::landscapeWidth + 240) * 4)];
+	EXPECT_TRUE(near(zaz::test::Pixel{p[0], p[1], p[2]}, 230, 120, 20)) << "the title screen draws no carousel over its buttons";
+}
+
+TEST_F(MainMenuState, InventoryRowsLeaveNoItemOfALongerEarlierList)
+{
+	GSMainMenu& m = loadedMenu();
+	// The last row sent is character 7's wheels: its items, then nothing where a longer list had more.
+	const InventoryItemDescriptorArray& wheels = catalogue->GetSkaterInventory(7)->GetItems(2);
+	ASSERT_LT(wheels.m_num, unsigned(Gear::MAX_ELEMENTS));
+	m.InitPlayerSWF();
+	EXPECT_EQ(intMember("array_0"), 2) << "wheels";
+	for (unsigned k = 0; k < wheels.m_num; ++k)
+		EXPECT_EQ(intMember(("array_" + std::to_string(k + 1)).c_str()), wheels.Get(int(k))->m_index) << k;
+	for (unsigned k = wheels.m_num; k < unsigned(Gear::MAX_ELEMENTS); ++k)
+		EXPECT_EQ(member(("array_" + std::to_string(k + 1)).c_str()), "") << k;
+}

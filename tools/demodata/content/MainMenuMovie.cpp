@@ -1,0 +1,666 @@
+// The main menu "char_select.swf" and the font-cache movie "dummy.swf".
+//
+// The main menu is one frame of six screens, shown one at a time: the title (free ride, career, options,
+// online), the character screen and the deck, truck and wheel screens around the carousel clips
+// "mc_dummy_3d_characters", "mc_dummy_3d_decks", "mc_dummy_3d_trucks" and "mc_dummy_3d_wheels", and the options
+// (language, volumes, Y inversion, stance). Its labels are read from the string table "MAIN_MENU" through the
+// "GetString" command, again whenever the game calls "LoadTxtByMenuIdx". Its buttons send the game's commands;
+// it defines every root variable and function the main-menu state sets or calls.
+#include "content/Content.h"
+
+#include "DemoFolder.h"
+#include "Picture.h"
+
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/BitWriter.h"
+#include "fixtures/BdaeWriter.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/CarouselWriter.h"
+#include "fixtures/EquipmentFileWriter.h"
+#include "fixtures/ShapeWriter.h"
+#include "fixtures/StringTableWriter.h"
+#include "fixtures/SwfWriter.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+typedef fixtures::Avm1Assembler A;
+
+const int TWIPS = 20;
+const char* const FONT_NAME = "Impact"; // the game's font table reads it from "./francisc.ttf"
+// The menus' two Latin fonts, stood in for by DejaVu: "francisc.ttf" ("Impact", "Dream Orphans") and
+// "Capture it.ttf" ("Arial").
+const char* const MENU_FONTS[][2] = {{"francisc.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+                                     {"Capture it.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+
+// Actions.
+const uint8_t STOP = 0x07;
+const uint8_t POP = 0x17;
+const uint8_t GET_VARIABLE = 0x1C;
+const uint8_t SET_VARIABLE = 0x1D;
+const uint8_t DEFINE_LOCAL = 0x3C;
+const uint8_t RETURN = 0x3E;
+const uint8_t INIT_ARRAY = 0x42;
+const uint8_t ADD2 = 0x47;
+const uint8_t LESS2 = 0x48;
+const uint8_t GET_MEMBER = 0x4E;
+const uint8_t SET_MEMBER = 0x4F;
+const uint8_t CALL_METHOD = 0x52;
+const uint8_t GREATER = 0x67;
+const uint8_t NOT = 0x12;
+const uint8_t GET_URL2 = 0x9A;
+
+struct Colour
+{
+	uint8_t r, g, b, a;
+};
+
+const Colour BACKGROUND{24, 28, 48, 255};
+const Colour BUTTON{230, 120, 20, 255};
+const Colour SMALL_BUTTON{70, 110, 200, 255};
+const Colour PANEL{60, 64, 90, 255};
+const Colour LOCK{200, 30, 30, 255};
+const Colour WHITE{255, 255, 255, 255};
+
+// --- Code helpers: everything is reached from _root, whichever clip the code runs in ---
+
+void pushPath(A& a, const std::vector<std::string>& path)
+{
+	a.push({A::str("_root")}).op(GET_VARIABLE);
+	for (const std::string& name : path)
+		a.push({A::str(name)}).op(GET_MEMBER);
+}
+
+template <class Value> void setMember(A& a, const std::vector<std::string>& path, const std::string& member, Value value)
+{
+	pushPath(a, path);
+	a.push({A::str(member)});
+	value(a);
+	a.op(SET_MEMBER);
+}
+
+void setRootText(A& a, const std::string& name, const std::string& text)
+{
+	setMember(a, {}, name, [&](A& v) { v.push({A::str(text)}); });
+}
+
+void callRoot(A& a, const std::string& function)
+{
+	a.push({A::s32(0)});
+	pushPath(a, {});
+	a.push({A::str(function)}).op(CALL_METHOD).op(POP);
+}
+
+void command(A& a, const std::string& name, const std::string& argument)
+{
+	a.getUrl("FSCommand:" + name, argument);
+}
+
+//! fscommand(name, _root.<variable>).
+void commandWithVariable(A& a, const std::string& name, const std::string& variable)
+{
+	a.push({A::str("FSCommand:" + name)});
+	pushPath(a, {variable});
+	a.action(GET_URL2, {0});
+}
+
+// --- Screens ---
+
+enum Screen
+{
+	TITLE,
+	CHARACTERS,
+	DECKS,
+	TRUCKS,
+	WHEELS,
+	OPTIONS,
+	SCREEN_COUNT
+};
+const char* const SCREEN_CLIPS[SCREEN_COUNT] = {"mc_title", "mc_char", "mc_decks", "mc_trucks", "mc_wheels", "mc_options"};
+const char* const SHOW_FUNCTIONS[SCREEN_COUNT] = {"show_title", "show_char", "show_decks", "show_trucks", "show_wheels", "show_options"};
+
+void show(A& a, Screen screen)
+{
+	callRoot(a, SHOW_FUNCTIONS[screen]);
+}
+
+//! The labels read from the string table, each shown by a field bound to the root variable "t_<key>".
+const char* const TEXT_KEYS[] = {"TITLE",  "FREE_RIDE", "CAREER", "OPTIONS", "ONLINE", "CHOOSE", "START", "BACK",
+                                 "DECKS",  "TRUCKS",    "WHEELS", "NEXT",    "LANGUAGE", "SFX", "MUSIC", "INVERT_Y",
+                                 "STANCE", "REGULAR",   "GOOFY",  "LOCKED"};
+
+std::string textVariable(const std::string& key)
+{
+	std::string name = "t_" + key;
+	for (char& c : name)
+		c = char(std::tolower(static_cast<unsigned char>(c)));
+	return name;
+}
+
+//! Writes the definitions in order and hands out character ids.
+class MovieBuilder
+{
+public:
+	explicit MovieBuilder(fixtures::SwfWriter& movie) : m_movie(movie) {}
+
+	uint16_t shape(int width, int height, Colour colour)
+	{
+		const uint16_t id = m_next++;
+		fixtures::ShapeWriter w(32); // DefineShape3 (tag 32): its fills carry alpha
+		w.bounds({0, width * TWIPS, 0, height * TWIPS});
+		fixtures::SwfFillStyle fill;
+		fill.color.r = colour.r;
+		fill.color.g = colour.g;
+		fill.color.b = colour.b;
+		fill.color.a = colour.a;
+		w.fill(fill);
+		fixtures::SwfStyleChange start;
+		start.moveTo = true;
+		start.fill0 = 1;
+		const int x = width * TWIPS, y = height * TWIPS;
+		w.records().change(start).lineBy(x, 0).lineBy(0, y).lineBy(-x, 0).lineBy(0, -y);
+		m_movie.tag(32, w.body(id));
+		return id;
+	}
+
+	uint16_t font()
+	{
+		const uint16_t id = m_next++;
+		fixtures::ByteWriter w;
+		const std::string name = FONT_NAME;
+		w.u16le(id).u8(0x80).u8(0).u8(uint8_t(name.size())).text(name).u16le(0);
+		w.u16le(2);
+		w.s16le(800).s16le(200).s16le(0);
+		w.u16le(0);
+		m_movie.tag(48, w.data());
+		m_font = id;
+		return id;
+	}
+
+	//! A read-only device-font field bound to `variable`, centred (align 2) or left (0).
+	uint16_t text(const std::string& variable, int width, int height, int size, int align = 2)
+	{
+		const uint16_t id = m_next++;
+		fixtures::ByteWriter w;
+		w.u16le(id);
+		fixtures::BitWriter bits;
+		fixtures::SwfWriter::rect(bits, {0, width * TWIPS, 0, height * TWIPS, -1});
+		bits.flushTo(w);
+		w.u8(0x08 | 0x04 | 0x01).u8(0x10 | 0x20); // read-only, colour, font; not selectable, layout
+		w.u16le(m_font).u16le(uint16_t(size * TWIPS));
+		w.u8(WHITE.r).u8(WHITE.g).u8(WHITE.b).u8(WHITE.a);
+		w.u8(uint8_t(align)).u16le(0).u16le(0).u16le(0).s16le(0);
+		w.cstring("_root." + variable);
+		m_movie.longTag(37, w.data());
+		return id;
+	}
+
+	uint16_t sprite(const fixtures::SwfWriter& timeline)
+	{
+		const uint16_t id = m_next++;
+		m_movie.defineSprite(id, 1, timeline);
+		return id;
+	}
+
+	//! A button clip: a rectangle of its size and colour, its label bound to `label`, and `onRelease` running
+	//! `action`.
+	uint16_t button(Colour colour, int width, int height, const std::string& label, int size, const A& action)
+	{
+		const uint16_t shapeId = shape(width, height, colour);
+		const uint16_t labelId = text(label, width, height, size);
+		A code;
+		code.defineFunction("onRelease", {}, action);
+		code.op(STOP);
+		fixtures::SwfWriter t(8, {}, 30.0, 1);
+		t.placeObject2(placed(shapeId, 1, nullptr, 0, 0));
+		t.placeObject2(placed(labelId, 2, nullptr, 0, (height - size) / 2 - 2));
+		t.tag(12, code.block()).showFrame();
+		return sprite(t);
+	}
+
+	static fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x, int y)
+	{
+		fixtures::SwfPlace p;
+		p.characterId = id;
+		p.depth = depth;
+		p.name = name;
+		p.hasMatrix = true;
+		p.matrix.translateX = x * TWIPS;
+		p.matrix.translateY = y * TWIPS;
+		return p;
+	}
+
+private:
+	fixtures::SwfWriter& m_movie;
+	uint16_t m_next = 1;
+	uint16_t m_font = 0;
+};
+
+//! A screen under construction: its children in depth order.
+struct ScreenClip
+{
+	fixtures::SwfWriter timeline{8, {}, 30.0, 1};
+	uint16_t depth = 1;
+	std::vector<std::string> names; // keeps the names alive until the timeline is written
+
+	void add(uint16_t id, const char* name, int x, int y)
+	{
+		timeline.placeObject2(MovieBuilder::placed(id, depth++, name, x, y));
+	}
+};
+
+struct Shapes
+{
+	uint16_t panel, lock;
+};
+const Colour& MAIN = BUTTON;
+const Colour& SIDE = SMALL_BUTTON;
+
+const int BUTTON_W = 160, BUTTON_H = 36, BAR_W = 140, SMALL = 40, LABEL = 16;
+
+void addTitle(MovieBuilder& b, ScreenClip& screen)
+{
+	screen.add(b.text(textVariable("TITLE"), 480, 50, 40), "txt_title", 0, 20);
+	struct Entry
+	{
+		const char* name;
+		const char* key;
+	} entries[] = {{"btn_free_ride", "FREE_RIDE"}, {"btn_career", "CAREER"}, {"btn_options", "OPTIONS"}, {"btn_online", "ONLINE"}};
+	for (int i = 0; i < 4; ++i)
+	{
+		A action;
+		if (i < 2)
+		{
+			setRootText(action, "gameType", i == 0 ? "free_ride" : "career");
+			command(action, "load3D", "char_select");
+			show(action, CHARACTERS);
+		}
+		else if (i == 2)
+			show(action, OPTIONS);
+		else
+			command(action, "LaunchKestra", "");
+		screen.add(b.button(MAIN, BUTTON_W, BUTTON_H, textVariable(entries[i].key), LABEL, action), entries[i].name, 160,
+		           100 + i * 50);
+	}
+}
+
+//! A carousel screen: its title, the carousel's clip with a lock marker over it, the name of the element in
+//! front, turn buttons, back and next.
+void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, const char* titleKey, const char* carouselClip,
+                       const char* itemVariable, const char* back3D, Screen backScreen, const char* next3D,
+                       Screen nextScreen, const char* nextKey, bool startsGame)
+{
+	screen.add(b.text(textVariable(titleKey), 480, 30, 22), nullptr, 0, 8);
+	ScreenClip panel;
+	panel.add(s.panel, nullptr, 0, 0);
+	screen.add(b.sprite(panel.timeline), carouselClip, 140, 50);
+	ScreenClip lock;
+	lock.add(s.lock, nullptr, 0, 0);
+	screen.add(b.sprite(lock.timeline), "mc_lock", 296, 54);
+	screen.add(b.text(itemVariable, 300, 26, 20), nullptr, 90, 218);
+	A left, right, back, next;
+	command(left, "rotate", "cw");
+	command(right, "rotate", "ccw");
+	command(back, "load3D", back3D);
+	show(back, backScreen);
+	if (startsGame)
+		commandWithVariable(next, "startGame", "gameType");
+	else
+	{
+		command(next, "load3D", next3D);
+		show(next, nextScreen);
+	}
+	screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 80, 110);
+	screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 360, 110);
+	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 10, 270);
+	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable(nextKey), LABEL, next), startsGame ? "btn_start" : "btn_next", 330,
+	           270);
+	if (startsGame)
+	{
+		A decks;
+		command(decks, "load3D", "decks");
+		show(decks, DECKS);
+		screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("DECKS"), LABEL, decks), "btn_decks", 170, 270);
+	}
+}
+
+//! _root.<variable> = _root.stepVolume(_root.<variable>, delta); fscommand(command, _root.<variable>).
+A volumeStep(const std::string& variable, const std::string& commandName, int delta)
+{
+	A a;
+	setMember(a, {}, variable, [&](A& v) {
+		v.push({A::s32(delta)});
+		pushPath(v, {variable});
+		v.push({A::s32(2)});
+		pushPath(v, {});
+		v.push({A::str("stepVolume")}).op(CALL_METHOD);
+	});
+	commandWithVariable(a, commandName, variable);
+	return a;
+}
+
+void addOptions(MovieBuilder& b, ScreenClip& screen)
+{
+	screen.add(b.text(textVariable("OPTIONS"), 480, 30, 22), nullptr, 0, 8);
+	screen.add(b.text(textVariable("LANGUAGE"), 140, 24, LABEL, 0), nullptr, 20, 54);
+	const char* const codes[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
+	for (int i = 0; i < 6; ++i)
+	{
+		A set;
+		command(set, "SetLanguage", codes[i]);
+		const std::string label = std::string("t_code_") + codes[i];
+		screen.add(b.button(SIDE, SMALL, 30, label, 14, set), (std::string("btn_lang_") + codes[i]).c_str(), 160 + i * 48, 50);
+	}
+	struct Volume
+	{
+		const char* key;
+		const char* variable;
+		const char* command;
+	} volumes[] = {{"SFX", "volumeSFX", "setVolume_SFX"}, {"MUSIC", "volumeMusic", "setVolume_Music"}};
+	for (int i = 0; i < 2; ++i)
+	{
+		const int y = 100 + i * 50;
+		screen.add(b.text(textVariable(volumes[i].key), 140, 24, LABEL, 0), nullptr, 20, y + 4);
+		const std::string name = volumes[i].variable;
+		screen.add(b.button(SIDE, SMALL, 30, "t_minus", 20, volumeStep(name, volumes[i].command, -10)),
+		           ("btn_" + name + "_down").c_str(), 160, y);
+		screen.add(b.text(name, 60, 24, LABEL), ("txt_" + name).c_str(), 205, y + 4);
+		screen.add(b.button(SIDE, SMALL, 30, "t_plus", 20, volumeStep(name, volumes[i].command, 10)),
+		           ("btn_" + name + "_up").c_str(), 270, y);
+	}
+	A invert;
+	command(invert, "toggleYInvert", "");
+	setMember(invert, {}, "isYAxisInverted", [](A& v) {
+		pushPath(v, {"isYAxisInverted"});
+		v.op(NOT);
+	});
+	screen.add(b.text(textVariable("INVERT_Y"), 140, 24, LABEL, 0), nullptr, 20, 204);
+	screen.add(b.button(SIDE, SMALL, 30, "isYAxisInverted", 16, invert), "btn_invert_y", 160, 200);
+	screen.add(b.text(textVariable("STANCE"), 140, 24, LABEL, 0), nullptr, 20, 244);
+	A regular, goofy;
+	command(regular, "stance", "regular");
+	command(goofy, "stance", "goofy");
+	screen.add(b.button(SIDE, 100, 30, textVariable("REGULAR"), 14, regular), "btn_regular", 160, 240);
+	screen.add(b.button(SIDE, 100, 30, textVariable("GOOFY"), 14, goofy), "btn_goofy", 270, 240);
+	A back;
+	show(back, TITLE);
+	screen.add(b.button(MAIN, BUTTON_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 20, 280);
+}
+
+// --- Root code ---
+
+A showFunction(Screen shown)
+{
+	A a;
+	for (int i = 0; i < SCREEN_COUNT; ++i)
+		setMember(a, {SCREEN_CLIPS[i]}, "_visible", [&](A& v) { v.push({A::boolean(i == shown)}); });
+	return a;
+}
+
+//! Reads every label from the string table, and sets the labels of no language with them: set with the
+//! first frame's variables, the fields bound to them would start them empty again.
+A loadTexts()
+{
+	A a;
+	const char* const fixed[][2] = {{"t_arrow_left", "<"}, {"t_arrow_right", ">"}, {"t_minus", "-"}, {"t_plus", "+"},
+	                                {"t_code_EN", "EN"},   {"t_code_FR", "FR"},     {"t_code_DE", "DE"}, {"t_code_SP", "SP"},
+	                                {"t_code_IT", "IT"},   {"t_code_JP", "JP"}};
+	for (const auto& text : fixed)
+		setRootText(a, text[0], text[1]);
+	for (const char* key : TEXT_KEYS)
+	{
+		command(a, "GetString", std::string("MAIN_MENU::") + key);
+		setMember(a, {}, textVariable(key), [](A& v) { pushPath(v, {"retval"}); });
+	}
+	return a;
+}
+
+//! _root.<variable> = <prefix> + (_root.array_index + 1), and the screen's lock follows "isLocked".
+A loadElement(const char* screen, const char* variable, const char* prefix)
+{
+	A a;
+	setMember(a, {}, variable, [&](A& v) {
+		v.push({A::str(prefix)});
+		pushPath(v, {"array_index"});
+		v.push({A::s32(1)}).op(ADD2).op(ADD2);
+	});
+	setMember(a, {screen, "mc_lock"}, "_visible", [](A& v) { pushPath(v, {"isLocked"}); });
+	return a;
+}
+
+A loadCharacter()
+{
+	A a;
+	setMember(a, {}, "t_character", [](A& v) {
+		pushPath(v, {"charNames"});
+		pushPath(v, {"array_index"});
+		v.op(GET_MEMBER);
+	});
+	setMember(a, {"mc_char", "mc_lock"}, "_visible", [](A& v) { pushPath(v, {"isLocked"}); });
+	return a;
+}
+
+//! _root.charNames = [array_0 .. array_7].
+A fillCharacterNames()
+{
+	A a;
+	setMember(a, {}, "charNames", [](A& v) {
+		for (int i = 7; i >= 0; --i)
+			pushPath(v, {"array_" + std::to_string(i)});
+		v.push({A::s32(8)}).op(INIT_ARRAY);
+	});
+	return a;
+}
+
+//! Counts the rows each table call brought, so the movie can tell what it was given.
+A countRows(const std::string& counter)
+{
+	A a;
+	setMember(a, {}, counter, [&](A& v) {
+		pushPath(v, {counter});
+		v.push({A::s32(1)}).op(ADD2);
+	});
+	return a;
+}
+
+//! stepVolume(v, d): v + d held to 0..100.
+A stepVolume()
+{
+	A a;
+	a.push({A::str("r")}).push({A::str("v")}).op(GET_VARIABLE).push({A::str("d")}).op(GET_VARIABLE).op(ADD2).op(DEFINE_LOCAL);
+	a.push({A::str("r")}).op(GET_VARIABLE).push({A::s32(100)}).op(GREATER).op(NOT).branchIfTrue("low");
+	a.push({A::str("r"), A::s32(100)}).op(SET_VARIABLE);
+	a.label("low");
+	a.push({A::str("r")}).op(GET_VARIABLE).push({A::s32(0)}).op(LESS2).op(NOT).branchIfTrue("done");
+	a.push({A::str("r"), A::s32(0)}).op(SET_VARIABLE);
+	a.label("done");
+	a.push({A::str("r")}).op(GET_VARIABLE).op(RETURN);
+	return a;
+}
+
+A rootFirstFrame()
+{
+	A a;
+	// Every variable the game sets, with the value it has until the game sets it.
+	const char* const numbers[] = {"isOS30available", "default_language_menu", "splashScreen", "volumeSFX", "volumeMusic",
+	                               "currentOrientation", "isYAxisInverted", "areControlsFlipped", "musicType", "array_index",
+	                               "isLocked", "carousselMenu", "is_idle", "LoadTxtMenuIdx", "carouselLocked", "scrollLeft",
+	                               "scrollRight", "profileRows", "shopRows", "inventoryRows"};
+	for (const char* name : numbers)
+		a.push({A::str(name), A::s32(0)}).op(SET_VARIABLE);
+	for (int i = 0; i < 10; ++i)
+		a.push({A::str("array_" + std::to_string(i)), A::s32(0)}).op(SET_VARIABLE);
+	const char* const texts[][2] = {{"currentLanguage", "EN"}, {"aboutCredit_txt", ""}, {"gameType", "free_ride"},
+	                                {"t_character", ""},       {"t_item", ""},           {"retval", ""}};
+	for (const auto& text : texts)
+		a.push({A::str(text[0]), A::str(text[1])}).op(SET_VARIABLE);
+	for (int i = 0; i < SCREEN_COUNT; ++i)
+		a.defineFunction(SHOW_FUNCTIONS[i], {}, showFunction(Screen(i)));
+	a.defineFunction("LoadTxtByMenuIdx", {}, loadTexts());
+	a.defineFunction("LoadCharacter", {}, loadCharacter());
+	a.defineFunction("LoadBoard", {}, loadElement("mc_decks", "t_item", "#"));
+	a.defineFunction("LoadTrucks", {}, loadElement("mc_trucks", "t_item", "#"));
+	a.defineFunction("LoadWheels", {}, loadElement("mc_wheels", "t_item", "#"));
+	a.defineFunction("FillArray_CharNames", {}, fillCharacterNames());
+	a.defineFunction("FillArray_CharProfiles", {}, countRows("profileRows"));
+	a.defineFunction("FillArray_ShopBoards", {}, countRows("shopRows"));
+	a.defineFunction("FillArray_ShopTrucks", {}, countRows("shopRows"));
+	a.defineFunction("FillArray_ShopWheels", {}, countRows("shopRows"));
+	a.defineFunction("FillArray_Inventory", {}, countRows("inventoryRows"));
+	A unlock, lockMenu, left, right;
+	unlock.push({A::str("carouselLocked"), A::s32(0)}).op(SET_VARIABLE);
+	lockMenu.push({A::str("carouselLocked"), A::s32(1)}).op(SET_VARIABLE);
+	setMember(left, {}, "scrollLeft", [](A& v) { pushPath(v, {"scrollLeft"}); v.op(NOT); });
+	setMember(right, {}, "scrollRight", [](A& v) { pushPath(v, {"scrollRight"}); v.op(NOT); });
+	a.defineFunction("UnlockCarousselMenu", {}, unlock);
+	a.defineFunction("LockCarousselMenu", {}, lockMenu);
+	a.defineFunction("ScrollLeft", {}, left);
+	a.defineFunction("ScrollRight", {}, right);
+	a.defineFunction("stepVolume", {"v", "d"}, stepVolume());
+	callRoot(a, "show_title");
+	return a;
+}
+
+//! The black of locked characters "char_select_black.tga", and the menu board's placeholders and clips.
+void addMenuPictures(DemoFolder& folder)
+{
+	folder.add("char_select_black.tga", Picture(16, 16, {0, 0, 0}).tga());
+	// The menu board's placeholders, which its equipment textures replace, and its clips (none: it rests).
+	for (const char* placeholder : {"skateboard_viz_deck.tga", "skateboard_viz_trucks.tga", "skateboard_viz_wheels.tga"})
+		folder.add(placeholder, Picture(16, 16, {128, 128, 128}).tga());
+	fixtures::bdae::Scene noClips;
+	noClips.visualScenes = {{"scene", "scene", {}}};
+	noClips.sceneInstances = {fixtures::bdae::Instance::of(fixtures::bdae::IT_VISUAL_SCENE, "#scene")};
+	folder.add("ANIM_SKATEBOARD_MENU.bdae", fixtures::bdae::writeBdae(noClips));
+}
+
+//! "SkaterLibrary.gmap": the characters the character carousel shows, in character order, with their models;
+//! "SkaterCaroussel.array": the carousel they turn on.
+void addCharacterLibrary(DemoFolder& folder)
+{
+	const char* const characters[][2] = {{"Tattoo Guy", "CHAR_TATOOGUY.bdae"}, {"Rock Girl", "CHAR_ROCKGIRL.bdae"},
+	                                     {"Emo", "CHAR_EMO.bdae"},             {"Punk", "CHAR_PUNK.bdae"},
+	                                     {"Misty", "CHAR_MISTY.bdae"},         {"Rasta", "CHAR_RASTA.bdae"},
+	                                     {"Ryan", "CHAR_GENGUY.bdae"},         {"Jenny", "CHAR_GENGIRL.bdae"}};
+	std::vector<fixtures::EquipmentFileWriter::LibraryItem> items;
+	for (int i = 0; i < 8; ++i)
+	{
+		fixtures::EquipmentFileWriter::LibraryItem item;
+		item.animFileName = "ANIM_SKATER.bdae";
+		item.meshFileName = characters[i][1];
+		item.name = characters[i][0];
+		item.order = i;
+		items.push_back(item);
+	}
+	folder.add("SkaterLibrary.gmap", fixtures::EquipmentFileWriter::library(items));
+	// The characters turn on the equipment carousels' wheel, seen from further back than the boards are, so
+	// that a whole figure shows over the character screen's carousel clip.
+	folder.add("CAROUSSEL_CAMERA_CHARACTERS.bdae", fixtures::bdae::writeBdae(fixtures::carousel::cameraScene(900.0f, 50.0f, 250.0f)));
+	fixtures::carousel::Description wheel;
+	wheel.cameraFilename = "CAROUSSEL_CAMERA_CHARACTERS.bdae";
+	wheel.carousselAnimFilename = "CAROUSSEL_WHEEL.bdae";
+	wheel.carousselMeshFilename = "CAROUSSEL_WHEEL.bdae";
+	wheel.nodeFormat = "slot_%d";
+	wheel.numNodes = 5;
+	wheel.screenX0 = 140;
+	wheel.screenX1 = 339;
+	wheel.screenY0 = 50;
+	wheel.screenY1 = 209;
+	folder.add("SkaterCaroussel.array", fixtures::carousel::descriptionFile(wheel));
+}
+
+std::vector<uint8_t> readFile(const char* path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+void addMainMenuMovie(DemoFolder& folder)
+{
+	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 2);
+	movie.setBackgroundColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b);
+	MovieBuilder b(movie);
+	b.font();
+	const Shapes s{b.shape(200, 160, PANEL), b.shape(24, 24, LOCK)};
+	const uint16_t background = b.shape(480, 320, BACKGROUND);
+
+	ScreenClip screens[SCREEN_COUNT];
+	addTitle(b, screens[TITLE]);
+	addCarouselScreen(b, s, screens[CHARACTERS], "CHOOSE", "mc_dummy_3d_characters", "t_character", "title", TITLE, "",
+	                  CHARACTERS, "START", true);
+	addCarouselScreen(b, s, screens[DECKS], "DECKS", "mc_dummy_3d_decks", "t_item", "char_select", CHARACTERS, "trucks",
+	                  TRUCKS, "NEXT", false);
+	addCarouselScreen(b, s, screens[TRUCKS], "TRUCKS", "mc_dummy_3d_trucks", "t_item", "decks", DECKS, "wheels", WHEELS,
+	                  "NEXT", false);
+	addCarouselScreen(b, s, screens[WHEELS], "WHEELS", "mc_dummy_3d_wheels", "t_item", "trucks", TRUCKS, "char_select",
+	                  CHARACTERS, "NEXT", false);
+	addOptions(b, screens[OPTIONS]);
+
+	movie.placeObject2(MovieBuilder::placed(background, 1, nullptr, 0, 0));
+	for (int i = 0; i < SCREEN_COUNT; ++i)
+	{
+		screens[i].timeline.showFrame();
+		movie.placeObject2(MovieBuilder::placed(b.sprite(screens[i].timeline), uint16_t(2 + i), SCREEN_CLIPS[i], 0, 0));
+	}
+	movie.tag(12, rootFirstFrame().block()).showFrame();
+	// The second frame runs once the game listens: the labels in the game's language.
+	A second = loadTexts();
+	second.op(STOP);
+	movie.tag(12, second.block()).showFrame().end();
+	folder.add("char_select.swf", movie.fws());
+
+	// The font-cache movie: one field in the menus' font, into whose context the loading screens preload glyphs.
+	fixtures::SwfWriter cache(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
+	MovieBuilder c(cache);
+	c.font();
+	cache.placeObject2(MovieBuilder::placed(c.text("fontCache", 200, 20, 16), 1, "txt_cache", 0, 0)).showFrame().end();
+	folder.add("dummy.swf", cache.fws());
+
+	for (const auto& font : MENU_FONTS)
+		folder.add(font[0], readFile(font[1]));
+	addMenuPictures(folder);
+	addCharacterLibrary(folder);
+}
+
+void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language)
+{
+	struct Row
+	{
+		const char* key;
+		const char* text[6]; // EN FR DE SP IT JP
+	};
+	static const Row ROWS[] = {
+		{"TITLE", {"SKATE", "SKATE", "SKATE", "SKATE", "SKATE", "SKATE"}},
+		{"FREE_RIDE", {"Free ride", "Ride libre", "Freies Fahren", "Paseo libre", "Giro libero", "\xE3\x83\x95\xE3\x83\xAA\xE3\x83\xBC"}},
+		{"CAREER", {"Career", "Carri\xC3\xA8re", "Karriere", "Carrera", "Carriera", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xAA\xE3\x82\xA2"}},
+		{"OPTIONS", {"Options", "Options", "Optionen", "Opciones", "Opzioni", "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3"}},
+		{"ONLINE", {"Online", "En ligne", "Online", "En l\xC3\xAD" "nea", "Online", "\xE3\x82\xAA\xE3\x83\xB3\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3"}},
+		{"CHOOSE", {"Choose your skater", "Choisis ton skateur", "W\xC3\xA4hle deinen Skater", "Elige tu skater", "Scegli lo skater", "\xE3\x82\xB9\xE3\x82\xB1\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\xBC"}},
+		{"START", {"Start", "Jouer", "Start", "Empezar", "Inizia", "\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\x88"}},
+		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE3\x82\x82\xE3\x81\xA9\xE3\x82\x8B"}},
+		{"DECKS", {"Decks", "Planches", "Decks", "Tablas", "Tavole", "\xE3\x83\x87\xE3\x83\x83\xE3\x82\xAD"}},
+		{"TRUCKS", {"Trucks", "Trucks", "Achsen", "Ejes", "Truck", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83\xE3\x82\xAF"}},
+		{"WHEELS", {"Wheels", "Roues", "Rollen", "Ruedas", "Ruote", "\xE3\x82\xA6\xE3\x82\xA3\xE3\x83\xBC\xE3\x83\xAB"}},
+		{"NEXT", {"Next", "Suivant", "Weiter", "Siguiente", "Avanti", "\xE3\x81\xA4\xE3\x81\x8E"}},
+		{"LANGUAGE", {"Language", "Langue", "Sprache", "Idioma", "Lingua", "\xE8\xA8\x80\xE8\xAA\x9E"}},
+		{"SFX", {"Sounds", "Sons", "Ger\xC3\xA4usche", "Sonidos", "Suoni", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3"}},
+		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
+		{"INVERT_Y", {"Invert Y", "Inverser Y", "Y umkehren", "Invertir Y", "Inverti Y", "Y\xE5\x8F\x8D\xE8\xBB\xA2"}},
+		{"STANCE", {"Stance", "Position", "Stellung", "Postura", "Posizione", "\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"REGULAR", {"Regular", "Regular", "Regular", "Regular", "Regular", "\xE3\x83\xAC\xE3\x82\xAE\xE3\x83\xA5\xE3\x83\xA9\xE3\x83\xBC"}},
+		{"GOOFY", {"Goofy", "Goofy", "Goofy", "Goofy", "Goofy", "\xE3\x82\xB0\xE3\x83\xBC\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC"}},
+		{"LOCKED", {"Locked", "Verrouill\xC3\xA9", "Gesperrt", "Bloqueado", "Bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
+	};
+	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
+	int column = 0;
+	while (column < 5 && language != CODES[column])
+		++column;
+	texts.table("MAIN_MENU");
+	for (const Row& row : ROWS)
+		texts.add(row.key, row.text[column]);
+}
