@@ -239,6 +239,15 @@ bool loseFocus(const std::string& display)
 	return std::system(command.c_str()) == 0;
 }
 
+//! How many times `text` stands in `log`.
+size_t countOf(const std::string& log, const std::string& text)
+{
+	size_t count = 0;
+	for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+		++count;
+	return count;
+}
+
 //! Waits for `count` more shots, then reads the last one.
 bool nextShot(DemoDataGame& game, const std::string& shots, size_t count, Shot& shot)
 {
@@ -277,19 +286,21 @@ void expectPauseScreen(const Shot& shot)
 	EXPECT_EQ(ink(230, 338), 0) << "and only at the button's left";
 }
 
-//! The park and the HUD over it, as play shows them.
-void expectPlay(const Shot& shot)
+//! The park, as play shows it; with the HUD's controls over it unless the tutorial's dialogue holds them.
+void expectPlay(const Shot& shot, bool hudControls = true)
 {
 	const Rgb skater{150, 100, 50}, sky{110, 170, 235};
 	EXPECT_TRUE(close(shot.pixel(240, 150), skater)) << "skater " << shot.pixel(240, 150);
 	EXPECT_TRUE(close(shot.pixel(120, 30), sky)) << "sky " << shot.pixel(120, 30);
+	if (!hudControls)
+		return;
 	const Rgb knob = shot.pixel(90, 230);
 	EXPECT_TRUE(knob.r >= 200 && knob.g >= 200 && knob.b >= 200) << "the stick's knob " << knob;
 	const Rgb a = shot.pixel(438, 278);
 	EXPECT_GT(a.g, a.r + 40) << "the A button " << a;
 }
 
-TEST(ParkRun, ATapOnThePauseButtonOrAFocusLossOpensThePauseMenuWhichResumesAndQuits)
+TEST(ParkRun, AFocusLossOpensThePauseMenuWhichResumesAndQuitsToTheMainMenu)
 {
 	XvfbServer server;
 	if (!server.start())
@@ -299,28 +310,34 @@ TEST(ParkRun, ATapOnThePauseButtonOrAFocusLossOpensThePauseMenuWhichResumesAndQu
 	const std::string shots = game.scratch("shots");
 	ASSERT_TRUE(game.start("-u SDL_VIDEODRIVER DISPLAY=" + server.display() +
 	                       " SDL_VIDEO_WINDOW_POS=0,0 SKATE_START=park LANG=en_US.UTF-8 SKATE_SHOT_EVERY=2 SKATE_SHOTS=" + shots));
-	ASSERT_TRUE(waitFor(game, "Level loaded in", shots, 10, 180)) << game.log();
+	// A first run opens on the skater's intro (about three seconds with the phone out), then its tutorial: the
+	// pause is tried once the tutorial has begun.
+	ASSERT_TRUE(waitFor(game, "Level loaded in", shots, 90, 180)) << game.log();
 	Shot shot;
 	ASSERT_TRUE(nextShot(game, shots, 1, shot));
-	expectPlay(shot);
-	// The pause button: grey (200, 200, 200) at alpha 160 over the sky.
-	EXPECT_TRUE(close(shot.pixel(456, 24), {166, 189, 213})) << "the pause button " << shot.pixel(456, 24);
+	expectPlay(shot, false);
 
-	ASSERT_TRUE(tap(server.display(), 456, 24));
+	// The tutorial's dialogue keeps the HUD's controls, its pause button among them, for itself: a loss of focus
+	// pauses all the same.
+	ASSERT_TRUE(loseFocus(server.display()));
 	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
 	expectPauseScreen(shot);
 
 	ASSERT_TRUE(tap(server.display(), 240, 46)); // resume
 	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
-	expectPlay(shot);
+	expectPlay(shot, false);
 
-	// A loss of focus pauses too.
+	// And again, to quit.
 	ASSERT_TRUE(loseFocus(server.display()));
 	ASSERT_TRUE(nextShot(game, shots, 10, shot)) << game.log();
 	expectPauseScreen(shot);
-	ASSERT_TRUE(tap(server.display(), 240, 271)); // quit
-	EXPECT_EQ(game.wait(30), 0) << game.log();
-	EXPECT_NE(game.log().find("No main menu in this build: the program ends after the run"), std::string::npos)
-	    << game.log();
+	ASSERT_TRUE(tap(server.display(), 240, 271)); // quit: back to the main menu
+	const size_t menusBefore = countOf(game.log(), "Main menu loaded");
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while (countOf(game.log(), "Main menu loaded") == menusBefore && game.running() &&
+	       std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_GT(countOf(game.log(), "Main menu loaded"), menusBefore) << game.log();
+	game.kill();
 }
 } // namespace

@@ -315,6 +315,9 @@ void Skater::script_StopDialog(const CallFunc&)
 	raise(EvHideDialogHud());
 	LoadPlayerAutomat();
 	m_isInDialog = false;
+	// The intro's dialogue hands the first run over to the tutorial.
+	if (m_justFinishedIntro && !m_hasSeenTutorial)
+		StartTutorial();
 	m_isInOutro = false;
 }
 
