@@ -30,6 +30,13 @@ std::string road(const std::string& folder)
 	       "shot " + folder + "/start.png\n"
 	       "wait 150\n"
 	       "shot " + folder + "/park.png\n"
+	       "wait 120            # the skater's intro, phone in hand, ends by itself\n"
+	       "down 95 191         # the HUD's stick: a finger on it, then pushed up\n"
+	       "wait 3\n"
+	       "move 95 155\n"
+	       "wait 150\n"
+	       "shot " + folder + "/ride.png\n"
+	       "up\n"
 	       "quit\n";
 }
 
@@ -79,7 +86,7 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	ASSERT_TRUE(game.start(environment + " " + game.inputScript("road.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	const std::string log = game.log();
-	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png"})
+	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png", "ride.png"})
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
 	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << log;
 
@@ -111,6 +118,18 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	expectColour(park, 120, 30, SKY, "sky");
 	expectColour(park, 240, 290, GROUND, "ground");
 	expectColour(park, 240, 150, SKATER, "the skater");
+
+	// The stick pushed up: the skater rides off and the chase camera with it, so the park below the horizon
+	// is seen from elsewhere while the skater stays in the middle of the picture.
+	const std::string ride = game.path("ride.png");
+	expectColour(ride, 240, 150, SKATER, "the skater, followed by the camera");
+	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
+	const std::vector<ScreenshotPixel> before = screenshotPixels(park, below), after = screenshotPixels(ride, below);
+	ASSERT_EQ(before.size(), after.size());
+	int changed = 0;
+	for (size_t i = 0; i < before.size(); ++i)
+		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
+	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
 }
 } // namespace
 
