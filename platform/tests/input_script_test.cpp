@@ -3,6 +3,8 @@
 #include "platform/input_script_player.h"
 #include "platform/screen.h"
 
+#include "ScreenshotPixels.h"
+
 #include <GLES/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -200,60 +203,17 @@ void drawMarkedFrame()
     glDisable(GL_SCISSOR_TEST);
 }
 
-// Python reads the picture on its own (zlib for PNG, raw bytes for TGA) and prints its size and three pixels:
-// the window's bottom-left (the frame's top-left), top-left (the frame's top-right) and centre.
-std::string pixelsReadByPython(const std::string& path)
+//! The picture's size and three pixels, as python3 reads them on its own: the window's bottom-left (the
+//! frame's top-left), top-left (the frame's top-right) and centre.
+std::string sizeAndMarks(const std::string& picture)
 {
-    const std::string program = R"(
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-if data[:8] == b'\x89PNG\r\n\x1a\n':
-    pos, idat = 8, b''
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            w, h, depth, colour = struct.unpack('>IIBB', body[:10])
-            assert depth == 8 and colour == 2
-        if kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = w * 3
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    px = lambda x, y: tuple(rows[y][x * 3:x * 3 + 3])
-else:
-    w, h = struct.unpack('<HH', data[12:16])
-    assert data[2] == 2 and data[16] == 24 and data[17] & 0x20
-    px = lambda x, y: tuple(reversed(data[18 + (y * w + x) * 3:18 + (y * w + x) * 3 + 3]))
-print(w, h, px(0, h - 1), px(0, 0), px(w // 2, h // 2))
-)";
-    const std::string scriptPath = path + ".py";
-    std::ofstream(scriptPath) << program;
-    FILE* pipe = popen(("python3 " + scriptPath + " " + path).c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    if (pipe)
-        pclose(pipe);
-    return output;
+    std::pair<int, int> size;
+    const std::vector<ScreenshotPixel> pixels = screenshotPixels(picture, {{0, 319}, {0, 0}, {240, 160}}, &size);
+    std::ostringstream out;
+    out << size.first << " " << size.second;
+    for (const ScreenshotPixel& p : pixels)
+        out << " " << p;
+    return out.str();
 }
 
 TEST_F(InputScriptPlaying, ScreenshotsHoldTheLandscapeFrame)
@@ -264,9 +224,9 @@ TEST_F(InputScriptPlaying, ScreenshotsHoldTheLandscapeFrame)
     swapAndCollect(); // a black first frame passes in the wait
     drawMarkedFrame();
     swapAndCollect();
-    const std::string expected = "480 320 (255, 0, 0) (0, 255, 0) (0, 0, 255)\n";
-    EXPECT_EQ(pixelsReadByPython(m_folder + "/frame.png"), expected);
-    EXPECT_EQ(pixelsReadByPython(m_folder + "/frame.TGA"), expected);
+    const std::string expected = "480 320 (255, 0, 0) (0, 255, 0) (0, 0, 255)";
+    EXPECT_EQ(sizeAndMarks(m_folder + "/frame.png"), expected);
+    EXPECT_EQ(sizeAndMarks(m_folder + "/frame.TGA"), expected);
 }
 
 TEST_F(InputScriptPlaying, AScreenshotThatCannotBeWrittenLeavesTheScriptGoing)
