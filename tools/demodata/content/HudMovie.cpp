@@ -5,6 +5,7 @@
 // variables "VPadCoorX" and "VPadCoorY". The HUD's other functions are the movie's to draw: here they do
 // nothing.
 #include "content/Content.h"
+#include "content/MovieParts.h"
 
 #include "DemoFolder.h"
 
@@ -16,7 +17,7 @@
 
 namespace
 {
-const int TWIPS = 20;
+using movie_parts::TWIPS;
 const int DEFINE_SHAPE3 = 32; // the shape tag the HUD's squares go in: their colours carry alpha
 const int STICK = 80;      // side of the stick's touch area, pixels
 const int KNOB = 24;       // side of the knob
@@ -57,33 +58,7 @@ enum : uint16_t
 
 std::vector<uint8_t> square(uint16_t id, int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 {
-	// The writer is told the tag the body goes in, so that its colours carry their alpha byte.
-	fixtures::ShapeWriter w(DEFINE_SHAPE3);
-	w.bounds({0, side * TWIPS, 0, side * TWIPS});
-	fixtures::SwfFillStyle fill;
-	fill.color.r = r;
-	fill.color.g = g;
-	fill.color.b = b;
-	fill.color.a = a;
-	w.fill(fill);
-	fixtures::SwfStyleChange start;
-	start.moveTo = true;
-	start.fill0 = 1;
-	const int t = side * TWIPS;
-	w.records().change(start).lineBy(t, 0).lineBy(0, t).lineBy(-t, 0).lineBy(0, -t);
-	return w.body(id);
-}
-
-fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x = 0, int y = 0)
-{
-	fixtures::SwfPlace p;
-	p.characterId = id;
-	p.depth = depth;
-	p.name = name;
-	p.hasMatrix = true;
-	p.matrix.translateX = x * TWIPS;
-	p.matrix.translateY = y * TWIPS;
-	return p;
+	return movie_parts::filledRectangle(DEFINE_SHAPE3, id, side, side, r, g, b, a);
 }
 
 //! A touch control: frame 0 idle, frame 1 pressed; the labels "pressed" (1) and "released" (0) the HUD plays.
@@ -101,8 +76,8 @@ fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const char* clickComman
 	}
 	first.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, 2);
-	t.frameLabel("released").placeObject2(placed(idle, 1, nullptr)).tag(12, first.block()).showFrame();
-	fixtures::SwfPlace swap = placed(lit, 1, nullptr);
+	t.frameLabel("released").placeObject2(movie_parts::placedAt(idle, 1, nullptr)).tag(12, first.block()).showFrame();
+	fixtures::SwfPlace swap = movie_parts::placedAt(lit, 1, nullptr);
 	swap.move = true;
 	t.frameLabel("pressed").placeObject2(swap).tag(12, stop.block()).showFrame();
 	return t;
@@ -114,7 +89,7 @@ fixtures::SwfWriter still(uint16_t shape, int frames)
 	fixtures::Avm1Assembler stop;
 	stop.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, uint16_t(frames));
-	t.placeObject2(placed(shape, 1, nullptr)).tag(12, stop.block()).showFrame();
+	t.placeObject2(movie_parts::placedAt(shape, 1, nullptr)).tag(12, stop.block()).showFrame();
 	for (int f = 1; f < frames; ++f)
 		t.tag(12, stop.block()).showFrame();
 	return t;
@@ -139,16 +114,16 @@ void addHudMovie(DemoFolder& folder)
 	code.op(STOP);
 
 	fixtures::SwfWriter stick(8, {}, 30.0, 1);
-	stick.placeObject2(placed(PAD_CLIP, 1, "mc_pad")).placeObject2(placed(AREA_CLIP, 2, "btn_dpad"));
-	stick.placeObject2(placed(KNOB_CLIP, 3, "mc_thumb", (STICK - KNOB) / 2, (STICK - KNOB) / 2)).showFrame();
+	stick.placeObject2(movie_parts::placedAt(PAD_CLIP, 1, "mc_pad")).placeObject2(movie_parts::placedAt(AREA_CLIP, 2, "btn_dpad"));
+	stick.placeObject2(movie_parts::placedAt(KNOB_CLIP, 3, "mc_thumb", (STICK - KNOB) / 2, (STICK - KNOB) / 2)).showFrame();
 
 	fixtures::SwfWriter hud(8, {}, 30.0, 1);
-	hud.placeObject2(placed(STICK_CLIP, 1, "mc_stick", 90 - STICK / 2, 230 - STICK / 2));
-	hud.placeObject2(placed(A_CLIP, 2, "mc_btn_a", 410, 250)).placeObject2(placed(B_CLIP, 3, "mc_btn_b", 340, 250));
-	hud.placeObject2(placed(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(placed(SMALL_CLIP, 5, "btn_map", 400, 8));
-	hud.placeObject2(placed(KNOB_CLIP, 6, "mc_map", 404, 12)).placeObject2(placed(SMALL_CLIP, 7, "btn_start", 224, 8));
-	hud.placeObject2(placed(GAUGE_CLIP, 8, "mc_bar", 200, 60)).placeObject2(placed(GAUGE_CLIP, 9, "mc_left_side", 180, 60));
-	hud.placeObject2(placed(GAUGE_CLIP, 10, "mc_right_side", 280, 60)).showFrame();
+	hud.placeObject2(movie_parts::placedAt(STICK_CLIP, 1, "mc_stick", 90 - STICK / 2, 230 - STICK / 2));
+	hud.placeObject2(movie_parts::placedAt(A_CLIP, 2, "mc_btn_a", 410, 250)).placeObject2(movie_parts::placedAt(B_CLIP, 3, "mc_btn_b", 340, 250));
+	hud.placeObject2(movie_parts::placedAt(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 5, "btn_map", 400, 8));
+	hud.placeObject2(movie_parts::placedAt(KNOB_CLIP, 6, "mc_map", 404, 12)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 7, "btn_start", 224, 8));
+	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 8, "mc_bar", 200, 60)).placeObject2(movie_parts::placedAt(GAUGE_CLIP, 9, "mc_left_side", 180, 60));
+	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 10, "mc_right_side", 280, 60)).showFrame();
 
 	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
 	movie.setBackgroundColor(0, 0, 0);
@@ -168,7 +143,7 @@ void addHudMovie(DemoFolder& folder)
 	movie.defineSprite(GAUGE_CLIP, uint16_t(GAUGE_FRAMES), still(GAUGE_SHAPE, GAUGE_FRAMES));
 	movie.defineSprite(STICK_CLIP, 1, stick);
 	movie.defineSprite(HUD_CLIP, 1, hud);
-	movie.placeObject2(placed(HUD_CLIP, 1, "mc_hud"));
+	movie.placeObject2(movie_parts::placedAt(HUD_CLIP, 1, "mc_hud"));
 	movie.tag(12, code.block()).showFrame().end();
 	folder.add("Tricks.swf", movie.fws());
 }

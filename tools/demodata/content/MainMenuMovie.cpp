@@ -7,6 +7,7 @@
 // "GetString" command, again whenever the game calls "LoadTxtByMenuIdx". Its buttons send the game's commands;
 // it defines every root variable and function the main-menu state sets or calls.
 #include "content/Content.h"
+#include "content/MovieParts.h"
 
 #include "DemoFolder.h"
 #include "Picture.h"
@@ -30,7 +31,7 @@ namespace
 {
 typedef fixtures::Avm1Assembler A;
 
-const int TWIPS = 20;
+using movie_parts::TWIPS;
 const char* const FONT_NAME = "Impact"; // the game's font table reads it from "./francisc.ttf"
 // The menus' two Latin fonts, stood in for by DejaVu: "francisc.ttf" ("Impact", "Dream Orphans") and
 // "Capture it.ttf" ("Arial").
@@ -216,22 +217,10 @@ public:
 		code.defineFunction("onRelease", {}, action);
 		code.op(STOP);
 		fixtures::SwfWriter t(8, {}, 30.0, 1);
-		t.placeObject2(placed(shapeId, 1, nullptr, 0, 0));
-		t.placeObject2(placed(labelId, 2, nullptr, 0, (height - size) / 2 - 2));
+		t.placeObject2(movie_parts::placedAt(shapeId, 1, nullptr, 0, 0));
+		t.placeObject2(movie_parts::placedAt(labelId, 2, nullptr, 0, (height - size) / 2 - 2));
 		t.tag(12, code.block()).showFrame();
 		return sprite(t);
-	}
-
-	static fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x, int y)
-	{
-		fixtures::SwfPlace p;
-		p.characterId = id;
-		p.depth = depth;
-		p.name = name;
-		p.hasMatrix = true;
-		p.matrix.translateX = x * TWIPS;
-		p.matrix.translateY = y * TWIPS;
-		return p;
 	}
 
 private:
@@ -249,7 +238,7 @@ struct ScreenClip
 
 	void add(uint16_t id, const char* name, int x, int y)
 	{
-		timeline.placeObject2(MovieBuilder::placed(id, depth++, name, x, y));
+		timeline.placeObject2(movie_parts::placedAt(id, depth++, name, x, y));
 	}
 };
 
@@ -601,11 +590,11 @@ void addMainMenuMovie(DemoFolder& folder)
 	                  CHARACTERS, "NEXT", false);
 	addOptions(b, screens[OPTIONS]);
 
-	movie.placeObject2(MovieBuilder::placed(background, 1, nullptr, 0, 0));
+	movie.placeObject2(movie_parts::placedAt(background, 1, nullptr, 0, 0));
 	for (int i = 0; i < SCREEN_COUNT; ++i)
 	{
 		screens[i].timeline.showFrame();
-		movie.placeObject2(MovieBuilder::placed(b.sprite(screens[i].timeline), uint16_t(2 + i), SCREEN_CLIPS[i], 0, 0));
+		movie.placeObject2(movie_parts::placedAt(b.sprite(screens[i].timeline), uint16_t(2 + i), SCREEN_CLIPS[i], 0, 0));
 	}
 	movie.tag(12, rootFirstFrame().block()).showFrame();
 	// The second frame runs once the game listens: the labels in the game's language.
@@ -618,7 +607,7 @@ void addMainMenuMovie(DemoFolder& folder)
 	fixtures::SwfWriter cache(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
 	MovieBuilder c(cache);
 	c.font();
-	cache.placeObject2(MovieBuilder::placed(c.text("fontCache", 200, 20, 16), 1, "txt_cache", 0, 0)).showFrame().end();
+	cache.placeObject2(movie_parts::placedAt(c.text("fontCache", 200, 20, 16), 1, "txt_cache", 0, 0)).showFrame().end();
 	folder.add("dummy.swf", cache.fws());
 
 	for (const auto& font : MENU_FONTS)

@@ -6,6 +6,7 @@
 // a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
 // (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
 #include "content/Content.h"
+#include "content/MovieParts.h"
 
 #include "DemoFolder.h"
 
@@ -23,7 +24,7 @@ namespace
 {
 using A = fixtures::Avm1Assembler;
 
-const int TWIPS = 20;
+using movie_parts::TWIPS;
 const uint8_t STOP = 0x07;
 const uint8_t MULTIPLY = 0x0C;
 const uint8_t POP = 0x17;
@@ -75,32 +76,7 @@ struct Colour
 
 std::vector<uint8_t> rectangle(uint16_t id, int width, int height, Colour c)
 {
-	fixtures::ShapeWriter w(2); // DefineShape2: RGB colours
-	w.bounds({0, width * TWIPS, 0, height * TWIPS});
-	fixtures::SwfFillStyle fill;
-	fill.color.r = c.r;
-	fill.color.g = c.g;
-	fill.color.b = c.b;
-	fill.color.a = 255;
-	w.fill(fill);
-	fixtures::SwfStyleChange start;
-	start.moveTo = true;
-	start.fill0 = 1;
-	const int x = width * TWIPS, y = height * TWIPS;
-	w.records().change(start).lineBy(x, 0).lineBy(0, y).lineBy(-x, 0).lineBy(0, -y);
-	return w.body(id);
-}
-
-fixtures::SwfPlace placed(uint16_t id, uint16_t depth, const char* name, int x = 0, int y = 0)
-{
-	fixtures::SwfPlace p;
-	p.characterId = id;
-	p.depth = depth;
-	p.name = name;
-	p.hasMatrix = true;
-	p.matrix.translateX = x * TWIPS;
-	p.matrix.translateY = y * TWIPS;
-	return p;
+	return movie_parts::filledRectangle(2, id, width, height, c.r, c.g, c.b); // DefineShape2: RGB colours
 }
 
 //! DefineFont2 of the name with no glyphs: a device font ("Capture it" is the font whose Latin glyphs
@@ -191,11 +167,11 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 	localized(label, "label", b.labelKey);
 	label.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, 2);
-	fixtures::SwfPlace panel = placed(BUTTON_SHAPE, 1, nullptr);
+	fixtures::SwfPlace panel = movie_parts::placedAt(BUTTON_SHAPE, 1, nullptr);
 	panel.matrix.hasScale = true;
 	panel.matrix.scaleX = b.width / 100.0;
 	panel.matrix.scaleY = 1.0;
-	t.placeObject2(panel).placeObject2(placed(LABEL_TEXT, 2, nullptr, 6, 4));
+	t.placeObject2(panel).placeObject2(movie_parts::placedAt(LABEL_TEXT, 2, nullptr, 6, 4));
 	t.tag(12, code.block()).showFrame();
 	t.tag(12, label.block()).showFrame();
 	return t;
@@ -327,7 +303,7 @@ fixtures::SwfWriter starTimeline()
 	const uint16_t shapes[] = {STAR_EMPTY_SHAPE, STAR_OWN_SHAPE, STAR_TAKEN_SHAPE, STAR_ADDED_SHAPE};
 	for (int f = 0; f < 4; ++f)
 	{
-		fixtures::SwfPlace p = placed(shapes[f], 1, nullptr);
+		fixtures::SwfPlace p = movie_parts::placedAt(shapes[f], 1, nullptr);
 		p.move = f > 0;
 		t.placeObject2(p).tag(12, stop.block()).showFrame();
 	}
@@ -339,7 +315,7 @@ fixtures::SwfWriter rowTimeline()
 	static const char* const CELLS[] = {"cell_0", "cell_1", "cell_2", "cell_3", "cell_4", "cell_5", "cell_6", "cell_7"};
 	fixtures::SwfWriter t(8, {}, 30.0, 1);
 	for (int c = 0; c < 8; ++c)
-		t.placeObject2(placed(STAR_CLIP, uint16_t(c + 1), CELLS[c], 20 * c, 0));
+		t.placeObject2(movie_parts::placedAt(STAR_CLIP, uint16_t(c + 1), CELLS[c], 20 * c, 0));
 	t.showFrame();
 	return t;
 }
@@ -350,7 +326,7 @@ fixtures::SwfWriter stillTimeline(uint16_t shape)
 	stop.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, 1);
 	if (shape != 0)
-		t.placeObject2(placed(shape, 1, nullptr));
+		t.placeObject2(movie_parts::placedAt(shape, 1, nullptr));
 	t.tag(12, stop.block()).showFrame();
 	return t;
 }
@@ -496,18 +472,18 @@ void addPauseMenuMovie(DemoFolder& folder)
 	{
 		fixtures::SwfWriter timeline(8, {}, 30.0, 1);
 		uint16_t depth = 1;
-		timeline.placeObject2(placed(PANEL_SHAPE, depth++, nullptr));
+		timeline.placeObject2(movie_parts::placedAt(PANEL_SHAPE, depth++, nullptr));
 		for (const Screen::Part& part : screen.parts)
-			timeline.placeObject2(placed(part.id, depth++, part.name, part.x, part.y));
+			timeline.placeObject2(movie_parts::placedAt(part.id, depth++, part.name, part.x, part.y));
 		for (const Button& button : screen.buttons)
 		{
 			movie.defineSprite(buttonId, 2, buttonTimeline(button));
-			timeline.placeObject2(placed(buttonId++, depth++, button.name, button.x, button.y));
+			timeline.placeObject2(movie_parts::placedAt(buttonId++, depth++, button.name, button.x, button.y));
 		}
 		screen.code.op(STOP);
 		timeline.tag(12, screen.code.block()).showFrame();
 		movie.defineSprite(screenId, 1, timeline);
-		movie.placeObject2(placed(screenId++, rootDepth++, screen.name));
+		movie.placeObject2(movie_parts::placedAt(screenId++, rootDepth++, screen.name));
 	}
 	movie.tag(12, rootCode().block()).showFrame().end();
 	folder.add("in_game_menu.swf", movie.fws());
