@@ -5,6 +5,7 @@
 #include "ICameraSceneNode.h"
 #include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
+#include "IVideoDriver.h"
 
 #include <cmath>
 
@@ -74,10 +75,19 @@ zaz::core::position2d<zaz::s32> GenericCamera::GetScreenCoordinates(const vector
 	return m_sceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(p, m_cameraSceneNode);
 }
 
+// Intended: the position is turned from the portrait frame buffer to the landscape screen before it is
+// tested. The camera turns its own projection by the driver's ortho orientation while the driver's 3D
+// orientation stays EOO_0, so the collision manager answers in frame-buffer pixels: tested as they come, a
+// point on the screen's right third would read as off screen and points beyond its top or bottom as on it.
 bool GenericCamera::IsVisibleOnScreen(const vector3df& p)
 {
-	const zaz::core::position2d<zaz::s32> at = GetScreenCoordinates(p);
-	return at.X >= 0 && at.X <= SCREEN_WIDTH && at.Y >= 0 && at.Y <= SCREEN_HEIGHT;
+	const zaz::core::position2d<zaz::s32> frame = GetScreenCoordinates(p);
+	const zaz::video::IVideoDriver* driver = m_sceneManager ? m_sceneManager->getVideoDriver() : nullptr;
+	const bool turnedLeft = driver && driver->getOrthoOrientation() == zaz::video::EOO_90;
+	// The inverse of the projection's quarter turn (see BuildProjection).
+	const zaz::s32 x = turnedLeft ? m_viewport.getHeight() - frame.Y : frame.Y;
+	const zaz::s32 y = turnedLeft ? frame.X : m_viewport.getWidth() - frame.X;
+	return x >= 0 && x <= SCREEN_WIDTH && y >= 0 && y <= SCREEN_HEIGHT;
 }
 
 zaz::core::rect<zaz::s32> GenericCamera::MapViewport(zaz::video::E_ORTHO_ORIENTATION orientation,

@@ -59,8 +59,9 @@ void Skater::script_SetManual(const CallFunc& call)
 		}
 		else if (!std::strcmp(token.str, "nose"))
 		{
-			// Intended: a nose manual is a manual too: without the flag its balance would never run (the
-			// balance step and "IsManual" read it) while the balance gauge shows.
+			// Intended: a nose manual sets the manual flag too. Without it the balance never starts (its
+			// nose-manual start and the "nose_manual_fall" bail could never run), "IsManual" answers 0 during a
+			// nose manual, and "UnsetManual" cannot stop it: a plainly wrong result.
 			m_isInManual = true;
 			m_manualType = 2;
 			raise(EvBalanceInit(2, 2, 1));

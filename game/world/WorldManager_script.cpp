@@ -54,12 +54,13 @@ long long ScriptInteger(float value, long long fallback)
 	return static_cast<long long>(value);
 }
 
-//! A colour argument: a number (exact up to 16777215, enough for RGB) or a hexadecimal text ("0xAARRGGBB",
-//! "#RRGGBB"), which keeps all 32 bits; `fallback` when absent or unreadable.
-zaz::u32 ColorArgument(const CallFunc& func, const char* keyword, zaz::u32 fallback)
+//! A colour argument by keyword, else at `position` (-1: keyword only): a number (exact up to 16777215,
+//! enough for RGB) or a hexadecimal text ("0xAARRGGBB", "#RRGGBB"), which keeps all 32 bits; `fallback`
+//! when absent or unreadable.
+zaz::u32 ColorArgument(const CallFunc& func, const char* keyword, int position, zaz::u32 fallback)
 {
 	Token token;
-	if (!func.GetToken(keyword, token))
+	if (!func.GetToken(keyword, token) && (position < 0 || !func.GetToken(position, token)))
 		return fallback;
 	if (token.type == Token::NUMBER)
 		return static_cast<zaz::u32>(ScriptInteger(token.number, fallback));
@@ -131,19 +132,18 @@ void WorldManager::RunWorldAutomat(const char* name, bool unload)
 
 void WorldManager::script_FadeIn(const CallFunc& func)
 {
-	// Intended: by name only past the time, where each argument would fall back to the first positional one:
-	// a bare FadeIn(500) is a 500 ms fade to white without slow motion, not to colour 500 in slow motion.
+	// Each argument falls back to the first positional one: scripts name all but the time.
 	const float time = NumberArgument(func, "time", 0, DEFAULT_FADE_MS);
-	const zaz::u32 color = ColorArgument(func, "color", DEFAULT_FADE_IN_COLOR);
-	if (NumberArgument(func, "slowMotion", -1, 0) != 0)
+	const zaz::u32 color = ColorArgument(func, "color", 0, DEFAULT_FADE_IN_COLOR);
+	if (NumberArgument(func, "slowMotion", 0, 0) != 0)
 		Application::GetInstance().SetSlowMotion(PlayerConstantValue("bailSpeedFactor") * 0.01f);
 	FadeIn(time, static_cast<int>(color), true);
 }
 
 void WorldManager::script_FadeOut(const CallFunc& func)
 {
-	// Intended: the colour by name only, as in script_FadeIn: a bare FadeOut(500) fades to black.
-	FadeOut(NumberArgument(func, "time", 0, DEFAULT_FADE_MS), static_cast<int>(ColorArgument(func, "color", 0)), true);
+	FadeOut(NumberArgument(func, "time", 0, DEFAULT_FADE_MS), static_cast<int>(ColorArgument(func, "color", 0, 0)),
+	        true);
 }
 
 void WorldManager::script_IsFading(const CallFunc&)
@@ -182,7 +182,7 @@ void WorldManager::script_StartSFXSpeedEffect(const CallFunc& func)
 void WorldManager::script_Respawn(const CallFunc& func)
 {
 	m_isRespawnSkater = true;
-	const zaz::u32 color = ColorArgument(func, "color", DEFAULT_FADE_IN_COLOR);
+	const zaz::u32 color = ColorArgument(func, "color", -1, DEFAULT_FADE_IN_COLOR);
 	m_fadeInColor = m_fadeOutColor = zaz::video::SColor(color);
 }
 

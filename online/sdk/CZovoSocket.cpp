@@ -367,14 +367,14 @@ int CZovoSocket::Send(const char* data, int length)
 	return sent < length ? -1 : sent;
 }
 
-// Intended: 0 is the end of the stream (the peer closed) and -1 an error or no connection, the other way
-// round from the first design: a response whose body ends with the connection is then read whole instead
-// of failing, and a socket with no connection never passes for one that ended cleanly.
+// 0 when there is no connection; a connection the peer closed is an error (-1), like a failed receive: the
+// service announces the length of every answer, so a close before it is a cut answer.
 int CZovoSocket::Recv(char* buffer, int length)
 {
-	if (!m_tcp)
-		return -1;
-	return SDLNet_TCP_Recv(m_tcp, buffer, length);
+	if (!m_isTcp || !m_tcp)
+		return 0;
+	const int received = SDLNet_TCP_Recv(m_tcp, buffer, length);
+	return received == 0 ? -1 : received;
 }
 
 bool CZovoSocket::ConnectByName(const char* name)

@@ -128,9 +128,8 @@ void read_filter_list(stream* in, effect& out)
 		case 7: skip_gradient_filter(in); break;
 		case 5: skip_convolution(in); break;
 		case 6: skip_bytes(in, 80); break;
-		// Intended: an id above 7 ends the list instead of taking the next byte as the next id: its payload
-		// is unknown, so every byte after it would be read out of step into filters made of payload bytes.
-		default: return;
+		// Nothing is known of the payload of a higher id: the next byte is taken as the next entry's id.
+		default: break;
 		}
 	}
 }

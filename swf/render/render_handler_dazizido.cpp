@@ -327,8 +327,10 @@ void render_handler_dazizido::set_context(player_context* context)
 	m_batcher.setContext(context);
 }
 
-// Intended: tested against the frame begin_display gave, not against (0, 0) to its width and height: a
-// display whose origin is not (0, 0) would otherwise cull what it shows and keep what it does not.
+// Intended: tested against the frame begin_display gave, not against (0, 0) to its width and height. The
+// filter engine draws a character alone in a frame starting at its own bound, and a letterboxed root's frame
+// starts left of or above (0, 0): tested from (0, 0), a filtered character off the origin would be culled
+// from its own snapshot and vanish, and the letterbox's edge would lose what shows there.
 bool render_handler_dazizido::is_visible(const rect& bound)
 {
 	return m_display_frame.bound_test(bound);

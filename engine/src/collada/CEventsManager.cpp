@@ -6,26 +6,23 @@ namespace zaz
 {
 namespace collada
 {
-// Intended: a window leaves out its start (but for the clip start, which no earlier window reached), so an
-// event lying exactly at the previous time is not delivered a second time: windows inclusive at both ends
-// would fire it at the end of one update and again at the start of the next.
+// Both ends of every window are inclusive: an event lying exactly on the previous time is delivered again by
+// the next move, which the callbacks take into account (its elapsed time tells them how long ago it was).
 void CEventsManager::fireEvents(s32 oldMs, s32 newMs, s32 clipStartMs, s32 clipEndMs) const
 {
 	if (oldMs == newMs || !m_EventsCallback || !m_pEventsTrack)
 		return;
 	if (oldMs < newMs)
 	{
-		// A move that starts on the clip start delivers the events stored there: nothing before it did.
-		fireWindow(oldMs, oldMs == clipStartMs, newMs, newMs);
+		fireWindow(oldMs, newMs, newMs);
 		return;
 	}
-	fireWindow(oldMs, false, clipEndMs, static_cast<s32>(s64(clipEndMs) + newMs - clipStartMs));
-	// A wrap that lands on the clip start leaves its events to the next move, which starts there.
-	if (newMs > clipStartMs)
-		fireWindow(clipStartMs, true, newMs, newMs);
+	// Wrapped: the rest of the clip first, counted on past its end, then its start up to the new time.
+	fireWindow(oldMs, clipEndMs, static_cast<s32>(s64(clipEndMs) + newMs - clipStartMs));
+	fireWindow(clipStartMs, newMs, newMs);
 }
 
-void CEventsManager::fireWindow(s32 fromMs, bool includeFrom, s32 toMs, s32 baseMs) const
+void CEventsManager::fireWindow(s32 fromMs, s32 toMs, s32 baseMs) const
 {
 	const SSource& times = m_pEventsTrack->times;
 	if (times.type != EST_INT)
@@ -35,7 +32,7 @@ void CEventsManager::fireWindow(s32 fromMs, bool includeFrom, s32 toMs, s32 base
 	for (u32 k = 0; k < count; ++k)
 	{
 		const s32 time = times.iData[k];
-		if (time < fromMs || (time == fromMs && !includeFrom) || time > toMs)
+		if (time < fromMs || time > toMs)
 			continue;
 		for (const res::String& text : m_pEventsTrack->events[k])
 		{

@@ -183,18 +183,18 @@ protected:
 	typedef std::vector<std::pair<std::string, s32>> Events;
 };
 
-TEST_F(SceneNodeAnimatorEventsTest, EventsFireOnceWithTheTimeElapsedSinceThem)
+TEST_F(SceneNodeAnimatorEventsTest, EventsFireWithTheTimeElapsedSinceThemAndAgainFromTheirOwnTime)
 {
 	buildWithEvents({100, 200, 300}, {{"a"}, {"b"}, {"c"}});
 	move(150, 100);
 	EXPECT_EQ(Log.events, (Events{{"b", 50}}));
 	Animator->updateTime(10250); // 250 to 400
 	EXPECT_EQ(Log.events, (Events{{"b", 50}, {"c", 100}}));
-	// An event on the time the previous move ended is not delivered again.
+	// A move ending on an event delivers it, and the next move, starting there, delivers it again.
 	Log.events.clear();
 	move(150, 50);
 	Animator->updateTime(10110); // 200 to 260
-	EXPECT_EQ(Log.events, (Events{{"b", 0}}));
+	EXPECT_EQ(Log.events, (Events{{"b", 0}, {"b", 60}}));
 }
 
 TEST_F(SceneNodeAnimatorEventsTest, WrapDeliversTheClipEndThenTheClipStart)
@@ -204,10 +204,11 @@ TEST_F(SceneNodeAnimatorEventsTest, WrapDeliversTheClipEndThenTheClipStart)
 	move(900, 200); // 900 to 1100, wrapped to 100
 	EXPECT_EQ(Animator->getTimelineCtrl()->m_CtrlTime, 100);
 	EXPECT_EQ(Log.events, (Events{{"late", 150}, {"start", 100}, {"early", 50}}));
-	// A move that starts on the clip start delivers the events stored there.
+	// A wrap landing on the clip start delivers its events, and the move on from there again.
 	Log.events.clear();
-	move(0, 10);
-	EXPECT_EQ(Log.events, (Events{{"start", 10}}));
+	move(900, 100); // 900 to 1000, wrapped to 0
+	Animator->updateTime(10110); // 0 to 10
+	EXPECT_EQ(Log.events, (Events{{"late", 50}, {"start", 0}, {"start", 10}}));
 }
 
 TEST_F(SceneNodeAnimatorEventsTest, TextsOfOneTimeComeInStoredOrderAndTheDefaultCallbackLogsThem)

@@ -167,6 +167,41 @@ TEST_F(SkaterSpeed, ADownhillSpeedUpWithoutAnAngleRangeTakesTheSteepEnd)
 	EXPECT_NEAR(skater->m_currentSpeed, 300.0f * (20.0f + DT * DT * 3000.0f) / 20.0f, 1e-3f);
 }
 
+TEST_F(SkaterSpeed, AtOrAboveTheCapTheSpeedDecaysFasterInFastClassesAndClimbingDropsToClassThree)
+{
+	// With 180 units and 30 steps a second the basic decay is 0.2 of a 20-unit movement: 1 %.
+	services.constants.insert({{"RampDeceleration", 180}});
+	const btVector3 flat(0, 20, 0), climbing(0, 16, 12), gentleClimb(0, 19.999f, 0.1f);
+	const struct
+	{
+		const char* what;
+		float cap, speed;
+		btVector3 movement;
+		int floor;
+		float speedAfter, capAfter;
+	} cases[] = {
+		{"up to the class 3 cap: 1 %", 400, 450, flat, colObjectProperty::FLOOR, 445.5f, 400},
+		{"above the class 3 cap: three times", 500, 550, flat, colObjectProperty::FLOOR, 533.5f, 500},
+		{"above the class 4 cap: ten times", 700, 800, flat, colObjectProperty::FLOOR, 720, 700},
+		{"on a mega ramp: 1 %", 700, 800, flat, colObjectProperty::MEGA_RAMP, 792, 700},
+		{"on a mega quarter pipe: 1 %", 700, 800, flat, colObjectProperty::QP_MEGA_RAMP, 792, 700},
+		{"climbing fast: class 3 at once", 700, 800, climbing, colObjectProperty::FLOOR, 500, 500},
+		{"climbing no more than 0.1: ten times", 700, 800, gentleClimb, colObjectProperty::FLOOR, 720, 700},
+		{"climbing slowly: 1 %", 400, 450, climbing, colObjectProperty::FLOOR, 445.5f, 400},
+		{"climbing fast on a mega ramp: 1 %", 700, 800, climbing, colObjectProperty::MEGA_RAMP, 792, 700},
+		{"never below the cap", 400, 401, flat, colObjectProperty::FLOOR, 400, 400},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_maxSpeed = c.cap;
+		skater->m_currentSpeed = c.speed;
+		skater->m_previousMovement = c.movement;
+		skater->UpdateGroundSpeed(DT, c.floor);
+		EXPECT_NEAR(skater->m_currentSpeed, c.speedAfter, 0.02f) << c.what;
+		EXPECT_EQ(skater->m_maxSpeed, c.capAfter) << c.what;
+	}
+}
+
 TEST_F(SkaterSpeed, APowerSlideBrakesOnlyOnFloorsFlatEnoughOrOnBelts)
 {
 	colObjectProperty belt, plain;

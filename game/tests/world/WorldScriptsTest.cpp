@@ -53,8 +53,11 @@ TEST_F(WorldScripts, CompiledCodeReachesTheWorldsFunctionsAndTheBaseOnes)
 	EXPECT_EQ(world->m_globalFunctionIdx[Automat::FindFunction("GetStringFromId")], world->m_firstFunctionIdx + 13);
 }
 
-TEST_F(WorldScripts, FadeArgumentsAreReadByNameWithSoundDefaults)
+TEST_F(WorldScripts, FadeArgumentsAreReadByNameElseFromTheFirstPositionalOne)
 {
+	app.write("system_pycst.bin", fixtures::ConstantTableWriter().group("Player", {{"bailSpeedFactor", 25}}).bytes());
+	leveltest::quiet([this] { constants.reset(new PyDataConstants(fs, reloader)); });
+	Application::GetInstance().m_pydataConstants = constants.get();
 	struct Case
 	{
 		const char* what;
@@ -65,20 +68,26 @@ TEST_F(WorldScripts, FadeArgumentsAreReadByNameWithSoundDefaults)
 		float speed;
 	};
 	const Case cases[] = {
-		{"a bare time", {Token::Number(500)}, {}, 500, 0xFFFFFF, 1.0f},
+		// Time, colour and slow motion all read the one positional argument.
+		{"a bare time", {Token::Number(500)}, {}, 500, 500, 0.25f},
 		{"nothing", {}, {}, 1000, 0xFFFFFF, 1.0f},
 		{"by name", {}, {{"time", Token::Number(250)}, {"color", Token::Number(0xFF0000)}}, 250, 0xFF0000, 1.0f},
+		{"names before the position", {Token::Number(300)}, {{"color", Token::Number(0x00FF00)},
+			{"slowMotion", Token::Number(0)}}, 300, 0x00FF00, 1.0f},
 		{"a colour past 2^24 as text", {}, {{"color", Token::String("0xFF123457")}}, 1000, 0x123457, 1.0f},
 	};
 	for (const Case& c : cases)
 	{
+		Application::GetInstance().m_updateSpeedFactor = 1.0f;
 		call("FadeIn", c.args, c.kwargs);
 		EXPECT_FLOAT_EQ(world->m_fadeInTime, c.time) << c.what;
 		EXPECT_EQ(world->m_fadeInColor.toA8R8G8B8() & 0xFFFFFF, c.rgb) << c.what;
-		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.speed) << c.what << ": no slow motion";
+		EXPECT_FLOAT_EQ(Application::GetInstance().m_updateSpeedFactor, c.speed) << c.what << ": slow motion";
 	}
 	call("FadeOut", {Token::Number(300)});
 	EXPECT_FLOAT_EQ(world->m_fadeOutTime, 300);
+	EXPECT_EQ(world->m_fadeOutColor.toA8R8G8B8() & 0xFFFFFF, 300u) << "the colour falls back to the time too";
+	call("FadeOut", {});
 	EXPECT_EQ(world->m_fadeOutColor.toA8R8G8B8() & 0xFFFFFF, 0u) << "black by default";
 }
 

@@ -136,6 +136,7 @@ TEST_F(PlatformSocket, TcpSocketRefusesDatagramsAndBadAddressesFail)
 	EXPECT_EQ(socket.SendTo("x", 1, "127.0.0.1", 9), 0);
 	EXPECT_EQ(socket.SendBroadcast("x", 1, 9), 0);
 	EXPECT_EQ(socket.RecvFrom(buffer, sizeof buffer), 0);
+	EXPECT_EQ(socket.Recv(buffer, sizeof buffer), 0) << "no connection";
 	EXPECT_FALSE(socket.SetBroadcastAddress("300.1.1.1"));
 
 	ASSERT_TRUE(socket.CreateUdpSocket());
@@ -219,6 +220,16 @@ TEST_F(PlatformSocket, ConnectByNameReachesTheServer)
 			usleep(1000);
 	}
 	EXPECT_EQ(std::string(buffer, size_t(received > 0 ? received : 0)), "hi");
+	// The peer closed after writing: the next receive is an error, not 0.
+	int afterClose = 0;
+	for (int i = 0; i < 2000 && afterClose == 0; ++i)
+	{
+		if (socket.Select(0) > 0)
+			afterClose = socket.Recv(buffer, sizeof buffer);
+		else
+			usleep(1000);
+	}
+	EXPECT_EQ(afterClose, -1);
 }
 
 TEST_F(PlatformSocket, ConnectByNameGivesUpOnAnUnresolvedNameAfterTenSeconds)

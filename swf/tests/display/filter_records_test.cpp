@@ -114,8 +114,9 @@ TEST(FilterLists, EveryKindIsReadToItsEndAndOnlyThreeAreKept)
 		 {swf::filter::BLUR}},
 		{"colour matrix", list_of({entry(6, std::vector<uint8_t>(80, 0x3F)), glow_entry()}), 1 + 81 + 16,
 		 {swf::filter::GLOW}},
-		{"an unknown id ends the list", list_of({blur_entry(1, 1, 1), entry(9, {}), blur_entry(2, 2, 2)}), 1 + 10 + 1,
-		 {swf::filter::BLUR}},
+		{"an id above 7 reads no payload: the next byte is the next id",
+		 list_of({blur_entry(1, 1, 1), entry(9, {}), blur_entry(2, 2, 2)}),
+		 1 + 10 + 1 + 10, {swf::filter::BLUR, swf::filter::BLUR}},
 		{"a blur cut by the tag's end", {2, 1, 0, 0, 1}, 6, {}},
 	};
 	for (const list_case& c : cases)

@@ -31,6 +31,8 @@
 
 using fixtures::ByteWriter;
 using fixtures::SwfWriter;
+using text_test::define_text;
+using text_test::text_run;
 
 namespace
 {
@@ -92,63 +94,6 @@ void expect_extent(const swf::rect& got, float x0, float x1, float y0, float y1,
 	EXPECT_NEAR(got.m_x_max, x1, 0.01) << what;
 	EXPECT_NEAR(got.m_y_min, y0, 0.01) << what;
 	EXPECT_NEAR(got.m_y_max, y1, 0.01) << what;
-}
-
-struct text_run
-{
-	int font = -1; // < 0: no font in the style record
-	int height = 0;
-	bool has_color = false;
-	uint8_t r = 0, g = 0, b = 0, a = 255;
-	bool has_x = false, has_y = false;
-	int16_t x = 0, y = 0;
-	std::vector<std::pair<uint32_t, int32_t>> glyphs; // index, advance
-};
-
-//! DefineText (11) or DefineText2 (33) with an empty bounds rectangle and identity matrix.
-std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::vector<text_run>& runs, int glyph_bits = 8,
-                                 int advance_bits = 16)
-{
-	ByteWriter w;
-	w.u16le(id);
-	fixtures::BitWriter head;
-	SwfWriter::rect(head, {0, 4000, 0, 1000, -1});
-	head.align();
-	SwfWriter::matrix(head, {});
-	head.flushTo(w);
-	w.u8(uint8_t(glyph_bits)).u8(uint8_t(advance_bits));
-	for (const text_run& run : runs)
-	{
-		const uint8_t flags = uint8_t(0x80 | (run.font >= 0 ? 0x08 : 0) | (run.has_color ? 0x04 : 0) |
-		                              (run.has_y ? 0x02 : 0) | (run.has_x ? 0x01 : 0));
-		w.u8(flags);
-		if (run.font >= 0)
-			w.u16le(uint16_t(run.font));
-		if (run.has_color)
-		{
-			w.u8(run.r).u8(run.g).u8(run.b);
-			if (tag == 33)
-				w.u8(run.a);
-		}
-		if (run.has_x)
-			w.s16le(run.x);
-		if (run.has_y)
-			w.s16le(run.y);
-		if (run.font >= 0)
-			w.u16le(uint16_t(run.height));
-		w.u8(uint8_t(run.glyphs.size()));
-		if (glyph_bits > 32 || advance_bits > 32)
-		{
-			w.bytes(std::vector<uint8_t>(64, 0xA5)); // entries no reader can take apart
-			continue;
-		}
-		fixtures::BitWriter bits;
-		for (const auto& g : run.glyphs)
-			bits.ub(g.first, glyph_bits).sb(g.second, advance_bits);
-		bits.flushTo(w);
-	}
-	w.u8(0);
-	return w.data();
 }
 
 //! A player whose context has a device-font provider with a 256 x 256 atlas; "Arial" is DejaVu Sans.

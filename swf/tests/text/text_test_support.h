@@ -7,8 +7,10 @@
 #include "display/render_handler.h"
 #include "text/fontfile.h"
 
+#include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
 #include "fixtures/ShapeWriter.h"
+#include "fixtures/SwfWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -115,6 +117,64 @@ inline std::vector<uint8_t> outline_font(uint16_t id, const char* name, const st
 	w.u16le(uint16_t(pairs.size()));
 	for (const kerning& k : pairs)
 		w.u16le(k.left).u16le(k.right).s16le(k.adjustment);
+	return w.data();
+}
+
+//! One run of a static text record: its style changes and its glyphs.
+struct text_run
+{
+	int font = -1; // < 0: no font in the style record
+	int height = 0;
+	bool has_color = false;
+	uint8_t r = 0, g = 0, b = 0, a = 255;
+	bool has_x = false, has_y = false;
+	int16_t x = 0, y = 0;
+	std::vector<std::pair<uint32_t, int32_t>> glyphs; // index, advance
+};
+
+//! DefineText (11) or DefineText2 (33) with an empty bounds rectangle and identity matrix.
+inline std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::vector<text_run>& runs,
+                                        int glyph_bits = 8, int advance_bits = 16)
+{
+	fixtures::ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter head;
+	fixtures::SwfWriter::rect(head, {0, 4000, 0, 1000, -1});
+	head.align();
+	fixtures::SwfWriter::matrix(head, {});
+	head.flushTo(w);
+	w.u8(uint8_t(glyph_bits)).u8(uint8_t(advance_bits));
+	for (const text_run& run : runs)
+	{
+		const uint8_t flags = uint8_t(0x80 | (run.font >= 0 ? 0x08 : 0) | (run.has_color ? 0x04 : 0) |
+		                              (run.has_y ? 0x02 : 0) | (run.has_x ? 0x01 : 0));
+		w.u8(flags);
+		if (run.font >= 0)
+			w.u16le(uint16_t(run.font));
+		if (run.has_color)
+		{
+			w.u8(run.r).u8(run.g).u8(run.b);
+			if (tag == 33)
+				w.u8(run.a);
+		}
+		if (run.has_x)
+			w.s16le(run.x);
+		if (run.has_y)
+			w.s16le(run.y);
+		if (run.font >= 0)
+			w.u16le(uint16_t(run.height));
+		w.u8(uint8_t(run.glyphs.size()));
+		if (glyph_bits > 32 || advance_bits > 32)
+		{
+			w.bytes(std::vector<uint8_t>(64, 0xA5)); // entries no reader can take apart
+			continue;
+		}
+		fixtures::BitWriter bits;
+		for (const auto& g : run.glyphs)
+			bits.ub(g.first, glyph_bits).sb(g.second, advance_bits);
+		bits.flushTo(w);
+	}
+	w.u8(0);
 	return w.data();
 }
 } // namespace text_test

@@ -30,8 +30,8 @@ public:
 	}
 
 	//! Delivers the events the timeline passed moving from oldMs to newMs within the clip
-	//! [clipStartMs, clipEndMs]; a smaller newMs means it wrapped. Each window is open at its start, so an
-	//! event the previous move delivered is not delivered again.
+	//! [clipStartMs, clipEndMs]; a smaller newMs means it wrapped. Windows include both ends, so an event
+	//! on oldMs itself is delivered again.
 	void fireEvents(s32 oldMs, s32 newMs, s32 clipStartMs, s32 clipEndMs) const;
 
 	const SEventsTrack* m_pEventsTrack;
@@ -39,8 +39,8 @@ public:
 	void* m_pEventsCallbackData;
 
 private:
-	//! Events with fromMs < time <= toMs (fromMs itself too when includeFrom), with elapsed = baseMs - time.
-	void fireWindow(s32 fromMs, bool includeFrom, s32 toMs, s32 baseMs) const;
+	//! Events with fromMs <= time <= toMs, with elapsed = baseMs - time.
+	void fireWindow(s32 fromMs, s32 toMs, s32 baseMs) const;
 };
 
 //! The default callback: logs that the event was not handled, then the event text.
