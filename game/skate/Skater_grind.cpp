@@ -1,6 +1,7 @@
 // Skater: grinds and lips: the board's snap box, following a spline, the start, ride, exits and bails
 // of a grind or lip trick.
 #include "skate/Skater.h"
+#include "world/MeshPositions.h"
 
 #include "challenge/Challenge.h"
 #include "controls/CControlManager.h"
@@ -83,7 +84,8 @@ bool Skater::getNextSplinePosition(vector3df movement, vector3df& pos, int& seg)
 	const int n = m_currentSpline ? static_cast<int>(m_currentSpline->getVertexCount()) : 0;
 	if (seg < 0 || seg >= n - 1)
 		return false;
-	auto vertex = [&](int i) { return m_currentSplineAbsolutePos + m_currentSpline->getPosition(i); };
+	const MeshPositions points(m_currentSpline);
+	auto vertex = [&](int i) { return m_currentSplineAbsolutePos + points.At(static_cast<zaz::u32>(i)); };
 	float length = movement.getLength();
 	const bool onlyLipFromVert = m_currentSplineIsOnlyLip && m_inAirFromVert;
 	if ((m_currentSplineIsLip || onlyLipFromVert) && length > 0.0f)

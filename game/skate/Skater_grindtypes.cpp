@@ -1,6 +1,7 @@
 // Skater: the grind types (from the angle between board and rail and where the rail lies under the
 // board), the grind and lip clip tables, the jump-prepare clip for the automata and the lip landing sound.
 #include "skate/Skater.h"
+#include "world/MeshPositions.h"
 
 #include "controls/CControlManager.h"
 #include "skate/SkaterRideHooks.h"
@@ -173,9 +174,9 @@ void Skater::determineGrindType()
 	const btVector3 board =
 		forwardLength > 0.0f ? btVector3(-forward.x(), -forward.y(), 0.0f) / forwardLength : btVector3(0, 0, 0);
 	const btVector3 base = toBullet(m_currentSplineAbsolutePos);
-	const btVector3 u0 = horizontalDirection(railPoint, base + toBullet(m_currentSpline->getPosition(m_currentSplineSegment)));
-	const btVector3 u1 =
-		horizontalDirection(railPoint, base + toBullet(m_currentSpline->getPosition(m_currentSplineSegment + 1)));
+	const MeshPositions points(m_currentSpline);
+	const btVector3 u0 = horizontalDirection(railPoint, base + toBullet(points.At(m_currentSplineSegment)));
+	const btVector3 u1 = horizontalDirection(railPoint, base + toBullet(points.At(m_currentSplineSegment + 1)));
 	const float angle = std::min(safeAcos(board.dot(u0)), safeAcos(board.dot(u1)));
 
 	const btVector3 boardFeet = pose.getOrigin() - m_halfHeight * reference[2];

@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "data/PyDataConstants.h"
 #include "world/World.h"
+#include "world/MeshPositions.h"
 #include "world/WorldDescriptor.h"
 #include "world/WorldSceneTools.h"
 #include "world/colObjectProperty.h"
@@ -53,43 +54,16 @@ bool columnTouches(const btVector3& point, const btBroadphaseProxy* proxy)
 //! of a kind the collision build does not decode.
 bool readPositions(const zaz::scene::IMeshBuffer* buffer, std::vector<float>& out)
 {
-	const zaz::u32 count = buffer->getVertexCount();
-	out.assign(static_cast<size_t>(count) * 4, 0.0f);
-	if (buffer->getVertexType() != zaz::video::EVT_COMPONENT_ARRAYS)
+	const MeshPositions positions(buffer);
+	if (!positions.IsReadable())
+		return false;
+	out.assign(static_cast<size_t>(positions.Count()) * 4, 0.0f);
+	for (zaz::u32 i = 0; i < positions.Count(); ++i)
 	{
-		for (zaz::u32 i = 0; i < count; ++i)
-		{
-			const zaz::core::vector3df& p = buffer->getPosition(i);
-			out[i * 4] = p.X, out[i * 4 + 1] = p.Y, out[i * 4 + 2] = p.Z;
-		}
-		return true;
+		const zaz::core::vector3df p = positions.At(i);
+		out[i * 4] = p.X, out[i * 4 + 1] = p.Y, out[i * 4 + 2] = p.Z;
 	}
-	const auto* arrays = static_cast<const zaz::video::S3DVertexComponentArrays*>(buffer->getVertices());
-	zaz::video::S3DVertexComponentArrays::SAccessorEx<zaz::core::vector3d, zaz::f32> floats;
-	zaz::video::S3DVertexComponentArrays::SAccessorEx<zaz::core::vector3d, short> shorts;
-	if (arrays && arrays->getPositionAccessor(floats) == 0)
-	{
-		for (zaz::u32 i = 0; i < count; ++i)
-		{
-			const auto& p = *reinterpret_cast<const zaz::core::vector3df*>(
-				reinterpret_cast<const zaz::u8*>(floats.Data) + i * floats.Stride);
-			out[i * 4] = p.X, out[i * 4 + 1] = p.Y, out[i * 4 + 2] = p.Z;
-		}
-		return true;
-	}
-	if (arrays && arrays->getPositionAccessor(shorts) == 0)
-	{
-		for (zaz::u32 i = 0; i < count; ++i)
-		{
-			const auto& p = *reinterpret_cast<const zaz::core::vector3d<short>*>(
-				reinterpret_cast<const zaz::u8*>(shorts.Data) + i * shorts.Stride);
-			out[i * 4] = p.X * shorts.Scale[0] + shorts.Offset[0];
-			out[i * 4 + 1] = p.Y * shorts.Scale[1] + shorts.Offset[1];
-			out[i * 4 + 2] = p.Z * shorts.Scale[2] + shorts.Offset[2];
-		}
-		return true;
-	}
-	return false;
+	return true;
 }
 
 void logRefusedBuffer(ISceneNode* node, const char* why)

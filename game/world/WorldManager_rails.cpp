@@ -3,6 +3,7 @@
 #include "world/WorldManager.h"
 
 #include "core/Application.h"
+#include "world/MeshPositions.h"
 #include "world/SceneNodeInformation.h"
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/colObjectProperty.h"
@@ -160,13 +161,15 @@ double WorldManager::UpdateAreaSpline(int area, double splineDistance)
 		if (mesh->getMeshBufferCount() != 1)
 			continue;
 		const zaz::scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0);
-		const zaz::u32 count = buffer->getVertexCount();
-		if (count == 2 && buffer->getPosition(0).getDistanceFromSQ(buffer->getPosition(1)) < SHORT_RAIL_SQUARED)
+		// Positions stored packed are decoded as the collision build decodes them.
+		const MeshPositions points(buffer);
+		const zaz::u32 count = points.Count();
+		if (count == 2 && points.At(0).getDistanceFromSQ(points.At(1)) < SHORT_RAIL_SQUARED)
 			continue;
 		for (zaz::u32 j = 0; j + 1 < count; ++j)
 		{
-			const vector3df start = buffer->getPosition(j) + offset;
-			const vector3df end = buffer->getPosition(j + 1) + offset;
+			const vector3df start = points.At(j) + offset;
+			const vector3df end = points.At(j + 1) + offset;
 			if (!SegmentTouchesBox(start, end, m_skater->m_skateboardAABB))
 				continue;
 			const vector3df nearest = NearestOnSegment(start, end, p);
