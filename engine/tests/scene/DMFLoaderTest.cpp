@@ -2,6 +2,8 @@
 // polygons, water objects and lights, the field cutting, and cut or corrupted maps.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
+#include "../video/gles/GLESDriverTestSupport.h"
+#include "CSceneManager.h"
 #include "CDMFLoader.h"
 #include "CMeshBuffer.h"
 #include "IAttributes.h"
@@ -318,6 +320,133 @@ TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)
 	ASSERT_NE(mesh, nullptr);
 	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
 	mesh->drop();
+}
+// Pictures the parameters lead to: a texture of another colour in a folder of its own, the lightmap under
+// the name the map writes (its backslash kept), and a picture red on its top row and blue below.
+const char* const MakeOtherPictures = R"(import os
+os.makedirs('skins', exist_ok=True)
+open('skins/wall.ppm', 'wb').write(b'P6 1 1 255\n\xff\x00\x00')
+open('maps\\lm.ppm', 'wb').write(b'P6 1 1 255\n\x00\xff\x00')
+open('tall.ppm', 'wb').write(b'P6 1 2 255\n\xff\x00\x00\x00\x00\xff')
+)";
+
+//! The red of a texture's top-left texel, read through the driver's lock.
+int topRed(video::ITexture* texture)
+{
+	const void* pixels = texture->lock(true);
+	int red = -1;
+	if (pixels && texture->getColorFormat() == video::ECF_A8R8G8B8)
+		red = int((*static_cast<const u32*>(pixels) >> 16) & 0xFF);
+	else if (pixels && texture->getColorFormat() == video::ECF_A1R5G5B5)
+		red = int(((*static_cast<const u16*>(pixels) >> 10) & 0x1F) << 3);
+	texture->unlock();
+	if (red < 0)
+		ADD_FAILURE() << "format " << texture->getColorFormat() << (pixels ? "" : ", no pixels");
+	return red;
+}
+
+TEST_F(DMFLoader, SceneParametersChooseTheFoldersTheAlphaReferenceAndTheFlippedAlphaCoordinates)
+{
+	ASSERT_TRUE(runPython(Folder, MakeOtherPictures));
+	scene::IAnimatedMesh* plain = loadFile(Folder / "lf.dmf");
+	ASSERT_NE(plain, nullptr);
+
+	io::IAttributes* parameters = Scene.Smgr->getParameters();
+	parameters->setAttribute("DMF_TexturePath", (Folder / "skins").c_str());
+	parameters->setAttribute("DMF_AlphaRef", 0.25f);
+	parameters->setAttribute("DMF_FlipAlpha", true);
+	scene::IAnimatedMesh* steered = loadFile(Folder / "lf.dmf");
+	ASSERT_NE(steered, nullptr);
+	const auto* quad = buffer(steered, 0);
+	ASSERT_NE(quad->Material.getTexture(0), nullptr);
+	EXPECT_NE(std::string(quad->Material.getTexture(0)->getName().c_str()).find("skins/wall.ppm"), std::string::npos);
+	EXPECT_EQ(quad->Material.getTexture(1), nullptr) << "no lightmap in the texture folder";
+	EXPECT_EQ(quad->Vertices[2].TCoords, buffer(plain, 0)->Vertices[2].TCoords) << "not alpha blended: not flipped";
+	const auto* blended = buffer(steered, 1);
+	EXPECT_FLOAT_EQ(blended->Material.MaterialTypeParams[0], 0.25f);
+	for (u32 i = 0; i < 3; ++i)
+	{
+		const core::vector2df before = buffer(plain, 1)->Vertices[i].TCoords;
+		EXPECT_EQ(blended->Vertices[i].TCoords, core::vector2df(before.X, -before.Y)) << i;
+	}
+	EXPECT_FLOAT_EQ(buffer(plain, 1)->Material.MaterialTypeParams[0], 0.0f) << "no reference when absent";
+	steered->drop();
+
+	// Lightmap names keep the folder the map writes when materials have folders of their own.
+	parameters->clear();
+	parameters->setAttribute("DMF_MaterialsDir", true);
+	scene::IAnimatedMesh* withDirs = loadFile(Folder / "lf.dmf");
+	ASSERT_NE(withDirs, nullptr);
+	ASSERT_NE(buffer(withDirs, 0)->Material.getTexture(1), nullptr);
+	EXPECT_NE(std::string(buffer(withDirs, 0)->Material.getTexture(1)->getName().c_str()).find("maps\\lm.ppm"),
+	          std::string::npos);
+	withDirs->drop();
+	plain->drop();
+	parameters->clear();
+}
+
+//! Maps loaded by a scene manager on the real driver, whose textures keep their pixels.
+class DMFOnTheDriver : public GLESDriverTest
+{
+protected:
+	void SetUp() override
+	{
+		GLESDriverTest::SetUp();
+		ASSERT_TRUE(runPython(Folder, MakeMaps));
+		ASSERT_TRUE(runPython(Folder, MakeOtherPictures));
+		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
+	}
+	void TearDown() override
+	{
+		if (Smgr)
+			Smgr->drop();
+		GLESDriverTest::TearDown();
+	}
+
+	scene::IAnimatedMesh* loadFile(const std::string& path)
+	{
+		scene::CDMFLoader loader(Smgr, FileSystem);
+		io::IReadFile* file = FileSystem->createAndOpenFile(path.c_str());
+		if (!file)
+			return nullptr;
+		scene::IAnimatedMesh* mesh = loader.createMesh(file);
+		file->drop();
+		return mesh;
+	}
+
+	static scene::CMeshBuffer<video::S3DVertex2TCoords>* buffer(scene::IAnimatedMesh* mesh, u32 i)
+	{
+		return static_cast<scene::CMeshBuffer<video::S3DVertex2TCoords>*>(mesh->getMesh(0)->getMeshBuffer(i));
+	}
+
+	ScratchFolder Folder;
+	scene::CSceneManager* Smgr = nullptr;
+};
+
+TEST_F(DMFOnTheDriver, MapsBeforeVersionOnePointOneTurnTheirTexturesUpsideDown)
+{
+	std::string map = readWholeFile(Folder / "lf.dmf");
+	map.replace(map.find("textures\\wall.ppm"), std::string("textures\\wall.ppm").size(), "tall.ppm");
+	writeWholeFile(Folder / "current.dmf", map);
+	map.replace(map.find("version 1.1"), std::string("version 1.1").size(), "version 1.0");
+	writeWholeFile(Folder / "older.dmf", map);
+
+	scene::IAnimatedMesh* current = loadFile(Folder / "current.dmf");
+	ASSERT_NE(current, nullptr);
+	video::ITexture* tall = buffer(current, 0)->Material.getTexture(0);
+	ASSERT_NE(tall, nullptr);
+	EXPECT_EQ(topRed(tall), 255) << "as the picture is";
+	scene::IAnimatedMesh* older = loadFile(Folder / "older.dmf");
+	ASSERT_NE(older, nullptr);
+	EXPECT_EQ(buffer(older, 0)->Material.getTexture(0), tall) << "the driver's one copy";
+	EXPECT_EQ(topRed(tall), 0) << "the blue row on top";
+	older->drop();
+	// Flipped once per load: a second load of the old map turns the shared copy back.
+	older = loadFile(Folder / "older.dmf");
+	ASSERT_NE(older, nullptr);
+	EXPECT_EQ(topRed(tall), 255);
+	older->drop();
+	current->drop();
 }
 } // namespace
 } // namespace test
