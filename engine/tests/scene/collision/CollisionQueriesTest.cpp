@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 #include <sstream>
 
@@ -428,6 +430,60 @@ TEST_F(CollisionQueries, AnEllipsoidRestsOnATerrainAndBadLevelsGiveEmptySelector
 		EXPECT_EQ(count, c.triangles) << c.level;
 		partial->drop();
 	}
+}
+// A flat terrain of 2 x 2 patches of 16 x 16 quads, 160 units a side each, at height 7; patch (x, z) at index
+// x * 2 + z.
+TEST_F(CollisionQueries, TerrainSelectorsHandOutWholePatchesThatFitTouchOrMeetTheLine)
+{
+	const std::string map = Folder / "flat.png";
+	ASSERT_TRUE(runCommand(MagickConvert + " -size 33x33 xc:black '" + map + "'"));
+	scene::ITerrainSceneNode* terrain = Smgr->addTerrainSceneNode(map.c_str(), nullptr, -1, vector3df(0, 7, 0),
+	                                                              vector3df(0, 0, 0), vector3df(10, 1, 10));
+	ASSERT_NE(terrain, nullptr);
+	std::vector<triangle3df> out(4096);
+	auto patchesOf = [](const triangle3df* triangles, s32 count) {
+		std::set<std::pair<int, int>> patches;
+		for (s32 i = 0; i < count; ++i)
+		{
+			const vector3df middle = (triangles[i].pointA + triangles[i].pointB + triangles[i].pointC) / 3.0f;
+			patches.insert({int(middle.X) / 160, int(middle.Z) / 160});
+		}
+		return patches;
+	};
+	typedef std::set<std::pair<int, int>> Patches;
+
+	// Capacity: with 128, 512, 32 and 512 triangles, room for 200 takes the first patch, skips the second,
+	// takes the third (it still fits) and skips the last.
+	terrain->setLODOfPatch(0, 0, 1);
+	terrain->setLODOfPatch(0, 1, 0);
+	terrain->setLODOfPatch(1, 0, 2);
+	terrain->setLODOfPatch(1, 1, 0);
+	scene::ITriangleSelector* mixed = Smgr->createTerrainTriangleSelector(terrain, -1);
+	EXPECT_EQ(mixed->getTriangleCount(), 128 + 512 + 32 + 512);
+	s32 count = -1;
+	mixed->getTriangles(out.data(), 200, count);
+	EXPECT_EQ(count, 160);
+	EXPECT_EQ(patchesOf(out.data(), count), (Patches{{0, 0}, {1, 0}}));
+	mixed->drop();
+
+	scene::ITriangleSelector* selector = Smgr->createTerrainTriangleSelector(terrain, 0);
+	// A line along x at z = 80 meets patches (0, 0) and (1, 0) only.
+	selector->getTriangles(out.data(), 4096, count, core::line3df(-10, 7, 80, 330, 7, 80));
+	EXPECT_EQ(count, 1024);
+	EXPECT_EQ(patchesOf(out.data(), count), (Patches{{0, 0}, {1, 0}}));
+	// A box reaching x = 160 only touches patch (1, 0): touching counts.
+	selector->getTriangles(out.data(), 4096, count, core::aabbox3df(-10, 0, 10, 160, 10, 20));
+	EXPECT_EQ(patchesOf(out.data(), count), (Patches{{0, 0}, {1, 0}}));
+	// The points as the terrain holds them (at its height 7), moved only by the transformation given.
+	selector->getTriangles(out.data(), 4096, count);
+	ASSERT_EQ(count, 2048);
+	EXPECT_FLOAT_EQ(out[0].pointA.Y, 7.0f);
+	core::matrix4 lift;
+	lift.setTranslation(vector3df(0, 5, 0));
+	selector->getTriangles(out.data(), 4096, count, &lift);
+	EXPECT_FLOAT_EQ(out[0].pointA.Y, 12.0f);
+	EXPECT_FLOAT_EQ(out[2047].pointC.Y, 12.0f);
+	selector->drop();
 }
 } // namespace
 } // namespace test
