@@ -2,6 +2,7 @@
 // in the built-in font and image elements of an asymmetric picture.
 #include "../io/FileTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
+#include "CGUIContextMenu.h"
 #include "CGUIEnvironment.h"
 #include "IGUICheckBox.h"
 #include "IGUIFont.h"
@@ -145,6 +146,65 @@ TEST_F(GUIPictures, FormShowsItsCheckBoxSliderAndSelectedRow)
 	EXPECT_TRUE(near(pixel(200, 150 + row + row / 2), 0, 0, 255)) << pixel(200, 150 + row + row / 2);
 	EXPECT_TRUE(near(pixel(200, 150 + row / 2), 0, 255, 0)) << pixel(200, 150 + row / 2);
 	EXPECT_TRUE(near(pixel(200, 150 + 2 * row + row / 2), 0, 255, 0)) << pixel(200, 150 + 2 * row + row / 2);
+}
+TEST_F(GUIPictures, ContextMenuShowsSeparatorsTheHighlightBandAndTextByItemState)
+{
+	gui::IGUISkin* skin = Environment->createSkin(gui::EGST_WINDOWS_CLASSIC);
+	Environment->setSkin(skin);
+	skin->drop();
+	const struct
+	{
+		gui::EGUI_DEFAULT_COLOR which;
+		video::SColor color;
+	} colours[] = {
+		{gui::EGDC_3D_FACE, video::SColor(255, 64, 64, 64)},        {gui::EGDC_3D_SHADOW, video::SColor(255, 255, 0, 0)},
+		{gui::EGDC_3D_HIGH_LIGHT, video::SColor(255, 0, 255, 0)},   {gui::EGDC_HIGH_LIGHT, video::SColor(255, 0, 0, 255)},
+		{gui::EGDC_BUTTON_TEXT, video::SColor(255, 0, 255, 255)},   {gui::EGDC_GRAY_TEXT, video::SColor(255, 255, 0, 255)},
+		{gui::EGDC_HIGH_LIGHT_TEXT, video::SColor(255, 255, 255, 0)},
+	};
+	for (const auto& c : colours)
+		skin->setColor(c.which, c.color);
+	gui::CGUIContextMenu* menu =
+	    static_cast<gui::CGUIContextMenu*>(Environment->addContextMenu(core::rect<s32>(20, 20, 40, 30)));
+	menu->addItem(L"Ride", 1);
+	menu->addSeparator();
+	menu->addItem(L"Grind", 2, false);
+	menu->addItem(L"Manual", 3);
+	const core::rect<s32> box = menu->getAbsolutePosition();
+	ASSERT_TRUE(menu->highlight(menu->getHRect(menu->getItem(3), box).getCenter(), false));
+	drawGUI();
+
+	const s32 L = box.UpperLeftCorner.X, T = box.UpperLeftCorner.Y, R = box.LowerRightCorner.X;
+	// The separator: a shadow line three pixels below its top, a highlight line under it, 5 pixels in.
+	const s32 line = T + menu->getItem(1).Offset + 3;
+	EXPECT_TRUE(near(pixel((L + R) / 2, line), 255, 0, 0)) << pixel((L + R) / 2, line);
+	EXPECT_TRUE(near(pixel((L + R) / 2, line + 1), 0, 255, 0)) << pixel((L + R) / 2, line + 1);
+	EXPECT_TRUE(near(pixel(L + 3, line), 64, 64, 64)) << "the line starts 5 in: " << pixel(L + 3, line);
+
+	// The highlighted item's band from 5 in to 5 short of the right, the other items on the face.
+	const core::rect<s32> chosen = menu->getHRect(menu->getItem(3), box);
+	const s32 chosenY = chosen.getCenter().Y;
+	EXPECT_TRUE(near(pixel(R - 7, chosenY), 0, 0, 255)) << pixel(R - 7, chosenY);
+	EXPECT_TRUE(near(pixel(L + 3, chosenY), 64, 64, 64)) << pixel(L + 3, chosenY);
+	const s32 firstY = menu->getHRect(menu->getItem(0), box).getCenter().Y;
+	EXPECT_TRUE(near(pixel(R - 7, firstY), 64, 64, 64)) << pixel(R - 7, firstY);
+
+	// Text colours: plain, disabled (grey text) and highlighted, each found only in its own item.
+	auto shows = [&](u32 idx, const video::SColor& c) {
+		const core::rect<s32> r = menu->getHRect(menu->getItem(idx), box);
+		for (s32 y = r.UpperLeftCorner.Y; y < r.LowerRightCorner.Y; ++y)
+			for (s32 x = L; x < R; ++x)
+				if (near(pixel(x, y), c.getRed(), c.getGreen(), c.getBlue()))
+					return true;
+		return false;
+	};
+	const video::SColor plain(255, 0, 255, 255), grey(255, 255, 0, 255), lit(255, 255, 255, 0);
+	EXPECT_TRUE(shows(0, plain));
+	EXPECT_FALSE(shows(0, grey) || shows(0, lit));
+	EXPECT_TRUE(shows(2, grey));
+	EXPECT_FALSE(shows(2, plain) || shows(2, lit));
+	EXPECT_TRUE(shows(3, lit));
+	EXPECT_FALSE(shows(3, plain) || shows(3, grey));
 }
 } // namespace
 } // namespace test
