@@ -6,6 +6,8 @@
 #include "IFileSystem.h"
 #include "IMeshBuffer.h"
 #include "ModelFileSupport.h"
+#include "SceneTestSupport.h"
+#include "../video/ImageTestSupport.h"
 #include "S3DVertex.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,30 @@ TEST_F(OgreFiles, BothByteOrdersGiveTheSameMirroredBuffer)
 	EXPECT_STREQ(Loader.materials()[0].Techniques[0].Passes[0].TextureFileName.c_str(), "maps\\wood.png");
 	little->drop();
 	big->drop();
+}
+
+// The script names "maps\\wood.png", a folder that does not exist: the picture is found beside the mesh.
+TEST_F(OgreFiles, ATextureMissingWhereTheScriptSaysIsTakenFromBesideTheMesh)
+{
+	ASSERT_TRUE(runCommand(MagickConvert + " -size 4x2 xc:orange '" + (Folder / "wood.png") + "'"));
+	SceneNullDriver driver(FileSystem, 480, 320);
+	scene::COgreMeshFileLoader loader(FileSystem, &driver);
+	scene::IAnimatedMesh* mesh =
+	    loadWith(loader, bytesOf(readWholeFile(Folder / "little.mesh")), (Folder / "little.mesh").c_str());
+	ASSERT_NE(mesh, nullptr);
+	video::ITexture* texture = mesh->getMeshBuffer(0)->getMaterial().getTexture(0);
+	ASSERT_NE(texture, nullptr);
+	EXPECT_NE(std::string(texture->getName().c_str()).find("/wood.png"), std::string::npos) << "beside the mesh";
+	EXPECT_EQ(texture->getOriginalSize(), core::dimension2d<s32>(4, 2)) << "the picture itself";
+	mesh->drop();
+
+	// Nothing beside it either: no texture, and the mesh still loads.
+	std::remove((Folder / "wood.png").c_str());
+	scene::COgreMeshFileLoader again(FileSystem, &driver);
+	mesh = loadWith(again, bytesOf(readWholeFile(Folder / "little.mesh")), (Folder / "big.mesh").c_str());
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().getTexture(0), nullptr);
+	mesh->drop();
 }
 
 TEST_F(OgreFiles, MaterialScriptLines)
