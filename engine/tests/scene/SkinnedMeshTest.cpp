@@ -423,6 +423,40 @@ TEST(BoneSceneNode, StartsNeutralAndSavesItsModeByName)
 	EXPECT_EQ(loaded.getBoneIndex(), 8u);
 	EXPECT_EQ(loaded.getAnimationMode(), scene::EBAM_ANIMATED);
 }
+//! Moves its node to a fixed place each time it animates it.
+class PlacingAnimator : public scene::ISceneNodeAnimator
+{
+public:
+	explicit PlacingAnimator(const core::vector3df& at) : At(at) {}
+	void animateNode(scene::ISceneNode* node, u32) override { node->setPosition(At); }
+	scene::ISceneNodeAnimator* createClone() override { return nullptr; }
+	core::vector3df At;
+};
+
+TEST(BoneSceneNode, AnimatingLeavesTheAbsoluteTransformsUntilTheSubtreeIsUpdated)
+{
+	scene::CEmptySceneNode root(-1);
+	root.setPosition(core::vector3df(100, 0, 0));
+	root.updateAbsolutePosition(false);
+	scene::CBoneSceneNode* hip = new scene::CBoneSceneNode(&root, nullptr, -1, 0, "hip");
+	scene::CBoneSceneNode* knee = new scene::CBoneSceneNode(hip, nullptr, -1, 1, "knee");
+	knee->setPosition(core::vector3df(0, -5, 0));
+	PlacingAnimator* lift = new PlacingAnimator(core::vector3df(0, 20, 3));
+	hip->addAnimator(lift);
+	lift->drop();
+
+	const core::vector3df hipBefore = hip->getAbsolutePosition(), kneeBefore = knee->getAbsolutePosition();
+	hip->OnAnimate(10);
+	EXPECT_EQ(hip->getPosition(), core::vector3df(0, 20, 3)) << "the animator ran";
+	EXPECT_EQ(hip->getAbsolutePosition(), hipBefore) << "absolute left as it was";
+	EXPECT_EQ(knee->getAbsolutePosition(), kneeBefore);
+
+	hip->updateAbsolutePositionOfAllChildren();
+	EXPECT_EQ(hip->getAbsolutePosition(), core::vector3df(100, 20, 3));
+	EXPECT_EQ(knee->getAbsolutePosition(), core::vector3df(100, 15, 3)) << "the child after its parent";
+	knee->drop();
+	hip->drop();
+}
 } // namespace
 } // namespace test
 } // namespace zaz
