@@ -6,8 +6,8 @@ namespace zaz
 {
 namespace collada
 {
-// Both ends of every window are inclusive: an event lying exactly on the previous time is delivered again by
-// the next move, which the callbacks take into account (its elapsed time tells them how long ago it was).
+// Both ends of every window are inclusive, so an event lying exactly on the previous time is delivered again
+// by the next move, with the time elapsed since it.
 void CEventsManager::fireEvents(s32 oldMs, s32 newMs, s32 clipStartMs, s32 clipEndMs) const
 {
 	if (oldMs == newMs || !m_EventsCallback || !m_pEventsTrack)
