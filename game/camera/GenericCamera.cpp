@@ -5,7 +5,6 @@
 #include "ICameraSceneNode.h"
 #include "ISceneCollisionManager.h"
 #include "ISceneManager.h"
-#include "IVideoDriver.h"
 
 #include <cmath>
 
@@ -82,11 +81,10 @@ zaz::core::position2d<zaz::s32> GenericCamera::GetScreenCoordinates(const vector
 bool GenericCamera::IsVisibleOnScreen(const vector3df& p)
 {
 	const zaz::core::position2d<zaz::s32> frame = GetScreenCoordinates(p);
-	const zaz::video::IVideoDriver* driver = m_sceneManager ? m_sceneManager->getVideoDriver() : nullptr;
-	const bool turnedLeft = driver && driver->getOrthoOrientation() == zaz::video::EOO_90;
-	// The inverse of the projection's quarter turn (see BuildProjection).
-	const zaz::s32 x = turnedLeft ? m_viewport.getHeight() - frame.Y : frame.Y;
-	const zaz::s32 y = turnedLeft ? frame.X : m_viewport.getWidth() - frame.X;
+	// The inverse of the projection's quarter turn (see BuildProjection). Either turn serves: the two differ by
+	// half a turn, which maps the screen's rectangle onto itself.
+	const zaz::s32 x = frame.Y;
+	const zaz::s32 y = m_viewport.getWidth() - frame.X;
 	return x >= 0 && x <= SCREEN_WIDTH && y >= 0 && y <= SCREEN_HEIGHT;
 }
 

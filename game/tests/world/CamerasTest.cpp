@@ -130,37 +130,44 @@ TEST_F(CameraPicture, SixtyDegreesSpanTheLandscapeHeightUndistortedAndTheRightWa
 	EXPECT_TRUE(near(landscape(240, 260), 0, 0, 0)) << "not upside down";
 }
 
-TEST_F(CameraPicture, OnScreenMeansInsideTheLandscapeScreenBordersIncluded)
+TEST_F(CameraPicture, OnScreenMeansInsideTheLandscapeScreenWhicheverWayItIsTurned)
 {
-	GenericCamera camera(Smgr);
-	camera.SetFov(60.0f * PI / 180.0f);
-	camera.UpdateProjectionMatrix();
-	zaz::scene::ICameraSceneNode* node = camera.GetCameraNode();
-	ASSERT_NE(node, nullptr);
-	Smgr->setActiveCamera(node);
-	node->OnRegisterSceneNode();
-	node->render(nullptr);
-	// At depth 100, as drawn above: world +X to the left of the centre (240, 160), +Y up.
-	const float upp = 200.0f * std::tan(PI / 6.0f) / 320.0f;
-	const struct
+	for (zaz::video::E_ORTHO_ORIENTATION turn : {zaz::video::EOO_270, zaz::video::EOO_90})
 	{
-		float x, y, z;
-		bool visible;
-		const char* what;
-	} cases[] = {
-		{0, 0, 100, true, "ahead"},
-		{-225 * upp, 0, 100, true, "at landscape x 465, past a portrait width"},
-		{-255 * upp, 0, 100, false, "right of the screen"},
-		{255 * upp, 0, 100, false, "left of the screen"},
-		{0, 150 * upp, 100, true, "near the top"},
-		{0, 175 * upp, 100, false, "above the screen"},
-		{0, -175 * upp, 100, false, "below the screen"},
-		{0, 0, -100, false, "behind the camera"},
-	};
-	for (const auto& c : cases)
-		EXPECT_EQ(camera.IsVisibleOnScreen(vector3df(c.x, c.y, c.z)), c.visible)
-			<< c.what << ": " << camera.GetScreenCoordinates(vector3df(c.x, c.y, c.z)).X << ","
-			<< camera.GetScreenCoordinates(vector3df(c.x, c.y, c.z)).Y;
+		Driver->setOrthoOrientation(turn);
+		GenericCamera camera(Smgr);
+		camera.SetFov(60.0f * PI / 180.0f);
+		camera.UpdateProjectionMatrix();
+		zaz::scene::ICameraSceneNode* node = camera.GetCameraNode();
+		ASSERT_NE(node, nullptr);
+		Smgr->setActiveCamera(node);
+		node->OnRegisterSceneNode();
+		node->render(nullptr);
+		// At depth 100, as drawn above: world +X to the left of the centre (240, 160), +Y up.
+		const float upp = 200.0f * std::tan(PI / 6.0f) / 320.0f;
+		const struct
+		{
+			float x, y, z;
+			bool visible;
+			const char* what;
+		} cases[] = {
+			{0, 0, 100, true, "ahead"},
+			{-225 * upp, 0, 100, true, "at landscape x 465, past a portrait width"},
+			{-255 * upp, 0, 100, false, "right of the screen"},
+			{255 * upp, 0, 100, false, "left of the screen"},
+			{0, 150 * upp, 100, true, "near the top"},
+			{0, 175 * upp, 100, false, "above the screen"},
+			{0, -175 * upp, 100, false, "below the screen"},
+			{0, 0, -100, false, "behind the camera"},
+		};
+		for (const auto& c : cases)
+			EXPECT_EQ(camera.IsVisibleOnScreen(vector3df(c.x, c.y, c.z)), c.visible)
+				<< c.what << " turned " << turn << ": " << camera.GetScreenCoordinates(vector3df(c.x, c.y, c.z)).X << ","
+				<< camera.GetScreenCoordinates(vector3df(c.x, c.y, c.z)).Y;
+		Smgr->setActiveCamera(nullptr);
+		node->remove();
+	}
+	Driver->setOrthoOrientation(zaz::video::EOO_270);
 }
 
 TEST_F(CameraPicture, AnimatedCameraFollowsItsPathAndEndsTheClip)
