@@ -75,7 +75,10 @@ std::string road(const std::string& folder)
 	       "tap 255 281         # log in: the service asks for its terms first\n"
 	       "wait 60\n"
 	       "shot " + folder + "/terms.png\n" +
-	       press(100, 250) + "wait 5\n" + press(410, 290) +
+	       press(100, 250) +   // I accept: the accept button is enabled
+	       "wait 5\n"
+	       "shot " + folder + "/agreed.png\n" +
+	       press(410, 290) +
 	       "wait 180            # the requests after the login, then the chat server\n"
 	       "shot " + folder + "/notice.png\n" +
 	       press(240, 200) +   // the notice of new messages opens the inbox
@@ -90,49 +93,65 @@ std::string road(const std::string& folder)
 	       "quit\n";
 }
 
-struct Area
+//! An area of a screenshot and how many of its pixels must be near white, the colour of the online screens'
+//! fonts: at least `least` and at most `most`.
+struct TextCheck
 {
-	int x, y, w, h;
+	ScreenshotArea area;
+	int least, most;
+	const char* what;
 };
+const int ANY = 480 * 320;
 
-//! The area's pixels, every `step` pixels, read a few thousand at a time (the points go on a command line).
-std::vector<ScreenshotPixel> pixelsIn(const std::string& png, const Area& a, int step)
+//! Checks the white pixels in each area of the screenshot, read once for all.
+void expectText(const std::string& png, const std::vector<TextCheck>& checks)
 {
-	std::vector<ScreenshotPixel> pixels;
-	std::vector<std::pair<int, int>> points;
-	for (int y = a.y; y < a.y + a.h; y += step)
+	std::vector<ScreenshotArea> areas;
+	for (const TextCheck& c : checks)
+		areas.push_back(c.area);
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, areas);
+	for (size_t i = 0; i < checks.size(); ++i)
 	{
-		for (int x = a.x; x < a.x + a.w; x += step)
-			points.push_back({x, y});
-		if (points.size() > 4000 || y + step >= a.y + a.h)
-		{
-			const std::vector<ScreenshotPixel> read = screenshotPixels(png, points);
-			EXPECT_EQ(read.size(), points.size()) << png;
-			pixels.insert(pixels.end(), read.begin(), read.end());
-			points.clear();
-		}
+		ASSERT_FALSE(pixels[i].empty()) << png;
+		int white = 0;
+		for (const ScreenshotPixel& p : pixels[i])
+			white += p.r > 200 && p.g > 200 && p.b > 200;
+		EXPECT_GE(white, checks[i].least) << checks[i].what << " in " << png;
+		EXPECT_LE(white, checks[i].most) << checks[i].what << " in " << png;
 	}
-	return pixels;
 }
 
-//! Pixels near white, the colour of the online screens' fonts.
-int textPixels(const std::string& png, const Area& a)
+//! Checks that nearly all of each area shows something over the online screens' background and the faint
+//! lines of its tiles.
+void expectDrawn(const std::string& png, const std::vector<ScreenshotArea>& areas)
 {
-	int count = 0;
-	for (const ScreenshotPixel& p : pixelsIn(png, a, 1))
-		count += p.r > 200 && p.g > 200 && p.b > 200;
-	return count;
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, areas);
+	for (size_t i = 0; i < areas.size(); ++i)
+	{
+		ASSERT_FALSE(pixels[i].empty()) << png;
+		size_t drawn = 0;
+		for (const ScreenshotPixel& p : pixels[i])
+			drawn += !p.near(20, 40, 90, 8) && !p.near(40, 70, 140, 8);
+		EXPECT_GT(100 * drawn, 90 * pixels[i].size()) << "the item at " << areas[i].x << ", " << areas[i].y;
+	}
 }
 
-//! The share (in percent) of the area's points, every 4 pixels, that show neither the online screens'
-//! background nor the faint lines of its tiles.
-int drawnPercent(const std::string& png, const Area& a)
+//! Checks the colour of chosen points of the screenshot.
+struct ColourCheck
 {
-	const std::vector<ScreenshotPixel> pixels = pixelsIn(png, a, 4);
-	int drawn = 0;
-	for (const ScreenshotPixel& p : pixels)
-		drawn += !p.near(20, 40, 90, 8) && !p.near(40, 70, 140, 8);
-	return pixels.empty() ? 0 : 100 * drawn / int(pixels.size());
+	int x, y, r, g, b;
+	const char* what;
+};
+void expectColours(const std::string& png, const std::vector<ColourCheck>& checks)
+{
+	std::vector<std::pair<int, int>> points;
+	for (const ColourCheck& c : checks)
+		points.push_back({c.x, c.y});
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, points);
+	ASSERT_EQ(pixels.size(), checks.size()) << png;
+	for (size_t i = 0; i < checks.size(); ++i)
+		EXPECT_TRUE(pixels[i].near(checks[i].r, checks[i].g, checks[i].b, 16))
+		    << checks[i].what << " at (" << checks[i].x << ", " << checks[i].y << ") in " << png << ": " << pixels[i];
 }
 
 //! The service function of a request ("f|15|..." is 15).
@@ -159,41 +178,40 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	                       game.inputScript("online.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::string log = game.log();
-	for (const char* shot : {"login.png", "typing.png", "filled.png", "terms.png", "notice.png", "inbox.png", "menu.png",
-	                         "title.png"})
+	for (const char* shot : {"login.png", "typing.png", "filled.png", "terms.png", "agreed.png", "notice.png", "inbox.png",
+	                         "menu.png", "title.png"})
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
 
 	// The login screen: the two fields, remember me and the three buttons drawn over the background where
 	// their items are, each with its words; the fields still empty; nothing on the right of the title strip.
 	const std::string login = game.path("login.png");
-	const Area name{58, 92, 366, 53}, password{58, 149, 366, 53}, logIn{174, 250, 163, 63}, signUp{341, 249, 62, 65},
-	           forgot{406, 249, 62, 65}, remember{58, 210, 22, 22};
-	for (const Area& item : {name, password, logIn, signUp, forgot, remember})
-		EXPECT_GT(drawnPercent(login, item), 90) << "the item at " << item.x << ", " << item.y;
-	EXPECT_GT(textPixels(login, {60, 94, 60, 16}), 20) << "the name field's label";
-	EXPECT_GT(textPixels(login, {60, 151, 80, 16}), 20) << "the password field's label";
-	EXPECT_GT(textPixels(login, logIn), 40) << "log in";
-	EXPECT_GT(textPixels(login, {86, 210, 120, 25}), 40) << "remember me";
-	EXPECT_GT(textPixels(login, {341, 226, 62, 22}), 20) << "sign up, over its button";
-	EXPECT_GT(textPixels(login, {406, 226, 62, 22}), 20) << "forgot, over its button";
-	EXPECT_EQ(textPixels(login, {64, 112, 354, 30}), 0) << "no name yet";
-	EXPECT_EQ(textPixels(login, {340, 0, 140, 48}), 0) << "nothing where the page has nothing";
+	const ScreenshotArea name{58, 92, 366, 53}, password{58, 149, 366, 53}, logIn{174, 250, 163, 63};
+	expectDrawn(login, {name, password, logIn, {341, 249, 62, 65}, {406, 249, 62, 65}, {58, 210, 22, 22}});
+	expectText(login, {{{60, 94, 60, 16}, 20, ANY, "the name field's label"},
+	                   {{60, 151, 80, 16}, 20, ANY, "the password field's label"},
+	                   {logIn, 40, ANY, "log in"},
+	                   {{86, 210, 120, 25}, 40, ANY, "remember me"},
+	                   {{341, 226, 62, 22}, 20, ANY, "sign up, over its button"},
+	                   {{406, 226, 62, 22}, 20, ANY, "forgot, over its button"},
+	                   {{64, 112, 354, 30}, 0, 0, "no name yet"},
+	                   {{340, 0, 140, 48}, 0, 0, "nothing where the page has nothing"}});
 
 	// The keyboard's edit screen: the name typed so far in its field, OK on the right, the keys' caps.
 	const std::string typing = game.path("typing.png");
-	EXPECT_GT(textPixels(typing, {105, 104, 270, 40}), 40) << "the typed name";
-	const std::vector<ScreenshotPixel> edit = screenshotPixels(typing, {{420, 100}, {8, 170}, {240, 300}});
-	ASSERT_EQ(edit.size(), 3u);
-	EXPECT_TRUE(edit[0].near(60, 140, 60, 16)) << "OK " << edit[0];
-	EXPECT_TRUE(edit[1].near(50, 70, 120, 16)) << "the q key's cap " << edit[1];
-	EXPECT_TRUE(edit[2].near(50, 70, 120, 16)) << "the space bar " << edit[2];
+	expectText(typing, {{{105, 104, 270, 40}, 40, ANY, "the typed name"}});
+	expectColours(typing, {{420, 100, 60, 140, 60, "OK"}, {8, 170, 50, 70, 120, "the q key's cap"},
+	                       {240, 300, 50, 70, 120, "the space bar"}});
 
-	// Back on the login screen the name shows in its field and the password as stars; the service received
-	// what was typed.
-	const std::string filled = game.path("filled.png");
-	EXPECT_GT(textPixels(filled, {64, 112, 354, 30}), 40) << "the name in its field";
-	EXPECT_GT(textPixels(filled, {64, 169, 354, 30}), 10) << "the password's stars";
-	EXPECT_GT(textPixels(game.path("terms.png"), {30, 60, 415, 40}), 100) << "the terms of use";
+	// Back on the login screen the name shows in its field and the password as stars.
+	expectText(game.path("filled.png"), {{{64, 112, 354, 30}, 40, ANY, "the name in its field"},
+	                                     {{64, 169, 354, 30}, 10, ANY, "the password's stars"}});
+
+	// The terms of use, accepted once their box is ticked: the accept button turns from grey to green.
+	expectText(game.path("terms.png"), {{{30, 60, 415, 40}, 100, ANY, "the terms of use"}});
+	expectColours(game.path("terms.png"), {{370, 290, 110, 110, 120, "accept, disabled"}, {101, 251, 10, 20, 50, "the box"}});
+	expectColours(game.path("agreed.png"), {{370, 290, 60, 140, 60, "accept, enabled"}, {101, 251, 240, 200, 40, "ticked"}});
+
+	// The service received what was typed, then the requests of the login's chain, the inbox and the logout.
 	const std::vector<std::string> requests = sandbox.requests();
 	std::vector<int> chain;
 	for (const std::string& request : requests)
@@ -203,27 +221,22 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	EXPECT_EQ(requests[0].rfind("f|15|i|12|u|alice|p|skate1|", 0), 0u) << requests[0];
 	// The login, the terms asked for and accepted, the counts, trophies, user, avatar and news; the inbox;
 	// the refresh of the menu on its return; the logout.
-	const std::vector<int> login_chain = {15, 98, 99, 73, 74, 86, 81, 101, 88, 75};
-	ASSERT_GE(chain.size(), login_chain.size() + 1) << ::testing::PrintToString(chain);
-	EXPECT_EQ(std::vector<int>(chain.begin(), chain.begin() + long(login_chain.size())), login_chain)
+	const std::vector<int> loginChain = {15, 98, 99, 73, 74, 86, 81, 101, 88, 75};
+	ASSERT_GE(chain.size(), loginChain.size() + 1) << ::testing::PrintToString(chain);
+	EXPECT_EQ(std::vector<int>(chain.begin(), chain.begin() + long(loginChain.size())), loginChain)
 	    << ::testing::PrintToString(chain);
 	EXPECT_EQ(chain.back(), 17) << "the logout, last";
 
 	// The online main menu opens on its notice of two new messages; the inbox lists them.
-	EXPECT_GT(textPixels(game.path("notice.png"), {99, 64, 281, 199}), 100) << "the notice's texts";
-	const std::string inbox = game.path("inbox.png");
-	EXPECT_GT(textPixels(inbox, {65, 50, 90, 92}), 40) << "the senders of both rows";
-	EXPECT_GT(textPixels(inbox, {150, 50, 150, 92}), 40) << "their subjects";
-	EXPECT_GT(textPixels(inbox, {20, 20, 120, 28}), 20) << "the title";
+	expectText(game.path("notice.png"), {{{99, 64, 281, 199}, 100, ANY, "the notice's texts"}});
+	expectText(game.path("inbox.png"), {{{65, 50, 90, 92}, 40, ANY, "the senders of both rows"},
+	                                    {{150, 50, 150, 92}, 40, ANY, "their subjects"},
+	                                    {{20, 20, 120, 28}, 20, ANY, "the title"}});
 
 	// Back: the menu's own page, with the user's name and the buttons' titles.
-	const std::string menu = game.path("menu.png");
-	EXPECT_GT(textPixels(menu, {136, 30, 105, 25}), 30) << "alice";
-	EXPECT_GT(textPixels(menu, {252, 81, 217, 20}), 60) << "the buttons' titles";
+	expectText(game.path("menu.png"), {{{136, 30, 105, 25}, 30, ANY, "alice"},
+	                                   {{252, 81, 217, 20}, 60, ANY, "the buttons' titles"}});
 
 	// Back again: logged out, the game's title screen with its buttons.
-	const std::vector<ScreenshotPixel> title = screenshotPixels(game.path("title.png"), {{20, 300}, {165, 254}});
-	ASSERT_EQ(title.size(), 2u);
-	EXPECT_TRUE(title[0].near(24, 28, 48, 24)) << "the menu's background " << title[0];
-	EXPECT_TRUE(title[1].near(230, 120, 20, 24)) << "the online button " << title[1];
+	expectColours(game.path("title.png"), {{20, 300, 24, 28, 48, "the menu's background"}, {165, 254, 230, 120, 20, "online"}});
 }

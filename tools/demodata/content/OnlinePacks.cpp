@@ -336,10 +336,12 @@ std::vector<FrameArt> screenArt()
 		const int x[] = {255, 332, 408, 408}, y[] = {250, 250, 250, 20}, h[] = {60, 60, 60, 35};
 		art.push_back({frame, framed(x[button], y[button], 60, h[button], frame % 2 ? kHighlight : kPanel)});
 	}
-	// The accept button of the terms in each language's picture set: enabled, pressed, disabled.
+	// The accept button of the terms in each language's picture set: enabled, pressed, disabled; a tick says
+	// what it does in every language.
 	for (int set = 0; set < 5; ++set)
 		for (int k = 0; k < 3; ++k)
-			art.push_back({209 + 3 * set + k, framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey)});
+			art.push_back({209 + 3 * set + k,
+			               join({framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey), tick(399, 288)})});
 	// The friend's page's chat, message and compare buttons in each language's picture set, normal and pressed.
 	for (int set : {0, 1, 2, 3, 4})
 	{
