@@ -95,6 +95,10 @@ const int PANEL[3] = {60, 64, 90};
 const int SKY[3] = {110, 170, 235};
 const int GROUND[3] = {150, 150, 160};
 const int SKATER[3] = {150, 100, 50};
+const int LOADING_BLOCK[3] = {255, 0, 0};
+const int LOADING_LINE[3] = {0, 255, 0};
+const int PROGRESS[3] = {255, 160, 0};
+const int PROGRESS_TRACK[3] = {64, 64, 80};
 const int PAUSE_PANEL[3] = {20, 24, 48};
 const int PAUSE_BUTTON[3] = {60, 90, 170};
 
@@ -158,10 +162,16 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	EXPECT_GT(count(second), 10);
 	EXPECT_NE(first, second) << "the carousel turned to another character";
 
-	// Start: the choices are saved and the run is asked for with the second character; the level loads and
-	// the park shows from the chase camera: sky above, ground below, the skater in the middle.
+	// Start: the choices are saved and the run is asked for with the second character; the level loads behind
+	// the loading screen, its progress bar begun; then the park shows from the chase camera: sky above,
+	// ground below, the skater in the middle.
 	EXPECT_NE(std::string::npos, log.find("Main menu: starting a run (free_ride, character 1)")) << log;
 	EXPECT_NE(std::string::npos, log.find("Level loaded in")) << log;
+	const std::string start = game.path("start.png");
+	expectColour(start, 10, 10, LOADING_BLOCK, "the loading screen's block");
+	expectColour(start, 240, 314, LOADING_LINE, "the loading screen's bottom line");
+	expectColour(start, 45, 285, PROGRESS, "the progress bar, begun");
+	expectColour(start, 300, 285, PROGRESS_TRACK, "and far from full");
 	const std::string park = game.path("park.png");
 	expectColour(park, 120, 30, SKY, "sky");
 	expectColour(park, 240, 290, GROUND, "ground");
