@@ -1,7 +1,8 @@
 // The online road through the real game on the demo data, driven by an input script against the local sandbox
 // of the service (scripts/online-sandbox: the web stand-in and prosody on loopback): the main menu's online
 // button, the login screen, a name and a password typed on the touch keyboard, the terms of use accepted, the
-// online main menu with its notice of new messages, the inbox, and back twice to the game's title screen.
+// online main menu with its notice of new messages, the inbox, and back twice to the game's title screen and
+// on to its character screen.
 // Headless on SDL's dummy driver.
 #include "DemoDataGame.h"
 #include "OnlineSandbox.h"
@@ -90,6 +91,9 @@ std::string road(const std::string& folder)
 	       press(40, 270) +    // logged out: back to the game
 	       "wait 40\n"
 	       "shot " + folder + "/title.png\n"
+	       "tap 240 118         # free ride: the character screen draws its carousel as before\n"
+	       "wait 10\n"
+	       "shot " + folder + "/characters.png\n"
 	       "quit\n";
 }
 
@@ -179,7 +183,7 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::string log = game.log();
 	for (const char* shot : {"login.png", "typing.png", "filled.png", "terms.png", "agreed.png", "notice.png", "inbox.png",
-	                         "menu.png", "title.png"})
+	                         "menu.png", "title.png", "characters.png"})
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
 
 	// The login screen: the two fields, remember me and the three buttons drawn over the background where
@@ -237,6 +241,9 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	expectText(game.path("menu.png"), {{{136, 30, 105, 25}, 30, ANY, "alice"},
 	                                   {{252, 81, 217, 20}, 60, ANY, "the buttons' titles"}});
 
-	// Back again: logged out, the game's title screen with its buttons.
+	// Back again: logged out, the game's title screen with its buttons; the game draws as it did before, its 3D
+	// figures and its movies together on the character screen.
 	expectColours(game.path("title.png"), {{20, 300, 24, 28, 48, "the menu's background"}, {165, 254, 230, 120, 20, "online"}});
+	expectColours(game.path("characters.png"),
+	              {{240, 130, 150, 100, 50, "the skater in front on the carousel"}, {200, 120, 60, 64, 90, "the carousel's clip"}});
 }
