@@ -36,6 +36,7 @@ std::string road(const std::string& folder)
 	       "shot " + folder + "/standing.png\n"
 	       "down 438 278 1      # the HUD's A button: an ollie\n"
 	       "wait 3\n"
+	       "shot " + folder + "/held.png\n"
 	       "up 1\n"
 	       "wait 3\n"
 	       "shot " + folder + "/ollie.png\n"
@@ -137,8 +138,8 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	ASSERT_TRUE(game.start(environment + " " + game.inputScript("road.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	const std::string log = game.log();
-	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png", "standing.png", "ollie.png",
-	                         "landed.png", "ride.png", "pause.png", "title-again.png", "park-again.png"})
+	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png", "standing.png", "held.png",
+	                         "ollie.png", "landed.png", "ride.png", "pause.png", "title-again.png", "park-again.png"})
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
 	EXPECT_EQ(2u, countOf(log, "Main menu loaded")) << "at the start and after the run\n" << log;
 
@@ -177,8 +178,14 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	expectColour(park, 240, 290, GROUND, "ground");
 	expectColour(park, 240, 150, SKATER, "the skater");
 
-	// The A button: the skater ollies where it stands, well above its feet's place three frames after the
-	// press, and lands back on it.
+	// The A button, lit while the finger holds it: the skater ollies where it stands, well above its feet's
+	// place three frames after the press, and lands back on it.
+	const std::vector<ScreenshotPixel> a = screenshotPixels(game.path("standing.png"), {{438, 278}}),
+	                                   lit = screenshotPixels(game.path("held.png"), {{438, 278}});
+	ASSERT_EQ(a.size(), 1u);
+	ASSERT_EQ(lit.size(), 1u);
+	EXPECT_TRUE(a[0].g < 180 && a[0].g > a[0].r + 40) << "the A button, idle " << a[0];
+	EXPECT_TRUE(lit[0].g > 220 && lit[0].g > lit[0].r + 100) << "the A button, held " << lit[0];
 	const int feet = skaterFeet(game.path("standing.png"));
 	ASSERT_GT(feet, 160) << "the skater's feet stand below the middle of the picture";
 	EXPECT_LT(skaterFeet(game.path("ollie.png")), feet - 30) << "in the air";
