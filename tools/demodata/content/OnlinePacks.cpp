@@ -238,9 +238,10 @@ std::vector<FrameArt> keyboardArt()
 std::vector<FrameArt> screenArt()
 {
 	std::vector<FrameArt> art = {
-		// Back and go of every screen, normal and pressed; the go button of the forgotten-password page.
-		{8, framed(12, 251, 64, 48, kGreen)},
-		{9, framed(12, 251, 64, 48, kLightGreen)},
+		// Back and go of every screen, normal and pressed (back's arrow under the title that most screens
+		// give it, alone where the main menu gives none); the go button of the forgotten-password page.
+		{8, join({framed(12, 251, 64, 48, kGreen), leftArrow(24, 285)})},
+		{9, join({framed(12, 251, 64, 48, kLightGreen), leftArrow(24, 285)})},
 		{10, framed(406, 251, 64, 48, kGreen)},
 		{11, framed(406, 251, 64, 48, kLightGreen)},
 		{84, framed(406, 251, 64, 48, kGreen)},
