@@ -158,6 +158,9 @@ void expectColours(const std::string& png, const std::vector<ColourCheck>& check
 		    << checks[i].what << " at (" << checks[i].x << ", " << checks[i].y << ") in " << png << ": " << pixels[i];
 }
 
+//! The service function of the keep-alives, which the login component sends apart from the screens' requests.
+const int KEEP_ALIVE = 16;
+
 //! The service function of a request ("f|15|..." is 15).
 int functionOf(const std::string& request)
 {
@@ -219,7 +222,7 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	const std::vector<std::string> requests = sandbox.requests();
 	std::vector<int> chain;
 	for (const std::string& request : requests)
-		if (functionOf(request) != 16) // the keep-alives, sent apart from the screens' requests
+		if (functionOf(request) != KEEP_ALIVE)
 			chain.push_back(functionOf(request));
 	ASSERT_FALSE(requests.empty()) << sandbox.output();
 	EXPECT_EQ(requests[0].rfind("f|15|i|12|u|alice|p|skate1|", 0), 0u) << requests[0];
