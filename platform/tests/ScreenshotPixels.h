@@ -23,16 +23,12 @@ inline std::ostream& operator<<(std::ostream& out, const ScreenshotPixel& p)
 	return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
-//! Reads a PNG or TGA screenshot with python3 on its own (screenshot_pixels.py beside this file): its width and
-//! height into `size` when given, and the pixels at the points, (0, 0) at the top-left; an empty list when
-//! python3 cannot read it.
-inline std::vector<ScreenshotPixel> screenshotPixels(const std::string& picture,
-                                                     const std::vector<std::pair<int, int>>& points,
-                                                     std::pair<int, int>* size = nullptr)
+//! Runs screenshot_pixels.py on the picture with `arguments`; its width and height into `size` when given, and
+//! the pixels it printed; an empty list when python3 cannot read the picture or printed fewer than `expected`.
+inline std::vector<ScreenshotPixel> readScreenshot(const std::string& picture, const std::string& arguments,
+                                                   size_t expected, std::pair<int, int>* size)
 {
-	std::string command = "python3 '" SCREENSHOT_PIXELS_SCRIPT "' '" + picture + "'";
-	for (const auto& p : points)
-		command += " " + std::to_string(p.first) + "," + std::to_string(p.second);
+	const std::string command = "python3 '" SCREENSHOT_PIXELS_SCRIPT "' '" + picture + "'" + arguments;
 	std::vector<ScreenshotPixel> pixels;
 	FILE* pipe = popen((command + " 2> /dev/null").c_str(), "r");
 	int width = -1, height = -1;
@@ -46,9 +42,52 @@ inline std::vector<ScreenshotPixel> screenshotPixels(const std::string& picture,
 		pclose(pipe);
 	if (size)
 		*size = {width, height};
-	if (pixels.size() != points.size())
+	if (pixels.size() != expected)
 		pixels.clear();
 	return pixels;
+}
+
+//! Reads a PNG or TGA screenshot with python3 on its own (screenshot_pixels.py beside this file): its width and
+//! height into `size` when given, and the pixels at the points, (0, 0) at the top-left; an empty list when
+//! python3 cannot read it.
+inline std::vector<ScreenshotPixel> screenshotPixels(const std::string& picture,
+                                                     const std::vector<std::pair<int, int>>& points,
+                                                     std::pair<int, int>* size = nullptr)
+{
+	std::string arguments;
+	for (const auto& p : points)
+		arguments += " " + std::to_string(p.first) + "," + std::to_string(p.second);
+	return readScreenshot(picture, arguments, points.size(), size);
+}
+
+struct ScreenshotArea
+{
+	int x, y, width, height;
+};
+
+//! Every pixel of each area, row by row, from one reading of the screenshot: one list for each area, all empty
+//! when python3 cannot read it.
+inline std::vector<std::vector<ScreenshotPixel>> screenshotAreas(const std::string& picture,
+                                                                 const std::vector<ScreenshotArea>& areas)
+{
+	std::string arguments;
+	size_t expected = 0;
+	for (const ScreenshotArea& a : areas)
+	{
+		arguments += " " + std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.width) + "," +
+		             std::to_string(a.height);
+		expected += size_t(a.width) * size_t(a.height);
+	}
+	const std::vector<ScreenshotPixel> pixels = readScreenshot(picture, arguments, expected, nullptr);
+	std::vector<std::vector<ScreenshotPixel>> split(areas.size());
+	size_t at = 0;
+	for (size_t i = 0; i < areas.size() && !pixels.empty(); ++i)
+	{
+		const size_t count = size_t(areas[i].width) * size_t(areas[i].height);
+		split[i].assign(pixels.begin() + long(at), pixels.begin() + long(at + count));
+		at += count;
+	}
+	return split;
 }
 
 #endif

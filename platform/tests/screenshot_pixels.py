@@ -1,6 +1,7 @@
 # Reads a screenshot on its own, independently of the code that wrote it (zlib and the PNG filters for an 8-bit
 # RGB PNG, the raw bytes for a 24-bit TGA), and prints its size, then the pixel at each "x,y" argument, one
-# "r g b" line each; (0, 0) is the picture's top-left.
+# "r g b" line each, and every pixel of each "x,y,width,height" rectangle row by row; (0, 0) is the picture's
+# top-left.
 import struct, sys, zlib
 
 data = open(sys.argv[1], 'rb').read()
@@ -42,5 +43,11 @@ else:
     px = lambda x, y: tuple(reversed(data[18 + ((y if top_down else h - 1 - y) * w + x) * 3:][:3]))
 print(w, h)
 for arg in sys.argv[2:]:
-    x, y = map(int, arg.split(','))
-    print(*px(x, y))
+    values = list(map(int, arg.split(',')))
+    if len(values) == 2:
+        print(*px(*values))
+    else:
+        left, top, width, height = values
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                print(*px(x, y))

@@ -130,8 +130,8 @@ enum Solid
 const Picture::Colour kSolids[kSolidCount] = {{255, 255, 255}, {60, 140, 60}, {130, 210, 130}, {10, 20, 50},
                                               {50, 70, 120},   {240, 200, 40}, {110, 110, 120}, {70, 110, 180}};
 const int kBlockWidth = 128, kBlockHeight = 64;
-//! The screens use frames up to 299.
-const int kMenuFrames = 300;
+//! The screens use frames up to 299, the touch keyboard 300 to 315.
+const int kMenuFrames = 316;
 
 std::vector<uint8_t> menuPicture()
 {
@@ -177,12 +177,71 @@ std::vector<Box> join(std::initializer_list<std::vector<Box>> parts)
 	return all;
 }
 
+//! Marks drawn on the keyboard's and the edit screen's buttons, built of small boxes.
+//! A left arrow with its tip at (x, y), 28 pixels long.
+std::vector<Box> leftArrow(int x, int y, Solid colour = kWhite)
+{
+	std::vector<Box> arrow = {{x + 12, y - 2, 16, 4, colour}};
+	for (int i = 0; i < 6; ++i)
+		arrow.push_back({x + 2 * i, y - 2 * i - 1, 2, 4 * i + 2, colour});
+	return arrow;
+}
+
+//! An up arrow with its tip at (x, y), 22 pixels tall.
+std::vector<Box> upArrow(int x, int y, Solid colour)
+{
+	std::vector<Box> arrow = {{x - 3, y + 12, 6, 10, colour}};
+	for (int i = 0; i < 6; ++i)
+		arrow.push_back({x - 2 * i - 1, y + 2 * i, 4 * i + 2, 2, colour});
+	return arrow;
+}
+
+//! A tick whose short stroke starts at (x, y).
+std::vector<Box> tick(int x, int y)
+{
+	std::vector<Box> mark;
+	for (int i = 0; i < 5; ++i)
+		mark.push_back({x + 2 * i, y + 2 * i, 4, 4, kWhite});
+	for (int i = 0; i < 10; ++i)
+		mark.push_back({x + 10 + 2 * i, y + 8 - 2 * i, 4, 4, kWhite});
+	return mark;
+}
+
+//! The touch keyboard's keys, drawn at each key's top-left corner, and the edit screen around it: the field
+//! of the typed text, the line over the keyboard, back (a left arrow) and OK (a tick).
+std::vector<FrameArt> keyboardArt()
+{
+	std::vector<FrameArt> art;
+	for (int lit = 0; lit < 2; ++lit)
+	{
+		const Solid key = lit ? kHighlight : kPanel;
+		art.push_back({300 + lit, framed(0, 0, 44, 36, key)});
+		art.push_back({303 - lit, join({framed(0, 0, 68, 36, key), leftArrow(20, 18)})}); // backspace
+		art.push_back({304 + lit, framed(0, 0, 270, 36, key)});                          // space
+		art.push_back({313 - lit, framed(0, 0, 92, 36, key)});                           // page switch
+		art.push_back({315 - lit, join({framed(0, 0, 92, 36, key), leftArrow(28, 22), {{56, 8, 4, 16, kWhite}}})});
+	}
+	// Shift: lower case, upper case (the arrow lit), and pressed or on the symbols page.
+	art.push_back({309, join({framed(0, 0, 68, 36, kPanel), upArrow(34, 7, kWhite)})});
+	art.push_back({308, join({framed(0, 0, 68, 36, kPanel), upArrow(34, 7, kYellow)})});
+	art.push_back({307, join({framed(0, 0, 68, 36, kHighlight), upArrow(34, 7, kWhite)})});
+	art.push_back({306, join({framed(0, 0, 68, 36, kHighlight), upArrow(34, 7, kYellow)})});
+	art.push_back({299, framed(105, 104, 270, 40, kField)});
+	art.push_back({294, {{0, 157, 480, 2, kHighlight}}});
+	art.push_back({295, join({framed(12, 90, 64, 48, kGreen), leftArrow(30, 114)})});
+	art.push_back({296, join({framed(12, 90, 64, 48, kLightGreen), leftArrow(30, 114)})});
+	art.push_back({297, join({framed(406, 90, 64, 48, kGreen), tick(422, 110)})});
+	art.push_back({298, join({framed(406, 90, 64, 48, kLightGreen), tick(422, 110)})});
+	return art;
+}
+
 std::vector<FrameArt> screenArt()
 {
 	std::vector<FrameArt> art = {
-		// Back and go of every screen, normal and pressed; the go button of the forgotten-password page.
-		{8, framed(12, 251, 64, 48, kGreen)},
-		{9, framed(12, 251, 64, 48, kLightGreen)},
+		// Back and go of every screen, normal and pressed (back's arrow under the title that most screens
+		// give it, alone where the main menu gives none); the go button of the forgotten-password page.
+		{8, join({framed(12, 251, 64, 48, kGreen), leftArrow(24, 285)})},
+		{9, join({framed(12, 251, 64, 48, kLightGreen), leftArrow(24, 285)})},
 		{10, framed(406, 251, 64, 48, kGreen)},
 		{11, framed(406, 251, 64, 48, kLightGreen)},
 		{84, framed(406, 251, 64, 48, kGreen)},
@@ -278,10 +337,12 @@ std::vector<FrameArt> screenArt()
 		const int x[] = {255, 332, 408, 408}, y[] = {250, 250, 250, 20}, h[] = {60, 60, 60, 35};
 		art.push_back({frame, framed(x[button], y[button], 60, h[button], frame % 2 ? kHighlight : kPanel)});
 	}
-	// The accept button of the terms in each language's picture set: enabled, pressed, disabled.
+	// The accept button of the terms in each language's picture set: enabled, pressed, disabled; a tick says
+	// what it does in every language.
 	for (int set = 0; set < 5; ++set)
 		for (int k = 0; k < 3; ++k)
-			art.push_back({209 + 3 * set + k, framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey)});
+			art.push_back({209 + 3 * set + k,
+			               join({framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey), tick(399, 288)})});
 	// The friend's page's chat, message and compare buttons in each language's picture set, normal and pressed.
 	for (int set : {0, 1, 2, 3, 4})
 	{
@@ -328,6 +389,8 @@ std::vector<FrameArt> screenArt()
 	// Language placeholder avatars.
 	for (int i = 0; i < 5; ++i)
 		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});
+	for (const FrameArt& frame : keyboardArt())
+		art.push_back(frame);
 	return art;
 }
 

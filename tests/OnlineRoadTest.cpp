@@ -1,0 +1,252 @@
+// The online road through the real game on the demo data, driven by an input script against the local sandbox
+// of the service (scripts/online-sandbox: the web stand-in and prosody on loopback): the main menu's online
+// button, the login screen, a name and a password typed on the touch keyboard, the terms of use accepted, the
+// online main menu with its notice of new messages, the inbox, and back twice to the game's title screen and
+// on to its character screen.
+// Headless on SDL's dummy driver.
+#include "DemoDataGame.h"
+#include "OnlineSandbox.h"
+#include "ScreenshotPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+//! Taps, one every few frames, on the keys of the English touch keyboard that spell `word` (lower-case letters
+//! and digits), switching between its letters page and its digits and symbols page.
+std::string typed(const std::string& word)
+{
+	// Key centres as the keyboard shows them: rows 40 pixels apart from y 180, keys 48 apart, each row
+	// indented by its half keys.
+	const char* const letterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+	const int indent[] = {0, 1, 3};
+	const std::pair<int, int> pageSwitch = {49, 300};
+	std::string script;
+	bool letters = true;
+	auto tap = [&script](int x, int y) { script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\n"; };
+	for (char c : word)
+	{
+		const bool digit = c >= '0' && c <= '9';
+		if (digit == letters)
+		{
+			tap(pageSwitch.first, pageSwitch.second);
+			letters = !digit;
+		}
+		if (digit)
+			tap(25 + 48 * ((c - '0' + 9) % 10), 180);
+		else
+			for (int row = 0; row < 3; ++row)
+				if (const char* at = std::strchr(letterRows[row], c))
+					tap(25 + 24 * indent[row] + 48 * int(at - letterRows[row]), 180 + 40 * row);
+	}
+	return script;
+}
+
+//! A finger held on a point for a few frames: the online screens act on the touch the frame after it moves.
+std::string press(int x, int y)
+{
+	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 6\nup\n";
+}
+
+std::string road(const std::string& folder)
+{
+	return "# from the main menu online and back\n"
+	       "wait 200\n"
+	       "tap 240 268         # online\n"
+	       "wait 30\n"
+	       "shot " + folder + "/login.png\n"
+	       "tap 240 118         # the name field: the keyboard\n"
+	       "wait 10\n" +
+	       typed("alice") +
+	       "shot " + folder + "/typing.png\n"
+	       "tap 438 114         # OK\n"
+	       "wait 10\n"
+	       "tap 240 175         # the password field\n"
+	       "wait 10\n" +
+	       typed("skate1") +
+	       "tap 438 114\n"
+	       "wait 10\n"
+	       "shot " + folder + "/filled.png\n"
+	       "tap 255 281         # log in: the service asks for its terms first\n"
+	       "wait 60\n"
+	       "shot " + folder + "/terms.png\n" +
+	       press(100, 250) +   // I accept: the accept button is enabled
+	       "wait 5\n"
+	       "shot " + folder + "/agreed.png\n" +
+	       press(410, 290) +
+	       "wait 180            # the requests after the login, then the chat server\n"
+	       "shot " + folder + "/notice.png\n" +
+	       press(240, 200) +   // the notice of new messages opens the inbox
+	       "wait 40\n"
+	       "shot " + folder + "/inbox.png\n" +
+	       press(40, 270) +
+	       "wait 40\n"
+	       "shot " + folder + "/menu.png\n" +
+	       press(40, 270) +    // logged out: back to the game
+	       "wait 40\n"
+	       "shot " + folder + "/title.png\n"
+	       "tap 240 118         # free ride: the character screen draws its carousel as before\n"
+	       "wait 10\n"
+	       "shot " + folder + "/characters.png\n"
+	       "quit\n";
+}
+
+//! An area of a screenshot and how many of its pixels must be near white, the colour of the online screens'
+//! fonts: at least `least` and at most `most`.
+struct TextCheck
+{
+	ScreenshotArea area;
+	int least, most;
+	const char* what;
+};
+const int ANY = 480 * 320;
+
+//! Checks the white pixels in each area of the screenshot, read once for all.
+void expectText(const std::string& png, const std::vector<TextCheck>& checks)
+{
+	std::vector<ScreenshotArea> areas;
+	for (const TextCheck& c : checks)
+		areas.push_back(c.area);
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, areas);
+	for (size_t i = 0; i < checks.size(); ++i)
+	{
+		ASSERT_FALSE(pixels[i].empty()) << png;
+		int white = 0;
+		for (const ScreenshotPixel& p : pixels[i])
+			white += p.r > 200 && p.g > 200 && p.b > 200;
+		EXPECT_GE(white, checks[i].least) << checks[i].what << " in " << png;
+		EXPECT_LE(white, checks[i].most) << checks[i].what << " in " << png;
+	}
+}
+
+//! Checks that nearly all of each area shows something over the online screens' background and the faint
+//! lines of its tiles.
+void expectDrawn(const std::string& png, const std::vector<ScreenshotArea>& areas)
+{
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, areas);
+	for (size_t i = 0; i < areas.size(); ++i)
+	{
+		ASSERT_FALSE(pixels[i].empty()) << png;
+		size_t drawn = 0;
+		for (const ScreenshotPixel& p : pixels[i])
+			drawn += !p.near(20, 40, 90, 8) && !p.near(40, 70, 140, 8);
+		EXPECT_GT(100 * drawn, 90 * pixels[i].size()) << "the item at " << areas[i].x << ", " << areas[i].y;
+	}
+}
+
+//! Checks the colour of chosen points of the screenshot.
+struct ColourCheck
+{
+	int x, y, r, g, b;
+	const char* what;
+};
+void expectColours(const std::string& png, const std::vector<ColourCheck>& checks)
+{
+	std::vector<std::pair<int, int>> points;
+	for (const ColourCheck& c : checks)
+		points.push_back({c.x, c.y});
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, points);
+	ASSERT_EQ(pixels.size(), checks.size()) << png;
+	for (size_t i = 0; i < checks.size(); ++i)
+		EXPECT_TRUE(pixels[i].near(checks[i].r, checks[i].g, checks[i].b, 16))
+		    << checks[i].what << " at (" << checks[i].x << ", " << checks[i].y << ") in " << png << ": " << pixels[i];
+}
+
+//! The service function of the keep-alives, which the login component sends apart from the screens' requests.
+const int KEEP_ALIVE = 16;
+
+//! The service function of a request ("f|15|..." is 15).
+int functionOf(const std::string& request)
+{
+	return request.rfind("f|", 0) == 0 ? std::atoi(request.c_str() + 2) : -1;
+}
+} // namespace
+
+TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame)
+{
+	if (access(OnlineSandbox::kProsody, X_OK) != 0)
+	{
+		if (const char* allow = std::getenv("SKATE_ALLOW_NO_PROSODY"); allow && std::string(allow) == "1")
+			GTEST_SKIP() << "no prosody (SKATE_ALLOW_NO_PROSODY=1)";
+		FAIL() << "prosody is a dependency of the online tests (scripts/install-deps installs it; "
+		          "SKATE_ALLOW_NO_PROSODY=1 skips this test)";
+	}
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	OnlineSandbox sandbox;
+	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("online.txt", road(game.folder()))));
+	EXPECT_EQ(0, game.wait(120)) << game.log();
+	const std::string log = game.log();
+	for (const char* shot : {"login.png", "typing.png", "filled.png", "terms.png", "agreed.png", "notice.png", "inbox.png",
+	                         "menu.png", "title.png", "characters.png"})
+		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
+
+	// The login screen: the two fields, remember me and the three buttons drawn over the background where
+	// their items are, each with its words; the fields still empty; nothing on the right of the title strip.
+	const std::string login = game.path("login.png");
+	const ScreenshotArea name{58, 92, 366, 53}, password{58, 149, 366, 53}, logIn{174, 250, 163, 63};
+	expectDrawn(login, {name, password, logIn, {341, 249, 62, 65}, {406, 249, 62, 65}, {58, 210, 22, 22}});
+	expectText(login, {{{60, 94, 60, 16}, 20, ANY, "the name field's label"},
+	                   {{60, 151, 80, 16}, 20, ANY, "the password field's label"},
+	                   {logIn, 40, ANY, "log in"},
+	                   {{86, 210, 120, 25}, 40, ANY, "remember me"},
+	                   {{341, 226, 62, 22}, 20, ANY, "sign up, over its button"},
+	                   {{406, 226, 62, 22}, 20, ANY, "forgot, over its button"},
+	                   {{64, 112, 354, 30}, 0, 0, "no name yet"},
+	                   {{340, 0, 140, 48}, 0, 0, "nothing where the page has nothing"}});
+
+	// The keyboard's edit screen: the name typed so far in its field, OK on the right, the keys' caps.
+	const std::string typing = game.path("typing.png");
+	expectText(typing, {{{105, 104, 270, 40}, 40, ANY, "the typed name"}});
+	expectColours(typing, {{420, 100, 60, 140, 60, "OK"}, {8, 170, 50, 70, 120, "the q key's cap"},
+	                       {240, 300, 50, 70, 120, "the space bar"}});
+
+	// Back on the login screen the name shows in its field and the password as stars.
+	expectText(game.path("filled.png"), {{{64, 112, 354, 30}, 40, ANY, "the name in its field"},
+	                                     {{64, 169, 354, 30}, 10, ANY, "the password's stars"}});
+
+	// The terms of use, accepted once their box is ticked: the accept button turns from grey to green.
+	expectText(game.path("terms.png"), {{{30, 60, 415, 40}, 100, ANY, "the terms of use"}});
+	expectColours(game.path("terms.png"), {{370, 290, 110, 110, 120, "accept, disabled"}, {101, 251, 10, 20, 50, "the box"}});
+	expectColours(game.path("agreed.png"), {{370, 290, 60, 140, 60, "accept, enabled"}, {101, 251, 240, 200, 40, "ticked"}});
+
+	// The service received what was typed, then the requests of the login's chain, the inbox and the logout.
+	const std::vector<std::string> requests = sandbox.requests();
+	std::vector<int> chain;
+	for (const std::string& request : requests)
+		if (functionOf(request) != KEEP_ALIVE)
+			chain.push_back(functionOf(request));
+	ASSERT_FALSE(requests.empty()) << sandbox.output();
+	EXPECT_EQ(requests[0].rfind("f|15|i|12|u|alice|p|skate1|", 0), 0u) << requests[0];
+	// The login, the terms asked for and accepted, the counts, trophies, user, avatar and news; the inbox;
+	// the refresh of the menu on its return; the logout.
+	const std::vector<int> loginChain = {15, 98, 99, 73, 74, 86, 81, 101, 88, 75};
+	ASSERT_GE(chain.size(), loginChain.size() + 1) << ::testing::PrintToString(chain);
+	EXPECT_EQ(std::vector<int>(chain.begin(), chain.begin() + long(loginChain.size())), loginChain)
+	    << ::testing::PrintToString(chain);
+	EXPECT_EQ(chain.back(), 17) << "the logout, last";
+
+	// The online main menu opens on its notice of two new messages; the inbox lists them.
+	expectText(game.path("notice.png"), {{{99, 64, 281, 199}, 100, ANY, "the notice's texts"}});
+	expectText(game.path("inbox.png"), {{{65, 50, 90, 92}, 40, ANY, "the senders of both rows"},
+	                                    {{150, 50, 150, 92}, 40, ANY, "their subjects"},
+	                                    {{20, 20, 120, 28}, 20, ANY, "the title"}});
+
+	// Back: the menu's own page, with the user's name and the buttons' titles.
+	expectText(game.path("menu.png"), {{{136, 30, 105, 25}, 30, ANY, "alice"},
+	                                   {{252, 81, 217, 20}, 60, ANY, "the buttons' titles"}});
+
+	// Back again: logged out, the game's title screen with its buttons; the game draws as it did before, its 3D
+	// figures and its movies together on the character screen.
+	expectColours(game.path("title.png"), {{20, 300, 24, 28, 48, "the menu's background"}, {165, 254, 230, 120, 20, "online"}});
+	expectColours(game.path("characters.png"),
+	              {{240, 130, 150, 100, 50, "the skater in front on the carousel"}, {200, 120, 60, 64, 90, "the carousel's clip"}});
+}
