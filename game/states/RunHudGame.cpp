@@ -89,9 +89,17 @@ void RunHudGame::ChallengeRespawn(bool finish)
 		skater->ChallengeRespawn(finish);
 }
 
+void RunHudGame::ResetChallenge()
+{
+	if (::Skater* skater = GetSkater())
+		skater->ResetChallenge();
+}
+
 void RunHudGame::ResetCameraPos()
 {
 	m_world.SetCameraAnim("");
+	if (::Skater* skater = GetSkater())
+		skater->ResetCameraPos();
 }
 
 void RunHudGame::Respawn(const char* gmap, const char* point)
