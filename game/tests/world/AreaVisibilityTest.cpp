@@ -239,7 +239,9 @@ TEST_F(AreaVisibility, GlowObjectsAreCountedForEveryChallengeIdUpToTheGlowTable)
 				world->CountGlowObject(c.challengeId);
 		});
 		if (c.challengeId > 0 && c.challengeId < IWorldSkater::CHALLENGE_RECORDS)
+		{
 			EXPECT_EQ(skater.m_numChallengeVisibleObjects[c.challengeId], c.counted) << "challenge " << c.challengeId;
+		}
 		EXPECT_EQ(log.find("out of range") != std::string::npos, c.warned) << "challenge " << c.challengeId;
 	}
 	// Showing the most a challenge can have lights every glow number of the table and no other.
