@@ -26,8 +26,8 @@ const Region SCORE{8, 4, 188, 28};
 const Region MOVE{90, 80, 390, 104};
 const Region ALERT{90, 138, 390, 164};
 const Region DIALOG{104, 220, 430, 300}; // right of the stick's knob
-const Region TUTORIAL_TITLE{70, 92, 410, 116};
-const Region TUTORIAL_TEXT{70, 124, 410, 184};
+const Region TUTORIAL_TITLE{30, 92, 290, 116};
+const Region TUTORIAL_TEXT{30, 124, 290, 184};
 const Region LIST_ROW_1{66, 64, 306, 86};
 const Region LIST_ROW_2{66, 108, 306, 130};
 const Region LIST_DONE_1{376, 64, 426, 86};
@@ -122,6 +122,13 @@ TEST_F(HudDemoText, TheAlertShowsItsTextOnlyWhileUp)
 	hud->HideAlert();
 	draw();
 	EXPECT_EQ(lit(ALERT), 0);
+	// The skater's alerts are the first table's entries 25 (the countdown) and 26.
+	ASSERT_NE(strings.GetString(25), nullptr);
+	EXPECT_NE(std::string(strings.GetString(25)).find("%d"), std::string::npos);
+	hud->UpdateAlert(strings.GetString(26));
+	hud->ShowAlert();
+	draw();
+	EXPECT_EQ(shown("txt_alert"), "Challenge aborted");
 }
 
 TEST_F(HudDemoText, TheDialogueIsDrawnInItsWindow)
@@ -189,4 +196,22 @@ TEST_F(HudDemoText, TheChallengeListShowsItsRowsAndWhichAreDone)
 		draw();
 	EXPECT_EQ(fake.skater.m_selectedCallengeId, 1);
 	EXPECT_EQ(lit(LIST_ROW_1), 0);
+}
+
+TEST_F(HudDemoText, ATrickListShowsItsLinesBesideTheTutorialWindow)
+{
+	const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Ollie", "Kickflip", "", "", ""};
+	hud->ShowTutorialText(1, nullptr, nullptr, 1, false, false);
+	hud->ShowChallengeTricks(tricks, false);
+	draw();
+	EXPECT_EQ(shown("txt_trick_line1"), "Ollie");
+	EXPECT_EQ(shown("txt_trick_line2"), "Kickflip");
+	EXPECT_EQ(shown("txt_trick_line3"), "");
+	const Region firstLine{312, 94, 472, 112}, thirdLine{312, 134, 472, 152};
+	EXPECT_GT(lit(firstLine), 30);
+	EXPECT_EQ(lit(thirdLine), 0);
+	EXPECT_GT(lit(TUTORIAL_TEXT), 50) << "the window and the list side by side";
+	hud->HideChallengeTricks();
+	draw();
+	EXPECT_EQ(lit(firstLine), 0);
 }

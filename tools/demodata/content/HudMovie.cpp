@@ -121,6 +121,8 @@ const char* const FONT_NAME = "Impact"; // the game's font table reads it from "
 const int LIST_ROWS = 4;                 // rows of the challenge list page
 const int TRICK_ROWS = 5;                // lines of a challenge's trick list
 const char* const ROW_FIELDS[LIST_ROWS] = {"txt_chal_row1", "txt_chal_row2", "txt_chal_row3", "txt_chal_row4"};
+const char* const TRICK_FIELDS[TRICK_ROWS] = {"txt_trick_line1", "txt_trick_line2", "txt_trick_line3", "txt_trick_line4",
+                                            "txt_trick_line5"};
 const char* const ROW_BUTTONS[LIST_ROWS] = {"btn_chal_1", "btn_chal_2", "btn_chal_3", "btn_chal_4"};
 
 //! The tutorial's instruction windows by the number the game shows them with (1 to 7): their title and text
@@ -347,10 +349,11 @@ private:
 
 	void tutorialWindow(A& code)
 	{
-		const uint16_t text = clip({{backing(360, 64), nullptr, 0, 0}, {field("tut_text", 340, 60, 16, 0, true), "txt_tut_text", 10, 4}});
-		place(clip({{backing(360, 30), nullptr, 0, 0}, {field("tut_title", 340, 26, 20, 0, false, 255, 220, 60), "txt_tut_title", 10, 2},
+		// Left of the trick list, which shows beside it while the window's challenge runs.
+		const uint16_t text = clip({{backing(280, 64), nullptr, 0, 0}, {field("tut_text", 260, 60, 16, 0, true), "txt_tut_text", 10, 4}});
+		place(clip({{backing(280, 30), nullptr, 0, 0}, {field("tut_title", 260, 26, 20, 0, false, 255, 220, 60), "txt_tut_title", 10, 2},
 		            {text, "mc_tut_text", 0, 32}}),
-		      "mc_tutorial", 60, 90);
+		      "mc_tutorial", 20, 90);
 		// One function per window fills its title and text; "display_new_tutorial" calls the one of its number.
 		for (int window = 1; window <= int(sizeof TUTORIAL_WINDOWS / sizeof TUTORIAL_WINDOWS[0]); ++window)
 		{
@@ -448,11 +451,11 @@ private:
 		for (int line = 1; line <= TRICK_ROWS; ++line)
 		{
 			const std::string n = std::to_string(line);
-			lines.push_back({field("trick_line" + n, 160, 20, 14), nullptr, 6, 4 + 20 * (line - 1)});
+			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, 4 + 20 * (line - 1)});
 			parameters.push_back("line" + n);
 			setRootFromParameter(fill, "trick_line" + n, "line" + n);
 		}
-		place(clip(lines), "mc_tricklist", 302, 84);
+		place(clip(lines), "mc_tricklist", 306, 90);
 		show(fill, "mc_tricklist", true);
 		code.defineFunction("create_tricklist", parameters, fill);
 		A done; // a line done is struck from the list
