@@ -177,6 +177,8 @@ TEST_F(SkaterUnlocks, UnlockingEverythingReachesTheFileTheProfileAndThePauseMenu
 
 	skater->UnlockAll();
 	ChallengeServices::Set(previous);
+	hooks.menuRecord = nullptr; // the copy lives in this test only
+	SkaterServices::Set(hooks);
 
 	for (int deck = 0; deck < 5; ++deck)
 		EXPECT_EQ(gear.m_elements[Gear::DECK][deck].m_status, Status::UNLOCKED) << deck;

@@ -211,6 +211,13 @@ public:
 		}
 	}
 
+	//! The buttons' labels, set once when the movie starts.
+	void setLabels(A& code) const
+	{
+		for (const auto& label : m_labels)
+			setRootText(code, label.first, label.second);
+	}
+
 private:
 	//! The balance gauge shows only while the skater balances.
 	static void balanceGauge(A& a, bool visible)
@@ -471,15 +478,6 @@ private:
 		}
 	}
 
-public:
-	//! The buttons' labels, set once when the movie starts.
-	void setLabels(A& code) const
-	{
-		for (const auto& label : m_labels)
-			setRootText(code, label.first, label.second);
-	}
-
-private:
 	fixtures::SwfWriter& m_movie;
 	fixtures::SwfWriter& m_hud;
 	uint16_t m_depth;
