@@ -243,6 +243,11 @@ public:
 	bool isAllChallengesCompleted(int giver) const;
 	//! The 17 givers' challenges are all done (ids 13 to 16 and the tutorial's do not count).
 	bool areAllChallengesCompleted() const;
+	//! Closes the list page and the dialogue and shows the skater again.
+	void ResetChallenge();
+	//! Forgets the camera position kept while the list page was open.
+	void ResetCameraPos() { m_cameraPosition = zaz::core::vector3df(); }
+	zaz::core::vector3df GetCameraPosition() const override { return m_cameraPosition; }
 	//! The HUD asks for the key hint of line `position` of the running trick list.
 	void SetChallengeTrickDesc(int position);
 	//! A landed combo's total for the score challenges (the HUD).
@@ -941,6 +946,8 @@ public:
 	int m_challengeTitle = -1;
 	int m_challengeArea = 0; // the area the challenge belongs to
 	int m_selectedCallengeId = -1;
+	//! Where the camera stood when the list page opened; the givers turn to it.
+	zaz::core::vector3df m_cameraPosition;
 	//! The list page of a challenge giver: at most four rows.
 	struct challengeField
 	{

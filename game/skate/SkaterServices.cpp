@@ -7,6 +7,7 @@
 #include "core/Application.h"
 #include "data/PyDataConstants.h"
 #include "hud/HudMenu.h"
+#include "menus/InGameMenu.h"
 #include "world/World.h"
 
 #include "DazizidoDevice.h"
@@ -39,6 +40,9 @@ SkaterServices fromApplication()
 	};
 	s.saveGenericCharacters = [] { Application::GetInstance().SaveGenericCharactersStatus(); };
 	s.unlockTrophy = [](int id) { Application::GetInstance().UnlockTrophy(id); };
+	s.menuRecord = []() -> SkaterConfiguration* {
+		return InGameMenu::s_inGameMenu ? InGameMenu::s_inGameMenu->m_skaterConfiguration : nullptr;
+	};
 	s.holdingB = [] {
 		const CControlManager* controls = Application::GetInstance().m_controlMan;
 		return controls && controls->IsHoldingB();

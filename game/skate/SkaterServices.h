@@ -10,6 +10,7 @@
 
 class EventManager;
 class SkateInventoryConfiguration;
+class SkaterConfiguration;
 class ISoundManager;
 class ReplayManager;
 namespace zaz
@@ -48,6 +49,9 @@ struct SkaterServices
 	std::function<void()> saveGenericCharacters;
 	//! Unlocks a trophy (an unlocked one stays as it is).
 	std::function<void(int id)> unlockTrophy;
+	//! The pause menu's working copy of the character's record (it saves that copy after an equipment
+	//! change); null while the menu holds none.
+	std::function<SkaterConfiguration*()> menuRecord;
 	//! The equipment catalogue; null: every board part has no ratings.
 	const SkateInventoryConfiguration* catalogue = nullptr;
 	//! The sound manager; null plays nothing.
@@ -79,6 +83,7 @@ struct SkaterServices
 		if (saveGenericCharacters)
 			saveGenericCharacters();
 	}
+	SkaterConfiguration* MenuRecord() const { return menuRecord ? menuRecord() : nullptr; }
 	void UnlockTrophy(int id) const
 	{
 		if (unlockTrophy)

@@ -3,6 +3,7 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
+#include "challenge/Challenge.h"
 #include "data/FileManager.h"
 #include "world/SpawnPoints.h"
 #include "world/WorldManager.h"
@@ -147,8 +148,16 @@ void Skater::RespawnAfterFade(bool tutorial)
 		Respawn(nullptr, nullptr, 0.0f);
 		return;
 	}
-	// A running challenge that asks for it sends the skater to its start; that joins here when challenges
-	// are built.
+	// A fall during a challenge the player has not finished yet starts it again from its start point.
+	if (m_currentChallenge && !m_currentChallenge->IsCompleted() && m_respawnChallenge)
+	{
+		SetMaxSpeed(0);
+		ChallengeRespawn(false);
+		ResetChallenge();
+		ResetCameraPos();
+		LoadPlayerAutomat();
+		return;
+	}
 	const zaz::core::vector3df position = getRespawnPosition();
 	const zaz::core::quaternion orientation = getRespawnOrientation();
 	Respawn(&position, &orientation, getRespawnTurnAngle());

@@ -10,6 +10,7 @@
 #include "events/GameEvents.h"
 #include "script/CallFunc.h"
 #include "skate/SkaterResource.h"
+#include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
 #include "text/StringMgr.h"
 #include "world/AnimatedTriggerObject.h"
@@ -406,17 +407,31 @@ void Skater::script_AddChallengeField(const CallFunc& call)
 
 void Skater::script_ShowChallenge(const CallFunc&)
 {
+	m_isInChallengeDialog = true;
 	challengeField& page = m_challengesObj;
 	raise(EvShowChallenge(m_challengeTitle, page.title, page.difficulty, page.done, page.chalId));
+	if (const WorldManager* world = WorldManager::GetInstance())
+		m_cameraPosition = world->getCameraPosition();
+	if (AnimatedWorldObject* giver = SkaterRideHooks::Get().ChallengeGiverEffect())
+		giver->SetAnim("npc_fx_no_fx", false, 0, 1.0f);
+}
+
+void Skater::ResetChallenge()
+{
+	m_isInDialog = false;
+	m_challengesObj = challengeField();
+	m_selectedCallengeId = -1;
+	m_isInChallengeDialog = false;
+	if (m_rootSceneNode)
+		m_rootSceneNode->setVisible(true);
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->showShadow(true);
 }
 
 void Skater::script_ResetChallenge(const CallFunc&)
 {
-	m_challengesObj = challengeField();
-	m_selectedCallengeId = -1;
-	m_isInChallengeDialog = m_isInDialog = false;
-	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(true);
+	ResetChallenge();
+	ResetCameraPos();
 }
 
 int Skater::GetSelectedChallengeId() const

@@ -144,9 +144,7 @@ void Skater::ClearCompletedTrick()
 	}
 	if (m_glowId >= 0 && m_challengeId >= 0)
 	{
-		// The glow group comes from the level's data: only the groups the table has are switched off.
-		if (m_glowId < CHALLENGE_COUNT)
-			m_ChallengeVisibility[m_glowId] = false;
+		SetGlowVisible(m_glowId, false);
 		m_glowId = -1;
 	}
 	while (!m_trickCompletedQueue.empty())

@@ -146,6 +146,9 @@ void Skater::UnlockAll()
 			m_gear.m_elements[kind][item].m_status = Gear::GearElement::UNLOCKED;
 		UnlockGearForTrophy(kind);
 	}
+	// The pause menu saves its own copy after an equipment change: it must not put the locks back.
+	if (SkaterConfiguration* menuRecord = services.MenuRecord())
+		menuRecord->m_gear = m_gear;
 	for (int trophy = 0; trophy < FIRST_COLLECTION_TROPHY; ++trophy)
 		services.UnlockTrophy(trophy);
 	m_hasShownIntro = m_hasShownOutro = true;

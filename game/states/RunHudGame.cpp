@@ -50,6 +50,11 @@ void RunHudGame::Pull()
 	m_skaterState.m_justHideUnlockedItem = skater->m_justHideUnlockedItem;
 	m_skaterState.m_tutorialPress = skater->m_tutorialPress;
 	m_skaterState.m_tutorialClosed = skater->m_tutorialClosed;
+	m_skaterState.m_isTutorialPaused = skater->m_isTutorialPaused;
+	m_skaterState.m_waitingStartTutoChallenge = skater->m_waitingStartTutoChallenge;
+	m_skaterState.m_bNeedDisplayLeaveTutorial = skater->m_bNeedDisplayLeaveTutorial;
+	m_skaterState.m_bDisplayingLeaveTutorial = skater->m_bDisplayingLeaveTutorial;
+	m_skaterState.m_canStartShacking = skater->m_canStartShacking;
 }
 
 void RunHudGame::Push()
@@ -64,6 +69,12 @@ void RunHudGame::Push()
 	skater->m_isInChallengeMenu = m_skaterState.m_isInChallengeMenu;
 	skater->m_tutorialPress = m_skaterState.m_tutorialPress;
 	skater->m_tutorialClosed = m_skaterState.m_tutorialClosed;
+	// The tutorial's window pauses the game and waits for a touch; the HUD shows the leave prompt.
+	skater->m_isTutorialPaused = m_skaterState.m_isTutorialPaused;
+	skater->m_bNeedDisplayLeaveTutorial = m_skaterState.m_bNeedDisplayLeaveTutorial;
+	skater->m_bDisplayingLeaveTutorial = m_skaterState.m_bDisplayingLeaveTutorial;
+	skater->m_justHideUnlockedItem = m_skaterState.m_justHideUnlockedItem;
+	skater->m_canStartShacking = m_skaterState.m_canStartShacking;
 }
 
 zaz::scene::ISceneNode* RunHudGame::SkaterRootNode()
@@ -89,9 +100,17 @@ void RunHudGame::ChallengeRespawn(bool finish)
 		skater->ChallengeRespawn(finish);
 }
 
+void RunHudGame::ResetChallenge()
+{
+	if (::Skater* skater = GetSkater())
+		skater->ResetChallenge();
+}
+
 void RunHudGame::ResetCameraPos()
 {
 	m_world.SetCameraAnim("");
+	if (::Skater* skater = GetSkater())
+		skater->ResetCameraPos();
 }
 
 void RunHudGame::Respawn(const char* gmap, const char* point)

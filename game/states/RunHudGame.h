@@ -33,7 +33,7 @@ public:
 	void SaveSkaterConfiguration() override;
 	void StartChallenge() override {}
 	void ChallengeRespawn(bool finish) override;
-	void ResetChallenge() override {}
+	void ResetChallenge() override;
 	void ResetCameraPos() override;
 	void deinitChallenge() override {}
 	void SetChallengeTrickDesc(int) override {}

@@ -35,15 +35,16 @@ class ISceneNode;
 class IWorldSkater
 {
 public:
-	static constexpr int CHALLENGE_COUNT = 41;
 	//! Completion flags by challenge id as the character's record keeps them (ids 1 to 45).
 	static constexpr int CHALLENGE_RECORDS = 46;
+	//! Glow flags by glow number: numbers 1 to 15 (0 is no glow).
+	static constexpr int GLOW_SLOTS = 16;
 	static constexpr int GRIND_COUNT = 4;
 	//! The skater's probe rays; the Down ray (under the body) is the first.
 	static constexpr int PROBE_RAYS = 9;
 	static constexpr int DOWN_RAY = 0;
-	//! The most glowing objects counted for one challenge.
-	static constexpr int MAX_VISIBLE_PER_CHALLENGE = 16;
+	//! The most glowing objects counted for one challenge: one glow number each, from 1.
+	static constexpr int MAX_VISIBLE_PER_CHALLENGE = GLOW_SLOTS - 1;
 
 	virtual ~IWorldSkater() = default;
 
@@ -140,7 +141,7 @@ public:
 	bool m_bRefreshChallengeVisibility = false;
 	int m_challengeId = -1;
 	int m_currentWaypoint = -1;
-	bool m_ChallengeVisibility[CHALLENGE_COUNT] = {};
+	bool m_ChallengeVisibility[GLOW_SLOTS] = {};
 	bool m_isChallengeCompleted[CHALLENGE_RECORDS] = {};
 	//! The movement of the last physics step (world units), the skater's velocity.
 	btVector3 m_previousMovement{0, 0, 0};
@@ -165,7 +166,8 @@ public:
 	bool m_grindedCaravan = false;
 	bool m_isFS = false; // meets the rail front side
 
-	int m_numChallengeVisibleObjects[CHALLENGE_COUNT] = {};
+	//! Glowing objects the level holds per challenge id, the tutorial's 41 to 45 included.
+	int m_numChallengeVisibleObjects[CHALLENGE_RECORDS] = {};
 	int m_grindPartSizes[GRIND_COUNT] = {};
 	bool m_valveChallengeCompleted = false;
 
@@ -175,13 +177,13 @@ public:
 	//! from the level's node texts, so numbers outside the tables change nothing.
 	void SetGlowVisible(int glowId, bool visible)
 	{
-		if (glowId >= 0 && glowId < CHALLENGE_COUNT)
+		if (glowId >= 0 && glowId < GLOW_SLOTS)
 			m_ChallengeVisibility[glowId] = visible;
 	}
 	//! Glow numbers 1 to n of a challenge, n being the glowing objects the level load counted for it.
 	void SetChallengeObjectsVisible(int challengeId, bool visible)
 	{
-		const int count = challengeId >= 0 && challengeId < CHALLENGE_COUNT ? m_numChallengeVisibleObjects[challengeId] : 0;
+		const int count = challengeId >= 0 && challengeId < CHALLENGE_RECORDS ? m_numChallengeVisibleObjects[challengeId] : 0;
 		for (int glow = 1; glow <= count; ++glow)
 			SetGlowVisible(glow, visible);
 	}

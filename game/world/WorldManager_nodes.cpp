@@ -247,7 +247,7 @@ void WorldManager::CountGlowObject(int challengeId)
 {
 	if (!m_skater)
 		return;
-	if (challengeId <= 0 || challengeId >= IWorldSkater::CHALLENGE_COUNT)
+	if (challengeId <= 0 || challengeId >= IWorldSkater::CHALLENGE_RECORDS)
 	{
 		char line[128];
 		std::snprintf(line, sizeof(line), "Level node text: challenge %d of a glow object is out of range", challengeId);

@@ -235,7 +235,7 @@ void WorldManager::UpdateVisibilityChallengeNode(ISceneNode* node)
 	if (info->m_glowId > 0)
 	{
 		// The skater's glow flags are indexed by glow id; an id past them counts as not glowing.
-		const bool glowing = info->m_glowId < IWorldSkater::CHALLENGE_COUNT && skater.m_ChallengeVisibility[info->m_glowId];
+		const bool glowing = info->m_glowId < IWorldSkater::GLOW_SLOTS && skater.m_ChallengeVisibility[info->m_glowId];
 		if (sameChallenge)
 		{
 			if (info->m_visibility == MARKER_HIDDEN && glowing)

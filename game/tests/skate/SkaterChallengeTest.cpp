@@ -7,12 +7,14 @@
 #include "events/GameEvents.h"
 #include "io/BufferStream.h"
 #include "replay/ReplayManager.h"
+#include "script/ScriptTestSupport.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterTestLevel.h"
 #include "trophy/Trophy.h"
 #include "world/AnimatedWorldObject.h"
+#include "world/SpawnPoints.h"
 #include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
@@ -418,18 +420,64 @@ TEST_F(SkaterChallenge, ShowingTheInstructionsAgainGoesBackToTheFirstBoxOfTheirT
 	}
 }
 
-TEST_F(SkaterChallenge, TutorialStagesEndWithoutTouchingTheGlowTablesOfTheCareerIds)
+TEST_F(SkaterChallenge, AChallengesGlowingObjectsShowWhileItRunsAndHideWhenItEnds)
 {
-	skater->m_numChallengeVisibleObjects[40] = 16; // the most the level load counts
-	for (int id : {40, 41, 45})
+	skater->m_numChallengeVisibleObjects[41] = 3; // the first tutorial challenge's, past the career ids
+	skater->m_numChallengeVisibleObjects[40] = 99; // more than any level load counts: only the table's numbers
+	const struct
 	{
-		skater->m_challengeId = id;
+		int id;
+		int lit; // glow numbers 1 to lit show while it runs
+	} cases[] = {{41, 3}, {40, IWorldSkater::GLOW_SLOTS - 1}, {45, 0}};
+	for (const auto& c : cases)
+	{
+		skater->m_challengeId = c.id;
 		skater->initChallenge();
-		skater->SetChallengeObjectsVisible(id, true);
+		callFunction(*skater, "SetChallengeArea", {});
+		for (int glow = 1; glow < IWorldSkater::GLOW_SLOTS; ++glow)
+			EXPECT_EQ(glow <= c.lit, skater->m_ChallengeVisibility[glow]) << c.id << " glow " << glow;
 		skater->deinitChallenge();
 		EXPECT_EQ(-1, skater->m_challengeId);
+		for (bool glowing : skater->m_ChallengeVisibility)
+			EXPECT_FALSE(glowing) << c.id;
 	}
-	EXPECT_FALSE(skater->m_ChallengeVisibility[16]);
+}
+
+TEST_F(SkaterChallenge, AFallDuringAnUnfinishedChallengeRestartsItFromItsStart)
+{
+	ChallengeSpawnPoint::ResetSpawnPoints();
+	ChallengeSpawnPoint::points[9].SetValues(9, zaz::core::vector3df(300, 0, 0), 0, 0, 0);
+	const struct
+	{
+		bool asked;     // the challenge menu asked for a restart (m_respawnChallenge)
+		bool completed; // the challenge was already won
+		bool restarted;
+	} cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+	for (const auto& c : cases)
+	{
+		skater->m_challengeId = 9; // king of the rail
+		skater->initChallenge();
+		skater->GetCurrentChallenge()->m_bCheatWin = c.completed;
+		skater->m_respawnChallenge = c.asked;
+		skater->m_currentSpeed = skater->m_maxSpeed = 300.0f;
+		skater->m_challengesObj.size = 1;
+		skater->m_isInChallengeDialog = true;
+		skater->m_cameraPosition = zaz::core::vector3df(5, 6, 7);
+		skater->RespawnAfterFade(false);
+		const float x = static_cast<float>(skater->GetWorldTransform().getOrigin().x());
+		EXPECT_EQ(c.restarted, std::fabs(x - 300.0f) < 1e-3f) << c.asked << c.completed << " x " << x;
+		if (c.restarted)
+		{
+			EXPECT_EQ(0.0f, skater->m_maxSpeed);
+			EXPECT_EQ(0.0f, skater->m_currentSpeed);
+			EXPECT_EQ(0, skater->m_challengesObj.size);
+			EXPECT_FALSE(skater->m_isInChallengeDialog);
+			EXPECT_EQ(zaz::core::vector3df(), skater->GetCameraPosition());
+			EXPECT_NE(nullptr, skater->GetCurrentChallenge()) << "the same challenge goes on";
+		}
+		skater->deinitChallenge();
+	}
+	ChallengeSpawnPoint::ResetSpawnPoints();
 }
 
 TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)

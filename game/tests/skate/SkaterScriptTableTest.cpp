@@ -136,6 +136,17 @@ TEST_F(SkaterScriptTable, TheListPageHoldsFourRowsAndASelectionWithinThem)
 	call("ShowChallenge");
 	EXPECT_EQ(log.shownTitle, 0x30001);
 	EXPECT_EQ(log.shownLastId, 10);
+	EXPECT_TRUE(skater->m_isInChallengeDialog);
+
+	// Closing the page empties it, leaves the dialogues and forgets the camera the givers turned to.
+	skater->m_isInDialog = true;
+	skater->m_cameraPosition = zaz::core::vector3df(1, 2, 3);
+	call("ResetChallenge");
+	EXPECT_EQ(skater->m_challengesObj.size, 0);
+	EXPECT_EQ(skater->m_challengesObj.chalId[3], -1);
+	EXPECT_FALSE(skater->m_isInChallengeDialog);
+	EXPECT_FALSE(skater->m_isInDialog);
+	EXPECT_EQ(skater->GetCameraPosition(), zaz::core::vector3df());
 
 	// A completion flag past the saved ones is not read.
 	call("AddChallengeTitle", {n(1)});
@@ -242,7 +253,7 @@ TEST_F(SkaterScriptTable, AChallengesGlowingObjectsShowByTheLevelsCount)
 {
 	auto shown = [&] {
 		std::vector<int> glows;
-		for (int glow = 0; glow < IWorldSkater::CHALLENGE_COUNT; ++glow)
+		for (int glow = 0; glow < IWorldSkater::GLOW_SLOTS; ++glow)
 			if (skater->m_ChallengeVisibility[glow])
 				glows.push_back(glow);
 		return glows;
@@ -253,7 +264,7 @@ TEST_F(SkaterScriptTable, AChallengesGlowingObjectsShowByTheLevelsCount)
 	EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
 
 	// Challenge ids and glow numbers from the level that lie outside the tables change nothing.
-	for (int id : {-5, IWorldSkater::CHALLENGE_COUNT, 1000})
+	for (int id : {-5, IWorldSkater::CHALLENGE_RECORDS, 1000})
 	{
 		skater->m_challengeId = id;
 		call("SetChallengeArea");

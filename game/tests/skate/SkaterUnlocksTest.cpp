@@ -1,6 +1,7 @@
 // Unlocks of a run: the listed items not yet owned are unlocked (and stay listed to be shown), owned ones
 // are dropped, whole collections earn their trophies, and the skater's progress is written into the
 // character's record without touching its stance or tutorial flag.
+#include "challenge/ChallengeServices.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "script/ScriptTestSupport.h"
@@ -155,3 +156,51 @@ TEST_F(SkaterUnlocks, SavingWritesTheProgressAndKeepsTheStanceAndTutorial)
 	EXPECT_FALSE(onFile().m_isGoofy);
 }
 } // namespace
+
+TEST_F(SkaterUnlocks, UnlockingEverythingReachesTheFileTheProfileAndThePauseMenusCopy)
+{
+	std::vector<std::pair<int, int>> profileValues;
+	const ChallengeServices previous = ChallengeServices::Get();
+	ChallengeServices challenges = previous;
+	challenges.saveValue = [&](int id, zaz::u32 value, int type) { profileValues.emplace_back(id, int(value) * 10 + type); };
+	ChallengeServices::Set(challenges);
+	SkaterConfiguration menuCopy; // what the pause menu would write back after an equipment change
+	menuCopy.m_gear.m_currentId[Gear::DECK] = 7;
+	SkaterServices hooks = SkaterServices::Get();
+	hooks.menuRecord = [&] { return &menuCopy; };
+	SkaterServices::Set(hooks);
+	Gear& gear = skater->m_gear;
+	gear.m_nbElements[Gear::DECK] = 5;
+	gear.m_nbElements[Gear::TRUCK] = 2;
+	gear.m_nbElements[Gear::WHEELS] = 0;
+	gear.m_elements[Gear::DECK][5].m_status = Status::LOCKED; // past the character's decks: stays locked
+
+	skater->UnlockAll();
+	ChallengeServices::Set(previous);
+	hooks.menuRecord = nullptr; // the copy lives in this test only
+	SkaterServices::Set(hooks);
+
+	for (int deck = 0; deck < 5; ++deck)
+		EXPECT_EQ(gear.m_elements[Gear::DECK][deck].m_status, Status::UNLOCKED) << deck;
+	EXPECT_EQ(gear.m_elements[Gear::DECK][5].m_status, Status::LOCKED);
+	EXPECT_EQ(gear.m_elements[Gear::TRUCK][1].m_status, Status::UNLOCKED);
+	std::vector<int> expectedTrophies{15, 16, 17};
+	for (int trophy = 0; trophy < 15; ++trophy)
+		expectedTrophies.push_back(trophy);
+	EXPECT_EQ(trophies, expectedTrophies);
+	ASSERT_EQ(profileValues.size(), 46u);
+	EXPECT_EQ(profileValues.front(), std::make_pair(0, 11));
+	EXPECT_EQ(profileValues.back(), std::make_pair(45, 11));
+	EXPECT_EQ(generic[1].m_status, Status::UNLOCKED);
+	EXPECT_EQ(genericSaves, 1);
+
+	const SkaterConfiguration saved = onFile();
+	EXPECT_TRUE(saved.m_hasShownIntro);
+	EXPECT_TRUE(saved.m_hasShownOutro);
+	EXPECT_TRUE(saved.m_isChallengeCompleted[0] && saved.m_isChallengeCompleted[45]);
+	EXPECT_EQ(saved.m_gear.m_elements[Gear::DECK][4].m_status, Status::UNLOCKED);
+	// The pause menu's copy holds the same gear, its choice of deck included.
+	EXPECT_EQ(menuCopy.m_gear.m_elements[Gear::DECK][4].m_status, Status::UNLOCKED);
+	EXPECT_EQ(menuCopy.m_gear.m_elements[Gear::TRUCK][1].m_status, Status::UNLOCKED);
+	EXPECT_EQ(menuCopy.m_gear.m_currentId[Gear::DECK], gear.m_currentId[Gear::DECK]);
+}

@@ -200,7 +200,7 @@ TEST_F(AreaVisibility, ChallengeGlowMarkersFollowTheSkatersFlagsAndRefuseUnknown
 		bool flag;
 		bool shown;
 	};
-	const Case cases[] = {{5, true, true}, {5, false, false}, {IWorldSkater::CHALLENGE_COUNT + 100, true, false}};
+	const Case cases[] = {{5, true, true}, {5, false, false}, {IWorldSkater::GLOW_SLOTS, true, false}};
 	skater.m_challengeId = 3;
 	for (const Case& c : cases)
 	{
@@ -216,6 +216,39 @@ TEST_F(AreaVisibility, ChallengeGlowMarkersFollowTheSkatersFlagsAndRefuseUnknown
 		EXPECT_EQ(marker.isVisible(), c.shown) << "glow id " << c.glowId;
 		marker.setGameData(nullptr);
 	}
+}
+
+TEST_F(AreaVisibility, GlowObjectsAreCountedForEveryChallengeIdUpToTheGlowTable)
+{
+	struct Case
+	{
+		int challengeId;
+		int objects;  // glowing objects the level tags with that id
+		int counted;  // what the skater's table holds for it afterwards
+		bool warned;
+	};
+	const Case cases[] = {{3, 2, 2, false},
+	                      {45, 1, 1, false}, // a tutorial challenge's objects count too
+	                      {7, 40, IWorldSkater::GLOW_SLOTS - 1, false},
+	                      {46, 1, 0, true},
+	                      {0, 1, 0, true}};
+	for (const Case& c : cases)
+	{
+		const std::string log = leveltest::quiet([&] {
+			for (int i = 0; i < c.objects; ++i)
+				world->CountGlowObject(c.challengeId);
+		});
+		if (c.challengeId > 0 && c.challengeId < IWorldSkater::CHALLENGE_RECORDS)
+		{
+			EXPECT_EQ(skater.m_numChallengeVisibleObjects[c.challengeId], c.counted) << "challenge " << c.challengeId;
+		}
+		EXPECT_EQ(log.find("out of range") != std::string::npos, c.warned) << "challenge " << c.challengeId;
+	}
+	// Showing the most a challenge can have lights every glow number of the table and no other.
+	skater.SetChallengeObjectsVisible(7, true);
+	EXPECT_FALSE(skater.m_ChallengeVisibility[0]);
+	for (int glow = 1; glow < IWorldSkater::GLOW_SLOTS; ++glow)
+		EXPECT_TRUE(skater.m_ChallengeVisibility[glow]) << glow;
 }
 
 TEST(PlaneSets, PointsAndBoxesAreOutsideOnlyWhenWhollyInFrontOfOnePlane)

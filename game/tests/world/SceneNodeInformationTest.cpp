@@ -119,11 +119,13 @@ TEST_F(NodeText, GlowAndGrindCountersStayInsideTheSkatersTables)
 	EXPECT_EQ(skater->m_numChallengeVisibleObjects[0], 0);
 	for (int i = 0; i < 20; ++i)
 		read("challengeid=9\nglow=1");
-	EXPECT_EQ(skater->m_numChallengeVisibleObjects[9], 16);
+	EXPECT_EQ(skater->m_numChallengeVisibleObjects[9], IWorldSkater::GLOW_SLOTS - 1) << "glow numbers 1 to 15";
 
 	std::string log;
-	read("challengeid=41\nglow=1", &log);
-	EXPECT_NE(log.find("challenge 41"), std::string::npos) << log;
+	read("challengeid=41\nglow=1", &log); // the tutorial's challenges have glowing objects too
+	EXPECT_EQ(skater->m_numChallengeVisibleObjects[41], 1);
+	read("challengeid=46\nglow=1", &log);
+	EXPECT_NE(log.find("challenge 46"), std::string::npos) << log;
 	read("part=2", &log);
 	EXPECT_NE(log.find("grind -1"), std::string::npos) << log;
 	read("grind=9\npart=1", &log);

@@ -67,3 +67,10 @@ void addChallengeTexts(fixtures::StringTableWriter& texts, const char*)
 	addTable(texts, "RESERVED_4", {{0, ""}});
 	addTable(texts, "TRICKS", TRICK_TEXTS);
 }
+
+void addChallengeAlerts(fixtures::StringTableWriter& texts)
+{
+	for (int entry = texts.entryCount(); entry < 25; ++entry)
+		texts.add("E" + std::to_string(entry), "");
+	texts.add("E25", "Back to the challenge area! %d").add("E26", "Challenge aborted");
+}

@@ -24,6 +24,9 @@ fixtures::ConstantTableWriter::Keys challengeConstants();
 fixtures::ConstantTableWriter::Keys trophyConstants();
 // The challenges' texts of one language: the tables 2 to 5 that follow the menu tables (ChallengeTexts.cpp).
 void addChallengeTexts(fixtures::StringTableWriter& texts, const char* languageCode);
+//! Adds to the table being written (the first, looked up by number) the alerts of a running challenge at
+//! entries 25 (the countdown, "%d" the seconds left) and 26 (aborted); the entries before them stay empty.
+void addChallengeAlerts(fixtures::StringTableWriter& texts);
 // The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
 // characters' performance table, and the skater inventory with each character's item lists.
 void addPartLibraries(DemoFolder& folder);

@@ -1,9 +1,11 @@
 // The heads-up display "Tricks.swf": under the clip "mc_hud", a floating stick ("mc_stick" holding the
 // touch area "btn_dpad", the base "mc_pad" and the knob "mc_thumb"), the A and B buttons, the pause, map and
 // challenge buttons and the balance gauge; a tap on the pause button sends "openIGM". The root function
-// "replaceVPad" centres the stick on the root
-// variables "VPadCoorX" and "VPadCoorY". The HUD's other functions are the movie's to draw: here they do
-// nothing.
+// "replaceVPad" centres the stick on the root variables "VPadCoorX" and "VPadCoorY".
+// Over them, the panels of text the game fills through root variables and root functions: the score, the
+// timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
+// the challenge's introduction, its list and description screens and its trick list. The tutorial's titles
+// and texts live in the movie as string-table keys, looked up with the menus' "GetString" command.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -26,10 +28,18 @@ const int SMALL = 32;      // side of the pause, map and challenge buttons
 const int GAUGE_FRAMES = 101;
 const uint8_t STOP = 0x07;
 const uint8_t SUBTRACT = 0x0B;
+const uint8_t NOT = 0x12;
+const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_PROPERTY = 0x23;
+const uint8_t CALL_FUNCTION = 0x3D;
+const uint8_t TYPEOF = 0x44;
+const uint8_t ADD2 = 0x47;
+const uint8_t EQUALS2 = 0x49;
+const uint8_t SET_MEMBER = 0x4F;
 const int X_PROPERTY = 0;
 const int Y_PROPERTY = 1;
+const int VISIBLE_PROPERTY = 7;
 
 // Character ids.
 enum : uint16_t
@@ -53,7 +63,9 @@ enum : uint16_t
 	GAUGE_CLIP,
 	STICK_CLIP,
 	HUD_CLIP,
-	MENU_CLIP
+	MENU_CLIP,
+	FONT = 40,
+	FIRST_PANEL_ID // the text panels' shapes, fields and clips
 };
 
 std::vector<uint8_t> square(uint16_t id, int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
@@ -102,6 +114,376 @@ void centreStick(fixtures::Avm1Assembler& code, int property, const char* variab
 	code.push({A::str("mc_hud.mc_stick"), A::f64(property), A::str(variable)}).op(GET_VARIABLE);
 	code.push({A::f64(STICK / 2)}).op(SUBTRACT).op(SET_PROPERTY);
 }
+// --- Text panels -----------------------------------------------------------------------------------------
+
+typedef fixtures::Avm1Assembler A;
+const char* const FONT_NAME = "Impact"; // the game's font table reads it from "./francisc.ttf"
+const int LIST_ROWS = 4;                 // rows of the challenge list page
+const int TRICK_ROWS = 5;                // lines of a challenge's trick list
+const char* const ROW_FIELDS[LIST_ROWS] = {"txt_chal_row1", "txt_chal_row2", "txt_chal_row3", "txt_chal_row4"};
+const char* const TRICK_FIELDS[TRICK_ROWS] = {"txt_trick_line1", "txt_trick_line2", "txt_trick_line3", "txt_trick_line4",
+                                            "txt_trick_line5"};
+const char* const ROW_BUTTONS[LIST_ROWS] = {"btn_chal_1", "btn_chal_2", "btn_chal_3", "btn_chal_4"};
+
+//! The tutorial's instruction windows by the number the game shows them with (1 to 7): their title and text
+//! in the challenges' string table, as the game's tutorial boxes name them.
+const struct
+{
+	int title, text;
+} TUTORIAL_WINDOWS[] = {{189, 191}, {193, 195}, {199, 200}, {199, 201}, {203, 204}, {203, 205}, {203, 205}};
+
+void pushVariable(A& a, const std::string& name)
+{
+	a.push({A::str(name)}).op(GET_VARIABLE);
+}
+
+//! `_root.<variable> = <what value pushes>`.
+template <class Value> void setRoot(A& a, const std::string& variable, Value value)
+{
+	pushVariable(a, "_root");
+	a.push({A::str(variable)});
+	value(a);
+	a.op(SET_MEMBER);
+}
+
+void setRootText(A& a, const std::string& variable, const std::string& text)
+{
+	setRoot(a, variable, [&](A& v) { v.push({A::str(text)}); });
+}
+
+//! `_root.<variable> = <parameter>`, or "" when the caller left the parameter out.
+void setRootFromParameter(A& a, const std::string& variable, const std::string& parameter)
+{
+	const std::string given = variable + "_given", done = variable + "_set";
+	pushVariable(a, parameter);
+	a.op(TYPEOF).push({A::str("undefined")}).op(EQUALS2).op(NOT).branchIfTrue(given);
+	setRootText(a, variable, "");
+	a.jump(done).label(given);
+	setRoot(a, variable, [&](A& v) { pushVariable(v, parameter); });
+	a.label(done);
+}
+
+//! `mc_hud.<clip>._visible = visible`.
+void show(A& a, const std::string& clip, bool visible)
+{
+	a.push({A::str("mc_hud." + clip), A::f64(VISIBLE_PROPERTY), A::f64(visible ? 1 : 0)}).op(SET_PROPERTY);
+}
+
+//! `_root.<variable> = ` the string-table entry CHALLENGES::E<entry>, asked of the game.
+void setRootFromStrings(A& a, const std::string& variable, int entry)
+{
+	a.getUrl("FSCommand:GetString", "CHALLENGES::E" + std::to_string(entry));
+	setRoot(a, variable, [](A& v) { pushVariable(v, "_root.retval"); });
+}
+
+//! Writes the panels' definitions into the movie and places them on the HUD clip's timeline; the root code
+//! gets the functions that fill and show them.
+class TextPanels
+{
+public:
+	TextPanels(fixtures::SwfWriter& movie, fixtures::SwfWriter& hud, uint16_t depth)
+		: m_movie(movie), m_hud(hud), m_depth(depth)
+	{
+		m_movie.tag(48, movie_parts::deviceFont(FONT, FONT_NAME));
+	}
+
+	void build(A& code)
+	{
+		scorePanels(code);
+		comboPanel(code);
+		alertPanel(code);
+		dialogPanel(code);
+		tutorialWindow(code);
+		challengeScreens(code);
+		trickList(code);
+		A reset;
+		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
+		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist"})
+			show(reset, clip, false);
+		show(reset, "mc_score", true);
+		balanceGauge(reset, false);
+		code.defineFunction("reset_hud", {}, reset);
+		for (const auto& f : {std::make_pair("f_show_balance", true), std::make_pair("f_hide_balance", false)})
+		{
+			A a;
+			balanceGauge(a, f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+	}
+
+	//! The buttons' labels, set once when the movie starts.
+	void setLabels(A& code) const
+	{
+		for (const auto& label : m_labels)
+			setRootText(code, label.first, label.second);
+	}
+
+private:
+	//! The balance gauge shows only while the skater balances.
+	static void balanceGauge(A& a, bool visible)
+	{
+		for (const char* clip : {"mc_bar", "mc_left_side", "mc_right_side"})
+			show(a, clip, visible);
+	}
+
+	struct Part
+	{
+		uint16_t id;
+		const char* name;
+		int x, y;
+	};
+
+	uint16_t next() { return m_next++; }
+	uint16_t box(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+	{
+		const uint16_t id = next();
+		m_movie.tag(DEFINE_SHAPE3, movie_parts::filledRectangle(DEFINE_SHAPE3, id, width, height, r, g, b, a));
+		return id;
+	}
+	//! A dark, see-through backing that keeps the text readable over the park.
+	uint16_t backing(int width, int height) { return box(width, height, 0, 0, 0, 150); }
+	uint16_t field(const std::string& variable, int width, int height, int size, int align = 0, bool wrapped = false,
+	               uint8_t r = 255, uint8_t g = 255, uint8_t b = 255)
+	{
+		movie_parts::TextStyle style;
+		style.size = size;
+		style.align = align;
+		style.wrapped = wrapped;
+		style.r = r, style.g = g, style.b = b;
+		const uint16_t id = next();
+		m_movie.longTag(37, movie_parts::textField(id, FONT, width, height, "_root." + variable, style));
+		return id;
+	}
+	uint16_t clip(const std::vector<Part>& parts, const A* code = nullptr)
+	{
+		fixtures::SwfWriter t(8, {}, 30.0, 1);
+		uint16_t depth = 1;
+		for (const Part& part : parts)
+			t.placeObject2(movie_parts::placedAt(part.id, depth++, part.name, part.x, part.y));
+		if (code != nullptr)
+			t.tag(12, code->block());
+		t.showFrame();
+		const uint16_t id = next();
+		m_movie.defineSprite(id, 1, t);
+		return id;
+	}
+	//! A button of the panels: a box with a label; a tap sends fscommand(command, argument). The layer takes
+	//! touches only on characters named "btn...", so it is placed under such a name.
+	uint16_t button(const std::string& label, int width, int height, const char* command, const std::string& argument)
+	{
+		A clicked;
+		clicked.getUrl(std::string("FSCommand:") + command, argument);
+		A code;
+		code.defineFunction("on_clicked", {}, clicked);
+		code.op(STOP);
+		const std::string variable = "btn_label_" + std::to_string(m_next);
+		m_labels.emplace_back(variable, label);
+		return clip({{box(width, height, 60, 90, 170, 220), nullptr, 0, 0},
+		             {field(variable, width, height, 14, 2), nullptr, 0, (height - 14) / 2 - 2}},
+		            &code);
+	}
+	void place(uint16_t id, const char* name, int x, int y) { m_hud.placeObject2(movie_parts::placedAt(id, m_depth++, name, x, y)); }
+
+	void scorePanels(A& code)
+	{
+		place(clip({{field("hiScore", 180, 24, 20, 0, false, 255, 220, 60), "txt_score", 0, 0}}), "mc_score", 8, 4);
+		place(clip({{field("timerValue", 90, 22, 18), nullptr, 0, 0}}), "mc_timer", 8, 30);
+		place(clip({{field("txt_objective", 240, 18, 13), nullptr, 0, 0}}), "mc_objective", 8, 54);
+		A timer;
+		timer.push({A::str("mc_hud.mc_timer"), A::f64(VISIBLE_PROPERTY)});
+		pushVariable(timer, "_root.showTimer");
+		timer.op(SET_PROPERTY);
+		code.defineFunction("show_timer", {}, timer);
+		for (const auto& f : {std::make_pair("show_scoreboard", true), std::make_pair("hide_scoreboard", false)})
+		{
+			A a;
+			show(a, "mc_score", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+		for (const auto& f : {std::make_pair("f_display_objective_txt", true), std::make_pair("init_chal_objectives", true),
+		                      std::make_pair("exit_chal_objectives", false)})
+		{
+			A a;
+			show(a, "mc_objective", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+	}
+
+	void comboPanel(A& code)
+	{
+		place(clip({{field("moveName", 300, 24, 20, 2), "txt_move", 0, 0}, {field("tempScore", 300, 22, 18, 2, false, 255, 220, 60), nullptr, 0, 24}}),
+		      "mc_combo", 90, 80);
+		for (const char* f : {"start_combo", "push_move", "push_score"})
+		{
+			A a;
+			show(a, "mc_combo", true);
+			code.defineFunction(f, {}, a);
+		}
+		A landed; // the combo's landed total replaces its running score
+		setRoot(landed, "tempScore", [](A& v) { pushVariable(v, "_root.currScore"); });
+		show(landed, "mc_combo", true);
+		code.defineFunction("landed_trick", {}, landed);
+		A bail;
+		show(bail, "mc_combo", false);
+		code.defineFunction("bail", {}, bail);
+	}
+
+	void alertPanel(A& code)
+	{
+		place(clip({{backing(300, 30), nullptr, 0, 0}, {field("alert_txt", 300, 26, 20, 2, false, 255, 120, 60), "txt_alert", 0, 2}}),
+		      "mc_alert", 90, 136);
+		for (const auto& f : {std::make_pair("display_alert", true), std::make_pair("hide_alert", false)})
+		{
+			A a;
+			show(a, "mc_alert", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+	}
+
+	void dialogPanel(A& code)
+	{
+		place(clip({{backing(400, 108), nullptr, 0, 0}, {field("narrator", 200, 18, 14, 0, false, 255, 220, 60), nullptr, 10, 4},
+		            {field("dialog_txt", 380, 80, 16, 0, true), "txt_dialog", 10, 24}}),
+		      "mc_dialog", 40, 196);
+		for (const auto& f : {std::make_pair("display_dialog_hud", true), std::make_pair("display_dialog", true),
+		                      std::make_pair("hide_dialog_hud", false)})
+		{
+			A a;
+			show(a, "mc_dialog", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+	}
+
+	void tutorialWindow(A& code)
+	{
+		// Left of the trick list, which shows beside it while the window's challenge runs.
+		const uint16_t text = clip({{backing(280, 64), nullptr, 0, 0}, {field("tut_text", 260, 60, 16, 0, true), "txt_tut_text", 10, 4}});
+		place(clip({{backing(280, 30), nullptr, 0, 0}, {field("tut_title", 260, 26, 20, 0, false, 255, 220, 60), "txt_tut_title", 10, 2},
+		            {text, "mc_tut_text", 0, 32}}),
+		      "mc_tutorial", 20, 90);
+		// One function per window fills its title and text; "display_new_tutorial" calls the one of its number.
+		for (int window = 1; window <= int(sizeof TUTORIAL_WINDOWS / sizeof TUTORIAL_WINDOWS[0]); ++window)
+		{
+			A fill;
+			setRootFromStrings(fill, "tut_title", TUTORIAL_WINDOWS[window - 1].title);
+			setRootFromStrings(fill, "tut_text", TUTORIAL_WINDOWS[window - 1].text);
+			code.defineFunction("tutorial_window_" + std::to_string(window), {}, fill);
+		}
+		A display;
+		display.push({A::s32(0), A::str("tutorial_window_")});
+		pushVariable(display, "id");
+		display.op(ADD2).op(CALL_FUNCTION).op(POP);
+		show(display, "mc_tutorial", true);
+		show(display, "mc_tutorial.mc_tut_text", true);
+		code.defineFunction("display_new_tutorial", {"id"}, display);
+		A reduce; // the title stays while the window's challenge runs
+		show(reduce, "mc_tutorial.mc_tut_text", false);
+		code.defineFunction("reduce_new_tutorial", {}, reduce);
+		A hide;
+		show(hide, "mc_tutorial", false);
+		code.defineFunction("hide_new_tutorial", {}, hide);
+	}
+
+	void challengeScreens(A& code)
+	{
+		place(clip({{backing(360, 76), nullptr, 0, 0}, {field("cat_challenge", 340, 24, 20, 0, false, 255, 220, 60), nullptr, 10, 2},
+		            {field("desc_challenge", 340, 22, 16), nullptr, 10, 28}, {field("prev_result", 340, 20, 14), nullptr, 10, 52}}),
+		      "mc_intro", 60, 90);
+		for (const auto& f : {std::make_pair("show_introChallenge", true), std::make_pair("hide_introChallenge", false)})
+		{
+			A a;
+			show(a, "mc_intro", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+
+		// The list page: a title and four rows, each a button that selects its row.
+		std::vector<Part> list{{backing(380, 236), nullptr, 0, 0}, {field("chal_title", 360, 26, 20, 0, false, 255, 220, 60), nullptr, 10, 4}};
+		for (int row = 0; row < LIST_ROWS; ++row)
+		{
+			const std::string n = std::to_string(row + 1);
+			list.push_back({button("", 250, 36, "chal_selected", std::to_string(row)), ROW_BUTTONS[row], 10, 36 + 44 * row});
+			list.push_back({field("chal_row" + n, 240, 22, 16), ROW_FIELDS[row], 16, 44 + 44 * row});
+			list.push_back({field("chal_diff" + n, 60, 22, 14, 0, false, 255, 220, 60), nullptr, 266, 44 + 44 * row});
+			list.push_back({field("chal_done" + n, 50, 22, 14, 0, false, 80, 230, 80), nullptr, 326, 44 + 44 * row});
+		}
+		list.push_back({button("Back", 80, 28, "exit", ""), "btn_exit", 290, 204});
+		place(clip(list), "mc_chal_scr1", 50, 20);
+		std::vector<std::string> parameters{"title"};
+		A fillList;
+		setRootFromParameter(fillList, "chal_title", "title");
+		for (int row = 1; row <= LIST_ROWS; ++row)
+		{
+			const std::string n = std::to_string(row), title = "t" + n, difficulty = "d" + n, done = "x" + n;
+			parameters.insert(parameters.end(), {title, difficulty, done});
+			setRootFromParameter(fillList, "chal_row" + n, title);
+			setRootFromParameter(fillList, "chal_diff" + n, difficulty);
+			const std::string notDone = "not_done" + n, after = "after_done" + n;
+			pushVariable(fillList, done);
+			fillList.op(NOT).branchIfTrue(notDone);
+			setRootText(fillList, "chal_done" + n, "done");
+			fillList.jump(after).label(notDone);
+			setRootText(fillList, "chal_done" + n, "");
+			fillList.label(after);
+		}
+		show(fillList, "mc_chal_scr1", true);
+		code.defineFunction("call_challenge_scr1", parameters, fillList);
+		A hideList;
+		show(hideList, "mc_chal_scr1", false);
+		code.defineFunction("hide_chal_scr1", {}, hideList);
+
+		// The description of the chosen challenge, with its start button.
+		place(clip({{backing(380, 236), nullptr, 0, 0}, {field("chal_desc", 360, 120, 16, 0, true), nullptr, 10, 8},
+		            {field("chal_prev", 360, 20, 14, 0, false, 255, 220, 60), nullptr, 10, 134},
+		            {field("chal_level", 360, 20, 14), nullptr, 10, 156},
+		            {button("Start", 120, 32, "start_challenge", ""), "btn_go", 10, 196},
+		            {button("Back", 80, 28, "exit", ""), "btn_exit", 290, 198}}),
+		      "mc_chal_scr2", 50, 20);
+		A fillDescription;
+		setRootFromParameter(fillDescription, "chal_desc", "desc");
+		setRootFromParameter(fillDescription, "chal_prev", "previous");
+		setRootFromParameter(fillDescription, "chal_level", "difficulty");
+		show(fillDescription, "mc_chal_scr2", true);
+		code.defineFunction("call_challenge_scr2", {"desc", "previous", "difficulty"}, fillDescription);
+		A exitScreens;
+		show(exitScreens, "mc_chal_scr1", false);
+		show(exitScreens, "mc_chal_scr2", false);
+		code.defineFunction("exit_challenge_screen", {}, exitScreens);
+	}
+
+	void trickList(A& code)
+	{
+		std::vector<Part> lines{{backing(170, 20 * TRICK_ROWS + 8), nullptr, 0, 0}};
+		std::vector<std::string> parameters;
+		A fill;
+		for (int line = 1; line <= TRICK_ROWS; ++line)
+		{
+			const std::string n = std::to_string(line);
+			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, 4 + 20 * (line - 1)});
+			parameters.push_back("line" + n);
+			setRootFromParameter(fill, "trick_line" + n, "line" + n);
+		}
+		place(clip(lines), "mc_tricklist", 306, 90);
+		show(fill, "mc_tricklist", true);
+		code.defineFunction("create_tricklist", parameters, fill);
+		A done; // a line done is struck from the list
+		done.push({A::str("_root")}).op(GET_VARIABLE).push({A::str("trick_line")});
+		pushVariable(done, "line");
+		done.op(ADD2).push({A::str("")}).op(SET_MEMBER);
+		code.defineFunction("move_done_tricklist", {"line"}, done);
+		for (const auto& f : {std::make_pair("init_chal_tricklist", true), std::make_pair("exit_chal_tricklist", false)})
+		{
+			A a;
+			show(a, "mc_tricklist", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+	}
+
+	fixtures::SwfWriter& m_movie;
+	fixtures::SwfWriter& m_hud;
+	uint16_t m_depth;
+	uint16_t m_next = FIRST_PANEL_ID;
+	std::vector<std::pair<std::string, std::string>> m_labels;
+};
 } // namespace
 
 void addHudMovie(DemoFolder& folder)
@@ -111,7 +493,6 @@ void addHudMovie(DemoFolder& folder)
 	centreStick(replace, Y_PROPERTY, "VPadCoorY");
 	fixtures::Avm1Assembler code;
 	code.defineFunction("replaceVPad", {}, replace);
-	code.op(STOP);
 
 	fixtures::SwfWriter stick(8, {}, 30.0, 1);
 	stick.placeObject2(movie_parts::placedAt(PAD_CLIP, 1, "mc_pad")).placeObject2(movie_parts::placedAt(AREA_CLIP, 2, "btn_dpad"));
@@ -123,7 +504,7 @@ void addHudMovie(DemoFolder& folder)
 	hud.placeObject2(movie_parts::placedAt(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 5, "btn_map", 400, 8));
 	hud.placeObject2(movie_parts::placedAt(KNOB_CLIP, 6, "mc_map", 404, 12)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 7, "btn_start", 224, 8));
 	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 8, "mc_bar", 200, 60)).placeObject2(movie_parts::placedAt(GAUGE_CLIP, 9, "mc_left_side", 180, 60));
-	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 10, "mc_right_side", 280, 60)).showFrame();
+	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 10, "mc_right_side", 280, 60));
 
 	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
 	movie.setBackgroundColor(0, 0, 0);
@@ -142,6 +523,11 @@ void addHudMovie(DemoFolder& folder)
 	movie.defineSprite(MENU_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE, "openIGM"));
 	movie.defineSprite(GAUGE_CLIP, uint16_t(GAUGE_FRAMES), still(GAUGE_SHAPE, GAUGE_FRAMES));
 	movie.defineSprite(STICK_CLIP, 1, stick);
+	TextPanels panels(movie, hud, 11);
+	panels.build(code);
+	panels.setLabels(code);
+	code.op(STOP);
+	hud.showFrame();
 	movie.defineSprite(HUD_CLIP, 1, hud);
 	movie.placeObject2(movie_parts::placedAt(HUD_CLIP, 1, "mc_hud"));
 	movie.tag(12, code.block()).showFrame().end();

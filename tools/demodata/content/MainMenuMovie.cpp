@@ -65,7 +65,6 @@ const Colour BUTTON{230, 120, 20, 255};
 const Colour SMALL_BUTTON{70, 110, 200, 255};
 const Colour PANEL{60, 64, 90, 255};
 const Colour LOCK{200, 30, 30, 255};
-const Colour WHITE{255, 255, 255, 255};
 
 // --- Code helpers: everything is reached from _root, whichever clip the code runs in ---
 
@@ -171,13 +170,7 @@ public:
 	uint16_t font()
 	{
 		const uint16_t id = m_next++;
-		fixtures::ByteWriter w;
-		const std::string name = FONT_NAME;
-		w.u16le(id).u8(0x80).u8(0).u8(uint8_t(name.size())).text(name).u16le(0);
-		w.u16le(2);
-		w.s16le(800).s16le(200).s16le(0);
-		w.u16le(0);
-		m_movie.tag(48, w.data());
+		m_movie.tag(48, movie_parts::deviceFont(id, FONT_NAME));
 		m_font = id;
 		return id;
 	}
@@ -186,17 +179,10 @@ public:
 	uint16_t text(const std::string& variable, int width, int height, int size, int align = 2)
 	{
 		const uint16_t id = m_next++;
-		fixtures::ByteWriter w;
-		w.u16le(id);
-		fixtures::BitWriter bits;
-		fixtures::SwfWriter::rect(bits, {0, width * TWIPS, 0, height * TWIPS, -1});
-		bits.flushTo(w);
-		w.u8(0x08 | 0x04 | 0x01).u8(0x10 | 0x20); // read-only, colour, font; not selectable, layout
-		w.u16le(m_font).u16le(uint16_t(size * TWIPS));
-		w.u8(WHITE.r).u8(WHITE.g).u8(WHITE.b).u8(WHITE.a);
-		w.u8(uint8_t(align)).u16le(0).u16le(0).u16le(0).s16le(0);
-		w.cstring("_root." + variable);
-		m_movie.longTag(37, w.data());
+		movie_parts::TextStyle style;
+		style.size = size;
+		style.align = align;
+		m_movie.longTag(37, movie_parts::textField(id, m_font, width, height, "_root." + variable, style));
 		return id;
 	}
 

@@ -1,7 +1,10 @@
 // The pieces the demo movies share.
 #include "content/MovieParts.h"
 
+#include "fixtures/BitWriter.h"
+#include "fixtures/ByteWriter.h"
 #include "fixtures/ShapeWriter.h"
+#include "fixtures/SwfWriter.h"
 
 namespace movie_parts
 {
@@ -36,5 +39,32 @@ std::vector<uint8_t> filledRectangle(int shapeTag, uint16_t id, int width, int h
 	start.fill0 = 1;
 	w.records().change(start).lineBy(x, 0).lineBy(0, y).lineBy(-x, 0).lineBy(0, -y);
 	return w.body(id);
+}
+
+std::vector<uint8_t> deviceFont(uint16_t id, const char* name)
+{
+	fixtures::ByteWriter w;
+	w.u16le(id).u8(0x80).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(0);
+	w.u16le(2);
+	w.s16le(800).s16le(200).s16le(0);
+	w.u16le(0);
+	return w.data();
+}
+
+std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height, const std::string& variable,
+                               const TextStyle& style)
+{
+	fixtures::ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter bits;
+	fixtures::SwfWriter::rect(bits, {0, width * TWIPS, 0, height * TWIPS, -1});
+	bits.flushTo(w);
+	const uint8_t wrap = style.wrapped ? 0x40 | 0x20 : 0; // word wrap, multiline
+	w.u8(wrap | 0x08 | 0x04 | 0x01).u8(0x10 | 0x20);     // read-only, colour, font; not selectable, layout
+	w.u16le(font).u16le(uint16_t(style.size * TWIPS));
+	w.u8(style.r).u8(style.g).u8(style.b).u8(style.a);
+	w.u8(uint8_t(style.align)).u16le(0).u16le(0).u16le(0).s16le(0);
+	w.cstring(variable);
+	return w.data();
 }
 } // namespace movie_parts

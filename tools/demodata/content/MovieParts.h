@@ -1,10 +1,12 @@
-// MovieParts: pieces every demo movie is built from: a placement at a pixel position, and a filled rectangle.
+// MovieParts: pieces every demo movie is built from: a placement at a pixel position, a filled rectangle, a
+// device font and a text field bound to a variable.
 #ifndef DEMODATA_CONTENT_MOVIE_PARTS_H
 #define DEMODATA_CONTENT_MOVIE_PARTS_H
 
 #include "fixtures/SwfWriter.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace movie_parts
@@ -19,6 +21,24 @@ fixtures::SwfPlace placedAt(uint16_t id, uint16_t depth, const char* name, int x
 //! tag it goes in (its code) decides whether the colour carries its alpha (DefineShape3, 32) or not (2, 22).
 std::vector<uint8_t> filledRectangle(int shapeTag, uint16_t id, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                                      uint8_t a = 255);
+
+//! The body of a DefineFont2 tag (48) naming a device font with no glyphs of its own: the player draws it
+//! with the font the game's font table gives that name.
+std::vector<uint8_t> deviceFont(uint16_t id, const char* name);
+
+//! How a read-only, unselectable text field lays out its text.
+struct TextStyle
+{
+	int size = 14;          // pixels
+	int align = 0;          // 0 left, 1 right, 2 centre
+	bool wrapped = false;   // word-wrapped over several lines
+	uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+//! The body of a DefineEditText tag (37) of width x height pixels in `font`, showing the variable (a path
+//! such as "_root.score").
+std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height, const std::string& variable,
+                               const TextStyle& style);
 } // namespace movie_parts
 
 #endif

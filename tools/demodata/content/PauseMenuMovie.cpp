@@ -79,18 +79,6 @@ std::vector<uint8_t> rectangle(uint16_t id, int width, int height, Colour c)
 	return movie_parts::filledRectangle(2, id, width, height, c.r, c.g, c.b); // DefineShape2: RGB colours
 }
 
-//! DefineFont2 of the name with no glyphs: a device font ("Capture it" is the font whose Latin glyphs
-//! the game preloads at 14 pixels, from "./Capture it.ttf").
-std::vector<uint8_t> deviceFont(uint16_t id, const char* name)
-{
-	fixtures::ByteWriter w;
-	w.u16le(id).u8(0x80).u8(0).u8(uint8_t(std::string(name).size())).text(name).u16le(0);
-	w.u16le(2);
-	w.s16le(800).s16le(200).s16le(0);
-	w.u16le(0);
-	return w.data();
-}
-
 //! DefineEditText of width x height pixels in the device font, bound to `variable`; `editable` fields
 //! take typing.
 std::vector<uint8_t> textField(uint16_t id, int width, int height, const char* variable, bool editable)
@@ -454,7 +442,8 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.tag(22, rectangle(BAR_SHAPE, 400, 6, {60, 220, 80}));
 	movie.tag(22, rectangle(LOCK_SHAPE, 24, 24, {200, 40, 40}));
 	movie.tag(22, rectangle(FIELD_SHAPE, 400, 28, {40, 44, 70}));
-	movie.tag(48, deviceFont(FONT, "Capture it"));
+	// "Capture it" is the font whose Latin glyphs the game preloads at 14 pixels, from "./Capture it.ttf".
+	movie.tag(48, movie_parts::deviceFont(FONT, "Capture it"));
 	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
 	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));

@@ -12,6 +12,7 @@
 #include "script/Automat.h"
 #include "script/AutomatState.h"
 #include "script/SkateScriptWrapper.h"
+#include "replay/ReplayManager.h"
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
@@ -478,7 +479,94 @@ TEST_F(SkaterInDemoPark, TheIntroAndTheOutroHoldTheSkaterUntilATouch)
 		// The intro's end closes its dialogue, which puts the base graph back in the same update: only the
 		// outro's own end state is still on record.
 		if (std::string(graph) == "Outro.graphml")
+		{
 			EXPECT_TRUE(enteredState("Done")) << graph;
+		}
 		EXPECT_EQ(currentState(), "Standing") << graph;
 	}
+}
+
+namespace
+{
+//! The demo park with the game's replay manager in use from the level load on, as in a run: the camera, the
+//! skater, its board and the world are recorded every frame.
+class SkaterReplayInDemoPark : public SkaterInDemoPark
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(replay.Init(nullptr));
+		Application::GetInstance().m_replayManager = &replay;
+		savedFrameTime = Application::m_dt;
+		Application::m_dt = STEP_MS / 1000.0f; // the frame's time, which the recording and the playback keep
+		SkaterServices services = SkaterServices::Get();
+		services.replay = &replay;
+		SkaterServices::Set(services);
+		SkaterInDemoPark::SetUp();
+	}
+	void TearDown() override
+	{
+		quiet([this] { replay.SwitchState(ReplayManager::IDLE); });
+		SkaterInDemoPark::TearDown();
+		Application::GetInstance().m_replayManager = nullptr;
+		Application::m_dt = savedFrameTime;
+		SkaterServices services = SkaterServices::Get();
+		services.replay = nullptr;
+		SkaterServices::Set(services);
+	}
+
+	ReplayManager replay;
+	float savedFrameTime = 0.0f;
+};
+} // namespace
+
+TEST_F(SkaterReplayInDemoPark, ARecordedRideIsPlayedBackThroughTheSamePositions)
+{
+	startOnTheFlatLane();
+	// A fresh recording of one ride: push off, turn left, ollie, roll on.
+	quiet([this] {
+		replay.SwitchState(ReplayManager::IDLE);
+		replay.SwitchState(ReplayManager::RECORD);
+	});
+	ASSERT_EQ(replay.m_state, ReplayManager::RECORD);
+	std::vector<btVector3> path;
+	auto recordedFrames = [&](int n, float angle, bool stick) {
+		for (int i = 0; i < n; ++i)
+		{
+			if (stick)
+				stickFrames(1, angle);
+			else
+				frame();
+			path.push_back(position());
+		}
+	};
+	recordedFrames(50, STICK_UP, true);
+	recordedFrames(15, STICK_LEFT, true);
+	releaseStick();
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	recordedFrames(45, 0.0f, false);
+	quiet([this] { replay.SwitchState(ReplayManager::IDLE); });
+	const btVector3 start = path.front(), end = path.back();
+	ASSERT_GT((end - start).length(), 300.0f) << "the skater rode";
+	ASSERT_LT(end.x(), start.x() - 20.0f) << "and turned";
+	float highest = -1e9f;
+	for (const btVector3& p : path)
+		highest = std::max(highest, static_cast<float>(p.z()));
+	ASSERT_GT(highest - start.z(), 40.0f) << "and jumped";
+
+	// Back at the start, the playback takes the skater along the recorded positions to the last one.
+	startOnTheFlatLane();
+	ASSERT_GT((position() - end).length(), 300.0f);
+	quiet([this] { replay.SwitchState(ReplayManager::PLAYBACK); });
+	ASSERT_EQ(replay.m_state, ReplayManager::PLAYBACK);
+	// Each frame of the game shows the next recorded one, from the second on (the clock starts one frame in).
+	std::vector<float> misses;
+	for (size_t i = 1; i < path.size(); ++i)
+	{
+		frame();
+		misses.push_back(static_cast<float>((position() - path[i]).length()));
+	}
+	EXPECT_LT(*std::max_element(misses.begin(), misses.end()), 0.01f);
+	EXPECT_LT((position() - end).length(), 0.01f);
 }

@@ -1,0 +1,217 @@
+// The texts of the demo heads-up display, on the real HUD, player and renderer: the score, the combo, the
+// alert, the dialogue, the tutorial's windows (their texts from the string table) and the challenge list are
+// drawn where the player looks for them, and only while they are shown.
+#include "hud/HudTestSupport.h"
+
+#include "DemoFolder.h"
+#include "content/Content.h"
+#include "fixtures/ResourceMapWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace hud_test;
+
+namespace
+{
+//! A landscape rectangle of the screen, pixels.
+struct Region
+{
+	int x0, y0, x1, y1;
+};
+// Where each text is drawn in the demo HUD.
+const Region SCORE{8, 4, 188, 28};
+const Region MOVE{90, 80, 390, 104};
+const Region ALERT{90, 138, 390, 164};
+const Region DIALOG{104, 220, 430, 300}; // right of the stick's knob
+const Region TUTORIAL_TITLE{30, 92, 290, 116};
+const Region TUTORIAL_TEXT{30, 124, 290, 184};
+const Region LIST_ROW_1{66, 64, 306, 86};
+const Region LIST_ROW_2{66, 108, 306, 130};
+const Region LIST_DONE_1{376, 64, 426, 86};
+const Region LIST_DONE_2{376, 108, 426, 130};
+
+std::string systemFont(const char* path)
+{
+	std::ifstream font(path, std::ios::binary);
+	return std::string((std::istreambuf_iterator<char>(font)), std::istreambuf_iterator<char>());
+}
+
+class HudDemoText : public HudTest
+{
+protected:
+	void SetUp() override
+	{
+		HudTest::SetUp();
+		DemoFolder demo;
+		addHudMovie(demo);
+		addMenuTexts(demo);
+		for (const auto& file : demo.files())
+			app.write(file.first, file.second);
+		app.write("francisc.ttf", systemFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+		FileManager::Destroy();
+		app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+		FileManager::Init();
+		ASSERT_TRUE(strings.SetLanguage(French)); // the demo's English strings in place of the stand-in's
+		strings.SetLoadAllTable(true);
+		ASSERT_TRUE(strings.SetLanguage(English));
+		makeHud();
+	}
+
+	//! A frame of the HUD (its movie advances: the fields take their variables' values), then its picture.
+	void draw()
+	{
+		touches->update(16);
+		hud->Update();
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		hud->Render();
+		frame();
+	}
+	//! Pixels of the region bright enough to be text (the panels' backings are dark over the black screen).
+	int lit(const Region& r) const
+	{
+		int count = 0;
+		for (int y = r.y0; y < r.y1; ++y)
+			for (int x = r.x0; x < r.x1; ++x)
+			{
+				const zaz::test::Pixel p = at_window(x, y);
+				count += p.R + p.G + p.B > 300 ? 1 : 0;
+			}
+		return count;
+	}
+	std::string shown(const char* field) { return hud->m_swfMenu->m_menuFX->GetText(field) ? hud->m_swfMenu->m_menuFX->GetText(field) : "(none)"; }
+};
+} // namespace
+
+TEST_F(HudDemoText, TheScoreAndTheComboAreDrawnAndHiddenWithTheirPanels)
+{
+	hud->HideScore();
+	draw();
+	EXPECT_EQ(lit(SCORE), 0);
+	hud->ShowScore();
+	draw();
+	const int zero = lit(SCORE);
+	EXPECT_GT(zero, 10) << "the score starts at 0";
+	fake.skater.m_highestScore = 987654; // the free-ride best, which the score shows
+	hud->Push_HighScore(0);
+	draw();
+	EXPECT_EQ(shown("txt_score"), "987,654");
+	EXPECT_GT(lit(SCORE), 3 * zero) << "six digits take more room than one";
+
+	EXPECT_EQ(lit(MOVE), 0) << "no combo yet";
+	hud->Push_move(0x50006, 500, false);
+	draw();
+	EXPECT_EQ(shown("txt_move"), "Kickflip");
+	EXPECT_GT(lit(MOVE), 50);
+	hud->Bail();
+	draw();
+	EXPECT_EQ(lit(MOVE), 0);
+}
+
+TEST_F(HudDemoText, TheAlertShowsItsTextOnlyWhileUp)
+{
+	hud->UpdateAlert("Back in 9 s!");
+	draw();
+	EXPECT_EQ(lit(ALERT), 0) << "set but not shown";
+	hud->ShowAlert();
+	draw();
+	EXPECT_EQ(shown("txt_alert"), "Back in 9 s!");
+	EXPECT_GT(lit(ALERT), 50);
+	hud->HideAlert();
+	draw();
+	EXPECT_EQ(lit(ALERT), 0);
+	// The skater's alerts are the first table's entries 25 (the countdown) and 26.
+	ASSERT_NE(strings.GetString(25), nullptr);
+	EXPECT_NE(std::string(strings.GetString(25)).find("%d"), std::string::npos);
+	hud->UpdateAlert(strings.GetString(26));
+	hud->ShowAlert();
+	draw();
+	EXPECT_EQ(shown("txt_alert"), "Challenge aborted");
+}
+
+TEST_F(HudDemoText, TheDialogueIsDrawnInItsWindow)
+{
+	draw();
+	EXPECT_EQ(lit(DIALOG), 0);
+	hud->ShowChallengeHud();
+	hud->ShowChallengeText("Welcome to the park!", 6, false, false);
+	draw();
+	EXPECT_EQ(shown("txt_dialog"), "Welcome to the park!");
+	EXPECT_GT(lit(DIALOG), 100);
+	hud->HideChallengeHud();
+	draw();
+	EXPECT_EQ(lit(DIALOG), 0);
+}
+
+TEST_F(HudDemoText, EachTutorialWindowShowsItsTitleAndTextFromTheStringTable)
+{
+	const struct
+	{
+		int window;
+		const char* title;
+		const char* text;
+	} cases[] = {{1, "Jump", "Ollie to jump."}, {4, "Manuals", "Hold a nose manual."}, {7, "Grinds", "Grind the rail."}};
+	for (const auto& c : cases)
+	{
+		hud->ShowTutorialText(c.window, nullptr, nullptr, 1, false, false);
+		draw();
+		EXPECT_EQ(shown("txt_tut_title"), c.title) << c.window;
+		EXPECT_EQ(shown("txt_tut_text"), c.text) << c.window;
+		EXPECT_GT(lit(TUTORIAL_TITLE), 30) << c.window;
+		EXPECT_GT(lit(TUTORIAL_TEXT), 50) << c.window;
+	}
+	// While the window's challenge runs only the title stays; then the window goes.
+	hud->ReduceTutorialHud();
+	draw();
+	EXPECT_GT(lit(TUTORIAL_TITLE), 30);
+	EXPECT_EQ(lit(TUTORIAL_TEXT), 0);
+	hud->HideTutorialHud();
+	draw();
+	EXPECT_EQ(lit(TUTORIAL_TITLE), 0);
+}
+
+TEST_F(HudDemoText, TheChallengeListShowsItsRowsAndWhichAreDone)
+{
+	int titles[4] = {0x30000, 0x30005, 0, 0}; // "High score", "Lap of the park"
+	int difficulties[4] = {0, 2, 0, 0};
+	bool done[4] = {false, true, false, false};
+	int ids[4] = {1, 2, -1, -1};
+	hud->ShowChallenge(0x30000, titles, difficulties, done, ids);
+	draw();
+	EXPECT_EQ(shown("txt_chal_row1"), "High score");
+	EXPECT_EQ(shown("txt_chal_row2"), "Lap of the park");
+	EXPECT_EQ(shown("txt_chal_row3"), "");
+	EXPECT_GT(lit(LIST_ROW_1), 50);
+	EXPECT_GT(lit(LIST_ROW_2), 50);
+	EXPECT_EQ(lit(LIST_DONE_1), 0);
+	EXPECT_GT(lit(LIST_DONE_2), 20) << "the second is done";
+	// A tap on the second row chooses it and closes the list.
+	fake.skater.m_selectedCallengeId = -1;
+	press(0, 185, 118);
+	draw();
+	lift(0);
+	for (int i = 0; i < 3; ++i) // the button's release plays, then it counts as a tap
+		draw();
+	EXPECT_EQ(fake.skater.m_selectedCallengeId, 1);
+	EXPECT_EQ(lit(LIST_ROW_1), 0);
+}
+
+TEST_F(HudDemoText, ATrickListShowsItsLinesBesideTheTutorialWindow)
+{
+	const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Ollie", "Kickflip", "", "", ""};
+	hud->ShowTutorialText(1, nullptr, nullptr, 1, false, false);
+	hud->ShowChallengeTricks(tricks, false);
+	draw();
+	EXPECT_EQ(shown("txt_trick_line1"), "Ollie");
+	EXPECT_EQ(shown("txt_trick_line2"), "Kickflip");
+	EXPECT_EQ(shown("txt_trick_line3"), "");
+	const Region firstLine{312, 94, 472, 112}, thirdLine{312, 134, 472, 152};
+	EXPECT_GT(lit(firstLine), 30);
+	EXPECT_EQ(lit(thirdLine), 0);
+	EXPECT_GT(lit(TUTORIAL_TEXT), 50) << "the window and the list side by side";
+	hud->HideChallengeTricks();
+	draw();
+	EXPECT_EQ(lit(firstLine), 0);
+}
