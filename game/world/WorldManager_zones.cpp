@@ -6,6 +6,7 @@
 #include "core/Logs.h"
 #include "data/FileManager.h"
 #include "script/ISoundManager.h"
+#include "world/MeshPositions.h"
 #include "world/UserText.h"
 #include "world/World.h"
 
@@ -145,7 +146,10 @@ void ZonePlanes::FromBoxMesh(ISceneNode* meshNode)
 {
 	zaz::scene::IMesh* mesh = static_cast<zaz::scene::IMeshSceneNode*>(meshNode)->getMesh();
 	const zaz::scene::IMeshBuffer* buffer = mesh && mesh->getMeshBufferCount() > 0 ? mesh->getMeshBuffer(0) : nullptr;
-	if (!buffer || buffer->getVertexCount() != BOX_VERTEX_COUNT)
+	if (!buffer)
+		return;
+	const MeshPositions positions(buffer);
+	if (!positions.IsReadable() || positions.Count() != BOX_VERTEX_COUNT)
 		return;
 	meshNode->updateAbsolutePosition(false);
 	const zaz::core::matrix4& transform = meshNode->getAbsoluteTransformation();
@@ -154,7 +158,7 @@ void ZonePlanes::FromBoxMesh(ISceneNode* meshNode)
 		vector3df p[3];
 		for (int k = 0; k < 3; ++k)
 		{
-			p[k] = buffer->getPosition(static_cast<zaz::u32>(4 * f + k));
+			p[k] = positions.At(static_cast<zaz::u32>(4 * f + k));
 			transform.transformVect(p[k]);
 		}
 		vector3df normal = (p[1] - p[0]).crossProduct(p[2] - p[0]);

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace leveltest
 {
@@ -50,6 +51,22 @@ public:
 	zaz::scene::ISceneNode* m_root;
 	int m_placements = 0;
 };
+
+//! The scene of the pieces with every mesh's positions stored packed (16-bit with a scale and an offset).
+inline std::vector<uint8_t> packedScene(const std::vector<fixtures::level::Piece>& pieces)
+{
+	fixtures::bdae::Scene scene = fixtures::level::piecesScene(pieces);
+	for (fixtures::bdae::Geometry& geometry : scene.geometries)
+	{
+		const fixtures::bdae::Mesh floats = geometry.mesh;
+		fixtures::bdae::Vertices vertices;
+		const std::vector<float>& xyz = floats.sources[0].floats;
+		for (size_t i = 0; i + 2 < xyz.size(); i += 3)
+			vertices.positions.push_back({xyz[i], xyz[i + 1], xyz[i + 2]});
+		geometry.mesh = fixtures::bdae::quantisedMesh(vertices, floats.buffers[0].indices, "m");
+	}
+	return fixtures::bdae::writeBdae(scene);
+}
 
 //! Captures standard error and output while f runs; answers what was written.
 template <class F>
@@ -89,10 +106,13 @@ public:
 	void write(const fixtures::level::Level& level)
 	{
 		for (const auto& file : fixtures::level::levelFiles(level))
-		{
-			app.write(file.first, file.second);
-			zaz::test::saveBytes(folder / file.first, file.second);
-		}
+			write(file.first, file.second);
+	}
+	//! Writes one file where both the game and the engine read it (replacing the level's own).
+	void write(const std::string& name, const std::vector<uint8_t>& bytes)
+	{
+		app.write(name, bytes);
+		zaz::test::saveBytes(folder / name, bytes);
 	}
 
 	//! Loads the level one step per call, as the in-game state does; answers the number of calls.

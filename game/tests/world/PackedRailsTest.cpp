@@ -18,21 +18,13 @@ TEST(PackedRails, ASplineOfPackedPositionsIsOfferedAtItsDecodedPoints)
 	// A rail from (-300, 200, 40) to (500, 200, 40), stored as 16-bit positions.
 	level::Piece rail{"rail", "GRIND", {{-300, 195, 35}, {500, 205, 45}}, {255, 255, 0, 255}, {}};
 	rail.rail = {{-300, 200, 40}, {500, 200, 40}};
-	bdae::Scene scene = level::piecesScene({rail});
-	bdae::Vertices vertices;
-	const bdae::Mesh floats = scene.geometries[0].mesh;
-	for (size_t i = 0; i + 2 < floats.sources[0].floats.size(); i += 3)
-		vertices.positions.push_back({floats.sources[0].floats[i], floats.sources[0].floats[i + 1],
-		                              floats.sources[0].floats[i + 2]});
-	scene.geometries[0].mesh = bdae::quantisedMesh(vertices, floats.buffers[0].indices, "m");
-
 	level::Level park;
 	level::Area area;
 	area.descriptorFile = "./park.array";
 	area.descriptor.splineMap = "./rails.bdae";
 	park.areas = {area};
 	folder.write(park);
-	zaz::test::saveBytes(folder.folder / "rails.bdae", bdae::writeBdae(scene));
+	folder.write("rails.bdae", leveltest::packedScene({rail}));
 	WorldManager* world = WorldManager::CreateInstance(folder.smgr);
 	leveltest::quiet([&] { folder.load(*world); });
 	ASSERT_EQ(world->m_splineSceneNodeList[0].size(), 1u);

@@ -142,8 +142,8 @@ TEST_F(NodeText, GlowAndGrindCountersStayInsideTheSkatersTables)
 class Zones : public testing::Test, public leveltest::LevelFolder
 {
 protected:
-	//! One area whose information scene holds the pieces.
-	WorldManager& loaded(const std::vector<Piece>& information)
+	//! One area whose information scene holds the pieces, its positions stored packed when asked.
+	WorldManager& loaded(const std::vector<Piece>& information, bool packed = false)
 	{
 		Level level;
 		Area area;
@@ -154,6 +154,8 @@ protected:
 		area.scenes[area.descriptor.informationMap] = information;
 		level.areas = {area};
 		write(level);
+		if (packed)
+			write("zones_info.bdae", leveltest::packedScene(information));
 		WorldManager* world = WorldManager::CreateInstance(smgr);
 		quiet([&] { load(*world); });
 		world->m_currentAreaId = 0;
@@ -196,6 +198,21 @@ TEST_F(Zones, ZoneMarkersAndBoxFacesComeFromTheMeshAndItsParentText)
 	EXPECT_EQ(world.GetZoneInformation(vector3df(500, 50, 25)), nullptr);
 	world.m_currentAreaId = -1;
 	EXPECT_EQ(world.GetZoneInformation(vector3df(50, 100, 25)), nullptr);
+	quiet([&] { world.Unload(); });
+}
+
+TEST_F(Zones, AZoneOfPackedPositionsHoldsTheBoxItsPositionsDecodeTo)
+{
+	WorldManager& world = loaded({{"dock", "zone=dock", {{300, -200, 0}, {500, 100, 60}}, {}, {}}}, true);
+	ASSERT_EQ(world.m_zoneMeshSceneNodeList[0].size(), 1u);
+	for (const vector3df& inside : {vector3df(400, -50, 30), vector3df(310, 90, 5)})
+	{
+		const ZoneInformation* dock = world.GetZoneInformation(inside);
+		ASSERT_NE(dock, nullptr) << inside.X << ", " << inside.Y;
+		EXPECT_STREQ(dock->m_zoneName, "dock");
+	}
+	for (const vector3df& outside : {vector3df(0, 0, 30), vector3df(400, 110, 30), vector3df(290, -50, 30)})
+		EXPECT_EQ(world.GetZoneInformation(outside), nullptr) << outside.X << ", " << outside.Y;
 	quiet([&] { world.Unload(); });
 }
 
