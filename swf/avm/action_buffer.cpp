@@ -1,6 +1,8 @@
 // Action blocks: reading them from a movie, their constant pools, and the entry points of the interpreter.
 #include "avm/action_buffer.h"
 
+#include "avm/action_program.h"
+
 #include "avm/as_environment.h"
 #include "avm/as_object.h"
 #include "avm/avm1_interpreter.h"
@@ -31,6 +33,11 @@ action_buffer::shared_data::~shared_data()
 		delete m_pools[i];
 	for (int i = 0; i < m_push_at.size(); ++i)
 		delete m_push_at[i];
+	for (int i = 0; i < m_sections.size(); ++i)
+	{
+		delete m_sections[i]->m_program;
+		delete m_sections[i];
+	}
 }
 
 action_buffer::action_buffer() : m_shared(new shared_data())
@@ -246,6 +253,22 @@ const action_buffer::push_action& action_buffer::decode_push(int pc, int payload
 		at.resize(get_length());
 	at[pc] = action;
 	return *action;
+}
+
+action_buffer::section_record& action_buffer::section_at(int start, int stop) const
+{
+	// A block has a handful of sections: itself and its function bodies.
+	array<section_record*>& sections = m_shared->m_sections;
+	for (int i = 0; i < sections.size(); ++i)
+	{
+		if (sections[i]->m_start == start && sections[i]->m_stop == stop)
+			return *sections[i];
+	}
+	section_record* added = new section_record();
+	added->m_start = start;
+	added->m_stop = stop;
+	sections.push_back(added);
+	return *added;
 }
 
 const array<rt_string>* action_buffer::get_dictionary() const

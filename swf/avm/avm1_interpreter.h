@@ -4,6 +4,7 @@
 #define SWF_AVM_AVM1_INTERPRETER_H
 
 #include "avm/action_buffer.h"
+#include "avm/action_program.h"
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "avm/variable_cache.h"
@@ -77,6 +78,16 @@ private:
 	};
 
 	// ---- The loop.
+	//! Runs the section's decoded instructions from the one at index while nothing needs the careful
+	//! loop (a rare state, the budget's last action, a position no instruction starts at). Returns the
+	//! instruction of the next action (-1: none starts there), whose position goes to *pc.
+	int run_instructions(int index, int* pc);
+	//! Runs one instruction by its action's handler, as the careful loop would.
+	void run_handler(const action_program::instruction& ins);
+	//! The section's instructions, decoded now if they are not yet.
+	void decode_section();
+	//! The instruction after the action at index whose handler has moved on to next.
+	int instruction_after(int index, int next) const;
 	bool budget_allows_step();
 	//! The rare states, looked at before an action while m_attention is set: hands a thrown value to a
 	//! try block, ends the run when asked, settles try blocks, closes with-blocks that control has left.
@@ -298,6 +309,42 @@ private:
 			break;
 		}
 	}
+	//! The common push: whole items of plain values, constants and registers holding plain values, built
+	//! in the room the stack already has. False, with nothing pushed, when the push must go the general way.
+	bool push_plain_items(const action_buffer::push_action& action)
+	{
+		typedef action_buffer::push_item push_item;
+		const int count = action.m_whole_count;
+		as_environment* const env = m_env;
+		if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+			return false;
+		// The plain values built before an item that sends the action the general way need no clean-up.
+		as_value* out = env->stack_room();
+		for (const push_item *item = action.m_items.data(), *end = item + count; item != end; ++item, ++out)
+		{
+			const as_value* source = &item->m_value;
+			switch (item->m_source)
+			{
+			case push_item::CONSTANT:
+				if (m_pool == nullptr || item->m_index >= m_pool->size())
+					return false;
+				new (out) as_value(&(*m_pool)[item->m_index]);
+				continue;
+			case push_item::REGISTER:
+				source = register_ptr(item->m_index);
+				if (source == nullptr || !source->is_plain())
+					return false;
+				break;
+			case push_item::PLAIN_VALUE:
+				break;
+			case push_item::VALUE:
+				return false;
+			}
+			new (out) as_value(as_value::plain_copy(), *source);
+		}
+		env->commit_stack_room(count);
+		return true;
+	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
 	//! The push action at the current position, decoded on this first visit, then pushed.
@@ -440,6 +487,8 @@ private:
 	void action_target_path();
 
 	static const action_entry* opcode_table();
+	//! The stack depth each action code reads, as in the opcode table.
+	static const int8_t* operand_table();
 
 	const action_buffer& m_buffer;
 	const unsigned char* m_bytes;
@@ -455,6 +504,8 @@ private:
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
+	action_buffer::section_record* m_section;
+	const action_program* m_program = nullptr; // the section's instructions, once decoded
 	action_buffer::push_action* const* m_pushes; // the buffer's decoded push actions, as of the last decode
 	int m_push_positions;
 	int m_start_pc;
