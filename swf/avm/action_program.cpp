@@ -27,7 +27,8 @@ const kind_row k_kinds[] = {
 	{0x67, action_program::GREATER},   {0x0E, action_program::EQUALS},    {0x49, action_program::EQUALS},
 	{0x66, action_program::EQUALS},    {0x50, action_program::INCREMENT}, {0x51, action_program::DECREMENT},
 	{0x17, action_program::POP},       {0x96, action_program::PUSH},      {0x87, action_program::STORE_REGISTER},
-	{0x9D, action_program::IF},        {0x99, action_program::JUMP},
+	{0x9D, action_program::IF},        {0x99, action_program::JUMP},      {0x1C, action_program::GET_VARIABLE},
+	{0x1D, action_program::SET_VARIABLE},
 };
 
 action_program::kind kind_of(int code)

@@ -31,6 +31,9 @@ public:
 		POP,
 		IF,
 		JUMP,
+		//! GetVariable and SetVariable: their handlers, called straight.
+		GET_VARIABLE,
+		SET_VARIABLE,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
 		STOP
 	};

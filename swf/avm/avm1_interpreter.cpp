@@ -291,126 +291,148 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	if (work_meter::pending() >= BYTES_PER_ACTION)
 		charge_work();
 	int budget = s_budget_left;
+	// Each kind jumps straight to the next instruction's code (one indirect jump per action, predicted
+	// per kind). The order follows action_program::kind.
+	static void* const k_kinds[] = {&&general, &&push,      &&add,       &&subtract,       &&multiply,
+	                                &&less,    &&greater,   &&equals,    &&increment,      &&decrement,
+	                                &&store_register, &&pop, &&branch_if, &&jump,          &&get_variable,
+	                                &&set_variable, &&leave};
+	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
+	// The careful loop spends the budget's last count, and reports running out.
+#define SWF_NEXT_ACTION()              \
+	do                                 \
+	{                                  \
+		if (budget <= 0)               \
+			goto leave;                \
+		goto* k_kinds[ins->m_kind];    \
+	} while (0)
 	// Each case is the common case of its action's handler; anything else goes to the handler itself.
-	for (;;)
+#define SWF_NUMBER_PAIR(result)                                       \
+	do                                                                \
+	{                                                                 \
+		if (env->stack_size() < 2)                                    \
+			goto general;                                             \
+		as_value* const left = number_pair();                         \
+		if (left == nullptr)                                          \
+			goto general;                                             \
+		const double a = left[0].to_number(), b = left[1].to_number(); \
+		number_pair_result(left, result);                             \
+		--budget;                                                     \
+		++ins;                                                        \
+		SWF_NEXT_ACTION();                                            \
+	} while (0)
+
+	SWF_NEXT_ACTION();
+push:
+	if (!push_plain_items(*ins->m_push))
+		goto general;
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+add:
+	SWF_NUMBER_PAIR(a + b);
+subtract:
+	SWF_NUMBER_PAIR(a - b);
+multiply:
+	SWF_NUMBER_PAIR(a * b);
+less:
+	SWF_NUMBER_PAIR(a < b);
+greater:
+	SWF_NUMBER_PAIR(a > b);
+equals:
+	SWF_NUMBER_PAIR(a == b);
+increment:
+decrement:
+{
+	if (env->stack_size() < 1)
+		goto general;
+	as_value& value = env->top(0);
+	if (!is_plain_number(value))
+		goto general;
+	value.assign_plain_number(value.to_number() + (ins->m_kind == action_program::INCREMENT ? 1 : -1));
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+store_register:
+{
+	if (env->stack_size() < 1)
+		goto general;
+	as_value* slot = register_ptr(ins->m_register);
+	const as_value& value = env->top(0);
+	if (slot == nullptr || !slot->is_plain() || !value.is_plain())
+		goto general;
+	slot->assign_plain(value);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+pop:
+	if (env->stack_size() == 0 || !env->top(0).is_plain())
+		goto general;
+	env->drop_plain(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+branch_if:
+{
+	if (env->stack_size() < 1)
+		goto general;
+	const as_value& condition = env->top(0);
+	if (!condition.is_bool() || !condition.is_plain())
+		goto general;
+	const bool taken = condition.to_bool();
+	env->drop_plain(1);
+	--budget;
+	ins = taken ? code + ins->m_target : ins + 1;
+	SWF_NEXT_ACTION();
+}
+jump:
+	--budget;
+	ins = code + ins->m_target;
+	SWF_NEXT_ACTION();
+get_variable:
+	if (env->stack_size() < 1)
+		goto general;
+	m_pc = ins->m_pc;
+	m_next_pc = ins->m_next_pc;
+	s_budget_left = budget - 1;
+	action_get_variable();
+	goto handler_done;
+set_variable:
+	if (env->stack_size() < 2)
+		goto general;
+	m_pc = ins->m_pc;
+	m_next_pc = ins->m_next_pc;
+	s_budget_left = budget - 1;
+	action_set_variable();
+	goto handler_done;
+general:
+	s_budget_left = budget - 1;
+	run_handler(*ins);
+handler_done:
+	if (work_meter::pending() >= BYTES_PER_ACTION)
+		charge_work();
+	budget = s_budget_left;
+	if (!m_attention && m_next_pc == ins->m_next_pc)
 	{
-		// The careful loop spends the budget's last count, and reports running out.
-		if (budget <= 0)
-			break;
-		if (env->stack_size() < ins->m_operands)
-			goto handler;
-		switch (ins->m_kind)
-		{
-		case action_program::PUSH:
-			if (!push_plain_items(*ins->m_push))
-				goto handler;
-			break;
-		case action_program::ADD:
-			if (as_value* left = number_pair())
-			{
-				number_pair_result(left, left[0].to_number() + left[1].to_number());
-				break;
-			}
-			goto handler;
-		case action_program::SUBTRACT:
-			if (as_value* left = number_pair())
-			{
-				number_pair_result(left, left[0].to_number() - left[1].to_number());
-				break;
-			}
-			goto handler;
-		case action_program::MULTIPLY:
-			if (as_value* left = number_pair())
-			{
-				number_pair_result(left, left[0].to_number() * left[1].to_number());
-				break;
-			}
-			goto handler;
-		case action_program::LESS:
-			if (as_value* left = number_pair())
-			{
-				number_pair_result(left, left[0].to_number() < left[1].to_number());
-				break;
-			}
-			goto handler;
-		case action_program::GREATER:
-			if (as_value* left = number_pair())
-			{
-				number_pair_result(left, left[0].to_number() > left[1].to_number());
-				break;
-			}
-			goto handler;
-		case action_program::EQUALS:
-			if (as_value* left = number_pair())
-			{
-				number_pair_result(left, left[0].to_number() == left[1].to_number());
-				break;
-			}
-			goto handler;
-		case action_program::INCREMENT:
-		case action_program::DECREMENT:
-		{
-			as_value& value = env->top(0);
-			if (!is_plain_number(value))
-				goto handler;
-			value.assign_plain_number(value.to_number() + (ins->m_kind == action_program::INCREMENT ? 1 : -1));
-			break;
-		}
-		case action_program::STORE_REGISTER:
-		{
-			as_value* slot = register_ptr(ins->m_register);
-			const as_value& value = env->top(0);
-			if (slot == nullptr || !slot->is_plain() || !value.is_plain())
-				goto handler;
-			slot->assign_plain(value);
-			break;
-		}
-		case action_program::POP:
-			if (env->stack_size() == 0 || !env->top(0).is_plain())
-				goto handler;
-			env->drop_plain(1);
-			break;
-		case action_program::IF:
-		{
-			const as_value& condition = env->top(0);
-			if (!condition.is_bool() || !condition.is_plain())
-				goto handler;
-			const bool taken = condition.to_bool();
-			env->drop_plain(1);
-			--budget;
-			ins = taken ? code + ins->m_target : ins + 1;
-			continue;
-		}
-		case action_program::JUMP:
-			--budget;
-			ins = code + ins->m_target;
-			continue;
-		case action_program::STOP:
-			goto leave;
-		default:
-			goto handler;
-		}
-		--budget;
 		++ins;
-		continue;
-	handler:
-		s_budget_left = budget - 1;
-		run_handler(*ins);
-		if (work_meter::pending() >= BYTES_PER_ACTION)
-			charge_work();
-		budget = s_budget_left;
-		{
-			const int next = m_next_pc;
-			const int next_index = next == ins->m_next_pc ? int(ins - code) + 1 : m_program->index_of(next);
-			if (m_attention || next_index < 0)
-			{
-				s_budget_left = budget;
-				*pc = next;
-				return next_index;
-			}
-			ins = code + next_index;
-		}
+		SWF_NEXT_ACTION();
 	}
+	{
+		const int next = m_next_pc;
+		const int next_index = next == ins->m_next_pc ? int(ins - code) + 1 : m_program->index_of(next);
+		if (m_attention || next_index < 0)
+		{
+			s_budget_left = budget;
+			*pc = next;
+			return next_index;
+		}
+		ins = code + next_index;
+		SWF_NEXT_ACTION();
+	}
+#undef SWF_NUMBER_PAIR
+#undef SWF_NEXT_ACTION
 leave:
 	s_budget_left = budget;
 	*pc = ins->m_pc;
