@@ -46,6 +46,7 @@ action_program::action_program(const action_buffer& buffer, int start, int stop,
 {
 	decode(buffer, start, stop, operands);
 	resolve_branches(start, stop);
+	pair_instructions();
 }
 
 void action_program::decode(const action_buffer& buffer, int start, int stop, const int8_t* operands)
@@ -77,6 +78,7 @@ void action_program::decode(const action_buffer& buffer, int start, int stop, co
 		{
 		case ACTION_PUSH:
 			ins.m_push = &buffer.push_items_at(pc, payload, next);
+			choose_push_kind(&ins);
 			break;
 		case ACTION_STORE_REGISTER:
 			if (payload_size < 1)
@@ -114,6 +116,44 @@ void action_program::resolve_branches(int start, int stop)
 			ins.m_kind = GENERAL;
 		else
 			ins.m_target = target;
+	}
+}
+
+void action_program::choose_push_kind(instruction* ins)
+{
+	typedef action_buffer::push_item push_item;
+	const action_buffer::push_action& action = *ins->m_push;
+	if (action.m_whole_count != 1)
+		return;
+	const push_item& item = action.m_items[0];
+	switch (item.m_source)
+	{
+	case push_item::REGISTER:
+		ins->m_kind = PUSH_REGISTER;
+		ins->m_register = uint8_t(item.m_index);
+		break;
+	case push_item::CONSTANT:
+		ins->m_kind = PUSH_CONSTANT;
+		ins->m_target = item.m_index;
+		break;
+	case push_item::PLAIN_VALUE:
+		ins->m_kind = PUSH_VALUE;
+		break;
+	case push_item::VALUE:
+		break;
+	}
+}
+
+void action_program::pair_instructions()
+{
+	// The last instruction is STOP: every other one has a next.
+	for (int i = 0; i + 1 < m_instructions.size(); ++i)
+	{
+		instruction& ins = m_instructions[i];
+		const int next_kind = m_instructions[i + 1].m_kind;
+		const bool comparison = ins.m_kind == LESS || ins.m_kind == GREATER || ins.m_kind == EQUALS;
+		ins.m_pairs_with_next =
+			(comparison && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP);
 	}
 }
 

@@ -19,6 +19,10 @@ public:
 	{
 		GENERAL,
 		PUSH,
+		//! A push of one item: a register, a constant of the pool in force, or a plain value.
+		PUSH_REGISTER,
+		PUSH_CONSTANT,
+		PUSH_VALUE,
 		ADD,
 		SUBTRACT,
 		MULTIPLY,
@@ -44,14 +48,17 @@ public:
 		uint8_t m_code = 0;
 		//! The stack depth the action reads (below it, missing values are read as undefined).
 		int8_t m_operands = 0;
-		//! STORE_REGISTER: the register.
+		//! STORE_REGISTER and PUSH_REGISTER: the register.
 		uint8_t m_register = 0;
+		//! A comparison followed by IF, or STORE_REGISTER followed by POP: the second one's common case
+		//! follows from the first one's, so both run at once when the budget has room for both.
+		bool m_pairs_with_next = false;
 		int m_pc = 0;
 		//! The position after the action (the end of its payload).
 		int m_next_pc = 0;
-		//! IF and JUMP: the instruction at the destination.
+		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool.
 		int m_target = 0;
-		//! PUSH: the action's items.
+		//! The push kinds: the action's items.
 		const action_buffer::push_action* m_push = nullptr;
 	};
 
@@ -69,6 +76,9 @@ private:
 	//! IF and JUMP whose destination is an instruction of the section get it as their target; the others
 	//! (destinations outside or between actions) keep their handler, which reports them.
 	void resolve_branches(int start, int stop);
+	//! Gives one-item pushes their own kind.
+	static void choose_push_kind(instruction* ins);
+	void pair_instructions();
 
 	array<instruction> m_instructions; // by position; the last one is STOP
 };

@@ -293,54 +293,107 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	int budget = s_budget_left;
 	// Each kind jumps straight to the next instruction's code (one indirect jump per action, predicted
 	// per kind). The order follows action_program::kind.
-	static void* const k_kinds[] = {&&general, &&push,      &&add,       &&subtract,       &&multiply,
-	                                &&less,    &&greater,   &&equals,    &&increment,      &&decrement,
-	                                &&store_register, &&pop, &&branch_if, &&jump,          &&get_variable,
-	                                &&set_variable, &&leave};
+	static void* const k_kinds[] = {&&general,       &&push,         &&push_register, &&push_constant,
+	                                &&push_value,    &&add,          &&subtract,      &&multiply,
+	                                &&less,          &&greater,      &&equals,        &&increment,
+	                                &&decrement,     &&store_register, &&pop,         &&branch_if,
+	                                &&jump,          &&get_variable, &&set_variable,  &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
-#define SWF_NEXT_ACTION()              \
-	do                                 \
-	{                                  \
-		if (budget <= 0)               \
-			goto leave;                \
-		goto* k_kinds[ins->m_kind];    \
+#define SWF_NEXT_ACTION()           \
+	do                              \
+	{                               \
+		if (budget <= 0)            \
+			goto leave;             \
+		goto* k_kinds[ins->m_kind]; \
 	} while (0)
-	// Each case is the common case of its action's handler; anything else goes to the handler itself.
-#define SWF_NUMBER_PAIR(result)                                       \
-	do                                                                \
-	{                                                                 \
-		if (env->stack_size() < 2)                                    \
-			goto general;                                             \
-		as_value* const left = number_pair();                         \
-		if (left == nullptr)                                          \
-			goto general;                                             \
+	// Each kind runs the common case of its action's handler; anything else goes to the handler itself.
+#define SWF_ARITHMETIC(result)                                         \
+	do                                                                 \
+	{                                                                  \
+		if (env->stack_size() < 2)                                     \
+			goto general;                                              \
+		as_value* const left = number_pair(env);                       \
+		if (left == nullptr)                                           \
+			goto general;                                              \
 		const double a = left[0].to_number(), b = left[1].to_number(); \
-		number_pair_result(left, result);                             \
-		--budget;                                                     \
-		++ins;                                                        \
-		SWF_NEXT_ACTION();                                            \
+		left->assign_plain_number(result);                             \
+		env->drop_plain(1);                                            \
+		--budget;                                                      \
+		++ins;                                                         \
+		SWF_NEXT_ACTION();                                             \
+	} while (0)
+	// A comparison paired with the If after it branches on its result without leaving it on the stack.
+#define SWF_COMPARISON(result)                                         \
+	do                                                                 \
+	{                                                                  \
+		if (env->stack_size() < 2)                                     \
+			goto general;                                              \
+		as_value* const left = number_pair(env);                       \
+		if (left == nullptr)                                           \
+			goto general;                                              \
+		const double a = left[0].to_number(), b = left[1].to_number(); \
+		const bool holds = result;                                     \
+		if (ins->m_pairs_with_next && budget > 1)                      \
+		{                                                              \
+			env->drop_plain(2);                                        \
+			budget -= 2;                                               \
+			ins = holds ? code + ins[1].m_target : ins + 2;            \
+			SWF_NEXT_ACTION();                                         \
+		}                                                              \
+		left->assign_plain_bool(holds);                                \
+		env->drop_plain(1);                                            \
+		--budget;                                                      \
+		++ins;                                                         \
+		SWF_NEXT_ACTION();                                             \
 	} while (0)
 
 	SWF_NEXT_ACTION();
 push:
-	if (!push_plain_items(*ins->m_push))
+	if (!push_plain_items(env, *ins->m_push))
 		goto general;
 	--budget;
 	++ins;
 	SWF_NEXT_ACTION();
+push_register:
+{
+	const as_value* source = register_ptr(env, ins->m_register);
+	if (!room_for_one(env) || source == nullptr || !source->is_plain())
+		goto general;
+	new (env->stack_room()) as_value(as_value::plain_copy(), *source);
+	env->commit_stack_room(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+push_constant:
+	if (!room_for_one(env) || m_pool == nullptr || ins->m_target >= m_pool->size())
+		goto general;
+	new (env->stack_room()) as_value(&(*m_pool)[ins->m_target]);
+	env->commit_stack_room(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+push_value:
+	if (!room_for_one(env))
+		goto general;
+	new (env->stack_room()) as_value(as_value::plain_copy(), ins->m_push->m_items[0].m_value);
+	env->commit_stack_room(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
 add:
-	SWF_NUMBER_PAIR(a + b);
+	SWF_ARITHMETIC(a + b);
 subtract:
-	SWF_NUMBER_PAIR(a - b);
+	SWF_ARITHMETIC(a - b);
 multiply:
-	SWF_NUMBER_PAIR(a * b);
+	SWF_ARITHMETIC(a * b);
 less:
-	SWF_NUMBER_PAIR(a < b);
+	SWF_COMPARISON(a < b);
 greater:
-	SWF_NUMBER_PAIR(a > b);
+	SWF_COMPARISON(a > b);
 equals:
-	SWF_NUMBER_PAIR(a == b);
+	SWF_COMPARISON(a == b);
 increment:
 decrement:
 {
@@ -356,13 +409,21 @@ decrement:
 }
 store_register:
 {
+	// Paired with the Pop after it, which has a plain value to drop.
 	if (env->stack_size() < 1)
 		goto general;
-	as_value* slot = register_ptr(ins->m_register);
+	as_value* slot = register_ptr(env, ins->m_register);
 	const as_value& value = env->top(0);
 	if (slot == nullptr || !slot->is_plain() || !value.is_plain())
 		goto general;
 	slot->assign_plain(value);
+	if (ins->m_pairs_with_next && budget > 1)
+	{
+		env->drop_plain(1);
+		budget -= 2;
+		ins += 2;
+		SWF_NEXT_ACTION();
+	}
 	--budget;
 	++ins;
 	SWF_NEXT_ACTION();
@@ -431,7 +492,8 @@ handler_done:
 		ins = code + next_index;
 		SWF_NEXT_ACTION();
 	}
-#undef SWF_NUMBER_PAIR
+#undef SWF_COMPARISON
+#undef SWF_ARITHMETIC
 #undef SWF_NEXT_ACTION
 leave:
 	s_budget_left = budget;
@@ -731,7 +793,7 @@ void avm1_interpreter::action_push()
 		return push_undecoded();
 	// Anything but the common push (a value with text, a missing register or constant, a stack that must
 	// grow or is full) sends the whole action the general way, which builds every item again.
-	if (!push_plain_items(*action))
+	if (!push_plain_items(m_env, *action))
 		push_items(*action);
 }
 

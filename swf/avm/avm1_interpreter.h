@@ -202,9 +202,10 @@ private:
 	//! The lower of the two values on top when both are plain numbers (the common case of arithmetic and
 	//! comparison), else null and the action converts them the general way. Only for actions whose table
 	//! row reads two values, so that both are there.
-	as_value* number_pair()
+	as_value* number_pair() { return number_pair(m_env); }
+	static as_value* number_pair(as_environment* env)
 	{
-		as_value* right = &m_env->top(0);
+		as_value* right = &env->top(0);
 		as_value* left = right - 1;
 		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
@@ -278,9 +279,10 @@ private:
 	as_value* member_slot_at(int object_at, int name_at);
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
-	as_value* register_ptr(int n)
+	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
+	as_value* register_ptr(as_environment* env, int n) const
 	{
-		return m_is_function2 ? m_env->local_register_ptr(n) : m_env->global_register_ptr(n);
+		return m_is_function2 ? env->local_register_ptr(n) : env->global_register_ptr(n);
 	}
 	//! As register_ptr, with a log line naming the action when there is no such register.
 	as_value* register_slot(int n, const char* what);
@@ -311,11 +313,10 @@ private:
 	}
 	//! The common push: whole items of plain values, constants and registers holding plain values, built
 	//! in the room the stack already has. False, with nothing pushed, when the push must go the general way.
-	bool push_plain_items(const action_buffer::push_action& action)
+	bool push_plain_items(as_environment* env, const action_buffer::push_action& action)
 	{
 		typedef action_buffer::push_item push_item;
 		const int count = action.m_whole_count;
-		as_environment* const env = m_env;
 		if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
 			return false;
 		// The plain values built before an item that sends the action the general way need no clean-up.
@@ -331,7 +332,7 @@ private:
 				new (out) as_value(&(*m_pool)[item->m_index]);
 				continue;
 			case push_item::REGISTER:
-				source = register_ptr(item->m_index);
+				source = register_ptr(env, item->m_index);
 				if (source == nullptr || !source->is_plain())
 					return false;
 				break;
@@ -344,6 +345,11 @@ private:
 		}
 		env->commit_stack_room(count);
 		return true;
+	}
+	//! Room on the stack for one more value, below the stack's limit.
+	static bool room_for_one(const as_environment* env)
+	{
+		return env->stack_spare() > 0 && env->stack_size() < MAX_STACK_SIZE;
 	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
