@@ -455,6 +455,20 @@ jump:
 get_variable:
 	if (env->stack_size() < 1)
 		goto general;
+	{
+		// A name the cache knows, whose slot holds a plain value: the copy needs nothing of the handler.
+		as_value& name = env->top(0);
+		variable_cache::answer found;
+		if (cached_variable(name, &found) && found.m_slot->is_plain())
+		{
+			name.assign_plain(*found.m_slot);
+			if (!found.m_local)
+				name.set_flags(0);
+			--budget;
+			++ins;
+			SWF_NEXT_ACTION();
+		}
+	}
 	m_pc = ins->m_pc;
 	m_next_pc = ins->m_next_pc;
 	s_budget_left = budget - 1;

@@ -260,7 +260,13 @@ private:
 	variable_cache::answer variable_slot(const as_value& name_value);
 	//! True, with *found set, when the cache alone answers the name as a variable with a slot (which may
 	//! hold a property, whose getter and setter the full lookup calls). Looks up nothing.
-	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const;
+	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const
+	{
+		// No with-block test: opening one moves the scope epoch on, and no answer is noted while one is open.
+		const as_object* target = m_env->target_object();
+		return name_value.get_type() == as_value::STRING_PTR && target != nullptr &&
+		       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr;
+	}
 	//! GetVariable and SetVariable when the cache alone does not answer or the value needs more than a
 	//! copy of its bits: the lookup notes its answer in the cache.
 	__attribute__((noinline)) void get_variable_looked_up();
