@@ -257,17 +257,25 @@ const action_buffer::push_action& action_buffer::decode_push(int pc, int payload
 
 action_buffer::section_record& action_buffer::section_at(int start, int stop) const
 {
-	// A block has a handful of sections: itself and its function bodies.
+	// Kept in order of position, found by halving: a block of many functions starts one run per call.
 	array<section_record*>& sections = m_shared->m_sections;
-	for (int i = 0; i < sections.size(); ++i)
+	int low = 0;
+	int high = sections.size();
+	while (low < high)
 	{
-		if (sections[i]->m_start == start && sections[i]->m_stop == stop)
-			return *sections[i];
+		const int middle = (low + high) / 2;
+		const section_record& at = *sections[middle];
+		if (at.m_start < start || (at.m_start == start && at.m_stop < stop))
+			low = middle + 1;
+		else
+			high = middle;
 	}
+	if (low < sections.size() && sections[low]->m_start == start && sections[low]->m_stop == stop)
+		return *sections[low];
 	section_record* added = new section_record();
 	added->m_start = start;
 	added->m_stop = stop;
-	sections.push_back(added);
+	sections.insert(low, added);
 	return *added;
 }
 

@@ -45,7 +45,23 @@ struct block_case
 {
 	const char* name;
 	std::vector<uint8_t> bytes;
+	//! What the first run traces, where the case pins it.
+	const char* traces = nullptr;
 };
+
+//! Three functions, each tracing its own name, called out of the order they were defined in, twice each.
+std::vector<uint8_t> calls_in_turn()
+{
+	A code;
+	for (const char* name : {"f", "g", "h"})
+		code.defineFunction(name, {}, A().push({A::str(name)}).op(TRACE));
+	for (int round = 0; round < 2; ++round)
+	{
+		for (const char* name : {"h", "f", "g"})
+			code.push({A::s32(0), A::str(name)}).op(CALL_FUNCTION).op(POP);
+	}
+	return code.block();
+}
 
 std::vector<block_case> uncommon_cases()
 {
@@ -76,6 +92,7 @@ std::vector<block_case> uncommon_cases()
 		 A().defineFunction2("fact", 2, 0x2A, {{1, "n"}}, fact).push({A::s32(5), A::s32(1), A::str("fact")})
 			 .op(CALL_FUNCTION).op(TRACE).push({A::s32(6), A::s32(1), A::str("fact")}).op(CALL_FUNCTION).op(TRACE)
 			 .push({A::reg(1)}).op(TRACE).block()},
+		{"functions called in turn, each again", calls_in_turn(), "h|f|g|h|f|g"},
 		// A jump into the middle of a push, whose integer 0x26 then runs as Trace.
 		{"a jump into an action", {0x99, 0x02, 0x00, 0x04, 0x00, 0x96, 0x05, 0x00, 0x07, 0x26, 0x00, 0x00, 0x00}},
 		{"an If past the section's end",
@@ -92,6 +109,8 @@ TEST(DecodedSections, LaterRunsDoWhatTheFirstRunDid)
 	{
 		const swf::action_buffer buffer = buffer_of(c.bytes);
 		const std::string first = run_and_describe(buffer);
+		if (c.traces != nullptr)
+			EXPECT_EQ(first.substr(0, first.find('\n')), std::string("traces: ") + c.traces) << c.name;
 		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
 		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
 	}
