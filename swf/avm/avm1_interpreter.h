@@ -1,5 +1,6 @@
-// One run of AVM1 byte code: the dispatch loop over an opcode table, the with-stack, the stop rules and
-// one handler per action, each named after its action.
+// One run of AVM1 byte code: a loop over the section's decoded instructions for the common cases, a careful
+// loop over the bytes and an opcode table for the rest, the with-stack, the stop rules and one handler per
+// action, each named after its action.
 #ifndef SWF_AVM_AVM1_INTERPRETER_H
 #define SWF_AVM_AVM1_INTERPRETER_H
 
@@ -516,7 +517,7 @@ private:
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
-	action_buffer::section_record* m_section;
+	action_buffer::section_record* m_section; // what the runs of this section keep
 	const action_program* m_program = nullptr; // the section's instructions, once decoded
 	action_buffer::push_action* const* m_pushes; // the buffer's decoded push actions, as of the last decode
 	int m_push_positions;
