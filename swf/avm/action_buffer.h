@@ -103,7 +103,7 @@ private:
 	{
 		int m_start = 0;
 		int m_stop = 0;
-		int m_runs = 0;
+		int m_runs = 0; // counted until the section is decoded
 		action_program* m_program = nullptr;
 	};
 

@@ -42,14 +42,14 @@ action_program::kind kind_of(int code)
 }
 } // namespace
 
-action_program::action_program(const action_buffer& buffer, int start, int stop, const int8_t* operands)
+action_program::action_program(const action_buffer& buffer, int start, int stop)
 {
-	decode(buffer, start, stop, operands);
+	decode(buffer, start, stop);
 	resolve_branches(start, stop);
 	pair_instructions();
 }
 
-void action_program::decode(const action_buffer& buffer, int start, int stop, const int8_t* operands)
+void action_program::decode(const action_buffer& buffer, int start, int stop)
 {
 	const unsigned char* const bytes = buffer.get_bytes();
 	int pc = start;
@@ -69,7 +69,6 @@ void action_program::decode(const action_buffer& buffer, int start, int stop, co
 		instruction ins;
 		ins.m_kind = uint8_t(kind_of(code));
 		ins.m_code = uint8_t(code);
-		ins.m_operands = operands[code];
 		ins.m_pc = pc;
 		ins.m_next_pc = next;
 		const int payload = pc + 3;

@@ -35,7 +35,8 @@ public:
 		POP,
 		IF,
 		JUMP,
-		//! GetVariable and SetVariable: their handlers, called straight.
+		//! GetVariable (a plain value of a name the cache knows) and SetVariable: else their handlers,
+		//! called straight.
 		GET_VARIABLE,
 		SET_VARIABLE,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
@@ -46,8 +47,6 @@ public:
 	{
 		uint8_t m_kind = STOP;
 		uint8_t m_code = 0;
-		//! The stack depth the action reads (below it, missing values are read as undefined).
-		int8_t m_operands = 0;
 		//! STORE_REGISTER and PUSH_REGISTER: the register.
 		uint8_t m_register = 0;
 		//! A comparison followed by IF, or STORE_REGISTER followed by POP: the second one's common case
@@ -62,9 +61,8 @@ public:
 		const action_buffer::push_action* m_push = nullptr;
 	};
 
-	//! Decodes the actions from start to stop, which lie inside the buffer's bytes. operands gives each
-	//! action code's stack depth.
-	action_program(const action_buffer& buffer, int start, int stop, const int8_t* operands);
+	//! Decodes the actions from start to stop, which lie inside the buffer's bytes.
+	action_program(const action_buffer& buffer, int start, int stop);
 
 	const instruction* instructions() const { return m_instructions.data(); }
 	//! The instruction that starts at pc, or -1 when no decoded action starts there (a branch into the
@@ -72,7 +70,7 @@ public:
 	int index_of(int pc) const;
 
 private:
-	void decode(const action_buffer& buffer, int start, int stop, const int8_t* operands);
+	void decode(const action_buffer& buffer, int start, int stop);
 	//! IF and JUMP whose destination is an instruction of the section get it as their target; the others
 	//! (destinations outside or between actions) keep their handler, which reports them.
 	void resolve_branches(int start, int stop);

@@ -103,14 +103,14 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	// Code that runs once is read as it goes; a section that runs again (or loops, see run) is decoded
 	// into instructions for this run and the later ones.
 	m_section = &buffer.section_at(m_start_pc, m_stop_pc);
-	if (++m_section->m_runs > 1 || m_section->m_program != nullptr)
+	if (m_section->m_program != nullptr || ++m_section->m_runs > 1)
 		decode_section();
 }
 
 void avm1_interpreter::decode_section()
 {
 	if (m_section->m_program == nullptr)
-		m_section->m_program = new action_program(m_buffer, m_start_pc, m_stop_pc, operand_table());
+		m_section->m_program = new action_program(m_buffer, m_start_pc, m_stop_pc);
 	m_program = m_section->m_program;
 	// Decoding reads every push action: the table of decoded pushes is complete from now on.
 	m_pushes = m_buffer.decoded_pushes();
@@ -1182,19 +1182,5 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		s_filled = true;
 	}
 	return s_table;
-}
-
-const int8_t* avm1_interpreter::operand_table()
-{
-	static int8_t s_operands[256];
-	static bool s_filled = false;
-	if (!s_filled)
-	{
-		const action_entry* table = opcode_table();
-		for (int code = 0; code < 256; ++code)
-			s_operands[code] = table[code].m_operands;
-		s_filled = true;
-	}
-	return s_operands;
 }
 } // namespace swf

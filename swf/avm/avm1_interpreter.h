@@ -500,8 +500,6 @@ private:
 	void action_target_path();
 
 	static const action_entry* opcode_table();
-	//! The stack depth each action code reads, as in the opcode table.
-	static const int8_t* operand_table();
 
 	const action_buffer& m_buffer;
 	const unsigned char* m_bytes;
