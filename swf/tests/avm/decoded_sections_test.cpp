@@ -110,7 +110,9 @@ TEST(DecodedSections, LaterRunsDoWhatTheFirstRunDid)
 		const swf::action_buffer buffer = buffer_of(c.bytes);
 		const std::string first = run_and_describe(buffer);
 		if (c.traces != nullptr)
+		{
 			EXPECT_EQ(first.substr(0, first.find('\n')), std::string("traces: ") + c.traces) << c.name;
+		}
 		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
 		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
 	}
