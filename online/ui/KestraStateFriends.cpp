@@ -11,9 +11,11 @@
 #include "KestraMenu.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
+#include "KestraOvrinChatRoom.h"
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
+#include "KestraStateChat.h"
 #include "KestraStateEdit.h"
 #include "KestraStateHandler.h"
 #include "KestraStateLogin.h"
@@ -469,14 +471,17 @@ void KestraStateFriends::startChat()
 {
 	const int friendIndex = m_touched;
 	const char* name = m_gl_userFriend->GetName(friendIndex);
+	// The invitation speaks the friend's language.
+	const int language = KestraStateLogin::getLangIndexFromServer(m_gl_userFriend->GetCurrentLanguage(friendIndex));
 	if (m_gl_userFriend->GetState(friendIndex) == 2)
 	{
-		// The chat screen is not part of this client yet: the friend's page stays.
 		m_page = kDetail;
+		if (kestra::OvrinChatRoom* room = KestraStateChat::OpenFirstRoom(m_handler))
+			room->Invite(kestra::OvrinChat::ToLower(name ? name : "").c_str(), kestra::GetString(159, language),
+			             m_gl_user->getUserName());
 		return;
 	}
-	// A friend who is not in the game gets the invitation as a message, in the friend's language.
-	const int language = KestraStateLogin::getLangIndexFromServer(m_gl_userFriend->GetCurrentLanguage(friendIndex));
+	// A friend who is not in the game gets the invitation as a message.
 	const std::string title = encoded(kestra::GetString(166, language));
 	const std::string body = encoded(kestra::GetString(159, language));
 	m_gl_message->SendOnlineMessage(name, 2, title.c_str(), body.c_str(), int(body.size()));
