@@ -218,7 +218,9 @@ void KestraState::OnChatDisconnect(int)
 void KestraState::OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
                                        const char* invitorName)
 {
-	const std::string name = KestraStateChatInvitation::ShownName(invitorName, from).substr(0, kShownNameLimit);
+	const std::string roomDomain = m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string();
+	const std::string name =
+	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain).substr(0, kShownNameLimit);
 	kestra::OV_DEBUG_OUT("[KestraState] Receive Chat Room Invitation!\n");
 	kestra::OV_DEBUG_OUT("[KestraState] Room    : %s\n", room ? room : "");
 	kestra::OV_DEBUG_OUT("[KestraState] Invitor : %s\n", name.c_str());

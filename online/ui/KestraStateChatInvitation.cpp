@@ -37,11 +37,6 @@ const char* userName()
 	return name ? name : "";
 }
 
-std::string userPart(const char* jid)
-{
-	const std::string text = jid ? jid : "";
-	return text.substr(0, text.find('@'));
-}
 } // namespace
 
 KestraStateChatInvitation::KestraStateChatInvitation(KestraStateHandler* handler, KestraState* beneath)
@@ -72,9 +67,26 @@ KestraStateChatInvitation::~KestraStateChatInvitation()
 		host->SetPendingInvitation(nullptr);
 }
 
-std::string KestraStateChatInvitation::ShownName(const char* invitorName, const char* inviterJid)
+std::string KestraStateChatInvitation::InviterAccount(const char* inviterJid, const std::string& roomDomain)
 {
-	const std::string user = userPart(inviterJid);
+	const std::string jid = inviterJid ? inviterJid : "";
+	const size_t at = jid.find('@');
+	const size_t slash = jid.find('/');
+	const std::string domain = at == std::string::npos ? std::string() : jid.substr(at + 1, slash - at - 1);
+	if (!roomDomain.empty() && domain == roomDomain && slash != std::string::npos)
+		return jid.substr(slash + 1);
+	return jid.substr(0, at);
+}
+
+std::string KestraStateChatInvitation::inviterAccount(const Invitation& invitation) const
+{
+	return InviterAccount(invitation.inviter.c_str(), m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string());
+}
+
+std::string KestraStateChatInvitation::ShownName(const char* invitorName, const char* inviterJid,
+                                                 const std::string& roomDomain)
+{
+	const std::string user = InviterAccount(inviterJid, roomDomain);
 	if (!invitorName || !*invitorName)
 		return user;
 	// The inviter writes the display name himself; the address's user part is the server's word.
@@ -217,7 +229,7 @@ void KestraStateChatInvitation::startGame()
 	char partner[kPartnerNameBytes] = {};
 	// The partner is the account that sent the invitation, not the name it chose to show.
 	if (shown)
-		std::snprintf(partner, sizeof partner, "%s", userPart(shown->inviter.c_str()).c_str());
+		std::snprintf(partner, sizeof partner, "%s", inviterAccount(*shown).c_str());
 	if (CKestra* host = CKestra::Instance())
 		host->AutoStartGame(2, partner);
 	m_handler->TerminateGame();
@@ -315,7 +327,7 @@ void KestraStateChatInvitation::UpdateAnimation()
 {
 	if (!m_avatar && !m_avatarFetching && Shown() && componentsExist())
 	{
-		m_gl_user->sendGetUserPhoto(userPart(Shown()->inviter.c_str()).c_str());
+		m_gl_user->sendGetUserPhoto(inviterAccount(*Shown()).c_str());
 		m_avatarFetching = true;
 	}
 	KestraState::UpdateAnimation();

@@ -51,9 +51,12 @@ public:
 	int State() override { return kChatInvitation; }
 	bool IsProcess() override { return false; }
 
-	//! The display name the inviter chose, with the user part of the inviter's address beside it when the
-	//! two differ, so that nobody can pass for someone else.
-	static std::string ShownName(const char* invitorName, const char* inviterJid);
+	//! Who sent an invitation: the user part of the inviter's address, or, for an address inside a room of
+	//! the room domain (the room service hides the sender's own), the nickname after the '/'.
+	static std::string InviterAccount(const char* inviterJid, const std::string& roomDomain);
+	//! The display name the inviter chose, with the sender's account beside it when the two differ, so that
+	//! nobody can pass for someone else.
+	static std::string ShownName(const char* invitorName, const char* inviterJid, const std::string& roomDomain);
 
 	int Count() const { return m_top + 1; }
 	const Invitation* Shown() const { return m_top >= 0 ? m_invitations[m_top].get() : nullptr; }
@@ -72,6 +75,7 @@ private:
 	void readPhoto();
 	void readAvatar(const char* data, int length);
 	void endAvatarFetch(kestra::CGLImage* image);
+	std::string inviterAccount(const Invitation& invitation) const;
 	bool isGameInvitation(const Invitation& invitation) const;
 
 	KestraState* m_beneath;
