@@ -42,6 +42,9 @@ const int kFunctionDownloadAvatar = 101;
 const int kPictureSet[6] = {0, 0, 1, 2, 4, 3};
 const int kMoveThreshold = 2;
 const unsigned kVeil = 0x80000000;
+// Icons as the service sends them: games 57 pixels square, trophies 48 shown at 40.
+const int kGameIconSize = 57;
+const int kTrophyIconSize = 40;
 
 int hostLanguage()
 {
@@ -363,7 +366,7 @@ void KestraStateFriends::openComparison()
 	m_page = kLoading;
 	m_lists[kGameList].SetCount(0);
 	m_lists[kGameList].ChangeOffset(0);
-	m_compare.Start(selectedName());
+	m_compare.Start(m_gl_userFriend->GetName(m_selected));
 }
 
 void KestraStateFriends::tapRow(int x, int y)
@@ -489,6 +492,9 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 			list.ChangeOffset(0);
 			list.speed = 0;
 			m_page = m_page == kCompare ? kDetail : kCompare;
+			// The comparison used the touched index for its game: the friend's page acts on the friend again.
+			if (m_page == kDetail)
+				m_touched = m_selected;
 			return;
 		}
 		break;
@@ -804,12 +810,7 @@ void KestraStateFriends::paintGameIcon(const KestraGameInfo& game, int x, int y,
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	if (game.icon)
-	{
-		g->BeginScale(scale, scale, x, y);
-		PaintAvatar(game.icon.get(), x, y, 0, 0);
-		g->EndScale();
-		return;
-	}
+		return PaintAvatar(game.icon.get(), x, y, int(kGameIconSize * scale), int(kGameIconSize * scale));
 	g->BeginScale(waitingScale, waitingScale, x, y);
 	m_handler->GetASprite(0)->PaintFrame(g, 232 + m_frameCount % 8, x, y, 0);
 	g->EndScale();
@@ -841,7 +842,7 @@ void KestraStateFriends::paintCompare()
 		names->DrawString(g, m_gl_user->getUserName(), 120, 65, 20, 90);
 		names->DrawNumber(g, m_gl_user->getTotalTrophy(), 120, 128, 36);
 		sprite->PaintFrame(g, 268, 125 + names->GetWidth(), 105, 0);
-		names->DrawString(g, selectedName(), 360, 65, 24, 90);
+		names->DrawString(g, m_gl_userFriend->GetName(m_selected), 360, 65, 24, 90);
 		names->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(m_selected), 337, 128, 40);
 		sprite->PaintFrame(g, 268, 342, 105, 0);
 	}
@@ -897,7 +898,7 @@ void KestraStateFriends::paintCompareDetail()
 	if (kestra::CKestraFont* font = m_handler->GetFont(11))
 	{
 		font->DrawString(g, m_gl_user->getUserName(), 290, 55, 17, 80);
-		font->DrawString(g, selectedName(), 390, 55, 17, 80);
+		font->DrawString(g, m_gl_userFriend->GetName(m_selected), 390, 55, 17, 80);
 	}
 	if (kestra::CKestraFont* font = m_handler->GetFont(3))
 	{
@@ -923,13 +924,14 @@ void KestraStateFriends::paintCompareDetail()
 			continue;
 		if (i % 2 == 0)
 			sprite->PaintFrame(g, 192, 32, y, 0);
-		const float scale = held[i]->icon ? 0.8333f : 0.625f;
-		g->BeginScale(scale, scale, 70, y + 1);
 		if (held[i]->icon)
-			PaintAvatar(held[i]->icon.get(), 70, y + 1, 0, 0);
+			PaintAvatar(held[i]->icon.get(), 70, y + 1, kTrophyIconSize, kTrophyIconSize);
 		else
+		{
+			g->BeginScale(0.625f, 0.625f, 70, y + 1);
 			sprite->PaintFrame(g, 232 + m_frameCount % 8, 70, y + 1, 0);
-		g->EndScale();
+			g->EndScale();
+		}
 		if (values)
 			values->DrawString(g, held[i]->name.c_str(), 110, y + 15, 20, 160);
 		sprite->PaintFrame(g, own && own->Holds(held[i]->id) ? 193 : 194, 275, y + 5, 0);

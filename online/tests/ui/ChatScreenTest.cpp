@@ -255,11 +255,15 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	}
 	bob->rooms.back()->SendChatMessage("\\3\\hello alice");
 	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "hello alice"; }));
+	ASSERT_TRUE(frameUntil([&] { return room->GetRoomInfo(kFirstRoom)->partnerImage != nullptr; }, 5))
+	    << "bob's picture";
+	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->partnerImage->IsNull());
 	frame();
 	shoot("chat-private");
 	const Rgb green{0x00, 0x6a, 0x0e};
 	EXPECT_GT(pixelsNear(85, 180, 290, 88, green), 20) << "bob's last line in colour 3";
 	EXPECT_GT(pixelsNear(400, 120, 76, 20, Rgb{250, 250, 250}), 10) << "the partner's name at the top right";
+	EXPECT_GT(pixelsNear(413, 70, 20, 20, Rgb{250, 250, 250}), 100) << "the light corner of bob's picture";
 
 	// alice picks colour 5 in the picker and says hello; bob receives the prefixed line.
 	tap(30, 290);
@@ -462,6 +466,7 @@ TEST_F(ChatScreenTest, ComparisonListsCommonGamesAndKeepsTheIcons)
 	tap(360, 131);
 	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends && !top()->IsProcess(); }));
 	auto* friends = static_cast<KestraStateFriends*>(top());
+	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) && !friends->GetAvatar(1)->IsNull(); }));
 	tap(200, 130);
 	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
 	ASSERT_STREQ(KestraState::m_gl_userFriend->GetName(friends->GetSelectedFriend()), "carol");
@@ -520,6 +525,7 @@ TEST_F(ChatScreenTest, ComparisonListsCommonGamesAndKeepsTheIcons)
 	EXPECT_EQ(requestsOf(90, again), 0);
 	EXPECT_EQ(requestsOf(84, again), 0);
 	EXPECT_EQ(requestsOf(63, again), 1) << "only carol's game list";
+	EXPECT_NE(web.Request(again)["request"].find("|n|carol|"), std::string::npos) << web.Request(again)["request"];
 	ASSERT_NE(compare.Common(0).icon, nullptr);
 	EXPECT_FALSE(compare.Common(0).icon->IsNull()) << "from the local store";
 }

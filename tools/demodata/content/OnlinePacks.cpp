@@ -125,15 +125,17 @@ enum Solid
 	kYellow,
 	kGrey,
 	kHighlight,
-	// The chat's eight text colours, for the colour picker's swatches.
+	// The chat's eight text colours, for the colour picker's swatches, and the pale panel behind the lines.
 	kText0,
 	kText7 = kText0 + 7,
+	kPale,
 	kSolidCount
 };
 const Picture::Colour kSolids[kSolidCount] = {{255, 255, 255}, {60, 140, 60},  {130, 210, 130}, {10, 20, 50},
                                               {50, 70, 120},   {240, 200, 40}, {110, 110, 120}, {70, 110, 180},
                                               {0x69, 0x25, 0}, {0, 0x16, 0x7e}, {0, 0x54, 0x83}, {0, 0x6a, 0x0e},
-                                              {0x92, 0x80, 0}, {0x81, 0x02, 0x59}, {0, 0, 0},  {0xa3, 0, 0x01}};
+                                              {0x92, 0x80, 0}, {0x81, 0x02, 0x59}, {0, 0, 0},  {0xa3, 0, 0x01},
+                                              {215, 222, 235}};
 const int kBlockWidth = 128, kBlockHeight = 64;
 //! The screens use frames up to 299.
 const int kMenuFrames = 300;
@@ -188,7 +190,7 @@ std::vector<FrameArt> socialArt()
 	std::vector<FrameArt> art = {
 		// Chat: the lines' panel, the scroll track, the six buttons normal and pressed, the tab separator,
 		// the caret, the not-a-friend mark.
-		{181, join({framed(62, 70, 318, 200, kField), {{0, 52, 480, 2, kHighlight}}})},
+		{181, join({framed(62, 70, 318, 200, kPale), {{0, 52, 480, 2, kHighlight}}})},
 		{169, framed(12, 88, 42, 44, kPanel)},
 		{170, framed(12, 88, 42, 44, kHighlight)},
 		{171, framed(12, 135, 42, 44, kPanel)},
