@@ -1,6 +1,8 @@
 // The road through the real game on the demo data, driven by an input script as a player would: the splash,
 // the intro, the main menu's title screen, free ride, the character screen and its carousel, the start of a
-// run and the park. Headless on SDL's dummy driver, and in a real window on an X server of the test's own.
+// run and the park, where the stick and the A button move the skater, the pause menu's quit returns to the
+// title screen and a second run starts. Headless on SDL's dummy driver, and in a real window on an X server of
+// the test's own.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 #include "xvfb_server.h"
@@ -31,12 +33,32 @@ std::string road(const std::string& folder)
 	       "wait 150\n"
 	       "shot " + folder + "/park.png\n"
 	       "wait 120            # the skater's intro, phone in hand, ends by itself\n"
+	       "shot " + folder + "/standing.png\n"
+	       "down 438 278 1      # the HUD's A button: an ollie\n"
+	       "wait 3\n"
+	       "up 1\n"
+	       "wait 3\n"
+	       "shot " + folder + "/ollie.png\n"
+	       "wait 40\n"
+	       "shot " + folder + "/landed.png\n"
 	       "down 95 191         # the HUD's stick: a finger on it, then pushed up\n"
 	       "wait 3\n"
 	       "move 95 155\n"
 	       "wait 150\n"
 	       "shot " + folder + "/ride.png\n"
 	       "up\n"
+	       "wait 10\n"
+	       "tap 456 24          # the HUD's pause button\n"
+	       "wait 20\n"
+	       "shot " + folder + "/pause.png\n"
+	       "tap 240 271         # quit: back to the main menu\n"
+	       "wait 200\n"
+	       "shot " + folder + "/title-again.png\n"
+	       "tap 240 118         # free ride, start: a second run\n"
+	       "wait 10\n"
+	       "tap 400 288\n"
+	       "wait 150\n"
+	       "shot " + folder + "/park-again.png\n"
 	       "quit\n";
 }
 
@@ -73,6 +95,8 @@ const int PANEL[3] = {60, 64, 90};
 const int SKY[3] = {110, 170, 235};
 const int GROUND[3] = {150, 150, 160};
 const int SKATER[3] = {150, 100, 50};
+const int PAUSE_PANEL[3] = {20, 24, 48};
+const int PAUSE_BUTTON[3] = {60, 90, 170};
 
 void expectColour(const std::string& png, int x, int y, const int (&rgb)[3], const char* what)
 {
@@ -81,14 +105,38 @@ void expectColour(const std::string& png, int x, int y, const int (&rgb)[3], con
 	EXPECT_TRUE(p[0].near(rgb[0], rgb[1], rgb[2], 24)) << what << " at (" << x << ", " << y << ") in " << png << ": " << p[0];
 }
 
+//! The lowest row of the skater's colour on the picture's middle column, where the chase camera keeps the
+//! skater; -1 when none is there.
+int skaterFeet(const std::string& png)
+{
+	std::vector<std::pair<int, int>> column;
+	for (int y = 0; y < 320; ++y)
+		column.push_back({240, y});
+	int feet = -1;
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
+	for (size_t y = 0; y < pixels.size(); ++y)
+		if (pixels[y].near(SKATER[0], SKATER[1], SKATER[2], 24))
+			feet = int(y);
+	return feet;
+}
+
+size_t countOf(const std::string& log, const std::string& text)
+{
+	size_t count = 0;
+	for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+		++count;
+	return count;
+}
+
 void runTheRoad(DemoDataGame& game, const std::string& environment)
 {
 	ASSERT_TRUE(game.start(environment + " " + game.inputScript("road.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	const std::string log = game.log();
-	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png", "ride.png"})
+	for (const char* shot : {"title.png", "characters.png", "next.png", "start.png", "park.png", "standing.png", "ollie.png",
+	                         "landed.png", "ride.png", "pause.png", "title-again.png", "park-again.png"})
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
-	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << log;
+	EXPECT_EQ(2u, countOf(log, "Main menu loaded")) << "at the start and after the run\n" << log;
 
 	// The title screen: its four buttons on the menu's background, "Free ride" written on the first.
 	const std::string title = game.path("title.png");
@@ -119,6 +167,13 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	expectColour(park, 240, 290, GROUND, "ground");
 	expectColour(park, 240, 150, SKATER, "the skater");
 
+	// The A button: the skater ollies where it stands, well above its feet's place three frames after the
+	// press, and lands back on it.
+	const int feet = skaterFeet(game.path("standing.png"));
+	ASSERT_GT(feet, 160) << "the skater's feet stand below the middle of the picture";
+	EXPECT_LT(skaterFeet(game.path("ollie.png")), feet - 30) << "in the air";
+	EXPECT_NEAR(skaterFeet(game.path("landed.png")), feet, 4) << "landed";
+
 	// The stick pushed up: the skater rides off and the chase camera with it, so the park below the horizon
 	// is seen from elsewhere while the skater stays in the middle of the picture.
 	const std::string ride = game.path("ride.png");
@@ -130,17 +185,35 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	for (size_t i = 0; i < before.size(); ++i)
 		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
 	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
+
+	// The HUD's pause button opens the pause menu over the whole screen: its buttons on its dark panel.
+	const std::string pause = game.path("pause.png");
+	expectColour(pause, 320, 46, PAUSE_BUTTON, "resume");
+	expectColour(pause, 320, 271, PAUSE_BUTTON, "quit");
+	expectColour(pause, 240, 70, PAUSE_PANEL, "between the buttons");
+	expectColour(pause, 456, 24, PAUSE_PANEL, "where the HUD's pause button was");
+
+	// Quit leads back to the title screen, and from it a second run reaches the park again.
+	const std::string again = game.path("title-again.png");
+	expectColour(again, 165, 104, BUTTON, "free ride, again");
+	expectColour(again, 100, 118, BACKGROUND, "left of the buttons, again");
+	EXPECT_EQ(2u, countOf(log, "Main menu: starting a run (free_ride")) << log;
+	EXPECT_EQ(2u, countOf(log, "Level loaded in")) << log;
+	const std::string parkAgain = game.path("park-again.png");
+	expectColour(parkAgain, 120, 30, SKY, "sky of the second run");
+	expectColour(parkAgain, 240, 290, GROUND, "ground of the second run");
+	expectColour(parkAgain, 240, 150, SKATER, "the skater of the second run");
 }
 } // namespace
 
-TEST(MainMenuRoad, HeadlessFromTheSplashThroughTheMenuToThePark)
+TEST(MainMenuRoad, HeadlessFromTheSplashToTheParkAndBackForASecondRun)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	runTheRoad(game, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
 }
 
-TEST(MainMenuRoad, InAWindowFromTheSplashThroughTheMenuToThePark)
+TEST(MainMenuRoad, InAWindowFromTheSplashToTheParkAndBackForASecondRun)
 {
 	XvfbServer server;
 	if (!server.start())

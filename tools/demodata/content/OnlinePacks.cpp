@@ -137,8 +137,8 @@ const Picture::Colour kSolids[kSolidCount] = {{255, 255, 255}, {60, 140, 60},  {
                                               {0x92, 0x80, 0}, {0x81, 0x02, 0x59}, {0, 0, 0},  {0xa3, 0, 0x01},
                                               {215, 222, 235}};
 const int kBlockWidth = 128, kBlockHeight = 64;
-//! The screens use frames up to 299.
-const int kMenuFrames = 300;
+//! The screens use frames up to 299, the touch keyboard 300 to 315.
+const int kMenuFrames = 316;
 
 std::vector<uint8_t> menuPicture()
 {
@@ -234,6 +234,64 @@ std::vector<FrameArt> socialArt()
 	};
 	for (int i = 0; i < 8; ++i)
 		art.push_back({260 + i, framed(0, 0, 34, 34, Solid(kText0 + i))});
+	return art;
+}
+
+//! Marks drawn on the keyboard's and the edit screen's buttons, built of small boxes.
+//! A left arrow with its tip at (x, y), 28 pixels long.
+std::vector<Box> leftArrow(int x, int y, Solid colour = kWhite)
+{
+	std::vector<Box> arrow = {{x + 12, y - 2, 16, 4, colour}};
+	for (int i = 0; i < 6; ++i)
+		arrow.push_back({x + 2 * i, y - 2 * i - 1, 2, 4 * i + 2, colour});
+	return arrow;
+}
+
+//! An up arrow with its tip at (x, y), 22 pixels tall.
+std::vector<Box> upArrow(int x, int y, Solid colour)
+{
+	std::vector<Box> arrow = {{x - 3, y + 12, 6, 10, colour}};
+	for (int i = 0; i < 6; ++i)
+		arrow.push_back({x - 2 * i - 1, y + 2 * i, 4 * i + 2, 2, colour});
+	return arrow;
+}
+
+//! A tick whose short stroke starts at (x, y).
+std::vector<Box> tick(int x, int y)
+{
+	std::vector<Box> mark;
+	for (int i = 0; i < 5; ++i)
+		mark.push_back({x + 2 * i, y + 2 * i, 4, 4, kWhite});
+	for (int i = 0; i < 10; ++i)
+		mark.push_back({x + 10 + 2 * i, y + 8 - 2 * i, 4, 4, kWhite});
+	return mark;
+}
+
+//! The touch keyboard's keys, drawn at each key's top-left corner, and the edit screen around it: the field
+//! of the typed text, the line over the keyboard, back (a left arrow) and OK (a tick).
+std::vector<FrameArt> keyboardArt()
+{
+	std::vector<FrameArt> art;
+	for (int lit = 0; lit < 2; ++lit)
+	{
+		const Solid key = lit ? kHighlight : kPanel;
+		art.push_back({300 + lit, framed(0, 0, 44, 36, key)});
+		art.push_back({303 - lit, join({framed(0, 0, 68, 36, key), leftArrow(20, 18)})}); // backspace
+		art.push_back({304 + lit, framed(0, 0, 270, 36, key)});                          // space
+		art.push_back({313 - lit, framed(0, 0, 92, 36, key)});                           // page switch
+		art.push_back({315 - lit, join({framed(0, 0, 92, 36, key), leftArrow(28, 22), {{56, 8, 4, 16, kWhite}}})});
+	}
+	// Shift: lower case, upper case (the arrow lit), and pressed or on the symbols page.
+	art.push_back({309, join({framed(0, 0, 68, 36, kPanel), upArrow(34, 7, kWhite)})});
+	art.push_back({308, join({framed(0, 0, 68, 36, kPanel), upArrow(34, 7, kYellow)})});
+	art.push_back({307, join({framed(0, 0, 68, 36, kHighlight), upArrow(34, 7, kWhite)})});
+	art.push_back({306, join({framed(0, 0, 68, 36, kHighlight), upArrow(34, 7, kYellow)})});
+	art.push_back({299, framed(105, 104, 270, 40, kField)});
+	art.push_back({294, {{0, 157, 480, 2, kHighlight}}});
+	art.push_back({295, join({framed(12, 90, 64, 48, kGreen), leftArrow(30, 114)})});
+	art.push_back({296, join({framed(12, 90, 64, 48, kLightGreen), leftArrow(30, 114)})});
+	art.push_back({297, join({framed(406, 90, 64, 48, kGreen), tick(422, 110)})});
+	art.push_back({298, join({framed(406, 90, 64, 48, kLightGreen), tick(422, 110)})});
 	return art;
 }
 
@@ -389,6 +447,8 @@ std::vector<FrameArt> screenArt()
 	for (int i = 0; i < 5; ++i)
 		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});
 	for (const FrameArt& frame : socialArt())
+		art.push_back(frame);
+	for (const FrameArt& frame : keyboardArt())
 		art.push_back(frame);
 	return art;
 }
