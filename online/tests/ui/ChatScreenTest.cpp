@@ -63,8 +63,7 @@ protected:
 	void SetUp() override
 	{
 		// prosody is a declared dependency: its absence fails these tests, unless SKATE_ALLOW_NO_PROSODY=1.
-		if (!ProsodyServer::Installed() && std::getenv("SKATE_ALLOW_NO_PROSODY") &&
-		    std::string(std::getenv("SKATE_ALLOW_NO_PROSODY")) == "1")
+		if (ProsodyServer::MissingMaySkip())
 			GTEST_SKIP() << "prosody is not installed (SKATE_ALLOW_NO_PROSODY=1)";
 		ASSERT_TRUE(ProsodyServer::Installed()) << "prosody is a declared dependency (scripts/install-deps)";
 		chat = std::make_unique<ProsodyServer>(OvrinTestPeer::SandboxAccounts());
@@ -340,7 +339,8 @@ TEST_F(ChatScreenTest, TwentyOccupantsStopInvitations)
 	for (int i = 0; room->GetCurrentRoom()->GetParticipantCount() < KestraStateChat::kMaxOccupants; ++i)
 		room->OnChatRoomPresence(kFirstRoom, ("skater" + std::to_string(i)).c_str(), kestra::OVRIN_ROOM_PRESENT);
 	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->isPrivate);
-	tap(33, 110);
+	ASSERT_EQ(room->GetCurrentRoom()->GetParticipantCount(), KestraStateChat::kMaxOccupants);
+	room->OnMenuItemClicked(KestraStateChat::kInviteItem);
 	EXPECT_EQ(room->GetMode(), KestraStateChat::kNotice);
 	EXPECT_STREQ(room->GetMessageBox()->GetText(), kestra::GetString(192, -1));
 	for (int i = 0; i < 10; ++i)
