@@ -109,25 +109,14 @@ struct Area
 	int x, y, w, h;
 };
 
-//! Pixels of the area within `tolerance` of the colour, every pixel read, a few thousand at a time (the
-//! points go on a command line).
+//! Pixels of the area within `tolerance` of the colour.
 int pixelsNear(const std::string& png, const Area& a, int r, int g, int b, int tolerance)
 {
+	const std::vector<ScreenshotPixel> pixels = screenshotArea(png, a.x, a.y, a.w, a.h);
+	EXPECT_FALSE(pixels.empty()) << png;
 	int count = 0;
-	std::vector<std::pair<int, int>> points;
-	for (int y = a.y; y < a.y + a.h; ++y)
-	{
-		for (int x = a.x; x < a.x + a.w; ++x)
-			points.push_back({x, y});
-		if (points.size() > 3000 || y + 1 == a.y + a.h)
-		{
-			const std::vector<ScreenshotPixel> read = screenshotPixels(png, points);
-			EXPECT_EQ(read.size(), points.size()) << png;
-			for (const ScreenshotPixel& p : read)
-				count += p.near(r, g, b, tolerance);
-			points.clear();
-		}
-	}
+	for (const ScreenshotPixel& p : pixels)
+		count += p.near(r, g, b, tolerance);
 	return count;
 }
 

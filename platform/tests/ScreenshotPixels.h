@@ -51,4 +51,26 @@ inline std::vector<ScreenshotPixel> screenshotPixels(const std::string& picture,
 	return pixels;
 }
 
+//! The pixels of a rectangle of the screenshot, every `step` pixels row by row, read a few thousand at a time
+//! (the points go on a command line); an empty list when any part cannot be read.
+inline std::vector<ScreenshotPixel> screenshotArea(const std::string& picture, int x, int y, int w, int h, int step = 1)
+{
+	std::vector<ScreenshotPixel> pixels;
+	std::vector<std::pair<int, int>> points;
+	for (int j = y; j < y + h; j += step)
+	{
+		for (int i = x; i < x + w; i += step)
+			points.push_back({i, j});
+		if (points.size() > 3000 || j + step >= y + h)
+		{
+			const std::vector<ScreenshotPixel> read = screenshotPixels(picture, points);
+			if (read.size() != points.size())
+				return {};
+			pixels.insert(pixels.end(), read.begin(), read.end());
+			points.clear();
+		}
+	}
+	return pixels;
+}
+
 #endif
