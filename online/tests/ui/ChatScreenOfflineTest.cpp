@@ -4,6 +4,7 @@
 #include "CKestraMessageBox.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinUser.h"
+#include "KestraOvrinUserFriend.h"
 #include "KestraStateChat.h"
 #include "OvrinTestPeer.h"
 #include "ScreenHarness.h"
@@ -38,9 +39,7 @@ protected:
 		screen->OnChatRoomPresence(kRoom, "alice", kestra::OVRIN_ROOM_PRESENT);
 		ASSERT_EQ(screen->GetMode(), KestraStateChat::kChatting);
 		ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen->UpdateAnimation(); },
-		                                    [&] { return peer->RequestCount() > 1; }));
-		for (int i = 0; i < 20; ++i)
-			screen->UpdateAnimation();
+		                                    [] { return KestraState::m_gl_userFriend->GetFriendsCount() == 1; }));
 	}
 	void lines(int count, const char* talker = "carol")
 	{

@@ -284,6 +284,23 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	EXPECT_EQ(room->GetCurrentRoom()->GetParticipantCount(), 1);
 }
 
+TEST_F(ChatScreenTest, AFriendsChatButtonOpensARoomAndInvitesThem)
+{
+	reachMenu();
+	startBob();
+	tap(360, 131);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends && !top()->IsProcess(); }));
+	auto* friends = static_cast<KestraStateFriends*>(top());
+	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) && !friends->GetAvatar(1)->IsNull(); }));
+	tap(200, 80);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	tap(277, 207); // chat, bob being in the game
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChat; }));
+	ASSERT_TRUE(frameUntil([&] { return !bobsLast("invitation ").empty(); })) << bob->observer.All();
+	EXPECT_EQ(bobsLast("invitation ").find(std::string("invitation ") + kFirstRoom + "|"), 0u);
+	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail) << "the friend's page waits beneath";
+}
+
 TEST_F(ChatScreenTest, LinesBeyondTheLimitDropTheOldest)
 {
 	reachMenu();
