@@ -14,6 +14,7 @@
 #include "KestraMath.h"
 #include "KestraOvrinApi.h"
 #include "KestraState.h"
+#include "KestraStateChatInvitation.h"
 #include "KestraStateLogin.h"
 #include "KestraTextureTable.h"
 #include "OvrinHost.h"
@@ -21,6 +22,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstdio>
 #include <string>
 
 CKestra* CKestra::g_pKestraInstance = nullptr;
@@ -94,7 +96,8 @@ CKestra::~CKestra()
 	m_top = 0;
 	delete m_pendingInvitation;
 	delete m_pendingDisconnect;
-	m_pendingInvitation = m_pendingDisconnect = nullptr;
+	m_pendingInvitation = nullptr;
+	m_pendingDisconnect = nullptr;
 	kestra::KestraHostServices& services = kestra::HostServices();
 	services.resourceManager = nullptr;
 	services.stringManager = nullptr;
@@ -357,13 +360,19 @@ void CKestra::deletePoppedScreens()
 	popped.swap(m_popped);
 	for (KestraState* screen : popped)
 		delete screen;
+	// A pop-up waiting to be pushed draws the screen beneath it, which may just have gone; one already on the
+	// stack keeps the screen under it.
+	if (m_pendingInvitation && !isOwnedByStack(m_pendingInvitation))
+		m_pendingInvitation->SetLastState(GetCurState());
 }
 
 void CKestra::pushPendingScreens()
 {
 	KestraState* top = GetCurState();
-	if (m_pendingInvitation && top != m_pendingInvitation && top->State() != KestraState::kChatInvitation &&
-	    !top->IsProcess() && PushKestraState(m_pendingInvitation))
+	// The pop-up stays the pending one while it lives, to take further invitations; once on the stack it is
+	// never pushed a second time (a connection-lost screen above it would otherwise push it again).
+	if (m_pendingInvitation && !isOwnedByStack(m_pendingInvitation) &&
+	    top->State() != KestraState::kChatInvitation && !top->IsProcess() && PushKestraState(m_pendingInvitation))
 	{
 		m_pendingInvitation->CancelRequest();
 		m_pendingInvitation->RegisterOnlineObject();
@@ -411,6 +420,12 @@ bool CKestra::PopKestraState(bool switchState)
 			top->SwitchState();
 	}
 	return true;
+}
+
+void CKestra::AutoStartGame(int mode, const char* partner)
+{
+	m_autoStartMode = mode;
+	std::snprintf(m_autoStartPartner, sizeof m_autoStartPartner, "%s", partner ? partner : "");
 }
 
 KestraState* CKestra::GetCurState()

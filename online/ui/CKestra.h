@@ -13,6 +13,7 @@
 #include <vector>
 
 class KestraState;
+class KestraStateChatInvitation;
 
 namespace kestra
 {
@@ -117,11 +118,18 @@ public:
 	Advertising& GetAdvertising() { return m_advertising; }
 	//! The logged-in user's avatar; the host deletes it when it ends.
 	static kestra::CGLImage* g_pAvatarImage;
-	//! Screens the host pushes in its next Update when the top screen allows it.
-	void SetPendingInvitation(KestraState* screen) { m_pendingInvitation = screen; }
-	KestraState* GetPendingInvitation() const { return m_pendingInvitation; }
+	//! The invitation pop-up while it exists; the host pushes it in its next Update when the top screen
+	//! allows it and it is not on the stack already.
+	void SetPendingInvitation(KestraStateChatInvitation* screen) { m_pendingInvitation = screen; }
+	KestraStateChatInvitation* GetPendingInvitation() const { return m_pendingInvitation; }
+	//! A connection-lost screen the host pushes in its next Update.
 	void SetPendingDisconnect(KestraState* screen) { m_pendingDisconnect = screen; }
 	KestraState* GetPendingDisconnect() const { return m_pendingDisconnect; }
+
+	//! Hands the game a partner to play with in the launch mode; the client ends right after.
+	void AutoStartGame(int mode, const char* partner);
+	int GetAutoStartMode() const { return m_autoStartMode; }
+	const char* GetAutoStartPartner() const { return m_autoStartPartner; }
 
 	//! The start-up of the first Update spread over several calls (one font or sprite a call), for a caller
 	//! that shows progress; true once everything is loaded and the first screen pushed.
@@ -161,9 +169,11 @@ private:
 
 	std::unique_ptr<kestra::StringManager> m_stringManager;
 	std::unique_ptr<kestra::CKestraASprite> m_sprites[kSpriteCount];
-	KestraState* m_pendingInvitation = nullptr;
+	KestraStateChatInvitation* m_pendingInvitation = nullptr;
 	KestraState* m_pendingDisconnect = nullptr;
 	bool m_exit = false;
+	int m_autoStartMode = 0;
+	char m_autoStartPartner[16] = {};
 	std::unique_ptr<kestra::CKestraResFile> m_resourcePack;
 	std::unique_ptr<kestra::CKestraResourceManager> m_resourceManager;
 	std::unique_ptr<kestra::CKestraDisplay> m_display;

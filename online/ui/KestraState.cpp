@@ -8,6 +8,7 @@
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
 #include "KestraMenu.h"
+#include "KestraStateChatInvitation.h"
 #include "KestraStateDisconnect.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
@@ -57,6 +58,8 @@ const ErrorText kErrorTexts[] = {
 const int kUnknownErrorText = 136;
 
 const int kKeepAliveFailuresBeforeDisconnect = 3;
+//! The longest inviter name an invitation shows.
+const size_t kShownNameLimit = 127;
 const int kAvatarSize = 64;
 const int kLoadingFrames = 12;
 const int kAvatarWaitingFrames = 8;
@@ -213,13 +216,31 @@ void KestraState::OnChatDisconnect(int)
 }
 
 void KestraState::OnChatRoomInvitation(const char* room, const char* from, const char* reason, const char* password,
-                                       const char*)
+                                       const char* invitorName)
 {
+	const std::string roomDomain = m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string();
+	const std::string name =
+	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain).substr(0, kShownNameLimit);
 	kestra::OV_DEBUG_OUT("[KestraState] Receive Chat Room Invitation!\n");
 	kestra::OV_DEBUG_OUT("[KestraState] Room    : %s\n", room ? room : "");
-	kestra::OV_DEBUG_OUT("[KestraState] Invitor : %s\n", from ? from : "");
+	kestra::OV_DEBUG_OUT("[KestraState] Invitor : %s\n", name.c_str());
 	kestra::OV_DEBUG_OUT("[KestraState] Reason  : %s\n", reason ? reason : "");
 	kestra::OV_DEBUG_OUT("[KestraState] Password: %s\n", password ? password : "");
+	CKestra* host = CKestra::Instance();
+	KestraState* top = m_handler->GetCurState();
+	if (!host || !top || top->State() == kLogin)
+		return;
+	if (top->State() == kEdit)
+		m_handler->PopKestraState(false);
+	KestraStateChatInvitation* popup = host->GetPendingInvitation();
+	if (!popup)
+	{
+		popup = new KestraStateChatInvitation(m_handler, this);
+		host->SetPendingInvitation(popup);
+		// The pop-up made itself the observer while it was built; this screen still is on top.
+		RegisterOnlineObject();
+	}
+	popup->PushInvitation(room, name.c_str(), reason, from);
 }
 
 void KestraState::OnChatRoomMessage(const char* room, const char* from, const char* text)

@@ -11,9 +11,11 @@
 #include "KestraMenu.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
+#include "KestraOvrinChatRoom.h"
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
+#include "KestraStateChat.h"
 #include "KestraStateEdit.h"
 #include "KestraStateHandler.h"
 #include "KestraStateLogin.h"
@@ -39,8 +41,10 @@ const int kFunctionDownloadAvatar = 101;
 
 const int kPictureSet[6] = {0, 0, 1, 2, 4, 3};
 const int kMoveThreshold = 2;
-const int kMinThumb = 10;
 const unsigned kVeil = 0x80000000;
+// Icons as the service sends them: games 57 pixels square, trophies 48 shown at 40.
+const int kGameIconSize = 57;
+const int kTrophyIconSize = 40;
 
 int hostLanguage()
 {
@@ -122,8 +126,6 @@ void KestraStateFriends::buildMenus()
 		item->SetPic(0, 8 * set + b.picture, b.pictureX, 0);
 		item->SetSelPic(0, 8 * set + b.picture + 4, b.pictureX, 0);
 	}
-	// Comparing trophies with a friend is not part of this client yet.
-	m_detailMenu->GetItemById(kCompareItem)->SetVisible(false);
 	m_confirmMenu.reset(CKestraMessageBox::GenerateConfirmMenu(this));
 }
 
@@ -144,12 +146,8 @@ void KestraStateFriends::ChangeFriendCount(int count)
 	m_avatars.clear();
 	m_avatars.resize(size_t(std::max(count, 0)));
 	m_count = std::max(count, 0);
-	if (kVisibleRows < m_count)
-	{
-		m_thumbHeight = std::max(kMinThumb, kVisibleRows * kVisibleRows * kRowHeight * kRowHeight / (m_count * kRowHeight));
-		m_thumbY = 0;
-	}
-	ChangeOffset(m_offset);
+	m_lists[kFriendList].SetCount(m_count);
+	ChangeOffset(m_lists[kFriendList].offset);
 	for (int i = 0; i < m_count; ++i)
 		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
 	UpdateFriendAvatar();
@@ -200,32 +198,21 @@ void KestraStateFriends::SwitchState()
 
 void KestraStateFriends::ChangeOffset(int offset)
 {
-	const int most = kRowHeight * (m_count - kVisibleRows);
-	m_offset = offset < 0 || m_count < kVisibleRows ? 0 : std::min(offset, most);
-	if (kVisibleRows < m_count)
-		m_thumbY = kVisibleRows * kRowHeight * m_offset / most;
+	m_lists[kFriendList].ChangeOffset(offset);
 }
 
 void KestraStateFriends::UpdateAnimation()
 {
 	switch (m_page)
 	{
+	case kCompare:
+		m_lists[kGameList].Update();
+		break;
+	case kCompareDetail:
+		m_lists[kTrophyList].Update();
+		break;
 	case kList:
-		if (m_pressed)
-		{
-			m_speed = m_offset - m_previousOffset;
-			m_previousOffset = m_offset;
-		}
-		else if (m_speed != 0)
-		{
-			ChangeOffset(m_offset + m_speed);
-			if (std::abs(m_speed) > kVisibleRows)
-				m_speed += m_speed > 0 ? -kVisibleRows : kVisibleRows;
-			else if (m_offset % kRowHeight == 0)
-				m_speed = 0;
-			else if (std::abs(m_speed) > 1)
-				m_speed += m_speed > 0 ? -1 : 1;
-		}
+		m_lists[kFriendList].Update();
 		if (!m_pickedName)
 			m_listMenu->Update();
 		checkNewFriend();
@@ -271,47 +258,125 @@ void KestraStateFriends::checkNewFriend()
 
 // ---- touches
 
+namespace
+{
+enum ListTouch
+{
+	kNotTaken,
+	kTaken,
+	kTapped
+};
+
+//! Press, drag and release on a list's rows; a release without a drag is a tap.
+ListTouch touchRows(KestraScrollList& list, const kestra::_event& e, bool mayPress)
+{
+	if (e.type == kestra::kTouchPressed && mayPress && e.y >= list.top && e.y < list.Bottom())
+	{
+		list.lastY = e.y;
+		list.pressed = true;
+		return kTaken;
+	}
+	if (e.type == kestra::kTouchHeld && list.pressed)
+	{
+		list.ChangeOffset(list.offset + list.lastY - e.y);
+		if (std::abs(list.lastY - e.y) > kMoveThreshold)
+			list.moved = true;
+		list.lastY = e.y;
+		return kTaken;
+	}
+	if (e.type == kestra::kTouchReleased && list.pressed)
+	{
+		list.pressed = false;
+		const bool moved = list.moved;
+		list.moved = false;
+		return moved ? kTaken : kTapped;
+	}
+	return kNotTaken;
+}
+} // namespace
+
 bool KestraStateFriends::handleList(const kestra::_event& e)
 {
 	if (KestraState::HandleEvent(e))
 		return true;
-	const bool inRows = e.y >= kListTop && e.y < kListTop + kVisibleRows * kRowHeight;
-	if (e.type == kestra::kTouchPressed && inRows)
+	switch (touchRows(m_lists[kFriendList], e, true))
 	{
-		m_lastY = e.y;
-		m_pressed = true;
-		return true;
-	}
-	if (e.type == kestra::kTouchHeld && m_pressed)
-	{
-		ChangeOffset(m_offset + m_lastY - e.y);
-		if (std::abs(m_lastY - e.y) > kMoveThreshold)
-			m_moved = true;
-		m_lastY = e.y;
-		return true;
-	}
-	if (e.type == kestra::kTouchReleased && m_pressed)
-	{
-		m_pressed = false;
-		if (m_moved)
-		{
-			m_moved = false;
-			return true;
-		}
+	case kTapped:
 		tapRow(e.x, e.y);
 		return true;
+	case kTaken:
+		return true;
+	default:
+		return !m_pickedName && m_listMenu->HandleEvent(e);
 	}
-	return !m_pickedName && m_listMenu->HandleEvent(e);
+}
+
+bool KestraStateFriends::handleCompareList(const kestra::_event& e, int index)
+{
+	if (KestraState::HandleEvent(e))
+		return true;
+	KestraScrollList& list = m_lists[index];
+	if (list.Scrolls())
+	{
+		const int thumbTop = list.top + list.thumbY - 11;
+		if (e.type == kestra::kTouchPressed && e.x >= list.barX - 10 && e.x < list.barX + 20 && e.y >= thumbTop &&
+		    e.y < thumbTop + 30)
+		{
+			m_thumbHeld = true;
+			return true;
+		}
+		if (m_thumbHeld && e.type == kestra::kTouchHeld)
+		{
+			list.ChangeOffset((e.y - list.top - 4) * list.rowHeight * (list.count - list.rows) /
+			                  (list.rows * list.rowHeight));
+			return true;
+		}
+	}
+	if (m_thumbHeld && e.type == kestra::kTouchReleased)
+	{
+		m_thumbHeld = false;
+		return true;
+	}
+	const bool mayDrag = e.x >= 25 && e.x <= 435;
+	const ListTouch touch = touchRows(list, e, mayDrag);
+	if (touch == kTapped && index == kGameList)
+		tapGame(e.x, e.y);
+	return touch != kNotTaken;
+}
+
+void KestraStateFriends::tapGame(int, int y)
+{
+	KestraScrollList& games = m_lists[kGameList];
+	if (y < games.top || y >= games.Bottom())
+		return;
+	const int row = (y + games.offset - games.top) / games.rowHeight;
+	if (row < 0 || row >= games.count)
+		return;
+	games.speed = 0;
+	m_touched = row;
+	KestraScrollList& trophies = m_lists[kTrophyList];
+	trophies.SetCount(m_compare.ChooseGame(row));
+	trophies.ChangeOffset(0);
+	m_page = kCompareDetail;
+}
+
+void KestraStateFriends::openComparison()
+{
+	m_previousPage = m_page;
+	m_page = kLoading;
+	m_lists[kGameList].SetCount(0);
+	m_lists[kGameList].ChangeOffset(0);
+	m_compare.Start(m_gl_userFriend->GetName(m_selected));
 }
 
 void KestraStateFriends::tapRow(int x, int y)
 {
 	if (x <= 33 || x > 446 || y < kListTop || y >= kListTop + kVisibleRows * kRowHeight)
 		return;
-	const int row = (y + m_offset - kListTop) / kRowHeight;
+	const int row = (y + m_lists[kFriendList].offset - kListTop) / kRowHeight;
 	if (row < 0 || row >= m_count)
 		return;
-	m_speed = 0;
+	m_lists[kFriendList].speed = 0;
 	if (m_gl_userFriend->GetState(row) == 4)
 		return;
 	m_touched = row;
@@ -383,6 +448,10 @@ bool KestraStateFriends::HandleEvent(kestra::_event e)
 		return handleList(e);
 	case kDetail:
 		return handleDetail(e);
+	case kCompare:
+		return handleCompareList(e, kGameList);
+	case kCompareDetail:
+		return handleCompareList(e, kTrophyList);
 	case kDelete:
 		return m_confirmMenu->HandleEvent(e) || KestraState::HandleEvent(e);
 	case kRating:
@@ -417,7 +486,20 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 			m_page = kList;
 			return;
 		}
+		if (m_page == kCompare || m_page == kCompareDetail)
+		{
+			KestraScrollList& list = m_lists[m_page == kCompare ? kGameList : kTrophyList];
+			list.ChangeOffset(0);
+			list.speed = 0;
+			m_page = m_page == kCompare ? kDetail : kCompare;
+			// The comparison used the touched index for its game: the friend's page acts on the friend again.
+			if (m_page == kDetail)
+				m_touched = m_selected;
+			return;
+		}
 		break;
+	case kCompareItem:
+		return openComparison();
 	case kAddItem:
 	{
 		if (m_page != kList)
@@ -469,14 +551,17 @@ void KestraStateFriends::startChat()
 {
 	const int friendIndex = m_touched;
 	const char* name = m_gl_userFriend->GetName(friendIndex);
+	// The invitation speaks the friend's language.
+	const int language = KestraStateLogin::getLangIndexFromServer(m_gl_userFriend->GetCurrentLanguage(friendIndex));
 	if (m_gl_userFriend->GetState(friendIndex) == 2)
 	{
-		// The chat screen is not part of this client yet: the friend's page stays.
 		m_page = kDetail;
+		if (kestra::OvrinChatRoom* room = KestraStateChat::OpenFirstRoom(m_handler))
+			room->Invite(kestra::OvrinChat::ToLower(name ? name : "").c_str(), kestra::GetString(159, language),
+			             m_gl_user->getUserName());
 		return;
 	}
-	// A friend who is not in the game gets the invitation as a message, in the friend's language.
-	const int language = KestraStateLogin::getLangIndexFromServer(m_gl_userFriend->GetCurrentLanguage(friendIndex));
+	// A friend who is not in the game gets the invitation as a message.
 	const std::string title = encoded(kestra::GetString(166, language));
 	const std::string body = encoded(kestra::GetString(159, language));
 	m_gl_message->SendOnlineMessage(name, 2, title.c_str(), body.c_str(), int(body.size()));
@@ -530,12 +615,23 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 	case kFunctionDownloadAvatar:
 		return readAvatar(data, length);
 	default:
-		return KestraState::OnRequestSuccess(function, data, length);
+		if (!m_compare.OnAnswer(function, data, length))
+			return KestraState::OnRequestSuccess(function, data, length);
+		if (m_page == kLoading && m_compare.GetProgress() == KestraGameCompare::kReady)
+		{
+			m_lists[kGameList].SetCount(m_compare.CommonCount());
+			m_lists[kGameList].ChangeOffset(0);
+			m_page = kCompare;
+		}
+		return;
 	}
 }
 
 void KestraStateFriends::OnRequestFailure(int function, int code)
 {
+	// A missing icon leaves the waiting picture; nothing to tell.
+	if (function == KestraGameCompare::kFunctionGameIcon || function == KestraGameCompare::kFunctionTrophyIcon)
+		return m_compare.OnIconFailure(function);
 	m_messageBox->SetTitle(kestra::GetString(22, -1));
 	m_messageBox->SetText(GetErrorString(code));
 	if (m_page != kLoading && m_page != kBox)
@@ -549,6 +645,12 @@ void KestraStateFriends::OnRequestFailure(int function, int code)
 	case kFunctionAddFriend:
 	case kFunctionDeleteFriend:
 	case kFunctionFriends:
+		return;
+	case KestraGameCompare::kFunctionGameList:
+	case KestraGameCompare::kFunctionUserTrophies:
+	case KestraGameCompare::kFunctionGameTrophies:
+		// The box closes onto the friend's page.
+		m_previousPage = kDetail;
 		return;
 	case kFunctionRate:
 		m_previousPage = kDetail;
@@ -607,7 +709,7 @@ void KestraStateFriends::paintList()
 	g->SetClip(0, kListTop, 480, kVisibleRows * kRowHeight);
 	for (int i = 0; i < m_count; ++i)
 	{
-		const int y = kListTop + kRowHeight * i - m_offset;
+		const int y = kListTop + kRowHeight * i - m_lists[kFriendList].offset;
 		sprite->PaintFrame(g, 94, 0, y + kRowHeight, 0);
 		if (y + kRowHeight < kListTop || y >= kListTop + kVisibleRows * kRowHeight)
 			continue;
@@ -627,9 +729,9 @@ void KestraStateFriends::paintList()
 		paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17, 390, y + 30, 3);
 	}
 	g->ResetClip();
-	if (m_offset > 0)
+	if (m_lists[kFriendList].offset > 0)
 		sprite->PaintFrame(g, 152, 0, 0, 0);
-	if (m_offset < kRowHeight * (m_count - kVisibleRows))
+	if (m_lists[kFriendList].offset < kRowHeight * (m_count - kVisibleRows))
 		sprite->PaintFrame(g, 154, 0, 40, 0);
 	KestraState::Paint();
 }
@@ -693,6 +795,153 @@ void KestraStateFriends::paintRating()
 	}
 }
 
+void KestraStateFriends::PaintScrollBar(int index)
+{
+	const KestraScrollList& list = m_lists[index];
+	if (!list.Scrolls())
+		return;
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	sprite->PaintFrame(g, index == kGameList ? 282 : 283, 0, 0, 0);
+	sprite->PaintFrame(g, 98, list.barX - 5, list.top + list.thumbY - 6, 0);
+}
+
+void KestraStateFriends::paintGameIcon(const KestraGameInfo& game, int x, int y, float scale, float waitingScale)
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	if (game.icon)
+		return PaintAvatar(game.icon.get(), x, y, int(kGameIconSize * scale), int(kGameIconSize * scale));
+	g->BeginScale(waitingScale, waitingScale, x, y);
+	m_handler->GetASprite(0)->PaintFrame(g, 232 + m_frameCount % 8, x, y, 0);
+	g->EndScale();
+}
+
+namespace
+{
+std::string fraction(int held, int total)
+{
+	return std::to_string(held) + "/" + std::to_string(total);
+}
+} // namespace
+
+void KestraStateFriends::paintCompare()
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	kestra::CKestraFont* names = m_handler->GetFont(11);
+	kestra::CKestraFont* labels = m_handler->GetFont(3);
+	kestra::CKestraFont* values = m_handler->GetFont(6);
+	sprite->PaintFrame(g, 0, 0, 0, 0);
+	sprite->PaintFrame(g, 2, 0, 0, 0);
+	if (kestra::CKestraFont* title = m_handler->GetFont(2))
+		title->DrawString(g, kestra::GetString(235, -1), 180, 27, 20);
+	PaintAvatar(CKestra::g_pAvatarImage, 40, 65, 0, 0);
+	PaintAvatar(GetAvatar(m_selected), 376, 65, 0, 0);
+	if (names)
+	{
+		names->DrawString(g, m_gl_user->getUserName(), 120, 65, 20, 90);
+		names->DrawNumber(g, m_gl_user->getTotalTrophy(), 120, 128, 36);
+		sprite->PaintFrame(g, 268, 125 + names->GetWidth(), 105, 0);
+		names->DrawString(g, m_gl_userFriend->GetName(m_selected), 360, 65, 24, 90);
+		names->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(m_selected), 337, 128, 40);
+		sprite->PaintFrame(g, 268, 342, 105, 0);
+	}
+	if (labels)
+	{
+		labels->DrawString(g, kestra::GetString(156, -1), 85, 155, 33);
+		labels->DrawString(g, kestra::GetString(157, -1), 170, 155, 33);
+		labels->DrawString(g, kestra::GetString(157, -1), 290, 155, 33);
+		labels->DrawString(g, kestra::GetString(156, -1), 375, 155, 33);
+	}
+	sprite->PaintFrame(g, 281, 0, 0, 0);
+	const KestraScrollList& list = m_lists[kGameList];
+	g->SetClip(0, 169, 480, 120);
+	for (int i = 0; i < m_compare.CommonCount(); ++i)
+	{
+		const int y = 169 + list.rowHeight * i - list.offset;
+		if (y + list.rowHeight < list.top || y > list.top + 120)
+			continue;
+		if (i % 2 == 0)
+			sprite->PaintFrame(g, 191, 32, y, 0);
+		paintGameIcon(m_compare.Common(i), 220, y + 2, 0.4912f, 0.4375f);
+		const KestraGameInfo* own = m_compare.Own(i);
+		const KestraGameInfo* other = m_compare.Friends(i);
+		if (!values || !own || !other)
+			continue;
+		values->DrawString(g, std::to_string(own->trophyValue).c_str(), 85, y + 8, 17);
+		values->DrawString(g, std::to_string(other->trophyValue).c_str(), 375, y + 8, 17);
+		values->DrawString(g, fraction(own->trophyCount, m_compare.Total(i)).c_str(), 170, y + 8, 17);
+		values->DrawString(g, fraction(other->trophyCount, m_compare.Total(i)).c_str(), 290, y + 8, 17);
+	}
+	g->ResetClip();
+	PaintScrollBar(kGameList);
+	KestraState::Paint();
+}
+
+void KestraStateFriends::paintCompareDetail()
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	const int chosen = m_compare.Chosen();
+	if (chosen < 0)
+		return;
+	const KestraGameInfo& game = m_compare.Common(chosen);
+	const KestraGameInfo* own = m_compare.Own(chosen);
+	const KestraGameInfo* other = m_compare.Friends(chosen);
+	sprite->PaintFrame(g, 0, 0, 0, 0);
+	sprite->PaintFrame(g, 2, 0, 0, 0);
+	if (kestra::CKestraFont* title = m_handler->GetFont(2))
+		title->DrawString(g, kestra::GetString(235, -1), 180, 27, 20);
+	paintGameIcon(game, game.icon ? 50 : 57, 40, 1.1228f, 1.0f);
+	if (kestra::CKestraFont* font = m_handler->GetFont(12))
+		font->DrawString(g, game.name.c_str(), 130, 55, 20, 120);
+	if (kestra::CKestraFont* font = m_handler->GetFont(11))
+	{
+		font->DrawString(g, m_gl_user->getUserName(), 290, 55, 17, 80);
+		font->DrawString(g, m_gl_userFriend->GetName(m_selected), 390, 55, 17, 80);
+	}
+	if (kestra::CKestraFont* font = m_handler->GetFont(3))
+	{
+		font->DrawString(g, kestra::GetString(156, -1), 130, 115, 36);
+		font->DrawString(g, kestra::GetString(157, -1), 130, 95, 36);
+	}
+	kestra::CKestraFont* values = m_handler->GetFont(6);
+	if (values && own && other)
+	{
+		values->DrawString(g, std::to_string(own->trophyValue).c_str(), 290, 115, 33);
+		values->DrawString(g, std::to_string(other->trophyValue).c_str(), 390, 115, 33);
+		values->DrawString(g, fraction(own->trophyCount, game.trophyCount).c_str(), 290, 95, 33);
+		values->DrawString(g, fraction(other->trophyCount, game.trophyCount).c_str(), 390, 95, 33);
+	}
+	sprite->PaintFrame(g, 280, 0, 0, 0);
+	const KestraScrollList& list = m_lists[kTrophyList];
+	g->SetClip(0, 138, 480, 144);
+	const std::vector<const TrophyInfo*> held = m_compare.HeldTrophies();
+	for (size_t i = 0; i < held.size(); ++i)
+	{
+		const int y = 138 + list.rowHeight * int(i) - list.offset;
+		if (y + list.rowHeight < 138 || y > 138 + 192)
+			continue;
+		if (i % 2 == 0)
+			sprite->PaintFrame(g, 192, 32, y, 0);
+		if (held[i]->icon)
+			PaintAvatar(held[i]->icon.get(), 70, y + 1, kTrophyIconSize, kTrophyIconSize);
+		else
+		{
+			g->BeginScale(0.625f, 0.625f, 70, y + 1);
+			sprite->PaintFrame(g, 232 + m_frameCount % 8, 70, y + 1, 0);
+			g->EndScale();
+		}
+		if (values)
+			values->DrawString(g, held[i]->name.c_str(), 110, y + 15, 20, 160);
+		sprite->PaintFrame(g, own && own->Holds(held[i]->id) ? 193 : 194, 275, y + 5, 0);
+		sprite->PaintFrame(g, other && other->Holds(held[i]->id) ? 193 : 194, 370, y + 5, 0);
+	}
+	g->ResetClip();
+	PaintScrollBar(kTrophyList);
+	KestraState::Paint();
+}
+
 void KestraStateFriends::Paint()
 {
 	if (!m_handler->GetGraphics() || !m_handler->GetASprite(0))
@@ -712,6 +961,10 @@ void KestraStateFriends::Paint()
 		return m_confirmMenu->Repaint(m_handler);
 	case kRating:
 		return paintRating();
+	case kCompare:
+		return paintCompare();
+	case kCompareDetail:
+		return paintCompareDetail();
 	case kBox:
 		m_previousPage == kList || m_selected < 0 ? paintList() : paintDetail();
 		return m_messageBox->Repaint(m_handler);

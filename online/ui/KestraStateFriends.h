@@ -4,6 +4,8 @@
 #ifndef KESTRA_STATE_FRIENDS_H
 #define KESTRA_STATE_FRIENDS_H
 
+#include "KestraGameCompare.h"
+#include "KestraScrollList.h"
 #include "KestraState.h"
 #include "KestraTouchRect.h"
 
@@ -27,6 +29,8 @@ public:
 		kLoading = 3,
 		kDelete = 4,
 		kRating = 5,
+		kCompare = 6,
+		kCompareDetail = 7,
 		kBox = 9
 	};
 	enum Item
@@ -67,10 +71,13 @@ public:
 
 	int GetPage() const { return m_page; }
 	int GetSelectedFriend() const { return m_selected; }
-	int GetScrollOffset() const { return m_offset; }
-	int GetThumbHeight() const { return m_thumbHeight; }
-	int GetThumbY() const { return m_thumbY; }
-	int GetSpeed() const { return m_speed; }
+	int GetScrollOffset() const { return m_lists[kFriendList].offset; }
+	int GetThumbHeight() const { return m_lists[kFriendList].thumbHeight; }
+	int GetThumbY() const { return m_lists[kFriendList].thumbY; }
+	int GetSpeed() const { return m_lists[kFriendList].speed; }
+	//! The friend list (0), the common games (1) and the trophies of one of them (2).
+	const KestraScrollList& GetList(int list) const { return m_lists[list]; }
+	const KestraGameCompare& GetComparison() const { return m_compare; }
 	//! The buffer the add-friend button's edit screen fills.
 	char* GetNewFriendBuffer() { return m_newFriend; }
 	CKestraMessageBox* GetMessageBox() const { return m_messageBox.get(); }
@@ -78,7 +85,20 @@ public:
 
 private:
 	void buildMenus();
+	enum ListIndex
+	{
+		kFriendList,
+		kGameList,
+		kTrophyList
+	};
 	bool handleList(const kestra::_event& e);
+	bool handleCompareList(const kestra::_event& e, int list);
+	void tapGame(int x, int y);
+	void openComparison();
+	void PaintScrollBar(int list);
+	void paintCompare();
+	void paintCompareDetail();
+	void paintGameIcon(const KestraGameInfo& game, int x, int y, float scale, float waitingScale);
 	bool handleDetail(const kestra::_event& e);
 	bool handleRating(const kestra::_event& e);
 	void tapRow(int x, int y);
@@ -105,14 +125,9 @@ private:
 	bool m_ratingPressed = false;
 	char m_newFriend[kNameBytes] = {};
 	int m_count = 0;
-	int m_thumbHeight = 0;
-	int m_thumbY = 0;
-	int m_offset = 0;
-	int m_previousOffset = 0;
-	int m_lastY = 0;
-	bool m_pressed = false;
-	bool m_moved = false;
-	int m_speed = 0;
+	KestraScrollList m_lists[3] = {{kVisibleRows, kRowHeight, kListTop, 434}, {4, 30, 164, 438}, {3, 48, 138, 438}};
+	bool m_thumbHeld = false;
+	KestraGameCompare m_compare;
 	int m_page = kList;
 	int m_previousPage = kList;
 	int m_touched = 0;

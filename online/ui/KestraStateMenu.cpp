@@ -14,6 +14,7 @@
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
+#include "KestraStateChat.h"
 #include "KestraStateFriends.h"
 #include "KestraStateHandler.h"
 #include "KestraStateLogin.h"
@@ -190,7 +191,7 @@ void KestraStateMenu::OnMenuItemClicked(int id)
 		m_subState = kWaiting;
 		return m_gl_user->sendGetUserGameList(nullptr, 0, 0);
 	case kChatItem:
-		// The chat screen is not part of this client yet; the button does nothing.
+		KestraStateChat::OpenFirstRoom(m_handler);
 		return;
 	case kMessagesItem:
 		m_subState = kWaiting;

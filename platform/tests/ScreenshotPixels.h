@@ -90,4 +90,10 @@ inline std::vector<std::vector<ScreenshotPixel>> screenshotAreas(const std::stri
 	return split;
 }
 
+//! Every pixel of one rectangle of the screenshot, row by row; an empty list when it cannot be read.
+inline std::vector<ScreenshotPixel> screenshotArea(const std::string& picture, int x, int y, int w, int h)
+{
+	return screenshotAreas(picture, {{x, y, w, h}}).front();
+}
+
 #endif

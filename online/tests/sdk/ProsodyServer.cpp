@@ -97,6 +97,12 @@ bool ProsodyServer::Installed()
 	return access(kProsody, X_OK) == 0;
 }
 
+bool ProsodyServer::MissingMaySkip()
+{
+	const char* allow = std::getenv("SKATE_ALLOW_NO_PROSODY");
+	return !Installed() && allow && std::string(allow) == "1";
+}
+
 std::string ProsodyServer::Address() const
 {
 	return "127.0.0.1:" + std::to_string(m_port);

@@ -23,6 +23,8 @@ public:
 
 	//! Whether prosody is on this machine at all (the tests that need it fail without it).
 	static bool Installed();
+	//! Whether SKATE_ALLOW_NO_PROSODY=1 lets the tests that need a missing prosody skip instead of failing.
+	static bool MissingMaySkip();
 	bool Running() const { return m_port > 0; }
 	int Port() const { return m_port; }
 	//! "127.0.0.1:<port>".

@@ -77,6 +77,21 @@ TEST_F(DemoPacksTest, TextsResolveInEveryLanguageSlot)
 		EXPECT_STREQ(kestra::GetString(c.id, c.slot), c.text) << c.id << " in slot " << c.slot;
 }
 
+TEST_F(DemoPacksTest, TheChatInvitationAndComparisonTextsHaveWordsInEnglishAndFrench)
+{
+	const int ids[] = {22, 38, 40, 151, 156, 157, 159, 160, 162, 166, 172, 189, 192, 199, 200, 202, 204, 206, 235, 239};
+	for (int slot : {0, 3})
+		for (int id : ids)
+		{
+			const std::string text = kestra::GetString(id, slot);
+			EXPECT_NE(text, (slot == 0 ? "Text " : "Texte ") + std::to_string(id)) << "a placeholder in slot " << slot;
+		}
+	// The formats take what the chat screen gives them.
+	EXPECT_NE(std::string(kestra::GetString(172, 3)).find("%s"), std::string::npos);
+	EXPECT_NE(std::string(kestra::GetString(162, 0)).find("%d"), std::string::npos);
+	EXPECT_STREQ(kestra::GetString(204, 3), "Bienvenue dans le chat !");
+}
+
 TEST_F(DemoPacksTest, AFontDrawsItsLettersUprightAndKnowsTheAccentedOnes)
 {
 	kestra::CKestraFont* font = host->GetFont(3);

@@ -1,5 +1,6 @@
 // The friends screen against the scripted stand-in: the list's scroll limits and thumb, selecting with taps
 // and drags, the picking mode, and the names refused when adding a friend.
+#include "CGLImage.h"
 #include "CKestraMessageBox.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
@@ -256,3 +257,88 @@ TEST_F(FriendsScreen, ALongNameFromTheServiceIsCutToThePickingBuffer)
 }
 
 } // namespace
+
+// ---- comparison
+
+namespace
+{
+//! The comparison's answers after the compare button: the player's games, the friend's, then for each
+//! common game both trophy lists, then every common game's full list, then the game icons.
+std::vector<OvrinTestPeer::Answer> comparison(const std::string& own, const std::string& other, int common,
+                                              const std::string& icon)
+{
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", "f|63|r|s|" + own}, {"normal", "f|63|r|s|" + other}};
+	for (int i = 0; i < 2 * common; ++i)
+		answers.push_back({"normal", "f|87|r|s|"});
+	for (int i = 0; i < common; ++i)
+		answers.push_back({"normal", "f|86|r|s|"});
+	for (int i = 0; i < common; ++i)
+		answers.push_back({"normal", "f|90|r|s|" + icon});
+	return answers;
+}
+
+int requestsOf(const OvrinTestPeer& peer, int function)
+{
+	int count = 0;
+	for (int n = 0; n < peer.RequestCount(); ++n)
+		count += std::atoi(peer.Request(n)["request"].c_str() + 2) == function;
+	return count;
+}
+} // namespace
+
+TEST_F(FriendsScreen, ComparisonWithoutCommonGamesAsksNoTrophies)
+{
+	Start(comparison("1^Skate^10|2^Jam^20", "3^Roof^5", 0, ""), 2);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 70);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return screen.GetPage() == KestraStateFriends::kCompare;
+	}));
+	EXPECT_EQ(screen.GetComparison().CommonCount(), 0);
+	EXPECT_EQ(screen.GetList(1).count, 0);
+	EXPECT_EQ(requestsOf(*peer, 87), 0);
+	EXPECT_EQ(requestsOf(*peer, 86), 0);
+	screen.OnMenuItemClicked(KestraState::kBackItem);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+}
+
+TEST_F(FriendsScreen, SixCommonGamesScrollAndAShortIconAnswerGivesNoPicture)
+{
+	// The friend lists the same six games backwards; an icon answer too short to hold a picture.
+	Start(comparison("1^a^1|2^b^2|3^c^3|4^d^4|5^e^5|6^f^6", "6^f^6|5^e^5|4^d^4|3^c^3|2^b^2|1^a^1", 6, "0|"), 2);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 70);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.CommonCount() == 6 && compare.Common(5).icon != nullptr;
+	}));
+	EXPECT_EQ(compare.CommonIds(), (std::vector<int>{1, 2, 3, 4, 5, 6})) << "in the player's order";
+	EXPECT_EQ(screen.GetList(1).thumbHeight, 80) << "4 x 4 x 30 / 6";
+	for (int i = 0; i < 6; ++i)
+	{
+		EXPECT_TRUE(compare.Common(i).icon->IsNull()) << i;
+		EXPECT_EQ(compare.Held(i), 0);
+	}
+	// Requests carried the right owner: the player's list first for each game, then the friend's.
+	std::vector<std::string> owners;
+	for (int n = 0; n < peer->RequestCount(); ++n)
+		if (std::atoi(peer->Request(n)["request"].c_str() + 2) == 87)
+			owners.push_back(peer->Request(n)["request"].find("|n|f0|") != std::string::npos ? "friend" : "own");
+	ASSERT_EQ(owners.size(), 12u);
+	EXPECT_EQ(owners[0], "own");
+	EXPECT_EQ(owners[1], "friend");
+
+	// A game whose trophies neither player holds: an empty list, and no trophy icon is asked.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 120, 180));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 120, 180));
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	EXPECT_EQ(screen.GetList(2).count, 0);
+	for (int i = 0; i < 10; ++i)
+		screen.UpdateAnimation();
+	EXPECT_EQ(requestsOf(*peer, 84), 0);
+}

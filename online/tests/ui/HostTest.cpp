@@ -3,6 +3,7 @@
 #include "CGLImage.h"
 #include "CKestra.h"
 #include "KestraState.h"
+#include "KestraStateChatInvitation.h"
 #include "OvrinHost.h"
 #include "TestFolder.h"
 
@@ -203,7 +204,8 @@ TEST_F(HostTest, PendingInvitationWaitsWhileTheTopIsBusy)
 {
 	frame();
 	first->busy = true;
-	FakeScreen* invitation = new FakeScreen(host.get(), journal, "invite", KestraState::kChatInvitation);
+	auto* invitation = new KestraStateChatInvitation(host.get(), first);
+	invitation->PushInvitation("r@conference.localhost", "bob", "hi", "bob@localhost/game");
 	host->SetPendingInvitation(invitation);
 	frame();
 	EXPECT_EQ(host->GetCurState(), first);
@@ -212,6 +214,48 @@ TEST_F(HostTest, PendingInvitationWaitsWhileTheTopIsBusy)
 	EXPECT_EQ(host->GetCurState(), invitation);
 	frame();
 	EXPECT_EQ(host->GetScreenCount(), 2) << "pushed once";
+}
+
+TEST_F(HostTest, InvitationOnTheStackIsNotPushedAgainUnderAnotherScreen)
+{
+	frame();
+	auto* invitation = new KestraStateChatInvitation(host.get(), first);
+	invitation->PushInvitation("r@conference.localhost", "bob", "hi", "bob@localhost/game");
+	host->SetPendingInvitation(invitation);
+	frame();
+	ASSERT_EQ(host->GetCurState(), invitation);
+	// A connection-lost screen over the pop-up is neither busy nor a pop-up itself.
+	push("lost", KestraState::kDisconnect);
+	frame();
+	frame();
+	EXPECT_EQ(host->GetScreenCount(), 3) << "the pop-up is on the stack once";
+	EXPECT_EQ(host->GetPendingInvitation(), invitation) << "it still takes further invitations";
+	host.reset();
+	EXPECT_EQ(journal.alive, 0) << "every screen deleted once";
+}
+
+TEST_F(HostTest, WaitingInvitationIsToldTheScreenBeneathAfterPops)
+{
+	frame();
+	FakeScreen* second = push("second");
+	auto* invitation = new KestraStateChatInvitation(host.get(), second);
+	invitation->PushInvitation("r@conference.localhost", "bob", "hi", "bob@localhost/game");
+	host->SetPendingInvitation(invitation);
+	second->busy = true;
+	frame();
+	host->PopKestraState(true);
+	frame();
+	EXPECT_EQ(invitation->GetLastState(), first) << "the popped screen is deleted; the pop-up draws the new top";
+	EXPECT_EQ(host->GetCurState(), invitation);
+}
+
+TEST_F(HostTest, PopUpClearsThePendingPointerWhenItGoes)
+{
+	frame();
+	auto* invitation = new KestraStateChatInvitation(host.get(), first);
+	host->SetPendingInvitation(invitation);
+	delete invitation;
+	EXPECT_EQ(host->GetPendingInvitation(), nullptr);
 }
 
 TEST_F(HostTest, LastScreenReleasesTheSdkComponents)

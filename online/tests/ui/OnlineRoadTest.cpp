@@ -37,6 +37,8 @@ class OnlineRoadTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		if (ProsodyServer::MissingMaySkip())
+			GTEST_SKIP() << "prosody is not installed (SKATE_ALLOW_NO_PROSODY=1)";
 		ASSERT_TRUE(ProsodyServer::Installed()) << "prosody is a declared dependency (scripts/install-deps)";
 		ASSERT_TRUE(screen.create()) << screen.error();
 		ASSERT_TRUE(web.Running());

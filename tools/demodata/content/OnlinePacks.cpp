@@ -125,17 +125,24 @@ enum Solid
 	kYellow,
 	kGrey,
 	kHighlight,
+	// The chat's eight text colours, for the colour picker's swatches, and the pale panel behind the lines.
+	kText0,
+	kText7 = kText0 + 7,
+	kPale,
 	kSolidCount
 };
-const Picture::Colour kSolids[kSolidCount] = {{255, 255, 255}, {60, 140, 60}, {130, 210, 130}, {10, 20, 50},
-                                              {50, 70, 120},   {240, 200, 40}, {110, 110, 120}, {70, 110, 180}};
+const Picture::Colour kSolids[kSolidCount] = {{255, 255, 255}, {60, 140, 60},  {130, 210, 130}, {10, 20, 50},
+                                              {50, 70, 120},   {240, 200, 40}, {110, 110, 120}, {70, 110, 180},
+                                              {0x69, 0x25, 0}, {0, 0x16, 0x7e}, {0, 0x54, 0x83}, {0, 0x6a, 0x0e},
+                                              {0x92, 0x80, 0}, {0x81, 0x02, 0x59}, {0, 0, 0},  {0xa3, 0, 0x01},
+                                              {215, 222, 235}};
 const int kBlockWidth = 128, kBlockHeight = 64;
 //! The screens use frames up to 299, the touch keyboard 300 to 315.
 const int kMenuFrames = 316;
 
 std::vector<uint8_t> menuPicture()
 {
-	Picture picture(512, 256, kBackground);
+	Picture picture(512, 512, kBackground);
 	picture.fillRect(1, 1, kTile - 2, 1, {40, 70, 140}); // a faint line, so that the tiles show as a grid
 	for (int i = 0; i < 8; ++i)
 	{
@@ -175,6 +182,59 @@ std::vector<Box> join(std::initializer_list<std::vector<Box>> parts)
 	for (const auto& part : parts)
 		all.insert(all.end(), part.begin(), part.end());
 	return all;
+}
+
+//! The chat screen, the invitation pop-up and the friend comparison.
+std::vector<FrameArt> socialArt()
+{
+	std::vector<FrameArt> art = {
+		// Chat: the lines' panel, the scroll track, the six buttons normal and pressed, the tab separator,
+		// the caret, the not-a-friend mark.
+		{181, join({framed(62, 70, 318, 200, kPale), {{0, 52, 480, 2, kHighlight}}})},
+		{169, framed(12, 88, 42, 44, kPanel)},
+		{170, framed(12, 88, 42, 44, kHighlight)},
+		{171, framed(12, 135, 42, 44, kPanel)},
+		{172, framed(12, 135, 42, 44, kHighlight)},
+		{173, framed(12, 182, 42, 44, kPanel)},
+		{174, framed(12, 182, 42, 44, kHighlight)},
+		{175, framed(12, 228, 42, 44, kPanel)},
+		{176, framed(12, 228, 42, 44, kHighlight)},
+		{166, join({framed(9, 275, 46, 34, kPanel), {{20, 284, 24, 16, kText0}}})},
+		{167, framed(9, 275, 46, 34, kHighlight)},
+		{178, framed(64, 277, 336, 30, kWhite)},
+		{168, {{0, 2, 2, 30, kWhite}}},
+		{177, {{0, 0, 2, 20, kField}}},
+		{241, framed(0, 0, 14, 14, kYellow)},
+		// The colour picker's panel and the highlight under the chosen swatch.
+		{284, framed(100, 59, 283, 199, kPanel)},
+		{259, {{0, 0, 46, 46, kWhite}}},
+		// Speech bubbles, the user's own in light green: top, bottom and middle pieces.
+		{285, {{75, 0, 300, 9, kLightGreen}}},
+		{286, {{75, 0, 300, 9, kWhite}}},
+		{287, {{75, 0, 300, 25, kLightGreen}}},
+		{288, {{75, 0, 300, 25, kWhite}}},
+		{289, {{75, 0, 300, 9, kLightGreen}}},
+		{290, {{75, 0, 300, 9, kWhite}}},
+		// Invitation pop-up: its panel and the avatar's frame; refuse and accept, normal and pressed.
+		{102, framed(90, 70, 300, 210, kPanel)},
+		{103, framed(114, 89, 53, 53, kField)},
+		{104, framed(107, 223, 63, 45, kGrey)},
+		{105, framed(107, 223, 63, 45, kLightGreen)},
+		{106, framed(314, 223, 63, 45, kGreen)},
+		{107, framed(314, 223, 63, 45, kLightGreen)},
+		// Comparison: the panels of both views, row stripes, held and missing marks, the scroll tracks.
+		{281, framed(25, 162, 430, 126, kField)},
+		{280, framed(25, 136, 430, 148, kField)},
+		{191, {{0, 0, 400, 30, kPanel}}},
+		{192, {{0, 0, 400, 48, kPanel}}},
+		{193, {{0, 0, 18, 18, kYellow}}},
+		{194, framed(0, 0, 18, 18, kGrey)},
+		{282, {{435, 164, 6, 120, kGrey}}},
+		{283, {{435, 138, 6, 144, kGrey}}},
+	};
+	for (int i = 0; i < 8; ++i)
+		art.push_back({260 + i, framed(0, 0, 34, 34, Solid(kText0 + i))});
+	return art;
 }
 
 //! Marks drawn on the keyboard's and the edit screen's buttons, built of small boxes.
@@ -389,6 +449,8 @@ std::vector<FrameArt> screenArt()
 	// Language placeholder avatars.
 	for (int i = 0; i < 5; ++i)
 		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});
+	for (const FrameArt& frame : socialArt())
+		art.push_back(frame);
 	for (const FrameArt& frame : keyboardArt())
 		art.push_back(frame);
 	return art;
@@ -566,7 +628,7 @@ const struct
 	{32, {"Offline", "Offline", "Hors ligne", "Offline", "Desconectado"}},
 	{37, {"Delete this friend?", "Diesen Freund l\xC3\xB6" "schen?", "Supprimer cet ami ?", "Eliminare questo amico?", "\xC2\xBF" "Borrar este amigo?"}},
 	{159, {"Come and skate with me!", "Komm und skate mit mir!", "Viens skater avec moi !", "Vieni a skateare con me!", "\xC2\xA1" "Ven a patinar conmigo!"}},
-	{166, {"Invitation", "Einladung", "Invitation", "Invito", "Invitaci\xC3\xB3" "n"}},
+	{166, {"Chat invitation ", "Chat-Einladung ", "Invitation au chat ", "Invito in chat ", "Invitaci\xC3\xB3" "n al chat "}},
 	{167, {"Rate this skater", "Skater bewerten", "Noter ce skateur", "Vota questo skater", "Valora a este patinador"}},
 	{168, {"Friend's name", "Name des Freundes", "Nom de l'ami", "Nome dell'amico", "Nombre del amigo"}},
 	{175, {"That is your own name.", "Das ist dein eigener Name.", "C'est votre propre nom.", "\xC3\x88" " il tuo nome.", "Es tu propio nombre."}},
@@ -645,6 +707,28 @@ const struct
 
 //! The country names of the profile screen, in the order of the client's country table, in English and
 //! French (the other languages show the English names).
+//! The chat's, the invitations' and the comparison's texts.
+const struct
+{
+	int id;
+	const char* words[5];
+} kSocialWords[] = {
+	{156, {"Points", "Punkte", "Points", "Punti", "Puntos"}},
+	{157, {"Trophies", "Troph\xC3\xA4" "en", "Troph\xC3\xA9" "es", "Trofei", "Trofeos"}},
+	{160, {"%s left the room.", "%s hat den Raum verlassen.", "%s a quitt\xC3\xA9" " le salon.", "%s ha lasciato la stanza.", "%s sali\xC3\xB3" " de la sala."}},
+	{162, {"Chat disconnected (%d).", "Chat getrennt (%d).", "Chat d\xC3\xA9" "connect\xC3\xA9" " (%d).", "Chat disconnessa (%d).", "Chat desconectado (%d)."}},
+	{172, {"%s joined the room.", "%s ist im Raum.", "%s a rejoint le salon.", "%s \xC3\xA8" " entrato.", "%s entr\xC3\xB3" " en la sala."}},
+	{189, {"Play invitation ", "Spiel-Einladung ", "Invitation \xC3\xA0" " jouer ", "Invito a giocare ", "Invitaci\xC3\xB3" "n a jugar "}},
+	{192, {"This room is full.", "Dieser Raum ist voll.", "Ce salon est plein.", "Questa stanza \xC3\xA8" " piena.", "Esta sala est\xC3\xA1" " llena."}},
+	{199, {"Leave this room?", "Diesen Raum verlassen?", "Quitter ce salon ?", "Lasciare questa stanza?", "\xC2\xBF" "Salir de esta sala?"}},
+	{200, {"Leave the chat?", "Chat verlassen?", "Quitter le chat ?", "Uscire dalla chat?", "\xC2\xBF" "Salir del chat?"}},
+	{202, {"Add %s as a friend?", "%s als Freund hinzuf\xC3\xBC" "gen?", "Ajouter %s comme ami ?", "Aggiungere %s come amico?", "\xC2\xBF" "A\xC3\xB1" "adir a %s como amigo?"}},
+	{204, {"Welcome to the chat!", "Willkommen im Chat!", "Bienvenue dans le chat !", "Benvenuto nella chat!", "\xC2\xA1" "Bienvenido al chat!"}},
+	{206, {"You cannot join more rooms.", "Du kannst keinen Raum mehr betreten.", "Vous ne pouvez pas rejoindre d'autres salons.", "Non puoi entrare in altre stanze.", "No puedes entrar en m\xC3\xA1" "s salas."}},
+	{235, {"Compare", "Vergleichen", "Comparer", "Confronta", "Comparar"}},
+	{239, {"Text colour", "Textfarbe", "Couleur du texte", "Colore del testo", "Color del texto"}},
+};
+
 const int kFirstCountryText = 52;
 const char* const kCountryNames[][2] = {
 	{"United States", "\xC3" "\x89" "tats-Unis"}, // US
@@ -741,6 +825,8 @@ void addTexts(fixtures::KestraPakWriter& pack, int language)
 	for (int id = 0; id < kTextCount; ++id)
 		texts[id] = std::string(kLanguages[language].placeholder) + " " + std::to_string(id);
 	for (const auto& word : kWords)
+		texts[word.id] = word.words[language];
+	for (const auto& word : kSocialWords)
 		texts[word.id] = word.words[language];
 	for (size_t i = 0; i < sizeof kCountryNames / sizeof kCountryNames[0]; ++i)
 		texts[kFirstCountryText + i] = kCountryNames[i][language == kFrenchLanguage ? 1 : 0];

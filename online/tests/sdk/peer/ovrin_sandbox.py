@@ -60,7 +60,9 @@ GAME_TROPHIES = {
         (22, "Crane grind", "Grind the crane's rail", 30),
     ],
 }
-EARNED = {"alice": {1, 3, 6, 21}, "bob": {1}, "carol": set()}
+EARNED = {"alice": {1, 3, 6, 21}, "bob": {1}, "carol": {22}}
+# The games each user owns, in the order of the user's game list; the others own every game.
+OWNED = {"carol": ["2", "1"]}
 # The avatars of the avatar list; state 1 marks one that cannot be chosen.
 AVATARS = [("d%d" % (2000 + i), 1 if i == 11 else 0) for i in range(1, 13)]
 ADVERTISING = ("<rss><channel><item><title>Skate the city tonight!</title><description>Meet us at the park"
@@ -200,8 +202,13 @@ class Service:
         self.inbox[me] = [m for m in self.inbox[me] if not (m["type"] == 4 and m["from"] == other)]
         return ""
 
-    def f63(self, v, me):  # user game list
-        return "|".join("^".join([pid, name, str(points)]) for pid, name, points in GAMES)
+    def f63(self, v, me):  # user game list, the user's own or (with "n") another's
+        name = v.get("n") or me
+        if name not in self.users:
+            return UNKNOWN_USER
+        games = {pid: (pid, title, points) for pid, title, points in GAMES}
+        owned = [games[pid] for pid in OWNED.get(name, [pid for pid, _, _ in GAMES])]
+        return "|".join("^".join([pid, title, str(points)]) for pid, title, points in owned)
 
     def f67(self, v, me):  # reputation
         return "4,1,9"
@@ -266,6 +273,13 @@ class Service:
         user["country"] = v.get("country", user["country"])
         user["email_flag"] = int(v.get("email_flag", user.get("email_flag", 0)))
         return ""
+
+    def f70(self, v, me):  # another user's photo: "n|<name>|a|<avatar id>|at|<update time>"
+        name = v.get("n", "")
+        user = self.users.get(name)
+        if not user:
+            return UNKNOWN_USER
+        return "n|%s|a|%s|at|2026-01-01 10:00:00" % (name, user.get("avatar", "d%d" % user["number"]))
 
     def f71(self, v, me):  # make a listed avatar the user's
         avatar = v.get("d", "")

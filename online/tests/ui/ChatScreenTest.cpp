@@ -1,0 +1,550 @@
+// The chat screen, the invitation pop-up and the friend comparison as the online client runs them: the real
+// host on the demo data's packs, the sandbox's web service and prosody on loopback. alice uses the client;
+// bob is a second chat client in this process, made with the SDK's chat facade.
+#include "CKestra.h"
+#include "CKestraMessageBox.h"
+#include "ChatRecordingObserver.h"
+#include "KestraGameCompare.h"
+#include "KestraOvrinChat.h"
+#include "KestraOvrinChatRoom.h"
+#include "KestraOvrinUser.h"
+#include "KestraOvrinUserFriend.h"
+#include "KestraState.h"
+#include "KestraStateChat.h"
+#include "KestraStateChatInvitation.h"
+#include "KestraStateFriends.h"
+#include "LandscapeScreen.h"
+#include "OvrinTestPeer.h"
+#include "ProsodyServer.h"
+#include "ScreenHarness.h"
+#include "StringManager.h"
+#include "TcpRecordingProxy.h"
+
+#include "DemoContent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kestra_tests::Rgb;
+
+const char* const kFirstRoom = "1-alice@conference.localhost";
+
+//! A second chat user beside the client: the SDK's facade, its callbacks as lines, the rooms it joined.
+struct ChatPeer
+{
+	kestra::OvrinChat chat;
+	ChatRecordingObserver observer;
+	std::vector<std::unique_ptr<kestra::OvrinChatRoom>> rooms;
+
+	kestra::OvrinChatRoom* Create(const char* name)
+	{
+		rooms.emplace_back(chat.CreateChatRoom(name, "bob"));
+		return rooms.back().get();
+	}
+	kestra::OvrinChatRoom* Accept(const char* jid)
+	{
+		rooms.emplace_back(chat.AcceptRoomInvitation(jid, "bob"));
+		return rooms.back().get();
+	}
+};
+
+class ChatScreenTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		// prosody is a declared dependency: its absence fails these tests, unless SKATE_ALLOW_NO_PROSODY=1.
+		if (ProsodyServer::MissingMaySkip())
+			GTEST_SKIP() << "prosody is not installed (SKATE_ALLOW_NO_PROSODY=1)";
+		ASSERT_TRUE(ProsodyServer::Installed()) << "prosody is a declared dependency (scripts/install-deps)";
+		chat = std::make_unique<ProsodyServer>(OvrinTestPeer::SandboxAccounts());
+		ASSERT_TRUE(screen.create()) << screen.error();
+		ASSERT_TRUE(web.Running());
+		ASSERT_TRUE(chat->Running()) << chat->Log();
+		const DemoFolder demo = DemoContent::build();
+		for (const char* pack : {"kestra_font.pak", "kestra_res.pak", "kestra_str.pak"})
+			files.folder.write(pack, demo.files().find(pack)->second);
+		relay = std::make_unique<TcpRecordingProxy>(chat->Port());
+		ASSERT_TRUE(relay->Running());
+		files.Configure(web.Url(), relay->Address());
+	}
+	void TearDown() override
+	{
+		if (bob)
+			bob->rooms.clear();
+		bob.reset();
+		host.reset();
+	}
+
+	bool frame()
+	{
+		finished = host->Update();
+		if (bob)
+			bob->chat.Update();
+		return finished;
+	}
+	KestraState* top() { return host->GetCurState(); }
+	bool frameUntil(const std::function<bool()>& done, int seconds = 20)
+	{
+		return kestra_tests::PumpUntil([this] { frame(); }, done, seconds);
+	}
+	void tap(int x, int y)
+	{
+		for (int i = 0; i < 7; ++i)
+		{
+			host->handleTouch(float(320 - y), float(x), true);
+			frame();
+		}
+		host->handleTouch(float(320 - y), float(x), false);
+		for (int i = 0; i < 3 && !finished; ++i)
+			frame();
+	}
+	void shoot(const std::string& name)
+	{
+		screen.capture();
+		if (const char* dir = std::getenv("KESTRA_TEST_SCREENSHOTS"))
+			screen.savePng(std::string(dir) + "/" + name + ".png");
+	}
+	//! Pixels of the last capture inside the rectangle within 24 of the colour in every channel.
+	int pixelsNear(int x, int y, int w, int h, Rgb want) const
+	{
+		int count = 0;
+		for (int j = y; j < y + h; ++j)
+			for (int i = x; i < x + w; ++i)
+			{
+				const Rgb c = screen.at(i, j);
+				count += std::abs(c.r - want.r) < 24 && std::abs(c.g - want.g) < 24 && std::abs(c.b - want.b) < 24;
+			}
+		return count;
+	}
+	//! Whether alice's client sent the room a decline.
+	bool declineSentTo(const std::string& room) const
+	{
+		const std::string sent = relay->Sent();
+		for (size_t at = sent.find("<decline"); at != std::string::npos; at = sent.find("<decline", at + 1))
+		{
+			const size_t message = sent.rfind("<message", at);
+			if (message != std::string::npos && sent.substr(message, at - message).find("'" + room + "'") != std::string::npos)
+				return true;
+		}
+		return false;
+	}
+	int requestsOf(int function, int from = 0) const
+	{
+		int count = 0;
+		for (int n = from; n < web.RequestCount(); ++n)
+			count += std::atoi(web.Request(n)["request"].c_str() + 2) == function;
+		return count;
+	}
+
+	//! alice logs in by herself and the main menu is on top, its new-message notice dismissed.
+	void reachMenu()
+	{
+		ASSERT_TRUE(CKestra::SaveUserInfo(true, "alice", "skate1", 0));
+		files.folder.write("gcTime_alice", std::string("2026-01-01"));
+		host.reset(new CKestra(nullptr, nullptr, nullptr, 0, nullptr, false));
+		ASSERT_TRUE(frameUntil([&] { return top() && top()->State() == KestraState::kMenu && !top()->IsProcess(); }))
+		    << chat->Log();
+		tap(20, 20);
+	}
+	//! bob's chat client, logged in and present.
+	void startBob()
+	{
+		bob = std::make_unique<ChatPeer>();
+		bob->chat.SetServer(chat->Address().c_str());
+		bob->chat.RegisterObserver(&bob->observer);
+		bob->chat.RegisterRoomObserver(&bob->observer);
+		ASSERT_TRUE(bob->chat.Login("bob", "skate2"));
+		ASSERT_TRUE(frameUntil([&] { return bob->observer.Has("connected"); })) << bob->observer.All();
+	}
+	//! From the menu's chat button to a chat screen whose first room has seen alice arrive.
+	KestraStateChat* openChat()
+	{
+		tap(286, 131);
+		EXPECT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChat; }));
+		KestraStateChat* screen = static_cast<KestraStateChat*>(top());
+		EXPECT_TRUE(frameUntil([&] { return screen->GetMode() == KestraStateChat::kChatting; }));
+		return screen;
+	}
+	//! The last event of bob's observer that begins with the prefix, or "".
+	std::string bobsLast(const std::string& prefix) const
+	{
+		for (auto it = bob->observer.events.rbegin(); it != bob->observer.events.rend(); ++it)
+			if (it->compare(0, prefix.size(), prefix) == 0)
+				return *it;
+		return std::string();
+	}
+	static const KestraStateChat::MsgRecord& lastLine(KestraStateChat* screen, const char* room = kFirstRoom)
+	{
+		return screen->GetRoomInfo(room)->lines.back();
+	}
+	//! alice types the line: the input button opens the text editor, which leaves the text and closes.
+	void say(KestraStateChat* screen, const char* text)
+	{
+		tap(230, 292);
+		ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kEdit; }));
+		std::snprintf(screen->GetInput(), KestraStateChat::kInputBytes, "%s", text);
+		host->PopKestraState(true);
+		frame();
+	}
+
+	kestra_tests::LandscapeScreen screen;
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer web{OvrinTestPeer::SandboxService{}};
+	std::unique_ptr<ProsodyServer> chat;
+	//! alice's connection to the chat server, recorded.
+	std::unique_ptr<TcpRecordingProxy> relay;
+	std::unique_ptr<CKestra> host;
+	std::unique_ptr<ChatPeer> bob;
+	bool finished = false;
+};
+
+TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
+{
+	reachMenu();
+	startBob();
+	KestraStateChat* room = openChat();
+	ASSERT_NE(room, nullptr);
+	EXPECT_EQ(room->GetRoomInfo(kFirstRoom)->lines.front().text, kestra::GetString(204, -1)) << "welcome line";
+
+	// Invite: the friends list in pick mode, bob (online in the game) chosen, the invitation goes out.
+	tap(33, 110);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends; }));
+	tap(200, 80);
+	ASSERT_TRUE(frameUntil([&] { return !bobsLast("invitation ").empty(); })) << bob->observer.All();
+	const std::string invitation = bobsLast("invitation ");
+	// The room service gives the sender as alice's place in the room.
+	EXPECT_EQ(invitation.find(std::string("invitation ") + kFirstRoom + "|" + kFirstRoom + "/alice|"), 0u) << invitation;
+	const std::string ending = std::string("|") + kestra::GetString(159, 0) + "||alice";
+	EXPECT_EQ(invitation.substr(invitation.size() - std::min(invitation.size(), ending.size())), ending)
+	    << "the reason in bob's language and alice's name";
+	ASSERT_EQ(top(), room);
+
+	bob->Accept(kFirstRoom);
+	ASSERT_TRUE(frameUntil([&] { return room->GetCurrentRoom()->GetParticipantCount() == 2; }));
+	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "bob joined the room."; }));
+	EXPECT_TRUE(room->GetRoomInfo(kFirstRoom)->isPrivate) << "two people, only they have spoken";
+
+	// bob's lines: the colour prefix read, a colour outside the table shown in colour 0.
+	const struct
+	{
+		const char* wire;
+		int colour;
+		const char* shown;
+	} lines[] = {{"\\3\\hello alice", 3, "hello alice"},
+	             {"plain words", 0, "plain words"},
+	             {"\\9\\too far", 0, "too far"},
+	             {"\\-1\\below", 0, "below"},
+	             {"\\no end", 0, "\\no end"}};
+	for (const auto& line : lines)
+	{
+		bob->rooms.back()->SendChatMessage(line.wire);
+		ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == line.shown; })) << line.wire;
+		EXPECT_EQ(lastLine(room).colour, line.colour) << line.wire;
+		EXPECT_EQ(lastLine(room).talker, "bob");
+	}
+	bob->rooms.back()->SendChatMessage("\\3\\hello alice");
+	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "hello alice"; }));
+	ASSERT_TRUE(frameUntil([&] { return room->GetRoomInfo(kFirstRoom)->partnerImage != nullptr; }, 5))
+	    << "bob's picture";
+	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->partnerImage->IsNull());
+	frame();
+	shoot("chat-private");
+	const Rgb green{0x00, 0x6a, 0x0e};
+	EXPECT_GT(pixelsNear(85, 180, 290, 88, green), 20) << "bob's last line in colour 3";
+	EXPECT_GT(pixelsNear(400, 120, 76, 20, Rgb{250, 250, 250}), 10) << "the partner's name at the top right";
+	EXPECT_GT(pixelsNear(413, 70, 20, 20, Rgb{250, 250, 250}), 100) << "the light corner of bob's picture";
+
+	// alice picks colour 5 in the picker and says hello; bob receives the prefixed line.
+	tap(30, 290);
+	ASSERT_EQ(room->GetMode(), KestraStateChat::kPicker);
+	tap(201, 198);
+	EXPECT_EQ(room->GetTextColour(), 5);
+	EXPECT_EQ(room->GetMode(), KestraStateChat::kChatting);
+	say(room, "hi bob");
+	ASSERT_TRUE(frameUntil([&] { return !bobsLast("room message ").empty() && bobsLast("room message ").find("alice|") != std::string::npos; }));
+	EXPECT_EQ(bobsLast("room message "), std::string("room message ") + kFirstRoom + "|alice|\\5\\hi bob");
+	ASSERT_TRUE(frameUntil([&] { return lastLine(room).talker == "alice"; }));
+	EXPECT_EQ(lastLine(room).colour, 5);
+	EXPECT_EQ(room->GetInput()[0], '\0');
+
+	// bob leaves: the notice, and the room is no longer a private one.
+	bob->rooms.back()->Leave();
+	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "bob left the room."; }));
+	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->isPrivate);
+	EXPECT_EQ(room->GetCurrentRoom()->GetParticipantCount(), 1);
+}
+
+TEST_F(ChatScreenTest, AFriendsChatButtonOpensARoomAndInvitesThem)
+{
+	reachMenu();
+	startBob();
+	tap(360, 131);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends && !top()->IsProcess(); }));
+	auto* friends = static_cast<KestraStateFriends*>(top());
+	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) && !friends->GetAvatar(1)->IsNull(); }));
+	tap(200, 80);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	tap(277, 207); // chat, bob being in the game
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChat; }));
+	ASSERT_TRUE(frameUntil([&] { return !bobsLast("invitation ").empty(); })) << bob->observer.All();
+	EXPECT_EQ(bobsLast("invitation ").find(std::string("invitation ") + kFirstRoom + "|"), 0u);
+	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail) << "the friend's page waits beneath";
+}
+
+TEST_F(ChatScreenTest, LinesBeyondTheLimitDropTheOldest)
+{
+	reachMenu();
+	startBob();
+	KestraStateChat* room = openChat();
+	kestra::OvrinChatRoom* bobs = bob->Accept(kFirstRoom);
+	ASSERT_TRUE(frameUntil([&] { return room->GetCurrentRoom()->GetParticipantCount() == 2; }));
+	const int sent = int(KestraStateChat::kMaxLines) + 20;
+	for (int i = 0; i < sent; ++i)
+		bobs->SendChatMessage(("line " + std::to_string(i)).c_str());
+	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "line " + std::to_string(sent - 1); }));
+	const auto& kept = room->GetRoomInfo(kFirstRoom)->lines;
+	EXPECT_EQ(kept.size(), KestraStateChat::kMaxLines);
+	EXPECT_EQ(kept.front().text, "line 20");
+	EXPECT_EQ(room->GetScroll(), room->GetMaxScroll()) << "the newest line at the bottom";
+	EXPECT_GT(room->GetMaxScroll(), 0);
+}
+
+TEST_F(ChatScreenTest, RoomsStopAtEightAndLeavingMovesToTheNext)
+{
+	reachMenu();
+	KestraStateChat* room = openChat();
+	for (int n = 2; n <= KestraStateChat::kMaxRooms; ++n)
+	{
+		tap(33, 157);
+		ASSERT_TRUE(frameUntil([&] { return room->GetMode() == KestraStateChat::kChatting; })) << n;
+		EXPECT_STREQ(room->GetCurrentRoom()->GetName(), (std::to_string(n) + "-alice").c_str());
+	}
+	EXPECT_EQ(room->RoomCount(), 8);
+	EXPECT_TRUE(room->IsExist("3-ALICE")) << "names compare without case";
+	EXPECT_FALSE(room->IsExist("3-alic"));
+	tap(33, 157);
+	EXPECT_EQ(room->RoomCount(), 8);
+	EXPECT_EQ(room->GetMode(), KestraStateChat::kNotice);
+	EXPECT_STREQ(room->GetMessageBox()->GetText(), kestra::GetString(206, -1));
+	tap(240, 150);
+	EXPECT_EQ(room->GetMode(), KestraStateChat::kChatting);
+
+	// Leaving the last room in key order selects the first; the leave is confirmed with yes.
+	EXPECT_STREQ(room->GetCurrentRoom()->GetName(), "8-alice");
+	tap(33, 204);
+	ASSERT_EQ(room->GetMode(), KestraStateChat::kConfirmLeave);
+	tap(306, 204);
+	EXPECT_EQ(room->RoomCount(), 7);
+	EXPECT_STREQ(room->GetCurrentRoom()->GetName(), "1-alice");
+	EXPECT_FALSE(room->IsInRoom("8-alice@conference.localhost"));
+}
+
+TEST_F(ChatScreenTest, TwentyOccupantsStopInvitations)
+{
+	reachMenu();
+	KestraStateChat* room = openChat();
+	for (int i = 0; room->GetCurrentRoom()->GetParticipantCount() < KestraStateChat::kMaxOccupants; ++i)
+		room->OnChatRoomPresence(kFirstRoom, ("skater" + std::to_string(i)).c_str(), kestra::OVRIN_ROOM_PRESENT);
+	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->isPrivate);
+	ASSERT_EQ(room->GetCurrentRoom()->GetParticipantCount(), KestraStateChat::kMaxOccupants);
+	room->OnMenuItemClicked(KestraStateChat::kInviteItem);
+	EXPECT_EQ(room->GetMode(), KestraStateChat::kNotice);
+	EXPECT_STREQ(room->GetMessageBox()->GetText(), kestra::GetString(192, -1));
+	for (int i = 0; i < 10; ++i)
+		frame();
+	EXPECT_EQ(top(), room) << "no friends list to choose from";
+}
+
+TEST_F(ChatScreenTest, LeavingTheOnlyRoomClosesTheScreen)
+{
+	reachMenu();
+	KestraStateChat* room = openChat();
+	tap(33, 204);
+	ASSERT_EQ(room->GetMode(), KestraStateChat::kConfirmLeave);
+	tap(306, 204);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kMenu; }));
+	EXPECT_EQ(host->GetChatState(), nullptr);
+}
+
+// ---- invitations
+
+TEST_F(ChatScreenTest, InvitationsShowNewestFirstWithTheSendersAddress)
+{
+	reachMenu();
+	startBob();
+	for (const char* name : {"r1", "r2", "r3"})
+	{
+		kestra::OvrinChatRoom* r = bob->Create(name);
+		ASSERT_TRUE(frameUntil([&] { return bob->observer.Has(std::string("room presence ") + name + "@conference.localhost|bob|1"); }));
+		// The third claims to come from carol.
+		r->Invite("alice", "come over", std::strcmp(name, "r3") == 0 ? "carol" : "bob");
+	}
+	ASSERT_TRUE(frameUntil([&] {
+		auto* popup = dynamic_cast<KestraStateChatInvitation*>(top());
+		return popup && popup->Count() == 3;
+	}));
+	auto* popup = static_cast<KestraStateChatInvitation*>(top());
+	EXPECT_EQ(popup->Shown()->room, "r3@conference.localhost");
+	EXPECT_EQ(popup->Shown()->name, "carol (bob)") << "the sender's place in the room shows who sent it";
+	const struct
+	{
+		const char* given;
+		const char* jid;
+		const char* shown;
+	} names[] = {{"", "bob@localhost/skate", "bob"},
+	             {"bob", "bob@localhost/skate", "bob"},
+	             {"Bob", "r@conference.localhost/bob", "Bob (bob)"},
+	             {"", "r@conference.localhost/bob", "bob"}};
+	for (const auto& n : names)
+		EXPECT_EQ(KestraStateChatInvitation::ShownName(n.given, n.jid, "conference.localhost"), n.shown) << n.jid;
+	ASSERT_TRUE(frameUntil([&] { return popup->GetAvatar() != nullptr; })) << "the sender's picture";
+	shoot("invitation");
+	EXPECT_GT(pixelsNear(180, 80, 200, 30, Rgb{250, 250, 250}), 40) << "the title with the count";
+
+	tap(138, 245);
+	ASSERT_TRUE(frameUntil([&] { return declineSentTo("r3@conference.localhost"); })) << relay->Sent();
+	EXPECT_EQ(popup->Count(), 2);
+	EXPECT_EQ(popup->Shown()->room, "r2@conference.localhost");
+	EXPECT_EQ(popup->GetAvatar(), nullptr) << "the next sender's picture is fetched anew";
+
+	// Accepting without a chat screen opens one; the last invitation waits in a pop-up above it.
+	tap(345, 245);
+	ASSERT_TRUE(frameUntil([&] { return host->GetChatState() != nullptr; }));
+	auto* rest = dynamic_cast<KestraStateChatInvitation*>(top());
+	ASSERT_NE(rest, nullptr);
+	EXPECT_EQ(rest->Count(), 1);
+	EXPECT_EQ(rest->Shown()->room, "r1@conference.localhost");
+	auto* chatScreen = static_cast<KestraStateChat*>(host->GetChatState());
+	EXPECT_TRUE(chatScreen->IsInRoom("r2@conference.localhost"));
+	ASSERT_TRUE(frameUntil([&] { return bob->observer.Has("room presence r2@conference.localhost|alice|1"); }));
+
+	// Accepting into the chat screen adds the room; both pop-ups go.
+	tap(345, 245);
+	ASSERT_TRUE(frameUntil([&] { return top() == chatScreen; }));
+	EXPECT_TRUE(chatScreen->IsInRoom("r1@conference.localhost"));
+	EXPECT_EQ(chatScreen->RoomCount(), 2);
+	EXPECT_EQ(host->GetPendingInvitation(), nullptr);
+}
+
+TEST_F(ChatScreenTest, AcceptingWithEightRoomsOpenDeclines)
+{
+	reachMenu();
+	startBob();
+	KestraStateChat* room = openChat();
+	for (int n = 2; n <= KestraStateChat::kMaxRooms; ++n)
+	{
+		tap(33, 157);
+		ASSERT_TRUE(frameUntil([&] { return room->GetMode() == KestraStateChat::kChatting; }));
+	}
+	kestra::OvrinChatRoom* r = bob->Create("full");
+	ASSERT_TRUE(frameUntil([&] { return bob->observer.Has("room presence full@conference.localhost|bob|1"); }));
+	r->Invite("alice", "one more", "bob");
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
+	auto* popup = static_cast<KestraStateChatInvitation*>(top());
+	tap(345, 245);
+	EXPECT_TRUE(popup->IsRoomFull());
+	ASSERT_TRUE(frameUntil([&] { return declineSentTo("full@conference.localhost"); })) << relay->Sent();
+	EXPECT_EQ(room->RoomCount(), 8);
+	tap(240, 160);
+	ASSERT_TRUE(frameUntil([&] { return top() == room; }));
+}
+
+TEST_F(ChatScreenTest, PlayInvitationLogsOutAndEndsTheClient)
+{
+	reachMenu();
+	startBob();
+	kestra::OvrinChatRoom* r = bob->Create("-gameinv-bob");
+	ASSERT_TRUE(frameUntil([&] { return bob->observer.Has("room presence -gameinv-bob@conference.localhost|bob|1"); }));
+	r->Invite("alice", "play with me", "Skate King");
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
+	const int before = web.RequestCount();
+	tap(345, 245);
+	ASSERT_TRUE(frameUntil([&] { return finished; }));
+	EXPECT_EQ(requestsOf(17, before), 1) << "logged out first";
+	EXPECT_EQ(host->GetAutoStartMode(), 2);
+	EXPECT_STREQ(host->GetAutoStartPartner(), "bob") << "the sender's account, not the name it gave";
+}
+
+// ---- comparison
+
+TEST_F(ChatScreenTest, ComparisonListsCommonGamesAndKeepsTheIcons)
+{
+	reachMenu();
+	tap(360, 131);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends && !top()->IsProcess(); }));
+	auto* friends = static_cast<KestraStateFriends*>(top());
+	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) && !friends->GetAvatar(1)->IsNull(); }));
+	tap(200, 130);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	ASSERT_STREQ(KestraState::m_gl_userFriend->GetName(friends->GetSelectedFriend()), "carol");
+	const int first = web.RequestCount();
+	tap(357, 272);
+	ASSERT_TRUE(frameUntil([&] { return friends->GetPage() == KestraStateFriends::kCompare; }));
+	const KestraGameCompare& compare = friends->GetComparison();
+	// alice owns 1 and 2, carol 2 and 1: the common games in alice's order, each with its owner's trophies.
+	EXPECT_EQ(compare.CommonIds(), (std::vector<int>{1, 2}));
+	ASSERT_EQ(compare.CommonCount(), 2);
+	EXPECT_EQ(compare.Common(0).name, "Skate City");
+	EXPECT_EQ(compare.Total(0), 10);
+	EXPECT_EQ(compare.Held(0), 3) << "alice holds 1, 3 and 6; carol none";
+	EXPECT_EQ(compare.Total(1), 2);
+	EXPECT_EQ(compare.Held(1), 2) << "alice holds 21, carol 22";
+	EXPECT_EQ(compare.Own(1)->trophyCount, 1);
+	EXPECT_EQ(compare.Friends(1)->trophyCount, 1);
+	EXPECT_FALSE(friends->GetList(1).Scrolls()) << "two games fit";
+	ASSERT_TRUE(frameUntil([&] { return compare.Common(1).icon != nullptr; }));
+	EXPECT_FALSE(compare.Common(0).icon->IsNull());
+	EXPECT_EQ(requestsOf(90, first), 2);
+	frame();
+	shoot("compare");
+	EXPECT_GT(pixelsNear(60, 20, 300, 20, Rgb{250, 250, 250}), 30) << "the title";
+	EXPECT_GT(pixelsNear(60, 170, 360, 60, Rgb{250, 250, 250}), 40) << "the values of both rows";
+
+	// The first game's trophies that either holds, with their icons.
+	tap(120, 180);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kCompareDetail);
+	EXPECT_EQ(friends->GetList(2).count, 3);
+	ASSERT_TRUE(frameUntil([&] {
+		for (const TrophyInfo* trophy : compare.HeldTrophies())
+			if (!trophy->icon)
+				return false;
+		return true;
+	}));
+	EXPECT_EQ(requestsOf(84, first), 3) << "the icons of the three held trophies only";
+	frame();
+	shoot("compare-detail");
+	EXPECT_GT(pixelsNear(110, 140, 160, 140, Rgb{250, 250, 250}), 40) << "the trophies' names";
+	EXPECT_GT(pixelsNear(275, 140, 20, 140, Rgb{240, 200, 40}), 100) << "alice's held marks";
+
+	// Back to the friend's page and compare again: the player's list and every icon come from memory or the
+	// local store.
+	tap(40, 270);
+	tap(40, 270);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	const int again = web.RequestCount();
+	tap(357, 272);
+	ASSERT_TRUE(frameUntil([&] { return friends->GetPage() == KestraStateFriends::kCompare; }));
+	for (int i = 0; i < 5; ++i)
+		frame();
+	tap(120, 180);
+	for (int i = 0; i < 5; ++i)
+		frame();
+	EXPECT_EQ(requestsOf(90, again), 0);
+	EXPECT_EQ(requestsOf(84, again), 0);
+	EXPECT_EQ(requestsOf(63, again), 1) << "only carol's game list";
+	EXPECT_NE(web.Request(again)["request"].find("|n|carol|"), std::string::npos) << web.Request(again)["request"];
+	ASSERT_NE(compare.Common(0).icon, nullptr);
+	EXPECT_FALSE(compare.Common(0).icon->IsNull()) << "from the local store";
+}
+
+} // namespace

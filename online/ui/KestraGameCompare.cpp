@@ -1,0 +1,340 @@
+// The comparison's chain of requests.
+#include "KestraGameCompare.h"
+
+#include "CGLImage.h"
+#include "KestraBase64.h"
+#include "KestraOvrinApi.h"
+#include "KestraOvrinUser.h"
+#include "KestraState.h"
+#include "KestraStateTrophy.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+//! The icon answer is "<n>|<Base64>|<n>|<file type>": the Base64 starts at the third byte.
+const int kGameIconPrefix = 2;
+const int kGameIconFixedBytes = 5;
+
+std::string storeName(const char* kind, int id)
+{
+	char name[64];
+	std::snprintf(name, sizeof name, "%s-%d.png", kind, id);
+	return name;
+}
+
+//! The stored picture of that name as an image, or null.
+kestra::CGLImage* storedIcon(const std::string& name)
+{
+	char* data = nullptr;
+	int length = 0;
+	if (!KestraState::LoadFileFromLocal(name.c_str(), data, length))
+		return nullptr;
+	kestra::CGLImage* image = new kestra::CGLImage(data, length);
+	delete[] data;
+	return image;
+}
+
+//! Decodes the Base64 text into an image and stores the bytes under the name; an empty image when the text
+//! is no picture.
+kestra::CGLImage* decodeIcon(const char* text, int length, const std::string& name)
+{
+	char* bytes = nullptr;
+	int count = 0;
+	kestra::CGLImage* image = nullptr;
+	if (text && length > 0 && base64_decode(text, length, bytes, count) && count > 0)
+	{
+		image = new kestra::CGLImage(bytes, count);
+		KestraState::SaveFileToLocal(name.c_str(), bytes, count);
+	}
+	delete[] bytes;
+	return image ? image : new kestra::CGLImage();
+}
+} // namespace
+
+std::vector<KestraGameInfo> KestraGameCompare::readGameList()
+{
+	kestra::OvrinUser* user = KestraState::m_gl_user;
+	std::vector<KestraGameInfo> games(size_t(std::max(0, user->getNumberUserGameList())));
+	for (size_t i = 0; i < games.size(); ++i)
+	{
+		const char* name = user->getUserGameName(int(i));
+		games[i].name = std::string(name ? name : "").substr(0, KestraGameInfo::kNameLimit);
+		games[i].productId = kestra::OV_API_ATOI(user->getUserGamePID(int(i)));
+		games[i].trophyValue = user->getUserGameTrophy(int(i));
+	}
+	return games;
+}
+
+const KestraGameInfo* KestraGameCompare::find(const std::vector<KestraGameInfo>& games, int productId)
+{
+	for (const KestraGameInfo& game : games)
+		if (game.productId == productId)
+			return &game;
+	return nullptr;
+}
+
+KestraGameInfo* KestraGameCompare::find(std::vector<KestraGameInfo>& games, int productId)
+{
+	for (KestraGameInfo& game : games)
+		if (game.productId == productId)
+			return &game;
+	return nullptr;
+}
+
+const KestraGameInfo* KestraGameCompare::Own(int i) const
+{
+	return find(m_own, m_commonIds[size_t(i)]);
+}
+
+const KestraGameInfo* KestraGameCompare::Friends(int i) const
+{
+	return find(m_friend, m_commonIds[size_t(i)]);
+}
+
+void KestraGameCompare::Start(const char* friendName)
+{
+	m_friendName = friendName ? friendName : "";
+	m_progress = kGathering;
+	m_commonIds.clear();
+	m_common.clear();
+	m_held.clear();
+	m_loadingGameIcons = false;
+	m_chosen = -1;
+	KestraState::m_gl_user->sendGetUserGameList(m_ownBuilt ? m_friendName.c_str() : nullptr, 0, 0);
+}
+
+bool KestraGameCompare::OnAnswer(int function, const char* data, int length)
+{
+	switch (function)
+	{
+	case kFunctionGameList:
+		onGameList();
+		return true;
+	case kFunctionUserTrophies:
+		onUserTrophies(data, length);
+		return true;
+	case kFunctionGameTrophies:
+		onGameTrophies(data, length);
+		return true;
+	case kFunctionGameIcon:
+		onGameIcon(data, length);
+		return true;
+	case kFunctionTrophyIcon:
+		onTrophyIcon(data, length);
+		return true;
+	default:
+		return false;
+	}
+}
+
+void KestraGameCompare::onGameList()
+{
+	if (!m_ownBuilt)
+	{
+		m_own = readGameList();
+		m_ownBuilt = true;
+		KestraState::m_gl_user->sendGetUserGameList(m_friendName.c_str(), 0, 0);
+		return;
+	}
+	m_friend = readGameList();
+	m_commonIds.clear();
+	for (const KestraGameInfo& game : m_own)
+		if (find(m_friend, game.productId))
+			m_commonIds.push_back(game.productId);
+	m_step = 0;
+	if (m_commonIds.empty())
+	{
+		m_progress = kReady;
+		return;
+	}
+	m_awaitingOwnList = true;
+	KestraState::m_gl_user->sendGetUserGameTrophyList(m_commonIds[0], KestraState::m_gl_user->getUserName());
+}
+
+void KestraGameCompare::onUserTrophies(const char* data, int length)
+{
+	if (m_step >= m_commonIds.size())
+		return;
+	const int id = m_commonIds[m_step];
+	int count = 0;
+	TrophyInfo* list = KestraStateTrophy::processTrophyList(data, length, count);
+	if (m_awaitingOwnList)
+	{
+		find(m_own, id)->SetTrophies(list, count);
+		m_awaitingOwnList = false;
+		KestraState::m_gl_user->sendGetUserGameTrophyList(id, m_friendName.c_str());
+		return;
+	}
+	find(m_friend, id)->SetTrophies(list, count);
+	m_awaitingOwnList = true;
+	if (++m_step < m_commonIds.size())
+	{
+		KestraState::m_gl_user->sendGetUserGameTrophyList(m_commonIds[m_step], KestraState::m_gl_user->getUserName());
+		return;
+	}
+	m_step = 0;
+	m_common.clear();
+	m_common.resize(m_commonIds.size());
+	m_held.assign(m_commonIds.size(), 0);
+	KestraState::m_gl_user->sendGetGameTrophyList(m_commonIds[0]);
+}
+
+void KestraGameCompare::onGameTrophies(const char* data, int length)
+{
+	if (m_step >= m_common.size())
+		return;
+	int count = 0;
+	TrophyInfo* list = KestraStateTrophy::processTrophyList(data, length, count);
+	m_common[m_step].SetTrophies(list, count);
+	m_common[m_step].productId = m_commonIds[m_step];
+	if (++m_step < m_common.size())
+	{
+		KestraState::m_gl_user->sendGetGameTrophyList(m_commonIds[m_step]);
+		return;
+	}
+	SortCommonGameList();
+	m_progress = kReady;
+	m_step = 0;
+	m_loadingGameIcons = true;
+	LoadGameIcon();
+}
+
+bool KestraGameCompare::heldByEither(int game, int trophyId) const
+{
+	const KestraGameInfo* own = Own(game);
+	const KestraGameInfo* other = Friends(game);
+	return (own && own->Holds(trophyId)) || (other && other->Holds(trophyId));
+}
+
+void KestraGameCompare::SortCommonGameList()
+{
+	for (size_t i = 0; i < m_common.size(); ++i)
+	{
+		if (const KestraGameInfo* own = Own(int(i)))
+			m_common[i].name = own->name;
+		int held = 0;
+		for (int t = 0; t < m_common[i].trophyCount; ++t)
+			if (heldByEither(int(i), m_common[i].trophies[t].id))
+				++held;
+		m_held[i] = held;
+	}
+}
+
+void KestraGameCompare::LoadGameIcon()
+{
+	for (; m_step < m_common.size(); ++m_step)
+	{
+		KestraGameInfo& game = m_common[m_step];
+		if (game.icon)
+			continue;
+		if (kestra::CGLImage* stored = storedIcon(storeName("Game", game.productId)))
+		{
+			game.icon.reset(stored);
+			continue;
+		}
+		KestraState::m_gl_user->sendGetGameIcon(game.productId);
+		return;
+	}
+	m_loadingGameIcons = false;
+	// A game chosen while the game icons loaded gets its trophy icons now.
+	LoadTrophyIcon();
+}
+
+void KestraGameCompare::onGameIcon(const char* data, int length)
+{
+	if (!m_loadingGameIcons || m_step >= m_common.size())
+		return;
+	KestraGameInfo& game = m_common[m_step];
+	const std::string text(data ? data : "", data && length > 0 ? size_t(length) : 0);
+	// Field 3 (the file type) is the text after the third '|', up to the next one.
+	size_t typeStart = text.size();
+	for (size_t i = 0, bars = 0; i < text.size(); ++i)
+		if (text[i] == '|' && ++bars == 3)
+		{
+			typeStart = i + 1;
+			break;
+		}
+	const size_t typeEnd = std::min(text.find('|', typeStart), text.size());
+	const int typeLength = int(typeEnd - typeStart);
+	const int base64Length = int(text.size()) - typeLength - kGameIconFixedBytes;
+	// A short or malformed answer gives no picture rather than a read outside the answer.
+	if (base64Length > 0 && int(text.size()) >= kGameIconPrefix + base64Length)
+		game.icon.reset(decodeIcon(text.c_str() + kGameIconPrefix, base64Length, storeName("Game", game.productId)));
+	else
+		game.icon.reset(new kestra::CGLImage());
+	++m_step;
+	LoadGameIcon();
+}
+
+int KestraGameCompare::ChooseGame(int index)
+{
+	if (index < 0 || index >= int(m_common.size()))
+		return 0;
+	m_chosen = index;
+	m_trophyIcon = 0;
+	LoadTrophyIcon();
+	return m_held[size_t(index)];
+}
+
+std::vector<const TrophyInfo*> KestraGameCompare::HeldTrophies() const
+{
+	std::vector<const TrophyInfo*> held;
+	if (m_chosen < 0)
+		return held;
+	const KestraGameInfo& game = m_common[size_t(m_chosen)];
+	for (int t = 0; t < game.trophyCount; ++t)
+		if (heldByEither(m_chosen, game.trophies[t].id))
+			held.push_back(&game.trophies[t]);
+	return held;
+}
+
+void KestraGameCompare::LoadTrophyIcon()
+{
+	if (m_chosen < 0 || m_loadingGameIcons)
+		return;
+	KestraGameInfo& game = m_common[size_t(m_chosen)];
+	for (; m_trophyIcon < game.trophyCount; ++m_trophyIcon)
+	{
+		TrophyInfo& trophy = game.trophies[m_trophyIcon];
+		if (trophy.icon || !heldByEither(m_chosen, trophy.id))
+			continue;
+		if (kestra::CGLImage* stored = storedIcon(storeName("Trophy", trophy.id)))
+		{
+			trophy.icon.reset(stored);
+			continue;
+		}
+		KestraState::m_gl_user->sendGetTrophyIcon(trophy.id);
+		return;
+	}
+}
+
+void KestraGameCompare::onTrophyIcon(const char* data, int length)
+{
+	if (m_chosen < 0)
+		return;
+	KestraGameInfo& game = m_common[size_t(m_chosen)];
+	if (m_trophyIcon >= game.trophyCount)
+		return;
+	TrophyInfo& trophy = game.trophies[m_trophyIcon];
+	trophy.icon.reset(decodeIcon(data, length, storeName("Trophy", trophy.id)));
+	++m_trophyIcon;
+	LoadTrophyIcon();
+}
+
+void KestraGameCompare::OnIconFailure(int function)
+{
+	if (function == kFunctionGameIcon && m_loadingGameIcons && m_step < m_common.size())
+	{
+		++m_step;
+		return LoadGameIcon();
+	}
+	if (function == kFunctionTrophyIcon && m_chosen >= 0)
+	{
+		++m_trophyIcon;
+		LoadTrophyIcon();
+	}
+}

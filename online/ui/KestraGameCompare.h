@@ -1,0 +1,78 @@
+// Comparing the player with a friend: the games both own, each player's trophies in them and every trophy
+// of those games, gathered one request at a time, with the games' and trophies' icons from the local store
+// or the service.
+#ifndef KESTRA_GAME_COMPARE_H
+#define KESTRA_GAME_COMPARE_H
+
+#include "KestraGameInfo.h"
+
+#include <string>
+#include <vector>
+
+class KestraGameCompare
+{
+public:
+	enum Progress
+	{
+		kGathering,
+		//! The common games are known, with their trophy lists; icons may still be loading.
+		kReady
+	};
+	static constexpr int kFunctionGameList = 63;
+	static constexpr int kFunctionTrophyIcon = 84;
+	static constexpr int kFunctionGameTrophies = 86;
+	static constexpr int kFunctionUserTrophies = 87;
+	static constexpr int kFunctionGameIcon = 90;
+
+	//! Asks for the player's game list the first time, for the friend's every time after.
+	void Start(const char* friendName);
+	//! Hands an answer on; false when it is not one of the comparison's.
+	bool OnAnswer(int function, const char* data, int length);
+	//! A failed icon request: the next icon is asked.
+	void OnIconFailure(int function);
+	//! Shows the trophies of common game index; the number of trophies either player holds.
+	int ChooseGame(int index);
+
+	Progress GetProgress() const { return m_progress; }
+	int CommonCount() const { return int(m_common.size()); }
+	const KestraGameInfo& Common(int i) const { return m_common[size_t(i)]; }
+	//! The player's and the friend's record of common game i.
+	const KestraGameInfo* Own(int i) const;
+	const KestraGameInfo* Friends(int i) const;
+	int Total(int i) const { return m_common[size_t(i)].trophyCount; }
+	int Held(int i) const { return m_held[size_t(i)]; }
+	int Chosen() const { return m_chosen; }
+	//! The trophies of the chosen game that either player holds, in the game's order.
+	std::vector<const TrophyInfo*> HeldTrophies() const;
+	const std::vector<int>& CommonIds() const { return m_commonIds; }
+
+private:
+	static std::vector<KestraGameInfo> readGameList();
+	static const KestraGameInfo* find(const std::vector<KestraGameInfo>& games, int productId);
+	static KestraGameInfo* find(std::vector<KestraGameInfo>& games, int productId);
+	void onGameList();
+	void onUserTrophies(const char* data, int length);
+	void onGameTrophies(const char* data, int length);
+	void onGameIcon(const char* data, int length);
+	void onTrophyIcon(const char* data, int length);
+	void SortCommonGameList();
+	void LoadGameIcon();
+	void LoadTrophyIcon();
+	bool heldByEither(int game, int trophyId) const;
+
+	std::string m_friendName;
+	bool m_ownBuilt = false;
+	std::vector<KestraGameInfo> m_own;
+	std::vector<KestraGameInfo> m_friend;
+	std::vector<int> m_commonIds;
+	std::vector<KestraGameInfo> m_common;
+	std::vector<int> m_held;
+	size_t m_step = 0;
+	int m_trophyIcon = 0;
+	bool m_awaitingOwnList = false;
+	bool m_loadingGameIcons = false;
+	int m_chosen = -1;
+	Progress m_progress = kGathering;
+};
+
+#endif
