@@ -5,54 +5,21 @@
 // on to its character screen.
 // Headless on SDL's dummy driver.
 #include "DemoDataGame.h"
+#include "OnlineInput.h"
 #include "OnlineSandbox.h"
 #include "ScreenshotPixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace
 {
-//! Taps, one every few frames, on the keys of the English touch keyboard that spell `word` (lower-case letters
-//! and digits), switching between its letters page and its digits and symbols page.
-std::string typed(const std::string& word)
-{
-	// Key centres as the keyboard shows them: rows 40 pixels apart from y 180, keys 48 apart, each row
-	// indented by its half keys.
-	const char* const letterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-	const int indent[] = {0, 1, 3};
-	const std::pair<int, int> pageSwitch = {49, 300};
-	std::string script;
-	bool letters = true;
-	auto tap = [&script](int x, int y) { script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\n"; };
-	for (char c : word)
-	{
-		const bool digit = c >= '0' && c <= '9';
-		if (digit == letters)
-		{
-			tap(pageSwitch.first, pageSwitch.second);
-			letters = !digit;
-		}
-		if (digit)
-			tap(25 + 48 * ((c - '0' + 9) % 10), 180);
-		else
-			for (int row = 0; row < 3; ++row)
-				if (const char* at = std::strchr(letterRows[row], c))
-					tap(25 + 24 * indent[row] + 48 * int(at - letterRows[row]), 180 + 40 * row);
-	}
-	return script;
-}
-
-//! A finger held on a point for a few frames: the online screens act on the touch the frame after it moves.
-std::string press(int x, int y)
-{
-	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 6\nup\n";
-}
+using online_input::press;
+using online_input::typed;
 
 std::string road(const std::string& folder)
 {

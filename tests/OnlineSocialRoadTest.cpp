@@ -4,13 +4,13 @@
 // (tests/online_chat_peer.py, a small XMPP client on the sandbox's prosody): bob joins and says a line in
 // colour 3, alice answers on the keyboard, bob hears her, and alice leaves the chat and the online client.
 #include "DemoDataGame.h"
+#include "OnlineInput.h"
 #include "OnlineSandbox.h"
 #include "ScreenshotPixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,37 +22,8 @@
 
 namespace
 {
-//! Taps on the English touch keyboard's keys that spell a word of lower-case letters and digits.
-std::string typed(const std::string& word)
-{
-	const char* const letterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-	const int indent[] = {0, 1, 3};
-	std::string script;
-	bool letters = true;
-	auto tap = [&script](int x, int y) { script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\n"; };
-	for (char c : word)
-	{
-		const bool digit = c >= '0' && c <= '9';
-		if (digit == letters)
-		{
-			tap(49, 300);
-			letters = !digit;
-		}
-		if (digit)
-			tap(25 + 48 * ((c - '0' + 9) % 10), 180);
-		else
-			for (int row = 0; row < 3; ++row)
-				if (const char* at = std::strchr(letterRows[row], c))
-					tap(25 + 24 * indent[row] + 48 * int(at - letterRows[row]), 180 + 40 * row);
-	}
-	return script;
-}
-
-//! A finger held on a point for a few frames: the online screens act on a touch held over frames.
-std::string press(int x, int y)
-{
-	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 6\nup\n";
-}
+using online_input::press;
+using online_input::typed;
 
 std::string road(const std::string& folder)
 {

@@ -1,0 +1,48 @@
+// OnlineInput: input-script steps for the online screens of the real game: a word typed on the touch keyboard
+// and a finger held on a button.
+#ifndef TESTS_ONLINE_INPUT_H
+#define TESTS_ONLINE_INPUT_H
+
+#include <cstring>
+#include <string>
+
+namespace online_input
+{
+//! Taps, one every few frames, on the keys of the English touch keyboard that spell `word` (lower-case letters
+//! and digits), switching between its letters page and its digits and symbols page.
+inline std::string typed(const std::string& word)
+{
+	// Key centres as the keyboard shows them: rows 40 pixels apart from y 180, keys 48 apart, each row
+	// indented by its half keys; the page switch at the bottom left.
+	const char* const letterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+	const int indent[] = {0, 1, 3};
+	const int pageSwitchX = 49, pageSwitchY = 300;
+	std::string script;
+	bool letters = true;
+	auto tap = [&script](int x, int y) { script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\n"; };
+	for (char c : word)
+	{
+		const bool digit = c >= '0' && c <= '9';
+		if (digit == letters)
+		{
+			tap(pageSwitchX, pageSwitchY);
+			letters = !digit;
+		}
+		if (digit)
+			tap(25 + 48 * ((c - '0' + 9) % 10), 180);
+		else
+			for (int row = 0; row < 3; ++row)
+				if (const char* at = std::strchr(letterRows[row], c))
+					tap(25 + 24 * indent[row] + 48 * int(at - letterRows[row]), 180 + 40 * row);
+	}
+	return script;
+}
+
+//! A finger held on a point for a few frames: the online screens act on the touch the frame after it moves.
+inline std::string press(int x, int y)
+{
+	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 6\nup\n";
+}
+} // namespace online_input
+
+#endif
