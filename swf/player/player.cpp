@@ -222,7 +222,9 @@ void player::clear_garbage()
 //! not garbage: its references are more than the heap list's one and those that other unreached objects
 //! hold. Such objects are marked, with everything they reach, before any cycle is cut.
 // Intended: such an object stays in the heap list, whole, instead of having the references back to it cut
-// and leaving the list: cutting them would empty members of an object its holder still reads.
+// and leaving the list: cutting them would empty members of an object its holder still reads. The cut is
+// made for every unreached object that something holds, so for a held A with A.partner = B and
+// B.owner = A, the walk from B clears A.partner and B is freed under the holder's feet.
 void player::keep_objects_held_from_outside()
 {
 	hash<as_object*, int> inner_references;
