@@ -47,6 +47,7 @@
 #include <memory>
 
 bool Application::s_gameMusicUsed = true;
+bool Application::s_statusBarShown = false;
 zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
 
 namespace

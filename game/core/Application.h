@@ -119,6 +119,12 @@ public:
 	void GetYouTubeUser(char* buffer, int length) const;
 	void GetYouTubePassword(char* buffer, int length) const;
 
+	//! The handheld's status bar over the game, shown in the pause menu's main page and hidden elsewhere.
+	// Intended: the desktop has no status bar to show; the requested state is kept so that what the
+	// menus ask of it can be read back.
+	static void ShowStatusBar(bool shown) { s_statusBarShown = shown; }
+	static bool IsStatusBarShown() { return s_statusBarShown; }
+
 	// --- Frame loop -------------------------------------------------------------------------------
 	//! One game-mode frame: pause gate, pacing, at most one logic pass, draw.
 	void Update();
@@ -250,6 +256,7 @@ public:
 
 	// --- Class-wide values --------------------------------------------------------------------------
 	static bool s_gameMusicUsed;
+	static bool s_statusBarShown;
 	static zaz::video::IVideoDriver* s_videoDriver;
 	static const int s_kDefaultFPS = 30;
 	static const int s_kLoadingFPS = 1000;

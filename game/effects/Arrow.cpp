@@ -4,8 +4,10 @@
 using namespace zaz::video;
 
 Arrow::Arrow()
-    : GuideModel("./playerArrow.bdae", "arrow",
-                 {{EMF_ZBUFFER, false}, {EMF_ZWRITE_ENABLE, false}, {EMF_FRONT_FACE_CULLING, false},
-                  {EMF_BACK_FACE_CULLING, false}})
+    : GuideModel("./playerArrow.bdae", {{EMF_ZBUFFER, false},
+                                        {EMF_ZWRITE_ENABLE, false},
+                                        {EMF_FRONT_FACE_CULLING, false},
+                                        {EMF_BACK_FACE_CULLING, false}}),
+      m_arrowNode(findPart("arrow"))
 {
 }

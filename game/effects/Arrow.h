@@ -11,8 +11,13 @@ public:
 	Arrow();
 	~Arrow() override = default;
 
+	void setPosition(const zaz::core::vector3df& position) override { placePart(m_arrowNode, position); }
 	//! Shows or hides the displayed arrow.
-	void setVisible(bool visible) { setModelVisible(visible); }
+	void setVisible(bool visible) { setModelVisible(m_arrowNode, visible); }
+
+private:
+	//! The part "arrow" of the displayed model, or null; not owned.
+	zaz::scene::ISceneNode* m_arrowNode = nullptr;
 };
 
 #endif

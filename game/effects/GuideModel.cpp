@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-GuideModel::GuideModel(const char* model, const char* partName, std::initializer_list<FlagSetting> flags)
-    : LevelObject(-1)
+GuideModel::GuideModel(const char* model, std::initializer_list<FlagSetting> flags)
+    : LevelObject(-1), m_model(model)
 {
 	// The settings go to the model the world places and draws, the level object's own scene.
 	zaz::scene::ISceneNode* root = Load(model);
@@ -18,28 +18,35 @@ GuideModel::GuideModel(const char* model, const char* partName, std::initializer
 	root->setAutomaticCulling(zaz::scene::EAC_OFF);
 	for (const FlagSetting& flag : flags)
 		SceneNodeTraverseTools::SetMaterialFlag(root, flag.first, flag.second);
-	m_partNode = SceneNodeTraverseTools::FindSceneNode(root, partName);
-	if (m_partNode)
-		m_partNode->updateAbsolutePosition(false);
+}
+
+zaz::scene::ISceneNode* GuideModel::findPart(const char* partName) const
+{
+	if (!m_rootSceneNode)
+		return nullptr;
+	zaz::scene::ISceneNode* part = SceneNodeTraverseTools::FindSceneNode(m_rootSceneNode, partName);
+	if (part)
+		part->updateAbsolutePosition(false);
 	else
 	{
 		char line[256];
-		std::snprintf(line, sizeof(line), "%s has no node %s: the whole model moves and hides as one", model,
+		std::snprintf(line, sizeof(line), "%s has no node %s: the whole model moves and hides as one", m_model,
 		              partName);
 		Logs::warning(line);
 	}
+	return part;
 }
 
-void GuideModel::setPosition(const zaz::core::vector3df& position)
+void GuideModel::placePart(zaz::scene::ISceneNode* part, const zaz::core::vector3df& position)
 {
-	if (m_partNode)
-		m_partNode->setPosition(position);
+	if (part)
+		part->setPosition(position);
 }
 
-void GuideModel::setModelVisible(bool visible)
+void GuideModel::setModelVisible(zaz::scene::ISceneNode* part, bool visible)
 {
-	if (m_partNode)
-		m_partNode->setVisible(visible);
+	if (part)
+		part->setVisible(visible);
 	if (m_rootSceneNode)
 		m_rootSceneNode->setVisible(visible);
 }

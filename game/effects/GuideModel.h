@@ -15,20 +15,23 @@ class GuideModel : public LevelObject
 public:
 	using FlagSetting = std::pair<zaz::video::E_MATERIAL_FLAG, bool>;
 
-	//! Loads model into the root node, switches its culling off, sets flags on its whole subtree in order,
-	//! and finds the part named partName (letter case ignored, the root excluded).
-	GuideModel(const char* model, const char* partName, std::initializer_list<FlagSetting> flags);
+	//! Loads model into the root node, switches its culling off and sets flags on its whole subtree in order.
+	GuideModel(const char* model, std::initializer_list<FlagSetting> flags);
 	~GuideModel() override = default;
 
-	//! The part's position relative to the model's root; nothing without the part.
-	void setPosition(const zaz::core::vector3df& position);
+	//! The named part's position relative to the model's root; nothing without the part.
+	virtual void setPosition(const zaz::core::vector3df& position) = 0;
 
 protected:
+	//! The part of the displayed model named partName (letter case ignored, the root excluded), or null
+	//! with a warning when the model has none.
+	zaz::scene::ISceneNode* findPart(const char* partName) const;
+	static void placePart(zaz::scene::ISceneNode* part, const zaz::core::vector3df& position);
 	//! Shows or hides the part, then the whole model.
-	void setModelVisible(bool visible);
+	void setModelVisible(zaz::scene::ISceneNode* part, bool visible);
 
-	//! The named part of the displayed model, or null when the model has none.
-	zaz::scene::ISceneNode* m_partNode = nullptr;
+private:
+	const char* m_model;
 };
 
 #endif

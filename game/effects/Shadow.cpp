@@ -4,7 +4,8 @@
 using namespace zaz::video;
 
 Shadow::Shadow()
-    : GuideModel("./PlayerShadow.bdae", "Player_Shadow",
-                 {{EMF_ZBUFFER, false}, {EMF_ZWRITE_ENABLE, false}, {EMF_BACK_FACE_CULLING, false}})
+    : GuideModel("./PlayerShadow.bdae",
+                 {{EMF_ZBUFFER, false}, {EMF_ZWRITE_ENABLE, false}, {EMF_BACK_FACE_CULLING, false}}),
+      m_shadowNode(findPart("Player_Shadow"))
 {
 }

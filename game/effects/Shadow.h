@@ -11,6 +11,12 @@ class Shadow : public GuideModel
 public:
 	Shadow();
 	~Shadow() override = default;
+
+	void setPosition(const zaz::core::vector3df& position) override { placePart(m_shadowNode, position); }
+
+private:
+	//! The part "Player_Shadow" of the displayed model, or null; not owned.
+	zaz::scene::ISceneNode* m_shadowNode = nullptr;
 };
 
 #endif

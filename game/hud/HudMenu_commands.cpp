@@ -258,6 +258,7 @@ void HudMenu::musicPlayer(const char* argument)
 		pauseForMenu();
 		if (m_gameMenuController != nullptr)
 			m_gameMenuController->ShowMenu(true);
+		Application::ShowStatusBar(false);
 		if (GameMenu* pause = IHudGame::s_game != nullptr ? IHudGame::s_game->InGameMenu() : nullptr)
 		{
 			pause->CallFlashFunction("OpenPlaylist2");

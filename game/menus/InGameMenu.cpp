@@ -200,8 +200,18 @@ void InGameMenu::OnFSCommand(const char* command, const char* argument)
 // --- Options and the menu's own commands -----------------------------------------------------------------
 
 // The status bar has no equivalent on this platform: entering and leaving the main screen changes nothing.
-void InGameMenu::enterMain(const char*) {}
-void InGameMenu::exitMain(const char*) {}
+void InGameMenu::enterMain(const char*)
+{
+	if (m_enabled)
+		Application::ShowStatusBar(true);
+}
+
+void InGameMenu::exitMain(const char*)
+{
+	if (m_enabled)
+		Application::ShowStatusBar(false);
+}
+
 void InGameMenu::ignore(const char*) {}
 
 void InGameMenu::toggle3DScrolling(const char* argument)

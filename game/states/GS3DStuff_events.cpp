@@ -202,9 +202,11 @@ void GS3DStuff::ShowMenu(bool show)
 		if (show)
 			m_inGameMenu->ReloadSkaterConfig();
 	}
+	Application::ShowStatusBar(show);
 }
 
 void GS3DStuff::ShowMainMenu()
 {
 	m_gotoMainMenu = true;
+	Application::ShowStatusBar(false);
 }

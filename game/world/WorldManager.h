@@ -305,6 +305,12 @@ public:
 	void resume();
 	void showShadow(bool show);
 	void StopSFXSpeedEffect();
+	//! Debug drawing of the zones, splines and triggers, and the leak check: nothing in a release game.
+	void drawDebug() {}
+	void DrawZones() {}
+	void DrawSplineBox() {}
+	void DrawTriggerBox() {}
+	void TestLeak() {}
 	//! Whether a replay is being played back.
 	static bool IsPlayback();
 

@@ -60,6 +60,8 @@ public:
 	int GetLineHeight() const;
 	//! 0xAARRGGBB.
 	void SetFontColor(unsigned color) { m_fontColor = color; }
+	//! Leaves the font colour as it is: texts take their colour from SetFontColor alone.
+	void SetColor(int) {}
 	//! Byte range start to end (exclusive) of the texts measured and drawn; -1 for either end of the text.
 	void SetSubString(int start, int end);
 	void SetCurrentPalette(int palette) { m_palette = palette; }
@@ -100,6 +102,14 @@ public:
 	//! maxLines - 1 lines and then "...".
 	void DrawPage(CKestraGraphics* g, const char* text, int x, int y, int anchor, int maxLines);
 	int GetLineCount() const { return static_cast<int>(m_breaks.size()); }
+
+	// Forms for the other script systems and page layouts that these fonts never show: they draw nothing
+	// and leave the font's state (colour, substring range, wrapped lines) as it was.
+	void DrawStringCH(CKestraGraphics*, const char*, int, int, int) {}
+	void DrawPageEN(CKestraGraphics*, const char*, int, int, int, int) {}
+	void DrawPageCH(CKestraGraphics*, const char*, int, int, int, int) {}
+	//! The page in a box (x, y, width, height) from a first line.
+	void DrawPage(CKestraGraphics*, const char*, int, int, int, int, int, int, int) {}
 	//! The byte index at which line i ends (see DrawPage), or -1.
 	int GetLineBreak(int line) const;
 	//! Wraps as InitPage the text laid out at (x, y) and writes where the bytes linkStart (out[0], out[1])

@@ -15,8 +15,8 @@ class ITexture;
 
 namespace swf
 {
-//! The base is what the player keeps without a renderer: the size only, no pixels. Renderers derive their
-//! textures from it.
+//! A bitmap's size, with no pixels: renderers derive their textures from it, and without a renderer the
+//! player keeps a render::bogus_bi.
 class bitmap_info : public ref_counted
 {
 public:

@@ -9,8 +9,18 @@
 
 namespace swf
 {
-//! One filter of a display object; only the fields of its kind are meaningful.
-struct filter
+//! What only a drop shadow has: its colour and where it falls.
+struct drop_shadow_params
+{
+	rgba drop_shadow_color; // blue, green, red, alpha in m_r, m_g, m_b, m_a
+	float angle = 0.0f; // radians
+	float distance = 0.0f;
+	int mode = 0; // the whole flags byte (0x80 inner, 0x40 knockout, 0x20 composite, 0x1F passes)
+};
+
+//! One filter of a display object; only the fields of its kind are meaningful. A glow shares the strength
+//! and flag fields with the drop shadow.
+struct filter : drop_shadow_params
 {
 	enum filter_id
 	{
@@ -20,15 +30,11 @@ struct filter
 	};
 
 	uint8_t m_id = BLUR;
-	rgba drop_shadow_color; // blue, green, red, alpha in m_r, m_g, m_b, m_a
-	float angle = 0.0f; // radians
-	float distance = 0.0f;
 	rgba glow_color; // blue first, as drop_shadow_color
 	float sub_strength = 0.0f; // strength byte 1, a signed byte taken as it is
 	bool inner = false; // inner shadow or inner glow
 	bool knockout = false;
 	bool composite_source = false;
-	int mode = 0; // drop shadow: the whole flags byte (0x80 inner, 0x40 knockout, 0x20 composite, 0x1F passes)
 	float strength = 0.0f; // the 5-bit strength
 	float blur_x = 0.0f;
 	float blur_y = 0.0f;

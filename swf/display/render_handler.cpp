@@ -2,7 +2,7 @@
 #include "display/render_handler.h"
 
 #include "base/image.h"
-#include "display/bitmap_info.h"
+#include "display/bogus_bi.h"
 
 namespace swf
 {
@@ -23,38 +23,38 @@ void set_render_handler(render_handler* handler)
 
 bitmap_info* render_handler::create_bitmap_info_empty()
 {
-	return new bitmap_info(0, 0);
+	return new render::bogus_bi(0, 0);
 }
 
 bitmap_info* render_handler::create_bitmap_info_alpha(int width, int height, unsigned char*)
 {
-	return new bitmap_info(width, height);
+	return new render::bogus_bi(width, height);
 }
 
 bitmap_info* render_handler::create_bitmap_info_rgb(image_rgb* image)
 {
-	return image != nullptr ? new bitmap_info(image->m_width, image->m_height) : new bitmap_info;
+	return image != nullptr ? new render::bogus_bi(image->m_width, image->m_height) : new render::bogus_bi;
 }
 
 bitmap_info* render_handler::create_bitmap_info_rgba(image_rgba* image)
 {
-	return image != nullptr ? new bitmap_info(image->m_width, image->m_height) : new bitmap_info;
+	return image != nullptr ? new render::bogus_bi(image->m_width, image->m_height) : new render::bogus_bi;
 }
 
 bitmap_info* render_handler::create_bitmap_info_texture(zaz::video::ITexture* texture)
 {
-	bitmap_info* bi = new bitmap_info;
+	bitmap_info* bi = new render::bogus_bi;
 	bi->set_texture(texture);
 	return bi;
 }
 
 bitmap_info* render_handler::create_bitmap_info_native(int width, int height, membuf*)
 {
-	return new bitmap_info(width, height);
+	return new render::bogus_bi(width, height);
 }
 
 bitmap_info* render_handler::create_bitmap_info_target(int width, int height)
 {
-	return new bitmap_info(width, height);
+	return new render::bogus_bi(width, height);
 }
 } // namespace swf

@@ -189,7 +189,8 @@ void RudezeRA::Load(const char* moviePath, swf::player_context* playerContext)
 		player->set_workdir(std::string(moviePath, size_t(separator - moviePath + 1)).c_str());
 
 	root = player->load_file(moviePath);
-	// A movie that cannot be read leaves no root: the handle stays unloaded and every operation idles.
+	// A movie that cannot be opened leaves no root: the handle stays unloaded and every operation idles. A
+	// file that opens but holds no movie plays as an empty movie.
 	if (root == nullptr || root->get_root_movie() == nullptr)
 	{
 		swf::log_error("RudezeRA: cannot load '%s'\n", moviePath);

@@ -111,7 +111,8 @@ smart_ptr<root> player::load_file(const char* path)
 	return smart_ptr<root>(movie->create_instance());
 }
 
-//! A movie that cannot be read is not kept: a later request opens the file again.
+//! A file that opens but holds no movie (its header is not a SWF header) is kept as an empty definition of
+//! no frames, as any other: a later request takes it from the library without opening the file again.
 movie_def_impl* player::load_movie(const char* path)
 {
 	if (s_opener_function == nullptr)
@@ -133,9 +134,8 @@ movie_def_impl* player::load_movie(const char* path)
 	}
 	ensure_loaders_registered();
 	smart_ptr<movie_def_impl> movie(new movie_def_impl(this));
-	if (!movie->read(in))
-		return nullptr;
-	if (s_use_cache_files)
+	const bool has_body = movie->read(in);
+	if (has_body && s_use_cache_files)
 		read_cache_file(path, movie.get_ptr());
 	m_library.add(rt_stringi(path), movie.get_ptr());
 	return movie.get_ptr();
@@ -222,7 +222,9 @@ void player::clear_garbage()
 //! not garbage: its references are more than the heap list's one and those that other unreached objects
 //! hold. Such objects are marked, with everything they reach, before any cycle is cut.
 // Intended: such an object stays in the heap list, whole, instead of having the references back to it cut
-// and leaving the list: cutting them would empty members of an object its holder still reads.
+// and leaving the list: cutting them would empty members of an object its holder still reads. The cut is
+// made for every unreached object that something holds, so for a held A with A.partner = B and
+// B.owner = A, the walk from B clears A.partner and B is freed under the holder's feet.
 void player::keep_objects_held_from_outside()
 {
 	hash<as_object*, int> inner_references;

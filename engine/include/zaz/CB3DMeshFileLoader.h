@@ -60,15 +60,15 @@ private:
 	};
 
 	bool load(SBinaryCursor& file);
-	bool readNode(SBinaryCursor& chunk, ISkinnedMesh::SJoint* parent, u32 depth);
-	bool readMesh(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint);
-	bool readVertices(SBinaryCursor& chunk, const ISkinnedMesh::SJoint* joint, bool& normalsPresent);
-	bool readTriangles(SBinaryCursor& chunk, SSkinMeshBuffer* buffer, u32 bufferIndex, s64 firstVertex);
+	bool readChunkNODE(SBinaryCursor& chunk, ISkinnedMesh::SJoint* parent, u32 depth);
+	bool readChunkMESH(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint);
+	bool readChunkVRTS(SBinaryCursor& chunk, const ISkinnedMesh::SJoint* joint, bool& normalsPresent);
+	bool readChunkTRIS(SBinaryCursor& chunk, SSkinMeshBuffer* buffer, u32 bufferIndex, s64 firstVertex);
 	void computeNormals(SSkinMeshBuffer* buffer, u32 firstVertex);
-	void readBones(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint);
-	void readKeys(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint);
-	void readTextures(SBinaryCursor& chunk);
-	void readBrushes(SBinaryCursor& chunk);
+	void readChunkBONE(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint);
+	void readChunkKEYS(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint);
+	void readChunkTEXS(SBinaryCursor& chunk);
+	void readChunkBRUS(SBinaryCursor& chunk);
 	void chooseMaterial(SBrush& brush) const;
 	void loadTextures(SBrush& brush);
 	const STexture* texture(s32 place) const;

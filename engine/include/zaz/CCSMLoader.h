@@ -17,7 +17,7 @@ class ISceneManager;
 class IMesh;
 namespace csm
 {
-struct SFile;
+struct CSMFile;
 } // namespace csm
 
 //! Builds one lightmapped buffer per surface of the level and registers the level's light maps with the
@@ -40,7 +40,7 @@ public:
 	IMesh* createCSMMesh(io::IReadFile* file);
 	//! A static mesh owned by the caller of one buffer per surface of a level already read; never null.
 	//! The level's light maps are registered as lightMapPrefix + "LMAP_<n>" (no prefix for null).
-	IMesh* createDazizidoMesh(const csm::SFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix);
+	IMesh* createDazizidoMesh(const csm::CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix);
 
 private:
 

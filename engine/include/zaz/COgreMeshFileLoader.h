@@ -85,12 +85,19 @@ private:
 		std::vector<OgreVertexBuffer> Buffers;
 		u32 TextureSets = 0;
 	};
+	//! A texture alias of a submesh: kept as read, no material uses it.
+	struct OgreTextureAlias
+	{
+		core::stringc AliasName;
+		core::stringc TextureName;
+	};
 	struct OgreSubMesh
 	{
 		core::stringc Material;
 		bool SharedVertices = false;
 		std::vector<u32> Indices;
 		OgreGeometry Geometry;
+		std::vector<OgreTextureAlias> TextureAliases;
 	};
 	struct OgreMesh
 	{
@@ -101,7 +108,12 @@ private:
 	void readMesh(SOgreReader& chunk, OgreMesh& mesh);
 	void readSubMesh(SOgreReader& chunk, OgreSubMesh& subMesh);
 	void readGeometry(SOgreReader& chunk, OgreGeometry& geometry);
+	//! A buffer of S3DVertex for geometry of fewer than two texture-coordinate sets.
 	IMeshBuffer* composeMeshBuffer(const OgreSubMesh& subMesh, const OgreGeometry& geometry) const;
+	//! A buffer of S3DVertex2TCoords, the second set in TCoords2, for geometry of two sets or more.
+	IMeshBuffer* composeMeshBufferLightMap(const OgreSubMesh& subMesh, const OgreGeometry& geometry) const;
+	template <class TBuffer>
+	IMeshBuffer* fillMeshBuffer(TBuffer* buffer, const OgreSubMesh& subMesh, const OgreGeometry& geometry) const;
 
 	// ---- material scripts
 	void loadMaterials(const core::stringc& meshFileName);

@@ -30,8 +30,8 @@ public:
 
 private:
 	core::stringc solidName(IMesh* mesh) const;
-	static void writeASCII(io::IWriteFile* file, IMesh* mesh, const core::stringc& name);
-	static void writeBinary(io::IWriteFile* file, IMesh* mesh, const core::stringc& name);
+	static void writeMeshASCII(io::IWriteFile* file, IMesh* mesh, const core::stringc& name);
+	static void writeMeshBinary(io::IWriteFile* file, IMesh* mesh, const core::stringc& name);
 
 	ISceneManager* SceneManager;
 };

@@ -171,22 +171,40 @@ void mixColor(const u8* from, const u8* to, f32 f, u8* out)
 	for (u32 c = 0; c < 4; ++c)
 		out[c] = toByte(from[c] + f * (to[c] - from[c]));
 }
+
+//! The whole-colour key form: a four-byte key is the colour itself. t < 0 holds key0.
+struct CColorGetKeyBaseValueEx
+{
+	static void keyColor(const u8* key0, const u8* key1, f32 t, u8* colour)
+	{
+		if (t < 0.f)
+			memcpy(colour, key0, 4);
+		else
+			mixColor(key0, key1, t, colour);
+	}
+};
+
+//! The one-component key form: a one-byte key sets one channel of the default colour (without one, of the
+//! colour passed in). t < 0 holds key0.
+struct CColorComponentGetKeyBaseValueEx
+{
+	static void keyColor(const u8* key0, const u8* key1, f32 t, const void* defaults, s32 component, u8* colour)
+	{
+		if (defaults)
+			memcpy(colour, defaults, 4);
+		colour[component] = t < 0.f ? key0[0] : toByte(key0[0] + (key1[0] - key0[0]) * t);
+	}
+};
 } // namespace
 
 void CColorEx::keyColor(const SAnimation& animation, s32 k0, s32 k1, f32 t, u8* colour) const
 {
-	const u8* a = byteKey(animation, k0);
+	const u8* key0 = byteKey(animation, k0);
+	const u8* key1 = t < 0.f ? key0 : byteKey(animation, k1);
 	if (Component == WHOLE_COLOR)
-	{
-		if (t < 0.f)
-			memcpy(colour, a, 4);
-		else
-			mixColor(a, byteKey(animation, k1), t, colour);
-		return;
-	}
-	if (const void* defaults = animation.pAnimationExtra.get())
-		memcpy(colour, defaults, 4);
-	colour[Component] = t < 0.f ? a[0] : toByte(a[0] + (byteKey(animation, k1)[0] - a[0]) * t);
+		CColorGetKeyBaseValueEx::keyColor(key0, key1, t, colour);
+	else
+		CColorComponentGetKeyBaseValueEx::keyColor(key0, key1, t, animation.pAnimationExtra.get(), Component, colour);
 }
 
 void CColorEx::getKeyBasedValue(const SAnimation& animation, s32 k0, s32 k1, f32 t, void* out) const

@@ -123,9 +123,44 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(SInstanceGeometry* inst
 	return mesh;
 }
 
+scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* controller, IRootSceneNode* root,
+                                                          res::vector<res::String>* skeletons) const
+{
+	if (!controller)
+		return nullptr;
+	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, skeletons, root);
+	if (skin && root)
+		root->addSkinnedMesh(skin);
+	return skin;
+}
+
+CColladaMorphingMesh* CColladaDatabase::constructMorph(SController* controller, IRootSceneNode* root) const
+{
+	CColladaMorphingMesh* morph = controller ? factory().createMorph(*this, controller) : nullptr;
+	if (morph && root)
+		root->m_MorphingMeshs.push_back(morph);
+	return morph;
+}
+
+scene::CColladaModularSkinnedMesh* CColladaDatabase::constructModularSkin(SInstanceModularSkin* instance,
+                                                                          IRootSceneNode* root) const
+{
+	return instance ? factory().createModularSkin(*this, instance, root) : nullptr;
+}
+
 scene::IColladaMesh* CColladaDatabase::constructController(SController* controller, IRootSceneNode* root) const
 {
 	return constructController(controller, nullptr, root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(s32 index, IRootSceneNode* root) const
+{
+	return constructController(getController(index), root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(const c8* name, IRootSceneNode* root) const
+{
+	return constructController(getController(name), root);
 }
 
 scene::IColladaMesh* CColladaDatabase::constructController(SController* controller,
@@ -135,19 +170,9 @@ scene::IColladaMesh* CColladaDatabase::constructController(SController* controll
 	if (!controller)
 		return nullptr;
 	if (controller->type == SController::ECT_SKIN)
-	{
-		scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, skeletons, root);
-		if (skin && root)
-			root->addSkinnedMesh(skin);
-		return skin;
-	}
+		return constructSkin(controller, root, skeletons);
 	if (controller->type == SController::ECT_MORPH)
-	{
-		CColladaMorphingMesh* morph = factory().createMorph(*this, controller);
-		if (morph && root)
-			root->m_MorphingMeshs.push_back(morph);
-		return morph;
-	}
+		return constructMorph(controller, root);
 	return nullptr;
 }
 
@@ -168,6 +193,11 @@ CMaterial* CColladaDatabase::constructMaterial(SMaterial* material, IRootSceneNo
 	return material ? factory().createMaterial(*this, material, root) : nullptr;
 }
 
+CMaterial* CColladaDatabase::constructMaterial(s32 index, IRootSceneNode* root) const
+{
+	return constructMaterial(getMaterial(index), root);
+}
+
 CMaterial* CColladaDatabase::constructMaterial(const c8* name, IRootSceneNode* root) const
 {
 	return constructMaterial(getMaterial(name), root);
@@ -181,6 +211,18 @@ CCameraSceneNode* CColladaDatabase::constructCamera(SCamera* camera, IRootSceneN
 	return node;
 }
 
+CCameraSceneNode* CColladaDatabase::constructCamera(s32 index, IRootSceneNode* root) const
+{
+	return constructCamera(getCamera(index), root);
+}
+
+CCameraSceneNode* CColladaDatabase::constructCamera(const c8* name, IRootSceneNode* root) const
+{
+	return constructCamera(getCamera(name), root);
+}
+
+CCameraSceneNode* CColladaDatabase::constructCamera(SInstanceCamera*, IRootSceneNode*) const { return nullptr; }
+
 CLightSceneNode* CColladaDatabase::constructLight(SLight* light, IRootSceneNode* root) const
 {
 	CLightSceneNode* node = light ? factory().createLight(*this, light) : nullptr;
@@ -189,11 +231,36 @@ CLightSceneNode* CColladaDatabase::constructLight(SLight* light, IRootSceneNode*
 	return node;
 }
 
+CLightSceneNode* CColladaDatabase::constructLight(s32 index, IRootSceneNode* root) const
+{
+	return constructLight(getLight(index), root);
+}
+
+CLightSceneNode* CColladaDatabase::constructLight(const c8* name, IRootSceneNode* root) const
+{
+	return constructLight(getLight(name), root);
+}
+
+CParticleSystemSceneNode* CColladaDatabase::constructEmitter(SEmitter* emitter, res::vector<res::String>* forceNames,
+                                                             IRootSceneNode* root) const
+{
+	return emitter ? factory().createParticleSystem(*this, emitter, forceNames, root) : nullptr;
+}
+
+CParticleSystemSceneNode* CColladaDatabase::constructEmitter(s32 index, IRootSceneNode* root) const
+{
+	return constructEmitter(getEmitter(index), nullptr, root);
+}
+
+CParticleSystemSceneNode* CColladaDatabase::constructEmitter(const c8* name, IRootSceneNode* root) const
+{
+	return constructEmitter(getEmitter(name), nullptr, root);
+}
+
 CParticleSystemSceneNode* CColladaDatabase::constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root) const
 {
 	SEmitter* emitter = instance ? getEmitter(idOf(instance->url)) : nullptr;
-	CParticleSystemSceneNode* system =
-	    emitter ? factory().createParticleSystem(*this, emitter, &instance->forceNodes, root) : nullptr;
+	CParticleSystemSceneNode* system = emitter ? constructEmitter(emitter, &instance->forceNodes, root) : nullptr;
 	if (!system)
 		return nullptr;
 	for (const SInstanceMaterial& bound : instance->bindMaterial.instanceMaterials)
@@ -216,6 +283,22 @@ particle_system::CForceSceneNode* CColladaDatabase::constructForce(SForce* force
 	default:
 		return nullptr;
 	}
+}
+
+particle_system::CForceSceneNode* CColladaDatabase::constructForce(s32 index, IRootSceneNode* root) const
+{
+	return constructForce(getForce(index), root);
+}
+
+particle_system::CForceSceneNode* CColladaDatabase::constructForce(const c8* name, IRootSceneNode* root) const
+{
+	return constructForce(getForce(name), root);
+}
+
+particle_system::CForceSceneNode* CColladaDatabase::constructForce(SInstanceForce* instance,
+                                                                   IRootSceneNode* root) const
+{
+	return instance ? constructForce(getForce(idOf(instance->url)), root) : nullptr;
 }
 
 // ---- nodes
@@ -242,7 +325,7 @@ scene::ISceneNode* CColladaDatabase::constructControllerNode(SInstanceController
 scene::ISceneNode* CColladaDatabase::constructModularSkinNode(SInstanceModularSkin* instance, SNode* node,
                                                               IRootSceneNode* root) const
 {
-	scene::CColladaModularSkinnedMesh* mesh = instance ? factory().createModularSkin(*this, instance, root) : nullptr;
+	scene::CColladaModularSkinnedMesh* mesh = constructModularSkin(instance, root);
 	if (!mesh)
 		return nullptr;
 	scene::CColladaMeshSceneNode* meshNode =
@@ -295,7 +378,7 @@ scene::ISceneNode* CColladaDatabase::constructInstance(const SInstance& instance
 		}
 		return nullptr;
 	case SInstance::ITForce:
-		return instance.pForce.get() ? constructForce(getForce(idOf(instance.pForce.get()->url)), root) : nullptr;
+		return constructForce(instance.pForce.get(), root);
 	case SInstance::ITModularSkin:
 		return constructModularSkinNode(instance.pModularSkin.get(), node, root);
 	default:

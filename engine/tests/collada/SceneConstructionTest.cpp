@@ -6,6 +6,7 @@
 #include "IAttributes.h"
 #include "collada/CBillboardSceneNode.h"
 #include "collada/CCameraSceneNode.h"
+#include "collada/CColladaMorphingMesh.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CColladaFactory.h"
 #include "collada/CColladaMeshSceneNode.h"
@@ -680,6 +681,119 @@ TEST_F(SceneConstruction, TheSceneManagerBuildsBinaryScenesThroughTheCache)
 	ASSERT_NE(root, nullptr);
 	EXPECT_NE(root->getSceneNodeFromUID("box"), nullptr);
 	EXPECT_EQ(root->getSceneManager(), sceneManager());
+}
+
+namespace
+{
+//! The id of what was built, or "-" for nothing; the built object is let go.
+template <class T, class IdOf> std::string builtId(T* built, IdOf idOf)
+{
+	if (!built)
+		return "-";
+	std::string id = idOf(built);
+	built->drop();
+	return id;
+}
+} // namespace
+
+TEST_F(SceneConstruction, EveryResourceBuildsByIndexByNameAndFromItsRecord)
+{
+	bdae::Node carrier;
+	carrier.id = "carrier";
+	carrier.instances = {bdae::Instance::of(bdae::IT_FORCE, "#w"), bdae::Instance::of(bdae::IT_CAMERA, "#b")};
+	bdae::Scene scene = sceneOf({carrier});
+	bdae::Camera cameraA, cameraB;
+	cameraA.id = "a";
+	cameraB.id = "b";
+	scene.cameras = {cameraA, cameraB};
+	bdae::Light lightA, lightB;
+	lightA.id = "a";
+	lightB.id = "b";
+	scene.lights = {lightA, lightB};
+	bdae::Emitter emitterA, emitterB;
+	emitterA.id = "a";
+	emitterB.id = "b";
+	scene.emitters = {emitterA, emitterB};
+	bdae::Force gravity, wind;
+	gravity.id = "g";
+	wind.id = "w";
+	wind.type = 1;
+	scene.forces = {gravity, wind};
+	bdae::Material second = scene.materials[0];
+	second.id = "m2";
+	scene.materials.push_back(second);
+	bdae::Controller morph, odd;
+	morph.type = 1;
+	morph.id = "morph";
+	morph.morph.source = "#quad";
+	morph.morph.targets = {"#quad"};
+	morph.morph.targetGeometries = {0};
+	morph.morph.weights = {0.5f};
+	odd.type = 5;
+	odd.id = "odd";
+	scene.controllers = {odd, morph};
+	saveBytes(Folder / "r.bdae", bdae::writeBdae(scene));
+	CColladaDatabase db("r.bdae");
+	ASSERT_TRUE(db.isValid());
+
+	using namespace collada;
+	const auto uid = [](auto* built) { return std::string(built->getUID()); };
+	const auto materialId = [](CMaterial* material) { return std::string(material->UID); };
+	const auto forceId = [](particle_system::CForceSceneNode* force) { return std::string(force->getForce()->id.c_str()); };
+	const auto meshKind = [](scene::IColladaMesh* mesh) { return "kind " + std::to_string(mesh->getType()); };
+	struct Case
+	{
+		const char* call;
+		std::string built, expected;
+	};
+	const Case cases[] = {
+	    {"camera 1", builtId(db.constructCamera(1, nullptr), uid), "b"},
+	    {"camera b", builtId(db.constructCamera("b", nullptr), uid), "b"},
+	    {"camera zz", builtId(db.constructCamera("zz", nullptr), uid), "-"},
+	    {"light 1", builtId(db.constructLight(1, nullptr), uid), "b"},
+	    {"light a", builtId(db.constructLight("a", nullptr), uid), "a"},
+	    {"light zz", builtId(db.constructLight("zz", nullptr), uid), "-"},
+	    {"emitter 1", builtId(db.constructEmitter(1, nullptr), uid), "b"},
+	    {"emitter a", builtId(db.constructEmitter("a", nullptr), uid), "a"},
+	    {"emitter record", builtId(db.constructEmitter(db.getEmitter(1), nullptr, nullptr), uid),
+	     "b"},
+	    {"emitter null", builtId(db.constructEmitter(nullptr, nullptr, nullptr), uid), "-"},
+	    {"emitter zz", builtId(db.constructEmitter("zz", nullptr), uid), "-"},
+	    {"force 1", builtId(db.constructForce(1, nullptr), forceId), "w"},
+	    {"force g", builtId(db.constructForce("g", nullptr), forceId), "g"},
+	    {"force zz", builtId(db.constructForce("zz", nullptr), forceId), "-"},
+	    {"force instance",
+	     builtId(
+	         db.constructForce(db.getNode("carrier")->instances[0].pForce.get(), nullptr), forceId),
+	     "w"},
+	    {"camera instance",
+	     builtId(db.constructCamera(db.getNode("carrier")->instances[1].pCamera.get(), nullptr), uid),
+	     "-"},
+	    {"material 1", builtId(db.constructMaterial(1, nullptr), materialId), "m2"},
+	    {"material zz", builtId(db.constructMaterial("zz", nullptr), materialId), "-"},
+	    {"controller 1", builtId(db.constructController(1, nullptr), meshKind), "kind 1"},
+	    {"controller morph", builtId(db.constructController("morph", nullptr), meshKind), "kind 1"},
+	    {"controller 0 (odd kind)", builtId(db.constructController(0, nullptr), meshKind), "-"},
+	    {"controller zz", builtId(db.constructController("zz", nullptr), meshKind), "-"},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(c.built, c.expected) << c.call;
+
+	// Cameras, lights and morphs join the lists of the root they are built for; forces join none.
+	CRootSceneNode* root = db.factory().createScene(db);
+	CCameraSceneNode* camera = db.constructCamera(0, root);
+	CLightSceneNode* light = db.constructLight("b", root);
+	CColladaMorphingMesh* morphing = db.constructMorph(db.getController(1), root);
+	particle_system::CForceSceneNode* force = db.constructForce(0, root);
+	ASSERT_EQ(root->m_Cameras.getSize(), 1u);
+	EXPECT_EQ(*root->m_Cameras.begin(), camera);
+	ASSERT_EQ(root->m_Lights.getSize(), 1u);
+	EXPECT_EQ(*root->m_Lights.begin(), light);
+	ASSERT_EQ(root->m_MorphingMeshs.getSize(), 1u);
+	EXPECT_EQ(*root->m_MorphingMeshs.begin(), morphing);
+	for (IReferenceCounted* built : std::initializer_list<IReferenceCounted*>{camera, light, morphing, force})
+		built->drop();
+	root->drop();
 }
 } // namespace test
 } // namespace zaz

@@ -147,7 +147,7 @@ TEST_F(CSMLoader, TheMeshBuildersAreReachableOnTheirOwn)
 	read->drop();
 
 	// A level built in memory: its one light map is registered without a prefix.
-	scene::csm::SFile level;
+	scene::csm::CSMFile level;
 	level.LightMaps.resize(1);
 	level.LightMaps[0].Width = level.LightMaps[0].Height = 1;
 	level.LightMaps[0].Pixels = {0xff102030};

@@ -116,7 +116,7 @@ TEST_F(DMFLoader, TheHeaderCountsOrdinaryAndWaterFacesAndDynamicLights)
 {
 	scene::dmf::SHeader header;
 	const std::string text = readWholeFile(Folder / "lf.dmf");
-	ASSERT_TRUE(scene::dmf::readHeader(scene::dmf::makeLineList(text), header));
+	ASSERT_TRUE(scene::dmf::GetDMFHeader(scene::dmf::makeLineList(text), header));
 	EXPECT_EQ(header.Name, "level");
 	EXPECT_FLOAT_EQ(header.Version, 1.1f);
 	EXPECT_EQ(header.MaterialCount, 3);
@@ -140,7 +140,7 @@ TEST_F(DMFLoader, HugeClaimedCornerCountsStopAtTheLargestCount)
 	text.replace(text.find(quad), quad.size(), "\n2147483647;0;0;1;2;3;");
 	text.replace(text.find(triangle), triangle.size(), "\n2147483647;1;1;2;4;");
 	scene::dmf::SHeader header;
-	ASSERT_TRUE(scene::dmf::readHeader(scene::dmf::makeLineList(text), header));
+	ASSERT_TRUE(scene::dmf::GetDMFHeader(scene::dmf::makeLineList(text), header));
 	EXPECT_EQ(header.VertexCount, 2147483647);
 	EXPECT_EQ(header.FaceCount, 2);
 }
@@ -185,7 +185,7 @@ const char* const WaterAndLights = "DeleD Map File;\n"
 TEST(DMFRecords, DynamicLightsAreReadWithZNegated)
 {
 	std::vector<scene::dmf::SLight> lights;
-	ASSERT_TRUE(scene::dmf::readLights(scene::dmf::makeLineList(WaterAndLights), lights));
+	ASSERT_TRUE(scene::dmf::GetDMFLights(scene::dmf::makeLineList(WaterAndLights), lights));
 	ASSERT_EQ(lights.size(), 1u) << "a type 2 light and another flag word are passed over";
 	EXPECT_EQ(lights[0].Position, core::vector3df(1, 2, -3));
 	EXPECT_FLOAT_EQ(lights[0].Radius, 7.f);
@@ -202,7 +202,7 @@ TEST(DMFRecords, WaterPlanesCarryTheirWaveParametersOverToTheNext)
 	std::vector<scene::dmf::SWaterPlane> planes;
 	std::vector<scene::dmf::SVert> corners;
 	std::vector<scene::dmf::SFace> faces;
-	ASSERT_TRUE(scene::dmf::readWaterPlanes(scene::dmf::makeLineList(WaterAndLights), planes, corners, faces));
+	ASSERT_TRUE(scene::dmf::GetDMFWaterPlanes(scene::dmf::makeLineList(WaterAndLights), planes, corners, faces));
 	ASSERT_EQ(planes.size(), 2u) << "the waterfall is no water object";
 	struct Expected
 	{
@@ -232,7 +232,7 @@ TEST(DMFRecords, WaterPlanesCarryTheirWaveParametersOverToTheNext)
 	// The ordinary faces are the waterfall's alone.
 	std::vector<scene::dmf::SVert> ordinaryCorners;
 	std::vector<scene::dmf::SFace> ordinaryFaces;
-	ASSERT_TRUE(scene::dmf::readVerticesFaces(scene::dmf::makeLineList(WaterAndLights), ordinaryCorners, ordinaryFaces));
+	ASSERT_TRUE(scene::dmf::GetDMFVerticesFaces(scene::dmf::makeLineList(WaterAndLights), ordinaryCorners, ordinaryFaces));
 	EXPECT_EQ(ordinaryFaces.size(), 1u);
 }
 
@@ -241,7 +241,7 @@ TEST(DMFRecords, WaterMaterialsTakeBareFileNamesAndKeepTheirBlendModes)
 	std::vector<scene::dmf::SMaterial> materials(2);
 	materials[1].BlendMode = 4;
 	materials[1].FourthFieldValue = 9;
-	ASSERT_TRUE(scene::dmf::readWaterMaterials(scene::dmf::makeLineList(WaterAndLights), 2, materials));
+	ASSERT_TRUE(scene::dmf::GetDMFWaterMaterials(scene::dmf::makeLineList(WaterAndLights), 2, materials));
 	EXPECT_EQ(materials[0].TextureKind, 0);
 	EXPECT_EQ(materials[0].TextureName, "wall.ppm");
 	EXPECT_EQ(materials[0].LightmapKind, 0);
@@ -271,17 +271,17 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 		std::vector<scene::dmf::SVert> corners;
 		std::vector<scene::dmf::SFace> faces;
 		std::vector<scene::dmf::SMaterial> materials;
-		EXPECT_FALSE(scene::dmf::readLights(*lines, lights));
-		EXPECT_FALSE(scene::dmf::readWaterPlanes(*lines, planes, corners, faces));
-		EXPECT_FALSE(scene::dmf::readWaterMaterials(*lines, 2, materials));
+		EXPECT_FALSE(scene::dmf::GetDMFLights(*lines, lights));
+		EXPECT_FALSE(scene::dmf::GetDMFWaterPlanes(*lines, planes, corners, faces));
+		EXPECT_FALSE(scene::dmf::GetDMFWaterMaterials(*lines, 2, materials));
 	}
 	std::vector<scene::dmf::SWaterPlane> planes;
 	std::vector<scene::dmf::SVert> corners;
 	std::vector<scene::dmf::SFace> faces;
-	EXPECT_FALSE(scene::dmf::readWaterPlanes(replaced("3;0;2;1;0", "3;0;2;1;3"), planes, corners, faces))
+	EXPECT_FALSE(scene::dmf::GetDMFWaterPlanes(replaced("3;0;2;1;0", "3;0;2;1;3"), planes, corners, faces))
 	    << "a water face naming a corner line its object lacks";
 	std::vector<scene::dmf::SLight> lights;
-	EXPECT_FALSE(scene::dmf::readLights(replaced("1\n3;0;2;1;0", "9\n3;0;2;1;0"), lights)) << "a face count past the end";
+	EXPECT_FALSE(scene::dmf::GetDMFLights(replaced("1\n3;0;2;1;0", "9\n3;0;2;1;0"), lights)) << "a face count past the end";
 }
 
 TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)

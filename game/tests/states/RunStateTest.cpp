@@ -267,3 +267,28 @@ TEST_F(RunState, TheDevelopmentKeyHTogglesTheHudOncePerPressAndRelease)
 }
 
 } // namespace
+
+TEST_F(RunState, TheStatusBarShowsOnlyOnThePauseMenusMainPage)
+{
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	ASSERT_NE(InGameMenu::s_inGameMenu, nullptr);
+	InGameMenu& pause = *InGameMenu::s_inGameMenu;
+
+	// The music panel's playlist opens the pause menu on its playlist page: the bar stays hidden.
+	quiet([&] { HudMenu::m_hudMenu->OnFSCommand("musicPlayer", "playlist"); });
+	EXPECT_TRUE(run->m_isInMenu);
+	EXPECT_FALSE(Application::IsStatusBarShown());
+
+	quiet([&] { pause.OnFSCommand("enterIGMMain", ""); });
+	EXPECT_TRUE(Application::IsStatusBarShown());
+	quiet([&] { pause.OnFSCommand("exitIGMMain", ""); });
+	EXPECT_FALSE(Application::IsStatusBarShown());
+
+	quiet([&] { pause.OnFSCommand("enterIGMMain", ""); });
+	run->ShowMenu(false);
+	EXPECT_FALSE(Application::IsStatusBarShown()) << "back in the game";
+	quiet([&] { pause.OnFSCommand("enterIGMMain", ""); });
+	EXPECT_FALSE(Application::IsStatusBarShown()) << "a closed pause menu does not show it";
+}

@@ -270,6 +270,26 @@ TEST_F(Font, APageWithMoreLinesThanAllowedEndsInDots)
 	EXPECT_EQ(Shown(g), "aa");
 }
 
+TEST_F(Font, TheFormsForOtherScriptsAndLayoutsDrawNothingAndChangeNothing)
+{
+	font->SetFontColor(0xFF00FF00);
+	EXPECT_EQ(font->InitPage("a\nb\nc", 100), 3);
+	font->SetSubString(1, 3);
+	font->SetColor(0x00FF0000);
+	font->DrawStringCH(&g, "abc", 0, 0, 20);
+	font->DrawPageEN(&g, "a\nb\nc", 0, 0, 20, 0);
+	font->DrawPageCH(&g, "a\nb\nc", 0, 0, 20, 0);
+	font->DrawPage(&g, "a\nb\nc", 0, 0, 100, 100, 20, 0, 0);
+	EXPECT_TRUE(g.regions.empty());
+	EXPECT_EQ(font->GetLineCount(), 3) << "the wrapped lines are kept";
+
+	// The substring range and the colour are those set before.
+	font->DrawString(&g, "abcd", 0, 0, 20);
+	EXPECT_EQ(Shown(g), "bc");
+	ASSERT_FALSE(g.colors.empty());
+	EXPECT_EQ(g.colors[0], 0xFF00FF00u);
+}
+
 TEST_F(Font, LinkPositionsAreWhereTheirBytesAreDrawn)
 {
 	int out[4] = {-1, -1, -1, -1};

@@ -223,6 +223,27 @@ TEST_F(MovieHandle, TextFramesAndEnablingChangeTheCharacters)
 	EXPECT_EQ(button->get_play_state(), swf::character::PLAY);
 }
 
+TEST_F(MovieHandle, AFileThatIsNoMoviePlaysAsAnEmptyMovieThatDrawsNothing)
+{
+	RudezeRA empty;
+	empty.SetEventListener(&Listener);
+	empty.Load(write_movie("garbled.swf", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}).c_str(), nullptr);
+	ASSERT_TRUE(empty.IsLoaded());
+	empty.SetViewport(0, 0, 320, 480);
+	clearTo(zaz::video::SColor(255, 0, 0, 255));
+	empty.Update(16, false);
+	RudezeRA::Cursor press = menu_test::touch(120, 70, 1);
+	empty.UpdateCursor(press, 0);
+	empty.Update(16, false);
+	empty.Render();
+	frame();
+	EXPECT_TRUE(near(at_window(120, 70), 0, 0, 255)) << at_window(120, 70);
+	EXPECT_TRUE(near(at_window(400, 300), 0, 0, 255)) << at_window(400, 300);
+	EXPECT_EQ(empty.Find("btn_ok"), nullptr);
+	EXPECT_TRUE(Listener.take().empty());
+	empty.Unload();
+}
+
 TEST_F(MovieHandle, ColourTransformsAndPositionShowInTheFrame)
 {
 	swf::character* button = Menu.Find("btn_ok");

@@ -2,6 +2,7 @@
 // working-folder fallback, import cycles, and movies that fail to load.
 #include "movie_test_support.h"
 
+#include "player/root.h"
 #include "player/sprite_definition.h"
 
 #include "fixtures/SwfWriter.h"
@@ -94,17 +95,28 @@ TEST(ImportExport, ImportCyclesEnd)
 	EXPECT_NE(owner->create_movie("b.swf"), nullptr);
 }
 
-TEST(ImportExport, AMovieThatFailedToLoadIsNotKept)
+TEST(ImportExport, AFileThatIsNoMovieIsKeptAsAnEmptyOneAndPlaysNothing)
 {
 	memory_files files;
 	files.files()["menu.swf"] = {'n', 'o', 't', ' ', 'a', ' ', 's', 'w', 'f'};
 	swf::smart_ptr<swf::player> owner(new swf::player());
 	log_capture log;
-	EXPECT_EQ(owner->create_movie("menu.swf"), nullptr);
+	swf::movie_def_impl* empty = owner->create_movie("menu.swf");
+	ASSERT_NE(empty, nullptr);
 	EXPECT_TRUE(log.contains("does not start with a SWF header"));
+	EXPECT_EQ(empty->get_frame_count(), 0);
 	files.files()["menu.swf"] = library_movie();
-	EXPECT_NE(owner->create_movie("menu.swf"), nullptr);
-	EXPECT_EQ(files.requests().size(), 2u);
+	EXPECT_EQ(owner->create_movie("MENU.swf"), empty) << "taken from the library";
+	EXPECT_EQ(files.requests().size(), 1u);
+
+	swf::smart_ptr<swf::root> root = owner->load_file("menu.swf");
+	ASSERT_NE(root, nullptr);
+	for (int frame = 0; frame < 3; ++frame)
+		root->advance(0.1f);
+	root->notify_mouse_state(10, 10, 1);
+	root->advance(0.1f);
+	EXPECT_EQ(root->get_root_movie()->get_current_frame(), 0);
+	EXPECT_EQ(root->get_root_movie()->get_frame_count(), 0);
 }
 
 TEST(ImportExport, MissingOpenerIsReported)

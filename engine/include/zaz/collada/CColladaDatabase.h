@@ -13,6 +13,8 @@ class IReadFile;
 } // namespace io
 namespace scene
 {
+class CColladaModularSkinnedMesh;
+class CColladaSkinnedMesh;
 class IColladaMesh;
 class ISceneNode;
 } // namespace scene
@@ -21,6 +23,7 @@ namespace collada
 class CCameraSceneNode;
 class CAnimationTrack;
 class CColladaFactory;
+class CColladaMorphingMesh;
 class CImage;
 class CSceneNodeAnimator;
 class CLightSceneNode;
@@ -169,25 +172,52 @@ public:
 	//! The geometry the instance names (from its file when it names one), with the instance's materials
 	//! bound to its buffers.
 	scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root) const;
-	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built), or a
-	//! morph controller's morphing mesh, added to root's morphs; other controller kinds give null.
+	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built); the
+	//! skeleton names of an instance, when given, name the bones' root nodes.
+	scene::CColladaSkinnedMesh* constructSkin(SController* controller, IRootSceneNode* root,
+	                                          res::vector<res::String>* skeletons = nullptr) const;
+	//! A morph controller's morphing mesh, added to root's morphs.
+	CColladaMorphingMesh* constructMorph(SController* controller, IRootSceneNode* root) const;
+	//! The modular skin the instance describes; null for a null instance.
+	scene::CColladaModularSkinnedMesh* constructModularSkin(SInstanceModularSkin* instance,
+	                                                        IRootSceneNode* root) const;
+	//! A skin (constructSkin) or a morph (constructMorph) by the controller's type; other kinds give null.
 	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
+	scene::IColladaMesh* constructController(s32 index, IRootSceneNode* root) const;
+	scene::IColladaMesh* constructController(const c8* name, IRootSceneNode* root) const;
 	scene::IColladaMesh* constructController(SController* controller, res::vector<res::String>* skeletons,
 	                                         IRootSceneNode* root) const;
 	//! The controller the instance names, with the instance's materials bound to its buffers.
 	scene::IColladaMesh* constructController(SInstanceController* instance, IRootSceneNode* root) const;
 	//! A new runtime material; null for a null record.
 	CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root) const;
+	CMaterial* constructMaterial(s32 index, IRootSceneNode* root) const;
 	CMaterial* constructMaterial(const c8* name, IRootSceneNode* root) const;
 	//! A camera node, appended to root's cameras; null for a null record.
 	CCameraSceneNode* constructCamera(SCamera* camera, IRootSceneNode* root) const;
+	CCameraSceneNode* constructCamera(s32 index, IRootSceneNode* root) const;
+	CCameraSceneNode* constructCamera(const c8* name, IRootSceneNode* root) const;
+	//! Always null: scenes build their camera instances from the camera records they name.
+	CCameraSceneNode* constructCamera(SInstanceCamera* instance, IRootSceneNode* root) const;
 	//! A light node, appended to root's lights; null for a null record.
 	CLightSceneNode* constructLight(SLight* light, IRootSceneNode* root) const;
+	CLightSceneNode* constructLight(s32 index, IRootSceneNode* root) const;
+	CLightSceneNode* constructLight(const c8* name, IRootSceneNode* root) const;
+	//! The emitter's particle system, acted on by the force nodes named in forceNames (which may be null);
+	//! null for a null record.
+	CParticleSystemSceneNode* constructEmitter(SEmitter* emitter, res::vector<res::String>* forceNames,
+	                                           IRootSceneNode* root) const;
+	CParticleSystemSceneNode* constructEmitter(s32 index, IRootSceneNode* root) const;
+	CParticleSystemSceneNode* constructEmitter(const c8* name, IRootSceneNode* root) const;
 	//! The particle system of the emitter the instance names, with the instance's force names and bound
 	//! materials; null when there is none.
 	CParticleSystemSceneNode* constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root) const;
-	//! A force node of the record's type (0 gravity, 1 wind, 2 deflector); null for others.
+	//! A force node of the record's type (0 gravity, 1 wind, 2 deflector); null for others. Force nodes
+	//! join no list of the root.
 	particle_system::CForceSceneNode* constructForce(SForce* force, IRootSceneNode* root) const;
+	particle_system::CForceSceneNode* constructForce(s32 index, IRootSceneNode* root) const;
+	particle_system::CForceSceneNode* constructForce(const c8* name, IRootSceneNode* root) const;
+	particle_system::CForceSceneNode* constructForce(SInstanceForce* instance, IRootSceneNode* root) const;
 
 	// ---- scene construction: every result carries one reference, the caller's
 

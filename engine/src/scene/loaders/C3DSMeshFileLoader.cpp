@@ -77,7 +77,7 @@ bool nextChunk(SBinaryCursor& parent, u16& id, SBinaryCursor& body)
 }
 
 //! A colour sub-chunk: false, with a warning, for an id that holds no colour.
-bool readColor(SBinaryCursor& chunk, video::SColor& out)
+bool readColorChunk(SBinaryCursor& chunk, video::SColor& out)
 {
 	os::Printer::log("Load color chunk.");
 	u16 id;
@@ -105,7 +105,7 @@ bool readColor(SBinaryCursor& chunk, video::SColor& out)
 }
 
 //! A percentage sub-chunk: false, with a warning, for an id that holds no percentage.
-bool readPercentage(SBinaryCursor& chunk, f32& out)
+bool readPercentageChunk(SBinaryCursor& chunk, f32& out)
 {
 	os::Printer::log("Load percentage chunk.");
 	u16 id;
@@ -249,23 +249,23 @@ void C3DSMeshFileLoader::readMaterial(SBinaryCursor& parent, SCurrentMaterial& m
 			break;
 		}
 		case MAT_AMBIENT:
-			if (readColor(chunk, color))
+			if (readColorChunk(chunk, color))
 				m.setAmbientColor(color);
 			break;
 		case MAT_DIFFUSE:
-			if (readColor(chunk, color))
+			if (readColorChunk(chunk, color))
 				m.setDiffuseColor(color);
 			break;
 		case MAT_SPECULAR:
-			if (readColor(chunk, color))
+			if (readColorChunk(chunk, color))
 				m.setSpecularColor(color);
 			break;
 		case MAT_SHININESS:
-			if (readPercentage(chunk, percent))
+			if (readPercentageChunk(chunk, percent))
 				m.setShininess(percent);
 			break;
 		case MAT_TRANSPARENCY:
-			if (!readPercentage(chunk, percent))
+			if (!readPercentageChunk(chunk, percent))
 				break;
 			if (percent > 0)
 			{
@@ -309,7 +309,7 @@ void C3DSMeshFileLoader::readMaterial(SBinaryCursor& parent, SCurrentMaterial& m
 				SBinaryCursor peek = chunk;
 				const u16 next = peek.u16le();
 				if (next == PERCENT_S16 || next == PERCENT_F32)
-					readPercentage(chunk, material.Strength[slot]);
+					readPercentageChunk(chunk, material.Strength[slot]);
 			}
 			openSlot = slot;
 			readMaterial(chunk, material, openSlot, depth + 1);

@@ -145,12 +145,12 @@ bool CB3DMeshFileLoader::load(SBinaryCursor& file)
 	while (nextChunk(base, tag, chunk))
 	{
 		if (is(tag, "TEXS"))
-			readTextures(chunk);
+			readChunkTEXS(chunk);
 		else if (is(tag, "BRUS"))
-			readBrushes(chunk);
+			readChunkBRUS(chunk);
 		else if (is(tag, "NODE"))
 		{
-			if (!readNode(chunk, nullptr, 0))
+			if (!readChunkNODE(chunk, nullptr, 0))
 				return false;
 		}
 		else
@@ -159,7 +159,7 @@ bool CB3DMeshFileLoader::load(SBinaryCursor& file)
 	return true;
 }
 
-bool CB3DMeshFileLoader::readNode(SBinaryCursor& chunk, ISkinnedMesh::SJoint* parent, u32 depth)
+bool CB3DMeshFileLoader::readChunkNODE(SBinaryCursor& chunk, ISkinnedMesh::SJoint* parent, u32 depth)
 {
 	const core::stringc name = chunk.string();
 	const core::vector3df position = readVector(chunk);
@@ -186,13 +186,13 @@ bool CB3DMeshFileLoader::readNode(SBinaryCursor& chunk, ISkinnedMesh::SJoint* pa
 	{
 		bool ok = true;
 		if (is(tag, "NODE"))
-			ok = depth + 1 >= MaxNodeDepth || readNode(child, joint, depth + 1);
+			ok = depth + 1 >= MaxNodeDepth || readChunkNODE(child, joint, depth + 1);
 		else if (is(tag, "MESH"))
-			ok = readMesh(child, joint);
+			ok = readChunkMESH(child, joint);
 		else if (is(tag, "BONE"))
-			readBones(child, joint);
+			readChunkBONE(child, joint);
 		else if (is(tag, "KEYS"))
-			readKeys(child, joint);
+			readChunkKEYS(child, joint);
 		else if (!is(tag, "ANIM")) // the animation's frame count and rate: the keys carry the frames
 			os::Printer::log("Unknown chunk found in node chunk - skipping");
 		if (!ok)
@@ -201,7 +201,7 @@ bool CB3DMeshFileLoader::readNode(SBinaryCursor& chunk, ISkinnedMesh::SJoint* pa
 	return true;
 }
 
-bool CB3DMeshFileLoader::readMesh(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint)
+bool CB3DMeshFileLoader::readChunkMESH(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint)
 {
 	const u32 firstVertex = static_cast<u32>(Vertices.size());
 	const s32 brushId = chunk.s32le();
@@ -212,7 +212,7 @@ bool CB3DMeshFileLoader::readMesh(SBinaryCursor& chunk, ISkinnedMesh::SJoint* jo
 	{
 		if (is(tag, "VRTS"))
 		{
-			if (!readVertices(child, joint, normalsPresent))
+			if (!readChunkVRTS(child, joint, normalsPresent))
 				return false;
 		}
 		else if (is(tag, "TRIS"))
@@ -223,7 +223,7 @@ bool CB3DMeshFileLoader::readMesh(SBinaryCursor& chunk, ISkinnedMesh::SJoint* jo
 				loadTextures(*meshBrush);
 				buffer->Material = meshBrush->Material;
 			}
-			if (!readTriangles(child, buffer, Mesh->getMeshBuffers().size() - 1, firstVertex))
+			if (!readChunkTRIS(child, buffer, Mesh->getMeshBuffers().size() - 1, firstVertex))
 				return false;
 			if (!normalsPresent)
 				computeNormals(buffer, firstVertex);
@@ -234,7 +234,7 @@ bool CB3DMeshFileLoader::readMesh(SBinaryCursor& chunk, ISkinnedMesh::SJoint* jo
 	return true;
 }
 
-bool CB3DMeshFileLoader::readVertices(SBinaryCursor& chunk, const ISkinnedMesh::SJoint* joint, bool& normalsPresent)
+bool CB3DMeshFileLoader::readChunkVRTS(SBinaryCursor& chunk, const ISkinnedMesh::SJoint* joint, bool& normalsPresent)
 {
 	const s32 flags = chunk.s32le();
 	const s32 sets = chunk.s32le();
@@ -280,7 +280,7 @@ bool CB3DMeshFileLoader::readVertices(SBinaryCursor& chunk, const ISkinnedMesh::
 	return true;
 }
 
-bool CB3DMeshFileLoader::readTriangles(SBinaryCursor& chunk, SSkinMeshBuffer* buffer, u32 bufferIndex,
+bool CB3DMeshFileLoader::readChunkTRIS(SBinaryCursor& chunk, SSkinMeshBuffer* buffer, u32 bufferIndex,
                                        s64 firstVertex)
 {
 	SBrush* triangleBrush = brush(chunk.s32le());
@@ -367,7 +367,7 @@ void CB3DMeshFileLoader::computeNormals(SSkinMeshBuffer* buffer, u32 firstVertex
 	}
 }
 
-void CB3DMeshFileLoader::readBones(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint)
+void CB3DMeshFileLoader::readChunkBONE(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint)
 {
 	while (chunk.left() >= 8)
 	{
@@ -394,7 +394,7 @@ void CB3DMeshFileLoader::readBones(SBinaryCursor& chunk, ISkinnedMesh::SJoint* j
 	}
 }
 
-void CB3DMeshFileLoader::readKeys(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint)
+void CB3DMeshFileLoader::readChunkKEYS(SBinaryCursor& chunk, ISkinnedMesh::SJoint* joint)
 {
 	const s32 flags = chunk.s32le();
 	const u32 recordSize = 4 + (flags & 1 ? 12 : 0) + (flags & 2 ? 12 : 0) + (flags & 4 ? 16 : 0);
@@ -422,7 +422,7 @@ void CB3DMeshFileLoader::readKeys(SBinaryCursor& chunk, ISkinnedMesh::SJoint* jo
 	}
 }
 
-void CB3DMeshFileLoader::readTextures(SBinaryCursor& chunk)
+void CB3DMeshFileLoader::readChunkTEXS(SBinaryCursor& chunk)
 {
 	const core::stringc folder = pathPart(FileName, true);
 	while (!chunk.atEnd())
@@ -443,7 +443,7 @@ void CB3DMeshFileLoader::readTextures(SBinaryCursor& chunk)
 	}
 }
 
-void CB3DMeshFileLoader::readBrushes(SBinaryCursor& chunk)
+void CB3DMeshFileLoader::readChunkBRUS(SBinaryCursor& chunk)
 {
 	const s32 count = chunk.s32le();
 	const u32 kept = count < 0 ? 0 : core::min_<u32>(static_cast<u32>(count), 4);

@@ -33,7 +33,7 @@ core::stringc lightMapName(const c8* prefix, s32 number)
 	return name;
 }
 
-void registerLightMaps(video::IVideoDriver* driver, const csm::SFile& level, const c8* prefix)
+void registerLightMaps(video::IVideoDriver* driver, const csm::CSMFile& level, const c8* prefix)
 {
 	for (u32 i = 0; i < level.LightMaps.size(); ++i)
 	{
@@ -93,7 +93,7 @@ IMesh* CCSMLoader::createCSMMesh(io::IReadFile* file)
 	if (!CByteCursor::readWholeFile(file, bytes))
 		return nullptr;
 	CByteCursor in(std::move(bytes));
-	csm::SFile level;
+	csm::CSMFile level;
 	if (!csm::readFile(in, level))
 	{
 		os::Printer::log("CCSMLoader: not a version 4 or 4.1 level, or cut short", file->getFileName(), ELL_ERROR);
@@ -103,12 +103,12 @@ IMesh* CCSMLoader::createCSMMesh(io::IReadFile* file)
 	return createDazizidoMesh(&level, root, file->getFileName());
 }
 
-IMesh* CCSMLoader::createDazizidoMesh(const csm::SFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix)
+IMesh* CCSMLoader::createDazizidoMesh(const csm::CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix)
 {
 	SMesh* mesh = new SMesh();
 	if (!csmFile)
 		return mesh;
-	const csm::SFile& level = *csmFile;
+	const csm::CSMFile& level = *csmFile;
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	registerLightMaps(driver, level, lightMapPrefix);
 	for (const csm::SMeshRecord& record : level.Meshes)

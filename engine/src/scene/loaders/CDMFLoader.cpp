@@ -234,17 +234,17 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
 		return nullptr;
 	const dmf::StringList lines = dmf::makeLineList(text);
 	dmf::SHeader header;
-	if (lines.empty() || !dmf::readHeader(lines, header))
+	if (lines.empty() || !dmf::GetDMFHeader(lines, header))
 	{
 		refuse(file, "DMF: not a DeleD map of version 0.91 or later, or its objects run past its end");
 		return nullptr;
 	}
 	std::vector<dmf::SMaterial> materials;
-	dmf::readMaterials(lines, header.MaterialCount,
+	dmf::GetDMFMaterials(lines, header.MaterialCount,
 	                   SceneManager->getParameters()->getAttributeAsBool("DMF_MaterialsDir"), materials);
 	std::vector<dmf::SVert> corners;
 	std::vector<dmf::SFace> faces;
-	if (!dmf::readVerticesFaces(lines, corners, faces))
+	if (!dmf::GetDMFVerticesFaces(lines, corners, faces))
 	{
 		refuse(file, "DMF: a face names a corner its object does not have");
 		return nullptr;

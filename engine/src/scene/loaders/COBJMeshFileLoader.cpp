@@ -46,7 +46,7 @@ s64 fieldIndex(const std::string& field, u32 listSize)
 }
 
 //! Reads a corner such as 7, 7/3, 7//2 or 7/3/2; characters other than digits, '-' and '/' are passed over.
-SCorner cornerOf(const core::stringc& word, const u32 listSizes[3])
+SCorner retrieveVertexIndices(const core::stringc& word, const u32 listSizes[3])
 {
 	SCorner corner;
 	std::string field;
@@ -238,7 +238,7 @@ void COBJMeshFileLoader::readFace(const c8* line, const c8* end, SObjMtl* record
 	std::vector<SCorner> corners;
 	for (const c8* p = goNextWord(line, end); p != end; p = goNextWord(p, end))
 	{
-		const SCorner corner = cornerOf(copyWord(p, end), listSizes);
+		const SCorner corner = retrieveVertexIndices(copyWord(p, end), listSizes);
 		if (!cornerIsWhole(corner, listSizes))
 		{
 			++DamagedFaces;

@@ -189,8 +189,9 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
 	for (const OgreMesh& record : meshes)
 		for (const OgreSubMesh& subMesh : record.SubMeshes)
 		{
-			IMeshBuffer* buffer =
-			    composeMeshBuffer(subMesh, subMesh.SharedVertices ? record.Geometry : subMesh.Geometry);
+			const OgreGeometry& geometry = subMesh.SharedVertices ? record.Geometry : subMesh.Geometry;
+			IMeshBuffer* buffer = geometry.TextureSets >= 2 ? composeMeshBufferLightMap(subMesh, geometry)
+			                                                : composeMeshBuffer(subMesh, geometry);
 			if (!buffer)
 				continue;
 			composeMeshBufferMaterial(buffer, subMesh.Material);
@@ -241,9 +242,15 @@ void COgreMeshFileLoader::readSubMesh(SOgreReader& chunk, OgreSubMesh& subMesh)
 		readGeometry(child, subMesh.Geometry);
 	while (chunk.nextChunk(id, child))
 	{
-		if (id == SUBMESH_TEXTURE_ALIAS || id == SUBMESH_OPERATION || id == SUBMESH_BONE_ASSIGNMENT)
-			continue; // aliases and the operation are not used: every submesh is a triangle list
-		break;
+		if (id == SUBMESH_TEXTURE_ALIAS)
+		{
+			OgreTextureAlias alias;
+			alias.AliasName = child.line();
+			alias.TextureName = child.line();
+			subMesh.TextureAliases.push_back(alias);
+		}
+		else if (id != SUBMESH_OPERATION && id != SUBMESH_BONE_ASSIGNMENT)
+			break; // the operation is not used: every submesh is a triangle list
 	}
 }
 
@@ -292,60 +299,77 @@ void COgreMeshFileLoader::readGeometry(SOgreReader& chunk, OgreGeometry& geometr
 	}
 }
 
-IMeshBuffer* COgreMeshFileLoader::composeMeshBuffer(const OgreSubMesh& subMesh, const OgreGeometry& geometry) const
+//! Each vertex from the elements of the declaration; floats past a buffer's data leave the value at zero.
+template <class TBuffer>
+IMeshBuffer* COgreMeshFileLoader::fillMeshBuffer(TBuffer* buffer, const OgreSubMesh& subMesh,
+                                                 const OgreGeometry& geometry) const
 {
-	if (geometry.NumVertex > MaxBufferVertices)
-	{
-		os::Printer::log("Ogre submesh has more vertices than 16-bit indices reach - skipped", ELL_WARNING);
-		return nullptr;
-	}
 	const bool twoSets = geometry.TextureSets >= 2;
-	// Each vertex from the elements of the declaration; floats past a buffer's data leave the value at zero.
-	auto compose = [&](auto* buffer) -> IMeshBuffer* {
-		buffer->Vertices.set_used(geometry.NumVertex);
-		for (u32 k = 0; k < geometry.NumVertex; ++k)
-			buffer->Vertices[k].Color = buffer->Material.DiffuseColor;
-		for (const OgreVertexElement& element : geometry.Elements)
+	buffer->Vertices.set_used(geometry.NumVertex);
+	for (u32 k = 0; k < geometry.NumVertex; ++k)
+		buffer->Vertices[k].Color = buffer->Material.DiffuseColor;
+	for (const OgreVertexElement& element : geometry.Elements)
+	{
+		const u32 floats = element.Semantic == TEXTURE_COORDINATES ? (twoSets ? 4 : 2) : 3;
+		if (element.Semantic != POSITION && element.Semantic != NORMAL && element.Semantic != TEXTURE_COORDINATES)
+			continue;
+		for (const OgreVertexBuffer& source : geometry.Buffers)
 		{
-			const u32 floats = element.Semantic == TEXTURE_COORDINATES ? (twoSets ? 4 : 2) : 3;
-			if (element.Semantic != POSITION && element.Semantic != NORMAL && element.Semantic != TEXTURE_COORDINATES)
+			if (source.BindIndex != element.Source)
 				continue;
-			for (const OgreVertexBuffer& source : geometry.Buffers)
+			for (u32 k = 0; k < geometry.NumVertex; ++k)
 			{
-				if (source.BindIndex != element.Source)
-					continue;
-				for (u32 k = 0; k < geometry.NumVertex; ++k)
-				{
-					const u64 start = element.Offset + static_cast<u64>(k) * source.VertexSize;
-					if (start + floats > source.Data.size())
-						break;
-					const f32* v = &source.Data[static_cast<size_t>(start)];
-					auto& vertex = buffer->Vertices[k];
-					if (element.Semantic == POSITION)
-						vertex.Pos = mirrored(v);
-					else if (element.Semantic == NORMAL)
-						vertex.Normal = mirrored(v);
-					else
-						setTextureCoordinates(vertex, v, twoSets);
-				}
+				const u64 start = element.Offset + static_cast<u64>(k) * source.VertexSize;
+				if (start + floats > source.Data.size())
+					break;
+				const f32* v = &source.Data[static_cast<size_t>(start)];
+				auto& vertex = buffer->Vertices[k];
+				if (element.Semantic == POSITION)
+					vertex.Pos = mirrored(v);
+				else if (element.Semantic == NORMAL)
+					vertex.Normal = mirrored(v);
+				else
+					setTextureCoordinates(vertex, v, twoSets);
 			}
 		}
-		// Triangles whose corners all name vertices of the geometry, reversed for the mirror.
-		const std::vector<u32>& indices = subMesh.Indices;
-		for (size_t i = 0; i + 2 < indices.size(); i += 3)
-		{
-			if (indices[i] >= geometry.NumVertex || indices[i + 1] >= geometry.NumVertex ||
-			    indices[i + 2] >= geometry.NumVertex)
-				continue;
-			buffer->Indices.push_back(static_cast<u16>(indices[i]));
-			buffer->Indices.push_back(static_cast<u16>(indices[i + 2]));
-			buffer->Indices.push_back(static_cast<u16>(indices[i + 1]));
-		}
-		return buffer;
-	};
-	if (twoSets)
-		return compose(new CMeshBuffer<video::S3DVertex2TCoords>());
-	return compose(new CMeshBuffer<video::S3DVertex>());
+	}
+	// Triangles whose corners all name vertices of the geometry, reversed for the mirror.
+	const std::vector<u32>& indices = subMesh.Indices;
+	for (size_t i = 0; i + 2 < indices.size(); i += 3)
+	{
+		if (indices[i] >= geometry.NumVertex || indices[i + 1] >= geometry.NumVertex ||
+		    indices[i + 2] >= geometry.NumVertex)
+			continue;
+		buffer->Indices.push_back(static_cast<u16>(indices[i]));
+		buffer->Indices.push_back(static_cast<u16>(indices[i + 2]));
+		buffer->Indices.push_back(static_cast<u16>(indices[i + 1]));
+	}
+	return buffer;
+}
+
+namespace
+{
+bool fitsOneBuffer(u32 vertexCount)
+{
+	if (vertexCount <= MaxBufferVertices)
+		return true;
+	os::Printer::log("Ogre submesh has more vertices than 16-bit indices reach - skipped", ELL_WARNING);
+	return false;
+}
+} // namespace
+
+IMeshBuffer* COgreMeshFileLoader::composeMeshBuffer(const OgreSubMesh& subMesh, const OgreGeometry& geometry) const
+{
+	return fitsOneBuffer(geometry.NumVertex) ? fillMeshBuffer(new CMeshBuffer<video::S3DVertex>(), subMesh, geometry)
+	                                         : nullptr;
+}
+
+IMeshBuffer* COgreMeshFileLoader::composeMeshBufferLightMap(const OgreSubMesh& subMesh,
+                                                            const OgreGeometry& geometry) const
+{
+	return fitsOneBuffer(geometry.NumVertex)
+	           ? fillMeshBuffer(new CMeshBuffer<video::S3DVertex2TCoords>(), subMesh, geometry)
+	           : nullptr;
 }
 } // namespace scene
 } // namespace zaz

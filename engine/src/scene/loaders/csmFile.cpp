@@ -101,9 +101,9 @@ void readMesh(CByteCursor& in, SMeshRecord& m, bool hasVisGroupId)
 }
 } // namespace
 
-bool readFile(CByteCursor& in, SFile& file)
+bool readFile(CByteCursor& in, CSMFile& file)
 {
-	file = SFile();
+	file = CSMFile();
 	file.Version = in.readS32();
 	if (file.Version != Version4 && file.Version != Version4_1)
 		return false;

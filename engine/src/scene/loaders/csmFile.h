@@ -101,7 +101,7 @@ struct SCameraData
 	f32 Pitch = 0.f, Yaw = 0.f;
 };
 
-struct SFile
+struct CSMFile
 {
 	s32 Version = 0;
 	std::vector<SGroup> Groups;
@@ -114,7 +114,7 @@ struct SFile
 
 //! Reads every section in file order. False for a version other than 4 or 4.1 and for a file that
 //! ends before its camera record or holds a light map whose size is negative or larger than the file.
-bool readFile(CByteCursor& in, SFile& file);
+bool readFile(CByteCursor& in, CSMFile& file);
 } // namespace csm
 } // namespace scene
 } // namespace zaz

@@ -198,7 +198,7 @@ u32 axtoi(const std::string& text)
 	return std::sscanf(text.c_str(), "%x", &value) == 1 ? u32(value) : 0;
 }
 
-bool readHeader(const StringList& lines, SHeader& header)
+bool GetDMFHeader(const StringList& lines, SHeader& header)
 {
 	if (!isKnownFile(lines, header.Version))
 		return false;
@@ -232,7 +232,7 @@ bool readHeader(const StringList& lines, SHeader& header)
 	});
 }
 
-void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials)
+void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials)
 {
 	materials.clear();
 	for (s32 i = 0; i < count && 4 + size_t(i) < lines.size(); ++i)
@@ -260,7 +260,7 @@ void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std
 	}
 }
 
-bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces)
+bool GetDMFVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces)
 {
 	size_t end = 0;
 	return walkObjects(
@@ -268,7 +268,7 @@ bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std
 	    end);
 }
 
-bool readLights(const StringList& lines, std::vector<SLight>& lights)
+bool GetDMFLights(const StringList& lines, std::vector<SLight>& lights)
 {
 	f32 version = 0.f;
 	return isKnownFile(lines, version) && walkLights(lines, [&](const StringList& light) {
@@ -284,7 +284,7 @@ bool readLights(const StringList& lines, std::vector<SLight>& lights)
 	       });
 }
 
-bool readWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, std::vector<SVert>& corners,
+bool GetDMFWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, std::vector<SVert>& corners,
                      std::vector<SFace>& faces)
 {
 	f32 version = 0.f;
@@ -320,7 +320,7 @@ bool readWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, 
 	    end);
 }
 
-bool readWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials)
+bool GetDMFWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials)
 {
 	f32 version = 0.f;
 	if (!isKnownFile(lines, version))

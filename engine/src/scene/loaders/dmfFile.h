@@ -83,26 +83,26 @@ u32 axtoi(const std::string& text);
 //! The signature, version (at least 0.91), name, ambient colour, shadow and the counts of the objects'
 //! faces and corners and of the dynamic lights. False for another file or one whose blocks run past
 //! its end.
-bool readHeader(const StringList& lines, SHeader& header);
+bool GetDMFHeader(const StringList& lines, SHeader& header);
 //! count material lines from line 4.
-void readMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials);
+void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials);
 //! Every face of the ordinary objects and its corners, with Z negated; false when a face names a
 //! corner line outside its object or the file ends inside an object.
-bool readVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces);
+bool GetDMFVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces);
 //! The dynamic lights (type 1, flag word "dynamic..."), Z negated. False for another file, a version
 //! before 0.91 or blocks that run past the end.
-bool readLights(const StringList& lines, std::vector<SLight>& lights);
-//! One plane per water object, with the water objects' faces and corners read as readVerticesFaces
+bool GetDMFLights(const StringList& lines, std::vector<SLight>& lights);
+//! One plane per water object, with the water objects' faces and corners read as GetDMFVerticesFaces
 //! reads the others'. A wave parameter the object leaves at 0 keeps the value the previous water
-//! object set (at first 40, 40, 3, 300, 80). False as readLights, or for a face that names a corner
+//! object set (at first 40, 40, 3, 300, 80). False as GetDMFLights, or for a face that names a corner
 //! line outside its object.
-bool readWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, std::vector<SVert>& corners,
+bool GetDMFWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes, std::vector<SVert>& corners,
                      std::vector<SFace>& faces);
 //! Overwrites the textures and light maps of the first count materials (an entry is added where the
 //! list is shorter) with the bare file names the lines give; a line of other than 7 fields has no
 //! light map (kind 1, name "FFFFFFFF"). The indices, fourth fields and blend modes are kept. False
 //! for another file or a version before 0.91.
-bool readWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials);
+bool GetDMFWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials);
 } // namespace dmf
 } // namespace scene
 } // namespace zaz

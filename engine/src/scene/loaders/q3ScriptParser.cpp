@@ -31,7 +31,7 @@ class CScriptTokenizer
 public:
 	CScriptTokenizer(const c8* text, u32 size) : Source(text), SourceSize(text ? size : 0) {}
 
-	E_Q3_SCRIPT_TOKEN next(core::stringc& token)
+	E_Q3_SCRIPT_TOKEN parser_nextToken(core::stringc& token)
 	{
 		token = "";
 		while (Position < SourceSize && isBlank(Source[Position]))
@@ -148,7 +148,7 @@ void parseScript(const c8* text, u32 size, core::array<SVarGroupList*>& blocks)
 	core::stringc token;
 	for (;;)
 	{
-		const E_Q3_SCRIPT_TOKEN kind = tokenizer.next(token);
+		const E_Q3_SCRIPT_TOKEN kind = tokenizer.parser_nextToken(token);
 		if (kind == EQST_END)
 			break;
 		switch (kind)

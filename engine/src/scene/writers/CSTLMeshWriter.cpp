@@ -100,9 +100,9 @@ bool CSTLMeshWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32 flags)
 	os::Printer::log("Writing mesh", file->getFileName(), ELL_INFORMATION);
 	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);
 	if (flags & EMWF_STL_BINARY)
-		writeBinary(checked, mesh, solidName(mesh));
+		writeMeshBinary(checked, mesh, solidName(mesh));
 	else
-		writeASCII(checked, mesh, solidName(mesh));
+		writeMeshASCII(checked, mesh, solidName(mesh));
 	const bool complete = checked->flush();
 	checked->drop();
 	if (!complete)
@@ -117,7 +117,7 @@ core::stringc CSTLMeshWriter::solidName(IMesh* mesh) const
 	return core::stringc(name ? name : "");
 }
 
-void CSTLMeshWriter::writeASCII(io::IWriteFile* file, IMesh* mesh, const core::stringc& name)
+void CSTLMeshWriter::writeMeshASCII(io::IWriteFile* file, IMesh* mesh, const core::stringc& name)
 {
 	std::string text = std::string("solid ") + name.c_str() + "\n\n";
 	forEachTriangle(
@@ -144,7 +144,7 @@ void CSTLMeshWriter::writeASCII(io::IWriteFile* file, IMesh* mesh, const core::s
 	file->write(text.data(), static_cast<u32>(text.size()));
 }
 
-void CSTLMeshWriter::writeBinary(io::IWriteFile* file, IMesh* mesh, const core::stringc& name)
+void CSTLMeshWriter::writeMeshBinary(io::IWriteFile* file, IMesh* mesh, const core::stringc& name)
 {
 	u32 count = 0;
 	forEachTriangle(mesh, [&](const STriangle&) { ++count; }, [] {});
