@@ -322,6 +322,9 @@ TEST_F(SkaterInDemoPark, OlliesOnAAndLandsRolling)
 	EXPECT_EQ(currentState(), "Roll");
 	EXPECT_EQ(log.bails, 0);
 	EXPECT_GT(skater->m_currentSpeed, 0.0f);
+	// A flight with no other trick in it is an ollie, scored at the landing.
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(trickName(log.tricks[0].id), "Ollie");
 }
 
 TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
