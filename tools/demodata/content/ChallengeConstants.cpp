@@ -99,14 +99,14 @@ fixtures::ConstantTableWriter::Keys challengeConstants()
 	addHint(keys, "boneless", KEY_DOWN, KEY_A, 0);
 	addHint(keys, "g5050grind", KEY_UP, KEY_B, 1);
 	addHint(keys, "g50grind", KEY_LEFT, KEY_B, 1);
-	addHint(keys, "shuvit", KEY_LEFT, KEY_A, 0);
+	addHint(keys, "shuvit", KEY_DOWN, KEY_B, 0);
 	addHint(keys, "impossible", KEY_UP, KEY_A, 0);
 	addHint(keys, "nose_grab", KEY_UP, KEY_B, 0);
 	addHint(keys, "g360_flip", KEY_RIGHT, KEY_A, 0);
 	addHint(keys, "tail_grab", KEY_DOWN, KEY_B, 0);
 	addHint(keys, "grind_cara", KEY_UP, KEY_B, 1);
 	addHint(keys, "double_impossible", KEY_UP, KEY_A, 0);
-	addHint(keys, "nose_manual", KEY_UP, KEY_DOWN, 2);
+	addHint(keys, "nose_manual", KEY_UP, KEY_B, 2);
 	addHint(keys, "nollie", KEY_UP, KEY_A, 0);
 	addHint(keys, "boardslide", KEY_RIGHT, KEY_B, 1);
 	addHint(keys, "noseslide", KEY_DOWN, KEY_B, 1);

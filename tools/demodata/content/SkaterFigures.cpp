@@ -68,6 +68,9 @@ const ClipMotion CLIPS[] = {
 	{"fall_landing_back_rotate_01", 1000, RIDE, {50, 20, 0, 0, -20, 0}, FALLEN},
 	{"fall_left_side_01", 1000, RIDE, {50, 0, 20, 0, 20, 0}, FALLEN},
 	{"fall_right_side_01", 1000, RIDE, {50, 0, -20, 0, -20, 0}, FALLEN},
+	// Leaning forward over the board's nose, where the manual leans back.
+	{"nose_grab", 600, TUCK, {40, -12, 0, 30, 0, 0}, TUCK},
+	{"nose_manual", 1000, {5, -12, 0, 6, 0, 0}, {5, -14, 0, 7, 0, 0}, {5, -12, 0, 6, 0, 0}},
 };
 
 //! The grind types' entry clips, backside and frontside: every one rides the rail crouched, legs apart.

@@ -34,7 +34,7 @@ constexpr float PI = 3.14159265f;
 //! The game's fixed step at its 30 frames a second.
 constexpr zaz::u32 STEP_MS = 33;
 //! Stick angles: straight ahead, left, right, back.
-constexpr float STICK_UP = 0.0f, STICK_LEFT = PI / 2, STICK_RIGHT = -PI / 2;
+constexpr float STICK_UP = 0.0f, STICK_LEFT = PI / 2, STICK_RIGHT = -PI / 2, STICK_DOWN = PI;
 
 //! The grind types' names, as the heads-up display shows them.
 const char* const GRIND_NAMES[] = {"50-50 grind", "50 grind", "Boardslide", "Lipslide",   "Tailslide",    "Noseslide",
@@ -322,6 +322,9 @@ TEST_F(SkaterInDemoPark, OlliesOnAAndLandsRolling)
 	EXPECT_EQ(currentState(), "Roll");
 	EXPECT_EQ(log.bails, 0);
 	EXPECT_GT(skater->m_currentSpeed, 0.0f);
+	// A flight with no other trick in it is an ollie, scored at the landing.
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(trickName(log.tricks[0].id), "Ollie");
 }
 
 TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
@@ -353,6 +356,65 @@ TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
 	EXPECT_EQ(log.tricks[0].score, 500);
 	EXPECT_EQ(log.bails, 0);
 	EXPECT_GT(position().y(), 1500.0f) << "landed past the kicker";
+}
+
+//! B in the air with the stick held one way: the state the air automaton enters and the trick it scores.
+struct AirTrick
+{
+	float stick;
+	const char* state;
+	const char* trick;
+};
+
+class AirTrickInDemoPark : public SkaterInDemoPark, public testing::WithParamInterface<AirTrick>
+{
+};
+
+TEST_P(AirTrickInDemoPark, OffTheKickerTheStickPicksTheTrickOfB)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	for (int i = 0; i < 300 && position().y() < 1360.0f; ++i)
+		frame();
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	frames(3);
+	stickFrames(1, GetParam().stick);
+	press(ButtonType::B_BUTTON);
+	release(ButtonType::B_BUTTON);
+	releaseStick();
+	EXPECT_TRUE(enteredState(GetParam().state));
+	for (int i = 0; i < 90 && !(skater->IsLanded() && enteredState("Landed")); ++i)
+		frame();
+	frames(5);
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(trickName(log.tricks[0].id), GetParam().trick);
+	EXPECT_EQ(log.bails, 0);
+}
+
+// The tricks of the tutorial's air stage, as its hints show them, and a flip beside them.
+INSTANTIATE_TEST_SUITE_P(Demo, AirTrickInDemoPark,
+	testing::Values(AirTrick{STICK_DOWN, "PopShoveIt", "Shuv-it"}, AirTrick{STICK_UP, "NoseGrab", "Nose grab"},
+		AirTrick{STICK_RIGHT, "Heelflip", "Heelflip"}));
+
+TEST_F(SkaterInDemoPark, HoldsANoseManualOnBWithTheStickUp)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	bus.raise(EvStickMove(STICK_UP, 1.0f));
+	press(ButtonType::B_BUTTON);
+	hold(ButtonType::B_BUTTON);
+	frames(1);
+	releaseStick();
+	frames(20);
+	EXPECT_TRUE(enteredState("NoseManual"));
+	EXPECT_FALSE(enteredState("Manual"));
+	EXPECT_TRUE(skater->m_isInManual);
+	release(ButtonType::B_BUTTON);
+	frames(2);
+	EXPECT_FALSE(skater->m_isInManual);
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(trickName(log.tricks[0].id), "Nose manual");
 }
 
 TEST_F(SkaterInDemoPark, HoldsAManualOnBAndScoresIt)
