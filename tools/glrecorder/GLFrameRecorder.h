@@ -3,8 +3,8 @@
 // the gl_frame_recorder library has every GL call of its own code routed through the recorder's wrappers
 // (the linker's --wrap), so the calls of the engine, the Flash player and the game are all seen; they cost one
 // test of a pointer each while nothing records.
-#ifndef BENCH_GL_FRAME_RECORDER_H
-#define BENCH_GL_FRAME_RECORDER_H
+#ifndef GLRECORDER_GL_FRAME_RECORDER_H
+#define GLRECORDER_GL_FRAME_RECORDER_H
 
 #include "GLClientState.h"
 

@@ -1,7 +1,7 @@
 // The GL entry points themselves, past the recorder's wrappers: with the linker's --wrap=glX, __real_glX is
 // the library's glX.
-#ifndef BENCH_GL_REAL_CALLS_H
-#define BENCH_GL_REAL_CALLS_H
+#ifndef GLRECORDER_GL_REAL_CALLS_H
+#define GLRECORDER_GL_REAL_CALLS_H
 
 #include <GLES/gl.h>
 

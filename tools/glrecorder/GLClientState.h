@@ -1,8 +1,8 @@
 // GLClientState: the client-side OpenGL ES 1.1 state a program has set (its vertex arrays, buffer bindings,
 // client texture unit and unpack alignment), kept as the calls pass, so that a copy of what a draw reads can
 // be taken and the program's own arrays can be put back after something else has drawn.
-#ifndef BENCH_GL_CLIENT_STATE_H
-#define BENCH_GL_CLIENT_STATE_H
+#ifndef GLRECORDER_GL_CLIENT_STATE_H
+#define GLRECORDER_GL_CLIENT_STATE_H
 
 #include <GLES/gl.h>
 
