@@ -192,8 +192,13 @@ bool GameFrameSession::reach(Screen screen)
 	removeExtraBoxes();
 	if (screen == PAUSE_MENU)
 	{
-		// As the platform reports the game sent to the background: the run pauses into its menu.
-		zaz::isOpenIGM = true;
+		// As the platform reports the game sent to the background: the run pauses into its menu, once its
+		// intro (which a pause does not interrupt) is over.
+		for (int i = 0; i < LOAD_FRAMES && !inPauseMenu(); ++i)
+		{
+			zaz::isOpenIGM = true;
+			frame();
+		}
 		if (!framesUntil(&GameFrameSession::inPauseMenu, LOAD_FRAMES))
 			return false;
 		m_screen = PAUSE_MENU;
