@@ -56,8 +56,7 @@ bool keepReplayableFrame(benchmark::State& state, GameFrameSession& session, GLF
 	const std::vector<uint8_t> played = GameFrameSession::readFrame();
 	const size_t differ = differingPixels(game, played);
 	state.counters["pixels_differing"] = double(differ);
-	state.counters["colours"] = double(colours(game));
-	state.counters["gl_calls"] = double(recorder.calls().size());
+	state.counters["gl_calls_per_frame"] = double(recorder.calls().size());
 	if (differ)
 	{
 		state.SkipWithError(("the played-back frame differs in " + std::to_string(differ) + " pixels").c_str());
