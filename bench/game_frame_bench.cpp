@@ -2,8 +2,8 @@
 // and the skater), the park drawn from the chase camera, the HUD movie advanced and drawn, finished with
 // glFinish and read back as the buffer swap does. Rows: the park as it is, with 100 and with 1,000 extra boxes
 // in one static batch, the pause menu and the main menu. The peer is the same frame kept as plain OpenGL ES
-// 1.1 calls with copies of every buffer they read, played back; before timing, the played-back frame must
-// give the game's own pixels, or the row fails.
+// 1.1 calls with copies of every buffer they read, played back; before timing, the frame played back over a
+// magenta screen must give the game's own pixels, or the row fails.
 #include "GLFrameRecorder.h"
 #include "PeerComparison.h"
 #include "game_frame/GameFrameSession.h"
@@ -51,6 +51,7 @@ bool keepReplayableFrame(benchmark::State& state, GameFrameSession& session, GLF
 		return false;
 	}
 	const std::vector<uint8_t> game = GameFrameSession::readFrame();
+	GameFrameSession::clearToMagenta();
 	recorder.replay();
 	GameFrameSession::swapBuffers();
 	const std::vector<uint8_t> played = GameFrameSession::readFrame();

@@ -173,6 +173,15 @@ std::vector<uint8_t> GameFrameSession::readFrame()
 	return pixels;
 }
 
+void GameFrameSession::clearToMagenta()
+{
+	GLfloat previous[4] = {};
+	glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+	glClearColor(1, 0, 1, 1);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glClearColor(previous[0], previous[1], previous[2], previous[3]);
+}
+
 bool GameFrameSession::reach(Screen screen)
 {
 	if (!m_error.empty())

@@ -55,6 +55,9 @@ public:
 	static void swapBuffers();
 	//! The frame last drawn, 320 x 480 RGBA rows bottom-up.
 	static std::vector<uint8_t> readFrame();
+	//! Fills the frame with magenta, a colour the game does not show, leaving GL's clear colour as it was: a
+	//! frame played back over it must draw every pixel itself.
+	static void clearToMagenta();
 
 private:
 	bool writeDemoData();

@@ -4,8 +4,6 @@
 #include "GLFrameRecorder.h"
 #include "game_frame/GameFrameSession.h"
 
-#include <GLES/gl.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,8 +48,7 @@ protected:
 		recorder.end();
 		ASSERT_EQ(recorder.unreplayable(), "");
 		game = GameFrameSession::readFrame();
-		glClearColor(1, 0, 1, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
+		GameFrameSession::clearToMagenta();
 		recorder.replay();
 		GameFrameSession::swapBuffers();
 		played = GameFrameSession::readFrame();
