@@ -1,6 +1,8 @@
 // Action blocks: reading them from a movie, their constant pools, and the entry points of the interpreter.
 #include "avm/action_buffer.h"
 
+#include "avm/action_program.h"
+
 #include "avm/as_environment.h"
 #include "avm/as_object.h"
 #include "avm/avm1_interpreter.h"
@@ -31,6 +33,11 @@ action_buffer::shared_data::~shared_data()
 		delete m_pools[i];
 	for (int i = 0; i < m_push_at.size(); ++i)
 		delete m_push_at[i];
+	for (int i = 0; i < m_sections.size(); ++i)
+	{
+		delete m_sections[i]->m_program;
+		delete m_sections[i];
+	}
 }
 
 action_buffer::action_buffer() : m_shared(new shared_data())
@@ -246,6 +253,30 @@ const action_buffer::push_action& action_buffer::decode_push(int pc, int payload
 		at.resize(get_length());
 	at[pc] = action;
 	return *action;
+}
+
+action_buffer::section_record& action_buffer::section_at(int start, int stop) const
+{
+	// Kept in order of position, found by halving: a block of many functions starts one run per call.
+	array<section_record*>& sections = m_shared->m_sections;
+	int low = 0;
+	int high = sections.size();
+	while (low < high)
+	{
+		const int middle = (low + high) / 2;
+		const section_record& at = *sections[middle];
+		if (at.m_start < start || (at.m_start == start && at.m_stop < stop))
+			low = middle + 1;
+		else
+			high = middle;
+	}
+	if (low < sections.size() && sections[low]->m_start == start && sections[low]->m_stop == stop)
+		return *sections[low];
+	section_record* added = new section_record();
+	added->m_start = start;
+	added->m_stop = stop;
+	sections.insert(low, added);
+	return *added;
 }
 
 const array<rt_string>* action_buffer::get_dictionary() const

@@ -13,6 +13,7 @@
 
 namespace swf
 {
+class action_program;
 class as_environment;
 class as_object;
 class player;
@@ -96,6 +97,16 @@ private:
 		int m_whole_count = 0;
 	};
 
+	//! What the runs of one section (the whole block or a function body) keep: how often it started, and
+	//! its decoded instructions (owned) once it runs again or loops, or null.
+	struct section_record
+	{
+		int m_start = 0;
+		int m_stop = 0;
+		int m_runs = 0; // counted until the section is decoded
+		action_program* m_program = nullptr;
+	};
+
 	//! The bytes and every constant pool and push action built from them, shared by every copy of the buffer.
 	struct shared_data : public ref_counted
 	{
@@ -105,6 +116,7 @@ private:
 		//! For each byte position, the push action decoded there (owned), or null. Empty until the first
 		//! push runs.
 		array<push_action*> m_push_at;
+		array<section_record*> m_sections;
 	};
 
 	//! The items of the push action at pc, whose payload runs from payload to payload_end (inside the bytes),
@@ -122,6 +134,9 @@ private:
 	int decoded_push_positions() const { return m_shared->m_push_at.size(); }
 	const push_action& decode_push(int pc, int payload, int payload_end) const;
 
+	//! The record of the section from start to stop, added on its first run.
+	section_record& section_at(int start, int stop) const;
+
 	//! The index of the pool of the ConstantPool record at start_pc, built on its first use.
 	int find_or_build_pool(int start_pc, int stop_pc) const;
 	const array<rt_string>* pool_strings(int pool_index) const
@@ -136,6 +151,7 @@ private:
 	int m_code_offset = 0;
 
 	friend class avm1_interpreter;
+	friend class action_program;
 };
 } // namespace swf
 

@@ -100,6 +100,30 @@ avm1_interpreter::avm1_interpreter(const action_buffer& buffer, as_environment* 
 	m_pc = m_start_pc;
 	m_attention = !m_with.empty();
 	m_start_target = static_cast<as_object*>(env->get_target());
+	// Code that runs once is read as it goes; a section that runs again (or loops, see run) is decoded
+	// into instructions for this run and the later ones.
+	m_section = &buffer.section_at(m_start_pc, m_stop_pc);
+	if (m_section->m_program != nullptr || ++m_section->m_runs > 1)
+		decode_section();
+}
+
+void avm1_interpreter::decode_section()
+{
+	if (m_section->m_program == nullptr)
+		m_section->m_program = new action_program(m_buffer, m_start_pc, m_stop_pc);
+	m_program = m_section->m_program;
+	// Decoding reads every push action: the table of decoded pushes is complete from now on.
+	m_pushes = m_buffer.decoded_pushes();
+	m_push_positions = m_buffer.decoded_push_positions();
+}
+
+int avm1_interpreter::instruction_after(int index, int next) const
+{
+	if (m_program == nullptr)
+		return -1;
+	if (index >= 0 && next == m_program->instructions()[index].m_next_pc)
+		return index + 1;
+	return m_program->index_of(next);
 }
 
 character* avm1_interpreter::start_target() const
@@ -178,22 +202,29 @@ void avm1_interpreter::run()
 	// A throw still active on entry ends the run before its first action.
 	if (s_thrown.m_active)
 		end_run();
-	// The hot state lives in locals: handlers read the action's position and payload from the members,
-	// which are written before each call, and only branches change m_next_pc.
+	// Decoded instructions run while nothing rare is going on; this careful loop runs the actions that
+	// need it (with-blocks, try blocks, the budget's edge, a position no instruction starts at), one at a
+	// time from the bytes. The hot state lives in locals: handlers read the action's position and payload
+	// from the members, which are written before each call, and only branches change m_next_pc.
 	const unsigned char* const bytes = m_bytes;
 	const action_entry* const table = m_table;
 	as_environment* const env = m_env;
 	const int stop = m_stop_pc;
 	int pc = m_pc;
-	// One test of m_attention per action covers the rare states: an ended run, a thrown value, open
-	// with-blocks and try blocks.
+	int index = instruction_after(-1, pc);
 	for (;;)
 	{
+		if (index >= 0 && !m_attention)
+			index = run_instructions(index, &pc);
+		// One test of m_attention per action covers the rare states: an ended run, a thrown value, open
+		// with-blocks and try blocks.
 		if (m_attention)
 		{
 			m_pc = pc;
 			if (!attend())
 				break;
+			if (m_pc != pc)
+				index = instruction_after(-1, m_pc);
 			pc = m_pc;
 		}
 		if (pc >= stop || !budget_allows_step())
@@ -229,6 +260,9 @@ void avm1_interpreter::run()
 		entry.m_handler(*this);
 		// Handlers that branch change m_next_pc; the others leave it. A handler that ends the run or
 		// throws sets m_attention, so the position it stopped at no longer matters.
+		if (m_program == nullptr && m_next_pc < pc)
+			decode_section(); // a loop
+		index = instruction_after(index, m_next_pc);
 		pc = m_next_pc;
 	}
 	s_innermost = caller;
@@ -245,6 +279,256 @@ void avm1_interpreter::run()
 	}
 	if (m_restore_target)
 		m_env->set_target(start_target());
+}
+
+int avm1_interpreter::run_instructions(int index, int* pc)
+{
+	typedef action_program::instruction instruction;
+	const instruction* const code = m_program->instructions();
+	const instruction* ins = code + index;
+	as_environment* const env = m_env;
+	// The budget is counted here and written back before anything that can run script or look at it.
+	if (work_meter::pending() >= BYTES_PER_ACTION)
+		charge_work();
+	int budget = s_budget_left;
+	// Each kind jumps straight to the next instruction's code (one indirect jump per action, predicted
+	// per kind). The order follows action_program::kind.
+	static void* const k_kinds[] = {&&general,       &&push,         &&push_register, &&push_constant,
+	                                &&push_value,    &&add,          &&subtract,      &&multiply,
+	                                &&less,          &&greater,      &&equals,        &&increment,
+	                                &&decrement,     &&store_register, &&pop,         &&branch_if,
+	                                &&jump,          &&get_variable, &&set_variable,  &&leave};
+	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
+	// The careful loop spends the budget's last count, and reports running out.
+#define SWF_NEXT_ACTION()           \
+	do                              \
+	{                               \
+		if (budget <= 0)            \
+			goto leave;             \
+		goto* k_kinds[ins->m_kind]; \
+	} while (0)
+	// Each kind runs the common case of its action's handler; anything else goes to the handler itself.
+#define SWF_ARITHMETIC(result)                                         \
+	do                                                                 \
+	{                                                                  \
+		if (env->stack_size() < 2)                                     \
+			goto general;                                              \
+		as_value* const left = number_pair(env);                       \
+		if (left == nullptr)                                           \
+			goto general;                                              \
+		const double a = left[0].to_number(), b = left[1].to_number(); \
+		left->assign_plain_number(result);                             \
+		env->drop_plain(1);                                            \
+		--budget;                                                      \
+		++ins;                                                         \
+		SWF_NEXT_ACTION();                                             \
+	} while (0)
+	// A comparison paired with the If after it branches on its result without leaving it on the stack.
+#define SWF_COMPARISON(result)                                         \
+	do                                                                 \
+	{                                                                  \
+		if (env->stack_size() < 2)                                     \
+			goto general;                                              \
+		as_value* const left = number_pair(env);                       \
+		if (left == nullptr)                                           \
+			goto general;                                              \
+		const double a = left[0].to_number(), b = left[1].to_number(); \
+		const bool holds = result;                                     \
+		if (ins->m_pairs_with_next && budget > 1)                      \
+		{                                                              \
+			env->drop_plain(2);                                        \
+			budget -= 2;                                               \
+			ins = holds ? code + ins[1].m_target : ins + 2;            \
+			SWF_NEXT_ACTION();                                         \
+		}                                                              \
+		left->assign_plain_bool(holds);                                \
+		env->drop_plain(1);                                            \
+		--budget;                                                      \
+		++ins;                                                         \
+		SWF_NEXT_ACTION();                                             \
+	} while (0)
+
+	SWF_NEXT_ACTION();
+push:
+	if (!push_plain_items(env, *ins->m_push))
+		goto general;
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+push_register:
+{
+	const as_value* source = register_ptr(env, ins->m_register);
+	if (!room_for_one(env) || source == nullptr || !source->is_plain())
+		goto general;
+	new (env->stack_room()) as_value(as_value::plain_copy(), *source);
+	env->commit_stack_room(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+push_constant:
+	if (!room_for_one(env) || m_pool == nullptr || ins->m_target >= m_pool->size())
+		goto general;
+	new (env->stack_room()) as_value(&(*m_pool)[ins->m_target]);
+	env->commit_stack_room(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+push_value:
+	if (!room_for_one(env))
+		goto general;
+	new (env->stack_room()) as_value(as_value::plain_copy(), ins->m_push->m_items[0].m_value);
+	env->commit_stack_room(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+add:
+	SWF_ARITHMETIC(a + b);
+subtract:
+	SWF_ARITHMETIC(a - b);
+multiply:
+	SWF_ARITHMETIC(a * b);
+less:
+	SWF_COMPARISON(a < b);
+greater:
+	SWF_COMPARISON(a > b);
+equals:
+	SWF_COMPARISON(a == b);
+increment:
+decrement:
+{
+	if (env->stack_size() < 1)
+		goto general;
+	as_value& value = env->top(0);
+	if (!is_plain_number(value))
+		goto general;
+	value.assign_plain_number(value.to_number() + (ins->m_kind == action_program::INCREMENT ? 1 : -1));
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+store_register:
+{
+	// Paired with the Pop after it, which has a plain value to drop.
+	if (env->stack_size() < 1)
+		goto general;
+	as_value* slot = register_ptr(env, ins->m_register);
+	const as_value& value = env->top(0);
+	if (slot == nullptr || !slot->is_plain() || !value.is_plain())
+		goto general;
+	slot->assign_plain(value);
+	if (ins->m_pairs_with_next && budget > 1)
+	{
+		env->drop_plain(1);
+		budget -= 2;
+		ins += 2;
+		SWF_NEXT_ACTION();
+	}
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+pop:
+	if (env->stack_size() == 0 || !env->top(0).is_plain())
+		goto general;
+	env->drop_plain(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+branch_if:
+{
+	if (env->stack_size() < 1)
+		goto general;
+	const as_value& condition = env->top(0);
+	if (!condition.is_bool() || !condition.is_plain())
+		goto general;
+	const bool taken = condition.to_bool();
+	env->drop_plain(1);
+	--budget;
+	ins = taken ? code + ins->m_target : ins + 1;
+	SWF_NEXT_ACTION();
+}
+jump:
+	--budget;
+	ins = code + ins->m_target;
+	SWF_NEXT_ACTION();
+get_variable:
+	if (env->stack_size() < 1)
+		goto general;
+	{
+		// A name the cache knows, whose slot holds a plain value: the copy needs nothing of the handler.
+		as_value& name = env->top(0);
+		variable_cache::answer found;
+		if (cached_variable(name, &found) && found.m_slot->is_plain())
+		{
+			name.assign_plain(*found.m_slot);
+			if (!found.m_local)
+				name.set_flags(0);
+			--budget;
+			++ins;
+			SWF_NEXT_ACTION();
+		}
+	}
+	m_pc = ins->m_pc;
+	m_next_pc = ins->m_next_pc;
+	s_budget_left = budget - 1;
+	action_get_variable();
+	goto handler_done;
+set_variable:
+	if (env->stack_size() < 2)
+		goto general;
+	m_pc = ins->m_pc;
+	m_next_pc = ins->m_next_pc;
+	s_budget_left = budget - 1;
+	action_set_variable();
+	goto handler_done;
+general:
+	s_budget_left = budget - 1;
+	run_handler(*ins);
+handler_done:
+	if (work_meter::pending() >= BYTES_PER_ACTION)
+		charge_work();
+	budget = s_budget_left;
+	if (!m_attention && m_next_pc == ins->m_next_pc)
+	{
+		++ins;
+		SWF_NEXT_ACTION();
+	}
+	{
+		const int next = m_next_pc;
+		const int next_index = next == ins->m_next_pc ? int(ins - code) + 1 : m_program->index_of(next);
+		if (m_attention || next_index < 0)
+		{
+			s_budget_left = budget;
+			*pc = next;
+			return next_index;
+		}
+		ins = code + next_index;
+		SWF_NEXT_ACTION();
+	}
+#undef SWF_COMPARISON
+#undef SWF_ARITHMETIC
+#undef SWF_NEXT_ACTION
+leave:
+	s_budget_left = budget;
+	*pc = ins->m_pc;
+	return int(ins - code);
+}
+
+void avm1_interpreter::run_handler(const action_program::instruction& ins)
+{
+	m_pc = ins.m_pc;
+	m_next_pc = ins.m_next_pc;
+	if (ins.m_code >= LONG_ACTION_FIRST)
+	{
+		m_payload = ins.m_pc + 3;
+		m_payload_end = ins.m_next_pc;
+		m_payload_ok = true;
+	}
+	const action_entry& entry = m_table[ins.m_code];
+	if (m_env->stack_size() < entry.m_operands)
+		fill_missing_operands(entry.m_operands);
+	entry.m_handler(*this);
 }
 
 // ---- Try blocks and thrown values
@@ -518,42 +802,13 @@ void avm1_interpreter::action_with()
 
 void avm1_interpreter::action_push()
 {
-	typedef action_buffer::push_item push_item;
 	const action_buffer::push_action* action = m_pc < m_push_positions ? m_pushes[m_pc] : nullptr;
 	if (action == nullptr)
 		return push_undecoded();
-	// The common push: whole items of plain values, constants and registers holding plain values, built
-	// straight in the room the stack already has, with no call. Anything else (a value with text, a
-	// missing register or constant, a stack that must grow or is full) sends the whole action the general
-	// way, which builds every item again: the plain values left in the room need no clean-up.
-	const int count = action->m_whole_count;
-	as_environment* const env = m_env;
-	if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
-		return push_items(*action);
-	as_value* out = env->stack_room();
-	for (const push_item *item = action->m_items.data(), *end = item + count; item != end; ++item, ++out)
-	{
-		const as_value* source = &item->m_value;
-		switch (item->m_source)
-		{
-		case push_item::CONSTANT:
-			if (m_pool == nullptr || item->m_index >= m_pool->size())
-				return push_items(*action);
-			new (out) as_value(&(*m_pool)[item->m_index]);
-			continue;
-		case push_item::REGISTER:
-			source = register_ptr(item->m_index);
-			if (source == nullptr || !source->is_plain())
-				return push_items(*action);
-			break;
-		case push_item::PLAIN_VALUE:
-			break;
-		case push_item::VALUE:
-			return push_items(*action);
-		}
-		new (out) as_value(as_value::plain_copy(), *source);
-	}
-	env->commit_stack_room(count);
+	// Anything but the common push (a value with text, a missing register or constant, a stack that must
+	// grow or is full) sends the whole action the general way, which builds every item again.
+	if (!push_plain_items(m_env, *action))
+		push_items(*action);
 }
 
 void avm1_interpreter::push_undecoded()

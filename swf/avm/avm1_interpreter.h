@@ -1,9 +1,11 @@
-// One run of AVM1 byte code: the dispatch loop over an opcode table, the with-stack, the stop rules and
-// one handler per action, each named after its action.
+// One run of AVM1 byte code: a loop over the section's decoded instructions for the common cases, a careful
+// loop over the bytes and an opcode table for the rest, the with-stack, the stop rules and one handler per
+// action, each named after its action.
 #ifndef SWF_AVM_AVM1_INTERPRETER_H
 #define SWF_AVM_AVM1_INTERPRETER_H
 
 #include "avm/action_buffer.h"
+#include "avm/action_program.h"
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "avm/variable_cache.h"
@@ -77,6 +79,16 @@ private:
 	};
 
 	// ---- The loop.
+	//! Runs the section's decoded instructions from the one at index while nothing needs the careful
+	//! loop (a rare state, the budget's last action, a position no instruction starts at). Returns the
+	//! instruction of the next action (-1: none starts there), whose position goes to *pc.
+	int run_instructions(int index, int* pc);
+	//! Runs one instruction by its action's handler, as the careful loop would.
+	void run_handler(const action_program::instruction& ins);
+	//! The section's instructions, decoded now if they are not yet.
+	void decode_section();
+	//! The instruction after the action at index whose handler has moved on to next.
+	int instruction_after(int index, int next) const;
 	bool budget_allows_step();
 	//! The rare states, looked at before an action while m_attention is set: hands a thrown value to a
 	//! try block, ends the run when asked, settles try blocks, closes with-blocks that control has left.
@@ -191,9 +203,10 @@ private:
 	//! The lower of the two values on top when both are plain numbers (the common case of arithmetic and
 	//! comparison), else null and the action converts them the general way. Only for actions whose table
 	//! row reads two values, so that both are there.
-	as_value* number_pair()
+	as_value* number_pair() { return number_pair(m_env); }
+	static as_value* number_pair(as_environment* env)
 	{
-		as_value* right = &m_env->top(0);
+		as_value* right = &env->top(0);
 		as_value* left = right - 1;
 		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
@@ -248,7 +261,13 @@ private:
 	variable_cache::answer variable_slot(const as_value& name_value);
 	//! True, with *found set, when the cache alone answers the name as a variable with a slot (which may
 	//! hold a property, whose getter and setter the full lookup calls). Looks up nothing.
-	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const;
+	bool cached_variable(const as_value& name_value, variable_cache::answer* found) const
+	{
+		// No with-block test: opening one moves the scope epoch on, and no answer is noted while one is open.
+		const as_object* target = m_env->target_object();
+		return name_value.get_type() == as_value::STRING_PTR && target != nullptr &&
+		       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr;
+	}
 	//! GetVariable and SetVariable when the cache alone does not answer or the value needs more than a
 	//! copy of its bits: the lookup notes its answer in the cache.
 	__attribute__((noinline)) void get_variable_looked_up();
@@ -267,9 +286,10 @@ private:
 	as_value* member_slot_at(int object_at, int name_at);
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
-	as_value* register_ptr(int n)
+	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
+	as_value* register_ptr(as_environment* env, int n) const
 	{
-		return m_is_function2 ? m_env->local_register_ptr(n) : m_env->global_register_ptr(n);
+		return m_is_function2 ? env->local_register_ptr(n) : env->global_register_ptr(n);
 	}
 	//! As register_ptr, with a log line naming the action when there is no such register.
 	as_value* register_slot(int n, const char* what);
@@ -297,6 +317,46 @@ private:
 				push_missing_constant(item.m_index);
 			break;
 		}
+	}
+	//! The common push: whole items of plain values, constants and registers holding plain values, built
+	//! in the room the stack already has. False, with nothing pushed, when the push must go the general way.
+	bool push_plain_items(as_environment* env, const action_buffer::push_action& action)
+	{
+		typedef action_buffer::push_item push_item;
+		const int count = action.m_whole_count;
+		if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+			return false;
+		// The plain values built before an item that sends the action the general way need no clean-up.
+		as_value* out = env->stack_room();
+		for (const push_item *item = action.m_items.data(), *end = item + count; item != end; ++item, ++out)
+		{
+			const as_value* source = &item->m_value;
+			switch (item->m_source)
+			{
+			case push_item::CONSTANT:
+				if (m_pool == nullptr || item->m_index >= m_pool->size())
+					return false;
+				new (out) as_value(&(*m_pool)[item->m_index]);
+				continue;
+			case push_item::REGISTER:
+				source = register_ptr(env, item->m_index);
+				if (source == nullptr || !source->is_plain())
+					return false;
+				break;
+			case push_item::PLAIN_VALUE:
+				break;
+			case push_item::VALUE:
+				return false;
+			}
+			new (out) as_value(as_value::plain_copy(), *source);
+		}
+		env->commit_stack_room(count);
+		return true;
+	}
+	//! Room on the stack for one more value, below the stack's limit.
+	static bool room_for_one(const as_environment* env)
+	{
+		return env->stack_spare() > 0 && env->stack_size() < MAX_STACK_SIZE;
 	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
@@ -455,6 +515,8 @@ private:
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null
 	const action_entry* m_table;
+	action_buffer::section_record* m_section; // what the runs of this section keep
+	const action_program* m_program = nullptr; // the section's instructions, once decoded
 	action_buffer::push_action* const* m_pushes; // the buffer's decoded push actions, as of the last decode
 	int m_push_positions;
 	int m_start_pc;

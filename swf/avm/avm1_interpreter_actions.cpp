@@ -443,14 +443,6 @@ inline variable_cache::answer avm1_interpreter::variable_slot(const as_value& na
 	return found;
 }
 
-inline bool avm1_interpreter::cached_variable(const as_value& name_value, variable_cache::answer* found) const
-{
-	// No with-block test: opening one moves the scope epoch on, and no answer is noted while one is open.
-	const as_object* target = m_env->target_object();
-	return name_value.get_type() == as_value::STRING_PTR && target != nullptr &&
-	       m_variables.find(&name_value.to_tu_string(), target, found) && found->m_slot != nullptr;
-}
-
 void avm1_interpreter::action_get_variable()
 {
 	as_value& name = m_env->top(0); // the table row reads one value

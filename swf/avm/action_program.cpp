@@ -1,0 +1,176 @@
+// Decoding a section of actions into instructions.
+#include "avm/action_program.h"
+
+namespace swf
+{
+namespace
+{
+enum
+{
+	LONG_ACTION_FIRST = 0x80,
+	ACTION_PUSH = 0x96,
+	ACTION_STORE_REGISTER = 0x87,
+	ACTION_IF = 0x9D,
+	ACTION_JUMP = 0x99
+};
+
+//! The actions whose common case the instruction loop runs itself. Add2, Less2 and the equalities share
+//! the number case of Add, Less and Equals.
+struct kind_row
+{
+	uint8_t m_code;
+	action_program::kind m_kind;
+};
+const kind_row k_kinds[] = {
+	{0x0A, action_program::ADD},       {0x47, action_program::ADD},       {0x0B, action_program::SUBTRACT},
+	{0x0C, action_program::MULTIPLY},  {0x0F, action_program::LESS},      {0x48, action_program::LESS},
+	{0x67, action_program::GREATER},   {0x0E, action_program::EQUALS},    {0x49, action_program::EQUALS},
+	{0x66, action_program::EQUALS},    {0x50, action_program::INCREMENT}, {0x51, action_program::DECREMENT},
+	{0x17, action_program::POP},       {0x96, action_program::PUSH},      {0x87, action_program::STORE_REGISTER},
+	{0x9D, action_program::IF},        {0x99, action_program::JUMP},      {0x1C, action_program::GET_VARIABLE},
+	{0x1D, action_program::SET_VARIABLE},
+};
+
+action_program::kind kind_of(int code)
+{
+	for (const kind_row& row : k_kinds)
+	{
+		if (row.m_code == code)
+			return row.m_kind;
+	}
+	return action_program::GENERAL;
+}
+} // namespace
+
+action_program::action_program(const action_buffer& buffer, int start, int stop)
+{
+	decode(buffer, start, stop);
+	resolve_branches(start, stop);
+	pair_instructions();
+}
+
+void action_program::decode(const action_buffer& buffer, int start, int stop)
+{
+	const unsigned char* const bytes = buffer.get_bytes();
+	int pc = start;
+	while (pc < stop)
+	{
+		const int code = bytes[pc];
+		int next = pc + 1;
+		if (code >= LONG_ACTION_FIRST)
+		{
+			// A header or payload past the section's end stops the decoding; the run reports it there.
+			if (pc + 3 > stop)
+				break;
+			next = pc + 3 + (bytes[pc + 1] | (bytes[pc + 2] << 8));
+			if (next > stop)
+				break;
+		}
+		instruction ins;
+		ins.m_kind = uint8_t(kind_of(code));
+		ins.m_code = uint8_t(code);
+		ins.m_pc = pc;
+		ins.m_next_pc = next;
+		const int payload = pc + 3;
+		const int payload_size = next - payload;
+		switch (code)
+		{
+		case ACTION_PUSH:
+			ins.m_push = &buffer.push_items_at(pc, payload, next);
+			choose_push_kind(&ins);
+			break;
+		case ACTION_STORE_REGISTER:
+			if (payload_size < 1)
+				ins.m_kind = GENERAL;
+			else
+				ins.m_register = bytes[payload];
+			break;
+		case ACTION_IF:
+		case ACTION_JUMP:
+			// The destination's position for now; resolve_branches turns it into an instruction.
+			if (payload_size < 2)
+				ins.m_kind = GENERAL;
+			else
+				ins.m_target = next + int16_t(bytes[payload] | (bytes[payload + 1] << 8));
+			break;
+		}
+		m_instructions.push_back(ins);
+		pc = next;
+	}
+	instruction end;
+	end.m_pc = end.m_next_pc = pc;
+	m_instructions.push_back(end);
+}
+
+void action_program::resolve_branches(int start, int stop)
+{
+	for (int i = 0; i < m_instructions.size(); ++i)
+	{
+		instruction& ins = m_instructions[i];
+		if (ins.m_kind != IF && ins.m_kind != JUMP)
+			continue;
+		const int destination = ins.m_target;
+		const int target = destination < start || destination > stop ? -1 : index_of(destination);
+		if (target < 0)
+			ins.m_kind = GENERAL;
+		else
+			ins.m_target = target;
+	}
+}
+
+void action_program::choose_push_kind(instruction* ins)
+{
+	typedef action_buffer::push_item push_item;
+	const action_buffer::push_action& action = *ins->m_push;
+	if (action.m_whole_count != 1)
+		return;
+	const push_item& item = action.m_items[0];
+	switch (item.m_source)
+	{
+	case push_item::REGISTER:
+		ins->m_kind = PUSH_REGISTER;
+		ins->m_register = uint8_t(item.m_index);
+		break;
+	case push_item::CONSTANT:
+		ins->m_kind = PUSH_CONSTANT;
+		ins->m_target = item.m_index;
+		break;
+	case push_item::PLAIN_VALUE:
+		ins->m_kind = PUSH_VALUE;
+		break;
+	case push_item::VALUE:
+		break;
+	}
+}
+
+void action_program::pair_instructions()
+{
+	// The last instruction is STOP: every other one has a next.
+	for (int i = 0; i + 1 < m_instructions.size(); ++i)
+	{
+		instruction& ins = m_instructions[i];
+		const int next_kind = m_instructions[i + 1].m_kind;
+		const bool comparison = ins.m_kind == LESS || ins.m_kind == GREATER || ins.m_kind == EQUALS;
+		ins.m_pairs_with_next =
+			(comparison && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP);
+	}
+}
+
+int action_program::index_of(int pc) const
+{
+	int low = 0;
+	int high = m_instructions.size() - 1;
+	while (low <= high)
+	{
+		const int middle = (low + high) / 2;
+		const int at = m_instructions[middle].m_pc;
+		if (at == pc)
+			return middle;
+		if (at < pc)
+			low = middle + 1;
+		else
+			high = middle - 1;
+	}
+	return -1;
+}
+} // namespace swf

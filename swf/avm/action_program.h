@@ -1,0 +1,85 @@
+// A section of action bytes decoded once into a list of instructions: each action's kind, position,
+// payload bounds, push items and resolved branch, so that a loop turn reads no bytes and checks no header.
+#ifndef SWF_AVM_ACTION_PROGRAM_H
+#define SWF_AVM_ACTION_PROGRAM_H
+
+#include "avm/action_buffer.h"
+#include "base/array.h"
+
+#include <cstdint>
+
+namespace swf
+{
+class action_program
+{
+public:
+	//! How an instruction runs: a kind of its own where its common case needs no call, else GENERAL, the
+	//! action's handler. Each kind that is not GENERAL falls back on the handler for the uncommon cases.
+	enum kind
+	{
+		GENERAL,
+		PUSH,
+		//! A push of one item: a register, a constant of the pool in force, or a plain value.
+		PUSH_REGISTER,
+		PUSH_CONSTANT,
+		PUSH_VALUE,
+		ADD,
+		SUBTRACT,
+		MULTIPLY,
+		LESS,
+		GREATER,
+		EQUALS,
+		INCREMENT,
+		DECREMENT,
+		STORE_REGISTER,
+		POP,
+		IF,
+		JUMP,
+		//! GetVariable (a plain value of a name the cache knows) and SetVariable: else their handlers,
+		//! called straight.
+		GET_VARIABLE,
+		SET_VARIABLE,
+		//! Past the last whole action: the end of the section, or a header that runs past it.
+		STOP
+	};
+
+	struct instruction
+	{
+		uint8_t m_kind = STOP;
+		uint8_t m_code = 0;
+		//! STORE_REGISTER and PUSH_REGISTER: the register.
+		uint8_t m_register = 0;
+		//! A comparison followed by IF, or STORE_REGISTER followed by POP: the second one's common case
+		//! follows from the first one's, so both run at once when the budget has room for both.
+		bool m_pairs_with_next = false;
+		int m_pc = 0;
+		//! The position after the action (the end of its payload).
+		int m_next_pc = 0;
+		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool.
+		int m_target = 0;
+		//! The push kinds: the action's items.
+		const action_buffer::push_action* m_push = nullptr;
+	};
+
+	//! Decodes the actions from start to stop, which lie inside the buffer's bytes.
+	action_program(const action_buffer& buffer, int start, int stop);
+
+	const instruction* instructions() const { return m_instructions.data(); }
+	//! The instruction that starts at pc, or -1 when no decoded action starts there (a branch into the
+	//! middle of an action, or outside the section).
+	int index_of(int pc) const;
+
+private:
+	void decode(const action_buffer& buffer, int start, int stop);
+	//! IF and JUMP whose destination is an instruction of the section get it as their target; the others
+	//! (destinations outside or between actions) keep their handler, which reports them.
+	void resolve_branches(int start, int stop);
+	//! Gives one-item pushes their own kind.
+	static void choose_push_kind(instruction* ins);
+	void pair_instructions();
+
+	array<instruction> m_instructions; // by position; the last one is STOP
+};
+} // namespace swf
+
+#endif

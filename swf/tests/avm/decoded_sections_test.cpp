@@ -1,0 +1,161 @@
+// A block's first run reads its bytes; a block that runs again, or loops, runs from instructions decoded
+// once. Both must do the same: the same traces, log lines and stack, and the budget stops a loop at the
+// same action.
+#include "avm1_harness.h"
+#include "avm1_opcodes.h"
+
+#include "avm/action_buffer.h"
+#include "avm/avm1_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using fixtures::Avm1Assembler;
+using namespace swf_test;
+
+namespace
+{
+typedef Avm1Assembler A;
+
+//! Runs the buffer on a fresh player, leaving what the code leaves on the stack, and describes what was
+//! seen: traces, log lines and the stack from the bottom.
+std::string run_and_describe(const swf::action_buffer& buffer)
+{
+	avm1_harness h;
+	buffer.execute(&h.m_env, 0, buffer.get_length(), nullptr, swf::with_stack(), false);
+	std::string seen = "traces: " + h.trace_text() + "\nerrors:";
+	for (const std::string& line : avm1_harness::errors())
+		seen += " " + line;
+	seen += "\nstack:";
+	for (int i = 0; i < h.m_env.stack_size(); ++i)
+		seen += std::string(" ") + h.m_env.bottom(i)._typeof() + ":" + h.m_env.bottom(i).to_string();
+	return seen;
+}
+
+swf::action_buffer buffer_of(const std::vector<uint8_t>& bytes)
+{
+	swf::action_buffer buffer;
+	buffer.set_bytes(bytes.data(), int(bytes.size()));
+	return buffer;
+}
+
+struct block_case
+{
+	const char* name;
+	std::vector<uint8_t> bytes;
+	//! What the first run traces, where the case pins it.
+	const char* traces = nullptr;
+};
+
+//! Three functions, each tracing its own name, called out of the order they were defined in, twice each.
+std::vector<uint8_t> calls_in_turn()
+{
+	A code;
+	for (const char* name : {"f", "g", "h"})
+		code.defineFunction(name, {}, A().push({A::str(name)}).op(TRACE));
+	for (int round = 0; round < 2; ++round)
+	{
+		for (const char* name : {"h", "f", "g"})
+			code.push({A::s32(0), A::str(name)}).op(CALL_FUNCTION).op(POP);
+	}
+	return code.block();
+}
+
+std::vector<block_case> uncommon_cases()
+{
+	A fact;
+	fact.push({A::reg(1), A::s32(2)}).op(LESS).op(NOT).branchIfTrue("recurse").push({A::s32(1)}).op(RETURN)
+		.label("recurse").push({A::reg(1), A::reg(1), A::s32(1)}).op(SUBTRACT).push({A::s32(1), A::str("fact")})
+		.op(CALL_FUNCTION).op(MULTIPLY).op(RETURN);
+	return {
+		{"numbers in text and other kinds",
+		 A().push({A::str("3"), A::s32(4)}).op(ADD2).op(TRACE).push({A::str("b"), A::str("a")}).op(LESS2).op(TRACE)
+			 .push({A::undef(), A::s32(1)}).op(ADD).op(TRACE).push({A::boolean(true), A::s32(2)}).op(LESS).op(TRACE)
+			 .push({A::s32(0)}).op(INIT_OBJECT).push({A::s32(1)}).op(ADD).op(TRACE)
+			 .push({A::str("7")}).op(INCREMENT).op(TRACE).block()},
+		{"a comparison of texts before an If",
+		 A().push({A::str("b"), A::str("a")}).op(LESS2).branchIfTrue("x").push({A::str("not taken")}).op(TRACE)
+			 .label("x").push({A::str("end")}).op(TRACE).block()},
+		{"an If on a number",
+		 A().push({A::s32(2)}).branchIfTrue("x").push({A::str("not taken")}).op(TRACE).label("x").block()},
+		{"registers that are not there or hold text",
+		 A().push({A::reg(7)}).op(TRACE).push({A::s32(1)}).storeRegister(9).op(POP).push({A::str("t")})
+			 .storeRegister(0).op(POP).push({A::reg(0), A::reg(0)}).op(ADD2).op(TRACE).push({A::s32(0)})
+			 .op(INIT_OBJECT).storeRegister(1).op(POP).push({A::reg(1)}).op(TYPE_OF).op(TRACE).block()},
+		{"constants past the pool and a pool replaced",
+		 A().push({A::constant(0)}).op(TRACE).constantPool({"a"}).push({A::constant(0), A::constant(3)}).op(ADD2)
+			 .op(TRACE).constantPool({"b"}).push({A::constant(0)}).op(TRACE).block()},
+		{"values missing below the stack", A().op(ADD).op(TRACE).op(POP).op(POP).op(INCREMENT).op(TRACE).block()},
+		{"a function with registers of its own, called twice",
+		 A().defineFunction2("fact", 2, 0x2A, {{1, "n"}}, fact).push({A::s32(5), A::s32(1), A::str("fact")})
+			 .op(CALL_FUNCTION).op(TRACE).push({A::s32(6), A::s32(1), A::str("fact")}).op(CALL_FUNCTION).op(TRACE)
+			 .push({A::reg(1)}).op(TRACE).block()},
+		{"functions called in turn, each again", calls_in_turn(), "h|f|g|h|f|g"},
+		// A jump into the middle of a push, whose integer 0x26 then runs as Trace.
+		{"a jump into an action", {0x99, 0x02, 0x00, 0x04, 0x00, 0x96, 0x05, 0x00, 0x07, 0x26, 0x00, 0x00, 0x00}},
+		{"an If past the section's end",
+		 {0x96, 0x02, 0x00, 0x05, 0x01, 0x9D, 0x02, 0x00, 0x40, 0x00, 0x96, 0x02, 0x00, 0x07, 0x00}},
+		{"an If whose payload is short", {0x96, 0x02, 0x00, 0x05, 0x01, 0x9D, 0x01, 0x00, 0x10, 0x26}},
+		{"a header cut by the end", {0x96, 0x05, 0x00, 0x07, 0x01, 0x00, 0x00, 0x00, 0x26, 0x96, 0x09}},
+	};
+}
+} // namespace
+
+TEST(DecodedSections, LaterRunsDoWhatTheFirstRunDid)
+{
+	for (const block_case& c : uncommon_cases())
+	{
+		const swf::action_buffer buffer = buffer_of(c.bytes);
+		const std::string first = run_and_describe(buffer);
+		if (c.traces != nullptr)
+		{
+			EXPECT_EQ(first.substr(0, first.find('\n')), std::string("traces: ") + c.traces) << c.name;
+		}
+		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
+		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
+	}
+}
+
+// A loop of 7 actions a turn after 3 to start: the budget's last action is the one the count reaches, also
+// when it falls between a StoreRegister and its Pop or a comparison and its If.
+TEST(DecodedSections, TheBudgetStopsALoopAtTheSameAction)
+{
+	const swf::action_buffer loop = buffer_of(A().push({A::s32(0)}).storeRegister(0).op(POP).label("top")
+	                                              .push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
+	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS).branchIfTrue("top")
+	                                              .block());
+	struct budget_case
+	{
+		int actions_into_turn;
+		std::vector<std::string> stack;
+	};
+	const budget_case cases[] = {
+		{3, {"6"}},    // after the StoreRegister, its value still on the stack
+		{4, {}},       // after the Pop
+		{6, {"true"}}, // after the Less, its result still on the stack
+		{7, {}},       // after the If
+	};
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	for (const budget_case& c : cases)
+	{
+		const int budget = 3 + 7 * 5 + c.actions_into_turn;
+		swf::action_buffer::set_instruction_budget(budget);
+		for (int run = 0; run < 2; ++run)
+		{
+			avm1_harness h;
+			const long long before = swf::avm1_interpreter::executed_actions();
+			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
+			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
+			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), 6) << c.actions_into_turn;
+			std::vector<std::string> stack;
+			for (int i = 0; i < h.m_env.stack_size(); ++i)
+				stack.push_back(h.m_env.bottom(i).to_string());
+			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
+			EXPECT_EQ(avm1_harness::errors().size(), 1u);
+			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions"));
+		}
+	}
+	swf::action_buffer::set_instruction_budget(saved_budget);
+}
