@@ -2,6 +2,7 @@
 #include "KestraSaveFiles.h"
 #include "OvrinHost.h"
 #include "TestFolder.h"
+#include "durable_write_log.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,18 @@ TEST_F(SaveFilesTest, FailedWritesReportFalseAndKeepTheOldFile)
 	EXPECT_FALSE(KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0));
 	EXPECT_EQ(py("trophy.sav", "b.hex()"), trophyBefore);
 	EXPECT_EQ(py("profileovrin.sav", "b.hex()"), profileBefore);
+}
+
+// A power loss after a rename must not leave the name on bytes that never reached the disk.
+TEST_F(SaveFilesTest, EverySaveReachesTheDiskBeforeItReplacesTheOldFile)
+{
+	durable_write_log log;
+	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, kName, kPassword, 5));
+	ASSERT_TRUE(KestraSaveFiles::BindTrophyAccount(9));
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(2));
+	EXPECT_TRUE(durable_write_log::everyReplacementOfWasSyncedFirst("profileovrin.sav"));
+	EXPECT_TRUE(durable_write_log::everyReplacementOfWasSyncedFirst("trophy.sav"));
+	EXPECT_EQ(py("trophy.sav", "len(b), int.from_bytes(b[15:19],\"little\")"), "1024 9\n") << "the bound account";
 }
 
 } // namespace
