@@ -9,6 +9,7 @@
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform
@@ -33,6 +34,22 @@ bool hasExtension(const char* extensions, const char* name)
             return true;
     }
     return false;
+}
+
+//! The surfaceless display, initialised once for the life of the process.
+EGLDisplay s_display = EGL_NO_DISPLAY;
+
+//! Mesa's screen keeps worker threads (the shader cache's writer, the rasterizer's pools) until its display
+//! is terminated: a process that ends with them still running races its own exit, and the leak checker's
+//! scan of every thread at exit crashes on them. So the display is terminated when the process ends.
+void terminateDisplayAtExit()
+{
+    if (s_display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(s_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(s_display);
+    eglReleaseThread();
+    s_display = EGL_NO_DISPLAY;
 }
 } // namespace
 
@@ -75,6 +92,9 @@ bool gles_context::openDisplay()
         return fail(eglErrorText("eglGetPlatformDisplayEXT(surfaceless)"));
     if (!eglInitialize(display, nullptr, nullptr))
         return fail(eglErrorText("eglInitialize"));
+    if (s_display == EGL_NO_DISPLAY)
+        std::atexit(terminateDisplayAtExit);
+    s_display = display;
     m_display = display;
     return true;
 }
@@ -127,7 +147,7 @@ void gles_context::destroy()
             eglDestroyContext(m_display, m_context);
         if (m_surface)
             eglDestroySurface(m_display, m_surface);
-        // The display stays initialised for the life of the process, as EGL displays are process-wide:
+        // The display stays initialised until the process ends, as EGL displays are process-wide:
         // terminating it unloads Mesa's driver, whose global caches (built by partial clears) would be lost.
         eglReleaseThread();
     }
