@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace platform
 {
@@ -42,10 +44,20 @@ EGLDisplay s_display = EGL_NO_DISPLAY;
 //! Mesa's screen keeps worker threads (the shader cache's writer, the rasterizer's pools) until its display
 //! is terminated: a process that ends with them still running races its own exit, and the leak checker's
 //! scan of every thread at exit crashes on them. So the display is terminated when the process ends.
+//! Keeps every loaded Mesa driver (a module under a "/dri/" folder) mapped when EGL lets go of it: the
+//! driver's process-wide caches stay reachable from its globals instead of becoming leaks at the end.
+int pinDriverModule(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 void terminateDisplayAtExit()
 {
     if (s_display == EGL_NO_DISPLAY)
         return;
+    dl_iterate_phdr(pinDriverModule, nullptr);
     eglMakeCurrent(s_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglTerminate(s_display);
     eglReleaseThread();
