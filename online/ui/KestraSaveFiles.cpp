@@ -64,10 +64,12 @@ bool KestraSaveFiles::SaveUserInfo(bool remember, const char* name, const char* 
 	uint8_t bytes[kProfileMaxSize] = {};
 	std::memcpy(bytes, kProfileHeader, kProfileHeaderSize);
 	bytes[kProfileHeaderSize] = remember ? 1 : 0;
+	// A field holds the text up to its end or the field's size; the rest stays zero. The callers' texts
+	// are often shorter than the field: reading a whole field's bytes would read past them.
 	if (name)
-		std::memcpy(bytes + kProfileNameOffset, name, kProfileFieldSize);
+		std::memcpy(bytes + kProfileNameOffset, name, strnlen(name, kProfileFieldSize));
 	if (remember && password)
-		std::memcpy(bytes + kProfilePasswordOffset, password, kProfileFieldSize);
+		std::memcpy(bytes + kProfilePasswordOffset, password, strnlen(password, kProfileFieldSize));
 	int length = kProfileStampOffset;
 	if (stamp > 0)
 	{

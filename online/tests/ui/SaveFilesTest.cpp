@@ -206,4 +206,15 @@ TEST_F(SaveFilesTest, EverySaveReachesTheDiskBeforeItReplacesTheOldFile)
 	EXPECT_EQ(py("trophy.sav", "len(b), int.from_bytes(b[15:19],\"little\")"), "1024 9\n") << "the bound account";
 }
 
+// A name shorter than its field ends at its NUL: what lies after it in the caller's memory is not saved (nor
+// read: a short text may end its storage there).
+TEST_F(SaveFilesTest, ANameShorterThanItsFieldIsSavedUpToItsEnd)
+{
+	const char name[] = "bob\0after-the-name";
+	const char password[] = "pw\0after-the-password";
+	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, name, password, 0));
+	EXPECT_EQ(py("profileovrin.sav", "b[32:48].hex(), b[48:64].hex()"),
+	          "626f6200000000000000000000000000 70770000000000000000000000000000\n");
+}
+
 } // namespace
