@@ -8,8 +8,8 @@
 #include "core/Logs.h"
 #include "data/FileManager.h"
 #include "io/DamagedSave.h"
-#include "io/FlushToDisk.h"
 #include "io/RecordFileReader.h"
+#include "platform/durable_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -218,19 +218,11 @@ bool MusicPlayer::RemoveTrack(unsigned long long id)
 
 bool MusicPlayer::Save() const
 {
-	const std::string path = appPath(MASTER_PLAYLIST_FILE_NAME);
-	const std::string partial = path + PartialSuffix;
-	std::FILE* file = std::fopen(partial.c_str(), "wb");
-	if (!file)
-		return false;
-	bool written = true;
+	std::string text;
 	for (const Song& song : m_masterPlaylist)
-		written = std::fprintf(file, "%llu.%s\n", song.uniqueID, song.name.c_str()) > 0 && written;
-	written = FlushToDisk(file) && written;
-	written = std::fclose(file) == 0 && written;
-	if (!written || std::rename(partial.c_str(), path.c_str()) != 0)
+		text += std::to_string(song.uniqueID) + "." + song.name + "\n";
+	if (!platform::replaceFileDurably(appPath(MASTER_PLAYLIST_FILE_NAME), text.data(), text.size(), PartialSuffix))
 	{
-		std::remove(partial.c_str());
 		Logs::error("MusicPlayer: can't save masterplaylist.sav");
 		return false;
 	}

@@ -3,7 +3,7 @@
 
 #include "core/AppPath.h"
 #include "core/Logs.h"
-#include "io/FlushToDisk.h"
+#include "platform/durable_file.h"
 
 #include <cstdio>
 #include <memory>
@@ -41,7 +41,7 @@ bool copyBytes(const std::string& from, const std::string& to)
 	size_t got = 0;
 	while (copied && (got = std::fread(block, 1, sizeof block, in)) > 0)
 		copied = std::fwrite(block, 1, got, out) == got;
-	copied = copied && !std::ferror(in) && FlushToDisk(out);
+	copied = copied && !std::ferror(in) && platform::flushToDisk(out);
 	std::fclose(in);
 	if (out)
 		copied = std::fclose(out) == 0 && copied;

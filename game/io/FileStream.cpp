@@ -2,7 +2,7 @@
 #include "io/FileStream.h"
 
 #include "core/AppPath.h"
-#include "io/FlushToDisk.h"
+#include "platform/durable_file.h"
 
 #include <climits>
 #include <cstring>
@@ -109,7 +109,7 @@ void FileStream::Seek(int offset, int origin)
 
 bool FileStream::Flush()
 {
-	return m_file && !std::ferror(m_file) && FlushToDisk(m_file);
+	return m_file && !std::ferror(m_file) && platform::flushToDisk(m_file);
 }
 
 int FileStream::Tell() const

@@ -2,7 +2,7 @@
 #include "io/FileSystemSDL.h"
 
 #include "core/AppPath.h"
-#include "io/FlushToDisk.h"
+#include "platform/durable_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,7 +51,7 @@ public:
 		if (!filePtr)
 			return false;
 		// A save's bytes reach the disk before its name moves onto them.
-		const bool flushed = !isWritable || FlushToDisk(filePtr);
+		const bool flushed = !isWritable || platform::flushToDisk(filePtr);
 		const bool closed = std::fclose(filePtr) == 0 && flushed;
 		filePtr = nullptr;
 		if (!isWritable)

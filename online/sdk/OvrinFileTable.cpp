@@ -3,6 +3,8 @@
 
 #include "OvrinHost.h"
 
+#include "platform/durable_file.h"
+
 OvrinFileTable::~OvrinFileTable()
 {
 	for (int handle = 1; handle <= kSlotCount; ++handle)
@@ -55,6 +57,11 @@ long OvrinFileTable::Length(int handle)
 	long length = std::ftell(f);
 	std::fseek(f, 0, SEEK_SET);
 	return length;
+}
+
+bool OvrinFileTable::Replace(const char* name, const void* data, size_t size)
+{
+	return name && (data || size == 0) && platform::replaceFileDurably(OvrinHost::CurrentPath(name), data, size);
 }
 
 FILE* OvrinFileTable::file(int handle) const

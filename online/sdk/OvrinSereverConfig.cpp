@@ -159,20 +159,8 @@ bool OvrinSereverConfig::SaveServerConfig()
 	for (auto entry = s_urlMap.rbegin(); entry != s_urlMap.rend(); ++entry)
 		text += entry->first + ": " + entry->second + "\r\n";
 
-	// Written beside the cache and renamed over it, so that a failed write never leaves half a cache.
-	const std::string temporary = std::string(kCacheFile) + ".tmp";
-	int handle = m_edition.files.Open(temporary.c_str(), "wb");
-	if (!handle)
-		return false;
-	bool written = m_edition.files.Write(text.data(), 1, text.size(), handle) == text.size();
-	m_edition.files.Close(handle);
-	const std::string temporaryPath = OvrinHost::CurrentPath(temporary.c_str());
-	if (!written || std::rename(temporaryPath.c_str(), OvrinHost::CurrentPath(kCacheFile).c_str()) != 0)
-	{
-		std::remove(temporaryPath.c_str());
-		return false;
-	}
-	return true;
+	// Written whole or not at all, so that a failed write never leaves half a cache.
+	return m_edition.files.Replace(kCacheFile, text.data(), text.size());
 }
 
 bool OvrinSereverConfig::isOutOfDate(int days) const

@@ -2,6 +2,8 @@
 #include "KestraSaveFiles.h"
 
 #include "KestraOvrinApi.h"
+#include "OvrinEdition.h"
+#include "OvrinFileTable.h"
 #include "OvrinHost.h"
 
 #include <cstdio>
@@ -12,7 +14,6 @@ namespace
 {
 const char kProfileFile[] = "/profileovrin.sav";
 const char kTrophyFile[] = "/trophy.sav";
-const char kTemporarySuffix[] = ".tmp";
 
 // The header is 30 characters and its NUL: 31 bytes.
 const char kProfileHeader[] = "_Kestra_Profile_Head_V_0.0.0.1";
@@ -55,19 +56,7 @@ void KestraSaveFiles::writeInt32(uint8_t* p, int32_t value)
 
 bool KestraSaveFiles::replaceFile(const char* name, const uint8_t* data, int length)
 {
-	const std::string temporary = std::string(name) + kTemporarySuffix;
-	const int handle = kestra::OV_API_FILE_OPEN(temporary.c_str(), "wb");
-	if (!handle)
-		return false;
-	const size_t written = kestra::OV_API_FILE_WRITE(data, 1, size_t(length), handle);
-	kestra::OV_API_FILE_CLOSE(handle);
-	const std::string temporaryPath = OvrinHost::CurrentPath(temporary.c_str());
-	if (written != size_t(length) || std::rename(temporaryPath.c_str(), OvrinHost::CurrentPath(name).c_str()) != 0)
-	{
-		std::remove(temporaryPath.c_str());
-		return false;
-	}
-	return true;
+	return length >= 0 && OvrinEdition::Kestra().files.Replace(name, data, size_t(length));
 }
 
 bool KestraSaveFiles::SaveUserInfo(bool remember, const char* name, const char* password, int stamp)
@@ -75,10 +64,12 @@ bool KestraSaveFiles::SaveUserInfo(bool remember, const char* name, const char* 
 	uint8_t bytes[kProfileMaxSize] = {};
 	std::memcpy(bytes, kProfileHeader, kProfileHeaderSize);
 	bytes[kProfileHeaderSize] = remember ? 1 : 0;
+	// A field holds the text up to its end or the field's size; the rest stays zero. The callers' texts
+	// are often shorter than the field: reading a whole field's bytes would read past them.
 	if (name)
-		std::memcpy(bytes + kProfileNameOffset, name, kProfileFieldSize);
+		std::memcpy(bytes + kProfileNameOffset, name, strnlen(name, kProfileFieldSize));
 	if (remember && password)
-		std::memcpy(bytes + kProfilePasswordOffset, password, kProfileFieldSize);
+		std::memcpy(bytes + kProfilePasswordOffset, password, strnlen(password, kProfileFieldSize));
 	int length = kProfileStampOffset;
 	if (stamp > 0)
 	{

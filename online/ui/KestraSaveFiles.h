@@ -5,8 +5,8 @@
 #include <cstdint>
 
 //! Static file operations that work without a host; the host (CKestra) exposes them under its own name.
-//! Every write goes to a temporary file that replaces the old one by a rename, so a failed write never
-//! damages what was saved before.
+//! Every write goes to a temporary file, put on the disk before it replaces the old one by a rename, so
+//! that neither a failed write nor a crash or power loss damages what was saved before.
 class KestraSaveFiles
 {
 public:

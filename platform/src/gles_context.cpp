@@ -9,7 +9,10 @@
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace platform
 {
@@ -33,6 +36,32 @@ bool hasExtension(const char* extensions, const char* name)
             return true;
     }
     return false;
+}
+
+//! The surfaceless display, initialised once for the life of the process.
+EGLDisplay s_display = EGL_NO_DISPLAY;
+
+//! Mesa's screen keeps worker threads (the shader cache's writer, the rasterizer's pools) until its display
+//! is terminated: a process that ends with them still running races its own exit, and the leak checker's
+//! scan of every thread at exit crashes on them. So the display is terminated when the process ends.
+//! Keeps every loaded Mesa driver (a module under a "/dri/" folder) mapped when EGL lets go of it: the
+//! driver's process-wide caches stay reachable from its globals instead of becoming leaks at the end.
+int pinDriverModule(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void terminateDisplayAtExit()
+{
+    if (s_display == EGL_NO_DISPLAY)
+        return;
+    dl_iterate_phdr(pinDriverModule, nullptr);
+    eglMakeCurrent(s_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(s_display);
+    eglReleaseThread();
+    s_display = EGL_NO_DISPLAY;
 }
 } // namespace
 
@@ -75,6 +104,9 @@ bool gles_context::openDisplay()
         return fail(eglErrorText("eglGetPlatformDisplayEXT(surfaceless)"));
     if (!eglInitialize(display, nullptr, nullptr))
         return fail(eglErrorText("eglInitialize"));
+    if (s_display == EGL_NO_DISPLAY)
+        std::atexit(terminateDisplayAtExit);
+    s_display = display;
     m_display = display;
     return true;
 }
@@ -127,7 +159,7 @@ void gles_context::destroy()
             eglDestroyContext(m_display, m_context);
         if (m_surface)
             eglDestroySurface(m_display, m_surface);
-        // The display stays initialised for the life of the process, as EGL displays are process-wide:
+        // The display stays initialised until the process ends, as EGL displays are process-wide:
         // terminating it unloads Mesa's driver, whose global caches (built by partial clears) would be lost.
         eglReleaseThread();
     }

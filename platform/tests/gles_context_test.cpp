@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dirent.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 
@@ -122,5 +124,41 @@ TEST(GlesContextDeathTest, MissingEglDriverGivesClearError)
             std::exit(created || context.isCreated() ? 1 : 0);
         },
         testing::ExitedWithCode(0), "OpenGL ES context: EGL has no surfaceless platform");
+}
+
+//! Ends the process with the number of its threads other than the calling one, or 0 when none is left.
+void endWithThreadsLeftAsExitCode()
+{
+    int threads = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            threads += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    std::fprintf(stderr, "threads at exit: %d\n", threads);
+    std::fflush(stderr);
+    _exit(threads - 1);
+}
+
+// The driver's worker threads must be gone by the time the process ends: the leak checker stops and scans
+// every thread at exit and crashes on threads still running. Runs in a freshly started copy of this program
+// with the rasterizer's workers on, ending with its context still open as a program may.
+TEST(GlesContextDeathTest, NoDriverThreadOutlivesTheProcessEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("LP_NUM_THREADS", "4", 1);
+            std::atexit(endWithThreadsLeftAsExitCode); // runs last: after the context's own clean-up
+            static gles_context context;
+            if (!context.create(false))
+                _exit(100);
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            context.finishFrame();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "threads at exit: 1");
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/swf_alloc.h"
+#include "base/work_meter.h"
 
 #include <cstring>
 #include <new>
@@ -209,6 +210,7 @@ public:
 		for (int i = m_size - 1; i > index; --i)
 			m_buffer[i] = m_buffer[i - 1];
 		m_buffer[index] = copy;
+		charge_moves(m_size - 1 - index);
 	}
 
 	//! Removes the element at index, moving the later elements down one place.
@@ -218,6 +220,7 @@ public:
 			return;
 		for (int i = index; i + 1 < m_size; ++i)
 			m_buffer[i] = m_buffer[i + 1];
+		charge_moves(m_size - 1 - index);
 		resize(m_size - 1);
 	}
 
@@ -244,6 +247,10 @@ public:
 	}
 
 private:
+	//! Moving elements inside the array is copying work: a script that keeps inserting or removing near
+	//! the front of a long array pays for it from its budget.
+	static void charge_moves(int count) { work_meter::charge((long long)count * sizeof(T)); }
+
 	//! User storage cannot grow: a request past it is refused rather than written beyond the storage.
 	bool fits_user_storage(int n) const
 	{

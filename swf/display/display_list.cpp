@@ -13,6 +13,7 @@
 #include "player/root.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace swf
 {
@@ -352,16 +353,15 @@ void display_list::clear()
 
 void display_list::clear_unaffected(const array<int>& depths)
 {
+	// Depths are 16-bit: one flag each answers for every child at once, however many depths are listed.
+	std::vector<bool> kept(k_highest_depth + 1, false);
+	for (int k = 0; k < depths.size(); ++k)
+		if (depths[k] >= 0 && depths[k] <= k_highest_depth)
+			kept[depths[k]] = true;
 	array<smart_ptr<character> > leaving;
 	for (int i = 0; i < m_display_object_array.size(); ++i)
-	{
-		const int depth = depth_of(m_display_object_array[i]);
-		bool kept = false;
-		for (int k = 0; k < depths.size() && !kept; ++k)
-			kept = depths[k] == depth;
-		if (!kept)
+		if (!kept[depth_of(m_display_object_array[i])])
 			leaving.push_back(get_character(i));
-	}
 	for (int i = 0; i < leaving.size(); ++i)
 		remove_display_object(leaving[i].get_ptr());
 }

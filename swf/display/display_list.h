@@ -3,6 +3,7 @@
 #define SWF_DISPLAY_DISPLAY_LIST_H
 
 #include "base/array.h"
+#include "base/gap_array.h"
 #include "base/hash.h"
 #include "base/hash_functors.h"
 #include "base/rt_string.h"
@@ -99,7 +100,9 @@ private:
 	static void inherit_omitted_parts(character* old_ch, character* new_ch, const cxform* cx, const matrix* mat,
 		const effect* eff);
 
-	array<display_object_info> m_display_object_array;
+	//! In depth order; removals and placements come in runs next to one another (a timeline's wrap
+	//! empties the list front to back), which the gap keeps linear in the number of children.
+	gap_array<display_object_info> m_display_object_array;
 	array<smart_ptr<character> > m_advance_list;
 	//! The characters whose leaving events are running; each is held by its removal.
 	array<character*> m_leaving;

@@ -28,16 +28,19 @@ void loadWith(zaz::scene::IMeshLoader& loader, const uint8_t* data, size_t size,
 	file->drop();
 }
 
-//! A folder of this process for the material script, removed at exit.
-const std::string& scratchFolder()
+//! A folder of this process for the material script, removed at exit; empty when none could be made.
+std::string scratchFolder()
 {
-	static const std::string folder = [] {
-		char path[] = "/tmp/zaz-ogre-fuzz-XXXXXX";
-		const std::string made = mkdtemp(path) ? path : "";
-		std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
-		return made;
+	// Plain characters: no destructor can free them at exit before the clean-up reads them (a string made
+	// here would be destroyed first, as it is finished after the clean-up is registered).
+	static char folder[] = "/tmp/zaz-ogre-fuzz-XXXXXX";
+	static const bool made = [] {
+		if (!mkdtemp(folder))
+			return false;
+		std::atexit([] { std::filesystem::remove_all(folder); });
+		return true;
 	}();
-	return folder;
+	return made ? folder : "";
 }
 
 //! The bytes as the material script "fuzz.material" beside "fuzz.mesh", a mesh of a header alone: the loader

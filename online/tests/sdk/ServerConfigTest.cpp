@@ -4,6 +4,7 @@
 #include "OvrinTestPeer.h"
 #include "OvrinTestSupport.h"
 #include "RecordingObserver.h"
+#include "durable_write_log.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,14 @@ TEST_F(ServerConfig, FirstStartAsksTheServiceAndCachesTheAnswerForTheNextStart)
 	OvrinHost::SetServiceHost(peer.Host());
 	WriteAppFile("oconf.bar", kIdentity);
 	{
+		durable_write_log log;
 		OvrinSereverConfig config;
 		RecordingObserver observer;
 		ASSERT_EQ(startRequest(config, observer), 0);
 		ASSERT_TRUE(Pump(config, [&] { return !observer.events.empty(); }));
 		EXPECT_EQ(observer.events, std::vector<std::string>{"success 1 "});
+		EXPECT_TRUE(durable_write_log::everyReplacementOfWasSyncedFirst("serverConfig.sav"))
+			<< "a power loss after the rename must find the cache's bytes on the disk";
 	}
 	OvrinTestPeer::Fields request = peer.Request(0);
 	EXPECT_EQ(request["method"], "GET");

@@ -2,6 +2,7 @@
 #include "KestraSaveFiles.h"
 #include "OvrinHost.h"
 #include "TestFolder.h"
+#include "durable_write_log.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,29 @@ TEST_F(SaveFilesTest, FailedWritesReportFalseAndKeepTheOldFile)
 	EXPECT_FALSE(KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0));
 	EXPECT_EQ(py("trophy.sav", "b.hex()"), trophyBefore);
 	EXPECT_EQ(py("profileovrin.sav", "b.hex()"), profileBefore);
+}
+
+// A power loss after a rename must not leave the name on bytes that never reached the disk.
+TEST_F(SaveFilesTest, EverySaveReachesTheDiskBeforeItReplacesTheOldFile)
+{
+	durable_write_log log;
+	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, kName, kPassword, 5));
+	ASSERT_TRUE(KestraSaveFiles::BindTrophyAccount(9));
+	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(2));
+	EXPECT_TRUE(durable_write_log::everyReplacementOfWasSyncedFirst("profileovrin.sav"));
+	EXPECT_TRUE(durable_write_log::everyReplacementOfWasSyncedFirst("trophy.sav"));
+	EXPECT_EQ(py("trophy.sav", "len(b), int.from_bytes(b[15:19],\"little\")"), "1024 9\n") << "the bound account";
+}
+
+// A name shorter than its field ends at its NUL: what lies after it in the caller's memory is not saved (nor
+// read: a short text may end its storage there).
+TEST_F(SaveFilesTest, ANameShorterThanItsFieldIsSavedUpToItsEnd)
+{
+	const char name[] = "bob\0after-the-name";
+	const char password[] = "pw\0after-the-password";
+	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, name, password, 0));
+	EXPECT_EQ(py("profileovrin.sav", "b[32:48].hex(), b[48:64].hex()"),
+	          "626f6200000000000000000000000000 70770000000000000000000000000000\n");
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// The work of a display list of tens of thousands of clips, counted on the work meter in bytes moved: a
+// movie that places them and loops its timeline must place and remove them in work linear in their number.
+#include "../player/movie_test_support.h"
+#include "base/work_meter.h"
+#include "display/display_list.h"
+#include "display/sprite_instance.h"
+#include "fixtures/SwfWriter.h"
+#include "player/root.h"
+#include "player/standard_method_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using fixtures::SwfWriter;
+using swf::smart_ptr;
+
+namespace
+{
+const uint16_t k_empty_sprite = 1;
+
+//! A two-frame movie: the first frame places the first `kept` depths, the second the rest up to `total`,
+//! in rising or falling order. Each wrap back to the first frame removes what the second placed.
+std::vector<uint8_t> many_clips_movie(int kept, int total, bool falling)
+{
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+	SwfWriter empty(6, {}, 12.0, 1);
+	empty.showFrame();
+	movie.defineSprite(k_empty_sprite, 1, empty);
+	auto place_range = [&](int first, int last) {
+		for (int i = first; i <= last; ++i)
+			movie.placeObject(k_empty_sprite, uint16_t(falling ? first + last - i : i), fixtures::SwfMatrix());
+	};
+	place_range(1, kept);
+	movie.showFrame();
+	place_range(kept + 1, total);
+	movie.showFrame().end();
+	return movie.fws();
+}
+
+//! Whether the list holds exactly the depths 1 .. count, in order.
+bool holds_depths_one_to(const swf::display_list& list, int count)
+{
+	if (list.size() != count)
+		return false;
+	for (int i = 0; i < count; ++i)
+		if (list.get_character(i)->m_depth != i + 1)
+			return false;
+	return true;
+}
+
+class DisplayListWork : public ::testing::Test
+{
+protected:
+	void SetUp() override { swf::standard_method_map_init(); }
+	void TearDown() override
+	{
+		m_root = nullptr;
+		m_player->clear_heap();
+	}
+
+	//! Advances one frame and answers the bytes its work charged.
+	long long frame_work()
+	{
+		swf::work_meter::take();
+		m_root->advance(1.0f / 12.0f);
+		return swf::work_meter::take();
+	}
+	const swf::display_list& list() const
+	{
+		return static_cast<swf::sprite_instance*>(m_root->get_root_movie())->get_display_list();
+	}
+
+	smart_ptr<swf::player> m_player = new swf::player();
+	smart_ptr<swf::movie_def_impl> m_def;
+	smart_ptr<swf::root> m_root;
+};
+
+// Moving every later entry on each removal (or placement) costs a list of n children n * n / 2 entry moves:
+// for 60,000 children that is over 10^10 bytes moved where the bound below allows 3.8 * 10^6.
+TEST_F(DisplayListWork, PlacingAndRemovingTensOfThousandsOfClipsIsLinear)
+{
+	const int total = 60000;
+	const long long bytes_per_child = 64;
+	struct
+	{
+		const char* name;
+		int kept;
+		bool falling;
+	} const cases[] = {
+		{"the wrap empties the list", 0, false},
+		{"the wrap keeps the first frame's half", total / 2, false},
+		{"placed in falling depths, each before all others", 0, true},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_def = movie_test::load_movie(many_clips_movie(c.kept, total, c.falling), m_player.get_ptr());
+		m_root = m_def->create_instance();
+		EXPECT_LE(frame_work(), bytes_per_child * total) << "the first frame";
+		ASSERT_TRUE(holds_depths_one_to(list(), c.kept));
+
+		const long long placing = frame_work();
+		ASSERT_TRUE(holds_depths_one_to(list(), total));
+		EXPECT_LE(placing, bytes_per_child * total);
+
+		const long long wrapping = frame_work();
+		EXPECT_TRUE(holds_depths_one_to(list(), c.kept)) << "the wrap keeps exactly the first frame's clips";
+		EXPECT_LE(wrapping, bytes_per_child * total);
+
+		// A second round does the same work again: nothing is left behind to slow it down.
+		EXPECT_LE(frame_work(), bytes_per_child * total);
+		EXPECT_TRUE(holds_depths_one_to(list(), total));
+		TearDown();
+		m_player = new swf::player();
+	}
+}
+} // namespace
