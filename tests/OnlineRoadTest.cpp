@@ -137,13 +137,7 @@ int functionOf(const std::string& request)
 
 TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame)
 {
-	if (access(OnlineSandbox::kProsody, X_OK) != 0)
-	{
-		if (const char* allow = std::getenv("SKATE_ALLOW_NO_PROSODY"); allow && std::string(allow) == "1")
-			GTEST_SKIP() << "no prosody (SKATE_ALLOW_NO_PROSODY=1)";
-		FAIL() << "prosody is a dependency of the online tests (scripts/install-deps installs it; "
-		          "SKATE_ALLOW_NO_PROSODY=1 skips this test)";
-	}
+	REQUIRE_PROSODY();
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	OnlineSandbox sandbox;

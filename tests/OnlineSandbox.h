@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
 #include <netinet/in.h>
@@ -134,5 +135,19 @@ private:
 	std::string m_requestsFolder;
 	pid_t m_pid = -1;
 };
+
+//! Prosody is a dependency of the online tests: without it the test fails, unless SKATE_ALLOW_NO_PROSODY=1 lets
+//! it skip.
+#define REQUIRE_PROSODY()                                                                                     \
+	do                                                                                                        \
+	{                                                                                                         \
+		if (access(OnlineSandbox::kProsody, X_OK) != 0)                                                       \
+		{                                                                                                     \
+			if (const char* allow = std::getenv("SKATE_ALLOW_NO_PROSODY"); allow && std::string(allow) == "1") \
+				GTEST_SKIP() << "no prosody (SKATE_ALLOW_NO_PROSODY=1)";                                      \
+			FAIL() << "prosody is a dependency of the online tests (scripts/install-deps installs it; "       \
+			          "SKATE_ALLOW_NO_PROSODY=1 skips this test)";                                            \
+		}                                                                                                     \
+	} while (0)
 
 #endif

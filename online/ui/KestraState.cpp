@@ -7,6 +7,7 @@
 #include "CKestraASprite.h"
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
+#include "KestraBase64.h"
 #include "KestraMenu.h"
 #include "KestraStateChatInvitation.h"
 #include "KestraStateDisconnect.h"
@@ -450,6 +451,21 @@ kestra::CGLImage* KestraState::LoadPicFromLocal(const char* id)
 		return nullptr;
 	kestra::CGLImage* image = new kestra::CGLImage(data, length);
 	delete[] data;
+	return image;
+}
+
+kestra::CGLImage* KestraState::ReadAvatarAnswer(const char* data, int length, const char* id)
+{
+	char* bytes = nullptr;
+	int count = 0;
+	kestra::CGLImage* image = nullptr;
+	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
+	{
+		image = new kestra::CGLImage(bytes, count);
+		if (id)
+			SavePicToLocal(id, bytes, count);
+	}
+	delete[] bytes;
 	return image;
 }
 

@@ -105,6 +105,9 @@ public:
 	static bool SaveFileToLocal(const char* name, const char* data, int length);
 	static kestra::CGLImage* LoadPicFromLocal(const char* id);
 	static bool SavePicToLocal(const char* id, const char* data, int length);
+	//! The picture of an avatar answer (Base64 after its status byte), kept in the local cache under `id`;
+	//! null when the answer holds no picture.
+	static kestra::CGLImage* ReadAvatarAnswer(const char* data, int length, const char* id);
 	//! True for a name that stays inside the cache folder: no separators, no "..", nothing empty.
 	static bool IsSafeFileName(const char* name);
 

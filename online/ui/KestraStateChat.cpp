@@ -548,16 +548,7 @@ void KestraStateChat::readPartnerPhoto()
 
 void KestraStateChat::readPartnerAvatar(const char* data, int length)
 {
-	char* bytes = nullptr;
-	int count = 0;
-	kestra::CGLImage* image = nullptr;
-	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
-	{
-		image = new kestra::CGLImage(bytes, count);
-		if (const char* id = m_gl_user->getOtherUserAvatar())
-			SavePicToLocal(id, bytes, count);
-	}
-	delete[] bytes;
+	kestra::CGLImage* image = ReadAvatarAnswer(data, length, m_gl_user->getOtherUserAvatar());
 	endAvatarFetch(image ? image : new kestra::CGLImage());
 }
 

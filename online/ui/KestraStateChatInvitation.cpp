@@ -7,7 +7,6 @@
 #include "CKestraFont.h"
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
-#include "KestraBase64.h"
 #include "KestraMenu.h"
 #include "KestraMenuItem.h"
 #include "KestraOvrinChat.h"
@@ -266,16 +265,7 @@ void KestraStateChatInvitation::readPhoto()
 
 void KestraStateChatInvitation::readAvatar(const char* data, int length)
 {
-	char* bytes = nullptr;
-	int count = 0;
-	kestra::CGLImage* image = nullptr;
-	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
-	{
-		image = new kestra::CGLImage(bytes, count);
-		if (const char* id = m_gl_user->getOtherUserAvatar())
-			SavePicToLocal(id, bytes, count);
-	}
-	delete[] bytes;
+	kestra::CGLImage* image = ReadAvatarAnswer(data, length, m_gl_user->getOtherUserAvatar());
 	endAvatarFetch(image ? image : new kestra::CGLImage());
 }
 

@@ -175,17 +175,8 @@ void KestraStateFriends::readAvatar(const char* data, int length)
 {
 	if (m_downloadIndex < 0 || m_downloadIndex >= m_count)
 		return UpdateFriendAvatar();
-	char* bytes = nullptr;
-	int count = 0;
-	std::unique_ptr<kestra::CGLImage>& slot = m_avatars[size_t(m_downloadIndex)];
-	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
-	{
-		slot.reset(new kestra::CGLImage(bytes, count));
-		SavePicToLocal(m_gl_userFriend->GetAvatarId(m_downloadIndex), bytes, count);
-	}
-	else
-		slot.reset(new kestra::CGLImage());
-	delete[] bytes;
+	kestra::CGLImage* image = ReadAvatarAnswer(data, length, m_gl_userFriend->GetAvatarId(m_downloadIndex));
+	m_avatars[size_t(m_downloadIndex)].reset(image ? image : new kestra::CGLImage());
 	UpdateFriendAvatar();
 }
 

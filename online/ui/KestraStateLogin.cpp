@@ -627,14 +627,7 @@ void KestraStateLogin::readAvatar(const char* data, int length)
 {
 	delete CKestra::g_pAvatarImage;
 	CKestra::g_pAvatarImage = nullptr;
-	char* bytes = nullptr;
-	int count = 0;
-	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
-	{
-		CKestra::g_pAvatarImage = new kestra::CGLImage(bytes, count);
-		SavePicToLocal(m_gl_user->getAvatarId(), bytes, count);
-	}
-	delete[] bytes;
+	CKestra::g_pAvatarImage = ReadAvatarAnswer(data, length, m_gl_user->getAvatarId());
 	// No picture, or one that is not Base64: the empty avatar.
 	if (!CKestra::g_pAvatarImage)
 		CKestra::g_pAvatarImage = LoadPicFromLocal(nullptr);

@@ -7,7 +7,6 @@
 #include "CKestraFont.h"
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
-#include "KestraBase64.h"
 #include "KestraMenu.h"
 #include "KestraMenuItem.h"
 #include "KestraOvrinApi.h"
@@ -491,17 +490,8 @@ void KestraStateProfile::readAvatar(const char* data, int length)
 {
 	if (m_downloadIndex >= 0 && m_downloadIndex < GetAvatarCount())
 	{
-		std::unique_ptr<kestra::CGLImage>& slot = m_avatars[size_t(m_downloadIndex)];
-		char* bytes = nullptr;
-		int count = 0;
-		if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
-		{
-			slot.reset(new kestra::CGLImage(bytes, count));
-			SavePicToLocal(m_gl_user->getUserAvatarId(m_downloadIndex), bytes, count);
-		}
-		else
-			slot.reset(new kestra::CGLImage());
-		delete[] bytes;
+		kestra::CGLImage* image = ReadAvatarAnswer(data, length, m_gl_user->getUserAvatarId(m_downloadIndex));
+		m_avatars[size_t(m_downloadIndex)].reset(image ? image : new kestra::CGLImage());
 	}
 	CheckAvatarList();
 }
