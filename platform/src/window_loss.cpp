@@ -21,7 +21,8 @@ enum class Loss
 };
 
 Loss s_loss = Loss::none;
-Display* s_display = nullptr;
+// SDL's two connections: events come on the first, its screen updates go through the second.
+Display* s_displays[2] = {nullptr, nullptr};
 Window s_windows[2] = {None, None}; // SDL's window and the managed window around it
 XErrorHandler s_previousErrorHandler = nullptr;
 
@@ -41,14 +42,18 @@ void lose(Loss loss)
 }
 
 // A window or drawable that no longer exists is the window destroyed from outside; any other error is SDL's
-// (or Xlib's) to judge.
+// (or Xlib's) to judge. SDL draws through a second connection: an update there that finds the window gone is
+// dropped, and the event connection tells how the window went (destroyed, or that connection killed).
 int onXError(Display* display, XErrorEvent* error)
 {
-    if (display == s_display && (error->error_code == BadWindow || error->error_code == BadDrawable))
+    const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (windowGone && display == s_displays[0])
     {
         lose(Loss::window);
         return 0;
     }
+    if (windowGone && display == s_displays[1])
+        return 0;
     return s_previousErrorHandler ? s_previousErrorHandler(display, error) : 0;
 }
 
@@ -68,16 +73,19 @@ void watchForWindowLoss()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (s_display || SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    if (s_displays[0] || SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
         return;
-    s_display = info.info.x11.display;
+    s_displays[0] = info.info.x11.display;
+    s_displays[1] = info.info.x11.gfxdisplay;
     s_windows[0] = info.info.x11.window;
     s_windows[1] = info.info.x11.wmwindow;
     // The X events SDL does not handle itself, the window's destruction among them, come as SDL_SYSWMEVENT.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     s_previousErrorHandler = XSetErrorHandler(onXError);
     XSetIOErrorHandler(onXIOError);
-    XSetIOErrorExitHandler(s_display, keepRunningAfterIOError, nullptr);
+    for (Display* display : s_displays)
+        if (display)
+            XSetIOErrorExitHandler(display, keepRunningAfterIOError, nullptr);
 }
 
 bool takeWindowSystemEvent(const SDL_Event& event)

@@ -175,6 +175,18 @@ protected:
 		EXPECT_TRUE(frameUntil([&] { return screen->GetMode() == KestraStateChat::kChatting; }));
 		return screen;
 	}
+	//! bob joins alice's first room and is seen in it; answers his side of the room. A room alice has just made
+	//! stays locked until her configuration of it is through, and a join in that time is refused: he tries again.
+	kestra::OvrinChatRoom* bobJoins(KestraStateChat* screen)
+	{
+		for (int attempt = 0; attempt < 5; ++attempt)
+		{
+			kestra::OvrinChatRoom* bobs = bob->Accept(kFirstRoom);
+			if (frameUntil([&] { return screen->GetCurrentRoom()->GetParticipantCount() == 2; }, 5))
+				return bobs;
+		}
+		return nullptr;
+	}
 	//! The last event of bob's observer that begins with the prefix, or "".
 	std::string bobsLast(const std::string& prefix) const
 	{
@@ -229,8 +241,7 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	    << "the reason in bob's language and alice's name";
 	ASSERT_EQ(top(), room);
 
-	bob->Accept(kFirstRoom);
-	ASSERT_TRUE(frameUntil([&] { return room->GetCurrentRoom()->GetParticipantCount() == 2; }));
+	ASSERT_NE(bobJoins(room), nullptr);
 	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "bob joined the room."; }));
 	EXPECT_TRUE(room->GetRoomInfo(kFirstRoom)->isPrivate) << "two people, only they have spoken";
 
@@ -306,8 +317,8 @@ TEST_F(ChatScreenTest, LinesBeyondTheLimitDropTheOldest)
 	reachMenu();
 	startBob();
 	KestraStateChat* room = openChat();
-	kestra::OvrinChatRoom* bobs = bob->Accept(kFirstRoom);
-	ASSERT_TRUE(frameUntil([&] { return room->GetCurrentRoom()->GetParticipantCount() == 2; }));
+	kestra::OvrinChatRoom* bobs = bobJoins(room);
+	ASSERT_NE(bobs, nullptr);
 	const int sent = int(KestraStateChat::kMaxLines) + 20;
 	for (int i = 0; i < sent; ++i)
 		bobs->SendChatMessage(("line " + std::to_string(i)).c_str());
