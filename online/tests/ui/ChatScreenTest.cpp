@@ -93,7 +93,9 @@ protected:
 		return finished;
 	}
 	KestraState* top() { return host->GetCurState(); }
-	bool frameUntil(const std::function<bool()>& done, int seconds = 20)
+	//! The web stand-in and prosody answer at their own pace: on a machine busy with other tests a step can take
+	//! many seconds, so the bound is generous (a passing step returns as soon as it is done).
+	bool frameUntil(const std::function<bool()>& done, int seconds = 45)
 	{
 		return kestra_tests::PumpUntil([this] { frame(); }, done, seconds);
 	}
