@@ -15,6 +15,7 @@
 #include "CZazDeviceIPhoneOS.h"
 #include "osPrinter.h"
 #include "platform/pdk.h"
+#include "platform/process_heap.h"
 #include "platform/screen.h"
 #include "zazDevice.h"
 
@@ -205,6 +206,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 
 int main(int, char** argv)
 {
+	platform::keepFreedMemoryInHeap();
 	SetAppPathFromProgramPath(argv[0]);
 	zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
 	installEngineLogger();
