@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -41,9 +42,11 @@ bool hasExtension(const char* extensions, const char* name)
 //! The surfaceless display, initialised once for the life of the process.
 EGLDisplay s_display = EGL_NO_DISPLAY;
 
-//! Mesa's screen keeps worker threads (the shader cache's writer, the rasterizer's pools) until its display
-//! is terminated: a process that ends with them still running races its own exit, and the leak checker's
-//! scan of every thread at exit crashes on them. So the display is terminated when the process ends.
+//! The process that opened the display: a forked child inherits the handler below but none of the driver's
+//! threads, and terminating there would wait for threads that do not exist.
+pid_t s_displayOwner = 0;
+bool s_terminationRegistered = false;
+
 //! Keeps every loaded Mesa driver (a module under a "/dri/" folder) mapped when EGL lets go of it: the
 //! driver's process-wide caches stay reachable from its globals instead of becoming leaks at the end.
 int pinDriverModule(dl_phdr_info* info, size_t, void*)
@@ -55,13 +58,28 @@ int pinDriverModule(dl_phdr_info* info, size_t, void*)
 
 void terminateDisplayAtExit()
 {
-    if (s_display == EGL_NO_DISPLAY)
+    if (s_display == EGL_NO_DISPLAY || getpid() != s_displayOwner)
         return;
     dl_iterate_phdr(pinDriverModule, nullptr);
     eglMakeCurrent(s_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglTerminate(s_display);
     eglReleaseThread();
     s_display = EGL_NO_DISPLAY;
+}
+
+//! Mesa's screen keeps worker threads (the shader cache's writer, the rasterizer's pools) until its display
+//! is terminated: a process that ends with them still running races its own exit, and the leak checker's
+//! scan of every thread at exit crashes on them. So the display is terminated when the process ends, and
+//! before Mesa's own exit handler, which stops the shader cache's writer with whatever it still has queued
+//! (on a busy machine, a shader compiled moments before: a leak). Mesa registers that handler while the
+//! first context is made, and exit handlers run last registered first, so this one is registered after it.
+void terminateDisplayWhenTheProcessEnds()
+{
+    if (s_terminationRegistered || s_display == EGL_NO_DISPLAY)
+        return;
+    s_terminationRegistered = true;
+    s_displayOwner = getpid();
+    std::atexit(terminateDisplayAtExit);
 }
 } // namespace
 
@@ -74,7 +92,9 @@ bool gles_context::create(bool stencil)
 {
     destroy();
     m_error.clear();
-    if (!openDisplay() || !createSurfaceAndContext(stencil) || !checkVersion())
+    const bool made = openDisplay() && createSurfaceAndContext(stencil) && checkVersion();
+    terminateDisplayWhenTheProcessEnds();
+    if (!made)
     {
         const std::string reason = m_error;
         destroy();
@@ -104,8 +124,6 @@ bool gles_context::openDisplay()
         return fail(eglErrorText("eglGetPlatformDisplayEXT(surfaceless)"));
     if (!eglInitialize(display, nullptr, nullptr))
         return fail(eglErrorText("eglInitialize"));
-    if (s_display == EGL_NO_DISPLAY)
-        std::atexit(terminateDisplayAtExit);
     s_display = display;
     m_display = display;
     return true;
