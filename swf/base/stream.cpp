@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace swf
 {
@@ -314,10 +315,23 @@ void stream::read_string_with_length(int length, rt_string* out)
 {
 	align();
 	*out = "";
-	unsigned char byte = 0;
-	for (int i = 0; i < length && read_bytes(&byte, 1) == 1; ++i)
-		if (byte != 0)
-			*out += static_cast<char>(byte);
+	// Gathered first and appended once: a string grown a byte at a time is copied again at every step of its
+	// capacity, quadratic in the length of a long string. The text grows only as far as bytes really come.
+	std::vector<char> text;
+	unsigned char chunk[4096];
+	for (int left = length; left > 0;)
+	{
+		const int wanted = left < int(sizeof chunk) ? left : int(sizeof chunk);
+		const int got = read_bytes(chunk, wanted);
+		for (int i = 0; i < got; ++i)
+			if (chunk[i] != 0)
+				text.push_back(static_cast<char>(chunk[i]));
+		if (got < wanted)
+			break;
+		left -= got;
+	}
+	if (!text.empty())
+		out->append_bytes(text.data(), static_cast<int>(text.size()));
 }
 
 void stream::set_position(int position)

@@ -4,6 +4,7 @@
 #include "base/rt_file.h"
 #include "base/rt_string.h"
 #include "base/stream.h"
+#include "base/work_meter.h"
 
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
@@ -159,6 +160,23 @@ TEST(BitStream, StringsSkipZerosInCountedFormsAndStopAtTheEnd)
 	EXPECT_STREQ(text.c_str(), "cut");
 	s.in.read_string_with_length(1000000, &text);
 	EXPECT_STREQ(text.c_str(), "");
+}
+
+// A counted string of a megabyte (a hostile length in a script's constant pool) costs work in proportion to
+// its length: grown a byte at a time, the text was copied at every 16 bytes, about 3 * 10^10 bytes here.
+TEST(BitStream, ALongCountedStringCostsWorkInProportionToItsLength)
+{
+	const int length = 1 << 20;
+	std::vector<uint8_t> bytes(size_t(length), 'q');
+	bytes[size_t(length) / 2] = 0; // a zero inside is dropped, as in short strings
+	stream_over s(bytes);
+	swf::rt_string text;
+	swf::work_meter::take();
+	s.in.read_string_with_length(length, &text);
+	const long long work = swf::work_meter::take();
+	EXPECT_EQ(text.size(), length - 1);
+	EXPECT_EQ(text.c_str()[length - 2], 'q');
+	EXPECT_LT(work, 8LL * length);
 }
 
 // A string is read in runs of the read-ahead: one that straddles its edge and one cut by its tag's end
