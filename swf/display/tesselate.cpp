@@ -178,6 +178,8 @@ array<sweep_key> s_sweep_keys;
 void sort_for_sweep(array<fill_segment>& segments, array<fill_segment>& scratch)
 {
 	const int count = segments.size();
+	if (count == 0)
+		return; // an empty array has no storage to copy into
 	s_sweep_keys.resize(0);
 	if (!s_sweep_keys.make_room(count))
 		return std::sort(segments.data(), segments.data() + count, above());
