@@ -22,7 +22,13 @@ function(skate_add_fuzz_target name)
     add_executable(${name} ${arg_SOURCES} ${SKATE_FUZZ_DIR}/FuzzDriver.cpp)
     target_link_libraries(${name} PRIVATE ${name}_seed_list ${arg_LIBS})
     add_test(NAME fuzz_${name} COMMAND ${name} --runs ${arg_RUNS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    # The run count keeps a target to a few seconds; the time-out only stops a hang.
-    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    # The run count keeps a target to a few seconds; the time-out only stops a hang. Under the sanitizers
+    # a target runs ten times slower and beside the whole suite: a minute alone, past two when it is busy.
+    if(SKATE_SANITIZE)
+      set(timeout 600)
+    else()
+      set(timeout 120)
+    endif()
+    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   endif()
 endfunction()
