@@ -36,6 +36,7 @@ TEST(PackedRails, ASplineOfPackedPositionsIsOfferedAtItsDecodedPoints)
 	skater.m_controllerHalfHeight = 50;
 	skater.m_skateboardAABB = zaz::core::aabbox3df(60, 170, 20, 140, 210, 60);
 	skater.m_previousMovement = btVector3(1, 0, 0);
+	btPairCachingGhostObject* const worldGhost = world->m_ghostObject; // the world deletes its own at unload
 	world->m_skater = &skater;
 	world->m_ghostObject = &ghost;
 	world->m_currentAreaId = 0;
@@ -47,7 +48,7 @@ TEST(PackedRails, ASplineOfPackedPositionsIsOfferedAtItsDecodedPoints)
 	EXPECT_NEAR(nearest.Y, 200.0f, 1.0f);
 	EXPECT_NEAR(nearest.Z, 40.0f, 1.0f);
 	world->m_skater = nullptr;
-	world->m_ghostObject = nullptr;
+	world->m_ghostObject = worldGhost;
 	leveltest::quiet([&] { world->Unload(); });
 }
 } // namespace
