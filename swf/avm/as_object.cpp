@@ -10,6 +10,7 @@
 #include "avm/call_method.h"
 #include "avm/event_id.h"
 #include "avm/fn_call.h"
+#include "avm/listener.h"
 #include "base/log.h"
 #include "display/character.h"
 #include "player/player.h"
@@ -172,6 +173,30 @@ as_object::as_object(player* owner) : m_player(owner)
 as_object::~as_object()
 {
 	delete m_watch;
+	if (m_listed_in != nullptr)
+		for (int i = 0; i < m_listed_in->size(); ++i)
+			(*m_listed_in)[i]->forget(this);
+	delete m_listed_in;
+	m_listed_in = nullptr;
+}
+
+void as_object::listed_in(listener* list)
+{
+	if (m_listed_in == nullptr)
+		m_listed_in = new array<listener*>();
+	m_listed_in->push_back(list);
+}
+
+void as_object::unlisted_from(listener* list)
+{
+	if (m_listed_in == nullptr)
+		return;
+	for (int i = 0; i < m_listed_in->size(); ++i)
+		if ((*m_listed_in)[i] == list)
+		{
+			m_listed_in->remove(i);
+			return;
+		}
 }
 
 const char* as_object::to_string()

@@ -5,6 +5,7 @@
 
 #include "avm/as_object_interface.h"
 #include "avm/as_value.h"
+#include "base/array.h"
 #include "base/hash.h"
 #include "base/smart_ptr.h"
 #include "base/weak_ptr.h"
@@ -14,6 +15,7 @@ namespace swf
 class as_environment;
 class as_function;
 struct event_id;
+class listener;
 class player;
 class root;
 
@@ -109,6 +111,10 @@ public:
 	//! the store and changes no member: the store that follows may hold a pointer into the member table.
 	virtual void notify_set_member(const rt_stringi& /*name*/, const as_value& /*value*/) {}
 
+	//! The listener lists that hold this object, told when it dies.
+	void listed_in(listener* list);
+	void unlisted_from(listener* list);
+
 	//! Stores the value with DONT_ENUM.
 	void builtin_member(const rt_stringi& name, const as_value& value);
 	void set_ctor(const as_value& ctor) { m_ctor = ctor; }
@@ -195,6 +201,8 @@ private:
 	void for_each_held_object(visitor visit, bool through_properties) const;
 
 	weak_ptr<player> m_player;
+	//! Made on the first listing: most objects listen to nothing.
+	array<listener*>* m_listed_in = nullptr;
 };
 } // namespace swf
 

@@ -1,4 +1,4 @@
-// Listener lists: weak entries, reuse of free entries, calls over a copy.
+// Listener lists: weak entries, reuse of the last free entry found without a walk, calls over a copy.
 #include "avm/listener.h"
 
 #include "avm/as_environment.h"
@@ -6,35 +6,67 @@
 #include "avm/call_method.h"
 #include "avm/event_id.h"
 #include "avm/fn_call.h"
+#include "base/work_meter.h"
 
 #include <cstdlib>
 
 namespace swf
 {
+namespace
+{
+//! Charges the work meter for entries of the list read or written.
+void charge_entries(int count)
+{
+	work_meter::charge((long long)count * sizeof(weak_ptr<as_object>));
+}
+} // namespace
+
+listener::~listener()
+{
+	for (const auto& listed : m_entry_of)
+		listed.first->unlisted_from(this);
+}
+
 void listener::add(as_object* object)
 {
-	if (object == nullptr)
+	if (object == nullptr || m_entry_of.count(object) != 0)
 		return;
-	int free_entry = -1;
-	for (int i = 0; i < m_listeners.size(); ++i)
+	int entry = m_listeners.size();
+	if (!m_free_entries.empty())
 	{
-		as_object* listed = m_listeners[i].get_ptr(); // a dead entry reads null and is emptied
-		if (listed == object)
-			return;
-		if (listed == nullptr)
-			free_entry = i;
+		entry = m_free_entries.top();
+		m_free_entries.pop();
+		m_listeners[entry] = object;
 	}
-	if (free_entry >= 0)
-		m_listeners[free_entry] = object;
 	else
 		m_listeners.push_back(weak_ptr<as_object>(object));
+	charge_entries(1);
+	m_entry_of[object] = entry;
+	object->listed_in(this);
 }
 
 void listener::remove(as_object* object)
 {
-	for (int i = 0; i < m_listeners.size(); ++i)
-		if (m_listeners[i].get_ptr() == object)
-			m_listeners[i] = nullptr;
+	if (m_entry_of.count(object) == 0)
+		return;
+	free_entry_of(object);
+	object->unlisted_from(this);
+}
+
+void listener::forget(as_object* object)
+{
+	if (m_entry_of.count(object) != 0)
+		free_entry_of(object);
+}
+
+void listener::free_entry_of(as_object* object)
+{
+	const auto listed = m_entry_of.find(object);
+	const int entry = listed->second;
+	m_entry_of.erase(listed);
+	m_listeners[entry] = nullptr;
+	charge_entries(1);
+	m_free_entries.push(entry);
 }
 
 int listener::size() const

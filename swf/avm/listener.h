@@ -6,6 +6,9 @@
 #include "base/rt_stringi.h"
 #include "base/weak_ptr.h"
 
+#include <queue>
+#include <unordered_map>
+
 namespace swf
 {
 class as_environment;
@@ -17,12 +20,23 @@ struct fn_call;
 //! Entries are live, empty or dead (their object destroyed); every walk empties the dead ones. Entries
 //! are never removed from the middle, so empty ones are reused and the array only grows. Calls go over a
 //! copy of the list, so that a listener may add or remove listeners while it is called.
+//! Adding and removing look nothing up by walking: the list knows the entry of every live listener and
+//! its free entries (a listed object tells its lists when it dies), so that a movie with tens of
+//! thousands of listeners builds and empties its lists in linear work. The entries they read or write are
+//! charged to the work meter.
 class listener
 {
 public:
+	listener() {}
+	listener(const listener&) = delete;
+	listener& operator=(const listener&) = delete;
+	~listener();
+
 	//! Adds the object unless it is already listed; reuses the last free entry.
 	void add(as_object* object);
 	void remove(as_object* object);
+	//! Called by a listed object as it dies: its entry is free from now on.
+	void forget(as_object* object);
 	//! Live entries.
 	int size() const;
 	//! The n-th live listener, or null.
@@ -46,6 +60,13 @@ public:
 private:
 	template <class call>
 	void call_each(call c) const;
+	//! Empties the object's entry (it must be listed) and lets the entry be reused.
+	void free_entry_of(as_object* object);
+
+	//! The entry of every live listener.
+	std::unordered_map<as_object*, int> m_entry_of;
+	//! The free entries (emptied or dead), the last one on top.
+	std::priority_queue<int> m_free_entries;
 };
 } // namespace swf
 

@@ -1,5 +1,5 @@
-// work_meter: the bytes the player allocates or copies for whatever runs now, so that a script's budget
-// can count work and not only actions.
+// work_meter: the bytes the player allocates, copies or looks through for whatever runs now, so that a
+// script's budget can count work and not only actions.
 #ifndef SWF_BASE_WORK_METER_H
 #define SWF_BASE_WORK_METER_H
 
@@ -10,7 +10,7 @@ namespace swf
 class work_meter
 {
 public:
-	//! Notes bytes allocated or copied (text grown, joined or copied).
+	//! Notes bytes allocated, copied or looked through (text grown, joined or copied; list entries read).
 	static void charge(long long bytes) { s_bytes.fetch_add(bytes, std::memory_order_relaxed); }
 	//! The bytes noted since the last take.
 	static long long pending() { return s_bytes.load(std::memory_order_relaxed); }

@@ -163,11 +163,13 @@ public:
 		if (const auto* bonus = dynamic_cast<const EvTrickMultBonus*>(event))
 		{
 			++count;
+			multiplier = bonus->m_multiplier;
 			comboLock = bonus->m_comboLockTimer;
 		}
 		return false;
 	}
 	int count = 0;
+	float multiplier = 0;
 	float comboLock = 0;
 };
 
@@ -280,6 +282,8 @@ TEST_F(Collectables, AChallengeShowsItsOwnPickupsAndHidesThemAgain)
 
 TEST_F(Collectables, InFreeRideAPickupInReachGivesOneBonusAndRespawnsLater)
 {
+	// The constant tables are read straight from the folder, not through the resource map: written now,
+	// they load with the constants object made below.
 	app.write("Gameplay_pycst.bin", fixtures::ConstantTableWriter()
 		.group("Challenge", {{"CollectableRange", 150}})
 		.group("Player", {{"CollectableMultBonus", 2}, {"FreerideCollectableRespawnTime", 3000}})
@@ -298,6 +302,7 @@ TEST_F(Collectables, InFreeRideAPickupInReachGivesOneBonusAndRespawnsLater)
 	world->UpdateFreeRideCollectables(0.016f);
 	world->UpdateFreeRideCollectables(0.016f);
 	EXPECT_EQ(bonuses.count, 1) << "one bonus for the one pickup in reach";
+	EXPECT_FLOAT_EQ(bonuses.multiplier, 2) << "CollectableMultBonus";
 	EXPECT_FLOAT_EQ(bonuses.comboLock, 5);
 	EXPECT_TRUE(nearOne->IsCollected(0));
 	EXPECT_FALSE(farOne->IsCollected(0));

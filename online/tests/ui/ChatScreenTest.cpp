@@ -490,6 +490,38 @@ TEST_F(ChatScreenTest, PlayInvitationLogsOutAndEndsTheClient)
 
 // ---- comparison
 
+// The comparison goes out over the avatar download the friends screen has just started: the download that
+// gave way is no error, the comparison completes, and the friend's page fetches the avatar afterwards.
+TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndFetchesTheAvatarLater)
+{
+	reachMenu();
+	tap(360, 131);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends && !top()->IsProcess(); }));
+	auto* friends = static_cast<KestraStateFriends*>(top());
+	ASSERT_EQ(friends->GetAvatar(1), nullptr) << "carol's avatar is still to come, so a download is out";
+	// Touches straight to the screen: no frame passes before the compare button.
+	friends->HandleEvent(kestra_tests::Touch(kestra::kTouchPressed, 200, 130));
+	friends->HandleEvent(kestra_tests::Touch(kestra::kTouchReleased, 200, 130));
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	ASSERT_STREQ(KestraState::m_gl_userFriend->GetName(friends->GetSelectedFriend()), "carol");
+	friends->OnMenuItemClicked(KestraStateFriends::kCompareItem);
+
+	ASSERT_TRUE(frameUntil([&] {
+		return friends->GetPage() == KestraStateFriends::kCompare || friends->GetPage() == KestraStateFriends::kBox;
+	}));
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kCompare) << friends->GetMessageBox()->GetText();
+	const KestraGameCompare& compare = friends->GetComparison();
+	EXPECT_EQ(compare.CommonIds(), (std::vector<int>{1, 2}));
+	ASSERT_TRUE(frameUntil([&] { return compare.Common(1).icon != nullptr; }));
+	EXPECT_EQ(friends->GetAvatar(1), nullptr) << "nothing asked for the avatar over the comparison";
+
+	friends->OnMenuItemClicked(KestraState::kBackItem);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) != nullptr; }));
+	EXPECT_FALSE(friends->GetAvatar(1)->IsNull()) << "carol's picture, not the default";
+	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+}
+
 TEST_F(ChatScreenTest, ComparisonListsCommonGamesAndKeepsTheIcons)
 {
 	reachMenu();

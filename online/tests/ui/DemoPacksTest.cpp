@@ -1,10 +1,12 @@
-// The demo data's packs read by the online host as the game starts it: texts of every language slot, a
-// DejaVu sprite font and the menu sprite drawn on the headless screen.
+// The demo data's packs read by the online host as the game starts it: texts of every language slot, the
+// DejaVu sprite fonts (every character of the texts and account names drawn in each) and the menu sprite
+// drawn on the headless screen.
 #include "CKestra.h"
 #include "CKestraASprite.h"
 #include "CKestraFont.h"
 #include "LandscapeScreen.h"
 #include "OvrinHost.h"
+#include "OvrinTestPeer.h"
 #include "StringManager.h"
 #include "TestFolder.h"
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace
@@ -47,10 +50,47 @@ protected:
 		OvrinHost::Reset();
 	}
 
+	//! Lit pixels (red above 96) in the rectangle of the last capture.
+	int litPixels(int x, int y, int w, int h) const
+	{
+		int lit = 0;
+		for (int j = y; j < y + h; ++j)
+			for (int i = x; i < x + w; ++i)
+				lit += screen.at(i, j).r > 96;
+		return lit;
+	}
+
 	kestra_tests::LandscapeScreen screen;
 	kestra_tests::TestFolder folder;
 	std::unique_ptr<CKestra> host;
 };
+
+const int kFontCount = 14;
+
+//! Every character of the texts of the six language slots and of the service's account names, but spaces
+//! and line breaks, which draw nothing.
+std::vector<std::string> shownCharacters()
+{
+	std::set<std::string> found;
+	// UTF-8: a character is its lead byte and the continuation bytes after it.
+	auto add = [&found](const std::string& text) {
+		for (size_t i = 0; i < text.size();)
+		{
+			size_t end = i + 1;
+			while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+				++end;
+			if (static_cast<unsigned char>(text[i]) > ' ')
+				found.insert(text.substr(i, end - i));
+			i = end;
+		}
+	};
+	for (int slot = 0; slot < 6; ++slot)
+		for (int id = 0; id < 1000; ++id) // past the last text, "?"
+			add(kestra::GetString(id, slot));
+	for (const auto& account : OvrinTestPeer::SandboxAccounts())
+		add(account.first);
+	return std::vector<std::string>(found.begin(), found.end());
+}
 
 } // namespace
 
@@ -156,4 +196,72 @@ TEST_F(DemoPacksTest, TheMenuSpriteShowsTheBackgroundAndTheButtons)
 	EXPECT_TRUE(near(screen.at(12, 251), 255, 255, 255)) << "its border at its top-left";
 	EXPECT_TRUE(near(screen.at(12 + 65, 251 + 24), 20, 40, 90)) << "and nothing right of it";
 	EXPECT_TRUE(near(screen.at(406 + 32, 251 + 24), 130, 210, 130)) << "the pressed go button";
+}
+
+TEST_F(DemoPacksTest, EveryFontDrawsEveryCharacterOfTheTextsAndTheAccountNames)
+{
+	const std::vector<std::string> characters = shownCharacters();
+	ASSERT_GT(characters.size(), 60u);
+	const int columns = 16, cellWidth = 29, cellHeight = 38;
+	kestra::CKestraGraphicsGL& g = screen.graphics();
+	for (int f = 0; f < kFontCount; ++f)
+	{
+		kestra::CKestraFont* font = host->GetFont(f);
+		ASSERT_NE(font, nullptr) << f;
+		font->SetFontColor(0xFFFFFFFF);
+		// One character a cell, as many cells as fit on a screen.
+		for (size_t first = 0; first < characters.size(); first += columns * 8)
+		{
+			screen.clear({0, 0, 0});
+			g.BeginDraw2D(320, 480);
+			g.ResetClip();
+			const size_t last = std::min(characters.size(), first + columns * 8);
+			for (size_t k = first; k < last; ++k)
+			{
+				const int cell = int(k - first);
+				font->DrawString(&g, characters[k].c_str(), 4 + cell % columns * cellWidth, 4 + cell / columns * cellHeight, 20);
+			}
+			g.EndDraw2D();
+			screen.capture();
+			for (size_t k = first; k < last; ++k)
+			{
+				const int cell = int(k - first);
+				EXPECT_GT(litPixels(4 + cell % columns * cellWidth, 4 + cell / columns * cellHeight, cellWidth, cellHeight), 0)
+					<< "font " << f << " has no glyph for \"" << characters[k] << "\"";
+			}
+		}
+	}
+}
+
+// The fonts the host draws with their characters closer than their cells (0 and 7, and 11, which writes
+// the names on the friends, comparison and chat screens): each letter of an account name still stands
+// apart, so the name's ink falls into as many runs of columns as it has letters.
+TEST_F(DemoPacksTest, EveryLetterOfANameStandsApartInTheFontsDrawnCloser)
+{
+	kestra::CKestraGraphicsGL& g = screen.graphics();
+	for (int f : {0, 7, 11})
+	{
+		kestra::CKestraFont* font = host->GetFont(f);
+		ASSERT_NE(font, nullptr) << f;
+		font->SetFontColor(0xFFFFFFFF);
+		for (const auto& account : OvrinTestPeer::SandboxAccounts())
+		{
+			const std::string& name = account.first;
+			screen.clear({0, 0, 0});
+			g.BeginDraw2D(320, 480);
+			g.ResetClip();
+			font->DrawString(&g, name.c_str(), 100, 60, 20);
+			g.EndDraw2D();
+			screen.capture();
+			int runs = 0;
+			bool inRun = false;
+			for (int x = 60; x < 260; ++x)
+			{
+				const bool ink = litPixels(x, 50, 1, 50) > 0;
+				runs += ink && !inRun;
+				inRun = ink;
+			}
+			EXPECT_EQ(runs, int(name.size())) << "\"" << name << "\" in font " << f;
+		}
+	}
 }

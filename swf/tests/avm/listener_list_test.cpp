@@ -1,5 +1,5 @@
-// Listener lists: weak entries, reuse of the last free entry, live counts and indices, enumeration, and
-// calls over a copy of the list.
+// Listener lists: weak entries, reuse of the last free entry, live counts and indices, enumeration, calls
+// over a copy of the list, lists and listeners dying in either order, and the work of long lists.
 #include "avm/as_c_function.h"
 #include "avm/as_environment.h"
 #include "avm/as_object.h"
@@ -10,8 +10,13 @@
 #include "player/player.h"
 #include "player/root.h"
 
+#include "base/work_meter.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,4 +135,122 @@ TEST(ListenerList, NamedCallsNeedARootAndPassTheCallersArguments)
 	list.notify(swf::rt_string("ONCHANGED"), fn);
 	EXPECT_EQ(s_calls, std::vector<std::string>{"called with payload"});
 	EXPECT_EQ(env.stack_size(), 1) << "the arguments stay for the caller to remove";
+}
+
+// The entries of a list, checked against a plain model of its rule after every step of a random mix of
+// adding, re-adding, removing, objects dying and new objects: an object goes to the last entry that is
+// empty or whose object died, else to a new entry at the end.
+TEST(ListenerList, EntriesFollowTheLastFreeEntryRuleThroughAnyMixOfChanges)
+{
+	const int objects = 24;
+	std::mt19937 random(7);
+	std::vector<smart_ptr<as_object>> alive(objects);
+	for (auto& object : alive)
+		object = new as_object(nullptr);
+	listener list;
+	std::vector<as_object*> model; // the object of each entry, null when free
+
+	auto model_add = [&model](as_object* object) {
+		int free_entry = -1;
+		for (int i = 0; i < int(model.size()); ++i)
+		{
+			if (model[i] == object)
+				return;
+			if (model[i] == nullptr)
+				free_entry = i;
+		}
+		if (free_entry >= 0)
+			model[size_t(free_entry)] = object;
+		else
+			model.push_back(object);
+	};
+	auto model_clear = [&model](as_object* object) {
+		for (as_object*& entry : model)
+			if (entry == object)
+				entry = nullptr;
+	};
+
+	for (int step = 0; step < 3000; ++step)
+	{
+		const int which = int(random() % objects);
+		as_object* object = alive[size_t(which)].get_ptr();
+		switch (random() % 4)
+		{
+		case 0:
+		case 1:
+			list.add(object);
+			model_add(object);
+			break;
+		case 2:
+			list.remove(object);
+			model_clear(object);
+			break;
+		default:
+			model_clear(object); // it dies and a new object takes its place
+			alive[size_t(which)] = new as_object(nullptr);
+			break;
+		}
+		ASSERT_EQ(list.m_listeners.size(), int(model.size())) << "step " << step;
+		for (int i = 0; i < int(model.size()); ++i)
+			ASSERT_EQ(list.m_listeners[i].get_ptr(), model[size_t(i)]) << "step " << step << ", entry " << i;
+	}
+}
+
+TEST(ListenerList, ListsAndListenersMayDieInEitherOrder)
+{
+	smart_ptr<as_object> shared = new as_object(nullptr);
+	smart_ptr<as_object> second = new as_object(nullptr);
+	auto first_list = std::make_unique<listener>();
+	listener second_list;
+	first_list->add(shared.get_ptr());
+	second_list.add(shared.get_ptr());
+	second_list.add(second.get_ptr());
+	first_list = nullptr; // the list goes first: the object must not tell it of its death later
+	shared = nullptr;
+	EXPECT_EQ(second_list.size(), 1);
+	smart_ptr<as_object> late = new as_object(nullptr);
+	second_list.add(late.get_ptr());
+	EXPECT_EQ(second_list.m_listeners[0].get_ptr(), late.get_ptr()) << "the dead object's entry is reused";
+	EXPECT_EQ(second_list.m_listeners.size(), 2);
+}
+
+// Finding the entry of a listener or a free entry by walking the list costs n * n / 2 entries read for n
+// listeners added and removed: 2.8 * 10^10 bytes for 60,000 where the bound allows 2.9 * 10^7.
+TEST(ListenerList, AddingAndRemovingTensOfThousandsOfListenersIsLinear)
+{
+	const int total = 60000;
+	const long long bytes_per_listener = 8 * sizeof(swf::weak_ptr<as_object>);
+	std::vector<smart_ptr<as_object>> objects;
+	for (int i = 0; i < total; ++i)
+		objects.push_back(new as_object(nullptr));
+	listener list;
+	auto work_of = [](const std::function<void()>& change) {
+		swf::work_meter::take();
+		change();
+		return swf::work_meter::take();
+	};
+
+	EXPECT_LE(work_of([&] {
+		for (const auto& object : objects)
+			list.add(object.get_ptr());
+	}), bytes_per_listener * total);
+	ASSERT_EQ(list.size(), total);
+
+	EXPECT_LE(work_of([&] {
+		for (int i = 0; i < total; i += 2)
+			list.remove(objects[size_t(i)].get_ptr());
+		for (int i = 1; i < total; i += 2)
+			objects[size_t(i)] = new as_object(nullptr); // the odd listeners die
+		for (int i = 0; i < total; ++i)
+			list.add(objects[size_t(i)].get_ptr()); // taking the free entries from the last down
+	}), bytes_per_listener * total);
+	ASSERT_EQ(list.m_listeners.size(), total);
+	EXPECT_EQ(list.m_listeners[total - 1].get_ptr(), objects[0].get_ptr());
+	EXPECT_EQ(list.m_listeners[0].get_ptr(), objects[total - 1].get_ptr());
+
+	EXPECT_LE(work_of([&] {
+		for (const auto& object : objects)
+			list.remove(object.get_ptr());
+	}), bytes_per_listener * total);
+	EXPECT_EQ(list.size(), 0);
 }

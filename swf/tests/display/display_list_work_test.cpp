@@ -1,5 +1,6 @@
-// The work of a display list of tens of thousands of clips, counted on the work meter in bytes moved: a
-// movie that places them and loops its timeline must place and remove them in work linear in their number.
+// The work of a display list of tens of thousands of clips or key buttons, counted on the work meter in
+// bytes moved or searched: a movie that places them and loops its timeline must place and remove them (and
+// list and unlist the buttons as key-press listeners) in work linear in their number.
 #include "../player/movie_test_support.h"
 #include "base/work_meter.h"
 #include "display/display_list.h"
@@ -35,6 +36,32 @@ std::vector<uint8_t> many_clips_movie(int kept, int total, bool falling)
 	place_range(1, kept);
 	movie.showFrame();
 	place_range(kept + 1, total);
+	movie.showFrame().end();
+	return movie.fws();
+}
+
+//! DefineButton2 of one record (character 9, undefined) and one action condition on the Enter key with
+//! no actions: a button that listens to key presses.
+std::vector<uint8_t> key_button(uint16_t id)
+{
+	const std::vector<uint8_t> records = {0x0F, 9, 0, 1, 0, 0x00, 0x00, 0x00};
+	std::vector<uint8_t> body = {uint8_t(id & 0xFF), uint8_t(id >> 8), 0, uint8_t(2 + records.size()), 0};
+	body.insert(body.end(), records.begin(), records.end());
+	const uint16_t on_enter = 13 << 9;
+	body.insert(body.end(), {0, 0, uint8_t(on_enter & 0xFF), uint8_t(on_enter >> 8), 0});
+	return body;
+}
+
+//! A two-frame movie whose second frame places the key button at depths 1 .. total; the wrap back to the
+//! first frame removes them all.
+std::vector<uint8_t> many_key_buttons_movie(int total)
+{
+	const uint16_t button = 5;
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+	movie.tag(34, key_button(button));
+	movie.showFrame();
+	for (int depth = 1; depth <= total; ++depth)
+		movie.placeObject(button, uint16_t(depth), fixtures::SwfMatrix());
 	movie.showFrame().end();
 	return movie.fws();
 }
@@ -114,6 +141,39 @@ TEST_F(DisplayListWork, PlacingAndRemovingTensOfThousandsOfClipsIsLinear)
 		EXPECT_TRUE(holds_depths_one_to(list(), total));
 		TearDown();
 		m_player = new swf::player();
+	}
+}
+} // namespace
+
+namespace
+{
+// Each button placed or removed looked its entry up by walking the root's key-press listeners: n * n / 2
+// entries read for n buttons, 7.2 * 10^9 bytes for 30,000 where the bound allows 1.9 * 10^6.
+TEST_F(DisplayListWork, TensOfThousandsOfKeyButtonsListenInLinearWork)
+{
+	const int total = 30000;
+	const long long bytes_per_button = 64;
+	m_def = movie_test::load_movie(many_key_buttons_movie(total), m_player.get_ptr());
+	m_root = m_def->create_instance();
+	frame_work();
+	const swf::listener& keys = m_root->get_keypress_listener();
+	ASSERT_EQ(keys.size(), 0);
+
+	for (int round = 0; round < 2; ++round)
+	{
+		SCOPED_TRACE(round == 0 ? "the first round" : "the second round");
+		EXPECT_LE(frame_work(), bytes_per_button * total) << "placing";
+		ASSERT_TRUE(holds_depths_one_to(list(), total));
+		ASSERT_EQ(keys.size(), total);
+		// Listed in the order they were placed: first at new entries from the lowest depth up, then each
+		// in the last entry left free, from the highest entry down.
+		for (int i = 0; i < total; ++i)
+			ASSERT_EQ(keys.m_listeners[round == 0 ? i : total - 1 - i].get_ptr(), list().get_character(i))
+				<< "depth " << i + 1;
+
+		EXPECT_LE(frame_work(), bytes_per_button * total) << "the wrap removing them";
+		EXPECT_EQ(keys.size(), 0);
+		EXPECT_EQ(keys.m_listeners.size(), total) << "the second round reuses the entries";
 	}
 }
 } // namespace

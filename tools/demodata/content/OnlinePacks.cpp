@@ -30,14 +30,18 @@ namespace
 const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kDejaVuBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-//! Font n + 1 of the host: its face and pixel size. The first three are the titles' fonts.
+//! Font n + 1 of the host: its face, pixel size and the room its cells carry for the host's negative
+//! character spacing (fonts 0, 7 and 11 are drawn with their characters 2, 4 and 3 pixels closer than
+//! their cells). The first three are the titles' fonts.
 const struct
 {
 	const char* face;
 	int pixelSize;
-} kFonts[] = {{kDejaVuBold, 18}, {kDejaVuBold, 16}, {kDejaVuBold, 14}, {kDejaVu, 13}, {kDejaVu, 12},
-              {kDejaVu, 12},     {kDejaVu, 11},     {kDejaVuBold, 20}, {kDejaVu, 13}, {kDejaVu, 12},
-              {kDejaVu, 11},     {kDejaVu, 16},     {kDejaVu, 12},     {kDejaVu, 10}};
+	int padding;
+} kFonts[] = {{kDejaVuBold, 18, 2}, {kDejaVuBold, 16, 0}, {kDejaVuBold, 14, 0}, {kDejaVu, 13, 0},
+              {kDejaVu, 12, 0},     {kDejaVu, 12, 0},     {kDejaVu, 11, 0},     {kDejaVuBold, 20, 4},
+              {kDejaVu, 13, 0},     {kDejaVu, 12, 0},     {kDejaVu, 11, 0},     {kDejaVu, 16, 3},
+              {kDejaVu, 12, 0},     {kDejaVu, 10, 0}};
 
 //! Every code point the fonts show, with its glyph: ASCII, the accented letters and the three signs above
 //! U+00FF; the stand-in for characters the fonts lack is a white square.
@@ -76,7 +80,7 @@ std::vector<uint8_t> fontPack()
 	int index = 0;
 	for (const auto& font : kFonts)
 	{
-		writer.addFont(fixtures::KestraFontWriter::fromTrueType(font.face, font.pixelSize, glyphs));
+		writer.addFont(fixtures::KestraFontWriter::fromTrueType(font.face, font.pixelSize, glyphs, font.padding));
 		pack.add("font" + std::to_string(index + 1) + ".bsprite", writer.spriteRecord(index));
 		++index;
 	}
