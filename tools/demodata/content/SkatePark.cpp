@@ -1,7 +1,9 @@
 // The demo skate park: three areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
-// x = -1200, a ledge at x = 1200 and a manual pad.
+// x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
+// is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, and its grind lesson
+// has a lane of its own at x = -1600 with a rail set flush in the floor.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
