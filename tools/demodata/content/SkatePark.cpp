@@ -77,7 +77,8 @@ std::vector<Piece> laneGeometry()
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
 Piece tutorialStrip()
 {
-	return {"tutorialstrip", "", {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}},
+	return {"tutorialstrip", "",
+	        {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}},
 	        {90, 90, 200, 255}, {}};
 }
 
@@ -89,7 +90,8 @@ std::vector<Piece> laneSplines()
 	rail.rail = {{-1200, 600, 30}, {-1200, 1600, 30}};
 	Piece ledge{"ledge-spline", "GRIND", {{1150, 600, 40}, {1152, 1600, 41}}, line, {}};
 	ledge.rail = {{1152, 600, 40}, {1152, 1600, 40}};
-	Piece strip{"tutorialstrip-spline", "GRIND", {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}}, line, {}};
+	Piece strip{"tutorialstrip-spline", "GRIND",
+	            {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}}, line, {}};
 	strip.rail = {{TUTORIAL_LANE_X, TUTORIAL_STRIP_Y[0], 0.5f}, {TUTORIAL_LANE_X, TUTORIAL_STRIP_Y[1], 0.5f}};
 	return {rail, ledge, strip};
 }
@@ -103,7 +105,9 @@ void makeTheStreetTheTutorialArea(fixtures::level::Level& park)
 	street.descriptorFile = "./park_wonderland.array";
 	const fixtures::bdae::Color mark{255, 0, 255, 255};
 	std::vector<Piece>& information = street.scenes[street.descriptor.informationMap];
-	information.insert(information.begin(), {"streetarea", "area=wonderland", {{-2000, -2000, -20}, {2000, 2000, 800}}, mark, {}});
+	// First in the map, as the zones are: the street's area holds them all.
+	information.insert(information.begin(),
+	                   {"streetarea", "area=wonderland", {{-2000, -2000, -20}, {2000, 2000, 800}}, mark, {}});
 	information.push_back({"tutoriel", "", {{-10, TUTORIAL_EXIT_Y - 10, 0}, {10, TUTORIAL_EXIT_Y + 10, 20}}, mark, {}});
 }
 
