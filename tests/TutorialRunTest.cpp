@@ -2,20 +2,26 @@
 // the tutorial's dialogue is written in its window, a touch moves on to the first instruction window (its
 // title and text read from the string table), and a touch there starts its challenge: the window shrinks to
 // its title and the challenge's trick list shows beside it. An ollie on the A button then does the list's
-// trick: the list and the window go, and the next instruction window comes up.
+// trick: the list and the window go, and the next instruction window comes up. Played on, every lesson is done
+// with the keys its hints give; riding out of the tutorial's street asks whether to leave it, and staying puts
+// the skater back in it; at the end the map icon is back and the character's record notes the tutorial as seen,
+// as it does when the player leaves through the question.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace
 {
-//! Up to the first tutorial challenge's start, with screenshots of the dialogue, the window and the challenge.
-std::string toTheFirstChallenge(const std::string& folder)
+//! Up to the first tutorial window, with screenshots of the dialogue and the window.
+std::string toTheFirstWindow(const std::string& folder)
 {
 	// The tutorial takes touches from a second after its start on.
 	return "wait 240            # the intro ends by itself; the tutorial's first dialogue box\n"
@@ -25,7 +31,13 @@ std::string toTheFirstChallenge(const std::string& folder)
 	       "wait 60\n"
 	       "tap 240 160         # the first instruction window\n"
 	       "wait 60\n"
-	       "shot " + folder + "/window.png\n"
+	       "shot " + folder + "/window.png\n";
+}
+
+//! Up to the first tutorial challenge's start, with screenshots of the dialogue, the window and the challenge.
+std::string toTheFirstChallenge(const std::string& folder)
+{
+	return toTheFirstWindow(folder) +
 	       "tap 240 160         # starts the window's challenge\n"
 	       "wait 60\n"
 	       "shot " + folder + "/challenge.png\n";
@@ -45,6 +57,88 @@ std::string theFirstStepDone(const std::string& folder)
 	       "quit\n";
 }
 
+// Touches of the HUD: the stick is held from its centre and pushed one way; A and B are thumbed by finger 1.
+const std::string STICK_UP = "down 90 230\nwait 1\nmove 90 190\n";
+const std::string STICK_DOWN = "down 90 230\nwait 1\nmove 90 270\n";
+const std::string A_TAP = "down 438 278 1\nwait 3\nup 1\n";
+const std::string B_TAP = "down 368 278 1\nwait 2\nup 1\n";
+const std::string B_HOLD = "down 368 278 1\n";
+//! The leave prompt's buttons.
+const std::string LEAVE = "down 200 196\nwait 3\nup\n";
+const std::string STAY = "down 320 196\nwait 3\nup\n";
+
+//! From the first challenge's start: every lesson's tricks with the keys its hints give, the skater braked to
+//! a stop after each so that it stays in the tutorial's street. The grind lane lies left of the start: the
+//! skater rides out of the street, stays in the tutorial when asked and is put at the lane's head, ollies and
+//! holds B onto the rail set in the floor. Then the map lesson, the closing dialogue and its touch.
+std::string theWholeTutorial(const std::string& folder)
+{
+	return toTheFirstWindow(folder) +
+	       // Jump: an ollie on A ("up" is held for the player until the skater rolls).
+	       "tap 240 160\n"
+	       "wait 15\n"
+	       "shot " + folder + "/challenge.png\n" + A_TAP + "wait 30\n" + STICK_DOWN + "wait 40\nup\n"
+	       "wait 120            # the next window, two and a half seconds after\n"
+	       "tap 240 160         # starts the air lesson\n"
+	       "wait 20\n" +
+	       // In the air: a shuv-it (down and B) and a nose grab (up and B), each off an ollie where it stands.
+	       A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n" + A_TAP + STICK_UP + B_TAP + "up\nwait 40\n"
+	       "shot " + folder + "/air.png\n"
+	       "wait 120            # the manuals window, then its second one\n"
+	       "shot " + folder + "/manuals.png\n"
+	       "tap 240 160\n"
+	       "wait 30\n"
+	       "tap 240 160         # starts the manual lesson\n"
+	       "wait 20\n" +
+	       // A nose manual: rolling, B held with the stick up, then let go.
+	       STICK_UP + "wait 6\n" + B_HOLD + "wait 3\nup\nwait 15\nup 1\nwait 2\n" + STICK_DOWN + "wait 40\nup\n"
+	       "wait 120            # the grinds window, then its second one\n"
+	       "shot " + folder + "/grinds.png\n"
+	       "tap 240 160\n"
+	       "wait 30\n"
+	       "tap 240 160         # starts the grind lesson\n"
+	       "wait 20\n" +
+	       STICK_UP + "wait 200\nup\n"
+	       "shot " + folder + "/prompt.png\n" +
+	       STAY + "wait 10\n"
+	       "shot " + folder + "/stay.png\n" +
+	       STICK_UP + "wait 10\nup\nwait 10\n" + A_TAP + "wait 3\n" + B_HOLD + "wait 25\n" + STICK_DOWN +
+	       "wait 80\nup 1\nup\n"
+	       "wait 120            # the map window\n"
+	       "shot " + folder + "/map.png\n"
+	       "tap 240 160         # its lesson is done at once; the skater is put back at the start\n"
+	       "wait 200\n"
+	       "shot " + folder + "/closing.png\n"
+	       "tap 240 160\n"
+	       "wait 30\n"
+	       "shot " + folder + "/end.png\n"
+	       "quit\n";
+}
+
+//! The log without the notes that no accelerometer can be read here (the balance of the manuals and grinds
+//! looks for one; a machine without one reads a level device).
+std::string withoutAccelerometer(const std::string& log)
+{
+	std::istringstream lines(log);
+	std::string line, kept;
+	while (std::getline(lines, line))
+		if (line.find("Accelerometer: joystick 0 cannot be opened") == std::string::npos)
+			kept += line + "\n";
+	return kept;
+}
+
+//! The character's save record, whole.
+std::vector<unsigned char> fileBytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+//! The record's layout: the intro flag at byte 479, the tutorial flag as a little-endian 32-bit number at
+//! 488, in a record of 492 bytes.
+const size_t RECORD_SIZE = 492, INTRO_FLAG = 479, TUTORIAL_FLAG = 488;
+//! The first character's record, which a first career run plays.
+const char* const RECORD = "tatooguy.sav";
+
 //! How many points of a grid over the rectangle (every 2 pixels) have the colour.
 int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
 {
@@ -58,6 +152,11 @@ int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int
 	return n;
 }
 int white(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 255, 255); }
+ScreenshotPixel pixel(const std::string& png, int x, int y)
+{
+	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
+	return p.empty() ? ScreenshotPixel{} : p[0];
+}
 int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
 } // namespace
 
@@ -115,4 +214,90 @@ TEST(TutorialRun, AnOllieDoesTheFirstChallengeAndTheNextWindowComesUp)
 	EXPECT_GT(yellow(next, 100, 92, 290, 116), 5) << "the next window's title";
 	EXPECT_GT(white(next, 30, 124, 290, 150), 15) << "the next window's text";
 	EXPECT_EQ(white(next, 312, 94, 472, 112), 0) << "no trick list yet";
+}
+
+TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("whole.txt", theWholeTutorial(game.folder()))));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	for (const char* shot : {"challenge.png", "air.png", "manuals.png", "grinds.png", "prompt.png", "stay.png", "map.png",
+	                         "closing.png", "end.png"})
+		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << game.log();
+	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
+
+	// While the tutorial runs the map button shows no icon.
+	EXPECT_LT(pixel(game.path("challenge.png"), 416, 24).r, 200) << "no map icon during the tutorial";
+
+	// The air lesson's two tricks done where the skater stands, the next windows come up in turn: each has
+	// its title and text, and no trick list until its lesson starts.
+	EXPECT_EQ(white(game.path("air.png"), 312, 94, 472, 132), 0) << "the air lesson's list has gone";
+	for (const char* window : {"manuals.png", "grinds.png", "map.png"})
+	{
+		EXPECT_GT(yellow(game.path(window), 30, 92, 290, 116), 10) << window << ": the window's title";
+		EXPECT_GT(white(game.path(window), 30, 124, 290, 150), 15) << window << ": the window's text";
+		EXPECT_EQ(white(game.path(window), 312, 94, 472, 112), 0) << window << ": no trick list yet";
+	}
+
+	// Riding out of the street during the grind lesson asks whether to leave: the question and its two
+	// buttons, over a game that holds still.
+	const std::string prompt = game.path("prompt.png");
+	EXPECT_GT(yellow(prompt, 150, 134, 370, 160), 20) << "the question";
+	EXPECT_TRUE(pixel(prompt, 156, 182).near(54, 82, 159, 24)) << "Leave " << pixel(prompt, 156, 182);
+	EXPECT_TRUE(pixel(prompt, 276, 182).near(54, 82, 159, 24)) << "Stay " << pixel(prompt, 276, 182);
+	// Staying puts the skater at the head of the grind lane near the street's west edge: the sky shows
+	// low on the left, where the start and the street's middle show ground.
+	const std::string stay = game.path("stay.png");
+	EXPECT_EQ(yellow(stay, 150, 134, 370, 160), 0) << "the question has gone";
+	EXPECT_TRUE(pixel(stay, 20, 150).near(110, 170, 235, 24)) << "sky beyond the street's edge " << pixel(stay, 20, 150);
+	EXPECT_TRUE(pixel(game.path("challenge.png"), 20, 150).near(150, 150, 160, 24)) << "ground at the start";
+
+	// The closing dialogue, seen from the start again, where the skater is put back before it.
+	const std::string closing = game.path("closing.png");
+	EXPECT_GT(white(closing, 140, 220, 430, 244), 15) << "the closing words, right of the stick";
+	EXPECT_TRUE(pixel(closing, 20, 150).near(150, 150, 160, 24)) << "back at the start " << pixel(closing, 20, 150);
+
+	// The end: the map icon is back, no tutorial window, list or dialogue is left (the combo's score, 0, shows
+	// right of where the windows' titles begin).
+	const std::string end = game.path("end.png");
+	const ScreenshotPixel icon = pixel(end, 416, 24);
+	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
+	EXPECT_EQ(yellow(end, 30, 92, 200, 116), 0) << "no tutorial window";
+	EXPECT_EQ(white(end, 312, 94, 472, 112), 0) << "no trick list";
+	EXPECT_EQ(white(end, 140, 220, 430, 244), 0) << "no dialogue";
+
+	// The record says the intro was shown and the tutorial seen.
+	const std::vector<unsigned char> record = fileBytes(game.path(RECORD));
+	ASSERT_EQ(record.size(), RECORD_SIZE);
+	EXPECT_EQ(record[INTRO_FLAG], 1);
+	EXPECT_EQ(std::vector<unsigned char>(record.begin() + TUTORIAL_FLAG, record.end()),
+	          (std::vector<unsigned char>{1, 0, 0, 0}));
+}
+
+TEST(TutorialRun, LeavingThroughThePromptEndsTheTutorialAndTheRecordNotesIt)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// The first lesson pushes the skater off; left alone it rides out of the street.
+	const std::string script = toTheFirstChallenge(game.folder()) + "wait 200\nshot " + game.path("prompt.png") + "\n" +
+	                           LEAVE + "wait 30\nshot " + game.path("left.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("leave.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("left.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+	ASSERT_GT(yellow(game.path("prompt.png"), 150, 134, 370, 160), 20) << "the question";
+
+	const std::string left = game.path("left.png");
+	EXPECT_EQ(yellow(left, 30, 92, 290, 116), 0) << "the tutorial's window has gone";
+	EXPECT_EQ(white(left, 312, 94, 472, 112), 0) << "and its list";
+	EXPECT_EQ(yellow(left, 150, 134, 370, 160), 0) << "and the question";
+	const ScreenshotPixel icon = pixel(left, 416, 24);
+	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon is back " << icon;
+	const std::vector<unsigned char> record = fileBytes(game.path(RECORD));
+	ASSERT_EQ(record.size(), RECORD_SIZE);
+	EXPECT_EQ(std::vector<unsigned char>(record.begin() + TUTORIAL_FLAG, record.end()),
+	          (std::vector<unsigned char>{1, 0, 0, 0}));
 }

@@ -119,6 +119,19 @@ void RunHudGame::Respawn(const char* gmap, const char* point)
 		skater->Respawn(gmap, point);
 }
 
+void RunHudGame::LeaveTutorial(bool isLeaving)
+{
+	::Skater* skater = GetSkater();
+	if (!skater)
+		return;
+	skater->LeaveTutorial(isLeaving);
+	// The answer closes the prompt and may end the tutorial: the HUD's record takes that in, so that its
+	// copy, written back once the HUD has run, does not open the prompt again.
+	m_skaterState.m_bDisplayingLeaveTutorial = skater->m_bDisplayingLeaveTutorial;
+	m_skaterState.m_isInTutorial = skater->m_isInTutorial;
+	m_skaterState.m_isInDialog = skater->m_isInDialog;
+}
+
 void RunHudGame::LoadAutomat(const char* graph)
 {
 	if (::Skater* skater = GetSkater())

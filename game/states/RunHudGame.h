@@ -41,7 +41,7 @@ public:
 	void SkipTutorial() override {}
 	void goToFirstTutorialBox() override {}
 	void resetForTutorial() override {}
-	void LeaveTutorial(bool) override {}
+	void LeaveTutorial(bool isLeaving) override;
 	void LoadAutomat(const char* graph) override;
 	void FadeOut(float duration, int colour, bool overlay2D) override;
 	void SetCameraAnim(const char* name) override;

@@ -1,6 +1,7 @@
 // The texts of the demo heads-up display, on the real HUD, player and renderer: the score, the combo, the
-// alert, the dialogue, the tutorial's windows (their texts from the string table) and the challenge list are
-// drawn where the player looks for them, and only while they are shown.
+// alert, the dialogue, the tutorial's windows (their texts from the string table), the challenge list and the
+// question whether to leave the tutorial are drawn where the player looks for them, and only while they are
+// shown; the map button's icon gives way to the tutorial.
 #include "hud/HudTestSupport.h"
 
 #include "DemoFolder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -32,6 +34,7 @@ const Region LIST_ROW_1{66, 64, 306, 86};
 const Region LIST_ROW_2{66, 108, 306, 130};
 const Region LIST_DONE_1{376, 64, 426, 86};
 const Region LIST_DONE_2{376, 108, 426, 130};
+const Region LEAVE_QUESTION{150, 134, 370, 160};
 
 std::string systemFont(const char* path)
 {
@@ -214,4 +217,52 @@ TEST_F(HudDemoText, ATrickListShowsItsLinesBesideTheTutorialWindow)
 	hud->HideChallengeTricks();
 	draw();
 	EXPECT_EQ(lit(firstLine), 0);
+}
+
+TEST_F(HudDemoText, TheLeaveQuestionHoldsTheGameUntilItIsAnswered)
+{
+	const struct
+	{
+		int x; // the answer's button
+		const char* call;
+	} answers[] = {{200, "LeaveTutorial 1"}, {320, "LeaveTutorial 0"}};
+	for (const auto& answer : answers)
+	{
+		draw();
+		EXPECT_EQ(lit(LEAVE_QUESTION), 0) << answer.call;
+		fake.skater.m_bNeedDisplayLeaveTutorial = true;
+		draw();
+		EXPECT_EQ(shown("txt_leave_tutorial"), "Leave the tutorial?");
+		EXPECT_GT(lit(LEAVE_QUESTION), 100) << answer.call;
+		EXPECT_TRUE(hud->m_isPaused) << "the game holds still while the question is up";
+		EXPECT_TRUE(fake.skater.m_bDisplayingLeaveTutorial);
+		EXPECT_FALSE(fake.skater.m_bNeedDisplayLeaveTutorial);
+		fake.take();
+		press(0, answer.x, 196);
+		draw();
+		lift(0);
+		for (int i = 0; i < 3; ++i)
+			draw();
+		const std::vector<std::string> calls = fake.take();
+		EXPECT_NE(std::find(calls.begin(), calls.end(), answer.call), calls.end()) << answer.call;
+		EXPECT_EQ(lit(LEAVE_QUESTION), 0) << answer.call << ": the question has gone";
+		EXPECT_FALSE(hud->m_isPaused) << answer.call;
+	}
+}
+
+TEST_F(HudDemoText, TheMapIconIsHiddenWhileTheTutorialRuns)
+{
+	// The icon, a white square, in the middle of the map button (grey).
+	const auto icon = [this] {
+		draw();
+		const zaz::test::Pixel p = at_window(416, 24);
+		return p.R > 200 && p.G > 200 && p.B > 200;
+	};
+	EXPECT_TRUE(icon());
+	hud->MapHide();
+	EXPECT_FALSE(icon());
+	const zaz::test::Pixel button = at_window(416, 24);
+	EXPECT_GT(button.R + button.G + button.B, 200) << "the button stays";
+	hud->MapShow();
+	EXPECT_TRUE(icon());
 }

@@ -1,11 +1,13 @@
 // The heads-up display "Tricks.swf": under the clip "mc_hud", a floating stick ("mc_stick" holding the
 // touch area "btn_dpad", the base "mc_pad" and the knob "mc_thumb"), the A and B buttons, the pause, map and
-// challenge buttons and the balance gauge; a tap on the pause button sends "openIGM". The root function
+// challenge buttons and the balance gauge; a tap on the pause button sends "openIGM"; the map button's icon is
+// hidden while the tutorial runs ("activateTutorial", "desactivateTutorial"). The root function
 // "replaceVPad" centres the stick on the root variables "VPadCoorX" and "VPadCoorY".
 // Over them, the panels of text the game fills through root variables and root functions: the score, the
 // timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
-// the challenge's introduction, its list and description screens and its trick list. The tutorial's titles
-// and texts live in the movie as string-table keys, looked up with the menus' "GetString" command.
+// the challenge's introduction, its list and description screens, its trick list and the question whether to
+// leave the tutorial. The tutorial's titles and texts live in the movie as string-table keys, looked up with
+// the menus' "GetString" command.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -196,9 +198,10 @@ public:
 		tutorialWindow(code);
 		challengeScreens(code);
 		trickList(code);
+		leaveTutorialPrompt(code);
 		A reset;
 		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
-		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist"})
+		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial"})
 			show(reset, clip, false);
 		show(reset, "mc_score", true);
 		balanceGauge(reset, false);
@@ -273,6 +276,11 @@ private:
 	{
 		A clicked;
 		clicked.getUrl(std::string("FSCommand:") + command, argument);
+		return button(label, width, height, clicked);
+	}
+	//! A button whose tap runs `clicked`.
+	uint16_t button(const std::string& label, int width, int height, const A& clicked)
+	{
 		A code;
 		code.defineFunction("on_clicked", {}, clicked);
 		code.op(STOP);
@@ -478,6 +486,29 @@ private:
 		}
 	}
 
+	//! The question asked when the skater rides out of the tutorial's area: the game holds still while it is
+	//! up; "Leave" ends the tutorial, "Stay" takes the skater back into the area.
+	void leaveTutorialPrompt(A& code)
+	{
+		const auto answer = [](bool leave) {
+			A clicked;
+			clicked.push({A::str("/mc_hud/mc_leave_tutorial"), A::f64(VISIBLE_PROPERTY), A::f64(0)}).op(SET_PROPERTY);
+			clicked.getUrl("FSCommand:freezeGameplay", "false");
+			clicked.getUrl("FSCommand:exitTutorial", leave ? "true" : "false");
+			return clicked;
+		};
+		m_labels.emplace_back("leave_tutorial_question", "Leave the tutorial?");
+		place(clip({{backing(240, 96), nullptr, 0, 0},
+		            {field("leave_tutorial_question", 220, 24, 18, 2, false, 255, 220, 60), "txt_leave_tutorial", 10, 6},
+		            {button("Leave", 100, 36, answer(true)), "btn_leave_tutorial", 10, 48},
+		            {button("Stay", 100, 36, answer(false)), "btn_stay_in_tutorial", 130, 48}}),
+		      "mc_leave_tutorial", 140, 130);
+		A display;
+		show(display, "mc_leave_tutorial", true);
+		display.getUrl("FSCommand:freezeGameplay", "true");
+		code.defineFunction("DisplayLeaveTutorial", {}, display);
+	}
+
 	fixtures::SwfWriter& m_movie;
 	fixtures::SwfWriter& m_hud;
 	uint16_t m_depth;
@@ -526,6 +557,13 @@ void addHudMovie(DemoFolder& folder)
 	TextPanels panels(movie, hud, 11);
 	panels.build(code);
 	panels.setLabels(code);
+	// The map button's icon gives way to the tutorial while it runs.
+	for (const auto& f : {std::make_pair("activateTutorial", false), std::make_pair("desactivateTutorial", true)})
+	{
+		fixtures::Avm1Assembler a;
+		show(a, "mc_map", f.second);
+		code.defineFunction(f.first, {}, a);
+	}
 	code.op(STOP);
 	hud.showFrame();
 	movie.defineSprite(HUD_CLIP, 1, hud);

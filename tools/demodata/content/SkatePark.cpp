@@ -1,7 +1,9 @@
 // The demo skate park: three areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
-// x = -1200, a ledge at x = 1200 and a manual pad.
+// x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
+// is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, and its grind lesson
+// has a lane of its own at x = -1600 with a rail set flush in the floor.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -10,6 +12,8 @@
 #include "fixtures/SyntheticLevelWriter.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,6 +49,16 @@ std::vector<uint8_t> cutSceneCamera()
 
 using fixtures::level::Piece;
 
+//! The area the tutorial is played in, as the game counts them (from 0 in the world list's order).
+const size_t TUTORIAL_AREA = 1;
+//! The tutorial's exit: from where the street meets the bowl (y = 2000) on, the skater is asked whether to leave.
+const float TUTORIAL_EXIT_Y = 2700;
+//! The tutorial's grind lane, left of the start: a rail set flush into the floor, grinded by riding over it
+//! with B held, and the point the skater is put back at when it stays in the tutorial, at the lane's head.
+const float TUTORIAL_LANE_X = -1600;
+const float TUTORIAL_STRIP_Y[2] = {0, 1000};
+const float STAY_POINT[2] = {TUTORIAL_LANE_X, -600};
+
 //! The lanes ahead of the start point; their pieces in the street's physical and drawn maps.
 std::vector<Piece> laneGeometry()
 {
@@ -60,6 +74,14 @@ std::vector<Piece> laneGeometry()
 	};
 }
 
+//! The flush rail's top, drawn on the floor (the floor carries the skater there).
+Piece tutorialStrip()
+{
+	return {"tutorialstrip", "",
+	        {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}},
+	        {90, 90, 200, 255}, {}};
+}
+
 //! The grind splines along the top of the rail and the ledge's near edge, in the street's information map.
 std::vector<Piece> laneSplines()
 {
@@ -68,7 +90,39 @@ std::vector<Piece> laneSplines()
 	rail.rail = {{-1200, 600, 30}, {-1200, 1600, 30}};
 	Piece ledge{"ledge-spline", "GRIND", {{1150, 600, 40}, {1152, 1600, 41}}, line, {}};
 	ledge.rail = {{1152, 600, 40}, {1152, 1600, 40}};
-	return {rail, ledge};
+	Piece strip{"tutorialstrip-spline", "GRIND",
+	            {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}}, line, {}};
+	strip.rail = {{TUTORIAL_LANE_X, TUTORIAL_STRIP_Y[0], 0.5f}, {TUTORIAL_LANE_X, TUTORIAL_STRIP_Y[1], 0.5f}};
+	return {rail, ledge, strip};
+}
+
+//! The tutorial keeps the skater in the level's second area: the street, which its information map marks as an
+//! area, with the tutorial's exit where the street meets the bowl (the world makes a box around that point).
+void makeTheStreetTheTutorialArea(fixtures::level::Level& park)
+{
+	std::swap(park.areas[0], park.areas[1]);
+	fixtures::level::Area& street = park.areas[TUTORIAL_AREA];
+	street.descriptorFile = "./park_wonderland.array";
+	const fixtures::bdae::Color mark{255, 0, 255, 255};
+	std::vector<Piece>& information = street.scenes[street.descriptor.informationMap];
+	// First in the map, as the zones are: the street's area holds them all.
+	information.insert(information.begin(),
+	                   {"streetarea", "area=wonderland", {{-2000, -2000, -20}, {2000, 2000, 800}}, mark, {}});
+	information.push_back({"tutoriel", "", {{-10, TUTORIAL_EXIT_Y - 10, 0}, {10, TUTORIAL_EXIT_Y + 10, 20}}, mark, {}});
+}
+
+//! The tutorial's points of the street ("./wonderland.gmap"): where the skater starts again after skipping or
+//! finishing it (the level's start point) and where it is put back when it stays in the tutorial.
+std::vector<uint8_t> tutorialPoints()
+{
+	fixtures::ObjectMapWriter::Pose start;
+	start.type = DEMO_PRS_TYPE;
+	start.name = "Skater_01_Position";
+	start.position = {0, 0, 10};
+	fixtures::ObjectMapWriter::Pose back = start;
+	back.name = "SpawnPoint_01_Position";
+	back.position = {STAY_POINT[0], STAY_POINT[1], 10};
+	return fixtures::ObjectMapWriter().pose(start).pose(back).bytes();
 }
 } // namespace
 
@@ -81,8 +135,11 @@ void addSkatePark(DemoFolder& folder)
 		street.scenes[street.descriptor.physicalMap].push_back(piece);
 		street.scenes[street.descriptor.foregroundMap].push_back(piece);
 	}
+	street.scenes[street.descriptor.foregroundMap].push_back(tutorialStrip());
 	for (const Piece& piece : laneSplines())
 		street.scenes[street.descriptor.informationMap].push_back(piece);
+	makeTheStreetTheTutorialArea(park);
+	park.objectMaps["wonderland.gmap"] = tutorialPoints();
 	// The park's own sky and camera file in place of the empty scenes the level writer gives them; the skater's
 	// clips come with the skater figures.
 	std::map<std::string, std::vector<uint8_t>> own;

@@ -481,6 +481,62 @@ TEST_F(SkaterInDemoPark, GrindsTheRailAndScoresTheGrind)
 	EXPECT_EQ(log.tricks.back().score, 300);
 }
 
+// The tutorial is played in the level's second area: the street, with its exit where the street meets the
+// bowl, its two points in "./wonderland.gmap" and a grind lane whose rail lies flush in the floor.
+TEST_F(SkaterInDemoPark, TheStreetIsTheTutorialsAreaWithItsExitItsPointsAndItsGrindLane)
+{
+	frames(2);
+	EXPECT_EQ(world->m_currentAreaId, 1) << "the skater starts in the street";
+	EXPECT_EQ(world->GetAreaInformation({1900, -1900, 10}), 1) << "a corner of the street";
+	EXPECT_NE(world->GetAreaInformation({0, 3000, -190}), 1) << "the bowl's floor";
+	ASSERT_NE(world->m_leaveTutorialBox, nullptr);
+	EXPECT_FALSE(world->m_leaveTutorialBox->isPointInside({0, 1800, 10})) << "the street before the bowl";
+	EXPECT_TRUE(world->m_leaveTutorialBox->isPointInside({0, 2100, -190})) << "the bowl's near end";
+
+	const struct
+	{
+		const char* point;
+		float x, y;
+	} points[] = {{"Skater_01_Position", 0, 0}, {"SpawnPoint_01_Position", -1600, -600}};
+	for (const auto& p : points)
+	{
+		quiet([&] { skater->Respawn("./wonderland.gmap", p.point); });
+		EXPECT_NEAR(position().x(), p.x, 1.0f) << p.point;
+		EXPECT_NEAR(position().y(), p.y, 1.0f) << p.point;
+	}
+
+	// From the lane's head: pushed off, an ollie with B held from the air on; the board meets the rail.
+	stickFrames(10, STICK_UP);
+	releaseStick();
+	frames(5);
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	frames(3);
+	press(ButtonType::B_BUTTON);
+	bool grinding = false;
+	for (int i = 0; i < 150 && !grinding; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+		grinding = skater->m_isOnSpline;
+	}
+	ASSERT_TRUE(grinding);
+	EXPECT_NEAR(position().x(), -1600.0f, 15.0f);
+	EXPECT_GT(position().y(), -10.0f) << "on the rail, which starts level with the start point";
+	EXPECT_LT(position().y(), 1010.0f);
+	for (int i = 0; i < 300 && skater->m_isOnSpline; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+	}
+	release(ButtonType::B_BUTTON);
+	frames(10);
+	EXPECT_GT(position().y(), 1000.0f) << "off the rail's far end";
+	ASSERT_FALSE(log.tricks.empty());
+	EXPECT_GE(log.tricks.back().id, 0x50018) << "a grind";
+	EXPECT_LE(log.tricks.back().id, 0x50022);
+}
+
 TEST_F(SkaterInDemoPark, LandingSidewaysBailsAndTheSkaterRespawnsStanding)
 {
 	startOnTheFlatLane();
