@@ -138,12 +138,14 @@ TEST_F(RunHudGameTest, APausedChallengeCountsNoneOfThePauseInItsTime)
 	EXPECT_EQ(challenge->m_nbStartTime, started + 3500) << "the 3.5 s paused are taken off";
 }
 
-TEST_F(RunHudGameTest, TheTutorialsLinesObjectiveAndHintsReachTheHud)
+TEST_F(RunHudGameTest, TheRunningChallengesObjectiveAndTheTutorialsDoneLinesReachTheHud)
 {
 	ASSERT_NE(skater, nullptr);
 	RunHudGame hud(*world);
+	run(3); // a trick list: its objective is the third table's entry 127
+	EXPECT_STREQ(hud.ObjectiveText(), "text 3:127");
 	run(42); // the air lesson: a shuv-it, then a nose grab
-	EXPECT_STREQ(hud.ObjectiveText(), "text 3:129");
+	EXPECT_STREQ(hud.ObjectiveText(), "") << "a lesson has no objective until it is done";
 	EXPECT_FALSE(hud.GetTrickCompleted(1));
 	quiet([&] { skater->ReportTrickToChallenge(TextId(5, 10)); }); // the nose grab, the second line
 	EXPECT_FALSE(hud.GetTrickCompleted(1));
