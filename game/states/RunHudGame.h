@@ -77,7 +77,8 @@ public:
 private:
 	//! The skater's running challenge; null without a skater or a challenge.
 	Challenge* currentChallenge() const;
-	//! Runs an operation on the skater between the HUD's record written into it and read back from it.
+	//! Runs an operation on the skater between the HUD's record written into it and read back from it. The
+	//! HUD calls these operations while it runs, between Pull and Push, when its record is current.
 	template <typename Operation> void onSkater(Operation operation);
 
 	::WorldManager& m_world;
