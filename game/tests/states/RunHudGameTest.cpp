@@ -138,12 +138,29 @@ TEST_F(RunHudGameTest, APausedChallengeCountsNoneOfThePauseInItsTime)
 	EXPECT_EQ(challenge->m_nbStartTime, started + 3500) << "the 3.5 s paused are taken off";
 }
 
+TEST_F(RunHudGameTest, TheChallengeStartedIsTheRowTheHudsRecordHasJustChosen)
+{
+	ASSERT_NE(skater, nullptr);
+	RunHudGame hud(*world);
+	skater->m_challengesObj.size = 2;
+	skater->m_challengesObj.chalId[0] = 5;
+	skater->m_challengesObj.chalId[1] = 7;
+	hud.Pull();
+	hud.Skater()->m_selectedCallengeId = 1; // the list's second row, chosen in this HUD frame
+	quiet([&] { hud.StartChallenge(); });
+	EXPECT_EQ(skater->m_challengeId, 7);
+	EXPECT_EQ(skater->m_challengeNameId, TextId(3, 29)) << "the trick list of the second giver's area";
+}
+
 TEST_F(RunHudGameTest, TheRunningChallengesObjectiveAndTheTutorialsDoneLinesReachTheHud)
 {
 	ASSERT_NE(skater, nullptr);
 	RunHudGame hud(*world);
 	run(3); // a trick list: its objective is the third table's entry 127
 	EXPECT_STREQ(hud.ObjectiveText(), "text 3:127");
+	ChallengeServices::Get().text = [](int id) { return id == TextId(3, 127) ? "Fais ces figures" : ""; };
+	quiet([&] { hud.ChangeLanguage(); });
+	EXPECT_STREQ(hud.ObjectiveText(), "Fais ces figures") << "rewritten in the new language";
 	run(42); // the air lesson: a shuv-it, then a nose grab
 	EXPECT_STREQ(hud.ObjectiveText(), "") << "a lesson has no objective until it is done";
 	EXPECT_FALSE(hud.GetTrickCompleted(1));
