@@ -301,3 +301,105 @@ TEST(TutorialRun, LeavingThroughThePromptEndsTheTutorialAndTheRecordNotesIt)
 	EXPECT_EQ(std::vector<unsigned char>(record.begin() + TUTORIAL_FLAG, record.end()),
 	          (std::vector<unsigned char>{1, 0, 0, 0}));
 }
+
+namespace
+{
+//! A held touch on a button of the HUD (its buttons answer the touch's release).
+std::string press(int x, int y)
+{
+	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\nup\n";
+}
+int green(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 80, 230, 80); }
+//! The first line of the trick list, and the "?" button beside the map button.
+const int LINE_X = 390, LINE_Y = 104, AGAIN_X = 372, AGAIN_Y = 24;
+} // namespace
+
+TEST(TutorialRun, ATappedTrickLineShowsItsKeysAndATapMoreItsNameAgain)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script = toTheFirstChallenge(game.folder()) + press(LINE_X, LINE_Y) + "wait 10\nshot " +
+	                           game.path("keys.png") + "\n" + press(LINE_X, LINE_Y) + "wait 10\nshot " +
+	                           game.path("name.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("keys.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("name.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	// The jump lesson's one trick: its name in white, no hint.
+	const std::string challenge = game.path("challenge.png");
+	EXPECT_GT(white(challenge, 312, 94, 472, 112), 10) << "the trick's name";
+	EXPECT_EQ(green(challenge, 312, 94, 472, 112), 0) << "no key hint before the tap";
+	// Tapped: "Keys: a" in green in the name's place (the ollie is the A button).
+	const std::string keys = game.path("keys.png");
+	EXPECT_GT(green(keys, 312, 94, 472, 112), 10) << "the key hint";
+	EXPECT_EQ(white(keys, 312, 94, 472, 112), 0) << "the name has given way";
+	// Tapped again: the name is back.
+	const std::string name = game.path("name.png");
+	EXPECT_GT(white(name, 312, 94, 472, 112), 10) << "the trick's name again";
+	EXPECT_EQ(green(name, 312, 94, 472, 112), 0) << "the hint has gone";
+}
+
+TEST(TutorialRun, TheQuestionButtonShowsTheLessonsInstructionsAgainAndATouchGoesBackToIt)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script = toTheFirstChallenge(game.folder()) + press(AGAIN_X, AGAIN_Y) + "wait 30\nshot " +
+	                           game.path("again.png") + "\nwait 60\ntap 240 160\nwait 30\nshot " +
+	                           game.path("back.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("again.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("back.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	// While the lesson runs only its title shows, and the trick list.
+	const std::string challenge = game.path("challenge.png");
+	ASSERT_EQ(white(challenge, 30, 124, 290, 150), 0) << "the lesson's text is put away";
+	// "?": the window's text is back and the list is put away while it is read.
+	const std::string again = game.path("again.png");
+	EXPECT_GT(yellow(again, 30, 92, 290, 116), 10) << "the window's title";
+	EXPECT_GT(white(again, 30, 124, 290, 150), 15) << "the window's text again";
+	EXPECT_EQ(white(again, 312, 94, 472, 112), 0) << "no trick list while it is read";
+	// A touch goes back to the lesson: the text goes, the list comes back.
+	const std::string back = game.path("back.png");
+	EXPECT_EQ(white(back, 30, 124, 290, 150), 0) << "the text has gone again";
+	EXPECT_GT(white(back, 312, 94, 472, 112), 10) << "the trick list is back";
+}
+
+TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecordNotesIt)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// The first character leaves the tutorial through the question; its record, with the tutorial seen, is
+	// then taken as the second character's, and the first plays again without one.
+	const std::string leave = toTheFirstChallenge(game.folder()) + "wait 200\n" + LEAVE + "wait 30\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("leave.txt", leave)));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+	std::filesystem::rename(game.path(RECORD), game.path("rockgirl.sav"));
+
+	const std::string skip = "wait 240\nshot " + game.path("offered.png") + "\n" + press(316, 22) + "wait 30\nshot " +
+	                         game.path("skipped.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("skip.txt", skip)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("skipped.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	// The tutorial's first words, with "Skip" offered at the top.
+	const std::string offered = game.path("offered.png");
+	EXPECT_GT(white(offered, 50, 220, 430, 244), 15) << "the dialogue's text";
+	EXPECT_TRUE(pixel(offered, 288, 12).near(60, 90, 170, 40)) << "the Skip button " << pixel(offered, 288, 12);
+	// Skipped: no dialogue, no Skip, the map icon back; the record notes the tutorial as seen.
+	const std::string skipped = game.path("skipped.png");
+	EXPECT_EQ(white(skipped, 140, 220, 430, 244), 0) << "no dialogue";
+	EXPECT_FALSE(pixel(skipped, 288, 12).near(60, 90, 170, 40)) << "no Skip button";
+	const ScreenshotPixel icon = pixel(skipped, 416, 24);
+	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon is back " << icon;
+	const std::vector<unsigned char> record = fileBytes(game.path(RECORD));
+	ASSERT_EQ(record.size(), RECORD_SIZE);
+	EXPECT_EQ(std::vector<unsigned char>(record.begin() + TUTORIAL_FLAG, record.end()),
+	          (std::vector<unsigned char>{1, 0, 0, 0}));
+}

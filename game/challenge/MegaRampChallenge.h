@@ -4,8 +4,11 @@
 #define GAME_CHALLENGE_MEGA_RAMP_CHALLENGE_H
 
 #include "challenge/Challenge.h"
+#include "hud/IHudGame.h"
 
-class MegaRampChallenge : public Challenge
+//! Its scoring fields are the ones the HUD scores through (the HUD adds a landed total to m_nbScore while the
+//! grind and air flags are both set).
+class MegaRampChallenge : public Challenge, public IHudGame::MegaRampState
 {
 public:
 	MegaRampChallenge(int goalScore, unsigned timeLimit);
@@ -14,10 +17,9 @@ public:
 	//! A bail or a respawn ends the attempt: back to waiting for the grind.
 	void ResetAttempt();
 
-	bool m_grinded = false;       // set by the skater while it grinds a rail of this challenge
-	bool m_inAirFromRamp = false; // set by the skater in the air from the ramp after the grind
-	zaz::u32 m_nbTimeLimit;       // ms per attempt
-	int m_nbScore = 0;            // added by the HUD while both flags are set
+	// m_grinded: set by the skater while it grinds a rail of this challenge; m_inAirFromRamp: set by it in
+	// the air from the ramp after the grind; m_nbScore: the attempt's points.
+	zaz::u32 m_nbTimeLimit; // ms per attempt
 	int m_nbGoalScore;
 
 private:

@@ -250,7 +250,7 @@ public:
 	zaz::core::vector3df GetCameraPosition() const override { return m_cameraPosition; }
 	//! The HUD asks for the key hint of line `position` of the running trick list.
 	void SetChallengeTrickDesc(int position);
-	//! A landed combo's total for the score challenges (the HUD).
+	//! A landed combo's total for a high-score or king-of-the-hill challenge (the HUD scores the mega ramp itself).
 	void AddChallengeScore(int total);
 	//! Reports a completed trick (name text id) to the trick-list, tutorial and transfer challenges.
 	void ReportTrickToChallenge(int trickName);

@@ -237,11 +237,6 @@ void Skater::AddChallengeScore(int total)
 		score->AddHighScore(total);
 	else if (auto* king = dynamic_cast<KingChallenge*>(m_currentChallenge.get()))
 		king->AddHighScore(total);
-	else if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
-	{
-		if (ramp->m_grinded && ramp->m_inAirFromRamp)
-			ramp->m_nbScore += total;
-	}
 }
 
 void Skater::ReportTrickToChallenge(int trickName)

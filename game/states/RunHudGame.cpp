@@ -3,9 +3,13 @@
 #include "states/RunHudGame.h"
 
 #include "camera/GenericCamera.h"
+#include "challenge/Challenge.h"
+#include "challenge/MegaRampChallenge.h"
 #include "data/FileManager.h"
 #include "menus/InGameMenu.h"
+#include "npc/NPCFX.h"
 #include "skate/Skater.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/World.h"
 #include "world/WorldManager.h"
 
@@ -113,23 +117,64 @@ void RunHudGame::ResetCameraPos()
 		skater->ResetCameraPos();
 }
 
+template <typename Operation> void RunHudGame::onSkater(Operation operation)
+{
+	::Skater* skater = GetSkater();
+	if (!skater)
+		return;
+	Push();
+	operation(*skater);
+	Pull();
+}
+
+Challenge* RunHudGame::currentChallenge() const
+{
+	::Skater* skater = GetSkater();
+	return skater ? skater->GetCurrentChallenge() : nullptr;
+}
+
+void RunHudGame::StartChallenge()
+{
+	onSkater([](::Skater& skater) { skater.StartChallenge(); });
+}
+
+void RunHudGame::deinitChallenge()
+{
+	onSkater([](::Skater& skater) { skater.deinitChallenge(); });
+}
+
+void RunHudGame::SetChallengeTrickDesc(int pos)
+{
+	if (::Skater* skater = GetSkater())
+		skater->SetChallengeTrickDesc(pos);
+}
+
+void RunHudGame::SkipTutorial()
+{
+	onSkater([](::Skater& skater) { skater.SkipTutorial(); });
+}
+
+void RunHudGame::goToFirstTutorialBox()
+{
+	onSkater([](::Skater& skater) { skater.goToFirstTutorialBox(); });
+}
+
+void RunHudGame::resetForTutorial()
+{
+	onSkater([](::Skater& skater) { skater.resetForTutorial(); });
+}
+
 void RunHudGame::Respawn(const char* gmap, const char* point)
 {
 	if (::Skater* skater = GetSkater())
 		skater->Respawn(gmap, point);
 }
 
+// The answer closes the prompt and may end the tutorial: the HUD's record takes that in, so that its copy,
+// written back once the HUD has run, does not open the prompt again.
 void RunHudGame::LeaveTutorial(bool isLeaving)
 {
-	::Skater* skater = GetSkater();
-	if (!skater)
-		return;
-	skater->LeaveTutorial(isLeaving);
-	// The answer closes the prompt and may end the tutorial: the HUD's record takes that in, so that its
-	// copy, written back once the HUD has run, does not open the prompt again.
-	m_skaterState.m_bDisplayingLeaveTutorial = skater->m_bDisplayingLeaveTutorial;
-	m_skaterState.m_isInTutorial = skater->m_isInTutorial;
-	m_skaterState.m_isInDialog = skater->m_isInDialog;
+	onSkater([isLeaving](::Skater& skater) { skater.LeaveTutorial(isLeaving); });
 }
 
 void RunHudGame::LoadAutomat(const char* graph)
@@ -146,6 +191,19 @@ void RunHudGame::FadeOut(float duration, int colour, bool overlay2D)
 void RunHudGame::SetCameraAnim(const char* name)
 {
 	m_world.SetCameraAnim(name);
+}
+
+// Without a challenge giver near (or in a park without givers) no effect plays.
+void RunHudGame::SetNPCFXAnim(const char* clip)
+{
+	if (m_world.m_currentNPCFX)
+		m_world.m_currentNPCFX->SetAnim(clip, false, 200, 1.0f);
+}
+
+// The request is class-wide: a level without the caravan never reads it.
+void RunHudGame::StopCaravanShaking()
+{
+	AnimatedTriggerObject::StopCaravanShaking();
 }
 
 zaz::scene::ISceneManager* RunHudGame::WorldSceneManager()
@@ -166,6 +224,53 @@ void RunHudGame::Render(zaz::scene::ICameraSceneNode* camera, bool optimise)
 {
 	GenericCamera view(WorldSceneManager(), camera);
 	m_world.Render(&view, optimise);
+}
+
+int RunHudGame::ChallengeType()
+{
+	const Challenge* challenge = currentChallenge();
+	return challenge ? challenge->m_type : NO_CHALLENGE;
+}
+
+void RunHudGame::PauseChallenge()
+{
+	if (Challenge* challenge = currentChallenge())
+		challenge->Pause();
+}
+
+void RunHudGame::ResumeChallenge()
+{
+	if (Challenge* challenge = currentChallenge())
+		challenge->Resume();
+}
+
+void RunHudGame::AddHighScore(int total)
+{
+	if (::Skater* skater = GetSkater())
+		skater->AddChallengeScore(total);
+}
+
+IHudGame::MegaRampState* RunHudGame::MegaRamp()
+{
+	return dynamic_cast<MegaRampChallenge*>(currentChallenge());
+}
+
+bool RunHudGame::GetTrickCompleted(int pos)
+{
+	::Skater* skater = GetSkater();
+	return skater && skater->GetChallengeTrickCompleted(pos);
+}
+
+void RunHudGame::ChangeLanguage()
+{
+	if (::Skater* skater = GetSkater())
+		skater->ChangeChallengeLanguage();
+}
+
+const char* RunHudGame::ObjectiveText()
+{
+	::Skater* skater = GetSkater();
+	return skater ? skater->GetChallengeObjectiveText() : "";
 }
 
 GameMenu* RunHudGame::InGameMenu()

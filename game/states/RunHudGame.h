@@ -6,12 +6,14 @@
 #include "hud/IHudGame.h"
 #include "menus/IPauseMenuGame.h"
 
+class Challenge;
 class Skater;
 class WorldManager;
 
 //! The HUD reads and writes its own records of the skater and the world (SkaterState, WorldState); the run
 //! copies the shared fields in from the skater and the world before the HUD runs (Pull) and back once it
-//! has run (Push). The challenge operations answer as "no challenge runs" until challenges are built in.
+//! has run (Push). Operations that change the skater's tutorial and challenge state bring the HUD's record up
+//! to date with it, so that the HUD reads the new state and its copy written back does not undo it.
 class RunHudGame : public IHudGame, public IPauseMenuGame
 {
 public:
@@ -31,35 +33,35 @@ public:
 	zaz::scene::ISceneNode* SkaterRootNode() override;
 	float GetSpeed() override;
 	void SaveSkaterConfiguration() override;
-	void StartChallenge() override {}
+	void StartChallenge() override;
 	void ChallengeRespawn(bool finish) override;
 	void ResetChallenge() override;
 	void ResetCameraPos() override;
-	void deinitChallenge() override {}
-	void SetChallengeTrickDesc(int) override {}
+	void deinitChallenge() override;
+	void SetChallengeTrickDesc(int pos) override;
 	void Respawn(const char* gmap, const char* point) override;
-	void SkipTutorial() override {}
-	void goToFirstTutorialBox() override {}
-	void resetForTutorial() override {}
+	void SkipTutorial() override;
+	void goToFirstTutorialBox() override;
+	void resetForTutorial() override;
 	void LeaveTutorial(bool isLeaving) override;
 	void LoadAutomat(const char* graph) override;
 	void FadeOut(float duration, int colour, bool overlay2D) override;
 	void SetCameraAnim(const char* name) override;
-	void SetNPCFXAnim(const char*) override {}
-	void StopCaravanShaking() override {}
+	void SetNPCFXAnim(const char* clip) override;
+	void StopCaravanShaking() override;
 	zaz::scene::ISceneManager* WorldSceneManager() override;
 	bool SkaterPosition(zaz::core::vector3df* position) override;
 	void Render(zaz::scene::ICameraSceneNode* camera, bool optimise) override;
 
 	// --- The running challenge ----------------------------------------------------------------------
-	int ChallengeType() override { return NO_CHALLENGE; }
-	void PauseChallenge() override {}
-	void ResumeChallenge() override {}
-	void AddHighScore(int) override {}
-	MegaRampState* MegaRamp() override { return nullptr; }
-	bool GetTrickCompleted(int) override { return false; }
-	void ChangeLanguage() override {}
-	const char* ObjectiveText() override { return ""; }
+	int ChallengeType() override;
+	void PauseChallenge() override;
+	void ResumeChallenge() override;
+	void AddHighScore(int total) override;
+	MegaRampState* MegaRamp() override;
+	bool GetTrickCompleted(int pos) override;
+	void ChangeLanguage() override;
+	const char* ObjectiveText() override;
 
 	// --- The pause menu ------------------------------------------------------------------------------
 	//! The live pause menu (the class is named with :: here, where this method's name hides it).
@@ -73,6 +75,12 @@ public:
 	                                        const char* anim) override;
 
 private:
+	//! The skater's running challenge; null without a skater or a challenge.
+	Challenge* currentChallenge() const;
+	//! Runs an operation on the skater between the HUD's record written into it and read back from it. The
+	//! HUD calls these operations while it runs, between Pull and Push, when its record is current.
+	template <typename Operation> void onSkater(Operation operation);
+
 	::WorldManager& m_world;
 	WorldState m_worldState;
 	SkaterState m_skaterState;

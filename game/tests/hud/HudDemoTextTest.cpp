@@ -1,7 +1,8 @@
 // The texts of the demo heads-up display, on the real HUD, player and renderer: the score, the combo, the
 // alert, the dialogue, the tutorial's windows (their texts from the string table), the challenge list and the
 // question whether to leave the tutorial are drawn where the player looks for them, and only while they are
-// shown; the map button's icon gives way to the tutorial.
+// shown; the map button's icon gives way to the tutorial; a tapped trick line shows its keys; the tutorial's
+// "Skip" and "?" buttons show when they may be used and pass their taps on.
 #include "hud/HudTestSupport.h"
 
 #include "DemoFolder.h"
@@ -81,6 +82,18 @@ protected:
 			{
 				const zaz::test::Pixel p = at_window(x, y);
 				count += p.R + p.G + p.B > 300 ? 1 : 0;
+			}
+		return count;
+	}
+	//! Pixels of the region in the key hints' green.
+	int green(const Region& r) const
+	{
+		int count = 0;
+		for (int y = r.y0; y < r.y1; ++y)
+			for (int x = r.x0; x < r.x1; ++x)
+			{
+				const zaz::test::Pixel p = at_window(x, y);
+				count += p.G > 150 && p.R < 150 && p.B < 150 ? 1 : 0;
 			}
 		return count;
 	}
@@ -265,4 +278,82 @@ TEST_F(HudDemoText, TheMapIconIsHiddenWhileTheTutorialRuns)
 	EXPECT_GT(button.R + button.G + button.B, 200) << "the button stays";
 	hud->MapShow();
 	EXPECT_TRUE(icon());
+}
+
+TEST_F(HudDemoText, ATappedTrickLineAsksForItsKeysWhichShowInItsPlaceUntilTappedAgain)
+{
+	const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Shuv-it", "Nose grab", "", "", ""};
+	fake.challenge = IHudGame::TYPE_TUTORIAL;
+	fake.completed[0] = true; // the shuv-it is done: its line gives no hint
+	hud->ShowChallengeTricks(tricks, false);
+	const Region firstLine{312, 94, 472, 112}, secondLine{312, 114, 472, 132};
+	for (int line : {1, 2})
+	{
+		press(0, 390, 84 + 20 * line);
+		draw();
+		lift(0);
+		for (int i = 0; i < 3; ++i)
+			draw();
+	}
+	EXPECT_EQ(fake.take(), std::vector<std::string>{"SetChallengeTrickDesc 2"});
+
+	// The game answers with the nose grab's keys (stick up and B): they replace its name, in green.
+	draw();
+	const int name = lit(secondLine);
+	ASSERT_GT(name, 30);
+	EXPECT_EQ(green(secondLine), 0);
+	hud->ShowInitChallengeControls(2, "up", "b", "Grab the nose in the air");
+	draw();
+	EXPECT_GT(green(secondLine), 30) << "Keys: up + b";
+	EXPECT_EQ(green(firstLine), 0) << "the other line keeps its name";
+	EXPECT_GT(lit(firstLine), 30);
+	// A one-key trick's hint is shorter: no " + " and no second key.
+	hud->ShowInitChallengeControls(1, "a", "", "Jump");
+	draw();
+	EXPECT_GT(green(firstLine), 10);
+	EXPECT_LT(green(firstLine), green(secondLine)) << "\"Keys: a\" is shorter than \"Keys: up + b\"";
+	// Asked again, the line shows its trick's name once more.
+	hud->ShowInitChallengeControls(2, "up", "b", "Grab the nose in the air");
+	draw();
+	EXPECT_EQ(green(secondLine), 0);
+	EXPECT_EQ(lit(secondLine), name);
+}
+
+TEST_F(HudDemoText, SkipShowsWhenOfferedAndTheQuestionButtonWhileTheTutorialRuns)
+{
+	// The buttons' blue, at their left edges: "Skip" at 284, 8 and "?" at 356, 8.
+	const auto blue = [this](int x, int y) {
+		const zaz::test::Pixel p = at_window(x, y);
+		return p.B > 120 && p.R < 100;
+	};
+	const auto tap = [this](int x, int y) {
+		press(0, x, y);
+		draw();
+		lift(0);
+		for (int i = 0; i < 3; ++i)
+			draw();
+	};
+	draw();
+	EXPECT_FALSE(blue(288, 12)) << "no Skip until offered";
+	EXPECT_FALSE(blue(360, 12)) << "no \"?\" outside the tutorial";
+	hud->ShowSkipTutorial();
+	draw();
+	EXPECT_TRUE(blue(288, 12));
+	fake.take();
+	tap(300, 22);
+	EXPECT_EQ(fake.take(), std::vector<std::string>{"SkipTutorial"});
+	hud->HideSkipTutorial();
+	draw();
+	EXPECT_FALSE(blue(288, 12));
+
+	hud->MapHide(); // the tutorial runs
+	draw();
+	EXPECT_TRUE(blue(360, 12));
+	tap(372, 24);
+	const std::vector<std::string> calls = fake.take();
+	EXPECT_NE(std::find(calls.begin(), calls.end(), "goToFirstTutorialBox"), calls.end());
+	EXPECT_TRUE(fake.skater.m_isTutorialPaused);
+	hud->MapShow();
+	draw();
+	EXPECT_FALSE(blue(360, 12));
 }

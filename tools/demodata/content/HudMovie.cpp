@@ -1,11 +1,13 @@
 // The heads-up display "Tricks.swf": under the clip "mc_hud", a floating stick ("mc_stick" holding the
 // touch area "btn_dpad", the base "mc_pad" and the knob "mc_thumb"), the A and B buttons, the pause, map and
-// challenge buttons and the balance gauge; a tap on the pause button sends "openIGM"; the map button's icon is
-// hidden while the tutorial runs ("activateTutorial", "desactivateTutorial"). The root function
+// challenge buttons and the balance gauge; a tap on the pause button sends "openIGM"; while the tutorial runs
+// ("activateTutorial", "desactivateTutorial") the map button loses its icon and a "?" button beside it shows the
+// tutorial's instructions again, and a "Skip" button skips it ("show_skip", "hide_skip"). The root function
 // "replaceVPad" centres the stick on the root variables "VPadCoorX" and "VPadCoorY".
 // Over them, the panels of text the game fills through root variables and root functions: the score, the
 // timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
-// the challenge's introduction, its list and description screens, its trick list and the question whether to
+// the challenge's introduction, its list and description screens, its trick list (a tapped line shows its
+// trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
 // leave the tutorial. The tutorial's titles and texts live in the movie as string-table keys, looked up with
 // the menus' "GetString" command.
 #include "content/Content.h"
@@ -125,6 +127,8 @@ const int TRICK_ROWS = 5;                // lines of a challenge's trick list
 const char* const ROW_FIELDS[LIST_ROWS] = {"txt_chal_row1", "txt_chal_row2", "txt_chal_row3", "txt_chal_row4"};
 const char* const TRICK_FIELDS[TRICK_ROWS] = {"txt_trick_line1", "txt_trick_line2", "txt_trick_line3", "txt_trick_line4",
                                             "txt_trick_line5"};
+const char* const TRICK_BUTTONS[TRICK_ROWS] = {"btn_trick_line1", "btn_trick_line2", "btn_trick_line3", "btn_trick_line4",
+                                             "btn_trick_line5"};
 const char* const ROW_BUTTONS[LIST_ROWS] = {"btn_chal_1", "btn_chal_2", "btn_chal_3", "btn_chal_4"};
 
 //! The tutorial's instruction windows by the number the game shows them with (1 to 7): their title and text
@@ -165,6 +169,17 @@ void setRootFromParameter(A& a, const std::string& variable, const std::string& 
 	a.label(done);
 }
 
+//! `_root[<prefix> + <line parameter>] = <what value pushes>`.
+template <class Value> void setRootLine(A& a, const std::string& prefix, const std::string& line, Value value)
+{
+	pushVariable(a, "_root");
+	a.push({A::str(prefix)});
+	pushVariable(a, line);
+	a.op(ADD2);
+	value(a);
+	a.op(SET_MEMBER);
+}
+
 //! `mc_hud.<clip>._visible = visible`.
 void show(A& a, const std::string& clip, bool visible)
 {
@@ -199,9 +214,11 @@ public:
 		challengeScreens(code);
 		trickList(code);
 		leaveTutorialPrompt(code);
+		tutorialButtons(code);
 		A reset;
 		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
-		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial"})
+		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial",
+		                         "mc_skip", "mc_tut_again"})
 			show(reset, clip, false);
 		show(reset, "mc_score", true);
 		balanceGauge(reset, false);
@@ -289,6 +306,16 @@ private:
 		return clip({{box(width, height, 60, 90, 170, 220), nullptr, 0, 0},
 		             {field(variable, width, height, 14, 2), nullptr, 0, (height - 14) / 2 - 2}},
 		            &code);
+	}
+	//! A touch area that cannot be seen; a tap sends fscommand(command, argument).
+	uint16_t touchArea(int width, int height, const char* command, const std::string& argument)
+	{
+		A clicked;
+		clicked.getUrl(std::string("FSCommand:") + command, argument);
+		A code;
+		code.defineFunction("on_clicked", {}, clicked);
+		code.op(STOP);
+		return clip({{box(width, height, 0, 0, 0, 0), nullptr, 0, 0}}, &code);
 	}
 	void place(uint16_t id, const char* name, int x, int y) { m_hud.placeObject2(movie_parts::placedAt(id, m_depth++, name, x, y)); }
 
@@ -466,11 +493,36 @@ private:
 		for (int line = 1; line <= TRICK_ROWS; ++line)
 		{
 			const std::string n = std::to_string(line);
-			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, 4 + 20 * (line - 1)});
+			const int y = 4 + 20 * (line - 1);
+			// A tap on a line asks the game for its trick's key hint, which shows in green in its place.
+			lines.push_back({touchArea(164, 20, "switch_moveList", n), TRICK_BUTTONS[line - 1], 3, y});
+			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, y});
+			lines.push_back({field("trick_hint" + n, 160, 20, 14, 0, false, 80, 230, 80), nullptr, 6, y});
 			parameters.push_back("line" + n);
 			setRootFromParameter(fill, "trick_line" + n, "line" + n);
+			setRootText(fill, "trick_hint" + n, "");
 		}
 		place(clip(lines), "mc_tricklist", 306, 90);
+		// switch_controls(pos, key1, key2, desc): the line's trick gives way to "Keys: key1 + key2" (key2 is
+		// "null" for a one-key trick); switch_move(pos, name) brings the trick's name back.
+		A controls;
+		setRootLine(controls, "trick_line", "pos", [](A& v) { v.push({A::str("")}); });
+		setRootLine(controls, "trick_hint", "pos", [](A& v) {
+			v.push({A::str("Keys: ")});
+			pushVariable(v, "key1");
+			v.op(ADD2);
+			pushVariable(v, "key2");
+			v.push({A::str("null")}).op(EQUALS2).branchIfTrue("one_key");
+			v.push({A::str(" + ")}).op(ADD2);
+			pushVariable(v, "key2");
+			v.op(ADD2);
+			v.label("one_key");
+		});
+		code.defineFunction("switch_controls", {"pos", "key1", "key2", "desc"}, controls);
+		A move;
+		setRootLine(move, "trick_line", "pos", [](A& v) { pushVariable(v, "name"); });
+		setRootLine(move, "trick_hint", "pos", [](A& v) { v.push({A::str("")}); });
+		code.defineFunction("switch_move", {"pos", "name"}, move);
 		show(fill, "mc_tricklist", true);
 		code.defineFunction("create_tricklist", parameters, fill);
 		A done; // a line done is struck from the list
@@ -507,6 +559,20 @@ private:
 		show(display, "mc_leave_tutorial", true);
 		display.getUrl("FSCommand:freezeGameplay", "true");
 		code.defineFunction("DisplayLeaveTutorial", {}, display);
+	}
+
+	//! "Skip" (shown by "show_skip", hidden by "hide_skip") sends "skip"; "?", beside the map button
+	//! while the tutorial runs, shows its instructions again ("freezeTut" with "true").
+	void tutorialButtons(A& code)
+	{
+		place(clip({{button("Skip", 64, 28, "skip", ""), "btn_skip", 0, 0}}), "mc_skip", 284, 8);
+		for (const auto& f : {std::make_pair("show_skip", true), std::make_pair("hide_skip", false)})
+		{
+			A a;
+			show(a, "mc_skip", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+		place(clip({{button("?", SMALL, SMALL, "freezeTut", "true"), "btn_tutorial", 0, 0}}), "mc_tut_again", 356, 8);
 	}
 
 	fixtures::SwfWriter& m_movie;
@@ -557,11 +623,12 @@ void addHudMovie(DemoFolder& folder)
 	TextPanels panels(movie, hud, 11);
 	panels.build(code);
 	panels.setLabels(code);
-	// The map button's icon gives way to the tutorial while it runs.
+	// While the tutorial runs the map button shows no icon, and its "?" button shows.
 	for (const auto& f : {std::make_pair("activateTutorial", false), std::make_pair("desactivateTutorial", true)})
 	{
 		fixtures::Avm1Assembler a;
 		show(a, "mc_map", f.second);
+		show(a, "mc_tut_again", !f.second);
 		code.defineFunction(f.first, {}, a);
 	}
 	code.op(STOP);
