@@ -29,7 +29,7 @@ listener::~listener()
 
 void listener::add(as_object* object)
 {
-	if (object == nullptr || m_entry_of.count(object) != 0)
+	if (object == nullptr || m_entry_of.find_index(object) >= 0)
 		return;
 	int entry = m_listeners.size();
 	if (!m_free_entries.empty())
@@ -41,13 +41,13 @@ void listener::add(as_object* object)
 	else
 		m_listeners.push_back(weak_ptr<as_object>(object));
 	charge_entries(1);
-	m_entry_of[object] = entry;
+	m_entry_of.add(object, entry);
 	object->listed_in(this);
 }
 
 void listener::remove(as_object* object)
 {
-	if (m_entry_of.count(object) == 0)
+	if (m_entry_of.find_index(object) < 0)
 		return;
 	free_entry_of(object);
 	object->unlisted_from(this);
@@ -55,15 +55,15 @@ void listener::remove(as_object* object)
 
 void listener::forget(as_object* object)
 {
-	if (m_entry_of.count(object) != 0)
+	if (m_entry_of.find_index(object) >= 0)
 		free_entry_of(object);
 }
 
 void listener::free_entry_of(as_object* object)
 {
-	const auto listed = m_entry_of.find(object);
-	const int entry = listed->second;
-	m_entry_of.erase(listed);
+	int entry = -1;
+	m_entry_of.get(object, &entry);
+	m_entry_of.erase(object);
 	m_listeners[entry] = nullptr;
 	charge_entries(1);
 	m_free_entries.push(entry);

@@ -3,11 +3,11 @@
 #define SWF_AVM_LISTENER_H
 
 #include "base/array.h"
+#include "base/hash.h"
 #include "base/rt_stringi.h"
 #include "base/weak_ptr.h"
 
 #include <queue>
-#include <unordered_map>
 
 namespace swf
 {
@@ -64,7 +64,7 @@ private:
 	void free_entry_of(as_object* object);
 
 	//! The entry of every live listener.
-	std::unordered_map<as_object*, int> m_entry_of;
+	hash<as_object*, int> m_entry_of;
 	//! The free entries (emptied or dead), the last one on top.
 	std::priority_queue<int> m_free_entries;
 };
