@@ -6,7 +6,13 @@ namespace kestra
 namespace
 {
 //! The stream element's name: its header opens the stream again after authentication, never closed before.
+//! Only between stanzas is it a stream header; inside a stanza the library takes it as an ordinary child.
 const char kStreamTag[] = "stream:stream";
+
+bool isSpace(char c)
+{
+	return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 } // namespace
 
 OvrinChatGuard::OvrinChatGuard(gloox::ConnectionDataHandler* handler, gloox::ConnectionBase* inner)
@@ -135,6 +141,7 @@ bool OvrinChatGuard::scanByte(char c)
 		m_tagName.clear();
 		m_nameDone = false;
 		m_selfClosing = false;
+		m_valueNext = false;
 		if (c == '/')
 			m_scan = END_TAG;
 		else if (c == '?' || c == '!')
@@ -146,10 +153,12 @@ bool OvrinChatGuard::scanByte(char c)
 		}
 		break;
 	case START_TAG:
-		if (c == '"' || c == '\'')
+		// A quote opens a value only after '=': elsewhere the library takes it as part of a name.
+		if ((c == '"' || c == '\'') && m_valueNext)
 		{
 			m_quote = c;
 			m_scan = QUOTED;
+			m_valueNext = false;
 		}
 		else if (c == '>')
 		{
@@ -162,7 +171,11 @@ bool OvrinChatGuard::scanByte(char c)
 		else
 		{
 			m_selfClosing = c == '/';
-			if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/')
+			if (c == '=')
+				m_valueNext = true;
+			else if (!isSpace(c))
+				m_valueNext = false;
+			if (isSpace(c) || c == '/')
 				m_nameDone = true;
 			else if (!m_nameDone && m_tagName.size() < sizeof kStreamTag)
 				m_tagName += c;
@@ -193,7 +206,7 @@ bool OvrinChatGuard::scanByte(char c)
 
 void OvrinChatGuard::openElement()
 {
-	if (m_tagName == kStreamTag)
+	if (m_tagName == kStreamTag && m_depth <= 1)
 	{
 		m_depth = 1;
 		m_stanzaBytes = 0;
@@ -215,6 +228,7 @@ void OvrinChatGuard::resetScan()
 	m_scan = TEXT;
 	m_quote = 0;
 	m_selfClosing = false;
+	m_valueNext = false;
 	m_tagName.clear();
 	m_nameDone = false;
 	m_depth = 0;

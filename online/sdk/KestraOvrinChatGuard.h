@@ -55,7 +55,7 @@ private:
 		TEXT,         // between tags
 		TAG_START,    // after '<'
 		START_TAG,    // inside a start tag
-		QUOTED,       // inside an attribute value of a start tag
+		QUOTED,       // inside an attribute value of a start tag (a quote after '=')
 		END_TAG,      // inside an end tag
 		DECLARATION   // inside "<?...>" or "<!...>"
 	};
@@ -72,6 +72,7 @@ private:
 	Scan m_scan = TEXT;
 	char m_quote = 0;
 	bool m_selfClosing = false;
+	bool m_valueNext = false; // after '=' in a start tag: a quote opens the attribute's value
 	std::string m_tagName;
 	bool m_nameDone = false;
 	int m_depth = 0;

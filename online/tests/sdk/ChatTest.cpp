@@ -616,7 +616,7 @@ protected:
 };
 
 // One message 60,000 elements deep (the library walks received stanzas one call per level), 100,000 empty
-// children, and 40,000 attributes: each passes a limit of the guard, so the chat ends with a parse error
+// children, 40,000 attributes, 80,000 nested stream tags and a deep message under a name with a quote: each passes a limit of the guard, so the chat ends with a parse error
 // (8) before the library has the stanza whole.
 TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 {
@@ -629,6 +629,9 @@ TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 	    {"deep", message + "<body>" + repeated("<a>", 60000)},
 	    {"wide", message + repeated("<a/>", 100000) + "</message>"},
 	    {"attributes", "<message " + repeated("a='xxxxxx' ", 40000) + "/>"},
+	    // The stream tag inside a stanza is an ordinary child to the library; a quote in a name opens no value.
+	    {"nested stream tags", message + "<body>" + repeated("<stream:stream>", 80000)},
+	    {"quoted name", message + "<q\"x>" + repeated("<a>", 60000)},
 	};
 	for (const auto& c : cases)
 	{
@@ -686,3 +689,4 @@ TEST_F(HostileChatServer, ASilentServerFailsTheLoginAfterTheTimeOut)
 	chat.Update();
 	EXPECT_EQ(observer.events.size(), 1u);
 }
+

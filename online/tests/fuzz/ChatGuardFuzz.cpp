@@ -1,0 +1,72 @@
+// libFuzzer target: a received chat stream through the chat guard into the XML library's parser, in reads of
+// the size the first byte gives; whatever the guard lets through must parse within bounded depth and size.
+#include "KestraOvrinChatGuard.h"
+
+#include <gloox/parser.h>
+#include <gloox/tag.h>
+#include <gloox/taghandler.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+class Socket : public gloox::ConnectionBase
+{
+public:
+	Socket() : gloox::ConnectionBase(nullptr) {}
+	gloox::ConnectionError connect() override { return gloox::ConnNoError; }
+	gloox::ConnectionError recv(int) override { return gloox::ConnNoError; }
+	bool send(const std::string&) override { return true; }
+	gloox::ConnectionError receive() override { return gloox::ConnNoError; }
+	void disconnect() override {}
+	void getStatistics(long int& in, long int& out) override { in = out = 0; }
+	gloox::ConnectionBase* newInstance() const override { return new Socket; }
+	void Deliver(const std::string& bytes) { m_handler->handleReceivedData(this, bytes); }
+};
+
+//! The library's side: parses what the guard hands on; every stanza is checked against the guard's limits.
+class Library : public gloox::ConnectionDataHandler, public gloox::TagHandler
+{
+public:
+	gloox::Parser parser{this};
+	void handleReceivedData(const gloox::ConnectionBase*, const std::string& data) override
+	{
+		std::string copy = data; // the parser takes its input by mutable reference
+		parser.feed(copy);
+	}
+	void handleConnect(const gloox::ConnectionBase*) override {}
+	void handleDisconnect(const gloox::ConnectionBase*, gloox::ConnectionError) override {}
+	void handleTag(gloox::Tag* tag) override
+	{
+		if (depth(tag) > kestra::OvrinChatGuard::kMaxDepth)
+			std::abort();
+	}
+
+private:
+	static int depth(const gloox::Tag* tag)
+	{
+		int deepest = 0;
+		for (const gloox::Tag* child : tag->children())
+			if (int d = depth(child); d > deepest)
+				deepest = d;
+		return deepest + 1;
+	}
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	if (size == 0)
+		return 0;
+	const size_t read = 1 + data[0] % 64 * 64;
+	const std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
+	Library library;
+	auto* socket = new Socket;
+	kestra::OvrinChatGuard guard(&library, socket);
+	for (size_t at = 0; at < stream.size() && !guard.Tripped(); at += read)
+		socket->Deliver(stream.substr(at, read));
+	return 0;
+}
