@@ -232,6 +232,11 @@ void OvrinChat::Update()
 
 // ---- one-to-one messages and the roster ----
 
+size_t OvrinChat::GetSessionCount() const
+{
+	return m_sessionHandler ? m_sessionHandler->Count() : 0;
+}
+
 int OvrinChat::SendChatMessage(const char* user, const char* text)
 {
 	if (!user || !text || !m_client || !m_loggedIn)

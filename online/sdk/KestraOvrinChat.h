@@ -101,6 +101,8 @@ public:
 	//! Adds a roster item in the one group, with no JID and no name; text is not used.
 	int AddGroup(const char* text, const char* group);
 	size_t GetBuddyRequestCount() const { return m_buddyRequests.size(); }
+	//! One-to-one sessions held (at most OvrinChatSessionHandler::kMaxSessions).
+	size_t GetSessionCount() const;
 
 	// Rooms. The rooms returned belong to the caller; null while logged out or for a null or over-long name.
 	//! Creates and joins the room (name lower-cased) at the room domain with the nickname.

@@ -52,6 +52,19 @@ void OvrinChatSessionHandler::fill(OvrinChatSession& record, gloox::MessageSessi
 	record.stateFilter->registerChatStateHandler(record.stateHandler);
 }
 
+OvrinChatSession& OvrinChatSessionHandler::open(const std::string& peerKey)
+{
+	if (m_sessions.size() >= kMaxSessions)
+	{
+		auto oldest = m_sessions.find(m_opened.front());
+		release(oldest->second);
+		m_sessions.erase(oldest);
+		m_opened.pop_front();
+	}
+	m_opened.push_back(peerKey);
+	return m_sessions[peerKey];
+}
+
 void OvrinChatSessionHandler::SendChatMessage(const std::string& peerKey, const std::string& text)
 {
 	auto found = m_sessions.find(peerKey);
@@ -59,8 +72,8 @@ void OvrinChatSessionHandler::SendChatMessage(const std::string& peerKey, const 
 	{
 		gloox::JID peer(peerKey + "/" + kPeerResource);
 		auto* session = new gloox::MessageSession(m_client, peer, true, 0);
-		found = m_sessions.emplace(peerKey, OvrinChatSession()).first;
-		fill(found->second, session);
+		fill(open(peerKey), session);
+		found = m_sessions.find(peerKey);
 	}
 	OvrinChatSession& record = found->second;
 	record.eventFilter->raiseMessageEvent(gloox::MessageEventDisplayed);
@@ -80,7 +93,7 @@ void OvrinChatSessionHandler::handleMessageSession(gloox::MessageSession* sessio
 		fill(found->second, session);
 		return;
 	}
-	fill(m_sessions[key], session);
+	fill(open(key), session);
 	m_chat->OnSession(key);
 }
 } // namespace kestra

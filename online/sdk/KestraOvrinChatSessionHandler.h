@@ -6,6 +6,7 @@
 
 #include <gloox/messagesessionhandler.h>
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -19,6 +20,10 @@ namespace kestra
 class OvrinChatSessionHandler : public gloox::MessageSessionHandler
 {
 public:
+	//! Most sessions kept: a new peer past it disposes of the session opened first. The library looks every
+	//! received message up among its sessions, so their number bounds the work of each message.
+	static constexpr size_t kMaxSessions = 64;
+
 	//! client is the connection the sessions belong to; it must outlive this handler.
 	OvrinChatSessionHandler(OvrinChat* chat, gloox::Client* client);
 	//! Disposes of every library session through the client and frees the records' handlers.
@@ -32,13 +37,19 @@ public:
 	//! A peer opened a session: its record is made, or renewed without a second notice.
 	void handleMessageSession(gloox::MessageSession* session) override;
 
+	size_t Count() const { return m_sessions.size(); }
+
 private:
+	//! A new record under the key, the oldest disposed of first when the handler is full.
+	OvrinChatSession& open(const std::string& peerKey);
 	void fill(OvrinChatSession& record, gloox::MessageSession* session);
 	void release(OvrinChatSession& record);
 
 	OvrinChat* m_chat;
 	gloox::Client* m_client;
 	std::map<std::string, OvrinChatSession> m_sessions;
+	//! The keys of m_sessions, oldest first.
+	std::deque<std::string> m_opened;
 };
 } // namespace kestra
 

@@ -4,6 +4,7 @@
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomList.h"
+#include "KestraOvrinChatSessionHandler.h"
 #include "OvrinTestSupport.h"
 #include "ProsodyServer.h"
 #include "TcpRecordingProxy.h"
@@ -690,3 +691,39 @@ TEST_F(HostileChatServer, ASilentServerFailsTheLoginAfterTheTimeOut)
 	EXPECT_EQ(observer.events.size(), 1u);
 }
 
+// 12,000 senders (over a megabyte of messages) each open a one-to-one session: the chat keeps the newest
+// ones only, so each message is looked up among a bounded number of sessions. A sender whose session went
+// opens a new one; the newest sender's message goes to the session it has.
+TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessions)
+{
+	const int senders = 12000;
+	auto from = [](int sender) {
+		return "<message from='u" + std::to_string(sender) +
+		       "@localhost/x' to='alice@localhost/OvrinChat' type='chat'><body>hi</body></message>";
+	};
+	std::string stream = kStreamHeader;
+	for (int sender = 0; sender < senders; ++sender)
+		stream += from(sender);
+	stream += from(0) + from(senders - 1);
+	ASSERT_GT(stream.size(), 1024u * 1024u);
+	HostileChatPeer peer(stream);
+	ASSERT_TRUE(peer.Running());
+	chat.SetServer(peer.Address().c_str());
+	chat.RegisterObserver(&observer);
+	ASSERT_TRUE(chat.Login("alice", "pw-a"));
+	const size_t messages = senders + 2;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	size_t heard = 0;
+	while (heard < messages && std::chrono::steady_clock::now() < deadline)
+	{
+		chat.Update();
+		EXPECT_LE(chat.GetSessionCount(), kestra::OvrinChatSessionHandler::kMaxSessions);
+		heard = size_t(std::count_if(observer.events.begin(), observer.events.end(),
+		                             [](const std::string& e) { return e.rfind("message ", 0) == 0; }));
+	}
+	ASSERT_EQ(heard, messages);
+	EXPECT_EQ(chat.GetSessionCount(), kestra::OvrinChatSessionHandler::kMaxSessions);
+	EXPECT_EQ(observer.CountOf("session u0@localhost"), 2);
+	EXPECT_EQ(observer.CountOf("session u" + std::to_string(senders - 1) + "@localhost"), 1);
+	chat.Logout();
+}
