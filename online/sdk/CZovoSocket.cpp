@@ -2,6 +2,7 @@
 #include "CZovoSocket.h"
 
 #include "OvrinApi.h"
+#include "OvrinDetachedWork.h"
 #include "OvrinEdition.h"
 
 #include <platform/pdk.h>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <mutex>
 #include <netdb.h>
-#include <pthread.h>
 #include <resolv.h>
 #include <unistd.h>
 
@@ -84,34 +84,6 @@ bool resolveWithSystem(const std::string& name, uint16_t port, OvrinHostCache::A
 	out.port = htons(port);
 	freeaddrinfo(found);
 	return true;
-}
-
-//! Runs work on a detached thread that holds its own share of the attempt, so a result that comes after the
-//! socket gave up or went lands in the attempt and nowhere else. False when no thread can be had.
-template <class Attempt> bool runDetached(const std::shared_ptr<Attempt>& attempt, void (*work)(Attempt&))
-{
-	struct Job
-	{
-		std::shared_ptr<Attempt> attempt;
-		void (*work)(Attempt&);
-	};
-	auto* job = new Job{attempt, work};
-	pthread_attr_t attributes;
-	pthread_attr_init(&attributes);
-	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-	pthread_t thread;
-	const int created = pthread_create(
-		&thread, &attributes,
-		[](void* started) -> void* {
-			std::unique_ptr<Job> owned(static_cast<Job*>(started));
-			owned->work(*owned->attempt);
-			return nullptr;
-		},
-		job);
-	pthread_attr_destroy(&attributes);
-	if (created != 0)
-		delete job;
-	return created == 0;
 }
 
 void printDottedAddress(uint32_t networkHost, char* out)

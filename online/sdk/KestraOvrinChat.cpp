@@ -1,6 +1,7 @@
 // The chat facade: configuration, login and logout, the per-frame poll, the roster and one-to-one messages.
 #include "KestraOvrinChat.h"
 
+#include "KestraOvrinChatConnection.h"
 #include "KestraOvrinChatDiscoverHandler.h"
 #include "KestraOvrinChatGuard.h"
 #include "KestraOvrinChatRoom.h"
@@ -12,7 +13,6 @@
 #include "OvrinEdition.h"
 
 #include <gloox/client.h>
-#include <gloox/connectiontcpclient.h>
 #include <gloox/disco.h>
 #include <gloox/message.h>
 #include <gloox/mucroom.h>
@@ -153,9 +153,10 @@ bool OvrinChat::Login(const char* user, const char* password)
 	if (!host.empty())
 		m_client->setServer(host);
 	m_client->setTls(gloox::TLSDisabled);
-	// Every received byte passes the guard before the library's parser sees it.
+	// Every received byte passes the guard before the library's parser sees it; the lookup and the connect run
+	// on a worker, under the login time-out of Update.
 	m_client->setConnectionImpl(new OvrinChatGuard(
-	    m_client, new gloox::ConnectionTCPClient(m_client->logInstance(), m_client->server(), m_client->port())));
+	    m_client, new OvrinChatConnection(nullptr, m_client->logInstance(), m_client->server(), m_client->port())));
 	m_client->registerConnectionListener(this);
 	m_client->registerMessageSessionHandler(m_sessionHandler, gloox::Message::Chat | gloox::Message::Groupchat);
 	m_client->rosterManager()->registerRosterListener(this, false);
@@ -167,6 +168,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 	m_client->disco()->setIdentity("client", "ovrin");
 	m_client->disco()->registerDiscoHandler(m_discoverHandler);
 	// A connection that could not be set up is not polled; the client stays until Logout or the next Login.
+	// Intended: a server that refuses or cannot be found is reported by OnChatDisconnect once the worker is done, not by the result.
 	if (!m_client->connect(false))
 		m_loggedIn = false;
 	return m_loggedIn;

@@ -42,8 +42,8 @@ public:
 	static const char* const kResource; // "OvrinChat"
 	//! A single space goes out once more than this has passed without a login, a message or a keep-alive.
 	static const uint32_t kKeepAliveMs = 180000;
-	//! A login the server has not completed this long after it started fails (OnChatDisconnect with the
-	//! library's I/O error).
+	//! A login the server has not completed this long after it started (the lookup and connect included)
+	//! fails (OnChatDisconnect with the library's I/O error).
 	static const uint32_t kLoginTimeoutMs = 30000;
 	//! Longest user name and room name taken; longest JID texts made from them.
 	static const size_t kMaxNameChars = 63;
@@ -61,8 +61,9 @@ public:
 
 	// Connection.
 	//! Logs in as the lower-cased user name at the chat domain with the resource "OvrinChat" and starts the
-	//! connection without blocking; the library's result. A session still held is logged out first. False for
-	//! a null or over-long name or a null password.
+	//! connection without blocking: the name lookup and the connect run on a worker, and a server that cannot
+	//! be reached ends in OnChatDisconnect. A session still held is logged out first. False for a null or
+	//! over-long name or a null password, or when the connection cannot be started.
 	bool Login(const char* user, const char* password);
 	//! Ends the session without sending anything itself: rooms made in it forget the connection (they can be
 	//! left and deleted later without traffic), then the handlers and the connection go. Pending buddy

@@ -140,11 +140,17 @@ TEST_F(Chat, AServerThatIsNotThereFailsTheLogin)
 	kestra::OvrinChat chat;
 	ChatRecordingObserver observer;
 	chat.RegisterObserver(&observer);
-	// Port 9 on loopback: nobody listens there.
+	// Port 9 on loopback: nobody listens there. The refusal comes from the connect's worker to a later poll.
 	chat.SetServer("127.0.0.1:9");
-	EXPECT_FALSE(chat.Login("alice", "pw-a"));
+	EXPECT_TRUE(chat.Login("alice", "pw-a"));
+	ASSERT_TRUE(PumpUntil({}, [&] {
+		chat.Update();
+		return !observer.events.empty();
+	}));
+	EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect 9"});
 	EXPECT_FALSE(chat.IsLoggedIn());
 	chat.Update();
+	EXPECT_EQ(observer.events.size(), 1u);
 	chat.Logout();
 }
 
@@ -726,4 +732,63 @@ TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessions)
 	EXPECT_EQ(observer.CountOf("session u0@localhost"), 2);
 	EXPECT_EQ(observer.CountOf("session u" + std::to_string(senders - 1) + "@localhost"), 1);
 	chat.Logout();
+}
+
+namespace
+{
+//! A listener whose accept queue is full: it never accepts, and the one connection it queues fills it, so a
+//! further connect waits for the system's own time-out (minutes).
+class FullListener
+{
+public:
+	FullListener()
+	{
+		m_listener = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof address;
+		if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listener, 0) != 0 ||
+		    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+			return;
+		m_queued = socket(AF_INET, SOCK_STREAM, 0);
+		if (::connect(m_queued, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+			m_port = ntohs(address.sin_port);
+	}
+	~FullListener()
+	{
+		close(m_queued);
+		close(m_listener);
+	}
+	std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+	bool Running() const { return m_port > 0; }
+
+private:
+	int m_listener = -1;
+	int m_queued = -1;
+	int m_port = 0;
+};
+} // namespace
+
+// The connect to a server that never accepts runs on a worker: Login returns at once, each poll returns at
+// once, and the login time-out ends the attempt (an I/O error, 7) after which polling stops.
+TEST_F(HostileChatServer, AServerThatNeverAcceptsFailsTheLoginAfterTheTimeOut)
+{
+	UseTestClock(5000);
+	FullListener listener;
+	ASSERT_TRUE(listener.Running());
+	chat.SetServer(listener.Address().c_str());
+	chat.RegisterObserver(&observer);
+	ASSERT_TRUE(chat.Login("alice", "pw-a"));
+	for (int i = 0; i < 100; ++i)
+		chat.Update();
+	SetClock(5000 + kestra::OvrinChat::kLoginTimeoutMs);
+	chat.Update();
+	EXPECT_TRUE(observer.events.empty()) << "not before the time-out";
+	SetClock(5000 + kestra::OvrinChat::kLoginTimeoutMs + 1);
+	chat.Update();
+	EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect 7"});
+	EXPECT_FALSE(chat.IsLoggedIn());
+	chat.Update();
+	EXPECT_EQ(observer.events.size(), 1u);
 }
