@@ -150,6 +150,12 @@ void OvrinHttp::SetResponseData(const char* data, int length)
 	size_t size = length > 0 ? size_t(length) : 0;
 	if (m_rangeFrom >= 0)
 		takeRange(data, size);
+	else if (m_status < 200 || m_status > 299)
+	{
+		// A redirect or an error page is no answer, whatever its body reads as.
+		m_response.clear();
+		m_statusFailed = true;
+	}
 	else
 		m_response.assign(data, size);
 	m_responseLength = int(m_response.size());

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 char kestra_country[3] = "";
@@ -95,24 +96,36 @@ int now()
 	return int(kestra::OV_API_GET_TIME() & 0x7FFFFFFF);
 }
 
-//! Field n of text split at '|'.
-std::string field(const char* text, int length, int n)
+//! The fields of an answer split at '|', read in order in one pass.
+class AnswerFields
 {
-	int index = 0;
-	std::string out;
-	for (int i = 0; i < length; ++i)
+public:
+	AnswerFields(const char* text, int length) : m_text(text, size_t(length)) {}
+	//! The next field; false once every field was read.
+	bool Next(std::string_view& field)
 	{
-		if (text[i] == '|')
-		{
-			if (index++ == n)
-				return out;
-			continue;
-		}
-		if (index == n)
-			out += text[i];
+		if (m_at > m_text.size())
+			return false;
+		size_t end = m_text.find('|', m_at);
+		if (end == std::string_view::npos)
+			end = m_text.size();
+		field = m_text.substr(m_at, end - m_at);
+		m_at = end + 1;
+		return true;
 	}
-	return index == n ? out : std::string();
-}
+	//! The next field, empty when there is none.
+	std::string NextText()
+	{
+		std::string_view field;
+		return Next(field) ? std::string(field) : std::string();
+	}
+	//! Whether a separator followed the field read last.
+	bool Separated() const { return m_at <= m_text.size(); }
+
+private:
+	std::string_view m_text;
+	size_t m_at = 0;
+};
 
 std::string termsFileName(const char* name)
 {
@@ -561,18 +574,18 @@ void KestraStateLogin::startLoginChain(const char* data, int length)
 {
 	if (data && length > 0)
 	{
-		const int separators = int(std::count(data, data + length, '|'));
-		for (int k = 0; k < separators; ++k)
+		// Keys are the fields a separator follows; each key's value is the field after it.
+		AnswerFields fields(data, length);
+		std::string_view key;
+		while (fields.Next(key) && fields.Separated())
 		{
-			const std::string key = field(data, length, k);
 			if (key == "gct")
 			{
-				const std::string date = field(data, length, ++k);
 				m_termsDate.reset(new char[kEmailBytes]());
-				copyText(m_termsDate.get(), kEmailBytes, date.c_str());
+				copyText(m_termsDate.get(), kEmailBytes, fields.NextText().c_str());
 			}
 			else if (key == "un")
-				m_gl_user->setUserNumber(field(data, length, ++k).c_str());
+				m_gl_user->setUserNumber(fields.NextText().c_str());
 		}
 		char* accepted = nullptr;
 		int acceptedLength = 0;
@@ -596,8 +609,12 @@ void KestraStateLogin::writeTermsDate()
 
 void KestraStateLogin::readTerms(const char* data, int length)
 {
-	const std::string text = data ? field(data, length, 1) : std::string();
-	const std::string date = data ? field(data, length, 3) : std::string();
+	// "key|text|key|date"
+	AnswerFields fields(data ? data : "", data ? length : 0);
+	fields.NextText();
+	const std::string text = fields.NextText();
+	fields.NextText();
+	const std::string date = fields.NextText();
 	m_termsText.reset(new char[text.size() + 1]());
 	std::memcpy(m_termsText.get(), text.c_str(), text.size());
 	m_termsDate.reset(new char[kEmailBytes]());

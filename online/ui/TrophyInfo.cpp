@@ -12,22 +12,32 @@ TrophyInfo::~TrophyInfo() = default;
 
 namespace
 {
-std::vector<std::string_view> split(std::string_view text, char separator)
+//! The text up to the next separator from at on, at moved past it; at beyond the text's end after the last.
+std::string_view nextPart(std::string_view text, size_t& at, char separator)
 {
-	std::vector<std::string_view> parts;
-	size_t start = 0;
-	for (size_t i = 0; i <= text.size(); ++i)
-		if (i == text.size() || text[i] == separator)
-		{
-			parts.push_back(text.substr(start, i - start));
-			start = i + 1;
-		}
-	return parts;
+	if (at > text.size())
+		return std::string_view();
+	size_t end = text.find(separator, at);
+	if (end == std::string_view::npos)
+		end = text.size();
+	const std::string_view part = text.substr(at, end - at);
+	at = end + 1;
+	return part;
 }
 
 int number(std::string_view text)
 {
 	return std::atoi(std::string(text).c_str());
+}
+
+void readEntry(std::string_view entry, TrophyInfo& trophy)
+{
+	size_t at = 0;
+	trophy.id = number(nextPart(entry, at, '^'));
+	trophy.name = std::string(nextPart(entry, at, '^'));
+	trophy.description = std::string(nextPart(entry, at, '^'));
+	trophy.points = number(nextPart(entry, at, '^'));
+	trophy.extra = std::string(nextPart(entry, at, '^'));
 }
 } // namespace
 
@@ -36,7 +46,11 @@ TrophyInfo* TrophyInfo::ParseList(const char* data, int length, int& count)
 	count = 0;
 	if (!data || length <= 0)
 		return nullptr;
-	std::vector<std::string_view> entries = split(std::string_view(data, size_t(length)), '|');
+	const std::string_view text(data, size_t(length));
+	// No more entries than the saved trophies have slots; the rest of a longer answer is not read.
+	std::vector<std::string_view> entries;
+	for (size_t at = 0; at <= text.size() && entries.size() < size_t(kMaxEntries);)
+		entries.push_back(nextPart(text, at, '|'));
 	// A trailing separator leaves an empty entry, which is no trophy.
 	while (!entries.empty() && entries.back().empty())
 		entries.pop_back();
@@ -44,15 +58,7 @@ TrophyInfo* TrophyInfo::ParseList(const char* data, int length, int& count)
 		return nullptr;
 	TrophyInfo* list = new TrophyInfo[entries.size()];
 	for (size_t i = 0; i < entries.size(); ++i)
-	{
-		const std::vector<std::string_view> fields = split(entries[i], '^');
-		auto field = [&](size_t n) { return n < fields.size() ? fields[n] : std::string_view(); };
-		list[i].id = number(field(0));
-		list[i].name = std::string(field(1));
-		list[i].description = std::string(field(2));
-		list[i].points = number(field(3));
-		list[i].extra = std::string(field(4));
-	}
+		readEntry(entries[i], list[i]);
 	count = int(entries.size());
 	return list;
 }

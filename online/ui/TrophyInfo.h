@@ -3,6 +3,8 @@
 #ifndef TROPHY_INFO_H
 #define TROPHY_INFO_H
 
+#include "KestraSaveFiles.h"
+
 #include <memory>
 #include <string>
 
@@ -25,8 +27,11 @@ struct TrophyInfo
 	std::string description;
 	std::string extra;
 
-	//! The entries of a trophy-list answer in one pass, as a new[] array (null when there is none); count
-	//! is the number of entries.
+	//! Most entries read from a list: the slots of the saved trophies.
+	static constexpr int kMaxEntries = KestraSaveFiles::kTrophyCount;
+
+	//! The first kMaxEntries entries of a trophy-list answer in one pass, as a new[] array (null when there is
+	//! none); count is the number of entries.
 	static TrophyInfo* ParseList(const char* data, int length, int& count);
 };
 

@@ -52,6 +52,7 @@ public:
 	void Feed(int functionId, const std::string& payload)
 	{
 		std::string answer = "f|" + std::to_string(functionId) + "|r|s|" + payload;
+		this->m_http->SetResponseStatus(200);
 		this->m_http->SetResponseData(answer.data(), int(answer.size()));
 		this->OnUpdateParse();
 	}

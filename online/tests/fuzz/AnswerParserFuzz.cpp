@@ -38,6 +38,7 @@ class Fed : public Component
 public:
 	void Feed(const uint8_t* data, size_t size)
 	{
+		this->m_http->SetResponseStatus(200);
 		this->m_http->SetResponseData(reinterpret_cast<const char*>(data), int(size));
 		this->OnUpdateParse();
 	}

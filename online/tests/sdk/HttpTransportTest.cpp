@@ -117,11 +117,11 @@ TEST_F(HttpTransport, AnswerFramingsAllDeliverTheBodyInBothCopies)
 TEST_F(HttpTransport, BrokenExchangesAreNetworkErrors)
 {
 	// A connection dropped mid-body, an empty answer, an answer of no length that ends at the close (the
-	// socket reports a close as an error), and nobody listening.
+	// socket reports a close as an error), a redirect whose body reads as an answer, and nobody listening.
 	OvrinTestPeer peer({OvrinTestPeer::Answer{"drop", "f|81|r|s|abc"}, OvrinTestPeer::Answer{"normal", ""},
-	                    OvrinTestPeer::Answer{"close", "f|81|r|s|abc"}});
+	                    OvrinTestPeer::Answer{"close", "f|81|r|s|abc"}, OvrinTestPeer::Answer{"redirect", "f|81|r|s|abc"}});
 	ASSERT_TRUE(peer.Running());
-	for (std::string url : {peer.Url(), peer.Url(), peer.Url(), std::string("http://127.0.0.1:1/x.php")})
+	for (std::string url : {peer.Url(), peer.Url(), peer.Url(), peer.Url(), std::string("http://127.0.0.1:1/x.php")})
 	{
 		TestWebComponent component(url, "7");
 		RecordingObserver observer;

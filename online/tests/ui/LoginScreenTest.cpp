@@ -103,6 +103,25 @@ TEST(LoginScreen, TheFirstLoginAfterARegistrationOpensTheProfileOverTheMenu)
 	EXPECT_EQ(host.pushed[2]->State(), KestraState::kMenu);
 }
 
+// The login answer's fields are read in one pass: a megabyte of them before the terms date (each field
+// once rescanned from the start, this took hours).
+TEST(LoginScreen, ALoginAnswerOfAMegabyteOfFieldsIsReadInOnePass)
+{
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"hang", ""}, {"hang", ""}, {"hang", ""}});
+	ASSERT_TRUE(peer.Running());
+	files.Configure(peer.Url());
+	kestra_tests::RecordingHost host;
+	KestraStateLogin login(&host);
+	std::string answer;
+	while (answer.size() < 1024 * 1024)
+		answer += "x|";
+	answer += "gct|2026-02-02|un";
+	login.SendCreate(); // a request under way, which the answer ends
+	login.OnRequestSuccess(15, &answer[0], int(answer.size()));
+	EXPECT_TRUE(login.IsTermsNeeded());
+}
+
 TEST(LoginHelpers, XmlContentStaysInsideItsBuffer)
 {
 	char out[8];

@@ -157,6 +157,22 @@ TEST(TrophyList, AnswersGiveOneRecordPerEntry)
 	EXPECT_EQ(count, 0);
 }
 
+// An answer of over a megabyte gives no more records than the saved trophies have slots: the first ones.
+TEST(TrophyList, ALongAnswerGivesAtMostTheSavedTrophiesSlots)
+{
+	std::string text;
+	for (int id = 1; text.size() < 2 * 1024 * 1024; ++id)
+		text += std::to_string(id) + "^N^D^5^x|";
+	int count = -1;
+	std::unique_ptr<TrophyInfo[]> list(KestraStateTrophy::processTrophyList(text.c_str(), int(text.size()), count));
+	ASSERT_EQ(count, TrophyInfo::kMaxEntries);
+	EXPECT_EQ(count, 1005);
+	EXPECT_EQ(list[0].id, 1);
+	EXPECT_EQ(list[1004].id, 1005);
+	EXPECT_EQ(list[1004].points, 5);
+	EXPECT_EQ(list[1004].extra, "x");
+}
+
 TEST_F(TrophyScreen, IconsComeFromTheCacheOrTheServiceWhichFillsTheCache)
 {
 	const std::string gameIcon = magickPng(57, "red"), trophyIcon = magickPng(48, "blue");
