@@ -13,8 +13,8 @@ CollectChallenge::CollectChallenge(int nbCollectables, unsigned goalTime)
 	: m_nbGoalTime(goalTime)
 	, m_nbCollectables(std::max(nbCollectables, 0))
 {
+	// Nothing is reserved for the goal: a table may set it far above the items a level holds.
 	start(COLLECT);
-	m_collectedObjects.reserve(static_cast<size_t>(m_nbCollectables));
 	services().Raise(EvInitChallengeObjective());
 	setCount(0, m_nbCollectables);
 	raiseCountObjective();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace challenge_test;
@@ -408,6 +409,20 @@ TEST(Collect, LongNodeNamesAndLargeGoalsAreKeptWhole)
 	EXPECT_EQ((std::vector<std::string>{"40/40"}), objectives(h));
 	EXPECT_TRUE(c.m_result);
 	EXPECT_TRUE(c.hasCollected(items[39].get()));
+}
+
+// A goal of INT_MAX from the constant table costs nothing up front: the challenge runs and counts.
+TEST(Collect, AGoalOfIntMaxRunsAndCounts)
+{
+	Harness h;
+	CollectChallenge c(std::numeric_limits<int>::max(), 60000);
+	h.recorder.Clear();
+	zaz::scene::CEmptySceneNode a(nullptr, nullptr, -1);
+	a.setName("can_a");
+	c.collectObject(&a);
+	c.Update();
+	EXPECT_EQ((std::vector<std::string>{"1/2147483647"}), objectives(h));
+	EXPECT_FALSE(c.IsCompleted());
 }
 
 TEST(Valve, DistinctValveZonesWhileGrindingAndTheValveSoundOnce)
