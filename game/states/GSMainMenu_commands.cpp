@@ -315,15 +315,16 @@ void GSMainMenu::playCharVoice(const char*)
 	if (!row)
 		return;
 	const int r = Random::GetRandom(0, row->numCharacterVoice);
-	std::string voices = row->characterVoices;
+	const std::string voices = row->characterVoices;
+	size_t from = 0;
 	for (int field = 0; field < r; ++field)
 	{
-		const size_t next = voices.find(';');
+		const size_t next = voices.find(';', from);
 		if (next == std::string::npos)
 			return; // fewer fields than the row's count
-		voices.erase(0, next + 1);
+		from = next + 1;
 	}
-	playMenuSound(voices.substr(0, voices.find(';')).c_str());
+	playMenuSound(voices.substr(from, voices.find(';', from) - from).c_str());
 }
 
 void GSMainMenu::loadTxtMenuValue(const char* argument)

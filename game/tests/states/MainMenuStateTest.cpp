@@ -331,6 +331,26 @@ TEST_F(MainMenuState, CommandsMatchWithoutCase)
 	EXPECT_EQ(World::GetInstance().m_gameType, 2);
 }
 
+// A character row of 250,000 voices (over a megabyte): each draw walks the list once to its field.
+TEST_F(MainMenuState, AVoiceIsDrawnFromAMegabyteListInOnePass)
+{
+	std::vector<fixtures::EquipmentFileWriter::PerformanceRow> rows;
+	for (int c = 0; c < 8; ++c)
+		rows.push_back(characterRow(c));
+	for (int v = 0; v < 250000; ++v)
+		rows[0].characterVoices += "voice_" + std::to_string(v % 10) + ";";
+	rows[0].numCharacterVoice = 250000;
+	ASSERT_GT(rows[0].characterVoices.size(), 1024u * 1024u);
+	app.write("SkaterPerformanceProfile.gmap", fixtures::EquipmentFileWriter::performanceTable(rows));
+	GSMainMenu& m = loadedMenu();
+	for (int draw = 0; draw < 20; ++draw)
+	{
+		const int seed = Random::s_seed;
+		m.OnFSCommand("PlayCharVoice", "");
+		EXPECT_NE(Random::s_seed, seed);
+	}
+}
+
 TEST_F(MainMenuState, ResetProfileGivesTheCharacterItsDefaultsBackAndSavesThem)
 {
 	GSMainMenu& m = loadedMenu();
