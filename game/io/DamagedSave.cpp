@@ -11,7 +11,7 @@
 
 namespace
 {
-//! How many kept copies of one save may pile up before it is no longer replaced.
+//! How many kept copies of one save may pile up; past them the oldest goes.
 const int MAX_KEPT_COPIES = 100;
 //! The suffix of a copy being written, before it is renamed to its kept name.
 const char COPYING_SUFFIX[] = ".copying";
@@ -57,18 +57,39 @@ bool keepCopy(const std::string& path, const std::string& kept)
 	std::remove(copying.c_str());
 	return false;
 }
+
+//! The first copy number whose name is free; 0 when every one is taken.
+int firstFreeCopy(const std::string& path)
+{
+	for (int copy = 1; copy <= MAX_KEPT_COPIES; ++copy)
+		if (!exists(path + keptSuffix(copy)))
+			return copy;
+	return 0;
+}
+
+//! Removes the oldest copy (the first) and moves every later one down a number, freeing the last.
+void dropOldestCopy(const char* name, const std::string& path)
+{
+	std::remove((path + keptSuffix(1)).c_str());
+	for (int copy = 2; copy <= MAX_KEPT_COPIES; ++copy)
+		std::rename((path + keptSuffix(copy)).c_str(), (path + keptSuffix(copy - 1)).c_str());
+	Logs::warning((std::string(name) + ": the oldest of " + std::to_string(MAX_KEPT_COPIES) +
+	               " kept copies was dropped").c_str());
+}
 } // namespace
 
 bool SetAsideDamagedSave(const char* name)
 {
 	const std::unique_ptr<char[]> mapped(GetCurrentPath(name));
 	const std::string path = mapped.get();
-	for (int copy = 1; copy <= MAX_KEPT_COPIES; ++copy)
+	int copy = firstFreeCopy(path);
+	if (copy == 0)
 	{
-		if (exists(path + keptSuffix(copy)))
-			continue;
-		if (!keepCopy(path, path + keptSuffix(copy)))
-			break;
+		dropOldestCopy(name, path);
+		copy = MAX_KEPT_COPIES;
+	}
+	if (keepCopy(path, path + keptSuffix(copy)))
+	{
 		Logs::warning((std::string(name) + " could not be read whole: kept as " + name + keptSuffix(copy)).c_str());
 		return true;
 	}

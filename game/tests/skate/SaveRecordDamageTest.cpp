@@ -215,6 +215,29 @@ TEST(SaveRecordDamage, SetAsideNeverOverwritesAnEarlierKeptFile)
 	EXPECT_EQ(SkaterConfiguration().Load("rasta.sav"), R::LOADED);
 }
 
+// 105 saves over a damaged file: each one is taken, and no more than 100 copies are kept, the oldest going
+// first (the first five), the rest in order.
+TEST(SaveRecordDamage, DamagedCopiesStayBoundedAndSavingGoesOn)
+{
+	TempAppFolder app;
+	SkaterConfiguration s;
+	s.m_skaterId = 5;
+	for (int save = 1; save <= 105; ++save)
+	{
+		app.write("rasta.sav", configurationOf(save, 300));
+		ASSERT_TRUE(s.Save("rasta.sav")) << save;
+	}
+	const std::vector<uint8_t> sixth = configurationOf(6, 300), last = configurationOf(105, 300);
+	EXPECT_EQ(app.read("rasta.sav.damaged"), std::string(sixth.begin(), sixth.end()));
+	EXPECT_EQ(app.read("rasta.sav.damaged.100"), std::string(last.begin(), last.end()));
+	EXPECT_FALSE(std::filesystem::exists(app.path("rasta.sav.damaged.101")));
+	int kept = 0;
+	for (const auto& entry : std::filesystem::directory_iterator(app.path("")))
+		kept += entry.path().filename().string().rfind("rasta.sav.damaged", 0) == 0;
+	EXPECT_EQ(kept, 100);
+	EXPECT_EQ(SkaterConfiguration().Load("rasta.sav"), R::LOADED);
+}
+
 TEST(SaveRecordDamage, ShortProfileIsNotTakenForDefaults)
 {
 	TempAppFolder app;
