@@ -59,7 +59,8 @@ void define_sound_loader(stream* in, int, movie_definition_sub* movie)
 		// Decoded from the bytes the tag really holds, so the sample count is checked before the output
 		// buffer is made.
 		const int channels = stereo ? 2 : 1;
-		if (!adpcm_fits(data, sample_count, channels))
+		const int64_t decoded_bytes = int64_t(sample_count) * 2 * channels;
+		if (!adpcm_fits(data, sample_count, channels) || decoded_bytes > INT_MAX)
 		{
 			log_error("error: sound %d claims %u samples, more than its data holds; skipped\n", id, sample_count);
 			return;
@@ -67,7 +68,7 @@ void define_sound_loader(stream* in, int, movie_definition_sub* movie)
 		rt_file encoded(rt_file::memory_buffer, data.size(), data.data());
 		stream bits(&encoded);
 		membuf decoded;
-		decoded.resize(static_cast<int>(sample_count) * 2 * channels);
+		decoded.resize(static_cast<int>(decoded_bytes));
 		adpcm_decoder::decode(&bits, static_cast<int>(sample_count), stereo, reinterpret_cast<int16_t*>(decoded.data()));
 		data = decoded;
 		format = sound_handler::FORMAT_NATIVE16;
