@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace swf
 {
@@ -17,7 +18,7 @@ int64_t checked_pitch(int width, int height, int bytes_per_pixel, int alignment)
 	if (width < 0 || height < 0)
 		return -1;
 	const int64_t pitch = (int64_t(width) * bytes_per_pixel + alignment - 1) / alignment * alignment;
-	if (pitch * height > INT_MAX)
+	if (pitch * height > image_base::k_max_bytes)
 		return -1;
 	return pitch;
 }
@@ -92,10 +93,15 @@ image_base::image_base(int width, int height, int bytes_per_pixel, int pitch_ali
 		log_error("error: image of %d x %d pixels is too large\n", width, height);
 		return;
 	}
+	m_data = new (std::nothrow) unsigned char[size_t(pitch) * size_t(height)];
+	if (m_data == nullptr)
+	{
+		log_error("error: no memory for an image of %d x %d pixels\n", width, height);
+		return;
+	}
 	m_width = width;
 	m_height = height;
 	m_pitch = int(pitch);
-	m_data = new unsigned char[size_t(m_pitch) * size_t(m_height)];
 }
 
 image_base::~image_base()

@@ -31,6 +31,9 @@ public:
 	image_base& operator=(const image_base&) = delete;
 	virtual ~image_base();
 
+	//! Most bytes one image may hold (4096 x 4096 RGBA): a movie's size fields claim up to 16 GB.
+	static const int64_t k_max_bytes = int64_t(64) << 20;
+
 	id_image m_type;
 	unsigned char* m_data;
 	int m_width;
@@ -38,7 +41,8 @@ public:
 	int m_pitch; // bytes from one row to the next
 
 protected:
-	//! Allocates pitch x height bytes for the derived kinds, or nothing (and an empty image) when too large.
+	//! Allocates pitch x height bytes for the derived kinds, or nothing (and an empty image) when that is past
+	//! k_max_bytes or the allocator refuses.
 	image_base(int width, int height, int bytes_per_pixel, int pitch_alignment, id_image type);
 };
 

@@ -23,9 +23,11 @@ image_rgb* read_jpeg(rt_file* in)
 	std::unique_ptr<jpeg::input> decoder(jpeg::input::create(in));
 	if (!decoder)
 		return nullptr;
-	image_rgb* image = create_rgb(decoder->get_width(), decoder->get_height());
-	read_rows(decoder.get(), image);
-	return image;
+	std::unique_ptr<image_rgb> image(create_rgb(decoder->get_width(), decoder->get_height()));
+	if (image->m_data == nullptr)
+		return nullptr;
+	read_rows(decoder.get(), image.get());
+	return image.release();
 }
 
 image_rgb* read_jpeg(const char* file_name)
@@ -40,10 +42,15 @@ image_rgb* read_swf_jpeg2_with_tables(jpeg::input* decoder)
 {
 	if (!decoder->start_image())
 		return nullptr;
-	image_rgb* image = create_rgb(decoder->get_width(), decoder->get_height());
-	read_rows(decoder, image);
+	std::unique_ptr<image_rgb> image(create_rgb(decoder->get_width(), decoder->get_height()));
+	if (image->m_data == nullptr)
+	{
+		decoder->finish_image();
+		return nullptr;
+	}
+	read_rows(decoder, image.get());
 	decoder->finish_image();
-	return image;
+	return image.release();
 }
 
 image_rgb* read_swf_jpeg2(rt_file* in)
@@ -60,6 +67,12 @@ image_rgba* read_swf_jpeg3(rt_file* in)
 	if (!decoder || !decoder->start_image())
 		return nullptr;
 	image_rgba* image = create_rgba(decoder->get_width(), decoder->get_height());
+	if (image->m_data == nullptr)
+	{
+		delete image;
+		decoder->finish_image();
+		return nullptr;
+	}
 	std::vector<unsigned char> row(size_t(image->m_width) * 3);
 	for (int y = 0; y < image->m_height; ++y)
 	{

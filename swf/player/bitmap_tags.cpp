@@ -182,7 +182,7 @@ bitmap_info* read_lossless_bitmap(stream* in, int tag, int id, int format, int w
 		log_error("error: bitmap %d has the unknown lossless format %d; left empty\n", id, format);
 		return render::create_bitmap_info_empty();
 	}
-	if (expected > INT_MAX)
+	if (expected > image_base::k_max_bytes)
 	{
 		log_error("error: bitmap %d of %d x %d pixels is too large; left empty\n", id, width, height);
 		return render::create_bitmap_info_empty();

@@ -170,11 +170,11 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 	EXPECT_TRUE(log.contains("bitmap 8 has the unknown lossless format 6"));
 }
 
-// A lossless bitmap declaring 2,147,287,044 bytes (just under the largest int) with a few hundred bytes of
-// data: refused at once, not inflated a byte at a time to a gigabyte with its growth overflowing.
+// A lossless bitmap declaring 65,536,000 bytes (just under the most an image holds) with a few hundred bytes
+// of data: refused at once, not inflated a byte at a time to the size it claims.
 TEST(BitmapTags, ALosslessSizeItsDataCannotProduceIsRefusedBeforeInflating)
 {
-	SwfLossless claim = lossless(5, 32767, 16383, 0, std::vector<uint8_t>(64 * 1024, 0));
+	SwfLossless claim = lossless(5, 4096, 4000, 0, std::vector<uint8_t>(64 * 1024, 0));
 	claim.id = 9;
 	capturing_renderer renderer;
 	log_capture log;
@@ -183,7 +183,24 @@ TEST(BitmapTags, ALosslessSizeItsDataCannotProduceIsRefusedBeforeInflating)
 	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
 	ASSERT_NE(movie->get_bitmap_character(9), nullptr);
 	EXPECT_EQ(movie->get_bitmap_character(9)->get_bitmap_info()->get_width(), 2) << "the empty bitmap";
-	EXPECT_TRUE(log.contains("2147287044 bytes cannot come of the"));
+	EXPECT_TRUE(log.contains("65536000 bytes cannot come of the"));
+	EXPECT_TRUE(renderer.pixels.empty());
+}
+
+// 4200 x 4200 pixels whose data really inflates to the 70,560,000 bytes they claim: past the most one image
+// holds, so the bitmap is left empty without a byte inflated or an image made.
+TEST(BitmapTags, ABitmapLargerThanAnImageHoldsIsLeftEmpty)
+{
+	SwfLossless big = lossless(5, 4200, 4200, 0, std::vector<uint8_t>(size_t(4200) * 4200 * 4, 0x7F));
+	big.id = 10;
+	capturing_renderer renderer;
+	log_capture log;
+	SwfWriter writer = stage();
+	writer.defineBitsLossless(big, 36);
+	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
+	ASSERT_NE(movie->get_bitmap_character(10), nullptr);
+	EXPECT_EQ(movie->get_bitmap_character(10)->get_bitmap_info()->get_width(), 2) << "the empty bitmap";
+	EXPECT_TRUE(log.contains("bitmap 10 of 4200 x 4200 pixels is too large"));
 	EXPECT_TRUE(renderer.pixels.empty());
 }
 
