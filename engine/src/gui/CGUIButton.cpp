@@ -2,6 +2,7 @@
 #include "CGUIButton.h"
 
 #include "IAttributes.h"
+#include "boundedCoordinates.h"
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
@@ -294,12 +295,12 @@ void CGUIButton::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWr
 	IsPushButton = in->getAttributeAsBool("PushButton");
 	IsPressed = IsPushButton && in->getAttributeAsBool("Pressed");
 
-	const core::rect<s32> imageRect = in->getAttributeAsRect("ImageRect");
+	const core::rect<s32> imageRect = readBoundedRect(in, "ImageRect");
 	if (imageRect.isValid())
 		setImage(in->getAttributeAsTexture("Image"), imageRect);
 	else
 		setImage(in->getAttributeAsTexture("Image"));
-	const core::rect<s32> pressedRect = in->getAttributeAsRect("PressedImageRect");
+	const core::rect<s32> pressedRect = readBoundedRect(in, "PressedImageRect");
 	if (pressedRect.isValid())
 		setPressedImage(in->getAttributeAsTexture("PressedImage"), pressedRect);
 	else

@@ -5,6 +5,7 @@
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IGUISpriteBank.h"
+#include "boundedCoordinates.h"
 #include "osTimer.h"
 #include "storedCount.h"
 
@@ -474,7 +475,7 @@ void CGUIContextMenu::serializeAttributes(io::IAttributes* out, io::SAttributeRe
 void CGUIContextMenu::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
 {
 	IGUIElement::deserializeAttributes(in, options);
-	Position = in->getAttributeAsPosition2d("Position");
+	Position = readBoundedPosition(in, "Position");
 	if (isMenuType(Parent))
 		static_cast<CGUIContextMenu*>(Parent)->setSubMenu(static_cast<u32>(in->getAttributeAsInt("ParentItem")),
 		                                                  this);

@@ -5,7 +5,10 @@
 #include "IGUIEnvironment.h"
 #include "IGUIFont.h"
 #include "IGUIScrollBar.h"
+#include "boundedCoordinates.h"
 #include "storedCount.h"
+
+#include <algorithm>
 
 namespace zaz
 {
@@ -377,15 +380,16 @@ void CGUITable::recalculateHeights()
 			RowHeight = Font->getDimension(L"A").Height + 2 * CellHeightPadding;
 		}
 	}
-	TotalHeight = RowHeight * static_cast<s32>(Rows.size());
+	TotalHeight = boundedCoordinate(s64(RowHeight) * static_cast<s64>(Rows.size()));
 	checkScrollbars();
 }
 
 void CGUITable::recalculateWidths()
 {
-	TotalWidth = 0;
+	s64 total = 0;
 	for (u32 i = 0; i < Columns.size(); ++i)
-		TotalWidth += static_cast<s32>(Columns[i].Width);
+		total += Columns[i].Width;
+	TotalWidth = boundedCoordinate(total);
 	checkScrollbars();
 }
 
@@ -434,7 +438,8 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 		Column column;
 		column.Name = in->getAttributeAsStringW(key("Column", i, "name").c_str());
 		column.TextColor = in->getAttributeAsColor(key("Column", i, "color").c_str());
-		column.Width = static_cast<u32>(in->getAttributeAsInt(key("Column", i, "width").c_str()));
+		const s32 width = in->getAttributeAsInt(key("Column", i, "width").c_str());
+		column.Width = static_cast<u32>(boundedCoordinate(std::max(0, width)));
 		const s32 mode =
 		    in->getAttributeAsEnumeration(key("Column", i, "OrderingMode").c_str(), GUIColumnOrderingNames);
 		column.OrderingMode = mode < 0 ? EGCO_NONE : static_cast<EGUI_COLUMN_ORDERING>(mode);
@@ -471,8 +476,8 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 	ResizeStartX = 0;
 	ResizableColumns = in->getAttributeAsBool("ResizableColumns");
 	Selected = -1;
-	CellWidthPadding = in->getAttributeAsInt("CellWidthPadding");
-	CellHeightPadding = in->getAttributeAsInt("CellHeightPadding");
+	CellWidthPadding = boundedCoordinate(in->getAttributeAsInt("CellWidthPadding"));
+	CellHeightPadding = boundedCoordinate(in->getAttributeAsInt("CellHeightPadding"));
 	ActiveColumn = -1;
 	Selecting = false;
 	const s32 ordering = in->getAttributeAsEnumeration("CurrentOrdering", GUIOrderingModeNames);

@@ -2,6 +2,7 @@
 #include "IGUIElement.h"
 
 #include "IAttributes.h"
+#include "boundedCoordinates.h"
 
 #include <cstdint>
 
@@ -11,19 +12,21 @@ namespace gui
 {
 namespace
 {
-// The layout works in 64 bits and saturates to the 32-bit range, so that rectangles read from a GUI file
-// at the ends of that range cannot overflow it.
+// The layout works in 64 bits and saturates to the GUI's coordinate bounds, so that rectangles at the ends
+// of that range, laid out under others, stay inside it too.
 
 s32 saturated(s64 value)
 {
-	return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<s32>(value);
+	return boundedCoordinate(value);
 }
 
 s32 saturated(f64 value)
 {
 	if (!(value == value))
 		return 0;
-	return value <= INT32_MIN ? INT32_MIN : value >= INT32_MAX ? INT32_MAX : static_cast<s32>(value);
+	return value <= -MAX_GUI_COORDINATE ? -MAX_GUI_COORDINATE
+	       : value >= MAX_GUI_COORDINATE ? MAX_GUI_COORDINATE
+	                                     : static_cast<s32>(value);
 }
 
 s64 widthOf(const core::rect<s32>& r)
@@ -419,9 +422,9 @@ void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
 	IsTabStop = in->getAttributeAsBool("TabStop");
 	IsTabGroup = in->getAttributeAsBool("TabGroup");
 	TabOrder = in->getAttributeAsInt("TabOrder");
-	const core::position2di maxSize = in->getAttributeAsPosition2d("MaxSize");
+	const core::position2di maxSize = readBoundedPosition(in, "MaxSize");
 	setMaxSize(core::dimension2di(maxSize.X, maxSize.Y));
-	const core::position2di minSize = in->getAttributeAsPosition2d("MinSize");
+	const core::position2di minSize = readBoundedPosition(in, "MinSize");
 	setMinSize(core::dimension2di(minSize.X, minSize.Y));
 	NoClip = in->getAttributeAsBool("NoClip");
 	IgnoreAllClipping = in->getAttributeAsBool("IgnoreAllClipping");
@@ -430,7 +433,7 @@ void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
 	             static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("RightAlign", GUIAlignmentNames)),
 	             static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("TopAlign", GUIAlignmentNames)),
 	             static_cast<EGUI_ALIGNMENT>(in->getAttributeAsEnumeration("BottomAlign", GUIAlignmentNames)));
-	setRelativePosition(in->getAttributeAsRect("Rect"));
+	setRelativePosition(readBoundedRect(in, "Rect"));
 }
 } // namespace gui
 } // namespace zaz

@@ -10,6 +10,7 @@
 #include "IGUIEditBox.h"
 #include "IGUIListBox.h"
 #include "IGUISpinBox.h"
+#include "IGUITable.h"
 #include "IGUIStaticText.h"
 #include "IGUITabControl.h"
 #include "IGUITable.h"
@@ -281,8 +282,9 @@ TEST_F(GUIFiles, AnElementThatRemovesItselfWhileItsChildrenAreReadIsNotUsedAfter
 	EXPECT_EQ(root()->getElementFromId(7, true), nullptr);
 }
 
-// Rectangles at the ends of the 32-bit range: laying them out under a parent away from the origin
-// saturates instead of wrapping round to the other side of the screen.
+// Rectangles at the ends of the 32-bit range are read within the GUI's bounds (16,777,216 either way), and
+// laying them out under a parent away from the origin saturates there instead of wrapping round to the other
+// side of the screen.
 TEST_F(GUIFiles, RectanglesAtTheEndsOfTheRangeAreLaidOutWithoutWrapping)
 {
 	writeWholeFile(Folder / "far.xml",
@@ -294,10 +296,39 @@ TEST_F(GUIFiles, RectanglesAtTheEndsOfTheRangeAreLaidOutWithoutWrapping)
 	gui::IGUIElement* button = root()->getElementFromId(9, true);
 	ASSERT_NE(button, nullptr);
 	const core::rect<s32>& where = button->getAbsolutePosition();
-	EXPECT_EQ(where.UpperLeftCorner.X, INT32_MAX);
-	EXPECT_EQ(where.LowerRightCorner.X, INT32_MAX);
-	EXPECT_EQ(where.UpperLeftCorner.Y, -2147483648 + 100);
-	EXPECT_EQ(where.LowerRightCorner.Y, INT32_MAX);
+	EXPECT_EQ(where.UpperLeftCorner.X, 16777216);
+	EXPECT_EQ(where.LowerRightCorner.X, 16777216);
+	EXPECT_EQ(where.UpperLeftCorner.Y, -16777216 + 100);
+	EXPECT_EQ(where.LowerRightCorner.Y, 16777216);
+}
+
+// A table at X = INT_MAX with columns as wide as an int, clicked and drawn: its corners, column widths and
+// paddings are read within the bounds, so none of its corner arithmetic passes the 32-bit range.
+TEST_F(GUIFiles, ATableAtTheEndOfTheRangeIsReadWithinTheBounds)
+{
+	writeWholeFile(Folder / "table.xml",
+	               "<element type=\"table\"><attributes><int name=\"Id\" value=\"4\" />"
+	               "<rect name=\"Rect\" value=\"2147483647, 0, 2147483647, 100\" />"
+	               "<int name=\"ColumnCount\" value=\"2\" />"
+	               "<string name=\"Column0name\" value=\"a\" /><color name=\"Column0color\" value=\"ffffffff\" />"
+	               "<int name=\"Column0width\" value=\"2147483647\" /><enum name=\"Column0OrderingMode\" value=\"none\" />"
+	               "<string name=\"Column1name\" value=\"b\" /><color name=\"Column1color\" value=\"ffffffff\" />"
+	               "<int name=\"Column1width\" value=\"-5\" /><enum name=\"Column1OrderingMode\" value=\"none\" />"
+	               "<int name=\"CellWidthPadding\" value=\"2147483647\" />"
+	               "</attributes></element>");
+	ASSERT_TRUE(Environment->loadGUI((Folder / "table.xml").c_str()));
+	auto* table = static_cast<gui::IGUITable*>(root()->getElementFromId(4, true));
+	ASSERT_NE(table, nullptr);
+	EXPECT_EQ(table->getRelativePosition().UpperLeftCorner.X, 16777216);
+	EXPECT_EQ(table->getAbsolutePosition().LowerRightCorner.X, 16777216);
+	EXPECT_EQ(table->getColumnCount(), 2);
+	SEvent click{};
+	click.EventType = EET_MOUSE_INPUT_EVENT;
+	click.MouseInput.Event = EMIE_LMOUSE_PRESSED_DOWN;
+	click.MouseInput.X = 16777216;
+	click.MouseInput.Y = 5;
+	table->OnEvent(click);
+	Environment->drawAll();
 }
 } // namespace
 } // namespace test
