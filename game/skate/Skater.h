@@ -280,7 +280,14 @@ public:
 	void SaveTutorial();
 	void initIntro();
 	void initOutro();
+	//! Opens the dialogue window; the caravan's giver (challenge 10) sets the caravan shaking once.
 	void initChallengeDialog();
+	//! Closes the dialogue window and gives the skater back to the player.
+	void endChallengeDialog();
+	//! The resource id of the automaton that holds the skater still.
+	static constexpr int STOP_PLAYER_AUTOMAT = 576;
+	//! Holds the skater still under that automaton, in place of all the running ones.
+	void StopPlayer();
 	//! The chosen character is one of the two generic ones, which never get the tutorial.
 	static bool isGenericCharacter();
 	const char* GetAlertText() const { return m_alertText; }

@@ -258,10 +258,10 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 		raise(EvHideTimer());
 	if (m_isInTutorial && m_currentTutorial < TUTORIAL_BOXES && tutBox[m_currentTutorial].titleId == -1 && m_challengeId == -1)
 		m_tutorialPress = true;
-	if (tutorialRespawnFades() || hooks.IsRespawning())
+	if (tutorialRespawnFades())
 		return;
 	auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get());
-	if (tricks && !tricks->isBail() && m_bailedChallenge && hooks.FadeOutDone())
+	if (tricks && !tricks->isBail() && m_bailedChallenge && !hooks.IsRespawning() && hooks.FadeOutDone())
 	{
 		ChallengeRespawn(false);
 		raise(EvDeinitChallengeObjective());
@@ -351,9 +351,9 @@ void Skater::superviseWithoutChallenge(const ZoneInformation* zone)
 	if (!m_currentChallenge && !m_unlockedItemHudVisible && !m_hasShownOutro && areAllChallengesCompleted())
 		initOutro();
 	else if (HasUnlockedItem() && !m_isInOutro && !m_currentChallenge && !m_unlockedItemHudVisible &&
-	         (!m_hasShownOutro || !m_isInDialog))
+	         (!m_hasShownOutro || !m_isInDialog) && !hooks.IsRespawning())
 		LoadAutomat(FileManager::GetId("UnlockedItem.graphml"), true);
-	else if (m_needStartChallengeMenu && hooks.FadeOutDone())
+	else if (m_needStartChallengeMenu && !hooks.IsRespawning() && hooks.FadeOutDone())
 	{
 		hooks.RunWorldAutomat("PlayerChallengeResult.graphml");
 		m_needStartChallengeMenu = false;
@@ -379,8 +379,8 @@ void Skater::meetChallengeGiver(const ZoneInformation* zone)
 		m_isInNpcZone = false;
 		return;
 	}
-	const bool busy = m_isInTutorial || m_isOnSpline || m_isInManual || m_isOnGrind || m_isOnLip || m_isInDialog ||
-	                  m_unlockedItemHudVisible || !OnGround();
+	const bool busy = m_isInTutorial || hooks.CutScenePlaying() || m_isOnSpline || m_isInManual || m_isOnGrind ||
+	                  m_isOnLip || m_isInDialog || m_unlockedItemHudVisible || hooks.IsRespawning() || !OnGround();
 	if (busy)
 	{
 		m_isInNpcZone = false;

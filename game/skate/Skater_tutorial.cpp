@@ -11,6 +11,7 @@
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/WorldManager.h"
 
 namespace
@@ -19,6 +20,8 @@ namespace
 const int TUTOR_IMAGE = 6;
 //! The generic characters never get the tutorial.
 const int FIRST_GENERIC_CHARACTER = 6, LAST_GENERIC_CHARACTER = 7;
+//! The challenge whose giver stands at the caravan.
+const int CARAVAN_CHALLENGE = 10;
 //! A finished stage waits this long (ms) before the next box.
 const zaz::u32 STAGE_END_DELAY = 2500;
 
@@ -61,7 +64,23 @@ void Skater::initChallengeDialog()
 	raise(EvShowDialogHud());
 	raise(EvHideChallengeButton());
 	m_isInDialog = true;
+	if (m_challengeId == CARAVAN_CHALLENGE && m_canStartShacking)
+	{
+		AnimatedTriggerObject::SetCaravanShaking(true);
+		m_canStartShacking = false;
+	}
 	m_startBlockingKeyPresses = false;
+}
+
+void Skater::endChallengeDialog()
+{
+	raise(EvHideDialogHud());
+	LoadPlayerAutomat();
+	m_isInDialog = false;
+	// The intro's dialogue hands the first run over to the tutorial.
+	if (m_justFinishedIntro && !m_hasSeenTutorial)
+		StartTutorial();
+	m_isInOutro = false;
 }
 
 void Skater::StartTutorial()

@@ -13,12 +13,14 @@
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterTestLevel.h"
 #include "trophy/Trophy.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/AnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -189,6 +191,101 @@ TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
 	skater->m_currentSpeed = 300.0f;
 	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
 	EXPECT_EQ(2, log.count(EventId::EvHideScore));
+}
+
+TEST_F(SkaterChallenge, NoGiverMakesAnOfferWhileACutSceneOrARespawnRuns)
+{
+	ZoneInformation giverZone;
+	giverZone.m_isNPC = true;
+	giverZone.m_challengeId = 4;
+	giverHere = true;
+	bool cutScene = false, respawning = false;
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.cutScenePlaying = [&cutScene] { return cutScene; };
+	hooks.respawning = [&respawning] { return respawning; };
+	SkaterRideHooks::Set(hooks);
+	skater->m_currentSpeed = 300.0f;
+	cutScene = true;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	cutScene = false;
+	respawning = true;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(0, log.count(EventId::EvHideScore));
+	EXPECT_FALSE(skater->m_isInChallengeMenu);
+	respawning = false;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(1, log.count(EventId::EvHideScore)) << "once the scene is over the giver makes the offer";
+	EXPECT_TRUE(skater->m_isInChallengeMenu);
+}
+
+TEST_F(SkaterChallenge, ARespawnOutsideTheTutorialStopsNeitherTheLeaveAreaCountdownNorTheAbortAlert)
+{
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.respawning = [] { return true; };
+	SkaterRideHooks::Set(hooks);
+	skater->m_challengeAbortTimer = 2.0f;
+	skater->updateChallenge(nullptr, 2.5f);
+	EXPECT_EQ(1, log.count(EventId::EvHideAlert)) << "the aborted alert goes after its 2 s";
+
+	skater->m_challengeId = 9;
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Back in 10 s!", skater->GetAlertText());
+	services.now += 4000;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Back in 7 s!", skater->GetAlertText());
+}
+
+TEST_F(SkaterChallenge, ADialogueLineOpensTheDialogueWindowFirstAndOnlyOnce)
+{
+	ASSERT_FALSE(skater->m_isInDialog);
+	callFunction(*skater, "ShowDialog", {Token::Number(12)});
+	ASSERT_EQ(2, std::count_if(log.ids.begin(), log.ids.end(), [](int id) {
+		          return id == EventId::EvShowDialogHud || id == EventId::EvShowDialog;
+	          }));
+	EXPECT_LT(std::find(log.ids.begin(), log.ids.end(), int(EventId::EvShowDialogHud)),
+	          std::find(log.ids.begin(), log.ids.end(), int(EventId::EvShowDialog)))
+	    << "the window opens before its line shows";
+	EXPECT_TRUE(skater->m_isInDialog);
+	callFunction(*skater, "ShowDialogStr", {Token::String("Hey!")});
+	EXPECT_EQ(1, log.count(EventId::EvShowDialogHud)) << "an open window is not opened again";
+	EXPECT_EQ(2, log.count(EventId::EvShowDialog));
+
+	// A literal line opens a closed window as well.
+	skater->m_isInDialog = false;
+	callFunction(*skater, "ShowDialogStr", {Token::String("Hey!")});
+	EXPECT_EQ(2, log.count(EventId::EvShowDialogHud));
+	// Without a line nothing opens.
+	skater->m_isInDialog = false;
+	callFunction(*skater, "ShowDialog", {});
+	callFunction(*skater, "ShowDialogStr", {});
+	EXPECT_EQ(2, log.count(EventId::EvShowDialogHud));
+	EXPECT_FALSE(skater->m_isInDialog);
+}
+
+TEST_F(SkaterChallenge, TheCaravanGiversDialogueStartsTheCaravanShakingOncePerChallenge)
+{
+	AnimatedTriggerObject::ResetSharedState();
+	skater->m_challengeId = 9;
+	skater->initChallengeDialog();
+	EXPECT_FALSE(AnimatedTriggerObject::m_startCaravanShacking) << "another giver's dialogue";
+	skater->endChallengeDialog();
+	skater->m_challengeId = 10;
+	skater->initChallengeDialog();
+	EXPECT_TRUE(AnimatedTriggerObject::m_startCaravanShacking);
+	EXPECT_FALSE(skater->m_canStartShacking);
+	AnimatedTriggerObject::ResetSharedState();
+	skater->endChallengeDialog();
+	skater->initChallengeDialog();
+	EXPECT_FALSE(AnimatedTriggerObject::m_startCaravanShacking) << "it shakes already";
+	callFunction(*skater, "StopChallenge", {});
+	EXPECT_TRUE(skater->m_canStartShacking);
+	skater->m_challengeId = 10;
+	skater->initChallengeDialog();
+	EXPECT_TRUE(AnimatedTriggerObject::m_startCaravanShacking) << "a stopped challenge may start it again";
+	AnimatedTriggerObject::ResetSharedState();
 }
 
 TEST_F(SkaterChallenge, LeavingTheAreaCountsDownFromTenAndAbortsAfterTenSeconds)
