@@ -1106,7 +1106,10 @@ private:
 	//! Back off the rail: the king and fountain grinds end.
 	void challengeGrindLeft();
 	void challengeTrickDone(int trickName);
+	//! The name the running trick or tutorial challenge counts for a trick done now (a grind by its type).
+	int challengeTrickName(int trickName) const;
 	void challengeBailed();
+	void resetWaterslides();
 	//! A ground step in `zone` after a flight from a transfer zone: the transfer challenge and trophy.
 	void transferHooks(const ZoneInformation* zone);
 	//! The per-step transitions between tutorial boxes; true when one acted.

@@ -618,7 +618,35 @@ bool isMelonZone(const ZoneInformation* zone)
 {
 	return zone && zone->m_transferId >= 10 && zone->m_transferId <= 12;
 }
+
+//! The water park, where three different slide grinds earn the waterslides trophy.
+const int WATER_PARK_AREA = 6;
+//! The slide grinds: the names after 0x50017, up to 0x50023.
+bool isWaterslideGrind(int trickName)
+{
+	return trickName > 0x50017 && trickName <= 0x50023;
+}
+//! What the trick and tutorial challenges count for grinds of types 0, 1 and 2, and for the tutorial's lips
+//! and other grinds.
+const int GRIND_TYPE_NAMES[] = {0x50018, 0x50019, 0x5001e};
+const int TUTORIAL_LIP = 0x50027, TUTORIAL_GRIND = 0x50026;
 } // namespace
+
+int Skater::challengeTrickName(int trickName) const
+{
+	const int kind = GetCurrentChallengeType();
+	const bool tricks = kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER;
+	const bool tutorial = kind == Challenge::TUTORIAL;
+	if (!tricks && !tutorial)
+		return trickName;
+	if (m_grindType >= 0 && m_grindType <= 2)
+		trickName = GRIND_TYPE_NAMES[m_grindType];
+	if (tutorial && m_lipType >= 0)
+		return TUTORIAL_LIP;
+	if (tutorial && m_isOnGrind)
+		return TUTORIAL_GRIND;
+	return trickName;
+}
 
 void Skater::challengeManualStarted()
 {
@@ -676,6 +704,10 @@ void Skater::challengeTrickDone(int trickName)
 	Trophy* trophies = hooks.Trophies();
 	if (trophies && !hooks.TrophyUnlocked(Trophy::MELON_SQUASHER) && isMelonZone(currentZone()))
 		trophies->MelonSquasherTrickDone(trickName);
+	const int counted = challengeTrickName(trickName);
+	if (trophies && !hooks.TrophyUnlocked(Trophy::WATERSLIDES) && isWaterslideGrind(counted) &&
+	    hooks.CurrentArea() == WATER_PARK_AREA)
+		trophies->WaterslidesGrindDone(counted);
 }
 
 void Skater::challengeBailed()

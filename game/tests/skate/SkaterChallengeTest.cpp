@@ -3,6 +3,7 @@
 // the trophy for the 36th completion, and the skater's 137-byte replay record played back.
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeServices.h"
+#include "challenge/TricksChallenge.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "io/BufferStream.h"
@@ -286,6 +287,68 @@ TEST_F(SkaterChallenge, TheCaravanGiversDialogueStartsTheCaravanShakingOncePerCh
 	skater->initChallengeDialog();
 	EXPECT_TRUE(AnimatedTriggerObject::m_startCaravanShacking) << "a stopped challenge may start it again";
 	AnimatedTriggerObject::ResetSharedState();
+}
+
+TEST_F(SkaterChallenge, TheCaravanGrindCountsInAnAnyOrderTrickList)
+{
+	ChallengeServices c = ChallengeServices::Get();
+	c.constant = [](const char* key) {
+		const std::string k = key;
+		return k == "a3c2aList" ? 0 : k == "cnst_move_1" ? int(TricksChallenge::TRICK_GRIND_CARAVAN)
+		                            : k == "cnst_move_2" ? int(TricksChallenge::TRICK_KICK_FLIP)
+		                            : k == "cnst_move_3" ? -1
+		                                                 : 5;
+	};
+	ChallengeServices::Set(c);
+	skater->m_challengeId = 10;
+	skater->initChallenge();
+	ASSERT_EQ(Challenge::TRICK_ANY_ORDER, skater->GetCurrentChallengeType());
+	skater->AddCompletedTrick(TricksChallenge::trickStrings[TricksChallenge::TRICK_KICK_FLIP], 100, false);
+	skater->ClearCompletedTrick();
+	EXPECT_FALSE(skater->GetChallengeTrickCompleted(1)) << "no caravan grinded";
+	EXPECT_TRUE(skater->GetChallengeTrickCompleted(2));
+	skater->m_grindedCaravan = true;
+	skater->AddCompletedTrick(TricksChallenge::grinds[0], 100, false);
+	skater->ClearCompletedTrick();
+	EXPECT_TRUE(skater->GetChallengeTrickCompleted(1)) << "a grind on the caravan";
+}
+
+TEST_F(SkaterChallenge, ThreeDifferentWaterslideGrindsInTheWaterParkEarnTheirTrophy)
+{
+	std::vector<int> unlocked;
+	Trophy counters([&unlocked](int id) { unlocked.push_back(id); });
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	bool earned = false;
+	hooks.trophyUnlocked = [&earned](int id) { return id == Trophy::WATERSLIDES && earned; };
+	SkaterRideHooks::Set(hooks);
+	const int grindA = TricksChallenge::grinds[0], grindB = TricksChallenge::grinds[1],
+	          grindC = TricksChallenge::grinds[3];
+	auto combo = [this](std::vector<int> ids) {
+		for (int id : ids)
+			skater->AddCompletedTrick(id, 100, false);
+	};
+	area = 6;
+	combo({grindA, grindB, grindA});
+	skater->ClearCompletedTrick();
+	combo({grindC});
+	EXPECT_TRUE(unlocked.empty()) << "the count starts over with each combo";
+	combo({grindA, grindB});
+	EXPECT_EQ(std::vector<int>{Trophy::WATERSLIDES}, unlocked);
+	skater->ClearCompletedTrick();
+
+	unlocked.clear();
+	area = 5;
+	combo({grindA, grindB, grindC});
+	EXPECT_TRUE(unlocked.empty()) << "outside the water park";
+	skater->ClearCompletedTrick();
+	area = 6;
+	combo({TricksChallenge::trickStrings[TricksChallenge::TRICK_KICK_FLIP], grindA, grindB});
+	EXPECT_TRUE(unlocked.empty()) << "a flip is no grind";
+	skater->ClearCompletedTrick();
+	earned = true;
+	combo({grindA, grindB, grindC});
+	EXPECT_TRUE(unlocked.empty()) << "an earned trophy is not followed";
 }
 
 TEST_F(SkaterChallenge, LeavingTheAreaCountsDownFromTenAndAbortsAfterTenSeconds)
