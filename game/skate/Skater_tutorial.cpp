@@ -7,6 +7,8 @@
 #include "core/Application.h"
 #include "data/FileManager.h"
 #include "events/GameEvents.h"
+#include "hud/IHudGame.h"
+#include "menus/GameMenu.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
@@ -40,6 +42,12 @@ void showGivers(bool show)
 {
 	if (WorldManager* world = WorldManager::GetInstance())
 		world->ShowNPCs(show);
+}
+
+//! The pause menu, which keeps the font cache's glyphs; null outside a run.
+GameMenu* pauseMenu()
+{
+	return IHudGame::s_game ? IHudGame::s_game->InGameMenu() : nullptr;
 }
 } // namespace
 
@@ -211,13 +219,18 @@ void Skater::LeaveTutorial(bool isLeaving)
 	{
 		Respawn(DEFAULT_START_MAP, "SpawnPoint_01_Position");
 		if (WorldManager* world = WorldManager::GetInstance())
+		{
 			world->m_bCollisionUpdateDone = false;
+			world->Update();
+		}
 	}
 	m_bDisplayingLeaveTutorial = false;
 }
 
 void Skater::SkipTutorial()
 {
+	if (GameMenu* menu = pauseMenu())
+		menu->PreloadGlyphsInGame();
 	Application::GetInstance().m_bIsOnIntro = false;
 	m_waitingTutorialInput = false;
 	m_justFinishedIntro = m_hasShownIntro = true;
@@ -242,6 +255,12 @@ void Skater::SkipTutorial()
 	m_waitingStartTutoChallenge = true;
 	Respawn(DEFAULT_START_MAP, DEFAULT_START_POINT);
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	// The intro's cinematic ends with it.
+	if (WorldManager* world = WorldManager::GetInstance())
+	{
+		world->UnloadAutomat();
+		world->SetCameraAnim("");
+	}
 	if (!m_isInTutorial)
 	{
 		StartTutorial();
@@ -261,6 +280,8 @@ void Skater::initIntro()
 	SaveSkaterConfiguration();
 	m_justFinishedIntro = true;
 	Application::GetInstance().m_bIsOnIntro = true;
+	if (GameMenu* menu = pauseMenu())
+		menu->PreloadGlyphsIntro();
 }
 
 void Skater::initOutro()

@@ -4,15 +4,20 @@
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeServices.h"
 #include "challenge/TricksChallenge.h"
+#include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "hud/IHudGame.h"
 #include "io/BufferStream.h"
+#include "menu/RudezeRA.h"
+#include "menus/GameMenu.h"
 #include "replay/ReplayManager.h"
 #include "script/ScriptTestSupport.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterTestLevel.h"
+#include "text/StringMgr.h"
 #include "trophy/Trophy.h"
 #include "world/AnimatedTriggerObject.h"
 #include "world/AnimatedWorldObject.h"
@@ -651,6 +656,94 @@ TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
 	SkaterConfiguration record;
 	record.Load("tatooguy.sav");
 	EXPECT_EQ(1, record.m_tutorial);
+}
+
+namespace
+{
+//! A pause menu that writes down the font of each glyph preload instead of filling the font cache.
+class PreloadLog : public GameMenu
+{
+public:
+	std::vector<std::string> fonts;
+
+protected:
+	void Preload(RudezeRA&, const PreloadCall& call) override { fonts.push_back(call.font); }
+};
+
+//! A run that has nothing but its pause menu.
+class RunWithPauseMenu : public IHudGame
+{
+public:
+	PreloadLog menu;
+	GameMenu* InGameMenu() override { return &menu; }
+
+	WorldState& World() override { return m_world; }
+	SkaterState* Skater() override { return nullptr; }
+	zaz::scene::ISceneNode* SkaterRootNode() override { return nullptr; }
+	float GetSpeed() override { return 0.0f; }
+	void SaveSkaterConfiguration() override {}
+	void StartChallenge() override {}
+	void ChallengeRespawn(bool) override {}
+	void ResetChallenge() override {}
+	void ResetCameraPos() override {}
+	void deinitChallenge() override {}
+	void SetChallengeTrickDesc(int) override {}
+	void Respawn(const char*, const char*) override {}
+	void SkipTutorial() override {}
+	void goToFirstTutorialBox() override {}
+	void resetForTutorial() override {}
+	void LeaveTutorial(bool) override {}
+	void LoadAutomat(const char*) override {}
+	void FadeOut(float, int, bool) override {}
+	void SetCameraAnim(const char*) override {}
+	void SetNPCFXAnim(const char*) override {}
+	void StopCaravanShaking() override {}
+	zaz::scene::ISceneManager* WorldSceneManager() override { return nullptr; }
+	bool SkaterPosition(zaz::core::vector3df*) override { return false; }
+	void Render(zaz::scene::ICameraSceneNode*, bool) override {}
+	int ChallengeType() override { return NO_CHALLENGE; }
+	void PauseChallenge() override {}
+	void ResumeChallenge() override {}
+	void AddHighScore(int) override {}
+	MegaRampState* MegaRamp() override { return nullptr; }
+	bool GetTrickCompleted(int) override { return false; }
+	void ChangeLanguage() override {}
+	const char* ObjectiveText() override { return ""; }
+	zaz::scene::ISceneNode* LoadRewardModel(zaz::scene::ISceneManager*, const char*, const char*) override
+	{
+		return nullptr;
+	}
+
+private:
+	WorldState m_world;
+};
+} // namespace
+
+TEST_F(SkaterChallenge, TheIntroAndASkippedTutorialPreloadTheGlyphsTheyShow)
+{
+	Application& app = Application::GetInstance();
+	const int language = app.m_gameLanguage;
+	app.m_gameLanguage = Japanese; // the only language whose glyphs are preloaded by the game
+	bool* steps = app.m_fontLoaderStep;
+	const std::vector<bool> savedSteps(steps, steps + sizeof app.m_fontLoaderStep / sizeof *steps);
+	RudezeRA cache;
+	GameMenu::s_fontCacheMovie = &cache;
+	RunWithPauseMenu run;
+	IHudGame::s_game = &run;
+
+	skater->m_hasShownIntro = skater->m_hasSeenTutorial = false;
+	skater->updateChallenge(nullptr, 0.1f); // the career's first step starts the intro
+	EXPECT_TRUE(app.m_bIsOnIntro);
+	EXPECT_FALSE(run.menu.fonts.empty()) << "the intro's lines";
+	run.menu.fonts.clear();
+	skater->SkipTutorial();
+	EXPECT_FALSE(run.menu.fonts.empty()) << "the game's own lines after the skip";
+
+	IHudGame::s_game = nullptr;
+	GameMenu::s_fontCacheMovie = nullptr;
+	app.m_gameLanguage = language;
+	app.m_bIsOnIntro = false;
+	std::copy(savedSteps.begin(), savedSteps.end(), steps);
 }
 
 TEST_F(SkaterChallenge, AGenericCharacterNeverGetsTheTutorialAndItsRecordSaysSo)

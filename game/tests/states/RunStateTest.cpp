@@ -5,6 +5,7 @@
 #include "core/ApplicationFixture.h"
 #include "world/LevelTestSupport.h"
 
+#include "camera/ChaseCamera.h"
 #include "controls/CControlManager.h"
 #include "data/FileManager.h"
 #include "events/GameEvents.h"
@@ -15,12 +16,14 @@
 #include "menus/GameMenu.h"
 #include "menus/IPauseMenuGame.h"
 #include "menus/InGameMenu.h"
+#include "script/Automat.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
 #include "skate/SkaterResource.h"
 #include "states/RunHudGame.h"
 #include "states/GS3DStuff.h"
 #include "states/StateMachine.h"
+#include "world/WorldManager.h"
 
 #include "CFileSystem.h"
 
@@ -292,6 +295,32 @@ TEST_F(RunState, ShowingThePauseMenuTwicePausesOnce)
 	quiet([&] { run->ShowMenu(false); });
 	EXPECT_EQ(hud.m_currentTrickStartTime, g_fakeNow) << "the whole pause, from the first call, is taken off the trick";
 	EXPECT_FALSE(skater->m_isTutorialPaused);
+}
+
+TEST_F(RunState, SkippingTheTutorialEndsTheIntrosCinematicAndStayingInItCatchesTheWorldUp)
+{
+	addSkater();
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	WorldManager* world = run->m_worldManager;
+	ASSERT_NE(world, nullptr);
+	auto* game = static_cast<RunHudGame*>(IHudGame::s_game);
+	ASSERT_NE(game->GetSkater(), nullptr);
+	// The intro's cinematic: a world automaton runs and the cut-scene camera shows the park.
+	Automat* slot = nullptr;
+	ASSERT_TRUE(world->m_emptyAutomatStack.Pop(slot));
+	world->m_automatStack.Push(slot);
+	world->m_isCutScenePlaying = true;
+	world->m_currentCamera = nullptr;
+
+	quiet([&] { game->SkipTutorial(); });
+	EXPECT_EQ(world->GetCurrentAutomat(), nullptr) << "the world's automaton is unloaded";
+	EXPECT_FALSE(world->m_isCutScenePlaying);
+	EXPECT_EQ(world->m_currentCamera, static_cast<GenericCamera*>(world->m_chaseCamera)) << "the chase camera follows the skater again";
+
+	// Staying in the tutorial puts the skater back at its start and brings the world's collision set there.
+	quiet([&] { game->LeaveTutorial(false); });
+	EXPECT_TRUE(world->m_bCollisionUpdateDone) << "one world update ran after the respawn";
 }
 
 TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)
