@@ -1106,6 +1106,8 @@ private:
 	//! Back off the rail: the king and fountain grinds end.
 	void challengeGrindLeft();
 	void challengeTrickDone(int trickName);
+	//! Shows the running trick list's key hints of the lines still to do in the current stance.
+	void showStanceHints();
 	//! The name the running trick or tutorial challenge counts for a trick done now (a grind by its type).
 	int challengeTrickName(int trickName) const;
 	void challengeBailed();

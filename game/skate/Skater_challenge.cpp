@@ -231,6 +231,20 @@ void Skater::SetChallengeTrickDesc(int position)
 		tutorial->ShowDescription(position, m_isGoofy);
 }
 
+// The key hints depend on the stance; a line already done shows its trick's name and keeps it.
+void Skater::showStanceHints()
+{
+	if (!m_isInChallenge)
+		return;
+	auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get());
+	auto* tutorial = dynamic_cast<TutorialChallenge*>(m_currentChallenge.get());
+	for (int line = 1; line <= TrickListRows::ROWS; ++line)
+		if (tricks && !tricks->GetTrickCompleted(line))
+			tricks->ShowDescription(line, m_isGoofy);
+		else if (tutorial && !tutorial->GetTrickCompleted(line) && line <= tutorial->m_trickListSize)
+			tutorial->ShowDescription(line, m_isGoofy);
+}
+
 void Skater::AddChallengeScore(int total)
 {
 	if (auto* score = dynamic_cast<HighScoreChallenge*>(m_currentChallenge.get()))

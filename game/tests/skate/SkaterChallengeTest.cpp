@@ -4,6 +4,7 @@
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeServices.h"
 #include "challenge/TricksChallenge.h"
+#include "challenge/TutorialChallenge.h"
 #include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
@@ -42,6 +43,7 @@ struct Log : IEventReceiver
 {
 	std::vector<int> ids;
 	std::vector<int> texts; // the text ids of the dialogues and instruction windows shown
+	std::vector<int> hints; // the trick-list lines whose key hint was shown
 	Skater* skater = nullptr; // stands in for the in-game state, which pauses the tutorial's window
 	bool onEvent(const IEvent* event, const EventManager*) override
 	{
@@ -51,6 +53,8 @@ struct Log : IEventReceiver
 			texts.push_back(static_cast<const EvShowDialog*>(event)->m_textId);
 		else if (id == EventId::EvShowTutorialText)
 			texts.push_back(static_cast<const EvShowTutorialText*>(event)->m_textId);
+		else if (id == EventId::EvInitChallengeControls)
+			hints.push_back(static_cast<const EvInitChallengeControls*>(event)->pos);
 		else if (skater && (id == EventId::EvPauseGame || id == EventId::EvResumeGame))
 			skater->m_isTutorialPaused = id == EventId::EvPauseGame;
 		return true;
@@ -316,6 +320,44 @@ TEST_F(SkaterChallenge, TheCaravanGrindCountsInAnAnyOrderTrickList)
 	skater->AddCompletedTrick(TricksChallenge::grinds[0], 100, false);
 	skater->ClearCompletedTrick();
 	EXPECT_TRUE(skater->GetChallengeTrickCompleted(1)) << "a grind on the caravan";
+}
+
+TEST_F(SkaterChallenge, AStanceChangeShowsTheKeyHintsOfTheLinesStillToDoOnly)
+{
+	ChallengeServices c = ChallengeServices::Get();
+	c.constant = [](const char* key) {
+		const std::string k = key;
+		return k == "a3c2aList" ? 0 : k == "cnst_move_1" ? int(TricksChallenge::TRICK_SHUV_IT)
+		                            : k == "cnst_move_2" ? int(TricksChallenge::TRICK_KICK_FLIP)
+		                            : k == "cnst_move_3" ? int(TricksChallenge::TRICK_INDY)
+		                            : k == "cnst_move_4" ? -1
+		                                                 : 5;
+	};
+	ChallengeServices::Set(c);
+	skater->m_challengeId = 10;
+	skater->initChallenge();
+	skater->AddCompletedTrick(TricksChallenge::trickStrings[TricksChallenge::TRICK_KICK_FLIP], 100, false);
+	skater->ClearCompletedTrick();
+	ASSERT_TRUE(skater->GetChallengeTrickCompleted(2));
+	log.hints.clear();
+	skater->ChangeGoofiness();
+	EXPECT_EQ((std::vector<int>{1, 3, 4, 5}), log.hints) << "the done line keeps its trick's name";
+	skater->m_isInChallenge = false;
+	log.hints.clear();
+	skater->ChangeFacing();
+	EXPECT_TRUE(log.hints.empty()) << "a finished challenge's list stays as it is";
+
+	skater->m_challengeId = 42; // two tricks
+	skater->initChallenge();
+	const auto* stage = dynamic_cast<const TutorialChallenge*>(skater->GetCurrentChallenge());
+	ASSERT_NE(nullptr, stage);
+	ASSERT_LT(stage->m_trickListSize, 5);
+	log.hints.clear();
+	skater->ChangeGoofiness();
+	std::vector<int> stageLines;
+	for (int line = 1; line <= stage->m_trickListSize; ++line)
+		stageLines.push_back(line);
+	EXPECT_EQ(stageLines, log.hints) << "a tutorial stage shows its own lines only";
 }
 
 TEST_F(SkaterChallenge, ThreeDifferentWaterslideGrindsInTheWaterParkEarnTheirTrophy)
