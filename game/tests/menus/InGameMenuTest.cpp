@@ -297,7 +297,8 @@ TEST_F(PauseMenu, VolumesReachTheSoundManagerAndAreHeldToTheirRange)
 		const char* argument;
 		float volume;
 	};
-	for (const Case& c : {Case{"75abc", 0.75f}, Case{"", 0.0f}, Case{" +40", 0.4f}, Case{"250", 1.0f}, Case{"-5", 0.0f}})
+	for (const Case& c : {Case{"75abc", 0.75f}, Case{"", 0.0f}, Case{" +40", 0.4f}, Case{"250", 1.0f}, Case{"-5", 0.0f},
+	                      Case{"4294967346", 1.0f}, Case{"-4294967246", 0.0f}})
 	{
 		m.OnFSCommand("setVolume_Music", c.argument);
 		EXPECT_FLOAT_EQ(sounds.m_musicVolume, c.volume) << "'" << c.argument << "'";
