@@ -191,6 +191,9 @@ void SoundManager::unInit()
 {
 	if (!isInitialized())
 		return;
+	stopAllSounds(0, true);
+	// Intended: the channels end here as well, since stopAllSounds ignores requests while a replay plays
+	// back, and a sound turned off must not play on.
 	endEverything();
 	for (std::deque<CSound*>& sounds : m_sounds)
 	{

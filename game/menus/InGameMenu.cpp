@@ -34,10 +34,12 @@ namespace
 const char* const PROFILE_FILE = "gameprofile.sav";
 constexpr int DEFAULT_VOLUME = 50;
 
-//! Decimal integer: leading blanks and a sign, up to the first non-digit; 0 without digits.
-int decimal(const char* text)
+//! Decimal integer (leading blanks and a sign, up to the first non-digit; 0 without digits) clamped to
+//! [low, high] while still a long, so that a number past the int range cannot wrap into the range.
+int clampedDecimal(const char* text, int low, int high)
 {
-	return static_cast<int>(std::strtol(text, nullptr, 10));
+	const long value = std::strtol(text, nullptr, 10);
+	return static_cast<int>(std::max<long>(low, std::min<long>(high, value)));
 }
 
 bool inRange(int value, int low, int high)
@@ -295,7 +297,7 @@ void InGameMenu::setMusicVolume(const char* argument)
 	if (sounds == nullptr)
 		return;
 	// A percent outside 0 to 100 would drive the mixer out of its range and be saved so.
-	const int percent = std::max(0, std::min(100, decimal(argument)));
+	const int percent = clampedDecimal(argument, 0, 100);
 	sounds->setMusicVolume(percent * 0.01f);
 	Application::GetInstance().SaveVolume(sounds->m_sfxVolume, sounds->m_musicVolume);
 }

@@ -280,7 +280,14 @@ public:
 	void SaveTutorial();
 	void initIntro();
 	void initOutro();
+	//! Opens the dialogue window; the caravan's giver (challenge 10) sets the caravan shaking once.
 	void initChallengeDialog();
+	//! Closes the dialogue window and gives the skater back to the player.
+	void endChallengeDialog();
+	//! The resource id of the automaton that holds the skater still.
+	static constexpr int STOP_PLAYER_AUTOMAT = 576;
+	//! Holds the skater still under that automaton, in place of all the running ones.
+	void StopPlayer();
 	//! The chosen character is one of the two generic ones, which never get the tutorial.
 	static bool isGenericCharacter();
 	const char* GetAlertText() const { return m_alertText; }
@@ -1099,7 +1106,12 @@ private:
 	//! Back off the rail: the king and fountain grinds end.
 	void challengeGrindLeft();
 	void challengeTrickDone(int trickName);
+	//! Shows the running trick list's key hints of the lines still to do in the current stance.
+	void showStanceHints();
+	//! The name the running trick or tutorial challenge counts for a trick done now (a grind by its type).
+	int challengeTrickName(int trickName) const;
 	void challengeBailed();
+	void resetWaterslides();
 	//! A ground step in `zone` after a flight from a transfer zone: the transfer challenge and trophy.
 	void transferHooks(const ZoneInformation* zone);
 	//! The per-step transitions between tutorial boxes; true when one acted.

@@ -63,5 +63,6 @@ SkaterRideHooks SkaterRideHooks::FromApplication()
 	h.trophyUnlocked = [](int id) {
 		return id >= 0 && id < Application::MAX_TROPHY && Application::GetInstance().m_isTrophyUnlocked[id];
 	};
+	h.cutScenePlaying = [] { return WorldManager::GetInstance() && WorldManager::GetInstance()->m_isCutScenePlaying; };
 	return h;
 }

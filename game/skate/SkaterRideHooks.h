@@ -44,6 +44,8 @@ struct SkaterRideHooks
 	std::function<void(int challengeId)> challengeCompletedForTrophy;
 	//! The trophy is unlocked already (its hooks are then not called).
 	std::function<bool(int)> trophyUnlocked;
+	//! A camera animation plays the world as a cut scene.
+	std::function<bool()> cutScenePlaying;
 
 	//! The hooks in use; by default the running world's and application's.
 	static const SkaterRideHooks& Get();
@@ -72,6 +74,7 @@ struct SkaterRideHooks
 			unlockTrophy(id);
 	}
 	bool IsCareer() const { return career && career(); }
+	bool CutScenePlaying() const { return cutScenePlaying && cutScenePlaying(); }
 	int CurrentArea() const { return currentArea ? currentArea() : -1; }
 	bool FadeOutDone() const { return !fadeOutDone || fadeOutDone(); }
 	void RunWorldAutomat(const char* name) const

@@ -29,6 +29,9 @@ const char* const PHONE_IDLE = "cell_idle";
 //! Room of a formatted script clip name, its end included.
 const size_t FORMATTED_NAME_CAPACITY = 128;
 
+//! The clip name holds `part`.
+// Intended: strstr answers every question the clip choice asks (does a name hold a part); the byte-offset
+// search and its variant that skips listed offsets, which nothing calls, are not kept beside it.
 bool contains(const char* name, const char* part)
 {
 	return std::strstr(name, part) != nullptr;

@@ -231,6 +231,20 @@ void Skater::SetChallengeTrickDesc(int position)
 		tutorial->ShowDescription(position, m_isGoofy);
 }
 
+// The key hints depend on the stance; a line already done shows its trick's name and keeps it.
+void Skater::showStanceHints()
+{
+	if (!m_isInChallenge)
+		return;
+	auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get());
+	auto* tutorial = dynamic_cast<TutorialChallenge*>(m_currentChallenge.get());
+	for (int line = 1; line <= TrickListRows::ROWS; ++line)
+		if (tricks && !tricks->GetTrickCompleted(line))
+			tricks->ShowDescription(line, m_isGoofy);
+		else if (tutorial && !tutorial->GetTrickCompleted(line) && line <= tutorial->m_trickListSize)
+			tutorial->ShowDescription(line, m_isGoofy);
+}
+
 void Skater::AddChallengeScore(int total)
 {
 	if (auto* score = dynamic_cast<HighScoreChallenge*>(m_currentChallenge.get()))
@@ -258,10 +272,10 @@ void Skater::updateChallenge(const ZoneInformation* zone, float dt)
 		raise(EvHideTimer());
 	if (m_isInTutorial && m_currentTutorial < TUTORIAL_BOXES && tutBox[m_currentTutorial].titleId == -1 && m_challengeId == -1)
 		m_tutorialPress = true;
-	if (tutorialRespawnFades() || hooks.IsRespawning())
+	if (tutorialRespawnFades())
 		return;
 	auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get());
-	if (tricks && !tricks->isBail() && m_bailedChallenge && hooks.FadeOutDone())
+	if (tricks && !tricks->isBail() && m_bailedChallenge && !hooks.IsRespawning() && hooks.FadeOutDone())
 	{
 		ChallengeRespawn(false);
 		raise(EvDeinitChallengeObjective());
@@ -351,9 +365,9 @@ void Skater::superviseWithoutChallenge(const ZoneInformation* zone)
 	if (!m_currentChallenge && !m_unlockedItemHudVisible && !m_hasShownOutro && areAllChallengesCompleted())
 		initOutro();
 	else if (HasUnlockedItem() && !m_isInOutro && !m_currentChallenge && !m_unlockedItemHudVisible &&
-	         (!m_hasShownOutro || !m_isInDialog))
+	         (!m_hasShownOutro || !m_isInDialog) && !hooks.IsRespawning())
 		LoadAutomat(FileManager::GetId("UnlockedItem.graphml"), true);
-	else if (m_needStartChallengeMenu && hooks.FadeOutDone())
+	else if (m_needStartChallengeMenu && !hooks.IsRespawning() && hooks.FadeOutDone())
 	{
 		hooks.RunWorldAutomat("PlayerChallengeResult.graphml");
 		m_needStartChallengeMenu = false;
@@ -379,8 +393,8 @@ void Skater::meetChallengeGiver(const ZoneInformation* zone)
 		m_isInNpcZone = false;
 		return;
 	}
-	const bool busy = m_isInTutorial || m_isOnSpline || m_isInManual || m_isOnGrind || m_isOnLip || m_isInDialog ||
-	                  m_unlockedItemHudVisible || !OnGround();
+	const bool busy = m_isInTutorial || hooks.CutScenePlaying() || m_isOnSpline || m_isInManual || m_isOnGrind ||
+	                  m_isOnLip || m_isInDialog || m_unlockedItemHudVisible || hooks.IsRespawning() || !OnGround();
 	if (busy)
 	{
 		m_isInNpcZone = false;
@@ -618,7 +632,35 @@ bool isMelonZone(const ZoneInformation* zone)
 {
 	return zone && zone->m_transferId >= 10 && zone->m_transferId <= 12;
 }
+
+//! The water park, where three different slide grinds earn the waterslides trophy.
+const int WATER_PARK_AREA = 6;
+//! The slide grinds: the names after 0x50017, up to 0x50023.
+bool isWaterslideGrind(int trickName)
+{
+	return trickName > 0x50017 && trickName <= 0x50023;
+}
+//! What the trick and tutorial challenges count for grinds of types 0, 1 and 2, and for the tutorial's lips
+//! and other grinds.
+const int GRIND_TYPE_NAMES[] = {0x50018, 0x50019, 0x5001e};
+const int TUTORIAL_LIP = 0x50027, TUTORIAL_GRIND = 0x50026;
 } // namespace
+
+int Skater::challengeTrickName(int trickName) const
+{
+	const int kind = GetCurrentChallengeType();
+	const bool tricks = kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER;
+	const bool tutorial = kind == Challenge::TUTORIAL;
+	if (!tricks && !tutorial)
+		return trickName;
+	if (m_grindType >= 0 && m_grindType <= 2)
+		trickName = GRIND_TYPE_NAMES[m_grindType];
+	if (tutorial && m_lipType >= 0)
+		return TUTORIAL_LIP;
+	if (tutorial && m_isOnGrind)
+		return TUTORIAL_GRIND;
+	return trickName;
+}
 
 void Skater::challengeManualStarted()
 {
@@ -676,6 +718,10 @@ void Skater::challengeTrickDone(int trickName)
 	Trophy* trophies = hooks.Trophies();
 	if (trophies && !hooks.TrophyUnlocked(Trophy::MELON_SQUASHER) && isMelonZone(currentZone()))
 		trophies->MelonSquasherTrickDone(trickName);
+	const int counted = challengeTrickName(trickName);
+	if (trophies && !hooks.TrophyUnlocked(Trophy::WATERSLIDES) && isWaterslideGrind(counted) &&
+	    hooks.CurrentArea() == WATER_PARK_AREA)
+		trophies->WaterslidesGrindDone(counted);
 }
 
 void Skater::challengeBailed()

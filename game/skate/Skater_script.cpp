@@ -285,10 +285,6 @@ void Skater::script_IsOnVert(const CallFunc&)
 
 // --- Dialogs ---------------------------------------------------------------------------------------
 
-namespace
-{
-} // namespace
-
 void Skater::script_ShowDialog(const CallFunc& call)
 {
 	const int text = static_cast<int>(call.GetNumber(0, -1.0f));
@@ -299,6 +295,8 @@ void Skater::script_ShowDialog(const CallFunc& call)
 	float portrait = call.GetNumber(1, character);
 	if (portrait == character)
 		portrait = call.GetNumber(2, character);
+	if (!m_isInDialog)
+		initChallengeDialog();
 	raise(EvShowDialog(text, static_cast<int>(portrait), nullptr));
 }
 
@@ -308,18 +306,14 @@ void Skater::script_ShowDialogStr(const CallFunc& call)
 	if (!text)
 		return;
 	const float character = static_cast<float>(SkaterServices::Get().Character());
+	if (!m_isInDialog)
+		initChallengeDialog();
 	raise(EvShowDialog(-1, static_cast<int>(call.GetNumber(1, character)), text));
 }
 
 void Skater::script_StopDialog(const CallFunc&)
 {
-	raise(EvHideDialogHud());
-	LoadPlayerAutomat();
-	m_isInDialog = false;
-	// The intro's dialogue hands the first run over to the tutorial.
-	if (m_justFinishedIntro && !m_hasSeenTutorial)
-		StartTutorial();
-	m_isInOutro = false;
+	endChallengeDialog();
 }
 
 void Skater::script_StartChallenge(const CallFunc&)
@@ -426,6 +420,11 @@ void Skater::ResetChallenge()
 		m_rootSceneNode->setVisible(true);
 	if (WorldManager* world = WorldManager::GetInstance())
 		world->showShadow(true);
+}
+
+void Skater::StopPlayer()
+{
+	LoadAutomat(STOP_PLAYER_AUTOMAT, true);
 }
 
 void Skater::script_ResetChallenge(const CallFunc&)

@@ -2,7 +2,6 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
-#include "events/GameEvents.h"
 #include "world/World.h"
 #include "world/SimpleAnimatedWorldObject.h"
 
@@ -48,10 +47,7 @@ void Skater::ChangeGoofiness()
 	}
 	if (m_skateboard)
 		m_skateboard->ChangeGoofiness();
-	// The key hints of a trick list depend on the stance.
-	if (m_currentChallenge)
-		for (int line = 1; line <= TrickListRows::ROWS; ++line)
-			SetChallengeTrickDesc(line);
+	showStanceHints();
 }
 
 void Skater::ChangeFacing()

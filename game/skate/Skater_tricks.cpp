@@ -3,10 +3,12 @@
 #include "skate/Skater.h"
 
 #include "challenge/ThreeGrindsChallenge.h"
+#include "challenge/TricksChallenge.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "trophy/Trophy.h"
 #include "world/BulletVectors.h"
 
 #include <algorithm>
@@ -155,14 +157,26 @@ void Skater::ClearCompletedTrick()
 			m_manualAutomatTurnAngle = 0.0f;
 		if (id >= 0x5002d && id <= 0x50033)
 			SkaterRideHooks::Get().UnlockTrophy(AIR_TRICK_TROPHY);
+		if (m_grindedCaravan && dynamic_cast<TricksChallenge*>(m_currentChallenge.get()))
+			m_caravanTrickCompleted = true;
 		ReportTrickToChallenge(id);
 	}
+	resetWaterslides();
 	for (auto& move : m_moves)
 		move[0] = move[1] = 0;
 	m_numMovesStored = 0;
 	if (OnGround())
 		challengeGrindLeft();
 	stopBalance(true);
+}
+
+// Each combo counts its own slide grinds.
+void Skater::resetWaterslides()
+{
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	Trophy* trophies = hooks.Trophies();
+	if (trophies && !hooks.TrophyUnlocked(Trophy::WATERSLIDES))
+		trophies->ResetWaterslides();
 }
 
 void Skater::BailTrick()

@@ -7,10 +7,13 @@
 #include "core/Application.h"
 #include "data/FileManager.h"
 #include "events/GameEvents.h"
+#include "hud/IHudGame.h"
+#include "menus/GameMenu.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/WorldManager.h"
 
 namespace
@@ -19,6 +22,8 @@ namespace
 const int TUTOR_IMAGE = 6;
 //! The generic characters never get the tutorial.
 const int FIRST_GENERIC_CHARACTER = 6, LAST_GENERIC_CHARACTER = 7;
+//! The challenge whose giver stands at the caravan.
+const int CARAVAN_CHALLENGE = 10;
 //! A finished stage waits this long (ms) before the next box.
 const zaz::u32 STAGE_END_DELAY = 2500;
 
@@ -37,6 +42,12 @@ void showGivers(bool show)
 {
 	if (WorldManager* world = WorldManager::GetInstance())
 		world->ShowNPCs(show);
+}
+
+//! The pause menu, which keeps the font cache's glyphs; null outside a run.
+GameMenu* pauseMenu()
+{
+	return IHudGame::s_game ? IHudGame::s_game->InGameMenu() : nullptr;
 }
 } // namespace
 
@@ -61,7 +72,23 @@ void Skater::initChallengeDialog()
 	raise(EvShowDialogHud());
 	raise(EvHideChallengeButton());
 	m_isInDialog = true;
+	if (m_challengeId == CARAVAN_CHALLENGE && m_canStartShacking)
+	{
+		AnimatedTriggerObject::SetCaravanShaking(true);
+		m_canStartShacking = false;
+	}
 	m_startBlockingKeyPresses = false;
+}
+
+void Skater::endChallengeDialog()
+{
+	raise(EvHideDialogHud());
+	LoadPlayerAutomat();
+	m_isInDialog = false;
+	// The intro's dialogue hands the first run over to the tutorial.
+	if (m_justFinishedIntro && !m_hasSeenTutorial)
+		StartTutorial();
+	m_isInOutro = false;
 }
 
 void Skater::StartTutorial()
@@ -192,13 +219,18 @@ void Skater::LeaveTutorial(bool isLeaving)
 	{
 		Respawn(DEFAULT_START_MAP, "SpawnPoint_01_Position");
 		if (WorldManager* world = WorldManager::GetInstance())
+		{
 			world->m_bCollisionUpdateDone = false;
+			world->Update();
+		}
 	}
 	m_bDisplayingLeaveTutorial = false;
 }
 
 void Skater::SkipTutorial()
 {
+	if (GameMenu* menu = pauseMenu())
+		menu->PreloadGlyphsInGame();
 	Application::GetInstance().m_bIsOnIntro = false;
 	m_waitingTutorialInput = false;
 	m_justFinishedIntro = m_hasShownIntro = true;
@@ -223,6 +255,12 @@ void Skater::SkipTutorial()
 	m_waitingStartTutoChallenge = true;
 	Respawn(DEFAULT_START_MAP, DEFAULT_START_POINT);
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
+	// The intro's cinematic ends with it.
+	if (WorldManager* world = WorldManager::GetInstance())
+	{
+		world->UnloadAutomat();
+		world->SetCameraAnim("");
+	}
 	if (!m_isInTutorial)
 	{
 		StartTutorial();
@@ -242,6 +280,8 @@ void Skater::initIntro()
 	SaveSkaterConfiguration();
 	m_justFinishedIntro = true;
 	Application::GetInstance().m_bIsOnIntro = true;
+	if (GameMenu* menu = pauseMenu())
+		menu->PreloadGlyphsIntro();
 }
 
 void Skater::initOutro()

@@ -170,9 +170,8 @@ void GS3DStuff::ShowMenu(bool show)
 		return;
 	Application& app = Application::GetInstance();
 	m_isInMenu = m_hideHud = app.m_bIsInIGM = show;
-	IHudGame::SkaterState* hudSkater = m_hudGame ? m_hudGame->Skater() : nullptr;
-	if (hudSkater)
-		hudSkater->m_isTutorialPaused = show;
+	if (m_hudGame)
+		m_hudGame->SetTutorialPaused(show);
 	if (show)
 	{
 		if (HudMenu::m_hudMenu)

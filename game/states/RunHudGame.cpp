@@ -81,6 +81,15 @@ void RunHudGame::Push()
 	skater->m_canStartShacking = m_skaterState.m_canStartShacking;
 }
 
+void RunHudGame::SetTutorialPaused(bool paused)
+{
+	::Skater* skater = GetSkater();
+	if (!skater)
+		return;
+	skater->m_isTutorialPaused = paused;
+	m_skaterState.m_isTutorialPaused = paused;
+}
+
 zaz::scene::ISceneNode* RunHudGame::SkaterRootNode()
 {
 	return m_world.GetSkater() ? m_world.GetSkater()->GetRootSceneNode() : nullptr;

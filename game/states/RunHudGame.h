@@ -25,6 +25,10 @@ public:
 	void Pull();
 	//! The fields the HUD writes back into the skater and the world.
 	void Push();
+	//! Pauses or resumes the tutorial in the skater and in the HUD's record alike: the pause menu opens from
+	//! the HUD's button (between Pull and Push) and closes from the menu (outside them), and either copy
+	//! alone would be overwritten by the other.
+	void SetTutorialPaused(bool paused);
 
 	// --- World and skater ---------------------------------------------------------------------------
 	WorldState& World() override { return m_worldState; }

@@ -85,6 +85,10 @@ public:
 	//! first frame's tags; null when the movie cannot be made.
 	smart_ptr<root> load_file(const char* path);
 	const char* get_workdir() const { return m_workdir.c_str(); }
+	//! The flash variables: "name=value" pairs separated by commas, which each root of this player sets
+	//! on its movie before its first frame.
+	void set_flash_vars(const rt_string& text) { m_flash_vars = text; }
+	const rt_string& get_flash_vars() const { return m_flash_vars; }
 	//! Copies the folder; null is ignored.
 	void set_workdir(const char* folder);
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor>& get_chardef_library() { return m_library; }
@@ -129,6 +133,7 @@ private:
 	//! The current root when the player keeps it (keep_root); null otherwise.
 	smart_ptr<root> m_kept_root;
 	rt_string m_workdir;
+	rt_string m_flash_vars;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_library;
 	//! Paths whose definitions are being read: asked for again meanwhile, they are an import cycle.
 	hash<rt_stringi, int, stringi_hash_functor> m_loading;

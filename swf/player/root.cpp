@@ -167,6 +167,9 @@ void root::advance(float delta_seconds, bool catch_up)
 	if (!(m_time_remainder >= m_frame_period))
 		return;
 	rt_random::next_random();
+	if (!m_on_load_sent)
+		if (const player* owner = m_player.get_ptr())
+			set_flash_vars(owner->get_flash_vars());
 	if (catch_up)
 	{
 		while (m_frame_period <= m_time_remainder)

@@ -136,6 +136,18 @@ TEST_F(SoundReplay, ARecordedSoundPlaysOnceAtItsFrameAndNotWhilePlaybackStands)
 	EXPECT_EQ(3, replay.m_curFrameIdx);
 }
 
+TEST_F(SoundReplay, TurningTheSoundOffIsRecordedAsAStopOfEverything)
+{
+	replay.SwitchState(ReplayManager::RECORD);
+	ASSERT_EQ(0, play("sfx_a.wav", true));
+	sound->unInit();
+	EXPECT_FALSE(playing("sfx_a.wav"));
+	const std::vector<Stored> commands = recordedFrame();
+	ASSERT_EQ(2u, commands.size());
+	EXPECT_EQ(Cmd::PLAY, commands[0].command);
+	EXPECT_EQ(Cmd::STOPALL, commands[1].command) << "a replay of the run goes silent where the sound was turned off";
+}
+
 TEST_F(SoundReplay, AStoppedSoundStopsAgainOnPlayback)
 {
 	replay.SwitchState(ReplayManager::RECORD);

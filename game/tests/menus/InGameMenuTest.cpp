@@ -220,6 +220,25 @@ TEST_F(PauseMenu, TurningToALockedDeckShowsItLockedAndNeverEquipsOrSavesIt)
 	EXPECT_EQ(bytes, "492 492 1 [4, 0, 0] [1, 0, 0] [2, 2, 0, 0, 0]\n");
 }
 
+TEST_F(PauseMenu, LeavingTheMenuSavesTheGearChangedInItAndFitsItToTheSkater)
+{
+	RecordingMenu& m = open();
+	m.OnFSCommand("load3D", "decks");
+	m.OnFSCommand("load3D", "decks");
+	m.m_spinMenus[0]->m_spinMenu->RotateCCW(); // onto Plank
+	settle(m);
+	ASSERT_TRUE(m.m_isGearChanged);
+	ASSERT_FALSE(app.exists("rockgirl.sav"));
+	m.OnFSCommand("exitmenu", "");
+	EXPECT_FALSE(m.m_isGearChanged);
+	EXPECT_EQ(fakeGame.calls, std::vector<std::string>{"RefreshSkaterEquipment"});
+	ASSERT_TRUE(app.exists("rockgirl.sav"));
+	const std::string chosen = pythonOutput("import struct\n"
+	                                        "d = open(\"" + app.path("rockgirl.sav") + "\", \"rb\").read()\n"
+	                                        "print(struct.unpack_from(\"<i\", d, 420)[0])");
+	EXPECT_EQ(chosen, "1\n") << "Plank is the deck saved";
+}
+
 TEST_F(PauseMenu, CarouselIdleIsToldOnChangesOnly)
 {
 	RecordingMenu& m = open();
@@ -297,7 +316,8 @@ TEST_F(PauseMenu, VolumesReachTheSoundManagerAndAreHeldToTheirRange)
 		const char* argument;
 		float volume;
 	};
-	for (const Case& c : {Case{"75abc", 0.75f}, Case{"", 0.0f}, Case{" +40", 0.4f}, Case{"250", 1.0f}, Case{"-5", 0.0f}})
+	for (const Case& c : {Case{"75abc", 0.75f}, Case{"", 0.0f}, Case{" +40", 0.4f}, Case{"250", 1.0f}, Case{"-5", 0.0f},
+	                      Case{"4294967346", 1.0f}, Case{"-4294967246", 0.0f}})
 	{
 		m.OnFSCommand("setVolume_Music", c.argument);
 		EXPECT_FLOAT_EQ(sounds.m_musicVolume, c.volume) << "'" << c.argument << "'";

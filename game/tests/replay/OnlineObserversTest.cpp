@@ -169,6 +169,33 @@ TEST_F(OnlineObservers, AnAnswerWithoutTheUserIdIsAFailedLogin)
 	EXPECT_STREQ("0", upload.m_OvrinYoutube->GetUID());
 }
 
+TEST_F(OnlineObservers, WithoutAnAccountOrAPasswordNoLoginIsSent)
+{
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"normal", "f|104|r|s|"}});
+	ASSERT_TRUE(peer.Running());
+	cacheConfigurationFor(peer);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	config.update(33.0);
+	ASSERT_TRUE(pump([&] { return peer.RequestCount() == 1 && !upload.m_OvrinYoutube->IsBusy(); }));
+	Application& game = Application::GetInstance();
+	const struct
+	{
+		const char* user;
+		const char* password;
+	} cases[] = {{"skater", ""}, {"", "pa55word"}};
+	for (const auto& c : cases)
+	{
+		game.m_youTubeUser = c.user;
+		game.m_youTubePassword = c.password;
+		upload.Login();
+		EXPECT_FALSE(upload.m_OvrinYoutube->IsBusy()) << "user '" << c.user << "' password '" << c.password << "'";
+	}
+	testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(1, peer.RequestCount());
+}
+
 TEST_F(OnlineObservers, AReplayStillBeingRecordedIsNotSent)
 {
 	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|104|r|s|"}});

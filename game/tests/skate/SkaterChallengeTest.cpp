@@ -3,22 +3,31 @@
 // the trophy for the 36th completion, and the skater's 137-byte replay record played back.
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeServices.h"
+#include "challenge/TricksChallenge.h"
+#include "challenge/TutorialChallenge.h"
+#include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "hud/IHudGame.h"
 #include "io/BufferStream.h"
+#include "menu/RudezeRA.h"
+#include "menus/GameMenu.h"
 #include "replay/ReplayManager.h"
 #include "script/ScriptTestSupport.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterTestLevel.h"
+#include "text/StringMgr.h"
 #include "trophy/Trophy.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/AnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +43,7 @@ struct Log : IEventReceiver
 {
 	std::vector<int> ids;
 	std::vector<int> texts; // the text ids of the dialogues and instruction windows shown
+	std::vector<int> hints; // the trick-list lines whose key hint was shown
 	Skater* skater = nullptr; // stands in for the in-game state, which pauses the tutorial's window
 	bool onEvent(const IEvent* event, const EventManager*) override
 	{
@@ -43,6 +53,8 @@ struct Log : IEventReceiver
 			texts.push_back(static_cast<const EvShowDialog*>(event)->m_textId);
 		else if (id == EventId::EvShowTutorialText)
 			texts.push_back(static_cast<const EvShowTutorialText*>(event)->m_textId);
+		else if (id == EventId::EvInitChallengeControls)
+			hints.push_back(static_cast<const EvInitChallengeControls*>(event)->pos);
 		else if (skater && (id == EventId::EvPauseGame || id == EventId::EvResumeGame))
 			skater->m_isTutorialPaused = id == EventId::EvPauseGame;
 		return true;
@@ -189,6 +201,201 @@ TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
 	skater->m_currentSpeed = 300.0f;
 	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
 	EXPECT_EQ(2, log.count(EventId::EvHideScore));
+}
+
+TEST_F(SkaterChallenge, NoGiverMakesAnOfferWhileACutSceneOrARespawnRuns)
+{
+	ZoneInformation giverZone;
+	giverZone.m_isNPC = true;
+	giverZone.m_challengeId = 4;
+	giverHere = true;
+	bool cutScene = false, respawning = false;
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.cutScenePlaying = [&cutScene] { return cutScene; };
+	hooks.respawning = [&respawning] { return respawning; };
+	SkaterRideHooks::Set(hooks);
+	skater->m_currentSpeed = 300.0f;
+	cutScene = true;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	cutScene = false;
+	respawning = true;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(0, log.count(EventId::EvHideScore));
+	EXPECT_FALSE(skater->m_isInChallengeMenu);
+	respawning = false;
+	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
+	EXPECT_EQ(1, log.count(EventId::EvHideScore)) << "once the scene is over the giver makes the offer";
+	EXPECT_TRUE(skater->m_isInChallengeMenu);
+}
+
+TEST_F(SkaterChallenge, ARespawnOutsideTheTutorialStopsNeitherTheLeaveAreaCountdownNorTheAbortAlert)
+{
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.respawning = [] { return true; };
+	SkaterRideHooks::Set(hooks);
+	skater->m_challengeAbortTimer = 2.0f;
+	skater->updateChallenge(nullptr, 2.5f);
+	EXPECT_EQ(1, log.count(EventId::EvHideAlert)) << "the aborted alert goes after its 2 s";
+
+	skater->m_challengeId = 9;
+	skater->initChallenge();
+	skater->m_challengeArea = 1;
+	area = 2;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Back in 10 s!", skater->GetAlertText());
+	services.now += 4000;
+	skater->updateChallenge(nullptr, 1.0f);
+	EXPECT_STREQ("Back in 7 s!", skater->GetAlertText());
+}
+
+TEST_F(SkaterChallenge, ADialogueLineOpensTheDialogueWindowFirstAndOnlyOnce)
+{
+	ASSERT_FALSE(skater->m_isInDialog);
+	callFunction(*skater, "ShowDialog", {Token::Number(12)});
+	ASSERT_EQ(2, std::count_if(log.ids.begin(), log.ids.end(), [](int id) {
+		          return id == EventId::EvShowDialogHud || id == EventId::EvShowDialog;
+	          }));
+	EXPECT_LT(std::find(log.ids.begin(), log.ids.end(), int(EventId::EvShowDialogHud)),
+	          std::find(log.ids.begin(), log.ids.end(), int(EventId::EvShowDialog)))
+	    << "the window opens before its line shows";
+	EXPECT_TRUE(skater->m_isInDialog);
+	callFunction(*skater, "ShowDialogStr", {Token::String("Hey!")});
+	EXPECT_EQ(1, log.count(EventId::EvShowDialogHud)) << "an open window is not opened again";
+	EXPECT_EQ(2, log.count(EventId::EvShowDialog));
+
+	// A literal line opens a closed window as well.
+	skater->m_isInDialog = false;
+	callFunction(*skater, "ShowDialogStr", {Token::String("Hey!")});
+	EXPECT_EQ(2, log.count(EventId::EvShowDialogHud));
+	// Without a line nothing opens.
+	skater->m_isInDialog = false;
+	callFunction(*skater, "ShowDialog", {});
+	callFunction(*skater, "ShowDialogStr", {});
+	EXPECT_EQ(2, log.count(EventId::EvShowDialogHud));
+	EXPECT_FALSE(skater->m_isInDialog);
+}
+
+TEST_F(SkaterChallenge, TheCaravanGiversDialogueStartsTheCaravanShakingOncePerChallenge)
+{
+	AnimatedTriggerObject::ResetSharedState();
+	skater->m_challengeId = 9;
+	skater->initChallengeDialog();
+	EXPECT_FALSE(AnimatedTriggerObject::m_startCaravanShacking) << "another giver's dialogue";
+	skater->endChallengeDialog();
+	skater->m_challengeId = 10;
+	skater->initChallengeDialog();
+	EXPECT_TRUE(AnimatedTriggerObject::m_startCaravanShacking);
+	EXPECT_FALSE(skater->m_canStartShacking);
+	AnimatedTriggerObject::ResetSharedState();
+	skater->endChallengeDialog();
+	skater->initChallengeDialog();
+	EXPECT_FALSE(AnimatedTriggerObject::m_startCaravanShacking) << "it shakes already";
+	callFunction(*skater, "StopChallenge", {});
+	EXPECT_TRUE(skater->m_canStartShacking);
+	skater->m_challengeId = 10;
+	skater->initChallengeDialog();
+	EXPECT_TRUE(AnimatedTriggerObject::m_startCaravanShacking) << "a stopped challenge may start it again";
+	AnimatedTriggerObject::ResetSharedState();
+}
+
+TEST_F(SkaterChallenge, TheCaravanGrindCountsInAnAnyOrderTrickList)
+{
+	ChallengeServices c = ChallengeServices::Get();
+	c.constant = [](const char* key) {
+		const std::string k = key;
+		return k == "a3c2aList" ? 0 : k == "cnst_move_1" ? int(TricksChallenge::TRICK_GRIND_CARAVAN)
+		                            : k == "cnst_move_2" ? int(TricksChallenge::TRICK_KICK_FLIP)
+		                            : k == "cnst_move_3" ? -1
+		                                                 : 5;
+	};
+	ChallengeServices::Set(c);
+	skater->m_challengeId = 10;
+	skater->initChallenge();
+	ASSERT_EQ(Challenge::TRICK_ANY_ORDER, skater->GetCurrentChallengeType());
+	skater->AddCompletedTrick(TricksChallenge::trickStrings[TricksChallenge::TRICK_KICK_FLIP], 100, false);
+	skater->ClearCompletedTrick();
+	EXPECT_FALSE(skater->GetChallengeTrickCompleted(1)) << "no caravan grinded";
+	EXPECT_TRUE(skater->GetChallengeTrickCompleted(2));
+	skater->m_grindedCaravan = true;
+	skater->AddCompletedTrick(TricksChallenge::grinds[0], 100, false);
+	skater->ClearCompletedTrick();
+	EXPECT_TRUE(skater->GetChallengeTrickCompleted(1)) << "a grind on the caravan";
+}
+
+TEST_F(SkaterChallenge, AStanceChangeShowsTheKeyHintsOfTheLinesStillToDoOnly)
+{
+	ChallengeServices c = ChallengeServices::Get();
+	c.constant = [](const char* key) {
+		const std::string k = key;
+		return k == "a3c2aList" ? 0 : k == "cnst_move_1" ? int(TricksChallenge::TRICK_SHUV_IT)
+		                            : k == "cnst_move_2" ? int(TricksChallenge::TRICK_KICK_FLIP)
+		                            : k == "cnst_move_3" ? int(TricksChallenge::TRICK_INDY)
+		                            : k == "cnst_move_4" ? -1
+		                                                 : 5;
+	};
+	ChallengeServices::Set(c);
+	skater->m_challengeId = 10;
+	skater->initChallenge();
+	skater->AddCompletedTrick(TricksChallenge::trickStrings[TricksChallenge::TRICK_KICK_FLIP], 100, false);
+	skater->ClearCompletedTrick();
+	ASSERT_TRUE(skater->GetChallengeTrickCompleted(2));
+	log.hints.clear();
+	skater->ChangeGoofiness();
+	EXPECT_EQ((std::vector<int>{1, 3, 4, 5}), log.hints) << "the done line keeps its trick's name";
+	skater->m_isInChallenge = false;
+	log.hints.clear();
+	skater->ChangeFacing();
+	EXPECT_TRUE(log.hints.empty()) << "a finished challenge's list stays as it is";
+
+	skater->m_challengeId = 42; // two tricks
+	skater->initChallenge();
+	const auto* stage = dynamic_cast<const TutorialChallenge*>(skater->GetCurrentChallenge());
+	ASSERT_NE(nullptr, stage);
+	ASSERT_LT(stage->m_trickListSize, 5);
+	log.hints.clear();
+	skater->ChangeGoofiness();
+	std::vector<int> stageLines;
+	for (int line = 1; line <= stage->m_trickListSize; ++line)
+		stageLines.push_back(line);
+	EXPECT_EQ(stageLines, log.hints) << "a tutorial stage shows its own lines only";
+}
+
+TEST_F(SkaterChallenge, ThreeDifferentWaterslideGrindsInTheWaterParkEarnTheirTrophy)
+{
+	std::vector<int> unlocked;
+	Trophy counters([&unlocked](int id) { unlocked.push_back(id); });
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	bool earned = false;
+	hooks.trophyUnlocked = [&earned](int id) { return id == Trophy::WATERSLIDES && earned; };
+	SkaterRideHooks::Set(hooks);
+	const int grindA = TricksChallenge::grinds[0], grindB = TricksChallenge::grinds[1],
+	          grindC = TricksChallenge::grinds[3];
+	auto combo = [this](std::vector<int> ids) {
+		for (int id : ids)
+			skater->AddCompletedTrick(id, 100, false);
+	};
+	area = 6;
+	combo({grindA, grindB, grindA});
+	skater->ClearCompletedTrick();
+	combo({grindC});
+	EXPECT_TRUE(unlocked.empty()) << "the count starts over with each combo";
+	combo({grindA, grindB});
+	EXPECT_EQ(std::vector<int>{Trophy::WATERSLIDES}, unlocked);
+	skater->ClearCompletedTrick();
+
+	unlocked.clear();
+	area = 5;
+	combo({grindA, grindB, grindC});
+	EXPECT_TRUE(unlocked.empty()) << "outside the water park";
+	skater->ClearCompletedTrick();
+	area = 6;
+	combo({TricksChallenge::trickStrings[TricksChallenge::TRICK_KICK_FLIP], grindA, grindB});
+	EXPECT_TRUE(unlocked.empty()) << "a flip is no grind";
+	skater->ClearCompletedTrick();
+	earned = true;
+	combo({grindA, grindB, grindC});
+	EXPECT_TRUE(unlocked.empty()) << "an earned trophy is not followed";
 }
 
 TEST_F(SkaterChallenge, LeavingTheAreaCountsDownFromTenAndAbortsAfterTenSeconds)
@@ -491,6 +698,94 @@ TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
 	SkaterConfiguration record;
 	record.Load("tatooguy.sav");
 	EXPECT_EQ(1, record.m_tutorial);
+}
+
+namespace
+{
+//! A pause menu that writes down the font of each glyph preload instead of filling the font cache.
+class PreloadLog : public GameMenu
+{
+public:
+	std::vector<std::string> fonts;
+
+protected:
+	void Preload(RudezeRA&, const PreloadCall& call) override { fonts.push_back(call.font); }
+};
+
+//! A run that has nothing but its pause menu.
+class RunWithPauseMenu : public IHudGame
+{
+public:
+	PreloadLog menu;
+	GameMenu* InGameMenu() override { return &menu; }
+
+	WorldState& World() override { return m_world; }
+	SkaterState* Skater() override { return nullptr; }
+	zaz::scene::ISceneNode* SkaterRootNode() override { return nullptr; }
+	float GetSpeed() override { return 0.0f; }
+	void SaveSkaterConfiguration() override {}
+	void StartChallenge() override {}
+	void ChallengeRespawn(bool) override {}
+	void ResetChallenge() override {}
+	void ResetCameraPos() override {}
+	void deinitChallenge() override {}
+	void SetChallengeTrickDesc(int) override {}
+	void Respawn(const char*, const char*) override {}
+	void SkipTutorial() override {}
+	void goToFirstTutorialBox() override {}
+	void resetForTutorial() override {}
+	void LeaveTutorial(bool) override {}
+	void LoadAutomat(const char*) override {}
+	void FadeOut(float, int, bool) override {}
+	void SetCameraAnim(const char*) override {}
+	void SetNPCFXAnim(const char*) override {}
+	void StopCaravanShaking() override {}
+	zaz::scene::ISceneManager* WorldSceneManager() override { return nullptr; }
+	bool SkaterPosition(zaz::core::vector3df*) override { return false; }
+	void Render(zaz::scene::ICameraSceneNode*, bool) override {}
+	int ChallengeType() override { return NO_CHALLENGE; }
+	void PauseChallenge() override {}
+	void ResumeChallenge() override {}
+	void AddHighScore(int) override {}
+	MegaRampState* MegaRamp() override { return nullptr; }
+	bool GetTrickCompleted(int) override { return false; }
+	void ChangeLanguage() override {}
+	const char* ObjectiveText() override { return ""; }
+	zaz::scene::ISceneNode* LoadRewardModel(zaz::scene::ISceneManager*, const char*, const char*) override
+	{
+		return nullptr;
+	}
+
+private:
+	WorldState m_world;
+};
+} // namespace
+
+TEST_F(SkaterChallenge, TheIntroAndASkippedTutorialPreloadTheGlyphsTheyShow)
+{
+	Application& app = Application::GetInstance();
+	const int language = app.m_gameLanguage;
+	app.m_gameLanguage = Japanese; // the only language whose glyphs are preloaded by the game
+	bool* steps = app.m_fontLoaderStep;
+	const std::vector<bool> savedSteps(steps, steps + sizeof app.m_fontLoaderStep / sizeof *steps);
+	RudezeRA cache;
+	GameMenu::s_fontCacheMovie = &cache;
+	RunWithPauseMenu run;
+	IHudGame::s_game = &run;
+
+	skater->m_hasShownIntro = skater->m_hasSeenTutorial = false;
+	skater->updateChallenge(nullptr, 0.1f); // the career's first step starts the intro
+	EXPECT_TRUE(app.m_bIsOnIntro);
+	EXPECT_FALSE(run.menu.fonts.empty()) << "the intro's lines";
+	run.menu.fonts.clear();
+	skater->SkipTutorial();
+	EXPECT_FALSE(run.menu.fonts.empty()) << "the game's own lines after the skip";
+
+	IHudGame::s_game = nullptr;
+	GameMenu::s_fontCacheMovie = nullptr;
+	app.m_gameLanguage = language;
+	app.m_bIsOnIntro = false;
+	std::copy(savedSteps.begin(), savedSteps.end(), steps);
 }
 
 TEST_F(SkaterChallenge, AGenericCharacterNeverGetsTheTutorialAndItsRecordSaysSo)

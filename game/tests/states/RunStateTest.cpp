@@ -5,6 +5,7 @@
 #include "core/ApplicationFixture.h"
 #include "world/LevelTestSupport.h"
 
+#include "camera/ChaseCamera.h"
 #include "controls/CControlManager.h"
 #include "data/FileManager.h"
 #include "events/GameEvents.h"
@@ -15,8 +16,14 @@
 #include "menus/GameMenu.h"
 #include "menus/IPauseMenuGame.h"
 #include "menus/InGameMenu.h"
+#include "script/Automat.h"
+#include "skate/Skater.h"
+#include "skate/SkaterFactory.h"
+#include "skate/SkaterResource.h"
+#include "states/RunHudGame.h"
 #include "states/GS3DStuff.h"
 #include "states/StateMachine.h"
+#include "world/WorldManager.h"
 
 #include "CFileSystem.h"
 
@@ -63,6 +70,7 @@ protected:
 	void TearDown() override
 	{
 		quiet([this] { sm.reset(); });
+		SkaterFactory::Uninstall();
 		FileManager::Destroy();
 		level.reset();
 		zaz::io::CFileSystem::ApplicationPathMapper = m_savedMapper;
@@ -70,6 +78,22 @@ protected:
 	}
 
 	template <class F> static std::string quiet(F f) { return leveltest::quiet(f); }
+
+	//! The run's skater: the chosen character as a figure of two boxes, in free ride (no lesson starts by
+	//! itself).
+	void addSkater()
+	{
+		const fixtures::bdae::Color shirt{200, 30, 30, 255}, board{40, 40, 40, 255};
+		level->write(GetSkaterResource(0)->m_daeFile,
+		             fixtures::bdae::writeBdae(fixtures::level::piecesScene({
+		                 {"skater", "", {{-15, -10, 10}, {15, 10, 160}}, shirt, {}},
+		                 {"board", "", {{-10, -40, 0}, {10, 40, 8}}, board, {}},
+		             })));
+		level->write(Skater::CELLPHONE_MODEL, fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+		                                          {{"phone", "", {{14, -2, 100}, {18, 2, 110}}, board, {}}})));
+		SkaterFactory::Install();
+		World::GetInstance().m_gameType = World::GAME_TYPE_FREE_RIDE;
+	}
 
 	GS3DStuff* enter()
 	{
@@ -223,6 +247,80 @@ TEST_F(RunState, APauseRequestOpensThePauseMenuAndTheWorldWaitsForItToClose)
 	g_fakeNow += 100;
 	m_device->getTimer()->tick();
 	EXPECT_EQ(m_device->getTimer()->getTime(), virtualBefore + 100) << "the world's time goes on from where it stopped";
+}
+
+TEST_F(RunState, ThePauseButtonPausesTheSkatersTutorialAndExitingTheMenuResumesIt)
+{
+	addSkater();
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	ASSERT_NE(InGameMenu::s_inGameMenu, nullptr);
+	auto* game = static_cast<RunHudGame*>(IHudGame::s_game);
+	Skater* skater = game->GetSkater();
+	ASSERT_NE(skater, nullptr);
+
+	// The HUD's pause button runs while the HUD runs, between its record read and written back.
+	quiet([&] {
+		game->Pull();
+		HudMenu::m_hudMenu->OnFSCommand("openIGM", "");
+		game->Push();
+	});
+	ASSERT_TRUE(run->m_isInMenu);
+	EXPECT_TRUE(skater->m_isTutorialPaused);
+
+	quiet([&] { InGameMenu::s_inGameMenu->OnFSCommand("exitmenu", ""); });
+	EXPECT_FALSE(run->m_isInMenu);
+	EXPECT_FALSE(skater->m_isTutorialPaused) << "the lesson goes on after the menu";
+	quiet([&] { sm->update(33); });
+	EXPECT_FALSE(skater->m_isTutorialPaused) << "the HUD's record does not bring the pause back";
+}
+
+TEST_F(RunState, ShowingThePauseMenuTwicePausesOnce)
+{
+	addSkater();
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	ASSERT_NE(HudMenu::m_hudMenu, nullptr);
+	HudMenu& hud = *HudMenu::m_hudMenu;
+	Skater* skater = static_cast<RunHudGame*>(IHudGame::s_game)->GetSkater();
+	ASSERT_NE(skater, nullptr);
+	hud.m_currentTrickStartTime = g_fakeNow; // a timed trick runs
+
+	quiet([&] { run->ShowMenu(true); });
+	EXPECT_TRUE(skater->m_isTutorialPaused) << "the menu opened outside the HUD's run pauses the skater";
+	g_fakeNow += 1000;
+	quiet([&] { run->ShowMenu(true); });
+	g_fakeNow += 500;
+	quiet([&] { run->ShowMenu(false); });
+	EXPECT_EQ(hud.m_currentTrickStartTime, g_fakeNow) << "the whole pause, from the first call, is taken off the trick";
+	EXPECT_FALSE(skater->m_isTutorialPaused);
+}
+
+TEST_F(RunState, SkippingTheTutorialEndsTheIntrosCinematicAndStayingInItCatchesTheWorldUp)
+{
+	addSkater();
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	WorldManager* world = run->m_worldManager;
+	ASSERT_NE(world, nullptr);
+	auto* game = static_cast<RunHudGame*>(IHudGame::s_game);
+	ASSERT_NE(game->GetSkater(), nullptr);
+	// The intro's cinematic: a world automaton runs and the cut-scene camera shows the park.
+	Automat* slot = nullptr;
+	ASSERT_TRUE(world->m_emptyAutomatStack.Pop(slot));
+	world->m_automatStack.Push(slot);
+	world->m_isCutScenePlaying = true;
+	world->m_currentCamera = nullptr;
+
+	quiet([&] { game->SkipTutorial(); });
+	EXPECT_EQ(world->GetCurrentAutomat(), nullptr) << "the world's automaton is unloaded";
+	EXPECT_FALSE(world->m_isCutScenePlaying);
+	EXPECT_EQ(world->m_currentCamera, static_cast<GenericCamera*>(world->m_chaseCamera)) << "the chase camera follows the skater again";
+
+	// Staying in the tutorial puts the skater back at its start and brings the world's collision set there.
+	quiet([&] { game->LeaveTutorial(false); });
+	EXPECT_TRUE(world->m_bCollisionUpdateDone) << "one world update ran after the respawn";
 }
 
 TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)

@@ -27,11 +27,11 @@ protected:
 		ASSERT_EQ(out, 1);
 	}
 
-	std::string sendInfo(OvrinYoutube& youtube, RecordingObserver& observer, bool scramble)
+	std::string sendInfo(OvrinYoutube& youtube, RecordingObserver& observer, bool scramble, const char* password = "pa55")
 	{
 		size_t before = observer.events.size();
 		youtube.SetUID("0");
-		youtube.sendAddVideoInfo("skater", "pa55", "Plankora 2026", "Plankora", true, scramble, nullptr);
+		youtube.sendAddVideoInfo("skater", password, "Plankora 2026", "Plankora", true, scramble, nullptr);
 		EXPECT_TRUE(Pump(youtube, [&] { return observer.events.size() > before; }));
 		return observer.events.empty() ? "" : observer.events.back();
 	}
@@ -77,7 +77,7 @@ TEST_F(VideoUpload, ReplayArrivesCompressedInAMultipartUpload)
 TEST_F(VideoUpload, AvailabilityThenPasswordPlainOrScrambled)
 {
 	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|104|r|s|"}, OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"},
-	                    OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}});
+	                    OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}, OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}});
 	ASSERT_TRUE(peer.Running());
 	configureFor(peer);
 	OvrinYoutube youtube;
@@ -101,6 +101,12 @@ TEST_F(VideoUpload, AvailabilityThenPasswordPlainOrScrambled)
 	std::string scrambled = SSEncDec::Encode(mixed, 4, true);
 	EXPECT_EQ(peer.Request(2)["request"],
 	          "f|105|i|4242|u|0|gu|skater|gp|" + scrambled + "|l|Plankora 2026|vc|Plankora|p|1|pt|1|");
+
+	// A password longer than the account: its last bytes meet the account's zero padding and stay as typed.
+	sendInfo(youtube, observer, true, "pa55word");
+	const unsigned char longer[] = {'p' ^ 's', 'a' ^ 'k', '5' ^ 'a', '5' ^ 't', 'w' ^ 'e', 'o' ^ 'r', 'r', 'd'};
+	EXPECT_EQ(peer.Request(3)["request"], "f|105|i|4242|u|0|gu|skater|gp|" + SSEncDec::Encode(longer, 8, true) +
+	                                          "|l|Plankora 2026|vc|Plankora|p|1|pt|1|");
 }
 
 TEST_F(VideoUpload, VideoIdComesOnlyFromTheFirstField)

@@ -137,6 +137,28 @@ TEST_F(Timeline, ClipsNestedPastTheBoundAreLeftOutWithALogLine)
 	EXPECT_TRUE(capture.contains("nest more than 200 levels"));
 }
 
+TEST_F(Timeline, ThePlayersFlashVariablesAreSetBeforeTheFirstFrameOnly)
+{
+	Avm1Assembler code;
+	for (const char* name : {"greeting", "who"})
+		code.push({Avm1Assembler::str(name)}).op(k_get_variable).op(k_trace);
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.tag(12, code.block()).showFrame().end();
+	// A pair without '=' ends the text.
+	m_player->set_flash_vars("greeting=hello,who=you,me");
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"hello", "you"}), traced()) << "the first frame reads them";
+	clip()->set_member("greeting", as_value("changed"));
+	m_player->set_flash_vars("greeting=again");
+	r->advance(0.1f);
+	as_value greeting;
+	ASSERT_TRUE(clip()->get_member("greeting", &greeting));
+	EXPECT_EQ(std::string(greeting.to_string()), "changed") << "later frames leave the movie's own values";
+}
+
 TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTheWrap)
 {
 	// onClipEvent handlers of the placing tags; each traces its text and the clip it runs for.
