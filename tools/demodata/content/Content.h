@@ -71,6 +71,8 @@ namespace fixtures
 class StringTableWriter;
 }
 void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
+// The main menu's extras screen "extras.swf" (ExtrasMovie.cpp).
+void addExtrasMovie(DemoFolder& folder);
 // The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
 void addHudMovie(DemoFolder& folder);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
