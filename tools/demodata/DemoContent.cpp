@@ -31,9 +31,12 @@ const DemoContent::Kind KINDS[] = {
 	{"zlogo.m4v",
 	 "the intro-movie state, through the platform's movie player (which ends it at once)",
 	 "fixtures::ByteWriter (an MPEG-4 file-type box, no tracks)", addIntroMovie},
-	{"BGM1.ogg to BGM16.ogg, win1.wav, win2.wav, win3.wav, lose.wav, mem_sfx_clic.wav, MusicLibrary.gmap",
+	{"BGM1.ogg to BGM16.ogg, win1.wav, win2.wav, win3.wav, lose.wav, mem_sfx_clic.wav, the sound effects "
+	 "(mem_sfx_*.wav, mem_impact_*.wav, skater_fall_*.wav, wallride_*.wav, the collision, vehicle, voice and world "
+	 "sounds), MusicLibrary.gmap",
 	 "the sound manager, at start-up: its table of the root folder's sounds; the background music and the jingles; "
-	 "the music panel's library of tracks",
+	 "the effects the menus, the HUD, the world, the skater and its automata play by name; the music panel's library "
+	 "of tracks",
 	 "fixtures::SoundFileWriter::oggVorbis and ::wav (generated tones), fixtures::BigEndianRecordWriter", addSounds},
 	{"text.EN.bin, text.FR.bin, text.DE.bin, text.SP.bin, text.IT.bin, text.JP.bin",
 	 "the localized strings, read whole by the splash state for the game's language",

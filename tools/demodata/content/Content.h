@@ -54,8 +54,8 @@ void addRunScreens(DemoFolder& folder);
 void addRunModels(DemoFolder& folder);
 // The intro movie "zlogo.m4v" (IntroMovie.cpp).
 void addIntroMovie(DemoFolder& folder);
-// The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click and "MusicLibrary.gmap"
-// (Sounds.cpp).
+// The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click, the sound effects and
+// "MusicLibrary.gmap" (Sounds.cpp).
 void addSounds(DemoFolder& folder);
 // The localized string files "text.EN.bin" to "text.JP.bin" (MenuTexts.cpp).
 void addMenuTexts(DemoFolder& folder);
