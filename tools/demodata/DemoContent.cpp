@@ -49,7 +49,7 @@ const DemoContent::Kind KINDS[] = {
 	 "the 245 texts of each language",
 	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
 	 addOnlinePacks},
-	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, "
+	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, mplus-1c-regular.ttf, "
 	 "char_select_black.tga, skateboard_viz_*.tga, ANIM_SKATEBOARD_MENU.bdae, SkaterLibrary.gmap, SkaterCaroussel.array, "
 	 "CAROUSSEL_CAMERA_CHARACTERS.bdae",
 	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; the "
@@ -57,7 +57,7 @@ const DemoContent::Kind KINDS[] = {
 	 "library and carousel; the application's "
 	 "font-cache movie; the menus' fonts",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
-	 "Picture; the fonts are DejaVu Sans copied from the system", addMainMenuMovie},
+	 "Picture; the fonts are DejaVu Sans and M+ 1 (Japanese) copied from the system", addMainMenuMovie},
 	{"extras.swf",
 	 "the main menu's extras screen, loaded by the menu's MovieClipLoader each time the screen is shown: pictures of "
 	 "each bitmap kind, a morph, a button, filtered and HTML text, boxes the builtin classes colour and move, sounds",

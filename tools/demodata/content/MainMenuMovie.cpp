@@ -34,10 +34,12 @@ typedef fixtures::Avm1Assembler A;
 
 using movie_parts::TWIPS;
 const char* const FONT_NAME = "Impact"; // the game's font table reads it from "./francisc.ttf"
-// The menus' two Latin fonts, stood in for by DejaVu: "francisc.ttf" ("Impact", "Dream Orphans") and
-// "Capture it.ttf" ("Arial").
+// The menus' fonts: the two Latin ones stood in for by DejaVu, "francisc.ttf" ("Impact", "Dream Orphans") and
+// "Capture it.ttf" ("Arial"), and the Japanese one every other name takes in Japanese, "mplus-1c-regular.ttf":
+// Debian's M+ 1 (fonts-mplus), the family's successor, in OpenType, which FreeType reads under any name.
 const char* const MENU_FONTS[][2] = {{"francisc.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-                                     {"Capture it.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+                                     {"Capture it.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                                     {"mplus-1c-regular.ttf", "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"}};
 
 // Actions.
 const uint8_t STOP = 0x07;
