@@ -76,7 +76,8 @@ const DemoContent::Kind KINDS[] = {
 	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, ANIM_SKATER.bdae, cell_cinematic.bdae",
 	 "the skater, made by the world manager's level load: the chosen character's model, its clips and the cut "
 	 "scenes' cellphone",
-	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addSkaterFigures},
+	 "fixtures::level::piecesScene (the body a fixtures::bdae::Controller skin) and fixtures::bdae::writeBdae",
+	 addSkaterFigures},
 	{"GENERIC_SKATEBOARD.bdae, ANIM_SKATEBOARD.bdae, skateboard_dak_deck.tga, skateboard_dak_trucks.tga, "
 	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga",
 	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",

@@ -78,7 +78,8 @@ void addHudMovie(DemoFolder& folder);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
 // the object maps and the fixed scene files the level load reads.
 void addSkatePark(DemoFolder& folder);
-// The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board, their clips
+// The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board (the body a
+// skin over its joint), their clips
 // "ANIM_SKATER.bdae", and the cellphone prop "cell_cinematic.bdae" (SkaterFigures.cpp).
 void addSkaterFigures(DemoFolder& folder);
 //! The skater's animation library, which the park's level files leave to the figures.
