@@ -31,9 +31,12 @@ const DemoContent::Kind KINDS[] = {
 	{"zlogo.m4v",
 	 "the intro-movie state, through the platform's movie player (which ends it at once)",
 	 "fixtures::ByteWriter (an MPEG-4 file-type box, no tracks)", addIntroMovie},
-	{"BGM1.ogg to BGM16.ogg, win1.wav, win2.wav, win3.wav, lose.wav, mem_sfx_clic.wav, MusicLibrary.gmap",
+	{"BGM1.ogg to BGM16.ogg, win1.wav, win2.wav, win3.wav, lose.wav, mem_sfx_clic.wav, the sound effects "
+	 "(mem_sfx_*.wav, mem_impact_*.wav, skater_fall_*.wav, wallride_*.wav, the collision, vehicle, voice and world "
+	 "sounds), MusicLibrary.gmap",
 	 "the sound manager, at start-up: its table of the root folder's sounds; the background music and the jingles; "
-	 "the music panel's library of tracks",
+	 "the effects the menus, the HUD, the world, the skater and its automata play by name; the music panel's library "
+	 "of tracks",
 	 "fixtures::SoundFileWriter::oggVorbis and ::wav (generated tones), fixtures::BigEndianRecordWriter", addSounds},
 	{"text.EN.bin, text.FR.bin, text.DE.bin, text.SP.bin, text.IT.bin, text.JP.bin",
 	 "the localized strings, read whole by the splash state for the game's language",
@@ -46,7 +49,7 @@ const DemoContent::Kind KINDS[] = {
 	 "the 245 texts of each language",
 	 "fixtures::KestraPakWriter, ::KestraFontWriter (DejaVu through FreeType), ::KestraSpriteWriter, ::GtxWriter",
 	 addOnlinePacks},
-	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, "
+	{"char_select.swf, dummy.swf, francisc.ttf, Capture it.ttf, mplus-1c-regular.ttf, "
 	 "char_select_black.tga, skateboard_viz_*.tga, ANIM_SKATEBOARD_MENU.bdae, SkaterLibrary.gmap, SkaterCaroussel.array, "
 	 "CAROUSSEL_CAMERA_CHARACTERS.bdae",
 	 "the main menu (GSMainMenu): title, character and equipment screens around the carousel clips, options; the "
@@ -54,7 +57,12 @@ const DemoContent::Kind KINDS[] = {
 	 "library and carousel; the application's "
 	 "font-cache movie; the menus' fonts",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
-	 "Picture; the fonts are DejaVu Sans copied from the system", addMainMenuMovie},
+	 "Picture; the fonts are DejaVu Sans and M+ 1 (Japanese) copied from the system", addMainMenuMovie},
+	{"extras.swf",
+	 "the main menu's extras screen, loaded by the menu's MovieClipLoader each time the screen is shown: pictures of "
+	 "each bitmap kind, a morph, a button, filtered and HTML text, boxes the builtin classes colour and move, sounds",
+	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::MorphShapeWriter, fixtures::Avm1Assembler, "
+	 "fixtures::NativeTextureWriter, Picture (its JPEG through libjpeg)", addExtrasMovie},
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},
@@ -68,7 +76,8 @@ const DemoContent::Kind KINDS[] = {
 	 "CHAR_GENGUY.bdae, CHAR_GENGIRL.bdae, ANIM_SKATER.bdae, cell_cinematic.bdae",
 	 "the skater, made by the world manager's level load: the chosen character's model, its clips and the cut "
 	 "scenes' cellphone",
-	 "fixtures::level::piecesScene and fixtures::bdae::writeBdae", addSkaterFigures},
+	 "fixtures::level::piecesScene (the body a fixtures::bdae::Controller skin) and fixtures::bdae::writeBdae",
+	 addSkaterFigures},
 	{"GENERIC_SKATEBOARD.bdae, ANIM_SKATEBOARD.bdae, skateboard_dak_deck.tga, skateboard_dak_trucks.tga, "
 	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga",
 	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",

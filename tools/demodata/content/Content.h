@@ -54,8 +54,8 @@ void addRunScreens(DemoFolder& folder);
 void addRunModels(DemoFolder& folder);
 // The intro movie "zlogo.m4v" (IntroMovie.cpp).
 void addIntroMovie(DemoFolder& folder);
-// The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click and "MusicLibrary.gmap"
-// (Sounds.cpp).
+// The background tracks "BGM1.ogg" to "BGM16.ogg", the jingles, the menu click, the sound effects and
+// "MusicLibrary.gmap" (Sounds.cpp).
 void addSounds(DemoFolder& folder);
 // The localized string files "text.EN.bin" to "text.JP.bin" (MenuTexts.cpp).
 void addMenuTexts(DemoFolder& folder);
@@ -71,12 +71,15 @@ namespace fixtures
 class StringTableWriter;
 }
 void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
+// The main menu's extras screen "extras.swf" (ExtrasMovie.cpp).
+void addExtrasMovie(DemoFolder& folder);
 // The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
 void addHudMovie(DemoFolder& folder);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
 // the object maps and the fixed scene files the level load reads.
 void addSkatePark(DemoFolder& folder);
-// The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board, their clips
+// The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board (the body a
+// skin over its joint), their clips
 // "ANIM_SKATER.bdae", and the cellphone prop "cell_cinematic.bdae" (SkaterFigures.cpp).
 void addSkaterFigures(DemoFolder& folder);
 //! The skater's animation library, which the park's level files leave to the figures.

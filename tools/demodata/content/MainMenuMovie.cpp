@@ -1,9 +1,10 @@
 // The main menu "char_select.swf" and the font-cache movie "dummy.swf".
 //
-// The main menu is one frame of six screens, shown one at a time: the title (free ride, career, options,
-// online), the character screen and the deck, truck and wheel screens around the carousel clips
+// The main menu is one frame of seven screens, shown one at a time: the title (free ride, career, options,
+// online, extras), the character screen and the deck, truck and wheel screens around the carousel clips
 // "mc_dummy_3d_characters", "mc_dummy_3d_decks", "mc_dummy_3d_trucks" and "mc_dummy_3d_wheels", and the options
-// (language, volumes, Y inversion, stance). Its labels are read from the string table "MAIN_MENU" through the
+// (language, volumes, Y inversion, stance) and the extras, whose content "extras.swf" a MovieClipLoader
+// loads into the screen's holder clip each time it is shown. Its labels are read from the string table "MAIN_MENU" through the
 // "GetString" command, again whenever the game calls "LoadTxtByMenuIdx". Its buttons send the game's commands;
 // it defines every root variable and function the main-menu state sets or calls.
 #include "content/Content.h"
@@ -33,10 +34,12 @@ typedef fixtures::Avm1Assembler A;
 
 using movie_parts::TWIPS;
 const char* const FONT_NAME = "Impact"; // the game's font table reads it from "./francisc.ttf"
-// The menus' two Latin fonts, stood in for by DejaVu: "francisc.ttf" ("Impact", "Dream Orphans") and
-// "Capture it.ttf" ("Arial").
+// The menus' fonts: the two Latin ones stood in for by DejaVu, "francisc.ttf" ("Impact", "Dream Orphans") and
+// "Capture it.ttf" ("Arial"), and the Japanese one every other name takes in Japanese, "mplus-1c-regular.ttf":
+// Debian's M+ 1 (fonts-mplus), the family's successor, in OpenType, which FreeType reads under any name.
 const char* const MENU_FONTS[][2] = {{"francisc.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-                                     {"Capture it.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+                                     {"Capture it.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                                     {"mplus-1c-regular.ttf", "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"}};
 
 // Actions.
 const uint8_t STOP = 0x07;
@@ -53,6 +56,7 @@ const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t GREATER = 0x67;
 const uint8_t NOT = 0x12;
+const uint8_t NEW_OBJECT = 0x40;
 const uint8_t GET_URL2 = 0x9A;
 
 struct Colour
@@ -118,10 +122,13 @@ enum Screen
 	TRUCKS,
 	WHEELS,
 	OPTIONS,
+	EXTRAS,
 	SCREEN_COUNT
 };
-const char* const SCREEN_CLIPS[SCREEN_COUNT] = {"mc_title", "mc_char", "mc_decks", "mc_trucks", "mc_wheels", "mc_options"};
-const char* const SHOW_FUNCTIONS[SCREEN_COUNT] = {"show_title", "show_char", "show_decks", "show_trucks", "show_wheels", "show_options"};
+const char* const SCREEN_CLIPS[SCREEN_COUNT] = {"mc_title", "mc_char",    "mc_decks", "mc_trucks",
+                                                "mc_wheels", "mc_options", "mc_extras"};
+const char* const SHOW_FUNCTIONS[SCREEN_COUNT] = {"show_title",  "show_char",    "show_decks", "show_trucks",
+                                                  "show_wheels", "show_options", "show_extras"};
 
 void show(A& a, Screen screen)
 {
@@ -131,7 +138,7 @@ void show(A& a, Screen screen)
 //! The labels read from the string table, each shown by a field bound to the root variable "t_<key>".
 const char* const TEXT_KEYS[] = {"TITLE",  "FREE_RIDE", "CAREER", "OPTIONS", "ONLINE", "CHOOSE", "START", "BACK",
                                  "DECKS",  "TRUCKS",    "WHEELS", "NEXT",    "LANGUAGE", "SFX", "MUSIC", "INVERT_Y",
-                                 "STANCE", "REGULAR",   "GOOFY",  "LOCKED"};
+                                 "STANCE", "REGULAR",   "GOOFY",  "LOCKED", "EXTRAS"};
 
 std::string textVariable(const std::string& key)
 {
@@ -235,7 +242,7 @@ struct Shapes
 const Colour& MAIN = BUTTON;
 const Colour& SIDE = SMALL_BUTTON;
 
-const int BUTTON_W = 160, BUTTON_H = 36, BAR_W = 140, SMALL = 40, LABEL = 16;
+const int BUTTON_W = 160, BUTTON_H = 36, BAR_W = 140, SMALL = 40, LABEL = 16, EXTRAS_W = 96;
 
 void addTitle(MovieBuilder& b, ScreenClip& screen)
 {
@@ -261,6 +268,19 @@ void addTitle(MovieBuilder& b, ScreenClip& screen)
 		screen.add(b.button(MAIN, BUTTON_W, BUTTON_H, textVariable(entries[i].key), LABEL, action), entries[i].name, 160,
 		           100 + i * 50);
 	}
+	A extras;
+	show(extras, EXTRAS);
+	screen.add(b.button(SIDE, EXTRAS_W, BUTTON_H, textVariable("EXTRAS"), LABEL, extras), "btn_extras", 370, 270);
+}
+
+//! The extras screen: the holder clip its movie is loaded into, and back over it.
+void addExtras(MovieBuilder& b, ScreenClip& screen)
+{
+	ScreenClip holder;
+	screen.add(b.sprite(holder.timeline), "holder", 0, 0);
+	A back;
+	show(back, TITLE);
+	screen.add(b.button(MAIN, EXTRAS_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 380, 280);
 }
 
 //! A carousel screen: its title, the carousel's clip with a lock marker over it, the name of the element in
@@ -368,11 +388,28 @@ void addOptions(MovieBuilder& b, ScreenClip& screen)
 
 // --- Root code ---
 
+//! _root.extrasLoader = new MovieClipLoader(); it listens to itself, which puts it on the frame advances that
+//! place a loaded movie; then it loads "extras.swf" over _root.mc_extras.holder.
+void loadExtras(A& a)
+{
+	setMember(a, {}, "extrasLoader", [](A& v) { v.push({A::s32(0), A::str("MovieClipLoader")}).op(NEW_OBJECT); });
+	pushPath(a, {"extrasLoader"});
+	a.push({A::s32(1)});
+	pushPath(a, {"extrasLoader"});
+	a.push({A::str("addListener")}).op(CALL_METHOD).op(POP);
+	pushPath(a, {SCREEN_CLIPS[EXTRAS], "holder"});
+	a.push({A::str("extras.swf"), A::s32(2)});
+	pushPath(a, {"extrasLoader"});
+	a.push({A::str("loadClip")}).op(CALL_METHOD).op(POP);
+}
+
 A showFunction(Screen shown)
 {
 	A a;
 	for (int i = 0; i < SCREEN_COUNT; ++i)
 		setMember(a, {SCREEN_CLIPS[i]}, "_visible", [&](A& v) { v.push({A::boolean(i == shown)}); });
+	if (shown == EXTRAS)
+		loadExtras(a);
 	return a;
 }
 
@@ -575,6 +612,7 @@ void addMainMenuMovie(DemoFolder& folder)
 	addCarouselScreen(b, s, screens[WHEELS], "WHEELS", "mc_dummy_3d_wheels", "t_item", "trucks", TRUCKS, "char_select",
 	                  CHARACTERS, "NEXT", false);
 	addOptions(b, screens[OPTIONS]);
+	addExtras(b, screens[EXTRAS]);
 
 	movie.placeObject2(movie_parts::placedAt(background, 1, nullptr, 0, 0));
 	for (int i = 0; i < SCREEN_COUNT; ++i)
@@ -629,6 +667,7 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"STANCE", {"Stance", "Position", "Stellung", "Postura", "Posizione", "\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xB3\xE3\x82\xB9"}},
 		{"REGULAR", {"Regular", "Regular", "Regular", "Regular", "Regular", "\xE3\x83\xAC\xE3\x82\xAE\xE3\x83\xA5\xE3\x83\xA9\xE3\x83\xBC"}},
 		{"GOOFY", {"Goofy", "Goofy", "Goofy", "Goofy", "Goofy", "\xE3\x82\xB0\xE3\x83\xBC\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC"}},
+		{"EXTRAS", {"Extras", "Bonus", "Extras", "Extras", "Extra", "\xE3\x81\x8A\xE3\x81\xBE\xE3\x81\x91"}},
 		{"LOCKED", {"Locked", "Verrouill\xC3\xA9", "Gesperrt", "Bloqueado", "Bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
 	};
 	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};

@@ -60,11 +60,15 @@ std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height
 	fixtures::SwfWriter::rect(bits, {0, width * TWIPS, 0, height * TWIPS, -1});
 	bits.flushTo(w);
 	const uint8_t wrap = style.wrapped ? 0x40 | 0x20 : 0; // word wrap, multiline
-	w.u8(wrap | 0x08 | 0x04 | 0x01).u8(0x10 | 0x20);     // read-only, colour, font; not selectable, layout
+	const uint8_t hasText = style.text.empty() ? 0 : 0x80;
+	const uint8_t html = style.html ? 0x02 : 0;
+	w.u8(hasText | wrap | 0x08 | 0x04 | 0x01).u8(0x10 | 0x20 | html); // read-only, colour, font; not selectable, layout
 	w.u16le(font).u16le(uint16_t(style.size * TWIPS));
 	w.u8(style.r).u8(style.g).u8(style.b).u8(style.a);
 	w.u8(uint8_t(style.align)).u16le(0).u16le(0).u16le(0).s16le(0);
 	w.cstring(variable);
+	if (!style.text.empty())
+		w.cstring(style.text);
 	return w.data();
 }
 } // namespace movie_parts

@@ -32,11 +32,13 @@ struct TextStyle
 	int size = 14;          // pixels
 	int align = 0;          // 0 left, 1 right, 2 centre
 	bool wrapped = false;   // word-wrapped over several lines
+	bool html = false;      // its text is read as HTML
+	std::string text;       // what it shows before a script or its variable sets it
 	uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
 //! The body of a DefineEditText tag (37) of width x height pixels in `font`, showing the variable (a path
-//! such as "_root.score").
+//! such as "_root.score"; empty for none).
 std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height, const std::string& variable,
                                const TextStyle& style);
 } // namespace movie_parts

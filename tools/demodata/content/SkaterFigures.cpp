@@ -1,6 +1,8 @@
 // The characters' models and the cellphone prop: for each of the eight characters a figure of boxes (legs, body, head) standing on
-// a board, each character in its own shirt colour, its feet at the model's origin and its nose along -y
-// (the skater turns its model by half a turn to face its front). The figures move: keyframed clips of idling,
+// a board, each character in its own colours (shirt, trousers, skin) and build (shoulders, legs, head), its feet
+// at the model's origin and its nose along -y (the skater turns its model by half a turn to face its front).
+// The body is a skin over the joint "body": it follows that joint as the clips move it, drawn by the skinned
+// mesh path. The figures move: keyframed clips of idling,
 // riding, pushing, turning, the ollie, air tricks, manuals, grinds, falls and the intro's phone call, named as
 // the skater and its automata play them.
 #include "content/Content.h"
@@ -11,18 +13,25 @@
 
 namespace
 {
+//! A character's look: its colours, and its build as widths relative to the common figure (the clips move the
+//! parts' centres, which every figure shares, so a build changes sizes around them).
 struct Character
 {
 	const char* model;
-	fixtures::bdae::Color shirt;
+	fixtures::bdae::Color shirt, trousers, skin;
+	float shoulders, legs, head;
 };
 
 //! The model files of the character table, in its order.
 const Character CHARACTERS[] = {
-	{"CHAR_TATOOGUY.bdae", {200, 40, 40, 255}}, {"CHAR_ROCKGIRL.bdae", {40, 40, 40, 255}},
-	{"CHAR_EMO.bdae", {120, 40, 160, 255}},     {"CHAR_PUNK.bdae", {40, 160, 60, 255}},
-	{"CHAR_MISTY.bdae", {230, 150, 190, 255}},  {"CHAR_RASTA.bdae", {230, 200, 40, 255}},
-	{"CHAR_GENGUY.bdae", {40, 90, 200, 255}},   {"CHAR_GENGIRL.bdae", {240, 120, 40, 255}},
+	{"CHAR_TATOOGUY.bdae", {200, 40, 40, 255}, {50, 60, 110, 255}, {230, 190, 150, 255}, 1.25f, 1.1f, 1.0f},
+	{"CHAR_ROCKGIRL.bdae", {40, 40, 40, 255}, {120, 20, 40, 255}, {240, 205, 180, 255}, 0.85f, 0.8f, 1.0f},
+	{"CHAR_EMO.bdae", {120, 40, 160, 255}, {20, 20, 20, 255}, {245, 225, 215, 255}, 0.8f, 0.75f, 1.15f},
+	{"CHAR_PUNK.bdae", {40, 160, 60, 255}, {90, 90, 90, 255}, {225, 180, 140, 255}, 1.0f, 0.9f, 1.1f},
+	{"CHAR_MISTY.bdae", {230, 150, 190, 255}, {240, 240, 240, 255}, {235, 195, 165, 255}, 0.85f, 0.85f, 0.95f},
+	{"CHAR_RASTA.bdae", {230, 200, 40, 255}, {60, 110, 50, 255}, {120, 80, 50, 255}, 1.1f, 1.0f, 1.2f},
+	{"CHAR_GENGUY.bdae", {40, 90, 200, 255}, {60, 50, 40, 255}, {210, 160, 120, 255}, 1.0f, 1.0f, 1.0f},
+	{"CHAR_GENGIRL.bdae", {240, 120, 40, 255}, {40, 70, 140, 255}, {170, 120, 90, 255}, 0.9f, 0.85f, 0.95f},
 };
 
 //! The channel kind of the scene files that moves a node: its position, three floats a key.
@@ -149,25 +158,77 @@ void addClips(fixtures::bdae::Scene& scene)
 		scene.animations.push_back(track->animation());
 }
 
-fixtures::bdae::Scene figure(const fixtures::bdae::Color& shirt)
+//! The box made `factor` times as wide (x) and deep (y) around its centre, its height kept.
+fixtures::bdae::Box widened(const fixtures::bdae::Box& box, float factor)
 {
-	const fixtures::bdae::Color skin{230, 190, 150, 255}, jeans{50, 60, 110, 255}, deck{150, 100, 50, 255};
-	return fixtures::level::piecesScene({
+	const fixtures::bdae::Vec3 c = centreOf(box);
+	const float halfX = (box.max.x - box.min.x) / 2 * factor, halfY = (box.max.y - box.min.y) / 2 * factor;
+	return {{c.x - halfX, c.y - halfY, box.min.z}, {c.x + halfX, c.y + halfY, box.max.z}};
+}
+
+//! Turns the body's box into a skin over the joint "body" (the body's node): every vertex wholly on it, bound
+//! where the node rests (the box's vertices are already relative to it), worn by a node of its own.
+void skinTheBody(fixtures::bdae::Scene& scene)
+{
+	namespace bdae = fixtures::bdae;
+	bdae::Node* body = nullptr;
+	for (bdae::Node& node : scene.visualScenes[0].nodes)
+		if (node.name == BODY.name)
+			body = &node;
+	const std::string mesh = std::string("#") + BODY.name + "-mesh";
+	const bdae::Geometry* geometry = nullptr;
+	for (const bdae::Geometry& g : scene.geometries)
+		if ("#" + g.id == mesh)
+			geometry = &g;
+	if (body == nullptr || geometry == nullptr)
+		return;
+	bdae::Controller skin;
+	skin.id = std::string(BODY.name) + "-skin";
+	skin.skin.source = mesh;
+	skin.skin.joints = {BODY.name};
+	skin.skin.bindPoses = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	skin.skin.weights = {1.f};
+	const size_t vertices = geometry->mesh.sources[0].floats.size() / 3;
+	for (size_t i = 0; i < vertices; ++i)
+	{
+		skin.skin.vcount.push_back(1);
+		skin.skin.v.insert(skin.skin.v.end(), {0, 0}); // joint 0, weight 0
+	}
+	skin.skin.jointBoxes = {BODY.box};
+	scene.controllers.push_back(skin);
+	bdae::Node wearer;
+	wearer.id = std::string(BODY.name) + "-wearer";
+	wearer.name = wearer.id;
+	bdae::Instance worn = bdae::Instance::of(bdae::IT_CONTROLLER, "#" + skin.id);
+	worn.materials = body->instances[0].materials;
+	wearer.instances = {worn};
+	body->sid = BODY.name;
+	body->instances.clear();
+	scene.visualScenes[0].nodes.push_back(wearer);
+}
+
+fixtures::bdae::Scene figure(const Character& c)
+{
+	const fixtures::bdae::Color deck{150, 100, 50, 255};
+	fixtures::bdae::Scene scene = fixtures::level::piecesScene({
 		{BOARD.name, "", BOARD.box, deck, {}},
-		{LEGS.name, "", LEGS.box, jeans, {}},
-		{BODY.name, "", BODY.box, shirt, {}},
-		{HEAD.name, "", HEAD.box, skin, {}},
+		{LEGS.name, "", widened(LEGS.box, c.legs), c.trousers, {}},
+		{BODY.name, "", widened(BODY.box, c.shoulders), c.shirt, {}},
+		{HEAD.name, "", widened(HEAD.box, c.head), c.skin, {}},
 	});
+	skinTheBody(scene);
+	return scene;
 }
 } // namespace
 
 void addSkaterFigures(DemoFolder& folder)
 {
 	for (const Character& character : CHARACTERS)
-		folder.add(character.model, fixtures::bdae::writeBdae(figure(character.shirt)));
+		folder.add(character.model, fixtures::bdae::writeBdae(figure(character)));
 	// Every character's clips, in the one animation library the skater loads with its model: the parts have
 	// the same names in every figure.
-	fixtures::bdae::Scene clips = figure({128, 128, 128, 255});
+	const fixtures::bdae::Color grey{128, 128, 128, 255};
+	fixtures::bdae::Scene clips = figure({"", grey, grey, grey, 1.0f, 1.0f, 1.0f});
 	addClips(clips);
 	folder.add(SKATER_CLIPS, fixtures::bdae::writeBdae(clips));
 	// The cut scenes' cellphone: a dark slab held at the hand's height.

@@ -1,6 +1,7 @@
 // The game's own music and sounds, made of generated tones: sixteen background tracks "BGM1.ogg" to "BGM16.ogg"
 // (each an arpeggio on its own root note, the left side an octave below the right), the win and lose jingles,
-// the menu click, and the music panel's library "MusicLibrary.gmap" naming the tracks.
+// the menu click, every sound effect the menus, the HUD, the world and the skater play (each a short tone, sweep
+// or noise burst of its own), and the music panel's library "MusicLibrary.gmap" naming the tracks.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -73,6 +74,103 @@ std::vector<int16_t> track(int n)
 	return toSamples(stereo);
 }
 
+//! How a sound effect is made: a sine at `from` Hz, a sweep from `from` to `to`, or a noise burst through a
+//! one-pole low-pass whose corner is `from` Hz; each fades out over its length.
+enum EffectKind
+{
+	TONE,
+	SWEEP,
+	NOISE
+};
+
+struct Effect
+{
+	const char* file;
+	EffectKind kind;
+	double from, to, seconds;
+};
+
+// Every effect the game asks for by name. The landing on asphalt, the trick sound a test listens for, is a tone
+// no music note, jingle or other effect comes near.
+const Effect EFFECTS[] = {
+	// menus and HUD
+	{"mem_sfx_menu_pause.wav", SWEEP, 900, 450, 0.15},
+	{"mem_sfx_menu_depause.wav", SWEEP, 450, 900, 0.15},
+	{"mem_sfx_tutorial_in.wav", SWEEP, 600, 1200, 0.2},
+	{"mem_sfx_tutorial_out.wav", SWEEP, 1200, 600, 0.2},
+	{"mem_sfx_character_select_slide.wav", NOISE, 2500, 0, 0.12},
+	{"sfx_teleport.wav", SWEEP, 300, 2400, 0.3},
+	// the skater
+	{"mem_wheels_spinning_sfx.wav", NOISE, 400, 0, 0.5},
+	{"mem_impact_jump1_asphalt.wav", TONE, 3100, 0, 0.25},
+	{"mem_impact_jump1_wood.wav", TONE, 180, 0, 0.15},
+	{"mem_impact_jump1_metal_floor.wav", TONE, 1500, 0, 0.2},
+	{"mem_impact_jump1_grass.wav", NOISE, 300, 0, 0.12},
+	{"mem_impact_jump2_wood.wav", TONE, 220, 0, 0.15},
+	{"skater_fall_1.wav", SWEEP, 500, 150, 0.3},
+	{"skater_fall_2.wav", SWEEP, 550, 160, 0.3},
+	{"skater_fall_3.wav", SWEEP, 600, 170, 0.3},
+	{"skater_fall_4.wav", SWEEP, 650, 180, 0.3},
+	{"wallride_1.wav", NOISE, 800, 0, 0.3},
+	{"wallride_2.wav", NOISE, 1000, 0, 0.3},
+	{"wallride_3.wav", NOISE, 1200, 0, 0.3},
+	{"wall_collision.wav", NOISE, 250, 0, 0.15},
+	{"impact_trash_can.wav", TONE, 700, 0, 0.2},
+	{"impact_trash_container.wav", TONE, 330, 0, 0.25},
+	{"fence_hit.wav", NOISE, 1800, 0, 0.2},
+	{"metal_door_collision.wav", TONE, 1250, 0, 0.25},
+	{"outdoor_toilet_collision.wav", TONE, 260, 0, 0.2},
+	{"car_collision.wav", NOISE, 600, 0, 0.25},
+	{"sfx_police_siren_short_1.wav", SWEEP, 700, 1000, 0.4},
+	{"sfx_police_siren_short_2.wav", SWEEP, 1000, 700, 0.4},
+	{"sfx_car_alarm_1.wav", TONE, 1900, 0, 0.4},
+	{"sfx_car_alarm_2.wav", TONE, 2100, 0, 0.4},
+	{"vfx_female_npc_argh.wav", SWEEP, 880, 520, 0.3},
+	{"vfx_female_npc_hey.wav", SWEEP, 660, 880, 0.25},
+	{"vfx_female_npc_woah.wav", SWEEP, 520, 780, 0.35},
+	{"vfx_male_npc_hey.wav", SWEEP, 330, 440, 0.25},
+	{"vfx_male_npc_woah.wav", SWEEP, 260, 390, 0.35},
+	// the world
+	{"sfx_ambiance_city.wav", NOISE, 150, 0, 1.0},
+	{"sfx_rising_helicopter.wav", SWEEP, 80, 160, 0.8},
+	{"falling_into_water.wav", NOISE, 900, 0, 0.4},
+	{"impact_jump_leaves.wav", NOISE, 3000, 0, 0.2},
+	{"industrial_fan.wav", TONE, 110, 0, 0.6},
+	{"rust_valv_open.wav", SWEEP, 200, 120, 0.4},
+	{"elevator_door_opens.wav", SWEEP, 350, 500, 0.3},
+	{"elevator_door_shuts.wav", SWEEP, 500, 350, 0.3},
+};
+
+//! The effect at half level, fading out linearly after the usual ramp in; noise from a fixed seed.
+std::vector<double> effect(const Effect& e, uint32_t seed)
+{
+	const int frames = static_cast<int>(e.seconds * RATE);
+	const int ramp = static_cast<int>(RAMP_SECONDS * RATE);
+	std::vector<double> out;
+	double phase = 0.0, filtered = 0.0;
+	const double smoothing = 1.0 - std::exp(-2.0 * PI * e.from / RATE);
+	for (int i = 0; i < frames; ++i)
+	{
+		const double envelope = std::fmin(1.0, i / static_cast<double>(ramp)) * (1.0 - i / static_cast<double>(frames));
+		double value;
+		if (e.kind == NOISE)
+		{
+			seed = seed * 1664525u + 1013904223u;
+			const double white = (seed >> 8) / double(1 << 24) * 2.0 - 1.0;
+			filtered += smoothing * (white - filtered);
+			value = filtered * 2.0;
+		}
+		else
+		{
+			const double frequency = e.kind == SWEEP ? e.from + (e.to - e.from) * i / frames : e.from;
+			phase += 2.0 * PI * frequency / RATE;
+			value = std::sin(phase);
+		}
+		out.push_back(0.5 * envelope * std::fmax(-1.0, std::fmin(1.0, value)));
+	}
+	return out;
+}
+
 std::vector<uint8_t> musicLibrary()
 {
 	fixtures::BigEndianRecordWriter library;
@@ -106,5 +204,8 @@ void addSounds(DemoFolder& folder)
 		folder.add(jingle.name,
 		           fixtures::SoundFileWriter::wav(toSamples(melody(jingle.notes, JINGLE_NOTE_SECONDS, 0.5)), RATE, 1));
 	folder.add("mem_sfx_clic.wav", fixtures::SoundFileWriter::wav(toSamples(melody({2000.0}, 0.03, 0.4)), RATE, 1));
+	uint32_t seed = 1;
+	for (const Effect& e : EFFECTS)
+		folder.add(e.file, fixtures::SoundFileWriter::wav(toSamples(effect(e, seed++)), RATE, 1));
 	folder.add("MusicLibrary.gmap", musicLibrary());
 }

@@ -1,0 +1,590 @@
+// The main menu's extras screen "extras.swf", which the menu loads into its extras clip with a MovieClipLoader.
+//
+// It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless
+// one with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph
+// shape halfway through its change, a button with a press and a key event, cards under drop-shadow, glow and blur
+// filters, an HTML text, and boxes that its script colours, moves and fills through the builtin classes
+// (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat,
+// Date, Key and Selection). It starts a short event sound and streams another along its frame (the game gives
+// its movies no sound handler, so both stay silent there).
+#include "content/Content.h"
+#include "content/MovieParts.h"
+
+#include "DemoFolder.h"
+#include "Picture.h"
+
+#include "fixtures/Avm1Assembler.h"
+#include "fixtures/BitWriter.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/NativeTextureWriter.h"
+#include "fixtures/ShapeWriter.h"
+#include "fixtures/SwfWriter.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+typedef fixtures::Avm1Assembler A;
+using movie_parts::TWIPS;
+
+const char* const FONT_NAME = "Impact";
+
+// Actions.
+const uint8_t POP = 0x17;
+const uint8_t GET_VARIABLE = 0x1C;
+const uint8_t SET_VARIABLE = 0x1D;
+const uint8_t NEW_OBJECT = 0x40;
+const uint8_t ADD2 = 0x47;
+const uint8_t GET_MEMBER = 0x4E;
+const uint8_t SET_MEMBER = 0x4F;
+const uint8_t CALL_METHOD = 0x52;
+const uint8_t NEW_METHOD = 0x53;
+const uint8_t STOP = 0x07;
+
+struct Rgb
+{
+	uint8_t r, g, b;
+};
+
+// Every colour differs from the others in each channel's order, so a picture turned, mirrored or mixed up
+// shows as another colour.
+const Rgb BACKGROUND{16, 48, 40};
+const Rgb LOSSLESS_LEFT{200, 30, 30}, LOSSLESS_RIGHT{240, 220, 40};
+const Rgb ALPHA_LEFT{200, 40, 200};
+const Rgb JPEG_LEFT{40, 80, 220}, JPEG_RIGHT{250, 140, 0};
+const Rgb NATIVE_TOP{20, 200, 120}, NATIVE_BOTTOM{120, 60, 20};
+const Rgb BUTTON_UP{40, 180, 80}, BUTTON_DOWN{150, 240, 170};
+const Rgb WHITE{255, 255, 255};
+
+const int PICTURE = 48; // pixels, each picture square
+const int FILTERED_W = 40, FILTERED_H = 24;
+
+// --- Script values: each pushes one value ---
+
+typedef std::function<void(A&)> Value;
+
+Value number(double v)
+{
+	return [v](A& a) {
+		if (v == std::floor(v) && std::fabs(v) < 1e9)
+			a.push({A::s32(int32_t(v))});
+		else
+			a.push({A::f64(v)});
+	};
+}
+
+Value text(const std::string& s)
+{
+	return [s](A& a) { a.push({A::str(s)}); };
+}
+
+Value variable(const std::string& name)
+{
+	return [name](A& a) { a.push({A::str(name)}).op(GET_VARIABLE); };
+}
+
+Value member(const Value& object, const std::string& name)
+{
+	return [object, name](A& a) {
+		object(a);
+		a.push({A::str(name)}).op(GET_MEMBER);
+	};
+}
+
+void pushArguments(A& a, const std::vector<Value>& arguments)
+{
+	for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
+		(*it)(a);
+	a.push({A::s32(int32_t(arguments.size()))});
+}
+
+//! new Class(arguments), Class a global name or a path through packages ("flash.geom.Point").
+Value construct(const std::vector<std::string>& path, const std::vector<Value>& arguments)
+{
+	return [path, arguments](A& a) {
+		pushArguments(a, arguments);
+		if (path.size() == 1)
+		{
+			a.push({A::str(path[0])}).op(NEW_OBJECT);
+			return;
+		}
+		Value package = variable(path[0]);
+		for (size_t i = 1; i + 1 < path.size(); ++i)
+			package = member(package, path[i]);
+		package(a);
+		a.push({A::str(path.back())}).op(NEW_METHOD);
+	};
+}
+
+Value call(const Value& object, const std::string& method, const std::vector<Value>& arguments)
+{
+	return [object, method, arguments](A& a) {
+		pushArguments(a, arguments);
+		object(a);
+		a.push({A::str(method)}).op(CALL_METHOD);
+	};
+}
+
+Value sum(const Value& left, const Value& right)
+{
+	return [left, right](A& a) {
+		left(a);
+		right(a);
+		a.op(ADD2);
+	};
+}
+
+void set(A& a, const std::string& name, const Value& value)
+{
+	a.push({A::str(name)});
+	value(a);
+	a.op(SET_VARIABLE);
+}
+
+void setMember(A& a, const Value& object, const std::string& name, const Value& value)
+{
+	object(a);
+	a.push({A::str(name)});
+	value(a);
+	a.op(SET_MEMBER);
+}
+
+void run(A& a, const Value& value)
+{
+	value(a);
+	a.op(POP);
+}
+
+// --- Definitions ---
+
+//! Writes the definitions in order and hands out character ids.
+class ExtrasBuilder
+{
+public:
+	explicit ExtrasBuilder(fixtures::SwfWriter& movie) : m_movie(movie) {}
+
+	uint16_t next() { return m_next++; }
+
+	uint16_t rectangle(int width, int height, Rgb c)
+	{
+		const uint16_t id = next();
+		m_movie.tag(32, movie_parts::filledRectangle(32, id, width, height, c.r, c.g, c.b));
+		return id;
+	}
+
+	//! A clip holding one rectangle, for scripts to colour and move.
+	uint16_t box(int width, int height, Rgb c)
+	{
+		const uint16_t shape = rectangle(width, height, c);
+		fixtures::SwfWriter t(8, {}, 30.0, 1);
+		t.placeObject2(movie_parts::placedAt(shape, 1, nullptr)).showFrame();
+		return sprite(t);
+	}
+
+	uint16_t sprite(const fixtures::SwfWriter& timeline)
+	{
+		const uint16_t id = next();
+		m_movie.defineSprite(id, 1, timeline);
+		return id;
+	}
+
+	uint16_t font()
+	{
+		m_font = next();
+		m_movie.tag(48, movie_parts::deviceFont(m_font, FONT_NAME));
+		return m_font;
+	}
+
+	uint16_t textField(int width, int height, const movie_parts::TextStyle& style)
+	{
+		const uint16_t id = next();
+		m_movie.longTag(37, movie_parts::textField(id, m_font, width, height, "", style));
+		return id;
+	}
+
+private:
+	fixtures::SwfWriter& m_movie;
+	uint16_t m_next = 1;
+	uint16_t m_font = 0;
+};
+
+//! Format 5 rows: alpha (or a pad byte) then the colour premultiplied by it.
+std::vector<uint8_t> argbRows(int width, int height, const std::function<void(int x, int y, uint8_t* argb)>& pixel)
+{
+	std::vector<uint8_t> data(size_t(width) * height * 4);
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < width; ++x)
+			pixel(x, y, &data[(size_t(y) * width + x) * 4]);
+	return data;
+}
+
+void putArgb(uint8_t* out, Rgb c, uint8_t alpha)
+{
+	out[0] = alpha;
+	out[1] = uint8_t(c.r * alpha / 255);
+	out[2] = uint8_t(c.g * alpha / 255);
+	out[3] = uint8_t(c.b * alpha / 255);
+}
+
+//! A lossless picture, its left half one colour and its right half another.
+uint16_t losslessPicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	fixtures::SwfLossless bitmap;
+	bitmap.id = b.next();
+	bitmap.width = bitmap.height = PICTURE;
+	bitmap.data = argbRows(PICTURE, PICTURE, [](int x, int, uint8_t* p) {
+		putArgb(p, x < PICTURE / 2 ? LOSSLESS_LEFT : LOSSLESS_RIGHT, 255);
+	});
+	movie.defineBitsLossless(bitmap, 20);
+	return bitmap.id;
+}
+
+//! A lossless picture with alpha: its left half opaque, its right half half-transparent white.
+uint16_t alphaPicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	fixtures::SwfLossless bitmap;
+	bitmap.id = b.next();
+	bitmap.width = bitmap.height = PICTURE;
+	bitmap.data = argbRows(PICTURE, PICTURE, [](int x, int, uint8_t* p) {
+		if (x < PICTURE / 2)
+			putArgb(p, ALPHA_LEFT, 255);
+		else
+			putArgb(p, WHITE, 128);
+	});
+	movie.defineBitsLossless(bitmap, 36);
+	return bitmap.id;
+}
+
+//! A JPEG picture cut as JPEGTables (the movie's shared quantisation and Huffman tables) and a DefineBits
+//! image that has none of its own.
+uint16_t jpegPicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	Picture picture(PICTURE, PICTURE, {JPEG_LEFT.r, JPEG_LEFT.g, JPEG_LEFT.b});
+	picture.fillRect(PICTURE / 2, 0, PICTURE / 2, PICTURE, {JPEG_RIGHT.r, JPEG_RIGHT.g, JPEG_RIGHT.b});
+	const std::vector<uint8_t> jpeg = picture.jpeg(95);
+	std::vector<uint8_t> tables(jpeg.begin(), jpeg.begin() + 2), image = tables; // the start markers
+	size_t at = 2;
+	while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) // up to the scan
+	{
+		const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+		const bool table = jpeg[at + 1] == 0xDB || jpeg[at + 1] == 0xC4;
+		std::vector<uint8_t>& to = table ? tables : image;
+		to.insert(to.end(), jpeg.begin() + long(at), jpeg.begin() + long(at + 2 + length));
+		at += 2 + length;
+	}
+	tables.insert(tables.end(), {0xFF, 0xD9});
+	image.insert(image.end(), jpeg.begin() + long(at), jpeg.end());
+	movie.tag(8, tables);
+	const uint16_t id = b.next();
+	fixtures::ByteWriter body;
+	body.u16le(id).bytes(image);
+	movie.longTag(6, body.take());
+	return id;
+}
+
+//! A picture in the renderer's own texture format (32-bit RGBA texels), its top half one colour and its
+//! bottom half another, compressed.
+uint16_t nativePicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	fixtures::NativeTextureHeader header;
+	header.width = header.height = PICTURE;
+	header.pixelFormatFlags = 0x12;
+	header.bitsPerPixel = 32;
+	std::vector<uint8_t> texels;
+	for (int y = 0; y < PICTURE; ++y)
+		for (int x = 0; x < PICTURE; ++x)
+		{
+			const Rgb c = y < PICTURE / 2 ? NATIVE_TOP : NATIVE_BOTTOM;
+			texels.insert(texels.end(), {c.r, c.g, c.b, 255});
+		}
+	const uint16_t id = b.next();
+	movie.nativeImage(id, PICTURE, PICTURE, true, fixtures::NativeTextureWriter::write(header, {texels}));
+	return id;
+}
+
+//! A red 40 x 40 square turning into a blue 80 x 40 rectangle.
+uint16_t morph(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	fixtures::MorphShapeWriter w(46);
+	w.bounds({0, 40 * TWIPS, 0, 40 * TWIPS}, {0, 80 * TWIPS, 0, 40 * TWIPS});
+	fixtures::SwfMorphFill fill;
+	fill.start.color = {255, 0, 0, 255};
+	fill.end.color = {0, 0, 255, 255};
+	w.fill(fill);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.fill0 = 1;
+	const int h = 40 * TWIPS;
+	w.startRecords().change(start).lineBy(40 * TWIPS, 0).lineBy(0, h).lineBy(-40 * TWIPS, 0).lineBy(0, -h);
+	w.endRecords().moveTo(0, 0).lineBy(80 * TWIPS, 0).lineBy(0, h).lineBy(-80 * TWIPS, 0).lineBy(0, -h);
+	const uint16_t id = b.next();
+	movie.tag(46, w.body(id));
+	return id;
+}
+
+//! One button record of DefineButton2: the states it shows in (bits: 8 hit, 4 down, 2 over, 1 up), its
+//! character at a depth, no move and no colour change.
+void buttonRecord(fixtures::ByteWriter& out, uint8_t states, uint16_t character, uint16_t depth)
+{
+	out.u8(states).u16le(character).u16le(depth);
+	out.u8(0x00); // matrix: no scale, no turn, a translation of 0 bits
+	out.u8(0x00); // colour transform: no terms, 0 bits
+}
+
+//! A DefineButton2 (tag 34): green, lighter while pressed; released over it, or its key pressed, it runs
+//! `action`.
+uint16_t button(ExtrasBuilder& b, fixtures::SwfWriter& movie, const A& action, char key)
+{
+	const uint16_t up = b.rectangle(80, 40, BUTTON_UP);
+	const uint16_t down = b.rectangle(80, 40, BUTTON_DOWN);
+	fixtures::ByteWriter records;
+	buttonRecord(records, 0x08 | 0x02 | 0x01, up, 1);
+	buttonRecord(records, 0x04, down, 2);
+	records.u8(0); // end of the records
+	const std::vector<uint8_t> code = action.block();
+	const uint16_t released = 0x0008, keyPressed = uint16_t(uint8_t(key) << 9);
+	const uint16_t id = b.next();
+	fixtures::ByteWriter body;
+	body.u16le(id).u8(0);
+	body.u16le(uint16_t(2 + records.data().size())); // from this field to the first condition
+	body.bytes(records.data());
+	body.u16le(uint16_t(4 + code.size())).u16le(released).bytes(code);
+	body.u16le(0).u16le(keyPressed).bytes(code);
+	movie.longTag(34, body.take());
+	return id;
+}
+
+// Filter lists: one entry each, fixed-point numbers 16.16.
+void fixed(fixtures::ByteWriter& out, double v)
+{
+	out.u32le(uint32_t(int32_t(std::lround(v * 65536.0))));
+}
+
+std::vector<uint8_t> glowFilter()
+{
+	fixtures::ByteWriter f;
+	f.u8(1).u8(2);                        // one glow
+	f.u8(0).u8(255).u8(255).u8(255);      // cyan
+	fixed(f, 3.0);                        // blur
+	fixed(f, 3.0);
+	f.u8(0).u8(10).u8(0x01);              // strength 10, outer, one pass
+	return f.take();
+}
+
+std::vector<uint8_t> dropShadowFilter()
+{
+	fixtures::ByteWriter f;
+	f.u8(1).u8(0);                        // one drop shadow
+	f.u8(255).u8(0).u8(255).u8(255);      // magenta
+	fixed(f, 1.0);                        // blur
+	fixed(f, 1.0);
+	fixed(f, std::atan(1.0));             // down and right,
+	fixed(f, 6.0);                        // 6 pixels away
+	f.u8(0).u8(1).u8(0x21);               // strength 1, composite source, one pass
+	return f.take();
+}
+
+std::vector<uint8_t> blurFilter()
+{
+	fixtures::ByteWriter f;
+	f.u8(1).u8(1);                        // one blur
+	fixed(f, 2.0);
+	fixed(f, 2.0);
+	f.u8(1 << 3);                         // one pass
+	return f.take();
+}
+
+//! A clip holding a white card, placed by PlaceObject3 with a filter list.
+void placeFiltered(ExtrasBuilder& b, fixtures::SwfWriter& movie, std::vector<uint8_t> filters, uint16_t depth, int x,
+                   int y)
+{
+	fixtures::SwfWriter t(8, {}, 30.0, 1);
+	t.placeObject2(movie_parts::placedAt(b.rectangle(FILTERED_W, FILTERED_H, WHITE), 1, nullptr)).showFrame();
+	fixtures::SwfPlace p = movie_parts::placedAt(b.sprite(t), depth, nullptr, x, y);
+	p.filterList = std::move(filters);
+	movie.placeObject2(p, 70);
+}
+
+//! A shape of the bitmap's size filled with it, clipped (fill 0x41): bitmap pixels to twips.
+uint16_t pictureShape(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t bitmap)
+{
+	fixtures::ShapeWriter w(32);
+	const int side = PICTURE * TWIPS;
+	w.bounds({0, side, 0, side});
+	fixtures::SwfFillStyle fill;
+	fill.type = 0x41;
+	fill.bitmapId = bitmap;
+	fill.matrix.hasScale = true;
+	fill.matrix.scaleX = fill.matrix.scaleY = TWIPS;
+	w.fill(fill);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.fill0 = 1;
+	w.records().change(start).lineBy(side, 0).lineBy(0, side).lineBy(-side, 0).lineBy(0, -side);
+	const uint16_t id = b.next();
+	movie.tag(32, w.body(id));
+	return id;
+}
+
+//! 0.1 s of a 16-bit tone at 11025 Hz, little-endian, ramped in and out.
+std::vector<uint8_t> tone(double frequency, int frames)
+{
+	fixtures::ByteWriter out;
+	for (int i = 0; i < frames; ++i)
+	{
+		const double ramp = std::fmin(1.0, std::fmin(i, frames - 1 - i) / 100.0);
+		out.s16le(int16_t(std::lround(8000.0 * ramp * std::sin(2.0 * M_PI * frequency * i / 11025.0))));
+	}
+	return out.take();
+}
+
+// --- The script of its frame ---
+
+//! new Color(box).setRGB(orange).
+A paintPressedBox(const Value& box)
+{
+	A a;
+	run(a, call(construct({"Color"}, {box}), "setRGB", {number(0xF0A030)}));
+	return a;
+}
+
+//! Colour, place and fill the boxes and texts through the builtin classes.
+A frameScript()
+{
+	A a;
+	// Color: the box becomes a blue no other box has.
+	run(a, call(construct({"Color"}, {variable("color_box")}), "setRGB", {number(0x3366CC)}));
+	// Transform and ColorTransform: white times (0.5, 1, 0) plus (0, 0, 96).
+	setMember(a, construct({"flash", "geom", "Transform"}, {variable("transform_box")}), "colorTransform",
+	          construct({"flash", "geom", "ColorTransform"},
+	                    {number(0.5), number(1), number(0), number(1), number(0), number(0), number(96), number(0)}));
+	// Matrix and Point: the box goes where the matrix takes the point (10, 0): doubled, then moved by (100, 240).
+	set(a, "m", construct({"flash", "geom", "Matrix"}, {}));
+	run(a, call(variable("m"), "scale", {number(2), number(1)}));
+	run(a, call(variable("m"), "translate", {number(100), number(240)}));
+	set(a, "at", call(variable("m"), "transformPoint", {construct({"flash", "geom", "Point"}, {number(10), number(0)})}));
+	setMember(a, variable("matrix_box"), "_x", member(variable("at"), "x"));
+	setMember(a, variable("matrix_box"), "_y", member(variable("at"), "y"));
+	// Point's length: 50 pixels right of 120.
+	setMember(a, variable("point_box"), "_x",
+	          sum(number(120), member(construct({"flash", "geom", "Point"}, {number(30), number(40)}), "length")));
+	setMember(a, variable("point_box"), "_y", number(240));
+	// Math: x = round(sqrt(102400)) = 320, y = max(90, 40).
+	setMember(a, variable("math_box"), "_x",
+	          call(variable("Math"), "round", {call(variable("Math"), "sqrt", {number(102400)})}));
+	setMember(a, variable("math_box"), "_y", call(variable("Math"), "max", {number(90), number(40)}));
+	// The drawing methods: a yellow triangle with a white edge, its right angle at the top left.
+	run(a, call(variable("this"), "createEmptyMovieClip", {text("drawn"), number(50)}));
+	run(a, call(variable("drawn"), "lineStyle", {number(2), number(0xFFFFFF), number(100)}));
+	run(a, call(variable("drawn"), "beginFill", {number(0xFFCC00), number(100)}));
+	run(a, call(variable("drawn"), "moveTo", {number(220), number(90)}));
+	run(a, call(variable("drawn"), "lineTo", {number(300), number(90)}));
+	run(a, call(variable("drawn"), "lineTo", {number(220), number(150)}));
+	run(a, call(variable("drawn"), "lineTo", {number(220), number(90)}));
+	run(a, call(variable("drawn"), "endFill", {}));
+	// AsBroadcaster: the listener it lists colours its box.
+	set(a, "news", construct({"Object"}, {}));
+	run(a, call(variable("AsBroadcaster"), "initialize", {variable("news")}));
+	set(a, "painter", construct({"Object"}, {}));
+	setMember(a, variable("painter"), "box", variable("broadcast_box"));
+	A paint;
+	run(paint, call(construct({"Color"}, {member(variable("this"), "box")}), "setRGB", {variable("c")}));
+	setMember(a, variable("painter"), "paint", [&paint](A& v) { v.defineFunction("", {"c"}, paint); });
+	run(a, call(variable("news"), "addListener", {variable("painter")}));
+	// This player's broadcastMessage calls no listener: its movies call their listeners from the list.
+	run(a, call(member(member(variable("news"), "_listeners"), "0"), "paint", {number(0xCC3399)}));
+	// Key: the listener hears the keys too; no key is down when the screen opens, so the box stays put.
+	run(a, call(variable("Key"), "addListener", {variable("painter")}));
+	setMember(a, variable("key_box"), "_x", sum(number(440), call(variable("Key"), "getCode", {})));
+	// TextFormat: the format's green on the field's text.
+	set(a, "format", construct({"TextFormat"}, {}));
+	setMember(a, variable("format"), "color", number(0x66FF33));
+	run(a, call(variable("format_txt"), "setTextFormat", {variable("format")}));
+	// HTML: a red word and a white one.
+	setMember(a, variable("html_txt"), "htmlText",
+	          text("<font color='#FF3366'>HTML</font> <b>text</b>"));
+	// Date: today, written year-month-day (this player's Date takes no arguments).
+	set(a, "day", construct({"Date"}, {}));
+	setMember(a, variable("date_txt"), "text",
+	          sum(sum(sum(call(variable("day"), "getFullYear", {}), text("-")),
+	                  sum(call(variable("day"), "getMonth", {}), number(1))),
+	              sum(text("-"), call(variable("day"), "getDate", {}))));
+	// Selection: the focus goes to a field, which then shows whether it took it.
+	setMember(a, variable("focus_txt"), "text",
+	          sum(text("focus "), call(variable("Selection"), "setFocus", {variable("focus_txt")})));
+	a.op(STOP);
+	return a;
+}
+} // namespace
+
+void addExtrasMovie(DemoFolder& folder)
+{
+	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
+	movie.setBackgroundColor(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b);
+	ExtrasBuilder b(movie);
+	b.font();
+	uint16_t depth = 1;
+	movie.placeObject2(movie_parts::placedAt(b.rectangle(480, 320, BACKGROUND), depth++, nullptr));
+
+	// The pictures, left to right along the top.
+	const uint16_t pictures[] = {losslessPicture(b, movie), alphaPicture(b, movie), jpegPicture(b, movie),
+	                             nativePicture(b, movie)};
+	for (int i = 0; i < 4; ++i)
+		movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[i]), depth++, nullptr, 20 + 60 * i, 20));
+
+	// The morph halfway: a purple 60 x 40 rectangle.
+	fixtures::SwfPlace halfway = movie_parts::placedAt(morph(b, movie), depth++, nullptr, 20, 90);
+	halfway.ratio = 32768;
+	movie.placeObject2(halfway);
+
+	// The button turns the box beside it orange.
+	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
+	movie.placeObject2(movie_parts::placedAt(button(b, movie, paintPressedBox(variable("pressed_box")), 'x'), depth++, "btn_paint", 90, 90));
+
+	// The boxes the script moves and colours.
+	const struct
+	{
+		const char* name;
+		int width, height, x, y;
+	} boxes[] = {{"math_box", 20, 20, 0, 0},       {"color_box", 40, 40, 20, 240},  {"transform_box", 40, 40, 70, 240},
+	             {"matrix_box", 20, 20, 0, 0},      {"point_box", 20, 20, 0, 0},     {"broadcast_box", 40, 40, 380, 90},
+	             {"key_box", 20, 20, 0, 0}};
+	for (const auto& box : boxes)
+		movie.placeObject2(movie_parts::placedAt(b.box(box.width, box.height, WHITE), depth++, box.name, box.x, box.y));
+
+	// A card under each filter, and the script's texts.
+	placeFiltered(b, movie, glowFilter(), depth++, 30, 170);
+	placeFiltered(b, movie, dropShadowFilter(), depth++, 150, 170);
+	placeFiltered(b, movie, blurFilter(), depth++, 270, 170);
+	const struct
+	{
+		const char* name;
+		const char* text;
+		bool html;
+		int x, y;
+	} fields[] = {{"html_txt", "", true, 360, 170}, {"format_txt", "FORMAT", false, 210, 230},
+	              {"date_txt", "", false, 210, 262}, {"focus_txt", "", false, 20, 292}};
+	for (const auto& field : fields)
+	{
+		movie_parts::TextStyle style;
+		style.size = 20;
+		style.html = field.html;
+		style.text = field.text;
+		movie.placeObject2(movie_parts::placedAt(b.textField(field.html ? 110 : 160, 28, style), depth++, field.name,
+		                                         field.x, field.y));
+	}
+
+	// A short tone as the screen opens, and a lower one streamed along the frame.
+	const uint16_t sound = b.next();
+	const std::vector<uint8_t> opening = tone(880.0, 1102);
+	movie.defineSound(sound, 3, 1, true, false, uint32_t(opening.size() / 2), opening);
+	movie.startSound(sound, false);
+	movie.soundStreamHead(3, 1, false, 368);
+	movie.soundStreamBlock(tone(440.0, 368));
+
+	movie.tag(12, frameScript().block()).showFrame().end();
+	folder.add("extras.swf", movie.fws());
+}
