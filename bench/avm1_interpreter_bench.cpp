@@ -1,6 +1,7 @@
-// AVM1 interpreter speed: three loops (registers, named variables through a constant pool, strings) against
-// the same loops in JavaScript under `node --jitless` (an interpreter too), and a recursive DefineFunction2
-// call.
+// AVM1 interpreter speed: three functions written as a menu's scripts are (a DefineFunction2 with its locals in
+// registers and a top-tested loop: whole numbers with `%`, a label of text and numbers with its `.length`,
+// members of an object) against the same functions under `node --jitless` (an interpreter too), the same
+// turns on both sides and the results checked equal; and a recursive DefineFunction2 call.
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "display/character.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,104 +60,200 @@ swf::action_buffer buffer_of(const A& code)
 	return buffer;
 }
 
+//! Turns of each loop, the same on both sides: a menu's loop over its items or its digits.
 const int k_turns = 1000;
 
-//! Nanoseconds per turn of a JavaScript loop run by node without its compiler: the median of seven timed
-//! runs of 200,000 turns inside one node process; 0 when node cannot be run.
-double node_ns_per_turn(const std::string& loop_body)
+//! Times and result of the peer's run of the same function under `node --jitless` (an interpreter too).
+struct node_run
 {
-	const std::string script = "function run(N) { " + loop_body +
-	                           " } const N = 200000, times = []; for (let k = 0; k < 7; k++) {"
-	                           " const t0 = process.hrtime.bigint(); run(N);"
-	                           " times.push(Number(process.hrtime.bigint() - t0) / N); }"
-	                           " times.sort((a, b) => a - b); console.log(times[3]);";
+	bool m_ran = false;
+	std::string m_result; // String(run(N))
+	double m_cpu_ns_per_turn = 0;
+	double m_wall_ns_per_turn = 0;
+};
+
+//! Runs the JavaScript function `run(N)` with N = k_turns in blocks of 50 ms, seven times, inside one node
+//! process; the medians of the blocks' CPU and wall time per turn, and the function's result.
+node_run run_in_node(const std::string& function)
+{
+	const std::string script =
+		function + "\nconst N = " + std::to_string(k_turns) +
+		", result = run(N), cpu = [], wall = [];"
+		" for (let k = 0; k < 7; k++) {"
+		" const c0 = process.cpuUsage(), t0 = process.hrtime.bigint(); let runs = 0;"
+		" do { run(N); runs++; } while (process.hrtime.bigint() - t0 < 50000000n);"
+		" const c = process.cpuUsage(c0);"
+		" cpu.push((c.user + c.system) * 1000 / (runs * N));"
+		" wall.push(Number(process.hrtime.bigint() - t0) / (runs * N)); }"
+		" const median = (a) => a.sort((x, y) => x - y)[3];"
+		" console.log(String(result)); console.log(median(cpu)); console.log(median(wall));";
+	node_run out;
 	FILE* node = popen(("node --jitless -e '" + script + "' 2>/dev/null").c_str(), "r");
 	if (!node)
-		return 0;
-	double ns = 0;
-	if (fscanf(node, "%lf", &ns) != 1)
-		ns = 0;
-	return pclose(node) == 0 ? ns : 0;
+		return out;
+	char result[256] = {0};
+	const bool read = fscanf(node, "%255s %lf %lf", result, &out.m_cpu_ns_per_turn, &out.m_wall_ns_per_turn) == 3;
+	out.m_ran = pclose(node) == 0 && read && out.m_cpu_ns_per_turn > 0;
+	out.m_result = result;
+	return out;
 }
 
-//! Runs the block (k_turns turns of its loop) as the benchmark, then the JavaScript loop; reports both
-//! times per turn and their ratio.
-void compare_with_node(benchmark::State& state, const A& code, const std::string& loop_body, bool clip_target = false)
+double thread_cpu_ns()
+{
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+double median_of(std::vector<double> values)
+{
+	std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+	return values[values.size() / 2];
+}
+
+//! Defines the function "run" (the body, a DefineFunction2 with N in register 1 and its locals in the
+//! registers after it, as a compiler writes a function) after a constant pool of the given names; then each
+//! iteration calls run(k_turns) and stores the result. The same function in JavaScript runs under node; the
+//! two results must agree. Reports CPU and wall time per turn of both and their ratios.
+void compare_with_node(benchmark::State& state, const std::vector<std::string>& pool, uint8_t registers,
+                       const A& body, const std::string& javascript, bool clip_target = false)
 {
 	bench_env b(clip_target);
-	const swf::action_buffer loop = buffer_of(code);
-	std::vector<double> rounds;
+	buffer_of(A().constantPool(pool).defineFunction2("run", registers, 0x2A, {{1, "N"}}, body)).execute(&b.env);
+	const swf::action_buffer call =
+		buffer_of(A().push({A::str("result"), A::s32(k_turns), A::s32(1), A::str("run")}).op(0x3D).op(0x1D));
+	std::vector<double> cpu_rounds, wall_rounds;
 	for (auto _ : state)
 	{
+		const double cpu_start = thread_cpu_ns();
 		const auto start = std::chrono::steady_clock::now();
-		loop.execute(&b.env);
-		rounds.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+		call.execute(&b.env);
+		wall_rounds.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+		cpu_rounds.push_back(thread_cpu_ns() - cpu_start);
 	}
 	state.SetItemsProcessed(state.iterations() * k_turns);
-	const double peer = node_ns_per_turn(loop_body);
-	if (peer <= 0)
+	const std::string ours_result = b.env.get_variable("result", swf::with_stack()).to_string();
+	const node_run peer = run_in_node(javascript);
+	if (!peer.m_ran)
 		return state.SkipWithError("node --jitless could not be run");
-	std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
-	const double ours = rounds[rounds.size() / 2] / k_turns;
-	state.counters["ns_per_turn"] = ours;
-	state.counters["node_ns_per_turn"] = peer;
-	state.counters["ours_per_peer"] = ours / peer;
+	if (ours_result != peer.m_result)
+		return state.SkipWithError(("the results differ: ours " + ours_result + ", node " + peer.m_result).c_str());
+	const double cpu = median_of(cpu_rounds) / k_turns, wall = median_of(wall_rounds) / k_turns;
+	state.counters["cpu_ns_per_turn"] = cpu;
+	state.counters["node_cpu_ns_per_turn"] = peer.m_cpu_ns_per_turn;
+	state.counters["ours_per_peer"] = wall / peer.m_wall_ns_per_turn;
+	state.counters["cpu_ours_per_peer"] = cpu / peer.m_cpu_ns_per_turn;
 }
 
-//! r1 += r0; r0++ while r0 < 1000, in registers.
-void BM_RegisterLoop_AgainstNodeJitless(benchmark::State& state)
+// Registers of the loops: 1 holds N, the locals follow. Action codes as a compiler emits them.
+enum : uint8_t
 {
-	compare_with_node(
-		state,
-		A().push({A::s32(0)}).storeRegister(0).op(0x17).push({A::s32(0)}).storeRegister(1).op(0x17).label("top")
-			.push({A::reg(1), A::reg(0)}).op(0x0A).storeRegister(1).op(0x17).push({A::reg(0)}).op(0x50).storeRegister(0)
-			.push({A::s32(k_turns)}).op(0x0F).branchIfTrue("top"),
-		"let r0 = 0, r1 = 0; while (r0 < N) { r1 += r0; r0++; } return r1;");
-}
-BENCHMARK(BM_RegisterLoop_AgainstNodeJitless);
+	NOT = 0x12,
+	RETURN = 0x3E,
+	MODULO = 0x3F,
+	INIT_OBJECT = 0x43,
+	ADD2 = 0x47,
+	LESS2 = 0x48,
+	GET_MEMBER = 0x4E,
+	SET_MEMBER = 0x4F,
+	INCREMENT = 0x50,
+	MULTIPLY = 0x0C,
+	POP = 0x17
+};
 
-//! s = s + i; i = i + 1 while i < 1000, with the names from a constant pool: variables of the timeline, as
-//! JavaScript's are properties of an object.
-void named_variable_loop(benchmark::State& state, bool clip_target)
+//! Appends the resolved code of more (whose branches are relative, so they stay right).
+A& append(A& code, const A& more)
 {
-	const A::Item s = A::constant(0), i = A::constant(1);
-	compare_with_node(
-		state,
-		A().constantPool({"s", "i"}).push({s, A::s32(0)}).op(0x1D).push({i, A::s32(0)}).op(0x1D).label("top")
-			.push({s, s}).op(0x1C).push({i}).op(0x1C).op(0x47).op(0x1D)
-			.push({i, i}).op(0x1C).push({A::s32(1)}).op(0x47).op(0x1D)
-			.push({i}).op(0x1C).push({A::s32(k_turns)}).op(0x48).branchIfTrue("top"),
-		"const o = {s: 0, i: 0}; while (o.i < N) { o.s = o.s + o.i; o.i = o.i + 1; } return o.s;", clip_target);
+	for (uint8_t byte : more.code())
+		code.op(byte);
+	return code;
 }
 
-void BM_NamedVariableLoop_AgainstNodeJitless(benchmark::State& state)
+//! `while (r<i> < N) { <body> r<i>++; }` as a compiler writes a top-tested loop: the test, Not, a branch out,
+//! the body, the step and a jump back.
+A while_below_n(uint8_t i, const A& body)
 {
-	named_variable_loop(state, false);
+	A loop;
+	loop.label("test").push({A::reg(i), A::reg(1)}).op(LESS2).op(NOT).branchIfTrue("done");
+	return append(loop, body).push({A::reg(i)}).op(INCREMENT).storeRegister(i).op(POP).jump("test").label("done");
 }
-BENCHMARK(BM_NamedVariableLoop_AgainstNodeJitless);
 
-//! The same loop with a movie clip as the target, whose member stores also look for event handler names.
-void BM_NamedVariableLoopOnClip_AgainstNodeJitless(benchmark::State& state)
+//! `var r<n> = value;`
+A& local(A& code, uint8_t n, const A::Item& value)
 {
-	named_variable_loop(state, true);
+	return code.push({value}).storeRegister(n).op(POP);
 }
-BENCHMARK(BM_NamedVariableLoopOnClip_AgainstNodeJitless);
 
-//! t = "item" + i; n += length(t); i = i + 1 while i < 1000.
+//! Whole numbers: s += (i * 7 + 3) % 11, with i and s in registers.
+void BM_NumberLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	A body;
+	local(body, 2, A::s32(0));
+	local(body, 3, A::s32(0));
+	A turn;
+	turn.push({A::reg(3), A::reg(2), A::s32(7)}).op(MULTIPLY).push({A::s32(3)}).op(ADD2).push({A::s32(11)})
+		.op(MODULO).op(ADD2).storeRegister(3).op(POP);
+	append(body, while_below_n(2, turn));
+	body.push({A::reg(3)}).op(RETURN);
+	compare_with_node(state, {}, 4, body,
+	                  "function run(N) { var i = 0, s = 0; while (i < N) { s += (i * 7 + 3) % 11; i++; } return s; }");
+}
+BENCHMARK(BM_NumberLoop_AgainstNodeJitless);
+
+//! A label built from text and numbers, and its length: t = "item " + i + " of " + N; n += t.length.
 void BM_StringLoop_AgainstNodeJitless(benchmark::State& state)
 {
-	const A::Item t = A::constant(0), n = A::constant(1), i = A::constant(2), item = A::constant(3);
-	compare_with_node(
-		state,
-		A().constantPool({"t", "n", "i", "item"}).push({n, A::s32(0)}).op(0x1D).push({i, A::s32(0)}).op(0x1D)
-			.label("top")
-			.push({t, item, i}).op(0x1C).op(0x47).op(0x1D)
-			.push({n, n}).op(0x1C).push({t}).op(0x1C).op(0x14).op(0x47).op(0x1D)
-			.push({i, i}).op(0x1C).push({A::s32(1)}).op(0x47).op(0x1D)
-			.push({i}).op(0x1C).push({A::s32(k_turns)}).op(0x48).branchIfTrue("top"),
-		"let n = 0, t, i = 0; while (i < N) { t = \"item\" + i; n += t.length; i = i + 1; } return n;");
+	const A::Item item = A::constant(0), of = A::constant(1), length = A::constant(2);
+	A body;
+	local(body, 2, A::s32(0));
+	local(body, 3, A::s32(0));
+	A turn;
+	turn.push({item, A::reg(3)}).op(ADD2).push({of}).op(ADD2).push({A::reg(1)}).op(ADD2).storeRegister(4).op(POP)
+		.push({A::reg(2), A::reg(4), length}).op(GET_MEMBER).op(ADD2).storeRegister(2).op(POP);
+	append(body, while_below_n(3, turn));
+	body.push({A::reg(2)}).op(RETURN);
+	compare_with_node(state, {"item ", " of ", "length"}, 5, body,
+	                  "function run(N) { var n = 0, i = 0, t; while (i < N) { t = \"item \" + i + \" of \" + N;"
+	                  " n += t.length; i++; } return n; }");
 }
 BENCHMARK(BM_StringLoop_AgainstNodeJitless);
+
+//! A text grown a digit a turn, its length read each turn: s += i % 10; n += s.length.
+void BM_StringBuildingLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	const A::Item length = A::constant(0);
+	A body;
+	local(body, 2, A::str(""));
+	local(body, 3, A::s32(0));
+	local(body, 4, A::s32(0));
+	A turn;
+	turn.push({A::reg(2), A::reg(4), A::s32(10)}).op(MODULO).op(ADD2).storeRegister(2).op(POP)
+		.push({A::reg(3), A::reg(2), length}).op(GET_MEMBER).op(ADD2).storeRegister(3).op(POP);
+	append(body, while_below_n(4, turn));
+	body.push({A::reg(3), A::reg(2), length}).op(GET_MEMBER).op(ADD2).op(RETURN);
+	compare_with_node(state, {"length"}, 5, body,
+	                  "function run(N) { var s = \"\", n = 0, i = 0; while (i < N) { s += i % 10; n += s.length;"
+	                  " i++; } return n + s.length; }");
+}
+BENCHMARK(BM_StringBuildingLoop_AgainstNodeJitless);
+
+//! Reads and writes of an object's members: o.x = o.x + i; o.y = o.x % 13.
+void BM_ObjectLoop_AgainstNodeJitless(benchmark::State& state)
+{
+	const A::Item x = A::constant(0), y = A::constant(1);
+	A body;
+	body.push({x, A::s32(0), y, A::s32(0), A::s32(2)}).op(INIT_OBJECT).storeRegister(2).op(POP);
+	local(body, 3, A::s32(0));
+	A turn;
+	turn.push({A::reg(2), x, A::reg(2), x}).op(GET_MEMBER).push({A::reg(3)}).op(ADD2).op(SET_MEMBER)
+		.push({A::reg(2), y, A::reg(2), x}).op(GET_MEMBER).push({A::s32(13)}).op(MODULO).op(SET_MEMBER);
+	append(body, while_below_n(3, turn));
+	body.push({A::reg(2), x}).op(GET_MEMBER).push({A::reg(2), y}).op(GET_MEMBER).op(ADD2).op(RETURN);
+	compare_with_node(state, {"x", "y"}, 4, body,
+	                  "function run(N) { var o = {x: 0, y: 0}, i = 0; while (i < N) { o.x = o.x + i;"
+	                  " o.y = o.x % 13; i++; } return o.x + o.y; }");
+}
+BENCHMARK(BM_ObjectLoop_AgainstNodeJitless);
 
 void BM_RecursiveFunction2(benchmark::State& state)
 {

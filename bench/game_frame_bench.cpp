@@ -7,7 +7,10 @@
 #include "GLFrameRecorder.h"
 #include "PeerComparison.h"
 #include "game_frame/GameFrameSession.h"
+#include "platform/screen_turn.h"
+#include "platform/window.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -112,8 +115,40 @@ void BM_PauseMenuFrame(benchmark::State& state) { gameFrame(state, GameFrameSess
 void BM_MainMenuFrame(benchmark::State& state) { gameFrame(state, GameFrameSession::MAIN_MENU, 0); }
 
 // In this order: the game moves from the park to the pause menu and on to the main menu, never back.
+//! Showing the park's frame in the window as each buffer swap does (one pass that turns it and writes the
+//! window's channel order), against the way it was shown before: turned into RGBA, then converted onto the
+//! window by SDL's blit. Last: its window takes over the game's.
+void BM_PresentParkFrame(benchmark::State& state)
+{
+	GameFrameSession& session = GameFrameSession::instance();
+	if (!session.reach(GameFrameSession::PARK))
+		return state.SkipWithError(("the game did not reach the park: " + session.error()).c_str());
+	session.frame();
+	const std::vector<uint8_t> frame = GameFrameSession::readFrame();
+	platform::window shown;
+	if (!shown.open())
+		return state.SkipWithError(shown.error().c_str());
+	SDL_Surface* screen = SDL_GetVideoSurface();
+	std::vector<uint8_t> landscape(size_t(platform::landscapeWidth) * platform::landscapeHeight * platform::bytesPerPixel);
+	const bool littleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+	SDL_Surface* picture = SDL_CreateRGBSurfaceFrom(
+	    landscape.data(), platform::landscapeWidth, platform::landscapeHeight, 32,
+	    platform::landscapeWidth * platform::bytesPerPixel, littleEndian ? 0x000000FFu : 0xFF000000u,
+	    littleEndian ? 0x0000FF00u : 0x00FF0000u, littleEndian ? 0x00FF0000u : 0x0000FF00u, 0);
+	compareWithPeer(
+	    state, [&] { return shown.present(frame.data()); },
+	    [&] {
+		    platform::turnFrameToLandscape(frame.data(), landscape.data());
+		    const bool blitted = SDL_BlitSurface(picture, nullptr, screen, nullptr) == 0;
+		    SDL_UpdateRect(screen, 0, 0, 0, 0);
+		    return blitted;
+	    });
+	SDL_FreeSurface(picture);
+}
+
 BENCHMARK(BM_ParkFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParkFrameWithExtraBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PauseMenuFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentParkFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -81,6 +81,13 @@ void terminateDisplayWhenTheProcessEnds()
     s_displayOwner = getpid();
     std::atexit(terminateDisplayAtExit);
 }
+//! Mesa's software rasterizer starts a thread per core by default; a 320 x 480 frame is too small to share
+//! out (the hand-offs and context switches cost more than they save), so one thread of its own draws it.
+//! A player who sets LP_NUM_THREADS keeps that setting.
+void chooseRasterizerThreads()
+{
+    setenv("LP_NUM_THREADS", "1", 0);
+}
 } // namespace
 
 gles_context::~gles_context()
@@ -113,6 +120,8 @@ bool gles_context::fail(const std::string& message)
 
 bool gles_context::openDisplay()
 {
+    chooseRasterizerThreads(); // read by Mesa when the display initialises
+
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExtensions, "EGL_EXT_platform_base") || !hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
         return fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless); is Mesa's EGL (libegl-mesa0) installed?");

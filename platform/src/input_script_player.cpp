@@ -148,6 +148,11 @@ void startInputScriptFromEnvironment()
     processPlayerRunning() = true;
 }
 
+bool inputScriptPlaying()
+{
+    return processPlayerRunning();
+}
+
 void playInputScriptFrame(const uint8_t* landscapeTopDown)
 {
     if (processPlayerRunning())

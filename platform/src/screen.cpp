@@ -100,7 +100,9 @@ void swapBuffers()
     if (!frame || !screen.desktopWindow.isOpen())
         return;
     screen.desktopWindow.present(frame);
-    playInputScriptFrame(screen.desktopWindow.landscapeFrame());
+    // The shown frame as RGBA is made only for what looks at it.
+    if (inputScriptPlaying())
+        playInputScriptFrame(screen.desktopWindow.landscapeFrame());
     if (screen.shots.enabled())
         screen.shots.frameShown(screen.desktopWindow.landscapeFrame());
 }

@@ -42,6 +42,58 @@ void turnPosition(Uint16& x, Uint16& y)
 const Uint32 redMask = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 0xFF000000u : 0x000000FFu;
 const Uint32 greenMask = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 0x00FF0000u : 0x0000FF00u;
 const Uint32 blueMask = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 0x0000FF00u : 0x00FF0000u;
+//! A surface whose pixels are 32-bit words of 8-bit channels, which the frame is written into directly.
+bool takesWordsOfBytes(const SDL_Surface* surface)
+{
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
+}
+
+//! Writes the portrait frame (RGBA bytes, rows bottom-up) onto a 480 x 320 surface of 32-bit pixels in one
+//! pass: turned to landscape and each channel where the surface wants it.
+void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface)
+{
+    const SDL_PixelFormat* format = surface->format;
+    const Uint8 redShift = format->Rshift, greenShift = format->Gshift, blueShift = format->Bshift;
+    const Uint32 opaque = format->Amask;
+    // Window row y is portrait column 319 - y, read from the portrait's top row (the last one read back)
+    // down. Sixteen window rows are written together, so that each portrait row is read a cache line at a
+    // time instead of a pixel.
+    const int32_t band = 16;
+    static_assert(landscapeHeight % band == 0, "whole bands");
+    for (int32_t firstRow = 0; firstRow < landscapeHeight; firstRow += band)
+    {
+        Uint32* targets[band];
+        for (int32_t k = 0; k < band; ++k)
+            targets[k] = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + (firstRow + k) * surface->pitch);
+        for (int32_t x = 0; x < landscapeWidth; ++x)
+        {
+            // Portrait row x from the top is read-back row 479 - x; its column 319 - y for each row y of the band.
+            const uint8_t* source =
+                portraitBottomUp + ((portraitHeight - 1 - x) * portraitWidth + (portraitWidth - 1 - firstRow)) * bytesPerPixel;
+            for (int32_t k = 0; k < band; ++k, source -= bytesPerPixel)
+                targets[k][x] = Uint32(source[0]) << redShift | Uint32(source[1]) << greenShift |
+                                Uint32(source[2]) << blueShift | opaque;
+        }
+    }
+}
+
+//! The surface's 32-bit pixels as RGBA bytes, rows top-down.
+void readSurfaceAsRgba(const SDL_Surface* surface, uint8_t* rgba)
+{
+    const SDL_PixelFormat* format = surface->format;
+    for (int32_t y = 0; y < surface->h; ++y)
+    {
+        const Uint32* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int32_t x = 0; x < surface->w; ++x, rgba += bytesPerPixel)
+        {
+            rgba[0] = Uint8(source[x] >> format->Rshift);
+            rgba[1] = Uint8(source[x] >> format->Gshift);
+            rgba[2] = Uint8(source[x] >> format->Bshift);
+            rgba[3] = 0xFF;
+        }
+    }
+}
 } // namespace
 
 bool turnMouseEventToPortrait(SDL_Event& event)
@@ -87,7 +139,8 @@ bool window::open(bool fullScreen)
         m_error = "window: SDL video is not initialised";
         return false;
     }
-    if (!SDL_SetVideoMode(landscapeWidth, landscapeHeight, 0, SDL_SWSURFACE | (fullScreen ? SDL_FULLSCREEN : 0)))
+    // 32 bits a pixel, as the frame is read back: each frame is written into the window in one pass.
+    if (!SDL_SetVideoMode(landscapeWidth, landscapeHeight, 32, SDL_SWSURFACE | (fullScreen ? SDL_FULLSCREEN : 0)))
         return fail("SDL_SetVideoMode(480 x 320)");
     m_landscape.assign(static_cast<size_t>(landscapeWidth * landscapeHeight * bytesPerPixel), 0);
     // No alpha mask: the frame is copied onto the window, never blended.
@@ -109,6 +162,7 @@ void window::close()
     SDL_FreeSurface(m_picture);
     m_picture = nullptr;
     m_landscape.clear();
+    m_landscapeStale = false;
 }
 
 bool window::present(const uint8_t* portraitBottomUp)
@@ -124,10 +178,35 @@ bool window::present(const uint8_t* portraitBottomUp)
         m_error = "window: nothing to present on or nothing to present";
         return false;
     }
-    turnFrameToLandscape(portraitBottomUp, m_landscape.data());
-    if (SDL_BlitSurface(m_picture, nullptr, screen, nullptr) != 0)
-        return fail("SDL_BlitSurface");
+    if (takesWordsOfBytes(screen) && SDL_LockSurface(screen) == 0)
+    {
+        turnFrameOntoSurface(portraitBottomUp, screen);
+        SDL_UnlockSurface(screen);
+        m_landscapeStale = true; // made from the window's pixels when asked for
+    }
+    else
+    {
+        // A window of another depth: the turned frame is converted by SDL's blit.
+        turnFrameToLandscape(portraitBottomUp, m_landscape.data());
+        m_landscapeStale = false;
+        if (SDL_BlitSurface(m_picture, nullptr, screen, nullptr) != 0)
+            return fail("SDL_BlitSurface");
+    }
     SDL_UpdateRect(screen, 0, 0, 0, 0);
     return true;
+}
+
+const uint8_t* window::landscapeFrame() const
+{
+    if (!m_picture)
+        return nullptr;
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    if (m_landscapeStale && screen && SDL_LockSurface(screen) == 0)
+    {
+        readSurfaceAsRgba(screen, m_landscape.data());
+        SDL_UnlockSurface(screen);
+        m_landscapeStale = false;
+    }
+    return m_landscape.data();
 }
 } // namespace platform

@@ -28,7 +28,8 @@ const kind_row k_kinds[] = {
 	{0x66, action_program::EQUALS},    {0x50, action_program::INCREMENT}, {0x51, action_program::DECREMENT},
 	{0x17, action_program::POP},       {0x96, action_program::PUSH},      {0x87, action_program::STORE_REGISTER},
 	{0x9D, action_program::IF},        {0x99, action_program::JUMP},      {0x1C, action_program::GET_VARIABLE},
-	{0x1D, action_program::SET_VARIABLE},
+	{0x1D, action_program::SET_VARIABLE},  {0x3F, action_program::MODULO},    {0x12, action_program::NOT},
+	{0x4E, action_program::GET_MEMBER},    {0x4F, action_program::SET_MEMBER},
 };
 
 action_program::kind kind_of(int code)
@@ -150,9 +151,8 @@ void action_program::pair_instructions()
 	{
 		instruction& ins = m_instructions[i];
 		const int next_kind = m_instructions[i + 1].m_kind;
-		const bool comparison = ins.m_kind == LESS || ins.m_kind == GREATER || ins.m_kind == EQUALS;
-		ins.m_pairs_with_next =
-			(comparison && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP);
+		const bool tests = ins.m_kind == LESS || ins.m_kind == GREATER || ins.m_kind == EQUALS || ins.m_kind == NOT;
+		ins.m_pairs_with_next = (tests && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP);
 	}
 }
 

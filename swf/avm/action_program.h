@@ -39,6 +39,13 @@ public:
 		//! called straight.
 		GET_VARIABLE,
 		SET_VARIABLE,
+		//! Modulo of two plain numbers; Not of a plain value.
+		MODULO,
+		NOT,
+		//! GetMember (a plain value of an object's own member the cache knows) and SetMember: else their
+		//! handlers, called straight.
+		GET_MEMBER,
+		SET_MEMBER,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
 		STOP
 	};
@@ -49,8 +56,9 @@ public:
 		uint8_t m_code = 0;
 		//! STORE_REGISTER and PUSH_REGISTER: the register.
 		uint8_t m_register = 0;
-		//! A comparison followed by IF, or STORE_REGISTER followed by POP: the second one's common case
-		//! follows from the first one's, so both run at once when the budget has room for both.
+		//! A comparison or NOT followed by IF, or STORE_REGISTER followed by POP: the second one's common
+		//! case follows from the first one's, so both run at once when the budget has room for both. A
+		//! comparison followed by a NOT that pairs with IF (a top-tested loop's test) runs all three at once.
 		bool m_pairs_with_next = false;
 		int m_pc = 0;
 		//! The position after the action (the end of its payload).

@@ -297,7 +297,8 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	                                &&push_value,    &&add,          &&subtract,      &&multiply,
 	                                &&less,          &&greater,      &&equals,        &&increment,
 	                                &&decrement,     &&store_register, &&pop,         &&branch_if,
-	                                &&jump,          &&get_variable, &&set_variable,  &&leave};
+	                                &&jump,          &&get_variable, &&set_variable,  &&modulo,
+	                                &&logical_not,   &&get_member,   &&set_member,    &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
 #define SWF_NEXT_ACTION()           \
@@ -339,6 +340,14 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 			env->drop_plain(2);                                        \
 			budget -= 2;                                               \
 			ins = holds ? code + ins[1].m_target : ins + 2;            \
+			SWF_NEXT_ACTION();                                         \
+		}                                                              \
+		if (ins[1].m_kind == action_program::NOT &&                    \
+		    ins[1].m_pairs_with_next && budget > 2)                    \
+		{                                                              \
+			env->drop_plain(2);                                        \
+			budget -= 3;                                               \
+			ins = holds ? ins + 3 : code + ins[2].m_target;            \
 			SWF_NEXT_ACTION();                                         \
 		}                                                              \
 		left->assign_plain_bool(holds);                                \
@@ -481,6 +490,69 @@ set_variable:
 	m_next_pc = ins->m_next_pc;
 	s_budget_left = budget - 1;
 	action_set_variable();
+	goto handler_done;
+modulo:
+{
+	if (env->stack_size() < 2)
+		goto general;
+	as_value* const left = number_pair(env);
+	if (left == nullptr || left[1].to_number() == 0) // a zero divisor gives undefined
+		goto general;
+	left->assign_plain_number(remainder_of(left[0].to_number(), left[1].to_number()));
+	env->drop_plain(1);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+logical_not:
+{
+	if (env->stack_size() < 1)
+		goto general;
+	as_value& value = env->top(0);
+	if (!value.is_plain())
+		goto general;
+	const bool result = !value.to_bool();
+	if (ins->m_pairs_with_next && budget > 1)
+	{
+		env->drop_plain(1);
+		budget -= 2;
+		ins = result ? code + ins[1].m_target : ins + 2;
+		SWF_NEXT_ACTION();
+	}
+	value.assign_plain_bool(result);
+	--budget;
+	++ins;
+	SWF_NEXT_ACTION();
+}
+get_member:
+	if (env->stack_size() < 2)
+		goto general;
+	if (const as_value* slot = member_slot_at(1, 0))
+	{
+		if (slot->is_plain())
+		{
+			// Copied before the object leaves the stack: that may be its last reference.
+			as_value result(as_value::plain_copy(), *slot);
+			result.set_flags(0); // flags describe the member, not a value read from it
+			env->top(1) = result;
+			env->drop_plain(1); // the name, pool text
+			--budget;
+			++ins;
+			SWF_NEXT_ACTION();
+		}
+	}
+	m_pc = ins->m_pc;
+	m_next_pc = ins->m_next_pc;
+	s_budget_left = budget - 1;
+	action_get_member();
+	goto handler_done;
+set_member:
+	if (env->stack_size() < 3)
+		goto general;
+	m_pc = ins->m_pc;
+	m_next_pc = ins->m_next_pc;
+	s_budget_left = budget - 1;
+	action_set_member();
 	goto handler_done;
 general:
 	s_budget_left = budget - 1;

@@ -13,6 +13,7 @@
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace swf
@@ -210,6 +211,22 @@ private:
 		as_value* left = right - 1;
 		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
+	//! The remainder of the division, as std::fmod gives it: whole numbers below 2^53 divide as integers
+	//! (exact, and far cheaper), a zero remainder keeping the dividend's sign.
+	static double remainder_of(double dividend, double divisor)
+	{
+		const double whole_limit = 9007199254740992.0; // 2^53
+		if (dividend > -whole_limit && dividend < whole_limit && divisor > -whole_limit && divisor < whole_limit)
+		{
+			const int64_t a = int64_t(dividend), b = int64_t(divisor);
+			if (double(a) == dividend && double(b) == divisor && b != 0)
+			{
+				const int64_t remainder = a % b;
+				return remainder == 0 ? std::copysign(0.0, dividend) : double(remainder);
+			}
+		}
+		return std::fmod(dividend, divisor);
+	}
 	//! A number with no text form built: arithmetic writes over it with nothing to release.
 	static bool is_plain_number(const as_value& value) { return value.is_number() && value.is_plain(); }
 	//! The number pair's lower value becomes the result; the upper one goes. Neither holds anything to
@@ -283,8 +300,22 @@ private:
 	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
 	//! name comes from the constant pool and nothing answers before that member; null when the full
 	//! lookup must answer. object_at lies deeper than name_at.
-	as_value* member_slot_at(int object_at, int name_at);
+	as_value* member_slot_at(int object_at, int name_at)
+	{
+		as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
+		const as_value& name_value = top(name_at);
+		if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
+			return nullptr;
+		const rt_string* name = &name_value.to_tu_string();
+		variable_cache::answer found;
+		as_value* slot = m_members.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object);
+		// A property's getter or setter is called by the full lookup.
+		return slot == nullptr || slot->is_property() ? nullptr : slot;
+	}
 	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
+	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
+	//! it; false, with nothing done, for any other member or value.
+	bool string_length_member();
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
 	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
 	as_value* register_ptr(as_environment* env, int n) const
@@ -318,16 +349,17 @@ private:
 			break;
 		}
 	}
-	//! The common push: whole items of plain values, constants and registers holding plain values, built
-	//! in the room the stack already has. False, with nothing pushed, when the push must go the general way.
+	//! The common push: whole items of plain values, constants and registers holding anything but a
+	//! property (whose copy calls its getter), built in the room the stack already has. False, with nothing
+	//! pushed, when the push must go the general way.
 	bool push_plain_items(as_environment* env, const action_buffer::push_action& action)
 	{
 		typedef action_buffer::push_item push_item;
 		const int count = action.m_whole_count;
 		if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
 			return false;
-		// The plain values built before an item that sends the action the general way need no clean-up.
-		as_value* out = env->stack_room();
+		as_value* const room = env->stack_room();
+		as_value* out = room;
 		for (const push_item *item = action.m_items.data(), *end = item + count; item != end; ++item, ++out)
 		{
 			const as_value* source = &item->m_value;
@@ -335,23 +367,36 @@ private:
 			{
 			case push_item::CONSTANT:
 				if (m_pool == nullptr || item->m_index >= m_pool->size())
-					return false;
+					return unbuild(room, out);
 				new (out) as_value(&(*m_pool)[item->m_index]);
 				continue;
 			case push_item::REGISTER:
 				source = register_ptr(env, item->m_index);
-				if (source == nullptr || !source->is_plain())
-					return false;
+				if (source == nullptr || source->is_property())
+					return unbuild(room, out);
+				if (!source->is_plain())
+				{
+					new (out) as_value(*source); // a text or an object, shared
+					continue;
+				}
 				break;
 			case push_item::PLAIN_VALUE:
 				break;
 			case push_item::VALUE:
-				return false;
+				return unbuild(room, out);
 			}
 			new (out) as_value(as_value::plain_copy(), *source);
 		}
 		env->commit_stack_room(count);
 		return true;
+	}
+	//! Destroys the values built from first up to end in the stack's room, which the push leaves to the
+	//! general way; false.
+	static bool unbuild(as_value* first, as_value* end)
+	{
+		for (; first != end; ++first)
+			first->~as_value();
+		return false;
 	}
 	//! Room on the stack for one more value, below the stack's limit.
 	static bool room_for_one(const as_environment* env)

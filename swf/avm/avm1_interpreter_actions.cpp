@@ -193,7 +193,7 @@ void avm1_interpreter::action_modulo()
 	const double divisor = top(0).to_number();
 	const double dividend = top(1).to_number();
 	drop(2);
-	push(divisor == 0 ? as_value() : as_value(std::fmod(dividend, divisor)));
+	push(divisor == 0 ? as_value() : as_value(remainder_of(dividend, divisor)));
 }
 
 void avm1_interpreter::action_increment()
@@ -591,20 +591,6 @@ as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object
 	return found.m_slot;
 }
 
-// Inline: the member actions run it on every access.
-inline as_value* avm1_interpreter::member_slot_at(int object_at, int name_at)
-{
-	as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
-	const as_value& name_value = top(name_at);
-	if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
-		return nullptr;
-	const rt_string* name = &name_value.to_tu_string();
-	variable_cache::answer found;
-	as_value* slot = m_members.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object);
-	// A property's getter or setter is called by the full lookup.
-	return slot == nullptr || slot->is_property() ? nullptr : slot;
-}
-
 void avm1_interpreter::action_get_member()
 {
 	if (const as_value* slot = member_slot_at(1, 0))
@@ -616,6 +602,8 @@ void avm1_interpreter::action_get_member()
 		drop(1);
 		return;
 	}
+	if (string_length_member())
+		return;
 	const as_value name_value = top(0);
 	const rt_stringi name = name_value.to_tu_stringi();
 	const smart_ptr<as_object> object = top(1).to_object();
@@ -647,6 +635,17 @@ void avm1_interpreter::action_get_member()
 	}
 	set_top(1, result);
 	drop(1);
+}
+
+bool avm1_interpreter::string_length_member()
+{
+	const as_value& text = m_env->top(1);
+	const as_value& name = m_env->top(0); // the table row reads two values
+	if (!text.is_string() || !name.is_string() || !name.to_tu_string().equals_ignoring_case("length", 6))
+		return false;
+	top(1).assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
+	drop(1);
+	return true;
 }
 
 void avm1_interpreter::action_set_member()

@@ -93,8 +93,9 @@ array<rt_string> split_text(const rt_string& text, const rt_string& delimiter, i
 // ---- Argument conversion
 
 
-//! The string a method is called on.
-rt_string this_text(const fn_call& fn)
+//! The string a method is called on, read where it lies: the call's `this` is a value of the caller's that
+//! no method changes, and a method that changes text builds a new one.
+const rt_string& this_text(const fn_call& fn)
 {
 	return fn.this_value.to_tu_string();
 }
@@ -161,7 +162,7 @@ void string_from_char_code(const fn_call& fn)
 
 void string_char_code_at(const fn_call& fn)
 {
-	const rt_string text = this_text(fn);
+	const rt_string& text = this_text(fn);
 	const int i = fn.arg(0).to_int();
 	if (i >= 0 && i < text.utf8_length())
 		fn.set_result(as_value(double(text.utf8_char_at(i))));
@@ -171,7 +172,7 @@ void string_char_code_at(const fn_call& fn)
 
 void string_char_at(const fn_call& fn)
 {
-	const rt_string text = this_text(fn);
+	const rt_string& text = this_text(fn);
 	const int i = fn.arg(0).to_int();
 	if (i >= 0 && i < text.utf8_length())
 		set_characters(fn, text, i, i + 1);
@@ -218,7 +219,7 @@ void string_last_index_of(const fn_call& fn)
 
 void string_substring(const fn_call& fn)
 {
-	const rt_string text = this_text(fn);
+	const rt_string& text = this_text(fn);
 	const int count = text.utf8_length();
 	const int start = fn.nargs < 1 ? 0 : clamp_count(fn.arg(0).to_int(), count);
 	const int end = fn.nargs < 2 ? count : clamp_count(fn.arg(1).to_int(), count);
@@ -227,7 +228,7 @@ void string_substring(const fn_call& fn)
 
 void string_slice(const fn_call& fn)
 {
-	const rt_string text = this_text(fn);
+	const rt_string& text = this_text(fn);
 	const int count = text.utf8_length();
 	int start = fn.nargs < 1 ? 0 : fn.arg(0).to_int();
 	if (start < 0)
@@ -246,7 +247,7 @@ void string_substr(const fn_call& fn)
 {
 	if (fn.nargs < 1)
 		return;
-	const rt_string text = this_text(fn);
+	const rt_string& text = this_text(fn);
 	const int count = text.utf8_length();
 	const int start = clamp_count(fn.arg(0).to_int(), count);
 	const int length = fn.nargs == 1 ? count : clamp_count(fn.arg(1).to_int(), count);
@@ -257,7 +258,7 @@ void string_substr(const fn_call& fn)
 
 void string_split(const fn_call& fn)
 {
-	const rt_string text = this_text(fn);
+	const rt_string& text = this_text(fn);
 	const rt_string delimiter = fn.nargs < 1 ? rt_string() : fn.arg(0).to_tu_string();
 	const int limit = fn.nargs < 2 ? text.utf8_length() : fn.arg(1).to_int();
 	const smart_ptr<as_array> pieces = new as_array(fn.get_player());

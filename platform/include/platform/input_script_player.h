@@ -47,6 +47,9 @@ private:
 // input that will not come.
 void startInputScriptFromEnvironment();
 
+// Whether the process's script runs (and looks at the frames shown).
+bool inputScriptPlaying();
+
 // Feeds the process's script one frame; nothing when no script runs.
 void playInputScriptFrame(const uint8_t* landscapeTopDown);
 } // namespace platform

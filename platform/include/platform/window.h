@@ -35,11 +35,14 @@ public:
 
     bool isOpen() const { return m_picture != nullptr; }
 
-    // Shows a portrait frame (320 x 480 RGBA, rows bottom-up as glReadPixels gives them) turned to landscape.
+    // Shows a portrait frame (320 x 480 RGBA, rows bottom-up as glReadPixels gives them) turned to landscape:
+    // written into the window's 32-bit pixels in one pass, in the channel order the window wants.
     bool present(const uint8_t* portraitBottomUp);
 
     // The last frame presented as the window shows it: 480 x 320 RGBA, rows top-down; null while closed.
-    const uint8_t* landscapeFrame() const { return m_picture ? m_landscape.data() : nullptr; }
+    // Made from the window's pixels on the first call after a present, so a frame nobody looks at costs
+    // nothing more.
+    const uint8_t* landscapeFrame() const;
 
     // Why the last open() or present() failed.
     const std::string& error() const { return m_error; }
@@ -47,8 +50,9 @@ public:
 private:
     bool fail(const char* step);
 
-    std::vector<uint8_t> m_landscape; // the turned frame, 480 x 320 RGBA, rows top-down
-    SDL_Surface* m_picture = nullptr; // an SDL surface over m_landscape, blitted onto the window
+    mutable std::vector<uint8_t> m_landscape; // the turned frame, 480 x 320 RGBA, rows top-down
+    mutable bool m_landscapeStale = false;    // the window shows a later frame than m_landscape holds
+    SDL_Surface* m_picture = nullptr; // an SDL surface over m_landscape, blitted onto a window of another depth
     std::string m_error;
 };
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <vector>
+#include <utility>
 
 using fixtures::Avm1Assembler;
 using namespace swf_test;
@@ -69,7 +70,39 @@ std::vector<block_case> uncommon_cases()
 	fact.push({A::reg(1), A::s32(2)}).op(LESS).op(NOT).branchIfTrue("recurse").push({A::s32(1)}).op(RETURN)
 		.label("recurse").push({A::reg(1), A::reg(1), A::s32(1)}).op(SUBTRACT).push({A::s32(1), A::str("fact")})
 		.op(CALL_FUNCTION).op(MULTIPLY).op(RETURN);
+	A remainders;
+	const std::pair<A::Item, A::Item> operands[] = {
+		{A::s32(7), A::s32(3)}, {A::s32(-7), A::s32(3)}, {A::s32(7), A::s32(-3)}, {A::s32(-6), A::s32(3)},
+		{A::f64(5.5), A::s32(2)}, {A::f64(9007199254740990.0), A::s32(7)}, {A::f64(9007199254740992.0), A::s32(10)},
+		{A::s32(-2147483647 - 1), A::s32(-1)}, {A::s32(3), A::s32(0)}, {A::str("8"), A::s32(5)}};
+	for (const auto& pair : operands)
+		remainders.push({pair.first, pair.second}).op(MODULO).op(TRACE);
+	// NaN and infinity from divisions.
+	remainders.push({A::s32(0), A::s32(0)}).op(DIVIDE).push({A::s32(3)}).op(MODULO).op(TRACE)
+		.push({A::s32(1), A::s32(0)}).op(DIVIDE).push({A::s32(3)}).op(MODULO).op(TRACE)
+		.push({A::s32(3), A::s32(1), A::s32(0)}).op(DIVIDE).op(MODULO).op(TRACE);
+	// A top-tested loop: r0 counts to 3 under Less2, Not and If, and a Not of each kind of value.
+	A nots;
+	nots.push({A::s32(0)}).storeRegister(0).op(POP).label("test").push({A::reg(0), A::s32(3)}).op(LESS2).op(NOT)
+		.branchIfTrue("done").push({A::reg(0)}).op(TRACE).push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
+		.jump("test").label("done");
+	for (const A::Item& value : {A::s32(0), A::s32(2), A::str(""), A::str("a"), A::undef(), A::boolean(false)})
+		nots.push({value}).op(NOT).op(TRACE);
+	nots.push({A::s32(0)}).op(NOT).branchIfTrue("skip").push({A::str("not skipped")}).op(TRACE).label("skip");
+	// Members of an object in a register, and the length of texts in registers.
+	A members;
+	members.constantPool({"x", "length", "LENGTH"}).push({A::constant(0), A::s32(5), A::s32(1)}).op(INIT_OBJECT)
+		.storeRegister(1).op(POP).push({A::reg(1), A::constant(0), A::reg(1), A::constant(0)}).op(GET_MEMBER)
+		.push({A::s32(2)}).op(MULTIPLY).op(SET_MEMBER).push({A::reg(1), A::constant(0)}).op(GET_MEMBER).op(TRACE)
+		.push({A::str("h\xC3\xA9llo, a text longer than the inline room")}).storeRegister(2).op(POP)
+		.push({A::reg(2), A::constant(1)}).op(GET_MEMBER).op(TRACE).push({A::reg(2), A::constant(2)}).op(GET_MEMBER)
+		.op(TRACE).push({A::reg(2), A::reg(2)}).op(ADD2).op(TRACE).push({A::reg(2), A::str("size")}).op(GET_MEMBER)
+		.op(TRACE);
 	return {
+		{"remainders", remainders.block(), "1|-1|1|-0|1.5|2|2|-0|undefined|3|NaN|NaN|3"},
+		{"Not and a top-tested loop", nots.block(), "0|1|2|true|false|true|false|true|true"},
+		{"members and the length of texts", members.block(),
+		 "10|42|42|h\xC3\xA9llo, a text longer than the inline roomh\xC3\xA9llo, a text longer than the inline room|undefined"},
 		{"numbers in text and other kinds",
 		 A().push({A::str("3"), A::s32(4)}).op(ADD2).op(TRACE).push({A::str("b"), A::str("a")}).op(LESS2).op(TRACE)
 			 .push({A::undef(), A::s32(1)}).op(ADD).op(TRACE).push({A::boolean(true), A::s32(2)}).op(LESS).op(TRACE)
@@ -154,6 +187,49 @@ TEST(DecodedSections, TheBudgetStopsALoopAtTheSameAction)
 				stack.push_back(h.m_env.bottom(i).to_string());
 			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
 			EXPECT_EQ(avm1_harness::errors().size(), 1u);
+			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions"));
+		}
+	}
+	swf::action_buffer::set_instruction_budget(saved_budget);
+}
+
+// A top-tested loop of 9 actions a turn after 3 to start (test, Not, If out, the step, a jump back): the
+// budget's last action is the one the count reaches, also when it falls between the test, its Not and the If.
+TEST(DecodedSections, TheBudgetStopsATopTestedLoopAtTheSameAction)
+{
+	const swf::action_buffer loop = buffer_of(A().push({A::s32(0)}).storeRegister(0).op(POP).label("test")
+	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS2).op(NOT)
+	                                              .branchIfTrue("done").push({A::reg(0)}).op(INCREMENT)
+	                                              .storeRegister(0).op(POP).jump("test").label("done").block());
+	struct budget_case
+	{
+		int actions_into_turn;
+		std::vector<std::string> stack;
+		int counted; // r0 when the budget stops the loop
+	};
+	const budget_case cases[] = {
+		{2, {"true"}, 5},  // after the Less2, its result still on the stack
+		{3, {"false"}, 5}, // after the Not
+		{4, {}, 5},        // after the If
+		{7, {"6"}, 6},     // after the StoreRegister, its value still on the stack
+		{9, {}, 6},        // after the jump back
+	};
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	for (const budget_case& c : cases)
+	{
+		const int budget = 3 + 9 * 5 + c.actions_into_turn;
+		swf::action_buffer::set_instruction_budget(budget);
+		for (int run = 0; run < 2; ++run)
+		{
+			avm1_harness h;
+			const long long before = swf::avm1_interpreter::executed_actions();
+			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
+			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
+			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), c.counted) << c.actions_into_turn;
+			std::vector<std::string> stack;
+			for (int i = 0; i < h.m_env.stack_size(); ++i)
+				stack.push_back(h.m_env.bottom(i).to_string());
+			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
 			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions"));
 		}
 	}
