@@ -37,6 +37,7 @@ TrophyInfo* TrophyInfo::ParseList(const char* data, int length, int& count)
 	if (!data || length <= 0)
 		return nullptr;
 	std::vector<std::string_view> entries = split(std::string_view(data, size_t(length)), '|');
+	// Intended: a trailing '|' adds no record, so no trophy 0 without a name is counted or drawn.
 	// A trailing separator leaves an empty entry, which is no trophy.
 	while (!entries.empty() && entries.back().empty())
 		entries.pop_back();
