@@ -499,7 +499,7 @@ TEST_F(ChatScreenTest, AcceptingAnInvitationToAHeldRoomJoinsNothing)
 	KestraStateChat* room = openChat();
 	kestra::OvrinChatRoom* bobs = bobJoins(room);
 	ASSERT_NE(bobs, nullptr);
-	// The server tells the client of an invitation to the room it is in, as it tells of any other.
+	// An invitation to the room the screen is in, handed over as the chat layer hands over any invitation.
 	room->OnChatRoomInvitation(kFirstRoom, "bob@localhost/skate", "this one again", nullptr, "bob");
 	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
 	ASSERT_EQ(static_cast<KestraStateChatInvitation*>(top())->Shown()->room, kFirstRoom);
