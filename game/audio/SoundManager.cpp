@@ -133,6 +133,7 @@ void SoundManager::openMixer()
 	Mix_AllocateChannels(EFFECT_CHANNELS);
 }
 
+// Intended: the sound table takes the whole root folder, without a 900-entry cap that would drop sounds of a larger map.
 // Every sound file directly in the root folder gets a row, in resource-map order; the folder's size is whatever
 // the map holds.
 void SoundManager::buildSoundTable()
@@ -282,6 +283,7 @@ int SoundManager::playEx(int resId, const zaz::core::vector3df*, bool loop, floa
 	}
 	else
 	{
+		// Intended: a sound neither path can play reports -1, not success, so callers never wait on a sound that never started.
 		std::fprintf(stderr, "Unable to play music file: %s \n", name);
 		return -1;
 	}
@@ -391,6 +393,7 @@ bool SoundManager::stopRow(int soundId)
 	return false;
 }
 
+// Intended: stop records a STOP command, so a replay silences the sound where the run did instead of letting it play on.
 // Only a row that was playing records its STOP, so that stopping by name does not fill the frame's commands.
 void SoundManager::stop(int resId, int fadeOut)
 {
@@ -578,6 +581,7 @@ int SoundManager::getVolumeRange(float volume)
 	for (int n = 1; n < Tenths; ++n)
 		if (volume <= static_cast<float>(n) * 0.1f)
 			return MixerStep * n;
+	// Intended: a volume above 1 plays at full volume instead of falling silent.
 	return MixerStep * Tenths;
 }
 

@@ -137,6 +137,7 @@ void SoundManager::update(double)
 		track = SoundChannels::musicChannel.idx;
 		loop = SoundChannels::musicChannel.loop;
 	}
+	// Intended: only the music record's own row is recorded as playing, not every flagged row, which would restart sounds that were never playing.
 	if (isRow(track) && m_bAddReplayCmd[track])
 		AddReplayCmd(SReplayData::PLAYING, track, loop, m_musicVolume, 0);
 	m_numSoundsPlaying = 0;

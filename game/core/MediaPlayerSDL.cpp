@@ -20,6 +20,7 @@ void SDLMediaPlayerEvent()
 
 MediaPlayerSDL::MediaPlayerSDL()
 {
+	// Intended: the flags are cleared, so a second DestroyMe or a later play never uses the de-initialised library.
 	isMoviePlayerLoaded = false;
 	isMoviedLoaded = false;
 	isMoviePlaying = false;

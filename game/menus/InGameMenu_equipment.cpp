@@ -289,6 +289,7 @@ void InGameMenu::updateStats(const char*)
 {
 	if (m_isGearChanged && m_skaterConfiguration != nullptr)
 	{
+		// Intended: statistics store only unlocked positions: a carousel resting on a locked item must not hand the player that item.
 		// Only unlocked items become the choice: a locked one turned to keeps the last unlocked choice.
 		for (int t = 0; t < SPINMENU_COUNT; ++t)
 		{

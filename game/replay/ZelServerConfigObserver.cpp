@@ -36,6 +36,7 @@ void ZelServerConfigObserver::update(double ms)
 		return;
 	m_OvrinSereverConfig->Update();
 	if (m_serverState == GET_CONFIG_ERROR || m_serverState == GET_CONFIG_TIMEOUT)
+		// Intended: a failed or timed-out configuration is asked again a few times after a delay, so a passing network fault does not disable uploads for the whole run.
 		retryLater(ms);
 	if (m_serverState == GET_CONFIG_SEND)
 	{

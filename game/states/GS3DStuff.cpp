@@ -105,6 +105,7 @@ void GS3DStuff::dtor(const StateMachine*)
 	}
 	removeLoadingBackground();
 	deleteLoadingMenu();
+	// Intended: a run left mid-load releases the resources it had preloaded instead of keeping them loaded for good.
 	// Whatever was preloaded is released, whether the load had finished or not.
 	releasePreloads();
 	app.m_bIsInGame = false;

@@ -24,6 +24,7 @@ void OvrinLogin::Update()
 void OvrinLogin::SendLogin(const char* user, const char* password, int t, int o, bool n, const char* d,
                            const char* l, const char* udid)
 {
+	// Intended: a user name longer than the service allows is refused as a failure instead of being cut and sent.
 	if (!user || !password || OV_API_STRLEN(user) > kMaxUserNameChars)
 		return RefuseRequest(FUNCTION_LOGIN);
 	m_userName = user;
@@ -99,6 +100,7 @@ void OvrinLogin::readLoginAnswer()
 		GetNextResponseToken(uid, sizeof uid);
 	complete = complete && !m_parser.Overflowed();
 	complete = complete && IsNextResponseStringToken("t");
+	// Intended: without "t" the old user id is kept: an incomplete answer changes nothing instead of half-replacing the login.
 	if (!complete)
 		return NotifyFailure(FUNCTION_LOGIN, OVRIN_FAILURE_INCOMPLETE_ANSWER);
 	m_timeStamp = GetNextResponseIntToken();

@@ -82,6 +82,7 @@ void OvrinYoutube::sendAddVideoData(const char* data, int& length)
 
 int OvrinYoutube::SendVideoByPost(const char* request, const char* data, int& length, const char* fileName)
 {
+	// Intended: the upload is timed, per piece sent, so a stalled connection ends in a time-out instead of leaving the progress bar waiting for ever.
 	// The upload is timed like every request; its clock restarts with each piece sent (see Update).
 	BeginRequest(RequestFunctionId(request));
 	m_http->sendVideoByPost(m_url.c_str(), EncodeQuery(request).c_str(), data, length, fileName);

@@ -76,7 +76,28 @@ int CKestraFont::GlyphOfCodePoint(int codePoint)
 	return step.kind == Step::Glyph ? step.glyph : -1;
 }
 
+//! White, black, red, yellow, grey, green, blue, orange and cyan.
+const int CKestraFont::BrewStringColor[9] = {0xFFFFFF, 0x000000, 0xFF0000, 0xFFFF00, 0x808080,
+                                             0x00FF00, 0x0000FF, 0xFF8000, 0x00FFFF};
+
 CKestraFont::CKestraFont() {}
+
+void CKestraFont::SetTextColor(int code)
+{
+	static const struct
+	{
+		int code, first, second;
+	} kCodes[] = {{2, 0, 0}, {4, 4, 4}, {8, 3, 3}, {16, 0, 4}, {32, 4, 0}};
+	int first = 0, second = 1;
+	for (const auto& entry : kCodes)
+		if (entry.code == code)
+		{
+			first = entry.first;
+			second = entry.second;
+		}
+	m_textColors[0] = BrewStringColor[first];
+	m_textColors[1] = BrewStringColor[second];
+}
 
 CKestraFont::~CKestraFont() {}
 
@@ -360,6 +381,7 @@ size_t FewestRemovals(size_t most, const std::function<bool(size_t)>& fitsAfter)
 
 std::string CKestraFont::ShortenAtEnd(const std::string& text, int maxWidth)
 {
+	// Intended: texts are shortened whole UTF-8 characters at a time, never cutting a character into bytes that draw as unknown glyphs.
 	std::vector<std::string> c = Characters(text);
 	if (WidthOf(c) <= maxWidth)
 		return Joined(c);
@@ -447,6 +469,7 @@ void CKestraFont::DrawScrollString(CKestraGraphics* g, const char* text, int x, 
 {
 	if (!g || !text || !m_sprite)
 		return;
+	// Intended: the scrolling window is intersected with the caller's clip, so a scrolling line never draws outside the area the screen allowed.
 	// The window inside the caller's clip, which comes back afterwards.
 	const CKestraGraphics::ClipRect outer = g->GetClip();
 	const int left = std::max<int>(x, outer.left), top = std::max<int>(y, outer.top);

@@ -62,6 +62,14 @@ public:
 	void SetFontColor(unsigned color) { m_fontColor = color; }
 	//! Leaves the font colour as it is: texts take their colour from SetFontColor alone.
 	void SetColor(int) {}
+	//! Picks the two text colours (0xRRGGBB) from BrewStringColor by a code: 2, 4 and 8 give the entries 0, 4
+	//! and 3 twice, 16 the entries 0 and 4, 32 the entries 4 and 0, any other code the entries 0 and 1.
+	//! Drawing does not read them: texts take their colour from SetFontColor.
+	void SetTextColor(int code);
+	//! Text colour 0 or 1 of the last SetTextColor.
+	int GetTextColor(int which) const { return m_textColors[which == 0 ? 0 : 1]; }
+	//! The text colours SetTextColor chooses from, 0xRRGGBB.
+	static const int BrewStringColor[9];
 	//! Byte range start to end (exclusive) of the texts measured and drawn; -1 for either end of the text.
 	void SetSubString(int start, int end);
 	void SetCurrentPalette(int palette) { m_palette = palette; }
@@ -152,6 +160,7 @@ private:
 	int SeparatorGlyph() const;
 	int DigitCount(int64_t magnitude) const;
 
+	int m_textColors[2] = {};
 	std::unique_ptr<CKestraASprite> m_sprite;
 	std::unique_ptr<CKestraIndexedImage> m_indexedImage;
 	int m_palette = 0;

@@ -260,6 +260,7 @@ void KestraStateChat::appendLine(ChatRoomInfo& info, const std::string& talker, 
                                  int colour, bool friendTalker)
 {
 	info.lines.push_back({talker, text, colour, friendTalker});
+	// Intended: a room keeps its last 100 lines, so a long session does not grow every room without end.
 	// A long session would otherwise grow every room without end.
 	while (info.lines.size() > kMaxLines)
 		info.lines.pop_front();

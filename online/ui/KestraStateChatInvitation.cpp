@@ -82,6 +82,7 @@ std::string KestraStateChatInvitation::inviterAccount(const Invitation& invitati
 	return InviterAccount(invitation.inviter.c_str(), m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string());
 }
 
+// Intended: the pop-up shows the inviter's account beside the name it chose, and the photo and the game use that account, so a chosen name cannot pose as another player.
 std::string KestraStateChatInvitation::ShownName(const char* invitorName, const char* inviterJid,
                                                  const std::string& roomDomain)
 {

@@ -9,9 +9,11 @@
 #include "CKestraMessageBox.h"
 #include "KestraBase64.h"
 #include "KestraMenu.h"
+#include "KestraMenuItem.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatRoom.h"
+#include "KestraOvrinLogin.h"
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
@@ -31,6 +33,7 @@
 
 namespace
 {
+const int kFunctionLogout = 17;
 const int kFunctionAddFriend = 59;
 const int kFunctionDeleteFriend = 60;
 const int kFunctionFriends = 61;
@@ -127,6 +130,22 @@ void KestraStateFriends::buildMenus()
 		item->SetSelPic(0, 8 * set + b.picture + 4, b.pictureX, 0);
 	}
 	m_confirmMenu.reset(CKestraMessageBox::GenerateConfirmMenu(this));
+
+	m_gameSetMenu.reset(new KestraMenu(0, 0));
+	const struct
+	{
+		int id, x, picture, title;
+	} modes[] = {{kGameModeOneItem, 78, 273, 194}, {kGameModeThreeItem, 244, 275, 195}};
+	for (const auto& mode : modes)
+	{
+		m_gameSetMenu->AddMenuItem(this, mode.id, kestra::GetString(mode.title, -1),
+		                           kestra::MakeTouchRect(mode.x, 187, 158, 37));
+		KestraMenuItem* item = m_gameSetMenu->GetItemById(mode.id);
+		item->SetFont(5, -1);
+		item->SetTitlePos(79, 18, 3, 0);
+		item->SetPic(0, mode.picture, 0, 0);
+		item->SetSelPic(0, mode.picture + 1, 0, 0);
+	}
 }
 
 kestra::CGLImage* KestraStateFriends::GetAvatar(int i) const
@@ -148,9 +167,15 @@ void KestraStateFriends::ChangeFriendCount(int count)
 	m_count = std::max(count, 0);
 	m_lists[kFriendList].SetCount(m_count);
 	ChangeOffset(m_lists[kFriendList].offset);
-	for (int i = 0; i < m_count; ++i)
-		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
+	LoadAllFriendAvatar();
 	UpdateFriendAvatar();
+}
+
+void KestraStateFriends::LoadAllFriendAvatar()
+{
+	for (int i = 0; i < m_count; ++i)
+		if (!m_avatars[size_t(i)])
+			m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
 }
 
 void KestraStateFriends::UpdateFriendAvatar()
@@ -219,6 +244,9 @@ void KestraStateFriends::UpdateAnimation()
 		break;
 	case kDelete:
 		m_confirmMenu->Update();
+		break;
+	case kGameSet:
+		m_gameSetMenu->Update();
 		break;
 	default:
 		break;
@@ -387,7 +415,7 @@ void KestraStateFriends::tapRow(int x, int y)
 	m_page = kDetail;
 }
 
-bool KestraStateFriends::handleDetail(const kestra::_event& e)
+bool KestraStateFriends::HandleEventDetail(const kestra::_event& e)
 {
 	if (m_detailMenu->HandleEvent(e))
 		return true;
@@ -400,6 +428,22 @@ bool KestraStateFriends::handleDetail(const kestra::_event& e)
 		return true;
 	}
 	return KestraState::HandleEvent(e);
+}
+
+bool KestraStateFriends::HandleEventDelete(const kestra::_event& e)
+{
+	return m_confirmMenu->HandleEvent(e) || KestraState::HandleEvent(e);
+}
+
+bool KestraStateFriends::handleGameSet(const kestra::_event& e)
+{
+	const bool inside = e.x >= 69 && e.x <= 412 && e.y >= 59 && e.y <= 252;
+	if (e.type == kestra::kTouchPressed && !inside)
+	{
+		m_page = kDetail;
+		return true;
+	}
+	return m_gameSetMenu->HandleEvent(e);
 }
 
 bool KestraStateFriends::handleRating(const kestra::_event& e)
@@ -444,15 +488,17 @@ bool KestraStateFriends::HandleEvent(kestra::_event e)
 	case kList:
 		return handleList(e);
 	case kDetail:
-		return handleDetail(e);
+		return HandleEventDetail(e);
 	case kCompare:
 		return handleCompareList(e, kGameList);
 	case kCompareDetail:
 		return handleCompareList(e, kTrophyList);
 	case kDelete:
-		return m_confirmMenu->HandleEvent(e) || KestraState::HandleEvent(e);
+		return HandleEventDelete(e);
 	case kRating:
 		return handleRating(e);
+	case kGameSet:
+		return handleGameSet(e);
 	case kBox:
 		if (e.type != kestra::kTouchReleased)
 			return false;
@@ -518,12 +564,26 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 		m_previousPage = m_page;
 		m_page = kDelete;
 		return;
-	case kChatItem:
-		m_previousPage = m_page;
-		m_page = kLoading;
-		m_pendingChat = true;
+	case kInviteItem:
+	{
+		CKestra* host = CKestra::Instance();
+		if (host && host->IsGameModeChooseScreenDropped())
+		{
+			m_launchMode = 1;
+			refreshBefore(true);
+		}
+		else
+			m_page = kGameSet;
 		std::snprintf(m_chosenName, sizeof m_chosenName, "%s", selectedName() ? selectedName() : "");
-		m_gl_userFriend->sendGetUserFriends(0, 0);
+		break;
+	}
+	case kGameModeOneItem:
+	case kGameModeThreeItem:
+		m_launchMode = id == kGameModeOneItem ? 1 : 3;
+		return refreshBefore(true);
+	case kChatItem:
+		refreshBefore(false);
+		std::snprintf(m_chosenName, sizeof m_chosenName, "%s", selectedName() ? selectedName() : "");
 		return;
 	case kMessageItem:
 	{
@@ -546,6 +606,28 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 }
 
 // ---- answers
+
+void KestraStateFriends::refreshBefore(bool invite)
+{
+	(invite ? m_pendingInvite : m_pendingChat) = true;
+	m_previousPage = invite ? kDetail : m_page;
+	m_page = kLoading;
+	m_gl_userFriend->sendGetUserFriends(0, 0);
+}
+
+void KestraStateFriends::logOutForGame()
+{
+	m_gl_login->SendLogout();
+	m_logoutForGame = true;
+}
+
+void KestraStateFriends::startGame()
+{
+	m_logoutForGame = false;
+	if (CKestra* host = CKestra::Instance())
+		host->AutoStartGame(m_launchMode, m_selected >= 0 ? m_gl_userFriend->GetName(m_selected) : nullptr);
+	m_handler->TerminateGame();
+}
 
 void KestraStateFriends::startChat()
 {
@@ -570,19 +652,29 @@ void KestraStateFriends::startChat()
 void KestraStateFriends::readFriendList()
 {
 	ChangeFriendCount(m_gl_userFriend->GetFriendsCount());
-	if (!m_pendingChat)
+	if (!m_pendingChat && !m_pendingInvite)
 	{
 		m_page = m_previousPage;
 		return;
 	}
-	m_pendingChat = false;
 	for (int i = 0; i < m_gl_userFriend->GetFriendsCount(); ++i)
 		if (sameName(m_gl_userFriend->GetName(i), m_chosenName))
 		{
 			m_touched = m_selected = i;
-			return startChat();
+			if (m_pendingInvite)
+			{
+				m_pendingInvite = false;
+				logOutForGame();
+			}
+			if (m_pendingChat)
+			{
+				m_pendingChat = false;
+				startChat();
+			}
+			return;
 		}
 	m_touched = m_selected = 0;
+	m_pendingChat = m_pendingInvite = false;
 	showBox(22, kestra::GetString(210, -1), kList);
 }
 
@@ -590,6 +682,8 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 {
 	switch (function)
 	{
+	case kFunctionLogout:
+		return startGame();
 	case kFunctionAddFriend:
 		m_gl_userFriend->sendGetUserFriends(0, 0);
 		m_previousPage = kList;
@@ -640,6 +734,13 @@ void KestraStateFriends::OnRequestFailure(int function, int code)
 	// A missing icon leaves the waiting picture; nothing to tell.
 	if (function == KestraGameCompare::kFunctionGameIcon || function == KestraGameCompare::kFunctionTrophyIcon)
 		return m_compare.OnIconFailure(function);
+	// The game starts even when the service could not be told.
+	if (m_logoutForGame)
+	{
+		m_page = kLoading;
+		m_previousPage = kDetail;
+		startGame();
+	}
 	m_messageBox->SetTitle(kestra::GetString(22, -1));
 	m_messageBox->SetText(GetErrorString(code));
 	if (m_page != kLoading && m_page != kBox)
@@ -777,17 +878,43 @@ void KestraStateFriends::paintDetail()
 	KestraState::Paint();
 }
 
-void KestraStateFriends::paintRating()
+void KestraStateFriends::paintVeil()
 {
-	paintDetail();
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
-	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	g->EndDraw2D();
 	g->BeginDraw2D(320, 480);
 	g->m_color = kVeil;
 	g->m_tintImages = true;
-	sprite->PaintFrame(g, 0, 0, 0, 0);
+	m_handler->GetASprite(0)->PaintFrame(g, 0, 0, 0, 0);
 	g->m_tintImages = false;
+}
+
+void KestraStateFriends::paintGameSet()
+{
+	paintDetail();
+	paintVeil();
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	m_handler->GetASprite(0)->PaintFrame(g, 272, 0, 0, 0);
+	if (kestra::CKestraFont* title = m_handler->GetFont(2))
+		title->DrawString(g, kestra::GetString(201, -1), 195, 100, 3);
+	if (kestra::CKestraFont* text = m_handler->GetFont(6))
+		text->DrawString(g, kestra::GetString(193, -1), 240, 145, 3);
+	m_gameSetMenu->Repaint(m_handler);
+}
+
+void KestraStateFriends::PaintDelete()
+{
+	paintDetail();
+	m_messageBox->Repaint(m_handler);
+	m_confirmMenu->Repaint(m_handler);
+}
+
+void KestraStateFriends::paintRating()
+{
+	paintDetail();
+	paintVeil();
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	for (int frame : {32, 33, 34})
 		sprite->PaintFrame(g, frame, 0, 0, 0);
 	if (kestra::CKestraFont* title = m_handler->GetFont(1))
@@ -964,11 +1091,11 @@ void KestraStateFriends::Paint()
 		m_previousPage == kList ? paintList() : paintDetail();
 		return PaintLoading();
 	case kDelete:
-		paintDetail();
-		m_messageBox->Repaint(m_handler);
-		return m_confirmMenu->Repaint(m_handler);
+		return PaintDelete();
 	case kRating:
 		return paintRating();
+	case kGameSet:
+		return paintGameSet();
 	case kCompare:
 		return paintCompare();
 	case kCompareDetail:

@@ -1,6 +1,6 @@
 // The friends list: avatars, flags, reputation, trophy scores and online states; one friend's page with
-// delete, message and rating; adding a friend by name; and a pick mode in which another screen chooses a
-// friend's name.
+// delete, chat, message, rating and an invitation to a game; adding a friend by name; and a pick mode in
+// which another screen chooses a friend's name.
 #ifndef KESTRA_STATE_FRIENDS_H
 #define KESTRA_STATE_FRIENDS_H
 
@@ -31,6 +31,7 @@ public:
 		kRating = 5,
 		kCompare = 6,
 		kCompareDetail = 7,
+		kGameSet = 8,
 		kBox = 9
 	};
 	enum Item
@@ -40,7 +41,9 @@ public:
 		kInviteItem = 1537,
 		kChatItem = 1538,
 		kMessageItem = 1539,
-		kCompareItem = 1540
+		kCompareItem = 1540,
+		kGameModeOneItem = 1541,
+		kGameModeThreeItem = 1542
 	};
 	static constexpr int kVisibleRows = 4;
 	static constexpr int kRowHeight = 50;
@@ -68,8 +71,20 @@ public:
 	void ChangeOffset(int offset);
 	//! The next friend without an avatar: from the cache, else downloaded.
 	void UpdateFriendAvatar();
+	//! Every empty avatar slot from the cache.
+	void LoadAllFriendAvatar();
+	//! The rating a press at x chooses: good left of the middle, bad right of it.
+	void Evaluate(int x) { m_rating = x < 240 ? kGoodRating : kBadRating; }
+	bool HandleEventDetail(const kestra::_event& e);
+	bool HandleEventDelete(const kestra::_event& e);
+	bool HandleEventCompare(const kestra::_event& e) { return KestraState::HandleEvent(e); }
+	void PaintDelete();
+	//! The comparison's lists move in UpdateAnimation; nothing else moves on its pages.
+	void UpdateAnimationCompare() {}
 
 	int GetPage() const { return m_page; }
+	//! The game mode the game-set pop-up chose: 1 or 3.
+	int GetLaunchMode() const { return m_launchMode; }
 	int GetSelectedFriend() const { return m_selected; }
 	int GetScrollOffset() const { return m_lists[kFriendList].offset; }
 	int GetThumbHeight() const { return m_lists[kFriendList].thumbHeight; }
@@ -99,8 +114,13 @@ private:
 	void paintCompare();
 	void paintCompareDetail();
 	void paintGameIcon(const KestraGameInfo& game, int x, int y, float scale, float waitingScale);
-	bool handleDetail(const kestra::_event& e);
 	bool handleRating(const kestra::_event& e);
+	bool handleGameSet(const kestra::_event& e);
+	//! Asks for the friend list again before the chat or the game starts with the chosen friend.
+	void refreshBefore(bool invite);
+	void logOutForGame();
+	//! Hands the chosen mode and friend to the game and ends the online client.
+	void startGame();
 	void tapRow(int x, int y);
 	void checkNewFriend();
 	void showBox(int title, const char* text, int previous);
@@ -113,6 +133,8 @@ private:
 	void paintList();
 	void paintDetail();
 	void paintRating();
+	void paintVeil();
+	void paintGameSet();
 	void paintStars(int x, int y, int step, double reputation, int filled, int empty, bool wholePart);
 	void paintState(int state, const char* game, int frameX, int frameY, int textX, int textY, int anchor);
 
@@ -122,6 +144,7 @@ private:
 	std::unique_ptr<KestraMenu> m_listMenu;
 	std::unique_ptr<KestraMenu> m_detailMenu;
 	std::unique_ptr<KestraMenu> m_confirmMenu;
+	std::unique_ptr<KestraMenu> m_gameSetMenu;
 	kestra::_TouchRect m_reputationArea;
 	int m_rating = 0;
 	bool m_ratingPressed = false;
@@ -136,8 +159,11 @@ private:
 	int m_selected = -1;
 	char* m_pickedName;
 	std::vector<std::unique_ptr<kestra::CGLImage>> m_avatars;
+	int m_launchMode = 1;
+	bool m_pendingInvite = false;
 	bool m_pendingChat = false;
 	bool m_refreshAfterBox = false;
+	bool m_logoutForGame = false;
 	char m_chosenName[kNameBytes] = {};
 };
 

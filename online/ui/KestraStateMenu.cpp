@@ -353,6 +353,7 @@ void KestraStateMenu::OnRequestFailure(int function, int code)
 	m_messageBox->SetTitle(kestra::GetString(22, -1));
 	m_messageBox->SetText(GetErrorString(code));
 	m_subState = kError;
+	// Intended: a failed link ends the refresh chain so the next starts 60 s later, instead of stopping the periodic refresh until the screen is left.
 	// A failed link of the refresh chain ends the chain; the next one starts a minute later.
 	if (m_refreshing && (function == kFunctionReputation || function == kFunctionMessageCount ||
 	                     function == kFunctionFriendCount || function == 0))

@@ -612,6 +612,7 @@ bool KestraStateMessage::handleList(const kestra::_event& e, KestraMenu& menu, b
 		}
 		if (e.x < 34 || e.x > 446 || e.y < kListTop || e.y >= kListTop + kListHeight)
 			return true;
+		// Intended: sent rows are hit-tested 8 pixels lower, where they are drawn, so a tap never picks the row above the one touched.
 		// Rows are hit-tested where they are drawn: the sent list draws them eight pixels lower.
 		const int shift = sentList ? 8 : 0;
 		const int row = (e.y + m_scrollOffset - kListTop - shift) / kRowHeight;
@@ -836,6 +837,7 @@ void KestraStateMessage::paintList(bool sentList)
 	sprite->PaintFrame(g, 0, 0, 0, 0);
 	sprite->PaintFrame(g, 127, 0, 0, 0);
 	if (kestra::CKestraFont* title = m_handler->GetFont(2))
+		// Intended: the sent list is titled with text 233 instead of the inbox's title, so the player can tell the two lists apart.
 		title->DrawString(g, kestra::GetString(sentList ? 233 : 39, -1), 65, 28, 20);
 	const int n = m_gl_message->getMsgListCount();
 	const int shift = sentList ? 8 : 0;

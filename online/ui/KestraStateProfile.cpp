@@ -401,6 +401,7 @@ void KestraStateProfile::OnRequestFailure(int function, int code)
 	}
 	if (function == kFunctionDownloadAvatar && m_downloadIndex >= 0 && m_downloadIndex < GetAvatarCount())
 	{
+		// Intended: an avatar the service keeps refusing is given up after 3 tries, instead of being asked for again every frame for ever.
 		// A picture the service keeps refusing is given up after a few tries: its placeholder stays.
 		if (++m_avatarFailures[size_t(m_downloadIndex)] >= kAvatarAttempts)
 			m_avatars[size_t(m_downloadIndex)].reset(new kestra::CGLImage());
@@ -862,14 +863,23 @@ void KestraStateProfile::paintStars(kestra::CKestraFont* font, const char* text,
 		font->DrawString(m_handler->GetGraphics(), std::string(std::strlen(text ? text : ""), '*').c_str(), x, y, anchor);
 }
 
-void KestraStateProfile::PaintMain()
+void KestraStateProfile::paintBackdrop(int titleFont, int titleText, bool gridFrame)
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	sprite->PaintFrame(g, 0, 0, 0, 0);
 	sprite->PaintFrame(g, 2, 0, 0, 0);
-	if (kestra::CKestraFont* title = m_handler->GetFont(1))
-		title->DrawString(g, kestra::GetString(135, -1), 180, 35, 6);
+	if (gridFrame)
+		sprite->PaintFrame(g, 1, 0, 0, 0);
+	if (kestra::CKestraFont* title = m_handler->GetFont(titleFont))
+		title->DrawString(g, kestra::GetString(titleText, -1), 180, 35, 6);
+}
+
+void KestraStateProfile::PaintMain()
+{
+	kestra::CKestraGraphics* g = m_handler->GetGraphics();
+	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
+	paintBackdrop(1, 135, false);
 	PaintAvatar(m_pendingAvatarIndex >= 0 && m_pendingAvatarIndex < GetAvatarCount()
 	                ? m_avatars[size_t(m_pendingAvatarIndex)].get()
 	                : CKestra::g_pAvatarImage,
@@ -898,12 +908,7 @@ void KestraStateProfile::PaintMain()
 
 void KestraStateProfile::PaintChangePwd()
 {
-	kestra::CKestraGraphics* g = m_handler->GetGraphics();
-	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
-	sprite->PaintFrame(g, 0, 0, 0, 0);
-	sprite->PaintFrame(g, 2, 0, 0, 0);
-	if (kestra::CKestraFont* title = m_handler->GetFont(2))
-		title->DrawString(g, kestra::GetString(47, -1), 180, 35, 6);
+	paintBackdrop(2, 47, false);
 	m_passwordMenu->Repaint(m_handler);
 	const struct
 	{
@@ -928,10 +933,7 @@ void KestraStateProfile::PaintSelCountry()
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	kestra::CKestraASprite* flags = m_handler->GetASprite(1);
-	for (int frame : {0, 2, 1})
-		sprite->PaintFrame(g, frame, 0, 0, 0);
-	if (kestra::CKestraFont* title = m_handler->GetFont(2))
-		title->DrawString(g, kestra::GetString(237, -1), 180, 35, 6);
+	paintBackdrop(2, 237, true);
 	if (flags)
 	{
 		g->BeginScale(54.0f / 78.0f, 36.0f / 53.0f, kPreviewX, kPreviewY);
@@ -976,10 +978,7 @@ void KestraStateProfile::PaintSelAvatar()
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
-	for (int frame : {0, 2, 1})
-		sprite->PaintFrame(g, frame, 0, 0, 0);
-	if (kestra::CKestraFont* title = m_handler->GetFont(2))
-		title->DrawString(g, kestra::GetString(236, -1), 180, 35, 6);
+	paintBackdrop(2, 236, true);
 	const int selected = m_grid.selection - 1;
 	PaintAvatar(selected >= 0 && selected < GetAvatarCount() ? m_avatars[size_t(selected)].get() : CKestra::g_pAvatarImage,
 	            kPreviewX, kPreviewY, 53, 53);

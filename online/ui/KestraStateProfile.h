@@ -148,6 +148,8 @@ private:
 	void PaintSelCountry();
 	void PaintListAvatar(int entry, int x, int y, int w, int h);
 	void paintPage(int state);
+	//! Frames 0 and 2 (and the grid pages' frame 1 above them), then the page's title.
+	void paintBackdrop(int titleFont, int titleText, bool gridFrame);
 	void paintPageDots();
 	void paintStars(kestra::CKestraFont* font, const char* text, int x, int y, int anchor);
 

@@ -421,6 +421,7 @@ void KestraStateTrophy::tap(int x, int y)
 		return;
 	Game& game = m_games[size_t(m_currentGame)];
 	const int column = (x - 90) / kCellSize;
+	// Intended: a tap right of the fourth column selects nothing instead of a trophy of the next row.
 	// The grid has four columns; the strip right of the last one (the scroll bar's) selects nothing rather
 	// than a trophy of the next row.
 	if (x > 90 && x < 400 && y > kGridTop && y < 280 && column < kColumns)

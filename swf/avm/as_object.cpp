@@ -225,6 +225,7 @@ bool as_object::get_member(const rt_stringi& name, as_value* out)
 	if (const as_value* own = m_members.get_value_pointer(name))
 	{
 		*out = *own;
+		// Intended: the value read out loses the member's flags, so a copy stored elsewhere is not read-only or hidden by accident.
 		// Flags describe the member, not the value read from it: a copy stored elsewhere starts clean.
 		out->set_flags(0);
 	}
@@ -254,6 +255,7 @@ bool as_object::get_inherited(const rt_stringi& name, as_value* out)
 	as_object* proto = m_proto.get_ptr();
 	if (proto == nullptr)
 		return false;
+	// Intended: a proto chain deeper than 256 (or a loop) stops the lookup with a log line instead of overflowing the stack.
 	proto_depth_guard guard;
 	if (guard.too_deep())
 	{

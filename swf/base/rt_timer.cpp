@@ -22,8 +22,8 @@ std::tm local_fields(uint64_t t)
 
 uint64_t get_ticks()
 {
-	// Only differences of ticks are ever used (the script timer), so the monotonic clock serves:
-	// a change of the wall clock must not make movie time jump.
+	// Intended: the monotonic clock instead of the time of day, so setting the clock never makes movie time jump.
+	// Only differences of ticks are ever used (the script timer), so the monotonic clock serves.
 	timespec now = {};
 	clock_gettime(CLOCK_MONOTONIC, &now);
 	return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;

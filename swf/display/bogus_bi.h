@@ -8,6 +8,7 @@ namespace swf
 {
 namespace render
 {
+// Intended: the stand-in keeps the size the movie gave instead of 0 x 0, so layout without a renderer measures bitmaps as drawn.
 //! The size the movie gave, no pixels and no texture: layout still measures it, nothing draws it.
 class bogus_bi : public bitmap_info
 {

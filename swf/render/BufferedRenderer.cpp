@@ -54,6 +54,7 @@ void BufferedRenderer::setBufferCapacity(int mode, int vertex_count)
 {
 	flush();
 	m_mode = mode;
+	// Intended: the requested capacity is capped at what 16-bit indices reach; a larger request would only waste memory.
 	growTo(std::min(vertex_count, max_batch_vertices));
 }
 
@@ -76,6 +77,7 @@ void BufferedRenderer::queueBuffer(const zaz::video::S3DVertexComponentArrays& a
 {
 	if (n <= 0 || arrays.Position == nullptr)
 		return;
+	// Intended: a primitive past what 16-bit indices reach is split into pieces instead of growing one batch whose indices would wrap.
 	const int piece = piece_size(type);
 	// A strip's pieces overlap by two vertices so that no triangle is lost at a cut.
 	const int step = type == EPT_TRIANGLE_STRIP ? piece - 2 : piece;

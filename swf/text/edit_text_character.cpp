@@ -384,6 +384,7 @@ void edit_text_character::edit_with_key(int key)
 		break;
 	default:
 	{
+		// Intended: control keys other than Enter and the delete code type nothing, rather than putting invisible bytes into the text.
 		// Printable characters and Enter (a line break) are typed; other control keys type nothing.
 		if (key < 32 && key != KEY_ENTER)
 			return;
@@ -591,6 +592,7 @@ void edit_text_character::display()
 		                         b.m_y_max, b.m_x_min, b.m_y_max, b.m_x_min, b.m_y_min};
 		render::draw_line_strip(outline, 5);
 	}
+	// Intended: with a filter engine present the field still emulates its filters, except while the engine renders their owner, so filtered text never loses its glow.
 	// Filters come with the snapshot while the clip that owns them is rendered into the filter cache; it is
 	// drawn from the cache afterwards, so the field draws them only when drawn live.
 	bool plain_suppressed = false;

@@ -1,8 +1,8 @@
 // The GUI environment's element factories and GUI files: element trees and the skin written as XML and read
 // back through the factories.
-#include "../io/CCheckedWriteFile.h"
 #include "../io/replaceFileAtomically.h"
 #include "../io/skipXMLElement.h"
+#include "../io/writeCheckedXML.h"
 #include "CGUIEnvironment.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
@@ -130,19 +130,8 @@ bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
 {
 	if (!file || !FileSystem)
 		return false;
-	// The XML writer ignores short writes; the checked file remembers them, so a full disk is a failure.
-	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);
-	io::IXMLWriter* writer = FileSystem->createXMLWriter(checked);
-	if (!writer)
-	{
-		checked->drop();
-		return false;
-	}
-	writer->writeXMLHeader();
-	writeGUIElement(writer, start ? start : this);
-	writer->drop();
-	const bool complete = checked->allWritten();
-	checked->drop();
+	const bool complete = io::writeCheckedXML(
+	    FileSystem, file, [&](io::IXMLWriter* writer) { writeGUIElement(writer, start ? start : this); });
 	if (!complete)
 		os::Printer::log("Could not write GUI file", file->getFileName(), ELL_ERROR);
 	return complete;

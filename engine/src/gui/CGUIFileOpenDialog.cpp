@@ -65,6 +65,7 @@ CGUIFileOpenDialog::~CGUIFileOpenDialog()
 	         CloseButton, OkButton, CancelButton, FileListBox, PathText, FileList})
 		if (part)
 			part->drop();
+	// Intended: the working folder the dialog found is restored when it closes, so browsing never leaves the program reading its files from elsewhere.
 	// Entering folders moves the whole process; the program goes on where it was before the dialog.
 	if (FileSystem && StartFolder.size() && !FileSystem->changeWorkingDirectoryTo(StartFolder.c_str()))
 		os::Printer::log("The file dialog could not go back to the working folder", StartFolder.c_str(),

@@ -42,6 +42,7 @@ bool CUnZipReader::isNameInsideFolder(const c8* name)
 
 IReadFile* CUnZipReader::openFile(const c8* name)
 {
+	// Intended: names that are absolute or climb out with ".." are refused, so a folder archive never opens files outside its folder.
 	if (!isNameInsideFolder(name))
 		return nullptr;
 	const core::stringc diskName = Base + name;

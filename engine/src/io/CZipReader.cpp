@@ -233,6 +233,7 @@ IReadFile* CZipReader::openFile(s32 index)
 
 IReadFile* CZipReader::openStoredEntry(SZipFileEntry& entry)
 {
+	// Intended: a stored entry whose bytes fail their CRC-32 is refused rather than handed out damaged.
 	if (entry.storedCrcState == 0)
 		entry.storedCrcState = storedDataMatchesCrc(entry) ? 1 : 2;
 	if (entry.storedCrcState != 1)
@@ -318,6 +319,7 @@ const c8* CZipReader::inflateEntry(const SZipFileEntry& entry, c8* output, u8* i
 	}
 	inflateEnd(&stream);
 
+	// Intended: an inflated entry must fill exactly its declared size and match its CRC-32, or it is refused as damaged.
 	// Anything but one whole stream of exactly the declared size is damage, not data.
 	if (status != Z_STREAM_END || stream.total_out != size)
 		return ErrorDecompressing;

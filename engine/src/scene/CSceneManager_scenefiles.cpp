@@ -1,9 +1,9 @@
 // The scene manager's scene files: the scene graph written to and read back from its XML form.
 #include "CSceneManager.h"
 
-#include "../io/CCheckedWriteFile.h"
 #include "../io/replaceFileAtomically.h"
 #include "../io/skipXMLElement.h"
+#include "../io/writeCheckedXML.h"
 #include "CFileSystem.h"
 #include "IAttributes.h"
 #include "ISceneNodeAnimator.h"
@@ -52,21 +52,8 @@ bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* user
 
 bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
 {
-	if (!file || !FileSystem)
-		return false;
-	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);
-	io::IXMLWriter* writer = FileSystem->createXMLWriter(checked);
-	if (!writer)
-	{
-		checked->drop();
-		return false;
-	}
-	writer->writeXMLHeader();
-	writeSceneNode(writer, this, userDataSerializer);
-	writer->drop();
-	const bool complete = checked->allWritten();
-	checked->drop();
-	return complete;
+	return io::writeCheckedXML(FileSystem, file,
+	                           [&](io::IXMLWriter* writer) { writeSceneNode(writer, this, userDataSerializer); });
 }
 
 void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer)

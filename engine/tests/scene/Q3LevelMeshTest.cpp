@@ -267,6 +267,51 @@ TEST_F(Q3Level, AGroupPastWhatSixteenBitIndicesReachContinuesInAnotherBuffer)
 	}
 }
 
+TEST_F(Q3Level, ACurvedTwoByTwoPatchGridFacesUpWithItsTrianglesCounterClockwise)
+{
+	// A 5 x 5 control grid, 64 units square on the file's floor (z up), its centre point raised 32 units: four
+	// patches of 3 x 3 that meet at the top of the hump; every normal points up.
+	const char* const makeHump = R"PY(
+tga('textures/t/a.tga', [[(255, 0, 0), (255, 0, 0)], [(255, 0, 0), (255, 0, 0)]])
+grid = [vertex((16 * c, 16 * r, 32 if (r, c) == (2, 2) else 0)) for r in range(5) for c in range(5)]
+bsp('hump.bsp', ['textures/t/a'], [], grid, [], [face(0, 2, 0, 25, 0, 0, -1, (5, 5))])
+)PY";
+	ASSERT_TRUE(runPython(Folder, std::string(Q3LevelWriter) + makeHump));
+	scene::IQ3LevelMesh* level = load("hump.bsp");
+	ASSERT_NE(level, nullptr);
+	ASSERT_EQ(level->getMesh(0)->getMeshBufferCount(), 1u);
+	scene::IMeshBuffer* hump = level->getMesh(0)->getMeshBuffer(0);
+	ASSERT_EQ(hump->getVertexCount(), 4u * 81);
+	ASSERT_EQ(hump->getIndexCount(), 4u * 384);
+	// Patch k = 2 p + q starts at control point (2 p, 2 q) and ends at (2 p + 2, 2 q + 2); the file's
+	// (x, y, z) is (-x, z, y) in the engine's frame.
+	const struct
+	{
+		u32 vertex;
+		core::vector3df position;
+	} corners[] = {{0, {0, 0, 0}},          {80, {-32, 32, 32}},       {81, {-32, 0, 0}},
+	               {81 + 80, {-64, 0, 32}}, {2 * 81, {0, 0, 32}},      {3 * 81 + 80, {-64, 0, 64}},
+	               {2 * 81 + 8, {-32, 32, 32}}};
+	for (const auto& c : corners)
+		EXPECT_EQ(hump->getPosition(c.vertex), c.position) << c.vertex;
+	// Seen from above, where the normals point, every triangle that keeps an area winds counter-clockwise.
+	u32 front = 0, back = 0;
+	const u16* idx = hump->getIndices();
+	for (u32 i = 0; i + 2 < hump->getIndexCount(); i += 3)
+	{
+		ASSERT_LT(idx[i], hump->getVertexCount());
+		const core::vector3df a = hump->getPosition(idx[i]);
+		const core::vector3df facing = (hump->getPosition(idx[i + 1]) - a).crossProduct(hump->getPosition(idx[i + 2]) - a);
+		EXPECT_EQ(hump->getNormal(idx[i]), core::vector3df(0, 1, 0));
+		if (facing.Y > 0.f)
+			++front;
+		else if (facing.Y < 0.f)
+			++back;
+	}
+	EXPECT_EQ(back, 0u);
+	EXPECT_GT(front, 4u * 100);
+}
+
 TEST_F(Q3Level, ThePlainBuildersCutPatchesAtThirdsOrKeepTheirGrids)
 {
 	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "q.bsp").c_str());

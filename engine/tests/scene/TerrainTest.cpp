@@ -121,7 +121,7 @@ TEST_F(Terrain, IndexWidthPatchCountAndLevelsFollowTheMapAndPatchSize)
 		s32 patchCount, limitedLOD;
 	} cases[] = {
 	    {255, scene::ETPS_17, 5, video::EIT_16BIT, 15, 4},  {256, scene::ETPS_17, 2, video::EIT_32BIT, 15, 2},
-	    {129, scene::ETPS_17, 4, video::EIT_16BIT, 8, 4},   {130, scene::ETPS_17, 0, video::EIT_16BIT, 8, 1},
+	    {129, scene::ETPS_17, 4, video::EIT_16BIT, 8, 4},   {130, scene::ETPS_17, 0, video::EIT_16BIT, 8, 0},
 	    {129, scene::ETPS_129, 9, video::EIT_16BIT, 1, 7}, {33, scene::ETPS_9, 6, video::EIT_16BIT, 4, 3},
 	};
 	for (const auto& c : cases)
@@ -281,6 +281,32 @@ TEST_F(Terrain, EachPatchTakesTheLevelOfItsDistanceAndPatchesOutOfViewAreNotDraw
 	for (u32 pc = 0; pc < 8; ++pc)
 		expected += 6 * (16 >> levels[pc]) * (16 >> levels[pc]);
 	EXPECT_EQ(terrain->getIndexCount(), expected);
+}
+
+TEST_F(Terrain, WithoutLevelsAPatchInViewKeepsItsLevel)
+{
+	// 8 x 8 patches; looking towards -X only the first row of patches is in view.
+	scene::CTerrainSceneNode* terrain = load(image("none.png", "-size 129x129 xc:black"), 0);
+	ASSERT_NE(terrain, nullptr);
+	ASSERT_EQ(terrain->getMaxLOD(), 0);
+	scene::ICameraSceneNode* camera =
+	    Scene.Smgr->addCameraSceneNode(nullptr, core::vector3df(8, 0, 8), core::vector3df(-200, 0, 8));
+	camera->setFarValue(5000);
+	Scene.Smgr->drawAll();
+	core::array<s32> levels;
+	terrain->getCurrentLODOfPatches(levels);
+	EXPECT_EQ(levels[7], 0) << "far, yet at the level it was loaded with";
+	EXPECT_EQ(levels[8], -1);
+	// Turned towards the whole terrain, the patches that left the view come back at the level they had.
+	camera->setTarget(core::vector3df(200, 0, 200));
+	Scene.Smgr->drawAll();
+	terrain->getCurrentLODOfPatches(levels);
+	EXPECT_EQ(levels[7], 0);
+	EXPECT_EQ(levels[63], -1);
+	EXPECT_EQ(terrain->getIndexCount(), 8u * 16 * 16 * 6);
+	core::array<u32> indices;
+	EXPECT_EQ(terrain->getIndicesForPatch(indices, 0, 0, 0), -1) << "no level 0 to ask for";
+	EXPECT_EQ(terrain->getIndicesForPatch(indices, 0, 0, -1), 16 * 16 * 6);
 }
 
 TEST_F(Terrain, SmallCameraMovesKeepTheLevels)

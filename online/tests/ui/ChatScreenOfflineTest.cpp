@@ -176,3 +176,18 @@ TEST_F(ChatScreenOffline, APressOnAStrangersLineAsksToAddThem)
 	EXPECT_EQ(screen->GetMode(), KestraStateChat::kChatting);
 }
 } // namespace
+
+namespace
+{
+// A line without a talker is the room's own notice: nothing is added, not even an empty name.
+TEST_F(ChatScreenOffline, ALineWithoutATalkerAddsNothing)
+{
+	const size_t before = screen->GetRoomInfo(kRoom)->lines.size();
+	screen->OnChatRoomMessage(kRoom, "", "\\0\\the room's subject");
+	screen->OnChatRoomMessage(kRoom, nullptr, "\\0\\the room's subject");
+	EXPECT_EQ(screen->GetRoomInfo(kRoom)->lines.size(), before);
+	screen->OnChatRoomMessage(kRoom, "carol", "\\0\\hi");
+	ASSERT_EQ(screen->GetRoomInfo(kRoom)->lines.size(), before + 1);
+	EXPECT_EQ(screen->GetRoomInfo(kRoom)->lines.back().text, "hi");
+}
+} // namespace

@@ -314,6 +314,49 @@ TEST_F(ChatScreenTest, AFriendsChatButtonOpensARoomAndInvitesThem)
 	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail) << "the friend's page waits beneath";
 }
 
+// The invitation to a game on a friend's page: the game-set pop-up over the darkened page, a press outside
+// closing it, a mode chosen, the friend list asked again, the logout, and the game started with the mode and
+// the friend.
+TEST_F(ChatScreenTest, AFriendsGameInvitationLogsOutAndStartsTheChosenMode)
+{
+	reachMenu();
+	tap(360, 131);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends && !top()->IsProcess(); }));
+	auto* friends = static_cast<KestraStateFriends*>(top());
+	tap(200, 80);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	const std::string partner = KestraState::m_gl_userFriend->GetName(friends->GetSelectedFriend());
+	const auto brightness = [&] {
+		screen.capture();
+		long sum = 0;
+		for (int y = 0; y < 320; ++y)
+			for (int x = 0; x < 60; ++x)
+				sum += screen.at(x, y).r + screen.at(x, y).g + screen.at(x, y).b;
+		return sum;
+	};
+	frame();
+	const long page = brightness();
+	ASSERT_GT(page, 0) << "the strip left of the pop-up shows the friend's page";
+	// Nothing shows the invitation's button: its action opens the pop-up.
+	friends->OnMenuItemClicked(KestraStateFriends::kInviteItem);
+	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kGameSet);
+	frame();
+	shoot("friends-game-set");
+	EXPECT_LT(brightness(), page * 3 / 4) << "the page lies under the veil";
+	tap(20, 150);
+	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail) << "a press outside closes the pop-up";
+
+	friends->OnMenuItemClicked(KestraStateFriends::kInviteItem);
+	const int before = web.RequestCount();
+	tap(244 + 79, 187 + 18);
+	EXPECT_EQ(friends->GetLaunchMode(), 3);
+	ASSERT_TRUE(frameUntil([&] { return finished; }));
+	EXPECT_EQ(requestsOf(61, before), 1) << "the friend is looked for in a fresh list";
+	EXPECT_EQ(requestsOf(17, before), 1) << "logged out before the game";
+	EXPECT_EQ(host->GetAutoStartMode(), 3);
+	EXPECT_EQ(host->GetAutoStartPartner(), partner);
+}
+
 TEST_F(ChatScreenTest, LinesBeyondTheLimitDropTheOldest)
 {
 	reachMenu();
@@ -447,6 +490,23 @@ TEST_F(ChatScreenTest, InvitationsShowNewestFirstWithTheSendersAddress)
 	EXPECT_TRUE(chatScreen->IsInRoom("r1@conference.localhost"));
 	EXPECT_EQ(chatScreen->RoomCount(), 2);
 	EXPECT_EQ(host->GetPendingInvitation(), nullptr);
+}
+
+TEST_F(ChatScreenTest, AcceptingAnInvitationToAHeldRoomJoinsNothing)
+{
+	reachMenu();
+	startBob();
+	KestraStateChat* room = openChat();
+	kestra::OvrinChatRoom* bobs = bobJoins(room);
+	ASSERT_NE(bobs, nullptr);
+	// An invitation to the room the screen is in, handed over as the chat layer hands over any invitation.
+	room->OnChatRoomInvitation(kFirstRoom, "bob@localhost/skate", "this one again", nullptr, "bob");
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
+	ASSERT_EQ(static_cast<KestraStateChatInvitation*>(top())->Shown()->room, kFirstRoom);
+	tap(345, 245);
+	ASSERT_TRUE(frameUntil([&] { return top() == room; }));
+	EXPECT_EQ(room->RoomCount(), 1) << "the room the screen holds is not added again";
+	EXPECT_EQ(room->GetCurrentRoom()->GetParticipantCount(), 2);
 }
 
 TEST_F(ChatScreenTest, AcceptingWithEightRoomsOpenDeclines)

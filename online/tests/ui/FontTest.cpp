@@ -409,3 +409,24 @@ TEST_F(FontPicture, ATrueTypeFontWrittenByTheFixturesDrawsItsLettersUpright)
 	EXPECT_GT(screen.at(left + 1, bottom - 1).r, 128) << "the stem reaches the bottom";
 	EXPECT_LT(screen.at(right - 1, bottom - 1).r, 128) << "nothing at the lower right";
 }
+
+TEST_F(Font, TextColourCodesPickTwoColoursAndLeaveTheDrawingColour)
+{
+	const struct
+	{
+		int code;
+		int first, second;
+	} cases[] = {{2, 0xFFFFFF, 0xFFFFFF}, {4, 0x808080, 0x808080}, {8, 0xFFFF00, 0xFFFF00}, {16, 0xFFFFFF, 0x808080},
+	             {32, 0x808080, 0xFFFFFF}, {0, 0xFFFFFF, 0x000000}, {1, 0xFFFFFF, 0x000000}, {64, 0xFFFFFF, 0x000000}};
+	for (const auto& c : cases)
+	{
+		font->SetTextColor(c.code);
+		EXPECT_EQ(font->GetTextColor(0), c.first) << c.code;
+		EXPECT_EQ(font->GetTextColor(1), c.second) << c.code;
+	}
+	font->SetFontColor(0xFF00FF00);
+	font->SetTextColor(8);
+	font->DrawString(&g, "A", 0, 0, 20);
+	ASSERT_EQ(g.colors.size(), 1u);
+	EXPECT_EQ(g.colors[0], 0xFF00FF00u);
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,20 @@ TEST_F(HostTest, WaitingInvitationIsToldTheScreenBeneathAfterPops)
 	frame();
 	EXPECT_EQ(invitation->GetLastState(), first) << "the popped screen is deleted; the pop-up draws the new top";
 	EXPECT_EQ(host->GetCurState(), invitation);
+}
+
+TEST_F(HostTest, FiftyInvitationsWaitAndTheFiftyFirstIsRefused)
+{
+	frame();
+	std::unique_ptr<KestraStateChatInvitation> invitation(new KestraStateChatInvitation(host.get(), first));
+	for (int i = 0; i < 50; ++i)
+	{
+		const std::string room = "r" + std::to_string(i) + "@conference.localhost";
+		ASSERT_EQ(invitation->PushInvitation(room.c_str(), "bob", "hi", "bob@localhost/game"), 1) << i;
+	}
+	EXPECT_EQ(invitation->PushInvitation("late@conference.localhost", "bob", "hi", "bob@localhost/game"), 0);
+	EXPECT_EQ(invitation->Count(), 50);
+	EXPECT_EQ(invitation->Shown()->room, "r49@conference.localhost") << "the newest that found room is shown";
 }
 
 TEST_F(HostTest, PopUpClearsThePendingPointerWhenItGoes)

@@ -147,6 +147,7 @@ TEST(LoginHelpers, RegistrationIsCheckedInTheOrderOfThePage)
 		int error;
 	} cases[] = {
 	    {"", "pw", "pw", "a@b", 46},        {"a-b", "pw", "pw", "a@b", 1003}, {"ab", "p w", "p w", "a@b", 1003},
+	    {"ab", "pw", "p-w", "a@b", 1003},
 	    {"ab", "", "", "a@b", 1004},        {"ab", "pw", "", "a@b", 1004},    {"ab", "pw", "px", "a@b", 1000},
 	    {"ab", "pw", "pw", "", 54},         {"ab", "pw", "pw", "a @b", 55},   {"a_b9", "pw", "pw", "a@b", 0},
 	};

@@ -131,9 +131,14 @@ TEST(TextFormat, AllThirteenNamesAndNothingBeyond)
 	EXPECT_EQ(sorted_lines(h), (std::vector<std::string>{"align\n", "bold\n", "color\n", "font\n", "indent\n", "italic\n",
 	                                                      "leading\n", "leftMargin\n", "rightMargin\n", "size\n",
 	                                                      "target\n", "underline\n", "url\n"}));
+	// Argument i lands in the i-th name.
 	h.traces().clear();
-	h.run(script({trace(member(variable("f"), "leading")), trace(member(variable("f"), "url"))}));
-	EXPECT_EQ(h.trace_text(), "12|6");
+	std::vector<value> reads;
+	for (const char* name : {"font", "size", "color", "bold", "italic", "underline", "url", "target", "align",
+	                         "leftMargin", "rightMargin", "indent", "leading"})
+		reads.push_back(trace(member(variable("f"), name)));
+	h.run(script(reads));
+	EXPECT_EQ(h.trace_text(), "0|1|2|3|4|5|6|7|8|9|10|11|12");
 }
 
 TEST(TextFormat, ATextFieldTakesATextFormatAndNoOtherObject)

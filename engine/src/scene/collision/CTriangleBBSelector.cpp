@@ -35,6 +35,7 @@ void CTriangleBBSelector::getTriangles(core::triangle3df* triangles, s32 arraySi
 	core::vector3df corners[8];
 	SceneNode->getBoundingBox().getEdges(corners);
 	for (s32 i = 0; i < BoxTriangleCount; ++i)
+		// Intended: the box's triangles are stored reversed, like the mesh selector's, so every face's front looks out of the box in the engine's frame.
 		BoxTriangles[i].set(corners[BoxTriangleCorners[i][2]], corners[BoxTriangleCorners[i][1]],
 		                    corners[BoxTriangleCorners[i][0]]);
 	const core::matrix4 m = getQueryTransformation(transform);

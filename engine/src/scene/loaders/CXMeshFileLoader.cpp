@@ -386,6 +386,7 @@ f32 CXMeshFileLoader::readFloat()
 		return 0.0f;
 	// The data ends in a zero byte, where the number reader stops as at any other end of a number.
 	f32 value = 0.0f;
+	// Intended: text floats also take 'E', '+' and exponents without a point, as exporters write them, instead of splitting 1e-05 into two numbers.
 	Cursor = core::readDecimalFloat(Cursor, value);
 	return value;
 }

@@ -103,8 +103,8 @@ CTerrainSceneNode::CTerrainSceneNode(io::IFileSystem* fileSystem, s32 id, s32 ma
 	TerrainData.Scale = scale;
 	TerrainData.PatchSize = patchSize;
 	TerrainData.CellsPerPatch = patchSize - 1;
-	// Level 0 always exists: with no level the level choice and the geometry queries have nothing to use.
-	TerrainData.MaxLOD = maxLOD < 1 ? 1 : maxLOD;
+	// Intended: a negative number of levels is taken as none rather than sizing the threshold table from it.
+	TerrainData.MaxLOD = maxLOD < 0 ? 0 : maxLOD;
 	if (FileSystem)
 		FileSystem->grab();
 	// The node culls patch by patch itself.

@@ -104,6 +104,9 @@ void CTerrainSceneNode::preRenderLODCalculations()
 			patch.CurrentLOD = -1;
 			continue;
 		}
+		// Without levels to choose from a patch in view keeps the one it has.
+		if (TerrainData.MaxLOD == 0)
+			continue;
 		const f64 distance = f64(p.getDistanceFromSQ(patch.Center));
 		s32 lod = 0;
 		for (s32 level = TerrainData.MaxLOD - 1; level > 0; --level)
@@ -206,6 +209,7 @@ void CTerrainSceneNode::render(void* renderData)
 
 // ---- level queries
 
+// Intended: levels set by hand are held to -1 ... MaxLOD - 1, so a level's step never shifts past 31 bits nor draws at a level the node lacks.
 s32 CTerrainSceneNode::clampLOD(s32 lod) const
 {
 	const s32 largest = TerrainData.MaxLOD - 1 < LEVEL_LIMIT ? TerrainData.MaxLOD - 1 : LEVEL_LIMIT;

@@ -159,6 +159,88 @@ TEST_F(StateShadowing, AlphaChannelBlendsAndSolidStopsIt)
 	EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
 }
 
+// Each renderer's texture environment of unit 0 and its blending, read back from OpenGL, material after
+// material in the order of the rows (a row sees what the rows before it left where it sets nothing).
+TEST_F(StateShadowing, EachRendererSetsItsTextureEnvironmentAndBlending)
+{
+	const GLint X = -1; // not set by this renderer: not compared
+	const struct
+	{
+		video::E_MATERIAL_TYPE type;
+		f32 parameter;
+		u32 flags2D; // EMF_2D_USE_VERTEX_ALPHA and EMF_2D_USE_TEXTURE_ALPHA set
+		GLint mode, combineRgb, source0Rgb, source1Rgb, combineAlpha, source0Alpha;
+		f32 scale;
+		bool blend;
+		GLint blendSource, blendDestination;
+	} rows[] = {
+	    {video::EMT_SOLID, 0, 0, GL_MODULATE, X, X, X, X, X, 1.f, false, X, X},
+	    {video::EMT_TRANSPARENT_ADD_COLOR, 0, 0, GL_MODULATE, X, X, X, X, X, 1.f, true,
+	     GL_SRC_ALPHA, GL_ONE},
+	    {video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0, 0, GL_COMBINE, GL_MODULATE, GL_TEXTURE,
+	     GL_PREVIOUS, GL_REPLACE, GL_TEXTURE, 1.f, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+	    {video::EMT_TRANSPARENT_VERTEX_ALPHA, 0, 0, GL_COMBINE, GL_MODULATE, GL_PRIMARY_COLOR,
+	     GL_TEXTURE, GL_REPLACE, GL_PRIMARY_COLOR, 1.f, true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+	    // The vertex-alpha renderer left the alpha combiner modulating texture alpha; adding leaves it so.
+	    // Parameters: colour scale << 16 | source code << 8 | destination code.
+	    {video::EMT_ONETEXTURE_BLEND, f32(1 << 16 | 1 << 8 | 1), 0, GL_COMBINE, GL_MODULATE,
+	     GL_TEXTURE, GL_PREVIOUS, GL_MODULATE, GL_TEXTURE, 1.f, true, GL_ONE, GL_ONE},
+	    {video::EMT_ONETEXTURE_BLEND, f32(1 << 16 | 4 << 8 | 6), 0, GL_COMBINE, GL_MODULATE,
+	     GL_TEXTURE, GL_PRIMARY_COLOR, GL_REPLACE, GL_TEXTURE, 1.f, true, GL_SRC_COLOR, GL_SRC_ALPHA},
+	    {video::EMT_ONETEXTURE_BLEND, f32(4 << 16 | 6 << 8 | 7), 0, GL_COMBINE, GL_MODULATE,
+	     GL_TEXTURE, GL_PRIMARY_COLOR, GL_REPLACE, GL_TEXTURE, 4.f, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+	    {video::EMT_ONETEXTURE_BLEND, f32(2 << 16 | 2 << 8 | 0), 0, GL_COMBINE, GL_MODULATE,
+	     GL_TEXTURE, GL_PREVIOUS, X, X, 2.f, true, GL_DST_COLOR, GL_ZERO},
+	    {video::EMT_ONETEXTURE_BLEND, f32(1 << 16 | 10 << 8 | 99), 0, GL_COMBINE, GL_MODULATE,
+	     GL_TEXTURE, GL_PRIMARY_COLOR, GL_REPLACE, GL_TEXTURE, 1.f, true, GL_SRC_ALPHA_SATURATE, GL_ZERO},
+	    {video::EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA, 0, 0, GL_MODULATE, X, X, X, X, X, 1.f, true,
+	     GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+	    {video::EMT_2D_ALPHA, 0, video::EMF_2D_USE_TEXTURE_ALPHA, GL_COMBINE, GL_MODULATE, GL_TEXTURE,
+	     GL_PRIMARY_COLOR, GL_REPLACE, GL_TEXTURE, X, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+	    {video::EMT_2D_ALPHA, 0, video::EMF_2D_USE_VERTEX_ALPHA, GL_COMBINE, GL_MODULATE, GL_TEXTURE,
+	     GL_PRIMARY_COLOR, GL_REPLACE, GL_PRIMARY_COLOR, X, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+	    {video::EMT_2D_ALPHA, 0, video::EMF_2D_USE_VERTEX_ALPHA | video::EMF_2D_USE_TEXTURE_ALPHA, GL_MODULATE,
+	     X, X, X, X, X, X, true, GL_SRC_ALPHA,
+	     GL_ONE_MINUS_SRC_ALPHA},
+	    {video::EMT_SOLID, 0, 0, GL_MODULATE, X, X, X, X, X, 1.f, false, X, X},
+	};
+	for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
+	{
+		const auto& row = rows[i];
+		SCOPED_TRACE(i);
+		video::SMaterial m = material(row.type);
+		m.setMaterialTypeParam(0, row.parameter);
+		for (video::E_MATERIAL_FLAG flag : {video::EMF_2D_USE_VERTEX_ALPHA, video::EMF_2D_USE_TEXTURE_ALPHA})
+			m.setFlag(flag, (row.flags2D & flag) != 0);
+		draw(m);
+		EXPECT_EQ(texEnv(GL_TEXTURE0, GL_TEXTURE_ENV_MODE), row.mode);
+		const struct
+		{
+			GLenum parameter;
+			GLint expected;
+		} environment[] = {{GL_COMBINE_RGB, row.combineRgb},     {GL_SRC0_RGB, row.source0Rgb},
+		                   {GL_SRC1_RGB, row.source1Rgb},        {GL_COMBINE_ALPHA, row.combineAlpha},
+		                   {GL_SRC0_ALPHA, row.source0Alpha}};
+		for (const auto& e : environment)
+			if (e.expected != X)
+			{
+				EXPECT_EQ(texEnv(GL_TEXTURE0, e.parameter), e.expected) << std::hex << e.parameter;
+			}
+		if (row.scale != X)
+		{
+			EXPECT_EQ(rgbScale(GL_TEXTURE0), row.scale);
+		}
+		EXPECT_EQ(bool(glIsEnabled(GL_BLEND)), row.blend);
+		if (!row.blend)
+			continue;
+		GLint source = 0, destination = 0;
+		glGetIntegerv(GL_BLEND_SRC, &source);
+		glGetIntegerv(GL_BLEND_DST, &destination);
+		EXPECT_EQ(source, row.blendSource);
+		EXPECT_EQ(destination, row.blendDestination);
+	}
+}
+
 TEST_F(StateShadowing, UnsupportedTypesLogEachTimeTheyBecomeCurrent)
 {
 	LogCapture log;
