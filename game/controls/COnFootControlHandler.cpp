@@ -58,7 +58,7 @@ void COnFootControlHandler::activate()
 	}
 	m_buttonJustReleased = 0;
 	m_angle = m_intensity = 0.0f;
-	m_buttonPressed = m_buttonHold = 0;
+	m_buttonPressed = m_buttonHold = m_keysHeld = 0;
 }
 
 void COnFootControlHandler::deactivate()
@@ -115,8 +115,18 @@ bool COnFootControlHandler::IsJustReleased(zaz::u16 button) const
 	}
 }
 
+void COnFootControlHandler::holdButton(zaz::u16 bit)
+{
+	m_buttonPressed &= static_cast<zaz::u16>(~bit);
+	m_buttonHold |= bit;
+	action(bit);
+}
+
 void COnFootControlHandler::UpdateRelease()
 {
+	for (const zaz::u16 bit : {BUTTON_A, BUTTON_B})
+		if (m_keysHeld & bit)
+			holdButton(bit);
 	if (SkaterServices::Get().IsCheatOn())
 		m_buttonJustReleased = 0;
 	else
@@ -140,10 +150,10 @@ void COnFootControlHandler::handleKeyboard(const EvKeyboard& ev)
 		directionKey(BUTTON_RIGHT, BUTTON_LEFT, m_rightReleaseTime, ev.pressed);
 		break;
 	case zaz::KEY_KEY_K:
-		buttonKey(BUTTON_B, ev.pressed);
+		buttonKey(EvVButton::ButtonType::B_BUTTON, BUTTON_B, ev);
 		break;
 	case zaz::KEY_KEY_L:
-		buttonKey(BUTTON_A, ev.pressed);
+		buttonKey(EvVButton::ButtonType::A_BUTTON, BUTTON_A, ev);
 		break;
 	default:
 		break;
@@ -163,27 +173,14 @@ void COnFootControlHandler::directionKey(zaz::u16 bit, zaz::u16 opposite, zaz::u
 	releaseTime = SkaterServices::Get().Now();
 }
 
-void COnFootControlHandler::buttonKey(zaz::u16 bit, bool pressed)
+// Intended: K and L act as the HUD's B and A buttons (pressed, held at every pass, released), so the tricks
+// and lessons a player does with the buttons are done with the keys alike.
+void COnFootControlHandler::buttonKey(EvVButton::ButtonType::Type type, zaz::u16 bit, const EvKeyboard& ev)
 {
-	if (!pressed)
-	{
-		m_buttonPressed &= static_cast<zaz::u16>(~bit);
-		m_buttonHold &= static_cast<zaz::u16>(~bit);
-		m_buttonJustReleased |= bit;
-		runScript();
+	if (ev.pressed && (ev.wasPressed || (m_keysHeld & bit)))
 		return;
-	}
-	if (m_buttonHold & bit) // the key repeats while held
-	{
-		m_buttonPressed &= static_cast<zaz::u16>(~bit);
-		action(bit);
-		return;
-	}
-	press(bit);
-	if (bit == BUTTON_A)
-		m_buttonJustReleased &= static_cast<zaz::u16>(~BUTTON_A);
-	action(bit);
-	runScript();
+	m_keysHeld = ev.pressed ? zaz::u16(m_keysHeld | bit) : zaz::u16(m_keysHeld & ~bit);
+	handleVirtualButton(EvVirtualButton(ev.pressed ? EvVButton::ButtonState::PRESSED : EvVButton::ButtonState::RELEASED, type));
 }
 
 void COnFootControlHandler::steerFromKeys()
@@ -229,10 +226,13 @@ void COnFootControlHandler::handleVirtualButton(const EvVirtualButton& ev)
 			m_buttonPressed &= static_cast<zaz::u16>(~BUTTON_A);
 		return;
 	case EvVButton::ButtonState::HELD:
-		m_buttonPressed &= notBit;
-		m_buttonHold |= bit;
 		if (isAction)
-			action(bit);
+			holdButton(bit);
+		else
+		{
+			m_buttonPressed &= notBit;
+			m_buttonHold |= bit;
+		}
 		return;
 	case EvVButton::ButtonState::RELEASED:
 		m_buttonPressed &= notBit;

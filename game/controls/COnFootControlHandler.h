@@ -39,7 +39,8 @@ public:
 
 	//! Directions: for 100 ms after their release; other bits: whether they are in the released set.
 	bool IsJustReleased(zaz::u16 button) const;
-	//! Ages the just-released set once per logic pass: only A stays (nothing while cheats are on).
+	//! Once per logic pass: holds the button keys held down, then ages the just-released set: only A stays
+	//! (nothing while cheats are on).
 	void UpdateRelease();
 
 	void SetPlayer(Skater* player) { m_player = player; }
@@ -62,8 +63,10 @@ private:
 	void handleAccelerometer(const EvAcceleration& ev);
 	//! A key of the direction pad pressed or released.
 	void directionKey(zaz::u16 bit, zaz::u16 opposite, zaz::u32& releaseTime, bool pressed);
-	//! The button keys K (B) and L (A): press, repeated press (already held) and release.
-	void buttonKey(zaz::u16 bit, bool pressed);
+	//! The button keys K (B) and L (A): pressed and released as the HUD's buttons are; a repeat is no press.
+	void buttonKey(EvVButton::ButtonType::Type type, zaz::u16 bit, const EvKeyboard& ev);
+	//! A held button, once a frame: the automata see it held, and its action goes on.
+	void holdButton(zaz::u16 bit);
 	//! Steers along the direction the pressed keys make, if any.
 	void steerFromKeys();
 	void releaseDirection(zaz::u16 bit, zaz::u32& releaseTime, zaz::u32 now);
@@ -73,6 +76,8 @@ private:
 
 	EventManager* m_bus;
 	bool m_attached = false;
+	//! The button keys held down, held again at every logic pass as a finger on the HUD's button is.
+	zaz::u16 m_keysHeld = 0;
 };
 
 #endif

@@ -134,9 +134,11 @@ void RudezeRA::ClearFieldTexts()
 	if (movie == nullptr)
 		return;
 	FindCharacters(movie, nullptr, 0);
+	// Only the fields are emptied: a variable bound to a field keeps its value (a volume, a label), which the
+	// field takes again at its next advance, laid out with the fonts of the new language.
 	for (int i = 0; i < collected.size(); ++i)
 		if (collected[i]->is(swf::EDIT_TEXT_CHARACTER))
-			static_cast<swf::edit_text_character*>(collected[i])->set_text_value("", false);
+			static_cast<swf::edit_text_character*>(collected[i])->set_text("", false);
 }
 
 void RudezeRA::ClearFonts(swf::player_context* context)

@@ -51,8 +51,7 @@ public:
 	bool present(video::IImage*, void*, core::rect<s32>*) override { return true; }
 
 	//! Fills the key table with the 102 rows of SDL key symbols and engine key codes, sorted by symbol (the
-	//! symbol of the print key stands for two codes). The event pump does not translate keys: the handheld
-	//! has none.
+	//! symbol of the print key stands for two codes). The event pump posts the keys it finds there.
 	void createKeyMap();
 	const core::array<SKeyMap>& getKeyMap() const { return KeyMap; }
 
@@ -88,6 +87,7 @@ private:
 	void handleEvent(const SDL_Event& event);
 	void handleActivation(bool gained);
 	void handleTouch(const SDL_Event& event);
+	void handleKey(const SDL_Event& event);
 	void postTouch(s32 portraitX, s32 portraitY, EMOUSE_INPUT_EVENT kind);
 
 	//! Set until construction succeeds, so a device whose platform set-up failed runs no frame.

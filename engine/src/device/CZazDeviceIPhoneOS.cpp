@@ -104,6 +104,8 @@ CZazDeviceIPhoneOS::CZazDeviceIPhoneOS(const SDazizidoCreationParameters& params
 	if (!createDriver())
 		return;
 	createGUIAndScene();
+	// Intended: the desktop has a keyboard, so its keys are translated and posted as the handheld's were not.
+	createKeyMap();
 	Close = false;
 }
 
@@ -186,6 +188,10 @@ void CZazDeviceIPhoneOS::handleEvent(const SDL_Event& event)
 	case SDL_MOUSEBUTTONUP:
 		handleTouch(event);
 		break;
+	case SDL_KEYDOWN:
+	case SDL_KEYUP:
+		handleKey(event);
+		break;
 	case SDL_QUIT:
 		Close = true;
 		break;
@@ -236,5 +242,23 @@ void CZazDeviceIPhoneOS::postTouch(s32 portraitX, s32 portraitY, EMOUSE_INPUT_EV
 	event.MouseInput.Y = PortraitScreenWidth - portraitX;
 	event.MouseInput.Event = kind;
 	postEventFromUser(event);
+}
+
+// A key the table knows goes to the receivers as the engine's key code; its character is the one SDL gives
+// when it translates text, else the symbol itself for the keys that stand for one ASCII character.
+void CZazDeviceIPhoneOS::handleKey(const SDL_Event& event)
+{
+	const SDL_keysym& symbol = event.key.keysym;
+	const s32 row = KeyMap.binary_search(SKeyMap(symbol.sym, 0));
+	if (row < 0)
+		return;
+	SEvent key{};
+	key.EventType = EET_KEY_INPUT_EVENT;
+	key.KeyInput.Key = static_cast<EKEY_CODE>(KeyMap[row].Key);
+	key.KeyInput.Char = symbol.unicode ? symbol.unicode : (symbol.sym < 128 ? symbol.sym : 0);
+	key.KeyInput.PressedDown = event.type == SDL_KEYDOWN;
+	key.KeyInput.Shift = (symbol.mod & KMOD_SHIFT) != 0;
+	key.KeyInput.Control = (symbol.mod & KMOD_CTRL) != 0;
+	postEventFromUser(key);
 }
 } // namespace zaz

@@ -1,7 +1,9 @@
-// The device's event pump: portrait touches become landscape mouse events with their finger, focus changes set
-// the interruption flags, and the movie's end and the online host's touches reach their hooks.
+// The device's event pump: portrait touches become landscape mouse events with their finger, keys the engine's
+// key events, focus changes set the interruption flags, and the movie's end and the online host's touches reach
+// their hooks.
 #include "CZazDeviceIPhoneOS.h"
 #include "DeviceTestSupport.h"
+#include "Keycodes.h"
 #include "platform/cinema.h"
 
 #include <gtest/gtest.h>
@@ -163,10 +165,56 @@ TEST_F(EventPump, EndOfTheStandInMovieReachesTheMovieHook)
 	EXPECT_EQ(MovieEndings, 1);
 }
 
+namespace
+{
+//! Keeps every key event it is offered and consumes none.
+class KeyRecorder : public IEventReceiver
+{
+public:
+	bool OnEvent(const SEvent& event) override
+	{
+		if (event.EventType == EET_KEY_INPUT_EVENT)
+			Events.push_back(event.KeyInput);
+		return false;
+	}
+	std::vector<SEvent::SKeyInput> Events;
+};
+
+void pushKey(Uint8 type, SDLKey symbol, SDLMod modifiers = KMOD_NONE)
+{
+	SDL_Event event{};
+	event.type = type;
+	event.key.keysym.sym = symbol;
+	event.key.keysym.mod = modifiers;
+	SDL_PushEvent(&event);
+}
+} // namespace
+
+TEST_F(EventPump, KeysArriveAsEngineKeyCodesWithTheirCharacterAndModifiers)
+{
+	KeyRecorder keys;
+	device->setEventReceiver(&keys);
+	pushKey(SDL_KEYDOWN, SDLK_w);
+	pushKey(SDL_KEYUP, SDLK_w, KMOD_LSHIFT);
+	pushKey(SDL_KEYDOWN, SDLK_UP, KMOD_RCTRL);
+	pushKey(SDL_KEYDOWN, SDLK_MODE); // no row in the table: nothing is posted
+	EXPECT_TRUE(device->run());
+	ASSERT_EQ(keys.Events.size(), 3u);
+	EXPECT_EQ(keys.Events[0].Key, KEY_KEY_W);
+	EXPECT_EQ(keys.Events[0].Char, L'w');
+	EXPECT_TRUE(keys.Events[0].PressedDown);
+	EXPECT_FALSE(keys.Events[0].Shift);
+	EXPECT_FALSE(keys.Events[1].PressedDown);
+	EXPECT_TRUE(keys.Events[1].Shift);
+	EXPECT_EQ(keys.Events[2].Key, KEY_UP);
+	EXPECT_EQ(keys.Events[2].Char, 0);
+	EXPECT_TRUE(keys.Events[2].Control);
+	device->setEventReceiver(&recorder);
+}
+
 TEST_F(EventPump, OtherUserEventsAndEventKindsAreIgnored)
 {
 	test::pushEventOfType(SDL_USEREVENT, CIN_END_OF_MOVIE_CODE + 1);
-	test::pushEventOfType(SDL_KEYDOWN);
 	test::pushEventOfType(SDL_JOYAXISMOTION);
 	test::pushEventOfType(SDL_VIDEOEXPOSE);
 	EXPECT_TRUE(device->run());

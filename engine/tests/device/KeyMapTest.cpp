@@ -14,8 +14,7 @@ TEST(KeyMap, RowsMatchSdlSymbolsAndAreSorted)
 	ASSERT_NE(device, nullptr);
 	auto* phone = dynamic_cast<CZazDeviceIPhoneOS*>(device);
 	ASSERT_NE(phone, nullptr);
-	EXPECT_EQ(phone->getKeyMap().size(), 0u) << "empty until made";
-	phone->createKeyMap();
+	EXPECT_EQ(phone->getKeyMap().size(), 102u) << "made with the device";
 	phone->createKeyMap();
 	core::array<SKeyMap> map = phone->getKeyMap();
 	ASSERT_EQ(map.size(), 102u);

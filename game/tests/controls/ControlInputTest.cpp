@@ -184,8 +184,8 @@ TEST_F(ControlInput, JustReleasedWindows)
 	manager.Update(0);
 	EXPECT_FALSE(manager.IsJustReleasedB());
 
-	key(zaz::KEY_KEY_L, true);
-	key(zaz::KEY_KEY_L, false);
+	// A released where the automata did not run at once (the handler's set, as a script leaves it).
+	handler().m_buttonJustReleased |= Handler::BUTTON_A;
 	EXPECT_EQ(script("IsJustReleasedA"), 1.0f);
 	services.step = 0.25f;
 	manager.Update(0);
@@ -194,15 +194,13 @@ TEST_F(ControlInput, JustReleasedWindows)
 	EXPECT_TRUE(manager.IsJustReleasedA());
 	EXPECT_EQ(script("IsJustReleasedA"), 0.0f);
 
-	key(zaz::KEY_KEY_L, true);
-	key(zaz::KEY_KEY_L, false);
+	handler().m_buttonJustReleased |= Handler::BUTTON_A;
 	script("ResetJustReleasedA");
 	EXPECT_EQ(script("IsJustReleasedA"), 0.0f);
 
 	// With the cheat input on, every pass empties the released set, A included.
 	services.cheat = true;
-	key(zaz::KEY_KEY_L, true);
-	key(zaz::KEY_KEY_L, false);
+	handler().m_buttonJustReleased |= Handler::BUTTON_A;
 	manager.Update(0);
 	EXPECT_FALSE(manager.IsJustReleasedA());
 }
@@ -272,6 +270,34 @@ TEST_F(ControlInput, VirtualButtonsAreSeenOnlyByTheAutomataRunInsideTheHandler)
 	stick(0.0f, 1.0f);
 	EXPECT_FALSE(manager.IsHoldingB());
 	EXPECT_FALSE(manager.IsPressingUp());
+}
+
+TEST_F(ControlInput, ButtonKeysActAsTheHudsButtonsHeldAtEveryPass)
+{
+	key(zaz::KEY_KEY_L, true);
+	EXPECT_EQ(skater->m_actionA, 1);
+	EXPECT_TRUE(manager.IsHoldingA());
+	EXPECT_EQ(script("IsJustPressA"), 0.0f) << "seen only by the automata run inside the handler, as the button";
+	skater->m_actionA = 0;
+	key(zaz::KEY_KEY_L, true); // a repeat of the held key is no new press
+	EXPECT_EQ(skater->m_actionA, 0);
+	manager.Update(0);
+	EXPECT_EQ(skater->m_actionA, 1) << "held at every pass, its action going on";
+	key(zaz::KEY_KEY_L, false);
+	EXPECT_FALSE(manager.IsHoldingA());
+	EXPECT_FALSE(manager.IsJustReleasedA());
+	skater->m_actionA = 0;
+	manager.Update(0);
+	EXPECT_EQ(skater->m_actionA, 0) << "no longer held";
+
+	key(zaz::KEY_KEY_K, true);
+	EXPECT_EQ(skater->m_actionB, 1);
+	EXPECT_TRUE(manager.IsPressingB());
+	manager.Update(0);
+	EXPECT_FALSE(manager.IsPressingB()) << "held, as the button's held event leaves it";
+	EXPECT_TRUE(manager.IsHoldingB());
+	key(zaz::KEY_KEY_K, false);
+	EXPECT_TRUE(manager.IsJustReleasedB());
 }
 
 TEST_F(ControlInput, UnsetTargetStopsHearingAndSetTargetResumes)

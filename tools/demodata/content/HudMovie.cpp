@@ -19,6 +19,7 @@
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <functional>
 #include <string>
 
 namespace
@@ -40,6 +41,7 @@ const uint8_t CALL_FUNCTION = 0x3D;
 const uint8_t TYPEOF = 0x44;
 const uint8_t ADD2 = 0x47;
 const uint8_t EQUALS2 = 0x49;
+const uint8_t GET_MEMBER = 0x4E;
 const uint8_t SET_MEMBER = 0x4F;
 const int X_PROPERTY = 0;
 const int Y_PROPERTY = 1;
@@ -494,29 +496,47 @@ private:
 		{
 			const std::string n = std::to_string(line);
 			const int y = 4 + 20 * (line - 1);
-			// A tap on a line asks the game for its trick's key hint, which shows in green in its place.
+			// A tap on a line asks the game for its trick's key hint, which shows in green in its place (smaller,
+			// so that the keyboard's keys fit beside the HUD's).
 			lines.push_back({touchArea(164, 20, "switch_moveList", n), TRICK_BUTTONS[line - 1], 3, y});
 			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, y});
-			lines.push_back({field("trick_hint" + n, 160, 20, 14, 0, false, 80, 230, 80), nullptr, 6, y});
+			lines.push_back({field("trick_hint" + n, 160, 20, 12, 0, false, 80, 230, 80), nullptr, 6, y});
 			parameters.push_back("line" + n);
 			setRootFromParameter(fill, "trick_line" + n, "line" + n);
 			setRootText(fill, "trick_hint" + n, "");
 		}
 		place(clip(lines), "mc_tricklist", 306, 90);
-		// switch_controls(pos, key1, key2, desc): the line's trick gives way to "Keys: key1 + key2" (key2 is
-		// "null" for a one-key trick); switch_move(pos, name) brings the trick's name back.
+		// switch_controls(pos, key1, key2, desc): the line's trick gives way to "Keys: key1 + key2 (K1+K2)",
+		// the keyboard's keys in brackets (key2 is "null" for a one-key trick); switch_move(pos, name) brings
+		// the trick's name back.
+		const std::pair<const char*, const char*> keyboard[] = {
+			{"a", "L"}, {"aa", "LL"}, {"aaa", "LLL"}, {"b", "K"}, {"bb", "KK"}, {"bbb", "KKK"},
+			{"up", "W"}, {"down", "S"}, {"left", "A"}, {"right", "D"}};
+		for (const auto& key : keyboard)
+			setRootText(code, std::string("keyboard_") + key.first, key.second);
+		const auto keys = [](A& v, const char* last, const char* plus, const std::function<void(A&, const char*)>& name) {
+			name(v, "key1");
+			v.op(ADD2);
+			pushVariable(v, "key2");
+			v.push({A::str("null")}).op(EQUALS2).branchIfTrue(last);
+			v.push({A::str(plus)}).op(ADD2);
+			name(v, "key2");
+			v.op(ADD2);
+			v.label(last);
+		};
 		A controls;
 		setRootLine(controls, "trick_line", "pos", [](A& v) { v.push({A::str("")}); });
-		setRootLine(controls, "trick_hint", "pos", [](A& v) {
+		setRootLine(controls, "trick_hint", "pos", [&](A& v) {
 			v.push({A::str("Keys: ")});
-			pushVariable(v, "key1");
-			v.op(ADD2);
-			pushVariable(v, "key2");
-			v.push({A::str("null")}).op(EQUALS2).branchIfTrue("one_key");
-			v.push({A::str(" + ")}).op(ADD2);
-			pushVariable(v, "key2");
-			v.op(ADD2);
-			v.label("one_key");
+			keys(v, "one_key", " + ", [](A& w, const char* key) { pushVariable(w, key); });
+			v.push({A::str(" (")}).op(ADD2);
+			keys(v, "one_keyboard_key", "+", [](A& w, const char* key) {
+				pushVariable(w, "_root");
+				w.push({A::str("keyboard_")});
+				pushVariable(w, key);
+				w.op(ADD2).op(GET_MEMBER);
+			});
+			v.push({A::str(")")}).op(ADD2);
 		});
 		code.defineFunction("switch_controls", {"pos", "key1", "key2", "desc"}, controls);
 		A move;

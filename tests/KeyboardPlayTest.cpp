@@ -1,0 +1,139 @@
+// The real game played with the keyboard, driven by an input script: in a free ride the keys alone (W, S, A, D
+// steer and push, L is A, K is B) ollie and ride the skater off, and in a first career run one mouse for the
+// tutorial's windows and the keys for its tricks do the jump and the air lessons, the shuv-it (down and B) among
+// them.
+#include "DemoDataGame.h"
+#include "ScreenshotPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+const int SKATER[3] = {150, 100, 50};
+
+//! The lowest row of the skater's colour on the picture's middle column, where the chase camera keeps the
+//! skater; -1 when none is there.
+int skaterFeet(const std::string& png)
+{
+	std::vector<std::pair<int, int>> column;
+	for (int y = 0; y < 320; ++y)
+		column.push_back({240, y});
+	int feet = -1;
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
+	for (size_t y = 0; y < pixels.size(); ++y)
+		if (pixels[y].near(SKATER[0], SKATER[1], SKATER[2], 24))
+			feet = int(y);
+	return feet;
+}
+
+std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1, int step)
+{
+	std::vector<std::pair<int, int>> points;
+	for (int y = y0; y < y1; y += step)
+		for (int x = x0; x < x1; x += step)
+			points.push_back({x, y});
+	return points;
+}
+
+//! How many points of a grid over the rectangle (every 2 pixels) are near the colour.
+int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
+{
+	int n = 0;
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1, 2)))
+		n += p.near(r, g, b, 50) ? 1 : 0;
+	return n;
+}
+
+//! A key held for `frames` frames.
+std::string keyFor(const std::string& name, int frames)
+{
+	return "keydown " + name + "\nwait " + std::to_string(frames) + "\nkeyup " + name + "\n";
+}
+} // namespace
+
+TEST(KeyboardPlay, InAFreeRideTheKeysAloneOllieAndRide)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script = "wait 200\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start\n"
+	                           "wait 270            # the load and the skater's intro\n"
+	                           "shot " + game.path("standing.png") + "\n" +
+	                           keyFor("l", 3) + "wait 3\n"
+	                           "shot " + game.path("ollie.png") + "\n"
+	                           "wait 40\n"
+	                           "shot " + game.path("landed.png") + "\n"
+	                           "keydown w\n"
+	                           "wait 150\n"
+	                           "shot " + game.path("ride.png") + "\n"
+	                           "keyup w\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("keys.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("ride.png"))) << game.log();
+
+	// L: the skater ollies where it stands and lands back.
+	const int feet = skaterFeet(game.path("standing.png"));
+	ASSERT_GT(feet, 160) << "the skater's feet stand below the middle of the picture";
+	EXPECT_LT(skaterFeet(game.path("ollie.png")), feet - 30) << "in the air";
+	EXPECT_NEAR(skaterFeet(game.path("landed.png")), feet, 4) << "landed";
+
+	// W held: the skater rides off with the chase camera, so the park below the horizon is seen from elsewhere.
+	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
+	const std::vector<ScreenshotPixel> before = screenshotPixels(game.path("landed.png"), below),
+	                                   after = screenshotPixels(game.path("ride.png"), below);
+	ASSERT_EQ(before.size(), after.size());
+	ASSERT_FALSE(before.empty());
+	int changed = 0;
+	for (size_t i = 0; i < before.size(); ++i)
+		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
+	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
+}
+
+TEST(KeyboardPlay, TheTutorialsJumpAndAirLessonsAreDoneWithOneMouseAndTheKeys)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string ollie = keyFor("l", 3);
+	// Each air trick off an ollie: the direction held, B tapped while in the air.
+	const std::string shuvIt = ollie + "keydown s\n" + keyFor("k", 2) + "keyup s\nwait 40\n";
+	const std::string noseGrab = ollie + "keydown w\n" + keyFor("k", 2) + "keyup w\nwait 40\n";
+	const std::string script = "wait 240            # the intro ends; the tutorial's first dialogue box\n"
+	                           "wait 60\n"
+	                           "tap 240 160\n"
+	                           "wait 60\n"
+	                           "tap 240 160         # the first instruction window\n"
+	                           "wait 60\n"
+	                           "tap 240 160         # starts the jump lesson\n"
+	                           "wait 15\n" +
+	                           ollie + "wait 30\n" + keyFor("s", 40) +
+	                           "wait 120            # the air lesson's window\n"
+	                           "shot " + game.path("air-window.png") + "\n"
+	                           "tap 240 160         # starts it\n"
+	                           "wait 20\n"
+	                           "shot " + game.path("air-list.png") + "\n" +
+	                           shuvIt + "shot " + game.path("shuv-it.png") + "\n" + noseGrab +
+	                           "shot " + game.path("air-done.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("tutorial.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("air-done.png"))) << game.log();
+
+	// The jump lesson was done by L: the air lesson's window came up, then its list of two tricks.
+	const std::string window = game.path("air-window.png");
+	EXPECT_GT(countNear(window, 100, 92, 290, 116, 255, 220, 60), 5) << "the air lesson's title";
+	const std::string list = game.path("air-list.png");
+	EXPECT_GT(countNear(list, 312, 94, 472, 112, 255, 255, 255), 10) << "the shuv-it, first in the list";
+	EXPECT_GT(countNear(list, 312, 114, 472, 132, 255, 255, 255), 10) << "the nose grab, second";
+	// S and K off an ollie struck the shuv-it from the list; W and K the nose grab, which ends the lesson.
+	EXPECT_EQ(countNear(game.path("shuv-it.png"), 312, 94, 472, 112, 255, 255, 255), 0) << "the shuv-it is done";
+	EXPECT_EQ(countNear(game.path("air-done.png"), 312, 94, 472, 132, 255, 255, 255), 0) << "the lesson is done";
+}

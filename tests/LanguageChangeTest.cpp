@@ -1,0 +1,136 @@
+// A language change on the real game, driven by an input script: the main menu's options keep the volumes and
+// the Y inversion through all six languages (each field shows its value, and the values go on from where they
+// were), and the pause menu's labels are written again after a change.
+#include "DemoDataGame.h"
+#include "ScreenshotPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1)
+{
+	std::vector<std::pair<int, int>> points;
+	for (int y = y0; y < y1; y += 2)
+		for (int x = x0; x < x1; x += 2)
+			points.push_back({x, y});
+	return points;
+}
+
+//! Which points of the rectangle are near white (text).
+std::vector<bool> inkIn(const std::string& png, int x0, int y0, int x1, int y1)
+{
+	std::vector<bool> white;
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1)))
+		white.push_back(p.near(255, 255, 255, 60));
+	return white;
+}
+
+int count(const std::vector<bool>& flags)
+{
+	int n = 0;
+	for (bool f : flags)
+		n += f ? 1 : 0;
+	return n;
+}
+
+// The options screen: the effect and music volumes' fields, the Invert Y button, its language buttons in a row.
+struct Field
+{
+	const char* name;
+	int x0, y0, x1, y1;
+};
+const Field FIELDS[] = {{"sounds", 205, 104, 265, 128}, {"music", 205, 154, 265, 178}, {"invert Y", 160, 200, 200, 230}};
+const char* const LANGUAGES[] = {"FR", "DE", "SP", "IT", "JP", "EN"};
+const std::string SOUNDS_PLUS = "tap 290 115\nwait 5\n", SOUNDS_MINUS = "tap 180 115\nwait 5\n";
+
+std::string languageButton(int index)
+{
+	// EN to JP from x 160, 48 apart, 40 wide; y 50 to 80.
+	const int order[] = {1, 2, 3, 4, 5, 0};
+	return "tap " + std::to_string(180 + order[index] * 48) + " 65\n";
+}
+} // namespace
+
+TEST(LanguageChange, TheMainMenusOptionsKeepEveryValueThroughAllSixLanguages)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string script = "wait 200\n"
+	                     "tap 240 218         # options\n"
+	                     "wait 10\n"
+	                     "shot " + game.path("sounds-50.png") + "\n" + SOUNDS_PLUS +
+	                     "tap 180 215         # Invert Y\n"
+	                     "wait 5\n"
+	                     "shot " + game.path("before.png") + "\n";
+	for (int i = 0; i < 6; ++i)
+		script += languageButton(i) + "wait 90\nshot " + game.path(std::string("in-") + LANGUAGES[i] + ".png") + "\n";
+	script += SOUNDS_PLUS + SOUNDS_MINUS + SOUNDS_MINUS + "shot " + game.path("sounds-again.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("options.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("sounds-again.png"))) << game.log();
+
+	const std::string before = game.path("before.png");
+	for (const Field& f : FIELDS)
+		ASSERT_GT(count(inkIn(before, f.x0, f.y0, f.x1, f.y1)), 3) << f.name << " shows its value";
+	for (const char* language : LANGUAGES)
+		for (const Field& f : FIELDS)
+			EXPECT_GT(count(inkIn(game.path(std::string("in-") + language + ".png"), f.x0, f.y0, f.x1, f.y1)), 3)
+			    << f.name << " in " << language;
+	// Back in English every field shows what it showed before the first change.
+	const std::string english = game.path("in-EN.png");
+	for (const Field& f : FIELDS)
+		EXPECT_EQ(inkIn(english, f.x0, f.y0, f.x1, f.y1), inkIn(before, f.x0, f.y0, f.x1, f.y1)) << f.name;
+	// And the volume goes on from its value: 60, up to 70, down twice to the 50 it started at.
+	const Field& sounds = FIELDS[0];
+	EXPECT_EQ(inkIn(game.path("sounds-again.png"), sounds.x0, sounds.y0, sounds.x1, sounds.y1),
+	          inkIn(game.path("sounds-50.png"), sounds.x0, sounds.y0, sounds.x1, sounds.y1));
+}
+
+TEST(LanguageChange, ThePauseMenusLabelsAreWrittenAgainAfterALanguageChange)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// The pause menu's options: the language buttons at the top, English left, French right; back at the bottom.
+	const std::string script = "wait 200\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start\n"
+	                           "wait 270\n"
+	                           "tap 456 24          # pause\n"
+	                           "wait 20\n"
+	                           "shot " + game.path("main.png") + "\n"
+	                           "tap 240 91          # options\n"
+	                           "wait 10\n"
+	                           "shot " + game.path("options.png") + "\n"
+	                           "tap 350 46          # French\n"
+	                           "wait 90\n"
+	                           "shot " + game.path("options-fr.png") + "\n"
+	                           "tap 130 46          # English\n"
+	                           "wait 90\n"
+	                           "shot " + game.path("options-en.png") + "\n"
+	                           "tap 240 271         # back\n"
+	                           "wait 10\n"
+	                           "shot " + game.path("main-en.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("pause.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("main-en.png"))) << game.log();
+
+	// The labels' rows: the options screen's language, volume and toggle buttons; the main screen's six buttons.
+	auto optionLabels = [](const std::string& png) { return count(inkIn(png, 40, 30, 440, 197)); };
+	auto mainLabels = [](const std::string& png) { return count(inkIn(png, 140, 30, 340, 287)); };
+	ASSERT_GT(optionLabels(game.path("options.png")), 100);
+	ASSERT_GT(mainLabels(game.path("main.png")), 100);
+	EXPECT_GT(optionLabels(game.path("options-fr.png")), 100) << "the labels in French";
+	EXPECT_EQ(inkIn(game.path("options-en.png"), 40, 30, 440, 197), inkIn(game.path("options.png"), 40, 30, 440, 197))
+	    << "the English labels again";
+	EXPECT_EQ(inkIn(game.path("main-en.png"), 140, 30, 340, 287), inkIn(game.path("main.png"), 140, 30, 340, 287))
+	    << "the main screen's labels";
+}
