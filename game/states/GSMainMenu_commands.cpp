@@ -229,9 +229,17 @@ void GSMainMenu::startGame(const char* argument)
 		// Intended: the carousels' counts are not written back into the record. The record's counts are the
 		// character's inventory sizes, which a carousel showing another character's list (or one refused as
 		// out of range) would overwrite; only the chosen positions are taken.
+		// Intended: a carousel left on a locked item keeps the record's choice, as turning to it did: the locked
+		// item is never equipped by starting the game in front of it.
 		for (int k = 0; k < 3; ++k)
 			if (const IMainMenuCarousel* spin = m_carousels[k + 1])
-				record->m_gear.m_currentId[k] = int(spin->GetCurrentElement() % spin->GetElementCount());
+			{
+				const int front = int(spin->GetCurrentElement() % spin->GetElementCount());
+				const bool locked = front >= Gear::MAX_ELEMENTS ||
+				                    record->m_gear.m_elements[k][front].m_status == Gear::GearElement::LOCKED;
+				if (!locked)
+					record->m_gear.m_currentId[k] = front;
+			}
 		const char* file = saveFileOf(c);
 		if (!file || !record->Save(file))
 			Logs::error((std::string("The character record could not be saved to ") + (file ? file : "(no file)")).c_str());

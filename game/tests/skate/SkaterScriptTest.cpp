@@ -1,9 +1,11 @@
 // The skater's script functions as the automata call them by name: every entry of the table reached, its
 // answer taken from the skater's state, and indices past the table handed to the base runner.
 #include "script/Automat.h"
+#include "script/AutomatManager.h"
 #include "script/ScriptTestSupport.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterTestLevel.h"
+#include "support/TempAppFolder.h"
 #include "world/SpawnPoints.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -161,3 +165,33 @@ TEST_F(SkaterScripts, ResetPlayerWithoutARespawnPointGoesToTheDefaultStart)
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
 }
 } // namespace
+
+TEST_F(SkaterScripts, StoppingThePlayerRunsResource576InPlaceOfTheRunningAutomata)
+{
+	TempAppFolder app;
+	std::vector<std::pair<std::string, int32_t>> files;
+	// The map lists its files in name order: 576 others come before "Stop.graphml".
+	for (int i = 0; i < Skater::STOP_PLAYER_AUTOMAT - 1; ++i)
+		files.push_back({"Other" + std::to_string(1000 + i) + ".bin", 1});
+	GraphWriter stop("Stop"), ride("Ride");
+	stop.state("Held");
+	ride.state("Rolling");
+	for (const auto& graph : {std::make_pair(std::string("Stop.graphml"), &stop), std::make_pair(std::string("Ride.graphml"), &ride)})
+	{
+		const std::vector<uint8_t> bytes = graph.second->bytes();
+		app.write(graph.first, bytes);
+		files.push_back({graph.first, static_cast<int32_t>(bytes.size())});
+	}
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFiles(files).bytes());
+	FileManager::Init();
+	ASSERT_EQ(FileManager::GetId("Stop.graphml"), Skater::STOP_PLAYER_AUTOMAT);
+	skater->LoadAutomat(FileManager::GetId("Ride.graphml"), true);
+	ASSERT_NE(skater->GetCurrentAutomat(), nullptr);
+	skater->StopPlayer();
+	ASSERT_NE(skater->GetCurrentAutomat(), nullptr);
+	EXPECT_EQ(skater->GetCurrentAutomat()->m_data, Automat::GetMgr()->GetAutomatData(Skater::STOP_PLAYER_AUTOMAT));
+	EXPECT_EQ(skater->m_automatStack.Count(), 1) << "the automata running before are unloaded";
+	skater.reset();
+	Automat::DestroyMgr();
+	FileManager::Destroy();
+}

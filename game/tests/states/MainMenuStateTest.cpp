@@ -444,6 +444,39 @@ TEST_F(MainMenuState, StartGameSavesTheChoicesAndTheNextUpdateStartsTheRun)
 	EXPECT_EQ(InGameStandIn::s_gameType, 1);
 }
 
+TEST_F(MainMenuState, ALockedDeckTurnedToShowsItsLockAndNeverBecomesTheChoice)
+{
+	GSMainMenu& m = loadedMenu();
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("rotate", "ccw");
+	m.update(nullptr);
+	m.update(nullptr);
+	ASSERT_EQ(m.CurrentCharacter(), 1);
+	m.OnFSCommand("load3D", "decks");
+	const Gear& gear = m.m_skaterConfigs[1]->m_gear;
+	int chosen = gear.m_currentId[0];
+	int locked = -1;
+	for (int turn = 0; turn < int(carousel(1).GetElementCount()) && locked < 0; ++turn)
+	{
+		m.OnFSCommand("rotate", "ccw");
+		m.update(nullptr);
+		m.update(nullptr);
+		const int front = int(carousel(1).GetCurrentElement());
+		const bool isLocked = gear.m_elements[0][front].m_status == Gear::GearElement::LOCKED;
+		EXPECT_EQ(intMember("isLocked"), isLocked ? 1 : 0) << "deck " << front;
+		if (isLocked)
+			locked = front;
+		else
+			chosen = front;
+	}
+	ASSERT_GE(locked, 0) << "the demo character has a locked deck";
+	EXPECT_EQ(gear.m_currentId[0], chosen) << "the last deck owned stays the choice";
+	m.OnFSCommand("startGame", "free_ride");
+	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {420});
+	ASSERT_EQ(record.size(), 2u);
+	EXPECT_EQ(record[1], chosen) << "starting the game in front of the locked deck does not equip it";
+}
+
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)
 {
 	Application::GetInstance().m_genericCharacters[1].m_status = Gear::GearElement::LOCKED;
