@@ -115,14 +115,14 @@ void BM_PauseMenuFrame(benchmark::State& state) { gameFrame(state, GameFrameSess
 void BM_MainMenuFrame(benchmark::State& state) { gameFrame(state, GameFrameSession::MAIN_MENU, 0); }
 
 // In this order: the game moves from the park to the pause menu and on to the main menu, never back.
-//! Showing the park's frame in the window as each buffer swap does (one pass that turns it and writes the
-//! window's channel order), against the way it was shown before: turned into RGBA, then converted onto the
-//! window by SDL's blit. Last: its window takes over the game's.
-void BM_PresentParkFrame(benchmark::State& state)
+//! Showing the game's frame (of the screen the session stands on) in the window as each buffer swap does
+//! (one pass that turns it and writes the window's channel order), against the way it was shown before:
+//! turned into RGBA, then converted onto the window by SDL's blit. Last: its window takes over the game's.
+void BM_PresentFrame(benchmark::State& state)
 {
 	GameFrameSession& session = GameFrameSession::instance();
-	if (!session.reach(GameFrameSession::PARK))
-		return state.SkipWithError(("the game did not reach the park: " + session.error()).c_str());
+	if (!session.error().empty())
+		return state.SkipWithError(session.error().c_str());
 	session.frame();
 	const std::vector<uint8_t> frame = GameFrameSession::readFrame();
 	platform::window shown;
@@ -150,5 +150,5 @@ BENCHMARK(BM_ParkFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParkFrameWithExtraBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PauseMenuFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentParkFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

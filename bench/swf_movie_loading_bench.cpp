@@ -4,12 +4,14 @@
 #include "player/movie_def_impl.h"
 #include "player/tag_loaders.h"
 
+#include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
 
 #include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <utility>
@@ -86,6 +88,66 @@ void LoadCompressedMovie(benchmark::State& state)
 }
 BENCHMARK(LoadCompressedMovie)->Unit(benchmark::kMillisecond);
 } // namespace
+
+//! An uncompressed movie of about megabytes MB of shapes, each a filled outline of 10,000 straight edges.
+const std::vector<uint8_t>& shape_movie(int megabytes)
+{
+	static std::map<int, std::vector<uint8_t>> files;
+	std::vector<uint8_t>& file = files[megabytes];
+	if (!file.empty())
+		return file;
+	fixtures::ShapeWriter shape(2);
+	fixtures::SwfFillStyle fill;
+	fill.color = {200, 40, 40, 255};
+	shape.bounds({0, 9600, 0, 6400}).fill(fill);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.x = 100;
+	start.y = 100;
+	start.fill0 = 1;
+	shape.records().change(start);
+	for (int edge = 0; edge < 10000; ++edge)
+		shape.records().lineBy(edge % 2 == 0 ? 37 : -29, edge % 3 == 0 ? 23 : -11);
+	const std::vector<uint8_t> first = shape.body(1);
+	const int shapes = int((int64_t(megabytes) << 20) / int64_t(first.size()));
+	fixtures::SwfWriter writer(8, {0, 9600, 0, 6400}, 30.0, 1);
+	for (int id = 1; id <= shapes; ++id)
+	{
+		std::vector<uint8_t> body = first;
+		body[0] = uint8_t(id);
+		body[1] = uint8_t(id >> 8);
+		writer.longTag(2, body);
+	}
+	file = writer.showFrame().end().fws();
+	return file;
+}
+
+//! Loading a movie of 10 and of 50 MB of shapes: the time per MB stays the same when loading is linear.
+//! Each load starts on a heap that has handed its free memory back, as a movie's first load does (the
+//! process keeps tens of MB for reuse, which would hold a 10 MB movie's shapes between iterations but not
+//! a 50 MB one's).
+void LoadShapeMovie(benchmark::State& state)
+{
+	const int megabytes = int(state.range(0));
+	const std::vector<uint8_t>& file = shape_movie(megabytes);
+	swf::ensure_loaders_registered();
+	for (auto _ : state)
+	{
+		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
+		if (movie->get_loading_frame() != 1)
+			return state.SkipWithError("the movie did not load");
+		state.PauseTiming();
+		movie = nullptr;
+		malloc_trim(0);
+		state.ResumeTiming();
+	}
+	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
+	// Seconds over (iterations x MB / 1000): milliseconds a MB.
+	state.counters["ms_per_MB"] = benchmark::Counter(double(state.iterations()) * double(file.size()) / double(1 << 20) / 1e3,
+	                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LoadShapeMovie)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 //! The same mix at a fraction of its size, inflated on the reading thread (second argument 0) or read
 //! ahead on a worker (1): where the worker starts paying for itself sets the default threshold.

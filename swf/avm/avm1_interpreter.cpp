@@ -422,7 +422,17 @@ store_register:
 	if (env->stack_size() < 1)
 		goto general;
 	as_value* slot = register_ptr(env, ins->m_register);
-	const as_value& value = env->top(0);
+	as_value& value = env->top(0);
+	if (slot != nullptr && value.get_type() == as_value::STRING && ins->m_pairs_with_next && budget > 1 &&
+	    !slot->is_object() && !slot->is_property())
+	{
+		// A text stored and popped: the register takes it from the stack, which keeps nothing to release.
+		*slot = static_cast<as_value&&>(value);
+		env->drop_plain(1);
+		budget -= 2;
+		ins += 2;
+		SWF_NEXT_ACTION();
+	}
 	if (slot == nullptr || !slot->is_plain() || !value.is_plain())
 		goto general;
 	slot->assign_plain(value);

@@ -35,6 +35,17 @@ public:
 	{
 	}
 	array(const array& other) { *this = other; }
+	//! Takes other's storage, which other gives up (left empty); user storage, which cannot move, is copied.
+	array(array&& other) noexcept { take(other); }
+	array& operator=(array&& other) noexcept
+	{
+		if (this != &other)
+		{
+			release_buffer();
+			take(other);
+		}
+		return *this;
+	}
 	array& operator=(const array& other)
 	{
 		if (this == &other)
@@ -247,6 +258,22 @@ public:
 	}
 
 private:
+	//! This array, empty and holding no storage of its own, takes other's.
+	void take(array& other)
+	{
+		if (other.m_stack)
+		{
+			*this = other;
+			return;
+		}
+		m_buffer = other.m_buffer;
+		m_size = other.m_size;
+		m_buffer_size = other.m_buffer_size;
+		other.m_buffer = nullptr;
+		other.m_size = 0;
+		other.m_buffer_size = 0;
+	}
+
 	//! Moving elements inside the array is copying work: a script that keeps inserting or removing near
 	//! the front of a long array pays for it from its budget.
 	static void charge_moves(int count) { work_meter::charge((long long)count * sizeof(T)); }

@@ -152,7 +152,7 @@ bool rt_string::resize(int n)
 			m_local.m_buffer[n] = 0;
 			return true;
 		}
-		// Local to heap: the zero fill leaves the NUL at n.
+		// Local to heap: the inline text and its NUL are copied, then the NUL is set at n.
 		const int32_t capacity = heap_capacity_for(n);
 		if (!reserve_text_memory(0, capacity))
 			return false;
@@ -163,8 +163,8 @@ bool rt_string::resize(int n)
 			return false;
 		}
 		work_meter::charge(capacity);
-		std::memset(buffer, 0, capacity);
 		std::memcpy(buffer, m_local.m_buffer, m_local.m_size);
+		buffer[n] = 0;
 		m_heap.m_all_ones = -1;
 		m_heap.m_size = n + 1;
 		m_heap.m_capacity = capacity;

@@ -31,29 +31,17 @@ void SwfFree(void* pointer)
 	std::free(pointer);
 }
 
-namespace
+void* SwfRealloc(void* pointer, unsigned new_size, unsigned, swf::MemHint)
 {
-//! The old block goes only once the new one holds its bytes: when the allocation fails the caller
-//! still has its data.
-void* copy_into_new_block(void* new_block, void* old_block, unsigned new_size, unsigned old_size)
-{
-	if (new_block == nullptr)
-		return nullptr;
-	if (old_block != nullptr)
-		std::memcpy(new_block, old_block, old_size < new_size ? old_size : new_size);
-	SwfFree(old_block);
-	return new_block;
-}
-} // namespace
-
-void* SwfRealloc(void* pointer, unsigned new_size, unsigned old_size, swf::MemHint hint)
-{
-	return copy_into_new_block(SwfAlloc(new_size, hint), pointer, new_size, old_size);
+	// The C library's realloc grows a block in place where it can and moves a large one by remapping its
+	// pages, so arrays grown step by step cost amortised constant time an element; when it fails the old
+	// block is left as it was.
+	return std::realloc(pointer, new_size == 0 ? 1 : new_size);
 }
 
-void* SwfRealloc(void* pointer, unsigned new_size, unsigned old_size, swf::MemHint hint, const char* file, int line)
+void* SwfRealloc(void* pointer, unsigned new_size, unsigned old_size, swf::MemHint hint, const char*, int)
 {
-	return copy_into_new_block(SwfAlloc(new_size, hint, file, line), pointer, new_size, old_size);
+	return SwfRealloc(pointer, new_size, old_size, hint);
 }
 
 void* operator new(std::size_t size, swf::MemHint hint)

@@ -21,8 +21,8 @@ void* SwfAlloc(unsigned size, swf::MemHint hint);
 void* SwfAlloc(unsigned size, swf::MemHint hint, const char* file, int line);
 void SwfFree(void* pointer);
 
-//! A new block of new_size bytes holding the first min(old_size, new_size) bytes of the old one,
-//! which is freed; a null pointer gives a plain allocation. Null when the memory cannot be had: the old
+//! The block resized to new_size bytes, in place or moved, holding the first min(old_size, new_size) bytes
+//! of the old one; a null pointer gives a plain allocation. Null when the memory cannot be had: the old
 //! block is then left as it was.
 void* SwfRealloc(void* pointer, unsigned new_size, unsigned old_size, swf::MemHint hint);
 void* SwfRealloc(void* pointer, unsigned new_size, unsigned old_size, swf::MemHint hint, const char* file, int line);

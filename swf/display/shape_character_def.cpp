@@ -38,16 +38,32 @@ int read_style_count(stream* in, bool byte_255_extends)
 }
 
 //! The state of the shape-record walk: the pen and the path being built.
+//! The edges of the path being read, kept from shape to shape on the loading thread: a path's edges are
+//! gathered in storage already grown and touched, and copied once into the shape at their final size.
+thread_local array<edge> t_edge_scratch;
+//! The most edges the scratch keeps between shapes (1 MiB).
+const int k_kept_scratch_edges = (1 << 20) / int(sizeof(edge));
+
 struct path_builder
 {
-	explicit path_builder(array<path>* paths) : m_paths(paths) {}
+	explicit path_builder(array<path>* paths) : m_paths(paths)
+	{
+		m_current.m_edges = static_cast<array<edge>&&>(t_edge_scratch);
+	}
+	~path_builder()
+	{
+		m_current.m_edges.clear_keeping_storage_up_to(k_kept_scratch_edges);
+		t_edge_scratch = static_cast<array<edge>&&>(m_current.m_edges);
+	}
+	path_builder(const path_builder&) = delete;
+	path_builder& operator=(const path_builder&) = delete;
 
 	//! Appends the current path when it has edges; true when it did.
 	bool close_current()
 	{
 		if (m_current.is_empty())
 			return false;
-		m_paths->push_back(m_current);
+		m_paths->push_back(m_current); // its edges copied once, at their final size
 		m_current.m_edges.resize(0);
 		return true;
 	}

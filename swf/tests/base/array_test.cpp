@@ -55,6 +55,37 @@ TEST(Array, StringElementsSurviveRelocation)
 	EXPECT_STREQ(copy[99].c_str(), "element number 99 of the array");
 }
 
+TEST(Array, MovingTakesTheStorageAndLeavesTheSourceEmpty)
+{
+	array<swf::rt_string> a;
+	for (int i = 0; i < 20; ++i)
+		a.push_back(swf::string_printf("a text longer than the inline room, number %d", i));
+	const swf::rt_string* storage = a.data();
+	array<swf::rt_string> moved(static_cast<array<swf::rt_string>&&>(a));
+	EXPECT_EQ(moved.data(), storage) << "the elements are not copied";
+	EXPECT_EQ(moved.size(), 20);
+	EXPECT_STREQ(moved[19].c_str(), "a text longer than the inline room, number 19");
+	EXPECT_EQ(a.size(), 0);
+	EXPECT_EQ(a.capacity(), 0);
+	array<swf::rt_string> assigned;
+	assigned.push_back("held before");
+	assigned = static_cast<array<swf::rt_string>&&>(moved);
+	EXPECT_EQ(assigned.data(), storage);
+	EXPECT_STREQ(assigned[0].c_str(), "a text longer than the inline room, number 0");
+	EXPECT_EQ(moved.data(), nullptr);
+	a.push_back("the source is usable again");
+	EXPECT_EQ(a.size(), 1);
+
+	// User storage cannot move: its elements are copied into storage of the new array's own.
+	int storage_of_user[3] = {4, 5, 6};
+	array<int> user(storage_of_user, 3, 3);
+	array<int> from_user(static_cast<array<int>&&>(user));
+	EXPECT_NE(from_user.data(), storage_of_user);
+	ASSERT_EQ(from_user.size(), 3);
+	EXPECT_EQ(from_user[2], 6);
+	EXPECT_EQ(user.data(), storage_of_user);
+}
+
 TEST(Array, UserStorageIsNeverReallocatedOrFreed)
 {
 	int storage[4] = {};
