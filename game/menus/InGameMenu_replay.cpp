@@ -10,6 +10,7 @@
 #include "menus/SwfMenu.h"
 #include "replay/ReplayManager.h"
 #include "replay/ZelReplayObserver.h"
+#include "script/ScriptNumber.h"
 
 #include "ISceneNode.h"
 #include "avm/as_value.h"
@@ -117,8 +118,7 @@ int InGameMenu::readYouTubeError()
 	swf::as_value value;
 	if (!getFlashVariable("youtube_err", &value))
 		return 0;
-	const double number = value.to_number();
-	return std::isfinite(number) ? static_cast<int>(number) : 0;
+	return ScriptToInt(value.to_number());
 }
 
 // --- States ------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "events/GameEvents.h"
 #include "script/CallFunc.h"
 #include "script/ISoundManager.h"
+#include "script/ScriptNumber.h"
 #include "skate/SkaterServices.h"
 
 #include "ITimelineController.h"
@@ -197,7 +198,7 @@ void Skater::script_setJumpMaxHeight(const CallFunc& call)
 		m_vertAirSpeedId = GetMaxSpeedIndice();
 	Token height;
 	if (call.GetToken(0, height) && height.type == Token::NUMBER)
-		setMaxJumpHeight(static_cast<btScalar>(static_cast<int>(height.number)));
+		setMaxJumpHeight(static_cast<btScalar>(ScriptToInt(height.number)));
 }
 
 void Skater::script_getJumpPeakHeight(const CallFunc&)

@@ -9,6 +9,7 @@
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "script/CallFunc.h"
+#include "script/ScriptNumber.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
@@ -287,7 +288,7 @@ void Skater::script_IsOnVert(const CallFunc&)
 
 void Skater::script_ShowDialog(const CallFunc& call)
 {
-	const int text = static_cast<int>(call.GetNumber(0, -1.0f));
+	const int text = ScriptToInt(call.GetNumber(0, -1.0f));
 	if (text == -1)
 		return;
 	const float character = static_cast<float>(SkaterServices::Get().Character());
@@ -297,7 +298,7 @@ void Skater::script_ShowDialog(const CallFunc& call)
 		portrait = call.GetNumber(2, character);
 	if (!m_isInDialog)
 		initChallengeDialog();
-	raise(EvShowDialog(text, static_cast<int>(portrait), nullptr));
+	raise(EvShowDialog(text, ScriptToInt(portrait), nullptr));
 }
 
 void Skater::script_ShowDialogStr(const CallFunc& call)
@@ -308,7 +309,7 @@ void Skater::script_ShowDialogStr(const CallFunc& call)
 	const float character = static_cast<float>(SkaterServices::Get().Character());
 	if (!m_isInDialog)
 		initChallengeDialog();
-	raise(EvShowDialog(-1, static_cast<int>(call.GetNumber(1, character)), text));
+	raise(EvShowDialog(-1, ScriptToInt(call.GetNumber(1, character)), text));
 }
 
 void Skater::script_StopDialog(const CallFunc&)
@@ -334,7 +335,7 @@ void Skater::script_StopChallenge(const CallFunc&)
 
 void Skater::script_ShowChallengeDescription(const CallFunc& call)
 {
-	const int description = static_cast<int>(call.GetNumber(0, -1.0f));
+	const int description = ScriptToInt(call.GetNumber(0, -1.0f));
 	const int id = GetSelectedChallengeId();
 	const int row = m_selectedCallengeId;
 	const int difficulty = row >= 0 && row < m_challengesObj.size ? m_challengesObj.difficulty[row] : 0;
@@ -382,7 +383,7 @@ void Skater::RefreshChallengeVisibility()
 
 void Skater::script_AddChallengeTitle(const CallFunc& call)
 {
-	m_challengeTitle = static_cast<int>(call.GetNumber(0, -1.0f));
+	m_challengeTitle = ScriptToInt(call.GetNumber(0, -1.0f));
 	m_selectedCallengeId = -1;
 }
 
@@ -392,9 +393,9 @@ void Skater::script_AddChallengeField(const CallFunc& call)
 	if (page.size >= challengeField::ROWS)
 		return; // a page holds four rows; more are dropped
 	const int row = page.size++;
-	page.title[row] = static_cast<int>(call.GetNumber(0, -1.0f));
-	page.difficulty[row] = static_cast<int>(call.GetNumber(1, -1.0f));
-	const int id = static_cast<int>(call.GetNumber(2, -1.0f));
+	page.title[row] = ScriptToInt(call.GetNumber(0, -1.0f));
+	page.difficulty[row] = ScriptToInt(call.GetNumber(1, -1.0f));
+	const int id = ScriptToInt(call.GetNumber(2, -1.0f));
 	page.chalId[row] = id;
 	page.done[row] = id >= 0 && id < CHALLENGE_RECORDS && m_isChallengeCompleted[id];
 }
@@ -502,8 +503,11 @@ void Skater::script_SetUnlockable(const CallFunc& call)
 		if (std::strcmp(kind, kinds[k]) != 0)
 			continue;
 		// The number names a kit: the first of the kind's elements with that kit id, else the chosen item.
-		// Kit -1 marks an element without a kit, so it names none.
-		const auto kit = static_cast<zaz::s8>(static_cast<int>(call.GetNumber(1, 0.0f)));
+		// Kit -1 marks an element without a kit, so it names none; nor does a number past the integers (or
+		// not a number). Others are compared as a signed byte.
+		const float number = call.GetNumber(1, 0.0f);
+		const bool integral = number > -2147483648.0f && number < 2147483648.0f;
+		const zaz::s8 kit = integral ? static_cast<zaz::s8>(ScriptToInt(number)) : zaz::s8(-1);
 		int id = m_gear.m_currentId[k];
 		for (int element = 0; element < Gear::MAX_ELEMENTS && kit != -1; ++element)
 			if (m_gear.m_elements[k][element].m_kitId == kit)

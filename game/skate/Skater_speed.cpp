@@ -5,6 +5,7 @@
 #include "camera/ChaseCamera.h"
 #include "core/Logs.h"
 #include "data/FileManager.h"
+#include "script/ScriptNumber.h"
 #include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
@@ -190,7 +191,7 @@ void Skater::LoadRidingAutomat()
 
 void Skater::script_SetMaxSpeed(const CallFunc& call)
 {
-	const int n = static_cast<int>(call.GetNumber(0, 1.0f));
+	const int n = ScriptToInt(call.GetNumber(0, 1.0f));
 	if (m_forcePowerSlide && n > 0)
 		return;
 	if (n == 0)

@@ -6,6 +6,7 @@
 #include "challenge/TricksChallenge.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "script/ScriptNumber.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
 #include "trophy/Trophy.h"
@@ -90,7 +91,7 @@ void Skater::script_DoNotPush(const CallFunc&) { PushNumber(m_manualSpeedChange 
 void Skater::script_AddCompletedTrick(const CallFunc& call)
 {
 	const float score = call.GetNumber(1, 1.0f);
-	AddCompletedTrick(static_cast<int>(call.GetNumber(0, -1.0f)), call.GetNumber("score", score),
+	AddCompletedTrick(ScriptToInt(call.GetNumber(0, -1.0f)), call.GetNumber("score", score),
 		call.GetNumber("timed", 0.0f) == 1.0f);
 }
 

@@ -17,6 +17,7 @@
 #include "player/root.h"
 #include "player/standard_method_map.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,32 @@ const int k_max_proto_depth = 256;
 const int k_max_walk_depth = 256;
 
 int s_proto_depth = 0;
+
+std::atomic<long long> s_member_memory_in_use{0};
+std::atomic<long long> s_member_memory_limit{256LL << 20};
+//! Set once a refusal was logged, cleared when members are given back: one line per time the limit is hit.
+std::atomic<bool> s_member_limit_logged{false};
+
+//! Charges one member against the limit; false (nothing charged, a line logged) past it.
+bool charge_member()
+{
+	const long long now = s_member_memory_in_use.fetch_add(as_object::k_member_bytes) + as_object::k_member_bytes;
+	if (now <= s_member_memory_limit.load())
+		return true;
+	s_member_memory_in_use.fetch_sub(as_object::k_member_bytes);
+	if (!s_member_limit_logged.exchange(true))
+		log_error("error: script members hold %lld bytes (member memory limit); new members are not added\n",
+		          s_member_memory_in_use.load());
+	return false;
+}
+
+void release_members(int count)
+{
+	if (count <= 0)
+		return;
+	s_member_memory_in_use.fetch_sub((long long)count * as_object::k_member_bytes);
+	s_member_limit_logged = false;
+}
 
 //! Counts one level of proto-chain recursion for as long as it lives.
 class proto_depth_guard
@@ -172,6 +199,7 @@ as_object::as_object(player* owner) : m_player(owner)
 
 as_object::~as_object()
 {
+	release_members(m_charged_members);
 	delete m_watch;
 	if (m_listed_in != nullptr)
 		for (int i = 0; i < m_listed_in->size(); ++i)
@@ -323,9 +351,41 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	}
 	if (is_prototype_name(name))
 		m_prototype = stored;
-	else
+	else if (charge_member())
+	{
 		m_members.add(name, stored);
+		++m_charged_members;
+	}
+	else
+		return false;
 	return true;
+}
+
+void as_object::erase_own_member(const rt_stringi& name)
+{
+	if (m_members.find_index(name) < 0)
+		return;
+	m_members.erase(name);
+	if (m_charged_members > 0)
+	{
+		--m_charged_members;
+		release_members(1);
+	}
+}
+
+void as_object::set_member_memory_limit(long long bytes)
+{
+	s_member_memory_limit = bytes;
+}
+
+long long as_object::member_memory_limit()
+{
+	return s_member_memory_limit.load();
+}
+
+long long as_object::member_memory_in_use()
+{
+	return s_member_memory_in_use.load();
 }
 
 //! Runs the watch of the name, if any, and replaces value with the callback's result. An assignment that

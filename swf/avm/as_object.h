@@ -141,6 +141,18 @@ public:
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
 
+	//! Bytes charged for each own member a script adds (its table entry: name and value). All objects'
+	//! members together are held within a limit, as heap text is, so that a script filling arrays or
+	//! objects cannot take all memory: a member past it is not added (with a log line).
+	static const int k_member_bytes = int(sizeof(rt_stringi) + sizeof(as_value) + 2 * sizeof(void*));
+	//! 256 MiB unless set.
+	static void set_member_memory_limit(long long bytes);
+	static long long member_memory_limit();
+	//! Bytes charged for the members held now.
+	static long long member_memory_in_use();
+	//! Removes an own member, giving back its charge.
+	void erase_own_member(const rt_stringi& name);
+
 	// Recursion into held objects during the pass: the walk queues what lies too deep for the C stack.
 	// Classes that hold script objects of their own recurse into them through these.
 	static void mark_alive(as_object* object);
@@ -156,6 +168,8 @@ public:
 	virtual void release_refs_to(const hash<as_object*, int>& doomed);
 
 	hash<rt_stringi, as_value, stringi_hash_functor> m_members;
+	//! Members of m_members that set_member added and charged.
+	int m_charged_members = 0;
 	as_value m_ctor;
 	as_value m_prototype;
 	hash<rt_stringi, as_watch, stringi_hash_functor>* m_watch = nullptr;

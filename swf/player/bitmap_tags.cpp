@@ -64,11 +64,26 @@ private:
 	std::unique_ptr<rt_file> m_file;
 };
 
+//! Charges the image's pixels to the movie; false, with a log line, past its bitmap memory.
+bool charge_image(movie_definition_sub* movie, int id, const image_base& image)
+{
+	if (movie->charge_bitmap_bytes(int64_t(image.m_pitch) * image.m_height))
+		return true;
+	log_error("error: bitmap %d of %d x %d pixels passes the movie's bitmap memory; left empty\n", id, image.m_width,
+	          image.m_height);
+	return false;
+}
+
 void add_jpeg_bitmap(movie_definition_sub* movie, int id, image_rgb* image)
 {
 	if (image == nullptr)
 	{
 		log_error("error: jpeg image %d cannot be decoded; left empty\n", id);
+		add_empty_bitmap(movie, id);
+		return;
+	}
+	if (!charge_image(movie, id, *image))
+	{
 		add_empty_bitmap(movie, id);
 		return;
 	}
@@ -172,7 +187,8 @@ int64_t lossless_data_bytes(int format, int width, int height, int table_bytes)
 
 //! The pixels are inflated before the image is made, so that a record claiming more pixels than its data
 //! holds costs no more memory than the data does; such a record, or an unknown format, is left empty.
-bitmap_info* read_lossless_bitmap(stream* in, int tag, int id, int format, int width, int height)
+bitmap_info* read_lossless_bitmap(stream* in, movie_definition_sub* movie, int tag, int id, int format, int width,
+                                  int height)
 {
 	const int bytes_per_entry = tag == 20 ? 3 : 4;
 	const int entries = format == 3 ? in->read_u8() + 1 : 0;
@@ -185,6 +201,12 @@ bitmap_info* read_lossless_bitmap(stream* in, int tag, int id, int format, int w
 	if (expected > image_base::k_max_bytes)
 	{
 		log_error("error: bitmap %d of %d x %d pixels is too large; left empty\n", id, width, height);
+		return render::create_bitmap_info_empty();
+	}
+	if (!movie->charge_bitmap_bytes(expected))
+	{
+		log_error("error: bitmap %d of %d x %d pixels passes the movie's bitmap memory; left empty\n", id, width,
+		          height);
 		return render::create_bitmap_info_empty();
 	}
 	membuf data;
@@ -340,6 +362,11 @@ void define_bits_jpeg3_loader(stream* in, int, movie_definition_sub* movie)
 		add_empty_bitmap(movie, id);
 		return;
 	}
+	if (!charge_image(movie, id, *image))
+	{
+		add_empty_bitmap(movie, id);
+		return;
+	}
 	// The alpha plane follows the colour data, one zlib-compressed byte a pixel.
 	const int pixels = image->m_width * image->m_height;
 	membuf alpha;
@@ -381,7 +408,7 @@ void define_bits_lossless_2_loader(stream* in, int tag, movie_definition_sub* mo
 		add_empty_bitmap(movie, id);
 		return;
 	}
-	add_bitmap(movie, id, read_lossless_bitmap(in, tag, id, format, width, height));
+	add_bitmap(movie, id, read_lossless_bitmap(in, movie, tag, id, format, width, height));
 }
 
 void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
@@ -394,6 +421,11 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
 	if (data_size > uint32_t(INT_MAX))
 	{
 		log_error("error: native image %d claims %u bytes; skipped\n", id, data_size);
+		return;
+	}
+	if (!movie->charge_bitmap_bytes(data_size))
+	{
+		log_error("error: native image %d of %u bytes passes the movie's bitmap memory; skipped\n", id, data_size);
 		return;
 	}
 	membuf data;

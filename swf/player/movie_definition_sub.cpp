@@ -34,6 +34,29 @@ movie_definition_sub::~movie_definition_sub()
 			handler->sound_release(m_stream_sound_id);
 }
 
+namespace
+{
+int64_t s_bitmap_memory_limit = int64_t(256) << 20;
+} // namespace
+
+bool movie_definition_sub::charge_bitmap_bytes(int64_t bytes)
+{
+	if (bytes < 0 || m_bitmap_bytes + bytes > s_bitmap_memory_limit)
+		return false;
+	m_bitmap_bytes += bytes;
+	return true;
+}
+
+void movie_definition_sub::set_bitmap_memory_limit(int64_t bytes)
+{
+	s_bitmap_memory_limit = bytes;
+}
+
+int64_t movie_definition_sub::bitmap_memory_limit()
+{
+	return s_bitmap_memory_limit;
+}
+
 void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 {
 	m_jpeg_loader.reset(decoder);

@@ -98,6 +98,13 @@ public:
 	void set_jpeg_loader(jpeg::input* decoder);
 	jpeg::input* get_jpeg_loader() const { return m_jpeg_loader.get(); }
 
+	//! Charges the bytes of a bitmap's pixels to this timeline's bitmap memory; false (nothing charged) past
+	//! the limit, so that a movie of many large bitmaps cannot take all memory.
+	bool charge_bitmap_bytes(int64_t bytes);
+	//! The most bitmap bytes one movie may hold; 256 MiB unless set.
+	static void set_bitmap_memory_limit(int64_t bytes);
+	static int64_t bitmap_memory_limit();
+
 	int m_stream_sound_id = -1;
 	int m_stream_sound_format = 0;
 	int m_stream_sound_start_frame = -1;
@@ -157,6 +164,8 @@ private:
 	std::unique_ptr<jpeg::input> m_jpeg_loader;
 	bool m_file_attributes[3] = {false, false, false};
 	bool m_extra_frames_logged = false;
+	//! Bytes of the bitmaps made for this timeline (charge_bitmap_bytes).
+	int64_t m_bitmap_bytes = 0;
 	//! The transforms placed last at a depth, indexed by the depth (a 16-bit number, so at most a
 	//! megabyte) and dropped when the timeline's tags are read: placements only look them up then.
 	struct placed_transforms

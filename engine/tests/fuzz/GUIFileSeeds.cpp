@@ -36,6 +36,11 @@ std::vector<FuzzSeed> fuzzSeeds()
 	                                       "value=\"30\" /><string name=\"Column1name\" value=\"B\" />"
 	                                       "<int name=\"RowCount\" value=\"1\" />"
 	                                       "<string name=\"Row0cell0text\" value=\"long text here\" />")),
+	    text("far-table.xml",
+	         header + element("table", "<rect name=\"Rect\" value=\"2147483647, 0, 2147483647, 100\" />"
+	                                   "<int name=\"ColumnCount\" value=\"1\" />"
+	                                   "<int name=\"Column0width\" value=\"2147483647\" />"
+	                                   "<int name=\"CellWidthPadding\" value=\"2147483647\" />")),
 	    text("menus.xml", header + element("menu", "<int name=\"ItemCount\" value=\"1\" /><string name=\"Text0\" "
 	                                               "value=\"File\" />",
 	                                       element("contextMenu", "<int name=\"ParentItem\" value=\"0\" />"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +149,14 @@ TEST_F(SkaterScriptTable, TheListPageHoldsFourRowsAndASelectionWithinThem)
 	EXPECT_FALSE(skater->m_isInDialog);
 	EXPECT_EQ(skater->GetCameraPosition(), zaz::core::vector3df());
 
+	// Numbers past the integers are saturated, and not a number is 0, as every script number made an integer.
+	call("ResetChallenge");
+	call("AddChallengeField", {n(1e30f), n(std::nanf("")), n(-1e30f)});
+	EXPECT_EQ(skater->m_challengesObj.title[0], INT32_MAX);
+	EXPECT_EQ(skater->m_challengesObj.difficulty[0], 0);
+	EXPECT_EQ(skater->m_challengesObj.chalId[0], INT32_MIN);
+	EXPECT_FALSE(skater->m_challengesObj.done[0]);
+
 	// A completion flag past the saved ones is not read.
 	call("AddChallengeTitle", {n(1)});
 	call("ResetChallenge");
@@ -213,8 +222,12 @@ TEST_F(SkaterScriptTable, PagesAreAskedOfTheMenuLayer)
 
 TEST_F(SkaterScriptTable, UnlocksNameAnItemByItsKit)
 {
+	for (int element = 0; element < Gear::MAX_ELEMENTS; ++element)
+		skater->m_gear.m_elements[Gear::DECK][element].m_kitId = -1;
 	skater->m_gear.m_elements[Gear::DECK][3].m_kitId = 7;
+	skater->m_gear.m_elements[Gear::DECK][4].m_kitId = 0;
 	skater->m_gear.m_elements[Gear::DECK][5].m_kitId = 7;
+	skater->m_gear.m_currentId[Gear::DECK] = 6;
 	skater->m_gear.m_currentId[Gear::TRUCK] = 2;
 	const struct
 	{
@@ -225,6 +238,10 @@ TEST_F(SkaterScriptTable, UnlocksNameAnItemByItsKit)
 		{{Token::String("deck"), n(263)}, Gear::DECK, 3},  // compared as a signed byte
 		{{Token::String("truck"), n(9)}, Gear::TRUCK, 2},  // no such kit: the chosen truck
 		{{Token::String("truck"), n(-1)}, Gear::TRUCK, 2}, // -1 marks items without a kit: it names none
+		{{Token::String("deck"), n(0)}, Gear::DECK, 4},
+		{{Token::String("deck"), n(1e30f)}, Gear::DECK, 6},  // past the integers: no kit, the chosen deck
+		{{Token::String("deck"), n(-1e30f)}, Gear::DECK, 6},
+		{{Token::String("deck"), n(std::nanf(""))}, Gear::DECK, 6},
 		{{Token::String("generic_characters")}, -1, 0},
 		{{Token::String("hat"), n(1)}, -2, 0},
 		{{}, -2, 0},

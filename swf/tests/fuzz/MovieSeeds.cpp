@@ -137,6 +137,24 @@ SwfWriter documentClass()
 	movie.fileAttributes(0x08).doAbc("main", abc.block()).symbolClass({{0, "game.Main"}}).showFrame().showFrame().end();
 	return movie;
 }
+//! A frame script that pushes into a kept array without end, and a bitmap whose data really inflates past
+//! what one image holds: the shapes of the memory limits.
+SwfWriter memoryHungry()
+{
+	Avm1Assembler pushing;
+	pushing.push({Avm1Assembler::str("a"), Avm1Assembler::s32(0), Avm1Assembler::str("Array")}).op(0x40).op(0x1D);
+	pushing.label("top").push({Avm1Assembler::str("x"), Avm1Assembler::s32(1), Avm1Assembler::str("a")}).op(0x1C);
+	pushing.push({Avm1Assembler::str("push")}).op(0x52).op(0x17);
+	pushing.push({Avm1Assembler::s32(1)}).branchIfTrue("top");
+	SwfLossless big;
+	big.id = 2;
+	big.width = 4200;
+	big.height = 4200;
+	big.data.assign(size_t(4200) * 4200 * 4, 0x7F);
+	SwfWriter movie(8, box(0, 0, 2000, 2000), 12.0, 2);
+	movie.defineBitsLossless(big, 36).tag(12, pushing.block()).showFrame().showFrame().end();
+	return movie;
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -149,5 +167,6 @@ std::vector<FuzzSeed> fuzzSeeds()
 		{"timeline-compressed.swf", movie.cws()},
 		{"empty.swf", empty.fws()},
 		{"document-class.swf", documentClass().fws()},
+		{"memory-hungry.swf", memoryHungry().cws()},
 	};
 }

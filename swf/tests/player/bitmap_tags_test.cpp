@@ -12,6 +12,7 @@
 #include "display/render_handler.h"
 #include "player/bitmap_character.h"
 #include "player/bitmap_tags.h"
+#include "player/movie_definition_sub.h"
 
 #include "fixtures/SwfWriter.h"
 
@@ -202,6 +203,31 @@ TEST(BitmapTags, ABitmapLargerThanAnImageHoldsIsLeftEmpty)
 	EXPECT_EQ(movie->get_bitmap_character(10)->get_bitmap_info()->get_width(), 2) << "the empty bitmap";
 	EXPECT_TRUE(log.contains("bitmap 10 of 4200 x 4200 pixels is too large"));
 	EXPECT_TRUE(renderer.pixels.empty());
+}
+
+// A movie's bitmaps share one allowance of memory: with 100,000 bytes, two 100 x 100 RGBA bitmaps (40,000
+// bytes each) are made and the third is left empty without its data inflated.
+TEST(BitmapTags, AMoviesBitmapsStayWithinItsBitmapMemory)
+{
+	const int64_t saved = swf::movie_definition_sub::bitmap_memory_limit();
+	swf::movie_definition_sub::set_bitmap_memory_limit(100000);
+	capturing_renderer renderer;
+	log_capture log;
+	SwfWriter writer = stage();
+	for (uint16_t id = 11; id <= 13; ++id)
+	{
+		SwfLossless square = lossless(5, 100, 100, 0, std::vector<uint8_t>(40000, uint8_t(id)));
+		square.id = id;
+		writer.defineBitsLossless(square, 36);
+	}
+	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
+	for (int id = 11; id <= 13; ++id)
+	{
+		ASSERT_NE(movie->get_bitmap_character(id), nullptr) << id;
+		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), id < 13 ? 100 : 2) << id;
+	}
+	EXPECT_TRUE(log.contains("bitmap 13 of 100 x 100 pixels passes the movie's bitmap memory"));
+	swf::movie_definition_sub::set_bitmap_memory_limit(saved);
 }
 
 TEST(BitmapTags, NativeImageHandsItsBytesToTheRenderer)

@@ -3,6 +3,7 @@
 #include "movie_test_support.h"
 
 #include "avm/action_buffer.h"
+#include "avm/as_object.h"
 #include "avm/avm1_interpreter.h"
 #include "base/rt_string.h"
 #include "display/sprite_instance.h"
@@ -155,5 +156,33 @@ TEST_F(FrameActionBound, TextGrowthStopsAtTheTextMemoryLimit)
 	r->advance(1.0f / 12.0f);
 	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
 	swf::rt_string::set_text_memory_limit(saved_limit);
+}
+
+// With all script members held within 1 MiB more than now, a script pushing into an array kept in a
+// variable stops growing it at the limit, with one log line, and the movie plays on.
+TEST_F(FrameActionBound, ArrayGrowthStopsAtTheMemberMemoryLimit)
+{
+	swf::action_buffer::set_instruction_budget(2000000);
+	const long long saved_limit = swf::as_object::member_memory_limit();
+	const long long limit = swf::as_object::member_memory_in_use() + (1 << 20);
+	swf::as_object::set_member_memory_limit(limit);
+	Avm1Assembler pushing;
+	pushing.push({Avm1Assembler::str("a"), Avm1Assembler::s32(0), Avm1Assembler::str("Array")}).op(0x40).op(0x1D);
+	pushing.label("top").push({Avm1Assembler::str("x"), Avm1Assembler::s32(1), Avm1Assembler::str("a")}).op(0x1C);
+	pushing.push({Avm1Assembler::str("push")}).op(0x52).op(0x17);
+	pushing.push({Avm1Assembler::s32(1000000), Avm1Assembler::str("a")}).op(0x1C);
+	pushing.push({Avm1Assembler::str("length")}).op(0x4E).op(0x67).branchIfTrue("top"); // while length < 1e6
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+	movie.tag(12, pushing.block()).showFrame().showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	r->advance(1.0f / 12.0f);
+	EXPECT_LE(swf::as_object::member_memory_in_use(), limit);
+	EXPECT_GT(swf::as_object::member_memory_in_use(), limit - 64 * swf::as_object::k_member_bytes) << "it grew to it";
+	EXPECT_EQ(count_lines("member memory limit"), 1);
+	r->advance(1.0f / 12.0f);
+	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
+	swf::as_object::set_member_memory_limit(saved_limit);
 }
 } // namespace
