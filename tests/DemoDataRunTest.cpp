@@ -23,6 +23,24 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 	EXPECT_EQ("", troubleLines(log));
 }
 
+TEST(DemoDataRun, AGarbageProfileOfFullLengthIsReportedForWhatItIsNotForBeingCutShort)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string garbage(500, '\0');
+	for (size_t i = 0; i < garbage.size(); ++i)
+		garbage[i] = char(0x80 + (i * 37) % 97);
+	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << garbage;
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("quit.txt", "wait 240\nquit\n")));
+	EXPECT_EQ(0, game.wait(60)) << game.log();
+	const std::string log = game.log();
+	EXPECT_NE(std::string::npos,
+	          log.find("The profile " + game.path("gameprofile.sav") + " is damaged (of another version: 500 of 500 bytes)"))
+	    << log;
+	EXPECT_EQ(std::string::npos, log.find("cut short")) << log;
+}
+
 //! The one line a refused start writes for `file` of the data folder.
 std::string refusal(const DemoDataGame& game, const std::string& file, const std::string& reason)
 {
