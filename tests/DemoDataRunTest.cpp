@@ -1,9 +1,13 @@
 // The real game, headless, on the folder the real demodata program writes: it runs the splash, the intro and
 // the main menu's load, ends by its input script with status 0, and reports no file missing or damaged on the way.
+// A folder without a file the game cannot do without, or with one damaged, is refused at once in one line.
 #include "DemoDataGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -19,17 +23,85 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 	EXPECT_EQ("", troubleLines(log));
 }
 
-TEST(DemoDataRun, AFolderWithNothingToPlayEndsTheStartWithAFailure)
+TEST(DemoDataRun, AGarbageProfileOfFullLengthIsReportedForWhatItIsNotForBeingCutShort)
 {
-	// The same check on a folder with nothing but the game: the missing files show, and the start ends.
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string garbage(500, '\0');
+	for (size_t i = 0; i < garbage.size(); ++i)
+		garbage[i] = char(0x80 + (i * 37) % 97);
+	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << garbage;
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("quit.txt", "wait 240\nquit\n")));
+	EXPECT_EQ(0, game.wait(60)) << game.log();
+	const std::string log = game.log();
+	EXPECT_NE(std::string::npos,
+	          log.find("The profile " + game.path("gameprofile.sav") + " is damaged (of another version: 500 of 500 bytes)"))
+	    << log;
+	EXPECT_EQ(std::string::npos, log.find("cut short")) << log;
+}
+
+//! The one line a refused start writes for `file` of the data folder.
+std::string refusal(const DemoDataGame& game, const std::string& file, const std::string& reason)
+{
+	return "The game cannot start: " + game.folder() + "/" + file + ": " + reason + "\n";
+}
+
+TEST(DemoDataRun, AFolderWithNothingToPlayIsRefusedInOneLine)
+{
 	DemoDataGame game;
 	std::filesystem::create_directories(game.folder());
 	std::filesystem::create_symlink(SKATE_PROGRAM, game.path("skate"));
 	ASSERT_TRUE(game.start("LANG=de_DE.UTF-8"));
 	EXPECT_EQ(1, game.wait(60)) << game.log();
-	const std::string trouble = troubleLines(game.log());
-	for (const char* file : {"system_pycst.bin", "zzzz_mapping.bin"})
-		EXPECT_NE(std::string::npos, trouble.find(file)) << file << " is not reported in:\n" << trouble;
-	EXPECT_NE(std::string::npos, game.log().find("No game data in " + game.folder() + "/: nothing to play")) << game.log();
+	EXPECT_EQ(game.log(), refusal(game, "zzzz_mapping.bin", "missing: this folder holds no game data"));
+}
+
+//! Cuts the file to its first half.
+void truncateToHalf(const std::string& path)
+{
+	std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+void writeGarbage(const std::string& path)
+{
+	std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+}
+
+TEST(DemoDataRun, AFileTheGameCannotDoWithoutMissingOrDamagedIsRefusedInOneLine)
+{
+	const struct
+	{
+		const char* file;
+		void (*damage)(const std::string& path);
+		const char* reason;
+	} cases[] = {
+		{"zzzz_mapping.bin", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "empty"},
+		{"char_select.swf", [](const std::string& path) { std::filesystem::remove(path); },
+		 "missing: the main menu cannot be shown"},
+		{"char_select.swf", writeGarbage, "damaged: not a Flash movie"},
+		{"char_select.swf", truncateToHalf, "cut short: "},
+		{"Tricks.swf", [](const std::string& path) { std::filesystem::remove(path); },
+		 "missing: a run has no heads-up display"},
+		{"Tricks.swf", truncateToHalf, "cut short: "},
+		{"in_game_menu.swf", writeGarbage, "damaged: not a Flash movie"},
+		{"skateworld.array", [](const std::string& path) { std::filesystem::remove(path); },
+		 "missing: the park has no list of its areas"},
+	};
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	for (const auto& c : cases)
+	{
+		const std::string path = game.path(c.file), kept = path + ".kept";
+		std::filesystem::copy_file(path, kept);
+		c.damage(path);
+		ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8"));
+		EXPECT_EQ(1, game.wait(60)) << c.file << ": " << game.log();
+		const std::string log = game.log();
+		const std::string start = refusal(game, c.file, c.reason);
+		EXPECT_EQ(log.compare(0, start.size() - 1, start, 0, start.size() - 1), 0) << c.file << ": " << log;
+		EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.file << ": " << log;
+		std::filesystem::rename(kept, path);
+	}
 }
 } // namespace

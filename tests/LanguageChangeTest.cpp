@@ -1,6 +1,7 @@
 // A language change on the real game, driven by an input script: the main menu's options keep the volumes and
 // the Y inversion through all six languages (each field shows its value, and the values go on from where they
-// were), and the pause menu's labels are written again after a change.
+// were), and the pause menu's labels are written again after a change. The Invert Y button shows its 0 or 1 on
+// one line.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
@@ -78,6 +79,8 @@ TEST(LanguageChange, TheMainMenusOptionsKeepEveryValueThroughAllSixLanguages)
 	const std::string before = game.path("before.png");
 	for (const Field& f : FIELDS)
 		ASSERT_GT(count(inkIn(before, f.x0, f.y0, f.x1, f.y1)), 3) << f.name << " shows its value";
+	// The toggle's value is one short line: nothing written in the button's lower third.
+	EXPECT_EQ(count(inkIn(before, 160, 222, 200, 230)), 0) << "Invert Y's value on one line";
 	for (const char* language : LANGUAGES)
 		for (const Field& f : FIELDS)
 			EXPECT_GT(count(inkIn(game.path(std::string("in-") + language + ".png"), f.x0, f.y0, f.x1, f.y1)), 3)

@@ -1,6 +1,7 @@
 // Program entry and main loop: application folder, engine device, start-up, then one iteration per frame.
 #include "core/AppPath.h"
 #include "core/Application.h"
+#include "core/EssentialFiles.h"
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
@@ -23,6 +24,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -209,6 +211,13 @@ int main(int, char** argv)
 	platform::keepFreedMemoryInHeap();
 	SetAppPathFromProgramPath(argv[0]);
 	zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
+	// A folder the game cannot play is refused in one line, before anything else is started or said.
+	std::string problem;
+	if (!EssentialFiles::check(problem))
+	{
+		std::fprintf(stderr, "The game cannot start: %s\n", problem.c_str());
+		return 1;
+	}
 	installEngineLogger();
 	zaz::DazizidoDevice* device = createEngineDevice();
 	releaseOwnLoggerReference();
@@ -229,7 +238,7 @@ int main(int, char** argv)
 	app.InitSDL(device);
 	if (!hasGameData())
 	{
-		std::fprintf(stderr, "No game data in %s: nothing to play (./run writes a demo data folder)\n", g_appPath);
+		std::fprintf(stderr, "No game data in %s: its resource map names no file\n", g_appPath);
 		app.Quit();
 		return 1;
 	}

@@ -300,6 +300,8 @@ private:
 	bool isInputBlocked(const RudezeRA::Event& evt, const char* name) const;
 	void releaseEverything(RudezeRA::Event& evt);
 	void handleButton(RudezeRA::Event& evt, swf::character* button, bool* held, int type, bool focus);
+	//! A or B on its lit frame while a finger holds it for the HUD, else on its idle one; other clips alone.
+	void showButtonAsHeld(swf::character* ch);
 	void handleChallengeButton(RudezeRA::Event& evt);
 	void handleStick(RudezeRA::Event& evt);
 	void sendStickEvent(RudezeRA::EventType type, float x, float y);

@@ -327,7 +327,12 @@ void HudMenu::OnEvent(RudezeRA::Event& evt)
 {
 	const char* name = evt.characterName != nullptr ? evt.characterName : "";
 	if (evt.controllerID == m_currentDPadCursorID && evt.ch != m_DPadTouch)
-		return; // the stick's finger operates nothing else
+	{
+		// The stick's finger operates nothing else, though the layer plays its own release on the button it
+		// leaves from: the button shows what the HUD made of it.
+		showButtonAsHeld(evt.ch);
+		return;
+	}
 	IHudGame::SkaterState* s = skater();
 	if (s != nullptr)
 	{
@@ -363,6 +368,14 @@ void HudMenu::OnEvent(RudezeRA::Event& evt)
 		handleChallengeButton(evt);
 	else if (evt.ch == m_DPadTouch)
 		handleStick(evt);
+}
+
+void HudMenu::showButtonAsHeld(swf::character* ch)
+{
+	if (ch != nullptr && ch == m_buttonA)
+		gotoFrame(m_buttonA, m_touchingA ? 1 : 0);
+	else if (ch != nullptr && ch == m_buttonB)
+		gotoFrame(m_buttonB, m_touchingB ? 1 : 0);
 }
 
 void HudMenu::handleButton(RudezeRA::Event& evt, swf::character* button, bool* held, int type, bool focus)

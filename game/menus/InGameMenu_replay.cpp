@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/Application.h"
+#include "core/Logs.h"
 #include "hud/HudMenu.h"
 #include "input/TouchScreenBase.h"
 #include "menus/IPauseMenuGame.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -34,6 +36,23 @@ int movieErrorOf(int observerError)
 		return 1;
 	default:
 		return 2;
+	}
+}
+
+//! Why the upload's log-in failed, for the log.
+const char* loginFailure(int observerError)
+{
+	switch (observerError)
+	{
+	case ZelReplayObserver::ERROR_TIMEOUT:
+		return "the video service did not answer in time";
+	case ZelReplayObserver::ERROR_REQUEST:
+		return "the video service refused the request";
+	case ZelReplayObserver::ERROR_NETWORK:
+		return "the video service cannot be reached";
+	default:
+		return "the upload is not ready (the online configuration, oconf.bar, gave no game id and version, or the "
+		       "replay cannot be read)";
 	}
 }
 
@@ -352,6 +371,7 @@ void InGameMenu::loggingInStep()
 		return;
 	if (observer->GetError() != ZelReplayObserver::ERROR_NONE)
 	{
+		Logs::warning((std::string("Replay upload: the log-in failed: ") + loginFailure(observer->GetError())).c_str());
 		SetFlashVariableInt("youtube_err", movieErrorOf(observer->GetError()));
 		SwitchReplayState(REPLAY_LOGIN);
 	}

@@ -58,8 +58,10 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 		Record storedHeader;
 		storedHeader.FromImage(stored, StorageData::STORAGE_DATA_SIZE);
 		const StorageDataCheckError check = CheckStorageData(storedHeader, Record());
-		// A save cut short (by a crash or a full disk) must not pass for a whole one.
-		result = length < storedHeader.m_size ? StorageLoadResult::TRUNCATED : resultOf(check);
+		// A save cut short (by a crash or a full disk) must not pass for a whole one; only a header of this
+		// record's version tells how long the save was meant to be (a garbage one is of no version).
+		const bool ownVersion = check != STORAGE_DATA_CHECK_ERROR_MAJOR_VERSION_MISMATCH;
+		result = ownVersion && length < storedHeader.m_size ? StorageLoadResult::TRUNCATED : resultOf(check);
 		if (rules[check] == TAKE_FIELDS)
 		{
 			Record candidate(record);

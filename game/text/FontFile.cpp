@@ -1,10 +1,14 @@
 // The game's font table: the movies were authored with desktop font names, the game ships three fonts.
 #include "text/FontFile.h"
 
+#include "core/AppPath.h"
 #include "core/Application.h"
+#include "core/Logs.h"
 
 #include <cstdio>
+#include <memory>
 #include <strings.h>
+#include <unistd.h>
 
 namespace
 {
@@ -39,6 +43,20 @@ bool isJapanese()
 	return Application::GetInstance().m_gameLanguage == LANGUAGE_JAPANESE;
 }
 
+//! Without its file the Japanese font would leave every text of every font without glyphs: the fonts keep
+//! their own files then, which draw the Latin texts, and the player is told once.
+bool japaneseFontReadable()
+{
+	const std::unique_ptr<char[]> full(GetCurrentPath(k_japaneseFont));
+	if (access(full.get(), R_OK) == 0)
+		return true;
+	static bool told = false;
+	if (!told)
+		Logs::warning("The Japanese font ./mplus-1c-regular.ttf cannot be read: texts keep their own fonts");
+	told = true;
+	return false;
+}
+
 //! The written length must leave room for the terminating zero: a cut path would name another file.
 bool writePath(char* path, int pathSize, const char* format, const char* text)
 {
@@ -55,7 +73,7 @@ bool get_fontfile(const char* name, bool, bool, char* path, int pathSize)
 	if (name == nullptr || path == nullptr || pathSize <= 0)
 		return false;
 	const char* fixed = findRoute(k_beforeLanguage, int(sizeof(k_beforeLanguage) / sizeof(k_beforeLanguage[0])), name);
-	if (fixed == nullptr && isJapanese())
+	if (fixed == nullptr && isJapanese() && japaneseFontReadable())
 		fixed = k_japaneseFont;
 	if (fixed == nullptr)
 		fixed = findRoute(k_afterLanguage, int(sizeof(k_afterLanguage) / sizeof(k_afterLanguage[0])), name);

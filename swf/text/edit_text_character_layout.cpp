@@ -2,6 +2,8 @@
 // the font's metrics, the cursor position and the text's extent.
 #include "text/edit_text_character.h"
 
+#include "base/hash.h"
+#include "base/hash_functors.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "display/render_handler.h"
@@ -10,6 +12,7 @@
 #include "player/player.h"
 #include "text/html_reader.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace swf
@@ -18,7 +21,24 @@ namespace
 {
 const float k_right_gutter = 80.0f;
 const int k_max_missing_glyph_messages = 10;
-int s_log_count = 0;
+
+//! Each glyph a font lacks is reported once, and only the first few: a text drawn at every frame would
+//! report it again at every frame.
+bool first_report_of_missing_glyph(const rt_string& font, int code)
+{
+	static hash<rt_string, bool, string_hash_functor> s_reported;
+	if (s_reported.size() >= k_max_missing_glyph_messages)
+		return false;
+	char number[16];
+	std::snprintf(number, sizeof number, "#%d", code);
+	rt_string key = font;
+	key += number;
+	bool seen = false;
+	if (s_reported.get(key, &seen))
+		return false;
+	s_reported.add(key, true);
+	return true;
+}
 
 //! The scale of a run's glyphs: the em square at the run's size, 20 times finer for a font with zones.
 float run_scale(const edit_text_character::text_attributes& a)
@@ -239,9 +259,8 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		}
 
 		glyph g;
-		if (!f->get_glyph(&g, uint16_t(c), pixel_size) && s_log_count < k_max_missing_glyph_messages)
+		if (!f->get_glyph(&g, uint16_t(c), pixel_size) && first_report_of_missing_glyph(f->m_name, int(c)))
 		{
-			++s_log_count;
 			log_error("edit_text_character::display() -- missing glyph for char %d -- make sure character shapes "
 			          "for font %s are being exported into your SWF file!\n",
 			          int(c), f->m_name.c_str());

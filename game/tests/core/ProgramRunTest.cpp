@@ -3,6 +3,7 @@
 #include "fixtures/ConstantTableWriter.h"
 #include "fixtures/ResourceMapWriter.h"
 #include "fixtures/SaveRecordWriter.h"
+#include "fixtures/SwfWriter.h"
 #include "skate/GameProfile.h"
 #include "support/TempAppFolder.h"
 
@@ -43,6 +44,10 @@ protected:
 		const std::string logo = "convert -size 480x320 xc:blue " + folder.path("logoZel.tga");
 		ASSERT_EQ(0, std::system(logo.c_str()));
 		folder.write("zlogo.m4v", std::string("movie"));
+		// The files without which the game does not start: the menus' movies (empty ones) and the park's list.
+		for (const char* movie : {"char_select.swf", "Tricks.swf", "in_game_menu.swf"})
+			folder.write(movie, fixtures::SwfWriter(8, {0, 9600, 0, 6400, -1}, 30.0, 1).tag(1, {}).fws());
+		folder.write("skateworld.array", std::string("areas"));
 		folder.write("zzzz_mapping.bin", fixtures::ResourceMapWriter::fromFolder(folder.path("")).bytes());
 		std::filesystem::create_symlink(SKATE_PROGRAM, folder.path("skate"));
 	}

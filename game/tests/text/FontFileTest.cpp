@@ -1,9 +1,12 @@
 // The font-file hook: the game's three fonts for the movies' font names, by language.
+#include "core/AppPath.h"
 #include "core/Application.h"
 #include "text/FontFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace
@@ -18,6 +21,18 @@ struct LanguageScope
 	int saved;
 };
 
+//! The Japanese font's file in the application folder while the scope lasts (its content is not read).
+struct JapaneseFontFile
+{
+	JapaneseFontFile() : path(GetCurrentPath("./mplus-1c-regular.ttf"))
+	{
+		if (std::FILE* file = std::fopen(path.get(), "wb"))
+			std::fclose(file);
+	}
+	~JapaneseFontFile() { std::remove(path.get()); }
+	std::unique_ptr<char[]> path;
+};
+
 std::string pathFor(const char* name)
 {
 	char path[256] = "unchanged";
@@ -29,6 +44,7 @@ std::string pathFor(const char* name)
 
 TEST(FontFile, MovieFontNamesMapToTheGamesFontsByLanguage)
 {
+	JapaneseFontFile japanese;
 	const struct
 	{
 		int language;
@@ -52,6 +68,14 @@ TEST(FontFile, MovieFontNamesMapToTheGamesFontsByLanguage)
 		LanguageScope language(c.language);
 		EXPECT_EQ(pathFor(c.name), c.path) << c.language << " " << c.name;
 	}
+}
+
+TEST(FontFile, WithoutTheJapaneseFontsFileTheFontsKeepTheirOwnFilesInJapanese)
+{
+	LanguageScope language(5);
+	EXPECT_EQ(pathFor("Impact"), "./francisc.ttf");
+	EXPECT_EQ(pathFor("Verdana"), "./Verdana.ttf");
+	EXPECT_EQ(pathFor("Kozuka Gothic Pro M"), "./mplus-1c-regular.ttf") << "a font of that file keeps it";
 }
 
 TEST(FontFile, APathThatDoesNotFitIsRefusedWithoutWritingPastTheBuffer)

@@ -170,23 +170,26 @@ TEST(DeviceFonts, EveryPixelSizeIsItsOwnGlyph)
 	EXPECT_FALSE(provider.get_texture_cache()->get_glyph_region('x', face, 30000, plain, bounds));
 }
 
-TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesLogOnce)
+TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesAreReportedOnceInTheProcess)
 {
 	text_test::font_routes routes;
 	text_test::font_routes::paths()["Verdana"] = text_test::k_dejavu_sans;
 	text_test::font_routes::paths()["Ghost"] = "/nonexistent/ghost.ttf";
 	text_test::installed_renderer r;
 	log_capture log;
-	swf::glyph_provider provider(64, 64, false);
-	EXPECT_EQ(provider.get_face_entity("Arial", false, false), provider.get_face_entity("Verdana", false, false));
-	EXPECT_NE(provider.get_face_entity("Arial", true, false), provider.get_face_entity("Arial", false, false));
+	// Files read in place and read into memory alike; asked again, and by another provider.
+	for (const bool in_memory : {false, true, false})
+	{
+		swf::glyph_provider provider(64, 64, in_memory);
+		EXPECT_EQ(provider.get_face_entity("Arial", false, false), provider.get_face_entity("Verdana", false, false));
+		EXPECT_NE(provider.get_face_entity("Arial", true, false), provider.get_face_entity("Arial", false, false));
 
-	EXPECT_EQ(provider.get_face_entity("Nowhere", false, false), nullptr);
-	EXPECT_EQ(provider.get_face_entity("Nowhere", false, false), nullptr);
-	EXPECT_EQ(provider.get_face_entity("Ghost", false, false), nullptr);
-	EXPECT_EQ(provider.get_face_entity("Ghost", false, false), nullptr);
+		for (const char* missing : {"Nowhere", "Nowhere", "Ghost", "Ghost"})
+			EXPECT_EQ(provider.get_face_entity(missing, false, false), nullptr) << missing;
+	}
 	EXPECT_EQ(log_lines(), (std::vector<std::string>{"can't find font file 'Nowhere'\n",
-	                                                  "some error opening font '/nonexistent/ghost.ttf'\n"}));
+	                                                  "some error opening font '/nonexistent/ghost.ttf'\n"}))
+	    << "each reported once in the process";
 }
 
 TEST(DeviceFonts, InMemoryFacesRenderLikeFacesReadInPlace)

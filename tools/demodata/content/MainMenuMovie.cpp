@@ -57,6 +57,7 @@ const uint8_t CALL_METHOD = 0x52;
 const uint8_t GREATER = 0x67;
 const uint8_t NOT = 0x12;
 const uint8_t NEW_OBJECT = 0x40;
+const uint8_t SUBTRACT = 0x0B;
 const uint8_t GET_URL2 = 0x9A;
 
 struct Colour
@@ -369,9 +370,11 @@ void addOptions(MovieBuilder& b, ScreenClip& screen)
 	}
 	A invert;
 	command(invert, "toggleYInvert", "");
+	// The toggle stays the number 0 or 1 the game sets, which its button shows.
 	setMember(invert, {}, "isYAxisInverted", [](A& v) {
+		v.push({A::s32(1)});
 		pushPath(v, {"isYAxisInverted"});
-		v.op(NOT);
+		v.op(SUBTRACT);
 	});
 	screen.add(b.text(textVariable("INVERT_Y"), 140, 24, LABEL, 0), nullptr, 20, 204);
 	screen.add(b.button(SIDE, SMALL, 30, "isYAxisInverted", 16, invert), "btn_invert_y", 160, 200);

@@ -32,6 +32,7 @@ const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
 const uint8_t SET_PROPERTY = 0x23;
 const uint8_t ADD2 = 0x47;
+const uint8_t EQUALS2 = 0x49;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t GET_URL2 = 0x9A;
 const int X_PROPERTY = 0;
@@ -59,6 +60,7 @@ enum : uint16_t
 	LABEL_TEXT,
 	EMAIL_TEXT,
 	PASSWORD_TEXT,
+	LOGIN_ERROR_TEXT,
 	STAR_CLIP = 20,
 	ROW_CLIP,
 	EMPTY_CLIP,
@@ -255,10 +257,19 @@ std::vector<Screen> screens()
 		{"btn_alert_ok", "OK", 40, 250, 180, {C("alert", "ok"), C("replayFocus", "username")}, nullptr},
 	};
 	s[5].parts = {{FIELD_SHAPE, nullptr, 40, 60}, {EMAIL_TEXT, "txt_email", 44, 64}, {FIELD_SHAPE, nullptr, 40, 120},
-	              {PASSWORD_TEXT, "txt_password", 44, 124}};
+	              {PASSWORD_TEXT, "txt_password", 44, 124}, {LOGIN_ERROR_TEXT, "txt_login_error", 44, 164}};
+	// After the log-in: the upload's progress, or, when it failed ("youtube_err" 1 or 2), the form again with
+	// the failure written under it (PAUSE::LOGIN_ERROR_1 or _2).
 	s[5].code.defineFunction("nextSection", {}, [] {
 		A a;
+		a.push({A::str("_root.youtube_err")}).op(GET_VARIABLE).push({A::f64(0)}).op(EQUALS2).branchIfTrue("logged_in");
+		a.push({A::str("FSCommand:GetString"), A::str("PAUSE::LOGIN_ERROR_"), A::str("_root.youtube_err")}).op(GET_VARIABLE);
+		a.op(ADD2).action(GET_URL2, {0});
+		a.push({A::str("_root.login_error_text"), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
+		a.jump("shown").label("logged_in");
+		a.push({A::str("_root.login_error_text"), A::str("")}).op(SET_VARIABLE);
 		showScreen(a, "mc_youtube_upload");
+		a.label("shown");
 		return a;
 	}());
 	s[6].name = "mc_youtube_upload";
@@ -379,7 +390,7 @@ A rootCode()
 	const std::pair<const char*, A::Item> variables[] = {
 		{"isOS30available", A::f64(0)}, {"currentLanguage", A::str("EN")}, {"volumeSFX", A::f64(50)},
 		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
-		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"is_idle", A::f64(1)},
+		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"login_error_text", A::str("")}, {"is_idle", A::f64(1)},
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
 		{"retval", A::str("")}, {"email_text", A::str("")}, {"password_text", A::str("")}};
 	for (const auto& v : variables)
@@ -421,7 +432,9 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"HOLD", "Hold", "Bloquer"}, {"SPIN", "Spin", "Tourner"}, {"REWIND", "<<", "<<"}, {"REVERSE", "<", "<"},
 		{"PAUSE", "||", "||"}, {"PLAY", ">", ">"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
 		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
-		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"}};
+		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"},
+		{"LOGIN_ERROR_1", "The video service refused the log-in", "Le service video refuse la connexion"},
+		{"LOGIN_ERROR_2", "The video service cannot be reached", "Le service video est injoignable"}};
 	texts.table("PAUSE");
 	for (const Label& label : LABELS)
 		texts.add(label.key, language == "FR" ? label.fr : label.en);
@@ -447,6 +460,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
 	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
+	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
 	movie.defineSprite(STAR_CLIP, 4, starTimeline());
 	movie.defineSprite(ROW_CLIP, 1, rowTimeline());
 	movie.defineSprite(EMPTY_CLIP, 1, stillTimeline(0));

@@ -1,0 +1,63 @@
+// The replay upload's log-in on the real game, driven by an input script, when the upload cannot start (the demo
+// data has no online configuration): the failure shows as a failure, the form again with its reason under it,
+// and the log says why; no progress screen waits for an upload that will not come.
+#include "DemoDataGame.h"
+#include "ScreenshotPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script = "wait 200\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start\n"
+	                           "wait 270\n"
+	                           "tap 456 24          # pause\n"
+	                           "wait 20\n"
+	                           "tap 240 226         # replay\n"
+	                           "wait 20\n"
+	                           "tap 400 26          # upload: the log-in form\n"
+	                           "wait 20\n"
+	                           "tap 200 74          # the account's field\n"
+	                           "wait 5\n"
+	                           "key a\nkey b\n"
+	                           "wait 5\n"
+	                           "tap 200 134         # the password's field\n"
+	                           "wait 5\n"
+	                           "key c\nkey d\n"
+	                           "wait 5\n"
+	                           "tap 130 216         # log in\n"
+	                           "wait 20\n"
+	                           "shot " + game.path("login.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("upload.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("login.png"))) << game.log();
+	EXPECT_NE(std::string::npos, game.log().find("Replay upload: the log-in failed: ")) << game.log();
+
+	const std::string login = game.path("login.png");
+	std::vector<std::pair<int, int>> message, bar;
+	for (int y = 160; y < 184; y += 2)
+		for (int x = 40; x < 440; x += 2)
+			message.push_back({x, y});
+	for (int x = 60; x < 420; x += 20)
+		bar.push_back({x, 153});
+	int ink = 0, green = 0;
+	for (const ScreenshotPixel& p : screenshotPixels(login, message))
+		ink += p.near(255, 255, 255, 60) ? 1 : 0;
+	for (const ScreenshotPixel& p : screenshotPixels(login, bar))
+		green += p.near(60, 220, 80, 40) ? 1 : 0;
+	EXPECT_GT(ink, 40) << "the failure written under the form";
+	EXPECT_EQ(green, 0) << "no progress bar";
+	const std::vector<ScreenshotPixel> button = screenshotPixels(login, {{200, 224}});
+	ASSERT_EQ(button.size(), 1u);
+	EXPECT_TRUE(button[0].near(60, 90, 170, 24)) << "the log-in button is there to try again " << button[0];
+}
