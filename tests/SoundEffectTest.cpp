@@ -1,5 +1,5 @@
 // The sound effects of a run, heard where SDL's mixer writes them: the real game plays the park with SDL's disk
-// audio driver, which writes every mixed buffer to a file, and an ollie's landing puts its sound into the mix.
+// audio driver, which writes every mixed buffer to a file, and the HUD's pause button puts its sound into the mix.
 #include "DemoDataGame.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace
 {
 const int RATE = 22050;      // the mixer's rate, 16-bit stereo
-const double LANDING = 3100; // Hz: the tone of the landing on asphalt, which no music note or other sound comes near
+const double PAUSE = 3100;   // Hz: the pause's tone, which no music note or other sound comes near
 const int WINDOW = 1024;     // frames
 
 //! The left channel of the mixer's output file.
@@ -77,31 +77,28 @@ double playThePark(DemoDataGame& game, const std::string& inThePark)
 	                           "wait 270\n" +
 	                           inThePark;
 	EXPECT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio +
-	                       " SDL_DISKAUDIODELAY=40 LANG=en_US.UTF-8 " + game.inputScript("landing.txt", script)));
+	                       " SDL_DISKAUDIODELAY=40 LANG=en_US.UTF-8 " + game.inputScript("pause.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::vector<double> left = leftChannel(audio);
 	EXPECT_GT(left.size(), size_t(RATE)) << "a second of the mix at least";
-	return loudestShare(left, LANDING);
+	return loudestShare(left, PAUSE);
 }
 
-TEST(SoundEffect, AnOllieLandsWithItsSoundInTheMixersOutput)
+TEST(SoundEffect, ThePauseButtonsSoundIsInTheMixersOutput)
 {
-	// A ollies and the skater lands where it stands.
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const double withOllie = playThePark(game, "down 438 278 1\n"
-	                                           "wait 3\n"
-	                                           "up 1\n"
-	                                           "wait 120\n"
-	                                           "quit\n");
-	EXPECT_GT(withOllie, 0.1) << "the landing's tone is in the mix";
+	const double paused = playThePark(game, "tap 456 24\n"
+	                                        "wait 60\n"
+	                                        "quit\n");
+	EXPECT_GT(paused, 0.1) << "the pause's tone is in the mix";
 	EXPECT_EQ("", troubleLines(withoutDiskDriverNotice(game.log())));
 }
 
-TEST(SoundEffect, WithoutATrickTheLandingsToneIsNotInTheMix)
+TEST(SoundEffect, WithoutThePauseItsToneIsNotInTheMix)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	EXPECT_LT(playThePark(game, "wait 125\nquit\n"), 0.02);
+	EXPECT_LT(playThePark(game, "wait 60\nquit\n"), 0.02);
 }
 } // namespace

@@ -90,11 +90,11 @@ struct Effect
 	double from, to, seconds;
 };
 
-// Every effect the game asks for by name. The landing on asphalt, the trick sound a test listens for, is a tone
-// no music note, jingle or other effect comes near.
+// Every effect the game asks for by name. The pause, the sound a test listens for, is a tone no music note,
+// jingle or other effect comes near.
 const Effect EFFECTS[] = {
 	// menus and HUD
-	{"mem_sfx_menu_pause.wav", SWEEP, 900, 450, 0.15},
+	{"mem_sfx_menu_pause.wav", TONE, 3100, 0, 0.25},
 	{"mem_sfx_menu_depause.wav", SWEEP, 450, 900, 0.15},
 	{"mem_sfx_tutorial_in.wav", SWEEP, 600, 1200, 0.2},
 	{"mem_sfx_tutorial_out.wav", SWEEP, 1200, 600, 0.2},
@@ -102,7 +102,7 @@ const Effect EFFECTS[] = {
 	{"sfx_teleport.wav", SWEEP, 300, 2400, 0.3},
 	// the skater
 	{"mem_wheels_spinning_sfx.wav", NOISE, 400, 0, 0.5},
-	{"mem_impact_jump1_asphalt.wav", TONE, 3100, 0, 0.25},
+	{"mem_impact_jump1_asphalt.wav", TONE, 2600, 0, 0.15},
 	{"mem_impact_jump1_wood.wav", TONE, 180, 0, 0.15},
 	{"mem_impact_jump1_metal_floor.wav", TONE, 1500, 0, 0.2},
 	{"mem_impact_jump1_grass.wav", NOISE, 300, 0, 0.12},
