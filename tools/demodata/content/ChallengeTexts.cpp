@@ -1,6 +1,7 @@
-// The challenges' texts: table 3 (challenge names, objectives, the giver's labels) and table 5 (trick names
-// and hint descriptions), reached by string id (table × 65536 + entry); tables 2 and 4 hold no text the
-// demo needs. The wording is English in every language of the demo.
+// The challenges' texts: table 2 (trophy names, the trophy pop-up's heading, difficulty lines), table 3
+// (challenge names and descriptions, objectives, the giver's labels) and table 5 (trick names and hint
+// descriptions), reached by string id (table × 65536 + entry); table 4 holds no text the demo needs. The
+// wording is English in every language of the demo.
 #include "content/Content.h"
 
 #include "fixtures/StringTableWriter.h"
@@ -15,13 +16,15 @@ namespace
 using Entries = std::vector<std::pair<int, const char*>>;
 
 const Entries CHALLENGE_TEXTS = {
-    {0, "High score"}, {5, "Lap of the park"}, {10, "Trick list"}, {16, "Transfer"}, {20, "Open the valve"},
+    {0, "High score"}, {1, "Land tricks for 400 points within 30 seconds."},
+    {5, "Lap of the park"}, {6, "Ride through the kicker's mark, then the second box's, within 20 seconds."},
+    {10, "Trick list"}, {11, "Land a boneless and a shuv-it, in any order, within 30 seconds."}, {16, "Transfer"}, {20, "Open the valve"},
     {24, "Flying bullet"}, {29, "Trick list"}, {35, "Collect the cans"}, {40, "King of the rail"},
     {44, "Trick list"}, {50, "Collect the cans"}, {55, "Nose manual run"}, {59, "Lap of the park"},
     {64, "Melon transfer"}, {68, "Trick list"}, {74, "High score"}, {79, "Trick list"}, {85, "Flying bullet"},
     {90, "Collect the cans"}, {95, "High score"}, {100, "King of the rail"}, {104, "Lap of the park"},
     {109, "Up on the roof"}, {113, "Trick list"}, {127, "Do the listed tricks"}, {129, "Tricks done!"},
-    {130, "Out of time"}, {184, "Welcome to the park!"}, {185, "Let's learn the basics."}, {189, "Jump"},
+    {130, "Out of time"}, {150, "Challenges"}, {184, "Welcome to the park!"}, {185, "Let's learn the basics."}, {189, "Jump"},
     {191, "Ollie to jump."}, {193, "In the air"}, {195, "Shuv-it and grab in the air."}, {199, "Manuals"},
     {200, "Balance on two wheels."}, {201, "Hold a nose manual."}, {203, "Grinds"},
     {204, "Jump onto the rail."}, {205, "Grind the rail."}, {207, "Now go and find the challenges!"},
@@ -45,6 +48,17 @@ const Entries TRICK_TEXTS = {
     {74, "Caravan grind"},
 };
 
+//! Table 2 (with the board parts' names): the trophies' names (from entry 263, in the trophies' order), the trophy pop-up's heading and the
+//! description screen's difficulty lines.
+const Entries REWARD_TEXTS = {
+    {263, "Over the rainbow"}, {264, "Melon squasher"}, {265, "Skydiving"}, {266, "Rail rider"},
+    {267, "Waterslides"}, {268, "Teeth grinder"}, {269, "Tornado"}, {270, "Car hopper"},
+    {271, "Combo grinder"}, {272, "Zero gravity"}, {273, "Waxer"}, {274, "Buster"}, {275, "Slaughter"},
+    {276, "Roll model"}, {277, "Bring it on"}, {278, "Deck collector"}, {279, "Trucks 'n' roll"},
+    {280, "On wheels"}, {281, "Monop'ollie"}, {282, "Trophy magnet"},
+    {303, "Level: easy"}, {304, "Level: medium"}, {305, "Level: hard"}, {306, "Trophy unlocked!"},
+};
+
 //! A table whose entry n holds the text given for n ("" for the others), keyed "E<n>".
 void addTable(fixtures::StringTableWriter& texts, const char* name, const Entries& entries)
 {
@@ -62,7 +76,13 @@ void addTable(fixtures::StringTableWriter& texts, const char* name, const Entrie
 
 void addChallengeTexts(fixtures::StringTableWriter& texts, const char*)
 {
-	addTable(texts, "RESERVED_2", {{0, ""}});
+	// The reward pop-up names a part of the board by the first name of its kind plus its place in the library.
+	const int firstPartName[] = {148, 159, 170};
+	const std::vector<PartTexture> parts = partTextures();
+	Entries rewards = REWARD_TEXTS;
+	for (const PartTexture& part : parts)
+		rewards.push_back({firstPartName[part.kind] + part.position, part.name.c_str()});
+	addTable(texts, "RESERVED_2", rewards);
 	addTable(texts, "CHALLENGES", CHALLENGE_TEXTS);
 	addTable(texts, "RESERVED_4", {{0, ""}});
 	addTable(texts, "TRICKS", TRICK_TEXTS);
