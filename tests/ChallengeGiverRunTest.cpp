@@ -81,6 +81,8 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 	for (int row = 0; row < 3; ++row)
 		EXPECT_GT(white(list, 66, 64 + 44 * row, 300, 86 + 44 * row), 10) << "row " << row + 1;
 	EXPECT_EQ(white(list, 66, 196, 300, 218), 0) << "no fourth challenge";
+	EXPECT_GT(yellow(list, 316, 64, 372, 86), 5) << "the first row's level";
+	EXPECT_EQ(yellow(list, 316, 196, 372, 218), 0) << "and none for the empty row";
 
 	// The chosen challenge's description with its level, and the start button.
 	const std::string description = game.path("description.png");

@@ -453,6 +453,12 @@ private:
 			parameters.insert(parameters.end(), {title, difficulty, done});
 			setRootFromParameter(fillList, "chal_row" + n, title);
 			setRootFromParameter(fillList, "chal_diff" + n, difficulty);
+			// A row without a challenge shows no level either.
+			const std::string titled = "titled" + n;
+			pushVariable(fillList, title);
+			fillList.push({A::str("")}).op(EQUALS2).op(NOT).branchIfTrue(titled);
+			setRootText(fillList, "chal_diff" + n, "");
+			fillList.label(titled);
 			const std::string notDone = "not_done" + n, after = "after_done" + n;
 			pushVariable(fillList, done);
 			fillList.op(NOT).branchIfTrue(notDone);
