@@ -162,6 +162,9 @@ void WorldManager::Update()
 	UpdateFactoryFan();
 	if (ISoundManager* sounds = Sounds())
 		sounds->PlayRandomBGM(1.0f, false);
+	// The world's own automata (a challenge's result sequence) run before anything looks at the skater.
+	if (!playback)
+		SkateScriptWrapper::Update(ms);
 	const vector3df skater = m_skater ? m_skater->GetRootSceneNode()->getAbsolutePosition() : vector3df();
 	UpdateAreaStatus(skater);
 	const int startingArea = m_currentAreaId;

@@ -1,11 +1,13 @@
-// The challenges' texts: table 3 (challenge names, objectives, the giver's labels) and table 5 (trick names
-// and hint descriptions), reached by string id (table × 65536 + entry); tables 2 and 4 hold no text the
-// demo needs. The wording is English in every language of the demo.
+// The challenges' texts: table 2 (trophy names, the trophy pop-up's heading, difficulty lines), table 3
+// (challenge names and descriptions, objectives, the giver's labels) and table 5 (trick names and hint
+// descriptions), reached by string id (table × 65536 + entry), in each of the six languages; table 4 holds
+// no text the demo needs.
 #include "content/Content.h"
 
 #include "fixtures/StringTableWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,13 +17,15 @@ namespace
 using Entries = std::vector<std::pair<int, const char*>>;
 
 const Entries CHALLENGE_TEXTS = {
-    {0, "High score"}, {5, "Lap of the park"}, {10, "Trick list"}, {16, "Transfer"}, {20, "Open the valve"},
+    {0, "High score"}, {1, "Land tricks for 400 points within 30 seconds."},
+    {5, "Lap of the park"}, {6, "Ride through the kicker's mark, then the second box's, within 20 seconds."},
+    {10, "Trick list"}, {11, "Land a boneless and a shuv-it, in any order, within 30 seconds."}, {16, "Transfer"}, {20, "Open the valve"},
     {24, "Flying bullet"}, {29, "Trick list"}, {35, "Collect the cans"}, {40, "King of the rail"},
     {44, "Trick list"}, {50, "Collect the cans"}, {55, "Nose manual run"}, {59, "Lap of the park"},
     {64, "Melon transfer"}, {68, "Trick list"}, {74, "High score"}, {79, "Trick list"}, {85, "Flying bullet"},
     {90, "Collect the cans"}, {95, "High score"}, {100, "King of the rail"}, {104, "Lap of the park"},
     {109, "Up on the roof"}, {113, "Trick list"}, {127, "Do the listed tricks"}, {129, "Tricks done!"},
-    {130, "Out of time"}, {184, "Welcome to the park!"}, {185, "Let's learn the basics."}, {189, "Jump"},
+    {130, "Out of time"}, {150, "Challenges"}, {184, "Welcome to the park!"}, {185, "Let's learn the basics."}, {189, "Jump"},
     {191, "Ollie to jump."}, {193, "In the air"}, {195, "Shuv-it and grab in the air."}, {199, "Manuals"},
     {200, "Balance on two wheels."}, {201, "Hold a nose manual."}, {203, "Grinds"},
     {204, "Jump onto the rail."}, {205, "Grind the rail."}, {207, "Now go and find the challenges!"},
@@ -45,6 +49,161 @@ const Entries TRICK_TEXTS = {
     {74, "Caravan grind"},
 };
 
+//! Table 2 (with the board parts' names): the trophies' names (from entry 263, in the trophies' order), the trophy pop-up's heading and the
+//! description screen's difficulty lines.
+const Entries REWARD_TEXTS = {
+    {263, "Over the rainbow"}, {264, "Melon squasher"}, {265, "Skydiving"}, {266, "Rail rider"},
+    {267, "Waterslides"}, {268, "Teeth grinder"}, {269, "Tornado"}, {270, "Car hopper"},
+    {271, "Combo grinder"}, {272, "Zero gravity"}, {273, "Waxer"}, {274, "Buster"}, {275, "Slaughter"},
+    {276, "Roll model"}, {277, "Bring it on"}, {278, "Deck collector"}, {279, "Trucks 'n' roll"},
+    {280, "On wheels"}, {281, "Monop'ollie"}, {282, "Trophy magnet"},
+    {303, "Level: easy"}, {304, "Level: medium"}, {305, "Level: hard"}, {306, "Trophy unlocked!"},
+};
+
+//! The tables' texts in the other languages, by entry: French, German, Spanish, Italian and Japanese. Names
+//! of tricks and parts stay as skaters say them where a language keeps the English word.
+struct Translation
+{
+	int entry;
+	const char* text[5];
+};
+const char* const TRANSLATED_LANGUAGES[] = {"FR", "DE", "SP", "IT", "JP"};
+
+const Translation REWARD_TRANSLATIONS[] = {
+    {303, {"Niveau : facile", "Stufe: leicht", "Nivel: f\xC3\xA1" "cil", "Livello: facile", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x82\x84\xE3\x81\x95\xE3\x81\x97\xE3\x81\x84"}},
+    {304, {"Niveau : moyen", "Stufe: mittel", "Nivel: medio", "Livello: medio", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x81\xB5\xE3\x81\xA4\xE3\x81\x86"}},
+    {305, {"Niveau : difficile", "Stufe: schwer", "Nivel: dif\xC3\xAD" "cil", "Livello: difficile", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x82\x80\xE3\x81\x9A\xE3\x81\x8B\xE3\x81\x97\xE3\x81\x84"}},
+    {306, {"Troph\xC3\xA9" "e d\xC3\xA9" "bloqu\xC3\xA9 !", "Troph\xC3\xA4" "e freigeschaltet!", "\xC2\xA1Trofeo desbloqueado!", "Trofeo sbloccato!", "\xE3\x83\x88\xE3\x83\xAD\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC\xE7\x8D\xB2\xE5\xBE\x97\xEF\xBC\x81"}},
+};
+
+const Translation CHALLENGE_TRANSLATIONS[] = {
+    {0, {"Meilleur score", "Highscore", "Puntuaci\xC3\xB3n m\xC3\xA1xima", "Punteggio record", "\xE3\x83\x8F\xE3\x82\xA4\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {1, {"R\xC3\xA9ussis des figures pour 400 points en 30 secondes.", "Lande Tricks f\xC3\xBCr 400 Punkte in 30 Sekunden.", "Haz trucos por 400 puntos en 30 segundos.", "Atterra trick per 400 punti in 30 secondi.", "30\xE7\xA7\x92\xE4\xBB\xA5\xE5\x86\x85\xE3\x81\xAB\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x81\xA7" "400\xE7\x82\xB9\xE3\x82\x92\xE5\x8F\x96\xE3\x82\x8D\xE3\x81\x86\xE3\x80\x82"}},
+    {5, {"Tour du parc", "Runde durch den Park", "Vuelta al parque", "Giro del parco", "\xE3\x83\x91\xE3\x83\xBC\xE3\x82\xAF\xE4\xB8\x80\xE5\x91\xA8"}},
+    {6, {"Passe la marque du tremplin, puis celle de la deuxi\xC3\xA8me caisse, en 20 secondes.", "Fahr durch die Marke an der Schanze, dann die an der zweiten Kiste, in 20 Sekunden.", "Pasa por la marca del kicker y luego por la de la segunda caja en 20 segundos.", "Passa dal segno del kicker, poi da quello della seconda cassa, in 20 secondi.", "20\xE7\xA7\x92\xE4\xBB\xA5\xE5\x86\x85\xE3\x81\xAB\xE3\x82\xAD\xE3\x83\x83\xE3\x82\xAB\xE3\x83\xBC\xE3\x81\xAE\xE5\x8D\xB0\xE3\x80\x81\xE6\xAC\xA1\xE3\x81\xAB\xE4\xBA\x8C\xE3\x81\xA4\xE7\x9B\xAE\xE3\x81\xAE\xE7\xAE\xB1\xE3\x81\xAE\xE5\x8D\xB0\xE3\x82\x92\xE9\x80\x9A\xE3\x82\x8D\xE3\x81\x86\xE3\x80\x82"}},
+    {10, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {11, {"R\xC3\xA9ussis un boneless et un shuv-it, dans n'importe quel ordre, en 30 secondes.", "Lande einen Boneless und einen Shuv-it, in beliebiger Reihenfolge, in 30 Sekunden.", "Haz un boneless y un shuv-it, en cualquier orden, en 30 segundos.", "Atterra un boneless e uno shuv-it, in qualsiasi ordine, in 30 secondi.", "30\xE7\xA7\x92\xE4\xBB\xA5\xE5\x86\x85\xE3\x81\xAB\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xB3\xE3\x83\xAC\xE3\x82\xB9\xE3\x81\xA8\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88\xE3\x82\x92\xE9\xA0\x86\xE4\xB8\x8D\xE5\x90\x8C\xE3\x81\xA7\xE6\xB1\xBA\xE3\x82\x81\xE3\x82\x88\xE3\x81\x86\xE3\x80\x82"}},
+    {16, {"Transfert", "Transfer", "Transferencia", "Transfer", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE3\x83\x95\xE3\x82\xA1\xE3\x83\xBC"}},
+    {20, {"Ouvre la vanne", "\xC3\x96" "ffne das Ventil", "Abre la v\xC3\xA1lvula", "Apri la valvola", "\xE3\x83\x90\xE3\x83\xAB\xE3\x83\x96\xE3\x82\x92\xE9\x96\x8B\xE3\x81\x91\xE3\x82\x8D"}},
+    {24, {"Balle volante", "Fliegende Kugel", "Bala voladora", "Proiettile volante", "\xE3\x83\x95\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\xB0\xE3\x83\x90\xE3\x83\xAC\xE3\x83\x83\xE3\x83\x88"}},
+    {29, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {35, {"Ramasse les canettes", "Sammle die Dosen", "Recoge las latas", "Raccogli le lattine", "\xE7\xBC\xB6\xE3\x82\x92\xE9\x9B\x86\xE3\x82\x81\xE3\x82\x8D"}},
+    {40, {"Roi du rail", "K\xC3\xB6nig der Stange", "Rey del rail", "Re del rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAE\xE7\x8E\x8B"}},
+    {44, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {50, {"Ramasse les canettes", "Sammle die Dosen", "Recoge las latas", "Raccogli le lattine", "\xE7\xBC\xB6\xE3\x82\x92\xE9\x9B\x86\xE3\x82\x81\xE3\x82\x8D"}},
+    {55, {"Nose manual", "Nose-Manual-Strecke", "Recorrido en nose manual", "Percorso in nose manual", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
+    {59, {"Tour du parc", "Runde durch den Park", "Vuelta al parque", "Giro del parco", "\xE3\x83\x91\xE3\x83\xBC\xE3\x82\xAF\xE4\xB8\x80\xE5\x91\xA8"}},
+    {64, {"Transfert melon", "Melon-Transfer", "Transferencia melon", "Transfer melon", "\xE3\x83\xA1\xE3\x83\xAD\xE3\x83\xB3\xE3\x83\xBB\xE3\x83\x88\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE3\x83\x95\xE3\x82\xA1\xE3\x83\xBC"}},
+    {68, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {74, {"Meilleur score", "Highscore", "Puntuaci\xC3\xB3n m\xC3\xA1xima", "Punteggio record", "\xE3\x83\x8F\xE3\x82\xA4\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {79, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {85, {"Balle volante", "Fliegende Kugel", "Bala voladora", "Proiettile volante", "\xE3\x83\x95\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\xB0\xE3\x83\x90\xE3\x83\xAC\xE3\x83\x83\xE3\x83\x88"}},
+    {90, {"Ramasse les canettes", "Sammle die Dosen", "Recoge las latas", "Raccogli le lattine", "\xE7\xBC\xB6\xE3\x82\x92\xE9\x9B\x86\xE3\x82\x81\xE3\x82\x8D"}},
+    {95, {"Meilleur score", "Highscore", "Puntuaci\xC3\xB3n m\xC3\xA1xima", "Punteggio record", "\xE3\x83\x8F\xE3\x82\xA4\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {100, {"Roi du rail", "K\xC3\xB6nig der Stange", "Rey del rail", "Re del rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAE\xE7\x8E\x8B"}},
+    {104, {"Tour du parc", "Runde durch den Park", "Vuelta al parque", "Giro del parco", "\xE3\x83\x91\xE3\x83\xBC\xE3\x82\xAF\xE4\xB8\x80\xE5\x91\xA8"}},
+    {109, {"Sur le toit", "Rauf aufs Dach", "Sube al tejado", "Sul tetto", "\xE5\xB1\x8B\xE6\xA0\xB9\xE3\x81\xAB\xE4\xB8\x8A\xE3\x81\x8C\xE3\x82\x8C"}},
+    {113, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {127, {"Fais les figures de la liste", "Mach die Tricks der Liste", "Haz los trucos de la lista", "Fai i trick della lista", "\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88\xE3\x81\xAE\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x82\x92\xE6\xB1\xBA\xE3\x82\x81\xE3\x82\x8D"}},
+    {129, {"Figures r\xC3\xA9ussies !", "Tricks geschafft!", "\xC2\xA1Trucos hechos!", "Trick fatti!", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81"}},
+    {130, {"Temps \xC3\xA9" "coul\xC3\xA9", "Zeit abgelaufen", "Se acab\xC3\xB3 el tiempo", "Tempo scaduto", "\xE6\x99\x82\xE9\x96\x93\xE5\x88\x87\xE3\x82\x8C"}},
+    {150, {"D\xC3\xA9" "fis", "Herausforderungen", "Desaf\xC3\xADos", "Sfide", "\xE3\x83\x81\xE3\x83\xA3\xE3\x83\xAC\xE3\x83\xB3\xE3\x82\xB8"}},
+    {184, {"Bienvenue au parc !", "Willkommen im Park!", "\xC2\xA1" "Bienvenido al parque!", "Benvenuto al parco!", "\xE3\x83\x91\xE3\x83\xBC\xE3\x82\xAF\xE3\x81\xB8\xE3\x82\x88\xE3\x81\x86\xE3\x81\x93\xE3\x81\x9D\xEF\xBC\x81"}},
+    {185, {"Apprenons les bases.", "Lernen wir die Grundlagen.", "Aprendamos lo b\xC3\xA1sico.", "Impariamo le basi.", "\xE5\x9F\xBA\xE6\x9C\xAC\xE3\x82\x92\xE8\xA6\x9A\xE3\x81\x88\xE3\x82\x88\xE3\x81\x86\xE3\x80\x82"}},
+    {189, {"Sauter", "Springen", "Saltar", "Salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97"}},
+    {191, {"Fais un ollie pour sauter.", "Spring mit einem Ollie.", "Haz un ollie para saltar.", "Fai un ollie per saltare.", "\xE3\x82\xAA\xE3\x83\xBC\xE3\x83\xAA\xE3\x83\xBC\xE3\x81\xA7\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\x97\xE3\x82\x88\xE3\x81\x86\xE3\x80\x82"}},
+    {193, {"En l'air", "In der Luft", "En el aire", "In aria", "\xE7\xA9\xBA\xE4\xB8\xAD"}},
+    {195, {"Fais un shuv-it et un grab en l'air.", "Shuv-it und Grab in der Luft.", "Haz un shuv-it y un grab en el aire.", "Fai uno shuv-it e un grab in aria.", "\xE7\xA9\xBA\xE4\xB8\xAD\xE3\x81\xA7\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88\xE3\x81\xA8\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x80\x82"}},
+    {199, {"Manuals", "Manuals", "Manuals", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
+    {200, {"Tiens en \xC3\xA9quilibre sur deux roues.", "Balanciere auf zwei Rollen.", "Mant\xC3\xA9n el equilibrio sobre dos ruedas.", "Stai in equilibrio su due ruote.", "\xE4\xBA\x8C\xE3\x81\xA4\xE3\x81\xAE\xE3\x82\xA6\xE3\x82\xA3\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xA7\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE3\x82\x92\xE5\x8F\x96\xE3\x82\x8D\xE3\x81\x86\xE3\x80\x82"}},
+    {201, {"Tiens un nose manual.", "Halte einen Nose Manual.", "Mant\xC3\xA9n un nose manual.", "Tieni un nose manual.", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xAD\xE3\x83\xBC\xE3\x83\x97\xE3\x80\x82"}},
+    {203, {"Grinds", "Grinds", "Grinds", "Grind", "\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {204, {"Saute sur le rail.", "Spring auf die Stange.", "Salta al rail.", "Salta sul rail.", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAB\xE9\xA3\x9B\xE3\x81\xB3\xE4\xB9\x97\xE3\x82\x8D\xE3\x81\x86\xE3\x80\x82"}},
+    {205, {"Grinde le rail.", "Grinde die Stange.", "Haz grind en el rail.", "Fai grind sul rail.", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x82\x92\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89\xE3\x80\x82"}},
+    {207, {"Maintenant, va trouver les d\xC3\xA9" "fis !", "Jetzt such dir die Herausforderungen!", "\xC2\xA1" "Ahora ve a buscar los desaf\xC3\xADos!", "Ora vai a cercare le sfide!", "\xE3\x81\x95\xE3\x81\x82\xE3\x80\x81\xE3\x83\x81\xE3\x83\xA3\xE3\x83\xAC\xE3\x83\xB3\xE3\x82\xB8\xE3\x82\x92\xE6\x8E\xA2\xE3\x81\x97\xE3\x81\xAB\xE8\xA1\x8C\xE3\x81\x93\xE3\x81\x86\xEF\xBC\x81"}},
+    {208, {"Meilleur score", "Bestes Ergebnis", "Mejor puntuaci\xC3\xB3n", "Miglior punteggio", "\xE3\x83\x99\xE3\x82\xB9\xE3\x83\x88\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {209, {"Meilleur temps", "Bestzeit", "Mejor tiempo", "Miglior tempo", "\xE3\x83\x99\xE3\x82\xB9\xE3\x83\x88\xE3\x82\xBF\xE3\x82\xA4\xE3\x83\xA0"}},
+    {210, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {216, {"Meilleur score", "Highscore", "Puntuaci\xC3\xB3n m\xC3\xA1xima", "Punteggio record", "\xE3\x83\x8F\xE3\x82\xA4\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {221, {"Ramasse les canettes", "Sammle die Dosen", "Recoge las latas", "Raccogli le lattine", "\xE7\xBC\xB6\xE3\x82\x92\xE9\x9B\x86\xE3\x82\x81\xE3\x82\x8D"}},
+    {226, {"Roi du lip", "Lip-K\xC3\xB6nig", "Rey del lip", "Re del lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x81\xAE\xE7\x8E\x8B"}},
+    {230, {"Trois grinds", "Drei Grinds", "Tres grinds", "Tre grind", "3\xE3\x81\xA4\xE3\x81\xAE\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {234, {"Ramasse les canettes", "Sammle die Dosen", "Recoge las latas", "Raccogli le lattine", "\xE7\xBC\xB6\xE3\x82\x92\xE9\x9B\x86\xE3\x82\x81\xE3\x82\x8D"}},
+    {239, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+    {245, {"Balle volante", "Fliegende Kugel", "Bala voladora", "Proiettile volante", "\xE3\x83\x95\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\xB0\xE3\x83\x90\xE3\x83\xAC\xE3\x83\x83\xE3\x83\x88"}},
+    {250, {"Tour de fontaine", "Brunnenrunde", "Vuelta a la fuente", "Giro della fontana", "\xE5\x99\xB4\xE6\xB0\xB4\xE3\x83\xAB\xE3\x83\xBC\xE3\x83\x97"}},
+    {254, {"Meilleur score", "Highscore", "Puntuaci\xC3\xB3n m\xC3\xA1xima", "Punteggio record", "\xE3\x83\x8F\xE3\x82\xA4\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {259, {"Roi du rail", "K\xC3\xB6nig der Stange", "Rey del rail", "Re del rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAE\xE7\x8E\x8B"}},
+    {263, {"Tour du parc", "Runde durch den Park", "Vuelta al parque", "Giro del parco", "\xE3\x83\x91\xE3\x83\xBC\xE3\x82\xAF\xE4\xB8\x80\xE5\x91\xA8"}},
+    {268, {"Meilleur score", "Highscore", "Puntuaci\xC3\xB3n m\xC3\xA1xima", "Punteggio record", "\xE3\x83\x8F\xE3\x82\xA4\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+    {273, {"Ramasse les canettes", "Sammle die Dosen", "Recoge las latas", "Raccogli le lattine", "\xE7\xBC\xB6\xE3\x82\x92\xE9\x9B\x86\xE3\x82\x81\xE3\x82\x8D"}},
+    {278, {"Trois grinds", "Drei Grinds", "Tres grinds", "Tre grind", "3\xE3\x81\xA4\xE3\x81\xAE\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {282, {"M\xC3\xA9ga rampe", "Mega-Rampe", "Mega rampa", "Mega rampa", "\xE3\x83\xA1\xE3\x82\xAC\xE3\x83\xA9\xE3\x83\xB3\xE3\x83\x97"}},
+    {288, {"Objectif", "Ziel", "Objetivo", "Obiettivo", "\xE7\x9B\xAE\xE6\xA8\x99"}},
+    {289, {"Fait", "Geschafft", "Hecho", "Fatto", "\xE9\x81\x94\xE6\x88\x90"}},
+    {290, {"Points restants", "Fehlende Punkte", "Puntos restantes", "Punti mancanti", "\xE6\xAE\x8B\xE3\x82\x8A\xE3\x83\x9D\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x88"}},
+    {291, {"Score", "Punkte", "Puntuaci\xC3\xB3n", "Punteggio", "\xE3\x82\xB9\xE3\x82\xB3\xE3\x82\xA2"}},
+};
+
+const Translation TRICK_TRANSLATIONS[] = {
+    {0, {"Ollie", "Ollie", "Ollie", "Ollie", "\xE3\x82\xAA\xE3\x83\xBC\xE3\x83\xAA\xE3\x83\xBC"}},
+    {1, {"Nollie", "Nollie", "Nollie", "Nollie", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\xAA\xE3\x83\xBC"}},
+    {2, {"Boneless", "Boneless", "Boneless", "Boneless", "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xB3\xE3\x83\xAC\xE3\x82\xB9"}},
+    {3, {"Impossible", "Impossible", "Impossible", "Impossible", "\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x9D\xE3\x83\x83\xE3\x82\xB7\xE3\x83\x96\xE3\x83\xAB"}},
+    {4, {"360 flip", "360 Flip", "360 flip", "360 flip", "360\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {5, {"Shuv-it", "Shuv-it", "Shuv-it", "Shuv-it", "\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88"}},
+    {6, {"Kickflip", "Kickflip", "Kickflip", "Kickflip", "\xE3\x82\xAD\xE3\x83\x83\xE3\x82\xAF\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {7, {"Heelflip", "Heelflip", "Heelflip", "Heelflip", "\xE3\x83\x92\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {8, {"Indy", "Indy", "Indy", "Indy", "\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x87\xE3\x82\xA3\xE3\x83\xBC"}},
+    {9, {"Melon", "Melon", "Melon", "Melon", "\xE3\x83\xA1\xE3\x83\xAD\xE3\x83\xB3"}},
+    {10, {"Nose grab", "Nose Grab", "Nose grab", "Nose grab", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96"}},
+    {11, {"Tail grab", "Tail Grab", "Tail grab", "Tail grab", "\xE3\x83\x86\xE3\x83\xBC\xE3\x83\xAB\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96"}},
+    {12, {"Nose manual", "Nose Manual", "Nose manual", "Nose manual", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
+    {13, {"Manual", "Manual", "Manual", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
+    {14, {"Double heelflip", "Doppel-Heelflip", "Doble heelflip", "Doppio heelflip", "\xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB\xE3\x83\x92\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {15, {"Triple heelflip", "Dreifach-Heelflip", "Triple heelflip", "Triplo heelflip", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAB\xE3\x83\x92\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {16, {"Double kickflip", "Doppel-Kickflip", "Doble kickflip", "Doppio kickflip", "\xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB\xE3\x82\xAD\xE3\x83\x83\xE3\x82\xAF\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {17, {"Triple kickflip", "Dreifach-Kickflip", "Triple kickflip", "Triplo kickflip", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAB\xE3\x82\xAD\xE3\x83\x83\xE3\x82\xAF\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {18, {"Double shuv-it", "Doppel-Shuv-it", "Doble shuv-it", "Doppio shuv-it", "\xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88"}},
+    {19, {"Triple shuv-it", "Dreifach-Shuv-it", "Triple shuv-it", "Triplo shuv-it", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAB\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88"}},
+    {20, {"Double impossible", "Doppel-Impossible", "Doble impossible", "Doppio impossible", "\xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x9D\xE3\x83\x83\xE3\x82\xB7\xE3\x83\x96\xE3\x83\xAB"}},
+    {21, {"Triple impossible", "Dreifach-Impossible", "Triple impossible", "Triplo impossible", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAB\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x9D\xE3\x83\x83\xE3\x82\xB7\xE3\x83\x96\xE3\x83\xAB"}},
+    {22, {"Double 360 flip", "Doppel-360-Flip", "Doble 360 flip", "Doppio 360 flip", "\xE3\x83\x80\xE3\x83\x96\xE3\x83\xAB" "360\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {23, {"Triple 360 flip", "Dreifach-360-Flip", "Triple 360 flip", "Triplo 360 flip", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAB" "360\xE3\x83\x95\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+    {24, {"Grind 50-50", "50-50-Grind", "Grind 50-50", "Grind 50-50", "50-50\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {25, {"Grind 50", "50-Grind", "Grind 50", "Grind 50", "50\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {26, {"Boardslide", "Boardslide", "Boardslide", "Boardslide", "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\x89\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89"}},
+    {27, {"Lipslide", "Lipslide", "Lipslide", "Lipslide", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89"}},
+    {28, {"Tailslide", "Tailslide", "Tailslide", "Tailslide", "\xE3\x83\x86\xE3\x83\xBC\xE3\x83\xAB\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89"}},
+    {29, {"Noseslide", "Noseslide", "Noseslide", "Noseslide", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89"}},
+    {30, {"Grind 5-0", "5-0-Grind", "Grind 5-0", "Grind 5-0", "5-0\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {31, {"Bluntslide", "Bluntslide", "Bluntslide", "Bluntslide", "\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xB3\xE3\x83\x88\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89"}},
+    {32, {"Grind crooked", "Crooked-Grind", "Grind crooked", "Grind crooked", "\xE3\x82\xAF\xE3\x83\xAB\xE3\x83\x83\xE3\x82\xAF\xE3\x83\x89\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {33, {"Grind smith", "Smith-Grind", "Grind smith", "Grind smith", "\xE3\x82\xB9\xE3\x83\x9F\xE3\x82\xB9\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {34, {"Grind feeble", "Feeble-Grind", "Grind feeble", "Grind feeble", "\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC\xE3\x83\x96\xE3\x83\xAB\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {35, {"Nosegrind", "Nosegrind", "Nosegrind", "Nosegrind", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {36, {"Invert", "Invert", "Invert", "Invert", "\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x90\xE3\x83\xBC\xE3\x83\x88"}},
+    {37, {"Wall ride", "Wallride", "Wall ride", "Wall ride", "\xE3\x82\xA6\xE3\x82\xA9\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89"}},
+    {38, {"Grind", "Grind", "Grind", "Grind", "\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {70, {"En l'air", "In der Luft", "En el aire", "In aria", "\xE7\xA9\xBA\xE4\xB8\xAD\xE3\x81\xA7"}},
+    {71, {"Sur un rail", "Auf einer Stange", "En un rail", "Su un rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAE\xE4\xB8\x8A\xE3\x81\xA7"}},
+    {73, {"Au sol", "Am Boden", "En el suelo", "A terra", "\xE5\x9C\xB0\xE9\x9D\xA2\xE3\x81\xA7"}},
+    {74, {"Grind sur la caravane", "Wohnwagen-Grind", "Grind en la caravana", "Grind sulla roulotte", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x94\xE3\x83\xB3\xE3\x82\xB0\xE3\x82\xAB\xE3\x83\xBC\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+};
+
+//! The English entries with those the language has its own text for replaced.
+template <size_t N> Entries inLanguage(const Entries& english, const Translation (&translations)[N], const char* code)
+{
+	Entries entries = english;
+	for (size_t language = 0; language < 5; ++language)
+		if (std::strcmp(code, TRANSLATED_LANGUAGES[language]) == 0)
+			for (std::pair<int, const char*>& entry : entries)
+				for (const Translation& translation : translations)
+					if (translation.entry == entry.first)
+						entry.second = translation.text[language];
+	return entries;
+}
+
 //! A table whose entry n holds the text given for n ("" for the others), keyed "E<n>".
 void addTable(fixtures::StringTableWriter& texts, const char* name, const Entries& entries)
 {
@@ -60,12 +219,18 @@ void addTable(fixtures::StringTableWriter& texts, const char* name, const Entrie
 }
 } // namespace
 
-void addChallengeTexts(fixtures::StringTableWriter& texts, const char*)
+void addChallengeTexts(fixtures::StringTableWriter& texts, const char* code)
 {
-	addTable(texts, "RESERVED_2", {{0, ""}});
-	addTable(texts, "CHALLENGES", CHALLENGE_TEXTS);
+	// The reward pop-up names a part of the board by the first name of its kind plus its place in the library.
+	const int firstPartName[] = {148, 159, 170};
+	const std::vector<PartTexture> parts = partTextures();
+	Entries rewards = inLanguage(REWARD_TEXTS, REWARD_TRANSLATIONS, code);
+	for (const PartTexture& part : parts)
+		rewards.push_back({firstPartName[part.kind] + part.position, part.name.c_str()});
+	addTable(texts, "RESERVED_2", rewards);
+	addTable(texts, "CHALLENGES", inLanguage(CHALLENGE_TEXTS, CHALLENGE_TRANSLATIONS, code));
 	addTable(texts, "RESERVED_4", {{0, ""}});
-	addTable(texts, "TRICKS", TRICK_TEXTS);
+	addTable(texts, "TRICKS", inLanguage(TRICK_TEXTS, TRICK_TRANSLATIONS, code));
 }
 
 void addChallengeAlerts(fixtures::StringTableWriter& texts)

@@ -116,14 +116,16 @@ void addLibraryAndRatings(DemoFolder& folder, const PartKind& kind)
 }
 
 //! A character's list of one kind: its favourite first, unlocked and chosen by default, then the rest
-//! of the library in order; the first two parts of the library are open to all, the others earned.
+//! of the library in order; the first two parts of the library are open to all, the others earned: won in
+//! a challenge, which names the part by its kit id, its place in the library.
 std::vector<Writer::InventoryItem> inventoryList(const PartKind& kind, int favourite)
 {
+	auto kitOf = [](int position) { return position < 2 ? -1 : position; };
 	std::vector<Writer::InventoryItem> items;
-	items.push_back({1, kind.parts[favourite].name, 1, -1, {}});
+	items.push_back({1, kind.parts[favourite].name, 1, kitOf(favourite), {}});
 	for (int position = 0; position < static_cast<int>(kind.parts.size()); ++position)
 		if (position != favourite)
-			items.push_back({0, kind.parts[position].name, position < 2 ? 1 : 0, -1, {}});
+			items.push_back({0, kind.parts[position].name, position < 2 ? 1 : 0, kitOf(position), {}});
 	return items;
 }
 } // namespace

@@ -8,7 +8,7 @@
 // timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
 // the challenge's introduction, its list and description screens, its trick list (a tapped line shows its
 // trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
-// leave the tutorial. The tutorial's titles and texts live in the movie as string-table keys, looked up with
+// leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"). The tutorial's titles and texts live in the movie as string-table keys, looked up with
 // the menus' "GetString" command.
 #include "content/Content.h"
 #include "content/MovieParts.h"
@@ -217,10 +217,11 @@ public:
 		trickList(code);
 		leaveTutorialPrompt(code);
 		tutorialButtons(code);
+		rewardPopups(code);
 		A reset;
 		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
 		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial",
-		                         "mc_skip", "mc_tut_again"})
+		                         "mc_skip", "mc_tut_again", "mc_reward", "mc_trophy"})
 			show(reset, clip, false);
 		show(reset, "mc_score", true);
 		balanceGauge(reset, false);
@@ -454,6 +455,12 @@ private:
 			parameters.insert(parameters.end(), {title, difficulty, done});
 			setRootFromParameter(fillList, "chal_row" + n, title);
 			setRootFromParameter(fillList, "chal_diff" + n, difficulty);
+			// A row without a challenge shows no level either.
+			const std::string titled = "titled" + n;
+			pushVariable(fillList, title);
+			fillList.push({A::str("")}).op(EQUALS2).op(NOT).branchIfTrue(titled);
+			setRootText(fillList, "chal_diff" + n, "");
+			fillList.label(titled);
 			const std::string notDone = "not_done" + n, after = "after_done" + n;
 			pushVariable(fillList, done);
 			fillList.op(NOT).branchIfTrue(notDone);
@@ -468,11 +475,16 @@ private:
 		show(hideList, "mc_chal_scr1", false);
 		code.defineFunction("hide_chal_scr1", {}, hideList);
 
-		// The description of the chosen challenge, with its start button.
+		// The description of the chosen challenge, with its start button: the game takes the chosen challenge,
+		// then the closed screen hands the skater over to the challenge's start.
+		A start;
+		start.getUrl("FSCommand:start_challenge", "");
+		start.push({A::str("_root.mc_hud.mc_chal_scr2"), A::f64(VISIBLE_PROPERTY), A::f64(0)}).op(SET_PROPERTY);
+		start.getUrl("FSCommand:exitScreen2", "");
 		place(clip({{backing(380, 236), nullptr, 0, 0}, {field("chal_desc", 360, 120, 16, 0, true), nullptr, 10, 8},
 		            {field("chal_prev", 360, 20, 14, 0, false, 255, 220, 60), nullptr, 10, 134},
 		            {field("chal_level", 360, 20, 14), nullptr, 10, 156},
-		            {button("Start", 120, 32, "start_challenge", ""), "btn_go", 10, 196},
+		            {button("Start", 120, 32, start), "btn_go", 10, 196},
 		            {button("Back", 80, 28, "exit", ""), "btn_exit", 290, 198}}),
 		      "mc_chal_scr2", 50, 20);
 		A fillDescription;
@@ -485,6 +497,32 @@ private:
 		show(exitScreens, "mc_chal_scr1", false);
 		show(exitScreens, "mc_chal_scr2", false);
 		code.defineFunction("exit_challenge_screen", {}, exitScreens);
+	}
+
+	//! The pop-ups of what the player earns: a reward, its heading and line in the root variables "rewardTitle"
+	//! and "rewardInfo" (the game sets them first), and a trophy, whose heading and name "show_trophy" gets.
+	void rewardPopups(A& code)
+	{
+		place(clip({{backing(300, 62), nullptr, 0, 0}, {field("rewardTitle", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
+		            {field("rewardInfo", 280, 24, 16, 2), nullptr, 10, 34}}),
+		      "mc_reward", 90, 40);
+		for (const auto& f : {std::make_pair("show_unlocked", true), std::make_pair("hide_unlocked", false)})
+		{
+			A a;
+			show(a, "mc_reward", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+		place(clip({{backing(300, 62), nullptr, 0, 0}, {field("trophy_title", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
+		            {field("trophy_name", 280, 24, 16, 2), nullptr, 10, 34}}),
+		      "mc_trophy", 90, 106);
+		A showTrophy;
+		setRootFromParameter(showTrophy, "trophy_title", "heading");
+		setRootFromParameter(showTrophy, "trophy_name", "name");
+		show(showTrophy, "mc_trophy", true);
+		code.defineFunction("show_trophy", {"heading", "name", "number"}, showTrophy);
+		A hideTrophy;
+		show(hideTrophy, "mc_trophy", false);
+		code.defineFunction("hide_trophy", {}, hideTrophy);
 	}
 
 	void trickList(A& code)

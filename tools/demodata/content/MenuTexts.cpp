@@ -6,6 +6,8 @@
 
 #include "fixtures/StringTableWriter.h"
 
+#include <cstring>
+
 namespace
 {
 struct LanguageTexts
@@ -26,6 +28,44 @@ const LanguageTexts LANGUAGES[] = {
 	{"JP", "\xE3\x81\x99\xE3\x81\xB9\xE3\x81\xA6\xE8\xBF\xBD\xE5\x8A\xA0", "\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x89\xE4\xB8\xAD",
 	 "\xE7\xB5\x82\xE4\xBA\x86\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99\xE3\x81\x8B\xEF\xBC\x9F"},
 };
+
+//! The reward pop-up's texts: its heading and line for a part of the board (the part's name fills "%s"),
+//! and for the generic characters.
+struct RewardTexts
+{
+	const char* code;
+	const char* title;
+	const char* part[3]; // deck, trucks, wheels
+	const char* charactersTitle;
+	const char* characters;
+};
+
+const RewardTexts REWARDS[] = {
+	{"EN", "New gear!", {"Deck: %s", "Trucks: %s", "Wheels: %s"},
+	 "New skaters!", "Ryan and Jenny can now be chosen."},
+	{"FR", "Nouveau mat\xC3\xA9riel !", {"Planche : %s", "Trucks : %s", "Roues : %s"},
+	 "Nouveaux skateurs !", "Ryan et Jenny sont maintenant jouables."},
+	{"DE", "Neue Ausr\xC3\xBCstung!", {"Deck: %s", "Achsen: %s", "Rollen: %s"},
+	 "Neue Skater!", "Ryan und Jenny sind jetzt w\xC3\xA4hlbar."},
+	{"SP", "\xC2\xA1" "Equipo nuevo!", {"Tabla: %s", "Ejes: %s", "Ruedas: %s"},
+	 "\xC2\xA1Nuevos skaters!", "Ya puedes elegir a Ryan y Jenny."},
+	{"IT", "Nuova attrezzatura!", {"Tavola: %s", "Truck: %s", "Ruote: %s"},
+	 "Nuovi skater!", "Ora puoi scegliere Ryan e Jenny."},
+	{"JP", "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xAE\xE3\x82\xA2\xEF\xBC\x81", {"\xE3\x83\x87\xE3\x83\x83\xE3\x82\xAD\xEF\xBC\x9A%s", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83\xE3\x82\xAF\xEF\xBC\x9A%s", "\xE3\x82\xA6\xE3\x82\xA3\xE3\x83\xBC\xE3\x83\xAB\xEF\xBC\x9A%s"},
+	 "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xB9\xE3\x82\xB1\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\xBC\xEF\xBC\x81", "\xE3\x83\xA9\xE3\x82\xA4\xE3\x82\xA2\xE3\x83\xB3\xE3\x81\xA8\xE3\x82\xB8\xE3\x82\xA7\xE3\x83\x8B\xE3\x83\xBC\xE3\x82\x92\xE9\x81\xB8\xE3\x81\xB9\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82"},
+};
+
+void addRewardTexts(fixtures::StringTableWriter& texts, const char* code)
+{
+	for (const RewardTexts& reward : REWARDS)
+		if (std::strcmp(reward.code, code) == 0)
+			texts.add("REWARD_TITLE", reward.title)
+				.add("REWARD_DECK", reward.part[0])
+				.add("REWARD_TRUCK", reward.part[1])
+				.add("REWARD_WHEEL", reward.part[2])
+				.add("REWARD_CHAR_TITLE", reward.charactersTitle)
+				.add("REWARD_CHARACTERS", reward.characters);
+}
 } // namespace
 
 void addMenuTexts(DemoFolder& folder)
@@ -35,6 +75,7 @@ void addMenuTexts(DemoFolder& folder)
 		fixtures::StringTableWriter texts;
 		texts.table("MENU").add("ADD_ALL", language.addAll).add("QUIT", language.quit);
 		addChallengeAlerts(texts);
+		addRewardTexts(texts, language.code); // after the alerts, which sit at fixed entries
 		texts.table("LOADING").add("TITLE", language.loading);
 		// The challenges' tables sit at fixed indices (2 to 5); the tables looked up by name follow them.
 		addChallengeTexts(texts, language.code);

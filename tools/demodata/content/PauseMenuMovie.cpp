@@ -2,7 +2,7 @@
 // the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit), the options
 // ("scr_options"), the equipment around the three carousel clips ("scr_equipment"), the statistics rows
 // ("scr_stats", eight rows of eight star cells), the replay player ("mc_youtube" with its position marker),
-// the upload login form ("mc_youtube_login") and the upload progress ("mc_youtube_upload"). Every button is
+// over the replay it plays, the upload login form ("mc_youtube_login") and the upload progress ("mc_youtube_upload"). Every button is
 // a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
 // (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
 #include "content/Content.h"
@@ -181,6 +181,8 @@ struct Screen
 	std::vector<Part> parts;
 	//! Functions of the screen's own timeline (the menu calls them on its tracked clip).
 	A code;
+	//! The screen lets the game drawn behind the menu show (the replay player shows the replay there).
+	bool seeThrough = false;
 };
 
 const Command C(const char* command, const char* argument = "")
@@ -244,6 +246,7 @@ std::vector<Screen> screens()
 		{"btn_replay_exit", "BACK", 330, 55, 140, {C("replay", "exit"), C("enterIGMMain")}, "scr_main"},
 	};
 	s[4].parts = {{TRACK_SHAPE, nullptr, 40, 225}, {MARKER_CLIP, "mc_marker", 40, 218}};
+	s[4].seeThrough = true;
 	s[4].code.defineFunction("nextSection", {}, [] {
 		A a;
 		showScreen(a, "mc_youtube_login");
@@ -430,7 +433,7 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"SFX_UP", "Effects +", "Effets +"}, {"INVERT", "Invert Y", "Inverser Y"}, {"CONTROLS", "Flip controls", "Inverser"},
 		{"DECKS", "Decks", "Planches"}, {"TRUCKS", "Trucks", "Trucks"}, {"WHEELS", "Wheels", "Roues"},
 		{"HOLD", "Hold", "Bloquer"}, {"SPIN", "Spin", "Tourner"}, {"REWIND", "<<", "<<"}, {"REVERSE", "<", "<"},
-		{"PAUSE", "||", "||"}, {"PLAY", ">", ">"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
+		{"PAUSE", "Pause", "Pause"}, {"PLAY", "Play", "Lecture"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
 		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
 		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"},
 		{"LOGIN_ERROR_1", "The video service refused the log-in", "Le service video refuse la connexion"},
@@ -475,7 +478,8 @@ void addPauseMenuMovie(DemoFolder& folder)
 	{
 		fixtures::SwfWriter timeline(8, {}, 30.0, 1);
 		uint16_t depth = 1;
-		timeline.placeObject2(movie_parts::placedAt(PANEL_SHAPE, depth++, nullptr));
+		if (!screen.seeThrough)
+			timeline.placeObject2(movie_parts::placedAt(PANEL_SHAPE, depth++, nullptr));
 		for (const Screen::Part& part : screen.parts)
 			timeline.placeObject2(movie_parts::placedAt(part.id, depth++, part.name, part.x, part.y));
 		for (const Button& button : screen.buttons)

@@ -25,6 +25,7 @@ void addRunModels(DemoFolder& folder)
 	// A dark patch under the board, flat on the ground; a yellow pointer longer than it is wide.
 	folder.add("PlayerShadow.bdae", oneBox("Player_Shadow", {{-25, -45, 0}, {25, 45, 1}}, {30, 30, 30, 255}));
 	folder.add("playerArrow.bdae", oneBox("arrow", {{-8, -30, -4}, {8, 30, 4}}, {255, 220, 0, 255}));
-	folder.add("fx_npc_logo.bdae", oneBox("logo", {{-10, -10, 0}, {10, 10, 20}}, {255, 120, 0, 255}));
+	// The givers' marker floats over the head of the figure standing at the giver's place.
+	folder.add("fx_npc_logo.bdae", oneBox("logo", {{-12, -12, 200}, {12, 12, 224}}, {255, 120, 0, 255}));
 	folder.add("ANIM_SKATER_NPC.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene({})));
 }

@@ -3,7 +3,8 @@
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
 // is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, and its grind lesson
-// has a lane of its own at x = -1600 with a rail set flush in the floor.
+// has a lane of its own at x = -1600 with a rail set flush in the floor. The street's challenge givers stand
+// beside the start's lane and the lanes' ends, each behind a zone that stops the skater riding into it.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -11,7 +12,9 @@
 #include "fixtures/BdaeWriter.h"
 #include "fixtures/SyntheticLevelWriter.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -96,6 +99,52 @@ std::vector<Piece> laneSplines()
 	return {rail, ledge, strip};
 }
 
+//! A challenge giver's place in the street: the giver (which challenges it offers), the character standing
+//! there ("NPC=7" the first of the two givers' characters, any other number the second), where it stands
+//! and the zone beside it that stops a skater riding in.
+struct GiverPlace
+{
+	int giver;
+	int character;
+	float x, y;
+	fixtures::bdae::Box zone;
+};
+//! Giver 1 (score, lap, trick list) beside the start's lane, ahead of the start.
+const GiverPlace GIVERS[] = {
+	{1, 7, -330, 1150, {{-250, 1000, 0}, {250, 1300, 300}}},
+};
+
+//! The givers' stands and zones, for the street's information map (zones before the street's own, which
+//! holds them all, so that they are found first).
+std::vector<Piece> giverPlaces()
+{
+	const fixtures::bdae::Color mark{255, 0, 255, 255};
+	std::vector<Piece> pieces;
+	for (const GiverPlace& place : GIVERS)
+	{
+		const std::string n = std::to_string(place.giver), id = "\nchallengeid=" + n;
+		pieces.push_back({"giverzone" + n, "zone=giver" + n + "\n_NPC" + id, place.zone, mark, {}});
+		pieces.push_back({"giver" + n, "NPC=" + std::to_string(place.character) + id,
+		                  {{place.x - 20, place.y - 20, -1}, {place.x + 20, place.y + 20, 1}}, mark, {}});
+	}
+	return pieces;
+}
+
+//! The givers' place as the park shows it: under its "root" a ring on the ground and the dark silhouette of
+//! a skater standing in it, which gives way to the giver's character when the skater comes near.
+std::vector<uint8_t> challengeGiverEffect()
+{
+	Piece ring{"npc_ring", "", {{-70, -70, 0}, {70, 70, 2}}, {230, 60, 160, 255}, {}};
+	Piece silhouette{"NPC_FX_silhouette", "", {{-25, -12, 2}, {25, 12, 175}}, {40, 40, 60, 255}, {}};
+	fixtures::bdae::Scene scene = fixtures::level::piecesScene({ring, silhouette});
+	fixtures::bdae::Node root;
+	root.id = "root-node";
+	root.name = "root";
+	root.children = scene.visualScenes[0].nodes;
+	scene.visualScenes[0].nodes = {root};
+	return fixtures::bdae::writeBdae(scene);
+}
+
 //! The tutorial keeps the skater in the level's second area: the street, which its information map marks as an
 //! area, with the tutorial's exit where the street meets the bowl (the world makes a box around that point).
 void makeTheStreetTheTutorialArea(fixtures::level::Level& park)
@@ -136,8 +185,15 @@ void addSkatePark(DemoFolder& folder)
 		street.scenes[street.descriptor.foregroundMap].push_back(piece);
 	}
 	street.scenes[street.descriptor.foregroundMap].push_back(tutorialStrip());
+	std::vector<Piece>& information = street.scenes[street.descriptor.informationMap];
 	for (const Piece& piece : laneSplines())
-		street.scenes[street.descriptor.informationMap].push_back(piece);
+		information.push_back(piece);
+	// The street's givers are the demo's own: the level writer's one giver gives way to them.
+	information.erase(std::remove_if(information.begin(), information.end(),
+	                                 [](const Piece& piece) { return piece.name == "giver" || piece.name == "giverzone"; }),
+	                  information.end());
+	const std::vector<Piece> givers = giverPlaces();
+	information.insert(information.begin(), givers.begin(), givers.end());
 	makeTheStreetTheTutorialArea(park);
 	park.objectMaps["wonderland.gmap"] = tutorialPoints();
 	// The park's own sky and camera file in place of the empty scenes the level writer gives them; the skater's
@@ -145,6 +201,7 @@ void addSkatePark(DemoFolder& folder)
 	std::map<std::string, std::vector<uint8_t>> own;
 	own[park.list.skyBox.substr(park.list.skyBox.rfind('/') + 1)] = skyScene();
 	own["ANIM_CAMERA.bdae"] = cutSceneCamera();
+	own["fx_npc.bdae"] = challengeGiverEffect();
 	for (auto& file : fixtures::level::levelFiles(park))
 		if (!own.count(file.first) && file.first != SKATER_CLIPS)
 			folder.add(file.first, std::move(file.second));

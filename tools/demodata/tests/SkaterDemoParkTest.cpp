@@ -688,3 +688,20 @@ TEST_F(SkaterReplayInDemoPark, ARecordedRideIsPlayedBackThroughTheSamePositions)
 	EXPECT_LT(*std::max_element(misses.begin(), misses.end()), 0.01f);
 	EXPECT_LT((position() - end).length(), 0.01f);
 }
+
+TEST_F(SkaterInDemoPark, TheWorldsChallengeResultHoldsTheSkaterThenHandsItBack)
+{
+	startOnTheFlatLane();
+	pushToRidingSpeed();
+	ASSERT_GT(skater->m_maxSpeed, 0.0f);
+	// No challenge ran: the result is a loss, shown for four seconds, then the skater rides on its base graph.
+	quiet([this] { world->RunWorldAutomat("PlayerChallengeResult.graphml", true); });
+	frames(2);
+	EXPECT_EQ(skater->m_maxSpeed, 0.0f) << "the world's sequence stops the skater";
+	ASSERT_NE(world->GetCurrentAutomat(), nullptr);
+	for (int i = 0; i < 4200 / STEP_MS + 2 && world->GetCurrentAutomat(); ++i)
+		frame();
+	EXPECT_EQ(world->GetCurrentAutomat(), nullptr) << "the sequence ran to its end";
+	frames(2);
+	EXPECT_EQ(currentState(), "Standing") << "the skater on its base graph";
+}
