@@ -183,45 +183,6 @@ E_PRIMITIVE_TYPE CColladaMeshBuffer::getPrimitiveType() const
 	return type >= 0 && type < 5 ? Kinds[type] : EPT_TRIANGLES;
 }
 
-const core::vector3df& CColladaMeshBuffer::getPosition(u32 i) const
-{
-	// Only float positions can be answered as vectors; packed or absent ones read as the origin.
-	static const core::vector3df origin(0, 0, 0);
-	if (!m_Vertices.Position || m_Vertices.PositionType != collada::EST_FLOAT)
-		return origin;
-	return *reinterpret_cast<const core::vector3df*>(reinterpret_cast<const u8*>(m_Vertices.Position) +
-	                                                 i * m_Vertices.PositionStride);
-}
-
-core::vector3df& CColladaMeshBuffer::getPosition(u32 i)
-{
-	return *reinterpret_cast<core::vector3df*>(reinterpret_cast<u8*>(m_Vertices.Position) +
-	                                           i * m_Vertices.PositionStride);
-}
-
-const core::vector3df& CColladaMeshBuffer::getNormal(u32 i) const
-{
-	return *reinterpret_cast<const core::vector3df*>(reinterpret_cast<const u8*>(m_Vertices.Normal) +
-	                                                 i * m_Vertices.NormalStride);
-}
-
-core::vector3df& CColladaMeshBuffer::getNormal(u32 i)
-{
-	return *reinterpret_cast<core::vector3df*>(reinterpret_cast<u8*>(m_Vertices.Normal) + i * m_Vertices.NormalStride);
-}
-
-const core::vector2d<f32>& CColladaMeshBuffer::getTCoords(u32 i, u32 set) const
-{
-	const video::S3DVertexComponentArrays::STexCoordComponent& uv = m_Vertices.TexCoord[set < 2 ? set : 1];
-	return *reinterpret_cast<const core::vector2d<f32>*>(reinterpret_cast<const u8*>(uv.Coord) + i * uv.Stride);
-}
-
-core::vector2d<f32>& CColladaMeshBuffer::getTCoords(u32 i, u32 set)
-{
-	video::S3DVertexComponentArrays::STexCoordComponent& uv = m_Vertices.TexCoord[set < 2 ? set : 1];
-	return *reinterpret_cast<core::vector2d<f32>*>(reinterpret_cast<u8*>(uv.Coord) + i * uv.Stride);
-}
-
 video::SColor CColladaMeshBuffer::getColor(u32 i) const
 {
 	const bool bytes = m_Vertices.Color0Type == collada::EST_BYTE || m_Vertices.Color0Type == collada::EST_UNSIGNED_BYTE;
@@ -229,22 +190,6 @@ video::SColor CColladaMeshBuffer::getColor(u32 i) const
 		return video::SColor(255, 255, 255, 255);
 	const u8* c = reinterpret_cast<const u8*>(m_Vertices.Color0) + i * m_Vertices.Color0Stride;
 	return video::SColor(c[3], c[0], c[1], c[2]);
-}
-
-void CColladaMeshBuffer::setHardwareMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE buffer)
-{
-	if (buffer & EBT_VERTEX)
-		m_MappingHint_Vertex = hint;
-	if (buffer & EBT_INDEX)
-		m_MappingHint_Index = hint;
-}
-
-void CColladaMeshBuffer::setDirty(E_BUFFER_TYPE buffer)
-{
-	if (buffer & EBT_VERTEX)
-		++m_ChangedID_Vertex;
-	if (buffer & EBT_INDEX)
-		++m_ChangedID_Index;
 }
 } // namespace scene
 } // namespace zaz
