@@ -1,7 +1,7 @@
 // The HUD's buttons under fingers on the real game, driven by an input script: a finger that holds the stick
 // and slides onto the A button, then lifts, leaves A unlit.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,7 @@ TEST(HudTouch, AFingerSlidFromTheStickOntoAAndLiftedLeavesAUnlit)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = "wait 200\n"
-	                           "tap 240 118         # free ride\n"
-	                           "wait 10\n"
-	                           "tap 400 288         # start\n"
-	                           "wait 270\n"
-	                           "shot " + game.path("idle.png") + "\n"
+	const std::string script = std::string(TO_A_FREE_RIDE) + "shot " + game.path("idle.png") + "\n"
 	                           "down 95 191         # the stick\n"
 	                           "wait 3\n"
 	                           "move 250 250\n"

@@ -3,7 +3,7 @@
 // tutorial's windows and the keys for its tricks do the jump and the air lessons, the shuv-it (down and B) among
 // them.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +13,11 @@
 
 namespace
 {
-const int SKATER[3] = {150, 100, 50};
-
-//! The lowest row of the skater's colour on the picture's middle column, where the chase camera keeps the
-//! skater; -1 when none is there.
-int skaterFeet(const std::string& png)
-{
-	std::vector<std::pair<int, int>> column;
-	for (int y = 0; y < 320; ++y)
-		column.push_back({240, y});
-	int feet = -1;
-	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
-	for (size_t y = 0; y < pixels.size(); ++y)
-		if (pixels[y].near(SKATER[0], SKATER[1], SKATER[2], 24))
-			feet = int(y);
-	return feet;
-}
-
-std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1, int step)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += step)
-		for (int x = x0; x < x1; x += step)
-			points.push_back({x, y});
-	return points;
-}
-
 //! How many points of a grid over the rectangle (every 2 pixels) are near the colour.
 int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
 {
 	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1, 2)))
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1)))
 		n += p.near(r, g, b, 50) ? 1 : 0;
 	return n;
 }
@@ -59,12 +33,7 @@ TEST(KeyboardPlay, InAFreeRideTheKeysAloneOllieAndRide)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = "wait 200\n"
-	                           "tap 240 118         # free ride\n"
-	                           "wait 10\n"
-	                           "tap 400 288         # start\n"
-	                           "wait 270            # the load and the skater's intro\n"
-	                           "shot " + game.path("standing.png") + "\n" +
+	const std::string script = std::string(TO_A_FREE_RIDE) + "shot " + game.path("standing.png") + "\n" +
 	                           keyFor("l", 3) + "wait 3\n"
 	                           "shot " + game.path("ollie.png") + "\n"
 	                           "wait 40\n"

@@ -3,7 +3,7 @@
 // were), and the pause menu's labels are written again after a change. The Invert Y button shows its 0 or 1 on
 // one line.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +13,10 @@
 
 namespace
 {
-std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += 2)
-		for (int x = x0; x < x1; x += 2)
-			points.push_back({x, y});
-	return points;
-}
-
 //! Which points of the rectangle are near white (text).
 std::vector<bool> inkIn(const std::string& png, int x0, int y0, int x1, int y1)
 {
-	std::vector<bool> white;
-	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1)))
-		white.push_back(p.near(255, 255, 255, 60));
-	return white;
-}
-
-int count(const std::vector<bool>& flags)
-{
-	int n = 0;
-	for (bool f : flags)
-		n += f ? 1 : 0;
-	return n;
+	return whiteAt(png, grid(x0, y0, x1, y1));
 }
 
 // The options screen: the effect and music volumes' fields, the Invert Y button, its language buttons in a row.
@@ -100,11 +80,7 @@ TEST(LanguageChange, ThePauseMenusLabelsAreWrittenAgainAfterALanguageChange)
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	// The pause menu's options: the language buttons at the top, English left, French right; back at the bottom.
-	const std::string script = "wait 200\n"
-	                           "tap 240 118         # free ride\n"
-	                           "wait 10\n"
-	                           "tap 400 288         # start\n"
-	                           "wait 270\n"
+	const std::string script = std::string(TO_A_FREE_RIDE) +
 	                           "tap 456 24          # pause\n"
 	                           "wait 20\n"
 	                           "shot " + game.path("main.png") + "\n"

@@ -3,6 +3,7 @@
 // language asks for and the data folder lacks is reported once, not at every glyph), and no Latin letter lacks
 // its glyph (the menus' "EN", "FR" ... are drawn in every language).
 #include "DemoDataGame.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,7 @@ std::string missingLatinGlyphs(const std::string& log)
 	return found;
 }
 
-const char* const ROAD = "wait 200\n"
-                         "tap 240 118         # free ride\n"
-                         "wait 10\n"
-                         "tap 400 288         # start\n"
-                         "wait 270\n"
+const std::string ROAD = std::string(TO_A_FREE_RIDE) +
                          "tap 456 24          # pause\n"
                          "wait 20\n"
                          "tap 240 271         # quit to the main menu\n"

@@ -4,7 +4,7 @@
 // title screen and a second run starts. Headless on SDL's dummy driver, and in a real window on an X server of
 // the test's own.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -63,39 +63,11 @@ std::string road(const std::string& folder)
 	       "quit\n";
 }
 
-//! Points on a grid over a rectangle of the landscape screen, every `step` pixels.
-std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1, int step = 2)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += step)
-		for (int x = x0; x < x1; x += step)
-			points.push_back({x, y});
-	return points;
-}
-
-//! Which points of the grid are near white (text).
-std::vector<bool> whiteAt(const std::string& png, const std::vector<std::pair<int, int>>& points)
-{
-	std::vector<bool> white;
-	for (const ScreenshotPixel& p : screenshotPixels(png, points))
-		white.push_back(p.near(255, 255, 255, 60));
-	return white;
-}
-
-int count(const std::vector<bool>& flags)
-{
-	int n = 0;
-	for (bool f : flags)
-		n += f ? 1 : 0;
-	return n;
-}
-
 const int BACKGROUND[3] = {24, 28, 48};
 const int BUTTON[3] = {230, 120, 20};
 const int PANEL[3] = {60, 64, 90};
 const int SKY[3] = {110, 170, 235};
 const int GROUND[3] = {150, 150, 160};
-const int SKATER[3] = {150, 100, 50};
 const int LOADING_BLOCK[3] = {255, 0, 0};
 const int LOADING_LINE[3] = {0, 255, 0};
 const int PROGRESS[3] = {255, 160, 0};
@@ -108,21 +80,6 @@ void expectColour(const std::string& png, int x, int y, const int (&rgb)[3], con
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
 	ASSERT_EQ(p.size(), 1u) << png;
 	EXPECT_TRUE(p[0].near(rgb[0], rgb[1], rgb[2], 24)) << what << " at (" << x << ", " << y << ") in " << png << ": " << p[0];
-}
-
-//! The lowest row of the skater's colour on the picture's middle column, where the chase camera keeps the
-//! skater; -1 when none is there.
-int skaterFeet(const std::string& png)
-{
-	std::vector<std::pair<int, int>> column;
-	for (int y = 0; y < 320; ++y)
-		column.push_back({240, y});
-	int feet = -1;
-	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
-	for (size_t y = 0; y < pixels.size(); ++y)
-		if (pixels[y].near(SKATER[0], SKATER[1], SKATER[2], 24))
-			feet = int(y);
-	return feet;
 }
 
 size_t countOf(const std::string& log, const std::string& text)

@@ -2,7 +2,7 @@
 // data has no online configuration): the failure shows as a failure, the form again with its reason under it,
 // and the log says why; no progress screen waits for an upload that will not come.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,7 @@ TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = "wait 200\n"
-	                           "tap 240 118         # free ride\n"
-	                           "wait 10\n"
-	                           "tap 400 288         # start\n"
-	                           "wait 270\n"
+	const std::string script = std::string(TO_A_FREE_RIDE) +
 	                           "tap 456 24          # pause\n"
 	                           "wait 20\n"
 	                           "tap 240 226         # replay\n"
@@ -44,18 +40,10 @@ TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy
 	EXPECT_NE(std::string::npos, game.log().find("Replay upload: the log-in failed: ")) << game.log();
 
 	const std::string login = game.path("login.png");
-	std::vector<std::pair<int, int>> message, bar;
-	for (int y = 160; y < 184; y += 2)
-		for (int x = 40; x < 440; x += 2)
-			message.push_back({x, y});
-	for (int x = 60; x < 420; x += 20)
-		bar.push_back({x, 153});
-	int ink = 0, green = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(login, message))
-		ink += p.near(255, 255, 255, 60) ? 1 : 0;
-	for (const ScreenshotPixel& p : screenshotPixels(login, bar))
+	int green = 0;
+	for (const ScreenshotPixel& p : screenshotPixels(login, grid(60, 153, 420, 154, 20)))
 		green += p.near(60, 220, 80, 40) ? 1 : 0;
-	EXPECT_GT(ink, 40) << "the failure written under the form";
+	EXPECT_GT(count(whiteAt(login, grid(40, 160, 440, 184))), 40) << "the failure written under the form";
 	EXPECT_EQ(green, 0) << "no progress bar";
 	const std::vector<ScreenshotPixel> button = screenshotPixels(login, {{200, 224}});
 	ASSERT_EQ(button.size(), 1u);

@@ -181,6 +181,9 @@ void COnFootControlHandler::buttonKey(EvVButton::ButtonType::Type type, zaz::u16
 		return;
 	m_keysHeld = ev.pressed ? zaz::u16(m_keysHeld | bit) : zaz::u16(m_keysHeld & ~bit);
 	handleVirtualButton(EvVirtualButton(ev.pressed ? EvVButton::ButtonState::PRESSED : EvVButton::ButtonState::RELEASED, type));
+	// A key's release stays in the released set, as the cheat entry reads it after the pass.
+	if (!ev.pressed)
+		m_buttonJustReleased |= bit;
 }
 
 void COnFootControlHandler::steerFromKeys()

@@ -2,8 +2,6 @@
 // the font's metrics, the cursor position and the text's extent.
 #include "text/edit_text_character.h"
 
-#include "base/hash.h"
-#include "base/hash_functors.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "display/render_handler.h"
@@ -26,17 +24,12 @@ const int k_max_missing_glyph_messages = 10;
 //! report it again at every frame.
 bool first_report_of_missing_glyph(const rt_string& font, int code)
 {
-	static hash<rt_string, bool, string_hash_functor> s_reported;
-	if (s_reported.size() >= k_max_missing_glyph_messages)
+	static int s_reports = 0;
+	char key[300];
+	std::snprintf(key, sizeof key, "missing glyph %d of %s", code, font.c_str());
+	if (s_reports >= k_max_missing_glyph_messages || !first_report(key))
 		return false;
-	char number[16];
-	std::snprintf(number, sizeof number, "#%d", code);
-	rt_string key = font;
-	key += number;
-	bool seen = false;
-	if (s_reported.get(key, &seen))
-		return false;
-	s_reported.add(key, true);
+	++s_reports;
 	return true;
 }
 

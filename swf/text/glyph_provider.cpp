@@ -45,20 +45,6 @@ struct file_stream
 	FT_StreamRec record;
 };
 
-//! A font that cannot be had is reported once in the process, however many providers ask for it and however
-//! often (a text asks at every glyph of every frame, and a language change clears the providers' fonts).
-bool first_report_of(const char* what, const rt_string& font)
-{
-	static hash<rt_string, bool, string_hash_functor> s_reported;
-	rt_string key = what;
-	key += font;
-	bool seen = false;
-	if (s_reported.get(key, &seen))
-		return false;
-	s_reported.add(key, true);
-	return true;
-}
-
 //! Outline points are y-up; shapes are y-down.
 void scaled_outline_point(const FT_Vector* v, float scale, float* x, float* y)
 {
@@ -125,7 +111,11 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 	rt_string path;
 	if (!get_fontfile(name.c_str(), path, bold, italic))
 	{
-		if (first_report_of("name:", name))
+		// Reported once in the process, however many providers ask and however often (a text asks at every glyph
+		// of every frame, and a language change clears the providers' fonts).
+		rt_string report = "font name:";
+		report += name;
+		if (first_report(report.c_str()))
 			log_error("can't find font file '%s'\n", name.c_str());
 		m_face_entities.add(key, nullptr);
 		return nullptr;
@@ -140,7 +130,9 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 	face_entity* entity = open_face(path);
 	if (entity == nullptr)
 	{
-		if (first_report_of("path:", path))
+		rt_string report = "font path:";
+		report += path;
+		if (first_report(report.c_str()))
 			log_error("some error opening font '%s'\n", path.c_str());
 		// Remembered whichever way the file is read: a text asks for its face at every glyph of every frame.
 		m_face_entities.add(key, nullptr);

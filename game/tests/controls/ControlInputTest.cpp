@@ -285,7 +285,7 @@ TEST_F(ControlInput, ButtonKeysActAsTheHudsButtonsHeldAtEveryPass)
 	EXPECT_EQ(skater->m_actionA, 1) << "held at every pass, its action going on";
 	key(zaz::KEY_KEY_L, false);
 	EXPECT_FALSE(manager.IsHoldingA());
-	EXPECT_FALSE(manager.IsJustReleasedA());
+	EXPECT_TRUE(manager.IsJustReleasedA()) << "the key's release stays seen";
 	skater->m_actionA = 0;
 	manager.Update(0);
 	EXPECT_EQ(skater->m_actionA, 0) << "no longer held";

@@ -76,8 +76,12 @@ TEST(SwfHostHooks, ThePlayerAsksTheGamesFontTable)
 	swf::rt_string path;
 	ASSERT_TRUE(swf::get_fontfile("arial", path, false, false));
 	EXPECT_STREQ(path.c_str(), "./Capture it.ttf");
+	// In Japanese every font is the Japanese font, when its file is there.
 	Application::GetInstance().m_gameLanguage = 5;
+	const std::string japanese = folder.path + "mplus-1c-regular.ttf";
+	std::ofstream(japanese, std::ios::binary) << "font";
 	ASSERT_TRUE(swf::get_fontfile("Impact", path, true, false));
 	EXPECT_STREQ(path.c_str(), "./mplus-1c-regular.ttf");
+	std::remove(japanese.c_str());
 	Application::GetInstance().m_gameLanguage = saved;
 }

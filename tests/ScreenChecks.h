@@ -1,0 +1,64 @@
+// ScreenChecks: what the whole-program tests look for in the game's screenshots (text ink, the skater's feet),
+// and the input script's way from the title screen into a free ride.
+#ifndef TESTS_SCREEN_CHECKS_H
+#define TESTS_SCREEN_CHECKS_H
+
+#include "ScreenshotPixels.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+//! From the title screen into a free ride of the first character, past the load and the skater's intro.
+const char* const TO_A_FREE_RIDE = "wait 200\n"
+                                   "tap 240 118         # free ride\n"
+                                   "wait 10\n"
+                                   "tap 400 288         # start\n"
+                                   "wait 270            # the load and the skater's intro\n";
+
+//! The skater's brown, as the chase camera shows it.
+const int SKATER[3] = {150, 100, 50};
+
+//! Points on a grid over a rectangle of the landscape screen, every `step` pixels.
+inline std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1, int step = 2)
+{
+	std::vector<std::pair<int, int>> points;
+	for (int y = y0; y < y1; y += step)
+		for (int x = x0; x < x1; x += step)
+			points.push_back({x, y});
+	return points;
+}
+
+//! Which points are near white (text).
+inline std::vector<bool> whiteAt(const std::string& png, const std::vector<std::pair<int, int>>& points)
+{
+	std::vector<bool> white;
+	for (const ScreenshotPixel& p : screenshotPixels(png, points))
+		white.push_back(p.near(255, 255, 255, 60));
+	return white;
+}
+
+inline int count(const std::vector<bool>& flags)
+{
+	int n = 0;
+	for (bool f : flags)
+		n += f ? 1 : 0;
+	return n;
+}
+
+//! The lowest row of the skater's colour on the picture's middle column, where the chase camera keeps the
+//! skater; -1 when none is there.
+inline int skaterFeet(const std::string& png)
+{
+	std::vector<std::pair<int, int>> column;
+	for (int y = 0; y < 320; ++y)
+		column.push_back({240, y});
+	int feet = -1;
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
+	for (size_t y = 0; y < pixels.size(); ++y)
+		if (pixels[y].near(SKATER[0], SKATER[1], SKATER[2], 24))
+			feet = int(y);
+	return feet;
+}
+
+#endif
