@@ -1,6 +1,7 @@
 // Program entry and main loop: application folder, engine device, start-up, then one iteration per frame.
 #include "core/AppPath.h"
 #include "core/Application.h"
+#include "core/FrameClock.h"
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
@@ -14,6 +15,7 @@
 #include "CLogger.h"
 #include "CZazDeviceIPhoneOS.h"
 #include "osPrinter.h"
+#include "platform/input_script_player.h"
 #include "platform/pdk.h"
 #include "platform/process_heap.h"
 #include "platform/screen.h"
@@ -23,6 +25,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -39,7 +42,8 @@ zaz::DazizidoDevice* createEngineDevice()
 	// The device makes its scene manager through the game's factory, registered before main.
 	CCustomZazFactory::instance();
 	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_OPENGL, size, BitsPerPixel, false, false, false, nullptr);
-	if (device)
+	// Without SDL's video the platform refused the screen itself (a display that cannot be opened) and said why.
+	if (device || SDL_WasInit(SDL_INIT_VIDEO) == 0)
 		return device;
 	std::fprintf(stderr, "No OpenGL ES driver: running on the null video driver, nothing is drawn\n");
 	return zaz::createDevice(zaz::video::EDT_NULL, size, BitsPerPixel, false, false, false, nullptr);
@@ -174,11 +178,26 @@ void forwardTouchToOnlineMode(zaz::s32 type, zaz::s32 x, zaz::s32 y)
 	                         static_cast<unsigned short>(y));
 }
 
-// Game-mode and online-mode frames run at the application's frame rate; the loop sleeps between them rather
-// than keeping a core busy.
+// SKATE_MAX_FPS: the most frames a second the loop shows, for developers and tests that play the game slowly.
+int frameRateCap()
+{
+	const char* cap = std::getenv("SKATE_MAX_FPS");
+	return cap ? std::atoi(cap) : 0;
+}
+
+// A frame has been made: a scripted run's clock moves on by exactly one logic step, then the loop sleeps
+// until the next frame is due rather than keeping a core busy.
+void finishFrame(FrameLimiter& limiter, const Application& app)
+{
+	FrameClock::Advance(app.logicStepMs());
+	limiter.waitForNextFrame(app.m_targetFPS);
+}
+
+// Game-mode and online-mode frames run at the application's frame rate.
 void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 {
 	FrameLimiter limiter;
+	limiter.setCap(frameRateCap());
 	while (device->run())
 	{
 		if (zaz::isInterrupted && !isMoviePlaying)
@@ -190,7 +209,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		if (app.GetKestraState())
 		{
 			OnlineMode::RunFrame(app);
-			limiter.waitForNextFrame(app.m_targetFPS);
+			finishFrame(limiter, app);
 			continue;
 		}
 		if (isMoviePlaying)
@@ -198,7 +217,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		else if (!zaz::isInterrupted)
 		{
 			app.Update();
-			limiter.waitForNextFrame(app.m_targetFPS);
+			finishFrame(limiter, app);
 		}
 	}
 }
@@ -207,6 +226,8 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 int main(int, char** argv)
 {
 	platform::keepFreedMemoryInHeap();
+	if (platform::framesAreScripted())
+		FrameClock::Install();
 	SetAppPathFromProgramPath(argv[0]);
 	zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
 	installEngineLogger();
