@@ -226,6 +226,8 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 int main(int, char** argv)
 {
 	platform::keepFreedMemoryInHeap();
+	// Intended: a scripted or recorded run paces by its frames' time, not the wall clock, so that its outcome
+	// does not hang on the machine's load; every other run keeps the real-time pacing.
 	if (platform::framesAreScripted())
 		FrameClock::Install();
 	SetAppPathFromProgramPath(argv[0]);
