@@ -46,7 +46,14 @@ zaz::DazizidoDevice* createEngineDevice()
 	if (device || SDL_WasInit(SDL_INIT_VIDEO) == 0)
 		return device;
 	std::fprintf(stderr, "No OpenGL ES driver: running on the null video driver, nothing is drawn\n");
-	return zaz::createDevice(zaz::video::EDT_NULL, size, BitsPerPixel, false, false, false, nullptr);
+	device = zaz::createDevice(zaz::video::EDT_NULL, size, BitsPerPixel, false, false, false, nullptr);
+	// A null device whose platform failed has no driver at all: nothing could run on it.
+	if (device && !device->getVideoDriver())
+	{
+		device->drop();
+		device = nullptr;
+	}
+	return device;
 }
 
 // Engine warnings and errors reach the terminal; the device takes over the logger's last reference.

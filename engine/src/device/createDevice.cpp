@@ -24,7 +24,7 @@ DazizidoDevice* createDevice(video::E_DRIVER_TYPE driverType, const core::dimens
 DazizidoDevice* createDeviceEx(const SDazizidoCreationParameters& params)
 {
 	CZazDeviceIPhoneOS* device = new CZazDeviceIPhoneOS(params);
-	if (!device->getVideoDriver())
+	if (!device->getVideoDriver() && params.DriverType != video::EDT_NULL)
 	{
 		std::fprintf(stderr, "Engine device: not created, it has no video driver\n");
 		device->drop();
