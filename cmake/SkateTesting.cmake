@@ -8,6 +8,8 @@ include(GoogleTest)
 
 add_library(skate_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/skate_test_main.cpp)
 target_link_libraries(skate_test_main PUBLIC GTest::gtest GTest::gmock)
+# Test helpers every module shares (TestTempFolder.h).
+target_include_directories(skate_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/test_support)
 
 function(skate_add_tests name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -18,11 +20,42 @@ void setHeadlessEnvironment()
 	const std::string systemFirst = std::string("/usr/bin:/bin") + (path && *path ? std::string(":") + path : "");
 	setenv("PATH", systemFirst.c_str(), 1);
 }
+
+// The test program's own temporary folder inside the system's: TMPDIR (and gtest's TEST_TMPDIR) name it, so
+// whatever a test or a program it starts leaves in "the temporary folder" goes when the program ends. A
+// program started inside another's folder (gtest's death-test child) keeps it and leaves it to its owner.
+class ProcessTempFolder
+{
+public:
+	ProcessTempFolder()
+	{
+		if (std::getenv(OwnerVariable))
+			return;
+		std::string pattern = (std::filesystem::temp_directory_path() / "skate-tests-XXXXXX").string();
+		if (!mkdtemp(pattern.data()))
+			return;
+		m_path = pattern;
+		for (const char* variable : {OwnerVariable, "TMPDIR", "TEST_TMPDIR"})
+			setenv(variable, m_path.c_str(), 1);
+	}
+	~ProcessTempFolder()
+	{
+		std::error_code ignored;
+		if (!m_path.empty())
+			std::filesystem::remove_all(m_path, ignored);
+	}
+
+private:
+	static constexpr const char* OwnerVariable = "SKATE_TEST_TMPDIR";
+	std::string m_path;
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
 	setHeadlessEnvironment();
+	// Static: also removed when a test ends the program with exit().
+	static const ProcessTempFolder temporaryFolder;
 	testing::InitGoogleTest(&argc, argv);
 	return RUN_ALL_TESTS();
 }

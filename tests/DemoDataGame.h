@@ -2,6 +2,8 @@
 #ifndef TESTS_DEMO_DATA_GAME_H
 #define TESTS_DEMO_DATA_GAME_H
 
+#include "TestTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,20 +49,9 @@ inline std::string troubleLines(const std::string& log)
 class DemoDataGame
 {
 public:
-	DemoDataGame()
-	{
-		const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-		m_root = std::filesystem::path(testing::TempDir()) /
-		         (std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(getpid()));
-		std::filesystem::remove_all(m_root);
-	}
-
-	~DemoDataGame()
-	{
-		stop();
-		std::error_code ignored;
-		std::filesystem::remove_all(m_root, ignored);
-	}
+	DemoDataGame() = default;
+	//! The game is stopped before its folder goes.
+	~DemoDataGame() { stop(); }
 
 	//! Runs demodata into the folder and links the game there, as the launcher starts it from its folder.
 	bool makeFolder()
@@ -120,6 +111,13 @@ public:
 		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
 
+	//! Whether the game said its window came up on the X display: a run meant for a window that was played
+	//! without one would not say so.
+	bool shownOn(const std::string& display) const
+	{
+		return log().find("screen: the window is on X display " + display + "\n") != std::string::npos;
+	}
+
 	//! Writes an input script into the folder; the env(1) argument that makes the game play it.
 	std::string inputScript(const std::string& name, const std::string& text) const
 	{
@@ -151,7 +149,8 @@ private:
 		m_pid = -1;
 	}
 
-	std::filesystem::path m_root;
+	TestTempFolder m_folder;
+	const std::filesystem::path m_root = m_folder.path();
 	pid_t m_pid = -1;
 	int m_status = 0;
 };

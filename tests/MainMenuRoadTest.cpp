@@ -195,4 +195,5 @@ TEST(MainMenuRoad, InAWindowFromTheSplashToTheParkAndBackForASecondRun)
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	runTheRoad(game, "-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + server.display());
+	EXPECT_TRUE(game.shownOn(server.display())) << game.log();
 }

@@ -34,5 +34,6 @@ TEST(NameLookupWindow, SplashShowsWhileTheNameServerNeverAnswers)
 		shot, server.display(), game.folder() + "/../screen.ppm", 30,
 		[](const XScreenshot& s) { return looksLike(s.pixel(20, 20), {255, 0, 0}); }, [&] { return game.running(); });
 	EXPECT_TRUE(logoSeen) << "no frame was drawn while the lookup waited\n" << game.log();
+	EXPECT_TRUE(game.shownOn(server.display())) << game.log();
 }
 } // namespace

@@ -127,6 +127,10 @@ void checkParkRun(DemoDataGame& game, const std::string& display, Shot& last)
 	ASSERT_TRUE(game.start(screen + " SKATE_START=park LANG=en_US.UTF-8 SKATE_SHOT_EVERY=2 SKATE_SHOTS=" + shots));
 	ASSERT_TRUE(waitFor(game, "Level loaded in", shots, 30, 180)) << game.log();
 	const std::string log = game.log();
+	if (!display.empty())
+	{
+		EXPECT_TRUE(game.shownOn(display)) << log;
+	}
 
 	std::smatch counts;
 	ASSERT_TRUE(std::regex_search(log, counts, std::regex("Level loaded in (\\d+) updates \\((\\d+) steps of the world\\)")));
@@ -313,6 +317,7 @@ TEST(ParkRun, AFocusLossOpensThePauseMenuWhichResumesAndQuitsToTheMainMenu)
 	// A first run opens on the skater's intro (about three seconds with the phone out), then its tutorial: the
 	// pause is tried once the tutorial has begun.
 	ASSERT_TRUE(waitFor(game, "Level loaded in", shots, 90, 180)) << game.log();
+	EXPECT_TRUE(game.shownOn(server.display())) << game.log();
 	Shot shot;
 	ASSERT_TRUE(nextShot(game, shots, 1, shot));
 	expectPlay(shot, false);

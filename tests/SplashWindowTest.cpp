@@ -37,5 +37,6 @@ TEST(SplashWindow, LogoStandsUprightInTheLandscapeWindow)
 	EXPECT_TRUE(looksLike(shot.pixel(459, 299), yellow)) << "bottom-right " << shot.pixel(459, 299);
 	EXPECT_FALSE(looksLike(shot.pixel(240, 20), red)) << "the corners are squares, not a red band";
 	EXPECT_EQ(0, game.wait(60)) << game.log();
+	EXPECT_TRUE(game.shownOn(server.display())) << game.log();
 }
 } // namespace

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -139,6 +142,21 @@ const size_t RECORD_SIZE = 492, INTRO_FLAG = 479, TUTORIAL_FLAG = 488;
 //! The first character's record, which a first career run plays.
 const char* const RECORD = "tatooguy.sav";
 
+//! How many pixels of the two pictures differ, as ImageMagick counts them; -1 when it cannot compare them.
+int differentPixels(const std::string& a, const std::string& b)
+{
+	const std::string command = "compare -metric AE '" + a + "' '" + b + "' null: 2>&1";
+	std::string output;
+	if (FILE* pipe = popen(command.c_str(), "r"))
+	{
+		char buffer[128];
+		while (std::fgets(buffer, sizeof buffer, pipe))
+			output += buffer;
+		pclose(pipe);
+	}
+	return !output.empty() && std::isdigit(static_cast<unsigned char>(output[0])) ? std::atoi(output.c_str()) : -1;
+}
+
 //! How many points of a grid over the rectangle (every 2 pixels) have the colour.
 int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
 {
@@ -214,6 +232,36 @@ TEST(TutorialRun, AnOllieDoesTheFirstChallengeAndTheNextWindowComesUp)
 	EXPECT_GT(yellow(next, 100, 92, 290, 116), 5) << "the next window's title";
 	EXPECT_GT(white(next, 30, 124, 290, 150), 15) << "the next window's text";
 	EXPECT_EQ(white(next, 312, 94, 472, 112), 0) << "no trick list yet";
+}
+
+// A scripted run keeps the time of its frames, not of the wall clock: the first lesson played at most 5 frames a
+// second, as on a machine too busy to keep up, shows the pictures it shows at full speed, the ollie done. (Paced
+// by the wall clock, each slow frame would be worth four steps of the world and the pictures would part at once.)
+TEST(TutorialRun, TheFirstLessonPlaysTheSameAtFiveFramesASecond)
+{
+	const std::string common = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 ";
+	DemoDataGame fast, slow;
+	ASSERT_TRUE(fast.makeFolder());
+	ASSERT_TRUE(slow.makeFolder());
+	const auto lesson = [](const std::string& folder) {
+		return toTheFirstChallenge(folder) + "down 438 278\nwait 4\nup 438 278\nwait 90\nshot " + folder + "/done.png\nquit\n";
+	};
+	ASSERT_TRUE(fast.start(common + fast.inputScript("lesson.txt", lesson(fast.folder()))));
+	ASSERT_TRUE(slow.start(common + "SKATE_MAX_FPS=5 " + slow.inputScript("lesson.txt", lesson(slow.folder()))));
+	// 574 frames at 5 a second take two minutes; the bound only ends a run that is stuck.
+	EXPECT_EQ(0, fast.wait(280)) << fast.log();
+	EXPECT_EQ(0, slow.wait(280)) << slow.log();
+
+	// The pictures agree but for a few pixels of the horizon, which also part between two runs at the same speed.
+	for (const char* shot : {"dialogue.png", "window.png", "challenge.png", "done.png"})
+	{
+		const int differing = differentPixels(fast.path(shot), slow.path(shot));
+		EXPECT_GE(differing, 0) << shot << ": the two pictures cannot be compared\n" << fast.log() << slow.log();
+		EXPECT_LT(differing, 1000) << shot << " at 5 frames a second";
+	}
+	// And what they show is the lesson done: the trick list and the window have gone.
+	EXPECT_EQ(white(slow.path("done.png"), 312, 94, 472, 112), 0) << "the list has gone";
+	EXPECT_EQ(yellow(slow.path("done.png"), 30, 92, 290, 116), 0) << "the window has gone";
 }
 
 TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)

@@ -82,6 +82,7 @@ TEST_P(WindowLoss, EndsTheGameWithStatusZeroAndOneLine)
 	ASSERT_EQ(0, status) << command;
 
 	EXPECT_EQ(0, game.wait(30)) << game.log();
+	EXPECT_TRUE(game.shownOn(server.display())) << game.log();
 	const std::string log = game.log();
 	EXPECT_NE(std::string::npos, log.find(std::string(GetParam().report) + "\n")) << log;
 	EXPECT_EQ(std::string::npos, log.find("X Error")) << log;

@@ -134,6 +134,8 @@ public:
 	//! Measures the frame ending at `now` (real milliseconds): sets m_dt, the history and
 	//! m_numUpdatesNeeded and moves m_lastTicks. Returns m_numUpdatesNeeded.
 	int PaceFrame(zaz::u32 now);
+	//! Milliseconds of one logic step at the target rate; at least 1.
+	zaz::u32 logicStepMs() const;
 	void Pause();
 	void Resume();
 	void SetSlowMotion(float factor);
@@ -276,8 +278,6 @@ private:
 	Application(const Application&) = delete;
 	Application& operator=(const Application&) = delete;
 
-	//! Milliseconds of one logic step at the target rate; at least 1.
-	zaz::u32 logicStepMs() const;
 	void createPlatformServices();
 	void registerStartupLists();
 	void createReplayServices();

@@ -14,7 +14,7 @@ void sdlDelay(zaz::u32 milliseconds)
 } // namespace
 
 FrameLimiter::FrameLimiter()
-	: FrameLimiter(&zaz::os::Timer::getRealTime, &sdlDelay)
+	: FrameLimiter(&zaz::os::Timer::getMonotonicMilliseconds, &sdlDelay)
 {
 }
 
@@ -33,6 +33,8 @@ void FrameLimiter::restart(zaz::u32 now, int framesPerSecond)
 
 void FrameLimiter::waitForNextFrame(int framesPerSecond)
 {
+	if (m_cap > 0 && (framesPerSecond <= 0 || framesPerSecond > m_cap))
+		framesPerSecond = m_cap;
 	const zaz::u32 now = m_clock();
 	if (framesPerSecond <= 0 || framesPerSecond != m_rate)
 		return restart(now, framesPerSecond);

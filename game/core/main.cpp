@@ -2,6 +2,7 @@
 #include "core/AppPath.h"
 #include "core/Application.h"
 #include "core/EssentialFiles.h"
+#include "core/FrameClock.h"
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
@@ -15,6 +16,7 @@
 #include "CLogger.h"
 #include "CZazDeviceIPhoneOS.h"
 #include "osPrinter.h"
+#include "platform/input_script_player.h"
 #include "platform/pdk.h"
 #include "platform/process_heap.h"
 #include "platform/screen.h"
@@ -24,6 +26,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -41,10 +44,18 @@ zaz::DazizidoDevice* createEngineDevice()
 	// The device makes its scene manager through the game's factory, registered before main.
 	CCustomZazFactory::instance();
 	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_OPENGL, size, BitsPerPixel, false, false, false, nullptr);
-	if (device)
+	// Without SDL's video the platform refused the screen itself (a display that cannot be opened) and said why.
+	if (device || SDL_WasInit(SDL_INIT_VIDEO) == 0)
 		return device;
 	std::fprintf(stderr, "No OpenGL ES driver: running on the null video driver, nothing is drawn\n");
-	return zaz::createDevice(zaz::video::EDT_NULL, size, BitsPerPixel, false, false, false, nullptr);
+	device = zaz::createDevice(zaz::video::EDT_NULL, size, BitsPerPixel, false, false, false, nullptr);
+	// A null device whose platform failed has no driver at all: nothing could run on it.
+	if (device && !device->getVideoDriver())
+	{
+		device->drop();
+		device = nullptr;
+	}
+	return device;
 }
 
 // Engine warnings and errors reach the terminal; the device takes over the logger's last reference.
@@ -176,11 +187,26 @@ void forwardTouchToOnlineMode(zaz::s32 type, zaz::s32 x, zaz::s32 y)
 	                         static_cast<unsigned short>(y));
 }
 
-// Game-mode and online-mode frames run at the application's frame rate; the loop sleeps between them rather
-// than keeping a core busy.
+// SKATE_MAX_FPS: the most frames a second the loop shows, for developers and tests that play the game slowly.
+int frameRateCap()
+{
+	const char* cap = std::getenv("SKATE_MAX_FPS");
+	return cap ? std::atoi(cap) : 0;
+}
+
+// A frame has been made: a scripted run's clock moves on by exactly one logic step, then the loop sleeps
+// until the next frame is due rather than keeping a core busy.
+void finishFrame(FrameLimiter& limiter, const Application& app)
+{
+	FrameClock::Advance(app.logicStepMs());
+	limiter.waitForNextFrame(app.m_targetFPS);
+}
+
+// Game-mode and online-mode frames run at the application's frame rate.
 void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 {
 	FrameLimiter limiter;
+	limiter.setCap(frameRateCap());
 	while (device->run())
 	{
 		if (zaz::isInterrupted && !isMoviePlaying)
@@ -192,7 +218,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		if (app.GetKestraState())
 		{
 			OnlineMode::RunFrame(app);
-			limiter.waitForNextFrame(app.m_targetFPS);
+			finishFrame(limiter, app);
 			continue;
 		}
 		if (isMoviePlaying)
@@ -200,7 +226,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 		else if (!zaz::isInterrupted)
 		{
 			app.Update();
-			limiter.waitForNextFrame(app.m_targetFPS);
+			finishFrame(limiter, app);
 		}
 	}
 }
@@ -209,6 +235,10 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 int main(int, char** argv)
 {
 	platform::keepFreedMemoryInHeap();
+	// Intended: a scripted or recorded run paces by its frames' time, not the wall clock, so that its outcome
+	// does not hang on the machine's load; every other run keeps the real-time pacing.
+	if (platform::framesAreScripted())
+		FrameClock::Install();
 	SetAppPathFromProgramPath(argv[0]);
 	zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
 	// A folder the game cannot play is refused in one line, before anything else is started or said.

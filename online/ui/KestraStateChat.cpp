@@ -492,6 +492,10 @@ void KestraStateChat::OnRequestFailure(int function, int code)
 	case 0:
 	case kFunctionAddFriend:
 	case kFunctionFriends:
+		// The invite button asks for the friend list over the screen's own first request for it: the list
+		// and the invitation wait for the newer answer.
+		if (IsSuperseded(code))
+			return;
 		m_invitePending = false;
 		m_friendsRequested = false;
 		showNotice(22, GetErrorString(code));

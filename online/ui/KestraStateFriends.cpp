@@ -725,7 +725,7 @@ void KestraStateFriends::OnRequestFailure(int function, int code)
 {
 	// The screen sent another request over this one (the comparison over an avatar download): nothing the
 	// player asked for failed, so no message; a missing avatar is asked again on the friend's page.
-	if (code == OVRIN_FAILURE_SUPERSEDED)
+	if (IsSuperseded(code))
 	{
 		if (function == kFunctionDownloadAvatar)
 			m_downloading = false;

@@ -1,6 +1,7 @@
 // Plays an input script: its events go into SDL's queue as a window's mouse and keyboard would put them.
 #include "platform/input_script_player.h"
 
+#include "platform/frame_watchdog.h"
 #include "platform/screen_turn.h"
 #include "platform/screenshot_file.h"
 #include "platform/window.h"
@@ -33,6 +34,24 @@ bool& processPlayerRunning()
 {
     static bool running = false;
     return running;
+}
+
+// A script that cannot advance (no frame is shown) ends the program: a test must never wait on it for ever.
+const std::chrono::seconds stuckAfter(10);
+const int stuckStatus = 3;
+
+void endStuckProgram(int64_t framesShown)
+{
+    std::fprintf(stderr, "input script: no frame for %lld s after frame %lld: the program is stuck and ends\n",
+                 static_cast<long long>(stuckAfter.count()), static_cast<long long>(framesShown));
+    // From the watching thread, while the main thread is stuck: nothing of the process can be shut down cleanly.
+    std::_Exit(stuckStatus);
+}
+
+frame_watchdog& processWatchdog()
+{
+    static frame_watchdog watchdog(stuckAfter, endStuckProgram);
+    return watchdog;
 }
 } // namespace
 
@@ -124,7 +143,9 @@ void input_script_player::pushKey(const input_step& step)
 void input_script_player::takeScreenshot(const input_step& step, const uint8_t* landscapeTopDown)
 {
     std::string error;
-    if (writeScreenshot(step.file, landscapeTopDown, landscapeWidth, landscapeHeight, &error))
+    if (!landscapeTopDown)
+        std::fprintf(stderr, "input script: line %d: no picture to take: nothing is drawn on this video driver\n", step.line);
+    else if (writeScreenshot(step.file, landscapeTopDown, landscapeWidth, landscapeHeight, &error))
         std::fprintf(stderr, "input script: frame %lld: screenshot %s\n", static_cast<long long>(m_frame), step.file.c_str());
     else
         std::fprintf(stderr, "input script: line %d: %s\n", step.line, error.c_str());
@@ -146,6 +167,24 @@ void startInputScriptFromEnvironment()
     std::fprintf(stderr, "input script: playing %s (%zu steps)\n", path, script.steps().size());
     processPlayer().start(script.steps());
     processPlayerRunning() = true;
+    processWatchdog().start();
+}
+
+void stopInputScript()
+{
+    processPlayerRunning() = false;
+    processWatchdog().stop();
+}
+
+bool framesAreScripted()
+{
+    for (const char* variable : {inputScriptVariable, "SKATE_SHOTS"})
+    {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 bool inputScriptPlaying()
@@ -155,7 +194,12 @@ bool inputScriptPlaying()
 
 void playInputScriptFrame(const uint8_t* landscapeTopDown)
 {
-    if (processPlayerRunning())
-        processPlayer().onFrame(landscapeTopDown);
+    if (!processPlayerRunning())
+        return;
+    processWatchdog().frameShown();
+    processPlayer().onFrame(landscapeTopDown);
+    // Played to its end, the script has nothing left to wait for: the program goes on as the player's.
+    if (processPlayer().finished())
+        processWatchdog().stop();
 }
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,56 +35,83 @@ Screen& theScreen()
     return screen;
 }
 
-// Whether SDL's X11 driver can reach the display named in DISPLAY; probed by starting and stopping SDL's video.
-bool displayReachable()
+// A connection of our own to the X display, held from the choice of the driver until the window is up. SDL
+// opens the display, closes it and opens it again while it starts its video; an X server that has no other
+// client resets when its last client leaves, and an open during that reset fails. Held open, this connection
+// keeps the server from resetting.
+Display*& heldDisplay()
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return false;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const bool reachable = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (reachable)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    else
-        debugLog("display %s cannot be opened: %s", display, SDL_GetError());
-    return reachable;
+    static Display* display = nullptr;
+    return display;
+}
+
+void releaseHeldDisplay()
+{
+    if (heldDisplay())
+        XCloseDisplay(heldDisplay());
+    heldDisplay() = nullptr;
+}
+// A window on a display is said once, so that whoever runs the program (a test above all) knows it was shown
+// and not played headless.
+void sayWhereTheWindowIs()
+{
+    char driver[16] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) && std::strcmp(driver, "x11") == 0)
+        std::fprintf(stderr, "screen: the window is on X display %s\n", std::getenv("DISPLAY"));
 }
 } // namespace
 
-void chooseVideoDriver()
+bool chooseVideoDriver()
 {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const bool x11Chosen = chosen && std::strcmp(chosen, "x11") == 0;
     if (chosen && *chosen && !x11Chosen)
-        return;
-    if (!displayReachable())
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const bool displaySet = display && *display;
+    if (!displaySet && !x11Chosen)
     {
-        // A display the user set (or the X driver they asked for) that cannot be had is worth a word;
-        // no display at all is the ordinary headless run.
-        const char* display = std::getenv("DISPLAY");
-        if ((display && *display) || x11Chosen)
-            std::fprintf(stderr, "cannot open the X display %s: running headless\n",
-                         display && *display ? display : "(DISPLAY is not set)");
+        // No display at all is the ordinary headless run.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        debugLog("SDL video driver: dummy");
+        return true;
     }
-    debugLog("SDL video driver: %s", std::getenv("SDL_VIDEODRIVER"));
+    releaseHeldDisplay();
+    heldDisplay() = displaySet ? XOpenDisplay(display) : nullptr;
+    if (!heldDisplay())
+    {
+        // A display that was asked for and cannot be had ends the run: a window that silently is not there
+        // would pass for one.
+        std::fprintf(stderr, "cannot open the X display %s: start an X server there or unset DISPLAY to run "
+                             "without a window\n",
+                     displaySet ? display : "(DISPLAY is not set)");
+        return false;
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    debugLog("SDL video driver: x11 on %s", display);
+    return true;
 }
 
-bool openScreen(bool stencil, bool fullScreen)
+bool openScreen(bool stencil, bool fullScreen, bool drawn)
 {
     Screen& screen = theScreen();
     screen.error.clear();
-    if (!screen.context.create(stencil))
+    if (!screen.context.create(stencil) && drawn)
     {
         screen.error = screen.context.error();
+        releaseHeldDisplay();
         return false;
     }
-    if (!screen.desktopWindow.open(fullScreen))
+    const bool windowOpen = screen.desktopWindow.open(fullScreen);
+    // SDL's own connections keep the server up from here on.
+    releaseHeldDisplay();
+    if (!windowOpen)
     {
         screen.error = screen.desktopWindow.error();
         screen.context.destroy();
         return false;
     }
+    sayWhereTheWindowIs();
     startInputScriptFromEnvironment();
     return true;
 }
@@ -96,21 +124,24 @@ const std::string& screenError()
 void swapBuffers()
 {
     Screen& screen = theScreen();
-    const uint8_t* frame = screen.context.finishFrame();
-    if (!frame || !screen.desktopWindow.isOpen())
+    if (!screen.desktopWindow.isOpen())
         return;
-    screen.desktopWindow.present(frame);
+    // Without a context the frame has no picture; it still counts, so that a script goes on.
+    const uint8_t* frame = screen.context.finishFrame();
+    const bool presented = frame && screen.desktopWindow.present(frame);
     // The shown frame as RGBA is made only for what looks at it.
     if (inputScriptPlaying())
-        playInputScriptFrame(screen.desktopWindow.landscapeFrame());
-    if (screen.shots.enabled())
+        playInputScriptFrame(presented ? screen.desktopWindow.landscapeFrame() : nullptr);
+    if (presented && screen.shots.enabled())
         screen.shots.frameShown(screen.desktopWindow.landscapeFrame());
 }
 
 void closeScreen()
 {
     Screen& screen = theScreen();
+    stopInputScript();
     screen.desktopWindow.close();
     screen.context.destroy();
+    releaseHeldDisplay();
 }
 } // namespace platform

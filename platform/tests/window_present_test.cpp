@@ -269,32 +269,38 @@ protected:
     std::string m_display, m_driver;
 };
 
-// Without a usable display the run is headless; a display that was set (or the X driver asked for) but
-// cannot be opened is named on standard error.
-TEST_F(VideoDriverChoice, HeadlessWithoutAUsableDisplay)
+// Without a display the run is headless; a display that was set (or the X driver asked for) but cannot be
+// opened is named on standard error and refused, never played headless in its place.
+TEST_F(VideoDriverChoice, HeadlessWithoutADisplayAndRefusedWithAnUnreachableOne)
 {
+    const std::string advice = ": start an X server there or unset DISPLAY to run without a window\n";
     struct Case
     {
         const char* driver;  // SDL_VIDEODRIVER, null: unset
         const char* display; // DISPLAY, null: unset
-        const char* said;    // on standard error
+        bool chosen;
+        const char* driverAfter;
+        std::string said; // on standard error
     };
     const Case cases[] = {
-        {nullptr, nullptr, ""},
-        {nullptr, ":4095", "cannot open the X display :4095: running headless\n"},
-        {"x11", ":4095", "cannot open the X display :4095: running headless\n"},
-        {"x11", nullptr, "cannot open the X display (DISPLAY is not set): running headless\n"},
-        {"dummy", ":4095", ""},
+        {nullptr, nullptr, true, "dummy", ""},
+        {nullptr, ":4095", false, nullptr, "cannot open the X display :4095" + advice},
+        {"x11", ":4095", false, "x11", "cannot open the X display :4095" + advice},
+        {"x11", nullptr, false, "x11", "cannot open the X display (DISPLAY is not set)" + advice},
+        {"dummy", ":4095", true, "dummy", ""},
     };
     for (const Case& c : cases)
     {
         c.driver ? setenv("SDL_VIDEODRIVER", c.driver, 1) : unsetenv("SDL_VIDEODRIVER");
         c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
         testing::internal::CaptureStderr();
-        platform::chooseVideoDriver();
+        const bool chosen = platform::chooseVideoDriver();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy") << c.display;
-        EXPECT_EQ(said, c.said) << (c.driver ? c.driver : "-") << " " << (c.display ? c.display : "-");
+        const char* driverAfter = std::getenv("SDL_VIDEODRIVER");
+        const std::string what = std::string(c.driver ? c.driver : "-") + " " + (c.display ? c.display : "-");
+        EXPECT_EQ(chosen, c.chosen) << what;
+        EXPECT_STREQ(driverAfter, c.driverAfter) << what;
+        EXPECT_EQ(said, c.said) << what;
     }
 }
 
@@ -305,7 +311,7 @@ TEST_F(VideoDriverChoice, RealWindowOnAnXServerShowsTheFrame)
         GTEST_SKIP() << "no X server could be started (Xvfb)";
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    platform::chooseVideoDriver();
+    ASSERT_TRUE(platform::chooseVideoDriver());
     ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "x11");
 
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -18,15 +18,27 @@ std::tm local_fields(uint64_t t)
 	localtime_r(&seconds, &fields);
 	return fields;
 }
+
+// Intended: the monotonic clock instead of the time of day, so setting the clock never makes movie time jump.
+// Only differences of ticks are ever used (the script timer), so the monotonic clock serves.
+uint64_t monotonic_ticks()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+tick_source s_tick_source = monotonic_ticks;
 } // namespace
 
 uint64_t get_ticks()
 {
-	// Intended: the monotonic clock instead of the time of day, so setting the clock never makes movie time jump.
-	// Only differences of ticks are ever used (the script timer), so the monotonic clock serves.
-	timespec now = {};
-	clock_gettime(CLOCK_MONOTONIC, &now);
-	return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+	return s_tick_source();
+}
+
+void set_tick_source(tick_source source)
+{
+	s_tick_source = source ? source : monotonic_ticks;
 }
 
 double ticks_to_seconds(uint64_t ticks)

@@ -10,6 +10,10 @@ namespace rt_timer
 {
 //! Milliseconds of a monotonic clock with an arbitrary origin: for durations only.
 uint64_t get_ticks();
+//! Where get_ticks reads its milliseconds: a host that keeps its own time (a scripted run counting frames)
+//! puts its clock here; null restores the monotonic clock.
+typedef uint64_t (*tick_source)();
+void set_tick_source(tick_source source);
 double ticks_to_seconds(uint64_t ticks);
 //! Seconds since 1970.
 uint64_t get_systime();

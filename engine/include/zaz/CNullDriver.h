@@ -28,7 +28,8 @@ public:
 
 	bool beginScene() override;
 	bool endScene() override;
-	bool swapBuffers(s32) override { return true; }
+	//! Nothing is drawn, but the frame is shown: the platform counts it (an input script goes on).
+	bool swapBuffers(s32) override;
 	void clearBuffers(s32) override {}
 	void setClearColor(SColor) override {}
 	SColor getClearColor() const override { return SColor(0); }

@@ -121,7 +121,8 @@ CZazDeviceIPhoneOS::~CZazDeviceIPhoneOS()
 
 bool CZazDeviceIPhoneOS::initPlatform()
 {
-	platform::chooseVideoDriver();
+	if (!platform::chooseVideoDriver())
+		return false;
 	platform::chooseAudioDriver();
 	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
 	{
@@ -139,7 +140,8 @@ bool CZazDeviceIPhoneOS::initPlatform()
 // the portrait frame buffer and the window, full screen when the record asks for it.
 bool CZazDeviceIPhoneOS::openVideoMode()
 {
-	ScreenOpen = platform::openScreen(CreationParams.Stencilbuffer, CreationParams.Fullscreen);
+	ScreenOpen = platform::openScreen(CreationParams.Stencilbuffer, CreationParams.Fullscreen,
+	                                  CreationParams.DriverType != video::EDT_NULL);
 	if (!ScreenOpen)
 		reportSDLError(platform::screenError().c_str());
 	return ScreenOpen;

@@ -8,6 +8,7 @@
 #include "IMeshBuffer.h"
 #include "osPrinter.h"
 #include "osTimer.h"
+#include "platform/screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,12 @@ bool CNullDriver::beginScene()
 	DrawCalls = 0;
 	DrawCalls2D = 0;
 	TextureBindings = 0;
+	return true;
+}
+
+bool CNullDriver::swapBuffers(s32)
+{
+	platform::swapBuffers();
 	return true;
 }
 

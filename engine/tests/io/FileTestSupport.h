@@ -3,6 +3,7 @@
 #define ZAZ_TESTS_FILE_TEST_SUPPORT_H
 
 #include "IReadFile.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,14 @@ namespace test
 class ScratchFolder
 {
 public:
-	ScratchFolder()
-	{
-		std::string pattern = (std::filesystem::temp_directory_path() / "zaz-io-XXXXXX").string();
-		Path = mkdtemp(pattern.data()) ? pattern : std::string();
-		EXPECT_FALSE(Path.empty()) << "cannot create a scratch folder";
-	}
-	~ScratchFolder()
-	{
-		std::error_code ignored;
-		std::filesystem::remove_all(Path, ignored);
-	}
-
 	//! The full path of a name inside the folder.
 	std::string operator/(const std::string& name) const { return Path + "/" + name; }
 
-	std::string Path;
+private:
+	TestTempFolder Folder{"zaz-io-"};
+
+public:
+	std::string Path = Folder.string();
 };
 
 inline void writeWholeFile(const std::string& path, const std::string& content)

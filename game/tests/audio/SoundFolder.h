@@ -25,14 +25,15 @@
 
 namespace soundtest
 {
-//! Makes the sounds once per machine: sox runs into a private folder that is then renamed into place.
+//! Makes the sounds once per build, in the tests' working folder of the build (not the system's temporary
+//! folder, which a test run leaves as it found it): sox runs into a private folder that is then renamed into place.
 inline std::filesystem::path soundFiles()
 {
 	namespace fs = std::filesystem;
-	const fs::path ready = fs::path(testing::TempDir()) / "skate_sound_fixtures_v4";
+	const fs::path ready = fs::current_path() / "skate_sound_fixtures_v4";
 	if (fs::exists(ready))
 		return ready;
-	const fs::path making = fs::path(testing::TempDir()) / ("skate_sound_fixtures_" + std::to_string(getpid()));
+	const fs::path making = fs::current_path() / ("skate_sound_fixtures_" + std::to_string(getpid()));
 	fs::create_directories(making / "sub");
 	const auto sox = [&making](const std::string& name, const std::string& effect) {
 		const std::string bits = name.find(".wav") != std::string::npos ? "-b 16 " : "";

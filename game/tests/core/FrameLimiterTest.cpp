@@ -71,6 +71,19 @@ TEST_F(FrameLimiterTest, AChangeOfRateStartsANewScheduleAndNoRateNeverSleeps)
 	EXPECT_EQ(s_sleeps, (std::vector<zaz::u32>{28, 95}));
 }
 
+TEST_F(FrameLimiterTest, ACapSlowsEveryRateAboveItAndLeavesSlowerRatesAlone)
+{
+	limiter.setCap(5);
+	frame(0, 30);
+	frame(5, 30); // capped to 5 a second: due at 1200
+	frame(5, 30); // due at 1400
+	frame(5, 0);  // no rate asked: the cap still holds, due at 1600
+	frame(5, 0);  // due at 1800
+	frame(5, 4);  // slower than the cap: a new schedule at 4 a second from 1805
+	frame(5, 4);  // due at 2055
+	EXPECT_EQ(s_sleeps, (std::vector<zaz::u32>{195, 195, 195, 195, 245}));
+}
+
 TEST_F(FrameLimiterTest, TheScheduleSurvivesTheClockWrap)
 {
 	s_now = 0xFFFFFFF0u;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -82,11 +83,11 @@ protected:
 	TempAppFolder folder;
 };
 
-// Run as a user without a sound card and with a display that cannot be opened would: the program
-// says why it runs headless, plays silently, and leaves no complaint of the sound libraries.
+// Run as a user without a sound card and without a display would: the program plays headless and silently,
+// and leaves no complaint of the sound libraries.
 TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 {
-	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=fr_FR.UTF-8");
+	const ProgramRun run = this->run("env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER -u DISPLAY LANG=fr_FR.UTF-8");
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_GE(run.seconds, 3.5) << "the logo stays its full time";
 	// The frame loop sleeps between its 30 frames a second instead of keeping a core busy.
@@ -94,8 +95,6 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 	EXPECT_LT(run.cpuSeconds, 0.5 * run.seconds) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find("Main menu loaded")) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("The splash logo texture could not be loaded")) << run.output;
-	EXPECT_NE(std::string::npos, run.output.find("cannot open the X display :4095: running headless\n"))
-	    << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("No OpenGL ES driver")) << run.output;
 	if (access("/dev/snd", F_OK) != 0 && access("/dev/dsp", F_OK) != 0)
 	{
@@ -106,6 +105,35 @@ TEST_F(ProgramRunTest, RunsSplashAndIntroThenEndsCleanly)
 	GameProfile saved;
 	ASSERT_EQ(StorageLoadResult::LOADED, saved.Load("gameprofile.sav"));
 	EXPECT_EQ(1, saved.m_gameLanguage) << "the device language is settled and saved";
+}
+
+// A display was asked for and there is none: the program says so and ends with a failure instead of playing
+// without its window.
+TEST_F(ProgramRunTest, ADisplayThatCannotBeOpenedEndsTheProgramWithAFailure)
+{
+	const ProgramRun run = this->run("env -u SDL_VIDEODRIVER DISPLAY=:4095 LANG=en_US.UTF-8");
+	ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+	EXPECT_NE(0, WEXITSTATUS(run.status)) << run.output;
+	EXPECT_NE(std::string::npos,
+	          run.output.find("cannot open the X display :4095: start an X server there or unset DISPLAY to run "
+	                          "without a window\n"))
+	    << run.output;
+	EXPECT_EQ(std::string::npos, run.output.find("Main menu loaded")) << run.output;
+	EXPECT_EQ(std::string::npos, run.output.find("input script: playing")) << run.output;
+}
+
+// Without OpenGL ES (no EGL driver to be found) the program runs on the engine's null video driver: nothing is
+// drawn, yet every frame counts, so the input script plays to its quit and the program ends.
+TEST_F(ProgramRunTest, OnTheNullVideoDriverTheScriptStillPlaysToItsEnd)
+{
+	folder.write("shot.txt", std::string("wait 100\nshot " + folder.path("null.png") + "\nwait 100\nquit\n"));
+	const ProgramRun run = this->run("env -u DISPLAY __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json SKATE_INPUT_SCRIPT=" +
+	                                 folder.path("shot.txt") + " LANG=en_US.UTF-8");
+	EXPECT_EQ(0, run.status) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("running on the null video driver")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("Main menu loaded")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("input script: line 2: no picture to take")) << run.output;
+	EXPECT_FALSE(std::filesystem::exists(folder.path("null.png")));
 }
 
 TEST_F(ProgramRunTest, QuitDuringTheSplashEndsTheProgram)

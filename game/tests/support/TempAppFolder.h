@@ -4,6 +4,8 @@
 
 #include "core/AppPath.h"
 
+#include "TestTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class TempAppFolder
@@ -19,22 +20,11 @@ class TempAppFolder
 public:
 	TempAppFolder()
 	{
-		const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-		// The process id keeps two runs of the same test (two checkouts tested at once) apart.
-		m_root = std::filesystem::path(testing::TempDir()) /
-		         (std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(getpid()));
-		std::filesystem::remove_all(m_root);
-		std::filesystem::create_directories(m_root);
 		std::strcpy(m_savedAppPath, g_appPath);
 		std::snprintf(g_appPath, sizeof(g_appPath), "%s/", m_root.c_str());
 	}
 
-	~TempAppFolder()
-	{
-		std::strcpy(g_appPath, m_savedAppPath);
-		std::error_code ignored;
-		std::filesystem::remove_all(m_root, ignored);
-	}
+	~TempAppFolder() { std::strcpy(g_appPath, m_savedAppPath); }
 
 	std::string path(const std::string& name) const { return (m_root / name).string(); }
 
@@ -59,7 +49,8 @@ public:
 	bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
 private:
-	std::filesystem::path m_root;
+	TestTempFolder m_folder;
+	const std::filesystem::path m_root = m_folder.path();
 	char m_savedAppPath[APP_PATH_CAPACITY];
 };
 

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -61,10 +63,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	// Components resolve their host when made: keep that on loopback, where nothing listens.
 	OvrinHost::SetServiceHost("127.0.0.1:9");
-	// A complete configuration answer writes its cache: into a folder of the fuzzer's own.
-	static char folder[] = "/tmp/ovrin_fuzz_XXXXXX";
-	if (mkdtemp(folder))
-		OvrinHost::SetCurrentPath([](const char* name) { return std::string(folder) + "/" + name; });
+	// A complete configuration answer writes its cache: into a folder of the fuzzer's own, gone at the end.
+	static std::string folder = (std::filesystem::temp_directory_path() / "ovrin_fuzz_XXXXXX").string();
+	if (!mkdtemp(folder.data()))
+		return 0;
+	OvrinHost::SetCurrentPath([](const char* name) { return folder + "/" + name; });
+	std::atexit([] {
+		std::error_code ignored;
+		std::filesystem::remove_all(folder, ignored);
+	});
 	return 0;
 }
 

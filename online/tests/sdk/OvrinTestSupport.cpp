@@ -16,9 +16,6 @@
 
 void OvrinSdkTest::SetUp()
 {
-	char dir[] = "/tmp/ovrin_app_XXXXXX";
-	ASSERT_NE(mkdtemp(dir), nullptr);
-	m_appDir = dir;
 	std::string appDir = m_appDir;
 	OvrinHost::SetCurrentPath([appDir](const char* name) { return appDir + "/" + name; });
 	// Components resolve their host when made: no test may ask a name server, so the service is on loopback.
@@ -34,7 +31,6 @@ void OvrinSdkTest::TearDown()
 	CZovoSocket::Clearup();
 	OvrinSereverConfig::ResetForTest();
 	OvrinHost::Reset();
-	std::filesystem::remove_all(m_appDir);
 }
 
 void OvrinSdkTest::WriteAppFile(const std::string& name, const std::string& text)

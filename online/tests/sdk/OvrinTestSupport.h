@@ -3,6 +3,7 @@
 #define OVRIN_TEST_SUPPORT_H
 
 #include "OvrinWebComponent.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ protected:
 	//! Calls Update for a while (the clock does not matter).
 	static void PumpFor(OvrinComponent& component, int milliseconds);
 
-	std::string m_appDir;
+	TestTempFolder m_appFolder{"ovrin_app_"};
+	const std::string m_appDir = m_appFolder.string();
 	uint32_t m_now = 0;
 };
 

@@ -297,6 +297,21 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	EXPECT_EQ(room->GetCurrentRoom()->GetParticipantCount(), 1);
 }
 
+// The invite button asks the service for the friend list while the screen's own request for it is still on its
+// way (as when it is pressed in the screen's first moments): the SDK reports the older request superseded.
+// That is no failure: no notice, and the friend list comes up for the pick when the newer answer arrives.
+TEST_F(ChatScreenTest, AnInviteOverAPendingFriendListRequestIsNoFailure)
+{
+	reachMenu();
+	KestraStateChat* room = openChat();
+	ASSERT_NE(room, nullptr);
+	room->OnMenuItemClicked(KestraStateChat::kInviteItem);
+	room->OnMenuItemClicked(KestraStateChat::kInviteItem);
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kFriends || room->GetMode() == KestraStateChat::kNotice; }));
+	EXPECT_EQ(top()->State(), KestraState::kFriends);
+	EXPECT_NE(room->GetMode(), KestraStateChat::kNotice);
+}
+
 TEST_F(ChatScreenTest, AFriendsChatButtonOpensARoomAndInvitesThem)
 {
 	reachMenu();

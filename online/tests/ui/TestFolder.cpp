@@ -14,9 +14,6 @@ namespace kestra_tests
 
 TestFolder::TestFolder()
 {
-	std::string pattern = (std::filesystem::temp_directory_path() / "kestra-XXXXXX").string();
-	m_root = mkdtemp(pattern.data()) ? pattern : std::string();
-	EXPECT_FALSE(m_root.empty());
 	kestra::HostServices() = kestra::KestraHostServices();
 	const std::string root = m_root;
 	kestra::HostServices().mapPath = [root](const char* name) { return root + "/" + name; };
@@ -25,8 +22,6 @@ TestFolder::TestFolder()
 TestFolder::~TestFolder()
 {
 	kestra::HostServices() = kestra::KestraHostServices();
-	std::error_code ignored;
-	std::filesystem::remove_all(m_root, ignored);
 }
 
 void TestFolder::write(const std::string& name, const std::vector<uint8_t>& bytes) const

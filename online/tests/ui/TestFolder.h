@@ -2,6 +2,8 @@
 #ifndef KESTRA_TESTS_TEST_FOLDER_H
 #define KESTRA_TESTS_TEST_FOLDER_H
 
+#include "TestTempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@ public:
 	void write(const std::string& name, const std::string& bytes) const;
 
 private:
-	std::string m_root;
+	TestTempFolder m_folder{"kestra-"};
+	const std::string m_root = m_folder.string();
 };
 
 } // namespace kestra_tests

@@ -22,9 +22,9 @@ public:
     // Takes the steps to play from the first frame on.
     void start(const std::vector<input_step>& steps);
 
-    // Called once per frame shown, with the frame as the window shows it (480 x 320 RGBA, rows top-down):
-    // runs the steps due, up to the next wait. A screenshot that cannot be written is reported on standard
-    // error and the script goes on.
+    // Called once per frame shown, with the frame as the window shows it (480 x 320 RGBA, rows top-down;
+    // null when nothing is drawn): runs the steps due, up to the next wait. A screenshot that cannot be
+    // written or taken is reported on standard error and the script goes on.
     void onFrame(const uint8_t* landscapeTopDown);
 
     bool finished() const { return m_next >= m_steps.size() && m_waitFrames == 0; }
@@ -44,11 +44,19 @@ private:
 
 // The process's script, started from SKATE_INPUT_SCRIPT when the screen opens (see screen.h). A script that
 // cannot be read is reported on standard error and the program is asked to quit, so a test never waits on
-// input that will not come.
+// input that will not come. Until the script has been played to its end, a run that shows no frame for 10 s
+// is stuck: standard error says so and the process ends at once with status 3.
 void startInputScriptFromEnvironment();
 
 // Whether the process's script runs (and looks at the frames shown).
 bool inputScriptPlaying();
+
+// Whether this run's frames are scripted: an input script drives it (SKATE_INPUT_SCRIPT) or its frames are
+// recorded (SKATE_SHOTS). Such a run's outcome must depend on frames alone, never on the machine's speed.
+bool framesAreScripted();
+
+// Ends the process's script, and its watch, with the screen it played on.
+void stopInputScript();
 
 // Feeds the process's script one frame; nothing when no script runs.
 void playInputScriptFrame(const uint8_t* landscapeTopDown);

@@ -2,6 +2,7 @@
 // when it is current or holds the user's own files; the game's saves survive every remake.
 #include "DemoFolder.h"
 #include "FolderUpdate.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,10 +26,6 @@ class FolderUpdateTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-		root = fs::path(testing::TempDir()) / (std::string("FolderUpdate_") + test->name() + "_" + std::to_string(getpid()));
-		fs::remove_all(root);
-		fs::create_directories(root);
 		folder = (root / "data").string();
 		older.add("logo.tga", bytesOf("old logo"));
 		older.add("dropped.bin", bytesOf("made by the older content only"));
@@ -38,8 +34,6 @@ protected:
 		current.add("maps/park.gmap", bytesOf("park"));
 		current.add("added.bin", bytesOf("new in this content"));
 	}
-
-	void TearDown() override { fs::remove_all(root); }
 
 	void write(const std::string& name, const std::string& text) const
 	{
@@ -65,7 +59,8 @@ protected:
 		return found;
 	}
 
-	fs::path root;
+	TestTempFolder scratch;
+	const fs::path root = scratch.path();
 	std::string folder;
 	DemoFolder older, current;
 };
