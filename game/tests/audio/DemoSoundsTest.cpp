@@ -12,12 +12,20 @@
 
 #include <SDL_mixer.h>
 
+#include <string>
+
 TEST(DemoSounds, TheDemoFolderSoundsThroughTheSoundManager)
 {
 	TempAppFolder app;
 	const DemoFolder demo = DemoContent::build();
+	int soundFiles = 0;
 	for (const auto& file : demo.files())
+	{
 		app.write(file.first, file.second);
+		const std::string& name = file.first;
+		const std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
+		soundFiles += extension == ".wav" || extension == ".ogg";
+	}
 	FileManager::Init();
 	Application& game = Application::GetInstance();
 	{
@@ -27,7 +35,9 @@ TEST(DemoSounds, TheDemoFolderSoundsThroughTheSoundManager)
 		game.m_musicPlayer = &panel;
 		game.m_bFirstBGM = true;
 
-		EXPECT_EQ(21, sound.getNumberOfAllocatedSoundsData()) << "16 tracks, 4 jingles and the click";
+		// Every sound file of the folder: 16 tracks, 4 jingles, the click and the effects.
+		EXPECT_GT(soundFiles, 21);
+		EXPECT_EQ(soundFiles, sound.getNumberOfAllocatedSoundsData());
 		ASSERT_EQ(16, panel.GetNbOfLibraryTracks());
 		sound.PlayRandomBGM(1.0f, true);
 		EXPECT_EQ(FileManager::GetId("BGM12.ogg"), sound.FindPlayingBGMId());
