@@ -24,8 +24,11 @@ struct Field
 {
 	const char* name;
 	int x0, y0, x1, y1;
+	//! Points of ink its value makes at the least: two digits, or one thin digit (the Japanese font's "1").
+	int minInk;
 };
-const Field FIELDS[] = {{"sounds", 205, 104, 265, 128}, {"music", 205, 154, 265, 178}, {"invert Y", 160, 200, 200, 230}};
+const Field FIELDS[] = {{"sounds", 205, 104, 265, 128, 4}, {"music", 205, 154, 265, 178, 4},
+                        {"invert Y", 160, 200, 200, 230, 1}};
 const char* const LANGUAGES[] = {"FR", "DE", "SP", "IT", "JP", "EN"};
 const std::string SOUNDS_PLUS = "tap 290 115\nwait 5\n", SOUNDS_MINUS = "tap 180 115\nwait 5\n";
 
@@ -58,12 +61,12 @@ TEST(LanguageChange, TheMainMenusOptionsKeepEveryValueThroughAllSixLanguages)
 
 	const std::string before = game.path("before.png");
 	for (const Field& f : FIELDS)
-		ASSERT_GT(count(inkIn(before, f.x0, f.y0, f.x1, f.y1)), 3) << f.name << " shows its value";
+		ASSERT_GE(count(inkIn(before, f.x0, f.y0, f.x1, f.y1)), f.minInk) << f.name << " shows its value";
 	// The toggle's value is one short line: nothing written in the button's lower third.
 	EXPECT_EQ(count(inkIn(before, 160, 222, 200, 230)), 0) << "Invert Y's value on one line";
 	for (const char* language : LANGUAGES)
 		for (const Field& f : FIELDS)
-			EXPECT_GT(count(inkIn(game.path(std::string("in-") + language + ".png"), f.x0, f.y0, f.x1, f.y1)), 3)
+			EXPECT_GE(count(inkIn(game.path(std::string("in-") + language + ".png"), f.x0, f.y0, f.x1, f.y1)), f.minInk)
 			    << f.name << " in " << language;
 	// Back in English every field shows what it showed before the first change.
 	const std::string english = game.path("in-EN.png");

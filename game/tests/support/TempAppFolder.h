@@ -12,19 +12,29 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TempAppFolder
 {
 public:
+	//! A folder made while another lives (a fixture's, and a helper's the fixture holds) shares that one: only
+	//! one folder can be g_appPath, and files written through either must be found through it.
 	TempAppFolder()
+	    : m_folder(liveFolders() == 0 ? std::make_unique<TestTempFolder>() : nullptr),
+	      m_root(m_folder ? m_folder->path() : currentAppFolder())
 	{
+		++liveFolders();
 		std::strcpy(m_savedAppPath, g_appPath);
 		std::snprintf(g_appPath, sizeof(g_appPath), "%s/", m_root.c_str());
 	}
 
-	~TempAppFolder() { std::strcpy(g_appPath, m_savedAppPath); }
+	~TempAppFolder()
+	{
+		--liveFolders();
+		std::strcpy(g_appPath, m_savedAppPath);
+	}
 
 	std::string path(const std::string& name) const { return (m_root / name).string(); }
 
@@ -49,8 +59,22 @@ public:
 	bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
 private:
-	TestTempFolder m_folder;
-	const std::filesystem::path m_root = m_folder.path();
+	static int& liveFolders()
+	{
+		static int count = 0;
+		return count;
+	}
+
+	static std::filesystem::path currentAppFolder()
+	{
+		std::string folder = g_appPath;
+		if (!folder.empty() && folder.back() == '/')
+			folder.pop_back();
+		return folder;
+	}
+
+	std::unique_ptr<TestTempFolder> m_folder;
+	const std::filesystem::path m_root;
 	char m_savedAppPath[APP_PATH_CAPACITY];
 };
 
