@@ -2,6 +2,7 @@
 #ifndef TESTS_DEMO_DATA_GAME_H
 #define TESTS_DEMO_DATA_GAME_H
 
+#include "RunGuard.h"
 #include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +89,11 @@ public:
 		return false;
 	}
 
-	//! The exit status once the game has ended by itself within `seconds`; -1 when it had to be stopped.
+	//! The exit status once the game has ended by itself within `seconds` (see guardSeconds); -1 when it had to
+	//! be stopped.
 	int wait(int seconds)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds(seconds));
 		while (running() && std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::milliseconds(50));
 		if (running())

@@ -99,7 +99,7 @@ int demoParkAreas(const DemoDataGame& game)
 //! Waits until the log holds `text` and then `moreShots` further shots were written; false on time-out.
 bool waitFor(DemoDataGame& game, const std::string& text, const std::string& shots, size_t moreShots, int seconds)
 {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds(seconds));
 	while (game.log().find(text) == std::string::npos)
 	{
 		if (!game.running() || std::chrono::steady_clock::now() > deadline)
@@ -255,7 +255,7 @@ size_t countOf(const std::string& log, const std::string& text)
 //! Waits for `count` more shots, then reads the last one.
 bool nextShot(DemoDataGame& game, const std::string& shots, size_t count, Shot& shot)
 {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds(60));
 	const size_t seen = shotsIn(shots).size();
 	while (shotsIn(shots).size() < seen + count)
 	{
@@ -338,7 +338,7 @@ TEST(ParkRun, AFocusLossOpensThePauseMenuWhichResumesAndQuitsToTheMainMenu)
 	expectPauseScreen(shot);
 	ASSERT_TRUE(tap(server.display(), 240, 271)); // quit: back to the main menu
 	const size_t menusBefore = countOf(game.log(), "Main menu loaded");
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds(60));
 	while (countOf(game.log(), "Main menu loaded") == menusBefore && game.running() &&
 	       std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -2,6 +2,8 @@
 #ifndef TESTS_X_SCREENSHOT_H
 #define TESTS_X_SCREENSHOT_H
 
+#include "RunGuard.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -59,13 +61,13 @@ inline bool looksLike(const Rgb& seen, const Rgb& pure)
 	return near(seen.r, pure.r) && near(seen.g, pure.g) && near(seen.b, pure.b);
 }
 
-//! Takes screenshots of `display` into `file` until `seen(shot)` holds, `running()` fails or `seconds` pass;
-//! whether `seen` held. The last screenshot stays in `shot`.
+//! Takes screenshots of `display` into `file` until `seen(shot)` holds, `running()` fails or `seconds` pass
+//! (see guardSeconds); whether `seen` held. The last screenshot stays in `shot`.
 template <class Seen, class Running>
 bool waitForScreen(XScreenshot& shot, const std::string& display, const std::string& file, int seconds, Seen seen,
                    Running running)
 {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds(seconds));
 	while (running() && std::chrono::steady_clock::now() < deadline)
 	{
 		if (shot.take(display, file) && seen(shot))
