@@ -1,7 +1,8 @@
 # skate_add_tests(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per module. Each runs from the build folder of its tests with the headless
 # environment that skate_test_main.cpp sets (SDL's dummy video and audio drivers, Mesa's surfaceless EGL
-# platform, Debian's tools first on PATH).
+# platform, Debian's tools first on PATH). Their time limit is ctest's `--timeout` (300 s in `./test`), not a
+# property, so a run of the tests with the games slowed down (SKATE_MAX_FPS) can give them longer.
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -17,6 +18,5 @@ function(skate_add_tests name)
   target_link_libraries(${name} PRIVATE ${arg_LIBS} skate_test_main)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    DISCOVERY_TIMEOUT 60)
 endfunction()
