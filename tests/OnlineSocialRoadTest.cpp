@@ -117,9 +117,10 @@ class ChatPeer
 public:
 	bool start(int port, const std::string& output)
 	{
+		// bob stays as long as the game's road may take: longer when the games run slowed down.
 		const std::string command = "exec python3 '" ONLINE_CHAT_PEER_SCRIPT "' 127.0.0.1 " + std::to_string(port) +
-		                            " bob skate2 bob '\\3\\hello alice' '" + output + "' 150 2> '" + output +
-		                            ".err'";
+		                            " bob skate2 bob '\\3\\hello alice' '" + output + "' " +
+		                            std::to_string(guardSeconds(150)) + " 2> '" + output + ".err'";
 		m_pid = fork();
 		if (m_pid == 0)
 		{
