@@ -148,8 +148,8 @@ void GSMainMenu::SetItemStatus(ESpinMenuID carousel)
 	const SkateInventoryConfiguration* equipment = catalogue();
 	if (!spin || !record || !equipment)
 		return;
-	// The positions the carousel shows: the record's count, or the inventory's for a fresh record that holds
-	// none (which otherwise showed no lock at all).
+	// Intended: the positions the carousel shows, the inventory's count for a fresh record that holds none of
+	// its own (the record's count alone left every lock mark unset there).
 	const int count = int(spin->GetElementCount());
 	for (int k = 0; k < count && k < Gear::MAX_ELEMENTS; ++k)
 	{
