@@ -3,7 +3,7 @@
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,6 @@ const std::string B_TAP = "down 368 278 1\nwait 2\nup 1\n";
 //! The giver's list: its first row; the description's start button.
 const int FIRST_ROW_X = 185, FIRST_ROW_Y = 74, START_X = 120, START_Y = 232;
 
-//! How many points of a grid over the rectangle (every 2 pixels) have the colour.
-int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += 2)
-		for (int x = x0; x < x1; x += 2)
-			points.push_back({x, y});
-	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, points))
-		n += p.near(r, g, b, 50) ? 1 : 0;
-	return n;
-}
-int white(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 255, 255); }
-int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
 } // namespace
 
 TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheRewardThePopUpNames)

@@ -2,7 +2,7 @@
 // the movie the menu loads there draws each kind of bitmap, a morph halfway, a button, cards under filters, an
 // HTML text, and the boxes and texts its script colours, moves and fills through the builtin classes.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,6 @@ void expectColour(const std::string& png, int x, int y, Rgb c, const char* what,
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
 	ASSERT_EQ(p.size(), 1u) << png;
 	EXPECT_TRUE(p[0].near(c.r, c.g, c.b, tolerance)) << what << " at (" << x << ", " << y << "): " << p[0];
-}
-
-//! How many points of the rectangle, every other pixel, are within 40 of the colour in each channel.
-int countNear(const std::string& png, int x0, int y0, int x1, int y1, Rgb c)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += 2)
-		for (int x = x0; x < x1; x += 2)
-			points.push_back({x, y});
-	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, points))
-		n += p.near(c.r, c.g, c.b, 40) ? 1 : 0;
-	return n;
 }
 
 TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextAndScriptedBox)
@@ -102,11 +89,11 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		expectColour(shot, p.x, p.y, p.colour, p.what);
 
 	// Text: the HTML text's red word, the TextFormat's green, and the texts the script wrote.
-	EXPECT_GT(countNear(shot, 360, 166, 470, 200, {255, 51, 102}), 10) << "the HTML text's red word";
-	EXPECT_EQ(countNear(shot, 210, 228, 370, 258, {255, 255, 255}), 0) << "no white left in the formatted text";
-	EXPECT_GT(countNear(shot, 210, 228, 370, 258, {102, 255, 51}), 10) << "the TextFormat's green";
-	EXPECT_GT(countNear(shot, 210, 260, 370, 290, {255, 255, 255}), 10) << "the Date's text";
-	EXPECT_GT(countNear(shot, 20, 290, 180, 320, {255, 255, 255}), 10) << "the Selection's answer";
+	EXPECT_GT(countNear(shot, 360, 166, 470, 200, 255, 51, 102, 40), 10) << "the HTML text's red word";
+	EXPECT_EQ(countNear(shot, 210, 228, 370, 258, 255, 255, 255, 40), 0) << "no white left in the formatted text";
+	EXPECT_GT(countNear(shot, 210, 228, 370, 258, 102, 255, 51, 40), 10) << "the TextFormat's green";
+	EXPECT_GT(countNear(shot, 210, 260, 370, 290, 255, 255, 255, 40), 10) << "the Date's text";
+	EXPECT_GT(countNear(shot, 20, 290, 180, 320, 255, 255, 255, 40), 10) << "the Selection's answer";
 
 	// Back leaves the screen.
 	expectColour(game.path("title.png"), 165, 104, {230, 120, 20}, "the title screen's free ride button");

@@ -1,7 +1,7 @@
 // Japanese in the real game: with a Japanese LANG every movie font but "Arial" is drawn with the Japanese font
 // the demo data holds, so the main menu's labels show in kana and the HUD's dialogue is written.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,6 @@
 
 namespace
 {
-//! How many points of the rectangle, every other pixel, are near white.
-int whiteCount(const std::string& png, int x0, int y0, int x1, int y1)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += 2)
-		for (int x = x0; x < x1; x += 2)
-			points.push_back({x, y});
-	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, points))
-		n += p.near(255, 255, 255, 60) ? 1 : 0;
-	return n;
-}
-
 //! Plays the script in Japanese; the screenshot it took.
 std::string playInJapanese(DemoDataGame& game, const std::string& environment, const std::string& wait)
 {
@@ -43,15 +30,15 @@ TEST(JapaneseText, TheTitleScreensLabelsAreWrittenInKana)
 	DemoDataGame game;
 	const std::string title = playInJapanese(game, "", "200");
 	// The free ride button's label, and the orange of the button around it.
-	EXPECT_GT(whiteCount(title, 180, 104, 300, 132), 10) << "the label's strokes";
-	EXPECT_LT(whiteCount(title, 180, 104, 300, 132), 200) << "a label, not a white box";
-	EXPECT_EQ(whiteCount(title, 162, 102, 178, 134), 0) << "the button's edge, left of the label";
+	EXPECT_GT(countNear(title, 180, 104, 300, 132, 255, 255, 255, 60), 10) << "the label's strokes";
+	EXPECT_LT(countNear(title, 180, 104, 300, 132, 255, 255, 255, 60), 200) << "a label, not a white box";
+	EXPECT_EQ(countNear(title, 162, 102, 178, 134, 255, 255, 255, 60), 0) << "the button's edge, left of the label";
 }
 
 TEST(JapaneseText, TheHudsDialogueIsWritten)
 {
 	DemoDataGame game;
 	const std::string park = playInJapanese(game, "SKATE_START=park", "320");
-	EXPECT_GT(whiteCount(park, 50, 215, 300, 240), 10) << "the tutorial's first line";
+	EXPECT_GT(countNear(park, 50, 215, 300, 240, 255, 255, 255, 60), 10) << "the tutorial's first line";
 }
 } // namespace

@@ -13,15 +13,6 @@
 
 namespace
 {
-//! How many points of a grid over the rectangle (every 2 pixels) are near the colour.
-int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1)))
-		n += p.near(r, g, b, 50) ? 1 : 0;
-	return n;
-}
-
 //! A key held for `frames` frames.
 std::string keyFor(const std::string& name, int frames)
 {

@@ -1,7 +1,7 @@
 // The real game on the demo data, driven by an input script: the pause menu's replay player is drawn over
 // the replay it plays, the park showing through it, with its buttons labelled.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,6 @@ std::string press(int x, int y)
 	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\nup\n";
 }
 
-//! How many points of a grid over the rectangle (every 2 pixels) have the colour.
-int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += 2)
-		for (int x = x0; x < x1; x += 2)
-			points.push_back({x, y});
-	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, points))
-		n += p.near(r, g, b, 30) ? 1 : 0;
-	return n;
-}
 } // namespace
 
 TEST(PauseMenuReplayRun, TheReplayPlayerShowsTheParkBehindItsLabelledButtons)
@@ -52,11 +40,11 @@ TEST(PauseMenuReplayRun, TheReplayPlayerShowsTheParkBehindItsLabelledButtons)
 
 	// The pause screen covers the park with its panel; the replay player lets the sky and the ground show.
 	const int SKY[] = {110, 170, 235}, GROUND[] = {150, 150, 160};
-	EXPECT_EQ(countNear(game.path("pause.png"), 0, 90, 100, 110, SKY[0], SKY[1], SKY[2]), 0) << "the pause panel";
-	EXPECT_GT(countNear(game.path("replay.png"), 0, 90, 100, 110, SKY[0], SKY[1], SKY[2]), 100) << "the sky";
-	EXPECT_GT(countNear(game.path("replay.png"), 0, 130, 100, 200, GROUND[0], GROUND[1], GROUND[2]), 100)
+	EXPECT_EQ(countNear(game.path("pause.png"), 0, 90, 100, 110, SKY[0], SKY[1], SKY[2], 30), 0) << "the pause panel";
+	EXPECT_GT(countNear(game.path("replay.png"), 0, 90, 100, 110, SKY[0], SKY[1], SKY[2], 30), 100) << "the sky";
+	EXPECT_GT(countNear(game.path("replay.png"), 0, 130, 100, 200, GROUND[0], GROUND[1], GROUND[2], 30), 100)
 	    << "the ground";
 	// The play and pause buttons carry their words in white.
-	EXPECT_GT(countNear(game.path("replay.png"), 294, 254, 376, 276, 255, 255, 255), 10) << "Play";
-	EXPECT_GT(countNear(game.path("replay.png"), 200, 254, 282, 276, 255, 255, 255), 10) << "Pause";
+	EXPECT_GT(countNear(game.path("replay.png"), 294, 254, 376, 276, 255, 255, 255, 30), 10) << "Play";
+	EXPECT_GT(countNear(game.path("replay.png"), 200, 254, 282, 276, 255, 255, 255, 30), 10) << "Pause";
 }

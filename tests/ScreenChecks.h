@@ -1,4 +1,5 @@
-// ScreenChecks: what the whole-program tests look for in the game's screenshots (text ink, the skater's feet),
+// ScreenChecks: what the whole-program tests look for in the game's screenshots (text ink, colours counted
+// over a rectangle, the skater's feet),
 // and the input script's way from the title screen into a free ride.
 #ifndef TESTS_SCREEN_CHECKS_H
 #define TESTS_SCREEN_CHECKS_H
@@ -37,6 +38,19 @@ inline std::vector<bool> whiteAt(const std::string& png, const std::vector<std::
 		white.push_back(p.near(255, 255, 255, 60));
 	return white;
 }
+
+//! How many points of a grid over the rectangle (every 2 pixels) are within `tolerance` of the colour in
+//! each channel.
+inline int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 50)
+{
+	int n = 0;
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1)))
+		n += p.near(r, g, b, tolerance) ? 1 : 0;
+	return n;
+}
+inline int white(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 255, 255); }
+//! The demo HUD's yellow (titles, the challenge list's levels).
+inline int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
 
 inline int count(const std::vector<bool>& flags)
 {

@@ -7,7 +7,7 @@
 // the skater back in it; at the end the map icon is back and the character's record notes the tutorial as seen,
 // as it does when the player leaves through the question.
 #include "DemoDataGame.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -157,25 +157,11 @@ int differentPixels(const std::string& a, const std::string& b)
 	return !output.empty() && std::isdigit(static_cast<unsigned char>(output[0])) ? std::atoi(output.c_str()) : -1;
 }
 
-//! How many points of a grid over the rectangle (every 2 pixels) have the colour.
-int countNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-	std::vector<std::pair<int, int>> points;
-	for (int y = y0; y < y1; y += 2)
-		for (int x = x0; x < x1; x += 2)
-			points.push_back({x, y});
-	int n = 0;
-	for (const ScreenshotPixel& p : screenshotPixels(png, points))
-		n += p.near(r, g, b, 50) ? 1 : 0;
-	return n;
-}
-int white(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 255, 255); }
 ScreenshotPixel pixel(const std::string& png, int x, int y)
 {
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
 	return p.empty() ? ScreenshotPixel{} : p[0];
 }
-int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
 } // namespace
 
 TEST(TutorialRun, TheTutorialsTextsAreReadAndItsFirstChallengeStartsOnATouch)

@@ -148,7 +148,10 @@ void GSMainMenu::SetItemStatus(ESpinMenuID carousel)
 	const SkateInventoryConfiguration* equipment = catalogue();
 	if (!spin || !record || !equipment)
 		return;
-	for (int k = 0; k < record->m_gear.m_nbElements[category] && k < Gear::MAX_ELEMENTS; ++k)
+	// Intended: the positions the carousel shows, the inventory's count for a fresh record that holds none of
+	// its own (the record's count alone left every lock mark unset there).
+	const int count = int(spin->GetElementCount());
+	for (int k = 0; k < count && k < Gear::MAX_ELEMENTS; ++k)
 	{
 		const int element = equipment->GetMapId(c, category, k);
 		zaz::scene::ISceneNode* lock = element >= 0 ? spin->GetLockNode(unsigned(element)) : nullptr;

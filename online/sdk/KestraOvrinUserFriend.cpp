@@ -82,8 +82,8 @@ void OvrinUserFriend::OnUpdateSuccess(int id)
 	OvrinWebComponent::OnUpdateSuccess(id);
 }
 
-//! "<unused>|<n>|<unused>|<entry>|<entry>...": n entries of 11 '^'-separated parts. A count larger than the
-//! entries present only gives the entries present, so a hostile count cannot make the list huge.
+//! "<unused>|<n>|<unused>|<entry>|<entry>...": n entries of 11 '^'-separated parts.
+// Intended: a count larger than the entries present gives only those, so a hostile count cannot make the list huge.
 void OvrinUserFriend::readFriendList(std::string_view payload)
 {
 	clearFriendsList();

@@ -70,7 +70,7 @@ void CKestraMemoryStream::LoadFromFile(const char* name)
 	AllocateOwned(file.GetLength());
 	if (m_length > 0 && file.Read(m_start, static_cast<unsigned>(m_length)) != static_cast<unsigned>(m_length))
 	{
-		// A file that shrank while being read: keep nothing rather than a partly filled block.
+		// Intended: a file that shrank while being read keeps nothing rather than a partly filled block.
 		Close();
 		m_length = 0;
 	}

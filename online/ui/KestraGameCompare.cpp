@@ -261,7 +261,7 @@ void KestraGameCompare::onGameIcon(const char* data, int length)
 	const size_t typeEnd = std::min(text.find('|', typeStart), text.size());
 	const int typeLength = int(typeEnd - typeStart);
 	const int base64Length = int(text.size()) - typeLength - kGameIconFixedBytes;
-	// A short or malformed answer gives no picture rather than a read outside the answer.
+	// Intended: a short or malformed answer gives no picture rather than a read outside the answer.
 	if (base64Length > 0 && int(text.size()) >= kGameIconPrefix + base64Length)
 		game.icon.reset(decodeIcon(text.c_str() + kGameIconPrefix, base64Length, storeName("Game", game.productId)));
 	else

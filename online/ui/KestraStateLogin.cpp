@@ -319,7 +319,7 @@ void KestraStateLogin::SetSubState(int s)
 		kestra::CKestraFont* font = m_handler->GetFont(6);
 		const int lines = font && m_termsText ? font->InitPage(m_termsText.get(), kTermsTextWidth) : 0;
 		m_textHeight = font ? lines * font->GetLineHeight() : 0;
-		// An empty text shows no thumb rather than dividing by its height.
+		// Intended: an empty text shows no thumb rather than dividing by its height.
 		m_thumbSize = m_textHeight > 0 ? kThumbRange * kThumbRange / m_textHeight : kThumbRange;
 		m_thumbDragged = m_textDragged = false;
 		m_thumbPosition = m_scrollOffset = m_previousOffset = m_lastTouchY = m_velocity = 0;

@@ -81,8 +81,8 @@ public:
 	int stack_size() const { return m_stack.size(); }
 	//! Shrinks (or fills with undefined) the stack to that many values.
 	void set_stack_size(int size) { m_stack.resize(size); }
-	//! Makes the stack at least that deep by adding undefined values at its bottom, so that code reading
-	//! below what it pushed reads undefined instead of memory outside the stack.
+	//! Makes the stack at least that deep by adding undefined values at its bottom.
+	// Intended: code reading below what it pushed reads undefined instead of memory outside the stack.
 	void ensure_stack_depth(int depth);
 
 	// ---- Registers.

@@ -17,7 +17,7 @@ namespace jpeg
 namespace
 {
 const int k_buffer_bytes = 4096;
-//! Larger images are refused before any row is decoded: a short stream can announce any size.
+// Intended: larger images are refused before any row is decoded, as a short stream can announce any size.
 const unsigned long k_max_pixels = 16ul * 1024 * 1024;
 const JOCTET k_end_of_image[2] = {0xFF, JPEG_EOI};
 
@@ -44,7 +44,8 @@ void log_message(j_common_ptr info)
 	log_msg("warning: jpeg: %s\n", text);
 }
 
-//! Bytes from an rt_file; at its end an end-of-image marker, so a cut stream ends instead of waiting.
+//! Bytes from an rt_file; at its end an end-of-image marker.
+// Intended: a cut stream ends its image instead of waiting for bytes that never come.
 struct file_source
 {
 	jpeg_source_mgr pub;

@@ -347,7 +347,7 @@ void display_list::clear()
 		const int before = m_display_object_array.size();
 		remove(0);
 		if (m_display_object_array.size() >= before)
-			break; // a handler put a child back at the front: leave it rather than loop
+			break; // Intended: a handler put a child back at the front: leave it rather than loop
 	}
 }
 

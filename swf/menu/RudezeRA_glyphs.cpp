@@ -22,7 +22,8 @@
 
 namespace
 {
-//! A blur size as a margin byte: saturated rather than wrapped, so a wide glow keeps a wide margin.
+//! A blur size as a margin byte.
+// Intended: saturated rather than wrapped, so a wide glow keeps a wide margin.
 uint8_t marginByte(float size)
 {
 	if (!(size > 0.0f))

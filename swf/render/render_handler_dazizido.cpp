@@ -207,8 +207,8 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 		m_flash_projection *= rotation;
 	}
 
-	// View: the movie rectangle onto -1..1, z' = -z (a later mask, with a larger z, lies nearer). A movie
-	// rectangle without width or height shows nothing rather than dividing by zero.
+	// View: the movie rectangle onto -1..1, z' = -z (a later mask, with a larger z, lies nearer).
+	// Intended: a movie rectangle without width or height shows nothing rather than dividing by zero.
 	m_flash_view.makeIdentity();
 	if (x1 != x0 && y1 != y0)
 	{
@@ -409,7 +409,7 @@ void render_handler_dazizido::apply_fill_style(const fill_style& style, int n)
 	zaz::video::ITexture* texture = texture_of(style.m_bitmap);
 	set_material_texture(texture);
 	set_wrap(texture, style.m_mode == fill_style::BITMAP_REPEAT ? zaz::video::ETC_REPEAT : zaz::video::ETC_CLAMP_TO_EDGE);
-	// A bitmap of no size has no texel to map to: its coordinates stay 0 rather than dividing by 0.
+	// Intended: a bitmap of no size has no texel to map to: its coordinates stay 0 rather than dividing by 0.
 	const int w = style.m_bitmap != nullptr ? style.m_bitmap->get_width() : 0;
 	const int h = style.m_bitmap != nullptr ? style.m_bitmap->get_height() : 0;
 	const float inv_w = w > 0 ? 1.0f / w : 0.0f;

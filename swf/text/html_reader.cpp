@@ -26,7 +26,8 @@ int hex_digit(char c)
 	return 0;
 }
 
-//! A size in twips, saturated rather than wrapped: sizes come from the movie's text.
+//! A size in twips.
+// Intended: saturated rather than wrapped, as sizes come from the movie's text.
 int saturated(double twips)
 {
 	return twips > 2147483647.0 ? 2147483647 : twips < -2147483647.0 ? -2147483647 : int(twips);

@@ -91,7 +91,7 @@ s32 CTimelineController::getClipCount() const
 	return m_pClips ? static_cast<s32>(m_pClips->size()) : 0;
 }
 
-// Clip queries outside the library answer the current range rather than reading past it.
+// Intended: clip queries outside the library answer the current range rather than reading past it.
 s32 CTimelineController::getClipStart(s32 index) const
 {
 	const SAnimationClip* c = clip(index);

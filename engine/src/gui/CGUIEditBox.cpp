@@ -889,7 +889,7 @@ void CGUIEditBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
 	IGUIEditBox::deserializeAttributes(in, options);
 	setOverrideColor(in->getAttributeAsColor("OverrideColor"));
 	enableOverrideColor(in->getAttributeAsBool("OverrideColorEnabled"));
-	// A negative limit in a file means none, not four billion characters.
+	// Intended: a negative limit in a file means none, not four billion characters.
 	const s32 maxChars = in->getAttributeAsInt("MaxChars");
 	setMax(maxChars > 0 ? static_cast<u32>(maxChars) : 0);
 	setWordWrap(in->getAttributeAsBool("WordWrap"));

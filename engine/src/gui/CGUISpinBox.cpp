@@ -99,7 +99,7 @@ f32 CGUISpinBox::getValue() const
 	const wchar_t* text = EditBox->getText();
 	if (!text)
 		return 0.f;
-	// Characters beyond ASCII belong to no number: they end it rather than alias a digit.
+	// Intended: characters beyond ASCII belong to no number: they end it rather than alias a digit.
 	core::stringc narrow;
 	for (; *text; ++text)
 		narrow.append(*text < 0x80 ? static_cast<c8>(*text) : '?');

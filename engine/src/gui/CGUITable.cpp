@@ -335,7 +335,7 @@ void CGUITable::breakText(const core::stringw& text, core::stringw& shownText, u
 	IGUIFont* font = skin ? skin->getFont() : nullptr;
 	if (!Font || !font)
 		return;
-	// A cell narrower than its padding has no room at all (rather than a width that wraps around).
+	// Intended: a cell narrower than its padding has no room at all, rather than a width that wraps around.
 	const u32 padding = static_cast<u32>(2 * CellWidthPadding);
 	const u32 available = cellWidth > padding ? cellWidth - padding : 0;
 	const s32 availableWithDots = static_cast<s32>(available) - font->getDimension(L"...").Width;

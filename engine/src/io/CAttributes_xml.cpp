@@ -139,9 +139,9 @@ void CAttributes::readAttributeFromXML(const IXMLReader* reader)
 	}
 }
 
-//! The strings are the XML attributes value0, value1, ...; a missing one is empty. An element holds
-//! at most one string per XML attribute, so a larger "count" is hostile and is cut to that number
-//! rather than filling memory with empty strings. One pass over the element's attributes places them.
+//! The strings are the XML attributes value0, value1, ...; a missing one is empty. One pass over the
+//! element's attributes places them.
+// Intended: a "count" above the element's attributes is cut to their number, not filled with empty strings.
 void CAttributes::readStringWArrayFromXML(const IXMLReader* reader, const c8* attributeName)
 {
 	const s32 present = reader->getAttributeCount();

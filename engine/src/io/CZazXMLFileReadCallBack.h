@@ -22,7 +22,7 @@ public:
 		return sizeToRead > 0 ? File->read(buffer, static_cast<u32>(sizeToRead)) : 0;
 	}
 
-	//! A file too large for the reader's int sizes counts as unreadable rather than cut short.
+	// Intended: a file too large for the reader's int sizes counts as unreadable rather than cut short.
 	int getSize() override
 	{
 		const long size = File->getSize();

@@ -190,6 +190,39 @@ TEST_F(CheatInput, AWrongKeyResetsOnlyTheCheatsItWasWrongFor)
 	EXPECT_FALSE(manager->IsCheatOn());
 }
 
+// A touch on the screen away from the buttons, as the HUD reports it, with nothing pressed: every cheat
+// forgets its progress, so the gate shuts, and the keys typed before it no longer count once it is open again.
+TEST_F(CheatInput, AStrayTouchResetsEveryCheatAndShutsTheGate)
+{
+	const auto strayTouch = [this] {
+		bus.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::ANYWHERE));
+		pass();
+		bus.raise(EvVirtualButton(EvVButton::ButtonState::RELEASED, EvVButton::ButtonType::ANYWHERE));
+		pass();
+	};
+	openGate();
+	strayTouch();
+	EXPECT_FALSE(manager->IsCheatOn());
+	openGate();
+	key(UP);
+	key(UP);
+	strayTouch();
+	EXPECT_FALSE(manager->IsCheatOn());
+	openGate();
+	key(DOWN); // what would have completed the first cheat after UP, UP
+	key(A);
+	EXPECT_EQ(0, g_actions[0]);
+	EXPECT_FALSE(manager->IsCheatOn());
+
+	openGate();
+	key(UP);
+	key(UP);
+	bus.raise(EvKeyboard(0, UP, true, false, false, false, false)); // a direction held
+	bus.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::ANYWHERE));
+	pass();
+	EXPECT_TRUE(manager->IsCheatOn()) << "a touch while a direction is held is no stray touch";
+}
+
 TEST_F(CheatInput, KeysReleasedInOneStepCountOnlyTheFirstInOrder)
 {
 	openGate();

@@ -15,6 +15,7 @@
 #include "CSceneManager.h"
 #include "osTimer.h"
 
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,8 +87,70 @@ inline void writeCarousel(const TempAppFolder& app, const fixtures::carousel::De
 	app.write("items.gmap", fixtures::EquipmentFileWriter::library(library));
 }
 
-//! The menu layer's test on the real driver, plus a scene-file device, a scene manager for the carousels
-//! and the engine clock held still; the working folder is the application folder.
+//! The deck carousel the main and pause menus build ("./SkateboardCaroussel.array" over
+//! "SkateboardDeckLibrary.gmap") made this wheel and camera over the demo's four decks, Plank, Sunrise,
+//! Harbour and Comet, each drawn as item 0 .. 3 with its "lock" mark. Files of the resource map are the
+//! caller's to refresh.
+inline void writeDeckCarouselWithLockMarks(const TempAppFolder& app)
+{
+	writeCarousel(app, description());
+	app.write("SkateboardCaroussel.array", fixtures::carousel::descriptionFile(description()));
+	const char* const decks[] = {"Plank", "Sunrise", "Harbour", "Comet"};
+	std::vector<fixtures::EquipmentFileWriter::LibraryItem> library;
+	for (int i = 0; i < 4; ++i)
+	{
+		const std::string file = "deck_with_lock" + std::to_string(i) + ".bdae";
+		app.write(file, bdae::writeBdae(itemScene(i, true)));
+		library.push_back({file, "", file, decks[i], i, {}});
+	}
+	app.write("SkateboardDeckLibrary.gmap", fixtures::EquipmentFileWriter::library(library));
+}
+
+//! Where the lock mark of the item `slots` slots right of the front (negative: left) is drawn on the
+//! landscape screen: 14 to 21 pixels right of the item's centre, 21 to 28 above it; the slots 83 apart.
+struct LockMarkAt
+{
+	int x, y;
+};
+inline LockMarkAt lockMarkOfSlot(int slots)
+{
+	return {240 + 83 * slots + 17, 135};
+}
+
+//! What the carousels stand on in a test: a scene-file device over the real driver, the scene manager they
+//! make theirs from, and the application folder as the working folder, for the helper's life.
+class CarouselScenes
+{
+public:
+	CarouselScenes(zaz::video::IVideoDriver* driver, zaz::io::IFileSystem* files, const std::string& folder)
+		: m_device(new zaz::test::ColladaTestDevice(driver)), m_scenes(new zaz::scene::CSceneManager(driver, files, nullptr))
+	{
+		char previous[4096];
+		m_previousFolder = getcwd(previous, sizeof(previous)) ? previous : ".";
+		m_inFolder = chdir(folder.c_str()) == 0;
+		SpinMenu::s_deviceSceneManager = m_scenes;
+	}
+	~CarouselScenes()
+	{
+		SpinMenu::s_deviceSceneManager = nullptr;
+		m_scenes->drop();
+		m_device->drop();
+		if (chdir(m_previousFolder.c_str()) != 0)
+			m_previousFolder.clear();
+	}
+	CarouselScenes(const CarouselScenes&) = delete;
+	CarouselScenes& operator=(const CarouselScenes&) = delete;
+
+	bool InFolder() const { return m_inFolder; }
+
+private:
+	zaz::test::ColladaTestDevice* m_device;
+	zaz::scene::CSceneManager* m_scenes;
+	std::string m_previousFolder;
+	bool m_inFolder = false;
+};
+
+//! The menu layer's test on the real driver, plus the carousels' scenes and the engine clock held still.
 class CarouselTest : public GameMenuTest
 {
 protected:
@@ -95,26 +158,16 @@ protected:
 	{
 		GameMenuTest::SetUp();
 		ASSERT_NE(Driver, nullptr);
-		char previous[4096];
-		m_previousFolder = getcwd(previous, sizeof(previous)) ? previous : ".";
-		ASSERT_EQ(chdir(app.path("").c_str()), 0);
-		Device = new zaz::test::ColladaTestDevice(Driver);
-		Smgr = new zaz::scene::CSceneManager(Driver, FileSystem, nullptr);
-		SpinMenu::s_deviceSceneManager = Smgr;
+		scenes = std::make_unique<CarouselScenes>(Driver, FileSystem, app.path(""));
+		ASSERT_TRUE(scenes->InFolder());
 		m_savedTime = zaz::os::Timer::getTime();
 		zaz::os::Timer::setTime(now);
 	}
 
 	void TearDown() override
 	{
-		SpinMenu::s_deviceSceneManager = nullptr;
 		zaz::os::Timer::setTime(m_savedTime);
-		if (Smgr)
-			Smgr->drop();
-		if (Device)
-			Device->drop();
-		if (chdir(m_previousFolder.c_str()) != 0)
-			m_previousFolder.clear();
+		scenes.reset();
 		GameMenuTest::TearDown();
 	}
 
@@ -127,12 +180,10 @@ protected:
 	}
 	void moveFinger(long finger, short x, short y) { touches->touchMoved(TouchScreenBase::Point(x, y), finger); }
 
-	zaz::test::ColladaTestDevice* Device = nullptr;
-	zaz::scene::CSceneManager* Smgr = nullptr;
+	std::unique_ptr<CarouselScenes> scenes;
 	zaz::u32 now = 500000;
 
 private:
-	std::string m_previousFolder;
 	zaz::u32 m_savedTime = 0;
 };
 } // namespace carousel_test

@@ -220,6 +220,23 @@ TEST_F(PauseMenu, TurningToALockedDeckShowsItLockedAndNeverEquipsOrSavesIt)
 	EXPECT_EQ(bytes, "492 492 1 [4, 0, 0] [1, 0, 0] [2, 2, 0, 0, 0]\n");
 }
 
+TEST_F(PauseMenu, OnlyTheLockedDecksShowTheirLockMark)
+{
+	carousel_test::writeDeckCarouselWithLockMarks(app);
+	RecordingMenu& m = open();
+	m.OnFSCommand("load3D", "decks");
+	// Rock Girl's decks in her order: Sunrise (item 1, blue) at the front, Plank (item 0, red) right of it,
+	// then Harbour and Comet, locked: Comet (item 3, magenta) left of the front.
+	m.m_spinMenus[0]->Update();
+	m.m_spinMenus[0]->m_spinMenu->Render();
+	frame();
+	const auto landscape = [this](carousel_test::LockMarkAt at) { return pixel(320 - 1 - at.y, at.x); };
+	EXPECT_TRUE(near(landscape(carousel_test::lockMarkOfSlot(-1)), 255, 0, 255)) << landscape(carousel_test::lockMarkOfSlot(-1));
+	EXPECT_TRUE(near(landscape(carousel_test::lockMarkOfSlot(0)), 0, 0, 0)) << landscape(carousel_test::lockMarkOfSlot(0));
+	EXPECT_TRUE(near(landscape(carousel_test::lockMarkOfSlot(1)), 0, 0, 0)) << landscape(carousel_test::lockMarkOfSlot(1));
+	EXPECT_TRUE(near(pixel(320 - 1 - 140, 228), 0, 0, 255)) << "the front deck is drawn";
+}
+
 TEST_F(PauseMenu, LeavingTheMenuSavesTheGearChangedInItAndFitsItToTheSkater)
 {
 	RecordingMenu& m = open();

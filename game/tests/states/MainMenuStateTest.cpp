@@ -1,6 +1,7 @@
 // The main-menu state on the demo data: its 36-step load behind the loading screen, the tables it gives the
 // movie, every command of the movie, the start of a run with what it saves, the textures it leaves behind,
 // carousel counts it refuses, and the demo menu as drawn.
+#include "menus/CarouselTestSupport.h"
 #include "menus/MenuTestSupport.h"
 
 #include "DemoContent.h"
@@ -120,6 +121,7 @@ protected:
 		if (menu)
 			menu->dtor(nullptr);
 		menu.reset();
+		carouselScenes.reset();
 		GSMainMenu::s_createCarousel = WheelCarousel::Create;
 		GSMainMenu::s_createInGame = GSMainMenu::CreateRun;
 		Application& game = Application::GetInstance();
@@ -179,6 +181,8 @@ protected:
 	LanguageEvents languageEvents;
 	std::unique_ptr<SkateInventoryConfiguration> catalogue;
 	std::unique_ptr<GSMainMenu> menu;
+	//! Set by a test whose carousels are built from scene files.
+	std::unique_ptr<carousel_test::CarouselScenes> carouselScenes;
 	struct
 	{
 		EventManager* bus;
@@ -331,6 +335,29 @@ TEST_F(MainMenuState, CommandsMatchWithoutCase)
 	EXPECT_EQ(World::GetInstance().m_gameType, 2);
 }
 
+// The character carousel is held still by its own switch during the select animation; the equipment
+// carousels are not, so only the menu's own refusal keeps a deck from turning then.
+TEST_F(MainMenuState, RotateTurnsNoCarouselFromTheSelectAnimationToTheNextCharacterScreen)
+{
+	GSMainMenu& m = loadedMenu();
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("playCharAnim", "");
+	m.OnFSCommand("load3D", "decks");
+	ASSERT_TRUE(carousel(1).IsEnabled());
+	const unsigned front = carousel(1).GetCurrentElement();
+	m.OnFSCommand("rotate", "ccw");
+	m.update(nullptr);
+	m.update(nullptr);
+	EXPECT_EQ(carousel(1).GetCurrentElement(), front) << "the deck stays while the character's select animation plays";
+
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("load3D", "decks");
+	m.OnFSCommand("rotate", "ccw");
+	m.update(nullptr);
+	m.update(nullptr);
+	EXPECT_EQ(carousel(1).GetCurrentElement(), (front + 1) % carousel(1).GetElementCount()) << "back on the character screen it turns";
+}
+
 // A character row of 250,000 voices (over a megabyte): each draw walks the list once to its field.
 TEST_F(MainMenuState, AVoiceIsDrawnFromAMegabyteListInOnePass)
 {
@@ -475,6 +502,33 @@ TEST_F(MainMenuState, ALockedDeckTurnedToShowsItsLockAndNeverBecomesTheChoice)
 	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {420});
 	ASSERT_EQ(record.size(), 2u);
 	EXPECT_EQ(record[1], chosen) << "starting the game in front of the locked deck does not equip it";
+}
+
+TEST_F(MainMenuState, OnlyTheLockedDecksOnTheWheelShowTheirLockMark)
+{
+	carousel_test::writeDeckCarouselWithLockMarks(app);
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Destroy();
+	FileManager::Init();
+	carouselScenes = std::make_unique<carousel_test::CarouselScenes>(Driver, FileSystem, app.path(""));
+	GSMainMenu::s_createCarousel = WheelCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	ASSERT_EQ(m.CurrentCharacter(), 0);
+	m.OnFSCommand("load3D", "char_select");
+	m.OnFSCommand("playCharAnim", ""); // Tattoo Guy chosen: his equipment order
+	m.OnFSCommand("load3D", "decks");
+	// Tattoo Guy's decks in his order: Harbour (item 2, yellow) at the front, Plank (item 0, red) right of it,
+	// Sunrise, then Comet, the one locked (item 3, magenta), left of the front.
+	ASSERT_NE(dynamic_cast<WheelCarousel*>(m.m_carousels[1]), nullptr);
+	m.m_carousels[1]->Update();
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	m.m_carousels[1]->Render();
+	frame();
+	const auto landscape = [this](carousel_test::LockMarkAt at) { return pixel(320 - 1 - at.y, at.x); };
+	EXPECT_TRUE(near(landscape(carousel_test::lockMarkOfSlot(-1)), 255, 0, 255)) << landscape(carousel_test::lockMarkOfSlot(-1));
+	EXPECT_TRUE(near(landscape(carousel_test::lockMarkOfSlot(0)), 0, 0, 0)) << landscape(carousel_test::lockMarkOfSlot(0));
+	EXPECT_TRUE(near(landscape(carousel_test::lockMarkOfSlot(1)), 0, 0, 0)) << landscape(carousel_test::lockMarkOfSlot(1));
+	EXPECT_TRUE(near(pixel(320 - 1 - 140, 228), 255, 255, 0)) << "the front deck is drawn " << pixel(320 - 1 - 140, 228);
 }
 
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)

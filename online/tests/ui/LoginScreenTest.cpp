@@ -103,6 +103,47 @@ TEST(LoginScreen, TheFirstLoginAfterARegistrationOpensTheProfileOverTheMenu)
 	EXPECT_EQ(host.pushed[2]->State(), KestraState::kMenu);
 }
 
+// Coming back from an edit screen to the login page saves what was typed: the name always, the password
+// only while remember-me is set, so a player who leaves before logging in finds them again.
+TEST(LoginScreen, ClosingAnEditOnTheLoginPageSavesTheNameAndARememberedPassword)
+{
+	kestra_tests::ScreenFolder files;
+	kestra_tests::RecordingHost host;
+	KestraStateLogin login(&host);
+	host.stack.push_back(&login);
+	const auto typeQsAndConfirm = [&host](int count) {
+		ASSERT_EQ(host.GetCurState()->State(), KestraState::kEdit);
+		KestraState* edit = host.GetCurState();
+		for (int i = 0; i < count; ++i)
+		{
+			edit->HandleEvent(kestra_tests::Touch(kestra::kTouchPressed, 5, 165)); // 'q'
+			edit->HandleEvent(kestra_tests::Touch(kestra::kTouchReleased, 5, 165));
+		}
+		edit->OnMenuItemClicked(KestraStateEdit::kOkItem);
+		ASSERT_EQ(host.GetCurState(), host.stack.front()) << "back on the login page";
+	};
+	const auto saved = [] {
+		char name[16] = "-", password[16] = "-";
+		int stamp = -1;
+		const bool read = CKestra::ReadUserInfo(name, sizeof name, password, sizeof password, &stamp);
+		return std::string(read ? "read " : "none ") + name + "|" + password;
+	};
+	ASSERT_EQ(saved(), "none -|-");
+
+	login.OnMenuItemClicked(KestraStateLogin::kNameItem);
+	typeQsAndConfirm(3);
+	EXPECT_EQ(saved(), "read qqq|");
+	login.OnMenuItemClicked(KestraStateLogin::kPasswordItem);
+	typeQsAndConfirm(2);
+	EXPECT_EQ(saved(), "read qqq|qq") << "remember-me is set on the login page: the password too";
+
+	login.OnMenuItemClicked(KestraStateLogin::kRememberItem);
+	login.OnMenuItemClicked(KestraStateLogin::kNameItem);
+	typeQsAndConfirm(1);
+	EXPECT_EQ(saved(), "read qqqq|") << "not remembered: the name alone";
+	host.stack.clear();
+}
+
 // The login answer's fields are read in one pass: a megabyte of them before the terms date (each field
 // once rescanned from the start, this took hours).
 TEST(LoginScreen, ALoginAnswerOfAMegabyteOfFieldsIsReadInOnePass)

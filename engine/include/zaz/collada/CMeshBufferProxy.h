@@ -2,27 +2,26 @@
 #ifndef ZAZ_C_MESH_BUFFER_PROXY_H
 #define ZAZ_C_MESH_BUFFER_PROXY_H
 
-#include "../IMeshBuffer.h"
-#include "../S3DVertexComponentArrays.h"
+#include "CComponentArraysMeshBuffer.h"
 
 namespace zaz
 {
 namespace collada
 {
 //! Deforming meshes point its positions and normals at the vertices they compute; material, indices,
-//! vertex range and hints stay the source's. It is dynamic (static batching follows its flags).
-class CMeshBufferProxy : public scene::IMeshBuffer
+//! vertex range, hints and change counters stay the source's. It is dynamic (static batching follows its flags).
+class CMeshBufferProxy : public scene::CComponentArraysMeshBuffer
 {
 public:
+	//! The arrays its owner points at the vertices it computes.
+	using CComponentArraysMeshBuffer::m_Vertices;
+
 	//! source belongs to the owner's source mesh and box to the owner; neither is grabbed.
 	CMeshBufferProxy(scene::IMeshBuffer* source, const core::aabbox3df* box);
 
 	scene::E_PRIMITIVE_TYPE getPrimitiveType() const override { return scene::EPT_TRIANGLES; }
 	video::SMaterial& getMaterial() override { return m_pSource->getMaterial(); }
 	const video::SMaterial& getMaterial() const override { return m_pSource->getMaterial(); }
-	video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_COMPONENT_ARRAYS; }
-	const void* getVertices() const override { return &m_Vertices; }
-	void* getVertices() override { return &m_Vertices; }
 	u32 getVertexCount() const override { return m_pSource->getVertexCount(); }
 	u32 getVertexIndexStart() const override { return m_pSource->getVertexIndexStart(); }
 	u32 getVertexIndexEnd() const override { return m_pSource->getVertexIndexEnd(); }
@@ -31,16 +30,6 @@ public:
 	u16* getIndices() override { return m_pSource->getIndices(); }
 	u32 getIndexCount() const override { return m_pSource->getIndexCount(); }
 	const core::aabbox3df& getBoundingBox() const override { return *m_pBoundingBox; }
-	void setBoundingBox(const core::aabbox3df&) override {}
-	void recalculateBoundingBox() override {}
-	const core::vector3df& getPosition(u32 i) const override;
-	core::vector3df& getPosition(u32 i) override;
-	const core::vector3df& getNormal(u32 i) const override;
-	core::vector3df& getNormal(u32 i) override;
-	const core::vector2d<f32>& getTCoords(u32 i, u32 set) const override;
-	core::vector2d<f32>& getTCoords(u32 i, u32 set) override;
-	void append(const void*, u32, const u16*, u32) override {}
-	void append(const scene::IMeshBuffer*) override {}
 	scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override
 	{
 		return m_pSource->getHardwareMappingHint_Vertex();
@@ -61,8 +50,6 @@ public:
 	scene::IMeshBuffer* getSource() const { return m_pSource; }
 	//! The source's own arrays.
 	const video::S3DVertexComponentArrays& getSourceVertices() const;
-
-	video::S3DVertexComponentArrays m_Vertices;
 
 private:
 	scene::IMeshBuffer* m_pSource;

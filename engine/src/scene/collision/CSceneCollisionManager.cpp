@@ -29,8 +29,8 @@ core::vector3df normalizedOrZero(core::vector3df v)
 	return v;
 }
 
-//! The pixel offset nearest to value, halves going up. Points almost in the camera's plane project
-//! arbitrarily far: they are held within reach of an s32 instead of overflowing it.
+//! The pixel offset nearest to value, halves going up.
+// Intended: points almost in the camera's plane project arbitrarily far: held within an s32, not overflowing it.
 s32 roundedPixel(f32 value)
 {
 	constexpr f32 Reach = 1.0e9f;

@@ -125,8 +125,8 @@ bool readTextFacets(const std::string& text, std::vector<SFacet>& facets)
 	return true;
 }
 
-//! Every whole 50-byte facet after the header, whatever the facet count says: a cut last facet is
-//! left out rather than filled with the one before it.
+//! Every whole 50-byte facet after the header, whatever the facet count says.
+// Intended: a cut last facet is left out rather than filled with the one before it.
 void readBinaryFacets(const std::string& bytes, std::vector<SFacet>& facets)
 {
 	const u8* data = reinterpret_cast<const u8*>(bytes.data());

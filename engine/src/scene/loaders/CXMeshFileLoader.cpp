@@ -60,7 +60,7 @@ const c8* binaryTokenText(u16 code)
 u8 colorByte(f32 component)
 {
 	const f32 scaled = component * 255.0f;
-	// Out of range values (negative, huge, not a number) must not reach an undefined conversion.
+	// Intended: out of range values (negative, huge, not a number) must not reach an undefined conversion.
 	if (!(scaled > 0.0f))
 		return 0;
 	if (scaled >= 4294967295.0f)

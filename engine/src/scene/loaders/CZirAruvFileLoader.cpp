@@ -172,7 +172,8 @@ void readIndexList(const core::stringc& text, s32 count, core::array<u16>& indic
 }
 
 //! Leaves out every triangle that names a vertex the buffer does not have, and indices that make no
-//! whole triangle: drawing such a buffer would read outside its vertices.
+//! whole triangle.
+// Intended: drawing such a buffer would read outside its vertices.
 template <class T>
 void keepWholeTriangles(CMeshBuffer<T>& buffer)
 {

@@ -218,7 +218,7 @@ bool GetDMFHeader(const StringList& lines, SHeader& header)
 		    s32& corners = block.Water ? header.WaterVertexCount : header.VertexCount;
 		    faces += s32(block.Faces);
 		    const size_t firstFace = block.FirstLine + 3 + block.CornerLines;
-		    // Each face line claims its own corner count: the sum stops at the largest count rather than wrap.
+		    // Intended: each face line claims its own corner count: the sum stops at the largest rather than wrap.
 		    s64 sum = corners;
 		    for (u32 f = 0; f < block.Faces; ++f)
 			    sum = std::min<s64>(sum + std::max(readInt(lines[firstFace + f]), 0), INT32_MAX);

@@ -44,8 +44,8 @@ const f64 TwoPi = 6.283185307179586;
 
 f32 fraction(f32 x) { return x - std::floor(x); }
 
-//! 1 / value, or 0 for a value of 0: a spread or width of 0 adds no per-vertex phase instead of an
-//! infinite one.
+//! 1 / value, or 0 for a value of 0.
+// Intended: a spread or width of 0 adds no per-vertex phase instead of an infinite one.
 f32 reciprocalOrZero(f32 value) { return value != 0.f ? 1.f / value : 0.f; }
 } // namespace
 

@@ -18,8 +18,8 @@ namespace scene
 {
 namespace
 {
-//! value / divisor, or 0 for a divisor of 0: a speed of 0 freezes the wave, a length of 0 gives every
-//! vertex the same phase, instead of heights that are no number.
+//! value / divisor, or 0 for a divisor of 0.
+// Intended: a speed of 0 freezes the wave and a length of 0 gives every vertex one phase, not NaN heights.
 f32 phase(f32 value, f32 divisor)
 {
 	return divisor != 0.0f ? value / divisor : 0.0f;

@@ -250,7 +250,7 @@ void IBatchSceneNode::updateIndices(u32 batch, CBatchBuffer* buffer, const u16* 
 		u32 start, end;
 		BatchMesh->getSegmentIndexRange(batch, list[e], start, end);
 		const u32 triangles = (end - start) / 3;
-		// The list never holds more than the batch's own indices; stop rather than write past it.
+		// Intended: the list never holds more than the batch's own indices; stop rather than write past it.
 		if (3 * triangles > buffer->getFreeIndexCount())
 			break;
 		buffer->append(indices + start, vertexCount, triangles, EPT_TRIANGLES);

@@ -230,8 +230,8 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 		os::Printer::log("Compression mode not supported.", ELL_ERROR);
 		return nullptr;
 	}
-	// Negative heights mark top-down files; run-length coded files are always bottom-up. The most negative
-	// height has no positive counterpart: it becomes 0, which is refused with the other unreasonable sizes.
+	// Negative heights mark top-down files; run-length coded files are always bottom-up.
+	// Intended: the most negative height has no positive counterpart: it becomes 0, refused as unreasonable.
 	const bool topDown = header.height < 0 && header.compression == BMP_NONE;
 	const s32 width = header.width;
 	const s32 height = !topDown ? header.height : header.height == INT32_MIN ? 0 : -header.height;

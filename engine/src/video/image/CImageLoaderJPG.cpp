@@ -16,8 +16,8 @@ namespace
 void jpegInitSource(j_decompress_ptr) {}
 void jpegTermSource(j_decompress_ptr) {}
 
-//! The whole file is the only buffer; past its end libjpeg is fed an end marker, so a truncated file
-//! ends its image (the rest stays grey) instead of asking for data forever.
+//! The whole file is the only buffer; past its end libjpeg is fed an end marker.
+// Intended: a truncated file ends its image (the rest stays grey) instead of asking for data forever.
 boolean jpegFillInputBuffer(j_decompress_ptr cinfo)
 {
 	static const JOCTET EndOfImage[2] = {0xFF, JPEG_EOI};
