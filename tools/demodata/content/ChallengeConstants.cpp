@@ -86,8 +86,9 @@ fixtures::ConstantTableWriter::Keys challengeConstants()
 	    // Units from a pickup's attach point within which the skater takes it.
 	    {"CollectableRange", 120},
 	};
-	// The areas' trick lists: two or three tricks the demo skater can land on the park's kicker and rail.
-	addList(keys, "wlnd", {BONELESS, SHUV_IT});
+	// The areas' trick lists: two or three tricks the demo skater can land on the park's kicker and rail (the first
+	// area's, which its first giver asks for, two it lands off an ollie where it stands).
+	addList(keys, "wlnd", {SHUV_IT, NOSE_GRAB});
 	addList(keys, "fcty", {NOLLIE, KICK_FLIP});
 	addList(keys, "cnst", {SHUV_IT, NOSE_GRAB});
 	addList(keys, "pplt", {BONELESS, NOSE_MANUAL});
