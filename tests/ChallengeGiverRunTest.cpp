@@ -34,9 +34,17 @@ const std::string STICK_UP = "down 90 230\nwait 1\nmove 90 190\n";
 const std::string STICK_DOWN = "down 90 230\nwait 1\nmove 90 270\n";
 const std::string A_TAP = "down 438 278 1\nwait 3\nup 1\n";
 const std::string B_TAP = "down 368 278 1\nwait 2\nup 1\n";
-//! The giver's list: its first row; the description's start button.
-const int FIRST_ROW_X = 185, FIRST_ROW_Y = 74, START_X = 120, START_Y = 232;
+//! The giver's list: its first row, the rows 44 pixels apart; the description's start button.
+const int FIRST_ROW_X = 185, FIRST_ROW_Y = 74, ROW_STEP = 44, START_X = 120, START_Y = 232;
 
+//! A run past the tutorial: pushed off from the start, the skater rolls into the first giver's zone; the row
+//! of the list is chosen and the challenge started. Shots of the description and of the running challenge.
+std::string rideToTheFirstGiverAndStart(const std::string& folder, int row)
+{
+	return "wait 240\n" + STICK_UP + "wait 40\nup\nwait 150\n" + press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP * row) +
+	       "wait 20\nshot " + folder + "/description.png\n" + press(START_X, START_Y) + "wait 90\nshot " + folder +
+	       "/running.png\n";
+}
 } // namespace
 
 TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheRewardThePopUpNames)
@@ -73,6 +81,7 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 	// The chosen challenge's description with its level, and the start button.
 	const std::string description = game.path("description.png");
 	EXPECT_GT(white(description, 60, 28, 420, 70), 20) << "the description";
+	EXPECT_GT(white(description, 60, 176, 300, 196), 5) << "the level line";
 
 	// Running: the timer at the top left.
 	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the timer";
@@ -83,4 +92,55 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 	EXPECT_GT(white(reward, 100, 74, 380, 96), 10) << "the deck's line";
 	// The result over, the pop-up has gone.
 	EXPECT_EQ(yellow(game.path("rode-on.png"), 100, 44, 380, 66), 0) << "the pop-up has gone";
+}
+
+// The giver's third challenge, a trick list in any order: a nose grab and a shuv-it win it and its reward, the
+// wheels the pop-up names.
+TEST(ChallengeGiverRun, TheTrickListWonInAnyOrderEarnsItsReward)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	const std::string folder = game.folder();
+	std::string ride = rideToTheFirstGiverAndStart(folder, 2);
+	// A nose grab off an ollie, then a shuv-it.
+	ride += A_TAP + STICK_UP + B_TAP + "up\nwait 40\n";
+	ride += A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n";
+	ride += "wait 20\nshot " + folder + "/reward.png\nwait 300\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("tricks.txt", ride)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("reward.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the timer";
+	const std::string reward = game.path("reward.png");
+	EXPECT_GT(yellow(reward, 100, 44, 380, 66), 10) << "the reward's heading";
+	EXPECT_GT(white(reward, 100, 74, 380, 96), 10) << "the wheels' line";
+}
+
+// The giver's second challenge, a lap against the clock, left to run out: lost, it earns nothing, and its
+// timer goes from the screen.
+TEST(ChallengeGiverRun, ALapLeftToRunOutIsLostWithoutAReward)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	const std::string folder = game.folder();
+	// The lap's 20 seconds are 600 frames; the result stays up to four seconds more.
+	std::string ride = rideToTheFirstGiverAndStart(folder, 1) + "wait 560\nshot " + folder + "/lost.png\nwait 200\nshot " +
+	                   folder + "/after.png\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("lap.txt", ride)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("after.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the timer";
+	EXPECT_GT(white(game.path("description.png"), 60, 176, 300, 196), 5) << "the level line";
+	for (const char* shot : {"lost.png", "after.png"})
+		EXPECT_EQ(yellow(game.path(shot), 100, 44, 380, 66), 0) << shot << ": no reward";
+	EXPECT_EQ(white(game.path("after.png"), 8, 28, 60, 48), 0) << "the timer has gone";
 }

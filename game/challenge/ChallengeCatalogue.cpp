@@ -140,6 +140,17 @@ const int* GiverChallenges(int giver)
 	return giver >= 1 && giver <= GIVERS ? GIVER_CHALLENGES[giver - 1] : nullptr;
 }
 
+bool IsGiverDone(int giver, const bool* completed)
+{
+	const int* ids = GiverChallenges(giver);
+	if (!ids)
+		return false;
+	for (; *ids; ++ids)
+		if (!completed[*ids])
+			return false;
+	return true;
+}
+
 bool IsTimed(int kind)
 {
 	return kind == Challenge::HIGH_SCORE || kind == Challenge::TIME_LAP || kind == Challenge::TRICK_LIST ||

@@ -23,6 +23,9 @@ std::unique_ptr<Challenge> Create(int id, const std::function<int(const char* ke
 int NameTextId(int id);
 //! The challenge ids giver 1 to 17 offers, ended by 0; null for another giver.
 const int* GiverChallenges(int giver);
+//! Every challenge giver 1 to 17 offers is completed in `completed` (indexed by challenge id); false for
+//! another giver.
+bool IsGiverDone(int giver, const bool* completed);
 //! The kind's clock is shown on the HUD (high score, time lap, trick list, collect, flying bullet).
 bool IsTimed(int kind);
 } // namespace ChallengeCatalogue

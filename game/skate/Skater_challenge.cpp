@@ -206,13 +206,7 @@ void Skater::StartChallenge()
 
 bool Skater::isAllChallengesCompleted(int giver) const
 {
-	const int* ids = ChallengeCatalogue::GiverChallenges(giver);
-	if (!ids)
-		return false;
-	for (; *ids; ++ids)
-		if (!m_isChallengeCompleted[*ids])
-			return false;
-	return true;
+	return ChallengeCatalogue::IsGiverDone(giver, m_isChallengeCompleted);
 }
 
 bool Skater::areAllChallengesCompleted() const

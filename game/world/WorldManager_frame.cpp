@@ -4,6 +4,7 @@
 
 #include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
+#include "challenge/ChallengeCatalogue.h"
 #include "core/Application.h"
 #include "effects/Arrow.h"
 #include "effects/Shadow.h"
@@ -46,16 +47,6 @@ constexpr zaz::f32 ENGINE_TIME = -123456.0f;
 constexpr int NPC_FX_BLEND_MS = 200;
 constexpr int FLYING_BULLET_CHALLENGE = 5;
 
-//! The giver's challenges; it shows as done when all are completed.
-struct GiverChallenges
-{
-	int giver;
-	int challenges[3];
-};
-const GiverChallenges s_giverChallenges[] = {{1, {1, 2, 3}}, {2, {4}}, {3, {5, 6, 8}}, {4, {7}}, {5, {9, 10, 11}},
-	{6, {12}}, {7, {25, 26, 27}}, {8, {28}}, {9, {17, 18, 20}}, {10, {19}}, {11, {22, 24}}, {12, {21, 23}},
-	{13, {29, 30, 31}}, {14, {32, 34, 35}}, {15, {36, 38, 39}}, {16, {37, 40}}, {17, {33}}};
-
 //! Turns a node so that its -X side faces the camera: about Z only (upright), or also about Y (full). The
 //! engine turns counter-clockwise for positive angles, so the node takes the direction's own angles: the node
 //! keeps facing the camera from whichever side it is seen.
@@ -90,17 +81,7 @@ ReplayManager* Replay()
 
 bool WorldManager::IsGiverDone(int giver) const
 {
-	if (!m_skater)
-		return false;
-	for (const GiverChallenges& row : s_giverChallenges)
-		if (row.giver == giver)
-		{
-			for (int challenge : row.challenges)
-				if (challenge > 0 && !m_skater->m_isChallengeCompleted[challenge])
-					return false;
-			return true;
-		}
-	return false;
+	return m_skater && ChallengeCatalogue::IsGiverDone(giver, m_skater->m_isChallengeCompleted);
 }
 
 vector3df WorldManager::CurrentCameraPosition() const

@@ -65,8 +65,8 @@ TEST(DemoChallenges, EveryIdHasItsTuningAndTextsInTheDemoFolder)
 	EXPECT_LE(score.m_nbGoalTime, 30000u);
 
 	TricksChallenge tricks(3, true, false, 30000);
-	EXPECT_STREQ("Boneless", tricks.m_tricks[0]);
-	EXPECT_STREQ("Shuv-it", tricks.m_tricks[1]);
+	EXPECT_STREQ("Shuv-it", tricks.m_tricks[0]);
+	EXPECT_STREQ("Nose grab", tricks.m_tricks[1]);
 	EXPECT_STREQ("Do the listed tricks", tricks.m_objectiveText);
 	EXPECT_GT(constants.getConstant("Trophy", "PopupMessageDisplayDuration"), 0);
 }

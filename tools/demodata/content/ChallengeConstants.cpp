@@ -78,7 +78,7 @@ fixtures::ConstantTableWriter::Keys challengeConstants()
 	    {"a5c1Bail", 1}, {"a5c1List", 0}, {"a5c1TimeLimit", 30000}, {"a5c2ScoreTarget", 400},
 	    {"a5c2TimeLimit", 30000}, {"a5c3NbCollectables", 3}, {"a5c3TimeLimit", 30000},
 	    {"a5c4ScoreTarget", 300}, {"a6c2NbCollectables", 3}, {"a6c2TimeLimit", 30000}, {"a6c3Bail", 1},
-	    {"a6c3List", 0}, {"a6c3TimeLimit", 30000}, {"a7c1TimeLimit", 20000}, {"a7c2NbRotations", 1},
+	    {"a6c3List", 1}, {"a6c3TimeLimit", 30000}, {"a7c1TimeLimit", 20000}, {"a7c2NbRotations", 1},
 	    {"a7c3ScoreTarget", 400}, {"a7c3TimeLimit", 30000}, {"a7c4ScoreTarget", 300},
 	    {"a8c1TimeLimit", 20000}, {"a8c1WayPoints", 2}, {"a8c2ScoreTarget", 400}, {"a8c2TimeLimit", 30000},
 	    {"a8c3NbCollectables", 3}, {"a8c3TimeLimit", 30000}, {"a8c5ScoreTarget", 300},
@@ -86,8 +86,9 @@ fixtures::ConstantTableWriter::Keys challengeConstants()
 	    // Units from a pickup's attach point within which the skater takes it.
 	    {"CollectableRange", 120},
 	};
-	// The areas' trick lists: two or three tricks the demo skater can land on the park's kicker and rail.
-	addList(keys, "wlnd", {BONELESS, SHUV_IT});
+	// The areas' trick lists: two or three tricks the demo skater can land on the park's kicker and rail (the first
+	// area's, which its first giver asks for, two it lands off an ollie where it stands).
+	addList(keys, "wlnd", {SHUV_IT, NOSE_GRAB});
 	addList(keys, "fcty", {NOLLIE, KICK_FLIP});
 	addList(keys, "cnst", {SHUV_IT, NOSE_GRAB});
 	addList(keys, "pplt", {BONELESS, NOSE_MANUAL});

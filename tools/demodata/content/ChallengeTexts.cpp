@@ -19,21 +19,30 @@ using Entries = std::vector<std::pair<int, const char*>>;
 const Entries CHALLENGE_TEXTS = {
     {0, "High score"}, {1, "Land tricks for 400 points within 30 seconds."},
     {5, "Lap of the park"}, {6, "Ride through the kicker's mark, then the second box's, within 20 seconds."},
-    {10, "Trick list"}, {11, "Land a boneless and a shuv-it, in any order, within 30 seconds."}, {16, "Transfer"}, {20, "Open the valve"},
-    {24, "Flying bullet"}, {29, "Trick list"}, {35, "Collect the cans"}, {40, "King of the rail"},
-    {44, "Trick list"}, {50, "Collect the cans"}, {55, "Nose manual run"}, {59, "Lap of the park"},
+    {10, "Trick list"}, {11, "Land a shuv-it and a nose grab, in any order, within 30 seconds."}, {16, "Transfer"},
+    {17, "Jump off the vert ramp onto the deck beyond the gap."}, {20, "Open the valve"},
+    {21, "Grind the rail through the valve."}, {24, "Flying bullet"},
+    {25, "Reach the target in the pipe's far corner within 20 seconds."}, {29, "Trick list"}, {35, "Collect the cans"},
+    {36, "Pick up the three cans by the rail within 30 seconds."}, {40, "King of the rail"},
+    {44, "Trick list"}, {50, "Collect the cans"}, {55, "Nose manual run"},
+    {56, "Hold a nose manual along the belt, from one end to the other."}, {59, "Lap of the park"},
     {64, "Melon transfer"}, {68, "Trick list"}, {74, "High score"}, {79, "Trick list"}, {85, "Flying bullet"},
-    {90, "Collect the cans"}, {95, "High score"}, {100, "King of the rail"}, {104, "Lap of the park"},
-    {109, "Up on the roof"}, {113, "Trick list"}, {127, "Do the listed tricks"}, {129, "Tricks done!"},
+    {90, "Collect the cans"}, {95, "High score"}, {100, "King of the rail"},
+    {101, "Score 300 points in one grind of the king's rail."}, {104, "Lap of the park"},
+    {109, "Up on the roof"}, {110, "Get up onto the roof of the first box."}, {113, "Trick list"}, {127, "Do the listed tricks"}, {129, "Tricks done!"},
     {130, "Out of time"}, {150, "Challenges"}, {184, "Welcome to the park!"}, {185, "Let's learn the basics."}, {189, "Jump"},
     {191, "Ollie to jump."}, {193, "In the air"}, {195, "Shuv-it and grab in the air."}, {199, "Manuals"},
     {200, "Balance on two wheels."}, {201, "Hold a nose manual."}, {203, "Grinds"},
     {204, "Jump onto the rail."}, {205, "Grind the rail."}, {207, "Now go and find the challenges!"},
     {208, "Best score"}, {209, "Best time"}, {210, "Trick list"}, {216, "High score"},
-    {221, "Collect the cans"}, {226, "Lip king"}, {230, "Three grinds"}, {234, "Collect the cans"},
-    {239, "Trick list"}, {245, "Flying bullet"}, {250, "Fountain loop"}, {254, "High score"},
-    {259, "King of the rail"}, {263, "Lap of the park"}, {268, "High score"}, {273, "Collect the cans"},
-    {278, "Three grinds"}, {282, "Mega ramp"}, {288, "Objective"}, {289, "Done"}, {290, "Points to go"},
+    {221, "Collect the cans"}, {226, "Lip king"}, {230, "Three grinds"}, {231, "Grind the three marked rails."},
+    {234, "Collect the cans"}, {235, "Pick up the three cans by the marked rails within 30 seconds."},
+    {239, "Trick list"}, {240, "Grind three times, then land a shuv-it, within 30 seconds."}, {245, "Flying bullet"},
+    {250, "Fountain loop"}, {251, "Grind once around the fountain."}, {254, "High score"},
+    {259, "King of the rail"}, {263, "Lap of the park"}, {268, "High score"},
+    {269, "Land tricks for 400 points within 30 seconds."}, {273, "Collect the cans"},
+    {278, "Three grinds"}, {282, "Mega ramp"},
+    {283, "Grind the mega ramp's lip, then score 300 points in the air within 20 seconds."}, {288, "Objective"}, {289, "Done"}, {290, "Points to go"},
     {291, "Score"},
 };
 
@@ -49,15 +58,29 @@ const Entries TRICK_TEXTS = {
     {74, "Caravan grind"},
 };
 
-//! Table 2 (with the board parts' names): the trophies' names (from entry 263, in the trophies' order), the trophy pop-up's heading and the
-//! description screen's difficulty lines.
+//! Table 2 (with the board parts' names): the trophies' names (in the trophies' order), the trophy pop-up's
+//! heading and the description screen's difficulty lines, at the entries the HUD reads by string id (table 2's
+//! ids start at 131072).
+constexpr int TABLE_2 = 2 * 65536;
+constexpr int FIRST_TROPHY_NAME = 131263 - TABLE_2;
+constexpr int LEVEL_LINE = 131303 - TABLE_2; // easy, medium, hard
+constexpr int TROPHY_HEADING = 131306 - TABLE_2;
+//! The first name of each kind of board part (deck, trucks, wheels); a part's name is at its kind's first
+//! plus its place in the library.
+const int FIRST_PART_NAME[] = {131148 - TABLE_2, 131159 - TABLE_2, 131170 - TABLE_2};
 const Entries REWARD_TEXTS = {
-    {263, "Over the rainbow"}, {264, "Melon squasher"}, {265, "Skydiving"}, {266, "Rail rider"},
-    {267, "Waterslides"}, {268, "Teeth grinder"}, {269, "Tornado"}, {270, "Car hopper"},
-    {271, "Combo grinder"}, {272, "Zero gravity"}, {273, "Waxer"}, {274, "Buster"}, {275, "Slaughter"},
-    {276, "Roll model"}, {277, "Bring it on"}, {278, "Deck collector"}, {279, "Trucks 'n' roll"},
-    {280, "On wheels"}, {281, "Monop'ollie"}, {282, "Trophy magnet"},
-    {303, "Level: easy"}, {304, "Level: medium"}, {305, "Level: hard"}, {306, "Trophy unlocked!"},
+    {FIRST_TROPHY_NAME + 0, "Over the rainbow"}, {FIRST_TROPHY_NAME + 1, "Melon squasher"},
+    {FIRST_TROPHY_NAME + 2, "Skydiving"}, {FIRST_TROPHY_NAME + 3, "Rail rider"},
+    {FIRST_TROPHY_NAME + 4, "Waterslides"}, {FIRST_TROPHY_NAME + 5, "Teeth grinder"},
+    {FIRST_TROPHY_NAME + 6, "Tornado"}, {FIRST_TROPHY_NAME + 7, "Car hopper"},
+    {FIRST_TROPHY_NAME + 8, "Combo grinder"}, {FIRST_TROPHY_NAME + 9, "Zero gravity"},
+    {FIRST_TROPHY_NAME + 10, "Waxer"}, {FIRST_TROPHY_NAME + 11, "Buster"}, {FIRST_TROPHY_NAME + 12, "Slaughter"},
+    {FIRST_TROPHY_NAME + 13, "Roll model"}, {FIRST_TROPHY_NAME + 14, "Bring it on"},
+    {FIRST_TROPHY_NAME + 15, "Deck collector"}, {FIRST_TROPHY_NAME + 16, "Trucks 'n' roll"},
+    {FIRST_TROPHY_NAME + 17, "On wheels"}, {FIRST_TROPHY_NAME + 18, "Monop'ollie"},
+    {FIRST_TROPHY_NAME + 19, "Trophy magnet"},
+    {LEVEL_LINE + 0, "Level: easy"}, {LEVEL_LINE + 1, "Level: medium"}, {LEVEL_LINE + 2, "Level: hard"},
+    {TROPHY_HEADING, "Trophy unlocked!"},
 };
 
 //! The tables' texts in the other languages, by entry: French, German, Spanish, Italian and Japanese. Names
@@ -70,10 +93,10 @@ struct Translation
 const char* const TRANSLATED_LANGUAGES[] = {"FR", "DE", "SP", "IT", "JP"};
 
 const Translation REWARD_TRANSLATIONS[] = {
-    {303, {"Niveau : facile", "Stufe: leicht", "Nivel: f\xC3\xA1" "cil", "Livello: facile", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x82\x84\xE3\x81\x95\xE3\x81\x97\xE3\x81\x84"}},
-    {304, {"Niveau : moyen", "Stufe: mittel", "Nivel: medio", "Livello: medio", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x81\xB5\xE3\x81\xA4\xE3\x81\x86"}},
-    {305, {"Niveau : difficile", "Stufe: schwer", "Nivel: dif\xC3\xAD" "cil", "Livello: difficile", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x82\x80\xE3\x81\x9A\xE3\x81\x8B\xE3\x81\x97\xE3\x81\x84"}},
-    {306, {"Troph\xC3\xA9" "e d\xC3\xA9" "bloqu\xC3\xA9 !", "Troph\xC3\xA4" "e freigeschaltet!", "\xC2\xA1Trofeo desbloqueado!", "Trofeo sbloccato!", "\xE3\x83\x88\xE3\x83\xAD\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC\xE7\x8D\xB2\xE5\xBE\x97\xEF\xBC\x81"}},
+    {LEVEL_LINE + 0, {"Niveau : facile", "Stufe: leicht", "Nivel: f\xC3\xA1" "cil", "Livello: facile", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x82\x84\xE3\x81\x95\xE3\x81\x97\xE3\x81\x84"}},
+    {LEVEL_LINE + 1, {"Niveau : moyen", "Stufe: mittel", "Nivel: medio", "Livello: medio", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x81\xB5\xE3\x81\xA4\xE3\x81\x86"}},
+    {LEVEL_LINE + 2, {"Niveau : difficile", "Stufe: schwer", "Nivel: dif\xC3\xAD" "cil", "Livello: difficile", "\xE3\x83\xAC\xE3\x83\x99\xE3\x83\xAB\xEF\xBC\x9A\xE3\x82\x80\xE3\x81\x9A\xE3\x81\x8B\xE3\x81\x97\xE3\x81\x84"}},
+    {TROPHY_HEADING, {"Troph\xC3\xA9" "e d\xC3\xA9" "bloqu\xC3\xA9 !", "Troph\xC3\xA4" "e freigeschaltet!", "\xC2\xA1Trofeo desbloqueado!", "Trofeo sbloccato!", "\xE3\x83\x88\xE3\x83\xAD\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC\xE7\x8D\xB2\xE5\xBE\x97\xEF\xBC\x81"}},
 };
 
 const Translation CHALLENGE_TRANSLATIONS[] = {
@@ -82,7 +105,7 @@ const Translation CHALLENGE_TRANSLATIONS[] = {
     {5, {"Tour du parc", "Runde durch den Park", "Vuelta al parque", "Giro del parco", "\xE3\x83\x91\xE3\x83\xBC\xE3\x82\xAF\xE4\xB8\x80\xE5\x91\xA8"}},
     {6, {"Passe la marque du tremplin, puis celle de la deuxi\xC3\xA8me caisse, en 20 secondes.", "Fahr durch die Marke an der Schanze, dann die an der zweiten Kiste, in 20 Sekunden.", "Pasa por la marca del kicker y luego por la de la segunda caja en 20 segundos.", "Passa dal segno del kicker, poi da quello della seconda cassa, in 20 secondi.", "20\xE7\xA7\x92\xE4\xBB\xA5\xE5\x86\x85\xE3\x81\xAB\xE3\x82\xAD\xE3\x83\x83\xE3\x82\xAB\xE3\x83\xBC\xE3\x81\xAE\xE5\x8D\xB0\xE3\x80\x81\xE6\xAC\xA1\xE3\x81\xAB\xE4\xBA\x8C\xE3\x81\xA4\xE7\x9B\xAE\xE3\x81\xAE\xE7\xAE\xB1\xE3\x81\xAE\xE5\x8D\xB0\xE3\x82\x92\xE9\x80\x9A\xE3\x82\x8D\xE3\x81\x86\xE3\x80\x82"}},
     {10, {"Liste de figures", "Trickliste", "Lista de trucos", "Lista di trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
-    {11, {"R\xC3\xA9ussis un boneless et un shuv-it, dans n'importe quel ordre, en 30 secondes.", "Lande einen Boneless und einen Shuv-it, in beliebiger Reihenfolge, in 30 Sekunden.", "Haz un boneless y un shuv-it, en cualquier orden, en 30 segundos.", "Atterra un boneless e uno shuv-it, in qualsiasi ordine, in 30 secondi.", "30\xE7\xA7\x92\xE4\xBB\xA5\xE5\x86\x85\xE3\x81\xAB\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xB3\xE3\x83\xAC\xE3\x82\xB9\xE3\x81\xA8\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88\xE3\x82\x92\xE9\xA0\x86\xE4\xB8\x8D\xE5\x90\x8C\xE3\x81\xA7\xE6\xB1\xBA\xE3\x82\x81\xE3\x82\x88\xE3\x81\x86\xE3\x80\x82"}},
+    {11, {"R\xC3\xA9ussis un shuv-it et un nose grab, dans n'importe quel ordre, en 30 secondes.", "Lande einen Shuv-it und einen Nose Grab, in beliebiger Reihenfolge, in 30 Sekunden.", "Haz un shuv-it y un nose grab, en cualquier orden, en 30 segundos.", "Atterra uno shuv-it e un nose grab, in qualsiasi ordine, in 30 secondi.", "30\xE7\xA7\x92\xE4\xBB\xA5\xE5\x86\x85\xE3\x81\xAB\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xBC\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88\xE3\x81\xA8\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x96\xE3\x82\x92\xE9\xA0\x86\xE4\xB8\x8D\xE5\x90\x8C\xE3\x81\xA7\xE6\xB1\xBA\xE3\x82\x81\xE3\x82\x88\xE3\x81\x86\xE3\x80\x82"}},
     {16, {"Transfert", "Transfer", "Transferencia", "Transfer", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE3\x83\x95\xE3\x82\xA1\xE3\x83\xBC"}},
     {20, {"Ouvre la vanne", "\xC3\x96" "ffne das Ventil", "Abre la v\xC3\xA1lvula", "Apri la valvola", "\xE3\x83\x90\xE3\x83\xAB\xE3\x83\x96\xE3\x82\x92\xE9\x96\x8B\xE3\x81\x91\xE3\x82\x8D"}},
     {24, {"Balle volante", "Fliegende Kugel", "Bala voladora", "Proiettile volante", "\xE3\x83\x95\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\xB0\xE3\x83\x90\xE3\x83\xAC\xE3\x83\x83\xE3\x83\x88"}},
@@ -221,12 +244,10 @@ void addTable(fixtures::StringTableWriter& texts, const char* name, const Entrie
 
 void addChallengeTexts(fixtures::StringTableWriter& texts, const char* code)
 {
-	// The reward pop-up names a part of the board by the first name of its kind plus its place in the library.
-	const int firstPartName[] = {148, 159, 170};
 	const std::vector<PartTexture> parts = partTextures();
 	Entries rewards = inLanguage(REWARD_TEXTS, REWARD_TRANSLATIONS, code);
 	for (const PartTexture& part : parts)
-		rewards.push_back({firstPartName[part.kind] + part.position, part.name.c_str()});
+		rewards.push_back({FIRST_PART_NAME[part.kind] + part.position, part.name.c_str()});
 	addTable(texts, "RESERVED_2", rewards);
 	addTable(texts, "CHALLENGES", inLanguage(CHALLENGE_TEXTS, CHALLENGE_TRANSLATIONS, code));
 	addTable(texts, "RESERVED_4", {{0, ""}});

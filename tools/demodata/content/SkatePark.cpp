@@ -3,8 +3,9 @@
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
 // is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, and its grind lesson
-// has a lane of its own at x = -1600 with a rail set flush in the floor. The street's challenge givers stand
-// beside the start's lane and the lanes' ends, each behind a zone that stops the skater riding into it.
+// has a lane of its own at x = -1600 with a rail set flush in the floor. The challenge givers and their places
+// are the career's (CareerPark.cpp).
+#include "content/CareerPark.h"
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -28,7 +29,7 @@ std::vector<uint8_t> skyScene()
 	sky.name = "SKY_skybox";
 	sky.box = {{-20000, -20000, -20000}, {20000, 20000, 20000}};
 	sky.color = {110, 170, 235, 255};
-	fixtures::bdae::Scene scene = fixtures::level::piecesScene({sky});
+	fixtures::bdae::Scene scene = fixtures::level::piecesScene({sky, skySun()});
 	for (fixtures::bdae::Effect& effect : scene.effects)
 		effect.doubleSided = 1;
 	return fixtures::bdae::writeBdae(scene);
@@ -99,37 +100,6 @@ std::vector<Piece> laneSplines()
 	return {rail, ledge, strip};
 }
 
-//! A challenge giver's place in the street: the giver (which challenges it offers), the character standing
-//! there ("NPC=7" the first of the two givers' characters, any other number the second), where it stands
-//! and the zone beside it that stops a skater riding in.
-struct GiverPlace
-{
-	int giver;
-	int character;
-	float x, y;
-	fixtures::bdae::Box zone;
-};
-//! Giver 1 (score, lap, trick list) beside the start's lane, ahead of the start.
-const GiverPlace GIVERS[] = {
-	{1, 7, -330, 1150, {{-250, 1000, 0}, {250, 1300, 300}}},
-};
-
-//! The givers' stands and zones, for the street's information map (zones before the street's own, which
-//! holds them all, so that they are found first).
-std::vector<Piece> giverPlaces()
-{
-	const fixtures::bdae::Color mark{255, 0, 255, 255};
-	std::vector<Piece> pieces;
-	for (const GiverPlace& place : GIVERS)
-	{
-		const std::string n = std::to_string(place.giver), id = "\nchallengeid=" + n;
-		pieces.push_back({"giverzone" + n, "zone=giver" + n + "\n_NPC" + id, place.zone, mark, {}});
-		pieces.push_back({"giver" + n, "NPC=" + std::to_string(place.character) + id,
-		                  {{place.x - 20, place.y - 20, -1}, {place.x + 20, place.y + 20, 1}}, mark, {}});
-	}
-	return pieces;
-}
-
 //! The givers' place as the park shows it: under its "root" a ring on the ground and the dark silhouette of
 //! a skater standing in it, which gives way to the giver's character when the skater comes near.
 std::vector<uint8_t> challengeGiverEffect()
@@ -192,9 +162,8 @@ void addSkatePark(DemoFolder& folder)
 	information.erase(std::remove_if(information.begin(), information.end(),
 	                                 [](const Piece& piece) { return piece.name == "giver" || piece.name == "giverzone"; }),
 	                  information.end());
-	const std::vector<Piece> givers = giverPlaces();
-	information.insert(information.begin(), givers.begin(), givers.end());
 	makeTheStreetTheTutorialArea(park);
+	addCareerPlaces(park, folder);
 	park.objectMaps["wonderland.gmap"] = tutorialPoints();
 	// The park's own sky and camera file in place of the empty scenes the level writer gives them; the skater's
 	// clips come with the skater figures.
@@ -202,6 +171,7 @@ void addSkatePark(DemoFolder& folder)
 	own[park.list.skyBox.substr(park.list.skyBox.rfind('/') + 1)] = skyScene();
 	own["ANIM_CAMERA.bdae"] = cutSceneCamera();
 	own["fx_npc.bdae"] = challengeGiverEffect();
+	own["add_glow.tga"] = sunGlowPicture();
 	for (auto& file : fixtures::level::levelFiles(park))
 		if (!own.count(file.first) && file.first != SKATER_CLIPS)
 			folder.add(file.first, std::move(file.second));

@@ -2,6 +2,7 @@
 // tricks' texts are written in each of the six languages, and every entry English has is there in each.
 #include "DemoContent.h"
 #include "DemoFolder.h"
+#include "content/Content.h"
 
 #include "text/StringMgr.h"
 
@@ -72,4 +73,32 @@ TEST(DemoTexts, EveryEntryEnglishHasIsThereInEachLanguage)
 	for (size_t i = 0; i < ids.size(); ++i)
 		for (size_t language = 1; language < texts.size(); ++language)
 			EXPECT_EQ(texts[0][i].empty(), texts[language][i].empty()) << LANGUAGES[language] << " " << ids[i];
+}
+
+// The texts the heads-up display reads by string id: the reward's part names (a part's id is its kind's first
+// plus its place in the library), the description screen's level lines and the trophy pop-up's heading and names.
+TEST(DemoTexts, TheHudsRewardLevelAndTrophyTextsAreAtTheIdsItReads)
+{
+	const DemoFolder folder = DemoContent::build();
+	const int firstPartName[] = {131148, 131159, 131170};
+	std::vector<int> ids;
+	std::vector<std::string> partNames;
+	for (const PartTexture& part : partTextures())
+	{
+		ids.push_back(firstPartName[part.kind] + part.position);
+		partNames.push_back(part.name);
+	}
+	for (int id : {131303, 131304, 131305, 131306, 131263, 131282})
+		ids.push_back(id);
+	const std::vector<std::vector<std::string>> texts = textsByLanguage(folder, ids);
+	for (size_t i = 0; i < partNames.size(); ++i)
+		EXPECT_EQ(texts[0][i], partNames[i]) << ids[i];
+	const size_t levels = partNames.size();
+	EXPECT_EQ(texts[0][levels], "Level: easy");
+	EXPECT_EQ(texts[0][levels + 2], "Level: hard");
+	EXPECT_EQ(texts[0][levels + 3], "Trophy unlocked!");
+	EXPECT_EQ(texts[0][levels + 4], "Over the rainbow");
+	EXPECT_EQ(texts[0][levels + 5], "Trophy magnet");
+	for (size_t language = 1; language < texts.size(); ++language)
+		EXPECT_FALSE(texts[language][levels + 1].empty()) << LANGUAGES[language] << ": the medium level";
 }

@@ -1,0 +1,343 @@
+// The park's career: eight challenge givers, four in the street and four in the pipe (the world places at most
+// four givers' effects in an area), between them offering a challenge of every kind, and beside each the place
+// where its challenges are played. A giver's zone carries the id of the giver's first challenge (the skater
+// finds the giver from it, and the giver's list in "PlayerChallengeSlowDown.graphml" is chosen by it); the
+// giver's stand carries the giver's number (the world shows the giver done from it).
+//
+// Every place is drawn in the colour of its kind: magenta zones are not drawn, only the things a player rides.
+#include "content/CareerPark.h"
+
+#include "content/Content.h"
+
+#include "DemoFolder.h"
+
+#include "fixtures/BdaeWriter.h"
+#include "fixtures/ImageFileWriter.h"
+#include "fixtures/LevelFileWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using fixtures::bdae::Box;
+using fixtures::bdae::Color;
+using fixtures::level::Piece;
+
+const Color ZONE{255, 0, 255, 255}, METAL{90, 90, 200, 255}, STONE{120, 120, 110, 255}, BELT{60, 60, 60, 255},
+	RAMP{170, 110, 60, 255}, MEGA{200, 80, 40, 255}, WATER{60, 160, 230, 255}, RAIL_LINE{255, 255, 0, 255},
+	CAN{220, 30, 30, 255}, CARAVAN{235, 235, 215, 255};
+
+//! A challenge giver: its number, the first challenge it offers (its zone's id), the character standing there
+//! ("NPC=7" the first of the givers' two characters, any other number the second), where it stands and the
+//! zone in front of it that stops a skater riding in.
+struct Giver
+{
+	int giver;
+	int zoneChallenge;
+	int character;
+	float x, y;
+	Box zone;
+};
+
+// The street's givers: the score, lap and trick list beside the start's lane; the nose manual run at the belt
+// in the street's back left corner; the king's rail and the roof of the first box; the fountain's loop.
+const Giver STREET_GIVERS[] = {
+	{1, 1, 7, -330, 1150, {{-250, 1000, 0}, {250, 1300, 300}}},
+	{6, 12, 2, -1680, -1730, {{-1950, -1820, 0}, {-1750, -1640, 300}}},
+	{12, 21, 7, -1080, -1150, {{-1000, -1250, 0}, {-800, -1050, 300}}},
+	{17, 33, 2, 870, -1730, {{950, -1820, 0}, {1150, -1640, 300}}},
+};
+// The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
+// list; the high score and the mega ramp. Each stands at the south end of its lane, the lane running north.
+const Giver PIPE_GIVERS[] = {
+	{2, 4, 7, 2080, -720, {{2150, -820, 0}, {2350, -620, 300}}},
+	{3, 5, 2, 2430, -720, {{2500, -820, 0}, {2700, -620, 300}}},
+	{13, 29, 7, 2930, -720, {{3000, -820, 0}, {3200, -620, 300}}},
+	{16, 37, 2, 3330, -720, {{3400, -820, 0}, {3580, -620, 300}}},
+};
+
+//! The givers' zones and stands, for an information map.
+std::vector<Piece> giverPieces(const Giver* givers, size_t count)
+{
+	std::vector<Piece> pieces;
+	for (size_t i = 0; i < count; ++i)
+	{
+		const Giver& g = givers[i];
+		const std::string n = std::to_string(g.giver);
+		pieces.push_back({"giverzone" + n, "zone=giver" + n + "\n_NPC\nchallengeid=" + std::to_string(g.zoneChallenge),
+		                  g.zone, ZONE});
+		pieces.push_back({"giver" + n, "NPC=" + std::to_string(g.character) + "\nchallengeid=" + n,
+		                  {{g.x - 20, g.y - 20, -1}, {g.x + 20, g.y + 20, 1}}, ZONE});
+	}
+	return pieces;
+}
+
+//! A grind spline through the points, marked with the user text.
+Piece spline(const std::string& name, const std::string& userText, std::vector<fixtures::bdae::Vec3> points)
+{
+	Box box{points.front(), points.front()};
+	for (const fixtures::bdae::Vec3& p : points)
+	{
+		box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+		box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z) + 1};
+	}
+	Piece piece{name, userText, box, RAIL_LINE};
+	piece.rail = std::move(points);
+	return piece;
+}
+
+//! A straight rail along y at x from y0 to y1, grinded as "GRIND" with the marks: standing 30 high (its body
+//! solid), or set flush in the floor (only drawn: the floor carries the skater), as the pipe's short lanes
+//! have them, so that a board coming down with B held meets it wherever it lands.
+struct Rail
+{
+	Piece body, line;
+	bool solid;
+};
+Rail railAlongY(const std::string& name, float x, float y0, float y1, const std::string& marks)
+{
+	return {{name, "P=21", {{x - 5, y0, 0}, {x + 5, y1, 30}}, METAL},
+	        spline(name + "-spline", "GRIND" + marks, {{x, y0, 30}, {x, y1, 30}}), true};
+}
+Rail flushRailAlongY(const std::string& name, float x, float y0, float y1, const std::string& marks)
+{
+	return {{name, "", {{x - 5, y0, 0}, {x + 5, y1, 1}}, METAL},
+	        spline(name + "-spline", "GRIND" + marks, {{x, y0, 0.5f}, {x, y1, 0.5f}}), false};
+}
+
+//! What one area gets: pieces for its physical and drawn maps (`solid`), for the drawn map only (`drawn`)
+//! and for its information map (`information`, ahead of the area's own zones so that they are found first).
+struct Places
+{
+	std::vector<Piece> solid, drawn, information;
+	void add(const Rail& rail)
+	{
+		(rail.solid ? solid : drawn).push_back(rail.body);
+		information.push_back(rail.line);
+	}
+};
+
+// --- The street ----------------------------------------------------------------------------------------
+
+//! The nose manual run (challenge 12): a belt carrying the skater north, a start zone at its south end and an
+//! end zone at its north end.
+void manualRun(Places& street)
+{
+	street.solid.push_back({"belt", "P=17\nP=26\nDIRECTION=0,1,0", {{-1950, -1550, 0}, {-1750, -750, 2}}, BELT});
+	street.information.push_back({"manualstart", "zone=manualstart\nmanualstart", {{-1950, -1500, 0}, {-1750, -1400, 200}}, ZONE});
+	street.information.push_back({"manualend", "zone=manualend\nmanualend", {{-1950, -900, 0}, {-1750, -800, 200}}, ZONE});
+}
+
+//! The king's rail (challenge 21), north of its giver: grinded end to end it scores the goal.
+void kingRail(Places& street)
+{
+	street.add(flushRailAlongY("kingrail", -900, -800, 200, "\nchallengeid=21"));
+}
+
+//! The fountain (challenge 33): a basin with a rail set flush in the floor around it, a ring of sixteen sides
+//! (gentle enough corners for a grind to follow it round, short enough to go round before the grind's balance
+//! runs out). The spline ends where it starts: a grind rides on round it.
+void fountain(Places& street)
+{
+	const float cx = 1050, cy = -1400, radius = 90;
+	const int SIDES = 16;
+	street.solid.push_back({"fountain", "P=25", {{cx - 55, cy - 55, 0}, {cx + 55, cy + 55, 40}}, STONE});
+	street.drawn.push_back({"fountainwater", "", {{cx - 45, cy - 45, 40}, {cx + 45, cy + 45, 41}}, WATER});
+	std::vector<fixtures::bdae::Vec3> ring;
+	for (int k = 0; k <= SIDES; ++k)
+	{
+		// From the ring's south point round to it again, clockwise seen from above.
+		const float a = -1.5707963f - 6.2831853f * static_cast<float>(k % SIDES) / SIDES;
+		ring.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a), 0.5f});
+	}
+	for (int k = 0; k < SIDES; ++k)
+	{
+		const fixtures::bdae::Vec3 &a = ring[k], &b = ring[k + 1];
+		street.drawn.push_back({"fountainrail" + std::to_string(k), "",
+		                        {{std::min(a.x, b.x) - 5, std::min(a.y, b.y) - 5, 0},
+		                         {std::max(a.x, b.x) + 5, std::max(a.y, b.y) + 5, 1}},
+		                        METAL});
+	}
+	street.information.push_back(spline("fountain-spline", "GRIND\nchallengeid=33", ring));
+}
+
+// --- The pipe ------------------------------------------------------------------------------------------
+
+//! The transfer (challenge 4): a vert ramp rising north with the transfer mark 1, and beyond a gap the deck
+//! marked 2 that a jump off the ramp lands on.
+void transferRamps(Places& pipe)
+{
+	Piece ramp{"transferramp", "P=2", {{2150, -300, 0}, {2350, 0, 120}}, RAMP};
+	ramp.rampUpY = true;
+	pipe.solid.push_back(ramp);
+	pipe.solid.push_back({"transferdeck", "P=17", {{2150, 250, 0}, {2350, 600, 60}}, RAMP});
+	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1", {{2150, -300, 0}, {2350, 0, 600}}, ZONE});
+	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2", {{2150, 250, 0}, {2350, 600, 600}}, ZONE});
+}
+
+//! The valve (challenge 5): a rail through a valve zone; the flying bullet's target (challenge 6) at the far
+//! corner of the pipe.
+void valveAndTarget(Places& pipe)
+{
+	pipe.add(flushRailAlongY("valverail", 2600, -400, 600, ""));
+	pipe.information.push_back({"valve", "zone=valve\nvalvechallenge", {{2550, 100, 0}, {2650, 300, 200}}, ZONE});
+	pipe.information.push_back({"target", "zone=target\nflyingbullet", {{3200, 600, 0}, {3400, 800, 300}}, ZONE});
+}
+
+//! The three marked rails (challenge 29): grind ids 1 to 3.
+void threeRails(Places& pipe)
+{
+	for (int n = 1; n <= 3; ++n)
+		pipe.add(flushRailAlongY("markedrail" + std::to_string(n), 2900 + 150.0f * n, -400, 400,
+		                    "\ngrind=" + std::to_string(n) + "\nchallengeid=29"));
+}
+
+//! The mega ramp (challenge 40): a steep ramp rising north with a rail along its lip.
+void megaRamp(Places& pipe)
+{
+	Piece ramp{"megaramp", "P=11", {{3400, -300, 0}, {3580, 500, 300}}, MEGA};
+	ramp.rampUpY = true;
+	pipe.solid.push_back(ramp);
+	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));
+}
+
+//! The caravan: its body to grind on (its roof's rail belongs to challenge 10, whose trick list ends there);
+//! the caravan itself, with its clips, is the trigger object of the pipe's gameplay map.
+const Box CARAVAN_BODY{{2700, 500, 0}, {2950, 650, 120}};
+void caravanBody(Places& pipe)
+{
+	pipe.solid.push_back({"caravanbody", "P=25", CARAVAN_BODY, CARAVAN});
+	pipe.information.push_back(spline("caravan-spline", "GRIND\nchallengeid=10",
+	                                  {{CARAVAN_BODY.min.x, 575, 120}, {CARAVAN_BODY.max.x, 575, 120}}));
+}
+
+//! The cans: three for challenge 8 east of the valve rail, three for challenge 30 north of the first two
+//! marked rails, each three in a line northwards; each an attach point of the pipe's collectable map that holds "can.bdae".
+std::vector<Piece> cans()
+{
+	std::vector<Piece> points;
+	auto add = [&](int challenge, float x, float y) {
+		const std::string n = std::to_string(points.size() + 1);
+		points.push_back({"can" + n, "attach=can.bdae\npickup\nchallengeid=" + std::to_string(challenge),
+		                  {{x - 10, y - 10, 0}, {x + 10, y + 10, 60}}, ZONE});
+	};
+	for (float y : {-300.0f, 0.0f, 300.0f})
+		add(8, 2750, y);
+	for (float y : {450.0f, 650.0f, 850.0f})
+		add(30, 3125, y);
+	return points;
+}
+
+//! The caravan's model: a body with a door, and its clips: at rest, and shaking as a grind hits it.
+std::vector<uint8_t> caravanModel()
+{
+	const float w = (CARAVAN_BODY.max.x - CARAVAN_BODY.min.x) / 2, d = (CARAVAN_BODY.max.y - CARAVAN_BODY.min.y) / 2;
+	Piece body{"caravan_body", "", {{-w, -d, 0}, {w, d, CARAVAN_BODY.max.z}}, CARAVAN};
+	Piece door{"caravan_door", "", {{-w + 30, -d - 2, 10}, {-w + 80, -d, 100}}, {150, 60, 40, 255}};
+	fixtures::bdae::Scene scene = fixtures::level::piecesScene({body, door});
+	const int32_t POSITION = 1;
+	const fixtures::bdae::Vec3 at{0, 0, CARAVAN_BODY.max.z / 2};
+	// At rest from 0 to 1000 ms; shaking from 1001 to 1601 ms, side to side.
+	scene.clips = {{"caravan_idle", 0, 1000}, {"caravan_inpact_by_grind", 1001, 1601}};
+	std::vector<int32_t> times = {0, 1000, 1001, 1151, 1301, 1451, 1601};
+	std::vector<float> values;
+	for (float side : {0.0f, 0.0f, 0.0f, 12.0f, -12.0f, 12.0f, 0.0f})
+		values.insert(values.end(), {at.x + side, at.y, at.z});
+	scene.animations.push_back(fixtures::bdae::Animation::keyed("caravan-shake", "caravan_body-node", POSITION, times, values));
+	return fixtures::bdae::writeBdae(scene);
+}
+
+//! The pipe's gameplay map: the caravan, resting, with its trigger box around it.
+std::vector<uint8_t> pipeGameplayMap()
+{
+	fixtures::ObjectMapWriter::Trigger caravan;
+	caravan.type = DEMO_TRIGGER_TYPE;
+	caravan.name = "caravan";
+	caravan.mesh = caravan.anim = "./caravan.bdae";
+	caravan.position = {static_cast<int32_t>((CARAVAN_BODY.min.x + CARAVAN_BODY.max.x) / 2),
+	                    static_cast<int32_t>((CARAVAN_BODY.min.y + CARAVAN_BODY.max.y) / 2), 0};
+	caravan.animOut = "caravan_idle";
+	caravan.boundingPos1 = {CARAVAN_BODY.min.x - 50, CARAVAN_BODY.min.y - 50, 0};
+	caravan.boundingPos2 = {CARAVAN_BODY.max.x + 50, CARAVAN_BODY.max.y + 50, 300};
+	return fixtures::ObjectMapWriter().trigger(caravan).bytes();
+}
+
+fixtures::level::Area* areaNamed(fixtures::level::Level& park, const char* name)
+{
+	for (fixtures::level::Area& area : park.areas)
+		if (area.descriptor.areaName == name)
+			return &area;
+	return nullptr;
+}
+
+void place(fixtures::level::Area& area, const Places& places)
+{
+	for (const Piece& piece : places.solid)
+	{
+		area.scenes[area.descriptor.physicalMap].push_back(piece);
+		area.scenes[area.descriptor.foregroundMap].push_back(piece);
+	}
+	for (const Piece& piece : places.drawn)
+		area.scenes[area.descriptor.foregroundMap].push_back(piece);
+	std::vector<Piece>& information = area.scenes[area.descriptor.informationMap];
+	information.insert(information.begin(), places.information.begin(), places.information.end());
+}
+} // namespace
+
+void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
+{
+	fixtures::level::Area* street = areaNamed(park, "PARKSTREET");
+	fixtures::level::Area* pipe = areaNamed(park, "PARKPIPE");
+	if (!street || !pipe)
+		return;
+	Places streetPlaces;
+	streetPlaces.information = giverPieces(STREET_GIVERS, sizeof STREET_GIVERS / sizeof STREET_GIVERS[0]);
+	manualRun(streetPlaces);
+	kingRail(streetPlaces);
+	fountain(streetPlaces);
+	place(*street, streetPlaces);
+
+	Places pipePlaces;
+	pipePlaces.information = giverPieces(PIPE_GIVERS, sizeof PIPE_GIVERS / sizeof PIPE_GIVERS[0]);
+	transferRamps(pipePlaces);
+	valveAndTarget(pipePlaces);
+	threeRails(pipePlaces);
+	megaRamp(pipePlaces);
+	caravanBody(pipePlaces);
+	// The pipe is an area of its own: its givers are placed, and a challenge taken there is played there.
+	pipePlaces.information.push_back({"pipearea", "area=pipe", {{2000, -1000, -20}, {4000, 1000, 800}}, ZONE});
+	place(*pipe, pipePlaces);
+	pipe->descriptor.collectableMap = "./park_pipe_collect.bdae";
+	pipe->scenes[pipe->descriptor.collectableMap] = cans();
+	pipe->descriptor.gameplayMap = "./park_pipe.gmap";
+	park.objectMaps["park_pipe.gmap"] = pipeGameplayMap();
+
+	Piece can{"can", "", {{-8, -8, 0}, {8, 8, 30}}, CAN};
+	folder.add("can.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene({can})));
+	folder.add("caravan.bdae", caravanModel());
+}
+
+fixtures::level::Piece skySun()
+{
+	return {"sun", "", {{-200, -6200, 15800}, {200, -5800, 16200}}, {255, 240, 160, 255}};
+}
+
+std::vector<uint8_t> sunGlowPicture()
+{
+	const int SIZE = 64;
+	fixtures::ImageFileWriter::Tga glow;
+	glow.width = glow.height = SIZE;
+	for (int y = 0; y < SIZE; ++y)
+		for (int x = 0; x < SIZE; ++x)
+		{
+			// Bright at the centre, nothing from a third of the width out.
+			const float dx = x + 0.5f - SIZE / 2.0f, dy = y + 0.5f - SIZE / 2.0f;
+			const float fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / (SIZE / 3.0f));
+			const auto v = static_cast<uint8_t>(255.0f * fall * fall);
+			glow.data.insert(glow.data.end(), {static_cast<uint8_t>(v * 0.8f), v, v}); // blue, green, red: warm white
+		}
+	return fixtures::ImageFileWriter::tga(glow).take();
+}

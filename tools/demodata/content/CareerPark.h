@@ -1,0 +1,21 @@
+// The park's career: the challenge givers and the places their challenges are played.
+#ifndef DEMODATA_CONTENT_CAREER_PARK_H
+#define DEMODATA_CONTENT_CAREER_PARK_H
+
+#include "fixtures/SyntheticLevelWriter.h"
+
+class DemoFolder;
+
+//! Adds to the park (its areas as the world list orders them: the pipe, the street, the bowl) the challenge
+//! givers with their zones, and the objects their challenges need: the belt of the manual run, the king's rail,
+//! the fountain's loop, the transfer ramps, the valve rail, the flying bullet's target, the three marked rails,
+//! the mega ramp, the caravan, the cans to collect and the pipe's "area=" box; and adds the models of the cans
+//! and the caravan to the folder.
+void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder);
+//! The sun of the sky: high behind the start point, where the world draws its glow.
+fixtures::level::Piece skySun();
+//! The sun's glow "add_glow.tga", added to what is behind it: white at its centre, fading to nothing well
+//! inside its edge.
+std::vector<uint8_t> sunGlowPicture();
+
+#endif

@@ -1,0 +1,350 @@
+// The career in the demo park: each challenge giver stops the skater riding into its zone and lists what it
+// offers, and the challenges are played on the park's own objects (rails, belt, cans, zones, caravan, sky), the
+// skater driven through its controls on the game's fixed step.
+#include "SkaterInDemoPark.h"
+
+#include "challenge/Challenge.h"
+#include "challenge/ChallengeCatalogue.h"
+#include "challenge/KingChallenge.h"
+#include "challenge/TransferChallenge.h"
+#include "world/AnimatedTriggerObject.h"
+#include "effects/SceneNodeTraverseTools.h"
+
+#include <set>
+
+namespace
+{
+class CareerInDemoPark : public SkaterInDemoPark
+{
+protected:
+	//! The challenge chosen at its giver: made, its collectables shown, its area the skater's.
+	void startChallenge(int id)
+	{
+		frames(2);
+		skater->m_challengeId = id;
+		quiet([&] {
+			world->InitCollectables(id);
+			skater->initChallenge();
+		});
+		ASSERT_NE(skater->m_currentChallenge, nullptr);
+		skater->m_challengeArea = world->m_currentAreaId;
+	}
+	//! Rides on until the challenge is over and the skater closed it (at most `limit` frames).
+	void rideUntilClosed(int limit)
+	{
+		for (int i = 0; i < limit && skater->m_isInChallenge; ++i)
+			frame();
+	}
+	//! Pushed off north from (x, y) at riding speed, then rolling to (x, untilY).
+	void rideNorth(float x, float y, float untilY)
+	{
+		startAt(x, y);
+		stickFrames(25, STICK_UP);
+		releaseStick();
+		for (int i = 0; i < 400 && position().y() < untilY; ++i)
+			frame();
+	}
+	//! An ollie with B held from the air on, until the board meets a rail; B stays held along it.
+	bool grindAhead()
+	{
+		press(ButtonType::A_BUTTON);
+		release(ButtonType::A_BUTTON);
+		frame();
+		press(ButtonType::B_BUTTON);
+		for (int i = 0; i < 60; ++i)
+		{
+			hold(ButtonType::B_BUTTON);
+			frame();
+			if (skater->m_isOnSpline)
+				return true;
+		}
+		return false;
+	}
+	void grindToTheEnd()
+	{
+		for (int i = 0; i < 300 && skater->m_isOnSpline; ++i)
+		{
+			hold(ButtonType::B_BUTTON);
+			frame();
+		}
+		release(ButtonType::B_BUTTON);
+	}
+	//! Put at (x, y) and come to a stop there, facing north.
+	void standAt(float x, float y)
+	{
+		startAt(x, y);
+		skater->m_currentSpeed = 0.0f;
+		frames(10);
+	}
+	bool completed(int id) const { return skater->m_isChallengeCompleted[id]; }
+};
+
+//! A giver: its number, the south edge of its zone (ridden into northwards at x), its zone's id, and the
+//! challenges its list shows.
+struct GiverCase
+{
+	int giver;
+	float x, zoneSouth;
+	int zoneId;
+	std::vector<int> challenges;
+};
+void PrintTo(const GiverCase& c, std::ostream* os) { *os << "giver " << c.giver; }
+
+class GiverInDemoPark : public CareerInDemoPark, public testing::WithParamInterface<GiverCase>
+{
+};
+} // namespace
+
+TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
+{
+	const GiverCase& c = GetParam();
+	startAt(c.x, c.zoneSouth - 150);
+	stickFrames(15, STICK_UP);
+	releaseStick();
+	for (int i = 0; i < 200 && skater->m_npcChallengeId != c.zoneId; ++i)
+		frame();
+	ASSERT_EQ(skater->m_npcChallengeId, c.zoneId) << "the skater met the giver at y " << position().y();
+	frames(30);
+	EXPECT_EQ(skater->m_currentSpeed, 0.0f) << "the giver stopped the skater";
+	ASSERT_EQ(skater->m_challengesObj.size, static_cast<int>(c.challenges.size()));
+	for (size_t row = 0; row < c.challenges.size(); ++row)
+	{
+		EXPECT_EQ(skater->m_challengesObj.chalId[row], c.challenges[row]) << "row " << row;
+		EXPECT_EQ(skater->m_challengesObj.title[row], ChallengeCatalogue::NameTextId(c.challenges[row]));
+	}
+	// The list is the giver's as the catalogue has it.
+	const int* offered = ChallengeCatalogue::GiverChallenges(c.giver);
+	ASSERT_NE(offered, nullptr);
+	EXPECT_EQ(std::vector<int>(offered, offered + c.challenges.size()), c.challenges);
+	EXPECT_EQ(offered[c.challenges.size()], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
+                         testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -1820, 12, {12}},
+                                         GiverCase{12, -900, -1250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
+                                         GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -820, 5, {5, 6, 8}},
+                                         GiverCase{13, 3100, -820, 29, {29, 30, 31}}, GiverCase{16, 3490, -820, 37, {37, 40}}));
+
+// Between them the park's givers offer a challenge of every kind but the tutorial's, each made with the
+// demo's tuning.
+TEST_F(CareerInDemoPark, TheParksGiversOfferAChallengeOfEveryKind)
+{
+	std::set<int> kinds;
+	for (int giver : {1, 2, 3, 6, 12, 13, 16, 17})
+		for (const int* id = ChallengeCatalogue::GiverChallenges(giver); *id; ++id)
+		{
+			startChallenge(*id);
+			kinds.insert(skater->m_currentChallenge->m_type);
+			quiet([this] { skater->deinitChallenge(); });
+		}
+	EXPECT_EQ(kinds.size(), 14u);
+	EXPECT_EQ(kinds.count(Challenge::TUTORIAL), 0u);
+}
+
+// The king's rail north of its giver (challenge 21): a grind on it is the king's, and one grind from end to end
+// scores the goal (the heads-up display hands the king the grind's points; it is not part of this fixture).
+TEST_F(CareerInDemoPark, OneGrindOfTheKingsRailScoresTheKingsGoal)
+{
+	startAt(-900.0f, -1300.0f);
+	startChallenge(21);
+	auto* king = dynamic_cast<KingChallenge*>(skater->m_currentChallenge.get());
+	ASSERT_NE(king, nullptr);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	ASSERT_TRUE(grindAhead()) << "at y " << position().y();
+	frames(2);
+	EXPECT_EQ(skater->m_currentSplineChallengeId, 21);
+	EXPECT_TRUE(king->isGrinding());
+	grindToTheEnd();
+	frames(10);
+	ASSERT_FALSE(log.tricks.empty());
+	EXPECT_GE(log.tricks.back().score, king->m_nbGoalScore);
+	EXPECT_FALSE(king->isGrinding()) << "off the rail the next grind starts again";
+}
+
+// The valve (challenge 5): grinding the flush rail through the valve zone opens it.
+TEST_F(CareerInDemoPark, GrindingThroughTheValveOpensIt)
+{
+	startAt(2600.0f, -990.0f);
+	startChallenge(5);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	ASSERT_TRUE(grindAhead()) << "at y " << position().y();
+	grindToTheEnd();
+	rideUntilClosed(300);
+	EXPECT_TRUE(completed(5));
+}
+
+// The three marked rails (challenge 29): one grind of each.
+TEST_F(CareerInDemoPark, GrindingTheThreeMarkedRailsWinsTheThreeGrinds)
+{
+	startAt(3050.0f, -990.0f);
+	startChallenge(29);
+	for (float x : {3050.0f, 3200.0f, 3350.0f})
+	{
+		standAt(x, -990.0f);
+		stickFrames(30, STICK_UP);
+		releaseStick();
+		ASSERT_TRUE(grindAhead()) << "rail at x " << x << ", at y " << position().y();
+		grindToTheEnd();
+		frames(20);
+	}
+	rideUntilClosed(300);
+	EXPECT_TRUE(completed(29));
+}
+
+// The cans of challenge 8, in a line east of the valve rail: ridden through, all three are taken.
+TEST_F(CareerInDemoPark, RidingThroughTheCansCollectsThem)
+{
+	startAt(2750.0f, -990.0f);
+	startChallenge(8);
+	stickFrames(40, STICK_UP);
+	releaseStick();
+	for (int i = 0; i < 300 && position().y() < 400.0f; ++i)
+		frame();
+	rideUntilClosed(400);
+	EXPECT_TRUE(completed(8));
+}
+
+// The flying bullet (challenge 6): the target in the pipe's far corner, reached in time.
+TEST_F(CareerInDemoPark, RidingIntoTheTargetWinsTheFlyingBullet)
+{
+	startAt(3300.0f, 200.0f);
+	startChallenge(6);
+	stickFrames(20, STICK_UP);
+	releaseStick();
+	rideUntilClosed(400);
+	EXPECT_TRUE(completed(6));
+}
+
+// The nose manual run (challenge 12): held on the belt from its start zone to its end zone.
+TEST_F(CareerInDemoPark, ANoseManualAlongTheBeltWinsTheManualRun)
+{
+	startAt(-1850.0f, -1600.0f);
+	startChallenge(12);
+	stickFrames(10, STICK_UP);
+	bus.raise(EvStickMove(STICK_UP, 1.0f));
+	press(ButtonType::B_BUTTON);
+	for (int i = 0; i < 300 && !skater->m_currentChallenge->IsCompleted() && position().y() < -700.0f; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		bus.raise(EvStickMove(STICK_UP, 1.0f));
+		frame();
+	}
+	releaseStick();
+	release(ButtonType::B_BUTTON);
+	rideUntilClosed(300);
+	EXPECT_TRUE(completed(12)) << "at y " << position().y();
+}
+
+// The time lap (challenge 2) and the roof (challenge 23): their zones, taken in order.
+TEST_F(CareerInDemoPark, TheLapsWaypointsInOrderAndTheRoofOfTheFirstBox)
+{
+	startChallenge(2);
+	startAt(0.0f, -700.0f);
+	startAt(500.0f, -400.0f);
+	rideUntilClosed(60);
+	EXPECT_TRUE(completed(2));
+
+	startChallenge(23);
+	btTransform pose = skater->GetWorldTransform();
+	pose.setOrigin(btVector3(-500.0f, 400.0f, 160.0f));
+	world->m_ghostObject->setWorldTransform(pose);
+	frames(30);
+	rideUntilClosed(60);
+	EXPECT_TRUE(completed(23)) << "at z " << position().z();
+}
+
+// The transfer (challenge 4): the ramp and the deck beyond its gap are marked 1 and 2, and a jump off the ramp
+// leaves from mark 1. The challenge counts only jumps from a vertical ramp, which the park's straight ramps are
+// not: the landing on the deck is handed to it as the skater reports one, with the marks the world holds there.
+TEST_F(CareerInDemoPark, TheTransferRampAndDeckAreMarkedAndAJumpBetweenThemCounts)
+{
+	startAt(2250.0f, -990.0f);
+	startChallenge(4);
+	auto* transfer = dynamic_cast<TransferChallenge*>(skater->m_currentChallenge.get());
+	ASSERT_NE(transfer, nullptr);
+	stickFrames(20, STICK_UP);
+	releaseStick();
+	int fromZone = -1;
+	for (int i = 0; i < 200 && position().y() < 250.0f; ++i)
+	{
+		frame();
+		fromZone = std::max(fromZone, skater->m_transferZone);
+	}
+	EXPECT_EQ(fromZone, 1) << "the jump left the ramp marked 1";
+	const ZoneInformation* ramp = world->GetZoneInformation({2250, -150, 60});
+	const ZoneInformation* deck = world->GetZoneInformation({2250, 400, 100});
+	ASSERT_TRUE(ramp && deck);
+	ASSERT_TRUE(ramp->m_isTransfer && deck->m_isTransfer);
+	transfer->transferDone(RampTransfer{ramp->m_transferId, deck->m_transferId});
+	frame();
+	EXPECT_TRUE(transfer->IsCompleted());
+	EXPECT_TRUE(transfer->m_result);
+	EXPECT_TRUE(transfer->wasTransferCompleted(1));
+	EXPECT_TRUE(transfer->wasTransferCompleted(2));
+}
+
+// The fountain (challenge 33): once around its loop in one grind.
+TEST_F(CareerInDemoPark, OnceAroundTheFountainInOneGrind)
+{
+	startAt(960.0f, -1630.0f);
+	startChallenge(33);
+	stickFrames(15, STICK_UP);
+	releaseStick();
+	ASSERT_TRUE(grindAhead()) << "at y " << position().y();
+	EXPECT_EQ(skater->m_currentSplineChallengeId, 33);
+	grindToTheEnd();
+	rideUntilClosed(300);
+	EXPECT_TRUE(completed(33)) << "at " << position().x() << ", " << position().y();
+}
+
+// The mega ramp (challenge 40): a ramp of the mega kind, its lip's rail the challenge's.
+TEST_F(CareerInDemoPark, TheMegaRampIsOfTheMegaKind)
+{
+	startAt(3490.0f, -600.0f);
+	stickFrames(40, STICK_UP);
+	releaseStick();
+	bool onMegaRamp = false;
+	for (int i = 0; i < 100 && !onMegaRamp; ++i)
+	{
+		frame();
+		onMegaRamp = skater->m_isOnHugeRamp;
+	}
+	EXPECT_TRUE(onMegaRamp) << "at y " << position().y();
+}
+
+// The caravan of the pipe's gameplay map: its trigger box around it, resting until a grind shakes it.
+TEST_F(CareerInDemoPark, TheCaravanRestsUntilShaken)
+{
+	startAt(2500.0f, 0.0f);
+	frames(2);
+	const int pipe = world->m_currentAreaId;
+	ASSERT_GE(pipe, 0);
+	AnimatedTriggerObject* caravan = world->m_triggerFx[pipe][0];
+	ASSERT_NE(caravan, nullptr);
+	EXPECT_TRUE(caravan->IsCaravan());
+	EXPECT_TRUE(caravan->IsInTriggerBox({2825, 575, 60}));
+	EXPECT_FALSE(caravan->IsInTriggerBox({2500, 0, 10}));
+	ASSERT_NE(caravan->GetCurrentAnimName(), nullptr);
+	EXPECT_STREQ(caravan->GetCurrentAnimName(), "caravan_idle");
+	AnimatedTriggerObject::SetCaravanShaking(true);
+	frames(2);
+	ASSERT_NE(caravan->GetCurrentAnimName(), nullptr);
+	EXPECT_STREQ(caravan->GetCurrentAnimName(), "caravan_inpact_by_grind");
+	AnimatedTriggerObject::StopCaravanShaking();
+}
+
+// The sun of the sky: hidden, and a glow made to stand where it is.
+TEST_F(CareerInDemoPark, TheSkysSunIsHiddenAndGlows)
+{
+	ASSERT_NE(world->m_skyBox, nullptr);
+	zaz::scene::ISceneNode* sun = SceneNodeTraverseTools::FindSceneNode(world->m_skyBox, "sun");
+	ASSERT_NE(sun, nullptr);
+	EXPECT_FALSE(sun->isVisible());
+	const zaz::core::vector3df at = sun->getAbsolutePosition();
+	EXPECT_NEAR(at.X, 0.0f, 1.0f);
+	EXPECT_NEAR(at.Y, -6000.0f, 1.0f);
+	EXPECT_NEAR(at.Z, 16000.0f, 1.0f);
+	EXPECT_NE(world->m_sunGlow, nullptr);
+}
