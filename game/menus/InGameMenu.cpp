@@ -170,6 +170,7 @@ void InGameMenu::applyProfile()
 
 void InGameMenu::Deinit()
 {
+	m_loginKeyboard.Detach();
 	delete m_swfMenu;
 	m_swfMenu = nullptr;
 	m_trackedClip = nullptr;

@@ -5,6 +5,7 @@
 
 #include "menu/RudezeRA.h"
 #include "menus/GameMenu.h"
+#include "menus/MenuKeyboard.h"
 
 class GameMenuController;
 class ReplayManager;
@@ -102,6 +103,8 @@ private:
 		void (InGameMenu::*handle)(const char* argument);
 	};
 	static const Command COMMANDS[];
+	//! Types into the upload's log-in form while it is shown.
+	MenuKeyboard m_loginKeyboard;
 
 	static ReplayManager* replayManager();
 	static ZelReplayObserver* replayObserver();

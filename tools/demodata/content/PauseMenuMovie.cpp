@@ -255,7 +255,7 @@ std::vector<Screen> screens()
 	s[5].name = "mc_youtube_login";
 	s[5].buttons = {
 		{"btn_login", "LOGIN", 40, 200, 180,
-		 {Command{"e-mail", "email_text", true}, Command{"password", "password_text", true}, C("replay", "login")}, nullptr},
+		 {Command{"e-mail", "_root.email_text", true}, Command{"password", "_root.password_text", true}, C("replay", "login")}, nullptr},
 		{"btn_login_cancel", "CANCEL", 260, 200, 180, {C("replay", "upload_cancel")}, "mc_youtube"},
 		{"btn_alert_ok", "OK", 40, 250, 180, {C("alert", "ok"), C("replayFocus", "username")}, nullptr},
 	};
