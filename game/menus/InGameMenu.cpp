@@ -70,6 +70,7 @@ const InGameMenu::Command InGameMenu::COMMANDS[] = {
 	{"setVolume_Music", &InGameMenu::setMusicVolume},
 	{"e-mail", &InGameMenu::setEmail},
 	{"password", &InGameMenu::setPassword},
+	{"playlist", &InGameMenu::playlist},
 	{nullptr, nullptr},
 };
 
