@@ -42,7 +42,10 @@ TEST(PlaylistPageRun, TheGamesSongsAreAddedListedAndSaved)
 
 	// The page's add-all button carries its words; before it no row shows, after it sixteen rows do.
 	EXPECT_GT(count(whiteAt(empty, grid(24, 8, 200, 26))), 10) << "Add all songs";
-	EXPECT_EQ(rowInk(empty, 0), 0);
+	int rowPanel = 0;
+	for (const ScreenshotPixel& p : screenshotPixels(empty, grid(24, 48, 220, 300, 8)))
+		rowPanel += p.near(60, 90, 170, 20) ? 1 : 0;
+	EXPECT_EQ(rowPanel, 0) << "no row before the playlist has songs";
 	for (int row = 0; row < 18; ++row)
 		if (row < 16)
 			EXPECT_GT(rowInk(listed, row), 10) << "row " << row;

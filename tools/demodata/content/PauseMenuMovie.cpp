@@ -431,6 +431,10 @@ void definePlaylistFunctions(A& code)
 		names.push({A::str("song_" + index), A::str("array_" + index)}).op(GET_VARIABLE).op(SET_VARIABLE);
 	}
 	code.defineFunction("create_list", {}, create);
+	// No row shows before the game fills the page: an empty playlist leaves it so.
+	for (int row = 0; row < SONG_ROWS; ++row)
+		code.push({A::str("scr_playlist.btn_song_" + std::to_string(row)), A::f64(VISIBLE_PROPERTY), A::boolean(false)})
+		    .op(SET_PROPERTY);
 	code.defineFunction("FillArray_ArrId", {}, ids);
 	code.defineFunction("FillArray_ArrNames", {}, names);
 	for (const char* quiet : {"FillArray_ArrPlaylist", "refreshData"})
