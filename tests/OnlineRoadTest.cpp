@@ -127,6 +127,8 @@ void expectColours(const std::string& png, const std::vector<ColourCheck>& check
 
 //! The service function of the keep-alives, which the login component sends apart from the screens' requests.
 const int KEEP_ALIVE = 16;
+//! The replay upload's check that its video service is there, which the game sends once at start.
+const int VIDEO_SERVICE_CHECK = 104;
 
 //! The service function of a request ("f|15|..." is 15).
 int functionOf(const std::string& request)
@@ -179,8 +181,12 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	expectColours(game.path("terms.png"), {{370, 290, 110, 110, 120, "accept, disabled"}, {101, 251, 10, 20, 50, "the box"}});
 	expectColours(game.path("agreed.png"), {{370, 290, 60, 140, 60, "accept, enabled"}, {101, 251, 240, 200, 40, "ticked"}});
 
-	// The service received what was typed, then the requests of the login's chain, the inbox and the logout.
-	const std::vector<std::string> requests = sandbox.requests();
+	// The service received what was typed, then the requests of the login's chain, the inbox and the logout
+	// (beside them, the game's replay upload asks once at start whether its video service is there).
+	std::vector<std::string> requests;
+	for (const std::string& request : sandbox.requests())
+		if (functionOf(request) != VIDEO_SERVICE_CHECK)
+			requests.push_back(request);
 	std::vector<int> chain;
 	for (const std::string& request : requests)
 		if (functionOf(request) != KEEP_ALIVE)

@@ -64,6 +64,23 @@ public:
 		}
 	}
 
+	//! Where the web stand-in logged the first request that starts with `prefix` ("N" of N.txt and N.body in
+	//! its requests' folder, while the sandbox runs); empty when none did.
+	std::string requestLog(const std::string& prefix) const
+	{
+		for (int n = 0;; ++n)
+		{
+			const std::string base = m_requestsFolder + "/" + std::to_string(n);
+			std::ifstream in(base + ".txt");
+			if (!in)
+				return std::string();
+			std::string line;
+			while (std::getline(in, line))
+				if (line.rfind("request\t" + prefix, 0) == 0)
+					return base;
+		}
+	}
+
 private:
 	static int freePort()
 	{

@@ -111,22 +111,32 @@ void MusicPlayer::pause(bool changeFlag)
 
 void MusicPlayer::playNext()
 {
-	if (!Application::s_gameMusicUsed || !hasLibrary())
-		return;
-	m_soundManager->stop(currentTrack(), 0);
-	m_isPaused = false;
-	m_currentMusicTrackIndex = (m_currentMusicTrackIndex + 1) % GetNbOfLibraryTracks();
-	play(true);
+	if (hasLibrary())
+		PlayLibraryTrack((m_currentMusicTrackIndex + 1) % GetNbOfLibraryTracks());
 }
 
 void MusicPlayer::playPrevious()
 {
-	if (!Application::s_gameMusicUsed || !hasLibrary())
+	if (hasLibrary())
+		PlayLibraryTrack(m_currentMusicTrackIndex > 0 ? m_currentMusicTrackIndex - 1 : GetNbOfLibraryTracks() - 1);
+}
+
+void MusicPlayer::PlayLibraryTrack(int index)
+{
+	if (!Application::s_gameMusicUsed || index < 0 || index >= GetNbOfLibraryTracks())
 		return;
 	m_soundManager->stop(currentTrack(), 0);
 	m_isPaused = false;
-	m_currentMusicTrackIndex = m_currentMusicTrackIndex > 0 ? m_currentMusicTrackIndex - 1 : GetNbOfLibraryTracks() - 1;
+	m_currentMusicTrackIndex = index;
 	play(true);
+}
+
+int MusicPlayer::GetLibraryTrackIndex(const char* title) const
+{
+	const auto titled = std::find_if(m_musicData.begin(), m_musicData.end(), [title](const auto& music) {
+		return title && !strcasecmp(music->title.c_str(), title);
+	});
+	return titled == m_musicData.end() ? -1 : static_cast<int>(titled - m_musicData.begin());
 }
 
 void MusicPlayer::stop()

@@ -70,6 +70,7 @@ const InGameMenu::Command InGameMenu::COMMANDS[] = {
 	{"setVolume_Music", &InGameMenu::setMusicVolume},
 	{"e-mail", &InGameMenu::setEmail},
 	{"password", &InGameMenu::setPassword},
+	{"playlist", &InGameMenu::playlist},
 	{nullptr, nullptr},
 };
 
@@ -170,6 +171,7 @@ void InGameMenu::applyProfile()
 
 void InGameMenu::Deinit()
 {
+	m_loginKeyboard.Detach();
 	delete m_swfMenu;
 	m_swfMenu = nullptr;
 	m_trackedClip = nullptr;

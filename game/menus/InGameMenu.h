@@ -5,6 +5,7 @@
 
 #include "menu/RudezeRA.h"
 #include "menus/GameMenu.h"
+#include "menus/MenuKeyboard.h"
 
 class GameMenuController;
 class ReplayManager;
@@ -102,6 +103,8 @@ private:
 		void (InGameMenu::*handle)(const char* argument);
 	};
 	static const Command COMMANDS[];
+	//! Types into the upload's log-in form while it is shown.
+	MenuKeyboard m_loginKeyboard;
 
 	static ReplayManager* replayManager();
 	static ZelReplayObserver* replayObserver();
@@ -112,6 +115,11 @@ private:
 	void callTracked(const char* function, const swf::as_value* args, int count);
 	void track(const char* path);
 	int readYouTubeError();
+
+	// The playlist page (InGameMenu_playlist.cpp).
+	void playlist(const char* argument);
+	void addLibraryToPlaylist();
+	void playPlaylistSong(int row);
 
 	// Commands of the options and the menu itself.
 	void load3D(const char* argument);

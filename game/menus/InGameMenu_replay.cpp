@@ -171,7 +171,13 @@ void InGameMenu::SwitchReplayState(EReplayState state)
 		track("_root");
 		break;
 	}
-	// The form's fields are the movie's own on this platform: no native fields to show or hide.
+	// The form's fields are the movie's own input fields on this platform: the keyboard types into them while
+	// the form is up.
+	const bool inForm = state == REPLAY_LOGIN || state == REPLAY_LOGGING_IN;
+	if (inForm && !m_loginKeyboard.IsAttached())
+		m_loginKeyboard.Attach(Application::GetInstance().m_eventManager, m_swfMenu);
+	else if (!inForm)
+		m_loginKeyboard.Detach();
 	m_replayState = state;
 }
 

@@ -113,7 +113,11 @@ const DemoContent::Kind KINDS[] = {
 	{"oconf.bar",
 	 "the online service's configuration request, at start-up: the game's id and version (GGI, GameVer); "
 	 "without them no request is sent",
-	 "nobody: the demo plays offline", nullptr},
+	 "nobody: the demo plays offline (scripts/online-sandbox --install writes one)", nullptr},
+	{"serverConfig.sav",
+	 "the online service's configuration cache, at start-up: the service's address for the replay upload",
+	 "the game itself, after the configuration request, or scripts/online-sandbox --install: never written here",
+	 nullptr},
 	{"zzzz_mapping.bin",
 	 "the resource map, at start-up: every file above that the demo data writes, by id",
 	 "fixtures::ResourceMapWriter::fromFiles", addResourceMap},

@@ -8,7 +8,8 @@
 // timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
 // the challenge's introduction, its list and description screens, its trick list (a tapped line shows its
 // trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
-// leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"). The tutorial's titles and texts live in the movie as string-table keys, looked up with
+// leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"); the music
+// panel (the song's title, its buttons, the way to the pause menu's playlist). The tutorial's titles and texts live in the movie as string-table keys, looked up with
 // the menus' "GetString" command.
 #include "content/Content.h"
 #include "content/MovieParts.h"
@@ -218,10 +219,11 @@ public:
 		leaveTutorialPrompt(code);
 		tutorialButtons(code);
 		rewardPopups(code);
+		musicPanel(code);
 		A reset;
 		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
 		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial",
-		                         "mc_skip", "mc_tut_again", "mc_reward", "mc_trophy"})
+		                         "mc_skip", "mc_tut_again", "mc_reward", "mc_trophy", "mc_music"})
 			show(reset, clip, false);
 		show(reset, "mc_score", true);
 		balanceGauge(reset, false);
@@ -523,6 +525,33 @@ private:
 		A hideTrophy;
 		show(hideTrophy, "mc_trophy", false);
 		code.defineFunction("hide_trophy", {}, hideTrophy);
+	}
+
+	//! The music panel: its button ("musicPlayer" "openPlayer", shown while the game plays its own music:
+	//! "enableMusicPlayer", "disableMusicPlayer") opens it; the game then pushes the song's title ("songInfo",
+	//! "pushMusic") until it closes the idle panel ("hideSPlayer"). Its buttons step through the songs, play,
+	//! pause, and open the pause menu's playlist page.
+	void musicPanel(A& code)
+	{
+		place(clip({{button("Music", 64, 28, "musicPlayer", "openPlayer"), "btn_music", 0, 0}}), "mc_music_button", 8, 44);
+		place(clip({{backing(236, 72), nullptr, 0, 0},
+		            {field("songInfo", 220, 24, 16, 2, false, 255, 220, 60), "txt_song", 8, 4},
+		            {button("<<", 40, 32, "musicPlayer", "rewind"), "btn_music_rewind", 4, 36},
+		            {button("Play", 52, 32, "musicPlayer", "play"), "btn_music_play", 48, 36},
+		            {button("||", 36, 32, "musicPlayer", "pause"), "btn_music_pause", 104, 36},
+		            {button(">>", 40, 32, "musicPlayer", "forward"), "btn_music_forward", 144, 36},
+		            {button("List", 44, 32, "musicPlayer", "playlist"), "btn_music_playlist", 188, 36}}),
+		      "mc_music", 122, 150);
+		for (const auto& f : {std::make_pair("pushMusic", std::make_pair("mc_music", true)),
+		                      std::make_pair("hideSPlayer", std::make_pair("mc_music", false)),
+		                      std::make_pair("enableMusicPlayer", std::make_pair("mc_music_button", true)),
+		                      std::make_pair("disableMusicPlayer", std::make_pair("mc_music_button", false))})
+		{
+			A a;
+			show(a, f.second.first, f.second.second);
+			code.defineFunction(f.first, {}, a);
+		}
+		code.defineFunction("setMusicPlayerStatus", {}, A());
 	}
 
 	void trickList(A& code)

@@ -1,8 +1,9 @@
 // The pause menu "in_game_menu.swf", 480 x 320: screens shown one at a time by the root function "show":
-// the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit), the options
+// the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit, music), the options
 // ("scr_options"), the equipment around the three carousel clips ("scr_equipment"), the statistics rows
 // ("scr_stats", eight rows of eight star cells), the replay player ("mc_youtube" with its position marker),
-// over the replay it plays, the upload login form ("mc_youtube_login") and the upload progress ("mc_youtube_upload"). Every button is
+// over the replay it plays, the upload login form ("mc_youtube_login"), the upload progress ("mc_youtube_upload")
+// and the playlist page ("scr_playlist": a page of the game's playlist, a button adding the game's songs). Every button is
 // a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
 // (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
 #include "content/Content.h"
@@ -17,6 +18,7 @@
 #include "fixtures/StringTableWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
 const uint8_t SET_PROPERTY = 0x23;
 const uint8_t ADD2 = 0x47;
+const uint8_t LESS2 = 0x48;
 const uint8_t EQUALS2 = 0x49;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t GET_URL2 = 0x9A;
@@ -40,7 +43,10 @@ const int XSCALE_PROPERTY = 2;
 const int VISIBLE_PROPERTY = 7;
 
 const char* const SCREENS[] = {"scr_main", "scr_options", "scr_equipment", "scr_stats", "mc_youtube",
-	"mc_youtube_login", "mc_youtube_upload"};
+	"mc_youtube_login", "mc_youtube_upload", "scr_playlist"};
+//! The playlist page's rows: a page of the game's playlist, in two columns.
+const int SONG_ROWS = 18;
+const int SONG_COLUMN_ROWS = 9;
 
 // Character ids.
 enum : uint16_t
@@ -68,7 +74,8 @@ enum : uint16_t
 	BAR_CLIP,
 	LOCK_CLIP,
 	FIRST_BUTTON = 100,
-	FIRST_SCREEN = 300
+	FIRST_SCREEN = 300,
+	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
 };
 
 struct Colour
@@ -134,6 +141,8 @@ struct Button
 	std::vector<Command> commands;
 	//! Shown after the commands; null to stay.
 	const char* screen;
+	//! A field showing the text of a root variable in place of the localized label; 0 for the label.
+	uint16_t textField = 0;
 };
 
 //! A button clip: its panel, its label, and "on_clicked" that sends the commands and shows the screen.
@@ -154,14 +163,15 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 	// The label is asked for on the second frame: the first runs while the movie loads, before the menu
 	// can answer.
 	A label;
-	localized(label, "label", b.labelKey);
+	if (b.textField == 0)
+		localized(label, "label", b.labelKey);
 	label.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, 2);
 	fixtures::SwfPlace panel = movie_parts::placedAt(BUTTON_SHAPE, 1, nullptr);
 	panel.matrix.hasScale = true;
 	panel.matrix.scaleX = b.width / 100.0;
 	panel.matrix.scaleY = 1.0;
-	t.placeObject2(panel).placeObject2(movie_parts::placedAt(LABEL_TEXT, 2, nullptr, 6, 4));
+	t.placeObject2(panel).placeObject2(movie_parts::placedAt(b.textField != 0 ? b.textField : uint16_t(LABEL_TEXT), 2, nullptr, 6, 4));
 	t.tag(12, code.block()).showFrame();
 	t.tag(12, label.block()).showFrame();
 	return t;
@@ -185,6 +195,14 @@ struct Screen
 	bool seeThrough = false;
 };
 
+//! "<prefix><row>" for a playlist row, kept for the life of the program (the screens hold plain texts).
+const char* rowName(const char* prefix, int row)
+{
+	static std::map<std::string, std::string> names;
+	const std::string name = prefix + std::to_string(row);
+	return names.emplace(name, name).first->second.c_str();
+}
+
 const Command C(const char* command, const char* argument = "")
 {
 	return Command{command, argument};
@@ -192,7 +210,7 @@ const Command C(const char* command, const char* argument = "")
 
 std::vector<Screen> screens()
 {
-	std::vector<Screen> s(7);
+	std::vector<Screen> s(8);
 	s[0].name = "scr_main";
 	s[0].buttons = {
 		{"btn_resume", "RESUME", 140, 30, 200, {C("exitmenu")}, nullptr},
@@ -201,6 +219,7 @@ std::vector<Screen> screens()
 		{"btn_stats", "STATS", 140, 165, 200, {C("exitIGMMain")}, "scr_stats"},
 		{"btn_replay", "REPLAY", 140, 210, 200, {C("exitIGMMain"), C("replay", "enter")}, "mc_youtube"},
 		{"btn_quit", "QUIT", 140, 255, 200, {C("exitgame")}, nullptr},
+		{"btn_music", "MUSIC", 360, 255, 110, {C("playlist", "open")}, "scr_playlist"},
 	};
 	s[1].name = "scr_options";
 	s[1].buttons = {
@@ -255,7 +274,7 @@ std::vector<Screen> screens()
 	s[5].name = "mc_youtube_login";
 	s[5].buttons = {
 		{"btn_login", "LOGIN", 40, 200, 180,
-		 {Command{"e-mail", "email_text", true}, Command{"password", "password_text", true}, C("replay", "login")}, nullptr},
+		 {Command{"e-mail", "_root.email_text", true}, Command{"password", "_root.password_text", true}, C("replay", "login")}, nullptr},
 		{"btn_login_cancel", "CANCEL", 260, 200, 180, {C("replay", "upload_cancel")}, "mc_youtube"},
 		{"btn_alert_ok", "OK", 40, 250, 180, {C("alert", "ok"), C("replayFocus", "username")}, nullptr},
 	};
@@ -288,6 +307,16 @@ std::vector<Screen> screens()
 		return a;
 	}());
 	s[6].code.defineFunction("nextSection", {}, A());
+	// The playlist page: the game fills its rows ("playlist" "open"), adds the game's songs to the playlist
+	// ("addAll") and plays the song of a tapped row (its id).
+	s[7].name = "scr_playlist";
+	s[7].buttons = {{"btn_add_all", "ADD_ALL", 20, 4, 210, {C("playlist", "addAll")}, nullptr},
+	                {"btn_playlist_back", "BACK", 250, 4, 210, {C("enterIGMMain")}, "scr_main"}};
+	for (int row = 0; row < SONG_ROWS; ++row)
+		s[7].buttons.push_back({rowName("btn_song_", row), "", 20 + 230 * (row / SONG_COLUMN_ROWS),
+		                        44 + 30 * (row % SONG_COLUMN_ROWS), 210,
+		                        {Command{"playlist", rowName("_root.song_id_", row), true}}, nullptr,
+		                        uint16_t(FIRST_SONG_TEXT + row)});
 	for (int i = 4; i < 7; ++i)
 	{
 		s[i].code.defineFunction("resetBtns", {}, A());
@@ -387,6 +416,36 @@ A setFieldFunction(const char* variable)
 	return body;
 }
 
+//! The playlist page's list, filled by the game: create_list shows the rows the page has ("curr_buffer" of
+//! them), FillArray_ArrId and FillArray_ArrNames copy the rows' ids and names ("array_0" ...) to the row
+//! buttons.
+void definePlaylistFunctions(A& code)
+{
+	A create, ids, names;
+	for (int row = 0; row < SONG_ROWS; ++row)
+	{
+		const std::string index = std::to_string(row);
+		create.push({A::str("scr_playlist.btn_song_" + index), A::f64(VISIBLE_PROPERTY), A::f64(row), A::str("curr_buffer")});
+		create.op(GET_VARIABLE).op(LESS2).op(SET_PROPERTY);
+		ids.push({A::str("song_id_" + index), A::str("array_" + index)}).op(GET_VARIABLE).op(SET_VARIABLE);
+		names.push({A::str("song_" + index), A::str("array_" + index)}).op(GET_VARIABLE).op(SET_VARIABLE);
+	}
+	code.defineFunction("create_list", {}, create);
+	// No row shows before the game fills the page: an empty playlist leaves it so.
+	for (int row = 0; row < SONG_ROWS; ++row)
+		code.push({A::str("scr_playlist.btn_song_" + std::to_string(row)), A::f64(VISIBLE_PROPERTY), A::boolean(false)})
+		    .op(SET_PROPERTY);
+	code.defineFunction("FillArray_ArrId", {}, ids);
+	code.defineFunction("FillArray_ArrNames", {}, names);
+	for (const char* quiet : {"FillArray_ArrPlaylist", "refreshData"})
+		code.defineFunction(quiet, {}, A());
+	// The HUD's music panel opens the page with the menu.
+	A open;
+	open.getUrl("FSCommand:playlist", "open");
+	showScreen(open, "scr_playlist");
+	code.defineFunction("OpenPlaylist2", {}, open);
+}
+
 A rootCode()
 {
 	A code;
@@ -405,6 +464,7 @@ A rootCode()
 	code.defineFunction("moveMarker", {"m"}, markerFunction());
 	code.defineFunction("updateUsername", {"value"}, setFieldFunction("email_text"));
 	code.defineFunction("updatePassword", {"value"}, setFieldFunction("password_text"));
+	definePlaylistFunctions(code);
 	// The shop tables, the inventory lists and the carousel's busy state have no view in this movie.
 	for (const char* quiet : {"FillArray_Inventory", "FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels",
 	                          "LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
@@ -435,7 +495,8 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"HOLD", "Hold", "Bloquer"}, {"SPIN", "Spin", "Tourner"}, {"REWIND", "<<", "<<"}, {"REVERSE", "<", "<"},
 		{"PAUSE", "Pause", "Pause"}, {"PLAY", "Play", "Lecture"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
 		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
-		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"},
+		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"}, {"MUSIC", "Music", "Musique"},
+		{"ADD_ALL", "Add all songs", "Ajouter tout"},
 		{"LOGIN_ERROR_1", "The video service refused the log-in", "Le service video refuse la connexion"},
 		{"LOGIN_ERROR_2", "The video service cannot be reached", "Le service video est injoignable"}};
 	texts.table("PAUSE");
@@ -464,6 +525,8 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
 	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
+	for (int row = 0; row < SONG_ROWS; ++row)
+		movie.longTag(37, textField(uint16_t(FIRST_SONG_TEXT + row), 196, 24, rowName("_root.song_", row), false));
 	movie.defineSprite(STAR_CLIP, 4, starTimeline());
 	movie.defineSprite(ROW_CLIP, 1, rowTimeline());
 	movie.defineSprite(EMPTY_CLIP, 1, stillTimeline(0));

@@ -21,35 +21,16 @@ Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
   Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
   are the big-endian raw length and zlib.decompress of the rest equals ORIGINAL_FILE. Exit status 0 when so.
 """
-import email.parser
-import email.policy
 import os
 import socketserver
-import struct
 import sys
 import threading
 import time
 import urllib.parse
-import zlib
+
+import ovrin_sandbox  # beside this file
 
 LIFETIME_SECONDS = 120
-
-
-def decode_blob(alphabet, text):
-    values = {c: i for i, c in enumerate(alphabet)}
-    bits = 0
-    held = 0
-    out = bytearray()
-    length = 6 * len(text) // 8
-    for c in text:
-        bits |= values[c] << held
-        held += 6
-        if held >= 8:
-            if len(out) < length:
-                out.append(bits & 0xFF)
-            bits >>= 8
-            held -= 8
-    return bytes(out)
 
 
 def escape(value):
@@ -112,7 +93,7 @@ class Handler(socketserver.StreamRequestHandler):
         for key, values in form.items():
             fields["form:" + key] = values[0]
         if "b" in form:
-            fields["request"] = decode_blob(self.server.alphabet, form["b"][0]).decode("latin-1")
+            fields["request"] = ovrin_sandbox.decode_blob(form["b"][0], self.server.alphabet).decode("latin-1")
         for name, value in headers.items():
             fields["header:" + name] = value
         base = os.path.join(self.server.logdir, str(index))
@@ -132,7 +113,8 @@ class Handler(socketserver.StreamRequestHandler):
         index, (mode, body) = self.server.next_answer()
         fields = self.log(index, *request)
         if self.server.service:
-            mode, body = "normal", self.server.service.answer(fields.get("request", ""))
+            mode, body = "normal", self.server.service.answer(fields.get("request", ""),
+                                                              request[2].get("content-type", ""), request[3])
         payload = body.encode("latin-1")
         headers = request[2]
         send = self.request.sendall
@@ -189,8 +171,6 @@ def serve(alphabet, script_path, logdir):
 
 
 def sandbox(alphabet, logdir, port, lifetime):
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import ovrin_sandbox
     server = Peer(alphabet, [], logdir, ovrin_sandbox.Service(), port)
     if lifetime > 0:
         threading.Timer(lifetime, server.shutdown).start()
@@ -210,23 +190,13 @@ def check_upload(logbase, original_path):
         body = f.read()
     with open(original_path, "rb") as f:
         original = f.read()
-    raw = b"Content-Type: " + fields["header:content-type"].encode() + b"\r\n\r\n" + body
-    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(raw)
-    if message.get_boundary() != "----ZEL_HTTP_POST_AVI":
-        return "boundary " + str(message.get_boundary())
-    parts = [p for p in message.iter_parts() if p.get_param("name", header="content-disposition") == "file"]
-    if len(parts) != 1:
-        return "no single part named file"
-    part = parts[0]
-    if part.get_content_type() != "video/avi":
-        return "content type " + part.get_content_type()
-    data = part.get_payload(decode=True)
-    (length,) = struct.unpack(">I", data[:4])
-    if length != len(original):
-        return "length %d, file has %d" % (length, len(original))
-    if zlib.decompress(data[4:]) != original:
-        return "decompressed data differ"
-    print("filename", part.get_filename())
+    upload = ovrin_sandbox.upload_payload(fields["header:content-type"], body)
+    if isinstance(upload, str):
+        return upload
+    replay, name = upload
+    if replay != original:
+        return "the uploaded replay (%d bytes) differs from the file (%d bytes)" % (len(replay), len(original))
+    print("filename", name)
     return None
 
 

@@ -5,6 +5,8 @@ Used by ovrin_peer.py (its "sandbox" command) and by scripts/online-sandbox, whi
 the same accounts. Everything lives in memory: a restart gives the demo data again.
 """
 import base64
+import email.parser
+import email.policy
 import struct
 import threading
 import zlib
@@ -69,11 +71,19 @@ ADVERTISING = ("<rss><channel><item><title>Skate the city tonight!</title><descr
                "</description><link>http://example.invalid/</link><fileType>png</fileType>"
                "<attachment_id>0</attachment_id></item></channel></rss>")
 
+# The request alphabet (the "b" field and the video service's scrambled password are written in it).
+ALPHABET = "S64xUalb20WpEmLd13YjfPvh_tJizVDC9oeukwRB8IyX5H7NcTKFOGrZnM-QAgqs"
+# The replay upload's multipart boundary.
+UPLOAD_BOUNDARY = "----ZEL_HTTP_POST_AVI"
+
 # Error codes of the service.
 WRONG_LOGIN = 47
 NAME_TAKEN = 1001
 UNKNOWN_USER = 58
 NOT_LOGGED_IN = 41
+BAD_UPLOAD = 40
+# The function id of the replay upload, the one request with a body the service reads.
+VIDEO_DATA = 106
 
 
 def avatar_png(seed, size=64):
@@ -94,6 +104,49 @@ def avatar_png(seed, size=64):
             + chunk(b"IEND", b""))
 
 
+def decode_blob(text, alphabet=ALPHABET):
+    """The bytes of a text in the request alphabet: six bits a character, the lowest first."""
+    values = {c: i for i, c in enumerate(alphabet)}
+    bits = 0
+    held = 0
+    out = bytearray()
+    length = 6 * len(text) // 8
+    for c in text:
+        bits |= values[c] << held
+        held += 6
+        if held >= 8:
+            if len(out) < length:
+                out.append(bits & 0xFF)
+            bits >>= 8
+            held -= 8
+    return bytes(out)
+
+
+def upload_payload(content_type, body):
+    """The replay an upload carries (its part "file" of type "video/avi": a big-endian length, then the zlib
+    stream) and the part's file name, or the text of what is wrong with the upload."""
+    raw = b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(raw)
+    if message.get_boundary() != UPLOAD_BOUNDARY:
+        return "boundary " + str(message.get_boundary())
+    parts = [p for p in message.iter_parts() if p.get_param("name", header="content-disposition") == "file"]
+    if len(parts) != 1:
+        return "no single part named file"
+    if parts[0].get_content_type() != "video/avi":
+        return "content type " + parts[0].get_content_type()
+    data = parts[0].get_payload(decode=True)
+    if len(data) < 4:
+        return "no length"
+    (length,) = struct.unpack(">I", data[:4])
+    try:
+        replay = zlib.decompress(data[4:])
+    except zlib.error as error:
+        return "not a zlib stream: %s" % error
+    if length != len(replay):
+        return "length %d, the stream holds %d" % (length, len(replay))
+    return replay, parts[0].get_filename()
+
+
 def b64(text):
     return base64.b64encode(text.encode("utf-8")).decode("ascii")
 
@@ -109,6 +162,8 @@ class Service:
             self.friends[a].add(b)
             self.friends[b].add(a)
         self.next_message = 1
+        # Videos announced by the video service's log-in, by id: title, owner and the uploaded replay's bytes.
+        self.videos = {}
         self.inbox = {name: [] for name in self.users}
         self.sent = {name: [] for name in self.users}
         self.deliver("bob", "alice", 2, b64("See you at the park"),
@@ -134,8 +189,8 @@ class Service:
 
     # ---- requests
 
-    def answer(self, text):
-        """The answer to a decoded request text."""
+    def answer(self, text, content_type="", body=b""):
+        """The answer to a decoded request text; a replay upload (request 106) also hands in its body."""
         fields = text.split("|")
         values = {}
         for i in range(0, len(fields) - 1, 2):
@@ -147,12 +202,43 @@ class Service:
         with self.lock:
             handler = getattr(self, "f%d" % function, None)
             me = self.user_of_uid(values.get("u", ""))
-            if function not in (11, 15, 52, 98) and me is None:
+            # The video service's requests before its log-in carry the user "0".
+            if function not in (11, 15, 52, 98, 104, 105) and me is None:
                 return "f|%d|r|e|%d" % (function, NOT_LOGGED_IN)
-            result = handler(values, me) if handler else ""
+            if function == VIDEO_DATA:
+                result = self.receive_video(values, me, content_type, body)
+            else:
+                result = handler(values, me) if handler else ""
         if isinstance(result, int):
             return "f|%d|r|e|%d" % (function, result)
         return "f|%d|r|s|%s" % (function, result)
+
+    def f104(self, v, me):  # is the video service available
+        return ""
+
+    def f105(self, v, me):  # the video service's log-in with the video's title: "vid|<video id>|u|<user>|"
+        user = self.users.get(v.get("gu", ""))
+        secret = v.get("gp", "")
+        if v.get("pt") == "1":  # scrambled: the password's bytes mixed with the account's, then encoded
+            mixed = decode_blob(secret)
+            name = v.get("gu", "").encode("latin-1")
+            secret = bytes(b ^ (name[i] if i < len(name) else 0) for i, b in enumerate(mixed)).decode("latin-1")
+        if not user or user["password"] != secret:
+            return WRONG_LOGIN
+        video = "V%d" % (len(self.videos) + 1)
+        self.videos[video] = {"title": v.get("l", ""), "owner": v.get("gu"), "replay": None}
+        return "vid|%s|u|%d|" % (video, user["number"])
+
+    def receive_video(self, v, me, content_type, body):
+        """Request 106: the replay of a video its owner announced with request 105, kept in videos."""
+        video = self.videos.get(v.get("vid", ""))
+        if not video or video["owner"] != me:
+            return UNKNOWN_USER
+        upload = upload_payload(content_type, body)
+        if isinstance(upload, str):
+            return BAD_UPLOAD
+        video["replay"] = upload[0]
+        return ""
 
     def f11(self, v, me):  # register
         name = v.get("u", "")
