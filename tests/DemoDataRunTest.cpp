@@ -87,6 +87,13 @@ TEST(DemoDataRun, AFileTheGameCannotDoWithoutMissingOrDamagedIsRefusedInOneLine)
 		{"in_game_menu.swf", writeGarbage, "damaged: not a Flash movie"},
 		{"skateworld.array", [](const std::string& path) { std::filesystem::remove(path); },
 		 "missing: the park has no list of its areas"},
+		// The park's areas: without them the skater would stand in an empty sky.
+		{"park_pipe.array", [](const std::string& path) { std::filesystem::remove(path); },
+		 "missing: an area of the park is not described"},
+		{"park_street_phys.bdae", [](const std::string& path) { std::filesystem::remove(path); },
+		 "missing: an area of the park has no ground"},
+		{"park_street.bdae", truncateToHalf, "cut short or damaged: a pointer reaches past its "},
+		{"park_bowl_phys.bdae", writeGarbage, "damaged: not a binary scene"},
 	};
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());

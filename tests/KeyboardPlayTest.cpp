@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,4 +97,51 @@ TEST(KeyboardPlay, TheTutorialsJumpAndAirLessonsAreDoneWithOneMouseAndTheKeys)
 	// S and K off an ollie struck the shuv-it from the list; W and K the nose grab, which ends the lesson.
 	EXPECT_EQ(countNear(game.path("shuv-it.png"), 312, 94, 472, 112, 255, 255, 255), 0) << "the shuv-it is done";
 	EXPECT_EQ(countNear(game.path("air-done.png"), 312, 94, 472, 132, 255, 255, 255), 0) << "the lesson is done";
+}
+
+namespace
+{
+//! The mean column of the skater's colour over the picture; -1 when none shows.
+double skaterColumn(const std::string& png)
+{
+	const std::vector<std::pair<int, int>> points = grid(0, 0, 480, 320, 4);
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, points);
+	double sum = 0;
+	int n = 0;
+	for (size_t i = 0; i < pixels.size(); ++i)
+		if (pixels[i].near(SKATER[0], SKATER[1], SKATER[2], 24))
+		{
+			sum += points[i].first;
+			++n;
+		}
+	return n > 0 ? sum / n : -1;
+}
+} // namespace
+
+// The camera's development keys on the real program: C starts the adjustment of the camera's offset, whose
+// first item the up arrow moves; the arrows arrive as the engine's key codes.
+TEST(KeyboardPlay, TheCamerasDevelopmentKeysMoveTheCameraWithTheArrows)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string script = std::string(TO_A_FREE_RIDE) + "shot " + game.path("before.png") + "\n"
+	                     "key up              # outside the adjustment: nothing\n"
+	                     "wait 3\n"
+	                     "shot " + game.path("up-alone.png") + "\n"
+	                     "key c\n"
+	                     "wait 3\n";
+	for (int i = 0; i < 16; ++i)
+		script += "key up\nwait 2\n";
+	script += "wait 10\nshot " + game.path("moved.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("camera.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("moved.png"))) << game.log();
+
+	const double before = skaterColumn(game.path("before.png"));
+	ASSERT_GT(before, 0) << "the skater shows";
+	EXPECT_NEAR(skaterColumn(game.path("up-alone.png")), before, 2.0) << "the arrow alone moves nothing";
+	const double moved = skaterColumn(game.path("moved.png"));
+	ASSERT_GT(moved, 0);
+	EXPECT_GT(std::abs(moved - before), 15.0) << "16 steps of 5 units sideways move the skater in the picture";
 }

@@ -217,3 +217,40 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	expectColours(game.path("characters.png"),
 	              {{240, 130, 150, 100, 50, "the skater in front on the carousel"}, {200, 120, 60, 64, 90, "the carousel's clip"}});
 }
+
+// A finger that touches a key and lifts before the next frame (a quick tap, or a slow frame, as the first after
+// the keyboard opens) types its key: the online screens sample the finger once a frame, and a press that came
+// and went between two samples was lost.
+TEST(OnlineRoad, AKeyTappedWithinOneFrameIsTyped)
+{
+	REQUIRE_PROSODY();
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	OnlineSandbox sandbox;
+	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
+	const std::string script = "wait 200\n"
+	                           "tap 240 268         # online\n"
+	                           "wait 30\n"
+	                           "tap 240 118         # the name field: the keyboard\n"
+	                           "wait 10\n"
+	                           "down 289 220        # h, lifted within the frame\n"
+	                           "up\n"
+	                           "wait 3\n" +
+	                           typed("i") +
+	                           "tap 438 114         # OK\n"
+	                           "wait 10\n"
+	                           "tap 240 175         # the password field\n"
+	                           "wait 10\n" +
+	                           typed("skate1") +
+	                           "tap 438 114\n"
+	                           "wait 10\n"
+	                           "tap 255 281         # log in\n"
+	                           "wait 60\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("online.txt", script)));
+	EXPECT_EQ(0, game.wait(120)) << game.log();
+	const std::vector<std::string> requests = sandbox.requests();
+	ASSERT_FALSE(requests.empty()) << sandbox.output() << game.log();
+	EXPECT_EQ(requests[0].rfind("f|15|i|12|u|hi|p|skate1|", 0), 0u) << requests[0];
+}

@@ -9,10 +9,12 @@
 #include "data/FileManager.h"
 #include "io/DamagedSave.h"
 #include "io/RecordFileReader.h"
+#include "io/SaveFailure.h"
 #include "platform/durable_file.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -231,9 +233,10 @@ bool MusicPlayer::Save() const
 	std::string text;
 	for (const Song& song : m_masterPlaylist)
 		text += std::to_string(song.uniqueID) + "." + song.name + "\n";
+	errno = 0;
 	if (!platform::replaceFileDurably(appPath(MASTER_PLAYLIST_FILE_NAME), text.data(), text.size(), PartialSuffix))
 	{
-		Logs::error("MusicPlayer: can't save masterplaylist.sav");
+		SaveFailure::Report(MASTER_PLAYLIST_FILE_NAME, errno);
 		return false;
 	}
 	return true;

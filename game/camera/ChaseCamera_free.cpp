@@ -8,6 +8,7 @@
 #include "skate/Skater.h"
 
 #include "ICameraSceneNode.h"
+#include "Keycodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,9 @@ using zaz::core::vector3df;
 
 namespace
 {
-const int KEY_C = 67, KEY_X = 88, KEY_Z = 90;
-const int KEY_UP = 273, KEY_DOWN = 274, KEY_RIGHT = 275, KEY_LEFT = 276;
+const int KEY_C = zaz::KEY_KEY_C, KEY_X = zaz::KEY_KEY_X, KEY_Z = zaz::KEY_KEY_Z;
+// The arrows as the device reports them: the engine's key codes, not the window system's key symbols.
+const int KEY_UP = zaz::KEY_UP, KEY_DOWN = zaz::KEY_DOWN, KEY_RIGHT = zaz::KEY_RIGHT, KEY_LEFT = zaz::KEY_LEFT;
 const float HALF_DEGREE = 0.008726646f;
 const float DEG_TO_RAD = 0.017453292f;
 const float RAD_TO_DEG = 57.29578f;

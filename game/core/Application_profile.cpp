@@ -4,10 +4,8 @@
 #include "core/AppPath.h"
 #include "core/Logs.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -68,14 +66,7 @@ template <class Change> void Application::saveProfile(Change change)
 	if (result != StorageLoadResult::LOADED && result != StorageLoadResult::NO_FILE)
 		keepKnownProgress(profile);
 	change(profile);
-	errno = 0;
-	if (!profile.Save(ProfileFile))
-	{
-		const int saveError = errno;
-		Logs::error(("The profile could not be saved as " + profilePath() + ": " +
-		             (saveError ? std::strerror(saveError) : "unknown reason"))
-		                .c_str());
-	}
+	profile.Save(ProfileFile); // a failure is reported to the log and the player by the save itself
 }
 
 void Application::LoadProfileValues()

@@ -2,6 +2,8 @@
 #include "core/EssentialFiles.h"
 
 #include "core/AppPath.h"
+#include "world/WorldDescriptor.h"
+#include "world/WorldFileList.h"
 
 #include <zlib.h>
 
@@ -17,7 +19,8 @@ namespace
 enum class Kind
 {
 	PLAIN,
-	MOVIE
+	MOVIE,
+	SCENE
 };
 
 struct Essential
@@ -28,16 +31,24 @@ struct Essential
 	const char* whenMissing;
 };
 
-// The resource map comes first: a folder without it holds no game data at all.
+const char* const PARK_LIST = "./skateworld.array";
+
+// The resource map comes first: a folder without it holds no game data at all. The park's list is followed by
+// the scenes each of its areas names (below).
 const Essential ESSENTIALS[] = {
 	{"./zzzz_mapping.bin", Kind::PLAIN, "missing: this folder holds no game data"},
 	{"./char_select.swf", Kind::MOVIE, "missing: the main menu cannot be shown"},
 	{"./Tricks.swf", Kind::MOVIE, "missing: a run has no heads-up display"},
 	{"./in_game_menu.swf", Kind::MOVIE, "missing: a run has no pause menu"},
-	{"./skateworld.array", Kind::PLAIN, "missing: the park has no list of its areas"},
+	{PARK_LIST, Kind::PLAIN, "missing: the park has no list of its areas"},
 };
 
 const int SWF_HEADER_BYTES = 8;
+
+// The binary scene's file: a header ("BRES", the count of pointer words at byte 16), then the table of their file
+// offsets, each word holding the file offset it points to.
+const long SCENE_HEADER_BYTES = 32;
+const long SCENE_COUNT_OFFSET = 16;
 
 std::string format(const char* pattern, unsigned long a, unsigned long b)
 {
@@ -102,6 +113,39 @@ std::string movieProblem(std::FILE* file)
 	return "";
 }
 
+long readS32(const std::vector<unsigned char>& bytes, long at)
+{
+	return static_cast<int32_t>(bytes[at] | unsigned(bytes[at + 1]) << 8 | unsigned(bytes[at + 2]) << 16 |
+	                            static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+//! Why the open binary scene is not whole; empty when it is: its signature, its table of pointers and every
+//! pointer within the file (a file cut short loses what its last pointers point to).
+std::string sceneProblem(std::FILE* file)
+{
+	std::vector<unsigned char> bytes;
+	unsigned char block[65536];
+	size_t got = 0;
+	while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+		bytes.insert(bytes.end(), block, block + got);
+	const long size = static_cast<long>(bytes.size());
+	if (size < SCENE_HEADER_BYTES || bytes[0] != 'B' || bytes[1] != 'R' || bytes[2] != 'E' || bytes[3] != 'S')
+		return "damaged: not a binary scene";
+	const long count = readS32(bytes, SCENE_COUNT_OFFSET);
+	if (count < 0 || count > (size - SCENE_HEADER_BYTES) / 4)
+		return format("cut short: %lu bytes, too few for its %lu pointers", static_cast<unsigned long>(size),
+		              static_cast<unsigned long>(count));
+	for (long i = 0; i < count; ++i)
+	{
+		const long word = readS32(bytes, SCENE_HEADER_BYTES + 4 * i);
+		const long target = word >= 0 && word <= size - 4 ? readS32(bytes, word) : -1;
+		if (target < 0 || target > size)
+			return format("cut short or damaged: a pointer reaches past its %lu bytes (pointer %lu)",
+			              static_cast<unsigned long>(size), static_cast<unsigned long>(i));
+	}
+	return "";
+}
+
 std::string problemOf(const Essential& essential, const std::string& path)
 {
 	errno = 0;
@@ -111,21 +155,60 @@ std::string problemOf(const Essential& essential, const std::string& path)
 	if (std::fgetc(file.get()) == EOF)
 		return "empty";
 	std::rewind(file.get());
-	return essential.kind == Kind::MOVIE ? movieProblem(file.get()) : "";
+	switch (essential.kind)
+	{
+	case Kind::MOVIE: return movieProblem(file.get());
+	case Kind::SCENE: return sceneProblem(file.get());
+	default: return "";
+	}
+}
+
+//! "<path of name>: <why>" in `problem`; false.
+bool refuse(const char* name, const std::string& why, std::string& problem)
+{
+	const std::unique_ptr<char[]> path(GetCurrentPath(name));
+	problem = std::string(path.get()) + ": " + why;
+	return false;
+}
+
+//! Checks one file; false with "<path>: <reason>" in `problem` when it cannot be used.
+bool usable(const Essential& essential, std::string& problem)
+{
+	const std::unique_ptr<char[]> path(GetCurrentPath(essential.name));
+	const std::string why = problemOf(essential, path.get());
+	return why.empty() || refuse(essential.name, why, problem);
+}
+
+//! The park's areas: each descriptor the list names, and the ground and the picture each names. Without them
+//! a run would stand the skater in an empty sky.
+bool parkUsable(std::string& problem)
+{
+	const WorldFileList list(PARK_LIST); // there and not empty: checked with the files above
+	if (!list.IsValid())
+		return refuse(PARK_LIST, "damaged: not a list of the park's areas", problem);
+	for (const std::string& area : list.fileList)
+	{
+		if (area.empty())
+			continue;
+		if (!usable({area.c_str(), Kind::PLAIN, "missing: an area of the park is not described"}, problem))
+			return false;
+		const WorldDescriptor descriptor(area.c_str());
+		if (!descriptor.IsValid())
+			return refuse(area.c_str(), "damaged: not an area's description", problem);
+		const Essential scenes[] = {{descriptor.physicalMap.c_str(), Kind::SCENE, "missing: an area of the park has no ground"},
+		                            {descriptor.foregroundMap.c_str(), Kind::SCENE, "missing: an area of the park cannot be drawn"}};
+		for (const Essential& scene : scenes)
+			if (*scene.name && !usable(scene, problem))
+				return false;
+	}
+	return true;
 }
 } // namespace
 
 bool EssentialFiles::check(std::string& problem)
 {
 	for (const Essential& essential : ESSENTIALS)
-	{
-		const std::unique_ptr<char[]> path(GetCurrentPath(essential.name));
-		const std::string why = problemOf(essential, path.get());
-		if (!why.empty())
-		{
-			problem = std::string(path.get()) + ": " + why;
+		if (!usable(essential, problem))
 			return false;
-		}
-	}
-	return true;
+	return parkUsable(problem);
 }

@@ -1,7 +1,8 @@
-// GameMenu: the wrapper's update and draw, root access and the tracked clip.
+// GameMenu: the wrapper's update and draw, root access, the tracked clip and the notice of a failed save.
 #include "menus/GameMenu.h"
 
 #include "core/Application.h"
+#include "io/SaveFailure.h"
 #include "menus/SwfMenu.h"
 
 #include "avm/as_value.h"
@@ -16,6 +17,7 @@ void GameMenu::Update()
 	if (m_swfMenu == nullptr)
 		return;
 	m_swfMenu->Update();
+	showSaveFailure();
 	if (m_trackedClip == nullptr)
 		return;
 	SetFlashVariableInt("currentDt", static_cast<int>(Application::getDT(true) * 1000.0f));
@@ -48,4 +50,20 @@ void GameMenu::SetFlashVariableInt(const char* name, int value)
 bool GameMenu::getFlashVariable(const char* name, swf::as_value* value)
 {
 	return m_swfMenu != nullptr && m_swfMenu->m_menuFX->GetMember(name, value);
+}
+
+void GameMenu::showSaveFailure()
+{
+	swf::as_value display;
+	if (!getFlashVariable("display_alert", &display) || !display.is_function())
+		return;
+	const std::string& notice = SaveFailure::Notice();
+	if (notice != m_shownSaveNotice)
+	{
+		SetFlashVariable("alert_txt", notice.c_str());
+		CallFlashFunction(notice.empty() ? "hide_alert" : "display_alert");
+		m_shownSaveNotice = notice;
+	}
+	if (!notice.empty())
+		SaveFailure::NoticeShown(Application::getDT(true));
 }

@@ -4,6 +4,7 @@
 #define GAME_MENUS_GAME_MENU_H
 
 #include <set>
+#include <string>
 #include <vector>
 
 class ISoundManager;
@@ -27,7 +28,7 @@ public:
 	GameMenu& operator=(const GameMenu&) = delete;
 
 	virtual void SetEnabled(bool enabled) { m_enabled = enabled; }
-	//! The wrapper's update, then "currentDt" and "update_position" on the tracked clip.
+	//! The wrapper's update, a failed save's notice, then "currentDt" and "update_position" on the tracked clip.
 	virtual void Update();
 	virtual void Render();
 	//! The common commands; the derived menus pass every command they do not handle.
@@ -115,9 +116,15 @@ public:
 	swf::character* m_trackedClip = nullptr;
 	bool m_enabled = false;
 	SwfMenu* m_swfMenu = nullptr;
+	//! The failed save's notice this menu's alert shows; empty when none.
+	std::string m_shownSaveNotice;
 	std::set<unsigned short> m_glyphSet;
 
 protected:
+	//! A save that failed is told to the player in the movie's alert, when it has one: "alert_txt" and
+	//! "display_alert" while the notice lasts, then "hide_alert".
+	void showSaveFailure();
+
 	static ISoundManager* soundManager();
 	//! The resource id of a sound name; -1 when the resource map has none.
 	static int resourceId(const char* name);

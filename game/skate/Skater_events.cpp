@@ -22,24 +22,25 @@ const zaz::u32 NO_TUTORIAL_DELAY = ~0u;
 const int SPEED_TUNING_STEP = 5;
 const float RAD_TO_DEG = 57.295776f;
 
-//! Development key codes.
+//! Development keys, as the device reports them: the engine's key codes (the keypad's digits, the arrows and
+//! F9 are not the window system's key symbols).
 enum DevelopmentKey
 {
-	KEY_REPLAY_PLAY = 69,
-	KEY_REPLAY_RECORD = 82,
-	KEY_SPEED_TUNING = 80,
-	KEY_PRINT_POSITION = 86,
-	KEY_REPLAY_REVERSE = 258,
-	KEY_REPLAY_SLOWER = 259,
-	KEY_REPLAY_FRAME_BACK = 260,
-	KEY_REPLAY_FRAME_FORWARD = 262,
-	KEY_REPLAY_FORWARD = 264,
-	KEY_REPLAY_FASTER = 265,
-	KEY_SPEED_UP = 273,
-	KEY_SPEED_DOWN = 274,
-	KEY_SPEED_NEXT = 275,
-	KEY_SPEED_PREVIOUS = 276,
-	KEY_RESET_COLLECTABLES = 290,
+	KEY_REPLAY_PLAY = zaz::KEY_KEY_E,
+	KEY_REPLAY_RECORD = zaz::KEY_KEY_R,
+	KEY_SPEED_TUNING = zaz::KEY_KEY_P,
+	KEY_PRINT_POSITION = zaz::KEY_KEY_V,
+	KEY_REPLAY_REVERSE = zaz::KEY_NUMPAD2,
+	KEY_REPLAY_SLOWER = zaz::KEY_NUMPAD3,
+	KEY_REPLAY_FRAME_BACK = zaz::KEY_NUMPAD4,
+	KEY_REPLAY_FRAME_FORWARD = zaz::KEY_NUMPAD6,
+	KEY_REPLAY_FORWARD = zaz::KEY_NUMPAD8,
+	KEY_REPLAY_FASTER = zaz::KEY_NUMPAD9,
+	KEY_SPEED_UP = zaz::KEY_UP,
+	KEY_SPEED_DOWN = zaz::KEY_DOWN,
+	KEY_SPEED_NEXT = zaz::KEY_RIGHT,
+	KEY_SPEED_PREVIOUS = zaz::KEY_LEFT,
+	KEY_RESET_COLLECTABLES = zaz::KEY_F9,
 };
 
 //! Switches to `state`, or back to idle when already there.

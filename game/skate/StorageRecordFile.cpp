@@ -2,6 +2,9 @@
 #include "skate/StorageRecordFile.h"
 
 #include "io/FileSystemSDL.h"
+#include "io/SaveFailure.h"
+
+#include <cerrno>
 
 StorageLoadResult StorageRecordFile::readStored(const char* fileName, Image& image, size_t& length)
 {
@@ -37,4 +40,10 @@ bool StorageRecordFile::write(const char* fileName, const Image& image)
 		return false;
 	const bool written = file->write(image.data(), image.size()) == image.size();
 	return fileSystem.closeSavefile(file) && written;
+}
+
+bool StorageRecordFile::reportUnsaved(const char* fileName)
+{
+	SaveFailure::Report(fileName, errno);
+	return false;
 }

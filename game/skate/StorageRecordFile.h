@@ -6,6 +6,7 @@
 #include "skate/StorageData.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 //! A record kind used here provides its on-disk image (ToImage of exactly its size, and FromImage
@@ -35,7 +36,8 @@ public:
 	//! Writes `record` to a temporary file that replaces `fileName` only once it is complete, so a
 	//! failed save keeps the old file. A stored file that is not a whole current record is first
 	//! kept aside (SetAsideDamagedSave), so progress it holds is never written over; when it cannot
-	//! be, nothing is written. True when the new file is in place.
+	//! be, nothing is written. True when the new file is in place; a failure is reported with its
+	//! reason to the log and to the player (SaveFailure).
 	template <class Record>
 	static bool Save(const Record& record, const char* fileName);
 
@@ -45,6 +47,8 @@ private:
 	static StorageLoadResult readStored(const char* fileName, Image& image, size_t& length);
 	static StorageLoadResult resultOf(StorageDataCheckError check);
 	static bool write(const char* fileName, const Image& image);
+	//! Reports the failed save of `fileName` with the reason errno holds; false.
+	static bool reportUnsaved(const char* fileName);
 };
 
 template <class Record>
@@ -84,9 +88,10 @@ bool StorageRecordFile::Save(const Record& record, const char* fileName)
 	static const LoadRules WHOLE_ONLY = {TAKE_FIELDS, TAKE_NOTHING, TAKE_NOTHING, TAKE_NOTHING};
 	Record stored;
 	const StorageLoadResult found = Load(stored, fileName, WHOLE_ONLY);
+	errno = 0;
 	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE && !SetAsideDamagedSave(fileName))
-		return false;
-	return write(fileName, record.ToImage());
+		return reportUnsaved(fileName);
+	return write(fileName, record.ToImage()) || reportUnsaved(fileName);
 }
 
 #endif

@@ -65,10 +65,14 @@ int inventorySize(int character, int category)
 	return size < Gear::MAX_ELEMENTS ? size : Gear::MAX_ELEMENTS;
 }
 
-const char* saveFileOf(int character)
+//! Saves `record` to the character's save file; a failed save is reported by the save itself.
+void saveRecord(int character, const SkaterConfiguration& record)
 {
 	const SkaterResource* resource = GetSkaterResource(unsigned(character));
-	return resource ? resource->m_saveFile : nullptr;
+	if (!resource)
+		Logs::error(("Character " + std::to_string(character) + " has no save file: its record is not saved").c_str());
+	else
+		record.Save(resource->m_saveFile);
 }
 } // namespace
 
@@ -240,9 +244,7 @@ void GSMainMenu::startGame(const char* argument)
 				if (!locked)
 					record->m_gear.m_currentId[k] = front;
 			}
-		const char* file = saveFileOf(c);
-		if (!file || !record->Save(file))
-			Logs::error((std::string("The character record could not be saved to ") + (file ? file : "(no file)")).c_str());
+		saveRecord(c, *record);
 	}
 	saveProfileChoices();
 	m_startGameRequested = true;
@@ -259,8 +261,7 @@ void GSMainMenu::saveProfileChoices()
 	profile.m_invertY = app.m_balanceInvertY;
 	profile.m_toggleControls = app.m_isDPadLocked ? 1 : 0;
 	profile.m_musicType = Application::s_gameMusicUsed ? 0 : 1;
-	if (!profile.Save(GameProfile::s_gameProfileResource))
-		Logs::error("The game profile could not be saved to gameprofile.sav");
+	profile.Save(GameProfile::s_gameProfileResource); // a failure is reported by the save itself
 }
 
 void GSMainMenu::resetProfile(const char*)
@@ -271,9 +272,7 @@ void GSMainMenu::resetProfile(const char*)
 	*m_skaterConfigs[c] = defaultRecord(c);
 	m_skaterConfigs[c]->m_hasShownIntro = false;
 	m_skaterConfigs[c]->m_hasShownOutro = false;
-	const char* file = saveFileOf(c);
-	if (!file || !m_skaterConfigs[c]->Save(file))
-		Logs::error((std::string("The character record could not be saved to ") + (file ? file : "(no file)")).c_str());
+	saveRecord(c, *m_skaterConfigs[c]);
 	ResetPlayerSWF(c);
 	ResetPlayerEquipment(c);
 	ChangeSkateboard(c);

@@ -310,6 +310,9 @@ void CKestra::handleTouch(float x, float y, bool down)
 {
 	m_touchX = x;
 	m_touchY = y;
+	// A press and its release between two frames (a quick tap, or a slow frame such as the first after a
+	// screen opens) would leave only the release, and the screens act on what the frames saw.
+	m_pressUnread = m_pressUnread || (down && !m_touchDown);
 	m_touchDown = down;
 }
 
@@ -319,9 +322,11 @@ bool CKestra::Update()
 		Initialize();
 	kestra::_event event{};
 	// A start-up through Loading that has not reached the touchpad yet gives no event.
+	const bool down = m_touchDown || m_pressUnread;
+	m_pressUnread = false;
 	if (m_touchpad)
 	{
-		m_touchpad->Update(m_touchX, m_touchY, m_touchDown);
+		m_touchpad->Update(m_touchX, m_touchY, down);
 		m_touchpad->SetTouchEvent(event);
 	}
 

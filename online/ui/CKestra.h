@@ -56,7 +56,8 @@ public:
 
 	//! One frame; true when the UI has finished and the host must be deleted.
 	bool Update();
-	//! Stores the latest touch; only the last one before an Update counts.
+	//! Stores the latest touch for the next Update. A finger that touched and lifted since the last Update
+	//! still counts as down for that one, so that a tap shorter than a frame is not lost.
 	void handleTouch(float x, float y, bool down);
 	void SetOrientation(int) {}
 	void SetInviteToPlay(bool invite) { m_inviteToPlay = invite; }
@@ -198,6 +199,8 @@ private:
 	float m_touchX = 0;
 	float m_touchY = 0;
 	bool m_touchDown = false;
+	//! A press since the last Update, whether or not the finger is still down.
+	bool m_pressUnread = false;
 	std::unique_ptr<kestra::KestraTextureTable> m_imageCache;
 	Advertising m_advertising;
 	// The pack open during start-up, and Loading's count of fonts or sprites in its current step.

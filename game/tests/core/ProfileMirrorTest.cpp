@@ -1,6 +1,7 @@
 // Profile mirror: trophy unlocking and its follow-on trophies, the saved flags as python3 reads them, the
 // challenge trophies, rounded volumes, refused ids and a damaged profile that keeps the known progress.
 #include "core/ApplicationFixture.h"
+#include "io/SaveFailure.h"
 #include "support/TempAppFolder.h"
 
 #include <cstdio>
@@ -205,8 +206,11 @@ TEST_F(ProfileMirrorTest, AProfileThatCannotBeSavedSaysWhereAndWhy)
 	std::filesystem::create_directory(folder.path("gameprofile.sav.tmp"));
 	testing::internal::CaptureStderr();
 	app.SaveChallengeValue(5, 700, 0);
-	EXPECT_EQ("ERROR: The profile could not be saved as " + folder.path("gameprofile.sav") + ": Is a directory\n",
+	EXPECT_EQ("ERROR: " + folder.path("gameprofile.sav") + " could not be saved: Is a directory; what it held before is kept\n",
 	          testing::internal::GetCapturedStderr());
 	EXPECT_FALSE(std::filesystem::exists(folder.path("gameprofile.sav")));
+	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice()) << "for the player";
+	SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS);
+	EXPECT_EQ("", SaveFailure::Notice()) << "shown long enough";
 }
 } // namespace

@@ -48,7 +48,8 @@ protected:
 		// The files without which the game does not start: the menus' movies (empty ones) and the park's list.
 		for (const char* movie : {"char_select.swf", "Tricks.swf", "in_game_menu.swf"})
 			folder.write(movie, fixtures::SwfWriter(8, {0, 9600, 0, 6400, -1}, 30.0, 1).tag(1, {}).fws());
-		folder.write("skateworld.array", std::string("areas"));
+		// A list of no areas: its count and its four names (sky, start, start's map, sun), each an empty text.
+		folder.write("skateworld.array", std::string(5 * 4, '\0'));
 		folder.write("zzzz_mapping.bin", fixtures::ResourceMapWriter::fromFolder(folder.path("")).bytes());
 		std::filesystem::create_symlink(SKATE_PROGRAM, folder.path("skate"));
 	}

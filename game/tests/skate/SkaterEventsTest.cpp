@@ -4,6 +4,8 @@
 #include "events/GameEvents.h"
 #include "skate/SkaterTestLevel.h"
 
+#include "Keycodes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -77,22 +79,22 @@ TEST_F(SkaterEvents, ATutorialPressSurvivesOnlyHeldAndReleasedButtons)
 TEST_F(SkaterEvents, SpeedClassTuningKeys)
 {
 	int* speeds = skater->m_skaterAggregatedStats.m_speedadj;
-	key(273);
+	key(zaz::KEY_UP);
 	EXPECT_EQ(speeds[0], 300); // not tuning
 	key(80);
 	EXPECT_TRUE(Skater::s_skaterBeingModified);
-	key(273);
-	key(273);
+	key(zaz::KEY_UP);
+	key(zaz::KEY_UP);
 	EXPECT_EQ(speeds[0], 310);
 	const int order[] = {2, 3, 4, 1};
 	for (int expected : order)
 	{
-		key(275);
+		key(zaz::KEY_RIGHT);
 		EXPECT_EQ(skater->m_speedBeingChanged, expected);
 	}
-	key(276);
+	key(zaz::KEY_LEFT);
 	EXPECT_EQ(skater->m_speedBeingChanged, 4);
-	key(274);
+	key(zaz::KEY_DOWN);
 	EXPECT_EQ(speeds[3], 595);
 	key(80);
 	EXPECT_FALSE(Skater::s_skaterBeingModified);

@@ -15,6 +15,8 @@
 #include "support/TempAppFolder.h"
 
 #include <btBulletCollisionCommon.h>
+#include "Keycodes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -386,20 +388,20 @@ TEST_F(Chase, DeveloperKeysSwitchTheAdjustmentModeAndTheFreeCamera)
 {
 	auto camera = followingTarget();
 	const float fov = camera->m_fov;
-	key(273);
+	key(zaz::KEY_UP);
 	EXPECT_EQ(camera->m_cameraPositionOffset.X, 0.0f) << "no adjustment outside the mode";
 
 	key(67);
 	EXPECT_TRUE(ChaseCamera::s_cameraBeingModified);
 	for (int i = 0; i < 10; ++i)
-		key(275);
+		key(zaz::KEY_RIGHT);
 	EXPECT_EQ(camera->m_bEnableCameraAdjustmentMode, ChaseCamera::CAMERA_FOV) << "stops at the last item";
-	key(273);
+	key(zaz::KEY_UP);
 	EXPECT_NEAR(camera->m_fov, fov + 0.008726646f, 1e-6f);
 	for (int i = 0; i < 10; ++i)
-		key(276);
+		key(zaz::KEY_LEFT);
 	EXPECT_EQ(camera->m_bEnableCameraAdjustmentMode, ChaseCamera::CAMERA_POSITION_X);
-	key(274);
+	key(zaz::KEY_DOWN);
 	EXPECT_EQ(camera->m_cameraPositionOffset.X, -5.0f);
 	key(67);
 	EXPECT_FALSE(ChaseCamera::s_cameraBeingModified);

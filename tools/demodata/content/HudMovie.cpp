@@ -370,8 +370,9 @@ private:
 
 	void alertPanel(A& code)
 	{
-		place(clip({{backing(300, 30), nullptr, 0, 0}, {field("alert_txt", 300, 26, 20, 2, false, 255, 120, 60), "txt_alert", 0, 2}}),
-		      "mc_alert", 90, 136);
+		// Two lines: the countdowns are short, a failed save's notice is a sentence.
+		place(clip({{backing(400, 52), nullptr, 0, 0}, {field("alert_txt", 392, 50, 18, 2, true, 255, 120, 60), "txt_alert", 4, 2}}),
+		      "mc_alert", 40, 128);
 		for (const auto& f : {std::make_pair("display_alert", true), std::make_pair("hide_alert", false)})
 		{
 			A a;

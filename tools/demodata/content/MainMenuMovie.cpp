@@ -70,6 +70,7 @@ const Colour BUTTON{230, 120, 20, 255};
 const Colour SMALL_BUTTON{70, 110, 200, 255};
 const Colour PANEL{60, 64, 90, 255};
 const Colour LOCK{200, 30, 30, 255};
+const Colour ALERT{150, 20, 20, 255};
 
 // --- Code helpers: everything is reached from _root, whichever clip the code runs in ---
 
@@ -183,13 +184,15 @@ public:
 		return id;
 	}
 
-	//! A read-only device-font field bound to `variable`, centred (align 2) or left (0).
-	uint16_t text(const std::string& variable, int width, int height, int size, int align = 2)
+	//! A read-only device-font field bound to `variable`, centred (align 2) or left (0), on one line or
+	//! word-wrapped.
+	uint16_t text(const std::string& variable, int width, int height, int size, int align = 2, bool wrapped = false)
 	{
 		const uint16_t id = m_next++;
 		movie_parts::TextStyle style;
 		style.size = size;
 		style.align = align;
+		style.wrapped = wrapped;
 		m_movie.longTag(37, movie_parts::textField(id, m_font, width, height, "_root." + variable, style));
 		return id;
 	}
@@ -497,6 +500,24 @@ A stepVolume()
 	return a;
 }
 
+//! The alert over every screen, in which the game tells what went wrong (a save it could not write): its
+//! text "alert_txt", shown by "display_alert" and hidden by "hide_alert".
+uint16_t addAlert(MovieBuilder& b)
+{
+	ScreenClip alert;
+	alert.add(b.shape(400, 52, ALERT), nullptr, 0, 0);
+	alert.add(b.text("alert_txt", 392, 50, 16, 2, true), "txt_alert", 4, 2);
+	alert.timeline.showFrame();
+	return b.sprite(alert.timeline);
+}
+
+A alertVisibility(bool visible)
+{
+	A a;
+	setMember(a, {"mc_alert"}, "_visible", [&](A& v) { v.push({A::boolean(visible)}); });
+	return a;
+}
+
 A rootFirstFrame()
 {
 	A a;
@@ -510,7 +531,8 @@ A rootFirstFrame()
 	for (int i = 0; i < 10; ++i)
 		a.push({A::str("array_" + std::to_string(i)), A::s32(0)}).op(SET_VARIABLE);
 	const char* const texts[][2] = {{"currentLanguage", "EN"}, {"aboutCredit_txt", ""}, {"gameType", "free_ride"},
-	                                {"t_character", ""},       {"t_item", ""},           {"retval", ""}};
+	                                {"t_character", ""},       {"t_item", ""},           {"retval", ""},
+	                                {"alert_txt", ""}};
 	for (const auto& text : texts)
 		a.push({A::str(text[0]), A::str(text[1])}).op(SET_VARIABLE);
 	for (int i = 0; i < SCREEN_COUNT; ++i)
@@ -536,6 +558,9 @@ A rootFirstFrame()
 	a.defineFunction("ScrollLeft", {}, left);
 	a.defineFunction("ScrollRight", {}, right);
 	a.defineFunction("stepVolume", {"v", "d"}, stepVolume());
+	a.defineFunction("display_alert", {}, alertVisibility(true));
+	a.defineFunction("hide_alert", {}, alertVisibility(false));
+	callRoot(a, "hide_alert");
 	callRoot(a, "show_title");
 	return a;
 }
@@ -623,6 +648,7 @@ void addMainMenuMovie(DemoFolder& folder)
 		screens[i].timeline.showFrame();
 		movie.placeObject2(movie_parts::placedAt(b.sprite(screens[i].timeline), uint16_t(2 + i), SCREEN_CLIPS[i], 0, 0));
 	}
+	movie.placeObject2(movie_parts::placedAt(addAlert(b), uint16_t(2 + SCREEN_COUNT), "mc_alert", 40, 4));
 	movie.tag(12, rootFirstFrame().block()).showFrame();
 	// The second frame runs once the game listens: the labels in the game's language.
 	A second = loadTexts();

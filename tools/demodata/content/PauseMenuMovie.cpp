@@ -67,12 +67,15 @@ enum : uint16_t
 	EMAIL_TEXT,
 	PASSWORD_TEXT,
 	LOGIN_ERROR_TEXT,
+	ALERT_TEXT,
+	ALERT_SHAPE,
 	STAR_CLIP = 20,
 	ROW_CLIP,
 	EMPTY_CLIP,
 	MARKER_CLIP,
 	BAR_CLIP,
 	LOCK_CLIP,
+	ALERT_CLIP,
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -446,6 +449,15 @@ void definePlaylistFunctions(A& code)
 	code.defineFunction("OpenPlaylist2", {}, open);
 }
 
+//! _root.mc_alert._visible = visible: the alert in which the game tells what went wrong (a save it could
+//! not write), its text "alert_txt".
+A alertVisibility(bool visible)
+{
+	A a;
+	a.push({A::str("_root.mc_alert"), A::f64(VISIBLE_PROPERTY), A::boolean(visible)}).op(SET_PROPERTY);
+	return a;
+}
+
 A rootCode()
 {
 	A code;
@@ -454,7 +466,8 @@ A rootCode()
 		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
 		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"login_error_text", A::str("")}, {"is_idle", A::f64(1)},
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
-		{"retval", A::str("")}, {"email_text", A::str("")}, {"password_text", A::str("")}};
+		{"retval", A::str("")}, {"email_text", A::str("")}, {"password_text", A::str("")},
+		{"alert_txt", A::str("")}};
 	for (const auto& v : variables)
 		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
 	code.defineFunction("show", {"name"}, showFunction());
@@ -469,6 +482,9 @@ A rootCode()
 	for (const char* quiet : {"FillArray_Inventory", "FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels",
 	                          "LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
 		code.defineFunction(quiet, {}, A());
+	code.defineFunction("display_alert", {}, alertVisibility(true));
+	code.defineFunction("hide_alert", {}, alertVisibility(false));
+	code.push({A::f64(0), A::str("_root")}).op(GET_VARIABLE).push({A::str("hide_alert")}).op(CALL_METHOD).op(POP);
 	code.getUrl("FSCommand:enterIGMMain", "");
 	showScreen(code, "scr_main");
 	code.op(STOP);
@@ -533,6 +549,15 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.defineSprite(MARKER_CLIP, 1, stillTimeline(MARKER_SHAPE));
 	movie.defineSprite(BAR_CLIP, 1, stillTimeline(BAR_SHAPE));
 	movie.defineSprite(LOCK_CLIP, 1, stillTimeline(LOCK_SHAPE));
+	movie.tag(22, rectangle(ALERT_SHAPE, 400, 44, {150, 20, 20}));
+	movie_parts::TextStyle alertStyle;
+	alertStyle.align = 2;
+	alertStyle.wrapped = true;
+	movie.longTag(37, movie_parts::textField(ALERT_TEXT, FONT, 392, 42, "_root.alert_txt", alertStyle));
+	fixtures::SwfWriter alert(8, {}, 30.0, 1);
+	alert.placeObject2(movie_parts::placedAt(ALERT_SHAPE, 1, nullptr));
+	alert.placeObject2(movie_parts::placedAt(ALERT_TEXT, 2, "txt_alert", 4, 1)).showFrame();
+	movie.defineSprite(ALERT_CLIP, 1, alert);
 
 	uint16_t buttonId = FIRST_BUTTON;
 	uint16_t screenId = FIRST_SCREEN;
@@ -555,6 +580,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 		movie.defineSprite(screenId, 1, timeline);
 		movie.placeObject2(movie_parts::placedAt(screenId++, rootDepth++, screen.name));
 	}
+	movie.placeObject2(movie_parts::placedAt(ALERT_CLIP, rootDepth++, "mc_alert", 40, 4));
 	movie.tag(12, rootCode().block()).showFrame().end();
 	folder.add("in_game_menu.swf", movie.fws());
 }

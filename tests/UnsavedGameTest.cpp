@@ -1,0 +1,139 @@
+// A save the real game cannot write (its place taken, as in a folder that cannot be written, or a full disk)
+// is told to the player on screen, in the menu's alert or the HUD's, and goes again a few seconds later; the
+// save that was there keeps its bytes.
+#include "DemoDataGame.h"
+#include "ScreenChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+std::string bytesOf(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+	size_t n = 0;
+	for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+		++n;
+	return n;
+}
+
+//! How a save's place cannot be written. The game writes a save beside its name first ("<name>.tmp"): a
+//! folder there cannot be opened for writing even by the super-user, as a read-only folder's files cannot;
+//! a link there to /dev/full takes the bytes and fails for want of space, once.
+struct Obstacle
+{
+	const char* what;
+	bool fullDisk;
+	const char* reason; // as the system words it
+};
+const Obstacle OBSTACLES[] = {{"cannot be written", false, "Is a directory"},
+                              {"full disk", true, "No space left on device"}};
+
+void block(const DemoDataGame& game, const std::string& save, const Obstacle& obstacle)
+{
+	const std::string temporary = game.path(save + ".tmp");
+	if (obstacle.fullDisk)
+		std::filesystem::create_symlink("/dev/full", temporary);
+	else
+		std::filesystem::create_directory(temporary);
+}
+
+//! A first run that saves the profile (the splash stores the device's language), as an earlier session would.
+bool playOnce(DemoDataGame& game)
+{
+	return game.makeFolder() &&
+	       game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                  game.inputScript("first.txt", "wait 200\nquit\n")) &&
+	       game.wait(120) == 0 && std::filesystem::exists(game.path("gameprofile.sav"));
+}
+
+//! Points of the rectangle whose colour is near (r, g, b).
+int pointsNear(const std::string& png, int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance)
+{
+	int n = 0;
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y0, x1, y1)))
+		n += p.near(r, g, b, tolerance) ? 1 : 0;
+	return n;
+}
+
+// The main menu's alert: a dark red panel over the top of every screen, its text white.
+const int MENU_ALERT[3] = {150, 20, 20};
+int menuAlertPanel(const std::string& png)
+{
+	return pointsNear(png, 40, 4, 440, 56, MENU_ALERT[0], MENU_ALERT[1], MENU_ALERT[2], 16);
+}
+int menuAlertInk(const std::string& png)
+{
+	return count(whiteAt(png, grid(44, 6, 436, 54)));
+}
+} // namespace
+
+TEST(UnsavedGame, AnOptionThatCannotBeSavedIsToldInTheMainMenuAndTheProfileKeepsItsBytes)
+{
+	for (const Obstacle& obstacle : OBSTACLES)
+	{
+		DemoDataGame game;
+		ASSERT_TRUE(playOnce(game)) << obstacle.what << game.log();
+		const std::string before = bytesOf(game.path("gameprofile.sav"));
+		block(game, "gameprofile.sav", obstacle);
+		const std::string script = "wait 200\n"
+		                           "tap 240 218         # options\n"
+		                           "wait 10\n"
+		                           "shot " + game.path("options.png") + "\n"
+		                           "tap 290 115         # sounds +: the profile is saved\n"
+		                           "wait 5\n"
+		                           "shot " + game.path("told.png") + "\n"
+		                           "wait 600\n"
+		                           "shot " + game.path("later.png") + "\n"
+		                           "quit\n";
+		ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                       game.inputScript("options.txt", script)));
+		EXPECT_EQ(0, game.wait(240)) << obstacle.what << game.log();
+		const std::string log = game.log();
+		ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("later.png"))) << log;
+
+		EXPECT_EQ(0, menuAlertPanel(game.path("options.png"))) << obstacle.what << ": no alert before the save";
+		EXPECT_GT(menuAlertPanel(game.path("told.png")), 2000) << obstacle.what << ": the alert is shown";
+		EXPECT_GT(menuAlertInk(game.path("told.png")), 200) << obstacle.what << ": with its text";
+		EXPECT_EQ(0, menuAlertPanel(game.path("later.png"))) << obstacle.what << ": and goes again";
+		EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav"))) << obstacle.what;
+		EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("gameprofile.sav") + " could not be saved: " +
+		                                   obstacle.reason + "; what it held before is kept\n"))
+		    << obstacle.what << log;
+	}
+}
+
+// The start of a run saves the character's record and the profile from the main menu, which gives way to the
+// loading screen at once: the HUD of the run tells it.
+TEST(UnsavedGame, ARunStartThatCannotBeSavedIsToldInTheHud)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(playOnce(game)) << game.log();
+	const std::string before = bytesOf(game.path("gameprofile.sav"));
+	block(game, "gameprofile.sav", OBSTACLES[0]);
+	const std::string script = "wait 200\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start: the record and the profile are saved\n"
+	                           "wait 130            # the load\n"
+	                           "shot " + game.path("run.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("run.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("run.png"))) << game.log();
+
+	// The HUD's alert: orange text across the middle of the screen.
+	EXPECT_GT(pointsNear(game.path("run.png"), 44, 130, 436, 178, 255, 120, 60, 40), 100) << game.log();
+	EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav")));
+}
