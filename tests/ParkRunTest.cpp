@@ -154,11 +154,12 @@ void checkParkRun(DemoDataGame& game, const std::string& display, Shot& last)
 	// the grey ground under the blue sky; the HUD's stick is on the left, its B (red) and A (green) buttons on
 	// the right.
 	ASSERT_TRUE(last.read(files.back()));
-	const Rgb ground{150, 150, 160}, skater{150, 100, 50}, sky{110, 170, 235};
+	// The first character: navy trousers under a red shirt.
+	const Rgb ground{150, 150, 160}, trousers{50, 60, 110}, shirt{200, 40, 40}, sky{110, 170, 235};
 	EXPECT_TRUE(close(last.pixel(240, 290), ground)) << "ground " << last.pixel(240, 290);
-	EXPECT_TRUE(close(last.pixel(20, 180), ground)) << "ground " << last.pixel(20, 180);
-	EXPECT_TRUE(close(last.pixel(240, 150), skater)) << "skater " << last.pixel(240, 150);
-	EXPECT_TRUE(close(last.pixel(240, 90), skater)) << "skater " << last.pixel(240, 90);
+	EXPECT_TRUE(close(last.pixel(20, 300), ground)) << "ground " << last.pixel(20, 300);
+	EXPECT_TRUE(close(last.pixel(240, 150), trousers)) << "skater's trousers " << last.pixel(240, 150);
+	EXPECT_TRUE(close(last.pixel(240, 90), shirt)) << "skater's shirt " << last.pixel(240, 90);
 	EXPECT_TRUE(close(last.pixel(120, 30), sky)) << "sky " << last.pixel(120, 30);
 	EXPECT_TRUE(close(last.pixel(170, 170), ground)) << "the skater stands alone in the middle " << last.pixel(170, 170);
 	const Rgb knob = last.pixel(90, 230);
@@ -293,8 +294,10 @@ void expectPauseScreen(const Shot& shot)
 //! The park, as play shows it; with the HUD's controls over it unless the tutorial's dialogue holds them.
 void expectPlay(const Shot& shot, bool hudControls = true)
 {
-	const Rgb skater{150, 100, 50}, sky{110, 170, 235};
-	EXPECT_TRUE(close(shot.pixel(240, 150), skater)) << "skater " << shot.pixel(240, 150);
+	// The first character: its red shirt or its navy trousers, by its pose.
+	const Rgb shirt{200, 40, 40}, trousers{50, 60, 110}, sky{110, 170, 235};
+	EXPECT_TRUE(close(shot.pixel(240, 150), shirt) || close(shot.pixel(240, 150), trousers))
+	    << "skater " << shot.pixel(240, 150);
 	EXPECT_TRUE(close(shot.pixel(120, 30), sky)) << "sky " << shot.pixel(120, 30);
 	if (!hudControls)
 		return;

@@ -10,7 +10,9 @@
 
 namespace
 {
-const int SKATER[3] = {150, 100, 50};
+//! The first character's shirt, on the skinned body, and its trousers.
+const int SHIRT[3] = {200, 40, 40};
+const int TROUSERS[3] = {50, 60, 110};
 const int SKY[3] = {110, 170, 235};
 const int GROUND[3] = {150, 150, 160};
 
@@ -29,9 +31,9 @@ TEST(SkinnedSkater, TheSkinnedBodyIsDrawnOnItsJointWiderThanTheLegs)
 		const int (&colour)[3];
 		const char* what;
 	} points[] = {
-		{240, 110, SKATER, "the body"},        {223, 110, SKATER, "the body's left side"},
-		{257, 110, SKATER, "the body's right side"}, {216, 110, SKY, "left of the body"},
-		{264, 110, SKY, "right of the body"},  {240, 170, SKATER, "the legs"},
+		{240, 110, SHIRT, "the body"},        {223, 110, SHIRT, "the body's left side"},
+		{257, 110, SHIRT, "the body's right side"}, {216, 110, SKY, "left of the body"},
+		{264, 110, SKY, "right of the body"},  {240, 170, TROUSERS, "the legs"},
 		{223, 170, GROUND, "beside the legs, under the body's side"},
 	};
 	for (const auto& p : points)
