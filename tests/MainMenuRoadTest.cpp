@@ -141,7 +141,7 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	const std::string park = game.path("park.png");
 	expectColour(park, 120, 30, SKY, "sky");
 	expectColour(park, 240, 290, GROUND, "ground");
-	expectColour(park, 240, 150, SECOND_SKATER, "the skater");
+	expectColour(park, 240, 200, SECOND_SKATER, "the skater");
 
 	// The A button, lit while the finger holds it: the skater ollies where it stands, well above its feet's
 	// place three frames after the press, and lands back on it.
@@ -159,7 +159,7 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	// The stick pushed up: the skater rides off and the chase camera with it, so the park below the horizon
 	// is seen from elsewhere while the skater stays in the middle of the picture.
 	const std::string ride = game.path("ride.png");
-	expectColour(ride, 240, 150, SECOND_SKATER, "the skater, followed by the camera");
+	expectColour(ride, 240, 200, SECOND_SKATER, "the skater, followed by the camera");
 	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
 	const std::vector<ScreenshotPixel> before = screenshotPixels(park, below), after = screenshotPixels(ride, below);
 	ASSERT_EQ(before.size(), after.size());
@@ -184,7 +184,7 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	const std::string parkAgain = game.path("park-again.png");
 	expectColour(parkAgain, 120, 30, SKY, "sky of the second run");
 	expectColour(parkAgain, 240, 290, GROUND, "ground of the second run");
-	expectColour(parkAgain, 240, 150, FIRST_SKATER, "the skater of the second run, the first character again");
+	expectColour(parkAgain, 240, 200, FIRST_SKATER, "the skater of the second run, the first character again");
 }
 } // namespace
 

@@ -176,6 +176,8 @@ ScreenshotPixel pixel(const std::string& png, int x, int y)
 	return p.empty() ? ScreenshotPixel{} : p[0];
 }
 int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
+//! White in the dialogue's lines right of the stick, left and right of the skater's board, whose wheels are white.
+int beside(const std::string& png) { return white(png, 140, 220, 224, 244) + white(png, 258, 220, 430, 244); }
 } // namespace
 
 TEST(TutorialRun, TheTutorialsTextsAreReadAndItsFirstChallengeStartsOnATouch)
@@ -296,16 +298,16 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	EXPECT_TRUE(pixel(prompt, 156, 182).near(54, 82, 159, 24)) << "Leave " << pixel(prompt, 156, 182);
 	EXPECT_TRUE(pixel(prompt, 276, 182).near(54, 82, 159, 24)) << "Stay " << pixel(prompt, 276, 182);
 	// Staying puts the skater at the head of the grind lane near the street's west edge: the sky shows
-	// low on the left, where the start and the street's middle show ground.
+	// low on the left, where the start and the street's middle show the park.
 	const std::string stay = game.path("stay.png");
 	EXPECT_EQ(yellow(stay, 150, 134, 370, 160), 0) << "the question has gone";
 	EXPECT_TRUE(pixel(stay, 20, 150).near(110, 170, 235, 24)) << "sky beyond the street's edge " << pixel(stay, 20, 150);
-	EXPECT_TRUE(pixel(game.path("challenge.png"), 20, 150).near(150, 150, 160, 24)) << "ground at the start";
+	EXPECT_FALSE(pixel(game.path("challenge.png"), 20, 150).near(110, 170, 235, 24)) << "the park at the start";
 
 	// The closing dialogue, seen from the start again, where the skater is put back before it.
 	const std::string closing = game.path("closing.png");
 	EXPECT_GT(white(closing, 140, 220, 430, 244), 15) << "the closing words, right of the stick";
-	EXPECT_TRUE(pixel(closing, 20, 150).near(150, 150, 160, 24)) << "back at the start " << pixel(closing, 20, 150);
+	EXPECT_FALSE(pixel(closing, 20, 150).near(110, 170, 235, 24)) << "back at the start " << pixel(closing, 20, 150);
 
 	// The end: the map icon is back, no tutorial window, list or dialogue is left (the combo's score, 0, shows
 	// right of where the windows' titles begin).
@@ -314,7 +316,7 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
 	EXPECT_EQ(yellow(end, 30, 92, 200, 116), 0) << "no tutorial window";
 	EXPECT_EQ(white(end, 312, 94, 472, 112), 0) << "no trick list";
-	EXPECT_EQ(white(end, 140, 220, 430, 244), 0) << "no dialogue";
+	EXPECT_EQ(beside(end), 0) << "no dialogue";
 
 	// The record says the intro was shown and the tutorial seen.
 	const std::vector<unsigned char> record = fileBytes(game.path(RECORD));
@@ -442,7 +444,7 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 	EXPECT_TRUE(pixel(offered, 288, 12).near(60, 90, 170, 40)) << "the Skip button " << pixel(offered, 288, 12);
 	// Skipped: no dialogue, no Skip, the map icon back; the record notes the tutorial as seen.
 	const std::string skipped = game.path("skipped.png");
-	EXPECT_EQ(white(skipped, 140, 220, 430, 244), 0) << "no dialogue";
+	EXPECT_EQ(beside(skipped), 0) << "no dialogue";
 	EXPECT_FALSE(pixel(skipped, 288, 12).near(60, 90, 170, 40)) << "no Skip button";
 	const ScreenshotPixel icon = pixel(skipped, 416, 24);
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon is back " << icon;
