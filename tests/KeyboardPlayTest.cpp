@@ -54,8 +54,8 @@ TEST(KeyboardPlay, InAFreeRideTheKeysAloneOllieAndRide)
 	EXPECT_LT(skaterFeet(game.path("ollie.png"), FIRST_SKATER), feet - 30) << "in the air";
 	EXPECT_NEAR(skaterFeet(game.path("landed.png"), FIRST_SKATER), feet, 4) << "landed";
 
-	// W held: the skater rides off with the chase camera, so the park below the horizon is seen from elsewhere.
-	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
+	// W held: the skater rides off with the chase camera, so the park around the horizon is seen from elsewhere.
+	const std::vector<std::pair<int, int>> below = grid(0, 100, 480, 190, 6);
 	const std::vector<ScreenshotPixel> before = screenshotPixels(game.path("landed.png"), below),
 	                                   after = screenshotPixels(game.path("ride.png"), below);
 	ASSERT_EQ(before.size(), after.size());
@@ -63,7 +63,7 @@ TEST(KeyboardPlay, InAFreeRideTheKeysAloneOllieAndRide)
 	int changed = 0;
 	for (size_t i = 0; i < before.size(); ++i)
 		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
-	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
+	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points around the horizon";
 }
 
 TEST(KeyboardPlay, TheTutorialsJumpAndAirLessonsAreDoneWithOneMouseAndTheKeys)

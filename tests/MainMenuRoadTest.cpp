@@ -156,17 +156,17 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	EXPECT_LT(skaterFeet(game.path("ollie.png"), SECOND_SKATER), feet - 30) << "in the air";
 	EXPECT_NEAR(skaterFeet(game.path("landed.png"), SECOND_SKATER), feet, 4) << "landed";
 
-	// The stick pushed up: the skater rides off and the chase camera with it, so the park below the horizon
+	// The stick pushed up: the skater rides off and the chase camera with it, so the park around the horizon
 	// is seen from elsewhere while the skater stays in the middle of the picture.
 	const std::string ride = game.path("ride.png");
-	expectColour(ride, 240, 200, SECOND_SKATER, "the skater, followed by the camera");
-	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
+	EXPECT_GT(skaterFeet(ride, SECOND_SKATER), 160) << "the skater, followed by the camera";
+	const std::vector<std::pair<int, int>> below = grid(0, 100, 480, 190, 6);
 	const std::vector<ScreenshotPixel> before = screenshotPixels(park, below), after = screenshotPixels(ride, below);
 	ASSERT_EQ(before.size(), after.size());
 	int changed = 0;
 	for (size_t i = 0; i < before.size(); ++i)
 		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
-	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
+	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points around the horizon";
 
 	// The HUD's pause button opens the pause menu over the whole screen: its buttons on its dark panel.
 	const std::string pause = game.path("pause.png");

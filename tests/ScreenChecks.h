@@ -16,6 +16,14 @@ const char* const TO_A_FREE_RIDE = "wait 200\n"
                                    "tap 400 288         # start\n"
                                    "wait 270            # the load and the skater's intro\n";
 
+//! A first career run's way out of the tutorial: past the dialogue to the first lesson, which pushes the skater
+//! off into the run-out across the street; from there the stick rides it on along the run-out and out of the
+//! street, and "Leave" answers the question that comes up.
+const char* const LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\n"
+                                       "wait 300            # stopped by the run-out\n"
+                                       "down 90 230\nwait 1\nmove 90 190\nwait 100\nup\nwait 10\n"
+                                       "down 200 196\nwait 3\nup\n";
+
 //! The trousers of the first two characters of the character screen (each character dresses in its own
 //! colours), as the chase camera shows them.
 const int FIRST_SKATER[3] = {50, 60, 110};

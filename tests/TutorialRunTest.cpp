@@ -69,10 +69,13 @@ const std::string B_HOLD = "down 368 278 1\n";
 //! The leave prompt's buttons.
 const std::string LEAVE = "down 200 196\nwait 3\nup\n";
 const std::string STAY = "down 320 196\nwait 3\nup\n";
+//! Left rolling, the skater is stopped by the run-out across the street; the stick then rides it on along the
+//! run-out and out of the street, where the question comes up.
+const std::string RIDE_OUT = "wait 300\n" + STICK_UP + "wait 100\nup\nwait 10\n";
 
 //! From the first challenge's start: every lesson's tricks with the keys its hints give, the skater braked to
-//! a stop after each so that it stays in the tutorial's street. The grind lane lies left of the start: the
-//! skater rides out of the street, stays in the tutorial when asked and is put at the lane's head, ollies and
+//! a stop after each. The grind lane lies left of the start: the skater rides into the run-out across the street
+//! and on out of the street, stays in the tutorial when asked and is put at the lane's head, ollies and
 //! holds B onto the rail set in the floor. Then the map lesson, the closing dialogue and its touch.
 std::string theWholeTutorial(const std::string& folder)
 {
@@ -101,11 +104,12 @@ std::string theWholeTutorial(const std::string& folder)
 	       "wait 30\n"
 	       "tap 240 160         # starts the grind lesson\n"
 	       "wait 20\n" +
-	       STICK_UP + "wait 200\nup\n"
+	       STICK_UP + "wait 200\nup\n" + RIDE_OUT +
 	       "shot " + folder + "/prompt.png\n" +
 	       STAY + "wait 10\n"
-	       "shot " + folder + "/stay.png\n" +
-	       STICK_UP + "wait 10\nup\nwait 10\n" + A_TAP + "wait 3\n" + B_HOLD + "wait 25\n" + STICK_DOWN +
+	       "shot " + folder + "/stay.png\n"
+	       "wait 60             # the camera swings round behind the skater again\n" +
+	       STICK_UP + "wait 30\nup\nwait 10\n" + A_TAP + "wait 3\n" + B_HOLD + "wait 25\n" + STICK_DOWN +
 	       "wait 80\nup 1\nup\n"
 	       "wait 120            # the map window\n"
 	       "shot " + folder + "/map.png\n"
@@ -326,12 +330,42 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	          (std::vector<unsigned char>{1, 0, 0, 0}));
 }
 
+// A player who never brakes: the first lesson pushes the skater off and it rolls on after its ollie, into the
+// run-out across the street, which stops it short of the bowl; the next lessons' windows come up over the street
+// with no question whether to leave over them, and the air lesson is done where the skater stopped.
+TEST(TutorialRun, ASkaterLeftRollingStaysInTheStreetAndNoQuestionComesOverTheNextLessons)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string folder = game.folder();
+	const std::string script = toTheFirstWindow(folder) + "tap 240 160\nwait 15\n" + A_TAP +
+	                           "wait 400            # rolled on into the run-out; the next window is up\n"
+	                           "shot " + folder + "/air-window.png\n"
+	                           "tap 240 160         # starts the air lesson\n"
+	                           "wait 20\n" +
+	                           A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n" + A_TAP + STICK_UP + B_TAP + "up\n"
+	                           "wait 300            # and on: the manuals window\n"
+	                           "shot " + folder + "/manuals.png\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("rolling.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("manuals.png"))) << game.log();
+	for (const char* window : {"air-window.png", "manuals.png"})
+	{
+		const std::string shot = game.path(window);
+		EXPECT_GT(yellow(shot, 30, 92, 290, 116), 10) << window << ": the next lesson's title";
+		EXPECT_GT(white(shot, 30, 124, 290, 150), 15) << window << ": its text";
+		EXPECT_EQ(yellow(shot, 150, 134, 370, 160), 0) << window << ": no question whether to leave";
+		EXPECT_FALSE(pixel(shot, 156, 182).near(54, 82, 159, 24)) << window << ": no Leave button";
+	}
+}
+
 TEST(TutorialRun, LeavingThroughThePromptEndsTheTutorialAndTheRecordNotesIt)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The first lesson pushes the skater off; left alone it rides out of the street.
-	const std::string script = toTheFirstChallenge(game.folder()) + "wait 200\nshot " + game.path("prompt.png") + "\n" +
+	// The first lesson pushes the skater off into the street's run-out; the stick rides it on out of the street.
+	const std::string script = toTheFirstChallenge(game.folder()) + RIDE_OUT + "shot " + game.path("prompt.png") + "\n" +
 	                           LEAVE + "wait 30\nshot " + game.path("left.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("leave.txt", script)));
@@ -424,7 +458,7 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 	ASSERT_TRUE(game.makeFolder());
 	// The first character leaves the tutorial through the question; its record, with the tutorial seen, is
 	// then taken as the second character's, and the first plays again without one.
-	const std::string leave = toTheFirstChallenge(game.folder()) + "wait 200\n" + LEAVE + "wait 30\nquit\n";
+	const std::string leave = toTheFirstChallenge(game.folder()) + RIDE_OUT + LEAVE + "wait 30\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("leave.txt", leave)));
 	ASSERT_EQ(0, game.wait(180)) << game.log();

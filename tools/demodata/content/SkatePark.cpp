@@ -2,8 +2,9 @@
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
-// is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, and its grind lesson
-// has a lane of its own at x = -1600 with a rail set flush in the floor. The street's challenge givers stand
+// is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, a run-out wall across
+// the start's lane stops a skater left rolling before it reaches the bowl, and its grind lesson has a lane of its
+// own at x = -1600 with a rail set flush in the floor. The street's challenge givers stand
 // beside the start's lane and the lanes' ends, each behind a zone that stops the skater riding into it.
 #include "content/Content.h"
 
@@ -75,6 +76,14 @@ std::vector<Piece> laneGeometry()
 		{"ledge", "P=25", {{1150, 600, 0}, {1250, 1600, 40}}, stone, {}},
 		{"manualpad", "P=17", {{500, 1800, 0}, {800, 2000, 15}}, pad, {}},
 	};
+}
+
+//! The tutorial's run-out: a low concrete wall across the start's lane short of the bowl. A skater left rolling
+//! after a lesson (the first one pushes it off) rides into it and stops in the street, instead of rolling on into
+//! the bowl where the tutorial asks whether to leave; free riders pass it on either side.
+Piece tutorialRunOut()
+{
+	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, {185, 185, 175, 255}, {}};
 }
 
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
@@ -179,7 +188,9 @@ void addSkatePark(DemoFolder& folder)
 {
 	fixtures::level::Level park = fixtures::level::skatePark(DEMO_PRS_TYPE);
 	fixtures::level::Area& street = park.areas.front();
-	for (const Piece& piece : laneGeometry())
+	std::vector<Piece> geometry = laneGeometry();
+	geometry.push_back(tutorialRunOut());
+	for (const Piece& piece : geometry)
 	{
 		street.scenes[street.descriptor.physicalMap].push_back(piece);
 		street.scenes[street.descriptor.foregroundMap].push_back(piece);
