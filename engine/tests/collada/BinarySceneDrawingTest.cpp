@@ -300,6 +300,30 @@ TEST_F(BinarySceneDrawing, EachPieceOfAPiecesSceneShowsItsOwnColour)
 	EXPECT_TRUE(near(seen(0.8f, 0, 3), 30, 200, 30, 10)) << seen(0.8f, 0, 3);
 }
 
+// A piece with a picture is lit from above by it: its top face shows the picture's top band, its faces along x
+// the middle band and its faces along y the bottom one.
+TEST_F(BinarySceneDrawing, APicturedPieceShowsTheTopBandOnTopAndDarkerBandsOnItsSides)
+{
+	picture("bands.png", "-size 4x12 xc:'#FF0000' -fill '#00FF00' -draw 'rectangle 0,4 3,7' -fill '#0000FF' "
+	                     "-draw 'rectangle 0,8 3,11'");
+	fixtures::level::Piece block{"block", "", {{-1, -1, -1}, {1, 1, 1}}, {200, 200, 200, 255}};
+	block.texture = "bands.png";
+	scene::ISceneNode* root = load(fixtures::level::piecesScene({block}));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	const struct
+	{
+		core::vector3df eye;
+		int r, g, b;
+	} views[] = {{{0.01f, 0.01f, 4}, 255, 0, 0}, {{4, 0, 0.01f}, 0, 255, 0}, {{0, 4, 0.01f}, 0, 0, 255}};
+	for (const auto& view : views)
+	{
+		drawFrom(view.eye);
+		EXPECT_TRUE(near(pixel(160, 240), view.r, view.g, view.b, 30)) << view.eye.X << " " << view.eye.Y << " "
+		                                                                 << view.eye.Z << ": " << pixel(160, 240);
+	}
+}
+
 TEST_F(BinarySceneDrawing, APackedSquareIsDecodedWhereItWasWritten)
 {
 	quarters();
