@@ -25,8 +25,7 @@ std::string press(int x, int y)
 //! later run starts at the start point ready to ride.
 std::string leaveTheTutorial()
 {
-	return "wait 300\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\nwait 260\n" + press(200, 196) +
-	       "wait 30\nquit\n";
+	return std::string(LEAVE_THE_TUTORIAL) + "wait 30\nquit\n";
 }
 
 // Touches of the HUD: the stick held from its centre and pushed up; A and B thumbed by finger 1.

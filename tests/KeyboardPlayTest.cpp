@@ -41,13 +41,13 @@ TEST(KeyboardPlay, InAFreeRideTheKeysAloneOllieAndRide)
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("ride.png"))) << game.log();
 
 	// L: the skater ollies where it stands and lands back.
-	const int feet = skaterFeet(game.path("standing.png"));
+	const int feet = skaterFeet(game.path("standing.png"), FIRST_SKATER);
 	ASSERT_GT(feet, 160) << "the skater's feet stand below the middle of the picture";
-	EXPECT_LT(skaterFeet(game.path("ollie.png")), feet - 30) << "in the air";
-	EXPECT_NEAR(skaterFeet(game.path("landed.png")), feet, 4) << "landed";
+	EXPECT_LT(skaterFeet(game.path("ollie.png"), FIRST_SKATER), feet - 30) << "in the air";
+	EXPECT_NEAR(skaterFeet(game.path("landed.png"), FIRST_SKATER), feet, 4) << "landed";
 
-	// W held: the skater rides off with the chase camera, so the park below the horizon is seen from elsewhere.
-	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
+	// W held: the skater rides off with the chase camera, so the park around the horizon is seen from elsewhere.
+	const std::vector<std::pair<int, int>> below = grid(0, 100, 480, 190, 6);
 	const std::vector<ScreenshotPixel> before = screenshotPixels(game.path("landed.png"), below),
 	                                   after = screenshotPixels(game.path("ride.png"), below);
 	ASSERT_EQ(before.size(), after.size());
@@ -55,7 +55,7 @@ TEST(KeyboardPlay, InAFreeRideTheKeysAloneOllieAndRide)
 	int changed = 0;
 	for (size_t i = 0; i < before.size(); ++i)
 		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
-	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
+	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points around the horizon";
 }
 
 TEST(KeyboardPlay, TheTutorialsJumpAndAirLessonsAreDoneWithOneMouseAndTheKeys)

@@ -68,6 +68,8 @@ const int BUTTON[3] = {230, 120, 20};
 const int PANEL[3] = {60, 64, 90};
 const int SKY[3] = {110, 170, 235};
 const int GROUND[3] = {150, 150, 160};
+const int TATTOO_SHIRT[3] = {200, 40, 40};
+const int ROCK_GIRL_SHIRT[3] = {40, 40, 40};
 const int LOADING_BLOCK[3] = {255, 0, 0};
 const int LOADING_LINE[3] = {0, 255, 0};
 const int PROGRESS[3] = {255, 160, 0};
@@ -119,6 +121,12 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	EXPECT_GT(count(first), 10) << "a name under the carousel";
 	EXPECT_GT(count(second), 10);
 	EXPECT_NE(first, second) << "the carousel turned to another character";
+	// Each character in its own colours: the first's red shirt over navy trousers, the second's black shirt
+	// over wine-red ones, on the figure in front.
+	expectColour(characters, 240, 100, TATTOO_SHIRT, "the first character's shirt");
+	expectColour(characters, 240, 130, FIRST_SKATER, "the first character's trousers");
+	expectColour(game.path("next.png"), 240, 100, ROCK_GIRL_SHIRT, "the second character's shirt");
+	expectColour(game.path("next.png"), 240, 130, SECOND_SKATER, "the second character's trousers");
 
 	// Start: the choices are saved and the run is asked for with the second character; the level loads behind
 	// the loading screen, its progress bar begun; then the park shows from the chase camera: sky above,
@@ -133,7 +141,7 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	const std::string park = game.path("park.png");
 	expectColour(park, 120, 30, SKY, "sky");
 	expectColour(park, 240, 290, GROUND, "ground");
-	expectColour(park, 240, 150, SKATER, "the skater");
+	expectColour(park, 240, 200, SECOND_SKATER, "the skater");
 
 	// The A button, lit while the finger holds it: the skater ollies where it stands, well above its feet's
 	// place three frames after the press, and lands back on it.
@@ -143,22 +151,22 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	ASSERT_EQ(lit.size(), 1u);
 	EXPECT_TRUE(a[0].g < 180 && a[0].g > a[0].r + 40) << "the A button, idle " << a[0];
 	EXPECT_TRUE(lit[0].g > 220 && lit[0].g > lit[0].r + 100) << "the A button, held " << lit[0];
-	const int feet = skaterFeet(game.path("standing.png"));
+	const int feet = skaterFeet(game.path("standing.png"), SECOND_SKATER);
 	ASSERT_GT(feet, 160) << "the skater's feet stand below the middle of the picture";
-	EXPECT_LT(skaterFeet(game.path("ollie.png")), feet - 30) << "in the air";
-	EXPECT_NEAR(skaterFeet(game.path("landed.png")), feet, 4) << "landed";
+	EXPECT_LT(skaterFeet(game.path("ollie.png"), SECOND_SKATER), feet - 30) << "in the air";
+	EXPECT_NEAR(skaterFeet(game.path("landed.png"), SECOND_SKATER), feet, 4) << "landed";
 
-	// The stick pushed up: the skater rides off and the chase camera with it, so the park below the horizon
+	// The stick pushed up: the skater rides off and the chase camera with it, so the park around the horizon
 	// is seen from elsewhere while the skater stays in the middle of the picture.
 	const std::string ride = game.path("ride.png");
-	expectColour(ride, 240, 150, SKATER, "the skater, followed by the camera");
-	const std::vector<std::pair<int, int>> below = grid(150, 200, 330, 320, 6);
+	EXPECT_GT(skaterFeet(ride, SECOND_SKATER), 160) << "the skater, followed by the camera";
+	const std::vector<std::pair<int, int>> below = grid(0, 100, 480, 190, 6);
 	const std::vector<ScreenshotPixel> before = screenshotPixels(park, below), after = screenshotPixels(ride, below);
 	ASSERT_EQ(before.size(), after.size());
 	int changed = 0;
 	for (size_t i = 0; i < before.size(); ++i)
 		changed += after[i].near(before[i].r, before[i].g, before[i].b, 24) ? 0 : 1;
-	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points below the horizon";
+	EXPECT_GT(changed, int(before.size()) / 4) << "of " << before.size() << " points around the horizon";
 
 	// The HUD's pause button opens the pause menu over the whole screen: its buttons on its dark panel.
 	const std::string pause = game.path("pause.png");
@@ -176,7 +184,7 @@ void runTheRoad(DemoDataGame& game, const std::string& environment)
 	const std::string parkAgain = game.path("park-again.png");
 	expectColour(parkAgain, 120, 30, SKY, "sky of the second run");
 	expectColour(parkAgain, 240, 290, GROUND, "ground of the second run");
-	expectColour(parkAgain, 240, 150, SKATER, "the skater of the second run");
+	expectColour(parkAgain, 240, 200, FIRST_SKATER, "the skater of the second run, the first character again");
 }
 } // namespace
 

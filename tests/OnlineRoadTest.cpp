@@ -215,7 +215,7 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	// figures and its movies together on the character screen.
 	expectColours(game.path("title.png"), {{20, 300, 24, 28, 48, "the menu's background"}, {165, 254, 230, 120, 20, "online"}});
 	expectColours(game.path("characters.png"),
-	              {{240, 130, 150, 100, 50, "the skater in front on the carousel"}, {200, 120, 60, 64, 90, "the carousel's clip"}});
+	              {{240, 130, 50, 60, 110, "the trousers of the skater in front on the carousel"}, {200, 120, 60, 64, 90, "the carousel's clip"}});
 }
 
 // A finger that touches a key and lifts before the next frame (a quick tap, or a slow frame, as the first after

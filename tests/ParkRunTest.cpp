@@ -73,6 +73,13 @@ bool close(const Rgb& seen, const Rgb& expected)
 	return near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b);
 }
 
+//! The first character as the chase camera shows it, wherever the pose puts its parts: its skin, its red shirt
+//! or its navy trousers.
+bool firstSkater(const Rgb& seen)
+{
+	return close(seen, {230, 190, 150}) || close(seen, {200, 40, 40}) || close(seen, {50, 60, 110});
+}
+
 std::vector<std::string> shotsIn(const std::string& folder)
 {
 	std::vector<std::string> files;
@@ -154,11 +161,12 @@ void checkParkRun(DemoDataGame& game, const std::string& display, Shot& last)
 	// the grey ground under the blue sky; the HUD's stick is on the left, its B (red) and A (green) buttons on
 	// the right.
 	ASSERT_TRUE(last.read(files.back()));
-	const Rgb ground{150, 150, 160}, skater{150, 100, 50}, sky{110, 170, 235};
+	const Rgb ground{150, 150, 160}, sky{110, 170, 235};
 	EXPECT_TRUE(close(last.pixel(240, 290), ground)) << "ground " << last.pixel(240, 290);
-	EXPECT_TRUE(close(last.pixel(20, 180), ground)) << "ground " << last.pixel(20, 180);
-	EXPECT_TRUE(close(last.pixel(240, 150), skater)) << "skater " << last.pixel(240, 150);
-	EXPECT_TRUE(close(last.pixel(240, 90), skater)) << "skater " << last.pixel(240, 90);
+	EXPECT_TRUE(close(last.pixel(20, 300), ground)) << "ground " << last.pixel(20, 300);
+	EXPECT_TRUE(firstSkater(last.pixel(240, 150))) << "skater " << last.pixel(240, 150);
+	EXPECT_TRUE(firstSkater(last.pixel(240, 180))) << "skater " << last.pixel(240, 180);
+	EXPECT_TRUE(close(last.pixel(240, 90), sky)) << "sky above the skater's head " << last.pixel(240, 90);
 	EXPECT_TRUE(close(last.pixel(120, 30), sky)) << "sky " << last.pixel(120, 30);
 	EXPECT_TRUE(close(last.pixel(170, 170), ground)) << "the skater stands alone in the middle " << last.pixel(170, 170);
 	const Rgb knob = last.pixel(90, 230);
@@ -293,8 +301,8 @@ void expectPauseScreen(const Shot& shot)
 //! The park, as play shows it; with the HUD's controls over it unless the tutorial's dialogue holds them.
 void expectPlay(const Shot& shot, bool hudControls = true)
 {
-	const Rgb skater{150, 100, 50}, sky{110, 170, 235};
-	EXPECT_TRUE(close(shot.pixel(240, 150), skater)) << "skater " << shot.pixel(240, 150);
+	const Rgb sky{110, 170, 235};
+	EXPECT_TRUE(firstSkater(shot.pixel(240, 150))) << "skater " << shot.pixel(240, 150);
 	EXPECT_TRUE(close(shot.pixel(120, 30), sky)) << "sky " << shot.pixel(120, 30);
 	if (!hudControls)
 		return;

@@ -25,8 +25,7 @@ TEST(PauseMenuReplayRun, TheReplayPlayerShowsTheParkBehindItsLabelledButtons)
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	// A first run leaves the tutorial through its question, so that the next one starts free to ride.
-	const std::string leave = "wait 300\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\nwait 260\n" +
-	                          press(200, 196) + "wait 30\nquit\n";
+	const std::string leave = std::string(LEAVE_THE_TUTORIAL) + "wait 30\nquit\n";
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leave)));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 	// A short ride, the pause button, then the replay button.

@@ -17,8 +17,18 @@ const char* const TO_A_FREE_RIDE = "wait 200\n"
                                    "tap 400 288         # start\n"
                                    "wait 270            # the load and the skater's intro\n";
 
-//! The skater's brown, as the chase camera shows it.
-const int SKATER[3] = {150, 100, 50};
+//! A first career run's way out of the tutorial: past the dialogue to the first lesson, which pushes the skater
+//! off into the run-out across the street; from there the stick rides it on along the run-out and out of the
+//! street, and "Leave" answers the question that comes up.
+const char* const LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\n"
+                                       "wait 300            # stopped by the run-out\n"
+                                       "down 90 230\nwait 1\nmove 90 190\nwait 100\nup\nwait 10\n"
+                                       "down 200 196\nwait 3\nup\n";
+
+//! The trousers of the first two characters of the character screen (each character dresses in its own
+//! colours), as the chase camera shows them.
+const int FIRST_SKATER[3] = {50, 60, 110};
+const int SECOND_SKATER[3] = {120, 20, 40};
 
 //! Points on a grid over a rectangle of the landscape screen, every `step` pixels.
 inline std::vector<std::pair<int, int>> grid(int x0, int y0, int x1, int y1, int step = 2)
@@ -60,9 +70,9 @@ inline int count(const std::vector<bool>& flags)
 	return n;
 }
 
-//! The lowest row of the skater's colour on the picture's middle column, where the chase camera keeps the
-//! skater; -1 when none is there.
-inline int skaterFeet(const std::string& png)
+//! The lowest row of the skater's trousers (`skater`) on the picture's middle column, where the chase camera
+//! keeps the skater; -1 when none is there.
+inline int skaterFeet(const std::string& png, const int (&skater)[3])
 {
 	std::vector<std::pair<int, int>> column;
 	for (int y = 0; y < 320; ++y)
@@ -70,7 +80,7 @@ inline int skaterFeet(const std::string& png)
 	int feet = -1;
 	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
 	for (size_t y = 0; y < pixels.size(); ++y)
-		if (pixels[y].near(SKATER[0], SKATER[1], SKATER[2], 24))
+		if (pixels[y].near(skater[0], skater[1], skater[2], 24))
 			feet = int(y);
 	return feet;
 }

@@ -69,10 +69,13 @@ const std::string B_HOLD = "down 368 278 1\n";
 //! The leave prompt's buttons.
 const std::string LEAVE = "down 200 196\nwait 3\nup\n";
 const std::string STAY = "down 320 196\nwait 3\nup\n";
+//! Left rolling, the skater is stopped by the run-out across the street; the stick then rides it on along the
+//! run-out and out of the street, where the question comes up.
+const std::string RIDE_OUT = "wait 300\n" + STICK_UP + "wait 100\nup\nwait 10\n";
 
 //! From the first challenge's start: every lesson's tricks with the keys its hints give, the skater braked to
-//! a stop after each so that it stays in the tutorial's street. The grind lane lies left of the start: the
-//! skater rides out of the street, stays in the tutorial when asked and is put at the lane's head, ollies and
+//! a stop after each. The grind lane lies left of the start: the skater rides into the run-out across the street
+//! and on out of the street, stays in the tutorial when asked and is put at the lane's head, ollies and
 //! holds B onto the rail set in the floor. Then the map lesson, the closing dialogue and its touch.
 std::string theWholeTutorial(const std::string& folder)
 {
@@ -101,11 +104,12 @@ std::string theWholeTutorial(const std::string& folder)
 	       "wait 30\n"
 	       "tap 240 160         # starts the grind lesson\n"
 	       "wait 20\n" +
-	       STICK_UP + "wait 200\nup\n"
+	       STICK_UP + "wait 200\nup\n" + RIDE_OUT +
 	       "shot " + folder + "/prompt.png\n" +
 	       STAY + "wait 10\n"
-	       "shot " + folder + "/stay.png\n" +
-	       STICK_UP + "wait 10\nup\nwait 10\n" + A_TAP + "wait 3\n" + B_HOLD + "wait 25\n" + STICK_DOWN +
+	       "shot " + folder + "/stay.png\n"
+	       "wait 60             # the camera swings round behind the skater again\n" +
+	       STICK_UP + "wait 30\nup\nwait 10\n" + A_TAP + "wait 3\n" + B_HOLD + "wait 25\n" + STICK_DOWN +
 	       "wait 80\nup 1\nup\n"
 	       "wait 120            # the map window\n"
 	       "shot " + folder + "/map.png\n"
@@ -162,6 +166,8 @@ ScreenshotPixel pixel(const std::string& png, int x, int y)
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
 	return p.empty() ? ScreenshotPixel{} : p[0];
 }
+//! White in the dialogue's lines right of the stick, left and right of the skater's board, whose wheels are white.
+int beside(const std::string& png) { return white(png, 140, 220, 224, 244) + white(png, 258, 220, 430, 244); }
 } // namespace
 
 TEST(TutorialRun, TheTutorialsTextsAreReadAndItsFirstChallengeStartsOnATouch)
@@ -282,16 +288,16 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	EXPECT_TRUE(pixel(prompt, 156, 182).near(54, 82, 159, 24)) << "Leave " << pixel(prompt, 156, 182);
 	EXPECT_TRUE(pixel(prompt, 276, 182).near(54, 82, 159, 24)) << "Stay " << pixel(prompt, 276, 182);
 	// Staying puts the skater at the head of the grind lane near the street's west edge: the sky shows
-	// low on the left, where the start and the street's middle show ground.
+	// low on the left, where the start and the street's middle show the park.
 	const std::string stay = game.path("stay.png");
 	EXPECT_EQ(yellow(stay, 150, 134, 370, 160), 0) << "the question has gone";
 	EXPECT_TRUE(pixel(stay, 20, 150).near(110, 170, 235, 24)) << "sky beyond the street's edge " << pixel(stay, 20, 150);
-	EXPECT_TRUE(pixel(game.path("challenge.png"), 20, 150).near(150, 150, 160, 24)) << "ground at the start";
+	EXPECT_FALSE(pixel(game.path("challenge.png"), 20, 150).near(110, 170, 235, 24)) << "the park at the start";
 
 	// The closing dialogue, seen from the start again, where the skater is put back before it.
 	const std::string closing = game.path("closing.png");
 	EXPECT_GT(white(closing, 140, 220, 430, 244), 15) << "the closing words, right of the stick";
-	EXPECT_TRUE(pixel(closing, 20, 150).near(150, 150, 160, 24)) << "back at the start " << pixel(closing, 20, 150);
+	EXPECT_FALSE(pixel(closing, 20, 150).near(110, 170, 235, 24)) << "back at the start " << pixel(closing, 20, 150);
 
 	// The end: the map icon is back, no tutorial window, list or dialogue is left (the combo's score, 0, shows
 	// right of where the windows' titles begin).
@@ -300,7 +306,7 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
 	EXPECT_EQ(yellow(end, 30, 92, 200, 116), 0) << "no tutorial window";
 	EXPECT_EQ(white(end, 312, 94, 472, 112), 0) << "no trick list";
-	EXPECT_EQ(white(end, 140, 220, 430, 244), 0) << "no dialogue";
+	EXPECT_EQ(beside(end), 0) << "no dialogue";
 
 	// The record says the intro was shown and the tutorial seen.
 	const std::vector<unsigned char> record = fileBytes(game.path(RECORD));
@@ -310,12 +316,42 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	          (std::vector<unsigned char>{1, 0, 0, 0}));
 }
 
+// A player who never brakes: the first lesson pushes the skater off and it rolls on after its ollie, into the
+// run-out across the street, which stops it short of the bowl; the next lessons' windows come up over the street
+// with no question whether to leave over them, and the air lesson is done where the skater stopped.
+TEST(TutorialRun, ASkaterLeftRollingStaysInTheStreetAndNoQuestionComesOverTheNextLessons)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string folder = game.folder();
+	const std::string script = toTheFirstWindow(folder) + "tap 240 160\nwait 15\n" + A_TAP +
+	                           "wait 400            # rolled on into the run-out; the next window is up\n"
+	                           "shot " + folder + "/air-window.png\n"
+	                           "tap 240 160         # starts the air lesson\n"
+	                           "wait 20\n" +
+	                           A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n" + A_TAP + STICK_UP + B_TAP + "up\n"
+	                           "wait 300            # and on: the manuals window\n"
+	                           "shot " + folder + "/manuals.png\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("rolling.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("manuals.png"))) << game.log();
+	for (const char* window : {"air-window.png", "manuals.png"})
+	{
+		const std::string shot = game.path(window);
+		EXPECT_GT(yellow(shot, 30, 92, 290, 116), 10) << window << ": the next lesson's title";
+		EXPECT_GT(white(shot, 30, 124, 290, 150), 15) << window << ": its text";
+		EXPECT_EQ(yellow(shot, 150, 134, 370, 160), 0) << window << ": no question whether to leave";
+		EXPECT_FALSE(pixel(shot, 156, 182).near(54, 82, 159, 24)) << window << ": no Leave button";
+	}
+}
+
 TEST(TutorialRun, LeavingThroughThePromptEndsTheTutorialAndTheRecordNotesIt)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The first lesson pushes the skater off; left alone it rides out of the street.
-	const std::string script = toTheFirstChallenge(game.folder()) + "wait 200\nshot " + game.path("prompt.png") + "\n" +
+	// The first lesson pushes the skater off into the street's run-out; the stick rides it on out of the street.
+	const std::string script = toTheFirstChallenge(game.folder()) + RIDE_OUT + "shot " + game.path("prompt.png") + "\n" +
 	                           LEAVE + "wait 30\nshot " + game.path("left.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("leave.txt", script)));
@@ -408,7 +444,7 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 	ASSERT_TRUE(game.makeFolder());
 	// The first character leaves the tutorial through the question; its record, with the tutorial seen, is
 	// then taken as the second character's, and the first plays again without one.
-	const std::string leave = toTheFirstChallenge(game.folder()) + "wait 200\n" + LEAVE + "wait 30\nquit\n";
+	const std::string leave = toTheFirstChallenge(game.folder()) + RIDE_OUT + LEAVE + "wait 30\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("leave.txt", leave)));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
@@ -428,7 +464,7 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 	EXPECT_TRUE(pixel(offered, 288, 12).near(60, 90, 170, 40)) << "the Skip button " << pixel(offered, 288, 12);
 	// Skipped: no dialogue, no Skip, the map icon back; the record notes the tutorial as seen.
 	const std::string skipped = game.path("skipped.png");
-	EXPECT_EQ(white(skipped, 140, 220, 430, 244), 0) << "no dialogue";
+	EXPECT_EQ(beside(skipped), 0) << "no dialogue";
 	EXPECT_FALSE(pixel(skipped, 288, 12).near(60, 90, 170, 40)) << "no Skip button";
 	const ScreenshotPixel icon = pixel(skipped, 416, 24);
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon is back " << icon;

@@ -1,6 +1,7 @@
 // Binary scenes drawn by the real OpenGL ES driver with their default materials: a textured quad loaded
 // through the scene manager shows its picture unmirrored and only from the front, an alpha material is
-// blended over what lies behind it, and a culled or hidden mesh node marks every buffer not shown.
+// blended over what lies behind it, a scene of coloured pieces shows each piece in its own colour, and a culled
+// or hidden mesh node marks every buffer not shown.
 #include "../LogCapture.h"
 #include "../scene/SeenByHand.h"
 #include "../video/ImageTestSupport.h"
@@ -16,6 +17,8 @@
 #include "collada/CSkinnedMeshSceneNode.h"
 #include "collada/IRootSceneNode.h"
 #include "IAttributes.h"
+
+#include "fixtures/SyntheticLevelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,44 @@ TEST_F(BinarySceneDrawing, ATexturedQuadShowsItsPictureUnmirroredAndGlassBlendsO
 	drawFrom(core::vector3df(0, 0, -3));
 	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 0, 0, 0)) << seen(0.5f, 0.5f, 3);
 	EXPECT_TRUE(near(seen(-0.5f, -0.5f, 3), 0, 0, 0)) << seen(-0.5f, -0.5f, 3);
+}
+
+// The level and model writer gives each colour a material and an effect of its own: the second piece must not
+// borrow the first one's colour (every figure of the demo once drew in its board's brown).
+TEST_F(BinarySceneDrawing, EachPieceOfAPiecesSceneShowsItsOwnColour)
+{
+	const fixtures::level::Piece red{"left", "", {{-1.5f, -0.5f, -0.5f}, {-0.1f, 0.5f, 0}}, {200, 30, 30, 255}},
+		green{"right", "", {{0.1f, -0.5f, -0.5f}, {1.5f, 0.5f, 0}}, {30, 200, 30, 255}};
+	scene::ISceneNode* root = load(fixtures::level::piecesScene({red, green}));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.8f, 0, 3), 200, 30, 30, 10)) << seen(-0.8f, 0, 3);
+	EXPECT_TRUE(near(seen(0.8f, 0, 3), 30, 200, 30, 10)) << seen(0.8f, 0, 3);
+}
+
+// A piece with a picture is lit from above by it: its top face shows the picture's top band, its faces along x
+// the middle band and its faces along y the bottom one.
+TEST_F(BinarySceneDrawing, APicturedPieceShowsTheTopBandOnTopAndDarkerBandsOnItsSides)
+{
+	picture("bands.png", "-size 4x12 xc:'#FF0000' -fill '#00FF00' -draw 'rectangle 0,4 3,7' -fill '#0000FF' "
+	                     "-draw 'rectangle 0,8 3,11'");
+	fixtures::level::Piece block{"block", "", {{-1, -1, -1}, {1, 1, 1}}, {200, 200, 200, 255}};
+	block.texture = "bands.png";
+	scene::ISceneNode* root = load(fixtures::level::piecesScene({block}));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	const struct
+	{
+		core::vector3df eye;
+		int r, g, b;
+	} views[] = {{{0.01f, 0.01f, 4}, 255, 0, 0}, {{4, 0, 0.01f}, 0, 255, 0}, {{0, 4, 0.01f}, 0, 0, 255}};
+	for (const auto& view : views)
+	{
+		drawFrom(view.eye);
+		EXPECT_TRUE(near(pixel(160, 240), view.r, view.g, view.b, 30)) << view.eye.X << " " << view.eye.Y << " "
+		                                                                 << view.eye.Z << ": " << pixel(160, 240);
+	}
 }
 
 TEST_F(BinarySceneDrawing, APackedSquareIsDecodedWhereItWasWritten)

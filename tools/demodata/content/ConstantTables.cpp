@@ -44,11 +44,13 @@ void addConstantTables(DemoFolder& folder)
 			.group("Player", skaterTuning())
 			// A collectable in free ride: the combo multiplier bonus it gives, and the milliseconds before it is back.
 			.group("Player", {{"CollectableMultBonus", 2}, {"FreerideCollectableRespawnTime", 10000}})
-			// The chase camera: 300 units behind the skater and 100 above it, looking 50 ahead of it; a field
-			// of view of 60 degrees standing, opening up by speed class; chase times in milliseconds.
+			// The chase camera: 380 units behind the skater and 140 above it, looking at its waist 50 ahead of
+			// it. The camera holds its height through an ordinary jump, so the view must have room above the
+			// skater's head for an ollie's height (about a metre); a field of view of 60 degrees standing,
+			// opening up by speed class; chase times in milliseconds.
 			.group("Camera",
-				{{"cameraPositionOffsetX", 0}, {"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100},
-					{"cameraTargetOffsetX", 0}, {"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 40},
+				{{"cameraPositionOffsetX", 0}, {"cameraPositionOffsetY1", -380}, {"cameraPositionOffsetZ", 140},
+					{"cameraTargetOffsetX", 0}, {"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 90},
 					{"yawChaseTime", 200}, {"pitchChaseTime", 200}, {"positionChaseTime", 100},
 					{"goofinessChaseTime", 100}, {"offRampYawChaseTime", 100}, {"fov0", 60}, {"fov1", 64},
 					{"fov2", 68}, {"fov3", 72}, {"chargeResetDelayTime", 100}, {"chargeOffsetChaseTime", 100},

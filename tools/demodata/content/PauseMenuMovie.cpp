@@ -1,9 +1,10 @@
 // The pause menu "in_game_menu.swf", 480 x 320: screens shown one at a time by the root function "show":
 // the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit, music), the options
 // ("scr_options"), the equipment around the three carousel clips ("scr_equipment"), the statistics rows
-// ("scr_stats", eight rows of eight star cells), the replay player ("mc_youtube" with its position marker),
-// over the replay it plays, the upload login form ("mc_youtube_login"), the upload progress ("mc_youtube_upload")
-// and the playlist page ("scr_playlist": a page of the game's playlist, a button adding the game's songs). Every button is
+// ("scr_stats", eight rows of eight star cells, each labelled with its statistic), the replay player ("mc_youtube"
+// with its position marker), over the replay it plays, the upload login form ("mc_youtube_login"), the upload
+// progress ("mc_youtube_upload") and the playlist page ("scr_playlist": a page of the game's playlist, a button
+// adding the game's songs). Every button is
 // a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
 // (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
 #include "content/Content.h"
@@ -76,6 +77,7 @@ enum : uint16_t
 	BAR_CLIP,
 	LOCK_CLIP,
 	ALERT_CLIP,
+	FIRST_ROW_LABEL = 30, // eight, one a statistic
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -254,6 +256,7 @@ std::vector<Screen> screens()
 	{
 		static const char* const ROWS[] = {"row_0", "row_1", "row_2", "row_3", "row_4", "row_5", "row_6", "row_7"};
 		s[3].parts.push_back({ROW_CLIP, ROWS[row], 160, 20 + 30 * row});
+		s[3].parts.push_back({uint16_t(FIRST_ROW_LABEL + row), nullptr, 8, 16 + 30 * row});
 	}
 	s[4].name = "mc_youtube";
 	s[4].buttons = {
@@ -341,6 +344,23 @@ fixtures::SwfWriter starTimeline()
 		p.move = f > 0;
 		t.placeObject2(p).tag(12, stop.block()).showFrame();
 	}
+	return t;
+}
+
+//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
+const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
+                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
+
+//! A label clip: the string PAUSE::<key> in the label field, asked for on the second frame as a button's is.
+fixtures::SwfWriter labelTimeline(const char* key)
+{
+	A label;
+	localized(label, "label", key);
+	label.op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 2);
+	t.placeObject2(movie_parts::placedAt(LABEL_TEXT, 1, nullptr));
+	t.showFrame();
+	t.tag(12, label.block()).showFrame();
 	return t;
 }
 
@@ -513,6 +533,10 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
 		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"}, {"MUSIC", "Music", "Musique"},
 		{"ADD_ALL", "Add all songs", "Ajouter tout"},
+		{"STAT_JUMP", "Jump height", "Hauteur de saut"}, {"STAT_HANG", "Hang time", "Temps en l'air"},
+		{"STAT_SPEED", "Speed", "Vitesse"}, {"STAT_TRICK", "Trick speed", "Vitesse des figures"},
+		{"STAT_TURN", "Turning", "Virage"}, {"STAT_RAIL", "Rail balance", "Equilibre rail"},
+		{"STAT_LIP", "Lip balance", "Equilibre lip"}, {"STAT_MANUAL", "Manual balance", "Equilibre manual"},
 		{"LOGIN_ERROR_1", "The video service refused the log-in", "Le service video refuse la connexion"},
 		{"LOGIN_ERROR_2", "The video service cannot be reached", "Le service video est injoignable"}};
 	texts.table("PAUSE");
@@ -558,6 +582,8 @@ void addPauseMenuMovie(DemoFolder& folder)
 	alert.placeObject2(movie_parts::placedAt(ALERT_SHAPE, 1, nullptr));
 	alert.placeObject2(movie_parts::placedAt(ALERT_TEXT, 2, "txt_alert", 4, 1)).showFrame();
 	movie.defineSprite(ALERT_CLIP, 1, alert);
+	for (int row = 0; row < 8; ++row)
+		movie.defineSprite(uint16_t(FIRST_ROW_LABEL + row), 2, labelTimeline(STAT_KEYS[row]));
 
 	uint16_t buttonId = FIRST_BUTTON;
 	uint16_t screenId = FIRST_SCREEN;

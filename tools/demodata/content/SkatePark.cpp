@@ -2,13 +2,15 @@
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
-// is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, and its grind lesson
-// has a lane of its own at x = -1600 with a rail set flush in the floor. The challenge givers and their places
-// are the career's (CareerPark.cpp).
+// is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, a run-out wall across
+// the start's lane stops a skater left rolling before it reaches the bowl, and its grind lesson has a lane of its
+// own at x = -1600 with a rail set flush in the floor. The challenge givers and their places are the career's
+// (CareerPark.cpp).
 #include "content/CareerPark.h"
 #include "content/Content.h"
 
 #include "DemoFolder.h"
+#include "Picture.h"
 
 #include "fixtures/BdaeWriter.h"
 #include "fixtures/SyntheticLevelWriter.h"
@@ -78,6 +80,14 @@ std::vector<Piece> laneGeometry()
 	};
 }
 
+//! The tutorial's run-out: a low concrete wall across the start's lane short of the bowl. A skater left rolling
+//! after a lesson (the first one pushes it off) rides into it and stops in the street, instead of rolling on into
+//! the bowl where the tutorial asks whether to leave; free riders pass it on either side.
+Piece tutorialRunOut()
+{
+	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, {185, 185, 175, 255}, {}};
+}
+
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
 Piece tutorialStrip()
 {
@@ -143,13 +153,68 @@ std::vector<uint8_t> tutorialPoints()
 	back.position = {STAY_POINT[0], STAY_POINT[1], 10};
 	return fixtures::ObjectMapWriter().pose(start).pose(back).bytes();
 }
+
+//! A surface of the park's ramps, rails and boxes: the pieces of that colour show its picture, lit from above.
+struct Surface
+{
+	fixtures::bdae::Color colour;
+	const char* picture;
+	//! Every `lineStep` pixels a darker line: planks across (wood), seams along (metal), joints (concrete).
+	int lineStep;
+	bool across;
+};
+const Surface SURFACES[] = {
+	{{170, 110, 60, 255}, "park_wood.tga", 8, true},      // kickers, boxes, the pipe's deck
+	{{90, 90, 200, 255}, "park_metal.tga", 4, false},     // rails
+	{{120, 120, 110, 255}, "park_stone.tga", 16, true},   // the ledge
+	{{185, 185, 175, 255}, "park_concrete.tga", 16, true}, // the run-out
+	{{200, 170, 60, 255}, "park_pad.tga", 16, false},     // the manual pad
+	{{40, 80, 220, 255}, "park_pool.tga", 16, true},      // the quarter pipe and the bowl
+};
+
+//! The surface's picture: three bands of 16 rows, the top face's in full light, the faces along x in three
+//! quarters of it and the others in a little more than half, each with the surface's lines and a dark coping
+//! strip along its edge.
+std::vector<uint8_t> surfacePicture(const Surface& surface)
+{
+	const float light[3] = {1.0f, 0.75f, 0.55f};
+	auto lit = [](uint8_t c, float f) { return static_cast<uint8_t>(c * f); };
+	Picture picture(32, 48, {0, 0, 0});
+	for (int band = 0; band < 3; ++band)
+	{
+		const float f = light[band];
+		const Picture::Colour base{lit(surface.colour.r, f), lit(surface.colour.g, f), lit(surface.colour.b, f)},
+			line{lit(surface.colour.r, f * 0.7f), lit(surface.colour.g, f * 0.7f), lit(surface.colour.b, f * 0.7f)};
+		picture.fillRect(0, band * 16, 32, 16, base);
+		for (int at = surface.lineStep; at < (surface.across ? 32 : 16); at += surface.lineStep)
+			if (surface.across)
+				picture.fillRect(at, band * 16, 1, 16, line);
+			else
+				picture.fillRect(0, band * 16 + at, 32, 1, line);
+		picture.fillRect(0, band * 16, 32, 1, {40, 40, 40});
+	}
+	return picture.tga();
+}
+
+//! The drawn pieces of every area in a surface's colour show its picture; the physical maps are left as they are.
+void dressTheSurfaces(fixtures::level::Level& park)
+{
+	for (fixtures::level::Area& area : park.areas)
+		for (Piece& piece : area.scenes[area.descriptor.foregroundMap])
+			for (const Surface& surface : SURFACES)
+				if (piece.rail.empty() && piece.color.r == surface.colour.r && piece.color.g == surface.colour.g &&
+				    piece.color.b == surface.colour.b)
+					piece.texture = surface.picture;
+}
 } // namespace
 
 void addSkatePark(DemoFolder& folder)
 {
 	fixtures::level::Level park = fixtures::level::skatePark(DEMO_PRS_TYPE);
 	fixtures::level::Area& street = park.areas.front();
-	for (const Piece& piece : laneGeometry())
+	std::vector<Piece> geometry = laneGeometry();
+	geometry.push_back(tutorialRunOut());
+	for (const Piece& piece : geometry)
 	{
 		street.scenes[street.descriptor.physicalMap].push_back(piece);
 		street.scenes[street.descriptor.foregroundMap].push_back(piece);
@@ -164,6 +229,9 @@ void addSkatePark(DemoFolder& folder)
 	                  information.end());
 	makeTheStreetTheTutorialArea(park);
 	addCareerPlaces(park, folder);
+	dressTheSurfaces(park);
+	for (const Surface& surface : SURFACES)
+		folder.add(surface.picture, surfacePicture(surface));
 	park.objectMaps["wonderland.gmap"] = tutorialPoints();
 	// The park's own sky and camera file in place of the empty scenes the level writer gives them; the skater's
 	// clips come with the skater figures.
