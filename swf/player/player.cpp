@@ -258,10 +258,15 @@ void player::release_heap_objects(bool garbage_only)
 			doomed.add(m_heap[i].get_ptr(), 0);
 	for (const auto& entry : doomed)
 		entry.first->release_refs_to(doomed);
+	drop_from_heap(doomed);
+}
+
+void player::drop_from_heap(const hash<as_object*, int>& leaving)
+{
 	// Compacted in place; the survivors keep their order.
 	int kept = 0;
 	for (int i = 0; i < m_heap.size(); ++i)
-		if (m_heap[i] != nullptr && doomed.find_index(m_heap[i].get_ptr()) < 0)
+		if (m_heap[i] != nullptr && leaving.find_index(m_heap[i].get_ptr()) < 0)
 			m_heap[kept++] = m_heap[i];
 	m_heap.resize(kept);
 }
@@ -286,13 +291,8 @@ void player::release_removed_objects()
 		if (object->get_ref_count() == 2 && !object->is_listed())
 			unheld.add(object, 0);
 	}
-	if (unheld.is_empty())
-		return;
-	int kept = 0;
-	for (int i = 0; i < m_heap.size(); ++i)
-		if (m_heap[i] != nullptr && unheld.find_index(m_heap[i].get_ptr()) < 0)
-			m_heap[kept++] = m_heap[i];
-	m_heap.resize(kept);
+	if (!unheld.is_empty())
+		drop_from_heap(unheld);
 }
 
 void player::clear_heap()

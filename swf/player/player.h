@@ -130,6 +130,8 @@ private:
 
 	void keep_objects_held_from_outside();
 	void release_heap_objects(bool garbage_only);
+	//! Drops the heap list's references to the objects of the set.
+	void drop_from_heap(const hash<as_object*, int>& leaving);
 
 	array<smart_ptr<as_object> > m_heap;
 	//! The characters removed since the last end of a frame.
