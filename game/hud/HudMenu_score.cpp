@@ -6,12 +6,12 @@
 #include "data/PyDataConstants.h"
 #include "hud/IHudGame.h"
 #include "menus/SwfMenu.h"
+#include "script/ScriptNumber.h"
 #include "text/StringMgr.h"
 
 #include "osTimer.h"
 
 #include <climits>
-#include <cmath>
 #include <strings.h>
 
 namespace
@@ -37,9 +37,7 @@ int saturate(long long value)
 
 int saturate(double value)
 {
-	if (std::isnan(value))
-		return 0;
-	return value >= double(INT_MAX) ? INT_MAX : value <= double(INT_MIN) ? INT_MIN : int(value);
+	return ScriptToInt(value);
 }
 
 const char* formatted(int value)

@@ -5,27 +5,34 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
+
+//! The number as an integer of type `Integer` (at most 32 bits): toward zero, saturated to the type's
+//! range, NaN as 0.
+template <class Integer, class Number>
+Integer ScriptToInteger(Number value)
+{
+	static_assert(std::is_integral<Integer>::value && sizeof(Integer) <= 4, "a type every bound of which a float holds");
+	static_assert(std::is_floating_point<Number>::value, "a script number");
+	if (std::isnan(value))
+		return 0;
+	// The bounds as numbers: the highest rounds up to a power of two, the lowest is one.
+	if (value >= static_cast<Number>(std::numeric_limits<Integer>::max()))
+		return std::numeric_limits<Integer>::max();
+	if (value <= static_cast<Number>(std::numeric_limits<Integer>::min()))
+		return std::numeric_limits<Integer>::min();
+	return static_cast<Integer>(value);
+}
 
 inline int ScriptToInt(float value)
 {
-	if (std::isnan(value))
-		return 0;
-	if (value >= 2147483647.0f)
-		return INT32_MAX;
-	if (value <= -2147483648.0f)
-		return INT32_MIN;
-	return static_cast<int>(value);
+	return ScriptToInteger<int>(value);
 }
 
 inline int ScriptToInt(double value)
 {
-	if (std::isnan(value))
-		return 0;
-	if (value >= 2147483647.0)
-		return INT32_MAX;
-	if (value <= -2147483648.0)
-		return INT32_MIN;
-	return static_cast<int>(value);
+	return ScriptToInteger<int>(value);
 }
 
 #endif

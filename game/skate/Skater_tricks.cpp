@@ -127,8 +127,8 @@ void Skater::AddCompletedTrick(int id, float score, bool timed)
 		m_moves[m_numMovesStored][1] = 0;
 		++m_numMovesStored;
 	}
-	const int points = static_cast<int>(static_cast<float>(multipliers.percent[count]) * 0.01f *
-	                                    static_cast<float>(static_cast<int>(score)));
+	const int points = ScriptToInt(static_cast<float>(multipliers.percent[count]) * 0.01f *
+	                               static_cast<float>(ScriptToInt(score)));
 	raise(EvTrickDone(id, points, timed));
 	challengeTrickDone(id);
 }

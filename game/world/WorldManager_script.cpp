@@ -14,6 +14,7 @@
 #include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
 #include "script/CallFunc.h"
+#include "script/ScriptNumber.h"
 #include "script/Token.h"
 #include "text/StringMgr.h"
 #include "world/Collectable.h"
@@ -45,15 +46,6 @@ int Constant(const char* group, const char* key)
 	return constants ? constants->getConstant(group, key) : 0;
 }
 
-//! A script number as an integer; values out of range (or not a number) become `fallback` instead of
-//! an undefined conversion.
-long long ScriptInteger(float value, long long fallback)
-{
-	if (!std::isfinite(value) || std::fabs(value) > 4294967295.0f)
-		return fallback;
-	return static_cast<long long>(value);
-}
-
 //! A colour argument by keyword, else at `position` (-1: keyword only): a number (exact up to 16777215,
 //! enough for RGB) or a hexadecimal text ("0xAARRGGBB", "#RRGGBB"), which keeps all 32 bits; `fallback`
 //! when absent or unreadable.
@@ -63,7 +55,7 @@ zaz::u32 ColorArgument(const CallFunc& func, const char* keyword, int position, 
 	if (!func.GetToken(keyword, token) && (position < 0 || !func.GetToken(position, token)))
 		return fallback;
 	if (token.type == Token::NUMBER)
-		return static_cast<zaz::u32>(ScriptInteger(token.number, fallback));
+		return ScriptToInteger<zaz::u32>(token.number);
 	if (token.type == Token::STRING && token.str)
 	{
 		const char* digits = token.str[0] == '#' ? token.str + 1 : token.str;
@@ -174,7 +166,7 @@ void WorldManager::script_IsCameraAnimOver(const CallFunc&)
 
 void WorldManager::script_StartSFXSpeedEffect(const CallFunc& func)
 {
-	const long long effect = ScriptInteger(NumberArgument(func, "effect", 0, 1), 1);
+	const int effect = ScriptToInt(NumberArgument(func, "effect", 0, 1));
 	m_currentSpeedEffect = effect == 2 ? m_sfxSpeedEffect2 : m_sfxSpeedEffect1;
 	m_sfxSpeedEffectTimer = NumberArgument(func, "timer", 1, -1);
 }
@@ -199,22 +191,22 @@ void WorldManager::script_StopSFXSpeedEffect(const CallFunc&)
 void WorldManager::script_ShowDialog(const CallFunc& func)
 {
 	const int character = World::GetInstance().m_character;
-	const long long textId = ScriptInteger(func.GetNumber(0, -1), -1);
-	long long image = ScriptInteger(func.GetNumber(1, static_cast<float>(character)), character);
+	const int textId = ScriptToInt(func.GetNumber(0, -1));
+	int image = ScriptToInt(func.GetNumber(1, static_cast<float>(character)));
 	if (image == character)
-		image = ScriptInteger(func.GetNumber(2, static_cast<float>(character)), character);
+		image = ScriptToInt(func.GetNumber(2, static_cast<float>(character)));
 	if (textId == -1)
 		return;
 	if (m_skater && !m_skater->m_isInDialog)
 		m_skater->InitChallengeDialog();
 	if (EventManager* bus = Application::GetInstance().m_eventManager)
-		bus->raise(EvShowDialog(static_cast<int>(textId), static_cast<int>(image), nullptr));
+		bus->raise(EvShowDialog(textId, image, nullptr));
 }
 
 void WorldManager::script_GetStringFromId(const CallFunc& func)
 {
 	StringMgr* strings = StringMgr::Get();
-	const char* text = strings ? strings->GetString(static_cast<int>(ScriptInteger(func.GetNumber(0, -1), -1))) : nullptr;
+	const char* text = strings ? strings->GetString(ScriptToInt(func.GetNumber(0, -1))) : nullptr;
 	PushString(text ? text : "");
 }
 

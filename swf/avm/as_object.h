@@ -114,6 +114,8 @@ public:
 	//! The listener lists that hold this object, told when it dies.
 	void listed_in(listener* list);
 	void unlisted_from(listener* list);
+	//! Whether a listener list holds this object.
+	bool is_listed() const { return m_listed_in != nullptr && !m_listed_in->empty(); }
 
 	//! Stores the value with DONT_ENUM.
 	void builtin_member(const rt_stringi& name, const as_value& value);

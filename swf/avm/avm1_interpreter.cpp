@@ -541,10 +541,13 @@ get_member:
 	{
 		if (slot->is_plain())
 		{
-			// Copied before the object leaves the stack: that may be its last reference.
-			as_value result(as_value::plain_copy(), *slot);
-			result.set_flags(0); // flags describe the member, not a value read from it
-			env->top(1) = result;
+			{
+				// Copied before the object leaves the stack: that may be its last reference. Scoped, as no
+				// value with a destructor may stay alive across the jump to the next action.
+				as_value result(as_value::plain_copy(), *slot);
+				result.set_flags(0); // flags describe the member, not a value read from it
+				env->top(1) = result;
+			}
 			env->drop_plain(1); // the name, pool text
 			--budget;
 			++ins;

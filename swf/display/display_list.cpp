@@ -325,6 +325,8 @@ void display_list::remove(int index)
 	unindex(ch);
 	if (now >= 0)
 		m_display_object_array.remove(now);
+	if (player* owner = ch->get_player())
+		owner->note_removed(ch.get_ptr());
 }
 
 int display_list::find_leaving(const character* ch) const
@@ -397,6 +399,9 @@ void display_list::advance(float delta_seconds)
 		m_advance_list.push_back(get_character(i));
 	for (int i = 0; i < m_advance_list.size(); ++i)
 		m_advance_list[i]->advance(delta_seconds);
+	// The storage is kept for the next frame, the children are not: one removed meanwhile must be free
+	// to go at the end of this frame.
+	m_advance_list.resize(0);
 }
 
 root* display_list::text_buffering_root() const

@@ -212,6 +212,8 @@ bool player::is_garbage(as_object* object) const
 
 void player::clear_garbage()
 {
+	// Characters removed since the last frame are held by nothing the pass would not see.
+	release_removed_objects();
 	if (m_global != nullptr)
 		m_global->this_alive();
 	keep_objects_held_from_outside();
@@ -256,16 +258,46 @@ void player::release_heap_objects(bool garbage_only)
 			doomed.add(m_heap[i].get_ptr(), 0);
 	for (const auto& entry : doomed)
 		entry.first->release_refs_to(doomed);
+	drop_from_heap(doomed);
+}
+
+void player::drop_from_heap(const hash<as_object*, int>& leaving)
+{
 	// Compacted in place; the survivors keep their order.
 	int kept = 0;
 	for (int i = 0; i < m_heap.size(); ++i)
-		if (m_heap[i] != nullptr && doomed.find_index(m_heap[i].get_ptr()) < 0)
+		if (m_heap[i] != nullptr && leaving.find_index(m_heap[i].get_ptr()) < 0)
 			m_heap[kept++] = m_heap[i];
 	m_heap.resize(kept);
 }
 
+void player::note_removed(as_object* object)
+{
+	m_removed.push_back(smart_ptr<as_object>(object));
+}
+
+void player::release_removed_objects()
+{
+	if (m_removed.empty())
+		return;
+	// Taken out first: a character that dies here may have others removed meanwhile, for the next frame.
+	const array<smart_ptr<as_object> > removed(static_cast<array<smart_ptr<as_object> >&&>(m_removed));
+	hash<as_object*, int> unheld;
+	for (int i = 0; i < removed.size(); ++i)
+	{
+		// One reference is the heap list's, one the note's: no script value, display list or native
+		// holder can reach the character any more, and no listener list calls it.
+		as_object* object = removed[i].get_ptr();
+		if (object->get_ref_count() == 2 && !object->is_listed())
+			unheld.add(object, 0);
+	}
+	if (!unheld.is_empty())
+		drop_from_heap(unheld);
+}
+
 void player::clear_heap()
 {
+	m_removed.resize(0);
 	release_heap_objects(false);
 }
 } // namespace swf

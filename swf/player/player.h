@@ -76,6 +76,14 @@ public:
 
 	int get_heap_size() const { return m_heap.size(); }
 
+	// Removed display objects.
+	//! Holds a character just taken off a display list until the end of the frame.
+	void note_removed(as_object* object);
+	//! The end of a frame: lets go of every noted character that nothing but the heap list holds and that
+	//! listens to nothing, at once rather than at the next garbage pass, so that a movie placing and
+	//! removing many clips each frame holds no more than its live set. The others wait for the pass.
+	void release_removed_objects();
+
 	// Movies.
 	//! The definition loaded from the path, from the library when it is there (path compared without
 	//! case); null when it cannot be opened or read, or when it is already being loaded (an import cycle).
@@ -122,8 +130,12 @@ private:
 
 	void keep_objects_held_from_outside();
 	void release_heap_objects(bool garbage_only);
+	//! Drops the heap list's references to the objects of the set.
+	void drop_from_heap(const hash<as_object*, int>& leaving);
 
 	array<smart_ptr<as_object> > m_heap;
+	//! The characters removed since the last end of a frame.
+	array<smart_ptr<as_object> > m_removed;
 	int32_t m_current_mark = 1;
 	smart_ptr<as_object> m_global;
 	smart_ptr<as_object> m_script_function_prototype;

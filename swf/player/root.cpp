@@ -144,6 +144,8 @@ void root::run_one_frame(float step)
 		if (m_movie != nullptr)
 			m_movie->on_event(event_id(event_id::LOAD));
 	}
+	if (player* owner = m_player.get_ptr())
+		owner->release_removed_objects();
 }
 
 void root::run_garbage_pass()

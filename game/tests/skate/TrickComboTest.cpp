@@ -1,7 +1,10 @@
-// Trick reports and combos: the repeat penalty over four reports of one trick, the truncated scores, a
+// Trick reports and combos: the repeat penalty over four reports of one trick, the truncated and saturated scores, a
 // completed combo that restarts the repeat table, a bail that keeps it, a combo of more distinct tricks
 // than the table holds, and manuals.
 #include "SkaterRideSupport.h"
+
+#include <climits>
+#include <cmath>
 
 namespace
 {
@@ -59,6 +62,16 @@ TEST_F(Combos, NoIdChangesNothing)
 	report(-1, 100);
 	EXPECT_TRUE(log.scores.empty());
 	EXPECT_TRUE(skater->m_trickCompletedQueue.empty());
+}
+
+// A score out of an int's range was converted without a check (1e30 became INT_MIN on this machine, and the
+// conversion is undefined): it saturates, and NaN counts as nothing.
+TEST_F(Combos, AScoreOutOfRangeSaturatesAtTheIntBounds)
+{
+	const float scores[] = {1e30f, -1e30f, std::nanf("")};
+	for (int i = 0; i < 3; ++i)
+		report(0x50001 + i, scores[i]); // distinct tricks: each scores in full
+	EXPECT_EQ(log.scores, (std::vector<int>{INT_MAX, INT_MIN, 0}));
 }
 
 TEST_F(Combos, MoreDistinctTricksThanTheTableHoldsStayWithinIt)

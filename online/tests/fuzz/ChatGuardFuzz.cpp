@@ -1,5 +1,6 @@
 // libFuzzer target: a received chat stream through the chat guard into the XML library's parser, in reads of
 // the size the first byte gives; whatever the guard lets through must parse within bounded depth and size.
+#include "../sdk/ChatGuardStream.h"
 #include "KestraOvrinChatGuard.h"
 
 #include <gloox/parser.h>
@@ -13,20 +14,6 @@
 
 namespace
 {
-class Socket : public gloox::ConnectionBase
-{
-public:
-	Socket() : gloox::ConnectionBase(nullptr) {}
-	gloox::ConnectionError connect() override { return gloox::ConnNoError; }
-	gloox::ConnectionError recv(int) override { return gloox::ConnNoError; }
-	bool send(const std::string&) override { return true; }
-	gloox::ConnectionError receive() override { return gloox::ConnNoError; }
-	void disconnect() override {}
-	void getStatistics(long int& in, long int& out) override { in = out = 0; }
-	gloox::ConnectionBase* newInstance() const override { return new Socket; }
-	void Deliver(const std::string& bytes) { m_handler->handleReceivedData(this, bytes); }
-};
-
 //! The library's side: parses what the guard hands on; every stanza is checked against the guard's limits.
 class Library : public gloox::ConnectionDataHandler, public gloox::TagHandler
 {
@@ -64,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const size_t read = 1 + data[0] % 64 * 64;
 	const std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
 	Library library;
-	auto* socket = new Socket;
+	auto* socket = new chat_guard_stream::DeliveringConnection;
 	kestra::OvrinChatGuard guard(&library, socket);
 	for (size_t at = 0; at < stream.size() && !guard.Tripped(); at += read)
-		socket->Deliver(stream.substr(at, read));
+		socket->DeliverRead(stream.substr(at, read));
 	return 0;
 }

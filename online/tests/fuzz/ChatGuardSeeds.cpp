@@ -1,10 +1,11 @@
 // Seeds of the chat guard fuzz target: the first byte sets the read size, the rest is what a server sends.
+#include "../sdk/ChatGuardStream.h"
 #include "FuzzSeeds.h"
 
 namespace
 {
-const std::string kHeader = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
-                            "xmlns:stream='http://etherx.jabber.org/streams' id='s' version='1.0'>";
+using chat_guard_stream::kHeader;
+using chat_guard_stream::repeated;
 
 FuzzSeed stream(const char* name, uint8_t read, const std::string& body)
 {
@@ -12,14 +13,6 @@ FuzzSeed stream(const char* name, uint8_t read, const std::string& body)
 	bytes.insert(bytes.end(), kHeader.begin(), kHeader.end());
 	bytes.insert(bytes.end(), body.begin(), body.end());
 	return {name, bytes};
-}
-
-std::string repeated(const std::string& text, int times)
-{
-	std::string all;
-	for (int i = 0; i < times; ++i)
-		all += text;
-	return all;
 }
 } // namespace
 

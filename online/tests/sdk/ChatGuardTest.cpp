@@ -1,4 +1,5 @@
 // The chat guard on its own: bytes from a stand-in connection, counted as they are handed on to the library.
+#include "ChatGuardStream.h"
 #include "KestraOvrinChatGuard.h"
 
 #include <gtest/gtest.h>
@@ -8,27 +9,6 @@
 
 namespace
 {
-//! The connection under the guard: what a test delivers arrives as if read from the socket.
-class DeliveringConnection : public gloox::ConnectionBase
-{
-public:
-	DeliveringConnection() : gloox::ConnectionBase(nullptr) {}
-	gloox::ConnectionError connect() override { return gloox::ConnNoError; }
-	gloox::ConnectionError recv(int) override { return gloox::ConnNoError; }
-	bool send(const std::string&) override { return true; }
-	gloox::ConnectionError receive() override { return gloox::ConnNoError; }
-	void disconnect() override {}
-	void getStatistics(long int& in, long int& out) override { in = out = 0; }
-	gloox::ConnectionBase* newInstance() const override { return new DeliveringConnection; }
-
-	//! Delivers the bytes in reads of at most chunk bytes.
-	void Deliver(const std::string& bytes, size_t chunk)
-	{
-		for (size_t at = 0; at < bytes.size(); at += chunk)
-			m_handler->handleReceivedData(this, bytes.substr(at, chunk));
-	}
-};
-
 //! Stands for the library: counts the bytes it was handed.
 class CountingHandler : public gloox::ConnectionDataHandler
 {
@@ -39,18 +19,11 @@ public:
 	size_t handed = 0;
 };
 
-const std::string kHeader = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
-                            "xmlns:stream='http://etherx.jabber.org/streams' id='s1' from='localhost' version='1.0'>";
-const size_t kRead = 4096;
+using chat_guard_stream::DeliveringConnection;
+using chat_guard_stream::kHeader;
+using chat_guard_stream::repeated;
 
-std::string repeated(const std::string& text, size_t times)
-{
-	std::string all;
-	all.reserve(text.size() * times);
-	for (size_t i = 0; i < times; ++i)
-		all += text;
-	return all;
-}
+const size_t kRead = 4096;
 
 struct Guarded
 {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,30 @@ TEST_F(DisplayListWork, PlacingAndRemovingTensOfThousandsOfClipsIsLinear)
 		TearDown();
 		m_player = new swf::player();
 	}
+}
+
+// A clip taken off the display list that nothing else holds is let go at the end of the frame, not at the
+// next garbage pass two seconds later: a movie that places and removes 20,000 clips every other frame held
+// ten rounds of them (over 200,000 objects) before the pass, where its live set is one round.
+TEST_F(DisplayListWork, RemovedClipsAreLetGoByTheEndOfTheFrame)
+{
+	const int total = 20000;
+	m_def = movie_test::load_movie(many_clips_movie(0, total, false), m_player.get_ptr());
+	m_root = m_def->create_instance();
+	frame_work(); // the first frame, and the garbage pass that comes with it
+	const int heap_of_empty_movie = m_player->get_heap_size();
+	int peak = heap_of_empty_movie;
+	swf::weak_ptr<swf::character> first_removed;
+	// 20 frames at 12 per second: the next garbage pass is due after 24.
+	for (int frame = 0; frame < 20; ++frame)
+	{
+		frame_work();
+		peak = std::max(peak, m_player->get_heap_size());
+		if (frame == 0)
+			first_removed = list().get_character(0);
+	}
+	EXPECT_LE(peak, heap_of_empty_movie + total + 16) << "only the clips on the list are held";
+	EXPECT_EQ(first_removed.get_ptr(), nullptr);
 }
 } // namespace
 

@@ -1,0 +1,50 @@
+// What the chat guard's unit test and fuzz target feed it: a stand-in connection that delivers bytes as if
+// read from the socket, a server's stream header and repeated stanza text.
+#ifndef ONLINE_TESTS_SDK_CHAT_GUARD_STREAM_H
+#define ONLINE_TESTS_SDK_CHAT_GUARD_STREAM_H
+
+#include <gloox/connectionbase.h>
+#include <gloox/connectiondatahandler.h>
+
+#include <cstddef>
+#include <string>
+
+namespace chat_guard_stream
+{
+//! The connection under the guard: what is delivered arrives as if read from the socket.
+class DeliveringConnection : public gloox::ConnectionBase
+{
+public:
+	DeliveringConnection() : gloox::ConnectionBase(nullptr) {}
+	gloox::ConnectionError connect() override { return gloox::ConnNoError; }
+	gloox::ConnectionError recv(int) override { return gloox::ConnNoError; }
+	bool send(const std::string&) override { return true; }
+	gloox::ConnectionError receive() override { return gloox::ConnNoError; }
+	void disconnect() override {}
+	void getStatistics(long int& in, long int& out) override { in = out = 0; }
+	gloox::ConnectionBase* newInstance() const override { return new DeliveringConnection; }
+
+	//! One read of the bytes.
+	void DeliverRead(const std::string& bytes) { m_handler->handleReceivedData(this, bytes); }
+	//! Delivers the bytes in reads of at most chunk bytes.
+	void Deliver(const std::string& bytes, size_t chunk)
+	{
+		for (size_t at = 0; at < bytes.size(); at += chunk)
+			DeliverRead(bytes.substr(at, chunk));
+	}
+};
+
+const std::string kHeader = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                            "xmlns:stream='http://etherx.jabber.org/streams' id='s1' from='localhost' version='1.0'>";
+
+inline std::string repeated(const std::string& text, size_t times)
+{
+	std::string all;
+	all.reserve(text.size() * times);
+	for (size_t i = 0; i < times; ++i)
+		all += text;
+	return all;
+}
+} // namespace chat_guard_stream
+
+#endif
