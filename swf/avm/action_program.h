@@ -4,6 +4,7 @@
 #define SWF_AVM_ACTION_PROGRAM_H
 
 #include "avm/action_buffer.h"
+#include "avm/variable_cache.h"
 #include "base/array.h"
 
 #include <cstdint>
@@ -63,7 +64,8 @@ public:
 		int m_pc = 0;
 		//! The position after the action (the end of its payload).
 		int m_next_pc = 0;
-		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool.
+		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool. GET_MEMBER
+		//! and SET_MEMBER: the index of the action's member site.
 		int m_target = 0;
 		//! The push kinds: the action's items.
 		const action_buffer::push_action* m_push = nullptr;
@@ -76,6 +78,8 @@ public:
 	//! The instruction that starts at pc, or -1 when no decoded action starts there (a branch into the
 	//! middle of an action, or outside the section).
 	int index_of(int pc) const;
+	//! Where a GET_MEMBER or SET_MEMBER instruction (by its m_target) last found its member.
+	variable_cache::site* member_site(int index) const { return &m_member_sites[index]; }
 
 private:
 	void decode(const action_buffer& buffer, int start, int stop);
@@ -87,6 +91,8 @@ private:
 	void pair_instructions();
 
 	array<instruction> m_instructions; // by position; the last one is STOP
+	//! Written by the runs as they find members; the instructions stay as decoded.
+	mutable array<variable_cache::site> m_member_sites;
 };
 } // namespace swf
 

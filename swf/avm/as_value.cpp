@@ -155,6 +155,12 @@ as_value::as_value(const as_value& getter, const as_value& setter) : m_type(PROP
 	m_property->add_ref();
 }
 
+void as_value::add_ref_of(as_object* object)
+{
+	if (object != nullptr)
+		object->add_ref();
+}
+
 as_value& as_value::assign(const as_value& other)
 {
 	if (this == &other)
@@ -567,11 +573,6 @@ const char* as_value::_typeof() const
 	}
 	}
 	return "undefined";
-}
-
-as_object* as_value::to_object() const
-{
-	return m_type == OBJECT ? m_object : nullptr;
 }
 
 as_function* as_value::to_function() const

@@ -88,16 +88,20 @@ public:
 	as_value(as_c_function_ptr func);
 	//! An unbound property of the two values (each kept only when it is a function).
 	as_value(const as_value& getter, const as_value& setter);
-	//! Every field is written once: a plain source (no references, no text) is copied as it is, the
-	//! others go through assignment.
+	//! Every field is written once: a plain source (no references, no text) is copied as it is, an object
+	//! or a text is shared, a property goes through assignment.
 	as_value(const as_value& other)
 		: m_flags(other.m_type == UNDEFINED ? 0 : other.m_flags)
 		, m_type(other.m_type)
 		, m_payload(other.m_payload)
 		, m_property_target(nullptr)
-		, m_text(nullptr)
+		, m_text(other.m_type == STRING ? other.m_text : nullptr)
 	{
-		if (!other.is_plain())
+		if (m_text != nullptr)
+			++m_text->m_holders;
+		else if (m_type == OBJECT)
+			add_ref_of(m_object);
+		else if (m_type == PROPERTY)
 		{
 			m_flags = 0;
 			m_type = UNDEFINED;
@@ -231,7 +235,7 @@ public:
 	float to_float() const { return float(to_number()); }
 	bool to_bool() const { return m_type == BOOLEAN ? m_bool : converted_bool(); }
 	const char* _typeof() const;
-	as_object* to_object() const;
+	as_object* to_object() const { return m_type == OBJECT ? m_object : nullptr; }
 	as_function* to_function() const;
 	as_property* to_property() const;
 	as_object* get_property_target() const;
@@ -315,6 +319,8 @@ private:
 	}
 	as_value& assign(const as_value& other);
 	as_value& take(as_value& other);
+	//! One more reference to the object, unless null (as_object is not complete here).
+	static void add_ref_of(as_object* object);
 	void release_refs();
 	void bind_property(as_object* target);
 	//! Lets go of the text; the last holder frees it.

@@ -537,14 +537,16 @@ logical_not:
 get_member:
 	if (env->stack_size() < 2)
 		goto general;
-	if (const as_value* slot = member_slot_at(1, 0))
+	if (const as_value* slot = member_slot_at(1, 0, m_program->member_site(ins->m_target)))
 	{
 		if (slot->is_plain())
 		{
 			// Copied before the object leaves the stack: that may be its last reference.
 			as_value result(as_value::plain_copy(), *slot);
 			result.set_flags(0); // flags describe the member, not a value read from it
-			env->top(1) = result;
+			as_value& object = env->top(1);
+			object.drop_refs();
+			object.assign_plain(result);
 			env->drop_plain(1); // the name, pool text
 			--budget;
 			++ins;
@@ -559,6 +561,23 @@ get_member:
 set_member:
 	if (env->stack_size() < 3)
 		goto general;
+	if (as_value* slot = member_slot_at(2, 1, m_program->member_site(ins->m_target)))
+	{
+		// A plain value over a plain, writable member of an object with no watches: the bits are copied.
+		as_object* const object = env->top(2).to_object();
+		const as_value& value = env->top(0);
+		if (value.is_plain() && value.get_type() != as_value::STRING_PTR && slot->is_plain() &&
+		    !slot->is_readonly() && object->m_watch == nullptr)
+		{
+			object->notify_set_member(rt_stringi::view(env->top(1).to_tu_string()), value);
+			slot->assign_plain(value);
+			env->top(2).drop_refs(); // the object; the name and the value are plain
+			env->drop_plain(3);
+			--budget;
+			++ins;
+			SWF_NEXT_ACTION();
+		}
+	}
 	m_pc = ins->m_pc;
 	m_next_pc = ins->m_next_pc;
 	s_budget_left = budget - 1;

@@ -300,19 +300,24 @@ private:
 	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
 	//! name comes from the constant pool and nothing answers before that member; null when the full
 	//! lookup must answer. object_at lies deeper than name_at.
-	as_value* member_slot_at(int object_at, int name_at)
+	as_value* member_slot_at(int object_at, int name_at) { return member_slot_at(object_at, name_at, nullptr); }
+	//! As member_slot_at, remembering the member in the site of a decoded GetMember or SetMember (null: in
+	//! the entry of the names' cache that the name takes).
+	as_value* member_slot_at(int object_at, int name_at, variable_cache::site* site)
 	{
 		as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
 		const as_value& name_value = top(name_at);
 		if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
 			return nullptr;
 		const rt_string* name = &name_value.to_tu_string();
+		variable_cache::site& cache = site != nullptr ? *site : m_members.site_of(name);
 		variable_cache::answer found;
-		as_value* slot = m_members.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object);
+		as_value* slot = cache.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object, &cache);
 		// A property's getter or setter is called by the full lookup.
 		return slot == nullptr || slot->is_property() ? nullptr : slot;
 	}
-	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
+	__attribute__((noinline)) static as_value* look_up_member_slot(const rt_string* name, as_object* object,
+	                                                               variable_cache::site* cache);
 	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
 	//! it; false, with nothing done, for any other member or value.
 	bool string_length_member();

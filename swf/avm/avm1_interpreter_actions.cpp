@@ -583,11 +583,12 @@ void avm1_interpreter::action_delete2()
 	top(0) = as_value(deleted);
 }
 
-as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object* object)
+as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object* object,
+                                                variable_cache::site* cache)
 {
 	variable_cache::answer found;
 	found.m_slot = object->member_slot(rt_stringi::view(*name));
-	m_members.remember(name, object, found);
+	cache->remember(name, object, found);
 	return found.m_slot;
 }
 
