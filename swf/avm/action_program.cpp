@@ -96,10 +96,7 @@ void action_program::decode(const action_buffer& buffer, int start, int stop)
 			break;
 		}
 		if (ins.m_kind == GET_MEMBER || ins.m_kind == SET_MEMBER)
-		{
-			ins.m_target = m_member_sites.size();
-			m_member_sites.push_back(variable_cache::site());
-		}
+			ins.m_target = m_member_actions++;
 		m_instructions.push_back(ins);
 		pc = next;
 	}

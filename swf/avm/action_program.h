@@ -4,7 +4,6 @@
 #define SWF_AVM_ACTION_PROGRAM_H
 
 #include "avm/action_buffer.h"
-#include "avm/variable_cache.h"
 #include "base/array.h"
 
 #include <cstdint>
@@ -65,7 +64,7 @@ public:
 		//! The position after the action (the end of its payload).
 		int m_next_pc = 0;
 		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool. GET_MEMBER
-		//! and SET_MEMBER: the index of the action's member site.
+		//! and SET_MEMBER: their count before this one in the section, which picks a run's member site.
 		int m_target = 0;
 		//! The push kinds: the action's items.
 		const action_buffer::push_action* m_push = nullptr;
@@ -78,8 +77,6 @@ public:
 	//! The instruction that starts at pc, or -1 when no decoded action starts there (a branch into the
 	//! middle of an action, or outside the section).
 	int index_of(int pc) const;
-	//! Where a GET_MEMBER or SET_MEMBER instruction (by its m_target) last found its member.
-	variable_cache::site* member_site(int index) const { return &m_member_sites[index]; }
 
 private:
 	void decode(const action_buffer& buffer, int start, int stop);
@@ -91,8 +88,7 @@ private:
 	void pair_instructions();
 
 	array<instruction> m_instructions; // by position; the last one is STOP
-	//! Written by the runs as they find members; the instructions stay as decoded.
-	mutable array<variable_cache::site> m_member_sites;
+	int m_member_actions = 0; // GET_MEMBER and SET_MEMBER instructions so far
 };
 } // namespace swf
 

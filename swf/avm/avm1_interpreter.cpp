@@ -537,7 +537,7 @@ logical_not:
 get_member:
 	if (env->stack_size() < 2)
 		goto general;
-	if (const as_value* slot = member_slot_at(1, 0, m_program->member_site(ins->m_target)))
+	if (const as_value* slot = member_slot_at(1, 0, member_site(ins->m_target)))
 	{
 		if (slot->is_plain())
 		{
@@ -553,6 +553,12 @@ get_member:
 			SWF_NEXT_ACTION();
 		}
 	}
+	else if (string_length_member())
+	{
+		--budget;
+		++ins;
+		SWF_NEXT_ACTION();
+	}
 	m_pc = ins->m_pc;
 	m_next_pc = ins->m_next_pc;
 	s_budget_left = budget - 1;
@@ -561,7 +567,7 @@ get_member:
 set_member:
 	if (env->stack_size() < 3)
 		goto general;
-	if (as_value* slot = member_slot_at(2, 1, m_program->member_site(ins->m_target)))
+	if (as_value* slot = member_slot_at(2, 1, member_site(ins->m_target)))
 	{
 		// A plain value over a plain, writable member of an object with no watches: the bits are copied.
 		as_object* const object = env->top(2).to_object();

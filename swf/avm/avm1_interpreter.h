@@ -51,7 +51,9 @@ private:
 	enum
 	{
 		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
-		MAX_STACK_SIZE = 1 << 20
+		MAX_STACK_SIZE = 1 << 20,
+		//! A power of two; a loop reads and writes a few members. Actions past it share sites.
+		MEMBER_SITE_COUNT = 8
 	};
 
 	//! A Try action's blocks, as absolute positions, and where control is among them.
@@ -316,11 +318,16 @@ private:
 		// A property's getter or setter is called by the full lookup.
 		return slot == nullptr || slot->is_property() ? nullptr : slot;
 	}
+	//! The site of the section's decoded GetMember or SetMember numbered action.
+	variable_cache::site* member_site(int action) { return &m_member_sites[action & (MEMBER_SITE_COUNT - 1)]; }
 	__attribute__((noinline)) static as_value* look_up_member_slot(const rt_string* name, as_object* object,
 	                                                               variable_cache::site* cache);
 	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
 	//! it; false, with nothing done, for any other member or value.
 	bool string_length_member();
+	//! Whether the text of the name is "length" in any case; the last pool text found so is known by its
+	//! address.
+	bool names_length(const as_value& name);
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
 	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
 	as_value* register_ptr(as_environment* env, int n) const
@@ -561,6 +568,10 @@ private:
 	as_value m_converted_name;             // the value name_at converted last
 	variable_cache m_variables; // plain names of the target, outside with-blocks and locals
 	variable_cache m_members;   // names read from objects
+	//! The member sites of decoded GetMember and SetMember actions: a site's name text lives as long as
+	//! the run, not as long as the section, so the sites are the run's.
+	variable_cache::site m_member_sites[MEMBER_SITE_COUNT];
+	const rt_string* m_length_name = nullptr; // pool text of the run that reads "length"
 	bool m_is_function2;
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null

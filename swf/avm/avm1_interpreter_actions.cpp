@@ -640,12 +640,24 @@ void avm1_interpreter::action_get_member()
 
 bool avm1_interpreter::string_length_member()
 {
-	const as_value& text = m_env->top(1);
+	as_value& text = m_env->top(1);
 	const as_value& name = m_env->top(0); // the table row reads two values
-	if (!text.is_string() || !name.is_string() || !name.to_tu_string().equals_ignoring_case("length", 6))
+	if (!text.is_string() || !name.is_string() || !names_length(name))
 		return false;
-	top(1).assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
+	text.assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
 	drop(1);
+	return true;
+}
+
+bool avm1_interpreter::names_length(const as_value& name)
+{
+	const rt_string& text = name.to_tu_string();
+	if (&text == m_length_name)
+		return true;
+	if (!text.equals_ignoring_case("length", 6))
+		return false;
+	if (name.get_type() == as_value::STRING_PTR)
+		m_length_name = &text;
 	return true;
 }
 

@@ -27,8 +27,8 @@ public:
 	//! a display object named or renamed.
 	static void note_scope_change() { ++s_scope_epoch; }
 
-	//! One remembered answer: a cache entry, or the cache of one GetMember or SetMember action of a decoded
-	//! section (that action's own, so that no other name takes its place).
+	//! One remembered answer: a cache entry, or a run's cache of one GetMember or SetMember action of a
+	//! decoded section (that action's own, so that no other name takes its place).
 	class site
 	{
 	public:
