@@ -238,6 +238,27 @@ void as_value::release_refs()
 	property->drop_ref();
 }
 
+bool as_value::append_to_own_text(const char* bytes, int count)
+{
+	if (m_type != STRING || m_text == nullptr || m_text->m_holders != 1)
+		return false;
+	rt_string& text = m_text->m_text;
+	const int old_size = text.size();
+	const long long earlier_work = work_meter::take();
+	text.append_bytes(bytes, count);
+	work_meter::take(); // what the growth charged; a new text is charged below
+	const int size = text.size();
+	long long work = earlier_work;
+	if (size == old_size + count)
+		work += (long long)size + rt_string::heap_room_for(size); // the room, then the bytes
+	work_meter::charge(work);
+	if (size != old_size + count)
+		return false;
+	m_flags = 0;
+	m_payload = 0;
+	return true;
+}
+
 void as_value::assign_joined_text(const char* left, int left_size, const char* right, int right_size)
 {
 	// The text is made before this value lets go of its own, where either part may lie.

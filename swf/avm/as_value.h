@@ -182,6 +182,16 @@ public:
 	void assign_joined_text(const char* left, int left_size, const char* right, int right_size);
 	//! Both values plain (is_plain): this one takes the other's kind, flags and payload.
 	void assign_plain(const as_value& plain) { copy_plain(plain); }
+	//! Whether this STRING value's text is held by this value and the other one alone.
+	bool shares_text_only_with(const as_value& other) const
+	{
+		return m_type == STRING && m_text != nullptr && other.m_text == m_text && m_text->m_holders == 2;
+	}
+	//! When this is a STRING value that holds its text alone (no other value sees it change), appends the
+	//! bytes, which lie outside that text, where the text lies and charges the work meter as joining the
+	//! two into a new text would; false, with the value as it was, otherwise or when the longer text
+	//! cannot be had.
+	bool append_to_own_text(const char* bytes, int count);
 	//! This value, plain (is_plain), becomes a copy of a STRING value, sharing its text.
 	void assign_plain_from_string(const as_value& text_value)
 	{

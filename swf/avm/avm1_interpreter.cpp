@@ -39,10 +39,6 @@ int spent_of_budget()
 	return s_budget_granted - (s_budget_left > 0 ? s_budget_left : 0);
 }
 
-//! Bytes allocated or copied that cost as much as one action: joining, copying and growing text is
-//! charged by its size, so a budget bounds a frame's work and not only its count of actions.
-const long long BYTES_PER_ACTION = 64;
-
 void refill_budget()
 {
 	s_executed_before += spent_of_budget();
@@ -55,7 +51,7 @@ void refill_budget()
 //! Takes the actions that the bytes worked since the last charge cost out of the budget.
 void charge_work()
 {
-	const long long actions = work_meter::take() / BYTES_PER_ACTION;
+	const long long actions = work_meter::take() / avm1_interpreter::BYTES_PER_ACTION;
 	s_budget_left = actions >= s_budget_left ? 0 : s_budget_left - int(actions);
 }
 
@@ -392,6 +388,18 @@ push_value:
 	++ins;
 	SWF_NEXT_ACTION();
 add:
+	// Add2 of a text that register r and the stack alone hold, then StoreRegister r and Pop: s += x.
+	if (env->stack_size() >= 2 && env->top(1).get_type() == as_value::STRING && ins->m_code == ACTION_ADD2 &&
+	    ins[1].m_kind == action_program::STORE_REGISTER && ins[1].m_pairs_with_next)
+	{
+		const int left = join_into_register(ins[1].m_register, budget);
+		if (left >= 0)
+		{
+			budget = left;
+			ins += 3;
+			SWF_NEXT_ACTION();
+		}
+	}
 	SWF_ARITHMETIC(a + b);
 subtract:
 	SWF_ARITHMETIC(a - b);

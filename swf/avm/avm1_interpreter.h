@@ -47,11 +47,16 @@ public:
 		int8_t m_operands = 0;
 	};
 
+	//! Bytes allocated or copied that cost as much as one action: joining, copying and growing text is
+	//! charged by its size, so a budget bounds a frame's work and not only its count of actions.
+	static const long long BYTES_PER_ACTION = 64;
+
 private:
 	enum
 	{
 		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
 		MAX_STACK_SIZE = 1 << 20,
+		ACTION_ADD2 = 0x47,
 		//! A power of two; a loop reads and writes a few members. Actions past it share sites.
 		MEMBER_SITE_COUNT = 8
 	};
@@ -325,6 +330,24 @@ private:
 	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
 	//! it; false, with nothing done, for any other member or value.
 	bool string_length_member();
+	//! Add2, StoreRegister r and Pop as one, when the left text (top(1)) is held by register r and the stack
+	//! alone and the right value converts without script: the register lets go of the text, the right
+	//! text is appended where the left one lies, and the register takes the result. Runs only when the
+	//! Add2's work leaves budget for the StoreRegister and Pop to run as one after it, as they would; budget
+	//! is the count before the Add2. The count left after the three, or -1 with nothing done.
+	int join_into_register(int r, int budget);
+	//! Add2 or StringAdd of a left text that the stack alone holds: the right text is appended where the
+	//! left one lies. False, with nothing done, otherwise.
+	bool joined_in_place();
+	//! Drops the right operand of a join, whose left operand holds the result.
+	void drop_right_operand()
+	{
+		// The right value is most often a number or pool text, which holds nothing to release.
+		if (m_env->top(0).is_plain())
+			m_env->drop_plain(1);
+		else
+			drop(1);
+	}
 	//! Whether the text of the name is "length" in any case; the last pool text found so is known by its
 	//! address.
 	bool names_length(const as_value& name);
