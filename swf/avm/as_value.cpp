@@ -240,7 +240,7 @@ void as_value::release_refs()
 
 bool as_value::append_to_own_text(const char* bytes, int count)
 {
-	if (m_type != STRING || m_text == nullptr || m_text->m_holders != 1)
+	if (!holds_text_alone())
 		return false;
 	rt_string& text = m_text->m_text;
 	const int old_size = text.size();

@@ -187,6 +187,8 @@ public:
 	{
 		return m_type == STRING && m_text != nullptr && other.m_text == m_text && m_text->m_holders == 2;
 	}
+	//! Whether this is a STRING value whose text no other value holds.
+	bool holds_text_alone() const { return m_type == STRING && m_text != nullptr && m_text->m_holders == 1; }
 	//! When this is a STRING value that holds its text alone (no other value sees it change), appends the
 	//! bytes, which lie outside that text, where the text lies and charges the work meter as joining the
 	//! two into a new text would; false, with the value as it was, otherwise or when the longer text

@@ -318,7 +318,7 @@ bool avm1_interpreter::joined_in_place()
 {
 	as_value& left = m_env->top(1);
 	const as_value& right = m_env->top(0);
-	if (!right.is_number() && !right.is_string())
+	if (!left.holds_text_alone() || (!right.is_number() && !right.is_string()))
 		return false;
 	const operand_text tail(right);
 	if (int64_t(left.to_tu_string().size()) + tail.m_size > as_value::MAX_STRING_BYTES ||
