@@ -95,6 +95,8 @@ void action_program::decode(const action_buffer& buffer, int start, int stop)
 				ins.m_target = next + int16_t(bytes[payload] | (bytes[payload + 1] << 8));
 			break;
 		}
+		if (ins.m_kind == GET_MEMBER || ins.m_kind == SET_MEMBER)
+			ins.m_target = m_member_actions++;
 		m_instructions.push_back(ins);
 		pc = next;
 	}

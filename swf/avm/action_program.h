@@ -63,7 +63,8 @@ public:
 		int m_pc = 0;
 		//! The position after the action (the end of its payload).
 		int m_next_pc = 0;
-		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool.
+		//! IF and JUMP: the instruction at the destination. PUSH_CONSTANT: the index in the pool. GET_MEMBER
+		//! and SET_MEMBER: their count before this one in the section, which picks a run's member site.
 		int m_target = 0;
 		//! The push kinds: the action's items.
 		const action_buffer::push_action* m_push = nullptr;
@@ -87,6 +88,7 @@ private:
 	void pair_instructions();
 
 	array<instruction> m_instructions; // by position; the last one is STOP
+	int m_member_actions = 0; // GET_MEMBER and SET_MEMBER instructions so far
 };
 } // namespace swf
 

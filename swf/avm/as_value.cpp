@@ -155,6 +155,12 @@ as_value::as_value(const as_value& getter, const as_value& setter) : m_type(PROP
 	m_property->add_ref();
 }
 
+void as_value::add_ref_of(as_object* object)
+{
+	if (object != nullptr)
+		object->add_ref();
+}
+
 as_value& as_value::assign(const as_value& other)
 {
 	if (this == &other)
@@ -230,6 +236,27 @@ void as_value::release_refs()
 	if (target != nullptr)
 		target->drop_ref();
 	property->drop_ref();
+}
+
+bool as_value::append_to_own_text(const char* bytes, int count)
+{
+	if (!holds_text_alone())
+		return false;
+	rt_string& text = m_text->m_text;
+	const int old_size = text.size();
+	const long long earlier_work = work_meter::take();
+	text.append_bytes(bytes, count);
+	work_meter::take(); // what the growth charged; a new text is charged below
+	const int size = text.size();
+	long long work = earlier_work;
+	if (size == old_size + count)
+		work += (long long)size + rt_string::heap_room_for(size); // the room, then the bytes
+	work_meter::charge(work);
+	if (size != old_size + count)
+		return false;
+	m_flags = 0;
+	m_payload = 0;
+	return true;
 }
 
 void as_value::assign_joined_text(const char* left, int left_size, const char* right, int right_size)
@@ -567,11 +594,6 @@ const char* as_value::_typeof() const
 	}
 	}
 	return "undefined";
-}
-
-as_object* as_value::to_object() const
-{
-	return m_type == OBJECT ? m_object : nullptr;
 }
 
 as_function* as_value::to_function() const

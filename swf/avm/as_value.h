@@ -88,16 +88,20 @@ public:
 	as_value(as_c_function_ptr func);
 	//! An unbound property of the two values (each kept only when it is a function).
 	as_value(const as_value& getter, const as_value& setter);
-	//! Every field is written once: a plain source (no references, no text) is copied as it is, the
-	//! others go through assignment.
+	//! Every field is written once: a plain source (no references, no text) is copied as it is, an object
+	//! or a text is shared, a property goes through assignment.
 	as_value(const as_value& other)
 		: m_flags(other.m_type == UNDEFINED ? 0 : other.m_flags)
 		, m_type(other.m_type)
 		, m_payload(other.m_payload)
 		, m_property_target(nullptr)
-		, m_text(nullptr)
+		, m_text(other.m_type == STRING ? other.m_text : nullptr)
 	{
-		if (!other.is_plain())
+		if (m_text != nullptr)
+			++m_text->m_holders;
+		else if (m_type == OBJECT)
+			add_ref_of(m_object);
+		else if (m_type == PROPERTY)
 		{
 			m_flags = 0;
 			m_type = UNDEFINED;
@@ -178,6 +182,18 @@ public:
 	void assign_joined_text(const char* left, int left_size, const char* right, int right_size);
 	//! Both values plain (is_plain): this one takes the other's kind, flags and payload.
 	void assign_plain(const as_value& plain) { copy_plain(plain); }
+	//! Whether this STRING value's text is held by this value and the other one alone.
+	bool shares_text_only_with(const as_value& other) const
+	{
+		return m_type == STRING && m_text != nullptr && other.m_text == m_text && m_text->m_holders == 2;
+	}
+	//! Whether this is a STRING value whose text no other value holds.
+	bool holds_text_alone() const { return m_type == STRING && m_text != nullptr && m_text->m_holders == 1; }
+	//! When this is a STRING value that holds its text alone (no other value sees it change), appends the
+	//! bytes, which lie outside that text, where the text lies and charges the work meter as joining the
+	//! two into a new text would; false, with the value as it was, otherwise or when the longer text
+	//! cannot be had.
+	bool append_to_own_text(const char* bytes, int count);
 	//! This value, plain (is_plain), becomes a copy of a STRING value, sharing its text.
 	void assign_plain_from_string(const as_value& text_value)
 	{
@@ -231,7 +247,7 @@ public:
 	float to_float() const { return float(to_number()); }
 	bool to_bool() const { return m_type == BOOLEAN ? m_bool : converted_bool(); }
 	const char* _typeof() const;
-	as_object* to_object() const;
+	as_object* to_object() const { return m_type == OBJECT ? m_object : nullptr; }
 	as_function* to_function() const;
 	as_property* to_property() const;
 	as_object* get_property_target() const;
@@ -315,6 +331,8 @@ private:
 	}
 	as_value& assign(const as_value& other);
 	as_value& take(as_value& other);
+	//! One more reference to the object, unless null (as_object is not complete here).
+	static void add_ref_of(as_object* object);
 	void release_refs();
 	void bind_property(as_object* target);
 	//! Lets go of the text; the last holder frees it.

@@ -39,10 +39,6 @@ int spent_of_budget()
 	return s_budget_granted - (s_budget_left > 0 ? s_budget_left : 0);
 }
 
-//! Bytes allocated or copied that cost as much as one action: joining, copying and growing text is
-//! charged by its size, so a budget bounds a frame's work and not only its count of actions.
-const long long BYTES_PER_ACTION = 64;
-
 void refill_budget()
 {
 	s_executed_before += spent_of_budget();
@@ -55,7 +51,7 @@ void refill_budget()
 //! Takes the actions that the bytes worked since the last charge cost out of the budget.
 void charge_work()
 {
-	const long long actions = work_meter::take() / BYTES_PER_ACTION;
+	const long long actions = work_meter::take() / avm1_interpreter::BYTES_PER_ACTION;
 	s_budget_left = actions >= s_budget_left ? 0 : s_budget_left - int(actions);
 }
 
@@ -392,6 +388,18 @@ push_value:
 	++ins;
 	SWF_NEXT_ACTION();
 add:
+	// Add2 of a text that register r and the stack alone hold, then StoreRegister r and Pop: s += x.
+	if (env->stack_size() >= 2 && env->top(1).get_type() == as_value::STRING && ins->m_code == ACTION_ADD2 &&
+	    ins[1].m_kind == action_program::STORE_REGISTER && ins[1].m_pairs_with_next)
+	{
+		const int left = join_into_register(ins[1].m_register, budget);
+		if (left >= 0)
+		{
+			budget = left;
+			ins += 3;
+			SWF_NEXT_ACTION();
+		}
+	}
 	SWF_ARITHMETIC(a + b);
 subtract:
 	SWF_ARITHMETIC(a - b);
@@ -537,7 +545,7 @@ logical_not:
 get_member:
 	if (env->stack_size() < 2)
 		goto general;
-	if (const as_value* slot = member_slot_at(1, 0))
+	if (const as_value* slot = member_slot_at(1, 0, member_site(ins->m_target)))
 	{
 		if (slot->is_plain())
 		{
@@ -546,13 +554,21 @@ get_member:
 				// value with a destructor may stay alive across the jump to the next action.
 				as_value result(as_value::plain_copy(), *slot);
 				result.set_flags(0); // flags describe the member, not a value read from it
-				env->top(1) = result;
+				as_value& object = env->top(1);
+				object.drop_refs();
+				object.assign_plain(result);
 			}
 			env->drop_plain(1); // the name, pool text
 			--budget;
 			++ins;
 			SWF_NEXT_ACTION();
 		}
+	}
+	else if (string_length_member())
+	{
+		--budget;
+		++ins;
+		SWF_NEXT_ACTION();
 	}
 	m_pc = ins->m_pc;
 	m_next_pc = ins->m_next_pc;
@@ -562,6 +578,23 @@ get_member:
 set_member:
 	if (env->stack_size() < 3)
 		goto general;
+	if (as_value* slot = member_slot_at(2, 1, member_site(ins->m_target)))
+	{
+		// A plain value over a plain, writable member of an object with no watches: the bits are copied.
+		as_object* const object = env->top(2).to_object();
+		const as_value& value = env->top(0);
+		if (value.is_plain() && value.get_type() != as_value::STRING_PTR && slot->is_plain() &&
+		    !slot->is_readonly() && object->m_watch == nullptr)
+		{
+			object->notify_set_member(rt_stringi::view(env->top(1).to_tu_string()), value);
+			slot->assign_plain(value);
+			env->top(2).drop_refs(); // the object; the name and the value are plain
+			env->drop_plain(3);
+			--budget;
+			++ins;
+			SWF_NEXT_ACTION();
+		}
+	}
 	m_pc = ins->m_pc;
 	m_next_pc = ins->m_next_pc;
 	s_budget_left = budget - 1;

@@ -47,11 +47,18 @@ public:
 		int8_t m_operands = 0;
 	};
 
+	//! Bytes allocated or copied that cost as much as one action: joining, copying and growing text is
+	//! charged by its size, so a budget bounds a frame's work and not only its count of actions.
+	static const long long BYTES_PER_ACTION = 64;
+
 private:
 	enum
 	{
 		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
-		MAX_STACK_SIZE = 1 << 20
+		MAX_STACK_SIZE = 1 << 20,
+		ACTION_ADD2 = 0x47,
+		//! A power of two; a loop reads and writes a few members. Actions past it share sites.
+		MEMBER_SITE_COUNT = 8
 	};
 
 	//! A Try action's blocks, as absolute positions, and where control is among them.
@@ -300,22 +307,50 @@ private:
 	//! The own member of the object at top(object_at) that the name at top(name_at) reaches, when the
 	//! name comes from the constant pool and nothing answers before that member; null when the full
 	//! lookup must answer. object_at lies deeper than name_at.
-	as_value* member_slot_at(int object_at, int name_at)
+	as_value* member_slot_at(int object_at, int name_at) { return member_slot_at(object_at, name_at, nullptr); }
+	//! As member_slot_at, remembering the member in the site of a decoded GetMember or SetMember (null: in
+	//! the entry of the names' cache that the name takes).
+	as_value* member_slot_at(int object_at, int name_at, variable_cache::site* site)
 	{
 		as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
 		const as_value& name_value = top(name_at);
 		if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
 			return nullptr;
 		const rt_string* name = &name_value.to_tu_string();
+		variable_cache::site& cache = site != nullptr ? *site : m_members.site_of(name);
 		variable_cache::answer found;
-		as_value* slot = m_members.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object);
+		as_value* slot = cache.find(name, object, &found) ? found.m_slot : look_up_member_slot(name, object, &cache);
 		// A property's getter or setter is called by the full lookup.
 		return slot == nullptr || slot->is_property() ? nullptr : slot;
 	}
-	__attribute__((noinline)) as_value* look_up_member_slot(const rt_string* name, as_object* object);
+	//! The site of the section's decoded GetMember or SetMember numbered action.
+	variable_cache::site* member_site(int action) { return &m_member_sites[action & (MEMBER_SITE_COUNT - 1)]; }
+	__attribute__((noinline)) static as_value* look_up_member_slot(const rt_string* name, as_object* object,
+	                                                               variable_cache::site* cache);
 	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
 	//! it; false, with nothing done, for any other member or value.
 	bool string_length_member();
+	//! Add2, StoreRegister r and Pop as one, when the left text (top(1)) is held by register r and the stack
+	//! alone and the right value converts without script: the register lets go of the text, the right
+	//! text is appended where the left one lies, and the register takes the result. Runs only when the
+	//! Add2's work leaves budget for the StoreRegister and Pop to run as one after it, as they would; budget
+	//! is the count before the Add2. The count left after the three, or -1 with nothing done.
+	int join_into_register(int r, int budget);
+	//! Add2 or StringAdd of a left text that the stack alone holds: the right text is appended where the
+	//! left one lies. False, with nothing done, otherwise.
+	bool joined_in_place();
+	//! Drops the right operand of a join, whose left operand holds the result.
+	void drop_right_operand()
+	{
+		// The right value is most often a number or pool text, which holds nothing to release.
+		if (m_env->top(0).is_plain())
+			m_env->drop_plain(1);
+		else
+			drop(1);
+	}
+	//! Whether the text of the name is "length" in any case; the last pool text found so is known by its
+	//! address.
+	bool names_length(const as_value& name);
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
 	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
 	as_value* register_ptr(as_environment* env, int n) const
@@ -556,6 +591,10 @@ private:
 	as_value m_converted_name;             // the value name_at converted last
 	variable_cache m_variables; // plain names of the target, outside with-blocks and locals
 	variable_cache m_members;   // names read from objects
+	//! The member sites of decoded GetMember and SetMember actions: a site's name text lives as long as
+	//! the run, not as long as the section, so the sites are the run's.
+	variable_cache::site m_member_sites[MEMBER_SITE_COUNT];
+	const rt_string* m_length_name = nullptr; // pool text of the run that reads "length"
 	bool m_is_function2;
 	int m_pool_index;
 	const array<rt_string>* m_pool; // the strings of that pool (built pools never change), or null

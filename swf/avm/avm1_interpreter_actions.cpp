@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "player/standard_member.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -305,8 +306,58 @@ void avm1_interpreter::concatenate()
 	const as_value& left = m_env->top(1);
 	const as_value& right = m_env->top(0);
 	if (converts_without_script(left) && converts_without_script(right))
-		return join_texts(left, right);
+	{
+		if (!joined_in_place())
+			join_texts(left, right);
+		return;
+	}
 	concatenate_copies();
+}
+
+bool avm1_interpreter::joined_in_place()
+{
+	as_value& left = m_env->top(1);
+	const as_value& right = m_env->top(0);
+	if (!left.holds_text_alone() || (!right.is_number() && !right.is_string()))
+		return false;
+	const operand_text tail(right);
+	if (int64_t(left.to_tu_string().size()) + tail.m_size > as_value::MAX_STRING_BYTES ||
+	    !left.append_to_own_text(tail.m_text, tail.m_size))
+		return false;
+	drop_right_operand();
+	return true;
+}
+
+int avm1_interpreter::join_into_register(int r, int budget)
+{
+	as_value* slot = register_ptr(r);
+	as_value& left = m_env->top(1);
+	const as_value& right = m_env->top(0);
+	if (slot == nullptr || !left.shares_text_only_with(*slot) || (!right.is_number() && !right.is_string()))
+		return -1;
+	const operand_text tail(right);
+	const long long size = (long long)left.to_tu_string().size() + tail.m_size;
+	if (size > as_value::MAX_STRING_BYTES)
+		return -1;
+	// The count after the Add2, as the instruction loop leaves it after the handler's charge.
+	const long long work = work_meter::pending() + size + rt_string::heap_room_for(int(size));
+	long long after_add = budget - 1;
+	if (work >= BYTES_PER_ACTION)
+		after_add = std::max(0LL, after_add - work / BYTES_PER_ACTION);
+	if (after_add <= 1)
+		return -1;
+	slot->set_undefined(); // the stack holds the text alone now
+	if (!left.append_to_own_text(tail.m_text, tail.m_size))
+	{
+		*slot = left;
+		return -1;
+	}
+	if (work >= BYTES_PER_ACTION)
+		work_meter::take(); // counted in after_add
+	*slot = static_cast<as_value&&>(left);
+	drop_right_operand();
+	m_env->drop_plain(1); // the left value, moved
+	return int(after_add - 2);
 }
 
 void avm1_interpreter::concatenate_copies()
@@ -328,11 +379,7 @@ void avm1_interpreter::join_texts(const as_value& left_value, const as_value& ri
 		return;
 	}
 	top(1).assign_joined_text(left.m_text, left.m_size, right.m_text, right.m_size);
-	// The right value is most often a number or pool text, which holds nothing to release.
-	if (m_env->top(0).is_plain())
-		m_env->drop_plain(1);
-	else
-		drop(1);
+	drop_right_operand();
 }
 
 void avm1_interpreter::action_string_length()
@@ -583,11 +630,12 @@ void avm1_interpreter::action_delete2()
 	top(0) = as_value(deleted);
 }
 
-as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object* object)
+as_value* avm1_interpreter::look_up_member_slot(const rt_string* name, as_object* object,
+                                                variable_cache::site* cache)
 {
 	variable_cache::answer found;
 	found.m_slot = object->member_slot(rt_stringi::view(*name));
-	m_members.remember(name, object, found);
+	cache->remember(name, object, found);
 	return found.m_slot;
 }
 
@@ -639,12 +687,24 @@ void avm1_interpreter::action_get_member()
 
 bool avm1_interpreter::string_length_member()
 {
-	const as_value& text = m_env->top(1);
+	as_value& text = m_env->top(1);
 	const as_value& name = m_env->top(0); // the table row reads two values
-	if (!text.is_string() || !name.is_string() || !name.to_tu_string().equals_ignoring_case("length", 6))
+	if (!text.is_string() || !name.is_string() || !names_length(name))
 		return false;
-	top(1).assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
+	text.assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
 	drop(1);
+	return true;
+}
+
+bool avm1_interpreter::names_length(const as_value& name)
+{
+	const rt_string& text = name.to_tu_string();
+	if (&text == m_length_name)
+		return true;
+	if (!text.equals_ignoring_case("length", 6))
+		return false;
+	if (name.get_type() == as_value::STRING_PTR)
+		m_length_name = &text;
 	return true;
 }
 

@@ -27,34 +27,35 @@ public:
 	//! a display object named or renamed.
 	static void note_scope_change() { ++s_scope_epoch; }
 
-	//! True, with *out set, when the name was looked up with this object as the owner of members before
-	//! and nothing has changed since that could change the answer. The name is known by its address: it
-	//! must live as long as the cache (constant pool text does). The object needs no check of its own: a
-	//! member slot is only kept with the stamp of its table, which no other table has.
-	bool find(const rt_string* name, const as_object* owner, answer* out) const
+	//! One remembered answer: a cache entry, or a run's cache of one GetMember or SetMember action of a
+	//! decoded section (that action's own, so that no other name takes its place).
+	class site
 	{
-		const entry& e = m_entries[index_of(name)];
-		if (e.m_name != name || e.m_scope_epoch != s_scope_epoch || e.m_table_shape != owner->m_members.shape_stamp())
-			return false;
-		out->m_slot = e.m_slot;
-		out->m_local = e.m_local;
-		return true;
-	}
-	//! Notes the answer of a full lookup of the name with the object as the owner of members.
-	void remember(const rt_string* name, const as_object* owner, const answer& found)
-	{
-		entry& e = m_entries[index_of(name)];
-		e.m_name = name;
-		e.m_scope_epoch = s_scope_epoch;
-		e.m_table_shape = owner->m_members.shape_stamp();
-		e.m_slot = found.m_slot;
-		e.m_local = found.m_local;
-	}
+	public:
+		//! True, with *out set, when the name was looked up with this object as the owner of members
+		//! before and nothing has changed since that could change the answer. The name is known by its
+		//! address: it must live as long as the cache (constant pool text does). The object needs no check
+		//! of its own: a member slot is only kept with the stamp of its table, which no other table has.
+		bool find(const rt_string* name, const as_object* owner, answer* out) const
+		{
+			if (m_name != name || m_scope_epoch != s_scope_epoch || m_table_shape != owner->m_members.shape_stamp())
+				return false;
+			out->m_slot = m_slot;
+			out->m_local = m_local;
+			return true;
+		}
+		//! Notes the answer of a full lookup of the name with the object as the owner of members.
+		void remember(const rt_string* name, const as_object* owner, const answer& found)
+		{
+			m_name = name;
+			m_scope_epoch = s_scope_epoch;
+			m_table_shape = owner->m_members.shape_stamp();
+			m_slot = found.m_slot;
+			m_local = found.m_local;
+		}
 
-private:
-	//! The other fields are read only once remember has set the name (a run starts with none).
-	struct entry
-	{
+	private:
+		//! The other fields are read only once remember has set the name (a site starts with none).
 		const rt_string* m_name = nullptr;
 		uint64_t m_scope_epoch;
 		uint64_t m_table_shape;
@@ -62,6 +63,18 @@ private:
 		bool m_local;
 	};
 
+	bool find(const rt_string* name, const as_object* owner, answer* out) const
+	{
+		return m_entries[index_of(name)].find(name, owner, out);
+	}
+	void remember(const rt_string* name, const as_object* owner, const answer& found)
+	{
+		site_of(name).remember(name, owner, found);
+	}
+	//! The entry that answers for the name.
+	site& site_of(const rt_string* name) { return m_entries[index_of(name)]; }
+
+private:
 	enum
 	{
 		ENTRY_COUNT = 8 // a power of two; a script's hot loop uses a few variables
@@ -74,7 +87,7 @@ private:
 	}
 
 	static uint64_t s_scope_epoch;
-	entry m_entries[ENTRY_COUNT];
+	site m_entries[ENTRY_COUNT];
 };
 } // namespace swf
 

@@ -76,6 +76,9 @@ public:
 	//! had (see resize).
 	void append_bytes(const char* bytes, int count);
 
+	//! The heap bytes that a new text of that length takes (and charges to the work meter): 0 when it fits
+	//! inline.
+	static int heap_room_for(int length) { return length < k_local_capacity ? 0 : (length + 16) & ~15; }
 	//! The longest text, in bytes.
 	static const int k_max_length = 1 << 28;
 	//! The most bytes that all heap texts together may hold, so that scripts building text cannot take

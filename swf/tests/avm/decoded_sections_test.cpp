@@ -98,7 +98,38 @@ std::vector<block_case> uncommon_cases()
 		.push({A::reg(2), A::constant(1)}).op(GET_MEMBER).op(TRACE).push({A::reg(2), A::constant(2)}).op(GET_MEMBER)
 		.op(TRACE).push({A::reg(2), A::reg(2)}).op(ADD2).op(TRACE).push({A::reg(2), A::str("size")}).op(GET_MEMBER)
 		.op(TRACE);
+	// Member stores in loops: a member added each turn (its name built, so uncached) changes the object's
+	// table under the cached x; once x is read-only its stores are ignored.
+	A stores;
+	stores.constantPool({"x", "z"}).push({A::constant(0), A::s32(1), A::s32(1)}).op(INIT_OBJECT).storeRegister(1)
+		.op(POP);
+	for (const char* pass : {"1", "2"})
+	{
+		const std::string test = std::string("test") + pass, done = std::string("done") + pass;
+		stores.push({A::s32(0)}).storeRegister(2).op(POP).label(test).push({A::reg(2), A::s32(3)}).op(LESS2)
+			.op(NOT).branchIfTrue(done).push({A::reg(1), A::constant(0), A::reg(1), A::constant(0)}).op(GET_MEMBER)
+			.push({A::s32(1)}).op(ADD2).op(SET_MEMBER).push({A::reg(1), A::constant(1), A::reg(2)}).op(ADD2)
+			.push({A::reg(2)}).op(SET_MEMBER).push({A::reg(1), A::constant(0)}).op(GET_MEMBER).op(TRACE)
+			.push({A::reg(2)}).op(INCREMENT).storeRegister(2).op(POP).jump(test).label(done);
+		stores.push({A::s32(4), A::constant(0), A::reg(1), A::s32(3), A::str("ASSetPropFlags")})
+			.op(CALL_FUNCTION).op(POP);
+	}
+	stores.push({A::reg(1), A::str("z2")}).op(GET_MEMBER).op(TRACE);
+	// A text grown in a register (s += i) and joined on the stack, with a copy kept in another register
+	// after the second turn: the copy keeps its text while the grown one and the joins go on.
+	A joins;
+	joins.push({A::str("a text longer than the inline room ")}).storeRegister(1).op(POP).push({A::s32(0)})
+		.storeRegister(0).op(POP).label("test").push({A::reg(0), A::s32(3)}).op(LESS2).op(NOT).branchIfTrue("done")
+		.push({A::reg(1), A::reg(0)}).op(ADD2).storeRegister(1).op(POP).push({A::reg(1), A::str("-")}).op(ADD2)
+		.push({A::reg(0)}).op(ADD2).op(TRACE).push({A::reg(0), A::s32(1)}).op(EQUALS2).op(NOT).branchIfTrue("next")
+		.push({A::reg(1)}).storeRegister(2).op(POP).label("next").push({A::reg(0)}).op(INCREMENT).storeRegister(0)
+		.op(POP).jump("test").label("done").push({A::reg(2)}).op(TRACE).push({A::reg(1)}).op(TRACE);
 	return {
+		{"texts grown in loops", joins.block(),
+		 "a text longer than the inline room 0-0|a text longer than the inline room 01-1|"
+		 "a text longer than the inline room 012-2|a text longer than the inline room 01|"
+		 "a text longer than the inline room 012"},
+		{"member stores in loops", stores.block(), "2|3|4|4|4|4|2"},
 		{"remainders", remainders.block(), "1|-1|1|-0|1.5|2|2|-0|undefined|3|NaN|NaN|3"},
 		{"Not and a top-tested loop", nots.block(), "0|1|2|true|false|true|false|true|true"},
 		{"members and the length of texts", members.block(),
