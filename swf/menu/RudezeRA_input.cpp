@@ -2,7 +2,9 @@
 // interactive characters, events for the game's listener and calls of the movie's handlers.
 #include "menu/RudezeRA.h"
 
+#include "avm/event_id.h"
 #include "base/log.h"
+#include "display/button_character_instance.h"
 #include "display/point.h"
 #include "display/sprite_instance.h"
 #include "player/movie_def_impl.h"
@@ -25,6 +27,20 @@ const char* const k_handlerNames[] = {
 	"onReleaseOutside", // EVENT_CURSOR_RELEASED_OUTSIDE
 	"onRollOver", // EVENT_CURSOR_ROLLOVER
 	"onRollOut", // EVENT_CURSOR_ROLLOUT
+};
+
+//! The player's own event of each event type, for buttons defined as buttons; INVALID where a button has none.
+const swf::event_id::id_code k_buttonEvents[] = {
+	swf::event_id::INVALID, // EVENT_GOTFOCUS
+	swf::event_id::INVALID, // EVENT_LOSTFOCUS
+	swf::event_id::INVALID, // EVENT_CLICKED
+	swf::event_id::INVALID, // EVENT_KEY_RELEASED
+	swf::event_id::PRESS, // EVENT_CURSOR_PRESSED
+	swf::event_id::INVALID, // EVENT_CURSOR_DRAGGED
+	swf::event_id::RELEASE, // EVENT_CURSOR_RELEASED
+	swf::event_id::RELEASE_OUTSIDE, // EVENT_CURSOR_RELEASED_OUTSIDE
+	swf::event_id::ROLL_OVER, // EVENT_CURSOR_ROLLOVER
+	swf::event_id::ROLL_OUT, // EVENT_CURSOR_ROLLOUT
 };
 
 // The handheld's portrait screen, the only display bounds whose turned touches the layer maps exactly.
@@ -109,8 +125,16 @@ void RudezeRA::SendEvent(Event& event)
 	if (event.IsConsumed())
 		return;
 	const int type = int(event.type);
-	if (type >= 0 && type < int(sizeof(k_handlerNames) / sizeof(k_handlerNames[0])) && k_handlerNames[type] != nullptr)
+	if (type < 0 || type >= int(sizeof(k_handlerNames) / sizeof(k_handlerNames[0])))
+		return;
+	const swf::smart_ptr<swf::character> hold(event.ch); // a handler may take it off the stage
+	if (k_handlerNames[type] != nullptr)
 		InvokeASCallback(event.ch, k_handlerNames[type], nullptr, 0);
+	// Intended: a button defined as a button also gets the cursor events as its own press, release and roll events,
+	// which show its states and run its condition actions; the handler calls alone reach only scripts of clips.
+	swf::button_character_instance* button = dynamic_cast<swf::button_character_instance*>(event.ch);
+	if (button != nullptr && k_buttonEvents[type] != swf::event_id::INVALID)
+		button->on_event(swf::event_id(k_buttonEvents[type]));
 }
 
 void RudezeRA::SendCursorEvent(EventType type, swf::character* ch, float localX, float localY, int buttonState,

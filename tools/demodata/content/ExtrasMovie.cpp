@@ -5,8 +5,11 @@
 // shape halfway through its change, a button with a press and a key event, cards under drop-shadow, glow and blur
 // filters, an HTML text, and boxes that its script colours, moves and fills through the builtin classes
 // (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat,
-// Date, Key and Selection). It starts a short event sound and streams another along its frame (the game gives
-// its movies no sound handler, so both stay silent there).
+// Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams another along
+// its frame (the game gives its movies no sound handler, so both stay silent there).
+//
+// The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
+// not list: the movie's font is named "pixels.fnt", so its path "./pixels.fnt.ttf" names a bitmap font file.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -16,6 +19,7 @@
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
+#include "fixtures/FntWriter.h"
 #include "fixtures/NativeTextureWriter.h"
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -31,6 +35,9 @@ typedef fixtures::Avm1Assembler A;
 using movie_parts::TWIPS;
 
 const char* const FONT_NAME = "Impact";
+const char* const BITMAP_FONT_NAME = "pixels.fnt";
+const char* const BITMAP_FONT_FILE = "pixels.fnt.ttf";
+const char* const BITMAP_FONT_TEXT = "BITMAP FONT";
 
 // Actions.
 const uint8_t POP = 0x17;
@@ -200,8 +207,20 @@ public:
 
 	uint16_t textField(int width, int height, const movie_parts::TextStyle& style)
 	{
+		return textField(m_font, width, height, style);
+	}
+
+	uint16_t textField(uint16_t font, int width, int height, const movie_parts::TextStyle& style)
+	{
 		const uint16_t id = next();
-		m_movie.longTag(37, movie_parts::textField(id, m_font, width, height, "", style));
+		m_movie.longTag(37, movie_parts::textField(id, font, width, height, "", style));
+		return id;
+	}
+
+	uint16_t bitmapFont()
+	{
+		const uint16_t id = next();
+		m_movie.tag(48, movie_parts::deviceFont(id, BITMAP_FONT_NAME));
 		return id;
 	}
 
@@ -210,6 +229,66 @@ private:
 	uint16_t m_next = 1;
 	uint16_t m_font = 0;
 };
+
+// --- The bitmap font ---
+
+// Letters of 5 x 7 dots, each dot 2 x 2 pixels; the top four rows of dots orange, the lower three blue, so a
+// glyph drawn upside down or from the wrong place shows other colours.
+const int DOT = 2, DOTS_WIDE = 5, DOTS_HIGH = 7, ORANGE_ROWS = 4;
+const uint32_t INK_TOP = 0xFF008CFFu;    // alpha, blue, green, red: (255, 140, 0)
+const uint32_t INK_BOTTOM = 0xFFFFAA3Cu; // (60, 170, 255)
+const int FIRST_CODE = ' ';
+
+struct Letter
+{
+	char code;
+	const char* rows[DOTS_HIGH];
+};
+
+const Letter LETTERS[] = {
+	{' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+	{'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+	{'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+	{'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+	{'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+	{'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"}},
+	{'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+	{'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+	{'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+	{'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+};
+
+fixtures::FntGlyph letterGlyph(const Letter& letter)
+{
+	fixtures::FntGlyph g;
+	g.left = 0;
+	g.right = uint16_t(DOTS_WIDE * DOT - 1);
+	for (int y = 0; y < DOTS_HIGH * DOT; ++y)
+		for (int x = 0; x < DOTS_WIDE * DOT; ++x)
+		{
+			const bool ink = letter.rows[y / DOT][x / DOT] == '#';
+			g.pixels.push_back(!ink ? 0u : y / DOT < ORANGE_ROWS ? INK_TOP : INK_BOTTOM);
+		}
+	return g;
+}
+
+//! Codes from the space to the last letter; codes without a letter have no record.
+std::vector<uint8_t> bitmapFontFile()
+{
+	const int height = DOTS_HIGH * DOT;
+	fixtures::FntWriter w(DOTS_WIDE * DOT, height, height, uint32_t(height), DOT, FIRST_CODE);
+	const char last = LETTERS[sizeof(LETTERS) / sizeof(LETTERS[0]) - 1].code;
+	for (int code = FIRST_CODE; code <= last; ++code)
+	{
+		fixtures::FntGlyph glyph;
+		glyph.missing = true;
+		for (const Letter& letter : LETTERS)
+			if (letter.code == code)
+				glyph = letterGlyph(letter);
+		w.glyph(glyph);
+	}
+	return w.bytes();
+}
 
 //! Format 5 rows: alpha (or a pad byte) then the colour premultiplied by it.
 std::vector<uint8_t> argbRows(int width, int height, const std::function<void(int x, int y, uint8_t* argb)>& pixel)
@@ -397,15 +476,22 @@ std::vector<uint8_t> blurFilter()
 	return f.take();
 }
 
-//! A clip holding a white card, placed by PlaceObject3 with a filter list.
-void placeFiltered(ExtrasBuilder& b, fixtures::SwfWriter& movie, std::vector<uint8_t> filters, uint16_t depth, int x,
-                   int y)
+//! A clip holding one character, placed by PlaceObject3 with a filter list.
+void placeFiltered(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t character, std::vector<uint8_t> filters,
+                   uint16_t depth, int x, int y)
 {
 	fixtures::SwfWriter t(8, {}, 30.0, 1);
-	t.placeObject2(movie_parts::placedAt(b.rectangle(FILTERED_W, FILTERED_H, WHITE), 1, nullptr)).showFrame();
+	t.placeObject2(movie_parts::placedAt(character, 1, nullptr)).showFrame();
 	fixtures::SwfPlace p = movie_parts::placedAt(b.sprite(t), depth, nullptr, x, y);
 	p.filterList = std::move(filters);
 	movie.placeObject2(p, 70);
+}
+
+//! A clip holding a white card, placed by PlaceObject3 with a filter list.
+void placeFilteredCard(ExtrasBuilder& b, fixtures::SwfWriter& movie, std::vector<uint8_t> filters, uint16_t depth,
+                       int x, int y)
+{
+	placeFiltered(b, movie, b.rectangle(FILTERED_W, FILTERED_H, WHITE), std::move(filters), depth, x, y);
 }
 
 //! A shape of the bitmap's size filled with it, clipped (fill 0x41): bitmap pixels to twips.
@@ -534,6 +620,8 @@ void addExtrasMovie(DemoFolder& folder)
 	                             nativePicture(b, movie)};
 	for (int i = 0; i < 4; ++i)
 		movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[i]), depth++, nullptr, 20 + 60 * i, 20));
+	// The lossless picture once more, placed by its own id at the top right.
+	movie.placeObject2(movie_parts::placedAt(pictures[0], depth++, nullptr, 425, 36));
 
 	// The morph halfway: a purple 60 x 40 rectangle.
 	fixtures::SwfPlace halfway = movie_parts::placedAt(morph(b, movie), depth++, nullptr, 20, 90);
@@ -556,9 +644,14 @@ void addExtrasMovie(DemoFolder& folder)
 		movie.placeObject2(movie_parts::placedAt(b.box(box.width, box.height, WHITE), depth++, box.name, box.x, box.y));
 
 	// A card under each filter, and the script's texts.
-	placeFiltered(b, movie, glowFilter(), depth++, 30, 170);
-	placeFiltered(b, movie, dropShadowFilter(), depth++, 150, 170);
-	placeFiltered(b, movie, blurFilter(), depth++, 270, 170);
+	placeFilteredCard(b, movie, glowFilter(), depth++, 30, 170);
+	placeFilteredCard(b, movie, dropShadowFilter(), depth++, 150, 170);
+	placeFilteredCard(b, movie, blurFilter(), depth++, 270, 170);
+	// A text under a glow: the text itself shows, and the glow around it.
+	movie_parts::TextStyle glowing;
+	glowing.size = 20;
+	glowing.text = "GLOW";
+	placeFiltered(b, movie, b.textField(80, 28, glowing), glowFilter(), depth++, 390, 240);
 	const struct
 	{
 		const char* name;
@@ -576,6 +669,13 @@ void addExtrasMovie(DemoFolder& folder)
 		movie.placeObject2(movie_parts::placedAt(b.textField(field.html ? 110 : 160, 28, style), depth++, field.name,
 		                                         field.x, field.y));
 	}
+
+	// A line in the bitmap font, at its own size.
+	movie_parts::TextStyle pixels;
+	pixels.size = DOTS_HIGH * DOT;
+	pixels.text = BITMAP_FONT_TEXT;
+	movie.placeObject2(movie_parts::placedAt(b.textField(b.bitmapFont(), 140, 24, pixels), depth++, "fnt_txt", 280, 30));
+	folder.add(BITMAP_FONT_FILE, bitmapFontFile());
 
 	// A short tone as the screen opens, and a lower one streamed along the frame.
 	const uint16_t sound = b.next();
