@@ -1,7 +1,7 @@
 // The main menu's extras screen in the real game, reached by its button on the title screen as a player would:
-// the movie the menu loads there draws each kind of bitmap (one placed by its id), a morph halfway, a button that
-// answers a touch, cards and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts
-// its script colours, moves and fills through the builtin classes.
+// the movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, a morph
+// halfway, a button that answers a touch, cards and a text under filters, an HTML text, a line in a bitmap font,
+// and the boxes and texts its script colours, moves and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
@@ -86,6 +86,10 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{85, 110, BACKGROUND, "past the morph's halfway width"},
 		{100, 100, {40, 180, 80}, "the button, up"},
 		{195, 110, {255, 255, 255}, "the box beside the button"},
+		// A linear gradient from red at its left edge to blue at its right.
+		{312, 140, {245, 0, 10}, "the gradient's left end"},
+		{340, 140, {128, 0, 128}, "the gradient's middle"},
+		{368, 140, {10, 0, 245}, "the gradient's right end"},
 		// Drawn by the script: a triangle with its right angle at the top left.
 		{235, 100, {255, 204, 0}, "the drawn triangle"},
 		{290, 140, BACKGROUND, "outside the drawn triangle's slope"},

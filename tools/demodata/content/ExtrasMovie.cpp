@@ -3,7 +3,7 @@
 // It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless
 // one with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph
 // shape halfway through its change, a button with a press and a key event, cards under drop-shadow, glow and blur
-// filters, an HTML text, and boxes that its script colours, moves and fills through the builtin classes
+// filters, an HTML text, a gradient, and boxes that its script colours, moves and fills through the builtin classes
 // (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat,
 // Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams another along
 // its frame (the game gives its movies no sound handler, so both stay silent there).
@@ -68,6 +68,7 @@ const Rgb WHITE{255, 255, 255};
 
 const int PICTURE = 48; // pixels, each picture square
 const int FILTERED_W = 40, FILTERED_H = 24;
+const int GRADIENT_W = 60, GRADIENT_H = 30;
 
 // --- Script values: each pushes one value ---
 
@@ -404,6 +405,31 @@ uint16_t morph(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 	return id;
 }
 
+//! A rectangle under a linear gradient, red at its left edge to blue at its right.
+uint16_t gradientCard(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	fixtures::ShapeWriter w(32);
+	const int width = GRADIENT_W * TWIPS, height = GRADIENT_H * TWIPS;
+	w.bounds({0, width, 0, height});
+	fixtures::SwfFillStyle fill;
+	fill.type = 0x10;
+	// The gradient square, 32768 twips wide around its origin, stretched over the rectangle.
+	fill.matrix.hasScale = true;
+	fill.matrix.scaleX = width / 32768.0;
+	fill.matrix.scaleY = height / 32768.0;
+	fill.matrix.translateX = width / 2;
+	fill.matrix.translateY = height / 2;
+	fill.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+	w.fill(fill);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.fill0 = 1;
+	w.records().change(start).lineBy(width, 0).lineBy(0, height).lineBy(-width, 0).lineBy(0, -height);
+	const uint16_t id = b.next();
+	movie.tag(32, w.body(id));
+	return id;
+}
+
 //! One button record of DefineButton2: the states it shows in (bits: 8 hit, 4 down, 2 over, 1 up), its
 //! character at a depth, no move and no colour change.
 void buttonRecord(fixtures::ByteWriter& out, uint8_t states, uint16_t character, uint16_t depth)
@@ -628,6 +654,9 @@ void addExtrasMovie(DemoFolder& folder)
 	halfway.ratio = 32768;
 	movie.placeObject2(halfway);
 
+	// A gradient under the drawn triangle's slope.
+	movie.placeObject2(movie_parts::placedAt(gradientCard(b, movie), depth++, nullptr, 310, 125));
+
 	// The button turns the box beside it orange.
 	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
 	movie.placeObject2(movie_parts::placedAt(button(b, movie, paintPressedBox(variable("pressed_box")), 'x'), depth++, "btn_paint", 90, 90));
@@ -686,5 +715,6 @@ void addExtrasMovie(DemoFolder& folder)
 	movie.soundStreamBlock(tone(440.0, 368));
 
 	movie.tag(12, frameScript().block()).showFrame().end();
-	folder.add("extras.swf", movie.fws());
+	// Compressed, as a movie the menus load may be.
+	folder.add("extras.swf", movie.cws());
 }
