@@ -1,7 +1,8 @@
 // The main menu's extras screen in the real game, reached by its button on the title screen as a player would:
-// the movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, a morph
-// halfway, a button that answers a touch, cards and a text under filters, an HTML text, a line in a bitmap font,
-// and the boxes and texts its script colours, moves and fills through the builtin classes.
+// the movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, an
+// attached, a load-event and a removed box, a morph halfway, a button that answers a touch, cards and a text under
+// filters, an HTML text, a line in a bitmap font, and the boxes and texts its script colours, moves and fills
+// through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
@@ -86,6 +87,11 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{85, 110, BACKGROUND, "past the morph's halfway width"},
 		{100, 100, {40, 180, 80}, "the button, up"},
 		{195, 110, {255, 255, 255}, "the box beside the button"},
+		// Below the bitmap font: the exported box attachMovie placed, the box its load event coloured, and no
+		// trace of the red box a removal tag took away.
+		{300, 70, {40, 200, 200}, "the attached box"},
+		{340, 70, {34, 170, 136}, "the box its load event coloured"},
+		{380, 70, BACKGROUND, "where the removed box stood"},
 		// A linear gradient from red at its left edge to blue at its right.
 		{312, 140, {245, 0, 10}, "the gradient's left end"},
 		{340, 140, {128, 0, 128}, "the gradient's middle"},

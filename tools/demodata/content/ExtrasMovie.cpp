@@ -2,10 +2,11 @@
 //
 // It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless
 // one with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph
-// shape halfway through its change, a button with a press and a key event, cards under drop-shadow, glow and blur
-// filters, an HTML text, a gradient, and boxes that its script colours, moves and fills through the builtin classes
-// (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat,
-// Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams another along
+// shape halfway through its change, a button with a press and a key event, cards and a text under drop-shadow,
+// glow and blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an
+// exported one its script attaches, and boxes that its script colours, moves and fills through the builtin
+// classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math,
+// TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams another along
 // its frame (the game gives its movies no sound handler, so both stay silent there).
 //
 // The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
@@ -65,6 +66,10 @@ const Rgb JPEG_LEFT{40, 80, 220}, JPEG_RIGHT{250, 140, 0};
 const Rgb NATIVE_TOP{20, 200, 120}, NATIVE_BOTTOM{120, 60, 20};
 const Rgb BUTTON_UP{40, 180, 80}, BUTTON_DOWN{150, 240, 170};
 const Rgb WHITE{255, 255, 255};
+const Rgb PRESSED{240, 160, 48};
+const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
+const char* const ATTACHED_SYMBOL = "extras_attached";
+const uint32_t CLIP_EVENT_LOAD = 0x01;
 
 const int PICTURE = 48; // pixels, each picture square
 const int FILTERED_W = 40, FILTERED_H = 24;
@@ -555,11 +560,11 @@ std::vector<uint8_t> tone(double frequency, int frames)
 
 // --- The script of its frame ---
 
-//! new Color(box).setRGB(orange).
-A paintPressedBox(const Value& box)
+//! new Color(box).setRGB(colour).
+A paintBox(const Value& box, Rgb c)
 {
 	A a;
-	run(a, call(construct({"Color"}, {box}), "setRGB", {number(0xF0A030)}));
+	run(a, call(construct({"Color"}, {box}), "setRGB", {number(c.r << 16 | c.g << 8 | c.b)}));
 	return a;
 }
 
@@ -615,6 +620,10 @@ A frameScript()
 	set(a, "format", construct({"TextFormat"}, {}));
 	setMember(a, variable("format"), "color", number(0x66FF33));
 	run(a, call(variable("format_txt"), "setTextFormat", {variable("format")}));
+	// attachMovie: the exported box, by its symbol, under the bitmap font's line.
+	run(a, call(variable("this"), "attachMovie", {text(ATTACHED_SYMBOL), text("attached_box"), number(60)}));
+	setMember(a, variable("attached_box"), "_x", number(290));
+	setMember(a, variable("attached_box"), "_y", number(60));
 	// HTML: a red word and a white one.
 	setMember(a, variable("html_txt"), "htmlText",
 	          text("<font color='#FF3366'>HTML</font> <b>text</b>"));
@@ -654,12 +663,26 @@ void addExtrasMovie(DemoFolder& folder)
 	halfway.ratio = 32768;
 	movie.placeObject2(halfway);
 
+	// Below the bitmap font's line: a box the movie exports and its script attaches, one its own load event
+	// colours, and one a removal tag takes away again.
+	const uint16_t exported = b.box(20, 20, ATTACHED);
+	movie.exportAssets({{exported, ATTACHED_SYMBOL}});
+	fixtures::SwfPlace loaded = movie_parts::placedAt(b.box(20, 20, WHITE), depth++, "load_box", 330, 60);
+	fixtures::SwfClipEvent onLoad;
+	onLoad.flags = CLIP_EVENT_LOAD;
+	onLoad.code = paintBox(variable("this"), LOADED).block();
+	loaded.clipActions = fixtures::SwfWriter::clipActions(8, {onLoad});
+	movie.placeObject2(loaded);
+	const uint16_t removedDepth = depth++;
+	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, REMOVED), removedDepth, "removed_box", 370, 60));
+	movie.removeObject2(removedDepth);
+
 	// A gradient under the drawn triangle's slope.
 	movie.placeObject2(movie_parts::placedAt(gradientCard(b, movie), depth++, nullptr, 310, 125));
 
 	// The button turns the box beside it orange.
 	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
-	movie.placeObject2(movie_parts::placedAt(button(b, movie, paintPressedBox(variable("pressed_box")), 'x'), depth++, "btn_paint", 90, 90));
+	movie.placeObject2(movie_parts::placedAt(button(b, movie, paintBox(variable("pressed_box"), PRESSED), 'x'), depth++, "btn_paint", 90, 90));
 
 	// The boxes the script moves and colours.
 	const struct
