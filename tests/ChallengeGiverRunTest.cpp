@@ -1,7 +1,8 @@
 // A career run of the real game on the demo data, driven by an input script, past the tutorial: the skater
 // rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
-// the challenge earns a part of the board, which the HUD's reward pop-up names.
+// the challenge earns a part of the board, which the HUD's reward pop-up names. The lap and the trick list start
+// from their rows too.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
@@ -97,4 +98,29 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 	EXPECT_GT(white(reward, 100, 74, 380, 96), 10) << "the deck's line";
 	// The result over, the pop-up has gone.
 	EXPECT_EQ(yellow(game.path("rode-on.png"), 100, 44, 380, 66), 0) << "the pop-up has gone";
+}
+
+TEST(ChallengeGiverRun, TheGiversLapAndTrickListStartFromTheirRows)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+	const std::string folder = game.folder();
+	// Each run rides to the giver and starts the challenge of one row: the second, the lap; the third, the list.
+	for (int row = 1; row < 3; ++row)
+	{
+		const std::string shot = folder + "/row" + std::to_string(row + 1) + ".png";
+		const std::string ride = "wait 240\n" + STICK_UP + "wait 40\nup\nwait 150\n" +
+		                         press(FIRST_ROW_X, FIRST_ROW_Y + 44 * row) + "wait 20\n" + press(START_X, START_Y) +
+		                         "wait 90\nshot " + shot + "\nquit\n";
+		ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("row.txt", ride)));
+		EXPECT_EQ(0, game.wait(240)) << game.log();
+		EXPECT_EQ(troubleLines(game.log()), "") << "row " << row + 1;
+	}
+	// The lap runs on its clock, with no trick list; the list shows its lines on the right.
+	const std::string lap = game.path("row2.png"), list = game.path("row3.png");
+	EXPECT_GT(white(lap, 8, 28, 60, 48), 5) << "the lap's clock";
+	EXPECT_EQ(countNear(lap, 310, 92, 470, 192, 80, 230, 80), 0) << "no trick list in the lap";
+	EXPECT_GT(countNear(list, 310, 92, 470, 192, 80, 230, 80), 20) << "the trick list's lines";
 }
