@@ -1,8 +1,8 @@
-// The main menu's extras screen in the real game, reached by its button on the title screen as a player would:
-// the movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, an
-// attached, a load-event and a removed box, a morph halfway, a button that answers a touch, cards and a text under
-// filters, an HTML text, a line in a bitmap font, and the boxes and texts its script colours, moves and fills
-// through the builtin classes.
+// The main menu's extras screen in the real game, reached by its button on the title screen as a player would: the
+// movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, an attached,
+// a load-event and a removed box, a square under nested masks, a morph halfway, a button that answers a touch, cards
+// and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts its script colours, moves
+// and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
@@ -92,6 +92,10 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{300, 70, {40, 200, 200}, "the attached box"},
 		{340, 70, {34, 170, 136}, "the box its load event coloured"},
 		{380, 70, BACKGROUND, "where the removed box stood"},
+		// A square under two masks, one inside the other: it shows only where both overlap.
+		{462, 130, {200, 100, 220}, "the square where both masks overlap"},
+		{440, 110, BACKGROUND, "inside the outer mask only"},
+		{462, 150, BACKGROUND, "inside the inner mask only"},
 		// A linear gradient from red at its left edge to blue at its right.
 		{312, 140, {245, 0, 10}, "the gradient's left end"},
 		{340, 140, {128, 0, 128}, "the gradient's middle"},

@@ -1,13 +1,13 @@
 // The main menu's extras screen "extras.swf", which the menu loads into its extras clip with a MovieClipLoader.
 //
-// It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless
-// one with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph
-// shape halfway through its change, a button with a press and a key event, cards and a text under drop-shadow,
-// glow and blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an
-// exported one its script attaches, and boxes that its script colours, moves and fills through the builtin
-// classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math,
-// TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams another along
-// its frame (the game gives its movies no sound handler, so both stay silent there).
+// It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless one
+// with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph shape
+// halfway through its change, a button with a press and a key event, cards and a text under drop-shadow, glow and
+// blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
+// one its script attaches, a square under nested masks, and boxes that its script colours, moves and fills through
+// the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster,
+// Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams
+// another along its frame (the game gives its movies no sound handler, so both stay silent there).
 //
 // The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
 // not list: the movie's font is named "pixels.fnt", so its path "./pixels.fnt.ttf" names a bitmap font file.
@@ -68,6 +68,7 @@ const Rgb BUTTON_UP{40, 180, 80}, BUTTON_DOWN{150, 240, 170};
 const Rgb WHITE{255, 255, 255};
 const Rgb PRESSED{240, 160, 48};
 const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
+const Rgb MASKED{200, 100, 220};
 const char* const ATTACHED_SYMBOL = "extras_attached";
 const uint32_t CLIP_EVENT_LOAD = 0x01;
 
@@ -676,6 +677,18 @@ void addExtrasMovie(DemoFolder& folder)
 	const uint16_t removedDepth = depth++;
 	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, REMOVED), removedDepth, "removed_box", 370, 60));
 	movie.removeObject2(removedDepth);
+
+	// A square seen through two masks, one inside the other: only where both masks overlap.
+	const uint16_t outerMaskDepth = depth++;
+	fixtures::SwfPlace outerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), outerMaskDepth, nullptr, 432, 100);
+	outerMask.clipDepth = outerMaskDepth + 1;
+	movie.placeObject2(outerMask);
+	fixtures::SwfWriter masked(8, {}, 30.0, 1);
+	fixtures::SwfPlace innerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), 1, nullptr, 20, 20);
+	innerMask.clipDepth = 2;
+	masked.placeObject2(innerMask);
+	masked.placeObject2(movie_parts::placedAt(b.rectangle(60, 60, MASKED), 2, nullptr)).showFrame();
+	movie.placeObject2(movie_parts::placedAt(b.sprite(masked), depth++, nullptr, 432, 100));
 
 	// A gradient under the drawn triangle's slope.
 	movie.placeObject2(movie_parts::placedAt(gradientCard(b, movie), depth++, nullptr, 310, 125));
