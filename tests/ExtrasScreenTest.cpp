@@ -1,8 +1,8 @@
 // The main menu's extras screen in the real game, reached by its button on the title screen as a player would: the
 // movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, an attached,
-// a load-event and a removed box, a square under nested masks, a morph halfway, a button that answers a touch, cards
-// and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts its script colours, moves
-// and fills through the builtin classes.
+// a load-event and a removed box, a square under nested masks, static text, a morph halfway, a button that answers a
+// touch, cards and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts its script
+// colours, moves and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenshotPixels.h"
 
@@ -96,6 +96,11 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{462, 130, {200, 100, 220}, "the square where both masks overlap"},
 		{440, 110, BACKGROUND, "inside the outer mask only"},
 		{462, 150, BACKGROUND, "inside the inner mask only"},
+		// Static text in a font of outlines: a tall bar, a low one, a tall one.
+		{106, 148, {255, 120, 200}, "the static text's first, tall glyph"},
+		{119, 152, {255, 120, 200}, "its second, low glyph"},
+		{119, 145, BACKGROUND, "above the low glyph"},
+		{129, 145, {255, 120, 200}, "its third glyph, tall again"},
 		// A linear gradient from red at its left edge to blue at its right.
 		{312, 140, {245, 0, 10}, "the gradient's left end"},
 		{340, 140, {128, 0, 128}, "the gradient's middle"},

@@ -4,10 +4,10 @@
 // with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph shape
 // halfway through its change, a button with a press and a key event, cards and a text under drop-shadow, glow and
 // blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
-// one its script attaches, a square under nested masks, and boxes that its script colours, moves and fills through
-// the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster,
-// Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event sound and streams
-// another along its frame (the game gives its movies no sound handler, so both stay silent there).
+// one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
+// fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
+// AsBroadcaster, Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event
+// sound and streams another along its frame (the game gives its movies no sound handler, so both stay silent there).
 //
 // The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
 // not list: the movie's font is named "pixels.fnt", so its path "./pixels.fnt.ttf" names a bitmap font file.
@@ -69,6 +69,7 @@ const Rgb WHITE{255, 255, 255};
 const Rgb PRESSED{240, 160, 48};
 const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
 const Rgb MASKED{200, 100, 220};
+const Rgb STATIC_TEXT{255, 120, 200};
 const char* const ATTACHED_SYMBOL = "extras_attached";
 const uint32_t CLIP_EVENT_LOAD = 0x01;
 
@@ -436,6 +437,73 @@ uint16_t gradientCard(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 	return id;
 }
 
+// --- Static text ---
+
+//! A glyph outline in the font's 1024-unit square: one filled rectangle, y up to the baseline negative.
+std::vector<uint8_t> rectangleGlyph(int x0, int y0, int x1, int y1)
+{
+	const int bits = 12; // every coordinate and side fits
+	fixtures::BitWriter w;
+	w.ub(1, 4).ub(0, 4); // one fill bit, no line bits
+	w.ub(0, 1).ub(0, 1).ub(0, 1).ub(0, 1).ub(1, 1).ub(1, 1); // a style change: fill 0 and a move
+	w.ub(bits, 5).sb(x0, bits).sb(y0, bits).ub(1, 1);
+	const int sides[4][2] = {{x1 - x0, 0}, {0, y1 - y0}, {x0 - x1, 0}, {0, y0 - y1}};
+	for (const auto& side : sides)
+	{
+		const bool vertical = side[0] == 0;
+		w.ub(1, 1).ub(1, 1).ub(bits - 2, 4).ub(0, 1).ub(vertical ? 1 : 0, 1).sb(vertical ? side[1] : side[0], bits);
+	}
+	w.ub(0, 6).align();
+	fixtures::ByteWriter out;
+	w.flushTo(out);
+	return out.take();
+}
+
+//! DefineFont2 "blocks" with two glyphs: a tall bar and a low wide one, codes 'I' and '_'.
+uint16_t blockFont(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	const std::vector<uint8_t> glyphs[] = {rectangleGlyph(100, -700, 500, 0), rectangleGlyph(0, -300, 800, 0)};
+	const uint16_t id = b.next();
+	fixtures::ByteWriter w;
+	w.u16le(id).u8(0x00).u8(0).u8(6).text("blocks").u16le(2);
+	uint16_t offset = 3 * 2; // two glyph offsets and the code table's
+	for (const auto& glyph : glyphs)
+	{
+		w.u16le(offset);
+		offset = uint16_t(offset + glyph.size());
+	}
+	w.u16le(offset);
+	for (const auto& glyph : glyphs)
+		w.bytes(glyph);
+	w.u8('I').u8('_');
+	movie.tag(48, w.take());
+	return id;
+}
+
+//! A DefineText2 of the glyphs tall, low, tall in the text colour, 20 pixels high on a baseline 20 pixels down.
+uint16_t staticText(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t font)
+{
+	const uint16_t id = b.next();
+	fixtures::ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter head;
+	fixtures::SwfWriter::rect(head, {0, 60 * TWIPS, 0, 24 * TWIPS, -1});
+	head.align();
+	fixtures::SwfWriter::matrix(head, {});
+	head.flushTo(w);
+	w.u8(8).u8(16); // glyph index and advance bits
+	w.u8(0x80 | 0x08 | 0x04 | 0x02).u16le(font).u8(STATIC_TEXT.r).u8(STATIC_TEXT.g).u8(STATIC_TEXT.b).u8(255);
+	w.s16le(20 * TWIPS).u16le(20 * TWIPS);
+	const int advance = 600 * 20 * TWIPS / 1024;
+	w.u8(3);
+	fixtures::BitWriter glyphs;
+	glyphs.ub(0, 8).sb(advance, 16).ub(1, 8).sb(advance, 16).ub(0, 8).sb(advance, 16);
+	glyphs.flushTo(w);
+	w.u8(0);
+	movie.tag(33, w.take());
+	return id;
+}
+
 //! One button record of DefineButton2: the states it shows in (bits: 8 hit, 4 down, 2 over, 1 up), its
 //! character at a depth, no move and no colour change.
 void buttonRecord(fixtures::ByteWriter& out, uint8_t states, uint16_t character, uint16_t depth)
@@ -689,6 +757,9 @@ void addExtrasMovie(DemoFolder& folder)
 	masked.placeObject2(innerMask);
 	masked.placeObject2(movie_parts::placedAt(b.rectangle(60, 60, MASKED), 2, nullptr)).showFrame();
 	movie.placeObject2(movie_parts::placedAt(b.sprite(masked), depth++, nullptr, 432, 100));
+
+	// Static text below the button, in a font of its own glyph outlines.
+	movie.placeObject2(movie_parts::placedAt(staticText(b, movie, blockFont(b, movie)), depth++, nullptr, 100, 135));
 
 	// A gradient under the drawn triangle's slope.
 	movie.placeObject2(movie_parts::placedAt(gradientCard(b, movie), depth++, nullptr, 310, 125));
