@@ -708,6 +708,36 @@ A frameScript()
 	a.op(STOP);
 	return a;
 }
+//! Below the bitmap font's line: a box the movie exports (its script attaches it), one its own load event
+//! colours, and one a removal tag takes away again.
+void placeTagBoxes(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
+{
+	movie.exportAssets({{b.box(20, 20, ATTACHED), ATTACHED_SYMBOL}});
+	fixtures::SwfPlace loaded = movie_parts::placedAt(b.box(20, 20, WHITE), depth++, "load_box", 330, 60);
+	fixtures::SwfClipEvent onLoad;
+	onLoad.flags = CLIP_EVENT_LOAD;
+	onLoad.code = paintBox(variable("this"), LOADED).block();
+	loaded.clipActions = fixtures::SwfWriter::clipActions(8, {onLoad});
+	movie.placeObject2(loaded);
+	const uint16_t removedDepth = depth++;
+	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, REMOVED), removedDepth, "removed_box", 370, 60));
+	movie.removeObject2(removedDepth);
+}
+
+//! A square seen through two masks, one inside the other: it shows only where both overlap.
+void placeMaskedSquare(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
+{
+	const uint16_t outerMaskDepth = depth++;
+	fixtures::SwfPlace outerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), outerMaskDepth, nullptr, 432, 100);
+	outerMask.clipDepth = outerMaskDepth + 1;
+	movie.placeObject2(outerMask);
+	fixtures::SwfWriter masked(8, {}, 30.0, 1);
+	fixtures::SwfPlace innerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), 1, nullptr, 20, 20);
+	innerMask.clipDepth = 2;
+	masked.placeObject2(innerMask);
+	masked.placeObject2(movie_parts::placedAt(b.rectangle(60, 60, MASKED), 2, nullptr)).showFrame();
+	movie.placeObject2(movie_parts::placedAt(b.sprite(masked), depth++, nullptr, 432, 100));
+}
 } // namespace
 
 void addExtrasMovie(DemoFolder& folder)
@@ -732,31 +762,8 @@ void addExtrasMovie(DemoFolder& folder)
 	halfway.ratio = 32768;
 	movie.placeObject2(halfway);
 
-	// Below the bitmap font's line: a box the movie exports and its script attaches, one its own load event
-	// colours, and one a removal tag takes away again.
-	const uint16_t exported = b.box(20, 20, ATTACHED);
-	movie.exportAssets({{exported, ATTACHED_SYMBOL}});
-	fixtures::SwfPlace loaded = movie_parts::placedAt(b.box(20, 20, WHITE), depth++, "load_box", 330, 60);
-	fixtures::SwfClipEvent onLoad;
-	onLoad.flags = CLIP_EVENT_LOAD;
-	onLoad.code = paintBox(variable("this"), LOADED).block();
-	loaded.clipActions = fixtures::SwfWriter::clipActions(8, {onLoad});
-	movie.placeObject2(loaded);
-	const uint16_t removedDepth = depth++;
-	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, REMOVED), removedDepth, "removed_box", 370, 60));
-	movie.removeObject2(removedDepth);
-
-	// A square seen through two masks, one inside the other: only where both masks overlap.
-	const uint16_t outerMaskDepth = depth++;
-	fixtures::SwfPlace outerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), outerMaskDepth, nullptr, 432, 100);
-	outerMask.clipDepth = outerMaskDepth + 1;
-	movie.placeObject2(outerMask);
-	fixtures::SwfWriter masked(8, {}, 30.0, 1);
-	fixtures::SwfPlace innerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), 1, nullptr, 20, 20);
-	innerMask.clipDepth = 2;
-	masked.placeObject2(innerMask);
-	masked.placeObject2(movie_parts::placedAt(b.rectangle(60, 60, MASKED), 2, nullptr)).showFrame();
-	movie.placeObject2(movie_parts::placedAt(b.sprite(masked), depth++, nullptr, 432, 100));
+	placeTagBoxes(b, movie, depth);
+	placeMaskedSquare(b, movie, depth);
 
 	// Static text below the button, in a font of its own glyph outlines.
 	movie.placeObject2(movie_parts::placedAt(staticText(b, movie, blockFont(b, movie)), depth++, nullptr, 100, 135));
@@ -766,7 +773,8 @@ void addExtrasMovie(DemoFolder& folder)
 
 	// The button turns the box beside it orange.
 	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
-	movie.placeObject2(movie_parts::placedAt(button(b, movie, paintBox(variable("pressed_box"), PRESSED), 'x'), depth++, "btn_paint", 90, 90));
+	const uint16_t paintButton = button(b, movie, paintBox(variable("pressed_box"), PRESSED), 'x');
+	movie.placeObject2(movie_parts::placedAt(paintButton, depth++, "btn_paint", 90, 90));
 
 	// The boxes the script moves and colours.
 	const struct
