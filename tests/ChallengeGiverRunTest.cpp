@@ -1,7 +1,7 @@
 // A career run of the real game on the demo data, driven by an input script, past the tutorial: the skater
 // rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
-// the challenge earns a part of the board, which the HUD's reward pop-up names.
+// the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 

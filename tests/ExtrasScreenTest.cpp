@@ -1,6 +1,8 @@
-// The main menu's extras screen in the real game, reached by its button on the title screen as a player would:
-// the movie the menu loads there draws each kind of bitmap, a morph halfway, a button, cards under filters, an
-// HTML text, and the boxes and texts its script colours, moves and fills through the builtin classes.
+// The main menu's extras screen in the real game, reached by its button on the title screen as a player would: the
+// movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, an attached,
+// a load-event and a removed box, a square under nested masks, static text, a morph halfway, a button that answers a
+// touch, cards and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts its script
+// colours, moves and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -34,6 +36,12 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	                           "tap 418 288     # the title screen's extras button\n"
 	                           "wait 20\n"
 	                           "shot " + game.path("extras.png") + "\n"
+	                           "down 100 100    # the button, held\n"
+	                           "wait 6\n"
+	                           "shot " + game.path("held.png") + "\n"
+	                           "up\n"
+	                           "wait 6\n"
+	                           "shot " + game.path("released.png") + "\n"
 	                           "tap 428 298     # back\n"
 	                           "wait 10\n"
 	                           "shot " + game.path("title.png") + "\n"
@@ -66,6 +74,24 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{85, 110, BACKGROUND, "past the morph's halfway width"},
 		{100, 100, {40, 180, 80}, "the button, up"},
 		{195, 110, {255, 255, 255}, "the box beside the button"},
+		// Below the bitmap font: the exported box attachMovie placed, the box its load event coloured, and no
+		// trace of the red box a removal tag took away.
+		{300, 70, {40, 200, 200}, "the attached box"},
+		{340, 70, {34, 170, 136}, "the box its load event coloured"},
+		{380, 70, BACKGROUND, "where the removed box stood"},
+		// A square under two masks, one inside the other: it shows only where both overlap.
+		{462, 130, {200, 100, 220}, "the square where both masks overlap"},
+		{440, 110, BACKGROUND, "inside the outer mask only"},
+		{462, 150, BACKGROUND, "inside the inner mask only"},
+		// Static text in a font of outlines: a tall bar, a low one, a tall one.
+		{106, 148, {255, 120, 200}, "the static text's first, tall glyph"},
+		{119, 152, {255, 120, 200}, "its second, low glyph"},
+		{119, 145, BACKGROUND, "above the low glyph"},
+		{129, 145, {255, 120, 200}, "its third glyph, tall again"},
+		// A linear gradient from red at its left edge to blue at its right.
+		{312, 140, {245, 0, 10}, "the gradient's left end"},
+		{340, 140, {128, 0, 128}, "the gradient's middle"},
+		{368, 140, {10, 0, 245}, "the gradient's right end"},
 		// Drawn by the script: a triangle with its right angle at the top left.
 		{235, 100, {255, 204, 0}, "the drawn triangle"},
 		{290, 140, BACKGROUND, "outside the drawn triangle's slope"},
@@ -77,6 +103,9 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{117, 250, BACKGROUND, "left of the Matrix's point"},
 		{180, 250, {255, 255, 255}, "the box placed at 120 + the Point's length"},
 		{450, 10, {255, 255, 255}, "the box Key.getCode placed (no key down)"},
+		// The lossless picture placed by its id, not through a shape.
+		{437, 60, {200, 30, 30}, "the picture placed by its id, left half"},
+		{466, 60, {240, 220, 40}, "the picture placed by its id, right half"},
 		// White cards under a glow (cyan around it), a drop shadow (magenta below and right) and a blur (soft edges).
 		{50, 182, {255, 255, 255}, "the glowing card"},
 		{28, 182, {0, 255, 255}, "the glow, left of the card"},
@@ -94,6 +123,29 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	EXPECT_GT(countNear(shot, 210, 228, 370, 258, 102, 255, 51, 40), 10) << "the TextFormat's green";
 	EXPECT_GT(countNear(shot, 210, 260, 370, 290, 255, 255, 255, 40), 10) << "the Date's text";
 	EXPECT_GT(countNear(shot, 20, 290, 180, 320, 255, 255, 255, 40), 10) << "the Selection's answer";
+
+	// The bitmap font's letters: orange in their upper rows, blue in their lower ones, as the font file paints
+	// them (a device font draws the text's one colour).
+	const Rgb ORANGE{255, 140, 0}, BLUE{60, 170, 255};
+	// Its letters fill rows 27 to 40.
+	EXPECT_GT(countNear(shot, 280, 27, 420, 35, ORANGE), 40) << "the bitmap font's orange rows";
+	EXPECT_GT(countNear(shot, 280, 35, 420, 41, BLUE), 30) << "the bitmap font's blue rows";
+	EXPECT_EQ(countNear(shot, 280, 20, 420, 35, BLUE), 0) << "no blue above";
+	EXPECT_EQ(countNear(shot, 280, 35, 420, 50, ORANGE), 0) << "no orange below";
+	// The B: its left stem in both colours, its hole the background.
+	expectColour(shot, 281, 28, ORANGE, "the B's top left", 8);
+	expectColour(shot, 281, 39, BLUE, "the B's bottom left", 8);
+	expectColour(shot, 284, 31, BACKGROUND, "inside the B", 8);
+
+	// The text under a glow: its white letters, and the cyan around them.
+	EXPECT_GT(countNear(shot, 390, 240, 470, 268, {255, 255, 255}), 10) << "the glowing text";
+	EXPECT_GT(countNear(shot, 386, 236, 474, 272, {0, 255, 255}), 10) << "the text's glow";
+
+	// The button: lighter while held; released over it, its action turns the box beside it orange.
+	expectColour(game.path("held.png"), 100, 100, {150, 240, 170}, "the button, held down");
+	expectColour(game.path("held.png"), 195, 110, {255, 255, 255}, "the box, before the release");
+	expectColour(game.path("released.png"), 100, 100, {40, 180, 80}, "the button, up again");
+	expectColour(game.path("released.png"), 195, 110, {240, 160, 48}, "the box the button's action coloured");
 
 	// Back leaves the screen.
 	expectColour(game.path("title.png"), 165, 104, {230, 120, 20}, "the title screen's free ride button");

@@ -1,5 +1,6 @@
 // The sound effects of a run, heard where SDL's mixer writes them: the real game plays the park with SDL's disk
-// audio driver, which writes every mixed buffer to a file, and the HUD's pause button puts its sound into the mix.
+// audio driver, which writes every mixed buffer to a file; the HUD's pause button and an ollie's landing each put
+// their sound into the mix.
 #include "DemoDataGame.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace
 {
 const int RATE = 22050;      // the mixer's rate, 16-bit stereo
 const double PAUSE = 3100;   // Hz: the pause's tone, which no music note or other sound comes near
+const double LANDING = 2600; // Hz: the tone of an ollie's landing on asphalt, which the skater's automaton plays
 const int WINDOW = 1024;     // frames
 
 //! The left channel of the mixer's output file.
@@ -66,8 +68,9 @@ std::string withoutDiskDriverNotice(std::string log)
 	return log;
 }
 
-//! The main menu's free ride, then the park: the script's rest once the skater's intro has ended.
-double playThePark(DemoDataGame& game, const std::string& inThePark)
+//! The main menu's free ride, then the park: the script's rest once the skater's intro has ended. The left
+//! channel of what the mixer played.
+std::vector<double> playThePark(DemoDataGame& game, const std::string& inThePark)
 {
 	const std::string audio = game.scratch("audio") + "/mix.raw";
 	const std::string script = "wait 200\n"
@@ -77,28 +80,48 @@ double playThePark(DemoDataGame& game, const std::string& inThePark)
 	                           "wait 270\n" +
 	                           inThePark;
 	EXPECT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio +
-	                       " SDL_DISKAUDIODELAY=40 LANG=en_US.UTF-8 " + game.inputScript("pause.txt", script)));
+	                       " SDL_DISKAUDIODELAY=40 LANG=en_US.UTF-8 " + game.inputScript("park.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::vector<double> left = leftChannel(audio);
 	EXPECT_GT(left.size(), size_t(RATE)) << "a second of the mix at least";
-	return loudestShare(left, PAUSE);
+	return left;
 }
+
+// A ollies and the skater lands where it stands.
+const std::string OLLIE = "down 438 278 1\n"
+                          "wait 3\n"
+                          "up 1\n"
+                          "wait 120\n"
+                          "quit\n";
 
 TEST(SoundEffect, ThePauseButtonsSoundIsInTheMixersOutput)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const double paused = playThePark(game, "tap 456 24\n"
-	                                        "wait 60\n"
-	                                        "quit\n");
-	EXPECT_GT(paused, 0.1) << "the pause's tone is in the mix";
+	const std::vector<double> mix = playThePark(game, "tap 456 24\n"
+	                                                  "wait 60\n"
+	                                                  "quit\n");
+	EXPECT_GT(loudestShare(mix, PAUSE), 0.1) << "the pause's tone is in the mix";
+	EXPECT_LT(loudestShare(mix, LANDING), 0.02) << "no landing without an ollie";
 	EXPECT_EQ("", troubleLines(withoutDiskDriverNotice(game.log())));
 }
 
-TEST(SoundEffect, WithoutThePauseItsToneIsNotInTheMix)
+TEST(SoundEffect, AnOllieLandsWithItsSoundInTheMixersOutput)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	EXPECT_LT(playThePark(game, "wait 60\nquit\n"), 0.02);
+	const std::vector<double> mix = playThePark(game, OLLIE);
+	EXPECT_GT(loudestShare(mix, LANDING), 0.1) << "the landing's tone is in the mix";
+	EXPECT_LT(loudestShare(mix, PAUSE), 0.02) << "no pause without its button";
+	EXPECT_EQ("", troubleLines(withoutDiskDriverNotice(game.log())));
+}
+
+TEST(SoundEffect, WithoutATrickOrThePauseNeitherToneIsInTheMix)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::vector<double> mix = playThePark(game, "wait 125\nquit\n");
+	EXPECT_LT(loudestShare(mix, PAUSE), 0.02);
+	EXPECT_LT(loudestShare(mix, LANDING), 0.02);
 }
 } // namespace

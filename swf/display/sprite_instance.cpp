@@ -11,6 +11,7 @@
 #include "builtins/string_to_number.h"
 #include "display/render_handler.h"
 #include "menu/filter_engine.h"
+#include "player/bitmap_character_def.h"
 #include "player/character_def.h"
 #include "player/execute_tag.h"
 #include "player/movie_definition_sub.h"
@@ -531,7 +532,7 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 	const array<swf_event*>& clip_events, int depth, bool replace, const cxform* cx, const matrix* mat,
 	const effect* eff, float ratio, unsigned short clip_depth)
 {
-	character_def* def = m_def == nullptr ? nullptr : m_def->get_character_def(id);
+	character_def* def = find_placed_def(id);
 	if (def == nullptr)
 	{
 		log_error("sprite::add_display_object(): unknown cid = %d\n", id);
@@ -559,6 +560,15 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 	return ch.get_ptr();
 }
 
+character_def* sprite_instance::find_placed_def(unsigned short id) const
+{
+	if (m_def == nullptr)
+		return nullptr;
+	character_def* def = m_def->get_character_def(id);
+	// Intended: bitmaps, which their tags keep apart from the other characters, can be placed by their id too.
+	return def != nullptr ? def : m_def->get_bitmap_character(id);
+}
+
 bool sprite_instance::is_played_up_the_chain(const character_def* def)
 {
 	const character* holder = instance_up_the_chain(def);
@@ -577,7 +587,7 @@ void sprite_instance::move_display_object(int depth, const cxform* cx, const mat
 void sprite_instance::replace_display_object(unsigned short id, const char* name, int depth, const cxform* cx,
 	const matrix* mat, const effect* eff, float ratio, unsigned short clip_depth)
 {
-	character_def* def = m_def == nullptr ? nullptr : m_def->get_character_def(id);
+	character_def* def = find_placed_def(id);
 	if (def == nullptr)
 	{
 		log_error("sprite::replace_display_object(): unknown cid = %d\n", id);

@@ -179,6 +179,8 @@ private:
 	void run_actions(const array<action_buffer*>& list);
 	//! True, with a log line, when this clip or one of its parents plays that definition.
 	bool is_played_up_the_chain(const character_def* def);
+	//! The definition a placement names: a character, or else a bitmap; null when the movie has neither.
+	character_def* find_placed_def(unsigned short id) const;
 	//! Places a run-time child (a canvas, an attached clip) with identity transforms: it is drawn in this
 	//! clip's own space, so the clip's transform reaches it once, through the clip's world matrix.
 	void add_child_in_own_space(character* ch, int depth);

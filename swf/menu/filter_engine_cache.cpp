@@ -11,6 +11,7 @@
 #include "display/matrix.h"
 #include "display/render_handler.h"
 #include "display/sprite_instance.h"
+#include "player/player.h"
 #include "player/root.h"
 #include "text/edit_text_character.h"
 
@@ -306,10 +307,14 @@ void filter_engine::run(root* r)
 		return;
 	}
 	// Outside the root's display, text fields are drawn in place: into the snapshot, whatever the root's
-	// text buffering.
+	// text buffering. The renderer commits the glyphs they write into this movie's atlases before it draws
+	// them only when it knows whose atlases they are, as during the root's display.
+	player* owner = r->get_player();
+	render::set_context(owner != nullptr ? owner->get_context() : nullptr);
 	for (int i = 0; i < pending.size(); ++i)
 		take_snapshot(*m_cache.get_value_pointer(pending[i]));
 	renderer->end_offscreen();
+	render::set_context(nullptr);
 }
 
 void filter_engine::take_snapshot(filter_cache_infos& info)

@@ -15,7 +15,8 @@ class bitmap_glyph_provider;
 class bitmap_info;
 class rect;
 
-//! One decoded glyph: rows of width x 4 bytes (red, green, blue, alpha), valid until the next decode.
+//! One decoded glyph: rows of width x 4 bytes (blue, green, red, alpha, as the atlas keeps them), valid until
+//! the next decode.
 struct bitmap_glyph_data
 {
 	int m_pitch = 0;

@@ -127,12 +127,14 @@ bool default_bitmap_font_entity::decode_pixels(const unsigned char* record, int 
 	m_pixels.resize(total * 4);
 	int produced = 0;
 	int at = RECORD_HEADER_BYTES;
-	// A pixel is alpha, blue, green, red from the most significant byte; the atlas takes red first.
+	// A pixel is alpha, blue, green, red from the most significant byte.
+	// Intended: the atlas takes blue first, as the renderer's textures keep their pixels (blue, green, red, alpha,
+	// as the filter engine writes its pictures too); red first showed every glyph with red and blue swapped.
 	auto put = [&](uint32_t argb) {
 		unsigned char* pixel = m_pixels.data() + produced * 4;
-		pixel[0] = uint8_t(argb);
+		pixel[0] = uint8_t(argb >> 16);
 		pixel[1] = uint8_t(argb >> 8);
-		pixel[2] = uint8_t(argb >> 16);
+		pixel[2] = uint8_t(argb);
 		pixel[3] = uint8_t(argb >> 24);
 		++produced;
 	};

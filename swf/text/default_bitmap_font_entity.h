@@ -35,7 +35,7 @@ private:
 	const unsigned char* glyph_record(int index, int* size);
 	bool decode_pixels(const unsigned char* record, int size);
 
-	array<unsigned char> m_pixels; // the last decoded glyph, red, green, blue, alpha
+	array<unsigned char> m_pixels; // the last decoded glyph, blue, green, red, alpha
 	membuf m_record_buffer;
 	membuf m_header;
 	membuf* m_font_data = nullptr;

@@ -1,12 +1,16 @@
 // The main menu's extras screen "extras.swf", which the menu loads into its extras clip with a MovieClipLoader.
 //
-// It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless
-// one with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph
-// shape halfway through its change, a button with a press and a key event, cards under drop-shadow, glow and blur
-// filters, an HTML text, and boxes that its script colours, moves and fills through the builtin classes
-// (Color, Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat,
-// Date, Key and Selection). It starts a short event sound and streams another along its frame (the game gives
-// its movies no sound handler, so both stay silent there).
+// It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless one
+// with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph shape
+// halfway through its change, a button with a press and a key event, cards and a text under drop-shadow, glow and
+// blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
+// one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
+// fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
+// AsBroadcaster, Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event
+// sound and streams another along its frame (the game gives its movies no sound handler, so both stay silent there).
+//
+// The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
+// not list: the movie's font is named "pixels.fnt", so its path "./pixels.fnt.ttf" names a bitmap font file.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -16,6 +20,7 @@
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
+#include "fixtures/FntWriter.h"
 #include "fixtures/NativeTextureWriter.h"
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -31,6 +36,9 @@ typedef fixtures::Avm1Assembler A;
 using movie_parts::TWIPS;
 
 const char* const FONT_NAME = "Impact";
+const char* const BITMAP_FONT_NAME = "pixels.fnt";
+const char* const BITMAP_FONT_FILE = "pixels.fnt.ttf";
+const char* const BITMAP_FONT_TEXT = "BITMAP FONT";
 
 // Actions.
 const uint8_t POP = 0x17;
@@ -58,9 +66,16 @@ const Rgb JPEG_LEFT{40, 80, 220}, JPEG_RIGHT{250, 140, 0};
 const Rgb NATIVE_TOP{20, 200, 120}, NATIVE_BOTTOM{120, 60, 20};
 const Rgb BUTTON_UP{40, 180, 80}, BUTTON_DOWN{150, 240, 170};
 const Rgb WHITE{255, 255, 255};
+const Rgb PRESSED{240, 160, 48};
+const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
+const Rgb MASKED{200, 100, 220};
+const Rgb STATIC_TEXT{255, 120, 200};
+const char* const ATTACHED_SYMBOL = "extras_attached";
+const uint32_t CLIP_EVENT_LOAD = 0x01;
 
 const int PICTURE = 48; // pixels, each picture square
 const int FILTERED_W = 40, FILTERED_H = 24;
+const int GRADIENT_W = 60, GRADIENT_H = 30;
 
 // --- Script values: each pushes one value ---
 
@@ -200,8 +215,20 @@ public:
 
 	uint16_t textField(int width, int height, const movie_parts::TextStyle& style)
 	{
+		return textField(m_font, width, height, style);
+	}
+
+	uint16_t textField(uint16_t font, int width, int height, const movie_parts::TextStyle& style)
+	{
 		const uint16_t id = next();
-		m_movie.longTag(37, movie_parts::textField(id, m_font, width, height, "", style));
+		m_movie.longTag(37, movie_parts::textField(id, font, width, height, "", style));
+		return id;
+	}
+
+	uint16_t bitmapFont()
+	{
+		const uint16_t id = next();
+		m_movie.tag(48, movie_parts::deviceFont(id, BITMAP_FONT_NAME));
 		return id;
 	}
 
@@ -210,6 +237,66 @@ private:
 	uint16_t m_next = 1;
 	uint16_t m_font = 0;
 };
+
+// --- The bitmap font ---
+
+// Letters of 5 x 7 dots, each dot 2 x 2 pixels; the top four rows of dots orange, the lower three blue, so a
+// glyph drawn upside down or from the wrong place shows other colours.
+const int DOT = 2, DOTS_WIDE = 5, DOTS_HIGH = 7, ORANGE_ROWS = 4;
+const uint32_t INK_TOP = 0xFF008CFFu;    // alpha, blue, green, red: (255, 140, 0)
+const uint32_t INK_BOTTOM = 0xFFFFAA3Cu; // (60, 170, 255)
+const int FIRST_CODE = ' ';
+
+struct Letter
+{
+	char code;
+	const char* rows[DOTS_HIGH];
+};
+
+const Letter LETTERS[] = {
+	{' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+	{'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+	{'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+	{'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+	{'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+	{'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"}},
+	{'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+	{'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+	{'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+	{'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+};
+
+fixtures::FntGlyph letterGlyph(const Letter& letter)
+{
+	fixtures::FntGlyph g;
+	g.left = 0;
+	g.right = uint16_t(DOTS_WIDE * DOT - 1);
+	for (int y = 0; y < DOTS_HIGH * DOT; ++y)
+		for (int x = 0; x < DOTS_WIDE * DOT; ++x)
+		{
+			const bool ink = letter.rows[y / DOT][x / DOT] == '#';
+			g.pixels.push_back(!ink ? 0u : y / DOT < ORANGE_ROWS ? INK_TOP : INK_BOTTOM);
+		}
+	return g;
+}
+
+//! Codes from the space to the last letter; codes without a letter have no record.
+std::vector<uint8_t> bitmapFontFile()
+{
+	const int height = DOTS_HIGH * DOT;
+	fixtures::FntWriter w(DOTS_WIDE * DOT, height, height, uint32_t(height), DOT, FIRST_CODE);
+	const char last = LETTERS[sizeof(LETTERS) / sizeof(LETTERS[0]) - 1].code;
+	for (int code = FIRST_CODE; code <= last; ++code)
+	{
+		fixtures::FntGlyph glyph;
+		glyph.missing = true;
+		for (const Letter& letter : LETTERS)
+			if (letter.code == code)
+				glyph = letterGlyph(letter);
+		w.glyph(glyph);
+	}
+	return w.bytes();
+}
 
 //! Format 5 rows: alpha (or a pad byte) then the colour premultiplied by it.
 std::vector<uint8_t> argbRows(int width, int height, const std::function<void(int x, int y, uint8_t* argb)>& pixel)
@@ -325,6 +412,98 @@ uint16_t morph(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 	return id;
 }
 
+//! A rectangle under a linear gradient, red at its left edge to blue at its right.
+uint16_t gradientCard(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	fixtures::ShapeWriter w(32);
+	const int width = GRADIENT_W * TWIPS, height = GRADIENT_H * TWIPS;
+	w.bounds({0, width, 0, height});
+	fixtures::SwfFillStyle fill;
+	fill.type = 0x10;
+	// The gradient square, 32768 twips wide around its origin, stretched over the rectangle.
+	fill.matrix.hasScale = true;
+	fill.matrix.scaleX = width / 32768.0;
+	fill.matrix.scaleY = height / 32768.0;
+	fill.matrix.translateX = width / 2;
+	fill.matrix.translateY = height / 2;
+	fill.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+	w.fill(fill);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.fill0 = 1;
+	w.records().change(start).lineBy(width, 0).lineBy(0, height).lineBy(-width, 0).lineBy(0, -height);
+	const uint16_t id = b.next();
+	movie.tag(32, w.body(id));
+	return id;
+}
+
+// --- Static text ---
+
+//! A glyph outline in the font's 1024-unit square: one filled rectangle, y up to the baseline negative.
+std::vector<uint8_t> rectangleGlyph(int x0, int y0, int x1, int y1)
+{
+	const int bits = 12; // every coordinate and side fits
+	fixtures::BitWriter w;
+	w.ub(1, 4).ub(0, 4); // one fill bit, no line bits
+	w.ub(0, 1).ub(0, 1).ub(0, 1).ub(0, 1).ub(1, 1).ub(1, 1); // a style change: fill 0 and a move
+	w.ub(bits, 5).sb(x0, bits).sb(y0, bits).ub(1, 1);
+	const int sides[4][2] = {{x1 - x0, 0}, {0, y1 - y0}, {x0 - x1, 0}, {0, y0 - y1}};
+	for (const auto& side : sides)
+	{
+		const bool vertical = side[0] == 0;
+		w.ub(1, 1).ub(1, 1).ub(bits - 2, 4).ub(0, 1).ub(vertical ? 1 : 0, 1).sb(vertical ? side[1] : side[0], bits);
+	}
+	w.ub(0, 6).align();
+	fixtures::ByteWriter out;
+	w.flushTo(out);
+	return out.take();
+}
+
+//! DefineFont2 "blocks" with two glyphs: a tall bar and a low wide one, codes 'I' and '_'.
+uint16_t blockFont(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	const std::vector<uint8_t> glyphs[] = {rectangleGlyph(100, -700, 500, 0), rectangleGlyph(0, -300, 800, 0)};
+	const uint16_t id = b.next();
+	fixtures::ByteWriter w;
+	w.u16le(id).u8(0x00).u8(0).u8(6).text("blocks").u16le(2);
+	uint16_t offset = 3 * 2; // two glyph offsets and the code table's
+	for (const auto& glyph : glyphs)
+	{
+		w.u16le(offset);
+		offset = uint16_t(offset + glyph.size());
+	}
+	w.u16le(offset);
+	for (const auto& glyph : glyphs)
+		w.bytes(glyph);
+	w.u8('I').u8('_');
+	movie.tag(48, w.take());
+	return id;
+}
+
+//! A DefineText2 of the glyphs tall, low, tall in the text colour, 20 pixels high on a baseline 20 pixels down.
+uint16_t staticText(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t font)
+{
+	const uint16_t id = b.next();
+	fixtures::ByteWriter w;
+	w.u16le(id);
+	fixtures::BitWriter head;
+	fixtures::SwfWriter::rect(head, {0, 60 * TWIPS, 0, 24 * TWIPS, -1});
+	head.align();
+	fixtures::SwfWriter::matrix(head, {});
+	head.flushTo(w);
+	w.u8(8).u8(16); // glyph index and advance bits
+	w.u8(0x80 | 0x08 | 0x04 | 0x02).u16le(font).u8(STATIC_TEXT.r).u8(STATIC_TEXT.g).u8(STATIC_TEXT.b).u8(255);
+	w.s16le(20 * TWIPS).u16le(20 * TWIPS);
+	const int advance = 600 * 20 * TWIPS / 1024;
+	w.u8(3);
+	fixtures::BitWriter glyphs;
+	glyphs.ub(0, 8).sb(advance, 16).ub(1, 8).sb(advance, 16).ub(0, 8).sb(advance, 16);
+	glyphs.flushTo(w);
+	w.u8(0);
+	movie.tag(33, w.take());
+	return id;
+}
+
 //! One button record of DefineButton2: the states it shows in (bits: 8 hit, 4 down, 2 over, 1 up), its
 //! character at a depth, no move and no colour change.
 void buttonRecord(fixtures::ByteWriter& out, uint8_t states, uint16_t character, uint16_t depth)
@@ -397,15 +576,22 @@ std::vector<uint8_t> blurFilter()
 	return f.take();
 }
 
-//! A clip holding a white card, placed by PlaceObject3 with a filter list.
-void placeFiltered(ExtrasBuilder& b, fixtures::SwfWriter& movie, std::vector<uint8_t> filters, uint16_t depth, int x,
-                   int y)
+//! A clip holding one character, placed by PlaceObject3 with a filter list.
+void placeFiltered(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t character, std::vector<uint8_t> filters,
+                   uint16_t depth, int x, int y)
 {
 	fixtures::SwfWriter t(8, {}, 30.0, 1);
-	t.placeObject2(movie_parts::placedAt(b.rectangle(FILTERED_W, FILTERED_H, WHITE), 1, nullptr)).showFrame();
+	t.placeObject2(movie_parts::placedAt(character, 1, nullptr)).showFrame();
 	fixtures::SwfPlace p = movie_parts::placedAt(b.sprite(t), depth, nullptr, x, y);
 	p.filterList = std::move(filters);
 	movie.placeObject2(p, 70);
+}
+
+//! A clip holding a white card, placed by PlaceObject3 with a filter list.
+void placeFilteredCard(ExtrasBuilder& b, fixtures::SwfWriter& movie, std::vector<uint8_t> filters, uint16_t depth,
+                       int x, int y)
+{
+	placeFiltered(b, movie, b.rectangle(FILTERED_W, FILTERED_H, WHITE), std::move(filters), depth, x, y);
 }
 
 //! A shape of the bitmap's size filled with it, clipped (fill 0x41): bitmap pixels to twips.
@@ -443,11 +629,11 @@ std::vector<uint8_t> tone(double frequency, int frames)
 
 // --- The script of its frame ---
 
-//! new Color(box).setRGB(orange).
-A paintPressedBox(const Value& box)
+//! new Color(box).setRGB(colour).
+A paintBox(const Value& box, Rgb c)
 {
 	A a;
-	run(a, call(construct({"Color"}, {box}), "setRGB", {number(0xF0A030)}));
+	run(a, call(construct({"Color"}, {box}), "setRGB", {number(c.r << 16 | c.g << 8 | c.b)}));
 	return a;
 }
 
@@ -503,6 +689,10 @@ A frameScript()
 	set(a, "format", construct({"TextFormat"}, {}));
 	setMember(a, variable("format"), "color", number(0x66FF33));
 	run(a, call(variable("format_txt"), "setTextFormat", {variable("format")}));
+	// attachMovie: the exported box, by its symbol, under the bitmap font's line.
+	run(a, call(variable("this"), "attachMovie", {text(ATTACHED_SYMBOL), text("attached_box"), number(60)}));
+	setMember(a, variable("attached_box"), "_x", number(290));
+	setMember(a, variable("attached_box"), "_y", number(60));
 	// HTML: a red word and a white one.
 	setMember(a, variable("html_txt"), "htmlText",
 	          text("<font color='#FF3366'>HTML</font> <b>text</b>"));
@@ -517,6 +707,36 @@ A frameScript()
 	          sum(text("focus "), call(variable("Selection"), "setFocus", {variable("focus_txt")})));
 	a.op(STOP);
 	return a;
+}
+//! Below the bitmap font's line: a box the movie exports (its script attaches it), one its own load event
+//! colours, and one a removal tag takes away again.
+void placeTagBoxes(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
+{
+	movie.exportAssets({{b.box(20, 20, ATTACHED), ATTACHED_SYMBOL}});
+	fixtures::SwfPlace loaded = movie_parts::placedAt(b.box(20, 20, WHITE), depth++, "load_box", 330, 60);
+	fixtures::SwfClipEvent onLoad;
+	onLoad.flags = CLIP_EVENT_LOAD;
+	onLoad.code = paintBox(variable("this"), LOADED).block();
+	loaded.clipActions = fixtures::SwfWriter::clipActions(8, {onLoad});
+	movie.placeObject2(loaded);
+	const uint16_t removedDepth = depth++;
+	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, REMOVED), removedDepth, "removed_box", 370, 60));
+	movie.removeObject2(removedDepth);
+}
+
+//! A square seen through two masks, one inside the other: it shows only where both overlap.
+void placeMaskedSquare(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
+{
+	const uint16_t outerMaskDepth = depth++;
+	fixtures::SwfPlace outerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), outerMaskDepth, nullptr, 432, 100);
+	outerMask.clipDepth = outerMaskDepth + 1;
+	movie.placeObject2(outerMask);
+	fixtures::SwfWriter masked(8, {}, 30.0, 1);
+	fixtures::SwfPlace innerMask = movie_parts::placedAt(b.rectangle(40, 40, WHITE), 1, nullptr, 20, 20);
+	innerMask.clipDepth = 2;
+	masked.placeObject2(innerMask);
+	masked.placeObject2(movie_parts::placedAt(b.rectangle(60, 60, MASKED), 2, nullptr)).showFrame();
+	movie.placeObject2(movie_parts::placedAt(b.sprite(masked), depth++, nullptr, 432, 100));
 }
 } // namespace
 
@@ -534,15 +754,27 @@ void addExtrasMovie(DemoFolder& folder)
 	                             nativePicture(b, movie)};
 	for (int i = 0; i < 4; ++i)
 		movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[i]), depth++, nullptr, 20 + 60 * i, 20));
+	// The lossless picture once more, placed by its own id at the top right.
+	movie.placeObject2(movie_parts::placedAt(pictures[0], depth++, nullptr, 425, 36));
 
 	// The morph halfway: a purple 60 x 40 rectangle.
 	fixtures::SwfPlace halfway = movie_parts::placedAt(morph(b, movie), depth++, nullptr, 20, 90);
 	halfway.ratio = 32768;
 	movie.placeObject2(halfway);
 
+	placeTagBoxes(b, movie, depth);
+	placeMaskedSquare(b, movie, depth);
+
+	// Static text below the button, in a font of its own glyph outlines.
+	movie.placeObject2(movie_parts::placedAt(staticText(b, movie, blockFont(b, movie)), depth++, nullptr, 100, 135));
+
+	// A gradient under the drawn triangle's slope.
+	movie.placeObject2(movie_parts::placedAt(gradientCard(b, movie), depth++, nullptr, 310, 125));
+
 	// The button turns the box beside it orange.
 	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
-	movie.placeObject2(movie_parts::placedAt(button(b, movie, paintPressedBox(variable("pressed_box")), 'x'), depth++, "btn_paint", 90, 90));
+	const uint16_t paintButton = button(b, movie, paintBox(variable("pressed_box"), PRESSED), 'x');
+	movie.placeObject2(movie_parts::placedAt(paintButton, depth++, "btn_paint", 90, 90));
 
 	// The boxes the script moves and colours.
 	const struct
@@ -556,9 +788,14 @@ void addExtrasMovie(DemoFolder& folder)
 		movie.placeObject2(movie_parts::placedAt(b.box(box.width, box.height, WHITE), depth++, box.name, box.x, box.y));
 
 	// A card under each filter, and the script's texts.
-	placeFiltered(b, movie, glowFilter(), depth++, 30, 170);
-	placeFiltered(b, movie, dropShadowFilter(), depth++, 150, 170);
-	placeFiltered(b, movie, blurFilter(), depth++, 270, 170);
+	placeFilteredCard(b, movie, glowFilter(), depth++, 30, 170);
+	placeFilteredCard(b, movie, dropShadowFilter(), depth++, 150, 170);
+	placeFilteredCard(b, movie, blurFilter(), depth++, 270, 170);
+	// A text under a glow: the text itself shows, and the glow around it.
+	movie_parts::TextStyle glowing;
+	glowing.size = 20;
+	glowing.text = "GLOW";
+	placeFiltered(b, movie, b.textField(80, 28, glowing), glowFilter(), depth++, 390, 240);
 	const struct
 	{
 		const char* name;
@@ -577,6 +814,13 @@ void addExtrasMovie(DemoFolder& folder)
 		                                         field.x, field.y));
 	}
 
+	// A line in the bitmap font, at its own size.
+	movie_parts::TextStyle pixels;
+	pixels.size = DOTS_HIGH * DOT;
+	pixels.text = BITMAP_FONT_TEXT;
+	movie.placeObject2(movie_parts::placedAt(b.textField(b.bitmapFont(), 140, 24, pixels), depth++, "fnt_txt", 280, 30));
+	folder.add(BITMAP_FONT_FILE, bitmapFontFile());
+
 	// A short tone as the screen opens, and a lower one streamed along the frame.
 	const uint16_t sound = b.next();
 	const std::vector<uint8_t> opening = tone(880.0, 1102);
@@ -586,5 +830,6 @@ void addExtrasMovie(DemoFolder& folder)
 	movie.soundStreamBlock(tone(440.0, 368));
 
 	movie.tag(12, frameScript().block()).showFrame().end();
-	folder.add("extras.swf", movie.fws());
+	// Compressed, as a movie the menus load may be.
+	folder.add("extras.swf", movie.cws());
 }
