@@ -21,6 +21,12 @@ struct Rgb
 
 const Rgb BACKGROUND{16, 48, 40};
 
+//! The points of the rectangle's grid within 40 of the colour.
+int countNear(const std::string& png, int x0, int y0, int x1, int y1, Rgb c)
+{
+	return ::countNear(png, x0, y0, x1, y1, c.r, c.g, c.b, 40);
+}
+
 void expectColour(const std::string& png, int x, int y, Rgb c, const char* what, int tolerance = 24)
 {
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
@@ -118,11 +124,11 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		expectColour(shot, p.x, p.y, p.colour, p.what);
 
 	// Text: the HTML text's red word, the TextFormat's green, and the texts the script wrote.
-	EXPECT_GT(countNear(shot, 360, 166, 470, 200, 255, 51, 102, 40), 10) << "the HTML text's red word";
-	EXPECT_EQ(countNear(shot, 210, 228, 370, 258, 255, 255, 255, 40), 0) << "no white left in the formatted text";
-	EXPECT_GT(countNear(shot, 210, 228, 370, 258, 102, 255, 51, 40), 10) << "the TextFormat's green";
-	EXPECT_GT(countNear(shot, 210, 260, 370, 290, 255, 255, 255, 40), 10) << "the Date's text";
-	EXPECT_GT(countNear(shot, 20, 290, 180, 320, 255, 255, 255, 40), 10) << "the Selection's answer";
+	EXPECT_GT(countNear(shot, 360, 166, 470, 200, {255, 51, 102}), 10) << "the HTML text's red word";
+	EXPECT_EQ(countNear(shot, 210, 228, 370, 258, {255, 255, 255}), 0) << "no white left in the formatted text";
+	EXPECT_GT(countNear(shot, 210, 228, 370, 258, {102, 255, 51}), 10) << "the TextFormat's green";
+	EXPECT_GT(countNear(shot, 210, 260, 370, 290, {255, 255, 255}), 10) << "the Date's text";
+	EXPECT_GT(countNear(shot, 20, 290, 180, 320, {255, 255, 255}), 10) << "the Selection's answer";
 
 	// The bitmap font's letters: orange in their upper rows, blue in their lower ones, as the font file paints
 	// them (a device font draws the text's one colour).

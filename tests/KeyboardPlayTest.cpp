@@ -109,7 +109,7 @@ double skaterColumn(const std::string& png)
 	double sum = 0;
 	int n = 0;
 	for (size_t i = 0; i < pixels.size(); ++i)
-		if (pixels[i].near(SKATER[0], SKATER[1], SKATER[2], 24))
+		if (pixels[i].near(FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24))
 		{
 			sum += points[i].first;
 			++n;
