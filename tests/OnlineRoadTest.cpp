@@ -250,7 +250,11 @@ TEST(OnlineRoad, AKeyTappedWithinOneFrameIsTyped)
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("online.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
-	const std::vector<std::string> requests = sandbox.requests();
+	// The login is the first request of the online screens (the replay upload's start-up check aside).
+	std::vector<std::string> requests;
+	for (const std::string& request : sandbox.requests())
+		if (functionOf(request) != VIDEO_SERVICE_CHECK)
+			requests.push_back(request);
 	ASSERT_FALSE(requests.empty()) << sandbox.output() << game.log();
 	EXPECT_EQ(requests[0].rfind("f|15|i|12|u|hi|p|skate1|", 0), 0u) << requests[0];
 }
