@@ -158,22 +158,25 @@ void checkParkRun(DemoDataGame& game, const std::string& display, Shot& last)
 	ASSERT_LT(loadingShot, files.size()) << "no frame showed the loading screen upright";
 
 	// The park from the chase camera, a while into play: the skater stands in the middle of the picture on
-	// the grey ground under the blue sky; the HUD's stick is on the left, its B (red) and A (green) buttons on
-	// the right.
+	// the grey ground under the blue sky; the skater's intro runs, its message window over the HUD's controls
+	// at the bottom, the message written in white right of the board.
 	ASSERT_TRUE(last.read(files.back()));
 	const Rgb ground{150, 150, 160}, sky{110, 170, 235};
-	EXPECT_TRUE(close(last.pixel(240, 290), ground)) << "ground " << last.pixel(240, 290);
+	EXPECT_TRUE(close(last.pixel(460, 300), ground)) << "ground " << last.pixel(460, 300);
 	EXPECT_TRUE(close(last.pixel(20, 300), ground)) << "ground " << last.pixel(20, 300);
 	EXPECT_TRUE(firstSkater(last.pixel(240, 150))) << "skater " << last.pixel(240, 150);
 	EXPECT_TRUE(firstSkater(last.pixel(240, 180))) << "skater " << last.pixel(240, 180);
 	EXPECT_TRUE(close(last.pixel(240, 90), sky)) << "sky above the skater's head " << last.pixel(240, 90);
 	EXPECT_TRUE(close(last.pixel(120, 30), sky)) << "sky " << last.pixel(120, 30);
 	EXPECT_TRUE(close(last.pixel(170, 170), ground)) << "the skater stands alone in the middle " << last.pixel(170, 170);
-	const Rgb knob = last.pixel(90, 230);
-	EXPECT_TRUE(knob.r >= 200 && knob.g >= 200 && knob.b >= 200) << "the stick's knob " << knob;
-	const Rgb b = last.pixel(368, 278), a = last.pixel(438, 278);
-	EXPECT_GT(b.r, b.g + 40) << "the B button is on the right, left of A " << b;
-	EXPECT_GT(a.g, a.r + 40) << "the A button is at the right edge " << a;
+	int written = 0;
+	for (int y = 220; y < 236; ++y)
+		for (int x = 300; x < 430; ++x)
+		{
+			const Rgb p = last.pixel(x, y);
+			written += p.r >= 200 && p.g >= 200 && p.b >= 200;
+		}
+	EXPECT_GT(written, 15) << "the intro's message";
 	// Known: the demo data has no state graphs for the skater yet (it stands still), which the skater reports.
 	std::string trouble = troubleLines(game.log());
 	const std::string noGraphs = "ERROR: Automat: no graph file for resource id -1\n";

@@ -27,7 +27,9 @@ namespace
 std::string toTheFirstWindow(const std::string& folder)
 {
 	// The tutorial takes touches from a second after its start on.
-	return "wait 240            # the intro ends by itself; the tutorial's first dialogue box\n"
+	return "wait 190            # the intro's message\n"
+	       "shot " + folder + "/intro.png\n"
+	       "wait 50             # the intro ends by itself; the tutorial's first dialogue box\n"
 	       "shot " + folder + "/dialogue.png\n"
 	       "wait 60\n"
 	       "tap 240 160         # the second dialogue box\n"
@@ -177,8 +179,15 @@ TEST(TutorialRun, TheTutorialsTextsAreReadAndItsFirstChallengeStartsOnATouch)
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("tutorial.txt", toTheFirstChallenge(game.folder()) + "quit\n")));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
-	for (const char* shot : {"dialogue.png", "window.png", "challenge.png"})
+	for (const char* shot : {"intro.png", "dialogue.png", "window.png", "challenge.png"})
 		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << game.log();
+
+	// The intro's message, which its graph formats from a name and a number ("The crew: meet at the park in 5
+	// minutes!"), runs on right of the board, where the tutor's shorter first words leave the window empty.
+	const std::string intro = game.path("intro.png");
+	EXPECT_GT(white(intro, 300, 220, 430, 244), 15) << "the end of the intro's message";
+	EXPECT_GT(yellow(intro, 50, 200, 250, 216), 5) << "the speaker";
+	EXPECT_EQ(white(game.path("dialogue.png"), 300, 220, 430, 244), 0) << "the tutor's words replace it";
 
 	// The tutor's first words in the dialogue window at the bottom, the tutor's name above them.
 	const std::string dialogue = game.path("dialogue.png");

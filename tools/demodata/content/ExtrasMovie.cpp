@@ -17,6 +17,7 @@
 #include "DemoFolder.h"
 #include "Picture.h"
 
+#include "fixtures/AbcAssembler.h"
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
@@ -70,6 +71,7 @@ const Rgb PRESSED{240, 160, 48};
 const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
 const Rgb MASKED{200, 100, 220};
 const Rgb STATIC_TEXT{255, 120, 200};
+const Rgb CLASS_BOX{100, 30, 160};
 const char* const ATTACHED_SYMBOL = "extras_attached";
 const uint32_t CLIP_EVENT_LOAD = 0x01;
 
@@ -724,6 +726,24 @@ void placeTagBoxes(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth
 	movie.removeObject2(removedDepth);
 }
 
+//! A box whose ActionScript 3 class moves it from off the screen to beside the removed box's place: the
+//! class's constructor runs on the clip as it is placed.
+void placeClassBox(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
+{
+	const uint8_t GETLOCAL_0 = 0xD0, PUSHSCOPE = 0x30, PUSHINT = 0x2D, INITPROPERTY = 0x68, RETURNVOID = 0x47;
+	fixtures::AbcAssembler abc;
+	fixtures::Avm2Code constructor;
+	constructor.op(GETLOCAL_0).op(PUSHSCOPE);
+	constructor.op(GETLOCAL_0).op(PUSHINT, {abc.integer(396)}).op(INITPROPERTY, {abc.qname("_x")});
+	constructor.op(GETLOCAL_0).op(PUSHINT, {abc.integer(60)}).op(INITPROPERTY, {abc.qname("_y")});
+	constructor.op(RETURNVOID);
+	const uint32_t init = abc.method("ExtrasBox", constructor);
+	abc.addClass("ExtrasBox", "", init, abc.method("cinit", fixtures::Avm2Code().op(RETURNVOID)));
+	const uint16_t box = b.box(20, 20, CLASS_BOX);
+	movie.doAbc("extras", abc.block()).symbolClass({{box, "ExtrasBox"}});
+	movie.placeObject2(movie_parts::placedAt(box, depth++, "class_box", -100, 60));
+}
+
 //! A square seen through two masks, one inside the other: it shows only where both overlap.
 void placeMaskedSquare(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
 {
@@ -763,6 +783,7 @@ void addExtrasMovie(DemoFolder& folder)
 	movie.placeObject2(halfway);
 
 	placeTagBoxes(b, movie, depth);
+	placeClassBox(b, movie, depth);
 	placeMaskedSquare(b, movie, depth);
 
 	// Static text below the button, in a font of its own glyph outlines.
