@@ -159,7 +159,8 @@ TEST(LanguageChange, ThePauseMenusOptionsKeepEveryValueThroughAllSixLanguages)
 	                     "wait 5\n"
 	                     "shot " + game.path("before.png") + "\n";
 	for (int i = 0; i < 6; ++i)
-		script += pauseLanguageButton(i) + "wait 90\nshot " + game.path(std::string("in-") + LANGUAGES[i] + ".png") + "\n";
+		script += pauseLanguageButton(i) + "wait 2\nshot " + game.path(std::string("loading-") + LANGUAGES[i] + ".png") +
+		          "\nwait 88\nshot " + game.path(std::string("in-") + LANGUAGES[i] + ".png") + "\n";
 	script += PAUSE_SOUNDS_PLUS + "shot " + game.path("sounds-70.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("pause-options.txt", script)));
@@ -172,8 +173,13 @@ TEST(LanguageChange, ThePauseMenusOptionsKeepEveryValueThroughAllSixLanguages)
 	for (const Field& f : {PAUSE_FIELDS[0], PAUSE_FIELDS[2]})
 		ASSERT_NE(inkIn(before, f.x0, f.y0, f.x1, f.y1), inkIn(first, f.x0, f.y0, f.x1, f.y1)) << f.name << " changed";
 	auto labels = [](const std::string& png) { return count(inkIn(png, 40, 20, 440, 190)); };
+	// The language buttons' blue, which the loading screen of a language change hides.
+	auto languageButtons = [](const std::string& png) { return countNear(png, 40, 20, 440, 90, 60, 90, 170, 30); };
+	ASSERT_GT(languageButtons(before), 1000);
 	for (const char* language : LANGUAGES)
 	{
+		EXPECT_LT(languageButtons(game.path(std::string("loading-") + language + ".png")), 100)
+		    << "the change to " << language << " reloads the texts";
 		const std::string shot = game.path(std::string("in-") + language + ".png");
 		for (const Field& f : PAUSE_FIELDS)
 			EXPECT_GE(count(inkIn(shot, f.x0, f.y0, f.x1, f.y1)), f.minInk) << f.name << " in " << language;
