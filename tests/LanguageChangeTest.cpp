@@ -1,12 +1,14 @@
 // A language change on the real game, driven by an input script: the main menu's options keep the volumes and
 // the Y inversion through all six languages (each field shows its value, and the values go on from where they
-// were), and the pause menu's labels are written again after a change. The Invert Y button shows its 0 or 1 on
+// were), as do the pause menu's, whose labels are also written again after a change. The Invert Y button shows its 0 or 1 on
 // one line.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,7 +84,7 @@ TEST(LanguageChange, ThePauseMenusLabelsAreWrittenAgainAfterALanguageChange)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The pause menu's options: the language buttons at the top, English left, French right; back at the bottom.
+	// The pause menu's options: the language buttons at the top, English and French first; back at the bottom.
 	const std::string script = std::string(TO_A_FREE_RIDE) +
 	                           "tap 456 24          # pause\n"
 	                           "wait 20\n"
@@ -90,10 +92,10 @@ TEST(LanguageChange, ThePauseMenusLabelsAreWrittenAgainAfterALanguageChange)
 	                           "tap 240 91          # options\n"
 	                           "wait 10\n"
 	                           "shot " + game.path("options.png") + "\n"
-	                           "tap 350 46          # French\n"
+	                           "tap 240 36          # French\n"
 	                           "wait 90\n"
 	                           "shot " + game.path("options-fr.png") + "\n"
-	                           "tap 130 46          # English\n"
+	                           "tap 105 36          # English\n"
 	                           "wait 90\n"
 	                           "shot " + game.path("options-en.png") + "\n"
 	                           "tap 240 271         # back\n"
@@ -106,13 +108,90 @@ TEST(LanguageChange, ThePauseMenusLabelsAreWrittenAgainAfterALanguageChange)
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("main-en.png"))) << game.log();
 
 	// The labels' rows: the options screen's language, volume and toggle buttons; the main screen's six buttons.
-	auto optionLabels = [](const std::string& png) { return count(inkIn(png, 40, 30, 440, 197)); };
+	auto optionLabels = [](const std::string& png) { return count(inkIn(png, 40, 20, 440, 190)); };
 	auto mainLabels = [](const std::string& png) { return count(inkIn(png, 140, 30, 340, 287)); };
 	ASSERT_GT(optionLabels(game.path("options.png")), 100);
 	ASSERT_GT(mainLabels(game.path("main.png")), 100);
 	EXPECT_GT(optionLabels(game.path("options-fr.png")), 100) << "the labels in French";
-	EXPECT_EQ(inkIn(game.path("options-en.png"), 40, 30, 440, 197), inkIn(game.path("options.png"), 40, 30, 440, 197))
+	EXPECT_EQ(inkIn(game.path("options-en.png"), 40, 20, 440, 190), inkIn(game.path("options.png"), 40, 20, 440, 190))
 	    << "the English labels again";
 	EXPECT_EQ(inkIn(game.path("main-en.png"), 140, 30, 340, 287), inkIn(game.path("main.png"), 140, 30, 340, 287))
 	    << "the main screen's labels";
+}
+
+namespace
+{
+// The pause menu's options: six language buttons in two rows of three, 130 wide (EN FR DE above, SP IT JP
+// below), each volume's value between its - and + buttons, Invert Y's value beside its button.
+const Field PAUSE_FIELDS[] = {{"sounds", 205, 107, 265, 131, 4}, {"music", 205, 147, 265, 171, 4},
+                              {"invert Y", 205, 192, 265, 216, 1}};
+const std::string PAUSE_SOUNDS_PLUS = "tap 370 121\nwait 5\n";
+
+std::string pauseLanguageButton(int index)
+{
+	// FR DE SP IT JP EN: columns from x 40, 135 apart; rows at y 20 and 58, 32 high.
+	const int column[] = {1, 2, 0, 1, 2, 0}, row[] = {0, 0, 1, 1, 1, 0};
+	return "tap " + std::to_string(105 + 135 * column[index]) + " " + std::to_string(36 + 38 * row[index]) + "\n";
+}
+
+//! The effect volume the game saved in its profile (a little-endian int at byte 40), -1 without one.
+int savedEffectVolume(const std::string& profile)
+{
+	std::ifstream in(profile, std::ios::binary);
+	unsigned char bytes[44];
+	if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+		return -1;
+	return int(uint32_t(bytes[40]) | uint32_t(bytes[41]) << 8 | uint32_t(bytes[42]) << 16 | uint32_t(bytes[43]) << 24);
+}
+} // namespace
+
+TEST(LanguageChange, ThePauseMenusOptionsKeepEveryValueThroughAllSixLanguages)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string script = std::string(TO_A_FREE_RIDE) +
+	                     "tap 456 24          # pause\n"
+	                     "wait 20\n"
+	                     "tap 240 91          # options\n"
+	                     "wait 10\n"
+	                     "shot " + game.path("sounds-50.png") + "\n" + PAUSE_SOUNDS_PLUS +
+	                     "tap 110 206         # Invert Y\n"
+	                     "wait 5\n"
+	                     "shot " + game.path("before.png") + "\n";
+	for (int i = 0; i < 6; ++i)
+		script += pauseLanguageButton(i) + "wait 2\nshot " + game.path(std::string("loading-") + LANGUAGES[i] + ".png") +
+		          "\nwait 88\nshot " + game.path(std::string("in-") + LANGUAGES[i] + ".png") + "\n";
+	script += PAUSE_SOUNDS_PLUS + "shot " + game.path("sounds-70.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("pause-options.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("sounds-70.png"))) << game.log();
+
+	const std::string first = game.path("sounds-50.png"), before = game.path("before.png");
+	for (const Field& f : PAUSE_FIELDS)
+		ASSERT_GE(count(inkIn(before, f.x0, f.y0, f.x1, f.y1)), f.minInk) << f.name << " shows its value";
+	for (const Field& f : {PAUSE_FIELDS[0], PAUSE_FIELDS[2]})
+		ASSERT_NE(inkIn(before, f.x0, f.y0, f.x1, f.y1), inkIn(first, f.x0, f.y0, f.x1, f.y1)) << f.name << " changed";
+	auto labels = [](const std::string& png) { return count(inkIn(png, 40, 20, 440, 190)); };
+	// The language buttons' blue, which the loading screen of a language change hides.
+	auto languageButtons = [](const std::string& png) { return countNear(png, 40, 20, 440, 90, 60, 90, 170, 30); };
+	ASSERT_GT(languageButtons(before), 1000);
+	for (const char* language : LANGUAGES)
+	{
+		EXPECT_LT(languageButtons(game.path(std::string("loading-") + language + ".png")), 100)
+		    << "the change to " << language << " reloads the texts";
+		const std::string shot = game.path(std::string("in-") + language + ".png");
+		for (const Field& f : PAUSE_FIELDS)
+			EXPECT_GE(count(inkIn(shot, f.x0, f.y0, f.x1, f.y1)), f.minInk) << f.name << " in " << language;
+		EXPECT_GT(labels(shot), 100) << "the labels in " << language;
+	}
+	// Back in English every field shows what it showed before the first change.
+	for (const Field& f : PAUSE_FIELDS)
+		EXPECT_EQ(inkIn(game.path("in-EN.png"), f.x0, f.y0, f.x1, f.y1), inkIn(before, f.x0, f.y0, f.x1, f.y1)) << f.name;
+	// The volume goes on from the kept 60 to 70, on the screen and in the game, which saves what it plays at.
+	const Field& sounds = PAUSE_FIELDS[0];
+	const std::string seventy = game.path("sounds-70.png");
+	EXPECT_GE(count(inkIn(seventy, sounds.x0, sounds.y0, sounds.x1, sounds.y1)), sounds.minInk);
+	EXPECT_NE(inkIn(seventy, sounds.x0, sounds.y0, sounds.x1, sounds.y1), inkIn(before, sounds.x0, sounds.y0, sounds.x1, sounds.y1));
+	EXPECT_EQ(70, savedEffectVolume(game.path("gameprofile.sav")));
 }

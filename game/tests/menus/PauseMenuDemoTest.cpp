@@ -111,12 +111,12 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	ASSERT_TRUE(resume->get_member("label", &label));
 	EXPECT_EQ(std::string(label.to_string()), "Resume");
 
-	// Options: two columns; the pause screen's middle is empty there.
+	// Options: the languages in rows of three, 130 wide and 5 apart, where the pause screen has one button.
 	tap(m, 240, 90);
 	EXPECT_TRUE(is(50, 40, BUTTON)) << at(50, 40);
-	EXPECT_TRUE(is(240, 40, BACKGROUND)) << at(240, 40);
+	EXPECT_TRUE(is(172, 40, BACKGROUND)) << at(172, 40);
 	const int invert = Application::GetInstance().m_balanceInvertY;
-	tap(m, 100, 180);
+	tap(m, 100, 205);
 	EXPECT_EQ(Application::GetInstance().m_balanceInvertY, -invert) << "the invert button";
 	tap(m, 240, 270); // back
 	EXPECT_TRUE(is(320, 58, BUTTON));

@@ -46,15 +46,11 @@ const uint8_t STOP = 0x07;
 const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
-const uint8_t DEFINE_LOCAL = 0x3C;
-const uint8_t RETURN = 0x3E;
 const uint8_t INIT_ARRAY = 0x42;
 const uint8_t ADD2 = 0x47;
-const uint8_t LESS2 = 0x48;
 const uint8_t GET_MEMBER = 0x4E;
 const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
-const uint8_t GREATER = 0x67;
 const uint8_t NOT = 0x12;
 const uint8_t NEW_OBJECT = 0x40;
 const uint8_t SUBTRACT = 0x0B;
@@ -485,21 +481,6 @@ A countRows(const std::string& counter)
 	return a;
 }
 
-//! stepVolume(v, d): v + d held to 0..100.
-A stepVolume()
-{
-	A a;
-	a.push({A::str("r")}).push({A::str("v")}).op(GET_VARIABLE).push({A::str("d")}).op(GET_VARIABLE).op(ADD2).op(DEFINE_LOCAL);
-	a.push({A::str("r")}).op(GET_VARIABLE).push({A::s32(100)}).op(GREATER).op(NOT).branchIfTrue("low");
-	a.push({A::str("r"), A::s32(100)}).op(SET_VARIABLE);
-	a.label("low");
-	a.push({A::str("r")}).op(GET_VARIABLE).push({A::s32(0)}).op(LESS2).op(NOT).branchIfTrue("done");
-	a.push({A::str("r"), A::s32(0)}).op(SET_VARIABLE);
-	a.label("done");
-	a.push({A::str("r")}).op(GET_VARIABLE).op(RETURN);
-	return a;
-}
-
 //! The alert over every screen, in which the game tells what went wrong (a save it could not write): its
 //! text "alert_txt", shown by "display_alert" and hidden by "hide_alert".
 uint16_t addAlert(MovieBuilder& b)
@@ -557,7 +538,7 @@ A rootFirstFrame()
 	a.defineFunction("LockCarousselMenu", {}, lockMenu);
 	a.defineFunction("ScrollLeft", {}, left);
 	a.defineFunction("ScrollRight", {}, right);
-	a.defineFunction("stepVolume", {"v", "d"}, stepVolume());
+	a.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
 	a.defineFunction("display_alert", {}, alertVisibility(true));
 	a.defineFunction("hide_alert", {}, alertVisibility(false));
 	callRoot(a, "hide_alert");

@@ -71,4 +71,21 @@ std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height
 		w.cstring(style.text);
 	return w.data();
 }
+
+fixtures::Avm1Assembler stepVolumeFunction()
+{
+	using A = fixtures::Avm1Assembler;
+	const uint8_t NOT = 0x12, GET_VARIABLE = 0x1C, SET_VARIABLE = 0x1D, DEFINE_LOCAL = 0x3C, RETURN = 0x3E, ADD2 = 0x47,
+	              LESS2 = 0x48, GREATER = 0x67;
+	A a;
+	a.push({A::str("r")}).push({A::str("v")}).op(GET_VARIABLE).push({A::str("d")}).op(GET_VARIABLE).op(ADD2).op(DEFINE_LOCAL);
+	a.push({A::str("r")}).op(GET_VARIABLE).push({A::s32(100)}).op(GREATER).op(NOT).branchIfTrue("low");
+	a.push({A::str("r"), A::s32(100)}).op(SET_VARIABLE);
+	a.label("low");
+	a.push({A::str("r")}).op(GET_VARIABLE).push({A::s32(0)}).op(LESS2).op(NOT).branchIfTrue("done");
+	a.push({A::str("r"), A::s32(0)}).op(SET_VARIABLE);
+	a.label("done");
+	a.push({A::str("r")}).op(GET_VARIABLE).op(RETURN);
+	return a;
+}
 } // namespace movie_parts

@@ -1,8 +1,9 @@
 // MovieParts: pieces every demo movie is built from: a placement at a pixel position, a filled rectangle, a
-// device font and a text field bound to a variable.
+// device font, a text field bound to a variable and the volume step the options screens share.
 #ifndef DEMODATA_CONTENT_MOVIE_PARTS_H
 #define DEMODATA_CONTENT_MOVIE_PARTS_H
 
+#include "fixtures/Avm1Assembler.h"
 #include "fixtures/SwfWriter.h"
 
 #include <cstdint>
@@ -41,6 +42,10 @@ struct TextStyle
 //! such as "_root.score"; empty for none).
 std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height, const std::string& variable,
                                const TextStyle& style);
+
+//! The body of a function stepVolume(v, d): v + d held to 0..100, the volumes' range, which the options'
+//! - and + buttons step their volume with.
+fixtures::Avm1Assembler stepVolumeFunction();
 } // namespace movie_parts
 
 #endif

@@ -1,9 +1,10 @@
 // The pause menu "in_game_menu.swf", 480 x 320: screens shown one at a time by the root function "show":
 // the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit, music), the options
-// ("scr_options"), the equipment around the three carousel clips ("scr_equipment"), the statistics rows
-// ("scr_stats", eight rows of eight star cells, each labelled with its statistic), the replay player ("mc_youtube"
-// with its position marker), over the replay it plays, the upload login form ("mc_youtube_login"), the upload
-// progress ("mc_youtube_upload") and the playlist page ("scr_playlist": a page of the game's playlist, a button
+// ("scr_options": the six languages, the volumes and the Y inversion with their values), the equipment
+// around the three carousel clips ("scr_equipment"), the statistics rows ("scr_stats", eight rows of eight
+// star cells, each labelled with its statistic), the replay player ("mc_youtube" with its position marker),
+// over the replay it plays, the upload login form ("mc_youtube_login"), the upload progress
+// ("mc_youtube_upload") and the playlist page ("scr_playlist": a page of the game's playlist, a button
 // adding the game's songs). Every button is
 // a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
 // (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
@@ -29,6 +30,7 @@ using A = fixtures::Avm1Assembler;
 
 using movie_parts::TWIPS;
 const uint8_t STOP = 0x07;
+const uint8_t SUBTRACT = 0x0B;
 const uint8_t MULTIPLY = 0x0C;
 const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
@@ -78,6 +80,9 @@ enum : uint16_t
 	LOCK_CLIP,
 	ALERT_CLIP,
 	FIRST_ROW_LABEL = 30, // eight, one a statistic
+	SFX_VALUE_TEXT = 40,  // the options' values, each bound to its root variable
+	MUSIC_VALUE_TEXT,
+	INVERT_VALUE_TEXT,
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -130,13 +135,30 @@ void commandWithVariable(A& code, const char* command, const char* variable)
 	code.action(GET_URL2, {0});
 }
 
-//! One command of a button: fscommand(command, argument), or with the value of a variable.
+//! One command of a button: fscommand(command, argument), or with the value of a variable, which the button
+//! may first step (a volume) or flip between 0 and 1 (a toggle).
 struct Command
 {
 	const char* command;
 	const char* argument;
 	bool argumentIsVariable = false;
+	int step = 0;
+	bool flips = false;
 };
+
+//! variable = _root.stepVolume(variable, step).
+void stepVariable(A& code, const char* variable, int step)
+{
+	code.push({A::str(variable), A::f64(step), A::str(variable)}).op(GET_VARIABLE);
+	code.push({A::f64(2), A::str("_root")}).op(GET_VARIABLE).push({A::str("stepVolume")}).op(CALL_METHOD);
+	code.op(SET_VARIABLE);
+}
+
+//! variable = 1 - variable: the toggle stays the number 0 or 1 the game sets.
+void flipVariable(A& code, const char* variable)
+{
+	code.push({A::str(variable), A::f64(1), A::str(variable)}).op(GET_VARIABLE).op(SUBTRACT).op(SET_VARIABLE);
+}
 
 struct Button
 {
@@ -156,6 +178,10 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 	A clicked;
 	for (const Command& c : b.commands)
 	{
+		if (c.step != 0)
+			stepVariable(clicked, c.argument, c.step);
+		if (c.flips)
+			flipVariable(clicked, c.argument);
 		if (c.argumentIsVariable)
 			commandWithVariable(clicked, c.command, c.argument);
 		else
@@ -227,17 +253,25 @@ std::vector<Screen> screens()
 		{"btn_music", "MUSIC", 360, 255, 110, {C("playlist", "open")}, "scr_playlist"},
 	};
 	s[1].name = "scr_options";
+	// The six languages the main menu offers, in two rows of three; each volume between its - and +; the Y
+	// inversion's 0 or 1 beside its button.
 	s[1].buttons = {
-		{"btn_lang_en", "ENGLISH", 40, 30, 180, {C("SetLanguage", "EN")}, nullptr},
-		{"btn_lang_fr", "FRENCH", 260, 30, 180, {C("SetLanguage", "FR")}, nullptr},
-		{"btn_music_down", "MUSIC_DOWN", 40, 75, 180, {C("setVolume_Music", "20")}, nullptr},
-		{"btn_music_up", "MUSIC_UP", 260, 75, 180, {C("setVolume_Music", "80")}, nullptr},
-		{"btn_sfx_down", "SFX_DOWN", 40, 120, 180, {C("setVolume_SFX", "20")}, nullptr},
-		{"btn_sfx_up", "SFX_UP", 260, 120, 180, {C("setVolume_SFX", "80")}, nullptr},
-		{"btn_invert", "INVERT", 40, 165, 180, {C("toggleYInvert")}, nullptr},
-		{"btn_flip", "CONTROLS", 260, 165, 180, {C("toggleLeftHanded")}, nullptr},
+		{"btn_lang_EN", "ENGLISH", 40, 20, 130, {C("SetLanguage", "EN")}, nullptr},
+		{"btn_lang_FR", "FRENCH", 175, 20, 130, {C("SetLanguage", "FR")}, nullptr},
+		{"btn_lang_DE", "GERMAN", 310, 20, 130, {C("SetLanguage", "DE")}, nullptr},
+		{"btn_lang_SP", "SPANISH", 40, 58, 130, {C("SetLanguage", "SP")}, nullptr},
+		{"btn_lang_IT", "ITALIAN", 175, 58, 130, {C("SetLanguage", "IT")}, nullptr},
+		{"btn_lang_JP", "JAPANESE", 310, 58, 130, {C("SetLanguage", "JP")}, nullptr},
+		{"btn_sfx_down", "SFX_DOWN", 40, 105, 140, {Command{"setVolume_SFX", "_root.volumeSFX", true, -10}}, nullptr},
+		{"btn_sfx_up", "SFX_UP", 300, 105, 140, {Command{"setVolume_SFX", "_root.volumeSFX", true, 10}}, nullptr},
+		{"btn_music_down", "MUSIC_DOWN", 40, 145, 140, {Command{"setVolume_Music", "_root.volumeMusic", true, -10}}, nullptr},
+		{"btn_music_up", "MUSIC_UP", 300, 145, 140, {Command{"setVolume_Music", "_root.volumeMusic", true, 10}}, nullptr},
+		{"btn_invert", "INVERT", 40, 190, 140, {Command{"toggleYInvert", "_root.isYAxisInverted", false, 0, true}}, nullptr},
+		{"btn_flip", "CONTROLS", 300, 190, 140, {C("toggleLeftHanded")}, nullptr},
 		{"btn_options_back", "BACK", 140, 255, 200, {C("enterIGMMain")}, "scr_main"},
 	};
+	s[1].parts = {{SFX_VALUE_TEXT, "txt_volumeSFX", 205, 109}, {MUSIC_VALUE_TEXT, "txt_volumeMusic", 205, 149},
+	              {INVERT_VALUE_TEXT, "txt_isYAxisInverted", 205, 194}};
 	s[2].name = "scr_equipment";
 	s[2].buttons = {
 		{"btn_decks", "DECKS", 20, 20, 130, {C("load3D", "decks")}, nullptr},
@@ -491,6 +525,7 @@ A rootCode()
 	for (const auto& v : variables)
 		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
 	code.defineFunction("show", {"name"}, showFunction());
+	code.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
 	code.defineFunction("FillArray_CharProfiles", {}, starRowFunction());
 	for (const char* load : {"LoadBoard", "LoadTrucks", "LoadWheels"})
 		code.defineFunction(load, {}, lockFunction());
@@ -525,6 +560,8 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"RESUME", "Resume", "Reprendre"}, {"OPTIONS", "Options", "Options"}, {"EQUIPMENT", "Equipment", "Equipement"},
 		{"STATS", "Statistics", "Statistiques"}, {"REPLAY", "Replay", "Ralenti"}, {"QUIT", "Quit", "Quitter"},
 		{"BACK", "Back", "Retour"}, {"ENGLISH", "English", "Anglais"}, {"FRENCH", "French", "Francais"},
+		{"GERMAN", "German", "Allemand"}, {"SPANISH", "Spanish", "Espagnol"}, {"ITALIAN", "Italian", "Italien"},
+		{"JAPANESE", "Japanese", "Japonais"},
 		{"MUSIC_DOWN", "Music -", "Musique -"}, {"MUSIC_UP", "Music +", "Musique +"}, {"SFX_DOWN", "Effects -", "Effets -"},
 		{"SFX_UP", "Effects +", "Effets +"}, {"INVERT", "Invert Y", "Inverser Y"}, {"CONTROLS", "Flip controls", "Inverser"},
 		{"DECKS", "Decks", "Planches"}, {"TRUCKS", "Trucks", "Trucks"}, {"WHEELS", "Wheels", "Roues"},
@@ -564,6 +601,9 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
 	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
+	movie.longTag(37, textField(SFX_VALUE_TEXT, 60, 24, "_root.volumeSFX", false));
+	movie.longTag(37, textField(MUSIC_VALUE_TEXT, 60, 24, "_root.volumeMusic", false));
+	movie.longTag(37, textField(INVERT_VALUE_TEXT, 60, 24, "_root.isYAxisInverted", false));
 	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
 	for (int row = 0; row < SONG_ROWS; ++row)
 		movie.longTag(37, textField(uint16_t(FIRST_SONG_TEXT + row), 196, 24, rowName("_root.song_", row), false));
