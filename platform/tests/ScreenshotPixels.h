@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -25,12 +26,26 @@ inline std::ostream& operator<<(std::ostream& out, const ScreenshotPixel& p)
 
 //! Runs screenshot_pixels.py on the picture with `arguments`; its width and height into `size` when given, and
 //! the pixels it printed; an empty list when python3 cannot read the picture or printed fewer than `expected`.
+//! The points go through a file: a large area's every point would not fit on a command line.
 inline std::vector<ScreenshotPixel> readScreenshot(const std::string& picture, const std::string& arguments,
                                                    size_t expected, std::pair<int, int>* size)
 {
-	const std::string command = "python3 '" SCREENSHOT_PIXELS_SCRIPT "' '" + picture + "'" + arguments;
+	const char* folder = std::getenv("TMPDIR");
+	std::string pointsFile = std::string(folder && *folder ? folder : "/tmp") + "/screenshot-points-XXXXXX";
+	const int descriptor = mkstemp(&pointsFile[0]);
 	std::vector<ScreenshotPixel> pixels;
-	FILE* pipe = popen((command + " 2> /dev/null").c_str(), "r");
+	if (descriptor < 0)
+	{
+		if (size)
+			*size = {-1, -1};
+		return pixels;
+	}
+	FILE* points = fdopen(descriptor, "w");
+	const bool written = points && std::fputs(arguments.c_str(), points) >= 0;
+	if (points)
+		std::fclose(points);
+	const std::string command = "python3 '" SCREENSHOT_PIXELS_SCRIPT "' '" + picture + "' '@" + pointsFile + "'";
+	FILE* pipe = written ? popen((command + " 2> /dev/null").c_str(), "r") : nullptr;
 	int width = -1, height = -1;
 	if (pipe && std::fscanf(pipe, "%d %d", &width, &height) == 2)
 	{
@@ -40,6 +55,7 @@ inline std::vector<ScreenshotPixel> readScreenshot(const std::string& picture, c
 	}
 	if (pipe)
 		pclose(pipe);
+	std::remove(pointsFile.c_str());
 	if (size)
 		*size = {width, height};
 	if (pixels.size() != expected)

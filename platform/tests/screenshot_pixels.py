@@ -1,7 +1,7 @@
 # Reads a screenshot on its own, independently of the code that wrote it (zlib and the PNG filters for an 8-bit
 # RGB PNG, the raw bytes for a 24-bit TGA), and prints its size, then the pixel at each "x,y" argument, one
 # "r g b" line each, and every pixel of each "x,y,width,height" rectangle row by row; (0, 0) is the picture's
-# top-left.
+# top-left. The arguments may also come from a file named "@FILE".
 import struct, sys, zlib
 
 data = open(sys.argv[1], 'rb').read()
@@ -42,7 +42,12 @@ else:
     top_down = data[17] & 0x20
     px = lambda x, y: tuple(reversed(data[18 + ((y if top_down else h - 1 - y) * w + x) * 3:][:3]))
 print(w, h)
-for arg in sys.argv[2:]:
+# "@FILE": the points and rectangles are read from that file, as many as a test asks for (a command line has a
+# limit).
+args = sys.argv[2:]
+if len(args) == 1 and args[0].startswith('@'):
+    args = open(args[0][1:]).read().split()
+for arg in args:
     values = list(map(int, arg.split(',')))
     if len(values) == 2:
         print(*px(*values))
