@@ -1,6 +1,7 @@
 // The replay upload's log-in on the real game, driven by an input script, when the upload cannot start (the demo
 // data has no online configuration): the failure shows as a failure, the form again with its reason under it,
-// and the log says why; no progress screen waits for an upload that will not come.
+// and the log says why; no progress screen waits for an upload that will not come. A period typed into the
+// account's field is typed, though its code is the delete key's.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -48,4 +49,36 @@ TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy
 	const std::vector<ScreenshotPixel> button = screenshotPixels(login, {{200, 224}});
 	ASSERT_EQ(button.size(), 1u);
 	EXPECT_TRUE(button[0].near(60, 90, 170, 24)) << "the log-in button is there to try again " << button[0];
+}
+
+TEST(ReplayUploadLogin, APeriodTypedIntoTheAccountFieldIsTypedNotADelete)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script = std::string(TO_A_FREE_RIDE) +
+	                           "tap 456 24          # pause\n"
+	                           "wait 20\n"
+	                           "tap 240 226         # replay\n"
+	                           "wait 20\n"
+	                           "tap 400 26          # upload: the log-in form\n"
+	                           "wait 20\n"
+	                           "tap 200 74          # the account's field\n"
+	                           "wait 5\n"
+	                           "key a\n"
+	                           "wait 5\n"
+	                           "shot " + game.path("a.png") + "\n"
+	                           "key b\nkey left\n"
+	                           "wait 5\n"
+	                           "key .               # shares its code with the delete key\n"
+	                           "wait 5\n"
+	                           "shot " + game.path("a.b.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("period.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("a.b.png"))) << game.log();
+	const auto field = grid(40, 60, 440, 90);
+	const int a = count(whiteAt(game.path("a.png"), field));
+	EXPECT_GT(a, 5) << "the typed a";
+	EXPECT_GT(count(whiteAt(game.path("a.b.png"), field)), a + 5) << "\"a.b\", not \"a\" with the b deleted";
 }

@@ -378,13 +378,10 @@ void TricksChallenge::ShowDescription(int pos, bool goofy)
 {
 	const int entry = m_nbList ? m_nbTricksCompleted : pos - 1;
 	const int reported = m_nbList ? 1 : pos;
-	// Intended: a line without a trick (past a short list, or after the last trick of a list) shows an
-	// empty hint.
+	// Intended: a line without a trick (past a short list, or after the last trick of a list) has no hint,
+	// so it raises nothing and stays empty instead of flipping to a hint with no keys.
 	if (entry < 0 || entry >= m_trickListSize)
-	{
-		services().Raise(EvInitChallengeControls(reported, "", "", ""));
 		return;
-	}
 	const TrickMoveContainer& keys = moveKeyContainer[m_trickList[entry]];
 	services().Raise(EvInitChallengeControls(reported, keys.Key1(goofy), keys.Key2(goofy), descStrings.Get(keys.m_desc)));
 }

@@ -172,12 +172,9 @@ void TutorialChallenge::removeMove(int index)
 void TutorialChallenge::ShowDescription(int pos, bool goofy)
 {
 	const int entry = pos - 1;
-	// Intended: lines past the stage's list show an empty hint.
+	// Intended: a line past the stage's list has no hint, so it raises nothing and stays empty.
 	if (entry < 0 || entry >= m_trickListSize)
-	{
-		services().Raise(EvInitChallengeControls(pos, "", "", ""));
 		return;
-	}
 	const TrickMoveContainer& keys = moveKeyContainer[m_trickList[entry]];
 	services().Raise(EvInitChallengeControls(pos, keys.Key1(goofy), keys.Key2(goofy), descStrings.Get(keys.m_desc)));
 }

@@ -382,6 +382,7 @@ void HudMenu::ShowUnlockedItem(int itemType, int itemId)
 		return;
 	}
 	ShowControls(false);
+	drawTextsInPlaceUnderReward();
 }
 
 void HudMenu::HideUnlockedItem()
@@ -391,6 +392,26 @@ void HudMenu::HideUnlockedItem()
 	m_unlockedItemId = -1;
 	CallFlashFunction("hide_unlocked");
 	ShowControls(true);
+	restoreTextsAfterReward();
+}
+
+void HudMenu::drawTextsInPlaceUnderReward()
+{
+	RudezeRA* fx = movie();
+	if (fx == nullptr || m_rewardSuspendsTextBuffering || !fx->IsTextBufferingEnabled())
+		return;
+	// Intended: buffered texts are drawn after the whole movie, so the trick list's and the combo's would
+	// show through the pop-up; as on the challenge screens, they are drawn in place while it is up.
+	fx->SetTextBufferingEnabled(false);
+	m_rewardSuspendsTextBuffering = true;
+}
+
+void HudMenu::restoreTextsAfterReward()
+{
+	if (!m_rewardSuspendsTextBuffering)
+		return;
+	setTextBuffering(true);
+	m_rewardSuspendsTextBuffering = false;
 }
 
 void HudMenu::ShowUnlockedTrophy(int trophyId)

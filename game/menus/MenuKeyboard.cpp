@@ -26,10 +26,22 @@ void MenuKeyboard::Detach()
 	m_menu = nullptr;
 }
 
+namespace
+{
+bool isPrintable(wchar_t typed)
+{
+	return typed >= 32 && typed != 127;
+}
+} // namespace
+
 int MenuKeyboard::MovieKeyOf(wchar_t typed, int engineKey)
 {
-	const bool printable = typed >= 32 && typed != 127;
-	return printable ? static_cast<int>(typed) : engineKey;
+	return isPrintable(typed) ? static_cast<int>(typed) : engineKey;
+}
+
+uint16_t MenuKeyboard::MovieCharacterOf(wchar_t typed)
+{
+	return isPrintable(typed) && typed <= 0xFFFF ? static_cast<uint16_t>(typed) : 0;
 }
 
 bool MenuKeyboard::onEvent(const IEvent* event, const EventManager*)
@@ -41,6 +53,6 @@ bool MenuKeyboard::onEvent(const IEvent* event, const EventManager*)
 	swf::player* player = m_menu->m_menuFX->GetPlayer();
 	if (player == nullptr)
 		return false;
-	player->notify_key_event(MovieKeyOf(key.chr, key.code), key.pressed);
+	player->notify_key_event(MovieKeyOf(key.chr, key.code), key.pressed, MovieCharacterOf(key.chr));
 	return true;
 }

@@ -4,6 +4,8 @@
 
 #include "events/IEventReceiver.h"
 
+#include <cstdint>
+
 class EventManager;
 class SwfMenu;
 
@@ -23,6 +25,9 @@ public:
 	//! The key code the movie's input fields read for a press: the typed character when it is printable,
 	//! else the key's code (backspace, enter, the arrows and delete share their codes with the engine's).
 	static int MovieKeyOf(wchar_t typed, int engineKey);
+	//! The character the press types into an input field: the typed one when it is printable, else 0 (the
+	//! field then edits with the key code).
+	static uint16_t MovieCharacterOf(wchar_t typed);
 
 private:
 	EventManager* m_bus = nullptr;

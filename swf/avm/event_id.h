@@ -56,6 +56,9 @@ struct event_id
 
 	uint8_t m_id;
 	uint8_t m_key_code;
+	//! For a key press, the character the key typed (0 for a key that types none, such as the arrows):
+	//! key codes and character codes share numbers ('.' is the delete key's 46), so the two travel apart.
+	uint16_t m_character = 0;
 	const array<as_value>* m_args; // handed to the handler, argument 0 first; not owned
 };
 

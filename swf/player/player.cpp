@@ -154,10 +154,10 @@ void player::read_cache_file(const char* path, movie_def_impl* movie)
 	delete cache;
 }
 
-void player::notify_key_event(int code, bool down)
+void player::notify_key_event(int code, bool down, uint16_t character)
 {
 	if (root* r = get_root())
-		r->notify_key_event(this, code, down);
+		r->notify_key_event(this, code, down, character);
 }
 
 void player::notify_key_object(int code, bool down)

@@ -56,7 +56,8 @@ public:
 	// Keys.
 	//! The host's key entry: the current root hands the code to the Key object and, for a key going down,
 	//! to its key-press listeners; nothing without a current root.
-	void notify_key_event(int code, bool down);
+	//! A key going down or up; `character` is what the key typed (0 for none), which input fields insert.
+	void notify_key_event(int code, bool down, uint16_t character = 0);
 	//! Updates the script Key object of _global; logs when "Key" holds no Key object.
 	void notify_key_object(int code, bool down);
 

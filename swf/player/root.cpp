@@ -62,13 +62,16 @@ root::~root()
 	m_def = nullptr;
 }
 
-void root::notify_key_event(player* owner, int code, bool down)
+void root::notify_key_event(player* owner, int code, bool down, uint16_t character)
 {
 	const smart_ptr<root> hold(this); // a handler may replace this root
 	if (owner != nullptr)
 		owner->notify_key_object(code, down);
-	if (down)
-		m_keypress_listener.notify(event_id(event_id::KEY_PRESS, uint8_t(code)));
+	if (!down)
+		return;
+	event_id press(event_id::KEY_PRESS, uint8_t(code));
+	press.m_character = character;
+	m_keypress_listener.notify(press);
 }
 
 int root::get_movie_version() const

@@ -89,7 +89,7 @@ public:
 
 	//! The player's Key object takes the key; for a key going down every key-press listener then gets the
 	//! key-press event with the code.
-	void notify_key_event(player* owner, int code, bool down);
+	void notify_key_event(player* owner, int code, bool down, uint16_t character = 0);
 	//! The characters that have an onKeyPress member.
 	listener& get_keypress_listener() { return m_keypress_listener; }
 	//! Objects advanced with the elapsed time on every call (loaders, interval timers).

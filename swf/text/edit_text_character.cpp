@@ -294,7 +294,10 @@ bool edit_text_character::on_event(const event_id& id)
 		kill_focus();
 		return true;
 	case event_id::KEY_PRESS:
-		edit_with_key(id.m_key_code);
+		if (id.m_character != 0)
+			type_character(id.m_character);
+		else
+			edit_with_key(id.m_key_code);
 		return false;
 	default:
 		return false;
@@ -339,13 +342,19 @@ void edit_text_character::kill_focus()
 	format_text(false);
 }
 
-void edit_text_character::edit_with_key(int key)
+int edit_text_character::clamp_cursor()
 {
 	const int length = m_text.utf8_length();
 	if (m_cursor > length)
 		m_cursor = length;
 	if (m_cursor < 0)
 		m_cursor = 0;
+	return length;
+}
+
+void edit_text_character::edit_with_key(int key)
+{
+	const int length = clamp_cursor();
 	switch (key)
 	{
 	case KEY_BACKSPACE:
@@ -383,24 +392,26 @@ void edit_text_character::edit_with_key(int key)
 		m_cursor = length;
 		break;
 	default:
-	{
-		// Intended: control keys other than Enter and the delete code type nothing, rather than putting invisible bytes into the text.
-		// Printable characters and Enter (a line break) are typed; other control keys type nothing.
-		if (key < 32 && key != KEY_ENTER)
-			return;
-		if (key == 127)
-			return;
-		char typed[8] = {};
-		int used = 0;
-		encode_unicode_character(typed, &used, uint32_t(key));
-		typed[used] = 0;
-		const rt_string edited = text_with_bytes_replaced(m_text, byte_offset(m_text, m_cursor), 0, typed);
-		++m_cursor;
-		set_text_value(edited, false);
+		type_character(uint32_t(key));
 		return;
 	}
-	}
 	format_text(false);
+}
+
+void edit_text_character::type_character(uint32_t character)
+{
+	// Intended: control keys other than Enter and the delete code type nothing, rather than putting invisible bytes into the text.
+	// Printable characters and Enter (a line break) are typed; other control keys type nothing.
+	if ((character < 32 && character != KEY_ENTER) || character == 127)
+		return;
+	clamp_cursor();
+	char typed[8] = {};
+	int used = 0;
+	encode_unicode_character(typed, &used, character);
+	typed[used] = 0;
+	const rt_string edited = text_with_bytes_replaced(m_text, byte_offset(m_text, m_cursor), 0, typed);
+	++m_cursor;
+	set_text_value(edited, false);
 }
 
 // ---- Mouse.

@@ -122,7 +122,10 @@ private:
 	void set_focus();
 	void kill_focus();
 	void call_focus_handler(const char* name);
+	//! Keeps the cursor inside the text; answers the text's length in characters.
+	int clamp_cursor();
 	void edit_with_key(int key);
+	void type_character(uint32_t character);
 	void display_filtered_copies(bool* plain_suppressed);
 	//! This field when it has filters, else its nearest ancestor that has; null when none has.
 	character* find_filter_owner();

@@ -172,7 +172,8 @@ TEST(TrickList, KeyHintsFollowTheStanceAndLinesPastTheListAreEmpty)
 	for (const Captured& e : h.recorder.events)
 		if (e.id == EventId::EvInitChallengeControls)
 			hints.push_back(std::to_string(e.number) + ":" + e.text);
-	EXPECT_EQ((std::vector<std::string>{"1:b,right,T5:71", "2:,,", "3:,,", "4:,,", "5:,,"}), hints);
+	// Lines 2 to 5 hold no trick: they get no hint, so the HUD keeps them empty.
+	EXPECT_EQ((std::vector<std::string>{"1:b,right,T5:71"}), hints);
 	h.recorder.Clear();
 	c.ShowDescription(1, false);
 	EXPECT_EQ("a,up,T5:71", h.recorder.events.back().text);
@@ -203,6 +204,22 @@ TEST(Tutorial, StageTwoMarksBothTricksAndCompletesTheStepOnce)
 	EXPECT_EQ(1, h.tutorialCompletions);
 	EXPECT_EQ((std::vector<std::string>{"sfx_", "_frt_"}), h.stoppedSounds);
 	EXPECT_TRUE(h.saves.empty());
+}
+
+TEST(Tutorial, OnlyTheStagesTrickLinesGetKeyHints)
+{
+	Harness h;
+	const auto hintedLines = [&h] {
+		std::vector<int> lines;
+		for (const Captured& e : h.recorder.events)
+			if (e.id == EventId::EvInitChallengeControls)
+				lines.push_back(e.number);
+		return lines;
+	};
+	TutorialChallenge c(42); // two tricks: lines 3 to 5 are empty
+	h.recorder.Clear();
+	c.ChangeLanguage();
+	EXPECT_EQ((std::vector<int>{1, 2}), hintedLines());
 }
 
 TEST(Tutorial, AnyGrindCompletesTheGrindStageAndTheMapStageIsWonAtOnce)

@@ -65,11 +65,11 @@ protected:
 	}
 
 	//! A frame of the HUD (its movie advances: the fields take their variables' values), then its picture.
-	void draw()
+	void draw(const zaz::video::SColor& background = zaz::video::SColor(255, 0, 0, 0))
 	{
 		touches->update(16);
 		hud->Update();
-		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		clearTo(background);
 		hud->Render();
 		frame();
 	}
@@ -356,4 +356,37 @@ TEST_F(HudDemoText, SkipShowsWhenOfferedAndTheQuestionButtonWhileTheTutorialRuns
 	hud->MapShow();
 	draw();
 	EXPECT_FALSE(blue(360, 12));
+}
+
+TEST_F(HudDemoText, TheRewardPopUpIsDrawnOverTheTrickListAndTheCombo)
+{
+	const auto pixels = [this](const Region& r) {
+		std::vector<int> colours;
+		for (int y = r.y0; y < r.y1; ++y)
+			for (int x = r.x0; x < r.x1; ++x)
+			{
+				const zaz::test::Pixel p = at_window(x, y);
+				colours.push_back(p.R | p.G << 8 | p.B << 16);
+			}
+		return colours;
+	};
+	// The pop-up's lower part, where the first trick line and the combo's move name lie under it; over a
+	// grey world, so that a box under a see-through pop-up would darken it.
+	const Region underPopUp{90, 80, 390, 102};
+	const zaz::video::SColor world(255, 90, 120, 160);
+	hud->ShowUnlockedItem(-1, 0);
+	draw(world);
+	const std::vector<int> alone = pixels(underPopUp);
+	ASSERT_GT(lit(underPopUp), 30) << "the pop-up's text";
+
+	const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Kickflip Kickflip", "Ollie", "", "", ""};
+	hud->ShowChallengeTricks(tricks, false);
+	hud->Push_move(0x50006, 500, false);
+	draw(world);
+	EXPECT_EQ(shown("txt_move"), "Kickflip");
+	EXPECT_EQ(shown("txt_trick_line1"), "Kickflip Kickflip");
+	EXPECT_TRUE(pixels(underPopUp) == alone) << "nothing of the list or the combo shows through the pop-up";
+	hud->HideUnlockedItem();
+	draw(world);
+	EXPECT_FALSE(pixels(underPopUp) == alone) << "the list and the combo show again once it is gone";
 }

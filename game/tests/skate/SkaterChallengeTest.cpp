@@ -341,7 +341,7 @@ TEST_F(SkaterChallenge, AStanceChangeShowsTheKeyHintsOfTheLinesStillToDoOnly)
 	ASSERT_TRUE(skater->GetChallengeTrickCompleted(2));
 	log.hints.clear();
 	skater->ChangeGoofiness();
-	EXPECT_EQ((std::vector<int>{1, 3, 4, 5}), log.hints) << "the done line keeps its trick's name";
+	EXPECT_EQ((std::vector<int>{1, 3}), log.hints) << "the done line keeps its trick's name; lines 4 and 5 hold none";
 	skater->m_isInChallenge = false;
 	log.hints.clear();
 	skater->ChangeFacing();

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,14 +36,36 @@ fixtures::FntGlyph pattern_glyph()
 	return g;
 }
 
-std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
+//! A font file in the test's temporary directory, removed when the test is done with it. A file that cannot
+//! be written fails the test with the reason; the caller stops on `written()`.
+class font_file_on_disk
 {
-	const std::string path = ::testing::TempDir() + name;
-	FILE* f = std::fopen(path.c_str(), "wb");
-	std::fwrite(bytes.data(), 1, bytes.size(), f);
-	std::fclose(f);
-	return path;
-}
+public:
+	font_file_on_disk(const std::string& name, const std::vector<uint8_t>& bytes)
+		: m_path(::testing::TempDir() + name)
+	{
+		FILE* f = std::fopen(m_path.c_str(), "wb");
+		if (f == nullptr)
+		{
+			ADD_FAILURE() << "cannot create " << m_path << ": " << std::strerror(errno);
+			return;
+		}
+		const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+		m_written = std::fclose(f) == 0 && complete;
+		if (!m_written)
+			ADD_FAILURE() << "cannot write " << m_path << ": " << std::strerror(errno);
+	}
+	~font_file_on_disk() { std::remove(m_path.c_str()); }
+	font_file_on_disk(const font_file_on_disk&) = delete;
+	font_file_on_disk& operator=(const font_file_on_disk&) = delete;
+
+	bool written() const { return m_written; }
+	const std::string& path() const { return m_path; }
+
+private:
+	std::string m_path;
+	bool m_written = false;
+};
 
 std::vector<uint8_t> font_file()
 {
@@ -56,7 +80,9 @@ std::vector<uint8_t> font_file()
 TEST(BitmapFonts, GlyphDecodesToExactPixelsInTheAtlas)
 {
 	text_test::font_routes routes;
-	text_test::font_routes::paths()["Pixel"] = write_file("pixel.fnt", font_file());
+	const font_file_on_disk file("pixel.fnt", font_file());
+	ASSERT_TRUE(file.written());
+	text_test::font_routes::paths()["Pixel"] = file.path();
 	text_test::installed_renderer r;
 	for (bool in_memory : {false, true})
 	{
@@ -118,7 +144,9 @@ TEST(BitmapFonts, DamagedFilesGiveNoGlyph)
 	damaged.push_back(huge_cell);
 	for (size_t i = 0; i < damaged.size(); ++i)
 	{
-		text_test::font_routes::paths()["Broken"] = write_file("broken" + std::to_string(i) + ".fnt", damaged[i]);
+		const font_file_on_disk file("broken" + std::to_string(i) + ".fnt", damaged[i]);
+		ASSERT_TRUE(file.written());
+		text_test::font_routes::paths()["Broken"] = file.path();
 		swf::default_bitmap_glyph_provider provider(64, 64, i % 2 == 0);
 		swf::bitmap_font_entity* entity = provider.get_font_entity("Broken", false, false);
 		ASSERT_NE(entity, nullptr);
@@ -134,7 +162,9 @@ TEST(BitmapFonts, DamagedFilesGiveNoGlyph)
 TEST(BitmapFonts, AFieldShowsBitmapGlyphsFromTheirAtlasAtTheirCellOffsets)
 {
 	text_test::font_routes routes;
-	text_test::font_routes::paths()["Pixel"] = write_file("pixel-field.fnt", font_file());
+	const font_file_on_disk file("pixel-field.fnt", font_file());
+	ASSERT_TRUE(file.written());
+	text_test::font_routes::paths()["Pixel"] = file.path();
 	text_test::installed_renderer r;
 	swf::smart_ptr<swf::player_context> context(new swf::player_context());
 	context->set_bitmap_glyph_provider(new swf::default_bitmap_glyph_provider(64, 64, false));
@@ -191,7 +221,9 @@ TEST(BitmapFonts, ExtremeHeaderValuesGiveBoundedMetrics)
 	{
 		fixtures::FntWriter w(10, 12, 9, c.font_size, c.spacing, 65);
 		w.glyph(pattern_glyph());
-		text_test::font_routes::paths()["Odd"] = write_file("odd.fnt", w.bytes());
+		const font_file_on_disk file("odd.fnt", w.bytes());
+		ASSERT_TRUE(file.written()) << c.what;
+		text_test::font_routes::paths()["Odd"] = file.path();
 		swf::default_bitmap_glyph_provider provider(64, 64, true);
 		swf::bitmap_font_entity* entity = provider.get_font_entity("Odd", false, false);
 		ASSERT_NE(entity, nullptr) << c.what;

@@ -781,6 +781,33 @@ TEST(TextEditing, FocusCallsTheHandlersAndListensToKeysUntilItIsLost)
 	p.owner->set_root(nullptr);
 }
 
+TEST(TextEditing, TypedCharactersAreInsertedEvenWhenTheyShareAnEditingKeysCode)
+{
+	text_player p;
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	p.owner->set_root(r.get_ptr());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("login", 16384, 0, 0, 200, 20));
+	ASSERT_TRUE(field->on_event(swf::event_id(swf::event_id::SETFOCUS)));
+	// As the game's keyboard sends them: a typed character's own code is its key code, so '.' comes as the
+	// delete key's 46 and '%' as the left arrow's 37.
+	for (const char typed : std::string("a.b%c"))
+		p.owner->notify_key_event(typed, true, uint16_t(typed));
+	EXPECT_STREQ(field->get_text().c_str(), "a.b%c");
+	EXPECT_EQ(field->m_cursor, 5);
+	// The editing keys type no character: they still move the cursor and delete.
+	p.owner->notify_key_event(37, true); // left
+	p.owner->notify_key_event(37, true);
+	p.owner->notify_key_event(46, true); // delete: the '%'
+	p.owner->notify_key_event(8, true);  // backspace: the 'b'
+	EXPECT_STREQ(field->get_text().c_str(), "a.c");
+	p.owner->set_root(nullptr);
+}
+
 TEST(TextFormat, AFormatNamingAnExportedFontUsesItWithoutRestylingIt)
 {
 	text_player p;

@@ -267,6 +267,8 @@ private:
 	}
 	//! A dark, see-through backing that keeps the text readable over the park.
 	uint16_t backing(int width, int height) { return box(width, height, 0, 0, 0, 150); }
+	//! A pop-up's backing is opaque: the panels under it (the trick list, the combo) must not show through.
+	uint16_t popUpBacking(int width, int height) { return box(width, height, 0, 0, 0, 255); }
 	uint16_t field(const std::string& variable, int width, int height, int size, int align = 0, bool wrapped = false,
 	               uint8_t r = 255, uint8_t g = 255, uint8_t b = 255)
 	{
@@ -506,7 +508,7 @@ private:
 	//! and "rewardInfo" (the game sets them first), and a trophy, whose heading and name "show_trophy" gets.
 	void rewardPopups(A& code)
 	{
-		place(clip({{backing(300, 62), nullptr, 0, 0}, {field("rewardTitle", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
+		place(clip({{popUpBacking(300, 62), nullptr, 0, 0}, {field("rewardTitle", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
 		            {field("rewardInfo", 280, 24, 16, 2), nullptr, 10, 34}}),
 		      "mc_reward", 90, 40);
 		for (const auto& f : {std::make_pair("show_unlocked", true), std::make_pair("hide_unlocked", false)})
@@ -515,7 +517,7 @@ private:
 			show(a, "mc_reward", f.second);
 			code.defineFunction(f.first, {}, a);
 		}
-		place(clip({{backing(300, 62), nullptr, 0, 0}, {field("trophy_title", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
+		place(clip({{popUpBacking(300, 62), nullptr, 0, 0}, {field("trophy_title", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
 		            {field("trophy_name", 280, 24, 16, 2), nullptr, 10, 34}}),
 		      "mc_trophy", 90, 106);
 		A showTrophy;
