@@ -11,19 +11,22 @@
 #include <utility>
 #include <vector>
 
+//! From the title into a free ride, then pause, Replay, Upload: the log-in form, its account field tapped.
+const std::string TO_THE_ACCOUNT_FIELD = std::string(TO_A_FREE_RIDE) +
+                                         "tap 456 24          # pause\n"
+                                         "wait 20\n"
+                                         "tap 240 226         # replay\n"
+                                         "wait 20\n"
+                                         "tap 400 26          # upload: the log-in form\n"
+                                         "wait 20\n"
+                                         "tap 200 74          # the account's field\n"
+                                         "wait 5\n";
+
 TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = std::string(TO_A_FREE_RIDE) +
-	                           "tap 456 24          # pause\n"
-	                           "wait 20\n"
-	                           "tap 240 226         # replay\n"
-	                           "wait 20\n"
-	                           "tap 400 26          # upload: the log-in form\n"
-	                           "wait 20\n"
-	                           "tap 200 74          # the account's field\n"
-	                           "wait 5\n"
+	const std::string script = TO_THE_ACCOUNT_FIELD +
 	                           "key a\nkey b\n"
 	                           "wait 5\n"
 	                           "tap 200 134         # the password's field\n"
@@ -55,15 +58,7 @@ TEST(ReplayUploadLogin, APeriodTypedIntoTheAccountFieldIsTypedNotADelete)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = std::string(TO_A_FREE_RIDE) +
-	                           "tap 456 24          # pause\n"
-	                           "wait 20\n"
-	                           "tap 240 226         # replay\n"
-	                           "wait 20\n"
-	                           "tap 400 26          # upload: the log-in form\n"
-	                           "wait 20\n"
-	                           "tap 200 74          # the account's field\n"
-	                           "wait 5\n"
+	const std::string script = TO_THE_ACCOUNT_FIELD +
 	                           "key a\n"
 	                           "wait 5\n"
 	                           "shot " + game.path("a.png") + "\n"
