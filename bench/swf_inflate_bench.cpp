@@ -1,6 +1,8 @@
-// Inflating 1 MB through the player's file layer against plain zlib on the same data.
+// Inflating 1 MB through the player's file layer against plain zlib on the same data, in one run.
 #include "base/rt_file.h"
 #include "base/zlib_adapter.h"
+
+#include "PeerComparison.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,38 +37,65 @@ const std::vector<unsigned char>& compressed_data()
 	return compressed;
 }
 
+//! The data compressed_data holds, inflated in one call.
+const std::vector<unsigned char>& source_data()
+{
+	static std::vector<unsigned char> source;
+	if (!source.empty())
+		return source;
+	source.resize(k_source_size);
+	uLongf size = k_source_size;
+	const std::vector<unsigned char>& input = compressed_data();
+	if (uncompress(source.data(), &size, input.data(), uLong(input.size())) != Z_OK || size != uLongf(k_source_size))
+		source.clear();
+	return source;
+}
+
+//! Inflates input through the file layer in reads of out's size, appending every byte read to whole when it is
+//! not null; the count read.
+int read_through_file_layer(swf::zlib_adapter::inflation mode, std::vector<unsigned char>& input,
+                            std::vector<unsigned char>& out, std::vector<unsigned char>* whole)
+{
+	swf::rt_file file(swf::rt_file::memory_buffer, int(input.size()), input.data());
+	std::unique_ptr<swf::rt_file> inflater(swf::zlib_adapter::make_inflater(&file, mode));
+	int total = 0;
+	for (int count; (count = inflater->read_bytes(out.data(), int(out.size()))) > 0;)
+	{
+		total += count;
+		if (whole != nullptr)
+			whole->insert(whole->end(), out.begin(), out.begin() + count);
+	}
+	return total;
+}
+
 //! Reads of the first argument's size; the second 1 inflates on a worker ahead of the reads, which then
-//! only copy: the pace of a reader that does nothing else. Rates are per wall time.
+//! only copy: the pace of a reader that does nothing else. Each iteration also inflates the same data with
+//! plain zlib in one call; ours_per_peer is the wall time ratio, cpu_ours_per_peer the process CPU time's,
+//! the worker's included. The bytes read must be the plain inflation's.
 void InflateThroughFileLayer(benchmark::State& state)
 {
-	std::vector<unsigned char> input = compressed_data();
 	std::vector<unsigned char> out(size_t(state.range(0)));
 	const swf::zlib_adapter::inflation mode =
 		state.range(1) != 0 ? swf::zlib_adapter::inflation::read_ahead : swf::zlib_adapter::inflation::on_reader_thread;
-	for (auto _ : state)
-	{
-		swf::rt_file file(swf::rt_file::memory_buffer, int(input.size()), input.data());
-		std::unique_ptr<swf::rt_file> inflater(swf::zlib_adapter::make_inflater(&file, mode));
-		int total = 0;
-		for (int count; (count = inflater->read_bytes(out.data(), int(out.size()))) > 0;)
-			total += count;
-		benchmark::DoNotOptimize(total);
-	}
+	// The file layer reads a file in memory that it could write to: a copy of its own.
+	std::vector<unsigned char> input = compressed_data();
+	std::vector<unsigned char> whole;
+	if (read_through_file_layer(mode, input, out, &whole) != k_source_size || whole != source_data())
+		return state.SkipWithError("the file layer's bytes are not zlib's");
+	std::vector<unsigned char> plain(k_source_size);
+	compareWithPeer(
+		state, [&] { return read_through_file_layer(mode, input, out, nullptr) == k_source_size; },
+		[&] {
+			uLongf size = k_source_size;
+			return uncompress(plain.data(), &size, input.data(), uLong(input.size())) == Z_OK && size == uLongf(k_source_size);
+		});
 	state.SetBytesProcessed(state.iterations() * k_source_size);
 }
-BENCHMARK(InflateThroughFileLayer)->Args({4, 0})->Args({4096, 0})->Args({131072, 0})->Args({4096, 1})->Args({131072, 1})->UseRealTime();
-
-void InflateWithPlainZlib(benchmark::State& state)
-{
-	const std::vector<unsigned char>& input = compressed_data();
-	std::vector<unsigned char> out(k_source_size);
-	for (auto _ : state)
-	{
-		uLongf size = k_source_size;
-		uncompress(out.data(), &size, input.data(), uLong(input.size()));
-		benchmark::DoNotOptimize(out.data());
-	}
-	state.SetBytesProcessed(state.iterations() * k_source_size);
-}
-BENCHMARK(InflateWithPlainZlib);
+BENCHMARK(InflateThroughFileLayer)
+	->Args({4, 0})
+	->Args({4096, 0})
+	->Args({131072, 0})
+	->Args({4096, 1})
+	->Args({131072, 1})
+	->UseRealTime();
 } // namespace

@@ -1,6 +1,8 @@
 // Loading a 2 MB compressed movie with many tags against inflating its body alone with zlib (what
 // python3's zlib.decompress does), in one run: what the loader adds to the inflation is its reading of the tags.
+// Loading movies of 10 and 50 MB of shapes, in one run: linear loading takes the same time a MB for both.
 #include "base/rt_file.h"
+#include "display/shape_character_def.h"
 #include "player/movie_def_impl.h"
 #include "player/tag_loaders.h"
 
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <malloc.h>
 #include <map>
 #include <random>
@@ -64,6 +67,17 @@ const std::vector<uint8_t>& compressed_movie(int frames = k_frames, int images =
 	return file;
 }
 
+//! Whether every frame of the movie came in with its label and its three tags (the place, the move, the
+//! removal), the last one too.
+bool loaded_whole(swf::movie_def_impl& movie)
+{
+	const std::string last_label = "f" + std::to_string(k_frames - 1);
+	int labelled = -1;
+	const swf::array<swf::execute_tag*>* last_tags = movie.get_playlist(k_frames - 1);
+	return movie.get_loading_frame() == k_frames && movie.get_labeled_frame(last_label.c_str(), &labelled) &&
+	       labelled == k_frames - 1 && last_tags != nullptr && last_tags->size() == 3;
+}
+
 //! Loads the movie and, in the same iterations, inflates its body with zlib in one call, as
 //! python3 -c "zlib.decompress(body)" does; ours_per_peer is the loading time over the inflation's.
 void LoadCompressedMovie(benchmark::State& state)
@@ -77,7 +91,7 @@ void LoadCompressedMovie(benchmark::State& state)
 		[&] {
 			swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
 			movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
-			return movie->get_loading_frame() == k_frames;
+			return loaded_whole(*movie);
 		},
 		[&] {
 			uLongf size = body_size;
@@ -89,13 +103,12 @@ void LoadCompressedMovie(benchmark::State& state)
 BENCHMARK(LoadCompressedMovie)->Unit(benchmark::kMillisecond);
 } // namespace
 
-//! An uncompressed movie of about megabytes MB of shapes, each a filled outline of 10,000 straight edges.
-const std::vector<uint8_t>& shape_movie(int megabytes)
+//! The body of a DefineShape tag with character id 1: a filled outline of 10,000 straight edges.
+const std::vector<uint8_t>& shape_body()
 {
-	static std::map<int, std::vector<uint8_t>> files;
-	std::vector<uint8_t>& file = files[megabytes];
-	if (!file.empty())
-		return file;
+	static std::vector<uint8_t> body;
+	if (!body.empty())
+		return body;
 	fixtures::ShapeWriter shape(2);
 	fixtures::SwfFillStyle fill;
 	fill.color = {200, 40, 40, 255};
@@ -108,12 +121,27 @@ const std::vector<uint8_t>& shape_movie(int megabytes)
 	shape.records().change(start);
 	for (int edge = 0; edge < 10000; ++edge)
 		shape.records().lineBy(edge % 2 == 0 ? 37 : -29, edge % 3 == 0 ? 23 : -11);
-	const std::vector<uint8_t> first = shape.body(1);
-	const int shapes = int((int64_t(megabytes) << 20) / int64_t(first.size()));
+	body = shape.body(1);
+	return body;
+}
+
+//! The shapes a movie of about megabytes MB holds, with ids from 1 up.
+int shapes_in(int megabytes)
+{
+	return int((int64_t(megabytes) << 20) / int64_t(shape_body().size()));
+}
+
+//! An uncompressed movie of about megabytes MB of shapes.
+const std::vector<uint8_t>& shape_movie(int megabytes)
+{
+	static std::map<int, std::vector<uint8_t>> files;
+	std::vector<uint8_t>& file = files[megabytes];
+	if (!file.empty())
+		return file;
 	fixtures::SwfWriter writer(8, {0, 9600, 0, 6400}, 30.0, 1);
-	for (int id = 1; id <= shapes; ++id)
+	std::vector<uint8_t> body = shape_body();
+	for (int id = 1; id <= shapes_in(megabytes); ++id)
 	{
-		std::vector<uint8_t> body = first;
 		body[0] = uint8_t(id);
 		body[1] = uint8_t(id >> 8);
 		writer.longTag(2, body);
@@ -122,32 +150,63 @@ const std::vector<uint8_t>& shape_movie(int megabytes)
 	return file;
 }
 
-//! Loading a movie of 10 and of 50 MB of shapes: the time per MB stays the same when loading is linear.
-//! Each load starts on a heap that has handed its free memory back, as a movie's first load does (the
-//! process keeps tens of MB for reuse, which would hold a 10 MB movie's shapes between iterations but not
-//! a 50 MB one's).
-void LoadShapeMovie(benchmark::State& state)
+//! Whether the movie holds count shapes, the last with its outline of 10,000 edges, and nothing past it.
+bool holds_shapes(swf::movie_def_impl& movie, int count)
 {
-	const int megabytes = int(state.range(0));
+	swf::shape_character_def* last = swf::cast_to<swf::shape_character_def>(movie.get_character_def(count));
+	return movie.get_loading_frame() == 1 && last != nullptr && last->m_paths.size() == 1 &&
+	       last->m_paths[0].m_edges.size() == 10000 && movie.get_character_def(count + 1) == nullptr;
+}
+
+//! One load of the movie of megabytes MB of shapes, on a heap that has first handed its free memory back as
+//! before a movie's first load (the process keeps tens of MB for reuse, which would hold a 10 MB movie's
+//! shapes from one load to the next but not a 50 MB one's). Adds the load's wall and process CPU seconds;
+//! false when the movie did not load whole.
+bool load_shape_movie(int megabytes, double* wall, double* cpu)
+{
 	const std::vector<uint8_t>& file = shape_movie(megabytes);
+	malloc_trim(0);
+	const auto start = std::chrono::steady_clock::now();
+	const double cpu_start = peer_comparison::process_cpu_seconds();
+	swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+	movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
+	*cpu += peer_comparison::process_cpu_seconds() - cpu_start;
+	*wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	return holds_shapes(*movie, shapes_in(megabytes));
+}
+
+//! Loading is linear when a movie of 50 MB of shapes (each a filled outline of 10,000 straight edges) loads in
+//! the time a MB that one of 10 MB does: each iteration loads the 50 MB movie once and the 10 MB one five
+//! times, two before and three after. The row's time is the 50 MB load's; ours_per_peer (cpu_ours_per_peer)
+//! is its wall (process CPU) time a MB over the 10 MB loads' (above 1: the larger movie costs more a MB);
+//! ms_per_MB_50 and ms_per_MB_10 are the CPU times a MB.
+void LoadShapeMovie50MBAgainst10MB(benchmark::State& state)
+{
 	swf::ensure_loaders_registered();
+	const double large_mb = double(shape_movie(50).size()) / double(1 << 20);
+	const double small_mb = double(shape_movie(10).size()) / double(1 << 20);
+	double large_wall = 0.0, large_cpu = 0.0, small_wall = 0.0, small_cpu = 0.0;
 	for (auto _ : state)
 	{
-		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
-		if (movie->get_loading_frame() != 1)
-			return state.SkipWithError("the movie did not load");
-		state.PauseTiming();
-		movie = nullptr;
-		malloc_trim(0);
-		state.ResumeTiming();
+		// The small loads stand on both sides of the large one, so that a change in the machine's load
+		// falls on both.
+		bool whole = load_shape_movie(10, &small_wall, &small_cpu) && load_shape_movie(10, &small_wall, &small_cpu);
+		double wall = 0.0;
+		whole = load_shape_movie(50, &wall, &large_cpu) && whole;
+		state.SetIterationTime(wall);
+		large_wall += wall;
+		for (int load = 0; load < 3; ++load)
+			whole = load_shape_movie(10, &small_wall, &small_cpu) && whole;
+		if (!whole)
+			return state.SkipWithError("a movie did not load whole");
 	}
-	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
-	// Seconds over (iterations x MB / 1000): milliseconds a MB.
-	state.counters["ms_per_MB"] = benchmark::Counter(double(state.iterations()) * double(file.size()) / double(1 << 20) / 1e3,
-	                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	const double large_loads = double(state.iterations()), small_loads = 5.0 * large_loads;
+	state.counters["ours_per_peer"] = (large_wall / large_mb / large_loads) / (small_wall / small_mb / small_loads);
+	state.counters["cpu_ours_per_peer"] = (large_cpu / large_mb / large_loads) / (small_cpu / small_mb / small_loads);
+	state.counters["ms_per_MB_50"] = 1e3 * large_cpu / large_mb / large_loads;
+	state.counters["ms_per_MB_10"] = 1e3 * small_cpu / small_mb / small_loads;
 }
-BENCHMARK(LoadShapeMovie)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadShapeMovie50MBAgainst10MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 //! The same mix at a fraction of its size, inflated on the reading thread (second argument 0) or read
 //! ahead on a worker (1): where the worker starts paying for itself sets the default threshold.
