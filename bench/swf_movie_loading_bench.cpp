@@ -86,13 +86,16 @@ void LoadCompressedMovie(benchmark::State& state)
 	swf::ensure_loaders_registered();
 	const uLong body_size = uLong(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
 	std::vector<uint8_t> body(body_size);
+	const auto load = [&] {
+		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
+		return movie;
+	};
+	// Checked once before the timing: finding a label indexes them all, which loading itself does not do.
+	if (!loaded_whole(*load()))
+		return state.SkipWithError("the movie did not load whole");
 	compareWithPeer(
-		state,
-		[&] {
-			swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-			movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
-			return loaded_whole(*movie);
-		},
+		state, [&] { return load()->get_loading_frame() == k_frames; },
 		[&] {
 			uLongf size = body_size;
 			return uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)) == Z_OK && size == body_size;
