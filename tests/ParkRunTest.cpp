@@ -202,8 +202,10 @@ TEST(ParkRun, TheWindowShowsThePlayedParkAsTheFramesAre)
 	checkParkRun(game, server.display(), last);
 	if (HasFatalFailure())
 		return;
-	// The X screen, taken by ImageMagick's import: the window at its top-left corner shows what the frame
-	// shots hold (the skater stands still, so any moment of play will do).
+	// The X screen, taken by ImageMagick's import while the game is held still: the window at its top-left
+	// corner shows one of the last frames the game shot (the skater's idle pose moves, so the window is
+	// compared with the shots of the moment it was taken, not with an earlier one).
+	ASSERT_TRUE(game.signal(SIGSTOP));
 	const std::string file = game.scratch("screen") + "/screen.ppm";
 	const std::string command = "DISPLAY=" + server.display() + " import -window root -depth 8 -crop 480x320+0+0 ppm:" +
 	                            file + " 2> /dev/null";
@@ -211,10 +213,22 @@ TEST(ParkRun, TheWindowShowsThePlayedParkAsTheFramesAre)
 	game.kill();
 	Shot screen;
 	ASSERT_TRUE(screen.read(file));
-	for (const auto& point : {std::make_pair(240, 150), std::make_pair(90, 230), std::make_pair(438, 278), std::make_pair(120, 30)})
-		EXPECT_TRUE(close(screen.pixel(point.first, point.second), last.pixel(point.first, point.second)))
-		    << point.first << ", " << point.second << ": window " << screen.pixel(point.first, point.second) << ", frame "
-		    << last.pixel(point.first, point.second);
+	const std::vector<std::pair<int, int>> points = {{240, 150}, {90, 230}, {438, 278}, {120, 30}};
+	auto showsOnWindow = [&](const Shot& frame) {
+		return std::all_of(points.begin(), points.end(), [&](const std::pair<int, int>& point) {
+			return close(screen.pixel(point.first, point.second), frame.pixel(point.first, point.second));
+		});
+	};
+	// The newest shot may have been cut short by the stop; a frame shown may lie between two shots.
+	const std::vector<std::string> files = shotsIn(game.scratch("shots"));
+	bool shown = false;
+	for (size_t back = 1; back <= 3 && back <= files.size() && !shown; ++back)
+	{
+		Shot frame;
+		shown = frame.read(files[files.size() - back]) && showsOnWindow(frame);
+	}
+	EXPECT_TRUE(shown) << "the window at 240, 150: " << screen.pixel(240, 150) << "; the frame last checked: "
+	                   << last.pixel(240, 150);
 }
 
 //! A tap at (x, y) of the X screen: the pointer moves there, presses and releases its first button, through
