@@ -1,13 +1,13 @@
 // The pause menu "in_game_menu.swf", 480 x 320: screens shown one at a time by the root function "show":
 // the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit, music), the options
 // ("scr_options": the six languages, the volumes and the Y inversion with their values), the equipment
-// around the three carousel clips ("scr_equipment"), the statistics rows ("scr_stats", eight rows of eight
-// star cells, each labelled with its statistic), the replay player ("mc_youtube" with its position marker),
-// over the replay it plays, the upload login form ("mc_youtube_login"), the upload progress
-// ("mc_youtube_upload") and the playlist page ("scr_playlist": a page of the game's playlist, a button
-// adding the game's songs). Every button is
-// a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
-// (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
+// around the three carousel clips ("scr_equipment", with the name and the ratings of the part in front), the
+// statistics rows ("scr_stats", eight rows of eight star cells, each labelled with its statistic), the replay
+// player ("mc_youtube" with its position marker), over the replay it plays, the upload login form
+// ("mc_youtube_login"), the upload progress ("mc_youtube_upload") and the playlist page ("scr_playlist": a
+// page of the game's playlist, a button adding the game's songs). Every button is a "btn" clip whose
+// "on_clicked" sends the menu's commands; its label comes from the string tables (table "PAUSE") through
+// "GetString". The root defines the variables and functions the menu sets and calls.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -36,9 +36,12 @@ const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
 const uint8_t SET_PROPERTY = 0x23;
+const uint8_t INIT_ARRAY = 0x42;
 const uint8_t ADD2 = 0x47;
 const uint8_t LESS2 = 0x48;
 const uint8_t EQUALS2 = 0x49;
+const uint8_t GET_MEMBER = 0x4E;
+const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t GET_URL2 = 0x9A;
 const int X_PROPERTY = 0;
@@ -83,6 +86,8 @@ enum : uint16_t
 	SFX_VALUE_TEXT = 40,  // the options' values, each bound to its root variable
 	MUSIC_VALUE_TEXT,
 	INVERT_VALUE_TEXT,
+	ITEM_TEXT, // the equipment's part in front: its name, its ratings
+	RATINGS_TEXT,
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -283,7 +288,8 @@ std::vector<Screen> screens()
 	};
 	// The carousels draw through the three empty clips; the lock shows over a locked item.
 	s[2].parts = {{EMPTY_CLIP, "mc_dummy_3d_decks", 0, 0}, {EMPTY_CLIP, "mc_dummy_3d_trucks", 0, 0},
-	              {EMPTY_CLIP, "mc_dummy_3d_wheels", 0, 0}, {LOCK_CLIP, "mc_lock", 228, 70}};
+	              {EMPTY_CLIP, "mc_dummy_3d_wheels", 0, 0}, {LOCK_CLIP, "mc_lock", 228, 70},
+	              {ITEM_TEXT, "txt_item", 20, 196}, {RATINGS_TEXT, "txt_ratings", 5, 220}};
 	s[3].name = "scr_stats";
 	s[3].buttons = {{"btn_stats_back", "BACK", 140, 275, 200, {C("enterIGMMain")}, "scr_main"}};
 	for (int row = 0; row < 8; ++row)
@@ -381,10 +387,6 @@ fixtures::SwfWriter starTimeline()
 	return t;
 }
 
-//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
-const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
-                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
-
 //! A label clip: the string PAUSE::<key> in the label field, asked for on the second frame as a button's is.
 fixtures::SwfWriter labelTimeline(const char* key)
 {
@@ -447,10 +449,63 @@ A starRowFunction()
 	return body;
 }
 
-//! LoadBoard / LoadTrucks / LoadWheels: the lock shows when the item in front is locked.
-A lockFunction()
+//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
+const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
+                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
+//! The longest list of parts of one kind a character holds.
+const int MAX_INVENTORY = 4;
+
+//! _root.<table>[_root.<index>] = [the `count` variables "array_<first>" on].
+void keepRow(A& body, const std::string& table, const char* index, int first, int count)
+{
+	body.push({A::str("_root." + table)}).op(GET_VARIABLE).push({A::str(std::string("_root.") + index)}).op(GET_VARIABLE);
+	for (int n = first + count - 1; n >= first; --n)
+		body.push({A::str("_root.array_" + std::to_string(n))}).op(GET_VARIABLE);
+	body.push({A::f64(count)}).op(INIT_ARRAY).op(SET_MEMBER);
+}
+
+//! FillArray_Shop<kind>: the ratings of the part at library index "array_index".
+A shopRowFunction(int kind)
 {
 	A body;
+	keepRow(body, "shop" + std::to_string(kind), "array_index", 0, 8);
+	return body;
+}
+
+//! FillArray_Inventory: the library indices of the character's parts of kind "array_0", by place in its list.
+A inventoryFunction()
+{
+	A body;
+	body.push({A::str("_root")}).op(GET_VARIABLE).push({A::str("inventory"), A::str("_root.array_0")}).op(GET_VARIABLE);
+	body.op(ADD2);
+	for (int n = MAX_INVENTORY; n >= 1; --n)
+		body.push({A::str("_root.array_" + std::to_string(n))}).op(GET_VARIABLE);
+	body.push({A::f64(MAX_INVENTORY)}).op(INIT_ARRAY).op(SET_MEMBER);
+	return body;
+}
+
+//! LoadBoard / LoadTrucks / LoadWheels: the part at "array_index" of the character's list of the kind: its
+//! name (the parts' string table at the entry of its library index), its ratings under the statistics'
+//! labels, and the lock when it is locked.
+A loadPartFunction(int kind)
+{
+	const std::string shop = "_root.shop" + std::to_string(kind);
+	A body;
+	body.push({A::str("_root.itemLibrary"), A::str("_root.inventory" + std::to_string(kind))}).op(GET_VARIABLE);
+	body.push({A::str("_root.array_index")}).op(GET_VARIABLE).op(GET_MEMBER).op(SET_VARIABLE);
+	body.push({A::str("FSCommand:GetString"), A::str("RESERVED_2::E"), A::f64(firstPartNameEntry(kind))});
+	body.push({A::str("_root.itemLibrary")}).op(GET_VARIABLE).op(ADD2).op(ADD2).action(GET_URL2, {0});
+	body.push({A::str("_root.t_item"), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
+	body.push({A::str("_root.t_ratings"), A::str("")}).op(SET_VARIABLE);
+	for (int r = 0; r < 8; ++r)
+	{
+		body.getUrl("FSCommand:GetString", std::string("PAUSE::") + STAT_KEYS[r]);
+		// t_ratings = t_ratings + retval + " " + shop[itemLibrary][r] + "  "
+		body.push({A::str("_root.t_ratings"), A::str("_root.t_ratings")}).op(GET_VARIABLE);
+		body.push({A::str("_root.retval")}).op(GET_VARIABLE).op(ADD2).push({A::str(" ")}).op(ADD2);
+		body.push({A::str(shop)}).op(GET_VARIABLE).push({A::str("_root.itemLibrary")}).op(GET_VARIABLE).op(GET_MEMBER);
+		body.push({A::f64(r)}).op(GET_MEMBER).op(ADD2).push({A::str(r + 1 < 8 ? "   " : "")}).op(ADD2).op(SET_VARIABLE);
+	}
 	body.push({A::str("scr_equipment.mc_lock"), A::f64(VISIBLE_PROPERTY), A::str("isLocked")}).op(GET_VARIABLE);
 	body.op(SET_PROPERTY);
 	return body;
@@ -520,22 +575,31 @@ A rootCode()
 		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
 		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"login_error_text", A::str("")}, {"is_idle", A::f64(1)},
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
-		{"retval", A::str("")}, {"email_text", A::str("")}, {"password_text", A::str("")},
+		{"retval", A::str("")}, {"t_item", A::str("")}, {"t_ratings", A::str("")}, {"itemLibrary", A::f64(0)},
+		{"email_text", A::str("")}, {"password_text", A::str("")},
 		{"alert_txt", A::str("")}};
 	for (const auto& v : variables)
 		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
 	code.defineFunction("show", {"name"}, showFunction());
 	code.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
 	code.defineFunction("FillArray_CharProfiles", {}, starRowFunction());
-	for (const char* load : {"LoadBoard", "LoadTrucks", "LoadWheels"})
-		code.defineFunction(load, {}, lockFunction());
+	const char* const loadFunctions[] = {"LoadBoard", "LoadTrucks", "LoadWheels"};
+	const char* const shopFunctions[] = {"FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels"};
+	for (int kind = 0; kind < 3; ++kind)
+	{
+		// The tables of each kind: the ratings by library index, and the character's list of parts.
+		for (const std::string& table : {"_root.shop" + std::to_string(kind), "_root.inventory" + std::to_string(kind)})
+			code.push({A::str(table), A::f64(0)}).op(INIT_ARRAY).op(SET_VARIABLE);
+		code.defineFunction(loadFunctions[kind], {}, loadPartFunction(kind));
+		code.defineFunction(shopFunctions[kind], {}, shopRowFunction(kind));
+	}
+	code.defineFunction("FillArray_Inventory", {}, inventoryFunction());
 	code.defineFunction("moveMarker", {"m"}, markerFunction());
 	code.defineFunction("updateUsername", {"value"}, setFieldFunction("email_text"));
 	code.defineFunction("updatePassword", {"value"}, setFieldFunction("password_text"));
 	definePlaylistFunctions(code);
-	// The shop tables, the inventory lists and the carousel's busy state have no view in this movie.
-	for (const char* quiet : {"FillArray_Inventory", "FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels",
-	                          "LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
+	// The carousel's busy state has no view in this movie.
+	for (const char* quiet : {"LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
 		code.defineFunction(quiet, {}, A());
 	code.defineFunction("display_alert", {}, alertVisibility(true));
 	code.defineFunction("hide_alert", {}, alertVisibility(false));
@@ -604,6 +668,15 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.longTag(37, textField(SFX_VALUE_TEXT, 60, 24, "_root.volumeSFX", false));
 	movie.longTag(37, textField(MUSIC_VALUE_TEXT, 60, 24, "_root.volumeMusic", false));
 	movie.longTag(37, textField(INVERT_VALUE_TEXT, 60, 24, "_root.isYAxisInverted", false));
+	movie_parts::TextStyle itemStyle;
+	itemStyle.size = 16;
+	itemStyle.align = 2;
+	movie.longTag(37, movie_parts::textField(ITEM_TEXT, FONT, 440, 22, "_root.t_item", itemStyle));
+	movie_parts::TextStyle ratingsStyle;
+	ratingsStyle.size = 11;
+	ratingsStyle.align = 2;
+	ratingsStyle.wrapped = true;
+	movie.longTag(37, movie_parts::textField(RATINGS_TEXT, FONT, 470, 30, "_root.t_ratings", ratingsStyle));
 	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
 	for (int row = 0; row < SONG_ROWS; ++row)
 		movie.longTag(37, textField(uint16_t(FIRST_SONG_TEXT + row), 196, 24, rowName("_root.song_", row), false));
