@@ -102,6 +102,16 @@ bool compileStateGraphs(std::vector<CompiledStateGraph>& graphs);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;
+//! A place of the park the HUD's map teleports to: its label, the object map holding its point
+//! "SpawnPoint_01_Position" (the map's "teleport" names it) and the point on the ground (park units).
+struct TeleportSpot
+{
+	const char* label;
+	const char* objectMap;
+	float x, y;
+};
+//! The park's teleport spots (SkatePark.cpp).
+std::vector<TeleportSpot> teleportSpots();
 // The pause menu's carousel descriptions "SkateboardCaroussel.array", "SkateboardTruckCaroussel.array",
 // "SkateboardWheelCaroussel.array", their wheel "CAROUSSEL_WHEEL.bdae" and camera "CAROUSSEL_CAMERA.bdae"
 // (PauseMenuCarousels.cpp).
