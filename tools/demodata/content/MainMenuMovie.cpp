@@ -770,10 +770,7 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"RATE_LIP", {"Lip", "Lip", "Lip", "Lip", "Lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
 		{"RATE_MANUAL", {"Manual", "Manual", "Manual", "Manual", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
 	};
-	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
-	int column = 0;
-	while (column < 5 && language != CODES[column])
-		++column;
+	const int column = movie_parts::languageColumn(language);
 	texts.table("MAIN_MENU");
 	for (const Row& row : ROWS)
 		texts.add(row.key, row.text[column]);

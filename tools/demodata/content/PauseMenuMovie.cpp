@@ -32,6 +32,7 @@ using movie_parts::TWIPS;
 const uint8_t STOP = 0x07;
 const uint8_t SUBTRACT = 0x0B;
 const uint8_t MULTIPLY = 0x0C;
+const uint8_t NOT = 0x12;
 const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
@@ -97,6 +98,15 @@ struct Colour
 {
 	uint8_t r, g, b;
 };
+
+//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
+const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
+                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
+//! The statistics' label clips, one a row.
+const char* const STAT_LABELS[8] = {"lbl_stat_0", "lbl_stat_1", "lbl_stat_2", "lbl_stat_3",
+                                    "lbl_stat_4", "lbl_stat_5", "lbl_stat_6", "lbl_stat_7"};
+//! The longest list of parts of one kind a character holds.
+const int MAX_INVENTORY = 4;
 
 std::vector<uint8_t> rectangle(uint16_t id, int width, int height, Colour c)
 {
@@ -296,7 +306,7 @@ std::vector<Screen> screens()
 	{
 		static const char* const ROWS[] = {"row_0", "row_1", "row_2", "row_3", "row_4", "row_5", "row_6", "row_7"};
 		s[3].parts.push_back({ROW_CLIP, ROWS[row], 160, 20 + 30 * row});
-		s[3].parts.push_back({uint16_t(FIRST_ROW_LABEL + row), nullptr, 8, 16 + 30 * row});
+		s[3].parts.push_back({uint16_t(FIRST_ROW_LABEL + row), STAT_LABELS[row], 8, 16 + 30 * row});
 	}
 	s[4].name = "mc_youtube";
 	s[4].buttons = {
@@ -369,6 +379,28 @@ std::vector<Screen> screens()
 		s[i].code.defineFunction("update_position", {}, A());
 	}
 	return s;
+}
+
+//! LoadTxtByMenuIdx(): the game, once the language changed, asks for the texts of each menu in turn
+//! ("LoadTxtMenuIdx" from 1): menu n is the screen n - 1, whose buttons' and rows' labels are asked again.
+A textLoadFunction()
+{
+	A body;
+	const std::vector<Screen> all = screens();
+	for (size_t n = 0; n < all.size(); ++n)
+	{
+		const std::string skip = "not_menu_" + std::to_string(n + 1), screen = std::string("_root.") + all[n].name + ".";
+		body.push({A::str("_root.LoadTxtMenuIdx")}).op(GET_VARIABLE).push({A::f64(double(n + 1))}).op(EQUALS2);
+		body.op(NOT).branchIfTrue(skip);
+		for (const Button& button : all[n].buttons)
+			if (button.textField == 0)
+				localized(body, (screen + button.name + ".label").c_str(), button.labelKey);
+		if (std::string(all[n].name) == "scr_stats")
+			for (int row = 0; row < 8; ++row)
+				localized(body, (screen + STAT_LABELS[row] + ".label").c_str(), STAT_KEYS[row]);
+		body.label(skip);
+	}
+	return body;
 }
 
 //! A star cell: frames 1 to 4 show the codes 0 (empty), 1 (own), 2 (taken by the board), 3 (added by it).
@@ -449,11 +481,6 @@ A starRowFunction()
 	return body;
 }
 
-//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
-const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
-                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
-//! The longest list of parts of one kind a character holds.
-const int MAX_INVENTORY = 4;
 
 //! _root.<table>[_root.<index>] = [the `count` variables "array_<first>" on].
 void keepRow(A& body, const std::string& table, const char* index, int first, int count)
@@ -575,7 +602,7 @@ A rootCode()
 		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
 		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"login_error_text", A::str("")}, {"is_idle", A::f64(1)},
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
-		{"retval", A::str("")}, {"t_item", A::str("")}, {"t_ratings", A::str("")}, {"itemLibrary", A::f64(0)},
+		{"LoadTxtMenuIdx", A::f64(0)}, {"retval", A::str("")}, {"t_item", A::str("")}, {"t_ratings", A::str("")}, {"itemLibrary", A::f64(0)},
 		{"email_text", A::str("")}, {"password_text", A::str("")},
 		{"alert_txt", A::str("")}};
 	for (const auto& v : variables)
@@ -594,6 +621,7 @@ A rootCode()
 		code.defineFunction(shopFunctions[kind], {}, shopRowFunction(kind));
 	}
 	code.defineFunction("FillArray_Inventory", {}, inventoryFunction());
+	code.defineFunction("LoadTxtByMenuIdx", {}, textLoadFunction());
 	code.defineFunction("moveMarker", {"m"}, markerFunction());
 	code.defineFunction("updateUsername", {"value"}, setFieldFunction("email_text"));
 	code.defineFunction("updatePassword", {"value"}, setFieldFunction("password_text"));
@@ -616,33 +644,61 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 	struct Label
 	{
 		const char* key;
-		const char* en;
-		const char* fr;
+		const char* text[6]; // EN FR DE SP IT JP
 	};
-	// French beside English; the other languages show the English labels.
 	static const Label LABELS[] = {
-		{"RESUME", "Resume", "Reprendre"}, {"OPTIONS", "Options", "Options"}, {"EQUIPMENT", "Equipment", "Equipement"},
-		{"STATS", "Statistics", "Statistiques"}, {"REPLAY", "Replay", "Ralenti"}, {"QUIT", "Quit", "Quitter"},
-		{"BACK", "Back", "Retour"}, {"ENGLISH", "English", "Anglais"}, {"FRENCH", "French", "Francais"},
-		{"GERMAN", "German", "Allemand"}, {"SPANISH", "Spanish", "Espagnol"}, {"ITALIAN", "Italian", "Italien"},
-		{"JAPANESE", "Japanese", "Japonais"},
-		{"MUSIC_DOWN", "Music -", "Musique -"}, {"MUSIC_UP", "Music +", "Musique +"}, {"SFX_DOWN", "Effects -", "Effets -"},
-		{"SFX_UP", "Effects +", "Effets +"}, {"INVERT", "Invert Y", "Inverser Y"}, {"CONTROLS", "Flip controls", "Inverser"},
-		{"DECKS", "Decks", "Planches"}, {"TRUCKS", "Trucks", "Trucks"}, {"WHEELS", "Wheels", "Roues"},
-		{"HOLD", "Hold", "Bloquer"}, {"SPIN", "Spin", "Tourner"}, {"REWIND", "<<", "<<"}, {"REVERSE", "<", "<"},
-		{"PAUSE", "Pause", "Pause"}, {"PLAY", "Play", "Lecture"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
-		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
-		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"}, {"MUSIC", "Music", "Musique"},
-		{"ADD_ALL", "Add all songs", "Ajouter tout"},
-		{"STAT_JUMP", "Jump height", "Hauteur de saut"}, {"STAT_HANG", "Hang time", "Temps en l'air"},
-		{"STAT_SPEED", "Speed", "Vitesse"}, {"STAT_TRICK", "Trick speed", "Vitesse des figures"},
-		{"STAT_TURN", "Turning", "Virage"}, {"STAT_RAIL", "Rail balance", "Equilibre rail"},
-		{"STAT_LIP", "Lip balance", "Equilibre lip"}, {"STAT_MANUAL", "Manual balance", "Equilibre manual"},
-		{"LOGIN_ERROR_1", "The video service refused the log-in", "Le service video refuse la connexion"},
-		{"LOGIN_ERROR_2", "The video service cannot be reached", "Le service video est injoignable"}};
+		{"RESUME", {"Resume", "Reprendre", "Weiter", "Continuar", "Riprendi", "\xE5\x86\x8D\xE9\x96\x8B"}},
+		{"OPTIONS", {"Options", "Options", "Optionen", "Opciones", "Opzioni", "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3"}},
+		{"EQUIPMENT", {"Equipment", "Equipement", "Ausr\xC3\xBCstung", "Equipo", "Attrezzatura", "\xE8\xA3\x85\xE5\x82\x99"}},
+		{"STATS", {"Statistics", "Statistiques", "Statistiken", "Estad\xC3\xADsticas", "Statistiche", "\xE7\xB5\xB1\xE8\xA8\x88"}},
+		{"REPLAY", {"Replay", "Ralenti", "Wiederholung", "Repetici\xC3\xB3n", "Replay", "\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"}},
+		{"QUIT", {"Quit", "Quitter", "Beenden", "Salir", "Esci", "\xE7\xB5\x82\xE4\xBA\x86"}},
+		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
+		{"ENGLISH", {"English", "Anglais", "Englisch", "Ingl\xC3\xA9s", "Inglese", "\xE8\x8B\xB1\xE8\xAA\x9E"}},
+		{"FRENCH", {"French", "Francais", "Franz\xC3\xB6sisch", "Franc\xC3\xA9s", "Francese", "\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"}},
+		{"GERMAN", {"German", "Allemand", "Deutsch", "Alem\xC3\xA1n", "Tedesco", "\xE3\x83\x89\xE3\x82\xA4\xE3\x83\x84\xE8\xAA\x9E"}},
+		{"SPANISH", {"Spanish", "Espagnol", "Spanisch", "Espa\xC3\xB1ol", "Spagnolo", "\xE3\x82\xB9\xE3\x83\x9A\xE3\x82\xA4\xE3\x83\xB3\xE8\xAA\x9E"}},
+		{"ITALIAN", {"Italian", "Italien", "Italienisch", "Italiano", "Italiano", "\xE3\x82\xA4\xE3\x82\xBF\xE3\x83\xAA\xE3\x82\xA2\xE8\xAA\x9E"}},
+		{"JAPANESE", {"Japanese", "Japonais", "Japanisch", "Japon\xC3\xA9s", "Giapponese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}},
+		{"MUSIC_DOWN", {"Music -", "Musique -", "Musik -", "M\xC3\xBAsica -", "Musica -", "\xE9\x9F\xB3\xE6\xA5\xBD -"}},
+		{"MUSIC_UP", {"Music +", "Musique +", "Musik +", "M\xC3\xBAsica +", "Musica +", "\xE9\x9F\xB3\xE6\xA5\xBD +"}},
+		{"SFX_DOWN", {"Effects -", "Effets -", "Effekte -", "Efectos -", "Effetti -", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 -"}},
+		{"SFX_UP", {"Effects +", "Effets +", "Effekte +", "Efectos +", "Effetti +", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 +"}},
+		{"INVERT", {"Invert Y", "Inverser Y", "Y umkehren", "Invertir Y", "Inverti Y", "Y\xE5\x8F\x8D\xE8\xBB\xA2"}},
+		{"CONTROLS", {"Flip controls", "Inverser", "Spiegeln", "Invertir mandos", "Inverti comandi", "\xE6\x93\x8D\xE4\xBD\x9C\xE5\x8F\x8D\xE8\xBB\xA2"}},
+		{"DECKS", {"Decks", "Planches", "Decks", "Tablas", "Tavole", "\xE3\x83\x87\xE3\x83\x83\xE3\x82\xAD"}},
+		{"TRUCKS", {"Trucks", "Trucks", "Achsen", "Ejes", "Truck", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83\xE3\x82\xAF"}},
+		{"WHEELS", {"Wheels", "Roues", "Rollen", "Ruedas", "Ruote", "\xE3\x82\xA6\xE3\x82\xA3\xE3\x83\xBC\xE3\x83\xAB"}},
+		{"HOLD", {"Hold", "Bloquer", "Halten", "Fijar", "Blocca", "\xE5\x9B\xBA\xE5\xAE\x9A"}},
+		{"SPIN", {"Spin", "Tourner", "Drehen", "Girar", "Gira", "\xE5\x9B\x9E\xE8\xBB\xA2"}},
+		{"REWIND", {"<<", "<<", "<<", "<<", "<<", "<<"}},
+		{"REVERSE", {"<", "<", "<", "<", "<", "<"}},
+		{"PAUSE", {"Pause", "Pause", "Pause", "Pausa", "Pausa", "\xE4\xB8\x80\xE6\x99\x82\xE5\x81\x9C\xE6\xAD\xA2"}},
+		{"PLAY", {"Play", "Lecture", "Abspielen", "Reproducir", "Riproduci", "\xE5\x86\x8D\xE7\x94\x9F"}},
+		{"FORWARD", {">>", ">>", ">>", ">>", ">>", ">>"}},
+		{"FROM_QUARTER", {"From 25%", "Depuis 25%", "Ab 25%", "Desde 25%", "Da 25%", "25%\xE3\x81\x8B\xE3\x82\x89"}},
+		{"TO_THREE_QUARTERS", {"To 75%", "Jusqu'a 75%", "Bis 75%", "Hasta 75%", "Fino a 75%", "75%\xE3\x81\xBE\xE3\x81\xA7"}},
+		{"UPLOAD", {"Upload", "Envoyer", "Hochladen", "Subir", "Carica", "\xE3\x82\xA2\xE3\x83\x83\xE3\x83\x97\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x89"}},
+		{"LOGIN", {"Log in", "Connexion", "Anmelden", "Entrar", "Accedi", "\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3"}},
+		{"CANCEL", {"Cancel", "Annuler", "Abbrechen", "Cancelar", "Annulla", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"}},
+		{"OK", {"OK", "OK", "OK", "OK", "OK", "OK"}},
+		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
+		{"ADD_ALL", {"Add all songs", "Ajouter tout", "Alle hinzuf\xC3\xBCgen", "A\xC3\xB1" "adir todas", "Aggiungi tutte", "\xE3\x81\x99\xE3\x81\xB9\xE3\x81\xA6\xE8\xBF\xBD\xE5\x8A\xA0"}},
+		{"STAT_JUMP", {"Jump height", "Hauteur de saut", "Sprungh\xC3\xB6he", "Altura de salto", "Altezza salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\xAE\xE9\xAB\x98\xE3\x81\x95"}},
+		{"STAT_HANG", {"Hang time", "Temps en l'air", "Flugzeit", "Tiempo en el aire", "Tempo in aria", "\xE6\xBB\x9E\xE7\xA9\xBA\xE6\x99\x82\xE9\x96\x93"}},
+		{"STAT_SPEED", {"Speed", "Vitesse", "Tempo", "Velocidad", "Velocit\xC3\xA0", "\xE3\x82\xB9\xE3\x83\x94\xE3\x83\xBC\xE3\x83\x89"}},
+		{"STAT_TRICK", {"Trick speed", "Vitesse des figures", "Trick-Tempo", "Velocidad de trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"}},
+		{"STAT_TURN", {"Turning", "Virage", "Drehen", "Giro", "Curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3"}},
+		{"STAT_RAIL", {"Rail balance", "Equilibre rail", "Rail-Balance", "Equilibrio en barra", "Equilibrio rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"STAT_LIP", {"Lip balance", "Equilibre lip", "Lip-Balance", "Equilibrio lip", "Equilibrio lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"STAT_MANUAL", {"Manual balance", "Equilibre manual", "Manual-Balance", "Equilibrio manual", "Equilibrio manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service video refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
+		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service video est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
+	};
+	const int column = movie_parts::languageColumn(language);
 	texts.table("PAUSE");
 	for (const Label& label : LABELS)
-		texts.add(label.key, language == "FR" ? label.fr : label.en);
+		texts.add(label.key, label.text[column]);
 }
 
 void addPauseMenuMovie(DemoFolder& folder)
