@@ -1,7 +1,7 @@
 // A language change on the real game, driven by an input script: the main menu's options keep the volumes and
 // the Y inversion through all six languages (each field shows its value, and the values go on from where they
-// were), as do the pause menu's, whose labels are also written again after a change. The Invert Y button shows its 0 or 1 on
-// one line.
+// were), as do the pause menu's, whose labels are also written again after a change, in the new language. The Invert Y
+// button shows its 0 or 1 on one line.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -113,6 +113,8 @@ TEST(LanguageChange, ThePauseMenusLabelsAreWrittenAgainAfterALanguageChange)
 	ASSERT_GT(optionLabels(game.path("options.png")), 100);
 	ASSERT_GT(mainLabels(game.path("main.png")), 100);
 	EXPECT_GT(optionLabels(game.path("options-fr.png")), 100) << "the labels in French";
+	EXPECT_NE(inkIn(game.path("options-fr.png"), 40, 20, 440, 190), inkIn(game.path("options.png"), 40, 20, 440, 190))
+	    << "French labels in place of the English ones";
 	EXPECT_EQ(inkIn(game.path("options-en.png"), 40, 20, 440, 190), inkIn(game.path("options.png"), 40, 20, 440, 190))
 	    << "the English labels again";
 	EXPECT_EQ(inkIn(game.path("main-en.png"), 140, 30, 340, 287), inkIn(game.path("main.png"), 140, 30, 340, 287))
@@ -188,6 +190,15 @@ TEST(LanguageChange, ThePauseMenusOptionsKeepEveryValueThroughAllSixLanguages)
 	// Back in English every field shows what it showed before the first change.
 	for (const Field& f : PAUSE_FIELDS)
 		EXPECT_EQ(inkIn(game.path("in-EN.png"), f.x0, f.y0, f.x1, f.y1), inkIn(before, f.x0, f.y0, f.x1, f.y1)) << f.name;
+	// The labels follow the language: the back button's is a word of its own in each of the six, and English again
+	// at the end.
+	auto backLabel = [&](const char* language) {
+		return inkIn(game.path(std::string("in-") + language + ".png"), 140, 255, 340, 287);
+	};
+	for (int i = 0; i < 6; ++i)
+		for (int j = i + 1; j < 6; ++j)
+			EXPECT_NE(backLabel(LANGUAGES[i]), backLabel(LANGUAGES[j])) << LANGUAGES[i] << " and " << LANGUAGES[j];
+	EXPECT_EQ(backLabel("EN"), inkIn(before, 140, 255, 340, 287));
 	// The volume goes on from the kept 60 to 70, on the screen and in the game, which saves what it plays at.
 	const Field& sounds = PAUSE_FIELDS[0];
 	const std::string seventy = game.path("sounds-70.png");

@@ -81,8 +81,9 @@ const DemoContent::Kind KINDS[] = {
 	 "fixtures::level::piecesScene (the body a fixtures::bdae::Controller skin) and fixtures::bdae::writeBdae",
 	 addSkaterFigures},
 	{"GENERIC_SKATEBOARD.bdae, ANIM_SKATEBOARD.bdae, skateboard_dak_deck.tga, skateboard_dak_trucks.tga, "
-	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga",
-	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with",
+	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga, deck_*.bdae, truck_*.bdae, wheels_*.bdae",
+	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with; "
+	 "the board wearing each part, which the equipment carousels and the reward pop-up show",
 	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
 	 addSkateboard},
 	{"loading_bg01.tga to loading_bg07.tga, loading.bsprite, loading.tga, drugs.bsprite, drugs.tga",

@@ -242,6 +242,11 @@ void addTable(fixtures::StringTableWriter& texts, const char* name, const Entrie
 }
 } // namespace
 
+int firstPartNameEntry(int kind)
+{
+	return FIRST_PART_NAME[kind];
+}
+
 void addChallengeTexts(fixtures::StringTableWriter& texts, const char* code)
 {
 	const std::vector<PartTexture> parts = partTextures();

@@ -24,6 +24,9 @@ fixtures::ConstantTableWriter::Keys challengeConstants();
 fixtures::ConstantTableWriter::Keys trophyConstants();
 // The challenges' texts of one language: the tables 2 to 5 that follow the menu tables (ChallengeTexts.cpp).
 void addChallengeTexts(fixtures::StringTableWriter& texts, const char* languageCode);
+//! The entry of the parts' table "RESERVED_2" (keys "E<entry>") that names the first part of a kind (0 deck,
+//! 1 trucks, 2 wheels); the kind's other parts follow in library order.
+int firstPartNameEntry(int kind);
 //! Adds to the table being written (the first, looked up by number) the alerts of a running challenge at
 //! entries 25 (the countdown, "%d" the seconds left) and 26 (aborted); the entries before them stay empty.
 void addChallengeAlerts(fixtures::StringTableWriter& texts);
@@ -33,13 +36,14 @@ void addPartLibraries(DemoFolder& folder);
 void addCharacterRatings(DemoFolder& folder);
 void addInventories(DemoFolder& folder);
 //! The texture file of every part of the libraries: its kind (0 deck, 1 truck, 2 wheels), its library
-//! position and its name.
+//! position and its name, and the model the carousels and the reward pop-up show it on (the board wearing it).
 struct PartTexture
 {
 	int kind;
 	int position;
 	std::string name;
 	std::string file;
+	std::string model;
 };
 std::vector<PartTexture> partTextures();
 // The skateboard (Skateboard.cpp): its model "GENERIC_SKATEBOARD.bdae", "ANIM_SKATEBOARD.bdae", its default
@@ -98,6 +102,16 @@ bool compileStateGraphs(std::vector<CompiledStateGraph>& graphs);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;
+//! A place of the park the HUD's map teleports to: its label, the object map holding its point
+//! "SpawnPoint_01_Position" (the map's "teleport" names it) and the point on the ground (park units).
+struct TeleportSpot
+{
+	const char* label;
+	const char* objectMap;
+	float x, y;
+};
+//! The park's teleport spots (SkatePark.cpp).
+std::vector<TeleportSpot> teleportSpots();
 // The pause menu's carousel descriptions "SkateboardCaroussel.array", "SkateboardTruckCaroussel.array",
 // "SkateboardWheelCaroussel.array", their wheel "CAROUSSEL_WHEEL.bdae" and camera "CAROUSSEL_CAMERA.bdae"
 // (PauseMenuCarousels.cpp).

@@ -14,9 +14,8 @@ namespace
 {
 using Writer = fixtures::EquipmentFileWriter;
 
-// Every part is drawn on the one skateboard model with its own texture; the model, its animations
+// Every part is shown on a model of its own, the skateboard wearing that part; the models, their animations
 // and the textures come with the skateboard's content (Skateboard.cpp).
-const char* const BOARD_MODEL = "GENERIC_SKATEBOARD.bdae";
 const char* const BOARD_ANIMATIONS = "ANIM_SKATEBOARD.bdae";
 
 //! One part: its name (the key the inventories use) and its ratings, from jump height to manual stability.
@@ -101,6 +100,11 @@ std::string textureOf(const PartKind& kind, const Part& part)
 	return kind.texturePrefix + lowerCaseWithoutBlanks(part.name) + ".tga";
 }
 
+std::string modelOf(const PartKind& kind, const Part& part)
+{
+	return kind.texturePrefix + lowerCaseWithoutBlanks(part.name) + ".bdae";
+}
+
 void addLibraryAndRatings(DemoFolder& folder, const PartKind& kind)
 {
 	std::vector<Writer::LibraryItem> library;
@@ -108,7 +112,7 @@ void addLibraryAndRatings(DemoFolder& folder, const PartKind& kind)
 	for (const Part& part : kind.parts)
 	{
 		const std::string texture = textureOf(kind, part);
-		library.push_back({BOARD_ANIMATIONS, texture, BOARD_MODEL, part.name, static_cast<int32_t>(library.size()), {}});
+		library.push_back({BOARD_ANIMATIONS, texture, modelOf(kind, part), part.name, static_cast<int32_t>(library.size()), {}});
 		ratings.push_back(performanceRow(part));
 	}
 	folder.add(kind.library, Writer::library(library));
@@ -167,7 +171,8 @@ std::vector<PartTexture> partTextures()
 		for (size_t position = 0; position < KINDS[kind].parts.size(); ++position)
 		{
 			const Part& part = KINDS[kind].parts[position];
-			textures.push_back({kind, static_cast<int>(position), part.name, textureOf(KINDS[kind], part)});
+			textures.push_back({kind, static_cast<int>(position), part.name, textureOf(KINDS[kind], part),
+			                    modelOf(KINDS[kind], part)});
 		}
 	return textures;
 }

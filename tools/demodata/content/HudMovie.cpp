@@ -9,7 +9,8 @@
 // the challenge's introduction, its list and description screens, its trick list (a tapped line shows its
 // trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
 // leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"); the music
-// panel (the song's title, its buttons, the way to the pause menu's playlist). The tutorial's titles and texts live in the movie as string-table keys, looked up with
+// panel (the song's title, its buttons, the way to the pause menu's playlist); the map the map button opens
+// (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and texts live in the movie as string-table keys, looked up with
 // the menus' "GetString" command.
 #include "content/Content.h"
 #include "content/MovieParts.h"
@@ -37,6 +38,7 @@ const uint8_t SUBTRACT = 0x0B;
 const uint8_t NOT = 0x12;
 const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
+const uint8_t SET_VARIABLE = 0x1D;
 const uint8_t SET_PROPERTY = 0x23;
 const uint8_t CALL_FUNCTION = 0x3D;
 const uint8_t TYPEOF = 0x44;
@@ -44,6 +46,7 @@ const uint8_t ADD2 = 0x47;
 const uint8_t EQUALS2 = 0x49;
 const uint8_t GET_MEMBER = 0x4E;
 const uint8_t SET_MEMBER = 0x4F;
+const uint8_t CALL_METHOD = 0x52;
 const int X_PROPERTY = 0;
 const int Y_PROPERTY = 1;
 const int VISIBLE_PROPERTY = 7;
@@ -71,6 +74,7 @@ enum : uint16_t
 	STICK_CLIP,
 	HUD_CLIP,
 	MENU_CLIP,
+	MAP_CLIP,
 	FONT = 40,
 	FIRST_PANEL_ID // the text panels' shapes, fields and clips
 };
@@ -82,17 +86,14 @@ std::vector<uint8_t> square(uint16_t id, int side, uint8_t r, uint8_t g, uint8_t
 
 //! A touch control: frame 0 idle, frame 1 pressed; the labels "pressed" (1) and "released" (0) the HUD plays.
 //! With a command, its "on_clicked" (a tap) sends it: fscommand(command, "").
-fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const char* clickCommand = nullptr)
+//! A control whose tap runs `clicked`.
+fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const fixtures::Avm1Assembler* clicked)
 {
 	fixtures::Avm1Assembler stop;
 	stop.op(STOP);
 	fixtures::Avm1Assembler first;
-	if (clickCommand != nullptr)
-	{
-		fixtures::Avm1Assembler clicked;
-		clicked.getUrl(std::string("FSCommand:") + clickCommand, "");
-		first.defineFunction("on_clicked", {}, clicked);
-	}
+	if (clicked != nullptr)
+		first.defineFunction("on_clicked", {}, *clicked);
 	first.op(STOP);
 	fixtures::SwfWriter t(8, {}, 30.0, 2);
 	t.frameLabel("released").placeObject2(movie_parts::placedAt(idle, 1, nullptr)).tag(12, first.block()).showFrame();
@@ -100,6 +101,13 @@ fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const char* clickComman
 	swap.move = true;
 	t.frameLabel("pressed").placeObject2(swap).tag(12, stop.block()).showFrame();
 	return t;
+}
+
+fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const char* clickCommand = nullptr)
+{
+	fixtures::Avm1Assembler clicked;
+	clicked.getUrl(std::string("FSCommand:") + (clickCommand != nullptr ? clickCommand : ""), "");
+	return control(idle, lit, clickCommand != nullptr ? &clicked : nullptr);
 }
 
 //! A clip of one shape stopped on each of its frames.
@@ -220,6 +228,7 @@ public:
 		tutorialButtons(code);
 		rewardPopups(code);
 		musicPanel(code);
+		mapScreen(code);
 		A reset;
 		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
 		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial",
@@ -665,6 +674,71 @@ private:
 		place(clip({{button("?", SMALL, SMALL, "freezeTut", "true"), "btn_tutorial", 0, 0}}), "mc_tut_again", 356, 8);
 	}
 
+	//! A piece of the park on the map: its box on the ground (park units) and colour.
+	struct MapPiece
+	{
+		float x0, y0, x1, y1;
+		uint8_t r, g, b;
+	};
+	//! The map's scale and the park's corner at its top left (the park's north, +y, up).
+	static constexpr float MAP_SCALE = 0.04f;
+	static constexpr float MAP_WEST = -2000, MAP_NORTH = 4000;
+	static constexpr int MAP_LEFT = 120, MAP_TOP = 40;
+	static int mapX(float x) { return MAP_LEFT + int((x - MAP_WEST) * MAP_SCALE); }
+	static int mapY(float y) { return MAP_TOP + int((MAP_NORTH - y) * MAP_SCALE); }
+
+	//! The map ("openMap", the map button's tap; "closeMap"): the park from above over the frozen game, a button
+	//! at each teleport spot, which sends "teleport" with the spot's object map, and "Close". Opening and
+	//! closing freeze and free the game ("freezeMap").
+	void mapScreen(A& code)
+	{
+		// The street with its lanes, the bowl north of it and the pipe's area east of it, as the park has them.
+		static const MapPiece PIECES[] = {
+			{-2000, -2000, 2000, 2000, 185, 185, 175}, // the street
+			{-1000, 2000, 1000, 4000, 40, 80, 220},    // the bowl
+			{2000, -1000, 4000, 1000, 185, 185, 175},  // the pipe's floor
+			{3600, -1000, 3800, 1000, 170, 110, 60},   // its deck
+			{3800, -1000, 4000, 1000, 40, 80, 220},    // its quarter pipe
+			{1450, 1200, 1750, 1400, 170, 110, 60},    // the kicker
+			{-1250, 600, -1150, 1600, 90, 90, 200},    // the lane's rail
+			{1150, 600, 1250, 1600, 120, 120, 110},    // the ledge
+			{500, 1800, 800, 2000, 200, 170, 60},      // the manual pad
+		};
+		std::vector<Part> parts = {{box(480, 320, 0, 0, 0, 200), nullptr, 0, 0}};
+		for (const MapPiece& p : PIECES)
+			parts.push_back({box(mapX(p.x1) - mapX(p.x0), mapY(p.y0) - mapY(p.y1), p.r, p.g, p.b, 255), nullptr, mapX(p.x0),
+			                 mapY(p.y1)});
+		// The buttons run in their own clips: they close the map through the root's function.
+		A close;
+		close.push({A::f64(0), A::str("_root")}).op(GET_VARIABLE).push({A::str("closeMap")}).op(CALL_METHOD).op(POP);
+		const int SPOT_W = 64, SPOT_H = 22;
+		const std::vector<TeleportSpot> spots = teleportSpots();
+		std::vector<std::string> names; // the buttons' names ("btn_..." makes a clip a button), until the clip is made
+		names.reserve(spots.size());
+		for (const TeleportSpot& spot : spots)
+		{
+			A go = close;
+			go.getUrl("FSCommand:teleport", std::string("./") + spot.objectMap);
+			names.push_back(std::string("btn_map_") + spot.label);
+			parts.push_back({button(spot.label, SPOT_W, SPOT_H, go), names.back().c_str(), mapX(spot.x) - SPOT_W / 2,
+			                 mapY(spot.y) - SPOT_H / 2});
+		}
+		parts.push_back({button("Close", 80, 30, close), "btn_map_close", 390, 280});
+		place(clip(parts), "mc_map_screen", 0, 0);
+		show(code, "mc_map_screen", false);
+		// While the tutorial runs, the map button has no icon and opens nothing: the lessons keep the street.
+		A open;
+		open.push({A::str("_root.inTutorial")}).op(GET_VARIABLE).branchIfTrue("shut");
+		show(open, "mc_map_screen", true);
+		open.getUrl("FSCommand:freezeMap", "true");
+		open.label("shut");
+		code.defineFunction("openMap", {}, open);
+		A closing;
+		show(closing, "mc_map_screen", false);
+		closing.getUrl("FSCommand:freezeMap", "false");
+		code.defineFunction("closeMap", {}, closing);
+	}
+
 	fixtures::SwfWriter& m_movie;
 	fixtures::SwfWriter& m_hud;
 	uint16_t m_depth;
@@ -688,7 +762,7 @@ void addHudMovie(DemoFolder& folder)
 	fixtures::SwfWriter hud(8, {}, 30.0, 1);
 	hud.placeObject2(movie_parts::placedAt(STICK_CLIP, 1, "mc_stick", 90 - STICK / 2, 230 - STICK / 2));
 	hud.placeObject2(movie_parts::placedAt(A_CLIP, 2, "mc_btn_a", 410, 250)).placeObject2(movie_parts::placedAt(B_CLIP, 3, "mc_btn_b", 340, 250));
-	hud.placeObject2(movie_parts::placedAt(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 5, "btn_map", 400, 8));
+	hud.placeObject2(movie_parts::placedAt(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(movie_parts::placedAt(MAP_CLIP, 5, "btn_map", 400, 8));
 	hud.placeObject2(movie_parts::placedAt(KNOB_CLIP, 6, "mc_map", 404, 12)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 7, "btn_start", 224, 8));
 	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 8, "mc_bar", 200, 60)).placeObject2(movie_parts::placedAt(GAUGE_CLIP, 9, "mc_left_side", 180, 60));
 	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 10, "mc_right_side", 280, 60));
@@ -708,17 +782,21 @@ void addHudMovie(DemoFolder& folder)
 	movie.defineSprite(B_CLIP, 2, control(B_SHAPE, B_LIT_SHAPE));
 	movie.defineSprite(SMALL_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE));
 	movie.defineSprite(MENU_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE, "openIGM"));
+	fixtures::Avm1Assembler openMap;
+	openMap.push({A::f64(0), A::str("_root")}).op(GET_VARIABLE).push({A::str("openMap")}).op(CALL_METHOD).op(POP);
+	movie.defineSprite(MAP_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE, &openMap));
 	movie.defineSprite(GAUGE_CLIP, uint16_t(GAUGE_FRAMES), still(GAUGE_SHAPE, GAUGE_FRAMES));
 	movie.defineSprite(STICK_CLIP, 1, stick);
 	TextPanels panels(movie, hud, 11);
 	panels.build(code);
 	panels.setLabels(code);
-	// While the tutorial runs the map button shows no icon, and its "?" button shows.
+	// While the tutorial runs the map button shows no icon (and opens no map), and its "?" button shows.
 	for (const auto& f : {std::make_pair("activateTutorial", false), std::make_pair("desactivateTutorial", true)})
 	{
 		fixtures::Avm1Assembler a;
 		show(a, "mc_map", f.second);
 		show(a, "mc_tut_again", !f.second);
+		a.push({A::str("_root.inTutorial"), A::boolean(!f.second)}).op(SET_VARIABLE);
 		code.defineFunction(f.first, {}, a);
 	}
 	code.op(STOP);

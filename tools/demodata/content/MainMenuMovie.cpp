@@ -136,7 +136,14 @@ void show(A& a, Screen screen)
 //! The labels read from the string table, each shown by a field bound to the root variable "t_<key>".
 const char* const TEXT_KEYS[] = {"TITLE",  "FREE_RIDE", "CAREER", "OPTIONS", "ONLINE", "CHOOSE", "START", "BACK",
                                  "DECKS",  "TRUCKS",    "WHEELS", "NEXT",    "LANGUAGE", "SFX", "MUSIC", "INVERT_Y",
-                                 "STANCE", "REGULAR",   "GOOFY",  "LOCKED", "EXTRAS"};
+                                 "STANCE", "REGULAR",   "GOOFY",  "LOCKED", "EXTRAS", "RATE_JUMP", "RATE_HANG",
+                                 "RATE_SPEED", "RATE_TRICK", "RATE_TURN", "RATE_RAIL", "RATE_LIP", "RATE_MANUAL"};
+//! The labels of a part's eight ratings, in the order of the game's shop rows ("array_0" to "array_7").
+const char* const RATING_KEYS[] = {"RATE_JUMP", "RATE_HANG", "RATE_SPEED", "RATE_TRICK",
+                                   "RATE_TURN", "RATE_RAIL", "RATE_LIP",   "RATE_MANUAL"};
+const int RATING_COUNT = 8;
+//! The longest list of parts of one kind a character holds.
+const int MAX_INVENTORY = 4;
 
 std::string textVariable(const std::string& key)
 {
@@ -284,7 +291,7 @@ void addExtras(MovieBuilder& b, ScreenClip& screen)
 }
 
 //! A carousel screen: its title, the carousel's clip with a lock marker over it, the name of the element in
-//! front, turn buttons, back and next.
+//! front (and a part's ratings), turn buttons (the characters'), back and next.
 void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, const char* titleKey, const char* carouselClip,
                        const char* itemVariable, const char* back3D, Screen backScreen, const char* next3D,
                        Screen nextScreen, const char* nextKey, bool startsGame)
@@ -297,6 +304,8 @@ void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, con
 	lock.add(s.lock, nullptr, 0, 0);
 	screen.add(b.sprite(lock.timeline), "mc_lock", 296, 54);
 	screen.add(b.text(itemVariable, 300, 26, 20), nullptr, 90, 218);
+	if (!startsGame)
+		screen.add(b.text("t_ratings", 470, 30, 12, 2, true), nullptr, 5, 243);
 	A left, right, back, next;
 	command(left, "rotate", "cw");
 	command(right, "rotate", "ccw");
@@ -309,14 +318,21 @@ void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, con
 		command(next, "load3D", next3D);
 		show(next, nextScreen);
 	}
-	screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 80, 110);
-	screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 360, 110);
+	// The character wheel turns by its arrows; the parts' wheels, which the game holds still against "rotate"
+	// once a character is chosen, turn under the finger.
+	if (startsGame)
+	{
+		screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 80, 110);
+		screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 360, 110);
+	}
 	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 10, 270);
 	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable(nextKey), LABEL, next), startsGame ? "btn_start" : "btn_next", 330,
 	           270);
 	if (startsGame)
 	{
+		// The character is chosen first: the equipment carousels then turn over its own parts.
 		A decks;
+		command(decks, "playCharAnim", "");
 		command(decks, "load3D", "decks");
 		show(decks, DECKS);
 		screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("DECKS"), LABEL, decks), "btn_decks", 170, 270);
@@ -433,22 +449,94 @@ A loadTexts()
 	return a;
 }
 
-//! _root.<variable> = <prefix> + (_root.array_index + 1), and the screen's lock follows "isLocked".
-A loadElement(const char* screen, const char* variable, const char* prefix)
+//! Counts the rows each table call brought, so the movie can tell what it was given.
+void countRow(A& a, const std::string& counter)
+{
+	setMember(a, {}, counter, [&](A& v) {
+		pushPath(v, {counter});
+		v.push({A::s32(1)}).op(ADD2);
+	});
+}
+
+A countRows(const std::string& counter)
 {
 	A a;
-	setMember(a, {}, variable, [&](A& v) {
-		v.push({A::str(prefix)});
+	countRow(a, counter);
+	return a;
+}
+
+//! The part in front, at "array_index" of the current character's list of parts of `kind`: its name (the
+//! parts' string table, at the entry of its library index) in "t_item", its eight ratings (the shop row of
+//! that index) with their labels in "t_ratings"; the screen's lock follows "isLocked".
+A loadPart(const char* screen, int kind)
+{
+	const std::string list = "inventory" + std::to_string(kind), shop = "shop" + std::to_string(kind);
+	A a;
+	setMember(a, {}, "itemLibrary", [&](A& v) {
+		pushPath(v, {list});
+		pushPath(v, {"currentCharacter"});
+		v.op(GET_MEMBER);
 		pushPath(v, {"array_index"});
-		v.push({A::s32(1)}).op(ADD2).op(ADD2);
+		v.op(GET_MEMBER);
+	});
+	a.push({A::str("FSCommand:GetString"), A::str("RESERVED_2::E"), A::s32(firstPartNameEntry(kind))});
+	pushPath(a, {"itemLibrary"});
+	a.op(ADD2).op(ADD2).action(GET_URL2, {0});
+	setMember(a, {}, "t_item", [](A& v) { pushPath(v, {"retval"}); });
+	setMember(a, {}, "t_ratings", [&](A& v) {
+		v.push({A::str("")});
+		for (int r = 0; r < RATING_COUNT; ++r)
+		{
+			pushPath(v, {textVariable(RATING_KEYS[r])});
+			v.push({A::str(" ")}).op(ADD2).op(ADD2);
+			pushPath(v, {shop});
+			pushPath(v, {"itemLibrary"});
+			v.op(GET_MEMBER).push({A::s32(r)}).op(GET_MEMBER).op(ADD2);
+			if (r + 1 < RATING_COUNT)
+				v.push({A::str("  ")}).op(ADD2);
+		}
 	});
 	setMember(a, {screen, "mc_lock"}, "_visible", [](A& v) { pushPath(v, {"isLocked"}); });
+	return a;
+}
+
+//! <table>[_root.<index>] = [the `count` variables "array_<first>" on], the table being on the stack.
+void keepRow(A& a, const char* index, int first, int count)
+{
+	pushPath(a, {index});
+	for (int n = first + count - 1; n >= first; --n)
+		pushPath(a, {"array_" + std::to_string(n)});
+	a.push({A::s32(count)}).op(INIT_ARRAY).op(SET_MEMBER);
+}
+
+//! FillArray_Shop<kind>: the ratings of the part at library index "array_index" kept in _root.shop<kind>.
+A keepShopRow(int kind)
+{
+	A a;
+	pushPath(a, {"shop" + std::to_string(kind)});
+	keepRow(a, "array_index", 0, RATING_COUNT);
+	countRow(a, "shopRows");
+	return a;
+}
+
+//! FillArray_Inventory: the library indices of character "array_index"'s parts of kind "array_0" kept in
+//! _root["inventory" + array_0][array_index].
+A keepInventory()
+{
+	A a;
+	pushPath(a, {});
+	a.push({A::str("inventory")});
+	pushPath(a, {"array_0"});
+	a.op(ADD2).op(GET_MEMBER);
+	keepRow(a, "array_index", 1, MAX_INVENTORY);
+	countRow(a, "inventoryRows");
 	return a;
 }
 
 A loadCharacter()
 {
 	A a;
+	setMember(a, {}, "currentCharacter", [](A& v) { pushPath(v, {"array_index"}); });
 	setMember(a, {}, "t_character", [](A& v) {
 		pushPath(v, {"charNames"});
 		pushPath(v, {"array_index"});
@@ -466,17 +554,6 @@ A fillCharacterNames()
 		for (int i = 7; i >= 0; --i)
 			pushPath(v, {"array_" + std::to_string(i)});
 		v.push({A::s32(8)}).op(INIT_ARRAY);
-	});
-	return a;
-}
-
-//! Counts the rows each table call brought, so the movie can tell what it was given.
-A countRows(const std::string& counter)
-{
-	A a;
-	setMember(a, {}, counter, [&](A& v) {
-		pushPath(v, {counter});
-		v.push({A::s32(1)}).op(ADD2);
 	});
 	return a;
 }
@@ -506,13 +583,13 @@ A rootFirstFrame()
 	const char* const numbers[] = {"isOS30available", "default_language_menu", "splashScreen", "volumeSFX", "volumeMusic",
 	                               "currentOrientation", "isYAxisInverted", "areControlsFlipped", "musicType", "array_index",
 	                               "isLocked", "carousselMenu", "is_idle", "LoadTxtMenuIdx", "carouselLocked", "scrollLeft",
-	                               "scrollRight", "profileRows", "shopRows", "inventoryRows"};
+	                               "scrollRight", "profileRows", "shopRows", "inventoryRows", "currentCharacter", "itemLibrary"};
 	for (const char* name : numbers)
 		a.push({A::str(name), A::s32(0)}).op(SET_VARIABLE);
 	for (int i = 0; i < 10; ++i)
 		a.push({A::str("array_" + std::to_string(i)), A::s32(0)}).op(SET_VARIABLE);
 	const char* const texts[][2] = {{"currentLanguage", "EN"}, {"aboutCredit_txt", ""}, {"gameType", "free_ride"},
-	                                {"t_character", ""},       {"t_item", ""},           {"retval", ""},
+	                                {"t_character", ""},       {"t_item", ""},           {"t_ratings", ""},  {"retval", ""},
 	                                {"alert_txt", ""}};
 	for (const auto& text : texts)
 		a.push({A::str(text[0]), A::str(text[1])}).op(SET_VARIABLE);
@@ -520,15 +597,20 @@ A rootFirstFrame()
 		a.defineFunction(SHOW_FUNCTIONS[i], {}, showFunction(Screen(i)));
 	a.defineFunction("LoadTxtByMenuIdx", {}, loadTexts());
 	a.defineFunction("LoadCharacter", {}, loadCharacter());
-	a.defineFunction("LoadBoard", {}, loadElement("mc_decks", "t_item", "#"));
-	a.defineFunction("LoadTrucks", {}, loadElement("mc_trucks", "t_item", "#"));
-	a.defineFunction("LoadWheels", {}, loadElement("mc_wheels", "t_item", "#"));
+	const char* const partScreens[] = {"mc_decks", "mc_trucks", "mc_wheels"};
+	const char* const loadFunctions[] = {"LoadBoard", "LoadTrucks", "LoadWheels"};
+	const char* const shopFunctions[] = {"FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels"};
+	for (int kind = 0; kind < 3; ++kind)
+	{
+		// The tables of each kind: the ratings by library index, and the characters' lists of parts.
+		for (const std::string& table : {"shop" + std::to_string(kind), "inventory" + std::to_string(kind)})
+			setMember(a, {}, table, [](A& v) { v.push({A::s32(0)}).op(INIT_ARRAY); });
+		a.defineFunction(loadFunctions[kind], {}, loadPart(partScreens[kind], kind));
+		a.defineFunction(shopFunctions[kind], {}, keepShopRow(kind));
+	}
 	a.defineFunction("FillArray_CharNames", {}, fillCharacterNames());
 	a.defineFunction("FillArray_CharProfiles", {}, countRows("profileRows"));
-	a.defineFunction("FillArray_ShopBoards", {}, countRows("shopRows"));
-	a.defineFunction("FillArray_ShopTrucks", {}, countRows("shopRows"));
-	a.defineFunction("FillArray_ShopWheels", {}, countRows("shopRows"));
-	a.defineFunction("FillArray_Inventory", {}, countRows("inventoryRows"));
+	a.defineFunction("FillArray_Inventory", {}, keepInventory());
 	A unlock, lockMenu, left, right;
 	unlock.push({A::str("carouselLocked"), A::s32(0)}).op(SET_VARIABLE);
 	lockMenu.push({A::str("carouselLocked"), A::s32(1)}).op(SET_VARIABLE);
@@ -679,11 +761,16 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"GOOFY", {"Goofy", "Goofy", "Goofy", "Goofy", "Goofy", "\xE3\x82\xB0\xE3\x83\xBC\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC"}},
 		{"EXTRAS", {"Extras", "Bonus", "Extras", "Extras", "Extra", "\xE3\x81\x8A\xE3\x81\xBE\xE3\x81\x91"}},
 		{"LOCKED", {"Locked", "Verrouill\xC3\xA9", "Gesperrt", "Bloqueado", "Bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
+		{"RATE_JUMP", {"Jump", "Saut", "Sprung", "Salto", "Salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97"}},
+		{"RATE_HANG", {"Air", "Air", "Luft", "Aire", "Aria", "\xE6\xBB\x9E\xE7\xA9\xBA"}},
+		{"RATE_SPEED", {"Speed", "Vitesse", "Tempo", "Velocidad", "Velocit\xC3\xA0", "\xE9\x80\x9F\xE5\xBA\xA6"}},
+		{"RATE_TRICK", {"Tricks", "Figures", "Tricks", "Trucos", "Trick", "\xE6\x8A\x80"}},
+		{"RATE_TURN", {"Turn", "Virage", "Drehen", "Giro", "Curva", "\xE6\x97\x8B\xE5\x9B\x9E"}},
+		{"RATE_RAIL", {"Rail", "Rail", "Rail", "Barra", "Rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB"}},
+		{"RATE_LIP", {"Lip", "Lip", "Lip", "Lip", "Lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
+		{"RATE_MANUAL", {"Manual", "Manual", "Manual", "Manual", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
 	};
-	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
-	int column = 0;
-	while (column < 5 && language != CODES[column])
-		++column;
+	const int column = movie_parts::languageColumn(language);
 	texts.table("MAIN_MENU");
 	for (const Row& row : ROWS)
 		texts.add(row.key, row.text[column]);

@@ -88,4 +88,13 @@ fixtures::Avm1Assembler stepVolumeFunction()
 	a.push({A::str("r")}).op(GET_VARIABLE).op(RETURN);
 	return a;
 }
+
+int languageColumn(const std::string& code)
+{
+	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
+	int column = 0;
+	while (column < 5 && code != CODES[column])
+		++column;
+	return column;
+}
 } // namespace movie_parts

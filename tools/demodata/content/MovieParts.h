@@ -46,6 +46,10 @@ std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height
 //! The body of a function stepVolume(v, d): v + d held to 0..100, the volumes' range, which the options'
 //! - and + buttons step their volume with.
 fixtures::Avm1Assembler stepVolumeFunction();
+
+//! The column of a language in the menus' label tables, which list each label in the order EN FR DE SP IT
+//! JP; a code not in that list takes the last.
+int languageColumn(const std::string& code);
 } // namespace movie_parts
 
 #endif

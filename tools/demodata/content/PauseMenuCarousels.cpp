@@ -1,6 +1,6 @@
 // The pause menu's three equipment carousels: their descriptions "SkateboardCaroussel.array",
 // "SkateboardTruckCaroussel.array" and "SkateboardWheelCaroussel.array", one wheel of five slots in a row
-// (each turning the board's length across the picture) and a camera a little above it.
+// (each turning the board's length across the picture) and a camera above it, which sees the decks' tops.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -19,8 +19,8 @@ constexpr int SLOTS = 5;
 //! Board lengths (80 units) apart, turned a quarter so that the nose points left.
 constexpr float SPACING = 120.0f;
 constexpr float SLOT_TURN = 90.0f;
-constexpr float CAMERA_DISTANCE = 320.0f;
-constexpr float CAMERA_HEIGHT = 90.0f;
+constexpr float CAMERA_DISTANCE = 200.0f;
+constexpr float CAMERA_HEIGHT = 300.0f;
 constexpr float CAMERA_FOV = 60.0f;
 } // namespace
 

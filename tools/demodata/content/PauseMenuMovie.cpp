@@ -1,13 +1,13 @@
 // The pause menu "in_game_menu.swf", 480 x 320: screens shown one at a time by the root function "show":
 // the pause screen ("scr_main": resume, options, equipment, statistics, replay, quit, music), the options
 // ("scr_options": the six languages, the volumes and the Y inversion with their values), the equipment
-// around the three carousel clips ("scr_equipment"), the statistics rows ("scr_stats", eight rows of eight
-// star cells, each labelled with its statistic), the replay player ("mc_youtube" with its position marker),
-// over the replay it plays, the upload login form ("mc_youtube_login"), the upload progress
-// ("mc_youtube_upload") and the playlist page ("scr_playlist": a page of the game's playlist, a button
-// adding the game's songs). Every button is
-// a "btn" clip whose "on_clicked" sends the menu's commands; its label comes from the string tables
-// (table "PAUSE") through "GetString". The root defines the variables and functions the menu sets and calls.
+// around the three carousel clips ("scr_equipment", with the name and the ratings of the part in front), the
+// statistics rows ("scr_stats", eight rows of eight star cells, each labelled with its statistic), the replay
+// player ("mc_youtube" with its position marker), over the replay it plays, the upload login form
+// ("mc_youtube_login"), the upload progress ("mc_youtube_upload") and the playlist page ("scr_playlist": a
+// page of the game's playlist, a button adding the game's songs). Every button is a "btn" clip whose
+// "on_clicked" sends the menu's commands; its label comes from the string tables (table "PAUSE") through
+// "GetString". The root defines the variables and functions the menu sets and calls.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -32,13 +32,17 @@ using movie_parts::TWIPS;
 const uint8_t STOP = 0x07;
 const uint8_t SUBTRACT = 0x0B;
 const uint8_t MULTIPLY = 0x0C;
+const uint8_t NOT = 0x12;
 const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
 const uint8_t SET_PROPERTY = 0x23;
+const uint8_t INIT_ARRAY = 0x42;
 const uint8_t ADD2 = 0x47;
 const uint8_t LESS2 = 0x48;
 const uint8_t EQUALS2 = 0x49;
+const uint8_t GET_MEMBER = 0x4E;
+const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t GET_URL2 = 0x9A;
 const int X_PROPERTY = 0;
@@ -83,6 +87,8 @@ enum : uint16_t
 	SFX_VALUE_TEXT = 40,  // the options' values, each bound to its root variable
 	MUSIC_VALUE_TEXT,
 	INVERT_VALUE_TEXT,
+	ITEM_TEXT, // the equipment's part in front: its name, its ratings
+	RATINGS_TEXT,
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -92,6 +98,15 @@ struct Colour
 {
 	uint8_t r, g, b;
 };
+
+//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
+const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
+                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
+//! The statistics' label clips, one a row.
+const char* const STAT_LABELS[8] = {"lbl_stat_0", "lbl_stat_1", "lbl_stat_2", "lbl_stat_3",
+                                    "lbl_stat_4", "lbl_stat_5", "lbl_stat_6", "lbl_stat_7"};
+//! The longest list of parts of one kind a character holds.
+const int MAX_INVENTORY = 4;
 
 std::vector<uint8_t> rectangle(uint16_t id, int width, int height, Colour c)
 {
@@ -283,14 +298,15 @@ std::vector<Screen> screens()
 	};
 	// The carousels draw through the three empty clips; the lock shows over a locked item.
 	s[2].parts = {{EMPTY_CLIP, "mc_dummy_3d_decks", 0, 0}, {EMPTY_CLIP, "mc_dummy_3d_trucks", 0, 0},
-	              {EMPTY_CLIP, "mc_dummy_3d_wheels", 0, 0}, {LOCK_CLIP, "mc_lock", 228, 70}};
+	              {EMPTY_CLIP, "mc_dummy_3d_wheels", 0, 0}, {LOCK_CLIP, "mc_lock", 228, 70},
+	              {ITEM_TEXT, "txt_item", 20, 196}, {RATINGS_TEXT, "txt_ratings", 5, 220}};
 	s[3].name = "scr_stats";
 	s[3].buttons = {{"btn_stats_back", "BACK", 140, 275, 200, {C("enterIGMMain")}, "scr_main"}};
 	for (int row = 0; row < 8; ++row)
 	{
 		static const char* const ROWS[] = {"row_0", "row_1", "row_2", "row_3", "row_4", "row_5", "row_6", "row_7"};
 		s[3].parts.push_back({ROW_CLIP, ROWS[row], 160, 20 + 30 * row});
-		s[3].parts.push_back({uint16_t(FIRST_ROW_LABEL + row), nullptr, 8, 16 + 30 * row});
+		s[3].parts.push_back({uint16_t(FIRST_ROW_LABEL + row), STAT_LABELS[row], 8, 16 + 30 * row});
 	}
 	s[4].name = "mc_youtube";
 	s[4].buttons = {
@@ -365,6 +381,28 @@ std::vector<Screen> screens()
 	return s;
 }
 
+//! LoadTxtByMenuIdx(): the game, once the language changed, asks for the texts of each menu in turn
+//! ("LoadTxtMenuIdx" from 1): menu n is the screen n - 1, whose buttons' and rows' labels are asked again.
+A textLoadFunction()
+{
+	A body;
+	const std::vector<Screen> all = screens();
+	for (size_t n = 0; n < all.size(); ++n)
+	{
+		const std::string skip = "not_menu_" + std::to_string(n + 1), screen = std::string("_root.") + all[n].name + ".";
+		body.push({A::str("_root.LoadTxtMenuIdx")}).op(GET_VARIABLE).push({A::f64(double(n + 1))}).op(EQUALS2);
+		body.op(NOT).branchIfTrue(skip);
+		for (const Button& button : all[n].buttons)
+			if (button.textField == 0)
+				localized(body, (screen + button.name + ".label").c_str(), button.labelKey);
+		if (std::string(all[n].name) == "scr_stats")
+			for (int row = 0; row < 8; ++row)
+				localized(body, (screen + STAT_LABELS[row] + ".label").c_str(), STAT_KEYS[row]);
+		body.label(skip);
+	}
+	return body;
+}
+
 //! A star cell: frames 1 to 4 show the codes 0 (empty), 1 (own), 2 (taken by the board), 3 (added by it).
 fixtures::SwfWriter starTimeline()
 {
@@ -380,10 +418,6 @@ fixtures::SwfWriter starTimeline()
 	}
 	return t;
 }
-
-//! The statistics' labels, one a row, in the order of the rows (the statistics' order).
-const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
-                                  "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
 
 //! A label clip: the string PAUSE::<key> in the label field, asked for on the second frame as a button's is.
 fixtures::SwfWriter labelTimeline(const char* key)
@@ -447,10 +481,58 @@ A starRowFunction()
 	return body;
 }
 
-//! LoadBoard / LoadTrucks / LoadWheels: the lock shows when the item in front is locked.
-A lockFunction()
+
+//! _root.<table>[_root.<index>] = [the `count` variables "array_<first>" on].
+void keepRow(A& body, const std::string& table, const char* index, int first, int count)
+{
+	body.push({A::str("_root." + table)}).op(GET_VARIABLE).push({A::str(std::string("_root.") + index)}).op(GET_VARIABLE);
+	for (int n = first + count - 1; n >= first; --n)
+		body.push({A::str("_root.array_" + std::to_string(n))}).op(GET_VARIABLE);
+	body.push({A::f64(count)}).op(INIT_ARRAY).op(SET_MEMBER);
+}
+
+//! FillArray_Shop<kind>: the ratings of the part at library index "array_index".
+A shopRowFunction(int kind)
 {
 	A body;
+	keepRow(body, "shop" + std::to_string(kind), "array_index", 0, 8);
+	return body;
+}
+
+//! FillArray_Inventory: the library indices of the character's parts of kind "array_0", by place in its list.
+A inventoryFunction()
+{
+	A body;
+	body.push({A::str("_root")}).op(GET_VARIABLE).push({A::str("inventory"), A::str("_root.array_0")}).op(GET_VARIABLE);
+	body.op(ADD2);
+	for (int n = MAX_INVENTORY; n >= 1; --n)
+		body.push({A::str("_root.array_" + std::to_string(n))}).op(GET_VARIABLE);
+	body.push({A::f64(MAX_INVENTORY)}).op(INIT_ARRAY).op(SET_MEMBER);
+	return body;
+}
+
+//! LoadBoard / LoadTrucks / LoadWheels: the part at "array_index" of the character's list of the kind: its
+//! name (the parts' string table at the entry of its library index), its ratings under the statistics'
+//! labels, and the lock when it is locked.
+A loadPartFunction(int kind)
+{
+	const std::string shop = "_root.shop" + std::to_string(kind);
+	A body;
+	body.push({A::str("_root.itemLibrary"), A::str("_root.inventory" + std::to_string(kind))}).op(GET_VARIABLE);
+	body.push({A::str("_root.array_index")}).op(GET_VARIABLE).op(GET_MEMBER).op(SET_VARIABLE);
+	body.push({A::str("FSCommand:GetString"), A::str("RESERVED_2::E"), A::f64(firstPartNameEntry(kind))});
+	body.push({A::str("_root.itemLibrary")}).op(GET_VARIABLE).op(ADD2).op(ADD2).action(GET_URL2, {0});
+	body.push({A::str("_root.t_item"), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
+	body.push({A::str("_root.t_ratings"), A::str("")}).op(SET_VARIABLE);
+	for (int r = 0; r < 8; ++r)
+	{
+		body.getUrl("FSCommand:GetString", std::string("PAUSE::") + STAT_KEYS[r]);
+		// t_ratings = t_ratings + retval + " " + shop[itemLibrary][r] + "  "
+		body.push({A::str("_root.t_ratings"), A::str("_root.t_ratings")}).op(GET_VARIABLE);
+		body.push({A::str("_root.retval")}).op(GET_VARIABLE).op(ADD2).push({A::str(" ")}).op(ADD2);
+		body.push({A::str(shop)}).op(GET_VARIABLE).push({A::str("_root.itemLibrary")}).op(GET_VARIABLE).op(GET_MEMBER);
+		body.push({A::f64(r)}).op(GET_MEMBER).op(ADD2).push({A::str(r + 1 < 8 ? "   " : "")}).op(ADD2).op(SET_VARIABLE);
+	}
 	body.push({A::str("scr_equipment.mc_lock"), A::f64(VISIBLE_PROPERTY), A::str("isLocked")}).op(GET_VARIABLE);
 	body.op(SET_PROPERTY);
 	return body;
@@ -520,22 +602,32 @@ A rootCode()
 		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
 		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"login_error_text", A::str("")}, {"is_idle", A::f64(1)},
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
-		{"retval", A::str("")}, {"email_text", A::str("")}, {"password_text", A::str("")},
+		{"LoadTxtMenuIdx", A::f64(0)}, {"retval", A::str("")}, {"t_item", A::str("")}, {"t_ratings", A::str("")}, {"itemLibrary", A::f64(0)},
+		{"email_text", A::str("")}, {"password_text", A::str("")},
 		{"alert_txt", A::str("")}};
 	for (const auto& v : variables)
 		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
 	code.defineFunction("show", {"name"}, showFunction());
 	code.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
 	code.defineFunction("FillArray_CharProfiles", {}, starRowFunction());
-	for (const char* load : {"LoadBoard", "LoadTrucks", "LoadWheels"})
-		code.defineFunction(load, {}, lockFunction());
+	const char* const loadFunctions[] = {"LoadBoard", "LoadTrucks", "LoadWheels"};
+	const char* const shopFunctions[] = {"FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels"};
+	for (int kind = 0; kind < 3; ++kind)
+	{
+		// The tables of each kind: the ratings by library index, and the character's list of parts.
+		for (const std::string& table : {"_root.shop" + std::to_string(kind), "_root.inventory" + std::to_string(kind)})
+			code.push({A::str(table), A::f64(0)}).op(INIT_ARRAY).op(SET_VARIABLE);
+		code.defineFunction(loadFunctions[kind], {}, loadPartFunction(kind));
+		code.defineFunction(shopFunctions[kind], {}, shopRowFunction(kind));
+	}
+	code.defineFunction("FillArray_Inventory", {}, inventoryFunction());
+	code.defineFunction("LoadTxtByMenuIdx", {}, textLoadFunction());
 	code.defineFunction("moveMarker", {"m"}, markerFunction());
 	code.defineFunction("updateUsername", {"value"}, setFieldFunction("email_text"));
 	code.defineFunction("updatePassword", {"value"}, setFieldFunction("password_text"));
 	definePlaylistFunctions(code);
-	// The shop tables, the inventory lists and the carousel's busy state have no view in this movie.
-	for (const char* quiet : {"FillArray_Inventory", "FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels",
-	                          "LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
+	// The carousel's busy state has no view in this movie.
+	for (const char* quiet : {"LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
 		code.defineFunction(quiet, {}, A());
 	code.defineFunction("display_alert", {}, alertVisibility(true));
 	code.defineFunction("hide_alert", {}, alertVisibility(false));
@@ -552,33 +644,61 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 	struct Label
 	{
 		const char* key;
-		const char* en;
-		const char* fr;
+		const char* text[6]; // EN FR DE SP IT JP
 	};
-	// French beside English; the other languages show the English labels.
 	static const Label LABELS[] = {
-		{"RESUME", "Resume", "Reprendre"}, {"OPTIONS", "Options", "Options"}, {"EQUIPMENT", "Equipment", "Equipement"},
-		{"STATS", "Statistics", "Statistiques"}, {"REPLAY", "Replay", "Ralenti"}, {"QUIT", "Quit", "Quitter"},
-		{"BACK", "Back", "Retour"}, {"ENGLISH", "English", "Anglais"}, {"FRENCH", "French", "Francais"},
-		{"GERMAN", "German", "Allemand"}, {"SPANISH", "Spanish", "Espagnol"}, {"ITALIAN", "Italian", "Italien"},
-		{"JAPANESE", "Japanese", "Japonais"},
-		{"MUSIC_DOWN", "Music -", "Musique -"}, {"MUSIC_UP", "Music +", "Musique +"}, {"SFX_DOWN", "Effects -", "Effets -"},
-		{"SFX_UP", "Effects +", "Effets +"}, {"INVERT", "Invert Y", "Inverser Y"}, {"CONTROLS", "Flip controls", "Inverser"},
-		{"DECKS", "Decks", "Planches"}, {"TRUCKS", "Trucks", "Trucks"}, {"WHEELS", "Wheels", "Roues"},
-		{"HOLD", "Hold", "Bloquer"}, {"SPIN", "Spin", "Tourner"}, {"REWIND", "<<", "<<"}, {"REVERSE", "<", "<"},
-		{"PAUSE", "Pause", "Pause"}, {"PLAY", "Play", "Lecture"}, {"FORWARD", ">>", ">>"}, {"FROM_QUARTER", "From 25%", "Depuis 25%"},
-		{"TO_THREE_QUARTERS", "To 75%", "Jusqu'a 75%"}, {"UPLOAD", "Upload", "Envoyer"}, {"LOGIN", "Log in", "Connexion"},
-		{"CANCEL", "Cancel", "Annuler"}, {"OK", "OK", "OK"}, {"MUSIC", "Music", "Musique"},
-		{"ADD_ALL", "Add all songs", "Ajouter tout"},
-		{"STAT_JUMP", "Jump height", "Hauteur de saut"}, {"STAT_HANG", "Hang time", "Temps en l'air"},
-		{"STAT_SPEED", "Speed", "Vitesse"}, {"STAT_TRICK", "Trick speed", "Vitesse des figures"},
-		{"STAT_TURN", "Turning", "Virage"}, {"STAT_RAIL", "Rail balance", "Equilibre rail"},
-		{"STAT_LIP", "Lip balance", "Equilibre lip"}, {"STAT_MANUAL", "Manual balance", "Equilibre manual"},
-		{"LOGIN_ERROR_1", "The video service refused the log-in", "Le service video refuse la connexion"},
-		{"LOGIN_ERROR_2", "The video service cannot be reached", "Le service video est injoignable"}};
+		{"RESUME", {"Resume", "Reprendre", "Weiter", "Continuar", "Riprendi", "\xE5\x86\x8D\xE9\x96\x8B"}},
+		{"OPTIONS", {"Options", "Options", "Optionen", "Opciones", "Opzioni", "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3"}},
+		{"EQUIPMENT", {"Equipment", "Equipement", "Ausr\xC3\xBCstung", "Equipo", "Attrezzatura", "\xE8\xA3\x85\xE5\x82\x99"}},
+		{"STATS", {"Statistics", "Statistiques", "Statistiken", "Estad\xC3\xADsticas", "Statistiche", "\xE7\xB5\xB1\xE8\xA8\x88"}},
+		{"REPLAY", {"Replay", "Ralenti", "Wiederholung", "Repetici\xC3\xB3n", "Replay", "\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"}},
+		{"QUIT", {"Quit", "Quitter", "Beenden", "Salir", "Esci", "\xE7\xB5\x82\xE4\xBA\x86"}},
+		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
+		{"ENGLISH", {"English", "Anglais", "Englisch", "Ingl\xC3\xA9s", "Inglese", "\xE8\x8B\xB1\xE8\xAA\x9E"}},
+		{"FRENCH", {"French", "Francais", "Franz\xC3\xB6sisch", "Franc\xC3\xA9s", "Francese", "\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"}},
+		{"GERMAN", {"German", "Allemand", "Deutsch", "Alem\xC3\xA1n", "Tedesco", "\xE3\x83\x89\xE3\x82\xA4\xE3\x83\x84\xE8\xAA\x9E"}},
+		{"SPANISH", {"Spanish", "Espagnol", "Spanisch", "Espa\xC3\xB1ol", "Spagnolo", "\xE3\x82\xB9\xE3\x83\x9A\xE3\x82\xA4\xE3\x83\xB3\xE8\xAA\x9E"}},
+		{"ITALIAN", {"Italian", "Italien", "Italienisch", "Italiano", "Italiano", "\xE3\x82\xA4\xE3\x82\xBF\xE3\x83\xAA\xE3\x82\xA2\xE8\xAA\x9E"}},
+		{"JAPANESE", {"Japanese", "Japonais", "Japanisch", "Japon\xC3\xA9s", "Giapponese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}},
+		{"MUSIC_DOWN", {"Music -", "Musique -", "Musik -", "M\xC3\xBAsica -", "Musica -", "\xE9\x9F\xB3\xE6\xA5\xBD -"}},
+		{"MUSIC_UP", {"Music +", "Musique +", "Musik +", "M\xC3\xBAsica +", "Musica +", "\xE9\x9F\xB3\xE6\xA5\xBD +"}},
+		{"SFX_DOWN", {"Effects -", "Effets -", "Effekte -", "Efectos -", "Effetti -", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 -"}},
+		{"SFX_UP", {"Effects +", "Effets +", "Effekte +", "Efectos +", "Effetti +", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 +"}},
+		{"INVERT", {"Invert Y", "Inverser Y", "Y umkehren", "Invertir Y", "Inverti Y", "Y\xE5\x8F\x8D\xE8\xBB\xA2"}},
+		{"CONTROLS", {"Flip controls", "Inverser", "Spiegeln", "Invertir mandos", "Inverti comandi", "\xE6\x93\x8D\xE4\xBD\x9C\xE5\x8F\x8D\xE8\xBB\xA2"}},
+		{"DECKS", {"Decks", "Planches", "Decks", "Tablas", "Tavole", "\xE3\x83\x87\xE3\x83\x83\xE3\x82\xAD"}},
+		{"TRUCKS", {"Trucks", "Trucks", "Achsen", "Ejes", "Truck", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83\xE3\x82\xAF"}},
+		{"WHEELS", {"Wheels", "Roues", "Rollen", "Ruedas", "Ruote", "\xE3\x82\xA6\xE3\x82\xA3\xE3\x83\xBC\xE3\x83\xAB"}},
+		{"HOLD", {"Hold", "Bloquer", "Halten", "Fijar", "Blocca", "\xE5\x9B\xBA\xE5\xAE\x9A"}},
+		{"SPIN", {"Spin", "Tourner", "Drehen", "Girar", "Gira", "\xE5\x9B\x9E\xE8\xBB\xA2"}},
+		{"REWIND", {"<<", "<<", "<<", "<<", "<<", "<<"}},
+		{"REVERSE", {"<", "<", "<", "<", "<", "<"}},
+		{"PAUSE", {"Pause", "Pause", "Pause", "Pausa", "Pausa", "\xE4\xB8\x80\xE6\x99\x82\xE5\x81\x9C\xE6\xAD\xA2"}},
+		{"PLAY", {"Play", "Lecture", "Abspielen", "Reproducir", "Riproduci", "\xE5\x86\x8D\xE7\x94\x9F"}},
+		{"FORWARD", {">>", ">>", ">>", ">>", ">>", ">>"}},
+		{"FROM_QUARTER", {"From 25%", "Depuis 25%", "Ab 25%", "Desde 25%", "Da 25%", "25%\xE3\x81\x8B\xE3\x82\x89"}},
+		{"TO_THREE_QUARTERS", {"To 75%", "Jusqu'a 75%", "Bis 75%", "Hasta 75%", "Fino a 75%", "75%\xE3\x81\xBE\xE3\x81\xA7"}},
+		{"UPLOAD", {"Upload", "Envoyer", "Hochladen", "Subir", "Carica", "\xE3\x82\xA2\xE3\x83\x83\xE3\x83\x97\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x89"}},
+		{"LOGIN", {"Log in", "Connexion", "Anmelden", "Entrar", "Accedi", "\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3"}},
+		{"CANCEL", {"Cancel", "Annuler", "Abbrechen", "Cancelar", "Annulla", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"}},
+		{"OK", {"OK", "OK", "OK", "OK", "OK", "OK"}},
+		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
+		{"ADD_ALL", {"Add all songs", "Ajouter tout", "Alle hinzuf\xC3\xBCgen", "A\xC3\xB1" "adir todas", "Aggiungi tutte", "\xE3\x81\x99\xE3\x81\xB9\xE3\x81\xA6\xE8\xBF\xBD\xE5\x8A\xA0"}},
+		{"STAT_JUMP", {"Jump height", "Hauteur de saut", "Sprungh\xC3\xB6he", "Altura de salto", "Altezza salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\xAE\xE9\xAB\x98\xE3\x81\x95"}},
+		{"STAT_HANG", {"Hang time", "Temps en l'air", "Flugzeit", "Tiempo en el aire", "Tempo in aria", "\xE6\xBB\x9E\xE7\xA9\xBA\xE6\x99\x82\xE9\x96\x93"}},
+		{"STAT_SPEED", {"Speed", "Vitesse", "Tempo", "Velocidad", "Velocit\xC3\xA0", "\xE3\x82\xB9\xE3\x83\x94\xE3\x83\xBC\xE3\x83\x89"}},
+		{"STAT_TRICK", {"Trick speed", "Vitesse des figures", "Trick-Tempo", "Velocidad de trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"}},
+		{"STAT_TURN", {"Turning", "Virage", "Drehen", "Giro", "Curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3"}},
+		{"STAT_RAIL", {"Rail balance", "Equilibre rail", "Rail-Balance", "Equilibrio en barra", "Equilibrio rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"STAT_LIP", {"Lip balance", "Equilibre lip", "Lip-Balance", "Equilibrio lip", "Equilibrio lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"STAT_MANUAL", {"Manual balance", "Equilibre manual", "Manual-Balance", "Equilibrio manual", "Equilibrio manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service video refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
+		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service video est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
+	};
+	const int column = movie_parts::languageColumn(language);
 	texts.table("PAUSE");
 	for (const Label& label : LABELS)
-		texts.add(label.key, language == "FR" ? label.fr : label.en);
+		texts.add(label.key, label.text[column]);
 }
 
 void addPauseMenuMovie(DemoFolder& folder)
@@ -604,6 +724,15 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.longTag(37, textField(SFX_VALUE_TEXT, 60, 24, "_root.volumeSFX", false));
 	movie.longTag(37, textField(MUSIC_VALUE_TEXT, 60, 24, "_root.volumeMusic", false));
 	movie.longTag(37, textField(INVERT_VALUE_TEXT, 60, 24, "_root.isYAxisInverted", false));
+	movie_parts::TextStyle itemStyle;
+	itemStyle.size = 16;
+	itemStyle.align = 2;
+	movie.longTag(37, movie_parts::textField(ITEM_TEXT, FONT, 440, 22, "_root.t_item", itemStyle));
+	movie_parts::TextStyle ratingsStyle;
+	ratingsStyle.size = 11;
+	ratingsStyle.align = 2;
+	ratingsStyle.wrapped = true;
+	movie.longTag(37, movie_parts::textField(RATINGS_TEXT, FONT, 470, 30, "_root.t_ratings", ratingsStyle));
 	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
 	for (int row = 0; row < SONG_ROWS; ++row)
 		movie.longTag(37, textField(uint16_t(FIRST_SONG_TEXT + row), 196, 24, rowName("_root.song_", row), false));

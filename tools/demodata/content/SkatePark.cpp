@@ -141,7 +141,8 @@ void makeTheStreetTheTutorialArea(fixtures::level::Level& park)
 }
 
 //! The tutorial's points of the street ("./wonderland.gmap"): where the skater starts again after skipping or
-//! finishing it (the level's start point) and where it is put back when it stays in the tutorial.
+//! finishing it (the level's start point) and where it is put back when it stays in the tutorial, which is
+//! also where the map's teleport to the street puts it.
 std::vector<uint8_t> tutorialPoints()
 {
 	fixtures::ObjectMapWriter::Pose start;
@@ -152,6 +153,16 @@ std::vector<uint8_t> tutorialPoints()
 	back.name = "SpawnPoint_01_Position";
 	back.position = {STAY_POINT[0], STAY_POINT[1], 10};
 	return fixtures::ObjectMapWriter().pose(start).pose(back).bytes();
+}
+
+//! The object map of a teleport spot other than the street's: its one point, facing +y as the start does.
+std::vector<uint8_t> teleportPoint(const TeleportSpot& spot)
+{
+	fixtures::ObjectMapWriter::Pose point;
+	point.type = DEMO_PRS_TYPE;
+	point.name = "SpawnPoint_01_Position";
+	point.position = {spot.x, spot.y, 10};
+	return fixtures::ObjectMapWriter().pose(point).bytes();
 }
 
 //! A surface of the park's ramps, rails and boxes: the pieces of that colour show its picture, lit from above.
@@ -208,6 +219,15 @@ void dressTheSurfaces(fixtures::level::Level& park)
 }
 } // namespace
 
+std::vector<TeleportSpot> teleportSpots()
+{
+	// The street's at the tutorial's grind lane; the kicker's on its lane, short of the kicker; the pipe's in
+	// the pipe's area, before its quarter pipe.
+	return {{"Street", "wonderland.gmap", STAY_POINT[0], STAY_POINT[1]},
+	        {"Kicker", "construction.gmap", 1600, 600},
+	        {"Pipe", "beach.gmap", 2500, -800}};
+}
+
 void addSkatePark(DemoFolder& folder)
 {
 	fixtures::level::Level park = fixtures::level::skatePark(DEMO_PRS_TYPE);
@@ -233,6 +253,9 @@ void addSkatePark(DemoFolder& folder)
 	for (const Surface& surface : SURFACES)
 		folder.add(surface.picture, surfacePicture(surface));
 	park.objectMaps["wonderland.gmap"] = tutorialPoints();
+	for (const TeleportSpot& spot : teleportSpots())
+		if (std::string(spot.objectMap) != "wonderland.gmap")
+			park.objectMaps[spot.objectMap] = teleportPoint(spot);
 	// The park's own sky and camera file in place of the empty scenes the level writer gives them; the skater's
 	// clips come with the skater figures.
 	std::map<std::string, std::vector<uint8_t>> own;

@@ -1,6 +1,7 @@
 // The skateboard: one model of three textured parts (deck, trucks, wheels) in a regular and a goofy version
-// under a common "root", its (empty) animation file, the three default textures its materials name, and a
-// texture for every part of the equipment libraries, which the skater puts on the board it assembles.
+// under a common "root", its (empty) animation file, the three default textures its materials name, and for
+// every part of the equipment libraries a texture, which the skater puts on the board it assembles, and a
+// model of the board wearing it, which the carousels and the reward pop-up show.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -9,6 +10,8 @@
 #include "fixtures/BdaeWriter.h"
 #include "fixtures/SyntheticLevelWriter.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,13 @@ const BoardPart PARTS[] = {
 };
 const int PART_COUNT = sizeof PARTS / sizeof PARTS[0];
 
+//! The colours of the library's parts of each kind, in library order, so that each part looks its own.
+const std::vector<Picture::Colour> PART_COLOURS[PART_COUNT] = {
+	{{150, 100, 50}, {240, 150, 40}, {40, 110, 200}, {150, 60, 190}}, // Plank, Sunrise, Harbour, Comet
+	{{170, 170, 180}, {210, 60, 60}, {230, 200, 40}},                  // Steel, Pivot, Rail King
+	{{235, 235, 220}, {60, 200, 90}, {230, 90, 170}},                  // Street, Hard 99, Grip 78
+};
+
 //! A 32 x 32 picture in `colour` with the first letter of `label` near its top-left corner, so that a
 //! mirrored or turned texture shows.
 std::vector<uint8_t> partPicture(Picture::Colour colour, const std::string& label)
@@ -43,19 +53,20 @@ std::vector<uint8_t> partPicture(Picture::Colour colour, const std::string& labe
 	return picture.tga();
 }
 
-//! The board's scene: images, effects and materials per part, one geometry per part, and the nodes
-//! "root" > "skateboard" and "skateboard_goofy", each holding the three parts.
-bdae::Scene boardScene()
+//! The board's scene: images, effects and materials per part (its textures in part order), one geometry per
+//! part, and the nodes "root" > "skateboard" and "skateboard_goofy", each holding the first `shownParts`
+//! parts; `upsideDown` turns it over its length, so that trucks and wheels face a camera above it.
+bdae::Scene boardScene(const std::string (&textures)[PART_COUNT], int shownParts = PART_COUNT, bool upsideDown = false)
 {
 	bdae::Scene scene;
 	std::vector<bdae::Node> regular, goofy;
-	for (int i = 0; i < PART_COUNT; ++i)
+	for (int i = 0; i < shownParts; ++i)
 	{
 		const BoardPart& part = PARTS[i];
 		bdae::Image image;
 		image.id = std::string("image-") + part.name;
 		image.name = image.id;
-		image.path = part.defaultTexture;
+		image.path = textures[i];
 		scene.images.push_back(image);
 		bdae::Effect effect;
 		effect.id = std::string("effect-") + part.name;
@@ -91,6 +102,8 @@ bdae::Scene boardScene()
 	boardGoofy.children = goofy;
 	boardGoofy.visibility = 0;
 	root.id = root.name = "root";
+	if (upsideDown)
+		root.rotation = {0, 1, 0, 0};
 	root.children = {board, boardGoofy};
 	scene.visualScenes = {{"board", "board", {root}}};
 	scene.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#board")};
@@ -100,19 +113,27 @@ bdae::Scene boardScene()
 
 void addSkateboard(DemoFolder& folder)
 {
-	folder.add("GENERIC_SKATEBOARD.bdae", bdae::writeBdae(boardScene()));
+	std::string defaults[PART_COUNT];
+	for (int i = 0; i < PART_COUNT; ++i)
+		defaults[i] = PARTS[i].defaultTexture;
+	folder.add("GENERIC_SKATEBOARD.bdae", bdae::writeBdae(boardScene(defaults)));
 	bdae::Scene noClips;
 	noClips.visualScenes = {{"scene", "scene", {}}};
 	noClips.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#scene")};
 	folder.add("ANIM_SKATEBOARD.bdae", bdae::writeBdae(noClips));
 	for (const BoardPart& part : PARTS)
 		folder.add(part.defaultTexture, partPicture(part.colour, "DAK"));
-	// Every library part in a colour of its own kind, lighter along the library.
+	// Every library part in a colour of its own, and the board wearing it over the default parts, as a shop
+	// shows it: a deck from above; trucks on the board turned over, without the wheels that would hide them;
+	// wheels on the board turned over.
 	for (const PartTexture& texture : partTextures())
 	{
-		const Picture::Colour base = PARTS[texture.kind].colour;
-		const int lift = 25 * texture.position;
-		auto lighter = [lift](uint8_t c) { return static_cast<uint8_t>(c + lift > 255 ? 255 : c + lift); };
-		folder.add(texture.file, partPicture({lighter(base.r), lighter(base.g), lighter(base.b)}, texture.name));
+		const std::vector<Picture::Colour>& colours = PART_COLOURS[texture.kind];
+		folder.add(texture.file, partPicture(colours[size_t(texture.position) % colours.size()], texture.name));
+		std::string worn[PART_COUNT];
+		std::copy(std::begin(defaults), std::end(defaults), std::begin(worn));
+		worn[texture.kind] = texture.file;
+		const bool deck = texture.kind == 0;
+		folder.add(texture.model, bdae::writeBdae(boardScene(worn, deck ? PART_COUNT : texture.kind + 1, !deck)));
 	}
 }

@@ -1,0 +1,104 @@
+// The equipment carousels in the real game, in the main menu and in the pause menu: each part turned to the
+// front shows its own picture (its texture on the board, seen from above), its own name under the carousel and
+// its ratings under the name.
+#include "DemoDataGame.h"
+#include "ScreenChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The demo parts' colours: Tattoo Guy's decks in his order are Harbour, Plank, Sunrise, Comet; his trucks
+// start with Rail King.
+const int HARBOUR[3] = {40, 110, 200};
+const int PLANK[3] = {150, 100, 50};
+const int SUNRISE[3] = {240, 150, 40};
+const int RAIL_KING[3] = {230, 200, 40};
+
+//! A finger dragged leftwards across the carousel: it turns one part on.
+const char* const SWIPE = "down 330 160\nwait 2\nmove 300 160\nwait 2\nmove 270 160\nwait 2\nmove 240 160\nwait 2\nup\n"
+                          "wait 60\n";
+
+//! Points of the part in front, in the middle of the carousel.
+int frontPartIn(const std::string& png, const int (&rgb)[3])
+{
+	return countNear(png, 210, 148, 262, 158, rgb[0], rgb[1], rgb[2], 12);
+}
+
+struct TextArea
+{
+	int x0, y0, x1, y1;
+};
+
+//! The white ink of a text area, point by point.
+std::vector<bool> ink(const std::string& png, TextArea a)
+{
+	return whiteAt(png, grid(a.x0, a.y0, a.x1, a.y1));
+}
+
+//! Two parts turned to the front one after the other: each of its own colour, each with a name and ratings,
+//! the names and the ratings told apart.
+void expectTwoParts(const std::string& first, const int (&firstColour)[3], const std::string& second,
+                    const int (&secondColour)[3], TextArea name, TextArea ratings)
+{
+	const int points = int(grid(210, 148, 262, 158).size());
+	EXPECT_GT(frontPartIn(first, firstColour), points / 2) << first;
+	EXPECT_EQ(frontPartIn(first, secondColour), 0) << first;
+	EXPECT_GT(frontPartIn(second, secondColour), points / 2) << second;
+	EXPECT_EQ(frontPartIn(second, firstColour), 0) << second;
+	for (const std::string* shot : {&first, &second})
+	{
+		EXPECT_GT(count(ink(*shot, name)), 10) << "a name in " << *shot;
+		EXPECT_GT(count(ink(*shot, ratings)), 60) << "ratings in " << *shot;
+	}
+	EXPECT_NE(ink(first, name), ink(second, name)) << "each part its own name";
+	EXPECT_NE(ink(first, ratings), ink(second, ratings)) << "each part its own ratings";
+}
+} // namespace
+
+TEST(PartCarouselsRun, EachPartShowsItsOwnPictureNameAndRatingsInTheMainMenuAndThePauseMenu)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script =
+		"wait 200\n"
+		"tap 240 118         # free ride\n"
+		"wait 10\n"
+		"tap 240 288         # the character's decks\n"
+		"wait 30\n"
+		"shot " + game.path("menu-deck1.png") + "\n" + SWIPE +
+		"shot " + game.path("menu-deck2.png") + "\n"
+		"tap 400 288         # trucks\n"
+		"wait 30\n"
+		"shot " + game.path("menu-trucks.png") + "\n"
+		"tap 400 288         # wheels\n"
+		"wait 10\n"
+		"tap 400 288         # back to the character, then start\n"
+		"wait 10\n"
+		"tap 400 288\n"
+		"wait 270\n"
+		"down 456 24\nwait 3\nup\nwait 30      # the HUD's pause button\n"
+		"tap 240 135         # equipment\n"
+		"wait 30\n"
+		"shot " + game.path("pause-deck1.png") + "\n" + SWIPE +
+		"shot " + game.path("pause-deck2.png") + "\n"
+		"quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("parts.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	for (const char* shot : {"menu-deck1.png", "menu-deck2.png", "menu-trucks.png", "pause-deck1.png", "pause-deck2.png"})
+		ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path(shot))) << shot << "\n" << game.log();
+
+	// The main menu: Harbour, his favourite, in front; the finger turns Plank there.
+	expectTwoParts(game.path("menu-deck1.png"), HARBOUR, game.path("menu-deck2.png"), PLANK, {90, 218, 390, 244},
+	               {5, 243, 475, 270});
+	EXPECT_GT(countNear(game.path("menu-trucks.png"), 200, 155, 250, 170, RAIL_KING[0], RAIL_KING[1], RAIL_KING[2], 12), 20)
+		<< "the trucks on the board turned over";
+	// The pause menu of the run started with Plank: Plank in front, then Sunrise.
+	expectTwoParts(game.path("pause-deck1.png"), PLANK, game.path("pause-deck2.png"), SUNRISE, {20, 196, 460, 218},
+	               {5, 220, 475, 250});
+}
