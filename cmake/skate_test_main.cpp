@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace
 {
@@ -23,7 +24,9 @@ void setHeadlessEnvironment()
 
 // The test program's own temporary folder inside the system's: TMPDIR (and gtest's TEST_TMPDIR) name it, so
 // whatever a test or a program it starts leaves in "the temporary folder" goes when the program ends. A
-// program started inside another's folder (gtest's death-test child) keeps it and leaves it to its owner.
+// program started inside another's folder (gtest's death-test child) keeps it and leaves it to its owner,
+// and so does a forked copy of the program: a death-test child that calls exit() runs this destructor too,
+// and removing the folder there took it from under every later test of the parent.
 class ProcessTempFolder
 {
 public:
@@ -35,19 +38,21 @@ public:
 		if (!mkdtemp(pattern.data()))
 			return;
 		m_path = pattern;
+		m_owner = getpid();
 		for (const char* variable : {OwnerVariable, "TMPDIR", "TEST_TMPDIR"})
 			setenv(variable, m_path.c_str(), 1);
 	}
 	~ProcessTempFolder()
 	{
 		std::error_code ignored;
-		if (!m_path.empty())
+		if (!m_path.empty() && getpid() == m_owner)
 			std::filesystem::remove_all(m_path, ignored);
 	}
 
 private:
 	static constexpr const char* OwnerVariable = "SKATE_TEST_TMPDIR";
 	std::string m_path;
+	pid_t m_owner = 0;
 };
 } // namespace
 

@@ -137,3 +137,35 @@ TEST(UnsavedGame, ARunStartThatCannotBeSavedIsToldInTheHud)
 	EXPECT_GT(pointsNear(game.path("run.png"), 44, 130, 436, 178, 255, 120, 60, 40), 100) << game.log();
 	EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav")));
 }
+
+// The replay of a run is saved as the pause menu's replay player opens: a save that fails is told there, and no
+// replay file is left in its place.
+TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// The recording is written beside the replay's name first; there, every write meets a full disk.
+	std::filesystem::create_symlink("/dev/full", game.path("replay.sav.part"));
+	const std::string script = std::string(TO_A_FREE_RIDE) +
+	                           "wait 30\n"
+	                           "tap 456 24          # pause\n"
+	                           "wait 20\n"
+	                           "shot " + game.path("pause.png") + "\n"
+	                           "tap 240 226         # replay: the recording is saved\n"
+	                           "wait 10\n"
+	                           "shot " + game.path("told.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("replay.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	const std::string log = game.log();
+	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("told.png"))) << log;
+
+	EXPECT_EQ(0, menuAlertPanel(game.path("pause.png"))) << "no alert before the save";
+	// The alert's text is not counted here: the replay player's own white labels share its place.
+	EXPECT_GT(menuAlertPanel(game.path("told.png")), 2000) << "the alert is shown";
+	EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("replay.sav") +
+	                                   " could not be saved: No space left on device; what it held before is kept\n"))
+	    << log;
+	EXPECT_FALSE(std::filesystem::exists(game.path("replay.sav")));
+}

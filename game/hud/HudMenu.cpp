@@ -34,7 +34,7 @@ namespace
 struct BoundClip
 {
 	const char* name;
-	swf::character* HudMenu::*field;
+	swf::weak_ptr<swf::character> HudMenu::*field;
 };
 const BoundClip BOUND_CLIPS[] = {
 	{"mc_hud", &HudMenu::m_touchClip},      {"btn_menu", &HudMenu::m_btnMenu},

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "avm/as_value.h"
+#include "base/weak_ptr.h"
 #include "menu/RudezeRA.h"
 #include "zazTypes.h"
 
@@ -224,13 +225,15 @@ public:
 	bool m_bCancelChallenge = false;
 	bool m_reducedTutorial = true;
 	int m_gameStartTimer = 0, m_previousTimer = -1;
-	swf::character* m_touchClip = nullptr;
-	swf::character* m_btnMenu = nullptr;
-	swf::character* m_btnMap = nullptr;
-	swf::character* m_btnMapVisual = nullptr;
-	swf::character* m_DPadVisual = nullptr;
-	swf::character* m_DPadTouch = nullptr;
-	swf::character* m_DPadAnim = nullptr;
+	// The movie's clips the HUD drives, bound by Init. Held weakly, as the player holds its own references
+	// across frames: a clip the movie removes (a frame without it, removeMovieClip) reads null from then on.
+	swf::weak_ptr<swf::character> m_touchClip;
+	swf::weak_ptr<swf::character> m_btnMenu;
+	swf::weak_ptr<swf::character> m_btnMap;
+	swf::weak_ptr<swf::character> m_btnMapVisual;
+	swf::weak_ptr<swf::character> m_DPadVisual;
+	swf::weak_ptr<swf::character> m_DPadTouch;
+	swf::weak_ptr<swf::character> m_DPadAnim;
 	bool m_touchingDPad = false;
 	bool m_isPressedAnywhere = false;
 	int m_maxIntensity = 0;
@@ -240,15 +243,15 @@ public:
 	int* m_challengeDifference = nullptr;
 	bool* m_challengeDone = nullptr;
 	int* m_challengeIds = nullptr;
-	swf::character* m_buttonA = nullptr;
+	swf::weak_ptr<swf::character> m_buttonA;
 	bool m_touchingA = false;
-	swf::character* m_buttonB = nullptr;
+	swf::weak_ptr<swf::character> m_buttonB;
 	bool m_touchingB = false;
-	swf::character* m_buttonChallenge = nullptr;
+	swf::weak_ptr<swf::character> m_buttonChallenge;
 	bool m_touchingC = false;
-	swf::character* m_balance = nullptr;
-	swf::character* m_balanceLeft = nullptr;
-	swf::character* m_balanceRight = nullptr;
+	swf::weak_ptr<swf::character> m_balance;
+	swf::weak_ptr<swf::character> m_balanceLeft;
+	swf::weak_ptr<swf::character> m_balanceRight;
 	bool m_isMovingDPadEnable = true;
 	bool m_isDoingTrick = false;
 	bool m_isPaused = false;

@@ -71,10 +71,13 @@ void HudMenu::Update()
 	else if (m_touchingB && m_bControlsVisible)
 		raise(EvVirtualButton(BS::HELD, BT::B_BUTTON));
 	GameMenu::Update();
-	if (movie() == nullptr || m_DPadTouch == nullptr)
+	if (movie() == nullptr)
 		return;
-	UpdateMovingDPad();
-	followStickFinger();
+	if (m_DPadTouch != nullptr)
+	{
+		UpdateMovingDPad();
+		followStickFinger();
+	}
 	applyResets();
 	tickTimer();
 	tickTimedTrickDisplay();
@@ -246,10 +249,16 @@ void HudMenu::dpadWorldBound(float* xMin, float* yMin, float* width, float* heig
 {
 	// The bound is in the parent's coordinates: the parent's world matrix takes it to the movie's, so a
 	// moved container moves the stick's area with it.
+	swf::character* stick = m_DPadTouch;
+	if (stick == nullptr)
+	{
+		*xMin = *yMin = *width = *height = 0.0f;
+		return;
+	}
 	swf::rect local;
-	m_DPadTouch->get_bound(&local);
+	stick->get_bound(&local);
 	swf::rect world;
-	swf::character* parent = m_DPadTouch->get_parent();
+	swf::character* parent = stick->get_parent();
 	if (parent != nullptr)
 		world.enclose_transformed_rect(parent->get_world_matrix(), local);
 	else

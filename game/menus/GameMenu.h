@@ -3,6 +3,8 @@
 #ifndef GAME_MENUS_GAME_MENU_H
 #define GAME_MENUS_GAME_MENU_H
 
+#include "base/weak_ptr.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -113,7 +115,8 @@ public:
 	bool m_showTracks = false;
 	MusicPlayer* m_musicPlayer = nullptr;
 	std::vector<int> m_icons;
-	swf::character* m_trackedClip = nullptr;
+	//! Weak: a clip the movie removes reads null.
+	swf::weak_ptr<swf::character> m_trackedClip;
 	bool m_enabled = false;
 	SwfMenu* m_swfMenu = nullptr;
 	//! The failed save's notice this menu's alert shows; empty when none.

@@ -127,7 +127,9 @@ void InGameMenu::callTracked(const char* function, const swf::as_value* args, in
 {
 	if (m_swfMenu == nullptr)
 		return;
-	swf::character* target = m_trackedClip != nullptr ? m_trackedClip : m_swfMenu->m_menuFX->GetRootNode();
+	swf::character* target = m_trackedClip;
+	if (target == nullptr)
+		target = m_swfMenu->m_menuFX->GetRootNode();
 	if (target != nullptr)
 		m_swfMenu->m_menuFX->InvokeASCallback(target, function, args, count);
 }

@@ -6,6 +6,7 @@
 #include "io/BufferStream.h"
 #include "io/DamagedSave.h"
 #include "io/FileStream.h"
+#include "io/SaveFailure.h"
 #include "io/LittleEndian.h"
 #include "replay/IReplayable.h"
 
@@ -278,6 +279,7 @@ void ReplayManager::startRecording()
 	m_curFrameIdx = 0;
 	m_prevFrameIdx = -1;
 	m_writeFailed = false;
+	m_writeError = 0;
 	m_pDataBuffer->ReserveBuffer(m_fileInfo.bufferSize);
 	m_pDataBuffer->Seek(0, Stream::ORIGIN_START);
 	WriteFileInfo();
@@ -290,11 +292,15 @@ void ReplayManager::stopRecording()
 	m_pDataBuffer->Seek(0, Stream::ORIGIN_START);
 	m_pDataFile->Seek(HEADER_SIZE + m_curBufferIdx * m_fileInfo.bufferSize, Stream::ORIGIN_START);
 	writeToFile(m_pDataBuffer->GetPtr(), (m_curFrameIdx % m_fileInfo.framesPerBuffer) * m_fileInfo.frameSize);
-	if (!m_pDataFile->Flush())
+	errno = 0;
+	if (!m_pDataFile->Flush() && !m_writeFailed)
+	{
 		m_writeFailed = true;
+		m_writeError = errno;
+	}
+	// The working file is not renamed: the replay saved before stays whole.
 	if (m_writeFailed)
-		Logs::error(("ReplayManager: the replay could not be written whole; " + m_fileName + " keeps the previous one")
-		                .c_str());
+		SaveFailure::Report(m_fileName.c_str(), m_writeError);
 	else
 		saveWorkingFile();
 }
@@ -592,10 +598,14 @@ bool ReplayManager::writeToFile(const void* data, int size)
 {
 	if (size <= 0)
 		return true;
+	errno = 0;
 	if (m_pDataFile && m_pDataFile->Write(data, size) == size)
 		return true;
 	if (!m_writeFailed)
+	{
+		m_writeError = errno;
 		Logs::error(("ReplayManager: can't write " + m_fileName + WORKING_SUFFIX).c_str());
+	}
 	m_writeFailed = true;
 	return false;
 }
@@ -614,6 +624,8 @@ bool ReplayManager::openWorkingFile()
 		Logs::error(("ReplayManager: can't record: the replay file " + mappedPath(m_fileName + WORKING_SUFFIX) +
 		             " cannot be created: " + (openError ? std::strerror(openError) : "unknown reason"))
 		                .c_str());
+		// No replay of this run can be saved: the player is told now, as the run starts.
+		SaveFailure::Report(m_fileName.c_str(), openError);
 		return false;
 	}
 	closeFile();
@@ -628,7 +640,7 @@ bool ReplayManager::saveWorkingFile()
 	const std::string working = mappedPath(m_fileName + WORKING_SUFFIX);
 	if (std::rename(working.c_str(), mappedPath(m_fileName).c_str()) != 0)
 	{
-		Logs::error(("ReplayManager: can't save the replay as " + m_fileName).c_str());
+		SaveFailure::Report(m_fileName.c_str(), errno);
 		return false;
 	}
 	m_fileIsWorkingCopy = false;

@@ -155,7 +155,7 @@ private:
 	void closeFile();
 	//! Opens a fresh "<file>.part" for a recording unless the stream already is one.
 	bool openWorkingFile();
-	//! Renames the finished working file over the replay file.
+	//! Renames the finished working file over the replay file; a failure is told to the player (SaveFailure).
 	bool saveWorkingFile();
 	void moveDamagedFileAside() const;
 	//! The header read from the file describes a replay of the registered objects that the file holds whole.
@@ -168,6 +168,8 @@ private:
 	bool m_fileIsWorkingCopy = false;
 	bool m_fileComplete = false;
 	bool m_writeFailed = false;
+	//! The errno of the recording's first failed write; 0 when none is known.
+	int m_writeError = 0;
 };
 
 #endif

@@ -142,9 +142,4 @@ void listener::notify(const rt_string& name, const fn_call& fn)
 			call_method(method, fn.env, as_value(object), fn.nargs, fn.env->get_top_index());
 	});
 }
-
-void listener::this_alive() const
-{
-	call_each([](as_object* object) { object->this_alive(); });
-}
 } // namespace swf

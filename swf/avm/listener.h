@@ -52,9 +52,6 @@ public:
 	//! environment; nothing when the call's player has no root.
 	void notify(const rt_string& name, const fn_call& fn);
 
-	//! Marks the live listeners in the garbage pass: whoever owns a live list keeps its listeners.
-	void this_alive() const;
-
 	array<weak_ptr<as_object> > m_listeners;
 
 private:

@@ -9,6 +9,7 @@
 #include "base/hash_functors.h"
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
+#include "base/weak_ptr.h"
 #include "display/character.h"
 #include "display/render_handler.h"
 
@@ -313,7 +314,8 @@ protected:
 	SearchIndex searchIndex;
 	swf::smart_ptr<swf::player> player;
 	swf::smart_ptr<swf::root> root;
-	swf::character* context = nullptr; // kept alive by the root
+	// Weak: a host may make any clip the context, and the movie may remove it.
+	swf::weak_ptr<swf::character> context;
 	swf::rt_string path;
 	Controller controllers[CONTROLLER_COUNT];
 	int inputBehavior = 0;

@@ -252,7 +252,7 @@ void RudezeRA::UpdateCursor(Cursor& cursor, int index)
 	const bool release = cursor.buttonState == 0 && last.buttonState != 0;
 	const bool moved = down && (cursor.x != last.x || cursor.y != last.y);
 
-	swf::character* base = (inputBehavior & INPUT_HIT_FROM_ROOT) ? root->get_root_movie() : context;
+	swf::character* base = (inputBehavior & INPUT_HIT_FROM_ROOT) ? root->get_root_movie() : context.get_ptr();
 	swf::smart_ptr<swf::character> hit = base->get_topmost_mouse_entity(x * 20.0f, y * 20.0f);
 
 	// Sticky focus is not given up to nothing under the cursor: otherwise its press and release over

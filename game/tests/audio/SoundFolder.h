@@ -25,19 +25,14 @@
 
 namespace soundtest
 {
-//! Makes the sounds once per build, in the tests' working folder of the build (not the system's temporary
-//! folder, which a test run leaves as it found it): sox runs into a private folder that is then renamed into place.
-inline std::filesystem::path soundFiles()
+//! sox writes the sounds into `folder`.
+inline std::filesystem::path makeSoundFiles(const std::filesystem::path& folder)
 {
 	namespace fs = std::filesystem;
-	const fs::path ready = fs::current_path() / "skate_sound_fixtures_v4";
-	if (fs::exists(ready))
-		return ready;
-	const fs::path making = fs::current_path() / ("skate_sound_fixtures_" + std::to_string(getpid()));
-	fs::create_directories(making / "sub");
-	const auto sox = [&making](const std::string& name, const std::string& effect) {
+	fs::create_directories(folder / "sub");
+	const auto sox = [&folder](const std::string& name, const std::string& effect) {
 		const std::string bits = name.find(".wav") != std::string::npos ? "-b 16 " : "";
-		const std::string command = "sox -q -n -r 22050 " + bits + (making / name).string() + " synth " + effect;
+		const std::string command = "sox -q -n -r 22050 " + bits + (folder / name).string() + " synth " + effect;
 		EXPECT_EQ(0, std::system(command.c_str())) << command;
 	};
 	for (const char* name : {"sfx_a.wav", "sfx_b.wav", "sfx_c.wav", "sfx_d.wav", "sfx_e.wav", "sfx_f.wav",
@@ -47,15 +42,18 @@ inline std::filesystem::path soundFiles()
 	sox("win1.wav", "0.3 sine 660");
 	for (int i = 1; i <= 16; ++i)
 		sox("BGM" + std::to_string(i) + ".ogg", "10 sine " + std::to_string(200 + 10 * i));
-	std::FILE* swav = std::fopen((making / "note.swav").c_str(), "wb");
+	std::FILE* swav = std::fopen((folder / "note.swav").c_str(), "wb");
 	std::fputs("not played", swav);
 	std::fclose(swav);
-	swav = std::fopen((making / "readme.txt").c_str(), "wb");
+	swav = std::fopen((folder / "readme.txt").c_str(), "wb");
 	std::fclose(swav);
-	std::error_code raced;
-	fs::rename(making, ready, raced);
-	if (raced)
-		fs::remove_all(making);
+	return folder;
+}
+
+//! Makes the sounds once per test program, in its temporary folder, which the program removes as it ends.
+inline std::filesystem::path soundFiles()
+{
+	static const std::filesystem::path ready = makeSoundFiles(std::filesystem::temp_directory_path() / "skate_sounds");
 	return ready;
 }
 

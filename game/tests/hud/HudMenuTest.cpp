@@ -17,7 +17,7 @@ namespace
 const char* const BOUND[] = {"mc_hud",  "btn_menu", "mc_map", "btn_map", "mc_thumb",      "btn_dpad",      "mc_pad",
                              "mc_btn_a", "mc_btn_b", "mc_bar", "mc_left_side", "mc_right_side", "btn_start"};
 
-swf::character* HudMenu::*const FIELDS[] = {
+swf::weak_ptr<swf::character> HudMenu::*const FIELDS[] = {
 	&HudMenu::m_touchClip, &HudMenu::m_btnMenu,  &HudMenu::m_btnMapVisual, &HudMenu::m_btnMap,
 	&HudMenu::m_DPadVisual, &HudMenu::m_DPadTouch, &HudMenu::m_DPadAnim,   &HudMenu::m_buttonA,
 	&HudMenu::m_buttonB,   &HudMenu::m_balance,  &HudMenu::m_balanceLeft,  &HudMenu::m_balanceRight,

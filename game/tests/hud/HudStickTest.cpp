@@ -234,6 +234,35 @@ TEST_F(HudStick, ABlockedPressReleasesBothButtonsOutside)
 	EXPECT_EQ(events.take(), std::vector<std::string>{"button 2 2"});
 }
 
+// The HUD holds the movie's clips from one frame to the next; the player lets a removed clip that nothing else
+// holds go at the end of the frame it was removed in.
+TEST_F(HudStick, AKnobTheMovieTakesAwayIsLeftAloneAndTheStickStillWorks)
+{
+	MovieOptions options;
+	options.stickFrameWithoutThumb = true;
+	app.write("Tricks.swf", tricks_movie(options));
+	makeHud();
+	ASSERT_NE(hud->m_DPadVisual, nullptr);
+	hud->fx()->GotoFrame(hud->fx()->Find("mc_stick"), 1, false); // gotoAndStop(2): "mc_thumb" leaves
+	// Each update steps the movie by a millisecond: 40 of them play a frame of the 30-per-second movie, whose end
+	// frees the clip; each update of the HUD works the stick after the movie's.
+	for (int i = 0; i < 40; ++i)
+		frame();
+	events.take();
+	EXPECT_EQ(hud->m_DPadVisual, nullptr) << "the HUD sees the knob gone";
+
+	press(0, 100, 200);
+	frame();
+	frame();
+	const std::vector<std::string> held = events.take();
+	ASSERT_FALSE(held.empty());
+	EXPECT_EQ(held.back().rfind("move ", 0), 0u) << "the stick still steers: " << held.back();
+	lift(0);
+	frame();
+	const std::vector<std::string> after = events.take();
+	EXPECT_EQ(std::count(after.begin(), after.end(), "released 0 0"), 1) << ::testing::PrintToString(after);
+}
+
 TEST_F(HudStick, ATouchAnywhereElseIsPressedAndReleased)
 {
 	makeHud();

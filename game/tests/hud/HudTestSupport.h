@@ -85,11 +85,13 @@ struct MovieOptions
 	//! The HUD clip's place on the screen, pixels.
 	int hudX = 0;
 	int hudY = 0;
+	//! "mc_stick" stops on its first frame and has a second one without "mc_thumb".
+	bool stickFrameWithoutThumb = false;
 };
 
 //! "./Tricks.swf", 480 x 320. "_root" > "mc_hud" holds the controls: the stick's container "mc_stick" (at
 //! options.stickX, stickY) with "btn_dpad" (50 x 50 pixels at its origin), "mc_pad" and "mc_thumb" (at
-//! 20, 20); "mc_btn_a" at (400, 250) and "mc_btn_b" at (400, 180), 50 pixels; "btn_menu", "btn_map",
+//! 20, 20), and with options.stickFrameWithoutThumb a second frame without "mc_thumb"; "mc_btn_a" at (400, 250) and "mc_btn_b" at (400, 180), 50 pixels; "btn_menu", "btn_map",
 //! "mc_map", "btn_start" along the top; the balance clips; "txt_dialog", 200 x 40 pixels at (100, 60); and
 //! "mc_trac", the reward pop-up: a blue 100-pixel square at (190, 110).
 inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOptions())
@@ -107,13 +109,20 @@ inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOpti
 	code.op(0x07);
 
 	const auto present = [&](const char* name) { return options.missing == nullptr || std::string(options.missing) != name; };
-	fixtures::SwfWriter stick(8, {}, 12.0, 1);
+	fixtures::SwfWriter stick(8, {}, 12.0, options.stickFrameWithoutThumb ? 2 : 1);
 	if (present("btn_dpad"))
 		stick.placeObject2(placed(10, 1, "btn_dpad"));
 	if (present("mc_pad"))
 		stick.placeObject2(placed(11, 2, "mc_pad"));
+	// A knob without scripts: a clip with scripts is held by its own script environment until the garbage pass.
 	if (present("mc_thumb"))
-		stick.placeObject2(placed(12, 3, "mc_thumb", 400, 400));
+		stick.placeObject2(placed(options.stickFrameWithoutThumb ? 16 : 12, 3, "mc_thumb", 400, 400));
+	if (options.stickFrameWithoutThumb)
+	{
+		fixtures::Avm1Assembler stop;
+		stop.op(0x07);
+		stick.tag(12, stop.block()).showFrame().removeObject2(3);
+	}
 	stick.showFrame();
 
 	struct Child
@@ -146,9 +155,12 @@ inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOpti
 	movie.defineSprite(10, 6, menu_test::button_timeline());
 	movie.defineSprite(11, 2, stopped_clip(3, 2));
 	movie.defineSprite(12, 1, stopped_clip(3, 1));
-	movie.defineSprite(13, 1, stick);
+	movie.defineSprite(13, options.stickFrameWithoutThumb ? 2 : 1, stick);
 	movie.defineSprite(14, 5, stopped_clip(3, 5));
 	movie.defineSprite(15, 1, stopped_clip(2, 1));
+	fixtures::SwfWriter knob(8, {}, 12.0, 1);
+	knob.placeObject2(placed(3, 1, nullptr)).showFrame();
+	movie.defineSprite(16, 1, knob);
 	movie.tag(48, menu_test::named_font(4, "Arial"));
 	movie.longTag(37, dialog_field(40, 4, 4000, 800));
 	movie.defineSprite(20, 1, hud);

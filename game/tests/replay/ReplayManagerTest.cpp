@@ -1,5 +1,6 @@
 // The replay recorder and player: the file as an independent reader sees it, the ring, playback rates,
 // damaged files and the rule that a replay on disk is always a whole one.
+#include "io/SaveFailure.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayProbe.h"
 #include "support/Python.h"
@@ -59,6 +60,9 @@ protected:
 			recorder.update(Dt);
 		recorder.SwitchState(ReplayManager::IDLE);
 	}
+
+	//! A notice one test leaves is not shown to the next.
+	void TearDown() override { SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS); }
 
 	TempAppFolder app;
 	ReplayManager manager;
@@ -241,9 +245,28 @@ TEST_F(ReplayRecorder, AFullDiskKeepsThePreviousReplay)
 	addProbe(20, false);
 	testing::internal::CaptureStderr();
 	record(5);
-	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("could not be written whole"));
+	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
+	                                 "ERROR: " + app.path("replay.sav") +
+	                                 " could not be saved: No space left on device; what it held before is kept\n"));
 	EXPECT_EQ("previous", app.read("replay.sav"));
 	EXPECT_FALSE(manager.IsReplayComplete());
+	EXPECT_EQ("Not saved: No space left on device. The earlier save is kept.", SaveFailure::Notice())
+	    << "the menus' alert tells the player";
+}
+
+TEST_F(ReplayRecorder, AReplayThatCannotTakeItsNameKeepsThePreviousOneAndIsTold)
+{
+	// A folder with something in it where the replay goes: the finished recording cannot be renamed over it.
+	app.write("replay.sav/kept", std::string("kept"));
+	ASSERT_TRUE(manager.Init(nullptr));
+	addProbe(20, false);
+	testing::internal::CaptureStderr();
+	record(5);
+	EXPECT_EQ("ERROR: " + app.path("replay.sav") + " could not be saved: Is a directory; what it held before is kept\n",
+	          testing::internal::GetCapturedStderr());
+	EXPECT_EQ("kept", app.read("replay.sav/kept"));
+	EXPECT_FALSE(manager.IsReplayComplete());
+	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice());
 }
 
 TEST_F(ReplayRecorder, AReplayFileIsOpenedForPlaybackByName)
@@ -340,8 +363,10 @@ TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 	const std::string log = testing::internal::GetCapturedStderr();
 	// One line: the file with its folder, and the reason.
 	EXPECT_EQ("ERROR: ReplayManager: can't record: the replay file " + app.path("replay.sav.part") +
-	              " cannot be created: Is a directory\n",
+	              " cannot be created: Is a directory\n"
+	              "ERROR: " + app.path("replay.sav") + " could not be saved: Is a directory; what it held before is kept\n",
 	          log);
+	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice()) << "told as the run starts";
 	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
 	EXPECT_EQ(nullptr, manager.m_pDataFile);
 }

@@ -1,5 +1,5 @@
 // The garbage pass over a player's script objects: unreachable cycles are cut and freed, objects reached
-// from _global, held by native code or listed by a live broadcaster survive untouched, and long chains
+// from _global or held by native code survive untouched, listener lists keep no one, and long chains
 // are walked without exhausting the stack.
 #include "avm/as_object.h"
 #include "avm/listener.h"
@@ -14,22 +14,6 @@ using swf::weak_ptr;
 
 namespace
 {
-//! An object that owns a listener list, as the Key object and broadcasters do.
-class broadcaster : public as_object
-{
-public:
-	explicit broadcaster(swf::player* owner) : as_object(owner) {}
-	void this_alive() override
-	{
-		swf::player* owner = get_player();
-		const bool first_visit = owner != nullptr && owner->is_garbage(this);
-		as_object::this_alive();
-		if (first_visit)
-			m_listeners.this_alive();
-	}
-	swf::listener m_listeners;
-};
-
 class GarbagePass : public ::testing::Test
 {
 protected:
@@ -103,19 +87,19 @@ TEST_F(GarbagePass, ObjectsThatNativeCodeHoldsKeepTheirCycles)
 	EXPECT_EQ(partner.get_ptr(), nullptr);
 }
 
-TEST_F(GarbagePass, ListenersOfALiveBroadcasterSurvive)
+TEST_F(GarbagePass, AListenerListKeepsNoListenerAlive)
 {
-	broadcaster* key = new broadcaster(m_player.get_ptr());
-	m_player->get_global()->set_member("Key", as_value(key));
-	weak_ptr<as_object> listening = make_object();
-	key->m_listeners.add(listening.get_ptr());
+	swf::listener listeners;
+	weak_ptr<as_object> held = make_object();
+	weak_ptr<as_object> only_listed = make_object();
+	m_player->get_global()->set_member("held", as_value(held.get_ptr()));
+	listeners.add(held.get_ptr());
+	listeners.add(only_listed.get_ptr());
 	run_pass();
-	ASSERT_NE(listening.get_ptr(), nullptr);
-	EXPECT_EQ(key->m_listeners.size(), 1);
-
-	m_player->get_global()->set_member("Key", as_value());
-	run_pass();
-	EXPECT_EQ(listening.get_ptr(), nullptr);
+	EXPECT_EQ(only_listed.get_ptr(), nullptr) << "the list holds it weakly";
+	ASSERT_NE(held.get_ptr(), nullptr);
+	EXPECT_EQ(listeners.size(), 1);
+	EXPECT_EQ(listeners[0], held.get_ptr());
 }
 
 TEST_F(GarbagePass, PrototypeObjectsOfReachableObjectsStayRegistered)
