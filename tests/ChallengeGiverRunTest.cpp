@@ -2,8 +2,8 @@
 // rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
-// Challenges of other kinds, ridden from their start points at the first giver and at the valve's giver in the
-// pipe, are won and saved in the career.
+// Challenges of other kinds, ridden from their start points at the first giver, the valve's giver in the pipe
+// and the fountain's giver, are won and saved in the career.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -173,11 +173,17 @@ std::vector<int> completedChallenges(const std::string& record)
 
 //! From the start, pushed off straight ahead into the first giver's zone.
 const std::string TO_THE_FIRST_GIVER = "wait 240\n" + STICK_UP + "wait 40\nup\nwait 150\n";
-//! Turned where it stands (a full push of the stick right turns it 1.35 degrees a frame, a quarter push a
-//! quarter of that) to 103 degrees east of north, then pushed off past the transfer's zone into the valve's
-//! giver's in the pipe.
-const std::string TO_THE_VALVE_GIVER = "wait 240\ndown 90 230\nwait 1\nmove 130 230\nwait 76\nmove 100 230\nwait 1\n"
-                                       "move 90 230\nwait 1\nmove 90 190\nwait 40\nup\nwait 250\n";
+//! Turned where it stands towards a giver (a full push of the stick right turns it 1.35 degrees a frame, a
+//! quarter push a quarter of that), then pushed off into the giver's zone.
+std::string turnedAndPushedOff(int fullFrames, int quarterFrames)
+{
+	return "wait 240\ndown 90 230\nwait 1\nmove 130 230\nwait " + std::to_string(fullFrames) + "\nmove 100 230\nwait " +
+	       std::to_string(quarterFrames) + "\nmove 90 230\nwait 1\nmove 90 190\nwait 40\nup\nwait 250\n";
+}
+//! 103 degrees east of north: past the transfer's zone into the valve's giver's, in the pipe.
+const std::string TO_THE_VALVE_GIVER = turnedAndPushedOff(76, 1);
+//! 149 degrees east of north: between the kicker and the second box to the fountain's giver.
+const std::string TO_THE_FOUNTAIN_GIVER = turnedAndPushedOff(110, 1);
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
 
 //! A challenge ridden from its giver: the way there, its row in the giver's list, the ride from its start
@@ -201,6 +207,8 @@ const CareerRide CAREER_RIDES[] = {
 	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 90\nup 1\n" + BRAKE, false},
 	// The cans: pushed north past the three within reach on the left.
 	{"Collect", 8, TO_THE_VALVE_GIVER, 2, STICK_UP + "wait 40\nup\nwait 30\n" + BRAKE, true},
+	// The fountain: a short push west, an ollie onto its ring with B held, grinded once round.
+	{"Fountain", 33, TO_THE_FOUNTAIN_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n", false},
 };
 
 class CareerRideRun : public ::testing::TestWithParam<CareerRide>
