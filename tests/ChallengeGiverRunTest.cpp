@@ -205,6 +205,8 @@ const CareerRide CAREER_RIDES[] = {
 	// The valve: a short push, an ollie onto the rail set in the floor with B held, grinded through the valve.
 	{"Valve", 5, TO_THE_VALVE_GIVER, 0,
 	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 90\nup 1\n" + BRAKE, false},
+	// The flying bullet: pushed north into its target.
+	{"FlyingBullet", 6, TO_THE_VALVE_GIVER, 1, STICK_UP + "wait 20\nup\nwait 30\n" + BRAKE, true},
 	// The cans: pushed north past the three within reach on the left.
 	{"Collect", 8, TO_THE_VALVE_GIVER, 2, STICK_UP + "wait 40\nup\nwait 30\n" + BRAKE, true},
 	// The fountain: a short push west, an ollie onto its ring with B held, grinded once round.

@@ -133,6 +133,7 @@ struct ChallengeStart
 const ChallengeStart CHALLENGE_STARTS[] = {
 	{2, 300, -1900, 0},  // the lap: through its two waypoints, north of it
 	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
+	{6, 3300, 300, 0},   // the flying bullet: its target ahead
 	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
 };
