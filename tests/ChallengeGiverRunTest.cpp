@@ -2,11 +2,16 @@
 // rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
+// Challenges of other kinds, ridden from their start points at the first giver, the valve's giver in the pipe
+// and the fountain's giver, are won and saved in the career.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,3 +148,103 @@ TEST(ChallengeGiverRun, ALapLeftToRunOutIsLostWithoutAReward)
 		EXPECT_EQ(yellow(game.path(shot), 100, 44, 380, 66), 0) << shot << ": no reward";
 	EXPECT_EQ(white(game.path("after.png"), 8, 28, 60, 48), 0) << "the timer has gone";
 }
+
+namespace
+{
+//! The first character's saved career and the byte that records challenge `id` completed.
+const char* const CAREER_RECORD = "tatooguy.sav";
+const size_t FIRST_CHALLENGE_BYTE = 433;
+
+std::string bytesOf(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+//! The challenges the record holds completed.
+std::vector<int> completedChallenges(const std::string& record)
+{
+	std::vector<int> ids;
+	for (int id = 1; id <= 45 && FIRST_CHALLENGE_BYTE + id < record.size(); ++id)
+		if (record[FIRST_CHALLENGE_BYTE + id] != 0)
+			ids.push_back(id);
+	return ids;
+}
+
+//! From the start, pushed off straight ahead into the first giver's zone.
+const std::string TO_THE_FIRST_GIVER = "wait 240\n" + STICK_UP + "wait 40\nup\nwait 150\n";
+//! Turned where it stands towards a giver (a full push of the stick right turns it 1.35 degrees a frame, a
+//! quarter push a quarter of that), then pushed off into the giver's zone.
+std::string turnedAndPushedOff(int fullFrames, int quarterFrames)
+{
+	return "wait 240\ndown 90 230\nwait 1\nmove 130 230\nwait " + std::to_string(fullFrames) + "\nmove 100 230\nwait " +
+	       std::to_string(quarterFrames) + "\nmove 90 230\nwait 1\nmove 90 190\nwait 40\nup\nwait 250\n";
+}
+//! 103 degrees east of north: past the transfer's zone into the valve's giver's, in the pipe.
+const std::string TO_THE_VALVE_GIVER = turnedAndPushedOff(76, 1);
+//! 149 degrees east of north: between the kicker and the second box to the fountain's giver.
+const std::string TO_THE_FOUNTAIN_GIVER = turnedAndPushedOff(110, 1);
+const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
+
+//! A challenge ridden from its giver: the way there, its row in the giver's list, the ride from its start
+//! point, and whether its clock shows.
+struct CareerRide
+{
+	const char* name;
+	int challenge;
+	const std::string& toTheGiver;
+	int row;
+	std::string ride;
+	bool timed;
+};
+void PrintTo(const CareerRide& ride, std::ostream* out) { *out << ride.name; }
+
+const CareerRide CAREER_RIDES[] = {
+	// The lap: pushed straight north from its start through its two waypoints.
+	{"Lap", 2, TO_THE_FIRST_GIVER, 1, STICK_UP + "wait 80\nup\nwait 60\n" + BRAKE, true},
+	// The valve: a short push, an ollie onto the rail set in the floor with B held, grinded through the valve.
+	{"Valve", 5, TO_THE_VALVE_GIVER, 0,
+	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 90\nup 1\n" + BRAKE, false},
+	// The flying bullet: pushed north into its target.
+	{"FlyingBullet", 6, TO_THE_VALVE_GIVER, 1, STICK_UP + "wait 20\nup\nwait 30\n" + BRAKE, true},
+	// The cans: pushed north past the three within reach on the left.
+	{"Collect", 8, TO_THE_VALVE_GIVER, 2, STICK_UP + "wait 40\nup\nwait 30\n" + BRAKE, true},
+	// The fountain: a short push west, an ollie onto its ring with B held, grinded once round.
+	{"Fountain", 33, TO_THE_FOUNTAIN_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n", false},
+};
+
+class CareerRideRun : public ::testing::TestWithParam<CareerRide>
+{
+};
+} // namespace
+
+// Ridden to its giver, chosen in the list and started, each challenge puts the skater at its start; ridden
+// from there it is won, and the career saved with it holds that challenge, and only it, completed. A timed
+// one shows its clock while it runs, and the clock goes with the result.
+TEST_P(CareerRideRun, TheChallengeRiddenFromItsStartIsWonAndSaved)
+{
+	const CareerRide& ride = GetParam();
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+	EXPECT_EQ(completedChallenges(bytesOf(game.path(CAREER_RECORD))), std::vector<int>{}) << "none done before";
+
+	const std::string folder = game.folder();
+	const std::string script = ride.toTheGiver + "shot " + folder + "/list.png\n" +
+	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP * ride.row) + "wait 20\n" + press(START_X, START_Y) +
+	                           "wait 90\nshot " + folder + "/running.png\n" + ride.ride + "wait 200\nshot " + folder +
+	                           "/after.png\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("ride.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("after.png"))) << game.log();
+	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
+
+	EXPECT_GT(yellow(game.path("list.png"), 60, 24, 400, 50), 10) << "the giver's list";
+	EXPECT_EQ(completedChallenges(bytesOf(game.path(CAREER_RECORD))), std::vector<int>{ride.challenge});
+	EXPECT_EQ(white(game.path("running.png"), 8, 28, 60, 48) > 5, ride.timed) << "the clock while it runs";
+	EXPECT_EQ(white(game.path("after.png"), 8, 28, 60, 48), 0) << "no clock after the result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CareerRideRun, ::testing::ValuesIn(CAREER_RIDES),
+                         [](const ::testing::TestParamInfo<CareerRide>& info) { return std::string(info.param.name); });

@@ -47,6 +47,18 @@ inline std::string troubleLines(const std::string& log)
 	return found;
 }
 
+//! The log without the notes that no accelerometer can be read here (the balance of the manuals and grinds
+//! looks for one; a machine without one reads a level device).
+inline std::string withoutAccelerometer(const std::string& log)
+{
+	std::istringstream lines(log);
+	std::string line, kept;
+	while (std::getline(lines, line))
+		if (line.find("Accelerometer: joystick 0 cannot be opened") == std::string::npos)
+			kept += line + "\n";
+	return kept;
+}
+
 class DemoDataGame
 {
 public:

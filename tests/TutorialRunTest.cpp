@@ -124,18 +124,6 @@ std::string theWholeTutorial(const std::string& folder)
 	       "quit\n";
 }
 
-//! The log without the notes that no accelerometer can be read here (the balance of the manuals and grinds
-//! looks for one; a machine without one reads a level device).
-std::string withoutAccelerometer(const std::string& log)
-{
-	std::istringstream lines(log);
-	std::string line, kept;
-	while (std::getline(lines, line))
-		if (line.find("Accelerometer: joystick 0 cannot be opened") == std::string::npos)
-			kept += line + "\n";
-	return kept;
-}
-
 //! The character's save record, whole.
 std::vector<unsigned char> fileBytes(const std::string& path)
 {

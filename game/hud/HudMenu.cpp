@@ -385,6 +385,7 @@ void HudMenu::HideUnlockedTrophy()
 	m_trophyShowStartTime = 0;
 	m_isTrophyShown = false;
 	CallFlashFunction("hide_trophy");
+	restoreTextsAfterPopUps();
 }
 
 void HudMenu::SetDialogImage(int imageId)

@@ -382,7 +382,8 @@ void HudMenu::ShowUnlockedItem(int itemType, int itemId)
 		return;
 	}
 	ShowControls(false);
-	drawTextsInPlaceUnderReward();
+	m_isRewardShown = true;
+	drawTextsInPlaceUnderPopUp();
 }
 
 void HudMenu::HideUnlockedItem()
@@ -392,26 +393,27 @@ void HudMenu::HideUnlockedItem()
 	m_unlockedItemId = -1;
 	CallFlashFunction("hide_unlocked");
 	ShowControls(true);
-	restoreTextsAfterReward();
+	m_isRewardShown = false;
+	restoreTextsAfterPopUps();
 }
 
-void HudMenu::drawTextsInPlaceUnderReward()
+void HudMenu::drawTextsInPlaceUnderPopUp()
 {
 	RudezeRA* fx = movie();
-	if (fx == nullptr || m_rewardSuspendsTextBuffering || !fx->IsTextBufferingEnabled())
+	if (fx == nullptr || m_popUpSuspendsTextBuffering || !fx->IsTextBufferingEnabled())
 		return;
 	// Intended: buffered texts are drawn after the whole movie, so the trick list's and the combo's would
-	// show through the pop-up; as on the challenge screens, they are drawn in place while it is up.
+	// show through a pop-up; as on the challenge screens, they are drawn in place while one is up.
 	fx->SetTextBufferingEnabled(false);
-	m_rewardSuspendsTextBuffering = true;
+	m_popUpSuspendsTextBuffering = true;
 }
 
-void HudMenu::restoreTextsAfterReward()
+void HudMenu::restoreTextsAfterPopUps()
 {
-	if (!m_rewardSuspendsTextBuffering)
+	if (!m_popUpSuspendsTextBuffering || m_isRewardShown || m_isTrophyShown)
 		return;
 	setTextBuffering(true);
-	m_rewardSuspendsTextBuffering = false;
+	m_popUpSuspendsTextBuffering = false;
 }
 
 void HudMenu::ShowUnlockedTrophy(int trophyId)
@@ -423,4 +425,5 @@ void HudMenu::ShowUnlockedTrophy(int trophyId)
 	                              swf::as_value(trophyId + 1)};
 	callWith("show_trophy", args, 3);
 	m_isTrophyShown = true;
+	drawTextsInPlaceUnderPopUp();
 }

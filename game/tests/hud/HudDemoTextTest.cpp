@@ -2,7 +2,8 @@
 // alert, the dialogue, the tutorial's windows (their texts from the string table), the challenge list and the
 // question whether to leave the tutorial are drawn where the player looks for them, and only while they are
 // shown; the map button's icon gives way to the tutorial; a tapped trick line shows its keys; the tutorial's
-// "Skip" and "?" buttons show when they may be used and pass their taps on.
+// "Skip" and "?" buttons show when they may be used and pass their taps on; the reward and trophy pop-ups
+// cover the trick list and the combo.
 #include "hud/HudTestSupport.h"
 
 #include "DemoFolder.h"
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace hud_test;
 
@@ -358,9 +362,25 @@ TEST_F(HudDemoText, SkipShowsWhenOfferedAndTheQuestionButtonWhileTheTutorialRuns
 	EXPECT_FALSE(blue(360, 12));
 }
 
-TEST_F(HudDemoText, TheRewardPopUpIsDrawnOverTheTrickListAndTheCombo)
+//! A pop-up of the HUD and the part of it under which the trick list's lines and the combo's texts lie.
+struct PopUp
 {
-	const auto pixels = [this](const Region& r) {
+	const char* name;
+	void (*show)(HudMenu&);
+	void (*hide)(HudMenu&);
+	Region over;
+};
+void PrintTo(const PopUp& popUp, std::ostream* out) { *out << popUp.name; }
+const PopUp POP_UPS[] = {
+	{"reward", [](HudMenu& h) { h.ShowUnlockedItem(-1, 0); }, [](HudMenu& h) { h.HideUnlockedItem(); }, {90, 80, 390, 102}},
+	{"trophy", [](HudMenu& h) { h.ShowUnlockedTrophy(3); }, [](HudMenu& h) { h.HideUnlockedTrophy(); }, {90, 108, 390, 166}},
+};
+
+class HudDemoPopUp : public HudDemoText, public ::testing::WithParamInterface<PopUp>
+{
+protected:
+	std::vector<int> pixels(const Region& r) const
+	{
 		std::vector<int> colours;
 		for (int y = r.y0; y < r.y1; ++y)
 			for (int x = r.x0; x < r.x1; ++x)
@@ -369,24 +389,56 @@ TEST_F(HudDemoText, TheRewardPopUpIsDrawnOverTheTrickListAndTheCombo)
 				colours.push_back(p.R | p.G << 8 | p.B << 16);
 			}
 		return colours;
-	};
-	// The pop-up's lower part, where the first trick line and the combo's move name lie under it; over a
-	// grey world, so that a box under a see-through pop-up would darken it.
-	const Region underPopUp{90, 80, 390, 102};
-	const zaz::video::SColor world(255, 90, 120, 160);
-	hud->ShowUnlockedItem(-1, 0);
-	draw(world);
-	const std::vector<int> alone = pixels(underPopUp);
-	ASSERT_GT(lit(underPopUp), 30) << "the pop-up's text";
+	}
+	//! Trick lines under every part of both pop-ups, and a combo's move and points.
+	void fillTheTrickListAndTheCombo()
+	{
+		const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Kickflip Kickflip", "Ollie Ollie Ollie",
+		                                                                  "Nose grab Nose grab", "Shuv-it Shuv-it", ""};
+		hud->ShowChallengeTricks(tricks, false);
+		hud->Push_move(0x50006, 500, false);
+	}
+	//! A grey world, so that a box under a see-through pop-up would darken it.
+	const zaz::video::SColor world{255, 90, 120, 160};
+};
 
-	const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Kickflip Kickflip", "Ollie", "", "", ""};
-	hud->ShowChallengeTricks(tricks, false);
-	hud->Push_move(0x50006, 500, false);
+// Each pop-up alone over the trick list and the combo hides them; once it has gone they show again.
+TEST_P(HudDemoPopUp, IsDrawnOverTheTrickListAndTheCombo)
+{
+	const PopUp& popUp = GetParam();
+	popUp.show(*hud);
+	draw(world);
+	const std::vector<int> alone = pixels(popUp.over);
+	ASSERT_GT(lit(popUp.over), 30) << "the pop-up's text";
+
+	fillTheTrickListAndTheCombo();
 	draw(world);
 	EXPECT_EQ(shown("txt_move"), "Kickflip");
 	EXPECT_EQ(shown("txt_trick_line1"), "Kickflip Kickflip");
-	EXPECT_TRUE(pixels(underPopUp) == alone) << "nothing of the list or the combo shows through the pop-up";
-	hud->HideUnlockedItem();
+	EXPECT_TRUE(pixels(popUp.over) == alone) << "nothing of the list or the combo shows through the pop-up";
+	popUp.hide(*hud);
 	draw(world);
-	EXPECT_FALSE(pixels(underPopUp) == alone) << "the list and the combo show again once it is gone";
+	EXPECT_FALSE(pixels(popUp.over) == alone) << "the list and the combo show again once it is gone";
 }
+
+// With both pop-ups up, the one that goes first leaves the other still covering the texts.
+TEST_P(HudDemoPopUp, LeavesTheOtherCoveringTheTextsWhenItGoesFirst)
+{
+	const PopUp& first = GetParam();
+	const PopUp& other = std::string(first.name) == POP_UPS[0].name ? POP_UPS[1] : POP_UPS[0];
+	other.show(*hud);
+	draw(world);
+	const std::vector<int> alone = pixels(other.over);
+	first.show(*hud);
+	fillTheTrickListAndTheCombo();
+	draw(world);
+	first.hide(*hud);
+	draw(world);
+	EXPECT_TRUE(pixels(other.over) == alone) << other.name << " still covers the list and the combo";
+	other.hide(*hud);
+	draw(world);
+	EXPECT_FALSE(pixels(other.over) == alone);
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardAndTrophy, HudDemoPopUp, ::testing::ValuesIn(POP_UPS),
+                         [](const ::testing::TestParamInfo<PopUp>& info) { return std::string(info.param.name); });

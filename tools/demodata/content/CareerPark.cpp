@@ -2,7 +2,8 @@
 // four givers' effects in an area), between them offering a challenge of every kind, and beside each the place
 // where its challenges are played. A giver's zone carries the id of the giver's first challenge (the skater
 // finds the giver from it, and the giver's list in "PlayerChallengeSlowDown.graphml" is chosen by it); the
-// giver's stand carries the giver's number (the world shows the giver done from it).
+// giver's stand carries the giver's number (the world shows the giver done from it). A started challenge puts
+// the skater at its start point, where one is given, facing along the lane it is played in.
 //
 // Every place is drawn in the colour of its kind: magenta zones are not drawn, only the things a player rides.
 #include "content/CareerPark.h"
@@ -52,9 +53,11 @@ const Giver STREET_GIVERS[] = {
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
 // list; the high score and the mega ramp. Each stands at the south end of its lane, the lane running north.
+// The valve's giver stands a little north of the transfer's, so that a skater turned towards it at the start
+// rides past the transfer's zone into its own.
 const Giver PIPE_GIVERS[] = {
 	{2, 4, 7, 2080, -720, {{2150, -820, 0}, {2350, -620, 300}}},
-	{3, 5, 2, 2430, -720, {{2500, -820, 0}, {2700, -620, 300}}},
+	{3, 5, 2, 2430, -620, {{2500, -720, 0}, {2700, -520, 300}}},
 	{13, 29, 7, 2930, -720, {{3000, -820, 0}, {3200, -620, 300}}},
 	{16, 37, 2, 3330, -720, {{3400, -820, 0}, {3580, -620, 300}}},
 };
@@ -120,7 +123,29 @@ struct Places
 	}
 };
 
+//! Where a challenge starts: the skater is put there, facing along its lane (yaw in degrees, 0 facing north,
+//! 90 east), so that a ride straight ahead meets what the challenge needs.
+struct ChallengeStart
+{
+	int challenge;
+	float x, y, yaw;
+};
+const ChallengeStart CHALLENGE_STARTS[] = {
+	{2, 300, -1900, 0},  // the lap: through its two waypoints, north of it
+	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
+	{6, 3300, 300, 0},   // the flying bullet: its target ahead
+	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
+	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
+};
+
 // --- The street ----------------------------------------------------------------------------------------
+
+//! The lap (challenge 2): its two waypoints in a line north of its start, the second ending it.
+void lapWaypoints(Places& street)
+{
+	street.information.push_back({"lap1", "zone=lap1\ntimelap=1", {{200, -1300, 0}, {400, -1100, 200}}, ZONE});
+	street.information.push_back({"lap2", "zone=lap2\ntimelap=2\ntimelapend", {{200, -300, 0}, {400, -100, 200}}, ZONE});
+}
 
 //! The nose manual run (challenge 12): a belt carrying the skater north, a start zone at its south end and an
 //! end zone at its north end.
@@ -295,6 +320,7 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 		return;
 	Places streetPlaces;
 	streetPlaces.information = giverPieces(STREET_GIVERS, sizeof STREET_GIVERS / sizeof STREET_GIVERS[0]);
+	lapWaypoints(streetPlaces);
 	manualRun(streetPlaces);
 	kingRail(streetPlaces);
 	fountain(streetPlaces);
@@ -318,6 +344,21 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 	Piece can{"can", "", {{-8, -8, 0}, {8, 8, 30}}, CAN};
 	folder.add("can.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene({can})));
 	folder.add("caravan.bdae", caravanModel());
+}
+
+std::vector<fixtures::ObjectMapWriter::Pose> challengeStartPoints(int32_t prsType)
+{
+	std::vector<fixtures::ObjectMapWriter::Pose> points;
+	for (const ChallengeStart& start : CHALLENGE_STARTS)
+	{
+		fixtures::ObjectMapWriter::Pose pose;
+		pose.type = prsType;
+		pose.name = "challengeid=" + std::to_string(start.challenge);
+		pose.position = {start.x, start.y, 0};
+		pose.rotation = {0, 0, start.yaw}; // pitch, roll, yaw
+		points.push_back(pose);
+	}
+	return points;
 }
 
 fixtures::level::Piece skySun()

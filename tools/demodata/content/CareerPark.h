@@ -2,7 +2,11 @@
 #ifndef DEMODATA_CONTENT_CAREER_PARK_H
 #define DEMODATA_CONTENT_CAREER_PARK_H
 
+#include "fixtures/LevelFileWriter.h"
 #include "fixtures/SyntheticLevelWriter.h"
+
+#include <cstdint>
+#include <vector>
 
 class DemoFolder;
 
@@ -12,6 +16,9 @@ class DemoFolder;
 //! the mega ramp, the caravan, the cans to collect and the pipe's "area=" box; and adds the models of the cans
 //! and the caravan to the folder.
 void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder);
+//! The challenges' start points (records "challengeid=N" of a gameplay map): where a started challenge puts
+//! the skater, facing along the lane it is played in.
+std::vector<fixtures::ObjectMapWriter::Pose> challengeStartPoints(int32_t prsType);
 //! The sun of the sky: high behind the start point, where the world draws its glow.
 fixtures::level::Piece skySun();
 //! The sun's glow "add_glow.tga", added to what is behind it: white at its centre, fading to nothing well

@@ -142,7 +142,7 @@ void makeTheStreetTheTutorialArea(fixtures::level::Level& park)
 
 //! The tutorial's points of the street ("./wonderland.gmap"): where the skater starts again after skipping or
 //! finishing it (the level's start point) and where it is put back when it stays in the tutorial, which is
-//! also where the map's teleport to the street puts it.
+//! also where the map's teleport to the street puts it; and the career's challenge start points.
 std::vector<uint8_t> tutorialPoints()
 {
 	fixtures::ObjectMapWriter::Pose start;
@@ -152,7 +152,11 @@ std::vector<uint8_t> tutorialPoints()
 	fixtures::ObjectMapWriter::Pose back = start;
 	back.name = "SpawnPoint_01_Position";
 	back.position = {STAY_POINT[0], STAY_POINT[1], 10};
-	return fixtures::ObjectMapWriter().pose(start).pose(back).bytes();
+	fixtures::ObjectMapWriter points;
+	points.pose(start).pose(back);
+	for (const fixtures::ObjectMapWriter::Pose& pose : challengeStartPoints(DEMO_PRS_TYPE))
+		points.pose(pose);
+	return points.bytes();
 }
 
 //! The object map of a teleport spot other than the street's: its one point, facing +y as the start does.
@@ -243,9 +247,12 @@ void addSkatePark(DemoFolder& folder)
 	std::vector<Piece>& information = street.scenes[street.descriptor.informationMap];
 	for (const Piece& piece : laneSplines())
 		information.push_back(piece);
-	// The street's givers are the demo's own: the level writer's one giver gives way to them.
+	// The street's givers and the lap's waypoints are the demo's own: the level writer's give way to them.
 	information.erase(std::remove_if(information.begin(), information.end(),
-	                                 [](const Piece& piece) { return piece.name == "giver" || piece.name == "giverzone"; }),
+	                                 [](const Piece& piece) {
+		                                 return piece.name == "giver" || piece.name == "giverzone" || piece.name == "lap1" ||
+		                                        piece.name == "lap2";
+	                                 }),
 	                  information.end());
 	makeTheStreetTheTutorialArea(park);
 	addCareerPlaces(park, folder);

@@ -122,7 +122,7 @@ TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
 INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
                          testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -1820, 12, {12}},
                                          GiverCase{12, -900, -1250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
-                                         GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -820, 5, {5, 6, 8}},
+                                         GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -720, 5, {5, 6, 8}},
                                          GiverCase{13, 3100, -820, 29, {29, 30, 31}}, GiverCase{16, 3490, -820, 37, {37, 40}}));
 
 // Between them the park's givers offer a challenge of every kind but the tutorial's, each made with the
@@ -241,8 +241,8 @@ TEST_F(CareerInDemoPark, ANoseManualAlongTheBeltWinsTheManualRun)
 TEST_F(CareerInDemoPark, TheLapsWaypointsInOrderAndTheRoofOfTheFirstBox)
 {
 	startChallenge(2);
-	startAt(0.0f, -700.0f);
-	startAt(500.0f, -400.0f);
+	startAt(300.0f, -1200.0f);
+	startAt(300.0f, -200.0f);
 	rideUntilClosed(60);
 	EXPECT_TRUE(completed(2));
 
