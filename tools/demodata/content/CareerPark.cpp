@@ -92,23 +92,17 @@ Piece spline(const std::string& name, const std::string& userText, std::vector<f
 	return piece;
 }
 
-//! A straight rail along y at x from y0 to y1, grinded as "GRIND" with the marks: standing 30 high (its body
-//! solid), or set flush in the floor (only drawn: the floor carries the skater), as the pipe's short lanes
-//! have them, so that a board coming down with B held meets it wherever it lands.
+//! A straight rail along y at x from y0 to y1, grinded as "GRIND" with the marks, set flush in the floor (only
+//! drawn: the floor carries the skater), as the pipe's short lanes have them, so that a board coming down with
+//! B held meets it wherever it lands.
 struct Rail
 {
 	Piece body, line;
-	bool solid;
 };
-Rail railAlongY(const std::string& name, float x, float y0, float y1, const std::string& marks)
-{
-	return {{name, "P=21", {{x - 5, y0, 0}, {x + 5, y1, 30}}, METAL},
-	        spline(name + "-spline", "GRIND" + marks, {{x, y0, 30}, {x, y1, 30}}), true};
-}
 Rail flushRailAlongY(const std::string& name, float x, float y0, float y1, const std::string& marks)
 {
 	return {{name, "", {{x - 5, y0, 0}, {x + 5, y1, 1}}, METAL},
-	        spline(name + "-spline", "GRIND" + marks, {{x, y0, 0.5f}, {x, y1, 0.5f}}), false};
+	        spline(name + "-spline", "GRIND" + marks, {{x, y0, 0.5f}, {x, y1, 0.5f}})};
 }
 
 //! What one area gets: pieces for its physical and drawn maps (`solid`), for the drawn map only (`drawn`)
@@ -118,7 +112,7 @@ struct Places
 	std::vector<Piece> solid, drawn, information;
 	void add(const Rail& rail)
 	{
-		(rail.solid ? solid : drawn).push_back(rail.body);
+		drawn.push_back(rail.body);
 		information.push_back(rail.line);
 	}
 };
