@@ -18,12 +18,17 @@ frame_shots::frame_shots()
     m_every = n > 0 ? static_cast<uint32_t>(n) : 1;
 }
 
-void frame_shots::frameShown(const uint8_t* landscape)
+bool frame_shots::countFrame()
+{
+    if (!enabled())
+        return false;
+    ++m_frame;
+    return m_frame % m_every == 0;
+}
+
+void frame_shots::writeFrame(const uint8_t* landscape)
 {
     if (!enabled() || !landscape)
-        return;
-    ++m_frame;
-    if (m_frame % m_every != 0)
         return;
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%06u.ppm", static_cast<unsigned>(m_frame));

@@ -39,6 +39,18 @@ bool hasExtension(const char* extensions, const char* name)
     return false;
 }
 
+bool hasChannelSizes(EGLDisplay display, EGLConfig config, EGLint red, EGLint green, EGLint blue, EGLint alpha)
+{
+    const EGLint wanted[4][2] = {{EGL_RED_SIZE, red}, {EGL_GREEN_SIZE, green}, {EGL_BLUE_SIZE, blue}, {EGL_ALPHA_SIZE, alpha}};
+    for (const auto& channel : wanted)
+    {
+        EGLint size = -1;
+        if (!eglGetConfigAttrib(display, config, channel[0], &size) || size != channel[1])
+            return false;
+    }
+    return true;
+}
+
 //! The surfaceless display, initialised once for the life of the process.
 EGLDisplay s_display = EGL_NO_DISPLAY;
 
@@ -138,6 +150,30 @@ bool gles_context::openDisplay()
     return true;
 }
 
+//! EGL lists the deepest colour first (Mesa: 10 bits a channel), which the rasterizer writes and the read-back
+//! converts at a cost every frame, for no colour the 24-bit window can show. The first configuration of 8 bits
+//! a channel is taken, as the window shows it, with no alpha, as the handheld's RGB565 screen has none (blending
+//! by the destination's alpha finds one); the first one offered only when EGL has none such.
+bool gles_context::chooseConfig(const int* attributes, void*& config)
+{
+    EGLint count = 0;
+    if (!eglChooseConfig(m_display, attributes, nullptr, 0, &count) || count < 1)
+        return false;
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    if (!eglChooseConfig(m_display, attributes, configs.data(), count, &count) || count < 1)
+        return false;
+    config = configs[0];
+    for (EGLint i = 0; i < count; ++i)
+    {
+        if (hasChannelSizes(m_display, configs[i], 8, 8, 8, 0))
+        {
+            config = configs[i];
+            break;
+        }
+    }
+    return true;
+}
+
 bool gles_context::createSurfaceAndContext(bool stencil)
 {
     if (!eglBindAPI(EGL_OPENGL_ES_API))
@@ -150,8 +186,7 @@ bool gles_context::createSurfaceAndContext(bool stencil)
         EGL_STENCIL_SIZE, stencil ? 8 : 0,
         EGL_NONE};
     EGLConfig config = nullptr;
-    EGLint configCount = 0;
-    if (!eglChooseConfig(m_display, configAttributes, &config, 1, &configCount) || configCount < 1)
+    if (!chooseConfig(configAttributes, config))
         return fail("EGL offers no OpenGL ES 1.x pbuffer configuration with RGB565 colour and a 16-bit depth buffer" +
                     std::string(stencil ? " and a stencil buffer" : ""));
 

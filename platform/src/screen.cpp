@@ -132,8 +132,8 @@ void swapBuffers()
     // The shown frame as RGBA is made only for what looks at it.
     if (inputScriptPlaying())
         playInputScriptFrame(presented ? screen.desktopWindow.landscapeFrame() : nullptr);
-    if (presented && screen.shots.enabled())
-        screen.shots.frameShown(screen.desktopWindow.landscapeFrame());
+    if (presented && screen.shots.countFrame())
+        screen.shots.writeFrame(screen.desktopWindow.landscapeFrame());
 }
 
 void closeScreen()

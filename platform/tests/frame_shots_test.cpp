@@ -16,6 +16,13 @@
 
 namespace
 {
+//! What the screen does with each frame it shows: the picture is handed over only when the frame is due.
+void show(platform::frame_shots& shots, const uint8_t* landscape)
+{
+    if (shots.countFrame())
+        shots.writeFrame(landscape);
+}
+
 class FrameShots : public ::testing::Test
 {
 protected:
@@ -57,7 +64,7 @@ TEST_F(FrameShots, EveryNthFrameIsWrittenAsTheLandscapePicture)
     platform::frame_shots shots;
     ASSERT_TRUE(shots.enabled());
     for (int frame = 1; frame <= 4; ++frame)
-        shots.frameShown(frameWithMark(frame, 3).data());
+        show(shots, frameWithMark(frame, 3).data());
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder))
         names.push_back(entry.path().filename().string());
@@ -82,13 +89,13 @@ TEST_F(FrameShots, NothingIsWrittenWithoutAFolderAndAnUnwritableOneIsReportedOnc
     unsetenv("SKATE_SHOTS");
     platform::frame_shots off;
     EXPECT_FALSE(off.enabled());
-    off.frameShown(frameWithMark(0, 0).data());
+    show(off, frameWithMark(0, 0).data());
 
     setenv("SKATE_SHOTS", (m_folder / "no" / "such").c_str(), 1);
     platform::frame_shots lost;
     testing::internal::CaptureStderr();
-    lost.frameShown(frameWithMark(0, 0).data());
-    lost.frameShown(frameWithMark(0, 0).data());
+    show(lost, frameWithMark(0, 0).data());
+    show(lost, frameWithMark(0, 0).data());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
     EXPECT_EQ(said.find("cannot write"), said.rfind("cannot write")) << "once: " << said;

@@ -74,6 +74,37 @@ TEST(GlesContext, FrameBufferIsPortraitWithDepthAndOptionalStencil)
     }
 }
 
+// The window shows 8 bits a channel: the frame is drawn at that depth, not deeper and converted each frame.
+// As on the handheld's RGB565 screen there is no alpha channel, so blending by the destination's alpha
+// always finds it at one: a red square drawn with (GL_DST_ALPHA, GL_ZERO) over a clear of alpha 0 is red.
+TEST(GlesContext, ColourBufferHasEightBitsAChannelAndNoAlpha)
+{
+    gles_context context;
+    ASSERT_TRUE(context.create(false)) << context.error();
+    GLint red = 0, green = 0, blue = 0, alpha = -1;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    EXPECT_EQ(red, 8);
+    EXPECT_EQ(green, 8);
+    EXPECT_EQ(blue, 8);
+    EXPECT_EQ(alpha, 0);
+
+    glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const GLfloat square[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, square);
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_ALPHA, GL_ZERO);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    expectCornersAre(context.finishFrame(), {255, 0, 0});
+}
+
 TEST(GlesContext, ClearColourReadsBackAtTheFourCorners)
 {
     gles_context context;

@@ -17,8 +17,11 @@ public:
     frame_shots();
 
     bool enabled() const { return !m_folder.empty(); }
-    // Counts the frame and writes it when it is due; `landscape` is 480 x 320 RGBA, rows top-down.
-    void frameShown(const uint8_t* landscape);
+    // Counts a frame shown; true when it is due, to be handed to writeFrame (the picture of a frame that is
+    // not written need not be made).
+    bool countFrame();
+    // Writes the frame counted last; `landscape` is 480 x 320 RGBA, rows top-down.
+    void writeFrame(const uint8_t* landscape);
 
 private:
     bool write(const std::string& path, const uint8_t* landscape) const;

@@ -8,8 +8,9 @@
 
 namespace platform
 {
-// Renders through Mesa's surfaceless EGL platform, so no display is needed. The colour buffer is RGB565 or
-// better, the depth buffer at least 16 bits, the stencil buffer 8 bits when asked for. Create, use and
+// Renders through Mesa's surfaceless EGL platform, so no display is needed. The colour buffer has 8 bits a
+// channel and no alpha, as the window shows it (at least RGB565 where EGL offers no such), the depth buffer
+// at least 16 bits, the stencil buffer 8 bits when asked for. Create, use and
 // destroy on one thread; contexts may be created and destroyed again and again in one process.
 class gles_context
 {
@@ -39,6 +40,7 @@ public:
 private:
     bool fail(const std::string& message);
     bool openDisplay();
+    bool chooseConfig(const int* attributes, void*& config);
     bool createSurfaceAndContext(bool stencil);
     bool checkVersion();
 

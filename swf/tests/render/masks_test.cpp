@@ -36,6 +36,25 @@ TEST_F(Masks, ContentShowsOnlyInsideTheMaskAndTheMaskItselfNever)
 	EXPECT_EQ(Handler->mask_level(), 0);
 }
 
+// The game's 3D pass leaves its depths in the buffer, all of them nearer than any mask's: the first mask of the
+// movie's frame must start from a cleared depth buffer, or it would be hidden behind them and so its content.
+TEST_F(Masks, TheFirstMaskIsNotHiddenByTheDepthsTheGameLeft)
+{
+	glDepthMask(GL_TRUE);
+	glClearDepthf(0.0f);
+	glClear(GL_DEPTH_BUFFER_BIT);
+	glClearDepthf(1.0f);
+	begin_movie();
+	fill_rect(0, 0, 40, 40, red); // drawn before any mask, as most of a movie is
+	mask(100, 50, 300, 250);
+	whole_movie(green);
+	Handler->disable_mask();
+	end_movie();
+	EXPECT_TRUE(same(at_window(20, 20), 255, 0, 0)) << at_window(20, 20);
+	EXPECT_TRUE(same(at_window(150, 150), 0, 255, 0)) << at_window(150, 150);
+	EXPECT_TRUE(same(at_window(50, 150), 0, 0, 0)) << "outside the mask: " << at_window(50, 150);
+}
+
 TEST_F(Masks, SiblingMasksEachHideOnlyTheirOwnContent)
 {
 	begin_movie();
