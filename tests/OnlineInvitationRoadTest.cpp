@@ -3,7 +3,7 @@
 // chat client in the test (tests/online_chat_peer.py), invites her into his room. The pop-up names bob; alice
 // accepts and the chat screen shows bob's room with his line. Then bob logs in as alice from another place:
 // the server closes the game's session and the connection-lost notice says why; a touch on it leads back to the
-// log-in screen.
+// log-in screen. Before, alice compares her games and trophies with bob's from his page of her friends.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -46,7 +46,19 @@ std::string road(const std::string& folder)
 	       press(100, 250) + "wait 5\n" + press(410, 290) +
 	       "wait 180\n" +
 	       press(20, 20) +            // the notice of new messages put aside: the online menu
-	       "wait 20\n" + shot(WAITING) +
+	       "wait 20\n" +
+	       press(360, 131) +          // friends
+	       "wait 90\n" +
+	       press(200, 85) +           // bob
+	       "wait 90\n" + shot("friend.png") +
+	       press(359, 274) +          // compare
+	       "wait 240\n" + shot("compare.png") +
+	       press(240, 184) +          // the first game in common
+	       "wait 120\n" + shot("compare-game.png") +
+	       press(40, 270) + "wait 30\n" +     // back to the games, the friend, the friends, the online menu
+	       press(40, 270) + "wait 30\n" +
+	       press(40, 270) + "wait 30\n" +
+	       press(40, 270) + "wait 30\n" + shot(WAITING) +
 	       "wait 600\n" + shot("invitation.png") +
 	       press(345, 245) +          // accept
 	       "wait 240\n" + shot(CHAT) +
@@ -69,7 +81,7 @@ int textPoints(const std::string& png, int x0, int y0, int x1, int y1)
 }
 } // namespace
 
-TEST(OnlineInvitationRoad, AnInvitationAcceptedIntoARoomThenTheSessionTakenFromAnotherPlace)
+TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFromAnotherPlace)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
@@ -87,7 +99,8 @@ TEST(OnlineInvitationRoad, AnInvitationAcceptedIntoARoomThenTheSessionTakenFromA
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	EXPECT_EQ(0, bob.wait()) << fileText(heard + ".err");
 	const std::string log = game.log();
-	for (const char* shot : {WAITING, "invitation.png", CHAT, "lost.png", "login.png"})
+	for (const char* shot :
+	     {"friend.png", "compare.png", "compare-game.png", WAITING, "invitation.png", CHAT, "lost.png", "login.png"})
 	{
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
 		// KESTRA_TEST_SCREENSHOTS names a folder to keep the pictures in, to look at them.
@@ -98,6 +111,17 @@ TEST(OnlineInvitationRoad, AnInvitationAcceptedIntoARoomThenTheSessionTakenFromA
 	const std::string said = fileText(heard);
 	EXPECT_NE(said.find("joined\talice"), std::string::npos) << said;
 	EXPECT_NE(said.find("took over\talice"), std::string::npos) << said;
+
+	// The comparison with bob: the games both play, each with alice's points; in the first game's trophies alice
+	// holds all three, bob one.
+	const std::string friendPage = game.path("friend.png"), compare = game.path("compare.png");
+	EXPECT_GT(textPoints(compare, 60, 178, 110, 222), 20) << "alice's points in each game";
+	EXPECT_EQ(textPoints(friendPage, 60, 178, 110, 222), 0) << "no list on bob's page";
+	const std::string trophies = game.path("compare-game.png");
+	const int alices = countNear(trophies, 270, 140, 300, 266, 240, 200, 40, 12);
+	const int bobs = countNear(trophies, 365, 140, 395, 266, 240, 200, 40, 12);
+	EXPECT_GT(alices, 2 * bobs) << "alice's trophies";
+	EXPECT_GT(bobs, 10) << "bob's trophy";
 
 	// The pop-up over the online menu: its panel where the menu shows its dark ground, bob named in it.
 	const std::string waiting = game.path(WAITING), invitation = game.path("invitation.png");
