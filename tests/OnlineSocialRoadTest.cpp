@@ -3,6 +3,7 @@
 // trophies and her profile, opens a chat room and invites bob, whom a second chat client in the test plays
 // (tests/online_chat_peer.py, a small XMPP client on the sandbox's prosody): bob joins and says a line in
 // colour 3, alice answers on the keyboard, bob hears her, and alice leaves the chat and the online client.
+#include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
@@ -15,8 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -103,51 +102,6 @@ std::string fileText(const std::string& path)
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-//! The chat port the sandbox prints ("chat server (prosody) on 127.0.0.1:<port>").
-int chatPort(const std::string& output)
-{
-	const std::string marker = "chat server (prosody) on 127.0.0.1:";
-	const size_t at = output.find(marker);
-	return at == std::string::npos ? 0 : std::atoi(output.c_str() + at + marker.size());
-}
-
-//! The second user, started in the background; its exit status once it ends.
-class ChatPeer
-{
-public:
-	bool start(int port, const std::string& output)
-	{
-		// bob stays as long as the game's road may take: longer when the games run slowed down.
-		const std::string command = "exec python3 '" ONLINE_CHAT_PEER_SCRIPT "' 127.0.0.1 " + std::to_string(port) +
-		                            " bob skate2 bob '\\3\\hello alice' '" + output + "' " +
-		                            std::to_string(guardSeconds(150)) + " 2> '" + output + ".err'";
-		m_pid = fork();
-		if (m_pid == 0)
-		{
-			execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-			_exit(127);
-		}
-		return m_pid > 0;
-	}
-	int wait()
-	{
-		int status = -1;
-		if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid)
-			m_pid = -1;
-		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	}
-	~ChatPeer()
-	{
-		if (m_pid > 0)
-		{
-			::kill(m_pid, SIGTERM);
-			waitpid(m_pid, nullptr, 0);
-		}
-	}
-
-private:
-	pid_t m_pid = -1;
-};
 } // namespace
 
 TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
@@ -161,7 +115,7 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	ASSERT_GT(port, 0) << sandbox.output();
 	ChatPeer bob;
 	const std::string heard = game.scratch("peer") + "/heard.txt";
-	ASSERT_TRUE(bob.start(port, heard));
+	ASSERT_TRUE(bob.start(port, "bob skate2 bob '\\3\\hello alice'", heard));
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("social.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(180)) << game.log();

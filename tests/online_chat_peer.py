@@ -4,8 +4,15 @@ prosody takes plain authentication without TLS). It logs in, waits for an invita
 says its line there and writes every line said in the room to the output file, one "nick<TAB>text" a line,
 until the deadline or until the line it waits for (the game's user speaking) has come.
 
+With "host" after the common arguments it plays the other side: it makes ROOM, and once the file GO exists (the
+game's road writes it as a screenshot when the player waits on a screen that takes invitations) it invites GUEST
+there, says its line when the guest has joined, and, when TAKEOVER is given, logs in as the guest from another
+place (the game's own resource) once that file exists, which the server answers by closing the game's stream.
+
 usage: online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS
+       online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS host ROOM GUEST GO [TAKEOVER GUEST_PASSWORD]
 """
+import os
 import base64
 import select
 import socket
@@ -64,7 +71,7 @@ def local(tag):
     return tag.split("}")[-1]
 
 
-def log_in(connection, user, password):
+def log_in(connection, user, password, resource="peer"):
     connection.wait_for(lambda s: local(s.tag) == "features", 10)
     token = base64.b64encode(("\0%s\0%s" % (user, password)).encode()).decode()
     connection.send("<auth xmlns='urn:ietf:params:xml:ns:xmpp-sasl' mechanism='PLAIN'>%s</auth>" % token)
@@ -73,7 +80,7 @@ def log_in(connection, user, password):
     connection.restart()
     connection.wait_for(lambda s: local(s.tag) == "features", 10)
     connection.send("<iq type='set' id='bind'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-                    "<resource>peer</resource></bind></iq>")
+                    "<resource>%s</resource></bind></iq>" % resource)
     connection.wait_for(lambda s: s.get("id") == "bind", 10)
     connection.send("<iq type='set' id='session'><session xmlns='urn:ietf:params:xml:ns:xmpp-session'/></iq>")
     connection.wait_for(lambda s: s.get("id") == "session", 10)
@@ -84,6 +91,50 @@ def escape(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
+def wait_for_file(connection, path, deadline):
+    """Keeps reading the stream until the file exists; False at the deadline."""
+    while time.time() < deadline:
+        if os.path.exists(path):
+            return True
+        connection.stanzas(0.1)
+    return False
+
+
+def host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover, guest_password):
+    room_jid = "%s@conference.localhost" % room
+    connection.send("<presence to='%s/%s'><x xmlns='http://jabber.org/protocol/muc'/></presence>" % (room_jid, nick))
+    connection.wait_for(lambda s: local(s.tag) == "presence" and s.get("from") == "%s/%s" % (room_jid, nick), 10)
+    # A room the server keeps locked until its owner takes the default settings.
+    connection.send("<iq type='set' id='instant' to='%s'><query xmlns='http://jabber.org/protocol/muc#owner'>"
+                    "<x xmlns='jabber:x:data' type='submit'/></query></iq>" % room_jid)
+    connection.wait_for(lambda s: s.get("id") == "instant", 10)
+    heard.write("room\t%s\n" % room_jid)
+    if not wait_for_file(connection, go, deadline):
+        return 1
+    connection.send("<message to='%s'><x xmlns='http://jabber.org/protocol/muc#user'><invite to='%s@localhost'>"
+                    "<reason>skate</reason></invite></x></message>" % (room_jid, guest))
+    heard.write("invited\t%s\n" % guest)
+    while time.time() < deadline and line:
+        for stanza in connection.stanzas(0.2):
+            if local(stanza.tag) == "presence" and stanza.get("from") == "%s/%s" % (room_jid, guest) \
+                    and stanza.get("type") is None:
+                heard.write("joined\t%s\n" % guest)
+                connection.send("<message to='%s' type='groupchat'><body>%s</body></message>" % (room_jid, escape(line)))
+                line = ""
+    if line:
+        return 1
+    if not takeover:
+        return 0
+    if not wait_for_file(connection, takeover, deadline):
+        return 1
+    second = Connection(host, int(port))
+    log_in(second, guest, guest_password, "OvrinChat")
+    heard.write("took over\t%s\n" % guest)
+    # The server ends the first session of that address; the new one stays a moment for the game to hear it.
+    time.sleep(1)
+    return 0
+
+
 def main():
     host, port, user, password, nick, line, output, seconds = sys.argv[1:9]
     deadline = time.time() + float(seconds)
@@ -91,6 +142,11 @@ def main():
     log_in(connection, user, password)
     heard = open(output, "w", buffering=1)
     heard.write("logged in\n")
+    if sys.argv[9:10] == ["host"]:
+        room, guest, go = sys.argv[10:13]
+        takeover, guest_password = (sys.argv[13:15] + ["", ""])[:2]
+        return host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover,
+                         guest_password)
     room = None
     while time.time() < deadline:
         for stanza in connection.stanzas(0.2):

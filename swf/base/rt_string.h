@@ -80,7 +80,7 @@ public:
 	//! inline.
 	static int heap_room_for(int length) { return length < k_local_capacity ? 0 : (length + 16) & ~15; }
 	//! The longest text, in bytes.
-	static const int k_max_length = 1 << 28;
+	static constexpr int k_max_length = 1 << 28;
 	//! The most bytes that all heap texts together may hold, so that scripts building text cannot take
 	//! all memory; 256 MiB unless set.
 	static void set_text_memory_limit(long long bytes);
