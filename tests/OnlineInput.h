@@ -43,6 +43,28 @@ inline std::string press(int x, int y)
 {
 	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 6\nup\n";
 }
+//! From the main menu: alice logs in on the touch keyboard, accepts the terms of use the service asks for first
+//! and puts the notice of her new messages aside, which leaves her on the online menu.
+inline std::string aliceLogsInToTheOnlineMenu()
+{
+	return "wait 200\n"
+	       "tap 240 268\n"            // online
+	       "wait 30\n"
+	       "tap 240 118\n"            // the name field
+	       "wait 10\n" + typed("alice") +
+	       "tap 438 114\n"
+	       "wait 10\n"
+	       "tap 240 175\n"            // the password field
+	       "wait 10\n" + typed("skate1") +
+	       "tap 438 114\n"
+	       "wait 10\n"
+	       "tap 255 281\n"            // log in; the terms of use first
+	       "wait 60\n" +
+	       press(100, 250) + "wait 5\n" + press(410, 290) +
+	       "wait 180\n" +
+	       press(20, 20) +            // the notice of new messages put aside
+	       "wait 20\n";
+}
 } // namespace online_input
 
 #endif

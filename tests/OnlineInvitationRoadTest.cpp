@@ -20,8 +20,8 @@
 
 namespace
 {
+using online_input::aliceLogsInToTheOnlineMenu;
 using online_input::press;
-using online_input::typed;
 
 //! The shots bob waits for: alice is on a screen that takes invitations, and alice sees his line.
 const char* const WAITING = "waiting.png";
@@ -30,23 +30,7 @@ const char* const CHAT = "chat-bob.png";
 std::string road(const std::string& folder)
 {
 	const auto shot = [&folder](const char* name) { return "shot " + folder + "/" + name + "\n"; };
-	return "wait 200\n"
-	       "tap 240 268\n"            // online
-	       "wait 30\n"
-	       "tap 240 118\n"            // the name field
-	       "wait 10\n" + typed("alice") +
-	       "tap 438 114\n"
-	       "wait 10\n"
-	       "tap 240 175\n"            // the password field
-	       "wait 10\n" + typed("skate1") +
-	       "tap 438 114\n"
-	       "wait 10\n"
-	       "tap 255 281\n"            // log in; the terms of use first
-	       "wait 60\n" +
-	       press(100, 250) + "wait 5\n" + press(410, 290) +
-	       "wait 180\n" +
-	       press(20, 20) +            // the notice of new messages put aside: the online menu
-	       "wait 20\n" +
+	return aliceLogsInToTheOnlineMenu() +
 	       press(360, 131) +          // friends
 	       "wait 90\n" +
 	       press(200, 85) +           // bob

@@ -21,29 +21,14 @@
 
 namespace
 {
+using online_input::aliceLogsInToTheOnlineMenu;
 using online_input::press;
 using online_input::typed;
 
 std::string road(const std::string& folder)
 {
 	const auto shot = [&folder](const char* name) { return "shot " + folder + "/" + name + "\n"; };
-	return "wait 200\n"
-	       "tap 240 268\n"            // online
-	       "wait 30\n"
-	       "tap 240 118\n"            // the name field
-	       "wait 10\n" + typed("alice") +
-	       "tap 438 114\n"
-	       "wait 10\n"
-	       "tap 240 175\n"            // the password field
-	       "wait 10\n" + typed("skate1") +
-	       "tap 438 114\n"
-	       "wait 10\n"
-	       "tap 255 281\n"            // log in; the terms of use first
-	       "wait 60\n" +
-	       press(100, 250) + "wait 5\n" + press(410, 290) +
-	       "wait 180\n" +
-	       press(20, 20) +            // the notice of new messages put aside
-	       "wait 20\n" +
+	return aliceLogsInToTheOnlineMenu() +
 	       press(360, 131) +          // friends
 	       "wait 90\n" + shot("friends.png") +
 	       press(40, 270) + "wait 60\n" +
