@@ -101,14 +101,25 @@ protected:
 	}
 	void tap(int x, int y)
 	{
+		pressAndLift(x, y);
+		for (int i = 0; i < 3 && !finished; ++i)
+			frame();
+	}
+	//! A tap whose outcome is checked in the frame that shows it: an answer from the network cannot have
+	//! come in by then, however slow the machine (tap() runs frames after the lift).
+	bool tapUntil(int x, int y, const std::function<bool()>& done)
+	{
+		pressAndLift(x, y);
+		return frameUntil(done);
+	}
+	void pressAndLift(int x, int y)
+	{
 		for (int i = 0; i < 7; ++i)
 		{
 			host->handleTouch(float(320 - y), float(x), true);
 			frame();
 		}
 		host->handleTouch(float(320 - y), float(x), false);
-		for (int i = 0; i < 3 && !finished; ++i)
-			frame();
 	}
 	void shoot(const std::string& name)
 	{
@@ -482,11 +493,10 @@ TEST_F(ChatScreenTest, InvitationsShowNewestFirstWithTheSendersAddress)
 	shoot("invitation");
 	EXPECT_GT(pixelsNear(180, 80, 200, 30, Rgb{250, 250, 250}), 40) << "the title with the count";
 
-	tap(138, 245);
-	ASSERT_TRUE(frameUntil([&] { return declineSentTo("r3@conference.localhost"); })) << relay->Sent();
-	EXPECT_EQ(popup->Count(), 2);
+	ASSERT_TRUE(tapUntil(138, 245, [&] { return popup->Count() == 2; }));
 	EXPECT_EQ(popup->Shown()->room, "r2@conference.localhost");
 	EXPECT_EQ(popup->GetAvatar(), nullptr) << "the next sender's picture is fetched anew";
+	ASSERT_TRUE(frameUntil([&] { return declineSentTo("r3@conference.localhost"); })) << relay->Sent();
 
 	// Accepting without a chat screen opens one; the last invitation waits in a pop-up above it.
 	tap(345, 245);
