@@ -235,6 +235,9 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 int main(int, char** argv)
 {
 	platform::keepFreedMemoryInHeap();
+	// Standard output is a file in scripted runs: line by line, so that a run that aborts still shows its last
+	// lines (a fully buffered log loses everything since its last flush).
+	std::setvbuf(stdout, nullptr, _IOLBF, 0);
 	// Intended: a scripted or recorded run paces by its frames' time, not the wall clock, so that its outcome
 	// does not hang on the machine's load; every other run keeps the real-time pacing.
 	if (platform::framesAreScripted())
