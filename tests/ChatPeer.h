@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,13 @@ inline int chatPort(const std::string& sandboxOutput)
 	const std::string marker = "chat server (prosody) on 127.0.0.1:";
 	const size_t at = sandboxOutput.find(marker);
 	return at == std::string::npos ? 0 : std::atoi(sandboxOutput.c_str() + at + marker.size());
+}
+
+//! What the peer wrote to a file (what it heard, its errors); empty when there is none.
+inline std::string fileText(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ChatPeer

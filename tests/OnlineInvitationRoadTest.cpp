@@ -52,12 +52,6 @@ std::string road(const std::string& folder)
 	       "quit\n";
 }
 
-std::string fileText(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 //! Near-white points: the online screens' fonts.
 int textPoints(const std::string& png, int x0, int y0, int x1, int y1)
 {

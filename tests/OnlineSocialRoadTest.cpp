@@ -81,12 +81,6 @@ int textPixels(const std::string& png, const Area& a)
 	return pixelsNear(png, a, 250, 250, 250, 40);
 }
 
-std::string fileText(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
