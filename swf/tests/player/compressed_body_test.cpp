@@ -186,11 +186,14 @@ TEST_F(CompressedBody, TheBodySizeTheHeaderDeclaresChoosesTheThread)
 		SCOPED_TRACE(c.what);
 		const int64_t body = int64_t(c.file[4] | c.file[5] << 8 | c.file[6] << 16 | uint32_t(c.file[7]) << 24) - 8;
 		EXPECT_EQ(body >= swf::zlib_adapter::k_read_ahead_min_bytes, c.read_elsewhere) << body;
-		// On a single core the worker would only take turns with the reader: there is none.
-		const bool worker_expected = c.read_elsewhere && std::thread::hardware_concurrency() != 1;
+		// The threshold of this machine were it idle (the load at the test's time must not decide): on a
+		// single core the worker would only take turns with the reader, and there is none.
+		const int64_t idle_threshold = swf::zlib_adapter::read_ahead_min_bytes_for(std::thread::hardware_concurrency(), 0.0);
+		const bool worker_expected = c.read_elsewhere && idle_threshold != k_never;
 		thread_noting_file file{c.file, 0, std::this_thread::get_id(), false};
 		swf::ensure_loaders_registered();
 		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
+		movie->set_read_ahead_min_bytes(idle_threshold);
 		ASSERT_TRUE(movie->read(file.open()));
 		EXPECT_EQ(movie->get_loaded_bytes(), int(body));
 		EXPECT_EQ(file.read_elsewhere, worker_expected);
