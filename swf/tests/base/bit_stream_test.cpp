@@ -206,6 +206,45 @@ TEST(BitStream, StringsAcrossTheReadAheadAndCutByTheirTag)
 	EXPECT_STREQ(text.c_str(), "XYZ");
 }
 
+TEST(BitStream, StringsInPlaceOfEveryLengthAroundTheShortSearchAndCutByTheirTag)
+{
+	// Each text in a tag of its own whose body is the text, its zero and one more byte; a cut tag ends before
+	// the zero. In place a text must come whole with the stream just past its zero; a text whose zero lies
+	// outside the tag must leave the stream where it was.
+	const struct
+	{
+		int length;
+		bool cut;
+	} cases[] = {{0, false}, {1, false}, {5, false}, {15, false}, {16, false}, {17, false}, {40, false},
+	             {0, true},  {5, true},  {15, true}, {16, true},  {17, true},  {40, true}};
+	for (const auto& c : cases)
+	{
+		std::string text;
+		for (int i = 0; i < c.length; ++i)
+			text += char('a' + i % 26);
+		const int body = c.cut ? c.length : c.length + 2;
+		fixtures::ByteWriter w;
+		w.u16le((43 << 6) | body).text(text);
+		if (!c.cut)
+			w.zeros(1).text("!");
+		w.zeros(8);
+		stream_over s(w.take());
+		ASSERT_EQ(s.in.open_tag(), 43);
+		const char* found = nullptr;
+		const int length = s.in.read_string_in_place(&found);
+		SCOPED_TRACE(testing::Message() << c.length << (c.cut ? " cut" : ""));
+		if (c.cut)
+		{
+			EXPECT_EQ(length, -1);
+			EXPECT_EQ(s.in.get_position(), 2);
+			continue;
+		}
+		ASSERT_EQ(length, c.length);
+		EXPECT_EQ(std::string(found, size_t(length)), text);
+		EXPECT_EQ(s.in.get_position(), 2 + c.length + 1);
+	}
+}
+
 TEST(BitStream, TagHeadersShortAndLong)
 {
 	fixtures::ByteWriter w;
