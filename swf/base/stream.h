@@ -149,19 +149,10 @@ public:
 		align();
 		const int readable = m_readable_end - m_window_offset;
 		const unsigned char* start = m_window + m_window_offset;
-		// Names and labels are mostly a few letters: looked through here, they cost less than the call that
-		// sets up a search built for long texts, which takes over past the first bytes.
-		const int short_run = readable < k_short_text_bytes ? readable : k_short_text_bytes;
-		int length = 0;
-		while (length < short_run && start[length] != 0)
-			++length;
-		if (length >= short_run)
-		{
-			const void* zero = readable > short_run ? std::memchr(start + short_run, 0, size_t(readable - short_run)) : nullptr;
-			if (zero == nullptr)
-				return -1;
-			length = int(static_cast<const unsigned char*>(zero) - start);
-		}
+		const void* zero = readable > 0 ? std::memchr(start, 0, size_t(readable)) : nullptr;
+		if (zero == nullptr)
+			return -1;
+		const int length = int(static_cast<const unsigned char*>(zero) - start);
 		*text = reinterpret_cast<const char*>(start);
 		m_window_offset += length + 1;
 		return length;
@@ -273,8 +264,6 @@ private:
 		if (tag_end < m_readable_end)
 			m_readable_end = tag_end < 0 ? 0 : int(tag_end);
 	}
-	//! The bytes read_string_in_place looks through one by one before it searches the rest at once.
-	static constexpr int k_short_text_bytes = 16;
 	//! Delivers up to count bytes from the window and the file behind it, ignoring tags.
 	int read_from_window(unsigned char* bytes, int count);
 	uint64_t read_little_endian(int byte_count);

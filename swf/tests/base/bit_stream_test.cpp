@@ -206,7 +206,7 @@ TEST(BitStream, StringsAcrossTheReadAheadAndCutByTheirTag)
 	EXPECT_STREQ(text.c_str(), "XYZ");
 }
 
-TEST(BitStream, StringsInPlaceOfEveryLengthAroundTheShortSearchAndCutByTheirTag)
+TEST(BitStream, StringsInPlaceOfSeveralLengthsAndCutByTheirTag)
 {
 	// Each text in a tag of its own whose body is the text, its zero and one more byte; a cut tag ends before
 	// the zero. In place a text must come whole with the stream just past its zero; a text whose zero lies
