@@ -126,6 +126,7 @@ struct ChallengeStart
 };
 const ChallengeStart CHALLENGE_STARTS[] = {
 	{2, 300, -1900, 0},  // the lap: through its two waypoints, north of it
+	{4, 2150, 300, 4},   // the transfer: up the quarter pipe's west part, a little east of north
 	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
 	{6, 3300, 300, 0},   // the flying bullet: its target ahead
 	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
@@ -185,16 +186,38 @@ void fountain(Places& street)
 
 // --- The pipe ------------------------------------------------------------------------------------------
 
-//! The transfer (challenge 4): a vert ramp rising north with the transfer mark 1, and beyond a gap the deck
-//! marked 2 that a jump off the ramp lands on.
+//! The transfer (challenge 4): a quarter pipe rising north along the pipe's north side, its curve six ramps
+//! each 15 degrees steeper than the one before (the top two steep enough to be vert), a deck behind its lip.
+//! Its west part is marked 1 and its east part 2: a skater riding up the west part a little east of north
+//! flies from the vert along the face and comes down on the east part.
+const float TRANSFER_WEST = 2000, TRANSFER_SPLIT = 2340, TRANSFER_EAST = 2680, TRANSFER_FOOT = 610,
+	TRANSFER_RADIUS = 350;
 void transferRamps(Places& pipe)
 {
-	Piece ramp{"transferramp", "P=2", {{2150, -300, 0}, {2350, 0, 120}}, RAMP};
-	ramp.rampUpY = true;
-	pipe.solid.push_back(ramp);
-	pipe.solid.push_back({"transferdeck", "P=17", {{2150, 250, 0}, {2350, 600, 60}}, RAMP});
-	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1", {{2150, -300, 0}, {2350, 0, 600}}, ZONE});
-	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2", {{2150, 250, 0}, {2350, 600, 600}}, ZONE});
+	const int SEGMENTS = 6;
+	auto at = [](int k, float& y, float& z) {
+		const float a = 1.5707963f * static_cast<float>(k) / SEGMENTS;
+		y = TRANSFER_FOOT + TRANSFER_RADIUS * std::sin(a);
+		z = TRANSFER_RADIUS * (1.0f - std::cos(a));
+	};
+	for (int k = 0; k < SEGMENTS; ++k)
+	{
+		float y0, z0, y1, z1;
+		at(k, y0, z0);
+		at(k + 1, y1, z1);
+		const std::string n = std::to_string(k + 1);
+		Piece ramp{"transferramp" + n, "P=5", {{TRANSFER_WEST, y0, z0}, {TRANSFER_EAST, y1, z1}}, RAMP};
+		ramp.rampUpY = true;
+		pipe.solid.push_back(ramp);
+		if (z0 > 0)
+			pipe.solid.push_back({"transferstand" + n, "P=2", {{TRANSFER_WEST, y0, 0}, {TRANSFER_EAST, y1, z0}}, RAMP});
+	}
+	const float lip = TRANSFER_FOOT + TRANSFER_RADIUS;
+	pipe.solid.push_back({"transferdeck", "P=17", {{TRANSFER_WEST, lip, 0}, {TRANSFER_EAST, 1000, TRANSFER_RADIUS}}, RAMP});
+	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1",
+	                            {{TRANSFER_WEST, TRANSFER_FOOT, 0}, {TRANSFER_SPLIT, 1000, 2000}}, ZONE});
+	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2",
+	                            {{TRANSFER_SPLIT, TRANSFER_FOOT, 0}, {TRANSFER_EAST, 1000, 2000}}, ZONE});
 }
 
 //! The valve (challenge 5): a rail through a valve zone; the flying bullet's target (challenge 6) at the far
