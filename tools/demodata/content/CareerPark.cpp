@@ -44,11 +44,13 @@ struct Giver
 };
 
 // The street's givers: the score, lap and trick list beside the start's lane; the nose manual run at the belt
-// in the street's back left corner; the king's rail and the roof of the first box; the fountain's loop.
+// in the street's back left corner; the king's rail and the roof of the first box, beside the box and the
+// rail's north end, where a skater pushed off from the start rides in clear of the street's rails; the
+// fountain's loop.
 const Giver STREET_GIVERS[] = {
 	{1, 1, 7, -330, 1150, {{-250, 1000, 0}, {250, 1300, 300}}},
 	{6, 12, 2, -1680, -1730, {{-1950, -1820, 0}, {-1750, -1640, 300}}},
-	{12, 21, 7, -1080, -1150, {{-1000, -1250, 0}, {-800, -1050, 300}}},
+	{12, 21, 7, -1080, 350, {{-1000, 250, 0}, {-800, 450, 300}}},
 	{17, 33, 2, 870, -1730, {{950, -1820, 0}, {1150, -1640, 300}}},
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
@@ -130,6 +132,8 @@ const ChallengeStart CHALLENGE_STARTS[] = {
 	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
 	{6, 3300, 300, 0},   // the flying bullet: its target ahead
 	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
+	{21, -900, -1000, 0}, // the king: its rail ahead, grinded end to end
+	{23, -500, 0, 0},    // the roof: the first box ahead, its top within an ollie
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
 };
 
@@ -151,10 +155,11 @@ void manualRun(Places& street)
 	street.information.push_back({"manualend", "zone=manualend\nmanualend", {{-1950, -900, 0}, {-1750, -800, 200}}, ZONE});
 }
 
-//! The king's rail (challenge 21), north of its giver: grinded end to end it scores the goal.
+//! The king's rail (challenge 21), south of its giver: grinded end to end it scores the goal, and it is short
+//! enough to be grinded end to end before the grind's balance runs out.
 void kingRail(Places& street)
 {
-	street.add(flushRailAlongY("kingrail", -900, -800, 200, "\nchallengeid=21"));
+	street.add(flushRailAlongY("kingrail", -900, -800, -300, "\nchallengeid=21"));
 }
 
 //! The fountain (challenge 33): a basin with a rail set flush in the floor around it, a ring of sixteen sides

@@ -120,7 +120,7 @@ TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
 
 INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
                          testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -1820, 12, {12}},
-                                         GiverCase{12, -900, -1250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
+                                         GiverCase{12, -900, 250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
                                          GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -720, 5, {5, 6, 8}},
                                          GiverCase{13, 3100, -820, 29, {29, 30, 31}}, GiverCase{16, 3490, -820, 37, {37, 40}}));
 
