@@ -159,7 +159,7 @@ void manualRun(Places& street)
 //! enough to be grinded end to end before the grind's balance runs out.
 void kingRail(Places& street)
 {
-	street.add(flushRailAlongY("kingrail", -900, -800, -300, "\nchallengeid=21"));
+	street.add(flushRailAlongY("kingrail", -900, -800, -150, "\nchallengeid=21"));
 }
 
 //! The fountain (challenge 33): a basin with a rail set flush in the floor around it, a ring of sixteen sides
