@@ -182,6 +182,10 @@ std::string turnedAndPushedOff(int fullFrames, int quarterFrames)
 }
 //! 103 degrees east of north: past the transfer's zone into the valve's giver's, in the pipe.
 const std::string TO_THE_VALVE_GIVER = turnedAndPushedOff(76, 1);
+//! 108 degrees east of north: into the transfer's giver's zone, in the pipe.
+const std::string TO_THE_TRANSFER_GIVER = turnedAndPushedOff(80, 1);
+//! 291 degrees east of north: past the first box's south side into the king's and roof's giver's zone.
+const std::string TO_THE_KING_GIVER = turnedAndPushedOff(215, 3);
 //! 149 degrees east of north: between the kicker and the second box to the fountain's giver.
 const std::string TO_THE_FOUNTAIN_GIVER = turnedAndPushedOff(110, 1);
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
@@ -202,6 +206,9 @@ void PrintTo(const CareerRide& ride, std::ostream* out) { *out << ride.name; }
 const CareerRide CAREER_RIDES[] = {
 	// The lap: pushed straight north from its start through its two waypoints.
 	{"Lap", 2, TO_THE_FIRST_GIVER, 1, STICK_UP + "wait 80\nup\nwait 60\n" + BRAKE, true},
+	// The transfer: pushed up the quarter pipe's west part (marked 1), a little east of north; from its vert the
+	// skater flies up along the face, drifting east, and comes down on its east part (marked 2).
+	{"Transfer", 4, TO_THE_TRANSFER_GIVER, 0, STICK_UP + "wait 30\nup\nwait 250\n", false},
 	// The valve: a short push, an ollie onto the rail set in the floor with B held, grinded through the valve.
 	{"Valve", 5, TO_THE_VALVE_GIVER, 0,
 	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 90\nup 1\n" + BRAKE, false},
@@ -209,6 +216,11 @@ const CareerRide CAREER_RIDES[] = {
 	{"FlyingBullet", 6, TO_THE_VALVE_GIVER, 1, STICK_UP + "wait 20\nup\nwait 30\n" + BRAKE, true},
 	// The cans: pushed north past the three within reach on the left.
 	{"Collect", 8, TO_THE_VALVE_GIVER, 2, STICK_UP + "wait 40\nup\nwait 30\n" + BRAKE, true},
+	// The king: a short push north, an ollie onto its rail with B held, grinded end to end.
+	{"King", 21, TO_THE_KING_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n" + BRAKE,
+	 false},
+	// The roof: pushed north at the first box, an ollie up onto its top.
+	{"Roof", 23, TO_THE_KING_GIVER, 1, STICK_UP + "wait 20\nup\nwait 8\n" + A_TAP, false},
 	// The fountain: a short push west, an ollie onto its ring with B held, grinded once round.
 	{"Fountain", 33, TO_THE_FOUNTAIN_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n", false},
 };

@@ -44,11 +44,13 @@ struct Giver
 };
 
 // The street's givers: the score, lap and trick list beside the start's lane; the nose manual run at the belt
-// in the street's back left corner; the king's rail and the roof of the first box; the fountain's loop.
+// in the street's back left corner; the king's rail and the roof of the first box, beside the box and the
+// rail's north end, where a skater pushed off from the start rides in clear of the street's rails; the
+// fountain's loop.
 const Giver STREET_GIVERS[] = {
 	{1, 1, 7, -330, 1150, {{-250, 1000, 0}, {250, 1300, 300}}},
 	{6, 12, 2, -1680, -1730, {{-1950, -1820, 0}, {-1750, -1640, 300}}},
-	{12, 21, 7, -1080, -1150, {{-1000, -1250, 0}, {-800, -1050, 300}}},
+	{12, 21, 7, -1080, 350, {{-1000, 250, 0}, {-800, 450, 300}}},
 	{17, 33, 2, 870, -1730, {{950, -1820, 0}, {1150, -1640, 300}}},
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
@@ -126,9 +128,12 @@ struct ChallengeStart
 };
 const ChallengeStart CHALLENGE_STARTS[] = {
 	{2, 300, -1900, 0},  // the lap: through its two waypoints, north of it
+	{4, 2150, 300, 4},   // the transfer: up the quarter pipe's west part, a little east of north
 	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
 	{6, 3300, 300, 0},   // the flying bullet: its target ahead
 	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
+	{21, -900, -1000, 0}, // the king: its rail ahead, grinded end to end
+	{23, -500, 0, 0},    // the roof: the first box ahead, its top within an ollie
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
 };
 
@@ -150,10 +155,11 @@ void manualRun(Places& street)
 	street.information.push_back({"manualend", "zone=manualend\nmanualend", {{-1950, -900, 0}, {-1750, -800, 200}}, ZONE});
 }
 
-//! The king's rail (challenge 21), north of its giver: grinded end to end it scores the goal.
+//! The king's rail (challenge 21), south of its giver: grinded end to end it scores the goal, and it is short
+//! enough to be grinded end to end before the grind's balance runs out.
 void kingRail(Places& street)
 {
-	street.add(flushRailAlongY("kingrail", -900, -800, 200, "\nchallengeid=21"));
+	street.add(flushRailAlongY("kingrail", -900, -800, -150, "\nchallengeid=21"));
 }
 
 //! The fountain (challenge 33): a basin with a rail set flush in the floor around it, a ring of sixteen sides
@@ -185,16 +191,38 @@ void fountain(Places& street)
 
 // --- The pipe ------------------------------------------------------------------------------------------
 
-//! The transfer (challenge 4): a vert ramp rising north with the transfer mark 1, and beyond a gap the deck
-//! marked 2 that a jump off the ramp lands on.
+//! The transfer (challenge 4): a quarter pipe rising north along the pipe's north side, its curve six ramps
+//! each 15 degrees steeper than the one before (the top two steep enough to be vert), a deck behind its lip.
+//! Its west part is marked 1 and its east part 2: a skater riding up the west part a little east of north
+//! flies from the vert along the face and comes down on the east part.
+const float TRANSFER_WEST = 2000, TRANSFER_SPLIT = 2340, TRANSFER_EAST = 2680, TRANSFER_FOOT = 610,
+	TRANSFER_RADIUS = 350;
 void transferRamps(Places& pipe)
 {
-	Piece ramp{"transferramp", "P=2", {{2150, -300, 0}, {2350, 0, 120}}, RAMP};
-	ramp.rampUpY = true;
-	pipe.solid.push_back(ramp);
-	pipe.solid.push_back({"transferdeck", "P=17", {{2150, 250, 0}, {2350, 600, 60}}, RAMP});
-	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1", {{2150, -300, 0}, {2350, 0, 600}}, ZONE});
-	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2", {{2150, 250, 0}, {2350, 600, 600}}, ZONE});
+	const int SEGMENTS = 6;
+	auto at = [](int k, float& y, float& z) {
+		const float a = 1.5707963f * static_cast<float>(k) / SEGMENTS;
+		y = TRANSFER_FOOT + TRANSFER_RADIUS * std::sin(a);
+		z = TRANSFER_RADIUS * (1.0f - std::cos(a));
+	};
+	for (int k = 0; k < SEGMENTS; ++k)
+	{
+		float y0, z0, y1, z1;
+		at(k, y0, z0);
+		at(k + 1, y1, z1);
+		const std::string n = std::to_string(k + 1);
+		Piece ramp{"transferramp" + n, "P=5", {{TRANSFER_WEST, y0, z0}, {TRANSFER_EAST, y1, z1}}, RAMP};
+		ramp.rampUpY = true;
+		pipe.solid.push_back(ramp);
+		if (z0 > 0)
+			pipe.solid.push_back({"transferstand" + n, "P=2", {{TRANSFER_WEST, y0, 0}, {TRANSFER_EAST, y1, z0}}, RAMP});
+	}
+	const float lip = TRANSFER_FOOT + TRANSFER_RADIUS;
+	pipe.solid.push_back({"transferdeck", "P=17", {{TRANSFER_WEST, lip, 0}, {TRANSFER_EAST, 1000, TRANSFER_RADIUS}}, RAMP});
+	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1",
+	                            {{TRANSFER_WEST, TRANSFER_FOOT, 0}, {TRANSFER_SPLIT, 1000, 2000}}, ZONE});
+	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2",
+	                            {{TRANSFER_SPLIT, TRANSFER_FOOT, 0}, {TRANSFER_EAST, 1000, 2000}}, ZONE});
 }
 
 //! The valve (challenge 5): a rail through a valve zone; the flying bullet's target (challenge 6) at the far

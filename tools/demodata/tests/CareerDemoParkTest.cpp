@@ -6,7 +6,6 @@
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeCatalogue.h"
 #include "challenge/KingChallenge.h"
-#include "challenge/TransferChallenge.h"
 #include "world/AnimatedTriggerObject.h"
 #include "effects/SceneNodeTraverseTools.h"
 
@@ -121,7 +120,7 @@ TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
 
 INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
                          testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -1820, 12, {12}},
-                                         GiverCase{12, -900, -1250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
+                                         GiverCase{12, -900, 250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
                                          GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -720, 5, {5, 6, 8}},
                                          GiverCase{13, 3100, -820, 29, {29, 30, 31}}, GiverCase{16, 3490, -820, 37, {37, 40}}));
 
@@ -255,34 +254,33 @@ TEST_F(CareerInDemoPark, TheLapsWaypointsInOrderAndTheRoofOfTheFirstBox)
 	EXPECT_TRUE(completed(23)) << "at z " << position().z();
 }
 
-// The transfer (challenge 4): the ramp and the deck beyond its gap are marked 1 and 2, and a jump off the ramp
-// leaves from mark 1. The challenge counts only jumps from a vertical ramp, which the park's straight ramps are
-// not: the landing on the deck is handed to it as the skater reports one, with the marks the world holds there.
-TEST_F(CareerInDemoPark, TheTransferRampAndDeckAreMarkedAndAJumpBetweenThemCounts)
+// The transfer (challenge 4): ridden up the quarter pipe's west part (marked 1) a little east of north, the
+// skater takes off from its vert, flies up along the face drifting east and comes down on its east part
+// (marked 2): the landing counts as the transfer between them.
+TEST_F(CareerInDemoPark, AVertFlightFromTheQuarterPipesWestPartToItsEastPartIsATransfer)
 {
-	startAt(2250.0f, -990.0f);
+	startAt(2150.0f, 300.0f);
+	skater->SetTurnAngle(4.0f * SIMD_RADS_PER_DEG);
 	startChallenge(4);
-	auto* transfer = dynamic_cast<TransferChallenge*>(skater->m_currentChallenge.get());
-	ASSERT_NE(transfer, nullptr);
-	stickFrames(20, STICK_UP);
+	stickFrames(30, STICK_UP);
 	releaseStick();
 	int fromZone = -1;
-	for (int i = 0; i < 200 && position().y() < 250.0f; ++i)
+	bool fromVert = false;
+	float tookOffX = 0.0f;
+	for (int i = 0; i < 300 && skater->m_isInChallenge; ++i)
 	{
 		frame();
-		fromZone = std::max(fromZone, skater->m_transferZone);
+		if (skater->m_inAirFromVert && !fromVert)
+		{
+			fromZone = skater->m_transferZone;
+			tookOffX = position().x();
+		}
+		fromVert = fromVert || skater->m_inAirFromVert;
 	}
-	EXPECT_EQ(fromZone, 1) << "the jump left the ramp marked 1";
-	const ZoneInformation* ramp = world->GetZoneInformation({2250, -150, 60});
-	const ZoneInformation* deck = world->GetZoneInformation({2250, 400, 100});
-	ASSERT_TRUE(ramp && deck);
-	ASSERT_TRUE(ramp->m_isTransfer && deck->m_isTransfer);
-	transfer->transferDone(RampTransfer{ramp->m_transferId, deck->m_transferId});
-	frame();
-	EXPECT_TRUE(transfer->IsCompleted());
-	EXPECT_TRUE(transfer->m_result);
-	EXPECT_TRUE(transfer->wasTransferCompleted(1));
-	EXPECT_TRUE(transfer->wasTransferCompleted(2));
+	EXPECT_TRUE(fromVert) << "a flight from the vert";
+	EXPECT_EQ(fromZone, 1) << "taken off from the part marked 1, at x " << tookOffX;
+	EXPECT_GT(position().x(), 2340.0f) << "down on the part marked 2";
+	EXPECT_TRUE(completed(4));
 }
 
 // The fountain (challenge 33): once around its loop in one grind.
