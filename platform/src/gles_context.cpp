@@ -94,11 +94,12 @@ void terminateDisplayWhenTheProcessEnds()
     std::atexit(terminateDisplayAtExit);
 }
 //! Mesa's software rasterizer starts a thread per core by default; a 320 x 480 frame is too small to share
-//! out (the hand-offs and context switches cost more than they save), so one thread of its own draws it.
+//! out (the hand-offs and context switches cost more than they save). Even one thread of its own costs a
+//! hand-off and a wake-up at every flush, so the thread that draws rasterizes its frame itself (0 workers).
 //! A player who sets LP_NUM_THREADS keeps that setting.
 void chooseRasterizerThreads()
 {
-    setenv("LP_NUM_THREADS", "1", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
 }
 } // namespace
 

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstring>
+
 // Under LeakSanitizer: libX11 keeps a few strings of its locale set-up (modifiers) for the life of the
 // process and drops them when SDL closes the display; they are not ours to free. Every program that opens
 // a window links this file, so the game and the tests that open one on an X server all say so.
@@ -49,6 +52,16 @@ bool takesWordsOfBytes(const SDL_Surface* surface)
     return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0;
 }
 
+//! Four 32-bit pixels, worked on together (GCC's and Clang's vector extension: SSE2 here, NEON on ARM).
+typedef Uint32 FourPixels __attribute__((vector_size(16)));
+
+FourPixels loadFourPixels(const uint8_t* bytes)
+{
+    FourPixels pixels;
+    std::memcpy(&pixels, bytes, sizeof pixels);
+    return pixels;
+}
+
 //! Writes the portrait frame (RGBA bytes, rows bottom-up) onto a 480 x 320 surface of 32-bit pixels in one
 //! pass: turned to landscape and each channel where the surface wants it.
 void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface)
@@ -56,24 +69,35 @@ void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface)
     const SDL_PixelFormat* format = surface->format;
     const Uint8 redShift = format->Rshift, greenShift = format->Gshift, blueShift = format->Bshift;
     const Uint32 opaque = format->Amask;
-    // Window row y is portrait column 319 - y, read from the portrait's top row (the last one read back)
-    // down. Sixteen window rows are written together, so that each portrait row is read a cache line at a
-    // time instead of a pixel.
-    const int32_t band = 16;
-    static_assert(landscapeHeight % band == 0, "whole bands");
-    for (int32_t firstRow = 0; firstRow < landscapeHeight; firstRow += band)
+    const auto inSurfaceOrder = [=](FourPixels rgba) {
+        return (rgba & 0xFF) << redShift | (rgba >> 8 & 0xFF) << greenShift | (rgba >> 16 & 0xFF) << blueShift | opaque;
+    };
+    // The frame is turned in blocks of 4 x 4 pixels: four pixels of four portrait rows are read, the block is
+    // transposed, and four pixels of four window rows are written, so reads and writes go four pixels at a time.
+    // Window row y is portrait column 319 - y, and window column x is portrait row x from the top, which is
+    // read-back row 479 - x.
+    static_assert(landscapeHeight % 4 == 0 && landscapeWidth % 4 == 0, "whole blocks");
+    const ptrdiff_t portraitRowUp = -portraitWidth * bytesPerPixel;
+    for (int32_t y = 0; y < landscapeHeight; y += 4)
     {
-        Uint32* targets[band];
-        for (int32_t k = 0; k < band; ++k)
-            targets[k] = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + (firstRow + k) * surface->pitch);
-        for (int32_t x = 0; x < landscapeWidth; ++x)
+        // Window rows y + 3 .. y: the block's columns read left to right are portrait columns 316 - y .. 319 - y.
+        Uint8* rows[4];
+        for (int32_t k = 0; k < 4; ++k)
+            rows[k] = static_cast<Uint8*>(surface->pixels) + (y + 3 - k) * surface->pitch;
+        const uint8_t* blockColumn = portraitBottomUp + (portraitWidth - 4 - y) * bytesPerPixel;
+        for (int32_t x = 0; x < landscapeWidth; x += 4)
         {
-            // Portrait row x from the top is read-back row 479 - x; its column 319 - y for each row y of the band.
-            const uint8_t* source =
-                portraitBottomUp + ((portraitHeight - 1 - x) * portraitWidth + (portraitWidth - 1 - firstRow)) * bytesPerPixel;
-            for (int32_t k = 0; k < band; ++k, source -= bytesPerPixel)
-                targets[k][x] = Uint32(source[0]) << redShift | Uint32(source[1]) << greenShift |
-                                Uint32(source[2]) << blueShift | opaque;
+            const uint8_t* source = blockColumn + (portraitHeight - 1 - x) * portraitWidth * bytesPerPixel;
+            const FourPixels v0 = loadFourPixels(source), v1 = loadFourPixels(source + portraitRowUp),
+                             v2 = loadFourPixels(source + 2 * portraitRowUp), v3 = loadFourPixels(source + 3 * portraitRowUp);
+            const FourPixels low01 = __builtin_shufflevector(v0, v1, 0, 4, 1, 5), low23 = __builtin_shufflevector(v2, v3, 0, 4, 1, 5);
+            const FourPixels high01 = __builtin_shufflevector(v0, v1, 2, 6, 3, 7), high23 = __builtin_shufflevector(v2, v3, 2, 6, 3, 7);
+            const FourPixels out[4] = {inSurfaceOrder(__builtin_shufflevector(low01, low23, 0, 1, 4, 5)),
+                                       inSurfaceOrder(__builtin_shufflevector(low01, low23, 2, 3, 6, 7)),
+                                       inSurfaceOrder(__builtin_shufflevector(high01, high23, 0, 1, 4, 5)),
+                                       inSurfaceOrder(__builtin_shufflevector(high01, high23, 2, 3, 6, 7))};
+            for (int32_t k = 0; k < 4; ++k)
+                std::memcpy(rows[k] + x * bytesPerPixel, &out[k], sizeof out[k]);
         }
     }
 }
