@@ -234,6 +234,11 @@ const CareerRide CAREER_RIDES[] = {
 	 false},
 	// The mega ramp giver's high score: two shuv-its where the skater stands.
 	{"HighScore", 37, TO_THE_MEGA_RAMP_GIVER, 0, SHUV_IT + SHUV_IT, true},
+	// The mega ramp: pushed straight up it, B held (a manual) as the skater climbs its face; it leaves the ramp
+	// from vert and comes down grinding the rail on the lip, and A, while still in the air from vert, ollies
+	// off the grind: the grind and the ollie landed make the goal. Its clock runs only from the grind on.
+	{"MegaRamp", 40, TO_THE_MEGA_RAMP_GIVER, 1,
+	 STICK_UP + "wait 60\nup\nwait 20\ndown 368 278 1\nwait 7\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
 };
 
 class CareerRideRun : public ::testing::TestWithParam<CareerRide>

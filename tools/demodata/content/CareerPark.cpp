@@ -134,6 +134,7 @@ const ChallengeStart CHALLENGE_STARTS[] = {
 	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
 	{12, -1850, -1600, 0}, // the nose manual: the belt ahead, through its start zone to its end zone
 	{29, 3050, -990, 0},   // the three marked rails: in a line ahead
+	{40, 3490, -900, 0},  // the mega ramp: straight ahead up the ramp
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
 };
 
@@ -225,10 +226,12 @@ void threeRails(Places& pipe)
 	}
 }
 
-//! The mega ramp (challenge 40): a steep ramp rising north with a rail along its lip.
+//! The mega ramp (challenge 40): a quarter pipe of the mega kind rising north, so steep (68 degrees) that a
+//! skater riding straight up it leaves it "from vert" and comes down on the rail along its lip; an ollie off
+//! that grind, still in the air from vert, is the mega ramp's jump.
 void megaRamp(Places& pipe)
 {
-	Piece ramp{"megaramp", "P=11", {{3400, -300, 0}, {3580, 500, 300}}, MEGA};
+	Piece ramp{"megaramp", "P=6", {{3400, 380, 0}, {3580, 500, 300}}, MEGA};
 	ramp.rampUpY = true;
 	pipe.solid.push_back(ramp);
 	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));

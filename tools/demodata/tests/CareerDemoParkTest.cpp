@@ -318,19 +318,21 @@ TEST_F(CareerInDemoPark, OnceAroundTheFountainInOneGrind)
 	EXPECT_TRUE(completed(33)) << "at " << position().x() << ", " << position().y();
 }
 
-// The mega ramp (challenge 40): a ramp of the mega kind, its lip's rail the challenge's.
-TEST_F(CareerInDemoPark, TheMegaRampIsOfTheMegaKind)
+// The mega ramp (challenge 40): a quarter pipe of the mega kind, steep enough that a skater riding straight up
+// it leaves it from vert.
+TEST_F(CareerInDemoPark, RiddenStraightUpTheMegaRampTheSkaterLeavesItFromVert)
 {
-	startAt(3490.0f, -600.0f);
-	stickFrames(40, STICK_UP);
+	startAt(3490.0f, -900.0f);
+	stickFrames(60, STICK_UP);
 	releaseStick();
 	bool onMegaRamp = false;
-	for (int i = 0; i < 100 && !onMegaRamp; ++i)
+	for (int i = 0; i < 150 && !skater->m_inAirFromVert; ++i)
 	{
 		frame();
-		onMegaRamp = skater->m_isOnHugeRamp;
+		onMegaRamp = onMegaRamp || skater->m_isOnHugeRamp;
 	}
 	EXPECT_TRUE(onMegaRamp) << "at y " << position().y();
+	EXPECT_TRUE(skater->m_inAirFromVert) << "at y " << position().y() << ", z " << position().z();
 }
 
 // The caravan of the pipe's gameplay map: its trigger box around it, resting until a grind shakes it.
