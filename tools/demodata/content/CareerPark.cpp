@@ -148,7 +148,7 @@ void lapWaypoints(Places& street)
 }
 
 //! The nose manual run (challenge 12): a belt carrying the skater north, a start zone at its south end and an
-//! end zone at its north end.
+//! end zone a little past its middle, within the reach of one nose manual's balance from the start zone.
 void manualRun(Places& street)
 {
 	street.solid.push_back({"belt", "P=17\nP=26\nDIRECTION=0,1,0", {{-1950, -1550, 0}, {-1750, -750, 2}}, BELT});
@@ -213,8 +213,8 @@ void valveAndTarget(Places& pipe)
 }
 
 //! The three marked rails (challenge 29): grind ids 1 to 3, one after the other in a lane running north, each
-//! 250 long with 150 of floor between them, so that a skater holding B from an ollie on grinds each in turn
-//! and rolls between them (each grind counts as the skater rolls off it).
+//! 200 long with 210 of floor between them: a skater holding B from an ollie on grinds each in turn, stopping
+//! past each (a grind counts as the skater rolls off it) and pushing on onto the next.
 const float MARKED_RAILS_X = 3050, FIRST_MARKED_RAIL_Y = -560, MARKED_RAIL_LENGTH = 200, MARKED_RAIL_GAP = 210;
 void threeRails(Places& pipe)
 {
