@@ -2,8 +2,8 @@
 // rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
-// Challenges of other kinds, ridden from their start points at the first giver, the valve's giver in the pipe
-// and the fountain's giver, are won and saved in the career.
+// Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails'
+// and the mega ramp's givers in the pipe, the fountain's and the nose manual's, are won and saved in the career.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -188,7 +188,19 @@ const std::string TO_THE_TRANSFER_GIVER = turnedAndPushedOff(80, 1);
 const std::string TO_THE_KING_GIVER = turnedAndPushedOff(215, 3);
 //! 149 degrees east of north: between the kicker and the second box to the fountain's giver.
 const std::string TO_THE_FOUNTAIN_GIVER = turnedAndPushedOff(110, 1);
+//! 268 degrees east of north: west, north of the street's first rail, to the nose manual's giver.
+const std::string TO_THE_MANUAL_GIVER = turnedAndPushedOff(198, 3);
+//! 87 degrees east of north: between the transfer ramp and its deck to the three rails' giver, in the pipe.
+const std::string TO_THE_RAILS_GIVER = turnedAndPushedOff(64, 2);
+//! 94 degrees east of north: to the mega ramp's giver, where the pipe meets the street short of the transfer ramp.
+const std::string TO_THE_MEGA_RAMP_GIVER = turnedAndPushedOff(69, 3);
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
+//! On a rail with B held, the stick down from the middle of the grind: the skater brakes to a stop as it rolls
+//! off the rail's end. Then a short push rolls it on.
+const std::string GRIND_AND_STOP = "wait 30\n" + STICK_DOWN + "wait 40\nup\n";
+const std::string PUSH_ON = "wait 5\n" + STICK_UP + "wait 12\nup\n";
+//! A shuv-it off an ollie where the skater stands.
+const std::string SHUV_IT = A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n";
 
 //! A challenge ridden from its giver: the way there, its row in the giver's list, the ride from its start
 //! point, and whether its clock shows.
@@ -223,6 +235,22 @@ const CareerRide CAREER_RIDES[] = {
 	{"Roof", 23, TO_THE_KING_GIVER, 1, STICK_UP + "wait 20\nup\nwait 8\n" + A_TAP, false},
 	// The fountain: a short push west, an ollie onto its ring with B held, grinded once round.
 	{"Fountain", 33, TO_THE_FOUNTAIN_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n", false},
+	// The nose manual: pushed north onto the belt, B held with the stick up from just short of the start zone
+	// and let go past the end zone, before the manual's balance runs out; braked to a stop on the belt.
+	{"NoseManual", 12, TO_THE_MANUAL_GIVER, 0, STICK_UP + "wait 16\ndown 368 278 1\nwait 22\nup 1\nup\n" + BRAKE, false},
+	// The three marked rails in a line north of its start: an ollie, B held from then on; each rail grinded to
+	// its end and the skater stopped past it (the grind counts as it rolls off), then pushed on onto the next.
+	{"ThreeGrinds", 29, TO_THE_RAILS_GIVER, 0,
+	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\n" + GRIND_AND_STOP + PUSH_ON +
+	     GRIND_AND_STOP + PUSH_ON + GRIND_AND_STOP + "up 1\n",
+	 false},
+	// The mega ramp giver's high score: two shuv-its where the skater stands.
+	{"HighScore", 37, TO_THE_MEGA_RAMP_GIVER, 0, SHUV_IT + SHUV_IT, true},
+	// The mega ramp: pushed straight up it, B held (a manual) as the skater climbs its face; it leaves the ramp
+	// from vert and comes down grinding the rail on the lip, and A, while still in the air from vert, ollies
+	// off the grind: the grind and the ollie landed make the goal. Its clock runs only from the grind on.
+	{"MegaRamp", 40, TO_THE_MEGA_RAMP_GIVER, 1,
+	 STICK_UP + "wait 60\nup\nwait 20\ndown 368 278 1\nwait 7\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
 };
 
 class CareerRideRun : public ::testing::TestWithParam<CareerRide>

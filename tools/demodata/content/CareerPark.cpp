@@ -43,25 +43,27 @@ struct Giver
 	Box zone;
 };
 
-// The street's givers: the score, lap and trick list beside the start's lane; the nose manual run at the belt
-// in the street's back left corner; the king's rail and the roof of the first box, beside the box and the
-// rail's north end, where a skater pushed off from the start rides in clear of the street's rails; the
-// fountain's loop.
+// The street's givers: the score, lap and trick list beside the start's lane; the nose manual run at the
+// street's west edge, north of its belt in the back left corner (due west of the start a skater rides to it
+// clear of the first rail); the king's rail and the roof of the first box, beside the box and the rail's north
+// end, where a skater pushed off from the start rides in clear of the street's rails; the fountain's loop.
 const Giver STREET_GIVERS[] = {
 	{1, 1, 7, -330, 1150, {{-250, 1000, 0}, {250, 1300, 300}}},
-	{6, 12, 2, -1680, -1730, {{-1950, -1820, 0}, {-1750, -1640, 300}}},
+	{6, 12, 2, -1700, -200, {{-1950, -150, 0}, {-1750, 50, 300}}},
 	{12, 21, 7, -1080, 350, {{-1000, 250, 0}, {-800, 450, 300}}},
 	{17, 33, 2, 870, -1730, {{950, -1820, 0}, {1150, -1640, 300}}},
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
-// list; the high score and the mega ramp. Each stands at the south end of its lane, the lane running north.
-// The valve's giver stands a little north of the transfer's, so that a skater turned towards it at the start
-// rides past the transfer's zone into its own.
+// list; the high score and the mega ramp. The first two stand at the south end of their lanes, the lanes
+// running north; the valve's giver stands a little north of the transfer's, so that a skater turned towards it
+// at the start rides past the transfer's zone into its own. The other two stand where a skater turned at the
+// start rides straight into their zones without crossing another's: the three rails' giver beyond the gap
+// between the transfer ramp and its deck, the mega ramp's where the pipe meets the street, short of the ramp.
 const Giver PIPE_GIVERS[] = {
 	{2, 4, 7, 2080, -720, {{2150, -820, 0}, {2350, -620, 300}}},
 	{3, 5, 2, 2430, -620, {{2500, -720, 0}, {2700, -520, 300}}},
-	{13, 29, 7, 2930, -720, {{3000, -820, 0}, {3200, -620, 300}}},
-	{16, 37, 2, 3330, -720, {{3400, -820, 0}, {3580, -620, 300}}},
+	{13, 29, 7, 2455, 260, {{2380, 20, 0}, {2530, 220, 300}}},
+	{16, 37, 2, 2065, -290, {{2000, -250, 0}, {2130, -50, 300}}},
 };
 
 //! The givers' zones and stands, for an information map.
@@ -132,8 +134,11 @@ const ChallengeStart CHALLENGE_STARTS[] = {
 	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
 	{6, 3300, 300, 0},   // the flying bullet: its target ahead
 	{8, 2660, -450, 0},  // the cans: within reach on the left, the caravan clear on the right
+	{12, -1850, -1600, 0}, // the nose manual: the belt ahead, through its start zone to its end zone
 	{21, -900, -1000, 0}, // the king: its rail ahead, grinded end to end
 	{23, -500, 0, 0},    // the roof: the first box ahead, its top within an ollie
+	{29, 3050, -990, 0},   // the three marked rails: in a line ahead
+	{40, 3490, -900, 0},  // the mega ramp: straight ahead up the ramp
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
 };
 
@@ -147,12 +152,12 @@ void lapWaypoints(Places& street)
 }
 
 //! The nose manual run (challenge 12): a belt carrying the skater north, a start zone at its south end and an
-//! end zone at its north end.
+//! end zone a little past its middle, within the reach of one nose manual's balance from the start zone.
 void manualRun(Places& street)
 {
 	street.solid.push_back({"belt", "P=17\nP=26\nDIRECTION=0,1,0", {{-1950, -1550, 0}, {-1750, -750, 2}}, BELT});
 	street.information.push_back({"manualstart", "zone=manualstart\nmanualstart", {{-1950, -1500, 0}, {-1750, -1400, 200}}, ZONE});
-	street.information.push_back({"manualend", "zone=manualend\nmanualend", {{-1950, -900, 0}, {-1750, -800, 200}}, ZONE});
+	street.information.push_back({"manualend", "zone=manualend\nmanualend", {{-1950, -1150, 0}, {-1750, -1050, 200}}, ZONE});
 }
 
 //! The king's rail (challenge 21), south of its giver: grinded end to end it scores the goal, and it is short
@@ -234,18 +239,26 @@ void valveAndTarget(Places& pipe)
 	pipe.information.push_back({"target", "zone=target\nflyingbullet", {{3200, 600, 0}, {3400, 800, 300}}, ZONE});
 }
 
-//! The three marked rails (challenge 29): grind ids 1 to 3.
+//! The three marked rails (challenge 29): grind ids 1 to 3, one after the other in a lane running north, each
+//! 200 long with 210 of floor between them: a skater holding B from an ollie on grinds each in turn, stopping
+//! past each (a grind counts as the skater rolls off it) and pushing on onto the next.
+const float MARKED_RAILS_X = 3050, FIRST_MARKED_RAIL_Y = -560, MARKED_RAIL_LENGTH = 200, MARKED_RAIL_GAP = 210;
 void threeRails(Places& pipe)
 {
 	for (int n = 1; n <= 3; ++n)
-		pipe.add(flushRailAlongY("markedrail" + std::to_string(n), 2900 + 150.0f * n, -400, 400,
-		                    "\ngrind=" + std::to_string(n) + "\nchallengeid=29"));
+	{
+		const float y0 = FIRST_MARKED_RAIL_Y + (n - 1) * (MARKED_RAIL_LENGTH + MARKED_RAIL_GAP);
+		pipe.add(flushRailAlongY("markedrail" + std::to_string(n), MARKED_RAILS_X, y0, y0 + MARKED_RAIL_LENGTH,
+		                         "\ngrind=" + std::to_string(n) + "\nchallengeid=29"));
+	}
 }
 
-//! The mega ramp (challenge 40): a steep ramp rising north with a rail along its lip.
+//! The mega ramp (challenge 40): a quarter pipe of the mega kind rising north, so steep (68 degrees) that a
+//! skater riding straight up it leaves it "from vert" and comes down on the rail along its lip; an ollie off
+//! that grind, still in the air from vert, is the mega ramp's jump.
 void megaRamp(Places& pipe)
 {
-	Piece ramp{"megaramp", "P=11", {{3400, -300, 0}, {3580, 500, 300}}, MEGA};
+	Piece ramp{"megaramp", "P=6", {{3400, 380, 0}, {3580, 500, 300}}, MEGA};
 	ramp.rampUpY = true;
 	pipe.solid.push_back(ramp);
 	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));

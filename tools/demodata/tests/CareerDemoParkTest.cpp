@@ -9,6 +9,8 @@
 #include "world/AnimatedTriggerObject.h"
 #include "effects/SceneNodeTraverseTools.h"
 
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace
@@ -119,10 +121,10 @@ TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
-                         testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -1820, 12, {12}},
+                         testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -150, 12, {12}},
                                          GiverCase{12, -900, 250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
                                          GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -720, 5, {5, 6, 8}},
-                                         GiverCase{13, 3100, -820, 29, {29, 30, 31}}, GiverCase{16, 3490, -820, 37, {37, 40}}));
+                                         GiverCase{13, 2455, 20, 29, {29, 30, 31}}, GiverCase{16, 2065, -250, 37, {37, 40}}));
 
 // Between them the park's givers offer a challenge of every kind but the tutorial's, each made with the
 // demo's tuning.
@@ -174,20 +176,37 @@ TEST_F(CareerInDemoPark, GrindingThroughTheValveOpensIt)
 	EXPECT_TRUE(completed(5));
 }
 
-// The three marked rails (challenge 29): one grind of each.
+// The three marked rails (challenge 29), in a line: one grind of each, B held from an ollie onto the first on;
+// the stick down brings the skater to a stop past each rail (the grind counts as it rolls off), a push rolls it
+// onto the next.
 TEST_F(CareerInDemoPark, GrindingTheThreeMarkedRailsWinsTheThreeGrinds)
 {
 	startAt(3050.0f, -990.0f);
 	startChallenge(29);
-	for (float x : {3050.0f, 3200.0f, 3350.0f})
-	{
-		standAt(x, -990.0f);
-		stickFrames(30, STICK_UP);
+	standAt(3050.0f, -990.0f);
+	stickFrames(12, STICK_UP);
+	releaseStick();
+	frames(5);
+	ASSERT_TRUE(grindAhead()) << "the first rail, at y " << position().y();
+	// Frames with B held and the stick held one way (or let go), up to `limit` or until `until` holds.
+	auto holdingB = [this](int limit, std::optional<float> stick, const std::function<bool()>& until) {
+		for (int i = 0; i < limit && !until(); ++i)
+		{
+			hold(ButtonType::B_BUTTON);
+			if (stick)
+				bus.raise(EvStickMove(*stick, 1.0f));
+			frame();
+		}
 		releaseStick();
-		ASSERT_TRUE(grindAhead()) << "rail at x " << x << ", at y " << position().y();
-		grindToTheEnd();
-		frames(20);
+	};
+	for (int rail = 2; rail <= 3; ++rail)
+	{
+		holdingB(120, STICK_DOWN, [this] { return !skater->m_isOnSpline && skater->m_currentSpeed <= 0.0f; });
+		holdingB(12, STICK_UP, [] { return false; });
+		holdingB(120, std::nullopt, [this] { return skater->m_isOnSpline; });
+		ASSERT_TRUE(skater->m_isOnSpline) << "rail " << rail << ", at y " << position().y();
 	}
+	grindToTheEnd();
 	rideUntilClosed(300);
 	EXPECT_TRUE(completed(29));
 }
@@ -297,19 +316,21 @@ TEST_F(CareerInDemoPark, OnceAroundTheFountainInOneGrind)
 	EXPECT_TRUE(completed(33)) << "at " << position().x() << ", " << position().y();
 }
 
-// The mega ramp (challenge 40): a ramp of the mega kind, its lip's rail the challenge's.
-TEST_F(CareerInDemoPark, TheMegaRampIsOfTheMegaKind)
+// The mega ramp (challenge 40): a quarter pipe of the mega kind, steep enough that a skater riding straight up
+// it leaves it from vert.
+TEST_F(CareerInDemoPark, RiddenStraightUpTheMegaRampTheSkaterLeavesItFromVert)
 {
-	startAt(3490.0f, -600.0f);
-	stickFrames(40, STICK_UP);
+	startAt(3490.0f, -900.0f);
+	stickFrames(60, STICK_UP);
 	releaseStick();
 	bool onMegaRamp = false;
-	for (int i = 0; i < 100 && !onMegaRamp; ++i)
+	for (int i = 0; i < 150 && !skater->m_inAirFromVert; ++i)
 	{
 		frame();
-		onMegaRamp = skater->m_isOnHugeRamp;
+		onMegaRamp = onMegaRamp || skater->m_isOnHugeRamp;
 	}
 	EXPECT_TRUE(onMegaRamp) << "at y " << position().y();
+	EXPECT_TRUE(skater->m_inAirFromVert) << "at y " << position().y() << ", z " << position().z();
 }
 
 // The caravan of the pipe's gameplay map: its trigger box around it, resting until a grind shakes it.
