@@ -87,6 +87,8 @@ protected:
 
 	void TearDown() override
 	{
+		// A replay manager a test made in its body is gone by now: the sound manager's teardown must not ask it.
+		Application::GetInstance().m_replayManager = nullptr;
 		sound.reset();
 		resetApplication();
 		FileManager::Destroy();
