@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -288,3 +291,50 @@ TEST_P(CareerRideRun, TheChallengeRiddenFromItsStartIsWonAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CareerRideRun, ::testing::ValuesIn(CAREER_RIDES),
                          [](const ::testing::TestParamInfo<CareerRide>& info) { return std::string(info.param.name); });
+
+namespace
+{
+//! The share of the commonest colour among the pixels of a rectangle: 1 for a picture of one flat colour.
+double commonestShare(const std::string& png, int x, int y, int w, int h)
+{
+	std::map<std::tuple<int, int, int>, int> counts;
+	int commonest = 0;
+	const std::vector<ScreenshotPixel> pixels = screenshotArea(png, x, y, w, h);
+	for (const ScreenshotPixel& p : pixels)
+		commonest = std::max(commonest, ++counts[std::make_tuple(p.r, p.g, p.b)]);
+	return pixels.empty() ? 1.0 : double(commonest) / double(pixels.size());
+}
+} // namespace
+
+// Up the transfer's quarter pipe the chase camera tilts with the skater and, on the slope, dips below the floor
+// and into the ramp's stand (no ray keeps it out there). Shots every two frames from the run-up to the take-off
+// at the vert each show the skater's trousers, and the middle of the picture is never one flat colour (the
+// underside of the floor or of the ramp filling the view).
+TEST(QuarterPipeCameraRun, TheSkaterStaysInTheFrameUpTheQuarterPipe)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	std::string script = TO_THE_TRANSFER_GIVER + press(FIRST_ROW_X, FIRST_ROW_Y) + "wait 20\n" + press(START_X, START_Y) +
+	                     "wait 90\n" + STICK_UP + "wait 18\n";
+	std::vector<std::string> shots;
+	for (int i = 0; i < 16; ++i)
+	{
+		shots.push_back(game.path("climb" + std::to_string(i) + ".png"));
+		script += "wait 2\nshot " + shots.back() + "\n";
+		if (i == 5)
+			script += "up\n"; // the push held for 30 frames, as the transfer is ridden
+	}
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("climb.txt", script + "wait 10\nquit\n")));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + shots.back())) << game.log();
+
+	for (const std::string& shot : shots)
+	{
+		EXPECT_GT(countNear(shot, 0, 0, 480, 320, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
+			<< "the skater's trousers in " << shot;
+		EXPECT_LT(commonestShare(shot, 140, 20, 200, 180), 0.95) << "the middle of " << shot;
+	}
+}

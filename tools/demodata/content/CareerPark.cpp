@@ -218,9 +218,14 @@ void transferRamps(Places& pipe)
 		const std::string n = std::to_string(k + 1);
 		Piece ramp{"transferramp" + n, "P=5", {{TRANSFER_WEST, y0, z0}, {TRANSFER_EAST, y1, z1}}, RAMP};
 		ramp.rampUpY = true;
+		ramp.openBelow = true;
 		pipe.solid.push_back(ramp);
 		if (z0 > 0)
-			pipe.solid.push_back({"transferstand" + n, "P=2", {{TRANSFER_WEST, y0, 0}, {TRANSFER_EAST, y1, z0}}, RAMP});
+		{
+			Piece stand{"transferstand" + n, "P=2", {{TRANSFER_WEST, y0, 0}, {TRANSFER_EAST, y1, z0}}, RAMP};
+			stand.openBelow = true;
+			pipe.solid.push_back(stand);
+		}
 	}
 	const float lip = TRANSFER_FOOT + TRANSFER_RADIUS;
 	pipe.solid.push_back({"transferdeck", "P=17", {{TRANSFER_WEST, lip, 0}, {TRANSFER_EAST, 1000, TRANSFER_RADIUS}}, RAMP});
