@@ -449,7 +449,7 @@ TEST_F(SkaterInDemoPark, TheWorldsChallengeResultHoldsTheSkaterThenHandsItBack)
 	frames(2);
 	EXPECT_EQ(skater->m_maxSpeed, 0.0f) << "the world's sequence stops the skater";
 	ASSERT_NE(world->GetCurrentAutomat(), nullptr);
-	for (int i = 0; i < 4200 / STEP_MS + 2 && world->GetCurrentAutomat(); ++i)
+	for (zaz::u32 i = 0; i < 4200 / STEP_MS + 2 && world->GetCurrentAutomat(); ++i)
 		frame();
 	EXPECT_EQ(world->GetCurrentAutomat(), nullptr) << "the sequence ran to its end";
 	frames(2);
