@@ -170,12 +170,14 @@ std::vector<uint8_t> teleportPoint(const TeleportSpot& spot)
 }
 
 //! The park's underground: an area of its own whose physical map holds one thin piece of deadly ground well
-//! below the lowest floor and wider than the park on every side (never drawn). A skater who rides off the edge
-//! of any area falls onto it and the world puts it back on the park, as it does for a skater landing on any
+//! below the lowest floor and wider than the park on every side (never drawn). It lies deep: 1500 below, a board
+//! landing flush with the street's floor after a kickflip off the kicker was read as on deadly ground and bailed
+//! (the ground ray starting at the floor's face passes through it). A skater who rides off the edge of any area
+//! falls onto it and the world puts it back on the park, as it does for a skater landing on any
 //! deadly ground. It is not in the other areas' maps: the world takes an area's box from its physical map, and
 //! a wide piece there would claim the neighbours' ground; last in the list, its thin box is only looked at
 //! when the skater is down on it.
-const float DEADLY_GROUND_DEPTH = 1500, DEADLY_GROUND_MARGIN = 3000;
+const float DEADLY_GROUND_DEPTH = 6000, DEADLY_GROUND_MARGIN = 3000;
 fixtures::level::Area underground(const fixtures::level::Level& park)
 {
 	fixtures::bdae::Box under = park.areas.front().scenes.at(park.areas.front().descriptor.physicalMap).front().box;
