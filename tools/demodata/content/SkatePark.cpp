@@ -169,6 +169,42 @@ std::vector<uint8_t> teleportPoint(const TeleportSpot& spot)
 	return fixtures::ObjectMapWriter().pose(point).bytes();
 }
 
+//! The park's underground: an area of its own whose physical map holds one thin piece of deadly ground well
+//! below the lowest floor and wider than the park on every side (never drawn). It lies deep: 1500 below, a board
+//! landing flush with the street's floor after a kickflip off the kicker was read as on deadly ground and bailed
+//! (the ground ray starting at the floor's face passes through it). A skater who rides off the edge of any area
+//! falls onto it and the world puts it back on the park, as it does for a skater landing on any
+//! deadly ground. It is not in the other areas' maps: the world takes an area's box from its physical map, and
+//! a wide piece there would claim the neighbours' ground; last in the list, its thin box is only looked at
+//! when the skater is down on it.
+const float DEADLY_GROUND_DEPTH = 6000, DEADLY_GROUND_MARGIN = 3000;
+fixtures::level::Area underground(const fixtures::level::Level& park)
+{
+	fixtures::bdae::Box under = park.areas.front().scenes.at(park.areas.front().descriptor.physicalMap).front().box;
+	for (const fixtures::level::Area& area : park.areas)
+		for (const Piece& piece : area.scenes.at(area.descriptor.physicalMap))
+		{
+			under.min.x = std::min(under.min.x, piece.box.min.x), under.min.y = std::min(under.min.y, piece.box.min.y);
+			under.max.x = std::max(under.max.x, piece.box.max.x), under.max.y = std::max(under.max.y, piece.box.max.y);
+			under.min.z = std::min(under.min.z, piece.box.min.z);
+		}
+	const float top = under.min.z - DEADLY_GROUND_DEPTH;
+	fixtures::level::Area area;
+	area.descriptorFile = "./park_under.array";
+	area.descriptor.areaName = "PARKUNDER";
+	area.descriptor.areaType = "OPEN_SPACE";
+	area.descriptor.alwaysLoaded = 1;
+	area.descriptor.physicalMap = "./park_under_phys.bdae";
+	area.descriptor.foregroundMap = "./park_under.bdae";
+	area.scenes[area.descriptor.physicalMap] = {
+		{"deadlyground", "P=49",
+		 {{under.min.x - DEADLY_GROUND_MARGIN, under.min.y - DEADLY_GROUND_MARGIN, top - 20},
+		  {under.max.x + DEADLY_GROUND_MARGIN, under.max.y + DEADLY_GROUND_MARGIN, top}},
+		 {0, 0, 0, 255}, {}}};
+	area.scenes[area.descriptor.foregroundMap] = {};
+	return area;
+}
+
 //! A surface of the park's ramps, rails and boxes: the pieces of that colour show its picture, lit from above.
 struct Surface
 {
@@ -257,6 +293,7 @@ void addSkatePark(DemoFolder& folder)
 	makeTheStreetTheTutorialArea(park);
 	addCareerPlaces(park, folder);
 	dressTheSurfaces(park);
+	park.areas.push_back(underground(park));
 	for (const Surface& surface : SURFACES)
 		folder.add(surface.picture, surfacePicture(surface));
 	park.objectMaps["wonderland.gmap"] = tutorialPoints();
