@@ -67,6 +67,9 @@ void Skater::Respawn(const char* gmap, const char* name)
 	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
 	InitPhysic();
 	standOnPoint();
+	// The rays below look for the point's ground among the bodies switched on: those around the new place.
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->SwitchOnBodiesAroundSkater();
 	settleAfterRespawn(m_world);
 	LoadPlayerAutomat();
 	SetSkaterToPositionToGround();

@@ -148,6 +148,10 @@ public:
 	//! Switches static bodies off far from the skater (and the camera during a cut-scene); forceAll: every
 	//! body on (but the spent valve obstacle). Runs once per clear of m_bCollisionUpdateDone.
 	void UpdateCollision(zaz::scene::ICameraSceneNode* camera, float range, bool forceAll);
+	//! Switches the static bodies on around where the skater now is, at once rather than at the next frame's
+	//! turn: a skater put somewhere else (a teleport, a respawn at a named point) then finds the ground of its
+	//! new place, not only the bodies that were on around the old one.
+	void SwitchOnBodiesAroundSkater();
 
 	// ---- scene-node information and area static meshes (WorldManager_nodes.cpp)
 	void ProcessSceneNodeInformation(zaz::scene::ISceneNode* node);

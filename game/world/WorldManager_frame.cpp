@@ -133,6 +133,12 @@ void WorldManager::FindLiveArea(const vector3df& skater)
 	m_currentAreaId = m_isCutScenePlaying ? AreaUnderCamera(CurrentCameraPosition()) : m_currentPlayerAreaId;
 }
 
+void WorldManager::SwitchOnBodiesAroundSkater()
+{
+	m_bCollisionUpdateDone = false;
+	UpdateCollision(nullptr, COLLISION_RANGE, false);
+}
+
 void WorldManager::Update()
 {
 	const bool playback = IsPlayback();
