@@ -189,13 +189,7 @@ fixtures::level::Area underground(const fixtures::level::Level& park)
 			under.min.z = std::min(under.min.z, piece.box.min.z);
 		}
 	const float top = under.min.z - DEADLY_GROUND_DEPTH;
-	fixtures::level::Area area;
-	area.descriptorFile = "./park_under.array";
-	area.descriptor.areaName = "PARKUNDER";
-	area.descriptor.areaType = "OPEN_SPACE";
-	area.descriptor.alwaysLoaded = 1;
-	area.descriptor.physicalMap = "./park_under_phys.bdae";
-	area.descriptor.foregroundMap = "./park_under.bdae";
+	fixtures::level::Area area = fixtures::level::openSpaceArea("park_under", "PARKUNDER", true);
 	area.scenes[area.descriptor.physicalMap] = {
 		{"deadlyground", "P=49",
 		 {{under.min.x - DEADLY_GROUND_MARGIN, under.min.y - DEADLY_GROUND_MARGIN, top - 20},
