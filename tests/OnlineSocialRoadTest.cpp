@@ -31,6 +31,9 @@ std::string road(const std::string& folder)
 	return aliceLogsInToTheOnlineMenu() +
 	       press(360, 131) +          // friends
 	       "wait 90\n" + shot("friends.png") +
+	       press(200, 80) +           // bob's page
+	       "wait 60\n" + shot("friend.png") +
+	       press(40, 270) + "wait 60\n" +  // back to the list
 	       press(40, 270) + "wait 60\n" +
 	       press(360, 45) +           // trophies: the game's offline trophies are to go to alice first
 	       "wait 90\n" + shot("bind.png") +
@@ -100,7 +103,7 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	EXPECT_EQ(0, bob.wait()) << fileText(heard + ".err");
 	const std::string log = game.log();
-	const char* const shots[] = {"friends.png", "bind.png", "chat.png", "trophies.png", "profile.png", "chat-bob.png",
+	const char* const shots[] = {"friends.png", "friend.png", "bind.png", "chat.png", "trophies.png", "profile.png", "chat-bob.png",
 	                             "chat-alice.png", "title.png"};
 	for (const char* shot : shots)
 	{
@@ -115,6 +118,10 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	// the first game; the profile with alice's details.
 	EXPECT_GT(textPixels(game.path("bind.png"), {99, 85, 280, 100}), 200) << "the question";
 	EXPECT_GT(textPixels(game.path("friends.png"), {160, 58, 110, 100}), 40) << "bob and carol";
+	// bob's page: the untitled message and compare buttons carry their marks, an envelope and two bars.
+	EXPECT_GT(textPixels(game.path("friend.png"), {167, 261, 40, 26}), 600) << "the message button's envelope";
+	EXPECT_GT(pixelsNear(game.path("friend.png"), {339, 261, 40, 26}, 240, 200, 40, 30), 100)
+	    << "the compare button's yellow bar";
 	EXPECT_GT(textPixels(game.path("trophies.png"), {160, 32, 120, 25}), 60) << "the game's name";
 	EXPECT_GT(textPixels(game.path("trophies.png"), {140, 68, 80, 18}), 30) << "the selected trophy's name";
 	EXPECT_GT(textPixels(game.path("profile.png"), {120, 140, 120, 28}), 40) << "alice's name";

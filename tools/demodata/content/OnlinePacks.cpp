@@ -271,6 +271,31 @@ std::vector<Box> tick(int x, int y)
 	return mark;
 }
 
+//! A speech bubble 40 x 26 with its tail below the left, its top-left corner at (x, y): chat.
+std::vector<Box> speechBubble(int x, int y)
+{
+	return {{x, y, 40, 20, kWhite}, {x + 6, y + 20, 8, 3, kWhite}, {x + 6, y + 23, 4, 3, kWhite},
+	        {x + 8, y + 6, 24, 2, kPanel}, {x + 8, y + 12, 16, 2, kPanel}};
+}
+
+//! An envelope 40 x 26 with its flap's V, its top-left corner at (x, y): a message.
+std::vector<Box> envelope(int x, int y)
+{
+	std::vector<Box> mark = {{x, y, 40, 26, kWhite}};
+	for (int i = 0; i < 5; ++i)
+	{
+		mark.push_back({x + 2 + 4 * i, y + 2 + 3 * i, 4, 3, kPanel});
+		mark.push_back({x + 34 - 4 * i, y + 2 + 3 * i, 4, 3, kPanel});
+	}
+	return mark;
+}
+
+//! Two bars side by side, the left one taller, on a base line, the top-left corner at (x, y): a comparison.
+std::vector<Box> twoBars(int x, int y)
+{
+	return {{x + 4, y, 12, 24, kWhite}, {x + 24, y + 10, 12, 14, kYellow}, {x, y + 24, 40, 2, kWhite}};
+}
+
 //! The touch keyboard's keys, drawn at each key's top-left corner, and the edit screen around it: the field
 //! of the typed text, the line over the keyboard, back (a left arrow) and OK (a tick).
 std::vector<FrameArt> keyboardArt()
@@ -407,13 +432,16 @@ std::vector<FrameArt> screenArt()
 		for (int k = 0; k < 3; ++k)
 			art.push_back({209 + 3 * set + k,
 			               join({framed(355, 276, 113, 28, k == 0 ? kGreen : k == 1 ? kLightGreen : kGrey), tick(399, 288)})});
-	// The friend's page's chat, message and compare buttons in each language's picture set, normal and pressed.
+	// The friend's page's chat, message and compare buttons in each language's picture set, normal and pressed;
+	// the buttons have no title, so a mark in the middle says what each does in every language.
 	for (int set : {0, 1, 2, 3, 4})
 	{
 		const int x[] = {277, 105, 277}, y[] = {175, 242, 242};
+		std::vector<Box> (*const mark[])(int, int) = {speechBubble, envelope, twoBars};
 		for (int b = 0; b < 3; ++b)
 			for (int pressed = 0; pressed < 2; ++pressed)
-				art.push_back({8 * set + 38 + b + 4 * pressed, framed(x[b], y[b], 165, 64, pressed ? kHighlight : kPanel)});
+				art.push_back({8 * set + 38 + b + 4 * pressed,
+				               join({framed(x[b], y[b], 165, 64, pressed ? kHighlight : kPanel), mark[b](x[b] + 62, y[b] + 19)})});
 	}
 	for (int dot = 0; dot < 12; ++dot)
 	{
