@@ -34,9 +34,8 @@ enum record_flag
 	HAS_BLEND_MODE = 0x200
 };
 
-//! The components a record's bytes can hold until it is played, and those that hold objects of their own
-//! and are read with the record.
-const int k_plain_component_flags = HAS_MATRIX | HAS_CXFORM | HAS_RATIO | HAS_NAME | HAS_CLIP_DEPTH;
+//! The components that hold objects of their own and are read with the record; the others can wait in
+//! the record's bytes until it is played.
 const int k_object_component_flags = HAS_ACTIONS | HAS_FILTERS | HAS_BLEND_MODE;
 } // namespace
 
@@ -393,8 +392,8 @@ void place_object_2::read_kept_components_now()
 	read_plain_components(kept, m_flags);
 }
 
-// Inline, like read: both have the loader as their one caller.
-inline void place_object_2::read_components(stream* in, const header& h, movie_definition_sub* movie)
+// Out of line: few records carry an effect or handlers, or cross the read-ahead.
+void place_object_2::read_components(stream* in, const header& h, movie_definition_sub* movie)
 {
 	stream_bytes bytes{in, movie->get_tag_arena()};
 	read_plain_components(bytes, h.flags);
@@ -427,13 +426,9 @@ inline place_object_2* place_object_2::read(stream* in, int tag, movie_definitio
 	const block_layout& layout = k_layouts.for_flags(h.flags);
 	// A record of plain components that lies whole in the read-ahead keeps its bytes, with a zero after
 	// them that ends a name the record cuts short; the others are read now.
-	const unsigned char* kept = nullptr;
 	int kept_length = 0;
-	if ((h.flags & k_plain_component_flags) != 0 && (h.flags & k_object_component_flags) == 0)
-	{
-		kept_length = int(in->get_tag_bytes_left());
-		kept = in->get_bytes_in_place(kept_length);
-	}
+	const unsigned char* kept =
+		(h.flags & k_object_component_flags) == 0 ? in->get_rest_of_tag_in_place(&kept_length) : nullptr;
 	const size_t block_bytes = kept != nullptr ? size_t(layout.size) + size_t(kept_length) + 1 : layout.size;
 	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{block_bytes}) place_object_2(h);
 	tag_object->m_matrix_offset = layout.matrix_offset;
