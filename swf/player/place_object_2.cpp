@@ -424,8 +424,8 @@ inline place_object_2* place_object_2::read(stream* in, int tag, movie_definitio
 	read_header(in, tag, &h);
 
 	const block_layout& layout = k_layouts.for_flags(h.flags);
-	// A record of plain components that lies whole in the read-ahead keeps its bytes, with a zero after
-	// them that ends a name the record cuts short; the others are read now.
+	// A record without an effect or handlers that lies whole in the read-ahead keeps its bytes, with a zero
+	// after them that ends a name the record cuts short; the others are read now.
 	int kept_length = 0;
 	const unsigned char* kept =
 		(h.flags & k_object_component_flags) == 0 ? in->get_rest_of_tag_in_place(&kept_length) : nullptr;

@@ -14,7 +14,6 @@
 
 namespace swf
 {
-class arena;
 class cxform;
 class matrix;
 class movie_definition_sub;
@@ -42,7 +41,7 @@ public:
 	int get_depth_id_of_replace_or_add_tag() const override;
 	int get_depth() const override { return m_depth; }
 	bool is_place_tag() const override { return true; }
-	//! Only a long name, an effect or handlers hold memory of their own.
+	//! Only an effect or handlers hold memory of their own (names lie in the timeline's arena).
 	bool needs_destructor() const override;
 
 	// The components, null when the record does not carry them. They stay where they are as long as the
