@@ -108,6 +108,17 @@ public:
 	}
 	//! Moves past count of the bytes get_bytes_in_place handed out.
 	void skip_bytes_in_place(int count) { m_window_offset += count; }
+	//! Aligns; the bytes from here to the end of the innermost tag when they all lie in the read-ahead
+	//! (their count in *count), left in place as get_bytes_in_place leaves them, else null.
+	const unsigned char* get_rest_of_tag_in_place(int* count)
+	{
+		align();
+		// The readable end stops at the tag's end only when the tag ends inside the window.
+		if (m_tag_depth == 0 || m_window_start + m_readable_end != m_tag_end)
+			return nullptr;
+		*count = m_readable_end - m_window_offset;
+		return m_window + m_window_offset;
+	}
 	int read_u16()
 	{
 		if (window_holds(2))

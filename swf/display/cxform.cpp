@@ -21,9 +21,6 @@ uint8_t transform_channel(uint8_t value, float multiplier, float addition)
 	return uint8_t(result);
 }
 
-//! The longest CXFORM record: flags, width and eight 15-bit fields, 126 bits.
-const int k_longest_record_bytes = 16;
-
 //! The fields of a CXFORM record from the stream or from a record read in place: multipliers in 8.8
 //! fixed point, then additions; absent ones keep the identity.
 template <class Bits>
@@ -67,6 +64,11 @@ cxform::cxform(stream* in, bool with_alpha) : cxform()
 		return;
 	}
 	read_fields(*in, channels, m_);
+}
+
+cxform::cxform(bit_record& record, bool with_alpha) : cxform()
+{
+	read_fields(record, with_alpha ? 4 : 3, m_);
 }
 
 void cxform::concatenate(const cxform& c)

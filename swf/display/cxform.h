@@ -7,6 +7,7 @@
 
 namespace swf
 {
+class bit_record;
 class stream;
 
 //! Rows red, green, blue, alpha; column 0 the multiplier (1 = unchanged), column 1 the addition in
@@ -15,11 +16,15 @@ class cxform
 {
 public:
 	static const cxform identity;
+	//! The longest CXFORMWITHALPHA record: flags, width and eight 15-bit fields, 126 bits.
+	static const int k_longest_record_bytes = 16;
 
 	cxform();
 	//! A CXFORMWITHALPHA record (with_alpha) or a CXFORM one, whose alpha stays multiplier 1, addition 0;
 	//! absent parts are the identity's.
 	cxform(stream* in, bool with_alpha);
+	//! The same record read in place.
+	cxform(bit_record& record, bool with_alpha);
 	//! CXFORM: alpha stays multiplier 1, addition 0.
 	void read_rgb(stream* in) { *this = cxform(in, false); }
 	//! CXFORMWITHALPHA.

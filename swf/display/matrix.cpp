@@ -14,10 +14,6 @@ const matrix matrix::identity;
 
 namespace
 {
-//! The longest MATRIX record: two pairs of 31-bit terms and a pair of 31-bit translations with their
-//! flags and widths, 203 bits.
-const int k_longest_record_bytes = 26;
-
 //! The fields of a MATRIX record from the stream or from a record read in place; absent parts keep the
 //! identity.
 template <class Bits>
@@ -66,6 +62,12 @@ matrix::matrix(stream* in)
 		return;
 	}
 	read_fields(*in, m_);
+}
+
+matrix::matrix(bit_record& record)
+{
+	set_identity();
+	read_fields(record, m_);
 }
 
 void matrix::concatenate(const matrix& m)

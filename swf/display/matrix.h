@@ -6,6 +6,7 @@
 
 namespace swf
 {
+class bit_record;
 class point;
 class rect;
 class stream;
@@ -17,10 +18,15 @@ class matrix
 {
 public:
 	static const matrix identity;
+	//! The longest MATRIX record: two pairs of 31-bit terms and a pair of 31-bit translations with their
+	//! flags and widths, 203 bits.
+	static const int k_longest_record_bytes = 26;
 
 	matrix() { set_identity(); }
 	//! A MATRIX record read from the stream (aligned first); absent parts are the identity's.
 	explicit matrix(stream* in);
+	//! A MATRIX record read in place.
+	explicit matrix(bit_record& record);
 	void set_identity();
 	//! Reads a MATRIX record (aligned first); absent parts keep the identity.
 	void read(stream* in) { *this = matrix(in); }

@@ -17,9 +17,8 @@ namespace swf
 {
 class abc_def;
 class bitmap_character_def;
-class cxform;
 class font;
-class matrix;
+class place_object_2;
 class sound_sample;
 class stream;
 
@@ -73,22 +72,23 @@ public:
 	int get_loading_frame() const { return m_loaded_frames; }
 
 	// Loading state that the placement and sound tags keep per timeline.
-	//! Hands back the transforms placed last at the depth (0 to 65535; null when none) and records the new
-	//! ones; a null new transform leaves its entry alone. Only while the timeline's tags are read.
-	void swap_cached_transforms(int depth, const cxform* cx, const matrix* m, const cxform** previous_cx,
-	                            const matrix** previous_m)
+	//! Hands back the placements whose colour transform and matrix were placed last at the depth (0 to
+	//! 65535; null when none) and records the placement for those it carries. Only while the timeline's
+	//! tags are read.
+	void swap_placed_transforms(int depth, const place_object_2* placement, bool carries_cxform, bool carries_matrix,
+	                            const place_object_2** previous_cxform_from, const place_object_2** previous_matrix_from)
 	{
-		*previous_cx = nullptr;
-		*previous_m = nullptr;
+		*previous_cxform_from = nullptr;
+		*previous_matrix_from = nullptr;
 		if (unsigned(depth) >= unsigned(m_placed_transforms.size()) && !cache_depth(depth))
 			return;
 		placed_transforms& placed = m_placed_transforms[depth];
-		*previous_cx = placed.cx;
-		*previous_m = placed.m;
-		if (cx != nullptr)
-			placed.cx = cx;
-		if (m != nullptr)
-			placed.m = m;
+		*previous_cxform_from = placed.cxform_from;
+		*previous_matrix_from = placed.matrix_from;
+		if (carries_cxform)
+			placed.cxform_from = placement;
+		if (carries_matrix)
+			placed.matrix_from = placement;
 	}
 	void set_file_attributes(bool has_metadata, bool actionscript3);
 	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
@@ -166,12 +166,13 @@ private:
 	bool m_extra_frames_logged = false;
 	//! Bytes of the bitmaps made for this timeline (charge_bitmap_bytes).
 	int64_t m_bitmap_bytes = 0;
-	//! The transforms placed last at a depth, indexed by the depth (a 16-bit number, so at most a
-	//! megabyte) and dropped when the timeline's tags are read: placements only look them up then.
+	//! The placements whose transforms were placed last at a depth, indexed by the depth (a 16-bit number,
+	//! so at most a megabyte) and dropped when the timeline's tags are read: placements only look them up
+	//! then.
 	struct placed_transforms
 	{
-		const cxform* cx = nullptr;
-		const matrix* m = nullptr;
+		const place_object_2* cxform_from = nullptr;
+		const place_object_2* matrix_from = nullptr;
 	};
 	array<placed_transforms> m_placed_transforms;
 };

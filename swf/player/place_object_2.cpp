@@ -11,6 +11,7 @@
 #include "player/movie_definition_sub.h"
 #include "player/swf_event.h"
 
+#include <cstring>
 #include <new>
 
 namespace swf
@@ -32,6 +33,10 @@ enum record_flag
 	HAS_FILTERS = 0x100,
 	HAS_BLEND_MODE = 0x200
 };
+
+//! The components that hold objects of their own and are read with the record; the others can wait in
+//! the record's bytes until it is played.
+const int k_object_component_flags = HAS_ACTIONS | HAS_FILTERS | HAS_BLEND_MODE;
 } // namespace
 
 //! The flags and fixed fields at the head of a record: enough to size the block before the components.
@@ -85,7 +90,7 @@ constexpr block_layout layout_of(int carried)
 	size_t size = sizeof(place_object_2);
 	layout.matrix_offset = reserve<matrix>((carried & CARRIES_MATRIX) != 0, &size);
 	layout.cxform_offset = reserve<cxform>((carried & CARRIES_CXFORM) != 0, &size);
-	layout.name_offset = reserve<rt_string>((carried & CARRIES_NAME) != 0, &size);
+	layout.name_offset = reserve<const char*>((carried & CARRIES_NAME) != 0, &size);
 	layout.effect_offset = reserve<effect>((carried & CARRIES_EFFECT) != 0, &size);
 	layout.handlers_offset = reserve<array<swf_event*>>((carried & CARRIES_HANDLERS) != 0, &size);
 	layout.size = static_cast<uint16_t>(size);
@@ -123,7 +128,7 @@ constexpr block_layouts all_layouts()
 }
 
 // The last component starts after all the others, each rounded up to the alignment.
-static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(rt_string) + sizeof(effect) +
+static_assert(sizeof(place_object_2) + sizeof(matrix) + sizeof(cxform) + sizeof(const char*) + sizeof(effect) +
                       5 * alignof(std::max_align_t) < 256,
               "component offsets are bytes");
 //! Worked out by the compiler: a placement looks its layout up.
@@ -142,6 +147,83 @@ struct byte_cursor
 		const int value = at[0] | at[1] << 8;
 		at += 2;
 		return value;
+	}
+};
+
+//! The components of a record read from the bytes kept in its block, as the stream would have read them
+//! from the file: bits and bytes past the record's end read as zeros.
+class kept_bytes
+{
+public:
+	kept_bytes(const unsigned char* bytes, int length) : m_bytes(bytes), m_length(length) {}
+
+	matrix read_matrix() { return read_bit_record<matrix, matrix::k_longest_record_bytes>(); }
+	cxform read_cxform(bool with_alpha) { return read_bit_record<cxform, cxform::k_longest_record_bytes>(with_alpha); }
+	bool at_end() const { return m_offset >= m_length; }
+	int read_u16()
+	{
+		const int low = next_byte();
+		return low | next_byte() << 8;
+	}
+	//! The text up to its zero byte; the block holds a zero after the kept bytes, so a name the record cuts
+	//! short ends there, and one past the record's end is empty.
+	const char* read_name()
+	{
+		const char* name = reinterpret_cast<const char*>(m_bytes + m_offset);
+		skip(int(std::strlen(name)) + 1);
+		return name;
+	}
+
+private:
+	int next_byte()
+	{
+		const int byte = at_end() ? 0 : m_bytes[m_offset];
+		skip(1);
+		return byte;
+	}
+	void skip(int bytes) { m_offset = bytes < m_length - m_offset ? m_offset + bytes : m_length; }
+	//! A record of bit fields, read from a zero-padded copy: the bit reader loads eight bytes at a time.
+	template <class Record, int longest_bytes, class... Arguments>
+	Record read_bit_record(Arguments... arguments)
+	{
+		unsigned char padded[longest_bytes + 8] = {};
+		const int held = m_length - m_offset < longest_bytes ? m_length - m_offset : longest_bytes;
+		std::memcpy(padded, m_bytes + m_offset, size_t(held));
+		bit_record record(padded, 8 * held);
+		const Record read(record, arguments...);
+		skip((record.get_bits_read() + 7) >> 3);
+		return read;
+	}
+
+	const unsigned char* m_bytes;
+	int m_length;
+	int m_offset = 0;
+};
+
+//! The same components read from the file's stream, for records read whole at load.
+struct stream_bytes
+{
+	stream* in;
+	arena& names;
+	matrix read_matrix() { return matrix(in); }
+	cxform read_cxform(bool with_alpha) { return cxform(in, with_alpha); }
+	bool at_end() const { return in->get_position() >= in->get_tag_end_position(); }
+	int read_u16() { return in->read_u16(); }
+	//! The name's text copied into the timeline's arena.
+	const char* read_name()
+	{
+		const char* text = nullptr;
+		int length = in->read_string_in_place(&text);
+		rt_string read;
+		if (length < 0)
+		{
+			in->read_string(&read);
+			text = read.c_str();
+			length = read.size();
+		}
+		char* name = static_cast<char*>(names.allocate(size_t(length) + 1));
+		std::memcpy(name, text, size_t(length) + 1);
+		return name;
 	}
 };
 
@@ -225,17 +307,31 @@ T* place_object_2::component(uint8_t offset) const
 
 const matrix* place_object_2::get_matrix() const
 {
+	read_kept_components();
 	return component<matrix>(m_matrix_offset);
 }
 
 const cxform* place_object_2::get_cxform() const
 {
+	read_kept_components();
 	return component<cxform>(m_cxform_offset);
 }
 
-const rt_string* place_object_2::get_name() const
+const matrix* place_object_2::get_previous_matrix() const
 {
-	return component<rt_string>(m_name_offset);
+	return m_previous_matrix_from != nullptr ? m_previous_matrix_from->get_matrix() : nullptr;
+}
+
+const cxform* place_object_2::get_previous_cxform() const
+{
+	return m_previous_cxform_from != nullptr ? m_previous_cxform_from->get_cxform() : nullptr;
+}
+
+const char* place_object_2::get_name() const
+{
+	read_kept_components();
+	const char* const* name = component<const char*>(m_name_offset);
+	return name != nullptr ? *name : nullptr;
 }
 
 const effect* place_object_2::get_effect() const
@@ -250,8 +346,6 @@ const array<swf_event*>* place_object_2::get_handlers() const
 
 place_object_2::~place_object_2()
 {
-	if (m_name_offset != 0)
-		component<rt_string>(m_name_offset)->~rt_string();
 	if (m_effect_offset != 0)
 		component<effect>(m_effect_offset)->~effect();
 	if (m_handlers_offset != 0)
@@ -265,37 +359,44 @@ place_object_2::~place_object_2()
 
 bool place_object_2::needs_destructor() const
 {
-	return (m_name_offset != 0 && get_name()->owns_heap_text()) || m_effect_offset != 0 || m_handlers_offset != 0;
+	return m_effect_offset != 0 || m_handlers_offset != 0;
 }
 
-// Inline, like read: both have the loader as their one caller.
-inline void place_object_2::read_components(stream* in, const header& h, movie_definition_sub* movie)
+template <class Bytes>
+void place_object_2::read_plain_components(Bytes& in, int flags)
 {
-	if (h.has(HAS_MATRIX))
-		new (component<matrix>(m_matrix_offset)) matrix(in);
-	if (h.has(HAS_CXFORM))
+	if ((flags & HAS_MATRIX) != 0)
+		new (component<matrix>(m_matrix_offset)) matrix(in.read_matrix());
+	if ((flags & HAS_CXFORM) != 0)
 	{
-		if (h.tag_type != 4)
-			new (component<cxform>(m_cxform_offset)) cxform(in, true);
-		else if (in->get_position() < in->get_tag_end_position())
-			new (component<cxform>(m_cxform_offset)) cxform(in, false);
+		// PlaceObject's colour transform, without alpha, is there only when the tag goes on.
+		if (m_tag_type != 4)
+			new (component<cxform>(m_cxform_offset)) cxform(in.read_cxform(true));
+		else if (!in.at_end())
+			new (component<cxform>(m_cxform_offset)) cxform(in.read_cxform(false));
 		else
 			new (component<cxform>(m_cxform_offset)) cxform();
 	}
-	if (h.has(HAS_RATIO))
-		m_ratio = static_cast<uint16_t>(in->read_u16());
-	if (h.has(HAS_NAME))
-	{
-		// Names mostly lie whole in the read-ahead: built from there in one step.
-		const char* text = nullptr;
-		const int length = in->read_string_in_place(&text);
-		if (length >= 0)
-			new (component<rt_string>(m_name_offset)) rt_string(text, length);
-		else
-			in->read_string(new (component<rt_string>(m_name_offset)) rt_string());
-	}
-	if (h.has(HAS_CLIP_DEPTH))
-		m_clip_depth = static_cast<uint16_t>(in->read_u16());
+	if ((flags & HAS_RATIO) != 0)
+		m_ratio = static_cast<uint16_t>(in.read_u16());
+	if ((flags & HAS_NAME) != 0)
+		*component<const char*>(m_name_offset) = in.read_name();
+	if ((flags & HAS_CLIP_DEPTH) != 0)
+		m_clip_depth = static_cast<uint16_t>(in.read_u16());
+}
+
+void place_object_2::read_kept_components_now()
+{
+	kept_bytes kept(reinterpret_cast<const unsigned char*>(this) + m_kept_offset, m_kept_length);
+	m_kept_offset = 0;
+	read_plain_components(kept, m_flags);
+}
+
+// Out of line: few records carry an effect or handlers, or cross the read-ahead.
+void place_object_2::read_components(stream* in, const header& h, movie_definition_sub* movie)
+{
+	stream_bytes bytes{in, movie->get_tag_arena()};
+	read_plain_components(bytes, h.flags);
 	if (h.has(HAS_FILTERS | HAS_BLEND_MODE))
 	{
 		effect* e = new (component<effect>(m_effect_offset)) effect();
@@ -323,30 +424,50 @@ inline place_object_2* place_object_2::read(stream* in, int tag, movie_definitio
 	read_header(in, tag, &h);
 
 	const block_layout& layout = k_layouts.for_flags(h.flags);
-	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{layout.size}) place_object_2(h);
+	// A record without an effect or handlers that lies whole in the read-ahead keeps its bytes, with a zero
+	// after them that ends a name the record cuts short; the others are read now.
+	int kept_length = 0;
+	const unsigned char* kept =
+		(h.flags & k_object_component_flags) == 0 ? in->get_rest_of_tag_in_place(&kept_length) : nullptr;
+	const size_t block_bytes = kept != nullptr ? size_t(layout.size) + size_t(kept_length) + 1 : layout.size;
+	place_object_2* tag_object = new (movie->get_tag_arena(), block_size{block_bytes}) place_object_2(h);
 	tag_object->m_matrix_offset = layout.matrix_offset;
 	tag_object->m_cxform_offset = layout.cxform_offset;
 	tag_object->m_name_offset = layout.name_offset;
 	tag_object->m_effect_offset = layout.effect_offset;
 	tag_object->m_handlers_offset = layout.handlers_offset;
-	tag_object->read_components(in, h, movie);
-	movie->swap_cached_transforms(h.depth, tag_object->get_cxform(), tag_object->get_matrix(),
-	                              &tag_object->m_previous_cxform, &tag_object->m_previous_matrix);
+	if (kept != nullptr)
+	{
+		unsigned char* kept_copy = reinterpret_cast<unsigned char*>(tag_object) + layout.size;
+		std::memcpy(kept_copy, kept, size_t(kept_length));
+		kept_copy[kept_length] = 0;
+		in->skip_bytes_in_place(kept_length);
+		tag_object->m_kept_offset = static_cast<uint8_t>(layout.size);
+		tag_object->m_kept_length = kept_length;
+		tag_object->m_flags = static_cast<uint16_t>(h.flags);
+	}
+	else
+		tag_object->read_components(in, h, movie);
+	movie->swap_placed_transforms(h.depth, tag_object, layout.cxform_offset != 0, layout.matrix_offset != 0,
+	                              &tag_object->m_previous_cxform_from, &tag_object->m_previous_matrix_from);
 	return tag_object;
 }
 
 float place_object_2::get_ratio() const
 {
+	read_kept_components();
 	return m_ratio == 0 ? 0.0f : static_cast<float>(m_ratio * (1.0 / 65535.0));
 }
 
 void place_object_2::execute(character* target)
 {
 	static const array<swf_event*> no_handlers;
+	// The ratio and the clip depth are read with the other components.
+	read_kept_components();
 	switch (m_place_type)
 	{
 	case PLACE:
-		target->add_display_object(m_character_id, m_name_offset ? *get_name() : rt_string(),
+		target->add_display_object(m_character_id, m_name_offset ? rt_string(get_name()) : rt_string(),
 		                           m_handlers_offset ? *get_handlers() : no_handlers, m_depth,
 		                           m_tag_type != 4, get_cxform(), get_matrix(), get_effect(), get_ratio(), m_clip_depth);
 		break;
@@ -354,7 +475,7 @@ void place_object_2::execute(character* target)
 		target->move_display_object(m_depth, get_cxform(), get_matrix(), get_effect(), get_ratio(), m_clip_depth);
 		break;
 	case REPLACE:
-		target->replace_display_object(m_character_id, m_name_offset ? get_name()->c_str() : "", m_depth, get_cxform(),
+		target->replace_display_object(m_character_id, m_name_offset ? get_name() : "", m_depth, get_cxform(),
 		                               get_matrix(), get_effect(), get_ratio(), m_clip_depth);
 		break;
 	}
@@ -362,16 +483,21 @@ void place_object_2::execute(character* target)
 
 void place_object_2::execute_state_reverse(character* target, int frame)
 {
+	read_kept_components();
 	switch (m_place_type)
 	{
 	case PLACE:
 		target->remove_display_object(m_depth, m_tag_type == 4 ? m_character_id : -1);
 		break;
 	case MOVE:
-		target->move_display_object(m_depth, m_previous_cxform ? m_previous_cxform : &cxform::identity,
-		                            m_previous_matrix ? m_previous_matrix : &matrix::identity,
+	{
+		const cxform* previous_cxform = get_previous_cxform();
+		const matrix* previous_matrix = get_previous_matrix();
+		target->move_display_object(m_depth, previous_cxform ? previous_cxform : &cxform::identity,
+		                            previous_matrix ? previous_matrix : &matrix::identity,
 		                            m_effect_offset ? get_effect() : &effect::identity, get_ratio(), m_clip_depth);
 		break;
+	}
 	case REPLACE:
 	{
 		execute_tag* previous = target->find_previous_replace_or_add_tag(frame, m_depth, -1);

@@ -1,6 +1,8 @@
 // PlaceObject, PlaceObject2 and PlaceObject3: add, move or replace an object at a depth. One block of the
 // timeline's tag arena holds the fixed part and only the components (matrix, colour transform, name,
-// effect, clip-event handlers) the record carries.
+// effect, clip-event handlers) the record carries. A long timeline holds tens of thousands of placements
+// and plays few of them soon: a record without an effect or handlers keeps its bytes in the block and
+// reads its components from them when first asked.
 #ifndef SWF_PLAYER_PLACE_OBJECT_2_H
 #define SWF_PLAYER_PLACE_OBJECT_2_H
 
@@ -15,7 +17,6 @@ namespace swf
 class cxform;
 class matrix;
 class movie_definition_sub;
-class rt_string;
 class stream;
 struct effect;
 struct swf_event;
@@ -40,20 +41,23 @@ public:
 	int get_depth_id_of_replace_or_add_tag() const override;
 	int get_depth() const override { return m_depth; }
 	bool is_place_tag() const override { return true; }
-	//! Only a long name, an effect or handlers hold memory of their own.
+	//! Only an effect or handlers hold memory of their own (names lie in the timeline's arena).
 	bool needs_destructor() const override;
 
-	// The components, null when the record does not carry them.
+	// The components, null when the record does not carry them. They stay where they are as long as the
+	// timeline: the display list points at them.
 	const matrix* get_matrix() const;
 	const cxform* get_cxform() const;
-	const rt_string* get_name() const;
+	//! The name, NUL-terminated.
+	const char* get_name() const;
 	const effect* get_effect() const;
 	//! The clip-event handlers, owned by the tag.
 	const array<swf_event*>* get_handlers() const;
 	int get_place_type() const { return m_place_type; }
 	int get_character_id() const { return m_character_id; }
-	const matrix* get_previous_matrix() const { return m_previous_matrix; }
-	const cxform* get_previous_cxform() const { return m_previous_cxform; }
+	//! The transforms placed last at the depth before this record, null when none.
+	const matrix* get_previous_matrix() const;
+	const cxform* get_previous_cxform() const;
 	//! The morph ratio as 0..1.
 	float get_ratio() const;
 
@@ -77,6 +81,17 @@ private:
 	explicit place_object_2(const header& h);
 	//! Reads the components the header announces into the block, in the order the record holds them.
 	void read_components(stream* in, const header& h, movie_definition_sub* movie);
+	//! Reads the matrix, colour transform, ratio, name and clip depth from bytes, the file's stream or those
+	//! kept in the block.
+	template <class Bytes>
+	void read_plain_components(Bytes& in, int flags);
+	//! Reads the components from the kept bytes the first time they are asked for.
+	void read_kept_components() const
+	{
+		if (m_kept_offset != 0)
+			const_cast<place_object_2*>(this)->read_kept_components_now();
+	}
+	void read_kept_components_now();
 	template <class T>
 	T* component(uint8_t offset) const;
 
@@ -85,14 +100,20 @@ private:
 	uint8_t m_matrix_offset = 0;
 	uint8_t m_effect_offset = 0;
 	uint8_t m_handlers_offset = 0;
+	//! Where the record's kept bytes start in the block (after the components' room), 0 once read.
+	uint8_t m_kept_offset = 0;
 	uint8_t m_place_type = PLACE;
 	uint16_t m_ratio = 0;
 	uint16_t m_depth = 0;
 	uint16_t m_character_id = 0;
 	uint16_t m_clip_depth = 0;
 	int16_t m_tag_type = 0;
-	const cxform* m_previous_cxform = nullptr;
-	const matrix* m_previous_matrix = nullptr;
+	//! The component flags the record carries, kept to read the kept bytes.
+	uint16_t m_flags = 0;
+	int32_t m_kept_length = 0;
+	// The placements whose transforms were placed last at the depth before this one.
+	const place_object_2* m_previous_cxform_from = nullptr;
+	const place_object_2* m_previous_matrix_from = nullptr;
 };
 
 //! Tags 4, 26, 70.

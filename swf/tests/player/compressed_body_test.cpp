@@ -87,7 +87,7 @@ std::vector<std::string> describe(swf::movie_def_impl* movie)
 			const swf::matrix* m = place->get_matrix();
 			line += " place " + std::to_string(place->get_depth()) + " " + std::to_string(place->get_character_id()) +
 			        " " + (m != nullptr ? std::to_string(int(m->m_[0][2])) + "," + std::to_string(int(m->m_[1][2])) : "-") +
-			        " " + (place->get_name() != nullptr ? place->get_name()->c_str() : "-");
+			        " " + (place->get_name() != nullptr ? place->get_name() : "-");
 		}
 		int labelled = -1;
 		line += movie->get_labeled_frame(("f" + std::to_string(frame)).c_str(), &labelled) ? " label " + std::to_string(labelled) : "";

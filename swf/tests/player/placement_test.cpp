@@ -144,7 +144,7 @@ TEST(Placement, RecordsAndDepthIds)
 	EXPECT_EQ(move->get_effect(), nullptr);
 	const swf::place_object_2* placed3 = static_cast<swf::place_object_2*>(tags[2]);
 	ASSERT_NE(placed3->get_name(), nullptr);
-	EXPECT_EQ(*placed3->get_name(), "hero");
+	EXPECT_STREQ(placed3->get_name(), "hero");
 	ASSERT_NE(placed3->get_effect(), nullptr);
 	EXPECT_EQ(placed3->get_effect()->m_blend_mode, 3);
 	ASSERT_EQ(placed3->get_effect()->m_filters.size(), 1);
@@ -337,7 +337,8 @@ TEST(Placement, HandlersOfARecordShareItsCodeAndDieWithTheTag)
 
 TEST(Placement, OnlyTagsHoldingMemoryAskForTheirDestructor)
 {
-	// The timeline runs the destructors of these alone when it goes: a wrong "no" leaks the memory.
+	// The timeline runs the destructors of these alone when it goes: a wrong "no" leaks the memory. Names,
+	// short or long, lie in the timeline's arena.
 	SwfPlace short_name = add_at(1, 2, 0);
 	short_name.name = "hero";
 	SwfPlace long_name = add_at(2, 2, 0);
@@ -357,11 +358,11 @@ TEST(Placement, OnlyTagsHoldingMemoryAskForTheirDestructor)
 		.end();
 	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
 	const swf::array<swf::execute_tag*>& tags = *movie->get_playlist(0);
-	const bool expected[] = {false, false, true, true, true, false, false};
+	const bool expected[] = {false, false, false, true, true, false, false};
 	ASSERT_EQ(tags.size(), int(sizeof expected));
 	for (int i = 0; i < tags.size(); ++i)
 		EXPECT_EQ(tags[i]->needs_destructor(), expected[i]) << "tag " << i;
-	EXPECT_EQ(*static_cast<swf::place_object_2*>(tags[2])->get_name(), "a_name_longer_than_fits_inline");
+	EXPECT_STREQ(static_cast<swf::place_object_2*>(tags[2])->get_name(), "a_name_longer_than_fits_inline");
 }
 
 TEST(Placement, MovesFindThePreviousTransformsAtTheirOwnDepthFromTheFirstToTheLast)
@@ -385,5 +386,67 @@ TEST(Placement, MovesFindThePreviousTransformsAtTheirOwnDepthFromTheFirstToTheLa
 		ASSERT_NE(move->get_previous_matrix(), nullptr) << depths[i];
 		EXPECT_EQ(move->get_previous_matrix()->m_[0][2], 100.0f * (i + 1)) << depths[i];
 		EXPECT_EQ(move->get_previous_matrix(), static_cast<swf::place_object_2*>(tags[i])->get_matrix());
+	}
+}
+
+TEST(Placement, RecordsKeptUntilPlayedReadWhateverTheReadAheadAndTheirTagEnd)
+{
+	// A record of every plain component, a move at its depth, and a record whose tag ends inside its
+	// name, after a filler that puts them at every offset across the reader's first refill (16 KB): the
+	// records within the read-ahead keep their bytes until played, those across it are read at load, and
+	// both must give what was written.
+	SwfPlace full = add_at(3, 7, 300);
+	full.matrix.hasScale = true;
+	full.matrix.scaleX = 2.0;
+	full.matrix.scaleY = 0.5;
+	full.matrix.hasRotate = true;
+	full.matrix.rotateSkew0 = 0.25;
+	full.matrix.rotateSkew1 = -0.75;
+	full.matrix.translateY = -40;
+	full.hasCxform = true;
+	full.cxform.hasMult = true;
+	full.cxform.mult[3] = 128;
+	full.cxform.hasAdd = true;
+	full.cxform.add[0] = 10;
+	full.ratio = 32768;
+	full.name = "runner";
+	full.clipDepth = 5;
+	SwfPlace ratio_only;
+	ratio_only.depth = 3;
+	ratio_only.move = true;
+	ratio_only.ratio = 65535;
+	// Character and name flags, depth 4, character 8, and a name its tag cuts after "cu".
+	const std::vector<uint8_t> cut_name = {0x22, 4, 0, 8, 0, 'c', 'u'};
+	for (int filler = 16300; filler < 16380; ++filler)
+	{
+		SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 2);
+		writer.longTag(24, std::vector<uint8_t>(size_t(filler), 0))
+			.placeObject2(full)
+			.tag(26, cut_name)
+			.showFrame()
+			.placeObject2(ratio_only)
+			.showFrame()
+			.end();
+		swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+		recording_character timeline(movie.get_ptr());
+		timeline.run_frame(0, false);
+		timeline.run_frame(1, false);
+		timeline.run_frame(1, true);
+		ASSERT_EQ(timeline.m_calls, (std::vector<std::string>{
+		                                "add id=7 name=runner depth=3 replace=1 tx=300 ty=-40 ratio=0.500008 clip=5",
+		                                "add id=8 name=cu depth=4 replace=1 nomatrix ratio=0.000000 clip=0",
+		                                "move depth=3 nocx nomatrix noeffect ratio=1.000000 clip=0",
+		                                "move depth=3 tx=300 ty=-40 ratio=1.000000 clip=0",
+		                            }))
+			<< "filler " << filler;
+		const swf::place_object_2* placed = static_cast<swf::place_object_2*>((*movie->get_playlist(0))[0]);
+		const float expected_matrix[2][3] = {{2.0f, -0.75f, 300.0f}, {0.25f, 0.5f, -40.0f}};
+		for (int row = 0; row < 2; ++row)
+			for (int column = 0; column < 3; ++column)
+				EXPECT_EQ(float(placed->get_matrix()->m_[row][column]), expected_matrix[row][column]) << filler;
+		const float expected_cxform[4][2] = {{1.0f, 10.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}};
+		for (int channel = 0; channel < 4; ++channel)
+			for (int column = 0; column < 2; ++column)
+				EXPECT_EQ(float(placed->get_cxform()->m_[channel][column]), expected_cxform[channel][column]) << filler;
 	}
 }
