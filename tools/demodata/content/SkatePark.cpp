@@ -5,9 +5,11 @@
 // is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, a run-out wall across
 // the start's lane stops a skater left rolling before it reaches the bowl, and its grind lesson has a lane of its
 // own at x = -1600 with a rail set flush in the floor. The challenge givers and their places are the career's
-// (CareerPark.cpp).
+// (CareerPark.cpp); the places of the park's north-east, the water park among them, are areas of their own
+// (WaterPark.cpp), listed before the deadly ground under the whole park, which comes last.
 #include "content/CareerPark.h"
 #include "content/Content.h"
+#include "content/WaterPark.h"
 
 #include "DemoFolder.h"
 #include "Picture.h"
@@ -199,6 +201,23 @@ fixtures::level::Area underground(const fixtures::level::Level& park)
 	return area;
 }
 
+//! Each area's view from afar, its "ultralowres" map: its floor (the first piece of its physical map), alone. The
+//! world draws an area in full while the viewer is within 2000 of this map's box, and this map in its place
+//! from further away; an area without one counts as near only around the park's origin, so that from the pipe
+//! or the water park the places next to them were not drawn at all. The deadly ground, never drawn, has none.
+void giveEachAreaItsViewFromAfar(fixtures::level::Level& park)
+{
+	for (fixtures::level::Area& area : park.areas)
+	{
+		const std::string& drawn = area.descriptor.foregroundMap;
+		const std::vector<Piece>& solid = area.scenes[area.descriptor.physicalMap];
+		if (area.scenes[drawn].empty() || solid.empty())
+			continue;
+		area.descriptor.ultralowresMap = drawn.substr(0, drawn.rfind('.')) + "_far.bdae";
+		area.scenes[area.descriptor.ultralowresMap] = {solid.front()};
+	}
+}
+
 //! A surface of the park's ramps, rails and boxes: the pieces of that colour show its picture, lit from above.
 struct Surface
 {
@@ -215,6 +234,9 @@ const Surface SURFACES[] = {
 	{{185, 185, 175, 255}, "park_concrete.tga", 16, true}, // the run-out
 	{{200, 170, 60, 255}, "park_pad.tga", 16, false},     // the manual pad
 	{{40, 80, 220, 255}, "park_pool.tga", 16, true},      // the quarter pipe and the bowl
+	{{240, 140, 40, 255}, "park_slide.tga", 8, false},    // the water park's slides
+	{{60, 160, 230, 255}, "park_ripples.tga", 4, false},  // water: the fountain's, the slides' and the pool's
+	{{90, 160, 70, 255}, "park_grass.tga", 4, true},      // the garden's lawns and tree
 };
 
 //! The surface's picture: three bands of 16 rows, the top face's in full light, the faces along x in three
@@ -256,10 +278,11 @@ void dressTheSurfaces(fixtures::level::Level& park)
 std::vector<TeleportSpot> teleportSpots()
 {
 	// The street's at the tutorial's grind lane; the kicker's on its lane, short of the kicker; the pipe's in
-	// the pipe's area, before its quarter pipe.
+	// the pipe's area, before its quarter pipe; the water park's at the head of its slides' lane.
 	return {{"Street", "wonderland.gmap", STAY_POINT[0], STAY_POINT[1]},
 	        {"Kicker", "construction.gmap", 1600, 600},
-	        {"Pipe", "beach.gmap", 2500, -800}};
+	        {"Pipe", "beach.gmap", 2500, -800},
+	        {"Water", "waterpark.gmap", WATER_SLIDE_X, WATER_LANE_HEAD_Y}};
 }
 
 void addSkatePark(DemoFolder& folder)
@@ -286,7 +309,9 @@ void addSkatePark(DemoFolder& folder)
 	                  information.end());
 	makeTheStreetTheTutorialArea(park);
 	addCareerPlaces(park, folder);
+	addNorthEastPlaces(park);
 	dressTheSurfaces(park);
+	giveEachAreaItsViewFromAfar(park);
 	park.areas.push_back(underground(park));
 	for (const Surface& surface : SURFACES)
 		folder.add(surface.picture, surfacePicture(surface));
