@@ -1,4 +1,4 @@
-// The demo skate park: three areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
+// The demo skate park: areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
