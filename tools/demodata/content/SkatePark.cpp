@@ -9,6 +9,7 @@
 // (WaterPark.cpp), listed before the deadly ground under the whole park, which comes last.
 #include "content/CareerPark.h"
 #include "content/Content.h"
+#include "content/ParkPalette.h"
 #include "content/WaterPark.h"
 
 #include "DemoFolder.h"
@@ -70,15 +71,13 @@ const float STAY_POINT[2] = {TUTORIAL_LANE_X, -600};
 //! The lanes ahead of the start point; their pieces in the street's physical and drawn maps.
 std::vector<Piece> laneGeometry()
 {
-	const fixtures::bdae::Color wood{170, 110, 60, 255}, metal{90, 90, 200, 255}, stone{120, 120, 110, 255},
-		pad{200, 170, 60, 255};
-	Piece kicker{"launch", "P=7", {{1450, 1200, 0}, {1750, 1400, 60}}, wood, {}};
+	Piece kicker{"launch", "P=7", {{1450, 1200, 0}, {1750, 1400, 60}}, palette::WOOD, {}};
 	kicker.rampUpY = true;
 	return {
 		kicker,
-		{"lanerail", "P=21", {{-1205, 600, 0}, {-1195, 1600, 30}}, metal, {}},
-		{"ledge", "P=25", {{1150, 600, 0}, {1250, 1600, 40}}, stone, {}},
-		{"manualpad", "P=17", {{500, 1800, 0}, {800, 2000, 15}}, pad, {}},
+		{"lanerail", "P=21", {{-1205, 600, 0}, {-1195, 1600, 30}}, palette::METAL, {}},
+		{"ledge", "P=25", {{1150, 600, 0}, {1250, 1600, 40}}, palette::STONE, {}},
+		{"manualpad", "P=17", {{500, 1800, 0}, {800, 2000, 15}}, palette::PAD, {}},
 	};
 }
 
@@ -87,7 +86,7 @@ std::vector<Piece> laneGeometry()
 //! the bowl where the tutorial asks whether to leave; free riders pass it on either side.
 Piece tutorialRunOut()
 {
-	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, {185, 185, 175, 255}, {}};
+	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, palette::CONCRETE, {}};
 }
 
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
@@ -95,7 +94,7 @@ Piece tutorialStrip()
 {
 	return {"tutorialstrip", "",
 	        {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}},
-	        {90, 90, 200, 255}, {}};
+	        palette::METAL, {}};
 }
 
 //! The grind splines along the top of the rail and the ledge's near edge, in the street's information map.
@@ -228,15 +227,15 @@ struct Surface
 	bool across;
 };
 const Surface SURFACES[] = {
-	{{170, 110, 60, 255}, "park_wood.tga", 8, true},      // kickers, boxes, the pipe's deck
-	{{90, 90, 200, 255}, "park_metal.tga", 4, false},     // rails
-	{{120, 120, 110, 255}, "park_stone.tga", 16, true},   // the ledge
-	{{185, 185, 175, 255}, "park_concrete.tga", 16, true}, // the run-out
-	{{200, 170, 60, 255}, "park_pad.tga", 16, false},     // the manual pad
-	{{40, 80, 220, 255}, "park_pool.tga", 16, true},      // the quarter pipe and the bowl
-	{{240, 140, 40, 255}, "park_slide.tga", 8, false},    // the water park's slides
-	{{60, 160, 230, 255}, "park_ripples.tga", 4, false},  // water: the fountain's, the slides' and the pool's
-	{{90, 160, 70, 255}, "park_grass.tga", 4, true},      // the garden's lawns and tree
+	{palette::WOOD, "park_wood.tga", 8, true},
+	{palette::METAL, "park_metal.tga", 4, false},
+	{palette::STONE, "park_stone.tga", 16, true},
+	{palette::CONCRETE, "park_concrete.tga", 16, true},
+	{palette::PAD, "park_pad.tga", 16, false},
+	{palette::POOL, "park_pool.tga", 16, true},
+	{palette::SLIDE, "park_slide.tga", 8, false},
+	{palette::WATER, "park_ripples.tga", 4, false},
+	{palette::GRASS, "park_grass.tga", 4, true},
 };
 
 //! The surface's picture: three bands of 16 rows, the top face's in full light, the faces along x in three

@@ -5,6 +5,8 @@
 // seventh area, where the game counts slide grinds towards the waterslides trophy.
 #include "content/WaterPark.h"
 
+#include "content/ParkPalette.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -17,10 +19,7 @@ namespace
 using fixtures::bdae::Box;
 using fixtures::bdae::Color;
 using fixtures::level::Piece;
-
-const Color WOOD{170, 110, 60, 255}, STONE{120, 120, 110, 255}, WALL{185, 185, 175, 255}, AWNING{200, 170, 60, 255},
-	GRASS{90, 160, 70, 255}, WATER{60, 160, 230, 255}, SLIDE{240, 140, 40, 255}, RAIL_LINE{255, 255, 0, 255},
-	ZONE{255, 0, 255, 255};
+using namespace palette;
 
 //! One place: its file stem and area name, its floor (a slab whose top is the ground at 0), the pieces a skater
 //! rides on (in its physical and drawn maps), the pieces only drawn, and its information map's pieces.
@@ -55,7 +54,7 @@ Piece grindLine(const std::string& name, fixtures::bdae::Vec3 a, fixtures::bdae:
 //! and a stone bench along its west side whose top is grinded.
 Place plaza()
 {
-	Place place{"park_plaza", "PARKPLAZA", {{1000, 2000, -20}, {2000, 3000, 0}}, {200, 195, 180, 255}, {}, {}, {}};
+	Place place{"park_plaza", "PARKPLAZA", {{1000, 2000, -20}, {2000, 3000, 0}}, {190, 180, 160, 255}, {}, {}, {}};
 	place.solid = {kicker("funboxkicker", {{1400, 2250, 0}, {1600, 2400, 40}}),
 	               {"funbox", "P=25", {{1400, 2400, 0}, {1600, 2650, 40}}, WOOD},
 	               {"bench", "P=25", {{1150, 2200, 0}, {1190, 2800, 35}}, STONE}};
@@ -89,8 +88,8 @@ Place sunDeck()
 		const float x = 2250 + 150 * k;
 		place.solid.push_back({"lounger" + std::to_string(k + 1), "P=25", {{x, 1350, 0}, {x + 60, 1550, 25}}, WOOD});
 	}
-	place.solid.push_back({"kiosk", "P=20", {{3450, 1450, 0}, {3750, 1700, 180}}, WALL});
-	place.drawn.push_back({"awning", "", {{3420, 1420, 180}, {3780, 1730, 195}}, AWNING});
+	place.solid.push_back({"kiosk", "P=20", {{3450, 1450, 0}, {3750, 1700, 180}}, CONCRETE});
+	place.drawn.push_back({"awning", "", {{3420, 1420, 180}, {3780, 1730, 195}}, PAD});
 	return place;
 }
 
@@ -100,7 +99,7 @@ Place sunDeck()
 //! "area=" box holds the whole place: a skater in the air over it is in the water park too.
 Place waterPark()
 {
-	Place place{"park_water", "PARKWATER", {{2000, 2000, -20}, {4000, 4000, 0}}, {215, 230, 235, 255}, {}, {}, {}};
+	Place place{"park_water", "PARKWATER", {{2000, 2000, -20}, {4000, 4000, 0}}, {175, 215, 220, 255}, {}, {}, {}};
 	const float x = WATER_SLIDE_X, top = WATER_SLIDE_TOP;
 	for (size_t k = 0; k < 3; ++k)
 	{
@@ -114,8 +113,8 @@ Place waterPark()
 	}
 	place.solid.push_back({"poolbasin", "P=25", {{3100, 2400, 0}, {3800, 3700, 30}}, STONE});
 	// A fence along the park's edges, north and east: a skater rolling on past the last slide stops at it.
-	place.solid.push_back({"northfence", "P=20", {{2000, 3960, 0}, {4000, 4000, 80}}, WALL});
-	place.solid.push_back({"eastfence", "P=20", {{3960, 2000, 0}, {4000, 3960, 80}}, WALL});
+	place.solid.push_back({"northfence", "P=20", {{2000, 3960, 0}, {4000, 4000, 80}}, CONCRETE});
+	place.solid.push_back({"eastfence", "P=20", {{3960, 2000, 0}, {4000, 3960, 80}}, CONCRETE});
 	place.drawn.push_back({"poolwater", "", {{3120, 2420, 30}, {3780, 3680, 31}}, WATER});
 	place.information.push_back({"waterparkarea", "area=waterpark", {{2000, 2000, -20}, {4000, 4000, 800}}, ZONE});
 	return place;
