@@ -42,7 +42,7 @@ const std::string OPEN_THE_MAP = "down 416 24\nwait 3\nup\nwait 20\n";
 const int WATER_SPOT_X = 304, WATER_SPOT_Y = 110;
 
 //! The colours of the water park's water and slides, on the map and, lit from above, in the park.
-const int POOL[3] = {60, 160, 230};
+const int WATER[3] = {60, 160, 230};
 const int SLIDE[3] = {240, 140, 40};
 } // namespace
 
@@ -71,7 +71,7 @@ TEST(WaterslidesRun, ThreeDifferentSlideGrindsInTheWaterParkEarnTheTrophy)
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
 
 	// The map shows the water park's pool and slides, and its spot.
-	EXPECT_GT(countNear(map, 320, 52, 340, 80, POOL[0], POOL[1], POOL[2], 12), 20) << "the pool on the map";
+	EXPECT_GT(countNear(map, 320, 52, 340, 80, WATER[0], WATER[1], WATER[2], 12), 20) << "the pool on the map";
 	EXPECT_GT(countNear(map, 303, 84, 305, 96, SLIDE[0], SLIDE[1], SLIDE[2], 12), 3) << "the slides on the map";
 	EXPECT_GT(white(map, WATER_SPOT_X - 30, WATER_SPOT_Y - 10, WATER_SPOT_X + 30, WATER_SPOT_Y + 10), 10)
 		<< "the water park spot's label";
@@ -79,9 +79,9 @@ TEST(WaterslidesRun, ThreeDifferentSlideGrindsInTheWaterParkEarnTheTrophy)
 	// At the lane's head the skater stands in the water park, its pool on the right; on the first slide, the
 	// chute of water and its rim in the slides' colour run ahead of the skater.
 	EXPECT_GT(skaterFeet(lane, FIRST_SKATER), 160) << "the skater, followed by the camera";
-	EXPECT_GT(countNear(lane, 300, 100, 480, 200, POOL[0], POOL[1], POOL[2], 30), 100) << "the pool";
+	EXPECT_GT(countNear(lane, 300, 100, 480, 200, WATER[0], WATER[1], WATER[2], 30), 100) << "the pool";
 	EXPECT_GT(countNear(grind, 0, 0, 480, 320, SLIDE[0], SLIDE[1], SLIDE[2], 40), 40) << "the slide's rims";
-	EXPECT_GT(countNear(grind, 0, 0, 480, 320, POOL[0], POOL[1], POOL[2], 30), 100) << "its water";
+	EXPECT_GT(countNear(grind, 0, 0, 480, 320, WATER[0], WATER[1], WATER[2], 30), 100) << "its water";
 
 	// Three grinds without touching the ground also make a rail rider; the slides' three kinds make the trophy.
 	EXPECT_EQ(trophiesIn(game.path(PROFILE)), (std::vector<int>{RAIL_RIDER, WATERSLIDES}));

@@ -4,6 +4,8 @@
 
 #include "fixtures/SyntheticLevelWriter.h"
 
+#include <cstddef>
+
 //! The water park's place in the level's list of areas: the game follows the waterslides trophy only there.
 constexpr size_t WATER_PARK_AREA = 6;
 //! The water park's slides: three chutes in a line along its lane, running north; each one's west rim is a rail

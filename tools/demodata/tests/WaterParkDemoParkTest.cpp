@@ -7,6 +7,7 @@
 #include "core/Application.h"
 #include "trophy/Trophy.h"
 
+#include <ostream>
 
 namespace
 {
@@ -110,7 +111,6 @@ TEST_F(WaterParkInDemoPark, ThreeDifferentGrindsOnTheSlidesInOneComboEarnTheWate
 {
 	startAt(WATER_SLIDE_X, WATER_LANE_HEAD_Y);
 	stickFrames(12, STICK_UP);
-
 	releaseStick();
 	frames(5);
 	press(ButtonType::A_BUTTON);
@@ -119,22 +119,16 @@ TEST_F(WaterParkInDemoPark, ThreeDifferentGrindsOnTheSlidesInOneComboEarnTheWate
 	press(ButtonType::B_BUTTON);
 	ASSERT_TRUE(comeDownOnASlide(nullptr)) << "at y " << position().y();
 	EXPECT_EQ(slideUnderfoot(), 0);
-	const int plain = skater->m_grindType;
 
 	ollieOffBefore(WATER_SLIDES[0].y1, 150);
 	ASSERT_TRUE(comeDownOnASlide(&STICK_DOWN)) << "at y " << position().y();
 	EXPECT_EQ(slideUnderfoot(), 1) << "at y " << position().y();
-	const int down = skater->m_grindType;
 	releaseStick();
 
 	ollieOffBefore(WATER_SLIDES[1].y1, 150);
 	ASSERT_TRUE(comeDownOnASlide(&STICK_UP)) << "at y " << position().y();
 	EXPECT_EQ(slideUnderfoot(), 2) << "at y " << position().y();
-	const int up = skater->m_grindType;
 	releaseStick();
-	EXPECT_EQ(plain, 0);
-	EXPECT_EQ(down, 1);
-	EXPECT_EQ(up, 2);
 	EXPECT_TRUE(unlocked.empty()) << "two grinds are scored so far";
 
 	for (int i = 0; i < 200 && skater->m_isOnSpline; ++i)
@@ -143,6 +137,7 @@ TEST_F(WaterParkInDemoPark, ThreeDifferentGrindsOnTheSlidesInOneComboEarnTheWate
 	frames(30);
 	// Three grinds without touching the ground make a rail rider first.
 	EXPECT_EQ(unlocked, (std::vector<int>{Trophy::RAIL_RIDER, Trophy::WATERSLIDES}));
+	// A plain grind, one with the stick down and one with it up.
 	std::vector<int> grinds;
 	for (const TrickLog::Trick& trick : log.tricks)
 		if (trick.id > 0x50017 && trick.id <= 0x50023)
