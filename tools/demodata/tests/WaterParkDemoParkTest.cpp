@@ -102,7 +102,8 @@ TEST_P(PlaceInDemoPark, IsAnAreaOfItsOwn)
 INSTANTIATE_TEST_SUITE_P(NorthEast, PlaceInDemoPark,
                          testing::Values(PlaceCase{"plaza", 1800, 2100, 3}, PlaceCase{"garden", 1800, 3200, 4},
                                          PlaceCase{"deck", 3200, 1500, 5},
-                                         PlaceCase{"waterpark", WATER_SLIDE_X, WATER_LANE_HEAD_Y, int(WATER_PARK_AREA)}));
+                                         PlaceCase{"waterpark", WATER_SLIDE_X, WATER_LANE_HEAD_Y,
+                                                   int(WATER_PARK_AREA)}));
 
 // Pushed off up the lane, an ollie onto the first slide with B held; an ollie off each slide onto the next with
 // the stick down, then up, as the board comes down: a plain grind, a grind with the stick down and one with it up
