@@ -26,10 +26,11 @@ namespace
 //! Up to the first tutorial window, with screenshots of the dialogue and the window.
 std::string toTheFirstWindow(const std::string& folder)
 {
-	// The tutorial takes touches from a second after its start on.
+	// The tutorial takes touches from a second after its start on. The intro starts once the park is loaded,
+	// which takes two frames an area.
 	return "wait 190            # the intro's message\n"
 	       "shot " + folder + "/intro.png\n"
-	       "wait 50             # the intro ends by itself; the tutorial's first dialogue box\n"
+	       "wait 60             # the intro ends by itself; the tutorial's first dialogue box\n"
 	       "shot " + folder + "/dialogue.png\n"
 	       "wait 60\n"
 	       "tap 240 160         # the second dialogue box\n"

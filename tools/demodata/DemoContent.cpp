@@ -67,11 +67,12 @@ const DemoContent::Kind KINDS[] = {
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},
-	{"skateworld.array, park_*.array, park_*.bdae, park.gmap, park_pipe.gmap, the eleven fixed object maps "
-	 "(wonderland.gmap to roads.gmap), ANIM_CAMERA.bdae, FX_spark.bdae, SFX_speedEffect1.bdae, SFX_speedEffect2.bdae, "
-	 "fx_npc.bdae, add_glow.tga, can.bdae, caravan.bdae",
+	{"skateworld.array, park_*.array, park_*.bdae, park.gmap, park_pipe.gmap, waterpark.gmap, the eleven fixed "
+	 "object maps (wonderland.gmap to roads.gmap), ANIM_CAMERA.bdae, FX_spark.bdae, SFX_speedEffect1.bdae, "
+	 "SFX_speedEffect2.bdae, fx_npc.bdae, add_glow.tga, can.bdae, caravan.bdae",
 	 "the world manager: the level's areas, collision, batches, zones and spawn points, loaded step by step; the "
-	 "career's challenge givers and the places of their challenges, the cans to collect and the caravan",
+	 "career's challenge givers and the places of their challenges, the cans to collect and the caravan; the places "
+	 "of the north-east, the water park's slides among them",
 	 "fixtures::level::skatePark and ::levelFiles (fixtures::bdae::writeBdae, fixtures::ObjectMapWriter)",
 	 addSkatePark},
 	{"CHAR_TATOOGUY.bdae, CHAR_ROCKGIRL.bdae, CHAR_EMO.bdae, CHAR_PUNK.bdae, CHAR_MISTY.bdae, CHAR_RASTA.bdae, "

@@ -14,6 +14,7 @@
 // the menus' "GetString" command.
 #include "content/Content.h"
 #include "content/MovieParts.h"
+#include "content/WaterPark.h"
 
 #include "DemoFolder.h"
 
@@ -692,7 +693,8 @@ private:
 	//! closing freeze and free the game ("freezeMap").
 	void mapScreen(A& code)
 	{
-		// The street with its lanes, the bowl north of it and the pipe's area east of it, as the park has them.
+		// The street with its lanes, the bowl north of it and the pipe's area east of it, the plaza, the garden,
+		// the sun deck and the water park with its pool and slides in the north-east, as the park has them.
 		static const MapPiece PIECES[] = {
 			{-2000, -2000, 2000, 2000, 185, 185, 175}, // the street
 			{-1000, 2000, 1000, 4000, 40, 80, 220},    // the bowl
@@ -703,6 +705,12 @@ private:
 			{-1250, 600, -1150, 1600, 90, 90, 200},    // the lane's rail
 			{1150, 600, 1250, 1600, 120, 120, 110},    // the ledge
 			{500, 1800, 800, 2000, 200, 170, 60},      // the manual pad
+			{1000, 2000, 2000, 3000, 190, 180, 160},   // the plaza
+			{1000, 3000, 2000, 4000, 170, 160, 140},   // the garden
+			{2000, 1000, 4000, 2000, 205, 160, 110},   // the sun deck
+			{2000, 2000, 4000, 4000, 175, 215, 220},   // the water park
+			{3100, 2400, 3800, 3700, 60, 160, 230},    // its pool
+			{WATER_SLIDE_X - 5, WATER_SLIDES[0].y0, WATER_SLIDE_X + 75, WATER_SLIDES[2].y1, 240, 140, 40}, // its slides
 		};
 		std::vector<Part> parts = {{box(480, 320, 0, 0, 0, 200), nullptr, 0, 0}};
 		for (const MapPiece& p : PIECES)

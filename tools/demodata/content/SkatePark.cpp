@@ -1,13 +1,16 @@
-// The demo skate park: three areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
+// The demo skate park: areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
 // is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, a run-out wall across
 // the start's lane stops a skater left rolling before it reaches the bowl, and its grind lesson has a lane of its
 // own at x = -1600 with a rail set flush in the floor. The challenge givers and their places are the career's
-// (CareerPark.cpp).
+// (CareerPark.cpp); the places of the park's north-east, the water park among them, are areas of their own
+// (WaterPark.cpp), listed before the deadly ground under the whole park, which comes last.
 #include "content/CareerPark.h"
 #include "content/Content.h"
+#include "content/ParkPalette.h"
+#include "content/WaterPark.h"
 
 #include "DemoFolder.h"
 #include "Picture.h"
@@ -68,15 +71,13 @@ const float STAY_POINT[2] = {TUTORIAL_LANE_X, -600};
 //! The lanes ahead of the start point; their pieces in the street's physical and drawn maps.
 std::vector<Piece> laneGeometry()
 {
-	const fixtures::bdae::Color wood{170, 110, 60, 255}, metal{90, 90, 200, 255}, stone{120, 120, 110, 255},
-		pad{200, 170, 60, 255};
-	Piece kicker{"launch", "P=7", {{1450, 1200, 0}, {1750, 1400, 60}}, wood, {}};
+	Piece kicker{"launch", "P=7", {{1450, 1200, 0}, {1750, 1400, 60}}, palette::WOOD, {}};
 	kicker.rampUpY = true;
 	return {
 		kicker,
-		{"lanerail", "P=21", {{-1205, 600, 0}, {-1195, 1600, 30}}, metal, {}},
-		{"ledge", "P=25", {{1150, 600, 0}, {1250, 1600, 40}}, stone, {}},
-		{"manualpad", "P=17", {{500, 1800, 0}, {800, 2000, 15}}, pad, {}},
+		{"lanerail", "P=21", {{-1205, 600, 0}, {-1195, 1600, 30}}, palette::METAL, {}},
+		{"ledge", "P=25", {{1150, 600, 0}, {1250, 1600, 40}}, palette::STONE, {}},
+		{"manualpad", "P=17", {{500, 1800, 0}, {800, 2000, 15}}, palette::PAD, {}},
 	};
 }
 
@@ -85,7 +86,7 @@ std::vector<Piece> laneGeometry()
 //! the bowl where the tutorial asks whether to leave; free riders pass it on either side.
 Piece tutorialRunOut()
 {
-	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, {185, 185, 175, 255}, {}};
+	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, palette::CONCRETE, {}};
 }
 
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
@@ -93,7 +94,7 @@ Piece tutorialStrip()
 {
 	return {"tutorialstrip", "",
 	        {{TUTORIAL_LANE_X - 5, TUTORIAL_STRIP_Y[0], 0}, {TUTORIAL_LANE_X + 5, TUTORIAL_STRIP_Y[1], 1}},
-	        {90, 90, 200, 255}, {}};
+	        palette::METAL, {}};
 }
 
 //! The grind splines along the top of the rail and the ledge's near edge, in the street's information map.
@@ -199,6 +200,23 @@ fixtures::level::Area underground(const fixtures::level::Level& park)
 	return area;
 }
 
+//! Each area's view from afar, its "ultralowres" map: its floor (the first piece of its physical map), alone. The
+//! world draws an area in full while the viewer is within 2000 of this map's box, and this map in its place
+//! from further away; an area without one counts as near only around the park's origin, so that from the pipe
+//! or the water park the places next to them were not drawn at all. The deadly ground, never drawn, has none.
+void giveEachAreaItsViewFromAfar(fixtures::level::Level& park)
+{
+	for (fixtures::level::Area& area : park.areas)
+	{
+		const std::string& drawn = area.descriptor.foregroundMap;
+		const std::vector<Piece>& solid = area.scenes[area.descriptor.physicalMap];
+		if (area.scenes[drawn].empty() || solid.empty())
+			continue;
+		area.descriptor.ultralowresMap = drawn.substr(0, drawn.rfind('.')) + "_far.bdae";
+		area.scenes[area.descriptor.ultralowresMap] = {solid.front()};
+	}
+}
+
 //! A surface of the park's ramps, rails and boxes: the pieces of that colour show its picture, lit from above.
 struct Surface
 {
@@ -209,12 +227,15 @@ struct Surface
 	bool across;
 };
 const Surface SURFACES[] = {
-	{{170, 110, 60, 255}, "park_wood.tga", 8, true},      // kickers, boxes, the pipe's deck
-	{{90, 90, 200, 255}, "park_metal.tga", 4, false},     // rails
-	{{120, 120, 110, 255}, "park_stone.tga", 16, true},   // the ledge
-	{{185, 185, 175, 255}, "park_concrete.tga", 16, true}, // the run-out
-	{{200, 170, 60, 255}, "park_pad.tga", 16, false},     // the manual pad
-	{{40, 80, 220, 255}, "park_pool.tga", 16, true},      // the quarter pipe and the bowl
+	{palette::WOOD, "park_wood.tga", 8, true},
+	{palette::METAL, "park_metal.tga", 4, false},
+	{palette::STONE, "park_stone.tga", 16, true},
+	{palette::CONCRETE, "park_concrete.tga", 16, true},
+	{palette::PAD, "park_pad.tga", 16, false},
+	{palette::POOL, "park_pool.tga", 16, true},
+	{palette::SLIDE, "park_slide.tga", 8, false},
+	{palette::WATER, "park_ripples.tga", 4, false},
+	{palette::GRASS, "park_grass.tga", 4, true},
 };
 
 //! The surface's picture: three bands of 16 rows, the top face's in full light, the faces along x in three
@@ -256,10 +277,11 @@ void dressTheSurfaces(fixtures::level::Level& park)
 std::vector<TeleportSpot> teleportSpots()
 {
 	// The street's at the tutorial's grind lane; the kicker's on its lane, short of the kicker; the pipe's in
-	// the pipe's area, before its quarter pipe.
+	// the pipe's area, before its quarter pipe; the water park's at the head of its slides' lane.
 	return {{"Street", "wonderland.gmap", STAY_POINT[0], STAY_POINT[1]},
 	        {"Kicker", "construction.gmap", 1600, 600},
-	        {"Pipe", "beach.gmap", 2500, -800}};
+	        {"Pipe", "beach.gmap", 2500, -800},
+	        {"Water", "waterpark.gmap", WATER_SLIDE_X, WATER_LANE_HEAD_Y}};
 }
 
 void addSkatePark(DemoFolder& folder)
@@ -286,7 +308,9 @@ void addSkatePark(DemoFolder& folder)
 	                  information.end());
 	makeTheStreetTheTutorialArea(park);
 	addCareerPlaces(park, folder);
+	addNorthEastPlaces(park);
 	dressTheSurfaces(park);
+	giveEachAreaItsViewFromAfar(park);
 	park.areas.push_back(underground(park));
 	for (const Surface& surface : SURFACES)
 		folder.add(surface.picture, surfacePicture(surface));
