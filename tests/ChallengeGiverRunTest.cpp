@@ -3,7 +3,8 @@
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
 // Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails'
-// and the mega ramp's givers in the pipe, the fountain's and the nose manual's, are won and saved in the career.
+// and the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl,
+// are won and saved in the career.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
