@@ -204,6 +204,26 @@ TEST_F(CareerInDemoPark, RiddenUpTheBowlsQuarterPipeTheSkaterStallsOnTheCopingFo
 	EXPECT_GE(log.tricks.back().score, king->m_nbGoalScore);
 }
 
+// A skater who rides onto the coping in a manual (as a park whose pools let B start one would have it) takes the
+// lip all the same: the manual ends there, and the lip's entry clip plays out and the lip settles.
+TEST_F(CareerInDemoPark, ALipTakenInAManualSettles)
+{
+	startAt(0.0f, 3100.0f, BOWL_FLOOR);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	press(ButtonType::B_BUTTON);
+	skater->m_isInManual = true; // a tail manual, as "SetManual" starts one
+	skater->m_manualType = 1;
+	for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+	}
+	ASSERT_TRUE(skater->m_isOnLip) << "at y " << position().y() << ", z " << position().z();
+	EXPECT_FALSE(skater->m_isInManual);
+	EXPECT_EQ(log.bails, 0);
+}
+
 // The valve (challenge 5): grinding the flush rail through the valve zone opens it.
 TEST_F(CareerInDemoPark, GrindingThroughTheValveOpensIt)
 {
