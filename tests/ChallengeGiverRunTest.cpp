@@ -3,7 +3,8 @@
 // challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
 // Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails'
-// and the mega ramp's givers in the pipe, the fountain's and the nose manual's, are won and saved in the career.
+// and the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl,
+// are won and saved in the career.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -176,12 +177,25 @@ std::vector<int> completedChallenges(const std::string& record)
 
 //! From the start, pushed off straight ahead into the first giver's zone.
 const std::string TO_THE_FIRST_GIVER = "wait 240\n" + STICK_UP + "wait 40\nup\nwait 150\n";
-//! Turned where it stands towards a giver (a full push of the stick right turns it 1.35 degrees a frame, a
-//! quarter push a quarter of that), then pushed off into the giver's zone.
+//! The stick's sides: pushed right or left of its centre.
+const int RIGHT = 1, LEFT = -1;
+//! The stick pushed to one side from its centre: fully, or a quarter.
+std::string stickSide(int side, bool full)
+{
+	return "move " + std::to_string(90 + side * (full ? 40 : 10)) + " 230\n";
+}
+//! Turned where it stands towards a giver (a full push of the stick to one side turns it 1.35 degrees a frame,
+//! a quarter push a quarter of that), then pushed off.
+std::string turnedAndPushedOffOnly(int fullFrames, int quarterFrames, int side)
+{
+	return "wait 240\ndown 90 230\nwait 1\n" + stickSide(side, true) + "wait " + std::to_string(fullFrames) + "\n" +
+	       stickSide(side, false) + "wait " + std::to_string(quarterFrames) +
+	       "\nmove 90 230\nwait 1\nmove 90 190\nwait 40\nup\n";
+}
+//! Turned right where it stands, then pushed off into the giver's zone.
 std::string turnedAndPushedOff(int fullFrames, int quarterFrames)
 {
-	return "wait 240\ndown 90 230\nwait 1\nmove 130 230\nwait " + std::to_string(fullFrames) + "\nmove 100 230\nwait " +
-	       std::to_string(quarterFrames) + "\nmove 90 230\nwait 1\nmove 90 190\nwait 40\nup\nwait 250\n";
+	return turnedAndPushedOffOnly(fullFrames, quarterFrames, RIGHT) + "wait 250\n";
 }
 //! 103 degrees east of north: past the transfer's zone into the valve's giver's, in the pipe.
 const std::string TO_THE_VALVE_GIVER = turnedAndPushedOff(76, 1);
@@ -197,6 +211,11 @@ const std::string TO_THE_MANUAL_GIVER = turnedAndPushedOff(198, 3);
 const std::string TO_THE_RAILS_GIVER = turnedAndPushedOff(64, 2);
 //! 94 degrees east of north: to the mega ramp's giver, where the pipe meets the street short of the transfer ramp.
 const std::string TO_THE_MEGA_RAMP_GIVER = turnedAndPushedOff(69, 3);
+//! 30 degrees west of north, past the west end of the street's run-out; then steered right while riding (as
+//! turning where it stands) to 22 degrees east of north, off the west end of the bowl's south side into the
+//! bowl and the lip king's giver's zone.
+const std::string TO_THE_BOWL_GIVER = turnedAndPushedOffOnly(21, 4, LEFT) + "wait 22\ndown 90 230\nwait 1\n" +
+                                      stickSide(RIGHT, true) + "wait 40\nup\nwait 200\n";
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
 //! On a rail with B held, the stick down from the middle of the grind: the skater brakes to a stop as it rolls
 //! off the rail's end. Then a short push rolls it on.
@@ -254,6 +273,11 @@ const CareerRide CAREER_RIDES[] = {
 	// off the grind: the grind and the ollie landed make the goal. Its clock runs only from the grind on.
 	{"MegaRamp", 40, TO_THE_MEGA_RAMP_GIVER, 1,
 	 STICK_UP + "wait 60\nup\nwait 20\ndown 368 278 1\nwait 7\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
+	// The lip king: pushed straight north up the bowl's quarter pipe, B held from the bowl's floor on (there it
+	// starts no manual); the skater arrives at the coping from the vert and stalls on it, and A drops it back in:
+	// the lip trick landed makes the goal.
+	{"LipKing", 28, TO_THE_BOWL_GIVER, 0,
+	 STICK_UP + "wait 30\nup\nwait 5\ndown 368 278 1\nwait 40\nup 1\n" + A_TAP + "wait 60\n", false},
 };
 
 class CareerRideRun : public ::testing::TestWithParam<CareerRide>

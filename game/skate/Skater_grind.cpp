@@ -360,6 +360,11 @@ bool Skater::rideLip(btTransform& xform, bool turnOverride)
 
 void Skater::startLip(btTransform& xform, bool turnOverride)
 {
+	// Intended: a manual ridden onto the coping ends here, as it ends when the skater leaves the ground. Left
+	// running, its balance keeps setting the frame of the playing clip, now the lip's entry clip, which then
+	// never ends: the lip never settles, and the manual's balance at last drops the skater off the coping.
+	if (m_isInManual)
+		stopBalance(true);
 	xform.setOrigin(toBullet(m_currentSplinePoint) + btVector3(0, 0, m_halfHeight));
 	m_grindExitAutomat = grindExitAutomat();
 	LoadAutomat(FileManager::GetId("LipTricks.graphml"), true);

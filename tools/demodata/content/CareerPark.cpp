@@ -1,9 +1,9 @@
-// The park's career: eight challenge givers, four in the street and four in the pipe (the world places at most
-// four givers' effects in an area), between them offering a challenge of every kind, and beside each the place
-// where its challenges are played. A giver's zone carries the id of the giver's first challenge (the skater
-// finds the giver from it, and the giver's list in "PlayerChallengeSlowDown.graphml" is chosen by it); the
-// giver's stand carries the giver's number (the world shows the giver done from it). A started challenge puts
-// the skater at its start point, where one is given, facing along the lane it is played in.
+// The park's career: nine challenge givers, four in the street, four in the pipe and one in the bowl (the world
+// places at most four givers' effects in an area), between them offering a challenge of every kind, and beside
+// each the place where its challenges are played. A giver's zone carries the id of the giver's first challenge
+// (the skater finds the giver from it, and the giver's list in "PlayerChallengeSlowDown.graphml" is chosen by
+// it); the giver's stand carries the giver's number (the world shows the giver done from it). A started
+// challenge puts the skater at its start point, where one is given, facing along the lane it is played in.
 //
 // Every place is drawn in the colour of its kind: magenta zones are not drawn, only the things a player rides.
 #include "content/CareerPark.h"
@@ -29,7 +29,7 @@ using fixtures::level::Piece;
 
 const Color ZONE{255, 0, 255, 255}, METAL{90, 90, 200, 255}, STONE{120, 120, 110, 255}, BELT{60, 60, 60, 255},
 	RAMP{170, 110, 60, 255}, MEGA{200, 80, 40, 255}, WATER{60, 160, 230, 255}, RAIL_LINE{255, 255, 0, 255},
-	CAN{220, 30, 30, 255}, CARAVAN{235, 235, 215, 255};
+	CAN{220, 30, 30, 255}, CARAVAN{235, 235, 215, 255}, POOL{40, 80, 220, 255};
 
 //! A challenge giver: its number, the first challenge it offers (its zone's id), the character standing there
 //! ("NPC=7" the first of the givers' two characters, any other number the second), where it stands and the
@@ -41,6 +41,8 @@ struct Giver
 	int character;
 	float x, y;
 	Box zone;
+	//! The height of the floor it stands on.
+	float floor = 0;
 };
 
 // The street's givers: the score, lap and trick list beside the start's lane; the nose manual run at the
@@ -52,6 +54,13 @@ const Giver STREET_GIVERS[] = {
 	{6, 12, 2, -1700, -200, {{-1950, -150, 0}, {-1750, 50, 300}}},
 	{12, 21, 7, -1080, 350, {{-1000, 250, 0}, {-800, 450, 300}}},
 	{17, 33, 2, 870, -1730, {{950, -1820, 0}, {1150, -1640, 300}}},
+};
+//! The bowl's floor, below the street's.
+const float BOWL_FLOOR = -180;
+// The bowl's giver: the lip king, in the bowl's west half, where a skater who passed west of the street's
+// run-out and dropped into the bowl from the west end of its south side rolls in.
+const Giver BOWL_GIVERS[] = {
+	{8, 28, 7, -430, 2700, {{-760, 2600, BOWL_FLOOR}, {-480, 2850, BOWL_FLOOR + 300}}, BOWL_FLOOR},
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
 // list; the high score and the mega ramp. The first two stand at the south end of their lanes, the lanes
@@ -77,7 +86,7 @@ std::vector<Piece> giverPieces(const Giver* givers, size_t count)
 		pieces.push_back({"giverzone" + n, "zone=giver" + n + "\n_NPC\nchallengeid=" + std::to_string(g.zoneChallenge),
 		                  g.zone, ZONE});
 		pieces.push_back({"giver" + n, "NPC=" + std::to_string(g.character) + "\nchallengeid=" + n,
-		                  {{g.x - 20, g.y - 20, -1}, {g.x + 20, g.y + 20, 1}}, ZONE});
+		                  {{g.x - 20, g.y - 20, g.floor - 1}, {g.x + 20, g.y + 20, g.floor + 1}}, ZONE});
 	}
 	return pieces;
 }
@@ -127,6 +136,7 @@ struct ChallengeStart
 {
 	int challenge;
 	float x, y, yaw;
+	float floor = 0;
 };
 const ChallengeStart CHALLENGE_STARTS[] = {
 	{2, 300, -1900, 0},  // the lap: through its two waypoints, north of it
@@ -140,6 +150,7 @@ const ChallengeStart CHALLENGE_STARTS[] = {
 	{29, 3050, -990, 0},   // the three marked rails: in a line ahead
 	{40, 3490, -900, 0},  // the mega ramp: straight ahead up the ramp
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
+	{28, 0, 3100, 0, BOWL_FLOOR}, // the lip king: the bowl's quarter pipe ahead, its coping at the top
 };
 
 // --- The street ----------------------------------------------------------------------------------------
@@ -196,19 +207,24 @@ void fountain(Places& street)
 
 // --- The pipe ------------------------------------------------------------------------------------------
 
-//! The transfer (challenge 4): a quarter pipe rising north along the pipe's north side, its curve six ramps
-//! each 15 degrees steeper than the one before (the top two steep enough to be vert), a deck behind its lip.
-//! Its west part is marked 1 and its east part 2: a skater riding up the west part a little east of north
-//! flies from the vert along the face and comes down on the east part.
-const float TRANSFER_WEST = 2000, TRANSFER_SPLIT = 2340, TRANSFER_EAST = 2680, TRANSFER_FOOT = 610,
-	TRANSFER_RADIUS = 350;
-void transferRamps(Places& pipe)
+//! A quarter pipe of the pool kind rising north between `west` and `east`, from its foot on a floor at height
+//! `floor` up to its lip `radius` above that floor and `radius` further north: its curve six ramps each 15
+//! degrees steeper than the one before (the top two steep enough to be vert), each on a stand, in `colour`.
+struct QuarterPipe
+{
+	const char* name;
+	float west, east, foot, radius, floor;
+	Color colour;
+	float lipY() const { return foot + radius; }
+	float lipZ() const { return floor + radius; }
+};
+void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 {
 	const int SEGMENTS = 6;
-	auto at = [](int k, float& y, float& z) {
+	auto at = [&pipe](int k, float& y, float& z) {
 		const float a = 1.5707963f * static_cast<float>(k) / SEGMENTS;
-		y = TRANSFER_FOOT + TRANSFER_RADIUS * std::sin(a);
-		z = TRANSFER_RADIUS * (1.0f - std::cos(a));
+		y = pipe.foot + pipe.radius * std::sin(a);
+		z = pipe.floor + pipe.radius * (1.0f - std::cos(a));
 	};
 	for (int k = 0; k < SEGMENTS; ++k)
 	{
@@ -216,19 +232,29 @@ void transferRamps(Places& pipe)
 		at(k, y0, z0);
 		at(k + 1, y1, z1);
 		const std::string n = std::to_string(k + 1);
-		Piece ramp{"transferramp" + n, "P=5", {{TRANSFER_WEST, y0, z0}, {TRANSFER_EAST, y1, z1}}, RAMP};
+		Piece ramp{pipe.name + std::string("ramp") + n, "P=5", {{pipe.west, y0, z0}, {pipe.east, y1, z1}}, pipe.colour};
 		ramp.rampUpY = true;
 		ramp.openBelow = true;
-		pipe.solid.push_back(ramp);
-		if (z0 > 0)
+		area.solid.push_back(ramp);
+		if (z0 > pipe.floor)
 		{
-			Piece stand{"transferstand" + n, "P=2", {{TRANSFER_WEST, y0, 0}, {TRANSFER_EAST, y1, z0}}, RAMP};
+			Piece stand{pipe.name + std::string("stand") + n, "P=2", {{pipe.west, y0, pipe.floor}, {pipe.east, y1, z0}}, pipe.colour};
 			stand.openBelow = true;
-			pipe.solid.push_back(stand);
+			area.solid.push_back(stand);
 		}
 	}
-	const float lip = TRANSFER_FOOT + TRANSFER_RADIUS;
-	pipe.solid.push_back({"transferdeck", "P=17", {{TRANSFER_WEST, lip, 0}, {TRANSFER_EAST, 1000, TRANSFER_RADIUS}}, RAMP});
+}
+
+//! The transfer (challenge 4): a quarter pipe rising north along the pipe's north side, a deck behind its lip.
+//! Its west part is marked 1 and its east part 2: a skater riding up the west part a little east of north
+//! flies from the vert along the face and comes down on the east part.
+const float TRANSFER_WEST = 2000, TRANSFER_SPLIT = 2340, TRANSFER_EAST = 2680, TRANSFER_FOOT = 610;
+const QuarterPipe TRANSFER_PIPE{"transfer", TRANSFER_WEST, TRANSFER_EAST, TRANSFER_FOOT, 350, 0, RAMP};
+void transferRamps(Places& pipe)
+{
+	addQuarterPipe(pipe, TRANSFER_PIPE);
+	pipe.solid.push_back({"transferdeck", "P=17",
+	                      {{TRANSFER_WEST, TRANSFER_PIPE.lipY(), 0}, {TRANSFER_EAST, 1000, TRANSFER_PIPE.lipZ()}}, RAMP});
 	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1",
 	                            {{TRANSFER_WEST, TRANSFER_FOOT, 0}, {TRANSFER_SPLIT, 1000, 2000}}, ZONE});
 	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2",
@@ -330,6 +356,20 @@ std::vector<uint8_t> pipeGameplayMap()
 	return fixtures::ObjectMapWriter().trigger(caravan).bytes();
 }
 
+// --- The bowl ------------------------------------------------------------------------------------------
+
+//! The lip king's quarter pipe (challenge 28), against the bowl's north wall: its lip level with the wall's top,
+//! where a metal coping carries the lip spline. A skater riding straight up it with B held stalls on the coping
+//! as it arrives there from the vert.
+const QuarterPipe BOWL_PIPE{"bowlpipe", -400, 400, 3720, 180, BOWL_FLOOR, POOL};
+void lipCoping(Places& bowl)
+{
+	addQuarterPipe(bowl, BOWL_PIPE);
+	const float y = BOWL_PIPE.lipY(), z = BOWL_PIPE.lipZ();
+	bowl.drawn.push_back({"bowlcoping", "", {{BOWL_PIPE.west, y - 6, z - 6}, {BOWL_PIPE.east, y + 6, z + 3}}, METAL});
+	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.west, y, z}, {BOWL_PIPE.east, y, z}}));
+}
+
 fixtures::level::Area* areaNamed(fixtures::level::Level& park, const char* name)
 {
 	for (fixtures::level::Area& area : park.areas)
@@ -356,7 +396,8 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 {
 	fixtures::level::Area* street = areaNamed(park, "PARKSTREET");
 	fixtures::level::Area* pipe = areaNamed(park, "PARKPIPE");
-	if (!street || !pipe)
+	fixtures::level::Area* bowl = areaNamed(park, "PARKBOWL");
+	if (!street || !pipe || !bowl)
 		return;
 	Places streetPlaces;
 	streetPlaces.information = giverPieces(STREET_GIVERS, sizeof STREET_GIVERS / sizeof STREET_GIVERS[0]);
@@ -381,6 +422,14 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 	pipe->descriptor.gameplayMap = "./park_pipe.gmap";
 	park.objectMaps["park_pipe.gmap"] = pipeGameplayMap();
 
+	Places bowlPlaces;
+	bowlPlaces.information = giverPieces(BOWL_GIVERS, sizeof BOWL_GIVERS / sizeof BOWL_GIVERS[0]);
+	lipCoping(bowlPlaces);
+	// The bowl is an area of its own too, its givers placed while the skater is in it.
+	bowlPlaces.information.push_back({"bowlarea", "area=bowl", {{-1000, 2000, BOWL_FLOOR - 40}, {1000, 4000, 800}}, ZONE});
+	bowl->descriptor.informationMap = "./park_bowl_info.bdae";
+	place(*bowl, bowlPlaces);
+
 	Piece can{"can", "", {{-8, -8, 0}, {8, 8, 30}}, CAN};
 	folder.add("can.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene({can})));
 	folder.add("caravan.bdae", caravanModel());
@@ -394,7 +443,7 @@ std::vector<fixtures::ObjectMapWriter::Pose> challengeStartPoints(int32_t prsTyp
 		fixtures::ObjectMapWriter::Pose pose;
 		pose.type = prsType;
 		pose.name = "challengeid=" + std::to_string(start.challenge);
-		pose.position = {start.x, start.y, 0};
+		pose.position = {start.x, start.y, start.floor};
 		pose.rotation = {0, 0, start.yaw}; // pitch, roll, yaw
 		points.push_back(pose);
 	}

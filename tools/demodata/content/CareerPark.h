@@ -13,8 +13,9 @@ class DemoFolder;
 //! Adds to the park (its areas as the world list orders them: the pipe, the street, the bowl) the challenge
 //! givers with their zones, and the objects their challenges need: the belt of the manual run, the king's rail,
 //! the fountain's loop, the transfer ramps, the valve rail, the flying bullet's target, the three marked rails,
-//! the mega ramp, the caravan, the cans to collect and the pipe's "area=" box; and adds the models of the cans
-//! and the caravan to the folder.
+//! the mega ramp, the caravan, the cans to collect, the bowl's quarter pipe with its coping, and the pipe's and
+//! the bowl's "area=" boxes (the bowl gets its information map for them); and adds the models of the cans and
+//! the caravan to the folder.
 void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder);
 //! The challenges' start points (records "challengeid=N" of a gameplay map): where a started challenge puts
 //! the skater, facing along the lane it is played in.

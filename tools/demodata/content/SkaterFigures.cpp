@@ -3,7 +3,7 @@
 // at the model's origin and its nose along -y (the skater turns its model by half a turn to face its front).
 // The body is a skin over the joint "body": it follows that joint as the clips move it, drawn by the skinned
 // mesh path. The figures move: keyframed clips of idling,
-// riding, pushing, turning, the ollie, air tricks, manuals, grinds, falls and the intro's phone call, named as
+// riding, pushing, turning, the ollie, air tricks, manuals, grinds, lip tricks, falls and the intro's phone call, named as
 // the skater and its automata play them.
 #include "content/Content.h"
 
@@ -93,6 +93,28 @@ const char* const GRIND_ENTRIES[] = {
 	"bs_jump_landing_to_smith_grind", "fs_jump_landing_to_smith_grind",
 };
 
+//! The lip tricks' clips, by the trick the stick chose: the stall on the coping, its wobble when the balance is
+//! lost, the fall off it and the drop back in. The skater stalls crouched over its board, which leans up
+//! against the coping.
+struct LipClipNames
+{
+	const char* entry;
+	const char* unbalanced;
+	const char* fall;
+	const char* exit;
+};
+const LipClipNames LIP_CLIPS[] = {
+	{"lips_idle_ground_to_invert_idle", "lips_invert_unbalanced", "lips_invert_fall",
+	 "lips_invert_idle_to_idle_ground_skate_speed_02"},
+	{"idle_ground_extended_to_bs_boneless", "lips_bs_boneless_unbalanced", "lips_bs_boneless_fall",
+	 "idle_ground_extended_to_bs_boneless_balance_return"},
+	{"lips_idle_ground_to_noseblunt_idle", "lips_noseblunt_unbalanced", "lips_noseblunt_fall",
+	 "lips_noseblunt_to_idle_ground_skate_speed_02"},
+	{"lips_idle_ground_to_blunt_to_fakie_idle", "lips_blunt_to_fakie_unbalanced", "lips_blunt_to_fakie_fall",
+	 "lips_blunt_to_fakie_to_idle_ground_skate_speed_02"},
+};
+const Pose STALL{18, 0, 0, 12, 0, 0}, WOBBLE{18, 0, 10, 12, 6, 0};
+
 //! The parts of the figure (boxes on the model's origin, nose along -y).
 struct Part
 {
@@ -137,6 +159,13 @@ void addClips(fixtures::bdae::Scene& scene)
 	std::vector<ClipMotion> clips(std::begin(CLIPS), std::end(CLIPS));
 	for (const char* grind : GRIND_ENTRIES)
 		clips.push_back({grind, 600, RIDE, GRIND, GRIND});
+	for (const LipClipNames& lip : LIP_CLIPS)
+	{
+		clips.push_back({lip.entry, 400, RIDE, STALL, STALL});
+		clips.push_back({lip.unbalanced, 600, STALL, WOBBLE, STALL});
+		clips.push_back({lip.fall, 800, STALL, FALLEN, FALLEN});
+		clips.push_back({lip.exit, 400, STALL, RIDE, FAST});
+	}
 	Track body(BODY), head(HEAD), board(BOARD), legs(LEGS);
 	int32_t time = 0;
 	for (const ClipMotion& clip : clips)

@@ -15,6 +15,9 @@
 
 namespace
 {
+//! The bowl's floor, below the street's.
+const float BOWL_FLOOR = -180.0f;
+
 class CareerInDemoPark : public SkaterInDemoPark
 {
 protected:
@@ -88,6 +91,7 @@ struct GiverCase
 	float x, zoneSouth;
 	int zoneId;
 	std::vector<int> challenges;
+	float floor = 0;
 };
 void PrintTo(const GiverCase& c, std::ostream* os) { *os << "giver " << c.giver; }
 
@@ -99,7 +103,7 @@ class GiverInDemoPark : public CareerInDemoPark, public testing::WithParamInterf
 TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
 {
 	const GiverCase& c = GetParam();
-	startAt(c.x, c.zoneSouth - 150);
+	startAt(c.x, c.zoneSouth - 150, c.floor);
 	stickFrames(15, STICK_UP);
 	releaseStick();
 	for (int i = 0; i < 200 && skater->m_npcChallengeId != c.zoneId; ++i)
@@ -124,14 +128,15 @@ INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
                          testing::Values(GiverCase{1, 0, 1000, 1, {1, 2, 3}}, GiverCase{6, -1850, -150, 12, {12}},
                                          GiverCase{12, -900, 250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
                                          GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -720, 5, {5, 6, 8}},
-                                         GiverCase{13, 2455, 20, 29, {29, 30, 31}}, GiverCase{16, 2065, -250, 37, {37, 40}}));
+                                         GiverCase{13, 2455, 20, 29, {29, 30, 31}}, GiverCase{16, 2065, -250, 37, {37, 40}},
+                                         GiverCase{8, -620, 2600, 28, {28}, BOWL_FLOOR}));
 
 // Between them the park's givers offer a challenge of every kind but the tutorial's, each made with the
 // demo's tuning.
 TEST_F(CareerInDemoPark, TheParksGiversOfferAChallengeOfEveryKind)
 {
 	std::set<int> kinds;
-	for (int giver : {1, 2, 3, 6, 12, 13, 16, 17})
+	for (int giver : {1, 2, 3, 6, 8, 12, 13, 16, 17})
 		for (const int* id = ChallengeCatalogue::GiverChallenges(giver); *id; ++id)
 		{
 			startChallenge(*id);
@@ -161,6 +166,62 @@ TEST_F(CareerInDemoPark, OneGrindOfTheKingsRailScoresTheKingsGoal)
 	ASSERT_FALSE(log.tricks.empty());
 	EXPECT_GE(log.tricks.back().score, king->m_nbGoalScore);
 	EXPECT_FALSE(king->isGrinding()) << "off the rail the next grind starts again";
+}
+
+// The lip king (challenge 28): ridden straight up the bowl's quarter pipe with B held (in the bowl B starts no
+// manual), the skater arrives at the coping from the vert and stalls there: a lip on the challenge's spline,
+// which the lip king counts. A drops it back in, and the lip trick scores the king's goal (the heads-up display
+// hands the king the points; it is not part of this fixture).
+TEST_F(CareerInDemoPark, RiddenUpTheBowlsQuarterPipeTheSkaterStallsOnTheCopingForTheLipKing)
+{
+	startAt(0.0f, 3100.0f, BOWL_FLOOR);
+	startChallenge(28);
+	auto* king = dynamic_cast<KingChallenge*>(skater->m_currentChallenge.get());
+	ASSERT_NE(king, nullptr);
+	EXPECT_TRUE(king->m_lipOnly);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	press(ButtonType::B_BUTTON);
+	for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+		EXPECT_FALSE(skater->m_isInManual) << "B in the bowl is kept for the lip";
+	}
+	ASSERT_TRUE(skater->m_isOnLip) << "at y " << position().y() << ", z " << position().z();
+	EXPECT_EQ(skater->m_currentSplineChallengeId, 28);
+	frame();
+	EXPECT_TRUE(king->isGrinding()) << "the lip is the king's";
+	release(ButtonType::B_BUTTON);
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	for (int i = 0; i < 60 && skater->m_isOnSpline; ++i)
+		frame();
+	frames(10);
+	EXPECT_FALSE(skater->m_isOnSpline) << "dropped back in";
+	EXPECT_EQ(log.bails, 0);
+	ASSERT_FALSE(log.tricks.empty());
+	EXPECT_GE(log.tricks.back().score, king->m_nbGoalScore);
+}
+
+// A skater who rides onto the coping in a manual (as a park whose pools let B start one would have it) takes the
+// lip all the same: the manual ends there, and the lip's entry clip plays out and the lip settles.
+TEST_F(CareerInDemoPark, ALipTakenInAManualSettles)
+{
+	startAt(0.0f, 3100.0f, BOWL_FLOOR);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	press(ButtonType::B_BUTTON);
+	skater->m_isInManual = true; // a tail manual, as "SetManual" starts one
+	skater->m_manualType = 1;
+	for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+	}
+	ASSERT_TRUE(skater->m_isOnLip) << "at y " << position().y() << ", z " << position().z();
+	EXPECT_FALSE(skater->m_isInManual);
+	EXPECT_EQ(log.bails, 0);
 }
 
 // The valve (challenge 5): grinding the flush rail through the valve zone opens it.

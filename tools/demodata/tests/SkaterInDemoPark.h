@@ -225,6 +225,14 @@ protected:
 		world->m_ghostObject->setWorldTransform(pose);
 		frames(2);
 	}
+	//! Puts the standing skater at (x, y) on a floor at height `floor` (the bowl's, below the street's).
+	void startAt(float x, float y, float floor)
+	{
+		btTransform pose = skater->GetWorldTransform();
+		pose.setOrigin(btVector3(x, y, floor + skater->m_controllerHalfHeight));
+		world->m_ghostObject->setWorldTransform(pose);
+		frames(2);
+	}
 	//! The long flat lane, its far end holds the kicker.
 	void startOnTheFlatLane() { startAt(1600.0f, -1800.0f); }
 	//! Pushes off along the start point's way and rides up to the cap of speed class 2.
