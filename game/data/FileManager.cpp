@@ -36,9 +36,9 @@ bool readCountedString(DataStream& in, const BufferStream& data, std::string& ou
 }
 } // namespace
 
-bool FileManager::ltstri::operator()(const std::string& a, const std::string& b) const
+bool FileManager::ltstri::operator()(const char* a, const char* b) const
 {
-	return strcasecmp(a.c_str(), b.c_str()) < 0;
+	return strcasecmp(a, b) < 0;
 }
 
 FileManager::FileManager() = default;

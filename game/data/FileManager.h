@@ -93,9 +93,15 @@ private:
 	};
 
 	//! Case-insensitive ordering of the name indexes.
+	//! Case-insensitive order; transparent, so that a lookup by a C string makes no std::string (the game looks
+	//! sounds up by name every frame).
 	struct ltstri
 	{
-		bool operator()(const std::string& a, const std::string& b) const;
+		using is_transparent = void;
+		bool operator()(const char* a, const char* b) const;
+		bool operator()(const std::string& a, const std::string& b) const { return (*this)(a.c_str(), b.c_str()); }
+		bool operator()(const std::string& a, const char* b) const { return (*this)(a.c_str(), b); }
+		bool operator()(const char* a, const std::string& b) const { return (*this)(a, b.c_str()); }
 	};
 
 	FileManager();

@@ -83,16 +83,16 @@ bool PyDataConstants::readKeys(IStreamBase* stream, const std::string& group, za
 zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 {
 	const auto groupIt = m_constants.find(group);
-	const std::string fullName = std::string(group) + "::" + key;
 	if (groupIt == m_constants.end())
 	{
-		reportUnknownOnce(group, "Invalid class name: " + std::string(group) +
-		                             " (no such group in the constant tables; " + fullName + " reads as 0)");
+		reportUnknownOnce(group, "Invalid class name: " + std::string(group) + " (no such group in the constant tables; " +
+		                             group + "::" + key + " reads as 0)");
 		return 0;
 	}
 	const auto keyIt = groupIt->second.find(key);
 	if (keyIt == groupIt->second.end())
 	{
+		const std::string fullName = std::string(group) + "::" + key;
 		reportUnknownOnce(fullName,
 		                  "Invalid member name: " + fullName + " (no such key in the constant tables; it reads as 0)");
 		return 0;

@@ -8,6 +8,7 @@
 
 #include "zazTypes.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -35,7 +36,8 @@ private:
 	//! Logs line the first time name (a group "Group" or a key "Group::Key") is found missing.
 	void reportUnknownOnce(const std::string& name, const std::string& line) const;
 
-	std::map<std::string, std::map<std::string, zaz::s32>> m_constants;
+	// Transparent comparison: a lookup by a C string makes no std::string (the game reads constants every frame).
+	std::map<std::string, std::map<std::string, zaz::s32, std::less<>>, std::less<>> m_constants;
 	mutable std::set<std::string> m_reportedUnknown;
 };
 

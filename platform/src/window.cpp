@@ -75,29 +75,37 @@ void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface)
     // The frame is turned in blocks of 4 x 4 pixels: four pixels of four portrait rows are read, the block is
     // transposed, and four pixels of four window rows are written, so reads and writes go four pixels at a time.
     // Window row y is portrait column 319 - y, and window column x is portrait row x from the top, which is
-    // read-back row 479 - x.
-    static_assert(landscapeHeight % 4 == 0 && landscapeWidth % 4 == 0, "whole blocks");
+    // read-back row 479 - x. The blocks go in bands of 16 window rows, which take 16 pixels, one 64-byte cache
+    // line, of each portrait row they read: every line of the frame is read once and whole, where bands of 4 rows
+    // read a quarter of each line and came back for the next quarter after a pass over the whole frame (the
+    // turn took half the CPU it takes now).
+    const int32_t bandRows = 16;
+    static_assert(landscapeHeight % bandRows == 0 && landscapeWidth % 4 == 0, "whole bands of whole blocks");
     const ptrdiff_t portraitRowUp = -portraitWidth * bytesPerPixel;
-    for (int32_t y = 0; y < landscapeHeight; y += 4)
+    for (int32_t band = 0; band < landscapeHeight; band += bandRows)
     {
-        // Window rows y + 3 .. y: the block's columns read left to right are portrait columns 316 - y .. 319 - y.
-        Uint8* rows[4];
-        for (int32_t k = 0; k < 4; ++k)
-            rows[k] = static_cast<Uint8*>(surface->pixels) + (y + 3 - k) * surface->pitch;
-        const uint8_t* blockColumn = portraitBottomUp + (portraitWidth - 4 - y) * bytesPerPixel;
+        // Window rows band + 15 .. band: read left to right, portrait columns 304 - band .. 319 - band.
+        Uint8* rows[bandRows];
+        for (int32_t k = 0; k < bandRows; ++k)
+            rows[k] = static_cast<Uint8*>(surface->pixels) + (band + bandRows - 1 - k) * surface->pitch;
+        const uint8_t* bandColumn = portraitBottomUp + (portraitWidth - bandRows - band) * bytesPerPixel;
         for (int32_t x = 0; x < landscapeWidth; x += 4)
         {
-            const uint8_t* source = blockColumn + (portraitHeight - 1 - x) * portraitWidth * bytesPerPixel;
-            const FourPixels v0 = loadFourPixels(source), v1 = loadFourPixels(source + portraitRowUp),
-                             v2 = loadFourPixels(source + 2 * portraitRowUp), v3 = loadFourPixels(source + 3 * portraitRowUp);
-            const FourPixels low01 = __builtin_shufflevector(v0, v1, 0, 4, 1, 5), low23 = __builtin_shufflevector(v2, v3, 0, 4, 1, 5);
-            const FourPixels high01 = __builtin_shufflevector(v0, v1, 2, 6, 3, 7), high23 = __builtin_shufflevector(v2, v3, 2, 6, 3, 7);
-            const FourPixels out[4] = {inSurfaceOrder(__builtin_shufflevector(low01, low23, 0, 1, 4, 5)),
-                                       inSurfaceOrder(__builtin_shufflevector(low01, low23, 2, 3, 6, 7)),
-                                       inSurfaceOrder(__builtin_shufflevector(high01, high23, 0, 1, 4, 5)),
-                                       inSurfaceOrder(__builtin_shufflevector(high01, high23, 2, 3, 6, 7))};
-            for (int32_t k = 0; k < 4; ++k)
-                std::memcpy(rows[k] + x * bytesPerPixel, &out[k], sizeof out[k]);
+            const uint8_t* lines = bandColumn + (portraitHeight - 1 - x) * portraitWidth * bytesPerPixel;
+            for (int32_t block = 0; block < bandRows / 4; ++block)
+            {
+                const uint8_t* source = lines + block * 4 * bytesPerPixel;
+                const FourPixels v0 = loadFourPixels(source), v1 = loadFourPixels(source + portraitRowUp),
+                                 v2 = loadFourPixels(source + 2 * portraitRowUp), v3 = loadFourPixels(source + 3 * portraitRowUp);
+                const FourPixels low01 = __builtin_shufflevector(v0, v1, 0, 4, 1, 5), low23 = __builtin_shufflevector(v2, v3, 0, 4, 1, 5);
+                const FourPixels high01 = __builtin_shufflevector(v0, v1, 2, 6, 3, 7), high23 = __builtin_shufflevector(v2, v3, 2, 6, 3, 7);
+                const FourPixels out[4] = {inSurfaceOrder(__builtin_shufflevector(low01, low23, 0, 1, 4, 5)),
+                                           inSurfaceOrder(__builtin_shufflevector(low01, low23, 2, 3, 6, 7)),
+                                           inSurfaceOrder(__builtin_shufflevector(high01, high23, 0, 1, 4, 5)),
+                                           inSurfaceOrder(__builtin_shufflevector(high01, high23, 2, 3, 6, 7))};
+                for (int32_t k = 0; k < 4; ++k)
+                    std::memcpy(rows[block * 4 + k] + x * bytesPerPixel, &out[k], sizeof out[k]);
+            }
         }
     }
 }
