@@ -71,9 +71,10 @@ TEST_F(GameFrameReplay, TheParkWithExtraBoxesAndTheHudPlaysBackToTheSamePixels)
 		session.frame();
 	keepAndPlay(game, played);
 	EXPECT_EQ(differing(game, played), 0u);
-	// The boxes' tops are orange, green and purple; the park has none of them.
-	EXPECT_EQ(orangeBefore, 0u);
-	EXPECT_GT(pixelsNear(game, {230, 120, 40}), 100u);
+	// The boxes' tops are orange, green and purple; the park shows little orange of its own (the water park's
+	// slides, far off).
+	EXPECT_LT(orangeBefore, 50u);
+	EXPECT_GT(pixelsNear(game, {230, 120, 40}), orangeBefore + 100);
 	EXPECT_GT(pixelsNear(game, {60, 160, 90}), 100u);
 	EXPECT_EQ(pixelsNear(game, {255, 0, 255}), 0u);
 }
