@@ -103,6 +103,32 @@ TEST_F(SkaterInLevel, InTheTutorialResetPlayerGoesToTheLevelsNamedStartPoint)
 	quiet([&] { world->Unload(); });
 }
 
+TEST_F(SkaterInLevel, AFallBeforeAnyFloorIsRememberedRespawnsAtTheLevelsStart)
+{
+	writeSkaterModel();
+	fixtures::ObjectMapWriter::Pose start;
+	start.type = leveltest::PRS;
+	start.name = Skater::DEFAULT_START_POINT;
+	start.position = {500, 300, 40};
+	app.write("wonderland.gmap", fixtures::ObjectMapWriter().pose(start).bytes());
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	// Fresh from the load it has ridden no floor; it falls off the park at once, out of every area (so no
+	// respawn point is near), and the world puts it back after the fade.
+	btTransform pose = skater->GetWorldTransform();
+	pose.setOrigin(btVector3(-3000, -2500, -400));
+	world->m_ghostObject->setWorldTransform(pose);
+	world->m_currentAreaId = -1;
+	quiet([&] { skater->RespawnAfterFade(false); });
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 500.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 300.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f) << "standing on the street's floor";
+	quiet([&] { world->Unload(); });
+}
+
 TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
 {
 	WorldManager* world = WorldManager::CreateInstance(smgr);

@@ -287,6 +287,37 @@ TEST_F(SkaterRespawn, FromTheOldestOfThreeFloorPositions)
 	EXPECT_EQ(skater->m_vertAirSpeedId, -1); // stood still
 }
 
+// Until three poses are remembered the oldest one recorded is the respawn pose, never an entry not yet written.
+TEST_F(SkaterRespawn, BeforeThreeFloorPositionsFromTheOldestRecorded)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(600, -400, 0));
+	skater->m_previousFloorType = colObjectProperty::FLOOR;
+	const struct
+	{
+		float x, y, yawDegrees;
+		zaz::u32 time;
+	} poses[] = {{100, 200, 30, 1000}, {300, 250, 60, 1600}};
+	for (const auto& p : poses)
+	{
+		skater->setMeshCoordinates(p.x, p.y, 0);
+		skater->m_yaw = p.yawDegrees;
+		skater->InitPhysic();
+		skater->setMeshCoordinates(p.x, p.y, 0);
+		skater->UpdateFloorHistory(p.time);
+		EXPECT_EQ(skater->getRespawnPosition().X, 100.0f) << "after the pose at " << p.time;
+		EXPECT_EQ(skater->getRespawnPosition().Y, 200.0f) << "after the pose at " << p.time;
+		EXPECT_NEAR(skater->getRespawnTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+	}
+	skater->setMeshCoordinates(1500, 1500, -900);
+	skater->InitPhysic();
+	skater->RespawnAfterFade(false);
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 100.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 200.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
+}
+
 TEST_F(SkaterRespawn, ANamedRespawnDuringAManualRespawnOnlyDropsTheHelicopter)
 {
 	level.AddFloor();
