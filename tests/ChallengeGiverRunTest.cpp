@@ -306,8 +306,8 @@ double commonestShare(const std::string& png, int x, int y, int w, int h)
 }
 } // namespace
 
-// Up the transfer's quarter pipe the chase camera tilts with the skater and, on the slope, dips below the floor
-// and into the ramp's stand (no ray keeps it out there). Shots every two frames from the run-up to the take-off
+// Up the transfer's quarter pipe the chase camera tilts with the skater and, on the slope, may dip into the ramp's
+// stand (its ray passes the ramps there). Shots every two frames from the run-up to the take-off
 // at the vert each show the skater's trousers, and the middle of the picture is never one flat colour (the
 // underside of the floor or of the ramp filling the view).
 TEST(QuarterPipeCameraRun, TheSkaterStaysInTheFrameUpTheQuarterPipe)
@@ -328,6 +328,37 @@ TEST(QuarterPipeCameraRun, TheSkaterStaysInTheFrameUpTheQuarterPipe)
 			script += "up\n"; // the push held for 30 frames, as the transfer is ridden
 	}
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("climb.txt", script + "wait 10\nquit\n")));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + shots.back())) << game.log();
+
+	for (const std::string& shot : shots)
+	{
+		EXPECT_GT(countNear(shot, 0, 0, 480, 320, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
+			<< "the skater's trousers in " << shot;
+		EXPECT_LT(commonestShare(shot, 140, 20, 200, 180), 0.95) << "the middle of " << shot;
+	}
+}
+
+// Back down the same quarter pipe after the flight from its vert: the chase camera swings round behind the
+// skater, where the deck behind the lip stands, and stays out of it. Shots every frame from the touch-down on
+// the ramp to the roll-out on the floor each show the skater's trousers and a middle that is not one flat colour.
+TEST(QuarterPipeCameraRun, TheSkaterStaysInTheFrameBackDownTheQuarterPipe)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	// The push held for 30 frames as the transfer is ridden; the flight from the vert lasts about 110 frames.
+	std::string script = TO_THE_TRANSFER_GIVER + press(FIRST_ROW_X, FIRST_ROW_Y) + "wait 20\n" + press(START_X, START_Y) +
+	                     "wait 90\n" + STICK_UP + "wait 30\nup\nwait 112\n";
+	std::vector<std::string> shots;
+	for (int i = 0; i < 20; ++i)
+	{
+		shots.push_back(game.path("down" + std::to_string(i) + ".png"));
+		script += "wait 1\nshot " + shots.back() + "\n";
+	}
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("down.txt", script + "wait 10\nquit\n")));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + shots.back())) << game.log();
 
