@@ -330,28 +330,57 @@ double commonestShare(const std::string& png, int x, int y, int w, int h)
 }
 } // namespace
 
-// Up the transfer's quarter pipe the chase camera tilts with the skater and, on the slope, dips below the floor
-// and into the ramp's stand (no ray keeps it out there). Shots every two frames from the run-up to the take-off
-// at the vert each show the skater's trousers, and the middle of the picture is never one flat colour (the
-// underside of the floor or of the ramp filling the view).
-TEST(QuarterPipeCameraRun, TheSkaterStaysInTheFrameUpTheQuarterPipe)
+namespace
 {
+//! Shots of the transfer's quarter pipe ridden from its start (the push held for 30 frames, as the transfer is
+//! ridden): `count` shots `every` frames apart from `first` frames after the push.
+struct QuarterPipeShots
+{
+	const char* name;
+	int first, every, count;
+};
+void PrintTo(const QuarterPipeShots& shots, std::ostream* out) { *out << shots.name; }
+
+const QuarterPipeShots QUARTER_PIPE_SHOTS[] = {
+	// Up the quarter pipe the chase camera tilts with the skater and, on the slope, may dip into the ramp's stand
+	// (its ray passes the ramps there): from the run-up to the take-off at the vert.
+	{"Up", 20, 2, 16},
+	// Back down after the flight from the vert (about 110 frames) the camera swings round behind the skater, where
+	// the deck behind the lip stands, and stays out of it: from the touch-down on the ramp to the roll-out.
+	{"BackDown", 143, 1, 20},
+};
+const int PUSH_FRAMES = 30;
+
+class QuarterPipeCameraRun : public ::testing::TestWithParam<QuarterPipeShots>
+{
+};
+} // namespace
+
+// Each shot shows the skater's trousers, and the middle of the picture is never one flat colour (the underside
+// of the floor, the inside of the ramp or of the deck filling the view).
+TEST_P(QuarterPipeCameraRun, TheSkaterStaysInTheFrame)
+{
+	const QuarterPipeShots& plan = GetParam();
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	std::string script = TO_THE_TRANSFER_GIVER + press(FIRST_ROW_X, FIRST_ROW_Y) + "wait 20\n" + press(START_X, START_Y) +
-	                     "wait 90\n" + STICK_UP + "wait 18\n";
+	                     "wait 90\n" + STICK_UP;
 	std::vector<std::string> shots;
-	for (int i = 0; i < 16; ++i)
+	for (int frame = 1, last = plan.first + plan.every * (plan.count - 1); frame <= last; ++frame)
 	{
-		shots.push_back(game.path("climb" + std::to_string(i) + ".png"));
-		script += "wait 2\nshot " + shots.back() + "\n";
-		if (i == 5)
-			script += "up\n"; // the push held for 30 frames, as the transfer is ridden
+		script += "wait 1\n";
+		if (frame == PUSH_FRAMES)
+			script += "up\n";
+		if (frame >= plan.first && (frame - plan.first) % plan.every == 0)
+		{
+			shots.push_back(game.path("shot" + std::to_string(frame) + ".png"));
+			script += "shot " + shots.back() + "\n";
+		}
 	}
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("climb.txt", script + "wait 10\nquit\n")));
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("ride.txt", script + "wait 10\nquit\n")));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + shots.back())) << game.log();
 
@@ -362,3 +391,6 @@ TEST(QuarterPipeCameraRun, TheSkaterStaysInTheFrameUpTheQuarterPipe)
 		EXPECT_LT(commonestShare(shot, 140, 20, 200, 180), 0.95) << "the middle of " << shot;
 	}
 }
+
+INSTANTIATE_TEST_SUITE_P(TransfersQuarterPipe, QuarterPipeCameraRun, ::testing::ValuesIn(QUARTER_PIPE_SHOTS),
+                         [](const ::testing::TestParamInfo<QuarterPipeShots>& info) { return std::string(info.param.name); });

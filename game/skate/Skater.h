@@ -121,8 +121,10 @@ public:
 	void Respawn(const zaz::core::vector3df* position, const zaz::core::quaternion* orientation, float turnAngle);
 	//! To the running challenge's start point, or (finish) to the challenge-finish point.
 	void ChallengeRespawn(bool finish);
+	//! Whether the floor history holds a pose to respawn at; the getters below read its oldest entry.
+	bool HasRespawnPose() const { return m_floorHistoryCount > 0; }
 	zaz::core::vector3df getRespawnPosition() const;
-	float getRespawnTurnAngle() const { return m_previousTurnAngle[FLOOR_HISTORY - 1]; }
+	float getRespawnTurnAngle() const { return m_previousTurnAngle[oldestFloorEntry()]; }
 	zaz::core::quaternion getRespawnOrientation() const;
 
 	// --- Input latches (set by the input handler, live for one frame of steps) -----------------------
@@ -917,6 +919,7 @@ public:
 	btQuaternion m_previousOrientation[FLOOR_HISTORY];
 	float m_previousTurnAngle[FLOOR_HISTORY] = {};
 	zaz::u32 m_timerPreviousFloor = 0;
+	int m_floorHistoryCount = 0; // entries recorded so far, up to FLOOR_HISTORY
 	int m_previousFloorType = 0;
 	bool m_HelicopterRespawn = false, m_HugeRampRespawn = false, m_RoofTopRespawn = false;
 	int m_roofTopId = -1;
@@ -1125,6 +1128,8 @@ private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.
 	bool tutorialAcceptsInput() const;
 	void developmentKey(const EvKeyboard& key);
+	//! The floor history's oldest recorded entry (the last while it is empty).
+	int oldestFloorEntry() const { return (m_floorHistoryCount > 0 ? m_floorHistoryCount : FLOOR_HISTORY) - 1; }
 	//! Lifts the ghost, just placed at a point's feet position, half a height onto it.
 	void standOnPoint();
 	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).

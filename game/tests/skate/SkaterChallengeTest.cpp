@@ -660,6 +660,10 @@ TEST_F(SkaterChallenge, AFallDuringAnUnfinishedChallengeRestartsItFromItsStart)
 		bool completed; // the challenge was already won
 		bool restarted;
 	} cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+	// Otherwise the fall goes back to the floor last ridden: one pose remembered, away from the start point.
+	skater->m_previousFloorType = colObjectProperty::FLOOR;
+	skater->setMeshCoordinates(-500, 0, 0);
+	skater->UpdateFloorHistory(5000);
 	for (const auto& c : cases)
 	{
 		skater->m_challengeId = 9; // king of the rail

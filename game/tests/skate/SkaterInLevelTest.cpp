@@ -32,6 +32,20 @@ protected:
 	}
 	void TearDown() override { SkaterFactory::Uninstall(); }
 
+	//! The level loaded with the figure and the level's default start point at `start`; its skater.
+	Skater* loadWithTheStartAt(WorldManager*& world, const zaz::core::vector3df& start)
+	{
+		writeSkaterModel();
+		fixtures::ObjectMapWriter::Pose pose;
+		pose.type = leveltest::PRS;
+		pose.name = Skater::DEFAULT_START_POINT;
+		pose.position = {start.X, start.Y, start.Z};
+		app.write("wonderland.gmap", fixtures::ObjectMapWriter().pose(pose).bytes());
+		world = WorldManager::CreateInstance(smgr);
+		quiet([&] { load(*world); });
+		return dynamic_cast<Skater*>(world->GetSkater());
+	}
+
 	//! A figure of two boxes (body over board) as the chosen character's model.
 	void writeSkaterModel()
 	{
@@ -82,15 +96,8 @@ TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
 
 TEST_F(SkaterInLevel, InTheTutorialResetPlayerGoesToTheLevelsNamedStartPoint)
 {
-	writeSkaterModel();
-	fixtures::ObjectMapWriter::Pose start;
-	start.type = leveltest::PRS;
-	start.name = Skater::DEFAULT_START_POINT;
-	start.position = {500, 300, 40};
-	app.write("wonderland.gmap", fixtures::ObjectMapWriter().pose(start).bytes());
-	WorldManager* world = WorldManager::CreateInstance(smgr);
-	quiet([&] { load(*world); });
-	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	WorldManager* world = nullptr;
+	Skater* skater = loadWithTheStartAt(world, zaz::core::vector3df(500, 300, 40));
 	ASSERT_NE(skater, nullptr);
 	skater->m_isInTutorial = true;
 	quiet([&] { callFunctionByName(*skater, "ResetPlayer"); });
@@ -100,6 +107,25 @@ TEST_F(SkaterInLevel, InTheTutorialResetPlayerGoesToTheLevelsNamedStartPoint)
 	EXPECT_NEAR(origin.y(), 300.0f, 1e-3f);
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
 	EXPECT_NEAR(skater->m_position.Z, 0.0f, 0.05f);
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, AFallBeforeAnyFloorIsRememberedRespawnsAtTheLevelsStart)
+{
+	WorldManager* world = nullptr;
+	Skater* skater = loadWithTheStartAt(world, zaz::core::vector3df(500, 300, 40));
+	ASSERT_NE(skater, nullptr);
+	// Fresh from the load it has ridden no floor; it falls off the park at once, out of every area (so no
+	// respawn point is near), and the world puts it back after the fade.
+	btTransform pose = skater->GetWorldTransform();
+	pose.setOrigin(btVector3(-3000, -2500, -400));
+	world->m_ghostObject->setWorldTransform(pose);
+	world->m_currentAreaId = -1;
+	quiet([&] { skater->RespawnAfterFade(false); });
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 500.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 300.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f) << "standing on the street's floor";
 	quiet([&] { world->Unload(); });
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -242,6 +243,27 @@ namespace
 class SkaterRespawn : public ::testing::Test
 {
 protected:
+	//! A pose the skater rode on plain floor at a time (ms of virtual time).
+	struct FloorPose
+	{
+		float x, y, yawDegrees;
+		zaz::u32 time;
+	};
+	//! The skater put at each pose in turn, offered to its floor history at the pose's time; `after` runs after each.
+	template <typename After>
+	static void rideThrough(Skater& skater, std::initializer_list<FloorPose> poses, After after)
+	{
+		for (const FloorPose& p : poses)
+		{
+			skater.setMeshCoordinates(p.x, p.y, 0);
+			skater.m_yaw = p.yawDegrees;
+			skater.InitPhysic();
+			skater.setMeshCoordinates(p.x, p.y, 0);
+			skater.UpdateFloorHistory(p.time);
+			after(p);
+		}
+	}
+
 	TestServices services;
 	TestLevel level;
 };
@@ -251,20 +273,9 @@ TEST_F(SkaterRespawn, FromTheOldestOfThreeFloorPositions)
 	level.AddFloor({colObjectProperty::FLOOR});
 	auto skater = level.Spawn(btVector3(0, 0, 0));
 	skater->m_previousFloorType = colObjectProperty::FLOOR;
-	const struct
-	{
-		float x, y, yawDegrees;
-		zaz::u32 time;
-	} poses[] = {{100, 0, 30, 1000}, {200, 50, 60, 1400}, {300, 80, 90, 1600}, {400, 90, 120, 2200}};
 	// 1400 is only 400 ms after 1000: not recorded; so the history is 2200, 1600, 1000.
-	for (const auto& p : poses)
-	{
-		skater->setMeshCoordinates(p.x, p.y, 0);
-		skater->m_yaw = p.yawDegrees;
-		skater->InitPhysic();
-		skater->setMeshCoordinates(p.x, p.y, 0);
-		skater->UpdateFloorHistory(p.time);
-	}
+	rideThrough(*skater, {{100, 0, 30, 1000}, {200, 50, 60, 1400}, {300, 80, 90, 1600}, {400, 90, 120, 2200}},
+	            [](const FloorPose&) {});
 	EXPECT_EQ(skater->getRespawnPosition().X, 100.0f);
 	EXPECT_NEAR(skater->getRespawnTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
 	// Only plain floor is remembered.
@@ -285,6 +296,26 @@ TEST_F(SkaterRespawn, FromTheOldestOfThreeFloorPositions)
 	EXPECT_NEAR(skater->GetFront().X, 0.5f, 1e-5f); // faces (sin a, cos a)
 	EXPECT_EQ(skater->m_currentSpeed, 0.0f);
 	EXPECT_EQ(skater->m_vertAirSpeedId, -1); // stood still
+}
+
+// Until three poses are remembered the oldest one recorded is the respawn pose, never an entry not yet written.
+TEST_F(SkaterRespawn, BeforeThreeFloorPositionsFromTheOldestRecorded)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	auto skater = level.Spawn(btVector3(600, -400, 0));
+	skater->m_previousFloorType = colObjectProperty::FLOOR;
+	rideThrough(*skater, {{100, 200, 30, 1000}, {300, 250, 60, 1600}}, [&](const FloorPose& p) {
+		EXPECT_EQ(skater->getRespawnPosition().X, 100.0f) << "after the pose at " << p.time;
+		EXPECT_EQ(skater->getRespawnPosition().Y, 200.0f) << "after the pose at " << p.time;
+		EXPECT_NEAR(skater->getRespawnTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+	});
+	skater->setMeshCoordinates(1500, 1500, -900);
+	skater->InitPhysic();
+	skater->RespawnAfterFade(false);
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_NEAR(origin.x(), 100.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 200.0f, 1e-3f);
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
 }
 
 TEST_F(SkaterRespawn, ANamedRespawnDuringAManualRespawnOnlyDropsTheHelicopter)

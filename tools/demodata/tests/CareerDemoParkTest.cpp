@@ -345,11 +345,12 @@ TEST_F(CareerInDemoPark, AVertFlightFromTheQuarterPipesWestPartToItsEastPartIsAT
 	stickFrames(30, STICK_UP);
 	releaseStick();
 	int fromZone = -1;
-	bool fromVert = false;
+	bool fromVert = false, wentVertical = false;
 	float tookOffX = 0.0f;
 	for (int i = 0; i < 300 && skater->m_isInChallenge; ++i)
 	{
 		frame();
+		wentVertical = wentVertical || (skater->m_isGoingVertical && !fromVert);
 		if (skater->m_inAirFromVert && !fromVert)
 		{
 			fromZone = skater->m_transferZone;
@@ -357,6 +358,7 @@ TEST_F(CareerInDemoPark, AVertFlightFromTheQuarterPipesWestPartToItsEastPartIsAT
 		}
 		fromVert = fromVert || skater->m_inAirFromVert;
 	}
+	EXPECT_TRUE(wentVertical) << "riding straight up the top of the curve before the take-off";
 	EXPECT_TRUE(fromVert) << "a flight from the vert";
 	EXPECT_EQ(fromZone, 1) << "taken off from the part marked 1, at x " << tookOffX;
 	EXPECT_GT(position().x(), 2340.0f) << "down on the part marked 2";

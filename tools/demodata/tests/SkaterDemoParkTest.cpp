@@ -3,6 +3,8 @@
 // skater goes, the states its automata enter and the events it raises.
 #include "SkaterInDemoPark.h"
 
+#include "world/colObjectProperty.h"
+
 TEST_F(SkaterInDemoPark, StandsAtTheStartUntilTheStickPushesItOffToRidingSpeed)
 {
 	frames(10);
@@ -105,7 +107,12 @@ TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
 	EXPECT_EQ(trickName(log.tricks[0].id), "Kickflip");
 	EXPECT_EQ(log.tricks[0].score, 500);
 	EXPECT_EQ(log.bails, 0);
-	EXPECT_GT(position().y(), 1500.0f) << "landed past the kicker";
+	// Down on the floor of the kicker's landing, past the street's north edge, not falling off the park.
+	EXPECT_TRUE(skater->IsLanded());
+	ASSERT_NE(skater->RayRecord(RayInfo::Down), nullptr);
+	EXPECT_EQ(skater->RayRecord(RayInfo::Down)->First(), colObjectProperty::FLOOR);
+	EXPECT_GT(position().y(), 2000.0f);
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 1.0f) << "the feet on the floor's top";
 }
 
 //! B in the air with the stick held one way: the state the air automaton enters and the trick it scores.
@@ -140,6 +147,7 @@ TEST_P(AirTrickInDemoPark, OffTheKickerTheStickPicksTheTrickOfB)
 	ASSERT_EQ(log.tricks.size(), 1u);
 	EXPECT_EQ(trickName(log.tricks[0].id), GetParam().trick);
 	EXPECT_EQ(log.bails, 0);
+	EXPECT_TRUE(skater->IsLanded()) << "rolling on the kicker's landing";
 }
 
 // The tricks of the tutorial's air stage, as its hints show them, and a flip beside them.
