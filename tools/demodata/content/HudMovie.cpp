@@ -698,7 +698,6 @@ private:
 		static const MapPiece PIECES[] = {
 			{-2000, -2000, 2000, 2000, 185, 185, 175}, // the street
 			{-1000, 2000, 1000, 4000, 40, 80, 220},    // the bowl
-			{1000, 2000, 2000, 4000, 185, 185, 175},   // the kicker's landing, east of it
 			{2000, -1000, 4000, 1000, 185, 185, 175},  // the pipe's floor
 			{3600, -1000, 3800, 1000, 170, 110, 60},   // its deck
 			{3800, -1000, 4000, 1000, 40, 80, 220},    // its quarter pipe

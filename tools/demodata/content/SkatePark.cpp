@@ -1,7 +1,7 @@
 // The demo skate park: areas of boxes, a kicker, rails, a quarter pipe and a bowl, with its start point,
 // spawn zones and zones, under a blue sky, with the cut scenes' camera; and, facing the way the start point faces
 // (+y), the lanes the skater's moves need: a long flat lane with a kicker ramp at x = 1600 that launches the
-// skater over the street's north edge onto a landing deck east of the bowl, a rail to grind at
+// skater over the street's north edge onto the plaza east of the bowl, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
 // is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, a run-out wall across
 // the start's lane stops a skater left rolling before it reaches the bowl, and its grind lesson has a lane of its
@@ -80,17 +80,6 @@ std::vector<Piece> laneGeometry()
 		{"ledge", "P=25", {{1150, 600, 0}, {1250, 1600, 40}}, palette::STONE, {}},
 		{"manualpad", "P=17", {{500, 1800, 0}, {800, 2000, 15}}, palette::PAD, {}},
 	};
-}
-
-//! The kicker's landing: a deck east of the bowl, flush with the street and the bowl's rim, across the kicker's
-//! lane where it leaves the street. A skater who ollies off the kicker at riding speed flies some 1500 units and
-//! comes down about 1500 past its lip, well beyond the street's north edge; without this deck it fell off the
-//! park there. In the bowl's area, so that the street's box stays the street's.
-Piece kickerLanding()
-{
-	Piece deck{"kickerlanding", "P=17", {{1000, 2000, -20}, {2000, 4000, 0}}, {150, 150, 160, 255}, {}};
-	deck.openBelow = true;
-	return deck;
 }
 
 //! The tutorial's run-out: a low concrete wall across the start's lane short of the bowl. A skater left rolling
@@ -316,10 +305,6 @@ void addSkatePark(DemoFolder& folder)
 		                                        piece.name == "lap2";
 	                                 }),
 	                  information.end());
-	for (fixtures::level::Area& area : park.areas)
-		if (area.descriptor.areaName == "PARKBOWL")
-			for (const std::string& map : {area.descriptor.physicalMap, area.descriptor.foregroundMap})
-				area.scenes[map].push_back(kickerLanding());
 	makeTheStreetTheTutorialArea(park);
 	addCareerPlaces(park, folder);
 	addNorthEastPlaces(park);

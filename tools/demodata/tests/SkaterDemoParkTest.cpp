@@ -107,7 +107,7 @@ TEST_F(SkaterInDemoPark, AKickflipOverTheKickerScores)
 	EXPECT_EQ(trickName(log.tricks[0].id), "Kickflip");
 	EXPECT_EQ(log.tricks[0].score, 500);
 	EXPECT_EQ(log.bails, 0);
-	// Down on the floor of the kicker's landing, past the street's north edge, not falling off the park.
+	// Down on the plaza's floor, past the street's north edge, not falling off the park.
 	EXPECT_TRUE(skater->IsLanded());
 	ASSERT_NE(skater->RayRecord(RayInfo::Down), nullptr);
 	EXPECT_EQ(skater->RayRecord(RayInfo::Down)->First(), colObjectProperty::FLOOR);
@@ -147,7 +147,7 @@ TEST_P(AirTrickInDemoPark, OffTheKickerTheStickPicksTheTrickOfB)
 	ASSERT_EQ(log.tricks.size(), 1u);
 	EXPECT_EQ(trickName(log.tricks[0].id), GetParam().trick);
 	EXPECT_EQ(log.bails, 0);
-	EXPECT_TRUE(skater->IsLanded()) << "rolling on the kicker's landing";
+	EXPECT_TRUE(skater->IsLanded()) << "rolling on the plaza";
 }
 
 // The tricks of the tutorial's air stage, as its hints show them, and a flip beside them.
