@@ -693,14 +693,18 @@ private:
 	//! closing freeze and free the game ("freezeMap").
 	void mapScreen(A& code)
 	{
-		// The street with its lanes, the bowl north of it and the pipe's area east of it, the plaza, the garden,
-		// the sun deck and the water park with its pool and slides in the north-east, as the park has them.
+		// The street with its lanes, the bowl north of it and the pipe's area east of it with its transfer and mega
+		// ramp, the plaza, the garden, the sun deck and the water park with its pool and slides in the north-east,
+		// as the park has them.
 		static const MapPiece PIECES[] = {
 			{-2000, -2000, 2000, 2000, 185, 185, 175}, // the street
 			{-1000, 2000, 1000, 4000, 40, 80, 220},    // the bowl
 			{2000, -1000, 4000, 1000, 185, 185, 175},  // the pipe's floor
 			{3600, -1000, 3800, 1000, 170, 110, 60},   // its deck
 			{3800, -1000, 4000, 1000, 40, 80, 220},    // its quarter pipe
+			{2000, 610, 2680, 960, 40, 80, 220},       // the transfer's quarter pipe, on its north side
+			{2000, 960, 2680, 1000, 170, 110, 60},     // and the deck behind its lip
+			{3400, 380, 3580, 500, 200, 80, 40},       // the mega ramp
 			{1450, 1200, 1750, 1400, 170, 110, 60},    // the kicker
 			{-1250, 600, -1150, 1600, 90, 90, 200},    // the lane's rail
 			{1150, 600, 1250, 1600, 120, 120, 110},    // the ledge
