@@ -7,6 +7,7 @@
 //
 // Every place is drawn in the colour of its kind: magenta zones are not drawn, only the things a player rides.
 #include "content/CareerPark.h"
+#include "content/ParkPalette.h"
 
 #include "content/Content.h"
 
@@ -27,9 +28,15 @@ using fixtures::bdae::Box;
 using fixtures::bdae::Color;
 using fixtures::level::Piece;
 
-const Color ZONE{255, 0, 255, 255}, METAL{90, 90, 200, 255}, STONE{120, 120, 110, 255}, BELT{60, 60, 60, 255},
-	RAMP{170, 110, 60, 255}, MEGA{200, 80, 40, 255}, WATER{60, 160, 230, 255}, RAIL_LINE{255, 255, 0, 255},
-	CAN{220, 30, 30, 255}, CARAVAN{235, 235, 215, 255}, POOL{40, 80, 220, 255};
+using palette::METAL;
+using palette::POOL;
+using palette::RAIL_LINE;
+using palette::STONE;
+using palette::WATER;
+using palette::ZONE;
+const Color RAMP = palette::WOOD;
+// The career's own colours: the nose manual's belt, the mega ramp, the cans and the caravan.
+const Color BELT{60, 60, 60, 255}, MEGA{200, 80, 40, 255}, CAN{220, 30, 30, 255}, CARAVAN{235, 235, 215, 255};
 
 //! A challenge giver: its number, the first challenge it offers (its zone's id), the character standing there
 //! ("NPC=7" the first of the givers' two characters, any other number the second), where it stands and the

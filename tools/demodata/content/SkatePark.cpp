@@ -101,7 +101,7 @@ Piece tutorialStrip()
 //! The grind splines along the top of the rail and the ledge's near edge, in the street's information map.
 std::vector<Piece> laneSplines()
 {
-	const fixtures::bdae::Color line{255, 255, 0, 255};
+	const fixtures::bdae::Color line = palette::RAIL_LINE;
 	Piece rail{"lanerail-spline", "GRIND", {{-1205, 600, 30}, {-1195, 1600, 31}}, line, {}};
 	rail.rail = {{-1200, 600, 30}, {-1200, 1600, 30}};
 	Piece ledge{"ledge-spline", "GRIND", {{1150, 600, 40}, {1152, 1600, 41}}, line, {}};
@@ -134,7 +134,7 @@ void makeTheStreetTheTutorialArea(fixtures::level::Level& park)
 	std::swap(park.areas[0], park.areas[1]);
 	fixtures::level::Area& street = park.areas[TUTORIAL_AREA];
 	street.descriptorFile = "./park_wonderland.array";
-	const fixtures::bdae::Color mark{255, 0, 255, 255};
+	const fixtures::bdae::Color mark = palette::ZONE;
 	std::vector<Piece>& information = street.scenes[street.descriptor.informationMap];
 	// First in the map, as the zones are: the street's area holds them all.
 	information.insert(information.begin(),
