@@ -45,12 +45,13 @@ std::vector<uint8_t> many_clips_movie(int kept, int total, bool falling)
 //! no actions: a button that listens to key presses.
 std::vector<uint8_t> key_button(uint16_t id)
 {
-	const std::vector<uint8_t> records = {0x0F, 9, 0, 1, 0, 0x00, 0x00, 0x00};
-	std::vector<uint8_t> body = {uint8_t(id & 0xFF), uint8_t(id >> 8), 0, uint8_t(2 + records.size()), 0};
-	body.insert(body.end(), records.begin(), records.end());
 	const uint16_t on_enter = 13 << 9;
-	body.insert(body.end(), {0, 0, uint8_t(on_enter & 0xFF), uint8_t(on_enter >> 8), 0});
-	return body;
+	const uint8_t records_size = 8;
+	return {uint8_t(id & 0xFF), uint8_t(id >> 8), 0, uint8_t(2 + records_size), 0,
+	        // the record, then the end of the records
+	        0x0F, 9, 0, 1, 0, 0x00, 0x00, 0x00,
+	        // the condition: no next condition, the Enter key, no actions
+	        0, 0, uint8_t(on_enter & 0xFF), uint8_t(on_enter >> 8), 0};
 }
 
 //! A two-frame movie whose second frame places the key button at depths 1 .. total; the wrap back to the
