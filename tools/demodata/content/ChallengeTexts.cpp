@@ -57,6 +57,8 @@ const Entries TRICK_TEXTS = {
     {30, "5-0 grind"}, {31, "Bluntslide"}, {32, "Crooked grind"}, {33, "Smith grind"}, {34, "Feeble grind"}, {35, "Nosegrind"},
     {36, "Invert"}, {37, "Wall ride"}, {38, "Grind"}, {70, "In the air"}, {71, "On a rail"}, {73, "On the ground"},
     {74, "Caravan grind"},
+    // The lip tricks but the invert.
+    {75, "Boneless"}, {76, "Noseblunt"}, {77, "Blunt to fakie"},
 };
 
 //! Table 2 (with the board parts' names): the trophies' names (in the trophies' order), the trophy pop-up's
@@ -213,6 +215,9 @@ const Translation TRICK_TRANSLATIONS[] = {
     {71, {"Sur un rail", "Auf einer Stange", "En un rail", "Su un rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAE\xE4\xB8\x8A\xE3\x81\xA7"}},
     {73, {"Au sol", "Am Boden", "En el suelo", "A terra", "\xE5\x9C\xB0\xE9\x9D\xA2\xE3\x81\xA7"}},
     {74, {"Grind sur la caravane", "Wohnwagen-Grind", "Grind en la caravana", "Grind sulla roulotte", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x94\xE3\x83\xB3\xE3\x82\xB0\xE3\x82\xAB\xE3\x83\xBC\xE3\x82\xB0\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x89"}},
+    {75, {"Boneless", "Boneless", "Boneless", "Boneless", "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xB3\xE3\x83\xAC\xE3\x82\xB9"}},
+    {76, {"Noseblunt", "Noseblunt", "Noseblunt", "Noseblunt", "\xE3\x83\x8E\xE3\x83\xBC\xE3\x82\xBA\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xB3\xE3\x83\x88"}},
+    {77, {"Blunt to fakie", "Blunt to Fakie", "Blunt to fakie", "Blunt to fakie", "\xE3\x83\x96\xE3\x83\xA9\xE3\x83\xB3\xE3\x83\x88\xE3\x83\x88\xE3\x82\xA5\xE3\x83\x95\xE3\x82\xA7\xE3\x82\xA4\xE3\x82\xAD\xE3\x83\xBC"}},
 };
 
 //! The English entries with those the language has its own text for replaced.

@@ -430,3 +430,55 @@ TEST_F(CareerInDemoPark, TheSkysSunIsHiddenAndGlows)
 	EXPECT_NEAR(at.Z, 16000.0f, 1.0f);
 	EXPECT_NE(world->m_sunGlow, nullptr);
 }
+
+namespace
+{
+//! The stick held as the skater rises out of the bowl's quarter pipe onto its coping: the lip trick it picks and
+//! the name the trick scores under.
+struct LipTrick
+{
+	std::optional<float> stick;
+	int type;
+	const char* trick;
+};
+
+class LipTrickInDemoPark : public CareerInDemoPark, public testing::WithParamInterface<LipTrick>
+{
+};
+} // namespace
+
+// Ridden up the bowl's quarter pipe with B held, the stick held from the top of the vert picks the lip trick; A
+// drops the skater back in and the trick scores under its own name.
+TEST_P(LipTrickInDemoPark, TheStickPicksTheLipTrickThatScores)
+{
+	const LipTrick& lip = GetParam();
+	startAt(0.0f, 3100.0f, BOWL_FLOOR);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	press(ButtonType::B_BUTTON);
+	for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		if (lip.stick && position().z() > 0.0f && !skater->m_isOnSpline)
+			bus.raise(EvStickMove(*lip.stick, 1.0f));
+		frame();
+	}
+	ASSERT_TRUE(skater->m_isOnLip) << "at y " << position().y() << ", z " << position().z();
+	EXPECT_EQ(skater->m_lipType, lip.type);
+	releaseStick();
+	release(ButtonType::B_BUTTON);
+	press(ButtonType::A_BUTTON);
+	release(ButtonType::A_BUTTON);
+	for (int i = 0; i < 60 && skater->m_isOnSpline; ++i)
+		frame();
+	frames(10);
+	EXPECT_FALSE(skater->m_isOnSpline) << "dropped back in";
+	EXPECT_EQ(log.bails, 0);
+	ASSERT_EQ(log.tricks.size(), 1u);
+	EXPECT_EQ(trickName(log.tricks[0].id), lip.trick);
+}
+
+// The skater stands regular: right is the invert of type 0, left the one of type 1.
+INSTANTIATE_TEST_SUITE_P(Demo, LipTrickInDemoPark,
+	testing::Values(LipTrick{std::nullopt, 4, "Blunt to fakie"}, LipTrick{STICK_UP, 3, "Noseblunt"},
+		LipTrick{STICK_DOWN, 2, "Boneless"}, LipTrick{STICK_RIGHT, 0, "Invert"}, LipTrick{STICK_LEFT, 1, "Invert"}));
