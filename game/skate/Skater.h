@@ -600,6 +600,8 @@ private:
 	bool rideGrind(btTransform& xform, float dt, const btVector3& moved);
 	bool rideLip(btTransform& xform, bool turnOverride);
 	void startLip(btTransform& xform, bool turnOverride);
+	//! A manual running as a grind or lip starts ends there.
+	void endManualOnSpline();
 	//! The end shared by a spline's end and a lip exit: immunity, balance off, the exit automaton, slide
 	//! sounds stopped and the timed trick finished.
 	void endSplineRide();

@@ -233,6 +233,16 @@ bool Skater::flipsStanceOnRail() const
 	return std::abs(degrees) > QUARTER_TURN_DEGREES;
 }
 
+void Skater::endManualOnSpline()
+{
+	// Intended: a manual ridden onto a rail or a coping ends as the grind or lip starts, as it ends when the
+	// skater leaves the ground. Left running, its balance keeps setting the frame of the playing clip, now the
+	// grind's or lip's entry clip, which then never ends: the grind or lip never settles, and the manual's
+	// balance at last drops the skater off.
+	if (m_isInManual)
+		stopBalance(true);
+}
+
 bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 {
 	if (GetCurrentChallengeType() != -1)
@@ -241,6 +251,7 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 	const bool starting = !m_isOnSpline;
 	if (starting)
 	{
+		endManualOnSpline();
 		m_onVert = false;
 		determineGrindType();
 		if (m_grindType >= 0 && m_grindType <= 2 && flipsStanceOnRail())
@@ -360,11 +371,7 @@ bool Skater::rideLip(btTransform& xform, bool turnOverride)
 
 void Skater::startLip(btTransform& xform, bool turnOverride)
 {
-	// Intended: a manual ridden onto the coping ends here, as it ends when the skater leaves the ground. Left
-	// running, its balance keeps setting the frame of the playing clip, now the lip's entry clip, which then
-	// never ends: the lip never settles, and the manual's balance at last drops the skater off the coping.
-	if (m_isInManual)
-		stopBalance(true);
+	endManualOnSpline();
 	xform.setOrigin(toBullet(m_currentSplinePoint) + btVector3(0, 0, m_halfHeight));
 	m_grindExitAutomat = grindExitAutomat();
 	LoadAutomat(FileManager::GetId("LipTricks.graphml"), true);

@@ -224,6 +224,41 @@ TEST_F(CareerInDemoPark, ALipTakenInAManualSettles)
 	EXPECT_EQ(log.bails, 0);
 }
 
+// A skater who rolls onto a flush rail in a manual (B held on the flat) takes the grind: the manual ends there,
+// the grind's entry clip plays out, the grind settles and is ridden to the rail's end with no bail.
+TEST_F(CareerInDemoPark, AGrindTakenInAManualSettles)
+{
+	startAt(-900.0f, -1100.0f); // the lip king's flush rail ahead
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	press(ButtonType::B_BUTTON);
+	bool manualBefore = false;
+	for (int i = 0; i < 60 && !skater->m_isOnSpline; ++i)
+	{
+		manualBefore = skater->m_isInManual;
+		hold(ButtonType::B_BUTTON);
+		frame();
+	}
+	ASSERT_TRUE(skater->m_isOnSpline) << "at y " << position().y();
+	EXPECT_TRUE(manualBefore) << "rolled onto the rail in a manual";
+	EXPECT_FALSE(skater->m_isInManual);
+	for (int i = 0; i < 40 && !skater->m_isOnGrind; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+	}
+	EXPECT_TRUE(skater->m_isOnGrind) << "the grind settled";
+	for (int i = 0; i < 60 && skater->m_isOnSpline; ++i)
+	{
+		hold(ButtonType::B_BUTTON);
+		frame();
+	}
+	release(ButtonType::B_BUTTON);
+	frames(10);
+	EXPECT_GT(position().y(), -150.0f) << "off the rail's far end";
+	EXPECT_EQ(log.bails, 0);
+}
+
 // The valve (challenge 5): grinding the flush rail through the valve zone opens it.
 TEST_F(CareerInDemoPark, GrindingThroughTheValveOpensIt)
 {
