@@ -1,5 +1,6 @@
 // Mesh-set builds of shapes of growing edge counts (at the tolerance of one pixel at scale 1), and ear clipping of a
 // boundary with many holes; both also against earcut (the JavaScript library, run by node) on the same outlines.
+#include "NodePeer.h"
 #include "PeerComparison.h"
 #include "display/ear_clip_triangulate.h"
 #include "display/flatten_curve.h"
@@ -91,13 +92,6 @@ struct outline_with_holes
 	std::vector<int> hole_starts; // in vertices
 };
 
-//! What earcut made of the polygons: the fastest pass over all of them and the triangle count.
-struct peer_result
-{
-	double ms = 0;
-	long triangles = 0;
-};
-
 std::string earcut_module()
 {
 	FILE* npm = popen("npm root -g 2>/dev/null", "r");
@@ -111,21 +105,60 @@ std::string earcut_module()
 	return access(module.c_str(), R_OK) == 0 ? module : "";
 }
 
-//! Triangulates every polygon with earcut under node (compiler on: the library as it is used), after passes
-//! that let the compiler settle; the fastest of 15 timed passes (on a shared machine the fastest is the one
-//! least disturbed, and ours is taken the same way). ms stays 0 when earcut or node is missing.
-peer_result earcut_in_node(const std::vector<outline_with_holes>& polygons)
+//! Earcut under node (compiler on: the library as it is used) on the polygons, kept running beside the
+//! benchmark: it triangulates every polygon once a pass, after passes that let the compiler settle, and times a
+//! pass each time it is asked, between our iterations. Its time is its fastest pass (on a shared machine the
+//! fastest is the one least disturbed, and ours is taken the same way).
+class earcut_in_node
 {
-	peer_result result;
-	const std::string module = earcut_module();
-	if (module.empty())
-		return result;
-	char path[] = "/tmp/earcut-peer-XXXXXX";
-	int fd = mkstemp(path);
-	if (fd < 0)
-		return result;
-	close(fd);
+public:
+	//! False when earcut or node is missing or the peer does not answer.
+	bool start(const std::vector<outline_with_holes>& polygons)
 	{
+		const std::string module = earcut_module();
+		if (module.empty() || !write_polygons(polygons))
+			return false;
+		const std::string script =
+			"import fs from \"fs\"; const { default: earcut } = await import(process.argv[1]);"
+			" const polygons = JSON.parse(fs.readFileSync(process.argv[2], \"utf8\"));"
+			" const pass = () => { let n = 0; for (const p of polygons) n += earcut(p.coords, p.holes).length / 3; return n; };"
+			" let triangles = 0; for (let k = 0; k < 30; k++) triangles = pass(); fs.writeSync(1, triangles + \"\\n\");"
+			" while (readLine() !== null) { const t0 = process.hrtime.bigint(); pass();"
+			" fs.writeSync(1, Number(process.hrtime.bigint() - t0) / 1e6 + \"\\n\"); }";
+		std::string triangles;
+		m_started = m_node.start({"--input-type=module"}, script, {module, m_path}) && m_node.answer(&triangles);
+		m_triangles = m_started ? std::atol(triangles.c_str()) : 0;
+		return m_started && m_triangles > 0;
+	}
+	//! One timed pass of the peer; false when it did not answer.
+	bool time_a_pass()
+	{
+		std::string reply;
+		if (!m_started || !m_node.ask("pass", &reply))
+			return false;
+		const double ms = std::atof(reply.c_str());
+		if (ms > 0 && (m_fastest_ms == 0 || ms < m_fastest_ms))
+			m_fastest_ms = ms;
+		return ms > 0;
+	}
+	double fastest_ms() const { return m_fastest_ms; }
+	long triangles() const { return m_triangles; }
+	~earcut_in_node()
+	{
+		m_node.stop();
+		if (!m_path.empty())
+			unlink(m_path.c_str());
+	}
+
+private:
+	bool write_polygons(const std::vector<outline_with_holes>& polygons)
+	{
+		char path[] = "/tmp/earcut-peer-XXXXXX";
+		const int fd = mkstemp(path);
+		if (fd < 0)
+			return false;
+		close(fd);
+		m_path = path;
 		std::ofstream out(path);
 		out << "[";
 		for (size_t p = 0; p < polygons.size(); ++p)
@@ -139,26 +172,15 @@ peer_result earcut_in_node(const std::vector<outline_with_holes>& polygons)
 			out << "]}";
 		}
 		out << "]";
+		return bool(out);
 	}
-	const std::string script =
-		"import fs from \"fs\"; const { default: earcut } = await import(process.argv[1]);"
-		" const polygons = JSON.parse(fs.readFileSync(process.argv[2], \"utf8\"));"
-		" const pass = () => { let n = 0; for (const p of polygons) n += earcut(p.coords, p.holes).length / 3; return n; };"
-		" let triangles = 0; for (let k = 0; k < 30; k++) triangles = pass(); const times = [];"
-		" for (let k = 0; k < 15; k++) { const t0 = process.hrtime.bigint(); pass();"
-		" times.push(Number(process.hrtime.bigint() - t0) / 1e6); }"
-		" times.sort((a, b) => a - b); console.log(times[0], triangles);";
-	FILE* node = popen(("node --input-type=module -e '" + script + "' " + module + " " + path + " 2>/dev/null").c_str(), "r");
-	if (node)
-	{
-		if (fscanf(node, "%lf %ld", &result.ms, &result.triangles) != 2)
-			result.ms = 0;
-		if (pclose(node) != 0)
-			result.ms = 0;
-	}
-	unlink(path);
-	return result;
-}
+
+	NodePeer m_node;
+	bool m_started = false;
+	std::string m_path;
+	long m_triangles = 0;
+	double m_fastest_ms = 0;
+};
 
 std::vector<float> s_flattened;
 void collect_flattened(float x, float y)
@@ -201,9 +223,10 @@ long triangles_of(const swf::mesh_set& set)
 	return triangles;
 }
 
-//! The fastest iteration, as the peer's fastest pass.
+//! Our fastest iteration, with a pass of the peer timed after each (outside our time): the two sides run in
+//! turn through the same minutes. False when the peer stopped answering.
 template <class Run>
-double fastest_ms_of_iterations(benchmark::State& state, Run run)
+bool fastest_ms_of_iterations(benchmark::State& state, Run run, earcut_in_node& peer, double* fastest)
 {
 	std::vector<double> rounds;
 	for (auto _ : state)
@@ -211,20 +234,32 @@ double fastest_ms_of_iterations(benchmark::State& state, Run run)
 		const auto start = std::chrono::steady_clock::now();
 		run();
 		rounds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+		state.PauseTiming();
+		const bool answered = peer.time_a_pass();
+		state.ResumeTiming();
+		if (!answered)
+			return false;
 	}
-	return rounds.empty() ? 0.0 : *std::min_element(rounds.begin(), rounds.end());
+	*fastest = rounds.empty() ? 0.0 : *std::min_element(rounds.begin(), rounds.end());
+	return true;
 }
 
-void report_against_earcut(benchmark::State& state, double ours_ms, long ours_triangles, const peer_result& peer,
-                           double per)
+//! Times ours against the peer started on the polygons, and reports both, their ratio and their triangles.
+template <class Run>
+void against_earcut(benchmark::State& state, const std::vector<outline_with_holes>& polygons, Run run,
+                    const long& ours_triangles, double per)
 {
-	if (peer.ms <= 0)
+	earcut_in_node peer;
+	if (!peer.start(polygons))
 		return state.SkipWithError("earcut could not be run under node (scripts/install-deps installs it)");
+	double ours_ms = 0;
+	if (!fastest_ms_of_iterations(state, run, peer, &ours_ms))
+		return state.SkipWithError("earcut under node stopped answering");
 	state.counters["ours_ms"] = ours_ms;
-	state.counters["earcut_ms"] = peer.ms;
-	reportRatioToPeer(state, ours_ms, peer.ms);
+	state.counters["earcut_ms"] = peer.fastest_ms();
+	reportRatioToPeer(state, ours_ms, peer.fastest_ms());
 	state.counters["triangles_per_item"] = double(ours_triangles) / per;
-	state.counters["earcut_triangles_per_item"] = double(peer.triangles) / per;
+	state.counters["earcut_triangles_per_item"] = double(peer.triangles()) / per;
 }
 
 //! Mesh-set build of rows of circles (10,000 edges: 1,250 circles of eight curves) against earcut on each
@@ -235,12 +270,10 @@ void BM_MeshSetAgainstEarcut(benchmark::State& state)
 	swf::shape_character_def shape(nullptr);
 	build_circles(&shape, int(state.range(0)));
 	long triangles = 0;
-	const double ours = fastest_ms_of_iterations(state, [&] {
+	against_earcut(state, flattened_paths(shape, tolerance), [&] {
 		swf::mesh_set set(&shape, tolerance);
 		triangles = triangles_of(set);
-	});
-	report_against_earcut(state, ours, triangles, earcut_in_node(flattened_paths(shape, tolerance)),
-	                      double(shape.m_paths.size()));
+	}, triangles, double(shape.m_paths.size()));
 }
 BENCHMARK(BM_MeshSetAgainstEarcut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -249,12 +282,6 @@ BENCHMARK(BM_MeshSetAgainstEarcut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 void BM_EarClipHolesAgainstEarcut(benchmark::State& state)
 {
 	std::vector<swf::array<float> > paths = holed_square(int(state.range(0)));
-	long triangles = 0;
-	const double ours = fastest_ms_of_iterations(state, [&] {
-		swf::array<float> result;
-		swf::ear_clip_triangulate::compute(&result, int(paths.size()), paths.data(), -1, nullptr);
-		triangles = result.size() / 6;
-	});
 	outline_with_holes polygon;
 	for (const swf::array<float>& path : paths)
 	{
@@ -262,7 +289,12 @@ void BM_EarClipHolesAgainstEarcut(benchmark::State& state)
 			polygon.hole_starts.push_back(int(polygon.coords.size() / 2));
 		polygon.coords.insert(polygon.coords.end(), path.data(), path.data() + path.size());
 	}
-	report_against_earcut(state, ours, triangles, earcut_in_node({polygon}), double(state.range(0)));
+	long triangles = 0;
+	against_earcut(state, {polygon}, [&] {
+		swf::array<float> result;
+		swf::ear_clip_triangulate::compute(&result, int(paths.size()), paths.data(), -1, nullptr);
+		triangles = result.size() / 6;
+	}, triangles, double(state.range(0)));
 }
 BENCHMARK(BM_EarClipHolesAgainstEarcut)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
