@@ -2,6 +2,8 @@
 // registers and a top-tested loop: whole numbers with `%`, a label of text and numbers with its `.length`,
 // members of an object) against the same functions under `node --jitless` (an interpreter too), the same
 // turns on both sides and the results checked equal; and a recursive DefineFunction2 call.
+#include "NodePeer.h"
+
 #include "avm/action_buffer.h"
 #include "avm/as_environment.h"
 #include "display/character.h"
@@ -63,40 +65,51 @@ swf::action_buffer buffer_of(const A& code)
 //! Turns of each loop, the same on both sides: a menu's loop over its items or its digits.
 const int k_turns = 1000;
 
-//! Times and result of the peer's run of the same function under `node --jitless` (an interpreter too).
-struct node_run
+//! The same function under `node --jitless` (an interpreter too), kept running beside the benchmark: it
+//! computes `String(run(N))` once, then, each time it is asked, calls run(N) for a block of 50 ms and says its
+//! CPU and wall time per turn. Asked between our iterations, it runs through the same minutes as ours.
+class node_peer
 {
-	bool m_ran = false;
-	std::string m_result; // String(run(N))
-	double m_cpu_ns_per_turn = 0;
-	double m_wall_ns_per_turn = 0;
-};
+public:
+	//! False when node cannot run the function.
+	bool start(const std::string& function)
+	{
+		const std::string script =
+			function + "\nconst fs = process.getBuiltinModule(\"fs\"), N = " + std::to_string(k_turns) + ";"
+			" fs.writeSync(1, String(run(N)) + \"\\n\");"
+			" while (readLine() !== null) {"
+			" const c0 = process.cpuUsage(), t0 = process.hrtime.bigint(); let runs = 0;"
+			" do { run(N); runs++; } while (process.hrtime.bigint() - t0 < 50000000n);"
+			" const c = process.cpuUsage(c0);"
+			" fs.writeSync(1, (c.user + c.system) * 1000 / (runs * N) + \" \" +"
+			" Number(process.hrtime.bigint() - t0) / (runs * N) + \"\\n\"); }";
+		m_started = m_node.start({"--jitless"}, script, {}) && m_node.answer(&m_result);
+		return m_started;
+	}
+	//! One block of turns, its times kept; false when the peer did not answer.
+	bool time_a_block()
+	{
+		std::string reply;
+		double cpu = 0, wall = 0;
+		if (!m_started || !m_node.ask("block", &reply) || sscanf(reply.c_str(), "%lf %lf", &cpu, &wall) != 2 ||
+		    cpu <= 0 || wall <= 0)
+			return false;
+		m_cpu_ns_per_turn.push_back(cpu);
+		m_wall_ns_per_turn.push_back(wall);
+		return true;
+	}
+	int blocks() const { return int(m_cpu_ns_per_turn.size()); }
+	//! String(run(N)), as node printed it.
+	const std::string& result() const { return m_result; }
+	const std::vector<double>& cpu_ns_per_turn() const { return m_cpu_ns_per_turn; }
+	const std::vector<double>& wall_ns_per_turn() const { return m_wall_ns_per_turn; }
 
-//! Runs the JavaScript function `run(N)` with N = k_turns in blocks of 50 ms, seven times, inside one node
-//! process; the medians of the blocks' CPU and wall time per turn, and the function's result.
-node_run run_in_node(const std::string& function)
-{
-	const std::string script =
-		function + "\nconst N = " + std::to_string(k_turns) +
-		", result = run(N), cpu = [], wall = [];"
-		" for (let k = 0; k < 7; k++) {"
-		" const c0 = process.cpuUsage(), t0 = process.hrtime.bigint(); let runs = 0;"
-		" do { run(N); runs++; } while (process.hrtime.bigint() - t0 < 50000000n);"
-		" const c = process.cpuUsage(c0);"
-		" cpu.push((c.user + c.system) * 1000 / (runs * N));"
-		" wall.push(Number(process.hrtime.bigint() - t0) / (runs * N)); }"
-		" const median = (a) => a.sort((x, y) => x - y)[3];"
-		" console.log(String(result)); console.log(median(cpu)); console.log(median(wall));";
-	node_run out;
-	FILE* node = popen(("node --jitless -e '" + script + "' 2>/dev/null").c_str(), "r");
-	if (!node)
-		return out;
-	char result[256] = {0};
-	const bool read = fscanf(node, "%255s %lf %lf", result, &out.m_cpu_ns_per_turn, &out.m_wall_ns_per_turn) == 3;
-	out.m_ran = pclose(node) == 0 && read && out.m_cpu_ns_per_turn > 0;
-	out.m_result = result;
-	return out;
-}
+private:
+	NodePeer m_node;
+	bool m_started = false;
+	std::string m_result;
+	std::vector<double> m_cpu_ns_per_turn, m_wall_ns_per_turn;
+};
 
 double thread_cpu_ns()
 {
@@ -113,16 +126,23 @@ double median_of(std::vector<double> values)
 
 //! Defines the function "run" (the body, a DefineFunction2 with N in register 1 and its locals in the
 //! registers after it, as a compiler writes a function) after a constant pool of the given names; then each
-//! iteration calls run(k_turns) and stores the result. The same function in JavaScript runs under node; the
-//! two results must agree. Reports CPU and wall time per turn of both and their ratios.
+//! iteration calls run(k_turns) and stores the result. The same function in JavaScript runs under node, a
+//! block of it after every 50 ms of ours (and at least seven blocks); the two results must agree. Reports the
+//! medians of CPU and wall time per turn of both and their ratios.
 void compare_with_node(benchmark::State& state, const std::vector<std::string>& pool, uint8_t registers,
                        const A& body, const std::string& javascript, bool clip_target = false)
 {
+	const int peer_blocks = 7;
+	const double ours_ns_between_blocks = 50e6;
+	node_peer peer;
+	if (!peer.start(javascript))
+		return state.SkipWithError("node --jitless could not be run");
 	bench_env b(clip_target);
 	buffer_of(A().constantPool(pool).defineFunction2("run", registers, 0x2A, {{1, "N"}}, body)).execute(&b.env);
 	const swf::action_buffer call =
 		buffer_of(A().push({A::str("result"), A::s32(k_turns), A::s32(1), A::str("run")}).op(0x3D).op(0x1D));
 	std::vector<double> cpu_rounds, wall_rounds;
+	double ours_since_block = 0;
 	for (auto _ : state)
 	{
 		const double cpu_start = thread_cpu_ns();
@@ -130,19 +150,30 @@ void compare_with_node(benchmark::State& state, const std::vector<std::string>& 
 		call.execute(&b.env);
 		wall_rounds.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
 		cpu_rounds.push_back(thread_cpu_ns() - cpu_start);
+		ours_since_block += wall_rounds.back();
+		if (ours_since_block >= ours_ns_between_blocks)
+		{
+			state.PauseTiming();
+			const bool answered = peer.time_a_block();
+			state.ResumeTiming();
+			if (!answered)
+				return state.SkipWithError("node --jitless stopped answering");
+			ours_since_block = 0;
+		}
 	}
+	while (peer.blocks() < peer_blocks)
+		if (!peer.time_a_block())
+			return state.SkipWithError("node --jitless stopped answering");
 	state.SetItemsProcessed(state.iterations() * k_turns);
 	const std::string ours_result = b.env.get_variable("result", swf::with_stack()).to_string();
-	const node_run peer = run_in_node(javascript);
-	if (!peer.m_ran)
-		return state.SkipWithError("node --jitless could not be run");
-	if (ours_result != peer.m_result)
-		return state.SkipWithError(("the results differ: ours " + ours_result + ", node " + peer.m_result).c_str());
+	if (ours_result != peer.result())
+		return state.SkipWithError(("the results differ: ours " + ours_result + ", node " + peer.result()).c_str());
 	const double cpu = median_of(cpu_rounds) / k_turns, wall = median_of(wall_rounds) / k_turns;
+	const double node_cpu = median_of(peer.cpu_ns_per_turn()), node_wall = median_of(peer.wall_ns_per_turn());
 	state.counters["cpu_ns_per_turn"] = cpu;
-	state.counters["node_cpu_ns_per_turn"] = peer.m_cpu_ns_per_turn;
-	state.counters["ours_per_peer"] = wall / peer.m_wall_ns_per_turn;
-	state.counters["cpu_ours_per_peer"] = cpu / peer.m_cpu_ns_per_turn;
+	state.counters["node_cpu_ns_per_turn"] = node_cpu;
+	state.counters["ours_per_peer"] = wall / node_wall;
+	state.counters["cpu_ours_per_peer"] = cpu / node_cpu;
 }
 
 // Registers of the loops: 1 holds N, the locals follow. Action codes as a compiler emits them.
