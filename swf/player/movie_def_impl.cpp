@@ -213,7 +213,7 @@ sound_sample* movie_def_impl::get_sound_sample(int id)
 	return find_in(m_sound_samples, id);
 }
 
-const array<execute_tag*>* movie_def_impl::get_playlist(int frame) const
+const array<execute_tag*>* movie_def_impl::frame_tags(int frame) const
 {
 	return frame >= 0 && frame < m_playlist.size() ? &m_playlist[frame] : nullptr;
 }

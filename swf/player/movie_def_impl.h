@@ -86,7 +86,6 @@ public:
 	sound_sample* get_sound_sample(int id) override;
 
 	// Frame lists and tables.
-	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int frame) const override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;
 	void add_frame_name(const char* name, int length) override;
@@ -121,6 +120,7 @@ private:
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
 	array<execute_tag*>* frame_list(int frame, bool init) override;
+	const array<execute_tag*>* frame_tags(int frame) const override;
 
 	hash<int, smart_ptr<character_def> > m_characters;
 	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;
