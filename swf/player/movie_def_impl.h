@@ -51,7 +51,9 @@ public:
 	//! the loading at the next tag and waits for the thread.
 	bool read_on_loader_thread(rt_file* in);
 	//! Compressed bodies declaring at least this many bytes inflate on a worker thread ahead of the tag
-	//! parsing (zlib_adapter); set before reading: low to take that path with a small movie, high to never.
+	//! reading (zlib_adapter); set before reading. None does unless asked: with the frame tags kept as bytes
+	//! the reading is a small part of a load, and on a long timeline the worker saved no wall time and cost a
+	//! quarter more CPU in hand-offs (bench/swf_movie_loading_bench.cpp).
 	void set_read_ahead_min_bytes(int64_t bytes) { m_read_ahead_min_bytes = bytes; }
 	//! Waits for the loader thread to end (at once when there is none).
 	void wait_until_loaded();
@@ -144,7 +146,7 @@ private:
 	std::unique_ptr<stream> m_bits;
 	std::thread m_loader;
 	bool m_compressed = false;
-	int64_t m_read_ahead_min_bytes = zlib_adapter::default_read_ahead_min_bytes();
+	int64_t m_read_ahead_min_bytes = INT64_MAX;
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;
