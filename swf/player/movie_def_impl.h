@@ -127,9 +127,10 @@ private:
 	hash<int, smart_ptr<character_def> > m_characters;
 	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;
 	hash<int, smart_ptr<sound_sample> > m_sound_samples;
-	//! A list per frame, made when the frame count is read.
+	//! The lists of the frames up to the last that has one; room for every frame is reserved when the frame
+	//! count is read.
 	array<array<execute_tag*> > m_playlist;
-	//! Made at the first init action, a list per frame: most movies have none.
+	//! The same for init actions, reserved at the first: most movies have none.
 	array<array<execute_tag*> > m_init_action_list;
 	frame_name_table m_named_frames;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_exports;

@@ -250,6 +250,9 @@ void movie_definition_sub::read_unread_kept_tags()
 
 void movie_definition_sub::read_kept_tags_through(int frame)
 {
+	// Every loaded frame gets its list before any is read into: a list once handed out never moves.
+	if (m_kept_frames_read < m_kept_frame_ends.size())
+		frame_list(m_kept_frame_ends.size() - 1, false);
 	m_reading_kept_tags = true;
 	for (; m_kept_frames_read <= frame && m_kept_frames_read < m_kept_frame_ends.size(); ++m_kept_frames_read)
 	{

@@ -19,7 +19,6 @@
 #include "player/sprite_definition.h"
 #include "text/text_tags.h"
 
-#include <cstring>
 #include <memory>
 
 namespace swf
@@ -227,11 +226,14 @@ void frame_label_loader(stream* in, int, movie_definition_sub* movie)
 
 bool name_frame_in_place(const unsigned char* body, int length, movie_definition_sub* movie)
 {
-	// Labels are looked at where they lie: the table copies them into its own text.
-	const void* zero = std::memchr(body, 0, size_t(length));
-	if (zero == nullptr)
+	// Labels are looked at where they lie: the table copies them into its own text. They are a few bytes
+	// long: a loop over them costs less than a call to find their end.
+	int text = 0;
+	while (text < length && body[text] != 0)
+		++text;
+	if (text == length)
 		return false;
-	movie->add_frame_name(reinterpret_cast<const char*>(body), int(static_cast<const unsigned char*>(zero) - body));
+	movie->add_frame_name(reinterpret_cast<const char*>(body), text);
 	return true;
 }
 
