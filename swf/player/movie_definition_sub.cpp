@@ -185,7 +185,7 @@ int movie_definition_sub::take_tags_in_place(stream* in, int position, int end_p
 				run = at;
 			run_end = at + length;
 		}
-		else if (tag == k_frame_label_tag)
+		else if (tag == k_frame_label_tag && loaders != nullptr && loaders[tag] == frame_label_loader)
 		{
 			const int header_bytes = tag_header_bytes(at);
 			if (!name_frame_in_place(at + header_bytes, length - header_bytes, this))

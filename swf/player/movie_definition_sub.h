@@ -35,7 +35,7 @@ public:
 	//! are read the first time their frame, or a later one, is asked for.
 	const array<execute_tag*>* get_playlist(int frame)
 	{
-		if (frame >= m_kept_frames_read)
+		if (frame >= m_kept_frames_read && has_unread_kept_tags())
 			read_kept_tags_through(frame);
 		return frame_tags(frame);
 	}
@@ -171,6 +171,7 @@ private:
 	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
 	//! ShowFrame: the frame being loaded is complete.
 	void end_loading_frame();
+	//! Puts the tag in the gathered list, and among those to destroy when it needs it.
 	void take_frame_tag(execute_tag* tag, array<execute_tag*>& gathered, bool needs_destructor)
 	{
 		if (needs_destructor)
@@ -192,7 +193,7 @@ private:
 	//! Takes the ShowFrame, frame label and kept tags that lie whole in the read-ahead and before
 	//! end_position, one after another; the bytes moved past (0 when the loop must read the next tag).
 	int take_tags_in_place(stream* in, int position, int end_position, const loader_function* loaders);
-	//! The bytes of the header of the tag at tag.
+	//! The length of the header of the tag that starts at tag: 2 or 6 bytes.
 	static int tag_header_bytes(const unsigned char* tag);
 	//! Keeps the length bytes of tags that start at position in the file as one run; false when the
 	//! kept bytes cannot grow.
