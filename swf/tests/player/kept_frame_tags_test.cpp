@@ -26,6 +26,7 @@ namespace
 const int k_frames = 400;
 const int k_depths = 7;
 const uint16_t k_clip_id = 5;
+const uint16_t k_long_sprite_id = 9;
 const uint8_t k_trace = 0x26;
 const uint8_t k_pop = 0x17;
 
@@ -61,18 +62,11 @@ std::vector<uint8_t> long_trace_block(int frame)
 	return code.block();
 }
 
-//! k_frames frames, each labelled "f<n>": the depth placed seven frames before is removed and placed again
-//! with a clip named "c<n>", and the depth placed four frames before is moved; every 50th frame also runs
-//! a long script.
-const std::vector<uint8_t>& long_timeline()
+//! Writes k_frames frames, each labelled "f<n>": the depth placed seven frames before is removed and placed
+//! again with a clip named "c<n>", and the depth placed four frames before is moved; every 50th frame also
+//! runs a long script.
+void write_long_timeline(SwfWriter& timeline)
 {
-	static std::vector<uint8_t> file;
-	if (!file.empty())
-		return file;
-	SwfWriter clip(6, {}, 12.0, 1);
-	clip.showFrame();
-	SwfWriter movie(6, {0, 20000, 0, 2000}, 12.0, k_frames);
-	movie.defineSprite(k_clip_id, 1, clip);
 	for (int frame = 0; frame < k_frames; ++frame)
 	{
 		const std::string name = "c" + std::to_string(frame);
@@ -83,8 +77,8 @@ const std::vector<uint8_t>& long_timeline()
 		place.hasMatrix = true;
 		place.matrix.translateX = placed_x(frame);
 		if (frame >= k_depths)
-			movie.removeObject2(place.depth);
-		movie.placeObject2(place).frameLabel("f" + std::to_string(frame));
+			timeline.removeObject2(place.depth);
+		timeline.placeObject2(place).frameLabel("f" + std::to_string(frame));
 		if (frame >= 4)
 		{
 			SwfPlace move;
@@ -92,13 +86,38 @@ const std::vector<uint8_t>& long_timeline()
 			move.move = true;
 			move.hasMatrix = true;
 			move.matrix.translateX = moved_x(frame);
-			movie.placeObject2(move);
+			timeline.placeObject2(move);
 		}
 		if (frame % 50 == 0)
-			movie.tag(12, long_trace_block(frame));
-		movie.showFrame();
+			timeline.tag(12, long_trace_block(frame));
+		timeline.showFrame();
 	}
-	file = movie.end().cws();
+	timeline.end();
+}
+
+//! A compressed movie with the long timeline as its own or, in_sprite, as that of a sprite (id
+//! k_long_sprite_id) that its one frame places at depth 1.
+const std::vector<uint8_t>& long_timeline(bool in_sprite = false)
+{
+	static std::vector<uint8_t> files[2];
+	std::vector<uint8_t>& file = files[in_sprite];
+	if (!file.empty())
+		return file;
+	SwfWriter clip(6, {}, 12.0, 1);
+	clip.showFrame();
+	SwfWriter movie(6, {0, 20000, 0, 2000}, 12.0, in_sprite ? 1 : k_frames);
+	movie.defineSprite(k_clip_id, 1, clip);
+	if (in_sprite)
+	{
+		SwfWriter timeline(6, {}, 12.0, 0);
+		write_long_timeline(timeline);
+		SwfPlace place;
+		place.characterId = k_long_sprite_id;
+		movie.defineSprite(k_long_sprite_id, k_frames, timeline).placeObject2(place).showFrame().end();
+	}
+	else
+		write_long_timeline(movie);
+	file = movie.cws();
 	return file;
 }
 
@@ -140,6 +159,19 @@ protected:
 			m_def->get_playlist(m_def->get_frame_count() - 1);
 		m_root = m_def->create_instance();
 		return static_cast<swf::sprite_instance*>(m_root->get_root_movie());
+	}
+
+	//! The clip that plays the long timeline, the root's or the sprite's, every frame read first or not.
+	swf::sprite_instance* start_long_timeline(bool in_sprite, bool every_frame_first)
+	{
+		swf::sprite_instance* movie_clip = start(long_timeline(in_sprite), every_frame_first && !in_sprite);
+		if (!in_sprite)
+			return movie_clip;
+		swf::movie_definition_sub* timeline =
+			swf::cast_to<swf::movie_definition_sub>(m_def->get_character_def(k_long_sprite_id));
+		if (every_frame_first)
+			timeline->get_playlist(k_frames - 1);
+		return static_cast<swf::sprite_instance*>(movie_clip->get_display_list().get_character_at_depth(1));
 	}
 
 	//! Advances the root until the clip has run the frame (the root's first update runs no new frame).
@@ -186,25 +218,30 @@ TEST_F(KeptFrameTags, FramesPlayedInTurnShowTheTimelineAndRunTheirScripts)
 }
 
 // Gotos forwards read the frames up to the target in one go; gotos backwards undo frames read in earlier
-// goes. Each step must leave the stage as it is when every frame was read before playing.
+// goes. Each step must leave the stage as it is when every frame was read before playing. A sprite's
+// timeline is kept from inside its DefineSprite tag.
 TEST_F(KeptFrameTags, FramesReachedByGotosInAnyOrderShowWhatFramesReadAtLoadShow)
 {
 	const std::vector<int> targets = {3, 217, 150, 399, 42, 43, 0, 398, 7};
-	std::vector<std::vector<std::string>> read_first;
-	swf::sprite_instance* clip = start(long_timeline(), true);
-	for (const int target : targets)
+	for (const bool in_sprite : {false, true})
 	{
-		clip->goto_frame(target);
-		ASSERT_EQ(clip->get_current_frame(), target);
-		read_first.push_back(stage(clip));
+		SCOPED_TRACE(in_sprite ? "sprite" : "movie");
+		std::vector<std::vector<std::string>> read_first;
+		swf::sprite_instance* clip = start_long_timeline(in_sprite, true);
+		for (const int target : targets)
+		{
+			clip->goto_frame(target);
+			ASSERT_EQ(clip->get_current_frame(), target);
+			read_first.push_back(stage(clip));
+		}
+		clip = start_long_timeline(in_sprite, false);
+		for (size_t step = 0; step < targets.size(); ++step)
+		{
+			clip->goto_frame(targets[step]);
+			EXPECT_EQ(stage(clip), read_first[step]) << "goto " << targets[step];
+		}
+		EXPECT_EQ(read_first[1], expected_stage(217));
 	}
-	clip = start(long_timeline());
-	for (size_t step = 0; step < targets.size(); ++step)
-	{
-		clip->goto_frame(targets[step]);
-		EXPECT_EQ(stage(clip), read_first[step]) << "goto " << targets[step];
-	}
-	EXPECT_EQ(read_first[1], expected_stage(217));
 }
 
 TEST_F(KeptFrameTags, LabelsAreFoundBeforeTheirFramesArePlayed)
