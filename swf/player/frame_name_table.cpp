@@ -38,7 +38,9 @@ void frame_name_table::set(const char* name, int length, int frame)
 		return;
 	if (m_entries.size() == m_entries.capacity() && !m_entries.reserve(2 * m_entries.size() + k_first_index_size))
 		return;
-	std::memcpy(m_text.data() + offset, name, size_t(length));
+	// An empty name may find the text without storage.
+	if (length > 0)
+		std::memcpy(m_text.data() + offset, name, size_t(length));
 	m_text.commit_room(length);
 	m_entries.emplace_in_room(entry{offset, length, frame});
 }
