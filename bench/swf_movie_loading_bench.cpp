@@ -212,7 +212,8 @@ void LoadShapeMovie50MBAgainst10MB(benchmark::State& state)
 BENCHMARK(LoadShapeMovie50MBAgainst10MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 //! The same mix at a fraction of its size, inflated on the reading thread (second argument 0) or read
-//! ahead on a worker (1): where the worker starts paying for itself sets the default threshold.
+//! ahead on a worker (1): whether the worker pays for itself at any size (the main thread's CPU column leaves
+//! the worker's out).
 void LoadSmallerCompressedMovieEachWay(benchmark::State& state)
 {
 	const int parts = int(state.range(0));

@@ -31,6 +31,16 @@ stream::stream(rt_file* input, int read_ahead_bytes)
 {
 }
 
+stream::stream(const unsigned char* bytes, int length, int position)
+	: m_input(nullptr)
+	, m_window_size(length)
+	, m_window(bytes)
+	, m_window_start(position)
+	, m_window_length(length)
+	, m_readable_end(length)
+{
+}
+
 int stream::bytes_readable(int count)
 {
 	if (m_tag_depth == 0)
@@ -62,6 +72,8 @@ int stream::read_from_window(unsigned char* bytes, int count)
 	{
 		if (m_window_offset == m_window_length)
 		{
+			if (m_input == nullptr)
+				return delivered;
 			m_window_start += m_window_length;
 			m_window_length = 0;
 			m_window_offset = 0;
@@ -74,7 +86,7 @@ int stream::read_from_window(unsigned char* bytes, int count)
 				update_readable_end();
 				return delivered + read;
 			}
-			m_window_length = m_input->read_bytes(m_window, m_window_size);
+			m_window_length = m_input->read_bytes(m_window_storage.get(), m_window_size);
 			update_readable_end();
 			if (m_window_length == 0)
 				return delivered;
@@ -340,6 +352,12 @@ void stream::set_position(int position)
 	if (position >= m_window_start && position <= m_window_start + m_window_length)
 	{
 		m_window_offset = position - m_window_start;
+		return;
+	}
+	if (m_input == nullptr)
+	{
+		// Bytes in memory are all there is: a position outside them stops at their nearer end.
+		m_window_offset = position < m_window_start ? 0 : m_window_length;
 		return;
 	}
 	m_input->set_position(position);

@@ -28,6 +28,9 @@ public:
 	//! long compressed body read in larger pieces costs the inflater fewer calls and fewer copies into its
 	//! history window.
 	explicit stream(rt_file* input, int read_ahead_bytes = k_default_read_ahead_bytes);
+	//! Reads the length bytes at bytes (they stay the caller's and must outlive the stream) as the piece of a
+	//! file that starts at position: they are read in place, and nothing lies before or after them.
+	stream(const unsigned char* bytes, int length, int position);
 	stream(const stream&) = delete;
 	stream& operator=(const stream&) = delete;
 
@@ -106,8 +109,38 @@ public:
 		align();
 		return window_holds(count) ? m_window + m_window_offset : nullptr;
 	}
-	//! Moves past count of the bytes get_bytes_in_place handed out.
+	//! Moves past count of the bytes get_bytes_in_place or get_readable_in_place handed out.
 	void skip_bytes_in_place(int count) { m_window_offset += count; }
+	//! Aligns; the bytes from here to the end of the read-ahead or of the innermost open tag, whichever
+	//! comes first, left in place as get_bytes_in_place leaves them; their count in *count.
+	const unsigned char* get_readable_in_place(int* count)
+	{
+		align();
+		*count = m_readable_end - m_window_offset;
+		return m_window + m_window_offset;
+	}
+	//! Whether a tag, its header and its body, lies whole in the count bytes at bytes; its number then in
+	//! *tag and its byte count, header included, in *length.
+	static bool whole_tag_at(const unsigned char* bytes, int count, int* tag, int* length)
+	{
+		if (count < 2)
+			return false;
+		const int header = bytes[0] | bytes[1] << 8;
+		uint32_t body = header & 0x3F;
+		int header_bytes = 2;
+		if (body == 0x3F)
+		{
+			if (count < 6)
+				return false;
+			body = uint32_t(bytes[2]) | uint32_t(bytes[3]) << 8 | uint32_t(bytes[4]) << 16 | uint32_t(bytes[5]) << 24;
+			header_bytes = 6;
+		}
+		if (body > uint32_t(count - header_bytes))
+			return false;
+		*tag = header >> 6;
+		*length = header_bytes + int(body);
+		return true;
+	}
 	//! Aligns; the bytes from here to the end of the innermost tag when they all lie in the read-ahead
 	//! (their count in *count), left in place as get_bytes_in_place leaves them, else null.
 	const unsigned char* get_rest_of_tag_in_place(int* count)
@@ -281,11 +314,12 @@ private:
 
 	// The bit stream reads a byte or two at a time: it reads the file ahead into a window so that those
 	// reads cost no call into the file (a compressed body would otherwise run the inflater per byte).
-	// The file stands at m_window_start + m_window_length.
+	// The file stands at m_window_start + m_window_length. A stream over bytes in memory has no file: its
+	// window is those bytes.
 	rt_file* m_input;
 	int m_window_size; // bytes the window can hold
 	std::unique_ptr<unsigned char[]> m_window_storage;
-	unsigned char* m_window;
+	const unsigned char* m_window;
 	int m_window_start = 0;  // file position of m_window[0]
 	int m_window_length = 0; // bytes held
 	int m_window_offset = 0; // next byte to deliver

@@ -7,9 +7,7 @@
 #include "base/rt_file.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 namespace swf
 {
@@ -119,23 +117,6 @@ int inflater_close(void* data)
 	return result;
 }
 } // namespace
-
-int64_t read_ahead_min_bytes_for(unsigned cores, double load)
-{
-	// The reader is one of the threads the load counts: a core is spare while the others stay below one.
-	const bool spare_core = cores > 1 && load < double(cores) - 1.0;
-	return spare_core ? k_read_ahead_min_bytes : INT64_MAX;
-}
-
-int64_t default_read_ahead_min_bytes()
-{
-	// The core count does not change while the player runs; the load is read anew for each movie.
-	static const unsigned s_cores = std::thread::hardware_concurrency();
-	double load = 0.0;
-	if (getloadavg(&load, 1) != 1)
-		load = 0.0;
-	return read_ahead_min_bytes_for(s_cores, load);
-}
 
 inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes)
 {

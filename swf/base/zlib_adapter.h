@@ -19,21 +19,6 @@ enum class inflation
 	read_ahead
 };
 
-//! Streams inflating to at least this many bytes are read ahead. Measured on movies of tags and images
-//! (bench/swf_movie_loading_bench.cpp), the worker loses at 110 KB, breaks even near 200 KB and saves a
-//! fifth and more from 500 KB on; the margin covers slower thread starts.
-const int64_t k_read_ahead_min_bytes = 512 * 1024;
-
-//! The threshold for a machine of cores cores whose run queue held load threads on average over the last
-//! minute: k_read_ahead_min_bytes while a core is left for the worker beside the reader, else never
-//! (INT64_MAX). On a single core, or with every core busy, the worker only takes turns with the reader: it
-//! adds its hand-offs and wake-ups to the CPU the load costs and gains no wall time (measured on a machine
-//! at twice its cores' load: 1.1 to 1.4 times the CPU of inflating on the reader's thread, and no less wall time).
-int64_t read_ahead_min_bytes_for(unsigned cores, double load);
-
-//! read_ahead_min_bytes_for this machine's cores and its load at the call (a movie asks when it is made).
-int64_t default_read_ahead_min_bytes();
-
 //! The mode for a stream that declares it inflates to that many bytes.
 inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes);
 

@@ -30,14 +30,19 @@ void frame_name_table::set(const char* name, int length, int frame)
 		log_error("error: frame labels beyond %d are dropped\n", k_max_labels);
 		return;
 	}
-	// A long timeline labels thousands of frames: doubling copies the lists fewer times as they grow.
+	// A long timeline labels thousands of frames while it loads: doubling copies the lists fewer times as
+	// they grow, and the label and its entry go into the room made.
 	const int offset = m_text.size();
-	if (offset + length > m_text.capacity())
-		m_text.reserve(offset + length < k_max_text / 2 ? 2 * (offset + length) : k_max_text);
-	m_text.append(name, length);
-	if (m_entries.size() == m_entries.capacity())
-		m_entries.reserve(2 * m_entries.size() + k_first_index_size);
-	m_entries.push_back(entry{offset, length, frame});
+	if (offset + length > m_text.capacity() &&
+	    !m_text.reserve(offset + length < k_max_text / 2 ? 2 * (offset + length) : k_max_text))
+		return;
+	if (m_entries.size() == m_entries.capacity() && !m_entries.reserve(2 * m_entries.size() + k_first_index_size))
+		return;
+	// An empty name may find the text without storage.
+	if (length > 0)
+		std::memcpy(m_text.data() + offset, name, size_t(length));
+	m_text.commit_room(length);
+	m_entries.emplace_in_room(entry{offset, length, frame});
 }
 
 bool frame_name_table::get(const char* name, int* frame) const

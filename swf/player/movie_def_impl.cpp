@@ -95,8 +95,8 @@ void movie_def_impl::read_frame_header(stream* in)
 		m_frame_count = 1;
 	if (m_frame_rect.width() <= 0.0f || m_frame_rect.height() <= 0.0f)
 		log_error("warning: the movie's stage is empty; it is taken as one pixel\n");
+	// Room for every frame's list, made as frames get tags: lists handed out stay where they are.
 	m_playlist.reserve(m_frame_count);
-	m_playlist.resize(m_frame_count);
 }
 
 bool movie_def_impl::read(rt_file* input)
@@ -213,17 +213,32 @@ sound_sample* movie_def_impl::get_sound_sample(int id)
 	return find_in(m_sound_samples, id);
 }
 
-const array<execute_tag*>* movie_def_impl::get_playlist(int frame) const
+namespace
 {
-	return frame >= 0 && frame < m_playlist.size() ? &m_playlist[frame] : nullptr;
+const array<execute_tag*> k_no_tags;
+
+//! The list of the frame, made with those before it when it has none yet; the lists' room was reserved
+//! for every frame, so none of them moves.
+array<execute_tag*>* list_of(array<array<execute_tag*> >& lists, int frame)
+{
+	if (lists.size() <= frame)
+		lists.resize(frame + 1);
+	return &lists[frame];
+}
+} // namespace
+
+const array<execute_tag*>* movie_def_impl::frame_tags(int frame) const
+{
+	if (frame < 0 || frame >= m_frame_count)
+		return nullptr;
+	return frame < m_playlist.size() ? &m_playlist[frame] : &k_no_tags;
 }
 
 const array<execute_tag*>* movie_def_impl::get_init_actions(int frame) const
 {
-	static const array<execute_tag*> no_tags;
-	if (frame < 0 || frame >= m_playlist.size())
+	if (frame < 0 || frame >= m_frame_count)
 		return nullptr;
-	return frame < m_init_action_list.size() ? &m_init_action_list[frame] : &no_tags;
+	return frame < m_init_action_list.size() ? &m_init_action_list[frame] : &k_no_tags;
 }
 
 void movie_def_impl::add_init_action(int, execute_tag* tag)
@@ -233,17 +248,14 @@ void movie_def_impl::add_init_action(int, execute_tag* tag)
 
 array<execute_tag*>* movie_def_impl::frame_list(int frame, bool init)
 {
-	if (frame < 0 || frame >= m_playlist.size())
+	if (frame < 0 || frame >= m_frame_count)
 		return nullptr;
 	if (!init)
-		return &m_playlist[frame];
-	// Sized once, to every frame: lists handed out stay where they are.
-	if (m_init_action_list.empty())
-	{
-		m_init_action_list.reserve(m_playlist.size());
-		m_init_action_list.resize(m_playlist.size());
-	}
-	return &m_init_action_list[frame];
+		return list_of(m_playlist, frame);
+	// Most movies have no init actions: their room is reserved at the first.
+	if (m_init_action_list.capacity() < m_frame_count)
+		m_init_action_list.reserve(m_frame_count);
+	return list_of(m_init_action_list, frame);
 }
 
 void movie_def_impl::add_frame_name(const char* name, int length)

@@ -51,7 +51,9 @@ public:
 	//! the loading at the next tag and waits for the thread.
 	bool read_on_loader_thread(rt_file* in);
 	//! Compressed bodies declaring at least this many bytes inflate on a worker thread ahead of the tag
-	//! parsing (zlib_adapter); set before reading: low to take that path with a small movie, high to never.
+	//! reading (zlib_adapter); set before reading. None does unless asked: with the frame tags kept as bytes
+	//! the reading is a small part of a load, and on a long timeline the worker saved no wall time and cost a
+	//! quarter more CPU in hand-offs (bench/swf_movie_loading_bench.cpp).
 	void set_read_ahead_min_bytes(int64_t bytes) { m_read_ahead_min_bytes = bytes; }
 	//! Waits for the loader thread to end (at once when there is none).
 	void wait_until_loaded();
@@ -86,7 +88,6 @@ public:
 	sound_sample* get_sound_sample(int id) override;
 
 	// Frame lists and tables.
-	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int frame) const override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;
 	void add_frame_name(const char* name, int length) override;
@@ -121,13 +122,15 @@ private:
 	bool read_header(rt_file* in, int* file_start, uint32_t* file_length);
 	void read_frame_header(stream* in);
 	array<execute_tag*>* frame_list(int frame, bool init) override;
+	const array<execute_tag*>* frame_tags(int frame) const override;
 
 	hash<int, smart_ptr<character_def> > m_characters;
 	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;
 	hash<int, smart_ptr<sound_sample> > m_sound_samples;
-	//! A list per frame, made when the frame count is read.
+	//! The lists of the frames up to the last that has one; room for every frame is reserved when the frame
+	//! count is read.
 	array<array<execute_tag*> > m_playlist;
-	//! Made at the first init action, a list per frame: most movies have none.
+	//! The same for init actions, reserved at the first: most movies have none.
 	array<array<execute_tag*> > m_init_action_list;
 	frame_name_table m_named_frames;
 	hash<rt_stringi, smart_ptr<character_def>, stringi_hash_functor> m_exports;
@@ -144,7 +147,7 @@ private:
 	std::unique_ptr<stream> m_bits;
 	std::thread m_loader;
 	bool m_compressed = false;
-	int64_t m_read_ahead_min_bytes = zlib_adapter::default_read_ahead_min_bytes();
+	int64_t m_read_ahead_min_bytes = INT64_MAX;
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;

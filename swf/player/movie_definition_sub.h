@@ -8,7 +8,9 @@
 #include "base/jpeg_input.h"
 #include "base/rt_string.h"
 #include "player/execute_tag.h"
+#include "player/kept_frame_tags.h"
 #include "player/movie_definition.h"
+#include "player/tag_loaders.h"
 
 #include <atomic>
 #include <memory>
@@ -29,8 +31,14 @@ public:
 	~movie_definition_sub() override;
 
 	int get_frame_count() const override { return m_frame_count; }
-	//! The tags of a frame; null for a frame outside the timeline.
-	virtual const array<execute_tag*>* get_playlist(int frame) const = 0;
+	//! The tags of a frame; null for a frame outside the timeline. The tags kept as bytes while loading
+	//! are read the first time their frame, or a later one, is asked for.
+	const array<execute_tag*>* get_playlist(int frame)
+	{
+		if (frame >= m_kept_frames_read && has_unread_kept_tags())
+			read_kept_tags_through(frame);
+		return frame_tags(frame);
+	}
 	virtual const array<execute_tag*>* get_init_actions(int frame) const = 0;
 	virtual character_def* get_exported_resource(const rt_string& symbol) = 0;
 	virtual character_def* get_character_def(int id) = 0;
@@ -74,7 +82,7 @@ public:
 	// Loading state that the placement and sound tags keep per timeline.
 	//! Hands back the placements whose colour transform and matrix were placed last at the depth (0 to
 	//! 65535; null when none) and records the placement for those it carries. Only while the timeline's
-	//! tags are read.
+	//! tags, the kept ones too, are read.
 	void swap_placed_transforms(int depth, const place_object_2* placement, bool carries_cxform, bool carries_matrix,
 	                            const place_object_2** previous_cxform_from, const place_object_2** previous_matrix_from)
 	{
@@ -124,20 +132,28 @@ protected:
 	//! The timeline keeps every tag it takes until it goes: frame lists only point at them.
 	void gather_frame_tag(execute_tag* tag, bool init, bool needs_destructor)
 	{
+		if (m_reading_kept_tags)
+		{
+			take_frame_tag(tag, m_gathered_tags, needs_destructor);
+			return;
+		}
+		// A tag read now follows those kept before it.
+		if (!init && has_unread_kept_tags())
+			read_unread_kept_tags();
 		if (!loading_frame_is_listed())
 		{
 			drop_unlisted_tag(tag);
 			return;
 		}
-		if (needs_destructor)
-			m_tags_to_destroy.push_back(tag);
-		(init ? m_gathered_init_actions : m_gathered_tags).push_back(tag);
+		take_frame_tag(tag, init ? m_gathered_init_actions : m_gathered_tags, needs_destructor);
 	}
 	//! Runs the destructors of the tags taken that need one; the derived timelines call it first thing
 	//! in their own destructors, while everything a tag may refer to still stands.
 	void destroy_tags();
 	//! The list that receives the tags of a frame, or init actions; null where the timeline keeps none.
 	virtual array<execute_tag*>* frame_list(int frame, bool init) = 0;
+	//! The tags the frame's list holds now; null for a frame outside the timeline.
+	virtual const array<execute_tag*>* frame_tags(int frame) const = 0;
 
 	int m_frame_count = 0;
 	int m_loaded_frames = 0;
@@ -153,6 +169,57 @@ private:
 	//! Lays the gathered tags of the frame being loaded into its lists.
 	void settle_loading_frame();
 	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
+	//! ShowFrame: the frame being loaded is complete.
+	void end_loading_frame();
+	//! Puts the tag in the gathered list, and among those to destroy when it needs it.
+	void take_frame_tag(execute_tag* tag, array<execute_tag*>& gathered, bool needs_destructor)
+	{
+		if (needs_destructor)
+			m_tags_to_destroy.push_back(tag);
+		gathered.push_back(tag);
+	}
+	//! Runs the tag's loader, or logs that it has none.
+	void load_tag(stream* in, int tag, const loader_function* loaders);
+
+	// A long timeline's frames are mostly placements, removals and actions, and few of them are played
+	// soon after loading: while the tags are read, those that lie whole in the read-ahead are kept as
+	// their bytes, and their loaders read them into the frame's list the first time the frame, or a later
+	// one, is asked for. Frames are read in order, as the file holds them: a placement links to the
+	// transforms placed before it at its depth. A tag that the loop reads itself (one that crosses the
+	// read-ahead, or any other frame tag) first has every tag kept before it read, so that each list
+	// keeps the file's order.
+	//! Whether the loop keeps tags of this number as bytes.
+	static bool is_kept_tag(int tag);
+	//! Takes the ShowFrame, frame label and kept tags that lie whole in the read-ahead and before
+	//! end_position, one after another; the bytes moved past (0 when the loop must read the next tag).
+	int take_tags_in_place(stream* in, int position, int end_position, const loader_function* loaders);
+	//! The length of the header of the tag that starts at tag: 2 or 6 bytes.
+	static int tag_header_bytes(const unsigned char* tag);
+	//! Keeps the length bytes of tags that start at position in the file as one run; false when the
+	//! kept bytes cannot grow.
+	bool keep_run(int position, const unsigned char* bytes, int length);
+	static void write_run_head(unsigned char* kept, int position, int length);
+	//! The same for the tag the loop has entered at tag_start, its body read from the stream; false (the
+	//! body unread) when the body is too long to keep or the kept bytes cannot grow.
+	bool keep_open_tag(stream* in, int tag, int tag_start);
+	//! Reads a run at once, after every tag kept before it.
+	void read_run_now(const unsigned char* bytes, int length, int position);
+	//! Runs the loaders of the kept tags among the length bytes of tags at bytes, which start at position
+	//! in the file (a tag that runs past them reads zeros there, as past the end of the file).
+	void read_run(const unsigned char* bytes, int length, int position, const loader_function* loaders);
+	bool has_unread_kept_tags() const
+	{
+		return m_kept_frames_read < m_kept_frame_ends.size() || m_kept_tags.read() < m_kept_tags.kept();
+	}
+	//! While loading: reads the kept tags of the loaded frames into their lists and those of the frame
+	//! being loaded into its gathered tags.
+	void read_unread_kept_tags();
+	//! Reads the kept tags of the frames up to frame (those loaded) into their lists.
+	void read_kept_tags_through(int frame);
+	//! Reads the kept runs up to the count end; their tags are gathered.
+	void read_kept_tags_to(int end);
+	//! Drops the kept bytes and the placements' loading state once every kept tag has been read.
+	void release_kept_tags_when_read();
 
 	// Destroyed after the frame lists of the derived timelines, whose tags and list storage it holds.
 	arena m_tag_arena;
@@ -167,14 +234,24 @@ private:
 	//! Bytes of the bitmaps made for this timeline (charge_bitmap_bytes).
 	int64_t m_bitmap_bytes = 0;
 	//! The placements whose transforms were placed last at a depth, indexed by the depth (a 16-bit number,
-	//! so at most a megabyte) and dropped when the timeline's tags are read: placements only look them up
-	//! then.
+	//! so at most a megabyte) and dropped when the timeline's tags, the kept ones too, are read: placements
+	//! only look them up then.
 	struct placed_transforms
 	{
 		const place_object_2* cxform_from = nullptr;
 		const place_object_2* matrix_from = nullptr;
 	};
 	array<placed_transforms> m_placed_transforms;
+
+	//! Runs of tags, each within one frame: its head (k_run_head_bytes), then the tags.
+	kept_frame_tags m_kept_tags;
+	//! Per frame loaded (and the one loading when the tags end), the count of runs kept up to its end.
+	array<int> m_kept_frame_ends;
+	//! The frames whose kept tags are in their lists.
+	int m_kept_frames_read = 0;
+	bool m_reading_kept_tags = false;
+	//! Set when the tag loop is over: no more tags will be kept.
+	bool m_tags_read = false;
 };
 } // namespace swf
 

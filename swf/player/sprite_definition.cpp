@@ -86,7 +86,7 @@ character_def* sprite_definition::get_exported_resource(const rt_string& symbol)
 	return m_containing_movie != nullptr ? m_containing_movie->get_exported_resource(symbol) : nullptr;
 }
 
-const array<execute_tag*>* sprite_definition::get_playlist(int frame) const
+const array<execute_tag*>* sprite_definition::frame_tags(int frame) const
 {
 	static const array<execute_tag*> no_tags;
 	if (frame < 0 || frame >= m_frame_count)

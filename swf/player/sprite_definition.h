@@ -40,7 +40,6 @@ public:
 	sound_sample* get_sound_sample(int id) override;
 	character_def* get_exported_resource(const rt_string& symbol) override;
 
-	const array<execute_tag*>* get_playlist(int frame) const override;
 	const array<execute_tag*>* get_init_actions(int) const override { return nullptr; }
 	void add_frame_name(const char* name, int length) override;
 	bool get_labeled_frame(const char* name, int* frame) const override;
@@ -66,6 +65,7 @@ public:
 
 private:
 	array<execute_tag*>* frame_list(int frame, bool init) override;
+	const array<execute_tag*>* frame_tags(int frame) const override;
 	movie_definition_sub* m_containing_movie;
 	array<array<execute_tag*> > m_playlist;
 	frame_name_table m_named_frames;

@@ -215,17 +215,26 @@ void null_loader(stream*, int, movie_definition_sub*)
 
 void frame_label_loader(stream* in, int, movie_definition_sub* movie)
 {
-	// Labels are looked at where they lie: the table copies them into its own text.
-	const char* text = nullptr;
-	const int length = in->read_string_in_place(&text);
-	if (length >= 0)
-	{
-		movie->add_frame_name(text, length);
+	int length = 0;
+	const unsigned char* body = in->get_rest_of_tag_in_place(&length);
+	if (body != nullptr && name_frame_in_place(body, length, movie))
 		return;
-	}
 	rt_string name;
 	in->read_string(&name);
 	movie->add_frame_name(name.c_str(), name.size());
+}
+
+bool name_frame_in_place(const unsigned char* body, int length, movie_definition_sub* movie)
+{
+	// Labels are looked at where they lie: the table copies them into its own text. They are a few bytes
+	// long: a loop over them costs less than a call to find their end.
+	int text = 0;
+	while (text < length && body[text] != 0)
+		++text;
+	if (text == length)
+		return false;
+	movie->add_frame_name(reinterpret_cast<const char*>(body), text);
+	return true;
 }
 
 void symbol_class_loader(stream* in, int, movie_definition_sub* movie)

@@ -37,6 +37,9 @@ bool get_verbose_debug();
 void end_loader(stream* in, int tag, movie_definition_sub* movie);
 void null_loader(stream* in, int tag, movie_definition_sub* movie);
 void frame_label_loader(stream* in, int tag, movie_definition_sub* movie);
+//! Names the frame being loaded with the text at the start of a FrameLabel body of length bytes, when
+//! its zero byte lies among them; false (nothing named) otherwise.
+bool name_frame_in_place(const unsigned char* body, int length, movie_definition_sub* movie);
 void symbol_class_loader(stream* in, int tag, movie_definition_sub* movie);
 //! DoABC: the flags (dropped), the block's name and the block, which the movie keeps.
 void define_abc_loader(stream* in, int tag, movie_definition_sub* movie);

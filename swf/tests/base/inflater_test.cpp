@@ -456,25 +456,3 @@ TEST_F(Inflater, WithNoThreadToBeHadReadingAheadInflatesTheChunksOnTheReadersThr
 	GTEST_FLAG_SET(death_test_style, style);
 }
 #endif
-
-TEST(ReadAheadThreshold, AWorkerInflatesAheadOnlyWhileACoreIsSpareBesideTheReader)
-{
-	const int64_t never = INT64_MAX, by_size = swf::zlib_adapter::k_read_ahead_min_bytes;
-	const struct
-	{
-		unsigned cores;
-		double load;
-		int64_t min_bytes;
-	} cases[] = {
-		{1, 0.0, never},    // one core: the worker would take turns with the reader
-		{0, 0.0, never},    // cores unknown: no spare one is assumed
-		{2, 0.5, by_size},  // the reader and a little more: the other core is free
-		{2, 1.0, never},    // the other core is busy
-		{8, 6.9, by_size},
-		{8, 7.0, never},
-		{8, 17.2, never},   // a shared machine at twice its cores
-	};
-	for (const auto& c : cases)
-		EXPECT_EQ(swf::zlib_adapter::read_ahead_min_bytes_for(c.cores, c.load), c.min_bytes)
-		    << c.cores << " cores, load " << c.load;
-}

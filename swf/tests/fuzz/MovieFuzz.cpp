@@ -1,5 +1,5 @@
-// Fuzz target: any bytes as a whole movie file, loaded from memory, then played for a few frames with a
-// small instruction budget (a hostile script may loop forever; the budget ends it).
+// Fuzz target: any bytes as a whole movie file, loaded from memory, then played for a few frames, to its last
+// frame and back, with a small instruction budget (a hostile script may loop forever; the budget ends it).
 #include "avm/action_buffer.h"
 #include "base/log.h"
 #include "base/rt_file.h"
@@ -39,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			swf::smart_ptr<swf::root> root = movie->create_instance();
 			for (int frame = 0; frame < k_frames_played && root != nullptr; ++frame)
 				root->advance(1.0f / 12.0f);
+			// Then the last frame and back: a frame's placements, removals and scripts are read when it
+			// is first reached.
+			if (root != nullptr)
+				if (swf::character* clip = root->get_root_movie())
+				{
+					clip->goto_frame(movie->get_frame_count() - 1);
+					clip->goto_frame(0);
+				}
 		}
 	}
 	player->clear_heap();

@@ -169,34 +169,32 @@ std::vector<uint8_t> CompressedBody::s_file;
 std::vector<placement> CompressedBody::s_placed;
 } // namespace
 
-TEST_F(CompressedBody, TheBodySizeTheHeaderDeclaresChoosesTheThread)
+TEST_F(CompressedBody, AWorkerInflatesAheadOnlyWhenAskedForABodyOfThatSize)
 {
 	// The file notes whether anyone but the loading thread read it: only a worker inflating ahead does.
+	const int64_t body = int64_t(s_file[4] | s_file[5] << 8 | s_file[6] << 16 | uint32_t(s_file[7]) << 24) - 8;
+	const int64_t by_default = -1;
 	const struct
 	{
 		const char* what;
-		std::vector<uint8_t> file;
+		int64_t read_ahead_min_bytes;
 		bool read_elsewhere;
 	} cases[] = {
-		{"large body", s_file, true},
-		{"small body", SwfWriter(10, {0, 200, 0, 200}, 12.0, 1).frameLabel("one").showFrame().end().cws(), false},
+		{"by default", by_default, false},
+		{"from the body's size", body, true},
+		{"from a byte more", body + 1, false},
 	};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		const int64_t body = int64_t(c.file[4] | c.file[5] << 8 | c.file[6] << 16 | uint32_t(c.file[7]) << 24) - 8;
-		EXPECT_EQ(body >= swf::zlib_adapter::k_read_ahead_min_bytes, c.read_elsewhere) << body;
-		// The threshold of this machine were it idle (the load at the test's time must not decide): on a
-		// single core the worker would only take turns with the reader, and there is none.
-		const int64_t idle_threshold = swf::zlib_adapter::read_ahead_min_bytes_for(std::thread::hardware_concurrency(), 0.0);
-		const bool worker_expected = c.read_elsewhere && idle_threshold != k_never;
-		thread_noting_file file{c.file, 0, std::this_thread::get_id(), false};
+		thread_noting_file file{s_file, 0, std::this_thread::get_id(), false};
 		swf::ensure_loaders_registered();
 		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-		movie->set_read_ahead_min_bytes(idle_threshold);
+		if (c.read_ahead_min_bytes != by_default)
+			movie->set_read_ahead_min_bytes(c.read_ahead_min_bytes);
 		ASSERT_TRUE(movie->read(file.open()));
 		EXPECT_EQ(movie->get_loaded_bytes(), int(body));
-		EXPECT_EQ(file.read_elsewhere, worker_expected);
+		EXPECT_EQ(file.read_elsewhere, c.read_elsewhere);
 	}
 }
 

@@ -56,6 +56,12 @@ TEST(FrameNameTable, ANameGivenAgainNamesTheNewFrame)
 		EXPECT_EQ(c.frame, frame) << c.name;
 	}
 	EXPECT_FALSE(table.get("Loo", nullptr));
+
+	// An empty first name, before the text has any storage (the sanitized build checks the copy).
+	frame_name_table empty_first;
+	empty_first.set("", 0, 1);
+	EXPECT_TRUE(empty_first.get("", &frame));
+	EXPECT_EQ(1, frame);
 }
 
 TEST(FrameNameTable, LabelsBeyondAMillionAreLoggedAndDropped)
