@@ -48,6 +48,7 @@ action_program::action_program(const action_buffer& buffer, int start, int stop)
 	decode(buffer, start, stop);
 	resolve_branches(start, stop);
 	pair_instructions();
+	fuse_instructions();
 }
 
 void action_program::decode(const action_buffer& buffer, int start, int stop)
@@ -154,8 +155,79 @@ void action_program::pair_instructions()
 		instruction& ins = m_instructions[i];
 		const int next_kind = m_instructions[i + 1].m_kind;
 		const bool tests = ins.m_kind == LESS || ins.m_kind == GREATER || ins.m_kind == EQUALS || ins.m_kind == NOT;
-		ins.m_pairs_with_next = (tests && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP);
+		const bool computes = ins.m_kind == ADD || ins.m_kind == SUBTRACT || ins.m_kind == MULTIPLY ||
+		                      ins.m_kind == MODULO;
+		const bool stores = next_kind == STORE_REGISTER && m_instructions[i + 2].m_kind == POP;
+		ins.m_pairs_with_next = (tests && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP) ||
+		                        (computes && stores);
 	}
+}
+
+void action_program::fuse_instructions()
+{
+	// The last instruction is STOP, which no shape includes: a shape's reads past its first instruction stop
+	// at the first one that does not match.
+	for (int i = 0; i + 1 < m_instructions.size(); ++i)
+	{
+		instruction& ins = m_instructions[i];
+		const kind fused = fused_push_kind(&ins);
+		if (fused == ins.m_kind)
+			continue;
+		ins.m_kind = uint8_t(fused);
+		if (fused == STEP_REGISTER)
+		{
+			ins.m_number = m_instructions[i + 1].m_kind == INCREMENT ? 1 : -1;
+			ins.m_pairs_with_next = m_instructions[i + 4].m_kind == JUMP;
+		}
+		else if (fused != PUSHED_TEST)
+		{
+			ins.m_number = ins.m_push->m_items[0].m_value.to_number();
+		}
+	}
+}
+
+action_program::kind action_program::fused_push_kind(const instruction* ins)
+{
+	const kind own = kind(ins->m_kind);
+	const int next = ins[1].m_kind;
+	if (own == PUSH_REGISTER)
+	{
+		const bool steps = next == INCREMENT || next == DECREMENT;
+		const bool stores_back = steps && ins[2].m_kind == STORE_REGISTER && ins[2].m_pairs_with_next &&
+		                         ins[2].m_register == ins->m_register;
+		return stores_back ? STEP_REGISTER : own;
+	}
+	if (own == PUSH && ins->m_push->m_whole_count == 2 && pushes_numbers_or_registers(*ins->m_push))
+		return next == LESS || next == GREATER || next == EQUALS ? PUSHED_TEST : own;
+	if (own != PUSH_VALUE || !ins->m_push->m_items[0].m_value.is_number())
+		return own;
+	switch (next)
+	{
+	case ADD:
+		return ADD_NUMBER;
+	case SUBTRACT:
+		return SUBTRACT_NUMBER;
+	case MULTIPLY:
+		return MULTIPLY_NUMBER;
+	case MODULO:
+		// A zero divisor gives undefined, which the Modulo's handler answers.
+		return ins->m_push->m_items[0].m_value.to_number() != 0 ? MODULO_NUMBER : own;
+	default:
+		return own;
+	}
+}
+
+bool action_program::pushes_numbers_or_registers(const action_buffer::push_action& action)
+{
+	typedef action_buffer::push_item push_item;
+	for (int i = 0; i < action.m_items.size(); ++i)
+	{
+		const push_item& item = action.m_items[i];
+		const bool number = item.m_source == push_item::PLAIN_VALUE && item.m_value.is_number();
+		if (!number && item.m_source != push_item::REGISTER)
+			return false;
+	}
+	return true;
 }
 
 int action_program::index_of(int pc) const

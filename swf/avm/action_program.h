@@ -46,6 +46,19 @@ public:
 		//! handlers, called straight.
 		GET_MEMBER,
 		SET_MEMBER,
+		//! Fused shapes, each on its first action's instruction, run as one when every action of the shape
+		//! takes its common case and the budget has room for all of them; else the first action runs alone.
+		//! `Push register r; Increment or Decrement; StoreRegister r; Pop` (r++ of a number in a register),
+		//! with the Jump after it when one follows (the step at the end of a loop's body).
+		STEP_REGISTER,
+		//! A push of one plain number and the arithmetic or Modulo after it, the number an operand.
+		ADD_NUMBER,
+		SUBTRACT_NUMBER,
+		MULTIPLY_NUMBER,
+		MODULO_NUMBER,
+		//! A push of two items, each a register or a plain number, and the comparison after it (with the
+		//! If, or Not and If, that pair with it): a loop's test of its counter.
+		PUSHED_TEST,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
 		STOP
 	};
@@ -59,6 +72,8 @@ public:
 		//! A comparison or NOT followed by IF, or STORE_REGISTER followed by POP: the second one's common
 		//! case follows from the first one's, so both run at once when the budget has room for both. A
 		//! comparison followed by a NOT that pairs with IF (a top-tested loop's test) runs all three at once.
+		//! ADD, SUBTRACT, MULTIPLY and MODULO followed by STORE_REGISTER and POP: the three run at once.
+		//! STEP_REGISTER: a Jump follows the Pop, and runs with the step.
 		bool m_pairs_with_next = false;
 		int m_pc = 0;
 		//! The position after the action (the end of its payload).
@@ -68,6 +83,8 @@ public:
 		int m_target = 0;
 		//! The push kinds: the action's items.
 		const action_buffer::push_action* m_push = nullptr;
+		//! The fused arithmetic kinds: the number pushed. STEP_REGISTER: 1 or -1.
+		double m_number = 0;
 	};
 
 	//! Decodes the actions from start to stop, which lie inside the buffer's bytes.
@@ -86,6 +103,12 @@ private:
 	//! Gives one-item pushes their own kind.
 	static void choose_push_kind(instruction* ins);
 	void pair_instructions();
+	//! Gives the first instruction of each fused shape its kind.
+	void fuse_instructions();
+	//! The fused kind of a one-item push and the instructions after it, or its own kind.
+	static kind fused_push_kind(const instruction* ins);
+	//! Whether each item of the push is a register or a plain number.
+	static bool pushes_numbers_or_registers(const action_buffer::push_action& action);
 
 	array<instruction> m_instructions; // by position; the last one is STOP
 	int m_member_actions = 0; // GET_MEMBER and SET_MEMBER instructions so far

@@ -294,7 +294,9 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	                                &&less,          &&greater,      &&equals,        &&increment,
 	                                &&decrement,     &&store_register, &&pop,         &&branch_if,
 	                                &&jump,          &&get_variable, &&set_variable,  &&modulo,
-	                                &&logical_not,   &&get_member,   &&set_member,    &&leave};
+	                                &&logical_not,   &&get_member,   &&set_member,    &&step_register,
+	                                &&add_number,    &&subtract_number, &&multiply_number, &&modulo_number,
+	                                &&pushed_test,   &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
 #define SWF_NEXT_ACTION()           \
@@ -305,7 +307,8 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 		goto* k_kinds[ins->m_kind]; \
 	} while (0)
 	// Each kind runs the common case of its action's handler; anything else goes to the handler itself.
-#define SWF_ARITHMETIC(result)                                         \
+	// Paired with the StoreRegister and Pop after it, the result goes straight to the register.
+#define SWF_ARITHMETIC(result, refused)                                \
 	do                                                                 \
 	{                                                                  \
 		if (env->stack_size() < 2)                                     \
@@ -314,7 +317,22 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 		if (left == nullptr)                                           \
 			goto general;                                              \
 		const double a = left[0].to_number(), b = left[1].to_number(); \
-		left->assign_plain_number(result);                             \
+		if (refused)                                                   \
+			goto general;                                              \
+		const double value = result;                                   \
+		if (ins->m_pairs_with_next && budget > 2)                      \
+		{                                                              \
+			as_value* const slot = register_ptr(env, ins[1].m_register); \
+			if (slot != nullptr && slot->is_plain())                   \
+			{                                                          \
+				slot->assign_plain_number(value);                      \
+				env->drop_plain(2);                                    \
+				budget -= 3;                                           \
+				ins += 3;                                              \
+				SWF_NEXT_ACTION();                                     \
+			}                                                          \
+		}                                                              \
+		left->assign_plain_number(value);                              \
 		env->drop_plain(1);                                            \
 		--budget;                                                      \
 		++ins;                                                         \
@@ -351,6 +369,22 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 		--budget;                                                      \
 		++ins;                                                         \
 		SWF_NEXT_ACTION();                                             \
+	} while (0)
+	// A push of one plain number and the arithmetic after it: the number is the right operand. Else the
+	// push runs alone, then the arithmetic.
+#define SWF_ARITHMETIC_NUMBER(result)                                 \
+	do                                                                \
+	{                                                                 \
+		if (!stack_holds_one_with_room(env) || budget < 2)            \
+			goto push_value;                                          \
+		as_value& left = env->top(0);                                 \
+		if (!is_plain_number(left))                                   \
+			goto push_value;                                          \
+		const double a = left.to_number(), b = ins->m_number;         \
+		left.assign_plain_number(result);                             \
+		budget -= 2;                                                  \
+		ins += 2;                                                     \
+		SWF_NEXT_ACTION();                                            \
 	} while (0)
 
 	SWF_NEXT_ACTION();
@@ -400,11 +434,11 @@ add:
 			SWF_NEXT_ACTION();
 		}
 	}
-	SWF_ARITHMETIC(a + b);
+	SWF_ARITHMETIC(a + b, false);
 subtract:
-	SWF_ARITHMETIC(a - b);
+	SWF_ARITHMETIC(a - b, false);
 multiply:
-	SWF_ARITHMETIC(a * b);
+	SWF_ARITHMETIC(a * b, false);
 less:
 	SWF_COMPARISON(a < b);
 greater:
@@ -510,18 +544,7 @@ set_variable:
 	action_set_variable();
 	goto handler_done;
 modulo:
-{
-	if (env->stack_size() < 2)
-		goto general;
-	as_value* const left = number_pair(env);
-	if (left == nullptr || left[1].to_number() == 0) // a zero divisor gives undefined
-		goto general;
-	left->assign_plain_number(remainder_of(left[0].to_number(), left[1].to_number()));
-	env->drop_plain(1);
-	--budget;
-	++ins;
-	SWF_NEXT_ACTION();
-}
+	SWF_ARITHMETIC(remainder_of(a, b), b == 0); // a zero divisor gives undefined
 logical_not:
 {
 	if (env->stack_size() < 1)
@@ -600,6 +623,57 @@ set_member:
 	s_budget_left = budget - 1;
 	action_set_member();
 	goto handler_done;
+step_register:
+{
+	// The register's number stepped where it lies: the stack is left as the four actions leave it. With
+	// the Jump after them, the turn goes on at its destination.
+	as_value* const slot = register_ptr(env, ins->m_register);
+	const int actions = ins->m_pairs_with_next ? 5 : 4;
+	if (slot == nullptr || !is_plain_number(*slot) || budget < actions || env->stack_size() >= MAX_STACK_SIZE)
+		goto push_register;
+	slot->assign_plain_number(slot->to_number() + ins->m_number);
+	budget -= actions;
+	ins = ins->m_pairs_with_next ? code + ins[4].m_target : ins + 4;
+	SWF_NEXT_ACTION();
+}
+add_number:
+	SWF_ARITHMETIC_NUMBER(a + b);
+subtract_number:
+	SWF_ARITHMETIC_NUMBER(a - b);
+multiply_number:
+	SWF_ARITHMETIC_NUMBER(a * b);
+modulo_number:
+	SWF_ARITHMETIC_NUMBER(remainder_of(a, b)); // the divisor is not zero
+pushed_test:
+{
+	// The two values compared where they lie; none reaches the stack when the If takes the result.
+	const action_buffer::push_item* const items = ins->m_push->m_items.data();
+	const as_value* const x = pushed_operand(env, items[0]);
+	const as_value* const y = pushed_operand(env, items[1]);
+	if (x == nullptr || y == nullptr || !is_plain_number(*x) || !is_plain_number(*y) || budget < 2 ||
+	    env->stack_spare() < 2 || env->stack_size() > MAX_STACK_SIZE - 2)
+		goto push;
+	const double a = x->to_number(), b = y->to_number();
+	const instruction* const test = ins + 1;
+	const bool holds = test->m_kind == action_program::LESS ? a < b : test->m_kind == action_program::GREATER ? a > b : a == b;
+	if (test->m_pairs_with_next && budget > 2)
+	{
+		budget -= 3;
+		ins = holds ? code + test[1].m_target : test + 2;
+		SWF_NEXT_ACTION();
+	}
+	if (test[1].m_kind == action_program::NOT && test[1].m_pairs_with_next && budget > 3)
+	{
+		budget -= 4;
+		ins = holds ? test + 3 : code + test[2].m_target;
+		SWF_NEXT_ACTION();
+	}
+	new (env->stack_room()) as_value(holds);
+	env->commit_stack_room(1);
+	budget -= 2;
+	ins = test + 1;
+	SWF_NEXT_ACTION();
+}
 general:
 	s_budget_left = budget - 1;
 	run_handler(*ins);
@@ -624,6 +698,7 @@ handler_done:
 		ins = code + next_index;
 		SWF_NEXT_ACTION();
 	}
+#undef SWF_ARITHMETIC_NUMBER
 #undef SWF_COMPARISON
 #undef SWF_ARITHMETIC
 #undef SWF_NEXT_ACTION

@@ -218,17 +218,18 @@ private:
 		as_value* left = right - 1;
 		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
-	//! The remainder of the division, as std::fmod gives it: whole numbers below 2^53 divide as integers
-	//! (exact, and far cheaper), a zero remainder keeping the dividend's sign.
+	//! The remainder of the division, as std::fmod gives it (which is exact): whole numbers of 32 bits divide
+	//! as integers (far cheaper), a zero remainder keeping the dividend's sign.
 	static double remainder_of(double dividend, double divisor)
 	{
-		const double whole_limit = 9007199254740992.0; // 2^53
-		if (dividend > -whole_limit && dividend < whole_limit && divisor > -whole_limit && divisor < whole_limit)
+		const double below = -2147483649.0, above = 2147483648.0; // just past the 32-bit range
+		if (dividend > below && dividend < above && divisor > below && divisor < above)
 		{
-			const int64_t a = int64_t(dividend), b = int64_t(divisor);
+			const int32_t a = int32_t(dividend), b = int32_t(divisor);
 			if (double(a) == dividend && double(b) == divisor && b != 0)
 			{
-				const int64_t remainder = a % b;
+				// Any whole number divides by -1, and the lowest one's quotient would not fit.
+				const int32_t remainder = b == -1 ? 0 : a % b;
 				return remainder == 0 ? std::copysign(0.0, dividend) : double(remainder);
 			}
 		}
@@ -357,6 +358,12 @@ private:
 	{
 		return m_is_function2 ? env->local_register_ptr(n) : env->global_register_ptr(n);
 	}
+	//! The value that an item of a push of registers and plain numbers pushes: the register (null when
+	//! there is none) or the number.
+	const as_value* pushed_operand(as_environment* env, const action_buffer::push_item& item) const
+	{
+		return item.m_source == action_buffer::push_item::REGISTER ? register_ptr(env, item.m_index) : &item.m_value;
+	}
 	//! As register_ptr, with a log line naming the action when there is no such register.
 	as_value* register_slot(int n, const char* what);
 	void fs_command_or_load(const rt_string& url, const as_value& target);
@@ -437,6 +444,11 @@ private:
 	static bool room_for_one(const as_environment* env)
 	{
 		return env->stack_spare() > 0 && env->stack_size() < MAX_STACK_SIZE;
+	}
+	//! A value on the stack, and room below the stack's limit for one more.
+	static bool stack_holds_one_with_room(const as_environment* env)
+	{
+		return unsigned(env->stack_size() - 1) < unsigned(MAX_STACK_SIZE - 1);
 	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
