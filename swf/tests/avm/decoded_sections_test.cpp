@@ -6,6 +6,7 @@
 
 #include "avm/action_buffer.h"
 #include "avm/avm1_interpreter.h"
+#include "avm/fn_call.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,11 @@ typedef Avm1Assembler A;
 
 //! Runs the buffer on a fresh player, leaving what the code leaves on the stack, and describes what was
 //! seen: traces, log lines and the stack from the bottom.
-std::string run_and_describe(const swf::action_buffer& buffer)
+std::string run_and_describe(const swf::action_buffer& buffer, void (*prepare)(swf::as_environment&) = nullptr)
 {
 	avm1_harness h;
+	if (prepare != nullptr)
+		prepare(h.m_env);
 	buffer.execute(&h.m_env, 0, buffer.get_length(), nullptr, swf::with_stack(), false);
 	std::string seen = "traces: " + h.trace_text() + "\nerrors:";
 	for (const std::string& line : avm1_harness::errors())
@@ -48,7 +51,86 @@ struct block_case
 	std::vector<uint8_t> bytes;
 	//! What the first run traces, where the case pins it.
 	const char* traces = nullptr;
+	//! Sets the environment up before each run.
+	void (*prepare)(swf::as_environment&) = nullptr;
 };
+
+void answer_five(const swf::fn_call& call)
+{
+	call.set_result(swf::as_value(5));
+}
+
+//! Global register 0 holds a property whose getter answers 5.
+void property_in_register(swf::as_environment& env)
+{
+	*env.global_register_ptr(0) = swf::as_value(swf::as_value(answer_five), swf::as_value());
+}
+
+//! Register steps (r++ and r-- stored back) on numbers, and on what else a register holds or lacks.
+std::vector<uint8_t> register_steps()
+{
+	A code;
+	code.push({A::s32(5)}).storeRegister(0).op(POP).push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
+		.push({A::reg(0)}).op(TRACE).push({A::reg(0)}).op(DECREMENT).storeRegister(0).op(POP).push({A::reg(0)})
+		.op(TRACE);
+	// A text, an object, another register stored to, a register that is not there.
+	code.push({A::str("7")}).storeRegister(1).op(POP).push({A::reg(1)}).op(INCREMENT).storeRegister(1).op(POP)
+		.push({A::reg(1)}).op(TRACE).push({A::s32(0)}).op(INIT_OBJECT).storeRegister(2).op(POP).push({A::reg(2)})
+		.op(INCREMENT).storeRegister(2).op(POP).push({A::reg(2)}).op(TRACE).push({A::reg(0)}).op(INCREMENT)
+		.storeRegister(3).op(POP).push({A::reg(3), A::reg(0)}).op(ADD2).op(TRACE).push({A::reg(9)}).op(INCREMENT)
+		.storeRegister(9).op(POP).push({A::reg(9)}).op(TRACE);
+	return code.block();
+}
+
+//! A pushed number as the right operand of each arithmetic and Modulo, on numbers and on other left values.
+std::vector<uint8_t> number_operands()
+{
+	A code;
+	for (uint8_t action : {ADD, ADD2, SUBTRACT, MULTIPLY, MODULO})
+		code.push({A::s32(-7)}).push({A::s32(3)}).op(action).op(TRACE);
+	code.push({A::f64(2.5)}).push({A::f64(0.75)}).op(MODULO).op(TRACE).push({A::s32(7)}).push({A::s32(0)})
+		.op(MODULO).op(TRACE).push({A::str("4")}).push({A::s32(3)}).op(ADD2).op(TRACE).push({A::str("4")})
+		.push({A::s32(3)}).op(MULTIPLY).op(TRACE).push({A::undef()}).push({A::s32(3)}).op(SUBTRACT).op(TRACE)
+		.push({A::s32(3)}).op(MULTIPLY).op(TRACE);
+	return code.block();
+}
+
+//! Arithmetic stored in a register and popped: into a number's register, a text's, one that is not there.
+std::vector<uint8_t> results_in_registers()
+{
+	A code;
+	code.push({A::s32(20), A::s32(6)}).op(MODULO).storeRegister(0).op(POP).push({A::reg(0)}).op(TRACE)
+		.push({A::str("text")}).storeRegister(1).op(POP).push({A::reg(0), A::s32(3)}).op(MULTIPLY).storeRegister(1)
+		.op(POP).push({A::reg(1)}).op(TRACE).push({A::reg(0), A::s32(0)}).op(MODULO).storeRegister(0).op(POP)
+		.push({A::reg(0)}).op(TRACE).push({A::s32(1), A::s32(2)}).op(SUBTRACT).storeRegister(9).op(POP)
+		.push({A::s32(2), A::s32(3)}).op(ADD2).storeRegister(2).op(POP).push({A::reg(2)}).op(TRACE);
+	return code.block();
+}
+
+//! Comparisons of two pushed registers or numbers: their result kept, taken by an If, or by a Not and an If;
+//! and of registers holding a text (compared as texts) or missing.
+std::vector<uint8_t> pushed_tests()
+{
+	A code;
+	code.push({A::s32(2)}).storeRegister(0).op(POP).push({A::str("10")}).storeRegister(1).op(POP);
+	for (uint8_t action : {LESS, LESS2, GREATER, EQUALS, EQUALS2, STRICT_EQUALS})
+		code.push({A::reg(0), A::s32(2)}).op(action).op(TRACE);
+	code.push({A::reg(0), A::s32(3)}).op(LESS2).branchIfTrue("taken").push({A::str("not taken")}).op(TRACE)
+		.label("taken").push({A::s32(3), A::reg(0)}).op(LESS2).op(NOT).branchIfTrue("skipped")
+		.push({A::str("not skipped")}).op(TRACE).label("skipped").push({A::reg(1), A::s32(9)}).op(LESS2).op(TRACE)
+		.push({A::reg(1), A::s32(9)}).op(GREATER).op(TRACE).push({A::reg(9), A::s32(1)}).op(LESS2).op(TRACE);
+	return code.block();
+}
+
+//! Each fused shape over the register holding a property (see property_in_register).
+std::vector<uint8_t> property_register_shapes()
+{
+	A code;
+	code.push({A::reg(0), A::s32(9)}).op(LESS2).op(TRACE).push({A::reg(0), A::s32(3)}).op(ADD2).storeRegister(1)
+		.op(POP).push({A::reg(1)}).op(TRACE).push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
+		.push({A::reg(0)}).op(TRACE);
+	return code.block();
+}
 
 //! Three functions, each tracing its own name, called out of the order they were defined in, twice each.
 std::vector<uint8_t> calls_in_turn()
@@ -125,6 +207,12 @@ std::vector<block_case> uncommon_cases()
 		.push({A::reg(1)}).storeRegister(2).op(POP).label("next").push({A::reg(0)}).op(INCREMENT).storeRegister(0)
 		.op(POP).jump("test").label("done").push({A::reg(2)}).op(TRACE).push({A::reg(1)}).op(TRACE);
 	return {
+		{"register steps", register_steps(), "6|5|8|1|11|undefined"},
+		{"numbers pushed as operands", number_operands(), "-4|-4|-10|-21|-1|0.25|undefined|43|12|NaN|NaN"},
+		{"arithmetic stored in registers", results_in_registers(), "2|6|undefined|5"},
+		{"tests of pushed registers and numbers", pushed_tests(),
+		 "false|false|false|true|true|true|true|false|false"},
+		{"a register holding a property", property_register_shapes(), nullptr, property_in_register},
 		{"texts grown in loops", joins.block(),
 		 "a text longer than the inline room 0-0|a text longer than the inline room 01-1|"
 		 "a text longer than the inline room 012-2|a text longer than the inline room 01|"
@@ -172,13 +260,13 @@ TEST(DecodedSections, LaterRunsDoWhatTheFirstRunDid)
 	for (const block_case& c : uncommon_cases())
 	{
 		const swf::action_buffer buffer = buffer_of(c.bytes);
-		const std::string first = run_and_describe(buffer);
+		const std::string first = run_and_describe(buffer, c.prepare);
 		if (c.traces != nullptr)
 		{
 			EXPECT_EQ(first.substr(0, first.find('\n')), std::string("traces: ") + c.traces) << c.name;
 		}
-		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
-		EXPECT_EQ(run_and_describe(buffer), first) << c.name;
+		EXPECT_EQ(run_and_describe(buffer, c.prepare), first) << c.name;
+		EXPECT_EQ(run_and_describe(buffer, c.prepare), first) << c.name;
 	}
 }
 
@@ -262,6 +350,55 @@ TEST(DecodedSections, TheBudgetStopsATopTestedLoopAtTheSameAction)
 				stack.push_back(h.m_env.bottom(i).to_string());
 			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
 			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions"));
+		}
+	}
+	swf::action_buffer::set_instruction_budget(saved_budget);
+}
+
+// A loop of 17 actions a turn after 6 to start, each fused shape in it: the test of two pushed values with its
+// Not and If, a pushed number as an operand, arithmetic stored in a register, and r0++ with the jump back.
+// The budget's last action is the one the count reaches, wherever it falls inside a shape.
+TEST(DecodedSections, TheBudgetStopsInsideEachFusedShapeAtTheSameAction)
+{
+	const swf::action_buffer loop = buffer_of(A().push({A::s32(0)}).storeRegister(0).op(POP).push({A::s32(0)})
+	                                              .storeRegister(1).op(POP).label("test")
+	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS2).op(NOT)
+	                                              .branchIfTrue("done").push({A::reg(1), A::reg(0)}).push({A::s32(7)})
+	                                              .op(MULTIPLY).push({A::s32(3)}).op(MODULO).op(ADD2).storeRegister(1)
+	                                              .op(POP).push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
+	                                              .jump("test").label("done").block());
+	// Turn 6 starts with r0 = 5 and r1 = (0 + 7 + 14 + 21 + 28) % 3 each, summed: 0 + 1 + 2 + 0 + 1 = 4.
+	struct budget_case
+	{
+		int actions_into_turn;
+		std::vector<std::string> stack;
+		int r0, r1;
+	};
+	const budget_case cases[] = {
+		{1, {"5", "1000000"}, 5, 4}, {2, {"true"}, 5, 4}, {3, {"false"}, 5, 4}, {4, {}, 5, 4},
+		{5, {"4", "5"}, 5, 4},       {6, {"4", "5", "7"}, 5, 4}, {7, {"4", "35"}, 5, 4}, {8, {"4", "35", "3"}, 5, 4},
+		{9, {"4", "2"}, 5, 4},       {10, {"6"}, 5, 4},  {11, {"6"}, 5, 6},  {12, {}, 5, 6},
+		{13, {"5"}, 5, 6},           {14, {"6"}, 5, 6},  {15, {"6"}, 6, 6},  {16, {}, 6, 6},
+		{17, {}, 6, 6},
+	};
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	for (const budget_case& c : cases)
+	{
+		const int budget = 6 + 17 * 5 + c.actions_into_turn;
+		swf::action_buffer::set_instruction_budget(budget);
+		for (int run = 0; run < 2; ++run)
+		{
+			avm1_harness h;
+			const long long before = swf::avm1_interpreter::executed_actions();
+			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
+			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
+			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), c.r0) << c.actions_into_turn;
+			EXPECT_EQ(h.m_env.global_register_ptr(1)->to_number(), c.r1) << c.actions_into_turn;
+			std::vector<std::string> stack;
+			for (int i = 0; i < h.m_env.stack_size(); ++i)
+				stack.push_back(h.m_env.bottom(i).to_string());
+			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
+			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions")) << c.actions_into_turn;
 		}
 	}
 	swf::action_buffer::set_instruction_budget(saved_budget);
