@@ -179,7 +179,7 @@ void action_program::fuse_instructions()
 			ins.m_number = m_instructions[i + 1].m_kind == INCREMENT ? 1 : -1;
 			ins.m_pairs_with_next = m_instructions[i + 4].m_kind == JUMP;
 		}
-		else if (fused != PUSHED_TEST)
+		else if (fused != PUSHED_TEST && fused != PUSHED_ARITHMETIC)
 		{
 			ins.m_number = ins.m_push->m_items[0].m_value.to_number();
 		}
@@ -197,8 +197,13 @@ action_program::kind action_program::fused_push_kind(const instruction* ins)
 		                         ins[2].m_register == ins->m_register;
 		return stores_back ? STEP_REGISTER : own;
 	}
-	if (own == PUSH && ins->m_push->m_whole_count == 2 && pushes_numbers_or_registers(*ins->m_push))
-		return next == LESS || next == GREATER || next == EQUALS ? PUSHED_TEST : own;
+	if (own == PUSH && ends_with_two_numbers_or_registers(*ins->m_push))
+	{
+		if (next == LESS || next == GREATER || next == EQUALS)
+			return PUSHED_TEST;
+		const bool computes = next == ADD || next == SUBTRACT || next == MULTIPLY || next == MODULO;
+		return computes ? PUSHED_ARITHMETIC : own;
+	}
 	if (own != PUSH_VALUE || !ins->m_push->m_items[0].m_value.is_number())
 		return own;
 	switch (next)
@@ -217,14 +222,18 @@ action_program::kind action_program::fused_push_kind(const instruction* ins)
 	}
 }
 
-bool action_program::pushes_numbers_or_registers(const action_buffer::push_action& action)
+bool action_program::ends_with_two_numbers_or_registers(const action_buffer::push_action& action)
 {
 	typedef action_buffer::push_item push_item;
-	for (int i = 0; i < action.m_items.size(); ++i)
+	const int count = action.m_whole_count;
+	if (count < 2 || count > action.m_items.size())
+		return false;
+	for (int i = 0; i < count; ++i)
 	{
 		const push_item& item = action.m_items[i];
 		const bool number = item.m_source == push_item::PLAIN_VALUE && item.m_value.is_number();
-		if (!number && item.m_source != push_item::REGISTER)
+		const bool operand = number || item.m_source == push_item::REGISTER;
+		if (i >= count - 2 ? !operand : item.m_source == push_item::VALUE)
 			return false;
 	}
 	return true;

@@ -56,9 +56,11 @@ public:
 		SUBTRACT_NUMBER,
 		MULTIPLY_NUMBER,
 		MODULO_NUMBER,
-		//! A push of two items, each a register or a plain number, and the comparison after it (with the
-		//! If, or Not and If, that pair with it): a loop's test of its counter.
+		//! A push whose last two items are registers or plain numbers, and the comparison after it (with
+		//! the If, or Not and If, that pair with it: a loop's test of its counter), or the arithmetic or
+		//! Modulo after it: the two are read where they lie, the items before them pushed.
 		PUSHED_TEST,
+		PUSHED_ARITHMETIC,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
 		STOP
 	};
@@ -107,8 +109,9 @@ private:
 	void fuse_instructions();
 	//! The fused kind of a one-item push and the instructions after it, or its own kind.
 	static kind fused_push_kind(const instruction* ins);
-	//! Whether each item of the push is a register or a plain number.
-	static bool pushes_numbers_or_registers(const action_buffer::push_action& action);
+	//! Whether the push's last two items are registers or plain numbers, and the items before them are
+	//! registers, constants or plain values.
+	static bool ends_with_two_numbers_or_registers(const action_buffer::push_action& action);
 
 	array<instruction> m_instructions; // by position; the last one is STOP
 	int m_member_actions = 0; // GET_MEMBER and SET_MEMBER instructions so far

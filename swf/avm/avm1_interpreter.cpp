@@ -296,7 +296,7 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	                                &&jump,          &&get_variable, &&set_variable,  &&modulo,
 	                                &&logical_not,   &&get_member,   &&set_member,    &&step_register,
 	                                &&add_number,    &&subtract_number, &&multiply_number, &&modulo_number,
-	                                &&pushed_test,   &&leave};
+	                                &&pushed_test,   &&pushed_arithmetic, &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
 #define SWF_NEXT_ACTION()           \
@@ -646,32 +646,51 @@ modulo_number:
 	SWF_ARITHMETIC_NUMBER(remainder_of(a, b)); // the divisor is not zero
 pushed_test:
 {
-	// The two values compared where they lie; none reaches the stack when the If takes the result.
-	const action_buffer::push_item* const items = ins->m_push->m_items.data();
-	const as_value* const x = pushed_operand(env, items[0]);
-	const as_value* const y = pushed_operand(env, items[1]);
-	if (x == nullptr || y == nullptr || !is_plain_number(*x) || !is_plain_number(*y) || budget < 2 ||
-	    env->stack_spare() < 2 || env->stack_size() > MAX_STACK_SIZE - 2)
+	// The last two items compared where they lie; neither reaches the stack.
+	double a, b;
+	if (budget < 2 || !pushed_number_pair(env, *ins->m_push, false, &a, &b))
 		goto push;
-	const double a = x->to_number(), b = y->to_number();
+	const int before = ins->m_push->m_whole_count - 2; // the items built below the two
 	const instruction* const test = ins + 1;
-	const bool holds = test->m_kind == action_program::LESS ? a < b : test->m_kind == action_program::GREATER ? a > b : a == b;
+	const bool holds = test->m_kind == action_program::LESS    ? a < b
+	                   : test->m_kind == action_program::GREATER ? a > b
+	                                                             : a == b;
 	if (test->m_pairs_with_next && budget > 2)
 	{
+		env->commit_stack_room(before);
 		budget -= 3;
 		ins = holds ? code + test[1].m_target : test + 2;
 		SWF_NEXT_ACTION();
 	}
 	if (test[1].m_kind == action_program::NOT && test[1].m_pairs_with_next && budget > 3)
 	{
+		env->commit_stack_room(before);
 		budget -= 4;
 		ins = holds ? test + 3 : code + test[2].m_target;
 		SWF_NEXT_ACTION();
 	}
-	new (env->stack_room()) as_value(holds);
-	env->commit_stack_room(1);
+	new (env->stack_room() + before) as_value(holds);
+	env->commit_stack_room(before + 1);
 	budget -= 2;
 	ins = test + 1;
+	SWF_NEXT_ACTION();
+}
+pushed_arithmetic:
+{
+	// The last two items' result pushed in their place.
+	const int operation = ins[1].m_kind;
+	double a, b;
+	if (budget < 2 || !pushed_number_pair(env, *ins->m_push, operation == action_program::MODULO, &a, &b))
+		goto push;
+	const double result = operation == action_program::ADD        ? a + b
+	                      : operation == action_program::SUBTRACT ? a - b
+	                      : operation == action_program::MULTIPLY ? a * b
+	                                                              : remainder_of(a, b);
+	const int before = ins->m_push->m_whole_count - 2;
+	new (env->stack_room() + before) as_value(result);
+	env->commit_stack_room(before + 1);
+	budget -= 2;
+	ins += 2;
 	SWF_NEXT_ACTION();
 }
 general:

@@ -396,13 +396,24 @@ private:
 	//! pushed, when the push must go the general way.
 	bool push_plain_items(as_environment* env, const action_buffer::push_action& action)
 	{
-		typedef action_buffer::push_item push_item;
 		const int count = action.m_whole_count;
-		if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+		if (!room_for(env, count) || !build_plain_items(env, action.m_items.data(), count, env->stack_room()))
 			return false;
-		as_value* const room = env->stack_room();
-		as_value* out = room;
-		for (const push_item *item = action.m_items.data(), *end = item + count; item != end; ++item, ++out)
+		env->commit_stack_room(count);
+		return true;
+	}
+	//! Room on the stack for count more values, below the stack's limit.
+	static bool room_for(const as_environment* env, int count)
+	{
+		return count <= env->stack_spare() && count <= MAX_STACK_SIZE - env->stack_size();
+	}
+	//! Builds the count items as push_plain_items pushes them, from out on; false, with nothing built, when
+	//! an item must go the general way.
+	bool build_plain_items(as_environment* env, const action_buffer::push_item* items, int count, as_value* out)
+	{
+		typedef action_buffer::push_item push_item;
+		as_value* const room = out;
+		for (const push_item *item = items, *end = item + count; item != end; ++item, ++out)
 		{
 			const as_value* source = &item->m_value;
 			switch (item->m_source)
@@ -429,8 +440,26 @@ private:
 			}
 			new (out) as_value(as_value::plain_copy(), *source);
 		}
-		env->commit_stack_room(count);
 		return true;
+	}
+	//! For a push whose last two items are registers or plain numbers and the arithmetic or comparison
+	//! after it: true, with the numbers the two give in *a and *b and the items before them built in the
+	//! stack's room (not committed), when both are plain numbers (a nonzero *b where the operation
+	//! refuses zero) and the stack has room for every item. False, with nothing built, else.
+	bool pushed_number_pair(as_environment* env, const action_buffer::push_action& action, bool refuses_zero,
+	                        double* a, double* b)
+	{
+		const int count = action.m_whole_count;
+		const action_buffer::push_item* const items = action.m_items.data();
+		const as_value* const x = pushed_operand(env, items[count - 2]);
+		const as_value* const y = pushed_operand(env, items[count - 1]);
+		if (x == nullptr || y == nullptr || !is_plain_number(*x) || !is_plain_number(*y) || !room_for(env, count))
+			return false;
+		*a = x->to_number();
+		*b = y->to_number();
+		if (refuses_zero && *b == 0)
+			return false;
+		return count == 2 || build_plain_items(env, items, count - 2, env->stack_room());
 	}
 	//! Destroys the values built from first up to end in the stack's room, which the push leaves to the
 	//! general way; false.

@@ -108,7 +108,8 @@ std::vector<uint8_t> results_in_registers()
 }
 
 //! Comparisons of two pushed registers or numbers: their result kept, taken by an If, or by a Not and an If;
-//! and of registers holding a text (compared as texts) or missing.
+//! and of registers holding a text (compared as texts) or missing. Then arithmetic and comparisons of the
+//! last two items of a push.
 std::vector<uint8_t> pushed_tests()
 {
 	A code;
@@ -119,6 +120,10 @@ std::vector<uint8_t> pushed_tests()
 		.label("taken").push({A::s32(3), A::reg(0)}).op(LESS2).op(NOT).branchIfTrue("skipped")
 		.push({A::str("not skipped")}).op(TRACE).label("skipped").push({A::reg(1), A::s32(9)}).op(LESS2).op(TRACE)
 		.push({A::reg(1), A::s32(9)}).op(GREATER).op(TRACE).push({A::reg(9), A::s32(1)}).op(LESS2).op(TRACE);
+	// Items pushed below the two: the text stays under the result.
+	code.push({A::reg(1), A::reg(0), A::s32(3)}).op(LESS2).op(ADD2).op(TRACE)
+		.push({A::reg(1), A::reg(0), A::s32(3)}).op(MULTIPLY).op(ADD2).op(TRACE)
+		.push({A::reg(1), A::reg(0), A::s32(0)}).op(MODULO).op(ADD2).op(TRACE);
 	return code.block();
 }
 
@@ -211,7 +216,7 @@ std::vector<block_case> uncommon_cases()
 		{"numbers pushed as operands", number_operands(), "-4|-4|-10|-21|-1|0.25|undefined|43|12|NaN|NaN"},
 		{"arithmetic stored in registers", results_in_registers(), "2|6|undefined|5"},
 		{"tests of pushed registers and numbers", pushed_tests(),
-		 "false|false|false|true|true|true|true|false|false"},
+		 "false|false|false|true|true|true|true|false|false|10true|106|10undefined"},
 		{"a register holding a property", property_register_shapes(), nullptr, property_in_register},
 		{"texts grown in loops", joins.block(),
 		 "a text longer than the inline room 0-0|a text longer than the inline room 01-1|"
@@ -355,16 +360,16 @@ TEST(DecodedSections, TheBudgetStopsATopTestedLoopAtTheSameAction)
 	swf::action_buffer::set_instruction_budget(saved_budget);
 }
 
-// A loop of 17 actions a turn after 6 to start, each fused shape in it: the test of two pushed values with its
-// Not and If, a pushed number as an operand, arithmetic stored in a register, and r0++ with the jump back.
+// A loop of 16 actions a turn after 6 to start, each fused shape in it: the test of two pushed values with its
+// Not and If, arithmetic of a push's last two items, a pushed number as an operand, arithmetic stored in a register, and r0++ with the jump back.
 // The budget's last action is the one the count reaches, wherever it falls inside a shape.
 TEST(DecodedSections, TheBudgetStopsInsideEachFusedShapeAtTheSameAction)
 {
 	const swf::action_buffer loop = buffer_of(A().push({A::s32(0)}).storeRegister(0).op(POP).push({A::s32(0)})
 	                                              .storeRegister(1).op(POP).label("test")
 	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS2).op(NOT)
-	                                              .branchIfTrue("done").push({A::reg(1), A::reg(0)}).push({A::s32(7)})
-	                                              .op(MULTIPLY).push({A::s32(3)}).op(MODULO).op(ADD2).storeRegister(1)
+	                                              .branchIfTrue("done").push({A::reg(1), A::reg(0), A::s32(7)}).op(MULTIPLY)
+	                                              .push({A::s32(3)}).op(MODULO).op(ADD2).storeRegister(1)
 	                                              .op(POP).push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
 	                                              .jump("test").label("done").block());
 	// Turn 6 starts with r0 = 5 and r1 = (0 + 7 + 14 + 21 + 28) % 3 each, summed: 0 + 1 + 2 + 0 + 1 = 4.
@@ -376,15 +381,14 @@ TEST(DecodedSections, TheBudgetStopsInsideEachFusedShapeAtTheSameAction)
 	};
 	const budget_case cases[] = {
 		{1, {"5", "1000000"}, 5, 4}, {2, {"true"}, 5, 4}, {3, {"false"}, 5, 4}, {4, {}, 5, 4},
-		{5, {"4", "5"}, 5, 4},       {6, {"4", "5", "7"}, 5, 4}, {7, {"4", "35"}, 5, 4}, {8, {"4", "35", "3"}, 5, 4},
-		{9, {"4", "2"}, 5, 4},       {10, {"6"}, 5, 4},  {11, {"6"}, 5, 6},  {12, {}, 5, 6},
-		{13, {"5"}, 5, 6},           {14, {"6"}, 5, 6},  {15, {"6"}, 6, 6},  {16, {}, 6, 6},
-		{17, {}, 6, 6},
+		{5, {"4", "5", "7"}, 5, 4}, {6, {"4", "35"}, 5, 4}, {7, {"4", "35", "3"}, 5, 4}, {8, {"4", "2"}, 5, 4},
+		{9, {"6"}, 5, 4},           {10, {"6"}, 5, 6},      {11, {}, 5, 6},              {12, {"5"}, 5, 6},
+		{13, {"6"}, 5, 6},          {14, {"6"}, 6, 6},      {15, {}, 6, 6},              {16, {}, 6, 6},
 	};
 	const int saved_budget = swf::action_buffer::get_instruction_budget();
 	for (const budget_case& c : cases)
 	{
-		const int budget = 6 + 17 * 5 + c.actions_into_turn;
+		const int budget = 6 + 16 * 5 + c.actions_into_turn;
 		swf::action_buffer::set_instruction_budget(budget);
 		for (int run = 0; run < 2; ++run)
 		{
