@@ -10,6 +10,7 @@ enum
 	LONG_ACTION_FIRST = 0x80,
 	ACTION_PUSH = 0x96,
 	ACTION_STORE_REGISTER = 0x87,
+	ACTION_ADD2 = 0x47,
 	ACTION_IF = 0x9D,
 	ACTION_JUMP = 0x99
 };
@@ -179,7 +180,8 @@ void action_program::fuse_instructions()
 			ins.m_number = m_instructions[i + 1].m_kind == INCREMENT ? 1 : -1;
 			ins.m_pairs_with_next = m_instructions[i + 4].m_kind == JUMP;
 		}
-		else if (fused != PUSHED_TEST && fused != PUSHED_ARITHMETIC)
+		else if (fused == ADD_NUMBER || fused == SUBTRACT_NUMBER || fused == MULTIPLY_NUMBER ||
+		         fused == MODULO_NUMBER)
 		{
 			ins.m_number = ins.m_push->m_items[0].m_value.to_number();
 		}
@@ -204,6 +206,10 @@ action_program::kind action_program::fused_push_kind(const instruction* ins)
 		const bool computes = next == ADD || next == SUBTRACT || next == MULTIPLY || next == MODULO;
 		return computes ? PUSHED_ARITHMETIC : own;
 	}
+	const bool one_item = own == PUSH_REGISTER || own == PUSH_CONSTANT || own == PUSH_VALUE ||
+	                      (own == PUSH && ins->m_push->m_whole_count == 1);
+	if (one_item && ins[1].m_code == ACTION_ADD2 && !ins->m_push->m_items[0].m_value.is_number())
+		return JOIN_PUSHED;
 	if (own != PUSH_VALUE || !ins->m_push->m_items[0].m_value.is_number())
 		return own;
 	switch (next)

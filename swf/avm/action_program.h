@@ -61,6 +61,8 @@ public:
 		//! Modulo after it: the two are read where they lie, the items before them pushed.
 		PUSHED_TEST,
 		PUSHED_ARITHMETIC,
+		//! A push of one item and the Add2 after it: the item's text appended to a text on the stack.
+		JOIN_PUSHED,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
 		STOP
 	};

@@ -296,7 +296,7 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	                                &&jump,          &&get_variable, &&set_variable,  &&modulo,
 	                                &&logical_not,   &&get_member,   &&set_member,    &&step_register,
 	                                &&add_number,    &&subtract_number, &&multiply_number, &&modulo_number,
-	                                &&pushed_test,   &&pushed_arithmetic, &&leave};
+	                                &&pushed_test,   &&pushed_arithmetic, &&join_pushed, &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
 #define SWF_NEXT_ACTION()           \
@@ -433,6 +433,15 @@ add:
 			ins += 3;
 			SWF_NEXT_ACTION();
 		}
+	}
+	// Add2 joining texts whose conversions run no script: straight to the join, past the handler's checks.
+	if (env->stack_size() >= 2 && ins->m_code == ACTION_ADD2 && joins_without_script(env->top(1), env->top(0)))
+	{
+		m_pc = ins->m_pc;
+		m_next_pc = ins->m_next_pc;
+		s_budget_left = budget - 1;
+		concatenate();
+		goto handler_done;
 	}
 	SWF_ARITHMETIC(a + b, false);
 subtract:
@@ -690,6 +699,32 @@ pushed_arithmetic:
 	new (env->stack_room() + before) as_value(result);
 	env->commit_stack_room(before + 1);
 	budget -= 2;
+	ins += 2;
+	SWF_NEXT_ACTION();
+}
+join_pushed:
+{
+	const action_buffer::push_item& item = ins->m_push->m_items[0];
+	if (env->stack_size() < 1 || budget < 2 || !appended_pushed_item(item))
+	{
+		// The push alone, by its own kind.
+		switch (item.m_source)
+		{
+		case action_buffer::push_item::REGISTER:
+			goto push_register;
+		case action_buffer::push_item::CONSTANT:
+			goto push_constant;
+		case action_buffer::push_item::PLAIN_VALUE:
+			goto push_value;
+		case action_buffer::push_item::VALUE:
+			goto push;
+		}
+	}
+	// The Add2's work is charged as its handler's would be.
+	s_budget_left = budget - 2;
+	if (work_meter::pending() >= BYTES_PER_ACTION)
+		charge_work();
+	budget = s_budget_left;
 	ins += 2;
 	SWF_NEXT_ACTION();
 }

@@ -340,6 +340,13 @@ private:
 	//! Add2 or StringAdd of a left text that the stack alone holds: the right text is appended where the
 	//! left one lies. False, with nothing done, otherwise.
 	bool joined_in_place();
+	//! Appends the right value's text (a number's or a text's) to the left value's text, which it alone
+	//! holds, where it lies; false, with nothing done, otherwise.
+	bool appended_in_place(as_value& left, const as_value& right);
+	//! A push of one item and the Add2 after it, when the value on top is a text the stack alone holds and
+	//! the item a number or a text: the item's text is appended where the top one lies, and nothing is
+	//! pushed. False, with nothing done, otherwise.
+	bool appended_pushed_item(const action_buffer::push_item& item);
 	//! Drops the right operand of a join, whose left operand holds the result.
 	void drop_right_operand()
 	{
@@ -499,6 +506,11 @@ private:
 	//! True for values whose conversions run no script (all but objects and properties), which can
 	//! therefore be converted where they lie on the stack.
 	static bool converts_without_script(const as_value& value) { return !value.is_object() && !value.is_property(); }
+	//! Whether Add2 of the two joins their texts, converted without script.
+	static bool joins_without_script(const as_value& left, const as_value& right)
+	{
+		return (left.is_string() || right.is_string()) && converts_without_script(left) && converts_without_script(right);
+	}
 	void define_function(bool is_function2);
 	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
 	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);

@@ -95,6 +95,22 @@ std::vector<uint8_t> number_operands()
 	return code.block();
 }
 
+//! A pushed item joined to the text on top by the Add2 after it: a constant, a register holding a number or a
+//! text, a plain value; and the same pushes over a text held twice, over a number, and of a register that is
+//! not there.
+std::vector<uint8_t> pushed_joins()
+{
+	A code;
+	code.constantPool({" of "}).push({A::s32(12)}).storeRegister(0).op(POP).push({A::str("b")}).storeRegister(1)
+		.op(POP).push({A::str("item "), A::reg(0)}).op(ADD2).push({A::constant(0)}).op(ADD2).push({A::reg(0)})
+		.op(ADD2).push({A::reg(1)}).op(ADD2).push({A::boolean(true)}).op(ADD2).push({A::str("!")}).op(ADD2)
+		.op(TRACE);
+	code.push({A::reg(1)}).push({A::reg(1)}).op(ADD2).op(TRACE).push({A::s32(1)}).push({A::reg(0)}).op(ADD2)
+		.op(TRACE).push({A::str("a"), A::reg(0)}).op(ADD2).push({A::reg(9)}).op(ADD2).op(TRACE)
+		.push({A::reg(1)}).op(TRACE);
+	return code.block();
+}
+
 //! Arithmetic stored in a register and popped: into a number's register, a text's, one that is not there.
 std::vector<uint8_t> results_in_registers()
 {
@@ -215,6 +231,7 @@ std::vector<block_case> uncommon_cases()
 		{"register steps", register_steps(), "6|5|8|1|11|undefined"},
 		{"numbers pushed as operands", number_operands(), "-4|-4|-10|-21|-1|0.25|undefined|43|12|NaN|NaN"},
 		{"arithmetic stored in registers", results_in_registers(), "2|6|undefined|5"},
+		{"pushed items joined to texts", pushed_joins(), "item 12 of 12btrue!|bb|13|a12undefined|b"},
 		{"tests of pushed registers and numbers", pushed_tests(),
 		 "false|false|false|true|true|true|true|false|false|10true|106|10undefined"},
 		{"a register holding a property", property_register_shapes(), nullptr, property_in_register},
@@ -403,6 +420,39 @@ TEST(DecodedSections, TheBudgetStopsInsideEachFusedShapeAtTheSameAction)
 				stack.push_back(h.m_env.bottom(i).to_string());
 			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
 			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions")) << c.actions_into_turn;
+		}
+	}
+	swf::action_buffer::set_instruction_budget(saved_budget);
+}
+
+// A loop of 13 actions a turn after 3 to start that builds a text: the budget stops a pushed item's join to the
+// text between the push and the Add2 as it stops the two apart. The texts joined in the first five turns
+// charge the work of one action more.
+TEST(DecodedSections, TheBudgetStopsAJoinOfAPushedItemAtTheSameAction)
+{
+	const swf::action_buffer loop = buffer_of(A().push({A::s32(0)}).storeRegister(0).op(POP).label("top")
+	                                              .push({A::str("n"), A::reg(0)}).op(ADD2).push({A::str(" of ")})
+	                                              .op(ADD2).push({A::reg(0)}).op(ADD2).storeRegister(1).op(POP)
+	                                              .push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
+	                                              .jump("top").block());
+	const std::pair<int, std::vector<std::string>> cases[] = {
+		{2, {"n5"}}, {3, {"n5", " of "}}, {4, {"n5 of "}}, {5, {"n5 of ", "5"}}, {6, {"n5 of 5"}}};
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	for (const auto& c : cases)
+	{
+		const int budget = 3 + 13 * 5 + 1 + c.first;
+		swf::action_buffer::set_instruction_budget(budget);
+		for (int run = 0; run < 2; ++run)
+		{
+			avm1_harness h;
+			const long long before = swf::avm1_interpreter::executed_actions();
+			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
+			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.first;
+			EXPECT_EQ(h.m_env.global_register_ptr(1)->to_string(), std::string("n4 of 4")) << c.first;
+			std::vector<std::string> stack;
+			for (int i = 0; i < h.m_env.stack_size(); ++i)
+				stack.push_back(h.m_env.bottom(i).to_string());
+			EXPECT_EQ(stack, c.second) << c.first << " run " << run;
 		}
 	}
 	swf::action_buffer::set_instruction_budget(saved_budget);
