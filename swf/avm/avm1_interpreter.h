@@ -222,8 +222,8 @@ private:
 	//! as integers (far cheaper), a zero remainder keeping the dividend's sign.
 	static double remainder_of(double dividend, double divisor)
 	{
-		const double below = -2147483649.0, above = 2147483648.0; // just past the 32-bit range
-		if (dividend > below && dividend < above && divisor > below && divisor < above)
+		const double above = 2147483648.0; // just past the 32-bit range
+		if (std::fabs(dividend) < above && std::fabs(divisor) < above)
 		{
 			const int32_t a = int32_t(dividend), b = int32_t(divisor);
 			if (double(a) == dividend && double(b) == divisor && b != 0)
@@ -361,7 +361,7 @@ private:
 	bool names_length(const as_value& name);
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
 	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
-	as_value* register_ptr(as_environment* env, int n) const
+	__attribute__((always_inline)) as_value* register_ptr(as_environment* env, int n) const
 	{
 		return m_is_function2 ? env->local_register_ptr(n) : env->global_register_ptr(n);
 	}
@@ -416,7 +416,8 @@ private:
 	}
 	//! Builds the count items as push_plain_items pushes them, from out on; false, with nothing built, when
 	//! an item must go the general way.
-	bool build_plain_items(as_environment* env, const action_buffer::push_item* items, int count, as_value* out)
+	__attribute__((always_inline)) bool build_plain_items(as_environment* env, const action_buffer::push_item* items,
+	                                                      int count, as_value* out)
 	{
 		typedef action_buffer::push_item push_item;
 		as_value* const room = out;
