@@ -192,13 +192,10 @@ action_program::kind action_program::fused_push_kind(const instruction* ins)
 {
 	const kind own = kind(ins->m_kind);
 	const int next = ins[1].m_kind;
-	if (own == PUSH_REGISTER)
-	{
-		const bool steps = next == INCREMENT || next == DECREMENT;
-		const bool stores_back = steps && ins[2].m_kind == STORE_REGISTER && ins[2].m_pairs_with_next &&
-		                         ins[2].m_register == ins->m_register;
-		return stores_back ? STEP_REGISTER : own;
-	}
+	const bool steps = next == INCREMENT || next == DECREMENT;
+	if (own == PUSH_REGISTER && steps && ins[2].m_kind == STORE_REGISTER && ins[2].m_pairs_with_next &&
+	    ins[2].m_register == ins->m_register)
+		return STEP_REGISTER;
 	if (own == PUSH && ends_with_two_numbers_or_registers(*ins->m_push))
 	{
 		if (next == LESS || next == GREATER || next == EQUALS)
