@@ -196,6 +196,8 @@ action_program::kind action_program::fused_push_kind(const instruction* ins)
 	if (own == PUSH_REGISTER && steps && ins[2].m_kind == STORE_REGISTER && ins[2].m_pairs_with_next &&
 	    ins[2].m_register == ins->m_register)
 		return STEP_REGISTER;
+	if (own == PUSH && next == GET_MEMBER && ends_with_register_and_constant(*ins->m_push))
+		return PUSHED_MEMBER;
 	if (own == PUSH && ends_with_two_numbers_or_registers(*ins->m_push))
 	{
 		if (next == LESS || next == GREATER || next == EQUALS)
@@ -240,6 +242,21 @@ bool action_program::ends_with_two_numbers_or_registers(const action_buffer::pus
 			return false;
 	}
 	return true;
+}
+
+bool action_program::ends_with_register_and_constant(const action_buffer::push_action& action)
+{
+	typedef action_buffer::push_item push_item;
+	const int count = action.m_whole_count;
+	if (count < 2 || count > action.m_items.size())
+		return false;
+	for (int i = 0; i < count - 2; ++i)
+	{
+		if (action.m_items[i].m_source == push_item::VALUE)
+			return false;
+	}
+	return action.m_items[count - 2].m_source == push_item::REGISTER &&
+	       action.m_items[count - 1].m_source == push_item::CONSTANT;
 }
 
 int action_program::index_of(int pc) const

@@ -61,6 +61,9 @@ public:
 		//! Modulo after it: the two are read where they lie, the items before them pushed.
 		PUSHED_TEST,
 		PUSHED_ARITHMETIC,
+		//! A push whose last two items are a register and a constant, and the GetMember after it: the
+		//! register's member of that name read where the register lies, the items before them pushed.
+		PUSHED_MEMBER,
 		//! A push of one item and the Add2 after it: the item's text appended to a text on the stack.
 		JOIN_PUSHED,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
@@ -114,6 +117,9 @@ private:
 	//! Whether the push's last two items are registers or plain numbers, and the items before them are
 	//! registers, constants or plain values.
 	static bool ends_with_two_numbers_or_registers(const action_buffer::push_action& action);
+	//! Whether the push's last two items are a register and a constant, and the items before them are
+	//! registers, constants or plain values.
+	static bool ends_with_register_and_constant(const action_buffer::push_action& action);
 
 	array<instruction> m_instructions; // by position; the last one is STOP
 	int m_member_actions = 0; // GET_MEMBER and SET_MEMBER instructions so far

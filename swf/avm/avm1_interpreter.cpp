@@ -296,7 +296,7 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	                                &&jump,          &&get_variable, &&set_variable,  &&modulo,
 	                                &&logical_not,   &&get_member,   &&set_member,    &&step_register,
 	                                &&add_number,    &&subtract_number, &&multiply_number, &&modulo_number,
-	                                &&pushed_test,   &&pushed_arithmetic, &&join_pushed, &&leave};
+	                                &&pushed_test,   &&pushed_arithmetic, &&pushed_member, &&join_pushed, &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
 #define SWF_NEXT_ACTION()           \
@@ -697,6 +697,44 @@ pushed_arithmetic:
 	                                                              : remainder_of(a, b);
 	const int before = ins->m_push->m_whole_count - 2;
 	new (env->stack_room() + before) as_value(result);
+	env->commit_stack_room(before + 1);
+	budget -= 2;
+	ins += 2;
+	SWF_NEXT_ACTION();
+}
+pushed_member:
+{
+	// The member read where the register lies; neither the register's value nor the name reaches the stack.
+	const action_buffer::push_action& action = *ins->m_push;
+	const int before = action.m_whole_count - 2; // the items built below the two
+	const action_buffer::push_item& name_item = action.m_items[before + 1];
+	const as_value* const object = register_ptr(env, action.m_items[before].m_index);
+	if (object == nullptr || budget < 2 || m_pool == nullptr || name_item.m_index >= m_pool->size() ||
+	    !room_for(env, before + 1))
+		goto push;
+	{
+		// Scoped: no value with a destructor may stay alive across the jump to the next action.
+		const as_value name(&(*m_pool)[name_item.m_index]);
+		as_value result;
+		if (const as_value* slot = member_slot_of(*object, name, member_site(ins[1].m_target)))
+		{
+			if (!slot->is_plain())
+				goto push;
+			result.assign_plain(*slot);
+			result.set_flags(0); // flags describe the member, not a value read from it
+		}
+		else if (reads_text_length(*object, name))
+		{
+			// As the builtin getter answers, in bytes; the text's flags stay, as they do on its copy.
+			result.assign_plain_number(object->to_tu_string().size());
+			result.set_flags(object->get_flags());
+		}
+		else
+			goto push;
+		if (!build_plain_items(env, action.m_items.data(), before, env->stack_room()))
+			goto push;
+		new (env->stack_room() + before) as_value(as_value::plain_copy(), result);
+	}
 	env->commit_stack_room(before + 1);
 	budget -= 2;
 	ins += 2;

@@ -313,8 +313,13 @@ private:
 	//! the entry of the names' cache that the name takes).
 	as_value* member_slot_at(int object_at, int name_at, variable_cache::site* site)
 	{
-		as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
-		const as_value& name_value = top(name_at);
+		const as_value& object_value = top(object_at); // first: the deeper read makes the stack deep enough
+		return member_slot_of(object_value, top(name_at), site);
+	}
+	//! As member_slot_at, for an object and a name wherever they lie.
+	as_value* member_slot_of(const as_value& object_value, const as_value& name_value, variable_cache::site* site)
+	{
+		as_object* object = object_value.to_object();
 		if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
 			return nullptr;
 		const rt_string* name = &name_value.to_tu_string();
@@ -331,6 +336,11 @@ private:
 	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
 	//! it; false, with nothing done, for any other member or value.
 	bool string_length_member();
+	//! Whether GetMember of the name on the value is the length of a text, answered without the getter.
+	bool reads_text_length(const as_value& value, const as_value& name)
+	{
+		return value.is_string() && name.is_string() && names_length(name);
+	}
 	//! Add2, StoreRegister r and Pop as one, when the left text (top(1)) is held by register r and the stack
 	//! alone and the right value converts without script: the register lets go of the text, the right
 	//! text is appended where the left one lies, and the register takes the result. Runs only when the

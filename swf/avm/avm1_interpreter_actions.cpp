@@ -713,7 +713,7 @@ bool avm1_interpreter::string_length_member()
 {
 	as_value& text = m_env->top(1);
 	const as_value& name = m_env->top(0); // the table row reads two values
-	if (!text.is_string() || !name.is_string() || !names_length(name))
+	if (!reads_text_length(text, name))
 		return false;
 	text.assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
 	drop(1);

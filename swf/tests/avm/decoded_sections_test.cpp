@@ -111,6 +111,30 @@ std::vector<uint8_t> pushed_joins()
 	return code.block();
 }
 
+//! Members of registers read by the GetMember after their push: a plain member, a member holding an object, a
+//! missing one, one with a getter; the length of a text (in any case) and another member of it; a register
+//! that is not there; each with an item pushed below.
+std::vector<uint8_t> pushed_members()
+{
+	const A::Item x = A::constant(0), o = A::constant(1), length = A::constant(2), upper_length = A::constant(3),
+	              size = A::constant(4), p = A::constant(5);
+	A code;
+	code.constantPool({"x", "o", "length", "LENGTH", "size", "p"})
+		.defineFunction("g", {}, A().push({A::s32(7)}).op(RETURN))
+		.push({x, A::s32(5), o}).push({A::s32(0)}).op(INIT_OBJECT).push({A::s32(2)}).op(INIT_OBJECT)
+		.storeRegister(0).op(POP).push({A::null(), A::str("g")}).op(GET_VARIABLE)
+		.push({p, A::s32(3), A::reg(0), A::str("addProperty")}).op(CALL_METHOD).op(POP)
+		.push({A::str("h\xC3\xA9llo")}).storeRegister(1).op(POP);
+	for (const A::Item& name : {x, o, size, p})
+		code.push({A::reg(0), name}).op(GET_MEMBER).op(TYPE_OF).op(TRACE);
+	code.push({A::reg(0), x}).op(GET_MEMBER).op(TRACE).push({A::reg(0), p}).op(GET_MEMBER).op(TRACE);
+	for (const A::Item& name : {length, upper_length, size})
+		code.push({A::reg(1), name}).op(GET_MEMBER).op(TRACE);
+	code.push({A::reg(9), x}).op(GET_MEMBER).op(TRACE).push({A::constant(1), A::reg(1), length}).op(GET_MEMBER)
+		.op(ADD2).op(TRACE).push({A::reg(1), A::reg(0), x}).op(GET_MEMBER).op(ADD2).op(TRACE);
+	return code.block();
+}
+
 //! Arithmetic stored in a register and popped: into a number's register, a text's, one that is not there.
 std::vector<uint8_t> results_in_registers()
 {
@@ -231,6 +255,8 @@ std::vector<block_case> uncommon_cases()
 		{"register steps", register_steps(), "6|5|8|1|11|undefined"},
 		{"numbers pushed as operands", number_operands(), "-4|-4|-10|-21|-1|0.25|undefined|43|12|NaN|NaN"},
 		{"arithmetic stored in registers", results_in_registers(), "2|6|undefined|5"},
+		{"members of pushed registers", pushed_members(),
+		 "number|object|undefined|number|5|7|6|6|undefined|undefined|o6|h\xC3\xA9llo5"},
 		{"pushed items joined to texts", pushed_joins(), "item 12 of 12btrue!|bb|13|a12undefined|b"},
 		{"tests of pushed registers and numbers", pushed_tests(),
 		 "false|false|false|true|true|true|true|false|false|10true|106|10undefined"},
@@ -453,6 +479,43 @@ TEST(DecodedSections, TheBudgetStopsAJoinOfAPushedItemAtTheSameAction)
 			for (int i = 0; i < h.m_env.stack_size(); ++i)
 				stack.push_back(h.m_env.bottom(i).to_string());
 			EXPECT_EQ(stack, c.second) << c.first << " run " << run;
+		}
+	}
+	swf::action_buffer::set_instruction_budget(saved_budget);
+}
+
+// A loop of 6 actions a turn after 7 to start that adds a text's length: the budget stops a register's member
+// read between its push and the GetMember as it stops the two apart.
+TEST(DecodedSections, TheBudgetStopsAMemberReadOfAPushedRegisterAtTheSameAction)
+{
+	const swf::action_buffer loop = buffer_of(A().constantPool({"length"}).push({A::s32(0)}).storeRegister(0)
+	                                              .op(POP).push({A::str("abc")}).storeRegister(1).op(POP).label("top")
+	                                              .push({A::reg(0), A::reg(1), A::constant(0)}).op(GET_MEMBER)
+	                                              .op(ADD2).storeRegister(0).op(POP).jump("top").block());
+	struct budget_case
+	{
+		int actions_into_turn;
+		std::vector<std::string> stack;
+		int r0;
+	};
+	const budget_case cases[] = {{1, {"15", "abc", "length"}, 15}, {2, {"15", "3"}, 15}, {3, {"18"}, 15},
+	                             {4, {"18"}, 18},                  {5, {}, 18},          {6, {}, 18}};
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	for (const budget_case& c : cases)
+	{
+		const int budget = 7 + 6 * 5 + c.actions_into_turn;
+		swf::action_buffer::set_instruction_budget(budget);
+		for (int run = 0; run < 2; ++run)
+		{
+			avm1_harness h;
+			const long long before = swf::avm1_interpreter::executed_actions();
+			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
+			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
+			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), c.r0) << c.actions_into_turn;
+			std::vector<std::string> stack;
+			for (int i = 0; i < h.m_env.stack_size(); ++i)
+				stack.push_back(h.m_env.bottom(i).to_string());
+			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
 		}
 	}
 	swf::action_buffer::set_instruction_budget(saved_budget);
