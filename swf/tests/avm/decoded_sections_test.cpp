@@ -301,6 +301,43 @@ std::vector<block_case> uncommon_cases()
 		{"a header cut by the end", {0x96, 0x05, 0x00, 0x07, 0x01, 0x00, 0x00, 0x00, 0x26, 0x96, 0x09}},
 	};
 }
+//! Where the budget stops a loop: the actions it ran into the turn the budget ends in, and what the stack (from
+//! the bottom) and global registers 0 and 1 hold then.
+struct budget_case
+{
+	int actions_into_turn;
+	std::vector<std::string> stack;
+	std::string r0, r1 = "undefined";
+};
+
+//! Runs the loop under budgets that end in one turn of it, each twice on a fresh player (from the bytes, then
+//! from the decoded instructions): the budget is spent to its last action and reported alone, and the stack and
+//! registers are as each case says. actions_before: the actions before that turn.
+void expect_budget_stops(const swf::action_buffer& loop, int actions_before, const std::vector<budget_case>& cases)
+{
+	const int saved_budget = swf::action_buffer::get_instruction_budget();
+	for (const budget_case& c : cases)
+	{
+		const int budget = actions_before + c.actions_into_turn;
+		swf::action_buffer::set_instruction_budget(budget);
+		for (int run = 0; run < 2; ++run)
+		{
+			avm1_harness h;
+			const long long before = swf::avm1_interpreter::executed_actions();
+			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
+			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
+			EXPECT_EQ(avm1_harness::errors().size(), 1u) << c.actions_into_turn;
+			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions")) << c.actions_into_turn;
+			std::vector<std::string> stack;
+			for (int i = 0; i < h.m_env.stack_size(); ++i)
+				stack.push_back(h.m_env.bottom(i).to_string());
+			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
+			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_string(), c.r0) << c.actions_into_turn;
+			EXPECT_EQ(h.m_env.global_register_ptr(1)->to_string(), c.r1) << c.actions_into_turn;
+		}
+	}
+	swf::action_buffer::set_instruction_budget(saved_budget);
+}
 } // namespace
 
 TEST(DecodedSections, LaterRunsDoWhatTheFirstRunDid)
@@ -326,38 +363,13 @@ TEST(DecodedSections, TheBudgetStopsALoopAtTheSameAction)
 	                                              .push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
 	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS).branchIfTrue("top")
 	                                              .block());
-	struct budget_case
-	{
-		int actions_into_turn;
-		std::vector<std::string> stack;
-	};
-	const budget_case cases[] = {
-		{3, {"6"}},    // after the StoreRegister, its value still on the stack
-		{4, {}},       // after the Pop
-		{6, {"true"}}, // after the Less, its result still on the stack
-		{7, {}},       // after the If
-	};
-	const int saved_budget = swf::action_buffer::get_instruction_budget();
-	for (const budget_case& c : cases)
-	{
-		const int budget = 3 + 7 * 5 + c.actions_into_turn;
-		swf::action_buffer::set_instruction_budget(budget);
-		for (int run = 0; run < 2; ++run)
-		{
-			avm1_harness h;
-			const long long before = swf::avm1_interpreter::executed_actions();
-			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
-			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
-			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), 6) << c.actions_into_turn;
-			std::vector<std::string> stack;
-			for (int i = 0; i < h.m_env.stack_size(); ++i)
-				stack.push_back(h.m_env.bottom(i).to_string());
-			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
-			EXPECT_EQ(avm1_harness::errors().size(), 1u);
-			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions"));
-		}
-	}
-	swf::action_buffer::set_instruction_budget(saved_budget);
+	expect_budget_stops(loop, 3 + 7 * 5,
+	                    {
+	                        {3, {"6"}, "6"},    // after the StoreRegister, its value still on the stack
+	                        {4, {}, "6"},       // after the Pop
+	                        {6, {"true"}, "6"}, // after the Less, its result still on the stack
+	                        {7, {}, "6"},       // after the If
+	                    });
 }
 
 // A top-tested loop of 9 actions a turn after 3 to start (test, Not, If out, the step, a jump back): the
@@ -368,87 +380,37 @@ TEST(DecodedSections, TheBudgetStopsATopTestedLoopAtTheSameAction)
 	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS2).op(NOT)
 	                                              .branchIfTrue("done").push({A::reg(0)}).op(INCREMENT)
 	                                              .storeRegister(0).op(POP).jump("test").label("done").block());
-	struct budget_case
-	{
-		int actions_into_turn;
-		std::vector<std::string> stack;
-		int counted; // r0 when the budget stops the loop
-	};
-	const budget_case cases[] = {
-		{2, {"true"}, 5},  // after the Less2, its result still on the stack
-		{3, {"false"}, 5}, // after the Not
-		{4, {}, 5},        // after the If
-		{7, {"6"}, 6},     // after the StoreRegister, its value still on the stack
-		{9, {}, 6},        // after the jump back
-	};
-	const int saved_budget = swf::action_buffer::get_instruction_budget();
-	for (const budget_case& c : cases)
-	{
-		const int budget = 3 + 9 * 5 + c.actions_into_turn;
-		swf::action_buffer::set_instruction_budget(budget);
-		for (int run = 0; run < 2; ++run)
-		{
-			avm1_harness h;
-			const long long before = swf::avm1_interpreter::executed_actions();
-			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
-			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
-			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), c.counted) << c.actions_into_turn;
-			std::vector<std::string> stack;
-			for (int i = 0; i < h.m_env.stack_size(); ++i)
-				stack.push_back(h.m_env.bottom(i).to_string());
-			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
-			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions"));
-		}
-	}
-	swf::action_buffer::set_instruction_budget(saved_budget);
+	expect_budget_stops(loop, 3 + 9 * 5,
+	                    {
+	                        {2, {"true"}, "5"},  // after the Less2, its result still on the stack
+	                        {3, {"false"}, "5"}, // after the Not
+	                        {4, {}, "5"},        // after the If
+	                        {7, {"6"}, "6"},     // after the StoreRegister, its value still on the stack
+	                        {9, {}, "6"},        // after the jump back
+	                    });
 }
 
 // A loop of 16 actions a turn after 6 to start, each fused shape in it: the test of two pushed values with its
-// Not and If, arithmetic of a push's last two items, a pushed number as an operand, arithmetic stored in a register, and r0++ with the jump back.
-// The budget's last action is the one the count reaches, wherever it falls inside a shape.
+// Not and If, arithmetic of a push's last two items, a pushed number as an operand, arithmetic stored in a
+// register, and r0++ with the jump back. The budget's last action is the one the count reaches, wherever it
+// falls inside a shape.
 TEST(DecodedSections, TheBudgetStopsInsideEachFusedShapeAtTheSameAction)
 {
 	const swf::action_buffer loop = buffer_of(A().push({A::s32(0)}).storeRegister(0).op(POP).push({A::s32(0)})
 	                                              .storeRegister(1).op(POP).label("test")
 	                                              .push({A::reg(0), A::s32(1000000)}).op(LESS2).op(NOT)
-	                                              .branchIfTrue("done").push({A::reg(1), A::reg(0), A::s32(7)}).op(MULTIPLY)
-	                                              .push({A::s32(3)}).op(MODULO).op(ADD2).storeRegister(1)
+	                                              .branchIfTrue("done").push({A::reg(1), A::reg(0), A::s32(7)})
+	                                              .op(MULTIPLY).push({A::s32(3)}).op(MODULO).op(ADD2).storeRegister(1)
 	                                              .op(POP).push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
 	                                              .jump("test").label("done").block());
 	// Turn 6 starts with r0 = 5 and r1 = (0 + 7 + 14 + 21 + 28) % 3 each, summed: 0 + 1 + 2 + 0 + 1 = 4.
-	struct budget_case
-	{
-		int actions_into_turn;
-		std::vector<std::string> stack;
-		int r0, r1;
-	};
-	const budget_case cases[] = {
-		{1, {"5", "1000000"}, 5, 4}, {2, {"true"}, 5, 4}, {3, {"false"}, 5, 4}, {4, {}, 5, 4},
-		{5, {"4", "5", "7"}, 5, 4}, {6, {"4", "35"}, 5, 4}, {7, {"4", "35", "3"}, 5, 4}, {8, {"4", "2"}, 5, 4},
-		{9, {"6"}, 5, 4},           {10, {"6"}, 5, 6},      {11, {}, 5, 6},              {12, {"5"}, 5, 6},
-		{13, {"6"}, 5, 6},          {14, {"6"}, 6, 6},      {15, {}, 6, 6},              {16, {}, 6, 6},
-	};
-	const int saved_budget = swf::action_buffer::get_instruction_budget();
-	for (const budget_case& c : cases)
-	{
-		const int budget = 6 + 16 * 5 + c.actions_into_turn;
-		swf::action_buffer::set_instruction_budget(budget);
-		for (int run = 0; run < 2; ++run)
-		{
-			avm1_harness h;
-			const long long before = swf::avm1_interpreter::executed_actions();
-			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
-			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
-			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), c.r0) << c.actions_into_turn;
-			EXPECT_EQ(h.m_env.global_register_ptr(1)->to_number(), c.r1) << c.actions_into_turn;
-			std::vector<std::string> stack;
-			for (int i = 0; i < h.m_env.stack_size(); ++i)
-				stack.push_back(h.m_env.bottom(i).to_string());
-			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
-			EXPECT_TRUE(h.logged("stopped after " + std::to_string(budget) + " actions")) << c.actions_into_turn;
-		}
-	}
-	swf::action_buffer::set_instruction_budget(saved_budget);
+	expect_budget_stops(loop, 6 + 16 * 5,
+	                    {{1, {"5", "1000000"}, "5", "4"}, {2, {"true"}, "5", "4"},       {3, {"false"}, "5", "4"},
+	                     {4, {}, "5", "4"},               {5, {"4", "5", "7"}, "5", "4"}, {6, {"4", "35"}, "5", "4"},
+	                     {7, {"4", "35", "3"}, "5", "4"}, {8, {"4", "2"}, "5", "4"},     {9, {"6"}, "5", "4"},
+	                     {10, {"6"}, "5", "6"},           {11, {}, "5", "6"},            {12, {"5"}, "5", "6"},
+	                     {13, {"6"}, "5", "6"},           {14, {"6"}, "6", "6"},         {15, {}, "6", "6"},
+	                     {16, {}, "6", "6"}});
 }
 
 // A loop of 13 actions a turn after 3 to start that builds a text: the budget stops a pushed item's join to the
@@ -461,27 +423,12 @@ TEST(DecodedSections, TheBudgetStopsAJoinOfAPushedItemAtTheSameAction)
 	                                              .op(ADD2).push({A::reg(0)}).op(ADD2).storeRegister(1).op(POP)
 	                                              .push({A::reg(0)}).op(INCREMENT).storeRegister(0).op(POP)
 	                                              .jump("top").block());
-	const std::pair<int, std::vector<std::string>> cases[] = {
-		{2, {"n5"}}, {3, {"n5", " of "}}, {4, {"n5 of "}}, {5, {"n5 of ", "5"}}, {6, {"n5 of 5"}}};
-	const int saved_budget = swf::action_buffer::get_instruction_budget();
-	for (const auto& c : cases)
-	{
-		const int budget = 3 + 13 * 5 + 1 + c.first;
-		swf::action_buffer::set_instruction_budget(budget);
-		for (int run = 0; run < 2; ++run)
-		{
-			avm1_harness h;
-			const long long before = swf::avm1_interpreter::executed_actions();
-			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
-			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.first;
-			EXPECT_EQ(h.m_env.global_register_ptr(1)->to_string(), std::string("n4 of 4")) << c.first;
-			std::vector<std::string> stack;
-			for (int i = 0; i < h.m_env.stack_size(); ++i)
-				stack.push_back(h.m_env.bottom(i).to_string());
-			EXPECT_EQ(stack, c.second) << c.first << " run " << run;
-		}
-	}
-	swf::action_buffer::set_instruction_budget(saved_budget);
+	expect_budget_stops(loop, 3 + 13 * 5 + 1,
+	                    {{2, {"n5"}, "5", "n4 of 4"},
+	                     {3, {"n5", " of "}, "5", "n4 of 4"},
+	                     {4, {"n5 of "}, "5", "n4 of 4"},
+	                     {5, {"n5 of ", "5"}, "5", "n4 of 4"},
+	                     {6, {"n5 of 5"}, "5", "n4 of 4"}});
 }
 
 // A loop of 6 actions a turn after 7 to start that adds a text's length: the budget stops a register's member
@@ -492,31 +439,11 @@ TEST(DecodedSections, TheBudgetStopsAMemberReadOfAPushedRegisterAtTheSameAction)
 	                                              .op(POP).push({A::str("abc")}).storeRegister(1).op(POP).label("top")
 	                                              .push({A::reg(0), A::reg(1), A::constant(0)}).op(GET_MEMBER)
 	                                              .op(ADD2).storeRegister(0).op(POP).jump("top").block());
-	struct budget_case
-	{
-		int actions_into_turn;
-		std::vector<std::string> stack;
-		int r0;
-	};
-	const budget_case cases[] = {{1, {"15", "abc", "length"}, 15}, {2, {"15", "3"}, 15}, {3, {"18"}, 15},
-	                             {4, {"18"}, 18},                  {5, {}, 18},          {6, {}, 18}};
-	const int saved_budget = swf::action_buffer::get_instruction_budget();
-	for (const budget_case& c : cases)
-	{
-		const int budget = 7 + 6 * 5 + c.actions_into_turn;
-		swf::action_buffer::set_instruction_budget(budget);
-		for (int run = 0; run < 2; ++run)
-		{
-			avm1_harness h;
-			const long long before = swf::avm1_interpreter::executed_actions();
-			loop.execute(&h.m_env, 0, loop.get_length(), nullptr, swf::with_stack(), false);
-			EXPECT_EQ(swf::avm1_interpreter::executed_actions() - before, budget) << c.actions_into_turn;
-			EXPECT_EQ(h.m_env.global_register_ptr(0)->to_number(), c.r0) << c.actions_into_turn;
-			std::vector<std::string> stack;
-			for (int i = 0; i < h.m_env.stack_size(); ++i)
-				stack.push_back(h.m_env.bottom(i).to_string());
-			EXPECT_EQ(stack, c.stack) << c.actions_into_turn << " run " << run;
-		}
-	}
-	swf::action_buffer::set_instruction_budget(saved_budget);
+	expect_budget_stops(loop, 7 + 6 * 5,
+	                    {{1, {"15", "abc", "length"}, "15", "abc"},
+	                     {2, {"15", "3"}, "15", "abc"},
+	                     {3, {"18"}, "15", "abc"},
+	                     {4, {"18"}, "18", "abc"},
+	                     {5, {}, "18", "abc"},
+	                     {6, {}, "18", "abc"}});
 }
