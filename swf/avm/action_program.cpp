@@ -227,36 +227,35 @@ action_program::kind action_program::fused_push_kind(const instruction* ins)
 	}
 }
 
+const action_buffer::push_item* action_program::last_two_items(const action_buffer::push_action& action)
+{
+	const int count = action.m_whole_count;
+	if (count < 2 || count > action.m_items.size())
+		return nullptr;
+	for (int i = 0; i < count - 2; ++i)
+	{
+		if (action.m_items[i].m_source == action_buffer::push_item::VALUE)
+			return nullptr;
+	}
+	return &action.m_items[count - 2];
+}
+
 bool action_program::ends_with_two_numbers_or_registers(const action_buffer::push_action& action)
 {
 	typedef action_buffer::push_item push_item;
-	const int count = action.m_whole_count;
-	if (count < 2 || count > action.m_items.size())
-		return false;
-	for (int i = 0; i < count; ++i)
-	{
-		const push_item& item = action.m_items[i];
+	const auto is_operand = [](const push_item& item) {
 		const bool number = item.m_source == push_item::PLAIN_VALUE && item.m_value.is_number();
-		const bool operand = number || item.m_source == push_item::REGISTER;
-		if (i >= count - 2 ? !operand : item.m_source == push_item::VALUE)
-			return false;
-	}
-	return true;
+		return number || item.m_source == push_item::REGISTER;
+	};
+	const push_item* const last = last_two_items(action);
+	return last != nullptr && is_operand(last[0]) && is_operand(last[1]);
 }
 
 bool action_program::ends_with_register_and_constant(const action_buffer::push_action& action)
 {
-	typedef action_buffer::push_item push_item;
-	const int count = action.m_whole_count;
-	if (count < 2 || count > action.m_items.size())
-		return false;
-	for (int i = 0; i < count - 2; ++i)
-	{
-		if (action.m_items[i].m_source == push_item::VALUE)
-			return false;
-	}
-	return action.m_items[count - 2].m_source == push_item::REGISTER &&
-	       action.m_items[count - 1].m_source == push_item::CONSTANT;
+	const action_buffer::push_item* const last = last_two_items(action);
+	return last != nullptr && last[0].m_source == action_buffer::push_item::REGISTER &&
+	       last[1].m_source == action_buffer::push_item::CONSTANT;
 }
 
 int action_program::index_of(int pc) const

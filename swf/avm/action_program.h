@@ -114,11 +114,12 @@ private:
 	void fuse_instructions();
 	//! The fused kind of a one-item push and the instructions after it, or its own kind.
 	static kind fused_push_kind(const instruction* ins);
-	//! Whether the push's last two items are registers or plain numbers, and the items before them are
-	//! registers, constants or plain values.
+	//! The last two items of a whole push of two items or more whose items before them are registers,
+	//! constants or plain values (which a fused push builds itself); else null.
+	static const action_buffer::push_item* last_two_items(const action_buffer::push_action& action);
+	//! Whether the push's last two items are registers or plain numbers (see last_two_items).
 	static bool ends_with_two_numbers_or_registers(const action_buffer::push_action& action);
-	//! Whether the push's last two items are a register and a constant, and the items before them are
-	//! registers, constants or plain values.
+	//! Whether the push's last two items are a register and a constant (see last_two_items).
 	static bool ends_with_register_and_constant(const action_buffer::push_action& action);
 
 	array<instruction> m_instructions; // by position; the last one is STOP
