@@ -96,8 +96,8 @@ std::vector<uint8_t> number_operands()
 }
 
 //! A pushed item joined to the text on top by the Add2 after it: a constant, a register holding a number or a
-//! text, a plain value; and the same pushes over a text held twice, over a number, and of a register that is
-//! not there.
+//! text, a plain value; and the same pushes over a text held twice, over a number, of a register that is not
+//! there, and over nothing.
 std::vector<uint8_t> pushed_joins()
 {
 	A code;
@@ -107,7 +107,7 @@ std::vector<uint8_t> pushed_joins()
 		.op(TRACE);
 	code.push({A::reg(1)}).push({A::reg(1)}).op(ADD2).op(TRACE).push({A::s32(1)}).push({A::reg(0)}).op(ADD2)
 		.op(TRACE).push({A::str("a"), A::reg(0)}).op(ADD2).push({A::reg(9)}).op(ADD2).op(TRACE)
-		.push({A::reg(1)}).op(TRACE);
+		.push({A::reg(1)}).op(TRACE).push({A::str("x")}).op(ADD2).op(TRACE); // the last on an empty stack
 	return code.block();
 }
 
@@ -257,7 +257,7 @@ std::vector<block_case> uncommon_cases()
 		{"arithmetic stored in registers", results_in_registers(), "2|6|undefined|5"},
 		{"members of pushed registers", pushed_members(),
 		 "number|object|undefined|number|5|7|6|6|undefined|undefined|o6|h\xC3\xA9llo5"},
-		{"pushed items joined to texts", pushed_joins(), "item 12 of 12btrue!|bb|13|a12undefined|b"},
+		{"pushed items joined to texts", pushed_joins(), "item 12 of 12btrue!|bb|13|a12undefined|b|undefinedx"},
 		{"tests of pushed registers and numbers", pushed_tests(),
 		 "false|false|false|true|true|true|true|false|false|10true|106|10undefined"},
 		{"a register holding a property", property_register_shapes(), nullptr, property_in_register},
