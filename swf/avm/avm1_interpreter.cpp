@@ -709,8 +709,9 @@ pushed_member:
 	const int before = action.m_whole_count - 2; // the items built below the two
 	const action_buffer::push_item& name_item = action.m_items[before + 1];
 	const as_value* const object = register_ptr(env, action.m_items[before].m_index);
+	// Room as the push would need it: a push past the stack's limit stops the run.
 	if (object == nullptr || budget < 2 || m_pool == nullptr || name_item.m_index >= m_pool->size() ||
-	    !room_for(env, before + 1))
+	    !room_for(env, before + 2))
 		goto push;
 	{
 		// Scoped: no value with a destructor may stay alive across the jump to the next action.
@@ -743,7 +744,7 @@ pushed_member:
 join_pushed:
 {
 	const action_buffer::push_item& item = ins->m_push->m_items[0];
-	if (env->stack_size() < 1 || budget < 2 || !appended_pushed_item(item))
+	if (!stack_holds_one_with_room(env) || budget < 2 || !appended_pushed_item(item))
 	{
 		// The push alone, by its own kind.
 		switch (item.m_source)

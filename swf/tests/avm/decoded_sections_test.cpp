@@ -447,3 +447,36 @@ TEST(DecodedSections, TheBudgetStopsAMemberReadOfAPushedRegisterAtTheSameAction)
 	                     {5, {}, "18", "abc"},
 	                     {6, {}, "18", "abc"}});
 }
+
+// Near the stack's limit a push that does not fit stops the run: so must the fused shapes that start with a
+// push, though they leave less on the stack. The stack is filled by a loop (decoded after its first turn),
+// 4,096 values a turn, then by a last push of a number made a text (which the stack alone holds) that leaves
+// room for the given count; after the shape, two values are dropped to make room for a trace.
+TEST(DecodedSections, AFusedPushThatWouldNotFitStopsTheRunAsThePushDoes)
+{
+	const int limit = 1 << 20, turns = limit / 4096 - 1; // the stack holds 1,048,576 values
+	const auto filled_but = [turns](int room, void (*then)(A&)) {
+		A code;
+		code.constantPool({"length", " of "}).push({A::str("abc")}).storeRegister(1).op(POP).push({A::s32(0)})
+			.storeRegister(0).op(POP).label("fill").push(std::vector<A::Item>(4096, A::null())).push({A::reg(0)})
+			.op(INCREMENT).storeRegister(0).op(POP).push({A::reg(0), A::s32(turns)}).op(LESS2)
+			.branchIfTrue("fill");
+		std::vector<A::Item> last(4096 - room - 1, A::null());
+		last.push_back(A::s32(7));
+		code.push(last).op(TO_STRING);
+		then(code);
+		return buffer_of(code.op(POP).op(POP).push({A::str("not reached")}).op(TRACE).block());
+	};
+	const std::pair<const char*, swf::action_buffer> shapes[] = {
+		{"a pushed item joined", filled_but(0, [](A& code) { code.push({A::constant(1)}).op(ADD2); })},
+		{"a register's member read",
+		 filled_but(1, [](A& code) { code.push({A::reg(1), A::constant(0)}).op(GET_MEMBER); })},
+	};
+	for (const auto& shape : shapes)
+	{
+		avm1_harness h;
+		shape.second.execute(&h.m_env, 0, shape.second.get_length(), nullptr, swf::with_stack(), false);
+		EXPECT_TRUE(h.logged("the value stack is full")) << shape.first;
+		EXPECT_EQ(h.trace_text(), "") << shape.first;
+	}
+}
