@@ -10,6 +10,7 @@ enum
 	LONG_ACTION_FIRST = 0x80,
 	ACTION_PUSH = 0x96,
 	ACTION_STORE_REGISTER = 0x87,
+	ACTION_ADD2 = 0x47,
 	ACTION_IF = 0x9D,
 	ACTION_JUMP = 0x99
 };
@@ -48,6 +49,7 @@ action_program::action_program(const action_buffer& buffer, int start, int stop)
 	decode(buffer, start, stop);
 	resolve_branches(start, stop);
 	pair_instructions();
+	fuse_instructions();
 }
 
 void action_program::decode(const action_buffer& buffer, int start, int stop)
@@ -154,8 +156,106 @@ void action_program::pair_instructions()
 		instruction& ins = m_instructions[i];
 		const int next_kind = m_instructions[i + 1].m_kind;
 		const bool tests = ins.m_kind == LESS || ins.m_kind == GREATER || ins.m_kind == EQUALS || ins.m_kind == NOT;
-		ins.m_pairs_with_next = (tests && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP);
+		const bool computes = ins.m_kind == ADD || ins.m_kind == SUBTRACT || ins.m_kind == MULTIPLY ||
+		                      ins.m_kind == MODULO;
+		const bool stores = next_kind == STORE_REGISTER && m_instructions[i + 2].m_kind == POP;
+		ins.m_pairs_with_next = (tests && next_kind == IF) || (ins.m_kind == STORE_REGISTER && next_kind == POP) ||
+		                        (computes && stores);
 	}
+}
+
+void action_program::fuse_instructions()
+{
+	// The last instruction is STOP, which no shape includes: a shape's reads past its first instruction stop
+	// at the first one that does not match.
+	for (int i = 0; i + 1 < m_instructions.size(); ++i)
+	{
+		instruction& ins = m_instructions[i];
+		const kind fused = fused_push_kind(&ins);
+		if (fused == ins.m_kind)
+			continue;
+		ins.m_kind = uint8_t(fused);
+		if (fused == STEP_REGISTER)
+		{
+			ins.m_number = m_instructions[i + 1].m_kind == INCREMENT ? 1 : -1;
+			ins.m_pairs_with_next = m_instructions[i + 4].m_kind == JUMP;
+		}
+		else if (fused == ADD_NUMBER || fused == SUBTRACT_NUMBER || fused == MULTIPLY_NUMBER ||
+		         fused == MODULO_NUMBER)
+		{
+			ins.m_number = ins.m_push->m_items[0].m_value.to_number();
+		}
+	}
+}
+
+action_program::kind action_program::fused_push_kind(const instruction* ins)
+{
+	const kind own = kind(ins->m_kind);
+	const int next = ins[1].m_kind;
+	const bool steps = next == INCREMENT || next == DECREMENT;
+	if (own == PUSH_REGISTER && steps && ins[2].m_kind == STORE_REGISTER && ins[2].m_pairs_with_next &&
+	    ins[2].m_register == ins->m_register)
+		return STEP_REGISTER;
+	if (own == PUSH && next == GET_MEMBER && ends_with_register_and_constant(*ins->m_push))
+		return PUSHED_MEMBER;
+	if (own == PUSH && ends_with_two_numbers_or_registers(*ins->m_push))
+	{
+		if (next == LESS || next == GREATER || next == EQUALS)
+			return PUSHED_TEST;
+		const bool computes = next == ADD || next == SUBTRACT || next == MULTIPLY || next == MODULO;
+		return computes ? PUSHED_ARITHMETIC : own;
+	}
+	const bool one_item = own == PUSH_REGISTER || own == PUSH_CONSTANT || own == PUSH_VALUE ||
+	                      (own == PUSH && ins->m_push->m_whole_count == 1);
+	if (one_item && ins[1].m_code == ACTION_ADD2 && !ins->m_push->m_items[0].m_value.is_number())
+		return JOIN_PUSHED;
+	if (own != PUSH_VALUE || !ins->m_push->m_items[0].m_value.is_number())
+		return own;
+	switch (next)
+	{
+	case ADD:
+		return ADD_NUMBER;
+	case SUBTRACT:
+		return SUBTRACT_NUMBER;
+	case MULTIPLY:
+		return MULTIPLY_NUMBER;
+	case MODULO:
+		// A zero divisor gives undefined, which the Modulo's handler answers.
+		return ins->m_push->m_items[0].m_value.to_number() != 0 ? MODULO_NUMBER : own;
+	default:
+		return own;
+	}
+}
+
+const action_buffer::push_item* action_program::last_two_items(const action_buffer::push_action& action)
+{
+	const int count = action.m_whole_count;
+	if (count < 2 || count > action.m_items.size())
+		return nullptr;
+	for (int i = 0; i < count - 2; ++i)
+	{
+		if (action.m_items[i].m_source == action_buffer::push_item::VALUE)
+			return nullptr;
+	}
+	return &action.m_items[count - 2];
+}
+
+bool action_program::ends_with_two_numbers_or_registers(const action_buffer::push_action& action)
+{
+	typedef action_buffer::push_item push_item;
+	const auto is_operand = [](const push_item& item) {
+		const bool number = item.m_source == push_item::PLAIN_VALUE && item.m_value.is_number();
+		return number || item.m_source == push_item::REGISTER;
+	};
+	const push_item* const last = last_two_items(action);
+	return last != nullptr && is_operand(last[0]) && is_operand(last[1]);
+}
+
+bool action_program::ends_with_register_and_constant(const action_buffer::push_action& action)
+{
+	const action_buffer::push_item* const last = last_two_items(action);
+	return last != nullptr && last[0].m_source == action_buffer::push_item::REGISTER &&
+	       last[1].m_source == action_buffer::push_item::CONSTANT;
 }
 
 int action_program::index_of(int pc) const

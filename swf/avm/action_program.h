@@ -46,6 +46,26 @@ public:
 		//! handlers, called straight.
 		GET_MEMBER,
 		SET_MEMBER,
+		//! Fused shapes, each on its first action's instruction, run as one when every action of the shape
+		//! takes its common case and the budget has room for all of them; else the first action runs alone.
+		//! `Push register r; Increment or Decrement; StoreRegister r; Pop` (r++ of a number in a register),
+		//! with the Jump after it when one follows (the step at the end of a loop's body).
+		STEP_REGISTER,
+		//! A push of one plain number and the arithmetic or Modulo after it, the number an operand.
+		ADD_NUMBER,
+		SUBTRACT_NUMBER,
+		MULTIPLY_NUMBER,
+		MODULO_NUMBER,
+		//! A push whose last two items are registers or plain numbers, and the comparison after it (with
+		//! the If, or Not and If, that pair with it: a loop's test of its counter), or the arithmetic or
+		//! Modulo after it: the two are read where they lie, the items before them pushed.
+		PUSHED_TEST,
+		PUSHED_ARITHMETIC,
+		//! A push whose last two items are a register and a constant, and the GetMember after it: the
+		//! register's member of that name read where the register lies, the items before them pushed.
+		PUSHED_MEMBER,
+		//! A push of one item and the Add2 after it: the item's text appended to a text on the stack.
+		JOIN_PUSHED,
 		//! Past the last whole action: the end of the section, or a header that runs past it.
 		STOP
 	};
@@ -59,6 +79,8 @@ public:
 		//! A comparison or NOT followed by IF, or STORE_REGISTER followed by POP: the second one's common
 		//! case follows from the first one's, so both run at once when the budget has room for both. A
 		//! comparison followed by a NOT that pairs with IF (a top-tested loop's test) runs all three at once.
+		//! ADD, SUBTRACT, MULTIPLY and MODULO followed by STORE_REGISTER and POP: the three run at once.
+		//! STEP_REGISTER: a Jump follows the Pop, and runs with the step.
 		bool m_pairs_with_next = false;
 		int m_pc = 0;
 		//! The position after the action (the end of its payload).
@@ -68,6 +90,8 @@ public:
 		int m_target = 0;
 		//! The push kinds: the action's items.
 		const action_buffer::push_action* m_push = nullptr;
+		//! The fused arithmetic kinds: the number pushed. STEP_REGISTER: 1 or -1.
+		double m_number = 0;
 	};
 
 	//! Decodes the actions from start to stop, which lie inside the buffer's bytes.
@@ -86,6 +110,17 @@ private:
 	//! Gives one-item pushes their own kind.
 	static void choose_push_kind(instruction* ins);
 	void pair_instructions();
+	//! Gives the first instruction of each fused shape its kind.
+	void fuse_instructions();
+	//! The fused kind of a one-item push and the instructions after it, or its own kind.
+	static kind fused_push_kind(const instruction* ins);
+	//! The last two items of a whole push of two items or more whose items before them are registers,
+	//! constants or plain values (which a fused push builds itself); else null.
+	static const action_buffer::push_item* last_two_items(const action_buffer::push_action& action);
+	//! Whether the push's last two items are registers or plain numbers (see last_two_items).
+	static bool ends_with_two_numbers_or_registers(const action_buffer::push_action& action);
+	//! Whether the push's last two items are a register and a constant (see last_two_items).
+	static bool ends_with_register_and_constant(const action_buffer::push_action& action);
 
 	array<instruction> m_instructions; // by position; the last one is STOP
 	int m_member_actions = 0; // GET_MEMBER and SET_MEMBER instructions so far

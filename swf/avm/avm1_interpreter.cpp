@@ -294,7 +294,9 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 	                                &&less,          &&greater,      &&equals,        &&increment,
 	                                &&decrement,     &&store_register, &&pop,         &&branch_if,
 	                                &&jump,          &&get_variable, &&set_variable,  &&modulo,
-	                                &&logical_not,   &&get_member,   &&set_member,    &&leave};
+	                                &&logical_not,   &&get_member,   &&set_member,    &&step_register,
+	                                &&add_number,    &&subtract_number, &&multiply_number, &&modulo_number,
+	                                &&pushed_test,   &&pushed_arithmetic, &&pushed_member, &&join_pushed, &&leave};
 	static_assert(sizeof k_kinds / sizeof k_kinds[0] == action_program::STOP + 1, "one label per kind");
 	// The careful loop spends the budget's last count, and reports running out.
 #define SWF_NEXT_ACTION()           \
@@ -305,7 +307,8 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 		goto* k_kinds[ins->m_kind]; \
 	} while (0)
 	// Each kind runs the common case of its action's handler; anything else goes to the handler itself.
-#define SWF_ARITHMETIC(result)                                         \
+	// Paired with the StoreRegister and Pop after it, the result goes straight to the register.
+#define SWF_ARITHMETIC(result, refused)                                \
 	do                                                                 \
 	{                                                                  \
 		if (env->stack_size() < 2)                                     \
@@ -314,7 +317,22 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 		if (left == nullptr)                                           \
 			goto general;                                              \
 		const double a = left[0].to_number(), b = left[1].to_number(); \
-		left->assign_plain_number(result);                             \
+		if (refused)                                                   \
+			goto general;                                              \
+		const double value = result;                                   \
+		if (ins->m_pairs_with_next && budget > 2)                      \
+		{                                                              \
+			as_value* const slot = register_ptr(env, ins[1].m_register); \
+			if (slot != nullptr && slot->is_plain())                   \
+			{                                                          \
+				slot->assign_plain_number(value);                      \
+				env->drop_plain(2);                                    \
+				budget -= 3;                                           \
+				ins += 3;                                              \
+				SWF_NEXT_ACTION();                                     \
+			}                                                          \
+		}                                                              \
+		left->assign_plain_number(value);                              \
 		env->drop_plain(1);                                            \
 		--budget;                                                      \
 		++ins;                                                         \
@@ -351,6 +369,22 @@ int avm1_interpreter::run_instructions(int index, int* pc)
 		--budget;                                                      \
 		++ins;                                                         \
 		SWF_NEXT_ACTION();                                             \
+	} while (0)
+	// A push of one plain number and the arithmetic after it: the number is the right operand. Else the
+	// push runs alone, then the arithmetic.
+#define SWF_ARITHMETIC_NUMBER(result)                                 \
+	do                                                                \
+	{                                                                 \
+		if (!stack_holds_one_with_room(env) || budget < 2)            \
+			goto push_value;                                          \
+		as_value& left = env->top(0);                                 \
+		if (!is_plain_number(left))                                   \
+			goto push_value;                                          \
+		const double a = left.to_number(), b = ins->m_number;         \
+		left.assign_plain_number(result);                             \
+		budget -= 2;                                                  \
+		ins += 2;                                                     \
+		SWF_NEXT_ACTION();                                            \
 	} while (0)
 
 	SWF_NEXT_ACTION();
@@ -400,11 +434,20 @@ add:
 			SWF_NEXT_ACTION();
 		}
 	}
-	SWF_ARITHMETIC(a + b);
+	// Add2 joining texts whose conversions run no script: straight to the join, past the handler's checks.
+	if (env->stack_size() >= 2 && ins->m_code == ACTION_ADD2 && joins_without_script(env->top(1), env->top(0)))
+	{
+		m_pc = ins->m_pc;
+		m_next_pc = ins->m_next_pc;
+		s_budget_left = budget - 1;
+		concatenate();
+		goto handler_done;
+	}
+	SWF_ARITHMETIC(a + b, false);
 subtract:
-	SWF_ARITHMETIC(a - b);
+	SWF_ARITHMETIC(a - b, false);
 multiply:
-	SWF_ARITHMETIC(a * b);
+	SWF_ARITHMETIC(a * b, false);
 less:
 	SWF_COMPARISON(a < b);
 greater:
@@ -510,18 +553,7 @@ set_variable:
 	action_set_variable();
 	goto handler_done;
 modulo:
-{
-	if (env->stack_size() < 2)
-		goto general;
-	as_value* const left = number_pair(env);
-	if (left == nullptr || left[1].to_number() == 0) // a zero divisor gives undefined
-		goto general;
-	left->assign_plain_number(remainder_of(left[0].to_number(), left[1].to_number()));
-	env->drop_plain(1);
-	--budget;
-	++ins;
-	SWF_NEXT_ACTION();
-}
+	SWF_ARITHMETIC(remainder_of(a, b), b == 0); // a zero divisor gives undefined
 logical_not:
 {
 	if (env->stack_size() < 1)
@@ -600,6 +632,141 @@ set_member:
 	s_budget_left = budget - 1;
 	action_set_member();
 	goto handler_done;
+step_register:
+{
+	// The register's number stepped where it lies: the stack is left as the four actions leave it. With
+	// the Jump after them, the turn goes on at its destination.
+	as_value* const slot = register_ptr(env, ins->m_register);
+	const int actions = ins->m_pairs_with_next ? 5 : 4;
+	if (slot == nullptr || !is_plain_number(*slot) || budget < actions || env->stack_size() >= MAX_STACK_SIZE)
+		goto push_register;
+	slot->assign_plain_number(slot->to_number() + ins->m_number);
+	budget -= actions;
+	ins = ins->m_pairs_with_next ? code + ins[4].m_target : ins + 4;
+	SWF_NEXT_ACTION();
+}
+add_number:
+	SWF_ARITHMETIC_NUMBER(a + b);
+subtract_number:
+	SWF_ARITHMETIC_NUMBER(a - b);
+multiply_number:
+	SWF_ARITHMETIC_NUMBER(a * b);
+modulo_number:
+	SWF_ARITHMETIC_NUMBER(remainder_of(a, b)); // the divisor is not zero
+pushed_test:
+{
+	// The last two items compared where they lie; neither reaches the stack.
+	double a, b;
+	if (budget < 2 || !pushed_number_pair(env, *ins->m_push, false, &a, &b))
+		goto push;
+	const int before = ins->m_push->m_whole_count - 2; // the items built below the two
+	const instruction* const test = ins + 1;
+	const bool holds = test->m_kind == action_program::LESS    ? a < b
+	                   : test->m_kind == action_program::GREATER ? a > b
+	                                                             : a == b;
+	if (test->m_pairs_with_next && budget > 2)
+	{
+		env->commit_stack_room(before);
+		budget -= 3;
+		ins = holds ? code + test[1].m_target : test + 2;
+		SWF_NEXT_ACTION();
+	}
+	if (test[1].m_kind == action_program::NOT && test[1].m_pairs_with_next && budget > 3)
+	{
+		env->commit_stack_room(before);
+		budget -= 4;
+		ins = holds ? test + 3 : code + test[2].m_target;
+		SWF_NEXT_ACTION();
+	}
+	new (env->stack_room() + before) as_value(holds);
+	env->commit_stack_room(before + 1);
+	budget -= 2;
+	ins = test + 1;
+	SWF_NEXT_ACTION();
+}
+pushed_arithmetic:
+{
+	// The last two items' result pushed in their place.
+	const int operation = ins[1].m_kind;
+	double a, b;
+	if (budget < 2 || !pushed_number_pair(env, *ins->m_push, operation == action_program::MODULO, &a, &b))
+		goto push;
+	const double result = operation == action_program::ADD        ? a + b
+	                      : operation == action_program::SUBTRACT ? a - b
+	                      : operation == action_program::MULTIPLY ? a * b
+	                                                              : remainder_of(a, b);
+	const int before = ins->m_push->m_whole_count - 2;
+	new (env->stack_room() + before) as_value(result);
+	env->commit_stack_room(before + 1);
+	budget -= 2;
+	ins += 2;
+	SWF_NEXT_ACTION();
+}
+pushed_member:
+{
+	// The member read where the register lies; neither the register's value nor the name reaches the stack.
+	const action_buffer::push_action& action = *ins->m_push;
+	const int before = action.m_whole_count - 2; // the items built below the two
+	const action_buffer::push_item& name_item = action.m_items[before + 1];
+	const as_value* const object = register_ptr(env, action.m_items[before].m_index);
+	// Room as the push would need it: a push past the stack's limit stops the run.
+	if (object == nullptr || budget < 2 || m_pool == nullptr || name_item.m_index >= m_pool->size() ||
+	    !room_for(env, before + 2))
+		goto push;
+	{
+		// Scoped: no value with a destructor may stay alive across the jump to the next action.
+		const as_value name(&(*m_pool)[name_item.m_index]);
+		as_value result;
+		if (const as_value* slot = member_slot_of(*object, name, member_site(ins[1].m_target)))
+		{
+			if (!slot->is_plain())
+				goto push;
+			result.assign_plain(*slot);
+			result.set_flags(0); // flags describe the member, not a value read from it
+		}
+		else if (reads_text_length(*object, name))
+		{
+			// As the builtin getter answers, in bytes; the text's flags stay, as they do on its copy.
+			result.assign_plain_number(object->to_tu_string().size());
+			result.set_flags(object->get_flags());
+		}
+		else
+			goto push;
+		if (!build_plain_items(env, action.m_items.data(), before, env->stack_room()))
+			goto push;
+		new (env->stack_room() + before) as_value(as_value::plain_copy(), result);
+	}
+	env->commit_stack_room(before + 1);
+	budget -= 2;
+	ins += 2;
+	SWF_NEXT_ACTION();
+}
+join_pushed:
+{
+	const action_buffer::push_item& item = ins->m_push->m_items[0];
+	if (!stack_holds_one_with_room(env) || budget < 2 || !appended_pushed_item(item))
+	{
+		// The push alone, by its own kind.
+		switch (item.m_source)
+		{
+		case action_buffer::push_item::REGISTER:
+			goto push_register;
+		case action_buffer::push_item::CONSTANT:
+			goto push_constant;
+		case action_buffer::push_item::PLAIN_VALUE:
+			goto push_value;
+		case action_buffer::push_item::VALUE:
+			goto push;
+		}
+	}
+	// The Add2's work is charged as its handler's would be.
+	s_budget_left = budget - 2;
+	if (work_meter::pending() >= BYTES_PER_ACTION)
+		charge_work();
+	budget = s_budget_left;
+	ins += 2;
+	SWF_NEXT_ACTION();
+}
 general:
 	s_budget_left = budget - 1;
 	run_handler(*ins);
@@ -624,6 +791,7 @@ handler_done:
 		ins = code + next_index;
 		SWF_NEXT_ACTION();
 	}
+#undef SWF_ARITHMETIC_NUMBER
 #undef SWF_COMPARISON
 #undef SWF_ARITHMETIC
 #undef SWF_NEXT_ACTION

@@ -218,17 +218,18 @@ private:
 		as_value* left = right - 1;
 		return is_plain_number(*right) && is_plain_number(*left) ? left : nullptr;
 	}
-	//! The remainder of the division, as std::fmod gives it: whole numbers below 2^53 divide as integers
-	//! (exact, and far cheaper), a zero remainder keeping the dividend's sign.
+	//! The remainder of the division, as std::fmod gives it (which is exact): whole numbers of 32 bits divide
+	//! as integers (far cheaper), a zero remainder keeping the dividend's sign.
 	static double remainder_of(double dividend, double divisor)
 	{
-		const double whole_limit = 9007199254740992.0; // 2^53
-		if (dividend > -whole_limit && dividend < whole_limit && divisor > -whole_limit && divisor < whole_limit)
+		const double above = 2147483648.0; // just past the 32-bit range
+		if (std::fabs(dividend) < above && std::fabs(divisor) < above)
 		{
-			const int64_t a = int64_t(dividend), b = int64_t(divisor);
+			const int32_t a = int32_t(dividend), b = int32_t(divisor);
 			if (double(a) == dividend && double(b) == divisor && b != 0)
 			{
-				const int64_t remainder = a % b;
+				// Any whole number divides by -1, and the lowest one's quotient would not fit.
+				const int32_t remainder = b == -1 ? 0 : a % b;
 				return remainder == 0 ? std::copysign(0.0, dividend) : double(remainder);
 			}
 		}
@@ -312,8 +313,13 @@ private:
 	//! the entry of the names' cache that the name takes).
 	as_value* member_slot_at(int object_at, int name_at, variable_cache::site* site)
 	{
-		as_object* object = top(object_at).to_object(); // first: the deeper read makes the stack deep enough
-		const as_value& name_value = top(name_at);
+		const as_value& object_value = top(object_at); // first: the deeper read makes the stack deep enough
+		return member_slot_of(object_value, top(name_at), site);
+	}
+	//! As member_slot_at, for an object and a name wherever they lie.
+	as_value* member_slot_of(const as_value& object_value, const as_value& name_value, variable_cache::site* site)
+	{
+		as_object* object = object_value.to_object();
 		if (object == nullptr || name_value.get_type() != as_value::STRING_PTR)
 			return nullptr;
 		const rt_string* name = &name_value.to_tu_string();
@@ -330,6 +336,11 @@ private:
 	//! GetMember of "length" on a text (top(1)), answered as the builtin getter answers without calling
 	//! it; false, with nothing done, for any other member or value.
 	bool string_length_member();
+	//! Whether GetMember of the name on the value is the length of a text, answered without the getter.
+	bool reads_text_length(const as_value& value, const as_value& name)
+	{
+		return value.is_string() && name.is_string() && names_length(name);
+	}
 	//! Add2, StoreRegister r and Pop as one, when the left text (top(1)) is held by register r and the stack
 	//! alone and the right value converts without script: the register lets go of the text, the right
 	//! text is appended where the left one lies, and the register takes the result. Runs only when the
@@ -339,6 +350,13 @@ private:
 	//! Add2 or StringAdd of a left text that the stack alone holds: the right text is appended where the
 	//! left one lies. False, with nothing done, otherwise.
 	bool joined_in_place();
+	//! Appends the right value's text (a number's or a text's) to the left value's text, which it alone
+	//! holds, where it lies; false, with nothing done, otherwise.
+	bool appended_in_place(as_value& left, const as_value& right);
+	//! A push of one item and the Add2 after it, when the value on top is a text the stack alone holds and
+	//! the item a number or a text: the item's text is appended where the top one lies, and nothing is
+	//! pushed. False, with nothing done, otherwise.
+	bool appended_pushed_item(const action_buffer::push_item& item);
 	//! Drops the right operand of a join, whose left operand holds the result.
 	void drop_right_operand()
 	{
@@ -353,9 +371,15 @@ private:
 	bool names_length(const as_value& name);
 	//! Register n of this run (a local register in a DefineFunction2 body, else a global one), or null.
 	as_value* register_ptr(int n) { return register_ptr(m_env, n); }
-	as_value* register_ptr(as_environment* env, int n) const
+	__attribute__((always_inline)) as_value* register_ptr(as_environment* env, int n) const
 	{
 		return m_is_function2 ? env->local_register_ptr(n) : env->global_register_ptr(n);
+	}
+	//! The value that an item of a push of registers and plain numbers pushes: the register (null when
+	//! there is none) or the number.
+	const as_value* pushed_operand(as_environment* env, const action_buffer::push_item& item) const
+	{
+		return item.m_source == action_buffer::push_item::REGISTER ? register_ptr(env, item.m_index) : &item.m_value;
 	}
 	//! As register_ptr, with a log line naming the action when there is no such register.
 	as_value* register_slot(int n, const char* what);
@@ -389,13 +413,25 @@ private:
 	//! pushed, when the push must go the general way.
 	bool push_plain_items(as_environment* env, const action_buffer::push_action& action)
 	{
-		typedef action_buffer::push_item push_item;
 		const int count = action.m_whole_count;
-		if (count > env->stack_spare() || count > MAX_STACK_SIZE - env->stack_size())
+		if (!room_for(env, count) || !build_plain_items(env, action.m_items.data(), count, env->stack_room()))
 			return false;
-		as_value* const room = env->stack_room();
-		as_value* out = room;
-		for (const push_item *item = action.m_items.data(), *end = item + count; item != end; ++item, ++out)
+		env->commit_stack_room(count);
+		return true;
+	}
+	//! Room on the stack for count more values, below the stack's limit.
+	static bool room_for(const as_environment* env, int count)
+	{
+		return count <= env->stack_spare() && count <= MAX_STACK_SIZE - env->stack_size();
+	}
+	//! Builds the count items as push_plain_items pushes them, from out on; false, with nothing built, when
+	//! an item must go the general way.
+	__attribute__((always_inline)) bool build_plain_items(as_environment* env, const action_buffer::push_item* items,
+	                                                      int count, as_value* out)
+	{
+		typedef action_buffer::push_item push_item;
+		as_value* const room = out;
+		for (const push_item *item = items, *end = item + count; item != end; ++item, ++out)
 		{
 			const as_value* source = &item->m_value;
 			switch (item->m_source)
@@ -422,8 +458,26 @@ private:
 			}
 			new (out) as_value(as_value::plain_copy(), *source);
 		}
-		env->commit_stack_room(count);
 		return true;
+	}
+	//! For a push whose last two items are registers or plain numbers and the arithmetic or comparison
+	//! after it: true, with the numbers the two give in *a and *b and the items before them built in the
+	//! stack's room (not committed), when both are plain numbers (a nonzero *b where the operation
+	//! refuses zero) and the stack has room for every item. False, with nothing built, else.
+	bool pushed_number_pair(as_environment* env, const action_buffer::push_action& action, bool refuses_zero,
+	                        double* a, double* b)
+	{
+		const int count = action.m_whole_count;
+		const action_buffer::push_item* const items = action.m_items.data();
+		const as_value* const x = pushed_operand(env, items[count - 2]);
+		const as_value* const y = pushed_operand(env, items[count - 1]);
+		if (x == nullptr || y == nullptr || !is_plain_number(*x) || !is_plain_number(*y) || !room_for(env, count))
+			return false;
+		*a = x->to_number();
+		*b = y->to_number();
+		if (refuses_zero && *b == 0)
+			return false;
+		return count == 2 || build_plain_items(env, items, count - 2, env->stack_room());
 	}
 	//! Destroys the values built from first up to end in the stack's room, which the push leaves to the
 	//! general way; false.
@@ -437,6 +491,11 @@ private:
 	static bool room_for_one(const as_environment* env)
 	{
 		return env->stack_spare() > 0 && env->stack_size() < MAX_STACK_SIZE;
+	}
+	//! A value on the stack, and room below the stack's limit for one more.
+	static bool stack_holds_one_with_room(const as_environment* env)
+	{
+		return unsigned(env->stack_size() - 1) < unsigned(MAX_STACK_SIZE - 1);
 	}
 	//! Every item of a push action, with one look at the room.
 	__attribute__((noinline)) void push_items(const action_buffer::push_action& action);
@@ -458,6 +517,11 @@ private:
 	//! True for values whose conversions run no script (all but objects and properties), which can
 	//! therefore be converted where they lie on the stack.
 	static bool converts_without_script(const as_value& value) { return !value.is_object() && !value.is_property(); }
+	//! Whether Add2 of the two joins their texts, converted without script.
+	static bool joins_without_script(const as_value& left, const as_value& right)
+	{
+		return (left.is_string() || right.is_string()) && converts_without_script(left) && converts_without_script(right);
+	}
 	void define_function(bool is_function2);
 	as_value construct(const as_value& ctor, int nargs, const rt_string& class_name);
 	void call_as_constructor(as_function* ctor, as_object* instance, int nargs);

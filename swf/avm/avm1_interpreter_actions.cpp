@@ -316,16 +316,40 @@ void avm1_interpreter::concatenate()
 
 bool avm1_interpreter::joined_in_place()
 {
-	as_value& left = m_env->top(1);
-	const as_value& right = m_env->top(0);
-	if (!left.holds_text_alone() || (!right.is_number() && !right.is_string()))
-		return false;
-	const operand_text tail(right);
-	if (int64_t(left.to_tu_string().size()) + tail.m_size > as_value::MAX_STRING_BYTES ||
-	    !left.append_to_own_text(tail.m_text, tail.m_size))
+	if (!appended_in_place(m_env->top(1), m_env->top(0)))
 		return false;
 	drop_right_operand();
 	return true;
+}
+
+bool avm1_interpreter::appended_in_place(as_value& left, const as_value& right)
+{
+	if (!left.holds_text_alone() || (!right.is_number() && !right.is_string()))
+		return false;
+	const operand_text tail(right);
+	return int64_t(left.to_tu_string().size()) + tail.m_size <= as_value::MAX_STRING_BYTES &&
+	       left.append_to_own_text(tail.m_text, tail.m_size);
+}
+
+bool avm1_interpreter::appended_pushed_item(const action_buffer::push_item& item)
+{
+	typedef action_buffer::push_item push_item;
+	as_value& left = m_env->top(0);
+	switch (item.m_source)
+	{
+	case push_item::REGISTER:
+	{
+		const as_value* right = register_ptr(item.m_index);
+		return right != nullptr && appended_in_place(left, *right);
+	}
+	case push_item::CONSTANT:
+		return m_pool != nullptr && item.m_index < m_pool->size() &&
+		       appended_in_place(left, as_value(&(*m_pool)[item.m_index]));
+	case push_item::PLAIN_VALUE:
+	case push_item::VALUE:
+		return appended_in_place(left, item.m_value);
+	}
+	return false;
 }
 
 int avm1_interpreter::join_into_register(int r, int budget)
@@ -689,7 +713,7 @@ bool avm1_interpreter::string_length_member()
 {
 	as_value& text = m_env->top(1);
 	const as_value& name = m_env->top(0); // the table row reads two values
-	if (!text.is_string() || !name.is_string() || !names_length(name))
+	if (!reads_text_length(text, name))
 		return false;
 	text.assign_number(text.to_tu_string().size()); // as the builtin getter answers, in bytes
 	drop(1);
