@@ -33,6 +33,34 @@ protected:
 		ASSERT_NE(skater->m_currentChallenge, nullptr);
 		skater->m_challengeArea = world->m_currentAreaId;
 	}
+	//! From the bowl's floor, pushed north up its quarter pipe with B held until the skater stalls on the coping
+	//! (150 frames at most); a given stick is held from the top of the vert on, and `everyFrame` runs after each
+	//! frame.
+	void rideOntoTheBowlsCoping(std::optional<float> stick, const std::function<void()>& everyFrame = [] {})
+	{
+		stickFrames(30, STICK_UP);
+		releaseStick();
+		press(ButtonType::B_BUTTON);
+		for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
+		{
+			hold(ButtonType::B_BUTTON);
+			if (stick && position().z() > 0.0f && !skater->m_isOnSpline)
+				bus.raise(EvStickMove(*stick, 1.0f));
+			frame();
+			everyFrame();
+		}
+	}
+	//! A drops the skater back in from the coping, B and the stick let go; then ten frames rolling.
+	void dropBackIn()
+	{
+		releaseStick();
+		release(ButtonType::B_BUTTON);
+		press(ButtonType::A_BUTTON);
+		release(ButtonType::A_BUTTON);
+		for (int i = 0; i < 60 && skater->m_isOnSpline; ++i)
+			frame();
+		frames(10);
+	}
 	//! Rides on until the challenge is over and the skater closed it (at most `limit` frames).
 	void rideUntilClosed(int limit)
 	{
@@ -179,25 +207,13 @@ TEST_F(CareerInDemoPark, RiddenUpTheBowlsQuarterPipeTheSkaterStallsOnTheCopingFo
 	auto* king = dynamic_cast<KingChallenge*>(skater->m_currentChallenge.get());
 	ASSERT_NE(king, nullptr);
 	EXPECT_TRUE(king->m_lipOnly);
-	stickFrames(30, STICK_UP);
-	releaseStick();
-	press(ButtonType::B_BUTTON);
-	for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
-	{
-		hold(ButtonType::B_BUTTON);
-		frame();
-		EXPECT_FALSE(skater->m_isInManual) << "B in the bowl is kept for the lip";
-	}
+	rideOntoTheBowlsCoping(std::nullopt,
+	                       [this] { EXPECT_FALSE(skater->m_isInManual) << "B in the bowl is kept for the lip"; });
 	ASSERT_TRUE(skater->m_isOnLip) << "at y " << position().y() << ", z " << position().z();
 	EXPECT_EQ(skater->m_currentSplineChallengeId, 28);
 	frame();
 	EXPECT_TRUE(king->isGrinding()) << "the lip is the king's";
-	release(ButtonType::B_BUTTON);
-	press(ButtonType::A_BUTTON);
-	release(ButtonType::A_BUTTON);
-	for (int i = 0; i < 60 && skater->m_isOnSpline; ++i)
-		frame();
-	frames(10);
+	dropBackIn();
 	EXPECT_FALSE(skater->m_isOnSpline) << "dropped back in";
 	EXPECT_EQ(log.bails, 0);
 	ASSERT_FALSE(log.tricks.empty());
@@ -488,25 +504,10 @@ TEST_P(LipTrickInDemoPark, TheStickPicksTheLipTrickThatScores)
 {
 	const LipTrick& lip = GetParam();
 	startAt(0.0f, 3100.0f, BOWL_FLOOR);
-	stickFrames(30, STICK_UP);
-	releaseStick();
-	press(ButtonType::B_BUTTON);
-	for (int i = 0; i < 150 && !skater->m_isOnLip; ++i)
-	{
-		hold(ButtonType::B_BUTTON);
-		if (lip.stick && position().z() > 0.0f && !skater->m_isOnSpline)
-			bus.raise(EvStickMove(*lip.stick, 1.0f));
-		frame();
-	}
+	rideOntoTheBowlsCoping(lip.stick);
 	ASSERT_TRUE(skater->m_isOnLip) << "at y " << position().y() << ", z " << position().z();
 	EXPECT_EQ(skater->m_lipType, lip.type);
-	releaseStick();
-	release(ButtonType::B_BUTTON);
-	press(ButtonType::A_BUTTON);
-	release(ButtonType::A_BUTTON);
-	for (int i = 0; i < 60 && skater->m_isOnSpline; ++i)
-		frame();
-	frames(10);
+	dropBackIn();
 	EXPECT_FALSE(skater->m_isOnSpline) << "dropped back in";
 	EXPECT_EQ(log.bails, 0);
 	ASSERT_EQ(log.tricks.size(), 1u);
