@@ -3,6 +3,8 @@
 
 #include "base/rt_file.h"
 
+#include <cstring>
+
 namespace swf
 {
 inflate_stream::inflate_stream(rt_file* in)
@@ -50,8 +52,46 @@ bool inflate_stream::take_input()
 
 int inflate_stream::pull(unsigned char* destination, int bytes)
 {
-	if (m_failure != nullptr || m_ended || bytes <= 0)
+	if (m_failure != nullptr || bytes <= 0)
 		return 0;
+	int delivered = take_buffered(destination, bytes);
+	if (delivered < bytes && !m_ended && m_failure_ahead == nullptr)
+	{
+		if (bytes - delivered >= k_direct_pull_bytes)
+			delivered += inflate_into(destination + delivered, bytes - delivered);
+		else
+		{
+			refill_buffer();
+			delivered += take_buffered(destination + delivered, bytes - delivered);
+		}
+	}
+	// The reader meets a failure only when it wants a byte past the last good one, as inflating straight
+	// into its memory would meet it.
+	if (delivered < bytes && buffered_bytes() == 0)
+		m_failure = m_failure_ahead;
+	return delivered;
+}
+
+int inflate_stream::take_buffered(unsigned char* destination, int bytes)
+{
+	const int piece = bytes < buffered_bytes() ? bytes : buffered_bytes();
+	if (piece > 0)
+		std::memcpy(destination, m_buffer.get() + m_buffer_offset, size_t(piece));
+	m_buffer_offset += piece;
+	return piece;
+}
+
+void inflate_stream::refill_buffer()
+{
+	if (!m_buffer)
+		m_buffer.reset(new unsigned char[k_buffer_bytes]);
+	m_buffer_offset = 0;
+	m_buffer_length = inflate_into(m_buffer.get(), k_buffer_bytes);
+}
+
+//! Inflates up to bytes into destination; fewer only when the stream ended or failed (m_ended, m_failure_ahead).
+int inflate_stream::inflate_into(unsigned char* destination, int bytes)
+{
 	m_zstream.next_out = destination;
 	m_zstream.avail_out = static_cast<uInt>(bytes);
 	while (m_zstream.avail_out > 0)
@@ -59,7 +99,7 @@ int inflate_stream::pull(unsigned char* destination, int bytes)
 		if (m_zstream.avail_in == 0 && !take_input())
 		{
 			// The compressed data ended before the stream did.
-			fail("compressed stream is truncated");
+			m_failure_ahead = "compressed stream is truncated";
 			break;
 		}
 		const int result = inflate(&m_zstream, Z_SYNC_FLUSH);
@@ -70,7 +110,7 @@ int inflate_stream::pull(unsigned char* destination, int bytes)
 		}
 		if (result != Z_OK)
 		{
-			fail(m_zstream.msg != nullptr ? m_zstream.msg : "inflate failed");
+			m_failure_ahead = m_zstream.msg != nullptr ? m_zstream.msg : "inflate failed";
 			break;
 		}
 	}
@@ -81,6 +121,9 @@ void inflate_stream::restart()
 {
 	m_ended = false;
 	m_failure = nullptr;
+	m_failure_ahead = nullptr;
+	m_buffer_length = 0;
+	m_buffer_offset = 0;
 	if (inflateReset(&m_zstream) != Z_OK)
 		fail("inflateReset failed");
 	m_zstream.next_in = nullptr;
