@@ -88,20 +88,73 @@ int clamp_cells(float v)
 	return v > 255.0f ? MAX_GRID_CELLS : int(v);
 }
 
+//! A grid of cells over a box: the cell of a point, and the cells a segment runs through.
+class grid_cells
+{
+public:
+	grid_cells(const index_box<float>& bound, int item_count) : m_bound(bound)
+	{
+		if (finite(bound))
+			grid_index_pick_good_grid_size(&m_x_cells, &m_y_cells, bound, item_count, GRID_SCALE);
+	}
+
+	int count() const { return m_x_cells * m_y_cells; }
+	int cell_x(float x) const { return containing_cell(x, m_bound.min.x, m_bound.max.x, m_x_cells); }
+	int cell_y(float y) const { return containing_cell(y, m_bound.min.y, m_bound.max.y, m_y_cells); }
+	int cell(int x, int y) const { return x + y * m_x_cells; }
+
+	//! Calls visit(cell) for each cell that the segment a-b crosses, widened by margin cells on every side,
+	//! until a visit returns true; returns whether one did.
+	template <class Visit>
+	bool any_cell_along(vec2 a, vec2 b, int margin, Visit visit) const
+	{
+		if (b.y < a.y)
+			std::swap(a, b);
+		float row_height = (m_bound.max.y - m_bound.min.y) / float(m_y_cells);
+		int y1 = std::min(m_y_cells - 1, cell_y(b.y) + margin);
+		for (int y = std::max(0, cell_y(a.y) - margin); y <= y1; ++y)
+		{
+			// The part of the segment within this row, its ends clamped to the segment's own.
+			float xa = x_at(a, b, m_bound.min.y + row_height * float(y));
+			float xb = x_at(a, b, m_bound.min.y + row_height * float(y + 1));
+			int x1 = std::min(m_x_cells - 1, cell_x(std::max(xa, xb)) + margin);
+			for (int x = std::max(0, cell_x(std::min(xa, xb)) - margin); x <= x1; ++x)
+				if (visit(cell(x, y)))
+					return true;
+		}
+		return false;
+	}
+
+private:
+	static bool finite(const index_box<float>& b)
+	{
+		return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+	}
+
+	//! The x of the segment a-b (a below b) at height y, which is held to the segment's span.
+	static float x_at(const vec2& a, const vec2& b, float y)
+	{
+		if (!(y > a.y))
+			return a.x;
+		if (!(y < b.y))
+			return b.x;
+		return a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y));
+	}
+
+	index_box<float> m_bound;
+	int m_x_cells = 1, m_y_cells = 1;
+};
+
 //! The reflex and straight corners, bucketed so that an ear's point test looks only under its box.
 class grid_index_point
 {
 public:
-	grid_index_point(const index_box<float>& bound, int item_count) : m_bound(bound)
+	grid_index_point(const index_box<float>& bound, int item_count)
+	    : m_grid(bound, item_count), m_cells(size_t(m_grid.count()))
 	{
-		grid_index_pick_good_grid_size(&m_x_cells, &m_y_cells, bound, item_count, GRID_SCALE);
-		m_cells.resize(size_t(m_x_cells * m_y_cells));
 	}
 
-	void add(const vec2& p)
-	{
-		m_cells[size_t(cell_x(p.x) + cell_y(p.y) * m_x_cells)].push_back(p);
-	}
+	void add(const vec2& p) { m_cells[size_t(m_grid.cell(m_grid.cell_x(p.x), m_grid.cell_y(p.y)))].push_back(p); }
 
 	//! Whether a point lies in the triangle c0, c1, c2 (border included) and at none of its corners.
 	bool any_inside(const vec2& c0, const vec2& c1, const vec2& c2) const
@@ -111,10 +164,10 @@ public:
 		box.min.y = std::min(c0.y, std::min(c1.y, c2.y));
 		box.max.x = std::max(c0.x, std::max(c1.x, c2.x));
 		box.max.y = std::max(c0.y, std::max(c1.y, c2.y));
-		int x1 = cell_x(box.max.x), y1 = cell_y(box.max.y);
-		for (int y = cell_y(box.min.y); y <= y1; ++y)
-			for (int x = cell_x(box.min.x); x <= x1; ++x)
-				for (const vec2& p : m_cells[size_t(x + y * m_x_cells)])
+		int x0 = m_grid.cell_x(box.min.x), x1 = m_grid.cell_x(box.max.x), y1 = m_grid.cell_y(box.max.y);
+		for (int y = m_grid.cell_y(box.min.y); y <= y1; ++y)
+			for (int x = x0; x <= x1; ++x)
+				for (const vec2& p : m_cells[size_t(m_grid.cell(x, y))])
 				{
 					if (same_pos(p, c0) || same_pos(p, c1) || same_pos(p, c2))
 						continue;
@@ -127,11 +180,7 @@ public:
 	}
 
 private:
-	int cell_x(float x) const { return containing_cell(x, m_bound.min.x, m_bound.max.x, m_x_cells); }
-	int cell_y(float y) const { return containing_cell(y, m_bound.min.y, m_bound.max.y, m_y_cells); }
-
-	index_box<float> m_bound;
-	int m_x_cells = 1, m_y_cells = 1;
+	grid_cells m_grid;
 	std::vector<std::vector<vec2> > m_cells;
 };
 
@@ -139,6 +188,65 @@ private:
 struct edge_entry
 {
 	vec2 p1, p2;
+};
+
+//! The outline's edges and the bridges made so far, filed under every cell they cross, so that a bridge
+//! is tested only against the edges near it. A cell's edges are a chain through one flat array.
+class grid_index_edges
+{
+public:
+	grid_index_edges(const index_box<float>& bound, int edge_count)
+	    : m_grid(bound, edge_count), m_first_link(size_t(m_grid.count()), -1)
+	{
+		m_edges.reserve(size_t(edge_count));
+		m_visited.reserve(size_t(edge_count));
+	}
+
+	void add(const vec2& p1, const vec2& p2)
+	{
+		int edge = int(m_edges.size());
+		m_edges.push_back({p1, p2});
+		m_visited.push_back(0);
+		m_grid.any_cell_along(p1, p2, 0, [&](int cell) {
+			m_links.push_back({edge, m_first_link[size_t(cell)]});
+			m_first_link[size_t(cell)] = int(m_links.size()) - 1;
+			return false;
+		});
+	}
+
+	//! Whether test(edge) holds for an edge that comes near the segment a-b (one cell or less away: more
+	//! than any rounding between where an edge was filed and where the segment looks).
+	template <class Test>
+	bool any_near(const vec2& a, const vec2& b, Test test)
+	{
+		++m_search;
+		return m_grid.any_cell_along(a, b, 1, [&](int cell) {
+			for (int k = m_first_link[size_t(cell)]; k >= 0; k = m_links[size_t(k)].m_next)
+			{
+				int edge = m_links[size_t(k)].m_edge;
+				if (m_visited[size_t(edge)] == m_search)
+					continue;
+				m_visited[size_t(edge)] = m_search;
+				if (test(m_edges[size_t(edge)]))
+					return true;
+			}
+			return false;
+		});
+	}
+
+private:
+	struct link
+	{
+		int m_edge;
+		int m_next;
+	};
+
+	grid_cells m_grid;
+	std::vector<edge_entry> m_edges;
+	std::vector<unsigned> m_visited; // the search that last tested each edge
+	std::vector<int> m_first_link;   // per cell
+	std::vector<link> m_links;
+	unsigned m_search = 0;
 };
 
 class tristate
@@ -267,45 +375,44 @@ private:
 	{
 		std::sort(m_paths.begin(), m_paths.end(),
 		          [](const path_info& a, const path_info& b) { return a.m_leftmost < b.m_leftmost; });
-		// Every edge is a candidate blocker of every bridge, so the edges are kept as one list.
-		std::vector<edge_entry> edges;
-		edges.reserve(m_verts.size() + m_paths.size());
+		// Every edge, of the outline, of a hole or a bridge, can block a later bridge.
+		grid_index_edges edges(m_bound, int(m_verts.size() + m_paths.size()));
 		for (const poly_vert& v : m_verts)
-			edges.push_back({v.m_pos, pos(v.m_next)});
+			edges.add(v.m_pos, pos(v.m_next));
 		for (size_t i = 1; i < m_paths.size(); ++i)
 		{
 			int h = m_paths[i].m_leftmost;
 			if (h <= 0)
 				continue;
-			int b = find_bridge_vertex(h, edges);
+			int b = find_bridge_vertex(h, &edges);
 			join_at(h, b);
-			edges.push_back({pos(b), pos(h)});
+			edges.add(pos(b), pos(h));
 		}
 	}
 
-	int find_bridge_vertex(int h, const std::vector<edge_entry>& edges) const
+	int find_bridge_vertex(int h, grid_index_edges* edges) const
 	{
+		const vec2& s = pos(h);
 		for (int b = h - 1; b >= 0; --b)
-			if (!bridge_blocked(pos(h), pos(b), edges))
+		{
+			const vec2& t = pos(b);
+			if (!edges->any_near(s, t, [&](const edge_entry& e) { return edge_blocks_bridge(e, s, t); }))
 				return b;
+		}
 		return h - 1;
 	}
 
-	static bool bridge_blocked(const vec2& s, const vec2& t, const std::vector<edge_entry>& edges)
+	//! Whether the edge crosses the bridge s-t anywhere but at s.
+	static bool edge_blocks_bridge(const edge_entry& e, const vec2& s, const vec2& t)
 	{
+		if (same_pos(s, t) && same_pos(e.p1, e.p2) && same_pos(e.p1, s))
+			return false;
 		vec2 st = sub(t, s);
-		for (const edge_entry& e : edges)
-		{
-			if (same_pos(s, t) && same_pos(e.p1, e.p2) && same_pos(e.p1, s))
-				continue;
-			int d = sign(cross(st, sub(e.p1, s))) * sign(cross(st, sub(e.p2, s)));
-			vec2 edge_dir = sub(e.p2, e.p1);
-			float s_side = cross(edge_dir, sub(s, e.p1));
-			int e_sign = s_side == 0.0f ? 1 : sign(s_side) * sign(cross(edge_dir, sub(t, e.p1)));
-			if (e_sign == -1 && d != 1)
-				return true;
-		}
-		return false;
+		int d = sign(cross(st, sub(e.p1, s))) * sign(cross(st, sub(e.p2, s)));
+		vec2 edge_dir = sub(e.p2, e.p1);
+		float s_side = cross(edge_dir, sub(s, e.p1));
+		int e_sign = s_side == 0.0f ? 1 : sign(s_side) * sign(cross(edge_dir, sub(t, e.p1)));
+		return e_sign == -1 && d != 1;
 	}
 
 	//! Splices the hole at h into the outline at b through two copies: b, h, around the hole, h', b'.
