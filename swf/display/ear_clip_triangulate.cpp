@@ -145,16 +145,26 @@ private:
 	int m_x_cells = 1, m_y_cells = 1;
 };
 
-//! The reflex and straight corners, bucketed so that an ear's point test looks only under its box.
+//! The reflex and straight corners, bucketed so that an ear's point test looks only under its box. The
+//! buckets lie one after another in one array.
 class grid_index_point
 {
 public:
-	grid_index_point(const index_box<float>& bound, int item_count)
-	    : m_grid(bound, item_count), m_cells(size_t(m_grid.count()))
+	grid_index_point(const index_box<float>& bound, int item_count, const std::vector<vec2>& points)
+	    : m_grid(bound, item_count), m_cell_begin(size_t(m_grid.count()) + 1, 0), m_points(points.size())
 	{
+		std::vector<int> cells(points.size());
+		for (size_t i = 0; i < points.size(); ++i)
+		{
+			cells[i] = m_grid.cell(m_grid.cell_x(points[i].x), m_grid.cell_y(points[i].y));
+			++m_cell_begin[size_t(cells[i]) + 1];
+		}
+		for (size_t c = 1; c < m_cell_begin.size(); ++c)
+			m_cell_begin[c] += m_cell_begin[c - 1];
+		std::vector<int> filled(m_cell_begin.begin(), m_cell_begin.end() - 1);
+		for (size_t i = 0; i < points.size(); ++i)
+			m_points[size_t(filled[size_t(cells[i])]++)] = points[i];
 	}
-
-	void add(const vec2& p) { m_cells[size_t(m_grid.cell(m_grid.cell_x(p.x), m_grid.cell_y(p.y)))].push_back(p); }
 
 	//! Whether a point lies in the triangle c0, c1, c2 (border included) and at none of its corners.
 	bool any_inside(const vec2& c0, const vec2& c1, const vec2& c2) const
@@ -166,22 +176,25 @@ public:
 		box.max.y = std::max(c0.y, std::max(c1.y, c2.y));
 		int x0 = m_grid.cell_x(box.min.x), x1 = m_grid.cell_x(box.max.x), y1 = m_grid.cell_y(box.max.y);
 		for (int y = m_grid.cell_y(box.min.y); y <= y1; ++y)
-			for (int x = x0; x <= x1; ++x)
-				for (const vec2& p : m_cells[size_t(m_grid.cell(x, y))])
-				{
-					if (same_pos(p, c0) || same_pos(p, c1) || same_pos(p, c2))
-						continue;
-					if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y)
-						continue;
-					if (turn(c0, c1, p) >= 0.0f && turn(c1, c2, p) >= 0.0f && turn(c2, c0, p) >= 0.0f)
-						return true;
-				}
+		{
+			const vec2* p = m_points.data() + m_cell_begin[size_t(m_grid.cell(x0, y))];
+			const vec2* end = m_points.data() + m_cell_begin[size_t(m_grid.cell(x1, y)) + 1];
+			for (; p != end; ++p)
+			{
+				if (p->x < box.min.x || p->x > box.max.x || p->y < box.min.y || p->y > box.max.y)
+					continue;
+				if (turn(c0, c1, *p) >= 0.0f && turn(c1, c2, *p) >= 0.0f && turn(c2, c0, *p) >= 0.0f &&
+				    !same_pos(*p, c0) && !same_pos(*p, c1) && !same_pos(*p, c2))
+					return true;
+			}
+		}
 		return false;
 	}
 
 private:
 	grid_cells m_grid;
-	std::vector<std::vector<vec2> > m_cells;
+	std::vector<int> m_cell_begin; // per cell, and the end of the last
+	std::vector<vec2> m_points;
 };
 
 //! One edge of the outline as the bridge search sees it.
@@ -327,7 +340,7 @@ private:
 
 	void build_reflex_grid()
 	{
-		m_reflex_points.reset(new grid_index_point(m_bound, int(m_verts.size() / 2)));
+		std::vector<vec2> points;
 		for (const path_info& p : m_paths)
 		{
 			int n = p.m_end - p.m_begin;
@@ -339,9 +352,10 @@ private:
 				int previous = p.m_begin + (k + n - 1) % n;
 				int before_previous = p.m_begin + (k + n - 2) % n;
 				if (!(turn(pos(before_previous), pos(previous), pos(current)) > 0.0f))
-					m_reflex_points->add(pos(previous));
+					points.push_back(pos(previous));
 			}
 		}
+		m_reflex_points.reset(new grid_index_point(m_bound, int(m_verts.size() / 2), points));
 	}
 
 	//! Orders the vertices by x, then y, so that vertices at one position are adjacent and vertex 0 is
