@@ -363,18 +363,23 @@ private:
 	void sort_and_remap()
 	{
 		size_t n = m_verts.size();
-		std::vector<int> order(n);
+		// The positions travel with the indices, so that the sort compares without looking them up.
+		struct sort_key
+		{
+			vec2 m_pos;
+			int m_index;
+		};
+		std::vector<sort_key> order(n);
 		for (size_t i = 0; i < n; ++i)
-			order[i] = int(i);
-		std::sort(order.begin(), order.end(),
-		          [this](int a, int b) { return before(m_verts[size_t(a)].m_pos, m_verts[size_t(b)].m_pos); });
+			order[i] = {m_verts[i].m_pos, int(i)};
+		std::sort(order.begin(), order.end(), [](const sort_key& a, const sort_key& b) { return before(a.m_pos, b.m_pos); });
 		std::vector<int> new_index(n);
 		for (size_t i = 0; i < n; ++i)
-			new_index[size_t(order[i])] = int(i);
+			new_index[size_t(order[i].m_index)] = int(i);
 		std::vector<poly_vert> sorted(n);
 		for (size_t i = 0; i < n; ++i)
 		{
-			poly_vert v = m_verts[size_t(order[i])];
+			poly_vert v = m_verts[size_t(order[i].m_index)];
 			v.m_next = new_index[size_t(v.m_next)];
 			v.m_prev = new_index[size_t(v.m_prev)];
 			sorted[i] = v;
@@ -490,12 +495,8 @@ private:
 
 	void append_triangle(int c0, int c1, int c2)
 	{
-		const int corners[3] = {c0, c1, c2};
-		for (int c : corners)
-		{
-			m_result->push_back(pos(c).x);
-			m_result->push_back(pos(c).y);
-		}
+		const float corners[6] = {pos(c0).x, pos(c0).y, pos(c1).x, pos(c1).y, pos(c2).x, pos(c2).y};
+		m_result->append(corners, 6);
 	}
 
 	bool debug_halt_reached()
