@@ -15,6 +15,7 @@ typedef index_point<float> vec2;
 enum
 {
 	MAX_GRID_CELLS = 256,
+	LINKS_PER_EDGE = 8,
 	CLIPPED = 2
 };
 
@@ -103,26 +104,39 @@ public:
 	int cell_y(float y) const { return containing_cell(y, m_bound.min.y, m_bound.max.y, m_y_cells); }
 	int cell(int x, int y) const { return x + y * m_x_cells; }
 
-	//! Calls visit(cell) for each cell that the segment a-b crosses, widened by margin cells on every side,
-	//! until a visit returns true; returns whether one did.
-	template <class Visit>
-	bool any_cell_along(vec2 a, vec2 b, int margin, Visit visit) const
+	//! How many cells any_cell_along visits without a margin: a row's run of cells ends where the next begins.
+	int cells_along(const vec2& a, const vec2& b) const
 	{
-		if (b.y < a.y)
-			std::swap(a, b);
+		return std::abs(cell_x(a.x) - cell_x(b.x)) + std::abs(cell_y(a.y) - cell_y(b.y)) + 1;
+	}
+
+	//! Calls visit(cell) for each cell that the segment a-b crosses, widened by margin cells on every side,
+	//! row by row from a's, until a visit returns true; returns whether one did.
+	template <class Visit>
+	bool any_cell_along(const vec2& a, const vec2& b, int margin, Visit visit) const
+	{
+		const vec2& low = a.y <= b.y ? a : b;
+		const vec2& high = a.y <= b.y ? b : a;
 		float row_height = (m_bound.max.y - m_bound.min.y) / float(m_y_cells);
-		int y1 = std::min(m_y_cells - 1, cell_y(b.y) + margin);
-		for (int y = std::max(0, cell_y(a.y) - margin); y <= y1; ++y)
+		int first = std::max(0, cell_y(low.y) - margin), last = std::min(m_y_cells - 1, cell_y(high.y) + margin);
+		int step = 1;
+		if (&low != &a)
+		{
+			std::swap(first, last);
+			step = -1;
+		}
+		for (int y = first;; y += step)
 		{
 			// The part of the segment within this row, its ends clamped to the segment's own.
-			float xa = x_at(a, b, m_bound.min.y + row_height * float(y));
-			float xb = x_at(a, b, m_bound.min.y + row_height * float(y + 1));
+			float xa = x_at(low, high, m_bound.min.y + row_height * float(y));
+			float xb = x_at(low, high, m_bound.min.y + row_height * float(y + 1));
 			int x1 = std::min(m_x_cells - 1, cell_x(std::max(xa, xb)) + margin);
 			for (int x = std::max(0, cell_x(std::min(xa, xb)) - margin); x <= x1; ++x)
 				if (visit(cell(x, y)))
 					return true;
+			if (y == last)
+				return false;
 		}
-		return false;
 	}
 
 private:
@@ -204,12 +218,15 @@ struct edge_entry
 };
 
 //! The outline's edges and the bridges made so far, filed under every cell they cross, so that a bridge
-//! is tested only against the edges near it. A cell's edges are a chain through one flat array.
+//! is tested only against the edges near it. A cell's edges are a chain through one flat array. The
+//! filing is held to LINKS_PER_EDGE links per edge on average: edges past that budget are tested by
+//! every search, as all edges were before the grid.
 class grid_index_edges
 {
 public:
 	grid_index_edges(const index_box<float>& bound, int edge_count)
-	    : m_grid(bound, edge_count), m_first_link(size_t(m_grid.count()), -1)
+	    : m_grid(bound, edge_count), m_first_link(size_t(m_grid.count()), -1),
+	      m_links_left(size_t(edge_count) * LINKS_PER_EDGE)
 	{
 		m_edges.reserve(size_t(edge_count));
 		m_visited.reserve(size_t(edge_count));
@@ -220,6 +237,13 @@ public:
 		int edge = int(m_edges.size());
 		m_edges.push_back({p1, p2});
 		m_visited.push_back(0);
+		size_t cells = size_t(m_grid.cells_along(p1, p2));
+		if (cells > m_links_left)
+		{
+			m_unfiled.push_back(edge);
+			return;
+		}
+		m_links_left -= cells;
 		m_grid.any_cell_along(p1, p2, 0, [&](int cell) {
 			m_links.push_back({edge, m_first_link[size_t(cell)]});
 			m_first_link[size_t(cell)] = int(m_links.size()) - 1;
@@ -233,7 +257,7 @@ public:
 	bool any_near(const vec2& a, const vec2& b, Test test)
 	{
 		++m_search;
-		return m_grid.any_cell_along(a, b, 1, [&](int cell) {
+		bool found = m_grid.any_cell_along(a, b, 1, [&](int cell) {
 			for (int k = m_first_link[size_t(cell)]; k >= 0; k = m_links[size_t(k)].m_next)
 			{
 				int edge = m_links[size_t(k)].m_edge;
@@ -245,6 +269,9 @@ public:
 			}
 			return false;
 		});
+		for (size_t k = 0; k < m_unfiled.size() && !found; ++k)
+			found = test(m_edges[size_t(m_unfiled[k])]);
+		return found;
 	}
 
 private:
@@ -256,10 +283,12 @@ private:
 
 	grid_cells m_grid;
 	std::vector<edge_entry> m_edges;
-	std::vector<unsigned> m_visited; // the search that last tested each edge
-	std::vector<int> m_first_link;   // per cell
+	std::vector<unsigned long long> m_visited; // the search that last tested each edge
+	std::vector<int> m_first_link;             // per cell
 	std::vector<link> m_links;
-	unsigned m_search = 0;
+	std::vector<int> m_unfiled;
+	size_t m_links_left;
+	unsigned long long m_search = 0;
 };
 
 class tristate
