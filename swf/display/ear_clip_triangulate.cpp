@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -89,7 +90,8 @@ int clamp_cells(float v)
 	return v > 255.0f ? MAX_GRID_CELLS : int(v);
 }
 
-//! A grid of cells over a box: the cell of a point, and the cells a segment runs through.
+//! A grid of cells over a box: the cell of a point, and the cells a segment runs through. A box without
+//! finite sides has one cell.
 class grid_cells
 {
 public:
@@ -104,7 +106,8 @@ public:
 	int cell_y(float y) const { return containing_cell(y, m_bound.min.y, m_bound.max.y, m_y_cells); }
 	int cell(int x, int y) const { return x + y * m_x_cells; }
 
-	//! How many cells any_cell_along visits without a margin: a row's run of cells ends where the next begins.
+	//! How many cells any_cell_along visits without a margin: each row's run of cells starts in the column
+	//! where the run of the row before ended.
 	int cells_along(const vec2& a, const vec2& b) const
 	{
 		return std::abs(cell_x(a.x) - cell_x(b.x)) + std::abs(cell_y(a.y) - cell_y(b.y)) + 1;
@@ -219,8 +222,8 @@ struct edge_entry
 
 //! The outline's edges and the bridges made so far, filed under every cell they cross, so that a bridge
 //! is tested only against the edges near it. A cell's edges are a chain through one flat array. The
-//! filing is held to LINKS_PER_EDGE links per edge on average: edges past that budget are tested by
-//! every search, as all edges were before the grid.
+//! filing is held to LINKS_PER_EDGE links per edge on average, so that a shape of long edges cannot file
+//! each under hundreds of cells: edges past that budget stay in one list that every search tests.
 class grid_index_edges
 {
 public:
@@ -450,7 +453,7 @@ private:
 		return h - 1;
 	}
 
-	//! Whether the edge crosses the bridge s-t anywhere but at s.
+	//! Whether the edge meets the bridge s-t strictly between its ends (one lying along it does not).
 	static bool edge_blocks_bridge(const edge_entry& e, const vec2& s, const vec2& t)
 	{
 		if (same_pos(s, t) && same_pos(e.p1, e.p2) && same_pos(e.p1, s))
