@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ typedef index_point<float> vec2;
 enum
 {
 	MAX_GRID_CELLS = 256,
+	LINKS_PER_EDGE = 8,
 	CLIPPED = 2
 };
 
@@ -88,19 +90,97 @@ int clamp_cells(float v)
 	return v > 255.0f ? MAX_GRID_CELLS : int(v);
 }
 
-//! The reflex and straight corners, bucketed so that an ear's point test looks only under its box.
+//! A grid of cells over a box: the cell of a point, and the cells a segment runs through. A box without
+//! finite sides has one cell.
+class grid_cells
+{
+public:
+	grid_cells(const index_box<float>& bound, int item_count) : m_bound(bound)
+	{
+		if (finite(bound))
+			grid_index_pick_good_grid_size(&m_x_cells, &m_y_cells, bound, item_count, GRID_SCALE);
+	}
+
+	int count() const { return m_x_cells * m_y_cells; }
+	int cell_x(float x) const { return containing_cell(x, m_bound.min.x, m_bound.max.x, m_x_cells); }
+	int cell_y(float y) const { return containing_cell(y, m_bound.min.y, m_bound.max.y, m_y_cells); }
+	int cell(int x, int y) const { return x + y * m_x_cells; }
+
+	//! How many cells any_cell_along visits without a margin: each row's run of cells starts in the column
+	//! where the run of the row before ended.
+	int cells_along(const vec2& a, const vec2& b) const
+	{
+		return std::abs(cell_x(a.x) - cell_x(b.x)) + std::abs(cell_y(a.y) - cell_y(b.y)) + 1;
+	}
+
+	//! Calls visit(cell) for each cell that the segment a-b crosses, widened by margin cells on every side,
+	//! row by row from a's, until a visit returns true; returns whether one did.
+	template <class Visit>
+	bool any_cell_along(const vec2& a, const vec2& b, int margin, Visit visit) const
+	{
+		const vec2& low = a.y <= b.y ? a : b;
+		const vec2& high = a.y <= b.y ? b : a;
+		float row_height = (m_bound.max.y - m_bound.min.y) / float(m_y_cells);
+		int first = std::max(0, cell_y(low.y) - margin), last = std::min(m_y_cells - 1, cell_y(high.y) + margin);
+		int step = 1;
+		if (&low != &a)
+		{
+			std::swap(first, last);
+			step = -1;
+		}
+		for (int y = first;; y += step)
+		{
+			// The part of the segment within this row, its ends clamped to the segment's own.
+			float xa = x_at(low, high, m_bound.min.y + row_height * float(y));
+			float xb = x_at(low, high, m_bound.min.y + row_height * float(y + 1));
+			int x1 = std::min(m_x_cells - 1, cell_x(std::max(xa, xb)) + margin);
+			for (int x = std::max(0, cell_x(std::min(xa, xb)) - margin); x <= x1; ++x)
+				if (visit(cell(x, y)))
+					return true;
+			if (y == last)
+				return false;
+		}
+	}
+
+private:
+	static bool finite(const index_box<float>& b)
+	{
+		return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+	}
+
+	//! The x of the segment a-b (a below b) at height y, which is held to the segment's span.
+	static float x_at(const vec2& a, const vec2& b, float y)
+	{
+		if (!(y > a.y))
+			return a.x;
+		if (!(y < b.y))
+			return b.x;
+		return a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y));
+	}
+
+	index_box<float> m_bound;
+	int m_x_cells = 1, m_y_cells = 1;
+};
+
+//! The reflex and straight corners, bucketed so that an ear's point test looks only under its box. The
+//! buckets lie one after another in one array.
 class grid_index_point
 {
 public:
-	grid_index_point(const index_box<float>& bound, int item_count) : m_bound(bound)
+	grid_index_point(const index_box<float>& bound, int item_count, const std::vector<vec2>& points)
+	    : m_grid(bound, item_count), m_cell_begin(size_t(m_grid.count()) + 1, 0), m_points(points.size())
 	{
-		grid_index_pick_good_grid_size(&m_x_cells, &m_y_cells, bound, item_count, GRID_SCALE);
-		m_cells.resize(size_t(m_x_cells * m_y_cells));
-	}
-
-	void add(const vec2& p)
-	{
-		m_cells[size_t(cell_x(p.x) + cell_y(p.y) * m_x_cells)].push_back(p);
+		std::vector<int> cells(points.size());
+		for (size_t i = 0; i < points.size(); ++i)
+		{
+			cells[i] = m_grid.cell(m_grid.cell_x(points[i].x), m_grid.cell_y(points[i].y));
+			++m_cell_begin[size_t(cells[i]) + 1];
+		}
+		for (size_t c = 1; c < m_cell_begin.size(); ++c)
+			m_cell_begin[c] += m_cell_begin[c - 1];
+		std::vector<int> filled(m_cell_begin.begin(), m_cell_begin.end() - 1);
+		for (size_t i = 0; i < points.size(); ++i)
+			m_points[size_t(filled[size_t(cells[i])]++)] = points[i];
 	}
 
 	//! Whether a point lies in the triangle c0, c1, c2 (border included) and at none of its corners.
@@ -111,34 +191,107 @@ public:
 		box.min.y = std::min(c0.y, std::min(c1.y, c2.y));
 		box.max.x = std::max(c0.x, std::max(c1.x, c2.x));
 		box.max.y = std::max(c0.y, std::max(c1.y, c2.y));
-		int x1 = cell_x(box.max.x), y1 = cell_y(box.max.y);
-		for (int y = cell_y(box.min.y); y <= y1; ++y)
-			for (int x = cell_x(box.min.x); x <= x1; ++x)
-				for (const vec2& p : m_cells[size_t(x + y * m_x_cells)])
-				{
-					if (same_pos(p, c0) || same_pos(p, c1) || same_pos(p, c2))
-						continue;
-					if (p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y)
-						continue;
-					if (turn(c0, c1, p) >= 0.0f && turn(c1, c2, p) >= 0.0f && turn(c2, c0, p) >= 0.0f)
-						return true;
-				}
+		int x0 = m_grid.cell_x(box.min.x), x1 = m_grid.cell_x(box.max.x), y1 = m_grid.cell_y(box.max.y);
+		for (int y = m_grid.cell_y(box.min.y); y <= y1; ++y)
+		{
+			const vec2* p = m_points.data() + m_cell_begin[size_t(m_grid.cell(x0, y))];
+			const vec2* end = m_points.data() + m_cell_begin[size_t(m_grid.cell(x1, y)) + 1];
+			for (; p != end; ++p)
+			{
+				if (p->x < box.min.x || p->x > box.max.x || p->y < box.min.y || p->y > box.max.y)
+					continue;
+				if (turn(c0, c1, *p) >= 0.0f && turn(c1, c2, *p) >= 0.0f && turn(c2, c0, *p) >= 0.0f &&
+				    !same_pos(*p, c0) && !same_pos(*p, c1) && !same_pos(*p, c2))
+					return true;
+			}
+		}
 		return false;
 	}
 
 private:
-	int cell_x(float x) const { return containing_cell(x, m_bound.min.x, m_bound.max.x, m_x_cells); }
-	int cell_y(float y) const { return containing_cell(y, m_bound.min.y, m_bound.max.y, m_y_cells); }
-
-	index_box<float> m_bound;
-	int m_x_cells = 1, m_y_cells = 1;
-	std::vector<std::vector<vec2> > m_cells;
+	grid_cells m_grid;
+	std::vector<int> m_cell_begin; // per cell, and the end of the last
+	std::vector<vec2> m_points;
 };
 
 //! One edge of the outline as the bridge search sees it.
 struct edge_entry
 {
 	vec2 p1, p2;
+};
+
+//! The outline's edges and the bridges made so far, filed under every cell they cross, so that a bridge
+//! is tested only against the edges near it. A cell's edges are a chain through one flat array. The
+//! filing is held to LINKS_PER_EDGE links per edge on average, so that a shape of long edges cannot file
+//! each under hundreds of cells: edges past that budget stay in one list that every search tests.
+class grid_index_edges
+{
+public:
+	grid_index_edges(const index_box<float>& bound, int edge_count)
+	    : m_grid(bound, edge_count), m_first_link(size_t(m_grid.count()), -1),
+	      m_links_left(size_t(edge_count) * LINKS_PER_EDGE)
+	{
+		m_edges.reserve(size_t(edge_count));
+		m_visited.reserve(size_t(edge_count));
+	}
+
+	void add(const vec2& p1, const vec2& p2)
+	{
+		int edge = int(m_edges.size());
+		m_edges.push_back({p1, p2});
+		m_visited.push_back(0);
+		size_t cells = size_t(m_grid.cells_along(p1, p2));
+		if (cells > m_links_left)
+		{
+			m_unfiled.push_back(edge);
+			return;
+		}
+		m_links_left -= cells;
+		m_grid.any_cell_along(p1, p2, 0, [&](int cell) {
+			m_links.push_back({edge, m_first_link[size_t(cell)]});
+			m_first_link[size_t(cell)] = int(m_links.size()) - 1;
+			return false;
+		});
+	}
+
+	//! Whether test(edge) holds for an edge that comes near the segment a-b (one cell or less away: more
+	//! than any rounding between where an edge was filed and where the segment looks).
+	template <class Test>
+	bool any_near(const vec2& a, const vec2& b, Test test)
+	{
+		++m_search;
+		bool found = m_grid.any_cell_along(a, b, 1, [&](int cell) {
+			for (int k = m_first_link[size_t(cell)]; k >= 0; k = m_links[size_t(k)].m_next)
+			{
+				int edge = m_links[size_t(k)].m_edge;
+				if (m_visited[size_t(edge)] == m_search)
+					continue;
+				m_visited[size_t(edge)] = m_search;
+				if (test(m_edges[size_t(edge)]))
+					return true;
+			}
+			return false;
+		});
+		for (size_t k = 0; k < m_unfiled.size() && !found; ++k)
+			found = test(m_edges[size_t(m_unfiled[k])]);
+		return found;
+	}
+
+private:
+	struct link
+	{
+		int m_edge;
+		int m_next;
+	};
+
+	grid_cells m_grid;
+	std::vector<edge_entry> m_edges;
+	std::vector<unsigned long long> m_visited; // the search that last tested each edge
+	std::vector<int> m_first_link;             // per cell
+	std::vector<link> m_links;
+	std::vector<int> m_unfiled;
+	size_t m_links_left;
+	unsigned long long m_search = 0;
 };
 
 class tristate
@@ -219,7 +372,7 @@ private:
 
 	void build_reflex_grid()
 	{
-		m_reflex_points.reset(new grid_index_point(m_bound, int(m_verts.size() / 2)));
+		std::vector<vec2> points;
 		for (const path_info& p : m_paths)
 		{
 			int n = p.m_end - p.m_begin;
@@ -231,9 +384,10 @@ private:
 				int previous = p.m_begin + (k + n - 1) % n;
 				int before_previous = p.m_begin + (k + n - 2) % n;
 				if (!(turn(pos(before_previous), pos(previous), pos(current)) > 0.0f))
-					m_reflex_points->add(pos(previous));
+					points.push_back(pos(previous));
 			}
 		}
+		m_reflex_points.reset(new grid_index_point(m_bound, int(m_verts.size() / 2), points));
 	}
 
 	//! Orders the vertices by x, then y, so that vertices at one position are adjacent and vertex 0 is
@@ -241,18 +395,23 @@ private:
 	void sort_and_remap()
 	{
 		size_t n = m_verts.size();
-		std::vector<int> order(n);
+		// The positions travel with the indices, so that the sort compares without looking them up.
+		struct sort_key
+		{
+			vec2 m_pos;
+			int m_index;
+		};
+		std::vector<sort_key> order(n);
 		for (size_t i = 0; i < n; ++i)
-			order[i] = int(i);
-		std::sort(order.begin(), order.end(),
-		          [this](int a, int b) { return before(m_verts[size_t(a)].m_pos, m_verts[size_t(b)].m_pos); });
+			order[i] = {m_verts[i].m_pos, int(i)};
+		std::sort(order.begin(), order.end(), [](const sort_key& a, const sort_key& b) { return before(a.m_pos, b.m_pos); });
 		std::vector<int> new_index(n);
 		for (size_t i = 0; i < n; ++i)
-			new_index[size_t(order[i])] = int(i);
+			new_index[size_t(order[i].m_index)] = int(i);
 		std::vector<poly_vert> sorted(n);
 		for (size_t i = 0; i < n; ++i)
 		{
-			poly_vert v = m_verts[size_t(order[i])];
+			poly_vert v = m_verts[size_t(order[i].m_index)];
 			v.m_next = new_index[size_t(v.m_next)];
 			v.m_prev = new_index[size_t(v.m_prev)];
 			sorted[i] = v;
@@ -267,45 +426,44 @@ private:
 	{
 		std::sort(m_paths.begin(), m_paths.end(),
 		          [](const path_info& a, const path_info& b) { return a.m_leftmost < b.m_leftmost; });
-		// Every edge is a candidate blocker of every bridge, so the edges are kept as one list.
-		std::vector<edge_entry> edges;
-		edges.reserve(m_verts.size() + m_paths.size());
+		// Every edge, of the outline, of a hole or a bridge, can block a later bridge.
+		grid_index_edges edges(m_bound, int(m_verts.size() + m_paths.size()));
 		for (const poly_vert& v : m_verts)
-			edges.push_back({v.m_pos, pos(v.m_next)});
+			edges.add(v.m_pos, pos(v.m_next));
 		for (size_t i = 1; i < m_paths.size(); ++i)
 		{
 			int h = m_paths[i].m_leftmost;
 			if (h <= 0)
 				continue;
-			int b = find_bridge_vertex(h, edges);
+			int b = find_bridge_vertex(h, &edges);
 			join_at(h, b);
-			edges.push_back({pos(b), pos(h)});
+			edges.add(pos(b), pos(h));
 		}
 	}
 
-	int find_bridge_vertex(int h, const std::vector<edge_entry>& edges) const
+	int find_bridge_vertex(int h, grid_index_edges* edges) const
 	{
+		const vec2& s = pos(h);
 		for (int b = h - 1; b >= 0; --b)
-			if (!bridge_blocked(pos(h), pos(b), edges))
+		{
+			const vec2& t = pos(b);
+			if (!edges->any_near(s, t, [&](const edge_entry& e) { return edge_blocks_bridge(e, s, t); }))
 				return b;
+		}
 		return h - 1;
 	}
 
-	static bool bridge_blocked(const vec2& s, const vec2& t, const std::vector<edge_entry>& edges)
+	//! Whether the edge meets the bridge s-t strictly between its ends (one lying along it does not).
+	static bool edge_blocks_bridge(const edge_entry& e, const vec2& s, const vec2& t)
 	{
+		if (same_pos(s, t) && same_pos(e.p1, e.p2) && same_pos(e.p1, s))
+			return false;
 		vec2 st = sub(t, s);
-		for (const edge_entry& e : edges)
-		{
-			if (same_pos(s, t) && same_pos(e.p1, e.p2) && same_pos(e.p1, s))
-				continue;
-			int d = sign(cross(st, sub(e.p1, s))) * sign(cross(st, sub(e.p2, s)));
-			vec2 edge_dir = sub(e.p2, e.p1);
-			float s_side = cross(edge_dir, sub(s, e.p1));
-			int e_sign = s_side == 0.0f ? 1 : sign(s_side) * sign(cross(edge_dir, sub(t, e.p1)));
-			if (e_sign == -1 && d != 1)
-				return true;
-		}
-		return false;
+		int d = sign(cross(st, sub(e.p1, s))) * sign(cross(st, sub(e.p2, s)));
+		vec2 edge_dir = sub(e.p2, e.p1);
+		float s_side = cross(edge_dir, sub(s, e.p1));
+		int e_sign = s_side == 0.0f ? 1 : sign(s_side) * sign(cross(edge_dir, sub(t, e.p1)));
+		return e_sign == -1 && d != 1;
 	}
 
 	//! Splices the hole at h into the outline at b through two copies: b, h, around the hole, h', b'.
@@ -369,12 +527,8 @@ private:
 
 	void append_triangle(int c0, int c1, int c2)
 	{
-		const int corners[3] = {c0, c1, c2};
-		for (int c : corners)
-		{
-			m_result->push_back(pos(c).x);
-			m_result->push_back(pos(c).y);
-		}
+		const float corners[6] = {pos(c0).x, pos(c0).y, pos(c1).x, pos(c1).y, pos(c2).x, pos(c2).y};
+		m_result->append(corners, 6);
 	}
 
 	bool debug_halt_reached()

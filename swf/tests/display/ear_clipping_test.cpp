@@ -108,6 +108,34 @@ TEST(EarClipping, RandomPolygonsWithHolesKeepTheirArea)
 	}
 }
 
+TEST(EarClipping, HolesInTheSpikesOfAStarOfLongEdgesKeepTheirArea)
+{
+	// A thousand spikes, each side crossing many cells of the bridge search's grid (more than it files;
+	// the rest are searched in full), with a hole in every fourth spike: a bridge across a spike's side
+	// would count area outside the star.
+	const double pi = 3.14159265358979323846;
+	const int spikes = 1000;
+	swf::array<float> star;
+	for (int k = 0; k < spikes; ++k)
+	{
+		double tip = 2 * pi * k / spikes, notch = 2 * pi * (k + 0.5) / spikes;
+		for (double v : {100000 * std::cos(tip), 100000 * std::sin(tip), 30000 * std::cos(notch), 30000 * std::sin(notch)})
+			star.push_back(float(std::round(v)));
+	}
+	std::vector<swf::array<float> > paths{star};
+	double expected = shoelace(star);
+	for (int k = 0; k < spikes; k += 4)
+	{
+		float x = float(std::round(45000 * std::cos(2 * pi * k / spikes)));
+		float y = float(std::round(45000 * std::sin(2 * pi * k / spikes)));
+		paths.push_back(loop({x - 10, y - 10, x - 10, y + 10, x + 10, y + 10, x + 10, y - 10}));
+		expected += shoelace(paths.back());
+	}
+	swf::array<float> out = triangulate(paths);
+	EXPECT_EQ(out.size(), (2 * spikes + 4 * (spikes / 4) + 2 * (spikes / 4) - 2) * 6);
+	EXPECT_NEAR(triangle_area_sum(out), expected, 1e-6 * expected);
+}
+
 TEST(EarClipping, DegenerateInputStaysBounded)
 {
 	// All on one point or one line: no extent for the grid.
