@@ -134,7 +134,8 @@ public:
 		else
 			TAlloc::construct(data + n, element);
 		used = n + 1;
-		is_sorted = false;
+		if (is_sorted)
+			is_sorted = false;
 	}
 
 	void push_front(const T& element) { insert(element, 0); }
