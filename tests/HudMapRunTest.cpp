@@ -44,7 +44,7 @@ TEST(HudMapRun, TheMapShowsTheParkAndItsPipeSpotTeleportsTheSkaterThere)
 	// quarter pipe along its east side; a button at each spot.
 	expectColour(map, 200, 80, POOL, "the bowl");
 	expectColour(map, 180, 260, CONCRETE, "the street");
-	expectColour(map, 356, 200, POOL, "the quarter pipe");
+	expectColour(map, 350, 200, POOL, "the quarter pipe");
 	const std::vector<ScreenshotPixel> backing = screenshotPixels(map, {{120, 300}});
 	ASSERT_EQ(backing.size(), 1u);
 	EXPECT_TRUE(backing[0].near(30, 30, 30, 30)) << "the dark backing over the game: " << backing[0];

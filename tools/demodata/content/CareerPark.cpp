@@ -214,38 +214,46 @@ void fountain(Places& street)
 
 // --- The pipe ------------------------------------------------------------------------------------------
 
-//! A quarter pipe of the pool kind rising north between `west` and `east`, from its foot on a floor at height
-//! `floor` up to its lip `radius` above that floor and `radius` further north: its curve six ramps each 15
-//! degrees steeper than the one before (the top two steep enough to be vert), each on a stand, in `colour`.
+//! A quarter pipe of the pool kind rising north (or east) across `from` to `to` (its west and east edges, or
+//! its south and north ones), from its foot on a floor at height `floor` up to its lip `radius` above that
+//! floor and `radius` further on: its curve six ramps each 15 degrees steeper than the one before (the top
+//! two steep enough to be vert), each on a stand, in `colour`.
 struct QuarterPipe
 {
 	const char* name;
-	float west, east, foot, radius, floor;
+	float from, to, foot, radius, floor;
 	Color colour;
-	float lipY() const { return foot + radius; }
+	bool risesEast = false;
+	float lip() const { return foot + radius; }
 	float lipZ() const { return floor + radius; }
+	//! The box between two distances along the rise, from z0 to z1.
+	Box between(float along0, float along1, float z0, float z1) const
+	{
+		return risesEast ? Box{{along0, from, z0}, {along1, to, z1}} : Box{{from, along0, z0}, {to, along1, z1}};
+	}
 };
 void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 {
 	const int SEGMENTS = 6;
-	auto at = [&pipe](int k, float& y, float& z) {
+	auto at = [&pipe](int k, float& along, float& z) {
 		const float a = 1.5707963f * static_cast<float>(k) / SEGMENTS;
-		y = pipe.foot + pipe.radius * std::sin(a);
+		along = pipe.foot + pipe.radius * std::sin(a);
 		z = pipe.floor + pipe.radius * (1.0f - std::cos(a));
 	};
 	for (int k = 0; k < SEGMENTS; ++k)
 	{
-		float y0, z0, y1, z1;
-		at(k, y0, z0);
-		at(k + 1, y1, z1);
+		float along0, z0, along1, z1;
+		at(k, along0, z0);
+		at(k + 1, along1, z1);
 		const std::string n = std::to_string(k + 1);
-		Piece ramp{pipe.name + std::string("ramp") + n, "P=5", {{pipe.west, y0, z0}, {pipe.east, y1, z1}}, pipe.colour};
-		ramp.rampUpY = true;
+		Piece ramp{pipe.name + std::string("ramp") + n, "P=5", pipe.between(along0, along1, z0, z1), pipe.colour};
+		ramp.rampUpY = !pipe.risesEast;
+		ramp.rampUpX = pipe.risesEast;
 		ramp.openBelow = true;
 		area.solid.push_back(ramp);
 		if (z0 > pipe.floor)
 		{
-			Piece stand{pipe.name + std::string("stand") + n, "P=2", {{pipe.west, y0, pipe.floor}, {pipe.east, y1, z0}}, pipe.colour};
+			Piece stand{pipe.name + std::string("stand") + n, "P=2", pipe.between(along0, along1, pipe.floor, z0), pipe.colour};
 			stand.openBelow = true;
 			area.solid.push_back(stand);
 		}
@@ -261,7 +269,7 @@ void transferRamps(Places& pipe)
 {
 	addQuarterPipe(pipe, TRANSFER_PIPE);
 	pipe.solid.push_back({"transferdeck", "P=17",
-	                      {{TRANSFER_WEST, TRANSFER_PIPE.lipY(), 0}, {TRANSFER_EAST, 1000, TRANSFER_PIPE.lipZ()}}, RAMP});
+	                      TRANSFER_PIPE.between(TRANSFER_PIPE.lip(), 1000, 0, TRANSFER_PIPE.lipZ()), RAMP});
 	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1",
 	                            {{TRANSFER_WEST, TRANSFER_FOOT, 0}, {TRANSFER_SPLIT, 1000, 2000}}, ZONE});
 	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2",
@@ -300,6 +308,30 @@ void megaRamp(Places& pipe)
 	ramp.rampUpY = true;
 	pipe.solid.push_back(ramp);
 	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));
+}
+
+//! The pipe's east end: a quarter pipe rising east across the whole area, its lip level with a deck that runs
+//! to the area's edge, a metal coping on the lip carrying a lip spline, so that a skater riding east goes up
+//! it, flies from its vert or stalls on its coping, and comes back down into the pipe. Its foot stands 70 east
+//! of the mega ramp's side, room enough to ride north between them.
+const QuarterPipe EAST_PIPE{"eastpipe", -1000, 1000, 3650, 250, 0, RAMP, true};
+void eastQuarterPipe(Places& pipe)
+{
+	addQuarterPipe(pipe, EAST_PIPE);
+	const float x = EAST_PIPE.lip(), z = EAST_PIPE.lipZ();
+	pipe.solid.push_back({"eastdeck", "P=17", EAST_PIPE.between(x, 4000, 0, z), RAMP});
+	pipe.drawn.push_back({"eastcoping", "", {{x - 6, EAST_PIPE.from, z - 6}, {x + 6, EAST_PIPE.to, z + 3}}, METAL});
+	pipe.information.push_back(spline("eastcoping-spline", "LIP", {{x, EAST_PIPE.from, z}, {x, EAST_PIPE.to, z}}));
+}
+
+//! The level's own pipe ends east in a block and a deck before it that nothing can ride: the east quarter pipe
+//! takes their place.
+void withoutTheBlockAtThePipesEnd(fixtures::level::Area& pipe)
+{
+	for (auto& scene : pipe.scenes)
+		scene.second.erase(std::remove_if(scene.second.begin(), scene.second.end(),
+		                                  [](const Piece& piece) { return piece.name == "quarterpipe" || piece.name == "deck"; }),
+		                   scene.second.end());
 }
 
 //! The caravan: its body to grind on (its roof's rail belongs to challenge 10, whose trick list ends there);
@@ -372,9 +404,9 @@ const QuarterPipe BOWL_PIPE{"bowlpipe", -400, 400, 3720, 180, BOWL_FLOOR, POOL};
 void lipCoping(Places& bowl)
 {
 	addQuarterPipe(bowl, BOWL_PIPE);
-	const float y = BOWL_PIPE.lipY(), z = BOWL_PIPE.lipZ();
-	bowl.drawn.push_back({"bowlcoping", "", {{BOWL_PIPE.west, y - 6, z - 6}, {BOWL_PIPE.east, y + 6, z + 3}}, METAL});
-	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.west, y, z}, {BOWL_PIPE.east, y, z}}));
+	const float y = BOWL_PIPE.lip(), z = BOWL_PIPE.lipZ();
+	bowl.drawn.push_back({"bowlcoping", "", {{BOWL_PIPE.from, y - 6, z - 6}, {BOWL_PIPE.to, y + 6, z + 3}}, METAL});
+	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.from, y, z}, {BOWL_PIPE.to, y, z}}));
 }
 
 fixtures::level::Area* areaNamed(fixtures::level::Level& park, const char* name)
@@ -420,9 +452,11 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 	valveAndTarget(pipePlaces);
 	threeRails(pipePlaces);
 	megaRamp(pipePlaces);
+	eastQuarterPipe(pipePlaces);
 	caravanBody(pipePlaces);
 	// The pipe is an area of its own: its givers are placed, and a challenge taken there is played there.
 	pipePlaces.information.push_back({"pipearea", "area=pipe", {{2000, -1000, -20}, {4000, 1000, 800}}, ZONE});
+	withoutTheBlockAtThePipesEnd(*pipe);
 	place(*pipe, pipePlaces);
 	pipe->descriptor.collectableMap = "./park_pipe_collect.bdae";
 	pipe->scenes[pipe->descriptor.collectableMap] = cans();

@@ -700,8 +700,8 @@ private:
 			{-2000, -2000, 2000, 2000, 185, 185, 175}, // the street
 			{-1000, 2000, 1000, 4000, 40, 80, 220},    // the bowl
 			{2000, -1000, 4000, 1000, 185, 185, 175},  // the pipe's floor
-			{3600, -1000, 3800, 1000, 170, 110, 60},   // its deck
-			{3800, -1000, 4000, 1000, 40, 80, 220},    // its quarter pipe
+			{3650, -1000, 3900, 1000, 40, 80, 220},    // its quarter pipe, rising east
+			{3900, -1000, 4000, 1000, 170, 110, 60},   // and the deck behind its lip
 			{2000, 610, 2680, 960, 40, 80, 220},       // the transfer's quarter pipe, on its north side
 			{2000, 960, 2680, 1000, 170, 110, 60},     // and the deck behind its lip
 			{3400, 380, 3580, 500, 200, 80, 40},       // the mega ramp

@@ -33,8 +33,8 @@ protected:
 		ASSERT_NE(skater->m_currentChallenge, nullptr);
 		skater->m_challengeArea = world->m_currentAreaId;
 	}
-	//! From the bowl's floor, pushed north up its quarter pipe with B held until the skater stalls on the coping
-	//! (150 frames at most); a given stick is held from the top of the vert on, and `everyFrame` runs after each
+	//! Pushed ahead (from the bowl's floor, north up its quarter pipe) with B held until the skater stalls on a
+	//! coping (150 frames at most); a given stick is held from the top of the vert on, and `everyFrame` runs after each
 	//! frame.
 	void rideOntoTheBowlsCoping(std::optional<float> stick, const std::function<void()>& everyFrame = [] {})
 	{
@@ -218,6 +218,32 @@ TEST_F(CareerInDemoPark, RiddenUpTheBowlsQuarterPipeTheSkaterStallsOnTheCopingFo
 	EXPECT_EQ(log.bails, 0);
 	ASSERT_FALSE(log.tricks.empty());
 	EXPECT_GE(log.tricks.back().score, king->m_nbGoalScore);
+}
+
+// The pipe's east end is a quarter pipe rising east with a coping on its lip: ridden east up it with B held, the
+// skater climbs its curve to the vert, stalls on the coping, and A drops it back in, rolling west on the floor.
+TEST_F(CareerInDemoPark, RiddenEastUpThePipesEndTheSkaterStallsOnItsCopingAndDropsBackIn)
+{
+	startAt(3150.0f, -300.0f);
+	// Turned east, as a start point of yaw 90 turns the skater.
+	skater->SetTurnAngle(PI / 2);
+	btTransform pose = skater->GetWorldTransform();
+	pose.setRotation(btQuaternion(btVector3(0, 0, 1), PI / 2));
+	world->m_ghostObject->setWorldTransform(pose);
+	frames(2);
+	ASSERT_NEAR(heading(), 0.0f, 0.05f);
+	float highest = position().z();
+	rideOntoTheBowlsCoping(std::nullopt, [&] { highest = std::max(highest, float(position().z())); });
+	ASSERT_TRUE(skater->m_isOnLip) << "at x " << position().x() << ", z " << position().z() << ", highest " << highest;
+	EXPECT_NEAR(position().x(), 3900.0f, 40.0f) << "on the lip";
+	const float feet = -skater->m_controllerHalfHeight; // from the skater's position down to its wheels
+	EXPECT_GT(position().z() + feet, 200.0f);
+	dropBackIn();
+	frames(30);
+	EXPECT_FALSE(skater->m_isOnSpline) << "dropped back in";
+	EXPECT_LT(position().z() + feet, 20.0f) << "down on the pipe's floor";
+	EXPECT_LT(position().x(), 3650.0f) << "rolled back west off the curve";
+	EXPECT_EQ(log.bails, 0);
 }
 
 // A skater who rides onto the coping in a manual (as a park whose pools let B start one would have it) takes the
