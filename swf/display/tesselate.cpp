@@ -25,29 +25,38 @@ struct fill_segment
 	int m_line_style = -1;
 };
 
-//! The piece of one segment over the current slab: its x at the slab's top and bottom, its styles, and where
-//! the segment is in the active list.
+//! A segment the sweep line crosses, from where it crosses it down to its bottom end.
+struct sweep_edge
+{
+	float m_x; // at the sweep line
+	point m_end;
+	int m_left_style, m_right_style, m_line_style;
+};
+
+//! The piece of a segment over the current slab, between its x at the top and at the bottom.
 struct slab_piece
 {
 	float m_x0, m_x1;
+	point m_end; // the segment's
 	int m_left_style, m_right_style, m_line_style;
-	int m_segment;
 };
 
 trapezoid_accepter* s_accepter = nullptr;
 float s_tolerance = 1.0f;
 array<fill_segment> s_current_segments;
 array<point> s_current_path;
-//! The segments the sweep line crosses, left to right (as of the last slab), each begun at the sweep line;
-//! the next list is made from the slab's pieces in their order.
-array<fill_segment> s_active;
-array<fill_segment> s_next_active;
+//! The segments the sweep line crosses, in the order of the slab above it (so nearly in order at the line).
+array<sweep_edge> s_active;
+//! The segments that begin at the sweep line, ordered by their x there.
+array<sweep_edge> s_entering;
 //! The pieces of the current slab.
 array<slab_piece> s_slab;
 //! The segments in the order they enter the sweep: begin y as a float's bits made to order as unsigned
 //! integers do, then the segment's index below (so equal heights keep the order the segments were added in).
 array<uint64_t> s_sweep_order;
 array<uint64_t> s_sweep_scratch;
+//! Where each bucket of the sweep order's sort starts.
+array<uint32_t> s_bucket_starts;
 point s_last_point;
 int s_current_left_style = -1;
 int s_current_right_style = -1;
@@ -126,17 +135,35 @@ void emit_slab(const array<slab_piece>& slab, float y0, float y1)
 	}
 }
 
-//! The x where the segment crosses height y, at or below its top end.
-float x_at(const fill_segment& f, float y)
+//! The piece of the edge from the sweep line at y0 down to y1.
+slab_piece piece_of(const sweep_edge& e, float y0, float y1)
 {
-	float dy = f.m_end.m_y - f.m_begin.m_y;
-	float t = dy > 0.0f ? (y - f.m_begin.m_y) / dy : 1.0f;
-	float x = f.m_begin.m_x + t * (f.m_end.m_x - f.m_begin.m_x);
-	return std::isnan(x) ? f.m_end.m_x : x; // an infinite end or an overflow: the slab's order needs a number
+	const float dy = e.m_end.m_y - y0;
+	const float t = dy > 0.0f ? (y1 - y0) / dy : 1.0f;
+	float x1 = e.m_x + t * (e.m_end.m_x - e.m_x);
+	if (std::isnan(x1)) // an infinite end or an overflow: the slab's order needs a number
+		x1 = e.m_end.m_x;
+	return slab_piece{e.m_x, x1, e.m_end, e.m_left_style, e.m_right_style, e.m_line_style};
 }
 
-//! Sorts the slab by left_of. The active list keeps the order of the slab before, so the pieces are in order
-//! but where segments crossed or began: an insertion sort does that in about one pass.
+//! The pieces of the active and the entering edges from y0 down to y1, left to right at y0 (an edge already
+//! active first where they meet).
+void cut_slab(float y0, float y1)
+{
+	s_slab.resize_plain(0);
+	const sweep_edge* active = s_active.data();
+	const sweep_edge* active_end = active + s_active.size();
+	const sweep_edge* entering = s_entering.data();
+	const sweep_edge* entering_end = entering + s_entering.size();
+	while (active != active_end || entering != entering_end)
+	{
+		const bool take_entering = active == active_end || (entering != entering_end && entering->m_x < active->m_x);
+		s_slab.emplace_in_room(piece_of(take_entering ? *entering++ : *active++, y0, y1));
+	}
+}
+
+//! Sorts the slab by left_of. The active edges keep the order of the slab before, so the pieces are in
+//! order but where edges crossed or met: an insertion sort does that in about one pass.
 void put_slab_in_order(array<slab_piece>& slab)
 {
 	slab_piece* pieces = slab.data();
@@ -152,56 +179,44 @@ void put_slab_in_order(array<slab_piece>& slab)
 	}
 }
 
-//! Cuts the active segments at y1 and emits the trapezoids of the slab y0..y1; the segments ending there
-//! leave the active list, the others begin at y1, in the slab's order.
-void peel_off_and_emit(float y0, float y1)
+//! The edges of the slab's pieces that go on below y, in the slab's order, crossing the sweep line at x at
+//! its bottom (`cut`) or still at its top; returns the highest bottom end among them.
+float continue_below(float y, bool cut)
 {
-	s_slab.resize_plain(0);
-	for (int i = 0; i < s_active.size(); ++i)
+	s_active.resize_plain(0);
+	float highest_end = INFINITY;
+	for (int i = 0; i < s_slab.size(); ++i)
 	{
-		const fill_segment& f = s_active[i];
-		s_slab.emplace_in_room(
-			slab_piece{f.m_begin.m_x, x_at(f, y1), f.m_left_style, f.m_right_style, f.m_line_style, i});
+		const slab_piece& p = s_slab[i];
+		if (!(p.m_end.m_y > y))
+			continue;
+		s_active.emplace_in_room(
+			sweep_edge{cut ? p.m_x1 : p.m_x0, p.m_end, p.m_left_style, p.m_right_style, p.m_line_style});
+		highest_end = std::min(highest_end, p.m_end.m_y);
 	}
-	put_slab_in_order(s_slab);
-	s_next_active.resize_plain(0);
-	for (int k = 0; k < s_slab.size(); ++k)
-	{
-		const fill_segment& f = s_active[s_slab[k].m_segment];
-		if (f.m_end.m_y > y1)
-		{
-			s_next_active.emplace_in_room(f);
-			s_next_active.back().m_begin = point(s_slab[k].m_x1, y1);
-		}
-	}
-	std::swap(s_active, s_next_active);
-	untangle_slab(s_slab);
-	emit_slab(s_slab, y0, y1);
+	return highest_end;
 }
 
-//! Drops the active segments that end at or above y (their slab was empty).
-void drop_segments_ending_at(float y)
+//! Takes the segments that begin at y in the sweep order into s_entering, ordered by x (equal x in sweep
+//! order); returns the highest bottom end among them.
+float take_entering(const array<fill_segment>& segments, int* next, float y)
 {
-	int kept = 0;
-	for (int i = 0; i < s_active.size(); ++i)
-		if (s_active[i].m_end.m_y > y)
-			s_active[kept++] = s_active[i];
-	s_active.resize_plain(kept);
-}
-
-//! Puts the segment into the active list after those beginning left of it or at its x.
-void admit(const fill_segment& f)
-{
-	fill_segment* active = s_active.data();
-	int at = int(std::upper_bound(active, active + s_active.size(), f,
-	                              [](const fill_segment& a, const fill_segment& b) {
-		                              return a.m_begin.m_x < b.m_begin.m_x;
-	                              }) -
-	             active);
-	s_active.emplace_in_room(f);
-	active = s_active.data();
-	memmove(static_cast<void*>(active + at + 1), active + at, sizeof(fill_segment) * size_t(s_active.size() - 1 - at));
-	active[at] = f;
+	s_entering.resize_plain(0);
+	float highest_end = INFINITY;
+	for (; *next < segments.size(); ++*next)
+	{
+		const fill_segment& f = segments[int(uint32_t(s_sweep_order[*next]))];
+		if (f.m_begin.m_y > y)
+			break;
+		sweep_edge e{f.m_begin.m_x, f.m_end, f.m_left_style, f.m_right_style, f.m_line_style};
+		int j = s_entering.size();
+		s_entering.emplace_in_room(e);
+		for (; j > 0 && e.m_x < s_entering[j - 1].m_x; --j)
+			s_entering[j] = s_entering[j - 1];
+		s_entering[j] = e;
+		highest_end = std::min(highest_end, f.m_end.m_y);
+	}
+	return highest_end;
 }
 
 uint32_t ordered_bits(float f)
@@ -214,45 +229,68 @@ uint32_t ordered_bits(float f)
 
 enum
 {
-	RADIX_BITS = 11, // three passes cover a key's 32 bits; a pass's counts fit the first level of cache
-	RADIX_BUCKETS = 1 << RADIX_BITS,
-	RADIX_PASSES = 3,
-	//! Fewer keys than this are sorted by comparison: counting would cost more than it saves.
-	MIN_RADIX_SORTED = 256
+	//! Fewer keys than this are sorted by comparison alone: counting would cost more than it saves.
+	MIN_BUCKET_SORTED = 128,
+	//! A bucket of more keys than this is sorted by std::sort, not by insertion.
+	MAX_INSERTION_SORTED = 16,
+	MAX_BUCKET_BITS = 16
 };
 
-uint32_t s_radix_counts[RADIX_PASSES][RADIX_BUCKETS];
+void insertion_sort(uint64_t* keys, int count)
+{
+	for (int i = 1; i < count; ++i)
+	{
+		const uint64_t k = keys[i];
+		int j = i;
+		for (; j > 0 && k < keys[j - 1]; --j)
+			keys[j] = keys[j - 1];
+		keys[j] = k;
+	}
+}
 
-//! Sorts the keys by their upper 32 bits (a least significant digit first radix sort), keeping the order of
-//! equal ones; `scratch` has room for as many keys.
-void sort_by_upper_half(array<uint64_t>& keys, array<uint64_t>& scratch)
+//! Sorts the keys (all different) ascending: one counting pass spreads them over buckets by their upper half's
+//! leading bits above the smallest, in the order they come, and then each bucket, a few keys, is sorted.
+void sort_keys(array<uint64_t>& keys, array<uint64_t>& scratch)
 {
 	const int count = keys.size();
-	uint32_t (&counts)[RADIX_PASSES][RADIX_BUCKETS] = s_radix_counts;
-	memset(counts, 0, sizeof counts);
+	uint64_t* k = keys.data();
+	if (count < MIN_BUCKET_SORTED)
+		return insertion_sort(k, count);
+	uint32_t low = UINT32_MAX, high = 0;
 	for (int i = 0; i < count; ++i)
-		for (int pass = 0; pass < RADIX_PASSES; ++pass)
-			++counts[pass][(keys[i] >> (32 + pass * RADIX_BITS)) & (RADIX_BUCKETS - 1)];
-	uint64_t* from = keys.data();
-	uint64_t* to = scratch.data();
-	for (int pass = 0; pass < RADIX_PASSES; ++pass)
 	{
-		const int shift = 32 + pass * RADIX_BITS;
-		if (counts[pass][(from[0] >> shift) & (RADIX_BUCKETS - 1)] == uint32_t(count))
-			continue; // one digit throughout: the pass would not move anything
-		uint32_t start = 0;
-		for (int b = 0; b < RADIX_BUCKETS; ++b)
-		{
-			const uint32_t n = counts[pass][b];
-			counts[pass][b] = start;
-			start += n;
-		}
-		for (int i = 0; i < count; ++i)
-			to[counts[pass][(from[i] >> shift) & (RADIX_BUCKETS - 1)]++] = from[i];
-		std::swap(from, to);
+		low = std::min(low, uint32_t(k[i] >> 32));
+		high = std::max(high, uint32_t(k[i] >> 32));
 	}
-	if (from != keys.data())
-		memcpy(keys.data(), from, sizeof(uint64_t) * size_t(count));
+	int bucket_bits = 1;
+	while (bucket_bits < MAX_BUCKET_BITS && (1 << bucket_bits) < count / 2)
+		++bucket_bits;
+	int shift = 0;
+	while (((high - low) >> shift) >= (1u << bucket_bits))
+		++shift;
+	const int buckets = int(((high - low) >> shift) + 1);
+	s_bucket_starts.resize_plain(0);
+	if (!s_bucket_starts.make_room(buckets + 1))
+		return std::sort(k, k + count);
+	uint32_t* starts = s_bucket_starts.data();
+	memset(starts, 0, sizeof(uint32_t) * size_t(buckets + 1));
+	for (int i = 0; i < count; ++i)
+		++starts[((uint32_t(k[i] >> 32) - low) >> shift) + 1];
+	for (int b = 0; b < buckets; ++b)
+		starts[b + 1] += starts[b];
+	uint64_t* sorted = scratch.data();
+	for (int i = 0; i < count; ++i)
+		sorted[starts[(uint32_t(k[i] >> 32) - low) >> shift]++] = k[i];
+	// starts[b] is now where bucket b + 1 starts
+	for (int b = 0, begin = 0; b < buckets; begin = int(starts[b++]))
+	{
+		const int n = int(starts[b]) - begin;
+		if (n > MAX_INSERTION_SORTED)
+			std::sort(sorted + begin, sorted + begin + n);
+		else
+			insertion_sort(sorted + begin, n);
+	}
+	memcpy(k, sorted, sizeof(uint64_t) * size_t(count));
 }
 
 //! The sweep order: segments by their top end's height, those at one height in the order they were added.
@@ -261,57 +299,58 @@ void sort_for_sweep(const array<fill_segment>& segments)
 	s_sweep_order.resize_plain(0);
 	for (int i = 0; i < segments.size(); ++i)
 		s_sweep_order.emplace_in_room(uint64_t(ordered_bits(segments[i].m_begin.m_y)) << 32 | uint32_t(i));
-	if (segments.size() < MIN_RADIX_SORTED)
-		std::sort(s_sweep_order.data(), s_sweep_order.data() + s_sweep_order.size());
-	else
-		sort_by_upper_half(s_sweep_order, s_sweep_scratch);
+	sort_keys(s_sweep_order, s_sweep_scratch);
 }
 
 bool make_sweep_room(int count)
 {
 	s_active.resize(0);
-	s_next_active.resize(0);
+	s_entering.resize(0);
 	s_slab.resize(0);
 	s_sweep_order.resize(0);
 	s_sweep_scratch.resize(0);
-	return s_active.make_room(count) && s_next_active.make_room(count) && s_slab.make_room(count) &&
+	return s_active.make_room(count) && s_entering.make_room(count) && s_slab.make_room(count) &&
 	       s_sweep_order.make_room(count) && s_sweep_scratch.make_room(count);
 }
 
-//! Sweeps top to bottom: each slab runs from the sweep line to the nearest height where an active segment
-//! ends or a new one begins, so no segment starts or ends inside one.
+//! Sweeps top to bottom: each slab runs from the sweep line to the nearest height where an edge ends or a
+//! segment begins, so none starts or ends inside one.
 void output_current_segments()
 {
 	const int count = s_current_segments.size();
 	if (s_shape_has_fill && make_sweep_room(count))
 	{
 		sort_for_sweep(s_current_segments);
-		const fill_segment* segments = s_current_segments.data();
-		const uint64_t* order = s_sweep_order.data();
 		int next = 0;
 		float ytop = 0.0f;
+		float highest_active_end = INFINITY;
 		while (next < count || s_active.size() > 0)
 		{
 			if (s_active.size() == 0)
-				ytop = segments[uint32_t(order[next])].m_begin.m_y;
-			for (; next < count && !(segments[uint32_t(order[next])].m_begin.m_y > ytop); ++next)
-				admit(segments[uint32_t(order[next])]);
-			float ybottom = next < count ? segments[uint32_t(order[next])].m_begin.m_y : INFINITY;
-			for (int i = 0; i < s_active.size(); ++i)
-				ybottom = std::min(ybottom, s_active[i].m_end.m_y);
-			if (ybottom == ytop)
-				drop_segments_ending_at(ybottom);
-			else
-				peel_off_and_emit(ytop, ybottom);
+				ytop = s_current_segments[int(uint32_t(s_sweep_order[next]))].m_begin.m_y;
+			float ybottom = std::min(highest_active_end, take_entering(s_current_segments, &next, ytop));
+			if (next < count)
+				ybottom = std::min(ybottom, s_current_segments[int(uint32_t(s_sweep_order[next]))].m_begin.m_y);
+			cut_slab(ytop, ybottom);
+			const bool empty = ybottom == ytop; // only level segments end here
+			if (!empty)
+				put_slab_in_order(s_slab);
+			highest_active_end = continue_below(ybottom, !empty);
+			if (!empty)
+			{
+				untangle_slab(s_slab);
+				emit_slab(s_slab, ytop, ybottom);
+			}
 			ytop = ybottom;
 		}
 	}
 	s_current_segments.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_active.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
-	s_next_active.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_entering.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_slab.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_sweep_order.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_sweep_scratch.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_bucket_starts.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 }
 
 bool has_nan(const point& p)
