@@ -62,7 +62,6 @@ int s_current_left_style = -1;
 int s_current_right_style = -1;
 int s_current_line_style = -1;
 bool s_shape_has_fill = false;
-bool s_shape_has_line = false;
 
 //! Left first by the top end, then by the bottom end: the order across one slab.
 bool left_of(const slab_piece& a, const slab_piece& b)
@@ -248,20 +247,15 @@ void insertion_sort(uint64_t* keys, int count)
 	}
 }
 
-//! Sorts the keys (all different) ascending: one counting pass spreads them over buckets by their upper half's
-//! leading bits above the smallest, in the order they come, and then each bucket, a few keys, is sorted.
-void sort_keys(array<uint64_t>& keys, array<uint64_t>& scratch)
+//! Sorts the keys (all different) ascending: one counting pass spreads them over buckets by their upper
+//! half's leading bits above `low` (the smallest upper half; `high` the largest), in the order they come, and
+//! then each bucket, a few keys, is sorted.
+void sort_keys(array<uint64_t>& keys, uint32_t low, uint32_t high, array<uint64_t>& scratch)
 {
 	const int count = keys.size();
 	uint64_t* k = keys.data();
 	if (count < MIN_BUCKET_SORTED)
 		return insertion_sort(k, count);
-	uint32_t low = UINT32_MAX, high = 0;
-	for (int i = 0; i < count; ++i)
-	{
-		low = std::min(low, uint32_t(k[i] >> 32));
-		high = std::max(high, uint32_t(k[i] >> 32));
-	}
 	int bucket_bits = 1;
 	while (bucket_bits < MAX_BUCKET_BITS && (1 << bucket_bits) < count / 2)
 		++bucket_bits;
@@ -284,11 +278,12 @@ void sort_keys(array<uint64_t>& keys, array<uint64_t>& scratch)
 	// starts[b] is now where bucket b + 1 starts
 	for (int b = 0, begin = 0; b < buckets; begin = int(starts[b++]))
 	{
+		uint64_t* bucket = sorted + begin;
 		const int n = int(starts[b]) - begin;
-		if (n > MAX_INSERTION_SORTED)
-			std::sort(sorted + begin, sorted + begin + n);
-		else
-			insertion_sort(sorted + begin, n);
+		if (n <= MAX_INSERTION_SORTED)
+			insertion_sort(bucket, n);
+		else if (!std::is_sorted(bucket, bucket + n)) // a run at one height comes in order
+			std::sort(bucket, bucket + n);
 	}
 	memcpy(k, sorted, sizeof(uint64_t) * size_t(count));
 }
@@ -297,9 +292,15 @@ void sort_keys(array<uint64_t>& keys, array<uint64_t>& scratch)
 void sort_for_sweep(const array<fill_segment>& segments)
 {
 	s_sweep_order.resize_plain(0);
+	uint32_t low = UINT32_MAX, high = 0;
 	for (int i = 0; i < segments.size(); ++i)
-		s_sweep_order.emplace_in_room(uint64_t(ordered_bits(segments[i].m_begin.m_y)) << 32 | uint32_t(i));
-	sort_keys(s_sweep_order, s_sweep_scratch);
+	{
+		const uint32_t height = ordered_bits(segments[i].m_begin.m_y);
+		low = std::min(low, height);
+		high = std::max(high, height);
+		s_sweep_order.emplace_in_room(uint64_t(height) << 32 | uint32_t(i));
+	}
+	sort_keys(s_sweep_order, low, high, s_sweep_scratch);
 }
 
 bool make_sweep_room(int count)
@@ -371,7 +372,6 @@ void begin_shape(trapezoid_accepter* accepter, float tolerance)
 	s_current_path.resize(0);
 	s_tolerance = tolerance > 0.0f ? tolerance : 1.0f;
 	s_shape_has_fill = false;
-	s_shape_has_line = false;
 	s_current_left_style = s_current_right_style = s_current_line_style = -1;
 }
 
@@ -382,11 +382,10 @@ void begin_path(int left_style, int right_style, int line_style, float ax, float
 	s_current_line_style = line_style;
 	s_last_point = point(ax, ay);
 	s_current_path.resize(0);
-	s_current_path.push_back(s_last_point);
+	if (line_style >= 0)
+		s_current_path.push_back(s_last_point);
 	if (left_style != -1 || right_style != -1)
 		s_shape_has_fill = true;
-	if (line_style != -1)
-		s_shape_has_line = true;
 }
 
 void add_line_segment(float ax, float ay)
@@ -415,7 +414,8 @@ void add_line_segment(float ax, float ay)
 	}
 	seg.m_line_style = s_current_line_style;
 	s_current_segments.push_back(seg);
-	s_current_path.push_back(p);
+	if (s_current_line_style >= 0) // only a stroke needs the points
+		s_current_path.push_back(p);
 	s_last_point = p;
 }
 
