@@ -196,17 +196,33 @@ float continue_below(float y, bool cut)
 	return highest_end;
 }
 
+uint32_t ordered_bits(float f)
+{
+	f += 0.0f; // -0 becomes +0, equal as the float comparison has it
+	uint32_t bits;
+	memcpy(&bits, &f, sizeof bits);
+	return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+//! The height a sweep order key holds (ordered_bits undone).
+float height_of(uint64_t key)
+{
+	const uint32_t ordered = uint32_t(key >> 32);
+	const uint32_t bits = ordered & 0x80000000u ? ordered & 0x7FFFFFFFu : ~ordered;
+	float f;
+	memcpy(&f, &bits, sizeof f);
+	return f;
+}
+
 //! Takes the segments that begin at y in the sweep order into s_entering, ordered by x (equal x in sweep
 //! order); returns the highest bottom end among them.
 float take_entering(const array<fill_segment>& segments, int* next, float y)
 {
 	s_entering.resize_plain(0);
 	float highest_end = INFINITY;
-	for (; *next < segments.size(); ++*next)
+	for (; *next < segments.size() && !(height_of(s_sweep_order[*next]) > y); ++*next)
 	{
 		const fill_segment& f = segments[int(uint32_t(s_sweep_order[*next]))];
-		if (f.m_begin.m_y > y)
-			break;
 		sweep_edge e{f.m_begin.m_x, f.m_end, f.m_left_style, f.m_right_style, f.m_line_style};
 		int j = s_entering.size();
 		s_entering.emplace_in_room(e);
@@ -218,21 +234,12 @@ float take_entering(const array<fill_segment>& segments, int* next, float y)
 	return highest_end;
 }
 
-uint32_t ordered_bits(float f)
-{
-	f += 0.0f; // -0 becomes +0, equal as the float comparison has it
-	uint32_t bits;
-	memcpy(&bits, &f, sizeof bits);
-	return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-}
-
 enum
 {
-	//! Fewer keys than this are sorted by comparison alone: counting would cost more than it saves.
+	//! Fewer keys than this are sorted by insertion alone: counting would cost more than it saves.
 	MIN_BUCKET_SORTED = 128,
 	//! A bucket of more keys than this is sorted by std::sort, not by insertion.
-	MAX_INSERTION_SORTED = 16,
-	MAX_BUCKET_BITS = 16
+	MAX_INSERTION_SORTED = 16
 };
 
 void insertion_sort(uint64_t* keys, int count)
@@ -247,43 +254,45 @@ void insertion_sort(uint64_t* keys, int count)
 	}
 }
 
-//! Sorts the keys (all different) ascending: one counting pass spreads them over buckets by their upper
-//! half's leading bits above `low` (the smallest upper half; `high` the largest), in the order they come, and
-//! then each bucket, a few keys, is sorted.
-void sort_keys(array<uint64_t>& keys, uint32_t low, uint32_t high, array<uint64_t>& scratch)
+//! Sorts the sweep order's keys (all different) ascending, their heights lying from low to high (finite):
+//! one counting pass spreads them over buckets by height, in the order they come, then each bucket, a few
+//! keys, is sorted.
+void sort_keys(array<uint64_t>& keys, float low, float high, array<uint64_t>& scratch)
 {
 	const int count = keys.size();
 	uint64_t* k = keys.data();
 	if (count < MIN_BUCKET_SORTED)
 		return insertion_sort(k, count);
-	int bucket_bits = 1;
-	while (bucket_bits < MAX_BUCKET_BITS && (1 << bucket_bits) < count / 2)
-		++bucket_bits;
-	int shift = 0;
-	while (((high - low) >> shift) >= (1u << bucket_bits))
-		++shift;
-	const int buckets = int(((high - low) >> shift) + 1);
+	if (low == high)
+		return; // one height: the keys were made in order of their index
+	const int buckets = count / 2;
 	s_bucket_starts.resize_plain(0);
 	if (!s_bucket_starts.make_room(buckets + 1))
 		return std::sort(k, k + count);
+	// Heights spread evenly over the buckets, in order (in double: no overflow; monotonic).
+	const double scale = (buckets - 1) / (double(high) - double(low));
+	const auto bucket_of = [low, scale, buckets](uint64_t key) {
+		const double place = (double(height_of(key)) - low) * scale;
+		return place < buckets - 1 ? int(place) : buckets - 1;
+	};
 	uint32_t* starts = s_bucket_starts.data();
 	memset(starts, 0, sizeof(uint32_t) * size_t(buckets + 1));
 	for (int i = 0; i < count; ++i)
-		++starts[((uint32_t(k[i] >> 32) - low) >> shift) + 1];
+		++starts[bucket_of(k[i]) + 1];
 	for (int b = 0; b < buckets; ++b)
 		starts[b + 1] += starts[b];
 	uint64_t* sorted = scratch.data();
 	for (int i = 0; i < count; ++i)
-		sorted[starts[(uint32_t(k[i] >> 32) - low) >> shift]++] = k[i];
+		sorted[starts[bucket_of(k[i])]++] = k[i];
 	// starts[b] is now where bucket b + 1 starts
 	for (int b = 0, begin = 0; b < buckets; begin = int(starts[b++]))
 	{
-		uint64_t* bucket = sorted + begin;
+		uint64_t* run = sorted + begin;
 		const int n = int(starts[b]) - begin;
 		if (n <= MAX_INSERTION_SORTED)
-			insertion_sort(bucket, n);
-		else if (!std::is_sorted(bucket, bucket + n)) // a run at one height comes in order
-			std::sort(bucket, bucket + n);
+			insertion_sort(run, n);
+		else if (!std::is_sorted(run, run + n)) // a run at one height comes in order
+			std::sort(run, run + n);
 	}
 	memcpy(k, sorted, sizeof(uint64_t) * size_t(count));
 }
@@ -292,15 +301,18 @@ void sort_keys(array<uint64_t>& keys, uint32_t low, uint32_t high, array<uint64_
 void sort_for_sweep(const array<fill_segment>& segments)
 {
 	s_sweep_order.resize_plain(0);
-	uint32_t low = UINT32_MAX, high = 0;
+	float low = INFINITY, high = -INFINITY;
 	for (int i = 0; i < segments.size(); ++i)
 	{
-		const uint32_t height = ordered_bits(segments[i].m_begin.m_y);
-		low = std::min(low, height);
-		high = std::max(high, height);
-		s_sweep_order.emplace_in_room(uint64_t(height) << 32 | uint32_t(i));
+		const float y = segments[i].m_begin.m_y;
+		low = std::min(low, y);
+		high = std::max(high, y);
+		s_sweep_order.emplace_in_room(uint64_t(ordered_bits(y)) << 32 | uint32_t(i));
 	}
-	sort_keys(s_sweep_order, low, high, s_sweep_scratch);
+	if (std::isfinite(low) && std::isfinite(high))
+		sort_keys(s_sweep_order, low, high, s_sweep_scratch);
+	else
+		std::sort(s_sweep_order.data(), s_sweep_order.data() + s_sweep_order.size());
 }
 
 bool make_sweep_room(int count)
@@ -328,10 +340,10 @@ void output_current_segments()
 		while (next < count || s_active.size() > 0)
 		{
 			if (s_active.size() == 0)
-				ytop = s_current_segments[int(uint32_t(s_sweep_order[next]))].m_begin.m_y;
+				ytop = height_of(s_sweep_order[next]);
 			float ybottom = std::min(highest_active_end, take_entering(s_current_segments, &next, ytop));
 			if (next < count)
-				ybottom = std::min(ybottom, s_current_segments[int(uint32_t(s_sweep_order[next]))].m_begin.m_y);
+				ybottom = std::min(ybottom, height_of(s_sweep_order[next]));
 			cut_slab(ytop, ybottom);
 			const bool empty = ybottom == ytop; // only level segments end here
 			if (!empty)
