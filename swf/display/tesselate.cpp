@@ -55,8 +55,9 @@ array<slab_piece> s_slab;
 //! integers do, then the segment's index below (so equal heights keep the order the segments were added in).
 array<uint64_t> s_sweep_order;
 array<uint64_t> s_sweep_scratch;
-//! Where each bucket of the sweep order's sort starts.
+//! Where each bucket of the sweep order's sort starts, and each key's bucket.
 array<uint32_t> s_bucket_starts;
+array<uint32_t> s_key_buckets;
 point s_last_point;
 int s_current_left_style = -1;
 int s_current_right_style = -1;
@@ -277,13 +278,14 @@ void sort_keys(array<uint64_t>& keys, float low, float high, array<uint64_t>& sc
 	};
 	uint32_t* starts = s_bucket_starts.data();
 	memset(starts, 0, sizeof(uint32_t) * size_t(buckets + 1));
+	uint32_t* bucket = s_key_buckets.data();
 	for (int i = 0; i < count; ++i)
-		++starts[bucket_of(k[i]) + 1];
+		++starts[(bucket[i] = uint32_t(bucket_of(k[i]))) + 1];
 	for (int b = 0; b < buckets; ++b)
 		starts[b + 1] += starts[b];
 	uint64_t* sorted = scratch.data();
 	for (int i = 0; i < count; ++i)
-		sorted[starts[bucket_of(k[i])]++] = k[i];
+		sorted[starts[bucket[i]]++] = k[i];
 	// starts[b] is now where bucket b + 1 starts
 	for (int b = 0, begin = 0; b < buckets; begin = int(starts[b++]))
 	{
@@ -322,8 +324,10 @@ bool make_sweep_room(int count)
 	s_slab.resize(0);
 	s_sweep_order.resize(0);
 	s_sweep_scratch.resize(0);
+	s_key_buckets.resize(0);
 	return s_active.make_room(count) && s_entering.make_room(count) && s_slab.make_room(count) &&
-	       s_sweep_order.make_room(count) && s_sweep_scratch.make_room(count);
+	       s_sweep_order.make_room(count) && s_sweep_scratch.make_room(count) &&
+	       s_key_buckets.make_room(count);
 }
 
 //! Sweeps top to bottom: each slab runs from the sweep line to the nearest height where an edge ends or a
@@ -364,6 +368,7 @@ void output_current_segments()
 	s_sweep_order.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_sweep_scratch.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_bucket_starts.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_key_buckets.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 }
 
 bool has_nan(const point& p)
