@@ -72,7 +72,10 @@ public:
 		const int count = triangle_count(tr);
 		if (count == 0)
 			return;
+		const int kept = s_trapezoids.size();
 		s_trapezoids.push_back(styled_trapezoid{style, tr});
+		if (s_trapezoids.size() == kept)
+			return; // no memory for it (logged): its triangles are not counted either
 		if (style >= int(m_triangles.size()))
 			m_triangles.resize(size_t(style) + 1, 0);
 		m_triangles[size_t(style)] += count;
@@ -114,7 +117,6 @@ private:
 	mesh_set* m_set;
 	bool m_new_layer = true;
 	std::vector<int> m_triangles; // per style, of the trapezoids kept
-
 };
 } // namespace
 
