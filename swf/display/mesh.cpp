@@ -6,6 +6,8 @@
 #include "display/point.h"
 #include "display/render_handler.h"
 
+#include <climits>
+
 namespace swf
 {
 void mesh::set_tri_strip(const point pts[], int count)
@@ -18,14 +20,13 @@ void mesh::set_tri_strip(const point pts[], int count)
 	}
 }
 
-void mesh::add_triangle(const float coords[6])
+float* mesh::extend_triangle_list(int n)
 {
-	m_triangle_list.append(coords, 6);
-}
-
-void mesh::reserve_triangles(int n)
-{
-	m_triangle_list.reserve(6 * n);
+	const int size = m_triangle_list.size();
+	if (n < 0 || n > (INT_MAX - size) / 6 || !m_triangle_list.reserve(size + 6 * n))
+		return nullptr;
+	m_triangle_list.commit_room(6 * n);
+	return m_triangle_list.data() + size;
 }
 
 void mesh::display(const base_fill_style& style, float ratio) const

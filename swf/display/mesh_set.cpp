@@ -9,6 +9,7 @@
 #include "display/render_handler.h"
 #include "display/tesselate.h"
 
+#include <algorithm>
 #include <vector>
 
 
@@ -31,18 +32,20 @@ int triangle_count(const tesselate::trapezoid& tr)
 	return (tr.m_lx0 != tr.m_rx0 ? 1 : 0) + (tr.m_lx1 != tr.m_rx1 ? 1 : 0);
 }
 
-void add_trapezoid_triangles(mesh* m, const tesselate::trapezoid& tr)
+//! Writes the trapezoid's triangle_count triangles at `out` and returns where the next go.
+float* write_trapezoid_triangles(float* out, const tesselate::trapezoid& tr)
 {
 	if (tr.m_lx0 != tr.m_rx0)
 	{
 		const float top[6] = {tr.m_lx0, tr.m_y0, tr.m_rx0, tr.m_y0, tr.m_lx1, tr.m_y1};
-		m->add_triangle(top);
+		out = std::copy(top, top + 6, out);
 	}
 	if (tr.m_lx1 != tr.m_rx1)
 	{
 		const float bottom[6] = {tr.m_rx0, tr.m_y0, tr.m_rx1, tr.m_y1, tr.m_lx1, tr.m_y1};
-		m->add_triangle(bottom);
+		out = std::copy(bottom, bottom + 6, out);
 	}
+	return out;
 }
 
 struct styled_trapezoid
@@ -66,8 +69,16 @@ public:
 
 	void accept_trapezoid(int style, const tesselate::trapezoid& tr) override
 	{
-		if (triangle_count(tr) > 0)
-			s_trapezoids.push_back(styled_trapezoid{style, tr});
+		const int count = triangle_count(tr);
+		if (count == 0)
+			return;
+		const int kept = s_trapezoids.size();
+		s_trapezoids.push_back(styled_trapezoid{style, tr});
+		if (s_trapezoids.size() == kept)
+			return; // no memory for it (logged): its triangles are not counted either
+		if (style >= int(m_triangles.size()))
+			m_triangles.resize(size_t(style) + 1, 0);
+		m_triangles[size_t(style)] += count;
 	}
 
 	void accept_line_strip(int style, const point coords[], int coord_count) override
@@ -80,20 +91,17 @@ public:
 	void flush()
 	{
 		ensure_layer();
-		std::vector<int> triangles;
+		// Each style's list is made its final size first, then the triangles are written straight into it.
+		std::vector<float*> ends(m_triangles.size(), nullptr);
+		for (size_t style = 0; style < m_triangles.size(); ++style)
+			if (m_triangles[style] > 0)
+				ends[style] = m_set->get_mutable_mesh(int(style))->extend_triangle_list(m_triangles[style]);
 		for (int i = 0; i < s_trapezoids.size(); ++i)
 		{
-			const styled_trapezoid& t = s_trapezoids[i];
-			if (t.style >= int(triangles.size()))
-				triangles.resize(size_t(t.style) + 1, 0);
-			triangles[size_t(t.style)] += triangle_count(t.tr);
+			float*& end = ends[size_t(s_trapezoids[i].style)];
+			if (end != nullptr) // nullptr: the style's list could not be had (logged)
+				end = write_trapezoid_triangles(end, s_trapezoids[i].tr);
 		}
-		for (size_t style = 0; style < triangles.size(); ++style)
-			if (triangles[style] > 0)
-				m_set->get_mutable_mesh(int(style))->reserve_triangles(triangles[style]);
-		array<mesh*>& meshes = m_set->m_layers.back().m_meshes;
-		for (int i = 0; i < s_trapezoids.size(); ++i)
-			add_trapezoid_triangles(meshes[s_trapezoids[i].style], s_trapezoids[i].tr);
 		s_trapezoids.clear_keeping_storage_up_to(tesselate::MAX_KEPT_SCRATCH_ELEMENTS);
 	}
 
@@ -108,6 +116,7 @@ private:
 
 	mesh_set* m_set;
 	bool m_new_layer = true;
+	std::vector<int> m_triangles; // per style, of the trapezoids kept
 };
 } // namespace
 

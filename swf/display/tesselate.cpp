@@ -25,79 +25,85 @@ struct fill_segment
 	int m_line_style = -1;
 };
 
+//! A segment the sweep line crosses, from where it crosses it down to its bottom end.
+struct sweep_edge
+{
+	float m_x; // at the sweep line
+	point m_end;
+	int m_left_style, m_right_style, m_line_style;
+};
+
+//! The piece of a segment over the current slab, between its x at the top and at the bottom.
+struct slab_piece
+{
+	float m_x0, m_x1;
+	point m_end; // the segment's
+	int m_left_style, m_right_style, m_line_style;
+};
+
 trapezoid_accepter* s_accepter = nullptr;
 float s_tolerance = 1.0f;
 array<fill_segment> s_current_segments;
 array<point> s_current_path;
-//! The pieces of the current slab; its room is made once per sub-shape, not once per slab.
-array<fill_segment> s_slab;
+//! The segments the sweep line crosses, in the order of the slab above it (so nearly in order at the line).
+array<sweep_edge> s_active;
+//! The segments that begin at the sweep line, ordered by their x there.
+array<sweep_edge> s_entering;
+//! The pieces of the current slab.
+array<slab_piece> s_slab;
+//! The segments in the order they enter the sweep: begin y as a float's bits made to order as unsigned
+//! integers do, then the segment's index below (so equal heights keep the order the segments were added in).
+array<uint64_t> s_sweep_order;
+array<uint64_t> s_sweep_scratch;
+//! Where each bucket of the sweep order's sort starts, and each key's bucket.
+array<uint32_t> s_bucket_starts;
+array<uint32_t> s_key_buckets;
 point s_last_point;
 int s_current_left_style = -1;
 int s_current_right_style = -1;
 int s_current_line_style = -1;
 bool s_shape_has_fill = false;
-bool s_shape_has_line = false;
 
-//! Top end first, then bottom end: the order of the sweep. (A function object, so that the sort inlines it.)
-struct above
+//! Left first by the top end, then by the bottom end: the order across one slab.
+bool left_of(const slab_piece& a, const slab_piece& b)
 {
-	bool operator()(const fill_segment& a, const fill_segment& b) const
-	{
-		if (a.m_begin.m_y != b.m_begin.m_y)
-			return a.m_begin.m_y < b.m_begin.m_y;
-		return a.m_end.m_y < b.m_end.m_y;
-	}
-};
-
-//! Top end first, then bottom end: the order across one slab.
-struct left_of
-{
-	bool operator()(const fill_segment& a, const fill_segment& b) const
-	{
-		if (a.m_begin.m_x != b.m_begin.m_x)
-			return a.m_begin.m_x < b.m_begin.m_x;
-		return a.m_end.m_x < b.m_end.m_x;
-	}
-};
-
-void swap_styles(fill_segment& a, fill_segment& b)
-{
-	fill_segment t = a;
-	a.m_left_style = b.m_left_style;
-	a.m_right_style = b.m_right_style;
-	a.m_line_style = b.m_line_style;
-	b.m_left_style = t.m_left_style;
-	b.m_right_style = t.m_right_style;
-	b.m_line_style = t.m_line_style;
+	if (a.m_x0 != b.m_x0)
+		return a.m_x0 < b.m_x0;
+	return a.m_x1 < b.m_x1;
 }
 
-bool cancel_each_other(const fill_segment& a, const fill_segment& b)
+void swap_styles(slab_piece& a, slab_piece& b)
 {
-	return a.m_begin.m_x == b.m_begin.m_x && a.m_end.m_x == b.m_end.m_x && a.m_left_style == b.m_right_style &&
+	std::swap(a.m_left_style, b.m_left_style);
+	std::swap(a.m_right_style, b.m_right_style);
+	std::swap(a.m_line_style, b.m_line_style);
+}
+
+bool cancel_each_other(const slab_piece& a, const slab_piece& b)
+{
+	return a.m_x0 == b.m_x0 && a.m_x1 == b.m_x1 && a.m_left_style == b.m_right_style &&
 	       a.m_right_style == b.m_left_style;
 }
 
-void remove_at(array<fill_segment>& slab, int i, int count)
+void remove_at(array<slab_piece>& slab, int i, int count)
 {
 	for (int k = i; k + count < slab.size(); ++k)
 		slab[k] = slab[k + count];
-	slab.resize(slab.size() - count);
+	slab.resize_plain(slab.size() - count);
 }
 
 //! Neighbours that cross inside the slab exchange their bottoms; coincident edges of opposite sides cancel.
-void untangle_slab(array<fill_segment>& slab)
+void untangle_slab(array<slab_piece>& slab)
 {
 	int i = 0;
 	while (i < slab.size() - 1)
 	{
-		fill_segment& a = slab[i];
-		fill_segment& b = slab[i + 1];
-		if (a.m_end.m_x > b.m_end.m_x)
+		slab_piece& a = slab[i];
+		slab_piece& b = slab[i + 1];
+		if (a.m_x1 > b.m_x1)
 		{
-			float t = a.m_end.m_x;
-			a.m_end.m_x = b.m_end.m_x;
-			b.m_end.m_x = t;
-			if (std::abs(a.m_begin.m_x - b.m_begin.m_x) < std::abs(a.m_end.m_x - b.m_end.m_x))
+			std::swap(a.m_x1, b.m_x1);
+			if (std::abs(a.m_x0 - b.m_x0) < std::abs(a.m_x1 - b.m_x1))
 				swap_styles(a, b);
 			++i;
 		}
@@ -108,7 +114,7 @@ void untangle_slab(array<fill_segment>& slab)
 	}
 }
 
-void emit_slab(const array<fill_segment>& slab)
+void emit_slab(const array<slab_piece>& slab, float y0, float y1)
 {
 	if (slab.size() == 0)
 		return;
@@ -119,50 +125,77 @@ void emit_slab(const array<fill_segment>& slab)
 		if (style < 0)
 			continue;
 		trapezoid tr;
-		tr.m_y0 = slab[i].m_begin.m_y;
-		tr.m_y1 = slab[i].m_end.m_y;
-		tr.m_lx0 = slab[i].m_begin.m_x;
-		tr.m_lx1 = slab[i].m_end.m_x;
-		tr.m_rx0 = slab[i + 1].m_begin.m_x;
-		tr.m_rx1 = slab[i + 1].m_end.m_x;
+		tr.m_y0 = y0;
+		tr.m_y1 = y1;
+		tr.m_lx0 = slab[i].m_x0;
+		tr.m_lx1 = slab[i].m_x1;
+		tr.m_rx0 = slab[i + 1].m_x0;
+		tr.m_rx1 = slab[i + 1].m_x1;
 		s_accepter->accept_trapezoid(style, tr);
 	}
 }
 
-//! Cuts the segments i0..i1-1 at y1, emits the trapezoids of the slab y0..y1 and leaves the segments
-//! starting at y1.
-void peel_off_and_emit(int i0, int i1, float y0, float y1)
+//! The piece of the edge from the sweep line at y0 down to y1.
+slab_piece piece_of(const sweep_edge& e, float y0, float y1)
 {
-	if (y0 == y1)
-		return;
-	array<fill_segment>& slab = s_slab; // has room for every segment: output_current_segments made it
-	slab.resize(0);
-	for (int i = i0; i < i1; ++i)
-	{
-		fill_segment& f = s_current_segments[i];
-		float dy = f.m_end.m_y - f.m_begin.m_y;
-		float t = dy > 0.0f ? (y1 - f.m_begin.m_y) / dy : 1.0f;
-		float x = f.m_begin.m_x + t * (f.m_end.m_x - f.m_begin.m_x);
-		if (std::isnan(x)) // an infinite end or an overflow: the slab's sort needs an ordered key
-			x = f.m_end.m_x;
-		fill_segment piece = f;
-		piece.m_end = point(x, y1);
-		slab.emplace_in_room(piece);
-		f.m_begin = point(x, y1);
-	}
-	std::sort(slab.data(), slab.data() + slab.size(), left_of());
-	untangle_slab(slab);
-	emit_slab(slab);
+	const float dy = e.m_end.m_y - y0;
+	const float t = dy > 0.0f ? (y1 - y0) / dy : 1.0f;
+	float x1 = e.m_x + t * (e.m_end.m_x - e.m_x);
+	if (std::isnan(x1)) // an infinite end or an overflow: the slab's order needs a number
+		x1 = e.m_end.m_x;
+	return slab_piece{e.m_x, x1, e.m_end, e.m_left_style, e.m_right_style, e.m_line_style};
 }
 
-//! The sweep order of a segment as one integer: begin y, then end y, each as a float's bits made to order as
-//! unsigned integers do, with the index of the segment below; sorting these moves 16 bytes, not a segment.
-struct sweep_key
+//! The pieces of the active and the entering edges from y0 down to y1, left to right at y0 (an edge already
+//! active first where they meet).
+void cut_slab(float y0, float y1)
 {
-	uint64_t heights;
-	int index;
-	bool operator<(const sweep_key& o) const { return heights < o.heights; }
-};
+	s_slab.resize_plain(0);
+	const sweep_edge* active = s_active.data();
+	const sweep_edge* active_end = active + s_active.size();
+	const sweep_edge* entering = s_entering.data();
+	const sweep_edge* entering_end = entering + s_entering.size();
+	while (active != active_end || entering != entering_end)
+	{
+		const bool take_entering = active == active_end || (entering != entering_end && entering->m_x < active->m_x);
+		s_slab.emplace_in_room(piece_of(take_entering ? *entering++ : *active++, y0, y1));
+	}
+}
+
+//! Sorts the slab by left_of. The active edges keep the order of the slab before, so the pieces are in
+//! order but where edges crossed or met: an insertion sort does that in about one pass.
+void put_slab_in_order(array<slab_piece>& slab)
+{
+	slab_piece* pieces = slab.data();
+	for (int i = 1; i < slab.size(); ++i)
+	{
+		if (!left_of(pieces[i], pieces[i - 1]))
+			continue;
+		slab_piece p = pieces[i];
+		int j = i;
+		for (; j > 0 && left_of(p, pieces[j - 1]); --j)
+			pieces[j] = pieces[j - 1];
+		pieces[j] = p;
+	}
+}
+
+//! The edges of the slab's pieces that go on below y, in the slab's order, crossing the sweep line at x at
+//! its bottom (`cut`) or still at its top; returns the highest bottom end among them.
+float continue_below(float y, bool cut)
+{
+	s_active.resize_plain(0);
+	float highest_end = INFINITY;
+	for (int i = 0; i < s_slab.size(); ++i)
+	{
+		const slab_piece& p = s_slab[i];
+		if (!(p.m_end.m_y > y))
+			continue;
+		s_active.emplace_in_room(
+			sweep_edge{cut ? p.m_x1 : p.m_x0, p.m_end, p.m_left_style, p.m_right_style, p.m_line_style});
+		highest_end = std::min(highest_end, p.m_end.m_y);
+	}
+	return highest_end;
+}
 
 uint32_t ordered_bits(float f)
 {
@@ -172,83 +205,170 @@ uint32_t ordered_bits(float f)
 	return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-array<sweep_key> s_sweep_keys;
-
-//! Sorts the segments by `above` through their keys; `scratch` has room for count segments.
-void sort_for_sweep(array<fill_segment>& segments, array<fill_segment>& scratch)
+//! The height a sweep order key holds (ordered_bits undone).
+float height_of(uint64_t key)
 {
-	const int count = segments.size();
-	if (count == 0)
-		return; // an empty array has no storage to copy into
-	s_sweep_keys.resize(0);
-	if (!s_sweep_keys.make_room(count))
-		return std::sort(segments.data(), segments.data() + count, above());
-	for (int i = 0; i < count; ++i)
-		s_sweep_keys.emplace_in_room(sweep_key{uint64_t(ordered_bits(segments[i].m_begin.m_y)) << 32 |
-		                                           ordered_bits(segments[i].m_end.m_y),
-		                                       i});
-	std::sort(s_sweep_keys.data(), s_sweep_keys.data() + count);
-	scratch.resize(0);
-	for (int i = 0; i < count; ++i)
-		scratch.emplace_in_room(segments[s_sweep_keys[i].index]);
-	memcpy(static_cast<void*>(segments.data()), scratch.data(), sizeof(fill_segment) * size_t(count));
-	scratch.resize(0);
-	s_sweep_keys.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	const uint32_t ordered = uint32_t(key >> 32);
+	const uint32_t bits = ordered & 0x80000000u ? ordered & 0x7FFFFFFFu : ~ordered;
+	float f;
+	memcpy(&f, &bits, sizeof f);
+	return f;
 }
 
-//! Sorts the run of segments that all begin at one height: the first `sorted` are the ones left from the run
-//! before, still in order; the rest, in order among themselves, begin there. Few new ones are inserted,
-//! many sorted with the rest.
-void put_run_in_order(fill_segment* run, int sorted, int count)
+//! Takes the segments that begin at y in the sweep order into s_entering, ordered by x (equal x in sweep
+//! order); returns the highest bottom end among them.
+float take_entering(const array<fill_segment>& segments, int* next, float y)
 {
-	if (count - sorted > 8)
+	s_entering.resize_plain(0);
+	float highest_end = INFINITY;
+	for (; *next < segments.size() && !(height_of(s_sweep_order[*next]) > y); ++*next)
 	{
-		std::sort(run, run + count, above());
-		return;
+		const fill_segment& f = segments[int(uint32_t(s_sweep_order[*next]))];
+		sweep_edge e{f.m_begin.m_x, f.m_end, f.m_left_style, f.m_right_style, f.m_line_style};
+		int j = s_entering.size();
+		s_entering.emplace_in_room(e);
+		for (; j > 0 && e.m_x < s_entering[j - 1].m_x; --j)
+			s_entering[j] = s_entering[j - 1];
+		s_entering[j] = e;
+		highest_end = std::min(highest_end, f.m_end.m_y);
 	}
-	for (int i = sorted; i < count; ++i)
+	return highest_end;
+}
+
+enum
+{
+	//! Fewer keys than this are sorted by insertion alone: counting would cost more than it saves.
+	MIN_BUCKET_SORTED = 128,
+	//! A bucket of more keys than this is sorted by std::sort, not by insertion.
+	MAX_INSERTION_SORTED = 16
+};
+
+void insertion_sort(uint64_t* keys, int count)
+{
+	for (int i = 1; i < count; ++i)
 	{
-		fill_segment s = run[i];
+		const uint64_t k = keys[i];
 		int j = i;
-		for (; j > 0 && above()(s, run[j - 1]); --j)
-			run[j] = run[j - 1];
-		run[j] = s;
+		for (; j > 0 && k < keys[j - 1]; --j)
+			keys[j] = keys[j - 1];
+		keys[j] = k;
 	}
 }
 
+//! Sorts the sweep order's keys (all different) ascending, their heights lying from low to high (finite):
+//! one counting pass spreads them over buckets by height, in the order they come, then each bucket, a few
+//! keys, is sorted.
+void sort_keys(array<uint64_t>& keys, float low, float high, array<uint64_t>& scratch)
+{
+	const int count = keys.size();
+	uint64_t* k = keys.data();
+	if (count < MIN_BUCKET_SORTED)
+		return insertion_sort(k, count);
+	if (low == high)
+		return; // one height: the keys were made in order of their index
+	const int buckets = count / 2;
+	s_bucket_starts.resize_plain(0);
+	if (!s_bucket_starts.make_room(buckets + 1))
+		return std::sort(k, k + count);
+	// Heights spread evenly over the buckets, in order (in double: no overflow; monotonic).
+	const double scale = (buckets - 1) / (double(high) - double(low));
+	const auto bucket_of = [low, scale, buckets](uint64_t key) {
+		const double place = (double(height_of(key)) - low) * scale;
+		return place < buckets - 1 ? int(place) : buckets - 1;
+	};
+	uint32_t* starts = s_bucket_starts.data();
+	memset(starts, 0, sizeof(uint32_t) * size_t(buckets + 1));
+	uint32_t* bucket = s_key_buckets.data();
+	for (int i = 0; i < count; ++i)
+		++starts[(bucket[i] = uint32_t(bucket_of(k[i]))) + 1];
+	for (int b = 0; b < buckets; ++b)
+		starts[b + 1] += starts[b];
+	uint64_t* sorted = scratch.data();
+	for (int i = 0; i < count; ++i)
+		sorted[starts[bucket[i]]++] = k[i];
+	// starts[b] is now where bucket b + 1 starts
+	for (int b = 0, begin = 0; b < buckets; begin = int(starts[b++]))
+	{
+		uint64_t* run = sorted + begin;
+		const int n = int(starts[b]) - begin;
+		if (n <= MAX_INSERTION_SORTED)
+			insertion_sort(run, n);
+		else if (!std::is_sorted(run, run + n)) // a run at one height comes in order
+			std::sort(run, run + n);
+	}
+	memcpy(k, sorted, sizeof(uint64_t) * size_t(count));
+}
+
+//! The sweep order: segments by their top end's height, those at one height in the order they were added.
+void sort_for_sweep(const array<fill_segment>& segments)
+{
+	s_sweep_order.resize_plain(0);
+	float low = INFINITY, high = -INFINITY;
+	for (int i = 0; i < segments.size(); ++i)
+	{
+		const float y = segments[i].m_begin.m_y;
+		low = std::min(low, y);
+		high = std::max(high, y);
+		s_sweep_order.emplace_in_room(uint64_t(ordered_bits(y)) << 32 | uint32_t(i));
+	}
+	if (std::isfinite(low) && std::isfinite(high))
+		sort_keys(s_sweep_order, low, high, s_sweep_scratch);
+	else
+		std::sort(s_sweep_order.data(), s_sweep_order.data() + s_sweep_order.size());
+}
+
+bool make_sweep_room(int count)
+{
+	s_active.resize(0);
+	s_entering.resize(0);
+	s_slab.resize(0);
+	s_sweep_order.resize(0);
+	s_sweep_scratch.resize(0);
+	s_key_buckets.resize(0);
+	return s_active.make_room(count) && s_entering.make_room(count) && s_slab.make_room(count) &&
+	       s_sweep_order.make_room(count) && s_sweep_scratch.make_room(count) &&
+	       s_key_buckets.make_room(count);
+}
+
+//! Sweeps top to bottom: each slab runs from the sweep line to the nearest height where an edge ends or a
+//! segment begins, so none starts or ends inside one.
 void output_current_segments()
 {
-	s_slab.resize(0);
-	if (s_shape_has_fill && s_slab.make_room(s_current_segments.size()))
+	const int count = s_current_segments.size();
+	if (s_shape_has_fill && make_sweep_room(count))
 	{
-		int count = s_current_segments.size();
-		fill_segment* segments = s_current_segments.data();
-		sort_for_sweep(s_current_segments, s_slab);
-		int base = 0;
-		int sorted_end = 0; // segments[base, sorted_end) are in sweep order
-		while (base < count)
+		sort_for_sweep(s_current_segments);
+		int next = 0;
+		float ytop = 0.0f;
+		float highest_active_end = INFINITY;
+		while (next < count || s_active.size() > 0)
 		{
-			float ytop = s_current_segments[base].m_begin.m_y;
-			int next = base + 1;
-			while (next < count && !(s_current_segments[next].m_begin.m_y > ytop))
-				++next;
-			put_run_in_order(segments + base, std::max(sorted_end, base) - base, next - base);
-			sorted_end = next;
-			if (next == count || s_current_segments[base].m_end.m_y <= s_current_segments[next].m_begin.m_y)
+			if (s_active.size() == 0)
+				ytop = height_of(s_sweep_order[next]);
+			float ybottom = std::min(highest_active_end, take_entering(s_current_segments, &next, ytop));
+			if (next < count)
+				ybottom = std::min(ybottom, height_of(s_sweep_order[next]));
+			cut_slab(ytop, ybottom);
+			const bool empty = ybottom == ytop; // only level segments end here
+			if (!empty)
+				put_slab_in_order(s_slab);
+			highest_active_end = continue_below(ybottom, !empty);
+			if (!empty)
 			{
-				float ybottom = s_current_segments[base].m_end.m_y;
-				peel_off_and_emit(base, next, ytop, ybottom);
-				while (base < count && s_current_segments[base].m_end.m_y <= ybottom)
-					++base;
+				untangle_slab(s_slab);
+				emit_slab(s_slab, ytop, ybottom);
 			}
-			else
-			{
-				float ybottom = s_current_segments[next].m_begin.m_y;
-				peel_off_and_emit(base, next, ytop, ybottom);
-			}
+			ytop = ybottom;
 		}
 	}
 	s_current_segments.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_active.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_entering.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_slab.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_sweep_order.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_sweep_scratch.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_bucket_starts.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_key_buckets.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 }
 
 bool has_nan(const point& p)
@@ -269,7 +389,6 @@ void begin_shape(trapezoid_accepter* accepter, float tolerance)
 	s_current_path.resize(0);
 	s_tolerance = tolerance > 0.0f ? tolerance : 1.0f;
 	s_shape_has_fill = false;
-	s_shape_has_line = false;
 	s_current_left_style = s_current_right_style = s_current_line_style = -1;
 }
 
@@ -280,11 +399,10 @@ void begin_path(int left_style, int right_style, int line_style, float ax, float
 	s_current_line_style = line_style;
 	s_last_point = point(ax, ay);
 	s_current_path.resize(0);
-	s_current_path.push_back(s_last_point);
+	if (line_style >= 0)
+		s_current_path.push_back(s_last_point);
 	if (left_style != -1 || right_style != -1)
 		s_shape_has_fill = true;
-	if (line_style != -1)
-		s_shape_has_line = true;
 }
 
 void add_line_segment(float ax, float ay)
@@ -313,7 +431,8 @@ void add_line_segment(float ax, float ay)
 	}
 	seg.m_line_style = s_current_line_style;
 	s_current_segments.push_back(seg);
-	s_current_path.push_back(p);
+	if (s_current_line_style >= 0) // only a stroke needs the points
+		s_current_path.push_back(p);
 	s_last_point = p;
 }
 
@@ -336,7 +455,6 @@ void end_shape()
 {
 	output_current_segments();
 	s_current_path.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
-	s_slab.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_accepter = nullptr;
 }
 } // namespace tesselate

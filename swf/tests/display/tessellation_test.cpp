@@ -187,6 +187,57 @@ TEST(Tessellation, TrapezoidsBecomeTheFewestTrianglesThatCoverThem)
 	EXPECT_EQ(area, 100.0 * 100.0 + 100.0 * 50.0 / 2);
 }
 
+//! Twice the area of each fill style's triangles, in double.
+std::vector<double> twice_areas_by_style(const swf::mesh_set& set)
+{
+	std::vector<double> areas;
+	for (int j = 0; j < set.m_layers[0].m_meshes.size(); ++j)
+	{
+		areas.push_back(0.0);
+		const swf::mesh* m = set.m_layers[0].m_meshes[j];
+		for (int i = 0; m != nullptr && i < m->m_triangle_list.size(); i += 6)
+		{
+			const float* t = &m->m_triangle_list[i];
+			areas.back() += std::fabs((double(t[2]) - t[0]) * (double(t[5]) - t[1]) -
+			                          (double(t[3]) - t[1]) * (double(t[4]) - t[0]));
+		}
+	}
+	return areas;
+}
+
+TEST(Tessellation, ShapesOfManySegmentsAreSweptInHeightOrder)
+{
+	// Hundreds of triangles above and below y = 0, in three styles, drawn in a scrambled order so that the
+	// sweep's sort of their heights decides everything; with a far one the heights crowd together.
+	for (float far_away : {0.0f, 1e7f})
+	{
+		SCOPED_TRACE(far_away);
+		swf::shape_character_def shape(nullptr);
+		std::vector<double> expected(3, 0.0);
+		const int count = 225;
+		for (int n = 0; n < count; ++n)
+		{
+			const int i = n * 97 % count;
+			const float x = float(i % 15 * 120), y = float(i / 15 * 120 - 800);
+			const float k = float(1 + i % 2); // at most 80 wide and 100 high: no two overlap
+			shape.m_paths.push_back(
+				polyline({{x, y}, {x + 40 * k, y + 10 * k}, {x + 10 * k, y + 50 * k}, {x, y}}, 1 + i % 3, 0, 0));
+			expected[size_t(i % 3)] += 1900.0 * k * k;
+		}
+		if (far_away != 0.0f)
+		{
+			shape.m_paths.push_back(polyline(
+				{{0, far_away}, {40, far_away + 10}, {10, far_away + 50}, {0, far_away}}, 1, 0, 0));
+			expected[0] += 1900.0;
+		}
+		swf::mesh_set set(&shape, 1.0f);
+		const std::vector<double> areas = twice_areas_by_style(set);
+		ASSERT_EQ(areas.size(), 3u);
+		for (size_t style = 0; style < 3; ++style)
+			EXPECT_NEAR(areas[style], expected[style], expected[style] * 1e-6) << "style " << style;
+	}
+}
+
 TEST(Tessellation, SeparatorsSplitSubShapesAndEmptyShapesStillHaveALayer)
 {
 	swf::shape_character_def empty(nullptr);
