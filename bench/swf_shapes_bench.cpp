@@ -122,12 +122,17 @@ public:
 			"import fs from \"fs\"; const { default: earcut } = await import(process.argv[1]);"
 			" const polygons = JSON.parse(fs.readFileSync(process.argv[2], \"utf8\"));"
 			" const pass = () => { let n = 0; for (const p of polygons) n += earcut(p.coords, p.holes).length / 3; return n; };"
-			" let triangles = 0; for (let k = 0; k < 30; k++) triangles = pass(); fs.writeSync(1, triangles + \"\\n\");"
+			" const area = (c, t) => { let a = 0; for (let i = 0; i < t.length; i += 3) { const p = 2 * t[i], q = 2 * t[i + 1],"
+			" r = 2 * t[i + 2]; a += Math.abs((c[q] - c[p]) * (c[r + 1] - c[p + 1]) - (c[r] - c[p]) * (c[q + 1] - c[p + 1])) / 2; }"
+			" return a; };"
+			" let covered = 0; for (const p of polygons) covered += area(p.coords, earcut(p.coords, p.holes));"
+			" let triangles = 0; for (let k = 0; k < 30; k++) triangles = pass();"
+			" fs.writeSync(1, triangles + \" \" + covered + \"\\n\");"
 			" while (readLine() !== null) { const t0 = process.hrtime.bigint(); pass();"
 			" fs.writeSync(1, Number(process.hrtime.bigint() - t0) / 1e6 + \"\\n\"); }";
-		std::string triangles;
-		m_started = m_node.start({"--input-type=module"}, script, {module, m_path}) && m_node.answer(&triangles);
-		m_triangles = m_started ? std::atol(triangles.c_str()) : 0;
+		std::string first;
+		m_started = m_node.start({"--input-type=module"}, script, {module, m_path}) && m_node.answer(&first) &&
+		            std::sscanf(first.c_str(), "%ld %lf", &m_triangles, &m_area) == 2;
 		return m_started && m_triangles > 0;
 	}
 	//! One timed pass of the peer; false when it did not answer.
@@ -143,6 +148,8 @@ public:
 	}
 	double fastest_ms() const { return m_fastest_ms; }
 	long triangles() const { return m_triangles; }
+	//! The area its triangles cover, all polygons together.
+	double area() const { return m_area; }
 	~earcut_in_node()
 	{
 		m_node.stop();
@@ -179,6 +186,7 @@ private:
 	bool m_started = false;
 	std::string m_path;
 	long m_triangles = 0;
+	double m_area = 0;
 	double m_fastest_ms = 0;
 };
 
@@ -213,14 +221,42 @@ std::vector<outline_with_holes> flattened_paths(const swf::shape_character_def& 
 	return polygons;
 }
 
-long triangles_of(const swf::mesh_set& set)
+//! The triangles' count and the area they cover.
+struct coverage
 {
 	long triangles = 0;
+	double area = 0;
+
+	void add_triangle(const float* a, const float* b, const float* c)
+	{
+		++triangles;
+		area += std::fabs(double(b[0] - a[0]) * (c[1] - a[1]) - double(c[0] - a[0]) * (b[1] - a[1])) / 2;
+	}
+	//! Triangles as x and y of three vertices each.
+	void add_list(const float* coords, int floats)
+	{
+		for (int i = 0; i + 6 <= floats; i += 6)
+			add_triangle(coords + i, coords + i + 2, coords + i + 4);
+	}
+	//! A strip of points as x and y each.
+	void add_strip(const float* coords, int floats)
+	{
+		for (int i = 0; i + 6 <= floats; i += 2)
+			add_triangle(coords + i, coords + i + 2, coords + i + 4);
+	}
+};
+
+coverage coverage_of(const swf::mesh_set& set)
+{
+	coverage c;
 	for (int l = 0; l < set.m_layers.size(); ++l)
 		for (int m = 0; m < set.m_layers[l].m_meshes.size(); ++m)
 			if (const swf::mesh* mesh = set.m_layers[l].m_meshes[m])
-				triangles += mesh->m_triangle_list.size() / 6 + std::max(0, mesh->m_triangle_strip.size() / 2 - 2);
-	return triangles;
+			{
+				c.add_list(mesh->m_triangle_list.data(), mesh->m_triangle_list.size());
+				c.add_strip(mesh->m_triangle_strip.data(), mesh->m_triangle_strip.size());
+			}
+	return c;
 }
 
 //! Our fastest iteration, with a pass of the peer timed after each (outside our time): the two sides run in
@@ -244,10 +280,12 @@ bool fastest_ms_of_iterations(benchmark::State& state, Run run, earcut_in_node& 
 	return true;
 }
 
-//! Times ours against the peer started on the polygons, and reports both, their ratio and their triangles.
+//! Times ours against the peer started on the polygons, and reports both, their ratio and their triangles
+//! (ours counted from a build before the timing); fails unless both sides' triangles cover the same area (the triangles may differ: earcut leaves out
+//! collinear points).
 template <class Run>
 void against_earcut(benchmark::State& state, const std::vector<outline_with_holes>& polygons, Run run,
-                    const long& ours_triangles, double per)
+                    const coverage& ours, double per)
 {
 	earcut_in_node peer;
 	if (!peer.start(polygons))
@@ -255,10 +293,15 @@ void against_earcut(benchmark::State& state, const std::vector<outline_with_hole
 	double ours_ms = 0;
 	if (!fastest_ms_of_iterations(state, run, peer, &ours_ms))
 		return state.SkipWithError("earcut under node stopped answering");
+	if (!(std::fabs(ours.area - peer.area()) <= 1e-4 * peer.area()))
+	{
+		std::fprintf(stderr, "area covered: ours %.1f, earcut %.1f\n", ours.area, peer.area());
+		return state.SkipWithError("our triangles and earcut's do not cover the same area");
+	}
 	state.counters["ours_ms"] = ours_ms;
 	state.counters["earcut_ms"] = peer.fastest_ms();
 	reportRatioToPeer(state, ours_ms, peer.fastest_ms());
-	state.counters["triangles_per_item"] = double(ours_triangles) / per;
+	state.counters["triangles_per_item"] = double(ours.triangles) / per;
 	state.counters["earcut_triangles_per_item"] = double(peer.triangles()) / per;
 }
 
@@ -269,11 +312,11 @@ void BM_MeshSetAgainstEarcut(benchmark::State& state)
 	const float tolerance = 15.0f;
 	swf::shape_character_def shape(nullptr);
 	build_circles(&shape, int(state.range(0)));
-	long triangles = 0;
+	const coverage ours = coverage_of(swf::mesh_set(&shape, tolerance));
 	against_earcut(state, flattened_paths(shape, tolerance), [&] {
 		swf::mesh_set set(&shape, tolerance);
-		triangles = triangles_of(set);
-	}, triangles, double(shape.m_paths.size()));
+		benchmark::DoNotOptimize(set.m_layers.size());
+	}, ours, double(shape.m_paths.size()));
 }
 BENCHMARK(BM_MeshSetAgainstEarcut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -289,12 +332,18 @@ void BM_EarClipHolesAgainstEarcut(benchmark::State& state)
 			polygon.hole_starts.push_back(int(polygon.coords.size() / 2));
 		polygon.coords.insert(polygon.coords.end(), path.data(), path.data() + path.size());
 	}
-	long triangles = 0;
+	auto clip = [&](swf::array<float>* triangles) {
+		swf::ear_clip_triangulate::compute(triangles, int(paths.size()), paths.data(), -1, nullptr);
+	};
+	swf::array<float> once;
+	clip(&once);
+	coverage ours;
+	ours.add_list(once.data(), once.size());
 	against_earcut(state, {polygon}, [&] {
 		swf::array<float> result;
-		swf::ear_clip_triangulate::compute(&result, int(paths.size()), paths.data(), -1, nullptr);
-		triangles = result.size() / 6;
-	}, triangles, double(state.range(0)));
+		clip(&result);
+		benchmark::DoNotOptimize(result.size());
+	}, ours, double(state.range(0)));
 }
 BENCHMARK(BM_EarClipHolesAgainstEarcut)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
