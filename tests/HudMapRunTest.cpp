@@ -14,6 +14,8 @@ namespace
 // The map's colours: the bowl and the quarter pipe, the street's concrete.
 const int POOL[3] = {40, 80, 220};
 const int CONCRETE[3] = {185, 185, 175};
+//! The pipe's ramps in the park, unlit.
+const int WOOD[3] = {170, 110, 60};
 const int SKY[3] = {110, 170, 235};
 
 void expectColour(const std::string& png, int x, int y, const int (&rgb)[3], const char* what)
@@ -52,6 +54,7 @@ TEST(HudMapRun, TheMapShowsTheParkAndItsPipeSpotTeleportsTheSkaterThere)
 
 	// The pipe's spot: the map is gone, the skater stands in the pipe's area, the park around it changed.
 	expectColour(after, 200, 60, SKY, "the sky where the map's bowl was");
+	expectColour(after, 465, 125, WOOD, "the quarter pipe along the pipe's east side, on the right");
 	EXPECT_GT(skaterFeet(after, FIRST_SKATER), 160) << "the skater, followed by the camera";
 	const std::vector<std::pair<int, int>> around = grid(0, 100, 480, 190, 6);
 	const std::vector<ScreenshotPixel> was = screenshotPixels(before, around), is = screenshotPixels(after, around);
