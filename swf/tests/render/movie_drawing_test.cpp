@@ -105,6 +105,37 @@ TEST_F(MovieDrawing, SolidShapesAndALosslessBitmapFillShowAtTheirPlaces)
 		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
 }
 
+TEST_F(MovieDrawing, FillsDrawnAsSeparatePathsOnOneBorderBothShow)
+{
+	// A green square and, left of it on the shared border, a red one: each its own closed path, the right one
+	// drawn first.
+	ShapeWriter shape(32);
+	shape.bounds(shape_test::box(0, 0, 4000, 2000));
+	shape.fill(shape_test::solid(0, 255, 0)).fill(shape_test::solid(255, 0, 0));
+	shape_test::square(shape.records(), 2000, 0, 2000, 1);
+	shape_test::square(shape.records(), 0, 0, 2000, 2);
+	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+	movie.tag(32, shape.body(1));
+	movie.placeObject(1, 1, fixtures::SwfMatrix());
+	movie.showFrame().end();
+	play(movie);
+
+	struct
+	{
+		int x, y, r, g, b;
+		const char* what;
+	} const probes[] = {
+		{50, 50, 255, 0, 0, "the red square"},
+		{98, 50, 255, 0, 0, "the red square at the border"},
+		{102, 50, 0, 255, 0, "the green square at the border"},
+		{150, 50, 0, 255, 0, "the green square"},
+		{250, 50, 0, 0, 0, "right of the squares"},
+		{150, 150, 0, 0, 0, "below them"},
+	};
+	for (const auto& p : probes)
+		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
+}
+
 TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 {
 	using namespace builtin_test;
