@@ -41,6 +41,13 @@ struct slab_piece
 	int m_left_style, m_right_style, m_line_style;
 };
 
+//! One side of a piece crossed: the style it leaves (-1) or the one it arrives at (+1).
+struct crossing
+{
+	int m_style;
+	int m_step;
+};
+
 trapezoid_accepter* s_accepter = nullptr;
 float s_tolerance = 1.0f;
 array<fill_segment> s_current_segments;
@@ -58,6 +65,8 @@ array<uint64_t> s_sweep_scratch;
 //! Where each bucket of the sweep order's sort starts, and each key's bucket.
 array<uint32_t> s_bucket_starts;
 array<uint32_t> s_key_buckets;
+//! The crossings of a group of coincident pieces, to find the style right of it.
+array<crossing> s_crossings;
 point s_last_point;
 int s_current_left_style = -1;
 int s_current_right_style = -1;
@@ -114,14 +123,127 @@ void untangle_slab(array<slab_piece>& slab)
 	}
 }
 
+//! The style on the piece's far side and on its near side, crossing the slab left to right.
+int style_beyond(const slab_piece& p, bool right_governs)
+{
+	return right_governs ? p.m_right_style : p.m_left_style;
+}
+
+int style_before(const slab_piece& p, bool right_governs)
+{
+	return right_governs ? p.m_left_style : p.m_right_style;
+}
+
+bool coincide(const slab_piece& a, const slab_piece& b)
+{
+	return a.m_x0 == b.m_x0 && a.m_x1 == b.m_x1;
+}
+
+//! Where the group of pieces that coincide with slab[begin] ends (the slab is in order: they are neighbours).
+int group_end(const array<slab_piece>& slab, int begin)
+{
+	int end = begin + 1;
+	while (end < slab.size() && coincide(slab[end], slab[begin]))
+		++end;
+	return end;
+}
+
+//! Which side of a piece holds the style of the span right of it. A shape's paths may have their fills on
+//! either side; left of the leftmost group lies nothing, so its first piece filled on one side only tells.
+bool right_side_governs(const array<slab_piece>& slab, int leftmost_group_end)
+{
+	for (int i = 0; i < leftmost_group_end; ++i)
+	{
+		const slab_piece& p = slab[i];
+		if ((p.m_left_style < 0) != (p.m_right_style < 0))
+			return p.m_left_style < 0;
+	}
+	return false;
+}
+
+//! The style right of coincident pieces, left of which lies style_left. Each piece leads from its near side's
+//! style to its far side's, and separate paths put them in any order (one that ends a fill may come after one
+//! that starts the next): together they lead to the style more of them arrive at than leave. Where they
+//! disagree (overlapping fills, each drawn on its own) the highest such style is taken, whatever the order.
+int style_right_of_group(const slab_piece* group, int count, int style_left, bool right_governs)
+{
+	s_crossings.resize_plain(0);
+	if (!s_crossings.make_room(2 * count + 1))
+		return style_beyond(group[count - 1], right_governs);
+	s_crossings.emplace_in_room(crossing{style_left, 1});
+	for (int i = 0; i < count; ++i)
+	{
+		s_crossings.emplace_in_room(crossing{style_before(group[i], right_governs), -1});
+		s_crossings.emplace_in_room(crossing{style_beyond(group[i], right_governs), 1});
+	}
+	crossing* begin = s_crossings.data();
+	crossing* end = begin + s_crossings.size();
+	std::sort(begin, end, [](const crossing& a, const crossing& b) { return a.m_style < b.m_style; });
+	int style = -1, most_arrivals = 0; // the steps add up to one: some style has more arrivals than leavings
+	for (const crossing* c = begin; c != end;)
+	{
+		int arrivals = 0;
+		const int s = c->m_style;
+		for (; c != end && c->m_style == s; ++c)
+			arrivals += c->m_step;
+		if (arrivals >= most_arrivals)
+		{
+			style = s;
+			most_arrivals = arrivals;
+		}
+	}
+	return style;
+}
+
+//! A piece that stands for a group of coincident ones: it leads from style_left to style_right.
+slab_piece merged_piece(const slab_piece& first, int style_left, int style_right, bool right_governs)
+{
+	slab_piece p = first;
+	p.m_left_style = right_governs ? style_left : style_right;
+	p.m_right_style = right_governs ? style_right : style_left;
+	return p;
+}
+
+//! Merges each group of coincident pieces (fills drawn as separate paths along one border) into one piece
+//! that leads to the style right of the group, or none where the group leads back to the style left of it:
+//! emit_slab takes a span's style from one piece at its left. Other pieces are left as they are.
+void merge_coincident_pieces(array<slab_piece>& slab)
+{
+	int first_group = 0;
+	while (first_group + 1 < slab.size() && !coincide(slab[first_group], slab[first_group + 1]))
+		++first_group;
+	if (first_group + 1 >= slab.size())
+		return;
+	const bool right_governs = right_side_governs(slab, group_end(slab, 0));
+	int style = first_group > 0 ? style_beyond(slab[first_group - 1], right_governs) : -1;
+	int kept = first_group;
+	for (int begin = first_group, end; begin < slab.size(); begin = end)
+	{
+		end = group_end(slab, begin);
+		if (end - begin == 1)
+		{
+			style = style_beyond(slab[begin], right_governs);
+			slab[kept++] = slab[begin];
+			continue;
+		}
+		const int style_right = style_right_of_group(&slab[begin], end - begin, style, right_governs);
+		if (style_right != style)
+			slab[kept++] = merged_piece(slab[begin], style, style_right, right_governs);
+		style = style_right;
+	}
+	slab.resize_plain(kept);
+}
+
+//! Each span between neighbouring pieces is filled in the style on the far side of its left piece (coincident
+//! pieces are merged by now, so the leftmost piece alone tells which side that is).
 void emit_slab(const array<slab_piece>& slab, float y0, float y1)
 {
 	if (slab.size() == 0)
 		return;
-	bool right_governs = slab[0].m_left_style == -1 && slab[0].m_right_style >= 0;
+	const bool right_governs = right_side_governs(slab, 1);
 	for (int i = 0; i < slab.size() - 1; ++i)
 	{
-		int style = right_governs ? slab[i].m_right_style : slab[i].m_left_style;
+		const int style = style_beyond(slab[i], right_governs);
 		if (style < 0)
 			continue;
 		trapezoid tr;
@@ -355,6 +477,7 @@ void output_current_segments()
 			highest_active_end = continue_below(ybottom, !empty);
 			if (!empty)
 			{
+				merge_coincident_pieces(s_slab);
 				untangle_slab(s_slab);
 				emit_slab(s_slab, ytop, ybottom);
 			}
@@ -369,6 +492,7 @@ void output_current_segments()
 	s_sweep_scratch.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_bucket_starts.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 	s_key_buckets.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
+	s_crossings.clear_keeping_storage_up_to(MAX_KEPT_SCRATCH_ELEMENTS);
 }
 
 bool has_nan(const point& p)

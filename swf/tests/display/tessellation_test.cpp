@@ -296,3 +296,85 @@ TEST(Tessellation, CurvePiecesOfOneShapeAreBudgeted)
 	recorded_trapezoids again = sweep(shape, 0.000001f); // the budget is per shape
 	EXPECT_EQ(again.lines[0].size(), out.lines[0].size());
 }
+
+namespace
+{
+//! The rectangle's outline clockwise on screen (y down) from its top-left corner: fill0 inside, fill1 outside.
+swf::path clockwise_rect(float x0, float y0, float x1, float y1, int fill0, int fill1)
+{
+	return polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, fill0, fill1, 0);
+}
+
+//! The same outline the other way round: fill1 inside, fill0 outside.
+swf::path anticlockwise_rect(float x0, float y0, float x1, float y1, int fill0, int fill1)
+{
+	return polyline({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}, fill0, fill1, 0);
+}
+} // namespace
+
+TEST(Tessellation, FillsDrawnAsSeparatePathsOnOneBorderEachKeepTheirArea)
+{
+	// Where two paths share a border, the sweep meets two coincident edges: one ends a fill, the other
+	// starts one (or fills both sides). Whichever path came first, every fill keeps its whole area.
+	struct
+	{
+		const char* what;
+		std::vector<swf::path> paths;
+		std::vector<double> areas; // per fill style, 1 first
+	} const cases[] = {
+	    {"squares side by side, left first",
+	     {clockwise_rect(0, 0, 100, 100, 1, 0), clockwise_rect(100, 0, 200, 100, 2, 0)},
+	     {10000, 10000}},
+	    {"squares side by side, right first",
+	     {clockwise_rect(100, 0, 200, 100, 2, 0), clockwise_rect(0, 0, 100, 100, 1, 0)},
+	     {10000, 10000}},
+	    {"squares side by side drawn the other way round, right first",
+	     {anticlockwise_rect(100, 0, 200, 100, 0, 2), anticlockwise_rect(0, 0, 100, 100, 0, 1)},
+	     {10000, 10000}},
+	    {"squares side by side, both with the fill on the outer side, right first",
+	     {clockwise_rect(100, 0, 200, 100, 0, 2), clockwise_rect(0, 0, 100, 100, 0, 1)},
+	     {10000, 10000}},
+	    {"squares side by side, one drawn each way, right first",
+	     {anticlockwise_rect(100, 0, 200, 100, 0, 2), clockwise_rect(0, 0, 100, 100, 1, 0)},
+	     {10000, 10000}},
+	    {"triangles on one diagonal, lower first",
+	     {polyline({{100, 0}, {100, 100}, {0, 100}, {100, 0}}, 2, 0, 0),
+	      polyline({{0, 0}, {100, 0}, {0, 100}, {0, 0}}, 1, 0, 0)},
+	     {5000, 5000}},
+	    {"a square inside another in its corner, outer first",
+	     {clockwise_rect(0, 0, 200, 200, 1, 0), clockwise_rect(0, 0, 100, 100, 2, 1)},
+	     {30000, 10000}},
+	    {"a square inside another in its corner, inner first",
+	     {clockwise_rect(0, 0, 100, 100, 2, 1), clockwise_rect(0, 0, 200, 200, 1, 0)},
+	     {30000, 10000}},
+	    {"a square inside another in its corner, fills on the outer sides, inner first",
+	     {clockwise_rect(0, 0, 100, 100, 1, 2), clockwise_rect(0, 0, 200, 200, 0, 1)},
+	     {30000, 10000}},
+	    {"a square inside another on its right border, inner first",
+	     {clockwise_rect(100, 50, 200, 150, 2, 1), clockwise_rect(0, 0, 200, 200, 1, 0)},
+	     {30000, 10000}},
+	    {"a stroke drawn as its own path on a square's left border, first",
+	     {polyline({{0, 0}, {0, 100}}, 0, 0, 1), clockwise_rect(0, 0, 100, 100, 1, 0)},
+	     {10000}},
+	    {"three fills meeting on one line, the left one last",
+	     {clockwise_rect(100, 0, 200, 100, 2, 0), clockwise_rect(100, 100, 200, 200, 3, 0),
+	      clockwise_rect(0, 0, 100, 200, 1, 0)},
+	     {20000, 10000, 10000}},
+	    {"three fills meeting on one line, the right ones last",
+	     {clockwise_rect(0, 0, 100, 200, 1, 0), clockwise_rect(100, 100, 200, 200, 3, 0),
+	      clockwise_rect(100, 0, 200, 100, 2, 0)},
+	     {20000, 10000, 10000}},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		swf::shape_character_def shape(nullptr);
+		for (const swf::path& p : c.paths)
+			shape.m_paths.push_back(p);
+		swf::mesh_set set(&shape, 1.0f);
+		std::vector<double> areas = twice_areas_by_style(set);
+		areas.resize(c.areas.size(), 0.0);
+		for (size_t style = 0; style < c.areas.size(); ++style)
+			EXPECT_EQ(areas[style], 2 * c.areas[style]) << "fill " << style + 1;
+	}
+}

@@ -87,12 +87,7 @@ TEST_F(Masks, ANestedMaskShowsOnlyTheIntersectionAndClosingItRestoresTheEnclosin
 	fill_rect(0, 0, 150, 320, green);
 	Handler->disable_mask();
 	end_movie();
-	struct
-	{
-		int x, y;
-		int r, g, b;
-		const char* where;
-	} const probes[] = {
+	expect_probes({
 		{250, 200, 255, 0, 0, "in both masks"},
 		{350, 200, 0, 0, 0, "in the inner mask only"},
 		{250, 75, 0, 0, 0, "in the outer mask only, outside the later content"},
@@ -100,9 +95,7 @@ TEST_F(Masks, ANestedMaskShowsOnlyTheIntersectionAndClosingItRestoresTheEnclosin
 		{120, 20, 0, 0, 0, "the later content above the outer mask"},
 		{50, 150, 0, 0, 0, "the later content left of the outer mask"},
 		{220, 280, 0, 0, 0, "below the outer mask, inside the inner one"},
-	};
-	for (const auto& p : probes)
-		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.where << ": " << at_window(p.x, p.y);
+	});
 }
 
 TEST_F(Masks, ANestedMaskOutsideItsEnclosingMaskHidesEverything)

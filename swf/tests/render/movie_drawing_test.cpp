@@ -88,11 +88,7 @@ TEST_F(MovieDrawing, SolidShapesAndALosslessBitmapFillShowAtTheirPlaces)
 	movie.showFrame().end();
 	play(movie);
 
-	struct
-	{
-		int x, y, r, g, b;
-		const char* what;
-	} const probes[] = {
+	expect_probes({
 		{50, 50, 255, 0, 0, "the red square"},
 		{150, 50, 0, 0, 0, "right of the red square"},
 		{220, 120, 255, 0, 0, "the bitmap's top-left texel"},
@@ -100,9 +96,32 @@ TEST_F(MovieDrawing, SolidShapesAndALosslessBitmapFillShowAtTheirPlaces)
 		{220, 160, 0, 0, 255, "its bottom-left texel"},
 		{260, 160, 255, 255, 255, "its bottom-right texel"},
 		{300, 140, 0, 0, 0, "right of the bitmap square"},
-	};
-	for (const auto& p : probes)
-		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
+	});
+}
+
+TEST_F(MovieDrawing, FillsDrawnAsSeparatePathsOnOneBorderBothShow)
+{
+	// A green square and, left of it on the shared border, a red one: each its own closed path, the right one
+	// drawn first.
+	ShapeWriter shape(32);
+	shape.bounds(shape_test::box(0, 0, 4000, 2000));
+	shape.fill(shape_test::solid(0, 255, 0)).fill(shape_test::solid(255, 0, 0));
+	shape_test::square(shape.records(), 2000, 0, 2000, 1);
+	shape_test::square(shape.records(), 0, 0, 2000, 2);
+	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+	movie.tag(32, shape.body(1));
+	movie.placeObject(1, 1, fixtures::SwfMatrix());
+	movie.showFrame().end();
+	play(movie);
+
+	expect_probes({
+		{50, 50, 255, 0, 0, "the red square"},
+		{98, 50, 255, 0, 0, "the red square at the border"},
+		{102, 50, 0, 255, 0, "the green square at the border"},
+		{150, 50, 0, 255, 0, "the green square"},
+		{250, 50, 0, 0, 0, "right of the squares"},
+		{150, 150, 0, 0, 0, "below them"},
+	});
 }
 
 TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
@@ -120,20 +139,14 @@ TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 	movie.tag(12, code.block()).showFrame().end();
 	play(movie);
 
-	struct
-	{
-		int x, y, r, g, b;
-		const char* what;
-	} const probes[] = {
+	expect_probes({
 		{15, 25, 255, 128, 0, "inside, near the first corner"},
 		{105, 65, 255, 128, 0, "inside, near the opposite corner"},
 		{60, 10, 0, 0, 0, "above"},
 		{60, 80, 0, 0, 0, "below"},
 		{5, 45, 0, 0, 0, "left"},
 		{120, 45, 0, 0, 0, "right"},
-	};
-	for (const auto& p : probes)
-		EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
+	});
 }
 } // namespace
 } // namespace render_test

@@ -11,6 +11,7 @@
 #include "render/render_handler_dazizido.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,20 @@ using zaz::test::Pixel;
 //! The movie the game shows: 480 x 320 pixels (in twips) over the whole 320 x 480 portrait frame buffer.
 const float movie_width = 9600.0f;
 const float movie_height = 6400.0f;
+
+//! Within 8 of the colour asked for, as a 16-bit frame buffer can show it.
+inline bool same(const Pixel& p, int r, int g, int b, int tolerance = 8)
+{
+	return std::abs(p.R - r) <= tolerance && std::abs(p.G - g) <= tolerance && std::abs(p.B - b) <= tolerance;
+}
+
+//! A colour the picture should show at a landscape window pixel, and what is drawn there.
+struct probe
+{
+	int x, y;
+	int r, g, b;
+	const char* what;
+};
 
 //! A frame drawn by the renderer on a driver cleared to Background; pixels are read where the player sees
 //! them: window (landscape) pixels turned to the portrait frame by the platform's own turn.
@@ -72,14 +87,15 @@ protected:
 		return pixel(p.x, p.y);
 	}
 
+	//! Each probe's colour, within what a 16-bit frame buffer can show.
+	void expect_probes(std::initializer_list<probe> probes) const
+	{
+		for (const probe& p : probes)
+			EXPECT_TRUE(same(at_window(p.x, p.y), p.r, p.g, p.b)) << p.what << ": " << at_window(p.x, p.y);
+	}
+
 	std::unique_ptr<swf::render_handler_dazizido> Handler;
 };
-
-//! Within 8 of the colour asked for, as a 16-bit frame buffer can show it.
-inline bool same(const Pixel& p, int r, int g, int b, int tolerance = 8)
-{
-	return std::abs(p.R - r) <= tolerance && std::abs(p.G - g) <= tolerance && std::abs(p.B - b) <= tolerance;
-}
 } // namespace render_test
 
 #endif
