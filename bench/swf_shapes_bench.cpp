@@ -1,5 +1,6 @@
 // Mesh-set builds of shapes of growing edge counts (at the tolerance of one pixel at scale 1), and ear clipping of a
-// boundary with many holes; both also against earcut (the JavaScript library, run by node) on the same outlines.
+// boundary with many holes; both also against earcut (the JavaScript library, run by node) on the same outlines;
+// and a row of shapes drawn in the sweep's hard order against the same row in its easy one.
 #include "NodePeer.h"
 #include "PeerComparison.h"
 #include "display/ear_clip_triangulate.h"
@@ -53,6 +54,22 @@ void BM_MeshSetBuild(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MeshSetBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+//! A row of count squares, each its own path, all beginning at one height, drawn from right to left or from left
+//! to right.
+void build_row_of_squares(swf::shape_character_def* shape, int count, bool right_to_left)
+{
+	for (int n = 0; n < count; ++n)
+	{
+		const float x = float((right_to_left ? count - 1 - n : n) * 200);
+		swf::path p(x, 0, 1, 0, 0);
+		p.m_edges.push_back(swf::edge(x + 100, 0, x + 100, 0));
+		p.m_edges.push_back(swf::edge(x + 100, 100, x + 100, 100));
+		p.m_edges.push_back(swf::edge(x, 100, x, 100));
+		p.m_edges.push_back(swf::edge(x, 0, x, 0));
+		shape->m_paths.push_back(p);
+	}
+}
 
 //! A square boundary (counter-clockwise, y up) with a grid of square holes (clockwise).
 std::vector<swf::array<float> > holed_square(int holes)
@@ -346,4 +363,27 @@ void BM_EarClipHolesAgainstEarcut(benchmark::State& state)
 	}, ours, double(state.range(0)));
 }
 BENCHMARK(BM_EarClipHolesAgainstEarcut)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+//! Mesh-set build of a row of squares drawn right to left against the same row drawn left to right: the sweep
+//! meets the segments that begin at one height in the reverse of their order across it, which should cost a
+//! sort of them, not the time of inserting each in place (a hundred times the easy order at 10,000 squares).
+//! Both must cover the same area; items are squares.
+void BM_RowRightToLeftAgainstLeftToRight(benchmark::State& state)
+{
+	const int count = int(state.range(0));
+	swf::shape_character_def reversed(nullptr), ordered(nullptr);
+	build_row_of_squares(&reversed, count, true);
+	build_row_of_squares(&ordered, count, false);
+	const double area = coverage_of(swf::mesh_set(&reversed, 1.0f)).area;
+	if (!(std::fabs(area - coverage_of(swf::mesh_set(&ordered, 1.0f)).area) <= 1e-9 * area) || area <= 0)
+		return state.SkipWithError("the row drawn either way does not cover the same area");
+	auto build = [](swf::shape_character_def& shape) {
+		swf::mesh_set set(&shape, 1.0f);
+		benchmark::DoNotOptimize(set.m_layers.size());
+		return true;
+	};
+	compareWithPeer(state, [&] { return build(reversed); }, [&] { return build(ordered); });
+	state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RowRightToLeftAgainstLeftToRight)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -343,17 +343,26 @@ float take_entering(const array<fill_segment>& segments, int* next, float y)
 {
 	s_entering.resize_plain(0);
 	float highest_end = INFINITY;
+	// Each segment is inserted in place, but a height where many begin out of order (a row of shapes drawn
+	// right to left) would take quadratic time: past a budget of moves, a stable sort orders the rest the same.
+	long moves_left = 64;
+	bool sorted_by_insertion = true;
 	for (; *next < segments.size() && !(height_of(s_sweep_order[*next]) > y); ++*next)
 	{
 		const fill_segment& f = segments[int(uint32_t(s_sweep_order[*next]))];
 		sweep_edge e{f.m_begin.m_x, f.m_end, f.m_left_style, f.m_right_style, f.m_line_style};
 		int j = s_entering.size();
 		s_entering.emplace_in_room(e);
-		for (; j > 0 && e.m_x < s_entering[j - 1].m_x; --j)
+		moves_left += 8;
+		for (; sorted_by_insertion && j > 0 && e.m_x < s_entering[j - 1].m_x; --j, --moves_left)
 			s_entering[j] = s_entering[j - 1];
 		s_entering[j] = e;
+		sorted_by_insertion = sorted_by_insertion && moves_left > 0;
 		highest_end = std::min(highest_end, f.m_end.m_y);
 	}
+	if (!sorted_by_insertion)
+		std::stable_sort(s_entering.data(), s_entering.data() + s_entering.size(),
+		                 [](const sweep_edge& a, const sweep_edge& b) { return a.m_x < b.m_x; });
 	return highest_end;
 }
 
