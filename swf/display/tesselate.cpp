@@ -538,6 +538,22 @@ void begin_path(int left_style, int right_style, int line_style, float ax, float
 		s_shape_has_fill = true;
 }
 
+namespace
+{
+//! The segment from the last point to p, its fill styles on the sides as the sweep (going down) sees them.
+fill_segment fill_segment_to(const point& p)
+{
+	fill_segment seg;
+	const bool upwards = p.m_y < s_last_point.m_y;
+	seg.m_begin = upwards ? p : s_last_point;
+	seg.m_end = upwards ? s_last_point : p;
+	seg.m_left_style = upwards ? s_current_right_style : s_current_left_style;
+	seg.m_right_style = upwards ? s_current_left_style : s_current_right_style;
+	seg.m_line_style = s_current_line_style;
+	return seg;
+}
+} // namespace
+
 void add_line_segment(float ax, float ay)
 {
 	point p(ax, ay);
@@ -547,23 +563,9 @@ void add_line_segment(float ax, float ay)
 		s_last_point = p;
 		return;
 	}
-	fill_segment seg;
-	if (p.m_y < s_last_point.m_y)
-	{
-		seg.m_begin = p;
-		seg.m_end = s_last_point;
-		seg.m_left_style = s_current_right_style;
-		seg.m_right_style = s_current_left_style;
-	}
-	else
-	{
-		seg.m_begin = s_last_point;
-		seg.m_end = p;
-		seg.m_left_style = s_current_left_style;
-		seg.m_right_style = s_current_right_style;
-	}
-	seg.m_line_style = s_current_line_style;
-	s_current_segments.push_back(seg);
+	// A stroke alone bounds no fill: in the sweep it would end the fill it crosses.
+	if (s_current_left_style >= 0 || s_current_right_style >= 0)
+		s_current_segments.push_back(fill_segment_to(p));
 	if (s_current_line_style >= 0) // only a stroke needs the points
 		s_current_path.push_back(p);
 	s_last_point = p;

@@ -378,3 +378,22 @@ TEST(Tessellation, FillsDrawnAsSeparatePathsOnOneBorderEachKeepTheirArea)
 			EXPECT_EQ(areas[style], 2 * c.areas[style]) << "fill " << style + 1;
 	}
 }
+
+TEST(Tessellation, AStrokeAcrossAFillLeavesTheFillWhole)
+{
+	// A filled square, and a path with a line style only crossing it (a detail drawn over the fill), in either
+	// order: the line divides nothing, so the fill covers the whole square.
+	for (bool stroke_first : {false, true})
+	{
+		SCOPED_TRACE(stroke_first);
+		swf::shape_character_def shape(nullptr);
+		const swf::path square = clockwise_rect(0, 0, 100, 100, 1, 0);
+		const swf::path stroke = polyline({{30, -20}, {60, 50}, {40, 120}}, 0, 0, 1);
+		shape.m_paths.push_back(stroke_first ? stroke : square);
+		shape.m_paths.push_back(stroke_first ? square : stroke);
+		swf::mesh_set set(&shape, 1.0f);
+		const std::vector<double> areas = twice_areas_by_style(set);
+		ASSERT_EQ(areas.size(), 1u);
+		EXPECT_NEAR(areas[0], 2.0 * 100 * 100, 1e-3);
+	}
+}
