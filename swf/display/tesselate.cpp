@@ -15,14 +15,14 @@ namespace tesselate
 {
 namespace
 {
-//! One flattened edge, oriented downward; styles 0-based, negative none.
+//! One flattened edge of a fill, oriented downward; styles 0-based, negative none (strokes are drawn from the
+//! paths' points, not swept).
 struct fill_segment
 {
 	point m_begin; // the end with the smaller y
 	point m_end;
 	int m_left_style = -1;
 	int m_right_style = -1;
-	int m_line_style = -1;
 };
 
 //! A segment the sweep line crosses, from where it crosses it down to its bottom end.
@@ -30,7 +30,7 @@ struct sweep_edge
 {
 	float m_x; // at the sweep line
 	point m_end;
-	int m_left_style, m_right_style, m_line_style;
+	int m_left_style, m_right_style;
 };
 
 //! The piece of a segment over the current slab, between its x at the top and at the bottom.
@@ -38,7 +38,7 @@ struct slab_piece
 {
 	float m_x0, m_x1;
 	point m_end; // the segment's
-	int m_left_style, m_right_style, m_line_style;
+	int m_left_style, m_right_style;
 };
 
 //! One side of a piece crossed: the style it leaves (-1) or the one it arrives at (+1).
@@ -85,7 +85,6 @@ void swap_styles(slab_piece& a, slab_piece& b)
 {
 	std::swap(a.m_left_style, b.m_left_style);
 	std::swap(a.m_right_style, b.m_right_style);
-	std::swap(a.m_line_style, b.m_line_style);
 }
 
 bool cancel_each_other(const slab_piece& a, const slab_piece& b)
@@ -265,7 +264,7 @@ slab_piece piece_of(const sweep_edge& e, float y0, float y1)
 	float x1 = e.m_x + t * (e.m_end.m_x - e.m_x);
 	if (std::isnan(x1)) // an infinite end or an overflow: the slab's order needs a number
 		x1 = e.m_end.m_x;
-	return slab_piece{e.m_x, x1, e.m_end, e.m_left_style, e.m_right_style, e.m_line_style};
+	return slab_piece{e.m_x, x1, e.m_end, e.m_left_style, e.m_right_style};
 }
 
 //! The pieces of the active and the entering edges from y0 down to y1, left to right at y0 (an edge already
@@ -313,7 +312,7 @@ float continue_below(float y, bool cut)
 		if (!(p.m_end.m_y > y))
 			continue;
 		s_active.emplace_in_room(
-			sweep_edge{cut ? p.m_x1 : p.m_x0, p.m_end, p.m_left_style, p.m_right_style, p.m_line_style});
+			sweep_edge{cut ? p.m_x1 : p.m_x0, p.m_end, p.m_left_style, p.m_right_style});
 		highest_end = std::min(highest_end, p.m_end.m_y);
 	}
 	return highest_end;
@@ -350,7 +349,7 @@ float take_entering(const array<fill_segment>& segments, int* next, float y)
 	for (; *next < segments.size() && !(height_of(s_sweep_order[*next]) > y); ++*next)
 	{
 		const fill_segment& f = segments[int(uint32_t(s_sweep_order[*next]))];
-		sweep_edge e{f.m_begin.m_x, f.m_end, f.m_left_style, f.m_right_style, f.m_line_style};
+		sweep_edge e{f.m_begin.m_x, f.m_end, f.m_left_style, f.m_right_style};
 		int j = s_entering.size();
 		s_entering.emplace_in_room(e);
 		moves_left += 8;
@@ -549,7 +548,6 @@ fill_segment fill_segment_to(const point& p)
 	seg.m_end = upwards ? s_last_point : p;
 	seg.m_left_style = upwards ? s_current_right_style : s_current_left_style;
 	seg.m_right_style = upwards ? s_current_left_style : s_current_right_style;
-	seg.m_line_style = s_current_line_style;
 	return seg;
 }
 } // namespace
