@@ -148,5 +148,38 @@ TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 		{120, 45, 0, 0, 0, "right"},
 	});
 }
+
+TEST_F(MovieDrawing, AScriptsSquareFilledInsideAnotherLeavesTheOuterFillAroundIt)
+{
+	using namespace builtin_test;
+	const value d = variable("d");
+	auto square = [&](int colour, int x0, int y0, int x1, int y1) {
+		return std::vector<value>{discard(call(d, "beginFill", {integer(colour)})),
+		                      discard(call(d, "moveTo", {integer(x0), integer(y0)})),
+		                      discard(call(d, "lineTo", {integer(x1), integer(y0)})),
+		                      discard(call(d, "lineTo", {integer(x1), integer(y1)})),
+		                      discard(call(d, "lineTo", {integer(x0), integer(y1)})),
+		                      discard(call(d, "lineTo", {integer(x0), integer(y0)})),
+		                      discard(call(d, "endFill"))};
+	};
+	std::vector<value> actions{discard(call_function("createEmptyMovieClip", {text("d"), integer(1)}))};
+	for (const value& a : square(0xFF8000, 10, 20, 130, 120))
+		actions.push_back(a);
+	for (const value& a : square(0x00FF00, 40, 50, 80, 90))
+		actions.push_back(a);
+	const A code = script(actions);
+	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+	movie.tag(12, code.block()).showFrame().end();
+	play(movie);
+
+	expect_probes({
+		{60, 70, 0, 255, 0, "the inner square"},
+		{25, 70, 255, 128, 0, "the outer fill left of it"},
+		{110, 70, 255, 128, 0, "the outer fill right of it"},
+		{60, 35, 255, 128, 0, "the outer fill above it"},
+		{60, 105, 255, 128, 0, "the outer fill below it"},
+		{140, 70, 0, 0, 0, "right of both"},
+	});
+}
 } // namespace
 } // namespace render_test
