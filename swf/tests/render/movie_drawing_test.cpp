@@ -40,6 +40,27 @@ fixtures::SwfLossless corners_bitmap(uint16_t id)
 	return b;
 }
 
+//! A script's statements that draw a filled rectangle into the clip "d": three sides drawn, the fourth closed
+//! by endFill.
+std::vector<builtin_test::value> filled_rectangle(int colour, int x0, int y0, int x1, int y1)
+{
+	using namespace builtin_test;
+	const value d = variable("d");
+	return {discard(call(d, "beginFill", {integer(colour)})), discard(call(d, "moveTo", {integer(x0), integer(y0)})),
+	        discard(call(d, "lineTo", {integer(x1), integer(y0)})), discard(call(d, "lineTo", {integer(x1), integer(y1)})),
+	        discard(call(d, "lineTo", {integer(x0), integer(y1)})), discard(call(d, "endFill"))};
+}
+
+//! A script that makes the clip "d" and draws the rectangles into it, in order.
+builtin_test::A drawing_script(const std::vector<std::vector<builtin_test::value>>& rectangles)
+{
+	using namespace builtin_test;
+	std::vector<value> statements{discard(call_function("createEmptyMovieClip", {text("d"), integer(1)}))};
+	for (const std::vector<value>& rectangle : rectangles)
+		statements.insert(statements.end(), rectangle.begin(), rectangle.end());
+	return script(statements);
+}
+
 class MovieDrawing : public RendererTest
 {
 protected:
@@ -126,15 +147,7 @@ TEST_F(MovieDrawing, FillsDrawnAsSeparatePathsOnOneBorderBothShow)
 
 TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 {
-	using namespace builtin_test;
-	const value d = variable("d");
-	const A code = script({discard(call_function("createEmptyMovieClip", {text("d"), integer(1)})),
-	                       discard(call(d, "beginFill", {integer(0xFF8000)})),
-	                       discard(call(d, "moveTo", {integer(10), integer(20)})),
-	                       discard(call(d, "lineTo", {integer(110), integer(20)})),
-	                       discard(call(d, "lineTo", {integer(110), integer(70)})),
-	                       discard(call(d, "lineTo", {integer(10), integer(70)})),
-	                       discard(call(d, "endFill"))});
+	const builtin_test::A code = drawing_script({filled_rectangle(0xFF8000, 10, 20, 110, 70)});
 	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
 	movie.tag(12, code.block()).showFrame().end();
 	play(movie);
@@ -151,23 +164,8 @@ TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 
 TEST_F(MovieDrawing, AScriptsSquareFilledInsideAnotherLeavesTheOuterFillAroundIt)
 {
-	using namespace builtin_test;
-	const value d = variable("d");
-	auto square = [&](int colour, int x0, int y0, int x1, int y1) {
-		return std::vector<value>{discard(call(d, "beginFill", {integer(colour)})),
-		                      discard(call(d, "moveTo", {integer(x0), integer(y0)})),
-		                      discard(call(d, "lineTo", {integer(x1), integer(y0)})),
-		                      discard(call(d, "lineTo", {integer(x1), integer(y1)})),
-		                      discard(call(d, "lineTo", {integer(x0), integer(y1)})),
-		                      discard(call(d, "lineTo", {integer(x0), integer(y0)})),
-		                      discard(call(d, "endFill"))};
-	};
-	std::vector<value> actions{discard(call_function("createEmptyMovieClip", {text("d"), integer(1)}))};
-	for (const value& a : square(0xFF8000, 10, 20, 130, 120))
-		actions.push_back(a);
-	for (const value& a : square(0x00FF00, 40, 50, 80, 90))
-		actions.push_back(a);
-	const A code = script(actions);
+	const builtin_test::A code =
+	    drawing_script({filled_rectangle(0xFF8000, 10, 20, 130, 120), filled_rectangle(0x00FF00, 40, 50, 80, 90)});
 	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
 	movie.tag(12, code.block()).showFrame().end();
 	play(movie);
