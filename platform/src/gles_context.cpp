@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
+#include <GLES/glext.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform
 {
@@ -153,8 +155,13 @@ bool gles_context::openDisplay()
 
 //! EGL lists the deepest colour first (Mesa: 10 bits a channel), which the rasterizer writes and the read-back
 //! converts at a cost every frame, for no colour the 24-bit window can show. The first configuration of 8 bits
-//! a channel is taken, as the window shows it, with no alpha, as the handheld's RGB565 screen has none (blending
-//! by the destination's alpha finds one); the first one offered only when EGL has none such.
+//! a channel is taken, as the window shows it; the first one offered only when EGL has none such.
+// Intended: the handheld's RGB565 screen has no alpha channel, and this frame buffer has one where EGL offers
+// it (BGRA): only then is the frame read back as a plain copy in its own order, which the window's surface
+// shares, where a frame buffer without alpha is converted pixel by pixel on every read (0.2 ms of a frame).
+// Blending by the destination's alpha finds one wherever the game draws it: each frame clears alpha to one
+// and the 3D pass leaves it alone; only a draw over what the 2D pass or a shadow blended would see less,
+// and none blends by the destination's alpha.
 bool gles_context::chooseConfig(const int* attributes, void*& config)
 {
     EGLint count = 0;
@@ -164,12 +171,15 @@ bool gles_context::chooseConfig(const int* attributes, void*& config)
     if (!eglChooseConfig(m_display, attributes, configs.data(), count, &count) || count < 1)
         return false;
     config = configs[0];
-    for (EGLint i = 0; i < count; ++i)
+    for (const EGLint alpha : {8, 0})
     {
-        if (hasChannelSizes(m_display, configs[i], 8, 8, 8, 0))
+        for (EGLint i = 0; i < count; ++i)
         {
-            config = configs[i];
-            break;
+            if (hasChannelSizes(m_display, configs[i], 8, 8, 8, alpha))
+            {
+                config = configs[i];
+                return true;
+            }
         }
     }
     return true;
@@ -210,6 +220,7 @@ bool gles_context::checkVersion()
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::strncmp(version, "OpenGL ES-CM 1.1", 16) != 0)
         return fail(std::string("the context is not OpenGL ES 1.1 (common profile) but \"") + (version ? version : "nothing") + "\"");
+    m_readsBgra = hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_EXT_read_format_bgra");
     return true;
 }
 
@@ -231,13 +242,20 @@ void gles_context::destroy()
     m_frame.shrink_to_fit();
 }
 
-const uint8_t* gles_context::finishFrame()
+const uint8_t* gles_context::finishFrame(pixel_order order)
 {
     if (!isCreated())
         return nullptr;
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, portraitWidth, portraitHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
+    const bool swapRedAndBlue = order == pixel_order::bgra && !m_readsBgra;
+    const GLenum format = order == pixel_order::bgra && m_readsBgra ? GL_BGRA_EXT : GL_RGBA;
+    glReadPixels(0, 0, portraitWidth, portraitHeight, format, GL_UNSIGNED_BYTE, m_frame.data());
+    if (swapRedAndBlue)
+    {
+        for (size_t i = 0; i < m_frame.size(); i += bytesPerPixel)
+            std::swap(m_frame[i], m_frame[i + 2]);
+    }
     return m_frame.data();
 }
 } // namespace platform

@@ -127,8 +127,9 @@ void swapBuffers()
     if (!screen.desktopWindow.isOpen())
         return;
     // Without a context the frame has no picture; it still counts, so that a script goes on.
-    const uint8_t* frame = screen.context.finishFrame();
-    const bool presented = frame && screen.desktopWindow.present(frame);
+    // Read back in the frame buffer's own order, which the window shares: a plain copy each way.
+    const uint8_t* frame = screen.context.finishFrame(pixel_order::bgra);
+    const bool presented = frame && screen.desktopWindow.present(frame, pixel_order::bgra);
     // The shown frame as RGBA is made only for what looks at it.
     if (inputScriptPlaying())
         playInputScriptFrame(presented ? screen.desktopWindow.landscapeFrame() : nullptr);

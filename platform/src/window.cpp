@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 // Under LeakSanitizer: libX11 keeps a few strings of its locale set-up (modifiers) for the life of the
 // process and drops them when SDL closes the display; they are not ours to free. Every program that opens
@@ -62,16 +63,37 @@ FourPixels loadFourPixels(const uint8_t* bytes)
     return pixels;
 }
 
-//! Writes the portrait frame (RGBA bytes, rows bottom-up) onto a 480 x 320 surface of 32-bit pixels in one
-//! pass: turned to landscape and each channel where the surface wants it.
-void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface)
+//! Where a channel's byte lies in a 32-bit pixel read from memory.
+Uint8 shiftOfByte(int byte)
 {
-    const SDL_PixelFormat* format = surface->format;
-    const Uint8 redShift = format->Rshift, greenShift = format->Gshift, blueShift = format->Bshift;
-    const Uint32 opaque = format->Amask;
-    const auto inSurfaceOrder = [=](FourPixels rgba) {
-        return (rgba & 0xFF) << redShift | (rgba >> 8 & 0xFF) << greenShift | (rgba >> 16 & 0xFF) << blueShift | opaque;
-    };
+    return static_cast<Uint8>(SDL_BYTEORDER == SDL_BIG_ENDIAN ? 24 - 8 * byte : 8 * byte);
+}
+
+//! Moves each colour channel of a frame's pixel where the surface keeps it, and makes the pixel opaque.
+struct channels_moved
+{
+    Uint8 redFrom, greenFrom, blueFrom;
+    Uint8 redTo, greenTo, blueTo;
+    Uint32 opaque;
+    FourPixels operator()(FourPixels pixels) const
+    {
+        return (pixels >> redFrom & 0xFF) << redTo | (pixels >> greenFrom & 0xFF) << greenTo |
+               (pixels >> blueFrom & 0xFF) << blueTo | opaque;
+    }
+};
+
+//! A frame already in the surface's channel order only has its alpha replaced by the surface's opaque value.
+struct channels_kept
+{
+    Uint32 colour, opaque;
+    FourPixels operator()(FourPixels pixels) const { return (pixels & colour) | opaque; }
+};
+
+//! Writes the portrait frame (rows bottom-up) onto a 480 x 320 surface of 32-bit pixels in one pass: turned to
+//! landscape, and each pixel made as the surface wants it by inSurfaceOrder.
+template <class InSurfaceOrder>
+void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface, InSurfaceOrder inSurfaceOrder)
+{
     // The frame is turned in blocks of 4 x 4 pixels: four pixels of four portrait rows are read, the block is
     // transposed, and four pixels of four window rows are written, so reads and writes go four pixels at a time.
     // Window row y is portrait column 319 - y, and window column x is portrait row x from the top, which is
@@ -107,6 +129,31 @@ void turnFrameOntoSurface(const uint8_t* portraitBottomUp, SDL_Surface* surface)
                     std::memcpy(rows[block * 4 + k] + x * bytesPerPixel, &out[k], sizeof out[k]);
             }
         }
+    }
+}
+
+//! Writes the portrait frame onto the surface, turned, with the channel moves its order and the surface's need:
+//! none for a frame read back in the surface's own order, as the game's frames are.
+void turnFrameOntoSurface(const uint8_t* portraitBottomUp, pixel_order order, SDL_Surface* surface)
+{
+    const SDL_PixelFormat* format = surface->format;
+    const bool bgra = order == pixel_order::bgra;
+    const channels_moved moved{shiftOfByte(bgra ? 2 : 0), shiftOfByte(1), shiftOfByte(bgra ? 0 : 2),
+                               format->Rshift, format->Gshift, format->Bshift, format->Amask};
+    if (moved.redFrom == moved.redTo && moved.greenFrom == moved.greenTo && moved.blueFrom == moved.blueTo)
+        turnFrameOntoSurface(portraitBottomUp, surface, channels_kept{format->Rmask | format->Gmask | format->Bmask, format->Amask});
+    else
+        turnFrameOntoSurface(portraitBottomUp, surface, moved);
+}
+
+//! Makes the turned frame RGBA and opaque, as landscapeFrame() gives it.
+void makeOpaqueRgba(std::vector<uint8_t>& landscape, pixel_order order)
+{
+    for (size_t i = 0; i < landscape.size(); i += bytesPerPixel)
+    {
+        if (order == pixel_order::bgra)
+            std::swap(landscape[i], landscape[i + 2]);
+        landscape[i + 3] = 0xFF;
     }
 }
 
@@ -197,7 +244,7 @@ void window::close()
     m_landscapeStale = false;
 }
 
-bool window::present(const uint8_t* portraitBottomUp)
+bool window::present(const uint8_t* portraitBottomUp, pixel_order order)
 {
     if (windowLost())
     {
@@ -212,7 +259,7 @@ bool window::present(const uint8_t* portraitBottomUp)
     }
     if (takesWordsOfBytes(screen) && SDL_LockSurface(screen) == 0)
     {
-        turnFrameOntoSurface(portraitBottomUp, screen);
+        turnFrameOntoSurface(portraitBottomUp, order, screen);
         SDL_UnlockSurface(screen);
         m_landscapeStale = true; // made from the window's pixels when asked for
     }
@@ -220,6 +267,7 @@ bool window::present(const uint8_t* portraitBottomUp)
     {
         // A window of another depth: the turned frame is converted by SDL's blit.
         turnFrameToLandscape(portraitBottomUp, m_landscape.data());
+        makeOpaqueRgba(m_landscape, order);
         m_landscapeStale = false;
         if (SDL_BlitSurface(m_picture, nullptr, screen, nullptr) != 0)
             return fail("SDL_BlitSurface");

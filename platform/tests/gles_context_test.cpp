@@ -1,4 +1,5 @@
-// The OpenGL ES 1.1 context: its version, clears read back at the corners, stencil, repeated creation.
+// The OpenGL ES 1.1 context: its version, its colour buffer read back in both orders, clears read back at the
+// corners, stencil, repeated creation.
 #include "platform/gles_context.h"
 
 #include "platform/screen_turn.h"
@@ -74,10 +75,10 @@ TEST(GlesContext, FrameBufferIsPortraitWithDepthAndOptionalStencil)
     }
 }
 
-// The window shows 8 bits a channel: the frame is drawn at that depth, not deeper and converted each frame.
-// As on the handheld's RGB565 screen there is no alpha channel, so blending by the destination's alpha
-// always finds it at one: a red square drawn with (GL_DST_ALPHA, GL_ZERO) over a clear of alpha 0 is red.
-TEST(GlesContext, ColourBufferHasEightBitsAChannelAndNoAlpha)
+// The window shows 8 bits a channel: the frame is drawn at that depth, not deeper and converted each frame,
+// with an alpha channel so that it reads back as a plain copy in its own order, BGRA. Both orders give the
+// same picture: blue with a red square at the bottom-left.
+TEST(GlesContext, ColourBufferHasEightBitsAChannelAndReadsBackInEitherOrder)
 {
     gles_context context;
     ASSERT_TRUE(context.create(false)) << context.error();
@@ -89,20 +90,29 @@ TEST(GlesContext, ColourBufferHasEightBitsAChannelAndNoAlpha)
     EXPECT_EQ(red, 8);
     EXPECT_EQ(green, 8);
     EXPECT_EQ(blue, 8);
-    EXPECT_EQ(alpha, 0);
+    EXPECT_EQ(alpha, 8);
 
-    glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const GLfloat square[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, square);
-    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_ALPHA, GL_ZERO);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisable(GL_BLEND);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    expectCornersAre(context.finishFrame(), {255, 0, 0});
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 8, 8);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const int right = platform::portraitWidth - 1, top = platform::portraitHeight - 1;
+    const uint8_t* rgba = context.finishFrame(platform::pixel_order::rgba);
+    const rgb rgbaSquare = pixelAt(rgba, 7, 7), rgbaBackground = pixelAt(rgba, right, top);
+    EXPECT_EQ(rgbaSquare.r, 255);
+    EXPECT_EQ(rgbaSquare.b, 0);
+    EXPECT_EQ(rgbaBackground.r, 0);
+    EXPECT_EQ(rgbaBackground.b, 255);
+    const uint8_t* bgra = context.finishFrame(platform::pixel_order::bgra);
+    const rgb bgraSquare = pixelAt(bgra, 7, 7), bgraBackground = pixelAt(bgra, right, top);
+    EXPECT_EQ(bgraSquare.r, 0) << "blue first";
+    EXPECT_EQ(bgraSquare.b, 255) << "red third";
+    EXPECT_EQ(bgraBackground.r, 255);
+    EXPECT_EQ(bgraBackground.b, 0);
+    EXPECT_EQ(pixelAt(bgra, 8, 8).r, 255) << "the square ends at 8 x 8";
 }
 
 TEST(GlesContext, ClearColourReadsBackAtTheFourCorners)

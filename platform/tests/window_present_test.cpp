@@ -73,19 +73,21 @@ void expectMarkedFrameInWindow()
     EXPECT_EQ(surfacePixel(screen, 240, 160), blue);
 }
 
-// A portrait frame (320 x 480 RGBA, rows bottom-up) whose every pixel tells where it is, with a different
-// number in each channel: red the column's low byte, green the row's, blue their high bits and a mark.
-std::vector<uint8_t> positionFrame()
+// A portrait frame (320 x 480, rows bottom-up, channels in the given order) whose every pixel tells where it
+// is, with a different number in each channel: red the column's low byte, green the row's, blue their high bits
+// and a mark. Alpha is far from opaque, as a frame buffer's alpha may be after blending.
+std::vector<uint8_t> positionFrame(platform::pixel_order order)
 {
+    const bool bgra = order == platform::pixel_order::bgra;
     std::vector<uint8_t> frame(320 * 480 * 4);
     for (int y = 0; y < 480; ++y) // y counts rows from the top of the picture
         for (int x = 0; x < 320; ++x)
         {
             uint8_t* p = frame.data() + ((479 - y) * 320 + x) * 4;
-            p[0] = uint8_t(x & 0xFF);
+            p[bgra ? 2 : 0] = uint8_t(x & 0xFF);
             p[1] = uint8_t(y & 0xFF);
-            p[2] = uint8_t(0x80 | (x >> 8) | (y >> 8) << 1);
-            p[3] = 0xFF;
+            p[bgra ? 0 : 2] = uint8_t(0x80 | (x >> 8) | (y >> 8) << 1);
+            p[3] = 0x40;
         }
     return frame;
 }
@@ -98,30 +100,35 @@ rgb expectedWindowPixel(int x, int y)
     return {column & 0xFF, row & 0xFF, 0x80 | (column >> 8) | (row >> 8) << 1};
 }
 
-// Presents the position frame on a fresh window and compares every pixel of the window's surface and of the
-// frame as the window reports it.
+// Presents the position frame in each channel order on a fresh window and compares every pixel of the window's
+// surface and of the frame as the window reports it (RGBA and opaque).
 void expectEveryPixelPresented()
 {
-    platform::window shown;
-    ASSERT_TRUE(shown.open()) << shown.error();
-    SDL_Surface* screen = SDL_GetVideoSurface();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->format->BytesPerPixel, 4) << "the window takes the frame's 32-bit pixels";
-    const std::vector<uint8_t> frame = positionFrame();
-    ASSERT_TRUE(shown.present(frame.data())) << shown.error();
-    const uint8_t* landscape = shown.landscapeFrame();
-    ASSERT_NE(landscape, nullptr);
-    int wrongOnScreen = 0, wrongReported = 0;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x)
-        {
-            const rgb expected = expectedWindowPixel(x, y);
-            const uint8_t* p = landscape + (y * 480 + x) * 4;
-            wrongOnScreen += !(surfacePixel(screen, x, y) == expected);
-            wrongReported += !(rgb{p[0], p[1], p[2]} == expected);
-        }
-    EXPECT_EQ(wrongOnScreen, 0) << "at (0, 0): " << surfacePixel(screen, 0, 0) << " for " << expectedWindowPixel(0, 0);
-    EXPECT_EQ(wrongReported, 0);
+    for (const platform::pixel_order order : {platform::pixel_order::rgba, platform::pixel_order::bgra})
+    {
+        const char* orderName = order == platform::pixel_order::rgba ? "RGBA" : "BGRA";
+        platform::window shown;
+        ASSERT_TRUE(shown.open()) << shown.error();
+        SDL_Surface* screen = SDL_GetVideoSurface();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->format->BytesPerPixel, 4) << "the window takes the frame's 32-bit pixels";
+        const std::vector<uint8_t> frame = positionFrame(order);
+        ASSERT_TRUE(shown.present(frame.data(), order)) << shown.error();
+        const uint8_t* landscape = shown.landscapeFrame();
+        ASSERT_NE(landscape, nullptr);
+        int wrongOnScreen = 0, wrongReported = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x)
+            {
+                const rgb expected = expectedWindowPixel(x, y);
+                const uint8_t* p = landscape + (y * 480 + x) * 4;
+                wrongOnScreen += !(surfacePixel(screen, x, y) == expected);
+                wrongReported += !(rgb{p[0], p[1], p[2]} == expected) || p[3] != 0xFF;
+            }
+        EXPECT_EQ(wrongOnScreen, 0) << orderName << " at (0, 0): " << surfacePixel(screen, 0, 0) << " for "
+                                    << expectedWindowPixel(0, 0);
+        EXPECT_EQ(wrongReported, 0) << orderName;
+    }
 }
 
 class Window : public testing::Test

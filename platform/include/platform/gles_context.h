@@ -2,6 +2,8 @@
 #ifndef PLATFORM_GLES_CONTEXT_H
 #define PLATFORM_GLES_CONTEXT_H
 
+#include "platform/screen_turn.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,8 +11,8 @@
 namespace platform
 {
 // Renders through Mesa's surfaceless EGL platform, so no display is needed. The colour buffer has 8 bits a
-// channel and no alpha, as the window shows it (at least RGB565 where EGL offers no such), the depth buffer
-// at least 16 bits, the stencil buffer 8 bits when asked for. Create, use and
+// channel, as the window shows it (at least RGB565 where EGL offers no such), and an alpha channel where EGL
+// offers one; the depth buffer at least 16 bits, the stencil buffer 8 bits when asked for. Create, use and
 // destroy on one thread; contexts may be created and destroyed again and again in one process.
 class gles_context
 {
@@ -33,9 +35,11 @@ public:
     // Why the last create() failed; "" after a success.
     const std::string& error() const { return m_error; }
 
-    // Finishes every pending GL command (glFinish) and reads the frame back: 320 x 480 RGBA pixels,
-    // rows bottom-up as glReadPixels gives them. The pointer stays valid until the next call or destroy().
-    const uint8_t* finishFrame();
+    // Finishes every pending GL command (glFinish) and reads the frame back: 320 x 480 pixels of four bytes in
+    // the order asked for, rows bottom-up as glReadPixels gives them. BGRA is the frame buffer's own order and
+    // is read as a plain copy; RGBA is converted on the way. Alpha is the frame buffer's, not always opaque.
+    // The pointer stays valid until the next call or destroy().
+    const uint8_t* finishFrame(pixel_order order = pixel_order::rgba);
 
 private:
     bool fail(const std::string& message);
@@ -49,6 +53,7 @@ private:
     void* m_surface = nullptr;
     void* m_context = nullptr;
     std::string m_error;
+    bool m_readsBgra = false; // the driver reads pixels back as BGRA (GL_EXT_read_format_bgra)
     std::vector<uint8_t> m_frame;
 };
 } // namespace platform

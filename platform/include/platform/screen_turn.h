@@ -12,7 +12,15 @@ const int32_t portraitHeight = 480;
 // The desktop window, landscape as the player holds the handheld, in pixels.
 const int32_t landscapeWidth = portraitHeight;
 const int32_t landscapeHeight = portraitWidth;
-const int32_t bytesPerPixel = 4; // RGBA, one byte per channel
+const int32_t bytesPerPixel = 4; // one byte per channel, four channels
+
+// The orders of a frame's four channels in memory: RGBA, or BGRA (the frame buffer's own order, which the
+// window's surface shares), each followed by alpha.
+enum class pixel_order
+{
+    rgba,
+    bgra
+};
 
 struct screen_point
 {

@@ -2,6 +2,8 @@
 #ifndef PLATFORM_WINDOW_H
 #define PLATFORM_WINDOW_H
 
+#include "platform/screen_turn.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +37,10 @@ public:
 
     bool isOpen() const { return m_picture != nullptr; }
 
-    // Shows a portrait frame (320 x 480 RGBA, rows bottom-up as glReadPixels gives them) turned to landscape:
-    // written into the window's 32-bit pixels in one pass, in the channel order the window wants.
-    bool present(const uint8_t* portraitBottomUp);
+    // Shows a portrait frame (320 x 480 pixels of four bytes in the given order, rows bottom-up as glReadPixels
+    // gives them) turned to landscape: written into the window's 32-bit pixels in one pass, in the channel order
+    // the window wants, opaque whatever the frame's alpha.
+    bool present(const uint8_t* portraitBottomUp, pixel_order order = pixel_order::rgba);
 
     // The last frame presented as the window shows it: 480 x 320 RGBA, rows top-down; null while closed.
     // Made from the window's pixels on the first call after a present, so a frame nobody looks at costs
