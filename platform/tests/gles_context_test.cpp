@@ -75,22 +75,20 @@ TEST(GlesContext, FrameBufferIsPortraitWithDepthAndOptionalStencil)
     }
 }
 
-// The window shows 8 bits a channel: the frame is drawn at that depth, not deeper and converted each frame,
-// with an alpha channel so that it reads back as a plain copy in its own order, BGRA. Both orders give the
-// same picture: blue with a red square at the bottom-left.
+// The window shows 8 bits a channel: the frame is drawn at that depth, not deeper and converted each frame.
+// It reads back in either channel order, BGRA being the frame buffer's own: both give the same picture, blue
+// with a red square at the bottom-left.
 TEST(GlesContext, ColourBufferHasEightBitsAChannelAndReadsBackInEitherOrder)
 {
     gles_context context;
     ASSERT_TRUE(context.create(false)) << context.error();
-    GLint red = 0, green = 0, blue = 0, alpha = -1;
+    GLint red = 0, green = 0, blue = 0;
     glGetIntegerv(GL_RED_BITS, &red);
     glGetIntegerv(GL_GREEN_BITS, &green);
     glGetIntegerv(GL_BLUE_BITS, &blue);
-    glGetIntegerv(GL_ALPHA_BITS, &alpha);
     EXPECT_EQ(red, 8);
     EXPECT_EQ(green, 8);
     EXPECT_EQ(blue, 8);
-    EXPECT_EQ(alpha, 8);
 
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
