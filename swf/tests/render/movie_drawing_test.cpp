@@ -85,6 +85,15 @@ protected:
 		frame();
 	}
 
+	//! Plays a one-frame movie whose frame runs the rectangles' drawing script.
+	void play_drawing(const std::vector<std::vector<builtin_test::value>>& rectangles)
+	{
+		const builtin_test::A code = drawing_script(rectangles);
+		SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+		movie.tag(12, code.block()).showFrame().end();
+		play(movie);
+	}
+
 	swf::smart_ptr<swf::player> Player = new swf::player();
 	swf::smart_ptr<swf::movie_def_impl> Definition;
 	swf::smart_ptr<swf::root> Root;
@@ -147,10 +156,7 @@ TEST_F(MovieDrawing, FillsDrawnAsSeparatePathsOnOneBorderBothShow)
 
 TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 {
-	const builtin_test::A code = drawing_script({filled_rectangle(0xFF8000, 10, 20, 110, 70)});
-	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
-	movie.tag(12, code.block()).showFrame().end();
-	play(movie);
+	play_drawing({filled_rectangle(0xFF8000, 10, 20, 110, 70)});
 
 	expect_probes({
 		{15, 25, 255, 128, 0, "inside, near the first corner"},
@@ -164,11 +170,7 @@ TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 
 TEST_F(MovieDrawing, AScriptsSquareFilledInsideAnotherLeavesTheOuterFillAroundIt)
 {
-	const builtin_test::A code =
-	    drawing_script({filled_rectangle(0xFF8000, 10, 20, 130, 120), filled_rectangle(0x00FF00, 40, 50, 80, 90)});
-	SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
-	movie.tag(12, code.block()).showFrame().end();
-	play(movie);
+	play_drawing({filled_rectangle(0xFF8000, 10, 20, 130, 120), filled_rectangle(0x00FF00, 40, 50, 80, 90)});
 
 	expect_probes({
 		{60, 70, 0, 255, 0, "the inner square"},
