@@ -1,6 +1,7 @@
 // The mesh XML format: a write-and-load round trip of all three vertex layouts with textures made by
 // ImageMagick, the file's own frame as python3 reads it, the loader's number and colour reading,
 // documents of damaged and unusual shape written by python3, and mutated documents.
+#include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
 #include "CZirAruvFileLoader.h"
@@ -311,8 +312,10 @@ TEST_F(MeshXML, DocumentsOfUnusualAndDamagedShape)
 	};
 	for (const Case& c : cases)
 	{
+		LogCapture log;
 		scene::IAnimatedMesh* mesh = load(Head + c.document);
 		EXPECT_EQ(summary(mesh), c.expected) << c.what;
+		EXPECT_TRUE(log.Lines.empty()) << c.what << ": the loader writes no message";
 		if (mesh)
 			mesh->drop();
 	}
