@@ -1,7 +1,6 @@
 // The volume light (its foot and slices, merged corners, attributes, clone) and the water surface (heights
 // worked out by hand from the timer, the rest shape kept, attributes naming the rest shape).
 #include "CAttributes.h"
-#include "CSceneManager.h"
 #include "CMeshBuffer.h"
 #include "CVolumeLightSceneNode.h"
 #include "CWaterSurfaceSceneNode.h"
@@ -155,32 +154,6 @@ TEST_F(WaterSurface, HeightsFollowTheWaveOfTheTimerOverTheRestShape)
 	EXPECT_NEAR(heightOf(water, 5), 2 + (std::sin(10 + 0.8) + std::cos(10 + 0.4)) * 1.5, 1e-4) << "not animated";
 	mesh->drop();
 	EXPECT_EQ(Scene.Smgr->addWaterSurfaceSceneNode(nullptr), nullptr);
-}
-
-TEST_F(WaterSurface, TheSurfaceIsFiledOnItsOwnAsSolidAndAgainByItsMaterials)
-{
-	//! Counts the mesh buffers drawn.
-	class CountingDriver : public SceneNullDriver
-	{
-	public:
-		using SceneNullDriver::SceneNullDriver;
-		void drawMeshBuffer(const scene::IMeshBuffer* buffer) override
-		{
-			++Drawn;
-			SceneNullDriver::drawMeshBuffer(buffer);
-		}
-		u32 Drawn = 0;
-	};
-	CountingDriver* driver = new CountingDriver(Scene.FileSystem, 480, 320);
-	scene::CSceneManager* smgr = new scene::CSceneManager(driver, Scene.FileSystem, nullptr);
-	smgr->addCameraSceneNode(nullptr, {4, 20, -20}, {4, 2, 4});
-	scene::SMesh* mesh = grid();
-	smgr->addWaterSurfaceSceneNode(mesh, 1, 300, 10);
-	mesh->drop();
-	smgr->drawAll();
-	EXPECT_EQ(driver->Drawn, 2u) << "its own solid entry and the mesh node's";
-	smgr->drop();
-	driver->drop();
 }
 
 TEST_F(WaterSurface, NoSpeedOrLengthStillGivesHeights)

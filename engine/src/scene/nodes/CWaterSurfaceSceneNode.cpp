@@ -61,11 +61,9 @@ void CWaterSurfaceSceneNode::OnRegisterSceneNode()
 {
 	if (!IsVisible)
 		return;
-	// Filed once more on its own, without a material, so as solid; the mesh node then files it by its
-	// materials.
-	if (SceneManager)
-		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_AUTOMATIC, nullptr, NODE_OWN_LAYER);
 	animateWaterSurface();
+	// The mesh node registers the copy for its solid and transparent passes; registering here as well
+	// would draw the surface twice.
 	CMeshSceneNode::OnRegisterSceneNode();
 }
 
