@@ -213,6 +213,18 @@ TEST_F(ParticleQuads, TransparencyPullsTheDrawnColourTowardsTheFadeTargetOnlyWhe
 	EXPECT_EQ(Node->getQuadVertices()[3].Color, video::SColor(255, 200, 100, 0));
 }
 
+TEST_F(ParticleQuads, EveryQuadAddedTakesTheFourTextureCornersInItsCornerOrder)
+{
+	Emitter->Next = {particle({0, 0, 0}, {0, 0, 0}, 200, 9000), particle({9, 0, 0}, {0, 0, 0}, 200, 9000)};
+	Node->doParticleSystem(200);
+	Node->render(nullptr);
+	// Corners P - A + B, P - A - B, P + A - B and P + A + B.
+	const core::vector2d<f32> corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+	const video::S3DVertex* v = Node->getQuadVertices();
+	for (u32 k = 0; k < 8; ++k)
+		EXPECT_EQ(v[k].TCoords, corners[k % 4]) << k;
+}
+
 TEST_F(ParticleQuads, ADisabledSizeAffectorStillSizesEveryQuad)
 {
 	scene::IParticleSizeAffector* size = Node->createSizeAffector(8, 0, 0, 0);
