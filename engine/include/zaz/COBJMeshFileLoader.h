@@ -87,8 +87,6 @@ private:
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;
 	core::array<SObjMtl*> RecordList;
-	//! Faces left out in the load in progress, for one warning at its end.
-	u32 DamagedFaces = 0;
 };
 } // namespace scene
 } // namespace zaz

@@ -8,7 +8,8 @@ namespace zaz
 {
 namespace scene
 {
-//! The first call only starts its clock; it measures time between calls, from whichever node.
+//! The first call only starts its clock; it measures time between calls, from whichever node. It writes
+//! and reads no attributes, so a scene file does not restore it.
 class CParticleAttractionAffector : public IParticleAttractionAffector
 {
 public:
@@ -29,11 +30,6 @@ public:
 	void setSpeed(f32 speed) override { Speed = speed; }
 	f32 getSpeed() const override { return Speed; }
 
-	//! "Point", "Speed", "AffectX", "AffectY", "AffectZ", "Attract".
-	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
-	using IParticleAffector::deserializeAttributes;
-	s32 deserializeAttributes(s32 startIndex, io::IAttributes* in,
-	                          io::SAttributeReadWriteOptions* options = nullptr) override;
 
 private:
 	core::vector3df Point;

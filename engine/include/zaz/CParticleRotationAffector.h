@@ -8,7 +8,8 @@ namespace zaz
 {
 namespace scene
 {
-//! The first call only starts its clock; velocities are not turned.
+//! The first call only starts its clock; velocities are not turned. It writes and reads no attributes,
+//! so a scene file does not restore it.
 class CParticleRotationAffector : public IParticleRotationAffector
 {
 public:
@@ -21,11 +22,6 @@ public:
 	const core::vector3df& getPivotPoint() const override { return PivotPoint; }
 	const core::vector3df& getSpeed() const override { return Speed; }
 
-	//! "Speed", "PivotPoint".
-	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
-	using IParticleAffector::deserializeAttributes;
-	s32 deserializeAttributes(s32 startIndex, io::IAttributes* in,
-	                          io::SAttributeReadWriteOptions* options = nullptr) override;
 
 private:
 	core::vector3df PivotPoint;

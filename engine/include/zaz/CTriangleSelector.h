@@ -23,6 +23,8 @@ public:
 	CTriangleSelector(const IMesh* mesh, const ISceneNode* node);
 	//! An empty selector for node; subclasses fill the list.
 	explicit CTriangleSelector(const ISceneNode* node);
+	//! An empty selector for node: the box is not used.
+	CTriangleSelector(const core::aabbox3df& box, const ISceneNode* node);
 
 	s32 getTriangleCount() const override { return s32(Triangles.size()); }
 	//! The first triangles of the list, as many as fit, transformed by transform × the node's transformation.

@@ -217,6 +217,18 @@ TEST_F(GeometryNodesOnTheRealDriver, CubeShowsItsOutsideAndIsEmptyFromInside)
 	EXPECT_EQ(lit, 0) << "from inside every face turns its back";
 }
 
+TEST_F(GeometryNodesOnTheRealDriver, VolumeLightFootBlendsItsColourSquaredOverTheBackgroundTimesItsAlpha)
+{
+	// Without subdivisions the slices stand at the foot's edges only, so its middle is blended once: the
+	// source colour weighs itself and the background is weighed by the source alpha.
+	Smgr->addVolumeLightSceneNode(nullptr, -1, 0, 0, video::SColor(64, 200, 0, 0), video::SColor(0, 0, 0, 0),
+	                              core::vector3df(0, 0, 0), core::vector3df(0, 0, 0), core::vector3df(40, 1, 40));
+	cameraLookingDown(core::vector3df(0, 30, 0));
+	drawFrame(video::SColor(255, 0, 0, 255));
+	const Pixel middle = pixel(160, 240);
+	EXPECT_TRUE(near(middle, 200 * 200 / 255, 0, 255 * 64 / 255)) << middle;
+}
+
 TEST_F(GeometryNodesOnTheRealDriver, SkyBoxFacingFrontHasTheLeftFaceOnTheLeftAndThePictureUnmirrored)
 {
 	// The front picture: left half red, right half blue.

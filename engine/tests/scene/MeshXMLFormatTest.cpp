@@ -1,6 +1,7 @@
 // The mesh XML format: a write-and-load round trip of all three vertex layouts with textures made by
 // ImageMagick, the file's own frame as python3 reads it, the loader's number and colour reading,
 // documents of damaged and unusual shape written by python3, and mutated documents.
+#include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
 #include "CZirAruvFileLoader.h"
@@ -186,6 +187,29 @@ TEST_F(MeshXML, TheFileHoldsTheMeshMirroredWithReversedTrianglesAndPassesXmllint
 	mesh->drop();
 }
 
+TEST_F(MeshXML, IndicesAreWrittenTwentyFiveToALine)
+{
+	// Nine triangles: 27 indices make a full line of 25 and a line of 2 that keeps its trailing space.
+	auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+	for (f32 x : {0.f, 1.f, 2.f})
+		buffer->Vertices.push_back(vertexAt(x, x * x, 0));
+	for (u32 t = 0; t < 9; ++t)
+		for (u16 i : {0, 1, 2})
+			buffer->Indices.push_back(i);
+	scene::SMesh* mesh = makeMesh({buffer});
+	scene::IMeshWriter* writer = Scene.Smgr->createMeshWriter(scene::EMWT_ZAZ_MESH);
+	ASSERT_TRUE(writeMeshFile(writer, mesh, Folder / "lines.xml"));
+	writer->drop();
+	mesh->drop();
+	const std::string script =
+	    "text = open('lines.xml', 'rb').read().decode('utf-32-le').lstrip('\\ufeff')\n"
+	    "body = text[text.index('indexCount'):text.index('</indices>')]\n"
+	    "lines = [l.strip('\\t') for l in body.split('\\r')[1:] if l.strip()]\n"
+	    "print([len(l.split()) for l in lines], [l.endswith(' ') for l in lines])\n";
+	writeWholeFile(Folder / "lines.py", script);
+	EXPECT_EQ(runAndCapture("cd '" + Folder.Path + "' && python3 lines.py"), "[25, 2] [False, True]\n");
+}
+
 TEST_F(MeshXML, TheWriterReportsAFullDiskANullFileANullMeshAndIndicesTooWide)
 {
 	scene::IMeshWriter* writer = Scene.Smgr->createMeshWriter(scene::EMWT_ZAZ_MESH);
@@ -311,8 +335,10 @@ TEST_F(MeshXML, DocumentsOfUnusualAndDamagedShape)
 	};
 	for (const Case& c : cases)
 	{
+		LogCapture log;
 		scene::IAnimatedMesh* mesh = load(Head + c.document);
 		EXPECT_EQ(summary(mesh), c.expected) << c.what;
+		EXPECT_TRUE(log.Lines.empty()) << c.what << ": the loader writes no message";
 		if (mesh)
 			mesh->drop();
 	}

@@ -1,5 +1,6 @@
 // The OBJ loader: a file exported by assimp, hand-written OBJ cases, MTL materials with texture options,
 // and records past the reach of 16-bit indices.
+#include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
 #include "COBJMeshFileLoader.h"
@@ -166,6 +167,17 @@ TEST_F(OBJLoader, TextureCoordinatesNormalsAndSharedVertices)
 	for (u32 i = 0; i < 6; ++i)
 		EXPECT_NEAR(vertexOf(b, i).Normal.getLength(), 1.f, 1e-5) << i;
 	EXPECT_EQ(vertexOf(b, 0).Color.toA8R8G8B8(), 0xFFCCCCCCu) << "the default material's diffuse colour";
+	mesh->drop();
+}
+
+TEST_F(OBJLoader, OnlyAVAndASpaceIsAPositionAndFacesNamingNothingGoSilently)
+{
+	LogCapture log;
+	// The tab line is no position, so the fourth face names a position there is none of.
+	scene::IAnimatedMesh* mesh = load("v 1 2 3\nv 4 5 6\nv 7 8 10\nv\t9 9 9\nf 1 2 3\nf 2 3 4\n");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(geometry(mesh), "(-1 2 3) (-4 5 6) (-7 8 10) / 2 1 0");
+	EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
 	mesh->drop();
 }
 

@@ -115,6 +115,52 @@ TEST_F(ThreeDSFiles, AWrittenFileLoadsWithItsAxesExchangedAndEachFaceOnItsOwnCor
 	mesh->drop();
 }
 
+TEST_F(ThreeDSFiles, TheKeyframerIsReadThroughAndChangesNothing)
+{
+	// The keyframer of one object node, after the editor data: header, segment, then the node's own chunks.
+	const std::string keyframer =
+	    "kf = chunk(0xB000, chunk(0xB00A, u16s(5), name('MAXSCENE'), struct.pack('<I', 100)),\n"
+	    "           chunk(0xB008, struct.pack('<2I', 0, 100)),\n"
+	    "           chunk(0xB002, chunk(0xB030, u16s(0)), chunk(0xB010, name('Box'), u16s(0, 0, 65535)),\n"
+	    "                 chunk(0xB013, f32s(0, 0, 0)), chunk(0xB020, u16s(0), struct.pack('<5I', 0, 0, 0, 0, 1),\n"
+	    "                       struct.pack('<I', 0), u16s(0), f32s(1, 2, 3))))\n";
+	const std::vector<u8> plain = make(TwoFaces, "two.3ds");
+	const std::vector<u8> animated =
+	    make(std::string(TwoFaces) + keyframer +
+	             "open('kf.3ds', 'wb').write(chunk(0x4D4D, open('two.3ds', 'rb').read()[6:], kf))\n",
+	         "kf.3ds");
+	const std::vector<u8> headless = make(
+	    std::string(TwoFaces) + "open('nh.3ds', 'wb').write(chunk(0x4D4D, open('two.3ds', 'rb').read()[6:],\n"
+	                            "    chunk(0xB000, chunk(0xB008, struct.pack('<2I', 0, 100)))))\n",
+	    "nh.3ds");
+	scene::IAnimatedMesh* expected = loadWith(Loader, plain, "two.3ds");
+	ASSERT_NE(expected, nullptr);
+	const struct
+	{
+		const std::vector<u8>* bytes;
+		std::vector<std::string> messages;
+	} cases[] = {
+	    {&animated,
+	     {"Load frame chunk.", "Load keyframe header.", "Load keyframe segment.", "Load object tag.", "Load node ID.",
+	      "Load keyframe node header.", "Load pivot point.", "Load track chunk."}},
+	    {&headless, {"Load frame chunk."}},
+	};
+	for (const auto& c : cases)
+	{
+		Log.Lines.clear();
+		scene::IAnimatedMesh* mesh = loadWith(Loader, *c.bytes, "k.3ds");
+		ASSERT_NE(mesh, nullptr);
+		// The keyframer comes last in the file.
+		const auto first = std::find(Log.Lines.begin(), Log.Lines.end(), "Load frame chunk.");
+		EXPECT_EQ(std::vector<std::string>(first, Log.Lines.end()), c.messages);
+		ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+		EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), expected->getMeshBuffer(0)->getVertexCount());
+		EXPECT_EQ(mesh->getMeshBuffer(0)->getIndexCount(), expected->getMeshBuffer(0)->getIndexCount());
+		mesh->drop();
+	}
+	expected->drop();
+}
+
 TEST_F(ThreeDSFiles, MaterialRecordsReadEachEntry)
 {
 	struct SCase

@@ -17,6 +17,7 @@ namespace scene
 namespace
 {
 constexpr f32 MillisecondsPerSecond = 1000.0f;
+constexpr f32 SecondsPerMillisecond = 0.001f;
 
 bool isZeroVector(const core::vector3df& v)
 {
@@ -27,7 +28,7 @@ bool isZeroVector(const core::vector3df& v)
 CSceneNodeAnimatorCollisionResponse::CSceneNodeAnimatorCollisionResponse(
     ISceneManager* scenemanager, ITriangleSelector* world, ISceneNode* object, const core::vector3df& ellipsoidRadius,
     const core::vector3df& gravityPerSecond, const core::vector3df& ellipsoidTranslation, f32 slidingSpeed)
-    : Radius(ellipsoidRadius), Gravity(gravityPerSecond / MillisecondsPerSecond), Translation(ellipsoidTranslation),
+    : Radius(ellipsoidRadius), Gravity(gravityPerSecond * SecondsPerMillisecond), Translation(ellipsoidTranslation),
       World(world), SceneManager(scenemanager), SlidingSpeed(slidingSpeed)
 {
 	if (World)

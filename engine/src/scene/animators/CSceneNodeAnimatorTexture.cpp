@@ -44,7 +44,7 @@ void CSceneNodeAnimatorTexture::clearTextures()
 u32 CSceneNodeAnimatorTexture::frameAt(u32 timeMs) const
 {
 	const u32 count = Textures.size();
-	if (TimePerFrame <= 0 || (!Loop && timeMs >= EndTime))
+	if (TimePerFrame == 0 || (!Loop && timeMs >= EndTime))
 		return count - 1;
 	return ((timeMs - StartTime) / u32(TimePerFrame)) % count;
 }

@@ -58,7 +58,7 @@ void CMetaTriangleSelector::getTriangles(core::triangle3df* triangles, s32 array
 
 void CMetaTriangleSelector::addTriangleSelector(ITriangleSelector* toAdd)
 {
-	// A meta selector listed inside itself would recurse without end on every query and never be freed.
+	// Intended: a meta selector listed inside itself recursed without end on every query and was never freed.
 	if (!toAdd || toAdd == this)
 		return;
 	if (const auto* meta = dynamic_cast<const IMetaTriangleSelector*>(toAdd))

@@ -193,7 +193,7 @@ void CSceneCollisionManager::getPickedNodeBB(ISceneNode* root, const core::line3
 			core::line3df objectRay(ray);
 			toObject.transformVect(objectRay.start);
 			toObject.transformVect(objectRay.end);
-			// Nodes are compared in world space: each node's own scale would otherwise stretch its distance.
+			// Intended: distances are compared in world space; measured in each node's own space, a scaled node far behind won the pick over the near node in front.
 			if (!collision::segmentMissesBox(child->getBoundingBox(), objectRay))
 			{
 				const f32 distance = farCornerDistanceSquared(child, ray.start);
@@ -222,8 +222,7 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
 	const core::aabbox3df rayBounds = collision::boundsOf(ray);
 	f32 nearest = FLT_MAX;
 	bool found = false;
-	// Every triangle in the segment's bounds is intersected: a triangle whose vertices all lie farther
-	// than the best hit so far can still be crossed nearer than it.
+	// Intended: no triangle is passed over because all its vertices lie farther than the best hit, as a large triangle can still be crossed nearer, and the nearest hit was lost.
 	for (s32 i = 0; i < count; ++i)
 	{
 		const core::triangle3df& triangle = Triangles[u32(i)];

@@ -62,6 +62,8 @@ CTriangleSelector::CTriangleSelector(const IMesh* mesh, const ISceneNode* node) 
 
 CTriangleSelector::CTriangleSelector(const ISceneNode* node) : SceneNode(node) {}
 
+CTriangleSelector::CTriangleSelector(const core::aabbox3df&, const ISceneNode* node) : SceneNode(node) {}
+
 void CTriangleSelector::appendMeshTriangles(const IMesh* mesh)
 {
 	u32 indexTotal = 0;

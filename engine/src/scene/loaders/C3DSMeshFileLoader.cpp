@@ -29,6 +29,9 @@ enum EChunk : u16
 	EDITOR = 0x3D3D,
 	MATERIAL = 0xAFFF,
 	OBJECT = 0x4000,
+	KEYFRAMER = 0xB000,
+	KEYFRAME_HEADER = 0xB00A,
+	KEYFRAME_OBJECT_NODE = 0xB002,
 	TRIANGLE_MESH = 0x4100,
 	VERTICES = 0x4110,
 	FACES = 0x4120,
@@ -122,6 +125,51 @@ bool readPercentageChunk(SBinaryCursor& chunk, f32& out)
 		return false;
 	}
 	return body.whole();
+}
+
+//! The keyframer's sub-chunks and what reading each one logs; their data is animation this static mesh
+//! does not use.
+struct SKeyframerChunk
+{
+	u16 Id;
+	const c8* Message;
+};
+const SKeyframerChunk KeyframerChunks[] = {
+    {KEYFRAME_OBJECT_NODE, "Load object tag."},  {0xB008, "Load keyframe segment."},
+    {0xB009, "Load keyframe current time."},     {0xB010, "Load keyframe node header."},
+    {0xB013, "Load pivot point."},               {0xB014, "Load bounding box."},
+    {0xB015, "Load morph smooth."},              {0xB020, "Load track chunk."},
+    {0xB021, "Load track chunk."},               {0xB022, "Load track chunk."},
+    {0xB030, "Load node ID."},
+};
+
+//! The sub-chunks of a keyframer chunk after its header; an object node's own sub-chunks follow in the
+//! same walk.
+void readKeyframes(SBinaryCursor& parent, u32 depth)
+{
+	u16 id;
+	SBinaryCursor chunk(nullptr, 0, 0);
+	while (nextChunk(parent, id, chunk))
+		for (const SKeyframerChunk& known : KeyframerChunks)
+			if (known.Id == id)
+			{
+				os::Printer::log(known.Message);
+				if (id == KEYFRAME_OBJECT_NODE && depth < MaxDepth)
+					readKeyframes(chunk, depth + 1);
+			}
+}
+
+//! The keyframer chunk: nothing of it changes the mesh. Without the keyframe header first, the rest is
+//! passed over.
+void readFrameChunk(SBinaryCursor& keyframer)
+{
+	os::Printer::log("Load frame chunk.");
+	u16 id;
+	SBinaryCursor header(nullptr, 0, 0);
+	if (!nextChunk(keyframer, id, header) || id != KEYFRAME_HEADER)
+		return;
+	os::Printer::log("Load keyframe header.");
+	readKeyframes(keyframer, 0);
 }
 
 s32 mapSlotOf(u16 id)
@@ -223,8 +271,11 @@ void C3DSMeshFileLoader::readChunks(SBinaryCursor& parent, u32 depth)
 			composeObject(object);
 			break;
 		}
+		case KEYFRAMER:
+			readFrameChunk(chunk);
+			break;
 		default:
-			// Version values, the keyframer's animation (this mesh is static) and unknown chunks.
+			// Version values and unknown chunks.
 			break;
 		}
 	}
@@ -352,6 +403,7 @@ void C3DSMeshFileLoader::readObject(SBinaryCursor& parent, SObject& object, u32 
 			os::Printer::log("Load indices.");
 			const u32 count = chunk.u16le();
 			object.Indices.clear();
+			// Intended: a face count past the chunk's end read the faces out of the following chunks.
 			if (chunk.left() < 8 * count)
 			{
 				os::Printer::log("Invalid size of indices found in 3ds file.", ELL_WARNING);
@@ -396,7 +448,7 @@ void C3DSMeshFileLoader::readMaterialGroup(SBinaryCursor& chunk, SObject& object
 	os::Printer::log("Load material group.");
 	SMaterialGroup group;
 	group.MaterialName = chunk.string();
-	// The face numbers the chunk holds, however many its count claims.
+	// Intended: the face numbers the chunk holds, however many its count claims; more were read from the following chunks.
 	const u32 count = core::min_<u32>(chunk.u16le(), chunk.left() / 2);
 	group.Faces.resize(count);
 	for (u16& face : group.Faces)

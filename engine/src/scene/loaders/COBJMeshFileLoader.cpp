@@ -9,7 +9,6 @@
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "objTextScanning.h"
-#include "osPrinter.h"
 
 #include <cstring>
 #include <string>
@@ -172,7 +171,6 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 	io::IAttributes* parameters = SceneManager ? SceneManager->getParameters() : nullptr;
 	const bool ignoreGroups = parameters && parameters->getAttributeAsBool("OBJ_IgnoreGroups");
 	SLists lists;
-	DamagedFaces = 0;
 
 	for (; p != end; p = goNextLine(p, end))
 	{
@@ -187,7 +185,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 			break;
 		}
 		case 'v':
-			if (second == ' ' || second == '\t')
+			if (second == ' ')
 				lists.Positions.push_back(readVec3(p, end));
 			else if (second == 'n')
 				lists.Normals.push_back(readVec3(p, end));
@@ -218,9 +216,6 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 		}
 	}
 
-	if (DamagedFaces)
-		os::Printer::log("OBJ: left out faces whose corners name no element of their lists", file->getFileName(),
-		                 ELL_WARNING);
 	SMesh* mesh = buildMesh();
 	cleanUp();
 	if (!mesh)
@@ -240,18 +235,12 @@ void COBJMeshFileLoader::readFace(const c8* line, const c8* end, SObjMtl* record
 	{
 		const SCorner corner = retrieveVertexIndices(copyWord(p, end), listSizes);
 		if (!cornerIsWhole(corner, listSizes))
-		{
-			++DamagedFaces;
 			return;
-		}
 		corners.push_back(corner);
 	}
 	// A polygon of more corners than one buffer can index cannot be drawn from one.
 	if (corners.size() > MaxBufferVertices)
-	{
-		++DamagedFaces;
 		return;
-	}
 	if (record->target()->Vertices.size() + corners.size() > MaxBufferVertices)
 		record->startBuffer();
 

@@ -80,6 +80,7 @@ bool readColor(SScriptTokens& tokens, video::SColor& color)
 	f32 alpha = 1.f;
 	if (alphaToken.size() != 0)
 		core::readDecimalFloat(alphaToken.c_str(), alpha);
+	// Intended: an explicit 0 0 0 stays black; read as white, the "emissive 0 0 0" that exporters write lit the whole mesh white.
 	color = video::SColor(colorByte(alpha), colorByte(red), colorByte(green), colorByte(blue));
 	return true;
 }
@@ -201,7 +202,8 @@ void readTechnique(SScriptTokens& tokens, COgreMeshFileLoader::OgreMaterial& mat
 
 void COgreMeshFileLoader::loadMaterials(const core::stringc& meshFileName)
 {
-	Materials.clear(); // each mesh takes its materials from its own script
+	// Intended: each mesh takes its materials from its own script; kept from earlier scripts, a name defined before shadowed the later script's own definition and the mesh got another file's material.
+	Materials.clear();
 	// x.mesh gives x.material: the name loses its last four characters (a shorter name keeps them all).
 	const u32 kept = meshFileName.size() >= 4 ? meshFileName.size() - 4 : meshFileName.size();
 	core::stringc scriptName = meshFileName.subString(0, static_cast<s32>(kept));

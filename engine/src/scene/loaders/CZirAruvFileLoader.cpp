@@ -9,7 +9,6 @@
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "fast_atof.h"
-#include "osPrinter.h"
 #include "zirAruvFormat.h"
 
 #include <cstring>
@@ -163,8 +162,7 @@ void readIndexList(const core::stringc& text, s32 count, core::array<u16>& indic
 		skipWhiteSpace(&cursor);
 		const f32 value = CZirAruvFileLoader::readFloat(&cursor);
 		// What follows the number in its word is passed over; a word that is no number reads as 0.
-		// Left where it is, such a word would be read again and again, each time as another index, up
-		// to the announced count.
+		// Intended: left where it is, such a word was read again and again as another index 0, up to an announced count of billions.
 		skipToken(&cursor);
 		const s32 whole = value >= 2147483647.f ? 2147483647 : value <= -2147483648.f ? -2147483647 - 1 : static_cast<s32>(value);
 		indices.push_back(static_cast<u16>(whole));
@@ -172,8 +170,7 @@ void readIndexList(const core::stringc& text, s32 count, core::array<u16>& indic
 }
 
 //! Leaves out every triangle that names a vertex the buffer does not have, and indices that make no
-//! whole triangle.
-// Intended: drawing such a buffer would read outside its vertices.
+//! whole triangle: drawing them would read outside the vertices. The loader writes no message.
 template <class T>
 void keepWholeTriangles(CMeshBuffer<T>& buffer)
 {
@@ -188,11 +185,7 @@ void keepWholeTriangles(CMeshBuffer<T>& buffer)
 			indices[kept + 2] = indices[k + 2];
 			kept += 3;
 		}
-	if (kept != indices.size())
-	{
-		os::Printer::log("Mesh XML: left out indices that name no vertex of their buffer", ELL_WARNING);
-		indices.set_used(kept);
-	}
+	indices.set_used(kept);
 }
 
 //! The buffer a "vertices" element starts, of the layout its "type" names, and what reads its texts.

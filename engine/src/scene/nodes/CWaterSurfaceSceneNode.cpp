@@ -62,8 +62,8 @@ void CWaterSurfaceSceneNode::OnRegisterSceneNode()
 	if (!IsVisible)
 		return;
 	animateWaterSurface();
-	// The mesh node registers the copy for its solid and transparent passes; registering here as well
-	// would draw the surface twice.
+	// The mesh node registers the copy for its solid and transparent passes.
+	// Intended: registered here as well, every solid buffer of the surface was drawn twice a frame, and while transparent buffers are compiled as solid those were blended twice.
 	CMeshSceneNode::OnRegisterSceneNode();
 }
 

@@ -30,6 +30,7 @@ CParticleAnimatedMeshSceneNodeEmitter::~CParticleAnimatedMeshSceneNodeEmitter()
 void CParticleAnimatedMeshSceneNodeEmitter::setAnimatedMeshSceneNode(IAnimatedMeshSceneNode* node)
 {
 	IAnimatedMesh* mesh = node ? node->getMesh() : nullptr;
+	// Intended: the emitter holds references on its node and mesh, so neither can be freed while it reads them.
 	if (node)
 		node->grab();
 	if (mesh)

@@ -1,8 +1,6 @@
 // The attraction affector: particles move towards the point (or away) by speed times the seconds elapsed.
 #include "CParticleAttractionAffector.h"
 
-#include "SAttributeSequence.h"
-
 namespace zaz
 {
 namespace scene
@@ -40,34 +38,6 @@ void CParticleAttractionAffector::affect(u32 now, SParticle* particles, u32 coun
 		if (AffectZ)
 			pos.Z += step.Z;
 	}
-}
-
-void CParticleAttractionAffector::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
-{
-	if (!out)
-		return;
-	out->addVector3d("Point", Point);
-	out->addFloat("Speed", Speed);
-	out->addBool("AffectX", AffectX);
-	out->addBool("AffectY", AffectY);
-	out->addBool("AffectZ", AffectZ);
-	out->addBool("Attract", Attract);
-}
-
-s32 CParticleAttractionAffector::deserializeAttributes(s32 startIndex, io::IAttributes* in,
-                                                       io::SAttributeReadWriteOptions*)
-{
-	io::SAttributeSequence at(in, startIndex);
-	if (at.next("Point"))
-		Point = in->getAttributeAsVector3d(at.Current);
-	if (at.next("Speed"))
-		Speed = in->getAttributeAsFloat(at.Current);
-	bool* const flags[] = {&AffectX, &AffectY, &AffectZ, &Attract};
-	const c8* const names[] = {"AffectX", "AffectY", "AffectZ", "Attract"};
-	for (u32 i = 0; i < 4; ++i)
-		if (at.next(names[i]))
-			*flags[i] = in->getAttributeAsBool(at.Current);
-	return at.Index;
 }
 } // namespace scene
 } // namespace zaz

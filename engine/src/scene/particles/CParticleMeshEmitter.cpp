@@ -27,6 +27,7 @@ CParticleMeshEmitter::~CParticleMeshEmitter()
 
 void CParticleMeshEmitter::setMesh(IMesh* mesh)
 {
+	// Intended: the emitter holds a reference on its mesh, so a mesh its caller lets go cannot leave it reading freed memory.
 	if (mesh)
 		mesh->grab();
 	if (Mesh)

@@ -1,7 +1,6 @@
 // The rotation affector: positions turn about the pivot, about X, then Y, then Z.
 #include "CParticleRotationAffector.h"
 
-#include "SAttributeSequence.h"
 #include "zazMath.h"
 
 #include <cmath>
@@ -51,25 +50,6 @@ void CParticleRotationAffector::affect(u32 now, SParticle* particles, u32 count)
 			turn(offset.X, offset.Y, Speed.Z, seconds);
 		particles[i].pos = PivotPoint + offset;
 	}
-}
-
-void CParticleRotationAffector::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
-{
-	if (!out)
-		return;
-	out->addVector3d("Speed", Speed);
-	out->addVector3d("PivotPoint", PivotPoint);
-}
-
-s32 CParticleRotationAffector::deserializeAttributes(s32 startIndex, io::IAttributes* in,
-                                                     io::SAttributeReadWriteOptions*)
-{
-	io::SAttributeSequence at(in, startIndex);
-	if (at.next("Speed"))
-		Speed = in->getAttributeAsVector3d(at.Current);
-	if (at.next("PivotPoint"))
-		PivotPoint = in->getAttributeAsVector3d(at.Current);
-	return at.Index;
 }
 } // namespace scene
 } // namespace zaz

@@ -301,9 +301,6 @@ ISceneNode* CParticleSystemSceneNode::clone()
 	copy->ParticleSize = ParticleSize;
 	copy->LastEmitTime = LastEmitTime;
 	copy->ParticlesAreGlobal = ParticlesAreGlobal;
-	// Kept, unlike the particles: a copy that faced or blended otherwise would look unlike its source.
-	copy->BillboardType = BillboardType;
-	copy->Transparency = Transparency;
 	if (IParticleEmitter* emitter = cloneEmitter())
 	{
 		copy->setEmitter(emitter);

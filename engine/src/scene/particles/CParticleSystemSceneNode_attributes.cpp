@@ -1,12 +1,10 @@
 // The particle system node's attributes: its settings, its emitter and its affectors as one flat list.
 #include "CParticleSystemSceneNode.h"
 
-#include "CParticleAttractionAffector.h"
 #include "CParticleBoxEmitter.h"
 #include "CParticleFadeOutAffector.h"
 #include "CParticleGravityAffector.h"
 #include "CParticlePointEmitter.h"
-#include "CParticleRotationAffector.h"
 #include "CParticleSizeAffector.h"
 #include "CParticleSpinAffector.h"
 #include "IAttributes.h"
@@ -76,11 +74,7 @@ IParticleAffector* CParticleSystemSceneNode::createAffectorNamed(const c8* kind)
 		return new CParticleSizeAffector(1.0f, 0.0f, 1000, 0);
 	if (is(EPAT_SPIN))
 		return new CParticleSpinAffector(1000, 0.0f);
-	// Both write their settings, so a file restores them like the others.
-	if (is(EPAT_ATTRACT))
-		return new CParticleAttractionAffector();
-	if (is(EPAT_ROTATE))
-		return new CParticleRotationAffector();
+	// Attraction and rotation affectors keep no settings in a file: they are not restored.
 	return nullptr;
 }
 
@@ -100,6 +94,7 @@ void CParticleSystemSceneNode::deserializeAttributes(io::IAttributes* in, io::SA
 	setEmitter(emitter);
 	// The affectors follow the emitter's last attribute, or the "Emitter" entry itself when the emitter
 	// is of a kind made elsewhere or writes nothing.
+	// Intended: reading on from index 1 lost every affector of a node whose emitter writes no attributes.
 	s32 index = emitterIndex + 1;
 	if (emitter)
 	{

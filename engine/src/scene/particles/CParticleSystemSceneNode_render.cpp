@@ -125,7 +125,8 @@ void CParticleSystemSceneNode::render(void* renderData)
 	for (u32 i = 0; i < Particles.size(); ++i)
 	{
 		const SParticle& particle = Particles[i];
-		// With a size affector every quad is size x size, whatever the particle size (0 included).
+		// With a size affector every quad is size x size, whatever the particle size.
+		// Intended: scaling the axes by size / width divided by a particle size of 0 and left no quad to see.
 		core::vector3df a = across * (0.5f * (needs.size ? particle.size : ParticleSize.Width));
 		core::vector3df b = upright * (0.5f * (needs.size ? particle.size : ParticleSize.Height));
 		if (needs.spin)
@@ -136,7 +137,7 @@ void CParticleSystemSceneNode::render(void* renderData)
 			turn.rotateVect(a);
 			turn.rotateVect(b);
 		}
-		// The particle keeps its own colour: the pull applies to this drawing only, so it does not repeat.
+		// Intended: the pulled colour is not stored back, where every drawing would pull it again and bring it to the target within frames whatever the transparency.
 		const video::SColor color = Transparency < 1.0f ? blended(particle.color, needs.blendTarget, pull) : particle.color;
 		const core::vector3df corners[4] = {particle.pos - a + b, particle.pos - a - b, particle.pos + a - b,
 		                                    particle.pos + a + b};

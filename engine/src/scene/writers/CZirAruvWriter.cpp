@@ -21,6 +21,7 @@ namespace scene
 namespace
 {
 //! The file's frame: X mirrored.
+// Intended: the file holds the left-handed frame its loader turns from; written in the engine's frame, a mesh read back came out mirrored.
 core::vector3df mirrored(const core::vector3df& v) { return core::vector3df(-v.X, v.Y, v.Z); }
 
 void appendNumber(core::stringw& text, f32 value)
@@ -152,7 +153,7 @@ bool CZirAruvWriter::writeMeshBuffer(const IMeshBuffer& buffer)
 	writeVertices(buffer);
 	if (!indicesFitSixteenBits(buffer))
 	{
-		// The format's indices are 16 bits wide: a wider one would name another vertex when read back.
+		// Intended: the format's indices are 16 bits wide; a wider one was cut and named another vertex when read back.
 		os::Printer::log("Could not write mesh buffer, an index does not fit 16 bits", ELL_ERROR);
 		Writer->writeClosingTag(L"buffer");
 		return false;

@@ -135,6 +135,8 @@ TEST_F(NodeAnimators, TextureShowsItsFramesInTurnAndKeepsTheLastWithoutLoop)
 	scene::ISceneNodeAnimator* once = Smgr->createTextureAnimator(frames, 100, false);
 	scene::ISceneNodeAnimator* looping = Smgr->createTextureAnimator(frames, 100, true);
 	scene::ISceneNodeAnimator* still = Smgr->createTextureAnimator(frames, 0, true);
+	// A negative time per frame divides as a huge unsigned one: the first frame stays.
+	scene::ISceneNodeAnimator* backward = Smgr->createTextureAnimator(frames, -100, true);
 	const struct
 	{
 		scene::ISceneNodeAnimator* animator;
@@ -142,7 +144,7 @@ TEST_F(NodeAnimators, TextureShowsItsFramesInTurnAndKeepsTheLastWithoutLoop)
 		u32 frame;
 	} cases[] = {{once, 1000, 0},    {once, 1099, 0},    {once, 1100, 1},    {once, 1200, 2},
 	             {once, 1300, 2},    {once, 5000, 2},    {looping, 1300, 0}, {looping, 1450, 1},
-	             {still, 1000, 2},   {still, 1234, 2}};
+	             {still, 1000, 2},   {still, 1234, 2},   {backward, 1300, 0}};
 	for (const auto& c : cases)
 	{
 		c.animator->animateNode(cube, c.time);
@@ -151,6 +153,7 @@ TEST_F(NodeAnimators, TextureShowsItsFramesInTurnAndKeepsTheLastWithoutLoop)
 	once->drop();
 	looping->drop();
 	still->drop();
+	backward->drop();
 }
 
 TEST_F(NodeAnimators, DeleteQueuesTheNodeOnlyAfterItsTimeAndNeverInTheEditor)

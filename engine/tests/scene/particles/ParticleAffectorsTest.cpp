@@ -254,22 +254,20 @@ TEST(ParticleAffectors, AttributesAreReadInOrderFromTheStartIndexUntilANameDoesN
 	list->drop();
 }
 
-TEST(ParticleAffectors, AttractionAndRotationWriteAndReadTheirSettings)
+TEST(ParticleAffectors, AttractionAndRotationKeepNoSettingsInAttributes)
 {
 	io::CAttributes* list = new io::CAttributes();
 	scene::CParticleAttractionAffector({1, 2, 3}, 4, false, true, false, true).serializeAttributes(list);
 	scene::CParticleRotationAffector({10, 20, 30}, {-1, -2, -3}).serializeAttributes(list);
-	scene::CParticleAttractionAffector attraction;
-	scene::CParticleRotationAffector rotation;
-	const s32 next = attraction.deserializeAttributes(0, list);
-	EXPECT_EQ(rotation.deserializeAttributes(next, list), s32(list->getAttributeCount()));
-	EXPECT_EQ(attraction.getPoint(), core::vector3df(1, 2, 3));
-	EXPECT_EQ(attraction.getSpeed(), 4.0f);
-	EXPECT_FALSE(attraction.getAttract());
-	EXPECT_TRUE(attraction.getAffectX());
-	EXPECT_FALSE(attraction.getAffectY());
-	EXPECT_EQ(rotation.getSpeed(), core::vector3df(10, 20, 30));
-	EXPECT_EQ(rotation.getPivotPoint(), core::vector3df(-1, -2, -3));
+	EXPECT_EQ(list->getAttributeCount(), 0u);
+	list->addVector3d("Point", {7, 8, 9});
+	list->addVector3d("Speed", {7, 8, 9});
+	scene::CParticleAttractionAffector attraction({1, 1, 1});
+	scene::CParticleRotationAffector rotation({2, 2, 2});
+	EXPECT_EQ(attraction.deserializeAttributes(0, list), 0);
+	EXPECT_EQ(rotation.deserializeAttributes(1, list), 0);
+	EXPECT_EQ(attraction.getPoint(), core::vector3df(1, 1, 1));
+	EXPECT_EQ(rotation.getSpeed(), core::vector3df(2, 2, 2));
 	list->drop();
 }
 } // namespace

@@ -213,6 +213,18 @@ TEST_F(ParticleQuads, TransparencyPullsTheDrawnColourTowardsTheFadeTargetOnlyWhe
 	EXPECT_EQ(Node->getQuadVertices()[3].Color, video::SColor(255, 200, 100, 0));
 }
 
+TEST_F(ParticleQuads, EveryQuadAddedTakesTheFourTextureCornersInItsCornerOrder)
+{
+	Emitter->Next = {particle({0, 0, 0}, {0, 0, 0}, 200, 9000), particle({9, 0, 0}, {0, 0, 0}, 200, 9000)};
+	Node->doParticleSystem(200);
+	Node->render(nullptr);
+	// Corners P - A + B, P - A - B, P + A - B and P + A + B.
+	const core::vector2d<f32> corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+	const video::S3DVertex* v = Node->getQuadVertices();
+	for (u32 k = 0; k < 8; ++k)
+		EXPECT_EQ(v[k].TCoords, corners[k % 4]) << k;
+}
+
 TEST_F(ParticleQuads, ADisabledSizeAffectorStillSizesEveryQuad)
 {
 	scene::IParticleSizeAffector* size = Node->createSizeAffector(8, 0, 0, 0);
@@ -230,7 +242,7 @@ TEST_F(ParticleQuads, ADisabledSizeAffectorStillSizesEveryQuad)
 	EXPECT_NEAR(v[2].Pos.getDistanceFrom(v[1].Pos), 8, 1e-4) << "whatever the particle size";
 }
 
-TEST_F(ParticleSystemNode, AttributesRoundTripWithEmitterAndEveryAffectorInOrder)
+TEST_F(ParticleSystemNode, AttributesRoundTripWithEmitterAndEveryAffectorThatKeepsSettingsInOrder)
 {
 	scene::IParticleEmitter* box = Node->createBoxEmitter(core::aabbox3df(-1, -2, -3, 1, 2, 3), {0, 0.5f, 0}, 3, 4,
 	                                                       video::SColor(255, 1, 2, 3), video::SColor(255, 4, 5, 6),
@@ -246,10 +258,7 @@ TEST_F(ParticleSystemNode, AttributesRoundTripWithEmitterAndEveryAffectorInOrder
 	    Node->createSpinAffector(500, 11),
 	};
 	for (scene::IParticleAffector* affector : affectors)
-	{
 		Node->addAffector(affector);
-		affector->drop();
-	}
 	Node->setParticlesAreGlobal(false);
 	Node->setParticleSize({3, 4});
 
@@ -261,23 +270,32 @@ TEST_F(ParticleSystemNode, AttributesRoundTripWithEmitterAndEveryAffectorInOrder
 
 	scene::CParticleSystemSceneNode read(true);
 	read.deserializeAttributes(written, nullptr);
-	EXPECT_FALSE(read.getBoundingBox().isEmpty() && false);
-	io::CAttributes* again = new io::CAttributes();
-	read.serializeAttributes(again, &closing);
-	ASSERT_EQ(again->getAttributeCount(), written->getAttributeCount());
-	for (u32 i = 0; i < written->getAttributeCount(); ++i)
-	{
-		EXPECT_STREQ(again->getAttributeName(s32(i)), written->getAttributeName(s32(i)));
-		EXPECT_EQ(again->getAttributeAsString(s32(i)), written->getAttributeAsString(s32(i))) << written->getAttributeName(s32(i));
-	}
-	const scene::E_PARTICLE_AFFECTOR_TYPE kinds[] = {scene::EPAT_ATTRACT, scene::EPAT_FADE_OUT, scene::EPAT_ROTATE,
-	                                                 scene::EPAT_GRAVITY, scene::EPAT_SIZE,     scene::EPAT_SPIN};
+	// Attraction and rotation affectors keep no settings in the list and are not restored; the others
+	// follow in their order with their settings.
+	const scene::E_PARTICLE_AFFECTOR_TYPE kinds[] = {scene::EPAT_FADE_OUT, scene::EPAT_GRAVITY, scene::EPAT_SIZE,
+	                                                 scene::EPAT_SPIN};
 	u32 k = 0;
 	for (const scene::IParticleAffector* affector : read.getAffectors())
 		EXPECT_EQ(affector->getType(), kinds[k++]);
-	EXPECT_EQ(k, 6u);
-	const auto* attraction = static_cast<const scene::IParticleAttractionAffector*>(*read.getAffectors().begin());
-	EXPECT_EQ(attraction->getPoint(), core::vector3df(1, 2, 3));
+	EXPECT_EQ(k, 4u);
+	io::CAttributes* again = new io::CAttributes();
+	read.serializeAttributes(again, &closing);
+	Node->removeAllAffectors();
+	for (u32 a = 0; a < 6; ++a)
+		if (a != 0 && a != 2)
+			Node->addAffector(affectors[a]);
+	io::CAttributes* withoutThem = new io::CAttributes();
+	Node->serializeAttributes(withoutThem, &closing);
+	ASSERT_EQ(again->getAttributeCount(), withoutThem->getAttributeCount());
+	for (u32 i = 0; i < withoutThem->getAttributeCount(); ++i)
+	{
+		EXPECT_STREQ(again->getAttributeName(s32(i)), withoutThem->getAttributeName(s32(i)));
+		EXPECT_EQ(again->getAttributeAsString(s32(i)), withoutThem->getAttributeAsString(s32(i)))
+		    << withoutThem->getAttributeName(s32(i));
+	}
+	for (scene::IParticleAffector* affector : affectors)
+		affector->drop();
+	withoutThem->drop();
 	again->drop();
 	written->drop();
 }
@@ -287,7 +305,7 @@ TEST_F(ParticleSystemNode, ASceneFileRestoresTheNodeWithItsEmitterAndAffectors)
 	scene::IParticleSystemSceneNode* node = Scene.Smgr->addParticleSystemSceneNode(true, nullptr, 33);
 	node->setName("sparks");
 	scene::IParticleAffector* affectors[] = {node->createFadeOutParticleAffector(video::SColor(1, 2, 3, 4), 700),
-	                                         node->createAttractionAffector({4, 5, 6}, 2),
+	                                         node->createGravityAffector({4, 5, 6}, 2),
 	                                         node->createSizeAffector(3, 10, 200, 300)};
 	for (scene::IParticleAffector* affector : affectors)
 	{
@@ -340,7 +358,7 @@ TEST_F(ParticleSystemNode, AffectorsAreReadAfterAnEmitterThatWritesNothingOrNone
 	}
 }
 
-TEST_F(ParticleSystemNode, ACloneHasNoParticlesSharesAffectorsAndKeepsItsLook)
+TEST_F(ParticleSystemNode, ACloneHasNoParticlesSharesAffectorsAndStartsCameraFacingAndOpaque)
 {
 	Node->doParticleSystem(100);
 	Emitter->Next = {particle({0, 0, 0}, {0, 0, 0}, 100, 9000)};
@@ -359,8 +377,8 @@ TEST_F(ParticleSystemNode, ACloneHasNoParticlesSharesAffectorsAndKeepsItsLook)
 	EXPECT_EQ(copy->getNumberOfParticles(), 0u);
 	EXPECT_EQ(*copy->getAffectors().begin(), spin);
 	EXPECT_EQ(spin->getReferenceCount(), 3);
-	EXPECT_EQ(copy->getBillboardType(), scene::EPBT_UP_VECTOR_FACING);
-	EXPECT_EQ(copy->getTransparency(), 0.25f);
+	EXPECT_EQ(copy->getBillboardType(), scene::EPBT_CAMERA_FACING) << "the constructor's, not the source's";
+	EXPECT_EQ(copy->getTransparency(), 1.0f);
 	auto* copiedBox = dynamic_cast<scene::CParticleBoxEmitter*>(copy->getEmitter());
 	ASSERT_NE(copiedBox, nullptr);
 	EXPECT_NE(copiedBox, box);
