@@ -172,7 +172,8 @@ TEST_F(HudDemoText, EachTutorialWindowShowsItsTitleAndTextFromTheStringTable)
 		int window;
 		const char* title;
 		const char* text;
-	} cases[] = {{1, "Jump", "Ollie to jump."}, {4, "Manuals", "Hold a nose manual."}, {7, "Grinds", "Grind the rail."}};
+	} cases[] = {{1, "Jump", "Ollie to jump."}, {4, "Manuals", "Hold a nose manual."}, {6, "Grinds", "Grind the rail."},
+	             {7, "The map", "The map button shows the park from above: tap a place to go there."}};
 	for (const auto& c : cases)
 	{
 		hud->ShowTutorialText(c.window, nullptr, nullptr, 1, false, false);

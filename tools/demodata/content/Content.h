@@ -77,8 +77,9 @@ class StringTableWriter;
 void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
 // The main menu's extras screen "extras.swf" (ExtrasMovie.cpp).
 void addExtrasMovie(DemoFolder& folder);
-// The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
+// The heads-up display's movie "Tricks.swf" (HudMovie.cpp), and its labels, the table "HUD" of the string files.
 void addHudMovie(DemoFolder& folder);
+void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
 // the object maps and the fixed scene files the level load reads.
 void addSkatePark(DemoFolder& folder);

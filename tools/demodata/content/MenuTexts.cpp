@@ -81,6 +81,7 @@ void addMenuTexts(DemoFolder& folder)
 		addChallengeTexts(texts, language.code);
 		addMainMenuTexts(texts, language.code);
 		addPauseMenuTexts(texts, language.code);
+		addHudTexts(texts, language.code);
 		folder.add(std::string("text.") + language.code + ".bin", texts.bytes());
 	}
 }
