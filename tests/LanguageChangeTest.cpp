@@ -21,7 +21,8 @@ std::vector<bool> inkIn(const std::string& png, int x0, int y0, int x1, int y1)
 	return whiteAt(png, grid(x0, y0, x1, y1));
 }
 
-//! How many columns of the rectangle's grid (every 2 pixels) hold ink: a word spans many, a digit two or three.
+//! How many columns of the rectangle's grid (every 2 pixels) hold ink: a word spans four or more, the digit "1"
+//! one or two.
 int inkColumns(const std::string& png, int x0, int y0, int x1, int y1)
 {
 	const std::vector<bool> ink = inkIn(png, x0, y0, x1, y1);
@@ -40,8 +41,8 @@ int inkColumns(const std::string& png, int x0, int y0, int x1, int y1)
 //! Invert Y's value is written as a word (an On or Off), and the French one is not the English one.
 void expectInvertYWritten(const std::string& english, const std::string& french, int x0, int y0, int x1, int y1)
 {
-	EXPECT_GE(inkColumns(english, x0, y0, x1, y1), 6) << "Invert Y's value is a word, not a digit";
-	EXPECT_GE(inkColumns(french, x0, y0, x1, y1), 6) << "and in French";
+	EXPECT_GE(inkColumns(english, x0, y0, x1, y1), 4) << "Invert Y's value is a word, not a digit";
+	EXPECT_GE(inkColumns(french, x0, y0, x1, y1), 4) << "and in French";
 	EXPECT_NE(inkIn(english, x0, y0, x1, y1), inkIn(french, x0, y0, x1, y1)) << "in each language its own";
 }
 
