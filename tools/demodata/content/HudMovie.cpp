@@ -1016,12 +1016,7 @@ void addHudMovie(DemoFolder& folder)
 
 void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language)
 {
-	struct Label
-	{
-		const char* key;
-		const char* text[6]; // EN FR DE SP IT JP
-	};
-	static const Label LABELS[] = {
+	static const movie_parts::Label LABELS[] = {
 		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
 		{"REWIND", {"<<", "<<", "<<", "<<", "<<", "<<"}},
 		{"PLAY", {"Play", "Lire", "Start", "Tocar", "Play", "\xE5\x86\x8D\xE7\x94\x9F"}},
@@ -1056,8 +1051,5 @@ void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language
 		{"SPEAKER_jenny", {"Jenny", "Jenny", "Jenny", "Jenny", "Jenny", "\xE3\x82\xB8\xE3\x82\xA7\xE3\x83\x8B\xE3\x83\xBC"}},
 		{"SPEAKER_radio", {"Radio", "Radio", "Radio", "Radio", "Radio", "\xE3\x83\xA9\xE3\x82\xB8\xE3\x82\xAA"}},
 	};
-	const int column = movie_parts::languageColumn(language);
-	texts.table("HUD");
-	for (const Label& label : LABELS)
-		texts.add(label.key, label.text[column]);
+	movie_parts::addLabels(texts, "HUD", LABELS, language);
 }

@@ -758,12 +758,7 @@ void addMainMenuMovie(DemoFolder& folder)
 
 void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language)
 {
-	struct Row
-	{
-		const char* key;
-		const char* text[6]; // EN FR DE SP IT JP
-	};
-	static const Row ROWS[] = {
+	static const movie_parts::Label ROWS[] = {
 		{"TITLE", {"SKATE", "SKATE", "SKATE", "SKATE", "SKATE", "SKATE"}},
 		{"FREE_RIDE", {"Free ride", "Ride libre", "Freies Fahren", "Paseo libre", "Giro libero", "\xE3\x83\x95\xE3\x83\xAA\xE3\x83\xBC"}},
 		{"CAREER", {"Career", "Carri\xC3\xA8re", "Karriere", "Carrera", "Carriera", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xAA\xE3\x82\xA2"}},
@@ -796,8 +791,5 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"RATE_LIP", {"Lip", "Lip", "Lip", "Lip", "Lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
 		{"RATE_MANUAL", {"Manual", "Manual", "Manual", "Manual", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
 	};
-	const int column = movie_parts::languageColumn(language);
-	texts.table("MAIN_MENU");
-	for (const Row& row : ROWS)
-		texts.add(row.key, row.text[column]);
+	movie_parts::addLabels(texts, "MAIN_MENU", ROWS, language);
 }

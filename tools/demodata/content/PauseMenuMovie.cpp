@@ -669,12 +669,7 @@ A rootCode()
 
 void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& language)
 {
-	struct Label
-	{
-		const char* key;
-		const char* text[6]; // EN FR DE SP IT JP
-	};
-	static const Label LABELS[] = {
+	static const movie_parts::Label LABELS[] = {
 		{"RESUME", {"Resume", "Reprendre", "Weiter", "Continuar", "Riprendi", "\xE5\x86\x8D\xE9\x96\x8B"}},
 		{"OPTIONS", {"Options", "Options", "Optionen", "Opciones", "Opzioni", "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3"}},
 		{"EQUIPMENT", {"Equipment", "\xC3\x89quipement", "Ausr\xC3\xBCstung", "Equipo", "Attrezzatura", "\xE8\xA3\x85\xE5\x82\x99"}},
@@ -725,10 +720,7 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service vid\xC3\xA9o refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
 		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service vid\xC3\xA9o est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
 	};
-	const int column = movie_parts::languageColumn(language);
-	texts.table("PAUSE");
-	for (const Label& label : LABELS)
-		texts.add(label.key, label.text[column]);
+	movie_parts::addLabels(texts, "PAUSE", LABELS, language);
 }
 
 void addPauseMenuMovie(DemoFolder& folder)
