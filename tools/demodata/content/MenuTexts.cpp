@@ -74,7 +74,7 @@ void addMenuTexts(DemoFolder& folder)
 	{
 		fixtures::StringTableWriter texts;
 		texts.table("MENU").add("ADD_ALL", language.addAll).add("QUIT", language.quit);
-		addChallengeAlerts(texts);
+		addChallengeAlerts(texts, language.code);
 		addRewardTexts(texts, language.code); // after the alerts, which sit at fixed entries
 		texts.table("LOADING").add("TITLE", language.loading);
 		// The challenges' tables sit at fixed indices (2 to 5); the tables looked up by name follow them.
