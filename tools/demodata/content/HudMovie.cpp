@@ -10,8 +10,9 @@
 // trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
 // leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"); the music
 // panel (the song's title, its buttons, the way to the pause menu's playlist); the map the map button opens
-// (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and texts live in the movie as string-table keys, looked up with
-// the menus' "GetString" command.
+// (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and
+// texts live in the movie as string-table keys, looked up with the menus' "GetString" command; the buttons'
+// labels, the speakers' names and the challenge list's levels come from the table "HUD" ("localizedText").
 #include "content/Content.h"
 #include "content/MovieParts.h"
 #include "content/WaterPark.h"
