@@ -1,5 +1,6 @@
 // Loading a 2 MB compressed movie with many tags against inflating its body alone with zlib (what
-// python3's zlib.decompress does), in one run: what the loader adds to the inflation is its reading of the tags.
+// python3's zlib.decompress does), in one run: what the loader adds to the inflation is its reading of the tags,
+// without and with the reading of the tags it keeps for each frame until that frame is reached.
 // Loading movies of 10 and 50 MB of shapes, in one run: linear loading takes the same time a MB for both.
 #include "base/rt_file.h"
 #include "display/shape_character_def.h"
@@ -78,32 +79,63 @@ bool loaded_whole(swf::movie_def_impl& movie)
 	       labelled == k_frames - 1 && last_tags != nullptr && last_tags->size() == 3;
 }
 
-//! Loads the movie and, in the same iterations, inflates its body with zlib in one call, as
-//! python3 -c "zlib.decompress(body)" does; ours_per_peer is the loading time over the inflation's.
-void LoadCompressedMovie(benchmark::State& state)
+//! The compressed movie, its loading and, as the peer, the inflation of its body with zlib in one call, as
+//! python3 -c "zlib.decompress(body)" does.
+struct CompressedMovieAgainstInflate
 {
 	const std::vector<uint8_t>& file = compressed_movie();
-	swf::ensure_loaders_registered();
 	const uLong body_size = uLong(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
-	std::vector<uint8_t> body(body_size);
-	const auto load = [&] {
+	std::vector<uint8_t> body = std::vector<uint8_t>(body_size);
+
+	CompressedMovieAgainstInflate() { swf::ensure_loaders_registered(); }
+
+	swf::smart_ptr<swf::movie_def_impl> load() const
+	{
 		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
 		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
 		return movie;
-	};
-	// Checked once before the timing: finding a label indexes them all, which loading itself does not do.
-	if (!loaded_whole(*load()))
-		return state.SkipWithError("the movie did not load whole");
-	compareWithPeer(
-		state, [&] { return load()->get_loading_frame() == k_frames; },
-		[&] {
-			uLongf size = body_size;
-			return uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)) == Z_OK && size == body_size;
-		});
-	state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
-	state.counters["compressed_bytes"] = double(file.size());
+	}
+	bool inflate()
+	{
+		uLongf size = body_size;
+		return uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)) == Z_OK && size == body_size;
+	}
+	//! Times `ours` against the inflation, once the movie was seen to load whole.
+	template <class Ours> void compare(benchmark::State& state, Ours ours)
+	{
+		// Checked once before the timing: finding a label indexes them all, which loading itself does not do.
+		if (!loaded_whole(*load()))
+			return state.SkipWithError("the movie did not load whole");
+		compareWithPeer(state, ours, [this] { return inflate(); });
+		state.SetBytesProcessed(state.iterations() * int64_t(file.size()));
+		state.counters["compressed_bytes"] = double(file.size());
+	}
+};
+
+//! Loads the movie and, in the same iterations, inflates its body; ours_per_peer is the loading time over the
+//! inflation's. The load keeps the tags of frames that lie whole in the read-ahead as their bytes and reads them
+//! when a frame is first reached: this row leaves that reading out (the next row counts it).
+void LoadCompressedMovie(benchmark::State& state)
+{
+	CompressedMovieAgainstInflate run;
+	run.compare(state, [&run] { return run.load()->get_loading_frame() == k_frames; });
 }
 BENCHMARK(LoadCompressedMovie)->Unit(benchmark::kMillisecond);
+
+//! The same load with every frame then reached in order, as a movie played through reaches them: the tags kept
+//! as bytes are read too, so that ours_per_peer counts the whole of the loader's work on the movie.
+void LoadCompressedMovieAndReachEveryFrame(benchmark::State& state)
+{
+	CompressedMovieAgainstInflate run;
+	run.compare(state, [&run] {
+		swf::smart_ptr<swf::movie_def_impl> movie = run.load();
+		for (int frame = 0; frame < k_frames; ++frame)
+			if (movie->get_playlist(frame) == nullptr)
+				return false;
+		return movie->get_playlist(k_frames - 1)->size() == 3;
+	});
+}
+BENCHMARK(LoadCompressedMovieAndReachEveryFrame)->Unit(benchmark::kMillisecond);
 } // namespace
 
 //! The body of a DefineShape tag with character id 1: a filled outline of 10,000 straight edges.

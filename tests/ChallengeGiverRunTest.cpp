@@ -1,6 +1,7 @@
 // A career run of the real game on the demo data, driven by an input script, past the tutorial: the skater
 // rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
-// challenges; a row chosen shows the challenge's description, and its start button starts the challenge. Won,
+// challenges (no button for a row without one, nothing of the HUD's over the list); a row chosen shows the
+// challenge's description, and its start button starts the challenge. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
 // Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails'
 // and the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl,
@@ -85,6 +86,21 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 	EXPECT_EQ(white(list, 66, 196, 300, 218), 0) << "no fourth challenge";
 	EXPECT_GT(yellow(list, 316, 64, 372, 86), 5) << "the first row's level";
 	EXPECT_EQ(yellow(list, 316, 196, 372, 218), 0) << "and none for the empty row";
+	// The HUD's buttons' blue, on the screen's backing and beside it.
+	const auto onBacking = [](const std::string& png, int x0, int y0, int x1, int y1) {
+		return countNear(png, x0, y0, x1, y1, 54, 82, 159, 24);
+	};
+	const auto beside = [](const std::string& png, int x0, int y0, int x1, int y1) {
+		return countNear(png, x0, y0, x1, y1, 60, 90, 170, 30);
+	};
+	EXPECT_GT(onBacking(list, 70, 100, 300, 110), 50) << "the second row's button";
+	EXPECT_EQ(onBacking(list, 70, 188, 300, 198), 0) << "no button for the empty row";
+	// The HUD's music button goes while the screens are up: neither its label nor its blue beside them.
+	for (const std::string& screen : {list, game.path("description.png")})
+	{
+		EXPECT_EQ(white(screen, 0, 30, 50, 80), 0) << screen << ": no label left of the screen";
+		EXPECT_EQ(beside(screen, 0, 30, 50, 80) + beside(screen, 432, 40, 480, 80), 0) << screen << ": nor its button";
+	}
 
 	// The chosen challenge's description with its level, and the start button.
 	const std::string description = game.path("description.png");

@@ -1,7 +1,7 @@
 // A language change on the real game, driven by an input script: the main menu's options keep the volumes and
 // the Y inversion through all six languages (each field shows its value, and the values go on from where they
-// were), as do the pause menu's, whose labels are also written again after a change, in the new language. The Invert Y
-// button shows its 0 or 1 on one line.
+// were), as do the pause menu's, whose labels are also written again after a change, in the new language. Invert Y
+// reads as an option's On or Off in the player's language, on one line.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -19,6 +19,31 @@ namespace
 std::vector<bool> inkIn(const std::string& png, int x0, int y0, int x1, int y1)
 {
 	return whiteAt(png, grid(x0, y0, x1, y1));
+}
+
+//! How many columns of the rectangle's grid (every 2 pixels) hold ink: a word spans four or more, the digit "1"
+//! one or two.
+int inkColumns(const std::string& png, int x0, int y0, int x1, int y1)
+{
+	const std::vector<bool> ink = inkIn(png, x0, y0, x1, y1);
+	const int columns = (x1 - x0 + 1) / 2;
+	int inked = 0;
+	for (int c = 0; c < columns; ++c)
+		for (size_t at = size_t(c); at < ink.size(); at += size_t(columns))
+			if (ink[at])
+			{
+				++inked;
+				break;
+			}
+	return inked;
+}
+
+//! Invert Y's value is written as a word (an On or Off), and the French one is not the English one.
+void expectInvertYWritten(const std::string& english, const std::string& french, int x0, int y0, int x1, int y1)
+{
+	EXPECT_GE(inkColumns(english, x0, y0, x1, y1), 4) << "Invert Y's value is a word, not a digit";
+	EXPECT_GE(inkColumns(french, x0, y0, x1, y1), 4) << "and in French";
+	EXPECT_NE(inkIn(english, x0, y0, x1, y1), inkIn(french, x0, y0, x1, y1)) << "in each language its own";
 }
 
 // The options screen: the effect and music volumes' fields, the Invert Y button, its language buttons in a row.
@@ -74,6 +99,8 @@ TEST(LanguageChange, TheMainMenusOptionsKeepEveryValueThroughAllSixLanguages)
 	const std::string english = game.path("in-EN.png");
 	for (const Field& f : FIELDS)
 		EXPECT_EQ(inkIn(english, f.x0, f.y0, f.x1, f.y1), inkIn(before, f.x0, f.y0, f.x1, f.y1)) << f.name;
+	const Field& invert = FIELDS[2];
+	expectInvertYWritten(english, game.path("in-FR.png"), invert.x0, invert.y0, invert.x1, invert.y1);
 	// And the volume goes on from its value: 60, up to 70, down twice to the 50 it started at.
 	const Field& sounds = FIELDS[0];
 	EXPECT_EQ(inkIn(game.path("sounds-again.png"), sounds.x0, sounds.y0, sounds.x1, sounds.y1),
@@ -190,6 +217,8 @@ TEST(LanguageChange, ThePauseMenusOptionsKeepEveryValueThroughAllSixLanguages)
 	// Back in English every field shows what it showed before the first change.
 	for (const Field& f : PAUSE_FIELDS)
 		EXPECT_EQ(inkIn(game.path("in-EN.png"), f.x0, f.y0, f.x1, f.y1), inkIn(before, f.x0, f.y0, f.x1, f.y1)) << f.name;
+	const Field& invert = PAUSE_FIELDS[2];
+	expectInvertYWritten(game.path("in-EN.png"), game.path("in-FR.png"), invert.x0, invert.y0, invert.x1, invert.y1);
 	// The labels follow the language: the back button's is a word of its own in each of the six, and English again
 	// at the end.
 	auto backLabel = [&](const char* language) {

@@ -32,7 +32,7 @@ TEST(MusicPanelRun, TheHudsPanelShowsTheSongStepsOnAndOpensThePlaylist)
 	ASSERT_TRUE(game.makeFolder());
 	const std::string closed = game.path("closed.png"), open = game.path("open.png"), next = game.path("next.png"),
 	                  list = game.path("list.png");
-	const std::string script = std::string(TO_A_FREE_RIDE) + "shot " + closed + "\n" + press(40, 58) + // Music
+	const std::string script = std::string(TO_A_FREE_RIDE) + "shot " + closed + "\n" + press(440, 60) + // Music
 	                           "shot " + open + "\n" + press(286, 202) +                                   // >>
 	                           "shot " + next + "\n" + press(332, 202) +                                   // List
 	                           "shot " + list + "\nquit\n";

@@ -1,6 +1,6 @@
 // The online road through the real game on the demo data, driven by an input script against the local sandbox
 // of the service (scripts/online-sandbox: the web stand-in and prosody on loopback): the main menu's online
-// button, the login screen, a name and a password typed on the touch keyboard, the terms of use accepted, the
+// button, the login screen under the service's name, a name and a password typed on the touch keyboard, the terms of use accepted, the
 // online main menu with its notice of new messages, the inbox, and back twice to the game's title screen and
 // on to its character screen.
 // Headless on SDL's dummy driver.
@@ -165,6 +165,12 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	                   {{406, 226, 62, 22}, 20, ANY, "forgot, over its button"},
 	                   {{64, 112, 354, 30}, 0, 0, "no name yet"},
 	                   {{340, 0, 140, 48}, 0, 0, "nothing where the page has nothing"}});
+
+	// The title strip at the top names the service in yellow block letters.
+	int named = 0;
+	for (const ScreenshotPixel& p : screenshotArea(login, 154, 10, 172, 28))
+		named += p.near(240, 200, 40, 30);
+	EXPECT_GT(named, 500) << "the service's name in the title strip";
 
 	// The keyboard's edit screen: the name typed so far in its field, OK on the right, the keys' caps.
 	const std::string typing = game.path("typing.png");

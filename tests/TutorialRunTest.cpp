@@ -4,8 +4,9 @@
 // its title and the challenge's trick list shows beside it. An ollie on the A button then does the list's
 // trick: the list and the window go, and the next instruction window comes up. Played on, every lesson is done
 // with the keys its hints give; riding out of the tutorial's street asks whether to leave it, and staying puts
-// the skater back in it; at the end the map icon is back and the character's record notes the tutorial as seen,
-// as it does when the player leaves through the question.
+// the skater back in it; the last window, the map's, says its own lesson. At the end the map icon is back, the A
+// and B buttons wait unlit, no stray score is left, and the character's record notes the tutorial as seen, as it
+// does when the player leaves through the question. The tutor speaks under a name written as a name.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -157,6 +158,15 @@ ScreenshotPixel pixel(const std::string& png, int x, int y)
 	const std::vector<ScreenshotPixel> p = screenshotPixels(png, {{x, y}});
 	return p.empty() ? ScreenshotPixel{} : p[0];
 }
+//! The highest row of the rectangle that holds the HUD's yellow; -1 when none does.
+int topOfYellow(const std::string& png, int x0, int x1, int y0, int y1)
+{
+	for (int y = y0; y < y1; ++y)
+		for (const ScreenshotPixel& p : screenshotPixels(png, grid(x0, y, x1, y + 1, 1)))
+			if (p.near(255, 220, 60, 50))
+				return y;
+	return -1;
+}
 //! White in the dialogue's lines right of the stick, left and right of the skater's board, whose wheels are white.
 int beside(const std::string& png) { return white(png, 140, 220, 224, 244) + white(png, 258, 220, 430, 244); }
 } // namespace
@@ -178,10 +188,14 @@ TEST(TutorialRun, TheTutorialsTextsAreReadAndItsFirstChallengeStartsOnATouch)
 	EXPECT_GT(yellow(intro, 50, 200, 250, 216), 5) << "the speaker";
 	EXPECT_EQ(white(game.path("dialogue.png"), 300, 220, 430, 244), 0) << "the tutor's words replace it";
 
-	// The tutor's first words in the dialogue window at the bottom, the tutor's name above them.
+	// The tutor's first words in the dialogue window at the bottom, the tutor's name above them, which begins
+	// with a capital: its first letter stands taller than the rest.
 	const std::string dialogue = game.path("dialogue.png");
 	EXPECT_GT(white(dialogue, 50, 220, 430, 244), 15) << "the dialogue's text";
 	EXPECT_GT(yellow(dialogue, 50, 200, 250, 216), 5) << "the speaker";
+	const int capital = topOfYellow(dialogue, 48, 60, 196, 218), rest = topOfYellow(dialogue, 61, 120, 196, 218);
+	ASSERT_GE(capital, 0) << "the name's first letter";
+	EXPECT_LE(capital, rest - 2) << "the name's first letter is a capital";
 
 	// The first instruction window: its title and its text; the trick list is not up yet.
 	const std::string window = game.path("window.png");
@@ -278,6 +292,9 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 		EXPECT_GT(white(game.path(window), 30, 124, 290, 150), 15) << window << ": the window's text";
 		EXPECT_EQ(white(game.path(window), 312, 94, 472, 112), 0) << window << ": no trick list yet";
 	}
+	// The map's window tells of the map, at more length than the one-line grind lessons before it.
+	EXPECT_GT(white(game.path("map.png"), 30, 148, 290, 166), 15) << "the map lesson's second line";
+	EXPECT_EQ(white(game.path("grinds.png"), 30, 148, 290, 166), 0) << "the grind lesson's one line";
 
 	// Riding out of the street during the grind lesson asks whether to leave: the question and its two
 	// buttons, over a game that holds still.
@@ -297,12 +314,16 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	EXPECT_GT(white(closing, 140, 220, 430, 244), 15) << "the closing words, right of the stick";
 	EXPECT_FALSE(pixel(closing, 20, 150).near(110, 170, 235, 24)) << "back at the start " << pixel(closing, 20, 150);
 
-	// The end: the map icon is back, no tutorial window, list or dialogue is left (the combo's score, 0, shows
-	// right of where the windows' titles begin).
+	// The end: the map icon is back, no tutorial window, list, dialogue or combo score is left, and the A and B
+	// buttons wait unlit, as they were before the last lessons.
 	const std::string end = game.path("end.png");
 	const ScreenshotPixel icon = pixel(end, 416, 24);
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
-	EXPECT_EQ(yellow(end, 30, 92, 200, 116), 0) << "no tutorial window";
+	EXPECT_EQ(yellow(end, 30, 80, 450, 130), 0) << "no tutorial window, no combo score";
+	EXPECT_LT(pixel(end, 438, 278).g, 200) << "A unlit " << pixel(end, 438, 278);
+	EXPECT_LT(pixel(end, 368, 278).r, 200) << "B unlit " << pixel(end, 368, 278);
+	EXPECT_GT(pixel(end, 438, 278).g, pixel(end, 438, 278).r + 40) << "A shows " << pixel(end, 438, 278);
+	EXPECT_GT(pixel(end, 368, 278).r, pixel(end, 368, 278).g + 40) << "B shows " << pixel(end, 368, 278);
 	EXPECT_EQ(white(end, 312, 94, 472, 112), 0) << "no trick list";
 	EXPECT_EQ(beside(end), 0) << "no dialogue";
 

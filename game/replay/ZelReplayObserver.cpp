@@ -6,6 +6,7 @@
 #include "replay/ReplayManager.h"
 
 #include "OvrinYoutube.h"
+#include "platform/debug_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -76,11 +77,12 @@ void ZelReplayObserver::Login()
 	app.GetYouTubeUser(account, CREDENTIAL_BYTES);
 	app.GetYouTubePassword(password, CREDENTIAL_BYTES);
 	// Intended: the password is never printed; only the account is logged.
-	std::fprintf(stderr, "user = %s\n", account);
+	platform::debugLog("user = %s", account);
 	if (!*account || !*password)
 		return;
 	m_OvrinYoutube->SetUID("0");
-	std::fprintf(stderr, "\nSending.....\n");
+	// Intended: the upload's steps and outcomes are a developer's trace, not lines on the player's console.
+	platform::debugLog("Sending.....");
 	m_OvrinYoutube->sendAddVideoInfo(account, password, title, VideoDescription, true, true, nullptr);
 }
 
@@ -108,7 +110,7 @@ void ZelReplayObserver::Send()
 		m_error = ERROR_NOT_READY;
 		return;
 	}
-	std::fprintf(stderr, "SendAddVideoData(%d)\n", size);
+	platform::debugLog("SendAddVideoData(%d)", size);
 	m_OvrinYoutube->sendAddVideoData(data.data(), size);
 }
 
@@ -148,9 +150,7 @@ bool ZelReplayObserver::takeUserId(const char* payload, int length)
 void ZelReplayObserver::OnRequestSuccess(int functionId, char* payload, int length)
 {
 	m_error = ERROR_NONE;
-	std::fprintf(stderr, "========star==========\r\nZelReplayObserver::OnRequestSuccess function id=%d\r\n"
-	                     "=======end=========\r\n",
-	             functionId);
+	platform::debugLog("ZelReplayObserver::OnRequestSuccess function id=%d", functionId);
 	switch (functionId)
 	{
 	case OvrinYoutube::kCheckAvailableId:
@@ -174,15 +174,13 @@ void ZelReplayObserver::OnRequestSuccess(int functionId, char* payload, int leng
 
 void ZelReplayObserver::OnRequestFailure(int functionId, int code)
 {
-	std::fprintf(stderr, "=======star===========\r\nZelReplayObserver::OnRequestFailure function id=%d error code "
-	                     "%d\r\n========end========\r\n",
-	             functionId, code);
+	platform::debugLog("ZelReplayObserver::OnRequestFailure function id=%d error code %d", functionId, code);
 	m_error = ERROR_REQUEST;
 }
 
 void ZelReplayObserver::OnNetworkError()
 {
-	std::fprintf(stderr, "======star========\r\nZelReplayObserver::OnNetworkError\r\n=======end=========\r\n");
+	platform::debugLog("ZelReplayObserver::OnNetworkError");
 	m_error = ERROR_NETWORK;
 }
 

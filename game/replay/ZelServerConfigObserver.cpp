@@ -6,7 +6,7 @@
 
 #include "OvrinSereverConfig.h"
 
-#include <cstdio>
+#include "platform/debug_log.h"
 
 ZelServerConfigObserver::~ZelServerConfigObserver()
 {
@@ -78,34 +78,29 @@ void ZelServerConfigObserver::retryLater(double ms)
 
 void ZelServerConfigObserver::OnRequestSuccess(int functionId, char*, int)
 {
-	std::printf("========star==========\r\nZelServerConfigObserver::OnRequestSuccess function id=%d\r\n"
-	            "=======end=========\r\n",
-	            functionId);
+	// Intended: the request's outcomes are a developer's trace; the player's console got a banner of them at every start.
+	platform::debugLog("ZelServerConfigObserver::OnRequestSuccess function id=%d", functionId);
 	if (functionId == OvrinSereverConfig::kFunctionId)
 		m_serverState = GET_CONFIG_PROCESS;
 }
 
 void ZelServerConfigObserver::OnRequestFailure(int functionId, int code)
 {
-	std::printf("=======star===========\r\nZelServerConfigObserver::OnRequestFailure function id=%d error code "
-	            "%d\r\n========end========\r\n",
-	            functionId, code);
+	platform::debugLog("ZelServerConfigObserver::OnRequestFailure function id=%d error code %d", functionId, code);
 	m_serverState = GET_CONFIG_ERROR;
 	m_msSinceFailure = 0.0;
 }
 
 void ZelServerConfigObserver::OnRequestTimeout(int functionId)
 {
-	std::printf("========star==========\r\nZelServerConfigObserver::OnRequestTimeout function id=%d\r\n"
-	            "=======end=========\r\n",
-	            functionId);
+	platform::debugLog("ZelServerConfigObserver::OnRequestTimeout function id=%d", functionId);
 	m_serverState = GET_CONFIG_TIMEOUT;
 	m_msSinceFailure = 0.0;
 }
 
 void ZelServerConfigObserver::OnNetworkError()
 {
-	std::printf("======star========\r\nZelServerConfigObserver::OnNetworkError\r\n=======end=========\r");
+	platform::debugLog("ZelServerConfigObserver::OnNetworkError");
 	m_serverState = GET_CONFIG_ERROR;
 	m_msSinceFailure = 0.0;
 }

@@ -26,7 +26,8 @@ struct CZovoSocket::ConnectAttempt
 	TCPsocket socket = nullptr;
 	bool finished = false;
 	bool abandoned = false;
-	bool printsProgress = false;
+	//! The SDK copy whose progress the worker traces (static, so it outlives a detached worker).
+	const OvrinEdition* edition = nullptr;
 };
 
 //! One host-name lookup, shared with its worker like a connection attempt.
@@ -201,11 +202,10 @@ bool CZovoSocket::pollLookupWorker()
 		return false;
 	m_edition.hosts.Add(attempt->name, attempt->port, attempt->address);
 	m_address = attempt->address;
-	if (m_edition.printsSocketProgress)
 	{
 		char dotted[16];
 		printDottedAddress(m_address.host, dotted);
-		std::printf("CZovoSocket::GetHostByName: Resolve host: %s [%s], port [%d] \n", attempt->name.c_str(), dotted,
+		m_edition.progress("CZovoSocket::GetHostByName: Resolve host: %s [%s], port [%d]", attempt->name.c_str(), dotted,
 		            int(m_port));
 	}
 	return true;
@@ -217,8 +217,8 @@ bool CZovoSocket::Connect()
 		startConnectWorker();
 	else if (m_connectState == CONNECT_PENDING)
 		pollConnectWorker();
-	if (m_connectState == CONNECT_DONE && m_edition.printsSocketProgress)
-		std::printf("Finish");
+	if (m_connectState == CONNECT_DONE)
+		m_edition.progress("Finish");
 	return m_connectState == CONNECT_DONE;
 }
 
@@ -228,10 +228,9 @@ void CZovoSocket::startConnectWorker()
 	m_attempt = std::make_shared<ConnectAttempt>();
 	m_attempt->address.host = m_address.host;
 	m_attempt->address.port = m_address.port;
-	m_attempt->printsProgress = m_edition.printsSocketProgress;
+	m_attempt->edition = &m_edition;
 	const bool started = runDetached<ConnectAttempt>(m_attempt, connectWorker);
-	if (m_edition.printsSocketProgress)
-		std::printf("Create thread %d\n", started ? 0 : 1);
+	m_edition.progress("Create thread %d", started ? 0 : 1);
 	if (!started)
 	{
 		m_attempt.reset();
@@ -243,8 +242,7 @@ void CZovoSocket::startConnectWorker()
 
 void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 {
-	if (attempt.printsProgress)
-		std::printf("Thread connect run \n");
+	attempt.edition->progress("Thread connect run");
 	IPaddress address;
 	{
 		std::lock_guard<std::mutex> lock(attempt.mutex);
@@ -260,8 +258,8 @@ void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 		return;
 	}
 	attempt.socket = socket;
-	if (socket && attempt.printsProgress)
-		std::printf("Thread connect end \n");
+	if (socket)
+		attempt.edition->progress("Thread connect end");
 }
 
 void CZovoSocket::pollConnectWorker()
@@ -383,8 +381,7 @@ int CZovoSocket::GetLocalIP(char* buffer)
 	if (gethostname(name, sizeof name) != 0)
 		return 0;
 	name[sizeof name - 1] = '\0';
-	if (m_edition.printsSocketProgress)
-		std::printf("Host name: %s \n", name);
+	m_edition.progress("Host name: %s", name);
 	IPaddress address;
 	if (!ResolveHost(name, 0, &address))
 		return 0;
@@ -470,15 +467,13 @@ bool CZovoSocket::CreateUdpSocket()
 		IPaddress bound = *local;
 		m_port = SDLNet_Read16(&bound.port);
 	}
-	if (m_edition.printsSocketProgress)
-		std::printf("Create UDP Port: %d \n", int(m_port));
+	m_edition.progress("Create UDP Port: %d", int(m_port));
 	return true;
 }
 
 bool CZovoSocket::Bind(const char* name, uint16_t port)
 {
-	if (m_edition.printsSocketProgress)
-		std::printf("CZovoSocket::Bind: %s \n", name ? name : "");
+	m_edition.progress("CZovoSocket::Bind: %s", name ? name : "");
 	m_port = port;
 	if (!resolveNow(name))
 		return false;

@@ -6,7 +6,6 @@
 #include "OvrinSocketObserver.h"
 
 #include <algorithm>
-#include <cstdio>
 
 OvrinSocket::OvrinSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer)
 	: m_edition(edition), m_hostName(host ? host : ""), m_port(port), m_observer(observer)
@@ -81,8 +80,7 @@ void OvrinSocket::runConnecting()
 	{
 		m_connectState = CONNECT_NONE;
 		m_bytesSent = 0;
-		if (m_edition.printsSocketProgress)
-			std::printf("Current time begin send: \n");
+		m_edition.progress("Current time begin send:");
 		m_state = OVSOCKET_STATE_SEND_REQUEST;
 	}
 	else if (m_connectState != CONNECT_PENDING)

@@ -172,7 +172,8 @@ TEST_F(HudDemoText, EachTutorialWindowShowsItsTitleAndTextFromTheStringTable)
 		int window;
 		const char* title;
 		const char* text;
-	} cases[] = {{1, "Jump", "Ollie to jump."}, {4, "Manuals", "Hold a nose manual."}, {7, "Grinds", "Grind the rail."}};
+	} cases[] = {{1, "Jump", "Ollie to jump."}, {4, "Manuals", "Hold a nose manual."}, {6, "Grinds", "Grind the rail."},
+	             {7, "The map", "The map button shows the park from above: tap a place to go there."}};
 	for (const auto& c : cases)
 	{
 		hud->ShowTutorialText(c.window, nullptr, nullptr, 1, false, false);
@@ -190,6 +191,45 @@ TEST_F(HudDemoText, EachTutorialWindowShowsItsTitleAndTextFromTheStringTable)
 	hud->HideTutorialHud();
 	draw();
 	EXPECT_EQ(lit(TUTORIAL_TITLE), 0);
+}
+
+// The labels, the speaker's name and the challenge list's levels come from the HUD's string table in the player's
+// language, taken again after a change of language as the game asks ("localizedText").
+TEST_F(HudDemoText, TheLabelsSpeakersAndLevelsAreWrittenInThePlayersLanguage)
+{
+	const struct
+	{
+		TypeLanguage language;
+		const char* music;
+		const char* skip;
+		const char* speaker;
+		const char* easy;
+	} cases[] = {{English, "Music", "Skip", "Ryan", "easy"},
+	             {Japanese, "\xE9\x9F\xB3\xE6\xA5\xBD", "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\x83\xE3\x83\x97",
+	              "\xE3\x83\xA9\xE3\x82\xA4\xE3\x82\xA2\xE3\x83\xB3", "\xE3\x81\x8B\xE3\x82\x93\xE3\x81\x9F\xE3\x82\x93"},
+	             {French, "Musique", "Passer", "Ryan", "facile"}};
+	int titles[4] = {0x30000, 0, 0, 0};
+	int difficulties[4] = {0, 0, 0, 0};
+	bool done[4] = {false, false, false, false};
+	int ids[4] = {1, -1, -1, -1};
+	for (const auto& c : cases)
+	{
+		strings.SetLoadAllTable(true);
+		ASSERT_TRUE(strings.SetLanguage(c.language));
+		hud->CallFlashFunction("localizedText");
+		hud->ShowSkipTutorial();
+		hud->ShowChallengeHud();
+		hud->SetDialogImage(6); // the tutor's picture
+		hud->ShowChallengeText("...", 6, false, false);
+		hud->ShowChallenge(0x30000, titles, difficulties, done, ids);
+		draw();
+		EXPECT_EQ(shown("mc_music_button.btn_music.txt_label"), c.music) << c.language;
+		EXPECT_EQ(shown("mc_skip.btn_skip.txt_label"), c.skip) << c.language;
+		EXPECT_EQ(hud->member("speaker"), c.speaker) << c.language;
+		EXPECT_EQ(hud->member("chal_diff1"), c.easy) << c.language;
+		hud->HideChallengeWindow();
+		hud->HideChallengeHud();
+	}
 }
 
 TEST_F(HudDemoText, TheChallengeListShowsItsRowsAndWhichAreDone)

@@ -159,3 +159,29 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	tap(m, 240, 270); // quit
 	EXPECT_EQ(controller.calls, (std::vector<std::string>{"ShowMenu 0", "ShowMainMenu"}));
 }
+
+// In French the labels keep their accents, and Invert Y reads as the option's "Non" or "Oui", which its button
+// turns from one to the other.
+TEST_F(PauseMenuDemo, TheFrenchOptionsKeepTheirAccentsAndWriteInvertYAsAWord)
+{
+	strings.SetLoadAllTable(true);
+	ASSERT_TRUE(strings.SetLanguage(French));
+	RecordingMenu& m = open();
+	m.SetEnabled(true);
+	show(m);
+	show(m);
+	const auto label = [&m](const char* button) {
+		swf::as_value text;
+		swf::character* clip = m.m_swfMenu->m_menuFX->Find(button);
+		return clip != nullptr && clip->get_member("label", &text) ? std::string(text.to_string()) : std::string("(none)");
+	};
+	EXPECT_EQ(label("scr_main.btn_equipment"), "\xC3\x89quipement");
+	tap(m, 240, 90); // options
+	EXPECT_EQ(label("scr_options.btn_lang_FR"), "Fran\xC3\xA7" "ais");
+	const bool inverted = m.member("isYAxisInverted") == "1"; // the 0 or 1 the game sets
+	EXPECT_EQ(m.member("invert_text"), inverted ? "Oui" : "Non");
+	tap(m, 100, 205); // Invert Y
+	EXPECT_EQ(m.member("invert_text"), inverted ? "Non" : "Oui");
+	tap(m, 100, 205);
+	EXPECT_EQ(m.member("invert_text"), inverted ? "Oui" : "Non");
+}

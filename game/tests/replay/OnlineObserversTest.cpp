@@ -1,5 +1,6 @@
 // The server-configuration and replay-upload observers against the stand-in web service on 127.0.0.1: the
-// configuration at start, the video-service login and the upload of the replay file.
+// configuration at start, the video-service login and the upload of the replay file. Their traces (the account
+// logged in, a failed request) are a developer's, written only while SKATE_PLATFORM_DEBUG asks for them.
 #include "core/AppPath.h"
 #include "core/Application.h"
 #include "replay/ReplayManager.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,33 @@
 namespace
 {
 const char* const Identity = "GGI: 4242\nGameVer: 1.0.3\n";
+
+//! Asks for the developer's traces while it lives, as SKATE_PLATFORM_DEBUG=1 in the environment does.
+class DebugTraces
+{
+public:
+	DebugTraces()
+	{
+		if (const char* before = std::getenv(NAME))
+			m_saved = before;
+		m_wasSet = std::getenv(NAME) != nullptr;
+		setenv(NAME, "1", 1);
+	}
+	~DebugTraces()
+	{
+		if (m_wasSet)
+			setenv(NAME, m_saved.c_str(), 1);
+		else
+			unsetenv(NAME);
+	}
+	DebugTraces(const DebugTraces&) = delete;
+	DebugTraces& operator=(const DebugTraces&) = delete;
+
+private:
+	static constexpr const char* NAME = "SKATE_PLATFORM_DEBUG";
+	std::string m_saved;
+	bool m_wasSet = false;
+};
 
 class OnlineObservers : public testing::Test
 {
@@ -102,6 +131,7 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	OvrinTestPeer peer({{"normal", "f|104|r|s|"}, {"normal", "f|105|r|s|vid|V9|u|4711|"}, {"normal", "f|106|r|s|"}});
 	ASSERT_TRUE(peer.Running());
 	cacheConfigurationFor(peer);
+	const DebugTraces traces;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 
@@ -127,7 +157,7 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	EXPECT_EQ(100, upload.m_progress);
 	testing::internal::GetCapturedStdout();
 	const std::string log = testing::internal::GetCapturedStderr();
-	EXPECT_NE(std::string::npos, log.find("user = skater\n"));
+	EXPECT_NE(std::string::npos, log.find("platform: user = skater\n")) << log;
 	EXPECT_EQ(std::string::npos, log.find("pa55word")) << "the password is never logged";
 	EXPECT_EQ(std::string::npos, log.find("error SendAddVideoData"));
 
@@ -217,6 +247,7 @@ TEST_F(OnlineObservers, AFailedConfigurationRequestIsSentAgainLater)
 	ASSERT_TRUE(peer.Running());
 	OvrinHost::SetServiceHost(peer.Host());
 	config.Init();
+	const DebugTraces traces;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	config.update(1.0);
@@ -224,9 +255,10 @@ TEST_F(OnlineObservers, AFailedConfigurationRequestIsSentAgainLater)
 	EXPECT_FALSE(upload.m_bInitialized);
 	config.update(ZelServerConfigObserver::RETRY_DELAY_MS);
 	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_DONE; }));
-	const std::string out = testing::internal::GetCapturedStdout();
-	testing::internal::GetCapturedStderr();
-	EXPECT_NE(std::string::npos, out.find("ZelServerConfigObserver::OnRequestFailure function id=1 error code 12"));
+	testing::internal::GetCapturedStdout();
+	const std::string traced = testing::internal::GetCapturedStderr();
+	EXPECT_NE(std::string::npos, traced.find("platform: ZelServerConfigObserver::OnRequestFailure function id=1 error code 12"))
+	    << traced;
 	EXPECT_EQ(2, peer.RequestCount());
 	EXPECT_TRUE(upload.m_bInitialized);
 }

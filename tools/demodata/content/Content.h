@@ -27,9 +27,10 @@ void addChallengeTexts(fixtures::StringTableWriter& texts, const char* languageC
 //! The entry of the parts' table "RESERVED_2" (keys "E<entry>") that names the first part of a kind (0 deck,
 //! 1 trucks, 2 wheels); the kind's other parts follow in library order.
 int firstPartNameEntry(int kind);
-//! Adds to the table being written (the first, looked up by number) the alerts of a running challenge at
-//! entries 25 (the countdown, "%d" the seconds left) and 26 (aborted); the entries before them stay empty.
-void addChallengeAlerts(fixtures::StringTableWriter& texts);
+//! Adds to the table being written (the first, looked up by number) the alerts of a running challenge in the
+//! language of the code at entries 25 (the countdown, "%d" the seconds left) and 26 (aborted); the entries
+//! before them stay empty.
+void addChallengeAlerts(fixtures::StringTableWriter& texts, const char* languageCode);
 // The equipment catalogue (EquipmentCatalogue.cpp): the part libraries with their performance tables, the
 // characters' performance table, and the skater inventory with each character's item lists.
 void addPartLibraries(DemoFolder& folder);
@@ -77,8 +78,9 @@ class StringTableWriter;
 void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language);
 // The main menu's extras screen "extras.swf" (ExtrasMovie.cpp).
 void addExtrasMovie(DemoFolder& folder);
-// The heads-up display's movie "Tricks.swf" (HudMovie.cpp).
+// The heads-up display's movie "Tricks.swf" (HudMovie.cpp), and its labels, the table "HUD" of the string files.
 void addHudMovie(DemoFolder& folder);
+void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language);
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
 // the object maps and the fixed scene files the level load reads.
 void addSkatePark(DemoFolder& folder);

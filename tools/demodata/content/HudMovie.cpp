@@ -10,8 +10,9 @@
 // trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
 // leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"); the music
 // panel (the song's title, its buttons, the way to the pause menu's playlist); the map the map button opens
-// (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and texts live in the movie as string-table keys, looked up with
-// the menus' "GetString" command.
+// (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and
+// texts live in the movie as string-table keys, looked up with the menus' "GetString" command; the buttons'
+// labels, the speakers' names and the challenge list's levels come from the table "HUD" ("localizedText").
 #include "content/Content.h"
 #include "content/MovieParts.h"
 #include "content/WaterPark.h"
@@ -22,7 +23,10 @@
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace
@@ -46,6 +50,9 @@ const uint8_t TYPEOF = 0x44;
 const uint8_t ADD2 = 0x47;
 const uint8_t EQUALS2 = 0x49;
 const uint8_t GET_MEMBER = 0x4E;
+const uint8_t GET_PROPERTY = 0x22;
+const uint8_t DUPLICATE = 0x4C;
+const uint8_t GREATER = 0x67;
 const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
 const int X_PROPERTY = 0;
@@ -85,9 +92,13 @@ std::vector<uint8_t> square(uint16_t id, int side, uint8_t r, uint8_t g, uint8_t
 	return movie_parts::filledRectangle(DEFINE_SHAPE3, id, side, side, r, g, b, a);
 }
 
-//! A touch control: frame 0 idle, frame 1 pressed; the labels "pressed" (1) and "released" (0) the HUD plays.
-//! With a command, its "on_clicked" (a tap) sends it: fscommand(command, "").
-//! A control whose tap runs `clicked`.
+//! Frames of a touch control's timeline.
+const int CONTROL_FRAMES = 4;
+
+//! A touch control: frame 0 idle and frame 1 lit, where the HUD puts it; the labels the HUD and the menu layer
+//! play ("pressed" at 1, "released" at 3). A label is played on from its frame, so each ends on a frame of
+//! its own look that stops: "pressed" on the lit frame 2, "released" on the idle frame 0 it loops back to.
+//! A control whose tap runs `clicked` defines it as its "on_clicked".
 fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const fixtures::Avm1Assembler* clicked)
 {
 	fixtures::Avm1Assembler stop;
@@ -96,11 +107,15 @@ fixtures::SwfWriter control(uint16_t idle, uint16_t lit, const fixtures::Avm1Ass
 	if (clicked != nullptr)
 		first.defineFunction("on_clicked", {}, *clicked);
 	first.op(STOP);
-	fixtures::SwfWriter t(8, {}, 30.0, 2);
-	t.frameLabel("released").placeObject2(movie_parts::placedAt(idle, 1, nullptr)).tag(12, first.block()).showFrame();
-	fixtures::SwfPlace swap = movie_parts::placedAt(lit, 1, nullptr);
-	swap.move = true;
-	t.frameLabel("pressed").placeObject2(swap).tag(12, stop.block()).showFrame();
+	fixtures::SwfWriter t(8, {}, 30.0, CONTROL_FRAMES);
+	t.placeObject2(movie_parts::placedAt(idle, 1, nullptr)).tag(12, first.block()).showFrame();
+	fixtures::SwfPlace toLit = movie_parts::placedAt(lit, 1, nullptr);
+	toLit.move = true;
+	t.frameLabel("pressed").placeObject2(toLit).tag(12, stop.block()).showFrame();
+	t.tag(12, stop.block()).showFrame();
+	fixtures::SwfPlace toIdle = movie_parts::placedAt(idle, 1, nullptr);
+	toIdle.move = true;
+	t.frameLabel("released").placeObject2(toIdle).tag(12, stop.block()).showFrame();
 	return t;
 }
 
@@ -142,13 +157,30 @@ const char* const TRICK_FIELDS[TRICK_ROWS] = {"txt_trick_line1", "txt_trick_line
 const char* const TRICK_BUTTONS[TRICK_ROWS] = {"btn_trick_line1", "btn_trick_line2", "btn_trick_line3", "btn_trick_line4",
                                              "btn_trick_line5"};
 const char* const ROW_BUTTONS[LIST_ROWS] = {"btn_chal_1", "btn_chal_2", "btn_chal_3", "btn_chal_4"};
+//! How long a landed combo's total stays up, ms.
+const int LANDED_COMBO_MS = 2000;
+//! The dialogue's speakers as the game names them, and the challenge list's difficulty words.
+const char* const SPEAKERS[] = {"mike", "sally", "viz", "nina", "misty", "sammy", "ryan", "jenny", "radio"};
+const char* const DIFFICULTIES[] = {"easy", "med", "hard", "disabled"};
+//! The clips of text the map covers: text is drawn over the whole movie, so they go while it is up.
+const char* const UNDER_THE_MAP[] = {"mc_score", "mc_timer", "mc_objective", "mc_alert", "mc_tricklist", "mc_reward",
+                                     "mc_music"};
+
+//! The HUD's string-table key of a teleport spot's label ("Water" -> "MAP_WATER").
+std::string mapSpotKey(const std::string& label)
+{
+	std::string key = "MAP_";
+	for (char c : label)
+		key += char(std::toupper(static_cast<unsigned char>(c)));
+	return key;
+}
 
 //! The tutorial's instruction windows by the number the game shows them with (1 to 7): their title and text
-//! in the challenges' string table, as the game's tutorial boxes name them.
+//! in the challenges' string table (the game sends the window's number only). The last is the map lesson's.
 const struct
 {
 	int title, text;
-} TUTORIAL_WINDOWS[] = {{189, 191}, {193, 195}, {199, 200}, {199, 201}, {203, 204}, {203, 205}, {203, 205}};
+} TUTORIAL_WINDOWS[] = {{189, 191}, {193, 195}, {199, 200}, {199, 201}, {203, 204}, {203, 205}, {196, 206}};
 
 void pushVariable(A& a, const std::string& name)
 {
@@ -192,6 +224,28 @@ template <class Value> void setRootLine(A& a, const std::string& prefix, const s
 	a.op(SET_MEMBER);
 }
 
+//! Pushes `_root[<prefix> + <what key pushes>]`, or the key itself when the root has no such variable: a word
+//! the game sends (a difficulty, a speaker) shown in the player's language.
+template <class Key> void pushWordOf(A& a, const std::string& prefix, Key key)
+{
+	static int words = 0;
+	const std::string known = "word_known" + std::to_string(words), done = "word_done" + std::to_string(words);
+	++words;
+	pushVariable(a, "_root");
+	a.push({A::str(prefix)});
+	key(a);
+	a.op(ADD2).op(GET_MEMBER).op(DUPLICATE).op(TYPEOF).push({A::str("undefined")}).op(EQUALS2).op(NOT).branchIfTrue(known);
+	a.op(POP);
+	key(a);
+	a.jump(done).label(known).label(done);
+}
+
+//! Pushes `mc_hud.<clip>._visible`.
+void pushVisible(A& a, const std::string& clip)
+{
+	a.push({A::str("mc_hud." + clip), A::f64(VISIBLE_PROPERTY)}).op(GET_PROPERTY);
+}
+
 //! `mc_hud.<clip>._visible = visible`.
 void show(A& a, const std::string& clip, bool visible)
 {
@@ -230,8 +284,11 @@ public:
 		rewardPopups(code);
 		musicPanel(code);
 		mapScreen(code);
+		everyFrame(code);
+		localizedText(code);
 		A reset;
-		for (const char* clip : {"mc_timer", "mc_objective", "mc_combo", "mc_alert", "mc_dialog", "mc_tutorial",
+		closeCombo(reset);
+		for (const char* clip : {"mc_timer", "mc_objective", "mc_alert", "mc_dialog", "mc_tutorial",
 		                         "mc_intro", "mc_chal_scr1", "mc_chal_scr2", "mc_tricklist", "mc_leave_tutorial",
 		                         "mc_skip", "mc_tut_again", "mc_reward", "mc_trophy", "mc_music"})
 			show(reset, clip, false);
@@ -246,11 +303,26 @@ public:
 		}
 	}
 
-	//! The buttons' labels, set once when the movie starts.
-	void setLabels(A& code) const
+	//! "localizedText", which the game calls when the HUD starts and after a change of language: every label
+	//! of the HUD's string table into its root variable "hud_<key>", and into the fields that show one as
+	//! their text at once (the fields of a hidden panel take their variables' values only as it shows and
+	//! advances, a frame late).
+	void localizedText(A& code) const
 	{
-		for (const auto& label : m_labels)
-			setRootText(code, label.first, label.second);
+		A texts;
+		for (const std::string& key : m_labels)
+		{
+			texts.getUrl("FSCommand:GetString", "HUD::" + key);
+			setRoot(texts, labelVariable(key), [](A& v) { pushVariable(v, "_root.retval"); });
+		}
+		for (const auto& labelled : m_labelPaths)
+		{
+			pushVariable(texts, labelled.first);
+			texts.push({A::str("text")});
+			pushVariable(texts, "_root." + labelVariable(labelled.second));
+			texts.op(SET_MEMBER);
+		}
+		code.defineFunction("localizedText", {}, texts);
 	}
 
 private:
@@ -291,6 +363,14 @@ private:
 		m_movie.longTag(37, movie_parts::textField(id, FONT, width, height, "_root." + variable, style));
 		return id;
 	}
+	//! A field showing the label of the HUD's string table's `key`.
+	uint16_t labelField(const std::string& key, int width, int height, int size, int align = 0, uint8_t r = 255,
+	                    uint8_t g = 255, uint8_t b = 255)
+	{
+		const uint16_t id = field(label(key), width, height, size, align, false, r, g, b);
+		m_labelledParts[id] = {{"", key}};
+		return id;
+	}
 	uint16_t clip(const std::vector<Part>& parts, const A* code = nullptr)
 	{
 		fixtures::SwfWriter t(8, {}, 30.0, 1);
@@ -302,27 +382,45 @@ private:
 		t.showFrame();
 		const uint16_t id = next();
 		m_movie.defineSprite(id, 1, t);
+		for (const Part& part : parts)
+			if (part.name != nullptr)
+				for (const auto& labelled : m_labelledParts[part.id])
+					m_labelledParts[id].push_back({pathTo(part.name, labelled.first), labelled.second});
 		return id;
 	}
-	//! A button of the panels: a box with a label; a tap sends fscommand(command, argument). The layer takes
-	//! touches only on characters named "btn...", so it is placed under such a name.
-	uint16_t button(const std::string& label, int width, int height, const char* command, const std::string& argument)
+	//! `name`, or `name.inner` below it.
+	static std::string pathTo(const std::string& name, const std::string& inner)
+	{
+		return inner.empty() ? name : name + "." + inner;
+	}
+	//! The root variable that holds the text of the HUD's string table's `key`.
+	static std::string labelVariable(const std::string& key) { return "hud_" + key; }
+	//! A text of the HUD's string table that "localizedText" fetches; its root variable.
+	std::string label(const std::string& key)
+	{
+		if (std::find(m_labels.begin(), m_labels.end(), key) == m_labels.end())
+			m_labels.push_back(key);
+		return labelVariable(key);
+	}
+	//! A button of the panels: a box with the label of the HUD's string table's `key` (none for ""); a tap
+	//! sends fscommand(command, argument). The layer takes touches only on characters named "btn...", so it is
+	//! placed under such a name.
+	uint16_t button(const std::string& key, int width, int height, const char* command, const std::string& argument)
 	{
 		A clicked;
 		clicked.getUrl(std::string("FSCommand:") + command, argument);
-		return button(label, width, height, clicked);
+		return button(key, width, height, clicked);
 	}
 	//! A button whose tap runs `clicked`.
-	uint16_t button(const std::string& label, int width, int height, const A& clicked)
+	uint16_t button(const std::string& key, int width, int height, const A& clicked)
 	{
 		A code;
 		code.defineFunction("on_clicked", {}, clicked);
 		code.op(STOP);
-		const std::string variable = "btn_label_" + std::to_string(m_next);
-		m_labels.emplace_back(variable, label);
-		return clip({{box(width, height, 60, 90, 170, 220), nullptr, 0, 0},
-		             {field(variable, width, height, 14, 2), nullptr, 0, (height - 14) / 2 - 2}},
-		            &code);
+		std::vector<Part> parts{{box(width, height, 60, 90, 170, 220), nullptr, 0, 0}};
+		if (!key.empty())
+			parts.push_back({labelField(key, width, height, 14, 2), "txt_label", 0, (height - 14) / 2 - 2});
+		return clip(parts, &code);
 	}
 	//! A touch area that cannot be seen; a tap sends fscommand(command, argument).
 	uint16_t touchArea(int width, int height, const char* command, const std::string& argument)
@@ -334,7 +432,12 @@ private:
 		code.op(STOP);
 		return clip({{box(width, height, 0, 0, 0, 0), nullptr, 0, 0}}, &code);
 	}
-	void place(uint16_t id, const char* name, int x, int y) { m_hud.placeObject2(movie_parts::placedAt(id, m_depth++, name, x, y)); }
+	void place(uint16_t id, const char* name, int x, int y)
+	{
+		m_hud.placeObject2(movie_parts::placedAt(id, m_depth++, name, x, y));
+		for (const auto& labelled : m_labelledParts[id])
+			m_labelPaths.push_back({pathTo(std::string("mc_hud.") + name, labelled.first), labelled.second});
+	}
 
 	void scorePanels(A& code)
 	{
@@ -365,19 +468,70 @@ private:
 	{
 		place(clip({{field("moveName", 300, 24, 20, 2), "txt_move", 0, 0}, {field("tempScore", 300, 22, 18, 2, false, 255, 220, 60), nullptr, 0, 24}}),
 		      "mc_combo", 90, 80);
-		for (const char* f : {"start_combo", "push_move", "push_score"})
+		// A move opens the combo; its score shows only while one is open (the score board's "push_score" comes
+		// without one).
+		for (const char* f : {"start_combo", "push_move"})
 		{
 			A a;
+			setRoot(a, "comboOpen", [](A& v) { v.push({A::boolean(true)}); });
+			setRoot(a, "comboLeft", [](A& v) { v.push({A::f64(0)}); });
 			show(a, "mc_combo", true);
 			code.defineFunction(f, {}, a);
 		}
-		A landed; // the combo's landed total replaces its running score
+		A score;
+		pushVariable(score, "_root.comboOpen");
+		score.op(NOT).branchIfTrue("no_combo");
+		show(score, "mc_combo", true);
+		score.label("no_combo");
+		code.defineFunction("push_score", {}, score);
+		// Landed, the combo's total replaces its running score for a while, then the panel goes; a landing
+		// with no combo open (the game ends the tutorial with one) shows nothing.
+		A landed;
+		pushVariable(landed, "_root.comboOpen");
+		landed.op(NOT).branchIfTrue("nothing_landed");
 		setRoot(landed, "tempScore", [](A& v) { pushVariable(v, "_root.currScore"); });
+		setRoot(landed, "comboOpen", [](A& v) { v.push({A::boolean(false)}); });
+		setRoot(landed, "comboLeft", [](A& v) { v.push({A::f64(LANDED_COMBO_MS)}); });
 		show(landed, "mc_combo", true);
+		landed.label("nothing_landed");
 		code.defineFunction("landed_trick", {}, landed);
 		A bail;
-		show(bail, "mc_combo", false);
+		closeCombo(bail);
 		code.defineFunction("bail", {}, bail);
+	}
+
+	//! The combo panel goes, with no combo open and no landed total waiting to go.
+	static void closeCombo(A& a)
+	{
+		show(a, "mc_combo", false);
+		setRoot(a, "comboOpen", [](A& v) { v.push({A::boolean(false)}); });
+		setRoot(a, "comboLeft", [](A& v) { v.push({A::f64(0)}); });
+	}
+
+	//! "update_position", which the game calls every frame with the milliseconds since the last in
+	//! "currentDt": a landed combo's total goes once its time is up, and the music button shows only with
+	//! the touch controls (the screens that hide them cover its place).
+	static void everyFrame(A& code)
+	{
+		A frame;
+		pushVariable(frame, "_root.comboLeft");
+		frame.push({A::f64(0)}).op(GREATER).op(NOT).branchIfTrue("combo_done");
+		setRoot(frame, "comboLeft", [](A& v) {
+			pushVariable(v, "_root.comboLeft");
+			pushVariable(v, "_root.currentDt");
+			v.op(SUBTRACT);
+		});
+		pushVariable(frame, "_root.comboLeft");
+		frame.push({A::f64(0)}).op(GREATER).branchIfTrue("combo_done");
+		show(frame, "mc_combo", false);
+		frame.label("combo_done");
+		frame.push({A::str("mc_hud.mc_music_button"), A::f64(VISIBLE_PROPERTY)});
+		pushVariable(frame, "_root.musicEnabled");
+		frame.op(DUPLICATE).op(NOT).branchIfTrue("music_shown");
+		frame.op(POP);
+		pushVisible(frame, "mc_btn_a");
+		frame.label("music_shown").op(SET_PROPERTY);
+		code.defineFunction("update_position", {}, frame);
 	}
 
 	void alertPanel(A& code)
@@ -395,13 +549,21 @@ private:
 
 	void dialogPanel(A& code)
 	{
-		place(clip({{backing(400, 108), nullptr, 0, 0}, {field("narrator", 200, 18, 14, 0, false, 255, 220, 60), nullptr, 10, 4},
+		// The game names the speaker by its portrait ("narrator": "ryan", "radio", ...); the window writes the
+		// name the HUD's string table gives it.
+		for (const char* speaker : SPEAKERS)
+			label(std::string("SPEAKER_") + speaker);
+		place(clip({{backing(400, 108), nullptr, 0, 0}, {field("speaker", 200, 18, 14, 0, false, 255, 220, 60), nullptr, 10, 4},
 		            {field("dialog_txt", 380, 80, 16, 0, true), "txt_dialog", 10, 24}}),
 		      "mc_dialog", 40, 196);
 		for (const auto& f : {std::make_pair("display_dialog_hud", true), std::make_pair("display_dialog", true),
 		                      std::make_pair("hide_dialog_hud", false)})
 		{
 			A a;
+			if (std::string(f.first) == "display_dialog")
+				setRoot(a, "speaker", [](A& v) {
+					pushWordOf(v, labelVariable("SPEAKER_"), [](A& key) { pushVariable(key, "_root.narrator"); });
+				});
 			show(a, "mc_dialog", f.second);
 			code.defineFunction(f.first, {}, a);
 		}
@@ -459,9 +621,11 @@ private:
 			list.push_back({field("chal_diff" + n, 60, 22, 14, 0, false, 255, 220, 60), nullptr, 266, 44 + 44 * row});
 			list.push_back({field("chal_done" + n, 50, 22, 14, 0, false, 80, 230, 80), nullptr, 326, 44 + 44 * row});
 		}
-		list.push_back({button("Back", 80, 28, "exit", ""), "btn_exit", 290, 204});
+		list.push_back({button("BACK", 80, 28, "exit", ""), "btn_exit", 290, 204});
 		place(clip(list), "mc_chal_scr1", 50, 20);
 		std::vector<std::string> parameters{"title"};
+		for (const char* difficulty : DIFFICULTIES)
+			label(std::string("DIFF_") + difficulty);
 		A fillList;
 		setRootFromParameter(fillList, "chal_title", "title");
 		for (int row = 1; row <= LIST_ROWS; ++row)
@@ -469,17 +633,23 @@ private:
 			const std::string n = std::to_string(row), title = "t" + n, difficulty = "d" + n, done = "x" + n;
 			parameters.insert(parameters.end(), {title, difficulty, done});
 			setRootFromParameter(fillList, "chal_row" + n, title);
-			setRootFromParameter(fillList, "chal_diff" + n, difficulty);
-			// A row without a challenge shows no level either.
-			const std::string titled = "titled" + n;
+			// The level in the player's language; a row without a challenge shows no level, and no button.
+			const std::string rowButton = std::string("mc_hud.mc_chal_scr1.") + ROW_BUTTONS[row - 1];
+			const std::string titled = "titled" + n, levelled = "levelled" + n;
 			pushVariable(fillList, title);
 			fillList.push({A::str("")}).op(EQUALS2).op(NOT).branchIfTrue(titled);
 			setRootText(fillList, "chal_diff" + n, "");
-			fillList.label(titled);
+			fillList.push({A::str(rowButton), A::f64(VISIBLE_PROPERTY), A::boolean(false)}).op(SET_PROPERTY);
+			fillList.jump(levelled).label(titled);
+			setRoot(fillList, "chal_diff" + n, [&](A& v) {
+				pushWordOf(v, labelVariable("DIFF_"), [&](A& key) { pushVariable(key, difficulty); });
+			});
+			fillList.push({A::str(rowButton), A::f64(VISIBLE_PROPERTY), A::boolean(true)}).op(SET_PROPERTY);
+			fillList.label(levelled);
 			const std::string notDone = "not_done" + n, after = "after_done" + n;
 			pushVariable(fillList, done);
 			fillList.op(NOT).branchIfTrue(notDone);
-			setRootText(fillList, "chal_done" + n, "done");
+			setRoot(fillList, "chal_done" + n, [&](A& v) { pushVariable(v, "_root." + label("DONE")); });
 			fillList.jump(after).label(notDone);
 			setRootText(fillList, "chal_done" + n, "");
 			fillList.label(after);
@@ -499,8 +669,8 @@ private:
 		place(clip({{backing(380, 236), nullptr, 0, 0}, {field("chal_desc", 360, 120, 16, 0, true), nullptr, 10, 8},
 		            {field("chal_prev", 360, 20, 14, 0, false, 255, 220, 60), nullptr, 10, 134},
 		            {field("chal_level", 360, 20, 14), nullptr, 10, 156},
-		            {button("Start", 120, 32, start), "btn_go", 10, 196},
-		            {button("Back", 80, 28, "exit", ""), "btn_exit", 290, 198}}),
+		            {button("START", 120, 32, start), "btn_go", 10, 196},
+		            {button("BACK", 80, 28, "exit", ""), "btn_exit", 290, 198}}),
 		      "mc_chal_scr2", 50, 20);
 		A fillDescription;
 		setRootFromParameter(fillDescription, "chal_desc", "desc");
@@ -546,22 +716,26 @@ private:
 	//! pause, and open the pause menu's playlist page.
 	void musicPanel(A& code)
 	{
-		place(clip({{button("Music", 64, 28, "musicPlayer", "openPlayer"), "btn_music", 0, 0}}), "mc_music_button", 8, 44);
+		place(clip({{button("MUSIC", 72, 28, "musicPlayer", "openPlayer"), "btn_music", 0, 0}}), "mc_music_button", 404, 46);
 		place(clip({{backing(236, 72), nullptr, 0, 0},
 		            {field("songInfo", 220, 24, 16, 2, false, 255, 220, 60), "txt_song", 8, 4},
-		            {button("<<", 40, 32, "musicPlayer", "rewind"), "btn_music_rewind", 4, 36},
-		            {button("Play", 52, 32, "musicPlayer", "play"), "btn_music_play", 48, 36},
-		            {button("||", 36, 32, "musicPlayer", "pause"), "btn_music_pause", 104, 36},
-		            {button(">>", 40, 32, "musicPlayer", "forward"), "btn_music_forward", 144, 36},
-		            {button("List", 44, 32, "musicPlayer", "playlist"), "btn_music_playlist", 188, 36}}),
+		            {button("REWIND", 40, 32, "musicPlayer", "rewind"), "btn_music_rewind", 4, 36},
+		            {button("PLAY", 52, 32, "musicPlayer", "play"), "btn_music_play", 48, 36},
+		            {button("PAUSE", 36, 32, "musicPlayer", "pause"), "btn_music_pause", 104, 36},
+		            {button("FORWARD", 40, 32, "musicPlayer", "forward"), "btn_music_forward", 144, 36},
+		            {button("LIST", 44, 32, "musicPlayer", "playlist"), "btn_music_playlist", 188, 36}}),
 		      "mc_music", 122, 150);
-		for (const auto& f : {std::make_pair("pushMusic", std::make_pair("mc_music", true)),
-		                      std::make_pair("hideSPlayer", std::make_pair("mc_music", false)),
-		                      std::make_pair("enableMusicPlayer", std::make_pair("mc_music_button", true)),
-		                      std::make_pair("disableMusicPlayer", std::make_pair("mc_music_button", false))})
+		for (const auto& f : {std::make_pair("pushMusic", true), std::make_pair("hideSPlayer", false)})
 		{
 			A a;
-			show(a, f.second.first, f.second.second);
+			show(a, "mc_music", f.second);
+			code.defineFunction(f.first, {}, a);
+		}
+		// The button's place follows the controls every frame ("update_position").
+		for (const auto& f : {std::make_pair("enableMusicPlayer", true), std::make_pair("disableMusicPlayer", false)})
+		{
+			A a;
+			setRoot(a, "musicEnabled", [&](A& v) { v.push({A::boolean(f.second)}); });
 			code.defineFunction(f.first, {}, a);
 		}
 		code.defineFunction("setMusicPlayerStatus", {}, A());
@@ -607,7 +781,8 @@ private:
 		A controls;
 		setRootLine(controls, "trick_line", "pos", [](A& v) { v.push({A::str("")}); });
 		setRootLine(controls, "trick_hint", "pos", [&](A& v) {
-			v.push({A::str("Keys: ")});
+			pushVariable(v, "_root." + label("KEYS"));
+			v.push({A::str(" ")}).op(ADD2);
 			keys(v, "one_key", " + ", [](A& w, const char* key) { pushVariable(w, key); });
 			v.push({A::str(" (")}).op(ADD2);
 			keys(v, "one_keyboard_key", "+", [](A& w, const char* key) {
@@ -649,11 +824,10 @@ private:
 			clicked.getUrl("FSCommand:exitTutorial", leave ? "true" : "false");
 			return clicked;
 		};
-		m_labels.emplace_back("leave_tutorial_question", "Leave the tutorial?");
 		place(clip({{backing(240, 96), nullptr, 0, 0},
-		            {field("leave_tutorial_question", 220, 24, 18, 2, false, 255, 220, 60), "txt_leave_tutorial", 10, 6},
-		            {button("Leave", 100, 36, answer(true)), "btn_leave_tutorial", 10, 48},
-		            {button("Stay", 100, 36, answer(false)), "btn_stay_in_tutorial", 130, 48}}),
+		            {labelField("LEAVE_QUESTION", 220, 24, 18, 2, 255, 220, 60), "txt_leave_tutorial", 10, 6},
+		            {button("LEAVE", 100, 36, answer(true)), "btn_leave_tutorial", 10, 48},
+		            {button("STAY", 100, 36, answer(false)), "btn_stay_in_tutorial", 130, 48}}),
 		      "mc_leave_tutorial", 140, 130);
 		A display;
 		show(display, "mc_leave_tutorial", true);
@@ -665,14 +839,14 @@ private:
 	//! while the tutorial runs, shows its instructions again ("freezeTut" with "true").
 	void tutorialButtons(A& code)
 	{
-		place(clip({{button("Skip", 64, 28, "skip", ""), "btn_skip", 0, 0}}), "mc_skip", 284, 8);
+		place(clip({{button("SKIP", 64, 28, "skip", ""), "btn_skip", 0, 0}}), "mc_skip", 284, 8);
 		for (const auto& f : {std::make_pair("show_skip", true), std::make_pair("hide_skip", false)})
 		{
 			A a;
 			show(a, "mc_skip", f.second);
 			code.defineFunction(f.first, {}, a);
 		}
-		place(clip({{button("?", SMALL, SMALL, "freezeTut", "true"), "btn_tutorial", 0, 0}}), "mc_tut_again", 356, 8);
+		place(clip({{button("AGAIN", SMALL, SMALL, "freezeTut", "true"), "btn_tutorial", 0, 0}}), "mc_tut_again", 356, 8);
 	}
 
 	//! A piece of the park on the map: its box on the ground (park units) and colour.
@@ -732,20 +906,39 @@ private:
 			A go = close;
 			go.getUrl("FSCommand:teleport", std::string("./") + spot.objectMap);
 			names.push_back(std::string("btn_map_") + spot.label);
-			parts.push_back({button(spot.label, SPOT_W, SPOT_H, go), names.back().c_str(), mapX(spot.x) - SPOT_W / 2,
-			                 mapY(spot.y) - SPOT_H / 2});
+			parts.push_back({button(mapSpotKey(spot.label), SPOT_W, SPOT_H, go), names.back().c_str(),
+			                 mapX(spot.x) - SPOT_W / 2, mapY(spot.y) - SPOT_H / 2});
 		}
-		parts.push_back({button("Close", 80, 30, close), "btn_map_close", 390, 280});
+		parts.push_back({button("CLOSE", 80, 30, close), "btn_map_close", 390, 280});
 		place(clip(parts), "mc_map_screen", 0, 0);
 		show(code, "mc_map_screen", false);
 		// While the tutorial runs, the map button has no icon and opens nothing: the lessons keep the street.
+		// The texts under it go while it is up and come back as they were; a combo's total goes for good (the
+		// game shows a combo still in flight again when the map closes).
 		A open;
 		open.push({A::str("_root.inTutorial")}).op(GET_VARIABLE).branchIfTrue("shut");
+		setRoot(open, "mapOpen", [](A& v) { v.push({A::boolean(true)}); });
+		for (const char* under : UNDER_THE_MAP)
+		{
+			setRoot(open, std::string("map_kept_") + under, [&](A& v) { pushVisible(v, under); });
+			show(open, under, false);
+		}
+		closeCombo(open);
 		show(open, "mc_map_screen", true);
 		open.getUrl("FSCommand:freezeMap", "true");
 		open.label("shut");
 		code.defineFunction("openMap", {}, open);
 		A closing;
+		pushVariable(closing, "_root.mapOpen");
+		closing.op(NOT).branchIfTrue("not_open");
+		for (const char* under : UNDER_THE_MAP)
+		{
+			closing.push({A::str(std::string("mc_hud.") + under), A::f64(VISIBLE_PROPERTY)});
+			pushVariable(closing, std::string("_root.map_kept_") + under);
+			closing.op(SET_PROPERTY);
+		}
+		setRoot(closing, "mapOpen", [](A& v) { v.push({A::boolean(false)}); });
+		closing.label("not_open");
 		show(closing, "mc_map_screen", false);
 		closing.getUrl("FSCommand:freezeMap", "false");
 		code.defineFunction("closeMap", {}, closing);
@@ -755,7 +948,11 @@ private:
 	fixtures::SwfWriter& m_hud;
 	uint16_t m_depth;
 	uint16_t m_next = FIRST_PANEL_ID;
-	std::vector<std::pair<std::string, std::string>> m_labels;
+	std::vector<std::string> m_labels; // keys of the HUD's string table the movie shows
+	//! The fields of a label in each clip, by their path below it, with the label's key.
+	std::map<uint16_t, std::vector<std::pair<std::string, std::string>>> m_labelledParts;
+	//! The fields of a label on the HUD, by their path from the root, with the label's key.
+	std::vector<std::pair<std::string, std::string>> m_labelPaths;
 };
 } // namespace
 
@@ -787,21 +984,20 @@ void addHudMovie(DemoFolder& folder)
 	movie.tag(32, square(B_SHAPE, BUTTON, 160, 40, 40, 160)).tag(32, square(B_LIT_SHAPE, BUTTON, 255, 80, 80, 220));
 	movie.tag(32, square(SMALL_SHAPE, SMALL, 200, 200, 200, 160)).tag(32, square(GAUGE_SHAPE, 8, 255, 200, 0));
 	movie.tag(32, square(AREA_SHAPE, STICK, 0, 0, 0, 0)); // the touch area is seen through
-	movie.defineSprite(AREA_CLIP, 2, control(AREA_SHAPE, AREA_SHAPE));
-	movie.defineSprite(PAD_CLIP, 2, control(STICK_SHAPE, STICK_LIT_SHAPE));
+	movie.defineSprite(AREA_CLIP, CONTROL_FRAMES, control(AREA_SHAPE, AREA_SHAPE));
+	movie.defineSprite(PAD_CLIP, CONTROL_FRAMES, control(STICK_SHAPE, STICK_LIT_SHAPE));
 	movie.defineSprite(KNOB_CLIP, 1, still(KNOB_SHAPE, 1));
-	movie.defineSprite(A_CLIP, 2, control(A_SHAPE, A_LIT_SHAPE));
-	movie.defineSprite(B_CLIP, 2, control(B_SHAPE, B_LIT_SHAPE));
-	movie.defineSprite(SMALL_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE));
-	movie.defineSprite(MENU_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE, "openIGM"));
+	movie.defineSprite(A_CLIP, CONTROL_FRAMES, control(A_SHAPE, A_LIT_SHAPE));
+	movie.defineSprite(B_CLIP, CONTROL_FRAMES, control(B_SHAPE, B_LIT_SHAPE));
+	movie.defineSprite(SMALL_CLIP, CONTROL_FRAMES, control(SMALL_SHAPE, SMALL_SHAPE));
+	movie.defineSprite(MENU_CLIP, CONTROL_FRAMES, control(SMALL_SHAPE, SMALL_SHAPE, "openIGM"));
 	fixtures::Avm1Assembler openMap;
 	openMap.push({A::f64(0), A::str("_root")}).op(GET_VARIABLE).push({A::str("openMap")}).op(CALL_METHOD).op(POP);
-	movie.defineSprite(MAP_CLIP, 2, control(SMALL_SHAPE, SMALL_SHAPE, &openMap));
+	movie.defineSprite(MAP_CLIP, CONTROL_FRAMES, control(SMALL_SHAPE, SMALL_SHAPE, &openMap));
 	movie.defineSprite(GAUGE_CLIP, uint16_t(GAUGE_FRAMES), still(GAUGE_SHAPE, GAUGE_FRAMES));
 	movie.defineSprite(STICK_CLIP, 1, stick);
 	TextPanels panels(movie, hud, 11);
 	panels.build(code);
-	panels.setLabels(code);
 	// While the tutorial runs the map button shows no icon (and opens no map), and its "?" button shows.
 	for (const auto& f : {std::make_pair("activateTutorial", false), std::make_pair("desactivateTutorial", true)})
 	{
@@ -817,4 +1013,44 @@ void addHudMovie(DemoFolder& folder)
 	movie.placeObject2(movie_parts::placedAt(HUD_CLIP, 1, "mc_hud"));
 	movie.tag(12, code.block()).showFrame().end();
 	folder.add("Tricks.swf", movie.fws());
+}
+
+void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language)
+{
+	static const movie_parts::Label LABELS[] = {
+		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
+		{"REWIND", {"<<", "<<", "<<", "<<", "<<", "<<"}},
+		{"PLAY", {"Play", "Lire", "Start", "Tocar", "Play", "\xE5\x86\x8D\xE7\x94\x9F"}},
+		{"PAUSE", {"||", "||", "||", "||", "||", "||"}},
+		{"FORWARD", {">>", ">>", ">>", ">>", ">>", ">>"}},
+		{"LIST", {"List", "Liste", "Liste", "Lista", "Lista", "\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
+		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
+		{"START", {"Start", "Commencer", "Starten", "Empezar", "Inizia", "\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\x88"}},
+		{"DONE", {"done", "r\xC3\xA9ussi", "geschafft", "hecho", "fatto", "\xE6\xB8\x88"}},
+		{"DIFF_easy", {"easy", "facile", "leicht", "f\xC3\xA1" "cil", "facile", "\xE3\x81\x8B\xE3\x82\x93\xE3\x81\x9F\xE3\x82\x93"}},
+		{"DIFF_med", {"med", "moyen", "mittel", "medio", "medio", "\xE3\x81\xB5\xE3\x81\xA4\xE3\x81\x86"}},
+		{"DIFF_hard", {"hard", "difficile", "schwer", "dif\xC3\xAD" "cil", "difficile", "\xE3\x82\x80\xE3\x81\x9A\xE3\x81\x8B\xE3\x81\x97\xE3\x81\x84"}},
+		{"DIFF_disabled", {"locked", "verrouill\xC3\xA9", "gesperrt", "bloqueado", "bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
+		{"KEYS", {"Keys:", "Touches :", "Tasten:", "Teclas:", "Tasti:", "\xE3\x82\xAD\xE3\x83\xBC\xEF\xBC\x9A"}},
+		{"LEAVE_QUESTION", {"Leave the tutorial?", "Quitter le tutoriel ?", "Tutorial verlassen?", "\xC2\xBFSalir del tutorial?", "Uscire dal tutorial?", "\xE3\x83\x81\xE3\x83\xA5\xE3\x83\xBC\xE3\x83\x88\xE3\x83\xAA\xE3\x82\xA2\xE3\x83\xAB\xE3\x82\x92\xE3\x82\x84\xE3\x82\x81\xE3\x82\x8B\xEF\xBC\x9F"}},
+		{"LEAVE", {"Leave", "Quitter", "Verlassen", "Salir", "Esci", "\xE3\x82\x84\xE3\x82\x81\xE3\x82\x8B"}},
+		{"STAY", {"Stay", "Rester", "Bleiben", "Quedarse", "Resta", "\xE7\xB6\x9A\xE3\x81\x91\xE3\x82\x8B"}},
+		{"SKIP", {"Skip", "Passer", "Weiter", "Saltar", "Salta", "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\x83\xE3\x83\x97"}},
+		{"AGAIN", {"?", "?", "?", "?", "?", "?"}},
+		{"CLOSE", {"Close", "Fermer", "Schlie\xC3\x9F" "en", "Cerrar", "Chiudi", "\xE9\x96\x89\xE3\x81\x98\xE3\x82\x8B"}},
+		{"MAP_STREET", {"Street", "Rue", "Stra\xC3\x9F" "e", "Calle", "Strada", "\xE3\x82\xB9\xE3\x83\x88\xE3\x83\xAA\xE3\x83\xBC\xE3\x83\x88"}},
+		{"MAP_KICKER", {"Kicker", "Kicker", "Kicker", "Kicker", "Kicker", "\xE3\x82\xAD\xE3\x83\x83\xE3\x82\xAB\xE3\x83\xBC"}},
+		{"MAP_PIPE", {"Pipe", "Pipe", "Pipe", "Pipe", "Pipe", "\xE3\x83\x91\xE3\x82\xA4\xE3\x83\x97"}},
+		{"MAP_WATER", {"Water", "Eau", "Wasser", "Agua", "Acqua", "\xE3\x82\xA6\xE3\x82\xA9\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\xBC"}},
+		{"SPEAKER_mike", {"Mike", "Mike", "Mike", "Mike", "Mike", "\xE3\x83\x9E\xE3\x82\xA4\xE3\x82\xAF"}},
+		{"SPEAKER_sally", {"Sally", "Sally", "Sally", "Sally", "Sally", "\xE3\x82\xB5\xE3\x83\xAA\xE3\x83\xBC"}},
+		{"SPEAKER_viz", {"Viz", "Viz", "Viz", "Viz", "Viz", "\xE3\x83\xB4\xE3\x82\xA3\xE3\x82\xBA"}},
+		{"SPEAKER_nina", {"Nina", "Nina", "Nina", "Nina", "Nina", "\xE3\x83\x8B\xE3\x83\xBC\xE3\x83\x8A"}},
+		{"SPEAKER_misty", {"Misty", "Misty", "Misty", "Misty", "Misty", "\xE3\x83\x9F\xE3\x82\xB9\xE3\x83\x86\xE3\x82\xA3"}},
+		{"SPEAKER_sammy", {"Sammy", "Sammy", "Sammy", "Sammy", "Sammy", "\xE3\x82\xB5\xE3\x83\x9F\xE3\x83\xBC"}},
+		{"SPEAKER_ryan", {"Ryan", "Ryan", "Ryan", "Ryan", "Ryan", "\xE3\x83\xA9\xE3\x82\xA4\xE3\x82\xA2\xE3\x83\xB3"}},
+		{"SPEAKER_jenny", {"Jenny", "Jenny", "Jenny", "Jenny", "Jenny", "\xE3\x82\xB8\xE3\x82\xA7\xE3\x83\x8B\xE3\x83\xBC"}},
+		{"SPEAKER_radio", {"Radio", "Radio", "Radio", "Radio", "Radio", "\xE3\x83\xA9\xE3\x82\xB8\xE3\x82\xAA"}},
+	};
+	movie_parts::addLabels(texts, "HUD", LABELS, language);
 }

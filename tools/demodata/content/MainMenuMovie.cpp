@@ -48,6 +48,7 @@ const uint8_t GET_VARIABLE = 0x1C;
 const uint8_t SET_VARIABLE = 0x1D;
 const uint8_t INIT_ARRAY = 0x42;
 const uint8_t ADD2 = 0x47;
+const uint8_t EQUALS2 = 0x49;
 const uint8_t GET_MEMBER = 0x4E;
 const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
@@ -137,7 +138,9 @@ void show(A& a, Screen screen)
 const char* const TEXT_KEYS[] = {"TITLE",  "FREE_RIDE", "CAREER", "OPTIONS", "ONLINE", "CHOOSE", "START", "BACK",
                                  "DECKS",  "TRUCKS",    "WHEELS", "NEXT",    "LANGUAGE", "SFX", "MUSIC", "INVERT_Y",
                                  "STANCE", "REGULAR",   "GOOFY",  "LOCKED", "EXTRAS", "RATE_JUMP", "RATE_HANG",
-                                 "RATE_SPEED", "RATE_TRICK", "RATE_TURN", "RATE_RAIL", "RATE_LIP", "RATE_MANUAL"};
+                                 "RATE_SPEED", "RATE_TRICK", "RATE_TURN", "RATE_RAIL", "RATE_LIP", "RATE_MANUAL", "ON", "OFF"};
+//! The Y inversion's On or Off, as its button writes it.
+const char* const INVERT_TEXT = "t_invert_state";
 //! The labels of a part's eight ratings, in the order of the game's shop rows ("array_0" to "array_7").
 const char* const RATING_KEYS[] = {"RATE_JUMP", "RATE_HANG", "RATE_SPEED", "RATE_TRICK",
                                    "RATE_TURN", "RATE_RAIL", "RATE_LIP",   "RATE_MANUAL"};
@@ -385,14 +388,15 @@ void addOptions(MovieBuilder& b, ScreenClip& screen)
 	}
 	A invert;
 	command(invert, "toggleYInvert", "");
-	// The toggle stays the number 0 or 1 the game sets, which its button shows.
+	// The toggle stays the number 0 or 1 the game sets; its button writes it as the option's On or Off.
 	setMember(invert, {}, "isYAxisInverted", [](A& v) {
 		v.push({A::s32(1)});
 		pushPath(v, {"isYAxisInverted"});
 		v.op(SUBTRACT);
 	});
+	callRoot(invert, "showInvertY");
 	screen.add(b.text(textVariable("INVERT_Y"), 140, 24, LABEL, 0), nullptr, 20, 204);
-	screen.add(b.button(SIDE, SMALL, 30, "isYAxisInverted", 16, invert), "btn_invert_y", 160, 200);
+	screen.add(b.button(SIDE, SMALL, 30, INVERT_TEXT, 16, invert), "btn_invert_y", 160, 200);
 	screen.add(b.text(textVariable("STANCE"), 140, 24, LABEL, 0), nullptr, 20, 244);
 	A regular, goofy;
 	command(regular, "stance", "regular");
@@ -421,11 +425,29 @@ void loadExtras(A& a)
 	a.push({A::str("loadClip")}).op(CALL_METHOD).op(POP);
 }
 
+//! showInvertY(): the toggle's 0 or 1 as the option's On or Off in the player's language.
+A invertTextFunction()
+{
+	A a;
+	setMember(a, {}, INVERT_TEXT, [](A& v) {
+		pushPath(v, {"isYAxisInverted"});
+		v.push({A::s32(1)}).op(EQUALS2).branchIfTrue("inverted");
+		pushPath(v, {textVariable("OFF")});
+		v.jump("written").label("inverted");
+		pushPath(v, {textVariable("ON")});
+		v.label("written");
+	});
+	return a;
+}
+
 A showFunction(Screen shown)
 {
 	A a;
 	for (int i = 0; i < SCREEN_COUNT; ++i)
 		setMember(a, {SCREEN_CLIPS[i]}, "_visible", [&](A& v) { v.push({A::boolean(i == shown)}); });
+	// The game sets the toggle's value while the options are not shown.
+	if (shown == OPTIONS)
+		callRoot(a, "showInvertY");
 	if (shown == EXTRAS)
 		loadExtras(a);
 	return a;
@@ -446,6 +468,7 @@ A loadTexts()
 		command(a, "GetString", std::string("MAIN_MENU::") + key);
 		setMember(a, {}, textVariable(key), [](A& v) { pushPath(v, {"retval"}); });
 	}
+	callRoot(a, "showInvertY");
 	return a;
 }
 
@@ -595,6 +618,7 @@ A rootFirstFrame()
 		a.push({A::str(text[0]), A::str(text[1])}).op(SET_VARIABLE);
 	for (int i = 0; i < SCREEN_COUNT; ++i)
 		a.defineFunction(SHOW_FUNCTIONS[i], {}, showFunction(Screen(i)));
+	a.defineFunction("showInvertY", {}, invertTextFunction());
 	a.defineFunction("LoadTxtByMenuIdx", {}, loadTexts());
 	a.defineFunction("LoadCharacter", {}, loadCharacter());
 	const char* const partScreens[] = {"mc_decks", "mc_trucks", "mc_wheels"};
@@ -734,12 +758,7 @@ void addMainMenuMovie(DemoFolder& folder)
 
 void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& language)
 {
-	struct Row
-	{
-		const char* key;
-		const char* text[6]; // EN FR DE SP IT JP
-	};
-	static const Row ROWS[] = {
+	static const movie_parts::Label ROWS[] = {
 		{"TITLE", {"SKATE", "SKATE", "SKATE", "SKATE", "SKATE", "SKATE"}},
 		{"FREE_RIDE", {"Free ride", "Ride libre", "Freies Fahren", "Paseo libre", "Giro libero", "\xE3\x83\x95\xE3\x83\xAA\xE3\x83\xBC"}},
 		{"CAREER", {"Career", "Carri\xC3\xA8re", "Karriere", "Carrera", "Carriera", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xAA\xE3\x82\xA2"}},
@@ -758,6 +777,8 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"INVERT_Y", {"Invert Y", "Inverser Y", "Y umkehren", "Invertir Y", "Inverti Y", "Y\xE5\x8F\x8D\xE8\xBB\xA2"}},
 		{"STANCE", {"Stance", "Position", "Stellung", "Postura", "Posizione", "\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xB3\xE3\x82\xB9"}},
 		{"REGULAR", {"Regular", "Regular", "Regular", "Regular", "Regular", "\xE3\x83\xAC\xE3\x82\xAE\xE3\x83\xA5\xE3\x83\xA9\xE3\x83\xBC"}},
+		{"ON", {"On", "Oui", "Ein", "S\xC3\xAD", "S\xC3\xAC", "\xE3\x82\xAA\xE3\x83\xB3"}},
+		{"OFF", {"Off", "Non", "Aus", "No", "No", "\xE3\x82\xAA\xE3\x83\x95"}},
 		{"GOOFY", {"Goofy", "Goofy", "Goofy", "Goofy", "Goofy", "\xE3\x82\xB0\xE3\x83\xBC\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC"}},
 		{"EXTRAS", {"Extras", "Bonus", "Extras", "Extras", "Extra", "\xE3\x81\x8A\xE3\x81\xBE\xE3\x81\x91"}},
 		{"LOCKED", {"Locked", "Verrouill\xC3\xA9", "Gesperrt", "Bloqueado", "Bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
@@ -770,8 +791,5 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"RATE_LIP", {"Lip", "Lip", "Lip", "Lip", "Lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
 		{"RATE_MANUAL", {"Manual", "Manual", "Manual", "Manual", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
 	};
-	const int column = movie_parts::languageColumn(language);
-	texts.table("MAIN_MENU");
-	for (const Row& row : ROWS)
-		texts.add(row.key, row.text[column]);
+	movie_parts::addLabels(texts, "MAIN_MENU", ROWS, language);
 }

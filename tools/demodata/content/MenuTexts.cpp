@@ -74,13 +74,14 @@ void addMenuTexts(DemoFolder& folder)
 	{
 		fixtures::StringTableWriter texts;
 		texts.table("MENU").add("ADD_ALL", language.addAll).add("QUIT", language.quit);
-		addChallengeAlerts(texts);
+		addChallengeAlerts(texts, language.code);
 		addRewardTexts(texts, language.code); // after the alerts, which sit at fixed entries
 		texts.table("LOADING").add("TITLE", language.loading);
 		// The challenges' tables sit at fixed indices (2 to 5); the tables looked up by name follow them.
 		addChallengeTexts(texts, language.code);
 		addMainMenuTexts(texts, language.code);
 		addPauseMenuTexts(texts, language.code);
+		addHudTexts(texts, language.code);
 		folder.add(std::string("text.") + language.code + ".bin", texts.bytes());
 	}
 }

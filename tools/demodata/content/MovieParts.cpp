@@ -89,12 +89,15 @@ fixtures::Avm1Assembler stepVolumeFunction()
 	return a;
 }
 
-int languageColumn(const std::string& code)
+void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label* labels, size_t count,
+               const std::string& code)
 {
 	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
 	int column = 0;
 	while (column < 5 && code != CODES[column])
 		++column;
-	return column;
+	texts.table(name);
+	for (size_t n = 0; n < count; ++n)
+		texts.add(labels[n].key, labels[n].text[column]);
 }
 } // namespace movie_parts

@@ -4,7 +4,10 @@
 #define DEMODATA_CONTENT_MOVIE_PARTS_H
 
 #include "fixtures/Avm1Assembler.h"
+#include "fixtures/StringTableWriter.h"
 #include "fixtures/SwfWriter.h"
+
+#include <cstddef>
 
 #include <cstdint>
 #include <string>
@@ -47,9 +50,22 @@ std::vector<uint8_t> textField(uint16_t id, uint16_t font, int width, int height
 //! - and + buttons step their volume with.
 fixtures::Avm1Assembler stepVolumeFunction();
 
-//! The column of a language in the menus' label tables, which list each label in the order EN FR DE SP IT
-//! JP; a code not in that list takes the last.
-int languageColumn(const std::string& code);
+//! A movie's label in the six languages, in the order EN FR DE SP IT JP.
+struct Label
+{
+	const char* key;
+	const char* text[6];
+};
+
+//! Adds the table `name` to the string file being written: every label's text in the language `code` (a code
+//! of none of the six takes the last).
+void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label* labels, size_t count,
+               const std::string& code);
+template <size_t N>
+void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label (&labels)[N], const std::string& code)
+{
+	addLabels(texts, name, labels, N, code);
+}
 } // namespace movie_parts
 
 #endif

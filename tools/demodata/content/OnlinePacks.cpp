@@ -192,17 +192,9 @@ std::vector<Box> join(std::initializer_list<std::vector<Box>> parts)
 std::vector<FrameArt> socialArt()
 {
 	std::vector<FrameArt> art = {
-		// Chat: the lines' panel, the scroll track, the six buttons normal and pressed, the tab separator,
-		// the caret, the not-a-friend mark.
+		// Chat: the lines' panel, the scroll track, the text colour and input buttons (the four on the left are
+		// chatButtonArt's), the tab separator, the caret, the not-a-friend mark.
 		{181, join({framed(62, 70, 318, 200, kPale), {{0, 52, 480, 2, kHighlight}}})},
-		{169, framed(12, 88, 42, 44, kPanel)},
-		{170, framed(12, 88, 42, 44, kHighlight)},
-		{171, framed(12, 135, 42, 44, kPanel)},
-		{172, framed(12, 135, 42, 44, kHighlight)},
-		{173, framed(12, 182, 42, 44, kPanel)},
-		{174, framed(12, 182, 42, 44, kHighlight)},
-		{175, framed(12, 228, 42, 44, kPanel)},
-		{176, framed(12, 228, 42, 44, kHighlight)},
 		{166, join({framed(9, 275, 46, 34, kPanel), {{20, 284, 24, 16, kText0}}})},
 		{167, framed(9, 275, 46, 34, kHighlight)},
 		{178, framed(64, 277, 336, 30, kWhite)},
@@ -296,6 +288,79 @@ std::vector<Box> twoBars(int x, int y)
 	return {{x + 4, y, 12, 24, kWhite}, {x + 24, y + 10, 12, 14, kYellow}, {x, y + 24, 40, 2, kWhite}};
 }
 
+//! A plus sign 16 pixels across centred on (x, y).
+std::vector<Box> plus(int x, int y)
+{
+	return {{x - 8, y - 2, 16, 4, kWhite}, {x - 2, y - 8, 4, 16, kWhite}};
+}
+
+//! A cross 18 pixels across centred on (x, y).
+std::vector<Box> cross(int x, int y)
+{
+	std::vector<Box> mark;
+	for (int i = 0; i < 6; ++i)
+	{
+		mark.push_back({x - 9 + 3 * i, y - 9 + 3 * i, 3, 3, kWhite});
+		mark.push_back({x + 6 - 3 * i, y - 9 + 3 * i, 3, 3, kWhite});
+	}
+	return mark;
+}
+
+//! A person (head and shoulders) with a plus beside it, its head's top-left corner at (x, y): invite a friend.
+std::vector<Box> personWithPlus(int x, int y)
+{
+	return {{x + 3, y, 8, 8, kWhite}, {x, y + 10, 14, 10, kWhite}, {x + 18, y + 9, 10, 3, kWhite}, {x + 21, y + 6, 3, 9, kWhite}};
+}
+
+//! The chat's four buttons on the left, normal and pressed, each with its mark: invite a friend, a new room,
+//! leave the room, and back out of the chat (the arrow every screen's back button has).
+std::vector<FrameArt> chatButtonArt()
+{
+	const struct
+	{
+		int frame, y;
+		std::vector<Box> mark;
+	} buttons[] = {{169, 88, personWithPlus(21, 99)}, {171, 135, plus(33, 157)}, {173, 182, cross(33, 204)},
+	               {175, 228, leftArrow(19, 250)}};
+	std::vector<FrameArt> art;
+	for (const auto& b : buttons)
+		for (int pressed = 0; pressed < 2; ++pressed)
+			art.push_back({b.frame + pressed, join({framed(12, b.y, 42, 44, pressed ? kHighlight : kPanel), b.mark})});
+	return art;
+}
+
+//! The service's name in block letters 4 pixels a cell, its top-left corner at (x, y): the online screens'
+//! title strip.
+std::vector<Box> blockLetters(int x, int y)
+{
+	// Rows of five cells, top to bottom, of "ONLINE".
+	static const char* const LETTERS[][7] = {
+		{"01110", "10001", "10001", "10001", "10001", "10001", "01110"},
+		{"10001", "11001", "10101", "10011", "10001", "10001", "10001"},
+		{"10000", "10000", "10000", "10000", "10000", "10000", "11111"},
+		{"11111", "00100", "00100", "00100", "00100", "00100", "11111"},
+		{"10001", "11001", "10101", "10011", "10001", "10001", "10001"},
+		{"11111", "10000", "10000", "11110", "10000", "10000", "11111"}};
+	const int CELL = 4, LETTER = 6 * CELL;
+	std::vector<Box> boxes;
+	for (size_t letter = 0; letter < sizeof LETTERS / sizeof LETTERS[0]; ++letter)
+		for (int row = 0; row < 7; ++row)
+			for (int column = 0; column < 5;)
+			{
+				if (LETTERS[letter][row][column] != '1')
+				{
+					++column;
+					continue;
+				}
+				int end = column;
+				while (end < 5 && LETTERS[letter][row][end] == '1')
+					++end;
+				boxes.push_back({x + int(letter) * LETTER + column * CELL, y + row * CELL, (end - column) * CELL, CELL, kYellow});
+				column = end;
+			}
+	return boxes;
+}
+
 //! The touch keyboard's keys, drawn at each key's top-left corner, and the edit screen around it: the field
 //! of the typed text, the line over the keyboard, back (a left arrow) and OK (a tick).
 std::vector<FrameArt> keyboardArt()
@@ -337,7 +402,7 @@ std::vector<FrameArt> screenArt()
 		{85, framed(406, 251, 64, 48, kLightGreen)},
 		// Login: the two fields, the title strip, its underline; the three buttons.
 		{14, join({framed(58, 92, 366, 53, kField), framed(58, 149, 366, 53, kField)})},
-		{31, framed(150, 6, 180, 36, kPanel)},
+		{31, join({framed(150, 6, 180, 36, kPanel), blockLetters(170, 10)})},
 		{108, {{0, 48, 480, 2, kHighlight}}},
 		{25, framed(174, 250, 163, 63, kGreen)},
 		{26, framed(174, 250, 163, 63, kLightGreen)},
@@ -482,6 +547,8 @@ std::vector<FrameArt> screenArt()
 	for (int i = 0; i < 5; ++i)
 		art.push_back({225 + i, framed(0, 0, 64, 64, Solid(kGreen + i))});
 	for (const FrameArt& frame : socialArt())
+		art.push_back(frame);
+	for (const FrameArt& frame : chatButtonArt())
 		art.push_back(frame);
 	for (const FrameArt& frame : keyboardArt())
 		art.push_back(frame);

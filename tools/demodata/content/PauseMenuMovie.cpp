@@ -136,6 +136,25 @@ void localized(A& code, const char* variable, const char* key)
 	code.push({A::str(variable), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
 }
 
+//! _root.<function>().
+void callRoot(A& code, const char* function)
+{
+	code.push({A::f64(0), A::str("_root")}).op(GET_VARIABLE).push({A::str(function)}).op(CALL_METHOD).op(POP);
+}
+
+//! showInvertY(): the Y inversion's 0 or 1, which the game sets and the toggle flips, written as the option's
+//! "On" or "Off" in the player's language ("invert_text").
+A invertTextFunction()
+{
+	A body;
+	body.push({A::str("_root.isYAxisInverted")}).op(GET_VARIABLE).push({A::f64(1)}).op(EQUALS2).branchIfTrue("inverted");
+	localized(body, "_root.invert_text", "OFF");
+	body.jump("written").label("inverted");
+	localized(body, "_root.invert_text", "ON");
+	body.label("written");
+	return body;
+}
+
 //! _root.show(screen).
 void showScreen(A& code, const char* screen)
 {
@@ -196,7 +215,10 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 		if (c.step != 0)
 			stepVariable(clicked, c.argument, c.step);
 		if (c.flips)
+		{
 			flipVariable(clicked, c.argument);
+			callRoot(clicked, "showInvertY");
+		}
 		if (c.argumentIsVariable)
 			commandWithVariable(clicked, c.command, c.argument);
 		else
@@ -269,7 +291,7 @@ std::vector<Screen> screens()
 	};
 	s[1].name = "scr_options";
 	// The six languages the main menu offers, in two rows of three; each volume between its - and +; the Y
-	// inversion's 0 or 1 beside its button.
+	// inversion's On or Off beside its button.
 	s[1].buttons = {
 		{"btn_lang_EN", "ENGLISH", 40, 20, 130, {C("SetLanguage", "EN")}, nullptr},
 		{"btn_lang_FR", "FRENCH", 175, 20, 130, {C("SetLanguage", "FR")}, nullptr},
@@ -398,6 +420,8 @@ A textLoadFunction()
 		if (std::string(all[n].name) == "scr_stats")
 			for (int row = 0; row < 8; ++row)
 				localized(body, (screen + STAT_LABELS[row] + ".label").c_str(), STAT_KEYS[row]);
+		if (std::string(all[n].name) == "scr_options")
+			callRoot(body, "showInvertY");
 		body.label(skip);
 	}
 	return body;
@@ -463,6 +487,8 @@ A showFunction()
 		body.push({A::str(screen), A::f64(VISIBLE_PROPERTY), A::boolean(false)}).op(SET_PROPERTY);
 	body.push({A::str("name")}).op(GET_VARIABLE);
 	body.push({A::f64(VISIBLE_PROPERTY), A::boolean(true)}).op(SET_PROPERTY);
+	// The game sets the toggle's value while no screen shows it.
+	callRoot(body, "showInvertY");
 	return body;
 }
 
@@ -602,12 +628,14 @@ A rootCode()
 		{"volumeMusic", A::f64(50)}, {"currentOrientation", A::f64(1)}, {"isYAxisInverted", A::f64(0)},
 		{"areControlsFlipped", A::f64(0)}, {"musicType", A::f64(0)}, {"youtube_err", A::f64(0)}, {"login_error_text", A::str("")}, {"is_idle", A::f64(1)},
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
+		{"invert_text", A::str("")},
 		{"LoadTxtMenuIdx", A::f64(0)}, {"retval", A::str("")}, {"t_item", A::str("")}, {"t_ratings", A::str("")}, {"itemLibrary", A::f64(0)},
 		{"email_text", A::str("")}, {"password_text", A::str("")},
 		{"alert_txt", A::str("")}};
 	for (const auto& v : variables)
 		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
 	code.defineFunction("show", {"name"}, showFunction());
+	code.defineFunction("showInvertY", {}, invertTextFunction());
 	code.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
 	code.defineFunction("FillArray_CharProfiles", {}, starRowFunction());
 	const char* const loadFunctions[] = {"LoadBoard", "LoadTrucks", "LoadWheels"};
@@ -641,21 +669,16 @@ A rootCode()
 
 void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& language)
 {
-	struct Label
-	{
-		const char* key;
-		const char* text[6]; // EN FR DE SP IT JP
-	};
-	static const Label LABELS[] = {
+	static const movie_parts::Label LABELS[] = {
 		{"RESUME", {"Resume", "Reprendre", "Weiter", "Continuar", "Riprendi", "\xE5\x86\x8D\xE9\x96\x8B"}},
 		{"OPTIONS", {"Options", "Options", "Optionen", "Opciones", "Opzioni", "\xE3\x82\xAA\xE3\x83\x97\xE3\x82\xB7\xE3\x83\xA7\xE3\x83\xB3"}},
-		{"EQUIPMENT", {"Equipment", "Equipement", "Ausr\xC3\xBCstung", "Equipo", "Attrezzatura", "\xE8\xA3\x85\xE5\x82\x99"}},
+		{"EQUIPMENT", {"Equipment", "\xC3\x89quipement", "Ausr\xC3\xBCstung", "Equipo", "Attrezzatura", "\xE8\xA3\x85\xE5\x82\x99"}},
 		{"STATS", {"Statistics", "Statistiques", "Statistiken", "Estad\xC3\xADsticas", "Statistiche", "\xE7\xB5\xB1\xE8\xA8\x88"}},
 		{"REPLAY", {"Replay", "Ralenti", "Wiederholung", "Repetici\xC3\xB3n", "Replay", "\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"}},
 		{"QUIT", {"Quit", "Quitter", "Beenden", "Salir", "Esci", "\xE7\xB5\x82\xE4\xBA\x86"}},
 		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
 		{"ENGLISH", {"English", "Anglais", "Englisch", "Ingl\xC3\xA9s", "Inglese", "\xE8\x8B\xB1\xE8\xAA\x9E"}},
-		{"FRENCH", {"French", "Francais", "Franz\xC3\xB6sisch", "Franc\xC3\xA9s", "Francese", "\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"}},
+		{"FRENCH", {"French", "Fran\xC3\xA7" "ais", "Franz\xC3\xB6sisch", "Franc\xC3\xA9s", "Francese", "\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"}},
 		{"GERMAN", {"German", "Allemand", "Deutsch", "Alem\xC3\xA1n", "Tedesco", "\xE3\x83\x89\xE3\x82\xA4\xE3\x83\x84\xE8\xAA\x9E"}},
 		{"SPANISH", {"Spanish", "Espagnol", "Spanisch", "Espa\xC3\xB1ol", "Spagnolo", "\xE3\x82\xB9\xE3\x83\x9A\xE3\x82\xA4\xE3\x83\xB3\xE8\xAA\x9E"}},
 		{"ITALIAN", {"Italian", "Italien", "Italienisch", "Italiano", "Italiano", "\xE3\x82\xA4\xE3\x82\xBF\xE3\x83\xAA\xE3\x82\xA2\xE8\xAA\x9E"}},
@@ -665,6 +688,8 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"SFX_DOWN", {"Effects -", "Effets -", "Effekte -", "Efectos -", "Effetti -", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 -"}},
 		{"SFX_UP", {"Effects +", "Effets +", "Effekte +", "Efectos +", "Effetti +", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 +"}},
 		{"INVERT", {"Invert Y", "Inverser Y", "Y umkehren", "Invertir Y", "Inverti Y", "Y\xE5\x8F\x8D\xE8\xBB\xA2"}},
+		{"ON", {"On", "Oui", "Ein", "S\xC3\xAD", "S\xC3\xAC", "\xE3\x82\xAA\xE3\x83\xB3"}},
+		{"OFF", {"Off", "Non", "Aus", "No", "No", "\xE3\x82\xAA\xE3\x83\x95"}},
 		{"CONTROLS", {"Flip controls", "Inverser", "Spiegeln", "Invertir mandos", "Inverti comandi", "\xE6\x93\x8D\xE4\xBD\x9C\xE5\x8F\x8D\xE8\xBB\xA2"}},
 		{"DECKS", {"Decks", "Planches", "Decks", "Tablas", "Tavole", "\xE3\x83\x87\xE3\x83\x83\xE3\x82\xAD"}},
 		{"TRUCKS", {"Trucks", "Trucks", "Achsen", "Ejes", "Truck", "\xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83\xE3\x82\xAF"}},
@@ -677,7 +702,7 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"PLAY", {"Play", "Lecture", "Abspielen", "Reproducir", "Riproduci", "\xE5\x86\x8D\xE7\x94\x9F"}},
 		{"FORWARD", {">>", ">>", ">>", ">>", ">>", ">>"}},
 		{"FROM_QUARTER", {"From 25%", "Depuis 25%", "Ab 25%", "Desde 25%", "Da 25%", "25%\xE3\x81\x8B\xE3\x82\x89"}},
-		{"TO_THREE_QUARTERS", {"To 75%", "Jusqu'a 75%", "Bis 75%", "Hasta 75%", "Fino a 75%", "75%\xE3\x81\xBE\xE3\x81\xA7"}},
+		{"TO_THREE_QUARTERS", {"To 75%", "Jusqu'\xC3\xA0 75%", "Bis 75%", "Hasta 75%", "Fino a 75%", "75%\xE3\x81\xBE\xE3\x81\xA7"}},
 		{"UPLOAD", {"Upload", "Envoyer", "Hochladen", "Subir", "Carica", "\xE3\x82\xA2\xE3\x83\x83\xE3\x83\x97\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x89"}},
 		{"LOGIN", {"Log in", "Connexion", "Anmelden", "Entrar", "Accedi", "\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3"}},
 		{"CANCEL", {"Cancel", "Annuler", "Abbrechen", "Cancelar", "Annulla", "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"}},
@@ -689,16 +714,13 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"STAT_SPEED", {"Speed", "Vitesse", "Tempo", "Velocidad", "Velocit\xC3\xA0", "\xE3\x82\xB9\xE3\x83\x94\xE3\x83\xBC\xE3\x83\x89"}},
 		{"STAT_TRICK", {"Trick speed", "Vitesse des figures", "Trick-Tempo", "Velocidad de trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"}},
 		{"STAT_TURN", {"Turning", "Virage", "Drehen", "Giro", "Curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3"}},
-		{"STAT_RAIL", {"Rail balance", "Equilibre rail", "Rail-Balance", "Equilibrio en barra", "Equilibrio rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
-		{"STAT_LIP", {"Lip balance", "Equilibre lip", "Lip-Balance", "Equilibrio lip", "Equilibrio lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
-		{"STAT_MANUAL", {"Manual balance", "Equilibre manual", "Manual-Balance", "Equilibrio manual", "Equilibrio manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
-		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service video refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
-		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service video est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
+		{"STAT_RAIL", {"Rail balance", "\xC3\x89quilibre rail", "Rail-Balance", "Equilibrio en barra", "Equilibrio rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"STAT_LIP", {"Lip balance", "\xC3\x89quilibre lip", "Lip-Balance", "Equilibrio lip", "Equilibrio lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"STAT_MANUAL", {"Manual balance", "\xC3\x89quilibre manual", "Manual-Balance", "Equilibrio manual", "Equilibrio manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
+		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service vid\xC3\xA9o refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
+		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service vid\xC3\xA9o est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
 	};
-	const int column = movie_parts::languageColumn(language);
-	texts.table("PAUSE");
-	for (const Label& label : LABELS)
-		texts.add(label.key, label.text[column]);
+	movie_parts::addLabels(texts, "PAUSE", LABELS, language);
 }
 
 void addPauseMenuMovie(DemoFolder& folder)
@@ -723,7 +745,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
 	movie.longTag(37, textField(SFX_VALUE_TEXT, 60, 24, "_root.volumeSFX", false));
 	movie.longTag(37, textField(MUSIC_VALUE_TEXT, 60, 24, "_root.volumeMusic", false));
-	movie.longTag(37, textField(INVERT_VALUE_TEXT, 60, 24, "_root.isYAxisInverted", false));
+	movie.longTag(37, textField(INVERT_VALUE_TEXT, 60, 24, "_root.invert_text", false));
 	movie_parts::TextStyle itemStyle;
 	itemStyle.size = 16;
 	itemStyle.align = 2;

@@ -1,0 +1,58 @@
+// The real game started from a data folder that points at the local online service (its configuration as
+// scripts/online-sandbox installs it) while that service is down: the game's first request fails at the start,
+// and the player's console stays quiet about it; a developer who asks (SKATE_PLATFORM_DEBUG) is told.
+#include "DemoDataGame.h"
+#include "OnlineSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+
+namespace
+{
+//! To the main menu, where the game has asked the service for its configuration, and out.
+const char* const TO_THE_MAIN_MENU = "wait 200\nquit\n";
+
+//! The lines of the log that hold `word`, in any case; the script's own lines aside.
+std::string linesWith(const std::string& log, std::string word)
+{
+	std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+	std::istringstream lines(log);
+	std::string line, found;
+	while (std::getline(lines, line))
+	{
+		std::string lower = line;
+		std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+		if (line.rfind("input script:", 0) != 0 && lower.find(word) != std::string::npos)
+			found += line + "\n";
+	}
+	return found;
+}
+} // namespace
+
+TEST(OnlineServiceDown, TheGameStartsWithAQuietConsoleAndTracesTheFailureOnlyOnRequest)
+{
+	REQUIRE_PROSODY();
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	{
+		OnlineSandbox sandbox; // installs its configuration, and is stopped at the end of the block
+		ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
+	}
+	const std::string environment = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 ";
+	ASSERT_TRUE(game.start("-u SKATE_PLATFORM_DEBUG " + environment + game.inputScript("menu.txt", TO_THE_MAIN_MENU)));
+	ASSERT_EQ(0, game.wait(120)) << game.log();
+	const std::string quiet = game.log();
+	ASSERT_NE(quiet.find("Main menu loaded"), std::string::npos) << quiet;
+	EXPECT_EQ(troubleLines(quiet), "");
+	for (const char* trace : {"====", "thread", "observer", "sending"})
+		EXPECT_EQ(linesWith(quiet, trace), "") << trace;
+
+	// Asked for, the traces tell of the request that failed.
+	ASSERT_TRUE(game.start(environment + "SKATE_PLATFORM_DEBUG=1 " + game.inputScript("menu.txt", TO_THE_MAIN_MENU)));
+	ASSERT_EQ(0, game.wait(120)) << game.log();
+	EXPECT_NE(linesWith(game.log(), "OnNetworkError"), "") << game.log();
+}
