@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Library library;
 	auto* socket = new chat_guard_stream::DeliveringConnection;
 	kestra::OvrinChatGuard guard(&library, socket);
-	for (size_t at = 0; at < stream.size() && !guard.Tripped(); at += read)
-		socket->DeliverRead(stream.substr(at, read));
+	chat_guard_stream::deliver(guard, *socket, stream, read);
 	return 0;
 }

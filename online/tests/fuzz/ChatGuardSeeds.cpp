@@ -26,5 +26,14 @@ std::vector<FuzzSeed> fuzzSeeds()
 	               "</body></message>"),
 	    stream("quoted-name", 10, "<message><q\"x>" + repeated("<a>", 300) + repeated("</a>", 300) + "</q\"x></message>"),
 	    stream("senders", 63, repeated("<message from='u1@x/y' type='chat'><body>hi</body></message>", 50)),
+	    // End tags inside CDATA sections are text: the elements around them still nest.
+	    stream("cdata-end-tags", 40,
+	           "<message><body>" + repeated(repeated("<a>", 200) + "<![CDATA[" + repeated("</a>", 210) + "]]>", 3)),
+	    // An '=' and a quote in an element's name open no value; an apostrophe's value ends at either quote.
+	    stream("quote-in-name", 10, "<message><a='>" + repeated("<a>", 300)),
+	    stream("apostrophe-value", 10, "<message a='\"><b>" + repeated("<a>", 300)),
+	    stream("comments-instructions", 20,
+	           "<?xml version='1.0' a='?>'?><message><!-- <a> --><?b c='1'/><b/ ></message><x:y a=\"'\"/>"),
+	    stream("tiny-stanzas", 63, repeated("<message/>", 400)),
 	};
 }
