@@ -2,6 +2,7 @@
 // that keeps what went over the wire; and the room list, participants and configuration on their own.
 #include "ChatRecordingObserver.h"
 #include "KestraOvrinChat.h"
+#include "KestraOvrinChatGuard.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomList.h"
 #include "KestraOvrinChatSessionHandler.h"
@@ -623,8 +624,10 @@ protected:
 };
 
 // One message 60,000 elements deep (the library walks received stanzas one call per level), 100,000 empty
-// children, 40,000 attributes, 80,000 nested stream tags and a deep message under a name with a quote: each passes a limit of the guard, so the chat ends with a parse error
-// (8) before the library has the stanza whole.
+// children, 40,000 attributes, 80,000 nested stream tags, deep messages under a name with a quote or an '=',
+// or after a value that an apostrophe opened and '"' closed, and megabytes of end tags or stanza ends inside
+// CDATA sections (text to the library, which nests on): each passes a limit of the guard, so the chat ends
+// with a parse error (8) before the library has the stanza whole.
 TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 {
 	const std::string message = "<message from='bob@localhost/x' to='alice@localhost/OvrinChat' type='chat'>";
@@ -639,6 +642,12 @@ TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 	    // The stream tag inside a stanza is an ordinary child to the library; a quote in a name opens no value.
 	    {"nested stream tags", message + "<body>" + repeated("<stream:stream>", 80000)},
 	    {"quoted name", message + "<q\"x>" + repeated("<a>", 60000)},
+	    {"name with '=' and a quote", message + "<a='>" + repeated("<a>", 60000)},
+	    {"apostrophe value ended by '\"'", "<message a='\"><body>" + repeated("<a>", 60000)},
+	    {"end tags in CDATA sections",
+	     message + "<body>" + repeated(repeated("<a>", 200) + "<![CDATA[" + repeated("</a>", 210) + "]]>", 5000)},
+	    {"a stanza's end in a CDATA section every 60 KB",
+	     message + "<body>" + repeated(std::string(60 * 1024, 'x') + "<![CDATA[</body></message>]]>", 20)},
 	};
 	for (const auto& c : cases)
 	{
@@ -698,9 +707,10 @@ TEST_F(HostileChatServer, ASilentServerFailsTheLoginAfterTheTimeOut)
 }
 
 // 12,000 senders (over a megabyte of messages) each open a one-to-one session: the chat keeps the newest
-// ones only, so each message is looked up among a bounded number of sessions. A sender whose session went
-// opens a new one; the newest sender's message goes to the session it has.
-TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessions)
+// ones only, so each message is looked up among a bounded number of sessions, and each poll takes a bounded
+// number of messages however many the socket holds. A sender whose session went opens a new one; the newest
+// sender's message goes to the session it has.
+TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessionsAndEachPollFewMessages)
 {
 	const int senders = 12000;
 	auto from = [](int sender) {
@@ -720,14 +730,18 @@ TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessions)
 	const size_t messages = senders + 2;
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 	size_t heard = 0;
+	size_t mostInOnePoll = 0;
 	while (heard < messages && std::chrono::steady_clock::now() < deadline)
 	{
 		chat.Update();
 		EXPECT_LE(chat.GetSessionCount(), kestra::OvrinChatSessionHandler::kMaxSessions);
+		const size_t before = heard;
 		heard = size_t(std::count_if(observer.events.begin(), observer.events.end(),
 		                             [](const std::string& e) { return e.rfind("message ", 0) == 0; }));
+		mostInOnePoll = std::max(mostInOnePoll, heard - before);
 	}
 	ASSERT_EQ(heard, messages);
+	EXPECT_LE(mostInOnePoll, size_t(kestra::OvrinChatGuard::kMaxStanzasPerReceive));
 	EXPECT_EQ(chat.GetSessionCount(), kestra::OvrinChatSessionHandler::kMaxSessions);
 	EXPECT_EQ(observer.CountOf("session u0@localhost"), 2);
 	EXPECT_EQ(observer.CountOf("session u" + std::to_string(senders - 1) + "@localhost"), 1);
