@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace
@@ -30,6 +32,27 @@ public:
 
 private:
 	std::vector<int>& m_pieces;
+};
+
+//! The platform socket, adding up the bytes its receives bring.
+class ReceiveCountingSocket : public CZovoSocket
+{
+public:
+	ReceiveCountingSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer,
+	                      size_t& received)
+		: CZovoSocket(edition, host, port, observer), m_received(received)
+	{
+	}
+	int Recv(char* buffer, int length) override
+	{
+		const int received = CZovoSocket::Recv(buffer, length);
+		if (received > 0)
+			m_received += size_t(received);
+		return received;
+	}
+
+private:
+	size_t& m_received;
 };
 
 void runToEnd(OvrinHttp& http)
@@ -142,4 +165,43 @@ TEST_F(HttpTransport, RequestsThatDoNotFitTheirBuffersAreRefused)
 	int length = 4;
 	EXPECT_FALSE(http.sendVideoByPost("http://127.0.0.1:1/x.php", std::string(1000, 'q').c_str(), "data", length, "v"));
 	EXPECT_EQ(length, 4);
+}
+
+// The largest answer accepted (16 MB) arrives within the web component's time-out at 30 frames a second, each
+// frame lasting until the socket holds something: every step takes what the socket holds, up to a bound.
+TEST_F(HttpTransport, TheLargestAcceptedAnswerArrivesBeforeTheTimeOut)
+{
+	size_t stepBytes = 0;
+	OvrinSocket* socket = nullptr;
+	OvrinSocketFactory::SetMaker([&](OvrinEdition& edition, const char* host, uint16_t port,
+	                                 OvrinSocketObserver* observer) {
+		socket = new ReceiveCountingSocket(edition, host, port, observer, stepBytes);
+		return socket;
+	});
+	const std::string body = "f|81|r|s|" + std::string(OvrinHttpResponse::kMaxBodyBytes - 9, 'p');
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", body}});
+	ASSERT_TRUE(peer.Running());
+	UseTestClock(1000);
+	TestWebComponent component(peer.Url(), "7");
+	RecordingObserver observer;
+	component.RegisterObserver(&observer);
+	component.SendByGet("f|81|i|3|u|5|");
+	ASSERT_NE(socket, nullptr);
+	const uint32_t frameMs = 33;
+	size_t mostInAStep = 0;
+	for (uint32_t frame = 0; observer.events.empty() && frame <= OvrinWebComponent::kTimeoutMs / frameMs + 1; ++frame)
+	{
+		for (int wait = 0; wait < 10000 && socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE &&
+		                   socket->Select(0) <= 0;
+		     ++wait)
+			usleep(1000);
+		stepBytes = 0;
+		component.Update();
+		mostInAStep = std::max(mostInAStep, stepBytes);
+		SetClock(m_now + frameMs);
+	}
+	ASSERT_EQ(observer.events.size(), 1u);
+	EXPECT_EQ(observer.events[0].substr(0, 11), "success 81 ") << "not a time-out";
+	EXPECT_EQ(observer.lastLength, int(body.size()) - 9);
+	EXPECT_LE(mostInAStep, OvrinSocket::kStepReceiveBytes);
 }
