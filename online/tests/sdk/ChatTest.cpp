@@ -472,6 +472,33 @@ TEST_F(ChatRooms, ParticipantsFollowThePresenceCodes)
 	EXPECT_EQ(room.GetParticipantCount(), 0);
 }
 
+// A room service reporting 53,001 occupants: the room keeps the newest ones, capped as the sessions are, in
+// order of arrival and each found by its name; a name dropped comes back as a newcomer.
+TEST_F(ChatRooms, OccupantsAreCappedToTheNewest)
+{
+	kestra::OvrinChat chat;
+	kestra::OvrinChatRoom room(&chat, "r@c", "r", "me");
+	const int reported = 53001;
+	const int kept = int(kestra::OvrinChatRoom::kMaxParticipants);
+	auto nick = [](int i) { return "nick" + std::to_string(i); };
+	for (int i = 0; i < reported; ++i)
+		room.OnParticipantPresence(nick(i).c_str(), kestra::OVRIN_ROOM_PRESENT);
+	ASSERT_EQ(room.GetParticipantCount(), kept);
+	for (int i = 0; i < kept; ++i)
+		ASSERT_EQ(room.GetParticipant(i)->name, nick(reported - kept + i));
+	EXPECT_EQ(room.FindParticipant(nick(reported - kept - 1).c_str()), nullptr);
+	room.OnParticipantPresence(nick(reported - 1).c_str(), kestra::OVRIN_ROOM_AWAY);
+	EXPECT_EQ(room.FindParticipant(nick(reported - 1).c_str())->state, kestra::OVRIN_ROOM_AWAY);
+
+	EXPECT_EQ(room.RemoveParticipant(nick(reported - 2).c_str()), 1);
+	EXPECT_EQ(room.FindParticipant(nick(reported - 2).c_str()), nullptr);
+	EXPECT_EQ(room.GetParticipant(kept - 2)->name, nick(reported - 1));
+	room.OnParticipantPresence(nick(0).c_str(), kestra::OVRIN_ROOM_PRESENT);
+	ASSERT_EQ(room.GetParticipantCount(), kept) << "room left by the one that went: nobody dropped";
+	EXPECT_EQ(room.GetParticipant(0)->name, nick(reported - kept));
+	EXPECT_EQ(room.GetParticipant(kept - 1)->name, nick(0));
+}
+
 TEST_F(ChatRooms, ConfigurationKeysAndLowerCasing)
 {
 	struct Case
