@@ -25,8 +25,9 @@ bool isPrefixOf(const std::string& part, const std::string& whole)
 
 OvrinChatStreamScanner::EStep OvrinChatStreamScanner::Scan(char c)
 {
-	// Every byte inside a stanza, or inside a tag or other markup, counts towards the stanza's size.
-	if (m_depth > 1 || m_state != TEXT || c == '<')
+	// Every byte inside a stanza, or inside a tag or other markup, or kept for the next stanza, counts towards
+	// the stanza's size.
+	if (m_depth > 1 || m_state != TEXT || c == '<' || m_carrying)
 		++m_stanzaBytes;
 	m_stanzaEnded = false;
 	scanByte(c);
@@ -53,7 +54,7 @@ void OvrinChatStreamScanner::scanByte(char c)
 			m_state = END_TAG;
 		else if (c == '!')
 		{
-			m_tagName.clear();
+			m_markup.clear();
 			m_state = MARKUP;
 		}
 		else if (c == '>')
@@ -156,13 +157,16 @@ void OvrinChatStreamScanner::scanAttributes(char c)
 
 void OvrinChatStreamScanner::scanMarkup(char c)
 {
-	m_tagName += c;
+	m_markup += c;
 	m_run = 0;
-	if (m_tagName == kCdataOpening)
+	if (m_markup == kCdataOpening)
+	{
 		m_state = CDATA;
-	else if (m_tagName == kCommentOpening)
+		m_carrying = m_carrying || m_depth <= 1;
+	}
+	else if (m_markup == kCommentOpening)
 		m_state = COMMENT;
-	else if (isPrefixOf(m_tagName, kCdataOpening) || isPrefixOf(m_tagName, kCommentOpening))
+	else if (isPrefixOf(m_markup, kCdataOpening) || isPrefixOf(m_markup, kCommentOpening))
 		return;
 	else if (c == '>')
 		endMarkup();
@@ -191,10 +195,12 @@ void OvrinChatStreamScanner::openElement()
 	if (m_tagName == kStreamTag && !m_instruction && m_depth <= 1)
 	{
 		m_depth = 1;
-		m_stanzaBytes = 0;
+		if (!m_carrying)
+			m_stanzaBytes = 0;
 		return;
 	}
-	++m_depth;
+	// Outside any stream an element is a stanza to the parser all the same.
+	m_depth = m_depth == 0 ? 2 : m_depth + 1;
 }
 
 void OvrinChatStreamScanner::closeElement()
@@ -203,20 +209,21 @@ void OvrinChatStreamScanner::closeElement()
 		endStanza();
 	if (m_depth > 0)
 		--m_depth;
-	if (m_depth <= 1)
+	if (m_depth <= 1 && !m_carrying)
 		m_stanzaBytes = 0;
 }
 
 void OvrinChatStreamScanner::endMarkup()
 {
 	m_state = TEXT;
-	if (m_depth <= 1)
+	if (m_depth <= 1 && !m_carrying)
 		m_stanzaBytes = 0;
 }
 
 void OvrinChatStreamScanner::endStanza()
 {
 	m_stanzaBytes = 0;
+	m_carrying = false;
 	m_stanzaEnded = true;
 }
 } // namespace kestra

@@ -10,9 +10,10 @@ namespace kestra
 {
 //! The scan must never see less nesting or fewer stanza bytes than the parser builds from the same bytes,
 //! so it reads them as the parser does: markup only inside a tag, attribute values only after '=', CDATA
-//! sections as text, comments and declarations as no element, processing instructions as tags that open
-//! nothing. Where the parser would stop with an error the stream ends there, and the scan may read on as it
-//! likes.
+//! sections as text (between stanzas too, where the parser keeps their text, and any text after them, for
+//! the next stanza), comments and declarations as no element, processing instructions as tags that open
+//! nothing, and an element outside any stream as a stanza. Where the parser would stop with an error the
+//! stream ends there, and the scan may read on as it likes.
 class OvrinChatStreamScanner
 {
 public:
@@ -71,9 +72,10 @@ private:
 	bool m_empty = false;       // a '/' came before the tag's '>'
 	bool m_question = false;    // a processing instruction's closing '?' came before its '>'
 	char m_quote = 0;           // the quote that opened the value
-	size_t m_matched = 0;       // bytes of "[CDATA[" matched after "<!"
 	int m_run = 0;              // ']' or '-' just before, towards the end of a CDATA section or a comment
+	bool m_carrying = false;    // text between stanzas is kept for the next one (after a CDATA section there)
 	std::string m_tagName;
+	std::string m_markup; // what followed "<!", while it may still open a CDATA section or a comment
 	int m_depth = 0;
 	size_t m_stanzaBytes = 0;
 	bool m_stanzaEnded = false;

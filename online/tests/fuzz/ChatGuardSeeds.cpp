@@ -7,12 +7,17 @@ namespace
 using chat_guard_stream::kHeader;
 using chat_guard_stream::repeated;
 
-FuzzSeed stream(const char* name, uint8_t read, const std::string& body)
+//! What a server sends, without a stream header of its own.
+FuzzSeed raw(const char* name, uint8_t read, const std::string& sent)
 {
 	std::vector<uint8_t> bytes(1, read);
-	bytes.insert(bytes.end(), kHeader.begin(), kHeader.end());
-	bytes.insert(bytes.end(), body.begin(), body.end());
+	bytes.insert(bytes.end(), sent.begin(), sent.end());
 	return {name, bytes};
+}
+
+FuzzSeed stream(const char* name, uint8_t read, const std::string& body)
+{
+	return raw(name, read, kHeader + body);
 }
 } // namespace
 
@@ -35,5 +40,10 @@ std::vector<FuzzSeed> fuzzSeeds()
 	    stream("comments-instructions", 20,
 	           "<?xml version='1.0' a='?>'?><message><!-- <a> --><?b c='1'/><b/ ></message><x:y a=\"'\"/>"),
 	    stream("tiny-stanzas", 63, repeated("<message/>", 400)),
+	    // Between stanzas the parser keeps a CDATA section's text, and any text after it, for the next stanza.
+	    stream("cdata-between-stanzas", 30,
+	           "<![CDATA[a]]>" + repeated("x", 3000) + "</stream:stream><message>hi</message>"),
+	    // Without a stream header the first element is a stanza all the same.
+	    raw("no-stream", 20, "<message>" + repeated("x", 3000) + "</message><message><a><b/></a></message>"),
 	};
 }

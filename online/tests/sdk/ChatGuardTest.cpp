@@ -69,6 +69,10 @@ TEST(ChatGuard, HostileStreamsAreCutOffAtTheLimit)
 	     deep},
 	    {"a stanza's end in a CDATA section every 60 KB",
 	     kHeader + "<message><body>" + repeated(text60k + "<![CDATA[</body></message>]]>", 20), huge},
+	    // Between stanzas the parser keeps a CDATA section's text, and any text after it, for the next stanza.
+	    {"text after a CDATA section between stanzas", kHeader + "<![CDATA[a]]>" + repeated(text60k, 20), huge},
+	    // Without a stream header the first element is a stanza all the same.
+	    {"a stanza outside any stream", "<message>" + repeated(text60k, 20), huge},
 	};
 	for (const auto& c : cases)
 	{
