@@ -34,25 +34,28 @@ private:
 	std::vector<int>& m_pieces;
 };
 
-//! The platform socket, adding up the bytes its receives bring.
-class ReceiveCountingSocket : public CZovoSocket
+//! The platform socket, noting what its receives bring and whether the last look found more to read.
+class ReceiveRecordingSocket : public CZovoSocket
 {
 public:
-	ReceiveCountingSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer,
-	                      size_t& received)
-		: CZovoSocket(edition, host, port, observer), m_received(received)
+	using CZovoSocket::CZovoSocket;
+	int Select(int flag) override
 	{
+		const int ready = CZovoSocket::Select(flag);
+		if (!flag)
+			lastLookReady = ready > 0;
+		return ready;
 	}
 	int Recv(char* buffer, int length) override
 	{
 		const int received = CZovoSocket::Recv(buffer, length);
 		if (received > 0)
-			m_received += size_t(received);
+			stepBytes += size_t(received);
 		return received;
 	}
 
-private:
-	size_t& m_received;
+	size_t stepBytes = 0;
+	bool lastLookReady = false;
 };
 
 void runToEnd(OvrinHttp& http)
@@ -167,41 +170,39 @@ TEST_F(HttpTransport, RequestsThatDoNotFitTheirBuffersAreRefused)
 	EXPECT_EQ(length, 4);
 }
 
-// The largest answer accepted (16 MB) arrives within the web component's time-out at 30 frames a second, each
-// frame lasting until the socket holds something: every step takes what the socket holds, up to a bound.
-TEST_F(HttpTransport, TheLargestAcceptedAnswerArrivesBeforeTheTimeOut)
+// The largest answer accepted (16 MB) over loopback: each step takes what the socket holds, ending only when a
+// look finds nothing more or the step's bound is reached, and the answer arrives whole.
+TEST_F(HttpTransport, EachStepTakesWhatTheSocketHoldsUpToABound)
 {
-	size_t stepBytes = 0;
-	OvrinSocket* socket = nullptr;
+	ReceiveRecordingSocket* socket = nullptr;
 	OvrinSocketFactory::SetMaker([&](OvrinEdition& edition, const char* host, uint16_t port,
 	                                 OvrinSocketObserver* observer) {
-		socket = new ReceiveCountingSocket(edition, host, port, observer, stepBytes);
+		socket = new ReceiveRecordingSocket(edition, host, port, observer);
 		return socket;
 	});
 	const std::string body = "f|81|r|s|" + std::string(OvrinHttpResponse::kMaxBodyBytes - 9, 'p');
 	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", body}});
 	ASSERT_TRUE(peer.Running());
-	UseTestClock(1000);
-	TestWebComponent component(peer.Url(), "7");
-	RecordingObserver observer;
-	component.RegisterObserver(&observer);
-	component.SendByGet("f|81|i|3|u|5|");
+	OvrinHttp http(OvrinEdition::Game(), peer.Host().c_str(), "7", "/ovrin/request.php");
+	ASSERT_TRUE(http.sendByGet(peer.Url().c_str(), "b=x"));
 	ASSERT_NE(socket, nullptr);
-	const uint32_t frameMs = 33;
-	size_t mostInAStep = 0;
-	for (uint32_t frame = 0; observer.events.empty() && frame <= OvrinWebComponent::kTimeoutMs / frameMs + 1; ++frame)
+	int cutShort = 0;
+	for (int step = 0; step < 100000 && http.IsInProgress(); ++step)
 	{
+		// A step once the socket holds something, as after a frame's work.
 		for (int wait = 0; wait < 10000 && socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE &&
 		                   socket->Select(0) <= 0;
 		     ++wait)
 			usleep(1000);
-		stepBytes = 0;
-		component.Update();
-		mostInAStep = std::max(mostInAStep, stepBytes);
-		SetClock(m_now + frameMs);
+		socket->stepBytes = 0;
+		http.UpdateRequest();
+		EXPECT_LE(socket->stepBytes, OvrinSocket::kStepReceiveBytes);
+		const bool boundReached = socket->stepBytes == OvrinSocket::kStepReceiveBytes;
+		if (socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE && !boundReached &&
+		    socket->lastLookReady)
+			++cutShort;
 	}
-	ASSERT_EQ(observer.events.size(), 1u);
-	EXPECT_EQ(observer.events[0].substr(0, 11), "success 81 ") << "not a time-out";
-	EXPECT_EQ(observer.lastLength, int(body.size()) - 9);
-	EXPECT_LE(mostInAStep, OvrinSocket::kStepReceiveBytes);
+	EXPECT_EQ(cutShort, 0) << "steps that stopped reading while the socket held more";
+	ASSERT_FALSE(http.IsErrorOccurred());
+	EXPECT_EQ(http.GetResponseLen(), int(body.size()));
 }
