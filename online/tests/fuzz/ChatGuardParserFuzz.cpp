@@ -105,13 +105,6 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size == 0)
-		return 0;
-	const size_t read = 1 + data[0] % 64 * 64;
-	const std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
-	Library library;
-	auto* socket = new chat_guard_stream::DeliveringConnection;
-	OvrinChatGuard guard(&library, socket);
-	chat_guard_stream::deliver(guard, *socket, stream, read);
+	chat_guard_stream::deliverFuzzInput<Library>(data, size);
 	return 0;
 }
