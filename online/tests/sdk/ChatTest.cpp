@@ -755,7 +755,8 @@ TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessionsAndEachPollFewM
 	chat.RegisterObserver(&observer);
 	ASSERT_TRUE(chat.Login("alice", "pw-a"));
 	const size_t messages = senders + 2;
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	// Only a stop for a client that hangs: under the sanitizers on a busy machine this takes half a minute.
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
 	size_t heard = 0;
 	size_t mostInOnePoll = 0;
 	while (heard < messages && std::chrono::steady_clock::now() < deadline)

@@ -187,9 +187,11 @@ TEST_F(HttpTransport, EachStepTakesWhatTheSocketHoldsUpToABound)
 	ASSERT_TRUE(http.sendByGet(peer.Url().c_str(), "b=x"));
 	ASSERT_NE(socket, nullptr);
 	int cutShort = 0;
-	for (int step = 0; step < 100000 && http.IsInProgress(); ++step)
+	for (int step = 0; step < 20000 && http.IsInProgress(); ++step)
 	{
-		// A step once the socket holds something, as after a frame's work.
+		// A step once the socket holds something, as after a frame's work; before the answer, a frame's time
+		// for the connect worker.
+		usleep(1000);
 		for (int wait = 0; wait < 10000 && socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE &&
 		                   socket->Select(0) <= 0;
 		     ++wait)
