@@ -739,6 +739,8 @@ TEST_F(HostileChatServer, ASilentServerFailsTheLoginAfterTheTimeOut)
 // sender's message goes to the session it has.
 TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessionsAndEachPollFewMessages)
 {
+	// The login never completes here: a clock that stands keeps its time-out away however slow the machine.
+	UseTestClock(5000);
 	const int senders = 12000;
 	auto from = [](int sender) {
 		return "<message from='u" + std::to_string(sender) +
