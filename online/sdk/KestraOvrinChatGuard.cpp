@@ -3,18 +3,6 @@
 
 namespace kestra
 {
-namespace
-{
-//! The stream element's name: its header opens the stream again after authentication, never closed before.
-//! Only between stanzas is it a stream header; inside a stanza the library takes it as an ordinary child.
-const char kStreamTag[] = "stream:stream";
-
-bool isSpace(char c)
-{
-	return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-} // namespace
-
 OvrinChatGuard::OvrinChatGuard(gloox::ConnectionDataHandler* handler, gloox::ConnectionBase* inner)
 	: gloox::ConnectionBase(handler)
 	, m_inner(inner)
@@ -43,7 +31,12 @@ gloox::ConnectionError OvrinChatGuard::recv(int timeout)
 {
 	if (m_tripped)
 		return gloox::ConnParseError;
-	const gloox::ConnectionError result = m_inner->recv(timeout);
+	// What an earlier read brought and was not handed on yet goes first; the socket waits for it.
+	gloox::ConnectionError result = gloox::ConnNoError;
+	if (m_backlogAt < m_backlog.size())
+		handOnBacklog();
+	else
+		result = m_inner->recv(timeout);
 	syncState();
 	if (!m_tripped)
 		return result;
@@ -93,13 +86,10 @@ void OvrinChatGuard::handleReceivedData(const gloox::ConnectionBase*, const std:
 {
 	if (m_tripped)
 		return;
-	if (!scan(data))
-	{
-		m_tripped = true;
-		return;
-	}
-	if (m_handler)
-		m_handler->handleReceivedData(this, data);
+	m_backlog.erase(0, m_backlogAt);
+	m_backlogAt = 0;
+	m_backlog += data;
+	handOnBacklog();
 }
 
 void OvrinChatGuard::handleConnect(const gloox::ConnectionBase*)
@@ -118,120 +108,39 @@ void OvrinChatGuard::handleDisconnect(const gloox::ConnectionBase*, gloox::Conne
 	m_handler->handleDisconnect(this, m_tripped ? gloox::ConnParseError : reason);
 }
 
-bool OvrinChatGuard::scan(const std::string& data)
+void OvrinChatGuard::handOnBacklog()
 {
-	for (char c : data)
-		if (!scanByte(c))
-			return false;
-	return true;
-}
-
-bool OvrinChatGuard::scanByte(char c)
-{
-	// Every byte inside a stanza, or inside a tag, counts towards the stanza's size.
-	if (m_depth > 1 || m_scan != TEXT)
-		++m_stanzaBytes;
-	switch (m_scan)
+	const size_t from = m_backlogAt;
+	size_t end = from;
+	for (int stanzas = 0; end < m_backlog.size() && stanzas < kMaxStanzasPerReceive;)
 	{
-	case TEXT:
-		if (c == '<')
-			m_scan = TAG_START;
-		break;
-	case TAG_START:
-		m_tagName.clear();
-		m_nameDone = false;
-		m_selfClosing = false;
-		m_valueNext = false;
-		if (c == '/')
-			m_scan = END_TAG;
-		else if (c == '?' || c == '!')
-			m_scan = DECLARATION;
-		else
+		const OvrinChatStreamScanner::EStep step = m_scanner.Scan(m_backlog[end++]);
+		if (step == OvrinChatStreamScanner::STEP_OVER_LIMIT)
 		{
-			m_scan = START_TAG;
-			m_tagName += c;
+			m_tripped = true;
+			m_backlog.clear();
+			m_backlogAt = 0;
+			return;
 		}
-		break;
-	case START_TAG:
-		// A quote opens a value only after '=': elsewhere the library takes it as part of a name.
-		if ((c == '"' || c == '\'') && m_valueNext)
-		{
-			m_quote = c;
-			m_scan = QUOTED;
-			m_valueNext = false;
-		}
-		else if (c == '>')
-		{
-			m_scan = TEXT;
-			if (!m_selfClosing)
-				openElement();
-			else if (m_depth <= 1)
-				m_stanzaBytes = 0; // a whole stanza of one empty element
-		}
-		else
-		{
-			m_selfClosing = c == '/';
-			if (c == '=')
-				m_valueNext = true;
-			else if (!isSpace(c))
-				m_valueNext = false;
-			if (isSpace(c) || c == '/')
-				m_nameDone = true;
-			else if (!m_nameDone && m_tagName.size() < sizeof kStreamTag)
-				m_tagName += c;
-		}
-		break;
-	case QUOTED:
-		if (c == m_quote)
-			m_scan = START_TAG;
-		break;
-	case END_TAG:
-		if (c == '>')
-		{
-			m_scan = TEXT;
-			closeElement();
-		}
-		break;
-	case DECLARATION:
-		if (c == '>')
-		{
-			m_scan = TEXT;
-			if (m_depth <= 1)
-				m_stanzaBytes = 0;
-		}
-		break;
+		if (step == OvrinChatStreamScanner::STEP_STANZA_END)
+			++stanzas;
 	}
-	return m_depth <= kMaxDepth && m_stanzaBytes <= kMaxStanzaBytes;
-}
-
-void OvrinChatGuard::openElement()
-{
-	if (m_tagName == kStreamTag && m_depth <= 1)
+	// Taken before the handler runs: it may disconnect, clean up or receive again.
+	std::string piece = m_backlog.substr(from, end - from);
+	m_backlogAt = end;
+	if (m_backlogAt == m_backlog.size())
 	{
-		m_depth = 1;
-		m_stanzaBytes = 0;
-		return;
+		m_backlog.clear();
+		m_backlogAt = 0;
 	}
-	++m_depth;
-}
-
-void OvrinChatGuard::closeElement()
-{
-	if (m_depth > 0)
-		--m_depth;
-	if (m_depth <= 1)
-		m_stanzaBytes = 0;
+	if (m_handler)
+		m_handler->handleReceivedData(this, piece);
 }
 
 void OvrinChatGuard::resetScan()
 {
-	m_scan = TEXT;
-	m_quote = 0;
-	m_selfClosing = false;
-	m_valueNext = false;
-	m_tagName.clear();
-	m_nameDone = false;
-	m_depth = 0;
-	m_stanzaBytes = 0;
+	m_scanner.Reset();
+	m_backlog.clear();
+	m_backlogAt = 0;
 }
 } // namespace kestra

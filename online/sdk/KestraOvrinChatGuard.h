@@ -3,6 +3,8 @@
 #ifndef KESTRA_OVRIN_CHAT_GUARD_H
 #define KESTRA_OVRIN_CHAT_GUARD_H
 
+#include "KestraOvrinChatStreamScanner.h"
+
 #include <gloox/connectionbase.h>
 #include <gloox/connectiondatahandler.h>
 
@@ -13,15 +15,17 @@ namespace kestra
 {
 //! Wraps the library's own connection (owned). Received bytes are scanned as they stream: a stanza nesting
 //! elements more than kMaxDepth deep or longer than kMaxStanzaBytes is never handed on; the connection is
-//! closed and the library told of a parse error instead, so a hostile peer costs bounded time, stack and
-//! memory.
+//! closed and the library told of a parse error instead, and each receive hands on a bounded number of
+//! stanzas, so a hostile peer costs bounded time per poll, stack and memory.
 class OvrinChatGuard : public gloox::ConnectionBase, public gloox::ConnectionDataHandler
 {
 public:
-	//! Deepest element nesting taken, the stream element counting as the first level.
-	static const int kMaxDepth = 256;
-	//! Longest stanza taken, in bytes.
-	static const size_t kMaxStanzaBytes = 256 * 1024;
+	static const int kMaxDepth = OvrinChatStreamScanner::kMaxDepth;
+	static const size_t kMaxStanzaBytes = OvrinChatStreamScanner::kMaxStanzaBytes;
+	//! Most stanzas handed on in one receive: the library parses each and runs its handlers and the chat's
+	//! callbacks inside the poll, so this bounds the work of one poll. The socket is read again only once
+	//! what was received before has been handed on.
+	static const int kMaxStanzasPerReceive = 64;
 
 	OvrinChatGuard(gloox::ConnectionDataHandler* handler, gloox::ConnectionBase* inner);
 	~OvrinChatGuard() override;
@@ -30,6 +34,8 @@ public:
 
 	//! Whether the peer went past a limit (the connection then closed).
 	bool Tripped() const { return m_tripped; }
+	//! Bytes received and not yet handed on to the library.
+	size_t Pending() const { return m_backlog.size() - m_backlogAt; }
 
 	// gloox::ConnectionBase
 	gloox::ConnectionError connect() override;
@@ -49,34 +55,17 @@ public:
 	void handleDisconnect(const gloox::ConnectionBase* connection, gloox::ConnectionError reason) override;
 
 private:
-	//! Where the scan stands between two bytes.
-	enum Scan
-	{
-		TEXT,         // between tags
-		TAG_START,    // after '<'
-		START_TAG,    // inside a start tag
-		QUOTED,       // inside an attribute value of a start tag (a quote after '=')
-		END_TAG,      // inside an end tag
-		DECLARATION   // inside "<?...>" or "<!...>"
-	};
-
-	//! Scans data; false once a limit is passed.
-	bool scan(const std::string& data);
-	bool scanByte(char c);
-	void openElement();
-	void closeElement();
+	//! Hands the library the next bytes received: at most kMaxStanzasPerReceive stanzas, the rest kept for
+	//! the next receive. Trips instead when they go past a limit.
+	void handOnBacklog();
 	void resetScan();
 	void syncState() { m_state = m_inner->state(); }
 
 	gloox::ConnectionBase* m_inner;
-	Scan m_scan = TEXT;
-	char m_quote = 0;
-	bool m_selfClosing = false;
-	bool m_valueNext = false; // after '=' in a start tag: a quote opens the attribute's value
-	std::string m_tagName;
-	bool m_nameDone = false;
-	int m_depth = 0;
-	size_t m_stanzaBytes = 0;
+	OvrinChatStreamScanner m_scanner;
+	//! Received bytes not yet handed on, from m_backlogAt.
+	std::string m_backlog;
+	size_t m_backlogAt = 0;
 	bool m_tripped = false;
 	bool m_disconnectTold = false;
 };

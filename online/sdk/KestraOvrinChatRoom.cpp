@@ -78,20 +78,20 @@ void OvrinChatRoom::OnParticipantPresence(const char* nick, int code)
 {
 	if (!nick)
 		return;
-	auto* listed = const_cast<OvrinChatRoomParticipant*>(FindParticipant(nick));
+	const auto listed = m_byName.find(nick);
 	switch (code)
 	{
 	case OVRIN_ROOM_PRESENT:
-		if (listed)
-			listed->state = code;
+		if (listed != m_byName.end())
+			listed->second->state = code;
 		else
-			m_participants.push_back(std::make_unique<OvrinChatRoomParticipant>(OvrinChatRoomParticipant{nick, code}));
+			addParticipant(nick);
 		break;
 	case OVRIN_ROOM_FREE_FOR_CHAT:
 	case OVRIN_ROOM_AWAY:
 	case OVRIN_ROOM_BUSY:
-		if (listed)
-			listed->state = code;
+		if (listed != m_byName.end())
+			listed->second->state = code;
 		break;
 	case OVRIN_ROOM_LEFT:
 		RemoveParticipant(nick);
@@ -99,6 +99,19 @@ void OvrinChatRoom::OnParticipantPresence(const char* nick, int code)
 	default:
 		break;
 	}
+}
+
+void OvrinChatRoom::addParticipant(const char* nick)
+{
+	// Intended: every occupant reported was kept and looked up one by one, without end.
+	if (m_participants.size() >= kMaxParticipants)
+	{
+		m_byName.erase(m_participants.front()->name);
+		m_participants.erase(m_participants.begin());
+	}
+	m_participants.push_back(
+	    std::make_unique<OvrinChatRoomParticipant>(OvrinChatRoomParticipant{nick, OVRIN_ROOM_PRESENT}));
+	m_byName[nick] = m_participants.back().get();
 }
 
 const OvrinChatRoomParticipant* OvrinChatRoom::GetParticipant(int index) const
@@ -110,19 +123,18 @@ const OvrinChatRoomParticipant* OvrinChatRoom::FindParticipant(const char* name)
 {
 	if (!name)
 		return nullptr;
-	for (const auto& participant : m_participants)
-		if (participant->name == name)
-			return participant.get();
-	return nullptr;
+	const auto listed = m_byName.find(name);
+	return listed == m_byName.end() ? nullptr : listed->second;
 }
 
 int OvrinChatRoom::RemoveParticipant(const char* name)
 {
-	auto found = std::find_if(m_participants.begin(), m_participants.end(),
-	                          [&](const auto& participant) { return name && participant->name == name; });
-	if (found == m_participants.end())
+	const OvrinChatRoomParticipant* listed = FindParticipant(name);
+	if (!listed)
 		return 0;
-	m_participants.erase(found);
+	m_byName.erase(listed->name);
+	m_participants.erase(std::find_if(m_participants.begin(), m_participants.end(),
+	                                  [&](const auto& participant) { return participant.get() == listed; }));
 	return 1;
 }
 

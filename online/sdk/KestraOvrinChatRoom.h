@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestra
@@ -32,6 +33,10 @@ struct OvrinChatRoomParticipant
 class OvrinChatRoom
 {
 public:
+	//! Most occupants kept: a new one past it drops the one listed first, as the chat's sessions are capped,
+	//! since a room service may report any number of them.
+	static constexpr size_t kMaxParticipants = 64;
+
 	//! The room jid ("name@room domain") for the occupant jid/nick; made with the chat's connection and
 	//! handlers, not joined.
 	OvrinChatRoom(OvrinChat* chat, const char* jid, const char* name, const char* nick);
@@ -53,7 +58,8 @@ public:
 	//! Declines the invitation of the inviter to the room (no reason).
 	void Decline(const char* roomJid, const char* inviterJid, const char* nick);
 
-	//! Code 1 adds the nickname or marks it present; 2 to 4 change a listed one; 5 removes it.
+	//! Code 1 adds the nickname (dropping the first listed when full) or marks it present; 2 to 4 change a
+	//! listed one; 5 removes it.
 	void OnParticipantPresence(const char* nick, int code);
 	int GetParticipantCount() const { return int(m_participants.size()); }
 	const OvrinChatRoomParticipant* GetParticipant(int index) const;
@@ -71,11 +77,15 @@ public:
 	void ForgetChat() { m_chat = nullptr; }
 
 private:
+	void addParticipant(const char* nick);
+
 	OvrinChat* m_chat;
 	std::unique_ptr<OvrinMucRoom> m_room;
 	std::string m_name;
 	std::string m_jid;
+	//! In order of first arrival.
 	std::vector<std::unique_ptr<OvrinChatRoomParticipant>> m_participants;
+	std::unordered_map<std::string, OvrinChatRoomParticipant*> m_byName;
 };
 } // namespace kestra
 

@@ -119,12 +119,24 @@ void OvrinSocket::runSendRequest()
 
 void OvrinSocket::runWaitResponse()
 {
-	if (Select(0) <= 0)
-		return;
+	// Intended: one 2048-byte receive per step could not bring the largest accepted answer before the time-out.
 	char buffer[kReceiveBytes];
-	int received = Recv(buffer, kReceiveBytes);
+	for (size_t taken = 0; taken < kStepReceiveBytes && Select(0) > 0;)
+	{
+		const int received = Recv(buffer, int(std::min(sizeof buffer, kStepReceiveBytes - taken)));
+		if (!takeReceived(buffer, received))
+			return;
+		taken += size_t(received);
+	}
+}
+
+bool OvrinSocket::takeReceived(const char* buffer, int received)
+{
 	if (received < 0)
-		return fail();
+	{
+		fail();
+		return false;
+	}
 	OvrinHttpResponse::EProgress progress =
 		received == 0 ? m_response.EndOfStream() : m_response.Append(buffer, size_t(received));
 	if (m_edition.reportsResponseLength)
@@ -135,6 +147,8 @@ void OvrinSocket::runWaitResponse()
 		runCloseConnection();
 	else if (progress == OvrinHttpResponse::RESPONSE_COMPLETE)
 		m_state = OVSOCKET_STATE_CLOSE_CONNECTION;
+	// A receive of nothing is the end of the stream.
+	return m_state == OVSOCKET_STATE_WAIT_RESPONSE && received > 0;
 }
 
 void OvrinSocket::runCloseConnection()

@@ -38,7 +38,10 @@ public:
 	//! How long a host may stay unresolved before the request fails.
 	static const uint32_t kLookupLimitMs = 10000;
 	//! Largest single receive.
-	static const int kReceiveBytes = 2048;
+	static constexpr int kReceiveBytes = 16 * 1024;
+	//! Most bytes taken in one step: what the socket holds up to this, so that the largest answer accepted
+	//! (OvrinHttpResponse::kMaxBodyBytes) arrives in 64 steps, well within the web component's time-out.
+	static constexpr size_t kStepReceiveBytes = 256 * 1024;
 
 	OvrinSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer);
 	virtual ~OvrinSocket();
@@ -82,6 +85,8 @@ private:
 	void runConnecting();
 	void runSendRequest();
 	void runWaitResponse();
+	//! Takes the result of one receive; false once the request has ended (or failed) with it.
+	bool takeReceived(const char* buffer, int received);
 	void runCloseConnection();
 	void fail();
 

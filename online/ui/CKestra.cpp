@@ -15,6 +15,7 @@
 #include "KestraOvrinApi.h"
 #include "KestraState.h"
 #include "KestraStateChatInvitation.h"
+#include "KestraStateDisconnect.h"
 #include "KestraStateLogin.h"
 #include "KestraTextureTable.h"
 #include "OvrinHost.h"
@@ -365,10 +366,13 @@ void CKestra::deletePoppedScreens()
 	popped.swap(m_popped);
 	for (KestraState* screen : popped)
 		delete screen;
-	// A pop-up waiting to be pushed draws the screen beneath it, which may just have gone; one already on the
-	// stack keeps the screen under it.
+	// A pop-up or a connection-lost notice waiting to be pushed draws the screen beneath it, which may just have
+	// gone; one already on the stack keeps the screen under it.
 	if (m_pendingInvitation && !isOwnedByStack(m_pendingInvitation))
 		m_pendingInvitation->SetLastState(GetCurState());
+	// Intended: a queued notice painted the screen it was made over after that screen popped and was freed.
+	if (m_pendingDisconnect)
+		m_pendingDisconnect->SetPrevious(GetCurState());
 }
 
 void CKestra::pushPendingScreens()

@@ -14,6 +14,7 @@
 
 class KestraState;
 class KestraStateChatInvitation;
+class KestraStateDisconnect;
 
 namespace kestra
 {
@@ -124,8 +125,8 @@ public:
 	void SetPendingInvitation(KestraStateChatInvitation* screen) { m_pendingInvitation = screen; }
 	KestraStateChatInvitation* GetPendingInvitation() const { return m_pendingInvitation; }
 	//! A connection-lost screen the host pushes in its next Update.
-	void SetPendingDisconnect(KestraState* screen) { m_pendingDisconnect = screen; }
-	KestraState* GetPendingDisconnect() const { return m_pendingDisconnect; }
+	void SetPendingDisconnect(KestraStateDisconnect* screen) { m_pendingDisconnect = screen; }
+	KestraStateDisconnect* GetPendingDisconnect() const { return m_pendingDisconnect; }
 
 	//! Hands the game a partner to play with in the launch mode; the client ends right after.
 	void AutoStartGame(int mode, const char* partner);
@@ -171,7 +172,7 @@ private:
 	std::unique_ptr<kestra::StringManager> m_stringManager;
 	std::unique_ptr<kestra::CKestraASprite> m_sprites[kSpriteCount];
 	KestraStateChatInvitation* m_pendingInvitation = nullptr;
-	KestraState* m_pendingDisconnect = nullptr;
+	KestraStateDisconnect* m_pendingDisconnect = nullptr;
 	bool m_exit = false;
 	int m_autoStartMode = 0;
 	char m_autoStartPartner[16] = {};

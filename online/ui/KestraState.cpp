@@ -206,8 +206,11 @@ void KestraState::OnRequestFailure(int function, int code)
 	KestraState* top = m_handler->GetCurState();
 	if (top && top->State() == kEdit)
 		m_handler->PopKestraState(false);
-	if (CKestra* host = CKestra::Instance(); host && !host->GetPendingDisconnect())
-		host->SetPendingDisconnect(new KestraStateDisconnect(m_handler, m_handler->GetCurState()));
+	top = m_handler->GetCurState();
+	// Intended: a loss declared while the notice shows queued a second one, which painted the freed first.
+	const bool noticeShown = top && top->State() == kDisconnect;
+	if (CKestra* host = CKestra::Instance(); host && !host->GetPendingDisconnect() && !noticeShown)
+		host->SetPendingDisconnect(new KestraStateDisconnect(m_handler, top));
 }
 
 void KestraState::OnChatDisconnect(int)

@@ -19,6 +19,8 @@ public:
 	bool IsProcess() override { return true; }
 
 	CKestraMessageBox* GetMessageBox() const { return m_messageBox.get(); }
+	//! While the notice waits to be pushed, the host tells it the screen it will be pushed over.
+	void SetPrevious(KestraState* screen) { m_previous = screen; }
 
 private:
 	KestraState* m_previous;

@@ -19,6 +19,8 @@ std::vector<FuzzSeed> fuzzSeeds()
 		text("config.answer", "f|1|r|s|OvrinURL|http://x/y.php|type|t|OVPHPVerNo|3|ChatServer|c|"),
 		text("upload.answer", "f|105|r|s|vid|A1B2|u|77|"),
 		text("failure.answer", "f|106|r|f|e|12|"),
+		// An answer many receives long.
+		text("large.http", "HTTP/1.1 200 OK\r\nContent-Length: 65545\r\n\r\nf|81|r|s|" + std::string(65536, 'p')),
 		text("config.file", "OvrinURL=http://x/y.php\nChatServer=c\n\nbroken line\nOVPHPVerNo=3\n"),
 	};
 }

@@ -46,14 +46,6 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size == 0)
-		return 0;
-	const size_t read = 1 + data[0] % 64 * 64;
-	const std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
-	Library library;
-	auto* socket = new chat_guard_stream::DeliveringConnection;
-	kestra::OvrinChatGuard guard(&library, socket);
-	for (size_t at = 0; at < stream.size() && !guard.Tripped(); at += read)
-		socket->DeliverRead(stream.substr(at, read));
+	chat_guard_stream::deliverFuzzInput<Library>(data, size);
 	return 0;
 }

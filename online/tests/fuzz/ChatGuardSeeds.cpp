@@ -7,12 +7,17 @@ namespace
 using chat_guard_stream::kHeader;
 using chat_guard_stream::repeated;
 
-FuzzSeed stream(const char* name, uint8_t read, const std::string& body)
+//! What a server sends, without a stream header of its own.
+FuzzSeed raw(const char* name, uint8_t read, const std::string& sent)
 {
 	std::vector<uint8_t> bytes(1, read);
-	bytes.insert(bytes.end(), kHeader.begin(), kHeader.end());
-	bytes.insert(bytes.end(), body.begin(), body.end());
+	bytes.insert(bytes.end(), sent.begin(), sent.end());
 	return {name, bytes};
+}
+
+FuzzSeed stream(const char* name, uint8_t read, const std::string& body)
+{
+	return raw(name, read, kHeader + body);
 }
 } // namespace
 
@@ -26,5 +31,19 @@ std::vector<FuzzSeed> fuzzSeeds()
 	               "</body></message>"),
 	    stream("quoted-name", 10, "<message><q\"x>" + repeated("<a>", 300) + repeated("</a>", 300) + "</q\"x></message>"),
 	    stream("senders", 63, repeated("<message from='u1@x/y' type='chat'><body>hi</body></message>", 50)),
+	    // End tags inside CDATA sections are text: the elements around them still nest.
+	    stream("cdata-end-tags", 40,
+	           "<message><body>" + repeated(repeated("<a>", 200) + "<![CDATA[" + repeated("</a>", 210) + "]]>", 3)),
+	    // An '=' and a quote in an element's name open no value; an apostrophe's value ends at either quote.
+	    stream("quote-in-name", 10, "<message><a='>" + repeated("<a>", 300)),
+	    stream("apostrophe-value", 10, "<message a='\"><b>" + repeated("<a>", 300)),
+	    stream("comments-instructions", 20,
+	           "<?xml version='1.0' a='?>'?><message><!-- <a> --><?b c='1'/><b/ ></message><x:y a=\"'\"/>"),
+	    stream("tiny-stanzas", 63, repeated("<message/>", 400)),
+	    // Between stanzas the parser keeps a CDATA section's text, and any text after it, for the next stanza.
+	    stream("cdata-between-stanzas", 30,
+	           "<![CDATA[a]]>" + repeated("x", 3000) + "</stream:stream><message>hi</message>"),
+	    // Without a stream header the first element is a stanza all the same.
+	    raw("no-stream", 20, "<message>" + repeated("x", 3000) + "</message><message><a><b/></a></message>"),
 	};
 }

@@ -2,6 +2,7 @@
 // that keeps what went over the wire; and the room list, participants and configuration on their own.
 #include "ChatRecordingObserver.h"
 #include "KestraOvrinChat.h"
+#include "KestraOvrinChatGuard.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomList.h"
 #include "KestraOvrinChatSessionHandler.h"
@@ -471,6 +472,33 @@ TEST_F(ChatRooms, ParticipantsFollowThePresenceCodes)
 	EXPECT_EQ(room.GetParticipantCount(), 0);
 }
 
+// A room service reporting 53,001 occupants: the room keeps the newest ones, capped as the sessions are, in
+// order of arrival and each found by its name; a name dropped comes back as a newcomer.
+TEST_F(ChatRooms, OccupantsAreCappedToTheNewest)
+{
+	kestra::OvrinChat chat;
+	kestra::OvrinChatRoom room(&chat, "r@c", "r", "me");
+	const int reported = 53001;
+	const int kept = int(kestra::OvrinChatRoom::kMaxParticipants);
+	auto nick = [](int i) { return "nick" + std::to_string(i); };
+	for (int i = 0; i < reported; ++i)
+		room.OnParticipantPresence(nick(i).c_str(), kestra::OVRIN_ROOM_PRESENT);
+	ASSERT_EQ(room.GetParticipantCount(), kept);
+	for (int i = 0; i < kept; ++i)
+		ASSERT_EQ(room.GetParticipant(i)->name, nick(reported - kept + i));
+	EXPECT_EQ(room.FindParticipant(nick(reported - kept - 1).c_str()), nullptr);
+	room.OnParticipantPresence(nick(reported - 1).c_str(), kestra::OVRIN_ROOM_AWAY);
+	EXPECT_EQ(room.FindParticipant(nick(reported - 1).c_str())->state, kestra::OVRIN_ROOM_AWAY);
+
+	EXPECT_EQ(room.RemoveParticipant(nick(reported - 2).c_str()), 1);
+	EXPECT_EQ(room.FindParticipant(nick(reported - 2).c_str()), nullptr);
+	EXPECT_EQ(room.GetParticipant(kept - 2)->name, nick(reported - 1));
+	room.OnParticipantPresence(nick(0).c_str(), kestra::OVRIN_ROOM_PRESENT);
+	ASSERT_EQ(room.GetParticipantCount(), kept) << "room left by the one that went: nobody dropped";
+	EXPECT_EQ(room.GetParticipant(0)->name, nick(reported - kept));
+	EXPECT_EQ(room.GetParticipant(kept - 1)->name, nick(0));
+}
+
 TEST_F(ChatRooms, ConfigurationKeysAndLowerCasing)
 {
 	struct Case
@@ -623,8 +651,10 @@ protected:
 };
 
 // One message 60,000 elements deep (the library walks received stanzas one call per level), 100,000 empty
-// children, 40,000 attributes, 80,000 nested stream tags and a deep message under a name with a quote: each passes a limit of the guard, so the chat ends with a parse error
-// (8) before the library has the stanza whole.
+// children, 40,000 attributes, 80,000 nested stream tags, deep messages under a name with a quote or an '=',
+// or after a value that an apostrophe opened and '"' closed, and megabytes of end tags or stanza ends inside
+// CDATA sections (text to the library, which nests on): each passes a limit of the guard, so the chat ends
+// with a parse error (8) before the library has the stanza whole.
 TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 {
 	const std::string message = "<message from='bob@localhost/x' to='alice@localhost/OvrinChat' type='chat'>";
@@ -639,6 +669,12 @@ TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 	    // The stream tag inside a stanza is an ordinary child to the library; a quote in a name opens no value.
 	    {"nested stream tags", message + "<body>" + repeated("<stream:stream>", 80000)},
 	    {"quoted name", message + "<q\"x>" + repeated("<a>", 60000)},
+	    {"name with '=' and a quote", message + "<a='>" + repeated("<a>", 60000)},
+	    {"apostrophe value ended by '\"'", "<message a='\"><body>" + repeated("<a>", 60000)},
+	    {"end tags in CDATA sections",
+	     message + "<body>" + repeated(repeated("<a>", 200) + "<![CDATA[" + repeated("</a>", 210) + "]]>", 5000)},
+	    {"a stanza's end in a CDATA section every 60 KB",
+	     message + "<body>" + repeated(std::string(60 * 1024, 'x') + "<![CDATA[</body></message>]]>", 20)},
 	};
 	for (const auto& c : cases)
 	{
@@ -698,10 +734,13 @@ TEST_F(HostileChatServer, ASilentServerFailsTheLoginAfterTheTimeOut)
 }
 
 // 12,000 senders (over a megabyte of messages) each open a one-to-one session: the chat keeps the newest
-// ones only, so each message is looked up among a bounded number of sessions. A sender whose session went
-// opens a new one; the newest sender's message goes to the session it has.
-TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessions)
+// ones only, so each message is looked up among a bounded number of sessions, and each poll takes a bounded
+// number of messages however many the socket holds. A sender whose session went opens a new one; the newest
+// sender's message goes to the session it has.
+TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessionsAndEachPollFewMessages)
 {
+	// The login never completes here: a clock that stands keeps its time-out away however slow the machine.
+	UseTestClock(5000);
 	const int senders = 12000;
 	auto from = [](int sender) {
 		return "<message from='u" + std::to_string(sender) +
@@ -718,16 +757,21 @@ TEST_F(HostileChatServer, ManySendersKeepABoundedNumberOfSessions)
 	chat.RegisterObserver(&observer);
 	ASSERT_TRUE(chat.Login("alice", "pw-a"));
 	const size_t messages = senders + 2;
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	// Only a stop for a client that hangs: under the sanitizers on a busy machine this takes half a minute.
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
 	size_t heard = 0;
+	size_t mostInOnePoll = 0;
 	while (heard < messages && std::chrono::steady_clock::now() < deadline)
 	{
 		chat.Update();
 		EXPECT_LE(chat.GetSessionCount(), kestra::OvrinChatSessionHandler::kMaxSessions);
+		const size_t before = heard;
 		heard = size_t(std::count_if(observer.events.begin(), observer.events.end(),
 		                             [](const std::string& e) { return e.rfind("message ", 0) == 0; }));
+		mostInOnePoll = std::max(mostInOnePoll, heard - before);
 	}
 	ASSERT_EQ(heard, messages);
+	EXPECT_LE(mostInOnePoll, size_t(kestra::OvrinChatGuard::kMaxStanzasPerReceive));
 	EXPECT_EQ(chat.GetSessionCount(), kestra::OvrinChatSessionHandler::kMaxSessions);
 	EXPECT_EQ(observer.CountOf("session u0@localhost"), 2);
 	EXPECT_EQ(observer.CountOf("session u" + std::to_string(senders - 1) + "@localhost"), 1);

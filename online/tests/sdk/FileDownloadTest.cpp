@@ -1,6 +1,7 @@
 // Ranged file downloads against the loopback file server, and the answer's progress as it arrives.
 #include "OvrinEdition.h"
 #include "OvrinHttp.h"
+#include "OvrinSocket.h"
 #include "OvrinTestPeer.h"
 #include "OvrinTestSupport.h"
 
@@ -99,7 +100,8 @@ TEST_F(FileDownload, ShortBodyAndErrorStatusFail)
 
 TEST_F(FileDownload, GameCopyReportsTheAnswerLengthAsItArrives)
 {
-	const std::string file = numberedFile(200000);
+	// Longer than three steps take.
+	const std::string file = numberedFile(3 * OvrinSocket::kStepReceiveBytes + 1);
 	for (OvrinEdition* edition : {&OvrinEdition::Game(), &OvrinEdition::Kestra()})
 	{
 		OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", file}});

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace
@@ -30,6 +32,30 @@ public:
 
 private:
 	std::vector<int>& m_pieces;
+};
+
+//! The platform socket, noting what its receives bring and whether the last look found more to read.
+class ReceiveRecordingSocket : public CZovoSocket
+{
+public:
+	using CZovoSocket::CZovoSocket;
+	int Select(int flag) override
+	{
+		const int ready = CZovoSocket::Select(flag);
+		if (!flag)
+			lastLookReady = ready > 0;
+		return ready;
+	}
+	int Recv(char* buffer, int length) override
+	{
+		const int received = CZovoSocket::Recv(buffer, length);
+		if (received > 0)
+			stepBytes += size_t(received);
+		return received;
+	}
+
+	size_t stepBytes = 0;
+	bool lastLookReady = false;
 };
 
 void runToEnd(OvrinHttp& http)
@@ -142,4 +168,43 @@ TEST_F(HttpTransport, RequestsThatDoNotFitTheirBuffersAreRefused)
 	int length = 4;
 	EXPECT_FALSE(http.sendVideoByPost("http://127.0.0.1:1/x.php", std::string(1000, 'q').c_str(), "data", length, "v"));
 	EXPECT_EQ(length, 4);
+}
+
+// The largest answer accepted (16 MB) over loopback: each step takes what the socket holds, ending only when a
+// look finds nothing more or the step's bound is reached, and the answer arrives whole.
+TEST_F(HttpTransport, EachStepTakesWhatTheSocketHoldsUpToABound)
+{
+	ReceiveRecordingSocket* socket = nullptr;
+	OvrinSocketFactory::SetMaker([&](OvrinEdition& edition, const char* host, uint16_t port,
+	                                 OvrinSocketObserver* observer) {
+		socket = new ReceiveRecordingSocket(edition, host, port, observer);
+		return socket;
+	});
+	const std::string body = "f|81|r|s|" + std::string(OvrinHttpResponse::kMaxBodyBytes - 9, 'p');
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", body}});
+	ASSERT_TRUE(peer.Running());
+	OvrinHttp http(OvrinEdition::Game(), peer.Host().c_str(), "7", "/ovrin/request.php");
+	ASSERT_TRUE(http.sendByGet(peer.Url().c_str(), "b=x"));
+	ASSERT_NE(socket, nullptr);
+	int cutShort = 0;
+	for (int step = 0; step < 20000 && http.IsInProgress(); ++step)
+	{
+		// A step once the socket holds something, as after a frame's work; before the answer, a frame's time
+		// for the connect worker.
+		usleep(1000);
+		for (int wait = 0; wait < 10000 && socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE &&
+		                   socket->Select(0) <= 0;
+		     ++wait)
+			usleep(1000);
+		socket->stepBytes = 0;
+		http.UpdateRequest();
+		EXPECT_LE(socket->stepBytes, OvrinSocket::kStepReceiveBytes);
+		const bool boundReached = socket->stepBytes == OvrinSocket::kStepReceiveBytes;
+		if (socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE && !boundReached &&
+		    socket->lastLookReady)
+			++cutShort;
+	}
+	EXPECT_EQ(cutShort, 0) << "steps that stopped reading while the socket held more";
+	ASSERT_FALSE(http.IsErrorOccurred());
+	EXPECT_EQ(http.GetResponseLen(), int(body.size()));
 }

@@ -3,6 +3,7 @@
 #include "OvrinHost.h"
 #include "OvrinSocket.h"
 #include "OvrinSocketObserver.h"
+#include "OvrinWebComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,18 @@ public:
 	int Send(const char*, int length) override { return length; }
 	int Recv(char* buffer, int length) override
 	{
-		int n = std::min(length, int(answer.size()));
-		answer.copy(buffer, size_t(n));
-		answer.erase(0, size_t(n));
+		int n = std::min(length, int(answer.size() - m_answered));
+		answer.copy(buffer, size_t(n), m_answered);
+		m_answered += size_t(n);
 		return n;
 	}
 
 	const char* GetRequestData() override { return "GET / HTTP/1.1\r\n\r\n"; }
 	int GetRequestLength() override { return 18; }
 	void SetResponseData(const char* data, int length) override { body.assign(data, size_t(length)); }
+
+private:
+	size_t m_answered = 0;
 };
 
 class SocketStateMachine : public ::testing::Test
@@ -105,4 +109,25 @@ TEST_F(SocketStateMachine, CancelStopsOnlyARunningRequest)
 	ASSERT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_ERROR);
 	socket.Cancel();
 	EXPECT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_ERROR);
+}
+
+// A socket that already holds the largest answer accepted (16 MB) hands it over in the steps the step's bound
+// needs: a few dozen frames, well within the web component's time-out even at 30 frames a second.
+TEST_F(SocketStateMachine, TheLargestAnswerHeldTakesAFewDozenSteps)
+{
+	ScriptedSocket socket(OvrinEdition::Game());
+	socket.resolves = true;
+	const size_t bodyBytes = OvrinHttpResponse::kMaxBodyBytes;
+	socket.answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bodyBytes) + "\r\n\r\n" +
+	                std::string(bodyBytes, 'p');
+	socket.Start();
+	int steps = 0;
+	for (; steps < 20000 && socket.IsInProgress(); ++steps)
+		socket.Run();
+	EXPECT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_DONE);
+	EXPECT_EQ(socket.body.size(), bodyBytes);
+	// Lookup, connect, send and close, then one step per bound's worth of bytes (the header makes one more).
+	EXPECT_LE(steps, 4 + int(bodyBytes / OvrinSocket::kStepReceiveBytes) + 1);
+	const uint32_t frameMs = 33;
+	EXPECT_LT(uint32_t(steps) * frameMs, OvrinWebComponent::kTimeoutMs / 4);
 }

@@ -4,6 +4,7 @@
 #include "CKestra.h"
 #include "KestraState.h"
 #include "KestraStateChatInvitation.h"
+#include "KestraStateDisconnect.h"
 #include "OvrinHost.h"
 #include "TestFolder.h"
 
@@ -248,6 +249,56 @@ TEST_F(HostTest, WaitingInvitationIsToldTheScreenBeneathAfterPops)
 	frame();
 	EXPECT_EQ(invitation->GetLastState(), first) << "the popped screen is deleted; the pop-up draws the new top";
 	EXPECT_EQ(host->GetCurState(), invitation);
+}
+
+// A connection declared lost again while the notice shows (the chat drops after the web service) queues no
+// second notice: after the release the login screen is left alone, painted alone, frame after frame.
+TEST_F(HostTest, ALossDeclaredWhileTheNoticeShowsQueuesNoSecondNotice)
+{
+	KestraState::m_iKeepFailedCount = 0;
+	frame();
+	FakeScreen* menu = push("menu");
+	for (int i = 0; i < 3; ++i)
+		menu->OnNetworkError();
+	EXPECT_EQ(frame(), (Lines{"paint menu"})) << "the notice over the menu";
+	KestraState* notice = host->GetCurState();
+	ASSERT_EQ(notice->State(), KestraState::kDisconnect);
+	notice->OnChatDisconnect(0);
+	EXPECT_EQ(host->GetPendingDisconnect(), nullptr);
+	kestra::_event release{};
+	release.type = kestra::kTouchReleased;
+	notice->HandleEvent(release);
+	EXPECT_EQ(frame(), (Lines{"delete menu", "update login", "event login 0", "paint login"}));
+	EXPECT_EQ(frame(), (Lines{"update login", "event login 0", "paint login"}));
+	EXPECT_EQ(host->GetScreenCount(), 1);
+	KestraState::m_iKeepFailedCount = 0;
+}
+
+// The screen on top pops itself in the frame the connection is declared lost, before or after the
+// declaration: the notice is pushed over the screen then on top and paints that one, never the popped one.
+TEST_F(HostTest, TheNoticePaintsTheScreenItIsPushedOver)
+{
+	frame();
+	push("menu");
+	for (bool popFirst : {true, false})
+	{
+		KestraState::m_iKeepFailedCount = 0;
+		FakeScreen* profile = push("profile");
+		frame();
+		if (popFirst)
+			host->PopKestraState(false);
+		for (int i = 0; i < 3; ++i)
+			profile->OnNetworkError();
+		if (!popFirst)
+			host->PopKestraState(false);
+		EXPECT_EQ(frame(), (Lines{"delete profile", "paint menu"})) << popFirst;
+		kestra::_event release{};
+		release.type = kestra::kTouchReleased;
+		host->GetCurState()->HandleEvent(release); // back to the login screen
+		frame();
+		push("menu");
+	}
+	KestraState::m_iKeepFailedCount = 0;
 }
 
 TEST_F(HostTest, FiftyInvitationsWaitAndTheFiftyFirstIsRefused)
