@@ -1,11 +1,11 @@
 // The online client's social screens through the real game on the demo data, driven by an input script against
 // the local sandbox (scripts/online-sandbox): alice logs in on the touch keyboard, looks at her friends and her
-// trophies, and edits her profile: a new password on its page, then her name, her e-mail and its flag, her
-// country on the flag grid and her avatar on the avatar pages, all sent when she confirms, after which the chat
-// logs in again under the new name, alice2. She opens a chat room and invites bob, whom a second chat client in
-// the test plays (tests/online_chat_peer.py, a small XMPP client on the sandbox's prosody): bob joins, sends her
-// two one-to-one messages, which no screen shows, and says a line in colour 3 in the room; alice answers on the
-// keyboard, bob hears her, and alice leaves the chat and the online client.
+// trophies, and edits her profile: her name, her e-mail and its flag, her country on the flag grid and her avatar
+// on the avatar pages, all sent when she confirms, after which the chat logs in again under the new name, alice2;
+// then, in the profile opened again, a new password on its page. She opens a chat room and invites bob, whom a
+// second chat client in the test plays (tests/online_chat_peer.py, a small XMPP client on the sandbox's
+// prosody): bob joins, sends her two one-to-one messages, which no screen shows, and says a line in colour 3 in
+// the room; alice answers on the keyboard, bob hears her, and alice leaves the chat and the online client.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -32,23 +32,14 @@ using online_input::typed;
 //! The edit screen's OK, which writes the text into the screen below.
 const char* const OK = "tap 438 114\nwait 10\n";
 
-//! From alice's profile: a new password on its page, then the name, the e-mail, its flag, the country and the
-//! avatar changed and confirmed, which leaves the profile for the online menu once the chat is back.
+//! From alice's profile: her name, e-mail, its flag, country and avatar changed and confirmed, which leaves the
+//! profile for the online menu once the chat is back.
 std::string profileEdited(const std::function<std::string(const char*)>& shot)
 {
 	std::string backspaces;
 	for (int i = 0; i < 7; ++i)
 		backspaces += "tap 456 260\nwait 3\n";
-	return press(422, 186) +      // the password page
-	       "wait 20\n" +
-	       press(240, 101) + "wait 10\n" + typed("skate1") + OK +   // old, new, again
-	       press(240, 157) + "wait 10\n" + typed("skate9") + OK +
-	       press(240, 213) + "wait 10\n" + typed("skate9") + OK + shot("password.png") +
-	       press(424, 296) +          // change: the service answers, the notice says so
-	       "wait 60\n" + shot("password-changed.png") +
-	       press(240, 160) +          // read: back on the main page
-	       "wait 10\n" +
-	       press(422, 152) + "wait 10\n" + typed("2") + OK +     // alice2
+	return press(422, 152) + "wait 10\n" + typed("2") + OK +     // alice2
 	       press(422, 220) + "wait 10\n" + backspaces + typed("org") + OK +   // alice@example.org
 	       press(200, 266) +          // news by e-mail
 	       "wait 10\n" +
@@ -71,6 +62,24 @@ std::string profileEdited(const std::function<std::string(const char*)>& shot)
 	       "wait 240\n" + shot("renamed.png");
 }
 
+//! From the online menu: the profile again, as the service now holds it, and a new password on its page; back
+//! to the menu.
+std::string passwordChanged(const std::function<std::string(const char*)>& shot)
+{
+	return press(286, 45) +           // profile
+	       "wait 90\n" + shot("profile-again.png") +
+	       press(422, 186) +          // the password page
+	       "wait 20\n" +
+	       press(240, 101) + "wait 10\n" + typed("skate1") + OK +   // old, new, again
+	       press(240, 157) + "wait 10\n" + typed("skate9") + OK +
+	       press(240, 213) + "wait 10\n" + typed("skate9") + OK + shot("password.png") +
+	       press(424, 296) +          // change: the service answers, the notice says so
+	       "wait 60\n" + shot("password-changed.png") +
+	       press(240, 160) +          // read: back on the main page, and back to the menu
+	       "wait 10\n" +
+	       press(40, 270) + "wait 30\n";
+}
+
 std::string road(const std::string& folder)
 {
 	const std::function<std::string(const char*)> shot = [&folder](const char* name) {
@@ -89,7 +98,7 @@ std::string road(const std::string& folder)
 	       "wait 240\n" + shot("trophies.png") +
 	       press(40, 270) + "wait 30\n" +
 	       press(286, 45) +           // profile
-	       "wait 90\n" + shot("profile.png") + profileEdited(shot) +
+	       "wait 90\n" + shot("profile.png") + profileEdited(shot) + passwordChanged(shot) +
 	       press(286, 131) +          // chat: alice's own room
 	       "wait 90\n" + shot("chat.png") +
 	       press(33, 110) +           // invite: the friends list to pick from
@@ -152,8 +161,9 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	EXPECT_EQ(0, bob.wait()) << fileText(heard + ".err");
 	const std::string log = game.log();
 	const char* const shots[] = {"friends.png", "friend.png", "bind.png", "chat.png", "trophies.png", "profile.png",
-	                             "password.png", "password-changed.png", "country.png", "avatars.png", "avatars-2.png",
-	                             "avatar.png", "edited.png", "renamed.png", "chat-bob.png", "chat-alice.png", "title.png"};
+	                             "country.png", "avatars.png", "avatars-2.png", "avatar.png", "edited.png", "renamed.png",
+	                             "profile-again.png", "password.png", "password-changed.png", "chat-bob.png",
+	                             "chat-alice.png", "title.png"};
 	for (const char* shot : shots)
 	{
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
@@ -175,14 +185,6 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	EXPECT_GT(textPixels(game.path("trophies.png"), {140, 68, 80, 18}), 30) << "the selected trophy's name";
 	EXPECT_GT(textPixels(game.path("profile.png"), {120, 140, 120, 28}), 40) << "alice's name";
 	EXPECT_GT(textPixels(game.path("profile.png"), {120, 212, 200, 20}), 60) << "her e-mail";
-
-	// The password page with three fields of stars, then the notice that the password changed where the page
-	// had only the second field's dark ground.
-	const std::string password = game.path("password.png");
-	for (int y : {103, 159, 215})
-		EXPECT_GT(textPixels(password, {60, y, 80, 22}), 10) << "stars in the field at " << y;
-	EXPECT_EQ(textPixels(password, {160, 164, 160, 14}), 0);
-	EXPECT_GT(textPixels(game.path("password-changed.png"), {160, 164, 160, 14}), 30) << "the notice's text";
 
 	// Alice's avatar and a demo avatar of the sandbox differ in their red: at picture point (x, y) off its light
 	// corner, avatar dN holds ((70 N + 3 x) mod 256, 4 y, 160). The avatar page's preview (53 pixels from
@@ -209,33 +211,45 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 
 	// The main page after the changes, before they are sent: the new avatar large, the Australian flag (the
 	// flag of the cell tapped on the grid) in place of the French one, the e-mail box ticked. Sent, the menu
-	// shows the new avatar too.
-	const std::string profile = game.path("profile.png"), edited = game.path("edited.png");
-	expectAvatar(profile, 23, 28, 92, 1001);
-	expectAvatar(edited, 23, 28, 92, 2002);
-	expectAvatar(game.path("renamed.png"), 20, 30, 97, 2002);
+	// shows the new avatar, and the profile opened again shows what the service now holds.
+	const std::string profile = game.path("profile.png");
 	const std::vector<ScreenshotPixel> flags = screenshotPixels(game.path("country.png"), {{157, 110}});
 	ASSERT_EQ(flags.size(), 1u);
 	const ScreenshotPixel australia = flags[0];
-	EXPECT_GT(pixelsNear(edited, {321, 82, 3, 3}, australia.r, australia.g, australia.b, 8), 8) << australia;
 	EXPECT_EQ(pixelsNear(profile, {321, 82, 3, 3}, australia.r, australia.g, australia.b, 8), 0) << "France first";
-	EXPECT_GT(pixelsNear(edited, {128, 258, 6, 6}, 240, 200, 40, 12), 30) << "news by e-mail ticked";
-	EXPECT_EQ(pixelsNear(profile, {128, 258, 6, 6}, 240, 200, 40, 12), 0) << "not before";
+	EXPECT_EQ(pixelsNear(profile, {128, 258, 6, 6}, 240, 200, 40, 12), 0) << "no news by e-mail first";
+	expectAvatar(profile, 23, 28, 92, 1001);
+	for (const char* changed : {"edited.png", "profile-again.png"})
+	{
+		const std::string png = game.path(changed);
+		expectAvatar(png, 23, 28, 92, 2002);
+		EXPECT_GT(pixelsNear(png, {321, 82, 3, 3}, australia.r, australia.g, australia.b, 8), 8) << australia << png;
+		EXPECT_GT(pixelsNear(png, {128, 258, 6, 6}, 240, 200, 40, 12), 30) << "news by e-mail ticked in " << png;
+	}
+	expectAvatar(game.path("renamed.png"), 20, 30, 97, 2002);
 
-	// The service received each change once, in the order of the chain (the password on its own page first),
-	// the avatars' pictures one after the other in between, and holds them all; the game remembers the new
-	// name and password, and its stamp of the accepted terms moved to the new name.
+	// The password page with three fields of stars, then the notice that the password changed where the page
+	// had only the second field's dark ground.
+	const std::string password = game.path("password.png");
+	for (int y : {103, 159, 215})
+		EXPECT_GT(textPixels(password, {60, y, 80, 22}), 10) << "stars in the field at " << y;
+	EXPECT_EQ(textPixels(password, {160, 164, 160, 14}), 0);
+	EXPECT_GT(textPixels(game.path("password-changed.png"), {160, 164, 160, 14}), 30) << "the notice's text";
+
+	// The service received each change once, in the order of the chain, the avatars' pictures one after the
+	// other before it, then the password, and holds them all; the game remembers the new name and the new
+	// password, and its stamp of the accepted terms moved to the new name.
 	std::vector<std::string> changes;
 	for (const std::string& request : sandbox.requests())
 		for (const char* prefix : {"f|14|", "f|50|", "f|71|", "f|82|", "f|101|i|12|u|1001|d|d20", "f|103|"})
 			if (request.rfind(prefix, 0) == 0)
 				changes.push_back(request);
-	std::vector<std::string> expected = {"f|50|i|12|u|alice|p|skate1|np|skate9|vp|skate9|", "f|103|i|12|u|1001|"};
+	std::vector<std::string> expected = {"f|103|i|12|u|1001|"};
 	for (int number = 2001; number <= 2012; ++number)
 		expected.push_back("f|101|i|12|u|1001|d|d" + std::to_string(number) + "|");
-	expected.insert(expected.end(), {"f|14|i|12|u|alice|p|skate9|nu|alice2|o|1|",
+	expected.insert(expected.end(), {"f|14|i|12|u|alice|p|skate1|nu|alice2|o|1|",
 	                                 "f|82|i|12|u|1001|email|alice@example.org|email_flag|1|country|AU|",
-	                                 "f|71|i|12|u|1001|d|d2002|"});
+	                                 "f|71|i|12|u|1001|d|d2002|", "f|50|i|12|u|alice2|p|skate1|np|skate9|vp|skate9|"});
 	EXPECT_EQ(changes, expected);
 	const std::string held = sandbox.state();
 	EXPECT_NE(held.find("user\talice2\tskate9\talice@example.org\t1\tAU\td2002\n"), std::string::npos) << held;
