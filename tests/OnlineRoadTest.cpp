@@ -8,7 +8,7 @@
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -174,17 +174,6 @@ const int VIDEO_SERVICE_CHECK = 104;
 //! The inbox's and the sent list's headers as the messages screen asks for them.
 const char* const INBOX = "f|75|i|12|u|1001|t|1,2,4,8,16,32|r|0|a|0|c|0|";
 const char* const SENT_LIST = "f|92|i|12|u|1001|t|2|a|0|c|0|";
-
-//! Pixels of the area within `tolerance` of the colour.
-int pixelsNear(const std::string& png, const ScreenshotArea& a, int r, int g, int b, int tolerance)
-{
-	const std::vector<ScreenshotPixel> pixels = screenshotArea(png, a.x, a.y, a.width, a.height);
-	EXPECT_FALSE(pixels.empty()) << png;
-	int count = 0;
-	for (const ScreenshotPixel& p : pixels)
-		count += p.near(r, g, b, tolerance);
-	return count;
-}
 
 //! The service function of a request ("f|15|..." is 15).
 int functionOf(const std::string& request)

@@ -10,7 +10,7 @@
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -118,24 +118,8 @@ std::string road(const std::string& folder)
 	       "quit\n";
 }
 
-struct Area
-{
-	int x, y, w, h;
-};
-
-//! Pixels of the area within `tolerance` of the colour.
-int pixelsNear(const std::string& png, const Area& a, int r, int g, int b, int tolerance)
-{
-	const std::vector<ScreenshotPixel> pixels = screenshotArea(png, a.x, a.y, a.w, a.h);
-	EXPECT_FALSE(pixels.empty()) << png;
-	int count = 0;
-	for (const ScreenshotPixel& p : pixels)
-		count += p.near(r, g, b, tolerance);
-	return count;
-}
-
 //! Near-white pixels: the online screens' fonts.
-int textPixels(const std::string& png, const Area& a)
+int textPixels(const std::string& png, const ScreenshotArea& a)
 {
 	return pixelsNear(png, a, 250, 250, 250, 40);
 }
