@@ -37,7 +37,7 @@ public:
 	{
 		// The peer stays as long as the game's road may take: longer when the games run slowed down.
 		const std::string command = "exec python3 '" ONLINE_CHAT_PEER_SCRIPT "' 127.0.0.1 " + std::to_string(port) +
-		                            " " + account + " '" + output + "' " + std::to_string(guardSeconds(150)) + " " +
+		                            " " + account + " '" + output + "' " + std::to_string(guardSeconds(240)) + " " +
 		                            more + " 2> '" + output + ".err'";
 		m_pid = fork();
 		if (m_pid == 0)

@@ -1,17 +1,21 @@
 // The online road through the real game on the demo data, driven by an input script against the local sandbox
 // of the service (scripts/online-sandbox: the web stand-in and prosody on loopback): the main menu's online
-// button, the login screen under the service's name, a name and a password typed on the touch keyboard, the terms of use accepted, the
-// online main menu with its notice of new messages, the inbox, and back twice to the game's title screen and
-// on to its character screen.
+// button, the login screen under the service's name, a name and a password typed on the touch keyboard, the
+// terms of use accepted, the online main menu with its notice of new messages, the inbox; there bob's message is
+// read (its link underlined, its text scrolled down to the service's attention text), carol's deleted, and the one
+// sent message read and deleted from the sent list; then back to the game's title screen and on to its character
+// screen.
 // Headless on SDL's dummy driver.
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
-#include "ScreenshotPixels.h"
+#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +56,44 @@ std::string road(const std::string& folder)
 	       press(240, 200) +   // the notice of new messages opens the inbox
 	       "wait 40\n"
 	       "shot " + folder + "/inbox.png\n" +
+	       press(200, 119) +   // bob's row, the second, is selected
+	       "wait 10\n"
+	       "shot " + folder + "/selected.png\n" +
+	       press(200, 119) +   // and opened
+	       "wait 90\n"
+	       "shot " + folder + "/read.png\n"
+	       "down 240 230        # the text dragged up as far as it goes\n"
+	       "wait 2\n"
+	       "move 240 200\n"
+	       "wait 2\n"
+	       "move 240 170\n"
+	       "wait 2\n"
+	       "move 240 140\n"
+	       "wait 3\n"
+	       "up\n"
+	       "wait 20\n"
+	       "shot " + folder + "/scrolled.png\n" +
+	       press(40, 270) +    // back to the inbox, refreshed
+	       "wait 60\n"
+	       "shot " + folder + "/inbox-read.png\n" +
+	       press(362, 280) +   // delete carol's, the first row, selected again
+	       "wait 10\n" +
+	       press(307, 204) +   // yes
+	       "wait 90\n"
+	       "shot " + folder + "/deleted.png\n" +
+	       press(438, 280) +   // the sent list
+	       "wait 60\n"
+	       "shot " + folder + "/sent.png\n" +
+	       press(200, 81) +    // its only row, selected, is opened
+	       "wait 60\n"
+	       "shot " + folder + "/sent-read.png\n" +
+	       press(430, 65) +    // delete, yes
+	       "wait 10\n" +
+	       press(307, 204) +
+	       "wait 90\n"
+	       "shot " + folder + "/sent-deleted.png\n" +
+	       press(40, 270) +    // back to the inbox, then to the menu
+	       "wait 60\n" +
 	       press(40, 270) +
 	       "wait 40\n"
 	       "shot " + folder + "/menu.png\n" +
@@ -130,6 +172,10 @@ const int KEEP_ALIVE = 16;
 //! The replay upload's check that its video service is there, which the game sends once at start.
 const int VIDEO_SERVICE_CHECK = 104;
 
+//! The inbox's and the sent list's headers as the messages screen asks for them.
+const char* const INBOX = "f|75|i|12|u|1001|t|1,2,4,8,16,32|r|0|a|0|c|0|";
+const char* const SENT_LIST = "f|92|i|12|u|1001|t|2|a|0|c|0|";
+
 //! The service function of a request ("f|15|..." is 15).
 int functionOf(const std::string& request)
 {
@@ -149,8 +195,15 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::string log = game.log();
 	for (const char* shot : {"login.png", "typing.png", "filled.png", "terms.png", "agreed.png", "notice.png", "inbox.png",
-	                         "menu.png", "title.png", "characters.png"})
+	                         "selected.png", "read.png", "scrolled.png", "inbox-read.png", "deleted.png", "sent.png",
+	                         "sent-read.png", "sent-deleted.png", "menu.png", "title.png", "characters.png"})
+	{
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
+		// KESTRA_TEST_SCREENSHOTS names a folder to keep the pictures in, to look at them.
+		if (const char* keep = std::getenv("KESTRA_TEST_SCREENSHOTS"))
+			std::filesystem::copy_file(game.path(shot), std::string(keep) + "/online-road-" + shot,
+			                           std::filesystem::copy_options::overwrite_existing);
+	}
 
 	// The login screen: the two fields, remember me and the three buttons drawn over the background where
 	// their items are, each with its words; the fields still empty; nothing on the right of the title strip.
@@ -212,6 +265,51 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	expectText(game.path("inbox.png"), {{{65, 50, 90, 92}, 40, ANY, "the senders of both rows"},
 	                                    {{150, 50, 150, 92}, 40, ANY, "their subjects"},
 	                                    {{20, 20, 120, 28}, 20, ANY, "the title"}});
+
+	// The mailbox. A first tap selects bob's row (carol's, the newest, was selected), a second opens it; its link
+	// is underlined in black, and the scroll bar's thumb stands at the top of its track.
+	expectColours(game.path("inbox.png"), {{300, 60, 70, 110, 180, "carol's row selected"}, {300, 105, 20, 40, 90, "bob's not"}});
+	expectColours(game.path("selected.png"), {{300, 60, 20, 40, 90, "carol's row"}, {300, 105, 70, 110, 180, "bob's, selected"}});
+	const std::string read = game.path("read.png"), scrolled = game.path("scrolled.png");
+	const ScreenshotArea underline{105, 155, 265, 20};
+	EXPECT_GT(pixelsNear(read, underline, 0, 0, 0, 8), 100) << "the link's underline";
+	expectColours(read, {{380, 120, 70, 110, 180, "the thumb at the top"}, {380, 250, 110, 110, 120, "its track"}});
+	// Dragged up as far as it goes: the link's line leaves the page at the top and the thumb goes to the bottom.
+	// Three lines under the body's last, "Don't be late.", stands the service's attention text, wider than that
+	// line (the body alone would scroll by less than a line, leaving "Don't be late." there).
+	EXPECT_EQ(pixelsNear(scrolled, underline, 0, 0, 0, 8), 0) << "the underline scrolled away";
+	expectColours(scrolled, {{380, 120, 110, 110, 120, "the track"}, {380, 280, 70, 110, 180, "the thumb at the bottom"}});
+	expectText(scrolled, {{{190, 225, 100, 22}, 30, ANY, "the attention text"}, {{105, 175, 265, 45}, 0, 0, "the gap above it"}});
+
+	// Back in the inbox bob's message shows as read (its envelope grey, carol's still yellow); carol's is then
+	// deleted, leaving bob's alone. The sent list holds alice's message to carol; opened, it offers no reply;
+	// deleted, the list is empty.
+	expectColours(game.path("inbox-read.png"),
+	              {{35, 72, 240, 200, 40, "carol's envelope, unread"}, {35, 114, 110, 110, 120, "bob's, read"}});
+	expectColours(game.path("deleted.png"), {{35, 68, 110, 110, 120, "bob's envelope, first now"}});
+	expectText(game.path("deleted.png"), {{{60, 50, 400, 40}, 40, ANY, "bob's row"}, {{20, 100, 440, 40}, 0, 0, "no second row"}});
+	expectText(game.path("sent.png"), {{{60, 58, 400, 40}, 40, ANY, "the message to carol"}});
+	const ScreenshotArea reply{408, 250, 60, 60};
+	expectText(read, {{reply, 20, ANY, "the reply button"}});
+	expectText(game.path("sent-read.png"), {{{100, 110, 265, 25}, 30, ANY, "the body"}, {reply, 0, 0, "no reply"}});
+	expectText(game.path("sent-deleted.png"), {{{20, 55, 440, 100}, 0, 0, "no sent message left"}});
+
+	// What the service was asked from the first inbox on, in order, and what it holds: bob's message read,
+	// carol's gone from the inbox, alice's sent one gone from her sent list but not from carol's inbox. The ids
+	// are the order in which the sandbox's demo messages were written: alice to carol, bob to alice, carol to alice.
+	const std::vector<std::string> mailbox = {INBOX, "f|76|i|12|u|1001|m|2|", "f|61|i|12|u|1001|a|0|c|0|", INBOX,
+	                                          "f|78|i|12|u|1001|m|3|", INBOX, SENT_LIST,
+	                                          "f|93|i|12|u|1001|m|1|", "f|94|i|12|u|1001|m|1|", SENT_LIST, INBOX};
+	std::vector<std::string> asked;
+	for (const std::string& request : requests)
+		if (std::set<int>{61, 75, 76, 78, 92, 93, 94}.count(functionOf(request)))
+			asked.push_back(request);
+	EXPECT_EQ(asked, mailbox);
+	const std::string held = sandbox.state();
+	EXPECT_NE(held.find("inbox\talice\t2\tbob\t1\n"), std::string::npos) << held;
+	EXPECT_EQ(held.find("inbox\talice\t3\t"), std::string::npos) << held;
+	EXPECT_EQ(held.find("sent\talice\t"), std::string::npos) << held;
+	EXPECT_NE(held.find("inbox\tcarol\t1\talice\t0\n"), std::string::npos) << held;
 
 	// Back: the menu's own page, with the user's name and the buttons' titles.
 	expectText(game.path("menu.png"), {{{136, 30, 105, 25}, 30, ANY, "alice"},

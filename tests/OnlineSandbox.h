@@ -64,6 +64,15 @@ public:
 		}
 	}
 
+	//! What the web stand-in holds after the last request it answered, one record a line: "user", name, password,
+	//! e-mail, e-mail flag, country, avatar; "inbox", owner, message id, sender, read flag; "sent", owner, message
+	//! id, recipient (fields separated by tabs).
+	std::string state() const
+	{
+		std::ifstream in(m_requestsFolder + "/state.txt", std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
 	//! Where the web stand-in logged the first request that starts with `prefix` ("N" of N.txt and N.body in
 	//! its requests' folder, while the sandbox runs); empty when none did.
 	std::string requestLog(const std::string& prefix) const

@@ -58,6 +58,18 @@ inline int countNear(const std::string& png, int x0, int y0, int x1, int y1, int
 		n += p.near(r, g, b, tolerance) ? 1 : 0;
 	return n;
 }
+//! How many pixels of the area (every one) are within `tolerance` of the colour in each channel; -1 when the
+//! picture cannot be read, so that neither "none" nor "some" holds then.
+inline int pixelsNear(const std::string& png, const ScreenshotArea& a, int r, int g, int b, int tolerance)
+{
+	const std::vector<ScreenshotPixel> pixels = screenshotArea(png, a.x, a.y, a.width, a.height);
+	if (pixels.empty())
+		return -1;
+	int n = 0;
+	for (const ScreenshotPixel& p : pixels)
+		n += p.near(r, g, b, tolerance) ? 1 : 0;
+	return n;
+}
 inline int white(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 255, 255); }
 //! The demo HUD's yellow (titles, the challenge list's levels).
 inline int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }

@@ -2,14 +2,16 @@
 """A second chat user for the whole-program tests: a small XMPP client over a plain socket (the sandbox's
 prosody takes plain authentication without TLS). It logs in, waits for an invitation to a room, joins it,
 says its line there and writes every line said in the room to the output file, one "nick<TAB>text" a line,
-until the deadline or until the line it waits for (the game's user speaking) has come.
+until the deadline or until the line it waits for (the game's user speaking) has come. With "direct" after the
+common arguments it also sends each TEXT as a one-to-one message to ADDRESS (a bare address, user@domain) once it
+has joined, before its line in the room, and writes "direct<TAB>address<TAB>text" for each.
 
 With "host" after the common arguments it plays the other side: it makes ROOM, and once the file GO exists (the
 game's road writes it as a screenshot when the player waits on a screen that takes invitations) it invites GUEST
 there, says its line when the guest has joined, and, when TAKEOVER is given, logs in as the guest from another
 place (the game's own resource) once that file exists, which the server answers by closing the game's stream.
 
-usage: online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS
+usage: online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS [direct ADDRESS TEXT...]
        online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS host ROOM GUEST GO [TAKEOVER GUEST_PASSWORD]
 """
 import os
@@ -147,6 +149,7 @@ def main():
         takeover, guest_password = (sys.argv[13:15] + ["", ""])[:2]
         return host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover,
                          guest_password)
+    address, direct = (sys.argv[10], sys.argv[11:]) if sys.argv[9:10] == ["direct"] else (None, [])
     room = None
     while time.time() < deadline:
         for stanza in connection.stanzas(0.2):
@@ -157,6 +160,11 @@ def main():
                 connection.send("<presence to='%s/%s'><x xmlns='http://jabber.org/protocol/muc'/></presence>" % (room, nick))
             elif local(stanza.tag) == "presence" and room and stanza.get("from") == "%s/%s" % (room, nick):
                 if stanza.get("type") is None and line:
+                    # The one-to-one messages go out first: the server hands them on in order, so they reach
+                    # the game before the room line does.
+                    for text in direct:
+                        connection.send("<message to='%s' type='chat'><body>%s</body></message>" % (address, escape(text)))
+                        heard.write("direct\t%s\t%s\n" % (address, text))
                     connection.send("<message to='%s' type='groupchat'><body>%s</body></message>" % (room, escape(line)))
                     line = ""
             elif local(stanza.tag) == "message" and stanza.get("type") == "groupchat":

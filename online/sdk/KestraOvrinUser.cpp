@@ -38,6 +38,7 @@ OvrinUser::~OvrinUser()
 	m_otherUserAvatarTime.reset();
 	m_userData.reset();
 	m_otherUserName.reset();
+	m_attention.reset();
 }
 
 OvrinRequest OvrinUser::request(int functionId) const
@@ -448,6 +449,7 @@ void OvrinUser::OnUpdateSuccess(int id)
 	    {FUNCTION_USER_TROPHY, &OvrinUser::readUserTrophy, true},
 	    {FUNCTION_USER_INFO, &OvrinUser::readUserInfo, true},
 	    {FUNCTION_AVATAR_LIST, &OvrinUser::readAvatarList, false},
+	    {FUNCTION_ATTENTION, &OvrinUser::readAttention, false},
 	};
 	std::string_view payload(m_parser.Cursor(), m_parser.Remaining());
 	for (const Parser& parser : kParsers)
@@ -508,6 +510,14 @@ void OvrinUser::readUserState(std::string_view payload, int k)
 	m_currentGamePID = OvrinPayload::Field(record, 0, '^', kTextBytes);
 	m_currentGameName = OvrinPayload::Field(record, 1, '^', kTextBytes);
 	m_currentGameTrophy = OvrinPayload::IntField(record, 2, '^', kTextBytes);
+}
+
+//! The whole payload: the text the messages screen shows under every message a user wrote.
+void OvrinUser::readAttention(std::string_view payload, int)
+{
+	m_attention.reset();
+	if (!payload.empty())
+		m_attention = std::string(payload);
 }
 
 void OvrinUser::readStoredData(std::string_view payload, int k)

@@ -138,6 +138,8 @@ public:
 	const char* getOtherUserAvatarTime() const { return OvrinPayload::CStr(m_otherUserAvatarTime); }
 	const char* getOtherUserName() const { return OvrinPayload::CStr(m_otherUserName); }
 	const char* getUserData() const { return OvrinPayload::CStr(m_userData); }
+	//! The service's attention text of the last attention answer; null when it was empty.
+	const char* getAttention() const { return OvrinPayload::CStr(m_attention); }
 	//! The user number as a decimal integer, 0 when there is none.
 	int getUserNumber() const;
 
@@ -182,6 +184,7 @@ private:
 	void readUserTrophy(std::string_view payload, int k);
 	void readUserInfo(std::string_view payload, int k);
 	void readAvatarList(std::string_view payload, int k);
+	void readAttention(std::string_view payload, int k);
 
 	OvrinText m_userNumber;
 	OvrinText m_userName;
@@ -207,6 +210,7 @@ private:
 	OvrinText m_otherUserAvatar, m_otherUserAvatarTime;
 	OvrinText m_userData;
 	OvrinText m_otherUserName;
+	OvrinText m_attention;
 };
 } // namespace kestra
 

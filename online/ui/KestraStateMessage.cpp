@@ -39,6 +39,9 @@ const int kUserMessage = 2;
 const int kFriendRequest = 4;
 const int kAllTypes = 63;
 const int kTextFont = 6;
+const int kAttentionFont = 8;
+//! Lines between a message's body and the attention text.
+const int kAttentionGap = 3;
 const int kTextX = 105;
 const int kTextTop = 115;
 const int kTextWidth = 265;
@@ -945,7 +948,10 @@ void KestraStateMessage::paintRead()
 	font->DrawString(g, sender ? sender : "", 105, 70, 6);
 	sprite->PaintFrame(g, 131, 0, 0, 0);
 	const int bodyLines = font->InitPage(body, kTextWidth);
-	m_textLines = bodyLines;
+	// A message a user wrote carries the service's attention text three lines below its body.
+	const char* attention = m_gl_message->getMsgType(position) == kUserMessage ? m_gl_user->getAttention() : nullptr;
+	kestra::CKestraFont* attentionFont = attention ? m_handler->GetFont(kAttentionFont) : nullptr;
+	m_textLines = bodyLines + (attentionFont ? kAttentionGap + attentionFont->InitPage(attention, kTextWidth) : 0);
 	const int h = font->GetLineHeight();
 	g->SetClip(kTextX, kTextTop, 280, 159);
 	const int top = kTextTop - (m_textLines > kVisibleLines ? m_scrollOffset : 0);
@@ -964,9 +970,15 @@ void KestraStateMessage::paintRead()
 				g->DrawLine(kTextX, y + underline, 370, y + underline);
 			g->DrawLine(kTextX, y1 + underline, x1, y1 + underline);
 		}
-		font->InitPage(body, kTextWidth);
 	}
+	// The page is measured again: the link's placing and the attention text's measure used the fonts' pages.
+	font->InitPage(body, kTextWidth);
 	font->DrawPage(g, body, kTextX, top, 20, 0);
+	if (attentionFont)
+	{
+		attentionFont->InitPage(attention, kTextWidth);
+		attentionFont->DrawPage(g, attention, kTextX, top + (bodyLines + kAttentionGap) * h, 20, 0);
+	}
 	g->ResetClip();
 	if (m_textLines > kVisibleLines)
 		paintScrollBar();

@@ -371,6 +371,9 @@ TEST_F(AccountComponents, UserAnswersAreKept)
 	    {69, "n|ann|777", [](U u) { EXPECT_EQ(u.getUserBestScore(), 777); }},
 	    {79, "55", [](U u) { EXPECT_EQ(u.getUserTrophy(), 55); }},
 	    {53, "c|DE", [](U u) { EXPECT_EQ(str(u.getCountry()), "DE"); }},
+	    // The attention text is the whole payload, separators and all; an empty one leaves none.
+	    {99, "Be kind|to skaters", [](U u) { EXPECT_EQ(str(u.getAttention()), "Be kind|to skaters"); }},
+	    {99, "", [](U u) { EXPECT_EQ(u.getAttention(), nullptr); }},
 	};
 	std::vector<OvrinTestPeer::Answer> script;
 	for (const Case& c : cases)

@@ -7,6 +7,7 @@ the same accounts. Everything lives in memory: a restart gives the demo data aga
 import base64
 import email.parser
 import email.policy
+import os
 import struct
 import threading
 import zlib
@@ -152,7 +153,11 @@ def b64(text):
 
 
 class Service:
-    def __init__(self):
+    def __init__(self, state_file=None, chat_folder=None):
+        """state_file: where the service writes what it holds after every request (state_lines); chat_folder:
+        prosody's folder of the same accounts, kept in step when a name or a password changes."""
+        self.state_file = state_file
+        self.chat_folder = chat_folder
         self.lock = threading.Lock()
         self.users = {}
         for name, password, number, country, email in ACCOUNTS:
@@ -166,8 +171,11 @@ class Service:
         self.videos = {}
         self.inbox = {name: [] for name in self.users}
         self.sent = {name: [] for name in self.users}
+        self.deliver("alice", "carol", 2, b64("Park at six"), b64("Park at six with bob?"), "2026-05-05 18:30:00")
         self.deliver("bob", "alice", 2, b64("See you at the park"),
-                     b64("See you at the park at six?\nBring your new board. http://example.invalid/park"),
+                     b64("See you at the park at six?\nBring your new board. http://example.invalid/park\n"
+                         "We start in the bowl, then the stairs by the harbour, then the long rail along the "
+                         "dock.\nCarol comes too.\nAfter that, pizza by the fountain.\nDon't be late."),
                      "2026-05-06 13:04:09")
         self.deliver("carol", "alice", 2, b64("Nice grind"), b64("Nice grind yesterday!"), "2026-05-07 09:15:00")
         self.deliver("bob", "carol", 2, b64("Hello"), b64("Hello Carol"), "2026-05-07 10:00:00")
@@ -180,6 +188,39 @@ class Service:
         self.next_message += 1
         self.inbox[recipient].append(message)
         self.sent[sender].append(dict(message))
+
+    def state_lines(self):
+        """What the service holds, one record a line: "user<TAB>name<TAB>password<TAB>e-mail<TAB>e-mail flag<TAB>
+        country<TAB>avatar", "inbox<TAB>owner<TAB>id<TAB>sender<TAB>read" and "sent<TAB>owner<TAB>id<TAB>recipient"."""
+        lines = []
+        for name, user in sorted(self.users.items()):
+            lines.append("\t".join(["user", name, user["password"], user["email"], str(user.get("email_flag", 0)),
+                                     user["country"], user.get("avatar", "d%d" % user["number"])]))
+        for owner in sorted(self.inbox):
+            lines += ["inbox\t%s\t%d\t%s\t%d" % (owner, m["id"], m["from"], m["read"]) for m in self.inbox[owner]]
+        for owner in sorted(self.sent):
+            lines += ["sent\t%s\t%d\t%s" % (owner, m["id"], m["to"]) for m in self.sent[owner]]
+        return "".join(line + "\n" for line in lines)
+
+    def write_state(self):
+        if not self.state_file:
+            return
+        with open(self.state_file + ".tmp", "w") as f:
+            f.write(self.state_lines())
+        os.replace(self.state_file + ".tmp", self.state_file)
+
+    def chat_account(self, name, password, old_name=None):
+        """The chat server's account of a user, as the service's own; a renamed user's old one goes."""
+        if not self.chat_folder:
+            return
+        prosody_account(self.chat_folder, name, password)
+        if old_name:
+            os.remove(prosody_account_file(self.chat_folder, old_name))
+
+    def account_of(self, v):
+        """The user that names himself in "u" with his password in "p" (the requests that change an account)."""
+        user = self.users.get(v.get("u", ""))
+        return user if user and user["password"] == v.get("p") else None
 
     def user_of_uid(self, uid):
         for name, user in self.users.items():
@@ -203,12 +244,14 @@ class Service:
             handler = getattr(self, "f%d" % function, None)
             me = self.user_of_uid(values.get("u", ""))
             # The video service's requests before its log-in carry the user "0".
-            if function not in (11, 15, 52, 98, 104, 105) and me is None:
+            # Account changes name the user and his password instead of the session.
+            if function not in (11, 14, 15, 50, 52, 98, 104, 105) and me is None:
                 return "f|%d|r|e|%d" % (function, NOT_LOGGED_IN)
             if function == VIDEO_DATA:
                 result = self.receive_video(values, me, content_type, body)
             else:
                 result = handler(values, me) if handler else ""
+            self.write_state()
         if isinstance(result, int):
             return "f|%d|r|e|%d" % (function, result)
         return "f|%d|r|s|%s" % (function, result)
@@ -250,6 +293,38 @@ class Service:
         self.friends[name] = set()
         self.inbox[name] = []
         self.sent[name] = []
+        return ""
+
+    def f14(self, v, me):  # change the user name: "u|<name>|p|<password>|nu|<new name>"
+        user, old, new = self.account_of(v), v.get("u", ""), v.get("nu", "")
+        if not user:
+            return WRONG_LOGIN
+        if not new or new in self.users:
+            return NAME_TAKEN
+        self.users[new] = self.users.pop(old)
+        self.friends[new] = self.friends.pop(old)
+        for friends in self.friends.values():
+            if old in friends:
+                friends.discard(old)
+                friends.add(new)
+        for box, owner_key, other_key in ((self.inbox, "to", "from"), (self.sent, "from", "to")):
+            box[new] = box.pop(old)
+            for messages in box.values():
+                for m in messages:
+                    for key in (owner_key, other_key):
+                        if m[key] == old:
+                            m[key] = new
+        self.chat_account(new, user["password"], old)
+        return ""
+
+    def f50(self, v, me):  # change the password: "u|<name>|p|<password>|np|<new>|vp|<new again>"
+        user = self.account_of(v)
+        if not user:
+            return WRONG_LOGIN
+        if not v.get("np") or v.get("np") != v.get("vp"):
+            return WRONG_LOGIN
+        user["password"] = v["np"]
+        self.chat_account(v["u"], user["password"])
         return ""
 
     def f15(self, v, me):  # login
@@ -460,11 +535,21 @@ def prosody_config(directory, port, domain="localhost", room_domain="conference.
         ''])
 
 
+def prosody_account_file(directory, name, domain="localhost"):
+    """Where prosody's internal storage keeps a user's account (the demo names need no escaping)."""
+    return os.path.join(directory, "data", domain, "accounts", name + ".dat")
+
+
+def prosody_account(directory, name, password, domain="localhost"):
+    """Writes a user's account as prosody's internal storage keeps it; prosody reads it at each log-in."""
+    path = prosody_account_file(directory, name, domain)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "w") as f:
+        f.write('return {\n\t["password"] = "%s";\n};\n' % password)
+    os.replace(path + ".tmp", path)
+
+
 def prosody_accounts(directory, domain="localhost"):
     """The accounts file of every demo user, as prosody's internal storage keeps them."""
-    import os
-    folder = os.path.join(directory, "data", domain, "accounts")
-    os.makedirs(folder, exist_ok=True)
     for name, password, *_ in ACCOUNTS:
-        with open(os.path.join(folder, name + ".dat"), "w") as f:
-            f.write('return {\n\t["password"] = "%s";\n};\n' % password)
+        prosody_account(directory, name, password, domain)
