@@ -250,7 +250,8 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	EXPECT_GT(textPixels(chat, {136, 19, 344, 32}), 40) << "the room's tab";
 	EXPECT_GT(pixelsNear(chat, {85, 77, 290, 40}, 0x69, 0x25, 0x00, 40), 20) << "the welcome line in colour 0";
 	// Its four buttons on the left each show a mark inside their white border: the way back, the lowest, too.
-	for (const Area& button : {Area{16, 92, 34, 36}, Area{16, 139, 34, 36}, Area{16, 186, 34, 36}, Area{16, 232, 34, 36}})
+	for (const ScreenshotArea& button : {ScreenshotArea{16, 92, 34, 36}, ScreenshotArea{16, 139, 34, 36},
+	                                     ScreenshotArea{16, 186, 34, 36}, ScreenshotArea{16, 232, 34, 36}})
 		EXPECT_GT(textPixels(chat, button), 40) << "the mark of the button at y " << button.y;
 
 	// bob was invited into alice2's room, joined and spoke; his line shows in colour 3 in a bubble, his name at
