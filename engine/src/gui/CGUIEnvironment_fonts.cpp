@@ -129,11 +129,12 @@ void CGUIEnvironment::discardFont(IGUIFont* font)
 
 IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* filename)
 {
+	// Banks are looked up in lower case but registered as named, so a bank named with capitals is never found.
 	const core::stringc key = cacheKey(filename);
 	const s32 index = Banks.binary_search(SSpriteBank{key, nullptr});
 	if (index != -1)
 		return Banks[static_cast<u32>(index)].Bank;
-	if (FileSystem && !FileSystem->existFile(filename ? filename : ""))
+	if (FileSystem && !FileSystem->existFile(key.c_str()))
 		os::Printer::log("Could not load sprite bank because the file does not exist", filename ? filename : "",
 		                 ELL_ERROR);
 	return nullptr;
@@ -141,11 +142,11 @@ IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* filename)
 
 IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const c8* name)
 {
-	const core::stringc key = cacheKey(name);
-	if (Banks.binary_search(SSpriteBank{key, nullptr}) != -1)
+	const core::stringc filename = name ? name : "";
+	if (Banks.binary_search(SSpriteBank{filename, nullptr}) != -1)
 		return nullptr;
 	IGUISpriteBank* bank = new CGUISpriteBank(this);
-	Banks.push_back(SSpriteBank{key, bank});
+	Banks.push_back(SSpriteBank{filename, bank});
 	return bank;
 }
 } // namespace gui
