@@ -3,6 +3,7 @@
 #include "../video/FakeTexture.h"
 #include "CGUIContextMenu.h"
 #include "CGUIMenu.h"
+#include "CGUISkin.h"
 #include "GUITestSupport.h"
 #include "IAttributes.h"
 #include "IGUIButton.h"
@@ -191,6 +192,23 @@ TEST_F(Menus, MenuBarLaysTitlesSideBySide)
 	                          height + edit->getRelativePosition().getHeight()));
 }
 
+TEST_F(Menus, MenuBarFollowsItsParentsWidthAndKeepsItsHeight)
+{
+	gui::CGUIMenu* bar = static_cast<gui::CGUIMenu*>(Environment->addMenu(Parent));
+	const s32 height = textSize(L"A").Height + 5;
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 400, 320));
+	EXPECT_EQ(bar->getRelativePosition(), core::rect<s32>(0, 0, 400, height));
+
+	// Without a font the bar takes the skin's menu height, also through later layouts.
+	gui::IGUISkin* fontless = new gui::CGUISkin(gui::EGST_WINDOWS_CLASSIC, Driver);
+	Environment->setSkin(fontless);
+	fontless->drop();
+	gui::CGUIMenu* plain = static_cast<gui::CGUIMenu*>(Environment->addMenu(Parent));
+	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 400, 30));
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 300, 320));
+	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 300, 30));
+}
+
 TEST_F(Menus, MenuBarPressesOpenCloseAndChoose)
 {
 	gui::CGUIMenu* bar = static_cast<gui::CGUIMenu*>(Environment->addMenu(Parent));
@@ -249,6 +267,22 @@ TEST_F(ToolBars, StackBelowTheFullWidthBarsAndPlaceButtons)
 	EXPECT_GT(c->getRelativePosition().getWidth(), 8);
 	EXPECT_EQ(d->getRelativePosition().UpperLeftCorner.X, c->getRelativePosition().LowerRightCorner.X + 3);
 	EXPECT_GT(d->getRelativePosition().getWidth(), 0);
+}
+
+TEST_F(ToolBars, StretchWithTheirParentWhileTheButtonsStay)
+{
+	gui::IGUIToolBar* bar = Environment->addToolBar(Parent);
+	FakeTexture* image = new FakeTexture("icon", core::dimension2d<s32>(16, 16));
+	gui::IGUIButton* button = bar->addButton(1, nullptr, nullptr, image);
+	image->drop();
+	const core::rect<s32> placed = bar->getRelativePosition();
+	ASSERT_EQ(placed.getWidth(), 480);
+
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 600, 320));
+	EXPECT_EQ(bar->getRelativePosition(), core::rect<s32>(0, placed.UpperLeftCorner.Y, 600, placed.LowerRightCorner.Y));
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 200, 320));
+	EXPECT_EQ(bar->getAbsolutePosition().getWidth(), 200);
+	EXPECT_EQ(button->getRelativePosition(), core::rect<s32>(8, 2, 32, 24));
 }
 
 TEST_F(ToolBars, SwallowLeftPressesOnTheEmptyArea)
