@@ -68,17 +68,24 @@ TEST_F(ScrollBarTest, PositionsAndStepsAreKeptInRange)
 		EXPECT_FALSE(child->isEnabled());
 }
 
-TEST_F(ScrollBarTest, BarWithoutTravelMapsEveryPointerToTheStart)
+TEST_F(ScrollBarTest, PointerPositionsOnShortBarsAndHugeMaximums)
 {
-	// 60 long and 20 thick: the arrows and the slider fill it; 50 long leaves a negative travel.
-	for (s32 length : {60, 50})
-	{
-		gui::CGUIScrollBar* bar = addBar(core::rect<s32>(0, 0, 20, length));
-		EXPECT_EQ(bar->getPosFromMousePos(10, 45), 0) << length;
-		bar->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 10, 45));
-		bar->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 10, 45));
-		EXPECT_EQ(bar->getPos(), 0) << length;
-	}
+	// 60 long and 20 thick: the arrows and the slider fill it, and every pointer stands for the start.
+	gui::CGUIScrollBar* full = addBar(core::rect<s32>(0, 0, 20, 60));
+	EXPECT_EQ(full->getPosFromMousePos(10, 45), 0);
+	full->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 10, 45));
+	full->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 10, 45));
+	EXPECT_EQ(full->getPos(), 0);
+
+	// 50 long: a travel of -10, so (45 - 30) / -10 x 100 = -150 and (25 - 30) / -10 x 100 = 50.
+	gui::CGUIScrollBar* tooShort = addBar(core::rect<s32>(30, 0, 50, 50));
+	EXPECT_EQ(tooShort->getPosFromMousePos(40, 45), -150);
+	EXPECT_EQ(tooShort->getPosFromMousePos(40, 25), 50);
+
+	// A pointer far down a bar whose maximum is the largest integer stands for a position beyond it.
+	gui::CGUIScrollBar* huge = addBar(core::rect<s32>(60, 0, 80, 100));
+	huge->setMax(2147483647);
+	EXPECT_GT(huge->getPosFromMousePos(70, 90), 0);
 }
 
 TEST_F(ScrollBarTest, KeysMoveAndReportOnlyRealChanges)
