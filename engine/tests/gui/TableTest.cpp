@@ -265,6 +265,21 @@ TEST_F(Tables, AttributesKeepColumnsAndCells)
 	EXPECT_TRUE(logged("count cut"));
 	attributes->drop();
 	again->drop();
+
+	// Orderings missing from a file read -1, which is written back as no name at all.
+	io::IAttributes* sparse = FileSystem->createEmptyAttributes(Driver);
+	sparse->addInt("ColumnCount", 1);
+	sparse->addString("Column0name", L"Spot");
+	sparse->addColor("Column0color", video::SColor(255, 1, 2, 3));
+	sparse->addInt("Column0width", 60);
+	copy->deserializeAttributes(sparse);
+	EXPECT_EQ(static_cast<s32>(copy->getActiveColumnOrdering()), -1);
+	io::IAttributes* written = FileSystem->createEmptyAttributes(Driver);
+	copy->serializeAttributes(written);
+	EXPECT_EQ(written->getAttributeAsEnumeration("Column0OrderingMode", gui::GUIColumnOrderingNames), -1);
+	EXPECT_TRUE(written->existsAttribute("Column0OrderingMode"));
+	sparse->drop();
+	written->drop();
 }
 } // namespace
 } // namespace test
