@@ -63,6 +63,7 @@ IGUIFont* CGUIEnvironment::getFont(const c8* filename)
 	IGUIFont* font = loadFontDescription(filename, key);
 	if (!font)
 	{
+		// Intended: the image is opened under the name given, as the lower-cased one missed files named with capitals.
 		CGUIFont* imageFont = new CGUIFont(this, filename);
 		if (!imageFont->load(filename))
 		{
@@ -97,6 +98,7 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 	IGUIFont* result = nullptr;
 	if (found && type == EGFT_BITMAP)
 	{
+		// Intended: textures are found beside the description by path, without moving the process there and back, which stranded it in the font's folder.
 		// The description goes on right after the font element, whatever node comes next.
 		CGUIFont* font = new CGUIFont(this, filename);
 		if (font->load(xml, FileSystem->getFileDir(filename)))
@@ -112,6 +114,7 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 
 void CGUIEnvironment::discardFont(IGUIFont* font)
 {
+	// Intended: a font that fails takes its new bank along, as the bank left behind made every later load of that name fail.
 	IGUISpriteBank* bank = static_cast<CGUIFont*>(font)->getSpriteBank();
 	font->drop();
 	if (!bank)

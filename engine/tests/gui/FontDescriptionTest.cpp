@@ -171,6 +171,17 @@ TEST_F(FontDescriptions, DamagedDescriptionsFailWithTheirMessage)
 	}
 }
 
+TEST_F(FontDescriptions, AFontThatFailedLoadsOnceItsTextureIsThere)
+{
+	const std::string path =
+	    describe("later.xml", R"(<font type="bitmap"><Texture index="0" filename="later.png"/><c c="a" r="0,0,2,2"/></font>)");
+	EXPECT_EQ(Environment->getFont(path.c_str()), nullptr);
+	std::filesystem::copy_file(Folder / "Fonts/first.png", Folder / "Fonts/later.png");
+	gui::IGUIFont* font = Environment->getFont(path.c_str());
+	ASSERT_NE(font, nullptr);
+	EXPECT_EQ(font->getDimension(L"a").Width, 2);
+}
+
 TEST_F(FontDescriptions, DescriptionWithoutCharactersMeasuresAndDrawsNothing)
 {
 	const std::string path = describe("empty.xml", R"(<font type="bitmap"><Texture index="0" filename="first.png"/></font>)");
