@@ -114,25 +114,33 @@ TEST_F(Menus, SubMenuOpensBesideItsItemAndReportsItsOwnChoice)
 	EXPECT_EQ(Parent->lastCaller(gui::EGET_MENU_ITEM_SELECTED), sub);
 }
 
-TEST_F(Menus, RemovingItemsKeepsTheHighlightOnItsItemAndTakesSubMenusAlong)
+TEST_F(Menus, RemovingItemsKeepsTheHighlightsNumberAndTheSubMenuAsAChild)
 {
 	gui::CGUIContextMenu* menu =
 	    static_cast<gui::CGUIContextMenu*>(Environment->addContextMenu(core::rect<s32>(0, 0, 10, 10), Parent));
 	menu->addItem(L"With sub-menu", 1, true, true);
 	menu->addItem(L"B", 2);
 	menu->addItem(L"C", 3);
-	menu->highlight(itemPoint(menu, 2), false);
-	ASSERT_EQ(menu->getSelectedItem(), 2);
+	gui::IGUIContextMenu* sub = menu->getSubMenu(0);
+	menu->highlight(itemPoint(menu, 1), false);
+	ASSERT_EQ(menu->getSelectedItem(), 1);
 	ASSERT_EQ(menu->getChildren().getSize(), 1u);
+	ASSERT_EQ(sub->getReferenceCount(), 2);
 
+	// The highlight keeps its number, which now names the item that moved up.
 	menu->removeItem(0);
 	EXPECT_EQ(menu->getSelectedItem(), 1);
 	EXPECT_EQ(menu->getItemCommandId(static_cast<u32>(menu->getSelectedItem())), 3);
-	EXPECT_TRUE(menu->getChildren().empty()) << "the removed item's sub-menu is no child any more";
-	menu->removeItem(1);
-	EXPECT_EQ(menu->getSelectedItem(), -1);
+	// Only the item's reference went: the sub-menu stays a hidden child of the menu.
+	ASSERT_EQ(menu->getChildren().getSize(), 1u);
+	EXPECT_EQ(*menu->getChildren().begin(), sub);
+	EXPECT_EQ(sub->getReferenceCount(), 1);
+	EXPECT_FALSE(sub->isVisible());
+	menu->removeAllItems();
+	EXPECT_EQ(menu->getItemCount(), 0u);
+	EXPECT_EQ(menu->getSelectedItem(), 1) << "past the end";
 	menu->removeItem(5);
-	EXPECT_EQ(menu->getItemCount(), 1u);
+	EXPECT_EQ(menu->getItemCount(), 0u);
 }
 
 TEST_F(Menus, AttributesKeepItemsChecksAndSeparators)
