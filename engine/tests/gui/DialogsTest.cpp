@@ -301,6 +301,31 @@ TEST_F(ColorDialogs, AnswersEndTheDialogAndAReleaseGivesUpTheFocus)
 	}
 }
 
+//! Reaches the ring's picture, which the dialog otherwise only hands to the driver.
+struct RingPainter : gui::CGUIColorSelectDialog
+{
+	using gui::CGUIColorSelectDialog::makeColorRing;
+};
+
+TEST(ColorRing, SupersampledRingIsScaledDownToItsSize)
+{
+	video::IImage* ring = RingPainter::makeColorRing(core::dimension2d<s32>(64, 64), 2);
+	ASSERT_EQ(ring->getDimension(), core::dimension2d<s32>(64, 64));
+	// Drawn at 128 x 128 (centre 64, radius 60) and halved: the top of the ring, 45 pixels above the large
+	// centre, lands 22 or 23 above the small one and is opaque red; the centre and the corner keep the fill.
+	const video::SColor top = ring->getPixel(32, 32 - 22);
+	EXPECT_EQ(top.getAlpha(), 255u);
+	EXPECT_GE(top.getRed(), 250u);
+	EXPECT_LE(top.getGreen(), 12u);
+	EXPECT_EQ(top.getBlue(), 0u);
+	for (u32 p : {32u, 0u})
+		EXPECT_EQ(ring->getPixel(p, p), video::SColor(0, 128, 128, 128)) << p;
+	// 29 above the centre is 57 or 58 above the large one, inside its soft outer edge; a ring drawn at 64
+	// pixels directly (radius 28) has nothing there.
+	EXPECT_GT(ring->getPixel(32, 32 - 29).getAlpha(), 100u);
+	ring->drop();
+}
+
 TEST_F(ColorDialogs, WithoutASkinBothDialogsAreMadeAndDrawNothing)
 {
 	Environment->setSkin(nullptr);
