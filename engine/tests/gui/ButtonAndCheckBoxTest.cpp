@@ -132,6 +132,36 @@ TEST_F(GUITest, SetPressedRestartsTheSpriteClockOnlyOnAChange)
 	EXPECT_EQ(Driver->Calls[0].Source.getWidth(), 4);
 }
 
+//! The upper-left corner of the first glyph the last drawing put on the screen.
+core::position2d<s32> firstGlyph(const RecordingDriver* driver)
+{
+	for (const DrawCall& call : driver->Calls)
+		if (call.Kind == DrawCall::IMAGE)
+			return call.Rect.UpperLeftCorner;
+	return core::position2d<s32>(-1, -1);
+}
+
+// In (10,10)-(90,40) the 10 pixels high caption is centred 10 pixels down; pressed, it is centred in the
+// rectangle less its top 2 rows, (28 - 10) / 2 = 9 below row 12. A check box's caption starts 18 + 5 pixels
+// right of the left edge, past the box.
+TEST_F(GUITest, CaptionsSitCentredOnButtonsAndBesideTheCheckBox)
+{
+	gui::IGUIButton* button = Environment->addButton(core::rect<s32>(10, 10, 90, 40), nullptr, -1, L"Go");
+	button->setDrawBorder(false);
+	Driver->Calls.clear();
+	button->draw();
+	EXPECT_EQ(firstGlyph(Driver).Y, 20);
+	button->setPressed(true);
+	Driver->Calls.clear();
+	button->draw();
+	EXPECT_EQ(firstGlyph(Driver).Y, 21);
+
+	gui::IGUICheckBox* box = Environment->addCheckBox(false, core::rect<s32>(10, 50, 110, 80), nullptr, -1, L"Go");
+	Driver->Calls.clear();
+	box->draw();
+	EXPECT_EQ(firstGlyph(Driver).X, 10 + 18 + 5);
+}
+
 class CheckBoxScripts : public GUITest, public ::testing::WithParamInterface<Script>
 {
 };
