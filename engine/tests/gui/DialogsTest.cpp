@@ -108,6 +108,10 @@ TEST_F(Dialogs, FileDialogListsTheParentFolderAndLeavesTheProcessWhereItWent)
 	    static_cast<gui::CGUIFileOpenDialog*>(Environment->addFileOpenDialog(L"Open", false, parent));
 	EXPECT_EQ(dialog->getRelativePosition(), core::rect<s32>(65, 35, 415, 285));
 	gui::IGUIListBox* list = dialog->getFileListBox();
+	EXPECT_EQ(dialog->getPathText()->getRelativePosition(), core::rect<s32>(10, 30, 260, 50));
+	EXPECT_EQ(list->getRelativePosition(), core::rect<s32>(10, 55, 260, 230));
+	EXPECT_EQ(dialog->getOkButton()->getRelativePosition(), core::rect<s32>(270, 30, 340, 50));
+	EXPECT_EQ(dialog->getCancelButton()->getRelativePosition(), core::rect<s32>(270, 55, 340, 75));
 	ASSERT_EQ(list->getItemCount(), 1u);
 	EXPECT_STREQ(list->getListItem(0), L"..");
 	EXPECT_EQ(list->getIcon(0), static_cast<s32>(Environment->getSkin()->getIcon(gui::EGDI_DIRECTORY)));
