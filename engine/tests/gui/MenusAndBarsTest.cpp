@@ -60,6 +60,13 @@ TEST_F(Menus, ContextMenuSizes)
 	EXPECT_EQ(menu->getItemCommandId(1), -1);
 	EXPECT_EQ(menu->getItemText(3), nullptr);
 	EXPECT_EQ(menu->getItemCommandId(7), -1);
+	// Captions start 20 pixels in from the menu's left edge.
+	Driver->Calls.clear();
+	menu->draw();
+	auto glyph = std::find_if(Driver->Calls.begin(), Driver->Calls.end(),
+	                          [](const DrawCall& c) { return c.Kind == DrawCall::IMAGE; });
+	ASSERT_NE(glyph, Driver->Calls.end());
+	EXPECT_EQ(glyph->Rect.UpperLeftCorner.X, 30 + 20);
 }
 
 TEST_F(Menus, ChoosingAnItemReportsItAndEndsTheMenu)

@@ -5,6 +5,7 @@
 #include "GUITestSupport.h"
 #include "IGUIButton.h"
 #include "IGUIFont.h"
+#include "IGUISpriteBank.h"
 
 namespace zaz
 {
@@ -386,11 +387,27 @@ TEST_F(ListBoxTest, WorksWithoutASkin)
 	EXPECT_EQ(list->getItemDefaultColor(gui::EGUI_LBC_TEXT), video::SColor(0));
 }
 
-TEST_F(ListBoxTest, AddedListTakesTheSkinsIcons)
+// A row's text starts 3 pixels into the row (which starts 1 pixel in), then the widest icon and 3 more; the
+// icon is centred in that room and in the row's height.
+TEST_F(ListBoxTest, AddedListTakesTheSkinsIconsAndIndentsItsTexts)
 {
-	gui::IGUIListBox* list = Environment->addListBox(core::rect<s32>(0, 0, 50, 50));
+	gui::IGUIListBox* list = Environment->addListBox(core::rect<s32>(0, 0, 100, 50));
 	EXPECT_EQ(list->getReferenceCount(), 1);
 	EXPECT_EQ(list->getParent(), root());
+	gui::IGUISpriteBank* icons = Environment->getSkin()->getSpriteBank();
+	const u32 file = Environment->getSkin()->getIcon(gui::EGDI_FILE);
+	const core::rect<s32> cell = icons->getPositions()[icons->getSprites()[file].Frames[0].RectIndex];
+	list->addItem(L"park", static_cast<s32>(file));
+	Driver->Calls.clear();
+	list->draw();
+	auto icon = std::find_if(Driver->Calls.begin(), Driver->Calls.end(),
+	                         [&](const DrawCall& c) { return c.Kind == DrawCall::IMAGE && c.Source == cell; });
+	ASSERT_NE(icon, Driver->Calls.end()) << "the skin's file icon";
+	const s32 w = cell.getWidth();
+	EXPECT_EQ(icon->Rect.UpperLeftCorner,
+	          core::position2d<s32>(1 + 3 + w / 2 - w / 2, Row / 2 - cell.getHeight() / 2));
+	ASSERT_NE(icon + 1, Driver->Calls.end());
+	EXPECT_EQ((icon + 1)->Rect.UpperLeftCorner.X, 1 + 3 + w + 3) << "the first glyph";
 }
 } // namespace
 } // namespace test
