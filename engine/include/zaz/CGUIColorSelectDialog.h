@@ -9,6 +9,7 @@ namespace zaz
 {
 namespace video
 {
+class IImage;
 class ITexture;
 } // namespace video
 namespace gui
@@ -42,6 +43,11 @@ public:
 	//! Name of the ring's texture in the driver, shared by every dialog.
 	static const c8* const ColorRingName;
 
+protected:
+	//! The hue ring's picture of the given size, drawn supersample times larger and scaled down when
+	//! supersample is above 1; the caller drops it.
+	static video::IImage* makeColorRing(const core::dimension2d<s32>& size, s32 supersample);
+
 private:
 	struct SBatteryItem
 	{
@@ -51,8 +57,8 @@ private:
 
 	void addRows();
 	void addColorRing();
-	//! Makes the ring image of size x size pixels and registers it with the driver; null without a driver.
-	video::ITexture* buildColorRing(s32 size);
+	//! Makes the ring's picture and registers it with the driver as its texture, without mip-maps.
+	video::ITexture* buildColorRing(const core::dimension2d<s32>& size, s32 supersample);
 	bool finish(EGUI_EVENT_TYPE type);
 	bool onGUIEvent(const SEvent& event);
 

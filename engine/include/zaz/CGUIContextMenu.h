@@ -90,8 +90,8 @@ protected:
 	bool refreshFont();
 	//! The first item whose sub-menu is open, -1 for none.
 	s32 openSubMenuItem() const;
-	//! Drops the item's sub-menu, taking it out of this menu's children when it is one of them.
-	void detachSubMenu(SItem& item);
+	//! Drops the item's reference on its sub-menu and forgets it.
+	void dropSubMenu(SItem& item);
 	void setHighlighted(s32 index);
 
 	s32 Highlighted = -1;

@@ -42,8 +42,7 @@ private:
 	//! Notifies the parent and ends the dialog.
 	bool finish(EGUI_EVENT_TYPE type);
 	bool onGUIEvent(const SEvent& event);
-	//! The full name of entry i of the listing, anchored at the working folder so that it stays valid
-	//! after the dialog has gone back to the folder it started in.
+	//! The full name of entry i of the listing as the listing gives it; empty when it gives none.
 	core::stringw fullNameOf(u32 i);
 
 	core::position2d<s32> DragAnchor = core::position2d<s32>(0, 0);
@@ -56,8 +55,6 @@ private:
 	IGUIStaticText* PathText = nullptr;
 	io::IFileSystem* FileSystem = nullptr;
 	io::IFileList* FileList = nullptr;
-	//! The process's working folder when the dialog was made; empty when it could not be read.
-	core::stringc StartFolder;
 	//! Set while a wheel event is with the list box: a list box that does not take it hands it back up.
 	bool ForwardingWheel = false;
 };

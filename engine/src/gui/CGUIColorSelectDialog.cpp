@@ -1,6 +1,7 @@
 // The colour dialog: its parts, the hue ring picture, the value rows and its answers.
 #include "CGUIColorSelectDialog.h"
 
+#include "CImage.h"
 #include "IGUIButton.h"
 #include "IGUIEditBox.h"
 #include "IGUIEnvironment.h"
@@ -122,7 +123,7 @@ void CGUIColorSelectDialog::addColorRing()
 	{
 		ColorRingTexture = driver->getTexture(ColorRingName);
 		if (!ColorRingTexture)
-			ColorRingTexture = buildColorRing(RingSize);
+			ColorRingTexture = buildColorRing(core::dimension2d<s32>(RingSize, RingSize), 1);
 	}
 	ColorRingImage =
 	    Environment->addImage(ColorRingTexture, core::position2d<s32>(20, 20), true, this, -1, nullptr);
@@ -155,20 +156,31 @@ void CGUIColorSelectDialog::addRows()
 	}
 }
 
-video::ITexture* CGUIColorSelectDialog::buildColorRing(s32 size)
+video::IImage* CGUIColorSelectDialog::makeColorRing(const core::dimension2d<s32>& size, s32 supersample)
 {
-	video::IVideoDriver* driver = Environment->getVideoDriver();
-	video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(size, size));
-	if (!image)
-		return nullptr;
+	video::CImage* image = new video::CImage(
+	    video::ECF_A8R8G8B8, core::dimension2d<s32>(size.Width * supersample, size.Height * supersample));
 	image->fill(video::SColor(0, 128, 128, 128));
-	const s32 radius = size / 2 - 4;
+	const s32 radius = image->getDimension().Width / 2 - 4;
 	video::SColor colour;
 	for (s32 y = -radius; y <= radius; ++y)
 		for (s32 x = -radius; x <= radius; ++x)
 			if (ringPixel(x, y, radius, colour))
 				image->setPixel(static_cast<u32>(x + radius + 4), static_cast<u32>(y + radius + 4), colour);
+	if (supersample > 1)
+	{
+		video::CImage* scaled = new video::CImage(video::ECF_A8R8G8B8, size);
+		image->copyToScalingBoxFilter(scaled);
+		image->drop();
+		image = scaled;
+	}
+	return image;
+}
 
+video::ITexture* CGUIColorSelectDialog::buildColorRing(const core::dimension2d<s32>& size, s32 supersample)
+{
+	video::IVideoDriver* driver = Environment->getVideoDriver();
+	video::IImage* image = makeColorRing(size, supersample);
 	// The ring is drawn at its size only: mip-maps would be wasted on it.
 	const bool mipmaps = driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS);
 	driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, false);

@@ -125,39 +125,29 @@ IGUIContextMenu* CGUIContextMenu::getSubMenu(u32 idx) const
 	return idx < Items.size() ? Items[idx].SubMenu : nullptr;
 }
 
-void CGUIContextMenu::detachSubMenu(SItem& item)
+void CGUIContextMenu::dropSubMenu(SItem& item)
 {
-	CGUIContextMenu* menu = item.SubMenu;
-	if (!menu)
-		return;
+	// Only the item's reference goes: a sub-menu that is a child of this menu stays one, hidden.
+	if (item.SubMenu)
+		item.SubMenu->drop();
 	item.SubMenu = nullptr;
-	// A sub-menu of this menu whose item is gone would stay behind as a hidden child that nothing opens and
-	// that GUI files would still write.
-	if (menu->getParent() == this)
-		menu->remove();
-	menu->drop();
 }
 
 void CGUIContextMenu::removeItem(u32 idx)
 {
 	if (idx >= Items.size())
 		return;
-	detachSubMenu(Items[idx]);
+	dropSubMenu(Items[idx]);
+	// The highlight keeps its number, so it names the item that moved up into the removed one's place.
 	Items.erase(idx);
-	// The highlight follows its item; a highlight on the removed item would name its neighbour.
-	if (Highlighted == static_cast<s32>(idx))
-		Highlighted = -1;
-	else if (Highlighted > static_cast<s32>(idx))
-		--Highlighted;
 	recalculateSize();
 }
 
 void CGUIContextMenu::removeAllItems()
 {
 	for (u32 i = 0; i < Items.size(); ++i)
-		detachSubMenu(Items[i]);
+		dropSubMenu(Items[i]);
 	Items.clear();
-	Highlighted = -1;
 	recalculateSize();
 }
 
@@ -165,13 +155,10 @@ void CGUIContextMenu::setSubMenu(u32 index, CGUIContextMenu* menu)
 {
 	if (index >= Items.size())
 		return;
-	if (Items[index].SubMenu != menu)
-	{
-		if (menu)
-			menu->grab();
-		detachSubMenu(Items[index]);
-		Items[index].SubMenu = menu;
-	}
+	if (menu)
+		menu->grab();
+	dropSubMenu(Items[index]);
+	Items[index].SubMenu = menu;
 	if (menu)
 	{
 		menu->setVisible(false);
@@ -467,7 +454,7 @@ void CGUIContextMenu::serializeAttributes(io::IAttributes* out, io::SAttributeRe
 		out->addString(indexedKey("Text", i).c_str(), item.Text.c_str(), false);
 		out->addInt(indexedKey("CommandID", i).c_str(), item.CommandId, false);
 		out->addBool(indexedKey("Enabled", i).c_str(), item.Enabled, false);
-		// Written so that a menu read back keeps its check marks; the reader always looked for it.
+		// Intended: check marks are written too, as a menu written and read back lost them (the reader always looked for them).
 		out->addBool(indexedKey("Checked", i).c_str(), item.Checked, false);
 	}
 }

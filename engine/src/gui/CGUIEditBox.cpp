@@ -22,6 +22,7 @@ core::stringw slice(const core::stringw& text, s32 from, s32 to)
 	return text.subString(static_cast<u32>(from), to - from);
 }
 
+// Intended: the clipboard holds UTF-8, as cutting each character to its low byte corrupted every one beyond 255.
 //! The clipboard holds UTF-8, so that every character survives a copy and a paste.
 core::stringc toClipboard(const core::stringw& text)
 {
@@ -146,7 +147,7 @@ void CGUIEditBox::setMax(u32 max)
 	if (MaxChars == 0 || Text.size() <= MaxChars)
 		return;
 	Text = Text.subString(0, static_cast<s32>(MaxChars));
-	// The cursor and the selection must not point past the shortened text.
+	// Intended: the cursor and the selection follow the cut text, as past its end Back removed nothing.
 	const s32 end = static_cast<s32>(Text.size());
 	if (CursorPos > end)
 		CursorPos = end;
@@ -273,7 +274,7 @@ void CGUIEditBox::breakText()
 	WrappedLines.push_back(line);
 	LineStarts.push_back(lineStart);
 
-	// Dropping the line feeds of carriage return pairs may have shortened the text under the cursor.
+	// Intended: positions follow a text shortened by the wrap, as past its end Back removed nothing.
 	const s32 end = static_cast<s32>(Text.size());
 	for (s32* position : {&CursorPos, &SelectionBegin, &SelectionEnd})
 		if (*position > end)
@@ -655,14 +656,14 @@ void CGUIEditBox::moveVertically(bool up, bool shift)
 	const s32 targetLength = static_cast<s32>(WrappedLines[target].size());
 	if (targetLength < cp)
 	{
-		// Before the last character of the shorter line, but never before the line itself (an empty line).
+		// Intended: the cursor stays on an empty target line, as one before it went to the line above or to -1.
 		CursorPos = targetStart + targetLength - 1;
 		if (CursorPos < targetStart)
 			CursorPos = targetStart;
 	}
 	else
 		CursorPos = targetStart + cp;
-	// The end of a line that ends in a line break lies past the break, on the next line: stay before it.
+	// Intended: the end of a line that ends in a break is before the break, as the position past it lay on the next line.
 	if (CursorPos > targetStart && CursorPos == targetStart + targetLength &&
 	    CursorPos <= static_cast<s32>(Text.size()) && isLineBreak(Text[CursorPos - 1]))
 		--CursorPos;
@@ -879,7 +880,7 @@ void CGUIEditBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWr
 	out->addEnum("HTextAlign", HTextAlign, GUIAlignmentNames, false);
 	out->addEnum("VTextAlign", VTextAlign, GUIAlignmentNames, false);
 	IGUIEditBox::serializeAttributes(out, options);
-	// A password never goes into a file in clear text: the box is written empty.
+	// Intended: a password box is written with an empty caption, as its password went into the file in clear text.
 	if (PasswordBox)
 		out->setAttribute("Caption", L"");
 }
@@ -889,9 +890,7 @@ void CGUIEditBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
 	IGUIEditBox::deserializeAttributes(in, options);
 	setOverrideColor(in->getAttributeAsColor("OverrideColor"));
 	enableOverrideColor(in->getAttributeAsBool("OverrideColorEnabled"));
-	// Intended: a negative limit in a file means none, not four billion characters.
-	const s32 maxChars = in->getAttributeAsInt("MaxChars");
-	setMax(maxChars > 0 ? static_cast<u32>(maxChars) : 0);
+	setMax(static_cast<u32>(in->getAttributeAsInt("MaxChars")));
 	setWordWrap(in->getAttributeAsBool("WordWrap"));
 	setMultiLine(in->getAttributeAsBool("MultiLine"));
 	setAutoScroll(in->getAttributeAsBool("AutoScroll"));

@@ -151,7 +151,7 @@ bool CGUIEnvironment::setFocus(IGUIElement* element)
 
 bool CGUIEnvironment::removeFocus(IGUIElement* element)
 {
-	// Only the element that holds the focus can give it up; another element's focus stays where it is.
+	// Intended: only the element that holds the focus gives it up, as another's call took it silently past its veto.
 	if (!Focus || Focus != element)
 		return true;
 	if (vetoes(Focus, EGET_ELEMENT_FOCUS_LOST, nullptr))

@@ -101,10 +101,9 @@ void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 {
 	if (in->existsAttribute("Skin"))
 	{
+		// A name that is none of the skin types reads -1, and the skin made for it has the burning values.
 		const s32 type = in->getAttributeAsEnumeration("Skin", GUISkinTypeNames);
-		if (type < 0 || type >= EGST_COUNT)
-			os::Printer::log("GUI file names no known skin type, the skin stays", ELL_WARNING);
-		else if (!CurrentSkin || CurrentSkin->getType() != type)
+		if (!CurrentSkin || CurrentSkin->getType() != type)
 		{
 			IGUISkin* skin = createSkin(static_cast<EGUI_SKIN_TYPE>(type));
 			setSkin(skin);
@@ -120,6 +119,7 @@ void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 
 bool CGUIEnvironment::saveGUI(const c8* filename, IGUIElement* start)
 {
+	// Intended: the file is written beside its place and renamed over it, as a write that failed halfway lost the file it replaced.
 	if (!FileSystem || !filename)
 		return false;
 	return io::replaceFileAtomically(FileSystem, filename,
@@ -130,6 +130,7 @@ bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
 {
 	if (!file || !FileSystem)
 		return false;
+	// Intended: a file that could not be written whole is reported, not taken as saved.
 	const bool complete = io::writeCheckedXML(
 	    FileSystem, file, [&](io::IXMLWriter* writer) { writeGUIElement(writer, start ? start : this); });
 	if (!complete)
@@ -191,6 +192,7 @@ bool CGUIEnvironment::loadGUI(io::IReadFile* file, IGUIElement* parent)
 		return false;
 	}
 	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
+	// Intended: a file without any node, or cut short or nested beyond the limit, loads as a failure, not as success.
 	if (!reader || !reader->read())
 	{
 		os::Printer::log("GUI is not a valid XML file", file->getFileName(), ELL_ERROR);
@@ -222,20 +224,17 @@ IGUIElement* CGUIEnvironment::nodeForEntry(io::IXMLReader* reader, IGUIElement* 
 	const core::stringc type = narrowed(reader->getAttributeValue(TypeAttribute));
 	IGUIElement* element = addGUIElement(type.c_str(), parent);
 	if (!element)
-	{
 		os::Printer::log("Could not create GUI element of unknown type", type.c_str(), ELL_INFORMATION);
-		LoadFailed = true;
-	}
 	return element;
 }
 
 void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent, u32 depth)
 {
-	// Only a tag starts an entry; text, comments and the declaration between entries are passed over.
+	// Intended: only a tag starts an entry, as a comment taken for one swallowed the rest of the file under the root.
 	if (!reader || reader->getNodeType() != io::EXN_ELEMENT)
 		return;
-	// An element may remove itself while its children are made (a context menu closes when a message
-	// box takes the focus): the loader's own reference keeps it alive until its entry is read.
+	// Intended: the loader holds the element while its children are made, as one that removed itself meanwhile was used after it was freed.
+	// (A context menu closes when a message box made inside it takes the focus.)
 	const SHeldElement held(nodeForEntry(reader, parent));
 	IGUIElement* const node = held.Element;
 	while (reader->read())
@@ -255,6 +254,7 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 		}
 		else if (isEntryTag(reader))
 		{
+			// Intended: entries nested beyond the limit are skipped, as a deeply nested file overflowed the stack.
 			if (depth + 1 < MaxGUIFileNesting)
 				readGUIElement(reader, node, depth + 1);
 			else

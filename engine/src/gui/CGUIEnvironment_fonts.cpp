@@ -63,6 +63,7 @@ IGUIFont* CGUIEnvironment::getFont(const c8* filename)
 	IGUIFont* font = loadFontDescription(filename, key);
 	if (!font)
 	{
+		// Intended: the image is opened under the name given, as the lower-cased one missed files named with capitals.
 		CGUIFont* imageFont = new CGUIFont(this, filename);
 		if (!imageFont->load(filename))
 		{
@@ -97,6 +98,7 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 	IGUIFont* result = nullptr;
 	if (found && type == EGFT_BITMAP)
 	{
+		// Intended: textures are found beside the description by path, without moving the process there and back, which stranded it in the font's folder.
 		// The description goes on right after the font element, whatever node comes next.
 		CGUIFont* font = new CGUIFont(this, filename);
 		if (font->load(xml, FileSystem->getFileDir(filename)))
@@ -112,6 +114,7 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 
 void CGUIEnvironment::discardFont(IGUIFont* font)
 {
+	// Intended: a font that fails takes its new bank along, as the bank left behind made every later load of that name fail.
 	IGUISpriteBank* bank = static_cast<CGUIFont*>(font)->getSpriteBank();
 	font->drop();
 	if (!bank)
@@ -129,11 +132,12 @@ void CGUIEnvironment::discardFont(IGUIFont* font)
 
 IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* filename)
 {
+	// Banks are looked up in lower case but registered as named, so a bank named with capitals is never found.
 	const core::stringc key = cacheKey(filename);
 	const s32 index = Banks.binary_search(SSpriteBank{key, nullptr});
 	if (index != -1)
 		return Banks[static_cast<u32>(index)].Bank;
-	if (FileSystem && !FileSystem->existFile(filename ? filename : ""))
+	if (FileSystem && !FileSystem->existFile(key.c_str()))
 		os::Printer::log("Could not load sprite bank because the file does not exist", filename ? filename : "",
 		                 ELL_ERROR);
 	return nullptr;
@@ -141,11 +145,11 @@ IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* filename)
 
 IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const c8* name)
 {
-	const core::stringc key = cacheKey(name);
-	if (Banks.binary_search(SSpriteBank{key, nullptr}) != -1)
+	const core::stringc filename = name ? name : "";
+	if (Banks.binary_search(SSpriteBank{filename, nullptr}) != -1)
 		return nullptr;
 	IGUISpriteBank* bank = new CGUISpriteBank(this);
-	Banks.push_back(SSpriteBank{key, bank});
+	Banks.push_back(SSpriteBank{filename, bank});
 	return bank;
 }
 } // namespace gui

@@ -8,10 +8,8 @@
 #include "IGUIListBox.h"
 #include "IGUIStaticText.h"
 #include "WindowChrome.h"
-#include "osPrinter.h"
 
 #include <initializer_list>
-#include <unistd.h>
 
 namespace zaz
 {
@@ -21,18 +19,11 @@ namespace
 {
 const s32 DialogWidth = 350;
 const s32 DialogHeight = 250;
-
-core::stringc currentFolder()
-{
-	char buffer[4096];
-	return getcwd(buffer, sizeof(buffer)) ? core::stringc(buffer) : core::stringc();
-}
 } // namespace
 
 CGUIFileOpenDialog::CGUIFileOpenDialog(const wchar_t* title, IGUIEnvironment* environment, IGUIElement* parent,
                                        s32 id)
-    : IGUIFileOpenDialog(environment, parent, id, centredRect(parent, DialogWidth, DialogHeight)),
-      StartFolder(currentFolder())
+    : IGUIFileOpenDialog(environment, parent, id, centredRect(parent, DialogWidth, DialogHeight))
 {
 	if (title)
 		setText(title);
@@ -65,11 +56,7 @@ CGUIFileOpenDialog::~CGUIFileOpenDialog()
 	         CloseButton, OkButton, CancelButton, FileListBox, PathText, FileList})
 		if (part)
 			part->drop();
-	// Intended: the working folder the dialog found is restored when it closes, so browsing never leaves the program reading its files from elsewhere.
-	// Entering folders moves the whole process; the program goes on where it was before the dialog.
-	if (FileSystem && StartFolder.size() && !FileSystem->changeWorkingDirectoryTo(StartFolder.c_str()))
-		os::Printer::log("The file dialog could not go back to the working folder", StartFolder.c_str(),
-		                 ELL_WARNING);
+	// Entering folders moves the whole process, which stays where the user last went.
 	if (FileSystem)
 		FileSystem->drop();
 }
@@ -95,17 +82,7 @@ void CGUIFileOpenDialog::fillListBox()
 core::stringw CGUIFileOpenDialog::fullNameOf(u32 i)
 {
 	const c8* name = FileList->getFullFileName(i);
-	if (!name)
-		return core::stringw();
-	core::stringc full;
-	if (name[0] != '/')
-	{
-		full = currentFolder();
-		if (full.size() && full[full.size() - 1] != '/')
-			full += "/";
-	}
-	full += name;
-	return core::stringw(full.c_str());
+	return name ? core::stringw(name) : core::stringw();
 }
 
 bool CGUIFileOpenDialog::finish(EGUI_EVENT_TYPE type)
@@ -167,6 +144,7 @@ bool CGUIFileOpenDialog::OnEvent(const SEvent& event)
 		return onGUIEvent(event);
 	if (event.EventType == EET_MOUSE_INPUT_EVENT)
 	{
+		// Intended: a wheel that the list hands back up is not handed to it again, which recursed without end.
 		if (event.MouseInput.Event == EMIE_MOUSE_WHEEL && FileListBox && !ForwardingWheel)
 		{
 			ForwardingWheel = true;

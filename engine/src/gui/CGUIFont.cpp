@@ -21,13 +21,20 @@ namespace
 {
 //! The first character that a glyph image holds; the cells follow in code order.
 const s32 FirstImageCharacter = 32;
-//! A glyph's underhang, overhang and width read from a description stay within this many pixels either way,
-//! so that the sums over a line cannot overflow.
+// Intended: a description's glyph measures are bounded, so that sums over a line or over lines cannot overflow.
+//! A glyph's underhang, overhang, width and height read from a description stay within this many pixels either
+//! way, so that the sums over a line, and over the lines of a text, stay far within 64 bits.
 const s32 MaxGlyphMeasure = 1 << 16;
 
 s32 boundedMeasure(s32 pixels)
 {
 	return core::clamp(pixels, -MaxGlyphMeasure, MaxGlyphMeasure);
+}
+
+//! The distance from one edge to the other, taken in 64 bits and held within the bounds of a measure.
+s32 boundedSpan(s32 from, s32 to)
+{
+	return static_cast<s32>(core::clamp<s64>(static_cast<s64>(to) - from, -MaxGlyphMeasure, MaxGlyphMeasure));
 }
 
 //! A line's width in 64 bits, given back within the range of a pixel coordinate.
@@ -326,7 +333,7 @@ void CGUIFont::readCharacterElement(io::IXMLReader* xml)
 	SFontArea area;
 	area.Underhang = boundedMeasure(xml->getAttributeValueAsInt(L"u"));
 	area.Overhang = boundedMeasure(xml->getAttributeValueAsInt(L"o"));
-	area.Width = boundedMeasure(rectangle.getWidth());
+	area.Width = boundedSpan(rectangle.UpperLeftCorner.X, rectangle.LowerRightCorner.X);
 	area.SpriteNo = static_cast<s32>(SpriteBank->getSprites().size());
 
 	CharacterMap.insert(character[0], static_cast<s32>(Areas.size()));
@@ -352,8 +359,7 @@ void CGUIFont::setMaxHeight()
 		return;
 	const core::array<core::rect<s32>>& positions = SpriteBank->getPositions();
 	for (u32 i = 0; i < positions.size(); ++i)
-		if (positions[i].getHeight() > MaxHeight)
-			MaxHeight = positions[i].getHeight();
+		MaxHeight = core::max_(MaxHeight, boundedSpan(positions[i].UpperLeftCorner.Y, positions[i].LowerRightCorner.Y));
 }
 
 // ---- measuring and drawing
@@ -380,13 +386,14 @@ core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 {
 	core::dimension2d<s32> dim(0, MaxHeight);
 	s64 lineWidth = 0;
+	s64 height = MaxHeight;
 	for (const wchar_t* p = text; p && *p; ++p)
 	{
 		if (isLineBreak(*p))
 		{
 			if (*p == L'\r' && p[1] == L'\n')
 				++p;
-			dim.Height += MaxHeight;
+			height += MaxHeight;
 			lineWidth = 0;
 			continue;
 		}
@@ -395,6 +402,7 @@ core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 		if (lineWidth > dim.Width)
 			dim.Width = toPixels(lineWidth);
 	}
+	dim.Height = toPixels(height);
 	return dim;
 }
 
@@ -430,17 +438,18 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
 {
 	if (!Driver || !SpriteBank || !text)
 		return;
-	core::position2d<s32> pen = position.UpperLeftCorner;
+	// The pen moves in 64 bits: a text far larger than any screen ends where pixel coordinates end.
+	s64 penX = position.UpperLeftCorner.X;
+	s64 penY = position.UpperLeftCorner.Y;
 	if (hcenter || vcenter)
 	{
 		const core::dimension2d<s32> size = getDimension(text);
 		if (hcenter)
-			pen.X += (position.getWidth() - size.Width) >> 1;
+			penX += (static_cast<s64>(position.getWidth()) - size.Width) >> 1;
 		if (vcenter)
-			pen.Y += (position.getHeight() - size.Height) >> 1;
+			penY += (static_cast<s64>(position.getHeight()) - size.Height) >> 1;
 	}
-	// The pen moves in 64 bits: a line far wider than any screen ends where pixel coordinates end.
-	s64 penX = pen.X;
+	core::position2d<s32> pen(0, toPixels(penY));
 	for (const wchar_t* p = text; *p; ++p)
 	{
 		const SFontArea* area = getArea(*p);

@@ -28,6 +28,7 @@ void CGUIMenu::recalculateSize()
 		{
 			RelativeRect = core::rect<s32>(0, 0, Parent->getAbsolutePosition().LowerRightCorner.X,
 			                               skin->getSize(EGDS_MENU_HEIGHT));
+			// Intended: the desired rectangle takes the menu height too, which the next layout pass otherwise undid.
 			DesiredRect = RelativeRect;
 		}
 		return;
@@ -51,7 +52,7 @@ void CGUIMenu::recalculateSize()
 	const s32 width = Parent ? Parent->getAbsolutePosition().getWidth() : x;
 	IGUIElement::setRelativePosition(core::rect<s32>(0, 0, width, height));
 
-	// Each sub-menu keeps its own width: its own layout sets it, the bar only places it under its title.
+	// Intended: each sub-menu keeps its own width, rather than lose 5 pixels at every layout of the bar until its text is cut.
 	for (u32 i = 0; i < Items.size(); ++i)
 		if (CGUIContextMenu* sub = Items[i].SubMenu)
 		{

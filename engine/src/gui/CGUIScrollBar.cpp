@@ -5,6 +5,7 @@
 #include "IAttributes.h"
 #include "IGUIEnvironment.h"
 #include "osTimer.h"
+#include "zazMath.h"
 
 namespace zaz
 {
@@ -66,12 +67,14 @@ void CGUIScrollBar::updateSliderGeometry()
 
 s32 CGUIScrollBar::getPosFromMousePos(s32 x, s32 y) const
 {
-	// A bar too short for its arrows and slider has no travel: every pointer stands for the start.
+	// A bar exactly as long as its arrows and slider has no travel: every pointer stands for the start.
 	const s32 available = travel();
-	if (available <= 0)
+	if (available == 0)
 		return 0;
 	const s32 p = Horizontal ? x - AbsoluteRect.UpperLeftCorner.X : y - AbsoluteRect.UpperLeftCorner.Y;
-	return static_cast<s32>((p - 1.5f * thickness()) / static_cast<f32>(available) * static_cast<f32>(Max));
+	const f32 pos = (p - 1.5f * thickness()) / static_cast<f32>(available) * static_cast<f32>(Max);
+	// Intended: a pointer far out on a bar with a huge maximum stands for the nearest integer, not an undefined conversion.
+	return static_cast<s32>(core::clamp(pos, -2147483648.f, 2147483520.f));
 }
 
 void CGUIScrollBar::updateAbsolutePosition()

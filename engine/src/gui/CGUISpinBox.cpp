@@ -116,8 +116,7 @@ void CGUISpinBox::setRange(f32 min, f32 max)
 
 void CGUISpinBox::verifyValueRange()
 {
-	// The bound is shown without a second check: a format that rounds it would otherwise start the check
-	// again without end.
+	// Intended: the bound is shown without a second check, as a format that rounds it out of the range recursed without end.
 	const f32 value = getValue();
 	if (value < RangeMin)
 		showValue(EditBox, FormatString, RangeMin);
@@ -127,7 +126,7 @@ void CGUISpinBox::verifyValueRange()
 
 void CGUISpinBox::setDecimalPlaces(s32 places)
 {
-	// More decimals than the text holds would turn the value into nothing (a GUI file may ask for any).
+	// Intended: decimals are limited to what the text holds, as more turned the value into nothing (a GUI file may ask for any).
 	if (places > MaxDecimalPlaces)
 	{
 		os::Printer::log("Spin box decimal places limited to 50", core::stringc(places).c_str(), ELL_WARNING);

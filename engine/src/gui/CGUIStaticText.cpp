@@ -107,22 +107,19 @@ void CGUIStaticText::breakText()
 	const s32 elWidth = RelativeRect.getWidth() - 6;
 	core::stringw line, word, space;
 	s32 length = 0;
-	const u32 size = Text.size();
-	u32 next = 0;
-	for (u32 i = 0; i < size; i = next)
+	for (u32 i = 0; i < Text.size(); ++i)
 	{
 		wchar_t c = Text[i];
-		next = i + 1;
 		bool lineBreak = false;
 		if (c == L'\r' || c == L'\n')
 		{
-			// A carriage return and line feed pair is one break; the text itself keeps both.
-			if (c == L'\r' && next < size && Text[next] == L'\n')
-				++next;
+			// A carriage return and line feed pair is one break: the line feed leaves the text for good.
+			if (c == L'\r' && i + 1 < Text.size() && Text[i + 1] == L'\n')
+				Text.erase(i + 1);
 			c = L' ';
 			lineBreak = true;
 		}
-		const bool isLast = next >= size;
+		const bool isLast = i + 1 == Text.size();
 		if (!lineBreak && c != L'-' && c != L' ' && c != 0 && !isLast)
 		{
 			word.append(c);
@@ -146,8 +143,8 @@ void CGUIStaticText::breakText()
 			}
 			else
 			{
-				// A hyphen stays at the end of the upper line; other separators at a break are dropped. A word
-				// too wide for the width starts its line instead of following an empty one.
+				// A hyphen stays at the end of the upper line; other separators at a break are dropped.
+				// Intended: a word too wide for the box starts its line rather than follow an empty one, which pushed it out of a one-line box.
 				if (space == L"-")
 					line.append(space);
 				if (line.size())

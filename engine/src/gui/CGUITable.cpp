@@ -205,7 +205,7 @@ void CGUITable::removeRow(u32 rowIndex)
 	if (rowIndex >= Rows.size())
 		return;
 	Rows.erase(rowIndex);
-	// The selection stays with its row when a row above it goes.
+	// Intended: the selection stays with its row when a row above it goes, rather than name the row after it.
 	if (static_cast<s32>(rowIndex) < Selected)
 		--Selected;
 	if (Selected >= static_cast<s32>(Rows.size()))
@@ -335,7 +335,7 @@ void CGUITable::breakText(const core::stringw& text, core::stringw& shownText, u
 	IGUIFont* font = skin ? skin->getFont() : nullptr;
 	if (!Font || !font)
 		return;
-	// Intended: a cell narrower than its padding has no room at all, rather than a width that wraps around.
+	// A cell narrower than its padding has no room at all, rather than a width that wraps around.
 	const u32 padding = static_cast<u32>(2 * CellWidthPadding);
 	const u32 available = cellWidth > padding ? cellWidth - padding : 0;
 	const s32 availableWithDots = static_cast<s32>(available) - font->getDimension(L"...").Width;
@@ -440,9 +440,9 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 		column.TextColor = in->getAttributeAsColor(key("Column", i, "color").c_str());
 		const s32 width = in->getAttributeAsInt(key("Column", i, "width").c_str());
 		column.Width = static_cast<u32>(boundedCoordinate(std::max(0, width)));
-		const s32 mode =
-		    in->getAttributeAsEnumeration(key("Column", i, "OrderingMode").c_str(), GUIColumnOrderingNames);
-		column.OrderingMode = mode < 0 ? EGCO_NONE : static_cast<EGUI_COLUMN_ORDERING>(mode);
+		// A missing or unknown mode reads -1, which orders like none.
+		column.OrderingMode = static_cast<EGUI_COLUMN_ORDERING>(
+		    in->getAttributeAsEnumeration(key("Column", i, "OrderingMode").c_str(), GUIColumnOrderingNames));
 		Columns.push_back(column);
 	}
 
@@ -480,8 +480,8 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 	CellHeightPadding = boundedCoordinate(in->getAttributeAsInt("CellHeightPadding"));
 	ActiveColumn = -1;
 	Selecting = false;
-	const s32 ordering = in->getAttributeAsEnumeration("CurrentOrdering", GUIOrderingModeNames);
-	CurrentOrdering = ordering < 0 ? EGOM_NONE : static_cast<EGUI_ORDERING_MODE>(ordering);
+	CurrentOrdering =
+	    static_cast<EGUI_ORDERING_MODE>(in->getAttributeAsEnumeration("CurrentOrdering", GUIOrderingModeNames));
 	DrawFlags = in->getAttributeAsInt("DrawFlags");
 	refreshControls();
 }

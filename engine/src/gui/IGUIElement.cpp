@@ -88,8 +88,7 @@ IGUIElement::~IGUIElement()
 
 void IGUIElement::addChild(IGUIElement* child)
 {
-	// An element that holds this one (or is this one) as a descendant would make the tree a loop that
-	// keeps itself alive and recurses without end in every pass.
+	// Intended: an element that holds this one (or is this one) is refused as a child, as the loop kept itself alive and recursed without end.
 	if (!child || child == this || child->isMyChild(this))
 		return;
 	child->grab();

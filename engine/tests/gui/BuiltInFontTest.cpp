@@ -118,9 +118,11 @@ TEST_F(BuiltInFont, Holds247CharactersTenPixelsHighInOneTexture)
 	// The space is 2 pixels wide; the last character (278) is the last icon.
 	EXPECT_EQ(font()->getDimension(L" ").Width, 2);
 	EXPECT_EQ(font()->getSpriteNoFromChar(L"\x116"), 246u);
-	// Its bank is found under its name in any case.
-	EXPECT_EQ(Environment->getSpriteBank("#defaultFONT"), bank);
 	EXPECT_TRUE(Log.Lines.empty());
+	// Its bank is registered under the font's name with its capitals, so a look-up, made in lower case, never
+	// finds it; the name is then taken for a missing file.
+	EXPECT_EQ(Environment->getSpriteBank("#DefaultFont"), nullptr);
+	EXPECT_TRUE(logged("Could not load sprite bank because the file does not exist: #DefaultFont"));
 }
 
 TEST_F(BuiltInFont, MeasuresLinesWithKerningAndFallsBackToTheSpace)

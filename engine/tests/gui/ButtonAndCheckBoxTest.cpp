@@ -132,6 +132,65 @@ TEST_F(GUITest, SetPressedRestartsTheSpriteClockOnlyOnAChange)
 	EXPECT_EQ(Driver->Calls[0].Source.getWidth(), 4);
 }
 
+//! The upper-left corner of the first glyph the last drawing put on the screen.
+core::position2d<s32> firstGlyph(const RecordingDriver* driver)
+{
+	for (const DrawCall& call : driver->Calls)
+		if (call.Kind == DrawCall::IMAGE)
+			return call.Rect.UpperLeftCorner;
+	return core::position2d<s32>(-1, -1);
+}
+
+// In (10,10)-(90,40) the 10 pixels high caption is centred 10 pixels down; pressed, it is centred in the
+// rectangle less its top 2 rows, (28 - 10) / 2 = 9 below row 12. A check box's caption starts 18 + 5 pixels
+// right of the left edge, past the box.
+TEST_F(GUITest, CaptionsSitCentredOnButtonsAndBesideTheCheckBox)
+{
+	gui::IGUIButton* button = Environment->addButton(core::rect<s32>(10, 10, 90, 40), nullptr, -1, L"Go");
+	button->setDrawBorder(false);
+	Driver->Calls.clear();
+	button->draw();
+	EXPECT_EQ(firstGlyph(Driver).Y, 20);
+	button->setPressed(true);
+	Driver->Calls.clear();
+	button->draw();
+	EXPECT_EQ(firstGlyph(Driver).Y, 21);
+
+	gui::IGUICheckBox* box = Environment->addCheckBox(false, core::rect<s32>(10, 50, 110, 80), nullptr, -1, L"Go");
+	Driver->Calls.clear();
+	box->draw();
+	EXPECT_EQ(firstGlyph(Driver).X, 10 + 18 + 5);
+}
+
+// The check mark's animation starts at the last left press on the box: 50 ms after it the first of two
+// 100 ms frames shows, where a mark started at time 0 would long have reached the last one.
+TEST_F(GUITest, CheckMarkAnimationStartsAtTheLeftPress)
+{
+	gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("marks");
+	video::ITexture* sheet = Driver->addTexture(core::dimension2d<s32>(8, 8), "marks");
+	bank->addTexture(sheet);
+	bank->getPositions().push_back(core::rect<s32>(0, 0, 2, 2));
+	bank->getPositions().push_back(core::rect<s32>(2, 0, 6, 2));
+	gui::SGUISprite sprite;
+	sprite.Frames.push_back({0, 0});
+	sprite.Frames.push_back({0, 1});
+	sprite.FrameTime = 100;
+	bank->getSprites().push_back(sprite);
+	Environment->getSkin()->setSpriteBank(bank);
+	Environment->getSkin()->setIcon(gui::EGDI_CHECK_BOX_CHECKED, 0);
+
+	gui::IGUICheckBox* box = Environment->addCheckBox(true, Area);
+	os::Timer::setTime(1000);
+	box->OnEvent(PressIn);
+	os::Timer::setTime(1050);
+	Driver->Calls.clear();
+	box->draw();
+	auto mark = std::find_if(Driver->Calls.begin(), Driver->Calls.end(),
+	                         [&](const DrawCall& c) { return c.Kind == DrawCall::IMAGE && c.Texture == sheet; });
+	ASSERT_NE(mark, Driver->Calls.end());
+	EXPECT_EQ(mark->Source.getWidth(), 2);
+}
+
 class CheckBoxScripts : public GUITest, public ::testing::WithParamInterface<Script>
 {
 };

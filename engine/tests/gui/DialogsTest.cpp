@@ -99,7 +99,7 @@ protected:
 	}
 };
 
-TEST_F(Dialogs, FileDialogListsTheParentFolderAndGoesBackToTheStartFolder)
+TEST_F(Dialogs, FileDialogListsTheParentFolderAndLeavesTheProcessWhereItWent)
 {
 	InScratchFolder folder;
 	const std::string start = workingFolder();
@@ -108,6 +108,10 @@ TEST_F(Dialogs, FileDialogListsTheParentFolderAndGoesBackToTheStartFolder)
 	    static_cast<gui::CGUIFileOpenDialog*>(Environment->addFileOpenDialog(L"Open", false, parent));
 	EXPECT_EQ(dialog->getRelativePosition(), core::rect<s32>(65, 35, 415, 285));
 	gui::IGUIListBox* list = dialog->getFileListBox();
+	EXPECT_EQ(dialog->getPathText()->getRelativePosition(), core::rect<s32>(10, 30, 260, 50));
+	EXPECT_EQ(list->getRelativePosition(), core::rect<s32>(10, 55, 260, 230));
+	EXPECT_EQ(dialog->getOkButton()->getRelativePosition(), core::rect<s32>(270, 30, 340, 50));
+	EXPECT_EQ(dialog->getCancelButton()->getRelativePosition(), core::rect<s32>(270, 55, 340, 75));
 	ASSERT_EQ(list->getItemCount(), 1u);
 	EXPECT_STREQ(list->getListItem(0), L"..");
 	EXPECT_EQ(list->getIcon(0), static_cast<s32>(Environment->getSkin()->getIcon(gui::EGDI_DIRECTORY)));
@@ -121,7 +125,8 @@ TEST_F(Dialogs, FileDialogListsTheParentFolderAndGoesBackToTheStartFolder)
 	click(dialog->getCancelButton());
 	EXPECT_EQ(parent->count(gui::EGET_FILE_CHOOSE_DIALOG_CANCELLED), 1u);
 	EXPECT_TRUE(parent->getChildren().empty());
-	EXPECT_EQ(workingFolder(), start) << "the dialog goes back where it started";
+	EXPECT_EQ(workingFolder(), std::filesystem::path(start).parent_path().string())
+	    << "the process stays in the folder the user went to";
 }
 
 TEST_F(Dialogs, FileDialogChoosesFilesNotFolders)
@@ -147,7 +152,8 @@ TEST_F(Dialogs, FileDialogChoosesFilesNotFolders)
 	// A file chosen twice sets the name and keeps the dialog open until OK.
 	list->setSelected(2);
 	EXPECT_TRUE(dialog->OnEvent(guiEvent(gui::EGET_LISTBOX_SELECTED_AGAIN, list)));
-	const core::stringw expected((workingFolder() + "/board.txt").c_str());
+	// The name is the listing's full name for the entry.
+	const core::stringw expected(L"board.txt");
 	EXPECT_EQ(core::stringw(dialog->getFileName()), expected);
 	EXPECT_EQ(dialog->getParent(), parent);
 	EXPECT_TRUE(dialog->OnEvent(guiEvent(gui::EGET_BUTTON_CLICKED, dialog->getOkButton())));
@@ -297,6 +303,31 @@ TEST_F(ColorDialogs, AnswersEndTheDialogAndAReleaseGivesUpTheFocus)
 		EXPECT_EQ(Parent->count(c.Answer), 1u);
 		EXPECT_TRUE(Parent->getChildren().empty());
 	}
+}
+
+//! Reaches the ring's picture, which the dialog otherwise only hands to the driver.
+struct RingPainter : gui::CGUIColorSelectDialog
+{
+	using gui::CGUIColorSelectDialog::makeColorRing;
+};
+
+TEST(ColorRing, SupersampledRingIsScaledDownToItsSize)
+{
+	video::IImage* ring = RingPainter::makeColorRing(core::dimension2d<s32>(64, 64), 2);
+	ASSERT_EQ(ring->getDimension(), core::dimension2d<s32>(64, 64));
+	// Drawn at 128 x 128 (centre 64, radius 60) and halved: the top of the ring, 45 pixels above the large
+	// centre, lands 22 or 23 above the small one and is opaque red; the centre and the corner keep the fill.
+	const video::SColor top = ring->getPixel(32, 32 - 22);
+	EXPECT_EQ(top.getAlpha(), 255u);
+	EXPECT_GE(top.getRed(), 250u);
+	EXPECT_LE(top.getGreen(), 12u);
+	EXPECT_EQ(top.getBlue(), 0u);
+	for (u32 p : {32u, 0u})
+		EXPECT_EQ(ring->getPixel(p, p), video::SColor(0, 128, 128, 128)) << p;
+	// 29 above the centre is 57 or 58 above the large one, inside its soft outer edge; a ring drawn at 64
+	// pixels directly (radius 28) has nothing there.
+	EXPECT_GT(ring->getPixel(32, 32 - 29).getAlpha(), 100u);
+	ring->drop();
 }
 
 TEST_F(ColorDialogs, WithoutASkinBothDialogsAreMadeAndDrawNothing)

@@ -271,6 +271,20 @@ TEST_F(EditBoxTest, PasswordBoxDrawsOneMaskPerCharacter)
 	EXPECT_NE(masks, drawnGlyphs(Driver, addBox(L"abc", core::rect<s32>(10, 90, 210, 120))));
 }
 
+// A box (10,10)-(60,30) with a border has its text area inset by 3: (13,13)-(57,27). Typing past its right
+// edge scrolls the text so that the cursor and the room of "_ " after it just fit; Home scrolls back.
+TEST_F(EditBoxTest, SingleLineScrollsToShowTheCursorAndItsRoom)
+{
+	gui::CGUIEditBox* box = addBox(L"", core::rect<s32>(10, 10, 60, 30));
+	type(box, L"abcdefghijklmn");
+	gui::IGUIFont* font = Environment->getSkin()->getFont();
+	const s32 cursorEnd = 13 + font->getDimension(L"abcdefghijklmn").Width + font->getDimension(L"_ ").Width;
+	ASSERT_GT(cursorEnd, 57);
+	EXPECT_EQ(box->getHScrollPos(), cursorEnd - 57);
+	press(box, KEY_HOME);
+	EXPECT_EQ(box->getHScrollPos(), 0);
+}
+
 TEST_F(EditBoxTest, CursorBlinksFromTheLastKey)
 {
 	gui::CGUIEditBox* box = addBox(L"");

@@ -102,17 +102,27 @@ TEST_F(ElementAttributes, ImageWithoutColourReadsTransparentBlack)
 
 	io::IAttributes* withoutColour = FileSystem->createEmptyAttributes(Driver);
 	withoutColour->addBool("ScaleImage", true);
+	withoutColour->addBool("UseAlphaChannel", true);
 	withoutColour->addBool("Visible", true);
 	withoutColour->addRect("Rect", core::rect<s32>(5, 5, 25, 25));
 	gui::IGUIImage* copy = Environment->addImage(core::rect<s32>(0, 0, 1, 1));
 	copy->deserializeAttributes(withoutColour);
 	withoutColour->drop();
 	EXPECT_TRUE(copy->isImageScaled());
+	EXPECT_TRUE(copy->isAlphaChannelUsed());
+
+	// The texture is stretched over the rectangle read, tinted by the colour that was not there: 0.
+	FakeTexture texture("picture", core::dimension2d<s32>(4, 2));
+	copy->setImage(&texture);
 	Driver->Calls.clear();
-	copy->setImage(nullptr);
 	Environment->drawAll();
-	ASSERT_FALSE(Driver->Calls.empty());
-	EXPECT_EQ(Driver->Calls.back().Rect, core::rect<s32>(5, 5, 25, 25));
+	ASSERT_EQ(Driver->Calls.size(), 2u);
+	const DrawCall& drawn = Driver->Calls.back();
+	EXPECT_EQ(drawn.Kind, DrawCall::IMAGE);
+	EXPECT_EQ(drawn.Rect, core::rect<s32>(5, 5, 25, 25));
+	EXPECT_EQ(drawn.Colors[0], video::SColor(0, 0, 0, 0));
+	EXPECT_TRUE(drawn.UseAlpha);
+	copy->remove();
 }
 
 TEST_F(ElementAttributes, FaderReadBackIsIdle)

@@ -3,6 +3,7 @@
 #include "../io/FileTestSupport.h"
 #include "CDefaultGUIElementFactory.h"
 #include "EMessageBoxFlags.h"
+#include "IAttributes.h"
 #include "GUITestSupport.h"
 #include "IGUIButton.h"
 #include "IGUIComboBox.h"
@@ -209,6 +210,29 @@ assert 'secret' not in open('utf8.xml', encoding='utf-8-sig').read()
 		           "diff a.txt b.txt | head -60");
 }
 
+TEST_F(GUIFiles, SkinEntryKeepsTheSkinOfItsTypeAndReplacesAnother)
+{
+	gui::IGUISkin* metallic = Environment->getSkin();
+	io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+	attributes->addEnum("Skin", "windowsMetallic", gui::GUISkinTypeNames);
+	attributes->addInt("ButtonHeight", 40);
+	root()->deserializeAttributes(attributes);
+	EXPECT_EQ(Environment->getSkin(), metallic);
+	EXPECT_EQ(metallic->getSize(gui::EGDS_BUTTON_HEIGHT), 40);
+
+	attributes->setAttribute("Skin", "burning", gui::GUISkinTypeNames);
+	root()->deserializeAttributes(attributes);
+	EXPECT_EQ(Environment->getSkin()->getType(), gui::EGST_BURNING_SKIN);
+	EXPECT_EQ(Environment->getSkin()->getSize(gui::EGDS_BUTTON_HEIGHT), 40);
+
+	// A name that is none of the types reads -1: a skin of that type takes over, with the built-in font.
+	attributes->setAttribute("Skin", "chrome", gui::GUISkinTypeNames);
+	root()->deserializeAttributes(attributes);
+	EXPECT_EQ(static_cast<s32>(Environment->getSkin()->getType()), -1);
+	EXPECT_EQ(Environment->getSkin()->getFont(), Environment->getBuiltInFont());
+	attributes->drop();
+}
+
 TEST_F(GUIFiles, SavingReportsFilesThatCannotBeWrittenWhole)
 {
 	Environment->addButton(core::rect<s32>(0, 0, 10, 10));
@@ -241,7 +265,7 @@ TEST_F(GUIFiles, HostileFilesEndBoundedAndReportedAsFailures)
 		const char* Log;
 	} cases[] = {
 	    {"unknown type", header + "<element type=\"skateboard\"><element type=\"button\"></element></element>",
-	     false, "unknown type"},
+	     true, "unknown type"},
 	    {"deep nesting", deep, false, "too deeply"},
 	    {"huge count", manyItems, true, "count cut"},
 	    {"cut short", header + "<zaz_gui><element type=\"button\"><attributes><int name=\"Id\" value=\"3\"", false,

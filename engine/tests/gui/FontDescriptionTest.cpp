@@ -98,6 +98,26 @@ TEST_F(FontDescriptions, HugeGlyphMeasuresNeitherWrapNorRunAway)
 	EXPECT_EQ(Driver->Calls[2].Rect.UpperLeftCorner.X, 2 * advance + 65536);
 }
 
+// Glyphs taller than the integers reach, from the bottom or from a top that wraps below 0, would overflow the line
+// height and the height of every text of two lines: each glyph's height is bounded as its width is.
+TEST_F(FontDescriptions, TallGlyphsNeitherWrapTheLineHeightNorTheTextHeight)
+{
+	const std::string path = describe("Tall.xml", R"(<font type="bitmap"><Texture index="0" filename="first.png" hasAlpha="true"/>
+  <c c="B" r="0,0,1,2147483647" i="0"/>
+  <c c="C" r="0,2147483648,1,0" i="0"/>
+</font>)");
+	gui::IGUIFont* font = Environment->getFont(path.c_str());
+	ASSERT_NE(font, nullptr);
+	const s32 line = font->getDimension(L"B").Height;
+	EXPECT_EQ(line, 65536);
+	EXPECT_EQ(font->getDimension(L"B\nC"), core::dimension2d<s32>(1, 2 * line));
+	// Centred vertically in a small rectangle, the two lines start half their height above it.
+	Driver->Calls.clear();
+	font->draw(L"B\nB", core::rect<s32>(0, 0, 10, 10), video::SColor(255, 255, 255, 255), false, true);
+	ASSERT_EQ(Driver->Calls.size(), 3u);
+	EXPECT_EQ(Driver->Calls[0].Rect.UpperLeftCorner.Y, (10 - 2 * line) / 2);
+}
+
 TEST_F(FontDescriptions, RectangleSeparatorsAndOddCharacters)
 {
 	const std::string path = describe("odd.xml", R"(<font type="bitmap">
@@ -149,6 +169,17 @@ TEST_F(FontDescriptions, DamagedDescriptionsFailWithTheirMessage)
 		EXPECT_TRUE(logged(c.Message)) << c.Name;
 		EXPECT_EQ(Environment->getSpriteBank(path.c_str()), nullptr) << c.Name;
 	}
+}
+
+TEST_F(FontDescriptions, AFontThatFailedLoadsOnceItsTextureIsThere)
+{
+	const std::string path =
+	    describe("later.xml", R"(<font type="bitmap"><Texture index="0" filename="later.png"/><c c="a" r="0,0,2,2"/></font>)");
+	EXPECT_EQ(Environment->getFont(path.c_str()), nullptr);
+	std::filesystem::copy_file(Folder / "Fonts/first.png", Folder / "Fonts/later.png");
+	gui::IGUIFont* font = Environment->getFont(path.c_str());
+	ASSERT_NE(font, nullptr);
+	EXPECT_EQ(font->getDimension(L"a").Width, 2);
 }
 
 TEST_F(FontDescriptions, DescriptionWithoutCharactersMeasuresAndDrawsNothing)

@@ -36,6 +36,8 @@ struct DrawCall
 	//! Images: the source rectangle and the texture.
 	core::rect<s32> Source;
 	const video::ITexture* Texture = nullptr;
+	//! Images: whether the texture's alpha channel blends it.
+	bool UseAlpha = false;
 };
 
 //! The null driver with a landscape screen; textures made from images keep the image's size.
@@ -60,16 +62,16 @@ public:
 	}
 	void draw2DImage(const video::ITexture* texture, const core::position2d<s32>& pos,
 	                 const core::rect<s32>& source, const core::rect<s32>* clip, video::SColor color,
-	                 bool) override
+	                 bool useAlpha) override
 	{
 		Calls.push_back({DrawCall::IMAGE, core::rect<s32>(pos, source.getSize()), {color}, clip != nullptr, source,
-		                 texture});
+		                 texture, useAlpha});
 	}
 	void draw2DImage(const video::ITexture* texture, const core::rect<s32>& dest, const core::rect<s32>& source,
-	                 const core::rect<s32>* clip, const video::SColor* colors, bool) override
+	                 const core::rect<s32>* clip, const video::SColor* colors, bool useAlpha) override
 	{
 		Calls.push_back({DrawCall::IMAGE, dest, {colors ? colors[0] : video::SColor(0)}, clip != nullptr, source,
-		                 texture});
+		                 texture, useAlpha});
 	}
 
 	video::E_ORTHO_ORIENTATION getOrthoOrientation() const override { return Orientation; }

@@ -3,6 +3,7 @@
 #include "../video/FakeTexture.h"
 #include "CGUIContextMenu.h"
 #include "CGUIMenu.h"
+#include "CGUISkin.h"
 #include "GUITestSupport.h"
 #include "IAttributes.h"
 #include "IGUIButton.h"
@@ -59,6 +60,13 @@ TEST_F(Menus, ContextMenuSizes)
 	EXPECT_EQ(menu->getItemCommandId(1), -1);
 	EXPECT_EQ(menu->getItemText(3), nullptr);
 	EXPECT_EQ(menu->getItemCommandId(7), -1);
+	// Captions start 20 pixels in from the menu's left edge.
+	Driver->Calls.clear();
+	menu->draw();
+	auto glyph = std::find_if(Driver->Calls.begin(), Driver->Calls.end(),
+	                          [](const DrawCall& c) { return c.Kind == DrawCall::IMAGE; });
+	ASSERT_NE(glyph, Driver->Calls.end());
+	EXPECT_EQ(glyph->Rect.UpperLeftCorner.X, 30 + 20);
 }
 
 TEST_F(Menus, ChoosingAnItemReportsItAndEndsTheMenu)
@@ -113,25 +121,33 @@ TEST_F(Menus, SubMenuOpensBesideItsItemAndReportsItsOwnChoice)
 	EXPECT_EQ(Parent->lastCaller(gui::EGET_MENU_ITEM_SELECTED), sub);
 }
 
-TEST_F(Menus, RemovingItemsKeepsTheHighlightOnItsItemAndTakesSubMenusAlong)
+TEST_F(Menus, RemovingItemsKeepsTheHighlightsNumberAndTheSubMenuAsAChild)
 {
 	gui::CGUIContextMenu* menu =
 	    static_cast<gui::CGUIContextMenu*>(Environment->addContextMenu(core::rect<s32>(0, 0, 10, 10), Parent));
 	menu->addItem(L"With sub-menu", 1, true, true);
 	menu->addItem(L"B", 2);
 	menu->addItem(L"C", 3);
-	menu->highlight(itemPoint(menu, 2), false);
-	ASSERT_EQ(menu->getSelectedItem(), 2);
+	gui::IGUIContextMenu* sub = menu->getSubMenu(0);
+	menu->highlight(itemPoint(menu, 1), false);
+	ASSERT_EQ(menu->getSelectedItem(), 1);
 	ASSERT_EQ(menu->getChildren().getSize(), 1u);
+	ASSERT_EQ(sub->getReferenceCount(), 2);
 
+	// The highlight keeps its number, which now names the item that moved up.
 	menu->removeItem(0);
 	EXPECT_EQ(menu->getSelectedItem(), 1);
 	EXPECT_EQ(menu->getItemCommandId(static_cast<u32>(menu->getSelectedItem())), 3);
-	EXPECT_TRUE(menu->getChildren().empty()) << "the removed item's sub-menu is no child any more";
-	menu->removeItem(1);
-	EXPECT_EQ(menu->getSelectedItem(), -1);
+	// Only the item's reference went: the sub-menu stays a hidden child of the menu.
+	ASSERT_EQ(menu->getChildren().getSize(), 1u);
+	EXPECT_EQ(*menu->getChildren().begin(), sub);
+	EXPECT_EQ(sub->getReferenceCount(), 1);
+	EXPECT_FALSE(sub->isVisible());
+	menu->removeAllItems();
+	EXPECT_EQ(menu->getItemCount(), 0u);
+	EXPECT_EQ(menu->getSelectedItem(), 1) << "past the end";
 	menu->removeItem(5);
-	EXPECT_EQ(menu->getItemCount(), 1u);
+	EXPECT_EQ(menu->getItemCount(), 0u);
 }
 
 TEST_F(Menus, AttributesKeepItemsChecksAndSeparators)
@@ -189,6 +205,23 @@ TEST_F(Menus, MenuBarLaysTitlesSideBySide)
 	EXPECT_EQ(edit->getRelativePosition(),
 	          core::rect<s32>(bar->getItem(2).Offset, height, bar->getItem(2).Offset + width,
 	                          height + edit->getRelativePosition().getHeight()));
+}
+
+TEST_F(Menus, MenuBarFollowsItsParentsWidthAndKeepsItsHeight)
+{
+	gui::CGUIMenu* bar = static_cast<gui::CGUIMenu*>(Environment->addMenu(Parent));
+	const s32 height = textSize(L"A").Height + 5;
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 400, 320));
+	EXPECT_EQ(bar->getRelativePosition(), core::rect<s32>(0, 0, 400, height));
+
+	// Without a font the bar takes the skin's menu height, also through later layouts.
+	gui::IGUISkin* fontless = new gui::CGUISkin(gui::EGST_WINDOWS_CLASSIC, Driver);
+	Environment->setSkin(fontless);
+	fontless->drop();
+	gui::CGUIMenu* plain = static_cast<gui::CGUIMenu*>(Environment->addMenu(Parent));
+	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 400, 30));
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 300, 320));
+	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 300, 30));
 }
 
 TEST_F(Menus, MenuBarPressesOpenCloseAndChoose)
@@ -249,6 +282,22 @@ TEST_F(ToolBars, StackBelowTheFullWidthBarsAndPlaceButtons)
 	EXPECT_GT(c->getRelativePosition().getWidth(), 8);
 	EXPECT_EQ(d->getRelativePosition().UpperLeftCorner.X, c->getRelativePosition().LowerRightCorner.X + 3);
 	EXPECT_GT(d->getRelativePosition().getWidth(), 0);
+}
+
+TEST_F(ToolBars, StretchWithTheirParentWhileTheButtonsStay)
+{
+	gui::IGUIToolBar* bar = Environment->addToolBar(Parent);
+	FakeTexture* image = new FakeTexture("icon", core::dimension2d<s32>(16, 16));
+	gui::IGUIButton* button = bar->addButton(1, nullptr, nullptr, image);
+	image->drop();
+	const core::rect<s32> placed = bar->getRelativePosition();
+	ASSERT_EQ(placed.getWidth(), 480);
+
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 600, 320));
+	EXPECT_EQ(bar->getRelativePosition(), core::rect<s32>(0, placed.UpperLeftCorner.Y, 600, placed.LowerRightCorner.Y));
+	Parent->setRelativePosition(core::rect<s32>(0, 0, 200, 320));
+	EXPECT_EQ(bar->getAbsolutePosition().getWidth(), 200);
+	EXPECT_EQ(button->getRelativePosition(), core::rect<s32>(8, 2, 32, 24));
 }
 
 TEST_F(ToolBars, SwallowLeftPressesOnTheEmptyArea)

@@ -5,6 +5,7 @@
 #include "GUITestSupport.h"
 #include "IGUIButton.h"
 #include "IGUIFont.h"
+#include "IGUISpriteBank.h"
 
 namespace zaz
 {
@@ -68,17 +69,24 @@ TEST_F(ScrollBarTest, PositionsAndStepsAreKeptInRange)
 		EXPECT_FALSE(child->isEnabled());
 }
 
-TEST_F(ScrollBarTest, BarWithoutTravelMapsEveryPointerToTheStart)
+TEST_F(ScrollBarTest, PointerPositionsOnShortBarsAndHugeMaximums)
 {
-	// 60 long and 20 thick: the arrows and the slider fill it; 50 long leaves a negative travel.
-	for (s32 length : {60, 50})
-	{
-		gui::CGUIScrollBar* bar = addBar(core::rect<s32>(0, 0, 20, length));
-		EXPECT_EQ(bar->getPosFromMousePos(10, 45), 0) << length;
-		bar->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 10, 45));
-		bar->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 10, 45));
-		EXPECT_EQ(bar->getPos(), 0) << length;
-	}
+	// 60 long and 20 thick: the arrows and the slider fill it, and every pointer stands for the start.
+	gui::CGUIScrollBar* full = addBar(core::rect<s32>(0, 0, 20, 60));
+	EXPECT_EQ(full->getPosFromMousePos(10, 45), 0);
+	full->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 10, 45));
+	full->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 10, 45));
+	EXPECT_EQ(full->getPos(), 0);
+
+	// 50 long: a travel of -10, so (45 - 30) / -10 x 100 = -150 and (25 - 30) / -10 x 100 = 50.
+	gui::CGUIScrollBar* tooShort = addBar(core::rect<s32>(30, 0, 50, 50));
+	EXPECT_EQ(tooShort->getPosFromMousePos(40, 45), -150);
+	EXPECT_EQ(tooShort->getPosFromMousePos(40, 25), 50);
+
+	// A pointer far down a bar whose maximum is the largest integer stands for a position beyond it.
+	gui::CGUIScrollBar* huge = addBar(core::rect<s32>(60, 0, 80, 100));
+	huge->setMax(2147483647);
+	EXPECT_GT(huge->getPosFromMousePos(70, 90), 0);
 }
 
 TEST_F(ScrollBarTest, KeysMoveAndReportOnlyRealChanges)
@@ -379,11 +387,27 @@ TEST_F(ListBoxTest, WorksWithoutASkin)
 	EXPECT_EQ(list->getItemDefaultColor(gui::EGUI_LBC_TEXT), video::SColor(0));
 }
 
-TEST_F(ListBoxTest, AddedListTakesTheSkinsIcons)
+// A row's text starts 3 pixels into the row (which starts 1 pixel in), then the widest icon and 3 more; the
+// icon is centred in that room and in the row's height.
+TEST_F(ListBoxTest, AddedListTakesTheSkinsIconsAndIndentsItsTexts)
 {
-	gui::IGUIListBox* list = Environment->addListBox(core::rect<s32>(0, 0, 50, 50));
+	gui::IGUIListBox* list = Environment->addListBox(core::rect<s32>(0, 0, 100, 50));
 	EXPECT_EQ(list->getReferenceCount(), 1);
 	EXPECT_EQ(list->getParent(), root());
+	gui::IGUISpriteBank* icons = Environment->getSkin()->getSpriteBank();
+	const u32 file = Environment->getSkin()->getIcon(gui::EGDI_FILE);
+	const core::rect<s32> cell = icons->getPositions()[icons->getSprites()[file].Frames[0].RectIndex];
+	list->addItem(L"park", static_cast<s32>(file));
+	Driver->Calls.clear();
+	list->draw();
+	auto icon = std::find_if(Driver->Calls.begin(), Driver->Calls.end(),
+	                         [&](const DrawCall& c) { return c.Kind == DrawCall::IMAGE && c.Source == cell; });
+	ASSERT_NE(icon, Driver->Calls.end()) << "the skin's file icon";
+	const s32 w = cell.getWidth();
+	EXPECT_EQ(icon->Rect.UpperLeftCorner,
+	          core::position2d<s32>(1 + 3 + w / 2 - w / 2, Row / 2 - cell.getHeight() / 2));
+	ASSERT_NE(icon + 1, Driver->Calls.end());
+	EXPECT_EQ((icon + 1)->Rect.UpperLeftCorner.X, 1 + 3 + w + 3) << "the first glyph";
 }
 } // namespace
 } // namespace test

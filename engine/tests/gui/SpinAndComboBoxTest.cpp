@@ -165,6 +165,11 @@ TEST_F(ComboBoxTest, EntriesAndTheirSelection)
 {
 	gui::CGUIComboBox* combo = addCombo(0);
 	EXPECT_EQ(combo->getText(), nullptr);
+	// 100 x 20 with the skin's 15-pixel window buttons: the button sits 2 pixels in from the right and the
+	// text fills the rest, 2 pixels in.
+	EXPECT_EQ(combo->getListButton()->getRelativePosition(), core::rect<s32>(100 - 15 - 2, 2, 98, 18));
+	ASSERT_EQ(combo->getChildren().getSize(), 2u);
+	EXPECT_EQ((*combo->getChildren().getLast())->getRelativePosition(), core::rect<s32>(2, 2, 98 - 15, 18));
 	combo->addItem(L"a");
 	combo->addItem(L"b");
 	combo->addItem(L"c");

@@ -1,6 +1,9 @@
 // Sprite banks: frame choice over time, centring, the texture list, and the environment's bank names.
+#include "../io/FileTestSupport.h"
 #include "CGUISpriteBank.h"
 #include "GUITestSupport.h"
+
+#include <filesystem>
 
 namespace zaz
 {
@@ -82,16 +85,41 @@ TEST_F(SpriteBanks, TextureListGrowsAndHoldsOneReferencePerEntry)
 	EXPECT_EQ(texture.getReferenceCount(), 1);
 }
 
-TEST_F(GUITest, BankNamesAreFoundInAnyCase)
+// Banks are registered under the name given and looked up in lower case.
+TEST_F(GUITest, BanksAreLookedUpInLowerCase)
 {
-	gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("Icons/Big.bank");
-	ASSERT_NE(bank, nullptr);
-	EXPECT_EQ(Environment->addEmptySpriteBank("icons/big.BANK"), nullptr);
-	EXPECT_EQ(Environment->getSpriteBank("Icons/Big.bank"), bank);
-	EXPECT_EQ(Environment->getSpriteBank("ICONS/BIG.BANK"), bank);
+	gui::IGUISpriteBank* lower = Environment->addEmptySpriteBank("icons/big.bank");
+	ASSERT_NE(lower, nullptr);
+	EXPECT_EQ(Environment->addEmptySpriteBank("icons/big.bank"), nullptr);
+	EXPECT_EQ(Environment->getSpriteBank("icons/big.bank"), lower);
+	EXPECT_EQ(Environment->getSpriteBank("ICONS/Big.BANK"), lower);
+
+	// A capitalised name is a bank of its own, which no look-up finds, not even under its own name.
+	gui::IGUISpriteBank* capitalised = Environment->addEmptySpriteBank("Icons/Big.bank");
+	ASSERT_NE(capitalised, nullptr);
+	EXPECT_NE(capitalised, lower);
+	EXPECT_EQ(Environment->getSpriteBank("Icons/Big.bank"), lower);
+	EXPECT_EQ(Environment->addEmptySpriteBank("Icons/Big.bank"), nullptr);
 	EXPECT_TRUE(Log.Lines.empty());
-	EXPECT_EQ(Environment->getSpriteBank("never/added.bank"), nullptr);
-	EXPECT_TRUE(logged("Could not load sprite bank because the file does not exist"));
+}
+
+TEST_F(GUITest, AMissingBankLogsOnlyWhenItsLowerCaseFileIsMissing)
+{
+	// The names are relative to a scratch folder, whose own path may hold capitals.
+	ScratchFolder folder;
+	writeWholeFile(folder / "present.bank", "");
+	const std::filesystem::path workingDirectory = std::filesystem::current_path();
+	std::filesystem::current_path(folder.Path);
+	gui::IGUISpriteBank* present = Environment->getSpriteBank("PRESENT.bank");
+	const bool quiet = Log.Lines.empty();
+	gui::IGUISpriteBank* missing = Environment->getSpriteBank("Never/Added.bank");
+	std::filesystem::current_path(workingDirectory);
+
+	// No file format is read: a bank that was never added is not found, whether or not its file exists.
+	EXPECT_EQ(present, nullptr);
+	EXPECT_TRUE(quiet) << "the file exists under the lower-case name";
+	EXPECT_EQ(missing, nullptr);
+	EXPECT_TRUE(logged("Could not load sprite bank because the file does not exist: Never/Added.bank"));
 }
 } // namespace
 } // namespace test

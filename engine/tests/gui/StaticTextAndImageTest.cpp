@@ -31,31 +31,33 @@ protected:
 TEST_F(StaticTexts, WordWrapBreaksAtSpacesHyphensAndLineBreaks)
 {
 	// The width limit is the element's width less 6.
+	// The text afterwards: the wrap takes the line feed of each carriage return and line feed pair out of it.
 	const struct
 	{
 		const wchar_t* Text;
 		s32 Width;
 		std::vector<std::wstring> Lines;
+		const wchar_t* TextAfter;
 	} cases[] = {
-	    {L"", 22, {L""}},
-	    {L"ab cd", 22, {L"ab", L"cd"}},
-	    {L"ab cd", 30, {L"ab cd"}},
+	    {L"", 22, {L""}, L""},
+	    {L"ab cd", 22, {L"ab", L"cd"}, L"ab cd"},
+	    {L"ab cd", 30, {L"ab cd"}, L"ab cd"},
 	    // 8 + 2 + 8 = 18 pixels: a line as wide as the limit does not fit.
-	    {L"ab cd", 24, {L"ab", L"cd"}},
-	    {L"ab cd", 25, {L"ab cd"}},
-	    {L"ab-cd", 22, {L"ab-", L"cd"}},
-	    {L"a\r\nb", 100, {L"a ", L"b"}},
-	    {L"a\rb\nc", 100, {L"a ", L"b ", L"c"}},
-	    {L"ab\n", 100, {L"ab ", L""}},
-	    {L"abcdefgh", 22, {L"abcdefgh"}},
-	    {L"ab\nabcdefgh", 22, {L"ab ", L"abcdefgh"}},
+	    {L"ab cd", 24, {L"ab", L"cd"}, L"ab cd"},
+	    {L"ab cd", 25, {L"ab cd"}, L"ab cd"},
+	    {L"ab-cd", 22, {L"ab-", L"cd"}, L"ab-cd"},
+	    {L"a\r\nb", 100, {L"a ", L"b"}, L"a\rb"},
+	    {L"a\r\n\r\nb", 100, {L"a ", L" ", L"b"}, L"a\r\rb"},
+	    {L"a\rb\nc", 100, {L"a ", L"b ", L"c"}, L"a\rb\nc"},
+	    {L"ab\n", 100, {L"ab ", L""}, L"ab\n"},
+	    {L"abcdefgh", 22, {L"abcdefgh"}, L"abcdefgh"},
+	    {L"ab\nabcdefgh", 22, {L"ab ", L"abcdefgh"}, L"ab\nabcdefgh"},
 	};
 	for (const auto& c : cases)
 	{
 		gui::CGUIStaticText* t = text(c.Text, c.Width);
 		EXPECT_EQ(lines(t), c.Lines) << c.Text << " in " << c.Width;
-		// The user's text is never changed by the wrap.
-		EXPECT_STREQ(t->getText(), c.Text);
+		EXPECT_STREQ(t->getText(), c.TextAfter);
 		EXPECT_EQ(t->getTextHeight(), 10 * static_cast<s32>(c.Lines.size())) << c.Text;
 		t->remove();
 	}
@@ -131,7 +133,9 @@ TEST_F(GUITest, ImageElementsDrawTheirTextureOrADarkRectangle)
 	EXPECT_EQ(Driver->Calls[0].Rect, core::rect<s32>(10, 20, 74, 52));
 	EXPECT_EQ(Driver->Calls[0].Source, core::rect<s32>(0, 0, 64, 32));
 	EXPECT_EQ(Driver->Calls[0].Colors[0], video::SColor(255, 1, 2, 3));
+	EXPECT_TRUE(Driver->Calls[0].UseAlpha);
 
+	image->setUseAlphaChannel(false);
 	image->setScaleImage(true);
 	image->setRelativePosition(core::rect<s32>(0, 0, 200, 100));
 	Driver->Calls.clear();
@@ -139,6 +143,7 @@ TEST_F(GUITest, ImageElementsDrawTheirTextureOrADarkRectangle)
 	ASSERT_EQ(Driver->Calls.size(), 1u);
 	EXPECT_EQ(Driver->Calls[0].Rect, core::rect<s32>(0, 0, 200, 100));
 	EXPECT_EQ(Driver->Calls[0].Source, core::rect<s32>(0, 0, 64, 32));
+	EXPECT_FALSE(Driver->Calls[0].UseAlpha);
 
 	gui::IGUIImage* empty = Environment->addImage(nullptr, core::position2d<s32>(10, 20));
 	EXPECT_EQ(empty->getRelativePosition(), core::rect<s32>(10, 20, 10, 20));

@@ -77,9 +77,14 @@ TEST_F(TabControls, FirstPageIsActiveAndCaptionClicksSwitchWithOneEvent)
 	EXPECT_TRUE(street->isVisible());
 	release(secondLeft + tabWidth(L"Pool"), y, control);
 	EXPECT_EQ(control->getActiveTab(), 1);
-	// Below the row nothing is hit.
+	// Below the row nothing is hit; nor is the row above it, which starts 2 rows below the top edge.
 	release(secondLeft + 3, 20 + 2 + 32 + 5, control);
 	EXPECT_EQ(control->getActiveTab(), 1);
+	const s32 thirdLeft = secondLeft + tabWidth(L"Pool");
+	release(thirdLeft + 3, 20 + 1, control);
+	EXPECT_EQ(control->getActiveTab(), 1);
+	release(thirdLeft + 3, 20 + 2, control);
+	EXPECT_EQ(control->getActiveTab(), 2);
 	EXPECT_FALSE(control->setActiveTab(3));
 	EXPECT_FALSE(control->setActiveTab(-1));
 }

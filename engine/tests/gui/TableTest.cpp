@@ -5,6 +5,9 @@
 #include "IAttributes.h"
 #include "IGUIFont.h"
 #include "IGUIScrollBar.h"
+#include "IGUISpriteBank.h"
+
+#include <algorithm>
 
 namespace zaz
 {
@@ -149,10 +152,11 @@ TEST_F(Tables, HeaderClicksSortAndEdgesResizeDownToTheCaption)
 	EXPECT_EQ(column(table, 1), L"10 20 30 ");
 	EXPECT_EQ(Parent->count(gui::EGET_TABLE_HEADER_CHANGED), 1u);
 
-	// A press 2 pixels left of the first column's right edge starts a resize instead.
-	table->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, left + first - 2, header));
+	// A press 3 pixels left of the first column's right edge starts a resize instead; 4 pixels left is a
+	// click on the first header.
+	table->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, left + first - 3, header));
 	EXPECT_EQ(table->getActiveColumn(), 1);
-	table->OnEvent(makeMouse(EMIE_MOUSE_MOVED, left + first + 28, header));
+	table->OnEvent(makeMouse(EMIE_MOUSE_MOVED, left + first + 27, header));
 	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(first + 30));
 	table->OnEvent(makeMouse(EMIE_MOUSE_MOVED, left - 300, header));
 	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Spot") + 2 * table->getCellWidthPadding()));
@@ -160,6 +164,24 @@ TEST_F(Tables, HeaderClicksSortAndEdgesResizeDownToTheCaption)
 	table->OnEvent(makeMouse(EMIE_MOUSE_MOVED, left + 200, header));
 	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Spot") + 2 * table->getCellWidthPadding()))
 	    << "the drag ended with the release";
+	const s32 narrowed = static_cast<s32>(table->getColumnWidth(0));
+	table->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, left + narrowed - 4, header));
+	table->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, left + narrowed - 4, header));
+	EXPECT_EQ(table->getActiveColumn(), 0);
+
+	// The active column's ordering arrow is centred 5 pixels left of its right padding, 8 rows down.
+	gui::IGUISkin* skin = Environment->getSkin();
+	gui::IGUISpriteBank* icons = skin->getSpriteBank();
+	const u32 arrow = skin->getIcon(gui::EGDI_CURSOR_DOWN);
+	const core::rect<s32> cell = icons->getPositions()[icons->getSprites()[arrow].Frames[0].RectIndex];
+	Driver->Calls.clear();
+	table->draw();
+	auto drawn = std::find_if(Driver->Calls.begin(), Driver->Calls.end(),
+	                          [&](const DrawCall& c) { return c.Kind == DrawCall::IMAGE && c.Source == cell; });
+	ASSERT_NE(drawn, Driver->Calls.end());
+	const core::position2d<s32> centre(left + narrowed - table->getCellWidthPadding() - 5, 10 + 1 + 7);
+	EXPECT_EQ(drawn->Rect.UpperLeftCorner,
+	          centre - core::position2d<s32>(cell.getWidth() / 2, cell.getHeight() / 2));
 }
 
 TEST_F(Tables, RowClicksReportChangesAndRepeats)
@@ -265,6 +287,21 @@ TEST_F(Tables, AttributesKeepColumnsAndCells)
 	EXPECT_TRUE(logged("count cut"));
 	attributes->drop();
 	again->drop();
+
+	// Orderings missing from a file read -1, which is written back as no name at all.
+	io::IAttributes* sparse = FileSystem->createEmptyAttributes(Driver);
+	sparse->addInt("ColumnCount", 1);
+	sparse->addString("Column0name", L"Spot");
+	sparse->addColor("Column0color", video::SColor(255, 1, 2, 3));
+	sparse->addInt("Column0width", 60);
+	copy->deserializeAttributes(sparse);
+	EXPECT_EQ(static_cast<s32>(copy->getActiveColumnOrdering()), -1);
+	io::IAttributes* written = FileSystem->createEmptyAttributes(Driver);
+	copy->serializeAttributes(written);
+	EXPECT_EQ(written->getAttributeAsEnumeration("Column0OrderingMode", gui::GUIColumnOrderingNames), -1);
+	EXPECT_TRUE(written->existsAttribute("Column0OrderingMode"));
+	sparse->drop();
+	written->drop();
 }
 } // namespace
 } // namespace test

@@ -184,6 +184,9 @@ TEST_F(Faders, WithoutARectangleTheFaderCoversTheScreen)
 	EXPECT_EQ(fader->getAbsolutePosition(), core::rect<s32>(0, 0, 480, 320));
 	EXPECT_EQ(fader->getParent(), root());
 	EXPECT_EQ(fader->getReferenceCount(), 1);
+	// On a screen turned by a quarter the 2D screen is 320 wide and 480 high, and so is the fader.
+	Driver->Orientation = video::EOO_90;
+	EXPECT_EQ(Environment->addInOutFader()->getAbsolutePosition(), core::rect<s32>(0, 0, 320, 480));
 }
 } // namespace
 } // namespace test

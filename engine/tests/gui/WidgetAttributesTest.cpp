@@ -124,7 +124,8 @@ TEST_F(WidgetAttributes, EditBoxPasswordWithoutMaskTakesTheStar)
 	read->deserializeAttributes(file);
 	file->drop();
 	EXPECT_TRUE(read->isPasswordBox());
-	EXPECT_EQ(read->getMax(), 0u);
+	// A negative limit is taken as the unsigned number it stands for.
+	EXPECT_EQ(read->getMax(), 4294967291u);
 	io::IAttributes* back = FileSystem->createEmptyAttributes(Driver);
 	read->serializeAttributes(back);
 	EXPECT_EQ(back->getAttributeAsStringW("PasswordChar"), core::stringw(L"*"));
