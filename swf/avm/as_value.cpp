@@ -7,6 +7,7 @@
 #include "avm/as_object_natives.h"
 #include "avm/as_property.h"
 #include "base/log.h"
+#include "base/repeated_error.h"
 #include "base/work_meter.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
@@ -263,9 +264,13 @@ void as_value::assign_joined_text(const char* left, int left_size, const char* r
 {
 	// The text is made before this value lets go of its own, where either part may lie.
 	shared_text* text = new shared_text;
+	static repeated_error s_refused_join("error: %d more joined texts left empty this frame (text memory limit)\n");
 	if (left_size > rt_string::k_max_length - right_size || !text->m_text.resize(left_size + right_size))
-		log_error("error: a joined text of %lld bytes cannot be had (text memory limit); it is left empty\n",
-		          (long long)left_size + right_size);
+	{
+		if (s_refused_join.first_this_frame())
+			log_error("error: a joined text of %lld bytes cannot be had (text memory limit); it is left empty\n",
+			          (long long)left_size + right_size);
+	}
 	else
 	{
 		char* out = text->m_text.get_buffer();

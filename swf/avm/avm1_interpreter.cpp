@@ -4,6 +4,7 @@
 #include "avm/as_environment.h"
 #include "avm/as_s_function.h"
 #include "base/log.h"
+#include "base/repeated_error.h"
 #include "base/work_meter.h"
 #include "builtins/string_to_number.h"
 #include "display/character.h"
@@ -135,8 +136,8 @@ void avm1_interpreter::begin_frame_advance()
 
 void avm1_interpreter::end_frame_advance()
 {
-	if (s_frame_depth > 0)
-		--s_frame_depth;
+	if (s_frame_depth > 0 && --s_frame_depth == 0)
+		repeated_error::end_frame();
 }
 
 long long avm1_interpreter::executed_actions()

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -184,5 +185,68 @@ TEST_F(FrameActionBound, ArrayGrowthStopsAtTheMemberMemoryLimit)
 	r->advance(1.0f / 12.0f);
 	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
 	swf::as_object::set_member_memory_limit(saved_limit);
+}
+// An error that a loop repeats is logged once a frame, with a count of the rest: a call of a missing
+// method wrote a line per call (1,031,494 lines in 20 frames), and so did a join refused at the text
+// memory limit (18,384 lines in 100 frames).
+TEST_F(FrameActionBound, AnErrorALoopRepeatsIsLoggedOnceAFrameWithItsCount)
+{
+	typedef Avm1Assembler A;
+	const int repeats = 500;
+	const int frames = 3;
+	const struct
+	{
+		const char* what;
+		std::function<void(A&)> setup;
+		std::function<void(A&)> make_error;
+		const char* first_line;
+		const char* count_line;
+	} errors[] = {
+		{"a missing method", [](A& a) { a.push({A::str("o"), A::s32(0), A::str("Object")}).op(0x40).op(0x1D); },
+		 [](A& a) { a.push({A::s32(0), A::str("o")}).op(0x1C).push({A::str("nothing")}).op(0x52).op(0x17); },
+		 "error: can't find method nothing\n", "error: can't find method: 499 more calls this frame\n"},
+		// 64 KiB of text, joined again at each turn once the limit leaves no room for more heap text.
+		{"a text past the text memory limit",
+		 [](A& a) {
+			 a.push({A::str("s"), A::str("0123456789abcdef")}).op(0x1D);
+			 for (int doubling = 0; doubling < 12; ++doubling)
+				 a.push({A::str("s"), A::str("s")}).op(0x1C).push({A::str("s")}).op(0x1C).op(0x47).op(0x1D);
+		 },
+		 [](A& a) { a.push({A::str("s")}).op(0x1C).push({A::str("x")}).op(0x47).op(0x17); },
+		 "error: a joined text of 65537 bytes cannot be had (text memory limit); it is left empty\n",
+		 "error: 499 more joined texts left empty this frame (text memory limit)\n"},
+	};
+	swf::action_buffer::set_instruction_budget(1000000);
+	const long long saved_text_limit = swf::rt_string::text_memory_limit();
+	for (const auto& error : errors)
+	{
+		SCOPED_TRACE(error.what);
+		A setup;
+		error.setup(setup);
+		A loop;
+		loop.push({A::s32(0)}).storeRegister(1).op(0x17).label("again");
+		error.make_error(loop);
+		loop.push({A::reg(1)}).op(0x50).storeRegister(1).push({A::s32(repeats)}).op(0x48).branchIfTrue("again");
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames + 1);
+		movie.tag(12, setup.block()).showFrame();
+		for (int frame = 0; frame < frames; ++frame)
+			movie.tag(12, loop.block()).showFrame();
+		movie.end();
+
+		movie_test::log_capture capture;
+		swf::root* r = start(movie.fws());
+		r->advance(1.0f / 12.0f); // the setup
+		swf::rt_string::set_text_memory_limit(swf::rt_string::text_memory_in_use());
+		for (int frame = 0; frame < frames; ++frame)
+			r->advance(1.0f / 12.0f);
+		swf::rt_string::set_text_memory_limit(saved_text_limit);
+		const std::vector<std::string>& lines = movie_test::log_capture::lines();
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), error.first_line), frames);
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), error.count_line), frames);
+		EXPECT_EQ(lines.size(), size_t(2 * frames));
+
+		TearDown();
+		m_player = new swf::player();
+	}
 }
 } // namespace
