@@ -45,13 +45,23 @@ void refill_budget()
 	s_executed_before += spent_of_budget();
 	s_budget_granted = s_budget_left = action_buffer::get_instruction_budget();
 	s_budget_tripped = false;
-	// Work done before these scripts (loading, drawing) is not theirs to pay for.
+	// Work done before these scripts (loading, drawing) is not theirs to pay for, nor a stop asked then.
 	work_meter::take();
+	work_meter::clear_stop();
 }
 
-//! Takes the actions that the bytes worked since the last charge cost out of the budget.
+//! Takes the actions that the bytes worked since the last charge cost out of the budget; a stop asked
+//! meanwhile (script memory reached its limit, which says so in the log) takes all of it.
 void charge_work()
 {
+	if (work_meter::stop_asked())
+	{
+		work_meter::clear_stop();
+		work_meter::take();
+		s_budget_left = 0;
+		s_budget_tripped = true;
+		return;
+	}
 	const long long actions = work_meter::take() / avm1_interpreter::BYTES_PER_ACTION;
 	s_budget_left = actions >= s_budget_left ? 0 : s_budget_left - int(actions);
 }
