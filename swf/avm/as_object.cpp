@@ -213,6 +213,12 @@ as_object::~as_object()
 	m_listed_in = nullptr;
 }
 
+void as_object::one_holder_left()
+{
+	if (player* owner = get_player())
+		owner->note_unheld(this);
+}
+
 void as_object::listed_in(listener* list)
 {
 	if (m_listed_in == nullptr)

@@ -173,6 +173,13 @@ public:
 	weak_ptr<as_object> m_this_redirect;
 	smart_ptr<as_object> m_proto;
 	int32_t m_alive_mark = 0;
+	//! The object's slot in its player's heap list; -1 outside it.
+	int32_t m_heap_index = -1;
+	//! Has the player told, once, when the heap list is again the object's only holder.
+	void report_when_unheld() const { report_one_holder_left(); }
+
+protected:
+	void one_holder_left() override;
 
 private:
 	//! The member of that name along the proto chain (bounded in depth); false when none has it.

@@ -204,6 +204,20 @@ SwfWriter functionsKept()
 	});
 }
 
+SwfWriter droppedArrays()
+{
+	return endlessFrames(A(), [](A& a) { a.push({A::s32(0), A::str("Array")}).op(0x40).op(0x17); });
+}
+
+//! Objects that hold themselves, made and dropped.
+SwfWriter droppedCycles()
+{
+	return endlessFrames(A(), [](A& a) {
+		a.push({A::s32(0)}).op(0x43).storeRegister(1).op(0x17);
+		a.push({A::reg(1), A::str("me"), A::reg(1)}).op(0x4F);
+	});
+}
+
 SwfWriter missingMethod()
 {
 	A setup;
@@ -261,6 +275,8 @@ std::vector<FuzzSeed> fuzzSeeds()
 		{"memory-hungry.swf", memoryHungry().cws()},
 		{"objects-kept.swf", objectsKept().fws()},
 		{"functions-kept.swf", functionsKept().fws()},
+		{"arrays-dropped.swf", droppedArrays().fws()},
+		{"cycles-dropped.swf", droppedCycles().fws()},
 		{"missing-method.swf", missingMethod().fws()},
 		{"joins-past-the-text-limit.swf", joinsPastTheTextLimit().fws()},
 		{"wide-line.swf", wideLine().fws()},
