@@ -362,6 +362,9 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	}
 	if (is_prototype_name(name))
 		m_prototype = stored;
+	// Intended: a member whose table cannot grow within the script memory limit is not added (and the
+	// scripts stop): with objects uncharged and members charged less than half of their table, 363 bytes of
+	// movie took 2.38 GB.
 	else if (charge_room_for_one(m_members))
 	{
 		const std::size_t old_block_size = m_members.block_size();
