@@ -12,12 +12,12 @@
 #include "avm/fn_call.h"
 #include "avm/listener.h"
 #include "base/log.h"
+#include "base/script_memory.h"
 #include "display/character.h"
 #include "player/player.h"
 #include "player/root.h"
 #include "player/standard_method_map.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,30 +34,21 @@ const int k_max_walk_depth = 256;
 
 int s_proto_depth = 0;
 
-std::atomic<long long> s_member_memory_in_use{0};
-std::atomic<long long> s_member_memory_limit{256LL << 20};
-//! Set once a refusal was logged, cleared when members are given back: one line per time the limit is hit.
-std::atomic<bool> s_member_limit_logged{false};
-
-//! Charges one member against the limit; false (nothing charged, a line logged) past it.
-bool charge_member()
+//! Charges the growth that one more entry brings to a table an object holds: the grown table while the old
+//! one still stands, whose bytes go back once the entry is in (release_old_table). False past the limit.
+template <class table_type>
+bool charge_room_for_one(const table_type& table)
 {
-	const long long now = s_member_memory_in_use.fetch_add(as_object::k_member_bytes) + as_object::k_member_bytes;
-	if (now <= s_member_memory_limit.load())
-		return true;
-	s_member_memory_in_use.fetch_sub(as_object::k_member_bytes);
-	if (!s_member_limit_logged.exchange(true))
-		log_error("error: script members hold %lld bytes (member memory limit); new members are not added\n",
-		          s_member_memory_in_use.load());
-	return false;
+	const std::size_t now = table.block_size();
+	const std::size_t after = table.block_size_after_add();
+	return after == now || script_memory::try_charge(script_memory::block_bytes(after));
 }
 
-void release_members(int count)
+template <class table_type>
+void release_old_table(const table_type& table, std::size_t old_block_size)
 {
-	if (count <= 0)
-		return;
-	s_member_memory_in_use.fetch_sub((long long)count * as_object::k_member_bytes);
-	s_member_limit_logged = false;
+	if (table.block_size() != old_block_size)
+		script_memory::release(script_memory::block_bytes(old_block_size));
 }
 
 //! Counts one level of proto-chain recursion for as long as it lives.
@@ -191,6 +182,18 @@ void as_object::clear_refs_of(as_object* object, hash<as_object*, bool>* visited
 	s_clear_walk.visit(s, [](const clear_step& c) { c.m_object->clear_refs(c.m_visited, c.m_target); });
 }
 
+void* as_object::operator new(std::size_t size)
+{
+	script_memory::charge(script_memory::block_bytes(size));
+	return ::operator new(size);
+}
+
+void as_object::operator delete(void* block, std::size_t size)
+{
+	script_memory::release(script_memory::block_bytes(size));
+	::operator delete(block);
+}
+
 as_object::as_object(player* owner) : m_player(owner)
 {
 	if (owner != nullptr)
@@ -199,13 +202,21 @@ as_object::as_object(player* owner) : m_player(owner)
 
 as_object::~as_object()
 {
-	release_members(m_charged_members);
+	script_memory::release(script_memory::block_bytes(m_members.block_size()));
+	if (m_watch != nullptr)
+		script_memory::release(script_memory::block_bytes(m_watch->block_size()));
 	delete m_watch;
 	if (m_listed_in != nullptr)
 		for (int i = 0; i < m_listed_in->size(); ++i)
 			(*m_listed_in)[i]->forget(this);
 	delete m_listed_in;
 	m_listed_in = nullptr;
+}
+
+void as_object::one_holder_left()
+{
+	if (player* owner = get_player())
+		owner->note_unheld(this);
 }
 
 void as_object::listed_in(listener* list)
@@ -351,41 +362,18 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	}
 	if (is_prototype_name(name))
 		m_prototype = stored;
-	else if (charge_member())
+	// Intended: a member whose table cannot grow within the script memory limit is not added (and the
+	// scripts stop): with objects uncharged and members charged less than half of their table, 363 bytes of
+	// movie took 2.38 GB.
+	else if (charge_room_for_one(m_members))
 	{
+		const std::size_t old_block_size = m_members.block_size();
 		m_members.add(name, stored);
-		++m_charged_members;
+		release_old_table(m_members, old_block_size);
 	}
 	else
 		return false;
 	return true;
-}
-
-void as_object::erase_own_member(const rt_stringi& name)
-{
-	if (m_members.find_index(name) < 0)
-		return;
-	m_members.erase(name);
-	if (m_charged_members > 0)
-	{
-		--m_charged_members;
-		release_members(1);
-	}
-}
-
-void as_object::set_member_memory_limit(long long bytes)
-{
-	s_member_memory_limit = bytes;
-}
-
-long long as_object::member_memory_limit()
-{
-	return s_member_memory_limit.load();
-}
-
-long long as_object::member_memory_in_use()
-{
-	return s_member_memory_in_use.load();
 }
 
 //! Runs the watch of the name, if any, and replaces value with the callback's result. An assignment that
@@ -461,9 +449,13 @@ bool as_object::watch(const rt_string& name, as_function* func, const as_value& 
 	{
 		existing->m_func = w.m_func;
 		existing->m_user_data = w.m_user_data;
+		return true;
 	}
-	else
-		m_watch->add(name, w);
+	if (!charge_room_for_one(*m_watch))
+		return false;
+	const std::size_t old_block_size = m_watch->block_size();
+	m_watch->add(name, w);
+	release_old_table(*m_watch, old_block_size);
 	return true;
 }
 

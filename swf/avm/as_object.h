@@ -10,6 +10,8 @@
 #include "base/smart_ptr.h"
 #include "base/weak_ptr.h"
 
+#include <cstddef>
+
 namespace swf
 {
 class as_environment;
@@ -72,7 +74,8 @@ public:
 	virtual const char* _typeof() { return "object"; }
 
 	// Members.
-	//! Stores a member (through a property's setter, after the watch, unless read-only); always true.
+	//! Stores a member (through a property's setter, after the watch, unless read-only); true unless the
+	//! member is new and its table cannot grow within the script memory limit.
 	virtual bool set_member(const rt_stringi& name, const as_value& value);
 	//! Gives the own member flags = set_bits | (flags & ~clear_bits) (the low three bits); false when the
 	//! object has no own member of that name.
@@ -143,17 +146,11 @@ public:
 	//! Whether the own member table holds the name.
 	bool has_own_member(const rt_stringi& name) const { return m_members.find_index(name) >= 0; }
 
-	//! Bytes charged for each own member a script adds (its table entry: name and value). All objects'
-	//! members together are held within a limit, as heap text is, so that a script filling arrays or
-	//! objects cannot take all memory: a member past it is not added (with a log line).
-	static const int k_member_bytes = int(sizeof(rt_stringi) + sizeof(as_value) + 2 * sizeof(void*));
-	//! 256 MiB unless set.
-	static void set_member_memory_limit(long long bytes);
-	static long long member_memory_limit();
-	//! Bytes charged for the members held now.
-	static long long member_memory_in_use();
-	//! Removes an own member, giving back its charge.
-	void erase_own_member(const rt_stringi& name);
+	// Script memory (script_memory): every object is charged the heap block it takes, and its member and
+	// watch tables the blocks they take, so that scripts filling arrays or objects cannot take all memory.
+	// A member or watch whose table cannot grow within the limit is not added.
+	static void* operator new(std::size_t size);
+	static void operator delete(void* block, std::size_t size);
 
 	// Recursion into held objects during the pass: the walk queues what lies too deep for the C stack.
 	// Classes that hold script objects of their own recurse into them through these.
@@ -170,14 +167,19 @@ public:
 	virtual void release_refs_to(const hash<as_object*, int>& doomed);
 
 	hash<rt_stringi, as_value, stringi_hash_functor> m_members;
-	//! Members of m_members that set_member added and charged.
-	int m_charged_members = 0;
 	as_value m_ctor;
 	as_value m_prototype;
 	hash<rt_stringi, as_watch, stringi_hash_functor>* m_watch = nullptr;
 	weak_ptr<as_object> m_this_redirect;
 	smart_ptr<as_object> m_proto;
 	int32_t m_alive_mark = 0;
+	//! The object's slot in its player's heap list; -1 outside it.
+	int32_t m_heap_index = -1;
+	//! Has the player told, once, when the heap list is again the object's only holder.
+	void report_when_unheld() const { report_one_holder_left(); }
+
+protected:
+	void one_holder_left() override;
 
 private:
 	//! The member of that name along the proto chain (bounded in depth); false when none has it.

@@ -7,6 +7,8 @@
 #include "avm/as_object_natives.h"
 #include "avm/as_property.h"
 #include "base/log.h"
+#include "base/repeated_error.h"
+#include "base/script_memory.h"
 #include "base/work_meter.h"
 #include "builtins/number_methods.h"
 #include "builtins/string_methods.h"
@@ -51,6 +53,7 @@ struct text_block_list
 	};
 	void* m_first = nullptr;
 	int m_count = 0;
+	std::size_t m_block_size = 0;
 	~text_block_list();
 };
 thread_local text_block_list s_free_text_blocks;
@@ -58,12 +61,25 @@ thread_local text_block_list s_free_text_blocks;
 //! free their blocks with the allocator.
 thread_local bool s_text_block_list_gone = false;
 
+//! Text blocks are script memory from the allocator until they go back to it, kept on the list meanwhile.
+void* allocate_text_block(std::size_t size)
+{
+	script_memory::charge(script_memory::block_bytes(size));
+	return ::operator new(size);
+}
+
+void free_text_block(void* block, std::size_t size)
+{
+	script_memory::release(script_memory::block_bytes(size));
+	::operator delete(block);
+}
+
 text_block_list::~text_block_list()
 {
 	while (m_first != nullptr)
 	{
 		void* next = *static_cast<void**>(m_first);
-		::operator delete(m_first);
+		free_text_block(m_first, m_block_size);
 		m_first = next;
 	}
 	s_text_block_list_gone = true;
@@ -87,7 +103,7 @@ const bool k_reuse_text_blocks = true;
 void* as_value::shared_text::operator new(std::size_t size)
 {
 	if (s_text_block_list_gone || s_free_text_blocks.m_first == nullptr || size != sizeof(shared_text))
-		return ::operator new(size);
+		return allocate_text_block(size);
 	text_block_list& list = s_free_text_blocks;
 	void* block = list.m_first;
 	list.m_first = *static_cast<void**>(block);
@@ -95,7 +111,7 @@ void* as_value::shared_text::operator new(std::size_t size)
 	return block;
 }
 
-void as_value::shared_text::operator delete(void* block)
+void as_value::shared_text::operator delete(void* block, std::size_t size)
 {
 	if (block == nullptr)
 		return;
@@ -103,10 +119,11 @@ void as_value::shared_text::operator delete(void* block)
 	                  s_free_text_blocks.m_count < text_block_list::MAX_BLOCKS;
 	if (!keep)
 	{
-		::operator delete(block);
+		free_text_block(block, size);
 		return;
 	}
 	text_block_list& list = s_free_text_blocks;
+	list.m_block_size = size;
 	*static_cast<void**>(block) = list.m_first;
 	list.m_first = block;
 	++list.m_count;
@@ -263,9 +280,13 @@ void as_value::assign_joined_text(const char* left, int left_size, const char* r
 {
 	// The text is made before this value lets go of its own, where either part may lie.
 	shared_text* text = new shared_text;
+	static repeated_error s_refused_join("error: %d more joined texts left empty this frame (text memory limit)\n");
 	if (left_size > rt_string::k_max_length - right_size || !text->m_text.resize(left_size + right_size))
-		log_error("error: a joined text of %lld bytes cannot be had (text memory limit); it is left empty\n",
-		          (long long)left_size + right_size);
+	{
+		if (s_refused_join.first_this_frame())
+			log_error("error: a joined text of %lld bytes cannot be had (text memory limit); it is left empty\n",
+			          (long long)left_size + right_size);
+	}
 	else
 	{
 		char* out = text->m_text.get_buffer();

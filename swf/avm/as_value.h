@@ -299,7 +299,7 @@ private:
 		int m_holders = 1;
 		// Blocks come from a small list of freed ones: string operations make and drop a text each.
 		static void* operator new(std::size_t size);
-		static void operator delete(void* block);
+		static void operator delete(void* block, std::size_t size);
 	};
 
 	//! Lets go of references and text before a plain payload is written; flags cleared.

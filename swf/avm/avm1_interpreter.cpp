@@ -4,6 +4,7 @@
 #include "avm/as_environment.h"
 #include "avm/as_s_function.h"
 #include "base/log.h"
+#include "base/repeated_error.h"
 #include "base/work_meter.h"
 #include "builtins/string_to_number.h"
 #include "display/character.h"
@@ -44,13 +45,23 @@ void refill_budget()
 	s_executed_before += spent_of_budget();
 	s_budget_granted = s_budget_left = action_buffer::get_instruction_budget();
 	s_budget_tripped = false;
-	// Work done before these scripts (loading, drawing) is not theirs to pay for.
+	// Work done before these scripts (loading, drawing) is not theirs to pay for, nor a stop asked then.
 	work_meter::take();
+	work_meter::clear_stop();
 }
 
-//! Takes the actions that the bytes worked since the last charge cost out of the budget.
+//! Takes the actions that the bytes worked since the last charge cost out of the budget; a stop asked
+//! meanwhile (script memory reached its limit, which says so in the log) takes all of it.
 void charge_work()
 {
+	if (work_meter::stop_asked())
+	{
+		work_meter::clear_stop();
+		work_meter::take();
+		s_budget_left = 0;
+		s_budget_tripped = true;
+		return;
+	}
 	const long long actions = work_meter::take() / avm1_interpreter::BYTES_PER_ACTION;
 	s_budget_left = actions >= s_budget_left ? 0 : s_budget_left - int(actions);
 }
@@ -135,8 +146,8 @@ void avm1_interpreter::begin_frame_advance()
 
 void avm1_interpreter::end_frame_advance()
 {
-	if (s_frame_depth > 0)
-		--s_frame_depth;
+	if (s_frame_depth > 0 && --s_frame_depth == 0)
+		repeated_error::end_frame();
 }
 
 long long avm1_interpreter::executed_actions()

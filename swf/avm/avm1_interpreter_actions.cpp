@@ -6,6 +6,7 @@
 #include "avm/call_method.h"
 #include "avm/fn_call.h"
 #include "base/log.h"
+#include "base/repeated_error.h"
 #include "base/rt_random.h"
 #include "base/rt_timer.h"
 #include "builtins/as_array.h"
@@ -921,7 +922,9 @@ void avm1_interpreter::action_call_method()
 	}
 	else if (name.size() != 0 && name != "undefined")
 	{
-		log_error("error: can't find method %s\n", name.c_str());
+		static repeated_error s_missing_method("error: can't find method: %d more calls this frame\n");
+		if (s_missing_method.first_this_frame())
+			log_error("error: can't find method %s\n", name.c_str());
 	}
 	else
 	{

@@ -259,6 +259,16 @@ public:
 	//! Tombstones currently held (a measure of churn, kept so that add always finds an empty slot).
 	int removed_count() const { return m_table == nullptr ? 0 : m_table->m_removed_count; }
 
+	//! Bytes of the table's one block (0 without one).
+	size_t block_size() const { return m_table == nullptr ? 0 : block_size_of(slot_count()); }
+	//! Bytes of the table's block once one more entry is added: an add that finds no room grows it first.
+	size_t block_size_after_add() const
+	{
+		if (m_table == nullptr)
+			return block_size_of(8);
+		return block_size_of(room_for_one() == GROW ? slot_count() * 2 : slot_count());
+	}
+
 private:
 	struct table
 	{
@@ -266,6 +276,26 @@ private:
 		int m_size_mask;
 		int m_removed_count;
 	};
+
+	//! What an add must do first: nothing, rebuild at the same capacity (dropping tombstones), or grow.
+	enum room
+	{
+		HAS_ROOM,
+		REBUILD,
+		GROW
+	};
+	//! Tombstones occupy slots like entries: counting them keeps an empty slot for the probe of add.
+	room room_for_one() const
+	{
+		if (m_table == nullptr)
+			return REBUILD;
+		const int capacity = slot_count();
+		if ((m_table->m_entry_count + m_table->m_removed_count) * 3 <= capacity * 2)
+			return HAS_ROOM;
+		return m_table->m_entry_count * 2 >= capacity ? GROW : REBUILD;
+	}
+
+	static size_t block_size_of(int capacity) { return size_t(entries_offset()) + size_t(capacity) * sizeof(entry); }
 
 	void note_new_shape() { m_shape_stamp = next_hash_shape_stamp(); }
 
@@ -290,29 +320,29 @@ private:
 
 	int natural_slot(const entry& e) const { return e.m_hash_value & m_table->m_size_mask; }
 
-	//! Grows or rebuilds before an add. Tombstones occupy slots like entries: counting them keeps an empty
-	//! slot for the probe of add, and a rebuild drops them.
+	//! Grows or rebuilds before an add; a rebuild drops the tombstones.
 	void make_room_for_one()
 	{
-		if (m_table == nullptr)
+		switch (room_for_one())
 		{
-			set_raw_capacity(8);
+		case HAS_ROOM:
+			return;
+		case REBUILD:
+			if (m_table == nullptr)
+				set_raw_capacity(8);
+			else
+				rebuild(slot_count());
+			return;
+		case GROW:
+			set_raw_capacity(slot_count() * 2);
 			return;
 		}
-		const int capacity = slot_count();
-		const int used = m_table->m_entry_count + m_table->m_removed_count;
-		if (used * 3 <= capacity * 2)
-			return;
-		if (m_table->m_entry_count * 2 >= capacity)
-			set_raw_capacity(capacity * 2);
-		else
-			rebuild(capacity);
 	}
 
 	void rebuild(int capacity)
 	{
 		hash fresh;
-		fresh.m_table = static_cast<table*>(SwfAlloc(unsigned(entries_offset() + capacity * sizeof(entry)), MEMHINT_NONE));
+		fresh.m_table = static_cast<table*>(SwfAlloc(unsigned(block_size_of(capacity)), MEMHINT_NONE));
 		fresh.m_table->m_entry_count = 0;
 		fresh.m_table->m_size_mask = capacity - 1;
 		fresh.m_table->m_removed_count = 0;

@@ -14,8 +14,14 @@ ref_counted::~ref_counted()
 
 void ref_counted::drop_ref()
 {
-	if (--m_ref_count == 0)
+	const int left = --m_ref_count;
+	if (left == 0)
 		delete this;
+	else if (left == 1 && m_report_one_holder)
+	{
+		m_report_one_holder = false;
+		one_holder_left();
+	}
 }
 
 weak_proxy* ref_counted::get_weak_proxy() const

@@ -2,6 +2,10 @@
 #ifndef SWF_BASE_WEAK_PROXY_H
 #define SWF_BASE_WEAK_PROXY_H
 
+#include "base/script_memory.h"
+
+#include <new>
+
 namespace swf
 {
 class weak_proxy
@@ -19,6 +23,19 @@ public:
 			delete this;
 	}
 	bool is_alive() const { return m_alive; }
+
+	// Script objects make their proxies (a function refers to itself weakly): script memory.
+	static void* operator new(std::size_t size)
+	{
+		script_memory::charge(script_memory::block_bytes(size));
+		return ::operator new(size);
+	}
+	static void operator delete(void* block, std::size_t size)
+	{
+		script_memory::release(script_memory::block_bytes(size));
+		::operator delete(block);
+	}
+
 	//! Called by the object's destructor.
 	void notify_object_died() { m_alive = false; }
 	int get_ref_count() const { return m_ref_count; }

@@ -21,9 +21,23 @@ public:
 		return bytes;
 	}
 
+	//! Asks the scripts running now to stop at their next action (a memory limit was reached): the meter
+	//! then reads as pending work, which sends the interpreter to look at stop_asked.
+	static void ask_to_stop()
+	{
+		s_stop_asked = true;
+		s_bytes += k_stop_work;
+	}
+	static bool stop_asked() { return s_stop_asked; }
+	//! Forgets the request: the scripts have stopped, or new scripts start.
+	static void clear_stop() { s_stop_asked = false; }
+
 private:
+	//! Pending work large enough for any reader to look (the interpreter charges in steps of 64 bytes).
+	static const long long k_stop_work = 1 << 20;
 	// Initialised in place, so that reads need no call to set it up.
 	static inline thread_local long long s_bytes = 0;
+	static inline thread_local bool s_stop_asked = false;
 };
 } // namespace swf
 

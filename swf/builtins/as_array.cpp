@@ -189,7 +189,7 @@ void as_array::erase(const rt_stringi& name)
 		return;
 	if (m_size >= 0 && member->is_enum())
 		--m_size;
-	erase_own_member(name);
+	m_members.erase(name);
 }
 
 const rt_string& as_array::join()

@@ -325,8 +325,6 @@ void display_list::remove(int index)
 	unindex(ch);
 	if (now >= 0)
 		m_display_object_array.remove(now);
-	if (player* owner = ch->get_player())
-		owner->note_removed(ch.get_ptr());
 }
 
 int display_list::find_leaving(const character* ch) const

@@ -6,14 +6,17 @@
 #include "base/rt_file.h"
 #include "base/rt_random.h"
 #include "base/rt_timer.h"
+#include "base/script_memory.h"
 #include "builtins/as_key.h"
 #include "builtins/global_functions.h"
 #include "player/movie_def_impl.h"
 #include "player/player_context.h"
 #include "player/root.h"
 
-#include <cstdio>
 #include "player/tag_loaders.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace swf
 {
@@ -197,7 +200,10 @@ void player::keep_root(root* r)
 
 void player::register_object(as_object* object)
 {
+	object->m_heap_index = m_heap.size();
 	m_heap.push_back(smart_ptr<as_object>(object));
+	object->report_when_unheld();
+	++m_registered_this_frame;
 }
 
 void player::set_alive(as_object* object)
@@ -212,12 +218,20 @@ bool player::is_garbage(as_object* object) const
 
 void player::clear_garbage()
 {
-	// Characters removed since the last frame are held by nothing the pass would not see.
-	release_removed_objects();
+	// What was found unheld since the last frame is garbage of this pass too, and so is what it held.
+	release_unheld(m_heap.size());
 	if (m_global != nullptr)
 		m_global->this_alive();
 	keep_objects_held_from_outside();
 	release_heap_objects(true);
+	m_memory_after_pass = script_memory::in_use();
+}
+
+// A pass marks every live object: due at each sixteenth of the limit that script memory grew by, it runs at
+// most sixteen times while memory fills up to the limit, however much the movie keeps.
+bool player::garbage_pass_due() const
+{
+	return script_memory::in_use() - m_memory_after_pass > script_memory::limit() / 16;
 }
 
 //! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
@@ -230,9 +244,7 @@ void player::clear_garbage()
 void player::keep_objects_held_from_outside()
 {
 	hash<as_object*, int> inner_references;
-	for (int i = 0; i < m_heap.size(); ++i)
-		if (m_heap[i] != nullptr && is_garbage(m_heap[i].get_ptr()))
-			inner_references.add(m_heap[i].get_ptr(), 0);
+	gather_heap_objects(&inner_references, true);
 	for (const auto& entry : inner_references)
 		entry.first->count_held_objects(&inner_references);
 	array<as_object*> held_from_outside;
@@ -248,56 +260,105 @@ void player::keep_objects_held_from_outside()
 	}
 }
 
+// Sized first: a pass that finds a million objects would otherwise rebuild the set twenty times.
+void player::gather_heap_objects(hash<as_object*, int>* set, bool garbage_only) const
+{
+	const auto chosen = [this, garbage_only](const smart_ptr<as_object>& object) {
+		return object != nullptr && (!garbage_only || is_garbage(object.get_ptr()));
+	};
+	int count = 0;
+	for (int i = 0; i < m_heap.size(); ++i)
+		count += chosen(m_heap[i]) ? 1 : 0;
+	set->resize(count);
+	for (int i = 0; i < m_heap.size(); ++i)
+		if (chosen(m_heap[i]))
+			set->add(m_heap[i].get_ptr(), 0);
+}
+
 //! Every reference among the released objects is cut first: each is then held by the heap list alone and
 //! is freed when the list lets go, without a chain of destructors or a walk per object.
 void player::release_heap_objects(bool garbage_only)
 {
 	hash<as_object*, int> doomed;
-	for (int i = 0; i < m_heap.size(); ++i)
-		if (m_heap[i] != nullptr && (!garbage_only || is_garbage(m_heap[i].get_ptr())))
-			doomed.add(m_heap[i].get_ptr(), 0);
+	gather_heap_objects(&doomed, garbage_only);
+	m_collecting = true;
 	for (const auto& entry : doomed)
 		entry.first->release_refs_to(doomed);
 	drop_from_heap(doomed);
+	m_collecting = false;
 }
 
+// Each object of the set lives until its own entry goes: the heap list holds it.
 void player::drop_from_heap(const hash<as_object*, int>& leaving)
 {
-	// Compacted in place; the survivors keep their order.
-	int kept = 0;
-	for (int i = 0; i < m_heap.size(); ++i)
-		if (m_heap[i] != nullptr && leaving.find_index(m_heap[i].get_ptr()) < 0)
-			m_heap[kept++] = m_heap[i];
-	m_heap.resize(kept);
+	for (const auto& entry : leaving)
+		if (entry.first->m_heap_index >= 0)
+			remove_from_heap(entry.first);
 }
 
-void player::note_removed(as_object* object)
+void player::remove_from_heap(as_object* object)
 {
-	m_removed.push_back(smart_ptr<as_object>(object));
-}
-
-void player::release_removed_objects()
-{
-	if (m_removed.empty())
-		return;
-	// Taken out first: a character that dies here may have others removed meanwhile, for the next frame.
-	const array<smart_ptr<as_object> > removed(static_cast<array<smart_ptr<as_object> >&&>(m_removed));
-	hash<as_object*, int> unheld;
-	for (int i = 0; i < removed.size(); ++i)
+	const int index = object->m_heap_index;
+	const int last = m_heap.size() - 1;
+	const smart_ptr<as_object> leaving = m_heap[index];
+	if (index != last)
 	{
-		// One reference is the heap list's, one the note's: no script value, display list or native
-		// holder can reach the character any more, and no listener list calls it.
-		as_object* object = removed[i].get_ptr();
-		if (object->get_ref_count() == 2 && !object->is_listed())
-			unheld.add(object, 0);
+		m_heap[index] = m_heap[last];
+		m_heap[index]->m_heap_index = index;
 	}
-	if (!unheld.is_empty())
-		drop_from_heap(unheld);
+	m_heap.resize(last);
+	object->m_heap_index = -1;
+}
+
+void player::note_unheld(as_object* object)
+{
+	if (object->m_heap_index < 0)
+		return;
+	// What a pass or the teardown lets go is theirs: a survivor is told about again next time.
+	if (m_collecting)
+		object->report_when_unheld();
+	else
+		m_unheld.push_back(smart_ptr<as_object>(object));
+}
+
+// Intended: objects are freed at the end of the frame that let go of them, and by passes due as memory
+// grows, not only by the pass every 2 s: a movie making and dropping arrays held 3.27 GB, and that pass
+// stalled its frame for 4.4 s.
+void player::release_unheld_objects()
+{
+	const int most = std::max(k_unheld_released_a_frame, 2 * m_registered_this_frame);
+	m_registered_this_frame = 0;
+	release_unheld(most);
+}
+
+void player::release_unheld(int most)
+{
+	for (int released = 0; released < most && !m_unheld.empty();)
+	{
+		// Out of the list before anything is freed: what it held is noted onto the list meanwhile.
+		smart_ptr<as_object> object = m_unheld.back();
+		m_unheld.pop_back();
+		as_object* const noted = object.get_ptr();
+		const bool in_heap = noted->m_heap_index >= 0;
+		// One reference is the heap list's, one this loop's: no script value, display list or native
+		// holder can reach the object any more, and no listener list calls it.
+		const bool unheld = in_heap && noted->get_ref_count() == 2 && !noted->is_listed();
+		if (unheld)
+		{
+			remove_from_heap(noted);
+			++released;
+		}
+		object = nullptr;
+		if (in_heap && !unheld)
+			noted->report_when_unheld();
+	}
 }
 
 void player::clear_heap()
 {
-	m_removed.resize(0);
+	m_collecting = true;
+	m_unheld.resize(0);
+	m_collecting = false;
 	release_heap_objects(false);
 }
 } // namespace swf

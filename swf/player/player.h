@@ -62,28 +62,37 @@ public:
 	void notify_key_object(int code, bool down);
 
 	// The garbage pass: set_as_garbage, marking from the root movie (alive), then clear_garbage.
-	//! Appends a counted reference to the heap list.
+	//! Appends a counted reference to the heap list; the player is told when that becomes the object's
+	//! only holder (note_unheld).
 	void register_object(as_object* object);
 	void set_alive(as_object* object);
 	//! True while the object does not carry the current mark (not yet reached in this pass).
 	bool is_garbage(as_object* object) const;
 	//! Makes every stamp stale.
 	void set_as_garbage() { ++m_current_mark; }
-	//! Marks from the global object, keeps what outside holders still reference, cuts the references among
-	//! the rest and drops it from the heap list.
+	//! Releases the objects found unheld first, then marks from the global object, keeps what outside
+	//! holders still reference, cuts the references among the rest and drops it from the heap list.
 	void clear_garbage();
+	//! Whether a garbage pass is due before its time: script memory grew by more than a sixteenth of its
+	//! limit since the last pass ended.
+	bool garbage_pass_due() const;
 	//! Teardown: cuts the references among the heap's objects and empties the list.
 	void clear_heap();
 
 	int get_heap_size() const { return m_heap.size(); }
 
-	// Removed display objects.
-	//! Holds a character just taken off a display list until the end of the frame.
-	void note_removed(as_object* object);
-	//! The end of a frame: lets go of every noted character that nothing but the heap list holds and that
-	//! listens to nothing, at once rather than at the next garbage pass, so that a movie placing and
-	//! removing many clips each frame holds no more than its live set. The others wait for the pass.
-	void release_removed_objects();
+	// Objects let go between passes.
+	//! An object whose only holder is now the heap list (a value dropped, a clip taken off its display
+	//! list): kept, with a counted reference, until the end of the frame.
+	void note_unheld(as_object* object);
+	//! The end of a frame: lets go of the noted objects that nothing but the heap list holds still and that
+	//! listen to nothing, at once rather than at the next garbage pass, so that a movie making and dropping
+	//! objects or clips each frame holds no more than its live set. What they held, let go in turn, goes
+	//! too, up to a bound a frame (k_unheld_released_a_frame, or twice the objects made since the last
+	//! call); the rest waits for the next frame. Cycles wait for the pass.
+	void release_unheld_objects();
+	//! The most unheld objects a frame releases when fewer were made since the last frame.
+	static const int k_unheld_released_a_frame = 1 << 16;
 
 	// Movies.
 	//! The definition loaded from the path, from the library when it is there (path compared without
@@ -129,14 +138,27 @@ private:
 
 	static bool s_use_cache_files;
 
+	//! The heap's objects, or only those not reached in this pass, as the keys of a set (values 0).
+	void gather_heap_objects(hash<as_object*, int>* set, bool garbage_only) const;
 	void keep_objects_held_from_outside();
 	void release_heap_objects(bool garbage_only);
 	//! Drops the heap list's references to the objects of the set.
 	void drop_from_heap(const hash<as_object*, int>& leaving);
+	//! Takes the object out of the heap list (the last entry moves into its slot) and drops the list's
+	//! reference.
+	void remove_from_heap(as_object* object);
+	//! Releases noted objects until the list is empty or most of them went.
+	void release_unheld(int most);
 
 	array<smart_ptr<as_object> > m_heap;
-	//! The characters removed since the last end of a frame.
-	array<smart_ptr<as_object> > m_removed;
+	//! Objects found with the heap list as their only holder since the last end of a frame.
+	array<smart_ptr<as_object> > m_unheld;
+	//! Objects registered since the last end of a frame.
+	int m_registered_this_frame = 0;
+	//! Set while a pass or the teardown drops objects: what they let go is theirs to release.
+	bool m_collecting = false;
+	//! Script memory when the last pass ended.
+	long long m_memory_after_pass = 0;
 	int32_t m_current_mark = 1;
 	smart_ptr<as_object> m_global;
 	smart_ptr<as_object> m_script_function_prototype;

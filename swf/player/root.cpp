@@ -148,7 +148,7 @@ void root::run_one_frame(float step)
 			m_movie->on_event(event_id(event_id::LOAD));
 	}
 	if (player* owner = m_player.get_ptr())
-		owner->release_removed_objects();
+		owner->release_unheld_objects();
 }
 
 void root::run_garbage_pass()
@@ -188,7 +188,8 @@ void root::advance(float delta_seconds, bool catch_up)
 		run_one_frame(delta_seconds);
 		m_time_remainder -= m_frame_period;
 	}
-	if (m_garbage_countdown <= 0.0f)
+	const player* owner = m_player.get_ptr();
+	if (m_garbage_countdown <= 0.0f || (owner != nullptr && owner->garbage_pass_due()))
 	{
 		run_garbage_pass();
 		m_garbage_countdown = k_garbage_pass_interval;

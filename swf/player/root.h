@@ -44,7 +44,8 @@ public:
 	int get_movie_version() const;
 	player* get_player() const { return m_player.get_ptr(); }
 
-	//! Runs a frame when a frame period has gathered; with catch-up, as many as fit.
+	//! Runs a frame when a frame period has gathered; with catch-up, as many as fit. After it, a garbage
+	//! pass every 2 seconds of movie time, or sooner when the player finds one due (garbage_pass_due).
 	void advance(float delta_seconds, bool catch_up = false);
 	void display();
 	void begin_display();

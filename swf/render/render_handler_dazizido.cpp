@@ -33,6 +33,38 @@ const int s_initial_scratch = 256;
 //! One line-strip draw addresses its vertices with 16-bit indices.
 const int s_max_line_vertices = 65536;
 
+//! The area, in frames, that all the strokes of a frame may paint before they are drawn thinner: the
+//! outlines of a menu paint a small part of one.
+const double s_stroke_paint_frames = 16.0;
+
+//! The length of the part of segment ab inside the frame (Liang-Barsky clipping); 0 when a coordinate is
+//! not finite.
+double visible_length(const vector3df& a, const vector3df& b, const rect& frame)
+{
+	const double dx = double(b.X) - a.X;
+	const double dy = double(b.Y) - a.Y;
+	if (!std::isfinite(dx) || !std::isfinite(dy))
+		return 0.0;
+	const double towards[4] = {-dx, dx, -dy, dy};
+	const double room[4] = {a.X - frame.m_x_min, frame.m_x_max - a.X, a.Y - frame.m_y_min, frame.m_y_max - a.Y};
+	double enter = 0.0, leave = 1.0;
+	for (int side = 0; side < 4; ++side)
+	{
+		if (towards[side] == 0.0)
+		{
+			if (room[side] < 0.0)
+				return 0.0;
+			continue;
+		}
+		const double t = room[side] / towards[side];
+		if (towards[side] < 0.0)
+			enter = std::max(enter, t);
+		else
+			leave = std::min(leave, t);
+	}
+	return leave > enter ? (leave - enter) * std::sqrt(dx * dx + dy * dy) : 0.0;
+}
+
 //! The engine texture a bitmap draws with: its own, or the one a host put into a bitmap of another renderer.
 zaz::video::ITexture* texture_of(bitmap_info* bitmap)
 {
@@ -162,6 +194,7 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 	m_display_frame.m_x_max = std::max(x0, x1);
 	m_display_frame.m_y_min = std::min(y0, y1);
 	m_display_frame.m_y_max = std::max(y0, y1);
+	m_stroke_paint_left = s_stroke_paint_frames * (m_display_frame.width() / 20.0) * (m_display_frame.height() / 20.0);
 
 	m_saved_projection = m_driver->getTransform(zaz::video::ETS_PROJECTION);
 	m_saved_view = m_driver->getTransform(zaz::video::ETS_VIEW);
@@ -500,11 +533,6 @@ void render_handler_dazizido::draw_line_strip(const void* coords, int vertex_cou
 	if (m_mask_level > 1 && s_material.MaterialType == zaz::video::EMT_SOLID)
 		return;
 	m_batcher.flush();
-	const float thickness =
-	    std::max(1.0f, 0.025f * m_line_width * (std::fabs(m_matrix.get_x_scale()) + std::fabs(m_matrix.get_y_scale())));
-	s_material.setThickness(thickness);
-	set_material_texture(nullptr);
-	m_driver->setMaterial(s_material);
 	ensure_scratch(vertex_count);
 	const float* xy = static_cast<const float*>(coords);
 	const rgba& c = m_line.m_color;
@@ -514,9 +542,33 @@ void render_handler_dazizido::draw_line_strip(const void* coords, int vertex_cou
 		m_colors[i] = vertex_color{c.m_r, c.m_g, c.m_b, c.m_a};
 	}
 	transform_positions(vertex_count);
+	const float thickness =
+	    std::max(1.0f, 0.025f * m_line_width * (std::fabs(m_matrix.get_x_scale()) + std::fabs(m_matrix.get_y_scale())));
+	s_material.setThickness(visible_thickness(thickness, vertex_count));
+	set_material_texture(nullptr);
+	m_driver->setMaterial(s_material);
 	// 16-bit indices address one piece at a time; consecutive pieces share their end vertex.
 	for (int first = 0; first + 1 < vertex_count; first += s_max_line_vertices - 1)
 		draw_line_piece(first, std::min(s_max_line_vertices, vertex_count - first));
+}
+
+// Intended: a line is no wider than the frame's diagonal, which it then covers, and the strips of a frame
+// paint at most s_stroke_paint_frames times its area before they are drawn thinner, down to a pixel: a line
+// 1e30 twips wide over a strip of 300,000 vertices painted the frame once per segment, for 96 s.
+float render_handler_dazizido::visible_thickness(float thickness, int vertex_count)
+{
+	// In pixels of 20 twips, as the thickness counts them.
+	const double width = m_display_frame.width() / 20.0;
+	const double height = m_display_frame.height() / 20.0;
+	double bounded = std::min(double(thickness), std::sqrt(width * width + height * height));
+	double length = 0.0;
+	for (int i = 0; i + 1 < vertex_count; ++i)
+		length += visible_length(m_positions[i], m_positions[i + 1], m_display_frame) / 20.0;
+	if (length > 0.0)
+		bounded = std::min(bounded, m_stroke_paint_left / length);
+	bounded = std::max(1.0, bounded);
+	m_stroke_paint_left = std::max(0.0, m_stroke_paint_left - bounded * length);
+	return float(bounded);
 }
 
 void render_handler_dazizido::draw_line_piece(int first, int n)

@@ -141,6 +141,9 @@ private:
 	void find_or_register_blend_renderer();
 	void set_flash_transforms();
 	void draw_mesh_primitive(zaz::scene::E_PRIMITIVE_TYPE type, const void* coords, int n);
+	//! The thickness a line strip of the scratch positions is drawn with: bounded by what the frame shows,
+	//! and by what the frame's strokes may still paint, which it takes its share of.
+	float visible_thickness(float thickness, int vertex_count);
 	void draw_line_piece(int first, int n);
 	void ensure_scratch(int vertex_count);
 	void apply_fill_style(const fill_style& style, int n);
@@ -196,6 +199,8 @@ private:
 	fill_style m_fill[2];
 	fill_style m_line;
 	float m_line_width = 0.0f;
+	//! What the frame's strokes may still paint, in square pixels (visible_thickness).
+	double m_stroke_paint_left = 0.0;
 };
 } // namespace swf
 

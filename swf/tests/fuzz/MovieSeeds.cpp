@@ -7,6 +7,8 @@
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <functional>
+
 using namespace fixtures;
 
 namespace
@@ -155,6 +157,109 @@ SwfWriter memoryHungry()
 	movie.defineBitsLossless(big, 36).tag(12, pushing.block()).showFrame().showFrame().end();
 	return movie;
 }
+typedef Avm1Assembler A;
+
+//! A movie whose root runs body over and over at every frame, after setup: the shapes of the scripts that
+//! fill memory or the log.
+SwfWriter endlessFrames(const A& setup, const std::function<void(A&)>& body)
+{
+	A loop;
+	loop.label("top");
+	body(loop);
+	loop.jump("top");
+	A code = setup;
+	code.push({A::str("onEnterFrame")}).defineFunction("", {}, loop).op(0x1D);
+	SwfWriter movie(6, box(0, 0, 2000, 2000), 12.0, 2);
+	movie.tag(12, code.block()).showFrame().showFrame().end();
+	return movie;
+}
+
+//! Setup: a = new Array().
+A keptArray()
+{
+	A code;
+	code.push({A::str("a"), A::s32(0), A::str("Array")}).op(0x40).op(0x1D);
+	return code;
+}
+
+//! a.push(what the code before left).
+void pushIntoKeptArray(A& code)
+{
+	code.push({A::s32(1), A::str("a")}).op(0x1C).push({A::str("push")}).op(0x52).op(0x17);
+}
+
+SwfWriter objectsKept()
+{
+	return endlessFrames(keptArray(), [](A& a) {
+		a.push({A::s32(0), A::str("Object")}).op(0x40);
+		pushIntoKeptArray(a);
+	});
+}
+
+SwfWriter functionsKept()
+{
+	return endlessFrames(keptArray(), [](A& a) {
+		a.defineFunction("", {"x"}, A().push({A::str("x")}).op(0x1C).op(0x3E));
+		pushIntoKeptArray(a);
+	});
+}
+
+SwfWriter droppedArrays()
+{
+	return endlessFrames(A(), [](A& a) { a.push({A::s32(0), A::str("Array")}).op(0x40).op(0x17); });
+}
+
+//! Objects that hold themselves, made and dropped.
+SwfWriter droppedCycles()
+{
+	return endlessFrames(A(), [](A& a) {
+		a.push({A::s32(0)}).op(0x43).storeRegister(1).op(0x17);
+		a.push({A::reg(1), A::str("me"), A::reg(1)}).op(0x4F);
+	});
+}
+
+SwfWriter missingMethod()
+{
+	A setup;
+	setup.push({A::str("o"), A::s32(0), A::str("Object")}).op(0x40).op(0x1D);
+	return endlessFrames(setup, [](A& a) {
+		a.push({A::s32(0), A::str("o")}).op(0x1C).push({A::str("nothing")}).op(0x52).op(0x17);
+	});
+}
+
+//! A text doubled to 1 MiB, then joined again and again into the kept array.
+SwfWriter joinsPastTheTextLimit()
+{
+	A setup = keptArray();
+	setup.push({A::str("s"), A::str("0123456789abcdef")}).op(0x1D);
+	for (int doubling = 0; doubling < 16; ++doubling)
+		setup.push({A::str("s"), A::str("s")}).op(0x1C).push({A::str("s")}).op(0x1C).op(0x47).op(0x1D);
+	return endlessFrames(setup, [](A& a) {
+		a.push({A::str("s")}).op(0x1C).push({A::str("x")}).op(0x47);
+		pushIntoKeptArray(a);
+	});
+}
+
+//! A line 65535 twips wide back and forth along one row many times, placed.
+SwfWriter wideLine()
+{
+	ShapeWriter shape(22);
+	shape.bounds(box(0, 0, 4000, 400));
+	SwfLineStyle wide;
+	wide.width = 65535;
+	wide.color = {255, 0, 0, 255};
+	shape.line(wide);
+	SwfStyleChange start;
+	start.moveTo = true;
+	start.y = 200;
+	start.line = 1;
+	ShapeRecords& records = shape.records().change(start);
+	for (int edge = 0; edge < 2000; ++edge)
+		records.lineBy(edge % 2 == 0 ? 4000 : -4000, 0);
+	SwfWriter movie(6, box(0, 0, 8000, 6000), 12.0, 1);
+	movie.tag(22, shape.body(1)).placeObject(1, 1, SwfMatrix()).showFrame().end();
+	return movie;
+}
 } // namespace
 
 std::vector<FuzzSeed> fuzzSeeds()
@@ -168,5 +273,12 @@ std::vector<FuzzSeed> fuzzSeeds()
 		{"empty.swf", empty.fws()},
 		{"document-class.swf", documentClass().fws()},
 		{"memory-hungry.swf", memoryHungry().cws()},
+		{"objects-kept.swf", objectsKept().fws()},
+		{"functions-kept.swf", functionsKept().fws()},
+		{"arrays-dropped.swf", droppedArrays().fws()},
+		{"cycles-dropped.swf", droppedCycles().fws()},
+		{"missing-method.swf", missingMethod().fws()},
+		{"joins-past-the-text-limit.swf", joinsPastTheTextLimit().fws()},
+		{"wide-line.swf", wideLine().fws()},
 	};
 }

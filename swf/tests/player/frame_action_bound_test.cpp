@@ -1,11 +1,12 @@
 // The scripts of one frame advance share one action bound: a movie of endless frame scripts costs each
 // advance at most the bound, with one log line, and the timeline still moves on.
+#include "heap_bytes.h"
 #include "movie_test_support.h"
 
 #include "avm/action_buffer.h"
-#include "avm/as_object.h"
 #include "avm/avm1_interpreter.h"
 #include "base/rt_string.h"
+#include "base/script_memory.h"
 #include "display/sprite_instance.h"
 #include "player/root.h"
 #include "player/standard_method_map.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -158,31 +160,118 @@ TEST_F(FrameActionBound, TextGrowthStopsAtTheTextMemoryLimit)
 	swf::rt_string::set_text_memory_limit(saved_limit);
 }
 
-// With all script members held within 1 MiB more than now, a script pushing into an array kept in a
-// variable stops growing it at the limit, with one log line, and the movie plays on.
-TEST_F(FrameActionBound, ArrayGrowthStopsAtTheMemberMemoryLimit)
-{
-	swf::action_buffer::set_instruction_budget(2000000);
-	const long long saved_limit = swf::as_object::member_memory_limit();
-	const long long limit = swf::as_object::member_memory_in_use() + (1 << 20);
-	swf::as_object::set_member_memory_limit(limit);
-	Avm1Assembler pushing;
-	pushing.push({Avm1Assembler::str("a"), Avm1Assembler::s32(0), Avm1Assembler::str("Array")}).op(0x40).op(0x1D);
-	pushing.label("top").push({Avm1Assembler::str("x"), Avm1Assembler::s32(1), Avm1Assembler::str("a")}).op(0x1C);
-	pushing.push({Avm1Assembler::str("push")}).op(0x52).op(0x17);
-	pushing.push({Avm1Assembler::s32(1000000), Avm1Assembler::str("a")}).op(0x1C);
-	pushing.push({Avm1Assembler::str("length")}).op(0x4E).op(0x67).branchIfTrue("top"); // while length < 1e6
-	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
-	movie.tag(12, pushing.block()).showFrame().showFrame().end();
 
-	movie_test::log_capture capture;
-	swf::root* r = start(movie.fws());
-	r->advance(1.0f / 12.0f);
-	EXPECT_LE(swf::as_object::member_memory_in_use(), limit);
-	EXPECT_GT(swf::as_object::member_memory_in_use(), limit - 64 * swf::as_object::k_member_bytes) << "it grew to it";
-	EXPECT_EQ(count_lines("member memory limit"), 1);
-	r->advance(1.0f / 12.0f);
-	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
-	swf::as_object::set_member_memory_limit(saved_limit);
+// A script filling a kept array with elements of each kind: the memory the frame takes from the heap grows
+// to the room the script memory limit leaves and stays within about twice it, and the script is stopped
+// with one line, before its instruction budget; the movie plays on. Charging only the members let numbers
+// take 2.4 times the room and objects or functions 10 times.
+TEST_F(FrameActionBound, ScriptsFillingAKeptArrayStopAtTheScriptMemoryLimit)
+{
+	typedef Avm1Assembler A;
+	const long long room = 16 << 20;
+	const struct
+	{
+		const char* what;
+		std::function<void(A&)> push_element;
+	} kinds[] = {
+		{"numbers", [](A& a) { a.push({A::s32(7)}); }},
+		{"objects", [](A& a) { a.push({A::s32(0), A::str("Object")}).op(0x40); }},
+		{"arrays", [](A& a) { a.push({A::s32(0), A::str("Array")}).op(0x40); }},
+		{"functions", [](A& a) { a.defineFunction("", {"x"}, A().push({A::str("x")}).op(0x1C).op(0x3E)); }},
+	};
+	const long long saved_limit = swf::script_memory::limit();
+	for (const auto& kind : kinds)
+	{
+		SCOPED_TRACE(kind.what);
+		swf::action_buffer::set_instruction_budget(4000000);
+		A filling;
+		filling.push({A::str("a"), A::s32(0), A::str("Array")}).op(0x40).op(0x1D);
+		filling.label("top");
+		kind.push_element(filling);
+		filling.push({A::s32(1), A::str("a")}).op(0x1C).push({A::str("push")}).op(0x52).op(0x17).jump("top");
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 2);
+		movie.tag(12, filling.block()).showFrame().showFrame().end();
+
+		movie_test::log_capture capture;
+		swf::root* r = start(movie.fws());
+		swf::script_memory::set_limit(swf::script_memory::in_use() + room);
+		const long long heap_before = movie_test::heap_bytes_in_use();
+		r->advance(1.0f / 12.0f);
+		const long long taken = movie_test::heap_bytes_in_use() - heap_before;
+		EXPECT_LE(taken, 2 * room);
+		EXPECT_GE(taken, room / 2) << "it grew to the limit";
+		EXPECT_EQ(count_lines("script memory limit"), 1);
+		EXPECT_EQ(count_lines("instruction budget"), 0);
+		r->advance(1.0f / 12.0f);
+		EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
+
+		swf::script_memory::set_limit(saved_limit);
+		TearDown();
+		m_player = new swf::player();
+	}
+}
+
+// An error that a loop repeats is logged once a frame, with a count of the rest: a call of a missing
+// method wrote a line per call (1,031,494 lines in 20 frames), and so did a join refused at the text
+// memory limit (18,384 lines in 100 frames).
+TEST_F(FrameActionBound, AnErrorALoopRepeatsIsLoggedOnceAFrameWithItsCount)
+{
+	typedef Avm1Assembler A;
+	const int repeats = 500;
+	const int frames = 3;
+	const struct
+	{
+		const char* what;
+		std::function<void(A&)> setup;
+		std::function<void(A&)> make_error;
+		const char* first_line;
+		const char* count_line;
+	} errors[] = {
+		{"a missing method", [](A& a) { a.push({A::str("o"), A::s32(0), A::str("Object")}).op(0x40).op(0x1D); },
+		 [](A& a) { a.push({A::s32(0), A::str("o")}).op(0x1C).push({A::str("nothing")}).op(0x52).op(0x17); },
+		 "error: can't find method nothing\n", "error: can't find method: 499 more calls this frame\n"},
+		// 64 KiB of text, joined again at each turn once the limit leaves no room for more heap text.
+		{"a text past the text memory limit",
+		 [](A& a) {
+			 a.push({A::str("s"), A::str("0123456789abcdef")}).op(0x1D);
+			 for (int doubling = 0; doubling < 12; ++doubling)
+				 a.push({A::str("s"), A::str("s")}).op(0x1C).push({A::str("s")}).op(0x1C).op(0x47).op(0x1D);
+		 },
+		 [](A& a) { a.push({A::str("s")}).op(0x1C).push({A::str("x")}).op(0x47).op(0x17); },
+		 "error: a joined text of 65537 bytes cannot be had (text memory limit); it is left empty\n",
+		 "error: 499 more joined texts left empty this frame (text memory limit)\n"},
+	};
+	swf::action_buffer::set_instruction_budget(1000000);
+	const long long saved_text_limit = swf::rt_string::text_memory_limit();
+	for (const auto& error : errors)
+	{
+		SCOPED_TRACE(error.what);
+		A setup;
+		error.setup(setup);
+		A loop;
+		loop.push({A::s32(0)}).storeRegister(1).op(0x17).label("again");
+		error.make_error(loop);
+		loop.push({A::reg(1)}).op(0x50).storeRegister(1).push({A::s32(repeats)}).op(0x48).branchIfTrue("again");
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames + 1);
+		movie.tag(12, setup.block()).showFrame();
+		for (int frame = 0; frame < frames; ++frame)
+			movie.tag(12, loop.block()).showFrame();
+		movie.end();
+
+		movie_test::log_capture capture;
+		swf::root* r = start(movie.fws());
+		r->advance(1.0f / 12.0f); // the setup
+		swf::rt_string::set_text_memory_limit(swf::rt_string::text_memory_in_use());
+		for (int frame = 0; frame < frames; ++frame)
+			r->advance(1.0f / 12.0f);
+		swf::rt_string::set_text_memory_limit(saved_text_limit);
+		const std::vector<std::string>& lines = movie_test::log_capture::lines();
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), error.first_line), frames);
+		EXPECT_EQ(std::count(lines.begin(), lines.end(), error.count_line), frames);
+		EXPECT_EQ(lines.size(), size_t(2 * frames));
+
+		TearDown();
+		m_player = new swf::player();
+	}
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "base/smart_ptr.h"
 #include "display/bitmap_info.h"
 
+#include <vector>
+
 namespace render_test
 {
 namespace
@@ -70,6 +72,43 @@ TEST_F(Styles, LinesAreAsThickAsTheirWidthUnderTheShapesScaleAndNeverThinnerThan
 		EXPECT_TRUE(same(at_window(240, first - 2), 0, 0, 0)) << "width " << c.width;
 		EXPECT_TRUE(same(at_window(240, last + 2), 0, 0, 0)) << "width " << c.width;
 	}
+}
+
+// A line of width 1e30 over a strip of 300,000 vertices (2.4 MB of coordinates) back and forth along one row
+// painted a band 255 pixels high once per segment, 96 s for one frame: a strip whose length alone covers the
+// frame many times over is drawn a pixel wide. One short segment as wide still covers what it spans, from
+// the top of the frame to the bottom, as it always did.
+TEST_F(Styles, ALineIsNoWiderThanWhatTheFrameCanShowAndItsStrokesMayPaint)
+{
+	const float huge = 1e30f;
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	begin_movie();
+	Handler->line_style_color(swf::rgba(255, 0, 0, 255));
+	Handler->line_style_width(huge);
+	const float segment[4] = {4000.0f, 3200.0f, 5600.0f, 3200.0f}; // pixels 200 to 280 of row 160
+	Handler->draw_line_strip(segment, 2);
+	end_movie();
+	EXPECT_TRUE(same(at_window(240, 40), 255, 0, 0)) << at_window(240, 40);
+	EXPECT_TRUE(same(at_window(240, 280), 255, 0, 0)) << at_window(240, 280);
+	EXPECT_TRUE(same(at_window(150, 160), 0, 0, 0)) << at_window(150, 160);
+	EXPECT_TRUE(same(at_window(330, 160), 0, 0, 0)) << at_window(330, 160);
+
+	const int vertices = 300000;
+	std::vector<float> strip(2 * vertices);
+	for (int i = 0; i < vertices; ++i)
+	{
+		strip[2 * i] = i % 2 == 0 ? 4600.0f : 5000.0f; // pixels 230 and 250
+		strip[2 * i + 1] = 3200.0f;
+	}
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	begin_movie();
+	Handler->line_style_color(swf::rgba(255, 0, 0, 255));
+	Handler->line_style_width(huge);
+	Handler->draw_line_strip(strip.data(), vertices);
+	end_movie();
+	EXPECT_TRUE(same(at_window(240, 159), 255, 0, 0) || same(at_window(240, 160), 255, 0, 0));
+	EXPECT_TRUE(same(at_window(240, 150), 0, 0, 0)) << at_window(240, 150);
+	EXPECT_TRUE(same(at_window(240, 170), 0, 0, 0)) << at_window(240, 170);
 }
 } // namespace
 } // namespace render_test
