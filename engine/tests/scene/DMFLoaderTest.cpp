@@ -87,7 +87,7 @@ TEST_F(DMFLoader, MapsWithEitherLineEndGiveOneBufferPerUsedMaterial)
 		const auto* quad = buffer(mesh, 0);
 		ASSERT_EQ(quad->Vertices.size(), 4u);
 		EXPECT_EQ(std::vector<u16>(quad->Indices.const_pointer(), quad->Indices.const_pointer() + quad->Indices.size()),
-		          (std::vector<u16>{3, 1, 0, 3, 2, 1}));
+		          (std::vector<u16>{3, 0, 1, 3, 1, 2}));
 		EXPECT_EQ(quad->Vertices[3].Pos, core::vector3df(0, 6, 0));
 		EXPECT_EQ(quad->Vertices[2].Normal, core::vector3df(0, 0, -1));
 		EXPECT_EQ(quad->Vertices[2].TCoords, core::vector2df(1, 1));
@@ -100,6 +100,8 @@ TEST_F(DMFLoader, MapsWithEitherLineEndGiveOneBufferPerUsedMaterial)
 
 		const auto* triangle = buffer(mesh, 1);
 		ASSERT_EQ(triangle->Vertices.size(), 3u);
+		EXPECT_EQ(std::vector<u16>(triangle->Indices.const_pointer(), triangle->Indices.const_pointer() + 3),
+		          (std::vector<u16>{2, 0, 1}));
 		EXPECT_EQ(triangle->Vertices[2].Pos, core::vector3df(1, 1, 3)) << "Z is negated";
 		EXPECT_EQ(triangle->Material.MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 		ASSERT_NE(triangle->Material.getTexture(0), nullptr);

@@ -108,7 +108,7 @@ TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
 	EXPECT_FALSE(quad->Material.getFlag(video::EMF_LIGHTING));
 	ASSERT_EQ(quad->Vertices.size(), 4u);
 	EXPECT_EQ(std::vector<u16>(quad->Indices.const_pointer(), quad->Indices.const_pointer() + quad->Indices.size()),
-	          (std::vector<u16>{3, 1, 0, 3, 2, 1}));
+	          (std::vector<u16>{3, 0, 1, 3, 1, 2}));
 	EXPECT_EQ(quad->Vertices[2].Normal, core::vector3df(0, 0, -1));
 	EXPECT_EQ(quad->Vertices[2].TCoords2, core::vector2df(0.75f, 0.75f));
 	EXPECT_EQ(quad->Vertices[0].Color, video::SColor(0, 255, 255, 255));

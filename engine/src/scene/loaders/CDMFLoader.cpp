@@ -33,7 +33,7 @@ const u32 AddressableVertices = 65536;
 
 typedef CMeshBuffer<video::S3DVertex2TCoords> CLevelBuffer;
 
-//! The face normal: the side the corners are counter-clockwise from.
+//! The face normal (p2 - p0) x (p1 - p0).
 core::vector3df faceNormal(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2)
 {
 	core::vector3df n = (p2 - p0).crossProduct(p1 - p0);
@@ -147,15 +147,15 @@ private:
 			v.TCoords2 = corners[k].LightmapCoord;
 			buffer.Vertices.push_back(v);
 		}
-		// Triangles walk in from both ends of the polygon. Each is turned to the loaders' clockwise
-		// fronts, so that it faces where the normal points.
+		// Triangles walk in from both ends of the polygon and keep its winding: a quad 0-1-2-3 gives
+		// (3, 0, 1) and (3, 1, 2).
 		u32 front = 0, back = n - 1;
 		for (u32 t = 0; t + 2 < n; ++t)
 		{
 			const u32 next = t % 2 == 0 ? front + 1 : back - 1;
 			buffer.Indices.push_back(u16(base + back));
-			buffer.Indices.push_back(u16(base + next));
 			buffer.Indices.push_back(u16(base + front));
+			buffer.Indices.push_back(u16(base + next));
 			if (t % 2 == 0)
 				++front;
 			else

@@ -150,15 +150,15 @@ void addFace(CLevelBuffer& buffer, const SVertex* corners, u32 n, bool textured)
 		v.TCoords2 = textured ? corners[k].Lightmap : core::vector2df(0.f, 0.f);
 		buffer.Vertices.push_back(v);
 	}
-	// Triangles walk in from both ends of the polygon, each turned to the loaders' clockwise fronts so
-	// that it faces where the normal points.
+	// Triangles walk in from both ends of the polygon and keep its winding: a quad 0, 1, 2, 3 gives
+	// (3, 0, 1) and (3, 1, 2).
 	u32 lo = 0, hi = n - 1;
 	for (u32 k = 0; k + 2 < n; ++k)
 	{
 		const u32 third = k % 2 == 0 ? lo + 1 : hi - 1;
 		buffer.Indices.push_back(u16(base + hi));
-		buffer.Indices.push_back(u16(base + third));
 		buffer.Indices.push_back(u16(base + lo));
+		buffer.Indices.push_back(u16(base + third));
 		if (k % 2 == 0)
 			++lo;
 		else
