@@ -150,11 +150,11 @@ TEST_F(DMFLoader, HugeClaimedCornerCountsStopAtTheLargestCount)
 TEST_F(DMFLoader, FieldsAndLinesAreCut)
 {
 	using scene::dmf::StringList;
-	EXPECT_EQ(scene::dmf::subdivideString("a;b;", ';'), (StringList{"a", "b"}));
-	EXPECT_EQ(scene::dmf::subdivideString("a;;b", ';'), (StringList{"a", "", "b"}));
-	EXPECT_EQ(scene::dmf::subdivideString(";", ';'), (StringList{""}));
-	EXPECT_EQ(scene::dmf::subdivideString("", ';'), StringList{});
-	EXPECT_EQ(scene::dmf::subdivideString(" x ; y", ';'), (StringList{"x", "y"}));
+	EXPECT_EQ(scene::dmf::SubdivideString("a;b;", ';'), (StringList{"a", "b"}));
+	EXPECT_EQ(scene::dmf::SubdivideString("a;;b", ';'), (StringList{"a", "", "b"}));
+	EXPECT_EQ(scene::dmf::SubdivideString(";", ';'), (StringList{""}));
+	EXPECT_EQ(scene::dmf::SubdivideString("", ';'), StringList{});
+	EXPECT_EQ(scene::dmf::SubdivideString(" x ; y", ';'), (StringList{"x", "y"}));
 	EXPECT_EQ(scene::dmf::makeLineList("3\r\n\n 12 \nx"), (StringList{"3", "", "12", "x"}));
 	EXPECT_EQ(scene::dmf::makeLineList(std::string("ab\ncd\0ef\n", 9)), (StringList{"ab", "cd"}));
 	EXPECT_EQ(scene::dmf::axtoi("FF00ff00"), 0xFF00FF00u);
@@ -243,7 +243,7 @@ TEST(DMFRecords, WaterMaterialsTakeBareFileNamesAndKeepTheirBlendModes)
 	std::vector<scene::dmf::SMaterial> materials(2);
 	materials[1].BlendMode = 4;
 	materials[1].FourthFieldValue = 9;
-	ASSERT_TRUE(scene::dmf::GetDMFWaterMaterials(scene::dmf::makeLineList(WaterAndLights), 2, materials));
+	ASSERT_TRUE(scene::dmf::GetDMFWaterMaterials(scene::dmf::makeLineList(WaterAndLights), materials, 2));
 	EXPECT_EQ(materials[0].TextureKind, 0);
 	EXPECT_EQ(materials[0].TextureName, "wall.ppm");
 	EXPECT_EQ(materials[0].LightmapKind, 0);
@@ -275,7 +275,7 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 		std::vector<scene::dmf::SMaterial> materials;
 		EXPECT_FALSE(scene::dmf::GetDMFLights(*lines, lights));
 		EXPECT_FALSE(scene::dmf::GetDMFWaterPlanes(*lines, planes, corners, faces));
-		EXPECT_FALSE(scene::dmf::GetDMFWaterMaterials(*lines, 2, materials));
+		EXPECT_FALSE(scene::dmf::GetDMFWaterMaterials(*lines, materials, 2));
 	}
 	std::vector<scene::dmf::SWaterPlane> planes;
 	std::vector<scene::dmf::SVert> corners;
@@ -284,6 +284,77 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 	    << "a water face naming a corner line its object lacks";
 	std::vector<scene::dmf::SLight> lights;
 	EXPECT_FALSE(scene::dmf::GetDMFLights(replaced("1\n3;0;2;1;0", "9\n3;0;2;1;0"), lights)) << "a face count past the end";
+}
+
+// A material without light map takes the map's ambient colour darkened by its shadow percentage, which
+// counts from 0 to 100 whatever the map writes.
+TEST_F(DMFLoader, TheShadowPercentageDarkensTheAmbientColourOfMaterialsWithoutLightMap)
+{
+	const std::string map = readWholeFile(Folder / "lf.dmf");
+	struct Case
+	{
+		const char* percent;
+		video::SColor ambient;
+	} cases[] = {
+	    {"0", video::SColor(0x80, 0x10, 0x20, 0x30)},  {"50", video::SColor(191, 8, 16, 24)},
+	    {"100", video::SColor(255, 0, 0, 0)},          {"150", video::SColor(255, 0, 0, 0)},
+	    {"-20", video::SColor(0x80, 0x10, 0x20, 0x30)},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.percent);
+		std::string edited = map;
+		const std::string header = "level;FF102030;50";
+		edited.replace(edited.find(header), header.size(), std::string("level;80102030;") + c.percent);
+		scene::IAnimatedMesh* mesh = loadBytes(edited);
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(buffer(mesh, 1)->Material.AmbientColor, c.ambient);
+		EXPECT_EQ(buffer(mesh, 0)->Material.AmbientColor, video::SColor(255, 255, 255, 255))
+		    << "a light-mapped material keeps its own";
+		mesh->drop();
+	}
+}
+
+// A file that is no DeleD map, or a map older than 0.91, loads as a mesh without buffers; the scene's
+// ambient light stays as it was and nothing is logged.
+TEST_F(DMFLoader, OtherFilesAndMapsBefore091GiveAMeshWithoutBuffers)
+{
+	const std::string map = readWholeFile(Folder / "lf.dmf");
+	auto replaced = [&](const std::string& from, const std::string& to) {
+		std::string out = map;
+		out.replace(out.find(from), from.size(), to);
+		return out;
+	};
+	const video::SColorf before(0.25f, 0.5f, 0.75f, 1.f);
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		bool built;
+	} cases[] = {
+	    {"another signature", replaced("DeleD Map File", "DeleD Map Fil"), false},
+	    {"the signature in lower case", replaced("DeleD Map File", "deled map file"), false},
+	    {"version 0.90", replaced("version 1.1", "version 0.90"), false},
+	    {"version 0.91", replaced("version 1.1", "version 0.91"), true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Scene.Smgr->setAmbientLight(before);
+		LogCapture log;
+		scene::IAnimatedMesh* mesh = loadBytes(c.bytes);
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(mesh->getMeshType(), scene::EAMT_UNKNOWN);
+		ASSERT_EQ(mesh->getFrameCount(), 1u);
+		EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), c.built ? 2u : 0u);
+		EXPECT_FLOAT_EQ(Scene.Smgr->getAmbientLight().R, c.built ? 0x10 / 255.f : before.R);
+		if (!c.built)
+		{
+			EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
+			EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
+		}
+		mesh->drop();
+	}
 }
 
 TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)
@@ -300,8 +371,6 @@ TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)
 		std::string bytes;
 	} cases[] = {
 	    {"empty", ""},
-	    {"another signature", replaced("DeleD Map File", "DeleD Map Fil")},
-	    {"a version before 0.91", replaced("version 1.1", "version 0.9")},
 	    {"cut inside an object", map.substr(0, map.find("water_1"))},
 	    {"a corner count past the end", replaced("box;x;1\n5", "box;x;1\n5000")},
 	    {"a face count past the end", replaced("1;1;-3\n2", "1;1;-3\n2000000000")},
