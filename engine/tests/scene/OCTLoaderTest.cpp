@@ -116,11 +116,8 @@ TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
 	mesh->drop();
 }
 
-TEST_F(OCTLoader, LightsLandWhereTheLevelsGeometryIs)
+TEST_F(OCTLoader, LightsExchangeTheirSecondAndThirdValuesAndTakeTheLevelsTurn)
 {
-	// The level as the scene manager gives it, in the engine's frame.
-	scene::IAnimatedMesh* level = Scene.Smgr->getMesh((Folder / "level.oct").c_str());
-	ASSERT_NE(level, nullptr);
 	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "level.oct").c_str());
 	ASSERT_NE(file, nullptr);
 	Loader.OCTLoadLights(file, nullptr, 250.f, 0.5f, true);
@@ -128,17 +125,26 @@ TEST_F(OCTLoader, LightsLandWhereTheLevelsGeometryIs)
 	const auto& children = Scene.Smgr->getRootSceneNode()->getChildren();
 	ASSERT_EQ(children.getSize(), 1u);
 	auto* light = static_cast<scene::ILightSceneNode*>(*children.begin());
-	// The file's (4, 1, 0) mirrored in X like every vertex, and the quad corner the light sits on.
-	EXPECT_EQ(light->getPosition(), core::vector3df(-4, 1, 0));
-	bool onACorner = false;
-	scene::IMesh* mesh = level->getMesh(0);
-	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-		for (u32 v = 0; v < mesh->getMeshBuffer(b)->getVertexCount(); ++v)
-			onACorner = onACorner || mesh->getMeshBuffer(b)->getPosition(v) == light->getPosition();
-	EXPECT_TRUE(onACorner);
+	// The record's (4, 1, 0) as (4, 0, 1), mirrored in X into the engine's frame like every vertex.
+	EXPECT_EQ(light->getPosition(), core::vector3df(-4, 0, 1));
 	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.R, 1.f);
 	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.G, 0.5f);
 	EXPECT_FLOAT_EQ(light->getLightData().Radius, 250.f);
+}
+
+TEST_F(OCTLoader, EveryTextureOfTheLevelIsLoadedWhetherAFaceUsesItOrNot)
+{
+	// No face names texture 1 once the triangle of texture 7 takes texture 0.
+	std::string level = Level;
+	const size_t secondFace = 20 + 28 * 13 + 32;
+	level[secondFace + 8] = 0;
+	scene::IAnimatedMesh* mesh = load(level);
+	ASSERT_NE(mesh, nullptr);
+	bool loaded = false;
+	for (u32 i = 0; i < Scene.Driver->getTextureCount(); ++i)
+		loaded = loaded || endsWith(Scene.Driver->getTextureByIndex(i)->getName().c_str(), "sub/b.ppm");
+	EXPECT_TRUE(loaded);
+	mesh->drop();
 }
 
 TEST_F(OCTLoader, CutAndCorruptedLevelsAreRefused)

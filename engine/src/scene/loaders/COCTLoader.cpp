@@ -251,19 +251,20 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 		addFace(*buffer, &level.Vertices[face.First], face.Count, t != -1);
 	}
 
+	// Every texture and light map of the level, in slot order, whether a face uses it or not.
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	const core::stringc levelName = file->getFileName();
-	std::map<u64, video::ITexture*> textures, lightmaps;
+	std::vector<video::ITexture*> textures, lightmaps;
+	for (u32 i = 0; i < u32(T); ++i)
+		textures.push_back(loadTexture(driver, FileSystem, level.TextureNames[i], levelName));
+	for (u32 i = 0; i < u32(L); ++i)
+		lightmaps.push_back(makeLightmap(driver, level.Lightmaps[i], i, levelName));
 	SMesh* mesh = new SMesh();
 	for (const auto& cell : grid)
 	{
 		const u64 column = cell.first % columns, row = cell.first / columns;
-		if (column && !textures.count(column))
-			textures[column] = loadTexture(driver, FileSystem, level.TextureNames[column - 1], levelName);
-		if (row && !lightmaps.count(row))
-			lightmaps[row] = makeLightmap(driver, level.Lightmaps[row - 1], u32(row - 1), levelName);
-		video::ITexture* texture = column ? textures[column] : nullptr;
-		video::ITexture* lightmap = row ? lightmaps[row] : nullptr;
+		video::ITexture* texture = column ? textures[column - 1] : nullptr;
+		video::ITexture* lightmap = row ? lightmaps[row - 1] : nullptr;
 		if (!texture)
 			std::swap(texture, lightmap);
 		CLevelBuffer* buffer = cell.second;
@@ -304,9 +305,10 @@ void COCTLoader::OCTLoadLights(io::IReadFile* file, ISceneNode* parent, f32 ligh
 	               u64(h.Lightmaps) * LightmapBytes));
 	for (u32 i = 0; i < h.Lights && in.left() >= LightBytes; ++i)
 	{
-		// A light stands in the level's frame as its vertices do: it takes the one turn they take into
-		// the engine's frame, and no exchange of axes the vertices do not have.
-		core::vector3df p = in.readVector3();
+		// The record's second and third values change places; then the light takes the turn into the
+		// engine's frame that the level's vertices take.
+		const core::vector3df stored = in.readVector3();
+		core::vector3df p(stored.X, stored.Z, stored.Y);
 		CMeshFrameTurn::turnPoint(p);
 		const f32 r = in.readF32(), g = in.readF32(), b = in.readF32();
 		const f32 k = intensityFactor * f32(in.readU32());
