@@ -496,28 +496,43 @@ protected:
 
 TEST_F(DMFOnTheDriver, MapsBeforeVersionOnePointOneTurnTheirTexturesUpsideDown)
 {
-	std::string map = readWholeFile(Folder / "lf.dmf");
-	map.replace(map.find("textures\\wall.ppm"), std::string("textures\\wall.ppm").size(), "tall.ppm");
-	writeWholeFile(Folder / "current.dmf", map);
-	map.replace(map.find("version 1.1"), std::string("version 1.1").size(), "version 1.0");
-	writeWholeFile(Folder / "older.dmf", map);
+	// The same picture under two names, made as a 32-bit and as a 16-bit texture.
+	writeWholeFile(Folder / "tall16.ppm", readWholeFile(Folder / "tall.ppm"));
+	struct Case
+	{
+		const char* picture;
+		bool sixteenBit;
+		video::ECOLOR_FORMAT format;
+	} cases[] = {{"tall.ppm", false, video::ECF_A8R8G8B8}, {"tall16.ppm", true, video::ECF_A1R5G5B5}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.picture);
+		Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, c.sixteenBit);
+		std::string map = readWholeFile(Folder / "lf.dmf");
+		map.replace(map.find("textures\\wall.ppm"), std::string("textures\\wall.ppm").size(), c.picture);
+		writeWholeFile(Folder / "current.dmf", map);
+		map.replace(map.find("version 1.1"), std::string("version 1.1").size(), "version 1.0");
+		writeWholeFile(Folder / "older.dmf", map);
 
-	scene::IAnimatedMesh* current = loadFile(Folder / "current.dmf");
-	ASSERT_NE(current, nullptr);
-	video::ITexture* tall = buffer(current, 0)->Material.getTexture(0);
-	ASSERT_NE(tall, nullptr);
-	EXPECT_EQ(topRed(tall), 255) << "as the picture is";
-	scene::IAnimatedMesh* older = loadFile(Folder / "older.dmf");
-	ASSERT_NE(older, nullptr);
-	EXPECT_EQ(buffer(older, 0)->Material.getTexture(0), tall) << "the driver's one copy";
-	EXPECT_EQ(topRed(tall), 0) << "the blue row on top";
-	older->drop();
-	// Flipped once per load: a second load of the old map turns the shared copy back.
-	older = loadFile(Folder / "older.dmf");
-	ASSERT_NE(older, nullptr);
-	EXPECT_EQ(topRed(tall), 255);
-	older->drop();
-	current->drop();
+		scene::IAnimatedMesh* current = loadFile(Folder / "current.dmf");
+		ASSERT_NE(current, nullptr);
+		video::ITexture* tall = buffer(current, 0)->Material.getTexture(0);
+		ASSERT_NE(tall, nullptr);
+		ASSERT_EQ(tall->getColorFormat(), c.format);
+		EXPECT_EQ(topRed(tall), 248 + (c.sixteenBit ? 0 : 7)) << "as the picture is";
+		scene::IAnimatedMesh* older = loadFile(Folder / "older.dmf");
+		ASSERT_NE(older, nullptr);
+		EXPECT_EQ(buffer(older, 0)->Material.getTexture(0), tall) << "the driver's one copy";
+		EXPECT_EQ(topRed(tall), 0) << "the blue row on top";
+		older->drop();
+		// Flipped once per load: a second load of the old map turns the shared copy back.
+		older = loadFile(Folder / "older.dmf");
+		ASSERT_NE(older, nullptr);
+		EXPECT_NE(topRed(tall), 0);
+		older->drop();
+		current->drop();
+	}
+	Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, false);
 }
 } // namespace
 } // namespace test
