@@ -315,6 +315,32 @@ TEST_F(DMFLoader, TheShadowPercentageDarkensTheAmbientColourOfMaterialsWithoutLi
 	}
 }
 
+// An alpha-blended material asks for 32-bit textures, so that its alpha keeps its steps: a picture
+// always, a colour only when it is not opaque. The option stays on after the load.
+TEST_F(DMFLoader, AlphaBlendedMaterialsSwitchThe32BitTextureOptionOn)
+{
+	const std::string map = readWholeFile(Folder / "lf.dmf");
+	struct Case
+	{
+		const char* texture;
+		bool thirtyTwoBit;
+	} cases[] = {
+	    {"1,FF00FF00,4", false}, {"1,8000FF00,4", true}, {"1,8000FF00,0", false},
+	    {"1,zz,4", true},        {"0,wall.ppm,4", true}, {"0,wall.ppm,0", false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.texture);
+		std::string edited = map;
+		edited.replace(edited.find("1,FF00FF00,4"), std::string("1,FF00FF00,4").size(), c.texture);
+		Scene.Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, true);
+		scene::IAnimatedMesh* mesh = loadBytes(edited);
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(Scene.Driver->getOption(video::EVDO_CREATE_TEXTURE_ALWAYS_32_BIT), c.thirtyTwoBit);
+		mesh->drop();
+	}
+}
+
 // A file that is no DeleD map, or a map older than 0.91, loads as a mesh without buffers; the scene's
 // ambient light stays as it was and nothing is logged.
 TEST_F(DMFLoader, OtherFilesAndMapsBefore091GiveAMeshWithoutBuffers)
