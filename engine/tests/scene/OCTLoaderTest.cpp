@@ -4,12 +4,16 @@
 #include "../io/FileTestSupport.h"
 #include "CMeshBuffer.h"
 #include "COCTLoader.h"
+#include "CSceneManager.h"
+#include "IImage.h"
 #include "IFileSystem.h"
 #include "ILightSceneNode.h"
 #include "IReadFile.h"
 #include "SceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace zaz
 {
@@ -114,6 +118,56 @@ TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
 	EXPECT_EQ(quad->Vertices[0].Color, video::SColor(0, 255, 255, 255));
 	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 4, 6, 2));
 	mesh->drop();
+}
+
+//! A null driver that keeps three texels of the first light map it is given, and whether it was to
+//! make mip-maps for it.
+class LightmapRecordingDriver : public SceneNullDriver
+{
+public:
+	using SceneNullDriver::SceneNullDriver;
+	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
+	{
+		if (std::strstr(name, ".lightmap.") && Texels.empty())
+		{
+			Texels = {image->getPixel(0, 0), image->getPixel(0, 1), image->getPixel(1, 0)};
+			MipMaps = getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS);
+		}
+		return SceneNullDriver::createDeviceDependentTexture(image, name);
+	}
+	std::vector<video::SColor> Texels;
+	bool MipMaps = true;
+};
+
+// Light map texels are blue, green, red, the column varying slowest; the driver makes them without
+// mip-maps and gets its option back.
+TEST_F(OCTLoader, LightMapTexelsRunDownTheColumnsAndAreMadeWithoutMipMaps)
+{
+	std::string level = Level;
+	const size_t texels = 20 + 28 * 13 + 32 * 5 + 68 * 2 + 4;
+	const char second[] = {40, 50, 60}, nextColumn[] = {70, 80, 90};
+	level.replace(texels + 3, 3, second, 3);
+	level.replace(texels + 384, 3, nextColumn, 3);
+	writeWholeFile(Folder / "texels.oct", level);
+
+	LightmapRecordingDriver* driver = new LightmapRecordingDriver(Scene.FileSystem, 480, 320);
+	driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, true);
+	scene::CSceneManager* manager = new scene::CSceneManager(driver, Scene.FileSystem, nullptr);
+	scene::COCTLoader loader(manager, Scene.FileSystem);
+	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "texels.oct").c_str());
+	ASSERT_NE(file, nullptr);
+	scene::IAnimatedMesh* mesh = loader.createMesh(file);
+	file->drop();
+	ASSERT_NE(mesh, nullptr);
+	mesh->drop();
+	ASSERT_EQ(driver->Texels.size(), 3u);
+	EXPECT_EQ(driver->Texels[0], video::SColor(255, 30, 20, 10));
+	EXPECT_EQ(driver->Texels[1], video::SColor(255, 60, 50, 40)) << "the next three bytes are the texel below";
+	EXPECT_EQ(driver->Texels[2], video::SColor(255, 90, 80, 70)) << "384 bytes on, the next column";
+	EXPECT_FALSE(driver->MipMaps);
+	EXPECT_TRUE(driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS));
+	manager->drop();
+	driver->drop();
 }
 
 TEST_F(OCTLoader, LightsExchangeTheirSecondAndThirdValuesAndTakeTheLevelsTurn)
