@@ -41,6 +41,13 @@ for name in ('wall.ppm', 'lm.ppm'):
     open(name, 'wb').write(b'P6 1 1 255\n\x10\x20\x30')
 )";
 
+//! text with the first from replaced by to.
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+	text.replace(text.find(from), from.size(), to);
+	return text;
+}
+
 class DMFLoader : public ::testing::Test
 {
 protected:
@@ -55,6 +62,12 @@ protected:
 		scene::IAnimatedMesh* mesh = loader.createMesh(file);
 		file->drop();
 		return mesh;
+	}
+
+	//! The LF map with the first from replaced by to.
+	std::string lfMapWith(const std::string& from, const std::string& to)
+	{
+		return replacedOnce(readWholeFile(Folder / "lf.dmf"), from, to);
 	}
 
 	scene::IAnimatedMesh* loadBytes(const std::string& bytes)
@@ -261,9 +274,7 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 {
 	const std::string map = WaterAndLights;
 	auto replaced = [&](const std::string& from, const std::string& to) {
-		std::string out = map;
-		out.replace(out.find(from), from.size(), to);
-		return scene::dmf::makeLineList(out);
+		return scene::dmf::makeLineList(replacedOnce(map, from, to));
 	};
 	const scene::dmf::StringList otherFile = replaced("DeleD", "Other"), oldVersion = replaced("1.1", "0.9");
 	for (const scene::dmf::StringList* lines : {&otherFile, &oldVersion})
@@ -290,7 +301,6 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 // counts from 0 to 100 whatever the map writes.
 TEST_F(DMFLoader, TheShadowPercentageDarkensTheAmbientColourOfMaterialsWithoutLightMap)
 {
-	const std::string map = readWholeFile(Folder / "lf.dmf");
 	struct Case
 	{
 		const char* percent;
@@ -303,10 +313,7 @@ TEST_F(DMFLoader, TheShadowPercentageDarkensTheAmbientColourOfMaterialsWithoutLi
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.percent);
-		std::string edited = map;
-		const std::string header = "level;FF102030;50";
-		edited.replace(edited.find(header), header.size(), std::string("level;80102030;") + c.percent);
-		scene::IAnimatedMesh* mesh = loadBytes(edited);
+		scene::IAnimatedMesh* mesh = loadBytes(lfMapWith("level;FF102030;50", std::string("level;80102030;") + c.percent));
 		ASSERT_NE(mesh, nullptr);
 		EXPECT_EQ(buffer(mesh, 1)->Material.AmbientColor, c.ambient);
 		EXPECT_EQ(buffer(mesh, 0)->Material.AmbientColor, video::SColor(255, 255, 255, 255))
@@ -319,7 +326,6 @@ TEST_F(DMFLoader, TheShadowPercentageDarkensTheAmbientColourOfMaterialsWithoutLi
 // always, a colour only when it is not opaque. The option stays on after the load.
 TEST_F(DMFLoader, AlphaBlendedMaterialsSwitchThe32BitTextureOptionOn)
 {
-	const std::string map = readWholeFile(Folder / "lf.dmf");
 	struct Case
 	{
 		const char* texture;
@@ -331,10 +337,8 @@ TEST_F(DMFLoader, AlphaBlendedMaterialsSwitchThe32BitTextureOptionOn)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.texture);
-		std::string edited = map;
-		edited.replace(edited.find("1,FF00FF00,4"), std::string("1,FF00FF00,4").size(), c.texture);
 		Scene.Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, true);
-		scene::IAnimatedMesh* mesh = loadBytes(edited);
+		scene::IAnimatedMesh* mesh = loadBytes(lfMapWith("1,FF00FF00,4", c.texture));
 		ASSERT_NE(mesh, nullptr);
 		EXPECT_EQ(Scene.Driver->getOption(video::EVDO_CREATE_TEXTURE_ALWAYS_32_BIT), c.thirtyTwoBit);
 		mesh->drop();
@@ -345,12 +349,7 @@ TEST_F(DMFLoader, AlphaBlendedMaterialsSwitchThe32BitTextureOptionOn)
 // ambient light stays as it was and nothing is logged.
 TEST_F(DMFLoader, OtherFilesAndMapsBefore091GiveAMeshWithoutBuffers)
 {
-	const std::string map = readWholeFile(Folder / "lf.dmf");
-	auto replaced = [&](const std::string& from, const std::string& to) {
-		std::string out = map;
-		out.replace(out.find(from), from.size(), to);
-		return out;
-	};
+	auto replaced = [&](const std::string& from, const std::string& to) { return lfMapWith(from, to); };
 	const video::SColorf before(0.25f, 0.5f, 0.75f, 1.f);
 	struct Case
 	{
@@ -386,11 +385,7 @@ TEST_F(DMFLoader, OtherFilesAndMapsBefore091GiveAMeshWithoutBuffers)
 TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)
 {
 	const std::string map = readWholeFile(Folder / "lf.dmf");
-	auto replaced = [&](const std::string& from, const std::string& to) {
-		std::string out = map;
-		out.replace(out.find(from), from.size(), to);
-		return out;
-	};
+	auto replaced = [&](const std::string& from, const std::string& to) { return lfMapWith(from, to); };
 	struct Case
 	{
 		const char* what;
@@ -534,11 +529,9 @@ TEST_F(DMFOnTheDriver, MapsBeforeVersionOnePointOneTurnTheirTexturesUpsideDown)
 	{
 		SCOPED_TRACE(c.picture);
 		Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, c.sixteenBit);
-		std::string map = readWholeFile(Folder / "lf.dmf");
-		map.replace(map.find("textures\\wall.ppm"), std::string("textures\\wall.ppm").size(), c.picture);
+		const std::string map = replacedOnce(readWholeFile(Folder / "lf.dmf"), "textures\\wall.ppm", c.picture);
 		writeWholeFile(Folder / "current.dmf", map);
-		map.replace(map.find("version 1.1"), std::string("version 1.1").size(), "version 1.0");
-		writeWholeFile(Folder / "older.dmf", map);
+		writeWholeFile(Folder / "older.dmf", replacedOnce(map, "version 1.1", "version 1.0"));
 
 		scene::IAnimatedMesh* current = loadFile(Folder / "current.dmf");
 		ASSERT_NE(current, nullptr);
