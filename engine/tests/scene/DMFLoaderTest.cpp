@@ -464,6 +464,15 @@ TEST_F(DMFLoader, SceneParametersChooseTheFoldersTheAlphaReferenceAndTheFlippedA
 	EXPECT_FLOAT_EQ(buffer(plain, 1)->Material.MaterialTypeParams[0], 0.0f) << "no reference when absent";
 	steered->drop();
 
+	// The folder is taken as given: one ending in '/' gets a second.
+	parameters->setAttribute("DMF_TexturePath", (Folder / "skins/").c_str());
+	scene::IAnimatedMesh* slashed = loadFile(Folder / "lf.dmf");
+	ASSERT_NE(slashed, nullptr);
+	ASSERT_NE(buffer(slashed, 0)->Material.getTexture(0), nullptr);
+	EXPECT_NE(std::string(buffer(slashed, 0)->Material.getTexture(0)->getName().c_str()).find("skins//wall.ppm"),
+	          std::string::npos);
+	slashed->drop();
+
 	// Lightmap names keep the folder the map writes when materials have folders of their own.
 	parameters->clear();
 	parameters->setAttribute("DMF_MaterialsDir", true);
