@@ -213,9 +213,13 @@ TEST_F(CSMLoader, CutCorruptedAndHostileLevelsGiveWhatTheyHold)
 		ASSERT_NE(mesh, nullptr);
 		EXPECT_EQ(mesh->getMeshType(), scene::EAMT_CSM);
 		if (c.buffers >= 0)
+		{
 			EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), u32(c.buffers));
+		}
 		if (c.buffers == 0)
+		{
 			EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
+		}
 		mesh->drop();
 	}
 	// A version 3 level is the version 4 level it is laid out as.
