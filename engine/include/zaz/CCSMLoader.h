@@ -31,12 +31,12 @@ public:
 
 	//! True for names holding ".csm" anywhere (case-sensitive).
 	bool isALoadableFileExtension(const c8* fileName) const override;
-	//! An animated mesh of type EAMT_CSM owned by the caller; null, with a log line, for a file that is
-	//! no version 4 or 4.1 level or ends early.
+	//! An animated mesh of type EAMT_CSM owned by the caller, for any file that can be read: a version
+	//! other than 4.1 is read as 4, and what a cut file lacks reads as nothing.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 	//! The level's static mesh owned by the caller, as createMesh wraps it; null for a null file or one
-	//! createMesh refuses. Its light maps are registered under the file's name.
+	//! that cannot be read. Its light maps are registered under the file's name.
 	IMesh* createCSMMesh(io::IReadFile* file);
 	//! A static mesh owned by the caller of one buffer per surface of a level already read; never null.
 	//! The level's light maps are registered as lightMapPrefix + "LMAP_<n>" (no prefix for null).

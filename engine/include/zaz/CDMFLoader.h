@@ -26,8 +26,9 @@ public:
 
 	//! True for names holding ".dmf" anywhere (case-sensitive).
 	bool isALoadableFileExtension(const c8* fileName) const override;
-	//! An animated mesh owned by the caller; null for an empty file, for a file that is no map of
-	//! version 0.91 or later, and for a map whose counts or indices reach past its lines.
+	//! An animated mesh owned by the caller. A file that is no map of version 0.91 or later gives one
+	//! without buffers (and leaves the ambient light alone); null for an empty file and for a map whose
+	//! counts or indices reach past its lines.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 private:

@@ -32,9 +32,10 @@ public:
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 	//! Adds a light scene node under parent for each light of the level, its colour scaled by its
-	//! intensity times intensityFactor. The lights are placed in the engine's frame, where the scene
-	//! manager's getMesh puts the level's geometry (the mesh createMesh returns is turned there). Reads
-	//! from the start of the file when seekToStart is true, else from where the file stands.
+	//! intensity times intensityFactor. A light record's second and third position values change
+	//! places, and the light is turned into the engine's frame as the scene manager's getMesh turns the
+	//! level's geometry. Reads from the start of the file when seekToStart is true, else from where the
+	//! file stands.
 	void OCTLoadLights(io::IReadFile* file, ISceneNode* parent = nullptr, f32 lightRadius = 500.f,
 	                   f32 intensityFactor = 0.0039215686f, bool seekToStart = true);
 

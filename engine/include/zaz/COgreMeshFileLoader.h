@@ -45,12 +45,23 @@ public:
 	//! The mesh (owned by the caller), or null for a file without the mesh header.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
-	//! One pass of a material script; only a material's first pass reaches a buffer.
+	//! One pass of a material script; only a material's first pass reaches a buffer, and of it only the
+	//! material and the texture file name.
 	struct OgrePass
 	{
 		video::SMaterial Material;
 		core::stringc TextureFileName;
 		core::stringc TextureAlias;
+		//! The second, third and fourth values of the "texture" line, empty where the line has none.
+		core::stringc TextureType, TextureMipMaps, TextureAlpha;
+		//! Set for a colour given as "vertexcolour".
+		bool AmbientVertexColor = false, DiffuseVertexColor = false, SpecularVertexColor = false,
+		     EmissiveVertexColor = false;
+		bool ColourWrite = true;
+		u32 MaxLights = 8;
+		f32 PointSize = 1.f;
+		bool PointSprites = false;
+		u32 PointSizeMin = 0, PointSizeMax = 0;
 	};
 	struct OgreTechnique
 	{
@@ -97,12 +108,20 @@ private:
 		bool SharedVertices = false;
 		std::vector<u32> Indices;
 		OgreGeometry Geometry;
+		//! The operation chunk's value, sign-extended; every submesh is built as a triangle list.
+		s32 Operation = 0;
 		std::vector<OgreTextureAlias> TextureAliases;
+		bool Indices32Bit = false;
 	};
 	struct OgreMesh
 	{
+		//! Read, not used: the mesh is built static.
+		bool SkeletalAnimation = false;
 		OgreGeometry Geometry;
 		std::vector<OgreSubMesh> SubMeshes;
+		//! The bounds chunk as stored, read and not used.
+		core::vector3df BBoxMinEdge, BBoxMaxEdge;
+		f32 BBoxRadius = 0.f;
 	};
 
 	void readMesh(SOgreReader& chunk, OgreMesh& mesh);

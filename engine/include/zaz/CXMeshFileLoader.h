@@ -153,9 +153,8 @@ private:
 	core::array<SXMesh*> Meshes;
 	core::array<SXTemplateMaterial> NamedMaterials;
 
-	//! Joints by name (the first of each name) and by their parent, for this load.
+	//! Joints by name (the first of each name), for this load.
 	std::unordered_map<std::string, u32> JointIndices;
-	std::unordered_map<const ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint*> JointParents;
 	//! How deep the frame being parsed is nested.
 	u32 FrameDepth = 0;
 };

@@ -2,6 +2,7 @@
 // and textures, vertex fields and windings, and cut, corrupted and hostile files.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
+#include "CByteCursor.h"
 #include "CCSMLoader.h"
 #include "CMeshBuffer.h"
 #include "IAttributes.h"
@@ -173,11 +174,13 @@ TEST_F(CSMLoader, TheMeshBuildersAreReachableOnTheirOwn)
 	none->drop();
 }
 
-TEST_F(CSMLoader, CutCorruptedAndHostileLevelsAreRefused)
+// Any file reads as a level: a version other than 4.1 is read as 4, what the file lacks reads as
+// nothing, and counts and sizes never ask for more than the file holds.
+TEST_F(CSMLoader, CutCorruptedAndHostileLevelsGiveWhatTheyHold)
 {
+	const std::string v4 = readWholeFile(Folder / "v4.csm");
 	const std::string v5 = readWholeFile(Folder / "v5.csm");
-	auto withInts = [&](size_t at, std::initializer_list<u32> values) {
-		std::string out = v5;
+	auto withInts = [](std::string out, size_t at, std::initializer_list<u32> values) {
 		for (u32 value : values)
 			for (int b = 0; b < 4; ++b)
 				out[at++] = char(value >> (8 * b));
@@ -190,33 +193,60 @@ TEST_F(CSMLoader, CutCorruptedAndHostileLevelsAreRefused)
 	{
 		const char* what;
 		std::string bytes;
+		//! -1: as many as the file holds whole.
+		s32 buffers;
 	} cases[] = {
-	    {"empty", ""},
-	    {"an unknown version", withInts(0, {3})},
-	    {"cut inside a surface", v5.substr(0, v5.size() / 2)},
-	    {"cut before the camera", v5.substr(0, v5.size() - 8)},
-	    {"a huge group count", withInts(4, {0x7fffffff})},
-	    {"a negative light map width", withInts(lightMaps + 4, {u32(-2)})},
-	    {"a light map whose byte count wraps 32 bits to 0", withInts(lightMaps + 4, {0x10000, 0x10000})},
-	    {"a huge light map count", withInts(lightMaps, {0x7fffffff})},
+	    {"empty", "", 0},
+	    {"version 3, read as version 4", withInts(v4, 0, {3}), 3},
+	    {"cut before the camera", v5.substr(0, v5.size() - 8), 3},
+	    {"cut inside a surface", v5.substr(0, v5.size() / 2), -1},
+	    {"a huge group count", withInts(v5, 4, {0x7fffffff}), 0},
+	    {"a negative light map width", withInts(v5, lightMaps + 4, {u32(-2)}), 0},
+	    {"a light map whose byte count wraps 32 bits to 0", withInts(v5, lightMaps + 4, {0x10000, 0x10000}), 0},
+	    {"a huge light map count", withInts(v5, lightMaps, {0x7fffffff}), 0},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		LogCapture log;
 		scene::IAnimatedMesh* mesh = load(c.bytes);
-		EXPECT_EQ(mesh, nullptr);
-		if (mesh)
-			mesh->drop();
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(mesh->getMeshType(), scene::EAMT_CSM);
+		if (c.buffers >= 0)
+		{
+			EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), u32(c.buffers));
+		}
+		if (c.buffers == 0)
+		{
+			EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
+		}
+		mesh->drop();
 	}
-	// A level with nothing in it: a mesh without buffers.
-	std::string empty(4 * 6 + 20, '\0');
-	empty[0] = 4;
-	scene::IAnimatedMesh* mesh = load(empty);
-	ASSERT_NE(mesh, nullptr);
-	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 0u);
-	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
-	mesh->drop();
+	// A version 3 level is the version 4 level it is laid out as.
+	scene::IAnimatedMesh* asFour = load(withInts(v4, 0, {3}));
+	ASSERT_NE(asFour, nullptr);
+	ASSERT_EQ(buffer(asFour, 2)->Vertices.size(), 4u);
+	EXPECT_EQ(buffer(asFour, 2)->Vertices[2].Pos, core::vector3df(1, 1, -2));
+	asFour->drop();
+}
+
+TEST(CSMFileReader, AFileOfOnlyItsVersionHoldsNothing)
+{
+	for (s32 version : {4, 5})
+	{
+		SCOPED_TRACE(version);
+		std::string bytes(4, '\0');
+		bytes[0] = char(version);
+		scene::CByteCursor in(bytes);
+		scene::csm::CSMFile level;
+		level.Groups.resize(2);
+		scene::csm::readFile(in, level);
+		EXPECT_EQ(level.Version, version);
+		EXPECT_TRUE(level.Groups.empty() && level.VisGroups.empty() && level.LightMaps.empty() &&
+		            level.Meshes.empty() && level.Entities.empty());
+		EXPECT_EQ(level.Camera.Position, core::vector3df(0, 0, 0));
+		EXPECT_EQ(level.Camera.Yaw, 0.f);
+	}
 }
 
 TEST_F(CSMLoader, OnlyNamesHoldingDotCsm)

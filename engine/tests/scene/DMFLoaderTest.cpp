@@ -41,6 +41,13 @@ for name in ('wall.ppm', 'lm.ppm'):
     open(name, 'wb').write(b'P6 1 1 255\n\x10\x20\x30')
 )";
 
+//! text with the first from replaced by to.
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+	text.replace(text.find(from), from.size(), to);
+	return text;
+}
+
 class DMFLoader : public ::testing::Test
 {
 protected:
@@ -55,6 +62,12 @@ protected:
 		scene::IAnimatedMesh* mesh = loader.createMesh(file);
 		file->drop();
 		return mesh;
+	}
+
+	//! The LF map with the first from replaced by to.
+	std::string lfMapWith(const std::string& from, const std::string& to)
+	{
+		return replacedOnce(readWholeFile(Folder / "lf.dmf"), from, to);
 	}
 
 	scene::IAnimatedMesh* loadBytes(const std::string& bytes)
@@ -87,7 +100,7 @@ TEST_F(DMFLoader, MapsWithEitherLineEndGiveOneBufferPerUsedMaterial)
 		const auto* quad = buffer(mesh, 0);
 		ASSERT_EQ(quad->Vertices.size(), 4u);
 		EXPECT_EQ(std::vector<u16>(quad->Indices.const_pointer(), quad->Indices.const_pointer() + quad->Indices.size()),
-		          (std::vector<u16>{3, 1, 0, 3, 2, 1}));
+		          (std::vector<u16>{3, 0, 1, 3, 1, 2}));
 		EXPECT_EQ(quad->Vertices[3].Pos, core::vector3df(0, 6, 0));
 		EXPECT_EQ(quad->Vertices[2].Normal, core::vector3df(0, 0, -1));
 		EXPECT_EQ(quad->Vertices[2].TCoords, core::vector2df(1, 1));
@@ -100,6 +113,8 @@ TEST_F(DMFLoader, MapsWithEitherLineEndGiveOneBufferPerUsedMaterial)
 
 		const auto* triangle = buffer(mesh, 1);
 		ASSERT_EQ(triangle->Vertices.size(), 3u);
+		EXPECT_EQ(std::vector<u16>(triangle->Indices.const_pointer(), triangle->Indices.const_pointer() + 3),
+		          (std::vector<u16>{2, 0, 1}));
 		EXPECT_EQ(triangle->Vertices[2].Pos, core::vector3df(1, 1, 3)) << "Z is negated";
 		EXPECT_EQ(triangle->Material.MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 		ASSERT_NE(triangle->Material.getTexture(0), nullptr);
@@ -148,11 +163,11 @@ TEST_F(DMFLoader, HugeClaimedCornerCountsStopAtTheLargestCount)
 TEST_F(DMFLoader, FieldsAndLinesAreCut)
 {
 	using scene::dmf::StringList;
-	EXPECT_EQ(scene::dmf::subdivideString("a;b;", ';'), (StringList{"a", "b"}));
-	EXPECT_EQ(scene::dmf::subdivideString("a;;b", ';'), (StringList{"a", "", "b"}));
-	EXPECT_EQ(scene::dmf::subdivideString(";", ';'), (StringList{""}));
-	EXPECT_EQ(scene::dmf::subdivideString("", ';'), StringList{});
-	EXPECT_EQ(scene::dmf::subdivideString(" x ; y", ';'), (StringList{"x", "y"}));
+	EXPECT_EQ(scene::dmf::SubdivideString("a;b;", ';'), (StringList{"a", "b"}));
+	EXPECT_EQ(scene::dmf::SubdivideString("a;;b", ';'), (StringList{"a", "", "b"}));
+	EXPECT_EQ(scene::dmf::SubdivideString(";", ';'), (StringList{""}));
+	EXPECT_EQ(scene::dmf::SubdivideString("", ';'), StringList{});
+	EXPECT_EQ(scene::dmf::SubdivideString(" x ; y", ';'), (StringList{"x", "y"}));
 	EXPECT_EQ(scene::dmf::makeLineList("3\r\n\n 12 \nx"), (StringList{"3", "", "12", "x"}));
 	EXPECT_EQ(scene::dmf::makeLineList(std::string("ab\ncd\0ef\n", 9)), (StringList{"ab", "cd"}));
 	EXPECT_EQ(scene::dmf::axtoi("FF00ff00"), 0xFF00FF00u);
@@ -241,7 +256,7 @@ TEST(DMFRecords, WaterMaterialsTakeBareFileNamesAndKeepTheirBlendModes)
 	std::vector<scene::dmf::SMaterial> materials(2);
 	materials[1].BlendMode = 4;
 	materials[1].FourthFieldValue = 9;
-	ASSERT_TRUE(scene::dmf::GetDMFWaterMaterials(scene::dmf::makeLineList(WaterAndLights), 2, materials));
+	ASSERT_TRUE(scene::dmf::GetDMFWaterMaterials(scene::dmf::makeLineList(WaterAndLights), materials, 2));
 	EXPECT_EQ(materials[0].TextureKind, 0);
 	EXPECT_EQ(materials[0].TextureName, "wall.ppm");
 	EXPECT_EQ(materials[0].LightmapKind, 0);
@@ -259,9 +274,7 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 {
 	const std::string map = WaterAndLights;
 	auto replaced = [&](const std::string& from, const std::string& to) {
-		std::string out = map;
-		out.replace(out.find(from), from.size(), to);
-		return scene::dmf::makeLineList(out);
+		return scene::dmf::makeLineList(replacedOnce(map, from, to));
 	};
 	const scene::dmf::StringList otherFile = replaced("DeleD", "Other"), oldVersion = replaced("1.1", "0.9");
 	for (const scene::dmf::StringList* lines : {&otherFile, &oldVersion})
@@ -273,7 +286,7 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 		std::vector<scene::dmf::SMaterial> materials;
 		EXPECT_FALSE(scene::dmf::GetDMFLights(*lines, lights));
 		EXPECT_FALSE(scene::dmf::GetDMFWaterPlanes(*lines, planes, corners, faces));
-		EXPECT_FALSE(scene::dmf::GetDMFWaterMaterials(*lines, 2, materials));
+		EXPECT_FALSE(scene::dmf::GetDMFWaterMaterials(*lines, materials, 2));
 	}
 	std::vector<scene::dmf::SWaterPlane> planes;
 	std::vector<scene::dmf::SVert> corners;
@@ -284,22 +297,101 @@ TEST(DMFRecords, TheRecordReadersRefuseOtherFilesAndBrokenWater)
 	EXPECT_FALSE(scene::dmf::GetDMFLights(replaced("1\n3;0;2;1;0", "9\n3;0;2;1;0"), lights)) << "a face count past the end";
 }
 
+// A material without light map takes the map's ambient colour darkened by its shadow percentage, which
+// counts from 0 to 100 whatever the map writes.
+TEST_F(DMFLoader, TheShadowPercentageDarkensTheAmbientColourOfMaterialsWithoutLightMap)
+{
+	struct Case
+	{
+		const char* percent;
+		video::SColor ambient;
+	} cases[] = {
+	    {"0", video::SColor(0x80, 0x10, 0x20, 0x30)},  {"50", video::SColor(191, 8, 16, 24)},
+	    {"100", video::SColor(255, 0, 0, 0)},          {"150", video::SColor(255, 0, 0, 0)},
+	    {"-20", video::SColor(0x80, 0x10, 0x20, 0x30)},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.percent);
+		scene::IAnimatedMesh* mesh = loadBytes(lfMapWith("level;FF102030;50", std::string("level;80102030;") + c.percent));
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(buffer(mesh, 1)->Material.AmbientColor, c.ambient);
+		EXPECT_EQ(buffer(mesh, 0)->Material.AmbientColor, video::SColor(255, 255, 255, 255))
+		    << "a light-mapped material keeps its own";
+		mesh->drop();
+	}
+}
+
+// An alpha-blended material asks for 32-bit textures, so that its alpha keeps its steps: a picture
+// always, a colour only when it is not opaque. The option stays on after the load.
+TEST_F(DMFLoader, AlphaBlendedMaterialsSwitchThe32BitTextureOptionOn)
+{
+	struct Case
+	{
+		const char* texture;
+		bool thirtyTwoBit;
+	} cases[] = {
+	    {"1,FF00FF00,4", false}, {"1,8000FF00,4", true}, {"1,8000FF00,0", false},
+	    {"1,zz,4", true},        {"0,wall.ppm,4", true}, {"0,wall.ppm,0", false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.texture);
+		Scene.Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, true);
+		scene::IAnimatedMesh* mesh = loadBytes(lfMapWith("1,FF00FF00,4", c.texture));
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(Scene.Driver->getOption(video::EVDO_CREATE_TEXTURE_ALWAYS_32_BIT), c.thirtyTwoBit);
+		mesh->drop();
+	}
+}
+
+// A file that is no DeleD map, or a map older than 0.91, loads as a mesh without buffers; the scene's
+// ambient light stays as it was and nothing is logged.
+TEST_F(DMFLoader, OtherFilesAndMapsBefore091GiveAMeshWithoutBuffers)
+{
+	auto replaced = [&](const std::string& from, const std::string& to) { return lfMapWith(from, to); };
+	const video::SColorf before(0.25f, 0.5f, 0.75f, 1.f);
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		bool built;
+	} cases[] = {
+	    {"another signature", replaced("DeleD Map File", "DeleD Map Fil"), false},
+	    {"the signature in lower case", replaced("DeleD Map File", "deled map file"), false},
+	    {"version 0.90", replaced("version 1.1", "version 0.90"), false},
+	    {"version 0.91", replaced("version 1.1", "version 0.91"), true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Scene.Smgr->setAmbientLight(before);
+		LogCapture log;
+		scene::IAnimatedMesh* mesh = loadBytes(c.bytes);
+		ASSERT_NE(mesh, nullptr);
+		EXPECT_EQ(mesh->getMeshType(), scene::EAMT_UNKNOWN);
+		ASSERT_EQ(mesh->getFrameCount(), 1u);
+		EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), c.built ? 2u : 0u);
+		EXPECT_FLOAT_EQ(Scene.Smgr->getAmbientLight().R, c.built ? 0x10 / 255.f : before.R);
+		if (!c.built)
+		{
+			EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
+			EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
+		}
+		mesh->drop();
+	}
+}
+
 TEST_F(DMFLoader, CutAndCorruptedMapsAreRefused)
 {
 	const std::string map = readWholeFile(Folder / "lf.dmf");
-	auto replaced = [&](const std::string& from, const std::string& to) {
-		std::string out = map;
-		out.replace(out.find(from), from.size(), to);
-		return out;
-	};
+	auto replaced = [&](const std::string& from, const std::string& to) { return lfMapWith(from, to); };
 	struct Case
 	{
 		const char* what;
 		std::string bytes;
 	} cases[] = {
 	    {"empty", ""},
-	    {"another signature", replaced("DeleD Map File", "DeleD Map Fil")},
-	    {"a version before 0.91", replaced("version 1.1", "version 0.9")},
 	    {"cut inside an object", map.substr(0, map.find("water_1"))},
 	    {"a corner count past the end", replaced("box;x;1\n5", "box;x;1\n5000")},
 	    {"a face count past the end", replaced("1;1;-3\n2", "1;1;-3\n2000000000")},
@@ -372,6 +464,15 @@ TEST_F(DMFLoader, SceneParametersChooseTheFoldersTheAlphaReferenceAndTheFlippedA
 	EXPECT_FLOAT_EQ(buffer(plain, 1)->Material.MaterialTypeParams[0], 0.0f) << "no reference when absent";
 	steered->drop();
 
+	// The folder is taken as given: one ending in '/' gets a second.
+	parameters->setAttribute("DMF_TexturePath", (Folder / "skins/").c_str());
+	scene::IAnimatedMesh* slashed = loadFile(Folder / "lf.dmf");
+	ASSERT_NE(slashed, nullptr);
+	ASSERT_NE(buffer(slashed, 0)->Material.getTexture(0), nullptr);
+	EXPECT_NE(std::string(buffer(slashed, 0)->Material.getTexture(0)->getName().c_str()).find("skins//wall.ppm"),
+	          std::string::npos);
+	slashed->drop();
+
 	// Lightmap names keep the folder the map writes when materials have folders of their own.
 	parameters->clear();
 	parameters->setAttribute("DMF_MaterialsDir", true);
@@ -425,28 +526,41 @@ protected:
 
 TEST_F(DMFOnTheDriver, MapsBeforeVersionOnePointOneTurnTheirTexturesUpsideDown)
 {
-	std::string map = readWholeFile(Folder / "lf.dmf");
-	map.replace(map.find("textures\\wall.ppm"), std::string("textures\\wall.ppm").size(), "tall.ppm");
-	writeWholeFile(Folder / "current.dmf", map);
-	map.replace(map.find("version 1.1"), std::string("version 1.1").size(), "version 1.0");
-	writeWholeFile(Folder / "older.dmf", map);
+	// The same picture under two names, made as a 32-bit and as a 16-bit texture.
+	writeWholeFile(Folder / "tall16.ppm", readWholeFile(Folder / "tall.ppm"));
+	struct Case
+	{
+		const char* picture;
+		bool sixteenBit;
+		video::ECOLOR_FORMAT format;
+	} cases[] = {{"tall.ppm", false, video::ECF_A8R8G8B8}, {"tall16.ppm", true, video::ECF_A1R5G5B5}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.picture);
+		Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, c.sixteenBit);
+		const std::string map = replacedOnce(readWholeFile(Folder / "lf.dmf"), "textures\\wall.ppm", c.picture);
+		writeWholeFile(Folder / "current.dmf", map);
+		writeWholeFile(Folder / "older.dmf", replacedOnce(map, "version 1.1", "version 1.0"));
 
-	scene::IAnimatedMesh* current = loadFile(Folder / "current.dmf");
-	ASSERT_NE(current, nullptr);
-	video::ITexture* tall = buffer(current, 0)->Material.getTexture(0);
-	ASSERT_NE(tall, nullptr);
-	EXPECT_EQ(topRed(tall), 255) << "as the picture is";
-	scene::IAnimatedMesh* older = loadFile(Folder / "older.dmf");
-	ASSERT_NE(older, nullptr);
-	EXPECT_EQ(buffer(older, 0)->Material.getTexture(0), tall) << "the driver's one copy";
-	EXPECT_EQ(topRed(tall), 0) << "the blue row on top";
-	older->drop();
-	// Flipped once per load: a second load of the old map turns the shared copy back.
-	older = loadFile(Folder / "older.dmf");
-	ASSERT_NE(older, nullptr);
-	EXPECT_EQ(topRed(tall), 255);
-	older->drop();
-	current->drop();
+		scene::IAnimatedMesh* current = loadFile(Folder / "current.dmf");
+		ASSERT_NE(current, nullptr);
+		video::ITexture* tall = buffer(current, 0)->Material.getTexture(0);
+		ASSERT_NE(tall, nullptr);
+		ASSERT_EQ(tall->getColorFormat(), c.format);
+		EXPECT_EQ(topRed(tall), 248 + (c.sixteenBit ? 0 : 7)) << "as the picture is";
+		scene::IAnimatedMesh* older = loadFile(Folder / "older.dmf");
+		ASSERT_NE(older, nullptr);
+		EXPECT_EQ(buffer(older, 0)->Material.getTexture(0), tall) << "the driver's one copy";
+		EXPECT_EQ(topRed(tall), 0) << "the blue row on top";
+		older->drop();
+		// Flipped once per load: a second load of the old map turns the shared copy back.
+		older = loadFile(Folder / "older.dmf");
+		ASSERT_NE(older, nullptr);
+		EXPECT_NE(topRed(tall), 0);
+		older->drop();
+		current->drop();
+	}
+	Driver->setOption(video::EVDO_CREATE_TEXTURE_ALWAYS_16_BIT, false);
 }
 } // namespace
 } // namespace test

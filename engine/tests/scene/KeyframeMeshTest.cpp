@@ -206,7 +206,7 @@ TEST_F(MD2Mesh, DamagedFilesAreRefusedWithTheirReason)
 	    {"short header", shortHeader, "MD2 Loader: Wrong file header"},
 	    {"no texture coordinates", fixtures::writeMD2(noTexcoords), "MD2 Loader: Error reading TextureCoords."},
 	    {"no triangles", fixtures::writeMD2(noTriangles), "MD2 Loader: Error reading triangles."},
-	    {"no frames", patched(good, 40, 0), "MD2 Loader: The model has no frames."},
+	    {"a negative frame count", patched(good, 40, -1), "MD2 Loader: Negative frame count."},
 	    {"frame size beyond the frame buffer", patched(good, 16, 8324), "MD2 Loader: Frame size too large."},
 	    {"vertices beyond their frame", patched(good, 24, 5), "MD2 Loader: Frame vertices do not fit their frame."},
 	    {"frames cut short", truncated, "MD2 Loader: Frames reach past the end of the file."},
@@ -222,6 +222,22 @@ TEST_F(MD2Mesh, DamagedFilesAreRefusedWithTheirReason)
 		EXPECT_NE(Log.Lines[0].find("model.md2"), std::string::npos) << "names the file";
 	}
 	EXPECT_EQ(Loader.createMesh(nullptr), nullptr);
+}
+
+TEST_F(MD2Mesh, AModelWithoutKeyFramesLoadsAndShowsNothing)
+{
+	std::vector<uint8_t> bytes = fixtures::writeMD2(md2Model({"a", "b"}));
+	for (int i = 0; i < 4; ++i)
+		bytes[40 + i] = 0;
+	scene::CAnimatedMeshMD2* mesh = load(bytes);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getFrameCount(), 0u);
+	EXPECT_EQ(mesh->getAnimationCount(), 0);
+	scene::IMesh* shown = mesh->getMesh(0);
+	ASSERT_EQ(shown, static_cast<scene::IMesh*>(mesh));
+	EXPECT_EQ(shown->getMeshBuffer(0)->getVertexCount(), 0u);
+	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0));
+	mesh->drop();
 }
 
 TEST_F(MD2Mesh, MoreCornersThanSixteenBitIndicesReachAreRefused)

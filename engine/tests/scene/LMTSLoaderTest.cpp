@@ -87,7 +87,7 @@ TEST_F(LMTSLoader, OneBufferPerSubsetWithItsTexturesAndFaceNormals)
 	EXPECT_FALSE(first->Material.getFlag(video::EMF_LIGHTING));
 	ASSERT_EQ(first->Vertices.size(), 6u);
 	const std::vector<u16> indices(first->Indices.const_pointer(), first->Indices.const_pointer() + 6);
-	EXPECT_EQ(indices, (std::vector<u16>{0, 2, 1, 3, 5, 4}));
+	EXPECT_EQ(indices, (std::vector<u16>{0, 1, 2, 3, 4, 5}));
 	for (u32 v = 0; v < 3; ++v)
 		EXPECT_EQ(first->Vertices[v].Normal, core::vector3df(0, 0, -1)) << v;
 	EXPECT_EQ(first->Vertices[4].Normal, core::vector3df(0, 0, 0)) << "a triangle without area has no normal";

@@ -18,9 +18,11 @@ namespace test
 namespace
 {
 // The files describe an L in the plane z = 0, its foot along the file's +X and its leg up +Y. OBJ and STL
-// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM, LMTS, OCT, MY3D
-// and DMF (Z negated) are left-handed with clockwise fronts (their loaders reverse the files'
-// triangles): seen from -Z looking down +Z (where their +X is on the right), the L faces the viewer.
+// are right-handed with counter-clockwise fronts: their fronts face +Z. Mesh XML, CSM and MY3D are
+// left-handed with clockwise fronts (their loaders reverse the files' triangles): seen from -Z looking
+// down +Z (where their +X is on the right), the L faces the viewer. LMTS, OCT and DMF (Z negated) are
+// left-handed too, but their loaders keep the files' winding: the L, counter-clockwise from -Z, is drawn
+// from +Z, where it is seen from behind with its foot on the left.
 const char* const MakeFiles =
     "corners = [(0, 0, 0), (4, 0, 0), (4, 1, 0), (1, 1, 0), (1, 6, 0), (0, 6, 0)]\n"
     "with open('l.obj', 'w') as f:\n"
@@ -115,6 +117,8 @@ struct SView
 	//! The viewer's right, in world X: +1 or -1.
 	f32 rightIsX;
 	bool seen;
+	//! The L is seen from behind: its foot points left.
+	bool fromBehind = false;
 };
 
 class MeshFileFrontFaces : public GLESDriverTest
@@ -165,7 +169,7 @@ protected:
 			EXPECT_TRUE(near(pixel(notch.x, notch.y), 0, 0, 0)) << "inside the L's box but not the L";
 			if (view.seen)
 			{
-				EXPECT_GT(foot.x, leg.x) << "the foot points right, as in the file seen from its front";
+				EXPECT_EQ(foot.x > leg.x, !view.fromBehind) << "the foot points right seen from the L's front";
 			}
 			camera->remove();
 		}
@@ -202,30 +206,32 @@ TEST_F(MeshFileFrontFaces, ACSMLevelShowsItsFrontFromMinusZUnmirrored)
 	expectViews("l.csm", views, 0, 0, 255);
 }
 
-TEST_F(MeshFileFrontFaces, AnLMTSLevelShowsItsFrontFromMinusZUnmirrored)
+TEST_F(MeshFileFrontFaces, AnLMTSLevelIsDrawnFromPlusZWhereItsCornersRunClockwise)
 {
 	if (!Smgr)
 		GTEST_SKIP() << "no OpenGL ES context";
-	// Left-handed; its triangles are counter-clockwise seen from the front, where their normals point.
-	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	// Left-handed; its triangles keep their winding, counter-clockwise seen from -Z (where their
+	// normals point): they are drawn from +Z.
+	const SView views[2] = {{"behind", {-2, 3, 10}, 1, true, true}, {"front", {-2, 3, -10}, -1, false}};
 	expectViews("l.lmts", views, 255, 255, 255);
 }
 
-TEST_F(MeshFileFrontFaces, ADMFMapShowsItsFrontFromMinusZUnmirrored)
+TEST_F(MeshFileFrontFaces, ADMFMapIsDrawnFromPlusZWhereItsCornersRunClockwise)
 {
 	if (!Smgr)
 		GTEST_SKIP() << "no OpenGL ES context";
-	// Its Z is negated into the left-handed frame, its triangles turned to face where their normals do.
-	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	// Its Z is negated into the left-handed frame; its triangles keep the faces' winding, as the LMTS
+	// level's do.
+	const SView views[2] = {{"behind", {-2, 3, 10}, 1, true, true}, {"front", {-2, 3, -10}, -1, false}};
 	expectViews("l.dmf", views, 255, 255, 255);
 }
 
-TEST_F(MeshFileFrontFaces, AnOCTLevelShowsItsFrontFromMinusZUnmirrored)
+TEST_F(MeshFileFrontFaces, AnOCTLevelIsDrawnFromPlusZWhereItsCornersRunClockwise)
 {
 	if (!Smgr)
 		GTEST_SKIP() << "no OpenGL ES context";
-	// Left-handed; drawn with its red light map alone.
-	const SView views[2] = {{"front", {-2, 3, -10}, -1, true}, {"behind", {-2, 3, 10}, 1, false}};
+	// Left-handed, its triangles keeping their winding; drawn with its red light map alone.
+	const SView views[2] = {{"behind", {-2, 3, 10}, 1, true, true}, {"front", {-2, 3, -10}, -1, false}};
 	expectViews("l.oct", views, 255, 0, 0);
 }
 

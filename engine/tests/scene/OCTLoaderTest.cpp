@@ -4,12 +4,16 @@
 #include "../io/FileTestSupport.h"
 #include "CMeshBuffer.h"
 #include "COCTLoader.h"
+#include "CSceneManager.h"
+#include "IImage.h"
 #include "IFileSystem.h"
 #include "ILightSceneNode.h"
 #include "IReadFile.h"
 #include "SceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace zaz
 {
@@ -108,7 +112,7 @@ TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
 	EXPECT_FALSE(quad->Material.getFlag(video::EMF_LIGHTING));
 	ASSERT_EQ(quad->Vertices.size(), 4u);
 	EXPECT_EQ(std::vector<u16>(quad->Indices.const_pointer(), quad->Indices.const_pointer() + quad->Indices.size()),
-	          (std::vector<u16>{3, 1, 0, 3, 2, 1}));
+	          (std::vector<u16>{3, 0, 1, 3, 1, 2}));
 	EXPECT_EQ(quad->Vertices[2].Normal, core::vector3df(0, 0, -1));
 	EXPECT_EQ(quad->Vertices[2].TCoords2, core::vector2df(0.75f, 0.75f));
 	EXPECT_EQ(quad->Vertices[0].Color, video::SColor(0, 255, 255, 255));
@@ -116,11 +120,58 @@ TEST_F(OCTLoader, FacesGoToTheBufferOfTheirTextureAndLightMap)
 	mesh->drop();
 }
 
-TEST_F(OCTLoader, LightsLandWhereTheLevelsGeometryIs)
+//! A null driver that keeps three texels of the first light map it is given, and whether it was to
+//! make mip-maps for it.
+class LightmapRecordingDriver : public SceneNullDriver
 {
-	// The level as the scene manager gives it, in the engine's frame.
-	scene::IAnimatedMesh* level = Scene.Smgr->getMesh((Folder / "level.oct").c_str());
-	ASSERT_NE(level, nullptr);
+public:
+	using SceneNullDriver::SceneNullDriver;
+	video::ITexture* createDeviceDependentTexture(video::IImage* image, const c8* name) override
+	{
+		if (std::strstr(name, ".lightmap.") && Texels.empty())
+		{
+			Texels = {image->getPixel(0, 0), image->getPixel(0, 1), image->getPixel(1, 0)};
+			MipMaps = getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS);
+		}
+		return SceneNullDriver::createDeviceDependentTexture(image, name);
+	}
+	std::vector<video::SColor> Texels;
+	bool MipMaps = true;
+};
+
+// Light map texels are blue, green, red, the column varying slowest; the driver makes them without
+// mip-maps and gets its option back.
+TEST_F(OCTLoader, LightMapTexelsRunDownTheColumnsAndAreMadeWithoutMipMaps)
+{
+	std::string level = Level;
+	const size_t texels = 20 + 28 * 13 + 32 * 5 + 68 * 2 + 4;
+	const char second[] = {40, 50, 60}, nextColumn[] = {70, 80, 90};
+	level.replace(texels + 3, 3, second, 3);
+	level.replace(texels + 384, 3, nextColumn, 3);
+	writeWholeFile(Folder / "texels.oct", level);
+
+	LightmapRecordingDriver* driver = new LightmapRecordingDriver(Scene.FileSystem, 480, 320);
+	driver->setOption(video::EVDO_CREATE_TEXTURE_MIPMAPS, true);
+	scene::CSceneManager* manager = new scene::CSceneManager(driver, Scene.FileSystem, nullptr);
+	scene::COCTLoader loader(manager, Scene.FileSystem);
+	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "texels.oct").c_str());
+	ASSERT_NE(file, nullptr);
+	scene::IAnimatedMesh* mesh = loader.createMesh(file);
+	file->drop();
+	ASSERT_NE(mesh, nullptr);
+	mesh->drop();
+	ASSERT_EQ(driver->Texels.size(), 3u);
+	EXPECT_EQ(driver->Texels[0], video::SColor(255, 30, 20, 10));
+	EXPECT_EQ(driver->Texels[1], video::SColor(255, 60, 50, 40)) << "the next three bytes are the texel below";
+	EXPECT_EQ(driver->Texels[2], video::SColor(255, 90, 80, 70)) << "384 bytes on, the next column";
+	EXPECT_FALSE(driver->MipMaps);
+	EXPECT_TRUE(driver->getOption(video::EVDO_CREATE_TEXTURE_MIPMAPS));
+	manager->drop();
+	driver->drop();
+}
+
+TEST_F(OCTLoader, LightsExchangeTheirSecondAndThirdValuesAndTakeTheLevelsTurn)
+{
 	io::IReadFile* file = Scene.FileSystem->createAndOpenFile((Folder / "level.oct").c_str());
 	ASSERT_NE(file, nullptr);
 	Loader.OCTLoadLights(file, nullptr, 250.f, 0.5f, true);
@@ -128,17 +179,26 @@ TEST_F(OCTLoader, LightsLandWhereTheLevelsGeometryIs)
 	const auto& children = Scene.Smgr->getRootSceneNode()->getChildren();
 	ASSERT_EQ(children.getSize(), 1u);
 	auto* light = static_cast<scene::ILightSceneNode*>(*children.begin());
-	// The file's (4, 1, 0) mirrored in X like every vertex, and the quad corner the light sits on.
-	EXPECT_EQ(light->getPosition(), core::vector3df(-4, 1, 0));
-	bool onACorner = false;
-	scene::IMesh* mesh = level->getMesh(0);
-	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-		for (u32 v = 0; v < mesh->getMeshBuffer(b)->getVertexCount(); ++v)
-			onACorner = onACorner || mesh->getMeshBuffer(b)->getPosition(v) == light->getPosition();
-	EXPECT_TRUE(onACorner);
+	// The record's (4, 1, 0) as (4, 0, 1), mirrored in X into the engine's frame like every vertex.
+	EXPECT_EQ(light->getPosition(), core::vector3df(-4, 0, 1));
 	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.R, 1.f);
 	EXPECT_FLOAT_EQ(light->getLightData().DiffuseColor.G, 0.5f);
 	EXPECT_FLOAT_EQ(light->getLightData().Radius, 250.f);
+}
+
+TEST_F(OCTLoader, EveryTextureOfTheLevelIsLoadedWhetherAFaceUsesItOrNot)
+{
+	// No face names texture 1 once the triangle of texture 7 takes texture 0.
+	std::string level = Level;
+	const size_t secondFace = 20 + 28 * 13 + 32;
+	level[secondFace + 8] = 0;
+	scene::IAnimatedMesh* mesh = load(level);
+	ASSERT_NE(mesh, nullptr);
+	bool loaded = false;
+	for (u32 i = 0; i < Scene.Driver->getTextureCount(); ++i)
+		loaded = loaded || endsWith(Scene.Driver->getTextureByIndex(i)->getName().c_str(), "sub/b.ppm");
+	EXPECT_TRUE(loaded);
+	mesh->drop();
 }
 
 TEST_F(OCTLoader, CutAndCorruptedLevelsAreRefused)

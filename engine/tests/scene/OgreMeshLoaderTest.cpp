@@ -161,6 +161,45 @@ TEST_F(OgreFiles, MaterialScriptLines)
 	mesh->drop();
 }
 
+// A pass keeps what its lines say though the built material has no place for it.
+TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
+{
+	writeWholeFile(Folder / "little.material",
+	               "material Red\n{\n technique\n {\n  pass\n  {\n   ambient vertexcolour\n   emissive 0 0 1\n"
+	               "   colour_write off\n   max_lights 3\n   point_size 2.5\n   point_sprites on\n"
+	               "   point_size_min 4\n   point_size_max 9\n"
+	               "   texture_unit\n   {\n    texture wood.png 2d 5 alpha\n   }\n  }\n  pass\n  {\n  }\n }\n}\n");
+	scene::IAnimatedMesh* mesh = load("little.mesh", "little.mesh");
+	ASSERT_NE(mesh, nullptr);
+	mesh->drop();
+	ASSERT_EQ(Loader.materials().size(), 1u);
+	ASSERT_EQ(Loader.materials()[0].Techniques.size(), 1u);
+	const auto& passes = Loader.materials()[0].Techniques[0].Passes;
+	ASSERT_EQ(passes.size(), 2u);
+	const scene::COgreMeshFileLoader::OgrePass& set = passes[0];
+	EXPECT_EQ(set.TextureFileName, "wood.png");
+	EXPECT_EQ(set.TextureType, "2d");
+	EXPECT_EQ(set.TextureMipMaps, "5");
+	EXPECT_EQ(set.TextureAlpha, "alpha");
+	EXPECT_TRUE(set.AmbientVertexColor);
+	EXPECT_FALSE(set.EmissiveVertexColor);
+	EXPECT_EQ(set.Material.EmissiveColor, video::SColor(255, 0, 0, 255));
+	EXPECT_FALSE(set.ColourWrite);
+	EXPECT_EQ(set.MaxLights, 3u);
+	EXPECT_FLOAT_EQ(set.PointSize, 2.5f);
+	EXPECT_TRUE(set.PointSprites);
+	EXPECT_EQ(set.PointSizeMin, 4u);
+	EXPECT_EQ(set.PointSizeMax, 9u);
+	// An empty pass has the defaults.
+	const scene::COgreMeshFileLoader::OgrePass& plain = passes[1];
+	EXPECT_EQ(plain.TextureType.size(), 0u);
+	EXPECT_FALSE(plain.AmbientVertexColor);
+	EXPECT_TRUE(plain.ColourWrite);
+	EXPECT_EQ(plain.MaxLights, 8u);
+	EXPECT_FLOAT_EQ(plain.PointSize, 1.f);
+	EXPECT_FALSE(plain.PointSprites);
+}
+
 TEST_F(OgreFiles, HeadersAndBadIndices)
 {
 	EXPECT_EQ(loadWith(Loader, bytesOf(std::string("\0\x10[MeshSerializer_v1.41]\n", 25)), "a.mesh"), nullptr);

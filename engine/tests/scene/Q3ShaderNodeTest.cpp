@@ -241,6 +241,31 @@ TEST_F(Q3ShaderNode, TexCoordModifiersMultiplyInTheirOrder)
 	EXPECT_FLOAT_EQ(n->getWorkBuffer().Vertices[2].TCoords.Y, 1.f);
 }
 
+// A stretch scales about the texture's centre by one over its wave; a wave at 0 leaves the texture.
+TEST_F(Q3ShaderNode, AStretchScalesAboutTheTexturesCentre)
+{
+	const struct
+	{
+		const char* script;
+		f32 u, v;
+	} cases[] = {
+	    // One over 2 about (0.5, 0.5): (1, 0.5) -> (0.75, 0.5), (0, 0) -> (0.25, 0.25).
+	    {"s/st\n{\n{\nmap textures/x/a.tga\ntcmod stretch sin 2 0 0 1\n}\n}\n", 0.25f, 0.25f},
+	    {"s/st0\n{\n{\nmap textures/x/a.tga\ntcmod stretch sin 0 0 0 1\n}\n}\n", 0.f, 0.f},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.script);
+		const std::vector<SDraw> draws = draw(node(c.script), 1000);
+		ASSERT_EQ(draws.size(), 1u);
+		const core::matrix4& m = draws[0].material.TextureLayer[0].getTextureMatrix();
+		EXPECT_NEAR(m[8], c.u, 1e-5f);
+		EXPECT_NEAR(m[9], c.v, 1e-5f);
+		EXPECT_NEAR(m[0] * 1.f + m[4] * 0.5f + m[8], c.u == 0.f ? 1.f : 0.75f, 1e-5f);
+		EXPECT_NEAR(m[1] * 1.f + m[5] * 0.5f + m[9], 0.5f, 1e-5f);
+	}
+}
+
 TEST_F(Q3ShaderNode, DeformationsMoveVerticesAlongTheirNormals)
 {
 	const f32 pi2 = 6.2831853f;

@@ -406,10 +406,11 @@ TEST_F(XLoader, CountsLargerThanTheFileAreRefusedWithoutAllocating)
 	}
 }
 
-TEST_F(XLoader, FramesNeverBecomeTheirOwnAncestorsNorGetASecondParent)
+// A frame named like a joint joins that joint to its parent's children, also where that makes a loop
+// or a second parent; the skinned mesh then keeps each joint under one parent and opens the loop, so
+// that the hierarchy can be walked and every weight skins once.
+TEST_F(XLoader, FramesNamedLikeAJointAddItToTheirParentAndTheMeshKeepsOneParent)
 {
-	// Rig is a root joint; Loop inside itself, and Shared under two parents, would make the hierarchy
-	// loop forever or skin Shared's vertex twice.
 	const std::string body = "Frame Loop { Frame Loop { Frame Loop {} } }\n"
 	                         "Frame P1 { Frame Shared {} }\nFrame P2 { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,5,0,1;; } Frame Shared {} }\n"
 	                         "Mesh {\n3;\n1;0;0;,\n0;1;0;,\n0;0;1;;\n1;\n3;0,1,2;;\n"
@@ -417,7 +418,9 @@ TEST_F(XLoader, FramesNeverBecomeTheirOwnAncestorsNorGetASecondParent)
 	                         "AnimationSet { Animation { {Shared} AnimationKey { 2; 1; 2;3;1,0,0;;; } } }\n";
 	scene::CSkinnedMesh* mesh = loadText(body);
 	ASSERT_NE(mesh, nullptr);
-	EXPECT_EQ(countLogged("Frame already placed elsewhere in the hierarchy"), 3u);
+	EXPECT_EQ(countLogged("Skinned Mesh: Joint hierarchy loops"), 1u);
+	EXPECT_EQ(countLogged("Skinned Mesh: Joint listed under a second parent"), 2u)
+	    << "Shared under P2, and Loop's second listing of itself";
 	const scene::ISkinnedMesh::SJoint* loop = mesh->getAllJoints()[0];
 	EXPECT_TRUE(loop->Children.empty());
 	const s32 p2 = mesh->getJointNumber("P2");

@@ -93,12 +93,9 @@ IMesh* CCSMLoader::createCSMMesh(io::IReadFile* file)
 	if (!CByteCursor::readWholeFile(file, bytes))
 		return nullptr;
 	CByteCursor in(std::move(bytes));
+	// Any file reads as a level: what it lacks reads as nothing.
 	csm::CSMFile level;
-	if (!csm::readFile(in, level))
-	{
-		os::Printer::log("CCSMLoader: not a version 4 or 4.1 level, or cut short", file->getFileName(), ELL_ERROR);
-		return nullptr;
-	}
+	csm::readFile(in, level);
 	const core::stringc root = SceneManager->getParameters()->getAttributeAsString(TexturePathParameter);
 	return createDazizidoMesh(&level, root, file->getFileName());
 }

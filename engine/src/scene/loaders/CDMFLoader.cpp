@@ -33,7 +33,7 @@ const u32 AddressableVertices = 65536;
 
 typedef CMeshBuffer<video::S3DVertex2TCoords> CLevelBuffer;
 
-//! The face normal: the side the corners are counter-clockwise from.
+//! The face normal (p2 - p0) x (p1 - p0).
 core::vector3df faceNormal(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2)
 {
 	core::vector3df n = (p2 - p0).crossProduct(p1 - p0);
@@ -147,15 +147,15 @@ private:
 			v.TCoords2 = corners[k].LightmapCoord;
 			buffer.Vertices.push_back(v);
 		}
-		// Triangles walk in from both ends of the polygon. Each is turned to the loaders' clockwise
-		// fronts, so that it faces where the normal points.
+		// Triangles walk in from both ends of the polygon and keep its winding: a quad 0-1-2-3 gives
+		// (3, 0, 1) and (3, 1, 2).
 		u32 front = 0, back = n - 1;
 		for (u32 t = 0; t + 2 < n; ++t)
 		{
 			const u32 next = t % 2 == 0 ? front + 1 : back - 1;
 			buffer.Indices.push_back(u16(base + back));
-			buffer.Indices.push_back(u16(base + next));
 			buffer.Indices.push_back(u16(base + front));
+			buffer.Indices.push_back(u16(base + next));
 			if (t % 2 == 0)
 				++front;
 			else
@@ -210,10 +210,34 @@ void removeEmptyBuffers(SMesh& mesh)
 	}
 }
 
-bool refuse(io::IReadFile* file, const c8* why)
+//! The buffers, textures and ambient light of a map whose header was read; false for a map whose objects
+//! or faces reach past its lines.
+bool buildMap(SMesh& mesh, const dmf::StringList& lines, const dmf::SHeader& header, io::IReadFile* file,
+              ISceneManager* manager, io::IFileSystem* fileSystem)
 {
-	os::Printer::log(why, file->getFileName(), ELL_ERROR);
-	return false;
+	io::IAttributes* parameters = manager->getParameters();
+	std::vector<dmf::SMaterial> materials;
+	dmf::GetDMFMaterials(lines, materials, header.MaterialCount, parameters->getAttributeAsBool("DMF_MaterialsDir"));
+	std::vector<dmf::SVert> corners;
+	std::vector<dmf::SFace> faces;
+	if (!dmf::GetDMFVerticesFaces(lines, corners, faces))
+	{
+		os::Printer::log("DMF: an object runs past the end of the map, or a face names a corner its object "
+		                 "does not have",
+		                 file->getFileName(), ELL_ERROR);
+		return false;
+	}
+	manager->setAmbientLight(video::SColorf(header.AmbientColor));
+
+	CMapBuilder builder(manager, fileSystem, header);
+	builder.addFaces(mesh, materials, corners, faces);
+	core::stringc path = parameters->existsAttribute("DMF_TexturePath")
+	                         ? parameters->getAttributeAsString("DMF_TexturePath")
+	                         : fileSystem->getFileDir(file->getFileName());
+	path += "/";
+	for (size_t i = 0; i < materials.size(); ++i)
+		builder.dressMaterial(mesh.getMeshBuffer(u32(i))->getMaterial(), materials[i], path);
+	return true;
 }
 } // namespace
 
@@ -233,34 +257,16 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
 	if (!CByteCursor::readWholeFile(file, text))
 		return nullptr;
 	const dmf::StringList lines = dmf::makeLineList(text);
-	dmf::SHeader header;
-	if (lines.empty() || !dmf::GetDMFHeader(lines, header))
-	{
-		refuse(file, "DMF: not a DeleD map of version 0.91 or later, or its objects run past its end");
+	if (lines.empty())
 		return nullptr;
-	}
-	std::vector<dmf::SMaterial> materials;
-	dmf::GetDMFMaterials(lines, header.MaterialCount,
-	                   SceneManager->getParameters()->getAttributeAsBool("DMF_MaterialsDir"), materials);
-	std::vector<dmf::SVert> corners;
-	std::vector<dmf::SFace> faces;
-	if (!dmf::GetDMFVerticesFaces(lines, corners, faces))
-	{
-		refuse(file, "DMF: a face names a corner its object does not have");
-		return nullptr;
-	}
-	SceneManager->setAmbientLight(video::SColorf(header.AmbientColor));
-
 	SMesh* mesh = new SMesh();
-	CMapBuilder builder(SceneManager, FileSystem, header);
-	builder.addFaces(*mesh, materials, corners, faces);
-	io::IAttributes* parameters = SceneManager->getParameters();
-	core::stringc path = parameters->existsAttribute("DMF_TexturePath")
-	                         ? parameters->getAttributeAsString("DMF_TexturePath")
-	                         : FileSystem->getFileDir(file->getFileName());
-	path += "/";
-	for (size_t i = 0; i < materials.size(); ++i)
-		builder.dressMaterial(mesh->getMeshBuffer(u32(i))->getMaterial(), materials[i], path);
+	// Another file, or a map older than 0.91, is no map to build: its mesh stays without buffers.
+	dmf::SHeader header;
+	if (dmf::GetDMFHeader(lines, header) && !buildMap(*mesh, lines, header, file, SceneManager, FileSystem))
+	{
+		mesh->drop();
+		return nullptr;
+	}
 	removeEmptyBuffers(*mesh);
 	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
 		mesh->getMeshBuffer(i)->recalculateBoundingBox();

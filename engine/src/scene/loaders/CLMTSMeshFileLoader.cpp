@@ -114,7 +114,7 @@ bool readLevel(CByteCursor& in, SLevel& level)
 	return true;
 }
 
-//! The face normal of the corners: the level's triangles face the side they are counter-clockwise from.
+//! The face normal (P2 - P0) x (P1 - P0) of the corners.
 core::vector3df faceNormal(const SLevelVertex* corners)
 {
 	core::vector3df n =
@@ -139,10 +139,9 @@ void buildSubset(const SLevel& level, const SSubset& subset, CMeshBuffer<video::
 			v.TCoords2 = corners[c].LightMapCoords;
 			buffer.Vertices.push_back(v);
 		}
-		// The engine's loaders give clockwise fronts: the corners are turned to face where the normal does.
 		buffer.Indices.push_back(base);
-		buffer.Indices.push_back(u16(base + 2));
 		buffer.Indices.push_back(u16(base + 1));
+		buffer.Indices.push_back(u16(base + 2));
 	}
 	buffer.recalculateBoundingBox();
 }

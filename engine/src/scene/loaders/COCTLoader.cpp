@@ -150,15 +150,15 @@ void addFace(CLevelBuffer& buffer, const SVertex* corners, u32 n, bool textured)
 		v.TCoords2 = textured ? corners[k].Lightmap : core::vector2df(0.f, 0.f);
 		buffer.Vertices.push_back(v);
 	}
-	// Triangles walk in from both ends of the polygon, each turned to the loaders' clockwise fronts so
-	// that it faces where the normal points.
+	// Triangles walk in from both ends of the polygon and keep its winding: a quad 0, 1, 2, 3 gives
+	// (3, 0, 1) and (3, 1, 2).
 	u32 lo = 0, hi = n - 1;
 	for (u32 k = 0; k + 2 < n; ++k)
 	{
 		const u32 third = k % 2 == 0 ? lo + 1 : hi - 1;
 		buffer.Indices.push_back(u16(base + hi));
-		buffer.Indices.push_back(u16(base + third));
 		buffer.Indices.push_back(u16(base + lo));
+		buffer.Indices.push_back(u16(base + third));
 		if (k % 2 == 0)
 			++lo;
 		else
@@ -251,19 +251,20 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 		addFace(*buffer, &level.Vertices[face.First], face.Count, t != -1);
 	}
 
+	// Every texture and light map of the level, in slot order, whether a face uses it or not.
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	const core::stringc levelName = file->getFileName();
-	std::map<u64, video::ITexture*> textures, lightmaps;
+	std::vector<video::ITexture*> textures, lightmaps;
+	for (u32 i = 0; i < u32(T); ++i)
+		textures.push_back(loadTexture(driver, FileSystem, level.TextureNames[i], levelName));
+	for (u32 i = 0; i < u32(L); ++i)
+		lightmaps.push_back(makeLightmap(driver, level.Lightmaps[i], i, levelName));
 	SMesh* mesh = new SMesh();
 	for (const auto& cell : grid)
 	{
 		const u64 column = cell.first % columns, row = cell.first / columns;
-		if (column && !textures.count(column))
-			textures[column] = loadTexture(driver, FileSystem, level.TextureNames[column - 1], levelName);
-		if (row && !lightmaps.count(row))
-			lightmaps[row] = makeLightmap(driver, level.Lightmaps[row - 1], u32(row - 1), levelName);
-		video::ITexture* texture = column ? textures[column] : nullptr;
-		video::ITexture* lightmap = row ? lightmaps[row] : nullptr;
+		video::ITexture* texture = column ? textures[column - 1] : nullptr;
+		video::ITexture* lightmap = row ? lightmaps[row - 1] : nullptr;
 		if (!texture)
 			std::swap(texture, lightmap);
 		CLevelBuffer* buffer = cell.second;
@@ -304,9 +305,10 @@ void COCTLoader::OCTLoadLights(io::IReadFile* file, ISceneNode* parent, f32 ligh
 	               u64(h.Lightmaps) * LightmapBytes));
 	for (u32 i = 0; i < h.Lights && in.left() >= LightBytes; ++i)
 	{
-		// A light stands in the level's frame as its vertices do: it takes the one turn they take into
-		// the engine's frame, and no exchange of axes the vertices do not have.
-		core::vector3df p = in.readVector3();
+		// The record's second and third values change places; then the light takes the turn into the
+		// engine's frame that the level's vertices take.
+		const core::vector3df stored = in.readVector3();
+		core::vector3df p(stored.X, stored.Z, stored.Y);
 		CMeshFrameTurn::turnPoint(p);
 		const f32 r = in.readF32(), g = in.readF32(), b = in.readF32();
 		const f32 k = intensityFactor * f32(in.readU32());

@@ -42,6 +42,11 @@ public:
 		return value;
 	}
 	bool boolean() { return Cursor.u8le() != 0; }
+	core::vector3df vector()
+	{
+		const f32 x = f32v(), y = f32v();
+		return core::vector3df(x, y, f32v());
+	}
 	//! Bytes up to a line break, which is passed.
 	core::stringc line()
 	{
@@ -212,7 +217,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
 
 void COgreMeshFileLoader::readMesh(SOgreReader& chunk, OgreMesh& mesh)
 {
-	chunk.boolean(); // skeletally animated: the mesh is built static
+	mesh.SkeletalAnimation = chunk.boolean();
 	u16 id;
 	SOgreReader child(SBinaryCursor(nullptr, 0, 0), false);
 	while (!Stopped && chunk.nextChunk(id, child))
@@ -224,7 +229,13 @@ void COgreMeshFileLoader::readMesh(SOgreReader& chunk, OgreMesh& mesh)
 		}
 		else if (id == GEOMETRY)
 			readGeometry(child, mesh.Geometry);
-		else if (id != BOUNDS && !isSkippedMeshChunk(id))
+		else if (id == BOUNDS)
+		{
+			mesh.BBoxMinEdge = child.vector();
+			mesh.BBoxMaxEdge = child.vector();
+			mesh.BBoxRadius = child.f32v();
+		}
+		else if (!isSkippedMeshChunk(id))
 			Stopped = true; // a chunk no mesh holds ends the file's meshes
 	}
 }
@@ -234,7 +245,7 @@ void COgreMeshFileLoader::readSubMesh(SOgreReader& chunk, OgreSubMesh& subMesh)
 	subMesh.Material = chunk.line();
 	subMesh.SharedVertices = chunk.boolean();
 	const u32 count = chunk.u32v();
-	const bool wide = chunk.boolean();
+	const bool wide = subMesh.Indices32Bit = chunk.boolean();
 	// The indices the chunk holds, however many its count claims.
 	subMesh.Indices.resize(core::min_<u32>(count, chunk.left() / (wide ? 4 : 2)));
 	for (u32& index : subMesh.Indices)
@@ -252,8 +263,10 @@ void COgreMeshFileLoader::readSubMesh(SOgreReader& chunk, OgreSubMesh& subMesh)
 			alias.TextureName = child.line();
 			subMesh.TextureAliases.push_back(alias);
 		}
-		else if (id != SUBMESH_OPERATION && id != SUBMESH_BONE_ASSIGNMENT)
-			break; // the operation is not used: every submesh is a triangle list
+		else if (id == SUBMESH_OPERATION)
+			subMesh.Operation = static_cast<s16>(child.u16v());
+		else if (id != SUBMESH_BONE_ASSIGNMENT)
+			break;
 	}
 }
 

@@ -56,6 +56,7 @@ public:
 		return value;
 	}
 	s32 integer() { return static_cast<s32>(std::strtol(next().c_str(), nullptr, 10)); }
+	bool on() { return next() == "on"; }
 
 private:
 	static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -112,8 +113,9 @@ void readTextureUnit(SScriptTokens& tokens, COgreMeshFileLoader::OgrePass& pass)
 		if (token == "texture")
 		{
 			pass.TextureFileName = tokens.next();
-			for (int i = 0; i < 3; ++i) // type, mip-maps and alpha: not used
-				tokens.next(true);
+			pass.TextureType = tokens.next(true);
+			pass.TextureMipMaps = tokens.next(true);
+			pass.TextureAlpha = tokens.next(true);
 		}
 		else if (token == "texture_alias")
 			pass.TextureAlias = tokens.next();
@@ -138,18 +140,31 @@ void readPass(SScriptTokens& tokens, COgreMeshFileLoader::OgreTechnique& techniq
 			++depth;
 		else if (token == "}")
 			--depth;
-		else if (token == "ambient" && readColor(tokens, color))
-			m.setAmbientColor(color);
-		else if (token == "diffuse" && readColor(tokens, color))
-			m.setDiffuseColor(color);
+		else if (token == "ambient")
+		{
+			pass.AmbientVertexColor = !readColor(tokens, color);
+			if (!pass.AmbientVertexColor)
+				m.setAmbientColor(color);
+		}
+		else if (token == "diffuse")
+		{
+			pass.DiffuseVertexColor = !readColor(tokens, color);
+			if (!pass.DiffuseVertexColor)
+				m.setDiffuseColor(color);
+		}
 		else if (token == "specular")
 		{
-			if (readColor(tokens, color))
+			pass.SpecularVertexColor = !readColor(tokens, color);
+			if (!pass.SpecularVertexColor)
 				m.setSpecularColor(color);
 			m.setShininess(tokens.number());
 		}
-		else if (token == "emissive" && readColor(tokens, color))
-			m.setEmissiveColor(color);
+		else if (token == "emissive")
+		{
+			pass.EmissiveVertexColor = !readColor(tokens, color);
+			if (!pass.EmissiveVertexColor)
+				m.setEmissiveColor(color);
+		}
 		else if (token == "scene_blend")
 			readBlend(tokens, m);
 		else if (token == "depth_check")
@@ -167,10 +182,20 @@ void readPass(SScriptTokens& tokens, COgreMeshFileLoader::OgreTechnique& techniq
 		else if (token == "polygon_mode")
 			m.setFlag(video::EMF_WIREFRAME, tokens.next() != "solid");
 		else if (token == "depth_func" || token == "depth_bias" || token == "cull_hardware" ||
-		         token == "cull_software" || token == "colour_write" || token == "max_lights" ||
-		         token == "point_size" || token == "point_sprites" || token == "point_size_min" ||
-		         token == "point_size_max")
+		         token == "cull_software")
 			tokens.next(); // settings the engine's materials have no place for
+		else if (token == "colour_write")
+			pass.ColourWrite = tokens.on();
+		else if (token == "max_lights")
+			pass.MaxLights = u32(tokens.integer());
+		else if (token == "point_size")
+			pass.PointSize = tokens.number();
+		else if (token == "point_sprites")
+			pass.PointSprites = tokens.on();
+		else if (token == "point_size_min")
+			pass.PointSizeMin = u32(tokens.integer());
+		else if (token == "point_size_max")
+			pass.PointSizeMax = u32(tokens.integer());
 		else if (token == "alpha_rejection")
 		{
 			tokens.next();
@@ -231,9 +256,9 @@ void COgreMeshFileLoader::loadMaterials(const core::stringc& meshFileName)
 			if (token == "technique")
 				readTechnique(tokens, material);
 			else if (token == "receive_shadows")
-				material.ReceiveShadows = tokens.next() == "on";
+				material.ReceiveShadows = tokens.on();
 			else if (token == "transparency_casts_shadows")
-				material.TransparencyCastsShadows = tokens.next() == "on";
+				material.TransparencyCastsShadows = tokens.on();
 			else if (token == "set_texture_alias")
 			{
 				tokens.next();

@@ -78,6 +78,7 @@ public:
 	//! Three numbers; a token that is no number reads as 0, as it always has.
 	core::vector3df nextVector()
 	{
+		// Intended: exponents as exporters write them (1e3, 1.5E3, 1.0e+01) are read whole, instead of a coordinate ending at its 'e' or 'E' as 1 or 1.5.
 		f32 v[3];
 		for (f32& value : v)
 		{
@@ -102,7 +103,7 @@ bool readTextFacets(const std::string& text, std::vector<SFacet>& facets)
 	scanner.skipFirstLine();
 	while (!scanner.atEnd())
 	{
-		// A file that ends after a whole facet without "endsolid" keeps its facets.
+		// Intended: a file that ends after a whole facet without "endsolid" keeps its facets whatever blanks follow, instead of failing as soon as two or more do.
 		const std::string first = scanner.nextToken();
 		if (first == "endsolid" || first.empty())
 			return true;
@@ -148,6 +149,7 @@ void readBinaryFacets(const std::string& bytes, std::vector<SFacet>& facets)
 //! length matching the facet count it holds.
 bool isTextForm(const std::string& bytes)
 {
+	// Intended: a binary file whose header begins with "solid", as exporters often write it, is read as the binary file it is instead of failing as text.
 	if (bytes.compare(0, 5, "solid") != 0)
 		return false;
 	if (bytes.size() < size_t(BinaryFirstFacet))
@@ -178,6 +180,7 @@ SMesh* buildMesh(const std::vector<SFacet>& facets)
 	startBuffer();
 	for (const SFacet& facet : facets)
 	{
+		// Intended: past 65,535 vertices the facets go on in another buffer, instead of 16-bit indices wrapping onto the first facets' vertices.
 		if (buffer->Vertices.size() >= VerticesPerBuffer)
 			startBuffer();
 		for (const core::vector3df& corner : facet.Corners)

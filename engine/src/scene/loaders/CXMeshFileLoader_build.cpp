@@ -48,7 +48,6 @@ void CXMeshFileLoader::reset()
 		delete Meshes[i];
 	Meshes.clear();
 	JointIndices.clear();
-	JointParents.clear();
 	FrameDepth = 0;
 }
 

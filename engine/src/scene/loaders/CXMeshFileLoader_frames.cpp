@@ -13,21 +13,6 @@ namespace
 {
 //! Deeper frames than this are damage: each level costs the parser a call.
 const u32 MaxFrameDepth = 256;
-
-
-//! Whether joint is ancestor or the same joint as descendant, following the recorded parents.
-bool isSelfOrAncestor(const ISkinnedMesh::SJoint* joint, const ISkinnedMesh::SJoint* descendant,
-                      const std::unordered_map<const ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint*>& parents)
-{
-	for (const ISkinnedMesh::SJoint* j = descendant; j;)
-	{
-		if (j == joint)
-			return true;
-		const auto found = parents.find(j);
-		j = found == parents.end() ? nullptr : found->second;
-	}
-	return false;
-}
 } // namespace
 
 s32 CXMeshFileLoader::findJoint(const core::stringc& name) const
@@ -41,8 +26,6 @@ ISkinnedMesh::SJoint* CXMeshFileLoader::addJoint(const core::stringc& name, ISki
 	ISkinnedMesh::SJoint* joint = TargetMesh->createJoint(parent);
 	joint->Name = name;
 	JointIndices.emplace(std::string(name.c_str(), name.size()), TargetMesh->getAllJoints().size() - 1);
-	if (parent)
-		JointParents[joint] = parent;
 	return joint;
 }
 
@@ -51,6 +34,7 @@ bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent)
 	core::stringc name;
 	if (!readHeadOfDataObject(&name))
 		return warn("No opening brace in Frame found in x file");
+	// Intended: frames nested deeper than any model needs are refused, instead of a hostile file's nesting running the parser out of stack.
 	if (FrameDepth >= MaxFrameDepth)
 		return warn("Frames nested too deeply in x file", name);
 
@@ -58,19 +42,11 @@ bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent)
 	s32 jointIndex = name.size() == 0 ? -1 : findJoint(name);
 	if (jointIndex >= 0)
 	{
-		// A frame of a known name continues that joint. A joint has one parent and is never its own
-		// ancestor: a second parent or a loop is refused, which would skin it twice or never end.
+		// A frame of a known name continues that joint and joins the children of this parent too; the
+		// skinned mesh keeps one parent of a joint listed under several, and opens loops.
 		joint = TargetMesh->getAllJoints()[jointIndex];
 		if (parent)
-		{
-			if (JointParents.count(joint) || isSelfOrAncestor(joint, parent, JointParents))
-				warn("Frame already placed elsewhere in the hierarchy, kept there in x file", name);
-			else
-			{
-				parent->Children.push_back(joint);
-				JointParents[joint] = parent;
-			}
-		}
+			parent->Children.push_back(joint);
 	}
 	else
 	{

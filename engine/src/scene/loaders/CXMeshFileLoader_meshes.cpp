@@ -64,7 +64,7 @@ bool CXMeshFileLoader::parseMeshRecord(s32 frameJoint)
 		Meshes.push_back(mesh);
 		return true;
 	}
-	// A mesh cut short is not built: its arrays are incomplete.
+	// Intended: a mesh whose parse failed is not built, instead of building faces whose indices were never read.
 	disableWeights(*mesh);
 	delete mesh;
 	return false;
@@ -255,6 +255,7 @@ bool CXMeshFileLoader::parseDataObjectMeshMaterialList(SXMesh& mesh)
 		return warn("No opening brace in Mesh Material List found in x file");
 	const u32 materialCount = readInt();
 	// Only reserves room; a count the file cannot hold reserves nothing.
+	// Intended: room is added to the materials already listed, instead of a second, shorter list cutting them off.
 	if (numbersFit(materialCount))
 		mesh.Materials.reallocate(mesh.Materials.size() + materialCount);
 	const u32 faceIndexCount = readInt();

@@ -41,17 +41,20 @@ void readRecords(CByteCursor& in, size_t recordBytes, std::vector<T>& records, F
 		readOne(record);
 }
 
-bool readLightMap(CByteCursor& in, SLightMap& map)
+void readLightMap(CByteCursor& in, SLightMap& map)
 {
 	map.Width = in.readS32();
 	map.Height = in.readS32();
 	const s64 pixels = s64(map.Width) * s64(map.Height);
+	// Its pixels would take the rest of the file and more: nothing of the file is left to read.
 	if (map.Width < 0 || map.Height < 0 || u64(pixels) * 4 > in.left())
-		return false;
+	{
+		in.skip(in.left());
+		return;
+	}
 	map.Pixels.resize(size_t(pixels));
 	for (u32& pixel : map.Pixels)
 		pixel = in.readU32();
-	return true;
 }
 
 void readSurface(CByteCursor& in, SSurface& s)
@@ -101,12 +104,10 @@ void readMesh(CByteCursor& in, SMeshRecord& m, bool hasVisGroupId)
 }
 } // namespace
 
-bool readFile(CByteCursor& in, CSMFile& file)
+void readFile(CByteCursor& in, CSMFile& file)
 {
 	file = CSMFile();
 	file.Version = in.readS32();
-	if (file.Version != Version4 && file.Version != Version4_1)
-		return false;
 	const bool version4_1 = file.Version == Version4_1;
 	readRecords(in, GroupBytes, file.Groups, [&](SGroup& g) {
 		g.Flags = in.readS32();
@@ -120,13 +121,7 @@ bool readFile(CByteCursor& in, CSMFile& file)
 			v.Flags = in.readS32();
 			v.Color = readColor(in);
 		});
-	bool lightMapsFit = true;
-	readRecords(in, LightMapBytes, file.LightMaps, [&](SLightMap& map) {
-		if (lightMapsFit)
-			lightMapsFit = readLightMap(in, map);
-	});
-	if (!lightMapsFit)
-		return false;
+	readRecords(in, LightMapBytes, file.LightMaps, [&](SLightMap& map) { readLightMap(in, map); });
 	readRecords(in, MeshBytes, file.Meshes, [&](SMeshRecord& m) { readMesh(in, m, version4_1); });
 	readRecords(in, EntityBytes, file.Entities, [&](SEntity& e) {
 		e.VisGroupId = in.readS32();
@@ -137,7 +132,6 @@ bool readFile(CByteCursor& in, CSMFile& file)
 	file.Camera.Position = in.readVector3();
 	file.Camera.Pitch = in.readF32();
 	file.Camera.Yaw = in.readF32();
-	return !in.ranOut();
 }
 } // namespace csm
 } // namespace scene

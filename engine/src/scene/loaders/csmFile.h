@@ -112,9 +112,10 @@ struct CSMFile
 	SCameraData Camera;
 };
 
-//! Reads every section in file order. False for a version other than 4 or 4.1 and for a file that
-//! ends before its camera record or holds a light map whose size is negative or larger than the file.
-bool readFile(CByteCursor& in, CSMFile& file);
+//! Reads every section in file order; any version but 4.1 is read as version 4. Past the end of the
+//! file every number reads as 0 and every string as empty, so the counts that follow are 0. A light map
+//! whose size is negative or larger than the rest of the file is left empty and ends the file.
+void readFile(CByteCursor& in, CSMFile& file);
 } // namespace csm
 } // namespace scene
 } // namespace zaz

@@ -46,12 +46,12 @@ s32 readInt(const std::string& text)
 
 f32 readFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
-StringList fieldsOf(const StringList& lines, size_t line) { return subdivideString(field(lines, line), ';'); }
+StringList fieldsOf(const StringList& lines, size_t line) { return SubdivideString(field(lines, line), ';'); }
 
 //! True for an object line of a water object: named "water" or "water_..." with field 2 exactly "0".
 bool isWaterObject(const StringList& objectLine)
 {
-	return field(subdivideString(field(objectLine, 0), '_'), 0) == "water" && field(objectLine, 2) == "0";
+	return field(SubdivideString(field(objectLine, 0), '_'), 0) == "water" && field(objectLine, 2) == "0";
 }
 
 struct SObjectBlock
@@ -95,7 +95,7 @@ bool isKnownFile(const StringList& lines, f32& version)
 {
 	if (field(fieldsOf(lines, 0), 0) != Signature)
 		return false;
-	version = readFloat(field(subdivideString(field(subdivideString(field(lines, 1), ' '), 1), ';'), 0));
+	version = readFloat(field(SubdivideString(field(SubdivideString(field(lines, 1), ' '), 1), ';'), 0));
 	return version >= OldestVersion;
 }
 
@@ -114,7 +114,7 @@ bool walkLights(const StringList& lines, const std::function<void(const StringLi
 //! A type 1 light whose flag word begins with "dynamic".
 bool isDynamicLight(const StringList& light)
 {
-	return readInt(field(light, 0)) == 1 && field(subdivideString(field(light, 18), '_'), 0) == "dynamic";
+	return readInt(field(light, 0)) == 1 && field(SubdivideString(field(light, 18), '_'), 0) == "dynamic";
 }
 
 //! An 8-bit colour channel of a light line as a float.
@@ -123,7 +123,7 @@ f32 lightChannel(const StringList& light, size_t i) { return f32(readInt(field(l
 //! The last piece of a Windows path.
 std::string baseName(const std::string& path)
 {
-	const StringList pieces = subdivideString(path, '\\');
+	const StringList pieces = SubdivideString(path, '\\');
 	return pieces.empty() ? "" : pieces.back();
 }
 
@@ -164,6 +164,7 @@ bool readBlockFaces(const StringList& lines, const SObjectBlock& block, std::vec
 
 StringList makeLineList(const std::string& text)
 {
+	// Intended: a line keeps its last character whatever ends it; dropping the one before each line feed cut the last digit off every line of a map saved with LF ends, and the last character off a final line without one.
 	const std::string content = text.substr(0, text.find('\0'));
 	StringList lines;
 	size_t start = 0;
@@ -177,7 +178,7 @@ StringList makeLineList(const std::string& text)
 	return lines;
 }
 
-StringList subdivideString(const std::string& text, char separator)
+StringList SubdivideString(const std::string& text, char separator)
 {
 	StringList pieces;
 	size_t start = 0;
@@ -210,8 +211,9 @@ bool GetDMFHeader(const StringList& lines, SHeader& header)
 	header.ObjectCount = readInt(field(lines, 4 + size_t(std::max(header.MaterialCount, 0))));
 	header.VertexCount = header.FaceCount = header.WaterVertexCount = header.WaterFaceCount = 0;
 	header.LightCount = 0;
+	// Objects that run past the end are counted as far as they go: GetDMFVerticesFaces refuses them.
 	size_t end = 0;
-	return walkObjects(
+	walkObjects(
 	    lines,
 	    [&](const SObjectBlock& block) {
 		    s32& faces = block.Water ? header.WaterFaceCount : header.FaceCount;
@@ -225,14 +227,15 @@ bool GetDMFHeader(const StringList& lines, SHeader& header)
 		    corners = s32(sum);
 		    return true;
 	    },
-	    end) &&
-	       walkLights(lines, [&](const StringList& light) {
+	    end);
+	walkLights(lines, [&](const StringList& light) {
 		if (isDynamicLight(light))
 			++header.LightCount;
 	});
+	return true;
 }
 
-void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials)
+bool GetDMFMaterials(const StringList& lines, std::vector<SMaterial>& materials, s32 count, bool useMaterialDirs)
 {
 	materials.clear();
 	for (s32 i = 0; i < count && 4 + size_t(i) < lines.size(); ++i)
@@ -241,7 +244,7 @@ void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, s
 		SMaterial m;
 		m.MaterialIndex = u32(i);
 		m.FourthFieldValue = readInt(field(fields, 3));
-		const StringList texture = subdivideString(field(fields, 5), ',');
+		const StringList texture = SubdivideString(field(fields, 5), ',');
 		m.TextureKind = readInt(field(texture, 0));
 		m.TextureName = field(texture, 1);
 		std::replace(m.TextureName.begin(), m.TextureName.end(), '\\', '/');
@@ -250,7 +253,7 @@ void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, s
 			m.LightmapKind = 1;
 		else
 		{
-			const StringList lightmap = subdivideString(fields.back(), ',');
+			const StringList lightmap = SubdivideString(fields.back(), ',');
 			m.LightmapKind = readInt(field(lightmap, 0));
 			m.LightmapName = field(lightmap, 1);
 			if (!useMaterialDirs)
@@ -258,6 +261,7 @@ void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, s
 		}
 		materials.push_back(m);
 	}
+	return true;
 }
 
 bool GetDMFVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces)
@@ -299,7 +303,7 @@ bool GetDMFWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes
 	    [&](const SObjectBlock& block) {
 		    if (!block.Water)
 			    return true;
-		    const StringList params = subdivideString(field(fieldsOf(lines, block.FirstLine), 7), ',');
+		    const StringList params = SubdivideString(field(fieldsOf(lines, block.FirstLine), 7), ',');
 		    for (size_t i = 0; i < 2; ++i)
 			    if (const s32 value = readInt(field(params, i)))
 				    ints[i] = value;
@@ -320,7 +324,7 @@ bool GetDMFWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes
 	    end);
 }
 
-bool GetDMFWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials)
+bool GetDMFWaterMaterials(const StringList& lines, std::vector<SMaterial>& materials, s32 count)
 {
 	f32 version = 0.f;
 	if (!isKnownFile(lines, version))
@@ -332,12 +336,12 @@ bool GetDMFWaterMaterials(const StringList& lines, s32 count, std::vector<SMater
 		SMaterial& m = materials[size_t(i)];
 		const StringList fields = fieldsOf(lines, 4 + size_t(i));
 		m.MaterialIndex = u32(i);
-		const StringList texture = subdivideString(field(fields, 5), ',');
+		const StringList texture = SubdivideString(field(fields, 5), ',');
 		m.TextureKind = readInt(field(texture, 0));
 		m.TextureName = baseName(field(texture, 1));
 		if (fields.size() == 7)
 		{
-			const StringList lightmap = subdivideString(field(fields, 6), ',');
+			const StringList lightmap = SubdivideString(field(fields, 6), ',');
 			m.LightmapKind = readInt(field(lightmap, 0));
 			m.LightmapName = baseName(field(lightmap, 1));
 		}

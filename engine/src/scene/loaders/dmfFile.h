@@ -76,16 +76,16 @@ struct SWaterPlane
 //! CR LF; text after the last line end is one more line.
 StringList makeLineList(const std::string& text);
 //! The pieces of text between separators, each trimmed; a trailing separator adds no empty piece.
-StringList subdivideString(const std::string& text, char separator);
+StringList SubdivideString(const std::string& text, char separator);
 //! The hexadecimal number at the start of text; 0 when there is none.
 u32 axtoi(const std::string& text);
 
 //! The signature, version (at least 0.91), name, ambient colour, shadow and the counts of the objects'
-//! faces and corners and of the dynamic lights. False for another file or one whose blocks run past
-//! its end.
+//! faces and corners and of the dynamic lights (of the blocks that lie within the lines). False for
+//! another file or a version before 0.91.
 bool GetDMFHeader(const StringList& lines, SHeader& header);
-//! count material lines from line 4.
-void GetDMFMaterials(const StringList& lines, s32 count, bool useMaterialDirs, std::vector<SMaterial>& materials);
+//! count material lines from line 4 (those the file has); always true.
+bool GetDMFMaterials(const StringList& lines, std::vector<SMaterial>& materials, s32 count, bool useMaterialDirs);
 //! Every face of the ordinary objects and its corners, with Z negated; false when a face names a
 //! corner line outside its object or the file ends inside an object.
 bool GetDMFVerticesFaces(const StringList& lines, std::vector<SVert>& corners, std::vector<SFace>& faces);
@@ -102,7 +102,7 @@ bool GetDMFWaterPlanes(const StringList& lines, std::vector<SWaterPlane>& planes
 //! list is shorter) with the bare file names the lines give; a line of other than 7 fields has no
 //! light map (kind 1, name "FFFFFFFF"). The indices, fourth fields and blend modes are kept. False
 //! for another file or a version before 0.91.
-bool GetDMFWaterMaterials(const StringList& lines, s32 count, std::vector<SMaterial>& materials);
+bool GetDMFWaterMaterials(const StringList& lines, std::vector<SMaterial>& materials, s32 count);
 } // namespace dmf
 } // namespace scene
 } // namespace zaz

@@ -80,22 +80,12 @@ private:
 			return EQST_SLASH;
 		if (d == '/')
 		{
-			// A line comment: its line feed is still the line's end.
+			// Intended: a comment leaves its line feed to end the line, instead of swallowing it and running the line before it into the next.
 			while (Position < SourceSize && Source[Position] != '\n')
 				++Position;
 			return Position < SourceSize ? EQST_COMMENT : EQST_END;
 		}
-		if (d == '*')
-		{
-			for (; Position + 1 < SourceSize; ++Position)
-				if (Source[Position] == '*' && Source[Position + 1] == '/')
-				{
-					Position += 2;
-					return EQST_COMMENT;
-				}
-			Position = SourceSize;
-			return EQST_END;
-		}
+		// Any other character, a '*' too, starts a word without the slash.
 		return word(d, token);
 	}
 
@@ -105,7 +95,7 @@ private:
 		while (Position < SourceSize)
 		{
 			const c8 c = Source[Position];
-			// A line feed ends the word and is read again as the line's end.
+			// Intended: a line feed ends the word and is read again as the line's end, instead of running the words of a file with LF line ends together into no block at all.
 			if (c == '\n')
 				return EQST_WORD;
 			++Position;
@@ -142,6 +132,7 @@ void parseScript(const c8* text, u32 size, core::array<SVarGroupList*>& blocks)
 	SVarGroupList* list = newList();
 	// The groups that enclose the active one, innermost last: a block closes back into its parent at
 	// any depth, and the outermost one's close completes the block.
+	// Intended: every enclosing group is remembered, instead of one, so that a block nested three deep does not swallow the rest of the text into one list.
 	core::array<u32> enclosing;
 	u32 active = 0;
 	SVariable pending;

@@ -132,8 +132,9 @@ bool readRecords(io::IReadFile* file, s32 offset, s32 count, u32 size, std::vect
 //! The reasons a header's counts and offsets cannot describe a model held by this file; null when sound.
 const c8* headerFault(const SMD2Header& h, long fileSize)
 {
-	if (h.numFrames <= 0)
-		return "MD2 Loader: The model has no frames.";
+	if (h.numFrames < 0)
+		return "MD2 Loader: Negative frame count.";
+	// Intended: a model of more corners than 16-bit indices reach is refused, instead of its indices wrapping onto the first corners.
 	if (h.numTriangles > MaxTriangles)
 		return "MD2 Loader: More triangles than one buffer can index.";
 	if (h.frameSize < 0 || static_cast<u32>(h.frameSize) > MaxFrameSize)
@@ -202,8 +203,9 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 	KeyFrameCount = header.numFrames;
 	KeyFrames = new core::array<video::S3DVertex>[KeyFrameCount];
 
-	const f32 sw = 1.0f / static_cast<f32>(header.skinWidth > 0 ? header.skinWidth : 1);
-	const f32 sh = 1.0f / static_cast<f32>(header.skinHeight > 0 ? header.skinHeight : 1);
+	// Intended: a skin size of 0 scales coordinates by 1, instead of by 1 / 0 into infinities.
+	const f32 sw = 1.0f / static_cast<f32>(header.skinWidth != 0 ? header.skinWidth : 1);
+	const f32 sh = 1.0f / static_cast<f32>(header.skinHeight != 0 ? header.skinHeight : 1);
 	std::vector<core::vector3df> positions(header.numVertices), normals(header.numVertices);
 	std::vector<u8> frame;
 	for (s32 f = 0; f < KeyFrameCount; ++f)
@@ -252,13 +254,17 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 	InterpolatedBuffer->Indices.reallocate(3 * TriangleCount);
 	for (s32 i = 0; i < 3 * TriangleCount; ++i)
 		InterpolatedBuffer->Indices.push_back(static_cast<u16>(i));
-	InterpolatedBuffer->Vertices.reallocate(KeyFrames[0].size());
-	for (u32 i = 0; i < KeyFrames[0].size(); ++i)
+	// A model without key frames has no vertices to show.
+	if (KeyFrameCount > 0)
 	{
-		video::S3DVertex v;
-		v.TCoords = KeyFrames[0][i].TCoords;
-		v.Color = video::SColor(255, 255, 255, 255);
-		InterpolatedBuffer->Vertices.push_back(v);
+		InterpolatedBuffer->Vertices.reallocate(KeyFrames[0].size());
+		for (u32 i = 0; i < KeyFrames[0].size(); ++i)
+		{
+			video::S3DVertex v;
+			v.TCoords = KeyFrames[0][i].TCoords;
+			v.Color = video::SColor(255, 255, 255, 255);
+			InterpolatedBuffer->Vertices.push_back(v);
+		}
 	}
 	calculateBoundingBox();
 	return true;

@@ -221,6 +221,7 @@ void CSkinnedMesh::orderJointsParentsFirst()
 	// Loaders can list a joint under two parents or under itself (directly or through its own children);
 	// walking such lists would skin a joint twice or never end. Each joint keeps the first parent the
 	// walk meets it under, and a loop without a root is opened at its first joint in creation order.
+	// Intended: a joint listed twice is walked once and a loop is opened, instead of the walk skinning a vertex twice or never ending.
 	JointOrder.clear();
 	std::vector<bool> claimed(AllJoints.size(), false);
 	std::unordered_map<const SJoint*, u32> indices;

@@ -267,7 +267,7 @@ bool CSkinnedMesh::useAnimationFrom(const ISkinnedMesh* mesh)
 void CSkinnedMesh::createJoints(core::array<IBoneSceneNode*>& jointChildSceneNodes, ISceneNode* meshNode,
                                 ISceneManager* manager)
 {
-	// Root bones need the mesh node to own them: without one there is nowhere to put the nodes.
+	// Intended: without a mesh node no bone nodes are made, instead of the root bones being added to a null node.
 	if (!meshNode)
 		return;
 	for (u32 i = 0; i < AllJoints.size(); ++i)

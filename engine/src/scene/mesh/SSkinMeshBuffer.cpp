@@ -53,6 +53,7 @@ video::S3DVertex* SSkinMeshBuffer::getVertex(u32 i)
 
 const core::vector2d<f32>& SSkinMeshBuffer::getTCoords(u32 i, u32 set) const
 {
+	// Intended: set 1 of two-coordinate vertices is their second set, as in the engine's other buffers, instead of the first set standing in for it.
 	if (set == 1 && VertexType == video::EVT_2TCOORDS)
 		return TwoTCoordsVertices[i].TCoords2;
 	return getVertex(i)->TCoords;
