@@ -184,7 +184,8 @@ TEST_F(Triggers, DoorEntriesAlternateOpeningAndClosingSounds)
 	EXPECT_EQ(host.heard, (std::vector<std::string>{"play lift_out_wav", "play elevator_door_opens_wav"}));
 }
 
-TEST_F(Triggers, LoopSoundStartsOnceInsideAndStopsOnLeaving)
+// The loop is asked for on every step inside: the sound manager itself refuses one already on a channel.
+TEST_F(Triggers, LoopSoundIsAskedForInsideAndStopsOnLeaving)
 {
 	ObjectMapWriter::Trigger hum = door("hum");
 	hum.soundIn = "";
@@ -197,7 +198,8 @@ TEST_F(Triggers, LoopSoundStartsOnceInsideAndStopsOnLeaving)
 	for (int i = 0; i < 3; ++i)
 		objects[0]->Update(16, inside);
 	objects[0]->Update(16, outside);
-	EXPECT_EQ(host.heard, (std::vector<std::string>{"loop machine_hum_wav", "stop machine_hum_wav"}));
+	EXPECT_EQ(host.heard, (std::vector<std::string>{"loop machine_hum_wav", "loop machine_hum_wav",
+		"loop machine_hum_wav", "stop machine_hum_wav"}));
 
 	host.heard.clear();
 	objects[1]->Update(16, inside);
