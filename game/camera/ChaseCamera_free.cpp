@@ -18,7 +18,7 @@ using zaz::core::vector3df;
 namespace
 {
 const int KEY_C = zaz::KEY_KEY_C, KEY_X = zaz::KEY_KEY_X, KEY_Z = zaz::KEY_KEY_Z;
-// The arrows as the device reports them: the engine's key codes, not the window system's key symbols.
+// Intended: the device reports the engine's key codes, so the window system's arrow symbols 273-276 never arrived and the adjustment keys were dead.
 const int KEY_UP = zaz::KEY_UP, KEY_DOWN = zaz::KEY_DOWN, KEY_RIGHT = zaz::KEY_RIGHT, KEY_LEFT = zaz::KEY_LEFT;
 const float HALF_DEGREE = 0.008726646f;
 const float DEG_TO_RAD = 0.017453292f;

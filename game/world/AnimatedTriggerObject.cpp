@@ -241,9 +241,9 @@ void AnimatedTriggerObject::enterOrStayInside()
 			if (host.IsSoundPlaying(loop))
 				host.StopSound(loop);
 		}
-		else if (handled && !host.IsSoundPlaying(loop))
+		else if (handled)
 		{
-			// Started once: a loop already playing is not started again on every step.
+			// Asked on every step inside; the sound manager refuses a sound that is already on a channel.
 			host.PlaySound(loop, true);
 			m_previousSound = m_gmap.soundLoop;
 		}

@@ -3,6 +3,7 @@
 #include "world/Collectable.h"
 
 #include "core/Logs.h"
+#include "world/SceneNodeInformation.h"
 
 #include "ISceneNode.h"
 
@@ -49,6 +50,7 @@ void Collectable::SetAttachNode(zaz::scene::ISceneNode* attachNode, int areaId)
 		attachNode->addChild(m_rootSceneNode);
 		if (m_attachInfo[areaId].visible)
 			setVisible(true);
+		playAttachClip(attachNode);
 		return;
 	}
 	if (!m_attachNode)
@@ -61,6 +63,14 @@ void Collectable::SetAttachNode(zaz::scene::ISceneNode* attachNode, int areaId)
 	}
 	m_attachNode = nullptr;
 	setVisible(false);
+}
+
+void Collectable::playAttachClip(const zaz::scene::ISceneNode* attachNode)
+{
+	// The same model can hang at points that each name their own clip, in this area or another.
+	const auto* info = static_cast<const SceneNodeInformation*>(attachNode->getGameData());
+	if (info && info->m_attachAnimName && info->m_attachAnimName[0])
+		SetAnim(info->m_attachAnimName, true, 1.0f);
 }
 
 void Collectable::SetCollected(bool collected, int areaId)

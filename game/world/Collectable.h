@@ -22,7 +22,8 @@ public:
 	explicit Collectable(const char* model);
 	~Collectable() override;
 
-	//! Hangs the model under `attachNode` for area `areaId` (shown when that point is visible); null
+	//! Hangs the model under `attachNode` for area `areaId` (shown when that point is visible) and loops
+	//! the clip the node's world record names, if any; null
 	//! detaches it (hidden, moved under s_detachedParent when set). Area ids outside 0-11 are refused.
 	void SetAttachNode(zaz::scene::ISceneNode* attachNode, int areaId);
 	zaz::scene::ISceneNode* GetAttachNode() const { return m_attachNode; }
@@ -42,6 +43,8 @@ private:
 	//! False, with a log line, for an area id outside 0-11.
 	static bool isArea(int areaId);
 	void setVisible(bool visible);
+	//! Loops the clip named by the attach node's world record (its "anim=" line), when there is one.
+	void playAttachClip(const zaz::scene::ISceneNode* attachNode);
 };
 
 #endif

@@ -103,14 +103,18 @@ WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 		ChallengeSpawnPoint::InitSpawnPoints(map);
 	HelicopterSpawnPoint::InitHelicopterSpawnPoints("./beach.gmap");
 	RoofTopSpawnPoint::InitRoofTopSpawnPoints("./lombardst.gmap");
+	AnimatedTriggerObject::SetHost(&m_triggerHost);
 }
 
 WorldManager::~WorldManager()
 {
-	if (!m_lodRenderingPass[0].m_sceneManager)
-		return;
-	Logs::warning("World manager destroyed with a level still loaded: it is released now");
-	Unload();
+	if (m_lodRenderingPass[0].m_sceneManager)
+	{
+		Logs::warning("World manager destroyed with a level still loaded: it is released now");
+		Unload();
+	}
+	if (&AnimatedTriggerObject::Host() == &m_triggerHost)
+		AnimatedTriggerObject::SetHost(nullptr);
 }
 
 // ---- incremental load

@@ -9,6 +9,7 @@
 #include "world/BatchLodInformation.h"
 #include "world/IWorldSkater.h"
 #include "world/SceneNodeInformation.h"
+#include "world/WorldTriggerHost.h"
 #include "world/ZoneInformation.h"
 
 #include "SColor.h"
@@ -381,6 +382,8 @@ public:
 	SimpleAnimatedWorldObject* m_areaFreeRide[MAX_AREAS] = {};
 	SimpleAnimatedWorldObject* m_areaCollectable[MAX_AREAS] = {};
 	AnimatedTriggerObject* m_triggerFx[MAX_AREAS][MAX_TRIGGERS_PER_AREA] = {};
+	//! The trigger objects' way to this world's cut-scene camera and skater, installed while it lives.
+	WorldTriggerHost m_triggerHost{*this};
 	zaz::core::aabbox3df* m_leaveTutorialBox = nullptr;
 	zaz::scene::ISceneNode* m_skyBox = nullptr;
 	zaz::scene::ISceneNode* m_skyBoxNode = nullptr; // not owning

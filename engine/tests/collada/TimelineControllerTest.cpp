@@ -94,6 +94,43 @@ TEST_F(TimelineControllerTest, LandingExactlyOnTheEndNeitherWrapsNorCalls)
 	EXPECT_EQ(Calls, 0);
 }
 
+TEST_F(TimelineControllerTest, JumpOnARunningTimelineWaitsOneUpdateBeforeAdvancing)
+{
+	Timeline->setClip(0);
+	Timeline->update(0);
+	Timeline->update(300);
+	ASSERT_EQ(Timeline->m_CtrlTime, 1300);
+	Timeline->jumpTo(1500);
+	EXPECT_EQ(Timeline->m_CtrlTime, 1500);
+	Timeline->update(5000); // the time passed since the jump is not played
+	EXPECT_EQ(Timeline->m_CtrlTime, 1500);
+	Timeline->update(5250);
+	EXPECT_EQ(Timeline->m_CtrlTime, 1750);
+	EXPECT_EQ(Calls, 0);
+}
+
+void jumpToTheMiddle(scene::ITimelineController* timeline, void* data)
+{
+	++*static_cast<s32*>(data);
+	timeline->jumpTo(500);
+}
+
+TEST_F(TimelineControllerTest, TimeAfterAWrapIsTheOneTheCallbackLeaves)
+{
+	Timeline->m_FxCallback = jumpToTheMiddle;
+	Timeline->setClip(1);
+	Timeline->setLoop(true);
+	Timeline->jumpTo(750);
+	Timeline->update(0);
+	Timeline->update(500); // wraps to 250, then the callback jumps
+	EXPECT_EQ(Calls, 1);
+	EXPECT_EQ(Timeline->m_CtrlTime, 500);
+	Timeline->update(1000);
+	EXPECT_EQ(Timeline->m_CtrlTime, 500) << "the callback's jump starts a fresh count";
+	Timeline->update(1250);
+	EXPECT_EQ(Timeline->m_CtrlTime, 750);
+}
+
 TEST_F(TimelineControllerTest, ClipsAreFoundByNameWhateverTheCase)
 {
 	EXPECT_EQ(Timeline->setClip("LOOP"), 1);

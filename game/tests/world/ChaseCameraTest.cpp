@@ -446,3 +446,66 @@ TEST_F(Chase, DeveloperKeysSwitchTheAdjustmentModeAndTheFreeCamera)
 	EXPECT_FALSE(camera->m_bEnableFreeCamera);
 	EXPECT_EQ(camera->m_currentYaw, 123.0f) << "the chase goes on from the free camera's yaw";
 }
+
+TEST_F(Chase, FreeCameraDragTurnsItAndHoldsThePitchWithinEightyDegrees)
+{
+	//! One finger the test places; released when `pressed` is false.
+	class OneFinger : public TouchScreenSDL
+	{
+	public:
+		using TouchScreenSDL::TouchScreenSDL;
+		bool isRegionPressed(const zaz::core::rect<float>& r) const override
+		{
+			return pressed && r.isPointInside(zaz::core::position2d<float>(at.x, at.y));
+		}
+		long getTouchIDInRegion(const zaz::core::rect<float>&) const override { return 0; }
+		const Point* getTouchPoint(long) const override { return &at; }
+		Point at;
+		bool pressed = false;
+	};
+	OneFinger finger(*constants);
+	Application::GetInstance().m_touchScreen = &finger;
+	auto camera = followingTarget();
+	key(88);
+	ASSERT_TRUE(camera->m_bEnableFreeCamera);
+	camera->m_freeCamYPR = vector3df(0, 0, 0);
+	auto dragTo = [&](short x, short y) {
+		finger.pressed = true;
+		finger.at = TouchScreenBase::Point(x, y);
+		camera->Update(0);
+	};
+	auto lift = [&] {
+		finger.pressed = false;
+		camera->Update(0);
+	};
+
+	dragTo(100, 100);
+	EXPECT_EQ(camera->m_freeCamYPR.X, 0.0f) << "the first touch only records the point";
+	EXPECT_EQ(camera->m_freeCamYPR.Y, 0.0f);
+	dragTo(130, 70);
+	// Degrees: 10 per pixel per second, against the drag.
+	EXPECT_NEAR(camera->m_freeCamYPR.X, -30 * 10 * DT, 1e-3f);
+	EXPECT_NEAR(camera->m_freeCamYPR.Y, 30 * 10 * DT, 1e-3f);
+	const float yaw = -10.0f * 3.14159265f / 180, pitch = 10.0f * 3.14159265f / 180;
+	EXPECT_TRUE(camera->m_freeCamDirection.equals(
+		vector3df(std::cos(yaw) * std::cos(pitch), std::sin(yaw) * std::cos(pitch), std::sin(pitch)), 1e-4f));
+
+	for (int i = 0; i < 2; ++i) // strokes of 160 pixels upwards, 53 degrees each
+	{
+		lift();
+		dragTo(130, 165);
+		dragTo(130, 5);
+	}
+	EXPECT_FLOAT_EQ(camera->m_freeCamYPR.Y, 80.0f);
+	for (int i = 0; i < 4; ++i)
+	{
+		lift();
+		dragTo(130, 5);
+		dragTo(130, 165);
+	}
+	EXPECT_FLOAT_EQ(camera->m_freeCamYPR.Y, -80.0f);
+	EXPECT_NEAR(camera->m_freeCamDirection.Z, -std::sin(80.0f * 3.14159265f / 180), 1e-4f);
+	lift();
+	EXPECT_EQ(camera->m_prevTpX, -1) << "without a press the drag starts afresh";
+	key(88);
+}

@@ -11,6 +11,7 @@
 #include "world/Collectable.h"
 #include "world/ITriggerObjectHost.h"
 #include "world/ObjectMapScanner.h"
+#include "world/SceneNodeInformation.h"
 
 #include "CEmptySceneNode.h"
 
@@ -183,7 +184,8 @@ TEST_F(Triggers, DoorEntriesAlternateOpeningAndClosingSounds)
 	EXPECT_EQ(host.heard, (std::vector<std::string>{"play lift_out_wav", "play elevator_door_opens_wav"}));
 }
 
-TEST_F(Triggers, LoopSoundStartsOnceInsideAndStopsOnLeaving)
+// The loop is asked for on every step inside: the sound manager itself refuses one already on a channel.
+TEST_F(Triggers, LoopSoundIsAskedForInsideAndStopsOnLeaving)
 {
 	ObjectMapWriter::Trigger hum = door("hum");
 	hum.soundIn = "";
@@ -196,7 +198,8 @@ TEST_F(Triggers, LoopSoundStartsOnceInsideAndStopsOnLeaving)
 	for (int i = 0; i < 3; ++i)
 		objects[0]->Update(16, inside);
 	objects[0]->Update(16, outside);
-	EXPECT_EQ(host.heard, (std::vector<std::string>{"loop machine_hum_wav", "stop machine_hum_wav"}));
+	EXPECT_EQ(host.heard, (std::vector<std::string>{"loop machine_hum_wav", "loop machine_hum_wav",
+		"loop machine_hum_wav", "stop machine_hum_wav"}));
 
 	host.heard.clear();
 	objects[1]->Update(16, inside);
@@ -292,4 +295,43 @@ TEST_F(Triggers, CollectableRespawnsAfterItsTimer)
 	EXPECT_EQ(coin.GetAttachNode(), nullptr);
 	EXPECT_EQ(attach.getChildren().getSize(), 0u);
 	EXPECT_FALSE(coin.IsVisible());
+}
+
+TEST_F(Triggers, CollectablePlaysTheClipItsAttachPointNames)
+{
+	// The box slides 1 unit per ms; clip "cN" covers N * 100 to N * 100 + 100 ms.
+	Collectable coin("anim.bdae");
+	ASSERT_NE(coin.GetSceneNode(), nullptr);
+	zaz::scene::ISceneNode* box = coin.FindSceneNode("box");
+	ASSERT_NE(box, nullptr);
+	auto boxAfter = [&](zaz::u32 start) {
+		coin.GetSceneNode()->OnAnimate(start);
+		coin.GetSceneNode()->OnAnimate(start + 50);
+		return box->getPosition().X;
+	};
+
+	SceneNodeInformation spinning, plain, other;
+	spinning.m_attachAnimName = new char[3]{'c', '3', '\0'};
+	other.m_attachAnimName = new char[3]{'c', '5', '\0'};
+	zaz::scene::CEmptySceneNode first(-1), bare(-1), second(-1);
+	for (int area : {0, 1, 4})
+		coin.SetCollected(false, area); // shown: a hidden model is not animated
+	first.setGameData(&spinning);
+	bare.setGameData(&plain);
+	second.setGameData(&other);
+
+	coin.SetAttachNode(&first, 0);
+	EXPECT_NEAR(boxAfter(1000), 350.0f, 1.0f) << "the attach point's clip plays";
+	EXPECT_TRUE(coin.IsLooping());
+
+	coin.SetAttachNode(nullptr, 0);
+	coin.SetAttachNode(&bare, 1);
+	EXPECT_NEAR(boxAfter(2000), 350.0f, 1.0f) << "a point without a clip keeps the one playing";
+
+	coin.SetAttachNode(nullptr, 1);
+	coin.SetAttachNode(&second, 4);
+	EXPECT_NEAR(boxAfter(3000), 550.0f, 1.0f) << "reused in another area, it plays that point's clip";
+	coin.SetAttachNode(nullptr, 4);
+	for (zaz::scene::CEmptySceneNode* node : {&first, &bare, &second})
+		node->setGameData(nullptr);
 }

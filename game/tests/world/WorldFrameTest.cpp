@@ -12,6 +12,8 @@
 #include "effects/Shadow.h"
 #include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
+#include "fixtures/LevelFileWriter.h"
+#include "world/AnimatedTriggerObject.h"
 #include "world/Collectable.h"
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/colObjectProperty.h"
@@ -718,5 +720,47 @@ TEST_F(SteppedWorld, ACutSceneTakesTheAnimatedCameraAndPlaybackParksItUntilItEnd
 	EXPECT_FALSE(world->m_isCutScenePlaying);
 	quiet([this] { world->Unload(); });
 	world = nullptr;
+}
+} // namespace
+
+namespace
+{
+// The caravan of a loaded level starts the world's own cut-scene camera, and its reset gives the chase back.
+TEST_F(SteppedWorld, TheCaravanSceneRunsOnTheWorldsCutSceneCamera)
+{
+	fixtures::ObjectMapWriter::Trigger caravan;
+	caravan.type = leveltest::TRIGGER;
+	caravan.name = "caravan";
+	caravan.mesh = "./caravan.bdae";
+	caravan.anim = "./anim.bdae";
+	caravan.animEnter = "c1";
+	caravan.animOut = "c0";
+	caravan.boundingPos1 = {-1, -1, -1};
+	caravan.boundingPos2 = {1, 1, 1};
+	Level level = hallAndYard();
+	for (Area& area : level.areas)
+		area.descriptor.gameplayMap = "./caravan.gmap";
+	AnimatedTriggerObject::ResetSharedState();
+	app.write("caravan.gmap", fixtures::ObjectMapWriter().trigger(caravan).bytes());
+	loadStepping(level, {{"caravan.bdae", levelscenes::bdae::writeBdae(levelscenes::model())},
+		{"anim.bdae", levelscenes::bdae::writeBdae(levelscenes::animation())}});
+	skater->gravity = groundOfArea(0); // the live area: the hall
+	frame();
+	ASSERT_GE(world->m_currentAreaId, 0);
+	ASSERT_NE(world->m_triggerFx[world->m_currentAreaId][0], nullptr);
+	ASSERT_EQ(world->m_currentCamera, world->m_chaseCamera);
+
+	AnimatedTriggerObject::SetIsInCaravanTrigger();
+	frame();
+	EXPECT_TRUE(AnimatedTriggerObject::m_seenForeman);
+	EXPECT_EQ(world->m_currentCamera, world->m_animatedCamera);
+	EXPECT_TRUE(world->m_isCutScenePlaying);
+
+	AnimatedTriggerObject::StopCaravanShaking(); // the scene is cut short
+	frame();
+	EXPECT_FALSE(AnimatedTriggerObject::m_seenForeman);
+	EXPECT_EQ(world->m_currentCamera, world->m_chaseCamera);
+	EXPECT_FALSE(world->m_isCutScenePlaying);
+	AnimatedTriggerObject::ResetSharedState();
 }
 } // namespace
