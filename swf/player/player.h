@@ -92,7 +92,7 @@ public:
 	//! call); the rest waits for the next frame. Cycles wait for the pass.
 	void release_unheld_objects();
 	//! The most unheld objects a frame releases when fewer were made since the last frame.
-	static const int k_unheld_released_a_frame = 1 << 16;
+	static constexpr int k_unheld_released_a_frame = 1 << 16;
 
 	// Movies.
 	//! The definition loaded from the path, from the library when it is there (path compared without
