@@ -176,18 +176,26 @@ TEST_F(HostTest, TerminateGameFinishesThePaintedFrame)
 	EXPECT_TRUE(finished);
 }
 
+// Touches are portrait platform positions; events give landscape ones: x = platform y, y = 320 - platform x.
 TEST_F(HostTest, OneEventPerFrameFromTheLastTouch)
 {
 	frame();
 	host->handleTouch(10, 20, true);
 	host->handleTouch(30, 40, true);
-	const Lines pressed = frame();
-	ASSERT_EQ(pressed.size(), 3u);
-	EXPECT_EQ(pressed[1].rfind("event login 1 ", 0), 0u) << pressed[1];
+	EXPECT_EQ(frame()[1], "event login 1 40,290");
 	host->handleTouch(30, 40, false);
-	const Lines released = frame();
-	EXPECT_EQ(released[1].rfind("event login 2 ", 0), 0u) << released[1];
-	EXPECT_EQ(released[1], "event login 2" + pressed[1].substr(std::string("event login 1").size()));
+	EXPECT_EQ(frame()[1], "event login 2 40,290");
+	EXPECT_EQ(frame()[1], "event login 0");
+}
+
+TEST_F(HostTest, ATapBetweenTwoFramesIsAPressThenARelease)
+{
+	frame();
+	host->handleTouch(10, 20, true);
+	host->handleTouch(30, 40, false);
+	EXPECT_EQ(frame()[1], "event login 1 40,290");
+	EXPECT_EQ(frame()[1], "event login 2 40,290");
+	EXPECT_EQ(frame()[1], "event login 0");
 }
 
 TEST_F(HostTest, ChatStateIsTheLowestChatOnTheStackOnly)
