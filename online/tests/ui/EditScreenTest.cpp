@@ -58,7 +58,8 @@ public:
 
 private:
 	std::unique_ptr<kestra::CKestraFont> title = kestra_tests::RecordingFont(5);
-	std::unique_ptr<kestra::CKestraFont> text = kestra_tests::RecordingFont(7);
+	// Glyphs of 10 and a spacing of 1: 22 of them measure 242, between the two widths the text is cut to.
+	std::unique_ptr<kestra::CKestraFont> text = kestra_tests::RecordingFont(10);
 };
 
 kestra::_event at(int type, int x, int y)
@@ -183,6 +184,26 @@ TEST(EditScreenTest, PaintShowsTheTitleAndTheTextWithABlinkingCursor)
 	host.graphics.regions.clear();
 	password.Paint();
 	EXPECT_EQ(host.lineAt(113), "**") << "frame 21: masked, and the cursor off";
+}
+
+// The text line is cut from its start to 240 without the cursor and to 245 with it.
+TEST(EditScreenTest, TheTextIsCutFromItsStartTo240OrWithTheCursorTo245)
+{
+	PaintingHost host;
+	char shorter[32] = "abcdefghijklmnopqrstu"; // 21 glyphs and the cursor: 242
+	KestraStateEdit withCursor(&host, "T", shorter, false, 30, false);
+	withCursor.Paint();
+	EXPECT_EQ(host.lineAt(113), "abcdefghijklmnopqrstu-");
+
+	host.graphics.regions.clear();
+	char longer[32] = "abcdefghijklmnopqrstuv"; // 22 glyphs: 242
+	KestraStateEdit withoutCursor(&host, "T", longer, false, 30, false);
+	for (int i = 0; i < 15; ++i)
+		withoutCursor.UpdateAnimation();
+	withoutCursor.Paint();
+	const std::string cut = host.lineAt(113);
+	EXPECT_EQ(cut.substr(0, 2), "..") << cut;
+	EXPECT_EQ(cut.back(), 'v') << cut;
 }
 
 } // namespace
