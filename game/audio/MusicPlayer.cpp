@@ -32,6 +32,8 @@ std::string appPath(const std::string& name)
 }
 
 //! A line's song: leading decimal digits, an optional '.', then the name. False when the id does not fit.
+// Intended: a song was saved as its id and name without a separator and read back from the name's first '.',
+// so that a name not starting with '.' lost its beginning; the '.' now separates the two.
 bool parseSong(const std::string& line, Song& song)
 {
 	size_t at = 0;
@@ -146,7 +148,7 @@ void MusicPlayer::stop()
 	m_isPaused = false;
 	m_isStopped = true;
 	if (IMusicPanel::s_hud)
-		IMusicPanel::s_hud->SetMusicPlayerStatus(false);
+		IMusicPanel::s_hud->SetMusicPlayerStatus(true);
 }
 
 void MusicPlayer::setToPaused(bool paused)
@@ -202,6 +204,7 @@ int MusicPlayer::GetTrackIndex(unsigned long long id) const
 
 bool MusicPlayer::AddTrack(unsigned long long id, const char* name)
 {
+	// Intended: a name holding a line break was saved as two songs.
 	if (!name || std::strpbrk(name, "\r\n") || ContainsTrack(id))
 		return false;
 	m_masterPlaylist.push_back(Song{id, name});

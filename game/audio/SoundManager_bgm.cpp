@@ -66,8 +66,7 @@ void SoundManager::PlayRandomBGM(float volume, bool loop)
 	}
 	if (!Application::s_gameMusicUsed)
 		return;
-	if (playEx(track, nullptr, loop, volume, 0, 1.0f, nullptr) != 0)
-		return;
+	playEx(track, nullptr, loop, volume, 0, 1.0f, nullptr);
 	if (MusicPlayer* player = musicPlayer())
 	{
 		player->setMusicTrackIndex(FileManager::s_mgr ? FileManager::s_mgr->_GetCstName(track) : nullptr);

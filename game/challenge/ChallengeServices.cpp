@@ -3,6 +3,7 @@
 #include "challenge/ChallengeServices.h"
 
 #include "audio/SoundManager.h"
+#include "challenge/TricksChallenge.h"
 #include "core/Application.h"
 #include "data/FileManager.h"
 #include "data/PyDataConstants.h"
@@ -75,9 +76,11 @@ ChallengeServices& ChallengeServices::Get()
 	return current();
 }
 
+// The trick-list challenges read their area lists once through the services; others read them again.
 void ChallengeServices::Set(const ChallengeServices& services)
 {
 	current() = services;
+	TricksChallenge::ForgetAreaLists();
 }
 
 ChallengeServices ChallengeServices::FromApplication()

@@ -28,8 +28,6 @@ void ManualChallenge::onConveyor(bool on)
 void ManualChallenge::Update()
 {
 	readClock();
-	if (m_triggeredEnd)
-		return;
 	const ZoneInformation* zone = m_zoneInfo;
 	if (!m_triggeredStart)
 	{

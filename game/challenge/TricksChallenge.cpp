@@ -53,7 +53,7 @@ struct AreaList
 	int challengeId;
 	const char* prefix;
 };
-const AreaList AREA_LISTS[] = {{3, "wlnd"},   {7, "fcty"},   {10, "cnst"},  {15, "pplt"},
+const AreaList AREA_LISTS[TricksChallenge::AREA_LIST_COUNT] = {{3, "wlnd"},   {7, "fcty"},   {10, "cnst"},  {15, "pplt"},
                                {17, "lbst1"}, {24, "lbst2"}, {25, "rchl"}, {31, "resi"}};
 
 const AreaList* areaList(int challengeId)
@@ -82,9 +82,38 @@ const int TricksChallenge::grinds[11] = {TextId(5, 24), TextId(5, 25), TextId(5,
 TrickMoveContainer TricksChallenge::moveKeyContainer[MAX_RECORDS];
 TrickDescriptions TricksChallenge::descStrings;
 
+int TricksChallenge::s_areaLists[AREA_LIST_COUNT][MAX_LIST];
+bool TricksChallenge::s_areaListsRead = false;
+
 bool TricksChallenge::HasList(int challengeId)
 {
 	return areaList(challengeId) != nullptr;
+}
+
+void TricksChallenge::ForgetAreaLists()
+{
+	s_areaListsRead = false;
+}
+
+// The lists are read once, at the first construction; -1 ends one early.
+void TricksChallenge::readAreaLists()
+{
+	for (int list = 0; list < AREA_LIST_COUNT; ++list)
+	{
+		std::fill(std::begin(s_areaLists[list]), std::end(s_areaLists[list]), -1);
+		for (int i = 0; i < MAX_LIST; ++i)
+		{
+			char key[32];
+			std::snprintf(key, sizeof key, "%s_move_%d", AREA_LISTS[list].prefix, i + 1);
+			const int trick = services().Constant(key);
+			// Intended: a number that names no trick read a name and a key hint from outside their tables; it
+			// ends the list as -1 does.
+			if (trick < 0 || trick >= NUM_TRICKS)
+				break;
+			s_areaLists[list][i] = trick;
+		}
+	}
+	s_areaListsRead = true;
 }
 
 TricksChallenge::TricksChallenge(int id, bool bail, bool list, unsigned goalTime)
@@ -96,19 +125,12 @@ TricksChallenge::TricksChallenge(int id, bool bail, bool list, unsigned goalTime
 	const ChallengeServices& s = services();
 	loadHints();
 	start(list ? TRICK_LIST : TRICK_ANY_ORDER);
+	if (!s_areaListsRead)
+		readAreaLists();
 	std::fill(std::begin(m_trickList), std::end(m_trickList), -1);
-	// Intended: the area list is read at every construction rather than once per process, so that a
-	// reload of the constant tables takes effect.
 	if (const AreaList* area = areaList(id))
-		for (int i = 0; i < MAX_LIST; ++i)
-		{
-			char key[32];
-			std::snprintf(key, sizeof key, "%s_move_%d", area->prefix, i + 1);
-			const int trick = s.Constant(key);
-			if (trick < 0 || trick >= NUM_TRICKS)
-				break; // -1 ends a list early; other numbers name no trick
-			m_trickList[m_trickListSize++] = trick;
-		}
+		for (int i = 0; i < MAX_LIST && s_areaLists[area - AREA_LISTS][i] != -1; ++i)
+			m_trickList[m_trickListSize++] = s_areaLists[area - AREA_LISTS][i];
 	loadNames();
 	setObjectiveText(TextId(3, 127));
 	buildLines();
@@ -378,8 +400,8 @@ void TricksChallenge::ShowDescription(int pos, bool goofy)
 {
 	const int entry = m_nbList ? m_nbTricksCompleted : pos - 1;
 	const int reported = m_nbList ? 1 : pos;
-	// Intended: a line without a trick (past a short list, or after the last trick of a list) has no hint,
-	// so it raises nothing and stays empty instead of flipping to a hint with no keys.
+	// A line without a trick (past a short list, or after the last trick of a list) has no hint: it raises
+	// nothing and stays empty instead of flipping to a hint with no keys.
 	if (entry < 0 || entry >= m_trickListSize)
 		return;
 	const TrickMoveContainer& keys = moveKeyContainer[m_trickList[entry]];
@@ -395,7 +417,10 @@ bool TricksChallenge::GetTrickCompleted(int pos) const
 
 void TricksChallenge::TricksBail()
 {
-	if (m_nbBail || m_nbTricksCompleted <= 0)
+	if (m_nbBail)
+		return;
+	// Intended: a bail with nothing completed made the count negative.
+	if (m_nbTricksCompleted <= 0)
 		return;
 	const int old = m_nbTricksCompleted--;
 	if (old < static_cast<int>(std::size(m_nbTricksCompletedIndexes)))

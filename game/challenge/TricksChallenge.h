@@ -42,6 +42,7 @@ public:
 	static constexpr int MAX_LIST = 10;
 	static constexpr int LINES = TrickListRows::ROWS;
 	static constexpr int MAX_RECORDS = 30;
+	static constexpr int AREA_LIST_COUNT = 8;
 	//! Name text of every trick, by trick number.
 	static const int trickStrings[NUM_TRICKS];
 	//! The key hints, records 0 to NUM_TRICKS − 1 filled at every construction and language change.
@@ -51,6 +52,9 @@ public:
 	static const int grinds[11];
 	//! Whether a challenge id has a trick list (3, 7, 10, 15, 17, 24, 25, 31).
 	static bool HasList(int challengeId);
+	//! The area lists are read from the constants at the first construction only; after this the next
+	//! construction reads them again (ChallengeServices::Set calls it for its new constants).
+	static void ForgetAreaLists();
 
 	TricksChallenge(int id, bool bail, bool list, unsigned goalTime);
 	void Update() override;
@@ -84,6 +88,11 @@ public:
 	int m_timesGrinded = 0;
 
 private:
+	//! The eight area lists of trick numbers, -1 after the last, by the order of the challenge ids.
+	static int s_areaLists[AREA_LIST_COUNT][MAX_LIST];
+	static bool s_areaListsRead;
+	static void readAreaLists();
+
 	void loadHints();
 	void loadNames();
 	void buildLines();

@@ -172,7 +172,7 @@ void TutorialChallenge::removeMove(int index)
 void TutorialChallenge::ShowDescription(int pos, bool goofy)
 {
 	const int entry = pos - 1;
-	// Intended: a line past the stage's list has no hint, so it raises nothing and stays empty.
+	// A line past the stage's list has no hint: it raises nothing and stays empty.
 	if (entry < 0 || entry >= m_trickListSize)
 		return;
 	const TrickMoveContainer& keys = moveKeyContainer[m_trickList[entry]];
@@ -188,6 +188,7 @@ bool TutorialChallenge::GetTrickCompleted(int pos) const
 
 void TutorialChallenge::TricksBail()
 {
+	// Intended: a bail with nothing completed made the count negative.
 	if (m_nbTricksCompleted <= 0)
 		return;
 	const int old = m_nbTricksCompleted--;

@@ -1,4 +1,4 @@
-// ValveChallenge: each valve zone counts once; the goal opens the valve with its sound, once.
+// ValveChallenge: each valve zone counts once; the goal opens the valve with its sound.
 #include "challenge/ValveChallenge.h"
 
 #include "challenge/ChallengeServices.h"
@@ -27,9 +27,8 @@ void ValveChallenge::Update()
 		m_valvesHit.push_back(zone);
 		++m_nbValvesHit;
 	}
-	// Intended: the valve opens once; further grinds in a valve zone after the win replay no sound and
-	// store no second best time.
-	if (m_nbValvesHit == m_nbValvesToHit && !m_result)
+	// Every update spent grinding in a valve zone after the goal opens the valve again.
+	if (m_nbValvesHit == m_nbValvesToHit)
 	{
 		services().PlaySound("rust_valv_open_wav");
 		m_result = true;

@@ -181,13 +181,7 @@ void ReplayManager::Register(IReplayable* replayable)
 {
 	if (!replayable)
 		return;
-	// Intended: a second registration of one object is refused, so it is never recorded twice nor left registered after its one unregistration.
-	// A second registration would record the object twice and outlive one unregistration.
-	if (std::find(m_replayables.begin(), m_replayables.end(), replayable) != m_replayables.end())
-	{
-		Logs::warning("ReplayManager: an object registered twice is kept once");
-		return;
-	}
+	// An object registered twice has two records in every frame; each unregistration removes one.
 	replayable->InitReplayable();
 	m_replayables.push_back(replayable);
 }

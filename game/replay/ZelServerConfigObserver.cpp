@@ -30,14 +30,11 @@ void ZelServerConfigObserver::Uninit()
 	m_bInitialized = false;
 }
 
-void ZelServerConfigObserver::update(double ms)
+void ZelServerConfigObserver::update(double)
 {
 	if (!m_bInitialized)
 		return;
 	m_OvrinSereverConfig->Update();
-	if (m_serverState == GET_CONFIG_ERROR || m_serverState == GET_CONFIG_TIMEOUT)
-		// Intended: a failed or timed-out configuration is asked again a few times after a delay, so a passing network fault does not disable uploads for the whole run.
-		retryLater(ms);
 	if (m_serverState == GET_CONFIG_SEND)
 	{
 		if (OvrinSereverConfig::IsLoaded())
@@ -45,14 +42,10 @@ void ZelServerConfigObserver::update(double ms)
 		else
 		{
 			m_serverState = GET_CONFIG_WAIT;
-			++m_attempts;
 			int result = 0;
 			m_OvrinSereverConfig->SendGetSreverConfig(result);
 			if (result == -1)
-			{
 				m_serverState = GET_CONFIG_ERROR;
-				m_retryable = false;
-			}
 			else if (result == 1)
 				m_serverState = GET_CONFIG_PROCESS;
 		}
@@ -63,17 +56,6 @@ void ZelServerConfigObserver::update(double ms)
 			replay->Init();
 		m_serverState = GET_CONFIG_DONE;
 	}
-}
-
-void ZelServerConfigObserver::retryLater(double ms)
-{
-	if (!m_retryable || m_attempts >= MAX_ATTEMPTS)
-		return;
-	m_msSinceFailure += ms;
-	if (m_msSinceFailure < RETRY_DELAY_MS)
-		return;
-	m_msSinceFailure = 0.0;
-	m_serverState = GET_CONFIG_SEND;
 }
 
 void ZelServerConfigObserver::OnRequestSuccess(int functionId, char*, int)
@@ -88,19 +70,16 @@ void ZelServerConfigObserver::OnRequestFailure(int functionId, int code)
 {
 	platform::debugLog("ZelServerConfigObserver::OnRequestFailure function id=%d error code %d", functionId, code);
 	m_serverState = GET_CONFIG_ERROR;
-	m_msSinceFailure = 0.0;
 }
 
 void ZelServerConfigObserver::OnRequestTimeout(int functionId)
 {
 	platform::debugLog("ZelServerConfigObserver::OnRequestTimeout function id=%d", functionId);
 	m_serverState = GET_CONFIG_TIMEOUT;
-	m_msSinceFailure = 0.0;
 }
 
 void ZelServerConfigObserver::OnNetworkError()
 {
 	platform::debugLog("ZelServerConfigObserver::OnNetworkError");
 	m_serverState = GET_CONFIG_ERROR;
-	m_msSinceFailure = 0.0;
 }

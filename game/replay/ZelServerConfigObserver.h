@@ -8,9 +8,8 @@
 
 class OvrinSereverConfig;
 
-//! A request that failed or timed out is sent again after RETRY_DELAY_MS, at most MAX_ATTEMPTS times in all; a
-//! configuration file without a game id or version is not retried. Once the configuration is there, the
-//! application's replay observer is initialised.
+//! Once the configuration is there, the application's replay observer is initialised. A request that fails or
+//! times out is not sent again: the replay upload then stays unavailable for the rest of the process.
 class ZelServerConfigObserver : public OvrinObserver, public IUpdatable
 {
 public:
@@ -23,8 +22,6 @@ public:
 		GET_CONFIG_TIMEOUT = 4,
 		GET_CONFIG_DONE = 5
 	};
-	static constexpr double RETRY_DELAY_MS = 30000.0;
-	static constexpr int MAX_ATTEMPTS = 4;
 
 	ZelServerConfigObserver() = default;
 	~ZelServerConfigObserver() override;
@@ -34,7 +31,7 @@ public:
 	//! Once: creates the configuration component (which reads "oconf.bar") and observes it.
 	void Init();
 	void Uninit();
-	//! One step of the request, after ms milliseconds.
+	//! One step of the request.
 	void update(double ms) override;
 
 	void OnNetworkError() override;
@@ -45,14 +42,6 @@ public:
 	OvrinSereverConfig* m_OvrinSereverConfig = nullptr;
 	EServerState m_serverState = GET_CONFIG_SEND;
 	bool m_bInitialized = false;
-
-private:
-	//! After an error or a time-out: waits, then sends again while attempts remain.
-	void retryLater(double ms);
-
-	int m_attempts = 0;
-	bool m_retryable = true;
-	double m_msSinceFailure = 0.0;
 };
 
 #endif

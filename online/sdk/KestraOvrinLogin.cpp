@@ -91,20 +91,21 @@ void OvrinLogin::OnUpdateSuccess(int id)
 	OvrinWebComponent::OnUpdateSuccess(id);
 }
 
-//! "u|<uid>|t|<time stamp>|<more pairs>": nothing changes unless both keys are there.
+//! "u|<uid>|t|<time stamp>|<more pairs>": without "u" nothing changes; a "u" without "t" has already replaced
+//! the user id when the failure is reported.
 void OvrinLogin::readLoginAnswer()
 {
+	if (!IsNextResponseStringToken("u"))
+		return NotifyFailure(FUNCTION_LOGIN, OVRIN_FAILURE_INCOMPLETE_ANSWER);
 	char uid[kTokenBytes];
-	bool complete = IsNextResponseStringToken("u");
-	if (complete)
-		GetNextResponseToken(uid, sizeof uid);
-	complete = complete && !m_parser.Overflowed();
-	complete = complete && IsNextResponseStringToken("t");
-	// Intended: without "t" the old user id is kept: an incomplete answer changes nothing instead of half-replacing the login.
-	if (!complete)
+	GetNextResponseToken(uid, sizeof uid);
+	// Intended: a user id longer than its token buffer was cut and kept as a wrong id; such an answer is incomplete.
+	if (m_parser.Overflowed())
+		return NotifyFailure(FUNCTION_LOGIN, OVRIN_FAILURE_INCOMPLETE_ANSWER);
+	SetUID(uid);
+	if (!IsNextResponseStringToken("t"))
 		return NotifyFailure(FUNCTION_LOGIN, OVRIN_FAILURE_INCOMPLETE_ANSWER);
 	m_timeStamp = GetNextResponseIntToken();
-	SetUID(uid);
 	m_bLoggedIn = true;
 	OvrinWebComponent::OnUpdateSuccess(FUNCTION_LOGIN);
 }

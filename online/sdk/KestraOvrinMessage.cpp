@@ -135,6 +135,7 @@ int OvrinMessage::getMsgCount(int type, int column) const
 
 const OvrinMessage::Header* OvrinMessage::header(int i) const
 {
+	// Intended: an index outside the list read past its arrays; it reads as no list.
 	return i >= 0 && size_t(i) < m_headers.size() ? &m_headers[size_t(i)] : nullptr;
 }
 
@@ -229,6 +230,8 @@ void OvrinMessage::readHeaders(std::string_view payload, bool received)
 		return;
 	const std::vector<std::string_view> fields = OvrinPayload::Split(payload, '|');
 	int announced = OvrinPayload::IntPart(fields, 1, kNumberBytes);
+	// Intended: the announced count sized the lists whatever the answer held, so a hostile count took unbounded
+	// memory; only the headers present are kept.
 	int count = std::max(0, std::min(announced, int(fields.size()) - 3));
 	m_headers.resize(size_t(count));
 	for (int i = 0; i < count; ++i)

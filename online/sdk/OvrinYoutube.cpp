@@ -107,9 +107,10 @@ void OvrinYoutube::processAddVideoInfo(const char* payload, size_t length)
 
 bool OvrinYoutube::isUsableVideoId(std::string_view id)
 {
+	// Intended: an id longer than its 31 characters, or holding quotes or control characters, was kept and then
+	// written into the upload's quoted file-name header, where it could break or forge the header.
 	if (id.empty() || id.size() > kMaxVideoIdChars)
 		return false;
-	// The id becomes the upload's file name inside a quoted header field.
 	for (char c : id)
 		if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\' || c == 0x7F)
 			return false;

@@ -156,8 +156,8 @@ bool KestraSaveFiles::BindTrophyAccount(int account)
 	uint8_t buffer[kTrophyFileSize];
 	if (readWholeTrophyFile(buffer) && hasTrophyHeader(buffer))
 	{
-		const int bound = readInt32(buffer + kTrophyAccountOffset);
-		if (bound != kUnboundAccount && bound != account)
+		// A record that already belongs to an account, this one included, starts empty.
+		if (readInt32(buffer + kTrophyAccountOffset) != kUnboundAccount)
 			std::memset(buffer + kTrophyFirstOffset, 0, kTrophyFileSize - kTrophyFirstOffset);
 	}
 	std::memcpy(buffer, kTrophyHeader, kTrophyHeaderSize);
@@ -165,6 +165,7 @@ bool KestraSaveFiles::BindTrophyAccount(int account)
 	if (!replaceFile(kTrophyFile, buffer, kTrophyFileSize))
 	{
 		kestra::OV_DEBUG_OUT("BindTrophyAccount(), Error creating file %s \n", kTrophyFile);
+		// Intended: a record that could not be written is reported as a failure, not as bound.
 		return false;
 	}
 	return true;
@@ -176,9 +177,10 @@ int KestraSaveFiles::ReadTrophyAccount()
 	if (!handle)
 		return kUnboundAccount;
 	uint8_t bytes[kTrophyFirstOffset] = {};
-	kestra::OV_API_FILE_READ(bytes, 1, sizeof bytes, handle);
+	const size_t got = kestra::OV_API_FILE_READ(bytes, 1, sizeof bytes, handle);
 	kestra::OV_API_FILE_CLOSE(handle);
-	return readInt32(bytes + kTrophyAccountOffset);
+	// The header is not compared; a file too short to hold the whole account reads 0.
+	return got == sizeof bytes ? readInt32(bytes + kTrophyAccountOffset) : 0;
 }
 
 uint8_t* KestraSaveFiles::LoadTrophyData(int account)

@@ -21,10 +21,10 @@ public:
 	static bool ReadUserInfo(char* name, int nameCap, char* password, int passwordCap, int* stamp);
 	//! Marks trophy index (0 to 1004) earned, creating an unbound record when there is none.
 	static bool NotifyTrophy(int index);
-	//! Binds the record to the account. Trophies of an unbound record, or of one bound to the same account,
-	//! are kept (they may not have been uploaded yet); a record of another account starts empty.
+	//! Binds the record to the account. Trophies of an unbound record are kept; a record already bound to an
+	//! account, the same one included, starts empty.
 	static bool BindTrophyAccount(int account);
-	//! The record's account; -1 when there is no record.
+	//! The record's account; -1 when there is no record, 0 when it is too short to hold one.
 	static int ReadTrophyAccount();
 	//! new[] copy of the 1005 trophy bytes of a record bound to account; null otherwise.
 	static uint8_t* LoadTrophyData(int account);

@@ -51,6 +51,22 @@ TEST_F(SoundFolder, TheFirstTrackIsTrackTwelveAndTheOthersAreQueued)
 	EXPECT_EQ(15u, sound->m_bgmQueue.size()) << "nothing new while a track plays";
 }
 
+// A track that cannot be played is still the panel's track.
+TEST_F(SoundFolder, ATrackThatFailsToPlayIsStillShownOnThePanel)
+{
+	app.write(MusicPlayer::MUSIC_LIBRARY_FILE_NAME, libraryOfTracks());
+	MusicPlayer panel(sound.get());
+	Application::GetInstance().m_musicPlayer = &panel;
+	Application::GetInstance().m_bFirstBGM = false;
+	panel.setMusicTrackIndex("bgm12_ogg");
+	const auto size = std::filesystem::file_size(app.path("BGM3.ogg"));
+	app.write("BGM3.ogg", std::vector<uint8_t>(size, 0x5A)); // no sound either player can read
+	sound->m_bgmQueue.assign({id("BGM3.ogg")});
+	sound->PlayRandomBGM(1.0f, false);
+	EXPECT_EQ(-1, sound->FindPlayingBGMId());
+	EXPECT_STREQ("Track bgm3_ogg", panel.getMusicTrackName());
+}
+
 TEST_F(SoundFolder, AMissingTrackUsesUpItsTurn)
 {
 	sound.reset();

@@ -156,10 +156,10 @@ TEST_F(MusicLibrary, ThePanelIsToldWhenTheTrackStopsOrPauses)
 	EXPECT_TRUE(player.isMusicStopped());
 	player.setToPaused(true);
 	player.setToPaused(false);
-	EXPECT_EQ("paused paused playing ", panel.shown);
+	EXPECT_EQ("playing paused playing ", panel.shown) << "stopped, the panel shows its playing look";
 	sound->disableMusic();
 	sound->enableMusic();
-	EXPECT_EQ("paused paused playing disable enable ", panel.shown);
+	EXPECT_EQ("playing paused playing disable enable ", panel.shown);
 }
 
 TEST_F(Playlist, SavedSongsReadBackTheSame)

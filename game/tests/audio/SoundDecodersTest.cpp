@@ -123,6 +123,28 @@ TEST_F(SoundDecoders, ImaAdpcmDecodesWithinOneStepOfSox)
 	}
 }
 
+// Looping, the request that reaches the end returns the samples the fact chunk counts, without the padding of
+// the last block.
+TEST_F(SoundDecoders, ALoopingImaAdpcmDecodeEndsWithTheFactCount)
+{
+	sox("-n -r 22050 -b 16 -c 1 source.wav synth 0.12 sine 440");
+	sox("source.wav -e ima-adpcm ima.wav");
+	CSoundDecoderMSWAV decoder("ima.wav");
+	ASSERT_TRUE(decoder.IsValid());
+	const int effective = decoder.GetNbEffectiveSamples();
+	const int request = decoder.GetNumSamplesPerDecode(1000);
+	ASSERT_EQ(1010, request) << "two blocks of 505 samples";
+	ASSERT_GT(effective, request);
+	ASSERT_NE(0, effective % 505) << "the last block is padded";
+	std::vector<short> out(request);
+	int total = 0, last = 0;
+	while (decoder.HasMoreData() && total < 10000)
+		total += last = decoder.Decode(out.data(), request, true);
+	EXPECT_EQ(effective % request, last);
+	EXPECT_TRUE(decoder.HasMoreData()) << "the loop went back to the start";
+	EXPECT_EQ(request, decoder.Decode(out.data(), request, true));
+}
+
 TEST_F(SoundDecoders, ASwavFileDecodesLowNibbleFirstIntoEqualStereoSides)
 {
 	std::vector<uint8_t> file(40, 0xAB); // a header the decoder reads past

@@ -425,7 +425,7 @@ TEST(Collect, AGoalOfIntMaxRunsAndCounts)
 	EXPECT_FALSE(c.IsCompleted());
 }
 
-TEST(Valve, DistinctValveZonesWhileGrindingAndTheValveSoundOnce)
+TEST(Valve, DistinctValveZonesWhileGrindingAndTheValveOpensAgainInAValveZoneAfterTheWin)
 {
 	Harness h;
 	ValveChallenge c(3);
@@ -440,12 +440,13 @@ TEST(Valve, DistinctValveZonesWhileGrindingAndTheValveSoundOnce)
 	valve.m_zoneId = 8;
 	enter(c, valve);
 	valve.m_zoneId = 9;
+	h.Advance(1000);
 	enter(c, valve);
 	enter(c, valve); // after the win
 	EXPECT_EQ((std::vector<std::string>{"1/3", "1/3", "2/3", "3/3", "3/3"}), objectives(h));
-	EXPECT_EQ((std::vector<std::string>{"rust_valv_open_wav"}), h.sounds);
-	EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}}), h.objects);
-	EXPECT_EQ(1u, h.saves.size());
+	EXPECT_EQ((std::vector<std::string>{"rust_valv_open_wav", "rust_valv_open_wav"}), h.sounds);
+	EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}, {1, false}}), h.objects);
+	EXPECT_EQ(1u, h.saves.size()) << "the same time again is no better";
 }
 
 TEST(Valve, GoalsAboveFiveAreCounted)

@@ -70,6 +70,10 @@ TEST(TrickList, ADoubleCountsForAListedSingleUnlessTheDoubleIsListedToo)
 	    {{T::TRICK_DOUBLE_SHUV_IT, T::TRICK_KICK_FLIP}, SHUV_IT, -1},
 	    {{T::TRICK_DOUBLE_SHUV_IT, T::TRICK_KICK_FLIP}, TRIPLE_SHUV_IT, T::TRICK_DOUBLE_SHUV_IT},
 	    {{T::TRICK_KICK_FLIP, T::TRICK_HEEL_FLIP}, DOUBLE_SHUV_IT, -1},
+	    // A later smaller form replaces an earlier one as the candidate.
+	    {{T::TRICK_SHUV_IT, T::TRICK_KICK_FLIP, T::TRICK_DOUBLE_SHUV_IT}, TRIPLE_SHUV_IT, T::TRICK_DOUBLE_SHUV_IT},
+	    // The grind-3-times entry ends the search with the candidate found before it.
+	    {{T::TRICK_SHUV_IT, T::TRICK_GRIND_3_TIMES, T::TRICK_DOUBLE_SHUV_IT}, DOUBLE_SHUV_IT, T::TRICK_SHUV_IT},
 	};
 	for (const auto& c : cases)
 	{
@@ -80,6 +84,24 @@ TEST(TrickList, ADoubleCountsForAListedSingleUnlessTheDoubleIsListedToo)
 		const int recorded = challenge.m_nbTricksCompletedIndexes[0];
 		EXPECT_EQ(c.completedTrick, recorded) << c.reported;
 	}
+}
+
+TEST(TrickList, TheAreaListsAreReadAtTheFirstConstructionOnly)
+{
+	{
+		Harness h;
+		writeList(h, {T::TRICK_SHUV_IT, T::TRICK_KICK_FLIP});
+		T first(3, true, false, 60000);
+		writeList(h, {T::TRICK_INDY});
+		T second(3, true, false, 60000);
+		EXPECT_EQ(2, second.m_trickListSize);
+		EXPECT_EQ(T::TRICK_KICK_FLIP, second.m_trickList[1]);
+	}
+	Harness other; // other services: the lists are read again from their constants
+	writeList(other, {T::TRICK_INDY});
+	T third(3, true, false, 60000);
+	EXPECT_EQ(1, third.m_trickListSize);
+	EXPECT_EQ(T::TRICK_INDY, third.m_trickList[0]);
 }
 
 TEST(TrickList, AnyOrderListOfSevenShrinksToFiveBeforeCounting)

@@ -240,7 +240,7 @@ TEST_F(OnlineObservers, AReplayStillBeingRecordedIsNotSent)
 	EXPECT_FALSE(upload.m_bRequestDone);
 }
 
-TEST_F(OnlineObservers, AFailedConfigurationRequestIsSentAgainLater)
+TEST_F(OnlineObservers, AFailedConfigurationRequestIsNotSentAgainAndTheUploadStaysUnavailable)
 {
 	OvrinTestPeer peer({{"normal", "f|1|r|e|12"},
 	                    {"normal", "f|1|r|s|OvrinURL|http://127.0.0.1:9/y.php|type|t|OVPHPVerNo|3|ChatServer|c|"}});
@@ -252,13 +252,15 @@ TEST_F(OnlineObservers, AFailedConfigurationRequestIsSentAgainLater)
 	testing::internal::CaptureStderr();
 	config.update(1.0);
 	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_ERROR; }));
-	EXPECT_FALSE(upload.m_bInitialized);
-	config.update(ZelServerConfigObserver::RETRY_DELAY_MS);
-	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_DONE; }));
+	for (int i = 0; i < 100; ++i)
+		config.update(60000.0);
 	testing::internal::GetCapturedStdout();
 	const std::string traced = testing::internal::GetCapturedStderr();
 	EXPECT_NE(std::string::npos, traced.find("platform: ZelServerConfigObserver::OnRequestFailure function id=1 error code 12"))
 	    << traced;
-	EXPECT_EQ(2, peer.RequestCount());
-	EXPECT_TRUE(upload.m_bInitialized);
+	EXPECT_EQ(ZelServerConfigObserver::GET_CONFIG_ERROR, config.m_serverState);
+	EXPECT_EQ(1, peer.RequestCount());
+	EXPECT_FALSE(upload.m_bInitialized);
+	upload.Login();
+	EXPECT_EQ(ZelReplayObserver::ERROR_NOT_READY, upload.GetError());
 }

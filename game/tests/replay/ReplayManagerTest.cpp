@@ -110,19 +110,21 @@ TEST_F(ReplayRecorder, TheRingIsSizedFromTheFrameSize)
 	}
 }
 
-TEST_F(ReplayRecorder, AnObjectRegisteredTwiceIsRecordedOnceAndLeavesWithOneUnregistration)
+TEST_F(ReplayRecorder, AnObjectRegisteredTwiceHasTwoRecordsUntilItIsUnregisteredTwice)
 {
 	ReplayManager manager;
 	ASSERT_TRUE(manager.Init(nullptr));
 	ReplayProbe probe(10, false, 1), other(7, false, 2);
 	manager.Register(&probe);
 	manager.Register(&other);
-	testing::internal::CaptureStderr();
 	manager.Register(&probe);
-	testing::internal::GetCapturedStderr();
-	EXPECT_EQ(manager.GetFrameSize(), 17);
+	EXPECT_EQ(manager.GetFrameSize(), 27);
 	manager.Unregister(&probe);
-	EXPECT_EQ(manager.GetFrameSize(), 7) << "nothing of the object is left to record";
+	EXPECT_EQ(manager.GetFrameSize(), 17);
+	ASSERT_EQ(manager.m_replayables.size(), 2u);
+	EXPECT_EQ(manager.m_replayables[0], &other) << "the first registration goes first";
+	manager.Unregister(&probe);
+	EXPECT_EQ(manager.GetFrameSize(), 7);
 }
 
 TEST_F(ReplayRecorder, FramesTheRingCannotHoldAreRefused)

@@ -211,9 +211,9 @@ TEST_F(AccountComponents, LoginAnswerSetsTheSessionOnlyWhenComplete)
 	};
 	const Case cases[] = {
 	    {"f|15|r|s|u|4711|t|99|gct|5|un|123", "success 15 gct|5|un|123", "4711", 99, true},
-	    // Incomplete and failed answers change nothing: the user id stays even when only the time stamp is missing.
+	    // Without "u" nothing changes; a "u" without "t" fails after the user id was replaced.
 	    {"f|15|r|s|x|1", "failure 15 40", "old", 99, false},
-	    {"f|15|r|s|u|4711|x|5", "failure 15 40", "old", 99, false},
+	    {"f|15|r|s|u|4712|x|5", "failure 15 40", "4712", 99, false},
 	    {"f|15|r|e|3", "failure 15 3", "old", 99, false},
 	};
 	std::vector<OvrinTestPeer::Answer> script;

@@ -27,11 +27,12 @@ protected:
 		ASSERT_EQ(out, 1);
 	}
 
-	std::string sendInfo(OvrinYoutube& youtube, RecordingObserver& observer, bool scramble, const char* password = "pa55")
+	std::string sendInfo(OvrinYoutube& youtube, RecordingObserver& observer, bool scramble, const char* password = "pa55",
+	                     bool flag = true, const char* extra = nullptr)
 	{
 		size_t before = observer.events.size();
 		youtube.SetUID("0");
-		youtube.sendAddVideoInfo("skater", password, "Plankora 2026", "Plankora", true, scramble, nullptr);
+		youtube.sendAddVideoInfo("skater", password, "Plankora 2026", "Plankora", flag, scramble, extra);
 		EXPECT_TRUE(Pump(youtube, [&] { return observer.events.size() > before; }));
 		return observer.events.empty() ? "" : observer.events.back();
 	}
@@ -77,6 +78,7 @@ TEST_F(VideoUpload, ReplayArrivesCompressedInAMultipartUpload)
 TEST_F(VideoUpload, AvailabilityThenPasswordPlainOrScrambled)
 {
 	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|104|r|s|"}, OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"},
+	                    OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}, OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"},
 	                    OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}, OvrinTestPeer::Answer{"normal", "f|105|r|s|vid|V|"}});
 	ASSERT_TRUE(peer.Running());
 	configureFor(peer);
@@ -107,6 +109,14 @@ TEST_F(VideoUpload, AvailabilityThenPasswordPlainOrScrambled)
 	const unsigned char longer[] = {'p' ^ 's', 'a' ^ 'k', '5' ^ 'a', '5' ^ 't', 'w' ^ 'e', 'o' ^ 'r', 'r', 'd'};
 	EXPECT_EQ(peer.Request(3)["request"], "f|105|i|4242|u|0|gu|skater|gp|" + SSEncDec::Encode(longer, 8, true) +
 	                                          "|l|Plankora 2026|vc|Plankora|p|1|pt|1|");
+
+	// The flag cleared, and the optional field last, after the scrambling mark when there is one.
+	sendInfo(youtube, observer, false, "pa55", false, "extra text");
+	EXPECT_EQ(peer.Request(4)["request"],
+	          "f|105|i|4242|u|0|gu|skater|gp|pa55|l|Plankora 2026|vc|Plankora|p|0|v|extra text|");
+	sendInfo(youtube, observer, true, "pa55", true, "x");
+	EXPECT_EQ(peer.Request(5)["request"],
+	          "f|105|i|4242|u|0|gu|skater|gp|" + scrambled + "|l|Plankora 2026|vc|Plankora|p|1|pt|1|v|x|");
 }
 
 TEST_F(VideoUpload, VideoIdComesOnlyFromTheFirstField)

@@ -236,6 +236,23 @@ TEST_F(DemoPacksTest, EveryFontDrawsEveryCharacterOfTheTextsAndTheAccountNames)
 // The fonts the host draws with their characters closer than their cells (0 and 7, and 11, which writes
 // the names on the friends, comparison and chat screens): each letter of an account name still stands
 // apart, so the name's ink falls into as many runs of columns as it has letters.
+// A space measures the width of module 0 plus the font's character spacing.
+TEST_F(DemoPacksTest, FontsZeroSevenAndElevenAreSetCloserThanTheOthers)
+{
+	const struct
+	{
+		int font, spacing;
+	} cases[] = {{0, -2}, {1, 0}, {6, 0}, {7, -4}, {11, -3}, {13, 0}};
+	for (const auto& c : cases)
+	{
+		kestra::CKestraFont* font = host->GetFont(c.font);
+		ASSERT_NE(font, nullptr) << c.font;
+		ASSERT_NE(font->GetSprite(), nullptr) << c.font;
+		font->UpdateStringSizeEN(" ");
+		EXPECT_EQ(font->GetWidth() - font->GetSprite()->GetModuleWidth(0), c.spacing) << "font " << c.font;
+	}
+}
+
 TEST_F(DemoPacksTest, EveryLetterOfANameStandsApartInTheFontsDrawnCloser)
 {
 	kestra::CKestraGraphicsGL& g = screen.graphics();

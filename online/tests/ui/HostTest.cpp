@@ -9,6 +9,7 @@
 #include "TestFolder.h"
 
 #include "platform/gles_context.h"
+#include "platform/screen_turn.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,15 @@ public:
 		m_journal.lines.push_back(line);
 		return false;
 	}
-	void Paint() override { m_journal.lines.push_back("paint " + m_name); }
+	void Paint() override
+	{
+		m_journal.lines.push_back("paint " + m_name);
+		if (onPaint)
+			onPaint();
+	}
 
 	std::function<void()> onUpdate;
+	std::function<void()> onPaint;
 	bool busy = false;
 
 private:
@@ -176,18 +183,62 @@ TEST_F(HostTest, TerminateGameFinishesThePaintedFrame)
 	EXPECT_TRUE(finished);
 }
 
+// Touches are portrait platform positions; events give landscape ones: x = platform y, y = 320 - platform x.
 TEST_F(HostTest, OneEventPerFrameFromTheLastTouch)
 {
 	frame();
 	host->handleTouch(10, 20, true);
 	host->handleTouch(30, 40, true);
-	const Lines pressed = frame();
-	ASSERT_EQ(pressed.size(), 3u);
-	EXPECT_EQ(pressed[1].rfind("event login 1 ", 0), 0u) << pressed[1];
+	EXPECT_EQ(frame()[1], "event login 1 40,290");
 	host->handleTouch(30, 40, false);
-	const Lines released = frame();
-	EXPECT_EQ(released[1].rfind("event login 2 ", 0), 0u) << released[1];
-	EXPECT_EQ(released[1], "event login 2" + pressed[1].substr(std::string("event login 1").size()));
+	EXPECT_EQ(frame()[1], "event login 2 40,290");
+	EXPECT_EQ(frame()[1], "event login 0");
+}
+
+TEST_F(HostTest, ATapBetweenTwoFramesIsAPressThenARelease)
+{
+	frame();
+	host->handleTouch(10, 20, true);
+	host->handleTouch(30, 40, false);
+	EXPECT_EQ(frame()[1], "event login 1 40,290");
+	EXPECT_EQ(frame()[1], "event login 2 40,290");
+	EXPECT_EQ(frame()[1], "event login 0");
+}
+
+// Painted by a screen: a blue button over the whole screen, the host's clear, then a blue button of 20 x 10 at
+// (40, 30); the landscape window shows that button alone on opaque black.
+TEST_F(HostTest, ClearScreenIsBlackAndAButtonIsABlueRectangle)
+{
+	frame();
+	first->onPaint = [this] {
+		kestra::_TouchRect whole, button;
+		whole.w = 480;
+		whole.h = 320;
+		button.x = 40;
+		button.y = 30;
+		button.w = 20;
+		button.h = 10;
+		host->DrawButton(whole);
+		host->ClearScreen();
+		host->DrawButton(button);
+	};
+	frame();
+	const uint8_t* portrait = context.finishFrame();
+	ASSERT_NE(portrait, nullptr);
+	std::vector<uint8_t> window(platform::landscapeWidth * platform::landscapeHeight * platform::bytesPerPixel);
+	platform::turnFrameToLandscape(portrait, window.data());
+	const auto at = [&window](int x, int y) {
+		const uint8_t* p = window.data() + (y * platform::landscapeWidth + x) * platform::bytesPerPixel;
+		return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+	};
+	const struct
+	{
+		int x, y;
+		const char* rgb;
+	} pixels[] = {{40, 30, "0,0,255"}, {59, 39, "0,0,255"}, {39, 35, "0,0,0"}, {60, 35, "0,0,0"},
+	              {50, 29, "0,0,0"},   {50, 40, "0,0,0"},   {0, 0, "0,0,0"},   {479, 319, "0,0,0"}};
+	for (const auto& p : pixels)
+		EXPECT_EQ(at(p.x, p.y), p.rgb) << p.x << "," << p.y;
 }
 
 TEST_F(HostTest, ChatStateIsTheLowestChatOnTheStackOnly)

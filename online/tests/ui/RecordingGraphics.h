@@ -12,8 +12,15 @@
 
 #include "fixtures/KestraPakWriter.h"
 
+#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
+
+namespace kestra
+{
+class CKestraFont;
+}
 
 namespace kestra_tests
 {
@@ -60,6 +67,20 @@ public:
 private:
 	kestra::CKestraMutableImage m_screen{480, 320, 16};
 };
+
+const int kRecordingFontHeight = 8;
+
+//! A font whose glyph g is module g, the region (g, 0) of the given width (glyph 0 the space) and
+//! kRecordingFontHeight high, on a software picture; glyphs are told apart by the x of their region.
+std::unique_ptr<kestra::CKestraFont> RecordingFont(int width);
+
+//! The glyphs among the regions, left to right then top to bottom, shown as the characters they stand for:
+//! glyphs below 96 as their character, others as "<g>".
+std::string Shown(const std::vector<Region>& regions);
+inline std::string Shown(const RecordingGraphics& g)
+{
+	return Shown(g.regions);
+}
 
 //! A pack written into a test folder, open and registered with a resource manager that the host services
 //! point at, with a texture table beside it; all undone on destruction.

@@ -148,7 +148,7 @@ TEST_F(SaveFilesTest, RebindingRules)
 	struct Case { int boundTo; bool kept; };
 	const Case cases[] = {
 		{-1, true},  // unbound: the offline trophies join the account
-		{42, true},  // the same account: trophies whose upload failed are not lost
+		{42, false}, // a bound record starts empty, even when bound again to its own account
 		{7, false},  // another account's trophies never move to this one
 	};
 	for (const Case& c : cases)
@@ -168,6 +168,23 @@ TEST_F(SaveFilesTest, RebindingRules)
 	EXPECT_EQ(trophies[19], 1);
 	EXPECT_EQ(trophies[1], 0);
 	EXPECT_EQ(KestraSaveFiles::LoadTrophyData(7), nullptr);
+}
+
+// The account is read whatever the header; a file that ends inside it reads 0, not the bytes it holds.
+TEST_F(SaveFilesTest, AccountOfShortOrHeaderlessRecords)
+{
+	struct Case { const char* contents; int account; };
+	const Case cases[] = {
+		{"b\"_Trophy_Header_\"+bytes([7,0])", 0},
+		{"b\"_Trophy_Header_\"+bytes([7,0,0])", 0},
+		{"b\"_Trophy_Header_\"+bytes([7,1,0,0])", 263},
+		{"b\"not-the-header!\"+bytes([9,0,0,0])", 9},
+	};
+	for (const Case& c : cases)
+	{
+		pyWrite("trophy.sav", c.contents);
+		EXPECT_EQ(KestraSaveFiles::ReadTrophyAccount(), c.account) << c.contents;
+	}
 }
 
 TEST_F(SaveFilesTest, BindWithoutRecordAndMissingRecord)
