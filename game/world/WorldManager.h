@@ -20,6 +20,7 @@
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btTransform.h>
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -236,8 +237,13 @@ public:
 	void SetCutscene(bool on);
 	//! The skater in a warp zone is placed at the warp's spawn point (during a challenge only on its warps).
 	void UpdateWarps();
-	//! Water, deadly ground, leaves and rails under the skater, while no respawn is pending.
+	//! Water, deadly ground, leaves and rails under the skater, and a skater fallen below every solid of the
+	//! level, while no respawn is pending.
 	void UpdateGroundReactions();
+	//! The death bail: the skater falls, drops its trick and is respawned once the fade in has run.
+	void BailOnDeadlyGround();
+	//! Whether the skater is below every solid of the level, where nothing can ever catch it.
+	bool HasFallenBelowTheLevel() const;
 	//! A pending respawn: a skater landing in water drowns; once the fade in has covered the screen the
 	//! skater is respawned and the fade back starts.
 	void RunRespawn();
@@ -447,6 +453,8 @@ public:
 	btAlignedObjectArray<btCollisionShape*> m_collisionShapes;
 	btAlignedObjectArray<btTriangleIndexVertexArray*> m_indexVertexArrays;
 	btAlignedObjectArray<btRigidBody*> m_staticObjectsNodeList[MAX_AREAS];
+	//! The bottom of the lowest solid of the level: a skater below it has nothing left to land on.
+	float m_lowestSolidZ = FLT_MAX;
 	btBoxShape* m_poShape = nullptr;
 	//! The vertex and index arrays the triangle arrays are built on (owned here, freed with them).
 	std::vector<std::pair<std::unique_ptr<std::vector<float>>, std::unique_ptr<std::vector<int>>>> m_triangleStorage;
