@@ -1,11 +1,14 @@
-// A skater who rides off the edge of the demo park falls onto the deadly ground below it and is put back on the
-// park: the real game on the demo data, driven by an input script, past the tutorial, turned at the start and
-// pushed off south-east, off the pipe's south edge.
+// A skater who rides off the edge of the demo park falls and is put back on the park, whatever the edge and
+// however fast it flew off: the real game on the demo data, driven by an input script. In the career, past the
+// tutorial, turned at the start and pushed off south-east, off the pipe's south edge onto the deadly ground
+// below the park; in a free ride off each of the park's four sides in turn, fast enough to fly past that ground.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -50,4 +53,90 @@ TEST(ParkEdgeFallRun, ASkaterWhoRidesOffTheParkFallsAndIsPutBackOnIt)
 		EXPECT_GT(countNear(png, 200, 100, 280, 220, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
 			<< shot << ": the skater in the middle";
 	}
+}
+
+namespace
+{
+//! The HUD map's places (its button, then a spot on the map) and what a tap on a spot does: the skater is put
+//! there, standing, facing north.
+std::string teleportTo(int x, int y)
+{
+	return "down 416 24\nwait 3\nup\nwait 20\ndown " + std::to_string(x) + " " + std::to_string(y) +
+	       "\nwait 3\nup\nwait 30\n";
+}
+
+//! One way off the park: how the skater gets to its start, how it rides off, and the frame shots taken while
+//! it falls and once it should be back.
+struct Edge
+{
+	const char* side;
+	std::string ride;
+};
+
+//! The stick held right `frames` frames turns the standing skater, then held up it pushes off to full speed.
+std::string turnedAndPushed(int frames)
+{
+	std::string ride = "down 90 230\nwait 1\n";
+	if (frames > 0)
+		ride += "move 130 230\nwait " + std::to_string(frames) + "\nmove 90 230\nwait 1\n";
+	return ride + "move 90 190\nwait 60\nup\n";
+}
+
+//! The yellow of the HUD's score, top left, counted: the same count as at the start means it still reads 0.
+int scoreInk(const std::string& png)
+{
+	return countNear(png, 0, 0, 100, 30, 255, 220, 60, 60);
+}
+
+int32_t bestScore(const std::string& save)
+{
+	std::ifstream in(save, std::ios::binary);
+	const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (bytes.size() != 492)
+		return -1;
+	return int32_t(uint8_t(bytes[484]) | uint8_t(bytes[485]) << 8 | uint8_t(bytes[486]) << 16 | uint32_t(uint8_t(bytes[487])) << 24);
+}
+} // namespace
+
+TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinSecondsAndItsFallScoresNothing)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const Edge edges[] = {
+	    // From the start up to the run-out across the street, left along it and off the street's west edge,
+	    // with an ollie at the edge: a trick in the air that never lands.
+	    {"west", "down 90 230\nwait 1\nmove 90 190\nwait 60\nmove 60 200\nwait 20\nmove 90 190\nwait 40\n"
+	             "move 120 200\nwait 15\nup\nwait 4\ntap 420 260\nwait 44\n"},
+	    // From the street's spot straight north, past the bowl's west side.
+	    {"north", teleportTo(135, 222) + turnedAndPushed(0)},
+	    // From the kicker's spot turned about, south past the second box.
+	    {"south", teleportTo(263, 176) + turnedAndPushed(130)},
+	    // From the water park's spot turned east and a little south, across the sun deck's east end.
+	    {"east", teleportTo(303, 115) + turnedAndPushed(75)},
+	};
+	std::string script = std::string(TO_A_FREE_RIDE) + "shot " + game.path("start.png") + "\n";
+	for (const Edge& edge : edges)
+		script += edge.ride + "wait 60\nshot " + game.path(std::string(edge.side) + "-falling.png") +
+		          "\nwait 140\nshot " + game.path(std::string(edge.side) + "-back.png") + "\n";
+	// Standing where it was put back, an ollie that lands: the run's best score, saved as it is made.
+	script += "tap 420 260\nwait 60\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("edges.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("east-back.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	for (const Edge& edge : edges)
+	{
+		const std::string side = edge.side;
+		const std::string falling = game.path(side + "-falling.png"), back = game.path(side + "-back.png");
+		EXPECT_GT(countNear(falling, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 1000) << side << ": sky under it";
+		EXPECT_EQ(countNear(back, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << side << ": floor under it";
+		EXPECT_GT(countNear(back, 200, 100, 280, 220, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
+			<< side << ": the skater in the middle";
+	}
+	// The ollie off the west edge never landed: put back, the skater has scored nothing.
+	EXPECT_EQ(scoreInk(game.path("west-back.png")), scoreInk(game.path("start.png")));
+	// An ollie is 100 points; its landing saved it at once as the first character's best.
+	EXPECT_EQ(bestScore(game.path("tatooguy.sav")), 100);
 }
