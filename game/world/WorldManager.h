@@ -278,6 +278,9 @@ public:
 	//! Callable like the others but not in the table: pushes 1 when the chase camera is current and at rest
 	//! in its default place (offsets at their targets, no effect, zoom or charge offset), else 0.
 	void script_IsCameraInDefaultPosition(const CallFunc& func);
+	//! Whether the live area is one of the level's: off every area the collectables hang nowhere and are left
+	//! alone (they are updated every frame).
+	bool HasLiveArea() const;
 	//! Every collectable collected (hidden) or not in the live area.
 	void ResetCollectables(bool collected);
 	void InitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, false); }
