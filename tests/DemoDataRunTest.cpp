@@ -68,6 +68,21 @@ void writeGarbage(const std::string& path)
 	std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
 }
 
+//! Keeps the file's length and its first 64 bytes (a movie's header and first tags) and overwrites the rest with
+//! bytes of no meaning, as a half-written copy leaves it.
+void scrambleAllButTheStart(const std::string& path)
+{
+	std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+	const auto size = static_cast<long>(std::filesystem::file_size(path));
+	file.seekp(64);
+	unsigned state = 12345;
+	for (long i = 64; i < size; ++i)
+	{
+		state = state * 1103515245u + 12345u;
+		file.put(static_cast<char>(state >> 16));
+	}
+}
+
 TEST(DemoDataRun, AFileTheGameCannotDoWithoutMissingOrDamagedIsRefusedInOneLine)
 {
 	const struct
@@ -81,6 +96,9 @@ TEST(DemoDataRun, AFileTheGameCannotDoWithoutMissingOrDamagedIsRefusedInOneLine)
 		 "missing: the main menu cannot be shown"},
 		{"char_select.swf", writeGarbage, "damaged: not a Flash movie"},
 		{"char_select.swf", truncateToHalf, "cut short: "},
+		// Damaged past its header: its tags, not its length, tell.
+		{"char_select.swf", scrambleAllButTheStart, "damaged: "},
+		{"Tricks.swf", scrambleAllButTheStart, "damaged: "},
 		{"Tricks.swf", [](const std::string& path) { std::filesystem::remove(path); },
 		 "missing: a run has no heads-up display"},
 		{"Tricks.swf", truncateToHalf, "cut short: "},
