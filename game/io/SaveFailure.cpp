@@ -22,6 +22,7 @@ void SaveFailure::Report(const char* name, int error)
 
 void SaveFailure::ReportSetAside(const std::string& keptAs)
 {
+	// Intended: a damaged save kept aside is told on screen, not only on standard error.
 	s_notice = "Damaged save kept as " + keptAs + "; starting afresh.";
 	s_shownFor = 0.0f;
 }

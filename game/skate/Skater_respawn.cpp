@@ -64,8 +64,8 @@ void Skater::Respawn(const char* gmap, const char* name)
 		m_HelicopterRespawn = false;
 		return;
 	}
-	// A trick under way does not follow the skater to the point (a trick list's run keeps it, its balance
-	// stopped): a grab done while falling off the park would otherwise score on arrival.
+	// Intended: a trick under way does not follow the skater to the point (a trick list's run keeps it, its
+	// balance stopped): a grab done while falling off the park would otherwise score on arrival.
 	const int challenge = GetCurrentChallengeType();
 	if (challenge == Challenge::TRICK_LIST || challenge == Challenge::TRICK_ANY_ORDER)
 		stopBalance(true);
@@ -144,7 +144,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 		InitPhysic();
 		standOnPoint();
 	}
-	// As at a named point: the ground of the new place is found among the bodies around it, not among those
+	// Intended: as at a named point, the ground of the new place is found among the bodies around it, not among those
 	// that were on around the place the skater fell to.
 	if (world)
 		world->SwitchOnBodiesAroundSkater();

@@ -132,7 +132,7 @@ template <typename Operation> void RunHudGame::onSkater(Operation operation)
 
 void RunHudGame::SaveSkaterConfiguration()
 {
-	// The HUD's fields (a new best score) reach the skater before its record is written.
+	// Intended: the HUD's fields (a new best score) reach the skater before its record is written.
 	onSkater([](::Skater& skater) { skater.SaveSkaterConfiguration(); });
 }
 

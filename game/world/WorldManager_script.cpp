@@ -262,7 +262,7 @@ void WorldManager::SetChallengePickupsCollected(int challengeId, bool collected)
 
 void WorldManager::UpdateCollectables(int challengeId)
 {
-	// Off every area (a skater falling off the park) no collectable hangs anywhere: nothing to update.
+	// Intended: off every area (a skater falling off the park) no collectable hangs anywhere: nothing to update.
 	if (challengeId < 0 || !m_skater || !HasLiveArea())
 		return;
 	const int live = m_currentAreaId;

@@ -77,6 +77,7 @@ void log_callback(bool is_error, const char* text)
 		std::fputs(text, stdout);
 		std::fflush(stdout);
 	}
+	// Intended: an error met at every frame is said once, not many times a second.
 	if (is_error && !saidBefore(text))
 	{
 		std::fputs(text, stderr);
