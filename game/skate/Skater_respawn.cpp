@@ -144,8 +144,8 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 		InitPhysic();
 		standOnPoint();
 	}
-	// Intended: as at a named point, the ground of the new place is found among the bodies around it, not among those
-	// that were on around the place the skater fell to.
+	// Intended: as at a named point, the ground of the new place is found among the bodies around it, not
+	// among those that were on around the place the skater fell to.
 	if (world)
 		world->SwitchOnBodiesAroundSkater();
 	settleAfterRespawn(m_world);
