@@ -1,6 +1,7 @@
 // The real game, headless, on the folder the real demodata program writes: it runs the splash, the intro and
 // the main menu's load, ends by its input script with status 0, and reports no file missing or damaged on the way.
-// A folder without a file the game cannot do without, or with one damaged, is refused at once in one line.
+// A folder without a file the game cannot do without, or with one damaged, is refused at once in one line; a
+// damaged movie it can play logs a fault its scripts meet again and again once.
 #include "DemoDataGame.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -21,6 +23,28 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 	const std::string log = game.log();
 	EXPECT_NE(std::string::npos, log.find("Main menu loaded")) << "the splash, the intro and the menu's load ran:\n" << log;
 	EXPECT_EQ("", troubleLines(log));
+}
+
+// The loading screen's movie with its progress clip renamed (one byte changed, the movie whole otherwise): the
+// game asks for the clip at every frame of the main menu's load and of a run's, and the fault is logged once.
+TEST(DemoDataRun, AScriptFaultMetAtEveryFrameIsLoggedOnce)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::ifstream in(game.path("Loader.swf"), std::ios::binary);
+	std::string movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	in.close();
+	const size_t name = movie.find("mc_anim_loading");
+	ASSERT_NE(name, std::string::npos);
+	movie[name + 14] = 'X';
+	std::ofstream(game.path("Loader.swf"), std::ios::binary | std::ios::trunc) << movie;
+	const std::string script = "wait 200\ntap 240 118\nwait 10\ntap 400 288\nwait 150\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("load.txt", script)));
+	EXPECT_EQ(0, game.wait(120)) << game.log();
+	const std::string log = game.log();
+	ASSERT_NE(std::string::npos, log.find("Level loaded")) << log;
+	EXPECT_EQ(troubleLines(log), "can't find target mc_anim_loading\n");
 }
 
 TEST(DemoDataRun, AGarbageProfileOfFullLengthIsReportedForWhatItIsNotForBeingCutShort)
@@ -68,6 +92,21 @@ void writeGarbage(const std::string& path)
 	std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
 }
 
+//! Keeps the file's length and its first 64 bytes (a movie's header and first tags) and overwrites the rest with
+//! bytes of no meaning, as a half-written copy leaves it.
+void scrambleAllButTheStart(const std::string& path)
+{
+	std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+	const auto size = static_cast<long>(std::filesystem::file_size(path));
+	file.seekp(64);
+	unsigned state = 12345;
+	for (long i = 64; i < size; ++i)
+	{
+		state = state * 1103515245u + 12345u;
+		file.put(static_cast<char>(state >> 16));
+	}
+}
+
 TEST(DemoDataRun, AFileTheGameCannotDoWithoutMissingOrDamagedIsRefusedInOneLine)
 {
 	const struct
@@ -81,6 +120,9 @@ TEST(DemoDataRun, AFileTheGameCannotDoWithoutMissingOrDamagedIsRefusedInOneLine)
 		 "missing: the main menu cannot be shown"},
 		{"char_select.swf", writeGarbage, "damaged: not a Flash movie"},
 		{"char_select.swf", truncateToHalf, "cut short: "},
+		// Damaged past its header: its tags, not its length, tell.
+		{"char_select.swf", scrambleAllButTheStart, "damaged: "},
+		{"Tricks.swf", scrambleAllButTheStart, "damaged: "},
 		{"Tricks.swf", [](const std::string& path) { std::filesystem::remove(path); },
 		 "missing: a run has no heads-up display"},
 		{"Tricks.swf", truncateToHalf, "cut short: "},

@@ -1,18 +1,27 @@
-// A skater who rides off the edge of the demo park falls onto the deadly ground below it and is put back on the
-// park: the real game on the demo data, driven by an input script, past the tutorial, turned at the start and
-// pushed off south-east, off the pipe's south edge.
+// A skater who rides off the edge of the demo park falls and is put back on the park, whatever the edge and
+// however fast it flew off: the real game on the demo data, driven by an input script. In the career, past the
+// tutorial, turned at the start and pushed off south-east, off the pipe's south edge onto the deadly ground
+// below the park; in a free ride off each of the park's four sides in turn, fast enough to fly past that ground,
+// and off the pipe's south edge after a flight from its vert.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 const std::string ENVIRONMENT = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 ";
 //! The sky's blue, which fills the screen around a falling skater.
 const int SKY[3] = {110, 170, 235};
+//! The first character's shirt.
+const int SHIRT[3] = {200, 40, 40};
 
 //! The stick held right for `frames` frames turns the skater at the start, then pushed up it pushes off.
 std::string turnedAndPushedOff(int frames)
@@ -50,4 +59,131 @@ TEST(ParkEdgeFallRun, ASkaterWhoRidesOffTheParkFallsAndIsPutBackOnIt)
 		EXPECT_GT(countNear(png, 200, 100, 280, 220, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
 			<< shot << ": the skater in the middle";
 	}
+}
+
+namespace
+{
+//! The HUD map's places (its button, then a spot on the map) and what a tap on a spot does: the skater is put
+//! there, standing, facing north.
+std::string teleportTo(int x, int y)
+{
+	return "down 416 24\nwait 3\nup\nwait 20\ndown " + std::to_string(x) + " " + std::to_string(y) +
+	       "\nwait 3\nup\nwait 30\n";
+}
+
+//! One way off the park: how the skater gets to its start, how it rides off, and the frame shots taken while
+//! it falls and once it should be back.
+struct Edge
+{
+	const char* side;
+	std::string ride;
+};
+
+//! The stick held right `frames` frames turns the standing skater, then held up it pushes off to full speed.
+std::string turnedAndPushed(int frames)
+{
+	std::string ride = "down 90 230\nwait 1\n";
+	if (frames > 0)
+		ride += "move 130 230\nwait " + std::to_string(frames) + "\nmove 90 230\nwait 1\n";
+	return ride + "move 90 190\nwait 60\nup\n";
+}
+
+//! The yellow of the HUD's score, top left, counted: the same count as at the start means it still reads 0.
+int scoreInk(const std::string& png)
+{
+	return countNear(png, 0, 0, 100, 30, 255, 220, 60, 60);
+}
+
+//! The middle of the points of a colour over the screen's middle (x, y), and how many there are.
+struct Blot
+{
+	int count = 0;
+	double x = 0, y = 0;
+};
+Blot blotOf(const std::string& png, const int (&colour)[3])
+{
+	Blot blot;
+	const std::vector<std::pair<int, int>> points = grid(100, 40, 380, 240);
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, points);
+	for (size_t i = 0; i < pixels.size(); ++i)
+		if (pixels[i].near(colour[0], colour[1], colour[2], 24))
+		{
+			++blot.count;
+			blot.x += points[i].first;
+			blot.y += points[i].second;
+		}
+	if (blot.count > 0)
+		blot.x /= blot.count, blot.y /= blot.count;
+	return blot;
+}
+
+//! The skater stands on its board: its shirt above its trousers on the screen, not beside them as in a vert
+//! flight's pose.
+bool standsUpright(const std::string& png)
+{
+	const Blot shirt = blotOf(png, SHIRT), trousers = blotOf(png, FIRST_SKATER);
+	return shirt.count > 20 && trousers.count > 20 && trousers.y - shirt.y > 20 && std::fabs(trousers.x - shirt.x) < 15;
+}
+
+int32_t bestScore(const std::string& save)
+{
+	std::ifstream in(save, std::ios::binary);
+	const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (bytes.size() != 492)
+		return -1;
+	return int32_t(uint8_t(bytes[484]) | uint8_t(bytes[485]) << 8 | uint8_t(bytes[486]) << 16 | uint32_t(uint8_t(bytes[487])) << 24);
+}
+} // namespace
+
+TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinSecondsAndItsFallScoresNothing)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const Edge edges[] = {
+	    // From the start up to the run-out across the street, left along it and off the street's west edge,
+	    // with an ollie at the edge: a trick in the air that never lands.
+	    {"west", "down 90 230\nwait 1\nmove 90 190\nwait 60\nmove 60 200\nwait 20\nmove 90 190\nwait 40\n"
+	             "move 120 200\nwait 15\nup\nwait 4\ntap 420 260\nwait 44\n"},
+	    // From the street's spot straight north, past the bowl's west side.
+	    {"north", teleportTo(135, 222) + turnedAndPushed(0)},
+	    // From the kicker's spot turned about, south past the second box.
+	    {"south", teleportTo(263, 176) + turnedAndPushed(130)},
+	    // From the water park's spot turned east and a little south, across the sun deck's east end.
+	    {"east", teleportTo(303, 115) + turnedAndPushed(75)},
+	};
+	std::string script = std::string(TO_A_FREE_RIDE) + "shot " + game.path("start.png") + "\n";
+	for (const Edge& edge : edges)
+		script += edge.ride + "wait 60\nshot " + game.path(std::string(edge.side) + "-falling.png") +
+		          "\nwait 140\nshot " + game.path(std::string(edge.side) + "-back.png") + "\n";
+	// From the pipe's spot north up the transfer's quarter pipe with an ollie on the way: the skater flies
+	// from the vert straight up, turns round at the top, comes down into the pipe, rides back south across it
+	// and off its south edge, and is put back.
+	script += teleportTo(300, 232) + turnedAndPushed(0) + "tap 420 260\nwait 140\nshot " + game.path("pipe-down.png") +
+	          "\nwait 250\nshot " + game.path("pipe-back.png") + "\n";
+	// Standing where it was put back, an ollie that lands: the run's best score, saved as it is made.
+	script += "tap 420 260\nwait 60\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("edges.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("pipe-back.png"))) << game.log();
+	EXPECT_EQ(troubleLines(game.log()), "");
+
+	for (const Edge& edge : edges)
+	{
+		const std::string side = edge.side;
+		const std::string falling = game.path(side + "-falling.png"), back = game.path(side + "-back.png");
+		EXPECT_GT(countNear(falling, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 1000) << side << ": sky under it";
+		EXPECT_EQ(countNear(back, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << side << ": floor under it";
+		EXPECT_GT(countNear(back, 200, 100, 280, 220, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
+			<< side << ": the skater in the middle";
+	}
+	// Down from the vert the skater rides the pipe's floor on its board, then is back on the park.
+	EXPECT_TRUE(standsUpright(game.path("pipe-down.png"))) << "down from the vert, riding";
+	EXPECT_EQ(countNear(game.path("pipe-down.png"), 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "floor under it";
+	EXPECT_TRUE(standsUpright(game.path("pipe-back.png"))) << "put back after the pipe";
+	EXPECT_EQ(countNear(game.path("pipe-back.png"), 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "pipe: floor under it";
+	// The ollie off the west edge never landed: put back, the skater has scored nothing.
+	EXPECT_EQ(scoreInk(game.path("west-back.png")), scoreInk(game.path("start.png")));
+	// An ollie is 100 points; its landing saved it at once as the first character's best.
+	EXPECT_EQ(bestScore(game.path("tatooguy.sav")), 100);
 }

@@ -1,6 +1,7 @@
 // A save the real game cannot write (its place taken, as in a folder that cannot be written, or a full disk)
 // is told to the player on screen, in the menu's alert or the HUD's, and goes again a few seconds later; the
-// save that was there keeps its bytes.
+// save that was there keeps its bytes. A save it cannot read, kept aside before a new one is written, is told
+// the same way.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -136,6 +137,38 @@ TEST(UnsavedGame, ARunStartThatCannotBeSavedIsToldInTheHud)
 	// The HUD's alert: orange text across the middle of the screen.
 	EXPECT_GT(pointsNear(game.path("run.png"), 44, 130, 436, 178, 255, 120, 60, 40), 100) << game.log();
 	EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav")));
+}
+
+// Garbage in the profile and in the first character's record: each is kept aside as it is first saved (the
+// profile as the game starts, the record as a run starts), with its bytes, and the player is told on screen.
+TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string profile(690, 'g'), record(492, '\x07');
+	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << profile;
+	std::ofstream(game.path("tatooguy.sav"), std::ios::binary) << record;
+	const std::string script = "wait 200\n"
+	                           "shot " + game.path("menu.png") + "\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start: the record is saved\n"
+	                           "wait 130            # the load\n"
+	                           "shot " + game.path("run.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("damaged.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	const std::string log = game.log();
+	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("run.png"))) << log;
+
+	EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << "the profile's alert is shown";
+	EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << "with its text";
+	EXPECT_GT(pointsNear(game.path("run.png"), 44, 130, 436, 178, 255, 120, 60, 40), 100) << "the record's, in the HUD";
+	EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), profile);
+	EXPECT_EQ(bytesOf(game.path("tatooguy.sav.damaged")), record);
+	EXPECT_EQ(1u, occurrences(log, "WARNING: tatooguy.sav could not be read whole: kept as tatooguy.sav.damaged\n"))
+	    << log;
 }
 
 // The replay of a run is saved as the pause menu's replay player opens: a save that fails is told there, and no

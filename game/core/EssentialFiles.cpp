@@ -2,11 +2,13 @@
 #include "core/EssentialFiles.h"
 
 #include "core/AppPath.h"
+#include "core/MovieStructure.h"
 #include "world/WorldDescriptor.h"
 #include "world/WorldFileList.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -57,16 +59,19 @@ std::string format(const char* pattern, unsigned long a, unsigned long b)
 	return text;
 }
 
-//! The bytes a compressed body inflates to, up to `wanted`; -1 when it is not a zlib stream.
-long inflatedSize(std::FILE* file, unsigned long wanted)
+//! A movie of the game is far smaller: a header declaring more is not believed (nor held in memory).
+const unsigned long MAX_MOVIE_BYTES = 64ul << 20;
+
+//! Inflates the rest of the file after `movie`'s header onto it, up to `wanted` bytes; false when it is not a
+//! zlib stream.
+bool inflateBody(std::FILE* file, unsigned long wanted, std::vector<unsigned char>& movie)
 {
 	z_stream stream{};
 	if (inflateInit(&stream) != Z_OK)
-		return -1;
+		return false;
 	std::vector<unsigned char> in(16384), out(65536);
-	unsigned long total = 0;
 	int status = Z_OK;
-	while (status == Z_OK && total < wanted)
+	while (status == Z_OK && movie.size() < wanted)
 	{
 		if (stream.avail_in == 0)
 		{
@@ -76,41 +81,53 @@ long inflatedSize(std::FILE* file, unsigned long wanted)
 				break;
 		}
 		stream.next_out = out.data();
-		stream.avail_out = static_cast<uInt>(out.size());
+		stream.avail_out = static_cast<uInt>(std::min<unsigned long>(out.size(), wanted - movie.size()));
 		status = inflate(&stream, Z_NO_FLUSH);
-		total += out.size() - stream.avail_out;
+		movie.insert(movie.end(), out.data(), stream.next_out);
 	}
 	inflateEnd(&stream);
-	return status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR ? long(total) : -1;
+	return status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
 }
 
-//! Why the open movie is not whole; empty when it is.
+//! The rest of the file after `movie`'s header, up to `wanted` bytes.
+void readBody(std::FILE* file, unsigned long wanted, std::vector<unsigned char>& movie)
+{
+	unsigned char block[65536];
+	size_t got = 0;
+	while (movie.size() < wanted && (got = std::fread(block, 1, std::min<unsigned long>(sizeof block, wanted - movie.size()), file)) > 0)
+		movie.insert(movie.end(), block, block + got);
+}
+
+//! Why the open movie is not whole; empty when it is: its signature, as many bytes as its header declares
+//! (inflated when it is compressed), and its tags read whole.
 std::string movieProblem(std::FILE* file)
 {
-	unsigned char header[SWF_HEADER_BYTES] = {};
-	const size_t got = std::fread(header, 1, SWF_HEADER_BYTES, file);
-	const bool signature = got == SWF_HEADER_BYTES && (header[0] == 'F' || header[0] == 'C') && header[1] == 'W' &&
-	                       header[2] == 'S';
+	std::vector<unsigned char> movie(SWF_HEADER_BYTES);
+	const size_t got = std::fread(movie.data(), 1, SWF_HEADER_BYTES, file);
+	const bool signature = got == SWF_HEADER_BYTES && (movie[0] == 'F' || movie[0] == 'C') && movie[1] == 'W' &&
+	                       movie[2] == 'S';
 	if (!signature)
 		return "damaged: not a Flash movie";
 	const unsigned long declared =
-	    header[4] | unsigned(header[5]) << 8 | unsigned(header[6]) << 16 | static_cast<unsigned long>(header[7]) << 24;
-	if (header[0] == 'F')
+	    movie[4] | unsigned(movie[5]) << 8 | unsigned(movie[6]) << 16 | static_cast<unsigned long>(movie[7]) << 24;
+	if (declared > MAX_MOVIE_BYTES)
+		return format("damaged: its header declares %lu bytes, more than %lu", declared, MAX_MOVIE_BYTES);
+	if (movie[0] == 'F')
 	{
-		std::fseek(file, 0, SEEK_END);
-		const long size = std::ftell(file);
-		if (size >= 0 && static_cast<unsigned long>(size) < declared)
-			return format("cut short: %lu of the %lu bytes its header declares", static_cast<unsigned long>(size), declared);
-		return "";
+		readBody(file, declared, movie);
+		if (movie.size() < declared)
+			return format("cut short: %lu of the %lu bytes its header declares", movie.size(), declared);
 	}
-	const unsigned long body = declared > SWF_HEADER_BYTES ? declared - SWF_HEADER_BYTES : 0;
-	const long inflated = inflatedSize(file, body);
-	if (inflated < 0)
-		return "damaged: its compressed body does not inflate";
-	if (static_cast<unsigned long>(inflated) < body)
-		return format("cut short: its body inflates to %lu of the %lu bytes its header declares",
-		              static_cast<unsigned long>(inflated), body);
-	return "";
+	else
+	{
+		if (!inflateBody(file, declared, movie))
+			return "damaged: its compressed body does not inflate";
+		if (movie.size() < declared)
+			return format("cut short: its body inflates to %lu of the %lu bytes its header declares",
+			              movie.size() - SWF_HEADER_BYTES, declared > SWF_HEADER_BYTES ? declared - SWF_HEADER_BYTES : 0);
+	}
+	// Intended: a movie damaged past its header is refused here, not played as a jumble of panels.
+	return MovieStructure::Problem(movie);
 }
 
 long readS32(const std::vector<unsigned char>& bytes, long at)

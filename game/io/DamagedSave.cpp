@@ -3,6 +3,7 @@
 
 #include "core/AppPath.h"
 #include "core/Logs.h"
+#include "io/SaveFailure.h"
 #include "platform/durable_file.h"
 
 #include <cstdio>
@@ -90,7 +91,9 @@ bool SetAsideDamagedSave(const char* name)
 	}
 	if (keepCopy(path, path + keptSuffix(copy)))
 	{
-		Logs::warning((std::string(name) + " could not be read whole: kept as " + name + keptSuffix(copy)).c_str());
+		const std::string keptAs = name + keptSuffix(copy);
+		Logs::warning((std::string(name) + " could not be read whole: kept as " + keptAs).c_str());
+		SaveFailure::ReportSetAside(keptAs);
 		return true;
 	}
 	Logs::error((std::string(name) + " could not be read whole nor kept aside").c_str());

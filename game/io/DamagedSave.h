@@ -8,7 +8,7 @@
 //! later ones move down a number, so the copies kept stay bounded and saving never stops for good. The
 //! save itself stays in place until its caller replaces it, so that at every instant (a kill included)
 //! the save name holds either the old bytes or the new ones. The copy is written beside its name and
-//! renamed once whole. False, with an error line, when the copy could not be made.
+//! renamed once whole; the player is told (SaveFailure). False, with an error line, when the copy could not be made.
 bool SetAsideDamagedSave(const char* name);
 
 #endif

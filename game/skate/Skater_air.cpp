@@ -451,9 +451,12 @@ void Skater::flightOrientation(btTransform& xform)
 	if (!along.isZero())
 	{
 		const btVector3 forward = unit(pose.getBasis()[1]);
-		const btVector3 axis = forward.cross(along);
+		btVector3 axis = forward.cross(along);
 		const float angle = safeAcos(forward.dot(along));
-		if (!axis.isZero())
+		// Intended: a flight straight up and back down turns the nose round at the top, about the take-off's up axis.
+		if (axis.fuzzyZero() && angle > SIMD_HALF_PI)
+			axis = up;
+		if (!axis.fuzzyZero())
 			turnAxes(pose, unit(axis), angle);
 	}
 	// A positive air turn turns right, as a growing heading does.

@@ -64,6 +64,14 @@ void Skater::Respawn(const char* gmap, const char* name)
 		m_HelicopterRespawn = false;
 		return;
 	}
+	// Intended: a trick under way does not follow the skater to the point (a trick list's run keeps it, its
+	// balance stopped): a grab done while falling off the park would otherwise score on arrival.
+	const int challenge = GetCurrentChallengeType();
+	if (challenge == Challenge::TRICK_LIST || challenge == Challenge::TRICK_ANY_ORDER)
+		stopBalance(true);
+	else
+		BailTrick();
+	m_grindExitAutomat = -1;
 	LevelObject::Init(gmap, name);
 	std::snprintf(m_respawnGmap, sizeof(m_respawnGmap), "%s", gmap ? gmap : "");
 	std::snprintf(m_respawnName, sizeof(m_respawnName), "%s", name ? name : "");
@@ -82,6 +90,8 @@ void Skater::Respawn(const char* gmap, const char* name)
 	if (m_world)
 		updateAction(m_world, 0.001f);
 	UpdatePostPhysic(1);
+	if (m_camera)
+		m_camera->ResetState(true);
 }
 
 void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quaternion*, float turnAngle)
@@ -134,6 +144,10 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 		InitPhysic();
 		standOnPoint();
 	}
+	// Intended: as at a named point, the ground of the new place is found among the bodies around it, not
+	// among those that were on around the place the skater fell to.
+	if (world)
+		world->SwitchOnBodiesAroundSkater();
 	settleAfterRespawn(m_world);
 	SetSkaterToPositionToGround();
 	m_HelicopterRespawn = m_RoofTopRespawn = false;

@@ -101,12 +101,6 @@ float RunHudGame::GetSpeed()
 	return skater ? skater->GetSpeed() : 0.0f;
 }
 
-void RunHudGame::SaveSkaterConfiguration()
-{
-	if (::Skater* skater = GetSkater())
-		skater->SaveSkaterConfiguration();
-}
-
 void RunHudGame::ChallengeRespawn(bool finish)
 {
 	if (::Skater* skater = GetSkater())
@@ -134,6 +128,12 @@ template <typename Operation> void RunHudGame::onSkater(Operation operation)
 	Push();
 	operation(*skater);
 	Pull();
+}
+
+void RunHudGame::SaveSkaterConfiguration()
+{
+	// Intended: the HUD's fields (a new best score) reach the skater before its record is written.
+	onSkater([](::Skater& skater) { skater.SaveSkaterConfiguration(); });
 }
 
 Challenge* RunHudGame::currentChallenge() const

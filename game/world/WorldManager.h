@@ -21,6 +21,7 @@
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btTransform.h>
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -237,8 +238,13 @@ public:
 	void SetCutscene(bool on);
 	//! The skater in a warp zone is placed at the warp's spawn point (during a challenge only on its warps).
 	void UpdateWarps();
-	//! Water, deadly ground, leaves and rails under the skater, while no respawn is pending.
+	//! Water, deadly ground, leaves and rails under the skater, and a skater fallen below every solid of the
+	//! level, while no respawn is pending.
 	void UpdateGroundReactions();
+	//! The death bail: the skater falls, drops its trick and is respawned once the fade in has run.
+	void BailOnDeadlyGround();
+	//! Whether the skater is below every solid of the level, where nothing can ever catch it.
+	bool HasFallenBelowTheLevel() const;
 	//! A pending respawn: a skater landing in water drowns; once the fade in has covered the screen the
 	//! skater is respawned and the fade back starts.
 	void RunRespawn();
@@ -273,6 +279,9 @@ public:
 	//! Callable like the others but not in the table: pushes 1 when the chase camera is current and at rest
 	//! in its default place (offsets at their targets, no effect, zoom or charge offset), else 0.
 	void script_IsCameraInDefaultPosition(const CallFunc& func);
+	//! Whether the live area is one of the level's: off every area the collectables hang nowhere and are left
+	//! alone (they are updated every frame).
+	bool HasLiveArea() const;
 	//! Every collectable collected (hidden) or not in the live area.
 	void ResetCollectables(bool collected);
 	void InitCollectables(int challengeId) { SetChallengePickupsCollected(challengeId, false); }
@@ -450,6 +459,8 @@ public:
 	btAlignedObjectArray<btCollisionShape*> m_collisionShapes;
 	btAlignedObjectArray<btTriangleIndexVertexArray*> m_indexVertexArrays;
 	btAlignedObjectArray<btRigidBody*> m_staticObjectsNodeList[MAX_AREAS];
+	//! The bottom of the lowest solid of the level: a skater below it has nothing left to land on.
+	float m_lowestSolidZ = FLT_MAX;
 	btBoxShape* m_poShape = nullptr;
 	//! The vertex and index arrays the triangle arrays are built on (owned here, freed with them).
 	std::vector<std::pair<std::unique_ptr<std::vector<float>>, std::unique_ptr<std::vector<int>>>> m_triangleStorage;

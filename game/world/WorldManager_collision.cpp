@@ -24,6 +24,8 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -242,6 +244,7 @@ btRigidBody* WorldManager::localCreateRigidBody(float mass, const btTransform& s
 	body->getAabb(low, high);
 	m_broadphase->setAabb(body->getBroadphaseHandle(), low, high, m_dispatcher);
 	m_staticObjectsNodeList[area].push_back(body);
+	m_lowestSolidZ = std::min(m_lowestSolidZ, static_cast<float>(low.z()));
 	return body;
 }
 
@@ -342,6 +345,7 @@ void WorldManager::DestroyCollisionWorld()
 		}
 		m_staticObjectsNodeList[area].clear();
 	}
+	m_lowestSolidZ = FLT_MAX;
 	delete m_dynamicsWorld;
 	m_dynamicsWorld = nullptr;
 	delete m_constraintSolver;

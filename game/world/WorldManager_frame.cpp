@@ -659,6 +659,13 @@ void WorldManager::UpdateGroundReactions()
 	if (!m_skater)
 		return;
 	IWorldSkater& skater = *m_skater;
+	// Intended: a skater fallen below every solid of the level (off an edge with no deadly ground under it, or
+	// too fast to land on what lies there) is put back through the respawn as on deadly ground, not left falling.
+	if (HasFallenBelowTheLevel())
+	{
+		BailOnDeadlyGround();
+		return;
+	}
 	const colObjectProperty* ground = skater.GetGroundProperty();
 	const int first = FirstTag(ground);
 	const bool onGround = skater.IsOnGround();
@@ -686,14 +693,7 @@ void WorldManager::UpdateGroundReactions()
 			return;
 		}
 		if (deadly)
-		{
-			Application::GetInstance().SetSlowMotion(PlayerConstantValue("bailSpeedFactor") * 0.01f);
-			startRespawn();
-			skater.SetAnim("fall_grind_sidewalk_front_01", false, 200, 1.0f);
-			skater.PlayCurAnimFromStart();
-			skater.UnloadCurrentAutomat();
-			skater.BailTrick();
-		}
+			BailOnDeadlyGround();
 		if (onLeaves && !m_isLeavesSound)
 		{
 			PlaySoundOnce("impact_jump_leaves_wav");
@@ -707,6 +707,23 @@ void WorldManager::UpdateGroundReactions()
 		skater.ManageRailLanding(m_dynamicsWorld);
 	else
 		m_isLeavesSound = false;
+}
+
+bool WorldManager::HasFallenBelowTheLevel() const
+{
+	// A level without solids has nothing to put the skater back on.
+	return m_skater && m_lowestSolidZ < FLT_MAX && m_skater->GetWorldPosition().Z < m_lowestSolidZ;
+}
+
+void WorldManager::BailOnDeadlyGround()
+{
+	IWorldSkater& skater = *m_skater;
+	Application::GetInstance().SetSlowMotion(PlayerConstantValue("bailSpeedFactor") * 0.01f);
+	startRespawn();
+	skater.SetAnim("fall_grind_sidewalk_front_01", false, 200, 1.0f);
+	skater.PlayCurAnimFromStart();
+	skater.UnloadCurrentAutomat();
+	skater.BailTrick();
 }
 
 void WorldManager::PlaceShadow()

@@ -235,14 +235,23 @@ float WorldManager::DistanceToSkater(const Collectable& collectable) const
 	return at.getDistanceFrom(m_skater->GetWorldPosition());
 }
 
+bool WorldManager::HasLiveArea() const
+{
+	return m_currentAreaId >= 0 && m_currentAreaId < MAX_AREAS;
+}
+
 void WorldManager::ResetCollectables(bool collected)
 {
+	if (!HasLiveArea())
+		return;
 	for (Collectable* collectable : m_attachableObjectList)
 		collectable->SetCollected(collected, m_currentAreaId);
 }
 
 void WorldManager::SetChallengePickupsCollected(int challengeId, bool collected)
 {
+	if (!HasLiveArea())
+		return;
 	for (Collectable* collectable : m_attachableObjectList)
 	{
 		const SceneNodeInformation* info = GetInformation(collectable->GetAttachNode());
@@ -253,7 +262,8 @@ void WorldManager::SetChallengePickupsCollected(int challengeId, bool collected)
 
 void WorldManager::UpdateCollectables(int challengeId)
 {
-	if (challengeId < 0 || !m_skater)
+	// Intended: off every area (a skater falling off the park) no collectable hangs anywhere: nothing to update.
+	if (challengeId < 0 || !m_skater || !HasLiveArea())
 		return;
 	const int live = m_currentAreaId;
 	const float range = static_cast<float>(Constant("Challenge", "CollectableRange"));
@@ -351,7 +361,7 @@ void WorldManager::UpdateRecordReplay(BufferStream& frame)
 void WorldManager::UpdatePlaybackReplay(BufferStream& frame)
 {
 	zaz::u8 bits[REPLAY_BYTES] = {};
-	if (frame.Read(bits, REPLAY_BYTES) != REPLAY_BYTES || m_attachableObjectList.empty())
+	if (frame.Read(bits, REPLAY_BYTES) != REPLAY_BYTES || m_attachableObjectList.empty() || !HasLiveArea())
 		return;
 	const ReplayManager* replay = Application::GetInstance().m_replayManager;
 	const bool playing = replay && replay->m_playbackRate > 0;

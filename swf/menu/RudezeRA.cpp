@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 swf::player_context* RudezeRA::s_default_context = nullptr;
@@ -50,7 +51,22 @@ void fscommand_callback_handler(swf::character* movie, const char* command, cons
 		handle->FSCommand(command, args);
 }
 
-//! Errors always reach standard error, whatever the parse logging says; other lines only with it on.
+//! How many distinct error lines are remembered, so that a movie making up new ones cannot grow the memory.
+const size_t REMEMBERED_ERRORS = 1024;
+
+//! Whether the error line was said before. A script fault met at every frame or action (a target a damaged
+//! movie lacks, a run stopped by a bad record) would otherwise repeat its line many times a second.
+bool saidBefore(const char* text)
+{
+	static std::unordered_set<std::string> s_said;
+	if (s_said.count(text) != 0)
+		return true;
+	if (s_said.size() < REMEMBERED_ERRORS)
+		s_said.insert(text);
+	return false;
+}
+
+//! Errors always reach standard error, once each, whatever the parse logging says; other lines only with it on.
 void log_callback(bool is_error, const char* text)
 {
 	if (text == nullptr)
@@ -61,7 +77,8 @@ void log_callback(bool is_error, const char* text)
 		std::fputs(text, stdout);
 		std::fflush(stdout);
 	}
-	if (is_error)
+	// Intended: an error met at every frame is said once, not many times a second.
+	if (is_error && !saidBefore(text))
 	{
 		std::fputs(text, stderr);
 		std::fflush(stderr);

@@ -2,6 +2,7 @@
 // character's model, placed on the park's floor and followed by the level's scene.
 #include "../world/LevelTestSupport.h"
 
+#include "camera/ChaseCamera.h"
 #include "effects/Shadow.h"
 #include "script/Automat.h"
 #include "skate/Skater.h"
@@ -10,6 +11,8 @@
 #include "world/colObjectProperty.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -126,6 +129,63 @@ TEST_F(SkaterInLevel, AFallBeforeAnyFloorIsRememberedRespawnsAtTheLevelsStart)
 	EXPECT_NEAR(origin.x(), 500.0f, 1e-3f);
 	EXPECT_NEAR(origin.y(), 300.0f, 1e-3f);
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f) << "standing on the street's floor";
+	quiet([&] { world->Unload(); });
+}
+
+// Fallen onto deadly ground far below and beside the park, where the world has switched the park's floor off, the
+// skater is put back standing on the park's floor: the ground under its new place is looked for among the bodies
+// there, not among those that were on where it fell (the deadly ground, which held it there for a second fall).
+TEST_F(SkaterInLevel, AFallFarFromTheParkRespawnsOnItsFloorNotOnTheGroundItFellTo)
+{
+	fixtures::level::Level park = fixtures::level::skatePark(leveltest::PRS);
+	fixtures::level::Area& street = park.areas.front();
+	street.scenes[street.descriptor.physicalMap].push_back(
+		{"deadlyground", "P=49", {{-9000, -9000, -6220}, {9000, 9000, -6200}}, {0, 0, 0, 255}, {}});
+	write(park);
+	WorldManager* world = nullptr;
+	Skater* skater = loadWithTheStartAt(world, zaz::core::vector3df(500, 300, 40));
+	ASSERT_NE(skater, nullptr);
+	btTransform pose = skater->GetWorldTransform();
+	pose.setOrigin(btVector3(-1600, 8000, -6200 + Skater::HALF_HEIGHT));
+	world->m_ghostObject->setWorldTransform(pose);
+	world->SwitchOnBodiesAroundSkater();
+	quiet([&] { skater->RespawnAfterFade(false); });
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	EXPECT_LT(std::fabs(origin.x()), 2000.0f) << "over the street";
+	EXPECT_LT(std::fabs(origin.y()), 2000.0f) << "over the street";
+	EXPECT_NEAR(origin.z(), 80.0f, 0.05f) << "standing on the street's floor";
+	EXPECT_NEAR(skater->m_position.Z, 0.0f, 0.05f);
+	quiet([&] { world->Unload(); });
+}
+
+// Taken to a named point (the map's teleport) from far away, the chase camera starts again behind the skater
+// instead of sweeping in from where it followed it.
+TEST_F(SkaterInLevel, AtANamedPointTheChaseCameraStartsAgainBehindTheSkater)
+{
+	// A camera that follows the skater's place slowly: a chase time of a second, at 30 steps a second.
+	app.write("system_pycst.bin", fixtures::ConstantTableWriter()
+		.group("GameObjectType", {{"PRS", leveltest::PRS}, {"AnimatedTriggerObject", leveltest::TRIGGER}})
+		.group("Player", {{"Gravity", 980}})
+		.group("Camera", {{"positionChaseTime", 1000}, {"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100}})
+		.bytes());
+	quiet([this] { constants.reset(new PyDataConstants(fs, reloader)); });
+	Application::GetInstance().m_pydataConstants = constants.get();
+	WorldManager* world = nullptr;
+	Skater* skater = loadWithTheStartAt(world, zaz::core::vector3df(500, 300, 40));
+	ASSERT_NE(skater, nullptr);
+	ASSERT_NE(world->m_chaseCamera, nullptr);
+	btTransform pose = skater->GetWorldTransform();
+	pose.setOrigin(btVector3(-1600, 8000, -6000));
+	world->m_ghostObject->setWorldTransform(pose);
+	skater->m_position.set(-1600, 8000, -6000 - Skater::HALF_HEIGHT);
+	world->m_chaseCamera->ResetState(true); // following it there
+	quiet([&] { skater->Respawn("./wonderland.gmap", Skater::DEFAULT_START_POINT); });
+	const int targetFPS = Application::GetInstance().m_targetFPS;
+	Application::GetInstance().m_targetFPS = 30;
+	world->m_chaseCamera->Update(0);
+	Application::GetInstance().m_targetFPS = targetFPS;
+	const float distance = world->m_chaseCamera->m_finalCameraSceneNodePosition.getDistanceFrom(skater->m_position);
+	EXPECT_LT(distance, 1000.0f) << "the camera behind the skater at the point";
 	quiet([&] { world->Unload(); });
 }
 

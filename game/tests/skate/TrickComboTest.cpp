@@ -55,6 +55,18 @@ TEST_F(Combos, ACompletedComboRestartsTheRepeatCountsAndABailKeepsThem)
 	EXPECT_EQ(log.scores.back(), 100) << "but its repeat table is cleared";
 }
 
+// Put at a named point (a warp, the map's teleport) the skater leaves the combo it was doing behind: a grab done
+// while falling off the park scored as the skater arrived.
+TEST_F(Combos, ARespawnAtANamedPointDropsTheComboUnderWay)
+{
+	report(0x50008, 500);
+	skater->Respawn("./missing.gmap", "nowhere");
+	EXPECT_EQ(log.count(EventId::EvTrickBail), 1);
+	EXPECT_TRUE(skater->m_trickCompletedQueue.empty());
+	skater->ClearCompletedTrick();
+	EXPECT_EQ(log.count(EventId::EvTrickCompleted), 0) << "nothing is left to complete";
+}
+
 TEST_F(Combos, NoIdChangesNothing)
 {
 	CallFunc none;

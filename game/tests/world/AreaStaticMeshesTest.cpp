@@ -1,6 +1,8 @@
-// An area's static meshes loaded and unloaded by the kind of space the player stands in.
+// An area's static meshes loaded and unloaded by the kind of space the player stands in; the collectables hung
+// from its attach points.
 #include "LevelTestSupport.h"
 
+#include "io/BufferStream.h"
 #include "world/Collectable.h"
 #include "world/SimpleAnimatedWorldObject.h"
 
@@ -119,5 +121,47 @@ TEST_F(AreaStaticMeshes, AttachNodesShareCollectablesAcrossAreasAndCarryTheirEff
 	EXPECT_STREQ(flag->getParent()->getName(), "pole");
 	quiet([&] { world->Unload(); });
 	EXPECT_TRUE(world->m_attachableObjectList.empty());
+}
+} // namespace
+
+namespace
+{
+// Off every area (a skater falling off the park) the collectables hang nowhere: the updates that run every
+// frame leave them alone, instead of logging a line a frame for each; back in an area, they work again.
+TEST_F(AreaStaticMeshes, WithNoLiveAreaTheCollectablesAreLeftAloneWithoutALogLine)
+{
+	Area area = typed("first", "", false);
+	area.descriptor.collectableMap = "./first_coins.bdae";
+	area.scenes[area.descriptor.collectableMap] = {{"coin", "attach=./coin.bdae", {{0, 0, 0}, {1, 1, 1}}, {}, {}}};
+	area.scenes["./coin.bdae"] = {{"coin", "", {{0, 0, 0}, {1, 1, 1}}, {255, 255, 0, 255}, {}}};
+	Level level;
+	level.areas = {area};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	ASSERT_EQ(world->m_attachableObjectList.size(), 1u);
+	Collectable& coin = *world->m_attachableObjectList[0];
+	unsigned char collected[8] = {1};
+	auto playBack = [&] {
+		BufferStream frame(Stream::MODE_READ, sizeof(collected), collected);
+		world->UpdatePlaybackReplay(frame);
+	};
+
+	world->m_currentAreaId = -1;
+	const std::string log = quiet([&] {
+		for (int frame = 0; frame < 30; ++frame)
+		{
+			playBack();
+			world->ResetCollectables(true);
+			world->InitCollectables(8);
+		}
+	});
+	EXPECT_EQ(log, "");
+	EXPECT_FALSE(coin.m_attachInfo[0].collected);
+
+	world->m_currentAreaId = 0;
+	quiet(playBack);
+	EXPECT_TRUE(coin.IsCollected(0)) << "the replay's bit";
+	quiet([&] { world->Unload(); });
 }
 } // namespace

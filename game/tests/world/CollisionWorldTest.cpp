@@ -112,6 +112,8 @@ TEST_F(CollisionWorld, DownwardRaysFindTheGroundOfEachAreaWithItsKind)
 		EXPECT_NEAR(at.z(), c.groundZ, 0.01f);
 	}
 	EXPECT_EQ(hit(world, btVector3(6000, 0, 1000), btVector3(6000, 0, -1000), nullptr), nullptr);
+	// Nothing lies below the underside of the bowl's floor (its top is at -180, its slab 20 thick).
+	EXPECT_NEAR(world.m_lowestSolidZ, -200.0f, 0.01f);
 	quiet([&] { world.Unload(); });
 }
 

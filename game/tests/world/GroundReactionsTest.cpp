@@ -90,6 +90,23 @@ TEST_F(GroundReactions, EachGroundHasItsReaction)
 	}
 }
 
+// Off an edge with no deadly ground under it, or flying past it, the skater falls below every solid of the level:
+// it bails there as on deadly ground, whatever is (not) under it.
+TEST_F(GroundReactions, ASkaterFallenBelowEverySolidBailsAsOnDeadlyGround)
+{
+	world->m_lowestSolidZ = -6220;
+	skater.ground.reset();
+	skater.m_rayLambda[IWorldSkater::DOWN_RAY] = 1.0f;
+	skater.m_position.Z = -6200;
+	world->UpdateGroundReactions();
+	EXPECT_EQ(skater.calls, Calls{}) << "above the lowest solid it may still land";
+	EXPECT_FALSE(world->m_isRespawnSkater);
+	skater.m_position.Z = -6221;
+	world->UpdateGroundReactions();
+	EXPECT_EQ(skater.calls, (Calls{"Anim fall_grind_sidewalk_front_01", "Unload", "Bail"}));
+	EXPECT_TRUE(world->m_isRespawnSkater);
+}
+
 TEST_F(GroundReactions, ARespawnWaitsForTheFadeInAndDrownsASkaterLandingInWater)
 {
 	skater.standOn({colObjectProperty::WATER});
