@@ -107,6 +107,8 @@ private:
 	FileManager();
 	bool readMapping();
 	bool readEntry(DataStream& in, const BufferStream& data);
+	// Intended: every id is checked, so an id outside the map gives null, 0 or -1 instead of a read
+	// outside the table.
 	bool isValidId(int id) const { return id >= 0 && id < GetNumEntries(); }
 	static bool isInFolder(const std::string& path, const char* folder);
 
