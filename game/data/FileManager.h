@@ -114,7 +114,8 @@ private:
 
 	std::vector<Entry> m_entries;
 	std::vector<resinfo> m_resinfos;
-	// Owned copies of the names, so no key outlives its entry.
+	// Intended: the name indexes belong to the map and own copies of the names, so a lookup after Destroy or a
+	// second Init never reads the freed names of an earlier map.
 	std::map<std::string, int, ltstri> m_str2id;
 	std::map<std::string, int, ltstri> m_cstr2id;
 };
