@@ -15,7 +15,9 @@ bool isSeparator(char c)
 }
 
 //! How many leading characters of a relative name are dropped: one for a leading '.', '/' or '\',
-//! and one more when a separator follows it ("./name"). A name such as "a/b" keeps its folder.
+//! and one more when a separator follows it ("./name").
+// Intended: the second character counts only after such a first one, so a name like "a/b" keeps its folder
+// instead of losing its first letter.
 int prefixLength(const char* name)
 {
 	if (name[0] != '.' && !isSeparator(name[0]))

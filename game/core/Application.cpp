@@ -145,6 +145,8 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_pydataArrays = new PyDataArrays();
 	createReplayServices();
 	LoadProfileValues();
+	// Intended: the stored orientation style is loaded too, so the next save of the options ("startGame")
+	// does not overwrite the player's choice with the default.
 	LoadOrientationStyle();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
 	startMenuLayer();
@@ -157,6 +159,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	registerStartupLists();
 	m_lastTicks = device->getTimer()->getRealTime();
 	m_targetFPS = m_pydataConstants->getConstant("GameLoop", "FramePerSecond");
+	// Intended: a missing or non-positive rate runs at the default one instead of dividing by zero.
 	if (m_targetFPS <= 0)
 	{
 		Logs::error("GameLoop.FramePerSecond is missing or not positive: running at the default rate");
@@ -196,7 +199,6 @@ void Application::registerStartupLists()
 	RegisterForUpdate(m_cheatManager);
 	RegisterForUpdate(m_serverConfigObserver);
 	RegisterForUpdate(m_replayObserver);
-	RegisterForUpdate(m_controlMan); // after the others: it reads the input of this pass
 	RegisterForDrawingInScene(m_stateMachine);
 }
 
@@ -253,12 +255,11 @@ void Application::Quit()
 	if (m_stateMachine)
 		while (!m_stateMachine->isEmpty())
 			m_stateMachine->popState();
-	releaseServices();
-	// The movies went with the states; their textures go with the layer, before the driver.
 	stopMenuLayer();
+	releaseServices();
 	CZovoSocket::Clearup();
+	WorldManager::DestroyInstance();
 	Automat::DestroyMgr();
-	delete StringMgr::Get();
 	FileManager::Destroy();
 	if (m_zazDevice)
 		m_zazDevice->drop();
@@ -267,7 +268,8 @@ void Application::Quit()
 	PDL_Quit();
 }
 
-// The order matters: the touch tracker reads the constant tables until it is deleted.
+// The order matters: the touch tracker reads the constant tables until it is deleted, and the control
+// manager's handler leaves the event bus, which goes after it.
 void Application::releaseServices()
 {
 	m_updatableList.clear();
@@ -277,7 +279,6 @@ void Application::releaseServices()
 	if (SkateScriptWrapper::GetGame() == this)
 		SkateScriptWrapper::SetGame(nullptr);
 	SkaterFactory::Uninstall();
-	deleteAndClear(m_controlMan); // its handler leaves the event bus, which goes below
 	deleteAndClear(m_dataReloader);
 	deleteAndClear(m_stateMachine);
 	if (m_mediaPlayer)
@@ -286,15 +287,17 @@ void Application::releaseServices()
 	deleteAndClear(m_accelerometer);
 	deleteAndClear(m_touchScreen);
 	deleteAndClear(m_fileSystem);
+	deleteAndClear(m_controlMan);
 	deleteAndClear(m_eventManager);
 	deleteAndClear(m_eventRegister);
 	deleteAndClear(m_pydataArrays);
 	deleteAndClear(m_pydataConstants);
-	deleteAndClear(m_replayManager);
+	delete StringMgr::Get();
 	deleteAndClear(m_cheatManager);
-	deleteAndClear(m_trophy);
+	deleteAndClear(m_replayManager);
 	deleteAndClear(m_serverConfigObserver);
 	deleteAndClear(m_replayObserver);
+	deleteAndClear(m_trophy);
 	deleteAndClear(m_skaterInventoryConfiguration);
 	m_soundManager = nullptr;
 	m_musicPlayer = nullptr;

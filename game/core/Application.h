@@ -120,8 +120,8 @@ public:
 	void GetYouTubePassword(char* buffer, int length) const;
 
 	//! The handheld's status bar over the game, shown in the pause menu's main page and hidden elsewhere.
-	// Intended: the desktop has no status bar to show; the requested state is kept so that what the
-	// menus ask of it can be read back.
+	// Nothing is shown on this platform; the requested state is kept so that what the menus ask of it
+	// can be read back.
 	static void ShowStatusBar(bool shown) { s_statusBarShown = shown; }
 	static bool IsStatusBarShown() { return s_statusBarShown; }
 

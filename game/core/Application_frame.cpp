@@ -2,6 +2,7 @@
 #include "core/Application.h"
 
 #include "audio/SoundManager.h"
+#include "controls/CControlManager.h"
 #include "hud/IHudGame.h"
 #include "world/WorldManager.h"
 #include "replay/ReplayManager.h"
@@ -48,8 +49,9 @@ void Application::Update()
 }
 
 // Normal speed counts the step boundaries crossed since the last frame. Slow motion counts whole scaled
-// steps and moves m_lastTicks on by exactly the time they stand for, so the remainder carries over; the
-// tick counts stay integers so pacing is as exact after days of running as at start.
+// steps and moves m_lastTicks on by exactly the time they stand for, so the remainder carries over.
+// Intended: the slow-motion sums keep the tick counts in integers and doubles, not floats, which past 2^24
+// milliseconds of the real clock would round m_lastTicks by whole steps and break the pacing.
 int Application::PaceFrame(zaz::u32 now)
 {
 	const zaz::u32 stepMs = logicStepMs();
@@ -90,12 +92,15 @@ zaz::u32 Application::logicStepMs() const
 	return static_cast<zaz::u32>(std::max(1, 1000 / rate));
 }
 
+// The control manager comes after the list: it reads the input the others raised in the same pass.
 void Application::_Update(int ticksPerFrame)
 {
 	// An updatable may register or unregister others during the pass: walk a snapshot of the list.
 	const std::vector<IUpdatable*> updatables = m_updatableList;
 	for (IUpdatable* updatable : updatables)
 		updatable->update(static_cast<double>(ticksPerFrame));
+	if (m_controlMan)
+		m_controlMan->Update(ticksPerFrame);
 }
 
 void Application::_Draw()

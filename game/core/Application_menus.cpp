@@ -17,7 +17,7 @@ void Application::startMenuLayer()
 	RudezeRA::InitializationParameters parameters;
 	parameters.videoDriver = s_videoDriver;
 	parameters.glyphTextureCacheSize = RudezeRA::Size(GLYPH_ATLAS_SIZE, GLYPH_ATLAS_SIZE);
-	parameters.loadFontsInMemory = true;
+	parameters.loadFontsInMemory = false; // font files are read as glyphs are drawn
 	RudezeRA::Initialize(parameters);
 	// The default context: glyphs preloaded here serve every menu drawn in it.
 	m_swfMenuFontCache = new ZelRudezeRA(FONT_CACHE_MOVIE, nullptr);

@@ -27,6 +27,8 @@ bool isTrophyId(int id)
 	return id >= 0 && id < Application::MAX_TROPHY;
 }
 
+// Intended: an id outside its table is refused with an error line instead of read or written beyond the
+// mirror's arrays.
 void reportBadId(const char* what, int id)
 {
 	char line[96];
@@ -34,6 +36,8 @@ void reportBadId(const char* what, int id)
 	Logs::error(line);
 }
 
+// Intended: rounded, not truncated, so a volume read back as value x 0.01 is saved as the same value
+// (0.29 x 100 is 28.999998) instead of dropping a percent at each save.
 int toPercent(float factor)
 {
 	return static_cast<int>(std::lround(factor * 100.0f));
@@ -59,6 +63,8 @@ const char* profileDamage(StorageLoadResult result)
 }
 } // namespace
 
+// Intended: a profile that could not be read whole is written back with the progress known in memory, so
+// saving one option does not erase the challenges and trophies the damaged file lost.
 template <class Change> void Application::saveProfile(Change change)
 {
 	GameProfile profile;
@@ -217,8 +223,8 @@ bool Application::allTrophiesUnlocked(int first, int last) const
 	return true;
 }
 
-// The online client's record of the trophy is a courtesy: the game's own profile is what counts, so a
-// client that cannot write its file does not keep the trophy locked.
+// The online client and the game keep their trophies alike: one the client cannot record stays locked here
+// too, and a later unlock tries again.
 void Application::UnlockTrophy(int id)
 {
 	if (id < 0)
@@ -228,7 +234,10 @@ void Application::UnlockTrophy(int id)
 	if (m_isTrophyUnlocked[id])
 		return;
 	if (s_notifyOnlineTrophy && !s_notifyOnlineTrophy(id))
-		Logs::warning("The online client could not record an earned trophy");
+	{
+		Logs::warning("The online client could not record an earned trophy: it stays locked until earned again");
+		return;
+	}
 	m_isTrophyUnlocked[id] = true;
 	SaveTrophyValue(id);
 	m_unlockedTrophiesQueue.push_back(id);

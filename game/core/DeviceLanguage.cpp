@@ -14,7 +14,7 @@ char* GetDeviceLanguage()
 	char* result = static_cast<char*>(std::malloc(ResultSize));
 	if (!result)
 		return nullptr;
-	if (PDL_GetLanguage(language, LanguageBufferSize) != PDL_OK || !language[0] || !language[1])
+	if (PDL_GetLanguage(language, LanguageBufferSize) != PDL_OK)
 		std::snprintf(result, ResultSize, "xx");
 	else
 		std::snprintf(result, ResultSize, "%c%c", language[0], language[1]);

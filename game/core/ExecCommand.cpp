@@ -1,7 +1,9 @@
-// ExecCommand: the hook through which development tools ran shell commands.
+// ExecCommand: runs a shell command line for the development tools (the data reloader's build).
 #include "core/ExecCommand.h"
 
-int ExecCommand(const char*)
+#include <cstdlib>
+
+int ExecCommand(const char* commandLine)
 {
-	return -1;
+	return std::system(commandLine);
 }

@@ -20,7 +20,6 @@ void SDLMediaPlayerEvent()
 
 MediaPlayerSDL::MediaPlayerSDL()
 {
-	// Intended: the flags are cleared, so a second DestroyMe or a later play never uses the de-initialised library.
 	isMoviePlayerLoaded = false;
 	isMoviedLoaded = false;
 	isMoviePlaying = false;
@@ -67,6 +66,7 @@ void MediaPlayerSDL::DestroyMe()
 		stopMovie();
 	if (isMoviePlayerLoaded)
 		CIN_DeInit();
+	// Intended: the flags are cleared, so a second DestroyMe or a later play never uses the de-initialised library.
 	isMoviePlayerLoaded = false;
 	isMoviedLoaded = false;
 }

@@ -58,7 +58,9 @@ zaz::DazizidoDevice* createEngineDevice()
 	return device;
 }
 
-// Engine warnings and errors reach the terminal; the device takes over the logger's last reference.
+// The device takes over the logger's last reference.
+// Intended: engine warnings and errors (a damaged archive, a file that cannot be read) reach the terminal
+// instead of being discarded for want of a logger.
 void installEngineLogger()
 {
 	zaz::CLogger* logger = new zaz::CLogger(nullptr);
@@ -100,8 +102,9 @@ bool isFocusEvent(const SDL_Event& event, bool gained)
 	       (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS));
 }
 
-// Waits for the activation to come back. Touches and other input made meanwhile are dropped, but a quit
-// is handed back to the device so that the program can end while it is in the background.
+// Waits for the activation to come back. Touches and other input made meanwhile are dropped.
+// Intended: a quit is handed back to the device, so the program ends while in the background instead of
+// waiting for a focus that never returns.
 void waitForFocus()
 {
 	SDL_Event event;
@@ -143,6 +146,7 @@ void handleMovieEvent(const SDL_Event& event, MovieBatch& batch)
 		batch.stopped = true;
 		break;
 	case SDL_QUIT:
+		// Intended: a quit during the movie stops it and ends the program instead of being dropped.
 		SDLMediaPlayerEvent();
 		batch.quit = true;
 		break;
@@ -238,8 +242,8 @@ int main(int, char** argv)
 	// Standard output is a file in scripted runs: line by line, so that a run that aborts still shows its last
 	// lines (a fully buffered log loses everything since its last flush).
 	std::setvbuf(stdout, nullptr, _IOLBF, 0);
-	// Intended: a scripted or recorded run paces by its frames' time, not the wall clock, so that its outcome
-	// does not hang on the machine's load; every other run keeps the real-time pacing.
+	// A scripted or recorded run paces by its frames' time, not the wall clock, so that its outcome does not
+	// hang on the machine's load; every other run keeps the real-time pacing.
 	if (platform::framesAreScripted())
 		FrameClock::Install();
 	SetAppPathFromProgramPath(argv[0]);

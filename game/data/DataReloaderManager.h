@@ -12,7 +12,7 @@
 class DataReloaderManager
 {
 public:
-	//! The data command line of the development setup; never run by the game (see ExecCommand).
+	//! The data build command line of the development setup, run once by a check that finds outdated files.
 	static const char* const DATA_BUILD_COMMAND;
 
 	//! Files are opened and compared through `fileSystem`, which must outlive the manager.

@@ -204,6 +204,8 @@ void* FileManager::_Load(int id, int* size, bool physical)
 	resinfo& info = m_resinfos[id];
 	if (info.ref == 0)
 	{
+		// Intended: a file that cannot be opened or is shorter than its stored size loads nothing (null)
+		// instead of a block whose end was never read.
 		std::unique_ptr<char[]> block(new (std::nothrow) char[std::max(info.size, 1)]);
 		if (!block || GetFileBuffer(id, block.get(), info.size) != info.size)
 			return nullptr;
@@ -219,6 +221,7 @@ void* FileManager::_Load(int id, int* size, bool physical)
 
 void FileManager::_Unload(int id)
 {
+	// Intended: unloading what is not loaded changes nothing, so the count never goes below zero.
 	if (!isValidId(id) || m_resinfos[id].ref <= 0)
 		return;
 	resinfo& info = m_resinfos[id];
@@ -255,6 +258,7 @@ bool FileManager::isInFolder(const std::string& path, const char* folder)
 	return path.find('/', rest) == std::string::npos;
 }
 
+// Intended: at most `capacity` ids are stored, so a caller's array is never written past its end.
 int FileManager::_GetResIdsFromDvdFolder(const char* folder, int* ids, int capacity) const
 {
 	if (!folder)

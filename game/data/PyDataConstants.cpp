@@ -85,25 +85,24 @@ zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 	const auto groupIt = m_constants.find(group);
 	if (groupIt == m_constants.end())
 	{
-		reportUnknownOnce(group, "Invalid class name: " + std::string(group) + " (no such group in the constant tables; " +
-		                             group + "::" + key + " reads as 0)");
+		reportUnknownOnce(group, "Invalid class name:", group);
 		return 0;
 	}
 	const auto keyIt = groupIt->second.find(key);
 	if (keyIt == groupIt->second.end())
 	{
-		const std::string fullName = std::string(group) + "::" + key;
-		reportUnknownOnce(fullName,
-		                  "Invalid member name: " + fullName + " (no such key in the constant tables; it reads as 0)");
+		reportUnknownOnce(std::string(group) + "::" + key, "Invalid member name:", key);
 		return 0;
 	}
 	return keyIt->second;
 }
 
-// Intended: one line with the name and what the lookup gives, not the report and the name on two lines: a log
-// read line by line (or filtered) keeps them together.
-void PyDataConstants::reportUnknownOnce(const std::string& name, const std::string& line) const
+// Intended: each missing name is reported the first time only, so a constant looked up every frame does
+// not flood the log with two lines a frame.
+void PyDataConstants::reportUnknownOnce(const std::string& lookup, const char* report, const char* name) const
 {
-	if (m_reportedUnknown.insert(name).second)
-		Logs::error(line.c_str());
+	if (!m_reportedUnknown.insert(lookup).second)
+		return;
+	Logs::error(report);
+	Logs::error(name);
 }

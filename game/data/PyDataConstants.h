@@ -33,8 +33,9 @@ public:
 
 private:
 	bool readKeys(IStreamBase* stream, const std::string& group, zaz::u32 keyCount);
-	//! Logs line the first time name (a group "Group" or a key "Group::Key") is found missing.
-	void reportUnknownOnce(const std::string& name, const std::string& line) const;
+	//! The first time the lookup (a group "Group" or a key "Group::Key") is found missing: the report and
+	//! the missing name as two error lines.
+	void reportUnknownOnce(const std::string& lookup, const char* report, const char* name) const;
 
 	// Transparent comparison: a lookup by a C string makes no std::string (the game reads constants every frame).
 	std::map<std::string, std::map<std::string, zaz::s32, std::less<>>, std::less<>> m_constants;

@@ -124,6 +124,7 @@ char* FileStream::Load(const char* name, int* size, bool)
 		return nullptr;
 	const int length = file.Size();
 	std::unique_ptr<char[]> block(new char[length > 0 ? length : 1]);
+	// Intended: a file that cannot be read to its measured end gives null, not a block with an unread tail.
 	if (file.Read(block.get(), length) != length)
 		return nullptr;
 	if (size)

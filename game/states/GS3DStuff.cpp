@@ -204,7 +204,7 @@ void GS3DStuff::leaveForMainMenu(StateMachine* sm)
 	StateBase* mainMenu = GSMoviePlayer::s_createMainMenu ? GSMoviePlayer::s_createMainMenu() : nullptr;
 	if (!mainMenu)
 	{
-		// Intended: a build without the main menu ends the program where the run would have returned to it.
+		// A build without the main menu ends the program where the run would have returned to it.
 		Logs::info("No main menu in this build: the program ends after the run");
 		SDL_Event quit = {};
 		quit.type = SDL_QUIT;

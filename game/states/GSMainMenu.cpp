@@ -300,12 +300,11 @@ void GSMainMenu::applyProfile()
 	SetFlashVariableInt("volumeSFX", sfx);
 	if (sounds)
 		sounds->setSfxVolume(sfx * 0.01f);
-	// Intended: an unknown music volume is shown as 50 and set to 0.5, the value shown, not to full volume.
+	// An unknown music volume is shown as 50 while the music plays at full volume.
 	const bool musicKnown = loaded && inRange(profile.m_musicVolume, 0, 100);
-	const int music = musicKnown ? profile.m_musicVolume : DEFAULT_VOLUME;
-	SetFlashVariableInt("volumeMusic", music);
+	SetFlashVariableInt("volumeMusic", musicKnown ? profile.m_musicVolume : DEFAULT_VOLUME);
 	if (sounds)
-		sounds->setMusicVolume(music * 0.01f);
+		sounds->setMusicVolume(musicKnown ? profile.m_musicVolume * 0.01f : 1.0f);
 	SetFlashVariableInt("currentOrientation", app.m_orientationStyle);
 	if (!loaded)
 		return;
@@ -572,15 +571,13 @@ void GSMainMenu::draw(const StateMachine*)
 		GameMenu::Render();
 		return;
 	}
+	// The loading screen is shown only over its background.
 	zaz::video::IVideoDriver* driver = videoDriver();
-	if (!m_loadingMenu)
+	if (!m_loadingMenu || !m_loadingImage || !driver)
 		return;
-	if (m_loadingImage && driver)
-	{
-		driver->beginScene2D();
-		driver->draw2DImage(m_loadingImage, zaz::core::position2d<zaz::s32>(0, 0),
-		                    zaz::core::rect<zaz::s32>(0, 0, 480, 320), nullptr, zaz::video::SColor(0xFFFFFFFF), false);
-		driver->endScene2D();
-	}
+	driver->beginScene2D();
+	driver->draw2DImage(m_loadingImage, zaz::core::position2d<zaz::s32>(0, 0), zaz::core::rect<zaz::s32>(0, 0, 480, 320),
+	                    nullptr, zaz::video::SColor(0xFFFFFFFF), false);
+	driver->endScene2D();
 	m_loadingMenu->Render();
 }

@@ -336,7 +336,8 @@ void GSMainMenu::playCharVoice(const char*)
 
 void GSMainMenu::loadTxtMenuValue(const char* argument)
 {
-	// Intended: a negative count is taken as none; a text reload cannot run backwards.
+	// Intended: a negative count is taken as none and one above 1000 as 1000, so the reload's progress never
+	// divides by zero (a count of -14) and a hostile count cannot keep the menu reloading for ever.
 	const long count = std::strtol(argument, nullptr, 10);
 	m_numTextMenus = count < 0 ? 0 : count > 1000 ? 1000 : int(count);
 }

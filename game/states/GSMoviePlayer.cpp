@@ -77,14 +77,15 @@ void GSMoviePlayer::update(StateMachine* sm)
 	const bool screenTouched =
 	    touches && touches->isRegionPressed(zaz::core::rect<float>(0.0f, 0.0f, SCREEN_WIDTH, SCREEN_HEIGHT));
 	if (screenTouched || !m_mediaPlayer->IsPlaying())
+	{
+		if (touches)
+			touches->clear();
 		leave(sm);
+	}
 }
 
 void GSMoviePlayer::leave(StateMachine* sm)
 {
-	TouchScreenBase* touches = Application::GetInstance().m_touchScreen;
-	if (touches)
-		touches->clear();
 	if (StateBase* next = startsInThePark() ? new GS3DStuff() : s_createMainMenu ? s_createMainMenu() : nullptr)
 	{
 		sm->_switchState(next);

@@ -69,7 +69,8 @@ void GSSplash::dtor(const StateMachine*)
 void GSSplash::settleLanguage()
 {
 	Application& app = Application::GetInstance();
-	// No language until the file gives a valid one: a damaged profile's language may be missing or lost.
+	// The record starts without a language: the load puts a stored language outside 0 to 5 back to the
+	// record's own, which must then read as none, not as English.
 	GameProfile profile;
 	profile.m_gameLanguage = -1;
 	const StorageLoadResult loaded = profile.Load(GameProfile::s_gameProfileResource);

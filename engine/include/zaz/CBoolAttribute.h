@@ -24,8 +24,7 @@ public:
 	//! A NaN is not 0, so it gives true.
 	void setFloat(f32 value) override { BoolValue = value != 0.f; }
 	using IAttribute::setString;
-	//! Intended: only the exact text "true" is true here, while a string attribute reads "True" as
-	//! true too; stored files rely on both.
+	//! Only the exact text "true" is true here, while a string attribute reads "True" as true too.
 	void setString(const c8* text) override { BoolValue = text && std::strcmp(text, "true") == 0; }
 	void setBool(bool value) override { BoolValue = value; }
 

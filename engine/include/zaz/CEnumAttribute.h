@@ -20,7 +20,7 @@ public:
 	f32 getFloat() const override { return static_cast<f32>(getInt()); }
 	core::stringc getString() const override { return CurrentLiteral; }
 	core::stringw getStringW() const override { return core::stringw(CurrentLiteral.c_str()); }
-	//! Intended: a text found nowhere (-1) counts as true, as only index 0 is false.
+	//! A text found nowhere (-1) counts as true, as only index 0 is false.
 	bool getBool() const override { return getInt() != 0; }
 	const c8* getEnum() const override { return CurrentLiteral.c_str(); }
 

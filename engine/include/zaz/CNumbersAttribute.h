@@ -47,7 +47,7 @@ public:
 	void setFloat(f32 value) override;
 	using IAttribute::setString;
 	//! Every run of characters other than digits and '-' separates numbers, which fast_atof_move
-	//! reads. Intended: '.' and '+' are separators there, so ".5" is 5, and "1e2" is 1 then 2.
+	//! reads: '.' and '+' are separators there, so ".5" is 5, and "1e2" is 1 then 2.
 	void setString(const c8* text) override;
 	//! An integer list takes each channel times 255.
 	void setColor(video::SColorf color) override;

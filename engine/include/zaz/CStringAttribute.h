@@ -22,11 +22,10 @@ public:
 	f32 getFloat() const override;
 	core::stringc getString() const override;
 	core::stringw getStringW() const override;
-	//! Intended: "true" in any letter case is true here, unlike the bool kind's exact comparison.
+	//! "true" in any letter case is true here, unlike the bool kind's exact comparison.
 	bool getBool() const override;
-	//! Decodes the 8-bit text as two hexadecimal digits per byte into maxLength bytes, zero-filled first.
-	//! Wide text is decoded too (narrowed), so that a string read back from XML, which is wide, gives
-	//! the same bytes as the one written.
+	//! Decodes the text (a wide text narrowed) as two hexadecimal digits per byte into maxLength bytes,
+	//! zero-filled first.
 	void getBinary(void* outData, s32 maxLength) const override;
 
 	void setInt(s32 value) override;

@@ -169,7 +169,7 @@ public:
 	virtual core::matrix4 getAttributeAsMatrix(s32 index) const = 0;
 	virtual void setAttribute(s32 index, const core::matrix4& value) = 0;
 
-	//! Intended: missing gives (0, 1, 0, 0), not the identity; callers rely on that value.
+	//! Missing gives (0, 1, 0, 0), not the identity.
 	virtual void addQuaternion(const c8* attributeName, core::quaternion value, bool readOnly = false) = 0;
 	virtual void setAttribute(const c8* attributeName, core::quaternion value) = 0;
 	virtual core::quaternion getAttributeAsQuaternion(const c8* attributeName) const = 0;

@@ -141,7 +141,8 @@ void CAttributes::readAttributeFromXML(const IXMLReader* reader)
 
 //! The strings are the XML attributes value0, value1, ...; a missing one is empty. One pass over the
 //! element's attributes places them.
-// Intended: a "count" above the element's attributes is cut to their number, not filled with empty strings.
+// Intended: a "count" above the element's attributes is cut to their number, so a hostile count cannot
+// make the array take unbounded memory.
 void CAttributes::readStringWArrayFromXML(const IXMLReader* reader, const c8* attributeName)
 {
 	const s32 present = reader->getAttributeCount();

@@ -12,7 +12,8 @@ CLimitReadFile::CLimitReadFile(IReadFile* file, long size, const c8* fileName)
 		return;
 	m_file->grab();
 	m_areaStart = m_file->getPos();
-	// A window never reaches past the end of its file: the bytes there do not exist.
+	// Intended: a window never reaches past the end of its file, so its size never promises bytes that do not
+	// exist and that a caller reading getSize() bytes would take from an unread buffer.
 	const long available = m_file->getSize() - m_areaStart;
 	m_areaSize = size < 0 ? 0 : size;
 	if (m_areaSize > available)
@@ -25,6 +26,8 @@ CLimitReadFile::~CLimitReadFile()
 		m_file->drop();
 }
 
+// Intended: the window keeps its own position and seeks the file to it before each read, so two windows onto
+// one archive file read their own bytes however their reads interleave.
 s32 CLimitReadFile::read(void* buffer, u32 size)
 {
 	if (!m_file || m_position >= m_areaSize)

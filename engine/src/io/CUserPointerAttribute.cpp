@@ -13,6 +13,7 @@ s32 CUserPointerAttribute::getInt() const
 	return static_cast<s32>(static_cast<u32>(reinterpret_cast<uintptr_t>(Pointer)));
 }
 
+// Intended: the text is cut to the caller's buffer size instead of written without bound.
 void CUserPointerAttribute::getString(c8* target, u32 targetSize) const
 {
 	if (!target || targetSize == 0)

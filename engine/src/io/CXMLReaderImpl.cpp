@@ -349,7 +349,7 @@ void CXMLReaderImpl<T>::ignoreDefinition()
 
 //! Angle brackets inside a comment must balance. The text lies between "<!--" and "-->"; the dashes
 //! are not checked.
-// Intended: a tag too short to hold both gives an empty text rather than a negative length.
+// A tag too short to hold both gives an empty text rather than a negative length.
 template <class T>
 template <class S>
 void CXMLReaderImpl<T>::parseComment()

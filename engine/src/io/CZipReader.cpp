@@ -111,7 +111,8 @@ bool CZipReader::scanLocalHeader()
 	entry.fileDataPosition = headerPosition + static_cast<long>(LocalHeaderSize) + entry.header.FilenameLength +
 	                         entry.header.ExtraFieldLength;
 	const u64 dataEnd = static_cast<u64>(entry.fileDataPosition) + entry.header.CompressedSize;
-	// An entry whose data would run past the end of the file is damage: the scan ends before it.
+	// Intended: an entry whose data would run past the end of the file is damage: the scan ends before it
+	// instead of listing an entry whose bytes are not there.
 	if (dataEnd > static_cast<u64>(File->getSize()) || !File->seek(static_cast<long>(dataEnd), false))
 		return false;
 	if (entry.header.GeneralBitFlag & FlagDataDescriptor)
@@ -268,6 +269,8 @@ bool CZipReader::storedDataMatchesCrc(const SZipFileEntry& entry)
 IReadFile* CZipReader::openDeflatedEntry(const SZipFileEntry& entry)
 {
 	const u32 size = entry.header.UncompressedSize;
+	// Intended: a declared size beyond what deflate can expand to is refused, so a hostile header cannot
+	// claim gigabytes of memory.
 	if (size > static_cast<u64>(entry.header.CompressedSize) * MaxDeflateRatio)
 	{
 		logEntryError(ErrorDecompressing, entry);

@@ -45,6 +45,7 @@ CProcessBufferHeap::~CProcessBufferHeap()
 
 s32 CProcessBufferHeap::setSize(s32 size)
 {
+	// Intended: a negative size is refused with an error instead of read as a request for about 4 GiB.
 	if (size < 0)
 	{
 		os::Printer::log("Process buffer heap: refused a negative size", ELL_ERROR);
@@ -75,6 +76,7 @@ s32 CProcessBufferHeap::setSize(s32 size)
 
 void* CProcessBufferHeap::alloc(s32 size)
 {
+	// Intended: a negative request gives null with an error instead of a general-heap array of negative length.
 	if (size < 0)
 	{
 		os::Printer::log("Process buffer heap: refused a negative request", ELL_ERROR);
@@ -105,6 +107,7 @@ void CProcessBufferHeap::release(void* buffer)
 		return;
 	}
 	s32* header = static_cast<s32*>(buffer) - 1;
+	// Intended: a pointer that is not a live block (a second release) is refused instead of corrupting the arena.
 	if (!isLiveBlock(header))
 	{
 		os::Printer::log("Process buffer heap: refused to release a pointer that is not a live block (released twice?)",

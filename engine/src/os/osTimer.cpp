@@ -28,6 +28,8 @@ u32 Timer::StartRealTime = 0;
 u32 Timer::TickCount = 0;
 Timer::RealTimeSource Timer::Source = &Timer::getMonotonicMilliseconds;
 
+// Intended: the monotonic clock, not the wall clock, so setting the system's date back or forward neither freezes
+// the game's time nor makes it leap.
 u32 Timer::getMonotonicMilliseconds()
 {
 	const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();

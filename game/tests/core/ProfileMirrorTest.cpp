@@ -85,11 +85,21 @@ TEST_F(ProfileMirrorTest, AnUnlockedTrophyIsNeitherSavedNorQueuedAgain)
 	EXPECT_FALSE(folder.exists("gameprofile.sav"));
 }
 
-TEST_F(ProfileMirrorTest, OnlineClientThatCannotRecordDoesNotKeepTheTrophyLocked)
+TEST_F(ProfileMirrorTest, ATrophyTheOnlineClientCannotRecordStaysLockedUntilALaterTry)
 {
-	Application::s_notifyOnlineTrophy = [](int) { return false; };
+	static bool recorded;
+	recorded = false;
+	Application::s_notifyOnlineTrophy = [](int) { return recorded; };
+	testing::internal::CaptureStderr();
+	app.UnlockTrophy(2);
+	testing::internal::GetCapturedStderr();
+	EXPECT_FALSE(app.m_isTrophyUnlocked[2]);
+	EXPECT_FALSE(app.HasUnlockedTrophy());
+	EXPECT_FALSE(folder.exists("gameprofile.sav")) << "nothing saved";
+	recorded = true;
 	app.UnlockTrophy(2);
 	EXPECT_TRUE(app.m_isTrophyUnlocked[2]);
+	EXPECT_EQ(std::vector<int>{2}, drainQueue(app));
 	EXPECT_EQ("[2]", unlockedTrophies(folder));
 }
 

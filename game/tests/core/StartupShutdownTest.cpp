@@ -61,7 +61,7 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 
 	EXPECT_EQ(25, app.m_targetFPS);
 	EXPECT_EQ(&app, device->getEventReceiver());
-	ASSERT_EQ(9u, app.m_updatableList.size());
+	ASSERT_EQ(8u, app.m_updatableList.size());
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_touchScreen), app.m_updatableList[0]);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_stateMachine), app.m_updatableList[3]);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_soundManager), app.m_updatableList[4]);
@@ -72,8 +72,6 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	EXPECT_NE(nullptr, app.m_trophy);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_serverConfigObserver), app.m_updatableList[6]);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_replayObserver), app.m_updatableList[7]);
-	// The control manager comes last: it reads the input the others raised in the same pass.
-	EXPECT_EQ(static_cast<IUpdatable*>(app.m_controlMan), app.m_updatableList[8]);
 	EXPECT_EQ(static_cast<Scriptable*>(app.m_controlMan), app.GetControlManager());
 	EXPECT_TRUE(SoundManager::m_isSoundInitialized);
 	EXPECT_EQ(app.m_soundManager, app.GetSoundManager());

@@ -1,6 +1,10 @@
 // The data reloader: registrations watch nothing, so a check neither builds nor reloads.
 #include "data/DataReloaderManager.h"
 
+#include "core/ExecCommand.h"
+
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -45,4 +49,13 @@ TEST(DataReloaderManager, RegisteredFilesAreNeverRebuiltNorReloaded)
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	EXPECT_EQ(fs.opened, 0);
 	EXPECT_EQ(holder.reloads, 0);
+}
+
+// The build step's runner hands the command line to the shell and gives back its status.
+TEST(DataReloaderManager, TheBuildCommandRunsThroughTheShellAndGivesItsStatus)
+{
+	const int status = ExecCommand("exit 3");
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 3);
+	EXPECT_EQ(ExecCommand("true"), 0);
 }

@@ -67,16 +67,13 @@ TEST_F(ConstantTables, LaterFilesOverrideEarlierOnesKeyByKey)
 		EXPECT_EQ(table.getConstant(c.group, c.key), c.value) << c.group << "::" << c.key;
 }
 
-TEST_F(ConstantTables, MissingGroupsAndKeysGiveZeroWithOneErrorLine)
+TEST_F(ConstantTables, MissingGroupsAndKeysGiveZeroWithTwoErrorLines)
 {
 	app.write("system_pycst.bin",
 	          ConstantTableWriter().group("GameLoop", {{"FramePerSecond", 30}}).group("Empty", {}).bytes());
-	EXPECT_EQ(errorsOf("gameloop", "FramePerSecond", 0), "ERROR: Invalid class name: gameloop (no such group in the "
-	                                                      "constant tables; gameloop::FramePerSecond reads as 0)\n");
-	EXPECT_EQ(errorsOf("GameLoop", "framepersecond", 0), "ERROR: Invalid member name: GameLoop::framepersecond (no such "
-	                                                      "key in the constant tables; it reads as 0)\n");
-	EXPECT_EQ(errorsOf("Empty", "Any", 0),
-	          "ERROR: Invalid class name: Empty (no such group in the constant tables; Empty::Any reads as 0)\n");
+	EXPECT_EQ(errorsOf("gameloop", "FramePerSecond", 0), "ERROR: Invalid class name:\nERROR: gameloop\n");
+	EXPECT_EQ(errorsOf("GameLoop", "framepersecond", 0), "ERROR: Invalid member name:\nERROR: framepersecond\n");
+	EXPECT_EQ(errorsOf("Empty", "Any", 0), "ERROR: Invalid class name:\nERROR: Empty\n");
 	EXPECT_EQ(errorsOf("GameLoop", "FramePerSecond", 30), "");
 }
 
@@ -91,11 +88,9 @@ TEST_F(ConstantTables, EachMissingNameIsReportedOnce)
 		EXPECT_EQ(table.getConstant("GameLoop", "Missing"), 0);
 		EXPECT_EQ(table.getConstant("Player", "Missing"), 0);
 	}
-	EXPECT_EQ(testing::internal::GetCapturedStderr(),
-	          "ERROR: Invalid class name: TouchScreen (no such group in the constant tables; TouchScreen::MaxInputs reads "
-	          "as 0)\n"
-	          "ERROR: Invalid member name: GameLoop::Missing (no such key in the constant tables; it reads as 0)\n"
-	          "ERROR: Invalid class name: Player (no such group in the constant tables; Player::Missing reads as 0)\n");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Invalid class name:\nERROR: TouchScreen\n"
+	                                                  "ERROR: Invalid member name:\nERROR: Missing\n"
+	                                                  "ERROR: Invalid class name:\nERROR: Player\n");
 }
 
 TEST_F(ConstantTables, MissingFilesAreReportedAndSkipped)

@@ -6,6 +6,7 @@
 
 #include "DemoContent.h"
 #include "DemoFolder.h"
+#include "audio/SoundManager.h"
 #include "avm/as_value.h"
 #include "core/Application.h"
 #include "core/Random.h"
@@ -18,6 +19,7 @@
 #include "menus/LoadingMenu.h"
 #include "menus/SwfMenu.h"
 #include "platform/screen_turn.h"
+#include "skate/GameProfile.h"
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkaterConfiguration.h"
 #include "states/FlatMenuCarousel.h"
@@ -69,6 +71,30 @@ public:
 bool InGameStandIn::s_entered = false;
 int InGameStandIn::s_character = -1;
 int InGameStandIn::s_gameType = -1;
+
+//! A flat carousel whose rotation the test steers, writing down the spin inertia the menu gives it.
+class SteeredCarousel : public FlatMenuCarousel
+{
+public:
+	using FlatMenuCarousel::FlatMenuCarousel;
+
+	static IMainMenuCarousel* Create(const char* description, const char* library)
+	{
+		std::unique_ptr<IMainMenuCarousel> flat(FlatMenuCarousel::Create(description, library));
+		return flat ? new SteeredCarousel(flat->GetElementCount()) : nullptr;
+	}
+
+	Rotation GetRotation() const override { return steered; }
+	void SetInertia(bool enabled, float baseSpinSpeed) override
+	{
+		inertia = enabled;
+		spinSpeed = baseSpinSpeed;
+	}
+
+	Rotation steered = ROTATION_NONE;
+	bool inertia = false;
+	float spinSpeed = 0.0f;
+};
 
 //! Rows of the character table written for the tests: star ratings that tell the rows and fields apart.
 fixtures::EquipmentFileWriter::PerformanceRow characterRow(int c)
@@ -224,6 +250,160 @@ TEST_F(MainMenuState, TheLoadTakesThirtySixStepsAndShowsStepTimes100Over19)
 	EXPECT_EQ(intMember("shopRows"), int(catalogue->m_skateboardDeckPerformanceArray.m_num + catalogue->m_skateboardTruckPerformanceArray.m_num +
 	                                     catalogue->m_skateboardWheelPerformanceArray.m_num));
 	EXPECT_EQ(intMember("inventoryRows"), 24);
+}
+
+TEST_F(MainMenuState, TheLoadingScreenIsDrawnOverItsBackground)
+{
+	menu = std::make_unique<GSMainMenu>();
+	menu->ctor(nullptr);
+	ASSERT_NE(menu->m_loadingImage, nullptr);
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	menu->draw(nullptr);
+	frame();
+	// Every background has a red block in its top-left corner and a green bar along its bottom.
+	EXPECT_TRUE(near(at_window(10, 10), 255, 0, 0)) << at_window(10, 10);
+	EXPECT_TRUE(near(at_window(470, 314), 0, 255, 0)) << at_window(470, 314);
+	EXPECT_FALSE(near(at_window(470, 10), 255, 0, 0)) << "upright, not mirrored " << at_window(470, 10);
+	// Over it the loading movie's bar: its grey track runs from 40 to 440 across, 280 to 292 down.
+	EXPECT_TRUE(near(at_window(240, 286), 64, 64, 80)) << at_window(240, 286);
+
+	// Without its background nothing of the loading screen is drawn, the bar neither.
+	Driver->removeTexture(menu->m_loadingImage);
+	menu->m_loadingImage = nullptr;
+	clearTo(zaz::video::SColor(255, 0, 0, 255));
+	menu->draw(nullptr);
+	frame();
+	for (const auto& at : {std::make_pair(10, 10), std::make_pair(240, 286), std::make_pair(470, 314)})
+		EXPECT_TRUE(near(at_window(at.first, at.second), 0, 0, 255)) << at.first << "," << at.second;
+}
+
+TEST_F(MainMenuState, TheStoredProfileSetsTheMenusOptionsAndWithoutOneTheMusicPlaysAtFullVolume)
+{
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	testing::internal::CaptureStderr();
+	SoundManager sounds;
+	testing::internal::GetCapturedStderr();
+	Application& game = Application::GetInstance();
+	const struct
+	{
+		SoundManager* sounds;
+		int invertY;
+		bool dPadLocked, gameMusic;
+	} before{game.m_soundManager, game.m_balanceInvertY, game.m_isDPadLocked, Application::s_gameMusicUsed};
+	game.m_soundManager = &sounds;
+
+	struct Case
+	{
+		bool stored;
+		const char* language;
+		int sfx, music;
+		float sfxVolume, musicVolume;
+		int inverted, flipped, musicType, genericStatus;
+	};
+	const Case cases[] = {
+		{true, "FR", 30, 70, 0.3f, 0.7f, 1, 1, 1, Gear::GearElement::UNLOCKED_NEW},
+		{false, "EN", 50, 50, 0.5f, 1.0f, 0, 0, 0, Gear::GearElement::UNLOCKED},
+	};
+	for (const Case& c : cases)
+	{
+		std::remove(app.path("gameprofile.sav").c_str());
+		if (c.stored)
+		{
+			GameProfile profile;
+			profile.m_gameLanguage = 1;
+			profile.m_SFXVolume = 30;
+			profile.m_musicVolume = 70;
+			profile.m_invertY = -1;
+			profile.m_toggleControls = 1;
+			profile.m_musicType = 1;
+			profile.m_genericCharacters[1].m_status = Gear::GearElement::UNLOCKED_NEW;
+			ASSERT_TRUE(profile.Save("gameprofile.sav"));
+		}
+		game.m_gameLanguage = 0;
+		game.m_balanceInvertY = 1;
+		game.m_isDPadLocked = false;
+		Application::s_gameMusicUsed = true;
+		game.m_genericCharacters[1].m_status = Gear::GearElement::UNLOCKED;
+		if (menu)
+			menu->dtor(nullptr);
+		loadedMenu();
+		EXPECT_EQ(member("currentLanguage"), c.language) << c.stored;
+		EXPECT_EQ(game.m_gameLanguage, c.stored ? 1 : 0);
+		EXPECT_EQ(intMember("volumeSFX"), c.sfx);
+		EXPECT_FLOAT_EQ(sounds.m_sfxVolume, c.sfxVolume) << c.stored;
+		EXPECT_EQ(intMember("volumeMusic"), c.music);
+		EXPECT_FLOAT_EQ(sounds.m_musicVolume, c.musicVolume) << c.stored;
+		EXPECT_EQ(intMember("isYAxisInverted"), c.inverted);
+		EXPECT_EQ(game.m_balanceInvertY, c.inverted ? -1 : 1);
+		EXPECT_EQ(intMember("areControlsFlipped"), c.flipped);
+		EXPECT_EQ(game.m_isDPadLocked, c.flipped == 1);
+		EXPECT_EQ(intMember("musicType"), c.musicType);
+		EXPECT_EQ(Application::s_gameMusicUsed, c.musicType == 0) << "music type 1 is the player's own music";
+		EXPECT_EQ(game.m_genericCharacters[1].m_status, c.genericStatus);
+	}
+	std::remove(app.path("gameprofile.sav").c_str());
+	game.m_soundManager = before.sounds;
+	game.m_balanceInvertY = before.invertY;
+	game.m_isDPadLocked = before.dPadLocked;
+	Application::s_gameMusicUsed = before.gameMusic;
+}
+
+TEST_F(MainMenuState, OnlyTheEquipmentCarouselsSpinOnWithInertia)
+{
+	GSMainMenu::s_createCarousel = SteeredCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	const auto& characters = *static_cast<SteeredCarousel*>(m.m_carousels[0]);
+	EXPECT_FALSE(characters.inertia);
+	EXPECT_EQ(characters.spinSpeed, 0.0f);
+	for (int k = 1; k < GSMainMenu::CAROUSEL_COUNT; ++k)
+	{
+		const auto& equipment = *static_cast<SteeredCarousel*>(m.m_carousels[k]);
+		EXPECT_TRUE(equipment.inertia) << k;
+		EXPECT_FLOAT_EQ(equipment.spinSpeed, 1.5f) << k;
+	}
+}
+
+// The movie's "ScrollLeft" and "ScrollRight" each flip their arrow ("leftArrow", "rightArrow", 0 at first, then
+// the negation of the last value): each value seen below tells whether the frame made an odd number of calls.
+TEST_F(MainMenuState, TheScrollArrowsFollowTheSpinAndRotateSilencesThemUntilTheCarouselRests)
+{
+	GSMainMenu::s_createCarousel = SteeredCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	m.OnFSCommand("load3D", "char_select");
+	auto& wheel = *static_cast<SteeredCarousel*>(m.m_carousels[0]);
+	const auto shown = [this](const char* arrow) { return member(arrow) == "true"; };
+	struct Step
+	{
+		IMainMenuCarousel::Rotation rotation;
+		bool left, right;
+	};
+	const Step steps[] = {
+		{IMainMenuCarousel::ROTATION_NONE, false, false},     {IMainMenuCarousel::ROTATION_CW_FORTH, true, false},
+		{IMainMenuCarousel::ROTATION_CW, true, false},        {IMainMenuCarousel::ROTATION_CW_BACK, true, false},
+		{IMainMenuCarousel::ROTATION_CCW_BACK, false, true},  {IMainMenuCarousel::ROTATION_CCW_FORTH, false, true},
+		{IMainMenuCarousel::ROTATION_NONE, false, false},     {IMainMenuCarousel::ROTATION_CCW, false, true},
+		{IMainMenuCarousel::ROTATION_CW, true, false},        {IMainMenuCarousel::ROTATION_NONE, false, false},
+	};
+	for (const Step& step : steps)
+	{
+		wheel.steered = step.rotation;
+		m.update(nullptr);
+		EXPECT_EQ(shown("leftArrow"), step.left) << "rotation " << step.rotation;
+		EXPECT_EQ(shown("rightArrow"), step.right) << "rotation " << step.rotation;
+	}
+	// A spin asked for by "rotate" shows no arrow until the carousel has come to rest.
+	m.OnFSCommand("rotate", "ccw");
+	wheel.steered = IMainMenuCarousel::ROTATION_CCW;
+	m.update(nullptr);
+	wheel.steered = IMainMenuCarousel::ROTATION_CW_BACK;
+	m.update(nullptr);
+	EXPECT_FALSE(shown("leftArrow"));
+	EXPECT_FALSE(shown("rightArrow"));
+	wheel.steered = IMainMenuCarousel::ROTATION_NONE;
+	m.update(nullptr);
+	wheel.steered = IMainMenuCarousel::ROTATION_CCW;
+	m.update(nullptr);
+	EXPECT_TRUE(shown("rightArrow")) << "at rest the arrows follow the spin again";
 }
 
 TEST_F(MainMenuState, CharacterRowsComeFromTheWrittenTableAndTheRecord)

@@ -347,6 +347,31 @@ TEST_F(RunState, TheRunsEventsReachItsHudAndItsOwnState)
 	EXPECT_FALSE(app.m_bIsHUDShow);
 }
 
+// A dialog too long for one page (the page buffer holds 2000 bytes) opens on its first page: a next page and no
+// previous one, which the skater's script learns in that order from event 31.
+TEST_F(RunState, TheDialogsPageFlagsReachTheSkaterAsNextThenPrevious)
+{
+	addSkater();
+	GS3DStuff* run = enter();
+	loadAll(*run);
+	Skater* skater = static_cast<RunHudGame*>(IHudGame::s_game)->GetSkater();
+	ASSERT_NE(skater, nullptr);
+	std::string text;
+	for (int word = 0; word < 600; ++word)
+		text += "word ";
+	quiet([&] {
+		app.m_eventManager->raise(EvShowDialog(0, 2, text.c_str()));
+		app.m_eventManager->raise(EvShowGetPages());
+	});
+	EXPECT_TRUE(skater->m_nextChallengePage);
+	EXPECT_FALSE(skater->m_prevChallengePage);
+	quiet([&] {
+		app.m_eventManager->raise(EvShowNextPage());
+		app.m_eventManager->raise(EvShowGetPages());
+	});
+	EXPECT_TRUE(skater->m_prevChallengePage) << "the second page has one before it";
+}
+
 TEST_F(RunState, TheDevelopmentKeyHTogglesTheHudOncePerPressAndRelease)
 {
 	GS3DStuff* run = enter();

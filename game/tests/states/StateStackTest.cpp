@@ -155,6 +155,8 @@ TEST_F(StateStackTest, RecurseDrawReachesDownOneLevelPerCall)
 	takeLog();
 	sm.draw();
 	EXPECT_EQ((Log{"C draw", "B draw", "A draw"}), takeLog());
+	sm.draw();
+	EXPECT_EQ((Log{"C draw", "B draw", "A draw"}), takeLog()) << "each call left the index as it found it";
 	sm.recurseDraw();
 	EXPECT_TRUE(g_log.empty()) << "outside a draw callback nothing is drawn";
 }

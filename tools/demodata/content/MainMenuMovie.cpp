@@ -605,8 +605,8 @@ A rootFirstFrame()
 	// Every variable the game sets, with the value it has until the game sets it.
 	const char* const numbers[] = {"isOS30available", "default_language_menu", "splashScreen", "volumeSFX", "volumeMusic",
 	                               "currentOrientation", "isYAxisInverted", "areControlsFlipped", "musicType", "array_index",
-	                               "isLocked", "carousselMenu", "is_idle", "LoadTxtMenuIdx", "carouselLocked", "scrollLeft",
-	                               "scrollRight", "profileRows", "shopRows", "inventoryRows", "currentCharacter", "itemLibrary"};
+	                               "isLocked", "carousselMenu", "is_idle", "LoadTxtMenuIdx", "carouselLocked", "leftArrow",
+	                               "rightArrow", "profileRows", "shopRows", "inventoryRows", "currentCharacter", "itemLibrary"};
 	for (const char* name : numbers)
 		a.push({A::str(name), A::s32(0)}).op(SET_VARIABLE);
 	for (int i = 0; i < 10; ++i)
@@ -638,8 +638,9 @@ A rootFirstFrame()
 	A unlock, lockMenu, left, right;
 	unlock.push({A::str("carouselLocked"), A::s32(0)}).op(SET_VARIABLE);
 	lockMenu.push({A::str("carouselLocked"), A::s32(1)}).op(SET_VARIABLE);
-	setMember(left, {}, "scrollLeft", [](A& v) { pushPath(v, {"scrollLeft"}); v.op(NOT); });
-	setMember(right, {}, "scrollRight", [](A& v) { pushPath(v, {"scrollRight"}); v.op(NOT); });
+	// The arrows' own names: names are compared without case, so "scrollLeft" would be the function itself.
+	setMember(left, {}, "leftArrow", [](A& v) { pushPath(v, {"leftArrow"}); v.op(NOT); });
+	setMember(right, {}, "rightArrow", [](A& v) { pushPath(v, {"rightArrow"}); v.op(NOT); });
 	a.defineFunction("UnlockCarousselMenu", {}, unlock);
 	a.defineFunction("LockCarousselMenu", {}, lockMenu);
 	a.defineFunction("ScrollLeft", {}, left);
