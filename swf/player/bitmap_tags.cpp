@@ -209,8 +209,8 @@ void substitute_bitmap_character(const rt_string& name, bitmap_character_def* de
 int inflate_wrapper(stream* in, membuf* out, int size)
 {
 	out->resize(0);
-	// zlib's best ratio is a little over 1000 to 1: a size the rest of the tag cannot inflate to is
-	// refused before any of it is inflated.
+	// Intended: a size the rest of the tag cannot inflate to (zlib's best ratio is a little over 1000 to 1) is
+	// refused before inflating, instead of a buffer of the claimed size being taken for data that cannot fill it.
 	const int64_t available = int64_t(in->get_tag_end_position()) - in->get_position();
 	if (size < 0 || (available >= 0 && int64_t(size) > available * k_best_inflate_ratio + k_first_output_bytes))
 	{
