@@ -58,8 +58,8 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	EXPECT_EQ("", troubleLines(game.log()));
 	const std::string shot = game.path("extras.png");
 
-	// The pictures: lossless, lossless with alpha (its right half white at half over the background), JPEG on
-	// shared tables, and the renderer's own texture format (top and bottom).
+	// The pictures: lossless, lossless with alpha (its right half white at half over the background),
+	// colour-mapped, and the renderer's own texture format (top and bottom).
 	const struct
 	{
 		int x, y;
@@ -70,8 +70,8 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{62, 44, {240, 220, 40}, "the lossless picture's right half"},
 		{86, 44, {200, 40, 200}, "the alpha picture's opaque half"},
 		{122, 44, {136, 152, 148}, "the alpha picture's half-transparent white over the background"},
-		{146, 44, {40, 80, 220}, "the JPEG picture's left half"},
-		{182, 44, {250, 140, 0}, "the JPEG picture's right half"},
+		{146, 44, {40, 80, 220}, "the colour-mapped picture's left half"},
+		{182, 44, {250, 140, 0}, "the colour-mapped picture's right half"},
 		{224, 26, {20, 200, 120}, "the native picture's top"},
 		{224, 62, {120, 60, 20}, "the native picture's bottom"},
 		// The morph halfway from a red 40-pixel square to a blue 80-pixel rectangle: purple and 60 wide.

@@ -5,13 +5,13 @@ namespace swf
 {
 namespace
 {
-// The mouse events carry the names scripts give their handlers ("onRollOver", not "onRoll_Over"): clip
-// events are stored under these names too, so both kinds of handler answer the root's mouse events.
+// The root's mouse events 3 to 7 name their handlers with an underscore ("onRoll_Over"): clip events are
+// stored under these names, while the menu layer calls a script's "onRollOver" and the like by name itself.
 const char* const k_handler_names[event_id::EVENT_COUNT] = {
-	"INVALID",       "onPress",       "onRelease",   "onReleaseOutside",  "onRollOver",     "onRollOut",
-	"onDragOver",    "onDragOut",    "onKeyPress",  "onInitialize",      "onLoad",         "onUnload",
-	"onEnterFrame",  "onMouseDown",   "onMouseUp",   "onMouseMove",       "onKeyDown",      "onKeyUp",
-	"onData",        "onConstruct",   "onSetFocus",  "onKillFocus",       "onLoadComplete", "onLoadError",
+	"INVALID",       "onPress",        "onRelease",   "onRelease_Outside", "onRoll_Over",    "onRoll_Out",
+	"onDrag_Over",   "onDrag_Out",     "onKeyPress",  "onInitialize",      "onLoad",         "onUnload",
+	"onEnterFrame",  "onMouseDown",    "onMouseUp",   "onMouseMove",       "onKeyDown",      "onKeyUp",
+	"onData",        "onConstruct",    "onSetFocus",  "onKillFocus",       "onLoadComplete", "onLoadError",
 	"onLoadInit",    "onLoadProgress", "onLoadStart"};
 
 array<rt_stringi>& name_table()

@@ -135,15 +135,13 @@ bool rt_string::resize(int n)
 {
 	if (n < 0)
 		n = 0;
+	// Intended: a text cut or rewritten after resize alone kept the hash of the old text, so equal names differed in tables.
+	m_hashi = -1;
 	if (n == size())
-	{
-		m_hashi = -1;
 		return true;
-	}
+	// Intended: text that scripts build is capped (k_max_length, the limit on all heap text) instead of taking all memory.
 	if (n > k_max_length)
 		return false;
-	// The caller writes new text next: a hash kept from the old text would make equal names differ.
-	m_hashi = -1;
 
 	if (!is_heap())
 	{
@@ -191,36 +189,21 @@ bool rt_string::resize(int n)
 		return true;
 	}
 
-	// Growing takes at least half as much again, so that a text appended to a piece at a time is copied a
-	// bounded number of times; a text cut to less than half its room gives the rest back.
-	const int32_t exact = heap_capacity_for(n);
-	int32_t capacity = m_heap.m_capacity;
-	if (exact > capacity)
-		capacity = std::max(exact, heap_capacity_for(std::min(capacity + capacity / 2, k_max_length)));
-	else if (exact < capacity / 2)
-		capacity = exact;
+	const int32_t capacity = heap_capacity_for(n);
 	if (capacity != m_heap.m_capacity)
 	{
-		// Near the limit on all heap text, the room for the length alone may still be had.
 		if (!reserve_text_memory(m_heap.m_capacity, capacity))
-		{
-			if (capacity == exact || !reserve_text_memory(m_heap.m_capacity, exact))
-				return false;
-			capacity = exact;
-		}
+			return false;
 		char* moved = static_cast<char*>(SwfRealloc(m_heap.m_buffer, capacity, m_heap.m_capacity, MEMHINT_NONE));
 		if (moved == nullptr)
 		{
 			reserve_text_memory(capacity, m_heap.m_capacity);
 			return false;
 		}
+		work_meter::charge(capacity);
 		m_heap.m_buffer = moved;
 		m_heap.m_capacity = capacity;
 	}
-	// Charged as a text that holds just its length would be, whatever room it keeps: the work a script is
-	// charged does not depend on how the room grows.
-	if (exact != heap_capacity_for(size()))
-		work_meter::charge(exact);
 	m_heap.m_size = n + 1;
 	m_heap.m_buffer[n] = 0;
 	return true;

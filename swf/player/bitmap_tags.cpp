@@ -1,13 +1,11 @@
-// Bitmap tags: lossless pixels decoded from zlib data, JPEG images with shared or own tables and an alpha
-// plane, the native image tag's data handed to the renderer as it is, and the texture hook for exported
+// Bitmap tags: lossless pixels decoded from zlib data, empty bitmaps for the JPEG tags (the player decodes no
+// JPEG data), the native image tag's data handed to the renderer as it is, and the texture hook for exported
 // bitmaps.
 #include "player/bitmap_tags.h"
 
 #include "base/image.h"
-#include "base/jpeg_input.h"
 #include "base/log.h"
 #include "base/membuf.h"
-#include "base/rt_file.h"
 #include "base/rt_string.h"
 #include "base/stream.h"
 #include "display/bitmap_info.h"
@@ -41,53 +39,6 @@ void add_bitmap(movie_definition_sub* movie, int id, bitmap_info* info)
 void add_empty_bitmap(movie_definition_sub* movie, int id)
 {
 	add_bitmap(movie, id, render::create_bitmap_info_empty());
-}
-
-//! The JPEG bytes of a tag, from the stream's position, as a file. Some writers put an end-of-image and a
-//! start-of-image marker before the data; they are left out.
-class jpeg_tag_data
-{
-public:
-	jpeg_tag_data(stream* in, int limit)
-	{
-		in->read_rest_of_tag(&m_bytes, limit);
-		const unsigned char stray[4] = {0xFF, 0xD9, 0xFF, 0xD8};
-		m_skip = m_bytes.size() >= 4 && std::memcmp(m_bytes.data(), stray, 4) == 0 ? 4 : 0;
-		m_file.reset(new rt_file(rt_file::memory_buffer, m_bytes.size() - m_skip, m_bytes.data() + m_skip));
-	}
-	rt_file* file() { return m_file.get(); }
-	int size() const { return m_bytes.size() - m_skip; }
-
-private:
-	membuf m_bytes;
-	int m_skip = 0;
-	std::unique_ptr<rt_file> m_file;
-};
-
-//! Charges the image's pixels to the movie; false, with a log line, past its bitmap memory.
-bool charge_image(movie_definition_sub* movie, int id, const image_base& image)
-{
-	if (movie->charge_bitmap_bytes(int64_t(image.m_pitch) * image.m_height))
-		return true;
-	log_error("error: bitmap %d of %d x %d pixels passes the movie's bitmap memory; left empty\n", id, image.m_width,
-	          image.m_height);
-	return false;
-}
-
-void add_jpeg_bitmap(movie_definition_sub* movie, int id, image_rgb* image)
-{
-	if (image == nullptr)
-	{
-		log_error("error: jpeg image %d cannot be decoded; left empty\n", id);
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	if (!charge_image(movie, id, *image))
-	{
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	add_bitmap(movie, id, render::create_bitmap_info_rgb(image));
 }
 
 int bytes_per_pixel(const image_base* image)
@@ -140,9 +91,10 @@ void convert_15bit(const unsigned char* data, image_base* image)
 	}
 }
 
-//! A premultiplied colour byte back to straight colour; colour above its alpha (bad data) clamps to 255.
+//! A premultiplied colour byte back to straight colour.
 uint8_t unpremultiply(int c, int a)
 {
+	// Intended: colour above its alpha (bad data) clamps to 255 instead of wrapping round to a dark byte.
 	const int straight = c * 255 / a;
 	return static_cast<uint8_t>(straight > 255 ? 255 : straight);
 }
@@ -198,6 +150,7 @@ bitmap_info* read_lossless_bitmap(stream* in, movie_definition_sub* movie, int t
 		log_error("error: bitmap %d has the unknown lossless format %d; left empty\n", id, format);
 		return render::create_bitmap_info_empty();
 	}
+	// Intended: a size no image holds, or past the movie's bitmap memory, is refused instead of taking all memory.
 	if (expected > image_base::k_max_bytes)
 	{
 		log_error("error: bitmap %d of %d x %d pixels is too large; left empty\n", id, width, height);
@@ -211,6 +164,7 @@ bitmap_info* read_lossless_bitmap(stream* in, movie_definition_sub* movie, int t
 	}
 	membuf data;
 	const int produced = inflate_wrapper(in, &data, static_cast<int>(expected));
+	// Intended: data shorter than its pixels leaves the bitmap empty instead of drawing unset bytes.
 	if (produced < expected)
 	{
 		log_error("error: bitmap %d of %d x %d pixels has %d of its %d bytes of data; left empty\n", id, width, height,
@@ -255,8 +209,8 @@ void substitute_bitmap_character(const rt_string& name, bitmap_character_def* de
 int inflate_wrapper(stream* in, membuf* out, int size)
 {
 	out->resize(0);
-	// zlib's best ratio is a little over 1000 to 1: a size the rest of the tag cannot inflate to is
-	// refused before any of it is inflated.
+	// Intended: a size the rest of the tag cannot inflate to (zlib's best ratio is a little over 1000 to 1) is
+	// refused before inflating, instead of a buffer of the claimed size being taken for data that cannot fill it.
 	const int64_t available = int64_t(in->get_tag_end_position()) - in->get_position();
 	if (size < 0 || (available >= 0 && int64_t(size) > available * k_best_inflate_ratio + k_first_output_bytes))
 	{
@@ -317,84 +271,27 @@ int inflate_wrapper(stream* in, membuf* out, int size)
 void define_bits_jpeg_loader(stream* in, int, movie_definition_sub* movie)
 {
 	const int id = in->read_u16();
-	jpeg::input* tables = movie->get_jpeg_loader();
-	if (movie->get_create_bitmaps() != 0 || tables == nullptr)
-	{
-		if (movie->get_create_bitmaps() == 0)
-			log_error("error: jpeg image %d comes before the movie's JPEG tables; left empty\n", id);
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	jpeg_tag_data data(in, INT_MAX);
-	tables->set_input(data.file());
-	std::unique_ptr<image_rgb> image(read_swf_jpeg2_with_tables(tables));
-	tables->set_input(nullptr);
-	add_jpeg_bitmap(movie, id, image.get());
+	if (movie->get_create_bitmaps() == 0)
+		log_error("swf is not linked to jpeglib -- can't load jpeg image data!\n");
+	add_empty_bitmap(movie, id);
 }
 
-void define_bits_jpeg2_loader(stream* in, int, movie_definition_sub* movie)
+void define_bits_jpeg2_loader(stream* in, int tag, movie_definition_sub* movie)
 {
-	const int id = in->read_u16();
-	if (movie->get_create_bitmaps() != 0)
-	{
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	jpeg_tag_data data(in, INT_MAX);
-	std::unique_ptr<image_rgb> image(read_swf_jpeg2(data.file()));
-	add_jpeg_bitmap(movie, id, image.get());
+	define_bits_jpeg_loader(in, tag, movie);
 }
 
 void define_bits_jpeg3_loader(stream* in, int, movie_definition_sub* movie)
 {
 	const int id = in->read_u16();
-	const uint32_t alpha_offset = in->read_u32();
-	if (movie->get_create_bitmaps() != 0)
-	{
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	jpeg_tag_data data(in, alpha_offset > uint32_t(INT_MAX) ? INT_MAX : int(alpha_offset));
-	std::unique_ptr<image_rgba> image(read_swf_jpeg3(data.file()));
-	if (image == nullptr)
-	{
-		log_error("error: jpeg image %d cannot be decoded; left empty\n", id);
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	if (!charge_image(movie, id, *image))
-	{
-		add_empty_bitmap(movie, id);
-		return;
-	}
-	// The alpha plane follows the colour data, one zlib-compressed byte a pixel.
-	const int pixels = image->m_width * image->m_height;
-	membuf alpha;
-	if (inflate_wrapper(in, &alpha, pixels) != pixels)
-		log_error("error: jpeg image %d has no whole alpha plane; drawn opaque\n", id);
-	else
-		for (int y = 0; y < image->m_height; ++y)
-		{
-			unsigned char* row = scanline(image.get(), y);
-			for (int x = 0; x < image->m_width; ++x)
-				row[4 * x + 3] = alpha.data()[y * image->m_width + x];
-		}
-	add_bitmap(movie, id, render::create_bitmap_info_rgba(image.get()));
+	in->read_u32(); // the offset of the alpha data
+	if (movie->get_create_bitmaps() == 0)
+		log_error("swf is not linked to jpeglib/zlib -- can't load jpeg/zipped image data!\n");
+	add_empty_bitmap(movie, id);
 }
 
-void jpeg_tables_loader(stream* in, int, movie_definition_sub* movie)
+void jpeg_tables_loader(stream*, int, movie_definition_sub*)
 {
-	jpeg_tag_data data(in, INT_MAX);
-	if (data.size() == 0)
-		return;
-	jpeg::input* tables = jpeg::input::create_swf_jpeg2_header_only(data.file());
-	if (tables == nullptr)
-	{
-		log_error("error: the movie's JPEG tables cannot be read\n");
-		return;
-	}
-	tables->set_input(nullptr);
-	movie->set_jpeg_loader(tables);
 }
 
 void define_bits_lossless_2_loader(stream* in, int tag, movie_definition_sub* movie)
@@ -418,6 +315,7 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
 	const int height = in->read_u16();
 	const bool compressed = in->read_u8() != 0;
 	const uint32_t data_size = in->read_u32();
+	// Intended: a size past the movie's bitmap memory is skipped instead of taking all memory.
 	if (data_size > uint32_t(INT_MAX))
 	{
 		log_error("error: native image %d claims %u bytes; skipped\n", id, data_size);
@@ -431,6 +329,7 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
 	membuf data;
 	const int size = static_cast<int>(data_size);
 	const int delivered = compressed ? inflate_wrapper(in, &data, size) : in->read_rest_of_tag(&data, size);
+	// Intended: data shorter than its size is skipped instead of handing the renderer unset bytes.
 	if (delivered != size)
 	{
 		log_error("error: native image %d has %d of the %u bytes it claims; skipped\n", id, delivered, data_size);

@@ -9,6 +9,7 @@
 #include "player/movie_def_impl.h"
 #include "player/player.h"
 #include "player/sound_sample.h"
+#include "text/font.h"
 
 namespace swf
 {
@@ -26,7 +27,9 @@ int records_in_tag(stream* in)
 
 void export_one(movie_definition_sub* movie, int id, const rt_string& symbol)
 {
-	if (character_def* definition = movie->get_character_def(id))
+	if (font* f = movie->get_font(id))
+		movie->export_resource(symbol, f);
+	else if (character_def* definition = movie->get_character_def(id))
 		movie->export_resource(symbol, definition);
 	else if (bitmap_character_def* bitmap = movie->get_bitmap_character(id))
 	{
@@ -83,7 +86,10 @@ void import_loader(stream* in, int, movie_definition_sub* movie)
 		const int id = in->read_u16();
 		rt_string symbol;
 		in->read_string(&symbol);
-		if (character_def* definition = source->get_exported_resource(symbol))
+		character_def* definition = source->get_exported_resource(symbol);
+		if (definition != nullptr && definition->is(FONT))
+			movie->add_font(id, static_cast<font*>(definition));
+		else if (definition != nullptr)
 			movie->add_character(id, definition);
 	}
 }

@@ -16,6 +16,7 @@
 #include "player/execute_tag.h"
 #include "player/root.h"
 #include "player/sound_sample.h"
+#include "text/font.h"
 
 #include <climits>
 #include <cstring>
@@ -190,6 +191,18 @@ character_def* movie_def_impl::get_character_def(int id)
 	if (in_import_table(id))
 		log_error("get_character_def(): character_id %d is still waiting to be imported\n", id);
 	return find_in(m_characters, id);
+}
+
+void movie_def_impl::add_font(int id, font* definition)
+{
+	m_fonts.add(id, definition);
+}
+
+font* movie_def_impl::get_font(int id)
+{
+	if (in_import_table(id))
+		log_error("get_font(): font_id %d is still waiting to be imported\n", id);
+	return find_in(m_fonts, id);
 }
 
 void movie_def_impl::add_bitmap_character(int id, bitmap_character_def* definition)

@@ -82,6 +82,8 @@ public:
 	// Dictionaries.
 	void add_character(int id, character_def* definition) override;
 	character_def* get_character_def(int id) override;
+	void add_font(int id, font* definition) override;
+	font* get_font(int id) override;
 	void add_bitmap_character(int id, bitmap_character_def* definition) override;
 	bitmap_character_def* get_bitmap_character(int id) override;
 	void add_sound_sample(int id, sound_sample* sample) override;
@@ -125,6 +127,7 @@ private:
 	const array<execute_tag*>* frame_tags(int frame) const override;
 
 	hash<int, smart_ptr<character_def> > m_characters;
+	hash<int, smart_ptr<font> > m_fonts;
 	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;
 	hash<int, smart_ptr<sound_sample> > m_sound_samples;
 	//! The lists of the frames up to the last that has one; room for every frame is reserved when the frame

@@ -28,11 +28,6 @@ const int k_run_head_bytes = 8;
 const int64_t k_longest_kept_body_bytes = 1 << 20;
 } // namespace
 
-font* movie_definition_sub::get_font(int id)
-{
-	return cast_to<font>(get_character_def(id));
-}
-
 movie_definition_sub::~movie_definition_sub()
 {
 	m_stop_loading = true;

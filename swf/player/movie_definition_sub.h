@@ -43,7 +43,7 @@ public:
 	virtual character_def* get_exported_resource(const rt_string& symbol) = 0;
 	virtual character_def* get_character_def(int id) = 0;
 	//! The font registered under the id, or null.
-	font* get_font(int id);
+	virtual font* get_font(int id) = 0;
 	//! Non-zero when font glyph outlines are not to be read (they are read in this system).
 	virtual int get_create_font_shapes() const { return 0; }
 	//! Looks the name up without case; on a hit stores its frame (when frame is not null).
@@ -54,6 +54,7 @@ public:
 	virtual void add_scene(int frame, const rt_string& name) = 0;
 	virtual void add_frame_label(int frame, const rt_string& label) = 0;
 	virtual void add_character(int id, character_def* definition) = 0;
+	virtual void add_font(int id, font* definition) = 0;
 	//! Takes the tag into the list of the frame being loaded.
 	void add_execute_tag(execute_tag* tag) { gather_frame_tag(tag, false, tag->needs_destructor()); }
 	//! The same for a loader that knows its tag's type, and so what needs_destructor answers, without the

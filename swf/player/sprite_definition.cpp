@@ -9,6 +9,7 @@
 #include "player/bitmap_character_def.h"
 #include "player/execute_tag.h"
 #include "player/sound_sample.h"
+#include "text/font.h"
 
 namespace swf
 {
@@ -71,6 +72,11 @@ character_def* sprite_definition::get_character_def(int id)
 	return m_containing_movie != nullptr ? m_containing_movie->get_character_def(id) : nullptr;
 }
 
+font* sprite_definition::get_font(int id)
+{
+	return m_containing_movie != nullptr ? m_containing_movie->get_font(id) : nullptr;
+}
+
 bitmap_character_def* sprite_definition::get_bitmap_character(int id)
 {
 	return m_containing_movie != nullptr ? m_containing_movie->get_bitmap_character(id) : nullptr;
@@ -131,6 +137,12 @@ void release(character_def* definition)
 void sprite_definition::add_character(int, character_def* definition)
 {
 	log_error("add_character tag appears in sprite tags!\n");
+	release(definition);
+}
+
+void sprite_definition::add_font(int, font* definition)
+{
+	log_error("add_font tag appears in sprite tags!\n");
 	release(definition);
 }
 

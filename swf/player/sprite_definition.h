@@ -36,6 +36,7 @@ public:
 
 	// Forwarded to the containing movie (null without one).
 	character_def* get_character_def(int id) override;
+	font* get_font(int id) override;
 	bitmap_character_def* get_bitmap_character(int id) override;
 	sound_sample* get_sound_sample(int id) override;
 	character_def* get_exported_resource(const rt_string& symbol) override;
@@ -46,6 +47,7 @@ public:
 
 	// The dictionary and the init actions belong to the movie: refused with a log line.
 	void add_character(int id, character_def* definition) override;
+	void add_font(int id, font* definition) override;
 	void add_bitmap_character(int id, bitmap_character_def* definition) override;
 	void add_sound_sample(int id, sound_sample* sample) override;
 	void add_init_action(int sprite_id, execute_tag* tag) override;

@@ -16,7 +16,7 @@ void define_font_loader(stream* in, int tag, movie_definition_sub* movie)
 	const int id = in->read_u16();
 	smart_ptr<font> f(new font(movie->get_player()));
 	f->read(in, tag, movie);
-	movie->add_character(id, f.get_ptr());
+	movie->add_font(id, f.get_ptr());
 }
 
 void define_font_info_loader(stream* in, int tag, movie_definition_sub* movie)

@@ -63,7 +63,7 @@ const DemoContent::Kind KINDS[] = {
 	 "each bitmap kind, a morph, a button, filtered and HTML text, boxes the builtin classes colour and move, sounds; "
 	 "the bitmap font of one of its lines (the font table's path for the movie font \"pixels.fnt\")",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::MorphShapeWriter, fixtures::Avm1Assembler, "
-	 "fixtures::NativeTextureWriter, fixtures::FntWriter, Picture (its JPEG through libjpeg)", addExtrasMovie},
+	 "fixtures::NativeTextureWriter, fixtures::FntWriter", addExtrasMovie},
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},

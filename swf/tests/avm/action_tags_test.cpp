@@ -123,7 +123,9 @@ TEST(ActionTags, EventNamesByCodeAndOutsideTheTable)
 		const char* name;
 	};
 	const name_case cases[] = {{swf::event_id::ENTER_FRAME, "onEnterFrame"},
-	                           {swf::event_id::RELEASE_OUTSIDE, "onReleaseOutside"},
+	                           {swf::event_id::RELEASE_OUTSIDE, "onRelease_Outside"},
+	                           {swf::event_id::ROLL_OVER, "onRoll_Over"},
+	                           {swf::event_id::DRAG_OUT, "onDrag_Out"},
 	                           {swf::event_id::LOAD_START, "onLoadStart"},
 	                           {200, ""}};
 	for (int round = 0; round < 2; ++round)

@@ -409,7 +409,7 @@ TEST_F(ObjectMembers, EventsCallTheHandlerWithTheirArguments)
 TEST(EventNames, TableAndRebuild)
 {
 	EXPECT_EQ(swf::event_id(swf::event_id::ENTER_FRAME).get_function_name().to_string(), "onEnterFrame");
-	EXPECT_EQ(swf::event_id(swf::event_id::RELEASE_OUTSIDE).get_function_name().to_string(), "onReleaseOutside");
+	EXPECT_EQ(swf::event_id(swf::event_id::RELEASE_OUTSIDE).get_function_name().to_string(), "onRelease_Outside");
 	swf::clear_standard_fnames();
 	EXPECT_EQ(swf::event_id(swf::event_id::LOAD_START).get_function_name().to_string(), "onLoadStart");
 	EXPECT_EQ(swf::event_id(swf::event_id::id_code(27)).get_function_name().size(), 0);

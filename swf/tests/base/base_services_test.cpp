@@ -99,6 +99,55 @@ TEST(RtRandom, SeedZeroActsAsTwelveThousandThreeHundredFortyFive)
 	EXPECT_NE(a.next_random(), c.next_random());
 }
 
+TEST(RtRandom, SeededSequencesAndUnitFloatsMatchAnIndependentModel)
+{
+	// Seeding and the unit float, written again in python from their description. The seeds 40201695 and
+	// 20903341 were searched out so that the first step after seeding has its top 24 bits all ones, and a
+	// value below 256: the ends of the unit range, which must come out as exactly 1.0 and 0.0.
+	const unsigned seeds[] = {1, 2024, 0xFFFFFFFFu, 40201695, 20903341};
+	const std::string output = swf_test::run_python(
+	    "M = 0xFFFFFFFF\n"
+	    "for seed in (1, 2024, 0xFFFFFFFF, 40201695, 20903341):\n"
+	    "    Q = []\n"
+	    "    for k in range(8):\n"
+	    "        seed ^= (seed << 13) & M\n"
+	    "        seed ^= seed >> 17\n"
+	    "        seed ^= (seed << 5) & M\n"
+	    "        Q.append(seed)\n"
+	    "    c, i = 362436, 7\n"
+	    "    for _ in range(12):\n"
+	    "        i = (i + 1) & 7\n"
+	    "        t = Q[i] * 716514398 + c\n"
+	    "        c = t >> 32\n"
+	    "        x = (t + c) & M\n"
+	    "        if x < c:\n"
+	    "            x, c = (x + 1) & M, c + 1\n"
+	    "        Q[i] = (0xFFFFFFFE - x) & M\n"
+	    "        print(Q[i], repr((Q[i] >> 8) / 16777215.0))\n");
+	ASSERT_FALSE(output.empty()) << "python3 did not run";
+	std::istringstream values(output);
+	for (const unsigned seed : seeds)
+	{
+		swf::rt_random::generator steps;
+		swf::rt_random::generator floats;
+		steps.seed_random(seed);
+		floats.seed_random(seed);
+		for (int k = 0; k < 12; ++k)
+		{
+			uint64_t expected_value = 0;
+			double expected_unit = 0;
+			ASSERT_TRUE(values >> expected_value >> expected_unit);
+			EXPECT_EQ(steps.next_random(), expected_value) << seed << " step " << k;
+			const float unit = floats.get_unit_float();
+			EXPECT_NEAR(unit, expected_unit, 1e-7) << seed << " step " << k;
+			if (expected_unit == 1.0 || expected_unit == 0.0)
+			{
+				EXPECT_EQ(unit, float(expected_unit)) << seed;
+			}
+		}
+	}
+}
+
 TEST(RtRandom, UnitFloatsStayWithinZeroAndOne)
 {
 	swf::rt_random::generator generator;

@@ -156,6 +156,33 @@ TEST(RtString, SwitchesBetweenInlineAndHeapStorageAtFifteenBytes)
 	EXPECT_STREQ(long_text.c_str(), "xxx");
 }
 
+TEST(RtString, HeapRoomIsTheSmallestMultipleOfSixteenAboveTheLength)
+{
+	// The heap bytes a string holds, seen through the count of all heap text, as it grows a byte at a time
+	// and then shrinks: never more room than the next step of 16 bytes.
+	struct room_case
+	{
+		int length;
+		long long room;
+	};
+	const room_case growing[] = {{14, 0}, {15, 16}, {16, 32}, {31, 32}, {32, 48}, {47, 48}, {48, 64}, {200, 208}};
+	const room_case shrinking[] = {{199, 208}, {40, 48}, {16, 32}, {15, 16}, {14, 0}};
+	const long long before = rt_string::text_memory_in_use();
+	rt_string text;
+	for (const room_case& c : growing)
+	{
+		while (text.size() < c.length)
+			text += 'x';
+		EXPECT_EQ(rt_string::text_memory_in_use() - before, c.room) << c.length;
+	}
+	for (const room_case& c : shrinking)
+	{
+		text.resize(c.length);
+		EXPECT_EQ(rt_string::text_memory_in_use() - before, c.room) << c.length;
+		EXPECT_EQ(std::string(text.c_str()), std::string(size_t(c.length), 'x'));
+	}
+}
+
 TEST(RtString, CountedTextIsCopiedAndEndedOnEitherSideOfTheInlineLimit)
 {
 	// The bytes come from a larger buffer, as names read in place do: nothing past the count is taken.

@@ -1,4 +1,4 @@
-// Bitmap tags: the pixels of the lossless and JPEG formats, empty bitmaps for damaged data and hostile sizes, the
+// Bitmap tags: the pixels of the lossless formats, empty bitmaps for JPEG tags, damaged data and hostile sizes, the
 // native image tag's bytes handed to the renderer, and the texture hook applied on export.
 #include "movie_test_support.h"
 
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -158,12 +159,10 @@ TEST(BitmapTags, EmptyAndRefusedBitmapsKeepTheirIds)
 		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), 2) << id;
 	}
 	EXPECT_TRUE(renderer.pixels.empty());
-	// Each JPEG tag without JPEG data: the decoder's own line, then the tag's.
-	EXPECT_EQ(log.lines().size(), 11u);
-	EXPECT_TRUE(log.contains("jpeg image 3 comes before the movie's JPEG tables; left empty"));
-	EXPECT_TRUE(log.contains("jpeg image 4 cannot be decoded; left empty"));
-	EXPECT_TRUE(log.contains("jpeg image 5 cannot be decoded; left empty"));
-	EXPECT_TRUE(log.contains("the movie's JPEG tables cannot be read"));
+	// One line for each JPEG tag, none for the tables.
+	EXPECT_EQ(log.lines().size(), 7u);
+	EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "swf is not linked to jpeglib -- can't load jpeg image data!\n"), 2);
+	EXPECT_TRUE(log.contains("swf is not linked to jpeglib/zlib -- can't load jpeg/zipped image data!\n"));
 	EXPECT_TRUE(log.contains("bitmap 6 of 65535 x 65535 pixels is too large"));
 	// Four bytes deflated cannot inflate to four million: refused before inflating.
 	EXPECT_TRUE(log.contains("4000000 bytes cannot come of the"));
@@ -350,63 +349,23 @@ std::vector<uint8_t> read_whole(const std::string& path)
 	return bytes;
 }
 
-//! A 16 x 8 picture of four differently coloured quadrants (no mirror or turn maps it onto itself), made
-//! into a JPEG by cjpeg; djpeg's decoding of it is the expected picture.
-struct jpeg_fixture
+//! A 16 x 8 picture made into a JPEG file by cjpeg.
+std::vector<uint8_t> cjpeg_picture()
 {
+	char folder[] = "/tmp/swf_jpeg_XXXXXX";
+	const std::string dir = mkdtemp(folder);
+	std::string ppm = "P6\n16 8\n255\n";
+	for (int i = 0; i < 16 * 8; ++i)
+		ppm += i % 16 < 8 ? "\x14\x28\xA0" : "\xF0\xC8\x1E";
+	FILE* out = std::fopen((dir + "/in.ppm").c_str(), "wb");
+	std::fwrite(ppm.data(), 1, ppm.size(), out);
+	std::fclose(out);
 	std::vector<uint8_t> jpeg;
-	std::vector<uint8_t> expected; // RGB rows from the top
-	static const int width = 16, height = 8;
-
-	jpeg_fixture()
-	{
-		char folder[] = "/tmp/swf_jpeg_XXXXXX";
-		const std::string dir = mkdtemp(folder);
-		std::string ppm = "P6\n16 8\n255\n";
-		for (int y = 0; y < height; ++y)
-			for (int x = 0; x < width; ++x)
-			{
-				const bool right = x >= 8, bottom = y >= 4;
-				ppm += char(right ? 240 : 20);
-				ppm += char(bottom ? 200 : 40);
-				ppm += char(right && bottom ? 30 : 160);
-			}
-		FILE* out = std::fopen((dir + "/in.ppm").c_str(), "wb");
-		std::fwrite(ppm.data(), 1, ppm.size(), out);
-		std::fclose(out);
-		const std::string command = "cjpeg -quality 95 " + dir + "/in.ppm > " + dir + "/p.jpg && djpeg -pnm " + dir +
-		                            "/p.jpg > " + dir + "/out.ppm";
-		if (std::system(command.c_str()) == 0)
-		{
-			jpeg = read_whole(dir + "/p.jpg");
-			const std::vector<uint8_t> decoded = read_whole(dir + "/out.ppm");
-			const size_t pixels = size_t(width) * height * 3;
-			if (decoded.size() >= pixels)
-				expected.assign(decoded.end() - long(pixels), decoded.end());
-		}
-		std::system(("rm -rf " + dir).c_str());
-	}
-
-	//! The JPEG cut into a table-only stream (start, quantisation and Huffman tables, end) and the image
-	//! that uses them without its own tables.
-	void split(std::vector<uint8_t>* tables, std::vector<uint8_t>* image) const
-	{
-		*tables = std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 2);
-		*image = *tables;
-		size_t at = 2;
-		while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA)
-		{
-			const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
-			const bool table = jpeg[at + 1] == 0xDB || jpeg[at + 1] == 0xC4;
-			std::vector<uint8_t>* to = table ? tables : image;
-			to->insert(to->end(), jpeg.begin() + long(at), jpeg.begin() + long(at + 2 + length));
-			at += 2 + length;
-		}
-		tables->push_back(0xFF);
-		tables->push_back(0xD9);
-		image->insert(image->end(), jpeg.begin() + long(at), jpeg.end());
-	}
-};
+	if (std::system(("cjpeg -quality 95 " + dir + "/in.ppm > " + dir + "/p.jpg").c_str()) == 0)
+		jpeg = read_whole(dir + "/p.jpg");
+	std::system(("rm -rf " + dir).c_str());
+	return jpeg;
+}
 
 std::vector<uint8_t> with_id(uint16_t id, const std::vector<uint8_t>& data, const std::vector<uint8_t>& prefix = {})
 {
@@ -420,101 +379,33 @@ std::vector<uint8_t> with_id(uint16_t id, const std::vector<uint8_t>& data, cons
 		body.push_back(byte);
 	return body;
 }
-
-std::vector<uint8_t> rgb_of_rgba(const std::vector<uint8_t>& rgba, std::vector<uint8_t>* alpha)
-{
-	std::vector<uint8_t> rgb;
-	for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-	{
-		for (size_t c = 0; c < 3; ++c)
-			rgb.push_back(rgba[i + c]);
-		alpha->push_back(rgba[i + 3]);
-	}
-	return rgb;
-}
 } // namespace
 
-TEST(BitmapTags, JpegImagesDecodeAsDjpegDecodesThem)
+TEST(BitmapTags, JpegTagsGiveEmptyBitmapsWhateverTheirData)
 {
-	const jpeg_fixture picture;
-	ASSERT_FALSE(picture.expected.empty()) << "cjpeg and djpeg make the fixture";
-	std::vector<uint8_t> tables, image;
-	picture.split(&tables, &image);
-
+	// Real JPEG data in the tables tag and the three image tags: each image keeps its id with an empty bitmap
+	// and one line, and the lossless picture after them is read from its own tag.
+	const std::vector<uint8_t> jpeg = cjpeg_picture();
+	ASSERT_FALSE(jpeg.empty()) << "cjpeg makes the fixture";
+	const uint32_t alpha_offset = uint32_t(jpeg.size());
+	capturing_renderer renderer;
+	log_capture log;
+	SwfWriter writer = stage();
+	SwfLossless after = lossless(5, 1, 1, 0, {0xFF, 10, 20, 30});
+	after.id = 9;
+	writer.tag(8, jpeg)
+		.tag(6, with_id(1, jpeg))
+		.tag(21, with_id(2, jpeg))
+		.tag(35, with_id(3, jpeg, {uint8_t(alpha_offset), uint8_t(alpha_offset >> 8), 0, 0}))
+		.defineBitsLossless(after, 20);
+	swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
+	for (int id = 1; id <= 3; ++id)
 	{
-		// Shared tables, and an image behind the stray end and start markers some writers put first.
-		capturing_renderer renderer;
-		log_capture log;
-		SwfWriter writer = stage();
-		writer.tag(8, tables).tag(6, with_id(1, image, {0xFF, 0xD9, 0xFF, 0xD8}));
-		swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
-		ASSERT_NE(movie->get_bitmap_character(1), nullptr);
-		EXPECT_EQ(renderer.pixels, picture.expected);
-		EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+		ASSERT_NE(movie->get_bitmap_character(id), nullptr) << id;
+		EXPECT_EQ(movie->get_bitmap_character(id)->get_bitmap_info()->get_width(), 2) << id;
 	}
-	{
-		// The whole file in one tag, its tables first.
-		capturing_renderer renderer;
-		SwfWriter writer = stage();
-		writer.tag(21, with_id(2, picture.jpeg));
-		swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
-		EXPECT_EQ(renderer.pixels, picture.expected);
-	}
-	{
-		// Colour and a zlib alpha plane of one byte a pixel.
-		std::vector<uint8_t> alpha;
-		for (int i = 0; i < jpeg_fixture::width * jpeg_fixture::height; ++i)
-			alpha.push_back(uint8_t(i * 2));
-		uLongf packed_size = compressBound(uLong(alpha.size()));
-		std::vector<uint8_t> packed(packed_size);
-		ASSERT_EQ(compress(packed.data(), &packed_size, alpha.data(), uLong(alpha.size())), Z_OK);
-		packed.resize(packed_size);
-		const uint32_t offset = uint32_t(picture.jpeg.size());
-		std::vector<uint8_t> data = picture.jpeg;
-		data.insert(data.end(), packed.begin(), packed.end());
-		capturing_renderer renderer;
-		SwfWriter writer = stage();
-		writer.tag(35, with_id(3, data, {uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24)}));
-		swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
-		std::vector<uint8_t> got_alpha;
-		EXPECT_EQ(rgb_of_rgba(renderer.pixels, &got_alpha), picture.expected);
-		EXPECT_EQ(got_alpha, alpha);
-	}
-}
-
-TEST(BitmapTags, DamagedJpegDataNeverEndsTheMovie)
-{
-	const jpeg_fixture picture;
-	ASSERT_FALSE(picture.jpeg.empty());
-	std::vector<uint8_t> huge = picture.jpeg;
-	// The frame header (SOF0) gives the height and width: made 60000 x 60000.
-	for (size_t at = 2; at + 9 < huge.size(); ++at)
-		if (huge[at] == 0xFF && huge[at + 1] == 0xC0)
-		{
-			huge[at + 5] = huge[at + 7] = 0xEA;
-			huge[at + 6] = huge[at + 8] = 0x60;
-			break;
-		}
-	struct Case
-	{
-		const char* what;
-		std::vector<uint8_t> data;
-		bool decoded;
-	};
-	const Case cases[] = {
-		{"image data cut short", std::vector<uint8_t>(picture.jpeg.begin(), picture.jpeg.end() - 12), true},
-		{"cut in the header", std::vector<uint8_t>(picture.jpeg.begin(), picture.jpeg.begin() + 40), false},
-		{"60000 x 60000", huge, false},
-	};
-	for (const Case& c : cases)
-	{
-		capturing_renderer renderer;
-		log_capture log;
-		SwfWriter writer = stage();
-		writer.tag(21, with_id(4, c.data));
-		swf::smart_ptr<swf::movie_def_impl> movie = movie_with(writer);
-		ASSERT_NE(movie->get_bitmap_character(4), nullptr) << c.what;
-		EXPECT_EQ(renderer.pixels.size(), c.decoded ? picture.expected.size() : 0u) << c.what;
-		EXPECT_FALSE(log.lines().empty()) << c.what;
-	}
+	EXPECT_EQ(renderer.pixels, (std::vector<uint8_t>{10, 20, 30}));
+	EXPECT_EQ(log.lines(), (std::vector<std::string>{"swf is not linked to jpeglib -- can't load jpeg image data!\n",
+	                                                 "swf is not linked to jpeglib -- can't load jpeg image data!\n",
+	                                                 "swf is not linked to jpeglib/zlib -- can't load jpeg/zipped image data!\n"}));
 }

@@ -4,7 +4,9 @@
 
 #include "player/root.h"
 #include "player/sprite_definition.h"
+#include "text/font.h"
 
+#include "fixtures/ByteWriter.h"
 #include "fixtures/SwfWriter.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,52 @@ std::vector<uint8_t> importing_movie(const std::string& url)
 	writer.importAssets(url, {{20, "runner"}, {21, "Missing"}}).showFrame().end();
 	return writer.cws();
 }
+//! A DefineFont2 body with no glyphs.
+std::vector<uint8_t> empty_font(uint16_t id)
+{
+	fixtures::ByteWriter w;
+	w.u16le(id).u8(0x80).u8(0).u8(4).text("Sans").u16le(0);
+	w.u16le(2); // the code table right after the (empty) offset table
+	w.s16le(800).s16le(200).s16le(0);
+	w.u16le(0); // no kerning
+	return w.data();
+}
 } // namespace
+
+TEST(ImportExport, FontsHaveTheirOwnDictionaryAndAreExportedBeforeCharacters)
+{
+	// Id 1 is both a font and a sprite: the export takes the font, and the import puts it in the
+	// importing movie's font dictionary under the importing id. A font defined inside a sprite is refused.
+	SwfWriter inner(8, {}, 0, 0);
+	inner.tag(48, empty_font(7)).showFrame();
+	SwfWriter library(8, {0, 2000, 0, 2000}, 12.0, 1);
+	library.tag(48, empty_font(1))
+		.defineSprite(1, 1, SwfWriter(8, {}, 0, 0))
+		.defineSprite(2, 1, inner)
+		.exportAssets({{1, "Face"}})
+		.showFrame()
+		.end();
+	SwfWriter importing(8, {0, 2000, 0, 2000}, 12.0, 1);
+	importing.importAssets("lib.swf", {{20, "face"}}).showFrame().end();
+	memory_files files;
+	files.files()["lib.swf"] = library.fws();
+	files.files()["main.swf"] = importing.fws();
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	log_capture log;
+	swf::movie_def_impl* main_movie = owner->create_movie("main.swf");
+	swf::movie_def_impl* source = owner->create_movie("lib.swf");
+	ASSERT_NE(main_movie, nullptr);
+	ASSERT_NE(source, nullptr);
+
+	ASSERT_NE(source->get_font(1), nullptr);
+	EXPECT_NE(static_cast<swf::character_def*>(source->get_font(1)), source->get_character_def(1));
+	EXPECT_EQ(source->get_exported_resource("Face"), source->get_font(1));
+	EXPECT_EQ(main_movie->get_font(20), source->get_font(1));
+	EXPECT_EQ(main_movie->get_character_def(20), nullptr);
+	EXPECT_EQ(main_movie->get_font(1), nullptr);
+	EXPECT_EQ(source->get_font(7), nullptr);
+	EXPECT_TRUE(log.contains("add_font tag appears in sprite tags!\n"));
+}
 
 TEST(ImportExport, ImportsAnExportedSymbolThroughTheOpener)
 {

@@ -253,7 +253,7 @@ TEST(Placement, ClipActionsMakeOneHandlerPerEventFlag)
 	const actions_case cases[] = {
 		{6, {clip_event(0x20001)}, {"onLoad", "onKeyPress:65"}, nullptr},
 		{5, {clip_event(0x0005), clip_event(0x0002)}, {"onLoad", "onUnload", "onEnterFrame"}, nullptr},
-		{6, {clip_event(0x7F000)}, {"onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut",
+		{6, {clip_event(0x7F000)}, {"onRelease_Outside", "onRoll_Over", "onRoll_Out", "onDrag_Over", "onDrag_Out",
 		                            "onKeyPress:65", "onConstruct"}, nullptr},
 		// A record whose length disagrees with its code ends the reading; earlier records keep their handlers.
 		{6, {clip_event(0x1), clip_event(0x4, 9), clip_event(0x2)}, {"onLoad"}, "event_length = 9, but read 8"},

@@ -40,13 +40,13 @@ TEST(RootMouseEvents, PressDragOutAndReleaseOutside)
 		bool down;
 		std::vector<std::string> events;
 	} const steps[] = {
-		{a.get_ptr(), false, {"a:onRollOver"}},
+		{a.get_ptr(), false, {"a:onRoll_Over"}},
 		{a.get_ptr(), true, {"a:onSetFocus", "a:onPress"}},
-		{nullptr, true, {"a:onDragOut"}},
-		{a.get_ptr(), true, {"a:onDragOver"}},
-		{nullptr, true, {"a:onDragOut"}},
-		{nullptr, false, {"a:onReleaseOutside", "a:onRollOut"}},
-		{a.get_ptr(), false, {"a:onRollOver"}},
+		{nullptr, true, {"a:onDrag_Out"}},
+		{a.get_ptr(), true, {"a:onDrag_Over"}},
+		{nullptr, true, {"a:onDrag_Out"}},
+		{nullptr, false, {"a:onRelease_Outside", "a:onRoll_Out"}},
+		{a.get_ptr(), false, {"a:onRoll_Over"}},
 		{a.get_ptr(), true, {"a:onSetFocus", "a:onPress"}},
 		{a.get_ptr(), false, {"a:onRelease"}},
 	};

@@ -1,7 +1,7 @@
 // The main menu's extras screen "extras.swf", which the menu loads into its extras clip with a MovieClipLoader.
 //
 // It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless one
-// with alpha, a JPEG on the movie's shared tables and one in the renderer's own texture format), a morph shape
+// with alpha, a colour-mapped one and one in the renderer's own texture format), a morph shape
 // halfway through its change, a button with a press and a key event, cards and a text under drop-shadow, glow and
 // blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
 // one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
@@ -15,7 +15,6 @@
 #include "content/MovieParts.h"
 
 #include "DemoFolder.h"
-#include "Picture.h"
 
 #include "fixtures/AbcAssembler.h"
 #include "fixtures/Avm1Assembler.h"
@@ -63,7 +62,7 @@ struct Rgb
 const Rgb BACKGROUND{16, 48, 40};
 const Rgb LOSSLESS_LEFT{200, 30, 30}, LOSSLESS_RIGHT{240, 220, 40};
 const Rgb ALPHA_LEFT{200, 40, 200};
-const Rgb JPEG_LEFT{40, 80, 220}, JPEG_RIGHT{250, 140, 0};
+const Rgb PALETTE_LEFT{40, 80, 220}, PALETTE_RIGHT{250, 140, 0};
 const Rgb NATIVE_TOP{20, 200, 120}, NATIVE_BOTTOM{120, 60, 20};
 const Rgb BUTTON_UP{40, 180, 80}, BUTTON_DOWN{150, 240, 170};
 const Rgb WHITE{255, 255, 255};
@@ -347,31 +346,21 @@ uint16_t alphaPicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 	return bitmap.id;
 }
 
-//! A JPEG picture cut as JPEGTables (the movie's shared quantisation and Huffman tables) and a DefineBits
-//! image that has none of its own.
-uint16_t jpegPicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+//! A colour-mapped lossless picture: a table of two colours and one index a pixel, in rows padded to 4 bytes.
+uint16_t palettePicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 {
-	Picture picture(PICTURE, PICTURE, {JPEG_LEFT.r, JPEG_LEFT.g, JPEG_LEFT.b});
-	picture.fillRect(PICTURE / 2, 0, PICTURE / 2, PICTURE, {JPEG_RIGHT.r, JPEG_RIGHT.g, JPEG_RIGHT.b});
-	const std::vector<uint8_t> jpeg = picture.jpeg(95);
-	std::vector<uint8_t> tables(jpeg.begin(), jpeg.begin() + 2), image = tables; // the start markers
-	size_t at = 2;
-	while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) // up to the scan
-	{
-		const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
-		const bool table = jpeg[at + 1] == 0xDB || jpeg[at + 1] == 0xC4;
-		std::vector<uint8_t>& to = table ? tables : image;
-		to.insert(to.end(), jpeg.begin() + long(at), jpeg.begin() + long(at + 2 + length));
-		at += 2 + length;
-	}
-	tables.insert(tables.end(), {0xFF, 0xD9});
-	image.insert(image.end(), jpeg.begin() + long(at), jpeg.end());
-	movie.tag(8, tables);
-	const uint16_t id = b.next();
-	fixtures::ByteWriter body;
-	body.u16le(id).bytes(image);
-	movie.longTag(6, body.take());
-	return id;
+	fixtures::SwfLossless bitmap;
+	bitmap.id = b.next();
+	bitmap.format = 3;
+	bitmap.width = bitmap.height = PICTURE;
+	bitmap.colorTableSize = 2;
+	bitmap.data = {PALETTE_LEFT.r, PALETTE_LEFT.g, PALETTE_LEFT.b, PALETTE_RIGHT.r, PALETTE_RIGHT.g, PALETTE_RIGHT.b};
+	const int pitch = (PICTURE + 3) & ~3;
+	for (int y = 0; y < PICTURE; ++y)
+		for (int x = 0; x < pitch; ++x)
+			bitmap.data.push_back(x >= PICTURE / 2 ? 1 : 0);
+	movie.defineBitsLossless(bitmap, 20);
+	return bitmap.id;
 }
 
 //! A picture in the renderer's own texture format (32-bit RGBA texels), its top half one colour and its
@@ -770,7 +759,7 @@ void addExtrasMovie(DemoFolder& folder)
 	movie.placeObject2(movie_parts::placedAt(b.rectangle(480, 320, BACKGROUND), depth++, nullptr));
 
 	// The pictures, left to right along the top.
-	const uint16_t pictures[] = {losslessPicture(b, movie), alphaPicture(b, movie), jpegPicture(b, movie),
+	const uint16_t pictures[] = {losslessPicture(b, movie), alphaPicture(b, movie), palettePicture(b, movie),
 	                             nativePicture(b, movie)};
 	for (int i = 0; i < 4; ++i)
 		movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[i]), depth++, nullptr, 20 + 60 * i, 20));
