@@ -21,6 +21,7 @@
 #include "input/AccelerometerSDL.h"
 #include "input/TouchScreenSDL.h"
 #include "io/FileSystemSDL.h"
+#include "menus/InGameMenu.h"
 #include "replay/ReplayManager.h"
 #include "replay/ZelReplayObserver.h"
 #include "replay/ZelServerConfigObserver.h"
@@ -228,26 +229,14 @@ void Application::SetKestraState(bool on)
 		m_soundManager->ResumeAllSounds(-1);
 }
 
-namespace
-{
-void copyText(const std::string& text, char* buffer, int length)
-{
-	if (!buffer || length <= 0)
-		return;
-	const size_t count = std::min(text.size(), static_cast<size_t>(length - 1));
-	std::memcpy(buffer, text.data(), count);
-	buffer[count] = '\0';
-}
-} // namespace
-
 void Application::GetYouTubeUser(char* buffer, int length) const
 {
-	copyText(m_youTubeUser, buffer, length);
+	g_GetYouTubeUser(buffer, length);
 }
 
 void Application::GetYouTubePassword(char* buffer, int length) const
 {
-	copyText(m_youTubePassword, buffer, length);
+	g_GetYouTubePassword(buffer, length);
 }
 
 void Application::Quit()

@@ -247,9 +247,6 @@ public:
 	bool m_bIsOnIntro = false;
 	bool m_bIsHUDShow = false;
 	bool m_bTwitterIsLaunching = false;
-	//! Typed in the pause menu for the replay upload.
-	std::string m_youTubeUser;
-	std::string m_youTubePassword;
 
 	std::deque<int> m_unlockedTrophiesQueue;
 	ChallengeValue m_challengeValues[MAX_CHALLENGE_VALUES] = {};

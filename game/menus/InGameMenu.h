@@ -160,6 +160,11 @@ private:
 	double recordTime() const;
 };
 
+//! The account name and password typed in the upload's form ("e-mail" and "password"), each a text of at
+//! most 254 characters; they stay for the rest of the run.
+extern char youtubeUsername[InGameMenu::CREDENTIAL_CAPACITY];
+extern char youtubePassword[InGameMenu::CREDENTIAL_CAPACITY];
+
 //! The account and password typed in the pause menu, with their terminator, into buffers of at least 256
 //! bytes (length is checked all the same).
 void g_GetYouTubeUser(char* buffer, int length);

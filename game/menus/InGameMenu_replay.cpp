@@ -64,18 +64,20 @@ float percentOf(const char* text)
 	return static_cast<float>(std::max(0L, std::min(100L, std::strtol(text, nullptr, 10))));
 }
 
-//! The text cut to the buffers' 254 characters.
-std::string credential(const char* text)
+//! Clears the buffer, then stores the text cut to its 254 characters.
+void storeCredential(char (&stored)[InGameMenu::CREDENTIAL_CAPACITY], const char* text)
 {
-	return std::string(text, strnlen(text, InGameMenu::CREDENTIAL_CAPACITY - 1));
+	std::memset(stored, 0, sizeof(stored));
+	std::memcpy(stored, text, strnlen(text, sizeof(stored) - 1));
 }
 
-void copyCredential(const std::string& text, char* buffer, int length)
+//! The stored text with its terminator, cut to a smaller buffer rather than written past it.
+void copyCredential(const char* stored, char* buffer, int length)
 {
 	if (buffer == nullptr || length <= 0)
 		return;
-	const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
-	std::memcpy(buffer, text.data(), n);
+	const size_t n = std::min(std::strlen(stored), static_cast<size_t>(length - 1));
+	std::memcpy(buffer, stored, n);
 	buffer[n] = '\0';
 }
 
@@ -92,14 +94,17 @@ void setSkaterAnimating(bool animating)
 }
 } // namespace
 
+char youtubeUsername[InGameMenu::CREDENTIAL_CAPACITY] = {};
+char youtubePassword[InGameMenu::CREDENTIAL_CAPACITY] = {};
+
 void g_GetYouTubeUser(char* buffer, int length)
 {
-	copyCredential(Application::GetInstance().m_youTubeUser, buffer, length);
+	copyCredential(youtubeUsername, buffer, length);
 }
 
 void g_GetYouTubePassword(char* buffer, int length)
 {
-	copyCredential(Application::GetInstance().m_youTubePassword, buffer, length);
+	copyCredential(youtubePassword, buffer, length);
 }
 
 // No activity indicator exists on this platform.
@@ -285,8 +290,7 @@ void InGameMenu::replayCommand(const char* argument)
 	}
 	else if (strcasecmp(argument, "login") == 0)
 	{
-		const Application& app = Application::GetInstance();
-		if (readYouTubeError() == 0 && !app.m_youTubeUser.empty() && !app.m_youTubePassword.empty())
+		if (readYouTubeError() == 0 && youtubeUsername[0] != '\0' && youtubePassword[0] != '\0')
 		{
 			replay->Resume();
 			replay->SwitchState(ReplayManager::IDLE);
@@ -337,17 +341,14 @@ void InGameMenu::setReplayEnd(const char* argument)
 	m_replayEnd = percentOf(argument);
 }
 
-// Intended: the account and password are kept in the application's two texts, which its GetYouTubeUser and
-// GetYouTubePassword (read by the upload's login request) already serve, rather than in two buffers of this
-// unit that they would copy from; the 254-character limit of those buffers is kept.
 void InGameMenu::setEmail(const char* argument)
 {
-	Application::GetInstance().m_youTubeUser = credential(argument);
+	storeCredential(youtubeUsername, argument);
 }
 
 void InGameMenu::setPassword(const char* argument)
 {
-	Application::GetInstance().m_youTubePassword = credential(argument);
+	storeCredential(youtubePassword, argument);
 }
 
 // --- Frame -------------------------------------------------------------------------------------------------

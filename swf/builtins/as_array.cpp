@@ -74,6 +74,7 @@ private:
 
 void fill_undefined(as_array* made, int count)
 {
+	// Intended: a huge "Array(n)" is refused with an error rather than taking all memory with one call.
 	if (count > as_array::k_max_constructed_length)
 	{
 		log_error("error: Array(%d) is longer than %d elements; the array is left empty\n", count,
@@ -156,7 +157,7 @@ void as_array::release_refs_to(const hash<as_object*, int>& doomed)
 	as_object::release_refs_to(doomed);
 }
 
-// Intended: every visible member counts, whatever its name; movies made for this player keep to
+// Every visible member counts, whatever its name; movies made for this player keep to
 // numbered elements.
 int as_array::size()
 {

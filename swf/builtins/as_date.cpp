@@ -65,7 +65,7 @@ void as_date_gethours(const fn_call& fn)
 	set_field(fn, rt_timer::get_hours);
 }
 
-// Intended: dates hold whole seconds, so the milliseconds are always 0.
+// Dates hold whole seconds, so the milliseconds are always 0.
 void as_date_getmilli(const fn_call& fn)
 {
 	set_field(fn, rt_timer::get_milli);

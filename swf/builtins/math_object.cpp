@@ -155,7 +155,7 @@ void math_atan2(const fn_call& fn)
 	set_number(fn, std::atan2(x_of(fn), y_of(fn)));
 }
 
-// Intended: a NaN on either side gives argument 0, not NaN, as the comparison decides.
+// A NaN on either side gives argument 0, not NaN, as the comparison decides.
 void math_max(const fn_call& fn)
 {
 	const double a = x_of(fn);
@@ -163,7 +163,7 @@ void math_max(const fn_call& fn)
 	set_number(fn, b >= a ? b : a);
 }
 
-// Intended: as max, a NaN on either side gives argument 0.
+// As max, a NaN on either side gives argument 0.
 void math_min(const fn_call& fn)
 {
 	const double a = x_of(fn);

@@ -103,7 +103,7 @@ void as_number_to_string(const fn_call& fn)
 		fn.set_result(as_value(number_to_radix_text(number, fn.arg(0).to_int())));
 }
 
-// Intended: valueOf gives no result; movies made for this player use the value itself.
+// "valueOf" gives no result; movies made for this player use the value itself.
 void as_number_valueof(const fn_call&)
 {
 }

@@ -141,7 +141,7 @@ void as_global_string_ctor(const fn_call& fn)
 	fn.set_result(fn.nargs == 1 ? as_value(fn.arg(0).to_tu_string()) : as_value(""));
 }
 
-// Intended: the length in bytes, while positions of the other methods count characters.
+// The length in bytes, while positions of the other methods count characters.
 void string_length(const fn_call& fn)
 {
 	fn.set_result(as_value(this_text(fn).size()));
@@ -205,7 +205,7 @@ void string_index_of(const fn_call& fn)
 	fn.set_result(as_value(index_of(this_text(fn), fn.arg(0).to_tu_string(), from)));
 }
 
-// Intended: the second argument is where the search starts, a lower bound of the match, not an upper one.
+// The second argument is where the search starts, a lower bound of the match, not an upper one.
 void string_last_index_of(const fn_call& fn)
 {
 	if (fn.nargs < 1)
@@ -242,7 +242,7 @@ void string_slice(const fn_call& fn)
 	set_characters(fn, text, start, end < start ? start : end);
 }
 
-// Intended: a negative start is 0, not counted from the end, and a negative length takes nothing.
+// A negative start is 0, not counted from the end, and a negative length takes nothing.
 void string_substr(const fn_call& fn)
 {
 	if (fn.nargs < 1)

@@ -54,8 +54,8 @@ class stream;
 
 //! Reads an SWF filter list (a count byte, then each filter's id byte and fields) and appends the drop
 //! shadows, blurs and glows to the effect's filters; the other kinds are read and dropped. Nothing is read
-//! past the tag's end, and an unknown id (above 7) ends the list: its size is unknown, so nothing after it
-//! can be read in step.
+//! past the tag's end. An id above 7 has no payload that is known: nothing is read for it, and the next
+//! byte is taken as the next entry's id.
 void read_filter_list(stream* in, effect& out);
 } // namespace swf
 

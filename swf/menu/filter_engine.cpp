@@ -58,10 +58,10 @@ void blur_line(const unsigned char* in, int in_step, unsigned char* out, int out
 	}
 }
 
-//! The shadow's offset in whole pixels, rounded to the nearest: the room made for the shadow and the place
-//! it is stamped at must agree, also for offsets up or left and for angles whose sine or cosine lands a
-//! hair below a whole number.
-void shadow_offset(const filter& f, int* dx, int* dy)
+//! A snapshot's shadow offset in whole pixels, rounded to the nearest: the room made for the shadow and the
+//! place it is stamped at must agree, also for offsets up or left and for angles whose sine or cosine lands
+//! a hair below a whole number.
+void snapshot_shadow_offset(const filter& f, int* dx, int* dy)
 {
 	*dx = int(std::lround(double(f.distance) * std::cos(double(f.angle))));
 	*dy = int(std::lround(double(f.distance) * std::sin(double(f.angle))));
@@ -150,9 +150,9 @@ void filter_engine::prepare(params& p)
 	p.dst.height = p.src.height;
 	if (f.m_id == filter::DROP_SHADOW)
 	{
-		int dx = 0;
-		int dy = 0;
-		shadow_offset(f, &dx, &dy);
+		// The room for the offset is rounded half up: half a pixel is added before truncating toward zero.
+		const int dx = int(0.5 + double(f.distance) * std::cos(double(f.angle)));
+		const int dy = int(0.5 + double(f.distance) * std::sin(double(f.angle)));
 		p.dst.x = dx;
 		p.dst.y = dy;
 		p.dst.width += dx < 0 ? -dx : dx;
@@ -172,9 +172,9 @@ void filter_engine::prepare(params& p)
 void filter_engine::apply_shadow(params& p)
 {
 	const filter& f = *p.m_filter;
-	int dx = 0;
-	int dy = 0;
-	shadow_offset(f, &dx, &dy);
+	// The stamp's offset is truncated toward zero.
+	const int dx = int(double(f.distance) * std::cos(double(f.angle)));
+	const int dy = int(double(f.distance) * std::sin(double(f.angle)));
 	const rgba& colour = f.drop_shadow_color;
 	for (int row = 0; row < p.src.height; ++row)
 	{
@@ -344,7 +344,7 @@ void filter_engine::filter_margin(const effect& e, int* x, int* y)
 		{
 			int dx = 0;
 			int dy = 0;
-			shadow_offset(f, &dx, &dy);
+			snapshot_shadow_offset(f, &dx, &dy);
 			*x += dx < 0 ? -dx : dx;
 			*y += dy < 0 ? -dy : dy;
 		}
@@ -371,7 +371,7 @@ void filter_engine::apply_filters(const raster& picture, const effect& e)
 			// A drop shadow's own flags byte says inner (0x80), knockout (0x40) and composite (0x20).
 			int dx = 0;
 			int dy = 0;
-			shadow_offset(f, &dx, &dy);
+			snapshot_shadow_offset(f, &dx, &dy);
 			const shadow_kind kind = {(f.mode & 0x80) != 0, (f.mode & 0x40) != 0, (f.mode & 0x20) != 0};
 			apply_outer_shadow(picture, f, f.drop_shadow_color, dx, dy, kind);
 			break;

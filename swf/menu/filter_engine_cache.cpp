@@ -274,6 +274,7 @@ void filter_engine::run(root* r)
 	{
 		character* ch = m_characters[i];
 		filter_cache_infos* known = m_cache.get_value_pointer(ch);
+		// Intended: a snapshot is taken again when what the clip shows changes, as one never retaken would freeze an animated or updated clip at its first look.
 		if (known != nullptr && !known->dirty && known->signature == display_signature(ch))
 			continue;
 		filter_cache_infos info = known != nullptr ? *known : filter_cache_infos();
@@ -298,6 +299,7 @@ void filter_engine::run(root* r)
 	}
 	if (pending.size() == 0)
 		return;
+	// Intended: snapshots are drawn off screen, as drawn into the frame buffer they would wipe out the game's 3D scene drawn before the menus.
 	if (!renderer->begin_offscreen(ATLAS_SIZE, ATLAS_SIZE))
 	{
 		if (!m_offscreen_missing_logged)

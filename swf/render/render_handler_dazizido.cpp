@@ -530,6 +530,7 @@ void render_handler_dazizido::draw_line_strip(const void* coords, int vertex_cou
 		return;
 	// A nested mask is what its triangles share with the enclosing mask. Lines cannot be intersected, and
 	// drawn as they are they would let the nested level through outside the enclosing one.
+	// Intended: a nested mask's lines are left out, as written unclipped they would show content outside the enclosing mask.
 	if (m_mask_level > 1 && s_material.MaterialType == zaz::video::EMT_SOLID)
 		return;
 	m_batcher.flush();

@@ -173,8 +173,8 @@ protected:
 		IPauseMenuGame::s_game = nullptr;
 		Application& game = Application::GetInstance();
 		game.m_skaterInventoryConfiguration = nullptr;
-		game.m_youTubeUser.clear();
-		game.m_youTubePassword.clear();
+		youtubeUsername[0] = '\0';
+		youtubePassword[0] = '\0';
 		World::GetInstance().m_character = 0;
 		CarouselTest::TearDown();
 	}

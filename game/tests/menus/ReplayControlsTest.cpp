@@ -141,8 +141,8 @@ TEST_F(ReplayControls, WindowIsHeldToTheRecordingAndPlaybackStopsAtItsEnd)
 TEST_F(ReplayControls, ObserverErrorsReachTheMovieAsItsCodes)
 {
 	RecordingMenu& m = openOn(8);
-	Application::GetInstance().m_youTubeUser = "skater";
-	Application::GetInstance().m_youTubePassword = "pa55word";
+	m.OnFSCommand("e-mail", "skater");
+	m.OnFSCommand("password", "pa55word");
 	const int expected[] = {0, 2, 1, 2, 2};
 	for (int error = 1; error <= 4; ++error)
 	{

@@ -3,6 +3,7 @@
 // logged in, a failed request) are a developer's, written only while SKATE_PLATFORM_DEBUG asks for them.
 #include "core/AppPath.h"
 #include "core/Application.h"
+#include "menus/InGameMenu.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayProbe.h"
 #include "replay/ZelReplayObserver.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -28,6 +30,13 @@
 namespace
 {
 const char* const Identity = "GGI: 4242\nGameVer: 1.0.3\n";
+
+//! The account and password as the pause menu's upload form leaves them.
+void typeAccount(const char* user, const char* password)
+{
+	std::snprintf(youtubeUsername, sizeof(youtubeUsername), "%s", user);
+	std::snprintf(youtubePassword, sizeof(youtubePassword), "%s", password);
+}
 
 //! Asks for the developer's traces while it lives, as SKATE_PLATFORM_DEBUG=1 in the environment does.
 class DebugTraces
@@ -70,8 +79,7 @@ protected:
 		Application& game = Application::GetInstance();
 		game.m_replayObserver = &upload;
 		game.m_replayManager = &replay;
-		game.m_youTubeUser = "skater";
-		game.m_youTubePassword = "pa55word";
+		typeAccount("skater", "pa55word");
 		app.write("oconf.bar", std::string(Identity));
 	}
 	void TearDown() override
@@ -79,8 +87,7 @@ protected:
 		Application& game = Application::GetInstance();
 		game.m_replayObserver = nullptr;
 		game.m_replayManager = nullptr;
-		game.m_youTubeUser.clear();
-		game.m_youTubePassword.clear();
+		typeAccount("", "");
 		upload.Uninit();
 		config.Uninit();
 		CZovoSocket::Clearup();
@@ -216,8 +223,7 @@ TEST_F(OnlineObservers, WithoutAnAccountOrAPasswordNoLoginIsSent)
 	} cases[] = {{"skater", ""}, {"", "pa55word"}};
 	for (const auto& c : cases)
 	{
-		game.m_youTubeUser = c.user;
-		game.m_youTubePassword = c.password;
+		typeAccount(c.user, c.password);
 		upload.Login();
 		EXPECT_FALSE(upload.m_OvrinYoutube->IsBusy()) << "user '" << c.user << "' password '" << c.password << "'";
 	}

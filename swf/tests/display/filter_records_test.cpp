@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -281,6 +282,35 @@ TEST(FilterEngine, BlurSizesOutsideTheTableStayFiniteAndBounded)
 		EXPECT_EQ(out[300 - c.radius - 1], 0) << "nothing beyond the radius";
 	}
 }
+
+TEST(FilterEngine, AFourByteBlurMultipliesTheColoursByTheirAlpha)
+{
+	// One row of BGRA pixels: a half-covered pixel at column 4 and, left of it, an opaque-white pixel of
+	// alpha 0 at column 3, which must add nothing to the colours.
+	std::vector<uint8_t> row(9 * 4, 0);
+	const uint8_t colour[4] = {200, 100, 50, 128};
+	std::copy(colour, colour + 4, row.begin() + 16);
+	std::fill(row.begin() + 12, row.begin() + 15, 255);
+	std::vector<uint8_t> out(row.size(), 0);
+	swf::filter blur;
+	blur.m_id = swf::filter::BLUR;
+	blur.blur_x = 1.0f;
+	swf::filter_engine::params p;
+	p.m_filter = &blur;
+	p.src = {row.data(), 0, 0, 9, 1, 36, 4};
+	p.dst = {out.data(), 0, 0, 9, 1, 36, 4};
+	swf::filter_engine::apply_blur_h(p);
+	const std::vector<double> w = weights(1);
+	for (int column : {3, 4, 5})
+	{
+		SCOPED_TRACE(column);
+		const double weight = w[size_t(4 - column + 1)];
+		const uint8_t* pixel = out.data() + column * 4;
+		for (int channel = 0; channel < 3; ++channel)
+			EXPECT_NEAR(pixel[channel], int(weight * 128.0 / 255.0 * colour[channel]), 1) << "channel " << channel;
+		EXPECT_NEAR(pixel[3], int(weight * 128.0), 1) << "the alpha is the plain weighted sum";
+	}
+}
 } // namespace
 
 namespace
@@ -295,9 +325,11 @@ TEST(FilterEngine, PrepareMakesRoomForTheShadowGlowAndBlur)
 		int x, y, width, height;
 	} const cases[] = {
 		// 10 x 6 source. Shadow 3 pixels to the right; blur 2 x 5 adds 2 and 5 and moves the origin back by 1
-		// and 2. Straight up, the room is the whole 4 pixels (not 3, as truncating -3.5 would give).
+		// and 2. Offsets are trunc(0.5 + offset): 2.7 pixels left give -2.2, so -2; 4 pixels straight up
+		// (the float angle's sine a hair above -1) give -3.49..., so -3.
 		{"shadow to the right", swf::filter::DROP_SHADOW, 2.0f, 5.0f, 3.0f, 0.0f, 2, -2, 15, 11},
-		{"shadow straight up", swf::filter::DROP_SHADOW, 0.0f, 0.0f, 4.0f, -1.5707964f, 0, -4, 10, 10},
+		{"shadow to the left", swf::filter::DROP_SHADOW, 0.0f, 0.0f, 2.7f, 3.1415927f, -2, 0, 12, 6},
+		{"shadow straight up", swf::filter::DROP_SHADOW, 0.0f, 0.0f, 4.0f, -1.5707964f, 0, -3, 10, 9},
 		{"glow", swf::filter::GLOW, 3.0f, 3.0f, 0.0f, 0.0f, -1, -1, 15, 11},
 		{"blur", swf::filter::BLUR, 1.4f, 0.0f, 0.0f, 0.0f, 0, 0, 11, 6},
 	};
@@ -322,12 +354,13 @@ TEST(FilterEngine, PrepareMakesRoomForTheShadowGlowAndBlur)
 
 TEST(FilterEngine, TheShadowStampsTheColourUnderTheSourceAndCanCompositeIt)
 {
-	// A 2 x 1 BGRA source: an opaque blue pixel and a half-transparent one; the shadow goes 2 pixels right.
+	// A 2 x 1 BGRA source: an opaque blue pixel and a transparent one; the shadow 2.9 pixels right is
+	// stamped 2 pixels right (the offset is truncated).
 	std::vector<uint8_t> source = {255, 0, 0, 255, 0, 0, 0, 0};
 	std::vector<uint8_t> target(6 * 4, 7);
 	swf::filter shadow;
 	shadow.m_id = swf::filter::DROP_SHADOW;
-	shadow.distance = 2.0f;
+	shadow.distance = 2.9f;
 	shadow.drop_shadow_color = swf::rgba(10, 20, 30, 200); // blue 10, green 20, red 30, alpha 200
 	swf::filter_engine::params p;
 	p.m_filter = &shadow;

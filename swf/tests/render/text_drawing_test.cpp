@@ -249,5 +249,43 @@ TEST_F(TextDrawing, BitmapCornersLieOnWholePixels)
 			<< "column " << k << ": " << at_window(100 + k, 101);
 	EXPECT_TRUE(same(at_window(108, 101), 0, 0, 0)) << "right of the bitmap: " << at_window(108, 101);
 }
+
+TEST_F(TextDrawing, BitmapCornersSnapHalfAPixelUpAfterTruncatingTheirTwips)
+{
+	// The movie's frame starts 10 pixels left of the window, so that a corner left of the movie's origin
+	// shows: twips t lie at window pixel (t + 200) / 20. The red bitmap's left edge is placed at a corner's
+	// twips; the first red column is where that corner snapped to.
+	struct corner_case
+	{
+		float twips;
+		int first_red_column;
+	} const cases[] = {
+		{30.0f, 12}, // half a pixel rounds up: 40 twips
+		{29.9f, 11}, // truncated to 29 first: 20 twips
+		{-15.0f, 10}, // the division truncates toward zero: 0 twips
+	};
+	swf::image_rgba red(2, 2);
+	for (int x = 0; x < 2; ++x)
+		for (int y = 0; y < 2; ++y)
+			red.set_pixel(x, y, 255, 0, 0, 255);
+	swf::smart_ptr<swf::bitmap_info> bitmap(Handler->create_bitmap_info_rgba(&red));
+	for (const corner_case& c : cases)
+	{
+		SCOPED_TRACE(c.twips);
+		swf::rect coords, uv;
+		coords.m_x_min = c.twips;
+		coords.m_x_max = c.twips + 400.0f;
+		coords.m_y_min = 2000.0f;
+		coords.m_y_max = 2400.0f;
+		uv.m_x_max = uv.m_y_max = 1.0f;
+		clearTo(Background);
+		Handler->begin_display(swf::rgba(), 0, 0, 320, 480, -200.0f, movie_width - 200.0f, 0.0f, movie_height);
+		Handler->draw_bitmap(swf::matrix(), bitmap.get_ptr(), coords, uv, swf::rgba(255, 255, 255, 255));
+		end_movie();
+		const int column = c.first_red_column;
+		EXPECT_TRUE(same(at_window(column - 1, 110), 0, 0, 0)) << at_window(column - 1, 110);
+		EXPECT_TRUE(same(at_window(column, 110), 255, 0, 0)) << at_window(column, 110);
+	}
+}
 } // namespace
 } // namespace render_test
