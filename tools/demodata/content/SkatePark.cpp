@@ -10,6 +10,7 @@
 // (WaterPark.cpp), listed before the deadly ground under the whole park, which comes last.
 #include "content/CareerPark.h"
 #include "content/Content.h"
+#include "content/FreeRideLane.h"
 #include "content/ParkPalette.h"
 #include "content/WaterPark.h"
 
@@ -65,9 +66,9 @@ const size_t TUTORIAL_AREA = 1;
 const float TUTORIAL_EXIT_Y = 2700;
 //! The tutorial's grind lane, left of the start: a rail set flush into the floor, grinded by riding over it
 //! with B held, and the point the skater is put back at when it stays in the tutorial, at the lane's head.
-const float TUTORIAL_LANE_X = -1600;
+const float TUTORIAL_LANE_X = FREE_RIDE_LANE_X;
 const float TUTORIAL_STRIP_Y[2] = {0, 1000};
-const float STAY_POINT[2] = {TUTORIAL_LANE_X, -600};
+const float STAY_POINT[2] = {TUTORIAL_LANE_X, FREE_RIDE_LANE_HEAD_Y};
 
 //! The lanes ahead of the start point; their pieces in the street's physical and drawn maps.
 std::vector<Piece> laneGeometry()
@@ -306,6 +307,7 @@ void addSkatePark(DemoFolder& folder)
 	                                 }),
 	                  information.end());
 	makeTheStreetTheTutorialArea(park);
+	addFreeRideLane(park, park.areas[TUTORIAL_AREA], folder);
 	addCareerPlaces(park, folder);
 	addNorthEastPlaces(park);
 	dressTheSurfaces(park);
