@@ -45,14 +45,12 @@ public:
 		at(frame + 1, "move 90 " + std::to_string(230 + dy));
 		at(frame + frames, "up");
 	}
-	//! The cheat gate: the four corners tapped clockwise from the top left, clear of the HUD's buttons; open from
-	//! the returned frame on.
+	//! The cheat gate's taps from `frame`; the gate is open from the returned frame on.
 	int openGate(int frame)
 	{
-		const std::pair<int, int> corners[] = {{5, 5}, {470, 55}, {475, 315}, {5, 315}};
-		for (const auto& corner : corners)
+		for (const auto& corner : CHEAT_GATE_TAPS)
 		{
-			tap(frame, corner.first, corner.second);
+			tap(frame, corner[0], corner[1]);
 			frame += 5;
 		}
 		return frame + 2;

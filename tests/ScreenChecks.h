@@ -6,6 +6,7 @@
 
 #include "ScreenshotPixels.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,22 @@ const char* const LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 
                                        "wait 300            # stopped by the run-out\n"
                                        "down 90 230\nwait 1\nmove 90 190\nwait 100\nup\nwait 10\n"
                                        "down 200 196\nwait 3\nup\n";
+
+//! The cheat gate: the four corners of the screen tapped in this order, clockwise from the top left, each where
+//! no button of the HUD lies.
+const int CHEAT_GATE_TAPS[4][2] = {{5, 5}, {470, 55}, {475, 315}, {5, 315}};
+//! The gate's taps a few frames apart, and the keys typed after it, each let go a few frames after the last: a
+//! cheat's sequence.
+inline std::string cheatSequence(std::initializer_list<const char*> keys)
+{
+	std::string script;
+	for (const auto& tap : CHEAT_GATE_TAPS)
+		script += "tap " + std::to_string(tap[0]) + " " + std::to_string(tap[1]) + "\nwait 4\n";
+	script += "wait 2\n";
+	for (const char* key : keys)
+		script += std::string("key ") + key + "\nwait 4\n";
+	return script;
+}
 
 //! The trousers of the first two characters of the character screen (each character dresses in its own
 //! colours), as the chase camera shows them.
