@@ -6,6 +6,7 @@
 
 #include "ScreenshotPixels.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -85,6 +86,31 @@ inline int count(const std::vector<bool>& flags)
 	for (bool f : flags)
 		n += f ? 1 : 0;
 	return n;
+}
+
+//! The topmost row of the colour on the picture's middle column; -1 when it is not there.
+inline int topOnTheMiddleColumn(const std::string& png, const int (&colour)[3])
+{
+	std::vector<std::pair<int, int>> column;
+	for (int y = 0; y < 320; ++y)
+		column.push_back({240, y});
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
+	for (size_t y = 0; y < pixels.size(); ++y)
+		if (pixels[y].near(colour[0], colour[1], colour[2], 24))
+			return int(y);
+	return -1;
+}
+
+//! The first character's skin and shirt, as the chase camera shows them.
+const int FIRST_SKATER_SKIN[3] = {230, 190, 150};
+const int FIRST_SKATER_SHIRT[3] = {200, 40, 40};
+
+//! The first character's topmost row on the middle column: its head, or its shirt where a trick's pose hides the
+//! head behind the board; -1 when neither is there.
+inline int skaterTop(const std::string& png)
+{
+	const int head = topOnTheMiddleColumn(png, FIRST_SKATER_SKIN), shirt = topOnTheMiddleColumn(png, FIRST_SKATER_SHIRT);
+	return head < 0 ? shirt : (shirt < 0 ? head : std::min(head, shirt));
 }
 
 //! The lowest row of the skater's trousers (`skater`) on the picture's middle column, where the chase camera

@@ -34,7 +34,8 @@ struct PartKind
 	std::vector<Part> parts;
 };
 
-// Decks trade speed for control; trucks turn or grind; wheels roll fast or grip.
+// Decks trade speed for control; trucks turn or grind (Pivot's loose trucks turn well but take pop and hang time
+// away); wheels roll fast or grip.
 const PartKind KINDS[] = {
 	{"SkateboardDeckLibrary.gmap", "SkateboardDeckPerformanceProfile.gmap", "_decks.gmap", "deck_",
 	 {{"Plank", 2, 2, 2, 2, 2, 2, 2, 2},
@@ -42,7 +43,7 @@ const PartKind KINDS[] = {
 	  {"Harbour", 2, 3, 4, 2, 3, 2, 3, 2},
 	  {"Comet", 4, 4, 4, 4, 3, 3, 3, 3}}},
 	{"SkateboardTruckLibrary.gmap", "SkateboardTruckPerformanceProfile.gmap", "_trucks.gmap", "truck_",
-	 {{"Steel", 2, 2, 2, 2, 2, 2, 2, 2}, {"Pivot", 2, 2, 2, 3, 4, 2, 2, 2}, {"Rail King", 2, 2, 2, 2, 2, 4, 3, 2}}},
+	 {{"Steel", 2, 2, 2, 2, 2, 2, 2, 2}, {"Pivot", -3, -3, 2, 3, 4, 2, 2, 2}, {"Rail King", 2, 2, 2, 2, 2, 4, 3, 2}}},
 	{"SkateboardWheelLibrary.gmap", "SkateboardWheelPerformanceProfile.gmap", "_wheels.gmap", "wheels_",
 	 {{"Street", 2, 2, 2, 2, 2, 2, 2, 2}, {"Hard 99", 2, 2, 4, 2, 2, 2, 2, 3}, {"Grip 78", 2, 2, 2, 2, 3, 2, 3, 4}}},
 };
