@@ -24,6 +24,7 @@
 #include "world/WorldDescriptor.h"
 #include "world/WorldFileList.h"
 #include "world/WorldSceneTools.h"
+#include "world/WorldTriggerObjectHost.h"
 
 #include "CEmptySceneNode.h"
 #include "IVideoDriver.h"
@@ -225,6 +226,9 @@ void WorldManager::CreateCameras()
 		return;
 	m_chaseCamera = new ChaseCamera(level);
 	m_animatedCamera = new AnimatedCamera(level, "./ANIM_CAMERA.bdae");
+	// Intended: the level is the trigger objects' host: left with the sound-only host, the caravan's scene never started its camera and its loop sound never saw the caravan's challenge.
+	m_triggerObjectHost = std::make_unique<WorldTriggerObjectHost>(*this);
+	AnimatedTriggerObject::SetHost(m_triggerObjectHost.get());
 	if (ReplayManager* replay = replayManager())
 		replay->Register(m_chaseCamera);
 	m_currentCamera = m_chaseCamera;
@@ -603,6 +607,8 @@ void WorldManager::Unload()
 	m_chaseCamera = nullptr;
 	delete m_animatedCamera;
 	m_animatedCamera = nullptr;
+	AnimatedTriggerObject::SetHost(nullptr);
+	m_triggerObjectHost.reset();
 	DeleteEffects();
 	m_currentCamera = nullptr;
 	delete m_leaveTutorialBox;

@@ -39,6 +39,7 @@ class GenericCamera;
 class ISoundManager;
 class ITargetable;
 class SimpleAnimatedWorldObject;
+class WorldTriggerObjectHost;
 class btBoxShape;
 class btBroadphaseInterface;
 class btBroadphasePair;
@@ -398,6 +399,8 @@ public:
 	int m_currentNumNPC = 0;
 	ChaseCamera* m_chaseCamera = nullptr;
 	AnimatedCamera* m_animatedCamera = nullptr;
+	//! The trigger objects' host while the level is loaded.
+	std::unique_ptr<WorldTriggerObjectHost> m_triggerObjectHost;
 	GenericCamera* m_currentCamera = nullptr; // not owning
 	bool m_isCutScenePlaying = false;
 	IWorldSkater* m_skater = nullptr;
