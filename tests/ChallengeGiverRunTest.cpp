@@ -318,6 +318,53 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CareerRideRun, ::testing::ValuesIn(CAREER_RIDES)
 
 namespace
 {
+//! The foreman's hi-vis green.
+const int FOREMAN[3] = {180, 240, 20};
+} // namespace
+
+// The caravan's trick list, the third giver's fourth challenge: a shuv-it where the skater stands at its start,
+// then a grind along the rail set in the floor by the caravan. Won, it plays the foreman's scene: the cut-scene
+// camera looks at the caravan's door, where the foreman steps out, while the challenge's clock waits; then the
+// chase camera is back, the challenge closes and the career holds it completed.
+TEST(ChallengeGiverRun, TheCaravanTrickListWonPlaysTheForemansSceneBeforeItsResult)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	const std::string folder = game.folder();
+	const std::string script = TO_THE_RAILS_GIVER + "shot " + folder + "/list.png\n" +
+	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP * 3) + "wait 20\n" + press(START_X, START_Y) +
+	                           "wait 90\nshot " + folder + "/running.png\n" + SHUV_IT + STICK_UP + "wait 12\nup\nwait 5\n" +
+	                           A_TAP + "wait 3\ndown 368 278 1\nwait 36\nup 1\n" + STICK_DOWN + "wait 60\nup\nwait 8\nshot " +
+	                           folder + "/scene.png\nwait 40\nshot " + folder + "/scene-later.png\nwait 70\nshot " + folder +
+	                           "/after.png\nwait 200\nshot " + folder + "/closed.png\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("caravan.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("closed.png"))) << game.log();
+	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
+
+	EXPECT_GT(white(game.path("list.png"), 66, 196, 300, 218), 10) << "the list's fourth row";
+	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the clock";
+	// The scene: the foreman out of the caravan's door, the skater not in the middle of the picture; the
+	// challenge's clock still up.
+	for (const char* shot : {"scene.png", "scene-later.png"})
+	{
+		EXPECT_GT(countNear(game.path(shot), 0, 0, 480, 320, FOREMAN[0], FOREMAN[1], FOREMAN[2], 30), 200)
+			<< "the foreman in " << shot;
+		EXPECT_LT(skaterFeet(game.path(shot), FIRST_SKATER), 0) << "no skater on the middle column of " << shot;
+		EXPECT_GT(white(game.path(shot), 8, 28, 60, 48), 5) << "the clock in " << shot;
+	}
+	// Then the chase camera again, behind the skater; the foreman gone in. The challenge closes.
+	EXPECT_GT(skaterFeet(game.path("after.png"), FIRST_SKATER), 160) << "the skater, followed by the camera";
+	EXPECT_EQ(countNear(game.path("after.png"), 0, 0, 480, 320, FOREMAN[0], FOREMAN[1], FOREMAN[2], 30), 0);
+	EXPECT_EQ(white(game.path("closed.png"), 8, 28, 60, 48), 0) << "no clock after the result";
+	EXPECT_EQ(completedChallenges(bytesOf(game.path(CAREER_RECORD))), std::vector<int>{10});
+}
+
+namespace
+{
 //! The orange text of the HUD's alert, point by point.
 std::vector<bool> alertInk(const std::string& png)
 {
