@@ -21,7 +21,7 @@ const int HARBOUR[3] = {40, 110, 200};
 const int PLANK[3] = {150, 100, 50};
 const int SUNRISE[3] = {240, 150, 40};
 const int RAIL_KING[3] = {230, 200, 40};
-//! Pivot, the trucks that turn well and take away jump height and hang time.
+//! Pivot, the loose trucks, which add no jump height and no hang time.
 const int PIVOT[3] = {210, 60, 60};
 
 //! A finger dragged leftwards across the carousel: it turns one part on.
@@ -128,6 +128,11 @@ TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRun
 		"wait 270\n" +
 		ollie(game, "before", before) +
 		"down 456 24\nwait 3\nup\nwait 30      # the HUD's pause button\n"
+		"tap 240 181         # statistics\n"
+		"wait 30\n"
+		"shot " + game.path("stats-before.png") + "\n"
+		"tap 240 291         # back\n"
+		"wait 10\n"
 		"tap 240 135         # equipment\n"
 		"wait 30\n"
 		"shot " + game.path("pause-deck1.png") + "\n" + SWIPE +
@@ -137,6 +142,11 @@ TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRun
 		"shot " + game.path("pause-trucks.png") + "\n"
 		"tap 395 271         # back: the choice is kept\n"
 		"wait 30\n"
+		"tap 240 181         # statistics\n"
+		"wait 30\n"
+		"shot " + game.path("stats-after.png") + "\n"
+		"tap 240 291         # back\n"
+		"wait 10\n"
 		"tap 240 46          # resume\n"
 		"wait 30\n" +
 		ollie(game, "after", after) +
@@ -169,12 +179,29 @@ TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRun
 	ASSERT_EQ(record.size(), 492u);
 	EXPECT_EQ(record[420], 2) << "the deck chosen";
 	EXPECT_EQ(record[424], 2) << "the trucks chosen";
-	// Pivot takes three stars of jump height and three of hang time away, which Plank, Rail King and the wheels
-	// left at the most: the same ollie rises less high and comes down sooner.
+	// Sunrise and Pivot add no stars of jump height and hang time, where Plank and Rail King added two each: the
+	// sums fall from the top of their range, and the same ollie rises less high and comes down sooner.
 	const std::pair<int, int> high = flight(game.path("before-stand.png"), before),
 	                          low = flight(game.path("after-stand.png"), after);
 	EXPECT_GT(high.second, 0) << "the first ollie left the ground";
 	EXPECT_GT(low.second, 0) << "the second too";
 	EXPECT_GE(low.first, high.first + 6) << "lower: its top reached rows " << low.first << " and " << high.first;
 	EXPECT_LT(low.second, high.second) << "shorter";
+
+	// The statistics before and after: every row full with Plank, Rail King and the wheels, so the sum under the
+	// rows marks the first; with Sunrise and Pivot the jump and hang time rows lose three stars each, and the
+	// marker points at the first full row left, the speed's. The sum's words change with it.
+	const int MARKER[3] = {60, 220, 240};
+	auto markerAtRow = [&](const std::string& png, int row) {
+		return countNear(png, 150, 20 + 30 * row, 156, 36 + 30 * row, MARKER[0], MARKER[1], MARKER[2], 20);
+	};
+	EXPECT_GT(markerAtRow(game.path("stats-before.png"), 0), 5) << "the jump's row marked";
+	EXPECT_EQ(markerAtRow(game.path("stats-before.png"), 2), 0);
+	EXPECT_GT(markerAtRow(game.path("stats-after.png"), 2), 5) << "the speed's row marked";
+	EXPECT_EQ(markerAtRow(game.path("stats-after.png"), 0), 0);
+	const std::vector<bool> sumBefore = whiteAt(game.path("stats-before.png"), grid(160, 250, 470, 272)),
+	                        sumAfter = whiteAt(game.path("stats-after.png"), grid(160, 250, 470, 272));
+	EXPECT_GT(count(sumBefore), 20) << "the sum under the rows";
+	EXPECT_GT(count(sumAfter), 20);
+	EXPECT_NE(sumBefore, sumAfter) << "its words changed";
 }
