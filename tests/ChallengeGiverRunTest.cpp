@@ -159,11 +159,6 @@ namespace
 const char* const CAREER_RECORD = "tatooguy.sav";
 const size_t FIRST_CHALLENGE_BYTE = 433;
 
-std::string bytesOf(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 //! The challenges the record holds completed.
 std::vector<int> completedChallenges(const std::string& record)
@@ -374,13 +369,6 @@ std::vector<bool> alertInk(const std::string& png)
 	return ink;
 }
 
-int32_t int32At(const std::string& bytes, size_t at)
-{
-	int32_t value = 0;
-	for (int i = 3; i >= 0; --i)
-		value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
-	return value;
-}
 } // namespace
 
 // The cheat gate opened during the first giver's high score: "Win challenge" (up, up, down, A) wins it at once,

@@ -110,19 +110,7 @@ double sameView(const std::string& a, const std::string& b)
 	return double(same) / double(first.size());
 }
 
-std::string bytesOf(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
-int32_t int32At(const std::string& bytes, size_t at)
-{
-	int32_t value = 0;
-	for (int i = 3; i >= 0; --i)
-		value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
-	return value;
-}
 } // namespace
 
 TEST(FreeRideLaneRun, PickupBarrierAndRailInTheLaneThenTheReplayAndUnlockCheats)

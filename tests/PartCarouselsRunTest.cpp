@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,11 +95,6 @@ int tail(const std::string& png, const int (&rgb)[3])
 	return countNear(png, 225, 214, 256, 234, rgb[0], rgb[1], rgb[2], 16);
 }
 
-std::string bytesOf(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 } // namespace
 
 TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRunAreRidden)

@@ -402,12 +402,8 @@ std::vector<uint8_t> caravanModel()
 //! 10 plays the foreman's scene.
 std::vector<uint8_t> pipeGameplayMap()
 {
-	fixtures::ObjectMapWriter::Trigger caravan;
-	caravan.type = DEMO_TRIGGER_TYPE;
-	caravan.name = "caravan";
-	caravan.mesh = caravan.anim = "./caravan.bdae";
-	caravan.position = {static_cast<int32_t>((CARAVAN_BODY.min.x + CARAVAN_BODY.max.x) / 2),
-	                    static_cast<int32_t>((CARAVAN_BODY.min.y + CARAVAN_BODY.max.y) / 2), 0};
+	fixtures::ObjectMapWriter::Trigger caravan = demoTrigger("caravan", (CARAVAN_BODY.min.x + CARAVAN_BODY.max.x) / 2,
+	                                                         (CARAVAN_BODY.min.y + CARAVAN_BODY.max.y) / 2);
 	caravan.animEnter = FOREMAN_SCENE;
 	caravan.animOut = "caravan_idle";
 	caravan.boundingPos1 = {CARAVAN_BODY.min.x - 50, CARAVAN_BODY.min.y - 50, 0};

@@ -60,11 +60,7 @@ std::vector<uint8_t> barrierModel()
 //! The street's gameplay map: the barrier, its trigger box from 350 short of the arm to just past it.
 std::vector<uint8_t> streetGameplayMap()
 {
-	fixtures::ObjectMapWriter::Trigger barrier;
-	barrier.type = DEMO_TRIGGER_TYPE;
-	barrier.name = "barrier";
-	barrier.mesh = barrier.anim = "./barrier.bdae";
-	barrier.position = {static_cast<int32_t>(FREE_RIDE_LANE_X), static_cast<int32_t>(FREE_RIDE_BARRIER_Y), 0};
+	fixtures::ObjectMapWriter::Trigger barrier = demoTrigger("barrier", FREE_RIDE_LANE_X, FREE_RIDE_BARRIER_Y);
 	barrier.animEnter = "barrier_lift";
 	barrier.animIn = "barrier_up";
 	barrier.animLeave = "barrier_lower";
