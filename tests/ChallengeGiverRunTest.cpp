@@ -211,6 +211,10 @@ const std::string TO_THE_MEGA_RAMP_GIVER = turnedAndPushedOff(69, 3);
 //! bowl and the lip king's giver's zone.
 const std::string TO_THE_BOWL_GIVER = turnedAndPushedOffOnly(21, 4, LEFT) + "wait 22\ndown 90 230\nwait 1\n" +
                                       stickSide(RIGHT, true) + "wait 40\nup\nwait 200\n";
+//! Its mirror: 30 degrees east of north, past the east end of the street's run-out, then steered left, into the
+//! bowl's east half and the zone of the giver of the king, the caravan's trick list and the cans.
+const std::string TO_THE_BOWLS_EAST_GIVER = turnedAndPushedOffOnly(21, 4, RIGHT) + "wait 22\ndown 90 230\nwait 1\n" +
+                                            stickSide(LEFT, true) + "wait 40\nup\nwait 200\n";
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
 //! On a rail with B held, the stick down from the middle of the grind: the skater brakes to a stop as it rolls
 //! off the rail's end. Then a short push rolls it on.
@@ -317,7 +321,7 @@ namespace
 const int FOREMAN[3] = {180, 240, 20};
 } // namespace
 
-// The caravan's trick list, the third giver's fourth challenge: a shuv-it where the skater stands at its start,
+// The caravan's trick list, the second row of the bowl's east giver: a shuv-it where the skater stands at its start,
 // then a grind along the rail set in the floor by the caravan. Won, it plays the foreman's scene: the cut-scene
 // camera looks at the caravan's door, where the foreman steps out, while the challenge's clock waits; then the
 // chase camera is back, the challenge closes and the career holds it completed.
@@ -329,8 +333,8 @@ TEST(ChallengeGiverRun, TheCaravanTrickListWonPlaysTheForemansSceneBeforeItsResu
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	const std::string folder = game.folder();
-	const std::string script = TO_THE_RAILS_GIVER + "shot " + folder + "/list.png\n" +
-	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP * 3) + "wait 20\n" + press(START_X, START_Y) +
+	const std::string script = TO_THE_BOWLS_EAST_GIVER + "shot " + folder + "/list.png\n" +
+	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP) + "wait 20\n" + press(START_X, START_Y) +
 	                           "wait 90\nshot " + folder + "/running.png\n" + SHUV_IT + STICK_UP + "wait 12\nup\nwait 5\n" +
 	                           A_TAP + "wait 3\ndown 368 278 1\nwait 36\nup 1\n" + STICK_DOWN + "wait 60\nup\nwait 8\nshot " +
 	                           folder + "/scene.png\nwait 40\nshot " + folder + "/scene-later.png\nwait 70\nshot " + folder +
@@ -340,7 +344,7 @@ TEST(ChallengeGiverRun, TheCaravanTrickListWonPlaysTheForemansSceneBeforeItsResu
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("closed.png"))) << game.log();
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
 
-	EXPECT_GT(white(game.path("list.png"), 66, 196, 300, 218), 10) << "the list's fourth row";
+	EXPECT_GT(white(game.path("list.png"), 66, 152, 300, 174), 10) << "the list's third row";
 	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the clock";
 	// The scene: the foreman out of the caravan's door, the skater not in the middle of the picture; the
 	// challenge's clock still up.

@@ -1,4 +1,4 @@
-// The park's career: nine challenge givers, four in the street, four in the pipe and one in the bowl (the world
+// The park's career: ten challenge givers, four in the street, four in the pipe and two in the bowl (the world
 // places at most four givers' effects in an area), between them offering a challenge of every kind, and beside
 // each the place where its challenges are played. A giver's zone carries the id of the giver's first challenge
 // (the skater finds the giver from it, and the giver's list in "PlayerChallengeSlowDown.graphml" is chosen by
@@ -64,10 +64,13 @@ const Giver STREET_GIVERS[] = {
 };
 //! The bowl's floor, below the street's.
 const float BOWL_FLOOR = -180;
-// The bowl's giver: the lip king, in the bowl's west half, where a skater who passed west of the street's
-// run-out and dropped into the bowl from the west end of its south side rolls in.
+// The bowl's givers: the lip king, in the bowl's west half, where a skater who passed west of the street's
+// run-out and dropped into the bowl from the west end of its south side rolls in; and, its mirror in the east
+// half, the king, the caravan's trick list and the cans of the third list (the pipe has its four already; a
+// challenge taken here is played where its start point stands).
 const Giver BOWL_GIVERS[] = {
 	{8, 28, 7, -430, 2700, {{-760, 2600, BOWL_FLOOR}, {-480, 2850, BOWL_FLOOR + 300}}, BOWL_FLOOR},
+	{5, 9, 2, 430, 2700, {{480, 2600, BOWL_FLOOR}, {760, 2850, BOWL_FLOOR + 300}}, BOWL_FLOOR},
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
 // list; the high score and the mega ramp. The first two stand at the south end of their lanes, the lanes

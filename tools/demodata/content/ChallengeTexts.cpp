@@ -24,7 +24,7 @@ const Entries CHALLENGE_TEXTS = {
     {21, "Grind the rail through the valve."}, {24, "Flying bullet"},
     {25, "Reach the target in the pipe's far corner within 20 seconds."}, {29, "Trick list"}, {35, "Collect the cans"},
     {36, "Pick up the three cans by the rail within 30 seconds."}, {40, "King of the rail"},
-    {44, "Trick list"}, {45, "Land a shuv-it, then grind along the caravan, within 30 seconds."}, {50, "Collect the cans"}, {55, "Nose manual run"},
+    {41, "Score 300 points in one grind of a rail."}, {44, "Trick list"}, {45, "Land a shuv-it, then grind along the caravan, within 30 seconds."}, {50, "Collect the cans"}, {51, "Pick up three cans within 30 seconds."}, {55, "Nose manual run"},
     {56, "Hold a nose manual along the belt, from one end to the other."}, {59, "Lap of the park"},
     {64, "Melon transfer"}, {68, "Trick list"}, {74, "High score"}, {79, "Trick list"}, {85, "Flying bullet"},
     {90, "Collect the cans"}, {95, "High score"}, {100, "King of the rail"},
