@@ -53,11 +53,11 @@ const std::vector<unsigned char>& source_data()
 
 //! Inflates input through the file layer in reads of out's size, appending every byte read to whole when it is
 //! not null; the count read.
-int read_through_file_layer(swf::zlib_adapter::inflation mode, std::vector<unsigned char>& input,
-                            std::vector<unsigned char>& out, std::vector<unsigned char>* whole)
+int read_through_file_layer(std::vector<unsigned char>& input, std::vector<unsigned char>& out,
+                            std::vector<unsigned char>* whole)
 {
 	swf::rt_file file(swf::rt_file::memory_buffer, int(input.size()), input.data());
-	std::unique_ptr<swf::rt_file> inflater(swf::zlib_adapter::make_inflater(&file, mode));
+	std::unique_ptr<swf::rt_file> inflater(swf::zlib_adapter::make_inflater(&file));
 	int total = 0;
 	for (int count; (count = inflater->read_bytes(out.data(), int(out.size()))) > 0;)
 	{
@@ -68,34 +68,25 @@ int read_through_file_layer(swf::zlib_adapter::inflation mode, std::vector<unsig
 	return total;
 }
 
-//! Reads of the first argument's size; the second 1 inflates on a worker ahead of the reads, which then
-//! only copy: the pace of a reader that does nothing else. Each iteration also inflates the same data with
-//! plain zlib in one call; ours_per_peer is the wall time ratio, cpu_ours_per_peer the process CPU time's,
-//! the worker's included. The bytes read must be the plain inflation's.
+//! Reads of the argument's size. Each iteration also inflates the same data with plain zlib in one call;
+//! ours_per_peer is the wall time ratio, cpu_ours_per_peer the process CPU time's. The bytes read must be the
+//! plain inflation's.
 void InflateThroughFileLayer(benchmark::State& state)
 {
 	std::vector<unsigned char> out(size_t(state.range(0)));
-	const swf::zlib_adapter::inflation mode =
-		state.range(1) != 0 ? swf::zlib_adapter::inflation::read_ahead : swf::zlib_adapter::inflation::on_reader_thread;
 	// The file layer reads a file in memory that it could write to: a copy of its own.
 	std::vector<unsigned char> input = compressed_data();
 	std::vector<unsigned char> whole;
-	if (read_through_file_layer(mode, input, out, &whole) != k_source_size || whole != source_data())
+	if (read_through_file_layer(input, out, &whole) != k_source_size || whole != source_data())
 		return state.SkipWithError("the file layer's bytes are not zlib's");
 	std::vector<unsigned char> plain(k_source_size);
 	compareWithPeer(
-		state, [&] { return read_through_file_layer(mode, input, out, nullptr) == k_source_size; },
+		state, [&] { return read_through_file_layer(input, out, nullptr) == k_source_size; },
 		[&] {
 			uLongf size = k_source_size;
 			return uncompress(plain.data(), &size, input.data(), uLong(input.size())) == Z_OK && size == uLongf(k_source_size);
 		});
 	state.SetBytesProcessed(state.iterations() * k_source_size);
 }
-BENCHMARK(InflateThroughFileLayer)
-	->Args({4, 0})
-	->Args({4096, 0})
-	->Args({131072, 0})
-	->Args({4096, 1})
-	->Args({131072, 1})
-	->UseRealTime();
+BENCHMARK(InflateThroughFileLayer)->Arg(4)->Arg(4096)->Arg(131072)->UseRealTime();
 } // namespace

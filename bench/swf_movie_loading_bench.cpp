@@ -243,23 +243,3 @@ void LoadShapeMovie50MBAgainst10MB(benchmark::State& state)
 }
 BENCHMARK(LoadShapeMovie50MBAgainst10MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-//! The same mix at a fraction of its size, inflated on the reading thread (second argument 0) or read
-//! ahead on a worker (1): whether the worker pays for itself at any size (the main thread's CPU column leaves
-//! the worker's out).
-void LoadSmallerCompressedMovieEachWay(benchmark::State& state)
-{
-	const int parts = int(state.range(0));
-	const std::vector<uint8_t>& file = compressed_movie(k_frames / parts, k_image_tags / parts);
-	swf::ensure_loaders_registered();
-	for (auto _ : state)
-	{
-		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-		movie->set_read_ahead_min_bytes(state.range(1) != 0 ? 0 : INT64_MAX);
-		movie->read(new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data())));
-		benchmark::DoNotOptimize(movie->get_loading_frame());
-	}
-	state.counters["body_bytes"] = double(file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24) - 8;
-}
-BENCHMARK(LoadSmallerCompressedMovieEachWay)
-	->ArgsProduct({{30, 15, 10, 6, 5, 3, 2, 1}, {0, 1}})
-	->Unit(benchmark::kMicrosecond);

@@ -175,11 +175,6 @@ namespace
 const char* const CAREER_RECORD = "tatooguy.sav";
 const size_t FIRST_CHALLENGE_BYTE = 433;
 
-std::string bytesOf(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 //! The challenges the record holds completed.
 std::vector<int> completedChallenges(const std::string& record)
@@ -331,6 +326,69 @@ TEST_P(CareerRideRun, TheChallengeRiddenFromItsStartIsWonAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CareerRideRun, ::testing::ValuesIn(CAREER_RIDES),
                          [](const ::testing::TestParamInfo<CareerRide>& info) { return std::string(info.param.name); });
+
+namespace
+{
+//! The orange text of the HUD's alert, point by point.
+std::vector<bool> alertInk(const std::string& png)
+{
+	std::vector<bool> ink;
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(40, 128, 440, 180)))
+		ink.push_back(p.near(255, 120, 60, 60));
+	return ink;
+}
+
+} // namespace
+
+// The cheat gate opened during the first giver's high score: "Win challenge" (up, up, down, A) wins it at once,
+// with its reward; "Unlock Generic Characters" (left, right, left, B) unlocks Ryan and Jenny in the profile; "Show
+// outro" (up, up, down, B) plays the outro and records it shown. Each says so in the HUD's alert.
+TEST(ChallengeGiverRun, TheCheatsWinTheChallengeUnlockTheGenericCharactersAndShowTheOutro)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+	const std::string before = bytesOf(game.path(CAREER_RECORD)), profileBefore = bytesOf(game.path("gameprofile.sav"));
+	ASSERT_EQ(before.size(), 492u);
+	ASSERT_EQ(profileBefore.size(), 500u);
+	EXPECT_EQ(before[480], 0) << "no outro shown yet";
+	EXPECT_EQ(int32At(profileBefore, 484), 0) << "Ryan locked";
+
+	const std::string folder = game.folder();
+	const std::string script = TO_THE_FIRST_GIVER + press(FIRST_ROW_X, FIRST_ROW_Y) + "wait 20\n" + press(START_X, START_Y) +
+	                           "wait 90\nshot " + folder + "/running.png\n" + cheatSequence({"w", "w", "s", "l"}) +
+	                           "wait 2\nshot " + folder + "/alert-win.png\nwait 40\nshot " + folder + "/reward.png\nwait 300\n" +
+	                           cheatSequence({"a", "d", "a", "k"}) + "wait 2\nshot " + folder + "/alert-generic.png\nwait 100\n" +
+	                           cheatSequence({"w", "w", "s", "k"}) + "wait 2\nshot " + folder + "/alert-outro.png\nwait 150\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("cheats.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("alert-outro.png"))) << game.log();
+	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
+
+	// Each cheat's alert, its own words.
+	const std::vector<bool> win = alertInk(game.path("alert-win.png")), generic = alertInk(game.path("alert-generic.png")),
+	                        outro = alertInk(game.path("alert-outro.png"));
+	for (const std::vector<bool>* alert : {&win, &generic, &outro})
+		EXPECT_GT(count(*alert), 20) << "an alert";
+	EXPECT_NE(win, generic);
+	EXPECT_NE(win, outro);
+	EXPECT_NE(generic, outro);
+
+	// The high score, its clock running, won with no trick done: the reward pop-up names the deck it earns, and
+	// the record holds it completed.
+	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the clock";
+	EXPECT_GT(yellow(game.path("reward.png"), 100, 44, 380, 66), 10) << "the reward's heading";
+	EXPECT_GT(white(game.path("reward.png"), 100, 74, 380, 96), 10) << "the deck's line";
+	const std::string record = bytesOf(game.path(CAREER_RECORD)), profile = bytesOf(game.path("gameprofile.sav"));
+	EXPECT_EQ(completedChallenges(record), std::vector<int>{1});
+	// The outro shown, and both generic characters unlocked.
+	ASSERT_EQ(record.size(), 492u);
+	EXPECT_NE(record[480], 0) << "the outro shown";
+	ASSERT_EQ(profile.size(), 500u);
+	EXPECT_EQ(int32At(profile, 484), 2) << "Ryan unlocked";
+	EXPECT_EQ(int32At(profile, 492), 2) << "Jenny unlocked";
+}
 
 namespace
 {

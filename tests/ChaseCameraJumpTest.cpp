@@ -7,37 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
-
-namespace
-{
-const int SKIN[3] = {230, 190, 150};
-const int SHIRT[3] = {200, 40, 40};
-
-//! The topmost row of the colour on the middle column; -1 when it is not there.
-int topOf(const std::string& png, const int (&colour)[3])
-{
-	std::vector<std::pair<int, int>> column;
-	for (int y = 0; y < 320; ++y)
-		column.push_back({240, y});
-	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
-	for (size_t y = 0; y < pixels.size(); ++y)
-		if (pixels[y].near(colour[0], colour[1], colour[2], 24))
-			return int(y);
-	return -1;
-}
-
-//! The skater's topmost row on the middle column: its head, or its shirt where a trick's pose hides the head
-//! behind the board; -1 when neither is there.
-int skaterTop(const std::string& png)
-{
-	const int head = topOf(png, SKIN), shirt = topOf(png, SHIRT);
-	return head < 0 ? shirt : (shirt < 0 ? head : std::min(head, shirt));
-}
-} // namespace
 
 TEST(ChaseCameraJump, TheSkaterStaysInTheFrameThroughAnOllie)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -57,6 +58,22 @@ inline std::string withoutAccelerometer(const std::string& log)
 		if (line.find("Accelerometer: joystick 0 cannot be opened") == std::string::npos)
 			kept += line + "\n";
 	return kept;
+}
+
+//! A file's bytes (a saved record), empty when it cannot be read.
+inline std::string bytesOf(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+//! The little-endian 32-bit number at `at` of a saved record's bytes.
+inline int32_t int32At(const std::string& bytes, size_t at)
+{
+	int32_t value = 0;
+	for (int i = 3; i >= 0; --i)
+		value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+	return value;
 }
 
 class DemoDataGame

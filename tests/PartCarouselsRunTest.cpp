@@ -1,6 +1,7 @@
 // The equipment carousels in the real game, in the main menu and in the pause menu: each part turned to the
 // front shows its own picture (its texture on the board, seen from above), its own name under the carousel and
-// its ratings under the name.
+// its ratings under the name. Parts chosen in the pause menu mid-run are ridden when the run resumes: the board
+// wears them and the skater jumps with their ratings.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -18,6 +19,8 @@ const int HARBOUR[3] = {40, 110, 200};
 const int PLANK[3] = {150, 100, 50};
 const int SUNRISE[3] = {240, 150, 40};
 const int RAIL_KING[3] = {230, 200, 40};
+//! Pivot, the loose trucks, which add no jump height and no hang time.
+const int PIVOT[3] = {210, 60, 60};
 
 //! A finger dragged leftwards across the carousel: it turns one part on.
 const char* const SWIPE = "down 330 160\nwait 2\nmove 300 160\nwait 2\nmove 270 160\nwait 2\nmove 240 160\nwait 2\nup\n"
@@ -58,12 +61,47 @@ void expectTwoParts(const std::string& first, const int (&firstColour)[3], const
 	EXPECT_NE(ink(first, name), ink(second, name)) << "each part its own name";
 	EXPECT_NE(ink(first, ratings), ink(second, ratings)) << "each part its own ratings";
 }
+//! An ollie on L where the skater stands, a shot every other frame from its take-off: `tag` names them.
+std::string ollie(const DemoDataGame& game, const std::string& tag, std::vector<std::string>& shots)
+{
+	std::string script = "shot " + game.path(tag + "-stand.png") + "\nkeydown l\nwait 3\nkeyup l\n";
+	for (int i = 0; i < 16; ++i)
+	{
+		shots.push_back(game.path(tag + "-air" + std::to_string(i) + ".png"));
+		script += "wait 2\nshot " + shots.back() + "\n";
+	}
+	return script + "wait 30\n";
+}
+
+//! The highest the skater's top reaches over the shots (the smallest row), and in how many of them it is
+//! off the ground (above its standing row).
+std::pair<int, int> flight(const std::string& standing, const std::vector<std::string>& shots)
+{
+	const int stand = skaterTop(standing);
+	int highest = stand, airborne = 0;
+	for (const std::string& shot : shots)
+	{
+		const int top = skaterTop(shot);
+		if (top >= 0 && top < highest)
+			highest = top;
+		airborne += top >= 0 && top < stand - 4 ? 1 : 0;
+	}
+	return {highest, airborne};
+}
+
+//! The points of the deck's tail, behind the skater's feet, in a colour.
+int tail(const std::string& png, const int (&rgb)[3])
+{
+	return countNear(png, 225, 214, 256, 234, rgb[0], rgb[1], rgb[2], 16);
+}
+
 } // namespace
 
-TEST(PartCarouselsRun, EachPartShowsItsOwnPictureNameAndRatingsInTheMainMenuAndThePauseMenu)
+TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRunAreRidden)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
+	std::vector<std::string> before, after;
 	const std::string script =
 		"wait 200\n"
 		"tap 240 118         # free ride\n"
@@ -80,12 +118,31 @@ TEST(PartCarouselsRun, EachPartShowsItsOwnPictureNameAndRatingsInTheMainMenuAndT
 		"tap 400 288         # back to the character, then start\n"
 		"wait 10\n"
 		"tap 400 288\n"
-		"wait 270\n"
+		"wait 270\n" +
+		ollie(game, "before", before) +
 		"down 456 24\nwait 3\nup\nwait 30      # the HUD's pause button\n"
+		"tap 240 181         # statistics\n"
+		"wait 30\n"
+		"shot " + game.path("stats-before.png") + "\n"
+		"tap 240 291         # back\n"
+		"wait 10\n"
 		"tap 240 135         # equipment\n"
 		"wait 30\n"
 		"shot " + game.path("pause-deck1.png") + "\n" + SWIPE +
 		"shot " + game.path("pause-deck2.png") + "\n"
+		"tap 240 36          # trucks: Rail King, turned on past Steel to Pivot\n"
+		"wait 30\n" + SWIPE + SWIPE +
+		"shot " + game.path("pause-trucks.png") + "\n"
+		"tap 395 271         # back: the choice is kept\n"
+		"wait 30\n"
+		"tap 240 181         # statistics\n"
+		"wait 30\n"
+		"shot " + game.path("stats-after.png") + "\n"
+		"tap 240 291         # back\n"
+		"wait 10\n"
+		"tap 240 46          # resume\n"
+		"wait 30\n" +
+		ollie(game, "after", after) +
 		"quit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("parts.txt", script)));
@@ -98,7 +155,46 @@ TEST(PartCarouselsRun, EachPartShowsItsOwnPictureNameAndRatingsInTheMainMenuAndT
 	               {5, 243, 475, 270});
 	EXPECT_GT(countNear(game.path("menu-trucks.png"), 200, 155, 250, 170, RAIL_KING[0], RAIL_KING[1], RAIL_KING[2], 12), 20)
 		<< "the trucks on the board turned over";
-	// The pause menu of the run started with Plank: Plank in front, then Sunrise.
+	// The pause menu of the run started with Plank: Plank in front, then Sunrise; then Pivot's trucks.
 	expectTwoParts(game.path("pause-deck1.png"), PLANK, game.path("pause-deck2.png"), SUNRISE, {20, 196, 460, 218},
 	               {5, 220, 475, 250});
+	EXPECT_GT(countNear(game.path("pause-trucks.png"), 200, 140, 280, 170, PIVOT[0], PIVOT[1], PIVOT[2], 20), 20)
+		<< "Pivot's trucks in front";
+
+	// Resumed, the skater rides the board it was given: Sunrise's tail behind its feet where Plank's was; the
+	// record saved with Sunrise (third of the character's decks) and Pivot (third of its trucks).
+	EXPECT_GT(tail(game.path("before-stand.png"), PLANK), 10) << "Plank's tail";
+	EXPECT_EQ(tail(game.path("before-stand.png"), SUNRISE), 0);
+	const int sunrise = tail(game.path("after-stand.png"), SUNRISE), plank = tail(game.path("after-stand.png"), PLANK);
+	EXPECT_GT(sunrise, 10) << "Sunrise's tail";
+	EXPECT_GT(sunrise, 2 * plank) << "mostly Sunrise's";
+	const std::string record = bytesOf(game.path("tatooguy.sav"));
+	ASSERT_EQ(record.size(), 492u);
+	EXPECT_EQ(record[420], 2) << "the deck chosen";
+	EXPECT_EQ(record[424], 2) << "the trucks chosen";
+	// Sunrise and Pivot add no stars of jump height and hang time, where Plank and Rail King added two each: the
+	// sums fall from the top of their range, and the same ollie rises less high and comes down sooner.
+	const std::pair<int, int> high = flight(game.path("before-stand.png"), before),
+	                          low = flight(game.path("after-stand.png"), after);
+	EXPECT_GT(high.second, 0) << "the first ollie left the ground";
+	EXPECT_GT(low.second, 0) << "the second too";
+	EXPECT_GE(low.first, high.first + 6) << "lower: its top reached rows " << low.first << " and " << high.first;
+	EXPECT_LT(low.second, high.second) << "shorter";
+
+	// The statistics before and after: every row full with Plank, Rail King and the wheels, so the sum under the
+	// rows marks the first; with Sunrise and Pivot the jump and hang time rows lose three stars each, and the
+	// marker points at the first full row left, the speed's. The sum's words change with it.
+	const int MARKER[3] = {60, 220, 240};
+	auto markerAtRow = [&](const std::string& png, int row) {
+		return countNear(png, 150, 20 + 30 * row, 156, 36 + 30 * row, MARKER[0], MARKER[1], MARKER[2], 20);
+	};
+	EXPECT_GT(markerAtRow(game.path("stats-before.png"), 0), 5) << "the jump's row marked";
+	EXPECT_EQ(markerAtRow(game.path("stats-before.png"), 2), 0);
+	EXPECT_GT(markerAtRow(game.path("stats-after.png"), 2), 5) << "the speed's row marked";
+	EXPECT_EQ(markerAtRow(game.path("stats-after.png"), 0), 0);
+	const std::vector<bool> sumBefore = whiteAt(game.path("stats-before.png"), grid(160, 250, 470, 272)),
+	                        sumAfter = whiteAt(game.path("stats-after.png"), grid(160, 250, 470, 272));
+	EXPECT_GT(count(sumBefore), 20) << "the sum under the rows";
+	EXPECT_GT(count(sumAfter), 20);
+	EXPECT_NE(sumBefore, sumAfter) << "its words changed";
 }

@@ -1,5 +1,5 @@
 // The pause menu's statistics screen in the real game: each of its eight rows of stars has its statistic's name
-// written at its left.
+// written at its left, and the menu's script writes their sum under them and marks the best row.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -33,4 +33,9 @@ TEST(PauseStatistics, EachRowOfStarsIsLabelledWithItsStatistic)
 	EXPECT_NE(names[0], names[2]) << "jump height and speed";
 	EXPECT_NE(names[6], names[7]) << "lip and manual balance";
 	EXPECT_EQ(count(whiteAt(shot, grid(8, 256, 130, 300))), 0) << "no ninth name";
+	// Under the rows the menu's script writes their sum; every row is full, so the marker left of the stars
+	// points at the first.
+	EXPECT_GT(count(whiteAt(shot, grid(160, 250, 470, 272))), 20) << "the sum";
+	EXPECT_GT(countNear(shot, 150, 20, 156, 36, 60, 220, 240, 20), 5) << "the first row marked";
+	EXPECT_EQ(countNear(shot, 150, 50, 156, 260, 60, 220, 240, 20), 0) << "and no other";
 }

@@ -6,6 +6,8 @@
 
 #include "ScreenshotPixels.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,22 @@ const char* const LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 
                                        "wait 300            # stopped by the run-out\n"
                                        "down 90 230\nwait 1\nmove 90 190\nwait 100\nup\nwait 10\n"
                                        "down 200 196\nwait 3\nup\n";
+
+//! The cheat gate: the four corners of the screen tapped in this order, clockwise from the top left, each where
+//! no button of the HUD lies.
+const int CHEAT_GATE_TAPS[4][2] = {{5, 5}, {470, 55}, {475, 315}, {5, 315}};
+//! The gate's taps a few frames apart, and the keys typed after it, each let go a few frames after the last: a
+//! cheat's sequence.
+inline std::string cheatSequence(std::initializer_list<const char*> keys)
+{
+	std::string script;
+	for (const auto& tap : CHEAT_GATE_TAPS)
+		script += "tap " + std::to_string(tap[0]) + " " + std::to_string(tap[1]) + "\nwait 4\n";
+	script += "wait 2\n";
+	for (const char* key : keys)
+		script += std::string("key ") + key + "\nwait 4\n";
+	return script;
+}
 
 //! The trousers of the first two characters of the character screen (each character dresses in its own
 //! colours), as the chase camera shows them.
@@ -80,6 +98,31 @@ inline int count(const std::vector<bool>& flags)
 	for (bool f : flags)
 		n += f ? 1 : 0;
 	return n;
+}
+
+//! The topmost row of the colour on the picture's middle column; -1 when it is not there.
+inline int topOnTheMiddleColumn(const std::string& png, const int (&colour)[3])
+{
+	std::vector<std::pair<int, int>> column;
+	for (int y = 0; y < 320; ++y)
+		column.push_back({240, y});
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, column);
+	for (size_t y = 0; y < pixels.size(); ++y)
+		if (pixels[y].near(colour[0], colour[1], colour[2], 24))
+			return int(y);
+	return -1;
+}
+
+//! The first character's skin and shirt, as the chase camera shows them.
+const int FIRST_SKATER_SKIN[3] = {230, 190, 150};
+const int FIRST_SKATER_SHIRT[3] = {200, 40, 40};
+
+//! The first character's topmost row on the middle column: its head, or its shirt where a trick's pose hides the
+//! head behind the board; -1 when neither is there.
+inline int skaterTop(const std::string& png)
+{
+	const int head = topOnTheMiddleColumn(png, FIRST_SKATER_SKIN), shirt = topOnTheMiddleColumn(png, FIRST_SKATER_SHIRT);
+	return head < 0 ? shirt : (shirt < 0 ? head : std::min(head, shirt));
 }
 
 //! The lowest row of the skater's trousers (`skater`) on the picture's middle column, where the chase camera

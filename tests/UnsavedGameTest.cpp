@@ -14,12 +14,6 @@
 
 namespace
 {
-std::string bytesOf(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 size_t occurrences(const std::string& text, const std::string& part)
 {
 	size_t n = 0;

@@ -3,8 +3,14 @@
 
 #include "cheats/CheatManager.h"
 #include "controls/CControlManager.h"
+#include "controls/COnFootControlHandler.h"
 
 #include <cstdio>
+
+namespace
+{
+using Handler = COnFootControlHandler;
+}
 
 Cheat::Cheat() = default;
 
@@ -43,17 +49,17 @@ bool Cheat::Update(double)
 	const CControlManager* keys = m_manager ? m_manager->Controls() : nullptr;
 	if (!keys)
 		return true;
-	// Only the first released key in this order counts in a step.
+	// Only the first key let go in this pass counts, in this order.
+	// Intended: a key counts in the pass it is let go; counted for the 100 ms a direction answers "just released", one release made several and no sequence could be completed.
 	const struct
 	{
-		bool released;
+		zaz::u16 button;
 		EKey key;
-	} order[] = {{keys->IsJustReleasedUp(), UP},     {keys->IsJustReleasedDown(), DOWN},
-	             {keys->IsJustReleasedLeft(), LEFT}, {keys->IsJustReleasedRight(), RIGHT},
-	             {keys->IsJustReleasedA(), A},       {keys->IsJustReleasedB(), B}};
+	} order[] = {{Handler::BUTTON_UP, UP},     {Handler::BUTTON_DOWN, DOWN}, {Handler::BUTTON_LEFT, LEFT},
+	             {Handler::BUTTON_RIGHT, RIGHT}, {Handler::BUTTON_A, A},     {Handler::BUTTON_B, B}};
 	for (const auto& entry : order)
 	{
-		if (!entry.released)
+		if (!keys->WasReleasedInThisPass(entry.button))
 			continue;
 		if (!UpdateKey(entry.key))
 			return false;

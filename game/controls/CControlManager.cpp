@@ -136,6 +136,10 @@ bool CControlManager::IsJustReleasedUp() const { return justReleased(Handler::BU
 bool CControlManager::IsJustReleasedDown() const { return justReleased(Handler::BUTTON_DOWN); }
 bool CControlManager::IsJustReleasedLeft() const { return justReleased(Handler::BUTTON_LEFT); }
 bool CControlManager::IsJustReleasedRight() const { return justReleased(Handler::BUTTON_RIGHT); }
+bool CControlManager::WasReleasedInThisPass(zaz::u16 button) const
+{
+	return m_onFootCH && (m_onFootCH->m_buttonJustReleased & button) != 0;
+}
 
 float CControlManager::GetIntensity() const
 {

@@ -60,6 +60,9 @@ public:
 	bool IsJustReleasedDown() const;
 	bool IsJustReleasedLeft() const;
 	bool IsJustReleasedRight() const;
+	//! Whether the button or direction (a COnFootControlHandler::BUTTON_ bit) was let go in this logic pass:
+	//! a release is seen in that pass only, where the directions answer "just released" for 100 ms.
+	bool WasReleasedInThisPass(zaz::u16 button) const;
 	float GetIntensity() const;
 	//! Marks up as pressed (the tutorial's nudge).
 	void PressUp();

@@ -3,7 +3,6 @@
 
 #include "base/inflate_stream.h"
 #include "base/log.h"
-#include "base/read_ahead_inflater.h"
 #include "base/rt_file.h"
 
 #include <cstdint>
@@ -118,18 +117,10 @@ int inflater_close(void* data)
 }
 } // namespace
 
-inflation inflation_for(int64_t inflated_bytes, int64_t read_ahead_min_bytes)
-{
-	return inflated_bytes >= read_ahead_min_bytes ? inflation::read_ahead : inflation::on_reader_thread;
-}
-
-rt_file* make_inflater(rt_file* in, inflation mode)
+rt_file* make_inflater(rt_file* in)
 {
 	inflater_state* state = new inflater_state();
-	if (mode == inflation::read_ahead)
-		state->source.reset(new read_ahead_inflater(in));
-	else
-		state->source.reset(new inflate_stream(in));
+	state->source.reset(new inflate_stream(in));
 	report_failure(state);
 	return new rt_file(state, inflater_read, inflater_write, inflater_seek, inflater_seek_to_end, inflater_tell,
 	                   inflater_get_eof, inflater_close);

@@ -135,8 +135,7 @@ bool movie_def_impl::open(rt_file* input)
 	if (m_compressed)
 	{
 		end_position = int64_t(file_length) - k_header_bytes;
-		const zlib_adapter::inflation mode = zlib_adapter::inflation_for(end_position, m_read_ahead_min_bytes);
-		body.reset(zlib_adapter::make_inflater(in.get(), mode));
+		body.reset(zlib_adapter::make_inflater(in.get()));
 	}
 	else
 	{

@@ -50,11 +50,6 @@ public:
 	//! wait_until_loaded returns, nothing but the destructor may touch the definition; the destructor stops
 	//! the loading at the next tag and waits for the thread.
 	bool read_on_loader_thread(rt_file* in);
-	//! Compressed bodies declaring at least this many bytes inflate on a worker thread ahead of the tag
-	//! reading (zlib_adapter); set before reading. None does unless asked: with the frame tags kept as bytes
-	//! the reading is a small part of a load, and on a long timeline the worker saved no wall time and cost a
-	//! quarter more CPU in hand-offs (bench/swf_movie_loading_bench.cpp).
-	void set_read_ahead_min_bytes(int64_t bytes) { m_read_ahead_min_bytes = bytes; }
 	//! Waits for the loader thread to end (at once when there is none).
 	void wait_until_loaded();
 	//! A new root of the player with a root clip of this movie that has executed its first frame; the
@@ -150,7 +145,6 @@ private:
 	std::unique_ptr<stream> m_bits;
 	std::thread m_loader;
 	bool m_compressed = false;
-	int64_t m_read_ahead_min_bytes = INT64_MAX;
 	hash<int, rt_string> m_symbol_classes;
 	hash<int, rt_string> m_scenes;
 	hash<int, rt_string> m_frame_labels;

@@ -58,13 +58,13 @@ protected:
 	}
 
 	//! One logic pass: the cheat manager, then the control manager, as the application orders them; the
-	//! clock moves past the directions' release window.
+	//! clock moves on by one frame of the game, within the 100 ms a direction answers "just released".
 	void pass()
 	{
 		services.cheat = manager->IsCheatOn();
 		manager->update(0.033);
 		services.cheat = manager->IsCheatOn();
-		services.now += 150;
+		services.now += 33;
 		controls.Update(0);
 		tracker->update(16);
 	}

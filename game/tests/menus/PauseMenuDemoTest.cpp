@@ -10,6 +10,7 @@
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
 
+#include "avm/log_capture.h"
 #include "base/rt_file.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,71 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	tap(m, 240, 45); // resume
 	tap(m, 240, 270); // quit
 	EXPECT_EQ(controller.calls, (std::vector<std::string>{"ShowMenu 0", "ShowMainMenu"}));
+}
+
+namespace
+{
+//! Fills the statistics' rows through the movie's own functions, as the menu does, then sums them.
+void fillStatistics(RecordingMenu& m, const std::vector<std::vector<int>>& rows)
+{
+	for (size_t row = 0; row < rows.size(); ++row)
+	{
+		m.SetFlashVariableInt("array_index", int(row));
+		for (size_t cell = 0; cell < rows[row].size(); ++cell)
+			m.SetFlashVariableInt(("array_" + std::to_string(cell)).c_str(), rows[row][cell]);
+		m.CallFlashFunction("FillArray_CharProfiles");
+	}
+	m.CallFlashFunction("LoadStatsChar");
+}
+
+std::string summary(RecordingMenu& m)
+{
+	swf::as_value text;
+	return m.getFlashVariable("t_stats_total", &text) ? std::string(text.to_string()) : "(none)";
+}
+} // namespace
+
+// The movie's script sums the stars of the statistics' rows (the skater's own and those the board adds, not those
+// it takes away), as a share of the cells, names the best row (the first of equal ones) by the first word of its
+// label in capitals, and points the blinking marker at it; summed again, it starts from nothing.
+TEST_F(PauseMenuDemo, TheStatisticsAreSummedUnderTheirRowsAndTheBestRowIsMarked)
+{
+	swf_test::log_capture log;
+	RecordingMenu& m = open();
+	m.SetEnabled(true);
+	show(m);
+	show(m);
+	tap(m, 240, 180); // statistics
+	fillStatistics(m, {{1, 1, 0, 0, 0, 0, 0, 0},
+	                   {1, 1, 1, 2, 2, 0, 0, 0},
+	                   {1, 1, 1, 1, 3, 3, 0, 0},
+	                   {1, 1, 1, 1, 1, 1, 1, 1},
+	                   {1, 1, 1, 1, 1, 1, 3, 3},
+	                   {0, 0, 0, 0, 0, 0, 0, 0},
+	                   {1, 1, 1, 1, 1, 0, 0, 0},
+	                   {1, 1, 1, 1, 1, 1, 1, 0}});
+	// 2 + 3 + 6 + 8 + 8 + 0 + 5 + 7 = 39 of 64: 60.9 %.
+	EXPECT_EQ(summary(m), "39/64 (61%)  TRICK");
+	const Rgb MARKER{60, 220, 240};
+	show(m);
+	const bool blinkedOn = is(153, 118, MARKER);
+	show(m);
+	EXPECT_NE(is(153, 118, MARKER), blinkedOn) << "the marker blinks";
+	for (int frame = 0; frame < 10; ++frame)
+		show(m);
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		show(m);
+		EXPECT_TRUE(is(153, 118, MARKER)) << "the marker stays at the fourth row " << at(153, 118);
+	}
+	EXPECT_FALSE(is(153, 28, MARKER)) << "and not at the first " << at(153, 28);
+
+	fillStatistics(m, std::vector<std::vector<int>>(8, {1, 0, 0, 0, 0, 0, 0, 0}));
+	EXPECT_EQ(summary(m), "8/64 (13%)  JUMP") << "12.5 % rounds up";
+	for (int frame = 0; frame < 10; ++frame)
+		show(m);
+	EXPECT_TRUE(is(153, 28, MARKER)) << at(153, 28);
+	EXPECT_EQ(log.get(), std::vector<std::string>{}) << "no script error";
 }
 
 // In French the labels keep their accents, and Invert Y reads as the option's "Non" or "Oui", which its button

@@ -1,29 +1,25 @@
-// The inflating file over zlib data made by python3, inflating on the reader's thread and read ahead on a
-// worker: chunked reads, seeks, end, close position, truncated and corrupt streams with their log lines.
+// The inflating file over zlib data made by python3: chunked reads, seeks, end, close position, truncated and
+// corrupt streams with their log lines.
 #include "base/buffered_file.h"
 #include "base/log.h"
 #include "base/membuf.h"
 #include "base/rt_file.h"
 #include "base/zlib_adapter.h"
-#include "fixtures/address_space_limit.h"
 #include "avm/log_capture.h"
 #include "python_oracle.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using swf::rt_file;
-using swf::zlib_adapter::inflation;
 
 namespace
 {
@@ -39,9 +35,8 @@ std::string load(const std::string& path)
 }
 
 //! python3 writes the source (1 MB of words and random bytes) and its zlib.compress output followed by a
-//! trailer, once for the suite; the names carry the process id, as ctest runs tests side by side. Every
-//! test runs with zlib on the reader's thread and read ahead on a worker.
-class Inflater : public testing::TestWithParam<inflation>
+//! trailer, once for the suite; the names carry the process id, as ctest runs tests side by side.
+class Inflater : public testing::Test
 {
 protected:
 	static void SetUpTestSuite()
@@ -70,7 +65,7 @@ protected:
 		std::remove(s_compressed_name.c_str());
 	}
 
-	static rt_file* inflater_over(rt_file* in) { return swf::zlib_adapter::make_inflater(in, GetParam()); }
+	static rt_file* inflater_over(rt_file* in) { return swf::zlib_adapter::make_inflater(in); }
 
 	static std::string s_source_name;
 	static std::string s_compressed_name;
@@ -109,17 +104,9 @@ std::vector<std::string> log_of_reading(rt_file* file, int piece)
 	swf::log_msg("read 0\n");
 	return log.get();
 }
-
-std::string mode_name(const testing::TestParamInfo<inflation>& info)
-{
-	return info.param == inflation::read_ahead ? "ReadAhead" : "OnReaderThread";
-}
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothWays, Inflater, testing::Values(inflation::on_reader_thread, inflation::read_ahead),
-                         mode_name);
-
-TEST_P(Inflater, RandomChunksDeliverTheSource)
+TEST_F(Inflater, RandomChunksDeliverTheSource)
 {
 	rt_file in(s_compressed_name.c_str(), "rb");
 	ASSERT_EQ(in.get_error(), swf::RT_FILE_NO_ERROR);
@@ -130,7 +117,7 @@ TEST_P(Inflater, RandomChunksDeliverTheSource)
 	EXPECT_EQ(inflater->get_position(), k_source_bytes);
 }
 
-TEST_P(Inflater, BackwardSeekDeliversTheSameBytesAgain)
+TEST_F(Inflater, BackwardSeekDeliversTheSameBytesAgain)
 {
 	rt_file in(s_compressed_name.c_str(), "rb");
 	std::unique_ptr<rt_file> buffered(swf::get_buffered_file(&in));
@@ -148,7 +135,7 @@ TEST_P(Inflater, BackwardSeekDeliversTheSameBytesAgain)
 	EXPECT_TRUE(inflater->get_eof());
 }
 
-TEST_P(Inflater, ReadsAndSeeksAcrossTheChunksDeliverTheSourceAtEveryStep)
+TEST_F(Inflater, ReadsAndSeeksAcrossTheChunksDeliverTheSourceAtEveryStep)
 {
 	// The worker's chunks are 128 KB: reads end on, start on and straddle their borders; seeks go forward
 	// over several, back into the middle of one, past the end, and back from the end.
@@ -212,7 +199,7 @@ TEST_P(Inflater, ReadsAndSeeksAcrossTheChunksDeliverTheSourceAtEveryStep)
 	}
 }
 
-TEST_P(Inflater, CloseLeavesTheFileJustAfterTheCompressedStream)
+TEST_F(Inflater, CloseLeavesTheFileJustAfterTheCompressedStream)
 {
 	rt_file in(s_compressed_name.c_str(), "rb");
 	{
@@ -227,7 +214,7 @@ TEST_P(Inflater, CloseLeavesTheFileJustAfterTheCompressedStream)
 	EXPECT_STREQ(trailer, k_trailer);
 }
 
-TEST_P(Inflater, AFileInMemoryIsReadInPlaceWithTheSameBytesSeeksAndClosePosition)
+TEST_F(Inflater, AFileInMemoryIsReadInPlaceWithTheSameBytesSeeksAndClosePosition)
 {
 	// The compressed stream after a prefix, so that restarting after a backward seek must come back to
 	// where the stream starts, not to the start of the memory.
@@ -251,7 +238,7 @@ TEST_P(Inflater, AFileInMemoryIsReadInPlaceWithTheSameBytesSeeksAndClosePosition
 	EXPECT_STREQ(trailer, k_trailer);
 }
 
-TEST_P(Inflater, TruncatedStreamEndsInZeroByteReadsAndAnError)
+TEST_F(Inflater, TruncatedStreamEndsInZeroByteReadsAndAnError)
 {
 	std::string truncated = s_compressed.substr(0, s_compressed.size() / 2);
 	rt_file in(rt_file::memory_buffer, int(truncated.size()), &truncated[0]);
@@ -275,7 +262,7 @@ TEST_P(Inflater, TruncatedStreamEndsInZeroByteReadsAndAnError)
 	EXPECT_EQ(copy.get_position(), 0);
 }
 
-TEST_P(Inflater, CorruptStreamStopsEveryRead)
+TEST_F(Inflater, CorruptStreamStopsEveryRead)
 {
 	std::string corrupt = s_compressed;
 	for (size_t i = 100; i < 400; ++i)
@@ -297,7 +284,7 @@ TEST_P(Inflater, CorruptStreamStopsEveryRead)
 	EXPECT_EQ(nothing->get_error(), swf::RT_FILE_READ_ERROR);
 }
 
-TEST_P(Inflater, FailuresAreLoggedOnceAtTheReadThatReachesThem)
+TEST_F(Inflater, FailuresAreLoggedOnceAtTheReadThatReachesThem)
 {
 	// Reads of 50000 bytes, each logged by the reader after it returned: the inflater's line must come
 	// inside the read that met the failure, the same for both ways.
@@ -346,7 +333,7 @@ TEST_P(Inflater, FailuresAreLoggedOnceAtTheReadThatReachesThem)
 	EXPECT_EQ(inflater->get_position(), k_source_bytes);
 }
 
-TEST_P(Inflater, AReadEndingOnTheLastGoodByteLeavesTheFailureToTheNextRead)
+TEST_F(Inflater, AReadEndingOnTheLastGoodByteLeavesTheFailureToTheNextRead)
 {
 	std::string truncated = s_compressed.substr(0, s_compressed.size() / 3);
 	int good = 0;
@@ -371,23 +358,20 @@ TEST_P(Inflater, AReadEndingOnTheLastGoodByteLeavesTheFailureToTheNextRead)
 	EXPECT_EQ(inflater->get_error(), swf::RT_FILE_READ_ERROR);
 }
 
-TEST_P(Inflater, ClosingAtAnyMomentLetsTheInputGo)
+TEST_F(Inflater, ClosingAtAnyMomentLetsTheInputGo)
 {
-	// Closing must stop a worker wherever it is (waiting for room, inflating, done, failed) and leave the
-	// input to the caller, who reads it at once.
+	// Closing, whether the stream was read or not, or failed, leaves the input to the caller, who reads it at
+	// once.
 	std::string truncated = s_compressed.substr(0, s_compressed.size() / 2);
 	const struct
 	{
 		const char* what;
 		const std::string* stream;
 		int read_before_close;
-		int pause_ms; // lets a worker fill its ring and wait for room
 	} cases[] = {
-		{"never read", &s_compressed, 0, 0},
-		{"never read, ring full", &s_compressed, 0, 20},
-		{"mid-stream", &s_compressed, 200000, 0},
-		{"mid-stream, ring full", &s_compressed, 1, 20},
-		{"after a failure", &truncated, k_source_bytes, 0},
+		{"never read", &s_compressed, 0},
+		{"mid-stream", &s_compressed, 200000},
+		{"after a failure", &truncated, k_source_bytes},
 	};
 	for (const auto& c : cases)
 	{
@@ -402,7 +386,6 @@ TEST_P(Inflater, ClosingAtAnyMomentLetsTheInputGo)
 			std::string bytes(size_t(c.read_before_close), '\0');
 			if (c.read_before_close > 0)
 				inflater->read_bytes(&bytes[0], c.read_before_close);
-			std::this_thread::sleep_for(std::chrono::milliseconds(c.pause_ms));
 			inflater.reset();
 			// The input is ours again: back to the start and the first bytes are the stream's.
 			input->set_position(0);
@@ -413,46 +396,3 @@ TEST_P(Inflater, ClosingAtAnyMomentLetsTheInputGo)
 		}
 	}
 }
-
-#ifndef __SANITIZE_ADDRESS__
-namespace
-{
-//! The threads of this process, as the kernel counts them.
-int thread_count()
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.compare(0, 8, "Threads:") == 0)
-			return std::stoi(line.substr(8));
-	return -1;
-}
-} // namespace
-
-TEST_F(Inflater, WithNoThreadToBeHadReadingAheadInflatesTheChunksOnTheReadersThread)
-{
-	// The child runs this test alone in a fresh process: one forked after other tests could start the
-	// worker on a stack the C library kept from an ended thread, which needs no new mapping.
-	const std::string style = GTEST_FLAG_GET(death_test_style);
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT(
-	    {
-		    rt_file in(rt_file::memory_buffer, int(s_compressed.size()), &s_compressed[0]);
-		    std::string out;
-		    out.reserve(s_source.size());
-		    char piece[4096];
-		    // A thread's stack is mapped as it starts: 2 MB of room holds the inflater, not a stack.
-		    address_space_limit::cap_at_current_plus(2u << 20);
-		    std::unique_ptr<rt_file> inflater(swf::zlib_adapter::make_inflater(&in, inflation::read_ahead));
-		    const int threads = thread_count();
-		    for (int count; (count = inflater->read_bytes(piece, int(sizeof piece))) > 0;)
-			    out.append(piece, size_t(count));
-		    const bool whole = out == s_source && inflater->get_eof() && inflater->get_error() == swf::RT_FILE_NO_ERROR;
-		    // The child made its own copies of the data files, which only the end of the suite would remove.
-		    TearDownTestSuite();
-		    exit(threads == 1 && whole ? 0 : 1 + (threads != 1));
-	    },
-	    ::testing::ExitedWithCode(0), "");
-	GTEST_FLAG_SET(death_test_style, style);
-}
-#endif

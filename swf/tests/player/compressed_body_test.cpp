@@ -1,6 +1,5 @@
-// Compressed movies whose body is inflated ahead of the tag parsing on a worker thread: the same definition
-// and the same log as inflating on the reading thread, for whole, truncated and damaged files, also when the
-// tags are read on the definition's loader thread.
+// A large compressed movie read on the reading thread and on the definition's loader thread: the definition that
+// was written, and for truncated and damaged files the same definition and the same log either way.
 #include "movie_test_support.h"
 
 #include "display/matrix.h"
@@ -14,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,6 @@ namespace
 {
 const int k_frames = 6000;
 const int k_images = 16;
-const int64_t k_never = INT64_MAX;
 
 struct placement
 {
@@ -104,13 +101,12 @@ struct load_result
 	std::vector<std::string> log;
 };
 
-//! Loads the file in memory, inflating ahead from the body size given on, in place or on the loader thread.
-load_result load(const std::vector<uint8_t>& file, int64_t read_ahead_min_bytes, bool on_loader_thread)
+//! Loads the file in memory, in place or on the loader thread.
+load_result load(const std::vector<uint8_t>& file, bool on_loader_thread)
 {
 	swf::ensure_loaders_registered();
 	movie_test::log_capture log;
 	swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-	movie->set_read_ahead_min_bytes(read_ahead_min_bytes);
 	swf::rt_file* in = new swf::rt_file(swf::rt_file::memory_buffer, int(file.size()), const_cast<uint8_t*>(file.data()));
 	if (on_loader_thread)
 	{
@@ -121,42 +117,6 @@ load_result load(const std::vector<uint8_t>& file, int64_t read_ahead_min_bytes,
 		movie->read(in);
 	return {describe(movie.get_ptr()), log.lines()};
 }
-
-//! A file over bytes in memory that notes whether a thread other than its owner's read it.
-struct thread_noting_file
-{
-	std::vector<uint8_t> bytes;
-	int position;
-	std::thread::id owner;
-	bool read_elsewhere; // written by the reading thread, read after the file is closed
-
-	static int read(void* destination, int count, void* data)
-	{
-		thread_noting_file* file = static_cast<thread_noting_file*>(data);
-		if (std::this_thread::get_id() != file->owner)
-			file->read_elsewhere = true;
-		const int left = int(file->bytes.size()) - file->position;
-		const int given = count < left ? count : left;
-		if (given <= 0)
-			return 0;
-		std::memcpy(destination, &file->bytes[size_t(file->position)], size_t(given));
-		file->position += given;
-		return given;
-	}
-	static int seek(int position, void* data)
-	{
-		thread_noting_file* file = static_cast<thread_noting_file*>(data);
-		file->position = position < 0 ? 0 : position > int(file->bytes.size()) ? int(file->bytes.size()) : position;
-		return 0;
-	}
-	static int tell(const void* data) { return static_cast<const thread_noting_file*>(data)->position; }
-	static bool eof(void* data)
-	{
-		thread_noting_file* file = static_cast<thread_noting_file*>(data);
-		return file->position >= int(file->bytes.size());
-	}
-	swf::rt_file* open() { return new swf::rt_file(this, read, nullptr, seek, nullptr, tell, eof, nullptr); }
-};
 
 class CompressedBody : public testing::Test
 {
@@ -169,41 +129,12 @@ std::vector<uint8_t> CompressedBody::s_file;
 std::vector<placement> CompressedBody::s_placed;
 } // namespace
 
-TEST_F(CompressedBody, AWorkerInflatesAheadOnlyWhenAskedForABodyOfThatSize)
+TEST_F(CompressedBody, TheBodyGivesTheDefinitionThatWasWritten)
 {
-	// The file notes whether anyone but the loading thread read it: only a worker inflating ahead does.
-	const int64_t body = int64_t(s_file[4] | s_file[5] << 8 | s_file[6] << 16 | uint32_t(s_file[7]) << 24) - 8;
-	const int64_t by_default = -1;
-	const struct
-	{
-		const char* what;
-		int64_t read_ahead_min_bytes;
-		bool read_elsewhere;
-	} cases[] = {
-		{"by default", by_default, false},
-		{"from the body's size", body, true},
-		{"from a byte more", body + 1, false},
-	};
-	for (const auto& c : cases)
-	{
-		SCOPED_TRACE(c.what);
-		thread_noting_file file{s_file, 0, std::this_thread::get_id(), false};
-		swf::ensure_loaders_registered();
-		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-		if (c.read_ahead_min_bytes != by_default)
-			movie->set_read_ahead_min_bytes(c.read_ahead_min_bytes);
-		ASSERT_TRUE(movie->read(file.open()));
-		EXPECT_EQ(movie->get_loaded_bytes(), int(body));
-		EXPECT_EQ(file.read_elsewhere, c.read_elsewhere);
-	}
-}
-
-TEST_F(CompressedBody, ReadAheadGivesTheDefinitionThatWasWritten)
-{
-	const load_result ahead = load(s_file, 0, false);
-	EXPECT_EQ(ahead.log, std::vector<std::string>{"*** no tag loader for type 255\n"});
-	ASSERT_EQ(ahead.definition.size(), size_t(1 + k_frames + k_images));
-	EXPECT_EQ(ahead.definition[0], "frames 6000 loaded 6000 bytes " +
+	const load_result here = load(s_file, false);
+	EXPECT_EQ(here.log, std::vector<std::string>{"*** no tag loader for type 255\n"});
+	ASSERT_EQ(here.definition.size(), size_t(1 + k_frames + k_images));
+	EXPECT_EQ(here.definition[0], "frames 6000 loaded 6000 bytes " +
 	                                   std::to_string((s_file[4] | s_file[5] << 8 | s_file[6] << 16) - 8));
 	for (int frame : {0, 1, 2999, k_frames - 1})
 	{
@@ -213,14 +144,13 @@ TEST_F(CompressedBody, ReadAheadGivesTheDefinitionThatWasWritten)
 		                       std::to_string(p.y) + " clip" + std::to_string(frame);
 		if (frame > 0)
 			expected += " remove " + std::to_string(s_placed[size_t(frame - 1)].depth);
-		EXPECT_EQ(ahead.definition[size_t(1 + frame)], expected + " label " + std::to_string(frame));
+		EXPECT_EQ(here.definition[size_t(1 + frame)], expected + " label " + std::to_string(frame));
 	}
-	EXPECT_EQ(ahead.definition.back(), "image 15 yes");
+	EXPECT_EQ(here.definition.back(), "image 15 yes");
 
-	EXPECT_EQ(ahead.definition, load(s_file, k_never, false).definition);
-	const load_result on_loader_thread = load(s_file, 0, true);
-	EXPECT_EQ(on_loader_thread.definition, ahead.definition);
-	EXPECT_EQ(on_loader_thread.log, ahead.log);
+	const load_result on_loader_thread = load(s_file, true);
+	EXPECT_EQ(on_loader_thread.definition, here.definition);
+	EXPECT_EQ(on_loader_thread.log, here.log);
 }
 
 TEST_F(CompressedBody, DamagedBodiesGiveTheSameDefinitionAndLogEitherWay)
@@ -249,29 +179,25 @@ TEST_F(CompressedBody, DamagedBodiesGiveTheSameDefinitionAndLogEitherWay)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		const load_result here = load(*c.file, k_never, false);
-		const load_result ahead = load(*c.file, 0, false);
-		const load_result on_loader_thread = load(*c.file, 0, true);
+		const load_result here = load(*c.file, false);
+		const load_result on_loader_thread = load(*c.file, true);
 		ASSERT_GE(here.log.size(), 2u);
 		EXPECT_EQ(here.log[c.error_line].rfind(c.error, 0), 0u) << here.log[c.error_line];
 		if (c.error_line == 1)
 		{
 			EXPECT_EQ(here.log[0], "*** no tag loader for type 255\n");
 		}
-		EXPECT_EQ(ahead.log, here.log);
 		EXPECT_EQ(on_loader_thread.log, here.log);
-		EXPECT_EQ(ahead.definition, here.definition);
 		EXPECT_EQ(on_loader_thread.definition, here.definition);
 	}
 }
 
-TEST_F(CompressedBody, DestroyedWhileItsLoaderThreadReadsAheadStopsBoth)
+TEST_F(CompressedBody, DestroyedWhileItsLoaderThreadReadsStopsIt)
 {
 	swf::ensure_loaders_registered();
 	for (int round = 0; round < 20; ++round)
 	{
 		swf::smart_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(nullptr));
-		movie->set_read_ahead_min_bytes(0);
 		ASSERT_TRUE(movie->read_on_loader_thread(
 			new swf::rt_file(swf::rt_file::memory_buffer, int(s_file.size()), s_file.data())));
 	}

@@ -1,4 +1,4 @@
-// The park's career: nine challenge givers, four in the street, four in the pipe and one in the bowl (the world
+// The park's career: ten challenge givers, four in the street, four in the pipe and two in the bowl (the world
 // places at most four givers' effects in an area), between them offering a challenge of every kind, and beside
 // each the place where its challenges are played. A giver's zone carries the id of the giver's first challenge
 // (the skater finds the giver from it, and the giver's list in "PlayerChallengeSlowDown.graphml" is chosen by
@@ -64,10 +64,13 @@ const Giver STREET_GIVERS[] = {
 };
 //! The bowl's floor, below the street's.
 const float BOWL_FLOOR = -180;
-// The bowl's giver: the lip king, in the bowl's west half, where a skater who passed west of the street's
-// run-out and dropped into the bowl from the west end of its south side rolls in.
+// The bowl's givers: the lip king, in the bowl's west half, where a skater who passed west of the street's
+// run-out and dropped into the bowl from the west end of its south side rolls in; and, its mirror in the east
+// half, the king, the caravan's trick list and the cans of the third list (the pipe has its four already; a
+// challenge taken here is played where its start point stands).
 const Giver BOWL_GIVERS[] = {
 	{8, 28, 7, -430, 2700, {{-760, 2600, BOWL_FLOOR}, {-480, 2850, BOWL_FLOOR + 300}}, BOWL_FLOOR},
+	{5, 9, 2, 430, 2700, {{480, 2600, BOWL_FLOOR}, {760, 2850, BOWL_FLOOR + 300}}, BOWL_FLOOR},
 };
 // The pipe's givers: the transfer; the valve, flying bullet and cans; the three marked rails, cans and trick
 // list; the high score and the mega ramp. The first two stand at the south end of their lanes, the lanes
@@ -155,6 +158,7 @@ const ChallengeStart CHALLENGE_STARTS[] = {
 	{21, -900, -1000, 0}, // the king: its rail ahead, grinded end to end
 	{23, -500, 0, 0},    // the roof: the first box ahead, its top within an ollie
 	{29, 3050, -990, 0},   // the three marked rails: in a line ahead
+	{10, 2990, -400, 0},   // the caravan's trick list: the rail along the caravan's east side ahead
 	{40, 3490, -900, 0},  // the mega ramp: straight ahead up the ramp
 	{33, 1380, -1490, -90}, // the fountain: west along the tangent of its ring's south point
 	{28, 0, 3100, 0, BOWL_FLOOR}, // the lip king: the bowl's quarter pipe ahead, its coping at the top
@@ -334,14 +338,16 @@ void withoutTheBlockAtThePipesEnd(fixtures::level::Area& pipe)
 		                   scene.second.end());
 }
 
-//! The caravan: its body to grind on (its roof's rail belongs to challenge 10, whose trick list ends there);
-//! the caravan itself, with its clips, is the trigger object of the pipe's gameplay map.
+//! The caravan: its body, and a rail set flush in the floor along its east side, which belongs to challenge 10:
+//! the trick list ends with a grind along it (a skater rolling north from the challenge's start ollies onto it
+//! with B held). The caravan itself, with its clips and its foreman, is the trigger object of the pipe's gameplay
+//! map.
 const Box CARAVAN_BODY{{2700, 500, 0}, {2950, 650, 120}};
+const float CARAVAN_RAIL_X = CARAVAN_BODY.max.x + 40;
 void caravanBody(Places& pipe)
 {
 	pipe.solid.push_back({"caravanbody", "P=25", CARAVAN_BODY, CARAVAN});
-	pipe.information.push_back(spline("caravan-spline", "GRIND\nchallengeid=10",
-	                                  {{CARAVAN_BODY.min.x, 575, 120}, {CARAVAN_BODY.max.x, 575, 120}}));
+	pipe.add(flushRailAlongY("caravanrail", CARAVAN_RAIL_X, -300, 650, "\nchallengeid=10"));
 }
 
 //! The cans: three for challenge 8 east of the valve rail, three for challenge 30 north of the first two
@@ -361,34 +367,47 @@ std::vector<Piece> cans()
 	return points;
 }
 
-//! The caravan's model: a body with a door, and its clips: at rest, and shaking as a grind hits it.
+//! The caravan's model: a body with a door and the foreman inside it, and its clips: at rest, shaking as a grind
+//! hits it, and the foreman's scene (he steps out of the door, stands there and goes back in).
+const Color FOREMAN{180, 240, 20, 255};
+const char* const FOREMAN_SCENE = "caravan_npc_reaction";
 std::vector<uint8_t> caravanModel()
 {
 	const float w = (CARAVAN_BODY.max.x - CARAVAN_BODY.min.x) / 2, d = (CARAVAN_BODY.max.y - CARAVAN_BODY.min.y) / 2;
 	Piece body{"caravan_body", "", {{-w, -d, 0}, {w, d, CARAVAN_BODY.max.z}}, CARAVAN};
 	Piece door{"caravan_door", "", {{-w + 30, -d - 2, 10}, {-w + 80, -d, 100}}, {150, 60, 40, 255}};
-	fixtures::bdae::Scene scene = fixtures::level::piecesScene({body, door});
+	// The foreman at the door's place inside the body, where he is hidden until his scene.
+	const fixtures::bdae::Vec3 inside{-w + 55, -d + 30, 10}, outside{-w + 55, -d - 40, 0};
+	Piece foreman{"caravan_foreman", "", {{inside.x - 15, inside.y - 10, inside.z}, {inside.x + 15, inside.y + 10, inside.z + 95}},
+	              FOREMAN};
+	fixtures::bdae::Scene scene = fixtures::level::piecesScene({body, door, foreman});
 	const int32_t POSITION = 1;
 	const fixtures::bdae::Vec3 at{0, 0, CARAVAN_BODY.max.z / 2};
-	// At rest from 0 to 1000 ms; shaking from 1001 to 1601 ms, side to side.
-	scene.clips = {{"caravan_idle", 0, 1000}, {"caravan_inpact_by_grind", 1001, 1601}};
+	// At rest from 0 to 1000 ms; shaking from 1001 to 1601 ms, side to side; the foreman's scene from 2000 to
+	// 5000 ms.
+	scene.clips = {{"caravan_idle", 0, 1000}, {"caravan_inpact_by_grind", 1001, 1601}, {FOREMAN_SCENE, 2000, 5000}};
 	std::vector<int32_t> times = {0, 1000, 1001, 1151, 1301, 1451, 1601};
 	std::vector<float> values;
 	for (float side : {0.0f, 0.0f, 0.0f, 12.0f, -12.0f, 12.0f, 0.0f})
 		values.insert(values.end(), {at.x + side, at.y, at.z});
 	scene.animations.push_back(fixtures::bdae::Animation::keyed("caravan-shake", "caravan_body-node", POSITION, times, values));
+	// The foreman's node stands at his box's centre.
+	const float centre = 95.0f / 2;
+	std::vector<float> steps;
+	for (const fixtures::bdae::Vec3& p : {inside, inside, outside, outside, inside})
+		steps.insert(steps.end(), {p.x, p.y, p.z + centre});
+	scene.animations.push_back(fixtures::bdae::Animation::keyed("foreman-steps", "caravan_foreman-node", POSITION,
+	                                                            {0, 2000, 2400, 4600, 5000}, steps));
 	return fixtures::bdae::writeBdae(scene);
 }
 
-//! The pipe's gameplay map: the caravan, resting, with its trigger box around it.
+//! The pipe's gameplay map: the caravan, resting, with its trigger box around it; a won trick list of challenge
+//! 10 plays the foreman's scene.
 std::vector<uint8_t> pipeGameplayMap()
 {
-	fixtures::ObjectMapWriter::Trigger caravan;
-	caravan.type = DEMO_TRIGGER_TYPE;
-	caravan.name = "caravan";
-	caravan.mesh = caravan.anim = "./caravan.bdae";
-	caravan.position = {static_cast<int32_t>((CARAVAN_BODY.min.x + CARAVAN_BODY.max.x) / 2),
-	                    static_cast<int32_t>((CARAVAN_BODY.min.y + CARAVAN_BODY.max.y) / 2), 0};
+	fixtures::ObjectMapWriter::Trigger caravan = demoTrigger("caravan", (CARAVAN_BODY.min.x + CARAVAN_BODY.max.x) / 2,
+	                                                         (CARAVAN_BODY.min.y + CARAVAN_BODY.max.y) / 2);
+	caravan.animEnter = FOREMAN_SCENE;
 	caravan.animOut = "caravan_idle";
 	caravan.boundingPos1 = {CARAVAN_BODY.min.x - 50, CARAVAN_BODY.min.y - 50, 0};
 	caravan.boundingPos2 = {CARAVAN_BODY.max.x + 50, CARAVAN_BODY.max.y + 50, 300};

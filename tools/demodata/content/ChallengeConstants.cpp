@@ -19,6 +19,7 @@ enum
 	INDY = 4,
 	NOSE_GRAB = 6,
 	KICK_FLIP = 11,
+	GRIND_CARAVAN = 12,
 	NOSE_MANUAL = 15,
 	GRIND_3_TIMES = 17,
 	NOLLIE = 18
@@ -87,10 +88,11 @@ fixtures::ConstantTableWriter::Keys challengeConstants()
 	    {"CollectableRange", 120},
 	};
 	// The areas' trick lists: two or three tricks the demo skater can land on the park's kicker and rail (the first
-	// area's, which its first giver asks for, two it lands off an ollie where it stands).
+	// area's, which its first giver asks for, two it lands off an ollie where it stands; the caravan's, in order, a
+	// shuv-it and then a grind along the caravan).
 	addList(keys, "wlnd", {SHUV_IT, NOSE_GRAB});
 	addList(keys, "fcty", {NOLLIE, KICK_FLIP});
-	addList(keys, "cnst", {SHUV_IT, NOSE_GRAB});
+	addList(keys, "cnst", {SHUV_IT, GRIND_CARAVAN});
 	addList(keys, "pplt", {BONELESS, NOSE_MANUAL});
 	addList(keys, "lbst1", {INDY, SHUV_IT});
 	addList(keys, "lbst2", {FIFTY_FIFTY, KICK_FLIP});

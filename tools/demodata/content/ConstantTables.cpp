@@ -43,7 +43,7 @@ void addConstantTables(DemoFolder& folder)
 					{"PlayPoliceCarHitSND", 50}, {"PlayBusHitSND", 50}, {"PlayLimousineHitSND", 50}})
 			.group("Player", skaterTuning())
 			// A collectable in free ride: the combo multiplier bonus it gives, and the milliseconds before it is back.
-			.group("Player", {{"CollectableMultBonus", 2}, {"FreerideCollectableRespawnTime", 10000}})
+			.group("Player", {{"CollectableMultBonus", 2}, {"FreerideCollectableRespawnTime", 5000}})
 			// The chase camera: 380 units behind the skater and 140 above it, looking at its waist 50 ahead of
 			// it. The camera holds its height through an ordinary jump, so the view must have room above the
 			// skater's head for an ollie's height (about a metre); a field of view of 60 degrees standing,

@@ -3,6 +3,7 @@
 #define DEMODATA_CONTENT_CONTENT_H
 
 #include "fixtures/ConstantTableWriter.h"
+#include "fixtures/LevelFileWriter.h"
 #include "fixtures/StringTableWriter.h"
 #include "graphc/GraphCompiler.h"
 
@@ -104,6 +105,17 @@ bool compileStateGraphs(std::vector<CompiledStateGraph>& graphs);
 //! The "GameObjectType" codes of the demo's object maps.
 constexpr int DEMO_PRS_TYPE = 1;
 constexpr int DEMO_TRIGGER_TYPE = 2;
+//! A trigger object of the demo's object maps: `name`, its model and clips in "<name>.bdae", standing at (x, y)
+//! on the ground; its clips, sounds and box are the caller's.
+inline fixtures::ObjectMapWriter::Trigger demoTrigger(const std::string& name, float x, float y)
+{
+	fixtures::ObjectMapWriter::Trigger trigger;
+	trigger.type = DEMO_TRIGGER_TYPE;
+	trigger.name = name;
+	trigger.mesh = trigger.anim = "./" + name + ".bdae";
+	trigger.position = {static_cast<int32_t>(x), static_cast<int32_t>(y), 0};
+	return trigger;
+}
 //! A place of the park the HUD's map teleports to: its label, the object map holding its point
 //! "SpawnPoint_01_Position" (the map's "teleport" names it) and the point on the ground (park units).
 struct TeleportSpot

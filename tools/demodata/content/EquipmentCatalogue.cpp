@@ -34,15 +34,17 @@ struct PartKind
 	std::vector<Part> parts;
 };
 
-// Decks trade speed for control; trucks turn or grind; wheels roll fast or grip.
+// Decks trade speed for control; trucks turn or grind; wheels roll fast or grip. Sunrise, a soft cruising deck,
+// and Pivot's loose trucks add nothing to the jump and the hang time: ridden together, the stars of the others
+// fall short of the top of the range, and the skater jumps lower.
 const PartKind KINDS[] = {
 	{"SkateboardDeckLibrary.gmap", "SkateboardDeckPerformanceProfile.gmap", "_decks.gmap", "deck_",
 	 {{"Plank", 2, 2, 2, 2, 2, 2, 2, 2},
-	  {"Sunrise", 3, 3, 2, 3, 2, 3, 2, 3},
+	  {"Sunrise", 0, 0, 2, 3, 2, 3, 2, 3},
 	  {"Harbour", 2, 3, 4, 2, 3, 2, 3, 2},
 	  {"Comet", 4, 4, 4, 4, 3, 3, 3, 3}}},
 	{"SkateboardTruckLibrary.gmap", "SkateboardTruckPerformanceProfile.gmap", "_trucks.gmap", "truck_",
-	 {{"Steel", 2, 2, 2, 2, 2, 2, 2, 2}, {"Pivot", 2, 2, 2, 3, 4, 2, 2, 2}, {"Rail King", 2, 2, 2, 2, 2, 4, 3, 2}}},
+	 {{"Steel", 2, 2, 2, 2, 2, 2, 2, 2}, {"Pivot", 0, 0, 2, 3, 4, 2, 2, 2}, {"Rail King", 2, 2, 2, 2, 2, 4, 3, 2}}},
 	{"SkateboardWheelLibrary.gmap", "SkateboardWheelPerformanceProfile.gmap", "_wheels.gmap", "wheels_",
 	 {{"Street", 2, 2, 2, 2, 2, 2, 2, 2}, {"Hard 99", 2, 2, 4, 2, 2, 2, 2, 3}, {"Grip 78", 2, 2, 2, 2, 3, 2, 3, 4}}},
 };

@@ -7,7 +7,9 @@
 // ("mc_youtube_login"), the upload progress ("mc_youtube_upload") and the playlist page ("scr_playlist": a
 // page of the game's playlist, a button adding the game's songs). Every button is a "btn" clip whose
 // "on_clicked" sends the menu's commands; its label comes from the string tables (table "PAUSE") through
-// "GetString". The root defines the variables and functions the menu sets and calls.
+// "GetString". The root defines the variables and functions the menu sets and calls. Under the statistics'
+// rows the menu's script sums the stars ("41/64 (64%)") and names the best statistic, whose row a blinking
+// marker points at.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -32,6 +34,8 @@ using movie_parts::TWIPS;
 const uint8_t STOP = 0x07;
 const uint8_t SUBTRACT = 0x0B;
 const uint8_t MULTIPLY = 0x0C;
+const uint8_t DIVIDE = 0x0D;
+const uint8_t OR = 0x11;
 const uint8_t NOT = 0x12;
 const uint8_t POP = 0x17;
 const uint8_t GET_VARIABLE = 0x1C;
@@ -44,8 +48,10 @@ const uint8_t EQUALS2 = 0x49;
 const uint8_t GET_MEMBER = 0x4E;
 const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
+const uint8_t INCREMENT = 0x50;
 const uint8_t GET_URL2 = 0x9A;
 const int X_PROPERTY = 0;
+const int Y_PROPERTY = 1;
 const int XSCALE_PROPERTY = 2;
 const int VISIBLE_PROPERTY = 7;
 
@@ -76,6 +82,7 @@ enum : uint16_t
 	LOGIN_ERROR_TEXT,
 	ALERT_TEXT,
 	ALERT_SHAPE,
+	BEST_SHAPE,
 	STAR_CLIP = 20,
 	ROW_CLIP,
 	EMPTY_CLIP,
@@ -83,12 +90,15 @@ enum : uint16_t
 	BAR_CLIP,
 	LOCK_CLIP,
 	ALERT_CLIP,
+	BEST_CLIP,
+	BEST_DOT_CLIP,
 	FIRST_ROW_LABEL = 30, // eight, one a statistic
 	SFX_VALUE_TEXT = 40,  // the options' values, each bound to its root variable
 	MUSIC_VALUE_TEXT,
 	INVERT_VALUE_TEXT,
 	ITEM_TEXT, // the equipment's part in front: its name, its ratings
 	RATINGS_TEXT,
+	STATS_TOTAL_TEXT, // the statistics' sum under their rows
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -105,6 +115,12 @@ const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_
 //! The statistics' label clips, one a row.
 const char* const STAT_LABELS[8] = {"lbl_stat_0", "lbl_stat_1", "lbl_stat_2", "lbl_stat_3",
                                     "lbl_stat_4", "lbl_stat_5", "lbl_stat_6", "lbl_stat_7"};
+//! The statistics' rows: the first one's top and the distance between two; the best row's marker left of its
+//! stars.
+const int FIRST_ROW_Y = 20, ROW_HEIGHT = 30, BEST_X = 150;
+//! The marker's frames: 1 at rest (nothing), 2 to 7 blinking, 8 shown and stopped.
+const int BEST_FRAMES = 8;
+
 //! The longest list of parts of one kind a character holds.
 const int MAX_INVENTORY = 4;
 
@@ -204,6 +220,8 @@ struct Button
 	const char* screen;
 	//! A field showing the text of a root variable in place of the localized label; 0 for the label.
 	uint16_t textField = 0;
+	//! More of the tap's script, after the screen is shown; null for none.
+	void (*then)(A& code) = nullptr;
 };
 
 //! A button clip: its panel, its label, and "on_clicked" that sends the commands and shows the screen.
@@ -226,6 +244,8 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 	}
 	if (b.screen != nullptr)
 		showScreen(clicked, b.screen);
+	if (b.then != nullptr)
+		b.then(clicked);
 	A code;
 	code.defineFunction("on_clicked", {}, clicked);
 	// The label is asked for on the second frame: the first runs while the movie loads, before the menu
@@ -243,6 +263,13 @@ fixtures::SwfWriter buttonTimeline(const Button& b)
 	t.tag(12, code.block()).showFrame();
 	t.tag(12, label.block()).showFrame();
 	return t;
+}
+
+//! _root.scr_stats.mc_best.gotoAndPlay(2): the best row's marker blinks, then stays.
+void blinkBest(A& code)
+{
+	code.push({A::f64(2), A::f64(1), A::str("_root.scr_stats.mc_best")}).op(GET_VARIABLE);
+	code.push({A::str("gotoAndPlay")}).op(CALL_METHOD).op(POP);
 }
 
 struct Screen
@@ -284,7 +311,7 @@ std::vector<Screen> screens()
 		{"btn_resume", "RESUME", 140, 30, 200, {C("exitmenu")}, nullptr},
 		{"btn_options", "OPTIONS", 140, 75, 200, {C("exitIGMMain")}, "scr_options"},
 		{"btn_equipment", "EQUIPMENT", 140, 120, 200, {C("exitIGMMain"), C("load3D", "decks")}, "scr_equipment"},
-		{"btn_stats", "STATS", 140, 165, 200, {C("exitIGMMain")}, "scr_stats"},
+		{"btn_stats", "STATS", 140, 165, 200, {C("exitIGMMain")}, "scr_stats", 0, blinkBest},
 		{"btn_replay", "REPLAY", 140, 210, 200, {C("exitIGMMain"), C("replay", "enter")}, "mc_youtube"},
 		{"btn_quit", "QUIT", 140, 255, 200, {C("exitgame")}, nullptr},
 		{"btn_music", "MUSIC", 360, 255, 110, {C("playlist", "open")}, "scr_playlist"},
@@ -327,9 +354,11 @@ std::vector<Screen> screens()
 	for (int row = 0; row < 8; ++row)
 	{
 		static const char* const ROWS[] = {"row_0", "row_1", "row_2", "row_3", "row_4", "row_5", "row_6", "row_7"};
-		s[3].parts.push_back({ROW_CLIP, ROWS[row], 160, 20 + 30 * row});
+		s[3].parts.push_back({ROW_CLIP, ROWS[row], 160, FIRST_ROW_Y + ROW_HEIGHT * row});
 		s[3].parts.push_back({uint16_t(FIRST_ROW_LABEL + row), STAT_LABELS[row], 8, 16 + 30 * row});
 	}
+	s[3].parts.push_back({BEST_CLIP, "mc_best", BEST_X, FIRST_ROW_Y});
+	s[3].parts.push_back({STATS_TOTAL_TEXT, "txt_stats_total", 160, 250});
 	s[4].name = "mc_youtube";
 	s[4].buttons = {
 		{"btn_rewind", "REWIND", 10, 250, 86, {C("replay", "rewind")}, nullptr},
@@ -504,8 +533,145 @@ A starRowFunction()
 		body.push({A::str(".cell_" + std::to_string(c))}).op(ADD2).op(GET_VARIABLE);
 		body.push({A::str("gotoAndStop")}).op(CALL_METHOD).op(POP);
 	}
+	// The row's stars, the skater's own and those the board adds, counted into the rows' totals.
+	body.push({A::str("_root.stars_in_row"), A::f64(0)}).op(SET_VARIABLE);
+	for (int c = 0; c < 8; ++c)
+	{
+		const std::string cell = "array_" + std::to_string(c);
+		body.push({A::str("_root.stars_in_row"), A::str("_root.stars_in_row")}).op(GET_VARIABLE);
+		body.push({A::str(cell)}).op(GET_VARIABLE).push({A::f64(1)}).op(EQUALS2);
+		body.push({A::str(cell)}).op(GET_VARIABLE).push({A::f64(3)}).op(EQUALS2).op(OR);
+		body.op(ADD2).op(SET_VARIABLE);
+	}
+	body.push({A::str("_root.stars_in_row")}).op(GET_VARIABLE).push({A::f64(1), A::str("_root.stat_totals")}).op(GET_VARIABLE);
+	body.push({A::str("push")}).op(CALL_METHOD).op(POP);
 	return body;
 }
+
+//! LoadStatsChar(), once the eight rows are in: under them "<stars>/<cells> (<percent>%)  <BEST>", the first
+//! word of the best statistic's label in capitals (the first of equal rows), the marker at its row, blinking;
+//! the rows' totals are emptied for the next time.
+A statsSummaryFunction()
+{
+	const std::string totals = "_root.stat_totals";
+	A body;
+	auto get = [&body](const std::string& name) { body.push({A::str(name)}).op(GET_VARIABLE); };
+	auto totalAt = [&](const std::string& index) {
+		get(totals);
+		get(index);
+		body.op(GET_MEMBER);
+	};
+	auto callMath = [&body](const char* name) { // the argument on the stack
+		body.push({A::f64(1), A::str("Math")}).op(GET_VARIABLE).push({A::str(name)}).op(CALL_METHOD);
+	};
+	body.push({A::str("_root.total"), A::f64(0)}).op(SET_VARIABLE);
+	body.push({A::str("_root.best"), A::f64(0)}).op(SET_VARIABLE);
+	body.push({A::str("_root.i"), A::f64(0)}).op(SET_VARIABLE);
+	body.label("next_row");
+	get("_root.i");
+	get(totals);
+	body.push({A::str("length")}).op(GET_MEMBER).op(LESS2).op(NOT).branchIfTrue("summed");
+	body.push({A::str("_root.total")});
+	get("_root.total");
+	totalAt("_root.i");
+	body.op(ADD2).op(SET_VARIABLE);
+	totalAt("_root.best");
+	totalAt("_root.i");
+	body.op(LESS2).op(NOT).branchIfTrue("not_better");
+	body.push({A::str("_root.best")});
+	get("_root.i");
+	body.op(SET_VARIABLE).label("not_better");
+	body.push({A::str("_root.i")});
+	get("_root.i");
+	body.op(INCREMENT).op(SET_VARIABLE).jump("next_row");
+	body.label("summed");
+	// cells = 8 a row; percent = Math.round(total * 100 / cells).
+	body.push({A::str("_root.cells"), A::f64(8)});
+	get(totals);
+	body.push({A::str("length")}).op(GET_MEMBER).op(MULTIPLY).op(SET_VARIABLE);
+	body.push({A::str("_root.percent")});
+	get("_root.total");
+	body.push({A::f64(100)}).op(MULTIPLY);
+	get("_root.cells");
+	body.op(DIVIDE);
+	callMath("round");
+	body.op(SET_VARIABLE);
+	// The best row's label, asked for as its label is (whether or not the label is there yet).
+	body.push({A::str("FSCommand:GetString"), A::str("PAUSE::")});
+	for (int row = 7; row >= 0; --row)
+		body.push({A::str(STAT_KEYS[row])});
+	body.push({A::f64(8)}).op(INIT_ARRAY);
+	get("_root.best");
+	body.op(GET_MEMBER).op(ADD2).action(GET_URL2, {0});
+	body.push({A::str("_root.best_name"), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
+	// Its first word: up to the first blank, or the whole label.
+	body.push({A::str("_root.word_end"), A::str(" "), A::f64(1)});
+	get("_root.best_name");
+	body.push({A::str("indexOf")}).op(CALL_METHOD).op(SET_VARIABLE);
+	get("_root.word_end");
+	body.push({A::f64(0)}).op(LESS2).op(NOT).branchIfTrue("cut");
+	body.push({A::str("_root.word_end")});
+	get("_root.best_name");
+	body.push({A::str("length")}).op(GET_MEMBER).op(SET_VARIABLE);
+	body.label("cut");
+	body.push({A::str("_root.best_name")});
+	get("_root.word_end");
+	body.push({A::f64(0), A::f64(2)});
+	get("_root.best_name");
+	body.push({A::str("substr")}).op(CALL_METHOD).op(SET_VARIABLE);
+	body.push({A::str("_root.best_name"), A::f64(0)});
+	get("_root.best_name");
+	body.push({A::str("toUpperCase")}).op(CALL_METHOD).op(SET_VARIABLE);
+	body.push({A::str("_root.t_stats_total")});
+	get("_root.total");
+	body.push({A::str("/")}).op(ADD2);
+	get("_root.cells");
+	body.op(ADD2).push({A::str(" (")}).op(ADD2);
+	get("_root.percent");
+	body.op(ADD2).push({A::str("%)  ")}).op(ADD2);
+	get("_root.best_name");
+	body.op(ADD2).op(SET_VARIABLE);
+	// The marker at the best row: there, then started on its blink.
+	body.push({A::str("_root.scr_stats.mc_best"), A::f64(Y_PROPERTY), A::f64(FIRST_ROW_Y)});
+	get("_root.best");
+	body.push({A::f64(ROW_HEIGHT)}).op(MULTIPLY).op(ADD2).op(SET_PROPERTY);
+	body.push({A::f64(2), A::f64(1), A::str("_root.scr_stats.mc_best")}).op(GET_VARIABLE);
+	body.push({A::str("gotoAndStop")}).op(CALL_METHOD).op(POP);
+	body.push({A::f64(0), A::str("_root.scr_stats.mc_best")}).op(GET_VARIABLE);
+	body.push({A::str("play")}).op(CALL_METHOD).op(POP);
+	body.label("empty");
+	get(totals);
+	body.push({A::str("length")}).op(GET_MEMBER).push({A::f64(0)}).op(EQUALS2).branchIfTrue("emptied");
+	body.push({A::f64(0)});
+	get(totals);
+	body.push({A::str("pop")}).op(CALL_METHOD).op(POP).jump("empty");
+	body.label("emptied");
+	return body;
+}
+
+//! The best row's marker: nothing at rest (frame 1); its dot blinking over frames 2 to 7 (a hidden clip would
+//! not play on); shown and stopped on the last.
+fixtures::SwfWriter bestMarkerTimeline()
+{
+	fixtures::SwfWriter t(8, {}, 30.0, uint16_t(BEST_FRAMES));
+	auto stopHere = [](A& a) { a.push({A::f64(0), A::str("this")}).op(GET_VARIABLE).push({A::str("stop")}).op(CALL_METHOD).op(POP); };
+	A rest;
+	stopHere(rest);
+	t.tag(12, rest.block()).showFrame();
+	for (int frame = 2; frame <= BEST_FRAMES; ++frame)
+	{
+		if (frame == 2)
+			t.placeObject2(movie_parts::placedAt(BEST_DOT_CLIP, 1, "dot"));
+		A blink;
+		blink.push({A::str("dot"), A::f64(VISIBLE_PROPERTY), A::boolean(frame % 2 == 0)}).op(SET_PROPERTY);
+		if (frame == BEST_FRAMES)
+			stopHere(blink);
+		t.tag(12, blink.block()).showFrame();
+	}
+	return t;
+}
+
+
 
 
 //! _root.<table>[_root.<index>] = [the `count` variables "array_<first>" on].
@@ -630,7 +796,7 @@ A rootCode()
 		{"isLocked", A::f64(0)}, {"carousselMenu", A::f64(0)}, {"array_index", A::f64(0)}, {"currentDt", A::f64(0)},
 		{"invert_text", A::str("")},
 		{"LoadTxtMenuIdx", A::f64(0)}, {"retval", A::str("")}, {"t_item", A::str("")}, {"t_ratings", A::str("")}, {"itemLibrary", A::f64(0)},
-		{"email_text", A::str("")}, {"password_text", A::str("")},
+		{"email_text", A::str("")}, {"password_text", A::str("")}, {"t_stats_total", A::str("")},
 		{"alert_txt", A::str("")}};
 	for (const auto& v : variables)
 		code.push({A::str(v.first), v.second}).op(SET_VARIABLE);
@@ -638,6 +804,8 @@ A rootCode()
 	code.defineFunction("showInvertY", {}, invertTextFunction());
 	code.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
 	code.defineFunction("FillArray_CharProfiles", {}, starRowFunction());
+	code.push({A::str("_root.stat_totals"), A::f64(0)}).op(INIT_ARRAY).op(SET_VARIABLE);
+	code.defineFunction("LoadStatsChar", {}, statsSummaryFunction());
 	const char* const loadFunctions[] = {"LoadBoard", "LoadTrucks", "LoadWheels"};
 	const char* const shopFunctions[] = {"FillArray_ShopBoards", "FillArray_ShopTrucks", "FillArray_ShopWheels"};
 	for (int kind = 0; kind < 3; ++kind)
@@ -655,7 +823,7 @@ A rootCode()
 	code.defineFunction("updatePassword", {"value"}, setFieldFunction("password_text"));
 	definePlaylistFunctions(code);
 	// The carousel's busy state has no view in this movie.
-	for (const char* quiet : {"LoadCharacter", "LoadStatsChar", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
+	for (const char* quiet : {"LoadCharacter", "LockCarousselMenu", "UnlockCarousselMenu", "update_position"})
 		code.defineFunction(quiet, {}, A());
 	code.defineFunction("display_alert", {}, alertVisibility(true));
 	code.defineFunction("hide_alert", {}, alertVisibility(false));
@@ -738,6 +906,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.tag(22, rectangle(BAR_SHAPE, 400, 6, {60, 220, 80}));
 	movie.tag(22, rectangle(LOCK_SHAPE, 24, 24, {200, 40, 40}));
 	movie.tag(22, rectangle(FIELD_SHAPE, 400, 28, {40, 44, 70}));
+	movie.tag(22, rectangle(BEST_SHAPE, 6, 16, {60, 220, 240}));
 	// "Capture it" is the font whose Latin glyphs the game preloads at 14 pixels, from "./Capture it.ttf".
 	movie.tag(48, movie_parts::deviceFont(FONT, "Capture it"));
 	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
@@ -756,6 +925,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	ratingsStyle.wrapped = true;
 	movie.longTag(37, movie_parts::textField(RATINGS_TEXT, FONT, 470, 30, "_root.t_ratings", ratingsStyle));
 	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
+	movie.longTag(37, textField(STATS_TOTAL_TEXT, 310, 22, "_root.t_stats_total", false));
 	for (int row = 0; row < SONG_ROWS; ++row)
 		movie.longTag(37, textField(uint16_t(FIRST_SONG_TEXT + row), 196, 24, rowName("_root.song_", row), false));
 	movie.defineSprite(STAR_CLIP, 4, starTimeline());
@@ -764,6 +934,8 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.defineSprite(MARKER_CLIP, 1, stillTimeline(MARKER_SHAPE));
 	movie.defineSprite(BAR_CLIP, 1, stillTimeline(BAR_SHAPE));
 	movie.defineSprite(LOCK_CLIP, 1, stillTimeline(LOCK_SHAPE));
+	movie.defineSprite(BEST_DOT_CLIP, 1, stillTimeline(BEST_SHAPE));
+	movie.defineSprite(BEST_CLIP, uint16_t(BEST_FRAMES), bestMarkerTimeline());
 	movie.tag(22, rectangle(ALERT_SHAPE, 400, 44, {150, 20, 20}));
 	movie_parts::TextStyle alertStyle;
 	alertStyle.align = 2;

@@ -10,6 +10,7 @@
 // (WaterPark.cpp), listed before the deadly ground under the whole park, which comes last.
 #include "content/CareerPark.h"
 #include "content/Content.h"
+#include "content/FreeRideLane.h"
 #include "content/ParkPalette.h"
 #include "content/WaterPark.h"
 
@@ -41,19 +42,34 @@ std::vector<uint8_t> skyScene()
 	return fixtures::bdae::writeBdae(scene);
 }
 
-//! The cut scenes' camera file: one camera node (no path yet, so the cut-scene camera stands still).
+//! The cut scenes' camera file: one camera node looking at a target node. At rest the camera stands at the
+//! origin looking down; the clip "caravan_cinematic" (3 s) looks from south-west of the pipe's caravan at its
+//! door, where the foreman steps out, closing in a little.
 std::vector<uint8_t> cutSceneCamera()
 {
 	fixtures::bdae::Scene scene = fixtures::level::piecesScene({});
 	fixtures::bdae::Camera lens;
 	lens.id = "lens";
+	lens.xfovOrXmag = 60.0f; // degrees across
 	lens.znear = 10.0f;
 	lens.zfar = 50000.0f;
+	lens.target = "#cinematic_target";
 	scene.cameras = {lens};
 	fixtures::bdae::Node node;
 	node.id = node.name = "cinematic_camera";
 	node.instances = {fixtures::bdae::Instance::of(fixtures::bdae::IT_CAMERA, "#lens")};
-	scene.visualScenes[0].nodes.push_back(node);
+	fixtures::bdae::Node target;
+	target.id = target.name = "cinematic_target";
+	target.position = {0, 0, -100};
+	scene.visualScenes[0].nodes = {node, target};
+	const int32_t POSITION = 1;
+	const int CARAVAN_START = 1000, CARAVAN_END = 4000;
+	scene.clips = {{"caravan_cinematic", CARAVAN_START, CARAVAN_END}};
+	const std::vector<int32_t> times = {0, CARAVAN_START - 1, CARAVAN_START, CARAVAN_END};
+	scene.animations.push_back(fixtures::bdae::Animation::keyed(
+		"caravan-camera", "cinematic_camera", POSITION, times, {0, 0, 0, 0, 0, 0, 2500, 220, 160, 2560, 280, 130}));
+	scene.animations.push_back(fixtures::bdae::Animation::keyed(
+		"caravan-target", "cinematic_target", POSITION, times, {0, 0, -100, 0, 0, -100, 2760, 470, 60, 2760, 470, 60}));
 	return fixtures::bdae::writeBdae(scene);
 }
 
@@ -65,9 +81,9 @@ const size_t TUTORIAL_AREA = 1;
 const float TUTORIAL_EXIT_Y = 2700;
 //! The tutorial's grind lane, left of the start: a rail set flush into the floor, grinded by riding over it
 //! with B held, and the point the skater is put back at when it stays in the tutorial, at the lane's head.
-const float TUTORIAL_LANE_X = -1600;
+const float TUTORIAL_LANE_X = FREE_RIDE_LANE_X;
 const float TUTORIAL_STRIP_Y[2] = {0, 1000};
-const float STAY_POINT[2] = {TUTORIAL_LANE_X, -600};
+const float STAY_POINT[2] = {TUTORIAL_LANE_X, FREE_RIDE_LANE_HEAD_Y};
 
 //! The lanes ahead of the start point; their pieces in the street's physical and drawn maps.
 std::vector<Piece> laneGeometry()
@@ -306,6 +322,7 @@ void addSkatePark(DemoFolder& folder)
 	                                 }),
 	                  information.end());
 	makeTheStreetTheTutorialArea(park);
+	addFreeRideLane(park, park.areas[TUTORIAL_AREA], folder);
 	addCareerPlaces(park, folder);
 	addNorthEastPlaces(park);
 	dressTheSurfaces(park);

@@ -157,14 +157,15 @@ INSTANTIATE_TEST_SUITE_P(Demo, GiverInDemoPark,
                                          GiverCase{12, -900, 250, 21, {21, 23}}, GiverCase{17, 1050, -1820, 33, {33}},
                                          GiverCase{2, 2250, -820, 4, {4}}, GiverCase{3, 2600, -720, 5, {5, 6, 8}},
                                          GiverCase{13, 2455, 20, 29, {29, 30, 31}}, GiverCase{16, 2065, -250, 37, {37, 40}},
-                                         GiverCase{8, -620, 2600, 28, {28}, BOWL_FLOOR}));
+                                         GiverCase{8, -620, 2600, 28, {28}, BOWL_FLOOR},
+                                         GiverCase{5, 620, 2600, 9, {9, 10, 11}, BOWL_FLOOR}));
 
 // Between them the park's givers offer a challenge of every kind but the tutorial's, each made with the
 // demo's tuning.
 TEST_F(CareerInDemoPark, TheParksGiversOfferAChallengeOfEveryKind)
 {
 	std::set<int> kinds;
-	for (int giver : {1, 2, 3, 6, 8, 12, 13, 16, 17})
+	for (int giver : {1, 2, 3, 5, 6, 8, 12, 13, 16, 17})
 		for (const int* id = ChallengeCatalogue::GiverChallenges(giver); *id; ++id)
 		{
 			startChallenge(*id);

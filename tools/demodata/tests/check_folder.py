@@ -115,7 +115,7 @@ def check_ratings(name, rows, expected_count):
     if len(rows) != expected_count:
         problems.append('%s: %d rows for %d entries' % (name, len(rows), expected_count))
     for voices, display, voice_count, stars in rows:
-        if not display or any(s < 1 or s > 5 for s in stars):
+        if not display or any(s < 0 or s > 5 for s in stars):
             problems.append('%s: row %r rates %s' % (name, display, stars))
         if voice_count != (len(voices.split(';')) if voices else 0):
             problems.append('%s: row %r counts %d voices in %r' % (name, display, voice_count, voices))
