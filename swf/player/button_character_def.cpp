@@ -42,10 +42,7 @@ bool button_record::read(stream* in, int tag_type)
 	{
 		m_button_cxform.read_rgba(in);
 		if (m_has_filter_list)
-		{
-			effect unused; // filters of button records are read past, not applied
-			read_filter_list(in, unused);
-		}
+			read_filter_list(in, m_filters);
 		if (m_has_blend_mode)
 			m_blend_mode = static_cast<uint8_t>(in->read_u8());
 	}

@@ -6,6 +6,7 @@
 #include "base/array.h"
 #include "base/smart_ptr.h"
 #include "display/cxform.h"
+#include "display/effect.h"
 #include "display/matrix.h"
 #include "player/character_def.h"
 #include "player/sound_sample.h"
@@ -34,6 +35,7 @@ struct button_record
 	int m_button_layer = 0;
 	matrix m_button_matrix;
 	cxform m_button_cxform;
+	effect m_filters; // kept with the record, not applied to its character
 	uint8_t m_blend_mode = 0;
 };
 

@@ -125,6 +125,10 @@ TEST_F(FillStyles, RadialGradientTexels)
 	EXPECT_EQ(texel(b, 0, 0).m_r, 255);
 	EXPECT_EQ(texel(b, 63, 63).m_r, 255);
 	EXPECT_EQ(texel(b, 0, 32).m_r, 255);
+	// Row 31, columns 1 and 5: distances 0.96838 and 0.84142 of the radius give 247.42 and 214.98 at a
+	// scale of 255.5 (246.94 and 214.56 at 255, 247.91 and 215.40 at 256).
+	EXPECT_EQ(texel(b, 1, 31).m_r, 247);
+	EXPECT_EQ(texel(b, 5, 31).m_r, 214);
 }
 
 TEST_F(FillStyles, GradientMatricesMapTheGradientSquare)

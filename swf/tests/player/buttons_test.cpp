@@ -232,6 +232,28 @@ TEST_F(Buttons, ARecordNamingAnEnclosingButtonIsLeftEmpty)
 		EXPECT_EQ(refused, c.refused) << c.name;
 	}
 }
+TEST_F(Buttons, ARecordKeepsItsFilterListAndBlendModeAndTheRecordAfterItIsReadInStep)
+{
+	// Button 5, no actions: a record with a blur (2 by 3, two passes) and blend mode 3, then a plain one.
+	const std::vector<uint8_t> body = {5, 0, 0, 0, 0,
+		0x3F, 9, 0, 1, 0, 0x00, 0x00, 1, 1, 0, 0, 2, 0, 0, 0, 3, 0, 0x10, 3,
+		0x01, 9, 0, 2, 0, 0x00, 0x00,
+		0x00};
+	ASSERT_NE(place(34, body), nullptr);
+	const swf::array<swf::button_record>& recs = button_definition()->m_button_records;
+	ASSERT_EQ(recs.size(), 2);
+	ASSERT_EQ(recs[0].m_filters.m_filters.size(), 1);
+	const swf::filter& blur = recs[0].m_filters.m_filters[0];
+	EXPECT_EQ(blur.m_id, swf::filter::BLUR);
+	EXPECT_EQ(blur.blur_x, 2.0f);
+	EXPECT_EQ(blur.blur_y, 3.0f);
+	EXPECT_EQ(blur.passes, 2);
+	EXPECT_EQ(recs[0].m_blend_mode, 3);
+	EXPECT_EQ(recs[1].m_button_layer, 2);
+	EXPECT_TRUE(recs[1].m_up && !recs[1].m_over);
+	EXPECT_EQ(recs[1].m_filters.m_filters.size(), 0) << "empty without the flag";
+}
+
 //! Two sounds (ids 4 and 6) and button 5; sound_create numbers them 41 and 42.
 SwfWriter movie_with_sounds()
 {
