@@ -239,11 +239,10 @@ TEST_F(ScriptedClip, ClearStartsAFreshCanvasWithoutStyles)
 	EXPECT_EQ(canvases, 1) << "the cleared canvas left the display list";
 }
 
-TEST_F(ScriptedClip, AFilledRectangleOfAMovedClipIsDrawnWithItsColourUnderTheClipsTransforms)
+TEST_F(ScriptedClip, AFilledRectangleOfAMovedClipIsDrawnOnceMovedWithItsColour)
 {
 	// Without the engine renderer, the recording renderer shows what would reach the screen: the fill
-	// colour, the triangles inside the rectangle, and the canvas placed with the clip's transform under the
-	// clip, which moves it again.
+	// colour, the triangles inside the rectangle and the clip's own transform applied once.
 	run(script({discard(clip_call("createEmptyMovieClip", {text("d"), integer(1)})),
 	            assign_member(variable("d"), "_x", integer(100)),
 	            discard(call(variable("d"), "beginFill", {integer(0x00FF00)})),
@@ -265,7 +264,7 @@ TEST_F(ScriptedClip, AFilledRectangleOfAMovedClipIsDrawnWithItsColourUnderTheCli
 		EXPECT_GE(fill.coords[i + 1], 0.0f);
 		EXPECT_LE(fill.coords[i + 1], 600.0f);
 	}
-	EXPECT_EQ(renderer.current_matrix.m_[0][2], 4000.0f) << "100 pixels, by the canvas and by its clip";
+	EXPECT_EQ(renderer.current_matrix.m_[0][2], 2000.0f) << "100 pixels, once";
 }
 
 TEST(MovieClipConstructor, MakesAnEmptyClipOnNoDisplayList)
