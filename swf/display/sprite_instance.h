@@ -181,11 +181,9 @@ private:
 	bool is_played_up_the_chain(const character_def* def);
 	//! The definition a placement names: a character, or else a bitmap; null when the movie has neither.
 	character_def* find_placed_def(unsigned short id) const;
-	//! Writes copies of this clip's colour transform, matrix and effect into the other character's custom
-	//! record and answers that record; the character's pointers are left to the caller.
-	character::custom* copy_transforms_to(character* ch) const;
-	//! Places a run-time child (a canvas, an attached clip) with the transforms this clip is placed with.
-	void add_child_with_my_transforms(character* ch, int depth);
+	//! Places a run-time child (a canvas, an attached clip) with identity transforms: it is drawn in this
+	//! clip's own space, so the clip's transform reaches it once, through the clip's world matrix.
+	void add_child_in_own_space(character* ch, int depth);
 	//! The canvas child while it is still listed: one replaced at its depth or removed is drawn no more.
 	bool has_canvas() const;
 	//! Gives the other clip a canvas of its own holding a copy of this clip's drawing.

@@ -58,21 +58,9 @@ rect world_bound(character* ch)
 }
 } // namespace
 
-character::custom* sprite_instance::copy_transforms_to(character* ch) const
+void sprite_instance::add_child_in_own_space(character* ch, int depth)
 {
-	character::custom* c = ch->get_custom();
-	c->m_script_cxform = *m_cxform;
-	c->m_script_matrix = *m_matrix;
-	c->m_script_effect = *m_effect;
-	return c;
-}
-
-void sprite_instance::add_child_with_my_transforms(character* ch, int depth)
-{
-	// Intended: copies, not pointers into this clip's records, which die with it while a script still holds the child.
-	const character::custom* c = copy_transforms_to(ch);
-	m_display_list.add_display_object(ch, depth, true, &c->m_script_cxform, &c->m_script_matrix, &c->m_script_effect,
-		0.0f, 0);
+	m_display_list.add_display_object(ch, depth, true, &cxform::identity, &matrix::identity, &effect::identity, 0.0f, 0);
 }
 
 sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, const rt_string& name, int depth)
@@ -85,7 +73,7 @@ sprite_instance* sprite_instance::attach_movie(const rt_string& export_name, con
 	smart_ptr<sprite_instance> clip(
 		new sprite_instance(get_player(), static_cast<sprite_definition*>(def), m_root.get_ptr(), this, -1));
 	clip->set_name(name);
-	add_child_with_my_transforms(clip.get_ptr(), depth);
+	add_child_in_own_space(clip.get_ptr(), depth);
 	clip->advance(1.0f);
 	return clip.get_ptr();
 }
@@ -137,12 +125,11 @@ character* sprite_instance::clone_display_object(const rt_string& new_name, int 
 		copy_canvas_to(copy.get_ptr());
 	parent_clip->m_display_list.add_display_object(copy.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
 		&effect::identity, m_ratio, m_clip_depth);
-	const character::custom* c = copy_transforms_to(copy.get_ptr());
-	copy->m_cxform = &c->m_script_cxform;
-	copy->m_matrix = &c->m_script_matrix;
+	copy->set_cxform(*m_cxform);
+	copy->set_matrix(*m_matrix);
+	character::custom* c = copy->get_custom();
+	c->m_script_effect = *m_effect;
 	copy->m_effect = &c->m_script_effect;
-	copy->m_world_cxform_changed = true;
-	copy->m_world_matrix_changed = true;
 	copy_to(copy.get_ptr());
 	return copy.get_ptr();
 }
@@ -155,7 +142,7 @@ canvas* sprite_instance::get_canvas()
 		m_canvas = drawing->create_character_instance(this, -1);
 		if (m_canvas == nullptr)
 			return nullptr;
-		add_child_with_my_transforms(m_canvas.get_ptr(), get_highest_depth());
+		add_child_in_own_space(m_canvas.get_ptr(), get_highest_depth());
 	}
 	character_def* def = m_canvas->get_character_def();
 	return def != nullptr && def->is(CANVAS) ? static_cast<canvas*>(def) : nullptr;

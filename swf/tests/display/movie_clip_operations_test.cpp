@@ -278,33 +278,25 @@ TEST_F(MovieClipOperations, WhatAClipDrawsIsShownWithTheClip)
 	EXPECT_EQ(renderer.draws[0].fill_color.m_r, 255);
 }
 
-TEST_F(MovieClipOperations, TheCanvasIsPlacedWithTheTransformsOfItsClip)
+TEST_F(MovieClipOperations, AClipsDrawingAndAttachedChildrenMoveOnceWithTheClip)
 {
-	// A clip at (100, 30) pixels and at half alpha: its canvas child is placed with those same values, and
-	// the clip's world matrix moves it once more.
+	// A clip at x = 100 pixels draws at 0: the drawing shows at 100, not at 200.
 	sprite_instance* holder = new_clip(m_top.get_ptr(), "holder", 16384);
 	swf::matrix moved;
 	moved.m_[0][2] = 2000.0f;
-	moved.m_[1][2] = 600.0f;
 	holder->set_matrix(moved);
-	swf::cxform faded;
-	faded.m_[3][0] = 0.5f;
-	holder->set_cxform(faded);
 	draw_square(holder->get_canvas());
 	character* shown = holder->get_display_list().get_character_at_depth(16384);
 	ASSERT_NE(shown, nullptr);
-	EXPECT_EQ(shown->m_matrix->m_[0][2], 2000.0f);
-	EXPECT_EQ(shown->m_matrix->m_[1][2], 600.0f);
-	EXPECT_EQ(shown->m_cxform->m_[3][0], 0.5f);
-	EXPECT_NE(shown->m_matrix, holder->m_matrix) << "a copy, not the clip's own record";
+	EXPECT_EQ(shown->m_matrix->m_[0][2], 0.0f) << "the canvas lies in the clip's own space";
 
 	recording_render_handler renderer;
 	swf::set_render_handler(&renderer);
 	m_top->display();
 	swf::set_render_handler(nullptr);
 	ASSERT_EQ(renderer.draws.size(), 1u);
-	EXPECT_EQ(renderer.current_matrix.m_[0][2], 4000.0f);
-	EXPECT_EQ(renderer.current_matrix.m_[1][2], 1200.0f);
+	EXPECT_EQ(renderer.current_matrix.m_[0][2], 2000.0f);
+	EXPECT_EQ(renderer.current_matrix.m_[1][2], 0.0f);
 }
 
 TEST_F(MovieClipOperations, ACanvasReplacedAtItsDepthGivesWayToANewOneOnTop)

@@ -452,15 +452,11 @@ TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords
 	swf::matrix moved;
 	moved.m_[0][2] = 40.0f;
 	holder->set_matrix(moved);
-	swf::cxform faded;
-	faded.m_[3][0] = 0.5f;
-	holder->set_cxform(faded);
 	smart_ptr<swf::sprite_instance> attached = holder->attach_movie("ball", "b", 16384);
 	ASSERT_NE(attached, nullptr);
 	EXPECT_EQ((std::vector<std::string>{"b0"}), traced());
-	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f) << "placed with the transforms its parent is placed with";
-	EXPECT_EQ(attached->m_cxform->m_[3][0], 0.5f);
-	EXPECT_EQ(attached->get_world_matrix().m_[0][2], 80.0f) << "under its parent, which moves it too";
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 0.0f) << "placed in its parent's space";
+	EXPECT_EQ(attached->get_world_matrix().m_[0][2], 40.0f) << "and moved once, with its parent";
 	EXPECT_EQ(holder->attach_movie("nothing", "n", 1), nullptr);
 	// The parent leaves and the garbage pass frees it with its custom record; the attached clip is still held.
 	clip()->get_display_list().remove_display_object(holder.get_ptr());
@@ -469,8 +465,7 @@ TEST_F(ClipOperations, AttachedClipRunsItsFirstFrameAndOutlivesItsParentsRecords
 	clip()->alive();
 	m_player->clear_garbage();
 	EXPECT_EQ(attached->get_parent(), nullptr) << "the parent is gone";
-	EXPECT_EQ(attached->m_matrix->m_[0][2], 40.0f) << "its own copy";
-	EXPECT_EQ(attached->m_cxform->m_[3][0], 0.5f);
+	EXPECT_EQ(attached->m_matrix->m_[0][2], 0.0f);
 }
 
 TEST_F(ClipOperations, CallingAFrameByNumberOrDigitTextRunsItsActionsWithoutMoving)
