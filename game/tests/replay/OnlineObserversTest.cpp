@@ -215,7 +215,6 @@ TEST_F(OnlineObservers, WithoutAnAccountOrAPasswordNoLoginIsSent)
 	testing::internal::CaptureStderr();
 	config.update(33.0);
 	ASSERT_TRUE(pump([&] { return peer.RequestCount() == 1 && !upload.m_OvrinYoutube->IsBusy(); }));
-	Application& game = Application::GetInstance();
 	const struct
 	{
 		const char* user;
