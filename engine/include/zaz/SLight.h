@@ -9,7 +9,8 @@ namespace zaz
 {
 namespace video
 {
-enum E_LIGHT_TYPE
+//! Stored in 32 bits; a light read from a file without a known type carries -1, which names no kind.
+enum E_LIGHT_TYPE : s32
 {
 	ELT_POINT = 0,
 	ELT_SPOT,

@@ -20,8 +20,8 @@ constexpr u32 CHANGE_BITS = ESNF_SCALE_CHANGED | ESNF_ROTATION_CHANGED | ESNF_PO
 
 bool isUnitScale(f32 v) { return v >= 0.999999f && v <= 1.000001f; }
 
-//! The rotation of a matrix laid out as the relative matrix builds it; identity when the matrix has no
-//! rotation to recover (a zero or degenerate matrix), so that no division by zero happens.
+//! The rotation of a matrix laid out as the relative matrix builds it, normalised. For a finite matrix
+//! the square root taken is never below 1, so no division by zero can happen.
 core::quaternion rotationOfMatrix(const core::matrix4& m)
 {
 	f32 x, y, z, w;
@@ -34,44 +34,32 @@ core::quaternion rotationOfMatrix(const core::matrix4& m)
 		z = (m[4] - m[1]) * 0.5f / s;
 		w = 0.5f * s;
 	}
+	else if (m[0] > m[5] && m[0] > m[10])
+	{
+		const f32 s = std::sqrt(m[0] + 1.0f - m[10] - m[5]);
+		x = 0.5f * s;
+		y = (m[4] + m[1]) * 0.5f / s;
+		z = (m[2] + m[8]) * 0.5f / s;
+		w = (m[9] - m[6]) * 0.5f / s;
+	}
+	else if (m[5] > m[10])
+	{
+		const f32 s = std::sqrt(m[5] + 1.0f - m[0] - m[10]);
+		x = (m[4] + m[1]) * 0.5f / s;
+		y = 0.5f * s;
+		z = (m[9] + m[6]) * 0.5f / s;
+		w = (m[2] - m[8]) * 0.5f / s;
+	}
 	else
 	{
-		s32 axis = 2;
-		if (m[0] > m[5] && m[0] > m[10])
-			axis = 0;
-		else if (m[5] > m[10])
-			axis = 1;
-		const f32 radicand = axis == 0 ? m[0] + 1.0f - m[10] - m[5]
-		                   : axis == 1 ? m[5] + 1.0f - m[0] - m[10]
-		                               : m[10] + 1.0f - m[0] - m[5];
-		if (!(radicand > 0.0f))
-			return core::quaternion();
-		const f32 s = std::sqrt(radicand);
-		const f32 k = 0.5f / s;
-		if (axis == 0)
-		{
-			x = 0.5f * s;
-			y = (m[4] + m[1]) * k;
-			z = (m[2] + m[8]) * k;
-			w = (m[9] - m[6]) * k;
-		}
-		else if (axis == 1)
-		{
-			x = (m[4] + m[1]) * k;
-			y = 0.5f * s;
-			z = (m[9] + m[6]) * k;
-			w = (m[2] - m[8]) * k;
-		}
-		else
-		{
-			x = (m[2] + m[8]) * k;
-			y = (m[9] + m[6]) * k;
-			z = 0.5f * s;
-			w = (m[4] - m[1]) * k;
-		}
+		const f32 s = std::sqrt(m[10] + 1.0f - m[0] - m[5]);
+		x = (m[2] + m[8]) * 0.5f / s;
+		y = (m[9] + m[6]) * 0.5f / s;
+		z = 0.5f * s;
+		w = (m[4] - m[1]) * 0.5f / s;
 	}
 	const f32 n = x * x + y * y + z * z + w * w;
-	if (n != 1.0f && n > 0.0f)
+	if (n != 1.0f)
 	{
 		const f32 inv = 1.0f / std::sqrt(n);
 		x *= inv;
@@ -204,7 +192,7 @@ const core::aabbox3df& ISceneNode::getTransformedBoundingBox() const
 void ISceneNode::setAbsoluteTransformation(core::matrix4& mat)
 {
 	AbsoluteTransformation = mat;
-	// The world box follows the matrix it is computed from.
+	// Intended: left unflagged, the world box kept the old place and culling dropped the node on screen.
 	NodeFlags |= ESNF_ABSOLUTE_CHANGED | ESNF_BOX_STALE;
 }
 

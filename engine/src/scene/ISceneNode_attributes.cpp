@@ -200,7 +200,7 @@ void ISceneNode::cloneMembers(ISceneNode* from)
 
 void ISceneNode::LogTree(s32 depth)
 {
-	// Intended: deeper levels stay at the last column rather than writing past the line.
+	// Deeper levels stay at the last column rather than writing past the line.
 	const s32 indent = depth < 0 ? 0 : (depth < LOG_LINE_WIDTH ? depth : LOG_LINE_WIDTH - 1);
 	c8 line[LOG_LINE_WIDTH + 1];
 	std::memset(line, ' ', LOG_LINE_WIDTH);

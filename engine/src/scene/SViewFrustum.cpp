@@ -22,9 +22,7 @@ core::matrix4 thenProduct(const core::matrix4& a, const core::matrix4& b)
 
 core::plane3df normalisedOutwardPlane(f32 nx, f32 ny, f32 nz, f32 d)
 {
-	const f32 len = std::sqrt(nx * nx + ny * ny + nz * nz);
-	// Intended: a zero normal carries no plane: it is left as it is rather than divided by zero.
-	const f32 k = len > 0.0f ? -1.0f / len : -1.0f;
+	const f32 k = -1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
 	return core::plane3df(core::vector3df(nx * k, ny * k, nz * k), d * k);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zaz
 {
 namespace test
@@ -59,6 +61,25 @@ TEST_F(Billboards, CornersFaceTheCamera)
 	}
 }
 
+TEST_F(Billboards, CornersTurnAboutTheBillboardByItsOwnRotation)
+{
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
+	// 4 wide, 2 high, turned a quarter about Z (+X to -Y, +Y to +X), standing off the view axis.
+	CBillboardSceneNode* node = addBillboard(core::vector3df(5, 0, 10), core::dimension2df(4, 2));
+	const f32 half = std::sqrt(0.5f);
+	node->setRotation(core::quaternion(0, 0, half, half));
+	Smgr->update(0);
+	node->render(nullptr);
+	// Unturned the corners lie at (-2, -1), (-2, 1), (2, 1), (2, -1) about the billboard.
+	const core::vector3df expected[4] = {{4, 2, 10}, {6, 2, 10}, {6, -2, 10}, {4, -2, 10}};
+	for (u32 i = 0; i < 4; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_TRUE(node->getVertices()[i].Pos.equals(expected[i], 1e-5f)) << node->getVertices()[i].Pos.X << " "
+		                                                                    << node->getVertices()[i].Pos.Y;
+	}
+}
+
 TEST_F(Billboards, UpParallelToTheViewFallsBackToTheUpVector)
 {
 	scene::ICameraSceneNode* camera =
@@ -67,10 +88,12 @@ TEST_F(Billboards, UpParallelToTheViewFallsBackToTheUpVector)
 	CBillboardSceneNode* node = addBillboard(core::vector3df(0, 0, 10), core::dimension2df(2, 2));
 	Smgr->update(0);
 	node->render(nullptr);
+	// The side vector is the up vector itself and the vertical one vanishes: the quad stands along the view.
+	const core::vector3df expected[4] = {{0, 0, 11}, {0, 0, 11}, {0, 0, 9}, {0, 0, 9}};
 	for (u32 i = 0; i < 4; ++i)
 	{
-		const core::vector3df& p = node->getVertices()[i].Pos;
-		EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z));
+		SCOPED_TRACE(i);
+		EXPECT_TRUE(node->getVertices()[i].Pos.equals(expected[i], 1e-5f));
 	}
 }
 

@@ -26,7 +26,7 @@ protected:
 	}
 };
 
-TEST_F(LightNodes, NewLightHasItsDefaultsAndARadiusSizedBox)
+TEST_F(LightNodes, NewLightHasItsDefaultsAndABoxOfHalfTheSquaredRadius)
 {
 	CLightSceneNode light(-1, core::vector3df(1, 2, 3), video::SColorf(1, 0.5f, 0, 1), 100);
 	const video::SLight& data = light.getLightData();
@@ -35,7 +35,8 @@ TEST_F(LightNodes, NewLightHasItsDefaultsAndARadiusSizedBox)
 	EXPECT_FLOAT_EQ(data.SpecularColor.B, 0.3f);
 	EXPECT_FLOAT_EQ(data.SpecularColor.A, 1.0f);
 	EXPECT_EQ(data.Position, core::vector3df(1, 2, 3));
-	EXPECT_EQ(light.getBoundingBox().MaxEdge, core::vector3df(100, 100, 100));
+	EXPECT_EQ(light.getBoundingBox().MinEdge, core::vector3df(-5000, -5000, -5000));
+	EXPECT_EQ(light.getBoundingBox().MaxEdge, core::vector3df(5000, 5000, 5000));
 	EXPECT_EQ(light.getAutomaticCulling(), scene::EAC_BOX);
 }
 

@@ -188,7 +188,7 @@ namespace test
 {
 namespace
 {
-TEST(NodeAttributes, LightKeepsOptionalFieldsAndItsTypeWhenTheyAreMissing)
+TEST(NodeAttributes, LightKeepsMissingOptionalFieldsAndReadsAnUnknownTypeAsNoKind)
 {
 	scene::CLightSceneNode source(-1, core::vector3df(), video::SColorf(1, 0, 0, 1), 30);
 	source.getLightData().Falloff = 9;
@@ -200,13 +200,23 @@ TEST(NodeAttributes, LightKeepsOptionalFieldsAndItsTypeWhenTheyAreMissing)
 	EXPECT_FLOAT_EQ(copy.getLightData().Radius, 30.0f);
 	EXPECT_EQ(copy.getLightData().Type, video::ELT_POINT);
 
-	io::CAttributes sparse;
-	sparse.addFloat("Radius", 12);
-	sparse.addEnum("LightType", "Laser", video::LightTypeNames);
-	copy.getLightData().Type = video::ELT_DIRECTIONAL;
-	copy.deserializeAttributes(&sparse);
-	EXPECT_FLOAT_EQ(copy.getLightData().Falloff, 9.0f);
-	EXPECT_EQ(copy.getLightData().Type, video::ELT_DIRECTIONAL);
+	for (const bool named : {true, false})
+	{
+		io::CAttributes sparse;
+		sparse.addFloat("Radius", 12);
+		if (named)
+			sparse.addEnum("LightType", "Laser", video::LightTypeNames);
+		copy.getLightData().Type = video::ELT_DIRECTIONAL;
+		copy.deserializeAttributes(&sparse);
+		EXPECT_FLOAT_EQ(copy.getLightData().Falloff, 9.0f);
+		EXPECT_EQ(s32(copy.getLightData().Type), -1) << named;
+		// A light of no kind keeps its box and culling when it is recomputed.
+		const core::aabbox3df box = copy.getBoundingBox();
+		copy.setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+		copy.OnRegisterSceneNode();
+		EXPECT_EQ(copy.getBoundingBox().MaxEdge, box.MaxEdge);
+		EXPECT_EQ(copy.getAutomaticCulling(), scene::EAC_FRUSTUM_BOX);
+	}
 }
 
 TEST(NodeAttributes, BillboardReadsSizeAndTwoShades)

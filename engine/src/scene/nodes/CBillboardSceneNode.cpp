@@ -51,7 +51,6 @@ void CBillboardSceneNode::setSize(const core::dimension2df& size)
 		Size.Width = 1.0f;
 	if (Size.Height == 0.0f)
 		Size.Height = 1.0f;
-	NodeFlags |= ESNF_BOX_STALE;
 }
 
 void CBillboardSceneNode::setColor(const video::SColor& overall)
@@ -107,6 +106,7 @@ void CBillboardSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttrib
 
 void CBillboardSceneNode::OnRegisterSceneNode()
 {
+	// Intended: a billboard outside a scene manager's tree dereferenced a null manager here.
 	if (IsVisible && SceneManager)
 		SceneManager->registerNodeForRendering(this, &Material, DRAW_RENDER_DATA, ESNRP_AUTOMATIC, nullptr,
 		                                       NODE_OWN_LAYER);
@@ -131,6 +131,7 @@ void CBillboardSceneNode::rebuildCorners(const core::vector3df& view, const core
 
 void CBillboardSceneNode::render(void* renderData)
 {
+	// Intended: a billboard outside a scene manager's tree dereferenced a null manager here.
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	ICameraSceneNode* camera = SceneManager ? SceneManager->getActiveCamera() : nullptr;
 	if (!driver || !camera)

@@ -41,8 +41,7 @@ void CLightSceneNode::doLightRecalc()
 	}
 	if (type == video::ELT_POINT || type == video::ELT_SPOT)
 	{
-		// The light reaches as far as its radius: a box of that half-size lets the scene cull it.
-		const f32 r = LightData.Radius;
+		const f32 r = LightData.Radius * LightData.Radius * 0.5f;
 		BBox = core::aabbox3df(-r, -r, -r, r, r, r);
 		setAutomaticCulling(EAC_BOX);
 		LightData.Position = getAbsolutePosition();
@@ -52,8 +51,6 @@ void CLightSceneNode::doLightRecalc()
 		BBox = core::aabbox3df(0, 0, 0, 0, 0, 0);
 		setAutomaticCulling(EAC_OFF);
 	}
-	// The box changed with the light: the world box must follow.
-	NodeFlags |= ESNF_BOX_STALE;
 }
 
 void CLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
@@ -90,10 +87,8 @@ void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 	if (in->existsAttribute("Falloff"))
 		LightData.Falloff = in->getAttributeAsFloat("Falloff");
 	LightData.CastShadows = in->getAttributeAsBool("CastShadows");
-	// A missing or unknown type keeps the current one: the light type has no value for "none".
-	const s32 type = in->getAttributeAsEnumeration("LightType", video::LightTypeNames);
-	if (type >= video::ELT_POINT && type <= video::ELT_AMBIENT)
-		LightData.Type = video::E_LIGHT_TYPE(type);
+	// A missing or unknown type reads as -1, a light of no kind.
+	LightData.Type = video::E_LIGHT_TYPE(in->getAttributeAsEnumeration("LightType", video::LightTypeNames));
 	ILightSceneNode::deserializeAttributes(in, options);
 }
 
@@ -109,6 +104,7 @@ ISceneNode* CLightSceneNode::clone(ISceneNode*, ISceneManager*)
 void CLightSceneNode::OnRegisterSceneNode()
 {
 	doLightRecalc();
+	// Intended: a light outside a scene manager's tree dereferenced a null manager here.
 	if (IsVisible && SceneManager)
 		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_LIGHT, nullptr, NODE_OWN_LAYER);
 	ISceneNode::OnRegisterSceneNode();
