@@ -23,33 +23,13 @@
 using fixtures::KestraFontWriter;
 using fixtures::KestraSpriteWriter;
 using kestra::CKestraFont;
+using kestra_tests::RecordingFont;
 using kestra_tests::RecordingGraphics;
 
 namespace
 {
 
 const int kHeight = 8;
-
-//! A font whose glyph g is module g, the region (g, 0) of the given width (glyph 0 the space) and 8 high,
-//! on a software picture; glyphs are told apart by the x of their region.
-std::unique_ptr<CKestraFont> RecordingFont(int width)
-{
-	KestraSpriteWriter writer;
-	KestraSpriteWriter::Frame glyphs;
-	for (int g = 0; g < 256; ++g)
-	{
-		writer.addModule({static_cast<int16_t>(g), 0, static_cast<uint16_t>(width), kHeight});
-		glyphs.fmodules.push_back({static_cast<uint16_t>(g), 0, 0, 0});
-	}
-	writer.addFrame(glyphs);
-	const std::vector<uint8_t> record = writer.bytes();
-	static std::vector<uint8_t> picture = fixtures::GtxWriter::record(0, 0, 4, 4, std::vector<uint8_t>(512 + 16), 1);
-	kestra::CKestraMemoryStream stream(picture.data(), static_cast<int>(picture.size()));
-	auto font = std::make_unique<CKestraFont>();
-	font->InitFont(new kestra::CKestraASprite(record.data(), static_cast<int>(record.size()), 0),
-	               new kestra::CKestraIndexedImage(stream));
-	return font;
-}
 
 //! The glyphs drawn, left to right then top to bottom, shown as the characters they stand for: glyphs
 //! below 96 as their character, others as "<g>".

@@ -3,6 +3,7 @@
 #ifndef KESTRA_TESTS_RECORDING_GRAPHICS_H
 #define KESTRA_TESTS_RECORDING_GRAPHICS_H
 
+#include "CKestraFont.h"
 #include "CKestraGraphics.h"
 #include "CKestraMutableImage.h"
 #include "CKestraResFile.h"
@@ -12,6 +13,7 @@
 
 #include "fixtures/KestraPakWriter.h"
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -60,6 +62,10 @@ public:
 private:
 	kestra::CKestraMutableImage m_screen{480, 320, 16};
 };
+
+//! A font whose glyph g is module g, the region (g, 0) of the given width (glyph 0 the space) and 8 high,
+//! on a software picture; glyphs are told apart by the x of their region.
+std::unique_ptr<kestra::CKestraFont> RecordingFont(int width);
 
 //! A pack written into a test folder, open and registered with a resource manager that the host services
 //! point at, with a texture table beside it; all undone on destruction.
