@@ -251,8 +251,8 @@ TEST(MenuTest, PicturesDrawAtTheirOwnPointInSlotOrder)
 TEST(MenuTest, TitleIsLaidOutFromTheRect)
 {
 	// Rect (100, 50, 41, 21): the default title point is (120, 60) and the default wrap width 43, which keeps
-	// "abc def" (7 glyphs of 6) on one line where the rect's own width would not.
-	const char* const title = "abc def ghi";
+	// "abcdefg" (7 glyphs of 6) on one line where the rect's own width would not.
+	const char* const title = "abcdefg hij";
 	struct Case
 	{
 		const char* why;
