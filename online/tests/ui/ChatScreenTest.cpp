@@ -681,7 +681,8 @@ TEST_F(ChatScreenTest, ComparisonListsCommonGamesAndKeepsTheIcons)
 TEST_F(ChatScreenTest, TheConnectionLostNoticeShowsOverTheMenuAndItsReleaseLogsTheChatOut)
 {
 	reachMenu();
-	ASSERT_TRUE(frameUntil([&] { return KestraState::m_gl_chat->IsLoggedIn(); })) << chat->Log();
+	// The chat is logged in at the end of the login's chain of answers: wait until it is present.
+	ASSERT_TRUE(frameUntil([&] { return relay->Sent().find("<presence") != std::string::npos; })) << chat->Log();
 	frame();
 	shoot("menu-before-loss");
 	std::vector<Rgb> menuShot;
