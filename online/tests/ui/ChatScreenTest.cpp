@@ -7,6 +7,7 @@
 #include "KestraGameCompare.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatRoom.h"
+#include "KestraOvrinLogin.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraState.h"
@@ -675,6 +676,54 @@ TEST_F(ChatScreenTest, ComparisonListsCommonGamesAndKeepsTheIcons)
 	EXPECT_NE(web.Request(again)["request"].find("|n|carol|"), std::string::npos) << web.Request(again)["request"];
 	ASSERT_NE(compare.Common(0).icon, nullptr);
 	EXPECT_FALSE(compare.Common(0).icon->IsNull()) << "from the local store";
+}
+
+TEST_F(ChatScreenTest, TheConnectionLostNoticeShowsOverTheMenuAndItsReleaseLogsTheChatOut)
+{
+	reachMenu();
+	// The chat is logged in at the end of the login's chain of answers: wait until it is present.
+	ASSERT_TRUE(frameUntil([&] { return relay->Sent().find("<presence") != std::string::npos; })) << chat->Log();
+	frame();
+	shoot("menu-before-loss");
+	std::vector<Rgb> menuShot;
+	for (int y = 0; y < 320; ++y)
+		for (int x = 0; x < 480; ++x)
+			menuShot.push_back(screen.at(x, y));
+
+	// Three failed keep-alives declare the loss; the notice is pushed at the next update.
+	for (int i = 0; i < 3; ++i)
+		top()->OnRequestTimeout(KestraState::kKeepAliveFunction);
+	frame();
+	ASSERT_EQ(top()->State(), KestraState::kDisconnect);
+	frame();
+	shoot("connection-lost");
+	// Around the box the menu still shows, dimmed: its bright lines and texts stay brighter than the dark
+	// screen, and inside the box the notice covers it.
+	const auto sum = [](Rgb c) { return c.r + c.g + c.b; };
+	int brightAround = 0, stillBright = 0, covered = 0;
+	for (int y = 0; y < 320; ++y)
+		for (int x = 0; x < 480; ++x)
+		{
+			const Rgb menu = menuShot[size_t(y * 480 + x)], shown = screen.at(x, y);
+			const bool inBox = x >= 90 && x < 390 && y >= 80 && y < 240;
+			if (inBox)
+				covered += menu.r != shown.r || menu.g != shown.g || menu.b != shown.b;
+			else if (sum(menu) > 450)
+			{
+				++brightAround;
+				stillBright += sum(shown) > 250;
+			}
+		}
+	EXPECT_GT(covered, 300 * 160 / 2) << "the notice's box";
+	ASSERT_GT(brightAround, 1000);
+	EXPECT_GT(stillBright, brightAround * 8 / 10) << "the menu is painted under the notice";
+
+	EXPECT_TRUE(KestraState::m_gl_chat->IsLoggedIn());
+	pressAndLift(240, 160);
+	frame();
+	EXPECT_EQ(top()->State(), KestraState::kLogin);
+	EXPECT_FALSE(KestraState::m_gl_chat->IsLoggedIn()) << "the chat is logged out with the notice";
+	EXPECT_FALSE(KestraState::m_gl_login->IsLoggedIn());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Touch menus: the click timing over presses, updates and releases, the slot limit and disabled items.
 #include "CKestraASprite.h"
+#include "CKestraFont.h"
 #include "CKestraIndexedImage.h"
 #include "CKestraMemoryStream.h"
 #include "KestraMenu.h"
@@ -177,7 +178,7 @@ public:
 	KestraState* GetCurState() override { return nullptr; }
 	void TerminateGame() override {}
 	void ClearScreen() override {}
-	kestra::CKestraFont* GetFont(int) override { return nullptr; }
+	kestra::CKestraFont* GetFont(int i) override { return i == 2 ? font.get() : nullptr; }
 	kestra::CKestraGraphics* GetGraphics() override { return &graphics; }
 	kestra::CKestraASprite* GetASprite(int i) override { return i == 0 ? m_sprite.get() : nullptr; }
 	void DrawButton(kestra::_TouchRect) override {}
@@ -192,6 +193,8 @@ public:
 		return frames;
 	}
 	kestra_tests::RecordingGraphics graphics;
+	//! The host's font 2, the items' default; glyphs advance 6 with its spacing of 1.
+	std::unique_ptr<kestra::CKestraFont> font = kestra_tests::RecordingFont(5);
 
 private:
 	std::vector<uint8_t> m_canvasRecord;
@@ -226,6 +229,59 @@ TEST(MenuTest, PressedPictureFallsBackToTheNormalOne)
 	hidden.SetVisible(false);
 	hidden.Repaint(&host);
 	EXPECT_TRUE(host.drawnFrames().empty()) << "a hidden item draws nothing";
+}
+
+TEST(MenuTest, PicturesDrawAtTheirOwnPointInSlotOrder)
+{
+	SpriteHost host;
+	KestraMenu menu(30, 40); // the origin moves the rects, not the pictures
+	menu.AddMenuItem(nullptr, 1, nullptr, kestra::MakeTouchRect(0, 0, 10, 10));
+	menu.AddMenuItem(nullptr, 2, nullptr, kestra::MakeTouchRect(0, 0, 10, 10));
+	menu.GetItem(0)->SetPic(0, 2, 7, 9);
+	menu.GetItem(1)->SetPic(0, 1, 50, 3);
+	menu.Repaint(&host);
+	ASSERT_EQ(host.graphics.regions.size(), 2u);
+	EXPECT_EQ(host.drawnFrames(), (std::vector<int>{2, 1})) << "later slots are drawn over earlier ones";
+	EXPECT_EQ(host.graphics.regions[0].x, 7);
+	EXPECT_EQ(host.graphics.regions[0].y, 9);
+	EXPECT_EQ(host.graphics.regions[1].x, 50);
+	EXPECT_EQ(host.graphics.regions[1].y, 3);
+}
+
+TEST(MenuTest, TitleIsLaidOutFromTheRect)
+{
+	// Rect (100, 50, 41, 21): the default title point is (120, 60) and the default wrap width 43, which keeps
+	// "abcdefg" (7 glyphs of 6) on one line where the rect's own width would not.
+	const char* const title = "abcdefg hij";
+	struct Case
+	{
+		const char* why;
+		void (*setUp)(KestraMenuItem&);
+		int width, x, y, anchor, spacing;
+	};
+	const Case cases[] = {
+	    {"defaults", [](KestraMenuItem&) {}, 43, 120, 60, 3, -1},
+	    {"own point and anchor keep the width", [](KestraMenuItem& i) { i.SetTitlePos(4, 2, 4 | 16, 0); }, 43, 104, 52, 20, -1},
+	    {"own width", [](KestraMenuItem& i) { i.SetTitlePos(4, 2, 8, 13); }, 13, 104, 52, 8, -1},
+	    {"own line spacing", [](KestraMenuItem& i) { i.SetFont(2, 5); }, 43, 120, 60, 3, 5},
+	    {"a negative font changes nothing", [](KestraMenuItem& i) { i.SetFont(-1, 5); }, 43, 120, 60, 3, -1},
+	};
+	for (const Case& c : cases)
+	{
+		SpriteHost host;
+		const int fontSpacing = host.font->GetLineSpacing();
+		KestraMenuItem item(nullptr, 1, kestra::MakeTouchRect(100, 50, 41, 21), title);
+		c.setUp(item);
+		item.Repaint(&host);
+		EXPECT_EQ(host.font->GetLineSpacing(), fontSpacing) << c.why << ": the font's own spacing is restored";
+
+		SpriteHost expected;
+		if (c.spacing >= 0)
+			expected.font->SetLineSpacing(c.spacing);
+		expected.font->InitPage(title, c.width);
+		expected.font->DrawPage(&expected.graphics, title, c.x, c.y, c.anchor, 0);
+		EXPECT_EQ(host.graphics.regions, expected.graphics.regions) << c.why;
+	}
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +126,54 @@ TEST(Blitters, OtherDestinationsAndSources)
 	EXPECT_EQ(dst, (std::vector<uint16_t>{0xAAAA, 0}));
 }
 
+TEST(Blitters, KeysOpacityAndRounding)
+{
+	// Each case blits two pixels of its source over two destination pixels; values worked out by hand.
+	const std::vector<uint8_t> indices = {2, 5}; // both green in the 16-bit palette
+	const std::vector<uint8_t> redGreen = {1, 2};
+	const std::vector<uint16_t> blues = {0x0000, 0x001F};
+	const std::vector<uint16_t> keyed12 = {0x0F00, 0x0ABC};
+	const std::vector<uint32_t> argb = {0x80FF0000, 0xFF00FF00};
+	const std::vector<uint16_t> argb4444 = {0x0008, 0x000F};
+	const std::vector<uint8_t> green = {2, 2};
+	const struct
+	{
+		const char* name;
+		kestra::BlitFunction blit;
+		const void* source;
+		int sourceBytes, destinationBytes, opacity, key, brightness;
+		uint32_t before0, before1;
+		uint32_t after0, after1;
+	} cases[] = {
+		{"12-bit keyed opacity keys on the index", kestra::BlitD12S8PKO, indices.data(), 1, 2, 256, 2, 0, 0, 0, 0x0000, 0x07E0},
+		{"24-bit keyed opacity keys on the index", kestra::BlitD24S8PKO, redGreen.data(), 1, 4, 256, 2, 0, 0x123456, 0x123456, 0xFF0000, 0x123456},
+		{"same-format keyed opacity skips the key pixel", kestra::BlitD12S12KO, keyed12.data(), 2, 2, 128, 0x0ABC, 0, 0, 0, 0x0700, 0x0000},
+		{"a blend toward less rounds toward minus infinity", kestra::BlitD16S16O, blues.data(), 2, 2, 128, 0, 0, 0x001F, 0, 0x000F, 0x000F},
+		{"24-bit opacity", kestra::BlitD24S24O, argb.data(), 4, 4, 64, 0, 0, 0xFF000000, 0, 0x3F0000, 0x003F00},
+		{"alpha and opacity multiply", kestra::BlitD16S32AO, argb.data(), 4, 2, 128, 0, 0, 0, 0, 0x3800, 0x03E0},
+		{"a 4-bit alpha blend rounds toward zero", kestra::BlitD16S16A, argb4444.data(), 2, 2, 0, 0, 0, 0xF800, 0xF800, 0x7800, 0x0000},
+		{"brightness rounds toward zero", kestra::BlitD16S8PB, green.data(), 1, 2, 0, 0xFFFF, -3, 0, 0, 0x0680, 0x0680},
+	};
+	for (const auto& c : cases)
+	{
+		uint8_t dst[8] = {};
+		std::memcpy(dst, &c.before0, static_cast<size_t>(c.destinationBytes));
+		std::memcpy(dst + c.destinationBytes, &c.before1, static_cast<size_t>(c.destinationBytes));
+		BlitParam p = Row(2, c.destinationBytes);
+		p.srcStride = static_cast<int16_t>(2 * c.sourceBytes);
+		p.palette = c.destinationBytes == 4 ? static_cast<const void*>(kPalette32.data()) : kPalette16.data();
+		p.opacity = static_cast<uint16_t>(c.opacity);
+		p.key = c.key;
+		p.brightness = c.brightness;
+		c.blit(dst, c.source, &p);
+		uint32_t after0 = 0, after1 = 0;
+		std::memcpy(&after0, dst, static_cast<size_t>(c.destinationBytes));
+		std::memcpy(&after1, dst + c.destinationBytes, static_cast<size_t>(c.destinationBytes));
+		EXPECT_EQ(after0, c.after0) << c.name;
+		EXPECT_EQ(after1, c.after1) << c.name;
+	}
+}
+
 TEST(Blitters, DestinationStepsMirrorAndTurn)
 {
 	// A 2 x 2 source into a 4 x 4 destination (rows of 8 bytes).
@@ -201,6 +251,8 @@ TEST(Lines, BresenhamWritesBothEnds)
 		{3, -3, {"....#.", "...#..", "..#...", ".#...."}, 1, 3},
 		{5, 2, {"##....", "..##..", "....##", "......"}, 0, 0},
 		{-2, 3, {"..#...", ".#....", ".#....", "#....."}, 2, 0},
+		{2, 1, {"#.....", ".##...", "......", "......"}, 0, 0}, // an error of 0 takes the minor step
+		{1, 2, {"#.....", ".#....", ".#....", "......"}, 0, 0},
 	};
 	for (const auto& c : cases)
 	{

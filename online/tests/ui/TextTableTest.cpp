@@ -148,4 +148,6 @@ TEST(TextTable, DamagedTablesNeverReadOutsideTheirData)
 	for (const Case& c : cases)
 		EXPECT_STREQ(strings.getString(c.id, c.language), c.text) << c.id << " in " << c.language;
 	EXPECT_EQ(strings.load(6), -1);
+	EXPECT_STREQ(strings.getString(0, 6), "?") << "a language past the six slots";
+	EXPECT_STREQ(strings.getString(0, -2), "?") << "a negative language other than the host's";
 }
