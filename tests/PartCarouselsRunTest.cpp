@@ -61,14 +61,15 @@ void expectTwoParts(const std::string& first, const int (&firstColour)[3], const
 	EXPECT_NE(ink(first, name), ink(second, name)) << "each part its own name";
 	EXPECT_NE(ink(first, ratings), ink(second, ratings)) << "each part its own ratings";
 }
-//! An ollie on L where the skater stands, a shot every other frame from its take-off: `tag` names them.
+//! An ollie on L where the skater stands, a shot every frame from its take-off (the boards' hang times differ by
+//! about a frame): `tag` names them.
 std::string ollie(const DemoDataGame& game, const std::string& tag, std::vector<std::string>& shots)
 {
 	std::string script = "shot " + game.path(tag + "-stand.png") + "\nkeydown l\nwait 3\nkeyup l\n";
-	for (int i = 0; i < 16; ++i)
+	for (int i = 0; i < 32; ++i)
 	{
 		shots.push_back(game.path(tag + "-air" + std::to_string(i) + ".png"));
-		script += "wait 2\nshot " + shots.back() + "\n";
+		script += "wait 1\nshot " + shots.back() + "\n";
 	}
 	return script + "wait 30\n";
 }
