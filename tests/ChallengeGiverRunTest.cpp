@@ -5,7 +5,8 @@
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
 // Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails'
 // and the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl,
-// are won and saved in the career.
+// are won and saved in the career. The caravan's trick list, taken at the bowl's east giver, plays the foreman's
+// scene before its result.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -43,8 +44,8 @@ const std::string STICK_UP = "down 90 230\nwait 1\nmove 90 190\n";
 const std::string STICK_DOWN = "down 90 230\nwait 1\nmove 90 270\n";
 const std::string A_TAP = "down 438 278 1\nwait 3\nup 1\n";
 const std::string B_TAP = "down 368 278 1\nwait 2\nup 1\n";
-//! The giver's list: its first row, the rows 44 pixels apart; the description's start button.
-const int FIRST_ROW_X = 185, FIRST_ROW_Y = 74, ROW_STEP = 44, START_X = 120, START_Y = 232;
+//! The giver's list: its first row, the rows 44 pixels apart, its Back button; the description's start button.
+const int FIRST_ROW_X = 185, FIRST_ROW_Y = 74, ROW_STEP = 44, BACK_X = 380, BACK_Y = 237, START_X = 120, START_Y = 232;
 
 //! A run past the tutorial: pushed off from the start, the skater rolls into the first giver's zone; the row
 //! of the list is chosen and the challenge started. Shots of the description and of the running challenge.
@@ -197,11 +198,16 @@ std::string stickSide(int side, bool full)
 }
 //! Turned where it stands towards a giver (a full push of the stick to one side turns it 1.35 degrees a frame,
 //! a quarter push a quarter of that), then pushed off.
-std::string turnedAndPushedOffOnly(int fullFrames, int quarterFrames, int side)
+std::string turnedWhereItStandsAndPushedOff(int fullFrames, int quarterFrames, int side)
 {
-	return "wait 240\ndown 90 230\nwait 1\n" + stickSide(side, true) + "wait " + std::to_string(fullFrames) + "\n" +
+	return "down 90 230\nwait 1\n" + stickSide(side, true) + "wait " + std::to_string(fullFrames) + "\n" +
 	       stickSide(side, false) + "wait " + std::to_string(quarterFrames) +
 	       "\nmove 90 230\nwait 1\nmove 90 190\nwait 40\nup\n";
+}
+//! The same from the start, once the park is up.
+std::string turnedAndPushedOffOnly(int fullFrames, int quarterFrames, int side)
+{
+	return "wait 240\n" + turnedWhereItStandsAndPushedOff(fullFrames, quarterFrames, side);
 }
 //! Turned right where it stands, then pushed off into the giver's zone.
 std::string turnedAndPushedOff(int fullFrames, int quarterFrames)
@@ -227,6 +233,11 @@ const std::string TO_THE_MEGA_RAMP_GIVER = turnedAndPushedOff(69, 3);
 //! bowl and the lip king's giver's zone.
 const std::string TO_THE_BOWL_GIVER = turnedAndPushedOffOnly(21, 4, LEFT) + "wait 22\ndown 90 230\nwait 1\n" +
                                       stickSide(RIGHT, true) + "wait 40\nup\nwait 200\n";
+//! On to the bowl's east giver (the king, the caravan's trick list and the cans): the lip king's giver's list left
+//! by its Back button, the skater, stopped in that giver's zone, turned where it stands to 86 degrees east of
+//! north and pushed off east across the bowl's floor into the east giver's zone.
+const std::string TO_THE_BOWLS_EAST_GIVER = TO_THE_BOWL_GIVER + press(BACK_X, BACK_Y) + "wait 20\n" +
+                                            turnedWhereItStandsAndPushedOff(47, 3, RIGHT) + "wait 150\n";
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
 //! On a rail with B held, the stick down from the middle of the grind: the skater brakes to a stop as it rolls
 //! off the rail's end. Then a short push rolls it on.
@@ -326,6 +337,53 @@ TEST_P(CareerRideRun, TheChallengeRiddenFromItsStartIsWonAndSaved)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CareerRideRun, ::testing::ValuesIn(CAREER_RIDES),
                          [](const ::testing::TestParamInfo<CareerRide>& info) { return std::string(info.param.name); });
+
+namespace
+{
+//! The foreman's hi-vis green.
+const int FOREMAN[3] = {180, 240, 20};
+} // namespace
+
+// The caravan's trick list, the second row of the bowl's east giver: a shuv-it where the skater stands at its start,
+// then a grind along the rail set in the floor by the caravan. Won, it plays the foreman's scene: the cut-scene
+// camera looks at the caravan's door, where the foreman steps out, while the challenge's clock waits; then the
+// chase camera is back, the challenge closes and the career holds it completed.
+TEST(ChallengeGiverRun, TheCaravanTrickListWonPlaysTheForemansSceneBeforeItsResult)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	const std::string folder = game.folder();
+	const std::string script = TO_THE_BOWLS_EAST_GIVER + "shot " + folder + "/list.png\n" +
+	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP) + "wait 20\n" + press(START_X, START_Y) +
+	                           "wait 90\nshot " + folder + "/running.png\n" + SHUV_IT + STICK_UP + "wait 12\nup\nwait 5\n" +
+	                           A_TAP + "wait 3\ndown 368 278 1\nwait 36\nup 1\n" + STICK_DOWN + "wait 60\nup\nwait 8\nshot " +
+	                           folder + "/scene.png\nwait 40\nshot " + folder + "/scene-later.png\nwait 70\nshot " + folder +
+	                           "/after.png\nwait 200\nshot " + folder + "/closed.png\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("caravan.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("closed.png"))) << game.log();
+	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
+
+	EXPECT_GT(white(game.path("list.png"), 66, 152, 300, 174), 10) << "the list's third row";
+	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the clock";
+	// The scene: the foreman out of the caravan's door, the skater not in the middle of the picture; the
+	// challenge's clock still up.
+	for (const char* shot : {"scene.png", "scene-later.png"})
+	{
+		EXPECT_GT(countNear(game.path(shot), 0, 0, 480, 320, FOREMAN[0], FOREMAN[1], FOREMAN[2], 30), 200)
+			<< "the foreman in " << shot;
+		EXPECT_LT(skaterFeet(game.path(shot), FIRST_SKATER), 0) << "no skater on the middle column of " << shot;
+		EXPECT_GT(white(game.path(shot), 8, 28, 60, 48), 5) << "the clock in " << shot;
+	}
+	// Then the chase camera again, behind the skater; the foreman gone in. The challenge closes.
+	EXPECT_GT(skaterFeet(game.path("after.png"), FIRST_SKATER), 160) << "the skater, followed by the camera";
+	EXPECT_EQ(countNear(game.path("after.png"), 0, 0, 480, 320, FOREMAN[0], FOREMAN[1], FOREMAN[2], 30), 0);
+	EXPECT_EQ(white(game.path("closed.png"), 8, 28, 60, 48), 0) << "no clock after the result";
+	EXPECT_EQ(completedChallenges(bytesOf(game.path(CAREER_RECORD))), std::vector<int>{10});
+}
 
 namespace
 {
