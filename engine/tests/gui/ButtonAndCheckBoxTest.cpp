@@ -105,11 +105,10 @@ TEST_F(GUITest, ButtonSpritesNeedABankAndAStateInRange)
 	EXPECT_EQ(slots->getSpriteIndex(gui::EGBS_RELEASED), -1);
 }
 
-TEST_F(GUITest, SetPressedRestartsTheSpriteClockOnlyOnAChange)
+//! Gives the bank the sheet and one sprite of two 100 ms frames: a 2 pixels wide one, then a 4 pixels wide one.
+void addTwoFrameSprite(gui::IGUISpriteBank* bank, video::ITexture* sheet)
 {
-	gui::IGUIButton* button = Environment->addButton(Area);
-	gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("frames");
-	bank->addTexture(Driver->addTexture(core::dimension2d<s32>(8, 8), "sheet"));
+	bank->addTexture(sheet);
 	bank->getPositions().push_back(core::rect<s32>(0, 0, 2, 2));
 	bank->getPositions().push_back(core::rect<s32>(2, 0, 6, 2));
 	gui::SGUISprite sprite;
@@ -117,6 +116,13 @@ TEST_F(GUITest, SetPressedRestartsTheSpriteClockOnlyOnAChange)
 	sprite.Frames.push_back({0, 1});
 	sprite.FrameTime = 100;
 	bank->getSprites().push_back(sprite);
+}
+
+TEST_F(GUITest, SetPressedRestartsTheSpriteClockOnlyOnAChange)
+{
+	gui::IGUIButton* button = Environment->addButton(Area);
+	gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("frames");
+	addTwoFrameSprite(bank, Driver->addTexture(core::dimension2d<s32>(8, 8), "sheet"));
 	button->setSpriteBank(bank);
 	button->setSprite(gui::EGBS_PRESSED, 0);
 
@@ -168,14 +174,7 @@ TEST_F(GUITest, CheckMarkAnimationStartsAtTheLeftPress)
 {
 	gui::IGUISpriteBank* bank = Environment->addEmptySpriteBank("marks");
 	video::ITexture* sheet = Driver->addTexture(core::dimension2d<s32>(8, 8), "marks");
-	bank->addTexture(sheet);
-	bank->getPositions().push_back(core::rect<s32>(0, 0, 2, 2));
-	bank->getPositions().push_back(core::rect<s32>(2, 0, 6, 2));
-	gui::SGUISprite sprite;
-	sprite.Frames.push_back({0, 0});
-	sprite.Frames.push_back({0, 1});
-	sprite.FrameTime = 100;
-	bank->getSprites().push_back(sprite);
+	addTwoFrameSprite(bank, sheet);
 	Environment->getSkin()->setSpriteBank(bank);
 	Environment->getSkin()->setIcon(gui::EGDI_CHECK_BOX_CHECKED, 0);
 
