@@ -29,7 +29,8 @@ zaz::u32 now()
 	return zaz::os::Timer::getRealTime();
 }
 
-//! Scores saturate instead of wrapping: a long combo must not turn negative.
+//! Scores saturate instead of wrapping.
+// Intended: score sums and products saturate, as 32-bit wrapping would show a long combo as a negative score.
 int saturate(long long value)
 {
 	return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);

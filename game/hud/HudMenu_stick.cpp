@@ -339,6 +339,7 @@ void HudMenu::OnEvent(RudezeRA::Event& evt)
 	{
 		// The stick's finger operates nothing else, though the layer plays its own release on the button it
 		// leaves from: the button shows what the HUD made of it.
+		// Intended: a button the stick's finger slid over is put back to its held or idle frame, as the layer's own animation left it lit while unpressed.
 		showButtonAsHeld(evt.ch);
 		return;
 	}
@@ -393,6 +394,7 @@ void HudMenu::handleButton(RudezeRA::Event& evt, swf::character* button, bool* h
 	if (isPress(evt.type))
 	{
 		// The layer follows a roll-over with a press: one touch is one press.
+		// Intended: a press while held raises no second PRESSED, as one touch would press the button twice.
 		if (!*held)
 			raise(EvVirtualButton(BS::PRESSED, which));
 		if (focus && evt.controllerID >= 0 && evt.controllerID < RudezeRA::CONTROLLER_COUNT)
@@ -415,6 +417,7 @@ void HudMenu::handleChallengeButton(RudezeRA::Event& evt)
 {
 	if (isPress(evt.type))
 	{
+		// Intended: a press while held raises no second PRESSED, as one touch would press the button twice.
 		if (!m_touchingC)
 			raise(EvVirtualButton(BS::PRESSED, BT::C_BUTTON));
 		m_touchingC = true;

@@ -298,7 +298,7 @@ void InGameMenu::setMusicVolume(const char* argument)
 	SoundManager* sounds = Application::GetInstance().m_soundManager;
 	if (sounds == nullptr)
 		return;
-	// A percent outside 0 to 100 would drive the mixer out of its range and be saved so.
+	// Intended: a percent outside 0 to 100 is held to that range, as it drove the mixer out of its range and was saved so.
 	const int percent = clampedDecimal(argument, 0, 100);
 	sounds->setMusicVolume(percent * 0.01f);
 	Application::GetInstance().SaveVolume(sounds->m_sfxVolume, sounds->m_musicVolume);

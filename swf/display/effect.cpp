@@ -109,6 +109,7 @@ void read_filter_list(stream* in, effect& out)
 {
 	const int count = in->read_u8();
 	// A count larger than the record holds must not make filters of the zeros read past the tag's end.
+	// Intended: the list stops at the tag's end, as entries read past it were filters made of bytes that are not there.
 	for (int i = 0; i < count && in->get_tag_bytes_left() > 0; ++i)
 	{
 		const int id = in->read_u8();
