@@ -3,10 +3,12 @@
 #include "hud/HudTestSupport.h"
 
 #include "DemoContent.h"
+#include "audio/SoundManager.h"
 #include "hud/HudEventRouter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -55,6 +57,45 @@ TEST_F(HudMovie, InitBindsEveryClipAndPreparesTheMovie)
 
 	hud.reset();
 	EXPECT_EQ(HudMenu::m_hudMenu, nullptr);
+}
+
+TEST_F(HudMovie, TheMusicPanelIsOfferedOnlyWithTheGamesOwnMusicAndFollowsItsSwitch)
+{
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	testing::internal::CaptureStderr();
+	SoundManager sounds;
+	testing::internal::GetCapturedStderr();
+	Application& game = Application::GetInstance();
+	SoundManager* savedSounds = game.m_soundManager;
+	game.m_soundManager = &sounds;
+	const int savedFlags = sounds.m_flags;
+	struct Case
+	{
+		bool gameMusic;
+		bool musicOff;
+		const char* call; // null: neither
+	};
+	const Case cases[] = {
+		{true, false, "enableMusicPlayer:"},
+		{true, true, "disableMusicPlayer:"},
+		{false, true, nullptr},
+		{false, false, nullptr},
+	};
+	for (const Case& c : cases)
+	{
+		Application::s_gameMusicUsed = c.gameMusic;
+		sounds.m_flags = c.musicOff ? (savedFlags | SoundManager::k_musicDisabled) : (savedFlags & ~SoundManager::k_musicDisabled);
+		RecordingHud h;
+		ASSERT_TRUE(h.Init());
+		const std::vector<std::string> calls = h.take();
+		const bool enabled = std::find(calls.begin(), calls.end(), "enableMusicPlayer:") != calls.end();
+		const bool disabled = std::find(calls.begin(), calls.end(), "disableMusicPlayer:") != calls.end();
+		EXPECT_EQ(enabled, c.call != nullptr && std::string(c.call) == "enableMusicPlayer:") << c.gameMusic << c.musicOff;
+		EXPECT_EQ(disabled, c.call != nullptr && std::string(c.call) == "disableMusicPlayer:") << c.gameMusic << c.musicOff;
+		EXPECT_EQ(h.member("isOS30available"), "0");
+	}
+	sounds.m_flags = savedFlags;
+	game.m_soundManager = savedSounds;
 }
 
 TEST_F(HudMovie, AMovieWithoutOneOfTheClipsIsRefusedWhole)

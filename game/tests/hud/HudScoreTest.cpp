@@ -212,6 +212,9 @@ TEST_F(HudScore, ScoreTrophiesUnlockAtTheirThresholds)
 		{GRIND, 100, 5000, 0.0f, true, false, false},   // 500 points of grinding
 		{GRIND, 100, 4990, 0.0f, false, false, false},  // 499
 		{TRICK, 100, 5000, 0.0f, false, false, false},  // not a grind
+		{(5 << 16) | 35, 100, 5000, 0.0f, true, false, false},  // the last grind text
+		{(5 << 16) | 23, 100, 5000, 0.0f, false, false, false}, // the text before the grinds
+		{(5 << 16) | 36, 100, 5000, 0.0f, false, false, false}, // the text after them
 		{GRIND, 1, 5000, 400.0f, false, true, false},   // 5 s x 0.02 x 400 = 40 > 30
 		{GRIND, 1, 5000, 290.0f, false, false, false},  // 29
 		{TRICK, 2500, 2000, 0.0f, false, false, true},  // a landing of 5000

@@ -164,6 +164,14 @@ TEST_F(PauseMenu, CommandsOfTheOptionsTheMenuAndTheBase)
 	const int invert = Application::GetInstance().m_balanceInvertY;
 	m.OnFSCommand("toggleYInvert", "");
 	EXPECT_EQ(Application::GetInstance().m_balanceInvertY, -invert);
+	const bool locked = Application::GetInstance().m_isDPadLocked;
+	m.OnFSCommand("toggleLeftHanded", "");
+	EXPECT_EQ(Application::GetInstance().m_isDPadLocked, !locked);
+	GameProfile saved;
+	ASSERT_TRUE(GameProfile::HoldsStoredProfile(saved.Load("gameprofile.sav")));
+	EXPECT_EQ(saved.m_invertY, -invert) << "both toggles are saved";
+	EXPECT_EQ(saved.m_toggleControls, locked ? 0 : 1);
+	Application::GetInstance().m_isDPadLocked = locked;
 
 	m.OnFSCommand("exitgame", "");
 	EXPECT_EQ(controller.calls, std::vector<std::string>{"ShowMainMenu"});
