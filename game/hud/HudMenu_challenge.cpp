@@ -183,8 +183,17 @@ void HudMenu::measurePage(const char* textStr, int start, char* page)
 		if (w >= LAST_WORD)
 			w -= LAST_WORD;
 		const int take = w < 0 ? 0 : w + 1; // the word and the byte after it
-		bool overflow = pos + take > room;
-		if (!overflow && take > 0)
+		const bool full = pos + take > room;
+		if (full && pos == 0)
+		{
+			// A single word longer than a page is cut at the page's size.
+			std::memcpy(page, from, size_t(room));
+			page[room] = 0;
+			m_maxPage = true;
+			return;
+		}
+		bool overflow = full;
+		if (!full && take > 0)
 		{
 			std::memcpy(page + pos, from + pos, size_t(take));
 			page[pos + take] = 0;
@@ -211,7 +220,7 @@ void HudMenu::measurePage(const char* textStr, int start, char* page)
 				m_maxPage = true;
 			return;
 		}
-		if (!last && !overflow)
+		if (!last)
 		{
 			// An empty word (two separators in a row) is skipped, not taken for the end of the text.
 			pos += w + 1;

@@ -126,6 +126,24 @@ TEST_F(HudChallenge, ShortTextsEmptyWordsAndJapaneseAreShownWhole)
 	}
 }
 
+TEST_F(HudChallenge, AFirstWordTallerThanTheFieldStillLeadsItsPage)
+{
+	// One word that the field wraps over more lines than it shows, then more words.
+	const std::string tall(400, 'x');
+	const std::string text = tall + " and the rest";
+	hud->ResetChallengeText();
+	EXPECT_EQ(hud->ShowChallengeText(text.c_str(), 0, false, false), HudMenu::CHALLENGE_NEXT);
+	EXPECT_EQ(hud->member("dialog_txt"), tall + " ...");
+	EXPECT_EQ(hud->ShowChallengeText(text.c_str(), 0, true, false), HudMenu::CHALLENGE_PREV);
+	EXPECT_EQ(hud->member("dialog_txt"), "and the rest");
+
+	// A word longer than a whole page is cut at the page's size.
+	const std::string huge(3000, 'y');
+	hud->ResetChallengeText();
+	EXPECT_EQ(hud->ShowChallengeText(huge.c_str(), 0, false, false), 0);
+	EXPECT_EQ(hud->member("dialog_txt"), std::string(HudMenu::DIALOG_PAGE_BYTES - 4, 'y'));
+}
+
 TEST_F(HudChallenge, TheNextWordIsMeasuredToItsSeparator)
 {
 	const struct
