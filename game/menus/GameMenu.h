@@ -102,8 +102,6 @@ public:
 	static bool m_preloadFontSetInitialized;
 	//! The shared font-cache movie of the application (the default context); null until made.
 	static RudezeRA* s_fontCacheMovie;
-	//! The skater whose intro plays (the level world's current character index); its name is preloaded.
-	static int s_introCharacter;
 
 	//! The sound service the commands use; the application's when none is set (tests set their own).
 	static ISoundManager* s_soundManager;

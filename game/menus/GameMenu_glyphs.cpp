@@ -5,6 +5,7 @@
 #include "menus/MenuText.h"
 #include "menus/SwfMenu.h"
 #include "text/StringMgr.h"
+#include "world/World.h"
 
 #include "display/effect.h"
 #include "menu/RudezeRA.h"
@@ -12,7 +13,6 @@
 GameMenu::PreloadFontSet GameMenu::m_preloadFontSet[PRELOAD_SET_COUNT] = {};
 bool GameMenu::m_preloadFontSetInitialized = false;
 RudezeRA* GameMenu::s_fontCacheMovie = nullptr;
-int GameMenu::s_introCharacter = 0;
 
 namespace
 {
@@ -216,7 +216,7 @@ void GameMenu::PreloadGlyphsIntro()
 {
 	if (!japanese() || s_fontCacheMovie == nullptr)
 		return;
-	const unsigned ids[] = {stringId(3, 131), stringId(3, 132) + unsigned(s_introCharacter), stringId(3, 184),
+	const unsigned ids[] = {stringId(3, 131), stringId(3, 132) + unsigned(World::GetInstance().m_character), stringId(3, 184),
 	                        stringId(3, 185)};
 	RefreshPreloadFontSet(INTRO_SET, ids, 4);
 	Preload(*s_fontCacheMovie, {PRELOAD_SET + INTRO_SET, M, 16, 0});

@@ -8,6 +8,7 @@
 #include "fixtures/StringTableWriter.h"
 #include "menus/GameMenu.h"
 #include "text/StringMgr.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -152,5 +153,38 @@ TEST_F(GlyphPreload, SetsHoldTheFirst256DistinctCodesAscending)
 	EXPECT_EQ(set.codes[0], 'z');
 	menu.RefreshPreloadFontSet(2, one, 0);
 	EXPECT_EQ(set.count, 0u);
+	FileManager::Destroy();
+}
+
+TEST_F(GlyphPreload, TheIntroPreloadsTheNameOfTheWorldsSkater)
+{
+	// Table 3: the intro's heading "a" (131), the skaters' names "b", "n", "c" (132 to 134), "d" and "e"
+	// (184, 185); every other string "q".
+	fixtures::StringTableWriter writer;
+	for (int table = 0; table < 3; ++table)
+		writer.table("T" + std::to_string(table)).add("x", "q");
+	writer.table("T3");
+	for (int i = 0; i < 186; ++i)
+	{
+		const char* text = i == 131 ? "a" : i == 132 ? "b" : i == 133 ? "n" : i == 134 ? "c" : i == 184 ? "d" : i == 185 ? "e" : "q";
+		writer.add("k" + std::to_string(i), text);
+	}
+	app.write("text.JP.bin", writer.bytes());
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Init();
+	StringMgr strings;
+	strings.SetLoadAllTable(true);
+	ASSERT_TRUE(strings.SetLanguage(Japanese));
+	Application::GetInstance().m_gameLanguage = Japanese;
+	World& world = World::GetInstance();
+	const int savedCharacter = world.m_character;
+	world.m_character = 2;
+
+	menu.PreloadGlyphsIntro();
+	EXPECT_EQ(menu.take(), lines{"set6 mplus-1c-regular 16"});
+	const GameMenu::PreloadFontSet& set = GameMenu::m_preloadFontSet[6];
+	EXPECT_EQ(std::vector<unsigned short>(set.codes, set.codes + set.count), (std::vector<unsigned short>{'a', 'c', 'd', 'e'}));
+
+	world.m_character = savedCharacter;
 	FileManager::Destroy();
 }
