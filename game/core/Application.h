@@ -124,6 +124,13 @@ public:
 	// can be read back.
 	static void ShowStatusBar(bool shown) { s_statusBarShown = shown; }
 	static bool IsStatusBarShown() { return s_statusBarShown; }
+	//! The platform's own log-in form for the video upload: the replay views open and close it around the
+	// upload and show its fields while the log-in page is up. This platform types into the movie's own
+	// fields, so there is nothing to open or show.
+	static void InitYouTubeLogin() {}
+	static void UninitYouTubeLogin() {}
+	static void ShowYouTubeLoginFields() {}
+	static void HideYouTubeLoginFields() {}
 
 	// --- Frame loop -------------------------------------------------------------------------------
 	//! One game-mode frame: pause gate, pacing, at most one logic pass, draw.

@@ -151,6 +151,9 @@ int InGameMenu::readYouTubeError()
 
 void InGameMenu::SwitchReplayState(EReplayState state)
 {
+	const auto isLoginState = [](EReplayState s) { return s == REPLAY_LOGIN || s == REPLAY_LOGGING_IN; };
+	if (isLoginState(m_replayState) && !isLoginState(state))
+		Application::HideYouTubeLoginFields();
 	ReplayManager* replay = replayManager();
 	if (m_replayState == REPLAY_PLAYER && replay != nullptr)
 		replay->m_playbackRate = 0.0f;
@@ -163,6 +166,8 @@ void InGameMenu::SwitchReplayState(EReplayState state)
 	case REPLAY_LOGIN:
 		callTracked("nextSection", nullptr, 0);
 		track("_root.mc_youtube_login");
+		if (!isLoginState(m_replayState))
+			Application::ShowYouTubeLoginFields();
 		break;
 	case REPLAY_LOGGING_IN:
 		if (m_replayState != REPLAY_LOGGING_IN && observer != nullptr)
@@ -180,7 +185,7 @@ void InGameMenu::SwitchReplayState(EReplayState state)
 	}
 	// The form's fields are the movie's own input fields on this platform: the keyboard types into them while
 	// the form is up.
-	const bool inForm = state == REPLAY_LOGIN || state == REPLAY_LOGGING_IN;
+	const bool inForm = isLoginState(state);
 	if (inForm && !m_loginKeyboard.IsAttached())
 		m_loginKeyboard.Attach(Application::GetInstance().m_eventManager, m_swfMenu);
 	else if (!inForm)
@@ -223,6 +228,7 @@ void InGameMenu::leaveReplayViews()
 	stopAllSounds();
 	if (HudMenu::m_hudMenu != nullptr)
 		HudMenu::m_hudMenu->ShowControls(m_wereControlsVisible);
+	Application::UninitYouTubeLogin();
 	SwitchReplayState(REPLAY_NONE);
 }
 
@@ -309,6 +315,7 @@ void InGameMenu::replayCommand(const char* argument)
 			m_wereControlsVisible = HudMenu::m_hudMenu->m_bControlsVisible;
 			HudMenu::m_hudMenu->ShowControls(false);
 		}
+		Application::InitYouTubeLogin();
 		replay->GotoTime(0.0);
 		PauseReplay(true);
 		replay->update(0.0);
@@ -327,8 +334,11 @@ void InGameMenu::replayFocus(const char* argument)
 
 void InGameMenu::alert(const char* argument)
 {
-	if (strcasecmp(argument, "ok") == 0)
-		SetFlashVariableInt("youtube_err", 0);
+	if (strcasecmp(argument, "ok") != 0)
+		return;
+	if (m_replayState == REPLAY_LOGIN)
+		Application::ShowYouTubeLoginFields();
+	SetFlashVariableInt("youtube_err", 0);
 }
 
 void InGameMenu::setReplayBegin(const char* argument)
@@ -381,6 +391,7 @@ void InGameMenu::loggingInStep()
 	if (observer->GetError() != ZelReplayObserver::ERROR_NONE)
 	{
 		Logs::warning((std::string("Replay upload: the log-in failed: ") + loginFailure(observer->GetError())).c_str());
+		Application::HideYouTubeLoginFields();
 		SetFlashVariableInt("youtube_err", movieErrorOf(observer->GetError()));
 		SwitchReplayState(REPLAY_LOGIN);
 	}
