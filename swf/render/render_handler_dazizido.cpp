@@ -209,10 +209,9 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 	m_driver->setColorMask(true, true, true, true);
 	m_batcher.beginFrame();
 	m_driver->setOption(zaz::video::EVDO_BATCHING, false);
-	// The colour buffer keeps what the game drew; the depth buffer is the masks' alone, cleared by the first
-	// mask of the frame (a movie without masks, as most frames are, does not pay for the clear).
+	// The colour buffer keeps what the game drew; the depth buffer is the masks' alone.
+	m_driver->clearBuffers(zaz::video::EFB_DEPTH);
 	reset_masks();
-	m_mask_depths_cleared = false;
 
 	s_material.setMaterialType(s_movie_material_type);
 	for (zaz::video::E_MATERIAL_FLAG flag : {zaz::video::EMF_ZBUFFER, zaz::video::EMF_ZWRITE_ENABLE, zaz::video::EMF_LIGHTING,

@@ -184,8 +184,6 @@ private:
 
 	int m_mask_level = 0;
 	float m_mask_depth = 0.0f;
-	//! Whether this frame's depth buffer holds only masks' depths (the game's 3D pass left its own there).
-	bool m_mask_depths_cleared = false;
 	//! Entry k: the triangles (three points each, after the shape matrix) of mask level k + 1.
 	std::vector<std::vector<zaz::core::vector2df>> m_mask_polygons;
 	std::vector<zaz::core::vector2df> m_mask_triangles;

@@ -21,7 +21,7 @@ void set_depth_comparison(SMaterial& material, zaz::video::E_COMPARE_FUNC compar
 }
 } // namespace
 
-// Why equal depths work: the first mask of a frame clears the depth buffer to the far end, and the view and projection
+// Why equal depths work: begin_display clears the depth buffer to the far end, and the view and projection
 // put a larger z nearer (clip-space z = (1 - z) / 2). The mask depth only grows within a frame, so a mask
 // written later lies in front of everything before it and its less-or-equal test passes wherever its shape
 // covers; content drawn afterwards at exactly the same z passes the equality test only there. Every
@@ -59,7 +59,6 @@ void render_handler_dazizido::restart_mask_depths()
 	// Nothing drawn later compares with depths written before: a new mask is written afresh, and closing a
 	// nested one writes its enclosing level again at the new depth.
 	m_driver->clearBuffers(zaz::video::EFB_DEPTH);
-	m_mask_depths_cleared = true;
 	m_mask_depth = 0.0f;
 }
 
@@ -67,7 +66,7 @@ void render_handler_dazizido::begin_submit_mask()
 {
 	m_batcher.flush();
 	// Intended: past the depth range the masks would fall outside the view and hide all they cover, so the depths start again.
-	if (!m_mask_depths_cleared || m_mask_depth + mask_depth_step > mask_depth_limit)
+	if (m_mask_depth + mask_depth_step > mask_depth_limit)
 		restart_mask_depths();
 	m_mask_depth += mask_depth_step;
 	++m_mask_level;

@@ -12,6 +12,7 @@
 #include "IMeshSceneNode.h"
 #include "SMesh.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 using namespace hud_test;
@@ -347,6 +348,22 @@ TEST_F(HudRewardView, TheRewardModelStandsUprightInsideThePopUp)
 	EXPECT_FALSE(hud->m_callbackRegistered[HudMenu::HUD_MENU_UNLOCKED_ITEM]);
 	draw();
 	EXPECT_TRUE(near(at_window(265, 135), 0, 0, 255)) << "gone with the reward: " << at_window(265, 135);
+}
+
+TEST_F(HudRewardView, TheRewardModelIsNotHiddenByTheDepthsTheGamesSceneLeft)
+{
+	hud->ShowUnlockedItem(0, 2);
+	hud->OnFSCommand("display3dReward", "");
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	// The level drawn before the HUD leaves depths nearer than anything the reward's scene draws.
+	glDepthMask(GL_TRUE);
+	glClearDepthf(0.0f);
+	glClear(GL_DEPTH_BUFFER_BIT);
+	glClearDepthf(1.0f);
+	hud->Render();
+	frame();
+	EXPECT_TRUE(near(at_window(265, 135), 255, 0, 0)) << "the model over the pop-up: " << at_window(265, 135);
+	EXPECT_TRUE(near(at_window(215, 185), 0, 255, 0)) << at_window(215, 185);
 }
 
 TEST_F(HudRewardView, TheCallbackIsRegisteredOnceUntilTheRewardIsHidden)
