@@ -94,6 +94,7 @@ void RudezeRA::Initialize(InitializationParameters& parameters)
 		return;
 	swf::register_file_opener_callback(file_opener);
 	swf::register_fscommand_callback(fs_callback);
+	// Intended: the log sink is registered with parse logging off too, as without it a movie's errors were dropped without a word.
 	swf::register_log_callback(log_callback);
 	// Replaces the hook above: FS commands always go to the handle's listener.
 	swf::register_fscommand_callback(fscommand_callback_handler);

@@ -97,6 +97,18 @@ TEST_F(MenuStates, RegistrationHidesTheClipsAndRefusesAMissingOne)
 	Menu.PushMenu("ghost");
 	EXPECT_EQ(Menu.GetCurrentState(), nullptr);
 	EXPECT_TRUE(g_calls.empty());
+
+	// Registered in a list, a screen without its clip is kept but never shown.
+	screen lost("lost");
+	MenuFX::State* list[] = {&lost};
+	Menu.RegisterStates(list, 1);
+	EXPECT_EQ(Menu.GetState("lost"), &lost);
+	Menu.PushMenu("main");
+	g_calls.clear();
+	Menu.PushMenu("lost");
+	Menu.SwitchMenu("lost");
+	EXPECT_EQ(Menu.GetCurrentState(), &Main);
+	EXPECT_TRUE(g_calls.empty()) << "the shown screen is not left for it";
 }
 
 TEST_F(MenuStates, PushCoversAndPopReveals)
