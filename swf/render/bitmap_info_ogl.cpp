@@ -6,6 +6,7 @@
 #include "base/image.h"
 #include "base/membuf.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -41,9 +42,6 @@ void set_filter(zaz::video::ITexture* texture, int mode, bool minification)
 	else
 		texture->setMagFilter(filter);
 }
-
-//! Names the files of native bitmaps: the texture registry finds textures by name, so each needs its own.
-unsigned s_native_file_count = 0;
 
 zaz::video::IImage* create_argb_image(zaz::video::IVideoDriver* driver, int width, int height)
 {
@@ -198,7 +196,9 @@ void bitmap_info_ogl::layout()
 void bitmap_info_ogl::layout_from_file()
 {
 	char name[48];
-	snprintf(name, sizeof(name), "bitmap_info_ogl_%u", ++s_native_file_count);
+	// Named by the bitmap's own address: no two live bitmaps share it, and a bitmap's texture leaves the
+	// driver's registry with the bitmap.
+	snprintf(name, sizeof(name), "bitmap_info_ogl_0x%" PRIxPTR, reinterpret_cast<uintptr_t>(this));
 	zaz::io::IReadFile* file = zaz::io::createMemoryReadFile(m_native_data->data(), m_native_data->size(), name, false);
 	if (file != nullptr)
 	{

@@ -10,6 +10,10 @@
 #include "player/movie_test_support.h"
 #include "render/bitmap_info_ogl.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
 namespace render_test
 {
 namespace
@@ -96,6 +100,9 @@ TEST_F(PlayerTextures, NativeImageTagsBecomeTexturesOfTheirOwn)
 	ASSERT_NE(second->get_texture(), nullptr);
 	EXPECT_NE(first->get_texture(), second->get_texture());
 	EXPECT_STRNE(first->get_texture()->getName().c_str(), second->get_texture()->getName().c_str());
+	char name[48];
+	snprintf(name, sizeof(name), "bitmap_info_ogl_0x%" PRIxPTR, reinterpret_cast<uintptr_t>(first));
+	EXPECT_EQ(std::string(first->get_texture()->getName().c_str()), name) << "named by the bitmap's address";
 	EXPECT_EQ(first->get_width(), 2);
 	EXPECT_TRUE(same(at_window(40, 40), 255, 0, 0)) << at_window(40, 40);
 	EXPECT_TRUE(same(at_window(120, 40), 0, 0, 255)) << at_window(120, 40);
