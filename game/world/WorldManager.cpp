@@ -108,6 +108,7 @@ WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 
 WorldManager::~WorldManager()
 {
+	// Intended: a level still loaded when the manager goes would leak every scene, body and object it holds.
 	if (m_lodRenderingPass[0].m_sceneManager)
 	{
 		Logs::warning("World manager destroyed with a level still loaded: it is released now");
@@ -190,6 +191,7 @@ bool WorldManager::ResetLevel()
 		Logs::error("World load: no scene manager to build the level on");
 		return false;
 	}
+	// Intended: a level still loaded when a new one starts would leak every scene, body and object it holds.
 	if (m_lodRenderingPass[0].m_sceneManager)
 	{
 		Logs::warning("World load: the previous level was still loaded; it is released first");
@@ -378,6 +380,10 @@ void WorldManager::LoadArea(int area, const char* descriptorFile)
 		for (AnimatedTriggerObject*& trigger : m_triggerFx[area])
 			trigger = nullptr;
 	}
+	// Stored boxes cover only the nodes' own geometry; the scenes' boxes must hold their whole contents.
+	for (ISceneNode* scene : {m_areaLowRes[area], m_areaInformation[area], m_areaSplines[area], m_areaChallenges[area],
+		     m_areaNPC[area]})
+		SceneNodeTraverseTools::ReconstructBoundingBox(scene);
 	CollectSceneNodeInformation(area);
 }
 
@@ -462,9 +468,8 @@ void WorldManager::PlaceCameraAndSkater()
 {
 	if (m_chaseCamera)
 		m_chaseCamera->m_collisionWorld = m_dynamicsWorld;
-	// No challenge runs while a level loads, so the guide arrow starts hidden; the world frame places it
-	// and the shadow from then on.
-	m_arrow->setVisible(false);
+	PlaceShadow();
+	PlaceGuideArrow(false);
 }
 
 void WorldManager::CreateEffects()
@@ -495,8 +500,9 @@ void WorldManager::CreateEffects()
 		GetLevelSceneManager()->getRootSceneNode()->addChild(root);
 		root->setVisible(false);
 	}
-	m_currentSpeedEffect = nullptr;
-	m_sfxSpeedEffectTimer = -1.0f;
+	m_prevCutScenePlaying = false;
+	m_currentSpeedEffect = m_prevSpeedEffect = nullptr;
+	m_prevSfxSpeedEffectTimer = m_sfxSpeedEffectTimer = -1.0f;
 }
 
 void WorldManager::DeleteEffects()
@@ -537,6 +543,7 @@ void WorldManager::SetLightingAndCulling()
 
 void WorldManager::FinishLoading()
 {
+	// Intended: ids kept from an earlier level would name special areas that this world may not have.
 	m_roadId = m_factoryInsideId = m_nuclearInsideId = m_buildingsId = -1;
 	for (int area = 0; area < m_numArea; ++area)
 		for (const SpecialArea& special : s_specialAreas)
