@@ -5,6 +5,7 @@
 #include "camera/GenericCamera.h"
 #include "core/Application.h"
 #include "core/Logs.h"
+#include "effects/SceneNodeTraverseTools.h"
 #include "data/PyDataConstants.h"
 #include "world/World.h"
 #include "world/MeshPositions.h"
@@ -125,7 +126,9 @@ void WorldManager::LoadAreaCollidable(int area, const char* descriptorFile)
 		const WorldDescriptor& descriptor = *read;
 		scene = SafeConstructScene(descriptor.physicalMap.c_str());
 		status.m_bIsLoaded = false;
-		status.m_aabb = WorldSceneTools::ContentsBox(scene);
+		SceneNodeTraverseTools::ReconstructBoundingBox(scene);
+		scene->updateAbsolutePosition(false);
+		status.m_aabb = scene->getTransformedBoundingBox();
 		status.m_position = status.m_aabb.getCenter();
 		// The descriptor refuses names longer than these fields hold.
 		std::snprintf(status.m_loadingGroup, AREA_TEXT_SIZE, "%s", descriptor.loadingGroup.c_str());
