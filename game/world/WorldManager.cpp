@@ -18,6 +18,7 @@
 #include "skate/SkaterResource.h"
 #include "world/AnimatedTriggerObject.h"
 #include "world/Collectable.h"
+#include "world/ObjectMapScanner.h"
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/World.h"
@@ -35,6 +36,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -364,7 +366,7 @@ void WorldManager::LoadArea(int area, const char* descriptorFile)
 		const bool background = descriptor.areaName.find("BGND") != std::string::npos;
 		m_areaLowRes[area] = background ? SafeConstructScene("") : SafeConstructScene(descriptor.ultralowresMap.c_str());
 		m_areaInformation[area] = SafeConstructScene(descriptor.informationMap.c_str());
-		AnimatedTriggerObject::ReadObjectMap(descriptor.gameplayMap.c_str(), m_triggerFx[area]);
+		SafeConstructAdditionnalsObjects(descriptor.gameplayMap.c_str(), m_triggerFx[area]);
 		m_areaSplines[area] = SafeConstructScene(descriptor.splineMap.c_str());
 		m_areaChallenges[area] = SafeConstructScene(descriptor.challengeMap.c_str());
 		const bool career = World::GetInstance().m_gameType == World::GAME_TYPE_CAREER;
@@ -377,8 +379,7 @@ void WorldManager::LoadArea(int area, const char* descriptorFile)
 		m_areaSplines[area] = SafeConstructScene("");
 		m_areaChallenges[area] = SafeConstructScene("");
 		m_areaNPC[area] = SafeConstructScene("");
-		for (AnimatedTriggerObject*& trigger : m_triggerFx[area])
-			trigger = nullptr;
+		SafeConstructAdditionnalsObjects(nullptr, m_triggerFx[area]);
 	}
 	// Stored boxes cover only the nodes' own geometry; the scenes' boxes must hold their whole contents.
 	for (ISceneNode* scene : {m_areaLowRes[area], m_areaInformation[area], m_areaSplines[area], m_areaChallenges[area],
@@ -571,6 +572,37 @@ ISceneNode* WorldManager::SafeConstructScene(const char* sceneFile)
 		Logs::warning(line);
 	}
 	return new zaz::scene::CEmptySceneNode(-1);
+}
+
+int WorldManager::SafeConstructAdditionnalsObjects(const char* fileName, AnimatedTriggerObject** table)
+{
+	std::fill(table, table + AnimatedTriggerObject::MAX_PER_MAP, nullptr);
+	if (!fileName || !*fileName)
+		return 0;
+	const int triggerType = ObjectMapScanner::GameObjectType("AnimatedTriggerObject");
+	ObjectMapScanner map(fileName);
+	int count = 0;
+	while (map.Next())
+	{
+		if (map.PeekType() != triggerType)
+			continue;
+		if (count == AnimatedTriggerObject::MAX_PER_MAP)
+		{
+			char line[512];
+			std::snprintf(line, sizeof(line), "Object map %s holds more than %d trigger objects: the others are left out",
+				fileName, AnimatedTriggerObject::MAX_PER_MAP);
+			Logs::warning(line);
+			break;
+		}
+		AnimatedTriggerObject* object = new AnimatedTriggerObject(map.Reader());
+		if (!map.IsValid())
+		{
+			delete object;
+			break;
+		}
+		table[count++] = object;
+	}
+	return count;
 }
 
 SimpleAnimatedWorldObject* WorldManager::SafeConstructAnimatedScene(const char* sceneFile, const char* animFile,
