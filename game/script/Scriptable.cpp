@@ -147,7 +147,7 @@ void Scriptable::Update(int dt)
 		const int result = RunAutomat(top);
 		if (result == 1)
 		{
-			// An exit state that started another graph leaves that graph on top: it runs first.
+			// Intended: popping the top after an exit state started a graph would drop that new graph unrun.
 			if (m_automatStack.Top() == top)
 			{
 				m_automatStack.Pop(top);
@@ -202,8 +202,9 @@ bool Scriptable::EnterNextState(Automat* automat)
 	UpdateState(automat->m_state, STATE_DTOR);
 	for (int i = 0; i < next->m_numInstructions; ++i)
 		Execute(next->m_instructions[i]);
+	// Intended: a graph reloaded into this slot by an instruction starts at its own entry, not at the old next state.
 	if (automat->GetLoadCount() != loads)
-		return true; // an instruction loaded another graph into this very slot
+		return true;
 	if (m_numEnter >= MAX_STATE_NAMES)
 	{
 		m_newStartup = resourceId(RESTART_GRAPH);

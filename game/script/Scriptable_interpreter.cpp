@@ -81,6 +81,14 @@ int signOf(const T& a, const T& b)
 	return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+//! Handles order by the sign of the wrapped 32-bit difference of their low halves; handles that differ only
+//! above 32 bits (a 64-bit build) fall back to their full order, so distinct handles never compare equal.
+int handleOrder(std::uintptr_t a, std::uintptr_t b)
+{
+	const std::int32_t difference = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+	return difference != 0 ? signOf<std::int32_t>(difference, 0) : signOf(a, b);
+}
+
 //! The result of comparing a with b: tokens of different or unordered types give 0.0 for every
 //! comparator, and so does a NaN (every IEEE comparison with it is false but for "differs").
 float compare(const Token& a, const Token& b, int code)
@@ -99,7 +107,7 @@ float compare(const Token& a, const Token& b, int code)
 		order = strcasecmp(a.str ? a.str : "", b.str ? b.str : "");
 		break;
 	case Token::PTR:
-		order = signOf(reinterpret_cast<std::uintptr_t>(a.ptr), reinterpret_cast<std::uintptr_t>(b.ptr));
+		order = handleOrder(reinterpret_cast<std::uintptr_t>(a.ptr), reinterpret_cast<std::uintptr_t>(b.ptr));
 		break;
 	default:
 		return 0.0f;

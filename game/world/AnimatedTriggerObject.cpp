@@ -109,37 +109,6 @@ void AnimatedTriggerObject::readRecord(RecordFileReader& in)
 		*sound = in.ReadString(name);
 }
 
-int AnimatedTriggerObject::ReadObjectMap(const char* fileName, AnimatedTriggerObject* table[MAX_PER_MAP])
-{
-	std::fill(table, table + MAX_PER_MAP, nullptr);
-	if (!fileName || !*fileName)
-		return 0;
-	const int triggerType = ObjectMapScanner::GameObjectType("AnimatedTriggerObject");
-	ObjectMapScanner map(fileName);
-	int count = 0;
-	while (map.Next())
-	{
-		if (map.PeekType() != triggerType)
-			continue;
-		if (count == MAX_PER_MAP)
-		{
-			char line[512];
-			std::snprintf(line, sizeof(line), "Object map %s holds more than %d trigger objects: the others are left out",
-				fileName, MAX_PER_MAP);
-			Logs::warning(line);
-			break;
-		}
-		AnimatedTriggerObject* object = new AnimatedTriggerObject(map.Reader());
-		if (!map.IsValid())
-		{
-			delete object;
-			break;
-		}
-		table[count++] = object;
-	}
-	return count;
-}
-
 bool AnimatedTriggerObject::IsInTriggerBox(const vector3df& p) const
 {
 	return m_minBox.X < p.X && p.X < m_maxBox.X && m_minBox.Y < p.Y && p.Y < m_maxBox.Y && m_minBox.Z < p.Z &&

@@ -32,9 +32,6 @@ public:
 	explicit AnimatedTriggerObject(RecordFileReader& gmap);
 	~AnimatedTriggerObject() override = default;
 
-	//! Fills `table` with the trigger objects of an object map in file order, the rest null; records past
-	//! MAX_PER_MAP are left out with a log line. Returns the count. A null or empty name gives none.
-	static int ReadObjectMap(const char* fileName, AnimatedTriggerObject* table[MAX_PER_MAP]);
 
 	using SimpleAnimatedWorldObject::Update;
 	//! One step against the skater's position.

@@ -44,6 +44,7 @@ void AnimatedWorldObject::releaseRig()
 
 bool AnimatedWorldObject::Load(const char* model, const char* anim)
 {
+	// Intended: a model that cannot be built leaves no root node to carry the rig.
 	if (!LevelObject::Load(model))
 		return false;
 	releaseRig();
@@ -240,7 +241,7 @@ void AnimatedWorldObject::UpdateRecordReplay(BufferStream& buf)
 
 bool AnimatedWorldObject::isReplayTripleSane(const ITimelineController& timeline, zaz::s32 clip, float weight)
 {
-	// A clip the timeline does not have would select past its clip table, whatever the stored limit.
+	// Intended: a clip the timeline does not have would select past its clip table, whatever the stored limit.
 	const zaz::s32 clips = timeline.getClipCount() > 0 ? timeline.getClipCount() : 1;
 	return static_cast<zaz::u32>(clip) <= MAX_REPLAY_CLIP && clip < clips && weight >= MIN_REPLAY_WEIGHT &&
 	       weight <= MAX_REPLAY_WEIGHT;

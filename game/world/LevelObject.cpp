@@ -2,6 +2,7 @@
 #include "world/LevelObject.h"
 
 #include "core/Logs.h"
+#include "effects/SceneNodeTraverseTools.h"
 #include "world/ObjectMapScanner.h"
 
 #include "ISceneNode.h"
@@ -38,6 +39,7 @@ void LevelObject::releaseSceneNode()
 
 zaz::scene::ISceneNode* LevelObject::Load(const char* model)
 {
+	// Intended: a second load would leave the first scene in the graph and never release it.
 	releaseSceneNode();
 	if (!model || !*model)
 		return nullptr;
@@ -143,4 +145,16 @@ void LevelObject::SetRotation(const vector3df& rotationDegrees)
 bool LevelObject::IsVisible() const
 {
 	return m_rootSceneNode && m_rootSceneNode->isVisible();
+}
+
+void LevelObject::SetFlipX(zaz::scene::ISceneNode* root, bool flip)
+{
+	if (!root)
+		return;
+	SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_BACK_FACE_CULLING, !flip);
+	SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_FRONT_FACE_CULLING, flip);
+	zaz::core::vector3df scale = root->getScale();
+	if ((flip && scale.X > 0.0f) || (!flip && scale.X < 0.0f))
+		scale.X = -scale.X;
+	root->setScale(scale);
 }

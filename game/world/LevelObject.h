@@ -43,6 +43,8 @@ public:
 	void SetRotation(const zaz::core::vector3df& rotationDegrees);
 
 	bool IsVisible() const;
+	//! Mirrors a model along X (culling switched to the front faces when mirrored); both animated kinds use it.
+	static void SetFlipX(zaz::scene::ISceneNode* root, bool flip);
 	zaz::scene::ISceneNode* GetSceneNode() const { return m_rootSceneNode; }
 	const zaz::core::vector3df& GetSpeed() const { return m_speed; }
 	int GetLOD(zaz::scene::ICameraSceneNode*) const { return 1; }

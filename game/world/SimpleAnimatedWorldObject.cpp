@@ -27,6 +27,7 @@ void SimpleAnimatedWorldObject::releaseAnimator()
 
 bool SimpleAnimatedWorldObject::Load(const char* model, const char* anim)
 {
+	// Intended: a model that cannot be built leaves no root node to carry the animator.
 	if (!LevelObject::Load(model))
 		return false;
 	releaseAnimator();
@@ -131,16 +132,4 @@ bool SimpleAnimatedWorldObject::IsLooping()
 zaz::scene::ISceneNode* SimpleAnimatedWorldObject::FindSceneNode(const char* name) const
 {
 	return SceneNodeTraverseTools::FindSceneNode(m_rootSceneNode, name);
-}
-
-void SimpleAnimatedWorldObject::SetFlipX(zaz::scene::ISceneNode* root, bool flip)
-{
-	if (!root)
-		return;
-	SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_BACK_FACE_CULLING, !flip);
-	SceneNodeTraverseTools::SetMaterialFlag(root, zaz::video::EMF_FRONT_FACE_CULLING, flip);
-	zaz::core::vector3df scale = root->getScale();
-	if ((flip && scale.X > 0.0f) || (!flip && scale.X < 0.0f))
-		scale.X = -scale.X;
-	root->setScale(scale);
 }

@@ -51,8 +51,6 @@ public:
 	const char* GetCurrentAnimName();
 	bool IsLooping();
 	zaz::scene::ISceneNode* FindSceneNode(const char* name) const;
-	//! Mirrors the model along X (culling switched to the front faces when mirrored).
-	static void SetFlipX(zaz::scene::ISceneNode* root, bool flip);
 	static zaz::scene::ITimelineController* GetTimeline(zaz::scene::ISceneNodeAnimator* animator);
 
 	int m_curAnim = -1;

@@ -18,6 +18,7 @@
 #include "skate/SkaterResource.h"
 #include "world/AnimatedTriggerObject.h"
 #include "world/Collectable.h"
+#include "world/ObjectMapScanner.h"
 #include "world/SimpleAnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/World.h"
@@ -35,6 +36,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -108,6 +110,7 @@ WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 
 WorldManager::~WorldManager()
 {
+	// Intended: a level still loaded when the manager goes would leak every scene, body and object it holds.
 	if (m_lodRenderingPass[0].m_sceneManager)
 	{
 		Logs::warning("World manager destroyed with a level still loaded: it is released now");
@@ -190,6 +193,7 @@ bool WorldManager::ResetLevel()
 		Logs::error("World load: no scene manager to build the level on");
 		return false;
 	}
+	// Intended: a level still loaded when a new one starts would leak every scene, body and object it holds.
 	if (m_lodRenderingPass[0].m_sceneManager)
 	{
 		Logs::warning("World load: the previous level was still loaded; it is released first");
@@ -362,7 +366,7 @@ void WorldManager::LoadArea(int area, const char* descriptorFile)
 		const bool background = descriptor.areaName.find("BGND") != std::string::npos;
 		m_areaLowRes[area] = background ? SafeConstructScene("") : SafeConstructScene(descriptor.ultralowresMap.c_str());
 		m_areaInformation[area] = SafeConstructScene(descriptor.informationMap.c_str());
-		AnimatedTriggerObject::ReadObjectMap(descriptor.gameplayMap.c_str(), m_triggerFx[area]);
+		SafeConstructAdditionnalsObjects(descriptor.gameplayMap.c_str(), m_triggerFx[area]);
 		m_areaSplines[area] = SafeConstructScene(descriptor.splineMap.c_str());
 		m_areaChallenges[area] = SafeConstructScene(descriptor.challengeMap.c_str());
 		const bool career = World::GetInstance().m_gameType == World::GAME_TYPE_CAREER;
@@ -375,9 +379,12 @@ void WorldManager::LoadArea(int area, const char* descriptorFile)
 		m_areaSplines[area] = SafeConstructScene("");
 		m_areaChallenges[area] = SafeConstructScene("");
 		m_areaNPC[area] = SafeConstructScene("");
-		for (AnimatedTriggerObject*& trigger : m_triggerFx[area])
-			trigger = nullptr;
+		SafeConstructAdditionnalsObjects(nullptr, m_triggerFx[area]);
 	}
+	// Stored boxes cover only the nodes' own geometry; the scenes' boxes must hold their whole contents.
+	for (ISceneNode* scene : {m_areaLowRes[area], m_areaInformation[area], m_areaSplines[area], m_areaChallenges[area],
+		     m_areaNPC[area]})
+		SceneNodeTraverseTools::ReconstructBoundingBox(scene);
 	CollectSceneNodeInformation(area);
 }
 
@@ -462,9 +469,8 @@ void WorldManager::PlaceCameraAndSkater()
 {
 	if (m_chaseCamera)
 		m_chaseCamera->m_collisionWorld = m_dynamicsWorld;
-	// No challenge runs while a level loads, so the guide arrow starts hidden; the world frame places it
-	// and the shadow from then on.
-	m_arrow->setVisible(false);
+	PlaceShadow();
+	PlaceGuideArrow(false);
 }
 
 void WorldManager::CreateEffects()
@@ -495,8 +501,9 @@ void WorldManager::CreateEffects()
 		GetLevelSceneManager()->getRootSceneNode()->addChild(root);
 		root->setVisible(false);
 	}
-	m_currentSpeedEffect = nullptr;
-	m_sfxSpeedEffectTimer = -1.0f;
+	m_prevCutScenePlaying = false;
+	m_currentSpeedEffect = m_prevSpeedEffect = nullptr;
+	m_prevSfxSpeedEffectTimer = m_sfxSpeedEffectTimer = -1.0f;
 }
 
 void WorldManager::DeleteEffects()
@@ -537,6 +544,7 @@ void WorldManager::SetLightingAndCulling()
 
 void WorldManager::FinishLoading()
 {
+	// Intended: ids kept from an earlier level would name special areas that this world may not have.
 	m_roadId = m_factoryInsideId = m_nuclearInsideId = m_buildingsId = -1;
 	for (int area = 0; area < m_numArea; ++area)
 		for (const SpecialArea& special : s_specialAreas)
@@ -564,6 +572,37 @@ ISceneNode* WorldManager::SafeConstructScene(const char* sceneFile)
 		Logs::warning(line);
 	}
 	return new zaz::scene::CEmptySceneNode(-1);
+}
+
+int WorldManager::SafeConstructAdditionnalsObjects(const char* fileName, AnimatedTriggerObject** table)
+{
+	std::fill(table, table + AnimatedTriggerObject::MAX_PER_MAP, nullptr);
+	if (!fileName || !*fileName)
+		return 0;
+	const int triggerType = ObjectMapScanner::GameObjectType("AnimatedTriggerObject");
+	ObjectMapScanner map(fileName);
+	int count = 0;
+	while (map.Next())
+	{
+		if (map.PeekType() != triggerType)
+			continue;
+		if (count == AnimatedTriggerObject::MAX_PER_MAP)
+		{
+			char line[512];
+			std::snprintf(line, sizeof(line), "Object map %s holds more than %d trigger objects: the others are left out",
+				fileName, AnimatedTriggerObject::MAX_PER_MAP);
+			Logs::warning(line);
+			break;
+		}
+		AnimatedTriggerObject* object = new AnimatedTriggerObject(map.Reader());
+		if (!map.IsValid())
+		{
+			delete object;
+			break;
+		}
+		table[count++] = object;
+	}
+	return count;
 }
 
 SimpleAnimatedWorldObject* WorldManager::SafeConstructAnimatedScene(const char* sceneFile, const char* animFile,

@@ -137,6 +137,9 @@ public:
 	//! An animated scene playing `clip` ("AUTO_SceneAnims_Range" when null); null for an empty name.
 	static SimpleAnimatedWorldObject* SafeConstructAnimatedScene(const char* sceneFile, const char* animFile,
 		const char* clip);
+	//! Fills `table` with the trigger objects of an object map in file order, the rest null; records past
+	//! its eight slots are left out with a log line. Returns the count. A null or empty name gives none.
+	static int SafeConstructAdditionnalsObjects(const char* fileName, AnimatedTriggerObject** table);
 	void LoadArea(int area, const char* descriptorFile);
 
 	// ---- collision world (WorldManager_collision.cpp)

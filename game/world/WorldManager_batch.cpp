@@ -93,8 +93,8 @@ void WorldManager::CollectResBatchSceneNodeInformation()
 		}
 		if (marker)
 		{
-			// The marker is a group: its box is that of what it holds.
-			m_areaLowResAABB[area] = WorldSceneTools::ContentsBox(marker);
+			marker->updateAbsolutePosition(false);
+			m_areaLowResAABB[area] = marker->getTransformedBoundingBox();
 			m_areaLowResPosition[area] = m_areaLowResAABB[area].getCenter();
 			marker->setVisible(false);
 		}

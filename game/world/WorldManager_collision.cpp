@@ -5,6 +5,7 @@
 #include "camera/GenericCamera.h"
 #include "core/Application.h"
 #include "core/Logs.h"
+#include "effects/SceneNodeTraverseTools.h"
 #include "data/PyDataConstants.h"
 #include "world/World.h"
 #include "world/MeshPositions.h"
@@ -125,7 +126,9 @@ void WorldManager::LoadAreaCollidable(int area, const char* descriptorFile)
 		const WorldDescriptor& descriptor = *read;
 		scene = SafeConstructScene(descriptor.physicalMap.c_str());
 		status.m_bIsLoaded = false;
-		status.m_aabb = WorldSceneTools::ContentsBox(scene);
+		SceneNodeTraverseTools::ReconstructBoundingBox(scene);
+		scene->updateAbsolutePosition(false);
+		status.m_aabb = scene->getTransformedBoundingBox();
 		status.m_position = status.m_aabb.getCenter();
 		// The descriptor refuses names longer than these fields hold.
 		std::snprintf(status.m_loadingGroup, AREA_TEXT_SIZE, "%s", descriptor.loadingGroup.c_str());
@@ -211,6 +214,7 @@ btCollisionShape* WorldManager::CreateTriangleShape(ISceneNode* node, const zaz:
 	const zaz::u16* stored = buffer->getIndices();
 	for (zaz::u32 i = 0; i < indexCount; ++i)
 	{
+		// Intended: an index past the buffer's vertices would make every ray test read past the positions.
 		if (stored[i] >= vertexCount)
 		{
 			logRefusedBuffer(node, "has an index past its vertices");
@@ -218,6 +222,7 @@ btCollisionShape* WorldManager::CreateTriangleShape(ISceneNode* node, const zaz:
 		}
 		(*indices)[i] = stored[i];
 	}
+	// Intended: a buffer without triangles makes no shape, as the hierarchy cannot be built over none.
 	if (indexCount == 0)
 		return nullptr;
 	auto* triangles = new btTriangleIndexVertexArray(static_cast<int>(indexCount / 3), indices->data(),
@@ -254,7 +259,7 @@ void WorldManager::customNearCallback(btBroadphasePair& pair, btCollisionDispatc
 	const WorldManager* world = s_worldManager;
 	if (!world)
 	{
-		// No level to keep the test near: every pair is tested.
+		// Intended: a manager made here would have no skater or camera to read; without a level every pair is tested.
 		btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 		return;
 	}

@@ -50,6 +50,7 @@ constexpr int FLYING_BULLET_CHALLENGE = 5;
 //! Turns a node so that its -X side faces the camera: about Z only (upright), or also about Y (full). The
 //! engine turns counter-clockwise for positive angles, so the node takes the direction's own angles: the node
 //! keeps facing the camera from whichever side it is seen.
+// Intended: the stored yaw and pitch turn the wrong way for this engine's counter-clockwise turns, showing the camera the nodes' backs.
 void FaceCamera(ISceneNode* node, const vector3df& camera, bool full)
 {
 	const vector3df d = node->getAbsolutePosition() - camera;
@@ -163,10 +164,8 @@ void WorldManager::Update()
 	if (!playback && !(m_skater && m_skater->m_isInOutro))
 		UpdateSoundZone(soundZone, m_currentPlayerSoundZoneInformation);
 	m_currentPlayerSoundZoneInformation = soundZone;
-	// The bodies around the camera are switched on before the ray below it looks for the ground, so a
-	// cut-scene finds its area in its first frame, not one frame late.
-	UpdateCollision(m_currentCamera ? m_currentCamera->GetCameraNode() : nullptr, COLLISION_RANGE, false);
 	FindLiveArea(skater);
+	UpdateCollision(m_currentCamera ? m_currentCamera->GetCameraNode() : nullptr, COLLISION_RANGE, false);
 	if (playback && Replay())
 		Replay()->update(Application::getDT(true));
 	if (World::GetInstance().m_gameType == World::GAME_TYPE_CAREER)
@@ -230,6 +229,7 @@ void WorldManager::UpdateFactoryFan()
 	if (!sounds)
 		return;
 	const int fan = FileManager::GetId("industrial_fan_wav");
+	// Intended: a world without a factory interior (id -1) would play the fan wherever the skater is off every area.
 	const bool inside = m_currentAreaId >= 0 && m_currentAreaId == m_factoryInsideId;
 	if (inside && !m_soundFanPlaying)
 	{
@@ -367,8 +367,8 @@ void WorldManager::PlaceChallengeGiverEffects()
 			continue;
 		const vector3df at = node->getPosition();
 		const float dx = look.X - at.X, dy = look.Y - at.Y;
-		// The effect's -Y side (where its character faces) turns to the skater; the engine turns
-		// counter-clockwise for positive angles.
+		// Intended: the stored angle turns the wrong way for this engine's counter-clockwise turns, showing the skater the giver's back.
+		// The effect's -Y side (where its character faces) turns to the skater.
 		if (dx * dx + dy * dy > 0)
 			node->setRotation(zaz::core::quaternion(vector3df(0, 0, std::atan2(dy, dx) + zaz::core::HALF_PI)));
 		const float d2 = skater.getDistanceFromSQ(at);

@@ -25,7 +25,6 @@
 #include "ISceneNode.h"
 
 #include <cmath>
-#include <cstdlib>
 
 using zaz::core::vector3df;
 using zaz::scene::ISceneNode;
@@ -46,36 +45,22 @@ int Constant(const char* group, const char* key)
 	return constants ? constants->getConstant(group, key) : 0;
 }
 
-//! A colour argument by keyword, else at `position` (-1: keyword only): a number (exact up to 16777215,
-//! enough for RGB) or a hexadecimal text ("0xAARRGGBB", "#RRGGBB"), which keeps all 32 bits; `fallback`
-//! when absent or unreadable.
-zaz::u32 ColorArgument(const CallFunc& func, const char* keyword, int position, zaz::u32 fallback)
-{
-	Token token;
-	if (!func.GetToken(keyword, token) && (position < 0 || !func.GetToken(position, token)))
-		return fallback;
-	if (token.type == Token::NUMBER)
-		return ScriptToInteger<zaz::u32>(token.number);
-	if (token.type == Token::STRING && token.str)
-	{
-		const char* digits = token.str[0] == '#' ? token.str + 1 : token.str;
-		char* end = nullptr;
-		const unsigned long value = std::strtoul(digits, &end, 16);
-		if (end != digits && *end == '\0')
-			return static_cast<zaz::u32>(value);
-	}
-	return fallback;
-}
-
 //! A number by keyword, else at `position` (-1: keyword only), else `fallback`.
 float NumberArgument(const CallFunc& func, const char* keyword, int position, float fallback)
 {
+	// Intended: a text or handle given where a number is expected would be read as its pointer's bits.
 	Token token;
 	if (func.GetToken(keyword, token) && token.type == Token::NUMBER)
 		return token.number;
 	if (position >= 0 && func.GetToken(position, token) && token.type == Token::NUMBER)
 		return token.number;
 	return fallback;
+}
+
+//! A colour number (exact up to 16777215, enough for RGB) as an unsigned 32-bit value.
+zaz::u32 ColorArgument(const CallFunc& func, const char* keyword, int position, zaz::u32 fallback)
+{
+	return ScriptToInteger<zaz::u32>(NumberArgument(func, keyword, position, static_cast<float>(fallback)));
 }
 
 const char* TextArgument(const CallFunc& func, const char* keyword, int position)

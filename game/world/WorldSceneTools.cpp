@@ -35,29 +35,6 @@ void SetMaterialTypeWhereLine(ISceneNode* root, const char* key, zaz::video::E_M
 			node->setMaterialType(type);
 }
 
-zaz::core::aabbox3df ContentsBox(ISceneNode* root)
-{
-	if (!root)
-		return zaz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
-	root->updateAbsolutePosition(true);
-	std::vector<ISceneNode*> nodes;
-	CollectTree(root, nodes);
-	bool any = false;
-	zaz::core::aabbox3df box;
-	for (ISceneNode* node : nodes)
-	{
-		if (node->getMaterialCount() == 0)
-			continue;
-		const zaz::core::aabbox3df nodeBox = node->getTransformedBoundingBox();
-		if (any)
-			box.addInternalBox(nodeBox);
-		else
-			box = nodeBox;
-		any = true;
-	}
-	return any ? box : zaz::core::aabbox3df(-1, -1, -1, 1, 1, 1);
-}
-
 bool HasLine(ISceneNode* node, const char* key)
 {
 	for (const std::string& line : UserText::Lines(node->getUserPropertyStr()))

@@ -15,9 +15,6 @@ void CollectTree(zaz::scene::ISceneNode* root, std::vector<zaz::scene::ISceneNod
 void ReleaseScene(zaz::scene::ISceneNode* scene);
 //! Sets type on the nodes of the subtree with a line of user text beginning with key.
 void SetMaterialTypeWhereLine(zaz::scene::ISceneNode* root, const char* key, zaz::video::E_MATERIAL_TYPE type);
-//! World box of everything the subtree draws (nodes that draw nothing are left out), absolute positions
-//! brought up to date first; (-1,-1,-1)-(1,1,1) when it draws nothing.
-zaz::core::aabbox3df ContentsBox(zaz::scene::ISceneNode* root);
 //! Whether a line of the node's user text begins with key.
 bool HasLine(zaz::scene::ISceneNode* node, const char* key);
 } // namespace WorldSceneTools

@@ -38,11 +38,14 @@ public:
 		PushNumber(2);
 		PushNumber(4);
 	}
-	static const ScriptFunction<Pusher> s_functions[2];
+	//! Replaces every running graph at once, as the skater's speed switches do from their states.
+	void script_ReplaceGraphs(const CallFunc& func) { LoadAutomat(FileManager::GetId(func.GetString(0, "")), true); }
+	static const ScriptFunction<Pusher> s_functions[3];
 	int m_firstFunctionIdx;
 };
-const ScriptFunction<Pusher> Pusher::s_functions[2] = {{"Pusherdummy_fn", &Pusher::script_dummy_fn},
-                                                       {"PushValues", &Pusher::script_PushValues}};
+const ScriptFunction<Pusher> Pusher::s_functions[3] = {{"Pusherdummy_fn", &Pusher::script_dummy_fn},
+                                                       {"PushValues", &Pusher::script_PushValues},
+                                                       {"ReplaceGraphs", &Pusher::script_ReplaceGraphs}};
 } // namespace
 
 TEST_F(AutomatStepping, FollowsTransitionsAsLongAsConditionsHoldInOneUpdate)
@@ -115,6 +118,55 @@ TEST_F(AutomatStepping, ExitEndsInTheSameUpdateAndTheAutomatonBelowResumes)
 	EXPECT_EQ(runner.m_automatStack.Count(), 1);
 	EXPECT_EQ(currentState(runner), "After");
 	EXPECT_EQ(runner.m_emptyAutomatStack.Count(), Scriptable::MAX_AUTOMATS - 1);
+}
+
+TEST_F(AutomatStepping, AGraphStartedByAnExitStateRunsAndTheExitedOneEndsAfterIt)
+{
+	GraphWriter parent("Leaver");
+	const int entry = parent.state("entry");
+	const int exit = parent.state("exit");
+	parent.instruction(exit, Code().text("Child").call("RunAutomat", 1));
+	parent.transition(entry, exit, GraphWriter::always());
+	GraphWriter child("Child");
+	const int childEntry = child.state("entry");
+	child.instruction(childEntry, setRegister(2, 7));
+	child.transition(childEntry, child.state("Stay"), GraphWriter::always());
+	addGraph("Leaver.graphml", parent);
+	addGraph("Child.graphml", child);
+	map();
+	Scriptable runner;
+	runner.LoadAutomat(id("Leaver.graphml"), false);
+	runner.Update(16);
+	EXPECT_EQ(runner.m_registers[2].number, 7.0f);
+	EXPECT_EQ(enteredNow(runner), (std::vector<std::string>{"entry", "exit", "entry", "Stay"}));
+	ASSERT_EQ(runner.m_automatStack.Count(), 2);
+	EXPECT_EQ(runner.GetCurrentAutomat()->m_data->m_fileID, id("Child.graphml"));
+}
+
+TEST_F(AutomatStepping, AGraphReloadedIntoTheSteppingSlotStartsAtItsEntry)
+{
+	GraphWriter first("First");
+	const int entry = first.state("entry");
+	const int swap = first.state("Swap");
+	first.instruction(swap, Code().text("Second.graphml").call("ReplaceGraphs", 1));
+	first.transition(entry, swap, GraphWriter::always());
+	GraphWriter second("Second");
+	const int secondEntry = second.state("entry");
+	second.instruction(secondEntry, setRegister(3, 5));
+	second.transition(secondEntry, second.state("Rolling"), GraphWriter::always());
+	addGraph("First.graphml", first);
+	addGraph("Second.graphml", second);
+	map();
+	Pusher runner;
+	runner.LoadAutomat(id("First.graphml"), false);
+	runner.Update(16);
+	ASSERT_EQ(runner.m_automatStack.Count(), 1);
+	const Automat* top = runner.GetCurrentAutomat();
+	EXPECT_EQ(top->m_data->m_fileID, id("Second.graphml"));
+	ASSERT_NE(top->m_state, nullptr);
+	EXPECT_EQ(top->m_state->m_fileID, id("Second.graphml"));
+	EXPECT_EQ(currentState(runner), "Rolling");
+	EXPECT_EQ(runner.m_registers[3].number, 5.0f);
 }
 
 TEST_F(AutomatStepping, RunAutomatPushesRestartsOrIsIgnored)

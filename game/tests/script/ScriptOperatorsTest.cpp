@@ -86,11 +86,27 @@ TEST_F(ScriptOperators, HandlesCompareByIdentityAndOrder)
 	Scriptable other;
 	EXPECT_EQ(run(runner, Code().call("GetThis", 0).call("GetThis", 0).op(GraphWriter::EQ)).number, 1.0f);
 	// Operands already on the stack stay below the code's own: b = other, a = this runner.
-	const float less = reinterpret_cast<std::uintptr_t>(&runner) < reinterpret_cast<std::uintptr_t>(&other) ? 1.0f : 0.0f;
+	const std::uint32_t a = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&runner));
+	const std::uint32_t b = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&other));
+	const float less = static_cast<std::int32_t>(a - b) < 0 ? 1.0f : 0.0f;
 	runner.PushPtr(&other);
 	EXPECT_EQ(run(runner, Code().call("GetThis", 0).op(GraphWriter::NE)).number, 1.0f);
 	runner.PushPtr(&other);
 	EXPECT_EQ(run(runner, Code().call("GetThis", 0).op(GraphWriter::LT)).number, less);
+	// Order is the sign of the wrapped 32-bit difference: 0x90000010 - 0x10 is negative, so a < b.
+	void* const low = reinterpret_cast<void*>(std::uintptr_t{0x10});
+	void* const high = reinterpret_cast<void*>(std::uintptr_t{0x90000010u});
+	const struct
+	{
+		int op;
+		float result;
+	} rows[] = {{GraphWriter::LT, 1.0f}, {GraphWriter::GT, 0.0f}, {GraphWriter::LE, 1.0f}, {GraphWriter::EQ, 0.0f}};
+	for (const auto& row : rows)
+	{
+		runner.PushPtr(low);
+		runner.PushPtr(high);
+		EXPECT_EQ(run(runner, Code().op(row.op)).number, row.result) << row.op;
+	}
 }
 
 TEST_F(ScriptOperators, ValueIsTheTopTokenAndTheStackIsEmptiedAfterwards)

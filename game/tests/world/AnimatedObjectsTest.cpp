@@ -221,6 +221,19 @@ TEST_F(LevelObjects, StaticOverlayTakesHalfTheWeightUntilStopped)
 	EXPECT_EQ(weights(object), (std::array<float, 3>{1, 0, 0}));
 }
 
+TEST_F(LevelObjects, TheBlendingKindMirrorsItsModelAlongX)
+{
+	AnimatedWorldObject object(0);
+	ASSERT_TRUE(object.Load("model.bdae", "anim.bdae"));
+	zaz::scene::ISceneNode* root = object.GetSceneNode();
+	root->setScale(zaz::core::vector3df(2, 3, 4));
+	for (bool flip : {true, true, false})
+	{
+		AnimatedWorldObject::SetFlipX(root, flip);
+		EXPECT_EQ(root->getScale(), zaz::core::vector3df(flip ? -2.0f : 2.0f, 3, 4)) << "mirrored: " << flip;
+	}
+}
+
 TEST_F(LevelObjects, ReplayRecordRoundTripsAndDamagedTriplesAreIgnored)
 {
 	AnimatedWorldObject recorded(0);

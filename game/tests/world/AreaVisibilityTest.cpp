@@ -121,6 +121,19 @@ TEST_F(AreaVisibility, InsideAnInteriorOnlyItIsDrawnAndTheSkyIsHidden)
 	EXPECT_TRUE(fullResolution(0));
 }
 
+TEST_F(AreaVisibility, OffEveryAreaOfAWorldWithoutInteriorsTheCityStaysDrawn)
+{
+	ASSERT_EQ(world->m_factoryInsideId, -1);
+	ASSERT_EQ(world->m_nuclearInsideId, -1);
+	world->m_currentAreaId = -1;
+	standAt(vector3df(0, 0, 0));
+	world->UpdateVisibility();
+	EXPECT_TRUE(sky.isVisible());
+	EXPECT_TRUE(fullResolution(0)) << "the viewer stands in area 0's box";
+	EXPECT_TRUE(transparent[0]->isVisible());
+	EXPECT_TRUE(lowRes[1].m_visible) << "a far area keeps its low-resolution piece";
+}
+
 TEST_F(AreaVisibility, PerNodeLevelOfDetailFollowsItsBandAndCutScenesDoNotChangeIt)
 {
 	// Pieces of half-diagonal sqrt(3) x 100 = 173.2 at distance 500 from the eye: 326.8 away.

@@ -10,6 +10,7 @@
 #include "world/AnimatedTriggerObject.h"
 #include "world/Collectable.h"
 #include "world/ITriggerObjectHost.h"
+#include "world/WorldManager.h"
 #include "world/ObjectMapScanner.h"
 #include "world/SceneNodeInformation.h"
 
@@ -105,7 +106,7 @@ protected:
 	{
 		app.write("gameplay.gmap", map.bytes());
 		AnimatedTriggerObject* table[AnimatedTriggerObject::MAX_PER_MAP];
-		AnimatedTriggerObject::ReadObjectMap("gameplay.gmap", table);
+		WorldManager::SafeConstructAdditionnalsObjects("gameplay.gmap", table);
 		std::vector<std::unique_ptr<AnimatedTriggerObject>> objects;
 		for (AnimatedTriggerObject* object : table)
 			if (object)
@@ -133,7 +134,7 @@ TEST_F(Triggers, ObjectMapGivesAtMostEightTriggersInFileOrder)
 	app.write("gameplay.gmap", map.bytes());
 	AnimatedTriggerObject* table[AnimatedTriggerObject::MAX_PER_MAP];
 	int count = 0;
-	const std::string log = quiet([&] { count = AnimatedTriggerObject::ReadObjectMap("gameplay.gmap", table); });
+	const std::string log = quiet([&] { count = WorldManager::SafeConstructAdditionnalsObjects("gameplay.gmap", table); });
 	ASSERT_EQ(count, 8);
 	EXPECT_NE(log.find("more than 8"), std::string::npos) << log;
 	for (int i = 0; i < 8; ++i)
@@ -145,12 +146,12 @@ TEST_F(Triggers, ObjectMapGivesAtMostEightTriggersInFileOrder)
 
 	ObjectMapWriter::Trigger longName = door(std::string(300, 'x'));
 	app.write("bad.gmap", ObjectMapWriter().trigger(door("first")).trigger(longName).trigger(door("after")).bytes());
-	quiet([&] { count = AnimatedTriggerObject::ReadObjectMap("bad.gmap", table); });
+	quiet([&] { count = WorldManager::SafeConstructAdditionnalsObjects("bad.gmap", table); });
 	ASSERT_EQ(count, 1) << "the damaged record ends the map";
 	EXPECT_STREQ(table[0]->GetName(), "first");
 	EXPECT_EQ(table[1], nullptr);
 	delete table[0];
-	EXPECT_EQ(AnimatedTriggerObject::ReadObjectMap("", table), 0);
+	EXPECT_EQ(WorldManager::SafeConstructAdditionnalsObjects("", table), 0);
 	EXPECT_EQ(table[0], nullptr);
 }
 

@@ -133,6 +133,9 @@ TEST_F(WorldFrame, DuringACutSceneTheLiveAreaIsTheGroundUnderTheCamera)
 		world->m_isCutScenePlaying = c.cutScene;
 		camera->setPosition(c.camera);
 		camera->updateAbsolutePosition(false);
+		// The frame's collision pass, which switches on the bodies under a camera that jumped, runs after the
+		// live area is found: the ground under the new place counts from the next frame.
+		frame();
 		frame();
 		EXPECT_EQ(world->m_currentAreaId, c.live) << c.what;
 		EXPECT_EQ(world->m_currentPlayerAreaId, -1) << c.what;

@@ -15,6 +15,7 @@
 
 #include "IBatchSceneNode.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 using fixtures::level::Area;
@@ -97,12 +98,15 @@ TEST_F(LevelLoad, TheSkaterIsMadeFromTheStartPointAndPlacedInItsArea)
 {
 	Level level = fixtures::level::skatePark(leveltest::PRS);
 	write(level);
+	zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+		{{"Player_Shadow", "", {{0, 0, 0}, {1, 1, 1}}, {}, {}}})));
 	SkaterSpawn seen;
 	zaz::scene::ISceneNode* keptPivot = nullptr;
 	zaz::scene::ISceneNode* deck = nullptr;
 	WorldManager::SetSkaterFactory([&](const SkaterSpawn& spawn) -> IWorldSkater* {
 		seen = spawn;
 		FakeSkater* skater = new FakeSkater(zaz::core::vector3df(3000, 0, 10));
+		skater->m_currentHeight = 7; // the shadow lies this far under the ghost
 		// The exporter's leftovers: an empty pivot and a light go, a pivot holding the deck stays.
 		smgr->addEmptySceneNode(skater->m_root)->setName("hand_PIVOT");
 		smgr->addLightSceneNode(skater->m_root);
@@ -125,6 +129,11 @@ TEST_F(LevelLoad, TheSkaterIsMadeFromTheStartPointAndPlacedInItsArea)
 	ASSERT_EQ(children.getSize(), 1u) << "only the pivot that holds the deck is left";
 	EXPECT_EQ(*children.begin(), keptPivot);
 	EXPECT_EQ(deck->getParent(), keptPivot);
+	ASSERT_NE(world->m_shadow, nullptr);
+	ASSERT_NE(world->m_shadow->GetSceneNode(), nullptr);
+	const btVector3 ghost = world->m_ghostObject->getWorldTransform().getOrigin();
+	EXPECT_EQ(world->m_shadow->GetSceneNode()->getPosition(), vector3df(ghost.x(), ghost.y(), ghost.z() - 7))
+		<< "the load places the shadow under the skater";
 	quiet([&] { world->Unload(); });
 }
 
@@ -187,6 +196,24 @@ TEST_F(LevelLoad, TheTutorialExitIsFoundOnlyInTheSecondAreaOnceItIsLoaded)
 		quiet([&] { world->Unload(); });
 		WorldManager::DestroyInstance();
 	}
+}
+
+TEST_F(LevelLoad, TheAreasSceneBoxesHoldTheirContents)
+{
+	Level level;
+	Area area = namedArea("./boxes.array", "BOXES");
+	area.descriptor.informationMap = "./boxes_info.bdae";
+	area.descriptor.challengeMap = "./boxes_challenges.bdae";
+	area.scenes[area.descriptor.informationMap] = {{"zone", "", {{100, 200, 0}, {110, 210, 10}}, {}, {}},
+		{"marker", "", {{-300, 50, 20}, {-290, 60, 40}}, {}, {}}};
+	area.scenes[area.descriptor.challengeMap] = {{"giver", "", {{400, -500, 5}, {420, -480, 65}}, {}, {}}};
+	level.areas = {area};
+	write(level);
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(world->m_areaInformation[0]->getBoundingBox(), zaz::core::aabbox3df(-300, 50, 0, 110, 210, 40));
+	EXPECT_EQ(world->m_areaChallenges[0]->getBoundingBox(), zaz::core::aabbox3df(400, -500, 5, 420, -480, 65));
+	quiet([&] { world->Unload(); });
 }
 
 TEST_F(LevelLoad, AnAreaWhoseNameDoesNotFitItsStatusIsLoadedEmpty)
