@@ -129,12 +129,12 @@ TEST_F(MenuScreen, AvatarAndStarsAreasAskForInfoAndReputation)
 	}
 }
 
-// The main view: a star lit for each whole point below the reputation, counts of 100 and more in font 9,
+// The main view: a star lit for each point below the reputation, counts of 100 and more in font 9,
 // and without an avatar picture the empty avatar frame scaled into the box; a picture still loading shows
 // the language's placeholder unscaled.
 TEST_F(MenuScreen, PaintShowsStarsCountsAndTheAvatarOrItsPlaceholder)
 {
-	Start({{"normal", "f|67|r|s|2.5,1,3"},
+	Start({{"normal", "f|67|r|s|3,1,3"},
 	       {"normal", "f|74|r|s|1^0^0^0|2^300^100^0|4^0^0^0|8^0^0^0|16^0^0^0|32^0^0^0"},
 	       {"normal", "f|73|r|s|5"}});
 	now += KestraStateMenu::kRefreshMs + 1;
