@@ -842,8 +842,7 @@ void KestraStateMessage::paintList(bool sentList)
 	sprite->PaintFrame(g, 0, 0, 0, 0);
 	sprite->PaintFrame(g, 127, 0, 0, 0);
 	if (kestra::CKestraFont* title = m_handler->GetFont(2))
-		// Intended: the sent list is titled with text 233 instead of the inbox's title, so the player can tell the two lists apart.
-		title->DrawString(g, kestra::GetString(sentList ? 233 : 39, -1), 65, 28, 20);
+		title->DrawString(g, kestra::GetString(39, -1), 65, 28, 20);
 	const int n = m_gl_message->getMsgListCount();
 	const int shift = sentList ? 8 : 0;
 	g->SetClip(0, kListTop, 480, kListHeight);
