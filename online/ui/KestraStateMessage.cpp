@@ -48,6 +48,8 @@ const int kTextWidth = 265;
 const int kCaretHalfPeriod = 15;
 const int kMoveThreshold = 2;
 const int kFriction = 5;
+//! The faded colour of a read message's date.
+const unsigned kReadDateColour = 0x4F662600;
 
 //! Messages that cannot be answered (1, 32) and user messages are read at once; the others are notices.
 bool readsDirectly(int type)
@@ -858,6 +860,8 @@ void KestraStateMessage::paintList(bool sentList)
 			const bool read = !sentList && m_gl_message->getMsgReadState(i) != 0;
 			kestra::CKestraFont* fonts[3] = {m_handler->GetFont(read ? 7 : 4), m_handler->GetFont(read ? 8 : 6),
 			                                 m_handler->GetFont(read ? 9 : 3)};
+			if (read && fonts[2])
+				fonts[2]->SetFontColor(kReadDateColour);
 			if (!sentList)
 				sprite->PaintFrame(g, read ? 150 : 151, 20, t + (read ? 7 : 12), 0);
 			const int textY = t + 24 + shift;
