@@ -466,14 +466,18 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 	switch (function)
 	{
 	case kFunctionAddFriend:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Add Friend Successfully!\n");
 		m_view = kRead;
 		return ChangeOffset(0);
 	case kFunctionFriends:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get friends list OK!\n");
 		return readFriends();
 	case kFunctionConfirmFriend:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Confirm Friend Successfully!\n");
 		m_gl_message->SendGetMessageHeader(kAllTypes, 0, 0, 0);
 		return wait(kInbox);
 	case kFunctionHeaders:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Reget Message Successfully!\n");
 		DecodeTitles(false);
 		m_view = kInbox;
 		EnableGo(false);
@@ -492,19 +496,23 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 		m_selectedRow = m_gl_message->getMsgListCount() > 0 ? 0 : -1;
 		return;
 	case kFunctionRead:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get Message Successfully!\n");
 		return readMessage();
 	case kFunctionSend:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Send Message Successfully!\n");
 		m_sent = true;
 		if (m_givenName)
 			return showBox(241, kestra::GetString(178, -1), kWrite);
 		m_gl_message->SendGetMessageHeader(kAllTypes, 0, 0, 0);
 		return wait(kWrite);
 	case kFunctionDelete:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Message Successfully!\n");
 		if (m_returnView != kInbox && m_returnView != kRead)
 			return;
 		m_gl_message->SendGetMessageHeader(kAllTypes, 0, 0, 0);
 		return wait(kInbox);
 	case kFunctionSentHeaders:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get Send Message Successfully!\n");
 		ChangeOffset(0);
 		m_readingSent = false;
 		DecodeTitles(true);
@@ -520,6 +528,7 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 		checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
 		return;
 	case kFunctionDeleteSent:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Sent Message Successfully!\n");
 		m_gl_message->SendGetMySentMessageHeader(2, 0, 0);
 		return wait(kSent);
 	default:
@@ -537,16 +546,23 @@ void KestraStateMessage::OnRequestFailure(int function, int code)
 	// The service refuses an unknown recipient with 58: shown as the invalid-recipient text.
 	m_messageBox->SetText(GetErrorString(function == kFunctionSend && code == 58 ? 67 : code));
 	m_view = kBox;
-	kestra::OV_DEBUG_OUT("[KestraStateMessage] request %d failed!\n", function);
 	switch (function)
 	{
 	case kFunctionAddFriend:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Add Friend Failed!\n");
+	case kFunctionFriends:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get friends list Failed!\n");
+		return KestraState::OnRequestFailure(function, code);
 	case kFunctionConfirmFriend:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Confirm Friend Failed!\n");
 	case kFunctionHeaders:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Reget Message Failed!\n");
 	case kFunctionRead:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Get Message Failed!\n");
 	case kFunctionSend:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Send Message Failed!\n");
 	case kFunctionDelete:
-		return;
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Message Failed!\n");
 	default:
 		return KestraState::OnRequestFailure(function, code);
 	}
