@@ -81,6 +81,7 @@ int CKestraMemoryStream::BytesLeft() const
 	return m_start ? m_length - m_position : 0;
 }
 
+// Intended: a position set or skipped outside the block sent the next read or write outside it; such a move is refused with 0.
 int CKestraMemoryStream::SetPosition(int position)
 {
 	if (position < 0 || position > m_length)
