@@ -335,7 +335,7 @@ void KestraStateProfile::moveTermsStamp(const char* oldName, const char* newName
 	SaveFileToLocal(newFile.c_str(), stamp, length);
 	// Cut to its first byte the old name's stamp matches no terms date: whoever takes that name next is asked
 	// to accept the terms again.
-	SaveFileToLocal(oldFile.c_str(), stamp, 1);
+	SaveFileToLocal(oldFile.c_str(), stamp, std::min(length, 1));
 	delete[] stamp;
 }
 
