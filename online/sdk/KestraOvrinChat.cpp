@@ -177,6 +177,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 void OvrinChat::Logout()
 {
 	m_loggedIn = false;
+	// Intended: a logout from inside the library's own callback deleted the client that was still running it.
 	if (m_polling)
 	{
 		// The library is inside its own callback: the rooms let go of the connection, and it goes, once the
@@ -375,6 +376,7 @@ int OvrinChat::ListChatRoom()
 
 // A server that takes the connection and then says nothing, or only opens its stream, never finishes the
 // login: the screens are told it failed, as for any connection that breaks.
+// Intended: a login the server never completes ends after a time-out, instead of leaving the login screen waiting for ever.
 void OvrinChat::failLogin()
 {
 	m_loggedIn = false;
@@ -402,6 +404,7 @@ void OvrinChat::onDisconnect(gloox::ConnectionError error)
 
 bool OvrinChat::onTLSConnect(const gloox::CertInfo&)
 {
+	// Intended: no certificate is accepted unchecked, where accepting every one let anyone pose as the chat server.
 	return false;
 }
 

@@ -269,6 +269,7 @@ void OvrinUser::sendAwardTrophy(const int* ids, int count)
 	std::string joined;
 	for (int i = 0; i < count; ++i)
 		joined += (i ? "," : "") + std::to_string(ids[i]);
+	// Intended: ids joined past the 255 characters kept of them overran their buffer; such a request is refused.
 	if (joined.size() > kMaxJoinedIdsChars)
 		return RefuseRequest(FUNCTION_AWARD_TROPHY);
 	SendByGet(request(FUNCTION_AWARD_TROPHY).Add("t", joined).End().Text());
@@ -484,6 +485,7 @@ void OvrinUser::readGameList(std::string_view payload, int k)
 	if (payload.empty())
 		return;
 	const std::vector<std::string_view> records = OvrinPayload::Split(payload, '|');
+	// Intended: another user's list counted one record more than it holds, an empty game without a name or id.
 	for (size_t j = size_t(k); j < records.size(); ++j)
 	{
 		const std::string record = OvrinPayload::Part(records, j, kFieldBytes);

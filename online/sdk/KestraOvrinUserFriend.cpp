@@ -36,6 +36,7 @@ void OvrinUserFriend::sendGetUserFriends(int offset, int count)
 	SendByGet(OvrinRequest(FUNCTION_FRIEND_LIST, GetGGI(), GetUID()).Add("a", offset).Add("c", count).End().Text());
 }
 
+// Intended: a null name, here and in the confirm and add requests, was formatted into the request text; such a request is refused.
 void OvrinUserFriend::sendDelUserFriend(const char* name)
 {
 	if (!name)
@@ -53,6 +54,7 @@ void OvrinUserFriend::sendConfirmUserFriend(const char* name, int accept)
 
 void OvrinUserFriend::sendAddUserFriend(const char* name, const char* message)
 {
+	// Intended: a message longer than its 256-byte piece overran it; such a request is refused.
 	if (!name || (message && std::string_view(message).size() > kMaxMessageChars))
 		return RefuseRequest(FUNCTION_ADD_FRIEND);
 	OvrinRequest request(FUNCTION_ADD_FRIEND, GetGGI(), GetUID());

@@ -152,7 +152,7 @@ void OvrinHttp::SetResponseData(const char* data, int length)
 		takeRange(data, size);
 	else if (m_status < 200 || m_status > 299)
 	{
-		// A redirect or an error page is no answer, whatever its body reads as.
+		// Intended: a redirect or an error page was taken as the service's answer and its body parsed as one.
 		m_response.clear();
 		m_statusFailed = true;
 	}

@@ -80,6 +80,7 @@ void OvrinHttpResponse::Reset()
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::Append(const char* data, size_t length)
 {
+	// Intended: every received byte counts, where the online UI's copy cut a read at its first 0 byte and so never reached the announced length.
 	if (!m_headerPending && m_chunked)
 		return decodeChunks(data, length);
 	m_data.append(data, length);
@@ -119,6 +120,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::EndOfStream()
 OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
 {
 	size_t end = m_data.find(kHeaderEnd);
+	// Intended: a header split over several reads is waited for, where the online UI's copy never completed such an answer.
 	if (end == std::string::npos || end == 0)
 		return m_data.size() > kMaxHeaderBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
 	std::string_view header(m_data.data(), end);
@@ -146,6 +148,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()
 long long OvrinHttpResponse::ContentLength(std::string_view header)
 {
 	std::string_view value;
+	// Intended: a Content-Length name in any letter case gives its value, where a lower-case name read as 0 and cut the answer to nothing.
 	if (!headerValue(header, "Content-Length", value) || value.empty() || value.size() > 12)
 		return -1;
 	long long length = 0;

@@ -104,7 +104,7 @@ bool OvrinSereverConfig::readServerAnswer()
 		if (value[0] != 0)
 			addEntry(key, value);
 	}
-	// A token too long for its reader makes the whole answer unreadable.
+	// Intended: a token too long for its reader was cut and kept as a wrong address; the whole answer is unreadable instead.
 	return !m_parser.Overflowed();
 }
 
@@ -165,6 +165,7 @@ bool OvrinSereverConfig::SaveServerConfig()
 
 bool OvrinSereverConfig::isOutOfDate(int days) const
 {
+	// Intended: a cache dated after today (a clock set back) counts as out of date, where it was trusted until the clock caught up, for years if need be.
 	if (m_cachedDate.year != m_today.year)
 		return true;
 	return m_today.yday < m_cachedDate.yday || m_today.yday > m_cachedDate.yday + days;

@@ -20,8 +20,7 @@ int CKestraGlRenderer::Init(CKestra*, CKestraMutableImage* image)
 	glDisable(GL_BLEND);
 	glMatrixMode(GL_PROJECTION);
 	glLoadIdentity();
-	// Popping below the bottom entry (or pushing past the top) is an error OpenGL would keep for the next
-	// reader: pop exactly what is there.
+	// Intended: 100 pushes and pops left OpenGL errors pending, which the next upload's error check took for its own; the stack is popped to its bottom exactly.
 	glMatrixMode(GL_MODELVIEW);
 	GLint depth = 1;
 	glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);

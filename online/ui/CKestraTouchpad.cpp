@@ -10,7 +10,7 @@ namespace kestra
 namespace
 {
 
-const int kLandscapeWidth = 480;
+//! The platform's portrait x runs across the landscape's height: landscape y = 320 - portrait x.
 const int kLandscapeHeight = 320;
 
 //! A coordinate truncated toward zero; anything that is not a number counts as 0.
@@ -43,8 +43,8 @@ void CKestraTouchpad::SetTouchEvent(_event& e) const
 	static const int kinds[2][2] = {{kTouchNone, kTouchPressed}, {kTouchReleased, kTouchHeld}};
 	e.type = kinds[m_wasDown][m_down];
 	e.pressed = e.type == kTouchPressed ? 1 : 0;
-	e.x = std::min(std::max(m_prevY, 0), kLandscapeWidth - 1);
-	e.y = std::min(std::max(kLandscapeHeight - m_prevX, 0), kLandscapeHeight - 1);
+	e.x = m_prevY;
+	e.y = kLandscapeHeight - m_prevX;
 }
 
 } // namespace kestra

@@ -378,6 +378,7 @@ int KestraState::CountryToIndex(const char* code)
 	return 1;
 }
 
+// Intended: a name from the service (an avatar id) holding ".." or a separator read and wrote files outside the application folder; such names are refused.
 bool KestraState::IsSafeFileName(const char* name)
 {
 	if (!name || !*name || std::strcmp(name, ".") == 0 || std::strstr(name, ".."))

@@ -651,6 +651,7 @@ void KestraStateChat::OnMenuItemClicked(int id)
 	{
 	case kInputItem:
 	{
+		// Intended: a limit of 256 characters let a full line and its terminator overrun the 256-byte input; the limit leaves room for the terminator.
 		KestraState* edit = new KestraStateEdit(m_handler, "Message", m_input, false, kInputBytes - 1, false);
 		if (!m_handler->PushKestraState(edit))
 			delete edit;

@@ -104,7 +104,7 @@ int KestraStateChatInvitation::PushInvitation(const char* room, const char* name
 		return 0;
 	m_invitations[++m_top].reset(
 	    new Invitation{room ? room : "", name ? name : "", reason ? reason : "", inviter ? inviter : ""});
-	// The picture shown belongs to the invitation shown.
+	// Intended: a newer invitation on top showed the previous inviter's picture; the picture shown belongs to the invitation shown.
 	m_avatar.reset();
 	m_avatarFetching = false;
 	return 1;
@@ -193,6 +193,7 @@ void KestraStateChatInvitation::acceptWithoutChatScreen(const Invitation& shown)
 		delete rest;
 		return;
 	}
+	// Intended: the second pop-up drew the screen under the chat screen beneath it, and later invitations went to this emptied pop-up under the chat screen.
 	rest->SetLastState(chat);
 	if (host && host->GetPendingInvitation() == this)
 		host->SetPendingInvitation(rest);

@@ -356,7 +356,6 @@ void KestraStateMenu::OnRequestFailure(int function, int code)
 	m_messageBox->SetText(GetErrorString(code));
 	m_subState = kError;
 	// Intended: a failed link ends the refresh chain so the next starts 60 s later, instead of stopping the periodic refresh until the screen is left.
-	// A failed link of the refresh chain ends the chain; the next one starts a minute later.
 	if (m_refreshing && (function == kFunctionReputation || function == kFunctionMessageCount ||
 	                     function == kFunctionFriendCount || function == 0))
 		endRefresh();
@@ -378,12 +377,15 @@ void KestraStateMenu::OnRequestFailure(int function, int code)
 		kestra::OV_DEBUG_OUT("[KestraStateMenu] Login out failed!\n");
 		return leave();
 	case kFunctionFriends:
+		return kestra::OV_DEBUG_OUT("[KestraStateMenu] Get friends list failed!\n");
 	case kFunctionFriendCount:
+		return kestra::OV_DEBUG_OUT("[KestraStateMenu] Get friend count failed!\n");
 	case kFunctionMessageCount:
+		return kestra::OV_DEBUG_OUT("[KestraStateMenu] Get Message count failed!\n");
 	case kFunctionMessageHeaders:
+		return kestra::OV_DEBUG_OUT("[KestraStateMenu] Get Message list failed\n");
 	case kFunctionAwardTrophy:
-		kestra::OV_DEBUG_OUT("[KestraStateMenu] request %d failed!\n", function);
-		return;
+		return kestra::OV_DEBUG_OUT("[KestraStateMenu] Award trophy failed!\n");
 	default:
 		return KestraState::OnRequestFailure(function, code);
 	}

@@ -48,6 +48,8 @@ const int kTextWidth = 265;
 const int kCaretHalfPeriod = 15;
 const int kMoveThreshold = 2;
 const int kFriction = 5;
+//! The faded colour of a read message's date.
+const unsigned kReadDateColour = 0x4F662600;
 
 //! Messages that cannot be answered (1, 32) and user messages are read at once; the others are notices.
 bool readsDirectly(int type)
@@ -464,14 +466,18 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 	switch (function)
 	{
 	case kFunctionAddFriend:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Add Friend Successfully!\n");
 		m_view = kRead;
 		return ChangeOffset(0);
 	case kFunctionFriends:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get friends list OK!\n");
 		return readFriends();
 	case kFunctionConfirmFriend:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Confirm Friend Successfully!\n");
 		m_gl_message->SendGetMessageHeader(kAllTypes, 0, 0, 0);
 		return wait(kInbox);
 	case kFunctionHeaders:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Reget Message Successfully!\n");
 		DecodeTitles(false);
 		m_view = kInbox;
 		EnableGo(false);
@@ -490,19 +496,23 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 		m_selectedRow = m_gl_message->getMsgListCount() > 0 ? 0 : -1;
 		return;
 	case kFunctionRead:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get Message Successfully!\n");
 		return readMessage();
 	case kFunctionSend:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Send Message Successfully!\n");
 		m_sent = true;
 		if (m_givenName)
 			return showBox(241, kestra::GetString(178, -1), kWrite);
 		m_gl_message->SendGetMessageHeader(kAllTypes, 0, 0, 0);
 		return wait(kWrite);
 	case kFunctionDelete:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Message Successfully!\n");
 		if (m_returnView != kInbox && m_returnView != kRead)
 			return;
 		m_gl_message->SendGetMessageHeader(kAllTypes, 0, 0, 0);
 		return wait(kInbox);
 	case kFunctionSentHeaders:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get Send Message Successfully!\n");
 		ChangeOffset(0);
 		m_readingSent = false;
 		DecodeTitles(true);
@@ -518,6 +528,7 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 		checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
 		return;
 	case kFunctionDeleteSent:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Sent Message Successfully!\n");
 		m_gl_message->SendGetMySentMessageHeader(2, 0, 0);
 		return wait(kSent);
 	default:
@@ -535,16 +546,23 @@ void KestraStateMessage::OnRequestFailure(int function, int code)
 	// The service refuses an unknown recipient with 58: shown as the invalid-recipient text.
 	m_messageBox->SetText(GetErrorString(function == kFunctionSend && code == 58 ? 67 : code));
 	m_view = kBox;
-	kestra::OV_DEBUG_OUT("[KestraStateMessage] request %d failed!\n", function);
 	switch (function)
 	{
 	case kFunctionAddFriend:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Add Friend Failed!\n");
+	case kFunctionFriends:
+		kestra::OV_DEBUG_OUT("[KestraStateMessage] Get friends list Failed!\n");
+		return KestraState::OnRequestFailure(function, code);
 	case kFunctionConfirmFriend:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Confirm Friend Failed!\n");
 	case kFunctionHeaders:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Reget Message Failed!\n");
 	case kFunctionRead:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Get Message Failed!\n");
 	case kFunctionSend:
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Send Message Failed!\n");
 	case kFunctionDelete:
-		return;
+		return kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Message Failed!\n");
 	default:
 		return KestraState::OnRequestFailure(function, code);
 	}
@@ -842,8 +860,7 @@ void KestraStateMessage::paintList(bool sentList)
 	sprite->PaintFrame(g, 0, 0, 0, 0);
 	sprite->PaintFrame(g, 127, 0, 0, 0);
 	if (kestra::CKestraFont* title = m_handler->GetFont(2))
-		// Intended: the sent list is titled with text 233 instead of the inbox's title, so the player can tell the two lists apart.
-		title->DrawString(g, kestra::GetString(sentList ? 233 : 39, -1), 65, 28, 20);
+		title->DrawString(g, kestra::GetString(39, -1), 65, 28, 20);
 	const int n = m_gl_message->getMsgListCount();
 	const int shift = sentList ? 8 : 0;
 	g->SetClip(0, kListTop, 480, kListHeight);
@@ -859,6 +876,8 @@ void KestraStateMessage::paintList(bool sentList)
 			const bool read = !sentList && m_gl_message->getMsgReadState(i) != 0;
 			kestra::CKestraFont* fonts[3] = {m_handler->GetFont(read ? 7 : 4), m_handler->GetFont(read ? 8 : 6),
 			                                 m_handler->GetFont(read ? 9 : 3)};
+			if (read && fonts[2])
+				fonts[2]->SetFontColor(kReadDateColour);
 			if (!sentList)
 				sprite->PaintFrame(g, read ? 150 : 151, 20, t + (read ? 7 : 12), 0);
 			const int textY = t + 24 + shift;

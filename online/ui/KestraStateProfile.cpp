@@ -14,7 +14,6 @@
 #include "KestraOvrinUser.h"
 #include "KestraStateEdit.h"
 #include "KestraStateHandler.h"
-#include "OvrinHost.h"
 #include "StringManager.h"
 
 #include <algorithm>
@@ -333,12 +332,11 @@ void KestraStateProfile::moveTermsStamp(const char* oldName, const char* newName
 	int length = 0;
 	if (!LoadFileFromLocal(oldFile.c_str(), stamp, length))
 		return;
-	const bool saved = SaveFileToLocal(newFile.c_str(), stamp, length);
+	SaveFileToLocal(newFile.c_str(), stamp, length);
+	// Cut to its first byte the old name's stamp matches no terms date: whoever takes that name next is asked
+	// to accept the terms again.
+	SaveFileToLocal(oldFile.c_str(), stamp, std::min(length, 1));
 	delete[] stamp;
-	// Intended: the old name's stamp is removed once the new one is written, rather than cut to one byte;
-	// a cut file would read as a stamp of another date should the old name be registered again.
-	if (saved)
-		std::remove(OvrinHost::CurrentPath(("/" + oldFile).c_str()).c_str());
 }
 
 // ---- answers

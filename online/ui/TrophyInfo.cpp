@@ -47,6 +47,7 @@ TrophyInfo* TrophyInfo::ParseList(const char* data, int length, int& count)
 	if (!data || length <= 0)
 		return nullptr;
 	const std::string_view text(data, size_t(length));
+	// Intended: a hostile answer of millions of entries is cut at the saved trophies' slots instead of allocating a record for each.
 	// No more entries than the saved trophies have slots; the rest of a longer answer is not read.
 	std::vector<std::string_view> entries;
 	for (size_t at = 0; at <= text.size() && entries.size() < size_t(kMaxEntries);)

@@ -2,6 +2,7 @@
 #include "KestraHostServices.h"
 #include "KestraInputBox.h"
 #include "RecordingObserver.h"
+#include "ScreenHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,79 @@ TEST_F(KeyboardTest, EnterWithAndWithoutObserver)
 	EXPECT_EQ(tap(box, 400, 290), KestraInputBox::kConsumed);
 	EXPECT_EQ(observer.clicks, std::vector<int>{1});
 	EXPECT_STREQ(box.getInputBoxString(), "");
+}
+
+// The frames of the fixed keys (space, backspace, shift, page switch, enter) and the lit character key after
+// one event, and the page switch's label.
+TEST_F(KeyboardTest, KeysShowTheirHighlightShiftItsCaseAndThePageItsLabel)
+{
+	struct Case
+	{
+		const char* why;
+		std::vector<kestra::_event> events;
+		std::vector<int> fixed; // space, backspace, shift, page switch, enter
+		int litKey;
+		const char* label;
+	};
+	const kestra::_event releaseShift = at(kestra::kTouchReleased, 10, 250);
+	const kestra::_event releasePage = at(kestra::kTouchReleased, 10, 290);
+	const Case cases[] = {
+	    {"nothing lit", {}, {304, 303, 309, 313, 315}, -1, ".?123"},
+	    {"a key held", {at(kestra::kTouchHeld, 55, 165)}, {304, 303, 309, 313, 315}, 1, ".?123"},
+	    {"space", {at(kestra::kTouchPressed, 200, 290)}, {305, 303, 309, 313, 315}, -1, ".?123"},
+	    {"backspace", {at(kestra::kTouchPressed, 430, 250)}, {304, 302, 309, 313, 315}, -1, ".?123"},
+	    {"shift in lower case", {at(kestra::kTouchPressed, 10, 250)}, {304, 303, 307, 313, 315}, -1, ".?123"},
+	    {"upper case", {releaseShift}, {304, 303, 308, 313, 315}, -1, ".?123"},
+	    {"shift in upper case", {releaseShift, at(kestra::kTouchPressed, 10, 250)}, {304, 303, 306, 313, 315}, -1, ".?123"},
+	    {"page switch", {at(kestra::kTouchPressed, 10, 290)}, {304, 303, 309, 312, 315}, -1, ".?123"},
+	    {"enter", {at(kestra::kTouchPressed, 400, 290)}, {304, 303, 309, 313, 314}, -1, ".?123"},
+	    {"symbols", {releaseShift, releasePage}, {304, 303, 307, 313, 315}, -1, "ABC"},
+	    {"the next event clears the light", {at(kestra::kTouchPressed, 200, 290), at(kestra::kTouchNone, 0, 0)}, {304, 303, 309, 313, 315}, -1, ".?123"},
+	};
+	for (const Case& c : cases)
+	{
+		kestra_tests::PaintingHost host;
+		KestraInputBox box(0, 162, nullptr);
+		for (const kestra::_event& e : c.events)
+			box.updateInputBox(e);
+		box.showTextBox(&host);
+		const std::vector<std::vector<int>> frames = kestra_tests::FramesDrawn(host.graphics.regions);
+		const size_t keys = size_t(box.GetKeyCount());
+		ASSERT_EQ(frames.size(), keys + 5) << c.why;
+		for (size_t i = 0; i < keys; ++i)
+		{
+			const kestra::_TouchRect r = box.GetKeyRect(int(i));
+			EXPECT_EQ(frames[i], (std::vector<int>{int(i) == c.litKey ? 301 : 300, r.x, r.y})) << c.why << " key " << i;
+		}
+		const std::vector<std::vector<int>> fixedKeys = {{c.fixed[0], 105, 282}, {c.fixed[1], 422, 242},
+		                                                 {c.fixed[2], 3, 242}, {c.fixed[3], 3, 282},
+		                                                 {c.fixed[4], 386, 282}};
+		EXPECT_EQ(std::vector<std::vector<int>>(frames.begin() + long(keys), frames.end()), fixedKeys) << c.why;
+
+		std::vector<kestra_tests::Region> labels;
+		for (const kestra_tests::Region& r : host.graphics.regions)
+			if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 1)
+				labels.push_back(r);
+		EXPECT_EQ(kestra_tests::Shown(labels), c.label) << c.why;
+	}
+}
+
+// Each key's character is drawn in font 0 centred 22 right of its left edge, its bottom 32 below its top.
+TEST_F(KeyboardTest, KeyCharactersSitCentredNearTheKeysBottom)
+{
+	kestra_tests::PaintingHost host;
+	KestraInputBox box(0, 162, nullptr);
+	box.showTextBox(&host);
+	std::vector<kestra_tests::Region> characters;
+	for (const kestra_tests::Region& r : host.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 0)
+			characters.push_back(r);
+	ASSERT_EQ(characters.size(), 26u);
+	EXPECT_EQ(kestra_tests::Shown(characters), "qwertyuiopasdfghjklzxcvbnm");
+	// A glyph 2 wide is centred at x + 22 (it starts at x + 21) and ends 32 below the key's top.
+	const kestra::_TouchRect a = box.GetKeyRect(10);
+	EXPECT_EQ(characters[10].x, a.x + 21);
+	EXPECT_EQ(characters[10].y + kestra_tests::kRecordingFontHeight, a.y + 32);
 }
 
 } // namespace

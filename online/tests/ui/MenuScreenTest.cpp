@@ -1,5 +1,6 @@
 // The online main menu on a clock the test moves, against the scripted stand-in: nothing sent when it opens,
 // the refresh chain every minute, the trophy-file binding with its award, and both ways to log out.
+#include "CGLImage.h"
 #include "CKestra.h"
 #include "CKestraMessageBox.h"
 #include "KestraOvrinUser.h"
@@ -52,7 +53,7 @@ protected:
 
 	uint32_t now = 1000;
 	kestra_tests::ScreenFolder files;
-	kestra_tests::RecordingHost host;
+	kestra_tests::PaintingHost host;
 	std::unique_ptr<OvrinTestPeer> peer;
 	std::unique_ptr<KestraStateMenu> menu;
 };
@@ -97,6 +98,92 @@ TEST_F(MenuScreen, AFailedRefreshEndsTheChainAndTheNextStartsAMinuteLater)
 	now += KestraStateMenu::kRefreshMs + 1;
 	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() == 3; }));
 	EXPECT_EQ(Functions().back(), 67);
+}
+
+// A press on the avatar asks for the user's info, one on the stars for the reputation; the avatar's box is
+// half open and the stars' closed.
+TEST_F(MenuScreen, AvatarAndStarsAreasAskForInfoAndReputation)
+{
+	Start({});
+	struct Case { int x, y, function; };
+	const Case cases[] = {{20, 30, 81},  {116, 126, 81}, {117, 60, 0}, {60, 127, 0}, {130, 65, 67},
+	                      {249, 99, 67}, {129, 80, 0},   {250, 80, 0}, {200, 100, 0}, {200, 64, 0}};
+	int sent = 0;
+	for (const Case& c : cases)
+	{
+		KestraStateMenu screen(&host);
+		screen.HandleEvent(kestra_tests::Touch(kestra::kTouchPressed, c.x, c.y));
+		EXPECT_EQ(screen.GetSubState(), c.function ? KestraStateMenu::kWaiting : KestraStateMenu::kMain)
+		    << c.x << "," << c.y;
+		if (c.function)
+			++sent;
+		for (int i = 0; i < 20; ++i)
+			screen.UpdateAnimation();
+		ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                                    [&] { return peer->RequestCount() >= sent; }));
+		EXPECT_EQ(peer->RequestCount(), sent) << c.x << "," << c.y;
+		if (c.function)
+		{
+			EXPECT_EQ(Functions().back(), c.function) << c.x << "," << c.y;
+		}
+	}
+}
+
+// The main view: a star lit for each point below the reputation, counts of 100 and more in font 9,
+// and without an avatar picture the empty avatar frame scaled into the box; a picture still loading shows
+// the language's placeholder unscaled.
+TEST_F(MenuScreen, PaintShowsStarsCountsAndTheAvatarOrItsPlaceholder)
+{
+	Start({{"normal", "f|67|r|s|3,1,3"},
+	       {"normal", "f|74|r|s|1^0^0^0|2^300^100^0|4^0^0^0|8^0^0^0|16^0^0^0|32^0^0^0"},
+	       {"normal", "f|73|r|s|5"}});
+	now += KestraStateMenu::kRefreshMs + 1;
+	ASSERT_TRUE(Settle(3));
+	ASSERT_EQ(KestraStateMenu::GetNewMsgCount(), 100);
+
+	kestra::CGLImage* const kept = CKestra::g_pAvatarImage;
+	CKestra::g_pAvatarImage = nullptr;
+	menu->Paint();
+	const std::vector<std::vector<int>> frames = kestra_tests::FramesDrawn(host.graphics.regions);
+	std::vector<int> stars;
+	for (const std::vector<int>& f : frames)
+		if (f[2] == 60 && f[1] >= 136 && f[1] < 136 + 21 * 5 && (f[1] - 136) % 21 == 0)
+			stars.push_back(f[0]);
+	EXPECT_EQ(stars, (std::vector<int>{113, 113, 113, 82, 82}));
+
+	std::vector<kestra_tests::Region> friends, messages;
+	for (const kestra_tests::Region& r : host.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && r.y + kestra_tests::kRecordingFontHeight == 164)
+			(r.x < 420 ? friends : messages).push_back(r);
+	const auto fonts = [](const std::vector<kestra_tests::Region>& glyphs) {
+		std::vector<int> used;
+		for (const kestra_tests::Region& r : glyphs)
+			used.push_back(kestra_tests::PaintingHost::FontOf(r));
+		return used;
+	};
+	EXPECT_EQ(kestra_tests::Shown(friends), "5");
+	EXPECT_EQ(fonts(friends), std::vector<int>{1});
+	EXPECT_EQ(kestra_tests::Shown(messages), "100");
+	EXPECT_EQ(fonts(messages), (std::vector<int>{9, 9, 9})) << "100 and more in font 9";
+
+	bool emptyAvatar = false;
+	for (size_t i = 0; i < host.graphics.regions.size(); ++i)
+		if (kestra_tests::FrameSprite::FrameOf(host.graphics.regions[i]) == 224)
+			emptyAvatar = host.graphics.regions[i].x == 20 && host.graphics.regions[i].y == 30 &&
+			              host.graphics.scales[i] == 97.0f / 64;
+	EXPECT_TRUE(emptyAvatar) << "frame 224 at the box, scaled by 97 / 64";
+
+	kestra::CGLImage loading;
+	CKestra::g_pAvatarImage = &loading;
+	host.graphics.regions.clear();
+	host.graphics.scales.clear();
+	menu->Paint();
+	CKestra::g_pAvatarImage = kept;
+	bool placeholder = false;
+	for (size_t i = 0; i < host.graphics.regions.size(); ++i)
+		if (kestra_tests::FrameSprite::FrameOf(host.graphics.regions[i]) == 225)
+			placeholder = host.graphics.regions[i].x == 20 && host.graphics.scales[i] == 1.0f;
+	EXPECT_TRUE(placeholder) << "the placeholder of the first language slot, unscaled";
 }
 
 TEST_F(MenuScreen, BindingTheOfflineTrophiesAwardsThoseEarnedBeforeTheTrophiesOpen)

@@ -5,6 +5,7 @@
 #include "KestraStateMessage.h"
 #include "OvrinTestPeer.h"
 #include "ScreenHarness.h"
+#include "StringManager.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ protected:
 	}
 
 	kestra_tests::ScreenFolder files;
-	kestra_tests::RecordingHost host;
+	kestra_tests::PaintingHost host;
 	std::unique_ptr<OvrinTestPeer> peer;
 };
 
@@ -248,6 +249,56 @@ TEST_F(MessageScreen, TheSentListIsHitWhereItsRowsAreDrawn)
 	tap(101);
 	EXPECT_EQ(screen.GetSelectedRow(), 0);
 	EXPECT_EQ(screen.GetView(), KestraStateMessage::kSent) << "a tap on another row only selects it";
+}
+
+// Inbox rows show their read state by the icon and a read row's date fades; the sent list has no icons and
+// both lists carry the mailbox's title.
+TEST_F(MessageScreen, ListRowsShowTheReadStateAndBothListsTheMailboxTitle)
+{
+	Start({{"normal", "f|75|r|s|x|2|y|1^2^dA==^bob^7^2010-05-06 13:04:09^1|2^2^dA==^amy^7^2010-05-06 13:04:09^0"},
+	       {"normal", "f|92|r|s|x|1|y|3^dA==^7^bob^2010-05-06 13:04:09^1"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 2; }));
+	const auto title = [&] {
+		std::vector<kestra_tests::Region> glyphs;
+		for (const kestra_tests::Region& r : host.graphics.regions)
+			if (kestra_tests::FrameSprite::FrameOf(r) < 0 && r.y == 28 && kestra_tests::PaintingHost::FontOf(r) == 2)
+				glyphs.push_back(r);
+		return kestra_tests::Shown(glyphs);
+	};
+	const auto icons = [&] {
+		std::vector<std::vector<int>> drawn;
+		for (const std::vector<int>& f : kestra_tests::FramesDrawn(host.graphics.regions))
+			if (f[0] == 150 || f[0] == 151)
+				drawn.push_back(f);
+		return drawn;
+	};
+	screen.Paint();
+	EXPECT_EQ(title(), kestra::GetString(39, -1));
+	EXPECT_EQ(icons(), (std::vector<std::vector<int>>{{150, 20, 57}, {151, 20, 108}})) << "read, then unread";
+	std::vector<unsigned> readDate, unreadDate;
+	for (size_t i = 0; i < host.graphics.regions.size(); ++i)
+	{
+		const kestra_tests::Region& r = host.graphics.regions[i];
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 9)
+			readDate.push_back(host.graphics.colors[i]);
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 3 && r.y > 96)
+			unreadDate.push_back(host.graphics.colors[i]);
+	}
+	ASSERT_FALSE(readDate.empty());
+	EXPECT_EQ(readDate.front(), 0x4F662600u) << "the read row's date is faded";
+	ASSERT_FALSE(unreadDate.empty());
+	EXPECT_NE(unreadDate.front(), 0x4F662600u);
+
+	screen.OnMenuItemClicked(KestraStateMessage::kSentListItem);
+	ASSERT_TRUE(Await(screen, 2));
+	ASSERT_EQ(screen.GetView(), KestraStateMessage::kSent);
+	host.graphics.regions.clear();
+	screen.Paint();
+	EXPECT_EQ(title(), kestra::GetString(39, -1));
+	EXPECT_TRUE(icons().empty());
 }
 
 TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)

@@ -74,7 +74,7 @@ protected:
 	static void release(KestraState& screen) { screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5)); }
 
 	kestra_tests::ScreenFolder files;
-	kestra_tests::RecordingHost host;
+	kestra_tests::PaintingHost host;
 	std::unique_ptr<OvrinTestPeer> peer;
 	std::unique_ptr<KestraStateProfile> owner;
 };
@@ -103,6 +103,36 @@ TEST_F(ProfileScreen, ChecksRefuseBeforeAnythingIsSent)
 		EXPECT_EQ(screen.GetPage(), KestraStateProfile::kMain);
 	}
 	EXPECT_EQ(peer->RequestCount(), 1) << "nothing sent";
+}
+
+// The e-mail flag's box shows frame 16 when set and 17 when clear; it cannot be set without an e-mail, and
+// clearing the e-mail clears it on the next frame.
+TEST_F(ProfileScreen, TheEmailFlagNeedsAnEmailAndShowsItsState)
+{
+	Start({});
+	KestraStateProfile screen(&host);
+	const auto box = [&] {
+		host.graphics.regions.clear();
+		screen.Paint();
+		std::vector<int> frames;
+		for (const std::vector<int>& f : kestra_tests::FramesDrawn(host.graphics.regions))
+			if (f[1] == 120 && f[2] == 250)
+				frames.push_back(f[0]);
+		return frames;
+	};
+	std::snprintf(screen.GetEmailBuffer(), KestraStateProfile::kEmailBytes, "a@b.c");
+	screen.SetEmailFlag(false);
+	EXPECT_EQ(box(), std::vector<int>{17});
+	screen.OnMenuItemClicked(KestraStateProfile::kEmailFlagItem);
+	EXPECT_TRUE(screen.GetEmailFlag());
+	EXPECT_EQ(box(), std::vector<int>{16});
+
+	screen.GetEmailBuffer()[0] = '\0';
+	screen.UpdateAnimation();
+	EXPECT_FALSE(screen.GetEmailFlag()) << "an empty e-mail clears the flag on the next frame";
+	EXPECT_EQ(box(), std::vector<int>{17});
+	screen.OnMenuItemClicked(KestraStateProfile::kEmailFlagItem);
+	EXPECT_FALSE(screen.GetEmailFlag()) << "no flag without an e-mail";
 }
 
 TEST_F(ProfileScreen, NothingChangedSendsOnlyTheUserInfoAndCloses)
@@ -135,9 +165,9 @@ TEST_F(ProfileScreen, ChangesGoOutOneRequestAfterTheOtherAndTheTermsStampMoves)
 	EXPECT_EQ(field(update, "email"), "new@example.invalid");
 	EXPECT_EQ(field(update, "email_flag"), "0");
 	EXPECT_EQ(field(update, "country"), "FR");
-	// The stamp of the accepted terms follows the name; the old name's file is gone.
+	// The stamp of the accepted terms follows the name; the old name's keeps its first byte only.
 	EXPECT_EQ(readFile(files.folder.path("gcTime_alice_2")), "2026-01-01");
-	EXPECT_FALSE(std::ifstream(files.folder.path("gcTime_alice")).good());
+	EXPECT_EQ(readFile(files.folder.path("gcTime_alice")), "2");
 	// The chat logs in again under the new name before the screen closes.
 	EXPECT_TRUE(host.pops.empty());
 	screen.OnChatConnected();

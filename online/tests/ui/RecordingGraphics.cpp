@@ -34,6 +34,35 @@ std::unique_ptr<kestra::CKestraFont> RecordingFont(int width)
 	return font;
 }
 
+FrameSprite::FrameSprite(int frames)
+    : m_pictureRecord(fixtures::GtxWriter::record(0, 0, 4, 4, std::vector<uint8_t>(512 + 16), 1)),
+      m_pictureStream(new kestra::CKestraMemoryStream(m_pictureRecord.data(), int(m_pictureRecord.size()))),
+      m_picture(new kestra::CKestraIndexedImage(*m_pictureStream))
+{
+	fixtures::KestraSpriteWriter writer(fixtures::KestraSpriteWriter::Compact);
+	for (int f = 0; f < frames; ++f)
+	{
+		writer.addModule({0, int16_t(f + 1), 4, 4});
+		fixtures::KestraSpriteWriter::Frame frame;
+		frame.fmodules = {{uint16_t(f), 0, 0, 0}};
+		writer.addFrame(frame);
+	}
+	m_record = writer.bytes();
+	m_sprite.reset(new kestra::CKestraASprite(m_record.data(), int(m_record.size()), 0));
+	m_sprite->SetImage(m_picture.get(), false);
+}
+
+FrameSprite::~FrameSprite() = default;
+
+std::vector<std::vector<int>> FramesDrawn(const std::vector<Region>& regions)
+{
+	std::vector<std::vector<int>> frames;
+	for (const Region& r : regions)
+		if (FrameSprite::FrameOf(r) >= 0)
+			frames.push_back({FrameSprite::FrameOf(r), r.x, r.y});
+	return frames;
+}
+
 std::string Shown(const std::vector<Region>& drawn)
 {
 	std::vector<Region> regions = drawn;

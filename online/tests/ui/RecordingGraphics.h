@@ -19,7 +19,10 @@
 
 namespace kestra
 {
+class CKestraASprite;
 class CKestraFont;
+class CKestraIndexedImage;
+class CKestraMemoryStream;
 }
 
 namespace kestra_tests
@@ -51,6 +54,7 @@ public:
 	{
 		regions.push_back({srcX, srcY, w, h, transform, x, y});
 		colors.push_back(m_tintImages ? m_color : 0xFFFFFFFF);
+		scales.push_back(m_scale);
 	}
 	void FillRect(int, int, int, int) override {}
 	void DrawArc(int, int, int, int) override {}
@@ -58,14 +62,22 @@ public:
 	void DrawCircle(int, int, int) override {}
 	void FillCircle(int, int, int) override {}
 	void FillHLineT(int, int, int, int, kestra::CKestraImage*, void*, int, int, unsigned) override {}
+	void BeginDraw2D(int, int) override { passStarts.push_back(regions.size()); }
+	void BeginScale(float sx, float, int, int) override { m_scale = sx; }
+	void EndScale() override { m_scale = 1; }
 
 	std::vector<Region> regions;
 	//! The colour each region was drawn in.
 	std::vector<unsigned> colors;
+	//! The horizontal scale each region was drawn at (1 outside BeginScale and EndScale).
+	std::vector<float> scales;
 	std::vector<std::vector<int>> lines;
+	//! How many regions had been drawn at each BeginDraw2D.
+	std::vector<size_t> passStarts;
 
 private:
 	kestra::CKestraMutableImage m_screen{480, 320, 16};
+	float m_scale = 1;
 };
 
 const int kRecordingFontHeight = 8;
@@ -73,6 +85,27 @@ const int kRecordingFontHeight = 8;
 //! A font whose glyph g is module g, the region (g, 0) of the given width (glyph 0 the space) and
 //! kRecordingFontHeight high, on a software picture; glyphs are told apart by the x of their region.
 std::unique_ptr<kestra::CKestraFont> RecordingFont(int width);
+
+//! A sprite of the given number of frames whose frame f draws one 4 x 4 module from the source point
+//! (0, f + 1): the frame behind a region is its source y - 1, and RecordingFont's glyphs (source y 0) give -1.
+class FrameSprite
+{
+public:
+	explicit FrameSprite(int frames);
+	~FrameSprite();
+	kestra::CKestraASprite* get() { return m_sprite.get(); }
+	static int FrameOf(const Region& r) { return r.srcY - 1; }
+
+private:
+	std::vector<uint8_t> m_pictureRecord;
+	std::unique_ptr<kestra::CKestraMemoryStream> m_pictureStream;
+	std::unique_ptr<kestra::CKestraIndexedImage> m_picture;
+	std::vector<uint8_t> m_record;
+	std::unique_ptr<kestra::CKestraASprite> m_sprite;
+};
+
+//! The sprite frames among the regions, in drawing order, as (frame, x, y).
+std::vector<std::vector<int>> FramesDrawn(const std::vector<Region>& regions);
 
 //! The glyphs among the regions, left to right then top to bottom, shown as the characters they stand for:
 //! glyphs below 96 as their character, others as "<g>".

@@ -1,9 +1,12 @@
 // The screen base's shared rules and utilities, and the message box, over a host fake.
+#include "CKestraASprite.h"
+#include "CKestraFont.h"
 #include "CKestraMessageBox.h"
 #include "KestraMenu.h"
 #include "KestraState.h"
 #include "KestraStateHandler.h"
 #include "OvrinHost.h"
+#include "ScreenHarness.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +188,50 @@ TEST(MessageBoxTest, IsOnExcludesRightAndBottomEdges)
 	const Case cases[] = {{99, 85, true}, {378, 234, true}, {379, 100, false}, {100, 235, false}, {98, 100, false}};
 	for (const Case& c : cases)
 		EXPECT_EQ(box.IsOn(kestra::_TouchPoint{c.x, c.y}), c.on) << c.x << "," << c.y;
+}
+
+// The box restarts the pass, dims what was drawn, draws its frame, the title from its corner and the text
+// wrapped to 248 and centred on the screen's middle; the tall box moves both.
+TEST(MessageBoxTest, RepaintDimsThenDrawsFrameTitleAndWrappedText)
+{
+	const char* text = "aaaaaaaa bbbbbbbb cccccccc dddddddd eeeeeeee"; // 44 glyphs of 5: wraps below 280
+	struct Case { int type, frame, titleY, textY; };
+	const Case cases[] = {{0, 20, 99, 175}, {1, 132, 89, 150}};
+	for (const Case& c : cases)
+	{
+		kestra_tests::PaintingHost host;
+		host.sprite.get()->PaintFrame(&host.graphics, 7, 0, 0, 0); // the screen under the box
+		CKestraMessageBox box("T", text);
+		box.SetButtonType(c.type);
+		box.Repaint(&host);
+
+		const std::vector<std::vector<int>> frames = kestra_tests::FramesDrawn(host.graphics.regions);
+		EXPECT_EQ(frames, (std::vector<std::vector<int>>{{7, 0, 0}, {0, 0, 0}, {c.frame, 0, 0}})) << c.type;
+		EXPECT_EQ(host.graphics.passStarts, std::vector<size_t>{1}) << "a new pass starts over the screen";
+		EXPECT_EQ(host.graphics.colors[1], 0x80000000u) << "the dimmer is black at half alpha";
+		EXPECT_EQ(host.graphics.colors[2], 0xFFFFFFFFu) << "the frame is not tinted";
+
+		std::vector<kestra_tests::Region> title, lines;
+		for (size_t i = 3; i < host.graphics.regions.size(); ++i)
+			(kestra_tests::PaintingHost::FontOf(host.graphics.regions[i]) == 1 ? title : lines)
+			    .push_back(host.graphics.regions[i]);
+		ASSERT_EQ(title.size(), 1u);
+		EXPECT_EQ(title[0].x, 139);
+		EXPECT_EQ(title[0].y, c.titleY);
+
+		kestra_tests::RecordingGraphics expected;
+		std::unique_ptr<kestra::CKestraFont> font = kestra_tests::RecordingFont(5);
+		font->InitPage(text, 248);
+		font->DrawPage(&expected, text, 240, c.textY, 3, 0);
+		EXPECT_EQ(lines, expected.regions) << c.type;
+		EXPECT_GT(font->InitPage(text, 248), 1) << "the text wraps";
+	}
+
+	kestra_tests::PaintingHost host;
+	CKestraMessageBox bare(nullptr, nullptr);
+	bare.Repaint(&host);
+	EXPECT_EQ(kestra_tests::FramesDrawn(host.graphics.regions), (std::vector<std::vector<int>>{{0, 0, 0}, {20, 0, 0}}));
+	EXPECT_EQ(host.graphics.regions.size(), 2u) << "no title, no text: the dimmer and the frame only";
 }
 
 TEST(MessageBoxTest, ConfirmMenuNoLeftYesRight)

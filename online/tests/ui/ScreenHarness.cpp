@@ -1,6 +1,7 @@
 // The screen tests' shared fakes.
 #include "ScreenHarness.h"
 
+#include "CKestraFont.h"
 #include "CKestraResFile.h"
 #include "CKestraResourceManager.h"
 #include "DemoContent.h"
@@ -18,6 +19,19 @@ RecordingHost::~RecordingHost()
 {
 	// Pushed screens go before the test's own, which may be the last to release the SDK components.
 	pushed.clear();
+}
+
+PaintingHost::PaintingHost()
+{
+	for (int i = 0; i < kFonts; ++i)
+		m_fonts.push_back(RecordingFont(i + 2));
+}
+
+PaintingHost::~PaintingHost() = default;
+
+kestra::CKestraFont* PaintingHost::GetFont(int i)
+{
+	return i >= 0 && i < kFonts ? m_fonts[size_t(i)].get() : nullptr;
 }
 
 bool RecordingHost::PushKestraState(KestraState* screen)

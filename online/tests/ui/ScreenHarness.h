@@ -5,6 +5,7 @@
 
 #include "KestraState.h"
 #include "KestraStateHandler.h"
+#include "RecordingGraphics.h"
 #include "TestFolder.h"
 
 #include <functional>
@@ -41,6 +42,26 @@ public:
 	std::vector<std::unique_ptr<KestraState>> pushed;
 	std::vector<bool> pops;
 	bool terminated = false;
+};
+
+//! A recording host that draws: sprite 0 is a FrameSprite, font n a RecordingFont whose glyphs are n + 2 wide
+//! (so the width of a glyph's region tells its font).
+class PaintingHost : public RecordingHost
+{
+public:
+	static constexpr int kFonts = 14;
+	PaintingHost();
+	~PaintingHost();
+	kestra::CKestraFont* GetFont(int i) override;
+	kestra::CKestraGraphics* GetGraphics() override { return &graphics; }
+	kestra::CKestraASprite* GetASprite(int i) override { return i == 0 ? sprite.get() : nullptr; }
+	static int FontOf(const Region& glyph) { return glyph.w - 2; }
+
+	RecordingGraphics graphics;
+	FrameSprite sprite{320};
+
+private:
+	std::vector<std::unique_ptr<kestra::CKestraFont>> m_fonts;
 };
 
 kestra::_event Touch(int type, int x, int y);

@@ -98,7 +98,7 @@ bool CSceneNodeAnimatorCameraMaya::OnEvent(const SEvent& event)
 		MouseKeys[1] = false;
 		return true;
 	case EMIE_MOUSE_MOVED:
-		// The cursor control knows the reference rectangle; without one the event's pixels are all there is.
+		// Intended: without a cursor control a move was read through the missing control; the event's own pixels serve instead.
 		MousePos = CursorControl ? CursorControl->getRelativePosition() : relativeMousePosition(event.MouseInput);
 		return true;
 	case EMIE_MOUSE_WHEEL:

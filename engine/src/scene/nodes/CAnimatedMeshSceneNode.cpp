@@ -450,7 +450,7 @@ bool CAnimatedMeshSceneNode::removeChild(ISceneNode* child)
 {
 	if (child && child == Shadow)
 	{
-		// Detached as well: a shadow that is no longer updated must not go on being drawn.
+		// Intended: a removed shadow stayed among the children and went on drawing volumes no longer updated; it is detached as well.
 		Shadow->drop();
 		Shadow = nullptr;
 	}

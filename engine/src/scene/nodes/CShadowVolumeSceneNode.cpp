@@ -58,8 +58,7 @@ void CShadowVolumeSceneNode::copyMesh()
 		const bool wide = buffer->getIndexType() == video::EIT_32BIT;
 		const u16* narrow = buffer->getIndices();
 		const u32* wideIndices = reinterpret_cast<const u32*>(narrow);
-		// Whole triangles only, and only those whose corners exist: a bad index must not read past the
-		// vertex copy.
+		// Intended: an index naming a vertex the buffer lacks read past the vertex copy; such triangles are left out.
 		for (u32 i = 0; i + 2 < count; i += 3)
 		{
 			u32 corner[3];
@@ -130,15 +129,15 @@ void CShadowVolumeSceneNode::createShadowVolume(const core::vector3df& light)
 		const u32 edge[6] = {i0, i1, i1, i2, i2, i0};
 		Edges.insert(Edges.end(), edge, edge + 6);
 	}
-	// Room for every edge's quad and both caps: a volume that lost edges would leak the stencil count.
+	// Intended: a volume of five vertices per index dropped the edges beyond it, and the shadow leaked through the stencil; it is sized for every edge and cap.
 	const std::size_t needed = Edges.size() / 2 * 6 + (UseZFailMethod ? litFaces * 6 : 0);
 	if (volume.vertices.size() < needed)
 		volume.vertices.resize(needed);
 	core::vector3df* out = volume.vertices.data();
 	s32& n = volume.count;
 
-	// Counter-clockwise seen from outside the volume: the front cap as the mesh winds it, the back cap
-	// and the sides turned away from the lit faces.
+	// Intended: in this engine's right-handed frame the volume as listed was wound inside out; it is counter-clockwise seen from outside.
+	// The front cap as the mesh winds it, the back cap and the sides turned away from the lit faces.
 	if (UseZFailMethod)
 		for (std::size_t e = 0; e < Edges.size(); e += 6)
 		{

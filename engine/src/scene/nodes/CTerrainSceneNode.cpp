@@ -143,6 +143,7 @@ bool CTerrainSceneNode::isUsableSize(s32 size)
 		os::Printer::log("A height map needs at least 2 x 2 samples.", ELL_INFORMATION);
 		return false;
 	}
+	// Intended: a huge or hostile height map sized buffers beyond memory and 32-bit counts; it is refused with a log line.
 	if (size > LARGEST_SIZE)
 	{
 		os::Printer::log("A height map of more than 4097 x 4097 samples is not loaded.", ELL_INFORMATION);
