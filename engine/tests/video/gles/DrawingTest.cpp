@@ -281,7 +281,9 @@ TEST_F(Drawing, DrawsLargerThanTheIndexBufferAreDrawnDirectly)
 	Driver->setOption(video::EVDO_BATCHING, false);
 }
 
-TEST_F(Drawing, StreamedBuffersUseBufferObjects)
+// OpenGL ES 1.1 has no stream usage: the upload is refused, the link given up, and the buffer drawn from
+// client memory, the same picture.
+TEST_F(Drawing, StreamedBuffersFailTheirUploadAndDrawFromClientMemory)
 {
 	scene::CMeshBuffer<video::S3DVertex> buffer;
 	for (const video::S3DVertex& v : grid())
@@ -293,10 +295,11 @@ TEST_F(Drawing, StreamedBuffersUseBufferObjects)
 	Driver->setMaterial(buffer.Material);
 	video::CGLCallRecorder::reset();
 	Driver->drawMeshBuffer(&buffer);
-	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_BufferData), 2u);
+	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_BufferData), 1u) << "the vertex upload fails, no index upload";
+	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DeleteBuffers), 1u);
 	frame();
 	EXPECT_TRUE(litNear(100, 350));
-	Driver->removeHardwareBuffer(&buffer);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the refused upload's error was taken";
 }
 
 TEST_F(Drawing, BatchMovedToABufferObjectStillDraws)
