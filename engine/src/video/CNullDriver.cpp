@@ -426,6 +426,7 @@ void visitInOrder(Node* node, Visit visit)
 void CNullDriver::updateAllHardwareBuffers()
 {
 	// Every link ages exactly once per frame; the expired ones are deleted after the walk.
+	// Intended: each deletion restarted the walk and aged the others again, so links expired before their time.
 	core::array<SHWBufferLink*> expired;
 	visitInOrder(HWBufferMap.getRoot(), [&expired](SHWBufferLink* link) {
 		if (++link->LastUsed > HardwareBufferMaxAge)
