@@ -4,6 +4,7 @@
 #include "CImage.h"
 #include "CMeshBuffer.h"
 #include "FactoryModelColors.h"
+#include "../../LogCapture.h"
 
 #include <cmath>
 #include <vector>
@@ -354,6 +355,26 @@ TEST_F(Drawing, SphereMapsOfARangeWriteOnlyThatRange)
 	frame();
 	EXPECT_TRUE(near(pixel(215, 280), 0, 255, 0)) << pixel(215, 280);
 	EXPECT_TRUE(near(pixel(100, 280), 0, 0, 0)) << pixel(100, 280);
+}
+
+TEST_F(Drawing, SphereMapsWithoutNormalsAreReportedAndGenerateNothing)
+{
+	Driver->setOption(video::EVDO_BATCHING, false);
+	video::SMaterial sphereMapped = Unlit;
+	sphereMapped.setMaterialType(video::EMT_SPHERE_MAP);
+	sphereMapped.setTexture(0, Driver->addTexture(core::dimension2d<s32>(2, 2), "plain"));
+	std::vector<video::S3DVertex> vertices = grid();
+	video::S3DVertexComponentArrays arrays;
+	arrays.assign(vertices.data(), video::EVT_STANDARD);
+	arrays.Normal = nullptr;
+	Driver->setMaterial(sphereMapped);
+	LogCapture log;
+	const u16 triangle[3] = {0, 8, 2};
+	Driver->drawVertexPrimitiveList(&arrays, triangle, 0, 9, 1, video::EVT_COMPONENT_ARRAYS, scene::EPT_TRIANGLES,
+	                                video::EIT_16BIT, nullptr);
+	ASSERT_FALSE(log.Lines.empty());
+	EXPECT_EQ(log.Lines[0], "COpenGLESDriver::softTexGen: requesting sphere map tex gen with no normals");
+	EXPECT_EQ(log.Levels[0], ELL_ERROR);
 }
 
 TEST_F(Drawing, ViewportOutsideTheTargetIsStoredEmpty)
