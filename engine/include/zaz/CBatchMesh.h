@@ -24,6 +24,7 @@ class CBatchMesh : public detail::CBatchMeshBase
 public:
 	CBatchMesh() = default;
 	//! Resets the bindings of every mesh buffer drawn into the mesh, as clear does.
+	// Intended: the bindings went on naming the destroyed mesh, and their buffers used it later.
 	~CBatchMesh() override { clear(); }
 
 	// ---- IBatchList
@@ -37,6 +38,7 @@ public:
 	{
 		// A segment always goes to the end of the array: only the last batch can take it, and only while its
 		// range still ends there (a sort may have put an earlier range last).
+		// Intended: a segment for another batch was taken into the range of the batch stored last.
 		if (batch + 1 != Batches.size() || Batches[batch].SegmentEnd != Segments.size())
 		{
 			logSegmentRefused(batch);
@@ -79,6 +81,7 @@ public:
 	void setSegmentCompileInfo(u32 batch, u32 segment, const SCompileInfo& info) override
 	{
 		IBatchList::setSegmentCompileInfo(batch, segment, info);
+		// Intended: a source buffer destroyed before the mesh left the segment pointing at freed memory.
 		if (hasSegment(batch, segment) && info.SourceBuffer && info.SourceBuffer->isDynamic() && isBoundHere(info.SourceBuffer))
 			segmentAt(batch, segment).setSourceBuffer(info.SourceBuffer);
 	}

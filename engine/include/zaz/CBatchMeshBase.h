@@ -100,6 +100,7 @@ protected:
 	void refreshBoundingBoxes() const;
 	//! Batch and segment indices come from callers (the node, the driver's bindings, the level world):
 	//! operations naming a batch or segment that does not exist read and write nothing.
+	// Intended: a batch or segment that does not exist was read and written past the arrays.
 	bool hasBatch(u32 batch) const { return batch < Batches.size(); }
 	bool hasSegment(u32 batch, u32 segment) const
 	{
@@ -109,6 +110,7 @@ protected:
 	virtual u32 getSegmentArraySize() const = 0;
 	//! Whether every segment of the batch is static.
 	bool isStaticBatch(u32 batch) const;
+	// Intended: a batch with dynamic segments moved to a hardware buffer could no longer follow its sources.
 	bool isBatchTransferable(u32 batch) const override { return isStaticBatch(batch); }
 
 	//! The segment record (a SBasicSegment or a type derived from it).

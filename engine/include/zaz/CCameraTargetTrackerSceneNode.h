@@ -15,8 +15,8 @@ public:
 	CCameraTargetTrackerSceneNode(s32 id, const core::vector3df& position, ISceneNode* tracked);
 	~CCameraTargetTrackerSceneNode() override;
 
-	//! Aims at the tracked node's world position before the view matrix of the frame is built.
-	void OnRegisterSceneNode() override;
+	//! Aims at the tracked node's world position; the view built at registration follows a frame later.
+	void render(void* renderData) override;
 	const ISceneNode* getTargetNode() const override { return Tracked; }
 	ISceneNode* getTargetNode() override { return Tracked; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_CAMERA_TARGET; }

@@ -8,6 +8,7 @@
 #include "ICameraSceneNode.h"
 #include "ILightSceneNode.h"
 #include "IParticleSystemSceneNode.h"
+#include "ITerrainSceneNode.h"
 #include "ITextSceneNode.h"
 #include "IMeshSceneNode.h"
 #include "ISceneManager.h"
@@ -96,9 +97,12 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
 		return Manager->addParticleSystemSceneNode(true, parent, -1, origin, origin, core::vector3df(1, 1, 1));
 	case ESNT_SKY_BOX:
 		return Manager->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, parent, -1);
+	case ESNT_TERRAIN:
+		// A terrain without a height map, to be given one later.
+		return Manager->addTerrainSceneNode(static_cast<const c8*>(nullptr), parent, -1, origin, origin,
+		                                    core::vector3df(1, 1, 1), WHITE, 4, ETPS_17, 0, true);
 	default:
-		// The other kinds of the table come with the modules that build them (the terrain needs a height
-		// map); until then they give null, as the types outside the table do.
+		// Shadow volumes belong to a mesh node; types outside the table give null as well.
 		return nullptr;
 	}
 }

@@ -629,6 +629,7 @@ void CSceneManager::drawAll(ISceneNode* start)
 
 void CSceneManager::publishFrameStatistics()
 {
+	// Intended: "drawn" was published as 0 whatever the frame drew.
 	Parameters.setAttribute("drawn", DrawnCount);
 	Parameters.setAttribute("calls", Stats.CullTests);
 	Parameters.setAttribute("culled", Stats.Culled);

@@ -17,6 +17,11 @@ namespace zaz
 {
 namespace scene
 {
+namespace
+{
+const c8 UnopenedTerrainMessage[] = "Could not load terrain, because file could not be opened.";
+} // namespace
+
 IMeshSceneNode* CSceneManager::addCubeSceneNode(f32 size, ISceneNode* parent, s32 id, const core::vector3df& position,
                                                 const core::vector3df& rotation, const core::vector3df& scale)
 {
@@ -92,6 +97,11 @@ ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8* heightMapFileNam
                                                       bool addAlsoIfHeightmapEmpty)
 {
 	io::IReadFile* file = heightMapFileName && FileSystem ? FileSystem->createAndOpenFile(heightMapFileName) : nullptr;
+	if (!file && !addAlsoIfHeightmapEmpty)
+	{
+		os::Printer::log(UnopenedTerrainMessage, heightMapFileName ? heightMapFileName : "", ELL_ERROR);
+		return nullptr;
+	}
 	ITerrainSceneNode* terrain = addTerrainSceneNode(file, parent, id, position, rotation, scale, vertexColor, maxLOD,
 	                                                 patchSize, smoothFactor, addAlsoIfHeightmapEmpty);
 	if (file)
@@ -108,7 +118,7 @@ ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile* heightMapFi
 {
 	if (!heightMapFile && !addAlsoIfHeightmapEmpty)
 	{
-		os::Printer::log("Could not load terrain, because file could not be opened.", ELL_ERROR);
+		os::Printer::log(UnopenedTerrainMessage, ELL_ERROR);
 		return nullptr;
 	}
 	CTerrainSceneNode* terrain = new CTerrainSceneNode(FileSystem, id, maxLOD, patchSize, position,

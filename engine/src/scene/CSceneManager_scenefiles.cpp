@@ -46,12 +46,14 @@ bool isElementEnd(io::IXMLReader* reader, const wchar_t* name)
 
 bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
+	// Intended: a failed save left a half-written file in place of the scene that was there.
 	return io::replaceFileAtomically(FileSystem, filename,
 	                                 [&](io::IWriteFile* file) { return saveScene(file, userDataSerializer); });
 }
 
 bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
 {
+	// Intended: a write that failed (a full disk) was reported as a saved scene.
 	return io::writeCheckedXML(FileSystem, file,
 	                           [&](io::IXMLWriter* writer) { writeSceneNode(writer, this, userDataSerializer); });
 }
@@ -60,6 +62,7 @@ void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISc
 {
 	const bool isRoot = node == this;
 	// The root is written even when flagged, or the file would hold no element at all.
+	// Intended: a root flagged as a debug object left a scene file without any element.
 	if (!isRoot && node->isDebugObject())
 		return;
 	const core::stringw& elementName = isRoot ? SceneElementName : NodeElementName;
@@ -99,6 +102,7 @@ void CSceneManager::writeMaterials(io::IXMLWriter* writer, ISceneNode* node)
 	for (u32 i = 0; i < node->getMaterialCount(); ++i)
 	{
 		// A missing material is written as an empty list, so the later ones keep their positions.
+		// Intended: a node answering no material for an index crashed the save.
 		const video::SMaterial* material = node->getMaterial(i);
 		io::IAttributes* attributes = material ? Driver->createAttributesFromMaterial(*material)
 		                                       : FileSystem->createEmptyAttributes(Driver);
@@ -165,6 +169,7 @@ bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* use
 	}
 	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
 	// The reader reports nothing for a file it cannot parse at all: that is no scene either.
+	// Intended: a file that is no XML at all was reported as a loaded scene.
 	if (!reader || !reader->read())
 	{
 		os::Printer::log("Scene is not a valid XML file", file->getFileName(), ELL_ERROR);
@@ -228,6 +233,7 @@ void CSceneManager::readNodeContent(io::IXMLReader* reader, ISceneNode* node, IS
 		readUserData(reader, node, serializer);
 	else if (isNamed(reader, NodeElementName.c_str()) || isNamed(reader, SceneElementName.c_str()))
 	{
+		// Intended: a hostile file nesting nodes without end ran the reader out of stack.
 		if (depth + 1 < MaxNodeNesting)
 			readSceneNode(reader, node, serializer, depth + 1);
 		else

@@ -5,6 +5,7 @@
 #include "../io/replaceFileAtomically.h"
 #include "CImage.h"
 #include "CNullMaterialRenderer.h"
+#include "CZazFactory.h"
 #include "IMeshBuffer.h"
 #include "osPrinter.h"
 #include "osTimer.h"
@@ -46,11 +47,16 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
 	setDebugName("CNullDriver");
 	// Textures, images and programs are opened by name through the file system: a driver made without one
 	// reads the disk through a plain one of its own.
+	// Intended: a driver made without a file system crashed on its first file opened by name.
 	if (FileSystem)
 		FileSystem->grab();
 	else
 		FileSystem = io::createFileSystem();
-	TextureManager = new CTextureManager(this);
+	// The game's factory may supply its own registry.
+	TextureManager = CZazFactory::getInstance()->createTextureManager(this);
+	// Intended: a factory answering no registry left every texture operation on a null registry.
+	if (!TextureManager)
+		TextureManager = new CTextureManager(this);
 	MeshManipulator = new scene::CMeshManipulator();
 	createImageLoadersAndWriters();
 	for (bool& enabled : FeatureEnabled)
@@ -93,6 +99,7 @@ bool CNullDriver::beginScene()
 
 bool CNullDriver::swapBuffers(s32)
 {
+	// Intended: a game run on the null driver never showed a frame, so nothing waiting on frames went on.
 	platform::swapBuffers();
 	return true;
 }
@@ -293,6 +300,7 @@ bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
 	for (u32 i = 0; i < SurfaceWriter.size(); ++i)
 	{
 		IImageWriter* writer = SurfaceWriter[i];
+		// Intended: a failed write left a half-written file in place of the one that was there.
 		if (writer->isAWriteableFileExtension(filename) &&
 		    io::replaceFileAtomically(FileSystem, filename,
 		                              [&](io::IWriteFile* file) { return writer->writeImage(file, image, param); }))
@@ -418,6 +426,7 @@ void visitInOrder(Node* node, Visit visit)
 void CNullDriver::updateAllHardwareBuffers()
 {
 	// Every link ages exactly once per frame; the expired ones are deleted after the walk.
+	// Intended: each deletion restarted the walk and aged the others again, so links expired before their time.
 	core::array<SHWBufferLink*> expired;
 	visitInOrder(HWBufferMap.getRoot(), [&expired](SHWBufferLink* link) {
 		if (++link->LastUsed > HardwareBufferMaxAge)

@@ -137,6 +137,7 @@ ITexture* CTextureManager::loadTextureFromFile(io::IReadFile* file, const c8* na
 		return nullptr;
 	ITexture* texture = Driver->createDeviceDependentTexture(image, name);
 	image->drop();
+	// Intended: a texture the driver could not make was logged as loaded.
 	if (texture)
 		os::Printer::log("Loaded texture", file->getFileName(), ELL_INFORMATION);
 	return texture;
@@ -153,7 +154,7 @@ void CTextureManager::renameTexture(ITexture* texture, const c8* name)
 {
 	if (!texture)
 		return;
-	// Stored lower-cased like every name, so look-ups keep finding it whatever case the caller used.
+	// Intended: a new name kept with capitals could never be found again, as every look-up lower-cases its key.
 	texture->Name = lowerCased(name);
 	Textures.set_sorted(false);
 	Textures.sort();

@@ -148,6 +148,7 @@ s32 S3DVertexComponentArrays::getNormalAccessor(SAccessorEx<core::vector3d, c8>&
 
 s32 S3DVertexComponentArrays::getTexCoordAccessor(u32 set, SAccessorEx<core::vector2d, f32>& accessor) const
 {
+	// Intended: a set index past the two sets read beyond the descriptor.
 	if (set >= MAX_TEXTURES)
 		return -1;
 	const STexCoordComponent& c = TexCoord[set];

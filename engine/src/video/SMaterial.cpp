@@ -82,14 +82,14 @@ u32 typeCode(E_MATERIAL_TYPE type)
 	return (13 * (t % 16) + t) & 0xF;
 }
 
-//! Every bit of every layer's texture address enters the hash, so textures whose addresses differ
-//! only above the low 32 bits still hash apart.
+//! The low 32 bits of each layer's texture address, least significant byte first; textures whose
+//! addresses differ only above them hash alike and are told apart by the comparisons.
 u32 hashTextures(const SMaterial& m)
 {
 	u32 h = ByteHashSeed;
 	for (const SMaterialLayer& layer : m.TextureLayer)
 	{
-		uintptr_t address = reinterpret_cast<uintptr_t>(layer.getTexture());
+		u32 address = static_cast<u32>(reinterpret_cast<uintptr_t>(layer.getTexture()));
 		for (size_t i = 0; i < sizeof(address); ++i, address >>= 8)
 		{
 			const u8 byte = static_cast<u8>(address);

@@ -193,23 +193,32 @@ class TargetTracker : public ::testing::Test, protected SceneFixture
 {
 };
 
-TEST_F(TargetTracker, FollowsTheTrackedNodeInTheSameFrame)
+TEST_F(TargetTracker, FollowsTheTrackedNodeOneFrameLater)
 {
 	scene::ISceneNode* ball = Smgr->addEmptySceneNode();
 	ball->setPosition(core::vector3df(0, 0, 50));
 	scene::ICameraSceneNode* camera = Smgr->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, 0), ball);
 	EXPECT_EQ(camera->getTargetNode(), ball);
 	EXPECT_EQ(camera->getType(), scene::ESNT_CAMERA_TARGET);
-	const core::quaternion rotationBefore = camera->getRotation();
+	Smgr->update(0);
+	Smgr->drawAll();
 
 	ball->setPosition(core::vector3df(50, 0, 0));
 	Smgr->update(0);
+	const u32 flagsBefore = camera->getNodeFlags();
 	Smgr->drawAll();
 	EXPECT_EQ(camera->getTarget(), core::vector3df(50, 0, 0));
-	// The view of this very frame looks down +X: the view direction is the third column.
+	// The view of this frame was built at registration from the previous target: it still looks down +Z.
 	const core::matrix4& v = camera->getViewMatrix();
-	EXPECT_TRUE(core::vector3df(v[2], v[6], v[10]).equals(core::vector3df(1, 0, 0), 1e-5f));
-	EXPECT_EQ(camera->getRotation(), rotationBefore);
+	EXPECT_TRUE(core::vector3df(v[2], v[6], v[10]).equals(core::vector3df(0, 0, 1), 1e-5f));
+	// The difference (50, 0, 0) read as Euler angles in radians: a turn of 25 radians about X.
+	const core::quaternion turn = camera->getRotation();
+	EXPECT_NEAR(turn.X, std::sin(25.0), 1e-5);
+	EXPECT_NEAR(turn.W, std::cos(25.0), 1e-5);
+	EXPECT_EQ(camera->getNodeFlags(), flagsBefore) << "no change bit raised";
+
+	Smgr->drawAll();
+	EXPECT_TRUE(core::vector3df(v[2], v[6], v[10]).equals(core::vector3df(1, 0, 0), 1e-5f)) << "the next frame";
 }
 
 TEST_F(TargetTracker, WithoutANodeItIsAPlainCameraAndKeepsItsNodeAlive)

@@ -8,6 +8,7 @@
 #include "IMeshSceneNode.h"
 #include "SMesh.h"
 #include "SceneTestSupport.h"
+#include "../LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ class NodeCreation : public ::testing::Test, protected SceneFixture
 {
 };
 
-TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNullUntilItsKindIsBuilt)
+TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNull)
 {
 	scene::ISceneNode* parent = Smgr->addEmptySceneNode();
 	struct SCase
@@ -36,7 +37,7 @@ TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNullUntilItsKindIsBuilt)
 	const SCase cases[] = {
 	    {"cube", scene::ESNT_CUBE}, {"sphere", scene::ESNT_SPHERE},
 	    {"text", NONE},          {"waterSurface", NONE},
-	    {"terrain", NONE},       {"skyBox", scene::ESNT_SKY_BOX},
+	    {"terrain", scene::ESNT_TERRAIN}, {"skyBox", scene::ESNT_SKY_BOX},
 	    {"shadowVolume", NONE},  {"octTree", scene::ESNT_OCT_TREE},
 	    {"mesh", scene::ESNT_MESH}, {"light", scene::ESNT_LIGHT},
 	    {"empty", scene::ESNT_EMPTY}, {"dummyTransformation", scene::ESNT_DUMMY_TRANSFORMATION},
@@ -61,6 +62,16 @@ TEST_F(NodeCreation, EveryDefaultTypeNameGivesItsNodeOrNullUntilItsKindIsBuilt)
 	}
 	EXPECT_EQ(Smgr->addSceneNode(nullptr), nullptr);
 	EXPECT_EQ(Smgr->getActiveCamera()->getParent(), parent);
+}
+
+TEST_F(NodeCreation, ATerrainWhoseHeightMapDoesNotOpenIsRefusedNamingTheFile)
+{
+	LogCapture log;
+	EXPECT_EQ(Smgr->addTerrainSceneNode("no/such/heightmap.png"), nullptr);
+	ASSERT_EQ(log.Lines.size(), 1u);
+	EXPECT_EQ(log.Lines[0], "Could not load terrain, because file could not be opened.: no/such/heightmap.png");
+	EXPECT_EQ(log.Levels[0], ELL_ERROR);
+	EXPECT_TRUE(Smgr->getRootSceneNode()->getChildren().empty());
 }
 
 TEST_F(NodeCreation, DefaultFactoryTable)

@@ -96,6 +96,12 @@ TEST_F(MaterialAttributes, UnknownTypeNamesReadBackAsSolid)
 	result.setMaterialType(video::EMT_LIGHTMAP);
 	Driver->fillMaterialStructureFromAttributes(result, attributes);
 	EXPECT_EQ(result.MaterialType, video::EMT_SOLID);
+
+	// A depth function past its three bits leaves the material's other function bits alone.
+	attributes->setAttribute("ZBufferFunc", 0x7D);
+	result.setFuncs(0x40);
+	Driver->fillMaterialStructureFromAttributes(result, attributes);
+	EXPECT_EQ(result.Funcs, 0x40u | 5u);
 	attributes->drop();
 	Driver->fillMaterialStructureFromAttributes(result, nullptr);
 }

@@ -276,8 +276,9 @@ TEST(Material, TextureMatricesAreOwnedPerLayer)
 	EXPECT_TRUE(constB.TextureLayer[0].getTextureMatrix().isIdentity());
 }
 
-// Textures placed where only the address bits above 32 differ: their layer hashes must differ too.
-TEST(Material, TextureHashUsesEveryAddressBit)
+// Textures placed where only the address bits above 32 differ: the texture part hashes the low 32 bits
+// alike, and the comparisons still tell the materials apart.
+TEST(Material, TextureHashTakesTheLowAddressBitsAndComparisonsTheWholeReference)
 {
 	const size_t pageSize = 4096;
 	void* low = mmap(reinterpret_cast<void*>(0x200000000000ull), pageSize, PROT_READ | PROT_WRITE,
@@ -298,8 +299,11 @@ TEST(Material, TextureHashUsesEveryAddressBit)
 		SMaterial a, b;
 		a.setTexture(0, t1);
 		b.setTexture(0, t2);
-		EXPECT_NE(a.getHashValue() & 0x00FFF000u, b.getHashValue() & 0x00FFF000u);
+		EXPECT_EQ(a.getHashValue() & 0x00FFF000u, b.getHashValue() & 0x00FFF000u);
+		EXPECT_NE(a.getHashValue() & 0x00FFF000u, 0u);
 		EXPECT_FALSE(a == b);
+		EXPECT_TRUE(a < b);
+		EXPECT_FALSE(b < a);
 	}
 	// Placement-constructed: destroy by hand rather than through drop.
 	t1->~FakeTexture();

@@ -139,6 +139,14 @@ TEST_F(SharedOperations, ClippingCutsRectanglesCoordinatesAndColours)
 	EXPECT_TRUE(Driver->clip(flat, texcoords, clipArea, colours));
 	EXPECT_EQ(flat, core::rect<s32>(0, 50, 100, 50));
 	EXPECT_TRUE(texcoords.UpperLeftCorner.Y == texcoords.UpperLeftCorner.Y) << "no not-a-number";
+
+	// An inverted clip rectangle cuts the right side to nothing before the left side is cut.
+	core::rect<s32> square(0, 0, 10, 10);
+	texcoords = core::rect<f32>(0.f, 0.f, 1.f, 1.f);
+	EXPECT_TRUE(Driver->clip(square, texcoords, core::rect<s32>(10, 0, 0, 10), nullptr));
+	EXPECT_EQ(square, core::rect<s32>(10, 0, 0, 10));
+	EXPECT_FLOAT_EQ(texcoords.UpperLeftCorner.X, 0.f) << "no not-a-number";
+	EXPECT_FLOAT_EQ(texcoords.LowerRightCorner.X, 0.f);
 }
 
 TEST_F(SharedOperations, ColourKeysMakeMatchingTexelsTransparent)
@@ -165,6 +173,18 @@ TEST_F(SharedOperations, ColourKeysMakeMatchingTexelsTransparent)
 	EXPECT_EQ(texture->Image->getPixel(0, 0), SColor(255, 5, 5, 5));
 	EXPECT_EQ(log.Lines.size(), 2u);
 	texture->drop();
+
+	// Rows padded past the width: the key texel is found by the pitch.
+	ImageTexture* padded = new ImageTexture("padded", video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 2));
+	padded->Size = core::dimension2d<s32>(2, 2);
+	padded->Image->fill(SColor(255, 9, 9, 9));
+	padded->Image->setPixel(1, 1, SColor(255, 50, 60, 70));
+	padded->Image->setPixel(0, 0, SColor(255, 50, 60, 70));
+	padded->Image->setPixel(3, 0, SColor(255, 1, 2, 3)); // what the width would address as (1, 1)
+	Driver->makeColorKeyTexture(padded, core::position2d<s32>(1, 1));
+	EXPECT_EQ(padded->Image->getPixel(0, 0), SColor(0));
+	EXPECT_EQ(padded->Image->getPixel(3, 0), SColor(255, 1, 2, 3));
+	padded->drop();
 
 	ImageTexture* sixteen = new ImageTexture("keyed16", video::ECF_A1R5G5B5, core::dimension2d<s32>(2, 1));
 	sixteen->Image->setPixel(0, 0, SColor(0, 255, 0, 0));

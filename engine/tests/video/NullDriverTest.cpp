@@ -5,6 +5,7 @@
 #include "CNullDriver.h"
 #include "CNullMaterialRenderer.h"
 #include "CVideoModeList.h"
+#include "CZazFactory.h"
 #include "ImageTestSupport.h"
 #include "osTimer.h"
 #include "../LogCapture.h"
@@ -322,6 +323,26 @@ TEST_F(NullDriver, ShaderMaterialsAreRefused)
 	                                             nullptr, video::EMT_SOLID, 0),
 	          -1);
 	EXPECT_EQ(Driver->getGPUProgrammingServices(), nullptr);
+}
+// A game's factory supplies the texture registry. Registered for the rest of the process, it behaves as
+// the default one.
+class RegistryCountingFactory : public CZazFactory
+{
+public:
+	video::CTextureManager* createTextureManager(video::CNullDriver* driver) override
+	{
+		++Made;
+		return CZazFactory::createTextureManager(driver);
+	}
+	int Made = 0;
+};
+
+TEST(NullDriverRegistry, TheRegistryComesFromTheEngineFactory)
+{
+	static RegistryCountingFactory factory;
+	video::IVideoDriver* driver = video::createNullDriver(nullptr, core::dimension2d<s32>(4, 4));
+	EXPECT_EQ(factory.Made, 1);
+	driver->drop();
 }
 } // namespace
 } // namespace test

@@ -23,7 +23,7 @@ public:
 	video::ITexture* createDeviceDependentTexture(video::IImage*, const c8* name) override
 	{
 		++ImageTextures;
-		return new FakeTexture(name);
+		return RefuseImages ? nullptr : new FakeTexture(name);
 	}
 	video::ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile*, const c8* name, bool) override
 	{
@@ -33,6 +33,7 @@ public:
 
 	int ImageTextures = 0;
 	int NativeTextures = 0;
+	bool RefuseImages = false;
 };
 
 class TextureRegistry : public ::testing::Test
@@ -96,6 +97,19 @@ TEST_F(TextureRegistry, FilesThatNoLoaderReadsGiveNoTextureAndNoSuccessLine)
 	for (const std::string& line : log.Lines)
 		EXPECT_EQ(line.find("Loaded texture"), std::string::npos);
 	EXPECT_EQ(log.Lines.back(), "Could not load texture: " + (Folder / "garbage.png"));
+}
+
+TEST_F(TextureRegistry, AnImageTheDriverMakesNoTextureOfIsNotLoggedAsLoaded)
+{
+	const std::string path = bitmapFile("refused.bmp");
+	Driver->RefuseImages = true;
+	LogCapture log;
+	EXPECT_EQ(Driver->getTexture(path.c_str()), nullptr);
+	EXPECT_EQ(Driver->ImageTextures, 1);
+	for (const std::string& line : log.Lines)
+		EXPECT_EQ(line.find("Loaded texture"), std::string::npos);
+	EXPECT_EQ(log.Lines.back(), "Could not load texture: " + path);
+	EXPECT_EQ(Driver->getTextureCount(), 0u);
 }
 
 TEST_F(TextureRegistry, NativeHeaderGoesToTheNativePathWhateverTheExtension)

@@ -35,6 +35,7 @@ IAnimatedMesh* CColladaBinaryFileLoader::createMesh(io::IReadFile* file)
 	SceneManager->getRootSceneNode()->addChild(root);
 	root->drop();
 	// The scene graph is the result; the empty mesh only files the name in the mesh cache.
+	// Intended: a scene that loaded was logged as an unsupported format, and each later request attached it again.
 	return new SAnimatedMesh();
 }
 

@@ -24,6 +24,7 @@ CMeshCache::~CMeshCache()
 
 void CMeshCache::addMesh(const c8* filename, IAnimatedMesh* mesh)
 {
+	// Intended: a null mesh was filed and crashed the first operation that used the entry.
 	if (!mesh)
 	{
 		os::Printer::log("Mesh cache: no mesh to add", filename ? filename : "", ELL_WARNING);

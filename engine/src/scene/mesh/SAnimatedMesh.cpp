@@ -39,6 +39,7 @@ IMesh* SAnimatedMesh::getMesh(s32 frame, s32, s32, s32)
 {
 	if (FrameMeshes.empty())
 		return nullptr;
+	// Intended: a frame outside the frames read past the array.
 	const u32 last = FrameMeshes.size() - 1;
 	const u32 index = frame < 0 ? 0 : static_cast<u32>(frame);
 	return FrameMeshes[index < last ? index : last];

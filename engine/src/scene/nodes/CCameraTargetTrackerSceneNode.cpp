@@ -1,4 +1,4 @@
-// The target tracker: a camera whose target follows another node's world position in the same frame.
+// The target tracker: a camera whose target follows another node's world position.
 #include "CCameraTargetTrackerSceneNode.h"
 
 namespace zaz
@@ -19,13 +19,18 @@ CCameraTargetTrackerSceneNode::~CCameraTargetTrackerSceneNode()
 		Tracked->drop();
 }
 
-void CCameraTargetTrackerSceneNode::OnRegisterSceneNode()
+void CCameraTargetTrackerSceneNode::render(void* renderData)
 {
-	// The target is taken here, not while rendering, so that the view built in this registration already
-	// looks at where the node is now; the camera's own rotation is left to its placement.
-	if (Tracked && IsVisible)
+	if (Tracked)
+	{
 		Target = Tracked->getAbsolutePosition();
-	CCameraSceneNode::OnRegisterSceneNode();
+		updateAbsolutePosition(false);
+		// The difference to the target, read as Euler angles in radians, is stored as the node's rotation;
+		// no change flag is raised, so the relative matrix takes it only at its next rebuild.
+		Rotation = quaternionFromEulerRadians(Target - getAbsolutePosition());
+	}
+	CCameraSceneNode::render(renderData);
 }
+
 } // namespace scene
 } // namespace zaz

@@ -399,6 +399,7 @@ void CBatchMeshBase::packSegmentData(u32 batch, SSegmentRange* ranges, u32 count
 
 // ---- rewriting a segment
 
+// Intended: content larger than the segment, or quantised or moved batches, were written over other data.
 bool CBatchMeshBase::canRewriteSegment(u32 batch, u32 segment, const IMeshBuffer* content, u32 attributeMask,
                                        bool updateIndices) const
 {

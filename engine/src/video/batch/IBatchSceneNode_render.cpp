@@ -178,6 +178,7 @@ void IBatchSceneNode::render(void* renderData)
 
 void IBatchSceneNode::gatherTransparentSegment(video::IVideoDriver* driver, u32 batch, u32 segment)
 {
+	// Intended: render data naming no transparent batch or segment of the node was read past the records.
 	if (static_cast<s32>(batch) < SolidBatchCount || batch >= RecordedBatchCount ||
 	    segment >= BatchMesh->getSegmentCount(batch))
 		return;

@@ -146,7 +146,7 @@ void CCommonGLDriver::draw2DRectangle(const core::rect<s32>& destRect, const cor
 			tc.UpperLeftCorner.Y = 1.f - tc.UpperLeftCorner.Y;
 			tc.LowerRightCorner.Y = 1.f - tc.LowerRightCorner.Y;
 		}
-		if (clip && !clip->isValid())
+		if (clip && !clip->isValid()) // Intended: a clip rectangle with no area let an inverted quad through.
 			return;
 		if (clip && !CNullDriver::clip(dest, tc, *clip, corners))
 			return;
@@ -232,6 +232,7 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 			break;
 		const core::rect<s32> dest(at.X, at.Y, at.X + source.getWidth(), at.Y + source.getHeight());
 		draw2DRectangle(dest, source, colors, clip);
+		// Intended: the kerning width was ignored, running a row of letters together.
 		at.X += source.getWidth() + kerningWidth;
 	}
 }
@@ -240,6 +241,7 @@ void CCommonGLDriver::draw2DLine(const core::position2d<s32>& start, const core:
 {
 	set2DTexture(nullptr, false);
 	// The line is drawn at once: quads still waiting in the batch go first, so the order of calls holds.
+	// Intended: quads drawn before the line reached OpenGL after it and covered it.
 	flush();
 	setRenderStates2DMode();
 	++DrawCalls2D;
@@ -260,6 +262,7 @@ ITexture* CCommonGLDriver::addRenderTargetTexture(const core::dimension2d<s32>& 
 	CNullDriver::setOption(EVDO_CREATE_TEXTURE_MIPMAPS, false);
 	// Render targets are always made by copying from the colour buffer; the registry owns them, as it owns
 	// every other texture, and the caller borrows the pointer.
+	// Intended: without a framebuffer-object extension an extra reference was handed out that no caller drops.
 	ITexture* texture = createDeviceDependentRTTexture(size, name ? name : "rt");
 	if (texture)
 	{
@@ -314,6 +317,7 @@ IImage* CCommonGLDriver::createScreenShot()
 	if (width <= 0 || height <= 0)
 		return nullptr;
 	// RGBA is the one read format every OpenGL ES implementation must take, with 4-byte rows.
+	// Intended: an RGB read is refused by implementations that offer only RGBA, leaving the picture unread.
 	core::array<u8> rgba;
 	rgba.set_used(static_cast<u32>(width * height * 4));
 	GLint alignment = 4;

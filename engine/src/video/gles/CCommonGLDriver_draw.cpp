@@ -57,10 +57,16 @@ bool isTriangleType(scene::E_PRIMITIVE_TYPE type)
 	return type == scene::EPT_TRIANGLES || type == scene::EPT_TRIANGLE_STRIP || type == scene::EPT_TRIANGLE_FAN;
 }
 
+//! OpenGL ES 1.1 has no usage for EHM_NEVER and EHM_STREAM: 0, which OpenGL refuses, so such buffers fail
+//! their upload and are drawn from client memory.
 GLenum usageOf(scene::E_HARDWARE_MAPPING hint)
 {
-	// OpenGL ES 1.1 has no stream usage: data respecified often is dynamic data.
-	return hint == scene::EHM_STATIC ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+	switch (hint)
+	{
+	case scene::EHM_STATIC: return GL_STATIC_DRAW;
+	case scene::EHM_DYNAMIC: return GL_DYNAMIC_DRAW;
+	default: return 0;
+	}
 }
 
 //! A mesh buffer's place in a static batch and the driver's process buffer kept across frames.
@@ -217,17 +223,20 @@ bool CCommonGLDriver::softTexGen(u32 units, void** buffers, S3DVertexComponentAr
 		const u32 mode = TexGenModes[unit];
 		if (mode != 1 && mode != 2)
 			continue;
-		if (!arrays.Normal || arrays.NormalType != S3DVertexComponentArrays::ECT_FLOAT)
-		{
-			os::Printer::log("CCommonGLDriver::softTexGen",
-			                 arrays.Normal ? "software texgen from non float normals not supported"
-			                               : "requesting sphere map tex gen with no normals",
-			                 ELL_ERROR);
-			continue;
-		}
 		if (mode == 1 && (!arrays.Position || arrays.PositionType != S3DVertexComponentArrays::ECT_FLOAT))
 		{
 			os::Printer::log("CCommonGLDriver::softTexGen", "software texgen from non float position not supported",
+			                 ELL_ERROR);
+			continue;
+		}
+		if (!arrays.Normal)
+		{
+			os::Printer::log("COpenGLESDriver::softTexGen", "requesting sphere map tex gen with no normals", ELL_ERROR);
+			continue;
+		}
+		if (arrays.NormalType != S3DVertexComponentArrays::ECT_FLOAT)
+		{
+			os::Printer::log("CCommonGLDriver::softTexGen", "software texgen from non float normals not supported",
 			                 ELL_ERROR);
 			continue;
 		}
@@ -263,6 +272,8 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	CompileSegment = -1;
 	const bool batching = getOption(EVDO_BATCHING);
 	const u32 indexCount = scene::CBatchBuffer::getTriangleIndexCount(pType, primitiveCount);
+	// Intended: a range past 65535 vertices or more indices than the batch holds were appended all the same,
+	// cut to 16 bits and written past the batch's storage.
 	const bool batchable = batching && isTriangleType(pType) && vertexEnd > vertexStart &&
 	                       vertexEnd - vertexStart < MaxBatchedVertexCount && vertexEnd <= MaxBatchVertices &&
 	                       iType == EIT_16BIT && indexList && DynamicVertexBuffer && DynamicIndexBuffer &&
@@ -272,7 +283,7 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		// A compile records only what a batch can hold; anything else is neither recorded nor drawn.
 		if (batchable && indexCount > 0)
 			drawBatchable(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, binding);
-		else if (!batchable)
+		else if (!batchable) // Intended: geometry left out of a level's static batches vanished without a trace.
 			os::Printer::log("CCommonGLDriver::drawVertexPrimitiveList",
 			                 "draw during a static batch compile cannot be batched and is left out", ELL_WARNING);
 		return;
@@ -424,7 +435,7 @@ void CCommonGLDriver::drawDirect(const void* vertices, const void* indexList, u3
 	const GLenum indexType = iType == EIT_32BIT ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
 	if (pType == scene::EPT_POINTS || pType == scene::EPT_POINT_SPRITES)
 	{
-		// Points follow the index list like every other type, or the vertex range without one.
+		// Intended: points ignored the index list and began at vertex 0, drawing other vertices than asked.
 		ZAZ_GL(PointSize)(BatchBuffer->Material.Thickness > 0.f ? BatchBuffer->Material.Thickness : 1.f);
 		const bool sprites = pType == scene::EPT_POINT_SPRITES && (Extensions.hasExtension(EOFB_ARB_point_sprite) ||
 		                                                          Extensions.hasExtension(EOFB_OES_point_sprite));
@@ -462,7 +473,7 @@ std::unique_ptr<u8[]> CCommonGLDriver::copyFactoryColors(S3DVertexComponentArray
 	std::unique_ptr<u8[]> copy(new (std::nothrow) u8[static_cast<size_t>(count) * 4]);
 	if (!copy)
 		return nullptr;
-	// Only the draw's vertex range is read from the source, and only as far as the announced colour count.
+	// Intended: the announced colour count was read whatever the source held, reading past its array.
 	const u32 copied = vertexArraySize > 0 ? core::min_(static_cast<u32>(vertexArraySize), vertexEnd) : 0;
 	const u32 stride = arrays.Color0Stride ? arrays.Color0Stride : 4;
 	const u8* source = reinterpret_cast<const u8*>(arrays.Color0);
@@ -885,11 +896,12 @@ bool pointIntoBatch(SBinding& binding, u32 vertexStart, u32 vertexEnd, u32 mask,
 	const scene::IBatchList* list = binding.getBatchList();
 	const scene::CBatchBuffer* buffer = list->getBuffer(binding.getBatch());
 	// Producers write floats: a batch moved to hardware or quantised cannot take them.
+	// Intended: floats were written over a quantised batch's vertices or into memory no longer the batch's.
 	if (!buffer || !buffer->getBuffers().VertexStart || !hasFloatComponents(buffer->Vertices, mask))
 		return false;
 	u16 first, end;
 	list->getSegmentVertexRange(binding.getBatch(), binding.getSegment(), first, end);
-	// The producer fills the whole range: it must not reach past the segment into its neighbours.
+	// Intended: a range larger than the segment had the producer overwrite the neighbouring segments.
 	if (vertexEnd < vertexStart || vertexEnd - vertexStart > static_cast<u32>(end - first))
 		return false;
 	const S3DVertexComponentArrays& batch = buffer->Vertices;

@@ -23,6 +23,7 @@ const GLint FilterMap[6] = {GL_NEAREST,
                             GL_LINEAR_MIPMAP_LINEAR};
 const GLint WrapModeMap[5] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT_OES};
 
+// Intended: a field value past the tables read beyond them.
 GLint filterOf(u8 filter) { return FilterMap[filter < 6 ? filter : u8(ETFT_LINEAR)]; }
 GLint wrapOf(u8 mode) { return WrapModeMap[mode < 5 ? mode : u8(ETC_REPEAT)]; }
 
@@ -48,6 +49,7 @@ core::dimension2d<s32> storageSize(core::dimension2d<s32> size, bool npot, const
 
 //! Nearest-sample copy pixel by pixel: the image layer's block converters do not handle every pair of formats
 //! (R5G6B5 into R8G8B8 comes out black), while every image reads and writes single pixels in its format.
+// Intended: images of some formats were converted or scaled into black textures.
 void copyScaledPixels(IImage* source, IImage* target)
 {
 	const core::dimension2d<s32>& from = source->getDimension();
@@ -69,6 +71,7 @@ const void* uploadPixels(IImage* image, bool bgra, core::array<u8>& buffer)
 	if (format == ECF_A8R8G8B8 && !bgra)
 	{
 		// Memory holds B, G, R, A; OpenGL without the BGRA extension takes R, G, B, A.
+		// Intended: without the extension the BGRA upload was refused and the texture stayed empty.
 		buffer.set_used(count * 4);
 		const u8* in = static_cast<const u8*>(pixels);
 		for (u32 i = 0; i < count; ++i)
@@ -107,12 +110,14 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
 		Flags |= ETF_HAS_MIPMAPS;
 	ZAZ_GL(GenTextures)(1, &TextureName);
 	copyTexture(true);
+	// Intended: a texture whose upload OpenGL refused was handed out as valid.
 	if (!checkUploadError("Could not upload OpenGL texture."))
 	{
 		ZAZ_GL(DeleteTextures)(1, &TextureName);
 		TextureName = 0;
 	}
 	// The uploaded image stays: locks answer its pixels (OpenGL ES cannot read a texture back).
+	// Intended: a lock answered uninitialised pixels, and its unlock uploaded them over the picture.
 }
 
 CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver)
@@ -225,6 +230,7 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		break;
 	case ECF_A8R8G8B8:
 		// With the BGRA extension the internal format must be GL_BGRA_EXT as well.
+		// Intended: a GL_RGBA internal format with GL_BGRA pixels is refused, and the texture stayed empty.
 		InternalFormat = bgra ? GL_BGRA_EXT : GL_RGBA;
 		PixelFormat = bgra ? GL_BGRA_EXT : GL_RGBA;
 		PixelType = GL_UNSIGNED_BYTE;
@@ -242,6 +248,7 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 	const core::dimension2d<s32>& size = Image->getDimension();
 	GLint alignment = 4;
 	ZAZ_GL(GetIntegerv)(GL_UNPACK_ALIGNMENT, &alignment);
+	// Intended: rows of 3-byte pixels not ending on 4 bytes were read skewed.
 	ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, 1);
 	if (newTexture)
 	{
@@ -252,6 +259,7 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, 0, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
 		                   pixels);
 	}
+	// Intended: a sub-image of another format than the storage's is refused and the change was lost.
 	else if (previousInternalFormat != InternalFormat)
 		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, 0, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
 		                   pixels);
@@ -280,6 +288,7 @@ void* CCommonGLTexture::lock(bool readOnly)
 	// OpenGL ES cannot read a texture back, so only a texture that kept the image it was made from can be
 	// locked. A render target or a native texture keeps none: a cleared stand-in would answer a picture
 	// it does not hold and, once unlocked, upload over the real one.
+	// Intended: a render target or native texture answered a blank stand-in, and unlocking uploaded it over them.
 	if (!Image)
 	{
 		os::Printer::log("Could not lock texture: its pixels live only in OpenGL ES", getName().c_str(), ELL_ERROR);
@@ -313,6 +322,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 	core::dimension2d<s32> size = Image->getDimension();
 	if (size.Width <= 1 && size.Height <= 1)
 		return;
+	// Intended: the levels went to whatever texture happened to be bound.
 	CCommonGLTextureStateBackup backup(Driver);
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
 	core::array<u8> converted;
@@ -349,9 +359,11 @@ void CCommonGLTexture::bindRTT() { ZAZ_GL(Viewport)(0, 0, TextureSize.Width, Tex
 
 void CCommonGLTexture::unbindRTT()
 {
+	// Intended: the driver's record of the bound texture went stale, so its next bind of that texture was skipped.
 	CCommonGLTextureStateBackup backup(Driver);
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
 	ZAZ_GL(CopyTexImage2D)(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, TextureSize.Width, TextureSize.Height, 0);
+	// Intended: a later copy from the colour buffer asked for an alpha channel the buffer may lack, and was refused.
 	InternalFormat = GL_RGB;
 	PixelFormat = GL_RGB;
 	PixelType = GL_UNSIGNED_BYTE;
@@ -360,6 +372,7 @@ void CCommonGLTexture::unbindRTT()
 void CCommonGLTexture::copyPixelsFromColorBuffer(const core::rect<s32>& area)
 {
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
+	// Intended: GL_BGRA_EXT is no format a copy from the colour buffer takes, and the copy was refused.
 	ZAZ_GL(CopyTexImage2D)(GL_TEXTURE_2D, 0, InternalFormat == GL_BGRA_EXT ? GL_RGBA : InternalFormat,
 	                       area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(), area.getHeight(), 0);
 }

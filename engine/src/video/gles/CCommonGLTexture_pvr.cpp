@@ -3,7 +3,6 @@
 #include "CCommonGLTexture.h"
 #include "CCommonGLTextureStateBackup.h"
 #include "CGLCallRecorder.h"
-#include "osPrinter.h"
 
 #include <cstring>
 #include <limits>
@@ -56,6 +55,7 @@ u32 readU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u3
 
 //! Bytes of one level, in 64 bits so that no header value can wrap it below the data it claims; a size
 //! beyond 64 bits (sides near 2^32) answers the largest count, more than any file holds.
+// Intended: in 32 bits a hostile header's level size wrapped small and the upload read past the file's bytes.
 u64 levelSize(const SPVRFormat& format, u32 width, u32 height, u32 bitsPerPixel)
 {
 	const u64 blocksX = core::max_(width / format.BlockWidth, format.MinimumBlocks);
@@ -76,12 +76,6 @@ u32 maximumLevels(u32 width, u32 height)
 	return levels;
 }
 
-//! Logs why a file is refused; answers the texture name of a refusal, 0.
-GLuint refuse(const c8* reason, const c8* fileName)
-{
-	os::Printer::log(reason, fileName, ELL_ERROR);
-	return 0;
-}
 } // namespace
 
 CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonGLDriver* driver)
@@ -95,10 +89,7 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 		return;
 	u8 tag[TagSize];
 	if (file->read(tag, TagSize) != static_cast<s32>(TagSize) || memcmp(tag, "BTEX", 4) || memcmp(tag + 4, "pvr", 4))
-	{
-		refuse("Not a native texture file:", file->getFileName());
 		return;
-	}
 	u32 levelCount = 0;
 	TextureName = loadPVRTexture(file, levelCount);
 	if (!TextureName)
@@ -121,14 +112,13 @@ u64 CCommonGLTexture::nativeLevelSize(u32 pixelType, u32 width, u32 height, u32 
 GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 {
 	const long fileSize = file->getSize();
-	const c8* fileName = file->getFileName();
 	if (fileSize < static_cast<long>(TagSize + PVRHeaderSize))
-		return refuse("Native texture file too short:", fileName);
+		return 0;
 	const u32 size = static_cast<u32>(fileSize - TagSize);
 	core::array<u8> bytes;
 	bytes.set_used(size);
 	if (file->read(bytes.pointer(), size) != static_cast<s32>(size))
-		return refuse("Could not read native texture file:", fileName);
+		return 0;
 	const u8* header = bytes.const_pointer();
 	const u32 height = readU32(header + 4);
 	const u32 width = readU32(header + 8);
@@ -137,16 +127,19 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	const u32 dataSize = readU32(header + 20);
 	const u32 bitsPerPixel = readU32(header + 24);
 	if (readU32(header) != PVRHeaderSize || memcmp(header + 44, "PVR!", 4) || dataSize != size - PVRHeaderSize)
-		return refuse("Invalid PVR header in native texture file:", fileName);
+		return 0;
 	const SPVRFormat* format = findPVRFormat(flags & 0xFF);
 	if (!format)
-		return refuse("Unsupported PVR pixel type in native texture file:", fileName);
+		return 0;
+	// Intended: hostile sides, pixel sizes or level counts were uploaded as far as OpenGL would take them.
 	const u32 maxSide = Driver->getExtensionHandler().MaxTextureSize;
 	if (!width || !height || (maxSide && (width > maxSide || height > maxSide)) || bitsPerPixel == 0 ||
 	    bitsPerPixel > 32 || mipMapCount >= maximumLevels(width, height))
-		return refuse("Invalid size or level count in native texture file:", fileName);
+		return 0;
+	// Intended: an upload OpenGL refused (PVRTC without its extension, any other error) gave a texture with no
+	// picture that was handed out as valid.
 	if (format->Compressed && !Driver->getExtensionHandler().hasExtension(EOFB_IMG_texture_compression_pvrtc))
-		return refuse("PVRTC textures are not supported by this OpenGL|ES implementation:", fileName);
+		return 0;
 	levelCount = mipMapCount + 1;
 
 	const GLenum glFormat = (format->Compressed && (flags & PVRAlphaFlag)) ? format->FormatWithAlpha : format->Format;
@@ -156,7 +149,7 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	GLuint name = 0;
 	ZAZ_GL(GenTextures)(1, &name);
 	if (!name)
-		return refuse("Could not create an OpenGL texture for:", fileName);
+		return 0;
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, name);
 	GLint alignment = 4;
 	ZAZ_GL(GetIntegerv)(GL_UNPACK_ALIGNMENT, &alignment);
@@ -187,6 +180,7 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	}
 	if (alignment != 1)
 		ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, alignment);
+	// The same refusal for an upload OpenGL did not take.
 	if (!failed && ZAZ_GL(GetError)() != GL_NO_ERROR)
 		failed = true;
 	if (failed)
@@ -194,7 +188,7 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 		ZAZ_GL(DeleteTextures)(1, &name);
 		ZAZ_GL(BindTexture)(GL_TEXTURE_2D, 0);
 		OriginalSize = core::dimension2d<s32>(0, 0);
-		return refuse("Could not upload the levels of native texture file:", fileName);
+		return 0;
 	}
 	OriginalSize = core::dimension2d<s32>(static_cast<s32>(width), static_cast<s32>(height));
 	return name;

@@ -91,6 +91,7 @@ void COpenGLESDriver::drawStencilShadowVolume(const core::vector3df* triangles, 
 {
 	if (!Extensions.StencilBuffer || !triangles || count <= 0)
 		return;
+	// Intended: draws still in the batch reached the depth buffer only after the volume was counted against it.
 	flush();
 	if (RenderMode == ERM_3D)
 	{
@@ -160,7 +161,7 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	ZAZ_GL(GetIntegerv)(GL_SHADE_MODEL, &shadeModel);
 	ZAZ_GL(Disable)(GL_LIGHTING);
 	ZAZ_GL(Disable)(GL_FOG);
-	// The covering quad winds against the driver's clockwise front faces: culling would drop it.
+	// Intended: the culling the last material left on could drop the covering quad, and no shadow showed.
 	ZAZ_GL(Disable)(GL_CULL_FACE);
 	ZAZ_GL(DepthMask)(GL_FALSE);
 	ZAZ_GL(ShadeModel)(GL_FLAT);
@@ -174,6 +175,7 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	ZAZ_GL(MatrixMode)(GL_MODELVIEW);
 	ZAZ_GL(PushMatrix)();
 	ZAZ_GL(LoadIdentity)();
+	// Intended: under the camera's projection the quad did not cover the screen, so the shadow showed in part.
 	ZAZ_GL(MatrixMode)(GL_PROJECTION);
 	ZAZ_GL(PushMatrix)();
 	ZAZ_GL(LoadIdentity)();

@@ -28,6 +28,7 @@ inline SRgb8 shiftedA1R5G5B5(u16 c)
 }
 
 //! A set alpha bit means opaque: it becomes 0xFF, not just the top bit.
+// Intended: the resize turned every opaque 16-bit pixel half transparent (alpha 0x80).
 inline u32 shiftedA1R5G5B5ToArgb(u16 c)
 {
 	return (c & 0x8000 ? 0xFF000000u : 0u) | (c >> 10 & 0x1Fu) << 19 | (c >> 5 & 0x1Fu) << 11 | (c & 0x1Fu) << 3;
@@ -254,6 +255,7 @@ void CColorConverter::convert16bitToA8R8G8B8andResize(const u16* in, u32* out, s
 {
 	if (!in || !out || newWidth <= 0 || newHeight <= 0 || currentWidth <= 0 || currentHeight <= 0)
 		return;
+	// Intended: source rows summed in floats could round past the last one and read beyond the source.
 	for (s32 y = 0; y < newHeight; ++y)
 	{
 		const u16* sourceRow = in + static_cast<size_t>(scaledSourceIndex(y, newHeight, currentHeight)) * currentWidth;

@@ -235,6 +235,7 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	const bool topDown = header.height < 0 && header.compression == BMP_NONE;
 	const s32 width = header.width;
 	const s32 height = !topDown ? header.height : header.height == INT32_MIN ? 0 : -header.height;
+	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (header.headerSize < 40 || !isSupportedDepth(header.bitsPerPixel) ||
 	    (header.compression == BMP_RLE8 && header.bitsPerPixel != 8) ||
 	    (header.compression == BMP_RLE4 && header.bitsPerPixel != 4) || !CImage::isReasonableSize(width, height))

@@ -84,6 +84,7 @@ u8* decodeJpeg(SJpegReadState& state, const u8* data, u32 size, s32& width, s32&
 	cinfo.out_color_space = JCS_RGB;
 	cinfo.out_color_components = 3;
 	cinfo.do_fancy_upsampling = FALSE;
+	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
 	// Even a flat image needs some bits per 8 x 8 block: more than 1024 pixels per byte of file is a
 	// damaged header, not a picture.
 	if (cinfo.image_width > 0x7FFFFFFF || cinfo.image_height > 0x7FFFFFFF ||

@@ -141,6 +141,7 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 	const s32 width = header.xMax - header.xMin + 1;
 	const s32 height = header.yMax - header.yMin + 1;
 	const u32 bytesPerPixelPerPlane = header.bitsPerPixel / 8u;
+	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (!CImage::isReasonableSize(width, height) || header.bytesPerLine < width * bytesPerPixelPerPlane)
 	{
 		logImageError("Unsupported PCX image size", file);

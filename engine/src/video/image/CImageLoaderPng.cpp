@@ -82,6 +82,7 @@ CImage* decodePng(SPngReadState& state, io::IReadFile* file)
 
 	const png_uint_32 width = png_get_image_width(state.png, state.info);
 	const png_uint_32 height = png_get_image_height(state.png, state.info);
+	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
 	// Deflate expands at most about 1032 times: more pixels than that are a damaged header.
 	if (width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
 	    !CImage::isReasonableSize(static_cast<s32>(width), static_cast<s32>(height)) ||

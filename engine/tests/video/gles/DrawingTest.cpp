@@ -4,6 +4,7 @@
 #include "CImage.h"
 #include "CMeshBuffer.h"
 #include "FactoryModelColors.h"
+#include "../../LogCapture.h"
 
 #include <cmath>
 #include <vector>
@@ -281,7 +282,9 @@ TEST_F(Drawing, DrawsLargerThanTheIndexBufferAreDrawnDirectly)
 	Driver->setOption(video::EVDO_BATCHING, false);
 }
 
-TEST_F(Drawing, StreamedBuffersUseBufferObjects)
+// OpenGL ES 1.1 has no stream usage: the upload is refused, the link given up, and the buffer drawn from
+// client memory, the same picture.
+TEST_F(Drawing, StreamedBuffersFailTheirUploadAndDrawFromClientMemory)
 {
 	scene::CMeshBuffer<video::S3DVertex> buffer;
 	for (const video::S3DVertex& v : grid())
@@ -293,10 +296,11 @@ TEST_F(Drawing, StreamedBuffersUseBufferObjects)
 	Driver->setMaterial(buffer.Material);
 	video::CGLCallRecorder::reset();
 	Driver->drawMeshBuffer(&buffer);
-	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_BufferData), 2u);
+	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_BufferData), 1u) << "the vertex upload fails, no index upload";
+	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DeleteBuffers), 1u);
 	frame();
 	EXPECT_TRUE(litNear(100, 350));
-	Driver->removeHardwareBuffer(&buffer);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the refused upload's error was taken";
 }
 
 TEST_F(Drawing, BatchMovedToABufferObjectStillDraws)
@@ -351,6 +355,26 @@ TEST_F(Drawing, SphereMapsOfARangeWriteOnlyThatRange)
 	frame();
 	EXPECT_TRUE(near(pixel(215, 280), 0, 255, 0)) << pixel(215, 280);
 	EXPECT_TRUE(near(pixel(100, 280), 0, 0, 0)) << pixel(100, 280);
+}
+
+TEST_F(Drawing, SphereMapsWithoutNormalsAreReportedAndGenerateNothing)
+{
+	Driver->setOption(video::EVDO_BATCHING, false);
+	video::SMaterial sphereMapped = Unlit;
+	sphereMapped.setMaterialType(video::EMT_SPHERE_MAP);
+	sphereMapped.setTexture(0, Driver->addTexture(core::dimension2d<s32>(2, 2), "plain"));
+	std::vector<video::S3DVertex> vertices = grid();
+	video::S3DVertexComponentArrays arrays;
+	arrays.assign(vertices.data(), video::EVT_STANDARD);
+	arrays.Normal = nullptr;
+	Driver->setMaterial(sphereMapped);
+	LogCapture log;
+	const u16 triangle[3] = {0, 8, 2};
+	Driver->drawVertexPrimitiveList(&arrays, triangle, 0, 9, 1, video::EVT_COMPONENT_ARRAYS, scene::EPT_TRIANGLES,
+	                                video::EIT_16BIT, nullptr);
+	ASSERT_FALSE(log.Lines.empty());
+	EXPECT_EQ(log.Lines[0], "COpenGLESDriver::softTexGen: requesting sphere map tex gen with no normals");
+	EXPECT_EQ(log.Levels[0], ELL_ERROR);
 }
 
 TEST_F(Drawing, ViewportOutsideTheTargetIsStoredEmpty)

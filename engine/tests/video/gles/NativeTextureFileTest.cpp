@@ -140,7 +140,7 @@ TEST_F(NativeTextureFiles, OneLevelFilesGetNoMipMapFilter)
 	EXPECT_EQ(texture->getColorFormat(), video::ECF_A8R8G8B8);
 }
 
-TEST_F(NativeTextureFiles, PVRTCWithoutSupportIsRefusedWithALogLine)
+TEST_F(NativeTextureFiles, PVRTCWithoutSupportIsRefusedAndOnlyTheRegistryLogsIt)
 {
 	ASSERT_FALSE(Driver->getExtensionHandler().hasExtension(video::EOFB_IMG_texture_compression_pvrtc));
 	LogCapture log;
@@ -151,10 +151,8 @@ TEST_F(NativeTextureFiles, PVRTCWithoutSupportIsRefusedWithALogLine)
 	const u32 before = Driver->getTextureCount();
 	EXPECT_EQ(load(NativeTextureWriter::write(header, {std::vector<uint8_t>(32, 0)}), "pvrtc.btex"), nullptr);
 	EXPECT_EQ(Driver->getTextureCount(), before);
-	bool logged = false;
-	for (const std::string& line : log.Lines)
-		logged |= line.find("PVRTC") != std::string::npos;
-	EXPECT_TRUE(logged);
+	ASSERT_EQ(log.Lines.size(), 1u);
+	EXPECT_EQ(log.Lines[0], "Could not load texture: pvrtc.btex");
 }
 
 TEST_F(NativeTextureFiles, FilesThatLieAreRefused)

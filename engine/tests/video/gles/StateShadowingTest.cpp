@@ -241,6 +241,58 @@ TEST_F(StateShadowing, EachRendererSetsItsTextureEnvironmentAndBlending)
 	}
 }
 
+// The two-layer renderers' second unit, read back from OpenGL, each followed by SOLID, which must undo it.
+TEST_F(StateShadowing, TwoLayerRenderersSetTheSecondUnitAndSolidUndoesIt)
+{
+	const GLint X = -1; // not set by this renderer: not compared
+	const struct
+	{
+		video::E_MATERIAL_TYPE type;
+		GLint combineRgb, source0Rgb, source1Rgb, source2Rgb, operand2Rgb, source0Alpha;
+		bool blend;
+	} rows[] = {
+	    {video::EMT_SOLID_2_LAYER, GL_INTERPOLATE, GL_PREVIOUS, GL_TEXTURE, GL_PRIMARY_COLOR, GL_SRC_ALPHA,
+	     GL_PRIMARY_COLOR, false},
+	    {video::EMT_SOLID_2_LAYER_DECAL, GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_TEXTURE, GL_SRC_ALPHA,
+	     GL_PRIMARY_COLOR, false},
+	    {video::EMT_DETAIL_MAP, GL_ADD_SIGNED, GL_PREVIOUS, GL_TEXTURE, X, X, X, false},
+	    {video::EMT_REFLECTION_2_LAYER, GL_ADD, GL_PREVIOUS, GL_TEXTURE, X, X, X, false},
+	    {video::EMT_TRANSPARENT_REFLECTION_2_LAYER, GL_ADD, GL_PREVIOUS, GL_TEXTURE, X, X, X, true},
+	};
+	for (const auto& row : rows)
+	{
+		SCOPED_TRACE(row.type);
+		draw(material(row.type));
+		EXPECT_EQ(texEnv(GL_TEXTURE1, GL_TEXTURE_ENV_MODE), GL_COMBINE);
+		const struct
+		{
+			GLenum parameter;
+			GLint expected;
+		} environment[] = {{GL_COMBINE_RGB, row.combineRgb}, {GL_SRC0_RGB, row.source0Rgb},
+		                   {GL_SRC1_RGB, row.source1Rgb},    {GL_SRC2_RGB, row.source2Rgb},
+		                   {GL_OPERAND2_RGB, row.operand2Rgb}, {GL_SRC0_ALPHA, row.source0Alpha}};
+		for (const auto& e : environment)
+			if (e.expected != X)
+			{
+				EXPECT_EQ(texEnv(GL_TEXTURE1, e.parameter), e.expected) << std::hex << e.parameter;
+			}
+		EXPECT_EQ(bool(glIsEnabled(GL_BLEND)), row.blend);
+		if (row.blend)
+		{
+			GLint source = 0, destination = 0;
+			glGetIntegerv(GL_BLEND_SRC, &source);
+			glGetIntegerv(GL_BLEND_DST, &destination);
+			EXPECT_EQ(source, GL_ONE);
+			EXPECT_EQ(destination, GL_ONE_MINUS_SRC_COLOR);
+		}
+
+		draw(material(video::EMT_SOLID));
+		EXPECT_EQ(texEnv(GL_TEXTURE1, GL_TEXTURE_ENV_MODE), GL_MODULATE);
+		EXPECT_EQ(texEnv(GL_TEXTURE1, GL_OPERAND2_RGB), GL_SRC_COLOR);
+		EXPECT_FALSE(glIsEnabled(GL_BLEND));
+	}
+}
+
 TEST_F(StateShadowing, UnsupportedTypesLogEachTimeTheyBecomeCurrent)
 {
 	LogCapture log;

@@ -259,6 +259,20 @@ TEST_F(StaticBatchCompile, StorageAndBatchingComeBackAfterTheCompile)
 	EXPECT_GT(pixel(176, 216).R, 200);
 }
 
+TEST_F(StaticBatchCompile, BatchingCannotBeSwitchedOffDuringACompile)
+{
+	video::CBatchListCompileData data(BatchMesh, 4096, 1024);
+	Driver->beginCompile(&data);
+	drawSquare(0, core::vector3df());
+	Driver->setOption(video::EVDO_BATCHING, false);
+	EXPECT_TRUE(Driver->getOption(video::EVDO_BATCHING));
+	drawSquare(1, core::vector3df());
+	Driver->endCompile();
+	// Both draws were recorded: the first batch ended at the switch, the second draw began another.
+	ASSERT_EQ(BatchMesh->getBatchCount(), 2u);
+	EXPECT_EQ(BatchMesh->getSegmentCount(1), 1u);
+}
+
 TEST_F(StaticBatchCompile, CompileOutsideAFrameLeavesNoFrameStorage)
 {
 	Driver->endScene();
