@@ -29,6 +29,13 @@ namespace
 //! Below this speed factor the frame is paced as slow motion.
 const float SlowMotionBelow = 0.9f;
 const float MillisecondsToSeconds = 0.001f;
+
+//! The world manager, made on the device's scene manager when none exists yet (a pause on a menu makes it; the
+//! run then loads its level into it).
+WorldManager* worldManagerOf(zaz::DazizidoDevice& device)
+{
+	return WorldManager::CreateInstance(device.getSceneManager());
+}
 } // namespace
 
 void Application::Update()
@@ -85,7 +92,8 @@ int Application::PaceFrame(zaz::u32 now)
 	return m_numUpdatesNeeded;
 }
 
-// A rate from the data above 1000 or not positive would make the step 0 and the pacing divide by it.
+// Intended: a rate from the data above 1000 or not positive gives a step of at least 1 ms (or the default rate's)
+// instead of a step of 0 that the pacing would divide by.
 zaz::u32 Application::logicStepMs() const
 {
 	const int rate = m_targetFPS > 0 ? m_targetFPS : s_kDefaultFPS;
@@ -131,8 +139,6 @@ void Application::_Draw()
 	driver->swapBuffers(0);
 }
 
-// The world manager and the running challenge join the pause as they arrive; none of them is created here just
-// to be paused.
 void Application::Pause()
 {
 	if (m_bIsInGame && !m_bIsOnIntro)
@@ -143,8 +149,7 @@ void Application::Pause()
 	timer->setSpeed(0.0f);
 	if (m_replayManager)
 		m_replayManager->Pause();
-	if (WorldManager* world = WorldManager::GetInstance())
-		world->pause();
+	worldManagerOf(*m_zazDevice)->pause();
 	if (IHudGame::s_game)
 		IHudGame::s_game->PauseChallenge();
 	if (m_soundManager && SoundManager::m_isSoundInitialized)
@@ -156,8 +161,7 @@ void Application::Resume()
 {
 	m_bPaused = false;
 	m_zazDevice->getTimer()->setSpeed(m_savedOsTimerSpeed);
-	if (WorldManager* world = WorldManager::GetInstance())
-		world->resume();
+	worldManagerOf(*m_zazDevice)->resume();
 	if (m_soundManager && SoundManager::m_isSoundInitialized && !m_bIsInGame && !m_isKestraState)
 		m_soundManager->ResumeAllSounds(-1);
 	if (m_replayManager)

@@ -6,6 +6,7 @@
 #include "core/FrameLimiter.h"
 #include "core/MediaPlayerSDL.h"
 #include "core/OnlineMode.h"
+#include "core/ResizingWindow.h"
 #include "data/FileManager.h"
 #include "effects/CCustomZazFactory.h"
 #include "states/GSMainMenu.h"
@@ -96,6 +97,8 @@ void pushQuit()
 	pushEvent(event);
 }
 
+// Intended: only the application's activation or input focus counts; a desktop's mouse pointer entering or
+// leaving the window is no focus change and does not end the wait.
 bool isFocusEvent(const SDL_Event& event, bool gained)
 {
 	return event.type == SDL_ACTIVEEVENT && (event.active.gain != 0) == gained &&
@@ -229,6 +232,7 @@ void runMainLoop(zaz::DazizidoDevice* device, Application& app)
 			playMovie();
 		else if (!zaz::isInterrupted)
 		{
+			ResizingWindow::inst();
 			app.Update();
 			finishFrame(limiter, app);
 		}

@@ -32,6 +32,7 @@ void AnimObject::Reset()
 {
 	SetPosition(0, 0, 0);
 	m_frame = 0;
+	m_isStarted = false;
 	m_anim = -1;
 	m_loop = 0;
 	m_speed = 1.0f;

@@ -53,6 +53,8 @@ public:
 	int m_loop = 0;
 	//! Ticks advanced per update at the reference rate; negative plays backwards.
 	float m_speed = 1.0f;
+	//! Cleared on construction and by Reset; a derived player may set it when its animation starts.
+	bool m_isStarted = false;
 	//! REFERENCE_RATE / the game loop's frame rate.
 	float m_baseUpdate = 1.0f;
 	//! The sprite played; not owned.

@@ -69,7 +69,8 @@ bool FileStream::Open(const char* name, int openMode)
 	const char* mode = cModeFor(openMode);
 	if (!openMapped(fileName.c_str(), mode) && !openMapped(("./" + fileName).c_str(), mode))
 		return false;
-	// Files of 2 GiB or more do not fit the 32-bit positions of this stream.
+	// Intended: a file of 2 GiB or more (or one that cannot be measured) is refused instead of opened with a
+	// size cut to the stream's 32 bits.
 	if (!measureSize())
 	{
 		Close();

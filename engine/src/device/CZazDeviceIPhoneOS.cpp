@@ -181,7 +181,8 @@ void CZazDeviceIPhoneOS::handleEvent(const SDL_Event& event)
 	switch (event.type)
 	{
 	case SDL_ACTIVEEVENT:
-		// A desktop also reports the mouse pointer leaving the window, which is no loss of activation.
+		// Intended: a desktop also reports the mouse pointer leaving the window, which is no loss of activation
+		// and must not pause the game.
 		if (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS))
 			handleActivation(event.active.gain != 0);
 		break;

@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/EventRegister.h"
+#include "world/WorldManager.h"
 
 #include "CZazDeviceIPhoneOS.h"
 #include "ITimer.h"
@@ -44,6 +45,10 @@ protected:
 	void TearDown() override
 	{
 		resetState();
+		// A pause makes the world manager on this device's scene manager when none existed: it goes with the device.
+		if (WorldManager* world = WorldManager::GetInstance())
+			if (world->m_defaultSceneManager == m_device->getSceneManager())
+				WorldManager::DestroyInstance();
 		app.m_eventManager = nullptr;
 		app.m_eventRegister = nullptr;
 		app.m_zazDevice = nullptr;

@@ -106,6 +106,19 @@ TEST_F(PauseResumeTest, PauseInARunRequestsThePauseMenuButNotDuringTheIntro)
 	EXPECT_TRUE(app.m_bPauseRequested);
 }
 
+TEST_F(PauseResumeTest, APauseWithoutAWorldMakesTheWorldManagerOnTheDevicesSceneManager)
+{
+	ASSERT_EQ(WorldManager::GetInstance(), nullptr);
+	zaz::isInterrupted = true;
+	frame();
+	WorldManager* world = WorldManager::GetInstance();
+	ASSERT_NE(world, nullptr);
+	EXPECT_EQ(world->m_defaultSceneManager, m_device->getSceneManager());
+	zaz::isInterrupted = false;
+	frame();
+	EXPECT_EQ(WorldManager::GetInstance(), world) << "the resume takes the same one";
+}
+
 TEST_F(PauseResumeTest, ResumeRestoresTheSlowMotionSpeed)
 {
 	app.SetSlowMotion(0.5f);

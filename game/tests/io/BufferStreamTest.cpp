@@ -110,6 +110,12 @@ TEST(BufferStream, ReadDeliversWhatRemains)
 	EXPECT_EQ(s.Read(out, 8), 2);
 	EXPECT_EQ(s.Read(out, 8), 0);
 	EXPECT_EQ(s.Read(), 0);
+
+	// One byte at a time comes back sign-extended: 0xC8 reads as -56, 0x7F as 127.
+	unsigned char bytes[] = {0xC8, 0x7F};
+	BufferStream b(Stream::MODE_READ, 2, bytes);
+	EXPECT_EQ(b.Read(), -56);
+	EXPECT_EQ(b.Read(), 127);
 }
 
 TEST(BufferStream, GetBytesRefusesMoreThanRemains)

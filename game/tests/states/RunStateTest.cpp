@@ -18,6 +18,7 @@
 #include "menus/InGameMenu.h"
 #include "script/Automat.h"
 #include "skate/Skater.h"
+#include "skate/SkaterConfiguration.h"
 #include "skate/SkaterFactory.h"
 #include "skate/SkaterResource.h"
 #include "states/RunHudGame.h"
@@ -27,6 +28,7 @@
 
 #include "CFileSystem.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +213,64 @@ TEST_F(RunState, ALanguageChangeDuringPlayReloadsTheTextsInThirtyTwoSteps)
 		sm->popState();
 	});
 	EXPECT_EQ(totalReferences(), 0);
+}
+
+// The tutorial check at load: a career run offers to skip the tutorial when another character has done it
+// (record value 1) and the current one has not; a record that cannot be read counts as not done.
+TEST_F(RunState, TheSkipTutorialOfferNeedsACareerRunAndAnotherCharacterWhoDidTheTutorial)
+{
+	struct Offers : IEventReceiver
+	{
+		int count = 0;
+		bool onEvent(const IEvent*, const EventManager*) override { return ++count, true; }
+	} offers;
+	app.m_eventManager->_attach(EvShowSkipTutorial().getEventID(), &offers);
+	const char* const NOT_READ = "damaged";
+	struct Case
+	{
+		int gameType;
+		int current;
+		std::vector<std::pair<int, int>> records; // character, tutorial value (-1: a damaged record)
+		int offered;
+	} cases[] = {
+		{World::GAME_TYPE_CAREER, 0, {{2, 1}}, 1},
+		{World::GAME_TYPE_CAREER, 6, {{7, 1}}, 1},
+		{World::GAME_TYPE_FREE_RIDE, 0, {{2, 1}}, 0},
+		{World::GAME_TYPE_CAREER, 5, {{2, 1}, {5, 1}}, 0},
+		{World::GAME_TYPE_CAREER, 0, {{0, 1}, {3, 1}}, 0},
+		{World::GAME_TYPE_CAREER, 0, {{2, 2}}, 0},
+		{World::GAME_TYPE_CAREER, 0, {{2, -1}}, 0},
+		{World::GAME_TYPE_CAREER, 0, {}, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "game type " << c.gameType << ", character " << c.current << ", case "
+		                                << (&c - cases));
+		for (const auto& [character, value] : c.records)
+		{
+			const char* file = GetSkaterResource(unsigned(character))->m_saveFile;
+			if (value < 0)
+				level->app.write(file, NOT_READ);
+			else
+			{
+				SkaterConfiguration record;
+				record.m_tutorial = value;
+				ASSERT_TRUE(record.Save(file));
+			}
+		}
+		World::GetInstance().m_gameType = c.gameType;
+		World::GetInstance().m_character = c.current;
+		if (!WorldManager::GetInstance())
+			WorldManager::CreateInstance(level->smgr);
+		offers.count = 0;
+		GS3DStuff* run = enter();
+		loadAll(*run);
+		EXPECT_EQ(offers.count, c.offered);
+		quiet([&] { sm->popState(); });
+		for (const auto& record : c.records)
+			std::filesystem::remove(level->app.path(GetSkaterResource(unsigned(record.first))->m_saveFile));
+	}
+	app.m_eventManager->_detach(EvShowSkipTutorial().getEventID(), &offers);
 }
 
 TEST_F(RunState, APauseRequestOpensThePauseMenuAndTheWorldWaitsForItToClose)
