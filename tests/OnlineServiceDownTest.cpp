@@ -1,7 +1,7 @@
 // The real game started from a data folder that points at the local online service (its configuration as
-// scripts/online-sandbox installs it) while that service is down: the game's first request fails at the start,
-// the configuration observer prints its one banner of the failure, and the socket layer stays quiet about it
-// unless a developer asks (SKATE_PLATFORM_DEBUG).
+// scripts/online-sandbox installs it) while that service is down: the cached configuration brings up the replay
+// upload, whose first request fails at the start; the upload observer prints its one banner of the failure, and
+// the socket layer stays quiet about it unless a developer asks (SKATE_PLATFORM_DEBUG).
 #include "DemoDataGame.h"
 #include "OnlineSandbox.h"
 
@@ -48,10 +48,10 @@ TEST(OnlineServiceDown, TheGameStartsWithOneBannerOfTheFailureAndTracesTheSocket
 	ASSERT_EQ(0, game.wait(120)) << game.log();
 	const std::string quiet = game.log();
 	ASSERT_NE(quiet.find("Main menu loaded"), std::string::npos) << quiet;
-	// The one request is not sent again: its failure is told once, by the configuration observer alone.
-	EXPECT_EQ(troubleLines(quiet), "ZelServerConfigObserver::OnNetworkError\r\n") << quiet;
+	// The one request is not sent again: its failure is told once, by the upload observer alone.
+	EXPECT_EQ(troubleLines(quiet), "ZelReplayObserver::OnNetworkError\r\n") << quiet;
 	EXPECT_EQ(linesWith(quiet, "star===="), "======star========\r\n") << quiet;
-	for (const char* trace : {"platform:", "thread", "ZelReplayObserver", "sending"})
+	for (const char* trace : {"platform:", "thread", "ZelServerConfigObserver", "sending"})
 		EXPECT_EQ(linesWith(quiet, trace), "") << trace;
 
 	// Asked for, the socket layer traces its work as well.
