@@ -488,7 +488,10 @@ TEST(MegaRamp, TheAttemptRunsOutAndTheNextGrindStartsAFreshClock)
 	c.m_grinded = true;
 	c.Update(); // first attempt timed from the start
 	EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, true}}), h.objects);
-	h.Advance(4001);
+	h.Advance(4000);
+	c.Update();
+	EXPECT_TRUE(c.m_grinded) << "at its limit the attempt still runs";
+	h.Advance(1);
 	c.Update();
 	EXPECT_FALSE(c.m_grinded);
 	EXPECT_EQ(0u, c.m_nbStartTime);
