@@ -1,6 +1,7 @@
 // The real game started from a data folder that points at the local online service (its configuration as
-// scripts/online-sandbox installs it) while that service is down: the game's first request fails at the start,
-// and the player's console stays quiet about it; a developer who asks (SKATE_PLATFORM_DEBUG) is told.
+// scripts/online-sandbox installs it) while that service is down: the cached configuration brings up the replay
+// upload, whose first request fails at the start; the upload observer prints its one banner of the failure, and
+// the socket layer stays quiet about it unless a developer asks (SKATE_PLATFORM_DEBUG).
 #include "DemoDataGame.h"
 #include "OnlineSandbox.h"
 
@@ -33,7 +34,7 @@ std::string linesWith(const std::string& log, std::string word)
 }
 } // namespace
 
-TEST(OnlineServiceDown, TheGameStartsWithAQuietConsoleAndTracesTheFailureOnlyOnRequest)
+TEST(OnlineServiceDown, TheGameStartsWithOneBannerOfTheFailureAndTracesTheSocketsOnlyOnRequest)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
@@ -47,12 +48,14 @@ TEST(OnlineServiceDown, TheGameStartsWithAQuietConsoleAndTracesTheFailureOnlyOnR
 	ASSERT_EQ(0, game.wait(120)) << game.log();
 	const std::string quiet = game.log();
 	ASSERT_NE(quiet.find("Main menu loaded"), std::string::npos) << quiet;
-	EXPECT_EQ(troubleLines(quiet), "");
-	for (const char* trace : {"====", "thread", "observer", "sending"})
+	// The one request is not sent again: its failure is told once, by the upload observer alone.
+	EXPECT_EQ(troubleLines(quiet), "ZelReplayObserver::OnNetworkError\r\n") << quiet;
+	EXPECT_EQ(linesWith(quiet, "star===="), "======star========\r\n") << quiet;
+	for (const char* trace : {"platform:", "thread", "ZelServerConfigObserver", "sending"})
 		EXPECT_EQ(linesWith(quiet, trace), "") << trace;
 
-	// Asked for, the traces tell of the request that failed.
+	// Asked for, the socket layer traces its work as well.
 	ASSERT_TRUE(game.start(environment + "SKATE_PLATFORM_DEBUG=1 " + game.inputScript("menu.txt", TO_THE_MAIN_MENU)));
 	ASSERT_EQ(0, game.wait(120)) << game.log();
-	EXPECT_NE(linesWith(game.log(), "OnNetworkError"), "") << game.log();
+	EXPECT_NE(linesWith(game.log(), "platform:"), "") << game.log();
 }

@@ -231,6 +231,7 @@ bool MusicPlayer::RemoveTrack(unsigned long long id)
 	return RemoveTrack(GetTrackIndex(id));
 }
 
+// Intended: a playlist that could not be written was dropped without a word; the player is told and the old file stays.
 bool MusicPlayer::Save() const
 {
 	std::string text;

@@ -168,6 +168,7 @@ void SoundManager::buildSoundTable()
 
 void SoundManager::preload(const char* name)
 {
+	// Intended: a forty-sixth preloaded name wrote past the slots; it is played from its file instead.
 	if (m_SoundMemorylist[name] != 0 || m_soundMemoryIndex >= MAX_PRELOADED)
 		return;
 	Mix_Chunk* chunk = m_mixerOpen ? Mix_LoadWAV(appFilePath(name).get()) : nullptr;

@@ -45,6 +45,7 @@ void SoundManager::SReplayData::FromBytes(const zaz::u8* in)
 void SoundManager::SReplayData::Execute(SoundManager& manager) const
 {
 	ReplayManager* replay = replayManager();
+	// Intended: a command naming a row past the table read a resource id from outside it.
 	if (!replay || audioCmd == NONE || !manager.isRow(soundId))
 		return;
 	replay->Pause();

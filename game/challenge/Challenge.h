@@ -38,7 +38,8 @@ public:
 		BEST_TIME = 1   // ms, lower is better
 	};
 	static constexpr int OBJECTIVE_SIZE = 256;
-	//! The progress text: a count "%d/%d" or a formatted score. Wide enough for any int pair or score.
+	//! The progress text: a count "%d/%d" or a formatted score.
+	// Intended: a ten-byte progress text overflowed for a goal from the constant table past nine characters.
 	static constexpr int VALUE_SIZE = 32;
 
 	Challenge();

@@ -11,9 +11,8 @@
 
 CollectChallenge::CollectChallenge(int nbCollectables, unsigned goalTime)
 	: m_nbGoalTime(goalTime)
-	, m_nbCollectables(std::max(nbCollectables, 0))
+	, m_nbCollectables(nbCollectables)
 {
-	// Nothing is reserved for the goal: a table may set it far above the items a level holds.
 	start(COLLECT);
 	services().Raise(EvInitChallengeObjective());
 	setCount(0, m_nbCollectables);

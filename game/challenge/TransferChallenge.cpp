@@ -8,7 +8,7 @@
 #include <algorithm>
 
 TransferChallenge::TransferChallenge(int nbTransfers, bool vertOnly, int trickId)
-	: m_nbTransfersNeeded(std::max(nbTransfers, 0))
+	: m_nbTransfersNeeded(nbTransfers)
 	, m_vertOnly(vertOnly)
 	, m_trickId(trickId)
 {

@@ -116,6 +116,7 @@ bool TutorialChallenge::IsCompleted()
 {
 	if (!m_bCheatWin)
 		return m_result;
+	// Intended: the driver asks again every frame until the skater rests; the cheat completes the step once.
 	if (!m_result)
 	{
 		services().Raise(EvHideObjectives());

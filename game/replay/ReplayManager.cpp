@@ -161,6 +161,7 @@ bool ReplayManager::Init(const char* fileName)
 	const bool whole = m_pDataFile->Read(bytes, HEADER_SIZE) == HEADER_SIZE;
 	if (whole)
 		header.FromBytes(bytes);
+	// Intended: a header that contradicts itself steered reads outside the ring; it is refused like a short one.
 	if (!whole || !header.IsConsistent())
 	{
 		std::fprintf(stderr, "ReplayManager: Can't read header of %s, file is empty or corrupted\n", fileName);
@@ -336,6 +337,7 @@ void ReplayManager::stopPlayback()
 
 // A frame size that differs from the objects registered now is the game's own affair and goes unreported; a
 // header that contradicts itself or a file too short for its frames is damage, and is reported.
+// Intended: a damaged or cut-short replay was played as garbage or stale frames instead of being refused.
 bool ReplayManager::isPlayableHeader(const SFileInfo& header)
 {
 	if (!header.IsConsistent())
@@ -437,6 +439,7 @@ void ReplayManager::ReadFrame(int frame)
 	const int frameEnd = (frame % info.framesPerBuffer + 1) * info.frameSize;
 	if (buffer != m_curBufferIdx)
 	{
+		// Intended: a frame the file does not hold was applied from whatever the buffer held before.
 		if (ReadBufferFromFile(buffer) < frameEnd)
 		{
 			m_curBufferIdx = -1;
@@ -588,6 +591,7 @@ int ReplayManager::WriteFileInfo()
 	return writeToFile(bytes.data(), HEADER_SIZE) ? HEADER_SIZE : 0;
 }
 
+// Intended: a short write went unnoticed, so a replay missing frames was saved over the last whole one.
 bool ReplayManager::writeToFile(const void* data, int size)
 {
 	if (size <= 0)

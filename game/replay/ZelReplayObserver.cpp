@@ -6,7 +6,6 @@
 #include "replay/ReplayManager.h"
 
 #include "OvrinYoutube.h"
-#include "platform/debug_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -77,12 +76,11 @@ void ZelReplayObserver::Login()
 	app.GetYouTubeUser(account, CREDENTIAL_BYTES);
 	app.GetYouTubePassword(password, CREDENTIAL_BYTES);
 	// Intended: the password is never printed; only the account is logged.
-	platform::debugLog("user = %s", account);
+	std::fprintf(stderr, "user = %s\n", account);
 	if (!*account || !*password)
 		return;
 	m_OvrinYoutube->SetUID("0");
-	// Intended: the upload's steps and outcomes are a developer's trace, not lines on the player's console.
-	platform::debugLog("Sending.....");
+	std::fprintf(stderr, "\nSending.....\n");
 	m_OvrinYoutube->sendAddVideoInfo(account, password, title, VideoDescription, true, true, nullptr);
 }
 
@@ -110,7 +108,8 @@ void ZelReplayObserver::Send()
 		m_error = ERROR_NOT_READY;
 		return;
 	}
-	platform::debugLog("SendAddVideoData(%d)", size);
+	// Intended: a normal upload's size was printed as an "error" line.
+	std::fprintf(stderr, "SendAddVideoData(%d)\n", size);
 	m_OvrinYoutube->sendAddVideoData(data.data(), size);
 }
 
@@ -150,7 +149,9 @@ bool ZelReplayObserver::takeUserId(const char* payload, int length)
 void ZelReplayObserver::OnRequestSuccess(int functionId, char* payload, int length)
 {
 	m_error = ERROR_NONE;
-	platform::debugLog("ZelReplayObserver::OnRequestSuccess function id=%d", functionId);
+	std::fprintf(stderr, "========star==========\r\nZelReplayObserver::OnRequestSuccess function id=%d\r\n"
+	                     "=======end=========\r\n",
+	             functionId);
 	switch (functionId)
 	{
 	case OvrinYoutube::kCheckAvailableId:
@@ -174,13 +175,15 @@ void ZelReplayObserver::OnRequestSuccess(int functionId, char* payload, int leng
 
 void ZelReplayObserver::OnRequestFailure(int functionId, int code)
 {
-	platform::debugLog("ZelReplayObserver::OnRequestFailure function id=%d error code %d", functionId, code);
+	std::fprintf(stderr, "=======star===========\r\nZelReplayObserver::OnRequestFailure function id=%d error code "
+	                     "%d\r\n========end========\r\n",
+	             functionId, code);
 	m_error = ERROR_REQUEST;
 }
 
 void ZelReplayObserver::OnNetworkError()
 {
-	platform::debugLog("ZelReplayObserver::OnNetworkError");
+	std::fprintf(stderr, "======star========\r\nZelReplayObserver::OnNetworkError\r\n=======end=========\r\n");
 	m_error = ERROR_NETWORK;
 }
 

@@ -6,7 +6,7 @@
 
 #include "OvrinSereverConfig.h"
 
-#include "platform/debug_log.h"
+#include <cstdio>
 
 ZelServerConfigObserver::~ZelServerConfigObserver()
 {
@@ -60,26 +60,31 @@ void ZelServerConfigObserver::update(double)
 
 void ZelServerConfigObserver::OnRequestSuccess(int functionId, char*, int)
 {
-	// Intended: the request's outcomes are a developer's trace; the player's console got a banner of them at every start.
-	platform::debugLog("ZelServerConfigObserver::OnRequestSuccess function id=%d", functionId);
+	std::printf("========star==========\r\nZelServerConfigObserver::OnRequestSuccess function id=%d\r\n"
+	            "=======end=========\r\n",
+	            functionId);
 	if (functionId == OvrinSereverConfig::kFunctionId)
 		m_serverState = GET_CONFIG_PROCESS;
 }
 
 void ZelServerConfigObserver::OnRequestFailure(int functionId, int code)
 {
-	platform::debugLog("ZelServerConfigObserver::OnRequestFailure function id=%d error code %d", functionId, code);
+	std::printf("=======star===========\r\nZelServerConfigObserver::OnRequestFailure function id=%d error code "
+	            "%d\r\n========end========\r\n",
+	            functionId, code);
 	m_serverState = GET_CONFIG_ERROR;
 }
 
 void ZelServerConfigObserver::OnRequestTimeout(int functionId)
 {
-	platform::debugLog("ZelServerConfigObserver::OnRequestTimeout function id=%d", functionId);
+	std::printf("========star==========\r\nZelServerConfigObserver::OnRequestTimeout function id=%d\r\n"
+	            "=======end=========\r\n",
+	            functionId);
 	m_serverState = GET_CONFIG_TIMEOUT;
 }
 
 void ZelServerConfigObserver::OnNetworkError()
 {
-	platform::debugLog("ZelServerConfigObserver::OnNetworkError");
+	std::printf("======star========\r\nZelServerConfigObserver::OnNetworkError\r\n=======end=========\r");
 	m_serverState = GET_CONFIG_ERROR;
 }

@@ -178,6 +178,28 @@ TEST_F(SoundFolder, NothingPlaysBeforeInitOrAfterUnInit)
 	EXPECT_TRUE(playing("sfx_b.wav"));
 }
 
+// The city's ambience and the children's voices are read once, when the manager is made; the other effects are
+// read from their files at each play.
+TEST_F(SoundFolder, PreloadedSoundsPlayFromMemoryAndTheOthersFromTheirFiles)
+{
+	namespace fs = std::filesystem;
+	sound.reset();
+	fs::copy_file(app.path("sfx_a.wav"), app.path("sfx_kids_play.wav"));
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Destroy();
+	FileManager::Init();
+	sound = std::make_unique<SoundManager>();
+	sound->init();
+	Application::GetInstance().m_soundManager = sound.get();
+	fs::remove(app.path("sfx_kids_play.wav"));
+	fs::remove(app.path("sfx_b.wav"));
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(0, play("sfx_kids_play.wav"));
+	EXPECT_TRUE(playing("sfx_kids_play.wav"));
+	EXPECT_EQ(-1, play("sfx_b.wav"));
+	EXPECT_EQ("Couldn't load chunk sfx_b.wav- :s\n", testing::internal::GetCapturedStderr());
+}
+
 TEST_F(SoundFolder, OutsideRequestsAreIgnoredWhileAReplayIsPlayedBack)
 {
 	ASSERT_EQ(0, play("sfx_a.wav"));

@@ -442,8 +442,10 @@ TEST(Valve, DistinctValveZonesWhileGrindingAndTheValveOpensAgainInAValveZoneAfte
 	valve.m_zoneId = 9;
 	h.Advance(1000);
 	enter(c, valve);
-	enter(c, valve); // after the win
+	valve.m_zoneId = 10;
+	enter(c, valve); // a further valve after the win counts no more
 	EXPECT_EQ((std::vector<std::string>{"1/3", "1/3", "2/3", "3/3", "3/3"}), objectives(h));
+	EXPECT_TRUE(c.IsCompleted());
 	EXPECT_EQ((std::vector<std::string>{"rust_valv_open_wav", "rust_valv_open_wav"}), h.sounds);
 	EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}, {1, false}}), h.objects);
 	EXPECT_EQ(1u, h.saves.size()) << "the same time again is no better";
@@ -486,7 +488,10 @@ TEST(MegaRamp, TheAttemptRunsOutAndTheNextGrindStartsAFreshClock)
 	c.m_grinded = true;
 	c.Update(); // first attempt timed from the start
 	EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, true}}), h.objects);
-	h.Advance(4001);
+	h.Advance(4000);
+	c.Update();
+	EXPECT_TRUE(c.m_grinded) << "at its limit the attempt still runs";
+	h.Advance(1);
 	c.Update();
 	EXPECT_FALSE(c.m_grinded);
 	EXPECT_EQ(0u, c.m_nbStartTime);

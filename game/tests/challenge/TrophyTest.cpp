@@ -100,6 +100,14 @@ TEST_F(TrophyTest, MelonSquasherTransfers)
 		EXPECT_EQ(c.unlocks, !unlocked.empty()) << c.first.m_from << "->" << c.first.m_too << ", " << c.second.m_from
 		                                        << "->" << c.second.m_too;
 	}
+	unlocked.clear();
+	trophy.ResetMelonSquasher();
+	for (RampTransfer t : {RampTransfer{10, 12}, RampTransfer{12, 10}, RampTransfer{10, 11}})
+	{
+		trophy.MelonSquasherTrickDone(Trophy::MELON_TRICK);
+		trophy.TransferDone(t);
+	}
+	EXPECT_TRUE(unlocked.empty()) << "a second transfer that breaks the rule starts no new attempt";
 }
 
 TEST_F(TrophyTest, SkyDiveIntoThePoolAndTheRainbowGrind)

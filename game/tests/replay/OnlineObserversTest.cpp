@@ -1,6 +1,6 @@
 // The server-configuration and replay-upload observers against the stand-in web service on 127.0.0.1: the
-// configuration at start, the video-service login and the upload of the replay file. Their traces (the account
-// logged in, a failed request) are a developer's, written only while SKATE_PLATFORM_DEBUG asks for them.
+// configuration at start, the video-service login and the upload of the replay file, and the lines they print
+// (the account that logs in, never its password; each request's outcome).
 #include "core/AppPath.h"
 #include "core/Application.h"
 #include "menus/InGameMenu.h"
@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,33 +36,6 @@ void typeAccount(const char* user, const char* password)
 	std::snprintf(youtubeUsername, sizeof(youtubeUsername), "%s", user);
 	std::snprintf(youtubePassword, sizeof(youtubePassword), "%s", password);
 }
-
-//! Asks for the developer's traces while it lives, as SKATE_PLATFORM_DEBUG=1 in the environment does.
-class DebugTraces
-{
-public:
-	DebugTraces()
-	{
-		if (const char* before = std::getenv(NAME))
-			m_saved = before;
-		m_wasSet = std::getenv(NAME) != nullptr;
-		setenv(NAME, "1", 1);
-	}
-	~DebugTraces()
-	{
-		if (m_wasSet)
-			setenv(NAME, m_saved.c_str(), 1);
-		else
-			unsetenv(NAME);
-	}
-	DebugTraces(const DebugTraces&) = delete;
-	DebugTraces& operator=(const DebugTraces&) = delete;
-
-private:
-	static constexpr const char* NAME = "SKATE_PLATFORM_DEBUG";
-	std::string m_saved;
-	bool m_wasSet = false;
-};
 
 class OnlineObservers : public testing::Test
 {
@@ -138,7 +110,6 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	OvrinTestPeer peer({{"normal", "f|104|r|s|"}, {"normal", "f|105|r|s|vid|V9|u|4711|"}, {"normal", "f|106|r|s|"}});
 	ASSERT_TRUE(peer.Running());
 	cacheConfigurationFor(peer);
-	const DebugTraces traces;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 
@@ -164,7 +135,10 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	EXPECT_EQ(100, upload.m_progress);
 	testing::internal::GetCapturedStdout();
 	const std::string log = testing::internal::GetCapturedStderr();
-	EXPECT_NE(std::string::npos, log.find("platform: user = skater\n")) << log;
+	EXPECT_NE(std::string::npos, log.find("user = skater\n")) << log;
+	EXPECT_NE(std::string::npos, log.find("========star==========\r\nZelReplayObserver::OnRequestSuccess function id=106\r\n"
+	                                      "=======end=========\r\n"))
+	    << log;
 	EXPECT_EQ(std::string::npos, log.find("pa55word")) << "the password is never logged";
 	EXPECT_EQ(std::string::npos, log.find("error SendAddVideoData"));
 
@@ -252,17 +226,17 @@ TEST_F(OnlineObservers, AFailedConfigurationRequestIsNotSentAgainAndTheUploadSta
 	ASSERT_TRUE(peer.Running());
 	OvrinHost::SetServiceHost(peer.Host());
 	config.Init();
-	const DebugTraces traces;
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	config.update(1.0);
 	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_ERROR; }));
 	for (int i = 0; i < 100; ++i)
 		config.update(60000.0);
-	testing::internal::GetCapturedStdout();
-	const std::string traced = testing::internal::GetCapturedStderr();
-	EXPECT_NE(std::string::npos, traced.find("platform: ZelServerConfigObserver::OnRequestFailure function id=1 error code 12"))
-	    << traced;
+	const std::string printed = testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ("=======star===========\r\nZelServerConfigObserver::OnRequestFailure function id=1 error code 12\r\n"
+	          "========end========\r\n",
+	          printed);
 	EXPECT_EQ(ZelServerConfigObserver::GET_CONFIG_ERROR, config.m_serverState);
 	EXPECT_EQ(1, peer.RequestCount());
 	EXPECT_FALSE(upload.m_bInitialized);

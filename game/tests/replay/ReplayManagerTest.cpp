@@ -192,6 +192,28 @@ TEST_F(ReplayRecorder, CommandsRunOnceGoingForwardAndNeverWhenStoppedOrGoingBack
 	EXPECT_EQ(9, snapshots.applied.back()) << "leaving playback applies the last frame";
 }
 
+TEST_F(ReplayRecorder, PlaybackStopsAtBothEndsUnlessItLoops)
+{
+	ASSERT_TRUE(manager.Init(nullptr));
+	ReplayProbe& probe = addProbe(20, false);
+	record(10); // frames 0 to 9, taken at 0.1 s to 1.0 s
+	startPlayback();
+	const auto step = [this, &probe](float rate, int steps) {
+		manager.m_playbackRate = rate;
+		for (int i = 0; i < steps; ++i)
+			manager.update(Dt);
+		return probe.applied.back();
+	};
+	EXPECT_EQ(0, step(-1.0f, 3));
+	EXPECT_EQ(1, step(1.0f, 1)) << "going back held the clock at the first frame";
+	EXPECT_EQ(9, step(1.0f, 12));
+	EXPECT_EQ(8, step(-1.0f, 1)) << "going forward held the clock at the last frame";
+	manager.m_bLooping = true;
+	EXPECT_EQ(9, step(1.0f, 1));
+	EXPECT_EQ(1, step(1.0f, 1)) << "past the end a looping clock goes on from the start";
+	EXPECT_EQ(8, step(-1.0f, 2)) << "before the start a looping clock goes on from the end";
+}
+
 TEST_F(ReplayRecorder, TheFirstStepRunsTheCommandsOfEveryFrameUpToIt)
 {
 	ASSERT_TRUE(manager.Init(nullptr));
