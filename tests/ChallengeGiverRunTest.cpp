@@ -291,10 +291,11 @@ const CareerRide CAREER_RIDES[] = {
 	// The mega ramp giver's high score: two shuv-its where the skater stands.
 	{"HighScore", 37, TO_THE_MEGA_RAMP_GIVER, 0, SHUV_IT + SHUV_IT, true},
 	// The mega ramp: pushed straight up it, B held (a manual) as the skater climbs its face; it leaves the ramp
-	// from vert and comes down grinding the rail on the lip, and A, while still in the air from vert, ollies
-	// off the grind: the grind and the ollie landed make the goal. Its clock runs only from the grind on.
+	// from vert and comes down on the rail on the lip, and A, in the frame the board grinds it (still in the air
+	// from vert), ollies off the grind: the grind and the ollie landed make the goal. Its clock runs only from
+	// the grind on.
 	{"MegaRamp", 40, TO_THE_MEGA_RAMP_GIVER, 1,
-	 STICK_UP + "wait 60\nup\nwait 20\ndown 368 278 1\nwait 7\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
+	 STICK_UP + "wait 60\nup\nwait 20\ndown 368 278 1\nwait 8\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
 	// The lip king: pushed straight north up the bowl's quarter pipe, B held from the bowl's floor on (there it
 	// starts no manual); the skater arrives at the coping from the vert and stalls on it, and A drops it back in:
 	// the lip trick landed makes the goal.
@@ -474,8 +475,8 @@ struct QuarterPipeShots
 void PrintTo(const QuarterPipeShots& shots, std::ostream* out) { *out << shots.name; }
 
 const QuarterPipeShots QUARTER_PIPE_SHOTS[] = {
-	// Up the quarter pipe the chase camera tilts with the skater and, on the slope, may dip into the ramp's stand
-	// (its ray passes the ramps there): from the run-up to the take-off at the vert.
+	// Up the quarter pipe the chase camera tilts with the skater and, chasing it from below, stays above the
+	// ramp's curve: from the run-up to the take-off at the vert.
 	{"Up", 20, 2, 16},
 	// Back down after the flight from the vert (about 110 frames) the camera swings round behind the skater, where
 	// the deck behind the lip stands, and stays out of it: from the touch-down on the ramp to the roll-out.

@@ -125,6 +125,18 @@ bool standsUpright(const std::string& png)
 	return shirt.count > 20 && trousers.count > 20 && trousers.y - shirt.y > 20 && std::fabs(trousers.x - shirt.x) < 15;
 }
 
+//! The dark of the skater's shadow on both sides of its feet, a board's width out from its shoes: there while
+//! it rides, gone (left on the ground far below) while it flies.
+int shadowBesideFeet(const std::string& png)
+{
+	const int feet = skaterFeet(png, FIRST_SKATER);
+	if (feet < 0)
+		return 0;
+	const int DARK[3] = {20, 20, 20};
+	return countNear(png, 190, feet - 6, 228, feet + 10, DARK[0], DARK[1], DARK[2], 30) +
+	       countNear(png, 252, feet - 6, 290, feet + 10, DARK[0], DARK[1], DARK[2], 30);
+}
+
 int32_t bestScore(const std::string& save)
 {
 	std::ifstream in(save, std::ios::binary);
@@ -160,6 +172,11 @@ TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinS
 	// and off its south edge, and is put back.
 	script += teleportTo(300, 232) + turnedAndPushed(0) + "tap 420 260\nwait 140\nshot " + game.path("pipe-down.png") +
 	          "\nwait 250\nshot " + game.path("pipe-back.png") + "\n";
+	// From the pipe's spot again, the stick held up over the transfer's lip and A there: the skater, already in
+	// the air from the vert, does not ollie again. It flies over the lip and the deck on its own way out and
+	// is down, riding, well within three seconds, as it left the vert at the speed it had.
+	script += teleportTo(300, 232) + "down 90 230\nwait 1\nmove 90 190\nwait 78\ntap 420 260 1\nwait 30\nshot " +
+	          game.path("lip-flying.png") + "\nwait 10\nup\nwait 40\nshot " + game.path("lip-down.png") + "\n";
 	// Standing where it was put back, an ollie that lands: the run's best score, saved as it is made.
 	script += "tap 420 260\nwait 60\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
@@ -182,6 +199,8 @@ TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinS
 	EXPECT_EQ(countNear(game.path("pipe-down.png"), 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "floor under it";
 	EXPECT_TRUE(standsUpright(game.path("pipe-back.png"))) << "put back after the pipe";
 	EXPECT_EQ(countNear(game.path("pipe-back.png"), 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "pipe: floor under it";
+	EXPECT_LT(shadowBesideFeet(game.path("lip-flying.png")), 10) << "over the lip, in the air";
+	EXPECT_GT(shadowBesideFeet(game.path("lip-down.png")), 40) << "over the lip, down and riding";
 	// The ollie off the west edge never landed: put back, the skater has scored nothing.
 	EXPECT_EQ(scoreInk(game.path("west-back.png")), scoreInk(game.path("start.png")));
 	// An ollie is 100 points; its landing saved it at once as the first character's best.

@@ -22,32 +22,6 @@ int kindUnderDownRay(const ChaseTargetState& s)
 	return property ? property->First() : colObjectProperty::NONE;
 }
 
-//! A ramp, quarter pipe or roll-in: a surface the skater rides up and down.
-bool isRamp(const btCollisionObject* object)
-{
-	const auto* property = object ? static_cast<const colObjectProperty*>(object->getUserPointer()) : nullptr;
-	const int kind = property ? property->First() : colObjectProperty::NONE;
-	return kind >= colObjectProperty::QP_RAMP_1M && kind <= colObjectProperty::ROLLIN_4M;
-}
-
-//! The camera's ray, passing the skater and, when asked, the ramps: riding a slope, the curve of the ramp lies
-//! between the skater and a camera chasing it from below, and must not push the camera about.
-class CameraRay : public ClosestNotMe
-{
-public:
-	CameraRay(btCollisionObject* skater, bool passRamps) : ClosestNotMe(skater), m_passRamps(passRamps) {}
-
-	btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-	{
-		if (m_passRamps && isRamp(result.m_collisionObject))
-			return 1.0f;
-		return ClosestNotMe::addSingleResult(result, normalInWorldSpace);
-	}
-
-private:
-	bool m_passRamps;
-};
-
 //! Moves `current` toward `target` in a straight line by `step`; true when it arrived.
 bool moveToward(vector3df& current, const vector3df& target, float step)
 {
@@ -348,17 +322,15 @@ void ChaseCamera::UpdateCameraCollision()
 		u.normalize();
 	const float speed2 = s.m_linearVelocity.getLengthSQ();
 	const float frontZ = currentTarget->GetFront().Z;
-	// Intended: on a slope at speed the ray still keeps everything but the ramps out of the view, instead of
-	// not being cast: a skater coming back down a quarter pipe has the deck behind its lip at its back, and the
-	// camera swinging round behind it went into the deck for several frames.
-	const bool ridingSlope = s.m_isOnSlope && speed2 > 100.0f;
+	// Intended: on a slope at speed the ray is cast as elsewhere instead of not at all: a skater climbing a
+	// quarter pipe had the camera under the ramp's curve behind it, and one coming back down the deck behind the lip.
 	const bool skip = (frontZ < -0.3f && m_extraPitch > 0.1f && speed2 > 100.0f) || (s.m_isDoingAir && s.m_inAirFromVert);
 	if (!skip && m_collisionWorld)
 	{
 		const vector3df cameraEnd = c - u * 10.0f;
 		const vector3df lookAtEnd = g - u * 0.1f;
 		const btVector3 from(lookAtEnd.X, lookAtEnd.Y, lookAtEnd.Z), to(cameraEnd.X, cameraEnd.Y, cameraEnd.Z);
-		CameraRay ray(s.m_ghostObject, ridingSlope);
+		ClosestNotMe ray(s.m_ghostObject);
 		ray.m_rayFromWorld = from;
 		ray.m_rayToWorld = to;
 		m_collisionWorld->rayTest(from, to, ray);

@@ -140,9 +140,10 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 			const btVector3 before = position;
 			const float hangBefore = hangTimer, jumpLeftBefore = jumpLeft, jumpSpeedBefore = jumpSpeed;
 			const btScalar climbBefore = velocity.z();
+			// Intended: the rise is integrated in every step and a step taken back is undone whole, as the arc flies;
+			// counting it in a segment's first step only (and once more on a cut) predicted a higher, longer flight.
 			if (jumpLeft > 0.0f)
 			{
-				// The rise as the jump arc integrates it.
 				jumpLeft -= dt;
 				velocity.setZ(m_jumpBaseZ + jumpSpeed * dt);
 				jumpSpeed -= g * dt;

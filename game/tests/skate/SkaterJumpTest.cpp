@@ -93,6 +93,22 @@ TEST_F(SkaterJump, AJumpOfHeight100RisesForItsTimeAndIsPredictedToLandAfterTheFa
 	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), Skater::HALF_HEIGHT, 0.5f);
 }
 
+TEST_F(SkaterJump, APredictionInSegmentsOfSeveralStepsFollowsTheRiseAsItIsFlown)
+{
+	// Segments of up to four steps (no angle cut this far from the world's origin): the rise goes on for its
+	// time and the landing is found in the segment that reaches the floor.
+	services.constants["landingMaxStepsSkipped"] = 3;
+	services.constants["landingPredictAngle"] = 45;
+	services.install();
+	level.AddFloor({colObjectProperty::FLOOR}, 4000);
+	auto skater = spawn(btVector3(0, 1000, 0));
+	jump(*skater);
+	const float rise = std::sqrt(0.2f), fall = std::sqrt(2.0f * 108.0f / 1000.0f);
+	EXPECT_GE(skater->m_landingTime, rise + fall - STEP);
+	EXPECT_LE(skater->m_landingTime, rise + fall + 4.0f * STEP);
+	EXPECT_NEAR(skater->m_jumpPeakHeight, 108.0f, 8.0f);
+}
+
 TEST_F(SkaterJump, ASurfaceMetFromBelowDoesNotEndThePredictedFlight)
 {
 	level.AddFloor({colObjectProperty::FLOOR}, 4000);

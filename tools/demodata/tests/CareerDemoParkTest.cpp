@@ -6,8 +6,12 @@
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeCatalogue.h"
 #include "challenge/KingChallenge.h"
+#include "camera/ChaseCamera.h"
 #include "world/AnimatedTriggerObject.h"
+#include "world/ClosestNotMe.h"
 #include "effects/SceneNodeTraverseTools.h"
+
+#include <btBulletDynamicsCommon.h>
 
 #include <functional>
 #include <optional>
@@ -441,6 +445,37 @@ TEST_F(CareerInDemoPark, AVertFlightFromTheQuarterPipesWestPartToItsEastPartIsAT
 	EXPECT_EQ(fromZone, 1) << "taken off from the part marked 1, at x " << tookOffX;
 	EXPECT_GT(position().x(), 2340.0f) << "down on the part marked 2";
 	EXPECT_TRUE(completed(4));
+}
+
+// Ridden straight north up the transfer's quarter pipe (its foot at y 610), the skater climbs the curve with the
+// camera chasing from below and leaves the ramp from the vert: from the foot through the first second of the
+// flight, nothing of the park stands between the chase camera and the skater it looks at.
+TEST_F(CareerInDemoPark, TheChaseCameraStaysOutOfTheTransferRampUpItsCurveAndThroughAVertTakeOff)
+{
+	startAt(2500.0f, 300.0f);
+	stickFrames(30, STICK_UP);
+	releaseStick();
+	ASSERT_NE(world->m_chaseCamera, nullptr);
+	int watched = 0, flightFrames = 0;
+	std::string blocked;
+	for (int i = 0; i < 150 && flightFrames < 30; ++i)
+	{
+		frame();
+		if (position().y() < 610.0f && watched == 0)
+			continue;
+		++watched;
+		flightFrames += skater->m_inAirFromVert ? 1 : 0;
+		const zaz::core::vector3df eye = world->m_chaseCamera->m_finalCameraSceneNodePosition;
+		const zaz::core::vector3df look = skater->GetTargetPosition() + zaz::core::vector3df(0, 0, 40);
+		const btVector3 from(look.X, look.Y, look.Z), to(eye.X, eye.Y, eye.Z);
+		ClosestNotMe ray(world->m_ghostObject);
+		world->GetDynamicsWorld()->rayTest(from, to, ray);
+		if (ray.hasHit())
+			blocked += " " + std::to_string(watched) + " (camera at y " + std::to_string(int(eye.Y)) + ", z " +
+			           std::to_string(int(eye.Z)) + ")";
+	}
+	EXPECT_EQ(flightFrames, 30) << "a flight from the vert";
+	EXPECT_EQ(blocked, "") << "frames from the foot with a surface between the camera and the skater";
 }
 
 // The fountain (challenge 33): once around its loop in one grind.
