@@ -636,13 +636,6 @@ private:
 	void action_throw();
 
 	// Not implemented: each logs and consumes its operands.
-	void action_toggle_quality();
-	void action_implements_op();
-	void action_mb_string_length();
-	void action_mb_string_extract();
-	void action_mb_char_to_ascii();
-	void action_mb_ascii_to_char();
-	void action_target_path();
 
 	static const action_entry* opcode_table();
 

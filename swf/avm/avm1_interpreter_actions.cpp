@@ -1114,51 +1114,7 @@ void avm1_interpreter::action_throw()
 
 void avm1_interpreter::not_implemented()
 {
+	// The action's operands stay where they are: nothing of it runs.
 	log_error("todo opcode: %02X\n", current_code());
-}
-
-void avm1_interpreter::action_toggle_quality()
-{
-	not_implemented();
-}
-
-// Intended: the actions below are not implemented, but they take their operands and leave undefined
-// for their result, so the code after them finds the stack as it expects.
-void avm1_interpreter::action_implements_op()
-{
-	not_implemented();
-	const int count = stack_count(1, 1, "implements interface");
-	drop(2 + count);
-}
-
-void avm1_interpreter::action_mb_string_length()
-{
-	not_implemented();
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_mb_string_extract()
-{
-	not_implemented();
-	drop(2);
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_mb_char_to_ascii()
-{
-	not_implemented();
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_mb_ascii_to_char()
-{
-	not_implemented();
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_target_path()
-{
-	not_implemented();
-	top(0).set_undefined();
 }
 } // namespace swf

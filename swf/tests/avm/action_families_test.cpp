@@ -155,8 +155,6 @@ std::vector<family_case> families()
 		{"random below 1 is 0", unary(A::s32(1), RANDOM), "0"},
 		{"get time is a number", A().op(GET_TIME).op(TYPE_OF).op(TRACE), "number"},
 		{"return outside a function ends the run", A().push({A::s32(1)}).op(RETURN).push({A::s32(2)}).op(TRACE), ""},
-		{"an unimplemented action takes its operand and leaves undefined",
-		 A().push({A::s32(7), A::str("ab")}).op(MB_LENGTH).op(TRACE).op(TRACE), "undefined|7"},
 		{"delete2 of a variable", A().push({A::str("d"), A::s32(1)}).op(SET_VARIABLE).push({A::str("d")}).op(DELETE2).op(TRACE)
 			 .push({A::str("d")}).op(GET_VARIABLE).op(TRACE),
 		 "true|undefined"},
@@ -353,6 +351,29 @@ TEST(ActionFamilies, NumbersAndBooleansHoldingTheirTextGiveTheSameResults)
 		h.run(c.code);
 		EXPECT_EQ(h.trace_text(), c.expected) << c.name;
 		EXPECT_TRUE(h.errors().empty()) << c.name;
+	}
+}
+
+// The unimplemented actions log their code and leave even their operands; the multi-byte ord does nothing.
+TEST(ActionFamilies, UnimplementedActionsLogAndLeaveTheStackAsItWas)
+{
+	struct todo_case
+	{
+		uint8_t code;
+		const char* logged;
+	};
+	const todo_case cases[] = {{0x08, "todo opcode: 08\n"}, {0x2C, "todo opcode: 2C\n"}, {0x31, "todo opcode: 31\n"},
+	                           {0x35, "todo opcode: 35\n"}, {0x37, "todo opcode: 37\n"}, {0x45, "todo opcode: 45\n"},
+	                           {0x36, nullptr}};
+	for (const todo_case& c : cases)
+	{
+		avm1_harness h;
+		h.run(A().push({A::s32(7), A::s32(2), A::str("ab")}).op(c.code).op(TRACE).op(TRACE).op(TRACE));
+		EXPECT_EQ(h.trace_text(), "ab|2|7") << int(c.code);
+		if (c.logged != nullptr)
+			EXPECT_TRUE(h.logged(c.logged)) << int(c.code);
+		else
+			EXPECT_TRUE(h.errors().empty()) << int(c.code);
 	}
 }
 
