@@ -49,6 +49,7 @@ bool action_buffer::read(stream* in)
 	membuf& bytes = m_shared->m_bytes;
 	for (;;)
 	{
+		// Intended: a block cut short by its tag's end is logged and closed with End, not filled from past the tag.
 		if (in->get_position() >= in->get_tag_end_position())
 		{
 			log_error("error: action block ends without an End action\n");

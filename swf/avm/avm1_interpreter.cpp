@@ -157,6 +157,7 @@ long long avm1_interpreter::executed_actions()
 
 inline bool avm1_interpreter::budget_allows_step()
 {
+	// Intended: a loop without an exit stops with a log line when the budget runs out instead of hanging the player.
 	if (work_meter::pending() >= BYTES_PER_ACTION)
 		charge_work();
 	if (--s_budget_left >= 0)
@@ -1078,7 +1079,7 @@ void avm1_interpreter::action_goto_label()
 
 void avm1_interpreter::action_wait_for_frame2()
 {
-	// Intended: movies are read whole before they play, so every frame counts as loaded: nothing is skipped.
+	// Movies are read whole before they play, so every frame counts as loaded: nothing is skipped.
 	drop(1);
 }
 
@@ -1158,7 +1159,7 @@ void avm1_interpreter::action_jump()
 		return;
 	if (destination < m_start_pc)
 	{
-		// Intended: a jump before the section's start would run bytes that are not this code.
+		// A jump before the section's start would run bytes that are not this code.
 		log_error("branch to offset %d -- this section starts at %d\n", destination, m_start_pc);
 		end_run();
 		return;
@@ -1264,7 +1265,7 @@ void avm1_interpreter::goto_frame_value(const as_value& frame, bool play)
 		const double number = frame.to_number();
 		if (number != number)
 			return;
-		// Intended: the number is passed on as the script wrote it; goto_frame decides how it counts.
+		// The number is passed on as the script wrote it; goto_frame decides how it counts.
 		t->goto_frame(frame.to_int());
 	}
 	else if (frame.is_string())

@@ -55,7 +55,8 @@ public:
 private:
 	enum
 	{
-		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
+		// Intended: a runaway push loop stops here with a log line instead of taking all memory; far above
+		// what any menu script needs.
 		MAX_STACK_SIZE = 1 << 20,
 		ACTION_ADD2 = 0x47,
 		//! A power of two; a loop reads and writes a few members. Actions past it share sites.

@@ -102,7 +102,7 @@ void avm1_interpreter::action_divide()
 	binary_result(as_value(top(1).to_number() / right));
 }
 
-// Intended: Equals, Equals2 and StrictEquals share the value model's one equality; StrictEquals makes no
+// Equals, Equals2 and StrictEquals share the value model's one equality; StrictEquals makes no
 // separate type test, and movies made for this player compare with that rule.
 void avm1_interpreter::action_equals()
 {
@@ -147,7 +147,7 @@ void avm1_interpreter::action_add2()
 	add2_converted();
 }
 
-// Intended: only string values concatenate; objects are added as numbers without being turned into
+// Only string values concatenate; objects are added as numbers without being turned into
 // primitives first, as the value model converts them.
 void avm1_interpreter::add2_converted()
 {
@@ -171,7 +171,7 @@ void avm1_interpreter::action_greater()
 	ordered_converted(true);
 }
 
-// Intended: the left operand alone decides a string comparison, by bytes.
+// The left operand alone decides a string comparison, by bytes.
 void avm1_interpreter::ordered_converted(bool greater)
 {
 	if (top(1).is_string())
@@ -270,7 +270,7 @@ void avm1_interpreter::action_bit_rshift()
 	binary_result(as_value(int32_t(value >> (count >= 32 ? 31 : count))));
 }
 
-// Intended: the value is taken as unsigned with negatives giving 0 (not wrapped), and the result is
+// The value is taken as unsigned with negatives giving 0 (not wrapped), and the result is
 // read back as a signed 32-bit number.
 void avm1_interpreter::action_bit_urshift()
 {
@@ -419,7 +419,7 @@ void avm1_interpreter::action_string_length()
 	top(0) = as_value(copy.to_tu_string().utf8_length());
 }
 
-// Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
+// Positions and counts are bytes, not characters, as the game's texts are single-byte.
 void avm1_interpreter::action_string_extract()
 {
 	int count = top(0).to_int();
@@ -437,7 +437,7 @@ void avm1_interpreter::action_string_extract()
 	top(0) = as_value(part);
 }
 
-// Intended: the first byte read as a signed number, so bytes from 0x80 give negative codes.
+// The first byte read as a signed number, so bytes from 0x80 give negative codes.
 void avm1_interpreter::action_char_to_ascii()
 {
 	const rt_string text = text_at(0);
@@ -620,7 +620,7 @@ void avm1_interpreter::action_define_local2()
 	drop(1);
 }
 
-// Intended: deleting assigns undefined and keeps the member (read-only members keep their value).
+// Deleting assigns undefined and keeps the member (read-only members keep their value).
 void avm1_interpreter::action_delete()
 {
 	const rt_stringi name = rt_stringi(name_at(0));
