@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using fixtures::Avm1Assembler;
 using namespace swf_test;
 
@@ -428,4 +431,55 @@ TEST(ActionFamilies, ABackwardLoopStopsAtTheInstructionBudget)
 	h.run(A().label("spin").jump("spin"));
 	swf::action_buffer::set_instruction_budget(budget);
 	EXPECT_TRUE(h.logged("instruction budget"));
+}
+
+namespace
+{
+//! A clip with the label "intro" that records the frame moves and play states asked of it.
+class recording_clip : public swf::character
+{
+public:
+	explicit recording_clip(swf::player* owner) : swf::character(owner, nullptr, 0) {}
+	void goto_frame(int frame) override { m_log += "frame " + std::to_string(frame) + ";"; }
+	bool goto_labeled_frame(const char* label) override
+	{
+		if (std::string(label) != "intro")
+			return false;
+		m_log += "label intro;";
+		return true;
+	}
+	void set_play_state(play_state state) override { m_log += state == PLAY ? "play;" : "stop;"; }
+	std::string m_log;
+};
+} // namespace
+
+TEST(ActionFamilies, GotoFrame2TakesANumberALabelOrANumberInTextAndDropsTheValue)
+{
+	struct goto_case
+	{
+		const char* name;
+		A::Item frame;
+		bool play;
+		const char* moves;
+	};
+	const goto_case cases[] = {
+		{"number", A::s32(2), true, "frame 2;play;"},
+		{"fraction as int", A::f64(4.9), false, "frame 4;stop;"},
+		{"NaN", A::f64(std::nan("")), true, ""},
+		{"label", A::str("intro"), false, "label intro;stop;"},
+		{"digits that are no label", A::str("3"), true, "frame 3;play;"},
+		{"a number in text keeps its integer part", A::str("7.5"), false, "frame 7;stop;"},
+		{"neither label nor number", A::str("nowhere"), true, ""},
+		{"undefined", A::undef(), true, ""},
+		{"boolean", A::boolean(true), true, ""},
+	};
+	for (const goto_case& c : cases)
+	{
+		avm1_harness h;
+		swf::smart_ptr<recording_clip> clip = new recording_clip(h.m_player.get_ptr());
+		h.m_env.set_target(clip.get_ptr());
+		h.run(A().push({A::str("below"), c.frame}).gotoFrame2(c.play).op(TRACE));
+		EXPECT_EQ(clip->m_log, c.moves) << c.name;
+		EXPECT_EQ(h.trace_text(), "below") << c.name << ": the frame value is dropped";
+	}
 }
