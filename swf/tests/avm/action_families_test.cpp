@@ -483,3 +483,70 @@ TEST(ActionFamilies, GotoFrame2TakesANumberALabelOrANumberInTextAndDropsTheValue
 		EXPECT_EQ(h.trace_text(), "below") << c.name << ": the frame value is dropped";
 	}
 }
+
+TEST(ActionFamilies, ObjectAndCallActionsOnMissingAndPresentMembers)
+{
+	const uint8_t k_cast = 0x2B;
+	// The function literal function (n) { return "r:" + n; }.
+	const A resolver = A().push({A::str("r:"), A::str("n")}).op(GET_VARIABLE).op(ADD2).op(RETURN);
+	struct object_case
+	{
+		const char* name;
+		A code;
+		const char* traced;
+		const char* logged;
+	};
+	const object_case cases[] = {
+		{"get member asks __resolve with the name",
+		 A().push({A::str("__resolve")}).defineFunction("", {"n"}, resolver).push({A::s32(1)}).op(INIT_OBJECT)
+			 .push({A::str("abc")}).op(GET_MEMBER).op(TRACE),
+		 "r:abc", nullptr},
+		{"get member without the member or __resolve",
+		 A().push({A::str("x"), A::s32(1), A::s32(1)}).op(INIT_OBJECT).push({A::str("y")}).op(GET_MEMBER).op(TRACE),
+		 "undefined", nullptr},
+		{"call function of a name that is no function",
+		 A().push({A::s32(0), A::str("nothing")}).op(CALL_FUNCTION).op(TRACE), "undefined",
+		 "error in call_function: 'nothing' is not a function\n"},
+		{"call method of a name the object lacks",
+		 A().push({A::str("below"), A::s32(0), A::s32(0)}).op(INIT_OBJECT).push({A::str("nope")}).op(CALL_METHOD)
+			 .op(TRACE).op(TRACE),
+		 "undefined|below", "error: can't find method nope\n"},
+		{"new of an unknown class removes its arguments",
+		 A().push({A::str("below"), A::s32(1), A::s32(2), A::s32(2), A::str("Nowhere")}).op(NEW_OBJECT).op(TRACE)
+			 .op(TRACE),
+		 "undefined|below", "can't create object with unknown class 'Nowhere'\n"},
+		{"new method of a script function member runs it on the new object",
+		 A().push({A::s32(0), A::str("C")})
+			 .defineFunction("", {}, A().push({A::str("this")}).op(GET_VARIABLE).push({A::str("k"), A::s32(4)}).op(SET_MEMBER))
+			 .push({A::s32(1)}).op(INIT_OBJECT).push({A::str("C")}).op(NEW_METHOD).push({A::str("k")}).op(GET_MEMBER)
+			 .op(TRACE),
+		 "4", nullptr},
+		{"delete of a missing member and delete2 of an undefined name are false",
+		 A().push({A::s32(0)}).op(INIT_OBJECT).push({A::str("q")}).op(DELETE).op(TRACE).push({A::str("nothing")})
+			 .op(DELETE2).op(TRACE),
+		 "false|false", nullptr},
+		{"chr of 0 is the empty string",
+		 A().push({A::str("["), A::s32(0)}).op(CHR).op(ADD2).push({A::str("]")}).op(ADD2).op(TRACE), "[]", nullptr},
+		{"instance of and cast keep only instances of the class",
+		 A().push({A::s32(0), A::str("Object")}).op(NEW_OBJECT).storeRegister(1).op(POP)
+			 .push({A::reg(1), A::str("Object")}).op(GET_VARIABLE).op(INSTANCE_OF).op(TRACE)
+			 .push({A::str("Array")}).op(GET_VARIABLE).push({A::reg(1)}).op(k_cast).op(TRACE)
+			 .push({A::str("Object")}).op(GET_VARIABLE).push({A::reg(1)}).op(k_cast).op(TYPE_OF).op(TRACE),
+		 "true|null|object", nullptr},
+		{"extends gives the subclass a prototype whose proto is the superclass's",
+		 A().defineFunction("Sup", {}, A()).push({A::str("Sup")}).op(GET_VARIABLE).push({A::str("prototype")})
+			 .op(GET_MEMBER).push({A::str("kind"), A::str("sup")}).op(SET_MEMBER).defineFunction("Sub", {}, A())
+			 .push({A::str("Sub")}).op(GET_VARIABLE).push({A::str("Sup")}).op(GET_VARIABLE).op(EXTENDS)
+			 .push({A::str("Sub")}).op(GET_VARIABLE).push({A::str("prototype")}).op(GET_MEMBER).push({A::str("kind")})
+			 .op(GET_MEMBER).op(TRACE),
+		 "sup", nullptr},
+	};
+	for (const object_case& c : cases)
+	{
+		avm1_harness h;
+		h.run(c.code);
+		EXPECT_EQ(h.trace_text(), c.traced) << c.name;
+		EXPECT_TRUE(c.logged == nullptr || h.logged(c.logged)) << c.name;
+		EXPECT_EQ(h.m_env.stack_size(), 0) << c.name;
+	}
+}
