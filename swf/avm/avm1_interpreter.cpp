@@ -1373,6 +1373,7 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		{0x06, thunk<&avm1_interpreter::action_play>, 0},
 		{0x07, thunk<&avm1_interpreter::action_stop>, 0},
 		{0x08, thunk<&avm1_interpreter::not_implemented>, 0},
+		{0x09, thunk<&avm1_interpreter::action_stop_sounds>, 0},
 		{0x0A, thunk<&avm1_interpreter::action_add>, 2},
 		{0x0B, thunk<&avm1_interpreter::action_subtract>, 2},
 		{0x0C, thunk<&avm1_interpreter::action_multiply>, 2},

@@ -613,6 +613,7 @@ private:
 	void action_prev_frame();
 	void action_play();
 	void action_stop();
+	void action_stop_sounds();
 	void action_clone_sprite();
 	void action_remove_sprite();
 	void action_trace();

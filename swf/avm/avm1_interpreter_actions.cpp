@@ -13,6 +13,7 @@
 #include "builtins/global_functions.h"
 #include "display/character.h"
 #include "player/player.h"
+#include "player/sound_handler.h"
 #include "player/standard_member.h"
 
 #include <algorithm>
@@ -806,6 +807,12 @@ void avm1_interpreter::action_stop()
 {
 	if (target() != nullptr)
 		target()->set_play_state(character::STOP);
+}
+
+void avm1_interpreter::action_stop_sounds()
+{
+	if (sound_handler* handler = get_sound_handler())
+		handler->stop_all_sounds();
 }
 
 void avm1_interpreter::action_clone_sprite()
