@@ -2,7 +2,7 @@
 #include "avm1_harness.h"
 #include "avm1_opcodes.h"
 
-#include "player/sound_handler.h"
+#include "../player/movie_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -553,33 +553,14 @@ TEST(ActionFamilies, ObjectAndCallActionsOnMissingAndPresentMembers)
 	}
 }
 
-namespace
-{
-//! A back end that counts the stop-all requests it gets.
-class counting_sounds : public swf::sound_handler
-{
-public:
-	int sound_create(const void*, int, int, int, int, bool) override { return 0; }
-	void sound_append(int, const void*, int) override {}
-	void sound_play(int, int) override {}
-	void sound_stop(int) override {}
-	void sound_release(int) override {}
-	bool sound_ready() override { return true; }
-	void stop_all_sounds() override { ++m_stops; }
-	int m_stops = 0;
-};
-} // namespace
-
 TEST(ActionFamilies, StopSoundsAsksTheInstalledBackEndAndIsHarmlessWithoutOne)
 {
 	const uint8_t k_stop_sounds = 0x09;
 	avm1_harness h;
 	h.run(A().push({A::str("kept")}).op(k_stop_sounds).op(TRACE));
 	EXPECT_EQ(h.trace_text(), "kept");
-	counting_sounds sounds;
-	swf::set_sound_handler(&sounds);
+	movie_test::recording_sound_handler sounds;
 	h.run(A().op(k_stop_sounds));
-	swf::set_sound_handler(nullptr);
-	EXPECT_EQ(sounds.m_stops, 1);
+	EXPECT_EQ(sounds.calls, std::vector<std::string>{"stop all"});
 	EXPECT_TRUE(h.errors().empty());
 }
