@@ -49,6 +49,7 @@ bool action_buffer::read(stream* in)
 	membuf& bytes = m_shared->m_bytes;
 	for (;;)
 	{
+		// Intended: a block cut short by its tag's end is logged and closed with End, not filled from past the tag.
 		if (in->get_position() >= in->get_tag_end_position())
 		{
 			log_error("error: action block ends without an End action\n");
@@ -108,8 +109,9 @@ int action_buffer::find_or_build_pool(int start_pc, int stop_pc) const
 		if (pools[i]->m_position == start_pc)
 			return i;
 	}
-	// Intended: every ConstantPool action becomes the pool in force, as compilers emit one per function
-	// body; earlier pools stay alive because pushed values point into them.
+	// Intended: a ConstantPool at another position becomes the pool in force instead of being ignored, which
+	// pushed the first pool's strings for names of a body compiled with its own pool (compilers emit one per
+	// function body). Earlier pools stay alive because pushed values point into them.
 	constant_pool* pool = new constant_pool();
 	pool->m_position = start_pc;
 	const membuf& bytes = m_shared->m_bytes;

@@ -439,6 +439,18 @@ int get_file_type(const char* path)
 	return 0;
 }
 
+const char* next_slash_or_dot(const char* str)
+{
+	for (const char* c = str; *c != 0; ++c)
+	{
+		if (c[0] == '.' && c[1] == '.')
+			++c; // ".." names the parent: it is a path step, not a separator
+		else if (*c == '/' || *c == '.')
+			return c;
+	}
+	return nullptr;
+}
+
 // ---- Garbage pass
 
 void as_environment::clear_refs(hash<as_object*, bool>* visited, as_object* obj)

@@ -81,8 +81,8 @@ public:
 	int stack_size() const { return m_stack.size(); }
 	//! Shrinks (or fills with undefined) the stack to that many values.
 	void set_stack_size(int size) { m_stack.resize(size); }
-	//! Makes the stack at least that deep by adding undefined values at its bottom.
-	// Intended: code reading below what it pushed reads undefined instead of memory outside the stack.
+	//! Makes the stack at least that deep by adding undefined values at its bottom, so that code reading below
+	//! what it pushed reads undefined instead of memory outside the stack.
 	void ensure_stack_depth(int depth);
 
 	// ---- Registers.
@@ -192,6 +192,8 @@ private:
 rt_string get_full_url(const rt_string& base, const char* url);
 //! 1 for ".swf", 2 for ".jpg", 3 for ".3ds" (case ignored), 0 for anything else or a path under 5 characters.
 int get_file_type(const char* path);
+//! The first '/' or single '.' of a path (a ".." pair is stepped over); null when there is none.
+const char* next_slash_or_dot(const char* str);
 } // namespace swf
 
 #endif

@@ -164,7 +164,7 @@ void as_s_function_call(const fn_call& fn)
 		return;
 	}
 	as_environment env(fn.get_player());
-	// Intended: only the first argument after `this` is passed on; movies made for this player rely on it.
+	// Only the first argument after `this` is passed on; movies made for this player rely on it.
 	int nargs = 0;
 	if (fn.nargs >= 2)
 	{

@@ -538,7 +538,7 @@ double as_value::converted_number() const
 	case STRING:
 	case STRING_PTR:
 	{
-		// Intended: text that is not wholly a number converts to 0, not NaN.
+		// Text that is not wholly a number converts to 0, not NaN.
 		double number = 0.0;
 		return string_to_number(&number, to_string()) ? number : 0.0;
 	}
@@ -642,7 +642,7 @@ bool as_value::operator==(const as_value& other) const
 			get_property(&result);
 			return result == other;
 		}
-		// Intended: values of different kinds are unequal unless a string takes part, so null differs
+		// Values of different kinds are unequal unless a string takes part, so null differs
 		// from undefined and true from 1.
 		if (other.m_type != PROPERTY && m_type != other.m_type)
 			return false;
@@ -650,7 +650,7 @@ bool as_value::operator==(const as_value& other) const
 	return equals_by_own_kind(other);
 }
 
-//! The other value converted to this value's kind. Intended: the null value equals every string, since
+//! The other value converted to this value's kind. The null value equals every string, since
 //! a string's object is null; an object never equals its text; true equals every non-empty string.
 bool as_value::equals_by_own_kind(const as_value& other) const
 {

@@ -157,6 +157,7 @@ long long avm1_interpreter::executed_actions()
 
 inline bool avm1_interpreter::budget_allows_step()
 {
+	// Intended: a loop without an exit stops with a log line when the budget runs out instead of hanging the player.
 	if (work_meter::pending() >= BYTES_PER_ACTION)
 		charge_work();
 	if (--s_budget_left >= 0)
@@ -1078,7 +1079,7 @@ void avm1_interpreter::action_goto_label()
 
 void avm1_interpreter::action_wait_for_frame2()
 {
-	// Intended: movies are read whole before they play, so every frame counts as loaded: nothing is skipped.
+	// Movies are read whole before they play, so every frame counts as loaded: nothing is skipped.
 	drop(1);
 }
 
@@ -1158,7 +1159,7 @@ void avm1_interpreter::action_jump()
 		return;
 	if (destination < m_start_pc)
 	{
-		// Intended: a jump before the section's start would run bytes that are not this code.
+		// A jump before the section's start would run bytes that are not this code.
 		log_error("branch to offset %d -- this section starts at %d\n", destination, m_start_pc);
 		end_run();
 		return;
@@ -1264,7 +1265,7 @@ void avm1_interpreter::goto_frame_value(const as_value& frame, bool play)
 		const double number = frame.to_number();
 		if (number != number)
 			return;
-		// Intended: the number is passed on as the script wrote it; goto_frame decides how it counts.
+		// The number is passed on as the script wrote it; goto_frame decides how it counts.
 		t->goto_frame(frame.to_int());
 	}
 	else if (frame.is_string())
@@ -1371,7 +1372,8 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		{0x05, thunk<&avm1_interpreter::action_prev_frame>, 0},
 		{0x06, thunk<&avm1_interpreter::action_play>, 0},
 		{0x07, thunk<&avm1_interpreter::action_stop>, 0},
-		{0x08, thunk<&avm1_interpreter::action_toggle_quality>, 0},
+		{0x08, thunk<&avm1_interpreter::not_implemented>, 0},
+		{0x09, thunk<&avm1_interpreter::action_stop_sounds>, 0},
 		{0x0A, thunk<&avm1_interpreter::action_add>, 2},
 		{0x0B, thunk<&avm1_interpreter::action_subtract>, 2},
 		{0x0C, thunk<&avm1_interpreter::action_multiply>, 2},
@@ -1400,15 +1402,14 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		{0x29, thunk<&avm1_interpreter::action_string_less>, 2},
 		{0x2A, thunk<&avm1_interpreter::action_throw>, 1},
 		{0x2B, thunk<&avm1_interpreter::action_cast_op>, 2},
-		{0x2C, thunk<&avm1_interpreter::action_implements_op>, 2},
+		{0x2C, thunk<&avm1_interpreter::not_implemented>, 0},
 		{0x30, thunk<&avm1_interpreter::action_random_number>, 1},
-		{0x31, thunk<&avm1_interpreter::action_mb_string_length>, 1},
+		{0x31, thunk<&avm1_interpreter::not_implemented>, 0},
 		{0x32, thunk<&avm1_interpreter::action_char_to_ascii>, 1},
 		{0x33, thunk<&avm1_interpreter::action_ascii_to_char>, 1},
 		{0x34, thunk<&avm1_interpreter::action_get_time>, 0},
-		{0x35, thunk<&avm1_interpreter::action_mb_string_extract>, 3},
-		{0x36, thunk<&avm1_interpreter::action_mb_char_to_ascii>, 1},
-		{0x37, thunk<&avm1_interpreter::action_mb_ascii_to_char>, 1},
+		{0x35, thunk<&avm1_interpreter::not_implemented>, 0},
+		{0x37, thunk<&avm1_interpreter::not_implemented>, 0},
 		{0x3A, thunk<&avm1_interpreter::action_delete>, 2},
 		{0x3B, thunk<&avm1_interpreter::action_delete2>, 1},
 		{0x3C, thunk<&avm1_interpreter::action_define_local>, 2},
@@ -1420,7 +1421,7 @@ const avm1_interpreter::action_entry* avm1_interpreter::opcode_table()
 		{0x42, thunk<&avm1_interpreter::action_init_array>, 1},
 		{0x43, thunk<&avm1_interpreter::action_init_object>, 1},
 		{0x44, thunk<&avm1_interpreter::action_type_of>, 1},
-		{0x45, thunk<&avm1_interpreter::action_target_path>, 1},
+		{0x45, thunk<&avm1_interpreter::not_implemented>, 0},
 		{0x46, thunk<&avm1_interpreter::action_enumerate>, 1},
 		{0x47, thunk<&avm1_interpreter::action_add2>, 2},
 		{0x48, thunk<&avm1_interpreter::action_less2>, 2},

@@ -55,7 +55,8 @@ public:
 private:
 	enum
 	{
-		// Far above what any menu script needs; a runaway push loop stops here instead of taking all memory.
+		// Intended: a runaway push loop stops here with a log line instead of taking all memory; far above
+		// what any menu script needs.
 		MAX_STACK_SIZE = 1 << 20,
 		ACTION_ADD2 = 0x47,
 		//! A power of two; a loop reads and writes a few members. Actions past it share sites.
@@ -612,6 +613,7 @@ private:
 	void action_prev_frame();
 	void action_play();
 	void action_stop();
+	void action_stop_sounds();
 	void action_clone_sprite();
 	void action_remove_sprite();
 	void action_trace();
@@ -636,13 +638,6 @@ private:
 	void action_throw();
 
 	// Not implemented: each logs and consumes its operands.
-	void action_toggle_quality();
-	void action_implements_op();
-	void action_mb_string_length();
-	void action_mb_string_extract();
-	void action_mb_char_to_ascii();
-	void action_mb_ascii_to_char();
-	void action_target_path();
 
 	static const action_entry* opcode_table();
 

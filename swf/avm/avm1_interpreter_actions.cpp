@@ -13,6 +13,7 @@
 #include "builtins/global_functions.h"
 #include "display/character.h"
 #include "player/player.h"
+#include "player/sound_handler.h"
 #include "player/standard_member.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void avm1_interpreter::action_divide()
 	binary_result(as_value(top(1).to_number() / right));
 }
 
-// Intended: Equals, Equals2 and StrictEquals share the value model's one equality; StrictEquals makes no
+// Equals, Equals2 and StrictEquals share the value model's one equality; StrictEquals makes no
 // separate type test, and movies made for this player compare with that rule.
 void avm1_interpreter::action_equals()
 {
@@ -147,7 +148,7 @@ void avm1_interpreter::action_add2()
 	add2_converted();
 }
 
-// Intended: only string values concatenate; objects are added as numbers without being turned into
+// Only string values concatenate; objects are added as numbers without being turned into
 // primitives first, as the value model converts them.
 void avm1_interpreter::add2_converted()
 {
@@ -171,7 +172,7 @@ void avm1_interpreter::action_greater()
 	ordered_converted(true);
 }
 
-// Intended: the left operand alone decides a string comparison, by bytes.
+// The left operand alone decides a string comparison, by bytes.
 void avm1_interpreter::ordered_converted(bool greater)
 {
 	if (top(1).is_string())
@@ -270,7 +271,7 @@ void avm1_interpreter::action_bit_rshift()
 	binary_result(as_value(int32_t(value >> (count >= 32 ? 31 : count))));
 }
 
-// Intended: the value is taken as unsigned with negatives giving 0 (not wrapped), and the result is
+// The value is taken as unsigned with negatives giving 0 (not wrapped), and the result is
 // read back as a signed 32-bit number.
 void avm1_interpreter::action_bit_urshift()
 {
@@ -419,7 +420,7 @@ void avm1_interpreter::action_string_length()
 	top(0) = as_value(copy.to_tu_string().utf8_length());
 }
 
-// Intended: positions and counts are bytes, not characters, as the game's texts are single-byte.
+// Positions and counts are bytes, not characters, as the game's texts are single-byte.
 void avm1_interpreter::action_string_extract()
 {
 	int count = top(0).to_int();
@@ -437,7 +438,7 @@ void avm1_interpreter::action_string_extract()
 	top(0) = as_value(part);
 }
 
-// Intended: the first byte read as a signed number, so bytes from 0x80 give negative codes.
+// The first byte read as a signed number, so bytes from 0x80 give negative codes.
 void avm1_interpreter::action_char_to_ascii()
 {
 	const rt_string text = text_at(0);
@@ -620,7 +621,7 @@ void avm1_interpreter::action_define_local2()
 	drop(1);
 }
 
-// Intended: deleting assigns undefined and keeps the member (read-only members keep their value).
+// Deleting assigns undefined and keeps the member (read-only members keep their value).
 void avm1_interpreter::action_delete()
 {
 	const rt_stringi name = rt_stringi(name_at(0));
@@ -808,6 +809,12 @@ void avm1_interpreter::action_stop()
 		target()->set_play_state(character::STOP);
 }
 
+void avm1_interpreter::action_stop_sounds()
+{
+	if (sound_handler* handler = get_sound_handler())
+		handler->stop_all_sounds();
+}
+
 void avm1_interpreter::action_clone_sprite()
 {
 	character* source = cast_to<character>(top(2).to_object());
@@ -922,6 +929,7 @@ void avm1_interpreter::action_call_method()
 	}
 	else if (name.size() != 0 && name != "undefined")
 	{
+		// Intended: a loop calling a missing method writes one line a frame and a count, not a line per call.
 		static repeated_error s_missing_method("error: can't find method: %d more calls this frame\n");
 		if (s_missing_method.first_this_frame())
 			log_error("error: can't find method %s\n", name.c_str());
@@ -1114,51 +1122,7 @@ void avm1_interpreter::action_throw()
 
 void avm1_interpreter::not_implemented()
 {
+	// The action's operands stay where they are: nothing of it runs.
 	log_error("todo opcode: %02X\n", current_code());
-}
-
-void avm1_interpreter::action_toggle_quality()
-{
-	not_implemented();
-}
-
-// Intended: the actions below are not implemented, but they take their operands and leave undefined
-// for their result, so the code after them finds the stack as it expects.
-void avm1_interpreter::action_implements_op()
-{
-	not_implemented();
-	const int count = stack_count(1, 1, "implements interface");
-	drop(2 + count);
-}
-
-void avm1_interpreter::action_mb_string_length()
-{
-	not_implemented();
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_mb_string_extract()
-{
-	not_implemented();
-	drop(2);
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_mb_char_to_ascii()
-{
-	not_implemented();
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_mb_ascii_to_char()
-{
-	not_implemented();
-	top(0).set_undefined();
-}
-
-void avm1_interpreter::action_target_path()
-{
-	not_implemented();
-	top(0).set_undefined();
 }
 } // namespace swf

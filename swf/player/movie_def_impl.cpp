@@ -204,6 +204,24 @@ font* movie_def_impl::get_font(int id)
 	return find_in(m_fonts, id);
 }
 
+void movie_def_impl::get_owned_fonts(array<font*>* out) const
+{
+	out->resize(0);
+	array<int> ids; // the dictionary id of each font in out
+	for (hash<int, smart_ptr<font> >::const_iterator it = m_fonts.begin(); it != m_fonts.end(); ++it)
+	{
+		font* owned = it->second.get_ptr();
+		if (owned == nullptr || owned->get_owning_movie() != this)
+			continue;
+		// After every font of a smaller or equal id: equal ids keep the dictionary's order.
+		int at = out->size();
+		while (at > 0 && ids[at - 1] > it->first)
+			--at;
+		out->insert(at, owned);
+		ids.insert(at, it->first);
+	}
+}
+
 void movie_def_impl::add_bitmap_character(int id, bitmap_character_def* definition)
 {
 	m_bitmap_characters.add(id, definition);

@@ -79,6 +79,8 @@ public:
 	character_def* get_character_def(int id) override;
 	void add_font(int id, font* definition) override;
 	font* get_font(int id) override;
+	//! The fonts this movie defined itself (imported ones left out), sorted by id.
+	void get_owned_fonts(array<font*>* out) const;
 	void add_bitmap_character(int id, bitmap_character_def* definition) override;
 	bitmap_character_def* get_bitmap_character(int id) override;
 	void add_sound_sample(int id, sound_sample* sample) override;

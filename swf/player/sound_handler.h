@@ -36,6 +36,8 @@ public:
 	virtual void sound_set_volume(int /*sound_id*/, int /*volume*/) {}
 	//! The playing position of the sound, in the back end's unit.
 	virtual int sound_get_position(int /*sound_id*/) { return 0; }
+	//! Stops every sound now playing (the StopSounds action).
+	virtual void stop_all_sounds() {}
 };
 
 //! Installs the back end (null removes it); not owned.

@@ -2,7 +2,12 @@
 #include "avm1_harness.h"
 #include "avm1_opcodes.h"
 
+#include "../player/movie_test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 using fixtures::Avm1Assembler;
 using namespace swf_test;
@@ -155,8 +160,6 @@ std::vector<family_case> families()
 		{"random below 1 is 0", unary(A::s32(1), RANDOM), "0"},
 		{"get time is a number", A().op(GET_TIME).op(TYPE_OF).op(TRACE), "number"},
 		{"return outside a function ends the run", A().push({A::s32(1)}).op(RETURN).push({A::s32(2)}).op(TRACE), ""},
-		{"an unimplemented action takes its operand and leaves undefined",
-		 A().push({A::s32(7), A::str("ab")}).op(MB_LENGTH).op(TRACE).op(TRACE), "undefined|7"},
 		{"delete2 of a variable", A().push({A::str("d"), A::s32(1)}).op(SET_VARIABLE).push({A::str("d")}).op(DELETE2).op(TRACE)
 			 .push({A::str("d")}).op(GET_VARIABLE).op(TRACE),
 		 "true|undefined"},
@@ -356,6 +359,29 @@ TEST(ActionFamilies, NumbersAndBooleansHoldingTheirTextGiveTheSameResults)
 	}
 }
 
+// The unimplemented actions log their code and leave even their operands; the multi-byte ord does nothing.
+TEST(ActionFamilies, UnimplementedActionsLogAndLeaveTheStackAsItWas)
+{
+	struct todo_case
+	{
+		uint8_t code;
+		const char* logged;
+	};
+	const todo_case cases[] = {{0x08, "todo opcode: 08\n"}, {0x2C, "todo opcode: 2C\n"}, {0x31, "todo opcode: 31\n"},
+	                           {0x35, "todo opcode: 35\n"}, {0x37, "todo opcode: 37\n"}, {0x45, "todo opcode: 45\n"},
+	                           {0x36, nullptr}};
+	for (const todo_case& c : cases)
+	{
+		avm1_harness h;
+		h.run(A().push({A::s32(7), A::s32(2), A::str("ab")}).op(c.code).op(TRACE).op(TRACE).op(TRACE));
+		EXPECT_EQ(h.trace_text(), "ab|2|7") << int(c.code);
+		if (c.logged != nullptr)
+			EXPECT_TRUE(h.logged(c.logged)) << int(c.code);
+		else
+			EXPECT_TRUE(h.errors().empty()) << int(c.code);
+	}
+}
+
 TEST(ActionFamilies, CodesThatNameNoActionAreSkippedWithTheirPayload)
 {
 	avm1_harness h;
@@ -407,4 +433,134 @@ TEST(ActionFamilies, ABackwardLoopStopsAtTheInstructionBudget)
 	h.run(A().label("spin").jump("spin"));
 	swf::action_buffer::set_instruction_budget(budget);
 	EXPECT_TRUE(h.logged("instruction budget"));
+}
+
+namespace
+{
+//! A clip with the label "intro" that records the frame moves and play states asked of it.
+class recording_clip : public swf::character
+{
+public:
+	explicit recording_clip(swf::player* owner) : swf::character(owner, nullptr, 0) {}
+	void goto_frame(int frame) override { m_log += "frame " + std::to_string(frame) + ";"; }
+	bool goto_labeled_frame(const char* label) override
+	{
+		if (std::string(label) != "intro")
+			return false;
+		m_log += "label intro;";
+		return true;
+	}
+	void set_play_state(play_state state) override { m_log += state == PLAY ? "play;" : "stop;"; }
+	std::string m_log;
+};
+} // namespace
+
+TEST(ActionFamilies, GotoFrame2TakesANumberALabelOrANumberInTextAndDropsTheValue)
+{
+	struct goto_case
+	{
+		const char* name;
+		A::Item frame;
+		bool play;
+		const char* moves;
+	};
+	const goto_case cases[] = {
+		{"number", A::s32(2), true, "frame 2;play;"},
+		{"fraction as int", A::f64(4.9), false, "frame 4;stop;"},
+		{"NaN", A::f64(std::nan("")), true, ""},
+		{"label", A::str("intro"), false, "label intro;stop;"},
+		{"digits that are no label", A::str("3"), true, "frame 3;play;"},
+		{"a number in text keeps its integer part", A::str("7.5"), false, "frame 7;stop;"},
+		{"neither label nor number", A::str("nowhere"), true, ""},
+		{"undefined", A::undef(), true, ""},
+		{"boolean", A::boolean(true), true, ""},
+	};
+	for (const goto_case& c : cases)
+	{
+		avm1_harness h;
+		swf::smart_ptr<recording_clip> clip = new recording_clip(h.m_player.get_ptr());
+		h.m_env.set_target(clip.get_ptr());
+		h.run(A().push({A::str("below"), c.frame}).gotoFrame2(c.play).op(TRACE));
+		EXPECT_EQ(clip->m_log, c.moves) << c.name;
+		EXPECT_EQ(h.trace_text(), "below") << c.name << ": the frame value is dropped";
+	}
+}
+
+TEST(ActionFamilies, ObjectAndCallActionsOnMissingAndPresentMembers)
+{
+	const uint8_t k_cast = 0x2B;
+	// The function literal function (n) { return "r:" + n; }.
+	const A resolver = A().push({A::str("r:"), A::str("n")}).op(GET_VARIABLE).op(ADD2).op(RETURN);
+	struct object_case
+	{
+		const char* name;
+		A code;
+		const char* traced;
+		const char* logged;
+	};
+	const object_case cases[] = {
+		{"get member asks __resolve with the name",
+		 A().push({A::str("__resolve")}).defineFunction("", {"n"}, resolver).push({A::s32(1)}).op(INIT_OBJECT)
+			 .push({A::str("abc")}).op(GET_MEMBER).op(TRACE),
+		 "r:abc", nullptr},
+		{"get member without the member or __resolve",
+		 A().push({A::str("x"), A::s32(1), A::s32(1)}).op(INIT_OBJECT).push({A::str("y")}).op(GET_MEMBER).op(TRACE),
+		 "undefined", nullptr},
+		{"call function of a name that is no function",
+		 A().push({A::s32(0), A::str("nothing")}).op(CALL_FUNCTION).op(TRACE), "undefined",
+		 "error in call_function: 'nothing' is not a function\n"},
+		{"call method of a name the object lacks",
+		 A().push({A::str("below"), A::s32(0), A::s32(0)}).op(INIT_OBJECT).push({A::str("nope")}).op(CALL_METHOD)
+			 .op(TRACE).op(TRACE),
+		 "undefined|below", "error: can't find method nope\n"},
+		{"new of an unknown class removes its arguments",
+		 A().push({A::str("below"), A::s32(1), A::s32(2), A::s32(2), A::str("Nowhere")}).op(NEW_OBJECT).op(TRACE)
+			 .op(TRACE),
+		 "undefined|below", "can't create object with unknown class 'Nowhere'\n"},
+		{"new method of a script function member runs it on the new object",
+		 A().push({A::s32(0), A::str("C")})
+			 .defineFunction("", {}, A().push({A::str("this")}).op(GET_VARIABLE).push({A::str("k"), A::s32(4)}).op(SET_MEMBER))
+			 .push({A::s32(1)}).op(INIT_OBJECT).push({A::str("C")}).op(NEW_METHOD).push({A::str("k")}).op(GET_MEMBER)
+			 .op(TRACE),
+		 "4", nullptr},
+		{"delete of a missing member and delete2 of an undefined name are false",
+		 A().push({A::s32(0)}).op(INIT_OBJECT).push({A::str("q")}).op(DELETE).op(TRACE).push({A::str("nothing")})
+			 .op(DELETE2).op(TRACE),
+		 "false|false", nullptr},
+		{"chr of 0 is the empty string",
+		 A().push({A::str("["), A::s32(0)}).op(CHR).op(ADD2).push({A::str("]")}).op(ADD2).op(TRACE), "[]", nullptr},
+		{"instance of and cast keep only instances of the class",
+		 A().push({A::s32(0), A::str("Object")}).op(NEW_OBJECT).storeRegister(1).op(POP)
+			 .push({A::reg(1), A::str("Object")}).op(GET_VARIABLE).op(INSTANCE_OF).op(TRACE)
+			 .push({A::str("Array")}).op(GET_VARIABLE).push({A::reg(1)}).op(k_cast).op(TRACE)
+			 .push({A::str("Object")}).op(GET_VARIABLE).push({A::reg(1)}).op(k_cast).op(TYPE_OF).op(TRACE),
+		 "true|null|object", nullptr},
+		{"extends gives the subclass a prototype whose proto is the superclass's",
+		 A().defineFunction("Sup", {}, A()).push({A::str("Sup")}).op(GET_VARIABLE).push({A::str("prototype")})
+			 .op(GET_MEMBER).push({A::str("kind"), A::str("sup")}).op(SET_MEMBER).defineFunction("Sub", {}, A())
+			 .push({A::str("Sub")}).op(GET_VARIABLE).push({A::str("Sup")}).op(GET_VARIABLE).op(EXTENDS)
+			 .push({A::str("Sub")}).op(GET_VARIABLE).push({A::str("prototype")}).op(GET_MEMBER).push({A::str("kind")})
+			 .op(GET_MEMBER).op(TRACE),
+		 "sup", nullptr},
+	};
+	for (const object_case& c : cases)
+	{
+		avm1_harness h;
+		h.run(c.code);
+		EXPECT_EQ(h.trace_text(), c.traced) << c.name;
+		EXPECT_TRUE(c.logged == nullptr || h.logged(c.logged)) << c.name;
+		EXPECT_EQ(h.m_env.stack_size(), 0) << c.name;
+	}
+}
+
+TEST(ActionFamilies, StopSoundsAsksTheInstalledBackEndAndIsHarmlessWithoutOne)
+{
+	const uint8_t k_stop_sounds = 0x09;
+	avm1_harness h;
+	h.run(A().push({A::str("kept")}).op(k_stop_sounds).op(TRACE));
+	EXPECT_EQ(h.trace_text(), "kept");
+	movie_test::recording_sound_handler sounds;
+	h.run(A().op(k_stop_sounds));
+	EXPECT_EQ(sounds.calls, std::vector<std::string>{"stop all"});
+	EXPECT_TRUE(h.errors().empty());
 }

@@ -57,6 +57,11 @@ TEST(HostCalls, CallMethodParsedConvertsItsFormat)
 	EXPECT_STREQ(call_parsed(h, "join", "%f%ls", 1.5, L"w"), "1.5/w");
 	EXPECT_STREQ(call_parsed(h, "join", "%x"), "undefined/undefined");
 	EXPECT_TRUE(h.logged("invalid fmt '%x'"));
+	// Bad directives and stray characters are logged and consume no argument.
+	EXPECT_STREQ(call_parsed(h, "join", "%lq %d", 4), "4/undefined");
+	EXPECT_TRUE(h.logged("call_method_parsed('join','%lq %d') -- invalid fmt '%lq'\n"));
+	EXPECT_STREQ(call_parsed(h, "join", "d\t%s,%s", "y", "z"), "y/z");
+	EXPECT_TRUE(h.logged("call_method_parsed('join','d\t%s,%s') -- invalid char 'd'\n"));
 	EXPECT_EQ(h.m_env.stack_size(), 0);
 }
 

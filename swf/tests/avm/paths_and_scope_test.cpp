@@ -147,6 +147,8 @@ TEST(PathsAndScope, MovieLoadsAreClassifiedByExtensionAndRefusedKindsSaySo)
 		EXPECT_EQ(swf::get_file_type(c.path), c.type) << c.path;
 	EXPECT_STREQ(swf::get_full_url("data/", "menu.swf").c_str(), "data/menu.swf");
 	EXPECT_STREQ(swf::get_full_url("data/", "/abs/menu.swf").c_str(), "/abs/menu.swf");
+	EXPECT_STREQ(swf::get_full_url("data/", "c:menu.swf").c_str(), "c:menu.swf") << "a drive letter";
+	EXPECT_STREQ(swf::get_full_url("data/", "m:").c_str(), "m:");
 
 	avm1_harness h;
 	EXPECT_FALSE(h.m_env.load_file("PIC.JPG", swf::as_value("")));
@@ -154,4 +156,43 @@ TEST(PathsAndScope, MovieLoadsAreClassifiedByExtensionAndRefusedKindsSaySo)
 	h.errors().clear();
 	EXPECT_FALSE(h.m_env.load_file("notes.txt", swf::as_value("")));
 	EXPECT_TRUE(h.errors().empty());
+}
+
+TEST(PathsAndScope, NextSlashOrDotStepsOverParentPairs)
+{
+	struct step_case
+	{
+		const char* path;
+		int at; // -1: none
+	};
+	const step_case cases[] = {{"menu/hud", 4}, {"menu.hud", 4}, {"../hud", 2}, {"..", -1}, {"a..b.c", 4},
+	                           {"...x", 2},     {"plain", -1},   {"", -1}};
+	for (const step_case& c : cases)
+	{
+		const char* found = swf::next_slash_or_dot(c.path);
+		EXPECT_EQ(found == nullptr ? -1 : int(found - c.path), c.at) << c.path;
+	}
+}
+
+TEST(PathsAndScope, RegisterNIsCountedFromTheEndOfTheInnermostBlock)
+{
+	avm1_harness h;
+	const int outer = h.m_env.push_register_block(3);
+	const int middle = h.m_env.push_register_block(2);
+	const int inner = h.m_env.push_register_block(4);
+	ASSERT_EQ(h.m_env.m_local_register.size(), 9);
+	h.m_env.set_register(1, swf::as_value(7));
+	h.m_env.set_register(3, swf::as_value(8));
+	EXPECT_EQ(h.m_env.m_local_register[7].to_int(), 7) << "second to last";
+	EXPECT_EQ(h.m_env.m_local_register[5].to_int(), 8);
+	EXPECT_EQ(h.m_env.get_register(1)->to_int(), 7);
+
+	h.m_env.pop_register_block(4, inner);
+	h.m_env.set_register(1, swf::as_value(9));
+	EXPECT_EQ(h.m_env.m_local_register[3].to_int(), 9) << "the middle block's second to last";
+	EXPECT_EQ(h.m_env.get_register(2), nullptr) << "past the middle block's two registers";
+	h.m_env.pop_register_block(2, middle);
+	EXPECT_TRUE(h.m_env.get_register(0)->is_undefined());
+	h.m_env.pop_register_block(3, outer);
+	EXPECT_EQ(h.m_env.m_local_register.size(), 0);
 }

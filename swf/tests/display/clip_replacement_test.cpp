@@ -1,6 +1,7 @@
 // Replacing a clip: a definition or a loaded movie takes a child's place in its parent, and loadMovie on the
 // root clip makes the movie's new root the player's current root, which clips of the old root survive.
 #include "../player/movie_test_support.h"
+#include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "display/sprite_instance.h"
 #include "fixtures/Avm1Assembler.h"
@@ -242,6 +243,33 @@ TEST_F(ClipReplacement, AChildsClipEventLoadsAMovieInPlaceOfItsParent)
 	EXPECT_EQ(old->get_display_list().size(), 0) << "the kid left with the clip it replaced";
 	m_root->advance(0.1f);
 	EXPECT_EQ((std::vector<std::string>{"kid done", "next"}), traced());
+}
+
+// loadMovie with an empty url unloads: a clip with a parent leaves its parent's list; the parentless root clip
+// stays the root and loses its children instead.
+TEST_F(ClipReplacement, AnEmptyUrlRemovesAChildOrEmptiesAParentlessClip)
+{
+	struct unload_case
+	{
+		const char* target;
+		bool root_clip;
+	} const cases[] = {{"slot", false}, {"", true}};
+	for (const unload_case& c : cases)
+	{
+		SCOPED_TRACE(c.target);
+		start_with_slot();
+		m_root->advance(0.1f);
+		smart_ptr<sprite_instance> old_slot = slot();
+		ASSERT_NE(old_slot, nullptr);
+		swf::as_environment env(m_player.get_ptr());
+		env.set_target(clip());
+		const swf::as_value target = c.root_clip ? swf::as_value(static_cast<swf::as_object*>(clip()))
+		                                         : swf::as_value(c.target);
+		EXPECT_FALSE(env.load_file("", target));
+		EXPECT_EQ(clip()->get_display_list().size(), 0);
+		EXPECT_EQ(m_root->get_root_movie(), clip());
+		EXPECT_EQ(old_slot->m_depth, 0) << "the slot left its parent";
+	}
 }
 
 TEST_F(ClipReplacement, TheRootClipIsNotReplacedByADefinition)

@@ -77,6 +77,30 @@ TEST(ImportExport, FontsHaveTheirOwnDictionaryAndAreExportedBeforeCharacters)
 	EXPECT_TRUE(log.contains("add_font tag appears in sprite tags!\n"));
 }
 
+TEST(ImportExport, OwnedFontsLeaveImportedOnesOutAndAreSortedById)
+{
+	SwfWriter library(8, {0, 2000, 0, 2000}, 12.0, 1);
+	library.tag(48, empty_font(1)).exportAssets({{1, "Face"}}).showFrame().end();
+	SwfWriter main(8, {0, 2000, 0, 2000}, 12.0, 1);
+	main.tag(48, empty_font(40000)).importAssets("lib.swf", {{4, "face"}}).tag(48, empty_font(1234)).tag(48, empty_font(7))
+		.showFrame().end();
+	memory_files files;
+	files.files()["lib.swf"] = library.fws();
+	files.files()["main.swf"] = main.fws();
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	swf::movie_def_impl* main_movie = owner->create_movie("main.swf");
+	ASSERT_NE(main_movie, nullptr);
+	ASSERT_NE(main_movie->get_font(4), nullptr) << "the import arrived";
+
+	swf::array<swf::font*> owned;
+	owned.push_back(main_movie->get_font(4)); // emptied first
+	main_movie->get_owned_fonts(&owned);
+	ASSERT_EQ(owned.size(), 3);
+	EXPECT_EQ(owned[0], main_movie->get_font(7));
+	EXPECT_EQ(owned[1], main_movie->get_font(1234));
+	EXPECT_EQ(owned[2], main_movie->get_font(40000));
+}
+
 TEST(ImportExport, ImportsAnExportedSymbolThroughTheOpener)
 {
 	memory_files files;

@@ -128,6 +128,7 @@ public:
 	}
 	void sound_play(int id, int loops) override { calls.push_back("play " + std::to_string(id) + " " + std::to_string(loops)); }
 	void sound_stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
+	void stop_all_sounds() override { calls.push_back("stop all"); }
 	void sound_release(int id) override { calls.push_back("release " + std::to_string(id)); }
 	bool sound_ready() override { return ready; }
 	int sound_open_url(const char* url) override
