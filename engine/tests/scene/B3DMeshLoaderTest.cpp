@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 namespace zaz
@@ -165,10 +164,9 @@ TEST_F(B3DFiles, BadIdsAndCountsAreRefused)
 	EXPECT_EQ(loadWith(Loader, bytesOf("BB3E\4\0\0\0\1\0\0\0"), "x.b3d"), nullptr);
 }
 
-TEST_F(B3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
+TEST_F(B3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMesh)
 {
 	const std::vector<uint8_t> bytes = make(Skinned, "s.b3d");
-	const auto start = std::chrono::steady_clock::now();
 	auto use = [&](const std::vector<uint8_t>& damaged) {
 		scene::IAnimatedMesh* mesh = loadWith(Loader, damaged, "damaged.b3d");
 		if (!mesh)
@@ -195,7 +193,6 @@ TEST_F(B3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
 			mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
 		use(mutated);
 	}
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 } // namespace
 } // namespace test

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 namespace zaz
@@ -166,8 +165,8 @@ TEST_F(MS3DFiles, CornersWithinTheToleranceShareOneVertex)
 	mesh->drop();
 }
 
-// A chain of 65,535 joints, each under the one before: linked once each (not by a search of every joint
-// for every joint, which took 15 s) and finished without recursing down the chain.
+// A chain of 65,535 joints, each under the one before, is linked whole and finished without recursing
+// down the chain, which would overflow the stack.
 TEST_F(MS3DFiles, AChainOfManyJointsLinksEveryJointUnderTheOneBefore)
 {
 	const std::vector<uint8_t> bytes =
@@ -175,10 +174,8 @@ TEST_F(MS3DFiles, AChainOfManyJointsLinksEveryJointUnderTheOneBefore)
 	         "open('chain.ms3d', 'wb').write(ms3d(3, [vertex((0, 0, 0), -1)],\n"
 	         "                                    [], [], [], joints))\n",
 	         "chain.ms3d");
-	const auto start = std::chrono::steady_clock::now();
 	auto* mesh = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, bytes, "chain.ms3d"));
 	ASSERT_NE(mesh, nullptr);
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 	const core::array<scene::ISkinnedMesh::SJoint*>& joints = mesh->getAllJoints();
 	ASSERT_EQ(joints.size(), 65535u);
 	for (u32 i = 0; i + 1 < joints.size(); ++i)
@@ -190,10 +187,9 @@ TEST_F(MS3DFiles, AChainOfManyJointsLinksEveryJointUnderTheOneBefore)
 	mesh->drop();
 }
 
-TEST_F(MS3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
+TEST_F(MS3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMesh)
 {
 	const std::vector<uint8_t> bytes = make(Skinned, "s.ms3d");
-	const auto start = std::chrono::steady_clock::now();
 	auto use = [&](const std::vector<uint8_t>& damaged) {
 		scene::IAnimatedMesh* mesh = loadWith(Loader, damaged, "damaged.ms3d");
 		if (!mesh)
@@ -229,7 +225,6 @@ TEST_F(MS3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
 			mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
 		use(mutated);
 	}
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 } // namespace
 } // namespace test

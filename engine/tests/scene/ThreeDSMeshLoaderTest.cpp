@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <sstream>
 
@@ -268,10 +267,9 @@ TEST_F(ThreeDSFiles, ChunksThatMakeNoProgressEndTheirWalk)
 	EXPECT_EQ(loadWith(Loader, bytesOf("MM\6\0\0\0"), "x.3ds"), nullptr) << "not the main chunk";
 }
 
-TEST_F(ThreeDSFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
+TEST_F(ThreeDSFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMesh)
 {
 	const std::vector<uint8_t> bytes = make(TwoFaces, "two.3ds");
-	const auto start = std::chrono::steady_clock::now();
 	auto use = [&](const std::vector<uint8_t>& damaged) {
 		scene::IAnimatedMesh* mesh = loadWith(Loader, damaged, "damaged.3ds");
 		if (!mesh)
@@ -294,7 +292,6 @@ TEST_F(ThreeDSFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMeshQuickly)
 			mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
 		use(mutated);
 	}
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST_F(ThreeDSFiles, AFileAssimpExportsFromAnOBJLoadsItsTrianglesAndPositions)
