@@ -1216,6 +1216,7 @@ void avm1_interpreter::action_call()
 	drop(1);
 }
 
+// Intended: a try block is run as one, as skipping the action ran every catch block after its try block.
 void avm1_interpreter::action_try()
 {
 	try_block block;

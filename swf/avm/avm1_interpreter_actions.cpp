@@ -1112,6 +1112,7 @@ void avm1_interpreter::action_extends()
 }
 
 // The run loop hands the value to the innermost try block, here or in a caller.
+// Intended: a thrown value ends the block that throws it, as leaving it on the stack ran on past the error.
 void avm1_interpreter::action_throw()
 {
 	raise(top(0));
