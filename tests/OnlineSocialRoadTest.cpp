@@ -222,7 +222,7 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 
 	// The service received each change once, in the order of the chain, the avatars' pictures one after the
 	// other before it, then the password, and holds them all; the game remembers the new name and the new
-	// password, and its stamp of the accepted terms moved to the new name.
+	// password, and its stamp of the accepted terms is copied to the new name; the old one is cut to a byte.
 	std::vector<std::string> changes;
 	for (const std::string& request : sandbox.requests())
 		for (const char* prefix : {"f|14|", "f|50|", "f|71|", "f|82|", "f|101|i|12|u|1001|d|d20", "f|103|"})
@@ -243,7 +243,7 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	EXPECT_EQ(remembered[31], 1) << "remembered with the password";
 	EXPECT_EQ(remembered.substr(48, 16), std::string("skate9") + std::string(10, '\0'));
 	EXPECT_EQ(fileText(game.path("gcTime_alice2")), "2026-01-01");
-	EXPECT_FALSE(std::filesystem::exists(game.path("gcTime_alice")));
+	EXPECT_EQ(fileText(game.path("gcTime_alice")), "2") << "the old name's stamp is cut to its first byte";
 
 	// The chat: alice's room named on its tab, the welcome line on the pale panel.
 	const std::string chat = game.path("chat.png");
