@@ -4,6 +4,7 @@
 
 #include "DemoContent.h"
 #include "audio/SoundManager.h"
+#include "support/QuietSoundManager.h"
 #include "hud/HudEventRouter.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,8 @@ TEST_F(HudMovie, InitBindsEveryClipAndPreparesTheMovie)
 
 TEST_F(HudMovie, TheMusicPanelIsOfferedOnlyWithTheGamesOwnMusicAndFollowsItsSwitch)
 {
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	testing::internal::CaptureStderr();
-	SoundManager sounds;
-	testing::internal::GetCapturedStderr();
-	Application& game = Application::GetInstance();
-	SoundManager* savedSounds = game.m_soundManager;
-	game.m_soundManager = &sounds;
+	test_support::QuietSoundManager quiet;
+	SoundManager& sounds = quiet.sounds();
 	const int savedFlags = sounds.m_flags;
 	struct Case
 	{
@@ -95,7 +91,6 @@ TEST_F(HudMovie, TheMusicPanelIsOfferedOnlyWithTheGamesOwnMusicAndFollowsItsSwit
 		EXPECT_EQ(h.member("isOS30available"), "0");
 	}
 	sounds.m_flags = savedFlags;
-	game.m_soundManager = savedSounds;
 }
 
 TEST_F(HudMovie, AMovieWithoutOneOfTheClipsIsRefusedWhole)

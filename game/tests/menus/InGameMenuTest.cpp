@@ -12,6 +12,7 @@
 #include "skate/GameProfile.h"
 #include "skate/SkaterConfiguration.h"
 #include "support/NullSoundManager.h"
+#include "support/QuietSoundManager.h"
 #include "support/Python.h"
 
 #include <gtest/gtest.h>
@@ -321,13 +322,8 @@ TEST_F(PauseMenu, StatisticsRowsShowOwnTakenAndAddedStars)
 
 TEST_F(PauseMenu, VolumesReachTheSoundManagerAndAreHeldToTheirRange)
 {
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	testing::internal::CaptureStderr();
-	SoundManager sounds;
-	testing::internal::GetCapturedStderr();
-	Application& game = Application::GetInstance();
-	SoundManager* savedSounds = game.m_soundManager;
-	game.m_soundManager = &sounds;
+	test_support::QuietSoundManager quiet;
+	SoundManager& sounds = quiet.sounds();
 	GameProfile profile;
 	profile.m_SFXVolume = 101;
 	profile.m_musicVolume = 30;
@@ -355,7 +351,6 @@ TEST_F(PauseMenu, VolumesReachTheSoundManagerAndAreHeldToTheirRange)
 	EXPECT_FLOAT_EQ(sounds.m_musicVolume, 0.0f) << "the slider's own commands change nothing";
 	menu->Deinit();
 	menu.reset();
-	game.m_soundManager = savedSounds;
 }
 
 TEST_F(PauseMenu, ALibraryLargerThanTheSaveRecordIsHeldToItsSixteenItems)

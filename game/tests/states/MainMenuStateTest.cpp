@@ -26,6 +26,7 @@
 #include "states/GSMainMenu.h"
 #include "states/StateMachine.h"
 #include "states/WheelCarousel.h"
+#include "support/QuietSoundManager.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
 #include "world/World.h"
@@ -279,18 +280,14 @@ TEST_F(MainMenuState, TheLoadingScreenIsDrawnOverItsBackground)
 
 TEST_F(MainMenuState, TheStoredProfileSetsTheMenusOptionsAndWithoutOneTheMusicPlaysAtFullVolume)
 {
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	testing::internal::CaptureStderr();
-	SoundManager sounds;
-	testing::internal::GetCapturedStderr();
+	test_support::QuietSoundManager quiet;
+	SoundManager& sounds = quiet.sounds();
 	Application& game = Application::GetInstance();
 	const struct
 	{
-		SoundManager* sounds;
 		int invertY;
 		bool dPadLocked, gameMusic;
-	} before{game.m_soundManager, game.m_balanceInvertY, game.m_isDPadLocked, Application::s_gameMusicUsed};
-	game.m_soundManager = &sounds;
+	} before{game.m_balanceInvertY, game.m_isDPadLocked, Application::s_gameMusicUsed};
 
 	struct Case
 	{
@@ -342,7 +339,6 @@ TEST_F(MainMenuState, TheStoredProfileSetsTheMenusOptionsAndWithoutOneTheMusicPl
 		EXPECT_EQ(game.m_genericCharacters[1].m_status, c.genericStatus);
 	}
 	std::remove(app.path("gameprofile.sav").c_str());
-	game.m_soundManager = before.sounds;
 	game.m_balanceInvertY = before.invertY;
 	game.m_isDPadLocked = before.dPadLocked;
 	Application::s_gameMusicUsed = before.gameMusic;
