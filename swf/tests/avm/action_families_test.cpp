@@ -16,11 +16,13 @@ namespace
 {
 typedef Avm1Assembler A;
 
+//! A script, the lines it traces and a line it must log (none when null).
 struct family_case
 {
 	const char* name;
 	Avm1Assembler code;
 	const char* expected;
+	const char* logged = nullptr;
 };
 
 //! Pushes the items, runs the action, traces the result.
@@ -270,14 +272,7 @@ TEST(ActionFamilies, APushDecodedBeforeGivesTheSameItemsAsItsFirstRun)
 {
 	// Each block runs twice from one buffer: the first run decodes its pushes, the second pushes the
 	// decoded items. Items that cannot be copied as bits sit between plain ones.
-	struct push_case
-	{
-		const char* name;
-		Avm1Assembler code;
-		const char* expected;
-		const char* logged;
-	};
-	const push_case cases[] = {
+	const family_case cases[] = {
 		{"a register holding text between plain items",
 		 A().push({A::str("t")}).storeRegister(1).op(POP).push({A::s32(1), A::reg(1), A::boolean(true)}).op(TRACE)
 			 .op(TRACE).op(TRACE),
@@ -302,7 +297,7 @@ TEST(ActionFamilies, APushDecodedBeforeGivesTheSameItemsAsItsFirstRun)
 			 .storeRegister(0).push({A::s32(100)}).op(LESS).branchIfTrue("top").op(TRACE).op(TRACE).op(TRACE),
 		 "99|7|98", nullptr},
 	};
-	for (const push_case& c : cases)
+	for (const family_case& c : cases)
 	{
 		avm1_harness h;
 		const std::vector<uint8_t> bytes = c.code.block();
@@ -491,14 +486,7 @@ TEST(ActionFamilies, ObjectAndCallActionsOnMissingAndPresentMembers)
 	const uint8_t k_cast = 0x2B;
 	// The function literal function (n) { return "r:" + n; }.
 	const A resolver = A().push({A::str("r:"), A::str("n")}).op(GET_VARIABLE).op(ADD2).op(RETURN);
-	struct object_case
-	{
-		const char* name;
-		A code;
-		const char* traced;
-		const char* logged;
-	};
-	const object_case cases[] = {
+	const family_case cases[] = {
 		{"get member asks __resolve with the name",
 		 A().push({A::str("__resolve")}).defineFunction("", {"n"}, resolver).push({A::s32(1)}).op(INIT_OBJECT)
 			 .push({A::str("abc")}).op(GET_MEMBER).op(TRACE),
@@ -543,11 +531,11 @@ TEST(ActionFamilies, ObjectAndCallActionsOnMissingAndPresentMembers)
 			 .op(GET_MEMBER).op(TRACE),
 		 "sup", nullptr},
 	};
-	for (const object_case& c : cases)
+	for (const family_case& c : cases)
 	{
 		avm1_harness h;
 		h.run(c.code);
-		EXPECT_EQ(h.trace_text(), c.traced) << c.name;
+		EXPECT_EQ(h.trace_text(), c.expected) << c.name;
 		EXPECT_TRUE(c.logged == nullptr || h.logged(c.logged)) << c.name;
 		EXPECT_EQ(h.m_env.stack_size(), 0) << c.name;
 	}
