@@ -605,6 +605,7 @@ void CKestraFont::InitLinkPosition(const char* text, int x, int y, int maxWidth,
 {
 	if (!text || !out || !m_sprite)
 		return;
+	// Intended: a link is placed where its bytes are drawn after the wrap, not where the wrapping walk first meets them, which put a link that wraps to the next line at the end of the line before it.
 	Wrap(text, maxWidth);
 	const int lineHeight = m_lineSpacing + m_sprite->GetFrameModuleHeight(0, 0);
 	const auto locate = [&](int byte, int* position) {
