@@ -401,3 +401,30 @@ TEST(SoftwareRasteriser, TurnedRegionsDrawThePictureAsTheOpenGLRendererDoes)
 	canvas.DrawRegion(&picture, 2, 4, 12, 8, 0, 100, 200, 24, 16, 100, 200, 1024, 0);
 	EXPECT_TRUE(canvas.Shows(100 - 16, 200, 8, {"YR", "CG", "MB"}));
 }
+
+TEST(SoftwareRasteriser, ASpanTakesItsFirstTexelAtItsLeftEdgeAndABackwardSpanStartsInsideItsTexel)
+{
+	// An 8 x 1 picture whose texels are palette entries 1 2 3 1 2 3 1 2: red, green, blue repeating.
+	uint8_t texels[8] = {1, 2, 3, 1, 2, 3, 1, 2};
+	kestra::CKestraMutableImage picture(8, 1, 8, 8, texels);
+	picture.SetPalette(kPalette16.data(), 256);
+	const uint16_t colourOf[4] = {0, 0xF800, 0x07E0, 0x001F};
+	kestra::CFMath math;
+	SoftwareCanvas canvas;
+	const struct
+	{
+		int uLeft, uRight;
+		int texels[4];
+	} cases[] = {
+		{0, 8 * 4096, {0, 2, 4, 6}},     // two texels a pixel, from texel 0
+		{8 * 4096, 0, {7, 5, 3, 1}},     // backward from the right edge: the first pixel shows the last texel
+		{4 * 4096, 0, {3, 2, 1, 0}},     // backward, a texel a pixel
+	};
+	for (const auto& c : cases)
+	{
+		kestra::CKestraGraphics::SpanT span{10, 14, c.uLeft, c.uRight, 0, 0};
+		canvas.DrawSpanT(20, &span, &picture, 0, &math);
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(canvas.Pixel(10 + i, 20), colourOf[texels[c.texels[i]]]) << c.uLeft << " to " << c.uRight << ", pixel " << i;
+	}
+}
