@@ -206,7 +206,13 @@ GLTvec3D CKestraGL3DCamera::GetScreenPosition(const GLTvec3D& point) const
 void CKestraGL3DCamera::GetScreenPosition(int count, const GLTvec3D* in, GLTvec3D* out) const
 {
 	for (int i = 0; in && out && i < count; ++i)
-		out[i] = GetScreenPosition(in[i]);
+	{
+		const GLTvec3D projected = GetScreenPosition(in[i]);
+		if (projected.z == 0)
+			out[i].z = 0;
+		else
+			out[i] = projected;
+	}
 }
 
 int CKestraGL3DCamera::ScreenPositionToWorld(const GLTvec3D& screen, GLTvec3D& out) const

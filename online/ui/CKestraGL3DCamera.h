@@ -34,6 +34,8 @@ public:
 
 	CKestraGL3DCamera();
 	virtual ~CKestraGL3DCamera() {}
+	//! A camera that moves by itself would step here; this one is placed by its setters.
+	virtual void Update(int) {}
 
 	//! Near 1.5, far 129.0, field of view 21.0, viewport (0, 0, 480, 320), both matrices the identity.
 	void Init(CKestra* host, bool);
@@ -64,11 +66,15 @@ public:
 
 	//! The point on the screen; a point not in front of the near plane comes back unprojected with z 0.
 	GLTvec3D GetScreenPosition(const GLTvec3D& point) const;
+	//! The same for count points; for a point not in front of the near plane only z (0) is written.
 	void GetScreenPosition(int count, const GLTvec3D* in, GLTvec3D* out) const;
 	//! The world point at the focal distance behind the screen position; 1.
 	int ScreenPositionToWorld(const GLTvec3D& screen, GLTvec3D& out) const;
 	//! The viewing direction (-z of the camera) from the pitch and yaw.
 	void GetDirectionFromRot(GLTvec3D& out) const;
+
+	//! No point is tested against the frustum: false.
+	bool TestVisibility(const GLTvec3D&) const { return false; }
 
 	//! (a / 4096) x b, truncated.
 	static int FX_MUL(int a, int b);

@@ -8,8 +8,9 @@
 namespace kestra
 {
 
-int CKestraGlRenderer::Init(CKestra*, CKestraMutableImage* image)
+int CKestraGlRenderer::Init(CKestra* host, CKestraMutableImage* image)
 {
+	m_host = host;
 	m_image = image;
 	glShadeModel(GL_SMOOTH);
 	glDisable(GL_DEPTH_TEST);

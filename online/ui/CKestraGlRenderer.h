@@ -15,7 +15,7 @@ class CKestraGlRenderer
 public:
 	//! Keeps the target image and sets smooth shading, no depth test, back faces culled, nicest perspective,
 	//! viewport (0, 0, 480, 320), no lighting or blending, the identity projection, and the model-view stack
-	//! down to its bottom entry, however deep it was; 1. The host is not needed.
+	//! down to its bottom entry, however deep it was; 1.
 	int Init(CKestra* host, CKestraMutableImage* image);
 	int InvertAspect(CKestra* host, CKestraMutableImage* image) { return Init(host, image); }
 	void SetCamera(CKestraGL3DCamera* camera) { m_camera = camera; }
@@ -27,9 +27,14 @@ public:
 	void BackFaceCulling(bool on);
 	//! The target image (not owned; null in the online client).
 	CKestraMutableImage* GetImage() const { return m_image; }
+	CKestra* GetHost() const { return m_host; }
+	//! OpenGL ES owns the frame buffer and the platform shows it: nothing to free or swap here.
+	void Free() {}
+	void SwapBuffers() {}
 
 private:
 	CKestraMutableImage* m_image = nullptr;
+	CKestra* m_host = nullptr;
 	CKestraGL3DCamera* m_camera = nullptr;
 };
 

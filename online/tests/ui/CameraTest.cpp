@@ -95,6 +95,16 @@ TEST(Camera, PointsProjectByTheFocalLengthAndComeBackOnTheirRay)
 	EXPECT_NEAR(Fixed(offAxis.y), -f / 10, 0.05) << "above it: screen y grows downward";
 	const GLTvec3D behind = camera.GetScreenPosition({3 * kOne, 0, 20 * kOne});
 	EXPECT_EQ(behind.z, 0);
+	EXPECT_EQ(behind.x, 3 * kOne) << "unprojected: the point in camera space";
+	// The array form projects the point ahead and writes only z over the point behind.
+	const GLTvec3D points[2] = {{2 * kOne, kOne, 0}, {3 * kOne, 0, 20 * kOne}};
+	GLTvec3D projected[2] = {{7, 7, 7}, {7, 7, 7}};
+	camera.GetScreenPosition(2, points, projected);
+	EXPECT_EQ(projected[0].x, offAxis.x);
+	EXPECT_EQ(projected[0].z, offAxis.z);
+	EXPECT_EQ(projected[1].x, 7);
+	EXPECT_EQ(projected[1].y, 7);
+	EXPECT_EQ(projected[1].z, 0);
 
 	GLTvec3D world;
 	EXPECT_EQ(camera.ScreenPositionToWorld(offAxis, world), 1);
