@@ -130,8 +130,10 @@ private:
 	void copyMaterials(IMesh* frameZero);
 	bool isTransparent(video::IVideoDriver* driver, const video::SMaterial& material) const;
 	void poseSkinnedMesh();
-	//! The world transform of buffer i of the drawn mesh.
+	//! Where buffer i is drawn: the identity when rendering from it, else its placed transform.
 	core::matrix4 bufferTransform(IMesh* mesh, u32 i) const;
+	//! The node's absolute transformation, times the buffer's own for skinned meshes.
+	core::matrix4 placedBufferTransform(IMesh* mesh, u32 i) const;
 	void drawBuffers(video::IVideoDriver* driver, IMesh* mesh, bool transparentPass);
 	void drawDebugData(video::IVideoDriver* driver, IMesh* mesh);
 	void drawNormals(video::IVideoDriver* driver, IMesh* mesh);

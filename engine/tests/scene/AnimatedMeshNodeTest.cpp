@@ -411,6 +411,13 @@ TEST_F(AnimatedMeshDrawing, RenderFromIdentityIgnoresThePlacementAndInvisibleNod
 	drawFrame();
 	ASSERT_EQ(Driver->Calls.size(), 1u);
 	EXPECT_TRUE(Driver->Calls[0].world.isIdentity());
+	// The buffer's debug box still marks where the node stands.
+	node->setDebugDataVisible(0x20);
+	drawFrame();
+	ASSERT_EQ(Driver->kinds(), (std::vector<std::string>{"buffer", "box"}));
+	EXPECT_TRUE(Driver->Calls[0].world.isIdentity());
+	EXPECT_TRUE(Driver->Calls[1].world.getTranslation().equals(core::vector3df(1, 0, 2)));
+	node->setDebugDataVisible(0);
 
 	// Hidden, the node draws nothing but its frame still follows the clock.
 	node->setVisible(false);

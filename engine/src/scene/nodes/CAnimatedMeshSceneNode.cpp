@@ -104,7 +104,7 @@ bool CAnimatedMeshSceneNode::setFrameLoop(s32 begin, s32 end)
 	}
 	StartFrame = core::min_(core::max_(begin, 0), last);
 	EndFrame = core::min_(core::max_(end, StartFrame), last);
-	// Played backwards, a range begins at its end frame.
+	// Intended: a range played backwards begins at its end frame; set to its start frame, with the time counted from the end frame, a backwards animation had already run out.
 	setCurrentFrame(f32(FramesPerMs < 0.0f ? EndFrame : StartFrame));
 	return true;
 }
@@ -260,8 +260,11 @@ void CAnimatedMeshSceneNode::poseSkinnedMesh()
 
 core::matrix4 CAnimatedMeshSceneNode::bufferTransform(IMesh* mesh, u32 i) const
 {
-	if (RenderFromIdentity)
-		return core::matrix4();
+	return RenderFromIdentity ? core::matrix4() : placedBufferTransform(mesh, i);
+}
+
+core::matrix4 CAnimatedMeshSceneNode::placedBufferTransform(IMesh* mesh, u32 i) const
+{
 	if (CSkinnedMesh* skinned = asSkinned(Mesh))
 		if (mesh == skinned && i < skinned->getMeshBuffers().size())
 			return AbsoluteTransformation * skinned->getMeshBuffers()[i]->Transformation;
@@ -342,7 +345,7 @@ void CAnimatedMeshSceneNode::drawNormals(video::IVideoDriver* driver, IMesh* mes
 		const IMeshBuffer* buffer = mesh->getMeshBuffer(b);
 		if (!buffer)
 			continue;
-		const core::matrix4 frame = RenderFromIdentity ? AbsoluteTransformation : bufferTransform(mesh, b);
+		const core::matrix4 frame = placedBufferTransform(mesh, b);
 		for (u32 i = 0; i < buffer->getVertexCount(); ++i)
 		{
 			driver->setTransform(video::ETS_WORLD,
@@ -376,7 +379,7 @@ void CAnimatedMeshSceneNode::drawSkeletonOrTags(video::IVideoDriver* driver)
 		return;
 	for (u32 t = 0; t < tags->size(); ++t)
 	{
-		// Node transformations hold the rotation transposed to the quaternion's own matrix: the inverse's.
+		// Intended: the arrow takes the inverse quaternion's matrix, as node transformations hold the rotation transposed to the quaternion's own; the quaternion's matrix turned every tag arrow the other way.
 		core::quaternion inverse = (*tags)[t].rotation;
 		core::matrix4 placement = inverse.makeInverse().getMatrix();
 		placement.setTranslation((*tags)[t].position);
@@ -403,7 +406,7 @@ void CAnimatedMeshSceneNode::drawDebugData(video::IVideoDriver* driver, IMesh* m
 		for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
 			if (IMeshBuffer* buffer = mesh->getMeshBuffer(i))
 			{
-				driver->setTransform(video::ETS_WORLD, bufferTransform(mesh, i));
+				driver->setTransform(video::ETS_WORLD, placedBufferTransform(mesh, i));
 				driver->draw3DBox(buffer->getBoundingBox(), BUFFER_BOX_COLOR);
 			}
 		driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
