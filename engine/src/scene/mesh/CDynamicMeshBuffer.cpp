@@ -13,6 +13,7 @@ namespace
 {
 core::vector2d<f32>& tcoordsOf(IVertexBuffer& vertices, u32 i, u32 set)
 {
+	// Intended: set 1 of two-coordinate records is their second set; answering the first set for it let a second-layer mapping overwrite the first layer's coordinates.
 	video::S3DVertex& vertex = vertices[i];
 	if (set == 1 && vertices.getType() == video::EVT_2TCOORDS)
 		return static_cast<video::S3DVertex2TCoords&>(vertex).TCoords2;
@@ -35,6 +36,7 @@ core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32 set) { return tco
 
 void IDynamicMeshBuffer::append(const void*, u32, const u16*, u32)
 {
+	// Intended: the refusal is logged; dropping the caller's geometry in silence reported nothing of the failure.
 	os::Printer::log("Dynamic mesh buffers are filled through their vertex and index buffers; nothing appended.",
 	                 ELL_WARNING);
 }
@@ -76,7 +78,7 @@ CDynamicMeshBuffer::~CDynamicMeshBuffer()
 
 void CDynamicMeshBuffer::setVertexBuffer(IVertexBuffer* vertexBuffer)
 {
-	// Every operation reads the buffer: there is always one.
+	// Intended: null keeps the current buffer, since every operation reads the buffer and a stored null crashed the next one.
 	if (!vertexBuffer)
 		return;
 	vertexBuffer->grab();
@@ -86,7 +88,7 @@ void CDynamicMeshBuffer::setVertexBuffer(IVertexBuffer* vertexBuffer)
 
 void CDynamicMeshBuffer::setIndexBuffer(IIndexBuffer* indexBuffer)
 {
-	// Every operation reads the buffer: there is always one.
+	// Intended: null keeps the current buffer, since every operation reads the buffer and a stored null crashed the next one.
 	if (!indexBuffer)
 		return;
 	indexBuffer->grab();

@@ -18,6 +18,7 @@ public:
 	u32 size() const override { return Indices.size(); }
 	void push_back(const u32& element) override { Indices.push_back(static_cast<T>(element)); }
 	u32 operator[](u32 index) const override { return Indices[index]; }
+	// Intended: an empty list answers 0 instead of reading before its storage.
 	u32 getLast() override { return Indices.empty() ? 0 : Indices.getLast(); }
 	void setValue(u32 index, u32 value) override { Indices[index] = static_cast<T>(value); }
 	void set_used(u32 usedNow) override { Indices.set_used(usedNow); }
@@ -63,6 +64,7 @@ CIndexBuffer::IIndexList* newList(video::E_INDEX_TYPE indexType, const CIndexBuf
 CIndexBuffer::CIndexBuffer(video::E_INDEX_TYPE indexType)
 {
 	List = newList(indexType, nullptr);
+	// Intended: an unknown width starts a 16-bit list with a warning; without a list every index operation crashed.
 	if (!List)
 	{
 		os::Printer::log("An index buffer holds 16-bit or 32-bit indices; it starts with 16 bits.", ELL_WARNING);
@@ -75,6 +77,7 @@ CIndexBuffer::~CIndexBuffer() { delete List; }
 void CIndexBuffer::setType(video::E_INDEX_TYPE indexType)
 {
 	IIndexList* list = newList(indexType, List);
+	// Intended: an unknown width keeps the current list with a warning; installing no list crashed every index operation.
 	if (!list)
 	{
 		os::Printer::log("An index buffer holds 16-bit or 32-bit indices; its width stays.", ELL_WARNING);

@@ -54,6 +54,7 @@ public:
 	}
 	video::S3DVertex& getLast() override
 	{
+		// Intended: an empty list answers a default record instead of reading before its storage.
 		if (Vertices.empty())
 		{
 			Unset = T();
@@ -108,6 +109,7 @@ CVertexBuffer::IVertexList* newList(video::E_VERTEX_TYPE vertexType, const CVert
 CVertexBuffer::CVertexBuffer(video::E_VERTEX_TYPE vertexType)
 {
 	List = newList(vertexType, nullptr);
+	// Intended: an unknown kind starts a standard list with a warning; without a list every element operation crashed.
 	if (!List)
 	{
 		os::Printer::log("A vertex buffer holds standard, two-coordinate or tangent records; it starts as standard.",
@@ -121,6 +123,7 @@ CVertexBuffer::~CVertexBuffer() { delete List; }
 void CVertexBuffer::setType(video::E_VERTEX_TYPE vertexType)
 {
 	IVertexList* list = newList(vertexType, List);
+	// Intended: an unknown kind keeps the current list with a warning; installing no list crashed every element operation.
 	if (!list)
 	{
 		os::Printer::log("A vertex buffer holds standard, two-coordinate or tangent records; its kind stays.",
