@@ -94,7 +94,7 @@ TEST_F(GeometryNodesOnTheRealDriver, TerrainOfMixedLevelsSeenFromAboveHasNoCrack
 	EXPECT_EQ(background, 0);
 }
 
-TEST_F(GeometryNodesOnTheRealDriver, TerrainTexturedWithItsHeightMapShowsThePictureUnmirrored)
+TEST_F(GeometryNodesOnTheRealDriver, TerrainTexturedWithItsHeightMapShowsThePictureMirroredAlongItsWidth)
 {
 	// Red in the picture's top-left quarter only.
 	const std::string map = image("corner.png", "-size 65x65 xc:black -fill '#FF0000' -draw 'rectangle 4,4 24,24'");
@@ -106,10 +106,11 @@ TEST_F(GeometryNodesOnTheRealDriver, TerrainTexturedWithItsHeightMapShowsThePict
 	cameraLookingDown(core::vector3df(64, 150, 64));
 	drawFrame(video::SColor(255, 0, 0, 255));
 
-	// Picture pixel (14, 14) lies at (28, 0, 28): 36 left of the camera and 36 towards the picture's top.
-	const SSeen red = seenAt(-36, 36, 150);
+	// Picture pixel (14, 14) is row 64 - 14, column 14 and lies at (100, 0, 28): 36 right of the camera and 36
+	// towards the picture's top.
+	const SSeen red = seenAt(36, 36, 150);
 	EXPECT_TRUE(near(pixel(red.x, red.y), 255, 0, 0)) << pixel(red.x, red.y);
-	for (const SSeen& other : {seenAt(36, 36, 150), seenAt(-36, -36, 150), seenAt(36, -36, 150)})
+	for (const SSeen& other : {seenAt(-36, 36, 150), seenAt(-36, -36, 150), seenAt(36, -36, 150)})
 		EXPECT_TRUE(near(pixel(other.x, other.y), 0, 0, 0)) << other.x << ", " << other.y << pixel(other.x, other.y);
 }
 

@@ -54,7 +54,7 @@ protected:
 	SceneFixture Scene;
 };
 
-TEST_F(Terrain, ImagePixelXYIsRowXColumnYWithItsLuminanceAsHeight)
+TEST_F(Terrain, ImagePixelXYIsRowSizeLessOneLessXColumnYWithItsLuminanceAsHeight)
 {
 	const std::string map = image("map.png", "-size 17x17 xc:black -fill white -draw 'point 3,5' "
 	                                         "-fill '#FF0000' -draw 'point 10,2' -fill '#0000FF' -draw 'point 16,0'");
@@ -62,23 +62,24 @@ TEST_F(Terrain, ImagePixelXYIsRowXColumnYWithItsLuminanceAsHeight)
 	    load(map, 5, scene::ETPS_17, core::vector3df(10, 1, -4), core::vector3df(2, 0.5f, 3));
 	ASSERT_NE(terrain, nullptr);
 	EXPECT_EQ(terrain->getSize(), 17);
-	EXPECT_FLOAT_EQ(heightAt(terrain, 3, 5), 255.0f);
-	EXPECT_FLOAT_EQ(heightAt(terrain, 10, 2), 76.5f);
-	EXPECT_FLOAT_EQ(heightAt(terrain, 16, 0), 0.11f * 255);
-	EXPECT_FLOAT_EQ(heightAt(terrain, 5, 3), 0.0f) << "rows and columns are not exchanged";
-	EXPECT_FLOAT_EQ(heightAt(terrain, 13, 5), 0.0f) << "the picture is not mirrored";
+	// The picture is read mirrored along its width: pixel (x, y) is row 16 - x, column y.
+	EXPECT_FLOAT_EQ(heightAt(terrain, 13, 5), 255.0f);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 6, 2), 76.5f);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 0, 0), 0.11f * 255);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 3, 5), 0.0f) << "the picture is mirrored";
+	EXPECT_FLOAT_EQ(heightAt(terrain, 11, 3), 0.0f) << "rows and columns are not exchanged";
 
-	// Render vertices carry scale and position; texture coordinates run with rows and columns.
+	// Render vertices carry scale and position; texture coordinates follow the mirrored picture.
 	const auto* drawn = static_cast<const video::S3DVertex2TCoords*>(terrain->getRenderBuffer()->getVertices());
-	const video::S3DVertex2TCoords& v = drawn[3 * 17 + 5];
-	EXPECT_EQ(v.Pos, core::vector3df(3 * 2 + 10, 255 * 0.5f + 1, 5 * 3 - 4));
-	EXPECT_EQ(v.TCoords, core::vector2df(3 / 16.0f, 5 / 16.0f));
+	const video::S3DVertex2TCoords& v = drawn[13 * 17 + 5];
+	EXPECT_EQ(v.Pos, core::vector3df(13 * 2 + 10, 255 * 0.5f + 1, 5 * 3 - 4));
+	EXPECT_EQ(v.TCoords, core::vector2df(3 / 16.0f, 5 / 16.0f)) << "the white pixel's own place in the picture";
 	EXPECT_EQ(v.TCoords2, v.TCoords);
 
 	// Heights between vertices, and outside the grid.
-	EXPECT_FLOAT_EQ(terrain->getHeight(16, 11), 128.5f);
-	EXPECT_FLOAT_EQ(terrain->getHeight(17, 11), (255 * 0.5f) * 0.5f + 1) << "half way to row 4";
-	EXPECT_FLOAT_EQ(terrain->getHeight(16, 12.5f), (255 * 0.5f) * 0.5f + 1) << "half way to column 6";
+	EXPECT_FLOAT_EQ(terrain->getHeight(36, 11), 128.5f);
+	EXPECT_FLOAT_EQ(terrain->getHeight(37, 11), (255 * 0.5f) * 0.5f + 1) << "half way to row 14";
+	EXPECT_FLOAT_EQ(terrain->getHeight(36, 12.5f), (255 * 0.5f) * 0.5f + 1) << "half way to column 6";
 	EXPECT_FLOAT_EQ(terrain->getHeight(9.9f, 11), -999999.9f);
 	EXPECT_FLOAT_EQ(terrain->getHeight(10 + 15 * 2 + 2.5f, 11), -999999.9f) << "row 16 starts no cell";
 	EXPECT_FLOAT_EQ(terrain->getHeight(20, -4.5f), -999999.9f);
@@ -98,12 +99,13 @@ TEST_F(Terrain, FlatGroundHasUpwardNormalsAndASlopeLeansAwayFromItsRise)
 	for (u32 i = 0; i < 81; ++i)
 		ASSERT_EQ(heightMap(flat)->getNormal(i), core::vector3df(0, 1, 0)) << i;
 
-	// Heights rise by about 255/8 per row, along X: the surface leans towards -X.
+	// The picture brightens eastwards, so, read mirrored, heights fall by about 255/8 per row along X: the
+	// surface leans towards +X.
 	scene::CTerrainSceneNode* slope =
 	    load(image("slope.png", "-size 9x9 -define gradient:direction=east gradient:black-white"), 3, scene::ETPS_9);
 	ASSERT_NE(slope, nullptr);
 	const f32 rise = (heightAt(slope, 5, 4) - heightAt(slope, 3, 4)) / 2;
-	ASSERT_NEAR(rise, 255.0f / 8, 1.0f);
+	ASSERT_NEAR(rise, -255.0f / 8, 1.0f);
 	const core::vector3df n = heightMap(slope)->getNormal(4 * 9 + 4);
 	EXPECT_NEAR(n.X / n.Y, -rise, 0.5f);
 	EXPECT_GT(n.Y, 0.0f);
@@ -402,10 +404,10 @@ TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
 	ASSERT_NE(terrain, nullptr);
 	terrain->scaleTexture(4, 0);
 	const auto* drawn = static_cast<const video::S3DVertex2TCoords*>(terrain->getRenderBuffer()->getVertices());
-	EXPECT_EQ(drawn[2 * 33 + 8].TCoords, core::vector2df(2 * 4 / 32.0f, 8 * 4 / 32.0f));
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords, core::vector2df(1 - 2 * 4 / 32.0f, 8 * 4 / 32.0f));
 	EXPECT_EQ(drawn[2 * 33 + 8].TCoords2, drawn[2 * 33 + 8].TCoords);
 	terrain->scaleTexture(2, 8);
-	EXPECT_EQ(drawn[2 * 33 + 8].TCoords2, core::vector2df(2 * 8 / 32.0f, 8 * 8 / 32.0f));
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords2, core::vector2df(1 - 2 * 8 / 32.0f, 8 * 8 / 32.0f));
 
 	io::CAttributes written;
 	terrain->serializeAttributes(&written);
@@ -420,7 +422,7 @@ TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
 	read.addFloat("TextureScale2", 0);
 	LogCapture log;
 	terrain->deserializeAttributes(&read);
-	EXPECT_EQ(drawn[2 * 33 + 8].TCoords, core::vector2df(2 / 32.0f, 8 / 32.0f));
+	EXPECT_EQ(drawn[2 * 33 + 8].TCoords, core::vector2df(1 - 2 / 32.0f, 8 / 32.0f));
 	for (const std::string& line : log.Lines)
 		EXPECT_EQ(line.find("Generated terrain"), std::string::npos);
 	read.setAttribute("Heightmap", (Folder / "absent.png").c_str());
@@ -436,14 +438,15 @@ TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
 	EXPECT_EQ(copy->getSize(), 33);
 	EXPECT_EQ(copy->getPatchCount(), 4) << "the patch size of the original";
 	EXPECT_EQ(copy->getMaxLOD(), 3);
-	EXPECT_FLOAT_EQ(heightAt(copy, 4, 7), 255.0f);
+	EXPECT_FLOAT_EQ(heightAt(copy, 32 - 4, 7), 255.0f);
 	EXPECT_FALSE(copy->getMaterial(0)->getFlag(video::EMF_LIGHTING));
 }
 
 TEST_F(Terrain, SmoothingAveragesFourNeighboursInPlaceAndKeepsTheBorder)
 {
-	// One white pixel at row 4, column 4; one on the border at row 8, column 1, out of the first one's reach.
-	const std::string map = image("peak.png", "-size 9x9 xc:black -fill white -draw 'point 4,4' -draw 'point 8,1'");
+	// One white pixel at row 4, column 4; one on the border at row 8, column 1 (picture column 0), out of the
+	// first one's reach.
+	const std::string map = image("peak.png", "-size 9x9 xc:black -fill white -draw 'point 4,4' -draw 'point 0,1'");
 	const struct
 	{
 		s32 row, column;

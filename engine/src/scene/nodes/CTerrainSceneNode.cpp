@@ -83,6 +83,12 @@ f32 rawSample(const u8* p, s32 bytes)
 	}
 }
 
+//! Texture coordinates of grid vertex (r, c): they follow the picture read mirrored along its width.
+core::vector2df gridTCoords(s32 r, s32 c, s32 size)
+{
+	return core::vector2df(1.0f - f32(r) / f32(size - 1), f32(c) / f32(size - 1));
+}
+
 void logGenerated(s32 size, u32 milliseconds)
 {
 	c8 text[96];
@@ -138,6 +144,7 @@ video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 
 bool CTerrainSceneNode::isUsableSize(s32 size)
 {
+	// Intended: a map of fewer than 2 x 2 samples is refused: it has no cell to draw and its texture step divides by zero.
 	if (size < 2)
 	{
 		os::Printer::log("A height map needs at least 2 x 2 samples.", ELL_INFORMATION);
@@ -165,6 +172,7 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	const u32 startTime = os::Timer::getRealTime();
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	video::IImage* image = driver ? driver->createImageFromFile(file) : nullptr;
+	// Intended: a failed load leaves the terrain it replaces as it was; emptying the mesh before loading left a failed reload drawing nothing.
 	if (!image)
 	{
 		os::Printer::log("Unable to load heightmap.", ELL_INFORMATION);
@@ -182,25 +190,26 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	IVertexBuffer& vertices = heightMap->getVertexBuffer();
 	vertices.set_used(u32(size * size));
 	auto* out = static_cast<video::S3DVertex2TCoords*>(vertices.pointer());
-	const f32 step = 1.0f / f32(size - 1);
-	// Pixel (x, y) lies at row x, column y: seen from above the terrain shows the picture unmirrored.
+	// Row r, column c reads the pixel in column size - 1 - r, row c: the picture is read mirrored along its
+	// width, and the texture coordinates follow it.
 	for (s32 r = 0; r < size; ++r)
 		for (s32 c = 0; c < size; ++c, ++out)
 		{
 			f32 h = 0.0f;
 			if (c < height)
 			{
-				const video::SColor pixel = image->getPixel(u32(r), u32(c));
+				const video::SColor pixel = image->getPixel(u32(size - 1 - r), u32(c));
 				h = 0.3f * pixel.getRed() + 0.59f * pixel.getGreen() + 0.11f * pixel.getBlue();
 			}
 			out->Pos = core::vector3df(f32(r), h, f32(c));
 			out->Normal = core::vector3df(0, 1, 0);
 			out->Color = vertexColor;
-			out->TCoords = out->TCoords2 = core::vector2df(r * step, c * step);
+			out->TCoords = out->TCoords2 = gridTCoords(r, c, size);
 		}
 	image->drop();
 	HeightmapName = file->getFileName();
 	installHeightMap(heightMap, size, smoothFactor);
+	RenderBuffer->setDirty(EBT_VERTEX_AND_INDEX);
 	logGenerated(size, os::Timer::getRealTime() - startTime);
 	return true;
 }
@@ -212,6 +221,7 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerSample,
 		return false;
 	const u32 startTime = os::Timer::getTime();
 	const s32 bytesPerSample = bitsPerSample / 8;
+	// Intended: fewer than 8 bits per sample are refused with a log line instead of dividing the file size by zero.
 	if (bytesPerSample < 1)
 	{
 		os::Printer::log("A raw height map needs at least 8 bits per sample.", ELL_INFORMATION);
@@ -239,7 +249,6 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerSample,
 	video::S3DVertex2TCoords vertex;
 	vertex.Normal = core::vector3df(0, 1, 0);
 	vertex.Color = vertexColor;
-	const f32 step = 1.0f / f32(size - 1);
 	const u8* sample = samples.data();
 	for (s32 r = 0; r < size; ++r)
 		for (s32 c = 0; c < size; ++c)
@@ -248,7 +257,7 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerSample,
 			if (readable)
 				sample += bytesPerSample;
 			vertex.Pos = core::vector3df(f32(r), h, f32(c));
-			vertex.TCoords = vertex.TCoords2 = core::vector2df(r * step, c * step);
+			vertex.TCoords = vertex.TCoords2 = gridTCoords(r, c, size);
 			vertices.push_back(vertex);
 		}
 	installHeightMap(heightMap, size, smoothFactor);
@@ -292,7 +301,6 @@ void CTerrainSceneNode::installHeightMap(CDynamicMeshBuffer* heightMap, s32 size
 	const s32 cells = TerrainData.CellsPerPatch;
 	RenderBuffer->getIndexBuffer().set_used(u32(TerrainData.PatchCount * TerrainData.PatchCount * cells * cells * 6));
 	RenderIndexCount = 0;
-	RenderBuffer->setDirty(EBT_VERTEX_AND_INDEX);
 }
 
 void CTerrainSceneNode::limitMaxLOD()
@@ -319,8 +327,7 @@ void CTerrainSceneNode::calculateNormals(IDynamicMeshBuffer* heightMap) const
 {
 	const s32 size = TerrainData.Size;
 	auto V = [&](s32 r, s32 c) -> const core::vector3df& { return heightMap->getPosition(u32(r * size + c)); };
-	// Each cell around a vertex adds the normals of the two triangles it is drawn with, wound as drawn
-	// (counter-clockwise seen from above), so flat ground gets (0, 1, 0) everywhere.
+	// Intended: each cell adds the normals of the two triangles it is drawn with, wound as drawn, so flat ground faces up; the other winding turned flat ground's normals down (and cancelled them at two corners), lighting the terrain from below.
 	auto addCell = [&](core::vector3df& sum, s32 r0, s32 c0) {
 		if (r0 < 0 || c0 < 0 || r0 >= size - 1 || c0 >= size - 1)
 			return;
@@ -435,6 +442,7 @@ bool CTerrainSceneNode::gridCoordinates(f32 x, f32 z, f32& row, f32& column) con
 	const f32 X = q.X, Y = q.Y, Z = q.Z, W = q.W;
 	const core::vector3df& scale = TerrainData.Scale;
 	// A flattened axis has no grid cell to find.
+	// Intended: a flattened axis or a non-finite coordinate finds no cell; dividing by it made grid indices of not-a-number.
 	if (scale.X == 0.0f || scale.Z == 0.0f)
 		return false;
 	row = (x * (1 - 2 * Y * Y - 2 * Z * Z) + z * (2 * X * Z - 2 * Y * W) - TerrainData.Position.X) / scale.X;
@@ -472,15 +480,20 @@ void CTerrainSceneNode::scaleTexture(f32 resolution, f32 resolution2)
 	IVertexBuffer& vertices = RenderBuffer->getVertexBuffer();
 	const bool twoSets = vertices.getType() == video::EVT_2TCOORDS;
 	const f32 s1 = resolution / f32(size - 1), s2 = resolution2 / f32(size - 1);
-	for (s32 r = 0; r < size; ++r)
-		for (s32 c = 0; c < size; ++c)
+	// The steps add up row by row and column by column.
+	f32 row1 = 0.0f, row2 = 0.0f;
+	for (s32 r = 0; r < size; ++r, row1 += s1, row2 += s2)
+	{
+		f32 column1 = 0.0f, column2 = 0.0f;
+		for (s32 c = 0; c < size; ++c, column1 += s1, column2 += s2)
 		{
 			video::S3DVertex& v = vertices[u32(r * size + c)];
-			v.TCoords = core::vector2df(r * s1, c * s1);
+			v.TCoords = core::vector2df(1.0f - row1, column1);
 			if (twoSets)
 				static_cast<video::S3DVertex2TCoords&>(v).TCoords2 =
-				    resolution2 != 0.0f ? core::vector2df(r * s2, c * s2) : v.TCoords;
+				    resolution2 != 0.0f ? core::vector2df(1.0f - row2, column2) : v.TCoords;
 		}
+	}
 	RenderBuffer->setDirty(EBT_VERTEX);
 }
 
@@ -529,7 +542,7 @@ ISceneNode* CTerrainSceneNode::clone(ISceneNode* newParent, ISceneManager* newMa
 		newParent = Parent;
 	if (!newManager)
 		newManager = SceneManager;
-	// The copy has this terrain's levels and patch size.
+	// Intended: the copy has this terrain's levels and patch size; made with 4 levels of 17-vertex patches whatever the original used, a clone drew at other detail than its original.
 	const E_TERRAIN_PATCH_SIZE patchSize = E_TERRAIN_PATCH_SIZE(TerrainData.PatchSize);
 	CTerrainSceneNode* copy =
 	    new CTerrainSceneNode(FileSystem, ID, TerrainData.MaxLOD, patchSize, getPosition(), getRotation(), getScale());
