@@ -23,6 +23,7 @@ CSkinnedMesh* skinnedOf(IAnimatedMesh* mesh)
 //! Node matrices hold the rotation transposed to the quaternion's own matrix form, and each row scaled.
 core::quaternion rotationOfNodeMatrix(const core::matrix4& m)
 {
+	// Intended: the rotation is read with the scale divided out and the transposition undone; read as Euler angles of the matrix or as the quaternion's own form, scaled bones started their transitions from a wrong turn and missing tags turned the other way.
 	core::matrix4 unit(m);
 	for (u32 row = 0; row < 3; ++row)
 	{
@@ -121,7 +122,7 @@ void CAnimatedMeshSceneNode::updateBoneSubtrees()
 
 void CAnimatedMeshSceneNode::setTransitionTime(f32 seconds)
 {
-	// Only a positive time starts blending; a negative one would wrap to an endless transition.
+	// Intended: only a positive time starts blending; a negative one wrapped to an endless transition.
 	if (!(seconds > 0.0f))
 		return;
 	checkJoints();
@@ -180,7 +181,7 @@ void CAnimatedMeshSceneNode::animateJoints(bool calculateAbsolutePositions)
 
 void CAnimatedMeshSceneNode::updateAbsolutePosition(bool updateChildren)
 {
-	// The children are updated after the tags, so that MD3 nodes hung on this one read this frame's tags.
+	// Intended: the children are updated after the tags, so that MD3 nodes hung on this one read this frame's tags rather than the last frame's.
 	IAnimatedMeshSceneNode::updateAbsolutePosition(false);
 	if (Mesh && Mesh->getMeshType() == EAMT_MD3)
 		composeMD3Tags();
