@@ -50,7 +50,7 @@ void CTerrainSceneNode::calculateDistanceThresholds()
 
 bool CTerrainSceneNode::overrideLODDistance(s32 lod, f64 distance)
 {
-	// Before a load the table may be short: it is filled first, so every level has an entry.
+	// Intended: before a load the table may be short; it is filled first, so an override never writes past its end.
 	if (TerrainData.LODThresholds.size() < u32(TerrainData.MaxLOD))
 		calculateDistanceThresholds();
 	LODDistancesOverridden = true;
