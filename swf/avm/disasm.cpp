@@ -486,6 +486,7 @@ bool log_operand(arg_format_avm2 format, const abc_def* block, const unsigned ch
 			log_msg("\t\tvalue: invalid index %i\n", value);
 		break;
 	case ARG_UNSIGNED_POOL:
+		// Intended: the unsigned value is printed alone; "%ui" printed a stray "i" after every one.
 		if (block->get_uinteger(value, &uinteger))
 			log_msg("\t\tvalue: %u\n", uinteger);
 		else
@@ -593,8 +594,7 @@ void log_disasm_avm2(const membuf& code, const abc_def* block)
 			++offset;
 			continue;
 		}
-		// Intended: the instruction's name goes to the log with its operand lines, so that the listing
-		// reads as one text wherever the log goes.
+		// Intended: the instruction's name goes to the log with its operand lines; written to standard output, the names and their operands came apart wherever the log went.
 		log_msg(":\t%s\n", row->m_name);
 		if (row->m_formats.empty())
 		{
