@@ -2,12 +2,13 @@
 #include "builtins/as_color_transform.h"
 
 #include "avm/fn_call.h"
+#include "base/hash.h"
 
 namespace swf
 {
 namespace
 {
-//! A member name and the cell it reads and writes ([channel][0] multiplier, [channel][1] offset).
+//! A member's name and the cell it reads and writes ([channel][0] multiplier, [channel][1] offset).
 struct cell_member
 {
 	const char* m_name;
@@ -15,20 +16,17 @@ struct cell_member
 	int m_column;
 };
 
-// In the constructor's argument order.
+// In the constructor's argument order; member ids 1 to 8 are their positions plus one.
 const cell_member k_cells[] = {
 	{"redMultiplier", 0, 0}, {"greenMultiplier", 1, 0}, {"blueMultiplier", 2, 0}, {"alphaMultiplier", 3, 0},
 	{"redOffset", 0, 1},     {"greenOffset", 1, 1},     {"blueOffset", 2, 1},     {"alphaOffset", 3, 1},
 };
 const int k_cell_count = int(sizeof k_cells / sizeof k_cells[0]);
-const char k_rgb_name[] = "rgb";
 
-const cell_member* find_cell(const rt_stringi& name)
+//! The cell of a member id, or null for "rgb" and names not in the table.
+const cell_member* cell_of(as_color_transform_member id)
 {
-	for (const cell_member& cell : k_cells)
-		if (name == rt_stringi(cell.m_name))
-			return &cell;
-	return nullptr;
+	return id >= COLOR_TRANSFORM_RED_MULTIPLIER && id <= COLOR_TRANSFORM_ALPHA_OFFSET ? &k_cells[id - 1] : nullptr;
 }
 
 //! A constant opaque colour: no multipliers, the colour's channels as offsets.
@@ -43,14 +41,30 @@ void set_constant_colour(cxform* cx, int32_t rgb)
 }
 } // namespace
 
+as_color_transform_member get_color_transform_member(const rt_stringi& name)
+{
+	// Built on the first look-up, freed at exit.
+	static const hash<rt_stringi, int, stringi_hash_functor> members = [] {
+		hash<rt_stringi, int, stringi_hash_functor> table;
+		for (int i = 0; i < k_cell_count; ++i)
+			table.add(k_cells[i].m_name, i + 1);
+		table.add("rgb", COLOR_TRANSFORM_RGB);
+		return table;
+	}();
+	int id = COLOR_TRANSFORM_INVALID;
+	members.get(name, &id);
+	return as_color_transform_member(id);
+}
+
 bool as_color_transform::get_member(const rt_stringi& name, as_value* out)
 {
-	if (const cell_member* cell = find_cell(name))
+	const as_color_transform_member id = get_color_transform_member(name);
+	if (const cell_member* cell = cell_of(id))
 	{
 		*out = as_value(double(m_cxform.m_[cell->m_channel][cell->m_column]));
 		return true;
 	}
-	if (name == rt_stringi(k_rgb_name))
+	if (id == COLOR_TRANSFORM_RGB)
 	{
 		out->set_undefined();
 		return true;
@@ -60,12 +74,13 @@ bool as_color_transform::get_member(const rt_stringi& name, as_value* out)
 
 bool as_color_transform::set_member(const rt_stringi& name, const as_value& value)
 {
-	if (const cell_member* cell = find_cell(name))
+	const as_color_transform_member id = get_color_transform_member(name);
+	if (const cell_member* cell = cell_of(id))
 	{
 		m_cxform.m_[cell->m_channel][cell->m_column] = value.to_float();
 		return true;
 	}
-	if (name == rt_stringi(k_rgb_name))
+	if (id == COLOR_TRANSFORM_RGB)
 	{
 		set_constant_colour(&m_cxform, value.to_int());
 		return true;

@@ -9,6 +9,24 @@ namespace swf
 {
 struct fn_call;
 
+//! The ColorTransform members by id; a name outside the table gives the invalid id.
+enum as_color_transform_member
+{
+	COLOR_TRANSFORM_RED_MULTIPLIER = 1,
+	COLOR_TRANSFORM_GREEN_MULTIPLIER,
+	COLOR_TRANSFORM_BLUE_MULTIPLIER,
+	COLOR_TRANSFORM_ALPHA_MULTIPLIER,
+	COLOR_TRANSFORM_RED_OFFSET,
+	COLOR_TRANSFORM_GREEN_OFFSET,
+	COLOR_TRANSFORM_BLUE_OFFSET,
+	COLOR_TRANSFORM_ALPHA_OFFSET,
+	COLOR_TRANSFORM_RGB,
+	COLOR_TRANSFORM_INVALID
+};
+
+//! The member id of a name (case ignored).
+as_color_transform_member get_color_transform_member(const rt_stringi& name);
+
 class as_color_transform : public as_object
 {
 public:

@@ -2,26 +2,29 @@
 #include "builtins/as_transform.h"
 
 #include "avm/fn_call.h"
+#include "base/hash.h"
 #include "builtins/as_color_transform.h"
 #include "display/character.h"
 #include "player/player.h"
 
 namespace swf
 {
-namespace
+as_transform_member get_transform_member(const rt_stringi& name)
 {
-const char k_color_transform_name[] = "colorTransform";
-//! Members that exist but carry nothing: reads give undefined, writes are taken and ignored.
-const char* const k_empty_members[] = {"concatenatedColorTransform", "matrix", "concatenatedMatrix", "pixelBounds"};
-
-bool is_empty_member(const rt_stringi& name)
-{
-	for (const char* member : k_empty_members)
-		if (name == rt_stringi(member))
-			return true;
-	return false;
+	// Built on the first look-up, freed at exit.
+	static const hash<rt_stringi, int, stringi_hash_functor> members = [] {
+		hash<rt_stringi, int, stringi_hash_functor> table;
+		table.add("colorTransform", TRANSFORM_COLOR_TRANSFORM);
+		table.add("concatenatedColorTransform", TRANSFORM_CONCATENATED_COLOR_TRANSFORM);
+		table.add("matrix", TRANSFORM_MATRIX);
+		table.add("concatenatedMatrix", TRANSFORM_CONCATENATED_MATRIX);
+		table.add("pixelBounds", TRANSFORM_PIXEL_BOUNDS);
+		return table;
+	}();
+	int id = TRANSFORM_INVALID;
+	members.get(name, &id);
+	return as_transform_member(id);
 }
-} // namespace
 
 as_transform::as_transform(player* owner, character* target)
 	: as_value_holder(owner), m_color_transform(static_cast<as_object*>(nullptr)), m_target(static_cast<as_object*>(target))
@@ -30,25 +33,26 @@ as_transform::as_transform(player* owner, character* target)
 
 bool as_transform::get_member(const rt_stringi& name, as_value* out)
 {
-	if (name == rt_stringi(k_color_transform_name))
+	switch (get_transform_member(name))
 	{
+	case TRANSFORM_COLOR_TRANSFORM:
 		*out = m_color_transform;
 		return true;
-	}
-	if (is_empty_member(name))
-	{
+	case TRANSFORM_INVALID:
+		return as_object::get_member(name, out);
+	default: // found, but carrying nothing
 		out->set_undefined();
 		return true;
 	}
-	return as_object::get_member(name, out);
 }
 
 bool as_transform::set_member(const rt_stringi& name, const as_value& value)
 {
-	if (is_empty_member(name))
-		return true;
-	if (!(name == rt_stringi(k_color_transform_name)))
+	const as_transform_member id = get_transform_member(name);
+	if (id == TRANSFORM_INVALID)
 		return as_object::set_member(name, value);
+	if (id != TRANSFORM_COLOR_TRANSFORM)
+		return true; // taken and ignored
 	as_color_transform* given = cast_to<as_color_transform>(value.to_object());
 	m_color_transform.set_as_object(given);
 	character* target = cast_to<character>(m_target.to_object());

@@ -10,6 +10,20 @@ namespace swf
 class character;
 struct fn_call;
 
+//! The Transform members by id; a name outside the table gives the invalid id.
+enum as_transform_member
+{
+	TRANSFORM_COLOR_TRANSFORM = 1,
+	TRANSFORM_CONCATENATED_COLOR_TRANSFORM,
+	TRANSFORM_MATRIX,
+	TRANSFORM_CONCATENATED_MATRIX,
+	TRANSFORM_PIXEL_BOUNDS,
+	TRANSFORM_INVALID
+};
+
+//! The member id of a name (case ignored).
+as_transform_member get_transform_member(const rt_stringi& name);
+
 class as_transform : public as_value_holder<as_transform>
 {
 public:
