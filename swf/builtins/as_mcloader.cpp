@@ -72,8 +72,7 @@ void as_mcloader::advance(float /*delta_seconds*/)
 			r->get_advance_listener().remove(this);
 		return;
 	}
-	// The listeners run between the steps: a loadClip they call queues behind this pass's loads instead
-	// of growing the queue under the walk.
+	// Intended: a loadClip that a listener calls queues behind this pass's loads; growing the queue under the walk moved the records the walk was reading.
 	const array<loadable_movie> walked = m_queue;
 	m_queue.resize(0);
 	array<loadable_movie> kept;
@@ -98,7 +97,7 @@ bool as_mcloader::advance_load(loadable_movie* load)
 			load->m_clip = target->replace_me(load->m_def.get_ptr());
 		load->m_target = nullptr;
 	}
-	// Every event names the clip made from the movie (null until it is made, or when its target died).
+	// Intended: every event, onLoadInit included, names the clip made from the movie (null only when its target died); the list built before the clip was made gave onLoadInit's listeners null.
 	array<as_value> args;
 	args.push_back(clip_value(load->m_clip.get_ptr()));
 	if (making_clip)
