@@ -70,9 +70,8 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 	if (m_owning_movie != nullptr && m_owning_movie->get_create_font_shapes() != 0)
 		return;
 	const int64_t tag_end = in->get_tag_end_position();
-	// Outlines follow one another. An offset back into bytes already read would read them again, so that
-	// a small tag of many glyphs naming one costly outline could take any time and memory: a glyph
-	// naming the previous glyph's outline shares it, any other such glyph has none.
+	// Outlines follow one another. A glyph naming the previous glyph's outline shares it.
+	// Intended: any other glyph naming bytes already read gets no outline, as a small tag of many glyphs naming one costly outline took any time and memory.
 	int64_t read_end = table_base;
 	for (int i = 0; i < offsets.size(); ++i)
 	{
