@@ -67,6 +67,7 @@ glyph_provider::glyph_provider(int atlas_width, int atlas_height, bool load_in_m
 	: m_load_in_memory(load_in_memory)
 {
 	const FT_Error error = FT_Init_FreeType(&m_lib);
+	// Intended: without FreeType the provider serves no device fonts and texts fall back to their embedded outlines; ending the process took the whole game down for want of fonts.
 	if (error != 0)
 	{
 		log_error("can't init FreeType!  error = %d\n", int(error));
@@ -111,8 +112,7 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 	rt_string path;
 	if (!get_fontfile(name.c_str(), path, bold, italic))
 	{
-		// Reported once in the process, however many providers ask and however often (a text asks at every glyph
-		// of every frame, and a language change clears the providers' fonts).
+		// Intended: reported once in the process, as a text asks at every glyph of every frame and a language change clears the providers' fonts, which flooded the log.
 		rt_string report = "font name:";
 		report += name;
 		if (first_report(report.c_str()))
@@ -134,7 +134,7 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 		report += path;
 		if (first_report(report.c_str()))
 			log_error("some error opening font '%s'\n", path.c_str());
-		// Remembered whichever way the file is read: a text asks for its face at every glyph of every frame.
+		// Intended: remembered and reported once whichever way the file is read; retried, a text asking at every glyph of every frame flooded the log.
 		m_face_entities.add(key, nullptr);
 		return nullptr;
 	}
