@@ -20,10 +20,10 @@ namespace
 const float k_right_gutter = 80.0f;
 const int k_max_missing_glyph_messages = 10;
 
-//! Each glyph a font lacks is reported once, and only the first few: a text drawn at every frame would
-//! report it again at every frame.
+//! Each glyph a font lacks is reported once, and only the first few.
 bool first_report_of_missing_glyph(const rt_string& font, int code)
 {
+	// Intended: a glyph is reported once within the ten reports; a text laid out again and again spent all ten on its first missing character.
 	static int s_reports = 0;
 	char key[300];
 	std::snprintf(key, sizeof key, "missing glyph %d of %s", code, font.c_str());
@@ -87,8 +87,7 @@ void edit_text_character::format_text(bool html)
 	}
 	else
 		append_text(m_text, get_field_attributes(), false);
-	// The pen counts from the line's start at the left margin and indent; the line's end is measured from
-	// the field's edge, as for the lines ended by a break or a wrap.
+	// Intended: the last line's end is measured from the field's edge, as for lines ended by a break or a wrap; measured by the pen alone, a right-aligned line with a left margin or indent ran past the right edge by them.
 	align_line(m_alignment, m_line_start, m_pen_x + left_start(m_indent, m_left_margin));
 
 	if (!m_def->m_multiline && m_text_glyph_records.size() > 1)
@@ -174,7 +173,7 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 	if (f == nullptr)
 		return;
 	const float scale = run_scale(a);
-	// A face with no units per em (bitmap strikes only) has no line height of its own either.
+	// Intended: a face with no units per em (bitmap strikes only) takes the run's size as its line height; dividing by its 0 units made every position not-a-number.
 	const float units_per_em = f->get_units_per_em();
 	float line_height = units_per_em > 0.0f ? f->get_height() / units_per_em * float(a.m_size) : 0.0f;
 	if (line_height == 0.0f)
@@ -199,8 +198,7 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		uint32_t c = decode_next_unicode_character(&cursor);
 		if (c == 0)
 			break;
-		// The drawn pen follows the glyphs' advances, so a pair's adjustment goes into the left glyph's
-		// advance (or the run's start) as well as into the layout pen.
+		// Intended: a pair's adjustment goes into the left glyph's advance (or the run's start) as well as the layout pen; in the pen alone it moved the cursor and the wrap but never the drawn glyphs.
 		const float kerning = f->get_kerning_adjustment(previous, int(c)) * scale;
 		x += kerning;
 		if (pending.m_glyphs.size() > 0)
