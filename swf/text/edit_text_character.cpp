@@ -11,7 +11,6 @@
 #include "builtins/as_textformat.h"
 #include "display/point.h"
 #include "display/render_handler.h"
-#include "menu/filter_engine.h"
 #include "player/player.h"
 #include "player/root.h"
 #include "player/standard_member.h"
@@ -603,13 +602,9 @@ void edit_text_character::display()
 		                         b.m_y_max, b.m_x_min, b.m_y_max, b.m_x_min, b.m_y_min};
 		render::draw_line_strip(outline, 5);
 	}
-	// Intended: with a filter engine present the field still emulates its filters, except while the engine renders their owner, so filtered text never loses its glow.
-	// Filters come with the snapshot while the clip that owns them is rendered into the filter cache; it is
-	// drawn from the cache afterwards, so the field draws them only when drawn live.
+	// Intended: with a filter engine present the field still draws its filters, as the engine's snapshots leave them out and filtered text lost its glow.
 	bool plain_suppressed = false;
-	const filter_engine* cache = filter_engine::s_instance;
-	if (cache == nullptr || !cache->is_rendering(find_filter_owner()))
-		display_filtered_copies(&plain_suppressed);
+	display_filtered_copies(&plain_suppressed);
 	if (!plain_suppressed)
 		display_glyph_records(matrix::identity, this, m_text_glyph_records, m_def->get_movie(), nullptr, 0, 0, 0);
 	if (m_has_focus)
