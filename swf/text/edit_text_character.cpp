@@ -87,6 +87,12 @@ rt_string text_with_bytes_replaced(const rt_string& text, int at, int remove, co
 	out.invalidate_hashi();
 	return out;
 }
+
+//! A filter colour, kept blue first, as the red, green, blue and alpha the glyphs are drawn in.
+rgba drawn_colour(const rgba& blue_first)
+{
+	return rgba(blue_first.m_b, blue_first.m_g, blue_first.m_r, blue_first.m_a);
+}
 } // namespace
 
 edit_text_character::edit_text_character(player* owner, character* parent, edit_text_character_def* def, int id)
@@ -548,7 +554,7 @@ void edit_text_character::display_filtered_copies(bool* plain_suppressed)
 		{
 		case filter::GLOW:
 		{
-			rgba color = f.glow_color;
+			rgba color = drawn_colour(f.glow_color);
 			const int alpha = int(f.strength * 0.1f * float(color.m_a));
 			color.m_a = uint8_t(alpha > 254 ? 255 : alpha);
 			if (color.m_a == 0)
@@ -564,7 +570,8 @@ void edit_text_character::display_filtered_copies(bool* plain_suppressed)
 			const double dx = (-std::trunc(double(f.blur_x)) + std::cos(double(f.angle)) * f.distance) * 20.0;
 			const double dy = (-std::trunc(double(f.blur_y)) + std::sin(double(f.angle)) * f.distance) * 20.0;
 			local.concatenate_translation(float(dx), float(dy));
-			display_glyph_records(local, this, m_text_glyph_records, m_def->get_movie(), &f.drop_shadow_color, 0,
+			const rgba color = drawn_colour(f.drop_shadow_color);
+			display_glyph_records(local, this, m_text_glyph_records, m_def->get_movie(), &color, 0,
 			                      uint8_t(int(f.blur_x)), uint8_t(int(f.blur_y)));
 			break;
 		}

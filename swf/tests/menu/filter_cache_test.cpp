@@ -26,13 +26,13 @@ using menu_test::square_shape;
 
 namespace
 {
-//! A glow's FILTERLIST record: one glow of the colour, blurred by `blur` pixels both ways, strength 1.
-std::vector<uint8_t> glow_list(uint8_t r, uint8_t g, uint8_t b, int blur)
+//! A glow's FILTERLIST record: one glow of the colour, blurred by `blur` pixels both ways.
+std::vector<uint8_t> glow_list(uint8_t r, uint8_t g, uint8_t b, int blur, uint8_t strength = 1)
 {
 	fixtures::ByteWriter w;
 	w.u8(1).u8(2).u8(r).u8(g).u8(b).u8(255);
 	w.s32le(blur * 65536).s32le(blur * 65536);
-	w.u8(0).u8(1).u8(0xA1);
+	w.u8(0).u8(strength).u8(0xA1);
 	return w.data();
 }
 
@@ -195,7 +195,10 @@ TEST_F(FilterCache, AFieldDrawsItsClipsGlowLiveAndIntoTheSnapshot)
 	movie.tag(48, menu_test::named_font(2, "Arial"));
 	movie.longTag(37, menu_test::device_text_field(40, 2));
 	movie.defineSprite(22, 1, panel);
-	movie.placeObject2(glowing(22, 1, "panel", 2000, 2000), 70).showFrame().end();
+	// A strong orange glow: red and blue told apart.
+	fixtures::SwfPlace orange = placed(22, 1, "panel", 2000, 2000);
+	orange.filterList = glow_list(255, 128, 0, 4, 10);
+	movie.placeObject2(orange, 70).showFrame().end();
 	load(Other, write_movie("labelled.swf", movie.fws()));
 	swf::glyph_texture_cache* glyphs = RudezeRA::s_default_context->get_glyph_provider()->get_texture_cache();
 	ASSERT_NE(glyphs, nullptr);
@@ -210,6 +213,17 @@ TEST_F(FilterCache, AFieldDrawsItsClipsGlowLiveAndIntoTheSnapshot)
 		// The field draws the panel's glow itself: four glyphs more, with the glow's margin, also into the
 		// snapshot, which leaves the panel's filters out.
 		EXPECT_EQ(glyphs->get_used_count(), 8) << (cached ? "into the snapshot" : "live");
+		// Around the black "start" at (100, 100): the glow's orange, never its red and blue swapped.
+		int orange = 0, blue = 0;
+		for (int y = 90; y < 130; ++y)
+			for (int x = 90; x < 170; ++x)
+			{
+				const zaz::test::Pixel p = at_window(x, y);
+				orange += p.R > 128 && p.B < 64 ? 1 : 0;
+				blue += p.B > 128 && p.R < 64 ? 1 : 0;
+			}
+		EXPECT_GT(orange, 20) << (cached ? "into the snapshot" : "live");
+		EXPECT_EQ(blue, 0) << (cached ? "into the snapshot" : "live");
 	}
 }
 
