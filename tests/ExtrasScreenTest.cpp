@@ -121,8 +121,8 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{170, 182, {255, 255, 255}, "the shadowed card"},
 		{192, 196, BACKGROUND, "below and right of the shadowed card: no shadow"},
 		{290, 182, {255, 255, 255}, "the blurred card's middle"},
-		{272, 182, {255, 255, 255}, "the blurred card's left edge, sharp"},
-		{267, 182, BACKGROUND, "left of the blurred card: no blur"},
+		{270, 182, {255, 255, 255}, "the blurred card's first column, sharp"},
+		{269, 182, BACKGROUND, "the column left of the blurred card: no blur"},
 	};
 	for (const auto& p : points)
 		expectColour(shot, p.x, p.y, p.colour, p.what);
