@@ -242,7 +242,7 @@ void filter_engine::reallocate_regions()
 		if (info->region != nullptr)
 			continue;
 		log_error("filter texture cache allocation failed\n");
-		// Drawn as it is until it changes: asking again every frame would reset the atlas every frame.
+		// Intended: a clip the full atlas cannot hold is drawn live until it changes, as asking again every frame reset the atlas, retook every snapshot and logged the failure every frame.
 		info->dirty = false;
 		info->signature = display_signature(info->character_ref.get_ptr());
 	}
