@@ -248,6 +248,7 @@ void filter_engine::reallocate_regions()
 	}
 }
 
+// Intended: the entry of a clip that is gone is dropped, as kept it was rendered after an atlas reset through a pointer to a destroyed clip.
 void filter_engine::drop_dead_entries()
 {
 	array<character*> dead;
