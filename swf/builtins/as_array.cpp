@@ -195,8 +195,7 @@ void as_array::erase(const rt_stringi& name)
 
 const rt_string& as_array::join()
 {
-	// An array that holds itself, or a chain of arrays deeper than the C stack can follow, joins as empty
-	// text where it recurs.
+	// Intended: an array that holds itself, or a chain of arrays deeper than the C stack can follow, joins as empty text where it recurs, as its join recursed until the stack overflowed.
 	static const rt_string s_empty;
 	static int s_join_depth = 0;
 	if (m_joining || s_join_depth >= k_max_join_depth)
@@ -216,6 +215,7 @@ const rt_string& as_array::join()
 		as_value element;
 		as_object::get_member(names[i], &element);
 		const rt_string& text = element.to_tu_string();
+		// Intended: a join longer than a string may be is cut with an error, as a join of long elements grew without bound.
 		if (int64_t(m_joined.size()) + text.size() + 1 > as_value::MAX_STRING_BYTES)
 		{
 			log_error("error: the join of an array is longer than %d bytes; cut after %d elements\n",

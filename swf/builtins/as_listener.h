@@ -30,7 +30,7 @@ public:
 	void add(as_object* object) { m_listeners.add(object); }
 	void remove(as_object* object) { m_listeners.remove(object); }
 	int size() const { return m_listeners.size(); }
-	//! Intended: broadcasting calls no listener; movies made for this player call them themselves.
+	//! Broadcasting calls no listener; movies made for this player call them themselves.
 	void broadcast(const fn_call& /*fn*/) {}
 
 private:

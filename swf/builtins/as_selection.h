@@ -25,7 +25,7 @@ public:
 as_object* selection_init(player* owner);
 
 //! setFocus(target): the display object the path or object names receives onSetFocus; true when one did.
-//! Intended: no record of the focus is kept, so no onKillFocus goes to an earlier target.
+//! No record of the focus is kept, so no onKillFocus goes to an earlier target.
 void as_selection_setfocus(const fn_call& fn);
 } // namespace swf
 

@@ -23,7 +23,7 @@ public:
 	as_timer(const as_value& func, double interval_ms, const fn_call& fn);
 
 	bool is(int class_id) const override { return class_id == AS_TIMER || as_object::is(class_id); }
-	//! Intended: a timer never calls its function; movies made for this player poll instead.
+	//! A timer never calls its function; movies made for this player poll instead.
 	void advance(float /*delta_seconds*/) override {}
 	//! Takes the timer off its root's advance list; harmless when it is not on it.
 	void clear();

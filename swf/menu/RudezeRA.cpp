@@ -146,6 +146,7 @@ void RudezeRA::DestroyContext(swf::player_context* context)
 
 void RudezeRA::Finalize()
 {
+	// Intended: handles still holding a movie let it go before the renderer goes, as one destroyed later freed its textures through a deleted renderer.
 	// Handles still holding a movie of the layer let it go first: its glyph textures and bitmaps belong to
 	// the renderer and the driver that go away now, and a handle destroyed later would free them after those.
 	if (s_default_context != nullptr)

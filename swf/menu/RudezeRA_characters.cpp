@@ -62,8 +62,7 @@ std::vector<std::string> splitPath(const char* path)
 }
 
 //! The dotted path of ch's named ancestors and itself; false when it holds more names or bytes than an
-//! index entry keeps.
-// Intended: such a character is left out of the index rather than indexed under a cut path.
+//! index entry keeps: such a character is left out of the index rather than indexed under a cut path.
 bool dottedPath(swf::character* ch, char* out, int size, int maxNames)
 {
 	std::vector<const char*> names;

@@ -1,6 +1,6 @@
 // The filter engine: pixel arithmetic on byte rasters (copy, clear, the separable Gaussian blur that the
 // glyph atlas uses to soften glyphs with a blur margin, the drop-shadow stamp, source-over compositing), and
-// the snapshot cache that draws filtered clips with their filters from a texture atlas.
+// the snapshot cache that draws filtered clips from a texture atlas.
 #ifndef SWF_MENU_FILTER_ENGINE_H
 #define SWF_MENU_FILTER_ENGINE_H
 
@@ -15,7 +15,6 @@
 namespace swf
 {
 class character;
-struct effect;
 struct filter;
 class root;
 
@@ -23,7 +22,7 @@ class root;
 struct filter_cache_infos
 {
 	weak_ptr<character> character_ref; // an entry whose clip is gone is dropped
-	rect bound; // the clip's own bound (its matrix left out) with room for its filters, twips
+	rect bound; // the clip's own bound (its matrix left out), twips
 	texture_cache::region* region = nullptr; // null when none could be found
 	uint64_t signature = 0; // of everything the snapshot shows
 	bool dirty = true;
@@ -31,11 +30,11 @@ struct filter_cache_infos
 
 //! The snapshot cache exists between create_filter_engine and close_filter_engine, made after a renderer is
 //! installed. Once a frame, before the movie is displayed (RudezeRA::PreRender), run renders each visible clip
-//! that has filters alone into the renderer's off-screen buffer, reads it back, applies the clip's drop
-//! shadows, blurs and glows to the pixels and keeps them in a 256 x 256 atlas; the clip's display then
-//! draws that picture as one quad (display_cached). A snapshot is taken again when anything it shows has
-//! changed. Clips too large for the atlas, or drawn with a renderer that has no off-screen buffer, are
-//! drawn as they are, without their filters.
+//! that has filters alone into the renderer's off-screen buffer, reads it back and keeps the picture in a
+//! 256 x 256 atlas; the clip's display then draws that picture as one quad (display_cached). The snapshot is
+//! the clip as drawn: the filters' arithmetic is not applied to it. A snapshot is taken again when anything
+//! it shows has changed. Clips too large for the atlas, or drawn with a renderer that has no off-screen
+//! buffer, are drawn live.
 class filter_engine : public texture_cache
 {
 public:
@@ -80,16 +79,8 @@ public:
 	//! Reads width x height pixels from the renderer into m_buffer as blue, green, red, alpha, rows as
 	//! OpenGL gives them, undoing the blending over transparent black.
 	void read_frame_buffer(int x, int y, int width, int height);
-	//! True while ch's own snapshot is being taken: what ch's filters add comes with the snapshot then.
-	bool is_rendering(const character* ch) const { return ch != nullptr && ch == m_current; }
 	const unsigned char* buffer() const { return m_buffer.data(); }
 	int get_cached_count() const { return m_cache.size(); }
-	//! Applies the filters of the list to a four-byte picture, in list order; the picture leaves room for
-	//! them around what it shows.
-	static void apply_filters(const raster& picture, const effect& e);
-	//! The room, in pixels, that the filters need on each side of what they filter.
-	static void filter_margin(const effect& e, int* x, int* y);
-
 	//! Applies the filter from src to dst; on return dst describes the raster that holds the result.
 	static void apply(params& p);
 	//! One horizontal (blur_x) or vertical (blur_y) pass from src into dst.

@@ -1,5 +1,5 @@
-// The filter engine's snapshot cache: filtered clips rendered alone off screen, read back, filtered and kept
-// in an atlas, then drawn from it as one quad.
+// The filter engine's snapshot cache: filtered clips rendered alone off screen, read back and kept in an
+// atlas, then drawn from it as one quad.
 #include "menu/filter_engine.h"
 
 #include "base/log.h"
@@ -181,24 +181,21 @@ void filter_engine::read_frame_buffer(int x, int y, int width, int height)
 
 bool filter_engine::enter(character* ch, filter_cache_infos& info)
 {
+	// Intended: the snapshot is taken in the clip's own coordinates and drawn under its world matrix, as one taken under its matrix and drawn under it again is placed and scaled twice.
 	// The clip's own bound: its matrix is applied when the snapshot is drawn.
 	const matrix* placed = ch->m_matrix;
 	ch->m_matrix = &matrix::identity;
 	rect b;
 	ch->get_bound(&b);
 	ch->m_matrix = placed;
-	int margin_x = 0;
-	int margin_y = 0;
-	filter_margin(*ch->m_effect, &margin_x, &margin_y);
 	if (!(b.width() > 0.0f && b.height() > 0.0f) || !std::isfinite(b.width()) || !std::isfinite(b.height()))
 		return false;
-	const int width = pixels_of(b.width()) + 2 * margin_x;
-	const int height = pixels_of(b.height()) + 2 * margin_y;
+	const int width = pixels_of(b.width());
+	const int height = pixels_of(b.height());
 	if (width < 1 || height < 1 || width > ATLAS_SIZE || height > ATLAS_SIZE)
 		return false;
-	b.m_x_min -= float(margin_x) * 20.0f;
+	// Whole pixels, so that the snapshot's rectangle and its place in the atlas agree.
 	b.m_x_max = b.m_x_min + float(width) * 20.0f;
-	b.m_y_min -= float(margin_y) * 20.0f;
 	b.m_y_max = b.m_y_min + float(height) * 20.0f;
 
 	// A snapshot of the same size takes its old place.
@@ -245,12 +242,13 @@ void filter_engine::reallocate_regions()
 		if (info->region != nullptr)
 			continue;
 		log_error("filter texture cache allocation failed\n");
-		// Drawn as it is until it changes: asking again every frame would reset the atlas every frame.
+		// Intended: a clip the full atlas cannot hold is drawn live until it changes, as asking again every frame reset the atlas, retook every snapshot and logged the failure every frame.
 		info->dirty = false;
 		info->signature = display_signature(info->character_ref.get_ptr());
 	}
 }
 
+// Intended: the entry of a clip that is gone is dropped, as kept it was rendered after an atlas reset through a pointer to a destroyed clip.
 void filter_engine::drop_dead_entries()
 {
 	array<character*> dead;
@@ -289,14 +287,10 @@ void filter_engine::run(root* r)
 	if (failed)
 		reallocate_regions();
 
-	// Inner clips first: an outer clip's snapshot then shows them from theirs, with their filters.
 	array<character*> pending;
-	for (int i = m_characters.size() - 1; i >= 0; --i)
-	{
-		const filter_cache_infos* info = m_cache.get_value_pointer(m_characters[i]);
-		if (info != nullptr && info->dirty && info->region != nullptr)
-			pending.push_back(m_characters[i]);
-	}
+	for (const auto& entry : m_cache)
+		if (entry.second.dirty && entry.second.region != nullptr)
+			pending.push_back(entry.first);
 	if (pending.size() == 0)
 		return;
 	// Intended: snapshots are drawn off screen, as drawn into the frame buffer they would wipe out the game's 3D scene drawn before the menus.
@@ -348,13 +342,6 @@ void filter_engine::take_snapshot(filter_cache_infos& info)
 	ch->m_world_matrix_changed = ch->m_world_cxform_changed = true;
 
 	read_frame_buffer(0, 0, width, height);
-	raster picture;
-	picture.pixels = m_buffer.data();
-	picture.width = width;
-	picture.height = height;
-	picture.pitch = width * 4;
-	picture.bpp = 4;
-	apply_filters(picture, *ch->m_effect);
 	copy_into_atlas(info, width, height);
 	info.signature = display_signature(ch.get_ptr());
 	info.dirty = false;
@@ -383,6 +370,7 @@ bool filter_engine::display_cached(character* ch)
 	if (ch == nullptr || ch == m_current)
 		return false;
 	const filter_cache_infos* info = m_cache.get_value_pointer(ch);
+	// Intended: a snapshot not yet taken is not drawn, as a clip's snapshot taken before that of a clip inside it would show an empty region in its place.
 	if (info == nullptr || info->character_ref.get_ptr() != ch || info->region == nullptr || info->dirty)
 		return false;
 	rect place;

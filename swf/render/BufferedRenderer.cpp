@@ -52,10 +52,8 @@ void BufferedRenderer::growTo(int vertex_count)
 
 void BufferedRenderer::setBufferCapacity(int mode, int vertex_count)
 {
-	flush();
 	m_mode = mode;
-	// Intended: the requested capacity is capped at what 16-bit indices reach; a larger request would only waste memory.
-	growTo(std::min(vertex_count, max_batch_vertices));
+	growTo(vertex_count);
 }
 
 void BufferedRenderer::beginFrame()
@@ -95,9 +93,9 @@ void BufferedRenderer::queuePiece(const zaz::video::S3DVertexComponentArrays& ar
 	const int pending = m_vertex_count - m_batch_start;
 	if (type != m_type || pending + n + join_room > max_batch_vertices || m_vertex_count + n + join_room >= m_capacity)
 		flush();
-	growTo(m_vertex_count + n + join_room + 1);
+	growTo(m_vertex_count + n + join_room);
 	m_type = type;
-	const bool joined = type == EPT_TRIANGLE_STRIP && m_vertex_count > m_batch_start;
+	const bool joined = type == EPT_TRIANGLE_STRIP && m_vertex_count > 0;
 	if (joined)
 		appendVertex(arrays, first);
 	for (int i = 0; i < n; ++i)
@@ -130,6 +128,7 @@ void BufferedRenderer::flush()
 {
 	const int count = m_vertex_count - m_batch_start;
 	const int primitives = primitive_count(m_type, count);
+	// Intended: a batch without a whole primitive is not drawn, as its primitive count, taken from the vertices since the batch start, could be 0 or negative.
 	if (m_driver != nullptr && primitives > 0)
 	{
 		// Glyph atlases written since the last draw are committed before anything samples them.

@@ -45,7 +45,7 @@ public:
 	void setDriver(zaz::video::IVideoDriver* driver) { m_driver = driver; }
 	void setContext(player_context* context) { m_context = context; }
 	void setWireFrame(bool on) { m_wire_frame = on; }
-	//! Draws what is pending first, so nothing queued is lost; the arrays only grow, up to one batch.
+	//! Stores the mode; the arrays grow to vertex_count when they are smaller, keeping what is queued.
 	void setBufferCapacity(int mode, int vertex_count);
 
 	//! Clears m's face culling (joined strips reverse their winding) and draws the pending batch when m

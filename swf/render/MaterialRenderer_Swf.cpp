@@ -66,12 +66,9 @@ void MaterialRenderer_Swf::onUnsetMaterial()
 	if (hasMultiTexture())
 	{
 		setUnit(1);
+		// In modulate mode the combiner values left by the premultiplying stage are not read.
 		setEnv(GL_TEXTURE_ENV_MODE, GL_MODULATE);
-		setEnv(GL_OPERAND0_RGB, GL_SRC_COLOR);
 		setEnv(GL_OPERAND2_RGB, GL_SRC_COLOR);
-		setEnv(GL_SRC0_RGB, GL_TEXTURE);
-		setEnv(GL_COMBINE_ALPHA, GL_MODULATE);
-		setEnv(GL_SRC0_ALPHA, GL_TEXTURE);
 		setUnit(0);
 	}
 	setEnv(GL_TEXTURE_ENV_MODE, GL_MODULATE);

@@ -11,7 +11,6 @@
 #include "builtins/as_textformat.h"
 #include "display/point.h"
 #include "display/render_handler.h"
-#include "menu/filter_engine.h"
 #include "player/player.h"
 #include "player/root.h"
 #include "player/standard_member.h"
@@ -87,6 +86,12 @@ rt_string text_with_bytes_replaced(const rt_string& text, int at, int remove, co
 	std::memcpy(buffer + at + insert_length, text.c_str() + at + remove, size_t(text.size() - at - remove));
 	out.invalidate_hashi();
 	return out;
+}
+
+//! A filter colour, kept blue first, as the red, green, blue and alpha the glyphs are drawn in.
+rgba drawn_colour(const rgba& blue_first)
+{
+	return rgba(blue_first.m_b, blue_first.m_g, blue_first.m_r, blue_first.m_a);
 }
 } // namespace
 
@@ -549,7 +554,7 @@ void edit_text_character::display_filtered_copies(bool* plain_suppressed)
 		{
 		case filter::GLOW:
 		{
-			rgba color = f.glow_color;
+			rgba color = drawn_colour(f.glow_color);
 			const int alpha = int(f.strength * 0.1f * float(color.m_a));
 			color.m_a = uint8_t(alpha > 254 ? 255 : alpha);
 			if (color.m_a == 0)
@@ -565,7 +570,8 @@ void edit_text_character::display_filtered_copies(bool* plain_suppressed)
 			const double dx = (-std::trunc(double(f.blur_x)) + std::cos(double(f.angle)) * f.distance) * 20.0;
 			const double dy = (-std::trunc(double(f.blur_y)) + std::sin(double(f.angle)) * f.distance) * 20.0;
 			local.concatenate_translation(float(dx), float(dy));
-			display_glyph_records(local, this, m_text_glyph_records, m_def->get_movie(), &f.drop_shadow_color, 0,
+			const rgba color = drawn_colour(f.drop_shadow_color);
+			display_glyph_records(local, this, m_text_glyph_records, m_def->get_movie(), &color, 0,
 			                      uint8_t(int(f.blur_x)), uint8_t(int(f.blur_y)));
 			break;
 		}
@@ -603,13 +609,9 @@ void edit_text_character::display()
 		                         b.m_y_max, b.m_x_min, b.m_y_max, b.m_x_min, b.m_y_min};
 		render::draw_line_strip(outline, 5);
 	}
-	// Intended: with a filter engine present the field still emulates its filters, except while the engine renders their owner, so filtered text never loses its glow.
-	// Filters come with the snapshot while the clip that owns them is rendered into the filter cache; it is
-	// drawn from the cache afterwards, so the field draws them only when drawn live.
+	// Intended: with a filter engine present the field still draws its filters, as the engine's snapshots leave them out and filtered text lost its glow.
 	bool plain_suppressed = false;
-	const filter_engine* cache = filter_engine::s_instance;
-	if (cache == nullptr || !cache->is_rendering(find_filter_owner()))
-		display_filtered_copies(&plain_suppressed);
+	display_filtered_copies(&plain_suppressed);
 	if (!plain_suppressed)
 		display_glyph_records(matrix::identity, this, m_text_glyph_records, m_def->get_movie(), nullptr, 0, 0, 0);
 	if (m_has_focus)

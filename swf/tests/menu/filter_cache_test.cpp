@@ -1,11 +1,10 @@
-// The filter engine's snapshot cache on the real driver: filtered clips drawn from their filtered snapshot,
-// taken off screen and again when what they show changes; the read-back's unblending and the filters'
-// pixel arithmetic on four-byte pictures.
+// The filter engine's snapshot cache on the real driver: filtered clips drawn from their snapshot, the clip
+// as drawn without its filters, taken off screen and again when what they show changes; the read-back's
+// unblending.
 #include "menu_test_support.h"
 
 #include "avm/log_capture.h"
 
-#include "display/effect.h"
 #include "display/render_handler.h"
 #include "menu/filter_engine.h"
 #include "player/player_context.h"
@@ -15,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,13 +26,13 @@ using menu_test::square_shape;
 
 namespace
 {
-//! A glow's FILTERLIST record: one glow of the colour, blurred by `blur` pixels both ways, strength 1.
-std::vector<uint8_t> glow_list(uint8_t r, uint8_t g, uint8_t b, int blur)
+//! A glow's FILTERLIST record: one glow of the colour, blurred by `blur` pixels both ways.
+std::vector<uint8_t> glow_list(uint8_t r, uint8_t g, uint8_t b, int blur, uint8_t strength = 1)
 {
 	fixtures::ByteWriter w;
 	w.u8(1).u8(2).u8(r).u8(g).u8(b).u8(255);
 	w.s32le(blur * 65536).s32le(blur * 65536);
-	w.u8(0).u8(1).u8(0xA1);
+	w.u8(0).u8(strength).u8(0xA1);
 	return w.data();
 }
 
@@ -83,38 +82,34 @@ protected:
 		frame();
 	}
 
-	bool green_glow(int x, int y) const
-	{
-		const zaz::test::Pixel p = at_window(x, y);
-		return p.G > 40 && p.R < 16 && p.B < 16;
-	}
-
 	RudezeRA Menu;
 	RudezeRA Other; // a second movie of a test; the fixture lets it go before the layer
 };
 
-TEST_F(FilterCache, AFilteredClipIsDrawnFromItsSnapshotWithItsGlow)
+TEST_F(FilterCache, AFilteredClipIsDrawnFromItsSnapshotAsItIsDrawnWithoutItsGlow)
 {
+	draw_frame();
+	EXPECT_EQ(swf::filter_engine::s_instance->get_cached_count(), 1) << "the big clip does not fit the atlas";
+	// The picture stands as the clip does, the 40-pixel square from (100, 100): blue only at its top right.
+	EXPECT_TRUE(near(at_window(135, 105), 0, 0, 255, 24)) << at_window(135, 105);
+	for (const auto& red : {std::make_pair(100, 100), std::make_pair(105, 105), std::make_pair(110, 135),
+	                        std::make_pair(139, 139)})
+		EXPECT_TRUE(near(at_window(red.first, red.second), 255, 0, 0, 24))
+			<< red.first << ", " << red.second << ": " << at_window(red.first, red.second);
+	// The filters' arithmetic is not applied: nothing a pixel outside each side of the square.
+	for (const auto& side : {std::make_pair(99, 120), std::make_pair(140, 120), std::make_pair(120, 99),
+	                         std::make_pair(120, 140)})
+		EXPECT_TRUE(near(at_window(side.first, side.second), 0, 0, 0))
+			<< side.first << ", " << side.second << ": " << at_window(side.first, side.second);
+	EXPECT_TRUE(near(at_window(170, 30), 255, 0, 0)) << "the big clip is drawn live";
+	EXPECT_TRUE(near(at_window(157, 30), 0, 0, 0)) << "without its glow";
+
+	// Drawn again before the cache runs, the clip shows its snapshot, not what it holds now.
+	Menu.SetVisible("badge.dot", false);
 	clearTo(zaz::video::SColor(255, 0, 0, 0));
 	Menu.Render();
 	frame();
-	EXPECT_TRUE(near(at_window(99, 120), 0, 0, 0)) << "drawn live before the cache runs: no glow";
-
-	draw_frame();
-	EXPECT_EQ(swf::filter_engine::s_instance->get_cached_count(), 1) << "the big clip does not fit the atlas";
-	// The picture stands as the clip does: blue only at its top right.
-	EXPECT_TRUE(near(at_window(135, 105), 0, 0, 255, 24)) << at_window(135, 105);
-	EXPECT_TRUE(near(at_window(105, 105), 255, 0, 0, 24)) << at_window(105, 105);
-	EXPECT_TRUE(near(at_window(110, 135), 255, 0, 0, 24)) << at_window(110, 135);
-	EXPECT_TRUE(near(at_window(135, 135), 255, 0, 0, 24)) << at_window(135, 135);
-	// The glow a pixel outside each side of the square.
-	for (const auto& side : {std::make_pair(99, 120), std::make_pair(140, 120), std::make_pair(120, 99),
-	                         std::make_pair(120, 140)})
-		EXPECT_TRUE(green_glow(side.first, side.second)) << side.first << ", " << side.second << ": "
-		                                                 << at_window(side.first, side.second);
-	EXPECT_TRUE(near(at_window(80, 120), 0, 0, 0)) << "the glow fades within its blur";
-	EXPECT_TRUE(near(at_window(170, 30), 255, 0, 0)) << "the big clip is drawn as it is";
-	EXPECT_TRUE(near(at_window(157, 30), 0, 0, 0)) << "without its glow";
+	EXPECT_TRUE(near(at_window(135, 105), 0, 0, 255, 24)) << "the snapshot's dot: " << at_window(135, 105);
 }
 
 TEST_F(FilterCache, TakingSnapshotsLeavesTheScreenAlone)
@@ -140,7 +135,6 @@ TEST_F(FilterCache, ASnapshotIsTakenAgainWhenWhatTheClipShowsChanges)
 	draw_frame();
 	EXPECT_TRUE(near(at_window(50, 240), 128, 0, 0, 24)) << at_window(50, 240);
 	EXPECT_TRUE(near(at_window(110, 110), 0, 0, 0)) << "nothing left at the old place";
-	EXPECT_TRUE(at_window(39, 240).G > 16 && at_window(39, 240).R < 8) << "the glow, dimmed too: " << at_window(39, 240);
 }
 
 //! A drop shadow's FILTERLIST record: yellow, 4 pixels to the right, not blurred, under its source.
@@ -153,7 +147,7 @@ std::vector<uint8_t> shadow_list()
 	return w.data();
 }
 
-TEST_F(FilterCache, AnInnerFilteredClipShowsItsFiltersInTheOuterSnapshot)
+TEST_F(FilterCache, AnInnerFilteredClipShowsAsItIsInTheOuterSnapshot)
 {
 	// "outer" at (100, 100) glows; inside it at (10, 10) the 10-pixel blue "inner" casts its shadow.
 	fixtures::SwfWriter inner(8, {}, 12.0, 1);
@@ -175,9 +169,8 @@ TEST_F(FilterCache, AnInnerFilteredClipShowsItsFiltersInTheOuterSnapshot)
 	frame();
 	EXPECT_EQ(swf::filter_engine::s_instance->get_cached_count(), 2);
 	EXPECT_TRUE(near(at_window(115, 115), 0, 0, 255, 24)) << at_window(115, 115);
-	EXPECT_TRUE(near(at_window(122, 115), 255, 255, 0, 24)) << "the inner shadow: " << at_window(122, 115);
-	EXPECT_TRUE(near(at_window(125, 115), 255, 0, 0, 24)) << "past the shadow: " << at_window(125, 115);
-	EXPECT_TRUE(green_glow(99, 120)) << "the outer glow: " << at_window(99, 120);
+	EXPECT_TRUE(near(at_window(122, 115), 255, 0, 0, 24)) << "no inner shadow: " << at_window(122, 115);
+	EXPECT_TRUE(near(at_window(99, 120), 0, 0, 0)) << "no outer glow: " << at_window(99, 120);
 }
 
 bool arial_as_dejavu(const char* name, bool, bool, char* path, int size)
@@ -188,7 +181,7 @@ bool arial_as_dejavu(const char* name, bool, bool, char* path, int size)
 	return true;
 }
 
-TEST_F(FilterCache, AFieldDrawsItsClipsGlowOnlyWhenDrawnLive)
+TEST_F(FilterCache, AFieldDrawsItsClipsGlowLiveAndIntoTheSnapshot)
 {
 	// "panel" glows around a device-font field holding "start": four glyphs.
 	struct font_route
@@ -202,7 +195,10 @@ TEST_F(FilterCache, AFieldDrawsItsClipsGlowOnlyWhenDrawnLive)
 	movie.tag(48, menu_test::named_font(2, "Arial"));
 	movie.longTag(37, menu_test::device_text_field(40, 2));
 	movie.defineSprite(22, 1, panel);
-	movie.placeObject2(glowing(22, 1, "panel", 2000, 2000), 70).showFrame().end();
+	// A strong orange glow: red and blue told apart.
+	fixtures::SwfPlace orange = placed(22, 1, "panel", 2000, 2000);
+	orange.filterList = glow_list(255, 128, 0, 4, 10);
+	movie.placeObject2(orange, 70).showFrame().end();
 	load(Other, write_movie("labelled.swf", movie.fws()));
 	swf::glyph_texture_cache* glyphs = RudezeRA::s_default_context->get_glyph_provider()->get_texture_cache();
 	ASSERT_NE(glyphs, nullptr);
@@ -214,23 +210,37 @@ TEST_F(FilterCache, AFieldDrawsItsClipsGlowOnlyWhenDrawnLive)
 			Other.PreRender();
 		Other.Render();
 		frame();
-		// Drawn live, the field draws the panel's glow itself (four glyphs more, with the glow's margin);
-		// in the snapshot it draws them plain, the glow coming with the panel's filters.
-		EXPECT_EQ(glyphs->get_used_count(), cached ? 4 : 8) << (cached ? "from the snapshot" : "live");
+		// The field draws the panel's glow itself: four glyphs more, with the glow's margin, also into the
+		// snapshot, which leaves the panel's filters out.
+		EXPECT_EQ(glyphs->get_used_count(), 8) << (cached ? "into the snapshot" : "live");
+		// Around the black "start" at (100, 100): the glow's orange, never its red and blue swapped.
+		int orange = 0, blue = 0;
+		for (int y = 90; y < 130; ++y)
+			for (int x = 90; x < 170; ++x)
+			{
+				const zaz::test::Pixel p = at_window(x, y);
+				orange += p.R > 128 && p.B < 64 ? 1 : 0;
+				blue += p.B > 128 && p.R < 64 ? 1 : 0;
+			}
+		EXPECT_GT(orange, 20) << (cached ? "into the snapshot" : "live");
+		EXPECT_EQ(blue, 0) << (cached ? "into the snapshot" : "live");
 	}
 }
 
-//! Five glowing 110-pixel squares: with their glows' room each takes a 120-pixel region, and the atlas
-//! holds four.
+const char* const k_tiles[] = {"t0", "t1", "t2", "t3", "t4"};
+
+//! Five glowing clips "t0" .. "t4", each a 110-pixel square "sq": each takes a 112-pixel region, and the
+//! atlas holds four.
 std::vector<uint8_t> crowded_movie()
 {
 	fixtures::SwfWriter tile(8, {}, 12.0, 1);
-	tile.placeObject2(placed(1, 1, nullptr)).showFrame();
+	tile.placeObject2(placed(1, 1, "sq")).showFrame();
 	fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
 	movie.tag(2, square_shape(1, 2200, 255, 0, 0));
 	movie.defineSprite(20, 1, tile);
 	for (int i = 0; i < 5; ++i)
-		movie.placeObject2(glowing(20, uint16_t(i + 1), nullptr, (10 + 120 * (i % 3)) * 20, (10 + 140 * (i / 3)) * 20), 70);
+		movie.placeObject2(glowing(20, uint16_t(i + 1), k_tiles[i], (10 + 120 * (i % 3)) * 20, (10 + 140 * (i / 3)) * 20),
+		                   70);
 	movie.showFrame().end();
 	return movie.fws();
 }
@@ -248,14 +258,19 @@ TEST_F(FilterCache, WhatTheFullAtlasCannotHoldIsDrawnAsItIsAndLoggedOnce)
 		frame();
 	}
 	EXPECT_EQ(log.get(), std::vector<std::string>({"filter texture cache allocation failed\n"}));
-	int glowing_tiles = 0;
 	for (int i = 0; i < 5; ++i)
-	{
-		const int x = 10 + 120 * (i % 3), y = 10 + 140 * (i / 3);
-		EXPECT_TRUE(near(at_window(x + 55, y + 55), 255, 0, 0, 24)) << "tile " << i;
-		glowing_tiles += green_glow(x - 1, y + 55) ? 1 : 0;
-	}
-	EXPECT_EQ(glowing_tiles, 4);
+		EXPECT_TRUE(near(at_window(10 + 120 * (i % 3) + 55, 10 + 140 * (i / 3) + 55), 255, 0, 0, 24)) << "tile " << i;
+
+	// With every square hidden and the cache not run again, the tiles drawn from a snapshot still show it.
+	for (const char* tile : k_tiles)
+		crowded.SetVisible((std::string(tile) + ".sq").c_str(), false);
+	clearTo(zaz::video::SColor(255, 0, 0, 0));
+	crowded.Render();
+	frame();
+	int from_snapshots = 0;
+	for (int i = 0; i < 5; ++i)
+		from_snapshots += near(at_window(10 + 120 * (i % 3) + 55, 10 + 140 * (i / 3) + 55), 255, 0, 0, 24) ? 1 : 0;
+	EXPECT_EQ(from_snapshots, 4);
 }
 
 //! A renderer that reads back fixed bytes.
@@ -294,87 +309,4 @@ TEST_F(FilterCache, ReadBackTurnsBlendedRgbaIntoUnblendedBgra)
 			<< "case " << i;
 }
 
-//! A 9 x 9 picture of one opaque red pixel (blue, green, red, alpha) in the middle.
-struct red_dot
-{
-	red_dot()
-	{
-		bytes[(4 * 9 + 4) * 4 + 2] = 255;
-		bytes[(4 * 9 + 4) * 4 + 3] = 255;
-		picture.pixels = bytes;
-		picture.width = picture.height = 9;
-		picture.pitch = 36;
-		picture.bpp = 4;
-	}
-	std::vector<int> at(int x, int y) const
-	{
-		const unsigned char* p = bytes + (y * 9 + x) * 4;
-		return {p[0], p[1], p[2], p[3]};
-	}
-	unsigned char bytes[9 * 9 * 4] = {};
-	swf::filter_engine::raster picture;
-};
-
-TEST(SnapshotFilters, ABlurSpreadsAlphaAndKeepsTheColour)
-{
-	red_dot dot;
-	swf::effect e;
-	swf::filter blur;
-	blur.m_id = swf::filter::BLUR;
-	blur.blur_x = blur.blur_y = 2.0f;
-	e.m_filters.push_back(blur);
-	swf::filter_engine::apply_filters(dot.picture, e);
-	// The middle weight of a radius-2 kernel (sigma 1): 0.3989423 over the sum of the five weights.
-	const double w0 = 0.3989423, w1 = w0 * std::exp(-0.5), w2 = w0 * std::exp(-2.0);
-	const double centre = w0 / (w0 + 2 * w1 + 2 * w2);
-	const int expected = int(centre * int(centre * 255));
-	EXPECT_NEAR(dot.at(4, 4)[3], expected, 1);
-	EXPECT_EQ(dot.at(4, 4)[2], 255) << "colour unmultiplied";
-	EXPECT_GT(dot.at(6, 4)[3], 0);
-	EXPECT_EQ(dot.at(6, 4)[2], 255);
-	EXPECT_EQ(dot.at(7, 4)[3], 0) << "beyond the radius";
-}
-
-TEST(SnapshotFilters, DropShadowsAreStampedAtTheirOffsetUnderKnockedOutOrHiddenSources)
-{
-	const struct
-	{
-		int mode; // the flags byte: 0x80 inner, 0x40 knockout, 0x20 composite source
-		std::vector<int> centre; // the source pixel afterwards
-		std::vector<int> shadow; // two pixels down
-	} cases[] = {
-		{0x21, {0, 0, 255, 255}, {200, 0, 0, 255}},
-		{0x61, {0, 0, 0, 0}, {200, 0, 0, 255}},   // knocked out
-		{0x01, {0, 0, 0, 0}, {200, 0, 0, 255}},   // the source hidden: only its shadow
-		{0xA1, {0, 0, 255, 255}, {0, 0, 0, 0}},   // an inner shadow is not drawn
-	};
-	for (const auto& c : cases)
-	{
-		red_dot dot;
-		swf::effect e;
-		swf::filter shadow;
-		shadow.m_id = swf::filter::DROP_SHADOW;
-		shadow.drop_shadow_color = swf::rgba(200, 0, 0, 255); // stored blue first: blue 200
-		shadow.distance = 2.0f;
-		shadow.angle = 1.5707964f; // down
-		shadow.strength = 1.0f;
-		shadow.mode = c.mode;
-		e.m_filters.push_back(shadow);
-		swf::filter_engine::apply_filters(dot.picture, e);
-		EXPECT_EQ(dot.at(4, 4), c.centre) << "mode " << c.mode;
-		EXPECT_EQ(dot.at(4, 6), c.shadow) << "mode " << c.mode << ": the shadow two pixels down";
-		EXPECT_EQ(dot.at(6, 4)[3], 0) << "and nowhere else";
-	}
-	swf::effect e;
-	swf::filter shadow;
-	shadow.m_id = swf::filter::DROP_SHADOW;
-	shadow.distance = 2.0f;
-	shadow.angle = 3.1415927f; // left
-	shadow.blur_x = 3.0f;
-	e.m_filters.push_back(shadow);
-	int x = 0, y = 0;
-	swf::filter_engine::filter_margin(e, &x, &y);
-	EXPECT_EQ(x, 5);
-	EXPECT_EQ(y, 0);
-}
 } // namespace

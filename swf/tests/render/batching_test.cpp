@@ -119,6 +119,27 @@ TEST_F(Batching, ChangingTheBufferCapacityKeepsWhatIsQueued)
 	EXPECT_TRUE(same(at_window(120, 30), 0, 0, 255)) << at_window(120, 30);
 }
 
+TEST_F(Batching, TheArraysGrowToHoldAStripWithItsJoinCopiesAndAKeptBatchIsJoinedToo)
+{
+	swf::BufferedRenderer batch;
+	batch.setDriver(Driver);
+	std::vector<zaz::core::vector3df> positions(2000, zaz::core::vector3df(0.0f, 0.0f, 0.0f));
+	zaz::video::S3DVertexComponentArrays arrays;
+	arrays.Position = positions.data();
+	batch.queueBuffer(arrays, 2000, zaz::scene::EPT_TRIANGLE_STRIP);
+	EXPECT_EQ(batch.getCapacity(), 2000 + 2) << "room for the strip and its two join copies";
+	EXPECT_EQ(batch.getVertexCount(), 2000 + 1) << "into empty arrays: the trailing copy only";
+	batch.flush();
+
+	// Kept after a draw, the held vertices make the next strip start with a joining copy.
+	batch.setBufferCapacity(swf::BufferedRenderer::MODE_KEEP_UNTIL_FRAME, 0);
+	batch.queueBuffer(arrays, 4, zaz::scene::EPT_TRIANGLE_STRIP);
+	batch.flush();
+	batch.queueBuffer(arrays, 4, zaz::scene::EPT_TRIANGLE_STRIP);
+	EXPECT_EQ(batch.getVertexCount(), (4 + 1) + (1 + 4 + 1));
+	EXPECT_EQ(batch.getCapacity(), 2000 + 2) << "a smaller capacity asked for leaves the arrays";
+}
+
 TEST_F(Batching, ABitmapFillOnABitmapOfNoSizeSamplesItsFirstTexel)
 {
 	// A host texture in a bitmap that knows no size: the fill has no texel size to divide by.
