@@ -8,8 +8,8 @@
 #include <string>
 #include <strings.h>
 
-// Intended: the movie drives the playlist page through the command "playlist" ("open", "addAll" or a row's id),
-// which gives the page's fill a caller in the running game and lets a listed song be played.
+// The movie drives the playlist page through the command "playlist" ("open", "addAll" or a row's id), which
+// gives the page's fill a caller in the running game and lets a listed song be played.
 void InGameMenu::playlist(const char* argument)
 {
 	if (m_musicPlayer == nullptr)
