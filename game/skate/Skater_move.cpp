@@ -77,7 +77,9 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 	const float g = -GravityConstant();
 	const ZoneInformation* zone = currentZone();
 	m_heliZone = zone && zone->m_heliZone;
-	// Challenge visibility per zone joins the step when challenges are built.
+	// A challenge's zone switches off the glow that leads to it.
+	if (zone && zone->m_challengeId > 0 && zone->m_SetGlowId > 0)
+		SetGlowVisible(zone->m_SetGlowId, false);
 	updateBalance(world);
 	if (m_jumpTime < m_currentJumpTime - 5.0f * dt && m_rayLambda[RayInfo::Down] < m_groundCollisionLimit)
 		m_jumpTime = m_currentJumpTime = -1.0f;

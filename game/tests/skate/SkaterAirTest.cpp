@@ -8,6 +8,7 @@
 #include "script/CallFunc.h"
 #include "skate/SkaterTestLevel.h"
 #include "world/WorldManager.h"
+#include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
 
@@ -391,3 +392,28 @@ TEST_F(SkaterAir, ACrashOnAVertFlightOntoARampBailsSidewaysDownIt)
 	EXPECT_GT(skater->m_previousMovement.dot(side), 0.0f);
 }
 } // namespace
+
+// Every step, a challenge's zone switches off the glow number it names; a zone without a challenge, or a
+// glow number 0, leaves the glows as they are.
+TEST_F(SkaterAir, AChallengeZoneSwitchesOffItsGlowEachStep)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation zone;
+	world->m_currentPlayerZoneInformation = &zone;
+	const struct
+	{
+		int challenge, glow;
+		bool glowing; // glow 3 after the step
+	} cases[] = {{4, 3, false}, {0, 3, true}, {4, 0, true}, {4, 5, true}};
+	for (const auto& c : cases)
+	{
+		auto skater = inTheAir();
+		zone.m_challengeId = c.challenge;
+		zone.m_SetGlowId = c.glow;
+		skater->SetGlowVisible(0, true);
+		skater->SetGlowVisible(3, true);
+		skater->UpdateMovement(&level.World(), STEP);
+		EXPECT_EQ(skater->m_ChallengeVisibility[3], c.glowing) << c.challenge << " " << c.glow;
+		EXPECT_TRUE(skater->m_ChallengeVisibility[0]) << c.challenge << " " << c.glow;
+	}
+}
