@@ -245,6 +245,6 @@ void Skater::FinishStep(btTransform& xform, float dt)
 	m_ghostObject->setWorldTransform(xform);
 	m_previousWasGround = OnGround();
 	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
-		if (ramp->m_grinded && m_jumpTime > 0.0f && m_inAirFromVert)
+		if (ramp->m_grinded && m_inAirFromVert)
 			ramp->m_inAirFromRamp = true;
 }

@@ -1,6 +1,7 @@
 // The skater's air regimes on an injected clock: the air-turn request and advance, the landing check that
 // lands forward, backward or crashes, the bails until the respawn, the wall ride's end, the rail landing's
 // side step, the next-step ground probe and the prediction's timing and wall-ride height rules.
+#include "challenge/MegaRampChallenge.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "events/EventManager.h"
@@ -416,4 +417,22 @@ TEST_F(SkaterAir, AChallengeZoneSwitchesOffItsGlowEachStep)
 		EXPECT_EQ(skater->m_ChallengeVisibility[3], c.glowing) << c.challenge << " " << c.glow;
 		EXPECT_TRUE(skater->m_ChallengeVisibility[0]) << c.challenge << " " << c.glow;
 	}
+}
+
+// Flying out of the ramp after the mega-ramp challenge's grind reaches the scoring air, with or without a
+// jump; before the grind it does not.
+TEST_F(SkaterAir, FlyingFromVertAfterTheMegaRampGrindReachesItsAir)
+{
+	auto skater = inTheAir();
+	auto* ramp = new MegaRampChallenge(1000, 60000);
+	skater->m_currentChallenge.reset(ramp);
+	skater->m_inAirFromVert = true;
+	ASSERT_LE(skater->m_jumpTime, 0.0f);
+	skater->UpdateMovement(&level.World(), STEP);
+	EXPECT_FALSE(ramp->m_inAirFromRamp);
+	ramp->m_grinded = true;
+	skater->m_inAirFromVert = true;
+	skater->UpdateMovement(&level.World(), STEP);
+	ASSERT_EQ(skater->GetCurrentChallenge(), ramp);
+	EXPECT_TRUE(ramp->m_inAirFromRamp);
 }
