@@ -186,7 +186,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 	transferHooks(currentZone());
 	m_stepBelt = BeltDisplacement(ground);
 	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
-		manual->onConveyor(!m_stepBelt.isZero());
+		manual->onConveyor(GroundKinds::IsBelt(ground.record, colObjectProperty::CONV_DIR));
 	if (m_stepBelt.isZero())
 		DriftAfterBelt(xform.getBasis()[1]);
 	endWallRideOnGround(xform);
