@@ -284,6 +284,62 @@ TEST_F(SkaterSpeed, PushingBackBrakesBySlideDecayAndStopsTheSkaterCompletely)
 	EXPECT_EQ(pushed(&Skater::script_IsBreaking), 0.0f) << "not moving";
 }
 
+// Sliding back down: on vert once the movement leans more than 35 degrees from straight up, or pushing back
+// on a slope steeper than "MaxPowerSlideSlope" (three times the gravity while climbing). The movement bends
+// down by the gravity of one step and the heading turns by the bend, one way or the other by the side the
+// bend's axis lies from the ground normal; a movement straight up whose bend reverses it turns the skater
+// round.
+TEST_F(SkaterSpeed, SlidingBackDownBendsTheMovementAndTurnsTheHeadingByTheBend)
+{
+	const float fall = -1000.0f * DT * DT;
+	const struct
+	{
+		const char* what;
+		bool onVert, backward, charging;
+		float slopeDegrees;
+		btVector3 normal, movement;
+		float bentZ;  // z of the movement afterwards; NaN: left as it was
+		float turnSign; // the heading turns by sign x the bend
+	} cases[] = {
+		{"vert, leaning", true, false, false, 80.0f, btVector3(0, -1, 0), btVector3(0, 10, 1), 1 + fall, -1},
+		{"vert, axis far from the normal", true, false, false, 80.0f, btVector3(1, 0, 0), btVector3(0, 10, 1),
+			1 + fall, 1},
+		{"vert, nearly straight up", true, false, false, 80.0f, btVector3(0, -1, 0), btVector3(0, 1, 10), NAN, 0},
+		{"pushing back, climbing", false, true, false, 30.0f, btVector3(0, -0.5f, 0.866f), btVector3(0, 10, 5),
+			5 + 3 * fall, -1},
+		{"pushing back, descending", false, true, false, 30.0f, btVector3(0.5f, 0, 0.866f), btVector3(0, 10, -5),
+			-5 + fall, 1},
+		{"pushing back, gentle slope", false, true, false, 10.0f, btVector3(0, -0.17f, 0.98f), btVector3(0, 10, 2),
+			NAN, 0},
+		{"charging", true, true, true, 80.0f, btVector3(0, -1, 0), btVector3(0, 10, 1), NAN, 0},
+		{"straight up, reversed", false, true, false, 30.0f, btVector3(0, -0.5f, 0.866f), btVector3(0, 0, 2),
+			2 + 3 * fall, -1},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_onVert = c.onVert;
+		skater->m_backward = c.backward;
+		skater->m_isCharging = c.charging;
+		skater->m_previousMovement = c.movement;
+		skater->SetTurnAngle(1.0f);
+		Skater::GroundContact ground;
+		ground.normal = c.normal.normalized();
+		ground.slope = c.slopeDegrees * DEG;
+		skater->SlideOnSlope(DT, -1000.0f, ground);
+		if (std::isnan(c.bentZ))
+		{
+			EXPECT_EQ(skater->m_previousMovement, c.movement) << c.what;
+			EXPECT_EQ(skater->GetTurnAngle(), 1.0f) << c.what;
+			continue;
+		}
+		const btVector3 bent(c.movement.x(), c.movement.y(), c.bentZ);
+		EXPECT_NEAR(skater->m_previousMovement.distance(bent), 0.0f, 1e-5f) << c.what;
+		const float bend = std::acos(btClamped(c.movement.dot(bent) / (c.movement.length() * bent.length()), -1.0f, 1.0f));
+		EXPECT_GT(bend, 0.0f) << c.what;
+		EXPECT_NEAR(skater->GetTurnAngle(), 1.0f + c.turnSign * bend, 1e-4f) << c.what;
+	}
+}
+
 TEST_F(SkaterSpeed, TiltRatesFollowTheClassAndTheSpeed)
 {
 	// Stopped: the class-1 keys.
