@@ -436,3 +436,33 @@ TEST_F(SkaterAir, FlyingFromVertAfterTheMegaRampGrindReachesItsAir)
 	ASSERT_EQ(skater->GetCurrentChallenge(), ramp);
 	EXPECT_TRUE(ramp->m_inAirFromRamp);
 }
+
+// Riding a wall holds the heading it started with: a heading turned away is turned back, pose and all. A
+// held heading outside one period is given up for the heading now, after the pose was turned back to it.
+TEST_F(SkaterAir, AWallRideHoldsItsHeading)
+{
+	const struct
+	{
+		float heading, held;
+		float poseHeading, headingAfter, heldAfter;
+	} cases[] = {{0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 7.0f, 7.0f, 0.5f, 0.5f}};
+	for (const auto& c : cases)
+	{
+		auto skater = inTheAir();
+		skater->m_isWallRiding = true;
+		skater->m_heightFromFloor = 400.0f;
+		skater->m_rayLambda[RayInfo::Left] = 0.1f; // the wall is beside it
+		skater->SetTurnAngle(c.heading);
+		skater->m_wallRideTurnAngle = c.held;
+		btTransform xform = skater->GetWorldTransform();
+		const float a = c.heading;
+		xform.setBasis(btMatrix3x3(std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1));
+		skater->updateWallRide(xform);
+		ASSERT_TRUE(skater->m_isWallRiding) << c.held;
+		const btVector3 forward = xform.getBasis()[1];
+		EXPECT_NEAR(forward.distance(btVector3(std::sin(c.poseHeading), std::cos(c.poseHeading), 0)), 0.0f, 1e-5f)
+			<< c.held;
+		EXPECT_NEAR(skater->GetTurnAngle(), c.headingAfter, 1e-6f) << c.held;
+		EXPECT_NEAR(skater->m_wallRideTurnAngle, c.heldAfter, 1e-6f) << c.held;
+	}
+}
