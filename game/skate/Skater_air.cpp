@@ -475,11 +475,11 @@ void Skater::updateWallRide(btTransform& xform)
 		SetAnim(contains(anim, "fs_") ? "fs_wallride_idle" : "bs_wallride_idle", true, BLEND_MS, 1.0f, 1.0f);
 	if (m_turnAngle != m_wallRideTurnAngle)
 	{
-		if (m_wallRideTurnAngle < 0.0f || m_wallRideTurnAngle > SIMD_2_PI)
-			m_wallRideTurnAngle = m_turnAngle;
 		const btVector3 up = unit(xform.getBasis()[2]);
 		if (!up.isZero())
 			turnAxes(xform, up, m_turnAngle - m_wallRideTurnAngle);
+		if (m_wallRideTurnAngle < 0.0f || m_wallRideTurnAngle > SIMD_2_PI)
+			m_wallRideTurnAngle = m_turnAngle;
 		m_turnAngle = m_wallRideTurnAngle;
 	}
 	const float exitHeight = playerConstant("WallRideExitHeight");

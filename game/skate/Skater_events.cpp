@@ -22,8 +22,9 @@ const zaz::u32 NO_TUTORIAL_DELAY = ~0u;
 const int SPEED_TUNING_STEP = 5;
 const float RAD_TO_DEG = 57.295776f;
 
-//! Development keys, as the device reports them: the engine's key codes (the keypad's digits, the arrows and
-//! F9 are not the window system's key symbols).
+// Intended: the keypad's digits, the arrows and F9 are matched by the engine's key codes, which the device reports;
+// their window-system key symbols (258 to 290) never arrive, which left those keys dead.
+//! Development keys, as the device reports them.
 enum DevelopmentKey
 {
 	KEY_REPLAY_PLAY = zaz::KEY_KEY_E,

@@ -77,7 +77,9 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 	const float g = -GravityConstant();
 	const ZoneInformation* zone = currentZone();
 	m_heliZone = zone && zone->m_heliZone;
-	// Challenge visibility per zone joins the step when challenges are built.
+	// A challenge's zone switches off the glow that leads to it.
+	if (zone && zone->m_challengeId > 0 && zone->m_SetGlowId > 0)
+		SetGlowVisible(zone->m_SetGlowId, false);
 	updateBalance(world);
 	if (m_jumpTime < m_currentJumpTime - 5.0f * dt && m_rayLambda[RayInfo::Down] < m_groundCollisionLimit)
 		m_jumpTime = m_currentJumpTime = -1.0f;
@@ -184,7 +186,7 @@ bool Skater::RideOnGround(btCollisionWorld* world, btTransform& xform, float dt,
 	transferHooks(currentZone());
 	m_stepBelt = BeltDisplacement(ground);
 	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
-		manual->onConveyor(!m_stepBelt.isZero());
+		manual->onConveyor(GroundKinds::IsBelt(ground.record, colObjectProperty::CONV_DIR));
 	if (m_stepBelt.isZero())
 		DriftAfterBelt(xform.getBasis()[1]);
 	endWallRideOnGround(xform);
@@ -243,6 +245,6 @@ void Skater::FinishStep(btTransform& xform, float dt)
 	m_ghostObject->setWorldTransform(xform);
 	m_previousWasGround = OnGround();
 	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
-		if (ramp->m_grinded && m_jumpTime > 0.0f && m_inAirFromVert)
+		if (ramp->m_grinded && m_inAirFromVert)
 			ramp->m_inAirFromRamp = true;
 }

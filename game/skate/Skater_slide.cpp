@@ -82,9 +82,9 @@ void Skater::SlideOnSlope(float dt, float gravity, const GroundContact& ground)
 	const float alpha = movement.angle(target);
 	btVector3 pivot = movement.normalized().cross(target.normalized());
 	m_previousMovement = target;
-	if (pivot.length2() <= 0.0f)
-		return;
-	pivot.normalize();
+	// A movement bent straight back (up into down) has no bend axis; a zero axis counts as near the normal.
+	if (pivot.length2() > 0.0f)
+		pivot.normalize();
 	// The heading follows the movement as it bends down the slope.
 	m_turnAngle += ground.normal.distance(pivot) < 1.5f ? -alpha : alpha;
 }

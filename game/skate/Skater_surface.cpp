@@ -28,11 +28,6 @@ const float CHECK_RAY_LENGTH = 1000.0f;
 const float LEVEL_AXIS = 1e-4f;
 const btVector3 UP(0, 0, 1);
 
-
-
-
-
-
 float horizontalLength(btVector3 n)
 {
 	if (n.length2() > 0.0f)
@@ -185,8 +180,8 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 {
 	const btVector3& n = ground.normal;
 	float theta = -safeAcos(n.z());
-	// A normal within rounding of the vertical (rays on a level box differ by a few millionths) is level: its axis
-	// would point anywhere.
+	// Intended: a normal off the vertical only by rounding (rays on a level box differ by a few millionths) has no tilt
+	// axis; normalised, its noise would point the axis anywhere and the next slope would tilt the skater sideways.
 	btVector3 axis = UP.cross(n);
 	if (axis.length() < LEVEL_AXIS)
 		axis.setZero();
@@ -238,8 +233,8 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 		return;
 	if (axis == UP)
 	{
-		// A turn about the vertical is no tilt: it would only turn the skater off its heading (and its travel with it)
-		// until the angle had run down. Upright means no tilt angle left.
+		// Intended: upright means no tilt angle left; turning about the vertical by the angle still running down would
+		// turn the skater, and its travel with it, off its heading.
 		theta = m_previousAngleChange = 0.0f;
 	}
 

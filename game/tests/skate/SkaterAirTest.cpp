@@ -1,6 +1,7 @@
 // The skater's air regimes on an injected clock: the air-turn request and advance, the landing check that
 // lands forward, backward or crashes, the bails until the respawn, the wall ride's end, the rail landing's
 // side step, the next-step ground probe and the prediction's timing and wall-ride height rules.
+#include "challenge/MegaRampChallenge.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "events/EventManager.h"
@@ -8,6 +9,7 @@
 #include "script/CallFunc.h"
 #include "skate/SkaterTestLevel.h"
 #include "world/WorldManager.h"
+#include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
 
@@ -391,3 +393,76 @@ TEST_F(SkaterAir, ACrashOnAVertFlightOntoARampBailsSidewaysDownIt)
 	EXPECT_GT(skater->m_previousMovement.dot(side), 0.0f);
 }
 } // namespace
+
+// Every step, a challenge's zone switches off the glow number it names; a zone without a challenge, or a
+// glow number 0, leaves the glows as they are.
+TEST_F(SkaterAir, AChallengeZoneSwitchesOffItsGlowEachStep)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation zone;
+	world->m_currentPlayerZoneInformation = &zone;
+	const struct
+	{
+		int challenge, glow;
+		bool glowing; // glow 3 after the step
+	} cases[] = {{4, 3, false}, {0, 3, true}, {4, 0, true}, {4, 5, true}};
+	for (const auto& c : cases)
+	{
+		auto skater = inTheAir();
+		zone.m_challengeId = c.challenge;
+		zone.m_SetGlowId = c.glow;
+		skater->SetGlowVisible(0, true);
+		skater->SetGlowVisible(3, true);
+		skater->UpdateMovement(&level.World(), STEP);
+		EXPECT_EQ(skater->m_ChallengeVisibility[3], c.glowing) << c.challenge << " " << c.glow;
+		EXPECT_TRUE(skater->m_ChallengeVisibility[0]) << c.challenge << " " << c.glow;
+	}
+}
+
+// Flying out of the ramp after the mega-ramp challenge's grind reaches the scoring air, with or without a
+// jump; before the grind it does not.
+TEST_F(SkaterAir, FlyingFromVertAfterTheMegaRampGrindReachesItsAir)
+{
+	auto skater = inTheAir();
+	auto* ramp = new MegaRampChallenge(1000, 60000);
+	skater->m_currentChallenge.reset(ramp);
+	skater->m_inAirFromVert = true;
+	ASSERT_LE(skater->m_jumpTime, 0.0f);
+	skater->UpdateMovement(&level.World(), STEP);
+	EXPECT_FALSE(ramp->m_inAirFromRamp);
+	ramp->m_grinded = true;
+	skater->m_inAirFromVert = true;
+	skater->UpdateMovement(&level.World(), STEP);
+	ASSERT_EQ(skater->GetCurrentChallenge(), ramp);
+	EXPECT_TRUE(ramp->m_inAirFromRamp);
+}
+
+// Riding a wall holds the heading it started with: a heading turned away is turned back, pose and all. A
+// held heading outside one period is given up for the heading now, after the pose was turned back to it.
+TEST_F(SkaterAir, AWallRideHoldsItsHeading)
+{
+	const struct
+	{
+		float heading, held;
+		float poseHeading, headingAfter, heldAfter;
+	} cases[] = {{0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 7.0f, 7.0f, 0.5f, 0.5f}};
+	for (const auto& c : cases)
+	{
+		auto skater = inTheAir();
+		skater->m_isWallRiding = true;
+		skater->m_heightFromFloor = 400.0f;
+		skater->m_rayLambda[RayInfo::Left] = 0.1f; // the wall is beside it
+		skater->SetTurnAngle(c.heading);
+		skater->m_wallRideTurnAngle = c.held;
+		btTransform xform = skater->GetWorldTransform();
+		const float a = c.heading;
+		xform.setBasis(btMatrix3x3(std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1));
+		skater->updateWallRide(xform);
+		ASSERT_TRUE(skater->m_isWallRiding) << c.held;
+		const btVector3 forward = xform.getBasis()[1];
+		EXPECT_NEAR(forward.distance(btVector3(std::sin(c.poseHeading), std::cos(c.poseHeading), 0)), 0.0f, 1e-5f)
+			<< c.held;
+		EXPECT_NEAR(skater->GetTurnAngle(), c.headingAfter, 1e-6f) << c.held;
+		EXPECT_NEAR(skater->m_wallRideTurnAngle, c.heldAfter, 1e-6f) << c.held;
+	}
+}

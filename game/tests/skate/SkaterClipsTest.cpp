@@ -189,6 +189,36 @@ TEST_F(Clips, RidingOntoTheSidewalkPlaysTheStepClipOnceAndThenTheRememberedClip)
 	EXPECT_EQ(skater->m_preObj, -1) << "standing still resets the step state";
 }
 
+// The first ground step after a flight ends its bookkeeping: the air flags clear, the landing time is gone,
+// the next flight may wall-ride again, the roof landed on is forgotten, a mega-ramp floor counts as the huge
+// ramp, and the wall ride's exit jump lands with the medium landing clip.
+TEST_F(Clips, TheFirstGroundStepEndsTheFlight)
+{
+	level.AddFloor({colObjectProperty::MEGA_RAMP});
+	spawn();
+	skater->CastAllRays(&level.World(), skater_test::DT);
+	ASSERT_TRUE(skater->OnGround());
+	skater->SetAnim("bs_wallride_idle_to_ollie_jump_up_idle", false, 200.0f, 1.0f, 1.0f);
+	ASSERT_EQ(clip(), "bs_wallride_idle_to_ollie_jump_up_idle");
+	skater->m_isDoingAir = skater->m_predictedWallJump = skater->m_jumpedOffHugeRamp = true;
+	skater->m_firstAirWallCollision = skater->m_isOnHugeRamp = false;
+	skater->m_wallRideOrientation = -1;
+	skater->m_landedRoofTopId = 4;
+	skater->m_landingTime = 0.5f;
+	level.Step(*skater, skater_test::DT);
+	ASSERT_TRUE(skater->OnGround());
+	EXPECT_FALSE(skater->m_isDoingAir);
+	EXPECT_FALSE(skater->m_predictedWallJump);
+	EXPECT_FALSE(skater->m_jumpedOffHugeRamp);
+	EXPECT_TRUE(skater->m_firstAirWallCollision);
+	EXPECT_TRUE(skater->m_isOnHugeRamp);
+	EXPECT_EQ(skater->m_wallRideOrientation, 1);
+	EXPECT_EQ(skater->m_landedRoofTopId, -1);
+	// Set to -1 on landing, then counted down by the step's end.
+	EXPECT_NEAR(skater->m_landingTime, -1.0f - skater_test::DT, 1e-6f);
+	EXPECT_EQ(clip(), "ollie_jump_landing_to_idle_ground_medium");
+}
+
 TEST_F(Clips, TheStaticOverlayPlaysOnSkaterAndBoardButNotDuringAWallCollision)
 {
 	services.character = 0;

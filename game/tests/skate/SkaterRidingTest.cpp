@@ -1,6 +1,7 @@
 // The skater riding through whole physics steps in levels built in code: acceleration to the class cap,
 // distance per step, steering and its wrap, slopes (tilt rate, downhill promotion, climbing demotion),
 // walls, belts and long random runs.
+#include "challenge/ManualChallenge.h"
 #include "skate/SkaterTestLevel.h"
 
 
@@ -299,6 +300,39 @@ TEST_F(SkaterRiding, ABeltMovesTheSkaterOneStepLate)
 	const btVector3 carried = origin(*skater) - afterFirst;
 	EXPECT_NEAR(carried.y(), 12.0f * std::cos(10.0f * DEG), 0.5f);
 	EXPECT_NEAR(carried.x(), 0.0f, 1e-3f);
+}
+
+// The manual challenge hears whether the skater rides a directed belt (its third kind), not whether some
+// belt carries it: an inclined plain belt carries but is not one, a directed belt is one even where the
+// level gives it no direction, and a record of two kinds is never one.
+TEST_F(SkaterRiding, TheManualChallengeHearsOnlyOfDirectedBelts)
+{
+	const struct
+	{
+		const char* name;
+		float slopeDegrees;
+		std::vector<int> kinds;
+		bool onConveyor;
+	} cases[] = {
+		{"plain belt", 10.0f, {colObjectProperty::FLOOR, colObjectProperty::METAL, colObjectProperty::CONVEYOR}, false},
+		{"directed belt", 0.0f, {colObjectProperty::FLOOR, colObjectProperty::METAL, colObjectProperty::CONV_DIR}, true},
+		{"two kinds", 0.0f, {colObjectProperty::FLOOR, colObjectProperty::CONV_DIR}, false},
+	};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddSlopeMesh(400, c.slopeDegrees * DEG, c.kinds);
+		own.AddBox(btVector3(0, 0, -1050), btVector3(3000, 3000, 1000), {colObjectProperty::FLOOR});
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		ASSERT_TRUE(skater->OnGround()) << c.name;
+		auto* manual = new ManualChallenge(1);
+		manual->m_isInManual = true;
+		skater->m_currentChallenge.reset(manual);
+		for (int step = 0; step < 3; ++step)
+			own.Step(*skater, DT);
+		ASSERT_EQ(skater->GetCurrentChallenge(), manual) << c.name;
+		EXPECT_EQ(manual->m_isOnConveyor, c.onConveyor) << c.name;
+	}
 }
 
 TEST_F(SkaterRiding, StandingStillOffABeltTheSkaterDriftsOnceMoreAndTurnsToFaceTheDrift)

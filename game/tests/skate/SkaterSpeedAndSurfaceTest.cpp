@@ -228,6 +228,39 @@ TEST_F(SkaterSpeed, APowerSlideBrakesOnlyOnFloorsFlatEnoughOrOnBelts)
 	}
 }
 
+// The skater may stop anywhere but on a quarter pipe or on ground without a record, where it may stop only
+// below "MaxPowerSlideSlope" (20 degrees here) or on a belt.
+TEST_F(SkaterSpeed, StoppingIsAllowedOffQuarterPipesOrOnGentleSlopesAndBelts)
+{
+	colObjectProperty quarterPipe, quarterPipeBelt, plain;
+	quarterPipe.m_properties = {colObjectProperty::QP_RAMP_2M};
+	quarterPipeBelt.m_properties = {colObjectProperty::QP_RAMP_2M, colObjectProperty::METAL, colObjectProperty::CONVEYOR};
+	plain.m_properties = {colObjectProperty::FLOOR, colObjectProperty::METAL};
+	const struct
+	{
+		const char* what;
+		const colObjectProperty* record;
+		float slopeDegrees;
+		bool canStop;
+	} cases[] = {
+		{"no record, gentle", nullptr, 19.0f, true},
+		{"no record, steep", nullptr, 21.0f, false},
+		{"quarter pipe, gentle", &quarterPipe, 19.0f, true},
+		{"quarter pipe, steep", &quarterPipe, 21.0f, false},
+		{"quarter-pipe belt, steep", &quarterPipeBelt, 60.0f, true},
+		{"plain, steep", &plain, 60.0f, true},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_canStop = !c.canStop;
+		Skater::GroundContact ground;
+		ground.record = c.record;
+		ground.slope = c.slopeDegrees * DEG;
+		skater->UpdateSlideAndSpeed(DT, ground);
+		EXPECT_EQ(skater->m_canStop, c.canStop) << c.what;
+	}
+}
+
 TEST_F(SkaterSpeed, AMissingGravityFallsBackToTheDefaultAndRidingStaysFinite)
 {
 	services.constants.erase("Gravity");
@@ -284,6 +317,62 @@ TEST_F(SkaterSpeed, PushingBackBrakesBySlideDecayAndStopsTheSkaterCompletely)
 	EXPECT_EQ(pushed(&Skater::script_IsBreaking), 0.0f) << "not moving";
 }
 
+// Sliding back down: on vert once the movement leans more than 35 degrees from straight up, or pushing back
+// on a slope steeper than "MaxPowerSlideSlope" (three times the gravity while climbing). The movement bends
+// down by the gravity of one step and the heading turns by the bend, one way or the other by the side the
+// bend's axis lies from the ground normal; a movement straight up whose bend reverses it turns the skater
+// round.
+TEST_F(SkaterSpeed, SlidingBackDownBendsTheMovementAndTurnsTheHeadingByTheBend)
+{
+	const float fall = -1000.0f * DT * DT;
+	const struct
+	{
+		const char* what;
+		bool onVert, backward, charging;
+		float slopeDegrees;
+		btVector3 normal, movement;
+		float bentZ;  // z of the movement afterwards; NaN: left as it was
+		float turnSign; // the heading turns by sign x the bend
+	} cases[] = {
+		{"vert, leaning", true, false, false, 80.0f, btVector3(0, -1, 0), btVector3(0, 10, 1), 1 + fall, -1},
+		{"vert, axis far from the normal", true, false, false, 80.0f, btVector3(1, 0, 0), btVector3(0, 10, 1),
+			1 + fall, 1},
+		{"vert, nearly straight up", true, false, false, 80.0f, btVector3(0, -1, 0), btVector3(0, 1, 10), NAN, 0},
+		{"pushing back, climbing", false, true, false, 30.0f, btVector3(0, -0.5f, 0.866f), btVector3(0, 10, 5),
+			5 + 3 * fall, -1},
+		{"pushing back, descending", false, true, false, 30.0f, btVector3(0.5f, 0, 0.866f), btVector3(0, 10, -5),
+			-5 + fall, 1},
+		{"pushing back, gentle slope", false, true, false, 10.0f, btVector3(0, -0.17f, 0.98f), btVector3(0, 10, 2),
+			NAN, 0},
+		{"charging", true, true, true, 80.0f, btVector3(0, -1, 0), btVector3(0, 10, 1), NAN, 0},
+		{"straight up, reversed", false, true, false, 30.0f, btVector3(0, -0.5f, 0.866f), btVector3(0, 0, 2),
+			2 + 3 * fall, -1},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_onVert = c.onVert;
+		skater->m_backward = c.backward;
+		skater->m_isCharging = c.charging;
+		skater->m_previousMovement = c.movement;
+		skater->SetTurnAngle(1.0f);
+		Skater::GroundContact ground;
+		ground.normal = c.normal.normalized();
+		ground.slope = c.slopeDegrees * DEG;
+		skater->SlideOnSlope(DT, -1000.0f, ground);
+		if (std::isnan(c.bentZ))
+		{
+			EXPECT_EQ(skater->m_previousMovement, c.movement) << c.what;
+			EXPECT_EQ(skater->GetTurnAngle(), 1.0f) << c.what;
+			continue;
+		}
+		const btVector3 bent(c.movement.x(), c.movement.y(), c.bentZ);
+		EXPECT_NEAR(skater->m_previousMovement.distance(bent), 0.0f, 1e-5f) << c.what;
+		const float bend = std::acos(btClamped(c.movement.dot(bent) / (c.movement.length() * bent.length()), -1.0f, 1.0f));
+		EXPECT_GT(bend, 0.0f) << c.what;
+		EXPECT_NEAR(skater->GetTurnAngle(), 1.0f + c.turnSign * bend, 1e-4f) << c.what;
+	}
+}
+
 TEST_F(SkaterSpeed, TiltRatesFollowTheClassAndTheSpeed)
 {
 	// Stopped: the class-1 keys.
@@ -304,6 +393,57 @@ TEST_F(SkaterSpeed, TiltRatesFollowTheClassAndTheSpeed)
 	skater->UpdateSmoothingRates(1.0f / 16.0f);
 	EXPECT_FLOAT_EQ(skater->m_angleTreshHold, 6.0f + 0.5f * (8.0f - 6.0f));
 	EXPECT_FLOAT_EQ(skater->m_axisTreshHold, 30.0f + 0.5f * (40.0f - 30.0f));
+}
+
+// On the mega ramps the tilt follows at 0.4 times the class's rates.
+TEST_F(SkaterSpeed, OnMegaRampsTheTiltFollowsMoreSlowly)
+{
+	const struct
+	{
+		int kind;
+		float factor;
+	} cases[] = {{colObjectProperty::MEGA_RAMP, 0.4f}, {colObjectProperty::QP_MEGA_RAMP, 0.4f},
+		{colObjectProperty::FLOOR, 1.0f}};
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({c.kind});
+		auto rider = own.Spawn(btVector3(0, 0, 0));
+		rider->CastAllRays(&own.World(), DT);
+		ASSERT_TRUE(rider->OnGround()) << c.kind;
+		rider->m_axisTreshHold = 10.0f;
+		rider->m_angleTreshHold = 5.0f;
+		EXPECT_EQ(rider->ReadGroundContact().kind, c.kind);
+		EXPECT_NEAR(rider->m_axisTreshHold, 10.0f * c.factor, 1e-5f) << c.kind;
+		EXPECT_NEAR(rider->m_angleTreshHold, 5.0f * c.factor, 1e-5f) << c.kind;
+	}
+}
+
+// With no ray on the ground the skater stands on the vertical, except during a drop-in, which keeps the last
+// ground normal it met.
+TEST_F(SkaterSpeed, ADropInOffTheGroundKeepsTheLastNormalItMet)
+{
+	TestLevel empty;
+	auto flying = empty.Spawn(btVector3(0, 0, 0));
+	flying->CastAllRays(&empty.World(), DT);
+	const btVector3 met = btVector3(0, -0.6f, 0.8f);
+	const struct
+	{
+		bool dropIn;
+		btVector3 stored, normal;
+	} cases[] = {{true, met, met}, {true, btVector3(0, 0, 0), btVector3(0, 0, 1)}, {false, met, btVector3(0, 0, 1)}};
+	for (const auto& c : cases)
+	{
+		flying->m_isDropIn = c.dropIn;
+		flying->m_dropInAverageNormal = c.stored;
+		EXPECT_NEAR(flying->ReadGroundContact().normal.distance(c.normal), 0.0f, 1e-6f) << c.dropIn;
+	}
+	// On the ground during a drop-in the normal met is kept (the rays' sum, before it is normalised).
+	skater->m_isDropIn = true;
+	skater->CastAllRays(&level.World(), DT);
+	skater->m_dropInAverageNormal = met;
+	skater->ReadGroundContact();
+	EXPECT_NEAR(skater->m_dropInAverageNormal.normalized().distance(btVector3(0, 0, 1)), 0.0f, 1e-5f);
 }
 
 TEST_F(SkaterSpeed, JumpsAreRefusedFromPoolsAndFromSteepRollIns)
@@ -440,30 +580,42 @@ TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAre
 
 TEST(SkaterCheckRay, ATiltThatWouldLayTheSkaterOntoAnotherSurfaceKeepsTheLastAcceptedOne)
 {
-	// The Down ray says 30 degrees (rising toward +y); straight below along the tilted up axis lies either
-	// nothing or a level floor: a neighbouring surface the skater must not be laid onto.
-	const btVector3 slope(0, -0.5f, 0.8660254f);
-	for (bool floorBelow : {false, true})
+	// The Down ray says 30 degrees rising toward +y, or 50 degrees falling toward it; straight below along the
+	// tilted up axis lies either nothing or a level floor: a neighbouring surface the skater must not be laid
+	// onto, unless it rides steeply down (its nose more than 0.7 below the level).
+	const btVector3 rising(0, -0.5f, 0.8660254f);
+	const btVector3 falling(0, 0.76604444f, 0.64278761f);
+	const struct
+	{
+		const char* what;
+		btVector3 slope;
+		bool floorBelow, accepted;
+	} cases[] = {
+		{"nothing below", rising, false, true},
+		{"a floor below", rising, true, false},
+		{"a floor below, riding steeply down", falling, true, true},
+	};
+	for (const auto& c : cases)
 	{
 		TestServices services;
 		TestLevel level;
 		auto skater = level.Spawn(btVector3(0, 0, 0));
-		if (floorBelow)
+		if (c.floorBelow)
 			level.AddBox(btVector3(0, 0, -550), btVector3(2000, 2000, 50));
 		level.World().updateAabbs();
-		skater->m_rayNormal[RayInfo::Down] = slope;
+		skater->m_rayNormal[RayInfo::Down] = c.slope;
 		skater->m_previousFloorType = colObjectProperty::QP_RAMP_POOL; // the tilt follows at once
 		Skater::GroundContact ground;
-		ground.normal = slope;
+		ground.normal = c.slope;
 		ground.kind = colObjectProperty::RAMP_2M;
 		btTransform xform = skater->GetWorldTransform();
 		xform.setBasis(btMatrix3x3::getIdentity());
 		skater->TiltOntoGround(&level.World(), xform, ground);
 		const btVector3 up = xform.getBasis()[2];
-		if (floorBelow)
-			EXPECT_NEAR(up.z(), 1.0f, 1e-5f) << "the stored, upright tilt";
+		if (c.accepted)
+			EXPECT_NEAR(up.dot(c.slope), 1.0f, 1e-5f) << c.what;
 		else
-			EXPECT_NEAR(up.dot(slope), 1.0f, 1e-5f) << "accepted";
+			EXPECT_NEAR(up.z(), 1.0f, 1e-5f) << c.what << ": the stored, upright tilt";
 	}
 }
 
