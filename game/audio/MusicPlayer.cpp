@@ -68,8 +68,7 @@ MusicPlayer::MusicPlayer(SoundManager* soundManager) : m_soundManager(soundManag
 
 MusicPlayer::~MusicPlayer()
 {
-	if (m_playlistChanged)
-		Save();
+	Save();
 }
 
 void MusicPlayer::loadLibrary()
@@ -208,7 +207,6 @@ bool MusicPlayer::AddTrack(unsigned long long id, const char* name)
 	if (!name || std::strpbrk(name, "\r\n") || ContainsTrack(id))
 		return false;
 	m_masterPlaylist.push_back(Song{id, name});
-	m_playlistChanged = true;
 	return true;
 }
 
@@ -217,7 +215,6 @@ bool MusicPlayer::RemoveTrack(int index)
 	if (index < 0 || index >= GetNbOfTrack())
 		return false;
 	m_masterPlaylist.erase(m_masterPlaylist.begin() + index);
-	m_playlistChanged = true;
 	return true;
 }
 
@@ -249,7 +246,6 @@ bool MusicPlayer::Save() const
 bool MusicPlayer::Load()
 {
 	m_masterPlaylist.clear();
-	m_playlistChanged = false;
 	std::FILE* file = std::fopen(appPath(MASTER_PLAYLIST_FILE_NAME).c_str(), "rb");
 	if (!file)
 		return true;

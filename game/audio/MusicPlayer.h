@@ -33,7 +33,7 @@ public:
 	static MusicPlayer* getInstance();
 	//! Reads the library and the playlist; sounds through `soundManager`.
 	explicit MusicPlayer(SoundManager* soundManager);
-	//! Saves the playlist when it changed.
+	//! Saves the playlist.
 	~MusicPlayer() override;
 	MusicPlayer(const MusicPlayer&) = delete;
 	MusicPlayer& operator=(const MusicPlayer&) = delete;
@@ -96,8 +96,6 @@ private:
 	bool hasLibrary() const { return !m_musicData.empty(); }
 	//! Copies a playlist file that could not be read whole aside and saves the songs read from it.
 	void keepDamagedPlaylist() const;
-
-	bool m_playlistChanged = false;
 };
 
 #endif

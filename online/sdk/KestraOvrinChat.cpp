@@ -242,6 +242,8 @@ size_t OvrinChat::GetSessionCount() const
 
 int OvrinChat::SendChatMessage(const char* user, const char* text)
 {
+	// Intended: a facade that is not logged in (never, or no more since a disconnect) refuses the message with 0,
+	// where marking itself logged in again reported success for a message that could not go out.
 	if (!user || !text || !m_client || !m_loggedIn)
 		return 0;
 	std::string peer = std::string(user) + "@" + m_domain;

@@ -240,7 +240,6 @@ void KestraGameCompare::LoadGameIcon()
 		return;
 	}
 	m_loadingGameIcons = false;
-	// A game chosen while the game icons loaded gets its trophy icons now.
 	LoadTrophyIcon();
 }
 
@@ -294,6 +293,8 @@ std::vector<const TrophyInfo*> KestraGameCompare::HeldTrophies() const
 
 void KestraGameCompare::LoadTrophyIcon()
 {
+	// Intended: a game chosen while the game icons still load gets its trophy icons once those are done, as the
+	// user component carries one request at a time and a trophy icon's request would cut the game icon's off.
 	if (m_chosen < 0 || m_loadingGameIcons)
 		return;
 	KestraGameInfo& game = m_common[size_t(m_chosen)];

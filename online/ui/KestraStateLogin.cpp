@@ -319,7 +319,7 @@ void KestraStateLogin::SetSubState(int s)
 		kestra::CKestraFont* font = m_handler->GetFont(6);
 		const int lines = font && m_termsText ? font->InitPage(m_termsText.get(), kTermsTextWidth) : 0;
 		m_textHeight = font ? lines * font->GetLineHeight() : 0;
-		// Intended: an empty text shows no thumb rather than dividing by its height.
+		// A text of no lines has no height to divide by: it shows a full-length thumb.
 		m_thumbSize = m_textHeight > 0 ? kThumbRange * kThumbRange / m_textHeight : kThumbRange;
 		m_thumbDragged = m_textDragged = false;
 		m_thumbPosition = m_scrollOffset = m_previousOffset = m_lastTouchY = m_velocity = 0;
@@ -906,6 +906,7 @@ void KestraStateLogin::UpdateAnimation()
 				m_scrollOffset = m_velocity = 0;
 			else if (m_scrollOffset >= m_textHeight - kTermsFlickStop + 1)
 			{
+				// Intended: a text shorter than the flick's stop rests at its top, not pushed down by a negative offset.
 				m_scrollOffset = std::max(0, m_textHeight - kTermsFlickStop);
 				m_velocity = 0;
 			}

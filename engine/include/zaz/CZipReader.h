@@ -14,7 +14,7 @@ struct SZIPFileHeader
 {
 	u32 Sig = 0;
 	u16 VersionToExtract = 0;
-	//! Bit 3: sizes and CRC-32 follow the data in a descriptor (and in the central directory).
+	//! Bit 3: sizes and CRC-32 follow the data in a descriptor.
 	u16 GeneralBitFlag = 0;
 	//! 0 stored, 8 deflated.
 	u16 CompressionMethod = 0;
@@ -72,21 +72,16 @@ protected:
 	core::array<SZipFileEntry> FileList;
 
 private:
-	//! Sizes and CRC-32 of one entry as the central directory records them.
-	struct SCentralRecord
-	{
-		u32 localHeaderOffset = 0;
-		u32 crc32 = 0;
-		u32 compressedSize = 0;
-		u32 uncompressedSize = 0;
-		bool operator<(const SCentralRecord& other) const { return localHeaderOffset < other.localHeaderOffset; }
-	};
-
-	bool takeSizesFromCentralDirectory(SZIPFileHeader& header, long localHeaderPosition);
-	void readCentralDirectory();
-	bool findEndOfCentralDirectory(u32& directoryOffset, u16& count);
-	void readCentralRecords(u16 count);
-	void skipDataDescriptor(const SZIPFileHeader& header);
+	//! For an entry without a data descriptor: moves the file past its data; false when the data runs past the file.
+	bool skipData(const SZipFileEntry& entry);
+	//! For an entry with a data descriptor: finds where its data ends, takes its CRC-32 and sizes from the
+	//! descriptor there and leaves the file after it; false when no descriptor that counts the data is found.
+	bool takeSizesFromDataDescriptor(SZipFileEntry& entry);
+	//! Where the raw deflate stream from dataPosition ends, or -1 when it does not end within the file.
+	long endOfDeflateStream(long dataPosition);
+	//! Where a descriptor with its signature begins whose compressed size counts the bytes from dataPosition
+	//! to it, or -1 when there is none.
+	long endBeforeSignedDescriptor(long dataPosition);
 	IReadFile* openStoredEntry(SZipFileEntry& entry);
 	IReadFile* openDeflatedEntry(const SZipFileEntry& entry);
 	//! Inflates the entry into output (its uncompressed size) through input (a 64 KiB piece buffer);
@@ -94,11 +89,6 @@ private:
 	const c8* inflateEntry(const SZipFileEntry& entry, c8* output, u8* input);
 	bool storedDataMatchesCrc(const SZipFileEntry& entry);
 
-	//! Where the archive starts in File: offsets of the central directory count from here.
-	long ArchiveStart = 0;
-	//! The central directory, read the first time an entry needs it.
-	core::array<SCentralRecord> CentralDirectory;
-	bool CentralDirectoryRead = false;
 };
 } // namespace io
 } // namespace zaz

@@ -80,8 +80,9 @@ public:
 	}
 
 	//! Sets the number of elements. Plain records gain slots of unset content (what the storage holds)
-	//! that the caller fills. Elements with a destructor (strings, arrays) are default-constructed or
-	//! destroyed instead, so that raw storage is never assigned to or destroyed as a live object.
+	//! that the caller fills.
+	// Intended: elements with a destructor (strings, arrays) are default-constructed or destroyed instead, so
+	// that raw storage is never assigned to or destroyed as a live object.
 	void set_used(u32 usedNow)
 	{
 		if (allocated < usedNow)

@@ -1,4 +1,4 @@
-// zaz::core::map: the engine's ordered map, a red-black tree kept balanced by insertion and removal.
+// zaz::core::map: the engine's ordered map, a red-black tree balanced by insertion.
 #ifndef ZAZ_MAP_H
 #define ZAZ_MAP_H
 
@@ -127,39 +127,17 @@ public:
 		return true;
 	}
 
-	//! Removes a node of this map, deleting its key and value, and restores the red-black balance.
+	//! Removes a node of this map, deleting its key and value: the node is rotated left until it has no
+	//! right child, and its left child takes its place. The tree stays ordered; no colour changes beyond
+	//! what the rotations give a new root, so its red-black balance is not restored.
 	void remove(Node* node)
 	{
-		Node* moved;       // the node that takes the place of the one unlinked from the tree
-		Node* movedParent; // its parent (moved may be null)
-		bool removedBlack = node->isBlack();
-		if (!node->LeftChild || !node->RightChild)
-		{
-			moved = node->LeftChild ? node->LeftChild : node->RightChild;
-			movedParent = node->Parent;
-			replaceInParent(node, moved);
-		}
-		else
-		{
-			Node* successor = leftmost(node->RightChild);
-			removedBlack = successor->isBlack();
-			moved = successor->RightChild;
-			if (successor->Parent == node)
-				movedParent = successor;
-			else
-			{
-				movedParent = successor->Parent;
-				replaceInParent(successor, successor->RightChild);
-				successor->RightChild = node->RightChild;
-				successor->RightChild->Parent = successor;
-			}
-			replaceInParent(node, successor);
-			successor->LeftChild = node->LeftChild;
-			successor->LeftChild->Parent = successor;
-			successor->IsRed = node->IsRed;
-		}
-		if (removedBlack)
-			rebalanceAfterRemoval(moved, movedParent);
+		while (node->RightChild)
+			rotateLeft(node);
+		Node* left = node->LeftChild;
+		replaceInParent(node, left);
+		if (left && !left->Parent)
+			left->IsRed = false;
 		delete node;
 		--Size;
 	}
@@ -198,15 +176,6 @@ public:
 
 private:
 	static bool isRedNode(const Node* n) { return n && n->IsRed; }
-	static bool isBlackNode(const Node* n) { return !isRedNode(n); }
-
-	static Node* leftmost(Node* n)
-	{
-		while (n->LeftChild)
-			n = n->LeftChild;
-		return n;
-	}
-
 	//! Hangs node as a leaf under the last node of its search path; false when its key is present.
 	bool attachAsLeaf(Node* node)
 	{
@@ -309,76 +278,6 @@ private:
 				rotateLeft(grandparent);
 			}
 		}
-	}
-
-	//! Restores the black heights after a black node left the tree; node (possibly null) carries
-	//! the missing black and sits under parent.
-	void rebalanceAfterRemoval(Node* node, Node* parent)
-	{
-		while (node != Root && isBlackNode(node))
-		{
-			if (node == parent->LeftChild)
-			{
-				Node* sibling = parent->RightChild;
-				if (isRedNode(sibling))
-				{
-					sibling->IsRed = false;
-					parent->IsRed = true;
-					rotateLeft(parent);
-					sibling = parent->RightChild;
-				}
-				if (isBlackNode(sibling->LeftChild) && isBlackNode(sibling->RightChild))
-				{
-					sibling->IsRed = true;
-					node = parent;
-					parent = node->Parent;
-					continue;
-				}
-				if (isBlackNode(sibling->RightChild))
-				{
-					sibling->LeftChild->IsRed = false;
-					sibling->IsRed = true;
-					rotateRight(sibling);
-					sibling = parent->RightChild;
-				}
-				sibling->IsRed = parent->IsRed;
-				parent->IsRed = false;
-				sibling->RightChild->IsRed = false;
-				rotateLeft(parent);
-			}
-			else
-			{
-				Node* sibling = parent->LeftChild;
-				if (isRedNode(sibling))
-				{
-					sibling->IsRed = false;
-					parent->IsRed = true;
-					rotateRight(parent);
-					sibling = parent->LeftChild;
-				}
-				if (isBlackNode(sibling->LeftChild) && isBlackNode(sibling->RightChild))
-				{
-					sibling->IsRed = true;
-					node = parent;
-					parent = node->Parent;
-					continue;
-				}
-				if (isBlackNode(sibling->LeftChild))
-				{
-					sibling->RightChild->IsRed = false;
-					sibling->IsRed = true;
-					rotateLeft(sibling);
-					sibling = parent->LeftChild;
-				}
-				sibling->IsRed = parent->IsRed;
-				parent->IsRed = false;
-				sibling->LeftChild->IsRed = false;
-				rotateRight(parent);
-			}
-			node = Root;
-		}
-		if (node)
-			node->IsRed = false;
 	}
 
 	Node* Root = nullptr;

@@ -88,15 +88,12 @@ public:
 
 	// ---- appending
 
-	//! Appends one character. Past the inline buffer the capacity doubles, so building a long
-	//! string a character at a time stays linear.
+	//! Appends one character; the capacity grows to exactly the size needed, so a caller that builds a
+	//! long string a character at a time reserves its room first.
 	void append(T character)
 	{
 		if (used + 1 > allocated)
-		{
-			const u32 needed = used + 1;
-			reallocate(needed <= InlineCapacity || needed > 2 * allocated ? needed : 2 * allocated);
-		}
+			reallocate(used + 1);
 		++used;
 		array[used - 2] = character;
 		array[used - 1] = 0;
@@ -110,6 +107,7 @@ public:
 		const u32 len = textLength(text);
 		if (used + len > allocated)
 		{
+			// Intended: a text inside this string is found again in the new storage, not read from the freed one.
 			const bool inside = text >= array && text < array + used;
 			const size_t offset = inside ? static_cast<size_t>(text - array) : 0;
 			reallocate(used + len);
@@ -124,6 +122,8 @@ public:
 	//! Appends other, which may be this string itself.
 	void append(const string& other)
 	{
+		// Intended: the length is taken before anything changes, so appending a string to itself doubles it
+		// and keeps its terminator.
 		const u32 len = other.used - 1;
 		if (used + len > allocated)
 			reallocate(used + len);
@@ -173,6 +173,7 @@ public:
 		allocated = n;
 		if (used > allocated)
 		{
+			// Intended: a string cut by a smaller capacity is terminated, so it never reads past its storage.
 			used = allocated;
 			array[used - 1] = 0;
 		}

@@ -13,9 +13,9 @@ namespace core
 //! UTF-16 surrogate halves and numbers above 0x10FFFF give the empty string.
 stringc toUTF8(u32 code);
 
-//! The code point of the UTF-8 character that text starts with, chosen by its lead byte; the bytes
-//! after that character are not read. 0 for a null or empty text, a byte that cannot start a
-//! character, a missing or wrong continuation byte, an over-long form, a surrogate half or a number above 0x10FFFF.
+//! The code point of the one UTF-8 character that text holds: the text's length (one to four bytes)
+//! selects the form and the lead byte is not examined. 0 for a null text or a length outside 1 to 4.
+//! The caller gives whole, checked characters: the bits are taken as they stand.
 u32 getUTF8charValue(const c8* text);
 } // namespace core
 } // namespace zaz

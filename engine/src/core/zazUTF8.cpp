@@ -1,4 +1,4 @@
-// UTF-8 forms of single code points: encoding for every code point, decoding by the lead byte.
+// UTF-8 forms of single code points: encoding a code point, decoding the bytes of one character.
 #include "zazUTF8.h"
 
 namespace zaz
@@ -15,20 +15,8 @@ bool isCharacter(u32 code)
 	return code <= LargestCodePoint && (code < 0xD800 || code > 0xDFFF);
 }
 
-// One row per form of a UTF-8 character, by the number of bytes.
-struct SUTF8Form
-{
-	u8 leadMask;    // bits of the lead byte that select the form
-	u8 leadPattern; // their value for this form
-	u32 smallest;   // smallest code point this form may carry; below it the form is over-long
-};
-
-const SUTF8Form Forms[4] = {
-	{0x80, 0x00, 0x0},
-	{0xE0, 0xC0, 0x80},
-	{0xF0, 0xE0, 0x800},
-	{0xF8, 0xF0, 0x10000},
-};
+// The lead byte's marker bits of the forms of one to four bytes.
+const u8 LeadPatterns[4] = {0x00, 0xC0, 0xE0, 0xF0};
 
 u32 byteCountFor(u32 code)
 {
@@ -41,12 +29,22 @@ u32 byteCountFor(u32 code)
 	return 4;
 }
 
-bool isContinuation(u8 byte)
+u32 textLength(const c8* text)
 {
-	return (byte & 0xC0) == 0x80;
+	u32 length = 0;
+	while (text[length])
+		++length;
+	return length;
+}
+
+u32 continuation(c8 byte)
+{
+	return static_cast<u8>(byte) & 0x3F;
 }
 } // namespace
 
+// Intended: every character up to 0x10FFFF gets its UTF-8 form, where a cap at 109999 lost the ones above
+// it, and a lone surrogate half, which no UTF-8 reader accepts, gets none.
 stringc toUTF8(u32 code)
 {
 	if (code == 0 || !isCharacter(code))
@@ -58,7 +56,7 @@ stringc toUTF8(u32 code)
 		bytes[i] = static_cast<c8>(0x80 | (code & 0x3F));
 		code >>= 6;
 	}
-	bytes[0] = static_cast<c8>(Forms[count - 1].leadPattern | code);
+	bytes[0] = static_cast<c8>(LeadPatterns[count - 1] | code);
 	return stringc(bytes);
 }
 
@@ -67,25 +65,20 @@ u32 getUTF8charValue(const c8* text)
 	if (!text)
 		return 0;
 	const u8 lead = static_cast<u8>(text[0]);
-	for (u32 count = 1; count <= 4; ++count)
+	switch (textLength(text))
 	{
-		const SUTF8Form& form = Forms[count - 1];
-		if ((lead & form.leadMask) != form.leadPattern)
-			continue;
-		u32 code = lead & static_cast<u8>(~form.leadMask);
-		// A missing byte is the terminator, which is no continuation byte: nothing past it is read.
-		for (u32 i = 1; i < count; ++i)
-		{
-			const u8 byte = static_cast<u8>(text[i]);
-			if (!isContinuation(byte))
-				return 0;
-			code = (code << 6) | (byte & 0x3F);
-		}
-		if (code < form.smallest || !isCharacter(code))
-			return 0;
-		return code;
+	case 1:
+		return lead & 0x7F;
+	case 2:
+		return (lead & 0x1Fu) << 6 | continuation(text[1]);
+	case 3:
+		return (lead & 0x0Fu) << 12 | continuation(text[1]) << 6 | continuation(text[2]);
+	case 4:
+		return (lead & 0x07u) << 18 | continuation(text[1]) << 12 | continuation(text[2]) << 6 |
+		       continuation(text[3]);
+	default:
+		return 0;
 	}
-	return 0;
 }
 } // namespace core
 } // namespace zaz

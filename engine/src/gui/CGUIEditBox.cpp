@@ -32,6 +32,28 @@ core::stringc toClipboard(const core::stringw& text)
 	return bytes;
 }
 
+//! The code point of the UTF-8 character at p, and its length in bytes; 0 when the bytes there form no
+//! character: a stray continuation byte, a form cut short or over-long, a surrogate half or a number above
+//! 0x10FFFF. No byte past the terminator is read.
+u32 decodeCharacter(const u8* p, u32& length)
+{
+	length = *p < 0x80 ? 1 : *p < 0xC0 ? 0 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : *p < 0xF8 ? 4 : 0;
+	if (length == 0)
+		return 0;
+	c8 character[5] = {};
+	for (u32 i = 0; i < length; ++i)
+	{
+		if (i > 0 && (p[i] & 0xC0) != 0x80)
+			return 0;
+		character[i] = static_cast<c8>(p[i]);
+	}
+	static const u32 SmallestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+	const u32 code = core::getUTF8charValue(character);
+	if (code < SmallestOfLength[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+		return 0;
+	return code;
+}
+
 //! Bytes that form no UTF-8 character are taken as Latin-1, never as negative characters.
 core::stringw fromClipboard(const c8* bytes)
 {
@@ -39,9 +61,9 @@ core::stringw fromClipboard(const c8* bytes)
 	const u8* p = reinterpret_cast<const u8*>(bytes);
 	while (*p)
 	{
-		const u32 length = *p < 0x80 ? 1 : (*p >= 0xF0 ? 4 : (*p >= 0xE0 ? 3 : 2));
-		const u32 code = core::getUTF8charValue(reinterpret_cast<const c8*>(p));
-		if (code == 0 || (length > 1 && *p < 0xC0))
+		u32 length = 0;
+		const u32 code = decodeCharacter(p, length);
+		if (code == 0)
 		{
 			text.append(static_cast<wchar_t>(*p));
 			++p;

@@ -52,7 +52,8 @@ const SAttributeTag AttributeTags[] = {
     {L"float", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CFloatAttribute(n, 0.f); }},
     {L"int", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CIntAttribute(n, 0); }},
     {L"bool", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CBoolAttribute(n, false); }},
-    // Wide, so that every character of the value survives; its 8-bit getters narrow as before.
+    // Intended: a string read from XML is wide, so a text written from a wide string reads back whole rather
+    // than cut to the low byte of each character; its 8-bit getters narrow as before.
     {L"string", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CStringAttribute(n, L""); }},
     {L"texture",
      [](const c8* n, video::IVideoDriver* d) -> IAttribute* { return new CTextureAttribute(n, nullptr, d); }},

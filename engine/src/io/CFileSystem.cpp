@@ -89,7 +89,7 @@ FILE* CFileSystem::open(const c8* name, const c8* mode)
 	if (!name)
 		return nullptr;
 	FILE* file = fopen(diskName(name).c_str(), mode);
-	// stdio opens a folder for reading too, and then answers with nonsense sizes: a folder is no file.
+	// Intended: a folder is no file: stdio opens it for reading too, and its size would then be nonsense.
 	struct stat status;
 	if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode))
 	{

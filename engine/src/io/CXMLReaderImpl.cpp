@@ -373,8 +373,7 @@ void CXMLReaderImpl<T>::parseComment()
 }
 
 //! Data runs from nine characters after '<' (the six after "<![" are not compared) to the first "]]>".
-//! The two ']' must lie inside the data, so a terminator can never give a negative length. Without
-//! one, or with the opening itself cut off, the data is empty and the position rests on the end.
+//! Without one, or with the opening itself cut off, the data is empty and the position rests on the end.
 template <class T>
 template <class S>
 void CXMLReaderImpl<T>::parseCDATA()
@@ -393,6 +392,8 @@ void CXMLReaderImpl<T>::parseCDATA()
 	const S* dataBegin = P + 8;
 	for (const S* p = dataBegin; *p; ++p)
 	{
+		// Intended: the two ']' must lie inside the data, so a terminator overlapping the opening
+		// ("<![xyz]]]>") can never give the data a negative length.
 		if (*p == '>' && p - dataBegin >= 2 && p[-1] == ']' && p[-2] == ']')
 		{
 			NodeName = string_type(dataBegin, static_cast<u32>(p - 2 - dataBegin));

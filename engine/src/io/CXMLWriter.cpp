@@ -97,7 +97,15 @@ void CXMLWriter::writeText(const wchar_t* text)
 {
 	if (!File || !text)
 		return;
+	// Strings grow by exactly what is appended: room for the whole escaped text is made once.
+	u32 length = 0;
+	for (const wchar_t* p = text; *p; ++p)
+	{
+		const wchar_t* symbol = escapeOf(*p);
+		length += symbol ? static_cast<u32>(wcslen(symbol)) : 1;
+	}
 	core::stringw escaped;
+	escaped.reserve(length + 1);
 	for (const wchar_t* p = text; *p; ++p)
 	{
 		if (const wchar_t* symbol = escapeOf(*p))

@@ -1,5 +1,5 @@
-// ZIP archive reader: local-header scan, central-directory sizes for entries with a data descriptor,
-// stored entries as windows and deflated entries inflated into memory, all checked against their CRC-32.
+// ZIP archive reader: local-header scan, data descriptors found behind their entries' data, stored entries
+// as windows and deflated entries inflated into memory, all checked against their CRC-32.
 #include "CZipReader.h"
 
 #include "CLimitReadFile.h"
@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -20,12 +21,8 @@ namespace
 {
 const u32 LocalHeaderSignature = 0x04034B50;
 const u32 DataDescriptorSignature = 0x08074B50;
-const u32 CentralHeaderSignature = 0x02014B50;
-const u32 EndOfCentralDirectorySignature = 0x06054B50;
 const u32 LocalHeaderSize = 30;
-const u32 CentralHeaderSize = 46;
-const u32 EndOfCentralDirectorySize = 22;
-const u32 MaxCommentSize = 0xFFFF;
+const u32 DataDescriptorSize = 12;
 const u16 FlagDataDescriptor = 0x0008;
 const u16 MethodStored = 0;
 const u16 MethodDeflated = 8;
@@ -70,13 +67,10 @@ CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
 	if (!File)
 		return;
 	File->grab();
-	ArchiveStart = File->getPos();
 	while (scanLocalHeader())
 	{
 	}
 	FileList.sort();
-	// The central directory only served the scan.
-	CentralDirectory.clear();
 }
 
 CZipReader::~CZipReader()
@@ -104,106 +98,105 @@ bool CZipReader::scanLocalHeader()
 	name[entry.header.FilenameLength] = 0;
 	entry.setNames(core::stringc(name.const_pointer()), IgnoreCase, IgnorePaths);
 
-	if ((entry.header.GeneralBitFlag & FlagDataDescriptor) && !takeSizesFromCentralDirectory(entry.header, headerPosition))
-		return false;
-
 	// Positions are worked out rather than asked for, so that each entry costs one seek.
 	entry.fileDataPosition = headerPosition + static_cast<long>(LocalHeaderSize) + entry.header.FilenameLength +
 	                         entry.header.ExtraFieldLength;
-	const u64 dataEnd = static_cast<u64>(entry.fileDataPosition) + entry.header.CompressedSize;
-	// Intended: an entry whose data would run past the end of the file is damage: the scan ends before it
-	// instead of listing an entry whose bytes are not there.
-	if (dataEnd > static_cast<u64>(File->getSize()) || !File->seek(static_cast<long>(dataEnd), false))
+	const bool hasDescriptor = (entry.header.GeneralBitFlag & FlagDataDescriptor) != 0;
+	if (!(hasDescriptor ? takeSizesFromDataDescriptor(entry) : skipData(entry)))
 		return false;
-	if (entry.header.GeneralBitFlag & FlagDataDescriptor)
-		skipDataDescriptor(entry.header);
-
 	FileList.push_back(entry);
 	return true;
 }
 
-bool CZipReader::takeSizesFromCentralDirectory(SZIPFileHeader& header, long localHeaderPosition)
+bool CZipReader::skipData(const SZipFileEntry& entry)
 {
-	if (!CentralDirectoryRead)
-		readCentralDirectory();
-	SCentralRecord key;
-	key.localHeaderOffset = static_cast<u32>(localHeaderPosition - ArchiveStart);
-	const s32 index = CentralDirectory.binary_search(key);
-	if (index < 0)
-		return false;
-	const SCentralRecord& record = CentralDirectory[static_cast<u32>(index)];
-	header.CRC32 = record.crc32;
-	header.CompressedSize = record.compressedSize;
-	header.UncompressedSize = record.uncompressedSize;
-	return true;
+	const u64 dataEnd = static_cast<u64>(entry.fileDataPosition) + entry.header.CompressedSize;
+	// Intended: an entry whose data would run past the end of the file is damage: the scan ends before it
+	// instead of listing an entry whose bytes are not there.
+	return dataEnd <= static_cast<u64>(File->getSize()) && File->seek(static_cast<long>(dataEnd), false);
 }
 
-void CZipReader::readCentralDirectory()
+bool CZipReader::takeSizesFromDataDescriptor(SZipFileEntry& entry)
 {
-	CentralDirectoryRead = true;
-	const long scanPosition = File->getPos();
-	u32 directoryOffset = 0;
-	u16 count = 0;
-	if (findEndOfCentralDirectory(directoryOffset, count) && File->seek(ArchiveStart + static_cast<long>(directoryOffset), false))
-		readCentralRecords(count);
-	CentralDirectory.sort();
-	File->seek(scanPosition, false);
+	// The sizes follow the data, which ends where its deflate stream ends or, for any method, where a
+	// signed descriptor that counts exactly the bytes before it begins.
+	const long dataEnd = entry.header.CompressionMethod == MethodDeflated ? endOfDeflateStream(entry.fileDataPosition)
+	                                                                      : endBeforeSignedDescriptor(entry.fileDataPosition);
+	if (dataEnd < 0 || !File->seek(dataEnd, false))
+		return false;
+	u8 raw[4 + DataDescriptorSize];
+	if (!readExactly(File, raw, 4))
+		return false;
+	const bool signedDescriptor = readU32LE(raw) == DataDescriptorSignature;
+	const u8* fields = signedDescriptor ? raw + 4 : raw;
+	if (!readExactly(File, raw + 4, signedDescriptor ? DataDescriptorSize : DataDescriptorSize - 4))
+		return false;
+	entry.header.CRC32 = readU32LE(fields);
+	entry.header.CompressedSize = readU32LE(fields + 4);
+	entry.header.UncompressedSize = readU32LE(fields + 8);
+	// A descriptor that does not count the data it follows belongs to nothing this scan can trust.
+	return entry.header.CompressedSize == static_cast<u32>(dataEnd - entry.fileDataPosition);
 }
 
-bool CZipReader::findEndOfCentralDirectory(u32& directoryOffset, u16& count)
+long CZipReader::endOfDeflateStream(long dataPosition)
 {
-	// The end record sits in the last 22 bytes plus at most a 65535-byte comment.
-	const long fileSize = File->getSize();
-	const long longestTail = static_cast<long>(EndOfCentralDirectorySize + MaxCommentSize);
-	const long tailStart = fileSize - longestTail > ArchiveStart ? fileSize - longestTail : ArchiveStart;
-	const long tailSize = fileSize - tailStart;
-	if (tailSize < static_cast<long>(EndOfCentralDirectorySize) || !File->seek(tailStart, false))
-		return false;
-	core::array<u8> tail;
-	tail.set_used(static_cast<u32>(tailSize));
-	if (!readExactly(File, tail.pointer(), static_cast<u32>(tailSize)))
-		return false;
-	for (s32 i = static_cast<s32>(tailSize - EndOfCentralDirectorySize); i >= 0; --i)
+	if (!File->seek(dataPosition, false))
+		return -1;
+	z_stream stream = {};
+	if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+		return -1;
+	std::unique_ptr<u8[]> input(new (std::nothrow) u8[ChunkSize]);
+	std::unique_ptr<u8[]> output(new (std::nothrow) u8[ChunkSize]);
+	int status = input && output ? Z_OK : Z_MEM_ERROR;
+	while (status == Z_OK)
 	{
-		const u8* record = &tail[static_cast<u32>(i)];
-		if (readU32LE(record) == EndOfCentralDirectorySignature)
+		if (stream.avail_in == 0)
 		{
-			count = readU16LE(record + 10);
-			directoryOffset = readU32LE(record + 16);
-			return true;
+			const s32 got = File->read(input.get(), ChunkSize);
+			if (got <= 0)
+				break;
+			stream.next_in = input.get();
+			stream.avail_in = static_cast<uInt>(got);
 		}
+		stream.next_out = output.get();
+		stream.avail_out = ChunkSize;
+		status = inflate(&stream, Z_NO_FLUSH);
+		if (status == Z_BUF_ERROR && stream.avail_in > 0)
+			status = Z_OK;
 	}
-	return false;
+	const long end = status == Z_STREAM_END ? dataPosition + static_cast<long>(stream.total_in) : -1;
+	inflateEnd(&stream);
+	return end;
 }
 
-void CZipReader::readCentralRecords(u16 count)
+long CZipReader::endBeforeSignedDescriptor(long dataPosition)
 {
-	for (u16 i = 0; i < count; ++i)
+	// The signature and the compressed-size field 8 bytes after it are sought chunk by chunk; each chunk
+	// keeps the last bytes of the one before, so that no descriptor is missed where two chunks meet.
+	const u32 overlap = DataDescriptorSize - 1;
+	std::unique_ptr<u8[]> chunk(new (std::nothrow) u8[ChunkSize + overlap]);
+	if (!chunk || !File->seek(dataPosition, false))
+		return -1;
+	long chunkStart = dataPosition;
+	u32 held = 0;
+	for (;;)
 	{
-		u8 header[CentralHeaderSize];
-		if (!readExactly(File, header, CentralHeaderSize) || readU32LE(header) != CentralHeaderSignature)
-			return;
-		SCentralRecord record;
-		record.crc32 = readU32LE(header + 16);
-		record.compressedSize = readU32LE(header + 20);
-		record.uncompressedSize = readU32LE(header + 24);
-		record.localHeaderOffset = readU32LE(header + 42);
-		CentralDirectory.push_back(record);
-		// Name, extra field and comment follow the fixed part.
-		const long variable = static_cast<long>(readU16LE(header + 28)) + readU16LE(header + 30) + readU16LE(header + 32);
-		if (!File->seek(variable, true))
-			return;
+		const s32 got = File->read(chunk.get() + held, ChunkSize);
+		if (got <= 0)
+			return -1;
+		held += static_cast<u32>(got);
+		for (u32 i = 0; i + DataDescriptorSize <= held; ++i)
+		{
+			const long at = chunkStart + static_cast<long>(i);
+			if (readU32LE(&chunk[i]) == DataDescriptorSignature &&
+			    readU32LE(&chunk[i + 8]) == static_cast<u32>(at - dataPosition))
+				return at;
+		}
+		const u32 kept = held < overlap ? held : overlap;
+		memmove(chunk.get(), chunk.get() + held - kept, kept);
+		chunkStart += static_cast<long>(held - kept);
+		held = kept;
 	}
-}
-
-void CZipReader::skipDataDescriptor(const SZIPFileHeader& header)
-{
-	// The descriptor is 12 bytes (CRC-32 and both sizes), optionally behind its own 4-byte signature.
-	u8 start[8];
-	const long position = File->getPos();
-	const bool hasSignature = readExactly(File, start, sizeof(start)) && readU32LE(start) == DataDescriptorSignature &&
-	                     readU32LE(start + 4) == header.CRC32;
-	File->seek(position + (hasSignature ? 16 : 12), false);
 }
 
 IReadFile* CZipReader::openFile(const c8* name)

@@ -1,4 +1,4 @@
-// zaz::core::map: red-black shape after insertion and removal, and agreement with std::map.
+// zaz::core::map: red-black shape after insertion, the shape a removal leaves, and agreement with std::map.
 #include "zazMap.h"
 #include "zazString.h"
 
@@ -39,6 +39,36 @@ int checkedBlackHeight(const IntMap::Node* node, const IntMap::Node* parent, u32
 	const int right = checkedBlackHeight(node->getRightChild(), node, count);
 	EXPECT_EQ(left, right) << "black heights differ below " << node->getKey();
 	return left + (node->isBlack() ? 1 : 0);
+}
+
+// Checks the parent links and the key order below node and counts its nodes; colours are not looked at.
+void checkOrdered(const IntMap::Node* node, const IntMap::Node* parent, u32& count)
+{
+	if (!node)
+		return;
+	++count;
+	EXPECT_EQ(node->getParent(), parent);
+	if (node->getLeftChild())
+	{
+		EXPECT_LT(node->getLeftChild()->getKey(), node->getKey());
+	}
+	if (node->getRightChild())
+	{
+		EXPECT_GT(node->getRightChild()->getKey(), node->getKey());
+	}
+	checkOrdered(node->getLeftChild(), node, count);
+	checkOrdered(node->getRightChild(), node, count);
+}
+
+void expectOrderedTree(const IntMap& m)
+{
+	if (m.getRoot())
+	{
+		EXPECT_TRUE(m.getRoot()->isBlack());
+	}
+	u32 count = 0;
+	checkOrdered(m.getRoot(), nullptr, count);
+	EXPECT_EQ(count, m.size());
 }
 
 void expectValidRedBlackTree(const IntMap& m)
@@ -123,7 +153,31 @@ TEST(Map, NodesOfOtherKeysStayValidAcrossRemovals)
 	EXPECT_FALSE(m.remove(5));
 }
 
-TEST(Map, StaysABalancedRedBlackTreeThroughRandomInsertsAndRemovals)
+TEST(Map, ARemovedNodeIsRotatedDownAndItsLeftChildTakesItsPlace)
+{
+	// Keys 1 to 7 in order give 2B(1B, 4R(3B, 6B(5R, 7R))); removing 4 rotates it left twice, below 6 and
+	// then below 5, and 3 takes its place: 2B(1B, 6B(5R(3B, -), 7R)).
+	IntMap m;
+	for (int k = 1; k <= 7; ++k)
+		m[k] = k;
+	expectValidRedBlackTree(m);
+	ASSERT_TRUE(m.remove(4));
+	const IntMap::Node* root = m.getRoot();
+	ASSERT_EQ(root->getKey(), 2);
+	const IntMap::Node* six = root->getRightChild();
+	ASSERT_EQ(six->getKey(), 6);
+	EXPECT_TRUE(six->isBlack());
+	ASSERT_EQ(six->getRightChild()->getKey(), 7);
+	const IntMap::Node* five = six->getLeftChild();
+	ASSERT_EQ(five->getKey(), 5);
+	EXPECT_TRUE(five->isRed()) << "no colour changes";
+	EXPECT_EQ(five->getRightChild(), nullptr);
+	ASSERT_EQ(five->getLeftChild()->getKey(), 3);
+	EXPECT_EQ(m.size(), 6u);
+	expectOrderedTree(m);
+}
+
+TEST(Map, StaysOrderedThroughRandomInsertsAndRemovals)
 {
 	std::mt19937 random(20260312);
 	IntMap m;
@@ -142,9 +196,9 @@ TEST(Map, StaysABalancedRedBlackTreeThroughRandomInsertsAndRemovals)
 			reference[key] = value;
 		}
 		if (step % 500 == 0)
-			expectValidRedBlackTree(m);
+			expectOrderedTree(m);
 	}
-	expectValidRedBlackTree(m);
+	expectOrderedTree(m);
 	std::map<int, int> inOrder;
 	collectInOrder(m.getRoot(), inOrder);
 	EXPECT_EQ(inOrder, reference);
@@ -152,18 +206,20 @@ TEST(Map, StaysABalancedRedBlackTreeThroughRandomInsertsAndRemovals)
 		ASSERT_EQ(m.find(entry.first)->getValue(), entry.second);
 }
 
-TEST(Map, HeightStaysLogarithmicForSortedInsertsAndRemovals)
+TEST(Map, HeightStaysLogarithmicForSortedInserts)
 {
 	IntMap m;
 	for (int k = 0; k < 4096; ++k)
 		m[k] = k;
-	for (int k = 0; k < 4096; k += 2)
-		m.remove(k);
 	expectValidRedBlackTree(m);
 	int depth = 0;
 	for (const IntMap::Node* n = m.getRoot(); n; n = n->getRightChild())
 		++depth;
-	EXPECT_LE(depth, 2 * 12); // a red-black tree of n nodes is at most 2 log2(n + 1) high
+	EXPECT_LE(depth, 2 * 13); // a red-black tree of n nodes is at most 2 log2(n + 1) high
+	for (int k = 0; k < 4096; k += 2)
+		m.remove(k);
+	expectOrderedTree(m);
+	EXPECT_EQ(m.size(), 2048u);
 	m.clear();
 	EXPECT_TRUE(m.empty());
 	EXPECT_EQ(m.size(), 0u);

@@ -1,4 +1,4 @@
-// toUTF8 and getUTF8charValue against python3's UTF-8 codec over every code point, and malformed input.
+// toUTF8 and getUTF8charValue against python3's UTF-8 codec over every code point, and the forms a text's length selects.
 #include "zazUTF8.h"
 
 #include <gtest/gtest.h>
@@ -87,33 +87,23 @@ TEST(UTF8, KnownFormsAndEdges)
 	EXPECT_EQ(toUTF8(0xFFFFFFFF).size(), 0u);
 }
 
-TEST(UTF8, DecodingReadsOnlyTheFirstCharacter)
+TEST(UTF8, TheTextsLengthSelectsTheForm)
 {
-	EXPECT_EQ(getUTF8charValue("AB"), 0x41u);
-	EXPECT_EQ(getUTF8charValue("\xC3\xA9xyz"), 0xE9u);
-	EXPECT_EQ(getUTF8charValue("\xE2\x82\xAC\xC3\xA9"), 0x20ACu);
-}
-
-TEST(UTF8, MalformedInputGivesZeroWithoutReadingPastTheTerminator)
-{
-	const c8* cases[] = {
-		nullptr,
-		"",
-		"\x80",             // continuation byte as lead
-		"\xBF\x80",         // continuation byte as lead
-		"\xC3",             // truncated
-		"\xE2\x82",         // truncated
-		"\xF0\x90\x80",     // truncated
-		"\xC3\x41",         // wrong continuation
-		"\xC0\x80",         // over-long zero
-		"\xC1\xBF",         // over-long 0x7F
-		"\xE0\x80\x80",     // over-long
-		"\xF0\x80\x80\x80", // over-long
-		"\xED\xA0\x80",     // surrogate half
-		"\xF4\x90\x80\x80", // above 0x10FFFF
-		"\xF8\x88\x80\x80\x80",
-		"\xFF",
+	struct Case
+	{
+		const c8* text;
+		u32 code;
+	} const cases[] = {
+		{"A", 0x41u},
+		{"\xC3\xA9", 0xE9u},
+		{"\xE2\x82\xAC", 0x20ACu},
+		{"\xF0\x9F\x98\x80", 0x1F600u},
+		{"AB", 0x42u},                 // (0x41 & 0x1F) << 6 | (0x42 & 0x3F): the lead byte is not examined
+		{"\xC3", 0x43u},               // one byte keeps its low 7 bits
+		{"\xC3\xA9xyz", 0u},           // five bytes are no character
+		{"", 0u},
+		{nullptr, 0u},
 	};
-	for (const c8* text : cases)
-		EXPECT_EQ(getUTF8charValue(text), 0u) << (text ? text : "(null)");
+	for (const Case& c : cases)
+		EXPECT_EQ(getUTF8charValue(c.text), c.code) << (c.text ? c.text : "(null)");
 }

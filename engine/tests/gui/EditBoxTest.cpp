@@ -162,6 +162,32 @@ TEST_F(EditBoxTest, ClipboardKeepsCharactersBeyondASCII)
 	EXPECT_EQ(text(box), L"\u00e9!");
 }
 
+TEST_F(EditBoxTest, PastedBytesThatFormNoCharacterAreTakenAsLatin1)
+{
+	struct Case
+	{
+		const c8* clipboard;
+		const wchar_t* pasted;
+	} const cases[] = {
+		{"\xF0\x9F\x98\x80!", L"\U0001F600!"},
+		{"\xC3", L"\u00C3"},                           // cut short by the end
+		{"\xC3\x41", L"\u00C3A"},                      // no continuation byte
+		{"\xC0\x80x", L"\u00C0\u0080x"},               // over-long
+		{"\xED\xA0\x80", L"\u00ED\u00A0\u0080"},       // surrogate half
+		{"\xF4\x90\x80\x80", L"\u00F4\u0090\u0080\u0080"}, // above 0x10FFFF
+		{"\x80\xBF", L"\u0080\u00BF"},                 // continuation bytes as leads
+		{"\xF8\x88", L"\u00F8\u0088"},
+	};
+	gui::CGUIEditBox* box = addBox(L"");
+	for (const Case& c : cases)
+	{
+		Clipboard->Text = c.clipboard;
+		press(box, KEY_KEY_A, false, true);
+		press(box, KEY_KEY_V, false, true);
+		EXPECT_EQ(text(box), c.pasted) << c.clipboard;
+	}
+}
+
 TEST_F(EditBoxTest, ReturnReportsInOneLineAndBreaksInMany)
 {
 	gui::CGUIEditBox* single = addBox(L"go");

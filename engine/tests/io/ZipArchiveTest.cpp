@@ -204,6 +204,62 @@ with open('stream.zip', 'wb') as out:
 	reader->drop();
 }
 
+TEST_F(ZipArchiveTest, DataDescriptorsAreFoundWithoutTheCentralDirectory)
+{
+	// A streamed archive cut before its central directory, and a hand-made one whose deflated entry's
+	// descriptor carries no signature: the local headers and the descriptors are all there is.
+	ASSERT_TRUE(test::runPython(Folder, R"(
+import io, struct, zipfile, zlib
+class Unseekable(io.RawIOBase):
+    def __init__(self, f): self.f = f
+    def writable(self): return True
+    def write(self, b): return self.f.write(b)
+    def seekable(self): return False
+with open('whole.zip', 'wb') as out:
+    with zipfile.ZipFile(Unseekable(out), 'w') as z:
+        z.writestr('stored.txt', b'stored bytes ' * 40, zipfile.ZIP_STORED)
+        z.writestr('deflated.txt', b'deflated bytes ' * 4000, zipfile.ZIP_DEFLATED)
+        z.writestr('last.bin', bytes(range(256)) * 3, zipfile.ZIP_STORED)
+start = zipfile.ZipFile('whole.zip').start_dir
+open('cut.zip', 'wb').write(open('whole.zip', 'rb').read()[:start])
+
+def local(name, flags, method, crc, csize, usize):
+    return struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, flags, method, 0, 0, crc, csize, usize, len(name), 0) + name
+text = b'unsigned descriptor ' * 500
+packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+packed = packer.compress(text) + packer.flush()
+crc = zlib.crc32(text)
+tail = b'after it'
+with open('unsigned.zip', 'wb') as out:
+    out.write(local(b'unsigned.txt', 8, 8, 0, 0, 0) + packed + struct.pack('<III', crc, len(packed), len(text)))
+    out.write(local(b'tail.txt', 0, 0, zlib.crc32(tail), len(tail), len(tail)) + tail)
+)"));
+	CZipReader* cut = readerOf("cut.zip", false, false);
+	ASSERT_EQ(3u, cut->getFileCount());
+	std::string bytes;
+	for (int i = 0; i < 3; ++i)
+		for (int b = 0; b < 256; ++b)
+			bytes += static_cast<char>(b);
+	std::string stored, deflated;
+	for (int i = 0; i < 40; ++i)
+		stored += "stored bytes ";
+	for (int i = 0; i < 4000; ++i)
+		deflated += "deflated bytes ";
+	EXPECT_EQ(stored, contentOf(*cut, "stored.txt"));
+	EXPECT_EQ(deflated, contentOf(*cut, "deflated.txt"));
+	EXPECT_EQ(bytes, contentOf(*cut, "last.bin"));
+	cut->drop();
+
+	CZipReader* signatureless = readerOf("unsigned.zip", false, false);
+	ASSERT_EQ(2u, signatureless->getFileCount());
+	std::string text;
+	for (int i = 0; i < 500; ++i)
+		text += "unsigned descriptor ";
+	EXPECT_EQ(text, contentOf(*signatureless, "unsigned.txt"));
+	EXPECT_EQ("after it", contentOf(*signatureless, "tail.txt"));
+	signatureless->drop();
+}
+
 TEST_F(ZipArchiveTest, UnsupportedMethodIsLoggedAndTheNextArchiveServes)
 {
 	ASSERT_TRUE(test::runPython(Folder, R"(

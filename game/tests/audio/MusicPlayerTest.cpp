@@ -194,14 +194,15 @@ TEST_F(Playlist, SavedSongsReadBackTheSame)
 TEST_F(Playlist, LinesOfTheOlderLayoutKeepTheirWholeName)
 {
 	app.write("masterplaylist.sav", std::string("42.Track name\r\n\n7My.song\n123\n"));
-	MusicPlayer player(nullptr);
-	ASSERT_EQ(3, player.GetNbOfTrack());
-	EXPECT_EQ(42u, player.GetTrackId(0));
-	EXPECT_STREQ("Track name", player.GetTrackName(0));
-	EXPECT_EQ(7u, player.GetTrackId(1));
-	EXPECT_STREQ("My.song", player.GetTrackName(1));
-	EXPECT_STREQ("", player.GetTrackName(2));
-	ASSERT_TRUE(player.Save());
+	{
+		MusicPlayer player(nullptr);
+		ASSERT_EQ(3, player.GetNbOfTrack());
+		EXPECT_EQ(42u, player.GetTrackId(0));
+		EXPECT_STREQ("Track name", player.GetTrackName(0));
+		EXPECT_EQ(7u, player.GetTrackId(1));
+		EXPECT_STREQ("My.song", player.GetTrackName(1));
+		EXPECT_STREQ("", player.GetTrackName(2));
+	} // saved when the player goes, changed or not
 	EXPECT_EQ("42.Track name\n7.My.song\n123.\n", app.read("masterplaylist.sav"));
 }
 

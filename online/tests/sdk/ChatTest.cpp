@@ -134,6 +134,9 @@ TEST_F(Chat, WrongPasswordEndsInTheAuthenticationFailureAndPollingStops)
 	PumpFor({alice.get()}, 50);
 	EXPECT_EQ(alice->proxy->Sent().size(), sent);
 	EXPECT_EQ(alice->observer.events.size(), 1u);
+	// A message after the disconnect cannot go out: it is refused and the facade stays logged out.
+	EXPECT_EQ(alice->chat->SendChatMessage("bob", "hi"), 0);
+	EXPECT_FALSE(alice->chat->IsLoggedIn());
 }
 
 TEST_F(Chat, AServerThatIsNotThereFailsTheLogin)

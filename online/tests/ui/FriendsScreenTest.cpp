@@ -342,3 +342,45 @@ TEST_F(FriendsScreen, SixCommonGamesScrollAndAShortIconAnswerGivesNoPicture)
 		screen.UpdateAnimation();
 	EXPECT_EQ(requestsOf(*peer, 84), 0);
 }
+
+TEST_F(FriendsScreen, AGameChosenWhileGameIconsLoadAsksItsTrophyIconsAfterThem)
+{
+	// Two common games with the trophy 7 held by the player; the game is chosen as soon as the compare view
+	// shows, while the first game icon is still being asked.
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", "f|63|r|s|1^a^1|2^b^2"}, {"normal", "f|63|r|s|1^a^1|2^b^2"}};
+	for (int i = 0; i < 4; ++i)
+		answers.push_back({"normal", "f|87|r|s|7^Ollie^d^10^x"});
+	for (int i = 0; i < 2; ++i)
+		answers.push_back({"normal", "f|86|r|s|7^Ollie^d^10^x|8^Kick^d^5^y"});
+	for (int i = 0; i < 2; ++i)
+		answers.push_back({"normal", "f|90|r|s|0|"});
+	answers.push_back({"normal", "f|84|r|s|"});
+	Start(answers, 2);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 70);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return screen.GetPage() == KestraStateFriends::kCompare;
+	}));
+	tap(screen, 120, 180);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		const std::vector<const TrophyInfo*> held = compare.HeldTrophies();
+		return compare.Common(1).icon != nullptr && held.size() == 1 && held[0]->icon != nullptr;
+	})) << "every icon arrives";
+	int lastGameIcon = -1, firstTrophyIcon = -1;
+	for (int n = 0; n < peer->RequestCount(); ++n)
+	{
+		const int function = std::atoi(peer->Request(n)["request"].c_str() + 2);
+		if (function == 90)
+			lastGameIcon = n;
+		if (function == 84 && firstTrophyIcon < 0)
+			firstTrophyIcon = n;
+	}
+	ASSERT_GE(lastGameIcon, 0);
+	EXPECT_GT(firstTrophyIcon, lastGameIcon) << "the trophy icon waits for the game icons";
+	EXPECT_EQ(requestsOf(*peer, 90), 2);
+}

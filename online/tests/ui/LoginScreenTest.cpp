@@ -276,3 +276,46 @@ TEST_F(ConnectionLost, ALoginFromElsewhereIsToldOnce)
 }
 
 } // namespace
+
+// A terms text a little longer than its view (between 160 and 188 pixels): a flick after a drag to its end
+// rests the text at its top rather than pushing it down by a negative offset.
+TEST(LoginScreen, AFlickOnAShortTermsTextRestsItAtItsTop)
+{
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"hang", ""}, {"hang", ""}, {"hang", ""}});
+	ASSERT_TRUE(peer.Running());
+	files.Configure(peer.Url());
+	kestra_tests::PaintingHost host;
+	KestraStateLogin login(&host);
+	const auto showTerms = [&login](int lines) {
+		login.OnMenuItemClicked(KestraStateLogin::kCreateItem); // asks for the terms
+		std::string answer = "x|";
+		for (int i = 0; i < lines; ++i)
+			answer += i ? "\nline" : "line";
+		answer += "|y|2026-02-02";
+		login.OnRequestSuccess(98, &answer[0], int(answer.size()));
+		ASSERT_EQ(login.GetSubState(), KestraStateLogin::kSubProtocol);
+		login.OnMenuItemClicked(KestraState::kBackItem);
+	};
+	showTerms(1);
+	const int lineHeight = login.GetTextHeight();
+	ASSERT_GT(lineHeight, 0);
+	const int lines = KestraStateLogin::kTermsViewHeight / lineHeight + 1;
+	login.OnMenuItemClicked(KestraStateLogin::kCreateItem);
+	std::string answer = "x|";
+	for (int i = 0; i < lines; ++i)
+		answer += i ? "\nline" : "line";
+	answer += "|y|2026-02-02";
+	login.OnRequestSuccess(98, &answer[0], int(answer.size()));
+	const int height = login.GetTextHeight();
+	ASSERT_GT(height, KestraStateLogin::kTermsViewHeight);
+	ASSERT_LT(height, KestraStateLogin::kTermsFlickStop) << "a text shorter than the flick's stop";
+
+	login.HandleEvent(Touch(kestra::kTouchPressed, 200, 150));
+	login.HandleEvent(Touch(kestra::kTouchHeld, 200, 100));
+	EXPECT_EQ(login.GetScrollOffset(), height - KestraStateLogin::kTermsViewHeight);
+	login.UpdateAnimation();
+	login.HandleEvent(Touch(kestra::kTouchReleased, 200, 100));
+	login.UpdateAnimation();
+	EXPECT_EQ(login.GetScrollOffset(), 0);
+}
