@@ -104,7 +104,7 @@ CZazDeviceIPhoneOS::CZazDeviceIPhoneOS(const SDazizidoCreationParameters& params
 	if (!createDriver())
 		return;
 	createGUIAndScene();
-	// Intended: the desktop has a keyboard, so its keys are translated and posted as the handheld's were not.
+	// Intended: this machine has a keyboard, and the skater, the chase camera and the development keys read its events; translating none of its keys left all of them dead.
 	createKeyMap();
 	Close = false;
 }
