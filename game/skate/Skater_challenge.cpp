@@ -629,6 +629,8 @@ bool isMelonZone(const ZoneInformation* zone)
 
 //! The water park, where three different slide grinds earn the waterslides trophy.
 const int WATER_PARK_AREA = 6;
+//! The area whose grinds count toward the rail-rider trophy.
+const int RAIL_RIDER_AREA = 4;
 //! The slide grinds: the names after 0x50017, up to 0x50023.
 bool isWaterslideGrind(int trickName)
 {
@@ -666,10 +668,9 @@ void Skater::challengeGrindStarted()
 {
 	if (auto* valve = dynamic_cast<ValveChallenge*>(m_currentChallenge.get()))
 		valve->setGrinding(true);
-	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
-		if (m_currentSplineChallengeId == m_challengeId)
-			ramp->m_grinded = true;
-	if (Trophy* trophies = SkaterRideHooks::Get().Trophies())
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	Trophy* trophies = hooks.Trophies();
+	if (trophies && !hooks.TrophyUnlocked(Trophy::RAIL_RIDER) && hooks.CurrentArea() == RAIL_RIDER_AREA)
 		trophies->StartGrinding();
 }
 

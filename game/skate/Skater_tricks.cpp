@@ -2,6 +2,7 @@
 // completed or bailed.
 #include "skate/Skater.h"
 
+#include "challenge/MegaRampChallenge.h"
 #include "challenge/ThreeGrindsChallenge.h"
 #include "challenge/TricksChallenge.h"
 #include "events/EventManager.h"
@@ -216,10 +217,14 @@ void Skater::noteGrindForChallenges()
 	    (m_splineGrindId != m_grindedId || m_currentGrindPart > 0))
 	{
 		m_grindedId = m_splineGrindId;
-		// The part number comes from the level's data: only the parts the table has are credited.
+		// Intended: a part number from the level's data beyond the table wrote past it; only the table's parts are credited.
 		if (m_currentGrindPart > 0 && m_currentGrindPart < GRIND_COUNT)
 			m_grindPartIds[m_currentGrindPart] = true;
 	}
+	// Only a ride under way counts, not the step that starts it.
+	auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get());
+	if (ramp && m_currentSplineChallengeId == m_challengeId && m_isOnSpline)
+		ramp->m_grinded = true;
 	if (m_splineGlowId >= 0 && m_currentSplineChallengeId == m_challengeId && m_challengeId != 5)
 		m_glowId = m_splineGlowId;
 }
