@@ -676,6 +676,7 @@ void Skater::challengeGrindStarted()
 
 void Skater::challengeBalanceEnded()
 {
+	// Intended: a manual ended by a trick left the manual challenge counting it, since only a running manual told it.
 	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
 		manual->setManual(-1);
 	if (auto* valve = dynamic_cast<ValveChallenge*>(m_currentChallenge.get()))
@@ -693,7 +694,7 @@ void Skater::challengeBalanceEnded()
 void Skater::challengeGrindLeft()
 {
 	if (auto* king = dynamic_cast<KingChallenge*>(m_currentChallenge.get()))
-		if (!m_isOnSpline)
+		if (OnGround() && !m_isOnSpline)
 			king->setIsGrinding(false);
 	if (auto* fountain = dynamic_cast<FountainChallenge*>(m_currentChallenge.get()))
 		if (!m_isOnSpline)
