@@ -29,6 +29,7 @@
 #include "world/WorldManager.h"
 #include "world/ZoneInformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -640,22 +641,61 @@ bool isWaterslideGrind(int trickName)
 //! and other grinds.
 const int GRIND_TYPE_NAMES[] = {0x50018, 0x50019, 0x5001e};
 const int TUTORIAL_LIP = 0x50027, TUTORIAL_GRIND = 0x50026;
+//! The grind tricks, which the tutorial and this challenge count as any grind.
+const int GRIND_NAMES[] = {0x50018, 0x50019, 0x5001a, 0x5001b, 0x5001c, 0x5001d, 0x5001e, 0x50020, 0x50021, 0x50022, 0x50023};
+const int ANY_GRIND_CHALLENGE_ID = 10;
+//! A grind trick that a trick challenge does not count right after a lip.
+const int LIP_GRIND_NAME = 0x50021;
+
+bool isGrindName(int trickName)
+{
+	return std::find(std::begin(GRIND_NAMES), std::end(GRIND_NAMES), trickName) != std::end(GRIND_NAMES);
+}
 } // namespace
+
+int Skater::grindTypeTrickName(int trickName) const
+{
+	const int kind = GetCurrentChallengeType();
+	const bool counting = kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER || kind == Challenge::TUTORIAL;
+	return counting && m_grindType >= 0 && m_grindType <= 2 ? GRIND_TYPE_NAMES[m_grindType] : trickName;
+}
 
 int Skater::challengeTrickName(int trickName) const
 {
-	const int kind = GetCurrentChallengeType();
-	const bool tricks = kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER;
-	const bool tutorial = kind == Challenge::TUTORIAL;
-	if (!tricks && !tutorial)
+	trickName = grindTypeTrickName(trickName);
+	if (GetCurrentChallengeType() != Challenge::TUTORIAL)
 		return trickName;
-	if (m_grindType >= 0 && m_grindType <= 2)
-		trickName = GRIND_TYPE_NAMES[m_grindType];
-	if (tutorial && m_lipType >= 0)
+	if (m_lipType >= 0)
 		return TUTORIAL_LIP;
-	if (tutorial && m_isOnGrind)
+	if (m_isOnGrind)
 		return TUTORIAL_GRIND;
 	return trickName;
+}
+
+void Skater::challengeTrickCompleted(int trickName)
+{
+	const int kind = GetCurrentChallengeType();
+	int counted = grindTypeTrickName(trickName);
+	if ((kind == Challenge::TUTORIAL || m_challengeId == ANY_GRIND_CHALLENGE_ID) && isGrindName(counted))
+		counted = TUTORIAL_GRIND;
+	if (counted >= 0x50028 && counted <= 0x50033)
+		m_manualAutomatTurnAngle = 0.0f;
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	if (counted >= 0x5002d && counted <= 0x50033 && !hooks.TrophyUnlocked(Trophy::TORNADO))
+		hooks.UnlockTrophy(Trophy::TORNADO);
+	if (auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get()))
+	{
+		if (m_grindedCaravan)
+			m_caravanTrickCompleted = true;
+		if (counted == LIP_GRIND_NAME && m_wasOnLip)
+			m_wasOnLip = false;
+		else
+			tricks->SendTrickCompleted(counted);
+	}
+	else if (auto* tutorial = dynamic_cast<TutorialChallenge*>(m_currentChallenge.get()))
+	{
+		tutorial->SendTrickCompleted(counted);
+	}
 }
 
 void Skater::challengeManualStarted()
@@ -691,11 +731,16 @@ void Skater::challengeBalanceEnded()
 	}
 }
 
-void Skater::challengeGrindLeft()
+void Skater::kingGrindLeft()
 {
 	if (auto* king = dynamic_cast<KingChallenge*>(m_currentChallenge.get()))
 		if (OnGround() && !m_isOnSpline)
 			king->setIsGrinding(false);
+}
+
+void Skater::challengeGrindLeft()
+{
+	kingGrindLeft();
 	if (auto* fountain = dynamic_cast<FountainChallenge*>(m_currentChallenge.get()))
 		if (!m_isOnSpline)
 		{
@@ -728,10 +773,12 @@ void Skater::challengeBailed()
 		if (kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER)
 			m_bailedChallenge = true;
 	}
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	Trophy* trophies = hooks.Trophies();
+	if (trophies && !hooks.TrophyUnlocked(Trophy::BRING_IT_ON) && m_currentChallenge)
+		trophies->BailedDuringChallenge();
 	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
 		ramp->ResetAttempt();
-	if (Trophy* trophies = SkaterRideHooks::Get().Trophies())
-		trophies->BailedDuringChallenge();
 }
 
 void Skater::transferHooks(const ZoneInformation* zone)
