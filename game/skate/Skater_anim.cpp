@@ -132,8 +132,8 @@ void Skater::SetAnim(const char* name, bool loop, float blend, float scale, floa
 		return;
 	if (SkaterRideHooks::Get().IsRespawning() && !contains(name, "fall"))
 		return;
-	// Intended: the grind's own unbalanced and jump-prepare clips and the safe fall's idle pass too; refused,
-	// the balance's pose and the grind's jump never showed and most grinds kept their entry clip to the end.
+	// The grind's own unbalanced and jump-prepare clips and the safe fall's idle pass too: refused, the
+	// balance's pose and the grind's jump would never show and most grinds would keep their entry clip.
 	if (m_isOnGrind && !contains(name, "grind") && !contains(name, "fall") && !contains(name, "impact") &&
 	    !isGrindClip(name) && std::strcmp(name, IDLE_LOOP) != 0)
 		return;
