@@ -9,6 +9,7 @@
 #include "script/ISoundManager.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "skate/StrPos.h"
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
@@ -30,11 +31,9 @@ const char* const PHONE_IDLE = "cell_idle";
 const size_t FORMATTED_NAME_CAPACITY = 128;
 
 //! The clip name holds `part`.
-// Intended: strstr answers every question the clip choice asks (does a name hold a part); the byte-offset
-// search and its variant that skips listed offsets, which nothing calls, are not kept beside it.
 bool contains(const char* name, const char* part)
 {
-	return std::strstr(name, part) != nullptr;
+	return strpos(name, part) >= 0;
 }
 
 //! A grind's own clips: its unbalanced and jump-prepare clips for either side.
