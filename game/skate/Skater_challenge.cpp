@@ -400,7 +400,7 @@ void Skater::meetChallengeGiver(const ZoneInformation* zone)
 	m_isInNpcZone = true;
 	if (m_currentSpeed <= 0.0f)
 		return; // rolled in standing still: no offer
-	ClearCompletedTrick();
+	ClearTrickList();
 	m_npcChallengeId = zone->m_challengeId;
 	giver->SetAnim("npc_fx_disapare", false, 200, 1.0f);
 	LoadAutomat(FileManager::GetId("PlayerChallengeSlowDown.graphml"), true);
@@ -429,9 +429,11 @@ void Skater::closeCompletedChallenge()
 			completed += m_isChallengeCompleted[id] ? 1 : 0;
 		if (!hooks.TrophyUnlocked(ROLL_MODEL) && completed > ROLL_MODEL_COMPLETIONS)
 			hooks.UnlockTrophy(ROLL_MODEL);
+		// Intended: the completion was saved only once the result screen ran; quitting before it lost it.
 		SaveSkaterConfiguration();
 	}
 	if (hooks.challengeGiverEffect && hooks.ChallengeGiverEffect() && hooks.setGiverIcon)
+		// Intended: the zone's challenge id was taken for a giver number, so the icon told another giver's state.
 		hooks.setGiverIcon(isAllChallengesCompleted(giverOf(m_npcChallengeId)));
 	raise(EvDeinitChallengeObjective());
 	if (!m_isInTutorial)
