@@ -18,7 +18,7 @@ namespace
 //! The profile and where its trophies' flags start, one byte each by trophy id.
 const char* const PROFILE = "gameprofile.sav";
 const size_t FIRST_TROPHY_BYTE = 416;
-const int RAIL_RIDER = 3, WATERSLIDES = 4, TROPHIES = 20;
+const int WATERSLIDES = 4, TROPHIES = 20;
 
 std::vector<int> trophiesIn(const std::string& path)
 {
@@ -51,7 +51,7 @@ TEST(WaterslidesRun, ThreeDifferentSlideGrindsInTheWaterParkEarnTheTrophy)
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	const std::string map = game.path("map.png"), lane = game.path("lane.png"), grind = game.path("grind.png");
-	const std::string popUps[2] = {game.path("railrider.png"), game.path("waterslides.png")};
+	const std::string popUp = game.path("waterslides.png");
 	std::string script = std::string(TO_A_FREE_RIDE) + OPEN_THE_MAP + "shot " + map + "\n" + "down " +
 	                     std::to_string(WATER_SPOT_X) + " " + std::to_string(WATER_SPOT_Y) + "\nwait 3\nup\nwait 90\n" +
 	                     "shot " + lane + "\n";
@@ -62,12 +62,12 @@ TEST(WaterslidesRun, ThreeDifferentSlideGrindsInTheWaterParkEarnTheTrophy)
 	script += A_TAP + STICK_DOWN + "wait 30\nup\nwait 12\n";
 	// The same off the second with the stick up, onto the third, grinded to its end and rolled off.
 	script += A_TAP + STICK_UP + "wait 30\nup\nwait 40\n";
-	// The trophies' pop-ups, one after the other: the rail rider's, then the waterslides'.
-	script += "shot " + popUps[0] + "\nwait 40\nup 1\nwait 70\nshot " + popUps[1] + "\nwait 10\nquit\n";
+	// The trophy's pop-up.
+	script += "shot " + popUp + "\nwait 40\nup 1\nwait 10\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("slides.txt", script)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
-	ASSERT_NE(std::string::npos, game.log().find("screenshot " + popUps[1])) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + popUp)) << game.log();
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
 
 	// The map shows the water park's pool and slides, and its spot.
@@ -83,14 +83,8 @@ TEST(WaterslidesRun, ThreeDifferentSlideGrindsInTheWaterParkEarnTheTrophy)
 	EXPECT_GT(countNear(grind, 0, 0, 480, 320, SLIDE[0], SLIDE[1], SLIDE[2], 40), 40) << "the slide's rims";
 	EXPECT_GT(countNear(grind, 0, 0, 480, 320, WATER[0], WATER[1], WATER[2], 30), 100) << "its water";
 
-	// Three grinds without touching the ground also make a rail rider; the slides' three kinds make the trophy.
-	EXPECT_EQ(trophiesIn(game.path(PROFILE)), (std::vector<int>{RAIL_RIDER, WATERSLIDES}));
-	for (const std::string& popUp : popUps)
-	{
-		EXPECT_GT(yellow(popUp, 100, 110, 380, 136), 10) << popUp << ": the trophy pop-up's heading";
-		EXPECT_GT(white(popUp, 100, 140, 380, 164), 10) << popUp << ": the trophy's name";
-	}
-	// Two trophies, two names.
-	const std::vector<std::pair<int, int>> nameLine = grid(100, 140, 380, 164, 1);
-	EXPECT_NE(whiteAt(popUps[0], nameLine), whiteAt(popUps[1], nameLine)) << "the second pop-up names another trophy";
+	// The slides' three kinds make the trophy; grinds outside the rail rider's area do not count toward it.
+	EXPECT_EQ(trophiesIn(game.path(PROFILE)), (std::vector<int>{WATERSLIDES}));
+	EXPECT_GT(yellow(popUp, 100, 110, 380, 136), 10) << "the trophy pop-up's heading";
+	EXPECT_GT(white(popUp, 100, 140, 380, 164), 10) << "the trophy's name";
 }

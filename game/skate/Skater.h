@@ -1110,11 +1110,19 @@ private:
 	void challengeBalanceEnded();
 	//! Back off the rail: the king and fountain grinds end.
 	void challengeGrindLeft();
+	//! The king's grind ends once the skater is back on the ground and off the rail.
+	void kingGrindLeft();
 	void challengeTrickDone(int trickName);
+	//! A completed combo settles the running challenge's grinds (king, three grinds) and its glow.
+	void challengeComboCompleted();
+	//! One trick of a completed combo, as the running trick or tutorial challenge counts it.
+	void challengeTrickCompleted(int trickName);
 	//! Shows the running trick list's key hints of the lines still to do in the current stance.
 	void showStanceHints();
 	//! The name the running trick or tutorial challenge counts for a trick done now (a grind by its type).
 	int challengeTrickName(int trickName) const;
+	//! A grind of type 0 to 2 running in a trick or tutorial challenge names the trick after its type.
+	int grindTypeTrickName(int trickName) const;
 	void challengeBailed();
 	void resetWaterslides();
 	//! A ground step in `zone` after a flight from a transfer zone: the transfer challenge and trophy.

@@ -9,6 +9,7 @@
 #include "script/ISoundManager.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
+#include "skate/StrPos.h"
 #include "world/colObjectProperty.h"
 
 #include "ISceneNode.h"
@@ -30,11 +31,9 @@ const char* const PHONE_IDLE = "cell_idle";
 const size_t FORMATTED_NAME_CAPACITY = 128;
 
 //! The clip name holds `part`.
-// Intended: strstr answers every question the clip choice asks (does a name hold a part); the byte-offset
-// search and its variant that skips listed offsets, which nothing calls, are not kept beside it.
 bool contains(const char* name, const char* part)
 {
-	return std::strstr(name, part) != nullptr;
+	return strpos(name, part) >= 0;
 }
 
 //! A grind's own clips: its unbalanced and jump-prepare clips for either side.
@@ -50,6 +49,7 @@ bool isGrindClip(const char* name)
 
 //! Replaces the first "%s" of a script clip name with `first` and the second with nothing; every other
 //! character, a '%' included, is copied as it stands (the name is data, never a format).
+// Intended: a script's clip name with another '%' directive was used as a print format and read past its arguments.
 std::string substituteCharacter(const char* name, const char* first)
 {
 	std::string out;
@@ -131,8 +131,8 @@ void Skater::SetAnim(const char* name, bool loop, float blend, float scale, floa
 		return;
 	if (SkaterRideHooks::Get().IsRespawning() && !contains(name, "fall"))
 		return;
-	// Intended: the grind's own unbalanced and jump-prepare clips and the safe fall's idle pass too; refused,
-	// the balance's pose and the grind's jump never showed and most grinds kept their entry clip to the end.
+	// The grind's own unbalanced and jump-prepare clips and the safe fall's idle pass too: refused, the
+	// balance's pose and the grind's jump would never show and most grinds would keep their entry clip.
 	if (m_isOnGrind && !contains(name, "grind") && !contains(name, "fall") && !contains(name, "impact") &&
 	    !isGrindClip(name) && std::strcmp(name, IDLE_LOOP) != 0)
 		return;

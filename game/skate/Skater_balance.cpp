@@ -311,8 +311,8 @@ void Skater::fallOffGrind(btCollisionWorld* collisionWorld, float angle)
 	}
 	m_resetSmoothing = true;
 	stopBalance(false);
-	// Leaving the spline gives the usual immunity; a safe fall keeps its doubled one, or the skater
-	// dropping into the ramp could snap straight back onto the coping.
+	// Intended: leaving the spline overwrote the safe fall's doubled immunity, and the skater dropping into
+	// the ramp could snap straight back onto the coping.
 	if (!bail)
 		m_splineImmunity = 2.0f * m_splineImmunityTimer;
 	challengeGrindLeft();

@@ -29,6 +29,7 @@
 #include "world/WorldManager.h"
 #include "world/ZoneInformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -399,7 +400,7 @@ void Skater::meetChallengeGiver(const ZoneInformation* zone)
 	m_isInNpcZone = true;
 	if (m_currentSpeed <= 0.0f)
 		return; // rolled in standing still: no offer
-	ClearCompletedTrick();
+	ClearTrickList();
 	m_npcChallengeId = zone->m_challengeId;
 	giver->SetAnim("npc_fx_disapare", false, 200, 1.0f);
 	LoadAutomat(FileManager::GetId("PlayerChallengeSlowDown.graphml"), true);
@@ -428,9 +429,11 @@ void Skater::closeCompletedChallenge()
 			completed += m_isChallengeCompleted[id] ? 1 : 0;
 		if (!hooks.TrophyUnlocked(ROLL_MODEL) && completed > ROLL_MODEL_COMPLETIONS)
 			hooks.UnlockTrophy(ROLL_MODEL);
+		// Intended: the completion was saved only once the result screen ran; quitting before it lost it.
 		SaveSkaterConfiguration();
 	}
 	if (hooks.challengeGiverEffect && hooks.ChallengeGiverEffect() && hooks.setGiverIcon)
+		// Intended: the zone's challenge id was taken for a giver number, so the icon told another giver's state.
 		hooks.setGiverIcon(isAllChallengesCompleted(giverOf(m_npcChallengeId)));
 	raise(EvDeinitChallengeObjective());
 	if (!m_isInTutorial)
@@ -629,6 +632,8 @@ bool isMelonZone(const ZoneInformation* zone)
 
 //! The water park, where three different slide grinds earn the waterslides trophy.
 const int WATER_PARK_AREA = 6;
+//! The area whose grinds count toward the rail-rider trophy.
+const int RAIL_RIDER_AREA = 4;
 //! The slide grinds: the names after 0x50017, up to 0x50023.
 bool isWaterslideGrind(int trickName)
 {
@@ -638,22 +643,61 @@ bool isWaterslideGrind(int trickName)
 //! and other grinds.
 const int GRIND_TYPE_NAMES[] = {0x50018, 0x50019, 0x5001e};
 const int TUTORIAL_LIP = 0x50027, TUTORIAL_GRIND = 0x50026;
+//! The grind tricks, which the tutorial and this challenge count as any grind.
+const int GRIND_NAMES[] = {0x50018, 0x50019, 0x5001a, 0x5001b, 0x5001c, 0x5001d, 0x5001e, 0x50020, 0x50021, 0x50022, 0x50023};
+const int ANY_GRIND_CHALLENGE_ID = 10;
+//! A grind trick that a trick challenge does not count right after a lip.
+const int LIP_GRIND_NAME = 0x50021;
+
+bool isGrindName(int trickName)
+{
+	return std::find(std::begin(GRIND_NAMES), std::end(GRIND_NAMES), trickName) != std::end(GRIND_NAMES);
+}
 } // namespace
+
+int Skater::grindTypeTrickName(int trickName) const
+{
+	const int kind = GetCurrentChallengeType();
+	const bool counting = kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER || kind == Challenge::TUTORIAL;
+	return counting && m_grindType >= 0 && m_grindType <= 2 ? GRIND_TYPE_NAMES[m_grindType] : trickName;
+}
 
 int Skater::challengeTrickName(int trickName) const
 {
-	const int kind = GetCurrentChallengeType();
-	const bool tricks = kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER;
-	const bool tutorial = kind == Challenge::TUTORIAL;
-	if (!tricks && !tutorial)
+	trickName = grindTypeTrickName(trickName);
+	if (GetCurrentChallengeType() != Challenge::TUTORIAL)
 		return trickName;
-	if (m_grindType >= 0 && m_grindType <= 2)
-		trickName = GRIND_TYPE_NAMES[m_grindType];
-	if (tutorial && m_lipType >= 0)
+	if (m_lipType >= 0)
 		return TUTORIAL_LIP;
-	if (tutorial && m_isOnGrind)
+	if (m_isOnGrind)
 		return TUTORIAL_GRIND;
 	return trickName;
+}
+
+void Skater::challengeTrickCompleted(int trickName)
+{
+	const int kind = GetCurrentChallengeType();
+	int counted = grindTypeTrickName(trickName);
+	if ((kind == Challenge::TUTORIAL || m_challengeId == ANY_GRIND_CHALLENGE_ID) && isGrindName(counted))
+		counted = TUTORIAL_GRIND;
+	if (counted >= 0x50028 && counted <= 0x50033)
+		m_manualAutomatTurnAngle = 0.0f;
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	if (counted >= 0x5002d && counted <= 0x50033 && !hooks.TrophyUnlocked(Trophy::TORNADO))
+		hooks.UnlockTrophy(Trophy::TORNADO);
+	if (auto* tricks = dynamic_cast<TricksChallenge*>(m_currentChallenge.get()))
+	{
+		if (m_grindedCaravan)
+			m_caravanTrickCompleted = true;
+		if (counted == LIP_GRIND_NAME && m_wasOnLip)
+			m_wasOnLip = false;
+		else
+			tricks->SendTrickCompleted(counted);
+	}
+	else if (auto* tutorial = dynamic_cast<TutorialChallenge*>(m_currentChallenge.get()))
+	{
+		tutorial->SendTrickCompleted(counted);
+	}
 }
 
 void Skater::challengeManualStarted()
@@ -666,15 +710,15 @@ void Skater::challengeGrindStarted()
 {
 	if (auto* valve = dynamic_cast<ValveChallenge*>(m_currentChallenge.get()))
 		valve->setGrinding(true);
-	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
-		if (m_currentSplineChallengeId == m_challengeId)
-			ramp->m_grinded = true;
-	if (Trophy* trophies = SkaterRideHooks::Get().Trophies())
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	Trophy* trophies = hooks.Trophies();
+	if (trophies && !hooks.TrophyUnlocked(Trophy::RAIL_RIDER) && hooks.CurrentArea() == RAIL_RIDER_AREA)
 		trophies->StartGrinding();
 }
 
 void Skater::challengeBalanceEnded()
 {
+	// Intended: a manual ended by a trick left the manual challenge counting it, since only a running manual told it.
 	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
 		manual->setManual(-1);
 	if (auto* valve = dynamic_cast<ValveChallenge*>(m_currentChallenge.get()))
@@ -689,11 +733,16 @@ void Skater::challengeBalanceEnded()
 	}
 }
 
-void Skater::challengeGrindLeft()
+void Skater::kingGrindLeft()
 {
 	if (auto* king = dynamic_cast<KingChallenge*>(m_currentChallenge.get()))
-		if (!m_isOnSpline)
+		if (OnGround() && !m_isOnSpline)
 			king->setIsGrinding(false);
+}
+
+void Skater::challengeGrindLeft()
+{
+	kingGrindLeft();
 	if (auto* fountain = dynamic_cast<FountainChallenge*>(m_currentChallenge.get()))
 		if (!m_isOnSpline)
 		{
@@ -726,10 +775,12 @@ void Skater::challengeBailed()
 		if (kind == Challenge::TRICK_LIST || kind == Challenge::TRICK_ANY_ORDER)
 			m_bailedChallenge = true;
 	}
+	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
+	Trophy* trophies = hooks.Trophies();
+	if (trophies && !hooks.TrophyUnlocked(Trophy::BRING_IT_ON) && m_currentChallenge)
+		trophies->BailedDuringChallenge();
 	if (auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get()))
 		ramp->ResetAttempt();
-	if (Trophy* trophies = SkaterRideHooks::Get().Trophies())
-		trophies->BailedDuringChallenge();
 }
 
 void Skater::transferHooks(const ZoneInformation* zone)

@@ -110,7 +110,7 @@ bool Skater::getNextSplinePosition(vector3df movement, vector3df& pos, int& seg)
 	const vector3df first = vertex(0), last = vertex(n - 1);
 	const bool closed = std::fabs(first.X - last.X) <= 1e-6f && std::fabs(first.Y - last.Y) <= 1e-6f &&
 	                    std::fabs(first.Z - last.Z) <= 1e-6f;
-	// A closed spline whose vertices all coincide would be lapped for ever without using any length.
+	// Intended: a closed spline whose vertices all coincide was lapped for ever without using any length.
 	int emptyLegs = 0;
 	while (length >= 0.0f && !onlyLipFromVert)
 	{

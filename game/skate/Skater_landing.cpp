@@ -115,7 +115,7 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 	m_jumpPeakHeight = 0.0f;
 	m_landingTime = -1.0f;
 	m_landingDeltaTimeTotal = -1.0f;
-	// Without a world, gravity or a step there is no flight to simulate (and no end to it).
+	// Intended: without gravity or a step the simulated flight never came down and the prediction never ended.
 	if (!world || g <= 0.0f || dt <= 0.0f)
 	{
 		noLandingPredicted();
@@ -131,6 +131,7 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 	float jumpLeft = m_jumpTime, jumpSpeed = m_jumpDirection.z();
 	float elapsed = 0.0f;
 
+	// Intended: a flight under a very weak gravity was followed for an unbounded time within one step.
 	int steps = 0;
 	while (steps < MAX_PREDICTION_STEPS && getHeightFromFloor(world, position) >= 0.0f)
 	{
@@ -275,6 +276,7 @@ void Skater::searchRampLanding(btCollisionWorld* world, const btVector3& start, 
 	bool searched = false;
 	recordLandingPoint(source);
 	// Climb the ramp with horizontal probes until its surface is steeper than the vert threshold.
+	// Intended: a long gentle ramp was probed to its top without bound within one step.
 	for (int cast = 0; cast < MAX_RAMP_SEARCH && reach < m_vertThreshold; ++cast)
 	{
 		if ((target - source).isZero())

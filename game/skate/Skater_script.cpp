@@ -21,6 +21,7 @@
 
 #include "ISceneNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -415,6 +416,8 @@ void Skater::ResetChallenge()
 {
 	m_isInDialog = false;
 	m_challengesObj = challengeField();
+	std::fill(std::begin(m_challengesObj.title), std::end(m_challengesObj.title), 0);
+	std::fill(std::begin(m_challengesObj.difficulty), std::end(m_challengesObj.difficulty), 0);
 	m_selectedCallengeId = -1;
 	m_isInChallengeDialog = false;
 	if (m_rootSceneNode)

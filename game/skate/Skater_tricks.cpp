@@ -2,8 +2,8 @@
 // completed or bailed.
 #include "skate/Skater.h"
 
+#include "challenge/MegaRampChallenge.h"
 #include "challenge/ThreeGrindsChallenge.h"
-#include "challenge/TricksChallenge.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "script/ScriptNumber.h"
@@ -24,8 +24,6 @@ const float MANUAL_MAX_LEAN = 0.87266463f;
 //! Tricks that do not end a running manual.
 const int MANUAL_TRICKS[] = {0x5000c, 0x5000d};
 const int THREE_GRINDS_CHALLENGE = 13;
-//! The trophy for completing a combo with one of the big air tricks.
-const int AIR_TRICK_TROPHY = 6;
 const int MULTI_PART_GRIND_CHALLENGE_ID = 39;
 const int THREE_GRINDS_CHALLENGE_ID = 29;
 
@@ -59,6 +57,7 @@ void Skater::script_SetManual(const CallFunc& call)
 			m_manualType = 1;
 			raise(EvBalanceInit(2, 1, 2));
 			setBalanceCritical(false, true);
+			challengeManualStarted();
 		}
 		else if (!std::strcmp(token.str, "nose"))
 		{
@@ -69,8 +68,8 @@ void Skater::script_SetManual(const CallFunc& call)
 			m_manualType = 2;
 			raise(EvBalanceInit(2, 2, 1));
 			setBalanceCritical(true, false);
+			challengeManualStarted();
 		}
-		challengeManualStarted();
 		m_startedBalanceTime = SkaterServices::Get().Now();
 		std::snprintf(m_animNameBeforeJump, sizeof(m_animNameBeforeJump), "%s", GetCurrentAnimName());
 	}
@@ -137,37 +136,18 @@ void Skater::ClearCompletedTrick()
 {
 	if (!m_trickCompletedQueue.empty())
 		raise(EvTrickCompleted(0));
-	if (GetCurrentChallengeType() == THREE_GRINDS_CHALLENGE && m_grindedId >= 0)
-	{
-		if (auto* grinds = dynamic_cast<ThreeGrindsChallenge*>(m_currentChallenge.get()))
-			grinds->SetGrinded(m_grindedId - 1);
-		for (bool& part : m_grindPartIds)
-			part = false;
-		m_grindedId = -1;
-	}
-	if (m_glowId >= 0 && m_challengeId >= 0)
-	{
-		SetGlowVisible(m_glowId, false);
-		m_glowId = -1;
-	}
+	if (m_currentChallenge)
+		challengeComboCompleted();
 	while (!m_trickCompletedQueue.empty())
 	{
 		const int id = m_trickCompletedQueue.back();
 		m_trickCompletedQueue.pop_back();
-		if (id >= 0x50028 && id <= 0x50033)
-			m_manualAutomatTurnAngle = 0.0f;
-		if (id >= 0x5002d && id <= 0x50033)
-			SkaterRideHooks::Get().UnlockTrophy(AIR_TRICK_TROPHY);
-		if (m_grindedCaravan && dynamic_cast<TricksChallenge*>(m_currentChallenge.get()))
-			m_caravanTrickCompleted = true;
-		ReportTrickToChallenge(id);
+		challengeTrickCompleted(id);
 	}
 	resetWaterslides();
 	for (auto& move : m_moves)
 		move[0] = move[1] = 0;
 	m_numMovesStored = 0;
-	if (OnGround())
-		challengeGrindLeft();
 	stopBalance(true);
 }
 
@@ -208,6 +188,33 @@ void Skater::script_ResumeTimedTrick(const CallFunc&) { raise(EvTrickResume()); 
 
 // --- Grind bookkeeping of the challenges ------------------------------------------------------------
 
+void Skater::challengeComboCompleted()
+{
+	if (m_challengeId >= 0)
+		kingGrindLeft();
+	auto* grinds = dynamic_cast<ThreeGrindsChallenge*>(m_currentChallenge.get());
+	if (grinds && m_grindedId >= 0)
+	{
+		// A rail of several parts counts once every part of it was ridden in the combo.
+		const int parts = m_challengeId == MULTI_PART_GRIND_CHALLENGE_ID && m_grindedId < GRIND_COUNT
+		                      ? std::min(m_grindPartSizes[m_grindedId], GRIND_COUNT - 1)
+		                      : 0;
+		bool allParts = true;
+		for (int part = 1; part <= parts; ++part)
+			allParts = allParts && m_grindPartIds[part];
+		if (allParts)
+			grinds->SetGrinded(m_grindedId - 1);
+		for (bool& part : m_grindPartIds)
+			part = false;
+		m_grindedId = -1;
+	}
+	if (m_glowId >= 0 && m_challengeId >= 0)
+	{
+		SetGlowVisible(m_glowId, false);
+		m_glowId = -1;
+	}
+}
+
 void Skater::noteGrindForChallenges()
 {
 	if (GetCurrentChallengeType() == THREE_GRINDS_CHALLENGE && m_splineGrindId >= 0 &&
@@ -216,10 +223,14 @@ void Skater::noteGrindForChallenges()
 	    (m_splineGrindId != m_grindedId || m_currentGrindPart > 0))
 	{
 		m_grindedId = m_splineGrindId;
-		// The part number comes from the level's data: only the parts the table has are credited.
+		// Intended: a part number from the level's data beyond the table wrote past it; only the table's parts are credited.
 		if (m_currentGrindPart > 0 && m_currentGrindPart < GRIND_COUNT)
 			m_grindPartIds[m_currentGrindPart] = true;
 	}
+	// Only a ride under way counts, not the step that starts it.
+	auto* ramp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get());
+	if (ramp && m_currentSplineChallengeId == m_challengeId && m_isOnSpline)
+		ramp->m_grinded = true;
 	if (m_splineGlowId >= 0 && m_currentSplineChallengeId == m_challengeId && m_challengeId != 5)
 		m_glowId = m_splineGlowId;
 }

@@ -3,6 +3,8 @@
 // manuals, the tilt that holds the balance, and the side exit of a jump out of a grind.
 #include "SkaterRideSupport.h"
 
+#include "challenge/KingChallenge.h"
+#include "challenge/ManualChallenge.h"
 #include "world/colObjectProperty.h"
 
 #include <cmath>
@@ -169,6 +171,40 @@ TEST_F(Balance, ManualsBailOnlyTowardsTheirCriticalSide)
 		EXPECT_EQ(clip(), c.clip);
 		EXPECT_EQ(respawns, c.bail ? 1 : 0);
 	}
+}
+
+TEST_F(Balance, AFallOffAGrindEndsTheKingsGrindOnlyOnTheGround)
+{
+	for (const bool onGround : {true, false})
+	{
+		spawn();
+		steadyDrift();
+		grinding(0);
+		skater->m_currentChallenge = std::make_unique<KingChallenge>(1000, false);
+		auto& king = static_cast<KingChallenge&>(*skater->m_currentChallenge);
+		king.setIsGrinding(true);
+		skater->m_rayLambda[RayInfo::Down] = onGround ? 0.0f : 1.0f;
+		ASSERT_EQ(skater->OnGround(), onGround);
+		ASSERT_GT(stepsUntilFall(), 0);
+		EXPECT_EQ(king.isGrinding(), !onGround) << "on the ground: " << onGround;
+	}
+}
+
+TEST_F(Balance, AManualEndedByATrickNoLongerCountsForTheManualChallenge)
+{
+	spawn();
+	skater->m_currentChallenge = std::make_unique<ManualChallenge>(1);
+	auto& challenge = static_cast<ManualChallenge&>(*skater->m_currentChallenge);
+	CallFunc call;
+	call.AddArg(Token::String("tail"));
+	skater->script_SetManual(call);
+	ASSERT_TRUE(skater->m_isInManual);
+	challenge.setManual(1); // the challenge's own manual
+	skater->AddCompletedTrick(0x50001, 100.0f, false); // a trick that is not a manual ends it
+	ASSERT_FALSE(skater->m_isInManual);
+	ASSERT_TRUE(challenge.m_isInManual);
+	skater->stopBalance(true);
+	EXPECT_FALSE(challenge.m_isInManual);
 }
 
 TEST_F(Balance, ALipFallsWithANegativeAngleAndExitsWithAPositiveOne)

@@ -2,6 +2,8 @@
 // entry clip and the balance start, the end of an open spline, lips by the pad and the grind bail.
 #include "SkaterRideSupport.h"
 
+#include "challenge/MegaRampChallenge.h"
+#include "trophy/Trophy.h"
 #include "world/colObjectProperty.h"
 
 #include <cmath>
@@ -339,6 +341,56 @@ TEST_F(Grinds, AGrindPartNumberBeyondTheTableIsNotCredited)
 	skater->m_splineImmunity = 0;
 	ASSERT_TRUE(step());
 	EXPECT_TRUE(skater->m_grindPartIds[3]);
+}
+
+TEST_F(Grinds, OnlyGrindsInTheRailRidersAreaCountTowardItUntilItIsEarned)
+{
+	struct Case
+	{
+		int area;
+		bool earned;
+		bool counted;
+	} cases[] = {{4, false, true}, {3, false, false}, {4, true, false}};
+	for (const Case& c : cases)
+	{
+		Trophy counters([](int) {});
+		SkaterRideHooks hooks = SkaterRideHooks::Get();
+		hooks.trophies = [&counters] { return &counters; };
+		hooks.currentArea = [&c] { return c.area; };
+		hooks.trophyUnlocked = [&c](int id) { return id == Trophy::RAIL_RIDER && c.earned; };
+		SkaterRideHooks::Set(hooks);
+		spawn();
+		railAlongX();
+		rideTowards(btVector3(1, 0, 0));
+		pose(90, 90, 0);
+		ASSERT_TRUE(step());
+		ASSERT_TRUE(skater->m_isOnSpline);
+		EXPECT_EQ(counters.m_isGrinding, c.counted) << "area " << c.area << ", earned " << c.earned;
+	}
+}
+
+TEST_F(Grinds, TheMegaRampsRailIsGrindedFromTheRidesSecondStep)
+{
+	spawn();
+	skater->m_challengeId = 7;
+	skater->m_currentChallenge = std::make_unique<MegaRampChallenge>(1000, 60000);
+	auto& ramp = static_cast<MegaRampChallenge&>(*skater->m_currentChallenge);
+	railAlongX();
+	rideTowards(btVector3(1, 0, 0), 100); // 20 a step: four steps stay on the rail
+	pose(90, 90, 0);
+	skater->m_currentSplineChallengeId = 8; // another challenge's rail
+	ASSERT_TRUE(step());
+	ASSERT_TRUE(step());
+	EXPECT_FALSE(ramp.m_grinded);
+
+	skater->stopBalance(true);
+	skater->m_splineImmunity = 0;
+	skater->m_currentSplineChallengeId = 7;
+	ASSERT_TRUE(step());
+	ASSERT_TRUE(skater->m_isOnSpline);
+	EXPECT_FALSE(ramp.m_grinded) << "the step that starts the ride";
+	ASSERT_TRUE(step());
+	EXPECT_TRUE(ramp.m_grinded);
 }
 
 TEST_F(Grinds, GrindingAwayFromAChallengeGiverClosesItsOffer)

@@ -180,8 +180,11 @@ TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
 	giverZone.m_challengeId = 4;
 	giverHere = true;
 	skater->m_currentSpeed = 300.0f;
+	skater->AddCompletedTrick(0x50001, 100.0f, false); // a combo under way is dropped silently
 	skater->updateChallenge(&giverZone, 1.0f / 30.0f);
 	EXPECT_EQ(1, log.count(EventId::EvHideScore));
+	EXPECT_EQ(0, log.count(EventId::EvTrickCompleted));
+	EXPECT_TRUE(skater->m_trickCompletedQueue.empty());
 	EXPECT_TRUE(skater->m_isInChallengeMenu);
 	EXPECT_EQ(4, skater->m_npcChallengeId);
 	EXPECT_EQ(0.0f, skater->m_currentSpeed);

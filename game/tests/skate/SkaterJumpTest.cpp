@@ -211,6 +211,42 @@ TEST_F(SkaterJump, OverAVoidNoLandingIsPredicted)
 	EXPECT_GT(skater->m_jumpPeakHeight, 0.0f); // absolute without a landing
 }
 
+TEST_F(SkaterJump, TheLandingSurfaceTellsWaterAHugeRampAndARoofOnlyTheFirstTime)
+{
+	const int unset = -1;
+	struct Case
+	{
+		std::vector<int> kinds;
+		int roof;
+		bool alreadyHuge;
+		int alreadyRoof;
+		bool water, huge;
+		int landedRoof;
+	} cases[] = {
+		{{colObjectProperty::WATER}, -1, false, unset, true, false, -1},
+		{{colObjectProperty::FLOOR, colObjectProperty::WATER}, -1, false, unset, false, false, -1},
+		{{colObjectProperty::QP_MEGA_RAMP}, 3, false, unset, false, true, 3},
+		{{colObjectProperty::MEGA_RAMP}, -1, false, unset, false, true, -1},
+		{{colObjectProperty::FLOOR, colObjectProperty::MEGA_RAMP}, 4, false, unset, false, false, 4},
+		{{colObjectProperty::FLOOR}, 4, true, 2, false, true, 2}, // an earlier surface of the flight decided
+	};
+	for (const Case& c : cases)
+	{
+		TestLevel surface;
+		btCollisionObject* floor = surface.AddFloor(c.kinds, 4000);
+		static_cast<colObjectProperty*>(floor->getUserPointer())->m_roofTopId = c.roof;
+		auto skater = surface.Spawn(btVector3(0, 0, 0));
+		skater->m_skaterAggregatedStats.m_charJumpHeight = 100;
+		skater->m_isLandsOnHugeRamp = c.alreadyHuge;
+		skater->m_landedRoofTopId = c.alreadyRoof;
+		jump(*skater);
+		ASSERT_GT(skater->m_landingTime, 0.0f);
+		EXPECT_EQ(skater->m_landingTargetIsWater, c.water) << c.kinds.front() << " " << c.roof;
+		EXPECT_EQ(skater->m_isLandsOnHugeRamp, c.huge) << c.kinds.front() << " " << c.roof;
+		EXPECT_EQ(skater->m_landedRoofTopId, c.landedRoof) << c.kinds.front() << " " << c.roof;
+	}
+}
+
 TEST_F(SkaterJump, ALongFlightKeepsWithinTheLandingTable)
 {
 	// About 600 steps from a 2000 high jump, each its own segment: more than the table holds.

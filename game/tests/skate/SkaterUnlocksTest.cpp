@@ -7,6 +7,7 @@
 #include "script/ScriptTestSupport.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterTestLevel.h"
+#include "skate/StrPos.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,29 @@ TEST_F(SkaterUnlocks, SavingWritesTheProgressAndKeepsTheStanceAndTutorial)
 	EXPECT_EQ(onFile().m_highScore, 4321);
 	EXPECT_FALSE(onFile().m_isGoofy);
 }
+TEST(StrPos, FindsTheFirstOccurrenceOrTheFirstOneNotListed)
+{
+	EXPECT_EQ(strpos("idle_ground_fall", "fall"), 12);
+	EXPECT_EQ(strpos("fall_left", "fall"), 0);
+	EXPECT_EQ(strpos("idle_ground", "fall"), -1);
+	const struct
+	{
+		const char* text;
+		std::vector<int> listed;
+		int offset;
+	} cases[] = {
+		{"a_fall_fall_fall", {}, 2},
+		{"a_fall_fall_fall", {2}, 7},
+		{"a_fall_fall_fall", {7, 2}, 12}, // the list is scanned again for each occurrence
+		{"a_fall_fall_fall", {2, 7, 12}, -1},
+		{"fall_fall", {}, -1}, // first at offset 0
+		{"idle_ground", {}, -1},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(strpos(c.text, "fall", c.listed.data(), static_cast<int>(c.listed.size())), c.offset)
+			<< c.text << " with " << c.listed.size() << " listed";
+}
+
 } // namespace
 
 TEST_F(SkaterUnlocks, UnlockingEverythingReachesTheFileTheProfileAndThePauseMenusCopy)

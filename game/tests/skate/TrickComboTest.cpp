@@ -3,6 +3,11 @@
 // than the table holds, and manuals.
 #include "SkaterRideSupport.h"
 
+#include "challenge/ManualChallenge.h"
+#include "challenge/ThreeGrindsChallenge.h"
+#include "challenge/TricksChallenge.h"
+#include "trophy/Trophy.h"
+
 #include <climits>
 #include <cmath>
 
@@ -134,6 +139,7 @@ TEST_F(Combos, AManualRemembersALongClipNameCutToItsField)
 TEST_F(Combos, ACompletedComboSwitchesOffTheGrindsGlowGroupWithinTheTable)
 {
 	skater->m_challengeId = 0;
+	skater->m_currentChallenge = std::make_unique<ManualChallenge>(1);
 	skater->m_ChallengeVisibility[3] = true;
 	skater->m_glowId = 3;
 	skater->ClearCompletedTrick();
@@ -158,5 +164,74 @@ TEST_F(Combos, ACompletedComboWithABigAirTrickUnlocksItsTrophy)
 	report(0x5002d, 10);
 	skater->ClearCompletedTrick();
 	EXPECT_EQ(unlocked, std::vector<int>{6});
+}
+TEST_F(Combos, ARailOfSeveralPartsCountsForTheThreeGrindsOnceEveryPartWasRidden)
+{
+	struct Case
+	{
+		int challengeId;
+		std::vector<int> ridden;
+		bool counted;
+	} cases[] = {{39, {1}, false}, {39, {1, 2}, true}, {29, {}, true}};
+	for (const Case& c : cases)
+	{
+		skater->m_currentChallenge = std::make_unique<ThreeGrindsChallenge>();
+		auto& grinds = static_cast<ThreeGrindsChallenge&>(*skater->m_currentChallenge);
+		skater->m_challengeId = c.challengeId;
+		skater->m_grindPartSizes[2] = 2; // the level's rail 2 has two parts
+		skater->m_grindedId = 2;
+		for (int part : c.ridden)
+			skater->m_grindPartIds[part] = true;
+		skater->ClearCompletedTrick();
+		EXPECT_EQ(grinds.m_grinded[1], c.counted) << c.challengeId << ", parts ridden " << c.ridden.size();
+		EXPECT_EQ(skater->m_grindedId, -1);
+		for (bool part : skater->m_grindPartIds)
+			EXPECT_FALSE(part);
+	}
+}
+
+TEST_F(Combos, TheGrindAfterALipIsNotCountedByATrickChallengeOnce)
+{
+	skater->m_currentChallenge = std::make_unique<TricksChallenge>(-1, false, true, 0);
+	auto& tricks = static_cast<TricksChallenge&>(*skater->m_currentChallenge);
+	tricks.m_trickList[0] = TricksChallenge::TRICK_GRIND_3_TIMES;
+	tricks.m_trickListSize = 1;
+	skater->m_wasOnLip = true;
+	report(0x50021, 100);
+	skater->ClearCompletedTrick();
+	EXPECT_EQ(tricks.m_timesGrinded, 0);
+	EXPECT_FALSE(skater->m_wasOnLip);
+	report(0x50021, 100);
+	skater->ClearCompletedTrick();
+	EXPECT_EQ(tricks.m_timesGrinded, 1);
+}
+
+TEST_F(Combos, OnlyABailDuringAChallengeSpoilsTheChallengeStreak)
+{
+	Trophy counters([](int) {});
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	SkaterRideHooks::Set(hooks);
+	skater->BailTrick();
+	EXPECT_EQ(counters.m_bailedDuringChallenge, 0) << "no challenge runs";
+	skater->m_currentChallenge = std::make_unique<ManualChallenge>(1);
+	skater->BailTrick();
+	EXPECT_EQ(counters.m_bailedDuringChallenge, 1);
+}
+
+TEST_F(Combos, AManualOfNoKnownSideStartsNothingForTheManualChallenge)
+{
+	skater->m_currentChallenge = std::make_unique<ManualChallenge>(1);
+	auto& challenge = static_cast<ManualChallenge&>(*skater->m_currentChallenge);
+	skater->m_manualType = 1; // left from an earlier tail manual
+	CallFunc call;
+	call.AddArg(Token::String("sideways"));
+	skater->script_SetManual(call);
+	EXPECT_FALSE(skater->m_isInManual);
+	EXPECT_FALSE(challenge.m_isInManual);
+	CallFunc tail;
+	tail.AddArg(Token::String("tail"));
+	skater->script_SetManual(tail);
+	EXPECT_TRUE(challenge.m_isInManual);
 }
 } // namespace

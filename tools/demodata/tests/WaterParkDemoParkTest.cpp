@@ -136,8 +136,8 @@ TEST_F(WaterParkInDemoPark, ThreeDifferentGrindsOnTheSlidesInOneComboEarnTheWate
 		frameHoldingB(nullptr);
 	release(ButtonType::B_BUTTON);
 	frames(30);
-	// Three grinds without touching the ground make a rail rider first.
-	EXPECT_EQ(unlocked, (std::vector<int>{Trophy::RAIL_RIDER, Trophy::WATERSLIDES}));
+	// Grinds outside the rail rider's area do not count toward it: only the waterslides trophy.
+	EXPECT_EQ(unlocked, (std::vector<int>{Trophy::WATERSLIDES}));
 	// A plain grind, one with the stick down and one with it up.
 	std::vector<int> grinds;
 	for (const TrickLog::Trick& trick : log.tricks)
