@@ -58,12 +58,12 @@ TEST(MeshBufferAppend, FromInsideItsOwnArraysReadsACopy)
 	const video::S3DVertex v[3] = {vertexAt(1, 0, 0), vertexAt(2, 0, 0), vertexAt(3, 0, 0)};
 	b->append(v, 3, Triangle, 3);
 	// Both sources lie inside arrays the append reallocates.
-	b->append(static_cast<const video::S3DVertex*>(b->getVertices()) + 1, 2, b->getIndices() + 1, 2);
+	b->append(static_cast<const video::S3DVertex*>(b->getVertices()) + 1, 2, b->getIndices(), 2);
 	ASSERT_EQ(b->getVertexCount(), 5u);
 	const f32 expectedX[5] = {1, 2, 3, 2, 3};
 	for (u32 i = 0; i < 5; ++i)
 		EXPECT_EQ(b->getPosition(i).X, expectedX[i]) << i;
-	EXPECT_EQ(indicesOf(*b), (std::vector<u16>{0, 1, 2, 4, 5}));
+	EXPECT_EQ(indicesOf(*b), (std::vector<u16>{0, 1, 2, 3, 4}));
 	b->drop();
 }
 
