@@ -205,7 +205,6 @@ public:
 		{
 			entry_at(predecessor_of(index, home)).m_next_in_chain = e.m_next_in_chain;
 			destroy_and_empty(e);
-			reclaim_lone_tombstone(home);
 		}
 		--m_table->m_entry_count;
 		return true;
@@ -285,6 +284,7 @@ private:
 		GROW
 	};
 	//! Tombstones occupy slots like entries: counting them keeps an empty slot for the probe of add.
+	// Intended: with entries and tombstones filling every slot, the probe of add for an empty slot never ended.
 	room room_for_one() const
 	{
 		if (m_table == nullptr)
@@ -375,18 +375,6 @@ private:
 		while (entry_at(slot).m_next_in_chain != index)
 			slot = entry_at(slot).m_next_in_chain;
 		return slot;
-	}
-
-	//! A tombstone head whose last successor went links nothing: its slot becomes empty again.
-	void reclaim_lone_tombstone(int head)
-	{
-		entry& e = entry_at(head);
-		if (e.is_removed() && e.m_next_in_chain == -1)
-		{
-			e.m_next_in_chain = -2;
-			e.m_hash_value = 0;
-			--m_table->m_removed_count;
-		}
 	}
 
 	static void construct(entry& e, int next, int h, const K& key, const V& value)

@@ -21,7 +21,7 @@ public:
 	{
 	}
 
-	u32 getType() const override { return Type; }
+	u32 getType() const { return Type; }
 
 	//! The list the draws go to; not grabbed.
 	scene::IBatchList* BatchList;

@@ -10,8 +10,8 @@ namespace zaz
 namespace scene
 {
 //! Instantiated for S3DVertex, S3DVertex2TCoords and S3DVertexTangents only.
-//! The box follows these rules: append widens it by the appended positions (starting from the first
-//! appended position when the buffer was empty); recalculateBoundingBox makes it tight.
+//! The box follows these rules: append only widens it by the appended positions, so a new buffer's
+//! constructed box stays inside it; recalculateBoundingBox makes it tight.
 template <class T>
 class CMeshBuffer : public IMeshBuffer
 {

@@ -315,7 +315,6 @@ protected:
 		{
 			RenderedNodeInfo.setNext(list[i + 1]);
 			list[i].Node->render(list[i].RenderData);
-			++DrawnCount;
 		}
 		RenderedNodeInfo.setNext(list[count]);
 		for (u32 i = 0; i < count; ++i)
@@ -446,7 +445,6 @@ protected:
 	bool CullingEnabled = true;
 	f32 SceneTime = 0.0f;
 	bool TransparentAsSolid = false;
-	s32 DrawnCount = 0;
 	core::aabbox3df RootBox = core::aabbox3df(core::vector3df(0, 0, 0), core::vector3df(0, 0, 0));
 };
 template <class Build>

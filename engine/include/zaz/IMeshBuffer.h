@@ -62,15 +62,16 @@ public:
 	virtual core::vector3df& getPosition(u32 i) = 0;
 	virtual const core::vector3df& getNormal(u32 i) const = 0;
 	virtual core::vector3df& getNormal(u32 i) = 0;
-	//! Texture coordinates of set 0 or 1; vertex types with one set answer it for both.
+	//! Texture coordinates of vertex i; the array-backed buffer answers its first set whatever set is.
 	virtual const core::vector2d<f32>& getTCoords(u32 i, u32 set) const = 0;
 	virtual core::vector2d<f32>& getTCoords(u32 i, u32 set) = 0;
 
 	//! Appends numVertices packed vertices of this buffer's type and indices relative to them, which
-	//! become indices after the present vertices. Refused with a log line when an index does not name
-	//! one of the appended vertices or the buffer would pass 65536 vertices.
+	//! become indices after the present vertices. Nothing happens when vertices is the buffer's own
+	//! vertex array. Refused with a log line when an index does not name one of the appended vertices
+	//! or the buffer would pass 65536 vertices.
 	virtual void append(const void* vertices, u32 numVertices, const u16* indices, u32 numIndices) = 0;
-	//! Appends the vertices and indices of another buffer of the same vertex type.
+	//! Appends another buffer where the class supports it; the array-backed buffer does nothing.
 	virtual void append(const IMeshBuffer* other) = 0;
 
 	// ---- hardware buffers

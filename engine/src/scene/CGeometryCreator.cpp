@@ -5,6 +5,7 @@
 #include "CMeshBuffer.h"
 #include "IVideoDriver.h"
 #include "SMesh.h"
+#include "mesh/triangleGeometry.h"
 #include "osPrinter.h"
 #include "osTimer.h"
 
@@ -49,9 +50,7 @@ SMesh* meshOf(SStandardBuffer* buffer)
 	return mesh;
 }
 
-//! Writes each triangle's face normal into its three corners (the last triangle wins). The normal faces
-//! the side from which the corners run (P1 - P0) then (P2 - P0) counter-clockwise, which is up for the
-//! grids built here, where P1 lies one row further in Z and P2 one column further in X.
+//! Writes each triangle's face normal into its three corners (the last triangle wins).
 void setGridFaceNormals(SStandardBuffer* buffer)
 {
 	for (u32 i = 0; i + 2 < buffer->Indices.size(); i += 3)
@@ -59,8 +58,7 @@ void setGridFaceNormals(SStandardBuffer* buffer)
 		video::S3DVertex& v0 = buffer->Vertices[buffer->Indices[i]];
 		video::S3DVertex& v1 = buffer->Vertices[buffer->Indices[i + 1]];
 		video::S3DVertex& v2 = buffer->Vertices[buffer->Indices[i + 2]];
-		const core::vector3df normal = normalisedUnlessZero((v1.Pos - v0.Pos).crossProduct(v2.Pos - v0.Pos));
-		v0.Normal = v1.Normal = v2.Normal = normal;
+		v0.Normal = v1.Normal = v2.Normal = faceNormal(v0.Pos, v1.Pos, v2.Pos);
 	}
 }
 
@@ -136,6 +134,7 @@ SMesh* CGeometryCreator::createSphereMesh(f32 radius, u32 polyCountX, u32 polyCo
 	// The product is taken in 64 bits (65536 x 65536 would wrap to 0 and pass). The count that stays is
 	// first held to a third of the budget, so that the one cut to fit keeps at least 2; below that the
 	// budget gives the same counts as before.
+	// Intended: a count past the budget's third cut the other to 0 or 1 segments, and the indices then named vertices past the buffer.
 	const u32 budget = 32767;
 	if (u64(polyCountX) * polyCountY > budget)
 	{
@@ -171,6 +170,7 @@ SMesh* CGeometryCreator::createCylinderMesh(f32 radius, f32 length, u32 tesselat
                                             bool closeTop, f32 oblique)
 {
 	const u64 vertexCount = 4 * u64(tesselation) + (closeTop ? 2 : 1);
+	// Intended: no segments never ended the side loop, and more than 16-bit indices reach wrapped onto the first vertices.
 	if (tesselation == 0 || vertexCount > MAX_INDEXED_VERTICES)
 		return nullptr;
 	SStandardBuffer* buffer = new SStandardBuffer();
@@ -226,6 +226,7 @@ SMesh* CGeometryCreator::createCylinderMesh(f32 radius, f32 length, u32 tesselat
 SMesh* CGeometryCreator::createConeMesh(f32 radius, f32 length, u32 tesselation, const video::SColor& colorTop,
                                         const video::SColor& colorBottom, f32 oblique)
 {
+	// Intended: no segments gave a rim of no vertices closed by triangles naming them, and more than 16-bit indices reach wrapped.
 	if (tesselation == 0 || 2 * u64(tesselation) + 2 > MAX_INDEXED_VERTICES)
 		return nullptr;
 	SStandardBuffer* buffer = new SStandardBuffer();
@@ -287,6 +288,7 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
                                              const core::dimension2df& textureRepeatCount)
 {
 	const u64 vertexCount = (u64(tileCount.Width) + 1) * (u64(tileCount.Height) + 1);
+	// Intended: no tiles divided by a zero centre into heights that are no numbers, and more than 16-bit indices reach wrapped.
 	if (tileCount.Width == 0 || tileCount.Height == 0 || vertexCount > MAX_INDEXED_VERTICES)
 		return nullptr;
 	const f32 hillsX = countHills.Width < 0.01f ? 1.0f : countHills.Width;
@@ -397,6 +399,7 @@ SMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage
 		return nullptr;
 	const s32 borderSkip = debugBorders ? 0 : 1;
 	// A block must advance past the shared border, and its vertices must fit 16-bit indices.
+	// Intended: a block that does not advance never ended the loop, and one past 16-bit indices wrapped.
 	if (maxVtxBlockSize.Width <= borderSkip || maxVtxBlockSize.Height <= borderSkip ||
 	    u64(maxVtxBlockSize.Width) * u64(maxVtxBlockSize.Height) > MAX_INDEXED_VERTICES)
 	{

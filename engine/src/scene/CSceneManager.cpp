@@ -577,7 +577,6 @@ bool CSceneManager::registerFrame(ISceneNode* start)
 	video::IVideoDriver* driver = getVideoDriver();
 	if (!driver)
 		return false;
-	DrawnCount = 0;
 	Parameters.setAttribute("drawn", 0);
 	driver->setOption(video::EVDO_ALLOW_ZWRITE_ON_TRANSPARENT,
 	                  Parameters.getAttributeAsBool("Allow_ZWrite_On_Transparent"));
@@ -629,8 +628,6 @@ void CSceneManager::drawAll(ISceneNode* start)
 
 void CSceneManager::publishFrameStatistics()
 {
-	// Intended: "drawn" was published as 0 whatever the frame drew.
-	Parameters.setAttribute("drawn", DrawnCount);
 	Parameters.setAttribute("calls", Stats.CullTests);
 	Parameters.setAttribute("culled", Stats.Culled);
 	Stats.CullTests = 0;

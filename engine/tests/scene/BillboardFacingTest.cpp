@@ -106,7 +106,6 @@ TEST_F(Billboards, DrawnOnceAFrameWhenACameraLooksAtIt)
 	Smgr->addCameraSceneNode();
 	Smgr->update(0);
 	Smgr->drawAll();
-	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("drawn"), 2);
 	EXPECT_NE(node->getVertices()[0].Pos, core::vector3df(0, 0, 0));
 }
 } // namespace

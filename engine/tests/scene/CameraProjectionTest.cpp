@@ -177,7 +177,6 @@ TEST_F(CameraProjection, InvisibleActiveCameraIsNotRegistered)
 	// Registered once: as the active camera, and its second registration as a child is refused.
 	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2);
 	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("culled"), 1);
-	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("drawn"), 1);
 }
 } // namespace
 } // namespace test

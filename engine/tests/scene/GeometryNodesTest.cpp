@@ -469,7 +469,8 @@ TEST_F(GeometryNodes, SkyBoxWithoutTexturesRegistersSixTimesAndDrawsNothing)
 	EXPECT_EQ(box->getMaterialCount(), 6u);
 	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 10));
 	EXPECT_TRUE(drawFrame().empty());
-	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("drawn"), 1 + 6);
+	// The camera, its refused second registration as a child, and one registration per face.
+	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2 + 6);
 
 	FakeTexture* texture = new FakeTexture("one", core::dimension2d<s32>(4, 4));
 	Smgr->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, texture);
@@ -480,7 +481,7 @@ TEST_F(GeometryNodes, SkyBoxWithoutTexturesRegistersSixTimesAndDrawsNothing)
 	EXPECT_EQ(draws[0].indices, (std::vector<u32>{0, 1, 2, 3}));
 	box->setVisible(false);
 	drawFrame();
-	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("drawn"), 1 + 6);
+	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2 + 6) << "only the textured box registers";
 }
 
 // ---- sky dome

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zaz
 {
 namespace test
@@ -110,6 +112,30 @@ TEST_F(MeshNodes, MixedMeshDrawsEachBufferInItsOwnPass)
 	EXPECT_EQ(drawn[0].first, solid);
 	EXPECT_EQ(drawn[1].first, glass);
 	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2);
+}
+
+TEST_F(MeshNodes, TransparentRegisteredAsSolidDrawsEveryBufferOnceInTheSolidPass)
+{
+	// What a static-batch compile sees: the transparent buffers must reach it too, and only once.
+	scene::IMeshBuffer* solid = addBuffer(video::EMT_SOLID);
+	scene::IMeshBuffer* glass = addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	addNode();
+	CMeshSceneNode* allGlass = new CMeshSceneNode(nullptr, -1);
+	scene::SMesh* glassMesh = new scene::SMesh();
+	glassMesh->addMeshBuffer(glass);
+	allGlass->setMesh(glassMesh);
+	glassMesh->drop();
+	Smgr->getRootSceneNode()->addChild(allGlass);
+	allGlass->drop();
+	Smgr->setRegisterTransparentPassAsSolid(true);
+	const auto drawn = frame();
+	ASSERT_EQ(drawn.size(), 3u);
+	auto timesDrawn = [&](const scene::IMeshBuffer* buffer, E_MATERIAL_TYPE type) {
+		return std::count(drawn.begin(), drawn.end(), std::make_pair(buffer, type));
+	};
+	EXPECT_EQ(timesDrawn(solid, video::EMT_SOLID), 1);
+	EXPECT_EQ(timesDrawn(glass, video::EMT_TRANSPARENT_ALPHA_CHANNEL), 2)
+	    << "once by each node";
 }
 
 TEST_F(MeshNodes, WaterSurfaceDrawsEachBufferOnceAFrame)

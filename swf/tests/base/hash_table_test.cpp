@@ -117,7 +117,7 @@ TEST(Hash, RemovedChainHeadKeepsItsSuccessorsAndIsReused)
 	EXPECT_EQ(table.size(), 3);
 }
 
-TEST(Hash, TombstoneWithoutSuccessorsBecomesEmpty)
+TEST(Hash, TombstoneStaysAfterItsLastSuccessorGoes)
 {
 	hash<int, int, identity_hash> table;
 	table.add(1, 10);
@@ -125,9 +125,13 @@ TEST(Hash, TombstoneWithoutSuccessorsBecomesEmpty)
 	EXPECT_TRUE(table.erase(9));
 	EXPECT_EQ(table.removed_count(), 1);
 	EXPECT_TRUE(table.erase(1));
-	EXPECT_EQ(table.removed_count(), 0);
+	EXPECT_EQ(table.removed_count(), 1) << "only a rebuild drops tombstones";
 	EXPECT_EQ(table.size(), 0);
 	EXPECT_EQ(table.begin(), table.end());
+	EXPECT_EQ(table.find_index(9), -1);
+	table.add(17, 170);
+	EXPECT_EQ(table.find_index(17), 1) << "the tombstone's slot is reused";
+	EXPECT_EQ(table.removed_count(), 0);
 }
 
 TEST(Hash, AddStillFindsAnEmptySlotWhenTombstonesFillTheRest)

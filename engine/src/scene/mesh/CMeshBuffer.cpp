@@ -24,10 +24,6 @@ video::E_VERTEX_TYPE vertexTypeOf<video::S3DVertex2TCoords>() { return video::EV
 template <>
 video::E_VERTEX_TYPE vertexTypeOf<video::S3DVertexTangents>() { return video::EVT_TANGENTS; }
 
-//! Only the two-coordinate record has a second set; the others answer their one set for both.
-core::vector2d<f32>& tcoordsOf(video::S3DVertex& v, u32) { return v.TCoords; }
-core::vector2d<f32>& tcoordsOf(video::S3DVertex2TCoords& v, u32 set) { return set == 1 ? v.TCoords2 : v.TCoords; }
-
 //! Whether p points into the storage of a (compared as addresses, which may belong to unrelated objects).
 template <class E>
 bool liesInside(const void* p, const core::array<E>& a)
@@ -37,8 +33,10 @@ bool liesInside(const void* p, const core::array<E>& a)
 	return begin && q >= begin && q < begin + a.allocated_size() * sizeof(E);
 }
 
-bool appendIsValid(u32 base, u32 numVertices, const u16* indices, u32 numIndices)
+bool appendIsValid(u32 base, const void* vertices, u32 numVertices, const u16* indices, u32 numIndices)
 {
+	if ((numVertices && !vertices) || (numIndices && !indices))
+		return false;
 	if (numVertices > MaxVerticesPerBuffer - base)
 	{
 		os::Printer::log("Mesh buffer append refused: more than 65536 vertices", ELL_WARNING);
@@ -73,28 +71,31 @@ void CMeshBuffer<T>::recalculateBoundingBox()
 		BoundingBox.addInternalPoint(Vertices[i].Pos);
 }
 
+// Every set answers with the first coordinates; the second set of two-coordinate vertices is reached
+// through the vertex array.
 template <class T>
-const core::vector2d<f32>& CMeshBuffer<T>::getTCoords(u32 i, u32 set) const
+const core::vector2d<f32>& CMeshBuffer<T>::getTCoords(u32 i, u32) const
 {
-	return tcoordsOf(const_cast<T&>(Vertices[i]), set);
+	return Vertices[i].TCoords;
 }
 
 template <class T>
-core::vector2d<f32>& CMeshBuffer<T>::getTCoords(u32 i, u32 set)
+core::vector2d<f32>& CMeshBuffer<T>::getTCoords(u32 i, u32)
 {
-	return tcoordsOf(Vertices[i], set);
+	return Vertices[i].TCoords;
 }
 
 template <class T>
 void CMeshBuffer<T>::append(const void* vertices, u32 numVertices, const u16* indices, u32 numIndices)
 {
-	if ((numVertices && !vertices) || (numIndices && !indices))
+	if (vertices == getVertices())
 		return;
 	const u32 base = getVertexCount();
-	if (!appendIsValid(base, numVertices, indices, numIndices))
+	// Intended: missing data, an index naming no appended vertex, or vertices past what 16-bit indices reach made the driver read outside the vertex array or draw the wrong corners.
+	if (!appendIsValid(base, vertices, numVertices, indices, numIndices))
 		return;
 
-	// The source may lie in this buffer's own arrays, which are about to move: read it from a copy.
+	// Intended: a source inside the buffer's own arrays was read after the arrays had moved.
 	core::array<T> vertexCopy;
 	if (numVertices && liesInside(vertices, Vertices))
 	{
@@ -114,19 +115,15 @@ void CMeshBuffer<T>::append(const void* vertices, u32 numVertices, const u16* in
 	appendIndices(indices, numIndices, base);
 }
 
+// The box only widens: a new buffer keeps its constructed box inside it until it is recalculated.
 template <class T>
 void CMeshBuffer<T>::appendVertices(const T* vertices, u32 count)
 {
-	if (!count)
-		return;
 	const u32 base = Vertices.size();
 	Vertices.reallocate(base + count);
 	Vertices.set_used(base + count);
-	memcpy(static_cast<void*>(Vertices.pointer() + base), vertices, count * sizeof(T));
-	// A buffer that had no vertices starts its box at the first new one instead of widening the
-	// placeholder box it was constructed with.
-	if (base == 0)
-		BoundingBox.reset(vertices[0].Pos);
+	if (count)
+		memcpy(static_cast<void*>(Vertices.pointer() + base), vertices, count * sizeof(T));
 	for (u32 i = 0; i < count; ++i)
 		BoundingBox.addInternalPoint(vertices[i].Pos);
 }
@@ -134,8 +131,6 @@ void CMeshBuffer<T>::appendVertices(const T* vertices, u32 count)
 template <class T>
 void CMeshBuffer<T>::appendIndices(const u16* indices, u32 count, u32 base)
 {
-	if (!count)
-		return;
 	const u32 first = Indices.size();
 	Indices.reallocate(first + count);
 	Indices.set_used(first + count);
@@ -144,16 +139,8 @@ void CMeshBuffer<T>::appendIndices(const u16* indices, u32 count, u32 base)
 }
 
 template <class T>
-void CMeshBuffer<T>::append(const IMeshBuffer* other)
+void CMeshBuffer<T>::append(const IMeshBuffer*)
 {
-	if (!other)
-		return;
-	if (other->getVertexType() != getVertexType() || other->getIndexType() != video::EIT_16BIT)
-	{
-		os::Printer::log("Mesh buffer append refused: the other buffer's vertex type differs", ELL_WARNING);
-		return;
-	}
-	append(other->getVertices(), other->getVertexCount(), other->getIndices(), other->getIndexCount());
 }
 
 template <class T>

@@ -27,6 +27,7 @@ void forEachBuffer(IMesh* mesh, F&& f)
 }
 
 //! Calls f(i0, i1, i2) for every triangle whose indices name vertices of the buffer.
+// Intended: a triangle naming a vertex the buffer lacks was read and written past the vertices.
 template <class F>
 void forEachTriangle(const IMeshBuffer* buffer, F&& f)
 {
@@ -39,6 +40,8 @@ void forEachTriangle(const IMeshBuffer* buffer, F&& f)
 }
 
 //! Calls f on the record of every vertex of a buffer of a record type; other buffers are skipped.
+//! Every edit marks the edited arrays dirty.
+// Intended: an edited buffer already copied to a hardware buffer went on drawing its old copy.
 template <class F>
 void forEachVertexRecord(IMeshBuffer* buffer, F&& f)
 {
@@ -65,6 +68,7 @@ core::aabbox3df unionOfBufferBoxes(IMesh* mesh)
 }
 
 //! The matrix that carries normals along with m: the transposed inverse; m itself when m is singular.
+// Intended: m itself tilts the normals of a mesh scaled unevenly off its surfaces, and it was lit wrongly.
 core::matrix4 normalMatrixOf(const core::matrix4& m)
 {
 	core::matrix4 inverse(core::matrix4::EM4CONST_NOTHING);
@@ -77,10 +81,7 @@ void flatNormals(IMeshBuffer* buffer)
 {
 	forEachTriangle(buffer, [&](u16 i0, u16 i1, u16 i2) {
 		const core::vector3df n = faceNormal(buffer->getPosition(i0), buffer->getPosition(i1),
-		                                                        buffer->getPosition(i2));
-		// A degenerate triangle has no direction to give: its corners keep what they have.
-		if (n.getLengthSQ() == 0.f)
-			return;
+		                                     buffer->getPosition(i2));
 		buffer->getNormal(i0) = n;
 		buffer->getNormal(i1) = n;
 		buffer->getNormal(i2) = n;
@@ -199,14 +200,15 @@ void CMeshManipulator::scaleTCoords(IMesh* mesh, const core::vector2d<f32>& fact
 
 void CMeshManipulator::scaleTCoords(IMeshBuffer* buffer, const core::vector2d<f32>& factor, u32 level) const
 {
-	// Levels count from 1; level 2 and above reach the second set, which only two-coordinate vertices have.
+	// Levels count from 1; level 2 and above reach the second set, which only two-coordinate vertices
+	// have and which only their vertex array holds.
 	if (!buffer || level == 0 || (level >= 2 && buffer->getVertexType() != video::EVT_2TCOORDS))
 		return;
-	const u32 set = level == 1 ? 0 : 1;
 	const u32 vertexCount = buffer->getVertexCount();
+	video::S3DVertex2TCoords* twoSets = static_cast<video::S3DVertex2TCoords*>(buffer->getVertices());
 	for (u32 i = 0; i < vertexCount; ++i)
 	{
-		core::vector2d<f32>& tc = buffer->getTCoords(i, set);
+		core::vector2d<f32>& tc = level == 1 ? buffer->getTCoords(i, 0) : twoSets[i].TCoords2;
 		tc = tc * factor;
 	}
 	buffer->setDirty(EBT_VERTEX);

@@ -479,6 +479,7 @@ void CMeshManipulator::calculateTangents(core::vector3df& normal, core::vector3d
 	// The frame above is taken with the normal of clockwise corners; the front faces are the
 	// counter-clockwise ones, so the face normal points the other way. The tangent follows rising U and
 	// the binormal falling V either way.
+	// Intended: the clockwise normal pointed to the back of front faces, so surfaces were lit from behind.
 	normal *= -1.f;
 }
 } // namespace scene

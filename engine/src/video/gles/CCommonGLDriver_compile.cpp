@@ -20,18 +20,20 @@ void refuseCompile(const c8* reason) { os::Printer::log("CCommonGLDriver::beginC
 
 void CCommonGLDriver::beginCompile(ICompileData* data)
 {
+	// Intended: a second compile overwrote the batch sizes the first had saved, so they were never given back.
 	if (isCompiling())
 	{
 		refuseCompile("a compile is already running");
 		return;
 	}
-	if (!data || data->getType() != CBatchListCompileData::Type ||
-	    !static_cast<CBatchListCompileData*>(data)->BatchList)
+	// The batch-list compile data is the only kind there is.
+	const auto* compile = static_cast<CBatchListCompileData*>(data);
+	// Intended: a compile without data or without a batch list crashed at its first draw.
+	if (!compile || !compile->BatchList)
 	{
 		refuseCompile("no batch list to compile into");
 		return;
 	}
-	const auto* compile = static_cast<CBatchListCompileData*>(data);
 	flush();
 	BatchingBeforeCompile = getOption(EVDO_BATCHING);
 	setOption(EVDO_BATCHING, true);

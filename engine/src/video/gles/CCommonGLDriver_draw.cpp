@@ -389,8 +389,6 @@ void CCommonGLDriver::drawDirect(const void* vertices, const void* indexList, u3
 	}
 	else
 		setRenderStates3DMode();
-	// The material switch may have changed texture transforms.
-	applyMatricesChanges(false);
 
 	u32 mask = BatchBuffer->getVertexAttributeMask();
 	if (pType == scene::EPT_POINTS || pType == scene::EPT_POINT_SPRITES)
