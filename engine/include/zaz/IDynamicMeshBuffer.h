@@ -35,7 +35,7 @@ public:
 	core::vector3df& getPosition(u32 i) override { return getVertexBuffer()[i].Pos; }
 	const core::vector3df& getNormal(u32 i) const override { return getVertexBuffer()[i].Normal; }
 	core::vector3df& getNormal(u32 i) override { return getVertexBuffer()[i].Normal; }
-	//! Set 1 of two-coordinate records is their second set, as in every other mesh buffer.
+	//! The first coordinates whatever the set: the second set is reached through the vertex buffer.
 	const core::vector2d<f32>& getTCoords(u32 i, u32 set) const override;
 	core::vector2d<f32>& getTCoords(u32 i, u32 set) override;
 

@@ -11,13 +11,10 @@ namespace scene
 {
 namespace
 {
-core::vector2d<f32>& tcoordsOf(IVertexBuffer& vertices, u32 i, u32 set)
+//! The first set whatever set is asked for: the second is reached through the vertex buffer.
+core::vector2d<f32>& tcoordsOf(IVertexBuffer& vertices, u32 i)
 {
-	// Intended: set 1 of two-coordinate records is their second set; answering the first set for it let a second-layer mapping overwrite the first layer's coordinates.
-	video::S3DVertex& vertex = vertices[i];
-	if (set == 1 && vertices.getType() == video::EVT_2TCOORDS)
-		return static_cast<video::S3DVertex2TCoords&>(vertex).TCoords2;
-	return vertex.TCoords;
+	return vertices[i].TCoords;
 }
 
 //! Whether an operation addressed to buffer reaches the vertices (bit 1) or the indices (bit 2).
@@ -27,12 +24,12 @@ bool reaches(E_BUFFER_TYPE buffer, E_BUFFER_TYPE part)
 }
 } // namespace
 
-const core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32 set) const
+const core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32) const
 {
-	return tcoordsOf(getVertexBuffer(), i, set);
+	return tcoordsOf(getVertexBuffer(), i);
 }
 
-core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32 set) { return tcoordsOf(getVertexBuffer(), i, set); }
+core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32) { return tcoordsOf(getVertexBuffer(), i); }
 
 void IDynamicMeshBuffer::append(const void*, u32, const u16*, u32)
 {

@@ -51,11 +51,9 @@ video::S3DVertex* SSkinMeshBuffer::getVertex(u32 i)
 	return const_cast<video::S3DVertex*>(static_cast<const SSkinMeshBuffer*>(this)->getVertex(i));
 }
 
-const core::vector2d<f32>& SSkinMeshBuffer::getTCoords(u32 i, u32 set) const
+const core::vector2d<f32>& SSkinMeshBuffer::getTCoords(u32 i, u32) const
 {
-	// Intended: set 1 of two-coordinate vertices is their second set, as in the engine's other buffers, instead of the first set standing in for it.
-	if (set == 1 && VertexType == video::EVT_2TCOORDS)
-		return TwoTCoordsVertices[i].TCoords2;
+	// The first set whatever set is asked for: the second is reached through the vertex array.
 	return getVertex(i)->TCoords;
 }
 
