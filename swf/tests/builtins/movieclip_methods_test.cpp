@@ -267,6 +267,25 @@ TEST_F(ScriptedClip, AFilledRectangleOfAMovedClipIsDrawnOnceMovedWithItsColour)
 	EXPECT_EQ(renderer.current_matrix.m_[0][2], 2000.0f) << "100 pixels, once";
 }
 
+TEST_F(ScriptedClip, RegisterClassBindsAFunctionToAnExportedSymbolOnly)
+{
+	m_definitions = [](fixtures::SwfWriter& w) { w.exportAssets({{1, "Kid"}}); };
+	movie_test::log_capture log;
+	const std::vector<std::string> got = report({
+		as_text(clip_call("registerClass", {text("Kid"), integer(5)})),
+		as_text(clip_call("registerClass", {text("Kid")})),
+		as_text(clip_call("registerClass", {text("Missing"), variable("Object")})),
+		as_text(clip_call("registerClass", {text("kid"), variable("Object")})),
+	});
+	EXPECT_EQ(got, (std::vector<std::string>{"false", "false", "false", "true"}));
+	ASSERT_EQ(log.lines(), (std::vector<std::string>{"can't find exported resource 'Missing'\n"}));
+	const swf::character_def* kid = m_def->get_exported_resource("Kid");
+	ASSERT_NE(kid, nullptr);
+	swf::as_value object_ctor;
+	ASSERT_TRUE(m_player->get_global()->get_member("Object", &object_ctor));
+	EXPECT_EQ(kid->get_registered_class_constructor(), object_ctor.to_function());
+}
+
 TEST(MovieClipConstructor, MakesAnEmptyClipOnNoDisplayList)
 {
 	const std::vector<std::string> got = report_values({
