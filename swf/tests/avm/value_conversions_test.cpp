@@ -390,6 +390,17 @@ TEST(ValueStrings, ObjectAddressesPrintWhole)
 	EXPECT_STREQ(as_value(2).to_xstring(), "2");
 }
 
+TEST(ValueText, FunctionsPrintTheirAddressInTheSharedFunctionText)
+{
+	const as_value f(+[](const swf::fn_call&) {});
+	char expected[64];
+	std::snprintf(expected, sizeof expected, "<function 0x%p>", static_cast<void*>(f.to_object()));
+	EXPECT_EQ(f.to_tu_string(), expected);
+	EXPECT_STREQ(f._typeof(), "function");
+	EXPECT_EQ(f.to_number(), 0); // its text does not start with a number
+	EXPECT_TRUE(f.to_bool());
+}
+
 TEST(ValueMembers, PrimitivesFindTheirStandardMethodsOnly)
 {
 	swf::standard_method_map_init();
