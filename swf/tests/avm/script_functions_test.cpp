@@ -55,6 +55,45 @@ TEST(ScriptFunctions, Function2PreloadsThisAndArgumentsAndBindsRegisterArguments
 	EXPECT_EQ(h.trace_text(), "object|3|10|20|30|object|object");
 }
 
+TEST(ScriptFunctions, Function2PreloadsTakeRegistersFromOneInTheirFixedOrder)
+{
+	avm1_harness h;
+	//! Stores registers 1 to count in the variables prefix1, prefix2, ... of the calling clip.
+	const auto store_registers = [](const char* prefix, int count) {
+		A body;
+		for (int r = 1; r <= count; ++r)
+			body.push({A::str(prefix + std::to_string(r)), A::reg(r)}).op(SET_VARIABLE);
+		return body;
+	};
+	// this, arguments, super, _root, _parent and _global (0x01D5) take registers 1 to 6; only arguments and
+	// _global (0x0104) take registers 1 and 2.
+	h.run(A().defineFunction2("all", 6, 0x01D5, {}, store_registers("all", 6))
+	          .defineFunction2("two", 2, 0x0104, {}, store_registers("two", 2))
+	          .push({A::str("o"), A::s32(0)}).op(INIT_OBJECT).op(SET_VARIABLE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("all"), A::str("all")}).op(GET_VARIABLE).op(SET_MEMBER)
+	          .push({A::s32(8), A::s32(7), A::s32(2), A::str("o")}).op(GET_VARIABLE)
+	          .push({A::str("all")}).op(CALL_METHOD).op(POP)
+	          .push({A::s32(9), A::s32(1), A::str("two")}).op(CALL_FUNCTION).op(POP));
+	const auto seen = [&h](const char* name) {
+		swf::as_value v;
+		EXPECT_TRUE(h.m_movie->get_member(name, &v)) << name;
+		return v;
+	};
+	const auto length_of = [](const swf::as_value& array) {
+		swf::as_value length;
+		EXPECT_TRUE(array.get_member("length", &length));
+		return length.to_number();
+	};
+	EXPECT_EQ(seen("all1").to_object(), seen("o").to_object());
+	EXPECT_EQ(length_of(seen("all2")), 2);
+	EXPECT_TRUE(seen("all3").is_null()) << "a plain object's proto";
+	EXPECT_EQ(seen("all4").to_object(), h.m_movie.get_ptr());
+	EXPECT_EQ(seen("all5"), h.m_env.get_variable("_parent", swf::with_stack()));
+	EXPECT_EQ(seen("all6").to_object(), h.m_player->get_global());
+	EXPECT_EQ(length_of(seen("two1")), 1);
+	EXPECT_EQ(seen("two2").to_object(), h.m_player->get_global());
+}
+
 TEST(ScriptFunctions, SuppressedArgumentsWithoutPreloadMakeNoArray)
 {
 	avm1_harness h;
