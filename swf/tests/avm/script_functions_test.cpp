@@ -1,5 +1,6 @@
 // Script functions: DefineFunction2 registers and preloads, recursion, the caller's stack, Function.call
-// and the bound on nested calls.
+// the bound on nested calls and the clip a placed clip's function runs in.
+#include "../builtins/script_movie.h"
 #include "avm1_harness.h"
 #include "avm1_opcodes.h"
 
@@ -170,4 +171,29 @@ TEST(ScriptFunctions, RunningTheSameFrameAgainReusesTheFunctionObject)
 	swf::as_value second;
 	h.m_env.get_member("f", &second);
 	EXPECT_EQ(first.to_object(), second.to_object());
+}
+
+using ScriptFunctionsInClips = builtin_test::kept_movie;
+
+TEST_F(ScriptFunctionsInClips, AFunctionDefinedInAPlacedClipRunsInThatClipWhereverItIsCalledFrom)
+{
+	run(A().push({A::str("mark"), A::str("root's")}).op(SET_VARIABLE));
+	// The placed clip "kid" defines f, which writes "where" and reads "mark" as variables.
+	const std::vector<uint8_t> kid_code =
+		A().push({A::str("mark"), A::str("kid's")}).op(SET_VARIABLE)
+			.defineFunction("f", {}, A().push({A::str("where"), A::str("set")}).op(SET_VARIABLE)
+			                             .push({A::str("mark")}).op(GET_VARIABLE).op(RETURN))
+			.block();
+	swf::action_buffer buffer;
+	buffer.set_bytes(kid_code.data(), int(kid_code.size()));
+	buffer.execute(child("kid")->get_environment());
+	// The root calls it as a plain function of its own, with no `this`.
+	A call;
+	call.push({A::str("g"), A::str("kid")}).op(GET_VARIABLE).push({A::str("f")}).op(GET_MEMBER).op(SET_VARIABLE);
+	builtin_test::emit_report(call, builtin_test::value([](A& a) { a.push({A::s32(0), A::str("g")}).op(CALL_FUNCTION); }));
+	EXPECT_EQ(run_more(call), (std::vector<std::string>{"kid's"}));
+	swf::as_value where;
+	EXPECT_TRUE(child("kid")->get_member("where", &where));
+	EXPECT_EQ(where.to_tu_string(), "set");
+	EXPECT_FALSE(root_clip()->get_member("where", &where));
 }
