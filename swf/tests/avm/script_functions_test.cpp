@@ -1,4 +1,4 @@
-// Script functions: DefineFunction2 registers and preloads, recursion, the caller's stack, Function.call
+// Script functions: DefineFunction2 registers and preloads, recursion, the caller's stack, Function.call,
 // the bound on nested calls and the clip a placed clip's function runs in.
 #include "../builtins/script_movie.h"
 #include "avm1_harness.h"
