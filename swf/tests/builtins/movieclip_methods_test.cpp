@@ -141,6 +141,21 @@ TEST_F(ScriptedClip, AChildNamedLikeAMethodHidesIt)
 	EXPECT_EQ(got, (std::vector<std::string>{"function", "movieclip"}));
 }
 
+TEST_F(ScriptedClip, AChildNamedLikeAPropertyHidesItAndAStoredFrameCountHidesTheRealOne)
+{
+	const std::vector<std::string> got = report({
+		after(discard(clip_call("createEmptyMovieClip", {text("_x"), integer(1)})), value([](A& a) {
+			member(self, "_x").emit(a);
+			a.op(swf_test::TYPE_OF);
+		})),
+		as_text(member(self, "_currentframe")),
+		after(assign_member(self, "_currentframe", integer(9)), as_text(member(self, "_currentframe"))),
+		after(assign_member(self, "_totalframes", text("many")), as_text(member(self, "_totalframes"))),
+	});
+	EXPECT_EQ(got, (std::vector<std::string>{"movieclip", "1", "9", "many"}));
+	EXPECT_EQ(root_clip()->get_current_frame(), 0) << "the store moved no frame";
+}
+
 // Drawing.
 
 TEST_F(ScriptedClip, AFilledRectangleBecomesOneClosedPathInTwips)
