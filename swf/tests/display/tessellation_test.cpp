@@ -277,6 +277,26 @@ TEST(Tessellation, TriangleListTessellatorCombinesPathsIntoLoops)
 	EXPECT_TRUE(none.counts.empty());
 }
 
+TEST(Tessellation, ANoneAfterNewStylesIsNoFill)
+{
+	// A closed square filled on one side, its other side none as a path after NewStyles says it (-1), in
+	// either direction: only style 0 is ever filled.
+	const swf::path squares[] = {
+		polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1, -1, 0),
+		polyline({{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}, 1, -1, 0),
+	};
+	std::vector<int> styles;
+	for (const swf::path& square : squares)
+	{
+		swf::shape_character_def shape(nullptr);
+		shape.m_paths.push_back(square);
+		recorded_triangles out;
+		shape.tesselate_new(1.0f, &out);
+		styles.insert(styles.end(), out.styles.begin(), out.styles.end());
+	}
+	EXPECT_EQ(styles, (std::vector<int>{0}));
+}
+
 TEST(Tessellation, CurvePiecesOfOneShapeAreBudgeted)
 {
 	// Forty curves of 2^24 twips at a tolerance far below a twip would flatten into 65536 pieces each.
