@@ -87,8 +87,8 @@ void edit_text_character::format_text(bool html)
 	}
 	else
 		append_text(m_text, get_field_attributes(), false);
-	// The pen counts from the line's start at the left margin and indent; the line's end is measured from
-	// the field's edge, as for the lines ended by a break or a wrap.
+	// Intended: the last line's end is measured from the field's edge, as for the lines ended by a break or a
+	// wrap; by the pen alone, which starts at the left margin and indent, it was aligned past the right margin.
 	align_line(m_alignment, m_line_start, m_pen_x + left_start(m_indent, m_left_margin));
 
 	if (!m_def->m_multiline && m_text_glyph_records.size() > 1)
@@ -174,7 +174,8 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 	if (f == nullptr)
 		return;
 	const float scale = run_scale(a);
-	// A face with no units per em (bitmap strikes only) has no line height of its own either.
+	// Intended: a face with no units per em (bitmap strikes only) takes the run's size as its line height;
+	// divided by zero, every line after the first lay at no number.
 	const float units_per_em = f->get_units_per_em();
 	float line_height = units_per_em > 0.0f ? f->get_height() / units_per_em * float(a.m_size) : 0.0f;
 	if (line_height == 0.0f)
@@ -199,8 +200,8 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		uint32_t c = decode_next_unicode_character(&cursor);
 		if (c == 0)
 			break;
-		// The drawn pen follows the glyphs' advances, so a pair's adjustment goes into the left glyph's
-		// advance (or the run's start) as well as into the layout pen.
+		// Intended: a pair's kerning goes into the left glyph's advance (or the run's start) as well as into the
+		// layout pen; the drawing, which follows the advances, showed the text unkerned.
 		const float kerning = f->get_kerning_adjustment(previous, int(c)) * scale;
 		x += kerning;
 		if (pending.m_glyphs.size() > 0)
