@@ -18,6 +18,8 @@ namespace
 //! A count cut to what the rest of the tag can hold at min_bytes per entry.
 int count_that_fits(stream* in, int count, int min_bytes)
 {
+	// Intended: counts a font tag claims are cut to what its bytes can hold; a few bytes claiming 65535
+	// glyphs, zones or kerning pairs made as many entries out of nothing.
 	const int64_t room = in->get_tag_bytes_left() / min_bytes;
 	return int64_t(count) < room ? count : int(room);
 }
@@ -70,9 +72,9 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 	if (m_owning_movie != nullptr && m_owning_movie->get_create_font_shapes() != 0)
 		return;
 	const int64_t tag_end = in->get_tag_end_position();
-	// Outlines follow one another. An offset back into bytes already read would read them again, so that
-	// a small tag of many glyphs naming one costly outline could take any time and memory: a glyph
-	// naming the previous glyph's outline shares it, any other such glyph has none.
+	// Intended: outlines follow one another; a glyph whose offset points back into bytes already read shares
+	// the previous glyph's outline when it names the same, and has none otherwise. Read again, a small tag of
+	// many glyphs naming one costly outline took any time and memory.
 	int64_t read_end = table_base;
 	for (int i = 0; i < offsets.size(); ++i)
 	{
