@@ -69,6 +69,8 @@ glyph_provider::glyph_provider(int atlas_width, int atlas_height, bool load_in_m
 	const FT_Error error = FT_Init_FreeType(&m_lib);
 	if (error != 0)
 	{
+		// Intended: the game goes on without device fonts (their texts fall back to embedded outlines)
+		// instead of ending the process.
 		log_error("can't init FreeType!  error = %d\n", int(error));
 		m_lib = nullptr;
 		return;
@@ -134,7 +136,8 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 		report += path;
 		if (first_report(report.c_str()))
 			log_error("some error opening font '%s'\n", path.c_str());
-		// Remembered whichever way the file is read: a text asks for its face at every glyph of every frame.
+		// Intended: a file that cannot be opened is remembered, and reported once, however it is read; tried
+		// again, it was read whole and logged at every glyph of every frame.
 		m_face_entities.add(key, nullptr);
 		return nullptr;
 	}
@@ -238,6 +241,8 @@ glyph_entity* glyph_provider::measure_glyph(face_entity* face, unsigned short co
 bitmap_info* glyph_provider::get_char_image(unsigned short code, const rt_string& name, bool bold, bool italic,
                                             int pixel_size, rect* bounds, float* advance)
 {
+	// Intended: pixel sizes outside 1..2048 have no device glyph; FreeType was asked for sizes of 0 or of
+	// millions of pixels that text sizes out of range make.
 	if (!is_glyph_pixel_size(pixel_size))
 		return nullptr;
 	face_entity* face = get_face_entity(name, bold, italic);

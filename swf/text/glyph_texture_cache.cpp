@@ -17,7 +17,8 @@ namespace swf
 texture_cache::key glyph_texture_cache::make_key(unsigned short code, const face_entity* face, int pixel_size,
                                                  const filter_info& filter)
 {
-	// The whole pixel size takes part: sizes 10 and 266 are different glyphs.
+	// Intended: the whole pixel size and the face's serial number make the key, not the size's low byte and
+	// the face's address: sizes 10 and 266, or a new face at a freed one's address, found each other's glyph.
 	key k;
 	k.m_words[0] = face->get_serial();
 	k.m_words[1] = code;
