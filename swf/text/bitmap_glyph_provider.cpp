@@ -92,6 +92,7 @@ bitmap_font_entity::~bitmap_font_entity()
 
 bitmap_info* bitmap_font_entity::get_char_image(unsigned short code, int pixel_size, rect* bounds, float* advance)
 {
+	// Intended: pixel sizes outside 1..2048 have no bitmap glyph; a size of 0 divided the advance by zero.
 	if (!is_glyph_pixel_size(pixel_size))
 		return nullptr;
 	const int key = glyph_entity_key(code, pixel_size);
@@ -135,6 +136,8 @@ void bitmap_font_entity::copy_argb(const unsigned char* src, int x, int y, int s
 texture_cache::key bitmap_glyph_texture_cache::make_key(unsigned short code, const bitmap_font_entity* entity,
                                                         int pixel_size)
 {
+	// Intended: the whole pixel size and the entity's serial number make the key, not the size's low byte and
+	// the entity's address: sizes 10 and 266, or a new entity at a freed one's address, found each other's glyph.
 	key k;
 	k.m_words[0] = entity->get_serial();
 	k.m_words[1] = code;

@@ -83,12 +83,14 @@ bool default_bitmap_font_entity::read_header(rt_file* file, int file_size)
 	file->read_fully(&m_header, HEADER_BYTES);
 	if (m_header.size() != HEADER_BYTES)
 		return false;
-	// The line height is (1024 / (size x 20)) x size, 51.2 whatever the size; a size of 0 would make it
-	// a division by zero, so the constant is used.
+	// Intended: the line height is 51.2, what (1024 / (size x 20)) x size gives for every size but 0, for
+	// which it divided by zero.
 	m_line_height = 51.2f;
 	const int32_t count = int32_t(header_word(GLYPH_COUNT));
 	const int32_t width = int32_t(header_word(CELL_WIDTH));
 	const int32_t height = int32_t(header_word(CELL_HEIGHT));
+	// Intended: cells wider or taller than 1024 pixels, or a glyph count the file cannot hold, give a font of no
+	// glyphs; a header of a few bytes made the pixel buffer or the offset table any size.
 	if (count < 0 || width <= 0 || height <= 0 || width > MAX_CELL_SIDE || height > MAX_CELL_SIDE)
 		return false;
 	if ((int64_t(count) + 11) * 4 > file_size)
@@ -189,7 +191,8 @@ bool default_bitmap_font_entity::get_char_image(bitmap_glyph_data* data, unsigne
 		metrics->m_height = m_cell_height;
 		const float spacing = float(int32_t(header_word(SPACING)));
 		const float advance = (spacing + float(right - left + 1)) * (1024.0f / float(pixel_size * 20));
-		// The spacing is the file's: an advance beyond the integer range is held at its ends.
+		// Intended: an advance beyond the integer range (the spacing is the file's) is held at its ends; converted,
+		// it had no defined value.
 		metrics->m_advance = advance >= 2147483520.0f ? INT32_MAX : advance <= -2147483520.0f ? -INT32_MAX : int(advance);
 	}
 	if (data != nullptr)
