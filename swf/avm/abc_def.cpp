@@ -214,6 +214,8 @@ rt_string abc_def::qualified_name(int multiname_index) const
 
 instance_info* abc_def::find_instance(const rt_string& name) const
 {
+	// Intended: the instance record is found by its qualified name, not taken first whatever the name; so
+	// every class of a block was made with the first class's constructor.
 	for (int i = 0; i < m_instance.size(); ++i)
 		if (qualified_name(m_instance[i]->m_name) == name)
 			return m_instance[i].get_ptr();
