@@ -146,6 +146,8 @@ void as_3_function::operator()(const fn_call& fn)
 	else if (fn.this_ptr->m_this_redirect != nullptr)
 		this_object = fn.this_ptr->m_this_redirect.get_ptr();
 
+	// Intended: a call makes the four registers getlocal_0 to getlocal_3 can read, not one per local the body
+	// claims; a claim of two billion locals made a call allocate them.
 	int register_count = m_local_count < k_registers_read ? m_local_count + 1 : k_registers_read;
 	if (register_count < 1)
 		register_count = 1;
@@ -234,7 +236,7 @@ bool as_3_function::op_pushbyte(frame& f)
 		log_error("error: AVM2 method %d: pushbyte without its byte at the end of the code\n", m_method_index);
 		return false;
 	}
-	// Intended: the byte is signed, as compilers emit pushbyte for -128 to 127.
+	// The byte is signed, as compilers emit pushbyte for -128 to 127.
 	f.stack.push_back(as_value(int(int8_t(m_code[f.pc++]))));
 	return true;
 }
