@@ -265,7 +265,6 @@ bool as_object::get_member(const rt_stringi& name, as_value* out)
 	{
 		*out = *own;
 		// Intended: the value read out loses the member's flags, so a copy stored elsewhere is not read-only or hidden by accident.
-		// Flags describe the member, not the value read from it: a copy stored elsewhere starts clean.
 		out->set_flags(0);
 	}
 	else if (!get_inherited(name, out))

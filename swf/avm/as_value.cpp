@@ -33,7 +33,6 @@ struct constant_texts
 	const rt_string m_true{"true"};
 	const rt_string m_false{"false"};
 	const rt_string m_null{"null"};
-	const rt_string m_nan{"NaN"};
 };
 
 const constant_texts& texts()
@@ -474,8 +473,6 @@ int as_value::format_number(double number, char* text)
 
 const rt_string& as_value::number_text() const
 {
-	if (std::isnan(m_number))
-		return texts().m_nan;
 	char buffer[NUMBER_TEXT_BYTES];
 	format_number(m_number, buffer);
 	rt_string& text = own_text_buffer();
@@ -487,10 +484,11 @@ const rt_string& as_value::converted_text() const
 {
 	switch (m_type)
 	{
+	// Built in the value's own text, which set_string(nullptr) keeps as the text of a string.
 	case UNDEFINED:
-		return texts().m_undefined;
+		return own_text_buffer() = texts().m_undefined;
 	case BOOLEAN:
-		return m_bool ? texts().m_true : texts().m_false;
+		return own_text_buffer() = m_bool ? texts().m_true : texts().m_false;
 	case NUMBER:
 		return number_text();
 	case STRING:
@@ -517,7 +515,7 @@ const char* as_value::to_xstring() const
 {
 	if (m_type == OBJECT)
 	{
-		// Printed into the value's own text: a pointer's text is longer than 16 characters on 64 bits.
+		// Intended: printed into the value's own text, not a shared 16-character buffer, which "0x%p" overruns on 64 bits.
 		rt_string& text = own_text_buffer();
 		text = string_printf("0x%p", static_cast<void*>(m_object));
 		return text.c_str();

@@ -148,8 +148,8 @@ public:
 	bool operator==(const as_value& other) const;
 	bool operator!=(const as_value& other) const { return !(*this == other); }
 
-	// Setters: each releases the old references first and keeps m_flags, except set_undefined,
-	// set_null, set_nan and set_int.
+	// Setters: each releases the old references first and keeps m_flags, except set_undefined, which
+	// clears them.
 	void set_tu_string(const rt_string& text);
 	void set_tu_string_ptr(const rt_string* text);
 	//! A null pointer only sets the kind to STRING, keeping the text form last built (else empty).
@@ -364,7 +364,7 @@ private:
 	double converted_number() const;
 	bool converted_bool() const;
 	bool equals_by_own_kind(const as_value& other) const;
-	//! The "%.14g" text of the number, built in this value's own text ("NaN" shared).
+	//! The "%.14g" text of the number ("NaN" for NaN), built in this value's own text.
 	const rt_string& number_text() const;
 
 	uint8_t m_flags = 0;

@@ -80,8 +80,7 @@ void canvas::add_path(bool new_shape)
 	if (m_current_path >= 0 && m_current_fill > 0)
 		close_path();
 	// Intended: a new sub-shape gets an empty separator path before its drawing path, so beginFill then lineTo draws instead of vanishing.
-	// A new sub-shape is an empty separator path followed by an ordinary path: the tessellators skip the
-	// separator's own edges, so drawing never goes into it (else beginFill then lineTo drew nothing).
+	// (The tessellators skip a separator's own edges.)
 	if (new_shape)
 	{
 		path separator;

@@ -176,8 +176,8 @@ void display_list::unindex(const character* ch)
 
 bool display_list::is_valid_depth(int depth)
 {
-	// Depths are 16-bit: one beyond (a script's, or one above a child at 65535) would be stored wrapped
-	// and break the depth order every search relies on.
+	// Intended: a depth outside 16 bits (a script's, or one above a child at 65535) is refused with a log
+	// line; stored wrapped it would break the depth order every search relies on.
 	if (depth >= 0 && depth <= k_highest_depth)
 		return true;
 	log_error("error: depth %d is outside the display list (0 to %d)\n", depth, k_highest_depth);
@@ -310,6 +310,8 @@ void display_list::remove(int index)
 	if (index < 0 || index >= m_display_object_array.size())
 		return;
 	smart_ptr<character> ch(get_character(index));
+	// Intended: a character whose unload handlers remove it again is not removed twice; the second removal
+	// ran its handlers again without end.
 	if (is_leaving(ch.get_ptr()))
 		return;
 	m_leaving.push_back(ch.get_ptr());
@@ -397,8 +399,8 @@ void display_list::advance(float delta_seconds)
 		m_advance_list.push_back(get_character(i));
 	for (int i = 0; i < m_advance_list.size(); ++i)
 		m_advance_list[i]->advance(delta_seconds);
-	// The storage is kept for the next frame, the children are not: one removed meanwhile must be free
-	// to go at the end of this frame.
+	// Intended: the copy lets its children go after the pass, not at the next non-empty advance: children
+	// removed meanwhile stayed alive, with all they hold, for as long as the list then stayed empty.
 	m_advance_list.resize(0);
 }
 

@@ -21,6 +21,8 @@ enum
 };
 
 const float GRID_SCALE = 0.707f;
+//! Half the size of the figure that marks a rejected ear in the debug output.
+const float DEBUG_FIGURE_HALF_SIZE = 200.0f;
 
 struct poly_vert
 {
@@ -531,12 +533,17 @@ private:
 		m_result->append(corners, 6);
 	}
 
+	//! After each clipped ear: counts the debug halt down; at its end the unclipped outline goes to the debug
+	//! segments and clipping stops. Otherwise the segments so far are dropped, leaving those of the next ear.
 	bool debug_halt_reached()
 	{
-		if (m_debug_halt_step <= 0 || m_debug_edges == nullptr)
+		const bool halt = m_debug_halt_step > 0 && --m_debug_halt_step == 0 && m_debug_edges != nullptr;
+		if (!halt)
+		{
+			if (m_debug_edges != nullptr)
+				m_debug_edges->resize(0);
 			return false;
-		if (--m_debug_halt_step > 0)
-			return false;
+		}
 		for (size_t i = 0; i < m_verts.size(); ++i)
 		{
 			const poly_vert& v = m_verts[i];
@@ -544,14 +551,58 @@ private:
 				continue;
 			const int ends[2] = {v.m_next, v.m_prev};
 			for (int e : ends)
-			{
-				m_debug_edges->push_back(v.m_pos.x);
-				m_debug_edges->push_back(v.m_pos.y);
-				m_debug_edges->push_back(pos(e).x);
-				m_debug_edges->push_back(pos(e).y);
-			}
+				add_debug_segment(v.m_pos.x, v.m_pos.y, pos(e).x, pos(e).y);
 		}
 		return true;
+	}
+
+	void add_debug_segment(float x0, float y0, float x1, float y1) const
+	{
+		const float segment[4] = {x0, y0, x1, y1};
+		m_debug_edges->append(segment, 4);
+	}
+
+	//! The mean of the three vertices.
+	vec2 debug_centroid(int c0, int c1, int c2) const
+	{
+		vec2 c;
+		c.x = (pos(c0).x + pos(c1).x + pos(c2).x) / 3.0f;
+		c.y = (pos(c0).y + pos(c1).y + pos(c2).y) / 3.0f;
+		return c;
+	}
+
+	enum rejection
+	{
+		CONE_BLOCKED,     // drawn as a square
+		EDGES_UNBALANCED, // as an X
+		POINT_INSIDE      // as a plus
+	};
+
+	//! Marks a rejected ear around its centroid in the debug segments, when they are asked for.
+	void debug_rejection(rejection why, int c0, int c1, int c2) const
+	{
+		if (m_debug_edges == nullptr)
+			return;
+		const vec2 c = debug_centroid(c0, c1, c2);
+		const float x0 = c.x - DEBUG_FIGURE_HALF_SIZE, x1 = c.x + DEBUG_FIGURE_HALF_SIZE;
+		const float y0 = c.y - DEBUG_FIGURE_HALF_SIZE, y1 = c.y + DEBUG_FIGURE_HALF_SIZE;
+		switch (why)
+		{
+		case CONE_BLOCKED:
+			add_debug_segment(x0, y0, x1, y0);
+			add_debug_segment(x1, y0, x1, y1);
+			add_debug_segment(x1, y1, x0, y1);
+			add_debug_segment(x0, y1, x0, y0);
+			break;
+		case EDGES_UNBALANCED:
+			add_debug_segment(x0, y0, x1, y1);
+			add_debug_segment(x0, y1, x1, y0);
+			break;
+		case POINT_INSIDE:
+			add_debug_segment(c.x, y0, c.x, y1);
+			add_debug_segment(x0, c.y, x1, c.y);
+			break;
+		}
 	}
 
 	//! The third vertex of an ear at c1 coming from c0, or -1.
@@ -568,10 +619,23 @@ private:
 		while (last < int(m_verts.size()) && same_pos(pos(last), pos(c1)))
 			++last;
 		int c2 = choose_third_vertex(c0, c1, first, last);
-		if (c2 < 0 || cone_blocked(c0, c1, c2, first, last) || !edges_balanced(c0, c2, first, last))
+		if (c2 < 0)
 			return -1;
+		if (cone_blocked(c0, c1, c2, first, last))
+		{
+			debug_rejection(CONE_BLOCKED, c0, c1, c2);
+			return -1;
+		}
+		if (!edges_balanced(c0, c2, first, last))
+		{
+			debug_rejection(EDGES_UNBALANCED, c0, c1, c2);
+			return -1;
+		}
 		if (m_reflex_points->any_inside(pos(c0), pos(c1), pos(c2)))
+		{
+			debug_rejection(POINT_INSIDE, c0, c1, c2);
 			return -1;
+		}
 		return c2;
 	}
 

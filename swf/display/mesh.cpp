@@ -6,7 +6,6 @@
 #include "display/point.h"
 #include "display/render_handler.h"
 
-#include <climits>
 
 namespace swf
 {
@@ -18,15 +17,6 @@ void mesh::set_tri_strip(const point pts[], int count)
 		m_triangle_strip[2 * i] = pts[i].m_x;
 		m_triangle_strip[2 * i + 1] = pts[i].m_y;
 	}
-}
-
-float* mesh::extend_triangle_list(int n)
-{
-	const int size = m_triangle_list.size();
-	if (n < 0 || n > (INT_MAX - size) / 6 || !m_triangle_list.reserve(size + 6 * n))
-		return nullptr;
-	m_triangle_list.commit_room(6 * n);
-	return m_triangle_list.data() + size;
 }
 
 void mesh::display(const base_fill_style& style, float ratio) const

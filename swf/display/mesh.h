@@ -15,9 +15,6 @@ class mesh
 public:
 	//! The strip becomes the count points.
 	void set_tri_strip(const point pts[], int count);
-	//! Lengthens the list by n triangles, its storage to exactly that size, and returns where their x and y of
-	//! three vertices each go, for the caller to write every one; nullptr (the list unchanged) when it cannot.
-	float* extend_triangle_list(int n);
 	//! The style, then the strip; the style again, then the list; each only when it has coordinates.
 	void display(const base_fill_style& style, float ratio) const;
 

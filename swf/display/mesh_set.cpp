@@ -1,6 +1,7 @@
-// Mesh sets: built from the trapezoids of the sweep as triangle lists, drawn, and kept in the shape cache file.
+// Mesh sets: built from trapezoids stitched into strips, drawn, and kept in the shape cache file.
 #include "display/mesh_set.h"
 
+#include "base/hash.h"
 #include "base/rt_file.h"
 #include "display/cached_data_io.h"
 #include "display/fill_style.h"
@@ -10,8 +11,9 @@
 #include "display/tesselate.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
-
 
 namespace swf
 {
@@ -25,60 +27,141 @@ enum
 	MAX_CACHED_RECORDS = 1 << 20
 };
 
-//! The triangles that cover a trapezoid: two, or one where its top or bottom side is a single point, or
-//! none where both are.
-int triangle_count(const tesselate::trapezoid& tr)
+//! The last two points of a strip, byte for byte: the top side a trapezoid must have to continue it.
+struct strip_end
 {
-	return (tr.m_lx0 != tr.m_rx0 ? 1 : 0) + (tr.m_lx1 != tr.m_rx1 ? 1 : 0);
-}
+	uint32_t bits[4];
 
-//! Writes the trapezoid's triangle_count triangles at `out` and returns where the next go.
-float* write_trapezoid_triangles(float* out, const tesselate::trapezoid& tr)
-{
-	if (tr.m_lx0 != tr.m_rx0)
+	strip_end(const point& a, const point& b)
 	{
-		const float top[6] = {tr.m_lx0, tr.m_y0, tr.m_rx0, tr.m_y0, tr.m_lx1, tr.m_y1};
-		out = std::copy(top, top + 6, out);
+		memcpy(&bits[0], &a.m_x, 4);
+		memcpy(&bits[1], &a.m_y, 4);
+		memcpy(&bits[2], &b.m_x, 4);
+		memcpy(&bits[3], &b.m_y, 4);
 	}
-	if (tr.m_lx1 != tr.m_rx1)
-	{
-		const float bottom[6] = {tr.m_rx0, tr.m_y0, tr.m_rx1, tr.m_y1, tr.m_lx1, tr.m_y1};
-		out = std::copy(bottom, bottom + 6, out);
-	}
-	return out;
-}
-
-struct styled_trapezoid
-{
-	int style;
-	tesselate::trapezoid tr;
+	bool operator==(const strip_end& o) const { return memcmp(bits, o.bits, sizeof(bits)) == 0; }
 };
 
-//! The trapezoids of the shape being built, kept until the end so that each mesh's list is allocated once at
-//! its exact size. Scratch storage reused from shape to shape, as the tessellator's own (not re-entrant).
-array<styled_trapezoid> s_trapezoids;
+struct strip_end_hash
+{
+	size_t operator()(const strip_end& e) const
+	{
+		size_t h = 5381;
+		for (uint32_t b : e.bits)
+			h = h * 65599 + b;
+		return h;
+	}
+};
 
-// Intended: the trapezoids of each fill style go to the mesh's triangle list, not to one strip stitched from
-// them. Joining the strips of many small paths (glyphs, icons, dots) takes degenerate triangles between every
-// two and pointed trapezoid ends add more, about half again as many triangles as the fill needs, and finding
-// the strip a trapezoid continues cost more than the sweep itself; the list holds only covering triangles.
+//! The trapezoids of one fill style, kept as strips that later trapezoids continue.
+class tri_stripper
+{
+public:
+	void add_trapezoid(const point& l0, const point& r0, const point& l1, const point& r1)
+	{
+		if (!l0.bitwise_equal(r0))
+		{
+			const int found = find_continued_strip(l0, r0);
+			if (found >= 0)
+			{
+				unindex(found, strip_end(l0, r0));
+				m_strips[found].push_back(l1);
+				m_strips[found].push_back(r1);
+				m_ends[strip_end(l1, r1)].push_back(found);
+				m_last_strip_used = found;
+				return;
+			}
+		}
+		m_strips.resize(m_strips.size() + 1);
+		array<point>& s = m_strips.back();
+		s.push_back(l0);
+		s.push_back(r0);
+		s.push_back(l1);
+		s.push_back(r1);
+		m_ends[strip_end(l1, r1)].push_back(m_strips.size() - 1);
+	}
+
+	//! All strips as one, linked by degenerate triangles, as the style's triangle strip.
+	void flush(mesh_set* set, int style) const
+	{
+		if (m_strips.size() == 0)
+			return;
+		array<point> joined = m_strips[0];
+		for (int i = 1; i < m_strips.size(); ++i)
+			append_strip(joined, m_strips[i]);
+		set->set_tri_strip(style, joined.data(), joined.size());
+	}
+
+private:
+	//! Among the strips ending in l0, r0, the first after the strip used last, else the first from strip 0
+	//! (the next slab's trapezoid usually continues the strip after the last one). The strips are indexed by
+	//! their ends, so the search does not walk every strip.
+	int find_continued_strip(const point& l0, const point& r0) const
+	{
+		const auto it = m_ends.find(strip_end(l0, r0));
+		if (it == m_ends.end())
+			return -1;
+		const int n = m_strips.size();
+		const auto search_order = [this, n](int strip) { return (strip - m_last_strip_used - 1 + n) % n; };
+		int best = -1;
+		for (const int i : it->second)
+			if (best < 0 || search_order(i) < search_order(best))
+				best = i;
+		return best;
+	}
+
+	void unindex(int strip, const strip_end& end)
+	{
+		std::vector<int>& list = m_ends[end];
+		list.erase(std::find(list.begin(), list.end(), strip));
+		if (list.empty())
+			m_ends.erase(end);
+	}
+
+	//! Joins s onto the strip: continuing its last two points in either order, else through degenerate
+	//! triangles that repeat the strip's last point and s's first.
+	static void append_strip(array<point>& joined, const array<point>& s)
+	{
+		const point last = joined[joined.size() - 1];
+		const point before = joined[joined.size() - 2];
+		int from = 2;
+		if (last == s[0] && before == s[1])
+			joined.push_back(s[1]);
+		else if (!(last == s[1] && before == s[0]))
+		{
+			joined.push_back(last);
+			joined.push_back(s[0]);
+			from = 0;
+		}
+		for (int i = from; i < s.size(); ++i)
+			joined.push_back(s[i]);
+	}
+
+	array<array<point> > m_strips;
+	int m_last_strip_used = -1;
+	std::unordered_map<strip_end, std::vector<int>, strip_end_hash> m_ends;
+};
+
 class collect_traps : public tesselate::trapezoid_accepter
 {
 public:
-	explicit collect_traps(mesh_set* set) : m_set(set) { s_trapezoids.resize(0); }
+	explicit collect_traps(mesh_set* set) : m_set(set) {}
+	~collect_traps() override
+	{
+		for (hash<int, tri_stripper*>::const_iterator it = m_strips.begin(); it != m_strips.end(); ++it)
+			delete it->second;
+	}
 
 	void accept_trapezoid(int style, const tesselate::trapezoid& tr) override
 	{
-		const int count = triangle_count(tr);
-		if (count == 0)
-			return;
-		const int kept = s_trapezoids.size();
-		s_trapezoids.push_back(styled_trapezoid{style, tr});
-		if (s_trapezoids.size() == kept)
-			return; // no memory for it (logged): its triangles are not counted either
-		if (style >= int(m_triangles.size()))
-			m_triangles.resize(size_t(style) + 1, 0);
-		m_triangles[size_t(style)] += count;
+		tri_stripper* s = nullptr;
+		if (!m_strips.get(style, &s))
+		{
+			s = new tri_stripper;
+			m_strips.add(style, s);
+		}
+		s->add_trapezoid(point(tr.m_lx0, tr.m_y0), point(tr.m_rx0, tr.m_y0), point(tr.m_lx1, tr.m_y1),
+		                 point(tr.m_rx1, tr.m_y1));
 	}
 
 	void accept_line_strip(int style, const point coords[], int coord_count) override
@@ -87,22 +170,12 @@ public:
 		m_set->add_line_strip(style, coords, coord_count);
 	}
 
-	//! Fills the meshes of the layer (even a shape with no fill and no line has its one layer).
+	//! Gives each fill style its one strip (even a shape with no fill and no line has its one layer).
 	void flush()
 	{
 		ensure_layer();
-		// Each style's list is made its final size first, then the triangles are written straight into it.
-		std::vector<float*> ends(m_triangles.size(), nullptr);
-		for (size_t style = 0; style < m_triangles.size(); ++style)
-			if (m_triangles[style] > 0)
-				ends[style] = m_set->get_mutable_mesh(int(style))->extend_triangle_list(m_triangles[style]);
-		for (int i = 0; i < s_trapezoids.size(); ++i)
-		{
-			float*& end = ends[size_t(s_trapezoids[i].style)];
-			if (end != nullptr) // nullptr: the style's list could not be had (logged)
-				end = write_trapezoid_triangles(end, s_trapezoids[i].tr);
-		}
-		s_trapezoids.clear_keeping_storage_up_to(tesselate::MAX_KEPT_SCRATCH_ELEMENTS);
+		for (hash<int, tri_stripper*>::const_iterator it = m_strips.begin(); it != m_strips.end(); ++it)
+			it->second->flush(m_set, it->first);
 	}
 
 private:
@@ -116,7 +189,7 @@ private:
 
 	mesh_set* m_set;
 	bool m_new_layer = true;
-	std::vector<int> m_triangles; // per style, of the trapezoids kept
+	hash<int, tri_stripper*> m_strips;
 };
 } // namespace
 

@@ -41,7 +41,7 @@ public:
 
 	//! Empty; the cache reader fills it.
 	mesh_set() {}
-	//! Tessellates the shape into one layer with the trapezoid tessellator: a triangle list per fill style.
+	//! Tessellates the shape into one layer with the trapezoid tessellator: a triangle strip per fill style.
 	mesh_set(const tesselate::tesselating_shape* shape, float error_tolerance);
 	mesh_set(const mesh_set&) = delete;
 	mesh_set& operator=(const mesh_set&) = delete;

@@ -35,7 +35,7 @@ void read_gradient_pair(stream* in, fill_style* start, fill_style* end)
 	m2.read(in);
 	start->m_gradient_matrix = gradient_texel_matrix(start->m_type, m1);
 	end->m_gradient_matrix = gradient_texel_matrix(end->m_type, m2);
-	int count = in->read_u8() & 0x0F;
+	const int count = in->read_u8();
 	start->m_gradients.resize(count);
 	end->m_gradients.resize(count);
 	for (int i = 0; i < count; ++i)
@@ -232,7 +232,8 @@ void morph2_character_def::display(character* inst)
 	character* parent = inst->get_parent();
 	float pixel_scale = parent != nullptr ? parent->get_pixel_scale() : 1.0f;
 	float scale = mat.get_max_scale() * pixel_scale;
-	// Nothing on screen at a zero scale, and no tolerance to build with.
+	// Intended: a zero scale draws and builds nothing; its mesh, of endless tolerance, with every curve a
+	// chord, stayed in use at every later scale of the same ratio.
 	if (!(std::fabs(scale) >= 0.000001f))
 		return;
 	if (r != m_last_ratio || m_mesh == nullptr)

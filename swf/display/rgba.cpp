@@ -10,10 +10,11 @@ namespace swf
 {
 namespace
 {
-//! A channel blended and truncated into 8 bits; values out of range (t outside 0..1) are limited first,
-//! since a float-to-byte conversion out of range has no defined result.
+//! A channel blended and truncated into 8 bits.
 uint8_t lerp_channel(uint8_t a, uint8_t b, float t)
 {
+	// Intended: values out of range (t outside 0..1, or NaN) are limited to 0..255 first; converted to a
+	// byte they had no defined result.
 	const float value = float(a) + 0.5f + t * (float(b) - float(a));
 	if (!(value >= 0.0f))
 		return 0;
@@ -31,7 +32,8 @@ void rgba::set(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 
 void rgba::set(double rgb)
 {
-	// Numbers outside the 32-bit range (and NaN) have no defined integer: they give black.
+	// Intended: numbers outside the 32-bit range, and NaN, give black; converted to an integer they had no
+	// defined value.
 	const double truncated = std::trunc(rgb);
 	const int64_t n = (truncated >= -2147483648.0 && truncated <= 4294967295.0) ? int64_t(truncated) : 0;
 	set(uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), 255);

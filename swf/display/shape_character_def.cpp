@@ -153,6 +153,8 @@ void shape_character_def::read_style_arrays(stream* in, int tag_type, movie_defi
 
 int shape_character_def::count_that_fits(stream* in, int count, int min_record_bytes)
 {
+	// Intended: a claimed style count is cut to what the rest of the tag can hold, with a log line; each
+	// NewStyles record of a few bytes otherwise made 65535 styles out of nothing.
 	int64_t left = int64_t(in->get_tag_end_position()) - in->get_position();
 	int64_t room = left > 0 ? left / min_record_bytes : 0;
 	if (count <= room)
@@ -256,11 +258,11 @@ void shape_character_def::display(character* inst)
 	display(mat, cx, pixel_scale, m_fill_styles, m_line_styles);
 }
 
-// Each path on its own would call the hole of a ring inside, since its outer outline alone encloses it.
-// So crossings are summed per fill style over the paths of each sub-shape: a point is inside when some
-// style's count is odd. An edge carries both of its fills; a path without any fill counts as style 0.
+// An edge carries both of its fills; a path without any fill counts as style 0.
 bool shape_character_def::point_test_local(float x, float y)
 {
+	// Intended: crossings are summed per fill style over the paths of each sub-shape, not tested path by
+	// path, where the hole of a ring, or a point beside an outline split over several paths, tested wrongly.
 	if (!m_bound.point_test(x, y))
 		return false;
 	std::map<int, int> crossings;

@@ -377,6 +377,8 @@ void sprite_instance::add_clip_events(const array<swf_event*>& clip_events)
 	for (int i = 0; i < clip_events.size(); ++i)
 	{
 		const swf_event* e = clip_events[i];
+		// Intended: key-press events keep their key apart from the member "onKeyPress", in which each
+		// overwrote the last and every key ran it.
 		if (e->m_event.m_id == event_id::KEY_PRESS)
 		{
 			m_key_press_handlers.push_back({swf_event::player_key_code(e->m_event.m_key_code), e->m_method});
@@ -538,6 +540,8 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 		log_error("sprite::add_display_object(): unknown cid = %d\n", id);
 		return nullptr;
 	}
+	// Intended: a definition placed inside an instance of itself, or clips nested past the bound, are left
+	// out with a log line; each level placed the next until the stack ran out.
 	if (is_played_up_the_chain(def) || is_nesting_full())
 		return nullptr;
 	character* existing = m_display_list.get_character_at_depth(depth);

@@ -79,6 +79,8 @@ rect region_uv(const rect& region, float w, float h, const rect& bounds, float m
 void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlases& a, bool zones,
                       const glyph_texture_cache::filter_info& filter)
 {
+	// Intended: a glyph of no pixel size, or whose atlas region cannot be had, is not drawn; the first divided
+	// by zero and the second drew from a region that was never filled.
 	if (!(g.m_bounds.m_x_max > 0.0f && g.m_bounds.m_y_max > 0.0f) || g.m_fontsize <= 0)
 		return;
 	rect d;

@@ -299,6 +299,8 @@ bool edit_text_character::on_event(const event_id& id)
 		kill_focus();
 		return true;
 	case event_id::KEY_PRESS:
+		// Intended: a key press that typed a character types it; by its key code alone '.' and '%' acted as
+		// Delete and Left.
 		if (id.m_character != 0)
 			type_character(id.m_character);
 		else
@@ -359,6 +361,8 @@ int edit_text_character::clamp_cursor()
 
 void edit_text_character::edit_with_key(int key)
 {
+	// Intended: the cursor counts characters and edits remove whole ones; by bytes, a backspace after an
+	// accented letter left half of it in the text.
 	const int length = clamp_cursor();
 	switch (key)
 	{
@@ -406,7 +410,6 @@ void edit_text_character::edit_with_key(int key)
 void edit_text_character::type_character(uint32_t character)
 {
 	// Intended: control keys other than Enter and the delete code type nothing, rather than putting invisible bytes into the text.
-	// Printable characters and Enter (a line break) are typed; other control keys type nothing.
 	if ((character < 32 && character != KEY_ENTER) || character == 127)
 		return;
 	clamp_cursor();

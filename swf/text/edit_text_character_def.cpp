@@ -50,8 +50,8 @@ void edit_text_character_def::read(stream* in, int, movie_definition_sub* movie)
 	m_use_outlines = in->read_bool();
 	if (has_font)
 		m_font_id = in->read_u16();
-	// A font class name stands between the font id and the height, and brings a height of its own when
-	// there is no font id: both are read so that what follows stays in step; the class is not used.
+	// Intended: a font class name, which stands between the font id and the height and brings a height of its
+	// own when there is no font id, is read (and not used); left unread, every field after it read out of step.
 	if (has_font_class)
 	{
 		rt_string font_class;
@@ -65,7 +65,9 @@ void edit_text_character_def::read(stream* in, int, movie_definition_sub* movie)
 		m_max_length = in->read_u16();
 	if (has_layout)
 	{
-		m_alignment = alignment(in->read_u8() & 3);
+		// Intended: an alignment byte past justify (3) aligns left; stored as it was, it was no alignment at all.
+		const int align = in->read_u8();
+		m_alignment = align <= ALIGN_JUSTIFY ? alignment(align) : ALIGN_LEFT;
 		m_left_margin = float(in->read_u16());
 		m_right_margin = float(in->read_u16());
 		m_indent = float(in->read_s16());

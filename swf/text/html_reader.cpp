@@ -43,7 +43,8 @@ int html_color_value(const char* text)
 {
 	if (text[0] != '#')
 		return int(std::strtol(text, nullptr, 10));
-	// Digits taken from the last one up; only the low eight of them fit the colour word.
+	// Digits taken from the last one up.
+	// Intended: only the last eight digits are read; a ninth shifted past the colour word.
 	uint32_t value = 0;
 	const int digits = int(std::strlen(text + 1));
 	for (int i = 0; i < digits && i < 8; ++i)

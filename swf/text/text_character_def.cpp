@@ -19,7 +19,8 @@ void text_character_def::read(stream* in, int tag_type, movie_definition_sub* mo
 	m_movie = movie;
 	m_bounds.read(in);
 	m_matrix.read(in);
-	// Widths above 32 bits would shift past the field's word; such a record has no glyphs to read.
+	// Intended: glyph or advance widths above 32 bits, or a run whose count is the tag's last byte, end the
+	// records; the widths shifted past the field's word and the run read the next tag's bytes as glyphs.
 	const int glyph_bits = in->read_u8();
 	const int advance_bits = in->read_u8();
 	const bool widths_fit = glyph_bits <= 32 && advance_bits <= 32;

@@ -1,5 +1,6 @@
-// Script functions: DefineFunction2 registers and preloads, recursion, the caller's stack, Function.call
-// and the bound on nested calls.
+// Script functions: DefineFunction2 registers and preloads, recursion, the caller's stack, Function.call,
+// the bound on nested calls and the clip a placed clip's function runs in.
+#include "../builtins/script_movie.h"
 #include "avm1_harness.h"
 #include "avm1_opcodes.h"
 
@@ -53,6 +54,45 @@ TEST(ScriptFunctions, Function2PreloadsThisAndArgumentsAndBindsRegisterArguments
 	h.run(A().defineFunction2("f", 4, 0x0005, {{3, "a"}, {4, "b"}}, body)
 	          .push({A::s32(30), A::s32(20), A::s32(10), A::s32(3), A::str("f")}).op(CALL_FUNCTION).op(POP));
 	EXPECT_EQ(h.trace_text(), "object|3|10|20|30|object|object");
+}
+
+TEST(ScriptFunctions, Function2PreloadsTakeRegistersFromOneInTheirFixedOrder)
+{
+	avm1_harness h;
+	//! Stores registers 1 to count in the variables prefix1, prefix2, ... of the calling clip.
+	const auto store_registers = [](const char* prefix, int count) {
+		A body;
+		for (int r = 1; r <= count; ++r)
+			body.push({A::str(prefix + std::to_string(r)), A::reg(r)}).op(SET_VARIABLE);
+		return body;
+	};
+	// this, arguments, super, _root, _parent and _global (0x01D5) take registers 1 to 6; only arguments and
+	// _global (0x0104) take registers 1 and 2.
+	h.run(A().defineFunction2("all", 6, 0x01D5, {}, store_registers("all", 6))
+	          .defineFunction2("two", 2, 0x0104, {}, store_registers("two", 2))
+	          .push({A::str("o"), A::s32(0)}).op(INIT_OBJECT).op(SET_VARIABLE)
+	          .push({A::str("o")}).op(GET_VARIABLE).push({A::str("all"), A::str("all")}).op(GET_VARIABLE).op(SET_MEMBER)
+	          .push({A::s32(8), A::s32(7), A::s32(2), A::str("o")}).op(GET_VARIABLE)
+	          .push({A::str("all")}).op(CALL_METHOD).op(POP)
+	          .push({A::s32(9), A::s32(1), A::str("two")}).op(CALL_FUNCTION).op(POP));
+	const auto seen = [&h](const char* name) {
+		swf::as_value v;
+		EXPECT_TRUE(h.m_movie->get_member(name, &v)) << name;
+		return v;
+	};
+	const auto length_of = [](const swf::as_value& array) {
+		swf::as_value length;
+		EXPECT_TRUE(array.get_member("length", &length));
+		return length.to_number();
+	};
+	EXPECT_EQ(seen("all1").to_object(), seen("o").to_object());
+	EXPECT_EQ(length_of(seen("all2")), 2);
+	EXPECT_TRUE(seen("all3").is_null()) << "a plain object's proto";
+	EXPECT_EQ(seen("all4").to_object(), h.m_movie.get_ptr());
+	EXPECT_EQ(seen("all5"), h.m_env.get_variable("_parent", swf::with_stack()));
+	EXPECT_EQ(seen("all6").to_object(), h.m_player->get_global());
+	EXPECT_EQ(length_of(seen("two1")), 1);
+	EXPECT_EQ(seen("two2").to_object(), h.m_player->get_global());
 }
 
 TEST(ScriptFunctions, SuppressedArgumentsWithoutPreloadMakeNoArray)
@@ -131,4 +171,29 @@ TEST(ScriptFunctions, RunningTheSameFrameAgainReusesTheFunctionObject)
 	swf::as_value second;
 	h.m_env.get_member("f", &second);
 	EXPECT_EQ(first.to_object(), second.to_object());
+}
+
+using ScriptFunctionsInClips = builtin_test::kept_movie;
+
+TEST_F(ScriptFunctionsInClips, AFunctionDefinedInAPlacedClipRunsInThatClipWhereverItIsCalledFrom)
+{
+	run(A().push({A::str("mark"), A::str("root's")}).op(SET_VARIABLE));
+	// The placed clip "kid" defines f, which writes "where" and reads "mark" as variables.
+	const std::vector<uint8_t> kid_code =
+		A().push({A::str("mark"), A::str("kid's")}).op(SET_VARIABLE)
+			.defineFunction("f", {}, A().push({A::str("where"), A::str("set")}).op(SET_VARIABLE)
+			                             .push({A::str("mark")}).op(GET_VARIABLE).op(RETURN))
+			.block();
+	swf::action_buffer buffer;
+	buffer.set_bytes(kid_code.data(), int(kid_code.size()));
+	buffer.execute(child("kid")->get_environment());
+	// The root calls it as a plain function of its own, with no `this`.
+	A call;
+	call.push({A::str("g"), A::str("kid")}).op(GET_VARIABLE).push({A::str("f")}).op(GET_MEMBER).op(SET_VARIABLE);
+	builtin_test::emit_report(call, builtin_test::value([](A& a) { a.push({A::s32(0), A::str("g")}).op(CALL_FUNCTION); }));
+	EXPECT_EQ(run_more(call), (std::vector<std::string>{"kid's"}));
+	swf::as_value where;
+	EXPECT_TRUE(child("kid")->get_member("where", &where));
+	EXPECT_EQ(where.to_tu_string(), "set");
+	EXPECT_FALSE(root_clip()->get_member("where", &where));
 }

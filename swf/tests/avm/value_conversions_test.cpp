@@ -69,7 +69,7 @@ TEST(ValueText, KindsTable)
 		{as_value(false), "false", 0, false, "boolean"},
 		{as_value(k_nan), "NaN", k_nan, true, "number"}, // NaN is true: it is not equal to 0
 		{as_value(0), "0", 0, false, "number"},
-		{as_value("12abc"), "12abc", 0, true, "string"}, // Intended: not a whole number gives 0, not NaN
+		{as_value("12abc"), "12abc", 0, true, "string"}, // not a whole number gives 0, not NaN
 		{as_value(" 12"), " 12", 12, true, "string"},
 		{as_value(""), "", 0, false, "string"},
 		{as_value("0"), "0", 0, true, "string"},
@@ -266,11 +266,22 @@ TEST(ValueMoves, ABoundPropertyIsReadThroughItsGetter)
 
 TEST(ValueStrings, SetStringWithNullKeepsTheLastBuiltText)
 {
-	as_value v(12.5);
-	v.to_tu_string();
-	v.set_string(nullptr);
-	EXPECT_TRUE(v.is_string());
-	EXPECT_EQ(v.to_tu_string(), "12.5");
+	const struct
+	{
+		as_value value;
+		const char* text;
+	} cases[] = {
+		{as_value(12.5), "12.5"}, {as_value(k_nan), "NaN"},   {as_value(), "undefined"},
+		{as_value(true), "true"}, {as_value(false), "false"},
+	};
+	for (const auto& c : cases)
+	{
+		as_value v = c.value;
+		v.to_tu_string();
+		v.set_string(nullptr);
+		EXPECT_TRUE(v.is_string()) << c.text;
+		EXPECT_EQ(v.to_tu_string(), c.text);
+	}
 }
 
 TEST(ValueStrings, CopiesShareTextThatNoWriteToOneOfThemChanges)
@@ -377,6 +388,17 @@ TEST(ValueStrings, ObjectAddressesPrintWhole)
 	std::snprintf(expected, sizeof expected, "0x%p", static_cast<void*>(object));
 	EXPECT_STREQ(v.to_xstring(), expected);
 	EXPECT_STREQ(as_value(2).to_xstring(), "2");
+}
+
+TEST(ValueText, FunctionsPrintTheirAddressInTheSharedFunctionText)
+{
+	const as_value f(+[](const swf::fn_call&) {});
+	char expected[64];
+	std::snprintf(expected, sizeof expected, "<function 0x%p>", static_cast<void*>(f.to_object()));
+	EXPECT_EQ(f.to_tu_string(), expected);
+	EXPECT_STREQ(f._typeof(), "function");
+	EXPECT_EQ(f.to_number(), 0); // its text does not start with a number
+	EXPECT_TRUE(f.to_bool());
 }
 
 TEST(ValueMembers, PrimitivesFindTheirStandardMethodsOnly)

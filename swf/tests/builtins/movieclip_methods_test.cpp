@@ -141,6 +141,21 @@ TEST_F(ScriptedClip, AChildNamedLikeAMethodHidesIt)
 	EXPECT_EQ(got, (std::vector<std::string>{"function", "movieclip"}));
 }
 
+TEST_F(ScriptedClip, AChildNamedLikeAPropertyHidesItAndAStoredFrameCountHidesTheRealOne)
+{
+	const std::vector<std::string> got = report({
+		after(discard(clip_call("createEmptyMovieClip", {text("_x"), integer(1)})), value([](A& a) {
+			member(self, "_x").emit(a);
+			a.op(swf_test::TYPE_OF);
+		})),
+		as_text(member(self, "_currentframe")),
+		after(assign_member(self, "_currentframe", integer(9)), as_text(member(self, "_currentframe"))),
+		after(assign_member(self, "_totalframes", text("many")), as_text(member(self, "_totalframes"))),
+	});
+	EXPECT_EQ(got, (std::vector<std::string>{"movieclip", "1", "9", "many"}));
+	EXPECT_EQ(root_clip()->get_current_frame(), 0) << "the store moved no frame";
+}
+
 // Drawing.
 
 TEST_F(ScriptedClip, AFilledRectangleBecomesOneClosedPathInTwips)
@@ -265,6 +280,25 @@ TEST_F(ScriptedClip, AFilledRectangleOfAMovedClipIsDrawnOnceMovedWithItsColour)
 		EXPECT_LE(fill.coords[i + 1], 600.0f);
 	}
 	EXPECT_EQ(renderer.current_matrix.m_[0][2], 2000.0f) << "100 pixels, once";
+}
+
+TEST_F(ScriptedClip, RegisterClassBindsAFunctionToAnExportedSymbolOnly)
+{
+	m_definitions = [](fixtures::SwfWriter& w) { w.exportAssets({{1, "Kid"}}); };
+	movie_test::log_capture log;
+	const std::vector<std::string> got = report({
+		as_text(clip_call("registerClass", {text("Kid"), integer(5)})),
+		as_text(clip_call("registerClass", {text("Kid")})),
+		as_text(clip_call("registerClass", {text("Missing"), variable("Object")})),
+		as_text(clip_call("registerClass", {text("kid"), variable("Object")})),
+	});
+	EXPECT_EQ(got, (std::vector<std::string>{"false", "false", "false", "true"}));
+	ASSERT_EQ(log.lines(), (std::vector<std::string>{"can't find exported resource 'Missing'\n"}));
+	const swf::character_def* kid = m_def->get_exported_resource("Kid");
+	ASSERT_NE(kid, nullptr);
+	swf::as_value object_ctor;
+	ASSERT_TRUE(m_player->get_global()->get_member("Object", &object_ctor));
+	EXPECT_EQ(kid->get_registered_class_constructor(), object_ctor.to_function());
 }
 
 TEST(MovieClipConstructor, MakesAnEmptyClipOnNoDisplayList)

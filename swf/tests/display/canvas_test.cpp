@@ -63,7 +63,7 @@ TEST(Canvas, BeginFillThenLineToWithoutMoveToDraws)
 	c.end_fill();
 	std::vector<recorded_draw> draws = draw(c);
 	ASSERT_EQ(draws.size(), 1u);
-	EXPECT_EQ(draws[0].kind, recorded_draw::TRIANGLE_LIST);
+	EXPECT_EQ(draws[0].kind, recorded_draw::MESH_STRIP);
 }
 
 TEST(Canvas, StrokeWithoutAnOpenPathDraws)

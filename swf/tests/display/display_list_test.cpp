@@ -2,6 +2,8 @@
 // the advance copy and mask drawing.
 #include "display/display_list.h"
 
+#include "../avm/log_capture.h"
+
 #include "avm/event_id.h"
 #include "base/smart_ptr.h"
 #include "display/character.h"
@@ -48,12 +50,18 @@ public:
 		if (m_on_display)
 			m_on_display();
 	}
-	void advance(float) override { g_log.push_back(std::string("advance:") + m_name.c_str()); }
+	void advance(float) override
+	{
+		g_log.push_back(std::string("advance:") + m_name.c_str());
+		if (m_on_advance)
+			m_on_advance();
+	}
 	void execute_frame_tags(int frame, bool) override { g_log.push_back(std::string(m_name.c_str()) + ":frame" + std::to_string(frame)); }
 
 	display_list m_children;
 	std::function<void()> m_on_unload;
 	std::function<void()> m_on_display;
+	std::function<void()> m_on_advance;
 };
 
 //! Records the mask calls into the same sequence as the drawing.
@@ -189,11 +197,26 @@ TEST_F(DisplayList, RemovalByIdAndItsMiss)
 {
 	add("a", 2, 7);
 	add("b", 2, 8);
+	swf_test::log_capture log;
 	m_list.remove_display_object(2, 9);
 	EXPECT_EQ(m_list.size(), 2) << "no child with that id: nothing leaves";
 	m_list.remove_display_object(2, 7);
 	EXPECT_EQ(order(), "b@2");
 	m_list.remove_display_object(40, -1);
+	m_list.remove_display_object(40, 8);
+	EXPECT_EQ(order(), "b@2");
+	EXPECT_EQ(log.get(), (std::vector<std::string>{"remove_display_object: no character at depth 2 with id 9\n"}))
+		<< "an empty depth is ignored silently";
+}
+
+TEST_F(DisplayList, AnUnloadHandlerThatRemovesItsOwnClipAgainLeavesOnce)
+{
+	probe* a = add("a", 1);
+	add("b", 2);
+	a->m_on_unload = [this, a] { m_list.remove_display_object(a); };
+	g_log.clear();
+	m_list.remove_display_object(1, -1);
+	EXPECT_EQ((std::vector<std::string>{"a:killfocus", "a:unload"}), g_log);
 	EXPECT_EQ(order(), "b@2");
 }
 
@@ -254,6 +277,16 @@ TEST_F(DisplayList, TimelineMoves)
 	EXPECT_TRUE(a->m_world_matrix_changed);
 	EXPECT_EQ(a->m_cxform, &swf::cxform::identity) << "a part not given stays";
 	EXPECT_EQ(a->m_ratio, 0.25f);
+
+	// A depth above every child is skipped silently; a free one between children, or any depth of an empty
+	// list, is reported.
+	swf_test::log_capture log;
+	m_list.move_display_object(6, nullptr, &moved, nullptr, 0.0f, 0);
+	m_list.move_display_object(3, nullptr, &moved, nullptr, 0.0f, 0);
+	display_list empty;
+	empty.move_display_object(1, nullptr, &moved, nullptr, 0.0f, 0);
+	EXPECT_EQ(log.get(), (std::vector<std::string>{"error: move_display_object() -- no object at depth 3\n",
+	                                               "error: move_display_object() -- no objects on display list\n"}));
 }
 
 TEST_F(DisplayList, ReplacingWithoutAMatrixKeepsAScriptSetPosition)
@@ -281,6 +314,21 @@ TEST_F(DisplayList, AdvanceWorksOnACopy)
 	g_log.clear();
 	m_list.advance(0.1f);
 	EXPECT_EQ((std::vector<std::string>{"advance:a", "advance:b"}), g_log);
+
+	// A child that removes its sibling and adds another: the removed one still advances in this pass, the
+	// added one first in the next.
+	probe* first = static_cast<probe*>(m_list.get_character(0));
+	first->m_on_advance = [this, first] {
+		first->m_on_advance = nullptr;
+		m_list.remove_display_object(2, -1);
+		add("c", 3);
+	};
+	g_log.clear();
+	m_list.advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"advance:a", "b:killfocus", "b:unload", "c:frame0", "advance:b"}), g_log);
+	g_log.clear();
+	m_list.advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"advance:a", "advance:c"}), g_log);
 }
 
 TEST_F(DisplayList, MasksClipExactlyTheChildrenUpToTheClipDepth)

@@ -165,3 +165,28 @@ TEST(EarClipping, GridSizeFollowsTheBoxShape)
 		EXPECT_EQ(y, c.y) << c.w << " x " << c.h;
 	}
 }
+
+TEST(EarClipping, DebugSegmentsMarkRefusedEarsAndTheOutlineWhereClippingHalts)
+{
+	// Counter-clockwise with a reflex corner at (50, 20), which lies inside the first ear tried, at the
+	// leftmost vertex (0, 0): that ear is refused with a plus at its centroid, then (0, 100) is clipped.
+	const std::vector<swf::array<float> > paths = {loop({0, 0, 100, 0, 100, 100, 50, 20, 0, 100})};
+	swf::array<float> triangles, debug;
+	swf::ear_clip_triangulate::compute(&triangles, 1, paths.data(), 1, &debug);
+	EXPECT_EQ(std::vector<float>(triangles.data(), triangles.data() + triangles.size()),
+	          (std::vector<float>{50, 20, 0, 100, 0, 0}));
+	const float c = 100.0f / 3.0f;
+	ASSERT_EQ(debug.size(), 8 + 4 * 8) << "the plus, then both links of each of the four vertices left";
+	EXPECT_EQ(std::vector<float>(debug.data(), debug.data() + 8),
+	          (std::vector<float>{c, c - 200, c, c + 200, c - 200, c, c + 200, c}));
+	for (int i = 8; i < debug.size(); i += 4)
+		EXPECT_FALSE(debug[i] == 0 && debug[i + 1] == 100) << "the clipped vertex is not in the outline";
+
+	// Without a halt, the marks are dropped after each ear; the triangles are the same as without them.
+	swf::array<float> all, kept_debug;
+	swf::ear_clip_triangulate::compute(&all, 1, paths.data(), -1, &kept_debug);
+	const swf::array<float> plain = triangulate(paths);
+	EXPECT_EQ(std::vector<float>(all.data(), all.data() + all.size()),
+	          std::vector<float>(plain.data(), plain.data() + plain.size()));
+	EXPECT_EQ(kept_debug.size(), 0);
+}

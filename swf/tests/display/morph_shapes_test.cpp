@@ -1,5 +1,6 @@
 // Morph shapes: reading both tag forms, blending at a ratio, pairing edges and caching the mesh.
 #include "display/character.h"
+#include "display/mesh_set.h"
 #include "display/morph2_character_def.h"
 #include "display/render_handler.h"
 #include "player/player.h"
@@ -187,4 +188,40 @@ TEST_F(MorphShapes, GradientMatricesAndStopsOfBothEnds)
 	m->set_ratio_shape(0.5f);
 	EXPECT_EQ(m->m_fill_styles[0].m_gradients[0].m_ratio, 50);
 	EXPECT_EQ(m->m_line_styles[0].m_width, 20);
+}
+
+TEST_F(MorphShapes, AGradientCountIsTheWholeByte)
+{
+	// Seventeen stops a side (a count past four bits), then a solid fill that must read in step.
+	fixtures::MorphShapeWriter w(46);
+	w.bounds(box(0, 0, 100, 100), box(0, 0, 100, 100));
+	fixtures::SwfMorphFill many;
+	many.start.type = 0x10;
+	for (int i = 0; i < 17; ++i)
+		many.start.stops.push_back({uint8_t(i * 15), {uint8_t(i), 0, 0, 255}});
+	many.end.stops = many.start.stops;
+	w.fill(many).fill(solid_pair({1, 2, 3, 255}, {4, 5, 6, 255}));
+	w.startRecords().change(move_with_fill(0, 0, 2)).lineBy(10, 0);
+	w.endRecords().moveTo(0, 0).lineBy(20, 0);
+	auto m = read_morph(w.body(1), 46);
+	ASSERT_EQ(m->m_shape1->m_fill_styles.size(), 2);
+	EXPECT_EQ(m->m_shape1->m_fill_styles[0].m_gradients.size(), 17);
+	EXPECT_EQ(m->m_shape2->m_fill_styles[0].m_gradients[16].m_color.m_r, 16);
+	EXPECT_EQ(m->m_shape1->m_fill_styles[1].m_color.m_b, 3);
+	EXPECT_EQ(m->m_shape2->m_fill_styles[1].m_color.m_b, 6);
+}
+
+TEST_F(MorphShapes, AZeroScaleBuildsNoMeshForLaterScales)
+{
+	auto m = read_morph(red_to_blue(46), 46);
+	swf::matrix collapsed;
+	collapsed.m_[0][0] = collapsed.m_[1][1] = 0.0f;
+	m_instance->set_matrix(collapsed);
+	display_at(*m, 0.5f);
+	EXPECT_TRUE(m_renderer.draws.empty());
+	m_instance->set_matrix(swf::matrix());
+	display_at(*m, 0.5f);
+	ASSERT_NE(m->m_mesh, nullptr);
+	EXPECT_FLOAT_EQ(m->m_mesh->get_error_tolerance(), 15.0f) << "three quarters of a pixel at scale 1";
+	EXPECT_FALSE(m_renderer.draws.empty());
 }

@@ -3,10 +3,10 @@
 // its fill is on the one side or the other) and in fill styles of its own.
 #include "display/mesh_set.h"
 #include "display/shape_character_def.h"
+#include "shape_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -147,10 +147,10 @@ double cross(double ax, double ay, double bx, double by, double px, double py)
 }
 
 //! Marks the sample points each triangle of the list covers (edges included) with the style's bit.
-void rasterize(const swf::array<float>& list, int style, coverage* cov)
+void rasterize(const std::vector<float>& list, int style, coverage* cov)
 {
 	const double step = (k_cells * k_cell) / cov->side;
-	for (int t = 0; t + 6 <= list.size(); t += 6)
+	for (size_t t = 0; t + 6 <= list.size(); t += 6)
 	{
 		const float* v = &list[t];
 		double x0 = std::min({v[0], v[2], v[4]}), x1 = std::max({v[0], v[2], v[4]});
@@ -181,8 +181,7 @@ TEST(RandomShapeCoverage, TrianglesCoverExactlyWhatTheOutlinesEnclose)
 		for (int style = 0; style < layer.m_meshes.size(); ++style)
 			if (layer.m_meshes[style] != nullptr)
 			{
-				EXPECT_EQ(layer.m_meshes[style]->m_triangle_strip.size(), 0);
-				rasterize(layer.m_meshes[style]->m_triangle_list, style, &cov);
+				rasterize(shape_test::mesh_triangles(*layer.m_meshes[style]), style, &cov);
 			}
 		int checked = 0, filled = 0, wrong = 0;
 		for (int j = 0; j < cov.side; ++j)

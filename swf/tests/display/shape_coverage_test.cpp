@@ -130,7 +130,7 @@ TEST(ShapeCoverage, DisplayDrawsEachFillInItsStyleThenTheLines)
 	ASSERT_EQ(renderer.draws.size(), 3u);
 	EXPECT_EQ(renderer.events[0], "set_matrix");
 	EXPECT_EQ(renderer.events[1], "set_cxform");
-	EXPECT_EQ(renderer.draws[0].kind, recorded_draw::TRIANGLE_LIST);
+	EXPECT_EQ(renderer.draws[0].kind, recorded_draw::MESH_STRIP);
 	EXPECT_EQ(renderer.draws[0].fill_color.m_r, 255);
 	EXPECT_EQ(renderer.draws[1].fill_color.m_b, 255);
 	EXPECT_EQ(renderer.draws[2].kind, recorded_draw::LINE_STRIP);

@@ -4,6 +4,7 @@
 
 #include "base/rt_file.h"
 #include "base/stream.h"
+#include "display/mesh.h"
 #include "display/shape_character_def.h"
 #include "fixtures/ShapeWriter.h"
 
@@ -133,6 +134,20 @@ inline std::vector<uint8_t> new_styles_body()
 	s.line = 1;
 	w.records().change(s).lineBy(1500, 0).lineBy(0, 1500).lineBy(-1500, 0).lineBy(0, -1500);
 	return w.body(4);
+}
+//! The triangles a mesh draws, three x, y pairs each: those of its strip that have an area, then its list.
+inline std::vector<float> mesh_triangles(const swf::mesh& m)
+{
+	std::vector<float> out;
+	const swf::array<float>& strip = m.m_triangle_strip;
+	for (int i = 0; i + 6 <= strip.size(); i += 2)
+	{
+		const float* t = &strip[i];
+		if ((t[2] - t[0]) * (t[5] - t[1]) - (t[3] - t[1]) * (t[4] - t[0]) != 0.0f)
+			out.insert(out.end(), t, t + 6);
+	}
+	out.insert(out.end(), m.m_triangle_list.data(), m.m_triangle_list.data() + m.m_triangle_list.size());
+	return out;
 }
 } // namespace shape_test
 

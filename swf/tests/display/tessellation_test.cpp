@@ -4,6 +4,7 @@
 #include "display/shape_character_def.h"
 #include "display/tesselate.h"
 #include "display/tesselate_new.h"
+#include "shape_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -164,27 +165,26 @@ TEST(Tessellation, LineStripsNeedAStyleAndTwoPoints)
 	EXPECT_TRUE(out.traps.empty()); // lines only: no fill
 }
 
-TEST(Tessellation, TrapezoidsBecomeTheFewestTrianglesThatCoverThem)
+TEST(Tessellation, EachFillsTrapezoidsBecomeOneTriangleStrip)
 {
-	// A square of two stacked slabs (two triangles each) and a triangle pointed at the bottom (one).
+	// A square of two stacked slabs continues one strip; a triangle pointed at the top starts a strip of its
+	// own, joined on through degenerate triangles.
 	swf::shape_character_def shape(nullptr);
 	shape.m_paths.push_back(polyline({{0, 0}, {100, 0}, {100, 50}, {100, 100}, {0, 100}, {0, 50}, {0, 0}}, 1, 0, 0));
-	shape.m_paths.push_back(polyline({{200, 50}, {300, 50}, {250, 100}, {200, 50}}, 1, 0, 0));
+	shape.m_paths.push_back(polyline({{250, 50}, {300, 100}, {200, 100}, {250, 50}}, 1, 0, 0));
 	swf::mesh_set set(&shape, 1.0f);
 	ASSERT_EQ(set.m_layers.size(), 1);
 	ASSERT_EQ(set.m_layers[0].m_meshes.size(), 1);
 	const swf::mesh& m = *set.m_layers[0].m_meshes[0];
-	EXPECT_EQ(m.m_triangle_strip.size(), 0);
-	ASSERT_EQ(m.m_triangle_list.size(), 5 * 6);
-	double area = 0;
-	for (int i = 0; i < m.m_triangle_list.size(); i += 6)
-	{
-		const float* t = &m.m_triangle_list[i];
-		double twice = (t[2] - t[0]) * (t[5] - t[1]) - (t[3] - t[1]) * (t[4] - t[0]);
-		EXPECT_NE(twice, 0.0) << "degenerate triangle " << i / 6;
-		area += std::fabs(twice) / 2;
-	}
-	EXPECT_EQ(area, 100.0 * 100.0 + 100.0 * 50.0 / 2);
+	EXPECT_EQ(m.m_triangle_list.size(), 0);
+	const std::vector<float> square_strip = {0, 0, 100, 0, 0, 50, 100, 50, 0, 100, 100, 100};
+	const std::vector<float> link = {100, 100, 250, 50};
+	const std::vector<float> triangle_strip = {250, 50, 250, 50, 200, 100, 300, 100};
+	std::vector<float> expected = square_strip;
+	expected.insert(expected.end(), link.begin(), link.end());
+	expected.insert(expected.end(), triangle_strip.begin(), triangle_strip.end());
+	EXPECT_EQ(std::vector<float>(m.m_triangle_strip.data(), m.m_triangle_strip.data() + m.m_triangle_strip.size()),
+	          expected);
 }
 
 //! Twice the area of each fill style's triangles, in double.
@@ -195,9 +195,10 @@ std::vector<double> twice_areas_by_style(const swf::mesh_set& set)
 	{
 		areas.push_back(0.0);
 		const swf::mesh* m = set.m_layers[0].m_meshes[j];
-		for (int i = 0; m != nullptr && i < m->m_triangle_list.size(); i += 6)
+		const std::vector<float> triangles = m != nullptr ? shape_test::mesh_triangles(*m) : std::vector<float>();
+		for (size_t i = 0; i + 6 <= triangles.size(); i += 6)
 		{
-			const float* t = &m->m_triangle_list[i];
+			const float* t = &triangles[i];
 			areas.back() += std::fabs((double(t[2]) - t[0]) * (double(t[5]) - t[1]) -
 			                          (double(t[3]) - t[1]) * (double(t[4]) - t[0]));
 		}
@@ -275,6 +276,26 @@ TEST(Tessellation, TriangleListTessellatorCombinesPathsIntoLoops)
 	recorded_triangles none;
 	open.tesselate_new(1.0f, &none);
 	EXPECT_TRUE(none.counts.empty());
+}
+
+TEST(Tessellation, ANoneAfterNewStylesIsNoFill)
+{
+	// A closed square filled on one side, its other side none as a path after NewStyles says it (-1), in
+	// either direction: only style 0 is ever filled.
+	const swf::path squares[] = {
+		polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1, -1, 0),
+		polyline({{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}, 1, -1, 0),
+	};
+	std::vector<int> styles;
+	for (const swf::path& square : squares)
+	{
+		swf::shape_character_def shape(nullptr);
+		shape.m_paths.push_back(square);
+		recorded_triangles out;
+		shape.tesselate_new(1.0f, &out);
+		styles.insert(styles.end(), out.styles.begin(), out.styles.end());
+	}
+	EXPECT_EQ(styles, (std::vector<int>{0}));
 }
 
 TEST(Tessellation, CurvePiecesOfOneShapeAreBudgeted)

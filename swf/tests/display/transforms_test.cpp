@@ -7,10 +7,14 @@
 #include "display/rgba.h"
 #include "display/rt_float.h"
 
+#include "../avm/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using swf::cxform;
 using swf::matrix;
@@ -204,4 +208,23 @@ TEST(Point, BitwiseEqualityTellsSignedZerosApart)
 	const float nan = std::numeric_limits<float>::quiet_NaN();
 	EXPECT_TRUE(point(nan, 1.0f).bitwise_equal(point(nan, 1.0f)));
 	EXPECT_FLOAT_EQ(point(3, 4).get_length(), 5.0f);
+}
+
+TEST(Print, RectangleColourAndColourTransformLogLines)
+{
+	swf_test::log_capture log;
+	rect r;
+	r.m_x_min = 20;
+	r.m_x_max = 300;
+	r.m_y_min = -40;
+	r.m_y_max = 1000;
+	r.print();
+	rgba(1, 2, 3, 4).print();
+	cxform cx;
+	cx.m_[0][0] = 0.5f;
+	cx.m_[3][1] = -10.0f;
+	cx.print();
+	EXPECT_EQ(log.get(), (std::vector<std::string>{"xmin = 1, ymin = -2, xmax = 15, ymax = 50\n", "rgba: 1 2 3 4\n",
+	                                               "    *         +\n", "| 0.5000 0.0000|\n", "| 1.0000 0.0000|\n",
+	                                               "| 1.0000 0.0000|\n", "| 1.0000 -10.0000|\n"}));
 }

@@ -206,6 +206,35 @@ TEST_F(Timeline, ClipEventsFrameActionsAndChildrenRunInOrderAndChildrenLeaveOnTh
 	EXPECT_EQ(kid_clip->get_current_frame(), 1);
 }
 
+TEST_F(Timeline, AClipHiddenFromItsPlacementLoadsAndRunsItsFirstFrameButNeverMoves)
+{
+	const auto on = [](uint32_t flags, const std::vector<uint8_t>& code) {
+		fixtures::SwfClipEvent e;
+		e.flags = flags;
+		e.code = code;
+		return e;
+	};
+	const uint32_t k_load = 0x1, k_construct = 0x40000;
+	Avm1Assembler hide;
+	hide.push({Avm1Assembler::str("this")}).op(k_get_variable).push({Avm1Assembler::str("_visible"), Avm1Assembler::s32(0)})
+		.op(k_set_member);
+	SwfWriter kid(6, {}, 12.0, 3);
+	kid.tag(12, trace_block("s0")).showFrame().tag(12, trace_block("s1")).showFrame().tag(12, trace_block("s2")).showFrame();
+	SwfPlace kid_place = place(2, 1, "kid");
+	kid_place.clipActions = SwfWriter::clipActions(6, {on(k_construct, hide.block()), on(k_load, clip_event_trace("load"))});
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(2, 3, kid).placeObject2(kid_place).showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	for (int i = 0; i < 4; ++i)
+		r->advance(0.1f);
+	EXPECT_EQ((std::vector<std::string>{"load kid", "s0"}), traced());
+	swf::sprite_instance* kid_clip = static_cast<swf::sprite_instance*>(clip()->get_display_list().get_character_at_depth(1));
+	ASSERT_NE(kid_clip, nullptr);
+	EXPECT_EQ(kid_clip->get_current_frame(), 0);
+}
+
 TEST_F(Timeline, AClipEventRollOverHandlerAnswersTheRootsRollOver)
 {
 	// A clip event handler is stored under the name the root's event looks up ("onRoll_Over").

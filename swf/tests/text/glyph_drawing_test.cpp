@@ -401,6 +401,30 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 	expect_extent(lines[0], 0, 1024, baseline + 60, baseline + 60, "underline");
 }
 
+TEST(GlyphDrawing, ARunOfAnUnknownFontIsSkippedWithALineAndLeavesThePenWhereItWas)
+{
+	installed_drawing_handler renderer;
+	swf::smart_ptr<swf::player> owner = new swf::player();
+	swf::smart_ptr<swf::character> instance = new swf::character(owner.get_ptr(), nullptr, 0);
+	swf::array<swf::text_glyph_record> records;
+	records.resize(2);
+	records[0].m_font_id = 9; // no movie knows it
+	records[0].m_text_height = 1024.0f;
+	records[0].m_glyphs.resize(1);
+	records[0].m_glyphs[0].m_glyph_index = 0;
+	records[0].m_glyphs[0].m_advance = 5000.0f;
+	records[1].m_font_required = false; // a run that needs no font: its glyph has none, and is a box
+	records[1].m_text_height = 1024.0f;
+	records[1].m_glyphs.resize(1);
+	movie_test::log_capture log;
+	swf::display_glyph_records(swf::matrix(), instance.get_ptr(), records, nullptr, nullptr, 0, 0, 0);
+	EXPECT_EQ(log.lines(), (std::vector<std::string>{"error: text style with undefined font; font_id = 9\n"}));
+	ASSERT_EQ(renderer.handler.draws.size(), 1u);
+	expect_extent(stage_extent(renderer.handler.draws[0], renderer.handler.matrices[0]), 32, 480, -656, 32,
+	              "the box, at the pen the skipped run did not move");
+	EXPECT_EQ(records[0].m_font, nullptr) << "nothing cached";
+}
+
 TEST(GlyphDrawing, KerningMovesTheDrawnGlyphsAsItMovesThePen)
 {
 	drawing_player p;

@@ -352,12 +352,16 @@ TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemS
 		bool has_font, has_class;
 		float height;
 		int font_id;
+		uint8_t align_byte;
+		swf::edit_text_character_def::alignment align;
 	};
+	const swf::edit_text_character_def::alignment center = swf::edit_text_character_def::ALIGN_CENTER;
 	const font_case cases[] = {
-		{"font id only", true, false, 300.0f, 4},
-		{"font id and class", true, true, 300.0f, 4},
-		{"class only: a height of its own", false, true, 300.0f, -1},
-		{"neither", false, false, 240.0f, -1},
+		{"font id only", true, false, 300.0f, 4, 2, center},
+		{"font id and class", true, true, 300.0f, 4, 2, center},
+		{"class only: a height of its own", false, true, 300.0f, -1, 2, center},
+		{"neither, and an alignment past justify", false, false, 240.0f, -1, 6,
+		 swf::edit_text_character_def::ALIGN_LEFT},
 	};
 	for (const font_case& c : cases)
 	{
@@ -375,7 +379,7 @@ TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemS
 			w.u16le(300);
 		w.u8(10).u8(20).u8(30).u8(40); // colour
 		w.u16le(12);                    // max length
-		w.u8(2).u16le(40).u16le(60).s16le(-40).s16le(80);
+		w.u8(c.align_byte).u16le(40).u16le(60).s16le(-40).s16le(80);
 		w.cstring("captured_username_field").cstring("<p><b>hello</b></p>");
 		SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
 		movie.longTag(37, w.data()).showFrame().end();
@@ -387,7 +391,7 @@ TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemS
 		EXPECT_EQ(field->m_color.m_r, 10) << c.what;
 		EXPECT_EQ(field->m_color.m_a, 40) << c.what;
 		EXPECT_EQ(field->m_max_length, 12) << c.what;
-		EXPECT_EQ(field->m_alignment, swf::edit_text_character_def::ALIGN_CENTER) << c.what;
+		EXPECT_EQ(field->m_alignment, c.align) << c.what;
 		EXPECT_EQ(field->m_indent, -40.0f) << c.what;
 		EXPECT_EQ(field->m_leading, 80.0f) << c.what;
 		EXPECT_STREQ(field->m_variable_name.c_str(), "captured_username_field") << c.what;
