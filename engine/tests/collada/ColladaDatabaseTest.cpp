@@ -430,7 +430,12 @@ TEST_F(ColladaDatabaseTest, AMaterialOfAnotherFileStaysValidWhileTheAskingFileLi
 	collada::SMaterial* material = database.getMaterial("other.bdae", "metal");
 	ASSERT_NE(material, nullptr) << "found beside the asking file";
 	EXPECT_EQ(database.getMaterial("other.bdae", "none"), nullptr);
+	testing::internal::CaptureStdout();
 	EXPECT_EQ(database.getMaterial("missing.bdae", "metal"), nullptr);
+	EXPECT_EQ(testing::internal::GetCapturedStdout(),
+	          "- Error - File not found   -\nmissing.bdae\n----------------------------\n")
+	    << "the name is opened as given, inside the asking file's folder";
+	EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(Folder.Folder.Path)) << "the working folder is restored";
 	CResFileManager::s_Inst->unloadAll();
 	EXPECT_EQ(material->renderPriority, 7) << "the other file is kept loaded";
 	collada::SInstanceMaterial bound = {};
