@@ -123,12 +123,11 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(SInstanceGeometry* inst
 	return mesh;
 }
 
-scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* controller, IRootSceneNode* root,
-                                                          res::vector<res::String>* skeletons) const
+scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* controller, IRootSceneNode* root) const
 {
 	if (!controller)
 		return nullptr;
-	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, skeletons, root);
+	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, nullptr, root);
 	if (skin && root)
 		root->addSkinnedMesh(skin);
 	return skin;
@@ -150,7 +149,13 @@ scene::CColladaModularSkinnedMesh* CColladaDatabase::constructModularSkin(SInsta
 
 scene::IColladaMesh* CColladaDatabase::constructController(SController* controller, IRootSceneNode* root) const
 {
-	return constructController(controller, nullptr, root);
+	if (!controller)
+		return nullptr;
+	if (controller->type == SController::ECT_SKIN)
+		return constructSkin(controller, root);
+	if (controller->type == SController::ECT_MORPH)
+		return constructMorph(controller, root);
+	return nullptr;
 }
 
 scene::IColladaMesh* CColladaDatabase::constructController(s32 index, IRootSceneNode* root) const
@@ -163,23 +168,10 @@ scene::IColladaMesh* CColladaDatabase::constructController(const c8* name, IRoot
 	return constructController(getController(name), root);
 }
 
-scene::IColladaMesh* CColladaDatabase::constructController(SController* controller,
-                                                           res::vector<res::String>* skeletons,
-                                                           IRootSceneNode* root) const
-{
-	if (!controller)
-		return nullptr;
-	if (controller->type == SController::ECT_SKIN)
-		return constructSkin(controller, root, skeletons);
-	if (controller->type == SController::ECT_MORPH)
-		return constructMorph(controller, root);
-	return nullptr;
-}
-
 scene::IColladaMesh* CColladaDatabase::constructController(SInstanceController* instance, IRootSceneNode* root) const
 {
 	SController* controller = instance ? getController(idOf(instance->url)) : nullptr;
-	scene::IColladaMesh* mesh = controller ? constructController(controller, &instance->skeletons, root) : nullptr;
+	scene::IColladaMesh* mesh = controller ? constructController(controller, root) : nullptr;
 	if (!mesh)
 		return nullptr;
 	const res::vector<SInstanceMaterial>& bound = instance->bindMaterial.instanceMaterials;

@@ -172,10 +172,9 @@ public:
 	//! The geometry the instance names (from its file when it names one), with the instance's materials
 	//! bound to its buffers.
 	scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root) const;
-	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built); the
-	//! skeleton names of an instance, when given, name the bones' root nodes.
-	scene::CColladaSkinnedMesh* constructSkin(SController* controller, IRootSceneNode* root,
-	                                          res::vector<res::String>* skeletons = nullptr) const;
+	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built). The skin
+	//! gets no skeleton names: the joints are found under the root it is attached to.
+	scene::CColladaSkinnedMesh* constructSkin(SController* controller, IRootSceneNode* root) const;
 	//! A morph controller's morphing mesh, added to root's morphs.
 	CColladaMorphingMesh* constructMorph(SController* controller, IRootSceneNode* root) const;
 	//! The modular skin the instance describes; null for a null instance.
@@ -185,8 +184,6 @@ public:
 	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
 	scene::IColladaMesh* constructController(s32 index, IRootSceneNode* root) const;
 	scene::IColladaMesh* constructController(const c8* name, IRootSceneNode* root) const;
-	scene::IColladaMesh* constructController(SController* controller, res::vector<res::String>* skeletons,
-	                                         IRootSceneNode* root) const;
 	//! The controller the instance names, with the instance's materials bound to its buffers.
 	scene::IColladaMesh* constructController(SInstanceController* instance, IRootSceneNode* root) const;
 	//! A new runtime material; null for a null record.
