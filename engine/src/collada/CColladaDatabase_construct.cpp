@@ -535,6 +535,11 @@ scene::ISceneNode* CColladaDatabase::constructScene(const c8* name, bool withAni
 	return database.isValid() ? database.constructScene(withAnimator) : nullptr;
 }
 
+scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool withAnimator, CColladaFactory* factory)
+{
+	return constructScene(file, withAnimator, false, factory);
+}
+
 scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool withAnimator, bool keepInMemory,
                                                    CColladaFactory* factory)
 {
@@ -550,6 +555,11 @@ CSceneNodeAnimator* CColladaDatabase::constructAnimator(const c8* name, CCollada
 	return database.isValid() ? database.constructAnimator() : nullptr;
 }
 
+CSceneNodeAnimator* CColladaDatabase::constructAnimator(io::IReadFile* file, CColladaFactory* factory)
+{
+	return constructAnimator(file, false, factory);
+}
+
 CSceneNodeAnimator* CColladaDatabase::constructAnimator(io::IReadFile* file, bool keepInMemory,
                                                         CColladaFactory* factory)
 {
@@ -562,6 +572,19 @@ scene::ISceneNode* CColladaDatabase::constructNode(const c8* file, const c8* nod
 {
 	CAutoUnloadPause pause;
 	const CColladaDatabase database(file, factory);
+	return database.isValid() ? database.constructNode(database.getNode(nodeName)) : nullptr;
+}
+
+scene::ISceneNode* CColladaDatabase::constructNode(io::IReadFile* file, const c8* nodeName, CColladaFactory* factory)
+{
+	return constructNode(file, nodeName, false, factory);
+}
+
+scene::ISceneNode* CColladaDatabase::constructNode(io::IReadFile* file, const c8* nodeName, bool keepInMemory,
+                                                  CColladaFactory* factory)
+{
+	CAutoUnloadPause pause;
+	const CColladaDatabase database(file, keepInMemory, factory);
 	return database.isValid() ? database.constructNode(database.getNode(nodeName)) : nullptr;
 }
 } // namespace collada

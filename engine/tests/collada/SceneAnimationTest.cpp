@@ -2,6 +2,7 @@
 // morph weights, light colours and material colours as the stored keys say.
 #include "AnimationTestSupport.h"
 #include "CSceneManager.h"
+#include "IReadFile.h"
 #include "collada/CColladaMorphingMesh.h"
 #include "collada/CImage.h"
 #include "collada/CLightSceneNode.h"
@@ -162,6 +163,33 @@ TEST_F(SceneAnimation, OneCallBuilderHonoursWithAnimator)
 	ASSERT_NE(alone, nullptr);
 	EXPECT_EQ(alone->getTargetCount(), 5);
 	alone->drop();
+}
+
+TEST_F(SceneAnimation, ReadFileBuildersCopyTheImageAndFindTheirNode)
+{
+	std::vector<u8> bytes = bdae::writeBdae(animatedScene());
+	const std::vector<u8> written = bytes;
+	io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "mem.bdae", false);
+	// The scene holds the file cached, so the later builders share its image.
+	scene::ISceneNode* scene = CColladaDatabase::constructScene(file, true, nullptr);
+	ASSERT_NE(scene, nullptr);
+	EXPECT_EQ(scene->getAnimators().getSize(), 1u);
+	CSceneNodeAnimator* animator = CColladaDatabase::constructAnimator(file, nullptr);
+	ASSERT_NE(animator, nullptr);
+	EXPECT_EQ(animator->getTargetCount(), 5);
+	scene::ISceneNode* root = CColladaDatabase::constructNode(file, "box", nullptr);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildren().getSize(), 1u);
+	const scene::ISceneNode* box = childAt(root, 0);
+	EXPECT_STREQ(box->getUID(), "box");
+	EXPECT_TRUE(box->getAbsolutePosition().equals(box->getPosition())) << "bound below a fresh root";
+	EXPECT_FLOAT_EQ(box->getPosition().X, 1.f);
+	EXPECT_EQ(CColladaDatabase::constructNode(file, "nowhere", nullptr), nullptr);
+	EXPECT_EQ(bytes, written) << "the image was copied: the caller's buffer is not relocated";
+	root->drop();
+	animator->drop();
+	scene->drop();
+	file->drop();
 }
 
 TEST_F(SceneAnimation, AnimatedRotationTurnsAsTheStoredPlacementDoes)

@@ -245,11 +245,18 @@ public:
 	//! The scene with its animator.
 	static scene::ISceneNode* constructScene(const c8* name, CColladaFactory* factory);
 	static scene::ISceneNode* constructScene(const c8* name, bool withAnimator, CColladaFactory* factory);
+	//! The read-file forms without keepInMemory copy the file's image.
+	static scene::ISceneNode* constructScene(io::IReadFile* file, bool withAnimator, CColladaFactory* factory);
 	static scene::ISceneNode* constructScene(io::IReadFile* file, bool withAnimator, bool keepInMemory,
 	                                         CColladaFactory* factory);
 	static CSceneNodeAnimator* constructAnimator(const c8* name, CColladaFactory* factory);
+	static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, CColladaFactory* factory);
 	static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, bool keepInMemory, CColladaFactory* factory);
+	//! The node nodeName (searched as getNode does) below a fresh root, bound; null when not found.
 	static scene::ISceneNode* constructNode(const c8* file, const c8* nodeName, CColladaFactory* factory);
+	static scene::ISceneNode* constructNode(io::IReadFile* file, const c8* nodeName, CColladaFactory* factory);
+	static scene::ISceneNode* constructNode(io::IReadFile* file, const c8* nodeName, bool keepInMemory,
+	                                        CColladaFactory* factory);
 
 	//! 1 refuses files whose version text differs from the expected one; any other value loads them
 	//! with a warning.
