@@ -514,10 +514,9 @@ CSceneNodeAnimator* CColladaDatabase::constructAnimator() const
 	}
 	else
 		animator->setEventsManager(nullptr);
-	// An image list loops by its stored total time, so that its last frame is shown too.
 	for (SImage& image : file->libraryImages)
 		if (SImageIFL* list = image.type == SImage::EIT_IMAGE_LIST ? image.pIFL.get() : nullptr)
-			addTrack(animator, new animation_track::CImageFileList(list->animation, list->iTotalTime));
+			addTrack(animator, constructAnimation(&list->animation));
 	return animator;
 }
 

@@ -125,16 +125,16 @@ TEST_F(SceneAnimation, LoadedSceneMovesItsNodeMorphLightAndMaterialAsTheKeysSay)
 
 TEST_F(SceneAnimation, ImageListShowsTheFrameOfTheKeyBeforeTheTime)
 {
-	// Frames keyed at 0, 100 and 200 ms in a list 300 ms long.
+	// Frames keyed at 0, 100 and 200 ms in a list stored as 300 ms long, in a scene animated for 1000 ms.
 	ASSERT_NE(loadThroughSceneManager(animatedScene()), nullptr);
 	collada::CImage* frames = dynamic_cast<collada::CRootSceneNode*>(Root)->findImage("sign-frames");
 	ASSERT_NE(frames, nullptr);
 	animateTo(150);
 	EXPECT_EQ(frames->m_Frame, 1);
 	Root->OnAnimate(290);
-	EXPECT_EQ(frames->m_Frame, 2) << "the last frame stays until the list's end";
-	Root->OnAnimate(310);
-	EXPECT_EQ(frames->m_Frame, 0) << "then the list starts again";
+	EXPECT_EQ(frames->m_Frame, 2);
+	Root->OnAnimate(610);
+	EXPECT_EQ(frames->m_Frame, 2) << "the last frame stays while the scene's timeline runs on";
 }
 
 TEST_F(SceneAnimation, SceneWithoutAnimationsLoadsWithoutAnimator)
