@@ -596,6 +596,14 @@ TEST_F(BinarySceneDrawing, MorphsBlendTheirTargetsByWeight)
 	EXPECT_TRUE(near(seen(0.f, 0.f, 3), 0, 0, 0)) << seen(0.f, 0.f, 3);
 	Smgr->getActiveCamera()->remove();
 	none->remove();
+	// A morph that names itself as its base is built (its nesting stops) and has nothing to draw either.
+	baseless.controllers[0].morph.source = "#square-morph";
+	scene::ISceneNode* selfish = load(baseless);
+	ASSERT_NE(selfish, nullptr);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.f, 0.f, 3), 0, 0, 0)) << seen(0.f, 0.f, 3);
+	Smgr->getActiveCamera()->remove();
+	selfish->remove();
 
 	for (const Case& c : cases)
 	{
