@@ -47,36 +47,19 @@ s32 lastTimeOfFirstSource(const SAnimation& animation)
 }
 } // namespace
 
-CImageFileList::CImageFileList(SAnimation& animation) : CImageFileList(animation, 0) {}
-
-CImageFileList::CImageFileList(SAnimation& animation, s32 totalTime)
-    : CAnimationTrack(animation, CImageFileListKind::s_Instance)
-    , m_TotalTime(totalTime > 0 ? totalTime : lastTimeOfFirstSource(animation))
+CImageFileList::CImageFileList(SAnimation& animation)
+    : CAnimationTrack(animation, CImageFileListKind::s_Instance), m_TotalTime(lastTimeOfFirstSource(animation))
 {
 }
 
-void CImageFileList::getValue(s32 timeMs, void* out, bool interpolate) const
-{
-	s32 ignored = 0;
-	getValue(timeMs, out, ignored, interpolate);
-}
-
-void CImageFileList::getValue(s32 timeMs, void* out, s32&, bool) const
+void CImageFileList::getValue(s32 timeMs, void* out) const
 {
 	// A list whose last key is not after 0 has no length to wrap by.
 	const s32 wrapped = m_TotalTime > 0 ? timeMs % m_TotalTime : timeMs;
 	m_Kind.getValue(m_Animation, wrapped, out, false);
 }
 
-void CImageFileList::applyValue(s32 timeMs, void* target, s32& keyIndex, bool interpolate) const
-{
-	getValue(timeMs, target, keyIndex, interpolate);
-}
-
-void CImageFileList::applyValue(s32 timeMs, void* target, s32& keyIndex, f32, bool interpolate) const
-{
-	getValue(timeMs, target, keyIndex, interpolate);
-}
+void CImageFileList::getValue(s32 timeMs, void* out, s32&) const { getValue(timeMs, out); }
 } // namespace animation_track
 } // namespace collada
 } // namespace zaz

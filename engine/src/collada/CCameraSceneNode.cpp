@@ -70,7 +70,7 @@ bool CCameraSceneNode::isAncestorOrSelf(const scene::ISceneNode* node) const
 
 void CCameraSceneNode::setTargetNode(scene::ISceneNode* target)
 {
-	// A target above the camera holds the camera already: holding it back would keep both alive forever.
+	// Intended: a target that is the camera or above it is not grabbed, since holding it back would keep the scene and its file alive forever.
 	const bool hold = target && !isAncestorOrSelf(target);
 	if (hold)
 		target->grab();

@@ -123,12 +123,11 @@ scene::IColladaMesh* CColladaDatabase::constructGeometry(SInstanceGeometry* inst
 	return mesh;
 }
 
-scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* controller, IRootSceneNode* root,
-                                                          res::vector<res::String>* skeletons) const
+scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* controller, IRootSceneNode* root) const
 {
 	if (!controller)
 		return nullptr;
-	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, skeletons, root);
+	scene::CColladaSkinnedMesh* skin = factory().createSkin(*this, controller, nullptr, root);
 	if (skin && root)
 		root->addSkinnedMesh(skin);
 	return skin;
@@ -150,7 +149,13 @@ scene::CColladaModularSkinnedMesh* CColladaDatabase::constructModularSkin(SInsta
 
 scene::IColladaMesh* CColladaDatabase::constructController(SController* controller, IRootSceneNode* root) const
 {
-	return constructController(controller, nullptr, root);
+	if (!controller)
+		return nullptr;
+	if (controller->type == SController::ECT_SKIN)
+		return constructSkin(controller, root);
+	if (controller->type == SController::ECT_MORPH)
+		return constructMorph(controller, root);
+	return nullptr;
 }
 
 scene::IColladaMesh* CColladaDatabase::constructController(s32 index, IRootSceneNode* root) const
@@ -163,23 +168,10 @@ scene::IColladaMesh* CColladaDatabase::constructController(const c8* name, IRoot
 	return constructController(getController(name), root);
 }
 
-scene::IColladaMesh* CColladaDatabase::constructController(SController* controller,
-                                                           res::vector<res::String>* skeletons,
-                                                           IRootSceneNode* root) const
-{
-	if (!controller)
-		return nullptr;
-	if (controller->type == SController::ECT_SKIN)
-		return constructSkin(controller, root, skeletons);
-	if (controller->type == SController::ECT_MORPH)
-		return constructMorph(controller, root);
-	return nullptr;
-}
-
 scene::IColladaMesh* CColladaDatabase::constructController(SInstanceController* instance, IRootSceneNode* root) const
 {
 	SController* controller = instance ? getController(idOf(instance->url)) : nullptr;
-	scene::IColladaMesh* mesh = controller ? constructController(controller, &instance->skeletons, root) : nullptr;
+	scene::IColladaMesh* mesh = controller ? constructController(controller, root) : nullptr;
 	if (!mesh)
 		return nullptr;
 	const res::vector<SInstanceMaterial>& bound = instance->bindMaterial.instanceMaterials;
@@ -522,10 +514,9 @@ CSceneNodeAnimator* CColladaDatabase::constructAnimator() const
 	}
 	else
 		animator->setEventsManager(nullptr);
-	// An image list loops by its stored total time, so that its last frame is shown too.
 	for (SImage& image : file->libraryImages)
 		if (SImageIFL* list = image.type == SImage::EIT_IMAGE_LIST ? image.pIFL.get() : nullptr)
-			addTrack(animator, new animation_track::CImageFileList(list->animation, list->iTotalTime));
+			addTrack(animator, constructAnimation(&list->animation));
 	return animator;
 }
 
@@ -543,6 +534,11 @@ scene::ISceneNode* CColladaDatabase::constructScene(const c8* name, bool withAni
 	return database.isValid() ? database.constructScene(withAnimator) : nullptr;
 }
 
+scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool withAnimator, CColladaFactory* factory)
+{
+	return constructScene(file, withAnimator, false, factory);
+}
+
 scene::ISceneNode* CColladaDatabase::constructScene(io::IReadFile* file, bool withAnimator, bool keepInMemory,
                                                    CColladaFactory* factory)
 {
@@ -558,6 +554,11 @@ CSceneNodeAnimator* CColladaDatabase::constructAnimator(const c8* name, CCollada
 	return database.isValid() ? database.constructAnimator() : nullptr;
 }
 
+CSceneNodeAnimator* CColladaDatabase::constructAnimator(io::IReadFile* file, CColladaFactory* factory)
+{
+	return constructAnimator(file, false, factory);
+}
+
 CSceneNodeAnimator* CColladaDatabase::constructAnimator(io::IReadFile* file, bool keepInMemory,
                                                         CColladaFactory* factory)
 {
@@ -570,6 +571,19 @@ scene::ISceneNode* CColladaDatabase::constructNode(const c8* file, const c8* nod
 {
 	CAutoUnloadPause pause;
 	const CColladaDatabase database(file, factory);
+	return database.isValid() ? database.constructNode(database.getNode(nodeName)) : nullptr;
+}
+
+scene::ISceneNode* CColladaDatabase::constructNode(io::IReadFile* file, const c8* nodeName, CColladaFactory* factory)
+{
+	return constructNode(file, nodeName, false, factory);
+}
+
+scene::ISceneNode* CColladaDatabase::constructNode(io::IReadFile* file, const c8* nodeName, bool keepInMemory,
+                                                  CColladaFactory* factory)
+{
+	CAutoUnloadPause pause;
+	const CColladaDatabase database(file, keepInMemory, factory);
 	return database.isValid() ? database.constructNode(database.getNode(nodeName)) : nullptr;
 }
 } // namespace collada

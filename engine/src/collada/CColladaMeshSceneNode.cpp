@@ -129,7 +129,7 @@ void CColladaMeshSceneNode::OnRegisterSceneNode()
 		m_MaterialsChanged = false;
 	}
 	if (SceneManager->isCulled(this))
-		clearBufferVisibility();
+		clearBufferVisibility(1);
 	else
 	{
 		// The node was tested once: its buffers are not tested again.
@@ -168,13 +168,13 @@ void CColladaMeshSceneNode::render(void* renderData)
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	if (!driver)
 		return;
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 	const u32 index = bufferOf(renderData);
 	IMeshBuffer* buffer = m_pMesh->getMeshBuffer(index);
 	// The driver draws a factory model's vertex colours from a packed copy while the flag is up.
 	video::isFactoryModel = std::strstr(m_pMesh->UID, "FCTYINS_ALPH_") != nullptr;
 	if (!buffer)
 		return;
-	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 	const bool release =
 	    !m_pMesh->m_BufferPrepared &&
 	    (m_pMesh->onPrepareBufferForRendering(EPBS_RENDERING, driver, index) & EPBR_FILLED) != 0;
@@ -196,9 +196,9 @@ s32 CColladaMeshSceneNode::getRenderVertexCount(void* renderData)
 	return buffer ? s32(buffer->getVertexCount()) : 0;
 }
 
-void CColladaMeshSceneNode::clearBufferVisibility()
+void CColladaMeshSceneNode::clearBufferVisibility(u32 first)
 {
-	for (u32 i = 0; i < m_pMesh->getMeshBufferCount(); ++i)
+	for (u32 i = first; i < m_pMesh->getMeshBufferCount(); ++i)
 		if (IMeshBuffer* buffer = m_pMesh->getMeshBuffer(i))
 			buffer->setVisible(false);
 }

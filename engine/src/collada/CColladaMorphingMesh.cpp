@@ -12,7 +12,7 @@ namespace
 {
 const u32 ComponentPosition = 1;
 const u32 ComponentNormal = 2;
-//! Morphs whose base is a morph nest at most this deep; a file whose morph names itself stops there.
+// Intended: morphs whose base is a morph nest at most this deep, so a file whose morph names itself stops there instead of recursing without end.
 const s32 MaxBaseDepth = 8;
 s32 BaseDepth = 0;
 

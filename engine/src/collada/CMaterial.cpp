@@ -157,7 +157,7 @@ void CMaterial::applyTextureTransform(const STexture& entry, u32 layer)
 	if (isIdentityTransform(m) || layer >= TextureLayers)
 		return;
 	m_VideoMaterial.TextureLayer[layer].setTextureMatrix(m);
-	m_VideoMaterial.Flags |= video::SMaterial::ECM_TEXTURE_MATRIX_ANIMATED | video::SMaterial::ECM_TEXTURES_STALE;
+	m_VideoMaterial.Flags |= video::SMaterial::ECM_TEXTURE_MATRIX_ANIMATED + layer;
 }
 
 void CMaterial::applySurfaces(const SMaterial& material)

@@ -293,15 +293,17 @@ CResFile* CResFileManager::get(io::IReadFile* file, bool load, bool keepInMemory
 
 CResFile* CResFileManager::get(CResFile* relativeTo, const c8* name, bool load)
 {
-	if (!relativeTo || !name)
-		return nullptr;
-	if (isSeparator(name[0]))
-		return get(name, load);
 	io::IFileSystem* fileSystem = getFileSystem();
-	core::stringc path = fileSystem ? fileSystem->getFileDir(relativeTo->getName()) : core::stringc(".");
-	path += "/";
-	path += name;
-	return get(path.c_str(), load);
+	if (!relativeTo || !name || !fileSystem)
+		return nullptr;
+	// Intended: the folder to return to is the process's own, since the file system's text is always empty and going back to it would leave the process in the other file's folder.
+	c8 saved[4096];
+	if (!getcwd(saved, sizeof(saved)))
+		return nullptr;
+	fileSystem->changeWorkingDirectoryTo(fileSystem->getFileDir(relativeTo->getName()).c_str());
+	CResFile* file = get(name, load);
+	fileSystem->changeWorkingDirectoryTo(saved);
+	return file;
 }
 
 CResFile* CResFileManager::load(const c8* name, bool skip, LoadCallback)

@@ -309,19 +309,28 @@ TEST_F(AnimationTrackTest, LightColourKeysAreBytesScaledToOneAndKeepAlpha)
 	EXPECT_FLOAT_EQ(fromDefault.G, 255 * 0.003921569f);
 }
 
-TEST_F(AnimationTrackTest, ImageListWrapsTheTimeByItsTotal)
+TEST_F(AnimationTrackTest, ImageListWrapsTheTimeByItsLastKeyOnlyWhenAsked)
 {
 	CAnimationTrack* frames = CAnimationTrack::create(animation("frames"));
 	ASSERT_NE(frames, nullptr);
 	EXPECT_EQ(frames->getAnimationTrackEx(), nullptr);
+	auto* list = static_cast<collada::animation_track::CImageFileList*>(frames);
+	EXPECT_EQ(list->m_TotalTime, 200) << "the last key's time";
 	s32 frame = 0;
-	frames->getValue(250, &frame, true);
+	list->getValue(250, &frame);
 	EXPECT_EQ(frame, 5); // 250 modulo 200 is 50: the key at 0
+	s32 keyIndex = 42;
+	list->getValue(-50, &frame, keyIndex);
+	EXPECT_EQ(frame, 5); // the remainder keeps the time's sign: -50 lies before the first key
+	EXPECT_EQ(keyIndex, 42) << "the wrapping operations write no key index";
 	frames->getValue(150, &frame, true);
 	EXPECT_EQ(frame, 6); // never interpolated
+	frames->getValue(250, &frame, keyIndex, true);
+	EXPECT_EQ(frame, 7) << "the ordinary time operations do not wrap";
+	EXPECT_EQ(keyIndex, 2);
 	frames->drop();
 	CAnimationTrack* single = CAnimationTrack::create(animation("no-frames"));
-	single->getValue(250, &frame, true); // a total time of 0 is not divided by
+	static_cast<collada::animation_track::CImageFileList*>(single)->getValue(250, &frame); // a total of 0 is not divided by
 	EXPECT_EQ(frame, 5);
 	single->drop();
 }

@@ -365,7 +365,7 @@ TEST_F(BinarySceneDrawing, AFactoryModelIsFlaggedWhileItIsDrawn)
 	}
 }
 
-TEST_F(BinarySceneDrawing, ACulledOrHiddenMeshNodeMarksEveryBufferNotShown)
+TEST_F(BinarySceneDrawing, ACulledMeshNodeMarksItsLaterBuffersNotShownAndAHiddenOneAll)
 {
 	bdae::Scene scene;
 	bdae::Effect effect;
@@ -397,7 +397,7 @@ TEST_F(BinarySceneDrawing, ACulledOrHiddenMeshNodeMarksEveryBufferNotShown)
 	Smgr->getActiveCamera()->remove();
 	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 3), core::vector3df(0, 0, 10));
 	Smgr->drawAll();
-	EXPECT_FALSE(shown(0));
+	EXPECT_TRUE(shown(0)) << "a culled node leaves its first buffer's flag";
 	EXPECT_FALSE(shown(1));
 
 	Smgr->getActiveCamera()->setTarget(core::vector3df(0, 0, 0));
@@ -596,6 +596,14 @@ TEST_F(BinarySceneDrawing, MorphsBlendTheirTargetsByWeight)
 	EXPECT_TRUE(near(seen(0.f, 0.f, 3), 0, 0, 0)) << seen(0.f, 0.f, 3);
 	Smgr->getActiveCamera()->remove();
 	none->remove();
+	// A morph that names itself as its base is built (its nesting stops) and has nothing to draw either.
+	baseless.controllers[0].morph.source = "#square-morph";
+	scene::ISceneNode* selfish = load(baseless);
+	ASSERT_NE(selfish, nullptr);
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.f, 0.f, 3), 0, 0, 0)) << seen(0.f, 0.f, 3);
+	Smgr->getActiveCamera()->remove();
+	selfish->remove();
 
 	for (const Case& c : cases)
 	{

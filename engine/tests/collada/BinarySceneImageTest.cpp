@@ -155,6 +155,34 @@ TEST_F(BinarySceneImage, AFileWithoutEntriesLoads)
 	EXPECT_EQ(second.getRoot(), nullptr) << "no root word was relocated";
 }
 
+TEST(BinarySceneBoundary, TheStreamLoaderMovesOffsetsFromTheHeadersBoundaryOn)
+{
+	// Two entries (the table word, the root word), then 16 record bytes: the image is 48 bytes.
+	struct Case
+	{
+		u32 boundary;
+		u32 rootOffset;
+		long expectedInImage;
+	};
+	const Case cases[] = {{32, 40, 32}, {32, 44, 36}, {40, 44, 44}, {40, 48, 40}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << "boundary " << c.boundary << ", root " << c.rootOffset);
+		std::vector<u8> bytes(56, 0);
+		memcpy(bytes.data(), "BRES", 4);
+		putWord(bytes, 8, c.boundary);
+		putWord(bytes, 16, 2);
+		putWord(bytes, 20, 32);
+		putWord(bytes, 28, c.rootOffset);
+		putWord(bytes, 32, 20);
+		putWord(bytes, 36, 28);
+		BytesReader reader(bytes);
+		res::File file;
+		ASSERT_EQ(file.Init(&reader), res::File::ER_LOADED);
+		EXPECT_EQ(static_cast<const u8*>(file.getRoot()) - file.getImage(), c.expectedInImage);
+	}
+}
+
 TEST_F(BinarySceneImage, AWrongMagicIsRefusedByBothLoaders)
 {
 	std::vector<u8> bytes = Bytes;

@@ -285,6 +285,27 @@ TEST_F(ColladaDatabaseTest, DefaultValuesPointAtTheUnanimatedValue)
 	EXPECT_TRUE(database.getDefaultValue("missing", SChannel::CT_EFFECT_TRANSFORM_OFFSET_V, &value, 0));
 	ASSERT_NE(value, nullptr);
 	EXPECT_EQ(*static_cast<f32*>(value), 0.f);
+	void* colourTransform = nullptr;
+	EXPECT_TRUE(database.getDefaultValue("plain-effect", SChannel::CT_EFFECT_TRANSFORM_OFFSET_U, &colourTransform, 0));
+	EXPECT_EQ(colourTransform, value) << "a diffuse colour has no transform: the shared default stands in";
+}
+
+TEST_F(ColladaDatabaseTest, RotationKindsMatchEachOtherAndOtherKindsOnlyThemselves)
+{
+	bdae::Scene scene;
+	scene.animations = {
+	    bdae::Animation::keyed("spin-x", "wheel", SChannel::CT_ROTATION_X, {0, 100}, {0.f, 1.f}),
+	    bdae::Animation::keyed("turn", "wheel", SChannel::CT_ROTATION_W, {0, 100}, {0.f, 90.f}),
+	};
+	saveBytes(Folder / "turn.bdae", bdae::writeBdae(scene));
+	CColladaDatabase database("turn.bdae");
+	ASSERT_TRUE(database.isValid());
+	const collada::SAnimation* turn = database.getAnimation("turn");
+	EXPECT_EQ(database.getAnimation("wheel", SChannel::CT_ROTATION, 0), turn) << "a quaternion finds the angle track";
+	EXPECT_EQ(database.getAnimation("wheel", SChannel::CT_ROTATION_W, 7), turn) << "rotations ignore the component";
+	EXPECT_EQ(database.getAnimation("wheel", SChannel::CT_ROTATION_X, 0), database.getAnimation("spin-x"));
+	EXPECT_EQ(database.getAnimation("wheel", SChannel::CT_ROTATION_X, 1), nullptr) << "other kinds compare the component";
+	EXPECT_EQ(database.getAnimation("wheel", SChannel::CT_ROTATION_Y, 0), nullptr);
 }
 
 TEST_F(ColladaDatabaseTest, QuantisedAndFloatMeshesHoldTheirVertices)
@@ -430,7 +451,12 @@ TEST_F(ColladaDatabaseTest, AMaterialOfAnotherFileStaysValidWhileTheAskingFileLi
 	collada::SMaterial* material = database.getMaterial("other.bdae", "metal");
 	ASSERT_NE(material, nullptr) << "found beside the asking file";
 	EXPECT_EQ(database.getMaterial("other.bdae", "none"), nullptr);
+	testing::internal::CaptureStdout();
 	EXPECT_EQ(database.getMaterial("missing.bdae", "metal"), nullptr);
+	EXPECT_EQ(testing::internal::GetCapturedStdout(),
+	          "- Error - File not found   -\nmissing.bdae\n----------------------------\n")
+	    << "the name is opened as given, inside the asking file's folder";
+	EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(Folder.Folder.Path)) << "the working folder is restored";
 	CResFileManager::s_Inst->unloadAll();
 	EXPECT_EQ(material->renderPriority, 7) << "the other file is kept loaded";
 	collada::SInstanceMaterial bound = {};

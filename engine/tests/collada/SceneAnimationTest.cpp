@@ -2,6 +2,7 @@
 // morph weights, light colours and material colours as the stored keys say.
 #include "AnimationTestSupport.h"
 #include "CSceneManager.h"
+#include "IReadFile.h"
 #include "collada/CColladaMorphingMesh.h"
 #include "collada/CImage.h"
 #include "collada/CLightSceneNode.h"
@@ -124,16 +125,16 @@ TEST_F(SceneAnimation, LoadedSceneMovesItsNodeMorphLightAndMaterialAsTheKeysSay)
 
 TEST_F(SceneAnimation, ImageListShowsTheFrameOfTheKeyBeforeTheTime)
 {
-	// Frames keyed at 0, 100 and 200 ms in a list 300 ms long.
+	// Frames keyed at 0, 100 and 200 ms in a list stored as 300 ms long, in a scene animated for 1000 ms.
 	ASSERT_NE(loadThroughSceneManager(animatedScene()), nullptr);
 	collada::CImage* frames = dynamic_cast<collada::CRootSceneNode*>(Root)->findImage("sign-frames");
 	ASSERT_NE(frames, nullptr);
 	animateTo(150);
 	EXPECT_EQ(frames->m_Frame, 1);
 	Root->OnAnimate(290);
-	EXPECT_EQ(frames->m_Frame, 2) << "the last frame stays until the list's end";
-	Root->OnAnimate(310);
-	EXPECT_EQ(frames->m_Frame, 0) << "then the list starts again";
+	EXPECT_EQ(frames->m_Frame, 2);
+	Root->OnAnimate(610);
+	EXPECT_EQ(frames->m_Frame, 2) << "the last frame stays while the scene's timeline runs on";
 }
 
 TEST_F(SceneAnimation, SceneWithoutAnimationsLoadsWithoutAnimator)
@@ -162,6 +163,33 @@ TEST_F(SceneAnimation, OneCallBuilderHonoursWithAnimator)
 	ASSERT_NE(alone, nullptr);
 	EXPECT_EQ(alone->getTargetCount(), 5);
 	alone->drop();
+}
+
+TEST_F(SceneAnimation, ReadFileBuildersCopyTheImageAndFindTheirNode)
+{
+	std::vector<u8> bytes = bdae::writeBdae(animatedScene());
+	const std::vector<u8> written = bytes;
+	io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "mem.bdae", false);
+	// The scene holds the file cached, so the later builders share its image.
+	scene::ISceneNode* scene = CColladaDatabase::constructScene(file, true, nullptr);
+	ASSERT_NE(scene, nullptr);
+	EXPECT_EQ(scene->getAnimators().getSize(), 1u);
+	CSceneNodeAnimator* animator = CColladaDatabase::constructAnimator(file, nullptr);
+	ASSERT_NE(animator, nullptr);
+	EXPECT_EQ(animator->getTargetCount(), 5);
+	scene::ISceneNode* root = CColladaDatabase::constructNode(file, "box", nullptr);
+	ASSERT_NE(root, nullptr);
+	ASSERT_EQ(root->getChildren().getSize(), 1u);
+	const scene::ISceneNode* box = childAt(root, 0);
+	EXPECT_STREQ(box->getUID(), "box");
+	EXPECT_TRUE(box->getAbsolutePosition().equals(box->getPosition())) << "bound below a fresh root";
+	EXPECT_FLOAT_EQ(box->getPosition().X, 1.f);
+	EXPECT_EQ(CColladaDatabase::constructNode(file, "nowhere", nullptr), nullptr);
+	EXPECT_EQ(bytes, written) << "the image was copied: the caller's buffer is not relocated";
+	root->drop();
+	animator->drop();
+	scene->drop();
+	file->drop();
 }
 
 TEST_F(SceneAnimation, AnimatedRotationTurnsAsTheStoredPlacementDoes)

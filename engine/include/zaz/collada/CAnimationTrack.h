@@ -88,27 +88,21 @@ protected:
 
 namespace animation_track
 {
-//! The frames of an image list: its own time operations wrap the time by the list's total time.
+//! The frames of an image list. The ordinary time operations sample the unwrapped time (the animator's
+//! timeline loops the scene); the two wrapping operations loop the list by its own total time.
 class CImageFileList : public CAnimationTrack
 {
 public:
 	explicit CImageFileList(SAnimation& animation);
-	//! totalTime: the list's stored length, which leaves its last frame on screen until the list loops;
-	//! 0 or less for the last key time.
-	CImageFileList(SAnimation& animation, s32 totalTime);
 
 	const CAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
-	//! The frame at timeMs modulo the total time (a total of 0 or less does not wrap); always held.
-	void getValue(s32 timeMs, void* out, bool interpolate) const override;
-	void getValue(s32 timeMs, void* out, s32& keyIndex, bool interpolate) const override;
-	using CAnimationTrack::applyValue;
-	//! An image's frame is its value: applying writes the frame getValue gives, whatever the weight (frames
-	//! do not blend), so that animators show the list looping by its own time.
-	void applyValue(s32 timeMs, void* target, s32& keyIndex, bool interpolate) const override;
-	void applyValue(s32 timeMs, void* target, s32& keyIndex, f32 weight, bool interpolate) const override;
+	using CAnimationTrack::getValue;
+	//! The frame at timeMs modulo the total time (a total of 0 or less does not wrap), always held.
+	virtual void getValue(s32 timeMs, void* out) const;
+	//! As above; keyIndex is left as it was.
+	virtual void getValue(s32 timeMs, void* out, s32& keyIndex) const;
 
-	//! The time by which the list loops: the given total, else the last time of the animation's first
-	//! source, read when the track is made.
+	//! The last time of the animation's first source, read when the track is made.
 	const s32 m_TotalTime;
 };
 } // namespace animation_track

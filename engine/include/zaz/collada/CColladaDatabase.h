@@ -172,10 +172,9 @@ public:
 	//! The geometry the instance names (from its file when it names one), with the instance's materials
 	//! bound to its buffers.
 	scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root) const;
-	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built); the
-	//! skeleton names of an instance, when given, name the bones' root nodes.
-	scene::CColladaSkinnedMesh* constructSkin(SController* controller, IRootSceneNode* root,
-	                                          res::vector<res::String>* skeletons = nullptr) const;
+	//! A skin controller's skinned mesh, handed to root's skins (bound once the scene is built). The skin
+	//! gets no skeleton names: the joints are found under the root it is attached to.
+	scene::CColladaSkinnedMesh* constructSkin(SController* controller, IRootSceneNode* root) const;
 	//! A morph controller's morphing mesh, added to root's morphs.
 	CColladaMorphingMesh* constructMorph(SController* controller, IRootSceneNode* root) const;
 	//! The modular skin the instance describes; null for a null instance.
@@ -185,8 +184,6 @@ public:
 	scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root) const;
 	scene::IColladaMesh* constructController(s32 index, IRootSceneNode* root) const;
 	scene::IColladaMesh* constructController(const c8* name, IRootSceneNode* root) const;
-	scene::IColladaMesh* constructController(SController* controller, res::vector<res::String>* skeletons,
-	                                         IRootSceneNode* root) const;
 	//! The controller the instance names, with the instance's materials bound to its buffers.
 	scene::IColladaMesh* constructController(SInstanceController* instance, IRootSceneNode* root) const;
 	//! A new runtime material; null for a null record.
@@ -248,11 +245,18 @@ public:
 	//! The scene with its animator.
 	static scene::ISceneNode* constructScene(const c8* name, CColladaFactory* factory);
 	static scene::ISceneNode* constructScene(const c8* name, bool withAnimator, CColladaFactory* factory);
+	//! The read-file forms without keepInMemory copy the file's image.
+	static scene::ISceneNode* constructScene(io::IReadFile* file, bool withAnimator, CColladaFactory* factory);
 	static scene::ISceneNode* constructScene(io::IReadFile* file, bool withAnimator, bool keepInMemory,
 	                                         CColladaFactory* factory);
 	static CSceneNodeAnimator* constructAnimator(const c8* name, CColladaFactory* factory);
+	static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, CColladaFactory* factory);
 	static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, bool keepInMemory, CColladaFactory* factory);
+	//! The node nodeName (searched as getNode does) below a fresh root, bound; null when not found.
 	static scene::ISceneNode* constructNode(const c8* file, const c8* nodeName, CColladaFactory* factory);
+	static scene::ISceneNode* constructNode(io::IReadFile* file, const c8* nodeName, CColladaFactory* factory);
+	static scene::ISceneNode* constructNode(io::IReadFile* file, const c8* nodeName, bool keepInMemory,
+	                                        CColladaFactory* factory);
 
 	//! 1 refuses files whose version text differs from the expected one; any other value loads them
 	//! with a warning.

@@ -16,6 +16,7 @@ class CColladaMeshSceneNode;
 } // namespace scene
 namespace collada
 {
+class CAnimationTrack;
 class CCameraSceneNode;
 class CColladaMorphingMesh;
 class CLightSceneNode;
@@ -36,6 +37,8 @@ class CColladaFactory
 public:
 	virtual ~CColladaFactory() = default;
 
+	//! No kind of object of its own by default: null.
+	virtual CAnimationTrack* createAnimation() { return nullptr; }
 	//! The animator of db's file over its clip library.
 	virtual CSceneNodeAnimator* createAnimator(const CColladaDatabase& db, const res::vector<SAnimationClip>& clips);
 	//! A light node made from the record.
@@ -44,6 +47,8 @@ public:
 	virtual CMaterial* createMaterial(const CColladaDatabase& db, SMaterial* material, IRootSceneNode* root);
 	//! The static mesh of a geometry record.
 	virtual scene::IColladaMesh* createGeometry(const CColladaDatabase& db, SGeometry* geometry);
+	//! The morphing mesh of a morph controller.
+	virtual CColladaMorphingMesh* createMorph(const CColladaDatabase& db, SController* controller);
 	//! A plain node carrying node (which may be null).
 	virtual scene::ISceneNode* createNode(const CColladaDatabase& db, SNode* node);
 	//! A node that turns toward the active camera, for a record with billboard data.
@@ -62,14 +67,12 @@ public:
 	                                                            void* userProperty);
 	//! The root every built scene hangs below.
 	virtual CRootSceneNode* createScene(const CColladaDatabase& db);
-	//! The skinned mesh of a skin controller; skeletons is the instance's list (may be null).
+	//! The skinned mesh of a skin controller; the database gives no skeleton names.
 	virtual scene::CColladaSkinnedMesh* createSkin(const CColladaDatabase& db, SController* controller,
 	                                               res::vector<res::String>* skeletons, IRootSceneNode* root);
 	//! The modular skinned mesh of an instance, wearing each category's stored selection.
 	virtual scene::CColladaModularSkinnedMesh* createModularSkin(const CColladaDatabase& db,
 	                                                             SInstanceModularSkin* instance, IRootSceneNode* root);
-	//! The morphing mesh of a morph controller.
-	virtual CColladaMorphingMesh* createMorph(const CColladaDatabase& db, SController* controller);
 	//! The node of an emitter, joined to root's particle systems; forceNames is the instance's list.
 	virtual CParticleSystemSceneNode* createParticleSystem(const CColladaDatabase& db, SEmitter* emitter,
 	                                                       res::vector<res::String>* forceNames, IRootSceneNode* root);

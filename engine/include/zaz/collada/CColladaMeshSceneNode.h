@@ -62,7 +62,8 @@ protected:
 	//! The material buffer i is drawn with.
 	const video::SMaterial& drawnMaterial(u32 i);
 	bool isTransparentBuffer(u32 i) const;
-	void clearBufferVisibility();
+	//! Marks buffers first and up not shown (a culled node leaves buffer 0 as it was; a hidden one clears all).
+	void clearBufferVisibility(u32 first = 0);
 	void dropMaterials();
 
 	collada::SNode* m_pNode;
