@@ -308,6 +308,7 @@ void CGUIButton::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWr
 
 	setDrawBorder(in->getAttributeAsBool("Border"));
 	UseAlphaChannel = in->getAttributeAsBool("UseAlphaChannel");
+	updateAbsolutePosition();
 }
 } // namespace gui
 } // namespace zaz

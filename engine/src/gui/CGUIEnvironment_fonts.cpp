@@ -98,8 +98,8 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 	IGUIFont* result = nullptr;
 	if (found && type == EGFT_BITMAP)
 	{
-		// Intended: textures are found beside the description by path, without moving the process there and back, which stranded it in the font's folder.
-		// The description goes on right after the font element, whatever node comes next.
+		// Intended: textures are found beside the description by its own path, as the working folder taken from the lower-cased name missed folders named with capitals.
+		// Intended: the node after the font element is read too, as skipping it lost a texture written without a line break before it.
 		CGUIFont* font = new CGUIFont(this, filename);
 		if (font->load(xml, FileSystem->getFileDir(filename)))
 			result = font;

@@ -147,12 +147,12 @@ core::position2d<s32> firstGlyph(const RecordingDriver* driver)
 	return core::position2d<s32>(-1, -1);
 }
 
-// In (10,10)-(90,40) the 10 pixels high caption is centred 10 pixels down; pressed, it is centred in the
-// rectangle less its top 2 rows, (28 - 10) / 2 = 9 below row 12. A check box's caption starts 18 + 5 pixels
-// right of the left edge, past the box.
+// In (10,10)-(90,41) the 10 pixels high caption is centred (31 - 10) / 2 = 10 pixels down; pressed, it is
+// centred in the rectangle less its top 2 rows, (29 - 10) / 2 = 9 below row 12. A check box's caption starts
+// 18 + 5 pixels right of the left edge, past the box.
 TEST_F(GUITest, CaptionsSitCentredOnButtonsAndBesideTheCheckBox)
 {
-	gui::IGUIButton* button = Environment->addButton(core::rect<s32>(10, 10, 90, 40), nullptr, -1, L"Go");
+	gui::IGUIButton* button = Environment->addButton(core::rect<s32>(10, 10, 90, 41), nullptr, -1, L"Go");
 	button->setDrawBorder(false);
 	Driver->Calls.clear();
 	button->draw();
@@ -166,6 +166,36 @@ TEST_F(GUITest, CaptionsSitCentredOnButtonsAndBesideTheCheckBox)
 	Driver->Calls.clear();
 	box->draw();
 	EXPECT_EQ(firstGlyph(Driver).X, 10 + 18 + 5);
+}
+
+// A 16 x 8 image sits centred on a 40 x 20 button; pressed, the same picture shows pushed in by one pixel, and
+// a pressed image of its own is drawn centred without the push.
+TEST_F(GUITest, ButtonImagesSitCentredAndThePressedLookOfTheSamePictureMovesIn)
+{
+	FakeTexture picture("picture", core::dimension2d<s32>(16, 8));
+	FakeTexture pressedPicture("pressed", core::dimension2d<s32>(16, 8));
+	gui::IGUIButton* button = Environment->addButton(core::rect<s32>(0, 0, 40, 20));
+	button->setDrawBorder(false);
+	button->setImage(&picture);
+	const struct
+	{
+		bool Pressed;
+		const video::ITexture* Texture;
+		core::position2d<s32> Corner;
+	} looks[] = {{false, &picture, {12, 6}}, {true, &picture, {13, 7}}, {true, &pressedPicture, {12, 6}}};
+	for (const auto& look : looks)
+	{
+		if (look.Texture == &pressedPicture)
+			button->setPressedImage(&pressedPicture);
+		button->setPressed(look.Pressed);
+		Driver->Calls.clear();
+		button->draw();
+		ASSERT_EQ(Driver->Calls.size(), 1u);
+		EXPECT_EQ(Driver->Calls[0].Texture, look.Texture);
+		EXPECT_EQ(Driver->Calls[0].Rect.UpperLeftCorner, look.Corner) << look.Pressed;
+		EXPECT_EQ(Driver->Calls[0].Source, core::rect<s32>(0, 0, 16, 8));
+	}
+	button->remove();
 }
 
 // The check mark's animation starts at the last left press on the box: 50 ms after it the first of two

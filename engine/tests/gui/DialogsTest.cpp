@@ -265,6 +265,8 @@ TEST_F(ColorDialogs, RingIsBuiltOnceWithHuesAroundAndSoftEdges)
 	const u32 outer = ring->getPixel(64, 64 - 59).getAlpha(); // r = 0.983: 255 - 170 = 85
 	EXPECT_NEAR(inner, 85, 2);
 	EXPECT_NEAR(outer, 85, 2);
+	// One pixel right of that, r = sqrt(962) / 60 = 0.5169: (0.0169 x 5100) = 86.4.
+	EXPECT_EQ(ring->getPixel(65, 64 - 31).getAlpha(), 86u);
 }
 
 TEST_F(ColorDialogs, BarsWriteTheirValuesIntoTheirRows)

@@ -244,6 +244,20 @@ TEST_F(EditBoxTest, PastedLineEndPairsKeepTheCursorInTheText)
 	EXPECT_EQ(text(box), L"ab\rcd\re");
 }
 
+TEST_F(EditBoxTest, WrapKeepsSixPixelsOfTheBoxFree)
+{
+	// Two words fit on one line when their width is at most the box's width less 6.
+	const s32 both = Environment->getSkin()->getFont()->getDimension(L"ab cd").Width;
+	for (const s32 spare : {6, 5})
+	{
+		gui::CGUIEditBox* box = addBox(L"", core::rect<s32>(10, 10, 10 + both + spare, 100));
+		box->setWordWrap(true);
+		box->setText(L"ab cd ");
+		EXPECT_EQ(box->getWrappedLines().size(), spare == 6 ? 1u : 2u) << spare;
+		box->remove();
+	}
+}
+
 TEST_F(EditBoxTest, UpIntoAnEmptyWrappedLineStaysInTheText)
 {
 	// A word wider than the box is preceded by an empty line.

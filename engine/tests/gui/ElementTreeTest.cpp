@@ -1,6 +1,7 @@
 // The element base: the tree and its cycle guard, the layout pass with alignment and size limits, hit tests,
 // and the tab search.
 #include "GUITestSupport.h"
+#include "IGUIFileOpenDialog.h"
 
 namespace zaz
 {
@@ -170,6 +171,19 @@ TEST_F(ElementTree, TheRootFollowsTheScreenAtTheNextDrawing)
 	Environment->drawAll();
 	EXPECT_EQ(root()->getAbsolutePosition(), core::rect<s32>(0, 0, 400, 500));
 	EXPECT_EQ(corner->getAbsolutePosition(), core::rect<s32>(380, 480, 390, 490));
+}
+
+TEST_F(ElementTree, AnEnvironmentMadeOnATurnedScreenStartsAsTheTurnedScreen)
+{
+	Driver->Orientation = video::EOO_90;
+	gui::IGUIEnvironment* turned = new gui::CGUIEnvironment(FileSystem, Driver, nullptr);
+	gui::IGUIElement* turnedRoot = turned->getRootGUIElement();
+	EXPECT_EQ(turnedRoot->getAbsolutePosition(), core::rect<s32>(0, 0, 320, 480));
+	// A point low on the turned screen lies on it before the first drawing, and a dialog is centred on it.
+	EXPECT_EQ(turnedRoot->getElementFromPoint(core::position2d<s32>(300, 470)), turnedRoot);
+	gui::IGUIElement* dialog = turned->addFileOpenDialog(L"Open", false);
+	EXPECT_EQ(dialog->getAbsolutePosition(), core::rect<s32>(-15, 115, 335, 365));
+	turned->drop();
 }
 } // namespace
 } // namespace test

@@ -151,6 +151,8 @@ TEST_F(GUIFiles, DefaultFactoryMakesEveryTypeByName)
 	EXPECT_EQ(factory->getCreateableGUIElementTypeName(22), nullptr);
 	EXPECT_EQ(Environment->addGUIElement("skateboard"), nullptr);
 	EXPECT_EQ(Environment->getGUIElementFactory(1), nullptr);
+	// A spin box made by name shows "0.0" until its attributes are read.
+	EXPECT_STREQ(Environment->addGUIElement("spinBox")->getText(), L"0.0");
 }
 
 TEST_F(GUIFiles, SecondFactoryIsAskedOnlyForNamesTheDefaultDoesNotKnow)

@@ -232,7 +232,8 @@ TEST_F(ListBoxTest, ClickingTheSameItemSoonChoosesItAgain)
 	EXPECT_EQ(list->getSelected(), 2);
 	os::Timer::setTime(1400);
 	clickRow(list, 2);
-	os::Timer::setTime(2000);
+	// Exactly 500 ms after the last choice is too late for a repeat.
+	os::Timer::setTime(1900);
 	clickRow(list, 2);
 	ASSERT_EQ(Parent->Events.size(), 3u);
 	EXPECT_EQ(Parent->Events[0].Type, gui::EGET_LISTBOX_CHANGED);

@@ -180,6 +180,45 @@ TEST_F(SkinDrawing, SunkenPaneFillsAndTabBodyHeights)
 	EXPECT_EQ(body[0].Rect, core::rect<s32>(1, 32, 99, 99));
 }
 
+TEST_F(SkinDrawing, TabButtonsOnTopAndBelowAndTheBurningToolBar)
+{
+	const u32 highlight = 0x65ffffff, face = 0x65d2d2d2, shadow = 0x65828282, dark = 0x65323232;
+	const struct
+	{
+		gui::EGUI_ALIGNMENT Alignment;
+		core::rect<s32> Rects[5];
+	} tabs[] = {{gui::EGUIA_UPPERLEFT, {{1, 0, 38, 1}, {0, 1, 1, 20}, {1, 1, 38, 20}, {38, 1, 39, 20}, {39, 2, 40, 20}}},
+	            {gui::EGUIA_LOWERRIGHT,
+	             {{1, 19, 38, 20}, {0, 0, 1, 19}, {1, -1, 38, 19}, {38, -1, 39, 19}, {39, -1, 40, 18}}}};
+	const u32 colours[] = {highlight, highlight, face, shadow, dark};
+	for (const auto& tab : tabs)
+	{
+		CGUISkin* skin = new CGUISkin(gui::EGST_WINDOWS_CLASSIC, Driver);
+		Driver->Calls.clear();
+		skin->draw3DTabButton(nullptr, true, core::rect<s32>(0, 0, 40, 20), nullptr, tab.Alignment);
+		skin->drop();
+		ASSERT_EQ(Driver->Calls.size(), 5u) << tab.Alignment;
+		for (int i = 0; i < 5; ++i)
+		{
+			EXPECT_EQ(Driver->Calls[i].Rect, tab.Rects[i]) << tab.Alignment << " fill " << i;
+			EXPECT_EQ(argb(Driver->Calls[i].Colors[0]), colours[i]) << tab.Alignment << " fill " << i;
+		}
+	}
+
+	// The burning tool bar: its bottom line, then face to shadow from left to right with both made opaque.
+	const std::vector<DrawCall> bar = drawn(gui::EGST_BURNING_SKIN, [](gui::IGUISkin* skin) {
+		skin->draw3DToolBar(nullptr, core::rect<s32>(0, 0, 40, 20), nullptr);
+	});
+	ASSERT_EQ(bar.size(), 2u);
+	EXPECT_EQ(bar[0].Rect, core::rect<s32>(0, 19, 40, 20));
+	EXPECT_EQ(argb(bar[0].Colors[0]), 0x50e4e8f1u);
+	ASSERT_EQ(bar[1].Kind, DrawCall::SHADE);
+	EXPECT_EQ(bar[1].Rect, core::rect<s32>(0, 0, 40, 20));
+	const u32 corners[] = {0xf0cbd2d9, 0xf0e4e8f1, 0xf0cbd2d9, 0xf0e4e8f1};
+	for (int i = 0; i < 4; ++i)
+		EXPECT_EQ(argb(bar[1].Colors[i]), corners[i]) << i;
+}
+
 TEST_F(SkinDrawing, IconsAreDrawnCentredFromTheBank)
 {
 	gui::IGUISkin* skin = Environment->getSkin();

@@ -60,10 +60,11 @@ TEST_F(TabControls, FirstPageIsActiveAndCaptionClicksSwitchWithOneEvent)
 	EXPECT_EQ(park->getRelativePosition(), core::rect<s32>(1, 32, 299, 199));
 	EXPECT_EQ(pool->getNumber(), 1);
 
-	// Captions start 2 pixels in from the left edge (x 12); a click in the second one activates it.
+	// Captions start 2 pixels in from the left edge (x 12); a click one pixel past the first one's right edge
+	// activates the second.
 	const s32 y = 20 + 10;
 	const s32 secondLeft = 12 + tabWidth(L"Park");
-	release(secondLeft + 3, y, control);
+	release(secondLeft + 1, y, control);
 	EXPECT_EQ(control->getActiveTab(), 1);
 	EXPECT_TRUE(pool->isVisible());
 	EXPECT_FALSE(park->isVisible());

@@ -104,6 +104,8 @@ TEST_F(Tables, CellTextsAreShortenedToTheirColumn)
 {
 	gui::CGUITable* table = addTable();
 	table->addColumn(L"Name");
+	// A new column is its caption plus 5 pixels of padding on either side plus 15.
+	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Name") + 25));
 	table->addRow(0);
 	table->setColumnWidth(0, 120);
 	const s32 room = 120 - 2 * table->getCellWidthPadding();
@@ -132,7 +134,7 @@ TEST_F(Tables, CellTextsAreShortenedToTheirColumn)
 	}
 	// A column narrower than its padding shows dots only, not its whole text.
 	table->setColumnWidth(0, 0);
-	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Name") + 2 * table->getCellWidthPadding()));
+	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Name") + 10));
 }
 
 TEST_F(Tables, HeaderClicksSortAndEdgesResizeDownToTheCaption)
@@ -189,6 +191,8 @@ TEST_F(Tables, RowClicksReportChangesAndRepeats)
 	gui::CGUITable* table = addTable();
 	table->addColumn(L"Spot");
 	fill(table, {{L"park", nullptr}, {L"pool", nullptr}});
+	// A row is the font's height with 2 pixels above and below.
+	EXPECT_EQ(table->getRowHeight(), Environment->getSkin()->getFont()->getDimension(L"A").Height + 4);
 	const s32 rowTop = 10 + table->getRowHeight() + 2;
 	table->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 40, rowTop + 1));
 	table->OnEvent(makeMouse(EMIE_LMOUSE_LEFT_UP, 40, rowTop + 1));
