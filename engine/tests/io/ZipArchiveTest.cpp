@@ -44,6 +44,33 @@ protected:
 	test::ScratchFolder Folder;
 };
 
+//! Python that writes zip archives through a stream it cannot seek, so that every entry gets a data descriptor.
+const char* const UnseekableWriter = R"(
+import io, struct, zipfile, zlib
+class Unseekable(io.RawIOBase):
+    def __init__(self, f): self.f = f
+    def writable(self): return True
+    def write(self, b): return self.f.write(b)
+    def seekable(self): return False
+)";
+
+std::string repeated(const std::string& text, int times)
+{
+	std::string out;
+	for (int i = 0; i < times; ++i)
+		out += text;
+	return out;
+}
+
+//! The bytes 0 to 255, three times: the binary entry of the streamed archives.
+std::string byteRuns()
+{
+	std::string run;
+	for (int b = 0; b < 256; ++b)
+		run += static_cast<char>(b);
+	return repeated(run, 3);
+}
+
 // A tree of text (deflated), incompressible (stored by zip's choice), forced-stored and empty files in
 // nested folders, archived by Info-ZIP to a file and to a pipe (which writes data descriptors).
 const char* const InfoZipTree = R"(
@@ -170,13 +197,7 @@ TEST_F(ZipArchiveTest, EntriesCarryTheirNamesAndOpenAsTheirKind)
 
 TEST_F(ZipArchiveTest, EntriesWrittenToAStreamWithDataDescriptorsOpen)
 {
-	ASSERT_TRUE(test::runPython(Folder, R"(
-import io, zipfile
-class Unseekable(io.RawIOBase):
-    def __init__(self, f): self.f = f
-    def writable(self): return True
-    def write(self, b): return self.f.write(b)
-    def seekable(self): return False
+	ASSERT_TRUE(test::runPython(Folder, std::string(UnseekableWriter) + R"(
 with open('stream.zip', 'wb') as out:
     with zipfile.ZipFile(Unseekable(out), 'w') as z:
         z.writestr('a/stored.txt', b'stored bytes ' * 40, zipfile.ZIP_STORED)
@@ -188,19 +209,10 @@ with open('stream.zip', 'wb') as out:
 	ASSERT_EQ(4u, reader->getFileCount());
 	for (u32 i = 0; i < 4; ++i)
 		EXPECT_TRUE(reader->getFileInfo(static_cast<s32>(i))->header.GeneralBitFlag & 8) << "fixture has descriptors";
-	std::string bytes;
-	for (int i = 0; i < 3; ++i)
-		for (int b = 0; b < 256; ++b)
-			bytes += static_cast<char>(b);
-	std::string stored, deflated;
-	for (int i = 0; i < 40; ++i)
-		stored += "stored bytes ";
-	for (int i = 0; i < 4000; ++i)
-		deflated += "deflated bytes ";
-	EXPECT_EQ(stored, contentOf(*reader, "a/stored.txt"));
-	EXPECT_EQ(deflated, contentOf(*reader, "a/deflated.txt"));
+	EXPECT_EQ(repeated("stored bytes ", 40), contentOf(*reader, "a/stored.txt"));
+	EXPECT_EQ(repeated("deflated bytes ", 4000), contentOf(*reader, "a/deflated.txt"));
 	EXPECT_EQ("", contentOf(*reader, "b/empty.txt"));
-	EXPECT_EQ(bytes, contentOf(*reader, "b/last.bin"));
+	EXPECT_EQ(byteRuns(), contentOf(*reader, "b/last.bin"));
 	reader->drop();
 }
 
@@ -208,13 +220,7 @@ TEST_F(ZipArchiveTest, DataDescriptorsAreFoundWithoutTheCentralDirectory)
 {
 	// A streamed archive cut before its central directory, and a hand-made one whose deflated entry's
 	// descriptor carries no signature: the local headers and the descriptors are all there is.
-	ASSERT_TRUE(test::runPython(Folder, R"(
-import io, struct, zipfile, zlib
-class Unseekable(io.RawIOBase):
-    def __init__(self, f): self.f = f
-    def writable(self): return True
-    def write(self, b): return self.f.write(b)
-    def seekable(self): return False
+	ASSERT_TRUE(test::runPython(Folder, std::string(UnseekableWriter) + R"(
 with open('whole.zip', 'wb') as out:
     with zipfile.ZipFile(Unseekable(out), 'w') as z:
         z.writestr('stored.txt', b'stored bytes ' * 40, zipfile.ZIP_STORED)
@@ -236,26 +242,14 @@ with open('unsigned.zip', 'wb') as out:
 )"));
 	CZipReader* cut = readerOf("cut.zip", false, false);
 	ASSERT_EQ(3u, cut->getFileCount());
-	std::string bytes;
-	for (int i = 0; i < 3; ++i)
-		for (int b = 0; b < 256; ++b)
-			bytes += static_cast<char>(b);
-	std::string stored, deflated;
-	for (int i = 0; i < 40; ++i)
-		stored += "stored bytes ";
-	for (int i = 0; i < 4000; ++i)
-		deflated += "deflated bytes ";
-	EXPECT_EQ(stored, contentOf(*cut, "stored.txt"));
-	EXPECT_EQ(deflated, contentOf(*cut, "deflated.txt"));
-	EXPECT_EQ(bytes, contentOf(*cut, "last.bin"));
+	EXPECT_EQ(repeated("stored bytes ", 40), contentOf(*cut, "stored.txt"));
+	EXPECT_EQ(repeated("deflated bytes ", 4000), contentOf(*cut, "deflated.txt"));
+	EXPECT_EQ(byteRuns(), contentOf(*cut, "last.bin"));
 	cut->drop();
 
 	CZipReader* signatureless = readerOf("unsigned.zip", false, false);
 	ASSERT_EQ(2u, signatureless->getFileCount());
-	std::string text;
-	for (int i = 0; i < 500; ++i)
-		text += "unsigned descriptor ";
-	EXPECT_EQ(text, contentOf(*signatureless, "unsigned.txt"));
+	EXPECT_EQ(repeated("unsigned descriptor ", 500), contentOf(*signatureless, "unsigned.txt"));
 	EXPECT_EQ("after it", contentOf(*signatureless, "tail.txt"));
 	signatureless->drop();
 }
