@@ -786,7 +786,7 @@ void KestraStateFriends::paintStars(int x, int y, int step, double reputation, i
 }
 
 void KestraStateFriends::paintState(int state, const char* game, int frameX, int frameY, int textX, int textY,
-                                    int anchor)
+                                    int anchor, bool detail)
 {
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
@@ -800,7 +800,11 @@ void KestraStateFriends::paintState(int state, const char* game, int frameX, int
 	sprite->PaintFrame(g, kStates[state - 1].frame, frameX, frameY, 0);
 	const std::string text = state == 3 ? format(kestra::GetString(30, -1), game)
 	                                    : std::string(kestra::GetString(kStates[state - 1].text, -1));
-	font->InitPage(text.c_str(), 88);
+	// The list lays every state out in its 88-pixel column; the friend's page wraps only the two long
+	// texts (the game being played, the pending request) in 80 pixels and writes the others on one line.
+	if (detail && state < 3)
+		return font->DrawString(g, text.c_str(), textX, textY, anchor);
+	font->InitPage(text.c_str(), detail ? 80 : 88);
 	font->DrawPage(g, text.c_str(), textX, textY, anchor, 0);
 }
 
@@ -835,7 +839,7 @@ void KestraStateFriends::paintList()
 		if (kestra::CKestraFont* font = m_handler->GetFont(13))
 			font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 321, y + 40, 40);
 		sprite->PaintFrame(g, 268, 323, y + 18, 0);
-		paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17, 390, y + 30, 3);
+		paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17, 390, y + 30, 3, false);
 	}
 	g->ResetClip();
 	if (m_lists[kFriendList].offset > 0)
@@ -873,7 +877,7 @@ void KestraStateFriends::paintDetail()
 		font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 134, 110, 36);
 		sprite->PaintFrame(g, 79, 139 + font->GetWidth(), 85, 0);
 	}
-	paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 355, 55, 368, 90, 17);
+	paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 355, 55, 368, 90, 17, true);
 	m_detailMenu->Repaint(m_handler);
 	KestraState::Paint();
 }
@@ -1101,6 +1105,7 @@ void KestraStateFriends::Paint()
 	case kCompareDetail:
 		return paintCompareDetail();
 	case kBox:
+		// Intended: a box raised before any friend was chosen draws the list, where the detail page would read friend -1.
 		m_previousPage == kList || m_selected < 0 ? paintList() : paintDetail();
 		return m_messageBox->Repaint(m_handler);
 	default:

@@ -136,7 +136,8 @@ private:
 	void paintVeil();
 	void paintGameSet();
 	void paintStars(int x, int y, int step, double reputation, int filled, int empty, bool wholePart);
-	void paintState(int state, const char* game, int frameX, int frameY, int textX, int textY, int anchor);
+	void paintState(int state, const char* game, int frameX, int frameY, int textX, int textY, int anchor,
+	                bool detail);
 
 	bool m_downloading = false;
 	int m_downloadIndex = -1;

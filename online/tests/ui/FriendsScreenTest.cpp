@@ -1,5 +1,5 @@
 // The friends screen against the scripted stand-in: the list's scroll limits and thumb, selecting with taps
-// and drags, the picking mode, and the names refused when adding a friend.
+// and drags, the picking mode, the names refused when adding a friend, and how wide the state text wraps.
 #include "CGLImage.h"
 #include "CKestraMessageBox.h"
 #include "KestraOvrinUser.h"
@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,21 +23,26 @@ namespace
 {
 
 //! A friend-list answer of count friends "f0", "f1", ...; friend 3 has the state 4 (asked, not yet a friend).
-std::string friendList(int count)
+//! With a game named, friend 0 is playing it (state 3).
+std::string friendList(int count, const std::string& playing = "")
 {
 	std::string answer = "f|61|r|s|x|" + std::to_string(count) + "|y";
 	for (int i = 0; i < count; ++i)
-		answer += "|" + std::to_string(100 + i) + "^f" + std::to_string(i) + "^FR^3,1,2^40^" + (i == 3 ? "4" : "1") +
-		          "^g^2^EN^^";
+	{
+		const char* state = i == 3 ? "4" : i == 0 && !playing.empty() ? "3" : "1";
+		answer += "|" + std::to_string(100 + i) + "^f" + std::to_string(i) + "^FR^3,1,2^40^" + state + "^" +
+		          (i == 0 && !playing.empty() ? playing : "g") + "^2^EN^^";
+	}
 	return answer;
 }
 
 class FriendsScreen : public ::testing::Test
 {
 protected:
-	void Start(const std::vector<OvrinTestPeer::Answer>& script, int friends)
+	void Start(const std::vector<OvrinTestPeer::Answer>& script, int friends, const std::string& playing = "")
 	{
-		std::vector<OvrinTestPeer::Answer> all = {{"normal", "f|81|r|s|un|1001|n|alice"}, {"normal", friendList(friends)}};
+		std::vector<OvrinTestPeer::Answer> all = {{"normal", "f|81|r|s|un|1001|n|alice"},
+		                                          {"normal", friendList(friends, playing)}};
 		all.insert(all.end(), script.begin(), script.end());
 		peer = std::make_unique<OvrinTestPeer>(all);
 		ASSERT_TRUE(peer->Running());
@@ -59,7 +65,7 @@ protected:
 	}
 
 	kestra_tests::ScreenFolder files;
-	kestra_tests::RecordingHost host;
+	kestra_tests::PaintingHost host;
 	std::unique_ptr<OvrinTestPeer> peer;
 	std::unique_ptr<KestraStateFriends> owner;
 };
@@ -123,6 +129,40 @@ TEST_F(FriendsScreen, TapsAndSmallDragsSelectLargeDragsScroll)
 	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kList);
 	tap(screen, 34, 70);
 	EXPECT_EQ(screen.GetSelectedFriend(), 0);
+}
+
+// What a friend is playing wraps in the list's 88-pixel column and, narrower, in 80 pixels on the friend's
+// page (glyphs of the state font are 5 pixels wide: 17 to a list line, 16 to a page line).
+TEST_F(FriendsScreen, TheGameAFriendPlaysWrapsNarrowerOnTheFriendsPage)
+{
+	Start({}, 2, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+	KestraStateFriends screen(&host, nullptr);
+	const auto widestLine = [&](int top) {
+		std::map<int, std::pair<int, int>> lines;
+		for (const kestra_tests::Region& r : host.graphics.regions)
+			if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 3 && r.y >= top &&
+			    r.x > 300)
+			{
+				auto it = lines.emplace(r.y, std::make_pair(r.x, r.x + r.w)).first;
+				it->second = {std::min(it->second.first, r.x), std::max(it->second.second, r.x + r.w)};
+			}
+		int widest = 0;
+		for (const auto& line : lines)
+			widest = std::max(widest, line.second.second - line.second.first);
+		return std::make_pair(int(lines.size()), widest);
+	};
+	host.graphics.regions.clear();
+	screen.Paint();
+	const auto list = widestLine(KestraStateFriends::kListTop);
+	tap(screen, 200, 70);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	host.graphics.regions.clear();
+	screen.Paint();
+	const auto detail = widestLine(90);
+	EXPECT_GT(list.second, 80);
+	EXPECT_LE(list.second, 88);
+	EXPECT_GT(detail.second, 75);
+	EXPECT_LE(detail.second, 80);
 }
 
 TEST_F(FriendsScreen, PickingWritesTheNameAndCloses)
