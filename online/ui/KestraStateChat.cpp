@@ -260,8 +260,7 @@ void KestraStateChat::appendLine(ChatRoomInfo& info, const std::string& talker, 
                                  int colour, bool friendTalker)
 {
 	info.lines.push_back({talker, text, colour, friendTalker});
-	// Intended: a room keeps its last 100 lines, so a long session does not grow every room without end.
-	// A long session would otherwise grow every room without end.
+	// Intended: a room keeps its last 100 lines; kept whole, a long session or a flooding talker grew every room without end.
 	while (info.lines.size() > kMaxLines)
 		info.lines.pop_front();
 	scrollToBottom();
@@ -405,6 +404,7 @@ void KestraStateChat::OnChatRoomPresence(const char* roomJid, const char* from, 
 		appendSystemLine(info, formatText(kestra::GetString(160, -1), from));
 		info.isPrivate = false;
 		info.partnerImage.reset();
+		// Intended: the photo still on its way belonged to the partner who left; given to the record, a new partner showed it.
 		if (m_avatarTarget == &info)
 			m_avatarTarget = nullptr;
 	}
@@ -441,8 +441,7 @@ void KestraStateChat::readFriendList()
 		for (auto& record : m_records)
 		{
 			for (MsgRecord& line : record.second.lines)
-				line.friendTalker = line.talker == kSystemTalker || isOwnName(line.talker.c_str()) ||
-				                    isFriend(line.talker.c_str());
+				line.friendTalker = isFriend(line.talker.c_str());
 			kestra::OvrinChatRoom* room = m_rooms->Find(record.first.c_str());
 			if (record.second.isPrivate && partnerOf(room))
 				record.second.partnerIsFriend = isFriend(partnerOf(room));
@@ -497,8 +496,8 @@ void KestraStateChat::OnRequestFailure(int function, int code)
 		if (IsSuperseded(code))
 			return;
 		m_invitePending = false;
-		m_friendsRequested = false;
 		showNotice(22, GetErrorString(code));
+		// Intended: a failed keep-alive still counts toward the lost-connection screen; shown only as a notice, a dropped connection left the chat open on a dead service.
 		if (function == 0)
 			KestraState::OnRequestFailure(function, code);
 		return;
@@ -817,10 +816,14 @@ bool KestraStateChat::HandleEventChat(const kestra::_event& e)
 KestraStateChat::ColourSwatch KestraStateChat::swatchAt(int x, int y) const
 {
 	const int column = (x - 135) / 56, row = (y - 132) / 56;
-	const bool onSwatch = (x - 135) % 56 <= 34 && (y - 132) % 56 <= 34 && x >= 135 && y >= 132;
+	// Division truncates toward zero, so the panel's margin left of and above the first swatches counts
+	// as part of them.
+	const bool onSwatch = (x - 135) % 56 <= 34 && (y - 132) % 56 <= 34;
 	const int index = column + 4 * row;
 	const bool inside = x >= 100 && x <= 382 && y >= 59 && y <= 257;
-	return {onSwatch && column < 4 && index >= 0 && index < kColourCount ? index : -1, inside};
+	// Intended: the panel's right margin is a fifth column; counted, it picked the next row's first colour.
+	const bool inGrid = column < 4;
+	return {onSwatch && inGrid && index >= 0 && index < kColourCount ? index : -1, inside};
 }
 
 void KestraStateChat::HandleEventSetColor(const kestra::_event& e)

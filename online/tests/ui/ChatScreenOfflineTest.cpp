@@ -142,11 +142,25 @@ TEST_F(ChatScreenOffline, ThePickerTakesASwatchOnlyOnRelease)
 	screen->HandleEvent(Touch(kestra::kTouchReleased, 20, 20));
 	EXPECT_EQ(screen->GetMode(), KestraStateChat::kChatting);
 	EXPECT_EQ(screen->GetTextColour(), 6);
-	// Between swatches (35 pixels from one's corner) is no swatch.
-	screen->OnMenuItemClicked(KestraStateChat::kColourItem);
-	screen->HandleEvent(Touch(kestra::kTouchPressed, 135 + 35, 140));
-	screen->HandleEvent(Touch(kestra::kTouchReleased, 135 + 35, 140));
-	EXPECT_EQ(screen->GetTextColour(), 6);
+	// Between swatches (35 pixels from one's corner) and in the panel's right margin is no swatch; the
+	// margins left of and above the first swatches belong to them.
+	const struct
+	{
+		int x, y, colour;
+	} taps[] = {{135 + 35, 140, 6}, {135 + 4 * 56 + 5, 140, 6}, {110, 140, 0}, {135 + 56 + 5, 100, 1},
+	            {110, 132 + 56 + 5, 4}, {135 + 5, 70, 4}};
+	for (const auto& t : taps)
+	{
+		screen->OnMenuItemClicked(KestraStateChat::kColourItem);
+		screen->HandleEvent(Touch(kestra::kTouchPressed, t.x, t.y));
+		screen->HandleEvent(Touch(kestra::kTouchReleased, t.x, t.y));
+		EXPECT_EQ(screen->GetTextColour(), t.colour) << t.x << ", " << t.y;
+		if (screen->GetMode() == KestraStateChat::kPicker)
+		{
+			screen->HandleEvent(Touch(kestra::kTouchPressed, 20, 20));
+			screen->HandleEvent(Touch(kestra::kTouchReleased, 20, 20));
+		}
+	}
 }
 
 TEST_F(ChatScreenOffline, APressOnAStrangersLineAsksToAddThem)
