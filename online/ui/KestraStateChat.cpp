@@ -707,7 +707,6 @@ void KestraStateChat::SwitchState()
 {
 	// An answer meant for the avatar may have gone to the screen that covered this one.
 	m_avatarFetching = false;
-	m_avatarTarget = nullptr;
 	if (m_input[0])
 		sendInput();
 	if (m_inviteName)
