@@ -119,6 +119,7 @@ void OvrinWebComponent::SendByPost(const char* request)
 
 void OvrinWebComponent::BeginRequest(int functionId)
 {
+	// Intended: a request replaced while busy is reported (superseded) at the next update; ended silently, a screen that waited for it (an avatar download under a comparison) waited forever.
 	if (m_enable)
 		m_superseded.push_back(m_functionId);
 	m_enable = true;
