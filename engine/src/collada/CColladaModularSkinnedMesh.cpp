@@ -557,20 +557,6 @@ void CColladaModularSkinnedMesh::skin(u32 bufferIndex)
 	}
 }
 
-void CColladaModularSkinnedMesh::releaseProcessBuffer(video::IVideoDriver* driver, u32 bufferIndex)
-{
-	IMeshBuffer* buffer = getMeshBuffer(bufferIndex);
-	if (!buffer || !driver)
-		return;
-	Arrays& arrays = arraysOf(*buffer);
-	if (arrays.Position)
-		driver->releaseProcessBuffer(video::EPBT_TEMPORARY, arrays.Position, buffer->getVertexIndexStart(),
-		                             arrays.PositionStride);
-	arrays.Position = nullptr;
-	arrays.Normal = nullptr;
-	m_BufferPrepared = false;
-}
-
 void CColladaModularSkinnedMesh::setIsSkinningEnabled(bool enabled)
 {
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)

@@ -349,15 +349,7 @@ void CColladaSkinnedMesh::releaseProcessBuffer(video::IVideoDriver* driver, u32 
 		m_pSourceMesh->releaseProcessBuffer(driver, bufferIndex);
 		m_SourcePrepared = false;
 	}
-	if (bufferIndex >= m_Buffers.size() || !driver)
-		return;
-	collada::CMeshBufferProxy* proxy = m_Buffers[bufferIndex].Buffer;
-	if (proxy->m_Vertices.Position)
-		driver->releaseProcessBuffer(video::EPBT_TEMPORARY, proxy->m_Vertices.Position, proxy->getVertexIndexStart(),
-		                             proxy->m_Vertices.PositionStride);
-	proxy->m_Vertices.Position = nullptr;
-	proxy->m_Vertices.Normal = nullptr;
-	m_BufferPrepared = false;
+	IColladaSkinnedMesh::releaseProcessBuffer(driver, bufferIndex);
 }
 
 void CColladaSkinnedMesh::setIsSkinningEnabled(bool enabled)

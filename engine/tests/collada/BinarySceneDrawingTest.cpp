@@ -511,6 +511,50 @@ TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeSt
 	drawFrom(core::vector3df(0, 0, 3));
 	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
 }
+// The bind shape halves the square and lifts it by 0.5 before anything else: skinned, the joint then moves
+// it by (1, 0, 0) wherever the node stands; unskinned, the node at (-1, 0, 0) places the halved square.
+// Applied in another order, or left out, the white quarter would lie elsewhere.
+TEST_F(BinarySceneDrawing, TheBindShapeComesFirstSkinnedOrNotAndAReleaseWithSkinningOffShowsTheStoredSquare)
+{
+	quarters();
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	scene.controllers[0].skin.bindShapeMatrix = {{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, 1}};
+	scene.visualScenes[0].nodes[0].position = {1, 0, 0};
+	scene.visualScenes[0].nodes[1].position = {-1, 0, 0};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* skinned = dynamic_cast<scene::IColladaSkinnedMesh*>(
+	    static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH))->getMesh());
+	ASSERT_NE(skinned, nullptr);
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.75f, 0.75f, 3), 255, 0, 0, 10)) << seen(0.75f, 0.75f, 3);
+	EXPECT_TRUE(near(seen(1.25f, 0.25f, 3), 255, 255, 255, 10)) << seen(1.25f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.25f, -0.25f, 3), 0, 0, 0)) << seen(0.25f, -0.25f, 3);
+
+	skinned->setIsSkinningEnabled(false);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-1.25f, 0.75f, 3), 255, 0, 0, 10)) << seen(-1.25f, 0.75f, 3);
+	EXPECT_TRUE(near(seen(-0.75f, 0.25f, 3), 255, 255, 255, 10)) << seen(-0.75f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(1.25f, 0.25f, 3), 0, 0, 0)) << seen(1.25f, 0.25f, 3);
+
+	// Skinning switched off while a skinned buffer is held: its release gives the buffer back and the
+	// stored square is drawn again.
+	skinned->setIsSkinningEnabled(true);
+	ASSERT_EQ(skinned->onPrepareBufferForRendering(scene::EPBS_RENDERING, Driver, 0), u32(scene::EPBR_FILLED));
+	skinned->setIsSkinningEnabled(false);
+	skinned->releaseProcessBuffer(Driver, 0);
+	EXPECT_FALSE(skinned->m_BufferPrepared);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.75f, 0.25f, 3), 255, 255, 255, 10)) << seen(-0.75f, 0.25f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+}
+
 TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 {
 	quarters();

@@ -49,7 +49,6 @@ public:
 	void onAnimate(u32 timeMs) override;
 	u32 onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step, video::IVideoDriver* driver,
 	                                u32 bufferIndex) override;
-	void releaseProcessBuffer(video::IVideoDriver* driver, u32 bufferIndex) override;
 	void skin(u32 bufferIndex) override;
 	//! Also switches every worn module, and rebuilds the combined buffers when the value changes:
 	//! their positions come from skinning, or from the modules' stored vertices.
