@@ -865,6 +865,15 @@ TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreA
 	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
 	EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
 	EXPECT_EQ(node->getMaterialCount(), 1u);
+	// A category that wears nothing is written with the value -1, and read back it wears nothing.
+	attributes->clear();
+	node->serializeAttributes(attributes);
+	EXPECT_EQ(attributes->getAttributeAsInt("right"), -1);
+	attributes->getAttributeEnumerationLiteralsOfEnumeration("right", literals);
+	EXPECT_EQ(literals.size(), 3u);
+	node->deserializeAttributes(attributes);
+	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
+	EXPECT_EQ(mesh->getCurrentModuleId(0), 0);
 	attributes->drop();
 }
 
