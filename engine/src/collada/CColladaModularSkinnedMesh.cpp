@@ -225,7 +225,7 @@ s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 cou
 	if (count)
 		setModuleCount(count, false);
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
-		placeModule(slot, meshes && slot < count ? meshes[slot] : nullptr);
+		placeModule(slot, meshes ? meshes[slot] : nullptr);
 	m_BoxStale = true;
 	return updateBuffer(positionsFromProcessBuffers());
 }

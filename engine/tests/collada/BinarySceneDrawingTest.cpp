@@ -731,6 +731,17 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	ASSERT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
 	EXPECT_EQ(mesh->setModuleCount(1, true), 0);
 	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
+	// A count of 0 keeps the slots and fills them from the meshes given.
+	const collada::SController* rightSkin = mesh->Collada.getController("right-skin");
+	ASSERT_NE(rightSkin, nullptr);
+	auto* right = new scene::CColladaSkinnedMesh(mesh->Collada, *rightSkin, nullptr,
+	                                             dynamic_cast<collada::IRootSceneNode*>(root));
+	right->m_BufferMaterials = mesh->m_BufferMaterials;
+	scene::IColladaSkinnedMesh* meshes[] = {right, right};
+	EXPECT_EQ(mesh->setModules(meshes, 0), 0);
+	right->drop();
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
 	EXPECT_EQ(mesh->setModules(nullptr, 0), 0);
 	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
 	node->prepareMaterial();

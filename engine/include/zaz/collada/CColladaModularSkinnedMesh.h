@@ -73,7 +73,8 @@ public:
 	s32 setModule(u32 slot, IColladaSkinnedMesh* mesh);
 	//! Resizes the slots (new ones empty); rebuilds when update is set and slots were dropped.
 	s32 setModuleCount(u32 count, bool update);
-	//! Slot i takes meshes[i] for every slot (count 0 keeps the slot count), then rebuilds.
+	//! Slot i takes meshes[i] for every slot (count 0 keeps the slot count; meshes, when given, holds one
+	//! entry per slot; null empties them all), then rebuilds.
 	s32 setModules(IColladaSkinnedMesh** meshes, u32 count);
 
 	E_MODULAR_STORAGE_POLICY getStoragePolicy() const { return m_StoragePolicy; }
