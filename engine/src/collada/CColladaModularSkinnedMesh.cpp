@@ -309,10 +309,7 @@ s32 CColladaModularSkinnedMesh::allocateStorage(SModularMeshBuffer& combined, u3
 	if (m_StoragePolicy == EMSP_GROW && bytes && bytes <= combined.Capacity)
 		return BuildDone;
 	const u32 size = m_StoragePolicy == EMSP_FIXED && bytes ? m_FixedCapacity : bytes;
-	if (combined.realloc(size) == 0)
-		return BuildDone;
-	os::Printer::log(LogSource, "could not allocate a combined buffer", ELL_ERROR);
-	return BuildAllocationFailed;
+	return combined.realloc(size) == 0 ? BuildDone : BuildAllocationFailed;
 }
 
 void CColladaModularSkinnedMesh::setFixedStorageCapacity(u32 bytes)
@@ -373,6 +370,7 @@ s32 CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combined
 	}
 	if (vertices > MaxCombinedVertices)
 	{
+		// Intended: past 65536 vertices the rebased 16-bit indices wrapped and drew the wrong vertices.
 		os::Printer::log(LogSource, "modules too large for one buffer of 16-bit indices: left out", ELL_ERROR);
 		return BuildLeftOut;
 	}
