@@ -217,6 +217,12 @@ TEST_F(AnimationTrackTest, VisibilityShowsFromOneAndTheEarlierKeyDecidesBetweenK
 	s32 value = 7;
 	kind.getBlendedValue(values, weights, 1, &value);
 	EXPECT_EQ(value, 1);
+	// Applying a value reads its first byte alone.
+	kind.applyValue(&value, &node);
+	EXPECT_TRUE(node.isVisible());
+	const s32 highByteOnly = 0x100;
+	kind.applyValue(&highByteOnly, &node);
+	EXPECT_FALSE(node.isVisible());
 }
 
 TEST_F(AnimationTrackTest, TransparencyWritesOnlyTheDiffuseAlphaAndOnlyWhenItChanges)
