@@ -186,6 +186,52 @@ TEST_F(AnimationTrackTest, VectorAndRotationBlendsFollowTheirZeroWeightRules)
 	EXPECT_TRUE(q.equals(rotations[1]));
 }
 
+// Blends of three or more values fold each weighted value into the running result; the expected values
+// are the weighted averages (colours truncated at each fold).
+TEST_F(AnimationTrackTest, BlendsFoldEachWeightedValueIntoTheRunningResult)
+{
+	const core::vector3df vectors[3] = {{0, 0, 0}, {3, 0, 0}, {0, 6, 0}};
+	const f32 oneTwo[3] = {0.f, 1.f, 2.f};
+	core::vector3df position;
+	CPositionEx::s_Instance.getBlendedValue(vectors, oneTwo, 3, &position);
+	EXPECT_TRUE(position.equals(core::vector3df(1, 4, 0))) << position.X << " " << position.Y;
+	// A weighted blend of nothing folds (0, 0, 0) in.
+	core::vector3df folded(4, 8, 12);
+	CPositionEx::s_Instance.getBlendedValue(vectors, oneTwo, 0, &folded, 0.25f);
+	EXPECT_TRUE(folded.equals(core::vector3df(3, 6, 9)));
+
+	const f32 floats[2] = {2.f, 10.f}, halfQuarter[2] = {0.5f, 0.25f};
+	f32 sum = -1.f;
+	CFloatEx::s_Instance.getBlendedValue(floats, halfQuarter, 2, &sum);
+	EXPECT_FLOAT_EQ(sum, 3.5f);
+	CWeightEx::s_Instance.getBlendedValue(floats, halfQuarter, 0, &sum);
+	EXPECT_EQ(sum, 0.f);
+
+	const video::SColorf lights[3] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+	const f32 oneOneTwo[3] = {1.f, 1.f, 2.f}, negative[2] = {2.f, -1.f};
+	video::SColorf light;
+	CLightColorEx::s_Instance.getBlendedValue(lights, oneOneTwo, 3, &light);
+	EXPECT_FLOAT_EQ(light.R, 0.75f);
+	CLightColorEx::s_Instance.getBlendedValue(lights, negative, 2, &light);
+	EXPECT_FLOAT_EQ(light.G, 0.f) << "the share of the second value is kept within 0 to 1";
+
+	const u8 colours[12] = {0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+	u8 colour[4] = {};
+	kindOf("redden").getBlendedValue(colours, oneOneTwo, 3, colour);
+	EXPECT_EQ(colour[0], 191); // 127 after the second value, then 255 + 0.5 * (127 - 255)
+
+	// Two rotations: a second weight of exactly 1 gives the second alone, whatever the first.
+	const core::quaternion rotations[2] = {{0.f, 0.7071068f, 0.f, 0.7071068f}, {1, 0, 0, 0}};
+	const f32 threeOne[2] = {3.f, 1.f};
+	core::quaternion q;
+	CQuaternionEx::s_Instance.getBlendedValue(rotations, threeOne, 2, &q);
+	EXPECT_TRUE(q.equals(rotations[1]));
+	// A weighted blend of nothing folds the identity in.
+	core::quaternion turned(0.7071068f, 0.f, 0.f, 0.7071068f);
+	CQuaternionEx::s_Instance.getBlendedValue(rotations, threeOne, 0, &turned, 1.f);
+	EXPECT_TRUE(turned.equals(core::quaternion(0, 0, 0, 1)));
+}
+
 TEST_F(AnimationTrackTest, AngleKeyTurnsAboutTheAxisOfTheTargetOrY)
 {
 	core::quaternion identity;
