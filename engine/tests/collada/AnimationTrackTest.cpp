@@ -55,6 +55,11 @@ protected:
 		                bdae::Source::ofBytes({200, 100})),
 		    keyedSource("glow", "lamp", SChannel::CT_LIGHT_COLOR, {0}, bdae::Source::ofBytes({255, 0, 51})),
 		    keyedSource("frames", "sign", SChannel::CT_IFL, {0, 100, 200}, bdae::Source::ofInts({5, 6, 7})),
+		    keyedSource("paint", "plain-effect", SChannel::CT_EFFECT_DIFFUSE, {0}, bdae::Source::ofBytes({10, 20, 30, 40})),
+		    keyedSource("shade", "plain-effect", SChannel::CT_EFFECT_AMBIENT_G, {0}, bdae::Source::ofBytes({77})),
+		    keyedSource("shine", "plain-effect", SChannel::CT_EFFECT_SPECULAR_A, {0}, bdae::Source::ofBytes({9})),
+		    keyedSource("glare", "plain-effect", SChannel::CT_EFFECT_EMISSION, {0, 100},
+		                bdae::Source::ofBytes({0, 0, 0, 0, 255, 255, 255, 255})),
 		    keyedSource("no-frames", "sign", SChannel::CT_IFL, {0}, bdae::Source::ofInts({5})),
 		};
 		for (bdae::Animation& stored : scene.animations)
@@ -62,6 +67,10 @@ protected:
 				stored.extra = floatBytes({0, 0, 0, 1, 1});
 			else if (stored.id == "redden")
 				stored.extra = {10, 20, 30, 40};
+			else if (stored.id == "shade")
+				stored.extra = {1, 2, 3, 4};
+			else if (stored.id == "shine")
+				stored.extra = {5, 6, 7, 8};
 		// A scroll that also turns: its second channel samples through the second sampler.
 		bdae::Animation turn = bdae::Animation::keyed("scroll-turn", "road-effect",
 		                                              SChannel::CT_EFFECT_TRANSFORM_OFFSET_U, {0, 100}, {0.f, 1.f});
@@ -344,6 +353,47 @@ TEST_F(AnimationTrackTest, ColourComponentStartsFromTheDefaultColour)
 	const f32 weights[2] = {0.75f, 0.25f};
 	kind.getBlendedValue(colours, weights, 2, out);
 	EXPECT_EQ(std::vector<u8>(out, out + 4), (std::vector<u8>{63, 63, 63, 63}));
+}
+
+// Each colour kind writes its own material colour, marks its own change bit, and only the diffuse and
+// ambient kinds ask again whether the diffuse colour can be batched (lit, without vertex colours: only
+// while diffuse equals ambient).
+TEST_F(AnimationTrackTest, ColourKindsWriteTheirOwnSlotAndChangeBit)
+{
+	struct Case
+	{
+		const char* animation;
+		video::SColor video::SMaterial::*slot;
+		u32 r, g, b, a;
+		u32 changeBit;
+		bool batchable;
+	};
+	const Case cases[] = {
+	    {"paint", &video::SMaterial::DiffuseColor, 10, 20, 30, 40, 8, false},
+	    {"shade", &video::SMaterial::AmbientColor, 1, 77, 3, 4, 4, false},
+	    {"shine", &video::SMaterial::SpecularColor, 5, 6, 7, 9, 4, true},
+	    {"glare", &video::SMaterial::EmissiveColor, 127, 127, 127, 127, 4, true}, // halfway, truncated
+	};
+	for (const Case& c : cases)
+	{
+		video::SMaterial material;
+		material.setFlag(video::EMF_LIGHTING, true);
+		material.setFlag(video::EMF_PER_VERTEX_MATERIAL_COLOR, false);
+		ASSERT_TRUE(material.isDiffuseBatchable());
+		const video::SMaterial untouched = material;
+		material.Flags = 0;
+		kindOf(c.animation).applyValue(animation(c.animation), 50, &material, true);
+		const video::SColor& written = material.*c.slot;
+		EXPECT_EQ(std::vector<u32>({written.getRed(), written.getGreen(), written.getBlue(), written.getAlpha()}),
+		          std::vector<u32>({c.r, c.g, c.b, c.a}))
+		    << c.animation;
+		EXPECT_EQ(material.Flags & 12u, c.changeBit) << c.animation;
+		EXPECT_EQ(material.isDiffuseBatchable(), c.batchable) << c.animation;
+		for (video::SColor video::SMaterial::*other : {&video::SMaterial::DiffuseColor, &video::SMaterial::AmbientColor,
+		                                               &video::SMaterial::SpecularColor, &video::SMaterial::EmissiveColor})
+			if (other != c.slot)
+				EXPECT_EQ(material.*other, untouched.*other) << c.animation;
+	}
 }
 
 TEST_F(AnimationTrackTest, LightColourKeysAreBytesScaledToOneAndKeepAlpha)
