@@ -599,6 +599,54 @@ TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 	}
 }
 
+// Two buffers over one vertex list: the left square (vertices 0 to 3) follows the joint "bone", the right
+// one (vertices 4 to 7) the joint "lift", raised by 0.5. The second buffer must take its influences from
+// after the first buffer's vertices, or it would follow "bone" and stay down.
+TEST_F(BinarySceneDrawing, ASecondBufferOfASkinTakesTheInfluencesOfItsOwnVertices)
+{
+	quarters();
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	bdae::Vertices v;
+	for (f32 x : {-0.6f, 0.6f})
+	{
+		v.positions.insert(v.positions.end(),
+		                   {{x - 0.5f, -0.5f, 0}, {x + 0.5f, -0.5f, 0}, {x + 0.5f, 0.5f, 0}, {x - 0.5f, 0.5f, 0}});
+		v.uvs.insert(v.uvs.end(), {{{0, 1}}, {{1, 1}}, {{1, 0}}, {{0, 0}}});
+	}
+	bdae::Geometry& geometry = scene.geometries[0];
+	geometry.mesh = bdae::floatMesh(v, {0, 1, 2, 0, 2, 3}, "m");
+	bdae::MeshBuffer right = geometry.mesh.buffers[0];
+	right.indices = {4, 5, 6, 4, 6, 7};
+	right.minIndex = 4;
+	right.maxIndex = 7;
+	geometry.mesh.buffers.push_back(right);
+	bdae::Skin& skin = scene.controllers[0].skin;
+	skin.joints = {"bone", "lift"};
+	skin.bindPoses = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	skin.vcount.assign(8, 1);
+	skin.v.clear();
+	for (uint16_t vertex = 0; vertex < 8; ++vertex)
+		skin.v.insert(skin.v.end(), {uint16_t(vertex < 4 ? 0 : 1), 0});
+	bdae::Node lift;
+	lift.id = "lift-node";
+	lift.sid = "lift";
+	lift.position = {0, 0.5f, 0};
+	scene.visualScenes[0].nodes.push_back(lift);
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	ASSERT_EQ(node->getMesh()->getMeshBufferCount(), 2u);
+
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 255, 10)) << seen(-0.85f, -0.25f, 3);
+	// The right square spans y 0 to 1: drawn above, nothing below.
+	EXPECT_FALSE(near(seen(0.6f, 0.85f, 3), 0, 0, 0)) << seen(0.6f, 0.85f, 3);
+	EXPECT_TRUE(near(seen(0.6f, -0.3f, 3), 0, 0, 0)) << seen(0.6f, -0.3f, 3);
+}
+
 TEST_F(BinarySceneDrawing, ASkinnedBoxComesFromItsJointsBoxes)
 {
 	bdae::Scene scene = skinnedSquare({1.f}, {0});
