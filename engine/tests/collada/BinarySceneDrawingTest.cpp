@@ -632,6 +632,7 @@ TEST_F(BinarySceneDrawing, ASecondBufferOfASkinTakesTheInfluencesOfItsOwnVertice
 	lift.sid = "lift";
 	lift.position = {0, 0.5f, 0};
 	scene.visualScenes[0].nodes.push_back(lift);
+	scene.visualScenes[0].nodes[1].instances[0].materials.push_back({"", "#picture", 0, 0, 1});
 	scene::ISceneNode* root = load(scene);
 	ASSERT_NE(root, nullptr);
 	unlit(root);
@@ -643,7 +644,8 @@ TEST_F(BinarySceneDrawing, ASecondBufferOfASkinTakesTheInfluencesOfItsOwnVertice
 	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 255, 10)) << seen(-0.85f, -0.25f, 3);
 	// The right square spans y 0 to 1: drawn above, nothing below.
-	EXPECT_FALSE(near(seen(0.6f, 0.85f, 3), 0, 0, 0)) << seen(0.6f, 0.85f, 3);
+	EXPECT_TRUE(near(seen(0.35f, 0.75f, 3), 255, 0, 0, 10)) << seen(0.35f, 0.75f, 3);
+	EXPECT_TRUE(near(seen(0.35f, 0.25f, 3), 0, 0, 255, 10)) << seen(0.35f, 0.25f, 3);
 	EXPECT_TRUE(near(seen(0.6f, -0.3f, 3), 0, 0, 0)) << seen(0.6f, -0.3f, 3);
 }
 
