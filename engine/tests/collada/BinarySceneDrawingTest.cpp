@@ -555,6 +555,54 @@ TEST_F(BinarySceneDrawing, TheBindShapeComesFirstSkinnedOrNotAndAReleaseWithSkin
 	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
 }
 
+// A joint turned a quarter about Y and moved by (1, 0, 0): a lit buffer gets its normals turned as
+// directions (without the move), an unlit one gets positions alone.
+TEST_F(BinarySceneDrawing, OnlyLitSkinnedBuffersGetNormalsTurnedAsDirections)
+{
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	bdae::Vertices v;
+	v.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+	v.normals.assign(4, {0, 0, 1});
+	v.uvs = {{{0, 1}}, {{1, 1}}, {{1, 0}}, {{0, 0}}};
+	scene.geometries[0].mesh = bdae::floatMesh(v, {0, 1, 2, 0, 2, 3}, "m");
+	scene.visualScenes[0].nodes[0].position = {1, 0, 0};
+	scene.visualScenes[0].nodes[0].rotation = {0, 0.7071068f, 0, 0.7071068f};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	auto* skin = dynamic_cast<scene::IColladaSkinnedMesh*>(node->getMesh());
+	ASSERT_NE(skin, nullptr);
+	Smgr->update(16);
+	const core::matrix4& joint = root->getSceneNodeFromScopeID("bone")->getAbsoluteTransformation();
+	core::vector3df turned(0, 0, 1), placed(-1, -1, 0);
+	joint.rotateVect(turned);
+	joint.transformVect(placed);
+	ASSERT_FALSE(turned.equals(core::vector3df(0, 0, 1), 0.1f)) << "the joint must turn the normal";
+
+	for (bool lit : {true, false})
+	{
+		node->getMesh()->getMeshBuffer(0)->getMaterial().setFlag(video::EMF_LIGHTING, lit);
+		ASSERT_EQ(skin->onPrepareBufferForRendering(scene::EPBS_RENDERING, Driver, 0), u32(scene::EPBR_FILLED)) << lit;
+		const auto* arrays =
+		    static_cast<const video::S3DVertexComponentArrays*>(node->getMesh()->getMeshBuffer(0)->getVertices());
+		ASSERT_NE(arrays->Position, nullptr);
+		const core::vector3df& position =
+		    *reinterpret_cast<const core::vector3df*>(reinterpret_cast<const u8*>(arrays->Position));
+		EXPECT_TRUE(position.equals(placed, 1e-5f)) << lit << " " << position.X << " " << position.Y << " " << position.Z;
+		if (lit)
+		{
+			ASSERT_NE(arrays->Normal, nullptr);
+			const core::vector3df& normal =
+			    *reinterpret_cast<const core::vector3df*>(reinterpret_cast<const u8*>(arrays->Normal));
+			EXPECT_TRUE(normal.equals(turned, 1e-5f)) << normal.X << " " << normal.Y << " " << normal.Z;
+		}
+		else
+			EXPECT_EQ(arrays->Normal, nullptr);
+		skin->releaseProcessBuffer(Driver, 0);
+	}
+}
+
 TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 {
 	quarters();
