@@ -848,6 +848,22 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
 }
 
+TEST_F(BinarySceneDrawing, AFigureWithoutCategoriesHasNoBuffersAndKeepsItsFirstBox)
+{
+	bdae::Scene scene = modularFigure(false);
+	scene.visualScenes[0].nodes[1].instances[0].categories.clear();
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	EXPECT_EQ(mesh->getCategoryCount(), 0u);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
+	mesh->onAnimate(16);
+	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(-1, -1, -1, 1, 1, 1));
+}
+
 TEST_F(BinarySceneDrawing, AModuleThatIsNoControllerIsNeverWorn)
 {
 	// A camera instance named like the selected module comes first in the right category: its record has
