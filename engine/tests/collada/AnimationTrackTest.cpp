@@ -252,6 +252,11 @@ TEST_F(AnimationTrackTest, AngleKeyTurnsAboutTheAxisOfTheTargetOrY)
 	kindOf("spin").applyValue(animation("spin"), 0, &aboutX, true);
 	EXPECT_NEAR(aboutX.X, 1.f, 1e-6f);
 	EXPECT_NEAR(aboutX.Y, 0.f, 1e-6f);
+	// Folded in with a weight, the angle turns about Y whatever the axis of the value.
+	core::quaternion folded(0.3826834f, 0.f, 0.f, 0.9238795f);
+	kindOf("spin").getValue(animation("spin"), 0, &folded, 1.f, true);
+	EXPECT_NEAR(folded.Y, 1.f, 1e-6f);
+	EXPECT_NEAR(folded.X, 0.f, 1e-6f);
 }
 
 TEST_F(AnimationTrackTest, VisibilityShowsFromOneAndTheEarlierKeyDecidesBetweenKeys)
@@ -322,6 +327,16 @@ TEST_F(AnimationTrackTest, TextureTransformBuildsTheMatrixFromItsChannels)
 		for (u32 i = 0; i < 16; ++i)
 			EXPECT_NEAR(m[i], expected[i], 1e-6f) << id << " M[" << i << "]";
 		EXPECT_NE(material.Flags & video::SMaterial::ECM_TEXTURE_MATRIX_ANIMATED, 0u);
+	}
+	// A quarter turn about the centre, scales 2 and 3, offsets 0.1 and 0.2.
+	{
+		const f32 turned[5] = {0.1f, 0.2f, 90.f, 2.f, 3.f};
+		video::SMaterial material;
+		collada::animation_track::CTextureTransformEx::s_Instance.applyValue(turned, &material);
+		const core::matrix4& m = material.TextureLayer[0].getTextureMatrix();
+		const f32 expected[16] = {0, 3, 0, 0, -2, 0, 0, 0, 2.1f, 0.2f, 1, 0, 0, 0, 0, 1};
+		for (u32 i = 0; i < 16; ++i)
+			EXPECT_NEAR(m[i], expected[i], 1e-5f) << "M[" << i << "]";
 	}
 	// Each channel decides for itself: offset U at its last key, rotation halfway.
 	f32 value[5];
