@@ -338,6 +338,19 @@ TEST_F(AnimationTrackTest, TextureTransformBuildsTheMatrixFromItsChannels)
 		for (u32 i = 0; i < 16; ++i)
 			EXPECT_NEAR(m[i], expected[i], 1e-5f) << "M[" << i << "]";
 	}
+	// The track of one animation writes the matrix when applied; getting a value leaves its target alone.
+	{
+		CAnimationTrack* track = CAnimationTrack::create(animation("scroll"));
+		ASSERT_NE(track, nullptr);
+		s32 keyIndex = 0;
+		f32 untouched[5] = {9, 9, 9, 9, 9};
+		track->getValue(0, untouched, keyIndex, true);
+		EXPECT_EQ(std::vector<f32>(untouched, untouched + 5), std::vector<f32>(5, 9.f));
+		video::SMaterial material;
+		track->applyValue(0, &material, keyIndex, true);
+		EXPECT_NEAR(material.TextureLayer[0].getTextureMatrix()[8], 0.25f, 1e-6f);
+		track->drop();
+	}
 	// Each channel decides for itself: offset U at its last key, rotation halfway.
 	f32 value[5];
 	collada::animation_track::CTextureTransformEx::s_Instance.evaluate(animation("scroll-turn"), 50, true, value);
@@ -406,8 +419,11 @@ TEST_F(AnimationTrackTest, ColourKindsWriteTheirOwnSlotAndChangeBit)
 		EXPECT_EQ(material.isDiffuseBatchable(), c.batchable) << c.animation;
 		for (video::SColor video::SMaterial::*other : {&video::SMaterial::DiffuseColor, &video::SMaterial::AmbientColor,
 		                                               &video::SMaterial::SpecularColor, &video::SMaterial::EmissiveColor})
-			if (other != c.slot)
-				EXPECT_EQ(material.*other, untouched.*other) << c.animation;
+		{
+			if (other == c.slot)
+				continue;
+			EXPECT_EQ(material.*other, untouched.*other) << c.animation;
+		}
 	}
 }
 
