@@ -397,11 +397,13 @@ void CVisibilityEx::applyKeyBasedValue(const SAnimation& animation, s32 k, void*
 
 void CVisibilityEx::applyValue(const void* value, void* target) const
 {
-	nodeAt(target).setVisible(*static_cast<const s32*>(value) != 0);
+	// The value's first byte (the low byte of the little-endian s32) decides.
+	nodeAt(target).setVisible(*static_cast<const u8*>(value) != 0);
 }
 
 void CVisibilityEx::retrieveValue(const void* target, void* value) const
 {
+	// Intended: writing the first byte alone left stray bytes in a fresh value, which the blend reads whole.
 	*static_cast<s32*>(value) = nodeAt(const_cast<void*>(target)).getVisibility() != 0 ? 1 : 0;
 }
 

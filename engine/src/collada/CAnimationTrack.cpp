@@ -22,6 +22,8 @@ CAnimationTrack* CAnimationTrack::create(SAnimation& animation)
 	default: break;
 	}
 	const CAnimationTrackEx* kind = collada::getAnimationTrackEx(&animation);
+	if (kind == &animation_track::CTextureTransformEx::s_Instance)
+		return new animation_track::CTextureTransform(animation);
 	return kind ? new CAnimationTrack(animation, *kind) : nullptr;
 }
 
@@ -60,6 +62,11 @@ void CImageFileList::getValue(s32 timeMs, void* out) const
 }
 
 void CImageFileList::getValue(s32 timeMs, void* out, s32&) const { getValue(timeMs, out); }
+
+CTextureTransform::CTextureTransform(SAnimation& animation)
+    : CAnimationTrack(animation, CTextureTransformEx::s_Instance)
+{
+}
 } // namespace animation_track
 } // namespace collada
 } // namespace zaz

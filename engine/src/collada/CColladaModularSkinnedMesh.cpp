@@ -225,7 +225,7 @@ s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 cou
 	if (count)
 		setModuleCount(count, false);
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
-		placeModule(slot, meshes && slot < count ? meshes[slot] : nullptr);
+		placeModule(slot, meshes ? meshes[slot] : nullptr);
 	m_BoxStale = true;
 	return updateBuffer(positionsFromProcessBuffers());
 }
@@ -309,10 +309,7 @@ s32 CColladaModularSkinnedMesh::allocateStorage(SModularMeshBuffer& combined, u3
 	if (m_StoragePolicy == EMSP_GROW && bytes && bytes <= combined.Capacity)
 		return BuildDone;
 	const u32 size = m_StoragePolicy == EMSP_FIXED && bytes ? m_FixedCapacity : bytes;
-	if (combined.realloc(size) == 0)
-		return BuildDone;
-	os::Printer::log(LogSource, "could not allocate a combined buffer", ELL_ERROR);
-	return BuildAllocationFailed;
+	return combined.realloc(size) == 0 ? BuildDone : BuildAllocationFailed;
 }
 
 void CColladaModularSkinnedMesh::setFixedStorageCapacity(u32 bytes)
@@ -373,6 +370,7 @@ s32 CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combined
 	}
 	if (vertices > MaxCombinedVertices)
 	{
+		// Intended: past 65536 vertices the rebased 16-bit indices wrapped and drew the wrong vertices.
 		os::Printer::log(LogSource, "modules too large for one buffer of 16-bit indices: left out", ELL_ERROR);
 		return BuildLeftOut;
 	}
@@ -555,20 +553,6 @@ void CColladaModularSkinnedMesh::skin(u32 bufferIndex)
 		arrays.Normal = saved.Normal;
 		arrays.NormalStride = saved.NormalStride;
 	}
-}
-
-void CColladaModularSkinnedMesh::releaseProcessBuffer(video::IVideoDriver* driver, u32 bufferIndex)
-{
-	IMeshBuffer* buffer = getMeshBuffer(bufferIndex);
-	if (!buffer || !driver)
-		return;
-	Arrays& arrays = arraysOf(*buffer);
-	if (arrays.Position)
-		driver->releaseProcessBuffer(video::EPBT_TEMPORARY, arrays.Position, buffer->getVertexIndexStart(),
-		                             arrays.PositionStride);
-	arrays.Position = nullptr;
-	arrays.Normal = nullptr;
-	m_BufferPrepared = false;
 }
 
 void CColladaModularSkinnedMesh::setIsSkinningEnabled(bool enabled)

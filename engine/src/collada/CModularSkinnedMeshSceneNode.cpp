@@ -49,8 +49,7 @@ void CModularSkinnedMeshSceneNode::serializeAttributes(io::IAttributes* out,
 			literals.push_back(mesh->getModuleName(s32(category), s32(module)));
 		literals.push_back(NotUsed);
 		literals.push_back(nullptr);
-		const c8* worn = mesh->getCurrentModuleName(s32(category));
-		out->addEnum(mesh->getCategoryName(s32(category)), worn ? worn : NotUsed, literals.data());
+		out->addEnum(mesh->getCategoryName(s32(category)), mesh->getCurrentModuleId(s32(category)), literals.data());
 	}
 }
 

@@ -55,6 +55,11 @@ protected:
 		                bdae::Source::ofBytes({200, 100})),
 		    keyedSource("glow", "lamp", SChannel::CT_LIGHT_COLOR, {0}, bdae::Source::ofBytes({255, 0, 51})),
 		    keyedSource("frames", "sign", SChannel::CT_IFL, {0, 100, 200}, bdae::Source::ofInts({5, 6, 7})),
+		    keyedSource("paint", "plain-effect", SChannel::CT_EFFECT_DIFFUSE, {0}, bdae::Source::ofBytes({10, 20, 30, 40})),
+		    keyedSource("shade", "plain-effect", SChannel::CT_EFFECT_AMBIENT_G, {0}, bdae::Source::ofBytes({77})),
+		    keyedSource("shine", "plain-effect", SChannel::CT_EFFECT_SPECULAR_A, {0}, bdae::Source::ofBytes({9})),
+		    keyedSource("glare", "plain-effect", SChannel::CT_EFFECT_EMISSION, {0, 100},
+		                bdae::Source::ofBytes({0, 0, 0, 0, 255, 255, 255, 255})),
 		    keyedSource("no-frames", "sign", SChannel::CT_IFL, {0}, bdae::Source::ofInts({5})),
 		};
 		for (bdae::Animation& stored : scene.animations)
@@ -62,6 +67,10 @@ protected:
 				stored.extra = floatBytes({0, 0, 0, 1, 1});
 			else if (stored.id == "redden")
 				stored.extra = {10, 20, 30, 40};
+			else if (stored.id == "shade")
+				stored.extra = {1, 2, 3, 4};
+			else if (stored.id == "shine")
+				stored.extra = {5, 6, 7, 8};
 		// A scroll that also turns: its second channel samples through the second sampler.
 		bdae::Animation turn = bdae::Animation::keyed("scroll-turn", "road-effect",
 		                                              SChannel::CT_EFFECT_TRANSFORM_OFFSET_U, {0, 100}, {0.f, 1.f});
@@ -186,6 +195,52 @@ TEST_F(AnimationTrackTest, VectorAndRotationBlendsFollowTheirZeroWeightRules)
 	EXPECT_TRUE(q.equals(rotations[1]));
 }
 
+// Blends of three or more values fold each weighted value into the running result; the expected values
+// are the weighted averages (colours truncated at each fold).
+TEST_F(AnimationTrackTest, BlendsFoldEachWeightedValueIntoTheRunningResult)
+{
+	const core::vector3df vectors[3] = {{0, 0, 0}, {3, 0, 0}, {0, 6, 0}};
+	const f32 oneTwo[3] = {0.f, 1.f, 2.f};
+	core::vector3df position;
+	CPositionEx::s_Instance.getBlendedValue(vectors, oneTwo, 3, &position);
+	EXPECT_TRUE(position.equals(core::vector3df(1, 4, 0))) << position.X << " " << position.Y;
+	// A weighted blend of nothing folds (0, 0, 0) in.
+	core::vector3df folded(4, 8, 12);
+	CPositionEx::s_Instance.getBlendedValue(vectors, oneTwo, 0, &folded, 0.25f);
+	EXPECT_TRUE(folded.equals(core::vector3df(3, 6, 9)));
+
+	const f32 floats[2] = {2.f, 10.f}, halfQuarter[2] = {0.5f, 0.25f};
+	f32 sum = -1.f;
+	CFloatEx::s_Instance.getBlendedValue(floats, halfQuarter, 2, &sum);
+	EXPECT_FLOAT_EQ(sum, 3.5f);
+	CWeightEx::s_Instance.getBlendedValue(floats, halfQuarter, 0, &sum);
+	EXPECT_EQ(sum, 0.f);
+
+	const video::SColorf lights[3] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+	const f32 oneOneTwo[3] = {1.f, 1.f, 2.f}, negative[2] = {2.f, -1.f};
+	video::SColorf light;
+	CLightColorEx::s_Instance.getBlendedValue(lights, oneOneTwo, 3, &light);
+	EXPECT_FLOAT_EQ(light.R, 0.75f);
+	CLightColorEx::s_Instance.getBlendedValue(lights, negative, 2, &light);
+	EXPECT_FLOAT_EQ(light.G, 0.f) << "the share of the second value is kept within 0 to 1";
+
+	const u8 colours[12] = {0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+	u8 colour[4] = {};
+	kindOf("redden").getBlendedValue(colours, oneOneTwo, 3, colour);
+	EXPECT_EQ(colour[0], 191); // 127 after the second value, then 255 + 0.5 * (127 - 255)
+
+	// Two rotations: a second weight of exactly 1 gives the second alone, whatever the first.
+	const core::quaternion rotations[2] = {{0.f, 0.7071068f, 0.f, 0.7071068f}, {1, 0, 0, 0}};
+	const f32 threeOne[2] = {3.f, 1.f};
+	core::quaternion q;
+	CQuaternionEx::s_Instance.getBlendedValue(rotations, threeOne, 2, &q);
+	EXPECT_TRUE(q.equals(rotations[1]));
+	// A weighted blend of nothing folds the identity in.
+	core::quaternion turned(0.7071068f, 0.f, 0.f, 0.7071068f);
+	CQuaternionEx::s_Instance.getBlendedValue(rotations, threeOne, 0, &turned, 1.f);
+	EXPECT_TRUE(turned.equals(core::quaternion(0, 0, 0, 1)));
+}
+
 TEST_F(AnimationTrackTest, AngleKeyTurnsAboutTheAxisOfTheTargetOrY)
 {
 	core::quaternion identity;
@@ -197,6 +252,11 @@ TEST_F(AnimationTrackTest, AngleKeyTurnsAboutTheAxisOfTheTargetOrY)
 	kindOf("spin").applyValue(animation("spin"), 0, &aboutX, true);
 	EXPECT_NEAR(aboutX.X, 1.f, 1e-6f);
 	EXPECT_NEAR(aboutX.Y, 0.f, 1e-6f);
+	// Folded in with a weight, the angle turns about Y whatever the axis of the value.
+	core::quaternion folded(0.3826834f, 0.f, 0.f, 0.9238795f);
+	kindOf("spin").getValue(animation("spin"), 0, &folded, 1.f, true);
+	EXPECT_NEAR(folded.Y, 1.f, 1e-6f);
+	EXPECT_NEAR(folded.X, 0.f, 1e-6f);
 }
 
 TEST_F(AnimationTrackTest, VisibilityShowsFromOneAndTheEarlierKeyDecidesBetweenKeys)
@@ -217,6 +277,12 @@ TEST_F(AnimationTrackTest, VisibilityShowsFromOneAndTheEarlierKeyDecidesBetweenK
 	s32 value = 7;
 	kind.getBlendedValue(values, weights, 1, &value);
 	EXPECT_EQ(value, 1);
+	// Applying a value reads its first byte alone.
+	kind.applyValue(&value, &node);
+	EXPECT_TRUE(node.isVisible());
+	const s32 highByteOnly = 0x100;
+	kind.applyValue(&highByteOnly, &node);
+	EXPECT_FALSE(node.isVisible());
 }
 
 TEST_F(AnimationTrackTest, TransparencyWritesOnlyTheDiffuseAlphaAndOnlyWhenItChanges)
@@ -262,6 +328,29 @@ TEST_F(AnimationTrackTest, TextureTransformBuildsTheMatrixFromItsChannels)
 			EXPECT_NEAR(m[i], expected[i], 1e-6f) << id << " M[" << i << "]";
 		EXPECT_NE(material.Flags & video::SMaterial::ECM_TEXTURE_MATRIX_ANIMATED, 0u);
 	}
+	// A quarter turn about the centre, scales 2 and 3, offsets 0.1 and 0.2.
+	{
+		const f32 turned[5] = {0.1f, 0.2f, 90.f, 2.f, 3.f};
+		video::SMaterial material;
+		collada::animation_track::CTextureTransformEx::s_Instance.applyValue(turned, &material);
+		const core::matrix4& m = material.TextureLayer[0].getTextureMatrix();
+		const f32 expected[16] = {0, 3, 0, 0, -2, 0, 0, 0, 2.1f, 0.2f, 1, 0, 0, 0, 0, 1};
+		for (u32 i = 0; i < 16; ++i)
+			EXPECT_NEAR(m[i], expected[i], 1e-5f) << "M[" << i << "]";
+	}
+	// The track of one animation writes the matrix when applied; getting a value leaves its target alone.
+	{
+		CAnimationTrack* track = CAnimationTrack::create(animation("scroll"));
+		ASSERT_NE(track, nullptr);
+		s32 keyIndex = 0;
+		f32 untouched[5] = {9, 9, 9, 9, 9};
+		track->getValue(0, untouched, keyIndex, true);
+		EXPECT_EQ(std::vector<f32>(untouched, untouched + 5), std::vector<f32>(5, 9.f));
+		video::SMaterial material;
+		track->applyValue(0, &material, keyIndex, true);
+		EXPECT_NEAR(material.TextureLayer[0].getTextureMatrix()[8], 0.25f, 1e-6f);
+		track->drop();
+	}
 	// Each channel decides for itself: offset U at its last key, rotation halfway.
 	f32 value[5];
 	collada::animation_track::CTextureTransformEx::s_Instance.evaluate(animation("scroll-turn"), 50, true, value);
@@ -292,6 +381,50 @@ TEST_F(AnimationTrackTest, ColourComponentStartsFromTheDefaultColour)
 	const f32 weights[2] = {0.75f, 0.25f};
 	kind.getBlendedValue(colours, weights, 2, out);
 	EXPECT_EQ(std::vector<u8>(out, out + 4), (std::vector<u8>{63, 63, 63, 63}));
+}
+
+// Each colour kind writes its own material colour, marks its own change bit, and only the diffuse and
+// ambient kinds ask again whether the diffuse colour can be batched (lit, without vertex colours: only
+// while diffuse equals ambient).
+TEST_F(AnimationTrackTest, ColourKindsWriteTheirOwnSlotAndChangeBit)
+{
+	struct Case
+	{
+		const char* animation;
+		video::SColor video::SMaterial::*slot;
+		u32 r, g, b, a;
+		u32 changeBit;
+		bool batchable;
+	};
+	const Case cases[] = {
+	    {"paint", &video::SMaterial::DiffuseColor, 10, 20, 30, 40, 8, false},
+	    {"shade", &video::SMaterial::AmbientColor, 1, 77, 3, 4, 4, false},
+	    {"shine", &video::SMaterial::SpecularColor, 5, 6, 7, 9, 4, true},
+	    {"glare", &video::SMaterial::EmissiveColor, 127, 127, 127, 127, 4, true}, // halfway, truncated
+	};
+	for (const Case& c : cases)
+	{
+		video::SMaterial material;
+		material.setFlag(video::EMF_LIGHTING, true);
+		material.setFlag(video::EMF_PER_VERTEX_MATERIAL_COLOR, false);
+		ASSERT_TRUE(material.isDiffuseBatchable());
+		const video::SMaterial untouched = material;
+		material.Flags = 0;
+		kindOf(c.animation).applyValue(animation(c.animation), 50, &material, true);
+		const video::SColor& written = material.*c.slot;
+		EXPECT_EQ(std::vector<u32>({written.getRed(), written.getGreen(), written.getBlue(), written.getAlpha()}),
+		          std::vector<u32>({c.r, c.g, c.b, c.a}))
+		    << c.animation;
+		EXPECT_EQ(material.Flags & 12u, c.changeBit) << c.animation;
+		EXPECT_EQ(material.isDiffuseBatchable(), c.batchable) << c.animation;
+		for (video::SColor video::SMaterial::*other : {&video::SMaterial::DiffuseColor, &video::SMaterial::AmbientColor,
+		                                               &video::SMaterial::SpecularColor, &video::SMaterial::EmissiveColor})
+		{
+			if (other == c.slot)
+				continue;
+			EXPECT_EQ(material.*other, untouched.*other) << c.animation;
+		}
+	}
 }
 
 TEST_F(AnimationTrackTest, LightColourKeysAreBytesScaledToOneAndKeepAlpha)

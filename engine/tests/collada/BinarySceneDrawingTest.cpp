@@ -511,6 +511,98 @@ TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeSt
 	drawFrom(core::vector3df(0, 0, 3));
 	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
 }
+// The bind shape halves the square and lifts it by 0.5 before anything else: skinned, the joint then moves
+// it by (1, 0, 0) wherever the node stands; unskinned, the node at (-1, 0, 0) places the halved square.
+// Applied in another order, or left out, the white quarter would lie elsewhere.
+TEST_F(BinarySceneDrawing, TheBindShapeComesFirstSkinnedOrNotAndAReleaseWithSkinningOffShowsTheStoredSquare)
+{
+	quarters();
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	scene.controllers[0].skin.bindShapeMatrix = {{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, 1}};
+	scene.visualScenes[0].nodes[0].position = {1, 0, 0};
+	scene.visualScenes[0].nodes[1].position = {-1, 0, 0};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* skinned = dynamic_cast<scene::IColladaSkinnedMesh*>(
+	    static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH))->getMesh());
+	ASSERT_NE(skinned, nullptr);
+	const s32 heap = getProcessBufferHeapAvailableMemory();
+
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(0.75f, 0.75f, 3), 255, 0, 0, 10)) << seen(0.75f, 0.75f, 3);
+	EXPECT_TRUE(near(seen(1.25f, 0.25f, 3), 255, 255, 255, 10)) << seen(1.25f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.25f, -0.25f, 3), 0, 0, 0)) << seen(0.25f, -0.25f, 3);
+
+	skinned->setIsSkinningEnabled(false);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-1.25f, 0.75f, 3), 255, 0, 0, 10)) << seen(-1.25f, 0.75f, 3);
+	EXPECT_TRUE(near(seen(-0.75f, 0.25f, 3), 255, 255, 255, 10)) << seen(-0.75f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(1.25f, 0.25f, 3), 0, 0, 0)) << seen(1.25f, 0.25f, 3);
+
+	// Skinning switched off while a skinned buffer is held: its release gives the buffer back and the
+	// stored square is drawn again.
+	skinned->setIsSkinningEnabled(true);
+	ASSERT_EQ(skinned->onPrepareBufferForRendering(scene::EPBS_RENDERING, Driver, 0), u32(scene::EPBR_FILLED));
+	skinned->setIsSkinningEnabled(false);
+	skinned->releaseProcessBuffer(Driver, 0);
+	EXPECT_FALSE(skinned->m_BufferPrepared);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.75f, 0.25f, 3), 255, 255, 255, 10)) << seen(-0.75f, 0.25f, 3);
+	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+}
+
+// A joint turned a quarter about Y and moved by (1, 0, 0): a lit buffer gets its normals turned as
+// directions (without the move), an unlit one gets positions alone.
+TEST_F(BinarySceneDrawing, OnlyLitSkinnedBuffersGetNormalsTurnedAsDirections)
+{
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	bdae::Vertices v;
+	v.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+	v.normals.assign(4, {0, 0, 1});
+	v.uvs = {{{0, 1}}, {{1, 1}}, {{1, 0}}, {{0, 0}}};
+	scene.geometries[0].mesh = bdae::floatMesh(v, {0, 1, 2, 0, 2, 3}, "m");
+	scene.visualScenes[0].nodes[0].position = {1, 0, 0};
+	scene.visualScenes[0].nodes[0].rotation = {0, 0.7071068f, 0, 0.7071068f};
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	auto* skin = dynamic_cast<scene::IColladaSkinnedMesh*>(node->getMesh());
+	ASSERT_NE(skin, nullptr);
+	Smgr->update(16);
+	const core::matrix4& joint = root->getSceneNodeFromScopeID("bone")->getAbsoluteTransformation();
+	core::vector3df turned(0, 0, 1), placed(-1, -1, 0);
+	joint.rotateVect(turned);
+	joint.transformVect(placed);
+	ASSERT_FALSE(turned.equals(core::vector3df(0, 0, 1), 0.1f)) << "the joint must turn the normal";
+
+	for (bool lit : {true, false})
+	{
+		node->getMesh()->getMeshBuffer(0)->getMaterial().setFlag(video::EMF_LIGHTING, lit);
+		ASSERT_EQ(skin->onPrepareBufferForRendering(scene::EPBS_RENDERING, Driver, 0), u32(scene::EPBR_FILLED)) << lit;
+		const auto* arrays =
+		    static_cast<const video::S3DVertexComponentArrays*>(node->getMesh()->getMeshBuffer(0)->getVertices());
+		ASSERT_NE(arrays->Position, nullptr);
+		const core::vector3df& position =
+		    *reinterpret_cast<const core::vector3df*>(reinterpret_cast<const u8*>(arrays->Position));
+		EXPECT_TRUE(position.equals(placed, 1e-5f)) << lit << " " << position.X << " " << position.Y << " " << position.Z;
+		if (lit)
+		{
+			ASSERT_NE(arrays->Normal, nullptr);
+			const core::vector3df& normal =
+			    *reinterpret_cast<const core::vector3df*>(reinterpret_cast<const u8*>(arrays->Normal));
+			EXPECT_TRUE(normal.equals(turned, 1e-5f)) << normal.X << " " << normal.Y << " " << normal.Z;
+		}
+		else
+			EXPECT_EQ(arrays->Normal, nullptr);
+		skin->releaseProcessBuffer(Driver, 0);
+	}
+}
+
 TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 {
 	quarters();
@@ -553,6 +645,56 @@ TEST_F(BinarySceneDrawing, DamagedSkinsDrawTheirVerticesInPlaceOrNothing)
 		Smgr->getActiveCamera()->remove();
 		root->remove();
 	}
+}
+
+// Two buffers over one vertex list: the left square (vertices 0 to 3) follows the joint "bone", the right
+// one (vertices 4 to 7) the joint "lift", raised by 0.5. The second buffer must take its influences from
+// after the first buffer's vertices, or it would follow "bone" and stay down.
+TEST_F(BinarySceneDrawing, ASecondBufferOfASkinTakesTheInfluencesOfItsOwnVertices)
+{
+	quarters();
+	bdae::Scene scene = skinnedSquare({1.f}, {0});
+	bdae::Vertices v;
+	for (f32 x : {-0.6f, 0.6f})
+	{
+		v.positions.insert(v.positions.end(),
+		                   {{x - 0.5f, -0.5f, 0}, {x + 0.5f, -0.5f, 0}, {x + 0.5f, 0.5f, 0}, {x - 0.5f, 0.5f, 0}});
+		v.uvs.insert(v.uvs.end(), {{{0, 1}}, {{1, 1}}, {{1, 0}}, {{0, 0}}});
+	}
+	bdae::Geometry& geometry = scene.geometries[0];
+	geometry.mesh = bdae::floatMesh(v, {0, 1, 2, 0, 2, 3}, "m");
+	bdae::MeshBuffer right = geometry.mesh.buffers[0];
+	right.indices = {4, 5, 6, 4, 6, 7};
+	right.minIndex = 4;
+	right.maxIndex = 7;
+	geometry.mesh.buffers.push_back(right);
+	bdae::Skin& skin = scene.controllers[0].skin;
+	skin.joints = {"bone", "lift"};
+	skin.bindPoses = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	skin.vcount.assign(8, 1);
+	skin.v.clear();
+	for (uint16_t vertex = 0; vertex < 8; ++vertex)
+		skin.v.insert(skin.v.end(), {uint16_t(vertex < 4 ? 0 : 1), 0});
+	bdae::Node lift;
+	lift.id = "lift-node";
+	lift.sid = "lift";
+	lift.position = {0, 0.5f, 0};
+	scene.visualScenes[0].nodes.push_back(lift);
+	scene.visualScenes[0].nodes[1].instances[0].materials.push_back({"", "#picture", 0, 0, 1});
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	ASSERT_EQ(node->getMesh()->getMeshBufferCount(), 2u);
+
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 255, 10)) << seen(-0.85f, -0.25f, 3);
+	// The right square spans y 0 to 1: drawn above, nothing below.
+	EXPECT_TRUE(near(seen(0.35f, 0.75f, 3), 255, 0, 0, 10)) << seen(0.35f, 0.75f, 3);
+	EXPECT_TRUE(near(seen(0.35f, 0.25f, 3), 0, 0, 255, 10)) << seen(0.35f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.6f, -0.3f, 3), 0, 0, 0)) << seen(0.6f, -0.3f, 3);
 }
 
 TEST_F(BinarySceneDrawing, ASkinnedBoxComesFromItsJointsBoxes)
@@ -687,12 +829,39 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	ASSERT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
 	EXPECT_EQ(mesh->setModuleCount(1, true), 0);
 	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
+	// A count of 0 keeps the slots and fills them from the meshes given.
+	const collada::SController* rightSkin = mesh->Collada.getController("right-skin");
+	ASSERT_NE(rightSkin, nullptr);
+	auto* right = new scene::CColladaSkinnedMesh(mesh->Collada, *rightSkin, nullptr,
+	                                             dynamic_cast<collada::IRootSceneNode*>(root));
+	right->m_BufferMaterials = mesh->m_BufferMaterials;
+	scene::IColladaSkinnedMesh* meshes[] = {right, right};
+	EXPECT_EQ(mesh->setModules(meshes, 0), 0);
+	right->drop();
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
 	EXPECT_EQ(mesh->setModules(nullptr, 0), 0);
 	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
 	node->prepareMaterial();
 	Smgr->getActiveCamera()->remove();
 	drawFrom(core::vector3df(0, 0, 3));
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
+}
+
+TEST_F(BinarySceneDrawing, AFigureWithoutCategoriesHasNoBuffersAndKeepsItsFirstBox)
+{
+	bdae::Scene scene = modularFigure(false);
+	scene.visualScenes[0].nodes[1].instances[0].categories.clear();
+	scene::ISceneNode* root = load(scene);
+	ASSERT_NE(root, nullptr);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	EXPECT_EQ(mesh->getCategoryCount(), 0u);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
+	mesh->onAnimate(16);
+	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(-1, -1, -1, 1, 1, 1));
 }
 
 TEST_F(BinarySceneDrawing, AModuleThatIsNoControllerIsNeverWorn)
@@ -821,6 +990,15 @@ TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreA
 	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
 	EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
 	EXPECT_EQ(node->getMaterialCount(), 1u);
+	// A category that wears nothing is written with the value -1, and read back it wears nothing.
+	attributes->clear();
+	node->serializeAttributes(attributes);
+	EXPECT_EQ(attributes->getAttributeAsInt("right"), -1);
+	attributes->getAttributeEnumerationLiteralsOfEnumeration("right", literals);
+	EXPECT_EQ(literals.size(), 3u);
+	node->deserializeAttributes(attributes);
+	EXPECT_EQ(mesh->getCurrentModuleId(1), -1);
+	EXPECT_EQ(mesh->getCurrentModuleId(0), 0);
 	attributes->drop();
 }
 

@@ -105,6 +105,17 @@ public:
 	//! The last time of the animation's first source, read when the track is made.
 	const s32 m_TotalTime;
 };
+
+//! A texture transform's track writes its matrix only when applied: its value is five floats while its
+//! target is a material, so getting a value into the target leaves the material as it is.
+class CTextureTransform : public CAnimationTrack
+{
+public:
+	explicit CTextureTransform(SAnimation& animation);
+
+	using CAnimationTrack::getValue;
+	void getValue(s32, void*, s32&, bool) const override {}
+};
 } // namespace animation_track
 } // namespace collada
 } // namespace zaz

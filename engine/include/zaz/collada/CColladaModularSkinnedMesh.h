@@ -49,7 +49,6 @@ public:
 	void onAnimate(u32 timeMs) override;
 	u32 onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step, video::IVideoDriver* driver,
 	                                u32 bufferIndex) override;
-	void releaseProcessBuffer(video::IVideoDriver* driver, u32 bufferIndex) override;
 	void skin(u32 bufferIndex) override;
 	//! Also switches every worn module, and rebuilds the combined buffers when the value changes:
 	//! their positions come from skinning, or from the modules' stored vertices.
@@ -74,7 +73,8 @@ public:
 	s32 setModule(u32 slot, IColladaSkinnedMesh* mesh);
 	//! Resizes the slots (new ones empty); rebuilds when update is set and slots were dropped.
 	s32 setModuleCount(u32 count, bool update);
-	//! Slot i takes meshes[i] for every slot (count 0 keeps the slot count), then rebuilds.
+	//! Slot i takes meshes[i] for every slot (count 0 keeps the slot count; meshes, when given, holds one
+	//! entry per slot; null empties them all), then rebuilds.
 	s32 setModules(IColladaSkinnedMesh** meshes, u32 count);
 
 	E_MODULAR_STORAGE_POLICY getStoragePolicy() const { return m_StoragePolicy; }

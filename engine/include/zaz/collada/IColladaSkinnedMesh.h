@@ -23,6 +23,10 @@ public:
 	//! Off, the stored vertices are drawn, placed by the node and the bind shape.
 	virtual void setIsSkinningEnabled(bool enabled) { m_IsSkinningEnabled = enabled; }
 	bool isSkinningEnabled() const { return m_IsSkinningEnabled; }
+	//! Hands buffer i's skinned vertices back to the driver as a temporary process buffer. Skinning is
+	//! switched on for the release and off again after it, so that a mesh drawn unskinned shows its stored
+	//! vertices again.
+	void releaseProcessBuffer(video::IVideoDriver* driver, u32 bufferIndex) override;
 
 protected:
 	bool m_IsSkinningEnabled = true;
