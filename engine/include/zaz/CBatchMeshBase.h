@@ -30,6 +30,8 @@ public:
 
 		//! One reference held; null until the driver hands the filled buffer over.
 		CBatchBuffer* Buffer = nullptr;
+		// Positions in the segment array of the whole mesh, which may hold more than 65535 segments.
+		// Intended: 16-bit ranges wrapped past 65535 segments and named other batches' segments.
 		u32 SegmentStart;
 		u32 SegmentEnd;
 		//! After sort, the first StaticSegmentCount segments are static, the rest dynamic.

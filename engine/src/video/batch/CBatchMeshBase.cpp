@@ -304,6 +304,8 @@ u32 CBatchMeshBase::sort(const video::IVideoDriver* driver, u32* order)
 	return n;
 }
 
+// Every binding follows its segment, static sources' too, not only those of dynamic segments.
+// Intended: a static source buffer went on naming its batch's old place and wrote into the batch now there.
 void CBatchMeshBase::bindingsToSegmentPositions()
 {
 	for (video::IBatchBinding* binding = getNextBinding(nullptr); binding;)
@@ -467,6 +469,7 @@ bool CBatchMeshBase::updateSegmentContent(u32 batch, u32 segment, const IMeshBuf
 		buffer->overwrite(describeVertices(content), static_cast<u16>(srcStart), static_cast<u16>(srcEnd), dest,
 		                  attributeMask, useMaterial ? &content->getMaterial() : nullptr);
 		record.setVertexEnd(static_cast<u16>(record.VertexStart + (srcEnd - srcStart)));
+		// Intended: a batch drawn through a hardware buffer kept showing the segment's old vertices.
 		buffer->setDirty(EBT_VERTEX);
 	}
 	if (updateIndices)
