@@ -80,6 +80,22 @@ TEST_F(BatchMeshSegmentsTest, BoxesFollowDynamicSourcesOncePerTick)
 	EXPECT_EQ(Mesh->getStaticBoundingBox(), core::aabbox3df(0, 0, 0, 2, 2, 0));
 }
 
+TEST_F(BatchMeshSegmentsTest, BoxOfAMeshOfDynamicBatchesOnlyIsTheirSourcesBoxes)
+{
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	addSegment(batch, 3);
+	makeDynamic(batch, 0, core::aabbox3df(10, 10, 10, 12, 12, 12));
+	makeDynamic(batch, 1, core::aabbox3df(20, 0, 0, 21, 1, 1));
+	Mesh->sort(&Driver);
+	Mesh->updateBoundingBox();
+	// A batch without static segments contributes the default box to the static box, but neither its own
+	// box nor the mesh's holds it.
+	EXPECT_EQ(Mesh->getStaticBoundingBox(), core::aabbox3df(-1, -1, -1, 1, 1, 1));
+	EXPECT_EQ(Mesh->getBatchBoundingBox(batch), core::aabbox3df(10, 0, 0, 21, 12, 12));
+	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(10, 0, 0, 21, 12, 12));
+}
+
 TEST_F(BatchMeshSegmentsTest, RewriteWithNothingToWriteStillCallsBack)
 {
 	RecordingContentCallback callback;
