@@ -23,7 +23,7 @@ public:
 	struct SBatch
 	{
 		explicit SBatch(u32 segmentStart = 0) : SegmentStart(segmentStart), SegmentEnd(segmentStart) {}
-		//! Grabs other's buffer and drops the old one.
+		//! Grabs other's buffer and drops the old one; the static box is not copied (it is recomputed).
 		SBatch(const SBatch& other);
 		SBatch& operator=(const SBatch& other);
 		~SBatch();

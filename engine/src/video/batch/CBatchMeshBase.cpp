@@ -60,7 +60,7 @@ void refuseRewrite(const c8* reason)
 
 CBatchMeshBase::SBatch::SBatch(const SBatch& other)
     : Buffer(other.Buffer), SegmentStart(other.SegmentStart), SegmentEnd(other.SegmentEnd),
-      StaticSegmentCount(other.StaticSegmentCount), StaticBBox(other.StaticBBox)
+      StaticSegmentCount(other.StaticSegmentCount)
 {
 	if (Buffer)
 		Buffer->grab();
@@ -76,7 +76,6 @@ CBatchMeshBase::SBatch& CBatchMeshBase::SBatch::operator=(const SBatch& other)
 	SegmentStart = other.SegmentStart;
 	SegmentEnd = other.SegmentEnd;
 	StaticSegmentCount = other.StaticSegmentCount;
-	StaticBBox = other.StaticBBox;
 	return *this;
 }
 
@@ -291,7 +290,7 @@ u32 CBatchMeshBase::sort(const video::IVideoDriver* driver, u32* order)
 			continue;
 		}
 		--n;
-		// Static boxes travel along; sort makes them stale anyway.
+		// Static boxes stay where they are (records copy without them); sort makes them stale anyway.
 		const SBatch moved = Batches[k];
 		Batches[k] = Batches[n];
 		Batches[n] = moved;
