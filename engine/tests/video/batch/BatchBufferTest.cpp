@@ -326,6 +326,45 @@ TEST_F(BatchBufferTest, QuantisedLayoutKeepsPositionsWithinTheirStep)
 	EXPECT_NEAR(box.MaxEdge.Y, 4.f, 1e-3f);
 }
 
+TEST_F(BatchBufferTest, QuantisedNormalsAndTextureCoordinatesByChoice)
+{
+	const struct
+	{
+		bool shortNormals, shortPositions;
+		u32 size;
+	} cases[] = {{true, true, 20}, {true, false, 28}, {false, false, 24}};
+	for (const auto& c : cases)
+	{
+		CBatchBuffer buffer(&Driver);
+		buffer.setVertexBuffer(nullptr, 4096, true, false);
+		buffer.commitMaterialChanges(0x17);
+		std::vector<video::S3DVertex> vertices = {
+		    video::S3DVertex(0.f, 0.f, 0.f, 1.f, 0.f, 0.f, video::SColor(255, 1, 2, 3), -1.f, 0.25f),
+		    video::S3DVertex(1.f, 2.f, 3.f, 0.f, -1.f, 0.f, video::SColor(255, 4, 5, 6), 3.f, 0.75f),
+		    video::S3DVertex(0.5f, 1.f, 2.f, 0.f, 0.f, 1.f, video::SColor(255, 7, 8, 9), 0.5f, 0.5f)};
+		buffer.append(describe(vertices), 0, 3);
+		buffer.quantizeComponents(c.shortNormals, c.shortPositions);
+		const S3DVertexComponentArrays& q = buffer.Vertices;
+		EXPECT_EQ(buffer.getVertexSize(), c.size) << c.shortNormals << c.shortPositions;
+		EXPECT_EQ(q.PositionType, c.shortPositions ? S3DVertexComponentArrays::ECT_SHORT : S3DVertexComponentArrays::ECT_FLOAT);
+		ASSERT_EQ(q.NormalType, c.shortNormals ? S3DVertexComponentArrays::ECT_SHORT : S3DVertexComponentArrays::ECT_BYTE);
+		const u8* second = reinterpret_cast<const u8*>(q.Normal) + q.NormalStride;
+		if (c.shortNormals)
+			EXPECT_EQ(reinterpret_cast<const core::vector3d<short>*>(second)->Y, -32767);
+		else
+			EXPECT_EQ(static_cast<s8>(second[1]), -127);
+		const auto& set = q.TexCoord[0];
+		ASSERT_EQ(set.Type, S3DVertexComponentArrays::ECT_SHORT);
+		for (u32 v = 0; v < 3; ++v)
+		{
+			const auto* t = reinterpret_cast<const core::vector2d<short>*>(reinterpret_cast<const u8*>(set.Coord) +
+			                                                                v * set.Stride);
+			EXPECT_NEAR(t->X * set.Scale.X + set.Offset.X, vertices[v].TCoords.X, 1e-4f);
+			EXPECT_NEAR(t->Y * set.Scale.Y + set.Offset.Y, vertices[v].TCoords.Y, 1e-4f);
+		}
+	}
+}
+
 TEST_F(BatchBufferTest, ForeignStorageKeepsLayoutWhenAsked)
 {
 	Buffer.commitMaterialChanges(0x15);
