@@ -144,6 +144,26 @@ TEST_F(BatchMeshSegmentsTest, RewriteBakesContentThroughTheWorldTransformIntoThe
 	content->drop();
 }
 
+TEST_F(BatchMeshSegmentsTest, RewriteOfContentWhoseVerticesStartLaterKeepsEachIndexOnItsVertex)
+{
+	// Vertices 2 to 5 of six at x = 100 + i; its indices count from vertex 0.
+	struct LaterVertices : CMeshBuffer<video::S3DVertex>
+	{
+		u32 getVertexIndexStart() const override { return 2; }
+	};
+	LaterVertices content;
+	for (u32 v = 0; v < 6; ++v)
+		content.Vertices.push_back(video::S3DVertex(100.f + v, 0, 0, 0, 0, 1, video::SColor(255, 1, 2, 3), 0, 0));
+	for (u16 index : {2, 3, 4, 2, 4, 5})
+		content.Indices.push_back(index);
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	addSegment(batch, 5);
+
+	ASSERT_TRUE(Mesh->updateSegmentContent(batch, 1, &content, 1, true, false));
+	EXPECT_EQ(trianglePositions(batch, 1), (std::vector<f32>{102, 103, 104, 102, 104, 105}));
+}
+
 TEST_F(BatchMeshSegmentsTest, RewriteLargerThanTheSegmentStorageIsRefused)
 {
 	RecordingContentCallback callback;
