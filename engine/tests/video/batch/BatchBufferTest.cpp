@@ -380,6 +380,19 @@ TEST_F(BatchBufferTest, ForeignStorageKeepsLayoutWhenAsked)
 	Buffer.setVertexBuffer(nullptr, 0, false, false);
 	EXPECT_EQ(Buffer.getVertexCount(), 0u);
 }
+
+TEST_F(BatchBufferTest, OwnedStorageOfTheSameCapacityIsKeptAsItIs)
+{
+	Buffer.commitMaterialChanges(0x15);
+	std::vector<video::S3DVertex> vertices(2);
+	vertices[1].Pos.set(1.f, 2.f, 3.f);
+	Buffer.append(describe(vertices), 0, 2);
+	const u8* storage = Buffer.getBuffers().VertexStart;
+	Buffer.setVertexBuffer(nullptr, 4096, true, true);
+	EXPECT_EQ(Buffer.getBuffers().VertexStart, storage);
+	EXPECT_EQ(Buffer.getVertexCount(), 2u);
+	EXPECT_EQ(Buffer.getPosition(1), core::vector3df(1.f, 2.f, 3.f));
+}
 } // namespace
 } // namespace scene
 } // namespace zaz

@@ -96,6 +96,24 @@ TEST_F(BatchMeshSegmentsTest, BoxOfAMeshOfDynamicBatchesOnlyIsTheirSourcesBoxes)
 	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(10, 0, 0, 21, 12, 12));
 }
 
+TEST_F(BatchMeshSegmentsTest, BoxSetByHandHoldsForItsTickUnlessAStaticUpdateIsPending)
+{
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	addSegment(batch, 3);
+	makeDynamic(batch, 1, core::aabbox3df(0, 0, 0, 5, 5, 5));
+	const core::aabbox3df byHand(7, 7, 7, 8, 8, 8);
+	Mesh->sort(&Driver);
+	Mesh->setBoundingBox(byHand);
+	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 5, 5, 5)) << "the sort's static update comes first";
+
+	++os::Timer::TickCount;
+	Mesh->setBoundingBox(byHand);
+	EXPECT_EQ(Mesh->getBoundingBox(), byHand);
+	++os::Timer::TickCount;
+	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 5, 5, 5));
+}
+
 TEST_F(BatchMeshSegmentsTest, RewriteWithNothingToWriteStillCallsBack)
 {
 	RecordingContentCallback callback;
