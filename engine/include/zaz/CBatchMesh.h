@@ -89,6 +89,8 @@ public:
 	// ---- IBatchMesh
 	void clear() override
 	{
+		// Every binding naming the mesh goes, static sources' too: their batch and segment are gone.
+		// Intended: static source buffers kept naming a segment of the old bake, and wrote into the new one.
 		resetBindings();
 		Batches.clear();
 		Segments.clear();

@@ -23,13 +23,15 @@ public:
 	struct SBatch
 	{
 		explicit SBatch(u32 segmentStart = 0) : SegmentStart(segmentStart), SegmentEnd(segmentStart) {}
-		//! Grabs other's buffer and drops the old one.
+		//! Grabs other's buffer and drops the old one; the static box is not copied (it is recomputed).
 		SBatch(const SBatch& other);
 		SBatch& operator=(const SBatch& other);
 		~SBatch();
 
 		//! One reference held; null until the driver hands the filled buffer over.
 		CBatchBuffer* Buffer = nullptr;
+		// Positions in the segment array of the whole mesh, which may hold more than 65535 segments.
+		// Intended: 16-bit ranges wrapped past 65535 segments and named other batches' segments.
 		u32 SegmentStart;
 		u32 SegmentEnd;
 		//! After sort, the first StaticSegmentCount segments are static, the rest dynamic.

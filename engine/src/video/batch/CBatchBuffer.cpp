@@ -447,7 +447,8 @@ void CBatchBuffer::writeNormals(const S3DVertexComponentArrays& src, u32 first, 
 		}
 		else if (src.NormalType == S3DVertexComponentArrays::ECT_BYTE)
 		{
-			const auto& q = *elementAt<core::vector3d<c8>>(src.NormalS8, src.NormalStride, first + v);
+			// Signed whatever the platform's plain char is.
+			const auto& q = *elementAt<core::vector3d<s8>>(src.NormalS8, src.NormalStride, first + v);
 			n.set(q.X / 127.f, q.Y / 127.f, q.Z / 127.f);
 		}
 		else
@@ -656,8 +657,8 @@ void CBatchBuffer::quantizeComponents(bool use16BitNormals, bool quantizePositio
 			}
 			else
 			{
-				const c8 bytes[4] = {static_cast<c8>(n.X * 127.f), static_cast<c8>(n.Y * 127.f),
-				                     static_cast<c8>(n.Z * 127.f), 0};
+				const s8 bytes[4] = {static_cast<s8>(n.X * 127.f), static_cast<s8>(n.Y * 127.f),
+				                     static_cast<s8>(n.Z * 127.f), 0};
 				memcpy(out + normalOffset, bytes, 4);
 			}
 		}

@@ -60,7 +60,7 @@ void refuseRewrite(const c8* reason)
 
 CBatchMeshBase::SBatch::SBatch(const SBatch& other)
     : Buffer(other.Buffer), SegmentStart(other.SegmentStart), SegmentEnd(other.SegmentEnd),
-      StaticSegmentCount(other.StaticSegmentCount), StaticBBox(other.StaticBBox)
+      StaticSegmentCount(other.StaticSegmentCount)
 {
 	if (Buffer)
 		Buffer->grab();
@@ -76,7 +76,6 @@ CBatchMeshBase::SBatch& CBatchMeshBase::SBatch::operator=(const SBatch& other)
 	SegmentStart = other.SegmentStart;
 	SegmentEnd = other.SegmentEnd;
 	StaticSegmentCount = other.StaticSegmentCount;
-	StaticBBox = other.StaticBBox;
 	return *this;
 }
 
@@ -291,7 +290,7 @@ u32 CBatchMeshBase::sort(const video::IVideoDriver* driver, u32* order)
 			continue;
 		}
 		--n;
-		// Static boxes travel along; sort makes them stale anyway.
+		// Static boxes stay where they are (records copy without them); sort makes them stale anyway.
 		const SBatch moved = Batches[k];
 		Batches[k] = Batches[n];
 		Batches[n] = moved;
@@ -304,6 +303,8 @@ u32 CBatchMeshBase::sort(const video::IVideoDriver* driver, u32* order)
 	return n;
 }
 
+// Every binding follows its segment, static sources' too, not only those of dynamic segments.
+// Intended: a static source buffer went on naming its batch's old place and wrote into the batch now there.
 void CBatchMeshBase::bindingsToSegmentPositions()
 {
 	for (video::IBatchBinding* binding = getNextBinding(nullptr); binding;)
@@ -467,6 +468,7 @@ bool CBatchMeshBase::updateSegmentContent(u32 batch, u32 segment, const IMeshBuf
 		buffer->overwrite(describeVertices(content), static_cast<u16>(srcStart), static_cast<u16>(srcEnd), dest,
 		                  attributeMask, useMaterial ? &content->getMaterial() : nullptr);
 		record.setVertexEnd(static_cast<u16>(record.VertexStart + (srcEnd - srcStart)));
+		// Intended: a batch drawn through a hardware buffer kept showing the segment's old vertices.
 		buffer->setDirty(EBT_VERTEX);
 	}
 	if (updateIndices)

@@ -346,10 +346,9 @@ void IBatchSceneNode::invalidateVisibleIndexCache(u32 batch)
 			info->Flags |= VISIBLE_SET_CHANGED;
 		return;
 	}
-	// A cache of batches that no longer exist is of no use to anyone.
-	freeVisibleIndexCache();
 	if (SolidBatchCount <= 0)
 		return;
+	freeVisibleIndexCache();
 	const u32 solidCount = static_cast<u32>(SolidBatchCount);
 	u32 slotTotal = 0;
 	for (u32 k = 0; k < solidCount; ++k)

@@ -221,6 +221,37 @@ TEST_F(BatchBake, CompileLeavesTheNodesVisibilityAsItWas)
 	}
 }
 
+//! Counts the segments it hears of.
+struct CountingCompileCallback : scene::IBatchCompileCallback
+{
+	void operator()(scene::IBatchList*, u32, u32, const scene::SCompileInfo& info) override
+	{
+		Calls += info.SourceBuffer ? 1 : 0;
+	}
+	u32 Calls = 0;
+};
+
+TEST_F(BatchBake, CompileHandsSegmentsOnToTheCallbackBeforeAndPutsTheSceneManagerBack)
+{
+	addGrid();
+	for (bool asSolid : {false, true})
+	{
+		Smgr->setRegisterTransparentPassAsSolid(asSolid);
+		auto* mesh = new scene::CBatchMesh<scene::SBoundedSegment>();
+		CountingCompileCallback before;
+		mesh->setCompileCallback(&before);
+		auto* batch = new scene::CBatchSceneNode<scene::SBoundedSegment>(-1, mesh);
+		mesh->drop();
+		Smgr->getRootSceneNode()->addChild(batch);
+		batch->compile(Source, false, 5242880, 655360);
+		EXPECT_EQ(before.Calls, NODE_COUNT);
+		EXPECT_EQ(mesh->getCompileCallback(), &before);
+		EXPECT_EQ(Smgr->isTransparentPassRegisteredAsSolid(), asSolid);
+		batch->remove();
+		batch->drop();
+	}
+}
+
 TEST_F(BatchBake, RecompilingWithoutPostCompileDrawsNothingUntilPostCompile)
 {
 	addGrid();
@@ -234,6 +265,38 @@ TEST_F(BatchBake, RecompilingWithoutPostCompileDrawsNothingUntilPostCompile)
 	drawFrame();
 	EXPECT_EQ(DrawCalls, 3u);
 }
+TEST_F(BatchBake, RewrittenSegmentOfABatchInAHardwareBufferIsDrawnInItsNewPlace)
+{
+	// One quad whose buffer is dynamic, baked at x = -10; the batch is drawn through a vertex buffer object.
+	scene::IMesh* mesh = quadMesh(0);
+	scene::IMeshBuffer* source = mesh->getMeshBuffer(0);
+	source->setDynamic(true);
+	scene::IMeshSceneNode* node = Smgr->addMeshSceneNode(mesh, Source, -1, core::vector3df(-10, 0, 0));
+	node->setAutomaticCulling(scene::EAC_OFF);
+	Smgr->update(0);
+	scene::CBatchSceneNode<scene::SBoundedSegment>* batch = bake();
+	scene::IBatchMesh* batches = batch->getBatchMesh();
+	ASSERT_EQ(batches->getBatchCount(), 1u);
+	batches->getBuffer(0)->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX);
+	const std::vector<uint8_t> before = drawFrame();
+
+	// The content is baked again at x = +10.
+	core::matrix4 world;
+	world.setTranslation(core::vector3df(10, 0, 0));
+	Driver->setTransform(video::ETS_WORLD, world);
+	ASSERT_TRUE(batches->updateSegmentContent(0, 0, source, 0xFFFFFFFF, false, true));
+	const std::vector<uint8_t> moved = drawFrame();
+
+	// The same quad drawn unbaked at x = +10.
+	batch->setVisible(false);
+	Source->setVisible(true);
+	node->setPosition(core::vector3df(10, 0, 0));
+	Smgr->update(0);
+	const std::vector<uint8_t> expected = drawFrame();
+	EXPECT_GT(differingPixels(before, expected), 100u);
+	EXPECT_EQ(differingPixels(moved, expected), 0u);
+}
+
 TEST_F(BatchBake, SeveralRootsBakeAsOneSceneAndAnEmptyListLeavesTheMeshAlone)
 {
 	addGrid();

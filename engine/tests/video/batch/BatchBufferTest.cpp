@@ -1,5 +1,6 @@
 // The batch buffer: layouts per mask, index rebasing per primitive type, baking through the world and texture
 // transforms, diffuse colours, boxes, storage and trimmed copies.
+#include "../FakeTexture.h"
 #include "CBatchBuffer.h"
 #include "CNullDriver.h"
 
@@ -143,11 +144,46 @@ TEST_F(BatchBufferTest, AppendBakesWorldAndTextureTransforms)
 	EXPECT_EQ(Buffer.Vertices.Color0[0], video::SColor(255, 1, 2, 3));
 }
 
+TEST_F(BatchBufferTest, TextureCoordinatesGoThroughTheMatrixOfTheMaterialGiven)
+{
+	// The driver's texture transform scales u by 2 and moves v by 0.5; the other material's layer scales v
+	// by 3 and takes u into v' (M[1]); no material means no transform.
+	Buffer.commitMaterialChanges(0x15);
+	core::matrix4 driverTexture;
+	driverTexture[0] = 2.f;
+	driverTexture[9] = 0.5f;
+	driverTexture.setDefinitelyIdentityMatrix(false);
+	Driver.setTransform(video::ETS_TEXTURE_0, driverTexture);
+	video::SMaterial other;
+	core::matrix4 layerTexture;
+	layerTexture[1] = 1.f;
+	layerTexture[5] = 3.f;
+	layerTexture.setDefinitelyIdentityMatrix(false);
+	other.TextureLayer[0].setTextureMatrix(layerTexture);
+	std::vector<video::S3DVertex> vertices = {
+	    video::S3DVertex(0.f, 0.f, 0.f, 0.f, 0.f, 1.f, video::SColor(255, 1, 2, 3), 0.25f, 0.125f)};
+	const struct
+	{
+		const char* name;
+		const video::SMaterial* material;
+		f32 u, v;
+	} cases[] = {{"own material", &Buffer.Material, 0.5f, 0.625f},
+	             {"other material", &other, 0.25f, 0.625f},
+	             {"no material", nullptr, 0.25f, 0.125f}};
+	Buffer.append(describe(vertices), 0, 1);
+	for (const auto& c : cases)
+	{
+		Buffer.overwrite(describe(vertices), 0, 1, Buffer.getBuffers().VertexStart, 0xFFFFFFFF, c.material);
+		EXPECT_FLOAT_EQ(Buffer.getTCoords(0, 0).X, c.u) << c.name;
+		EXPECT_FLOAT_EQ(Buffer.getTCoords(0, 0).Y, c.v) << c.name;
+	}
+}
+
 TEST_F(BatchBufferTest, QuantisedSourcesAreDecoded)
 {
 	Buffer.commitMaterialChanges(0x17);
 	const core::vector3d<short> positions[1] = {core::vector3d<short>(100, -100, 2)};
-	const core::vector3d<c8> normals[1] = {core::vector3d<c8>(0, 127, 0)};
+	const core::vector3d<c8> normals[1] = {core::vector3d<c8>(0, 127, -127)};
 	S3DVertexComponentArrays arrays;
 	arrays.PositionType = S3DVertexComponentArrays::ECT_SHORT;
 	arrays.PositionS16 = const_cast<core::vector3d<short>*>(positions);
@@ -160,6 +196,7 @@ TEST_F(BatchBufferTest, QuantisedSourcesAreDecoded)
 	Buffer.append(arrays, 0, 1);
 	EXPECT_EQ(Buffer.getPosition(0), core::vector3df(51.f, -49.f, 2.f));
 	EXPECT_NEAR(Buffer.getNormal(0).Y, 1.f, 1e-6f);
+	EXPECT_NEAR(Buffer.getNormal(0).Z, -1.f, 1e-6f) << "byte normals are signed";
 }
 
 TEST_F(BatchBufferTest, MissingColoursTakeTheDiffuseColourAndSwitchToVertexColours)
@@ -217,6 +254,45 @@ TEST_F(BatchBufferTest, CopyIsTrimmedToTheDataInUse)
 	EXPECT_EQ(copy.getIndices()[5], 3);
 }
 
+TEST_F(BatchBufferTest, CopyLaysItselfOutByItsMaterial)
+{
+	// The renderers ask for 0x15 (0x35 for two layers); lighting adds normals and drops the colours of a
+	// material whose diffuse colour the vertices cannot carry (its own diffuse colour, no per-vertex colour);
+	// texture sets without a texture go.
+	test::FakeTexture* texture = new test::FakeTexture();
+	const struct
+	{
+		const char* name;
+		video::E_MATERIAL_TYPE type;
+		bool lighting, diffuseDiffers, layer0, layer1;
+		u32 mask, size;
+	} cases[] = {
+	    {"lit", video::EMT_SOLID, true, false, true, false, 0x17, 36},
+	    {"lit, own diffuse colour", video::EMT_SOLID, true, true, true, false, 0x13, 32},
+	    {"unlit, own diffuse colour", video::EMT_SOLID, false, true, true, false, 0x15, 24},
+	    {"untextured", video::EMT_SOLID, false, false, false, false, 0x05, 16},
+	    {"two layers", video::EMT_SOLID_2_LAYER, false, false, true, true, 0x35, 32},
+	    {"second layer only", video::EMT_SOLID_2_LAYER, false, false, false, true, 0x25, 24},
+	};
+	for (const auto& c : cases)
+	{
+		CBatchBuffer source(&Driver);
+		source.Material.MaterialType = c.type;
+		source.Material.setFlag(video::EMF_LIGHTING, c.lighting);
+		if (c.diffuseDiffers)
+		{
+			source.Material.setFlag(video::EMF_PER_VERTEX_MATERIAL_COLOR, false);
+			source.Material.setDiffuseColor(video::SColor(255, 10, 20, 30));
+		}
+		source.Material.setTexture(0, c.layer0 ? texture : nullptr);
+		source.Material.setTexture(1, c.layer1 ? texture : nullptr);
+		CBatchBuffer copy(&source);
+		EXPECT_EQ(copy.getVertexAttributeMask(), c.mask) << c.name;
+		EXPECT_EQ(copy.getVertexSize(), c.size) << c.name;
+	}
+	texture->drop();
+}
+
 TEST_F(BatchBufferTest, QuantisedLayoutKeepsPositionsWithinTheirStep)
 {
 	Buffer.commitMaterialChanges(0x17);
@@ -250,6 +326,45 @@ TEST_F(BatchBufferTest, QuantisedLayoutKeepsPositionsWithinTheirStep)
 	EXPECT_NEAR(box.MaxEdge.Y, 4.f, 1e-3f);
 }
 
+TEST_F(BatchBufferTest, QuantisedNormalsAndTextureCoordinatesByChoice)
+{
+	const struct
+	{
+		bool shortNormals, shortPositions;
+		u32 size;
+	} cases[] = {{true, true, 20}, {true, false, 28}, {false, false, 24}};
+	for (const auto& c : cases)
+	{
+		CBatchBuffer buffer(&Driver);
+		buffer.setVertexBuffer(nullptr, 4096, true, false);
+		buffer.commitMaterialChanges(0x17);
+		std::vector<video::S3DVertex> vertices = {
+		    video::S3DVertex(0.f, 0.f, 0.f, 1.f, 0.f, 0.f, video::SColor(255, 1, 2, 3), -1.f, 0.25f),
+		    video::S3DVertex(1.f, 2.f, 3.f, 0.f, -1.f, 0.f, video::SColor(255, 4, 5, 6), 3.f, 0.75f),
+		    video::S3DVertex(0.5f, 1.f, 2.f, 0.f, 0.f, 1.f, video::SColor(255, 7, 8, 9), 0.5f, 0.5f)};
+		buffer.append(describe(vertices), 0, 3);
+		buffer.quantizeComponents(c.shortNormals, c.shortPositions);
+		const S3DVertexComponentArrays& q = buffer.Vertices;
+		EXPECT_EQ(buffer.getVertexSize(), c.size) << c.shortNormals << c.shortPositions;
+		EXPECT_EQ(q.PositionType, c.shortPositions ? S3DVertexComponentArrays::ECT_SHORT : S3DVertexComponentArrays::ECT_FLOAT);
+		ASSERT_EQ(q.NormalType, c.shortNormals ? S3DVertexComponentArrays::ECT_SHORT : S3DVertexComponentArrays::ECT_BYTE);
+		const u8* second = reinterpret_cast<const u8*>(q.Normal) + q.NormalStride;
+		if (c.shortNormals)
+			EXPECT_EQ(reinterpret_cast<const core::vector3d<short>*>(second)->Y, -32767);
+		else
+			EXPECT_EQ(static_cast<s8>(second[1]), -127);
+		const auto& set = q.TexCoord[0];
+		ASSERT_EQ(set.Type, S3DVertexComponentArrays::ECT_SHORT);
+		for (u32 v = 0; v < 3; ++v)
+		{
+			const auto* t = reinterpret_cast<const core::vector2d<short>*>(reinterpret_cast<const u8*>(set.Coord) +
+			                                                                v * set.Stride);
+			EXPECT_NEAR(t->X * set.Scale.X + set.Offset.X, vertices[v].TCoords.X, 1e-4f);
+			EXPECT_NEAR(t->Y * set.Scale.Y + set.Offset.Y, vertices[v].TCoords.Y, 1e-4f);
+		}
+	}
+}
+
 TEST_F(BatchBufferTest, ForeignStorageKeepsLayoutWhenAsked)
 {
 	Buffer.commitMaterialChanges(0x15);
@@ -264,6 +379,19 @@ TEST_F(BatchBufferTest, ForeignStorageKeepsLayoutWhenAsked)
 	EXPECT_EQ(static_cast<void*>(Buffer.Vertices.Color0), static_cast<void*>(other.data() + 12));
 	Buffer.setVertexBuffer(nullptr, 0, false, false);
 	EXPECT_EQ(Buffer.getVertexCount(), 0u);
+}
+
+TEST_F(BatchBufferTest, OwnedStorageOfTheSameCapacityIsKeptAsItIs)
+{
+	Buffer.commitMaterialChanges(0x15);
+	std::vector<video::S3DVertex> vertices(2);
+	vertices[1].Pos.set(1.f, 2.f, 3.f);
+	Buffer.append(describe(vertices), 0, 2);
+	const u8* storage = Buffer.getBuffers().VertexStart;
+	Buffer.setVertexBuffer(nullptr, 4096, true, true);
+	EXPECT_EQ(Buffer.getBuffers().VertexStart, storage);
+	EXPECT_EQ(Buffer.getVertexCount(), 2u);
+	EXPECT_EQ(Buffer.getPosition(1), core::vector3df(1.f, 2.f, 3.f));
 }
 } // namespace
 } // namespace scene

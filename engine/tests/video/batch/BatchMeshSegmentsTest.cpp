@@ -80,6 +80,40 @@ TEST_F(BatchMeshSegmentsTest, BoxesFollowDynamicSourcesOncePerTick)
 	EXPECT_EQ(Mesh->getStaticBoundingBox(), core::aabbox3df(0, 0, 0, 2, 2, 0));
 }
 
+TEST_F(BatchMeshSegmentsTest, BoxOfAMeshOfDynamicBatchesOnlyIsTheirSourcesBoxes)
+{
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	addSegment(batch, 3);
+	makeDynamic(batch, 0, core::aabbox3df(10, 10, 10, 12, 12, 12));
+	makeDynamic(batch, 1, core::aabbox3df(20, 0, 0, 21, 1, 1));
+	Mesh->sort(&Driver);
+	Mesh->updateBoundingBox();
+	// A batch without static segments contributes the default box to the static box, but neither its own
+	// box nor the mesh's holds it.
+	EXPECT_EQ(Mesh->getStaticBoundingBox(), core::aabbox3df(-1, -1, -1, 1, 1, 1));
+	EXPECT_EQ(Mesh->getBatchBoundingBox(batch), core::aabbox3df(10, 0, 0, 21, 12, 12));
+	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(10, 0, 0, 21, 12, 12));
+}
+
+TEST_F(BatchMeshSegmentsTest, BoxSetByHandHoldsForItsTickUnlessAStaticUpdateIsPending)
+{
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	addSegment(batch, 3);
+	makeDynamic(batch, 1, core::aabbox3df(0, 0, 0, 5, 5, 5));
+	const core::aabbox3df byHand(7, 7, 7, 8, 8, 8);
+	Mesh->sort(&Driver);
+	Mesh->setBoundingBox(byHand);
+	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 5, 5, 5)) << "the sort's static update comes first";
+
+	++os::Timer::TickCount;
+	Mesh->setBoundingBox(byHand);
+	EXPECT_EQ(Mesh->getBoundingBox(), byHand);
+	++os::Timer::TickCount;
+	EXPECT_EQ(Mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 5, 5, 5));
+}
+
 TEST_F(BatchMeshSegmentsTest, RewriteWithNothingToWriteStillCallsBack)
 {
 	RecordingContentCallback callback;
@@ -126,6 +160,26 @@ TEST_F(BatchMeshSegmentsTest, RewriteBakesContentThroughTheWorldTransformIntoThe
 	EXPECT_EQ(callback.Segment, 1u);
 	EXPECT_TRUE(callback.Vertices && callback.Indices);
 	content->drop();
+}
+
+TEST_F(BatchMeshSegmentsTest, RewriteOfContentWhoseVerticesStartLaterKeepsEachIndexOnItsVertex)
+{
+	// Vertices 2 to 5 of six at x = 100 + i; its indices count from vertex 0.
+	struct LaterVertices : CMeshBuffer<video::S3DVertex>
+	{
+		u32 getVertexIndexStart() const override { return 2; }
+	};
+	LaterVertices content;
+	for (u32 v = 0; v < 6; ++v)
+		content.Vertices.push_back(video::S3DVertex(100.f + v, 0, 0, 0, 0, 1, video::SColor(255, 1, 2, 3), 0, 0));
+	for (u16 index : {2, 3, 4, 2, 4, 5})
+		content.Indices.push_back(index);
+	const u32 batch = openBatch();
+	addSegment(batch, 3);
+	addSegment(batch, 5);
+
+	ASSERT_TRUE(Mesh->updateSegmentContent(batch, 1, &content, 1, true, false));
+	EXPECT_EQ(trianglePositions(batch, 1), (std::vector<f32>{102, 103, 104, 102, 104, 105}));
 }
 
 TEST_F(BatchMeshSegmentsTest, RewriteLargerThanTheSegmentStorageIsRefused)

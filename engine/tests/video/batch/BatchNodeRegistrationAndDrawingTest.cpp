@@ -54,10 +54,20 @@ TEST_F(BatchNodeFrame, RenderDataNamesSolidBatchesByIndexPlusOneAndTransparentSe
 {
 	buildSolidThenTransparent(5, {0, 10, 20});
 	attach();
+	const s16 layers[3] = {7, -3, 12};
+	for (u32 s = 0; s < 3; ++s)
+		Mesh->setRenderLayer(5, s, layers[s]);
 	frame();
 	EXPECT_EQ(renderDataOfPass(Smgr->Registrations, scene::ESNRP_SOLID), (std::vector<uintptr_t>{1, 2, 3, 4, 5}));
 	const std::vector<uintptr_t> transparent = renderDataOfPass(Smgr->Registrations, scene::ESNRP_TRANSPARENT);
 	EXPECT_EQ(transparent, (std::vector<uintptr_t>{(1 << 16) | 5, (2 << 16) | 5, (3 << 16) | 5}));
+	// Solid batches take the node's own rendering layer; each transparent segment the layer of the node that
+	// drew it.
+	std::vector<s32> solidLayers, transparentLayers;
+	for (const Registration& r : Smgr->Registrations)
+		(r.Pass == scene::ESNRP_SOLID ? solidLayers : transparentLayers).push_back(r.Layer);
+	EXPECT_EQ(solidLayers, std::vector<s32>(5, 2147483647));
+	EXPECT_EQ(transparentLayers, (std::vector<s32>{7, -3, 12}));
 	EXPECT_EQ(Node->getSolidBatchCount(), 5);
 	// Each transparent segment registers at the centre of its baked box.
 	EXPECT_TRUE(Smgr->Registrations.back().HasPosition);
@@ -207,6 +217,7 @@ TEST_F(BatchNodeFrame, RegisteringAsAWholeFilesRenderDataZeroInTheAutomaticPassA
 	ASSERT_EQ(Smgr->Registrations.size(), 1u);
 	EXPECT_EQ(Smgr->Registrations[0].RenderData, 0u);
 	EXPECT_EQ(Smgr->Registrations[0].Pass, scene::ESNRP_AUTOMATIC);
+	EXPECT_EQ(Smgr->Registrations[0].Layer, 2147483647) << "the node's own rendering layer";
 	ASSERT_EQ(Driver->Draws.size(), 2u);
 	EXPECT_EQ(Driver->Draws[0].Indices, quadIndices({0, 1}));
 	EXPECT_EQ(Driver->Draws[1].Indices, quadIndices({0}));
@@ -253,6 +264,19 @@ TEST_F(BatchNodeFrame, ASegmentIsListedOnceATickAndNotAtAllWhenSwitchedOffOrItsS
 	EXPECT_EQ(Node->getSegmentVisibilityInfo(0)->Count, 0u) << "same tick: nothing listed twice";
 	segment(0, 1).setSourceBuffer(nullptr);
 	source->drop();
+}
+
+TEST_F(BatchNodeFrame, SegmentsCompiledInTickZeroAreListedInThatTick)
+{
+	// A new segment's VisibleFrame is 0: in tick 0 it must not look listed already.
+	const u32 tick = os::Timer::TickCount;
+	os::Timer::TickCount = 0;
+	buildOneSolidBatchOfThree();
+	attach();
+	Node->OnRegisterSceneNode();
+	const u32 listed = Node->getSegmentVisibilityInfo(0)->Count;
+	os::Timer::TickCount = tick;
+	EXPECT_EQ(listed, 3u);
 }
 
 TEST_F(BatchNodeFrame, RenderBeforePostCompileDrawsNothing)
