@@ -149,6 +149,10 @@ void COnFootControlHandler::handleKeyboard(const EvKeyboard& ev)
 	case zaz::KEY_KEY_D:
 		directionKey(BUTTON_RIGHT, BUTTON_LEFT, m_rightReleaseTime, ev.pressed);
 		break;
+	case zaz::KEY_KEY_J:
+		if (ev.pressed)
+			m_player->performTrick("ollie_max__loop");
+		break;
 	case zaz::KEY_KEY_K:
 		buttonKey(EvVButton::ButtonType::B_BUTTON, BUTTON_B, ev);
 		break;
