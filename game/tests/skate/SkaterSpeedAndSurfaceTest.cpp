@@ -3,9 +3,14 @@
 #include "skate/SkaterTestLevel.h"
 
 #include "core/Application.h"
+#include "data/DataReloaderManager.h"
+#include "data/PyDataConstants.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "fixtures/ConstantTableWriter.h"
 #include "hud/HudMenu.h"
+#include "io/FileSystemSDL.h"
+#include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -541,6 +546,55 @@ TEST_F(SkaterSpeed, AWaitingTrophyIsOfferedEveryHundredMillisecondsWhileNothingH
 	EXPECT_EQ(events.seen.back(), "hide");
 	app.m_unlockedTrophiesQueue.clear();
 	services.bus = nullptr; // the bus goes before the skater
+	services.install();
+}
+
+TEST_F(SkaterSpeed, APopupMakingRoomGoesOnlyAfterItsMinimumTimeButIsHiddenAtOnce)
+{
+	TempAppFolder folder;
+	folder.write("system_pycst.bin", fixtures::ConstantTableWriter()
+		.group("Trophy", {{"PopupMessageDisplayDuration", 3000}, {"PopupMessageMinimumDisplayDuration", 1000}})
+		.bytes());
+	FileSystemSDL fs;
+	DataReloaderManager reloader{fs};
+	testing::internal::CaptureStderr(); // the other constant tables are missing
+	PyDataConstants constants(fs, reloader);
+	testing::internal::GetCapturedStderr();
+	Application& app = Application::GetInstance();
+	PyDataConstants* const savedConstants = app.m_pydataConstants;
+	app.m_pydataConstants = &constants;
+	EventManager bus;
+	PopupEvents events;
+	bus.attach(EventId::EvShowUnlockedTrophy, &events);
+	bus.attach(EventId::EvHideUnlockedTrophy, &events);
+	services.bus = &bus;
+	services.install();
+	HudMenu hud(nullptr);
+	hud.m_isTrophyShown = true;
+	hud.m_trophyShowStartTime = 1000;
+	app.m_unlockedTrophiesQueue.assign({7, 9});
+	const struct
+	{
+		zaz::u32 now;
+		bool dialog;
+		size_t queued, hides;
+	} steps[] = {
+		{1500, false, 2, 0}, // shown, nothing in the way
+		{1999, true, 2, 1},  // a dialog: hidden at once, but kept queued before its minimum time
+		{2000, true, 1, 2},  // after it: removed
+		{4000, false, 0, 3}, // the next one's whole display time: removed
+	};
+	for (const auto& s : steps)
+	{
+		services.now = s.now;
+		skater->m_isInDialog = s.dialog;
+		skater->UpdateTrophyPopup();
+		EXPECT_EQ(app.m_unlockedTrophiesQueue.size(), s.queued) << s.now;
+		EXPECT_EQ(events.seen, std::vector<std::string>(s.hides, "hide")) << s.now;
+	}
+	app.m_unlockedTrophiesQueue.clear();
+	app.m_pydataConstants = savedConstants;
+	services.bus = nullptr;
 	services.install();
 }
 
