@@ -25,6 +25,7 @@
 #include "world/AnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
 #include "world/WorldManager.h"
+#include "world/colObjectProperty.h"
 #include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
@@ -832,6 +833,61 @@ TEST_F(SkaterChallenge, TheStepFeedsTheTrophyCountersOnlyWhileTheirTrophiesAreTo
 	skater->UpdateTrophyHooks();
 	EXPECT_EQ(2, counters.m_nbGrindDone);
 	EXPECT_TRUE(unlocked.empty());
+}
+
+TEST_F(SkaterChallenge, ADropIntoThePoolAfterADiveFromTheSkyEarnsTheSkydiveAndARainbowGrindCounts)
+{
+	std::vector<int> unlocked;
+	Trophy counters([&unlocked](int id) { unlocked.push_back(id); });
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	SkaterRideHooks::Set(hooks);
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation pool, other;
+	pool.m_transferId = 20;
+	other.m_transferId = 19;
+	const struct
+	{
+		ZoneInformation* zone;
+		bool earned;
+	} cases[] = {{&pool, true}, {&other, false}, {nullptr, false}};
+	for (const auto& c : cases)
+	{
+		unlocked.clear();
+		world->m_currentPlayerZoneInformation = c.zone;
+		skater->m_isDropIn = false;
+		skater->m_heightFromFloor = 1000.0f;
+		skater->UpdateTrophyHooks();
+		ASSERT_TRUE(counters.m_doveFromSky);
+		skater->m_isDropIn = true;
+		skater->m_heightFromFloor = 40.0f;
+		skater->UpdateTrophyHooks();
+		EXPECT_EQ(unlocked, c.earned ? std::vector<int>{Trophy::SKYDIVING} : std::vector<int>{}) << c.zone;
+		EXPECT_FALSE(counters.m_doveFromSky) << c.zone;
+	}
+	world->m_currentPlayerZoneInformation = nullptr;
+	WorldManager::DestroyInstance();
+
+	// A grind over a floor whose third kind is the arch.
+	const struct
+	{
+		std::vector<int> kinds;
+		bool grinding, counted;
+	} floors[] = {
+		{{colObjectProperty::FLOOR, colObjectProperty::FLOOR, colObjectProperty::ARCH}, true, true},
+		{{colObjectProperty::FLOOR, colObjectProperty::FLOOR, colObjectProperty::ARCH}, false, false},
+		{{colObjectProperty::FLOOR, colObjectProperty::ARCH}, true, false},
+	};
+	for (const auto& f : floors)
+	{
+		TestLevel own;
+		own.AddFloor(f.kinds);
+		auto rider = own.Spawn(btVector3(0, 0, 0));
+		counters.m_grindedOnRainbow = 0;
+		rider->m_isOnGrind = f.grinding;
+		rider->UpdateTrophyHooks();
+		EXPECT_EQ(counters.m_grindedOnRainbow, f.counted ? 1 : 0) << f.kinds.size() << f.grinding;
+	}
 }
 
 TEST_F(SkaterChallenge, AGroundStepAfterAFlightReportsTheTransferBetweenTwoZones)
