@@ -731,6 +731,9 @@ TEST_F(SkaterOrientation, ASurfaceNormalTiltsTheShadowUnderTheHeading)
 	// For a heading vector: +x is no turn, +y a quarter turn the negative way (-90, 270, turned to 90).
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).Z, 180.0f, 1e-2f);
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, 1, 0).Z, 90.0f, 1e-2f);
+	// -y: its axis is up itself, so the quarter turn keeps its sign (90, turned to 270); -x has no axis: no turn.
+	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, -1, 0).Z, 270.0f, 1e-2f);
+	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, -1, 0, 0).Z, 180.0f, 1e-2f);
 }
 
 TEST_F(SkaterOrientation, AFlyingSkaterTurnsTowardItsLandingAsTheFlightPasses)
@@ -773,5 +776,42 @@ TEST_F(SkaterOrientation, AFlyingSkaterTurnsTowardItsLandingAsTheFlightPasses)
 	q = skater->getCollidedOrientation(0.1f, true, upright, true);
 	EXPECT_NEAR(q.getAngle(), 0.0f, 1e-5f);
 	EXPECT_EQ(skater->m_landingDeltaTime, 0.6f);
+}
+TEST_F(SkaterOrientation, UnturnedTheHeadingIsReadFromTheNoseAndAVertFlightRestartsUpright)
+{
+	skater->m_isJumping = true; // no recovery clip
+	const struct
+	{
+		float yawDegrees; // the nose at (sin a, cos a)
+	} headings[] = {{30.0f}, {330.0f}, {120.0f}, {200.0f}};
+	for (const auto& h : headings)
+	{
+		btTransform pose;
+		pose.setIdentity();
+		pose.setRotation(btQuaternion(btVector3(0, 0, 1), h.yawDegrees * DEG));
+		ASSERT_NEAR(pose.getBasis()[1].x(), std::sin(h.yawDegrees * DEG), 1e-5f);
+		skater->getCollidedOrientation(0.1f, false, pose, false);
+		EXPECT_NEAR(skater->GetTurnAngle(), h.yawDegrees * DEG, 1e-4f) << h.yawDegrees;
+	}
+
+	// Out of a vert flight toward a ramp, descending: the pose restarts upright and leans toward the ramp
+	// by the share of the flight flown (a 30 degree ramp rising toward +y, half flown after the step).
+	skater->m_inAirFromVert = skater->m_landingTargetIsRamp = true;
+	skater->m_landingNormal = btVector3(0, -0.5f, 0.8660254f);
+	skater->m_landingDeltaTimeTotal = 1.0f;
+	skater->m_landingDeltaTime = 0.6f;
+	skater->m_previousMovement = btVector3(0, 20, -5);
+	btTransform tilted;
+	tilted.setIdentity();
+	tilted.setRotation(btQuaternion(btVector3(0, 1, 0), 40.0f * DEG));
+	btQuaternion q = skater->getCollidedOrientation(0.1f, true, tilted, false);
+	EXPECT_NEAR(skater->m_landingDeltaTime, 0.5f, 1e-6f);
+	EXPECT_NEAR(q.getAngle(), 15.0f * DEG, 1e-4f);
+	EXPECT_NEAR(std::fabs(q.getAxis().x()), 1.0f, 1e-4f);
+	EXPECT_NEAR(skater->m_previousAngleChange, -15.0f * DEG, 1e-5f);
+	// Turned already: the lean goes on from the pose as it is.
+	skater->m_landingDeltaTime = 0.6f;
+	q = skater->getCollidedOrientation(0.1f, true, tilted, true);
+	EXPECT_GT(std::fabs(q.getAxis().y()), 0.5f) << "the 40 degrees about y are kept";
 }
 } // namespace
