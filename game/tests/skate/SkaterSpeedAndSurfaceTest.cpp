@@ -731,7 +731,7 @@ TEST_F(SkaterOrientation, ASurfaceNormalTiltsTheShadowUnderTheHeading)
 	// For a heading vector: +x is no turn, +y a quarter turn the negative way (-90, 270, turned to 90).
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).Z, 180.0f, 1e-2f);
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, 1, 0).Z, 90.0f, 1e-2f);
-	// -y: its axis is up itself, so the quarter turn keeps its sign (90, turned to 270); -x has no axis: no turn.
+	// -y: a quarter turn the positive way (90, turned to 270); -x has no axis: no turn at all.
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, -1, 0).Z, 270.0f, 1e-2f);
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, -1, 0, 0).Z, 180.0f, 1e-2f);
 }
