@@ -149,6 +149,10 @@ void COnFootControlHandler::handleKeyboard(const EvKeyboard& ev)
 	case zaz::KEY_KEY_D:
 		directionKey(BUTTON_RIGHT, BUTTON_LEFT, m_rightReleaseTime, ev.pressed);
 		break;
+	case zaz::KEY_KEY_J:
+		if (ev.pressed)
+			m_player->performTrick("ollie_max__loop");
+		break;
 	case zaz::KEY_KEY_K:
 		buttonKey(EvVButton::ButtonType::B_BUTTON, BUTTON_B, ev);
 		break;
@@ -173,8 +177,8 @@ void COnFootControlHandler::directionKey(zaz::u16 bit, zaz::u16 opposite, zaz::u
 	releaseTime = SkaterServices::Get().Now();
 }
 
-// Intended: K and L act as the HUD's B and A buttons (pressed, held at every pass, released), so the tricks
-// and lessons a player does with the buttons are done with the keys alike.
+// Intended: a held K or L (no key repeats) stayed "just pressed" at every pass and lost its action after the first
+// frame; they act as the HUD's B and A buttons (pressed, held at every pass, released).
 void COnFootControlHandler::buttonKey(EvVButton::ButtonType::Type type, zaz::u16 bit, const EvKeyboard& ev)
 {
 	if (ev.pressed && (ev.wasPressed || (m_keysHeld & bit)))

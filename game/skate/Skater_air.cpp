@@ -672,7 +672,8 @@ void Skater::updateBail(btTransform& xform, float dt)
 	};
 	if (m_isGrindBail)
 	{
-		// The pose keeps one basis convention throughout, so the ghost's pose is taken as it stands.
+		// Intended: transposing the ghost's basis here (and before each ground step) gave the pose its inverse
+		// rotation, as every reader takes the basis by rows; it keeps one convention and is taken as it stands.
 		if (OnGround())
 			xform = m_ghostObject->getWorldTransform();
 		if (!OnGround() && !m_isRailGrind)

@@ -276,7 +276,7 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 			m_currentPosition.setInterpolate3(m_currentPosition, m_targetPosition, callback.m_closestHitFraction);
 		updateTargetPositionBasedOnCollision(callback.m_hitNormalWorld, 0.0f, 1.0f);
 		const btVector3 remaining = m_targetPosition - m_currentPosition;
-		if (remaining.length2() <= SIMD_EPSILON || remaining.normalized().dot(dir) <= 0.0f)
+		if (remaining.length() <= SIMD_EPSILON || remaining.normalized().dot(dir) <= 0.0f)
 			return;
 	}
 }

@@ -1,5 +1,6 @@
 // The control manager and the on-foot handler: keys, the virtual stick and buttons on an injected clock,
 // hold timers, just-released windows and the automata's queries.
+#include "camera/ChaseCamera.h"
 #include "controls/CControlManager.h"
 #include "controls/COnFootControlHandler.h"
 #include "events/EventManager.h"
@@ -300,6 +301,42 @@ TEST_F(ControlInput, ButtonKeysActAsTheHudsButtonsHeldAtEveryPass)
 	EXPECT_TRUE(manager.IsJustReleasedB());
 }
 
+TEST_F(ControlInput, FreeCameraTakesTheSteeringButNotTheHandlersSets)
+{
+	ChaseCamera camera(nullptr);
+	skater->m_camera = &camera;
+	camera.m_bEnableUpdateTargetYaw = false;
+	stick(0.0f, 1.0f);
+	EXPECT_EQ(skater->m_forward, 1);
+	EXPECT_TRUE(camera.m_bEnableUpdateTargetYaw) << "the camera follows the skater's yaw again";
+
+	skater->ResetControlUpdate();
+	camera.m_bEnableUpdateTargetYaw = false;
+	camera.m_bEnableFreeCamera = camera.m_bEnableUpdateFreeCamera = true;
+	stick(0.0f, 1.0f);
+	key(zaz::KEY_KEY_A, true);
+	EXPECT_EQ(skater->m_forward, 0);
+	EXPECT_EQ(skater->m_left, 0);
+	EXPECT_FALSE(camera.m_bEnableUpdateTargetYaw);
+	EXPECT_TRUE(manager.IsPressingLeft());
+	// A free camera that is not being flown leaves the steering to the skater.
+	camera.m_bEnableUpdateFreeCamera = false;
+	key(zaz::KEY_KEY_W, true);
+	EXPECT_EQ(skater->m_left, 1);
+	skater->m_camera = nullptr;
+}
+
+TEST_F(ControlInput, CheatInputKeepsAPendingReleaseOfAOnItsPress)
+{
+	for (const bool cheat : {false, true})
+	{
+		services.cheat = cheat;
+		handler().m_buttonJustReleased = Handler::BUTTON_A;
+		button(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::A_BUTTON);
+		EXPECT_EQ(manager.IsJustReleasedA(), cheat) << cheat;
+	}
+}
+
 TEST_F(ControlInput, UnsetTargetStopsHearingAndSetTargetResumes)
 {
 	manager.unsetTarget();
@@ -351,6 +388,55 @@ TEST_F(ControlInput, BalanceKeysFeedTheActiveAxisWithTheScreenTurn)
 	services.turned = false;
 	stick(0.0f, 1.0f);
 	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleZ, 0.1f);
+}
+
+TEST_F(ControlInput, GrindBalanceKeysDriveYAndSlowAReversal)
+{
+	skater->m_balanceDirection = 2; // a grind: left and right drive Y
+	stick(-1.5707964f, 1.0f);
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleY, 0.1f);
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleZ, 0.0f);
+	EXPECT_FLOAT_EQ(skater->m_previousInitBalanceAngle, 0.1f);
+	skater->m_balanceChangeDirectionSpeedFactor = 1.0f;
+	skater->ResetControlUpdate();
+	stick(1.5707964f, 1.0f);
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleY, -0.1f);
+	EXPECT_FLOAT_EQ(skater->m_balanceChangeDirectionSpeedFactor, 0.2f) << "the side changed";
+	// Forward steers but is no input on the grind's axis.
+	skater->ResetControlUpdate();
+	stick(0.0f, 1.0f);
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleY, -0.1f);
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleZ, 0.0f);
+}
+
+TEST_F(ControlInput, TiltAfterTheKeysStartsItsReferenceAtTheDevice)
+{
+	skater->m_balanceDirection = 1;
+	stick(0.0f, 1.0f);
+	ASSERT_FLOAT_EQ(skater->m_accelerometerAngleZ, -0.1f);
+	bus.raise(EvAcceleration(0.5f, 0.0f, -0.8f)); // right after the keys: dropped
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleZ, -0.1f);
+	skater->m_balanceChangeDirectionSpeedFactor = 1.0f;
+	bus.raise(EvAcceleration(0.5f, 0.0f, -0.8f));
+	const float lx = 0.4f * 0.5f, lz = 0.4f * -0.8f;
+	EXPECT_FLOAT_EQ(skater->m_initialBalanceAngle, std::atan2(lx, std::fabs(lz)));
+	EXPECT_FLOAT_EQ(skater->m_maxBalanceAngle, std::atan2(lx, std::fabs(lz)));
+	EXPECT_FLOAT_EQ(skater->m_balanceStrength, -0.1f) << "towards the side the keys pushed";
+	EXPECT_FLOAT_EQ(skater->m_balanceChangeDirectionSpeedFactor, 0.2f);
+	EXPECT_FLOAT_EQ(skater->m_accelerometerAngleZ, 0.0f) << "the device is at its reference";
+	// A tilt within 0.03 of the reference is still no input; beyond it, one towards its side.
+	const struct
+	{
+		float x;
+		float input;
+	} cases[] = {{0.22f, 0.0f}, {0.3f, 0.1f}};
+	for (const auto& c : cases)
+	{
+		// From the reference's low-pass values, z held: x alone moves the tilt (0.018 and 0.085 away).
+		skater->m_AccelLowPassX = lx, skater->m_AccelLowPassZ = lz;
+		bus.raise(EvAcceleration(c.x, 0.0f, lz));
+		EXPECT_FLOAT_EQ(skater->m_accelerometerAngleZ, c.input) << c.x;
+	}
 }
 
 TEST_F(ControlInput, TiltIsRelativeToItsReferenceAndReversesAtTheTurningPoint)

@@ -3,6 +3,7 @@
 // the trophy for the 36th completion, and the skater's 137-byte replay record played back.
 #include "challenge/Challenge.h"
 #include "challenge/ChallengeServices.h"
+#include "challenge/TransferChallenge.h"
 #include "challenge/TricksChallenge.h"
 #include "challenge/TutorialChallenge.h"
 #include "core/Application.h"
@@ -23,6 +24,8 @@
 #include "world/AnimatedTriggerObject.h"
 #include "world/AnimatedWorldObject.h"
 #include "world/SpawnPoints.h"
+#include "world/WorldManager.h"
+#include "world/colObjectProperty.h"
 #include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
@@ -830,6 +833,145 @@ TEST_F(SkaterChallenge, TheStepFeedsTheTrophyCountersOnlyWhileTheirTrophiesAreTo
 	skater->UpdateTrophyHooks();
 	EXPECT_EQ(2, counters.m_nbGrindDone);
 	EXPECT_TRUE(unlocked.empty());
+}
+
+TEST_F(SkaterChallenge, ADropIntoThePoolAfterADiveFromTheSkyEarnsTheSkydiveAndARainbowGrindCounts)
+{
+	std::vector<int> unlocked;
+	Trophy counters([&unlocked](int id) { unlocked.push_back(id); });
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	SkaterRideHooks::Set(hooks);
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation pool, other;
+	pool.m_transferId = 20;
+	other.m_transferId = 19;
+	const struct
+	{
+		ZoneInformation* zone;
+		bool earned;
+	} cases[] = {{&pool, true}, {&other, false}, {nullptr, false}};
+	for (const auto& c : cases)
+	{
+		unlocked.clear();
+		world->m_currentPlayerZoneInformation = c.zone;
+		skater->m_isDropIn = false;
+		skater->m_heightFromFloor = 1000.0f;
+		skater->UpdateTrophyHooks();
+		ASSERT_TRUE(counters.m_doveFromSky);
+		skater->m_isDropIn = true;
+		skater->m_heightFromFloor = 40.0f;
+		skater->UpdateTrophyHooks();
+		EXPECT_EQ(unlocked, c.earned ? std::vector<int>{Trophy::SKYDIVING} : std::vector<int>{}) << c.zone;
+		EXPECT_FALSE(counters.m_doveFromSky) << c.zone;
+	}
+	world->m_currentPlayerZoneInformation = nullptr;
+	WorldManager::DestroyInstance();
+
+	// A grind over a floor whose third kind is the arch.
+	const struct
+	{
+		std::vector<int> kinds;
+		bool grinding, counted;
+	} floors[] = {
+		{{colObjectProperty::FLOOR, colObjectProperty::FLOOR, colObjectProperty::ARCH}, true, true},
+		{{colObjectProperty::FLOOR, colObjectProperty::FLOOR, colObjectProperty::ARCH}, false, false},
+		{{colObjectProperty::FLOOR, colObjectProperty::ARCH}, true, false},
+	};
+	for (const auto& f : floors)
+	{
+		TestLevel own;
+		own.AddFloor(f.kinds);
+		auto rider = own.Spawn(btVector3(0, 0, 0));
+		counters.m_grindedOnRainbow = 0;
+		rider->m_isOnGrind = f.grinding;
+		rider->UpdateTrophyHooks();
+		EXPECT_EQ(counters.m_grindedOnRainbow, f.counted ? 1 : 0) << f.kinds.size() << f.grinding;
+	}
+}
+
+TEST_F(SkaterChallenge, AGroundStepAfterAFlightReportsTheTransferBetweenTwoZones)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation ramp, plain; // ramp 4 is a transfer zone, the other not
+	ramp.m_isTransfer = true;
+	ramp.m_transferId = 4;
+	auto* transfer = new TransferChallenge(2, false, 5);
+	skater->m_currentChallenge.reset(transfer);
+	const struct
+	{
+		bool fromVert, doingAir, vertOnly;
+		int from;
+		ZoneInformation* zone;
+		bool reported, reset;
+	} cases[] = {
+		{true, false, false, 3, &ramp, true, false},
+		{false, true, false, 3, &ramp, true, false}, // any flight, unless the challenge asks for vert
+		{false, true, true, 3, &ramp, false, false},
+		{false, false, false, 3, &ramp, false, false}, // no flight: nothing
+		{true, false, false, 4, &ramp, false, true},   // back where it left
+		{true, false, false, -1, &ramp, false, true},
+		{true, false, false, 3, &plain, false, true},
+		{true, false, false, 3, nullptr, false, true},
+	};
+	for (const auto& c : cases)
+	{
+		world->m_currentPlayerZoneInformation = c.zone;
+		transfer->m_vertOnly = c.vertOnly;
+		transfer->m_lastTransfer = RampTransfer();
+		transfer->m_trickDone = true;
+		skater->m_inAirFromVert = c.fromVert;
+		skater->m_isDoingAir = c.doingAir;
+		skater->m_transferZone = c.from;
+		level.Step(*skater, 1.0f / 30.0f);
+		const std::string what = std::to_string(&c - cases);
+		EXPECT_EQ(transfer->m_lastTransfer.m_from, c.reported ? 3 : -1) << what;
+		EXPECT_EQ(transfer->m_lastTransfer.m_too, c.reported ? 4 : -1) << what;
+		EXPECT_EQ(transfer->m_trickDone, !c.reset) << what;
+	}
+	world->m_currentPlayerZoneInformation = nullptr;
+	WorldManager::DestroyInstance();
+}
+
+TEST_F(SkaterChallenge, TheMelonTransfersCountFromTheirThreeRampsAndStartOverWhenTheRunStops)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation ramp, melon; // a transfer zone, and one of the three melon ramps
+	ramp.m_isTransfer = melon.m_isTransfer = true;
+	ramp.m_transferId = 4;
+	melon.m_transferId = 12;
+	Trophy counters([](int) {});
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	SkaterRideHooks::Set(hooks);
+	const struct
+	{
+		bool fromVert;
+		int from;
+		ZoneInformation* zone;
+		bool moving;
+		int before, after; // transfers counted
+	} cases[] = {
+		{true, 10, &ramp, true, 0, 1},    // a flight from a melon ramp into a transfer zone counts
+		{true, 9, &ramp, true, 1, 0},     // a flight from elsewhere starts over
+		{false, 9, nullptr, true, 1, 0},  // on the ground outside every zone
+		{false, 12, &melon, false, 1, 0}, // stopped on a melon ramp
+		{false, 12, &melon, true, 1, 1},  // still rolling: kept
+	};
+	for (const auto& c : cases)
+	{
+		world->m_currentPlayerZoneInformation = c.zone;
+		counters.m_nbTransfersDone = c.before;
+		counters.m_trickDone = true;
+		skater->m_inAirFromVert = c.fromVert;
+		skater->m_transferZone = c.from;
+		skater->m_maxSpeed = c.moving ? 500.0f : 0.0f;
+		skater->m_currentSpeed = c.moving ? 300.0f : 0.0f;
+		level.Step(*skater, 1.0f / 30.0f);
+		EXPECT_EQ(counters.m_nbTransfersDone, c.after) << &c - cases;
+	}
+	world->m_currentPlayerZoneInformation = nullptr;
+	WorldManager::DestroyInstance();
 }
 
 TEST(SkaterReplay, ARecordedRunPlayedBackPutsTheSkaterWhereItWas)

@@ -4,6 +4,7 @@
 #include "SkaterRideSupport.h"
 
 #include "core/Random.h"
+#include "Keycodes.h"
 #include "world/colObjectProperty.h"
 
 #include <functional>
@@ -245,6 +246,63 @@ TEST_F(Clips, TheStaticOverlayPlaysOnSkaterAndBoardButNotDuringAWallCollision)
 	EXPECT_EQ(clip(), "trick_a");
 	skater->performTrick("trick_b");
 	EXPECT_EQ(clip(), "trick_a") << "a trick plays only when none does";
+}
+
+TEST_F(Clips, KeyJPlaysTheBigOllieOnItsPress)
+{
+	endClip(); // no trick plays
+	COnFootControlHandler& handler = *controls.GetOnFootHandler();
+	const EvKeyboard release(0, zaz::KEY_KEY_J, false, false, false, false, false);
+	handler.onEvent(&release, nullptr);
+	EXPECT_NE(clip(), "ollie_max__loop");
+	const EvKeyboard press(0, zaz::KEY_KEY_J, true, false, false, false, false);
+	handler.onEvent(&press, nullptr);
+	EXPECT_EQ(clip(), "ollie_max__loop");
+	EXPECT_EQ(handler.m_buttonPressed, 0) << "no input bit";
+}
+
+TEST_F(Clips, AFallingSkaterLeansIntoTheRecoveryOverlayTowardItsTurn)
+{
+	zaz::scene::ITimelineController* overlay = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[2]);
+	ASSERT_TRUE(overlay);
+	auto overlayClip = [&] { return std::string(overlay->getClipName(overlay->getCurrentClipIndex())); };
+	btTransform facingY; // the forward row is +y
+	facingY.setIdentity();
+	skater->m_isJumping = false;
+	skater->m_jumpTime = -1.0f;
+	skater->m_landingNormal = btVector3(0, 0, 1);
+	skater->m_landingDeltaTimeTotal = 1.0f;
+	// Out of a vert flight onto flat ground, turning toward the travel direction: its side names the clip,
+	// the whole turn still to do (0.6667 per radian, at most 0.9) its weight.
+	const struct
+	{
+		btVector3 travel;
+		const char* clip;
+		float weight;
+	} cases[] = {
+		{btVector3(-1, 1, -1), "recovery_left", 0.6666667f * SIMD_PI / 4},
+		{btVector3(1, 1, -1), "recovery_right", 0.6666667f * SIMD_PI / 4},
+		{btVector3(1, -0.2f, -1), "recovery_right", 0.9f},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_landingDeltaTime = 0.6f;
+		skater->m_previousMovement = c.travel;
+		skater->SetStaticAnimWeight(0.0f);
+		skater->getCollidedOrientation(0.1f, true, facingY, true);
+		EXPECT_EQ(overlayClip(), c.clip) << c.travel.x();
+		EXPECT_NEAR(1.0f - skater->m_primaryAnimWeight, c.weight, 1e-5f) << c.travel.x();
+	}
+	// Nothing left to turn: the middle clip.
+	skater->m_landingDeltaTime = 0.0f;
+	skater->getCollidedOrientation(0.1f, true, facingY, true);
+	EXPECT_EQ(overlayClip(), "recovery_midle");
+	// Still rising from a jump: the overlay is left alone.
+	skater->m_jumpTime = 0.2f;
+	skater->m_landingDeltaTime = 0.6f;
+	skater->m_previousMovement = btVector3(-1, 1, -1);
+	skater->getCollidedOrientation(0.1f, true, facingY, true);
+	EXPECT_EQ(overlayClip(), "recovery_midle");
 }
 
 TEST_F(Clips, AFallClipPlaysOneOfTheFourFallSounds)

@@ -71,6 +71,9 @@ TEST_F(SkaterPhysics, GroundKindsDecideContactSurfaceAndSpeed)
 		{{colObjectProperty::FLOOR}, true, 0.105f, -1, 500.0f},
 		{{colObjectProperty::ROAD, colObjectProperty::FLOOR}, true, 0.105f, 3, 500.0f},
 		{{colObjectProperty::QP_RAMP_2M}, true, 0.095f, -1, 500.0f},
+		// A quarter-pipe kind anywhere in the record wins, the mega quarter pipe among them.
+		{{colObjectProperty::FLOOR, colObjectProperty::QP_RAMP_2M}, true, 0.095f, 3, 500.0f},
+		{{colObjectProperty::QP_MEGA_RAMP}, true, 0.095f, -1, 500.0f},
 		{{colObjectProperty::MEGA_RAMP}, true, 0.145f, -1, 500.0f},
 		// Walls and rails never count as ground, however short the Down ray.
 		{{colObjectProperty::WALL}, false, 0.105f, -1, 500.0f},
@@ -93,6 +96,25 @@ TEST_F(SkaterPhysics, GroundKindsDecideContactSurfaceAndSpeed)
 		EXPECT_FLOAT_EQ(skater->GetSpeed(), 500.0f) << what;
 		skater->m_jumpTime = 0.1f;
 		EXPECT_FALSE(skater->OnGround()) << what;
+	}
+}
+
+TEST_F(SkaterPhysics, AMegaRampHoldsLessDuringAJumpAndAVertFlightHoldsAsBareGround)
+{
+	level.AddFloor({colObjectProperty::MEGA_RAMP});
+	auto skater = level.Spawn(btVector3(0, 0, 10));
+	const struct
+	{
+		float jumpTime;
+		bool fromVert;
+		float limit;
+	} cases[] = {{0.1f, false, 0.105f}, {0.0f, true, 0.095f}, {-0.1f, false, 0.145f}};
+	for (const auto& c : cases)
+	{
+		skater->m_jumpTime = c.jumpTime;
+		skater->m_inAirFromVert = c.fromVert;
+		skater->UpdateGroundCollision(&level.World());
+		EXPECT_FLOAT_EQ(skater->m_groundCollisionLimit, c.limit) << c.jumpTime << " " << c.fromVert;
 	}
 }
 
@@ -176,6 +198,7 @@ TEST_F(SkaterPhysics, DroppingInPassesThroughWalls)
 	level.Ride(*skater, 6000.0f);
 	level.Step(*skater, 1.0f / 30.0f);
 	EXPECT_GT(skater->GetWorldTransform().getOrigin().y(), 399.0f);
+	EXPECT_EQ(skater->m_collidedObject, nullptr) << "nothing is recorded";
 }
 
 TEST_F(SkaterPhysics, ALongMoveDoesNotJumpOverAThinWall)

@@ -47,7 +47,8 @@ inline std::vector<std::string> clipNames()
 		"fall_grind_sidewalk_back_02", "fall_grind_handtrail_front_01", "fall_grind_handtrail_front_02",
 		"fall_grind_handtrail_back_01", LONG_CLIP, "sidewalk_ollie_idle_ground", "sidewalk_ollie_speed_02",
 		"sidewalk_down_ollie_idle_ground", "powerslide_switch", "bs_wallride_idle_to_ollie_jump_up_idle",
-		"ollie_jump_landing_to_idle_ground_medium"};
+		"ollie_jump_landing_to_idle_ground_medium", "ollie_max__loop", "recovery_left", "recovery_right",
+		"recovery_midle"};
 	for (int type = 0; type <= 10; ++type)
 		for (bool fs : {false, true})
 			for (const char* clip : {Skater::GrindEntryClip(type, fs), Skater::GrindUnbalancedClip(type, fs),

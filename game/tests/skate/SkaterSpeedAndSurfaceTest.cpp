@@ -3,9 +3,14 @@
 #include "skate/SkaterTestLevel.h"
 
 #include "core/Application.h"
+#include "data/DataReloaderManager.h"
+#include "data/PyDataConstants.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "fixtures/ConstantTableWriter.h"
 #include "hud/HudMenu.h"
+#include "io/FileSystemSDL.h"
+#include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -544,6 +549,55 @@ TEST_F(SkaterSpeed, AWaitingTrophyIsOfferedEveryHundredMillisecondsWhileNothingH
 	services.install();
 }
 
+TEST_F(SkaterSpeed, APopupMakingRoomGoesOnlyAfterItsMinimumTimeButIsHiddenAtOnce)
+{
+	TempAppFolder folder;
+	folder.write("system_pycst.bin", fixtures::ConstantTableWriter()
+		.group("Trophy", {{"PopupMessageDisplayDuration", 3000}, {"PopupMessageMinimumDisplayDuration", 1000}})
+		.bytes());
+	FileSystemSDL fs;
+	DataReloaderManager reloader{fs};
+	testing::internal::CaptureStderr(); // the other constant tables are missing
+	PyDataConstants constants(fs, reloader);
+	testing::internal::GetCapturedStderr();
+	Application& app = Application::GetInstance();
+	PyDataConstants* const savedConstants = app.m_pydataConstants;
+	app.m_pydataConstants = &constants;
+	EventManager bus;
+	PopupEvents events;
+	bus.attach(EventId::EvShowUnlockedTrophy, &events);
+	bus.attach(EventId::EvHideUnlockedTrophy, &events);
+	services.bus = &bus;
+	services.install();
+	HudMenu hud(nullptr);
+	hud.m_isTrophyShown = true;
+	hud.m_trophyShowStartTime = 1000;
+	app.m_unlockedTrophiesQueue.assign({7, 9});
+	const struct
+	{
+		zaz::u32 now;
+		bool dialog;
+		size_t queued, hides;
+	} steps[] = {
+		{1500, false, 2, 0}, // shown, nothing in the way
+		{1999, true, 2, 1},  // a dialog: hidden at once, but kept queued before its minimum time
+		{2000, true, 1, 2},  // after it: removed
+		{4000, false, 0, 3}, // the next one's whole display time: removed
+	};
+	for (const auto& s : steps)
+	{
+		services.now = s.now;
+		skater->m_isInDialog = s.dialog;
+		skater->UpdateTrophyPopup();
+		EXPECT_EQ(app.m_unlockedTrophiesQueue.size(), s.queued) << s.now;
+		EXPECT_EQ(events.seen, std::vector<std::string>(s.hides, "hide")) << s.now;
+	}
+	app.m_unlockedTrophiesQueue.clear();
+	app.m_pydataConstants = savedConstants;
+	services.bus = nullptr;
+	services.install();
+}
+
 TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAreIgnored)
 {
 	const struct
@@ -677,6 +731,9 @@ TEST_F(SkaterOrientation, ASurfaceNormalTiltsTheShadowUnderTheHeading)
 	// For a heading vector: +x is no turn, +y a quarter turn the negative way (-90, 270, turned to 90).
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).Z, 180.0f, 1e-2f);
 	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, 1, 0).Z, 90.0f, 1e-2f);
+	// -y: a quarter turn the positive way (90, turned to 270); -x has no axis: no turn at all.
+	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, 0, -1, 0).Z, 270.0f, 1e-2f);
+	EXPECT_NEAR(skater->GetCameraToSurfaceOrientation(0, 0, 1, -1, 0, 0).Z, 180.0f, 1e-2f);
 }
 
 TEST_F(SkaterOrientation, AFlyingSkaterTurnsTowardItsLandingAsTheFlightPasses)
@@ -719,5 +776,42 @@ TEST_F(SkaterOrientation, AFlyingSkaterTurnsTowardItsLandingAsTheFlightPasses)
 	q = skater->getCollidedOrientation(0.1f, true, upright, true);
 	EXPECT_NEAR(q.getAngle(), 0.0f, 1e-5f);
 	EXPECT_EQ(skater->m_landingDeltaTime, 0.6f);
+}
+TEST_F(SkaterOrientation, UnturnedTheHeadingIsReadFromTheNoseAndAVertFlightRestartsUpright)
+{
+	skater->m_isJumping = true; // no recovery clip
+	const struct
+	{
+		float yawDegrees; // the nose at (sin a, cos a)
+	} headings[] = {{30.0f}, {330.0f}, {120.0f}, {200.0f}};
+	for (const auto& h : headings)
+	{
+		btTransform pose;
+		pose.setIdentity();
+		pose.setRotation(btQuaternion(btVector3(0, 0, 1), h.yawDegrees * DEG));
+		ASSERT_NEAR(pose.getBasis()[1].x(), std::sin(h.yawDegrees * DEG), 1e-5f);
+		skater->getCollidedOrientation(0.1f, false, pose, false);
+		EXPECT_NEAR(skater->GetTurnAngle(), h.yawDegrees * DEG, 1e-4f) << h.yawDegrees;
+	}
+
+	// Out of a vert flight toward a ramp, descending: the pose restarts upright and leans toward the ramp
+	// by the share of the flight flown (a 30 degree ramp rising toward +y, half flown after the step).
+	skater->m_inAirFromVert = skater->m_landingTargetIsRamp = true;
+	skater->m_landingNormal = btVector3(0, -0.5f, 0.8660254f);
+	skater->m_landingDeltaTimeTotal = 1.0f;
+	skater->m_landingDeltaTime = 0.6f;
+	skater->m_previousMovement = btVector3(0, 20, -5);
+	btTransform tilted;
+	tilted.setIdentity();
+	tilted.setRotation(btQuaternion(btVector3(0, 1, 0), 40.0f * DEG));
+	btQuaternion q = skater->getCollidedOrientation(0.1f, true, tilted, false);
+	EXPECT_NEAR(skater->m_landingDeltaTime, 0.5f, 1e-6f);
+	EXPECT_NEAR(q.getAngle(), 15.0f * DEG, 1e-4f);
+	EXPECT_NEAR(std::fabs(q.getAxis().x()), 1.0f, 1e-4f);
+	EXPECT_NEAR(skater->m_previousAngleChange, -15.0f * DEG, 1e-5f);
+	// Turned already: the lean goes on from the pose as it is.
+	skater->m_landingDeltaTime = 0.6f;
+	q = skater->getCollidedOrientation(0.1f, true, tilted, true);
+	EXPECT_GT(std::fabs(q.getAxis().y()), 0.5f) << "the 40 degrees about y are kept";
 }
 } // namespace
