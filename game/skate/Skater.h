@@ -1050,7 +1050,6 @@ public:
 	float m_timeSlowAfterCollision = 0.0f; // s
 	bool m_isLastCollisionTurnRight = false;
 	zaz::u32 m_lastCollisionTurnTime = 0;
-	bool m_hasCollisionTurn = false; // a collision turn happened (its time is then meaningful)
 	bool m_firstAirWallCollision = true, m_isGoingVertical = false;
 	bool m_forceCastFrontRay = false;
 	int m_wallRideOrientation = 1;
