@@ -237,14 +237,19 @@ float Skater::getHeightFromFloor(btCollisionWorld* world, const btVector3& posit
 
 int Skater::GetSurface() const
 {
-	const colObjectProperty* ground = RayRecord(RayInfo::Down);
-	if (!ground)
-		return 0;
-	if (!ground->m_properties.empty() && ground->First() == colObjectProperty::GRASS)
-		return 6;
-	if (ground->m_properties.size() < 2 || ground->m_properties[1] == -1)
-		return -1;
-	const int material = ground->m_properties[1];
+	int material = m_currentSplineMaterial; // a grind or lip sounds like its rail
+	if (!m_isOnSpline)
+	{
+		const colObjectProperty* ground = RayRecord(RayInfo::Down);
+		if (!ground)
+			return 0;
+		if (!ground->m_properties.empty() && ground->First() == colObjectProperty::GRASS)
+			return 6;
+		if (ground->m_properties.size() < 2 || ground->m_properties[1] == -1)
+			return -1;
+		material = ground->m_properties[1];
+	}
+	// Plain ground, and a rail of no known material, sound like asphalt.
 	return material < colObjectProperty::WOOD ? 3 : material - colObjectProperty::WOOD;
 }
 
