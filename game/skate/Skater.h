@@ -492,6 +492,8 @@ public:
 	bool SRecoverFromPenetration(btCollisionWorld* world);
 	//! Development aid: the six contact rays, each drawn as far as the collision reactions look along it.
 	void DrawCollisionRays();
+	//! Development aid: the predicted landing spot and the points of the predicted flight, as lines.
+	void DrawLandingRays();
 	//! The normal of the last contact (level after a penetration recovery); zero without one.
 	const btVector3& GetTouchingNormal() const { return m_touchingNormal; }
 

@@ -56,6 +56,19 @@ bool castDue(bool skipAllowed, btScalar& timer, btScalar dt)
 	timer += dt;
 	return false;
 }
+
+//! The driver ready for debug lines in world coordinates (unlit, identity world transform); null without one.
+zaz::video::IVideoDriver* debugLineDriver()
+{
+	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	if (!driver)
+		return nullptr;
+	zaz::video::SMaterial material;
+	material.setFlag(zaz::video::EMF_LIGHTING, false);
+	driver->setMaterial(material);
+	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
+	return driver;
+}
 } // namespace
 
 btCollisionWorld::ClosestRayResultCallback Skater::castRay(btCollisionWorld* world, const btVector3& from,
@@ -311,13 +324,9 @@ void Skater::CalcGroundDistAndRot(btCollisionWorld* world)
 
 void Skater::DrawCollisionRays()
 {
-	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	zaz::video::IVideoDriver* driver = debugLineDriver();
 	if (!driver)
 		return;
-	zaz::video::SMaterial material;
-	material.setFlag(zaz::video::EMF_LIGHTING, false);
-	driver->setMaterial(material);
-	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
 	// How far along each ray the collision reactions act: the ground limit downwards, a wall's reach ahead
 	// and beside.
 	const struct
@@ -334,5 +343,25 @@ void Skater::DrawCollisionRays()
 		const btVector3 to = from + (m_rayTarget[r.ray] - from) * r.reach;
 		driver->draw3DLine(toVector(from), toVector(to),
 			colour);
+	}
+}
+
+void Skater::DrawLandingRays()
+{
+	zaz::video::IVideoDriver* driver = debugLineDriver();
+	if (!driver)
+		return;
+	using zaz::core::vector3df;
+	const zaz::video::SColor colour(100, 0, 255, 255);
+	// A cross lying over the predicted landing spot.
+	const vector3df spot = toVector(landingVec) + vector3df(0, 0, 10);
+	driver->draw3DLine(spot + vector3df(-100, 100, 0), spot + vector3df(100, -100, 0), colour);
+	driver->draw3DLine(spot + vector3df(-100, -100, 0), spot + vector3df(100, 100, 0), colour);
+	// A small three-axis mark at each point of the predicted flight.
+	for (int i = 0; i < m_pointsCount; ++i)
+	{
+		const vector3df point = toVector(m_landingPoints[i]);
+		for (const vector3df& arm : {vector3df(10, 0, 0), vector3df(0, 10, 0), vector3df(0, 0, 10)})
+			driver->draw3DLine(point - arm, point + arm, colour);
 	}
 }
