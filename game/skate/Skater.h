@@ -162,6 +162,9 @@ public:
 	int IsOnVehicle() const;
 	//! Snaps onto the floor found by the Gravity ray; nothing without one.
 	void SetOnGround(btCollisionWorld* world);
+	//! Drops the skater by its height above the floor found by the Gravity ray (cast in its collision world,
+	//! with the world's bodies switched on first).
+	void SetSkaterToPositionToGround();
 	void CalculateHeightFromFloor();
 	//! Height of `position` above the floor; -1 over a void.
 	float getHeightFromFloor(btCollisionWorld* world, const btVector3& position);
@@ -1147,8 +1150,8 @@ private:
 	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
 	//! What every respawn clears and refreshes once the ghost stands at its target.
 	void settleAfterRespawn(btCollisionWorld* world);
-	//! Drops the skater by its height above the floor found by the Gravity ray (cast in its collision world).
-	void SetSkaterToPositionToGround();
+	//! Has the world switch its static bodies on, unless it has updated them already this frame.
+	void UpdateWorldBodies() const;
 	//! The chase camera's view tilt for the slope ahead (degrees).
 	float viewTiltAhead();
 	//! Casts one ray past the skater's own ghost; stores nothing.

@@ -2,8 +2,10 @@
 // results, the snap onto the floor and heights above it.
 #include "skate/Skater.h"
 
+#include "camera/ChaseCamera.h"
 #include "skate/SkaterServices.h"
 #include "world/ClosestNotMe.h"
+#include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
 
 #include "IVideoDriver.h"
@@ -39,6 +41,8 @@ const float SHADOW_ABOVE_GROUND = 5.0f;
 //! Fractions of the Front and side rays within which a wall is reacted to.
 const btScalar FRONT_REACH = 0.0066f;
 const btScalar SIDE_REACH = 0.132f;
+//! Range around the skater of the world's static bodies switched on after a placement (all are, in fact).
+const float BODIES_RANGE = 400.0f;
 
 btVector3 normalisedOrSame(const btVector3& v)
 {
@@ -223,6 +227,13 @@ void Skater::SetOnGround(btCollisionWorld* world)
 	m_position.set(feet.x(), feet.y(), feet.z());
 	UpdateSceneNode();
 	CastAllRays(world, PLACEMENT_RAY_STEP);
+	UpdateWorldBodies();
+}
+
+void Skater::UpdateWorldBodies() const
+{
+	if (WorldManager* manager = WorldManager::GetInstance())
+		manager->UpdateCollision(m_camera ? m_camera->GetCamera() : nullptr, BODIES_RANGE, true);
 }
 
 void Skater::CalculateHeightFromFloor()
