@@ -106,7 +106,12 @@ TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItO
 		{colObjectProperty::WALL, colObjectProperty::CONCRETE_WALL},
 		btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
 	auto skater = spawn(btVector3(0, 0, 0), 1); // 20 units a step
+	skater->m_trickCompletedQueue.push_back(3); // a combo under way
+	skater->m_splineImmunityTimer = 0.5f;
 	const btVector3 moved = rideIntoWall(*skater);
+	// The first contact ends the combo and keeps the skater off rails for twice the immunity time.
+	EXPECT_TRUE(skater->m_trickCompletedQueue.empty());
+	EXPECT_FLOAT_EQ(skater->m_splineImmunity, 1.0f);
 	// The step walked 20 along +y and was pushed 25 along the wall's normal.
 	EXPECT_NEAR(moved.x(), -25.0f * HALF_SQRT2, 0.05f);
 	EXPECT_NEAR(moved.y(), 20.0f - 25.0f * HALF_SQRT2, 0.05f);
@@ -236,12 +241,14 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 		int minAngle;
 		bool canWallRide, firstContact;
 		bool rides;
+		const char* playing = ""; // a sound playing already
 	} cases[] = {
 		{"rides", 500, 30, true, true, true},
 		{"too glancing", 500, 60, true, true, false},
 		{"not rideable", 500, 30, false, true, false},
 		{"too low", 50, 30, true, true, false},
 		{"second wall", 500, 30, true, false, false},
+		{"rides, its sound already on", 500, 30, true, true, true, "wallride_2.wav"},
 	};
 	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
 	for (const auto& c : cases)
@@ -249,6 +256,7 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 		services.constants["MinWallRideAngle"] = c.minAngle;
 		services.install();
 		sounds.heard.clear();
+		sounds.playing = c.playing;
 		TestLevel own;
 		// Spawned in an empty world, so it stays in the air; then the ground below and a wall at 45 degrees
 		// whose face is 60 ahead of the Front ray's start.
@@ -273,9 +281,10 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 			EXPECT_TRUE(sounds.heard.empty()) << c.what;
 			continue;
 		}
-		// A draw of 1 or 2 picks the sound.
+		// A draw of 1 or 2 picks the sound, unless one plays already.
 		int seed = 0;
-		EXPECT_EQ(sounds.heard, std::vector<std::string>{"wallride_" + std::to_string(draw(seed, 1, 3)) + ".wav"});
+		const std::string sound = "wallride_" + std::to_string(draw(seed, 1, 3)) + ".wav";
+		EXPECT_EQ(sounds.heard, *c.playing ? std::vector<std::string>{} : std::vector<std::string>{sound}) << c.what;
 		// Along the wall without being pushed off: the push is kept for the end of the ride.
 		const float turned = 1.5507964f - 2.3561945f;
 		EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f) << c.what;
