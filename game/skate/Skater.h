@@ -162,6 +162,9 @@ public:
 	int IsOnVehicle() const;
 	//! Snaps onto the floor found by the Gravity ray; nothing without one.
 	void SetOnGround(btCollisionWorld* world);
+	//! Drops the skater by its height above the floor found by the Gravity ray (cast in its collision world,
+	//! with the world's bodies switched on first).
+	void SetSkaterToPositionToGround();
 	void CalculateHeightFromFloor();
 	//! Height of `position` above the floor; -1 over a void.
 	float getHeightFromFloor(btCollisionWorld* world, const btVector3& position);
@@ -492,6 +495,8 @@ public:
 	bool SRecoverFromPenetration(btCollisionWorld* world);
 	//! Development aid: the six contact rays, each drawn as far as the collision reactions look along it.
 	void DrawCollisionRays();
+	//! Development aid: the predicted landing spot and the points of the predicted flight, as lines.
+	void DrawLandingRays();
 	//! The normal of the last contact (level after a penetration recovery); zero without one.
 	const btVector3& GetTouchingNormal() const { return m_touchingNormal; }
 
@@ -1050,7 +1055,6 @@ public:
 	float m_timeSlowAfterCollision = 0.0f; // s
 	bool m_isLastCollisionTurnRight = false;
 	zaz::u32 m_lastCollisionTurnTime = 0;
-	bool m_hasCollisionTurn = false; // a collision turn happened (its time is then meaningful)
 	bool m_firstAirWallCollision = true, m_isGoingVertical = false;
 	bool m_forceCastFrontRay = false;
 	int m_wallRideOrientation = 1;
@@ -1146,8 +1150,8 @@ private:
 	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
 	//! What every respawn clears and refreshes once the ghost stands at its target.
 	void settleAfterRespawn(btCollisionWorld* world);
-	//! Drops the skater by its height above the floor found by the Gravity ray (cast in its collision world).
-	void SetSkaterToPositionToGround();
+	//! Has the world switch its static bodies on, unless it has updated them already this frame.
+	void UpdateWorldBodies() const;
 	//! The chase camera's view tilt for the slope ahead (degrees).
 	float viewTiltAhead();
 	//! Casts one ray past the skater's own ghost; stores nothing.

@@ -228,7 +228,7 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 		if (std::fabs(a) < SIMD_HALF_PI && !m_collidedObject)
 			return; // moving away from the wall
 	}
-	if (m_hasCollisionTurn && SkaterServices::Get().Now() - m_lastCollisionTurnTime < SAME_TURN_MS)
+	if (SkaterServices::Get().Now() - m_lastCollisionTurnTime < SAME_TURN_MS)
 		turnRight = m_isLastCollisionTurnRight;
 	if (!turnRight)
 		a = -a;
@@ -382,7 +382,6 @@ void Skater::turnAlongWall(const btVector3& c, float a, bool turnRight)
 	if (OnGround())
 	{
 		m_lastCollisionTurnTime = SkaterServices::Get().Now();
-		m_hasCollisionTurn = true;
 		m_isLastCollisionTurnRight = turnRight;
 		m_turnAngle += delta;
 		if (m_turnAngle > SIMD_2_PI)

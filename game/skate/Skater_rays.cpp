@@ -2,8 +2,10 @@
 // results, the snap onto the floor and heights above it.
 #include "skate/Skater.h"
 
+#include "camera/ChaseCamera.h"
 #include "skate/SkaterServices.h"
 #include "world/ClosestNotMe.h"
+#include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
 
 #include "IVideoDriver.h"
@@ -39,6 +41,8 @@ const float SHADOW_ABOVE_GROUND = 5.0f;
 //! Fractions of the Front and side rays within which a wall is reacted to.
 const btScalar FRONT_REACH = 0.0066f;
 const btScalar SIDE_REACH = 0.132f;
+//! Range around the skater of the world's static bodies switched on after a placement (all are, in fact).
+const float BODIES_RANGE = 400.0f;
 
 btVector3 normalisedOrSame(const btVector3& v)
 {
@@ -55,6 +59,19 @@ bool castDue(bool skipAllowed, btScalar& timer, btScalar dt)
 	}
 	timer += dt;
 	return false;
+}
+
+//! The driver ready for debug lines in world coordinates (unlit, identity world transform); null without one.
+zaz::video::IVideoDriver* debugLineDriver()
+{
+	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	if (!driver)
+		return nullptr;
+	zaz::video::SMaterial material;
+	material.setFlag(zaz::video::EMF_LIGHTING, false);
+	driver->setMaterial(material);
+	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
+	return driver;
 }
 } // namespace
 
@@ -210,6 +227,13 @@ void Skater::SetOnGround(btCollisionWorld* world)
 	m_position.set(feet.x(), feet.y(), feet.z());
 	UpdateSceneNode();
 	CastAllRays(world, PLACEMENT_RAY_STEP);
+	UpdateWorldBodies();
+}
+
+void Skater::UpdateWorldBodies() const
+{
+	if (WorldManager* manager = WorldManager::GetInstance())
+		manager->UpdateCollision(m_camera ? m_camera->GetCamera() : nullptr, BODIES_RANGE, true);
 }
 
 void Skater::CalculateHeightFromFloor()
@@ -226,8 +250,11 @@ void Skater::CalculateHeightFromFloor()
 
 float Skater::getHeightFromFloor(btCollisionWorld* world, const btVector3& position)
 {
-	// Straight down whatever the gravity's strength; far enough for any level.
-	const btVector3 target = position - btVector3(0, 0, 11000.0f * m_halfHeight);
+	// Along the gravity, far enough for any level.
+	const float g = PlayerConstant("Gravity");
+	// Intended: a zero "Gravity" has no direction to normalise (a NaN ray); the probe then looks straight down.
+	const btVector3 gravity(0, 0, g < 0.0f ? 1.0f : -1.0f);
+	const btVector3 target = position + gravity * (11000.0f * m_halfHeight);
 	const btCollisionWorld::ClosestRayResultCallback hit = castRay(world, position, target);
 	if (!hit.hasHit())
 		return -1.0f;
@@ -237,14 +264,19 @@ float Skater::getHeightFromFloor(btCollisionWorld* world, const btVector3& posit
 
 int Skater::GetSurface() const
 {
-	const colObjectProperty* ground = RayRecord(RayInfo::Down);
-	if (!ground)
-		return 0;
-	if (!ground->m_properties.empty() && ground->First() == colObjectProperty::GRASS)
-		return 6;
-	if (ground->m_properties.size() < 2 || ground->m_properties[1] == -1)
-		return -1;
-	const int material = ground->m_properties[1];
+	int material = m_currentSplineMaterial; // a grind or lip sounds like its rail
+	if (!m_isOnSpline)
+	{
+		const colObjectProperty* ground = RayRecord(RayInfo::Down);
+		if (!ground)
+			return 0;
+		if (!ground->m_properties.empty() && ground->First() == colObjectProperty::GRASS)
+			return 6;
+		if (ground->m_properties.size() < 2 || ground->m_properties[1] == -1)
+			return -1;
+		material = ground->m_properties[1];
+	}
+	// Plain ground, and a rail of no known material, sound like asphalt.
 	return material < colObjectProperty::WOOD ? 3 : material - colObjectProperty::WOOD;
 }
 
@@ -303,13 +335,9 @@ void Skater::CalcGroundDistAndRot(btCollisionWorld* world)
 
 void Skater::DrawCollisionRays()
 {
-	zaz::video::IVideoDriver* driver = SkaterServices::Get().VideoDriver();
+	zaz::video::IVideoDriver* driver = debugLineDriver();
 	if (!driver)
 		return;
-	zaz::video::SMaterial material;
-	material.setFlag(zaz::video::EMF_LIGHTING, false);
-	driver->setMaterial(material);
-	driver->setTransform(zaz::video::ETS_WORLD, zaz::core::matrix4());
 	// How far along each ray the collision reactions act: the ground limit downwards, a wall's reach ahead
 	// and beside.
 	const struct
@@ -326,5 +354,25 @@ void Skater::DrawCollisionRays()
 		const btVector3 to = from + (m_rayTarget[r.ray] - from) * r.reach;
 		driver->draw3DLine(toVector(from), toVector(to),
 			colour);
+	}
+}
+
+void Skater::DrawLandingRays()
+{
+	zaz::video::IVideoDriver* driver = debugLineDriver();
+	if (!driver)
+		return;
+	using zaz::core::vector3df;
+	const zaz::video::SColor colour(100, 0, 255, 255);
+	// A cross lying over the predicted landing spot.
+	const vector3df spot = toVector(landingVec) + vector3df(0, 0, 10);
+	driver->draw3DLine(spot + vector3df(-100, 100, 0), spot + vector3df(100, -100, 0), colour);
+	driver->draw3DLine(spot + vector3df(-100, -100, 0), spot + vector3df(100, 100, 0), colour);
+	// A small three-axis mark at each point of the predicted flight.
+	for (int i = 0; i < m_pointsCount; ++i)
+	{
+		const vector3df point = toVector(m_landingPoints[i]);
+		for (const vector3df& arm : {vector3df(10, 0, 0), vector3df(0, 10, 0), vector3df(0, 0, 10)})
+			driver->draw3DLine(point - arm, point + arm, colour);
 	}
 }

@@ -249,6 +249,10 @@ void Skater::settleAfterRespawn(btCollisionWorld* world)
 
 void Skater::SetSkaterToPositionToGround()
 {
+	// The bodies of the new place are switched on before the ray looks for its ground.
+	if (WorldManager* manager = WorldManager::GetInstance())
+		manager->m_bCollisionUpdateDone = false;
+	UpdateWorldBodies();
 	if (m_world)
 	{
 		m_rayToCast[RayInfo::Gravity] = true;

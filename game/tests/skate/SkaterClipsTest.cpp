@@ -3,6 +3,7 @@
 // and the script's clip names with their character and stance substitutions.
 #include "SkaterRideSupport.h"
 
+#include "core/Application.h"
 #include "core/Random.h"
 #include "Keycodes.h"
 #include "world/colObjectProperty.h"
@@ -218,6 +219,57 @@ TEST_F(Clips, TheFirstGroundStepEndsTheFlight)
 	// Set to -1 on landing, then counted down by the step's end.
 	EXPECT_NEAR(skater->m_landingTime, -1.0f - skater_test::DT, 1e-6f);
 	EXPECT_EQ(clip(), "ollie_jump_landing_to_idle_ground_medium");
+}
+
+// A wall at 45 degrees, its face through (60, 0) and (0, 60): ahead and to the right of a skater facing +y,
+// ahead and to the left of one facing +x. The skater meets it in the air.
+TEST_F(Clips, AWallRideEntersByStanceOrientationAndWallSideAndAFailedOneCrashesByHeight)
+{
+	Application& app = Application::GetInstance();
+	const float savedSlowMotion = app.m_updateSpeedFactor;
+	const float halfSqrt2 = 0.70710678f;
+	const btVector3 face(-halfSqrt2, -halfSqrt2, 0);
+	level.AddFloor({colObjectProperty::FLOOR});
+	btCollisionObject* wall = level.AddBox(btVector3(0, 60, 500) - face * 50.0f, btVector3(1000, 50, 600),
+		{colObjectProperty::WALL}, btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+	auto* record = static_cast<colObjectProperty*>(wall->getUserPointer());
+	const struct
+	{
+		const char* what;
+		bool goofy;
+		int orientation;
+		bool wallLeft, rideable;
+		float feetZ;
+		const char* clip;
+	} cases[] = {
+		{"regular -1 right", false, -1, false, true, 500, "bs_ollie_jump_up_to_wallride_idle"},
+		{"regular -1 left", false, -1, true, true, 500, "fs_ollie_jump_up_to_wallride_idle"},
+		{"regular 1 right", false, 1, false, true, 500, "fs_ollie_jump_up_to_wallride_idle"},
+		{"goofy 1 right", true, 1, false, true, 500, "bs_ollie_jump_up_to_wallride_idle"},
+		{"goofy 1 left", true, 1, true, true, 500, "fs_ollie_jump_up_to_wallride_idle"},
+		{"goofy -1 right", true, -1, false, true, 500, "fs_ollie_jump_up_to_wallride_idle"},
+		{"no orientation, left", false, 0, true, true, 500, "bs_ollie_jump_up_to_wallride_idle"},
+		{"crash from high up", false, 1, false, false, 500, "fall_from_wall_impact"},
+		{"crash from low", false, 1, false, false, 40, "fall_from_small_wall"},
+	};
+	for (const auto& c : cases)
+	{
+		record->m_canWallRide = c.rideable;
+		app.m_updateSpeedFactor = 1.0f;
+		spawn(btVector3(0, 0, c.feetZ), c.wallLeft ? 90.0f : 0.0f);
+		skater->m_isGoofy = c.goofy;
+		skater->m_wallRideOrientation = c.orientation;
+		skater->m_previousMovement = c.wallLeft ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
+		level.Step(*skater, skater_test::DT); // casts the rays that see the wall
+		ASSERT_FALSE(skater->m_isWallCollision) << c.what;
+		level.Step(*skater, skater_test::DT);
+		ASSERT_TRUE(skater->m_isWallCollision) << c.what;
+		EXPECT_EQ(skater->m_isWallRiding, c.rideable) << c.what;
+		EXPECT_EQ(clip(), c.clip) << c.what;
+		// A crash slows the game down by "bailSpeedFactor" (40 %).
+		EXPECT_FLOAT_EQ(app.m_updateSpeedFactor, c.rideable ? 1.0f : 0.4f) << c.what;
+	}
+	app.m_updateSpeedFactor = savedSlowMotion;
 }
 
 TEST_F(Clips, TheStaticOverlayPlaysOnSkaterAndBoardButNotDuringAWallCollision)

@@ -106,7 +106,12 @@ TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItO
 		{colObjectProperty::WALL, colObjectProperty::CONCRETE_WALL},
 		btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
 	auto skater = spawn(btVector3(0, 0, 0), 1); // 20 units a step
+	skater->m_trickCompletedQueue.push_back(3); // a combo under way
+	skater->m_splineImmunityTimer = 0.5f;
 	const btVector3 moved = rideIntoWall(*skater);
+	// The first contact ends the combo and keeps the skater off rails for twice the immunity time.
+	EXPECT_TRUE(skater->m_trickCompletedQueue.empty());
+	EXPECT_FLOAT_EQ(skater->m_splineImmunity, 1.0f);
 	// The step walked 20 along +y and was pushed 25 along the wall's normal.
 	EXPECT_NEAR(moved.x(), -25.0f * HALF_SQRT2, 0.05f);
 	EXPECT_NEAR(moved.y(), 20.0f - 25.0f * HALF_SQRT2, 0.05f);
@@ -118,7 +123,6 @@ TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItO
 	// A glancing hit does not slow the skater.
 	EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision);
 	EXPECT_EQ(skater->m_maxSpeed, 300.0f);
-	EXPECT_EQ(Skater::ImpactClipName(btVector3(0, 1, 0), face, false, false), "impact_left_to_idle_ground");
 
 	// It then rides along the wall and never reaches it.
 	for (int step = 0; step < 40; ++step)
@@ -129,6 +133,66 @@ TEST_F(SkaterCollision, AWallAtFortyFiveDegreesTurnsTheSkaterAlongItAndPushesItO
 	}
 	EXPECT_NEAR(skater->GetFront().X, std::sin(turned), 1e-3f);
 	EXPECT_NEAR(skater->GetFront().Y, std::cos(turned), 1e-3f);
+}
+
+TEST(SkaterImpactClip, ASideImpactIsOneWhoseWallNormalIsNotQuiteOpposedToTheMovement)
+{
+	const btVector3 ahead(0, 1, 0);
+	// Wall normals at a cosine of -0.89 and -0.91 to the movement: 1.944 and 1.954 away from it.
+	const btVector3 glancing(std::sqrt(1.0f - 0.89f * 0.89f), -0.89f, 0);
+	const btVector3 steep(std::sqrt(1.0f - 0.91f * 0.91f), -0.91f, 0);
+	const struct
+	{
+		btVector3 wall;
+		bool turnRight, charging;
+		const char* clip;
+	} cases[] = {
+		{btVector3(-HALF_SQRT2, -HALF_SQRT2, 0), false, false, "impact_left_to_idle_ground"},
+		{glancing, true, false, "impact_right_to_idle_ground"},
+		{steep, true, false, "impact_front_to_idle_ground"},
+		{btVector3(0, -1, 0), false, false, "impact_front_to_idle_ground"},
+		{btVector3(0, -1, 0), false, true, "impact_front_to_idle_ground_skate_speed_02"},
+		{glancing, false, true, "impact_left_to_idle_ground_skate_speed_02"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(Skater::ImpactClipName(ahead, c.wall, c.turnRight, c.charging), c.clip) << c.wall.y();
+}
+
+TEST(SkaterWallChoice, AFrontWallCountsOnlyWithinReachAndNoFartherThanTheSideWall)
+{
+	// A skater at the origin facing +y and moving a little to the left (-x). The left wall's face is 55 from
+	// the Left ray's start (10 right of the origin); the front wall's face `front` ahead.
+	const btVector3 m = btVector3(-0.2f, 1, 0).normalized();
+	const float quarterLessClearance = 1.5507964f;
+	// Along the left wall (normal +x, the skater turning right) or along the front one (normal -y, turning
+	// left): the Part's turn delta from the angle between the wall's normal and the movement.
+	const float alongLeft = std::acos(m.x()) - quarterLessClearance;
+	const float alongFront = quarterLessClearance - std::acos(-m.y());
+	const struct
+	{
+		bool leftWall;
+		float front, turn;
+		bool collided;
+	} cases[] = {
+		{true, 50.0f, alongFront, true},   // nearer than the side wall
+		{true, 62.0f, alongLeft, true},    // farther than the side wall
+		{false, 62.0f, alongFront, true},  // within 66 and no side wall
+		{false, 70.0f, 0.0f, false},       // out of reach
+	};
+	for (const auto& c : cases)
+	{
+		TestServices services;
+		TestLevel level;
+		level.AddFloor();
+		if (c.leftWall)
+			level.AddBox(btVector3(10.0f - 55.0f - 100.0f, 0, 300), btVector3(100, 1000, 300), {colObjectProperty::WALL});
+		level.AddBox(btVector3(0, c.front + 100.0f, 300), btVector3(1000, 100, 300), {colObjectProperty::WALL});
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		skater->m_previousMovement = m * 20.0f;
+		skater->ReactToCollision(&level.World());
+		EXPECT_EQ(skater->m_isWallCollision, c.collided) << c.leftWall << " " << c.front;
+		EXPECT_NEAR(skater->GetTurnAngle(), c.turn, 1e-4f) << c.leftWall << " " << c.front;
+	}
 }
 
 TEST_F(SkaterCollision, ACollisionSoonAfterAnotherTurnsTheSameWay)
@@ -153,7 +217,6 @@ TEST_F(SkaterCollision, ACollisionSoonAfterAnotherTurnsTheSameWay)
 		skater->SetMaxSpeedIndice(1);
 		skater->m_currentSpeed = 300.0f;
 		services.now = 50000;
-		skater->m_hasCollisionTurn = true;
 		skater->m_isLastCollisionTurnRight = c.lastRight;
 		skater->m_lastCollisionTurnTime = services.now - c.msAgo;
 		for (int step = 0; step < 60 && !skater->m_isWallCollision; ++step)
@@ -178,12 +241,14 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 		int minAngle;
 		bool canWallRide, firstContact;
 		bool rides;
+		const char* playing = ""; // a sound playing already
 	} cases[] = {
 		{"rides", 500, 30, true, true, true},
 		{"too glancing", 500, 60, true, true, false},
 		{"not rideable", 500, 30, false, true, false},
 		{"too low", 50, 30, true, true, false},
 		{"second wall", 500, 30, true, false, false},
+		{"rides, its sound already on", 500, 30, true, true, true, "wallride_2.wav"},
 	};
 	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
 	for (const auto& c : cases)
@@ -191,6 +256,7 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 		services.constants["MinWallRideAngle"] = c.minAngle;
 		services.install();
 		sounds.heard.clear();
+		sounds.playing = c.playing;
 		TestLevel own;
 		// Spawned in an empty world, so it stays in the air; then the ground below and a wall at 45 degrees
 		// whose face is 60 ahead of the Front ray's start.
@@ -215,9 +281,10 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 			EXPECT_TRUE(sounds.heard.empty()) << c.what;
 			continue;
 		}
-		// A draw of 1 or 2 picks the sound.
+		// A draw of 1 or 2 picks the sound, unless one plays already.
 		int seed = 0;
-		EXPECT_EQ(sounds.heard, std::vector<std::string>{"wallride_" + std::to_string(draw(seed, 1, 3)) + ".wav"});
+		const std::string sound = "wallride_" + std::to_string(draw(seed, 1, 3)) + ".wav";
+		EXPECT_EQ(sounds.heard, *c.playing ? std::vector<std::string>{} : std::vector<std::string>{sound}) << c.what;
 		// Along the wall without being pushed off: the push is kept for the end of the ride.
 		const float turned = 1.5507964f - 2.3561945f;
 		EXPECT_NEAR(skater->GetTurnAngle(), turned, 1e-4f) << c.what;

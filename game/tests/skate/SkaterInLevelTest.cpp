@@ -158,6 +158,24 @@ TEST_F(SkaterInLevel, AFallFarFromTheParkRespawnsOnItsFloorNotOnTheGroundItFellT
 	quiet([&] { world->Unload(); });
 }
 
+// Lowered onto the ground after being put above the park while the world still had only the bodies around
+// a far place switched on, the skater finds the park's floor: the placement switches the bodies on first.
+TEST_F(SkaterInLevel, LoweringOntoTheGroundSwitchesTheWorldsBodiesOnBeforeLookingForIt)
+{
+	WorldManager* world = nullptr;
+	Skater* skater = loadWithTheStartAt(world, zaz::core::vector3df(500, 300, 40));
+	ASSERT_NE(skater, nullptr);
+	btTransform pose = skater->GetWorldTransform();
+	pose.setOrigin(btVector3(-1600, 8000, 600));
+	world->m_ghostObject->setWorldTransform(pose);
+	world->SwitchOnBodiesAroundSkater(); // the park's floor is off from here
+	pose.setOrigin(btVector3(500, 300, 600));
+	world->m_ghostObject->setWorldTransform(pose);
+	quiet([&] { skater->SetSkaterToPositionToGround(); });
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), 80.0f, 0.05f) << "standing on the street's floor";
+	quiet([&] { world->Unload(); });
+}
+
 // Taken to a named point (the map's teleport) from far away, the chase camera starts again behind the skater
 // instead of sweeping in from where it followed it.
 TEST_F(SkaterInLevel, AtANamedPointTheChaseCameraStartsAgainBehindTheSkater)

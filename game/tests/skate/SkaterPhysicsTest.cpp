@@ -118,6 +118,24 @@ TEST_F(SkaterPhysics, AMegaRampHoldsLessDuringAJumpAndAVertFlightHoldsAsBareGrou
 	}
 }
 
+TEST_F(SkaterPhysics, OnASplineTheSurfaceIsTheRailsMaterialWhateverLiesBelow)
+{
+	level.AddFloor({colObjectProperty::GRASS});
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	ASSERT_EQ(skater->GetSurface(), 6);
+	skater->m_isOnSpline = true;
+	const struct
+	{
+		int material, surface;
+	} cases[] = {{colObjectProperty::WOOD, 0}, {colObjectProperty::METAL, 1}, {colObjectProperty::ASPHALT, 3},
+		{-1, 3}}; // a rail of no known material sounds like plain ground
+	for (const auto& c : cases)
+	{
+		skater->m_currentSplineMaterial = c.material;
+		EXPECT_EQ(skater->GetSurface(), c.surface) << c.material;
+	}
+}
+
 TEST_F(SkaterPhysics, SlowChangingRaysAreThrottledOverOneSecond)
 {
 	// A small floor of triangles, as levels are made: the Slope ray, 500 ahead, misses; the Ahead ray,

@@ -58,6 +58,9 @@ inline std::vector<std::string> clipNames()
 		for (const char* clip : {Skater::LipEntryClip(type), Skater::LipUnbalancedClip(type), Skater::LipFallClip(type),
 			     Skater::LipExitClip(type)})
 			names.push_back(clip);
+	for (const char* clip : {"fs_ollie_jump_up_to_wallride_idle", "bs_ollie_jump_up_to_wallride_idle",
+		     "fall_from_wall_impact", "fall_from_small_wall"})
+		names.push_back(clip);
 	return names;
 }
 
