@@ -624,6 +624,8 @@ private:
 	void noteGrindForChallenges();
 	//! The drop into the ramp after a safe fall off a coping.
 	void dropIntoRamp();
+	//! The skater's figure and its shadow shown or hidden together.
+	void showSkaterAndShadow(bool show);
 	//! Game events, and sounds by resource name (nothing without a bus or a sound manager).
 	static void raise(const IEvent& event);
 	static void playSoundOnce(const char* name);

@@ -420,10 +420,7 @@ void Skater::ResetChallenge()
 	std::fill(std::begin(m_challengesObj.difficulty), std::end(m_challengesObj.difficulty), 0);
 	m_selectedCallengeId = -1;
 	m_isInChallengeDialog = false;
-	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(true);
-	if (WorldManager* world = WorldManager::GetInstance())
-		world->showShadow(true);
+	showSkaterAndShadow(true);
 }
 
 void Skater::StopPlayer()
@@ -461,19 +458,25 @@ void Skater::script_HasChallengePrevPage(const CallFunc&)
 	PushNumber(m_prevChallengePage ? 1.0f : 0.0f);
 }
 
-// The giver's scene hides the skater while it plays.
+// The giver's scene hides the skater and its shadow while it plays.
 void Skater::script_SetIsInChallenge(const CallFunc&)
 {
 	m_previousIsChallenge = true;
-	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(false);
+	showSkaterAndShadow(false);
 }
 
 void Skater::script_ResetIsInChallenge(const CallFunc&)
 {
 	m_previousIsChallenge = false;
+	showSkaterAndShadow(true);
+}
+
+void Skater::showSkaterAndShadow(bool show)
+{
 	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(true);
+		m_rootSceneNode->setVisible(show);
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->showShadow(show);
 }
 
 void Skater::script_GetIsInChallenge(const CallFunc&) { PushNumber(m_previousIsChallenge ? 1.0f : 0.0f); }

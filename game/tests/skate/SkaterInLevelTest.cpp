@@ -62,6 +62,12 @@ protected:
 		zaz::test::saveBytes(folder / Skater::CELLPHONE_MODEL,
 			fixtures::bdae::writeBdae(fixtures::level::piecesScene({{"phone", "", {{14, -2, 100}, {18, 2, 110}}, board, {}}})));
 	}
+	//! A flat square as the skater's blob shadow.
+	void writeShadowModel()
+	{
+		zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+			{{"Player_Shadow", "", {{-20, -20, 0}, {20, 20, 1}}, {20, 20, 20, 255}, {}}})));
+	}
 };
 
 TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
@@ -201,8 +207,7 @@ TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
 TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 {
 	writeSkaterModel();
-	zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
-		{{"Player_Shadow", "", {{-20, -20, 0}, {20, 20, 1}}, {20, 20, 20, 255}, {}}})));
+	writeShadowModel();
 	WorldManager* world = WorldManager::CreateInstance(smgr);
 	quiet([&] { load(*world); });
 	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
@@ -230,6 +235,28 @@ TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 	const zaz::core::vector3df shadow = world->m_shadow->GetSceneNode()->getPosition();
 	EXPECT_NEAR(shadow.Z, 10.0f, 0.05f);
 	EXPECT_NEAR(shadow.X, pose.getOrigin().x(), 1e-3f);
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheGiversSceneHidesTheSkaterAndItsShadowTogether)
+{
+	writeSkaterModel();
+	writeShadowModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	ASSERT_NE(world->m_shadow, nullptr);
+	zaz::scene::ISceneNode* shadow = world->m_shadow->GetSceneNode();
+	ASSERT_NE(shadow, nullptr);
+	ASSERT_TRUE(shadow->isVisible());
+	ASSERT_TRUE(skater->GetRootSceneNode()->isVisible());
+	callFunctionByName(*skater, "SetIsInChallenge");
+	EXPECT_FALSE(skater->GetRootSceneNode()->isVisible());
+	EXPECT_FALSE(shadow->isVisible()) << "no shadow of a hidden skater";
+	callFunctionByName(*skater, "ResetIsInChallenge");
+	EXPECT_TRUE(skater->GetRootSceneNode()->isVisible());
+	EXPECT_TRUE(shadow->isVisible());
 	quiet([&] { world->Unload(); });
 }
 } // namespace
