@@ -259,6 +259,41 @@ TEST_F(SkaterInLevel, TheGiversSceneHidesTheSkaterAndItsShadowTogether)
 	EXPECT_TRUE(shadow->isVisible());
 	quiet([&] { world->Unload(); });
 }
+
+TEST_F(SkaterInLevel, TheGuideArrowTurnsLevelTowardsTheNextWaypointThenTheTarget)
+{
+	writeSkaterModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	const btVector3 o = skater->GetWorldTransform().getOrigin();
+	const int area = 2;
+	skater->m_challengeArea = area;
+	// The target high above, behind and to the left; the one waypoint ahead and a little below.
+	world->m_flyingPositions[area] = zaz::core::vector3df(o.x() - 300, o.y() + 400, o.z() + 900);
+	world->m_flyingMiddleCount[area] = 1;
+	world->m_flyingPositionsMiddle[area][0] = zaz::core::vector3df(o.x() + 50, o.y(), o.z() - 70);
+	const struct
+	{
+		int middle;
+		float x, y; // the level direction to point along
+	} cases[] = {{0, 1.0f, 0.0f}, {1, -0.6f, 0.8f}};
+	for (const auto& c : cases)
+	{
+		world->m_currentMiddle = c.middle;
+		const zaz::core::vector3df expected = skater->GetCameraToSurfaceOrientation(0, 0, 1, c.x, c.y, 0);
+		const zaz::core::vector3df turn = skater->getArrowOrientation();
+		EXPECT_NEAR(turn.X, expected.X, 1e-3f) << c.middle;
+		EXPECT_NEAR(turn.Y, expected.Y, 1e-3f) << c.middle;
+		EXPECT_NEAR(turn.Z, expected.Z, 1e-3f) << c.middle;
+		const zaz::core::quaternion placed = skater->GetArrowOrientation();
+		EXPECT_TRUE(placed.equals(LevelObject::QuaternionFromDegrees(expected), 1e-5f)) << c.middle;
+	}
+	EXPECT_FALSE(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).equals(
+		skater->GetCameraToSurfaceOrientation(0, 0, 1, -0.6f, 0.8f, 0), 1.0f)) << "the two turns differ";
+	quiet([&] { world->Unload(); });
+}
 } // namespace
 
 TEST_F(SkaterInLevel, TheBoardRidesUnderTheSkaterInTheRunsStance)
