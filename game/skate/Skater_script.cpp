@@ -275,8 +275,7 @@ void Skater::script_ChallengeRespawn(const CallFunc&) { ChallengeRespawn(true); 
 
 void Skater::script_InitChallengeEndPosition(const CallFunc&)
 {
-	// Stored as the feet and the angles in degrees, as every spawn point is: the respawn lifts the skater
-	// onto it and turns it by those degrees.
+	// Intended: feet and degrees, as the finish respawn reads them; a raised origin and degrees × 57.3 left it aloft, turned.
 	ChallengeSpawnPoint::SetChallengeFinishSpawn(m_position, m_yaw, m_pitch, m_roll);
 }
 
