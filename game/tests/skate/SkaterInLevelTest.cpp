@@ -3,16 +3,20 @@
 #include "../world/LevelTestSupport.h"
 
 #include "camera/ChaseCamera.h"
+#include "challenge/Challenge.h"
 #include "effects/Shadow.h"
 #include "script/Automat.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
+#include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "world/colObjectProperty.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -293,6 +297,75 @@ TEST_F(SkaterInLevel, TheGuideArrowTurnsLevelTowardsTheNextWaypointThenTheTarget
 	EXPECT_FALSE(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).equals(
 		skater->GetCameraToSurfaceOrientation(0, 0, 1, -0.6f, 0.8f, 0), 1.0f)) << "the two turns differ";
 	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheCheatHooksActOnTheWorldsSkaterOnly)
+{
+	Application& game = Application::GetInstance();
+	bool* flags = game.m_isTrophyUnlocked;
+	const std::vector<bool> savedFlags(flags, flags + Application::MAX_TROPHY);
+	std::fill(flags, flags + Application::MAX_TROPHY, true);
+	game.m_unlockedTrophiesQueue.clear();
+	const std::string saveFile = GetSkaterResource(0)->m_saveFile;
+	// No world yet: nothing happens.
+	quiet([] {
+		Skater::CheatTriggerTrophy();
+		Skater::CheatShowOutro();
+	});
+	EXPECT_TRUE(game.m_unlockedTrophiesQueue.empty());
+	EXPECT_FALSE(app.exists(saveFile)) << "no record written";
+
+	writeSkaterModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+
+	skater->m_challengeId = 3;
+	quiet([&] { skater->initChallenge(); });
+	ASSERT_NE(skater->GetCurrentChallenge(), nullptr);
+	skater->m_isInChallenge = false; // closed, its result screen to come: too late to win it
+	Skater::CheatWinChallenge();
+	EXPECT_FALSE(skater->GetCurrentChallenge()->m_bCheatWin);
+	skater->m_isInChallenge = true;
+	Skater::CheatWinChallenge();
+	EXPECT_TRUE(skater->GetCurrentChallenge()->m_bCheatWin);
+
+	Skater::CheatDebugReplay();
+	EXPECT_TRUE(skater->m_bDebugReplay);
+	Skater::CheatDebugReplay();
+	EXPECT_FALSE(skater->m_bDebugReplay);
+
+	quiet([] { Skater::CheatShowOutro(); });
+	EXPECT_TRUE(skater->m_hasShownOutro);
+	EXPECT_TRUE(skater->m_isInOutro);
+	SkaterConfiguration record;
+	record.Load(saveFile.c_str());
+	EXPECT_TRUE(record.m_hasShownOutro);
+
+	// Every trophy is earned already: the cheat earns one again, then the next.
+	Skater::CheatTriggerTrophy();
+	Skater::CheatTriggerTrophy();
+	ASSERT_EQ(game.m_unlockedTrophiesQueue.size(), 2u);
+	EXPECT_EQ(game.m_unlockedTrophiesQueue[1], (game.m_unlockedTrophiesQueue[0] + 1) % 20);
+
+	skater->FinishAllButOneChallenge();
+	SkaterConfiguration finished;
+	finished.Load(saveFile.c_str());
+	EXPECT_FALSE(finished.m_isChallengeCompleted[1]);
+	for (int id = 2; id <= 45; ++id)
+	{
+		EXPECT_TRUE(finished.m_isChallengeCompleted[id]) << id;
+		EXPECT_EQ(game.m_challengeValues[id].value, 1u) << id;
+		EXPECT_EQ(game.m_challengeValues[id].type, 1) << id;
+	}
+	EXPECT_FALSE(finished.m_hasShownOutro) << "the outro comes again with the last one";
+	EXPECT_FALSE(skater->areAllChallengesCompleted());
+
+	quiet([&] { world->Unload(); });
+	std::copy(savedFlags.begin(), savedFlags.end(), flags);
+	game.m_unlockedTrophiesQueue.clear();
+	std::fill(std::begin(game.m_challengeValues), std::end(game.m_challengeValues), ChallengeValue{});
 }
 } // namespace
 
