@@ -173,6 +173,33 @@ TEST_F(SkaterChallenge, EachIdCreatesItsKindReadingItsConstantsInOrder)
 	}
 }
 
+TEST_F(SkaterChallenge, TheStartedChallengeIsNamedAndTheValveGiverNamesItsSecondOnceTheFirstIsDone)
+{
+	const int T3 = 3 * 65536;
+	const int UNNAMED = 77;
+	const struct
+	{
+		int selected; // -1: no row selected
+		bool valveDone;
+		int name;
+	} cases[] = {{1, false, T3 + 0},   {5, false, T3 + 20},  {5, true, T3 + 24},  {6, false, T3 + 24},
+	             {13, false, T3 + 59}, {23, false, T3 + 109}, {25, true, T3 + 210}, {40, false, T3 + 282},
+	             {41, false, UNNAMED}, {-1, false, UNNAMED}};
+	for (const auto& c : cases)
+	{
+		skater->m_isChallengeCompleted[5] = c.valveDone;
+		skater->m_challengeNameId = UNNAMED;
+		skater->m_challengesObj.size = 1;
+		skater->m_challengesObj.chalId[0] = c.selected;
+		skater->m_selectedCallengeId = c.selected < 0 ? -1 : 0;
+		skater->m_isInChallengeDialog = true;
+		skater->StartChallenge();
+		EXPECT_EQ(c.selected, skater->m_challengeId) << c.selected;
+		EXPECT_FALSE(skater->m_isInChallengeDialog);
+		EXPECT_EQ(c.name, skater->m_challengeNameId) << c.selected << " valve done " << c.valveDone;
+	}
+}
+
 TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
 {
 	ZoneInformation giverZone;
