@@ -641,6 +641,47 @@ TEST_F(SkaterChallenge, TheTutorialMovesThroughItsBoxesOnTheTouchesOfThePlayer)
 	EXPECT_EQ((std::vector<int>{T3 + 184, T3 + 185, T3 + 191, T3 + 195}), log.texts);
 }
 
+TEST_F(SkaterChallenge, TwoAndAHalfSecondsAfterTheLastStageTheSkaterIsRespawnedOnceBeforeTheLastBox)
+{
+	log.skater = skater.get();
+	int respawns = 0;
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.startRespawn = [&respawns] { ++respawns; };
+	SkaterRideHooks::Set(hooks);
+	// The last stage (box 8) is under way when its tricks are done.
+	skater->m_hasSeenTutorial = false;
+	skater->m_justFinishedIntro = true;
+	skater->m_isInTutorial = true;
+	skater->m_currentTutorial = 8;
+	skater->m_challengeId = 45;
+	skater->m_prevChallengeId = 45;
+	skater->m_tutorialTitleId = Skater::tutBox[8].titleId;
+	skater->initChallenge();
+	skater->m_initialTutoChallenge = true;
+	services.now = 10000;
+	skater->CompleteTutorial();
+	skater->updateChallenge(nullptr, 0.1f);
+	services.now += 2400;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(0, respawns) << "not before 2.5 s";
+	EXPECT_FALSE(skater->m_tutorialRespawn);
+	services.now += 200;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(1, respawns);
+	EXPECT_TRUE(skater->m_tutorialRespawn);
+	EXPECT_EQ(8, skater->m_currentTutorial) << "the respawn comes first";
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(9, skater->m_currentTutorial);
+	EXPECT_EQ(std::vector<int>{3 * 65536 + 207}, log.texts) << "the tutor's last words";
+	for (int step = 0; step < 3; ++step)
+	{
+		services.now += 3000;
+		skater->updateChallenge(nullptr, 0.1f);
+	}
+	EXPECT_EQ(1, respawns) << "once";
+	EXPECT_EQ(9, skater->m_currentTutorial);
+}
+
 TEST_F(SkaterChallenge, ShowingTheInstructionsAgainGoesBackToTheFirstBoxOfTheirTitle)
 {
 	const struct
@@ -721,11 +762,15 @@ TEST_F(SkaterChallenge, AFallDuringAnUnfinishedChallengeRestartsItFromItsStart)
 	ChallengeSpawnPoint::ResetSpawnPoints();
 }
 
-TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
+TEST_F(SkaterChallenge, SkippingTheIntroStartsTheTutorialAndSkippingTheTutorialEndsItAndSavesIt)
 {
-	skater->m_hasSeenTutorial = false;
-	skater->StartTutorial();
-	ASSERT_TRUE(skater->m_isInTutorial);
+	skater->m_hasShownIntro = skater->m_hasSeenTutorial = false;
+	skater->updateChallenge(nullptr, 0.1f); // the career's first step plays the intro
+	ASSERT_FALSE(skater->m_isInTutorial);
+	skater->SkipTutorial();
+	EXPECT_TRUE(skater->m_isInTutorial);
+	EXPECT_EQ(std::vector<int>{3 * 65536 + 184}, log.texts) << "the tutor's first words";
+	EXPECT_FALSE(skater->m_hasSeenTutorial);
 	skater->SkipTutorial();
 	EXPECT_FALSE(skater->m_isInTutorial);
 	EXPECT_TRUE(skater->m_hasSeenTutorial);
