@@ -8,6 +8,7 @@
 #include "script/Automat.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
+#include "skate/GameProfile.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "world/colObjectProperty.h"
@@ -348,6 +349,20 @@ TEST_F(SkaterInLevel, TheCheatHooksActOnTheWorldsSkaterOnly)
 	Skater::CheatTriggerTrophy();
 	ASSERT_EQ(game.m_unlockedTrophiesQueue.size(), 2u);
 	EXPECT_EQ(game.m_unlockedTrophiesQueue[1], (game.m_unlockedTrophiesQueue[0] + 1) % 20);
+
+	Gear::GearElement* generic = game.m_genericCharacters;
+	const std::vector<Gear::GearElement> savedGeneric(generic, generic + GameProfile::MAX_GEN_CHARS);
+	for (int i = 0; i < GameProfile::MAX_GEN_CHARS; ++i)
+		generic[i].m_status = Gear::GearElement::LOCKED;
+	Skater::CheatUnlockGenericCharacters();
+	GameProfile profile;
+	profile.Load(GameProfile::s_gameProfileResource);
+	for (int i = 0; i < GameProfile::MAX_GEN_CHARS; ++i)
+	{
+		EXPECT_EQ(generic[i].m_status, Gear::GearElement::UNLOCKED) << i;
+		EXPECT_EQ(profile.m_genericCharacters[i].m_status, Gear::GearElement::UNLOCKED) << i << " saved";
+	}
+	std::copy(savedGeneric.begin(), savedGeneric.end(), generic);
 
 	skater->FinishAllButOneChallenge();
 	SkaterConfiguration finished;
