@@ -8,6 +8,7 @@
 #include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "hud/HudMenu.h"
 #include "hud/IHudGame.h"
 #include "io/BufferStream.h"
 #include "menu/RudezeRA.h"
@@ -198,6 +199,25 @@ TEST_F(SkaterChallenge, TheStartedChallengeIsNamedAndTheValveGiverNamesItsSecond
 		EXPECT_FALSE(skater->m_isInChallengeDialog);
 		EXPECT_EQ(c.name, skater->m_challengeNameId) << c.selected << " valve done " << c.valveDone;
 	}
+}
+
+TEST_F(SkaterChallenge, AClockedChallengeOrTheMegaRampClosesTheMusicPanelAsItStarts)
+{
+	HudMenu hud(nullptr);
+	const struct
+	{
+		int id;
+		bool closes;
+	} cases[] = {{1, true},  {2, true},  {3, true},   {6, true},   {8, true},   {40, true},  {4, false},
+	             {5, false}, {9, false}, {12, false}, {23, false}, {29, false}, {33, false}, {41, false}};
+	for (const auto& c : cases)
+	{
+		hud.m_isMusicPlayerOpen = true;
+		skater->m_challengeId = c.id;
+		skater->initChallenge();
+		EXPECT_EQ(!c.closes, hud.m_isMusicPlayerOpen) << c.id;
+	}
+	skater->deinitChallenge();
 }
 
 TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
