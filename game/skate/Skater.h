@@ -296,8 +296,9 @@ public:
 	//! The chosen character is one of the two generic ones, which never get the tutorial.
 	static bool isGenericCharacter();
 	const char* GetAlertText() const { return m_alertText; }
-	//! The guide arrow's turn towards the flying bullet's next waypoint or target.
-	zaz::core::quaternion GetArrowOrientation() const override;
+	//! The guide arrow's turn (degrees) towards the flying bullet's next waypoint or target, about the vertical.
+	zaz::core::vector3df getArrowOrientation() const;
+	zaz::core::quaternion GetArrowOrientation() const override { return QuaternionFromDegrees(getArrowOrientation()); }
 	//! Line `pos` (from 1) of the running trick list or tutorial stage is done.
 	bool GetChallengeTrickCompleted(int pos) const;
 	//! The running trick list or tutorial stage rewrites its texts in the new language.
@@ -629,6 +630,8 @@ private:
 	void noteGrindForChallenges();
 	//! The drop into the ramp after a safe fall off a coping.
 	void dropIntoRamp();
+	//! The skater's figure and its shadow shown or hidden together.
+	void showSkaterAndShadow(bool show);
 	//! Game events, and sounds by resource name (nothing without a bus or a sound manager).
 	static void raise(const IEvent& event);
 	static void playSoundOnce(const char* name);

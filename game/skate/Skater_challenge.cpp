@@ -816,11 +816,11 @@ void Skater::transferHooks(const ZoneInformation* zone)
 
 // --- The guide arrow and the HUD's questions ------------------------------------------------------
 
-zaz::core::quaternion Skater::GetArrowOrientation() const
+zaz::core::vector3df Skater::getArrowOrientation() const
 {
 	const WorldManager* world = WorldManager::GetInstance();
 	if (!world || m_challengeArea < 0 || m_challengeArea >= WorldManager::MAX_AREAS)
-		return zaz::core::quaternion();
+		return zaz::core::vector3df();
 	zaz::core::vector3df target = world->m_flyingPositions[m_challengeArea];
 	const int middle = world->m_currentMiddle;
 	if (middle >= 0 && middle < world->m_flyingMiddleCount[m_challengeArea] && middle < WorldManager::MAX_FLYING_MIDDLE)
@@ -832,7 +832,7 @@ zaz::core::quaternion Skater::GetArrowOrientation() const
 		direction.normalize();
 	else
 		direction.setZero();
-	return QuaternionFromDegrees(GetCameraToSurfaceOrientation(0, 0, 1, direction.x(), direction.y(), direction.z()));
+	return GetCameraToSurfaceOrientation(0, 0, 1, direction.x(), direction.y(), direction.z());
 }
 
 bool Skater::GetChallengeTrickCompleted(int pos) const

@@ -275,8 +275,7 @@ void Skater::script_ChallengeRespawn(const CallFunc&) { ChallengeRespawn(true); 
 
 void Skater::script_InitChallengeEndPosition(const CallFunc&)
 {
-	// Stored as the feet and the angles in degrees, as every spawn point is: the respawn lifts the skater
-	// onto it and turns it by those degrees.
+	// Intended: feet and degrees, as the finish respawn reads them; a raised origin and degrees × 57.3 left it aloft, turned.
 	ChallengeSpawnPoint::SetChallengeFinishSpawn(m_position, m_yaw, m_pitch, m_roll);
 }
 
@@ -420,10 +419,7 @@ void Skater::ResetChallenge()
 	std::fill(std::begin(m_challengesObj.difficulty), std::end(m_challengesObj.difficulty), 0);
 	m_selectedCallengeId = -1;
 	m_isInChallengeDialog = false;
-	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(true);
-	if (WorldManager* world = WorldManager::GetInstance())
-		world->showShadow(true);
+	showSkaterAndShadow(true);
 }
 
 void Skater::StopPlayer()
@@ -461,19 +457,25 @@ void Skater::script_HasChallengePrevPage(const CallFunc&)
 	PushNumber(m_prevChallengePage ? 1.0f : 0.0f);
 }
 
-// The giver's scene hides the skater while it plays.
+// The giver's scene hides the skater and its shadow while it plays.
 void Skater::script_SetIsInChallenge(const CallFunc&)
 {
 	m_previousIsChallenge = true;
-	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(false);
+	showSkaterAndShadow(false);
 }
 
 void Skater::script_ResetIsInChallenge(const CallFunc&)
 {
 	m_previousIsChallenge = false;
+	showSkaterAndShadow(true);
+}
+
+void Skater::showSkaterAndShadow(bool show)
+{
 	if (m_rootSceneNode)
-		m_rootSceneNode->setVisible(true);
+		m_rootSceneNode->setVisible(show);
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->showShadow(show);
 }
 
 void Skater::script_GetIsInChallenge(const CallFunc&) { PushNumber(m_previousIsChallenge ? 1.0f : 0.0f); }

@@ -9,6 +9,7 @@
 #include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "hud/HudMenu.h"
 #include "hud/IHudGame.h"
 #include "io/BufferStream.h"
 #include "menu/RudezeRA.h"
@@ -174,6 +175,52 @@ TEST_F(SkaterChallenge, EachIdCreatesItsKindReadingItsConstantsInOrder)
 		EXPECT_EQ(nullptr, skater->GetCurrentChallenge()) << id;
 		EXPECT_TRUE(skater->m_isInChallenge);
 	}
+}
+
+TEST_F(SkaterChallenge, TheStartedChallengeIsNamedAndTheValveGiverNamesItsSecondOnceTheFirstIsDone)
+{
+	const int T3 = 3 * 65536;
+	const int UNNAMED = 77;
+	const struct
+	{
+		int selected; // -1: no row selected
+		bool valveDone;
+		int name;
+	} cases[] = {{1, false, T3 + 0},   {5, false, T3 + 20},  {5, true, T3 + 24},  {6, false, T3 + 24},
+	             {13, false, T3 + 59}, {23, false, T3 + 109}, {25, true, T3 + 210}, {40, false, T3 + 282},
+	             {41, false, UNNAMED}, {-1, false, UNNAMED}};
+	for (const auto& c : cases)
+	{
+		skater->m_isChallengeCompleted[5] = c.valveDone;
+		skater->m_challengeNameId = UNNAMED;
+		skater->m_challengesObj.size = 1;
+		skater->m_challengesObj.chalId[0] = c.selected;
+		skater->m_selectedCallengeId = c.selected < 0 ? -1 : 0;
+		skater->m_isInChallengeDialog = true;
+		skater->StartChallenge();
+		EXPECT_EQ(c.selected, skater->m_challengeId) << c.selected;
+		EXPECT_FALSE(skater->m_isInChallengeDialog);
+		EXPECT_EQ(c.name, skater->m_challengeNameId) << c.selected << " valve done " << c.valveDone;
+	}
+}
+
+TEST_F(SkaterChallenge, AClockedChallengeOrTheMegaRampClosesTheMusicPanelAsItStarts)
+{
+	HudMenu hud(nullptr);
+	const struct
+	{
+		int id;
+		bool closes;
+	} cases[] = {{1, true},  {2, true},  {3, true},   {6, true},   {8, true},   {40, true},  {4, false},
+	             {5, false}, {9, false}, {12, false}, {23, false}, {29, false}, {33, false}, {41, false}};
+	for (const auto& c : cases)
+	{
+		hud.m_isMusicPlayerOpen = true;
+		skater->m_challengeId = c.id;
+		skater->initChallenge();
+		EXPECT_EQ(!c.closes, hud.m_isMusicPlayerOpen) << c.id;
+	}
+	skater->deinitChallenge();
 }
 
 TEST_F(SkaterChallenge, RollingIntoAGiversZoneAtSpeedOpensItsOfferOncePerVisit)
@@ -617,6 +664,47 @@ TEST_F(SkaterChallenge, TheTutorialMovesThroughItsBoxesOnTheTouchesOfThePlayer)
 	EXPECT_EQ((std::vector<int>{T3 + 184, T3 + 185, T3 + 191, T3 + 195}), log.texts);
 }
 
+TEST_F(SkaterChallenge, TwoAndAHalfSecondsAfterTheLastStageTheSkaterIsRespawnedOnceBeforeTheLastBox)
+{
+	log.skater = skater.get();
+	int respawns = 0;
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.startRespawn = [&respawns] { ++respawns; };
+	SkaterRideHooks::Set(hooks);
+	// The last stage (box 8) is under way when its tricks are done.
+	skater->m_hasSeenTutorial = false;
+	skater->m_justFinishedIntro = true;
+	skater->m_isInTutorial = true;
+	skater->m_currentTutorial = 8;
+	skater->m_challengeId = 45;
+	skater->m_prevChallengeId = 45;
+	skater->m_tutorialTitleId = Skater::tutBox[8].titleId;
+	skater->initChallenge();
+	skater->m_initialTutoChallenge = true;
+	services.now = 10000;
+	skater->CompleteTutorial();
+	skater->updateChallenge(nullptr, 0.1f);
+	services.now += 2400;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(0, respawns) << "not before 2.5 s";
+	EXPECT_FALSE(skater->m_tutorialRespawn);
+	services.now += 200;
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(1, respawns);
+	EXPECT_TRUE(skater->m_tutorialRespawn);
+	EXPECT_EQ(8, skater->m_currentTutorial) << "the respawn comes first";
+	skater->updateChallenge(nullptr, 0.1f);
+	EXPECT_EQ(9, skater->m_currentTutorial);
+	EXPECT_EQ(std::vector<int>{3 * 65536 + 207}, log.texts) << "the tutor's last words";
+	for (int step = 0; step < 3; ++step)
+	{
+		services.now += 3000;
+		skater->updateChallenge(nullptr, 0.1f);
+	}
+	EXPECT_EQ(1, respawns) << "once";
+	EXPECT_EQ(9, skater->m_currentTutorial);
+}
+
 TEST_F(SkaterChallenge, ShowingTheInstructionsAgainGoesBackToTheFirstBoxOfTheirTitle)
 {
 	const struct
@@ -697,11 +785,15 @@ TEST_F(SkaterChallenge, AFallDuringAnUnfinishedChallengeRestartsItFromItsStart)
 	ChallengeSpawnPoint::ResetSpawnPoints();
 }
 
-TEST_F(SkaterChallenge, SkippingTheTutorialEndsItAndTheRecordSaysItWasSeen)
+TEST_F(SkaterChallenge, SkippingTheIntroStartsTheTutorialAndSkippingTheTutorialEndsItAndSavesIt)
 {
-	skater->m_hasSeenTutorial = false;
-	skater->StartTutorial();
-	ASSERT_TRUE(skater->m_isInTutorial);
+	skater->m_hasShownIntro = skater->m_hasSeenTutorial = false;
+	skater->updateChallenge(nullptr, 0.1f); // the career's first step plays the intro
+	ASSERT_FALSE(skater->m_isInTutorial);
+	skater->SkipTutorial();
+	EXPECT_TRUE(skater->m_isInTutorial);
+	EXPECT_EQ(std::vector<int>{3 * 65536 + 184}, log.texts) << "the tutor's first words";
+	EXPECT_FALSE(skater->m_hasSeenTutorial);
 	skater->SkipTutorial();
 	EXPECT_FALSE(skater->m_isInTutorial);
 	EXPECT_TRUE(skater->m_hasSeenTutorial);

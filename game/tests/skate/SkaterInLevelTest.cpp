@@ -3,16 +3,21 @@
 #include "../world/LevelTestSupport.h"
 
 #include "camera/ChaseCamera.h"
+#include "challenge/Challenge.h"
 #include "effects/Shadow.h"
 #include "script/Automat.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
+#include "skate/GameProfile.h"
+#include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "world/colObjectProperty.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -61,6 +66,12 @@ protected:
 		zaz::test::saveBytes(folder / file, fixtures::bdae::writeBdae(scene));
 		zaz::test::saveBytes(folder / Skater::CELLPHONE_MODEL,
 			fixtures::bdae::writeBdae(fixtures::level::piecesScene({{"phone", "", {{14, -2, 100}, {18, 2, 110}}, board, {}}})));
+	}
+	//! A flat square as the skater's blob shadow.
+	void writeShadowModel()
+	{
+		zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
+			{{"Player_Shadow", "", {{-20, -20, 0}, {20, 20, 1}}, {20, 20, 20, 255}, {}}})));
 	}
 };
 
@@ -219,8 +230,7 @@ TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
 TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 {
 	writeSkaterModel();
-	zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
-		{{"Player_Shadow", "", {{-20, -20, 0}, {20, 20, 1}}, {20, 20, 20, 255}, {}}})));
+	writeShadowModel();
 	WorldManager* world = WorldManager::CreateInstance(smgr);
 	quiet([&] { load(*world); });
 	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
@@ -249,6 +259,146 @@ TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 	EXPECT_NEAR(shadow.Z, 10.0f, 0.05f);
 	EXPECT_NEAR(shadow.X, pose.getOrigin().x(), 1e-3f);
 	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheGiversSceneHidesTheSkaterAndItsShadowTogether)
+{
+	writeSkaterModel();
+	writeShadowModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	ASSERT_NE(world->m_shadow, nullptr);
+	zaz::scene::ISceneNode* shadow = world->m_shadow->GetSceneNode();
+	ASSERT_NE(shadow, nullptr);
+	ASSERT_TRUE(shadow->isVisible());
+	ASSERT_TRUE(skater->GetRootSceneNode()->isVisible());
+	callFunctionByName(*skater, "SetIsInChallenge");
+	EXPECT_FALSE(skater->GetRootSceneNode()->isVisible());
+	EXPECT_FALSE(shadow->isVisible()) << "no shadow of a hidden skater";
+	callFunctionByName(*skater, "ResetIsInChallenge");
+	EXPECT_TRUE(skater->GetRootSceneNode()->isVisible());
+	EXPECT_TRUE(shadow->isVisible());
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheGuideArrowTurnsLevelTowardsTheNextWaypointThenTheTarget)
+{
+	writeSkaterModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	const btVector3 o = skater->GetWorldTransform().getOrigin();
+	const int area = 2;
+	skater->m_challengeArea = area;
+	// The target high above, behind and to the left; the one waypoint ahead and a little below.
+	world->m_flyingPositions[area] = zaz::core::vector3df(o.x() - 300, o.y() + 400, o.z() + 900);
+	world->m_flyingMiddleCount[area] = 1;
+	world->m_flyingPositionsMiddle[area][0] = zaz::core::vector3df(o.x() + 50, o.y(), o.z() - 70);
+	const struct
+	{
+		int middle;
+		float x, y; // the level direction to point along
+	} cases[] = {{0, 1.0f, 0.0f}, {1, -0.6f, 0.8f}};
+	for (const auto& c : cases)
+	{
+		world->m_currentMiddle = c.middle;
+		const zaz::core::vector3df expected = skater->GetCameraToSurfaceOrientation(0, 0, 1, c.x, c.y, 0);
+		const zaz::core::vector3df turn = skater->getArrowOrientation();
+		EXPECT_NEAR(turn.X, expected.X, 1e-3f) << c.middle;
+		EXPECT_NEAR(turn.Y, expected.Y, 1e-3f) << c.middle;
+		EXPECT_NEAR(turn.Z, expected.Z, 1e-3f) << c.middle;
+		const zaz::core::quaternion placed = skater->GetArrowOrientation();
+		EXPECT_TRUE(placed.equals(LevelObject::QuaternionFromDegrees(expected), 1e-5f)) << c.middle;
+	}
+	EXPECT_FALSE(skater->GetCameraToSurfaceOrientation(0, 0, 1, 1, 0, 0).equals(
+		skater->GetCameraToSurfaceOrientation(0, 0, 1, -0.6f, 0.8f, 0), 1.0f)) << "the two turns differ";
+	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheCheatHooksActOnTheWorldsSkaterOnly)
+{
+	Application& game = Application::GetInstance();
+	bool* flags = game.m_isTrophyUnlocked;
+	const std::vector<bool> savedFlags(flags, flags + Application::MAX_TROPHY);
+	std::fill(flags, flags + Application::MAX_TROPHY, true);
+	game.m_unlockedTrophiesQueue.clear();
+	const std::string saveFile = GetSkaterResource(0)->m_saveFile;
+	// No world yet: nothing happens.
+	quiet([] {
+		Skater::CheatTriggerTrophy();
+		Skater::CheatShowOutro();
+	});
+	EXPECT_TRUE(game.m_unlockedTrophiesQueue.empty());
+	EXPECT_FALSE(app.exists(saveFile)) << "no record written";
+
+	writeSkaterModel();
+	WorldManager* world = WorldManager::CreateInstance(smgr);
+	quiet([&] { load(*world); });
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+
+	skater->m_challengeId = 3;
+	quiet([&] { skater->initChallenge(); });
+	ASSERT_NE(skater->GetCurrentChallenge(), nullptr);
+	skater->m_isInChallenge = false; // closed, its result screen to come: too late to win it
+	Skater::CheatWinChallenge();
+	EXPECT_FALSE(skater->GetCurrentChallenge()->m_bCheatWin);
+	skater->m_isInChallenge = true;
+	Skater::CheatWinChallenge();
+	EXPECT_TRUE(skater->GetCurrentChallenge()->m_bCheatWin);
+
+	Skater::CheatDebugReplay();
+	EXPECT_TRUE(skater->m_bDebugReplay);
+	Skater::CheatDebugReplay();
+	EXPECT_FALSE(skater->m_bDebugReplay);
+
+	quiet([] { Skater::CheatShowOutro(); });
+	EXPECT_TRUE(skater->m_hasShownOutro);
+	EXPECT_TRUE(skater->m_isInOutro);
+	SkaterConfiguration record;
+	record.Load(saveFile.c_str());
+	EXPECT_TRUE(record.m_hasShownOutro);
+
+	// Every trophy is earned already: the cheat earns one again, then the next.
+	Skater::CheatTriggerTrophy();
+	Skater::CheatTriggerTrophy();
+	ASSERT_EQ(game.m_unlockedTrophiesQueue.size(), 2u);
+	EXPECT_EQ(game.m_unlockedTrophiesQueue[1], (game.m_unlockedTrophiesQueue[0] + 1) % 20);
+
+	Gear::GearElement* generic = game.m_genericCharacters;
+	const std::vector<Gear::GearElement> savedGeneric(generic, generic + GameProfile::MAX_GEN_CHARS);
+	for (int i = 0; i < GameProfile::MAX_GEN_CHARS; ++i)
+		generic[i].m_status = Gear::GearElement::LOCKED;
+	Skater::CheatUnlockGenericCharacters();
+	GameProfile profile;
+	profile.Load(GameProfile::s_gameProfileResource);
+	for (int i = 0; i < GameProfile::MAX_GEN_CHARS; ++i)
+	{
+		EXPECT_EQ(generic[i].m_status, Gear::GearElement::UNLOCKED) << i;
+		EXPECT_EQ(profile.m_genericCharacters[i].m_status, Gear::GearElement::UNLOCKED) << i << " saved";
+	}
+	std::copy(savedGeneric.begin(), savedGeneric.end(), generic);
+
+	skater->FinishAllButOneChallenge();
+	SkaterConfiguration finished;
+	finished.Load(saveFile.c_str());
+	EXPECT_FALSE(finished.m_isChallengeCompleted[1]);
+	for (int id = 2; id <= 45; ++id)
+	{
+		EXPECT_TRUE(finished.m_isChallengeCompleted[id]) << id;
+		EXPECT_EQ(game.m_challengeValues[id].value, 1u) << id;
+		EXPECT_EQ(game.m_challengeValues[id].type, 1) << id;
+	}
+	EXPECT_FALSE(finished.m_hasShownOutro) << "the outro comes again with the last one";
+	EXPECT_FALSE(skater->areAllChallengesCompleted());
+
+	quiet([&] { world->Unload(); });
+	std::copy(savedFlags.begin(), savedFlags.end(), flags);
+	game.m_unlockedTrophiesQueue.clear();
+	std::fill(std::begin(game.m_challengeValues), std::end(game.m_challengeValues), ChallengeValue{});
 }
 } // namespace
 

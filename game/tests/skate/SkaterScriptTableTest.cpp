@@ -1,6 +1,8 @@
 // The skater's full table of script functions as the automata reach it by index: every row answers with the
 // kind of result it promises, and the challenge givers' list page, dialogs and unlock list behave as the
 // automata fill them.
+#include "challenge/ChallengeServices.h"
+#include "core/Application.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "script/ScriptTestSupport.h"
@@ -25,6 +27,8 @@ struct EventLog : IEventReceiver
 	std::vector<std::pair<int, int>> dialogs; // text id, portrait
 	std::string dialogText;
 	int shownTitle = 0, shownLastId = 0;
+	std::pair<int, int> description{0, 0}; // text id, difficulty
+	std::string previousBest;
 	Skater* skater = nullptr;
 	bool nextPage = false, prevPage = false;
 
@@ -42,6 +46,12 @@ struct EventLog : IEventReceiver
 			const auto* page = static_cast<const EvShowChallenge*>(event);
 			shownTitle = page->titleId;
 			shownLastId = page->challengeId[3];
+		}
+		if (event->getEventID() == EventId::EvShowChallengeDesc)
+		{
+			const auto* desc = static_cast<const EvShowChallengeDesc*>(event);
+			description = {desc->desc, desc->difficulty};
+			previousBest = desc->previousscore ? desc->previousscore : "(null)";
 		}
 		if (event->getEventID() == EventId::EvShowGetPages && skater)
 			skater->SetChallengePages(nextPage, prevPage);
@@ -61,7 +71,7 @@ protected:
 		skater = level.Spawn(btVector3(0, 0, 0));
 		log.skater = skater.get();
 		for (int id : {EventId::EvShowDialog, EventId::EvShowPrevPage, EventId::EvShowNextPage, EventId::EvShowGetPages,
-		               EventId::EvShowChallenge})
+		               EventId::EvShowChallenge, EventId::EvShowChallengeDesc})
 			bus.attach(id, &log);
 	}
 	void TearDown() override
@@ -164,6 +174,38 @@ TEST_F(SkaterScriptTable, TheListPageHoldsFourRowsAndASelectionWithinThem)
 	EXPECT_FALSE(skater->m_challengesObj.done[0]);
 	EXPECT_EQ(skater->m_challengesObj.size, 1);
 	EXPECT_EQ(skater->m_selectedCallengeId, -1);
+}
+
+TEST_F(SkaterScriptTable, AChallengesDescriptionShowsItsBestTimeOrScore)
+{
+	const ChallengeServices previous = ChallengeServices::Get();
+	ChallengeServices c = previous;
+	c.storedValue = [](int id) -> zaz::u32 { return id == 7 ? 754000 : id == 8 ? 12345 : 0; };
+	c.text = [](int id) -> const char* {
+		return id == 3 * 65536 + 209 ? "Best time" : id == 3 * 65536 + 208 ? "Best score" : "?";
+	};
+	c.formatNumber = [](int value) { return "<" + std::to_string(value) + ">"; };
+	ChallengeServices::Set(c);
+	Application& app = Application::GetInstance();
+	app.m_challengeValues[7].type = 1; // a time, in ms
+	app.m_challengeValues[8].type = 0; // a score
+	for (int id : {7, 8, 9})
+		call("AddChallengeField", {n(100), n(static_cast<float>(id - 5)), n(static_cast<float>(id))});
+	const struct
+	{
+		int row;
+		const char* line;
+		int difficulty;
+	} cases[] = {{0, "Best time: 12:34", 2}, {1, "Best score: <12345>", 3}, {2, "", 4}, {-1, "", 0}};
+	for (const auto& r : cases)
+	{
+		skater->m_selectedCallengeId = r.row;
+		call("ShowChallengeDescription", {n(0x30077)});
+		EXPECT_EQ(log.previousBest, r.line) << r.row;
+		EXPECT_EQ(log.description, std::make_pair(0x30077, r.difficulty)) << r.row;
+	}
+	app.m_challengeValues[7] = app.m_challengeValues[8] = ChallengeValue{};
+	ChallengeServices::Set(previous);
 }
 
 TEST_F(SkaterScriptTable, DialogsShowTheSpeakersPortrait)
