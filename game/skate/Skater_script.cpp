@@ -493,9 +493,10 @@ bool Skater::HasUnlockedItem() const
 void Skater::script_SetUnlockable(const CallFunc& call)
 {
 	static const char* const kinds[Gear::MAX_TYPE] = {"deck", "truck", "wheels"};
-	const char* kind = call.GetString(0, nullptr);
-	if (!kind)
+	Token first;
+	if (!call.GetToken(0, first) || !first.IsString() || !first.str)
 		return;
+	const char* kind = first.str;
 	if (std::strcmp(kind, "generic_characters") == 0)
 	{
 		SetUnlockable(-1, 0);
