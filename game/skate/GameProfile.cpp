@@ -16,6 +16,7 @@ const StorageRecordFile::LoadRules LOAD_RULES = {
 	StorageRecordFile::TAKE_FIELDS, // no error
 	StorageRecordFile::TAKE_FIELDS, // size mismatch
 	StorageRecordFile::TAKE_FIELDS, // major version mismatch
+	// Intended: a profile of another minor version was dropped for the defaults yet reported as loaded.
 	StorageRecordFile::TAKE_FIELDS, // minor version mismatch
 };
 

@@ -1171,6 +1171,8 @@ private:
 	void loadCellphone();
 	//! The chosen character's record from its save file; true when the file held a current record.
 	static bool loadCharacterRecord(int character, SkaterConfiguration& record);
+	//! Gives the replay manager's file information the character's record and the kind of run.
+	void recordReplayConfiguration(const SkaterConfiguration& record) const;
 
 	mutable ChaseTargetState m_chaseState;
 	btCollisionWorld* m_world = nullptr;

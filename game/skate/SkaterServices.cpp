@@ -33,6 +33,7 @@ SkaterServices fromApplication()
 	};
 	s.touchingDPad = [] { return HudMenu::m_hudMenu && HudMenu::m_hudMenu->isTouchingDPad(); };
 	s.character = [] { return World::GetInstance().m_character; };
+	s.gameType = [] { return World::GetInstance().m_gameType; };
 	s.genericCharacter = [](int index) -> Gear::GearElement* {
 		if (index < 0 || index >= GameProfile::MAX_GEN_CHARS)
 			return nullptr;

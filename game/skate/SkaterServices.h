@@ -41,6 +41,8 @@ struct SkaterServices
 	std::function<zaz::video::IVideoDriver*()> videoDriver;
 	//! The chosen character (a row of the character table).
 	std::function<int()> character;
+	//! The kind of run (the world's game type: 1 free ride, 2 career), carried by a recorded replay.
+	std::function<int()> gameType;
 	//! The player holds the B button (the control manager's held set).
 	std::function<bool()> holdingB;
 	//! The application's state of generic character `index`; null past the last one.
@@ -75,6 +77,7 @@ struct SkaterServices
 	bool IsTouchingDPad() const { return touchingDPad && touchingDPad(); }
 	zaz::video::IVideoDriver* VideoDriver() const { return videoDriver ? videoDriver() : nullptr; }
 	int Character() const { return character ? character() : 0; }
+	int GameType() const { return gameType ? gameType() : 0; }
 	bool IsInWarpDontStopZone() const { return inWarpDontStopZone && inWarpDontStopZone(); }
 	bool IsHoldingB() const { return holdingB && holdingB(); }
 	Gear::GearElement* GenericCharacter(int index) const { return genericCharacter ? genericCharacter(index) : nullptr; }

@@ -1,6 +1,7 @@
 // Skater character: the chosen character's record and the statistics of its ratings and board parts.
 #include "skate/Skater.h"
 
+#include "replay/ReplayManager.h"
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkateboardDeckProfile.h"
 #include "skate/SkateboardTruckProfile.h"
@@ -37,11 +38,23 @@ bool Skater::loadCharacterRecord(int character, SkaterConfiguration& record)
 	return false;
 }
 
+void Skater::recordReplayConfiguration(const SkaterConfiguration& record) const
+{
+	const SkaterServices& services = SkaterServices::Get();
+	if (!services.replay)
+		return;
+	// A recorded replay carries the configuration and the kind of run it was made with.
+	ReplayManager::SReplayInfo& info = services.replay->m_fileInfo.replayInfo;
+	info.skaterConfiguration = record;
+	info.gameType = services.GameType();
+}
+
 void Skater::initCharacterVariables()
 {
 	const int character = SkaterServices::Get().Character();
 	SkaterConfiguration record;
 	loadCharacterRecord(character, record);
+	recordReplayConfiguration(record);
 	m_gear = record.m_gear;
 	m_hasShownIntro = record.m_hasShownIntro;
 	m_hasShownOutro = record.m_hasShownOutro;

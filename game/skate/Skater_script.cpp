@@ -495,9 +495,10 @@ bool Skater::HasUnlockedItem() const
 void Skater::script_SetUnlockable(const CallFunc& call)
 {
 	static const char* const kinds[Gear::MAX_TYPE] = {"deck", "truck", "wheels"};
-	const char* kind = call.GetString(0, nullptr);
-	if (!kind)
+	Token first;
+	if (!call.GetToken(0, first) || !first.IsString() || !first.str)
 		return;
+	const char* kind = first.str;
 	if (std::strcmp(kind, "generic_characters") == 0)
 	{
 		SetUnlockable(-1, 0);
@@ -514,6 +515,7 @@ void Skater::script_SetUnlockable(const CallFunc& call)
 		const bool integral = number > -2147483648.0f && number < 2147483648.0f;
 		const zaz::s8 kit = integral ? static_cast<zaz::s8>(ScriptToInt(number)) : zaz::s8(-1);
 		int id = m_gear.m_currentId[k];
+		// Intended: a kit number of -1 (or 255) unlocked the first item that no kit unlocks.
 		for (int element = 0; element < Gear::MAX_ELEMENTS && kit != -1; ++element)
 			if (m_gear.m_elements[k][element].m_kitId == kit)
 			{

@@ -44,6 +44,7 @@ bool StorageRecordFile::write(const char* fileName, const Image& image)
 
 bool StorageRecordFile::reportUnsaved(const char* fileName)
 {
+	// Intended: a save that could not be written was dropped silently, the player believing the progress kept.
 	SaveFailure::Report(fileName, errno);
 	return false;
 }

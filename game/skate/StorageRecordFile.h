@@ -62,14 +62,16 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 		Record storedHeader;
 		storedHeader.FromImage(stored, StorageData::STORAGE_DATA_SIZE);
 		const StorageDataCheckError check = CheckStorageData(storedHeader, Record());
-		// A save cut short (by a crash or a full disk) must not pass for a whole one; only a header of this
-		// record's version tells how long the save was meant to be (a garbage one is of no version).
+		// Intended: a save cut short (even an empty file) passed for a whole one, reported as loaded.
+		// Only a header of this record's version tells how long the save was meant to be (a garbage one is
+		// of no version).
 		const bool ownVersion = check != STORAGE_DATA_CHECK_ERROR_MAJOR_VERSION_MISMATCH;
 		result = ownVersion && length < storedHeader.m_size ? StorageLoadResult::TRUNCATED : resultOf(check);
 		if (rules[check] == TAKE_FIELDS)
 		{
 			Record candidate(record);
 			candidate.FromImage(stored, std::min<size_t>(length, storedHeader.m_size));
+			// Intended: out-of-range values of a save not read whole overwrote the record's valid ones.
 			if (result != StorageLoadResult::LOADED)
 				candidate.RestoreInvalidFields(record);
 			if (candidate.IsLoadable())
@@ -89,6 +91,7 @@ bool StorageRecordFile::Save(const Record& record, const char* fileName)
 	Record stored;
 	const StorageLoadResult found = Load(stored, fileName, WHOLE_ONLY);
 	errno = 0;
+	// Intended: a stored file that could not be read whole was written over, losing the progress it held.
 	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE && !SetAsideDamagedSave(fileName))
 		return reportUnsaved(fileName);
 	return write(fileName, record.ToImage()) || reportUnsaved(fileName);

@@ -419,6 +419,120 @@ TEST_F(SkaterHints, RollingOffAnEdgeTakesOffForExactlyOneStep)
 	EXPECT_FALSE(skater->OnGround());
 }
 
+// The flags of one step from set ray results, the skater standing level on a record-less floor.
+class SkaterHintSteps : public SkaterHints
+{
+protected:
+	void SetUp() override
+	{
+		level.AddFloor();
+		skater = level.Spawn(btVector3(0, 0, 0));
+	}
+	//! Sets the step's inputs and condenses them.
+	void step(float jumpTime, float down, float backWheel, float movementZ)
+	{
+		skater->m_jumpTime = jumpTime;
+		skater->m_groundCollisionLimit = 0.5f; // a ray touches below half its length
+		skater->m_rayLambda[RayInfo::Down] = down;
+		skater->m_rayLambda[RayInfo::DownFrontWheel] = 1.0f;
+		skater->m_rayLambda[RayInfo::DownBackWheel] = backWheel;
+		skater->m_previousMovement.setValue(0, 0, movementZ);
+		skater->UpdateHints();
+	}
+	btCollisionObject* body(std::vector<int> kinds)
+	{
+		return level.AddBox(btVector3(0, 0, -5000), btVector3(1, 1, 1), std::move(kinds));
+	}
+	std::unique_ptr<Skater> skater;
+};
+
+TEST_F(SkaterHintSteps, AJumpTakesOffOnceAndReachesItsTopOnce)
+{
+	skater->m_objectColliding[RayInfo::Front] = body({colObjectProperty::ROLLIN_4M});
+	const struct
+	{
+		float jumpTime, down, movementZ;
+		bool takeOff, jumping, ontoRamp, top;
+	} steps[] = {
+		{0.0f, 0.1f, 0.0f, false, false, false, false}, // rolling
+		{0.4f, 0.1f, 6.0f, true, true, true, false},    // rising: off the ground though the ray still touches
+		{0.2f, 1.0f, 3.0f, false, true, true, false},
+		{0.0f, 1.0f, -1.0f, false, true, true, true}, // first step down
+		{0.0f, 1.0f, -4.0f, false, true, true, false},
+		{0.0f, 0.1f, -4.0f, false, false, false, false}, // landed
+	};
+	for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+	{
+		const auto& s = steps[i];
+		step(s.jumpTime, s.down, 1.0f, s.movementZ);
+		EXPECT_EQ(skater->m_justTakeOff, s.takeOff) << i;
+		EXPECT_EQ(skater->m_isJumping, s.jumping) << i;
+		EXPECT_EQ(skater->m_isJumpingOntoRamp, s.ontoRamp) << i;
+		EXPECT_EQ(skater->m_hasReachedTop, s.top) << i;
+	}
+	// Stairs ahead (the kind after the last roll-in) are no ramp.
+	skater->m_objectColliding[RayInfo::Front] = body({colObjectProperty::STAIRS});
+	step(0.4f, 1.0f, 1.0f, 6.0f);
+	EXPECT_TRUE(skater->m_isJumping);
+	EXPECT_FALSE(skater->m_isJumpingOntoRamp);
+}
+
+TEST_F(SkaterHintSteps, OnlyTheDownRayOnWalkableGroundIsStanding)
+{
+	const zaz::core::vector3df before = skater->m_position;
+	skater->m_objectColliding[RayInfo::Down] = body({colObjectProperty::RAIL});
+	skater->m_position.set(before.X, before.Y + 300, before.Z);
+	step(0.0f, 0.1f, 1.0f, 0.0f); // on a rail's top, not on a grind
+	EXPECT_EQ(skater->m_lastOnGroundPosition.Y, before.Y);
+	EXPECT_FALSE(skater->m_justTakeOff);
+
+	skater->m_objectColliding[RayInfo::Down] = body({colObjectProperty::FLOOR});
+	step(0.0f, 1.0f, 0.2f, 0.0f); // only the back wheel touches: not taking off, not standing
+	EXPECT_FALSE(skater->m_justTakeOff);
+	EXPECT_EQ(skater->m_lastOnGroundPosition.Y, before.Y);
+	step(0.0f, 0.1f, 1.0f, 0.0f);
+	EXPECT_EQ(skater->m_lastOnGroundPosition.Y, before.Y + 300);
+}
+
+TEST_F(SkaterHintSteps, OnASlopeTheViewTiltsOnlyForASlopeUnderfootBelowTheFloorAhead)
+{
+	// Tilted forward by 20 degrees: on a slope.
+	btTransform pose = level.Ghost().getWorldTransform();
+	pose.setRotation(btQuaternion(btVector3(1, 0, 0), 20.0f * SIMD_PI / 180.0f));
+	level.Ghost().setWorldTransform(pose);
+	const float feet = skater->m_position.Z;
+	skater->m_raySource[RayInfo::Slope] = btVector3(0, 100, feet + 100);
+	const struct
+	{
+		int ahead, under;
+		float hitAboveFeet, tilt;
+	} cases[] = {
+		{colObjectProperty::FLOOR, colObjectProperty::SLOPE, -5, 30},
+		{colObjectProperty::FLOOR, colObjectProperty::STAIRS, -5, 30},
+		{colObjectProperty::FLOOR, colObjectProperty::SLOPE, -15, 0}, // too far below
+		{colObjectProperty::FLOOR, colObjectProperty::FLOOR, -5, 0},
+		{colObjectProperty::STAIRS, colObjectProperty::SLOPE, -5, 0},
+		{colObjectProperty::SLOPE, colObjectProperty::SLOPE, 50, 0},
+	};
+	for (const auto& c : cases)
+	{
+		skater->m_objectColliding[RayInfo::Slope] = body({c.ahead});
+		skater->m_objectColliding[RayInfo::Gravity] = body({c.under});
+		skater->m_rayTarget[RayInfo::Slope] = btVector3(0, 100, feet + 2 * c.hitAboveFeet - 100);
+		skater->m_rayLambda[RayInfo::Slope] = 0.5f;
+		step(0.0f, 0.1f, 1.0f, 0.0f);
+		ASSERT_TRUE(skater->m_isOnSlope);
+		EXPECT_NEAR(skater->m_slopeIntersectionPos.Z, feet + c.hitAboveFeet, 1e-3f) << c.ahead << " " << c.under;
+		EXPECT_EQ(skater->m_headLookPitchAngle, c.tilt) << c.ahead << " " << c.under << " " << c.hitAboveFeet;
+	}
+	// No record ahead: no tilt, the last hit point kept.
+	skater->m_objectColliding[RayInfo::Slope] = body({});
+	skater->m_rayLambda[RayInfo::Slope] = 0.0f;
+	step(0.0f, 0.1f, 1.0f, 0.0f);
+	EXPECT_EQ(skater->m_headLookPitchAngle, 0.0f);
+	EXPECT_NEAR(skater->m_slopeIntersectionPos.Z, feet + 50, 1e-3f);
+}
+
 TEST_F(SkaterHints, TheViewTiltsForStairsAhead)
 {
 	const struct

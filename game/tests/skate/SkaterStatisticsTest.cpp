@@ -1,5 +1,6 @@
 // Character statistics: star sums mapped onto the tuning ranges, the speed tables derived from them, and
 // the character's record read (or first written) when a skater is built.
+#include "replay/ReplayManager.h"
 #include "skate/SkaterAggregatedStats.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkateInventoryConfiguration.h"
@@ -125,6 +126,31 @@ TEST(SkaterStatistics, TheFirstSkaterOfACharacterWritesItsRecord)
 	EXPECT_EQ(skater->m_highestScore, 4321);
 	EXPECT_TRUE(skater->m_valveChallengeCompleted);
 }
+TEST(SkaterStatistics, ARecordedReplayCarriesTheCharactersRecordAndTheKindOfRun)
+{
+	TestServices services;
+	services.character = 3;
+	ReplayManager replay;
+	services.replay = &replay;
+	services.install();
+	SkaterServices hooks = SkaterServices::Get();
+	hooks.gameType = [] { return 1; };
+	SkaterServices::Set(hooks);
+	SkaterConfiguration record;
+	record.m_skaterId = 3;
+	record.m_isGoofy = true;
+	record.m_highScore = 98765;
+	record.m_gear.m_currentId[Gear::TRUCK] = 4;
+	ASSERT_TRUE(record.Save("punk.sav"));
+
+	TestLevel level;
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	const ReplayManager::SReplayInfo& info = replay.m_fileInfo.replayInfo;
+	EXPECT_EQ(info.skaterConfiguration.ToImage(), record.ToImage());
+	EXPECT_EQ(info.gameType, 1);
+}
+
 TEST(SkaterStatistics, TheChosenDeckRatesTheSkaterAndADamagedChoiceIsNotUsedAsAnIndex)
 {
 	TestServices services;

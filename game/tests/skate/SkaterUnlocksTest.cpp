@@ -103,6 +103,55 @@ TEST_F(SkaterUnlocks, OnlyItemsNotYetOwnedAreUnlockedAndKept)
 	EXPECT_EQ(genericSaves, 1);
 }
 
+// The result automaton names items by kind text and kit number: the first element of that kind holding the
+// kit, else the chosen item; the same kit named twice is unlocked and shown once.
+TEST_F(SkaterUnlocks, ScriptNamesItemsByKindAndKit)
+{
+	Gear& gear = skater->m_gear;
+	gear.m_nbElements[Gear::DECK] = 8;
+	gear.m_elements[Gear::DECK][7].m_status = Status::LOCKED; // the decks are not all owned
+	gear.m_nbElements[Gear::TRUCK] = 2; // three or fewer items: any unlock completes the collection
+	gear.m_elements[Gear::DECK][4].m_kitId = 7;
+	gear.m_elements[Gear::DECK][6].m_kitId = 7;
+	gear.m_elements[Gear::TRUCK][1].m_kitId = -3;
+	gear.m_currentId[Gear::WHEELS] = 5;
+	gear.m_elements[Gear::WHEELS][5].m_status = Status::UNLOCKED;
+	const struct
+	{
+		Token kind;
+		float number;
+	} calls[] = {
+		{Token::String("deck"), 7.9f},      // truncated to 7: the first of the two elements with kit 7
+		{Token::String("truck"), 253.0f},   // compared as a signed byte: -3
+		{Token::String("wheels"), 42.0f},   // no element holds it: the chosen wheels, owned already
+		{Token::String("generic_characters"), 3.0f},
+		{Token::String("board"), 7.0f},     // no such kind
+		{Token::Number(1), 7.0f},           // no text
+		{Token::String("deck"), 7.0f},      // the same item again
+	};
+	for (const auto& call : calls)
+		callFunction(*skater, "SetUnlockable", {call.kind, Token::Number(call.number)});
+	const std::vector<std::pair<int, int>> listed = {
+		{Gear::DECK, 4}, {Gear::TRUCK, 1}, {Gear::WHEELS, 5}, {-1, 0}, {Gear::DECK, 4}};
+	ASSERT_EQ(skater->m_unlockables.size(), listed.size());
+	for (size_t i = 0; i < listed.size(); ++i)
+	{
+		EXPECT_EQ(skater->m_unlockables[i].m_type, listed[i].first) << i;
+		EXPECT_EQ(skater->m_unlockables[i].m_id, listed[i].second) << i;
+		EXPECT_FALSE(skater->m_unlockables[i].m_justUnlocked) << i;
+	}
+	EXPECT_EQ(numberResult(callFunction(*skater, "HasUnlockedItem", {})), 0.0f);
+
+	skater->UnlockItems();
+	const std::vector<std::pair<int, int>> kept = {{Gear::DECK, 4}, {Gear::TRUCK, 1}, {-1, 0}};
+	ASSERT_EQ(skater->m_unlockables.size(), kept.size());
+	for (size_t i = 0; i < kept.size(); ++i)
+		EXPECT_EQ(std::make_pair(skater->m_unlockables[i].m_type, skater->m_unlockables[i].m_id), kept[i]) << i;
+	EXPECT_EQ(gear.m_elements[Gear::DECK][6].m_status, Status::LOCKED);
+	EXPECT_EQ(trophies, std::vector<int>{16});
+	EXPECT_EQ(numberResult(callFunction(*skater, "HasUnlockedItem", {})), 1.0f);
+}
+
 TEST_F(SkaterUnlocks, ItemsAreShownOneByOneThenTheSkaterGoesBackToTheChallengeMenu)
 {
 	skater->m_unlockables = {{Gear::DECK, 1, false}, {Gear::WHEELS, 2, true}, {Gear::TRUCK, 0, true}};
