@@ -1139,6 +1139,7 @@ private:
 	void nextBox();
 	void showInstructions(const tutorialBox& box);
 	void endTutorial();
+	void placeAtCareerStart();
 	//! The giver (1 to 17) that offers a challenge id; -1 for none.
 	static int giverOf(int challengeId);
 

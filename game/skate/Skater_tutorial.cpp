@@ -3,6 +3,7 @@
 // record of it; and the intro and outro starters.
 #include "skate/Skater.h"
 
+#include "camera/ChaseCamera.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "data/FileManager.h"
@@ -26,6 +27,8 @@ const int FIRST_GENERIC_CHARACTER = 6, LAST_GENERIC_CHARACTER = 7;
 const int CARAVAN_CHALLENGE = 10;
 //! A finished stage waits this long (ms) before the next box.
 const zaz::u32 STAGE_END_DELAY = 2500;
+//! How far around the camera the world switches its bodies on after a skip.
+const float CAREER_START_BODIES_RANGE = 400.0f;
 
 constexpr int T(int entry)
 {
@@ -227,6 +230,17 @@ void Skater::LeaveTutorial(bool isLeaving)
 	m_bDisplayingLeaveTutorial = false;
 }
 
+//! Stands the skater on the ground at the career's start point and lets the world switch on the bodies
+//! around the camera's view of it.
+void Skater::placeAtCareerStart()
+{
+	LevelObject::Init(DEFAULT_START_MAP, DEFAULT_START_POINT);
+	InitPhysic();
+	SetOnGround(m_world);
+	if (WorldManager* world = WorldManager::GetInstance())
+		world->UpdateCollision(m_camera ? m_camera->GetCamera() : nullptr, CAREER_START_BODIES_RANGE, false);
+}
+
 void Skater::SkipTutorial()
 {
 	if (GameMenu* menu = pauseMenu())
@@ -240,6 +254,7 @@ void Skater::SkipTutorial()
 	m_previousAngleChange = 0.0f;
 	m_previousAxisChange = btVector3(0, 0, 1);
 	m_inAirFromVert = m_jumpingOnRamp = m_landingTargetIsWater = false;
+	m_vertAirSpeedId = GetMaxSpeedIndice() - 1; // -1 when stopped or between classes
 	m_landingDeltaTime = 0.0f;
 	showGivers(true);
 	SaveSkaterConfiguration();
@@ -253,7 +268,7 @@ void Skater::SkipTutorial()
 		m_isInDialog = false;
 	}
 	m_waitingStartTutoChallenge = true;
-	Respawn(DEFAULT_START_MAP, DEFAULT_START_POINT);
+	placeAtCareerStart();
 	LoadAutomat(FileManager::GetId("player.graphml"), true);
 	// The intro's cinematic ends with it.
 	if (WorldManager* world = WorldManager::GetInstance())
