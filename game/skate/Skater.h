@@ -32,6 +32,7 @@ class ChaseCamera;
 class Challenge;
 class FountainChallenge;
 struct ZoneInformation;
+struct SpawnPose;
 class IEvent;
 class EvKeyboard;
 class SkaterConfiguration;
@@ -1139,11 +1140,21 @@ private:
 	bool tutorialAcceptsInput() const;
 	void developmentKey(const EvKeyboard& key);
 	//! The floor history's oldest recorded entry (the last while it is empty).
+	// Intended: before three floor poses were recorded the respawn read an entry never written: the origin.
 	int oldestFloorEntry() const { return (m_floorHistoryCount > 0 ? m_floorHistoryCount : FLOOR_HISTORY) - 1; }
 	//! Lifts the ghost, just placed at a point's feet position, half a height onto it.
 	void standOnPoint();
 	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).
 	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
+	//! Stands the skater at a spawn table's pose (feet position, angles in degrees), facing its yaw.
+	void standAtPose(const SpawnPose& pose);
+	//! Clears the manual in-air turn and the turned-in-air mark.
+	void clearManualTurning();
+	//! Clears what a jump or landing under way left: the clip before the jump, the sidewalk step, the
+	//! landing target and time, the bail.
+	void clearJumpLeftovers();
+	//! The score shows again and the challenge menu is closed.
+	void showScoreAfterRespawn();
 	//! What every respawn clears and refreshes once the ghost stands at its target.
 	void settleAfterRespawn(btCollisionWorld* world);
 	//! Drops the skater by its height above the floor found by the Gravity ray (cast in its collision world).
