@@ -1026,7 +1026,7 @@ public:
 	zaz::s32 m_turnSpeed = 0, m_turnSpeedCharging = 0; // percent
 	float m_vertThreshold = 0.0f, m_vertJumpThreshold = 0.0f;
 	btVector3 m_previousConveyor{0, 0, 0};
-	bool m_isDropInAccel = false, m_previousWasGround = false;
+	bool m_isDropInAccel = false, m_previousWasGround = true;
 	float m_landingTime = -1.0f;     // s until the predicted landing; negative: none
 	float m_currentJumpTime = -1.0f; // s
 	float m_poolDropInTimer = 0.0f;
@@ -1057,7 +1057,7 @@ public:
 	int m_wallRideOrientation = 1;
 	float m_wallRideTurnAngle = 0.0f;
 	btVector3 m_wallRideExitOffset{0, 0, 0};
-	float m_wallCollisionDistanceFromLastGroundPosition = 100000.0f;
+	float m_wallCollisionDistanceFromLastGroundPosition = -1.0f;
 	struct CollisionStatus
 	{
 		float distance = 100000.0f, distance2 = 100000.0f;
@@ -1078,8 +1078,8 @@ public:
 	// Air turn.
 	// Wall ride, bails and free fall.
 	bool m_isMegaRampBail = false, m_isVertBail = false;
-	float m_grindDeceleration = 0.0f, m_megaRampDeceleration = 0.0f, m_vertBailDeceleration = 0.0f;
-	float m_vertFallSpeed = 0.0f;
+	float m_grindDeceleration = 500.0f, m_megaRampDeceleration = 1250.0f, m_vertBailDeceleration = 650.0f;
+	float m_vertFallSpeed = 800.0f;
 	// Landing prediction.
 	btVector3 m_landingPoints[LANDING_POINTS];
 	int m_pointsCount = 0;
