@@ -32,6 +32,7 @@ class ChaseCamera;
 class Challenge;
 class FountainChallenge;
 struct ZoneInformation;
+struct SpawnPose;
 class IEvent;
 class EvKeyboard;
 class SkaterConfiguration;
@@ -1033,7 +1034,7 @@ public:
 	zaz::s32 m_turnSpeed = 0, m_turnSpeedCharging = 0; // percent
 	float m_vertThreshold = 0.0f, m_vertJumpThreshold = 0.0f;
 	btVector3 m_previousConveyor{0, 0, 0};
-	bool m_isDropInAccel = false, m_previousWasGround = false;
+	bool m_isDropInAccel = false, m_previousWasGround = true;
 	float m_landingTime = -1.0f;     // s until the predicted landing; negative: none
 	float m_currentJumpTime = -1.0f; // s
 	float m_poolDropInTimer = 0.0f;
@@ -1063,7 +1064,7 @@ public:
 	int m_wallRideOrientation = 1;
 	float m_wallRideTurnAngle = 0.0f;
 	btVector3 m_wallRideExitOffset{0, 0, 0};
-	float m_wallCollisionDistanceFromLastGroundPosition = 100000.0f;
+	float m_wallCollisionDistanceFromLastGroundPosition = -1.0f;
 	struct CollisionStatus
 	{
 		float distance = 100000.0f, distance2 = 100000.0f;
@@ -1084,8 +1085,8 @@ public:
 	// Air turn.
 	// Wall ride, bails and free fall.
 	bool m_isMegaRampBail = false, m_isVertBail = false;
-	float m_grindDeceleration = 0.0f, m_megaRampDeceleration = 0.0f, m_vertBailDeceleration = 0.0f;
-	float m_vertFallSpeed = 0.0f;
+	float m_grindDeceleration = 500.0f, m_megaRampDeceleration = 1250.0f, m_vertBailDeceleration = 650.0f;
+	float m_vertFallSpeed = 800.0f;
 	// Landing prediction.
 	btVector3 m_landingPoints[LANDING_POINTS];
 	int m_pointsCount = 0;
@@ -1147,11 +1148,21 @@ private:
 	bool tutorialAcceptsInput() const;
 	void developmentKey(const EvKeyboard& key);
 	//! The floor history's oldest recorded entry (the last while it is empty).
+	// Intended: before three floor poses were recorded the respawn read an entry never written: the origin.
 	int oldestFloorEntry() const { return (m_floorHistoryCount > 0 ? m_floorHistoryCount : FLOOR_HISTORY) - 1; }
 	//! Lifts the ghost, just placed at a point's feet position, half a height onto it.
 	void standOnPoint();
 	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).
 	void placeUpright(const zaz::core::vector3df& feet, float turnAngle);
+	//! Stands the skater at a spawn table's pose (feet position, angles in degrees), facing its yaw.
+	void standAtPose(const SpawnPose& pose);
+	//! Clears the manual in-air turn and the turned-in-air mark.
+	void clearManualTurning();
+	//! Clears what a jump or landing under way left: the clip before the jump, the sidewalk step, the
+	//! landing target and time, the bail.
+	void clearJumpLeftovers();
+	//! The score shows again and the challenge menu is closed.
+	void showScoreAfterRespawn();
 	//! What every respawn clears and refreshes once the ghost stands at its target.
 	void settleAfterRespawn(btCollisionWorld* world);
 	//! Has the world switch its static bodies on, unless it has updated them already this frame.

@@ -3,8 +3,9 @@
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
-#include "challenge/Challenge.h"
+#include "challenge/MegaRampChallenge.h"
 #include "data/FileManager.h"
+#include "events/GameEvents.h"
 #include "world/SpawnPoints.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -64,8 +65,8 @@ void Skater::Respawn(const char* gmap, const char* name)
 		m_HelicopterRespawn = false;
 		return;
 	}
-	// Intended: a trick under way does not follow the skater to the point (a trick list's run keeps it, its
-	// balance stopped): a grab done while falling off the park would otherwise score on arrival.
+	// A trick under way does not follow the skater to the point (a trick list's run keeps it, its balance
+	// stopped): a grab done while falling off the park would otherwise score on arrival.
 	const int challenge = GetCurrentChallengeType();
 	if (challenge == Challenge::TRICK_LIST || challenge == Challenge::TRICK_ANY_ORDER)
 		stopBalance(true);
@@ -75,12 +76,14 @@ void Skater::Respawn(const char* gmap, const char* name)
 	LevelObject::Init(gmap, name);
 	std::snprintf(m_respawnGmap, sizeof(m_respawnGmap), "%s", gmap ? gmap : "");
 	std::snprintf(m_respawnName, sizeof(m_respawnName), "%s", name ? name : "");
-	m_manualTurningAngle = m_manualTurningCurrentSpeed = 0.0f;
-	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
+	clearManualTurning();
 	InitPhysic();
 	standOnPoint();
-	// The rays below look for the point's ground among the bodies switched on: those around the new place.
-	if (WorldManager* world = WorldManager::GetInstance())
+	clearJumpLeftovers();
+	WorldManager* world = WorldManager::GetInstance();
+	// Intended: the frame's one collision refresh has already run around the place the skater left, so
+	// refreshing it again was a no-op and the rays found no ground (or a deadly one) under the point.
+	if (world)
 		world->SwitchOnBodiesAroundSkater();
 	settleAfterRespawn(m_world);
 	LoadPlayerAutomat();
@@ -92,34 +95,40 @@ void Skater::Respawn(const char* gmap, const char* name)
 	UpdatePostPhysic(1);
 	if (m_camera)
 		m_camera->ResetState(true);
+	showScoreAfterRespawn();
+	if (world)
+		world->m_currentAreaId = -1; // looked up again
+	m_isFallLand = false;
 }
 
 void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quaternion*, float turnAngle)
 {
+	stopBalance(true);
+	m_grindExitAutomat = -1;
 	WorldManager* world = WorldManager::GetInstance();
 	const zaz::core::vector3df searchFrom = m_position + zaz::core::vector3df(0, 0, RESPAWN_SEARCH_LIFT);
 	zaz::scene::ISceneNode* respawnPoint = world ? world->GetNearestRespawnPoint(searchFrom) : nullptr;
-	if (!m_heliZone)
+	auto* megaRamp = dynamic_cast<MegaRampChallenge*>(m_currentChallenge.get());
+	if (megaRamp)
+		megaRamp->ResetAttempt();
+	else if (!m_heliZone)
 		m_HugeRampRespawn = m_HelicopterRespawn = false;
-	m_manualTurningAngle = m_manualTurningCurrentSpeed = 0.0f;
-	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
+	clearManualTurning();
 
 	const SpawnPose* table = nullptr;
 	HelicopterSpawnPoint heli;
 	RoofTopSpawnPoint roof;
-	if (m_HelicopterRespawn || m_HugeRampRespawn)
-		table = &(heli = m_HelicopterRespawn ? HelicopterSpawnPoint::GetHelicopterUp()
-		                                     : HelicopterSpawnPoint::GetHelicopterDown());
+	// Fallen off the mega ramp during its challenge: back up to the helicopter for another attempt.
+	if (m_HelicopterRespawn || (m_isOnHugeRamp && megaRamp))
+		table = &(heli = HelicopterSpawnPoint::GetHelicopterUp());
+	else if (m_HugeRampRespawn)
+		table = &(heli = HelicopterSpawnPoint::GetHelicopterDown());
 	else if (m_RoofTopRespawn)
 		table = &(roof = RoofTopSpawnPoint::GetRespawnPosition(m_roofTopId));
 
 	if (table)
 	{
-		// The table's angles stay in degrees, so the ghost and the turn angle agree.
-		m_position = table->m_position;
-		m_yaw = table->m_yaw, m_pitch = table->m_pitch, m_roll = table->m_roll;
-		InitPhysic();
-		standOnPoint();
+		standAtPose(*table);
 		m_HugeRampRespawn = false;
 		m_roofTopId = -1;
 	}
@@ -144,8 +153,13 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 		InitPhysic();
 		standOnPoint();
 	}
-	// Intended: as at a named point, the ground of the new place is found among the bodies around it, not
-	// among those that were on around the place the skater fell to.
+	m_PowerSlideAngleSpeed = 0.0f;
+	clearJumpLeftovers();
+	m_timeSlowAfterCollision = 0.0f;
+	m_isWallCollision = m_isSlowingAfterWallCollision = m_isNeedSlowingAfterWallCollision = false;
+	m_isWallRiding = false;
+	// Intended: the frame's one collision refresh has already run around the place the skater fell to, so
+	// refreshing it again was a no-op and the rays found no ground under the new place.
 	if (world)
 		world->SwitchOnBodiesAroundSkater();
 	settleAfterRespawn(m_world);
@@ -155,6 +169,8 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	if (m_camera)
 		m_camera->ResetState(true);
 	LoadPlayerAutomat();
+	m_isFallLand = false;
+	showScoreAfterRespawn();
 }
 
 void Skater::LoadPlayerAutomat()
@@ -198,6 +214,8 @@ void Skater::ChallengeRespawn(bool finish)
 		if (m_npcChallengeId < 0)
 			return;
 		m_respawnChallenge = true;
+		raise(EvHideScore());
+		m_selectedCallengeId = -1;
 		point = ChallengeSpawnPoint::GetChallengeFinishSpawn();
 	}
 	else
@@ -208,15 +226,23 @@ void Skater::ChallengeRespawn(bool finish)
 		if (point.m_challengeId < 0)
 			return; // no start point for this challenge: it is not respawned
 	}
-	m_position = point.m_position;
-	m_yaw = point.m_yaw, m_pitch = point.m_pitch, m_roll = point.m_roll;
+	standAtPose(point);
+}
+
+void Skater::standAtPose(const SpawnPose& pose)
+{
+	m_position = pose.m_position;
+	// Intended: angles turned into radians before InitPhysic turned them again left the ghost facing almost
+	// straight ahead while the turn angle took the pose's yaw; kept in degrees, both face the pose's way.
+	m_yaw = pose.m_yaw, m_pitch = pose.m_pitch, m_roll = pose.m_roll;
 	InitPhysic();
 	standOnPoint();
 }
 
 void Skater::standOnPoint()
 {
-	// A point of a map or a table marks the feet; the ghost's centre is half a height above them.
+	// Intended: a point of a map or a table marks the feet; a ghost centred on it stood sunk half its height
+	// into the floor, which the drop to the ground (never upwards) left as it was.
 	placeUpright(m_position, m_turnAngle);
 }
 
@@ -232,10 +258,35 @@ void Skater::placeUpright(const zaz::core::vector3df& feet, float turnAngle)
 	m_ghostObject->setWorldTransform(pose);
 }
 
+void Skater::clearManualTurning()
+{
+	m_manualTurningAngle = m_manualTurningCurrentSpeed = 0.0f;
+	m_manualTurningStartTime = m_manualTurningCurrentTime = 0;
+	m_turnedInAir = false;
+}
+
+void Skater::clearJumpLeftovers()
+{
+	m_animNameBeforeJump[0] = '\0';
+	m_preObj = m_GoTOSidewalkAnimStep = -1;
+	m_landingTargetIsWater = false;
+	m_landingDeltaTime = 0.0f;
+	m_isBailing = false;
+}
+
+void Skater::showScoreAfterRespawn()
+{
+	raise(EvShowScore());
+	m_isInChallengeMenu = false;
+}
+
 void Skater::settleAfterRespawn(btCollisionWorld* world)
 {
+	m_previousAngleChange = 0.0f;
+	m_previousAxisChange.setValue(0, 0, 1);
 	m_inAirFromVert = false;
 	m_vertAirSpeedId = GetMaxSpeedIndice() - 1; // -1 when stopped or between classes
+	m_jumpingOnRamp = false;
 	const btTransform& pose = m_ghostObject->getWorldTransform();
 	const btVector3 feet = pose.getOrigin() - pose.getBasis()[2] * m_halfHeight;
 	m_position.set(feet.x(), feet.y(), feet.z());

@@ -135,7 +135,7 @@ public:
 	bool m_isInDialog = false;
 	bool m_isFallLand = false;
 	bool m_landingTargetIsWater = false;
-	float m_splineImmunity = 0;
+	float m_splineImmunity = -1.0f;
 	float m_currentHeight = 0;
 	bool m_isOnHelicopter = false;
 	bool m_bRefreshChallengeVisibility = false;

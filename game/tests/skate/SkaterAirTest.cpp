@@ -207,6 +207,39 @@ TEST_F(SkaterAir, ABailSlidesUntilTheRespawnThenStops)
 	EXPECT_EQ(skater->m_maxSpeed, 0.0f);
 }
 
+// A skater as built slows its grind and mega-ramp bails by its own decelerations, and a vert crash onto a
+// ramp falls at its own speed.
+TEST_F(SkaterAir, ABuiltSkaterBailsAtItsOwnDecelerationsAndFallSpeed)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	world->m_isRespawnSkater = true;
+	const struct
+	{
+		bool grind;
+		float deceleration;
+	} cases[] = {{true, 500.0f}, {false, 1250.0f}};
+	for (const auto& c : cases)
+	{
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		skater->m_isBailing = true;
+		(c.grind ? skater->m_isGrindBail : skater->m_isMegaRampBail) = true;
+		skater->m_previousMovement = btVector3(0, 5, 0);
+		btTransform xform = skater->GetWorldTransform();
+		skater->updateBail(xform, STEP);
+		EXPECT_NEAR(skater->m_previousMovement.length(), 5.0f - STEP * STEP * c.deceleration, 1e-5f) << c.grind;
+	}
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	skater->m_inAirFromVert = skater->m_landingTargetIsRamp = true;
+	skater->m_airLastXForm.setIdentity();
+	skater->m_manualTurningOverwrite = true;
+	skater->m_previousMovement = btVector3(4, 0, -3); // sideways to the flight's pose: a crash
+	btTransform xform = skater->GetWorldTransform();
+	xform.setOrigin(xform.getOrigin() + btVector3(0, 0, 1));
+	EXPECT_FALSE(skater->checkLanding(xform, STEP));
+	ASSERT_TRUE(skater->m_isVertBail);
+	EXPECT_NEAR(skater->m_previousMovement.length(), 800.0f * STEP, 1e-3f);
+}
+
 TEST_F(SkaterAir, AWallRideEndsLowOrAwayFromTheWall)
 {
 	auto skater = inTheAir();

@@ -1,11 +1,17 @@
 // The skater in a collision world built in code: placement on the floor, probe rays and their throttling,
 // ground contact, the forward step against walls, the step cycle and the camera-target answers.
+#include "challenge/MegaRampChallenge.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
+#include "events/IEventReceiver.h"
 #include "skate/SkaterTestLevel.h"
 #include "world/SpawnPoints.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 
 namespace
@@ -281,9 +287,32 @@ TEST(SkaterTargetOrientation, EulerDegreesOfRotations)
 
 namespace
 {
+//! Keeps the ids of the score's show and hide events the skater raises.
+class ScoreEvents : public IEventReceiver
+{
+public:
+	explicit ScoreEvents(EventManager& bus)
+	{
+		bus.attach(EventId::EvShowScore, this);
+		bus.attach(EventId::EvHideScore, this);
+	}
+	bool onEvent(const IEvent* event, const EventManager*) override
+	{
+		ids.push_back(event->getEventID());
+		return false;
+	}
+	std::vector<int> ids;
+};
+
 class SkaterRespawn : public ::testing::Test
 {
 protected:
+	SkaterRespawn()
+	{
+		services.bus = &bus;
+		services.install();
+	}
+
 	//! A pose the skater rode on plain floor at a time (ms of virtual time).
 	struct FloorPose
 	{
@@ -306,6 +335,8 @@ protected:
 	}
 
 	TestServices services;
+	EventManager bus;
+	ScoreEvents score{bus};
 	TestLevel level;
 };
 
@@ -551,5 +582,112 @@ TEST_F(SkaterHints, TheViewTiltsForStairsAhead)
 		EXPECT_EQ(skater->m_headLookPitchAngle, c.tilt) << c.stairsTop;
 		EXPECT_EQ(skater->GetChaseState().m_headLookPitchAngle, c.tilt) << c.stairsTop;
 	}
+}
+// Whatever the fall left under way is cleared by every respawn, the score shows again and the challenge
+// menu closes; a respawn at a pose also ends a grind's exit and a wall ride with its slow-down.
+TEST_F(SkaterRespawn, EveryRespawnClearsWhatTheFallLeftAndShowsTheScore)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	const struct
+	{
+		const char* what;
+		bool atPose;
+		std::function<void(Skater&)> respawn;
+	} cases[] = {
+		{"named point", false, [](Skater& s) { s.Respawn("./missing.gmap", "nowhere"); }},
+		{"pose", true, [](Skater& s) {
+			 const zaz::core::vector3df at(100, 0, 0);
+			 s.Respawn(&at, nullptr, 0.0f);
+		 }},
+	};
+	for (const auto& c : cases)
+	{
+		auto skater = level.Spawn(btVector3(100, 0, 0));
+		score.ids.clear();
+		skater->m_turnedInAir = skater->m_jumpingOnRamp = skater->m_landingTargetIsWater = true;
+		skater->m_isBailing = skater->m_isFallLand = skater->m_isInChallengeMenu = true;
+		skater->m_manualTurningAngle = 1.0f;
+		std::snprintf(skater->m_animNameBeforeJump, sizeof(skater->m_animNameBeforeJump), "ollie_jump_up_idle");
+		skater->m_preObj = 3;
+		skater->m_GoTOSidewalkAnimStep = 2;
+		skater->m_landingDeltaTime = 0.4f;
+		skater->m_grindExitAutomat = 2;
+		skater->m_isWallRiding = skater->m_isWallCollision = true;
+		skater->m_isSlowingAfterWallCollision = skater->m_isNeedSlowingAfterWallCollision = true;
+		skater->m_timeSlowAfterCollision = 0.5f;
+		skater->m_PowerSlideAngleSpeed = 2.0f;
+
+		c.respawn(*skater);
+		EXPECT_FALSE(skater->m_turnedInAir) << c.what;
+		EXPECT_EQ(skater->m_manualTurningAngle, 0.0f) << c.what;
+		EXPECT_FALSE(skater->m_jumpingOnRamp) << c.what;
+		EXPECT_FALSE(skater->m_landingTargetIsWater) << c.what;
+		EXPECT_FALSE(skater->m_isBailing) << c.what;
+		EXPECT_FALSE(skater->m_isFallLand) << c.what;
+		EXPECT_FALSE(skater->m_isInChallengeMenu) << c.what;
+		EXPECT_STREQ(skater->m_animNameBeforeJump, "") << c.what;
+		EXPECT_EQ(skater->m_preObj, -1) << c.what;
+		EXPECT_EQ(skater->m_GoTOSidewalkAnimStep, -1) << c.what;
+		EXPECT_EQ(skater->m_landingDeltaTime, 0.0f) << c.what;
+		EXPECT_EQ(skater->m_grindExitAutomat, -1) << c.what;
+		EXPECT_EQ(score.ids, std::vector<int>{EventId::EvShowScore}) << c.what;
+		if (!c.atPose)
+			continue;
+		EXPECT_FALSE(skater->m_isWallRiding);
+		EXPECT_FALSE(skater->m_isWallCollision);
+		EXPECT_FALSE(skater->m_isSlowingAfterWallCollision);
+		EXPECT_FALSE(skater->m_isNeedSlowingAfterWallCollision);
+		EXPECT_EQ(skater->m_timeSlowAfterCollision, 0.0f);
+		EXPECT_EQ(skater->m_PowerSlideAngleSpeed, 0.0f);
+	}
+}
+
+// Fallen off the mega ramp during its challenge, the skater goes back up to the helicopter and the attempt
+// starts over; off the ramp outside that challenge, the fall's own pose is used.
+TEST_F(SkaterRespawn, OffTheMegaRampInItsChallengeBackToTheHelicopter)
+{
+	level.AddFloor({colObjectProperty::FLOOR});
+	HelicopterSpawnPoint::helicopterUp.SetValues(zaz::core::vector3df(-600, 300, 0), 90, 0, 0);
+	for (bool inChallenge : {true, false})
+	{
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		auto* ramp = new MegaRampChallenge(1000, 60000);
+		ramp->m_grinded = ramp->m_inAirFromRamp = true;
+		ramp->m_nbScore = 500;
+		if (inChallenge)
+			skater->m_currentChallenge.reset(ramp);
+		else
+			delete ramp;
+		skater->m_isOnHugeRamp = true;
+		const zaz::core::vector3df fall(200, 100, 0);
+		skater->Respawn(&fall, nullptr, 0.0f);
+		const btVector3 origin = skater->GetWorldTransform().getOrigin();
+		EXPECT_NEAR(origin.x(), inChallenge ? -600.0f : 200.0f, 1e-3f) << inChallenge;
+		EXPECT_NEAR(origin.y(), inChallenge ? 300.0f : 100.0f, 1e-3f) << inChallenge;
+		EXPECT_NEAR(origin.z(), 80.0f, 0.05f) << inChallenge;
+		if (!inChallenge)
+			continue;
+		EXPECT_NEAR(skater->GetFront().X, 1.0f, 1e-5f); // the pose's yaw of 90 degrees
+		EXPECT_FALSE(ramp->m_grinded);
+		EXPECT_FALSE(ramp->m_inAirFromRamp);
+		EXPECT_EQ(ramp->m_nbScore, 0);
+	}
+	HelicopterSpawnPoint::helicopterUp = HelicopterSpawnPoint();
+}
+
+// Sent to a challenge giver's finish point, the skater hides the score and no challenge stays selected.
+TEST_F(SkaterRespawn, AtTheChallengeFinishTheScoreHidesAndTheSelectionClears)
+{
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(10, 20, 0));
+	skater->m_npcChallengeId = 3;
+	skater->m_selectedCallengeId = 3;
+	ChallengeSpawnPoint::SetChallengeFinishSpawn(zaz::core::vector3df(300, 0, 0), 0, 0, 0);
+	skater->ChallengeRespawn(true);
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 300.0f, 1e-3f);
+	EXPECT_TRUE(skater->m_respawnChallenge);
+	EXPECT_EQ(skater->m_selectedCallengeId, -1);
+	EXPECT_EQ(score.ids, std::vector<int>{EventId::EvHideScore});
+	ChallengeSpawnPoint::SetChallengeFinishSpawn(zaz::core::vector3df(0, 0, 0), 0, 0, 0);
 }
 } // namespace
