@@ -104,28 +104,42 @@ TEST(MeshConversions, UniquePrimitivesSplitWhatSixteenBitIndicesCannotReach)
 	source->drop();
 }
 
-TEST(MeshConversions, TwoCoordinateCopiesKeepNormals)
+TEST(MeshConversions, TwoCoordinateCopiesDropStandardNormalsAndKeepTheirOwn)
 {
 	SMesh* source = test::makeTwoSegmentCylinder();
-	IMesh* converted = Manipulator.createMeshWith2TCoords(source);
-	const IMeshBuffer* b = converted->getMeshBuffer(0u);
+	IMesh* tangents = Manipulator.createMeshWithTangents(source, false, false, false);
 	const IMeshBuffer* s = source->getMeshBuffer(0u);
-	ASSERT_EQ(b->getVertexType(), video::EVT_2TCOORDS);
-	ASSERT_EQ(b->getVertexCount(), 36u);
-	for (u32 i = 0; i < 36; ++i)
+	for (IMesh* from : {static_cast<IMesh*>(source), tangents})
 	{
-		const auto& v = vertexOf<video::S3DVertex2TCoords>(b, i);
-		const auto& from = vertexOf<video::S3DVertex>(s, s->getIndices()[i]);
-		EXPECT_EQ(v.Normal, from.Normal) << i;
-		EXPECT_EQ(v.TCoords2, v.TCoords) << i;
-		EXPECT_EQ(v.Color, from.Color) << i;
+		IMesh* converted = Manipulator.createMeshWith2TCoords(from);
+		const IMeshBuffer* b = converted->getMeshBuffer(0u);
+		ASSERT_EQ(b->getVertexType(), video::EVT_2TCOORDS);
+		ASSERT_EQ(b->getVertexCount(), 36u);
+		for (u32 i = 0; i < 36; ++i)
+		{
+			const auto& v = vertexOf<video::S3DVertex2TCoords>(b, i);
+			const auto& original = vertexOf<video::S3DVertex>(s, s->getIndices()[i]);
+			EXPECT_EQ(v.Normal, core::vector3df(0.f, 0.f, 0.f)) << i;
+			EXPECT_EQ(v.Pos, original.Pos) << i;
+			EXPECT_EQ(v.TCoords, original.TCoords) << i;
+			EXPECT_EQ(v.TCoords2, v.TCoords) << i;
+			EXPECT_EQ(v.Color, original.Color) << i;
+		}
+		converted->drop();
 	}
 
-	IMesh* again = Manipulator.createMeshWith2TCoords(converted);
-	const auto& first = vertexOf<video::S3DVertex2TCoords>(converted->getMeshBuffer(0u), 0);
-	EXPECT_EQ(vertexOf<video::S3DVertex2TCoords>(again->getMeshBuffer(0u), 0).TCoords2, first.TCoords2);
+	// Two-coordinate records are copied whole, normal and second set included.
+	IMesh* twoCoords = Manipulator.createMeshWith2TCoords(source);
+	auto& firstRecord = static_cast<video::S3DVertex2TCoords*>(twoCoords->getMeshBuffer(0u)->getVertices())[0];
+	firstRecord.Normal.set(0.f, 1.f, 0.f);
+	firstRecord.TCoords2.set(0.5f, 0.75f);
+	IMesh* again = Manipulator.createMeshWith2TCoords(twoCoords);
+	const auto& copied = vertexOf<video::S3DVertex2TCoords>(again->getMeshBuffer(0u), 0);
+	EXPECT_EQ(copied.Normal, core::vector3df(0.f, 1.f, 0.f));
+	EXPECT_EQ(copied.TCoords2, core::vector2d<f32>(0.5f, 0.75f));
 	again->drop();
-	converted->drop();
+	twoCoords->drop();
+	tangents->drop();
 	source->drop();
 }
 

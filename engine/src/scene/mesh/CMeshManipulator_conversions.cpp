@@ -130,9 +130,13 @@ SMesh* createUniqueTriangleMesh(IMesh* mesh, Convert convert)
 
 // ---- conversions of single records
 
+//! From standard and tangent records: position, colour and texture coordinates, the first set repeated
+//! as the second; the normal is not carried over.
 video::S3DVertex2TCoords toTwoTCoords(const video::S3DVertex& v)
 {
-	return video::S3DVertex2TCoords(v);
+	video::S3DVertex2TCoords converted(v);
+	converted.Normal.set(0.f, 0.f, 0.f);
+	return converted;
 }
 
 video::S3DVertex2TCoords toTwoTCoords(const video::S3DVertex2TCoords& v)
