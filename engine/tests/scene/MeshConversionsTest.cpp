@@ -351,3 +351,22 @@ TEST(MeshConversions, EmptyBuffersKeepTheirPlaceAndOtherVertexTypesAreSkipped)
 	}
 	source->drop();
 }
+
+TEST(MeshConversions, TrianglesNamingMissingVerticesAreLeftOut)
+{
+	// The quad's second triangle names vertex 9 of 4.
+	SMesh* source = test::makeMesh({test::makeBuffer(
+	    {test::vertexAt(0, 0, 0), test::vertexAt(0, 0, 1), test::vertexAt(1, 0, 0), test::vertexAt(1, 1, 1)},
+	    {0, 1, 2, 1, 9, 2})});
+	for (IMesh* converted : {Manipulator.createMeshUniquePrimitives(source), Manipulator.createMeshWith2TCoords(source),
+	                         Manipulator.createMeshWithTangents(source, true, false, false),
+	                         Manipulator.createMeshWelded(source, 0.01f)})
+	{
+		const IMeshBuffer* b = converted->getMeshBuffer(0u);
+		ASSERT_EQ(b->getIndexCount(), 3u);
+		for (u32 i = 0; i < 3; ++i)
+			EXPECT_EQ(b->getPosition(b->getIndices()[i]), source->getMeshBuffer(0u)->getPosition(i)) << i;
+		converted->drop();
+	}
+	source->drop();
+}
