@@ -370,3 +370,23 @@ TEST(MeshConversions, TrianglesNamingMissingVerticesAreLeftOut)
 	}
 	source->drop();
 }
+
+TEST(MeshConversions, CornersOfACutTriangleAreConvertedToo)
+{
+	// One whole triangle and the first corner of a second.
+	SMesh* source = test::makeMesh({test::makeBuffer(
+	    {test::vertexAt(0, 0, 0), test::vertexAt(0, 0, 1), test::vertexAt(1, 0, 0), test::vertexAt(1, 1, 1)},
+	    {0, 1, 2, 3})});
+	for (IMesh* converted : {Manipulator.createMeshUniquePrimitives(source), Manipulator.createMeshWith2TCoords(source),
+	                         Manipulator.createMeshWithTangents(source, true, true, false),
+	                         Manipulator.createMeshWelded(source, 0.01f)})
+	{
+		const IMeshBuffer* b = converted->getMeshBuffer(0u);
+		ASSERT_EQ(b->getIndexCount(), 4u);
+		EXPECT_EQ(b->getVertexCount(), 4u);
+		for (u32 i = 0; i < 4; ++i)
+			EXPECT_EQ(b->getPosition(b->getIndices()[i]), source->getMeshBuffer(0u)->getPosition(i)) << i;
+		converted->drop();
+	}
+	source->drop();
+}
