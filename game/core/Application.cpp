@@ -48,6 +48,7 @@
 #include <memory>
 
 bool Application::s_gameMusicUsed = true;
+const char* const Application::s_kOrientationStyles[MAX_ORI_STYLE] = {"NORMAL", "AUTO"};
 bool Application::s_statusBarShown = false;
 zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
 
