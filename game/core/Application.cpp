@@ -48,6 +48,7 @@
 #include <memory>
 
 bool Application::s_gameMusicUsed = true;
+const char* const Application::s_kOrientationStyles[MAX_ORI_STYLE] = {"NORMAL", "AUTO"};
 bool Application::s_statusBarShown = false;
 zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
 
@@ -141,6 +142,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	FileManager::Init();
 	RegisterSwfHostHooks();
 	new StringMgr(); // the global instance; the splash loads the language's strings
+	m_controlMan = new CControlManager(m_eventManager);
 	m_eventRegister = new EventRegister();
 	m_stateMachine = new StateMachine();
 	m_pydataArrays = new PyDataArrays();
@@ -180,7 +182,6 @@ void Application::createReplayServices()
 	m_skaterInventoryConfiguration = new SkateInventoryConfiguration();
 	m_serverConfigObserver = new ZelServerConfigObserver();
 	m_replayObserver = new ZelReplayObserver();
-	m_controlMan = new CControlManager(m_eventManager);
 	m_serverConfigObserver->Init();
 }
 

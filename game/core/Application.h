@@ -262,6 +262,8 @@ public:
 
 	// --- Class-wide values --------------------------------------------------------------------------
 	static bool s_gameMusicUsed;
+	//! The orientation styles' names, by EOrientationStyle.
+	static const char* const s_kOrientationStyles[MAX_ORI_STYLE];
 	static bool s_statusBarShown;
 	static zaz::video::IVideoDriver* s_videoDriver;
 	static const int s_kDefaultFPS = 30;

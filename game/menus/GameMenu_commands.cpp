@@ -190,10 +190,9 @@ void GameMenu::toggleYInvert(const char*)
 void GameMenu::setOrientation(const char* style)
 {
 	Application& app = Application::GetInstance();
-	if (strcasecmp(style, "NORMAL") == 0)
-		app.m_orientationStyle = Application::ORI_STYLE_NORMAL;
-	else if (strcasecmp(style, "AUTO") == 0)
-		app.m_orientationStyle = Application::ORI_STYLE_AUTO;
+	for (int named = 0; named < Application::MAX_ORI_STYLE; ++named)
+		if (strcasecmp(style, Application::s_kOrientationStyles[named]) == 0)
+			app.m_orientationStyle = static_cast<Application::EOrientationStyle>(named);
 	app.SaveOrientationStyle();
 }
 

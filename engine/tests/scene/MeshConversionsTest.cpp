@@ -104,28 +104,42 @@ TEST(MeshConversions, UniquePrimitivesSplitWhatSixteenBitIndicesCannotReach)
 	source->drop();
 }
 
-TEST(MeshConversions, TwoCoordinateCopiesKeepNormals)
+TEST(MeshConversions, TwoCoordinateCopiesDropStandardNormalsAndKeepTheirOwn)
 {
 	SMesh* source = test::makeTwoSegmentCylinder();
-	IMesh* converted = Manipulator.createMeshWith2TCoords(source);
-	const IMeshBuffer* b = converted->getMeshBuffer(0u);
+	IMesh* tangents = Manipulator.createMeshWithTangents(source, false, false, false);
 	const IMeshBuffer* s = source->getMeshBuffer(0u);
-	ASSERT_EQ(b->getVertexType(), video::EVT_2TCOORDS);
-	ASSERT_EQ(b->getVertexCount(), 36u);
-	for (u32 i = 0; i < 36; ++i)
+	for (IMesh* from : {static_cast<IMesh*>(source), tangents})
 	{
-		const auto& v = vertexOf<video::S3DVertex2TCoords>(b, i);
-		const auto& from = vertexOf<video::S3DVertex>(s, s->getIndices()[i]);
-		EXPECT_EQ(v.Normal, from.Normal) << i;
-		EXPECT_EQ(v.TCoords2, v.TCoords) << i;
-		EXPECT_EQ(v.Color, from.Color) << i;
+		IMesh* converted = Manipulator.createMeshWith2TCoords(from);
+		const IMeshBuffer* b = converted->getMeshBuffer(0u);
+		ASSERT_EQ(b->getVertexType(), video::EVT_2TCOORDS);
+		ASSERT_EQ(b->getVertexCount(), 36u);
+		for (u32 i = 0; i < 36; ++i)
+		{
+			const auto& v = vertexOf<video::S3DVertex2TCoords>(b, i);
+			const auto& original = vertexOf<video::S3DVertex>(s, s->getIndices()[i]);
+			EXPECT_EQ(v.Normal, core::vector3df(0.f, 0.f, 0.f)) << i;
+			EXPECT_EQ(v.Pos, original.Pos) << i;
+			EXPECT_EQ(v.TCoords, original.TCoords) << i;
+			EXPECT_EQ(v.TCoords2, v.TCoords) << i;
+			EXPECT_EQ(v.Color, original.Color) << i;
+		}
+		converted->drop();
 	}
 
-	IMesh* again = Manipulator.createMeshWith2TCoords(converted);
-	const auto& first = vertexOf<video::S3DVertex2TCoords>(converted->getMeshBuffer(0u), 0);
-	EXPECT_EQ(vertexOf<video::S3DVertex2TCoords>(again->getMeshBuffer(0u), 0).TCoords2, first.TCoords2);
+	// Two-coordinate records are copied whole, normal and second set included.
+	IMesh* twoCoords = Manipulator.createMeshWith2TCoords(source);
+	auto& firstRecord = static_cast<video::S3DVertex2TCoords*>(twoCoords->getMeshBuffer(0u)->getVertices())[0];
+	firstRecord.Normal.set(0.f, 1.f, 0.f);
+	firstRecord.TCoords2.set(0.5f, 0.75f);
+	IMesh* again = Manipulator.createMeshWith2TCoords(twoCoords);
+	const auto& copied = vertexOf<video::S3DVertex2TCoords>(again->getMeshBuffer(0u), 0);
+	EXPECT_EQ(copied.Normal, core::vector3df(0.f, 1.f, 0.f));
+	EXPECT_EQ(copied.TCoords2, core::vector2d<f32>(0.5f, 0.75f));
 	again->drop();
-	converted->drop();
+	twoCoords->drop();
+	tangents->drop();
 	source->drop();
 }
 
@@ -333,6 +347,45 @@ TEST(MeshConversions, EmptyBuffersKeepTheirPlaceAndOtherVertexTypesAreSkipped)
 		EXPECT_EQ(quad->getVertexCount(), 6u);
 		for (u32 i = 0; i < quad->getIndexCount(); ++i)
 			EXPECT_LT(quad->getIndices()[i], quad->getVertexCount());
+		converted->drop();
+	}
+	source->drop();
+}
+
+TEST(MeshConversions, TrianglesNamingMissingVerticesAreLeftOut)
+{
+	// The quad's second triangle names vertex 9 of 4.
+	SMesh* source = test::makeMesh({test::makeBuffer(
+	    {test::vertexAt(0, 0, 0), test::vertexAt(0, 0, 1), test::vertexAt(1, 0, 0), test::vertexAt(1, 1, 1)},
+	    {0, 1, 2, 1, 9, 2})});
+	for (IMesh* converted : {Manipulator.createMeshUniquePrimitives(source), Manipulator.createMeshWith2TCoords(source),
+	                         Manipulator.createMeshWithTangents(source, true, false, false),
+	                         Manipulator.createMeshWelded(source, 0.01f)})
+	{
+		const IMeshBuffer* b = converted->getMeshBuffer(0u);
+		ASSERT_EQ(b->getIndexCount(), 3u);
+		for (u32 i = 0; i < 3; ++i)
+			EXPECT_EQ(b->getPosition(b->getIndices()[i]), source->getMeshBuffer(0u)->getPosition(i)) << i;
+		converted->drop();
+	}
+	source->drop();
+}
+
+TEST(MeshConversions, CornersOfACutTriangleAreConvertedToo)
+{
+	// One whole triangle and the first corner of a second.
+	SMesh* source = test::makeMesh({test::makeBuffer(
+	    {test::vertexAt(0, 0, 0), test::vertexAt(0, 0, 1), test::vertexAt(1, 0, 0), test::vertexAt(1, 1, 1)},
+	    {0, 1, 2, 3})});
+	for (IMesh* converted : {Manipulator.createMeshUniquePrimitives(source), Manipulator.createMeshWith2TCoords(source),
+	                         Manipulator.createMeshWithTangents(source, true, true, false),
+	                         Manipulator.createMeshWelded(source, 0.01f)})
+	{
+		const IMeshBuffer* b = converted->getMeshBuffer(0u);
+		ASSERT_EQ(b->getIndexCount(), 4u);
+		EXPECT_EQ(b->getVertexCount(), 4u);
+		for (u32 i = 0; i < 4; ++i)
+			EXPECT_EQ(b->getPosition(b->getIndices()[i]), source->getMeshBuffer(0u)->getPosition(i)) << i;
 		converted->drop();
 	}
 	source->drop();

@@ -15,7 +15,10 @@
 #include "support/TempAppFolder.h"
 
 #include "CFileSystem.h"
+#include "CProcessBufferHeap.h"
 #include "DazizidoDevice.h"
+#include "ITimer.h"
+#include "IVideoDriver.h"
 #include "zazDevice.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,9 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	                                                16, false, false, false, nullptr);
 	ASSERT_NE(nullptr, device);
 	device->grab();
+	// Off before start-up, which switches both on.
+	device->getVideoDriver()->setOption(zaz::video::EVDO_BATCHING, false);
+	device->getVideoDriver()->setOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS, false);
 	Application& app = Application::GetInstance();
 	testing::internal::CaptureStderr(); // the fixture folder has no equipment tables
 	app.InitSDL(device);
@@ -61,6 +67,10 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 
 	EXPECT_EQ(25, app.m_targetFPS);
 	EXPECT_EQ(&app, device->getEventReceiver());
+	EXPECT_EQ(1.0f, device->getTimer()->getSpeed());
+	EXPECT_EQ(131072u, zaz::ProcessBufferHeap.getSizeInWords() * sizeof(zaz::s32)) << "the device sized it to 64 KiB";
+	EXPECT_TRUE(device->getVideoDriver()->getOption(zaz::video::EVDO_BATCHING));
+	EXPECT_TRUE(device->getVideoDriver()->getOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS));
 	ASSERT_EQ(8u, app.m_updatableList.size());
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_touchScreen), app.m_updatableList[0]);
 	EXPECT_EQ(static_cast<IUpdatable*>(app.m_stateMachine), app.m_updatableList[3]);

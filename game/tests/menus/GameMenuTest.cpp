@@ -69,7 +69,7 @@ const struct
 	{"accents", "removeAccent", "\xC3\xA9t\xC3\xA9 \xC3\xB1 \xE2\x82\xAC\xC3\x89"},
 	{"invert", "toggleYInvert", ""},              {"orient_bad", "SetOrientation", "sideways"},
 	{"orient_normal", "SetOrientation", "normal"}, {"music_1", "setMusicType", "1"},
-	{"music_0", "setMusicType", "0"},
+	{"music_0", "setMusicType", "0"},             {"orient_auto", "SetOrientation", "Auto"},
 };
 
 std::vector<uint8_t> command_movie()
@@ -209,6 +209,9 @@ TEST_F(MenuCommands, OptionCommandsChangeTheSettingsAndSaveTheProfile)
 	EXPECT_EQ(game.m_orientationStyle, Application::ORI_STYLE_NORMAL);
 	// Options after the 20-byte header: orientation, language, inverted balance.
 	EXPECT_EQ(app.read("gameprofile.sav").substr(20, 4), std::string(4, '\0'));
+	send("orient_auto");
+	EXPECT_EQ(game.m_orientationStyle, Application::ORI_STYLE_AUTO);
+	EXPECT_EQ(app.read("gameprofile.sav").substr(20, 4), std::string("\x01\0\0\0", 4));
 
 	send("invert");
 	EXPECT_EQ(game.m_balanceInvertY, -invert);

@@ -61,6 +61,7 @@ public:
 	CUniqueTriangleWriter(SMesh* mesh, const IMeshBuffer& source) : Mesh(mesh), Source(source) { startBuffer(); }
 	~CUniqueTriangleWriter() { finishBuffer(); }
 
+	// Intended: past 65536 vertices the 16-bit indices wrapped and named the wrong vertices.
 	void addTriangle(const TOut& a, const TOut& b, const TOut& c)
 	{
 		if (Current->Vertices.size() + 3 > MaxVerticesPerBuffer)
@@ -72,12 +73,21 @@ public:
 		}
 	}
 
+	//! A corner of a cut triangle after the whole ones.
+	void addCorner(const TOut& v)
+	{
+		if (Current->Vertices.size() + 1 > MaxVerticesPerBuffer)
+			startBuffer();
+		Current->Indices.push_back(static_cast<u16>(Current->Vertices.size()));
+		Current->Vertices.push_back(v);
+	}
+
 private:
 	void startBuffer()
 	{
 		finishBuffer();
 		Current = newBufferFor<TOut>(Source);
-		const u32 wanted = Source.getIndexCount() / 3 * 3;
+		const u32 wanted = Source.getIndexCount();
 		const u32 capacity = wanted < MaxVerticesPerBuffer ? wanted : MaxVerticesPerBuffer / 3 * 3;
 		Current->Vertices.reallocate(capacity);
 		Current->Indices.reallocate(capacity);
@@ -96,6 +106,7 @@ private:
 };
 
 //! Calls f(v0, v1, v2) with the records of every triangle of a buffer of T whose indices name its vertices.
+// Intended: a triangle naming a vertex the buffer lacks was read past the vertices.
 template <class T, class F>
 void forEachTriangleOf(const IMeshBuffer& source, F&& f)
 {
@@ -105,6 +116,17 @@ void forEachTriangleOf(const IMeshBuffer& source, F&& f)
 	for (u32 i = 0; i < end; i += 3)
 		if (triangleInRange(idx + i, source.getVertexCount()))
 			f(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+}
+
+//! Calls f(v) with the record named by each index after the last whole triangle, when it names one.
+template <class T, class F>
+void forEachTrailingCornerOf(const IMeshBuffer& source, F&& f)
+{
+	const T* v = static_cast<const T*>(source.getVertices());
+	const u16* idx = source.getIndices();
+	for (u32 i = source.getIndexCount() / 3 * 3; i < source.getIndexCount(); ++i)
+		if (idx[i] < source.getVertexCount())
+			f(v[idx[i]]);
 }
 
 //! Every triangle of every buffer of a record type on vertices of its own, each made by convert from
@@ -123,6 +145,7 @@ SMesh* createUniqueTriangleMesh(IMesh* mesh, Convert convert)
 			forEachTriangleOf<T>(source, [&](const T& v0, const T& v1, const T& v2) {
 				writer.addTriangle(convert(v0), convert(v1), convert(v2));
 			});
+			forEachTrailingCornerOf<T>(source, [&](const T& v) { writer.addCorner(convert(v)); });
 		});
 	}
 	return result;
@@ -130,9 +153,13 @@ SMesh* createUniqueTriangleMesh(IMesh* mesh, Convert convert)
 
 // ---- conversions of single records
 
+//! From standard and tangent records: position, colour and texture coordinates, the first set repeated
+//! as the second; the normal is not carried over.
 video::S3DVertex2TCoords toTwoTCoords(const video::S3DVertex& v)
 {
-	return video::S3DVertex2TCoords(v);
+	video::S3DVertex2TCoords converted(v);
+	converted.Normal.set(0.f, 0.f, 0.f);
+	return converted;
 }
 
 video::S3DVertex2TCoords toTwoTCoords(const video::S3DVertex2TCoords& v)
@@ -372,11 +399,15 @@ void weldBuffer(SMesh* result, const IMeshBuffer& source, f32 tolerance)
 	             redirect);
 	const u16* idx = source.getIndices();
 	const u32 end = source.getIndexCount() / 3 * 3;
-	buffer->Indices.reallocate(end);
+	buffer->Indices.reallocate(source.getIndexCount());
+	// Intended: a triangle naming a vertex the buffer lacks was redirected through memory past the vertices.
 	for (u32 i = 0; i < end; i += 3)
 		if (triangleInRange(idx + i, source.getVertexCount()))
 			for (u32 k = 0; k < 3; ++k)
 				buffer->Indices.push_back(static_cast<u16>(redirect[idx[i + k]]));
+	for (u32 i = end; i < source.getIndexCount(); ++i)
+		if (idx[i] < source.getVertexCount())
+			buffer->Indices.push_back(static_cast<u16>(redirect[idx[i]]));
 	addAndRelease(result, buffer);
 }
 } // namespace
