@@ -152,6 +152,7 @@ void Skater::readTuning()
 	m_breakingIntensityThreshold = percent("breakingIntensityThreshold");
 	m_vertThreshold = percent("VertTreshold");
 	m_vertJumpThreshold = percent("VertJumpTreshold");
+	m_PowerSlideGravityMultiplier = percent("PowerSlideGravityMultiplier");
 	m_skaterAggregatedStats.ComputeSpeedTables([&](const char* key) { return services.Constant(key); });
 	m_hangTimeDuration = static_cast<float>(m_skaterAggregatedStats.m_charAirFocus) * 0.001f;
 }

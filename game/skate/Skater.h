@@ -56,6 +56,11 @@ struct RayInfo
 	};
 };
 
+//! Index-list helpers of the movement code: whether b lies below a + c, and shifting by adjust every one of
+//! the first count entries that pos lies below once shifted.
+bool compare(int a, int b, int c);
+void readjustoccurences(int* list, int count, int pos, int adjust);
+
 static_assert(RayInfo::nbRays == IWorldSkater::PROBE_RAYS && RayInfo::Down == IWorldSkater::DOWN_RAY,
 	"the world reads the skater's ray fractions by the same indices");
 
@@ -360,6 +365,8 @@ public:
 	zaz::core::vector3df GetRight() override;
 	zaz::core::vector3df GetOffset() override { return m_offset; }
 	void ResetOffset() override { m_offset.set(0, 0, 0); }
+	//! Puts the camera offset back on the skater.
+	void RecalculateFrameVectors() { ResetOffset(); }
 	void SetOffset(const zaz::core::vector3df& offset) override { m_offset = offset; }
 	ITargetable* _GetTarget() override { return m_target; }
 	void _SetTarget(ITargetable* target) override { m_target = target; }
@@ -898,6 +905,7 @@ public:
 	int m_nbCastRayCount[RayInfo::nbRays] = {};
 	int m_nbCastAllRays = 0;
 	btScalar m_lastSlopeRayCast = 100, m_lastFrontWheelRayCast = 100, m_lastBackWheelRayCast = 100;
+	btScalar m_lastRightRayCast = 100, m_lastLeftRayCast = 100, m_lastGravityRayCast = 100;
 	btScalar m_lastAheadRayCast = 0;
 	bool m_doNotCastGravityRay = false;
 	btTransform m_previousTransform;
@@ -1033,6 +1041,7 @@ public:
 	// --- Ground movement state (movement step, speed, tilt, slides and belts, collisions) ---------------
 	zaz::s32 m_turnSpeed = 0, m_turnSpeedCharging = 0; // percent
 	float m_vertThreshold = 0.0f, m_vertJumpThreshold = 0.0f;
+	float m_PowerSlideGravityMultiplier = 0.0f;
 	btVector3 m_previousConveyor{0, 0, 0};
 	bool m_isDropInAccel = false, m_previousWasGround = true;
 	float m_landingTime = -1.0f;     // s until the predicted landing; negative: none

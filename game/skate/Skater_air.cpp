@@ -84,7 +84,7 @@ void alignWithVertical(btTransform& xform)
 	const btVector3 axis = flat(h.cross(up));
 	if (h.isZero() || axis.isZero())
 		return;
-	xform.setRotation(xform.getRotation() * btQuaternion(unit(axis), safeAcos(unit(up).dot(h))));
+	xform.setRotation(xform.getRotation() * btQuaternion(unit(axis), Math::SAFE_ACOS(unit(up).dot(h))));
 }
 } // namespace
 
@@ -250,7 +250,7 @@ void Skater::flyFree(btCollisionWorld* world, btTransform& xform, float dt)
 		updateWallRide(xform);
 	const btVector3 forward = unit(xform.getBasis()[1]);
 	const btVector3 travel = unit(m_previousMovement);
-	const float between = safeAcos(forward.dot(travel));
+	const float between = Math::SAFE_ACOS(forward.dot(travel));
 	const btVector3 axis = unit(forward.cross(travel));
 	if (between != 0.0f && !axis.isZero())
 		turnAxes(xform, axis, between);
@@ -301,7 +301,7 @@ void Skater::startDropIn(btCollisionWorld* world, btTransform& xform, float dt, 
 	const btVector3 level = flat(m_previousMovement);
 	const float pitch = m_previousMovement.isZero() || level.isZero()
 	                        ? (m_previousMovement.z() < 0.0f ? SIMD_HALF_PI : 0.0f)
-	                        : safeAcos(unit(m_previousMovement).dot(unit(level)));
+	                        : Math::SAFE_ACOS(unit(m_previousMovement).dot(unit(level)));
 	const btVector3 axis = unit(xform.getBasis()[0]);
 	const float down = SIMD_HALF_PI - pitch;
 	if (down <= 0.0f || axis.isZero())
@@ -355,7 +355,7 @@ void Skater::startDropIn(btCollisionWorld* world, btTransform& xform, float dt, 
 void Skater::updateDropInEnd(const btTransform& xform)
 {
 	const btVector3 forward = xform.getBasis()[1];
-	const float pitch = flat(forward).isZero() ? SIMD_HALF_PI : safeAcos(unit(forward).dot(unit(flat(forward))));
+	const float pitch = flat(forward).isZero() ? SIMD_HALF_PI : Math::SAFE_ACOS(unit(forward).dot(unit(flat(forward))));
 	if ((pitch <= m_previousDropInAngle && OnGround()) || m_previousMovement.z() >= -0.1f)
 		m_isDropIn = false;
 	else
@@ -418,8 +418,8 @@ void Skater::flyFromVert(btCollisionWorld*, btTransform& xform, float dt)
 	btVector3 forward = xform.getBasis()[1];
 	const btVector3 tiltAxis(up.y(), -up.x(), 0);
 	if (!tiltAxis.isZero())
-		forward = quatRotate(btQuaternion(unit(tiltAxis), safeAcos(up.z())), forward);
-	const float a = safeAcos(unit(flat(forward)).y());
+		forward = quatRotate(btQuaternion(unit(tiltAxis), Math::SAFE_ACOS(up.z())), forward);
+	const float a = Math::SAFE_ACOS(unit(flat(forward)).y());
 	m_turnAngle = forward.x() < 0.0f ? SIMD_2_PI - a : a;
 }
 
@@ -452,7 +452,7 @@ void Skater::flightOrientation(btTransform& xform)
 	{
 		const btVector3 forward = unit(pose.getBasis()[1]);
 		btVector3 axis = forward.cross(along);
-		const float angle = safeAcos(forward.dot(along));
+		const float angle = Math::SAFE_ACOS(forward.dot(along));
 		// Intended: a flight straight up and back down turns the nose round at the top, about the take-off's up axis.
 		if (axis.fuzzyZero() && angle > SIMD_HALF_PI)
 			axis = up;
@@ -533,7 +533,7 @@ void Skater::exitWallRide(btTransform& xform)
 bool Skater::checkLanding(btTransform& xform, float dt)
 {
 	const btVector3 level = unit(flat(m_previousMovement));
-	const float firstAngle = safeAcos(level.dot(unit(m_manualOrientation.getBasis()[1]))) * RAD_TO_DEG;
+	const float firstAngle = Math::SAFE_ACOS(level.dot(unit(m_manualOrientation.getBasis()[1]))) * RAD_TO_DEG;
 	float angle = firstAngle;
 	float crashRange = playerConstant("turnInAirAngleCrash");
 	btTransform reference = m_manualOrientation;
@@ -551,7 +551,7 @@ bool Skater::checkLanding(btTransform& xform, float dt)
 		{
 			crashRange = playerConstant("turnInAirAngleCrashVertBigAngle");
 		}
-		angle = safeAcos(unit(m_previousMovement).dot(unit(reference.getBasis()[1]))) * RAD_TO_DEG;
+		angle = Math::SAFE_ACOS(unit(m_previousMovement).dot(unit(reference.getBasis()[1]))) * RAD_TO_DEG;
 	}
 	bool crash = angle > 90.0f - crashRange && angle < 90.0f + crashRange;
 	if (bigAngle)
@@ -624,7 +624,7 @@ void Skater::crashOnLanding(const btTransform& reference, const btVector3& level
 	bool smallAngle)
 {
 	const btVector3 side = unit(reference.getBasis()[0]);
-	const float sideAngle = smallAngle ? safeAcos(-side.z()) * RAD_TO_DEG : safeAcos(level.dot(side)) * RAD_TO_DEG;
+	const float sideAngle = smallAngle ? Math::SAFE_ACOS(-side.z()) * RAD_TO_DEG : Math::SAFE_ACOS(level.dot(side)) * RAD_TO_DEG;
 	if (bigAngle)
 		m_turnAngle += m_manualTurningAngle >= 0.0f ? SIMD_HALF_PI : -SIMD_HALF_PI;
 	const bool regular = !m_isGoofy;
@@ -718,7 +718,7 @@ void Skater::updateBail(btTransform& xform, float dt)
 		const btVector3 ground = m_rayNormal[RayInfo::Down];
 		const btVector3 axis = w.cross(ground);
 		if (!axis.isZero())
-			m_previousMovement = quatRotate(btQuaternion(unit(axis), safeAcos(unit(w).dot(unit(ground)))),
+			m_previousMovement = quatRotate(btQuaternion(unit(axis), Math::SAFE_ACOS(unit(w).dot(unit(ground)))),
 				m_previousMovement);
 	}
 	if (WorldManager* manager = WorldManager::GetInstance())

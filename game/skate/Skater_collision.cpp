@@ -193,7 +193,7 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	if (wall.box)
 		wall.rideable = false;
 	const btVector3 forward = m_ghostObject->getWorldTransform().getBasis()[1];
-	const float impact = safeAcos(wall.touch.dot(forward));
+	const float impact = Math::SAFE_ACOS(wall.touch.dot(forward));
 	const bool vertToRamp = m_inAirFromVert && m_landingTargetIsRamp;
 	const bool airReaction = !OnGround() && !(vertToRamp && !wall.box) && !WorldIsRespawning();
 
@@ -224,7 +224,7 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	float a = 0.0f;
 	if (c != moving)
 	{
-		a = safeAcos(c.dot(moving));
+		a = Math::SAFE_ACOS(c.dot(moving));
 		if (std::fabs(a) < SIMD_HALF_PI && !m_collidedObject)
 			return; // moving away from the wall
 	}

@@ -103,7 +103,7 @@ bool Skater::getNextSplinePosition(vector3df movement, vector3df& pos, int& seg)
 		vector3df d(v.X - pos.X, v.Y - pos.Y, 0.0f);
 		if (d.getLengthSQ() > 0.0f)
 			d.normalize();
-		return safeAcos(movement.dotProduct(d));
+		return Math::SAFE_ACOS(movement.dotProduct(d));
 	};
 	const int step = angleTo(vertex(seg + 1)) <= angleTo(vertex(seg)) ? 1 : -1;
 	vector3df target = (step > 0 ? vertex(seg + 1) : vertex(seg)) - pos;
@@ -285,7 +285,7 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 	{
 		const btVector3 r = xform.getBasis()[1];
 		axis = r.cross(along);
-		angle = safeAcos(r.dot(along));
+		angle = Math::SAFE_ACOS(r.dot(along));
 		m_turnAngle = axis.z() >= 0.0f ? TWO_PI - angle : angle;
 	}
 	m_turnAngle += SIMD_HALF_PI;
@@ -298,7 +298,7 @@ bool Skater::rideGrind(btTransform& xform, float dt, const btVector3& moved)
 	const btVector3 r2 = xform.getBasis()[1];
 	const btVector3 axis2 = r2.cross(along);
 	if (!axis2.fuzzyZero())
-		xform.setRotation(rotation * rotationAbout(-axis2, safeAcos(r2.dot(along))));
+		xform.setRotation(rotation * rotationAbout(-axis2, Math::SAFE_ACOS(r2.dot(along))));
 	xform.setOrigin(toBullet(m_currentSplinePoint) + h * xform.getBasis()[2]);
 	if (starting)
 	{

@@ -177,7 +177,7 @@ void Skater::determineGrindType()
 	const MeshPositions points(m_currentSpline);
 	const btVector3 u0 = horizontalDirection(railPoint, base + toBullet(points.At(m_currentSplineSegment)));
 	const btVector3 u1 = horizontalDirection(railPoint, base + toBullet(points.At(m_currentSplineSegment + 1)));
-	const float angle = std::min(safeAcos(board.dot(u0)), safeAcos(board.dot(u1)));
+	const float angle = std::min(Math::SAFE_ACOS(board.dot(u0)), Math::SAFE_ACOS(board.dot(u1)));
 
 	const btVector3 boardFeet = pose.getOrigin() - m_halfHeight * reference[2];
 	const btVector3 noseEnd = boardFeet + 25.0f * reference[1];

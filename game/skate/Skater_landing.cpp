@@ -45,7 +45,7 @@ float angleBetween(const btVector3& a, const btVector3& b)
 {
 	if (a.isZero() || b.isZero())
 		return 0.0f;
-	return safeAcos(a.dot(b));
+	return Math::SAFE_ACOS(a.dot(b));
 }
 
 bool isVert(int kind)

@@ -35,7 +35,7 @@ zaz::core::vector3df surfaceEuler(float nx, float ny, float nz, float theta)
 		n = -n;
 	if (n.length() > 0.0f)
 		n.normalize();
-	const float alpha = safeAcos(n.z());
+	const float alpha = Math::SAFE_ACOS(n.z());
 	btQuaternion tilt = btQuaternion::getIdentity();
 	if (n.distance2(UP) >= 0.0001f && n.x() * n.x() + n.y() * n.y() != 0.0f)
 		tilt.setRotation(btVector3(-n.y(), n.x(), 0.0f).normalized(), alpha);
@@ -82,7 +82,7 @@ zaz::core::vector3df Skater::GetCameraToSurfaceOrientation(
     float nx, float ny, float nz, float tx, float ty, float tz) const
 {
 	const btVector3 t = normalisedOrZero(btVector3(tx, ty, tz));
-	const float a = safeAcos(t.x());
+	const float a = Math::SAFE_ACOS(t.x());
 	const btVector3 axis(0.0f, t.z(), -t.y());
 	float theta = 0.0f;
 	if (axis.length() != 0.0f && t.distance2(btVector3(1, 0, 0)) >= 0.0001f)
@@ -103,7 +103,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 	{
 		const btVector3 forward = xform.getBasis()[1];
 		const btVector3 f = normalisedOrZero(btVector3(forward.x(), forward.y(), 0.0f));
-		m_turnAngle = safeAcos(f.y());
+		m_turnAngle = Math::SAFE_ACOS(f.y());
 		const btVector3 side = normalisedOrZero(btVector3(0.0f, 0.0f, -f.x()));
 		if (side.distance2(xform.getBasis()[2]) < 3.61f)
 			m_turnAngle = SIMD_2_PI - m_turnAngle;
@@ -119,7 +119,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 		{
 			m_landingDeltaTime -= dt;
 			axis.normalize();
-			angle = -safeAcos(up.dot(n))
+			angle = -Math::SAFE_ACOS(up.dot(n))
 			    * flownShare(m_landingDeltaTime, m_landingDeltaTimeTotal);
 			xform.setRotation(xform.getRotation() * btQuaternion(axis, angle));
 			m_previousAngleChange = angle;
@@ -139,7 +139,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 		if (!axis.isZero())
 		{
 			axis.normalize();
-			totalAngle = safeAcos(n.dot(up));
+			totalAngle = Math::SAFE_ACOS(n.dot(up));
 			angle = -totalAngle * flownShare(m_landingDeltaTime, m_landingDeltaTimeTotal);
 			xform.setRotation(xform.getRotation() * btQuaternion(axis, angle));
 			m_previousAngleChange = angle;
@@ -151,7 +151,7 @@ btQuaternion Skater::getCollidedOrientation(float dt, bool fromVert, btTransform
 		const float c = vel.x() * fwd.y() - fwd.x() * vel.y();
 		if (c != 0.0f)
 		{
-			totalAngle = safeAcos(fwd.dot(vel));
+			totalAngle = Math::SAFE_ACOS(fwd.dot(vel));
 			if (c > 0.0f)
 				totalAngle = -totalAngle;
 			angle = totalAngle * flownShare(m_landingDeltaTime, m_landingDeltaTimeTotal);

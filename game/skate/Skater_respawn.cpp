@@ -136,7 +136,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	{
 		InitPhysic();
 		const zaz::core::quaternion& q = respawnPoint->getRotation();
-		float angle = 2.0f * safeAcos(q.W);
+		float angle = 2.0f * Math::SAFE_ACOS(q.W);
 		if (q.Z < 0.0f)
 			angle = -angle;
 		placeUpright(respawnPoint->getAbsolutePosition(), angle);

@@ -56,6 +56,18 @@ bool isQuarterPipe(int kind)
 }
 } // namespace
 
+bool compare(int a, int b, int c)
+{
+	return b < a + c;
+}
+
+void readjustoccurences(int* list, int count, int pos, int adjust)
+{
+	for (int i = 0; i < count; ++i)
+		if (pos < list[i] + adjust)
+			list[i] += adjust;
+}
+
 void Skater::UpdatePrePhysic(int ms)
 {
 	if (ms <= 0)

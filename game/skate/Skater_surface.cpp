@@ -140,7 +140,7 @@ Skater::GroundContact Skater::ReadGroundContact()
 	ground.beltNormal = belt;
 	ground.kind = kind;
 	ground.record = record;
-	ground.slope = safeAcos(n.z());
+	ground.slope = Math::SAFE_ACOS(n.z());
 	return ground;
 }
 
@@ -179,7 +179,7 @@ void Skater::updateVertFlags(const btVector3& levelNormal, int kind)
 void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const GroundContact& ground)
 {
 	const btVector3& n = ground.normal;
-	float theta = -safeAcos(n.z());
+	float theta = -Math::SAFE_ACOS(n.z());
 	// Intended: a normal off the vertical only by rounding (rays on a level box differ by a few millionths) has no tilt
 	// axis; normalised, its noise would point the axis anywhere and the next slope would tilt the skater sideways.
 	btVector3 axis = UP.cross(n);

@@ -44,7 +44,7 @@ RepeatMultipliers& repeatMultipliers()
 void Skater::script_SetManual(const CallFunc& call)
 {
 	const float upright = m_ghostObject->getWorldTransform().getBasis()[2].z();
-	if (safeAcos(upright) >= MANUAL_MAX_LEAN)
+	if (Math::SAFE_ACOS(upright) >= MANUAL_MAX_LEAN)
 		return;
 	Token token;
 	if (!call.GetToken(0, token))

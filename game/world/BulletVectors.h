@@ -20,10 +20,13 @@ inline zaz::core::vector3df toVector(const btVector3& v)
 	return zaz::core::vector3df(v.x(), v.y(), v.z());
 }
 
+namespace Math
+{
 //! acos of a cosine clamped to [-1, 1], so that a rounding error never gives NaN.
-inline float safeAcos(float c)
+inline float SAFE_ACOS(float c)
 {
 	return std::acos(btClamped(c, -1.0f, 1.0f));
 }
+} // namespace Math
 
 #endif

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -184,7 +185,7 @@ TEST(SkaterStatistics, TheSkaterReadsItsTurnRatesAndThresholdsWhenBuilt)
 	TestServices services;
 	services.constants = {{"turnSpeed", 80}, {"turnSpeedCharging", 60}, {"turnSpeedInAir", 70},
 		{"turnSpeedInAirVert", 90}, {"accelerationIntensityThreshold", 25}, {"breakingIntensityThreshold", 35},
-		{"VertTreshold", 45}, {"VertJumpTreshold", 55}};
+		{"VertTreshold", 45}, {"VertJumpTreshold", 55}, {"PowerSlideGravityMultiplier", 150}};
 	services.install();
 	TestLevel level;
 	level.AddFloor();
@@ -197,5 +198,16 @@ TEST(SkaterStatistics, TheSkaterReadsItsTurnRatesAndThresholdsWhenBuilt)
 	EXPECT_FLOAT_EQ(skater->m_breakingIntensityThreshold, 0.35f);
 	EXPECT_FLOAT_EQ(skater->m_vertThreshold, 0.45f);
 	EXPECT_FLOAT_EQ(skater->m_vertJumpThreshold, 0.55f);
+	EXPECT_FLOAT_EQ(skater->m_PowerSlideGravityMultiplier, 1.5f);
+}
+
+TEST(SkaterIndexLists, CompareAndShiftOccurrences)
+{
+	EXPECT_TRUE(compare(10, 14, 5));
+	EXPECT_FALSE(compare(10, 15, 5));
+	// Shifted by 3, entries 4 and 9 lie beyond 6 and move; 2 does not; the fourth entry is past the count.
+	int list[] = {2, 4, 9, 1};
+	readjustoccurences(list, 3, 6, 3);
+	EXPECT_EQ(std::vector<int>(list, list + 4), (std::vector<int>{2, 7, 12, 1}));
 }
 } // namespace
