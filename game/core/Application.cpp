@@ -50,6 +50,7 @@
 bool Application::s_gameMusicUsed = true;
 const char* const Application::s_kOrientationStyles[MAX_ORI_STYLE] = {"NORMAL", "AUTO"};
 bool Application::s_statusBarShown = false;
+bool Application::s_isOS30Available = false;
 zaz::video::IVideoDriver* Application::s_videoDriver = nullptr;
 
 namespace

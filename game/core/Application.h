@@ -124,6 +124,8 @@ public:
 	// can be read back.
 	static void ShowStatusBar(bool shown) { s_statusBarShown = shown; }
 	static bool IsStatusBarShown() { return s_statusBarShown; }
+	//! The desktop build's window set-up; the device has already made the window here.
+	static void InitWin32(zaz::DazizidoDevice*) {}
 	//! The platform's own log-in form for the video upload: the replay views open and close it around the
 	// upload and show its fields while the log-in page is up. This platform types into the movie's own
 	// fields, so there is nothing to open or show.
@@ -265,6 +267,8 @@ public:
 	//! The orientation styles' names, by EOrientationStyle.
 	static const char* const s_kOrientationStyles[MAX_ORI_STYLE];
 	static bool s_statusBarShown;
+	//! Whether the handheld's newer system (with its own music player) runs: never on this platform.
+	static bool s_isOS30Available;
 	static zaz::video::IVideoDriver* s_videoDriver;
 	static const int s_kDefaultFPS = 30;
 	static const int s_kLoadingFPS = 1000;
