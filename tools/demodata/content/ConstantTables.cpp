@@ -37,6 +37,7 @@ void addConstantTables(DemoFolder& folder)
 					{"RampAccelerationMinAngle", 5}, {"RampAccelerationMaxAngle", 45},
 					{"RampAccelerationAtMinSlope", 500}, {"RampAccelerationAtMaxSlope", 3000},
 					{"RampDeceleration", 100}, {"MaxPowerSlideSlope", 20}, {"PowerSlideMinSpeed", 100},
+					{"PowerSlideGravityMultiplier", 100},
 					{"ConveyorBeltSpeed", 100}, {"timeSlowerAfterCollision", 1000},
 					{"maxFrontColAngleReduceSpeed", 30}, {"MinWallRideAngle", 30}, {"MinWallRideStartHeight", 100},
 					{"bailSpeedFactor", 100}, {"PlayNormalCarHitSND", 50}, {"PlayTaxiHitSND", 50},
