@@ -56,13 +56,17 @@ void Skater::UpdatePlaybackReplay(BufferStream& in)
 	zaz::u8 goofy = 0;
 	if (!readFloats(in, transform, 16) || !readFloats(in, position, 3) || !readFloats(in, quaternion, 4) ||
 	    !readFloats(in, turnAndFacing, 2) || in.Read(&goofy, 1) != 1)
-		return; // a short frame changes nothing
+		// Intended: a frame cut short (a damaged replay file) left the pose half read from stale bytes; it changes nothing.
+		return;
 	m_position.set(position[0], position[1], position[2]);
 	m_turnAngle = turnAndFacing[0];
+	// The transform comes back as it was recorded, each row's fourth component included.
 	btTransform pose;
-	pose.setBasis(btMatrix3x3(transform[0], transform[1], transform[2], transform[4], transform[5], transform[6],
-	                          transform[8], transform[9], transform[10]));
-	pose.setOrigin(btVector3(transform[12], transform[13], transform[14]));
+	for (int row = 0; row < 3; ++row)
+		for (int i = 0; i < 4; ++i)
+			pose.getBasis()[row].m_floats[i] = transform[row * 4 + i];
+	for (int i = 0; i < 4; ++i)
+		pose.getOrigin().m_floats[i] = transform[12 + i];
 	m_ghostObject->setWorldTransform(pose);
 	if (m_rootSceneNode)
 		m_rootSceneNode->setRotation(zaz::core::quaternion(quaternion[0], quaternion[1], quaternion[2], quaternion[3]));
