@@ -101,6 +101,7 @@ public:
 	int m_timeABeenRelease = 0;
 	int m_timeBIsHold = 0;
 	int m_timeUpIsHold = 0, m_timeDownIsHold = 0, m_timeLeftIsHold = 0, m_timeRightIsHold = 0;
+	zaz::u32 attackTimer = 0;
 
 private:
 	bool held(zaz::u16 bit) const;
