@@ -1,6 +1,7 @@
 // Start-up and shutdown of the Application on a fixture data folder: the registration lists in their
 // order, the rate from the constant tables, the splash first, every service released by Quit, and the
 // release order as the platform's debug log shows it.
+#include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "cheats/CheatManager.h"
 #include "controls/CControlManager.h"
@@ -25,17 +26,37 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
+//! Start-up makes the music player, which lives until the process ends and saves its playlist then: by that
+//! time the test's folder is gone and the application path names the process's own folder. Made before the
+//! player, this outlives it and removes that save again, unless the folder held such a file before.
+class PlaylistSavedAtExit
+{
+public:
+	PlaylistSavedAtExit() : m_wasThere(std::filesystem::exists(MusicPlayer::MASTER_PLAYLIST_FILE_NAME)) {}
+	~PlaylistSavedAtExit()
+	{
+		std::error_code ignored;
+		if (!m_wasThere)
+			std::filesystem::remove(MusicPlayer::MASTER_PLAYLIST_FILE_NAME, ignored);
+	}
+
+private:
+	const bool m_wasThere;
+};
+
 class StartupShutdownTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
+		static PlaylistSavedAtExit playlistAtExit;
 		m_savedMapper = zaz::io::CFileSystem::ApplicationPathMapper;
 		zaz::io::CFileSystem::ApplicationPathMapper = GetCurrentPath;
 		folder.write("system_pycst.bin", fixtures::ConstantTableWriter()
