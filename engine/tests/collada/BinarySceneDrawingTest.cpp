@@ -224,6 +224,13 @@ protected:
 			unlit(child);
 	}
 
+	//! The skinned mesh of the first skin node below root.
+	static scene::IColladaSkinnedMesh* skinnedMeshBelow(scene::ISceneNode* root)
+	{
+		auto* node = static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH));
+		return node ? dynamic_cast<scene::IColladaSkinnedMesh*>(node->getMesh()) : nullptr;
+	}
+
 	void quarters()
 	{
 		// Red top-left, green top-right, blue bottom-left, white bottom-right.
@@ -500,8 +507,7 @@ TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeSt
 	scene::ISceneNode* root = load(scene);
 	ASSERT_NE(root, nullptr);
 	unlit(root);
-	auto* skinned = dynamic_cast<scene::IColladaSkinnedMesh*>(
-	    static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH))->getMesh());
+	scene::IColladaSkinnedMesh* skinned = skinnedMeshBelow(root);
 	ASSERT_NE(skinned, nullptr);
 	skinned->setIsSkinningEnabled(false);
 	drawFrom(core::vector3df(0, 0, 3));
@@ -524,8 +530,7 @@ TEST_F(BinarySceneDrawing, TheBindShapeComesFirstSkinnedOrNotAndAReleaseWithSkin
 	scene::ISceneNode* root = load(scene);
 	ASSERT_NE(root, nullptr);
 	unlit(root);
-	auto* skinned = dynamic_cast<scene::IColladaSkinnedMesh*>(
-	    static_cast<scene::IMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH))->getMesh());
+	scene::IColladaSkinnedMesh* skinned = skinnedMeshBelow(root);
 	ASSERT_NE(skinned, nullptr);
 	const s32 heap = getProcessBufferHeapAvailableMemory();
 

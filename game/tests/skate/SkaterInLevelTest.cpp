@@ -73,6 +73,15 @@ protected:
 		zaz::test::saveBytes(folder / "PlayerShadow.bdae", fixtures::bdae::writeBdae(fixtures::level::piecesScene(
 			{{"Player_Shadow", "", {{-20, -20, 0}, {20, 20, 1}}, {20, 20, 20, 255}, {}}})));
 	}
+	//! A new world with the level, the skater and its shadow loaded.
+	WorldManager* loadWithShadow()
+	{
+		writeSkaterModel();
+		writeShadowModel();
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		quiet([&] { load(*world); });
+		return world;
+	}
 };
 
 TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
@@ -229,10 +238,7 @@ TEST_F(SkaterInLevel, WithoutTheCharactersModelTheLevelHasNoSkater)
 
 TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 {
-	writeSkaterModel();
-	writeShadowModel();
-	WorldManager* world = WorldManager::CreateInstance(smgr);
-	quiet([&] { load(*world); });
+	WorldManager* world = loadWithShadow();
 	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
 	ASSERT_NE(skater, nullptr);
 	const int casts = skater->m_nbCastAllRays;
@@ -263,10 +269,7 @@ TEST_F(SkaterInLevel, TheWorldsFrameStepsTheSkaterAndLaysItsShadowOnTheFloor)
 
 TEST_F(SkaterInLevel, TheGiversSceneHidesTheSkaterAndItsShadowTogether)
 {
-	writeSkaterModel();
-	writeShadowModel();
-	WorldManager* world = WorldManager::CreateInstance(smgr);
-	quiet([&] { load(*world); });
+	WorldManager* world = loadWithShadow();
 	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
 	ASSERT_NE(skater, nullptr);
 	ASSERT_NE(world->m_shadow, nullptr);

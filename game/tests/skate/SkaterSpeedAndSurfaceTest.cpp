@@ -503,6 +503,14 @@ public:
 			seen.push_back("hide");
 		return true;
 	}
+	//! Hears the pop-up's events on bus, which becomes the skater's.
+	void listenThrough(EventManager& bus, TestServices& services)
+	{
+		bus.attach(EventId::EvShowUnlockedTrophy, this);
+		bus.attach(EventId::EvHideUnlockedTrophy, this);
+		services.bus = &bus;
+		services.install();
+	}
 	std::vector<std::string> seen;
 };
 
@@ -510,10 +518,7 @@ TEST_F(SkaterSpeed, AWaitingTrophyIsOfferedEveryHundredMillisecondsWhileNothingH
 {
 	EventManager bus;
 	PopupEvents events;
-	bus.attach(EventId::EvShowUnlockedTrophy, &events);
-	bus.attach(EventId::EvHideUnlockedTrophy, &events);
-	services.bus = &bus;
-	services.install();
+	events.listenThrough(bus, services);
 	HudMenu hud(nullptr);
 	Application& app = Application::GetInstance();
 	app.m_unlockedTrophiesQueue.assign({7});
@@ -565,10 +570,7 @@ TEST_F(SkaterSpeed, APopupMakingRoomGoesOnlyAfterItsMinimumTimeButIsHiddenAtOnce
 	app.m_pydataConstants = &constants;
 	EventManager bus;
 	PopupEvents events;
-	bus.attach(EventId::EvShowUnlockedTrophy, &events);
-	bus.attach(EventId::EvHideUnlockedTrophy, &events);
-	services.bus = &bus;
-	services.install();
+	events.listenThrough(bus, services);
 	HudMenu hud(nullptr);
 	hud.m_isTrophyShown = true;
 	hud.m_trophyShowStartTime = 1000;
