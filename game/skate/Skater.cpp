@@ -116,6 +116,8 @@ Skater::~Skater()
 	if (EventManager* bus = SkaterServices::Get().bus)
 		for (int id : s_skaterEvents)
 			bus->detach(id, this);
+	// A run left in the middle of a challenge ends it: its objects, collectables and timer go with it.
+	deinitChallenge();
 }
 
 void Skater::loadModelWithoutMipMaps(const char* model, const char* anim)

@@ -204,6 +204,18 @@ TEST_F(SkaterChallenge, TheStartedChallengeIsNamedAndTheValveGiverNamesItsSecond
 	}
 }
 
+// A run left in the middle of a challenge (the level unloaded with the skater) ends the challenge: its timer
+// is taken off the screen.
+TEST_F(SkaterChallenge, ASkaterUnloadedInTheMiddleOfAChallengeEndsIt)
+{
+	skater->m_challengeId = 1;
+	skater->initChallenge();
+	ASSERT_NE(nullptr, skater->GetCurrentChallenge());
+	log.ids.clear();
+	skater.reset();
+	EXPECT_NE(std::find(log.ids.begin(), log.ids.end(), EventId::EvHideTimer), log.ids.end());
+}
+
 TEST_F(SkaterChallenge, AClockedChallengeOrTheMegaRampClosesTheMusicPanelAsItStarts)
 {
 	HudMenu hud(nullptr);
