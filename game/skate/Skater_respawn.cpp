@@ -88,6 +88,7 @@ void Skater::Respawn(const char* gmap, const char* name)
 	settleAfterRespawn(m_world);
 	LoadPlayerAutomat();
 	SetSkaterToPositionToGround();
+	// Intended: the ghost's basis is not transposed on landing; every reader takes it by rows, so the alternating convention turned the skater by its inverse rotation.
 	m_roofTopId = -1;
 	UpdatePrePhysic(1);
 	if (m_world)
