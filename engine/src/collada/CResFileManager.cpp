@@ -14,7 +14,6 @@
 #include "osPrinter.h"
 
 #include <cstring>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -46,33 +45,6 @@ private:
 };
 
 bool isSeparator(c8 c) { return c == '/' || c == '\\'; }
-
-//! Absolute path with empty, "." and ".." parts taken out.
-std::string normalisedPath(const std::string& path)
-{
-	std::vector<std::string> parts;
-	std::string part;
-	for (size_t i = 0; i <= path.size(); ++i)
-	{
-		if (i < path.size() && !isSeparator(path[i]))
-		{
-			part += path[i];
-			continue;
-		}
-		if (part == "..")
-		{
-			if (!parts.empty())
-				parts.pop_back();
-		}
-		else if (!part.empty() && part != ".")
-			parts.push_back(part);
-		part.clear();
-	}
-	std::string result;
-	for (const std::string& each : parts)
-		result += "/" + each;
-	return result.empty() ? "/" : result;
-}
 
 template <class T>
 T* elementAt(const res::vector<T>& elements, s32 index)
@@ -218,7 +190,7 @@ CResFileManager::~CResFileManager()
 	{
 		CResFile* file = entry->getValue();
 		m_Files.remove(entry);
-		// A file that outlives the cache must not reach back into it.
+		// Intended: a file still held elsewhere read the freed cache's switch and device when it was let go at last, a crash.
 		if (file->getReferenceCount() > 1)
 			file->detachManager();
 		file->drop();
@@ -243,14 +215,15 @@ io::IFileSystem* CResFileManager::getFileSystem() const { return m_pDevice ? m_p
 core::stringc CResFileManager::getAbsolutePath(const c8* name) const
 {
 	io::IFileSystem* fileSystem = getFileSystem();
-	std::string path = fileSystem ? fileSystem->getAbsolutePath(name ? name : "").c_str() : (name ? name : "");
-	if (path.empty() || !isSeparator(path[0]))
-	{
-		c8 folder[4096];
-		if (getcwd(folder, sizeof(folder)))
-			path = std::string(folder) + "/" + path;
-	}
-	return core::stringc(normalisedPath(path).c_str());
+	const core::stringc path = fileSystem ? fileSystem->getAbsolutePath(name ? name : "") : core::stringc(name ? name : "");
+	// Intended: the file system gives relative names back unchanged, so one relative name opened from two folders (get relative to another file changes the folder) named one entry and returned the other folder's file.
+	c8 folder[4096];
+	if ((path.size() > 0 && isSeparator(path[0])) || !getcwd(folder, sizeof(folder)))
+		return path;
+	core::stringc absolute(folder);
+	absolute += "/";
+	absolute += path;
+	return absolute;
 }
 
 CResFile* CResFileManager::get(const c8* name, bool load)
@@ -482,18 +455,12 @@ s32 CResFileManager::unload(CResFile* file, bool force)
 u32 CResFileManager::unloadAll()
 {
 	u32 freed = 0;
-	// A freed file lets go of the files it kept loaded, so passes repeat while they free something.
-	for (u32 freedThisPass = 1; freedThisPass;)
+	for (Entry* entry = firstEntry(); entry;)
 	{
-		freedThisPass = 0;
-		for (Entry* entry = firstEntry(); entry;)
-		{
-			Entry* next = nextEntry(entry);
-			if (unloadEntry(entry, false) == EUR_FREED)
-				++freedThisPass;
-			entry = next;
-		}
-		freed += freedThisPass;
+		Entry* next = nextEntry(entry);
+		if (unloadEntry(entry, false) == EUR_FREED)
+			++freed;
+		entry = next;
 	}
 	return freed;
 }

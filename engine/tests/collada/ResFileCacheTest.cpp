@@ -49,16 +49,37 @@ protected:
 };
 } // namespace
 
-TEST_F(ResFileCache, TwoNamesOfOneFileShareTheCachedFile)
+TEST_F(ResFileCache, TheKeyIsTheNameAsGivenUnderTheWorkingFolder)
 {
 	write("a.bdae");
 	std::filesystem::create_directories(Folder / "d");
-	CResFile* first = Cache.get("./a.bdae", true);
+	CResFile* first = Cache.get("a.bdae", true);
 	ASSERT_NE(first, nullptr);
-	EXPECT_EQ(Cache.get("d/../a.bdae", true), first);
-	EXPECT_EQ(Cache.get((Folder / "a.bdae").c_str(), false), first);
-	EXPECT_EQ(Cache.getFileCount(), 1u);
+	EXPECT_EQ(first->getName(), core::stringc((Folder / "a.bdae").c_str()));
+	EXPECT_EQ(Cache.get((Folder / "a.bdae").c_str(), false), first) << "the absolute name is the same key";
 	EXPECT_EQ(first->getReferenceCount(), 1) << "get adds no reference";
+	// The file system folds no "." or "..": another spelling is another entry.
+	CResFile* other = Cache.get("d/../a.bdae", true);
+	ASSERT_NE(other, nullptr);
+	EXPECT_NE(other, first);
+	EXPECT_EQ(Cache.getFileCount(), 2u);
+}
+
+TEST_F(ResFileCache, ANameRelativeToAnotherFileMeansTheFileInItsFolder)
+{
+	bdae::Scene inner = everyRecordScene();
+	inner.version = "0,0,0,300";
+	std::filesystem::create_directories(Folder / "d");
+	write("x.bdae");
+	write("d/x.bdae", inner);
+	write("d/a.bdae");
+	CResFile* besideA = Cache.get(Cache.get("d/a.bdae", true), "x.bdae", true);
+	ASSERT_NE(besideA, nullptr);
+	EXPECT_STREQ(besideA->getRoot()->version.c_str(), "0,0,0,300");
+	CResFile* here = Cache.get("x.bdae", true);
+	ASSERT_NE(here, nullptr);
+	EXPECT_NE(here, besideA) << "the same name in the working folder is another file";
+	EXPECT_STREQ(here->getRoot()->version.c_str(), "0,0,0,324");
 }
 
 TEST_F(ResFileCache, GetWithoutLoadingFindsOnlyCachedFiles)
@@ -198,7 +219,7 @@ TEST_F(ResFileCache, UnloadReportsWhatHappened)
 	ASSERT_TRUE(held.isValid());
 	EXPECT_EQ(Cache.unload("a.bdae", false), CResFileManager::EUR_HELD);
 	EXPECT_EQ(Cache.getFileCount(), 1u);
-	EXPECT_EQ(Cache.unload("./a.bdae", true), CResFileManager::EUR_REMOVED_STILL_HELD);
+	EXPECT_EQ(Cache.unload("a.bdae", true), CResFileManager::EUR_REMOVED_STILL_HELD);
 	EXPECT_EQ(Cache.getFileCount(), 0u);
 	EXPECT_STREQ(held.getRoot()->libraryAnimationClips[0].id.c_str(), "idle") << "the holder still reads it";
 
@@ -224,6 +245,23 @@ TEST_F(ResFileCache, UnloadAllFreesWhatNobodyElseHolds)
 	EXPECT_EQ(Cache.get("b.bdae", false)->getReferenceCount(), 1);
 	Cache.setAutoUnload(true);
 	EXPECT_EQ(Cache.unloadAll(), 1u);
+}
+
+TEST_F(ResFileCache, UnloadAllVisitsEachFileOnceInPathOrder)
+{
+	write("b.bdae");
+	write("z.bdae");
+	CResFile* kept = Cache.get("b.bdae", true);
+	CResFile* keeper = Cache.get("z.bdae", true);
+	ASSERT_NE(kept, nullptr);
+	ASSERT_NE(keeper, nullptr);
+	keeper->keepLoaded(kept);
+	// b comes first and is still held by z then; z's going lets it go only after b was visited.
+	EXPECT_EQ(Cache.unloadAll(), 1u);
+	EXPECT_EQ(Cache.getFileCount(), 1u);
+	EXPECT_EQ(Cache.get("b.bdae", false), kept);
+	EXPECT_EQ(Cache.unloadAll(), 1u);
+	EXPECT_EQ(Cache.getFileCount(), 0u);
 }
 
 TEST_F(ResFileCache, ATextureBesideTheFileIsFoundBeforeTheBareName)

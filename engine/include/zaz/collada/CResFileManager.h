@@ -78,8 +78,8 @@ public:
 	void setAutoUnload(bool on) { m_AutoUnload = on; }
 
 	u32 getFileCount() const { return m_Files.size(); }
-	//! The cache key of a name: absolute, with "." and ".." and repeated separators taken out, so
-	//! two names of one file give one key.
+	//! The cache key of a name: the file system's absolute form of it, under the working folder when
+	//! that form is still relative.
 	core::stringc getAbsolutePath(const c8* name) const;
 
 	video::IVideoDriver* getVideoDriver() const;
