@@ -9,8 +9,7 @@ namespace zaz
 namespace io
 {
 //! Lists nothing: every request opens the disk anew, so later changes to the folder are seen at once.
-//! Names are used as asked (the case and path flags are kept but not applied), except that absolute
-//! names and names with a ".." folder are refused, so nothing outside the base folder is served.
+//! Names are used as asked: the case and path flags are kept but not applied, and nothing is normalised.
 class CUnZipReader : public CZipReader
 {
 public:
@@ -22,9 +21,6 @@ public:
 
 	//! 1 when the file can be opened, else -1 (not an index).
 	s32 findFile(const c8* name);
-
-	//! Whether name stays inside the base folder: not absolute and without a ".." folder.
-	static bool isNameInsideFolder(const c8* name);
 
 private:
 	core::stringc Base;

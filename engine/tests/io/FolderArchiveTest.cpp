@@ -1,5 +1,5 @@
-// Folder archives: files served by their names under the base folder, reported as asked, seen as soon as
-// they appear, and names that would leave the folder refused.
+// Folder archives: files served by their names under the base folder, joined and reported as asked, and
+// seen as soon as they appear.
 #include "CUnZipReader.h"
 #include "FileTestSupport.h"
 
@@ -56,21 +56,23 @@ TEST_F(FolderArchiveTest, SeesFilesAddedLater)
 	EXPECT_EQ(1, reader.findFile("new.txt"));
 }
 
-TEST_F(FolderArchiveTest, RefusesNamesThatLeaveTheFolder)
+TEST_F(FolderArchiveTest, JoinsTheNameToTheBaseFolderWithoutNormalising)
 {
 	CUnZipReader reader((Folder / "data/sub").c_str(), false, false);
-	const char* const refused[] = {"../x.png",      "../../secret.txt", "..\\x.png", "a/../../x.png",
-	                               "/etc/hostname", "\\etc\\hostname",  "..",        nullptr};
-	for (const char* name : refused)
+	const struct
 	{
-		EXPECT_EQ(nullptr, reader.openFile(name)) << (name ? name : "null");
-		EXPECT_EQ(-1, reader.findFile(name)) << (name ? name : "null");
+		const char* name;
+		const char* content;
+	} cases[] = {{"../x.png", "picture"}, {"/X.PNG", "upper"}, {"./X.PNG", "upper"}, {"../../secret.txt", "outside"}};
+	for (const auto& c : cases)
+	{
+		IReadFile* file = reader.openFile(c.name);
+		ASSERT_NE(nullptr, file) << c.name;
+		EXPECT_STREQ(c.name, file->getFileName());
+		EXPECT_EQ(c.content, test::readRest(*file)) << c.name;
+		file->drop();
 	}
-	// Dots that are part of a name are no folder step.
-	const char* const allowed[] = {"..x", "x..", "a/..b/c", "./X.PNG", "...", "x/."};
-	for (const char* name : allowed)
-		EXPECT_TRUE(CUnZipReader::isNameInsideFolder(name)) << name;
-	EXPECT_EQ(1, reader.findFile("./X.PNG"));
+	EXPECT_EQ(nullptr, reader.openFile(nullptr));
 }
 } // namespace
 } // namespace io
