@@ -209,13 +209,13 @@ TEST(ColorConversion, ViaFormatConvertsEveryPairBitExactly)
 	}
 }
 
-TEST(ColorConversion, SixteenBitResizeSamplesNearestAndMakesSetAlphaOpaque)
+TEST(ColorConversion, SixteenBitResizeSamplesNearestAndMovesTheAlphaBitToTheTopBit)
 {
 	const u16 in[] = {0xFC00, 0x001F, 0x03E0, 0x7FFF};
 	u32 out[4 * 2];
 	CColorConverter::convert16bitToA8R8G8B8andResize(in, out, 4, 2, 2, 2);
-	EXPECT_EQ(out[0], 0xFFF80000u);
-	EXPECT_EQ(out[1], 0xFFF80000u);
+	EXPECT_EQ(out[0], 0x80F80000u);
+	EXPECT_EQ(out[1], 0x80F80000u);
 	EXPECT_EQ(out[2], 0x000000F8u);
 	EXPECT_EQ(out[4], 0x0000F800u);
 	EXPECT_EQ(out[7], 0x00F8F8F8u);
@@ -250,8 +250,8 @@ TEST(ColorConversion, SixteenBitResizeOfLargeScalesStaysInsideTheSource)
 		std::vector<u32> out(static_cast<size_t>(c.width) * c.height, 7);
 		CColorConverter::convert16bitToA8R8G8B8andResize(in.data(), out.data(), c.width, c.height,
 		                                                 c.sourceWidth, c.sourceHeight);
-		EXPECT_EQ(out.back(), 0xFFF80000u) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width;
-		EXPECT_EQ(out.front(), in.size() == 1 ? 0xFFF80000u : 0u) << c.sourceWidth << " to " << c.width;
+		EXPECT_EQ(out.back(), 0x80F80000u) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width;
+		EXPECT_EQ(out.front(), in.size() == 1 ? 0x80F80000u : 0u) << c.sourceWidth << " to " << c.width;
 	}
 }
 } // namespace

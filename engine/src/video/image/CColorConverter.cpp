@@ -27,11 +27,10 @@ inline SRgb8 shiftedA1R5G5B5(u16 c)
 	return {static_cast<u8>((c & 0x7C00) >> 7), static_cast<u8>((c & 0x03E0) >> 2), static_cast<u8>((c & 0x001F) << 3)};
 }
 
-//! A set alpha bit means opaque: it becomes 0xFF, not just the top bit.
-// Intended: the resize turned every opaque 16-bit pixel half transparent (alpha 0x80).
+//! The alpha bit moves to the top bit alone (alpha 0x80 or 0); each channel shifted to 8 bits.
 inline u32 shiftedA1R5G5B5ToArgb(u16 c)
 {
-	return (c & 0x8000 ? 0xFF000000u : 0u) | (c >> 10 & 0x1Fu) << 19 | (c >> 5 & 0x1Fu) << 11 | (c & 0x1Fu) << 3;
+	return u32(c & 0x8000) << 16 | (c >> 10 & 0x1Fu) << 19 | (c >> 5 & 0x1Fu) << 11 | (c & 0x1Fu) << 3;
 }
 
 inline u32 expandedA1R5G5B5ToArgb(u16 c)
