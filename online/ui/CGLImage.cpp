@@ -168,6 +168,8 @@ SDL_Surface* CreateUploadSurface(int side, bool alpha)
 SDL_Surface* PlaceInSquare(SDL_Surface* picture, int side)
 {
 	const bool rgb = picture->format->BytesPerPixel == 3;
+	if (!rgb && picture->format->BytesPerPixel != 4)
+		std::printf("warning: the image is not truecolor..  this will probably break\n");
 	SDL_Surface* square = CreateUploadSurface(side, !rgb);
 	if (!square)
 		return nullptr;

@@ -1,10 +1,12 @@
-// PNG pictures made by ImageMagick to square power-of-two textures, read back; undecodable and huge ones.
+// PNG pictures made by ImageMagick to square power-of-two textures, read back; the warning for pictures that
+// are not truecolour; undecodable and huge ones.
 #include "CGLImage.h"
 #include "TestFolder.h"
 #include "TextureView.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -53,7 +55,10 @@ TEST_F(PngTexture, PictureSitsInTheLastRowsOfTheSquare)
 	for (const char* kind : {"PNG32", "PNG24"})
 	{
 		std::vector<char> png = Convert(kQuarters, std::string(kind) + ":");
+		testing::internal::CaptureStdout();
 		CGLImage image(png.data(), static_cast<int>(png.size()));
+		std::fflush(stdout);
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a truecolour picture gives no warning";
 		ASSERT_FALSE(image.IsNull()) << kind;
 		EXPECT_EQ(image.GetWidth(), 64);
 		EXPECT_EQ(image.GetHeight(), 64);
@@ -95,7 +100,10 @@ TEST_F(PngTexture, GreyAndPalettePicturesBecomeRgba)
 	                                 "-define png:color-type=0 -depth 8",
 	                                 "");
 	ASSERT_EQ(grey[25], 0) << "ImageMagick wrote a greyscale PNG";
+	testing::internal::CaptureStdout();
 	CGLImage greyImage(grey.data(), static_cast<int>(grey.size()));
+	std::fflush(stdout);
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning: the image is not truecolor..  this will probably break\n");
 	ASSERT_FALSE(greyImage.IsNull());
 	view.draw(greyImage.GetTextureName(), kYellow);
 	EXPECT_EQ(view.texel(10, 30, 64, 64), (Rgb{0, 0, 0}));
@@ -104,7 +112,10 @@ TEST_F(PngTexture, GreyAndPalettePicturesBecomeRgba)
 
 	std::vector<char> palette = Convert("-size 48x48 xc:none -fill red -draw 'rectangle 0,0 23,47'", "PNG8:");
 	ASSERT_EQ(palette[25], 3) << "ImageMagick wrote a palette PNG";
+	testing::internal::CaptureStdout();
 	CGLImage paletteImage(palette.data(), static_cast<int>(palette.size()));
+	std::fflush(stdout);
+	EXPECT_NE(testing::internal::GetCapturedStdout().find("not truecolor"), std::string::npos);
 	ASSERT_FALSE(paletteImage.IsNull());
 	view.draw(paletteImage.GetTextureName(), kYellow);
 	EXPECT_EQ(view.texel(10, 30, 64, 64), kRed);
