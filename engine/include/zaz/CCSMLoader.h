@@ -15,10 +15,7 @@ namespace scene
 {
 class ISceneManager;
 class IMesh;
-namespace csm
-{
-struct CSMFile;
-} // namespace csm
+class CSMFile;
 
 //! Builds one lightmapped buffer per surface of the level and registers the level's light maps with the
 //! driver as "<file name>LMAP_<n>", n counting from 1. Textures are looked up under the scene
@@ -31,19 +28,18 @@ public:
 
 	//! True for names holding ".csm" anywhere (case-sensitive).
 	bool isALoadableFileExtension(const c8* fileName) const override;
-	//! An animated mesh of type EAMT_CSM owned by the caller, for any file that can be read: a version
-	//! other than 4.1 is read as 4, and what a cut file lacks reads as nothing.
+	//! An animated mesh of type EAMT_CSM owned by the caller, for any file: a version other than 4.1 is
+	//! read as 4, and what a cut file lacks reads as nothing.
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
-	//! The level's static mesh owned by the caller, as createMesh wraps it; null for a null file or one
-	//! that cannot be read. Its light maps are registered under the file's name.
+	//! The level's static mesh owned by the caller, as createMesh wraps it; null for a null file. Its light
+	//! maps are registered under the file's name. The file is dropped once read: createMesh grabs it first.
 	IMesh* createCSMMesh(io::IReadFile* file);
 	//! A static mesh owned by the caller of one buffer per surface of a level already read; never null.
 	//! The level's light maps are registered as lightMapPrefix + "LMAP_<n>" (no prefix for null).
-	IMesh* createDazizidoMesh(const csm::CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix);
+	IMesh* createDazizidoMesh(const CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix);
 
 private:
-
 	ISceneManager* SceneManager;
 };
 } // namespace scene

@@ -2,13 +2,12 @@
 // and textures, vertex fields and windings, and cut, corrupted and hostile files.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
-#include "CByteCursor.h"
 #include "CCSMLoader.h"
 #include "CMeshBuffer.h"
+#include "CSMFile.h"
 #include "IAttributes.h"
 #include "IReadFile.h"
 #include "SceneTestSupport.h"
-#include "csmFile.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +139,9 @@ TEST_F(CSMLoader, TheMeshBuildersAreReachableOnTheirOwn)
 
 	const std::string bytes = readWholeFile(Folder / "v4.csm");
 	io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(bytes.data()), long(bytes.size()), "b.csm", false);
+	file->grab();
 	scene::IMesh* read = loader.createCSMMesh(file);
+	EXPECT_EQ(file->getReferenceCount(), 1) << "the reader let one reference go";
 	file->drop();
 	ASSERT_NE(read, nullptr);
 	EXPECT_EQ(read->getMeshBufferCount(), 3u);
@@ -148,17 +149,20 @@ TEST_F(CSMLoader, TheMeshBuildersAreReachableOnTheirOwn)
 	read->drop();
 
 	// A level built in memory: its one light map is registered without a prefix.
-	scene::csm::CSMFile level;
-	level.LightMaps.resize(1);
-	level.LightMaps[0].Width = level.LightMaps[0].Height = 1;
-	level.LightMaps[0].Pixels = {0xff102030};
-	level.Meshes.resize(1);
-	level.Meshes[0].Surfaces.resize(1);
-	scene::csm::SSurface& surface = level.Meshes[0].Surfaces[0];
-	surface.LightMapId = 1;
-	surface.Vertices.resize(3);
-	surface.Vertices[2].Position = core::vector3df(0, 5, 0);
-	surface.Triangles.push_back({0, 1, 2});
+	scene::CSMFile level;
+	scene::LightMap* map = new scene::LightMap();
+	map->width = map->height = 1;
+	map->pixels = new u32[1]{0xff102030};
+	level.lightMaps.push_back(map);
+	scene::Mesh* record = new scene::Mesh();
+	scene::Surface* surface = new scene::Surface();
+	surface->lightMapId = 1;
+	for (int i = 0; i < 3; ++i)
+		surface->vertices.push_back(new scene::Vertex());
+	surface->vertices[2]->position = core::vector3df(0, 5, 0);
+	surface->triangles.push_back({0, 1, 2});
+	record->surfaces.push_back(surface);
+	level.meshes.push_back(record);
 	scene::IMesh* built = loader.createDazizidoMesh(&level, "", nullptr);
 	ASSERT_NE(built, nullptr);
 	ASSERT_EQ(built->getMeshBufferCount(), 1u);
@@ -230,6 +234,14 @@ TEST_F(CSMLoader, CutCorruptedAndHostileLevelsGiveWhatTheyHold)
 	asFour->drop();
 }
 
+//! The records of bytes read by a fresh reader over a memory file.
+void loadLevel(scene::CSMFile& level, const std::string& bytes)
+{
+	io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(bytes.data()), long(bytes.size()), "l.csm", false);
+	scene::BinaryFileReader reader(file, true);
+	level.load(&reader);
+}
+
 TEST(CSMFileReader, AFileOfOnlyItsVersionHoldsNothing)
 {
 	for (s32 version : {4, 5})
@@ -237,15 +249,57 @@ TEST(CSMFileReader, AFileOfOnlyItsVersionHoldsNothing)
 		SCOPED_TRACE(version);
 		std::string bytes(4, '\0');
 		bytes[0] = char(version);
-		scene::CByteCursor in(bytes);
-		scene::csm::CSMFile level;
-		level.Groups.resize(2);
-		scene::csm::readFile(in, level);
-		EXPECT_EQ(level.Version, version);
-		EXPECT_TRUE(level.Groups.empty() && level.VisGroups.empty() && level.LightMaps.empty() &&
-		            level.Meshes.empty() && level.Entities.empty());
-		EXPECT_EQ(level.Camera.Position, core::vector3df(0, 0, 0));
-		EXPECT_EQ(level.Camera.Yaw, 0.f);
+		scene::CSMFile level;
+		level.groups.push_back(new scene::Group());
+		loadLevel(level, bytes);
+		EXPECT_EQ(level.header.version, version);
+		EXPECT_EQ(level.groups.size() + level.visGroups.size() + level.lightMaps.size() + level.meshes.size() +
+		              level.entities.size(),
+		          0u);
+		EXPECT_EQ(level.camera.position, core::vector3df(0, 0, 0));
+		EXPECT_EQ(level.camera.yaw, 0.f);
+	}
+}
+
+// Records the mesh never uses are read all the same, so the camera and entities after the meshes land where
+// the file has them, in both versions.
+TEST_F(CSMLoader, GroupsEntitiesAndTheCameraAreReadInFileOrder)
+{
+	for (const char* name : {"v4.csm", "v5.csm"})
+	{
+		SCOPED_TRACE(name);
+		scene::CSMFile level;
+		loadLevel(level, readWholeFile(Folder / name));
+		const bool v5 = std::string(name) == "v5.csm";
+		ASSERT_EQ(level.groups.size(), 1u);
+		EXPECT_EQ(level.groups[0]->parentGroup, -1);
+		EXPECT_STREQ(level.groups[0]->properties.c_str(), "group");
+		EXPECT_EQ(level.groups[0]->color.blue, 3);
+		ASSERT_EQ(level.visGroups.size(), v5 ? 1u : 0u);
+		if (v5)
+		{
+			EXPECT_STREQ(level.visGroups[0]->name.c_str(), "vis");
+			EXPECT_EQ(level.visGroups[0]->color.red, 4);
+		}
+		ASSERT_EQ(level.lightMaps.size(), 2u);
+		EXPECT_EQ(level.lightMaps[0]->pixels[5], 0xff000006u) << "2 x 3 pixels, row after row";
+		ASSERT_EQ(level.meshes.size(), 2u);
+		EXPECT_EQ(level.meshes[1]->visGroupId, v5 ? 3 : 0);
+		EXPECT_EQ(level.meshes[0]->color.green, 8);
+		ASSERT_EQ(level.meshes[0]->surfaces.size(), 2u);
+		EXPECT_EQ(level.meshes[0]->surfaces[0]->lines.size(), 1u);
+		EXPECT_EQ(level.meshes[0]->surfaces[0]->lines[0].b, 1);
+		ASSERT_EQ(level.entities.size(), 1u);
+		EXPECT_STREQ(level.entities[0]->properties.c_str(), "light");
+		EXPECT_EQ(level.entities[0]->position, core::vector3df(1, 2, 3));
+		EXPECT_EQ(level.camera.position, core::vector3df(1, 2, 3));
+		EXPECT_EQ(level.camera.pitch, 0.5f);
+		EXPECT_EQ(level.camera.yaw, 0.25f);
+
+		// A second load holds the second file only.
+		loadLevel(level, std::string("\4\0\0\0", 4));
+		EXPECT_EQ(level.groups.size() + level.lightMaps.size() + level.meshes.size() + level.entities.size(), 0u);
+		EXPECT_EQ(level.camera.pitch, 0.f);
 	}
 }
 

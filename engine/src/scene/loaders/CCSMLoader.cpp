@@ -1,8 +1,8 @@
 // zaz::scene::CCSMLoader: Cartography Shop levels as lightmapped meshes.
 #include "CCSMLoader.h"
 
-#include "CByteCursor.h"
 #include "CMeshBuffer.h"
+#include "CSMFile.h"
 #include "IAttributes.h"
 #include "IImage.h"
 #include "IReadFile.h"
@@ -10,7 +10,6 @@
 #include "IVideoDriver.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
-#include "csmFile.h"
 #include "osPrinter.h"
 
 #include <cstring>
@@ -33,18 +32,18 @@ core::stringc lightMapName(const c8* prefix, s32 number)
 	return name;
 }
 
-void registerLightMaps(video::IVideoDriver* driver, const csm::CSMFile& level, const c8* prefix)
+void registerLightMaps(video::IVideoDriver* driver, const CSMFile& level, const c8* prefix)
 {
-	for (u32 i = 0; i < level.LightMaps.size(); ++i)
+	for (u32 i = 0; i < level.lightMaps.size(); ++i)
 	{
-		const csm::SLightMap& map = level.LightMaps[i];
+		const LightMap& map = *level.lightMaps[i];
 		const core::stringc name = lightMapName(prefix, s32(i + 1));
 		os::Printer::log("CCSMLoader loading light map", name.c_str(), ELL_INFORMATION);
-		if (map.Pixels.empty())
+		// A map whose size the file could not hold was left without pixels.
+		if (!map.pixels)
 			continue;
-		video::IImage* image =
-		    driver->createImageFromData(video::ECF_A8R8G8B8, core::dimension2d<s32>(map.Width, map.Height),
-		                                const_cast<u32*>(map.Pixels.data()), false, true);
+		video::IImage* image = driver->createImageFromData(
+		    video::ECF_A8R8G8B8, core::dimension2d<s32>(map.width, map.height), map.pixels, false, true);
 		if (!image)
 			continue;
 		driver->addTexture(name.c_str(), image);
@@ -52,21 +51,51 @@ void registerLightMaps(video::IVideoDriver* driver, const csm::CSMFile& level, c
 	}
 }
 
-video::S3DVertex2TCoords levelVertex(const csm::SVertex& v)
+video::S3DVertex2TCoords levelVertex(const Vertex& v)
 {
 	video::S3DVertex2TCoords out;
-	out.Pos = v.Position;
-	out.Normal = v.Normal;
-	out.Color = video::SColor(255, v.Color.Red & 0xff, v.Color.Green & 0xff, v.Color.Blue & 0xff);
-	out.TCoords = core::vector2df(v.TextureCoords.X, v.TextureCoords.Y);
+	out.Pos = v.position;
+	out.Normal = v.normal;
+	out.Color = video::SColor(255, v.color.red & 0xff, v.color.green & 0xff, v.color.blue & 0xff);
+	out.TCoords = core::vector2df(v.textureCoords.X, v.textureCoords.Y);
 	// The light maps' rows run the other way from the textures'.
-	out.TCoords2 = core::vector2df(v.LightMapCoords.X, -v.LightMapCoords.Y);
+	out.TCoords2 = core::vector2df(v.lightMapCoords.X, -v.lightMapCoords.Y);
 	return out;
 }
 
 bool indexIsAddressable(s32 index, size_t vertexCount)
 {
 	return index >= 0 && size_t(index) < vertexCount && size_t(index) < AddressableVertices;
+}
+
+//! One lightmapped buffer of a surface, owned by the caller.
+IMeshBuffer* createSurfaceBuffer(video::IVideoDriver* driver, const Surface& surface, const CSMFile& level,
+                                 const core::stringc& textureRoot, const c8* lightMapPrefix)
+{
+	auto* buffer = new CMeshBuffer<video::S3DVertex2TCoords>();
+	video::SMaterial& material = buffer->Material;
+	material.setTexture(0, driver->getTexture(textureRoot + "/" + surface.textureName));
+	// Only light maps the file holds were registered: any other number names no texture.
+	if (surface.lightMapId >= 1 && u32(surface.lightMapId) <= level.lightMaps.size())
+		material.setTexture(1, driver->getTexture(lightMapName(lightMapPrefix, surface.lightMapId)));
+	material.setFlag(video::EMF_LIGHTING, false);
+	material.setMaterialType(video::EMT_LIGHTMAP_M4);
+	const size_t vertexCount = surface.vertices.size();
+	for (u32 i = 0; i < vertexCount; ++i)
+		buffer->Vertices.push_back(levelVertex(*surface.vertices[i]));
+	// The level's fronts are counter-clockwise: each triangle is turned to the loaders' clockwise.
+	for (u32 i = 0; i < surface.triangles.size(); ++i)
+	{
+		const Triangle& t = surface.triangles[i];
+		if (!indexIsAddressable(t.a, vertexCount) || !indexIsAddressable(t.b, vertexCount) ||
+		    !indexIsAddressable(t.c, vertexCount))
+			continue;
+		buffer->Indices.push_back(u16(t.a));
+		buffer->Indices.push_back(u16(t.c));
+		buffer->Indices.push_back(u16(t.b));
+	}
+	buffer->recalculateBoundingBox();
+	return buffer;
 }
 } // namespace
 
@@ -79,6 +108,10 @@ bool CCSMLoader::isALoadableFileExtension(const c8* fileName) const
 
 IAnimatedMesh* CCSMLoader::createMesh(io::IReadFile* file)
 {
+	if (!file)
+		return nullptr;
+	// The reader of createCSMMesh lets this reference go.
+	file->grab();
 	IMesh* mesh = createCSMMesh(file);
 	if (!mesh)
 		return nullptr;
@@ -89,50 +122,30 @@ IAnimatedMesh* CCSMLoader::createMesh(io::IReadFile* file)
 
 IMesh* CCSMLoader::createCSMMesh(io::IReadFile* file)
 {
-	std::string bytes;
-	if (!CByteCursor::readWholeFile(file, bytes))
+	if (!file)
 		return nullptr;
-	CByteCursor in(std::move(bytes));
+	CSMFile level;
+	BinaryFileReader reader(file, true);
 	// Any file reads as a level: what it lacks reads as nothing.
-	csm::CSMFile level;
-	csm::readFile(in, level);
+	level.clear();
+	level.load(&reader);
 	const core::stringc root = SceneManager->getParameters()->getAttributeAsString(TexturePathParameter);
 	return createDazizidoMesh(&level, root, file->getFileName());
 }
 
-IMesh* CCSMLoader::createDazizidoMesh(const csm::CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix)
+IMesh* CCSMLoader::createDazizidoMesh(const CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapPrefix)
 {
 	SMesh* mesh = new SMesh();
 	if (!csmFile)
 		return mesh;
-	const csm::CSMFile& level = *csmFile;
+	const CSMFile& level = *csmFile;
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	registerLightMaps(driver, level, lightMapPrefix);
-	for (const csm::SMeshRecord& record : level.Meshes)
-		for (const csm::SSurface& surface : record.Surfaces)
+	for (u32 m = 0; m < level.meshes.size(); ++m)
+		for (u32 s = 0; s < level.meshes[m]->surfaces.size(); ++s)
 		{
-			auto* buffer = new CMeshBuffer<video::S3DVertex2TCoords>();
-			video::SMaterial& material = buffer->Material;
-			material.setTexture(0, driver->getTexture(textureRoot + "/" + surface.TextureName));
-			// Only light maps the file holds were registered: any other number names no texture.
-			if (surface.LightMapId >= 1 && size_t(surface.LightMapId) <= level.LightMaps.size())
-				material.setTexture(1, driver->findTexture(lightMapName(lightMapPrefix, surface.LightMapId).c_str()));
-			material.setFlag(video::EMF_LIGHTING, false);
-			material.setMaterialType(video::EMT_LIGHTMAP_M4);
-			for (const csm::SVertex& v : surface.Vertices)
-				buffer->Vertices.push_back(levelVertex(v));
-			// The level's fronts are counter-clockwise: each triangle is turned to the loaders' clockwise.
-			for (const csm::STriangle& t : surface.Triangles)
-			{
-				const size_t count = surface.Vertices.size();
-				if (!indexIsAddressable(t.A, count) || !indexIsAddressable(t.B, count) ||
-				    !indexIsAddressable(t.C, count))
-					continue;
-				buffer->Indices.push_back(u16(t.A));
-				buffer->Indices.push_back(u16(t.C));
-				buffer->Indices.push_back(u16(t.B));
-			}
-			buffer->recalculateBoundingBox();
+			IMeshBuffer* buffer =
+			    createSurfaceBuffer(driver, *level.meshes[m]->surfaces[s], level, textureRoot, lightMapPrefix);
 			mesh->addMeshBuffer(buffer);
 			buffer->drop();
 		}
