@@ -6,6 +6,7 @@
 #include "C3DSMeshFileLoader.h"
 #include "IMeshBuffer.h"
 #include "ModelFileSupport.h"
+#include "SceneTestSupport.h"
 #include "S3DVertex.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,76 @@ TEST_F(ThreeDSFiles, MaterialRecordsReadEachEntry)
 		EXPECT_EQ(record.Material.getFlag(video::EMF_GOURAUD_SHADING), c.gouraud);
 		EXPECT_STREQ(record.Filename[0].c_str(), c.texture);
 	}
+}
+
+// Each map of a material leaves its own mark on the buffer: the texture map fills layer 0, the opacity map
+// replaces it and adds colour, the reflection map goes first with the texture behind it, the bump map goes to
+// layer 1 with parallax. A map is looked up under its own name, then beside the model.
+TEST_F(ThreeDSFiles, EachMapOfAMaterialSetsItsLayersAndType)
+{
+	for (const char* picture : {"wood", "glass", "chrome", "bump"})
+		ASSERT_TRUE(runCommand(MagickConvert + " -size 2x2 xc:gray '" + (Folder / picture) + ".png'"));
+	SceneFixture scene;
+	scene::C3DSMeshFileLoader loader(scene.Smgr, scene.FileSystem);
+	struct SCase
+	{
+		const char* what;
+		const char* maps; // python: map chunks of the material
+		const char* layer0;
+		const char* layer1;
+		video::E_MATERIAL_TYPE type;
+	};
+	const SCase cases[] = {
+	    {"texture", "tex('wood')", "wood", nullptr, video::EMT_SOLID},
+	    {"opacity", "opacity('glass') + tex('wood')", "glass", nullptr, video::EMT_TRANSPARENT_ADD_COLOR},
+	    {"reflection", "reflection('chrome') + tex('wood')", "chrome", "wood", video::EMT_REFLECTION_2_LAYER},
+	    {"bump", "bump('bump') + tex('wood')", "wood", "bump", video::EMT_PARALLAX_MAP_SOLID},
+	    {"a map found nowhere", "tex('missing') + opacity('gone')", nullptr, nullptr, video::EMT_SOLID},
+	    {"a map of another machine's folder", "tex('wood', 'C:/art/')", "wood", nullptr, video::EMT_SOLID},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const std::string script =
+		    std::string("import os\nhere = os.getcwd() + '/'\n"
+		                "def map(i, b, f): return chunk(i, chunk(0xA300, name((here if f is None else f) + b + '.png')))\n"
+		                "def tex(b, f=None): return map(0xA200, b, f)\n"
+		                "def opacity(b, f=None): return map(0xA210, b, f)\n"
+		                "def reflection(b, f=None): return map(0xA220, b, f)\n"
+		                "def bump(b, f=None): return map(0xA230, b, f)\n"
+		                "mat = chunk(0xAFFF, chunk(0xA000, name('M')), ") +
+		    c.maps +
+		    ")\nmesh = chunk(0x4100, chunk(0x4110, u16s(3), f32s(0, 0, 0, 1, 0, 0, 0, 0, 1)),\n"
+		    "             chunk(0x4120, u16s(1, 0, 1, 2, 0), chunk(0x4130, name('M'), u16s(1, 0))))\n"
+		    "open('m.3ds', 'wb').write(chunk(0x4D4D, chunk(0x3D3D, mat, chunk(0x4000, name('o'), mesh))))\n";
+		scene::IAnimatedMesh* mesh = loadWith(loader, make(script, "m.3ds"), (Folder / "m.3ds").c_str());
+		ASSERT_NE(mesh, nullptr);
+		ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+		const video::SMaterial& material = mesh->getMeshBuffer(0)->getMaterial();
+		const char* const expected[2] = {c.layer0, c.layer1};
+		for (u32 layer = 0; layer < 2; ++layer)
+		{
+			video::ITexture* texture = material.getTexture(layer);
+			if (!expected[layer])
+			{
+				EXPECT_EQ(texture, nullptr) << "layer " << layer;
+				continue;
+			}
+			ASSERT_NE(texture, nullptr) << "layer " << layer;
+			EXPECT_NE(std::string(texture->getName().c_str()).find(std::string(expected[layer]) + ".png"),
+			          std::string::npos)
+			    << "layer " << layer << ": " << texture->getName().c_str();
+		}
+		EXPECT_EQ(material.MaterialType, c.type);
+		if (c.type == video::EMT_PARALLAX_MAP_SOLID)
+		{
+			EXPECT_FLOAT_EQ(material.MaterialTypeParams[0], 0.035f);
+		}
+		mesh->drop();
+	}
+	EXPECT_NE(std::find(Log.Lines.begin(), Log.Lines.end(),
+	                    "Could not load a texture for entry in 3ds file: " + (Folder / "gone.png")),
+	          Log.Lines.end());
 }
 
 TEST_F(ThreeDSFiles, GroupsKeepOnlyTheFacesTheObjectHasAndUnknownMaterialsLoseTheirs)
