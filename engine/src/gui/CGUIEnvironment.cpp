@@ -152,10 +152,10 @@ bool CGUIEnvironment::setFocus(IGUIElement* element)
 
 bool CGUIEnvironment::removeFocus(IGUIElement* element)
 {
-	// Intended: only the element that holds the focus gives it up, as another's call took it silently past its veto.
-	if (!Focus || Focus != element)
+	if (!Focus)
 		return true;
-	if (vetoes(Focus, EGET_ELEMENT_FOCUS_LOST, nullptr))
+	// Another element's call takes the focus away too, silently: only the focused element is asked.
+	if (Focus == element && vetoes(Focus, EGET_ELEMENT_FOCUS_LOST, nullptr))
 		return false;
 	if (Focus)
 	{

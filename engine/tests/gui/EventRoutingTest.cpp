@@ -195,14 +195,18 @@ TEST_F(EventRouting, FocusChangesAndRemovals)
 	ASSERT_TRUE(Environment->setFocus(A));
 	EXPECT_FALSE(Environment->setFocus(A));
 	EXPECT_EQ(A->getReferenceCount(), 2);
-	// Another element cannot take A's focus away.
 	Seen.clear();
-	EXPECT_TRUE(Environment->removeFocus(B));
-	EXPECT_EQ(Environment->getFocus(), A);
-	EXPECT_EQ(Seen, "");
 	EXPECT_TRUE(Environment->removeFocus(A));
 	EXPECT_EQ(Seen, "A:lost ");
 	EXPECT_EQ(Environment->getFocus(), nullptr);
+	EXPECT_EQ(A->getReferenceCount(), 1);
+	// Another element's call removes A's focus silently, even one A would veto.
+	ASSERT_TRUE(Environment->setFocus(A));
+	A->KeepsFocus = true;
+	Seen.clear();
+	EXPECT_TRUE(Environment->removeFocus(B));
+	EXPECT_EQ(Environment->getFocus(), nullptr);
+	EXPECT_EQ(Seen, "");
 	EXPECT_EQ(A->getReferenceCount(), 1);
 }
 
