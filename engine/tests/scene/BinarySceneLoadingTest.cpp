@@ -117,24 +117,21 @@ TEST_F(BinarySceneLoading, EveryPathOfLoadColladaSceneRestoresTheInstancesParame
 	EXPECT_EQ(Smgr->loadColladaScene(static_cast<io::IReadFile*>(nullptr)), nullptr);
 }
 
-TEST_F(BinarySceneLoading, AskingForABinarySceneMeshAttachesItsSceneOnceAndReportsSuccess)
+TEST_F(BinarySceneLoading, AskingForABinarySceneMeshAttachesItsSceneAndMakesNoMesh)
 {
 	registerRuntime();
 	const std::string path = file("district.bdae");
-	scene::IAnimatedMesh* first = Smgr->getMesh(path.c_str());
-	scene::IAnimatedMesh* second = Smgr->getMesh(path.c_str());
-
-	ASSERT_NE(first, nullptr);
-	EXPECT_EQ(second, first);
-	EXPECT_EQ(first->getFrameCount(), 0u) << "a marker, not geometry";
-	EXPECT_EQ(Runtime->FileNames.size(), 1u);
+	EXPECT_EQ(Smgr->getMesh(path.c_str()), nullptr);
 	ASSERT_EQ(Smgr->getRootSceneNode()->getChildren().getSize(), 1u);
 	scene::ISceneNode* scene = *Smgr->getRootSceneNode()->getChildren().begin();
 	EXPECT_EQ(scene->getReferenceCount(), 1) << "the root holds the only reference";
 	EXPECT_EQ(scene->getAnimators().getSize(), 1u);
-	EXPECT_EQ(Log.Lines.size(), 1u);
-	EXPECT_TRUE(logged("Loaded mesh", ELL_INFORMATION));
-	EXPECT_FALSE(logged("", ELL_ERROR));
+	EXPECT_TRUE(logged("Could not load mesh, file format seems to be unsupported", ELL_ERROR));
+	EXPECT_EQ(Smgr->getMeshCache()->getMeshCount(), 0u);
+	// Nothing was cached, so a second request loads and attaches the scene again.
+	EXPECT_EQ(Smgr->getMesh(path.c_str()), nullptr);
+	EXPECT_EQ(Runtime->FileNames.size(), 2u);
+	EXPECT_EQ(Smgr->getRootSceneNode()->getChildren().getSize(), 2u);
 }
 
 TEST_F(BinarySceneLoading, WithoutARuntimeOrASceneTheLoaderAttachesNothing)

@@ -1,11 +1,10 @@
-// The binary scene loader: attaches a .bdae file's scene under the scene manager's root, once per name.
+// The binary scene loader: attaches a .bdae file's scene under the scene manager's root and makes no mesh.
 #include "CColladaBinaryFileLoader.h"
 
 #include "CSceneManagerExtensions.h"
 #include "IBinarySceneRuntime.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
-#include "SAnimatedMesh.h"
 
 #include <cstring>
 
@@ -34,9 +33,8 @@ IAnimatedMesh* CColladaBinaryFileLoader::createMesh(io::IReadFile* file)
 		return nullptr;
 	SceneManager->getRootSceneNode()->addChild(root);
 	root->drop();
-	// The scene graph is the result; the empty mesh only files the name in the mesh cache.
-	// Intended: a scene that loaded was logged as an unsupported format, and each later request attached it again.
-	return new SAnimatedMesh();
+	// The scene graph is the result: no mesh is made, so the scene manager reports the name as unsupported.
+	return nullptr;
 }
 
 ISceneNode* CColladaBinaryFileLoader::createScene(io::IReadFile*) { return nullptr; }
