@@ -676,7 +676,7 @@ TEST_F(SceneConstruction, ARootInBoxModeAnimatesOnlyWhileItsSceneIsInView)
 TEST_F(SceneConstruction, TheSceneManagerBuildsBinaryScenesThroughTheCache)
 {
 	saveBytes(Folder / "level.bdae", bdae::writeBdae(everyRecordScene()));
-	ASSERT_NE(sceneManager()->getMesh("level.bdae"), nullptr);
+	EXPECT_EQ(sceneManager()->getMesh("level.bdae"), nullptr) << "the scene is attached; no mesh is made";
 	scene::ISceneNode* root = sceneManager()->getRootSceneNode()->getSceneNodeFromType(scene::ESNT_COLLADA_ROOT);
 	ASSERT_NE(root, nullptr);
 	EXPECT_NE(root->getSceneNodeFromUID("box"), nullptr);
