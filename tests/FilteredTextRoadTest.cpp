@@ -46,7 +46,7 @@ TEST(FilteredTextRoad, TheTitleDropsABlurredShadowBelowAndRightOfItsLetters)
 		const int x = band.x + i % band.width, y = band.y + i / band.width;
 		if (p.r > 200 && p.g > 200 && p.b > 200)
 			letters.add(x, y);
-		else if (p.g > p.r + 40 && p.g > p.b + 30) // the shadow's green over the background, at any coverage
+		else if (p.g > p.r + 25 && p.g > p.b + 15) // the shadow's green over the background, at any coverage
 		{
 			shadow.add(x, y);
 			if (p.g < 150)

@@ -1,6 +1,7 @@
 // The main menu "char_select.swf" and the font-cache movie "dummy.swf".
 //
-// The main menu is one frame of seven screens, shown one at a time: the title (free ride, career, options,
+// The main menu is one frame of seven screens, shown one at a time: the title (its text dropping a blurred
+// green shadow, which the field draws itself; free ride, career, options,
 // online, extras), the character screen and the deck, truck and wheel screens around the carousel clips
 // "mc_dummy_3d_characters", "mc_dummy_3d_decks", "mc_dummy_3d_trucks" and "mc_dummy_3d_wheels", and the options
 // (language, volumes, Y inversion, stance) and the extras, whose content "extras.swf" a MovieClipLoader
