@@ -297,7 +297,9 @@ TEST(TextEditing, KeysEditByCharacterAndReadOnlyFieldsIgnoreThem)
 	EXPECT_STREQ(field->get_text().c_str(), "hllo");
 	key('X');
 	EXPECT_STREQ(field->get_text().c_str(), "hXllo");
-	key(2); // a control key types nothing
+	key(2); // a control key outside the table types its byte
+	EXPECT_STREQ(field->get_text().c_str(), "hX\x02llo");
+	key(8);
 	key(46); // delete
 	EXPECT_STREQ(field->get_text().c_str(), "hXlo");
 	key(35); // end
@@ -360,8 +362,8 @@ TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemS
 		{"font id only", true, false, 300.0f, 4, 2, center},
 		{"font id and class", true, true, 300.0f, 4, 2, center},
 		{"class only: a height of its own", false, true, 300.0f, -1, 2, center},
-		{"neither, and an alignment past justify", false, false, 240.0f, -1, 6,
-		 swf::edit_text_character_def::ALIGN_LEFT},
+		{"neither, and an alignment byte past justify, kept as read", false, false, 240.0f, -1, 6,
+		 swf::edit_text_character_def::alignment(6)},
 	};
 	for (const font_case& c : cases)
 	{
