@@ -857,6 +857,11 @@ TEST(TextFormat, AStyleOfAFontNoMovieExportsIsANewFontOfThePlayer)
 	EXPECT_TRUE(f.field->m_font->m_is_italic);
 	EXPECT_STREQ(f.field->m_font->m_name.c_str(), "Outline");
 	EXPECT_FALSE(f.def->get_font(1)->m_is_italic) << "the movie's font keeps its style";
+	// The new font has none of the movie's outlines: no provider has "Outline", so nothing is drawn as a shape.
+	f.field->set_text_value("AV", false);
+	for (int i = 0; i < f.field->get_records().size(); ++i)
+		for (int j = 0; j < f.field->get_records()[i].m_glyphs.size(); ++j)
+			EXPECT_EQ(f.field->get_records()[i].m_glyphs[j].m_shape_glyph, nullptr) << i << ", " << j;
 }
 
 TEST(TextField, TheMaximumLengthCutsBytesEvenInsideACharacter)
