@@ -9,6 +9,7 @@
 #include "base/membuf.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace swf
@@ -594,8 +595,7 @@ void log_disasm_avm2(const membuf& code, const abc_def* block)
 			++offset;
 			continue;
 		}
-		// Intended: the instruction's name goes to the log with its operand lines; written to standard output, the names and their operands came apart wherever the log went.
-		log_msg(":\t%s\n", row->m_name);
+		std::printf(":\t%s\n", row->m_name); // the name line goes to standard output, its operands to the log
 		if (row->m_formats.empty())
 		{
 			++offset;

@@ -8,12 +8,10 @@ namespace swf
 {
 namespace render
 {
-// Intended: the stand-in keeps the size the movie gave instead of 0 x 0, so layout without a renderer measures bitmaps as drawn.
-//! The size the movie gave, no pixels and no texture: layout still measures it, nothing draws it.
+//! Stands in for a bitmap while no renderer is installed: 0 x 0, no pixels and no texture.
 class bogus_bi : public bitmap_info
 {
 public:
-	using bitmap_info::bitmap_info;
 	~bogus_bi() override = default;
 };
 } // namespace render

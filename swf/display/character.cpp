@@ -465,7 +465,7 @@ void character::do_mouse_drag()
 		world.m_x = std::fmax(std::fmin(world.m_x, st.m_bound_x1), st.m_bound_x0);
 		world.m_y = std::fmax(std::fmin(world.m_y, st.m_bound_y1), st.m_bound_y0);
 	}
-	// Intended: without lock-to-centre the character stays where it is (no relative dragging).
+	// Relative dragging is not done: without lock-to-centre the character stays where it is.
 	if (!st.m_lock_center)
 		return;
 	point local = world;

@@ -399,9 +399,6 @@ void display_list::advance(float delta_seconds)
 		m_advance_list.push_back(get_character(i));
 	for (int i = 0; i < m_advance_list.size(); ++i)
 		m_advance_list[i]->advance(delta_seconds);
-	// Intended: the copy lets its children go after the pass, not at the next non-empty advance: children
-	// removed meanwhile stayed alive, with all they hold, for as long as the list then stayed empty.
-	m_advance_list.resize(0);
 }
 
 root* display_list::text_buffering_root() const

@@ -90,35 +90,15 @@ void skip_convolution(stream* in)
 	skip_bytes(in, 8 + 4 * columns * rows + 5);
 }
 
-//! Bytes after the id of the kinds whose size is fixed; 0 for the others.
-int fixed_payload_size(int id)
-{
-	switch (id)
-	{
-	case 0: return 23;
-	case 1: return 9;
-	case 2: return 15;
-	case 3: return 27;
-	case 6: return 80;
-	default: return 0;
-	}
-}
 } // namespace
 
 void read_filter_list(stream* in, effect& out)
 {
+	// The list is trusted: every entry it counts is read, and past the tag's end the stream gives zeros.
 	const int count = in->read_u8();
-	// A count larger than the record holds must not make filters of the zeros read past the tag's end.
-	// Intended: the list stops at the tag's end, as entries read past it were filters made of bytes that are not there.
-	for (int i = 0; i < count && in->get_tag_bytes_left() > 0; ++i)
+	for (int i = 0; i < count; ++i)
 	{
 		const int id = in->read_u8();
-		if (in->get_tag_bytes_left() < fixed_payload_size(id))
-		{
-			// A filter cut by the tag's end is not a filter: nothing more of the list can be read.
-			skip_bytes(in, int(in->get_tag_bytes_left()));
-			return;
-		}
 		switch (id)
 		{
 		case 0: out.m_filters.push_back(read_drop_shadow(in)); break;

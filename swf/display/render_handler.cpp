@@ -23,22 +23,22 @@ void set_render_handler(render_handler* handler)
 
 bitmap_info* render_handler::create_bitmap_info_empty()
 {
-	return new render::bogus_bi(0, 0);
+	return new render::bogus_bi;
 }
 
-bitmap_info* render_handler::create_bitmap_info_alpha(int width, int height, unsigned char*)
+bitmap_info* render_handler::create_bitmap_info_alpha(int, int, unsigned char*)
 {
-	return new render::bogus_bi(width, height);
+	return new render::bogus_bi;
 }
 
-bitmap_info* render_handler::create_bitmap_info_rgb(image_rgb* image)
+bitmap_info* render_handler::create_bitmap_info_rgb(image_rgb*)
 {
-	return image != nullptr ? new render::bogus_bi(image->m_width, image->m_height) : new render::bogus_bi;
+	return new render::bogus_bi;
 }
 
-bitmap_info* render_handler::create_bitmap_info_rgba(image_rgba* image)
+bitmap_info* render_handler::create_bitmap_info_rgba(image_rgba*)
 {
-	return image != nullptr ? new render::bogus_bi(image->m_width, image->m_height) : new render::bogus_bi;
+	return new render::bogus_bi;
 }
 
 bitmap_info* render_handler::create_bitmap_info_texture(zaz::video::ITexture* texture)
@@ -48,13 +48,13 @@ bitmap_info* render_handler::create_bitmap_info_texture(zaz::video::ITexture* te
 	return bi;
 }
 
-bitmap_info* render_handler::create_bitmap_info_native(int width, int height, membuf*)
+bitmap_info* render_handler::create_bitmap_info_native(int, int, membuf*)
 {
-	return new render::bogus_bi(width, height);
+	return new render::bogus_bi;
 }
 
-bitmap_info* render_handler::create_bitmap_info_target(int width, int height)
+bitmap_info* render_handler::create_bitmap_info_target(int, int)
 {
-	return new render::bogus_bi(width, height);
+	return new render::bogus_bi;
 }
 } // namespace swf

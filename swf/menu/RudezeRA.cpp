@@ -106,7 +106,6 @@ void RudezeRA::Initialize(InitializationParameters& parameters)
 	{
 		s_render_handler->open();
 		s_render_handler->set_antialiased(true);
-		swf::create_filter_engine(); // its atlas is the renderer's texture
 	}
 	if (parameters.textureLoaderCallback != nullptr)
 		swf::register_texture_loader_callback(parameters.textureLoaderCallback);
@@ -161,7 +160,6 @@ void RudezeRA::Finalize()
 	}
 	DestroyContext(s_default_context);
 	s_default_context = nullptr;
-	swf::close_filter_engine();
 	if (s_render_handler != nullptr)
 	{
 		if (swf::get_render_handler() == s_render_handler)

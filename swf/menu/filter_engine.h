@@ -18,13 +18,12 @@ class character;
 struct filter;
 class root;
 
-//! One cached clip: where its snapshot lies in the atlas and what it showed when it was taken.
+//! One cached clip: where its snapshot lies in the atlas.
 struct filter_cache_infos
 {
 	weak_ptr<character> character_ref; // an entry whose clip is gone is dropped
 	rect bound; // the clip's own bound (its matrix left out), twips
 	texture_cache::region* region = nullptr; // null when none could be found
-	uint64_t signature = 0; // of everything the snapshot shows
 	bool dirty = true;
 };
 
@@ -32,9 +31,9 @@ struct filter_cache_infos
 //! installed. Once a frame, before the movie is displayed (RudezeRA::PreRender), run renders each visible clip
 //! that has filters alone into the renderer's off-screen buffer, reads it back and keeps the picture in a
 //! 256 x 256 atlas; the clip's display then draws that picture as one quad (display_cached). The snapshot is
-//! the clip as drawn: the filters' arithmetic is not applied to it. A snapshot is taken again when anything
-//! it shows has changed. Clips too large for the atlas, or drawn with a renderer that has no off-screen
-//! buffer, are drawn live.
+//! the clip as drawn: the filters' arithmetic is not applied to it. A snapshot once taken stands until the
+//! atlas is reset. Clips too large for the atlas, or drawn with a renderer that has no off-screen buffer,
+//! are drawn live.
 class filter_engine : public texture_cache
 {
 public:
@@ -116,9 +115,6 @@ private:
 //! Makes the engine when none exists; a renderer must be installed.
 void create_filter_engine();
 void close_filter_engine();
-//! A value that changes when anything drawn under ch changes: the clips and their frames, transforms,
-//! visibility, filters, texts and button states.
-uint64_t display_signature(character* ch);
 
 enum
 {

@@ -4,7 +4,6 @@
 
 #include "base/log.h"
 #include "base/smart_ptr.h"
-#include "display/button_character_instance.h"
 #include "display/character.h"
 #include "display/cxform.h"
 #include "display/effect.h"
@@ -13,11 +12,9 @@
 #include "display/sprite_instance.h"
 #include "player/player.h"
 #include "player/root.h"
-#include "text/edit_text_character.h"
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 namespace swf
 {
@@ -42,84 +39,7 @@ int pixels_of(float twips)
 	return int(twips * k_pixels_per_twip);
 }
 
-//! 64-bit FNV-1a over the bytes of values, one at a time.
-class signature_hash
-{
-public:
-	template <class T>
-	void add(const T& value)
-	{
-		const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
-		for (size_t i = 0; i < sizeof(T); ++i)
-			m_value = (m_value ^ bytes[i]) * 1099511628211ull;
-	}
-	void add_text(const char* text)
-	{
-		for (; text != nullptr && *text != 0; ++text)
-			add(*text);
-		add('\0');
-	}
-	uint64_t value() const { return m_value; }
-
-private:
-	uint64_t m_value = 1469598103934665603ull;
-};
-
-void add_filters(signature_hash& h, const effect& e)
-{
-	h.add(e.m_blend_mode);
-	h.add(e.m_filters.size());
-	for (int i = 0; i < e.m_filters.size(); ++i)
-	{
-		const filter& f = e.m_filters[i];
-		h.add(f.m_id);
-		for (const rgba* c : {&f.drop_shadow_color, &f.glow_color})
-			h.add(uint32_t(c->m_r) | uint32_t(c->m_g) << 8 | uint32_t(c->m_b) << 16 | uint32_t(c->m_a) << 24);
-		for (float v : {f.angle, f.distance, f.sub_strength, f.strength, f.blur_x, f.blur_y})
-			h.add(v);
-		h.add(f.inner);
-		h.add(f.knockout);
-		h.add(f.composite_source);
-		h.add(f.mode);
-	}
-}
-
-//! What ch shows beneath its own place and colour: the top clip's matrix and colour transform are applied
-//! when its snapshot is drawn, so they are left out.
-void add_subtree(signature_hash& h, character* ch, bool top)
-{
-	h.add(ch->m_id);
-	h.add(ch->m_depth);
-	h.add(ch->m_clip_depth);
-	h.add(ch->get_visible());
-	h.add(ch->m_ratio);
-	h.add(ch->get_current_frame());
-	if (!top)
-	{
-		h.add(*ch->m_matrix);
-		h.add(*ch->m_cxform);
-	}
-	add_filters(h, *ch->m_effect);
-	if (ch->is(EDIT_TEXT_CHARACTER))
-		h.add_text(static_cast<edit_text_character*>(ch)->get_text().c_str());
-	if (const button_character_instance* button = dynamic_cast<const button_character_instance*>(ch))
-		h.add(button->get_button_state());
-	if (!ch->is(SPRITE_INSTANCE))
-		return;
-	display_list& children = static_cast<sprite_instance*>(ch)->get_display_list();
-	h.add(children.size());
-	for (int i = 0; i < children.size(); ++i)
-		add_subtree(h, children.get_character(i), false);
-}
 } // namespace
-
-uint64_t display_signature(character* ch)
-{
-	signature_hash h;
-	if (ch != nullptr)
-		add_subtree(h, ch, true);
-	return h.value();
-}
 
 void create_filter_engine()
 {
@@ -242,9 +162,6 @@ void filter_engine::reallocate_regions()
 		if (info->region != nullptr)
 			continue;
 		log_error("filter texture cache allocation failed\n");
-		// Intended: a clip the full atlas cannot hold is drawn live until it changes, as asking again every frame reset the atlas, retook every snapshot and logged the failure every frame.
-		info->dirty = false;
-		info->signature = display_signature(info->character_ref.get_ptr());
 	}
 }
 
@@ -272,8 +189,8 @@ void filter_engine::run(root* r)
 	{
 		character* ch = m_characters[i];
 		filter_cache_infos* known = m_cache.get_value_pointer(ch);
-		// Intended: a snapshot is taken again when what the clip shows changes, as one never retaken would freeze an animated or updated clip at its first look.
-		if (known != nullptr && !known->dirty && known->signature == display_signature(ch))
+		// A clean snapshot stands, whatever changes in the clip, until an atlas reset makes it dirty again.
+		if (known != nullptr && !known->dirty)
 			continue;
 		filter_cache_infos info = known != nullptr ? *known : filter_cache_infos();
 		if (!enter(ch, info))
@@ -343,7 +260,6 @@ void filter_engine::take_snapshot(filter_cache_infos& info)
 
 	read_frame_buffer(0, 0, width, height);
 	copy_into_atlas(info, width, height);
-	info.signature = display_signature(ch.get_ptr());
 	info.dirty = false;
 }
 

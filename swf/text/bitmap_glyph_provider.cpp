@@ -135,7 +135,8 @@ void bitmap_font_entity::copy_argb(const unsigned char* src, int x, int y, int s
 texture_cache::key bitmap_glyph_texture_cache::make_key(unsigned short code, const bitmap_font_entity* entity,
                                                         int pixel_size)
 {
-	// Intended: the key takes the entity's serial and the whole pixel size; a freed entity's reused address, or two sizes 256 apart, found another glyph's region.
+	// The entity by its serial: a 64-bit address does not fit the key's word.
+	// Intended: the whole pixel size takes part; by its low byte alone, two sizes 256 apart found each other's glyphs.
 	key k;
 	k.m_words[0] = entity->get_serial();
 	k.m_words[1] = code;

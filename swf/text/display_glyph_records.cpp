@@ -93,6 +93,8 @@ void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlase
 	rect uv;
 	float sx, sy;
 	const bool from_device = is_texture_of(a.m_device, image);
+	// Intended: an image of neither atlas is drawn as the glyph's own texture; handed to the bitmap-font atlas, a
+	// device glyph's face was read as a bitmap font.
 	if (from_device || is_texture_of(a.m_bitmap, image))
 	{
 		rect r;
@@ -116,10 +118,12 @@ void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlase
 			wanted.m_glow = filter.m_glow;
 		const int blur_margin_x = wanted.m_glow != 0 ? wanted.m_glow : wanted.m_blur_x;
 		const int blur_margin_y = wanted.m_glow != 0 ? wanted.m_glow : wanted.m_blur_y;
-		rect filtered;
-		if (from_device && (blur_margin_x != 0 || blur_margin_y != 0) &&
-		    a.m_device->get_glyph_region(g.m_code, static_cast<face_entity*>(g.m_fontlib.get_ptr()), g.m_fontsize, wanted, filtered))
+		if (from_device && (blur_margin_x != 0 || blur_margin_y != 0))
 		{
+			rect filtered;
+			if (!a.m_device->get_glyph_region(g.m_code, static_cast<face_entity*>(g.m_fontlib.get_ptr()), g.m_fontsize,
+			                                  wanted, filtered))
+				return;
 			uv = region_uv(filtered, w, h, g.m_bounds, 2.0f * blur_margin_x, 2.0f * blur_margin_y);
 			d.m_x_max += 2.0f * blur_margin_x / w;
 			d.m_y_max += 2.0f * blur_margin_y / h;

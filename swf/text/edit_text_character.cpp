@@ -11,6 +11,7 @@
 #include "builtins/as_textformat.h"
 #include "display/point.h"
 #include "display/render_handler.h"
+#include "menu/filter_engine.h"
 #include "player/player.h"
 #include "player/root.h"
 #include "player/standard_member.h"
@@ -126,19 +127,7 @@ void edit_text_character::set_text(const rt_string& text, bool html)
 	const int max_length = m_def->m_max_length;
 	if (max_length > 0 && m_text.size() > max_length)
 	{
-		// Cut at a character boundary: a cut through a character would leave broken UTF-8 behind.
-		int cut = 0;
-		const char* p = m_text.c_str();
-		while (*p != 0)
-		{
-			const char* next = p;
-			decode_next_unicode_character(&next);
-			if (next - m_text.c_str() > max_length)
-				break;
-			p = next;
-			cut = int(p - m_text.c_str());
-		}
-		m_text.resize(cut);
+		m_text.resize(max_length);
 		m_text.invalidate_hashi();
 	}
 	format_text(html);
@@ -409,9 +398,6 @@ void edit_text_character::edit_with_key(int key)
 
 void edit_text_character::type_character(uint32_t character)
 {
-	// Intended: control keys other than Enter and the delete code type nothing, rather than putting invisible bytes into the text.
-	if ((character < 32 && character != KEY_ENTER) || character == 127)
-		return;
 	clamp_cursor();
 	char typed[8] = {};
 	int used = 0;
@@ -502,28 +488,12 @@ void edit_text_character::reset_format(as_object* format)
 	                  m_font->m_is_italic == italic;
 	if (!same)
 	{
+		// An exported font is restyled in place: every field that shows it changes with it.
 		font* exported = cast_to<font>(find_exported_resource(name));
-		if (exported != nullptr && exported->m_is_bold == bold && exported->m_is_italic == italic)
-			m_font = exported;
-		else
-		{
-			// A font of its own: an exported font is shared by every field that shows it and keeps its
-			// style. Made from the exported font, or from the field's font when only the style changes,
-			// it keeps their outlines for the characters no provider renders.
-			const font* base = exported;
-			if (base == nullptr && m_font != nullptr && m_font->m_name == name)
-				base = m_font.get_ptr();
-			smart_ptr<font> own(new font(get_player()));
-			if (base != nullptr)
-			{
-				own->copy_from(base);
-				own->copy_glyphs_from(base);
-			}
-			own->m_name = name;
-			own->m_is_bold = bold;
-			own->m_is_italic = italic;
-			m_font = own;
-		}
+		m_font = exported != nullptr ? exported : new font(get_player());
+		m_font->m_name = name;
+		m_font->m_is_bold = bold;
+		m_font->m_is_italic = italic;
 	}
 	format_text(false);
 }
@@ -612,9 +582,10 @@ void edit_text_character::display()
 		                         b.m_y_max, b.m_x_min, b.m_y_max, b.m_x_min, b.m_y_min};
 		render::draw_line_strip(outline, 5);
 	}
-	// Intended: with a filter engine present the field still draws its filters, as the engine's snapshots leave them out and filtered text lost its glow.
+	// The filter engine, where a host made one, owns filtered drawing; without it the field draws its filters.
 	bool plain_suppressed = false;
-	display_filtered_copies(&plain_suppressed);
+	if (filter_engine::s_instance == nullptr)
+		display_filtered_copies(&plain_suppressed);
 	if (!plain_suppressed)
 		display_glyph_records(matrix::identity, this, m_text_glyph_records, m_def->get_movie(), nullptr, 0, 0, 0);
 	if (m_has_focus)

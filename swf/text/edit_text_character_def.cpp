@@ -65,9 +65,7 @@ void edit_text_character_def::read(stream* in, int, movie_definition_sub* movie)
 		m_max_length = in->read_u16();
 	if (has_layout)
 	{
-		// Intended: an alignment byte past justify (3) aligns left; stored as it was, it was no alignment at all.
-		const int align = in->read_u8();
-		m_alignment = align <= ALIGN_JUSTIFY ? alignment(align) : ALIGN_LEFT;
+		m_alignment = alignment(in->read_u8());
 		m_left_margin = float(in->read_u16());
 		m_right_margin = float(in->read_u16());
 		m_indent = float(in->read_s16());

@@ -34,8 +34,9 @@ struct glyph
 	rect m_bounds;
 	//! The pixel size the image was made at; 1024 for inline images.
 	int32_t m_fontsize = 0;
-	//! The face or bitmap-font entity that made the image. Weak: the providers may let their fonts go while
-	//! laid-out text still holds glyphs, which then find no entity and are not drawn.
+	//! The face or bitmap-font entity that made the image.
+	// Intended: held weakly, so a glyph whose entity the providers let go (clearing fonts, while laid-out text
+	// still holds it) finds none and is not drawn; a plain pointer rendered through the freed face.
 	weak_ptr<ref_counted> m_fontlib;
 	uint16_t m_code = 0;
 	int32_t m_kind = FONT_GLYPH;

@@ -17,7 +17,8 @@ namespace swf
 texture_cache::key glyph_texture_cache::make_key(unsigned short code, const face_entity* face, int pixel_size,
                                                  const filter_info& filter)
 {
-	// Intended: the key takes the face's serial and the whole pixel size; a freed face's reused address, or sizes 10 and 266, found another glyph's region.
+	// The face by its serial: a 64-bit address does not fit the key's word.
+	// Intended: the whole pixel size takes part; by its low byte alone, sizes 10 and 266 found each other's glyphs.
 	key k;
 	k.m_words[0] = face->get_serial();
 	k.m_words[1] = code;

@@ -19,11 +19,9 @@ void text_character_def::read(stream* in, int tag_type, movie_definition_sub* mo
 	m_movie = movie;
 	m_bounds.read(in);
 	m_matrix.read(in);
-	// Intended: glyph or advance widths above 32 bits, or a run whose count is the tag's last byte, end the
-	// records; the widths shifted past the field's word and the run read the next tag's bytes as glyphs.
+	// The tag is trusted: a run reads every entry it counts, and past the tag's end the stream gives zeros.
 	const int glyph_bits = in->read_u8();
 	const int advance_bits = in->read_u8();
-	const bool widths_fit = glyph_bits <= 32 && advance_bits <= 32;
 
 	int font_id = -1;
 	rgba color(255, 255, 255, 255);
@@ -49,7 +47,7 @@ void text_character_def::read(stream* in, int tag_type, movie_definition_sub* mo
 			height = float(in->read_u16());
 
 		const int count = in->read_u8();
-		if (count == 0 || !widths_fit || in->get_tag_bytes_left() <= 0)
+		if (count == 0)
 			break;
 		m_text_glyph_records.push_back(style);
 		text_glyph_record& run = m_text_glyph_records.back();

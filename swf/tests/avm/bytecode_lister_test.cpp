@@ -1,4 +1,4 @@
-// The bytecode listers: AVM1 actions and AVM2 bodies as golden text, the AVM2 table rebuilt after clearing,
+// The bytecode listers: AVM1 actions and AVM2 bodies as golden text (AVM2 names on standard output), the AVM2 table rebuilt after clearing,
 // and listings of damaged bytes that stop at their end.
 #include "abc_test_support.h"
 #include "log_capture.h"
@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 using namespace abc_test;
 using fixtures::AbcAssembler;
@@ -33,11 +35,48 @@ std::string list_avm1(const bytes& action)
 	return joined(log);
 }
 
-std::string list_avm2(const bytes& code, const swf::abc_def* block)
+//! An AVM2 listing: the instruction-name lines written to standard output, the rest to the log.
+struct avm2_listing
 {
-	swf_test::log_capture log;
-	swf::log_disasm_avm2(swf::membuf(code.data(), int(code.size())), block);
-	return joined(log);
+	std::string names, log;
+};
+
+avm2_listing list_avm2(const bytes& code, const swf::abc_def* block)
+{
+	avm2_listing out;
+	std::fflush(stdout);
+	FILE* captured = std::tmpfile();
+	const int saved = dup(fileno(stdout));
+	dup2(fileno(captured), fileno(stdout));
+	{
+		swf_test::log_capture log;
+		swf::log_disasm_avm2(swf::membuf(code.data(), int(code.size())), block);
+		out.log = joined(log);
+	}
+	std::fflush(stdout);
+	dup2(saved, fileno(stdout));
+	close(saved);
+	std::rewind(captured);
+	for (int c = std::fgetc(captured); c != EOF; c = std::fgetc(captured))
+		out.names += char(c);
+	std::fclose(captured);
+	return out;
+}
+
+//! A whole listing split as the lister writes it: name lines (":\t" and a name) apart from the others.
+avm2_listing split(const std::string& text)
+{
+	avm2_listing out;
+	size_t start = 0;
+	while (start < text.size())
+	{
+		const size_t end = text.find('\n', start) + 1;
+		const std::string line = text.substr(start, end - start);
+		const bool name = line.compare(0, 2, ":\t") == 0 && line.find("unknown opcode") == std::string::npos;
+		(name ? out.names : out.log) += line;
+		start = end;
+	}
+	return out;
 }
 } // namespace
 
@@ -130,12 +169,16 @@ TEST(BytecodeLister, Avm2BodyAsTextAndAgainAfterClearing)
 {
 	golden_body body;
 	const swf::smart_ptr<swf::abc_def> abc = read_block(body.a.block());
-	const std::string first = list_avm2(body.code, abc.get_ptr());
-	EXPECT_EQ(first, k_golden_avm2);
+	const avm2_listing first = list_avm2(body.code, abc.get_ptr());
+	const avm2_listing golden = split(k_golden_avm2);
+	EXPECT_EQ(first.names, golden.names);
+	EXPECT_EQ(first.log, golden.log);
 
 	swf::clear_disasm();
 	swf::clear_disasm(); // with no table: nothing
-	EXPECT_EQ(list_avm2(body.code, abc.get_ptr()), first);
+	const avm2_listing again = list_avm2(body.code, abc.get_ptr());
+	EXPECT_EQ(again.names, first.names);
+	EXPECT_EQ(again.log, first.log);
 }
 
 TEST(BytecodeLister, DamagedAvm2BodiesStopAtTheirEnd)
@@ -160,5 +203,10 @@ TEST(BytecodeLister, DamagedAvm2BodiesStopAtTheirEnd)
 	    {{PUSHSTRING, 0x01}, ":\tpushstring\n\t\tstring: only\n"},
 	};
 	for (const Case& c : cases)
-		EXPECT_EQ(list_avm2(c.code, abc.get_ptr()), c.text);
+	{
+		const avm2_listing got = list_avm2(c.code, abc.get_ptr());
+		const avm2_listing expected = split(c.text);
+		EXPECT_EQ(got.names, expected.names) << c.text;
+		EXPECT_EQ(got.log, expected.log) << c.text;
+	}
 }

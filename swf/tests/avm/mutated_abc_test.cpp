@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <unistd.h>
 
 using namespace abc_test;
 using fixtures::AbcAssembler;
@@ -86,9 +89,30 @@ bytes mutate(bytes data, std::mt19937& rng)
 	return data;
 }
 
+//! Standard output sent nowhere while it lives: the AVM2 lister writes its name lines there.
+struct quiet_stdout
+{
+	quiet_stdout()
+	{
+		std::fflush(stdout);
+		saved = dup(fileno(stdout));
+		const int null_device = open("/dev/null", O_WRONLY);
+		dup2(null_device, fileno(stdout));
+		close(null_device);
+	}
+	~quiet_stdout()
+	{
+		std::fflush(stdout);
+		dup2(saved, fileno(stdout));
+		close(saved);
+	}
+	int saved;
+};
+
 //! Reads the block and uses every part of it as the player would.
 void exercise(const bytes& block)
 {
+	const quiet_stdout quiet;
 	swf_test::avm1_harness h;
 	const swf::smart_ptr<swf::abc_def> abc = read_block(block, h.m_player.get_ptr());
 	for (const char* name : {"Main", "pkg.Switch", "Switch"})

@@ -2,6 +2,8 @@
 // the global number functions, reporting each result through an FS command.
 #include "script_movie.h"
 
+#include "../avm/avm1_harness.h"
+
 #include <gtest/gtest.h>
 
 using namespace builtin_test;
@@ -183,4 +185,18 @@ TEST(Expressions, AMovieReportsTheResultOfEachExpression)
 	ASSERT_EQ(reports.size(), table.size()) << "every expression reports once";
 	for (size_t i = 0; i < table.size(); ++i)
 		EXPECT_EQ(reports[i], table[i].expected) << table[i].expression;
+}
+
+// The String table's "length" as any reader of a text's members finds it, not through the interpreter's own
+// reading of "length": a property whose getter counts bytes.
+TEST(StringTable, LengthIsAPropertyCountingBytes)
+{
+	swf_test::avm1_harness h;
+	const swf::as_value text("a\xC3\xA9"); // two characters, three bytes
+	swf::as_value length;
+	ASSERT_TRUE(text.get_member("length", &length));
+	ASSERT_TRUE(length.is_property());
+	swf::as_value counted;
+	length.get_property(text, &counted);
+	EXPECT_EQ(counted.to_number(), 3.0);
 }

@@ -119,6 +119,10 @@ TEST_F(ColourOfAClip, ColorTransformMembersAndItsRgb)
 		member(make_geom("ColorTransform", {number(0.5), integer(1), integer(1), integer(1), integer(1), integer(1),
 		                                    integer(1), integer(1), integer(9)}),
 		       "redMultiplier"),
+		// Exactly eight: every one is read, the last into the alpha offset.
+		member(make_geom("ColorTransform", {number(0.5), integer(1), integer(1), integer(1), integer(1), integer(1),
+		                                    integer(1), integer(7)}),
+		       "alphaOffset"),
 		after(assign("ct", make_geom("ColorTransform")),
 		      after(assign_member(variable("ct"), "rgb", integer(0xFF8000)), member(variable("ct"), "redMultiplier"))),
 		member(variable("ct"), "redOffset"),
@@ -129,8 +133,8 @@ TEST_F(ColourOfAClip, ColorTransformMembersAndItsRgb)
 		as_text(member(variable("ct"), "rgb")),
 		after(assign_member(variable("ct"), "redOffset", number(1e39)), member(variable("ct"), "redOffset")),
 	});
-	EXPECT_EQ(got, (std::vector<std::string>{"1", "0", "0.5", "2", "1", "1", "0", "255", "128", "0", "255", "0",
-	                                         "undefined", "0"}));
+	EXPECT_EQ(got, (std::vector<std::string>{"1", "0", "0.5", "2", "1", "1", "7", "0", "255", "128", "0", "255",
+	                                         "0", "undefined", "0"}));
 }
 
 TEST_F(ColourOfAClip, ATransformColoursItsClipWithACopyOfTheColorTransform)

@@ -311,3 +311,28 @@ TEST(MovieClipConstructor, MakesAnEmptyClipOnNoDisplayList)
 	EXPECT_EQ(got, (std::vector<std::string>{"x", "1", "-16384"}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ScriptedClip, AnInstanceOfARegisteredSymbolTakesItsClassPrototypeAndRunsItsConstructorOnce)
+{
+	m_definitions = [](fixtures::SwfWriter& w) { w.exportAssets({{1, "Kid"}}); };
+	// function K() { this.made = this.made + "!"; }  K.prototype.greet = "hello"; Object.registerClass("Kid", K)
+	const value constructor([](A& a) {
+		a.defineFunction("", {}, A().push({A::str("this")}).op(swf_test::GET_VARIABLE).push({A::str("made")})
+		                             .push({A::str("this")}).op(swf_test::GET_VARIABLE).push({A::str("made")})
+		                             .op(swf_test::GET_MEMBER).push({A::str("!")}).op(swf_test::ADD2)
+		                             .op(swf_test::SET_MEMBER));
+	});
+	run(script({assign("K", constructor), assign_member(member(variable("K"), "prototype"), "greet", text("hello")),
+	            discard(call(variable("Object"), "registerClass", {text("Kid"), variable("K")})),
+	            discard(clip_call("attachMovie", {text("Kid"), text("k2"), integer(5)}))}));
+	m_root->advance(1.0f / 12.0f);
+	m_root->advance(1.0f / 12.0f);
+	A reports;
+	emit_report(reports, member(variable("k2"), "greet"));
+	emit_report(reports, member(variable("k2"), "made"));
+	const std::vector<std::string> got = run_more(reports);
+	EXPECT_EQ(got, (std::vector<std::string>{"hello", "undefined!"}));
+}
+} // namespace

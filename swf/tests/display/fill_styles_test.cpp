@@ -264,9 +264,10 @@ TEST(RenderDispatch, WithoutARendererNothingIsDrawnAndBitmapsAreStandIns)
 	ASSERT_NE(bi.get_ptr(), nullptr);
 	EXPECT_EQ(bi->get_width(), 0);
 	EXPECT_EQ(bi->lock(), nullptr);
-	// Without a renderer a texture object knows its size and has no pixels.
+	// Without a renderer a texture object is a stand-in of no size and no pixels, whatever size was asked.
 	swf::smart_ptr<swf::bitmap_info> alpha(swf::render::create_bitmap_info_alpha(4, 3, nullptr));
-	EXPECT_EQ(alpha->get_height(), 3);
+	EXPECT_EQ(alpha->get_width(), 0);
+	EXPECT_EQ(alpha->get_height(), 0);
 	EXPECT_EQ(alpha->lock(), nullptr);
 }
 

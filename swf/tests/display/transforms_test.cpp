@@ -152,6 +152,13 @@ TEST(Rect, EdgesCountAsInside)
 	b.m_y_max = 12;
 	EXPECT_FALSE(a.bound_test(b));
 	EXPECT_FALSE(b.bound_test(a));
+	// Touching on a y edge overlaps too, whichever rectangle lies above.
+	b.m_x_min = 2;
+	b.m_x_max = 8;
+	b.m_y_min = 10;
+	b.m_y_max = 20;
+	EXPECT_TRUE(a.bound_test(b));
+	EXPECT_TRUE(b.bound_test(a));
 }
 
 TEST(Cxform, TransformClampsEveryChannel)

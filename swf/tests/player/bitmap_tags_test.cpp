@@ -42,6 +42,10 @@ public:
 	void end_display_callback() override {}
 	swf::bitmap_info* create_bitmap_info_rgb(swf::image_rgb* image) override { return keep(image, 3); }
 	swf::bitmap_info* create_bitmap_info_rgba(swf::image_rgba* image) override { return keep(image, 4); }
+	swf::bitmap_info* create_bitmap_info_alpha(int width, int height, unsigned char*) override
+	{
+		return new swf::bitmap_info(width, height); // the empty bitmap's size
+	}
 	swf::bitmap_info* create_bitmap_info_native(int width, int height, swf::membuf* data) override
 	{
 		pixels.assign(data->data(), data->data() + data->size());
@@ -312,6 +316,7 @@ TEST(BitmapTags, ExportedBitmapsMayTakeAHostTexture)
 	SwfWriter writer = stage();
 	writer.defineBitsLossless(lossless(5, 2, 3, 0, std::vector<uint8_t>(24)), 36).exportAssets({{1, "Logo"}});
 	const std::vector<uint8_t> file = writer.end().fws();
+	capturing_renderer renderer; // its bitmaps know their size, as a stand-in does not
 	int texture_object = 0;
 	zaz::video::ITexture* const host_texture = reinterpret_cast<zaz::video::ITexture*>(&texture_object);
 

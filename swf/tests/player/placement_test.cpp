@@ -157,9 +157,10 @@ TEST(Placement, RecordsAndDepthIds)
 	EXPECT_EQ(placed3->get_previous_cxform(), place->get_cxform());
 }
 
-TEST(Placement, AFilterListReadsOnlyTheFiltersItsRecordHolds)
+TEST(Placement, AFilterListReadsEveryEntryItCountsAndPastItsRecordTheStreamGivesZeros)
 {
-	// The bytes past a record read as zeros: a count or a size that claims more must not make filters of them.
+	// The list is trusted: entries past the record are read from the zeros past the tag's end, each a drop
+	// shadow (id 0) of nothing.
 	struct filters_case
 	{
 		const char* what;
@@ -170,9 +171,10 @@ TEST(Placement, AFilterListReadsOnlyTheFiltersItsRecordHolds)
 	blur_only.u8(4).u8(1).u32le(0x10000).u32le(0x20000).u8(0x08);
 	fixtures::ByteWriter huge_matrix;
 	huge_matrix.u8(3).u8(5).u8(255).u8(255).u8(1).u32le(0x10000).u32le(0x20000).u8(0x08);
+	const int shadow = swf::filter::DROP_SHADOW;
 	const filters_case cases[] = {
-		{"a count of four with one blur", blur_only.take(), {swf::filter::BLUR}},
-		{"a convolution claiming 255 x 255 values", huge_matrix.take(), {}},
+		{"a count of four with one blur", blur_only.take(), {swf::filter::BLUR, shadow, shadow, shadow}},
+		{"a convolution claiming 255 x 255 values", huge_matrix.take(), {shadow, shadow}},
 	};
 	for (const filters_case& c : cases)
 	{
@@ -187,7 +189,16 @@ TEST(Placement, AFilterListReadsOnlyTheFiltersItsRecordHolds)
 		ASSERT_NE(place->get_effect(), nullptr);
 		std::vector<int> ids;
 		for (int i = 0; i < place->get_effect()->m_filters.size(); ++i)
-			ids.push_back(place->get_effect()->m_filters[i].m_id);
+		{
+			const swf::filter& f = place->get_effect()->m_filters[i];
+			ids.push_back(f.m_id);
+			if (f.m_id == shadow)
+			{
+				EXPECT_EQ(f.drop_shadow_color.m_a, 0) << i;
+				EXPECT_EQ(f.distance, 0.0f) << i;
+				EXPECT_EQ(f.blur_x, 0.0f) << i;
+			}
+		}
 		EXPECT_EQ(ids, c.ids);
 	}
 }

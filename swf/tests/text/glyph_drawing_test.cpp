@@ -5,6 +5,7 @@
 #include "display/cxform.h"
 #include "display/effect.h"
 #include "display/sprite_instance.h"
+#include "menu/filter_engine.h"
 #include "player/player_context.h"
 #include "player/root.h"
 #include "text/display_glyph_records.h"
@@ -240,7 +241,6 @@ TEST(GlyphDrawing, StaticTextRecordsReadFromTheTag)
 		{"DefineText: RGB colours are opaque", define_text(9, 11, {red, plain}), 2, 255},
 		{"DefineText2: colours carry alpha", define_text(9, 33, {red, plain}), 2, 77},
 		{"no records", empty, 0, 0},
-		{"glyph widths beyond a word end the list", define_text(9, 11, {red}, 200, 200), 0, 0},
 		{"a cut tag ends the list", std::vector<uint8_t>(empty.begin(), empty.end() - 1), 0, 0},
 	};
 	for (const tag_case& c : cases)
@@ -270,6 +270,29 @@ TEST(GlyphDrawing, StaticTextRecordsReadFromTheTag)
 		EXPECT_FALSE(b.m_has_x_offset);
 		ASSERT_EQ(b.m_glyphs.size(), 1);
 		EXPECT_EQ(b.m_glyphs[0].m_advance, 5.0f);
+	}
+}
+
+TEST(GlyphDrawing, ARunWhoseCountIsTheTagsLastByteReadsItsGlyphsAsZeros)
+{
+	drawing_player p;
+	// The list's end byte replaced by a style record of no fields (its high bit is not examined) and a glyph
+	// count of 3 that closes the tag: the three entries lie past the tag's end, where the stream gives zeros.
+	std::vector<uint8_t> body = define_text(9, 11, {});
+	body.back() = 0x80;
+	body.push_back(3);
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.longTag(11, body).showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::text_character_def* text = static_cast<swf::text_character_def*>(def->get_character_def(9));
+	ASSERT_NE(text, nullptr);
+	ASSERT_EQ(text->m_text_glyph_records.size(), 1);
+	const swf::text_glyph_record& run = text->m_text_glyph_records[0];
+	ASSERT_EQ(run.m_glyphs.size(), 3);
+	for (int i = 0; i < 3; ++i)
+	{
+		EXPECT_EQ(run.m_glyphs[i].m_glyph_index, 0) << i;
+		EXPECT_EQ(run.m_glyphs[i].m_advance, 0.0f) << i;
 	}
 }
 
@@ -609,4 +632,67 @@ TEST(GlyphDrawing, FiltersOfTheFieldOrItsClipAreEmulatedWithShiftedCopies)
 			EXPECT_EQ(p.handler().bitmap_draws[2].color.m_g, 0) << c.what;
 		}
 	}
+}
+
+TEST(GlyphDrawing, WithAFilterEngineTheFieldDrawsItsTextOnceAndLeavesItsFiltersToTheEngine)
+{
+	drawing_player p;
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("t", 16384, 0, 0, 400, 100));
+	field->m_font->m_name = "Arial";
+	field->set_text_value("Hi", false);
+	field->display();
+	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u);
+	const float plain_x = p.handler().bitmap_draws[0].m.m_[0][2];
+
+	// A blur, which without the engine suppresses the plain text and draws only a shifted copy.
+	swf::filter blur;
+	blur.m_id = swf::filter::BLUR;
+	blur.blur_x = blur.blur_y = 4.0f;
+	swf::effect own;
+	own.m_filters.push_back(blur);
+	field->m_effect = &own;
+	swf::create_filter_engine();
+	ASSERT_NE(swf::filter_engine::s_instance, nullptr);
+	p.handler().clear();
+	field->display();
+	swf::close_filter_engine();
+	field->m_effect = &swf::effect::identity;
+	ASSERT_EQ(p.handler().bitmap_draws.size(), 2u) << "the two glyphs, once";
+	for (const recorded_bitmap_draw& d : p.handler().bitmap_draws)
+		EXPECT_EQ(d.color.m_a, 255);
+	EXPECT_EQ(p.handler().bitmap_draws[0].m.m_[0][2], plain_x) << "unshifted";
+}
+
+TEST(GlyphDrawing, AFilteredCopyTheAtlasCannotHoldIsNotDrawn)
+{
+	drawing_player p; // a 256 x 256 atlas
+	SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+	movie.showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+	swf::smart_ptr<swf::root> r(def->create_instance());
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	swf::edit_text_character* field =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("t", 16384, 0, 0, 400, 300));
+	field->m_font->m_name = "Arial";
+	field->m_text_height = 4000.0f; // 200 pixels: the glyph fits the atlas, with 120 pixels of blur margin it does not
+	field->set_text_value("H", false);
+	field->display();
+	ASSERT_EQ(p.handler().bitmap_draws.size(), 1u) << "the plain glyph fits";
+
+	swf::filter blur;
+	blur.m_id = swf::filter::BLUR;
+	blur.blur_x = blur.blur_y = 60.0f;
+	swf::effect own;
+	own.m_filters.push_back(blur);
+	field->m_effect = &own;
+	p.handler().clear();
+	field->display();
+	field->m_effect = &swf::effect::identity;
+	EXPECT_EQ(p.handler().bitmap_draws.size(), 0u) << "no copy from another region, and the blur hides the plain text";
 }

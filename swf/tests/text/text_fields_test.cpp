@@ -297,7 +297,9 @@ TEST(TextEditing, KeysEditByCharacterAndReadOnlyFieldsIgnoreThem)
 	EXPECT_STREQ(field->get_text().c_str(), "hllo");
 	key('X');
 	EXPECT_STREQ(field->get_text().c_str(), "hXllo");
-	key(2); // a control key types nothing
+	key(2); // a control key outside the table types its byte
+	EXPECT_STREQ(field->get_text().c_str(), "hX\x02llo");
+	key(8);
 	key(46); // delete
 	EXPECT_STREQ(field->get_text().c_str(), "hXlo");
 	key(35); // end
@@ -360,8 +362,8 @@ TEST(TextFieldDefinition, AFontClassAndItsHeightAreReadSoThatTheFieldsAfterThemS
 		{"font id only", true, false, 300.0f, 4, 2, center},
 		{"font id and class", true, true, 300.0f, 4, 2, center},
 		{"class only: a height of its own", false, true, 300.0f, -1, 2, center},
-		{"neither, and an alignment past justify", false, false, 240.0f, -1, 6,
-		 swf::edit_text_character_def::ALIGN_LEFT},
+		{"neither, and an alignment byte past justify, kept as read", false, false, 240.0f, -1, 6,
+		 swf::edit_text_character_def::alignment(6)},
 	};
 	for (const font_case& c : cases)
 	{
@@ -812,7 +814,7 @@ TEST(TextEditing, TypedCharactersAreInsertedEvenWhenTheyShareAnEditingKeysCode)
 	p.owner->set_root(nullptr);
 }
 
-TEST(TextFormat, AFormatNamingAnExportedFontUsesItWithoutRestylingIt)
+TEST(TextFormat, AFormatNamingAnExportedFontRestylesThatFontForEveryFieldShowingIt)
 {
 	text_player p;
 	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
@@ -823,42 +825,50 @@ TEST(TextFormat, AFormatNamingAnExportedFontUsesItWithoutRestylingIt)
 	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
 	swf::edit_text_character* field =
 		static_cast<swf::edit_text_character*>(clip->create_text_field("t", 16384, 0, 0, 200, 20));
+	swf::edit_text_character* other =
+		static_cast<swf::edit_text_character*>(clip->create_text_field("u", 16385, 0, 40, 200, 20));
 	swf::font* exported = def->get_font(1);
 
 	swf::smart_ptr<swf::as_object> plain(new swf::as_object(p.owner.get_ptr()));
 	plain->set_member("font", swf::as_value("Outline"));
 	field->reset_format(plain.get_ptr());
+	other->reset_format(plain.get_ptr());
 	EXPECT_EQ(field->m_font.get_ptr(), exported); // the movie's font itself, outlines and all
+	EXPECT_FALSE(exported->m_is_bold);
 
 	swf::smart_ptr<swf::as_object> bold(new swf::as_object(p.owner.get_ptr()));
 	bold->set_member("bold", swf::as_value(true));
 	field->reset_format(bold.get_ptr());
-	EXPECT_NE(field->m_font.get_ptr(), exported);
-	EXPECT_TRUE(field->m_font->m_is_bold);
-	EXPECT_STREQ(field->m_font->m_name.c_str(), "Outline");
-	EXPECT_FALSE(exported->m_is_bold); // other fields showing the exported font keep its style
+	EXPECT_EQ(field->m_font.get_ptr(), exported);
+	EXPECT_TRUE(exported->m_is_bold);
+	EXPECT_STREQ(exported->m_name.c_str(), "Outline");
+	EXPECT_TRUE(other->m_font->m_is_bold) << "the other field shows the same font, restyled";
 }
 
-TEST(TextFormat, AnotherStyleOfAnEmbeddedFontKeepsItsOutlines)
+TEST(TextFormat, AStyleOfAFontNoMovieExportsIsANewFontOfThePlayer)
 {
 	text_player p;
-	outline_field f(p.owner.get_ptr(), 400); // "Outline": no provider has it, its glyphs are outlines
-	auto outlined = [&] {
-		int n = 0;
-		for (int i = 0; i < f.field->get_records().size(); ++i)
-			for (int j = 0; j < f.field->get_records()[i].m_glyphs.size(); ++j)
-				n += f.field->get_records()[i].m_glyphs[j].m_shape_glyph != nullptr;
-		return n;
-	};
-	f.field->set_text_value("<b>A</b><i>V</i>", true);
-	EXPECT_TRUE(f.field->get_records()[0].m_font->m_is_bold);
-	EXPECT_EQ(outlined(), 2);
-
+	outline_field f(p.owner.get_ptr(), 400); // "Outline" is the movie's font, not exported
 	swf::smart_ptr<swf::as_object> italic(new swf::as_object(p.owner.get_ptr()));
 	italic->set_member("italic", swf::as_value(true));
 	f.field->reset_format(italic.get_ptr());
-	f.field->set_text_value("AV", false);
+	ASSERT_NE(f.field->m_font, nullptr);
+	EXPECT_NE(f.field->m_font.get_ptr(), f.def->get_font(1));
 	EXPECT_TRUE(f.field->m_font->m_is_italic);
-	EXPECT_FALSE(f.def->get_font(1)->m_is_italic);
-	EXPECT_EQ(outlined(), 2);
+	EXPECT_STREQ(f.field->m_font->m_name.c_str(), "Outline");
+	EXPECT_FALSE(f.def->get_font(1)->m_is_italic) << "the movie's font keeps its style";
+	// The new font has none of the movie's outlines: no provider has "Outline", so nothing is drawn as a shape.
+	f.field->set_text_value("AV", false);
+	for (int i = 0; i < f.field->get_records().size(); ++i)
+		for (int j = 0; j < f.field->get_records()[i].m_glyphs.size(); ++j)
+			EXPECT_EQ(f.field->get_records()[i].m_glyphs[j].m_shape_glyph, nullptr) << i << ", " << j;
+}
+
+TEST(TextField, TheMaximumLengthCutsBytesEvenInsideACharacter)
+{
+	text_player p;
+	swf::smart_ptr<swf::edit_text_character> field = make_field(p.owner.get_ptr(), 200);
+	field->get_def()->m_max_length = 5;
+	field->set_text_value("\xC3\xA9\xC3\xA9\xC3\xA9", false); // three two-byte letters
+	EXPECT_EQ(std::string(field->get_text().c_str()), "\xC3\xA9\xC3\xA9\xC3");
 }

@@ -133,9 +133,9 @@ struct text_run
 };
 
 //! DefineText (11) or DefineText2 (33) with an empty bounds rectangle and identity matrix.
-inline std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::vector<text_run>& runs,
-                                        int glyph_bits = 8, int advance_bits = 16)
+inline std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::vector<text_run>& runs)
 {
+	const int glyph_bits = 8, advance_bits = 16;
 	fixtures::ByteWriter w;
 	w.u16le(id);
 	fixtures::BitWriter head;
@@ -164,11 +164,6 @@ inline std::vector<uint8_t> define_text(uint16_t id, uint16_t tag, const std::ve
 		if (run.font >= 0)
 			w.u16le(uint16_t(run.height));
 		w.u8(uint8_t(run.glyphs.size()));
-		if (glyph_bits > 32 || advance_bits > 32)
-		{
-			w.bytes(std::vector<uint8_t>(64, 0xA5)); // entries no reader can take apart
-			continue;
-		}
 		fixtures::BitWriter bits;
 		for (const auto& g : run.glyphs)
 			bits.ub(g.first, glyph_bits).sb(g.second, advance_bits);

@@ -1,6 +1,7 @@
 // The main menu "char_select.swf" and the font-cache movie "dummy.swf".
 //
-// The main menu is one frame of seven screens, shown one at a time: the title (free ride, career, options,
+// The main menu is one frame of seven screens, shown one at a time: the title (its text dropping a blurred
+// green shadow, which the field draws itself; free ride, career, options,
 // online, extras), the character screen and the deck, truck and wheel screens around the carousel clips
 // "mc_dummy_3d_characters", "mc_dummy_3d_decks", "mc_dummy_3d_trucks" and "mc_dummy_3d_wheels", and the options
 // (language, volumes, Y inversion, stance) and the extras, whose content "extras.swf" a MovieClipLoader
@@ -68,6 +69,7 @@ const Colour SMALL_BUTTON{70, 110, 200, 255};
 const Colour PANEL{60, 64, 90, 255};
 const Colour LOCK{200, 30, 30, 255};
 const Colour ALERT{150, 20, 20, 255};
+const Colour TITLE_SHADOW{40, 210, 70, 255}; // the title's drop shadow
 
 // --- Code helpers: everything is reached from _root, whichever clip the code runs in ---
 
@@ -243,7 +245,28 @@ struct ScreenClip
 	{
 		timeline.placeObject2(movie_parts::placedAt(id, depth++, name, x, y));
 	}
+
+	//! Placed by a PlaceObject3 carrying the filter list.
+	void addFiltered(uint16_t id, const char* name, int x, int y, const std::vector<uint8_t>& filters)
+	{
+		fixtures::SwfPlace p = movie_parts::placedAt(id, depth++, name, x, y);
+		p.filterList = filters;
+		timeline.placeObject2(p, 70);
+	}
 };
+
+//! The title's filter list: one green drop shadow, 6 pixels down and right at 45 degrees, blurred 3 pixels
+//! both ways, full strength, one pass.
+std::vector<uint8_t> titleShadow()
+{
+	fixtures::ByteWriter w;
+	w.u8(1).u8(0);                                 // one entry: a drop shadow
+	w.u8(TITLE_SHADOW.r).u8(TITLE_SHADOW.g).u8(TITLE_SHADOW.b).u8(255);
+	w.s32le(3 * 65536).s32le(3 * 65536);           // blur x, y
+	w.s32le(int32_t(0.785398 * 65536)).s32le(6 * 65536); // angle (radians), distance
+	w.u8(0).u8(1).u8(0x01);                        // strength 1.0; one pass
+	return w.data();
+}
 
 struct Shapes
 {
@@ -256,7 +279,7 @@ const int BUTTON_W = 160, BUTTON_H = 36, BAR_W = 140, SMALL = 40, LABEL = 16, EX
 
 void addTitle(MovieBuilder& b, ScreenClip& screen)
 {
-	screen.add(b.text(textVariable("TITLE"), 480, 50, 40), "txt_title", 0, 20);
+	screen.addFiltered(b.text(textVariable("TITLE"), 480, 50, 40), "txt_title", 0, 20, titleShadow());
 	struct Entry
 	{
 		const char* name;
