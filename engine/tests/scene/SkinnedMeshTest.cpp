@@ -366,10 +366,14 @@ TEST_F(SkinnedMesh, BoneNodesFollowTheJointsAndPoseThem)
 	Mesh->transferJointsToMesh(bones);
 	EXPECT_EQ(knee->positionHint, 7);
 	Mesh->skinMesh();
-	// The rest vertex (0, 1, 0) (the joints rest at the origin) turned a quarter about +Z to (-1, 0, 0),
-	// then placed at (5, 0, 0) regardless of the hip at (0, 0, 3).
+	// The rest vertex (0, 1, 0) (the joints rest at the origin) turned as the bone node's own matrix turns it,
+	// a quarter about +Z taking row vectors from +Y to +X, then placed at (5, 0, 0) regardless of the hip at
+	// (0, 0, 3).
+	core::vector3df turned(0, 1, 0);
+	bones[1]->getRelativeTransformation().rotateVect(turned);
+	EXPECT_TRUE(turned.equals(core::vector3df(1, 0, 0), 1e-6f));
 	const core::vector3df p = Mesh->getMeshBuffer(0)->getPosition(0);
-	EXPECT_NEAR(p.X, 4.0f, 1e-5f);
+	EXPECT_NEAR(p.X, 6.0f, 1e-5f);
 	EXPECT_NEAR(p.Y, 0.0f, 1e-5f);
 	EXPECT_NEAR(p.Z, 0.0f, 1e-5f);
 	meshNode->drop();

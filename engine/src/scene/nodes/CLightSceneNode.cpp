@@ -104,8 +104,7 @@ ISceneNode* CLightSceneNode::clone(ISceneNode*, ISceneManager*)
 void CLightSceneNode::OnRegisterSceneNode()
 {
 	doLightRecalc();
-	// Intended: a light outside a scene manager's tree dereferenced a null manager here.
-	if (IsVisible && SceneManager)
+	if (IsVisible)
 		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_LIGHT, nullptr, NODE_OWN_LAYER);
 	ISceneNode::OnRegisterSceneNode();
 }
@@ -125,7 +124,7 @@ void CLightSceneNode::drawDebugExtent(video::IVideoDriver* driver)
 
 void CLightSceneNode::render(void*)
 {
-	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	if (!driver)
 		return;
 	if (DebugDataVisible & 1)
