@@ -140,6 +140,7 @@ TEST(LightExtents, DebugDrawingShowsTheBoxOrTheBeamInTheLightsOwnSpace)
 	driver->Drawn.clear();
 	light->setRotation(core::quaternion(std::sqrt(0.5f), 0, 0, std::sqrt(0.5f)));
 	light->getLightData().Type = video::ELT_DIRECTIONAL;
+	smgr->update(0);
 	smgr->drawAll();
 	ASSERT_EQ(driver->Drawn.size(), 1u);
 	const ExtentDriver::SDrawn& beam = driver->Drawn[0];

@@ -198,9 +198,10 @@ TEST_F(SkinnedMesh, SmallWeightsAreSkippedAndNormalsMoveOnlyWhenAsked)
 
 	Mesh->getMesh(2);
 	const scene::IMeshBuffer* buffer = Mesh->getMeshBuffer(0);
-	// A quarter turn about +Z takes (1, 0, 0) to (0, 1, 0); the weight of 0.005 is skipped, not shared out.
+	// The key turns as a node turned by the same quaternion: a quarter turn about +Z takes (1, 0, 0) to
+	// (0, -1, 0); the weight of 0.005 is skipped, not shared out.
 	EXPECT_NEAR(buffer->getPosition(0).X, 0.0f, 1e-5f);
-	EXPECT_NEAR(buffer->getPosition(0).Y, 0.995f, 1e-5f);
+	EXPECT_NEAR(buffer->getPosition(0).Y, -0.995f, 1e-5f);
 	EXPECT_EQ(buffer->getNormal(0), core::vector3df(0, 0, 1));
 	EXPECT_EQ(buffer->getPosition(1), core::vector3df(0, 1, 0)) << "an unweighted vertex stays";
 
@@ -208,7 +209,7 @@ TEST_F(SkinnedMesh, SmallWeightsAreSkippedAndNormalsMoveOnlyWhenAsked)
 		mover->RotationKeys[k].Rotation.fromAngleAxis(core::PI / 2, core::vector3df(1, 0, 0));
 	Mesh->updateNormalsWhenAnimating(true);
 	Mesh->getMesh(1);
-	EXPECT_NEAR(buffer->getNormal(0).Y, -0.995f, 1e-5f) << "(0, 0, 1) turned a quarter about +X, times the weight";
+	EXPECT_NEAR(buffer->getNormal(0).Y, 0.995f, 1e-5f) << "(0, 0, 1) turned a quarter about +X, times the weight";
 }
 
 TEST_F(SkinnedMesh, HardwareSkinningKeepsTheRestPoseAndMayBeSwitchedOnBeforeFinalize)

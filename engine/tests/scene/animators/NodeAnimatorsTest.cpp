@@ -168,7 +168,9 @@ TEST_F(NodeAnimators, TheListBitWritesAnEndEntryAndReadingDropsZeroEndPoints)
 		EXPECT_EQ(countEntries(textures, "Texture"), c.texturesWritten);
 		EXPECT_EQ(textures.getAttributeAsTexture("Texture1"), frames[0]);
 		if (c.texturesWritten == 2)
+		{
 			EXPECT_EQ(textures.getAttributeAsTexture("Texture2"), nullptr) << "the end entry holds no texture";
+		}
 	}
 	spline->drop();
 	texture->drop();

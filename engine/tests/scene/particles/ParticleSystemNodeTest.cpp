@@ -8,6 +8,10 @@
 #include "CParticleBoxEmitter.h"
 #include "CParticleSystemSceneNode.h"
 #include "IParticleAttractionAffector.h"
+#include "IParticleCylinderEmitter.h"
+#include "IParticleMeshEmitter.h"
+#include "IParticleRingEmitter.h"
+#include "IParticleSphereEmitter.h"
 #include "IParticleFadeOutAffector.h"
 #include "IParticleGravityAffector.h"
 #include "IParticleRotationAffector.h"
@@ -340,15 +344,17 @@ TEST_F(ParticleSystemNode, ASceneFileRestoresTheNodeWithItsEmitterAndAffectors)
 TEST_F(ParticleSystemNode, EveryEmitterKindIsWrittenByItsName)
 {
 	scene::SMesh* mesh = new scene::SMesh();
-	scene::IAnimatedMeshSceneNode* animated = Scene.Smgr->addAnimatedMeshSceneNode(nullptr, nullptr, -1, {}, {}, {1, 1, 1}, true);
+	scene::IAnimatedMeshSceneNode* animated =
+	    Scene.Smgr->addAnimatedMeshSceneNode(nullptr, nullptr, -1, {}, {}, {1, 1, 1}, true);
+	scene::IParticleSystemSceneNode* system = Node;
 	const std::pair<scene::IParticleEmitter*, const char*> kinds[] = {
-	    {Node->createPointEmitter(), "Point"},
-	    {Node->createAnimatedMeshSceneNodeEmitter(animated), "AnimatedMesh"},
-	    {Node->createBoxEmitter(), "Box"},
-	    {Node->createCylinderEmitter({0, 0, 0}, 1, {0, 1, 0}, 2), "Cylinder"},
-	    {Node->createMeshEmitter(mesh), "Mesh"},
-	    {Node->createRingEmitter({0, 0, 0}, 1, 0.5f), "Ring"},
-	    {Node->createSphereEmitter({0, 0, 0}, 1), "Sphere"}};
+	    {system->createPointEmitter(), "Point"},
+	    {system->createAnimatedMeshSceneNodeEmitter(animated), "AnimatedMesh"},
+	    {system->createBoxEmitter(), "Box"},
+	    {system->createCylinderEmitter({0, 0, 0}, 1, {0, 1, 0}, 2), "Cylinder"},
+	    {system->createMeshEmitter(mesh), "Mesh"},
+	    {system->createRingEmitter({0, 0, 0}, 1, 0.5f), "Ring"},
+	    {system->createSphereEmitter({0, 0, 0}, 1), "Sphere"}};
 	for (const auto& kind : kinds)
 	{
 		Node->setEmitter(kind.first);
