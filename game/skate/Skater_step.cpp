@@ -199,9 +199,11 @@ zaz::core::quaternion Skater::GetTargetRotation() const
 
 zaz::core::vector3df Skater::GetTargetOrientation(const zaz::core::quaternion& rotation) const
 {
-	// Through the rotation's matrix, whatever the two quaternion types' conventions.
+	// Through Bullet's conversion of the basis. Bullet's basis has the turned axes in its columns, the
+	// transpose of the engine's matrix: that is the matrix of the inverse rotation.
+	zaz::core::quaternion inverse(rotation);
 	btMatrix3x3 basis;
-	basis.setFromOpenGLSubMatrix(rotation.getMatrix().pointer());
+	basis.setFromOpenGLSubMatrix(inverse.makeInverse().getMatrix().pointer());
 	btQuaternion q;
 	basis.getRotation(q);
 	return GetTargetOrientation(q);

@@ -47,26 +47,24 @@ constexpr zaz::f32 ENGINE_TIME = -123456.0f;
 constexpr int NPC_FX_BLEND_MS = 200;
 constexpr int FLYING_BULLET_CHALLENGE = 5;
 
-//! Turns a node so that its -X side faces the camera: about Z only (upright), or also about Y (full). The
-//! engine turns counter-clockwise for positive angles, so the node takes the direction's own angles: the node
-//! keeps facing the camera from whichever side it is seen.
-// Intended: the stored yaw and pitch turn the wrong way for this engine's counter-clockwise turns, showing the camera the nodes' backs.
+//! Turns a node so that its -X side faces the camera: about Z only (upright), or also about Y (full). A node
+//! turns by the half angles' quaternion the opposite way to the angles themselves, so the angles are those of
+//! the camera as seen from the node, with Y negated.
 void FaceCamera(ISceneNode* node, const vector3df& camera, bool full)
 {
 	const vector3df d = node->getAbsolutePosition() - camera;
-	const float halfYaw = std::atan2(d.Y, d.X) / 2;
-	const zaz::core::quaternion yaw(0, 0, std::sin(halfYaw), std::cos(halfYaw));
+	const float y = std::atan2(-d.Y, d.X) / 2;
 	if (!full)
 	{
 		if (std::fabs(d.X) + std::fabs(d.Y) > 0)
-			node->setRotation(yaw);
+			node->setRotation(zaz::core::quaternion(0, 0, std::sin(y), std::cos(y)));
 		return;
 	}
 	if (std::fabs(d.X) + std::fabs(d.Y) + std::fabs(d.Z) <= 0)
 		return;
-	// A positive turn about Y lowers +X: raising it towards d takes the elevation's negative.
-	const float halfPitch = -std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
-	node->setRotation(yaw * zaz::core::quaternion(0, std::sin(halfPitch), 0, std::cos(halfPitch)));
+	const float p = std::atan2(d.Z, std::sqrt(d.X * d.X + d.Y * d.Y)) / 2;
+	node->setRotation(zaz::core::quaternion(std::sin(p) * std::sin(y), std::sin(p) * std::cos(y),
+		std::cos(p) * std::sin(y), std::cos(p) * std::cos(y)));
 }
 
 int FirstTag(const colObjectProperty* ground)
@@ -367,10 +365,9 @@ void WorldManager::PlaceChallengeGiverEffects()
 			continue;
 		const vector3df at = node->getPosition();
 		const float dx = look.X - at.X, dy = look.Y - at.Y;
-		// Intended: the stored angle turns the wrong way for this engine's counter-clockwise turns, showing the skater the giver's back.
 		// The effect's -Y side (where its character faces) turns to the skater.
 		if (dx * dx + dy * dy > 0)
-			node->setRotation(zaz::core::quaternion(vector3df(0, 0, std::atan2(dy, dx) + zaz::core::HALF_PI)));
+			effect->SetRotation(vector3df(0, 0, std::atan2(dy, dx) * -57.2957763671875f + 270));
 		const float d2 = skater.getDistanceFromSQ(at);
 		// The giver's reappearance, once played to its end, goes back to the idle loop.
 		const char* clip = effect->GetCurrentAnimName();

@@ -211,9 +211,9 @@ void WorldManager::OfferRail(const SceneNodeInformation& info, const zaz::scene:
 void WorldManager::DecideRailSide(const vector3df& start, const vector3df& end)
 {
 	IWorldSkater& skater = *m_skater;
-	zaz::core::matrix4 turn;
-	skater.m_manualOrientation.getOpenGLMatrix(turn.pointer()); // the same layout: columns are the axes
-	const vector3df euler = skater.GetTargetOrientation(zaz::core::quaternion(turn)) * zaz::core::DEGTORAD * 0.5f;
+	const btQuaternion turn = skater.m_manualOrientation.getRotation();
+	const vector3df euler =
+		skater.GetTargetOrientation(zaz::core::quaternion(turn.x(), turn.y(), turn.z(), turn.w())) * zaz::core::DEGTORAD * 0.5f;
 	const float ca = std::cos(euler.X), sa = std::sin(euler.X);
 	const float cb = std::cos(euler.Y), sb = std::sin(euler.Y);
 	const float cc = std::cos(euler.Z), sc = std::sin(euler.Z);

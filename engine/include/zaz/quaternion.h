@@ -10,17 +10,20 @@ namespace zaz
 namespace core
 {
 //! A unit quaternion for the rotation by angle a about the unit axis n is (n sin(a/2), cos(a/2)).
-//! Products follow the matrices: (q1 * q2).getMatrix() equals q1.getMatrix() * q2.getMatrix(),
-//! that is q2's rotation first.
+//! getMatrix is the matrix a scene node builds from its rotation, and every part of the engine turns a
+//! quaternion into a matrix this way: points are row vectors, so a node turns them by the conjugate of
+//! the textbook rotation (a quarter turn about Z, (0, 0, sin 45, cos 45), takes +X to -Y).
+//! Products follow the matrices: (q1 * q2).getMatrix() equals q2.getMatrix() * q1.getMatrix(),
+//! that is q1's turn first.
 class quaternion
 {
 public:
 	quaternion() : X(0.0f), Y(0.0f), Z(0.0f), W(1.0f) {}
 	quaternion(f32 x, f32 y, f32 z, f32 w) : X(x), Y(y), Z(z), W(w) {}
-	//! The rotation of matrix4::setRotationRadians with the same angles.
+	//! From Euler angles in radians; its matrix is the transpose of matrix4::setRotationRadians's.
 	quaternion(f32 x, f32 y, f32 z) { set(x, y, z); }
 	explicit quaternion(const vector3df& eulerRadians) { set(eulerRadians.X, eulerRadians.Y, eulerRadians.Z); }
-	//! The rotation part of a matrix without scale.
+	//! The rotation part of a matrix without scale, laid out as getMatrix lays it out.
 	explicit quaternion(const matrix4& mat) { *this = mat; }
 
 	bool operator==(const quaternion& other) const
@@ -52,7 +55,7 @@ public:
 	//! Hamilton product: other's rotation first, then this one's.
 	quaternion operator*(const quaternion& other) const;
 	quaternion& operator*=(const quaternion& other) { return (*this = *this * other); }
-	//! Rotates a vector.
+	//! Turns a vector as getMatrix().rotateVect does.
 	vector3df operator*(const vector3df& v) const;
 
 	f32 dotProduct(const quaternion& other) const { return X * other.X + Y * other.Y + Z * other.Z + W * other.W; }
@@ -91,7 +94,7 @@ public:
 
 	quaternion& fromAngleAxis(f32 angle, const vector3df& axis);
 	void toAngleAxis(f32& angle, vector3df& axis) const;
-	//! Euler angles in radians as set(x, y, z) takes them.
+	//! Euler angles in radians as set(x, y, z) takes them: set(euler) gives this rotation back.
 	void toEuler(vector3df& euler) const;
 
 	f32 X;
@@ -102,27 +105,26 @@ public:
 
 inline quaternion& quaternion::operator=(const matrix4& m)
 {
-	// The column-vector rotation R is the transpose of m: R[i][j] = m[4j + i].
-	const f32 trace = m[0] + m[5] + m[10] + 1.0f;
-	if (trace > 0.0f)
+	const f32 t = m[0] + m[5] + m[10];
+	if (t > 0.0f)
 	{
-		const f32 s = 0.5f / std::sqrt(trace);
-		set((m[6] - m[9]) * s, (m[8] - m[2]) * s, (m[1] - m[4]) * s, 0.25f / s);
+		const f32 s = std::sqrt(t + 1.0f);
+		set((m[9] - m[6]) * 0.5f / s, (m[2] - m[8]) * 0.5f / s, (m[4] - m[1]) * 0.5f / s, 0.5f * s);
 	}
 	else if (m[0] > m[5] && m[0] > m[10])
 	{
-		const f32 s = std::sqrt(1.0f + m[0] - m[5] - m[10]) * 2.0f;
-		set(0.25f * s, (m[4] + m[1]) / s, (m[8] + m[2]) / s, (m[6] - m[9]) / s);
+		const f32 s = std::sqrt(m[0] + 1.0f - m[10] - m[5]);
+		set(0.5f * s, (m[4] + m[1]) * 0.5f / s, (m[2] + m[8]) * 0.5f / s, (m[9] - m[6]) * 0.5f / s);
 	}
 	else if (m[5] > m[10])
 	{
-		const f32 s = std::sqrt(1.0f + m[5] - m[0] - m[10]) * 2.0f;
-		set((m[4] + m[1]) / s, 0.25f * s, (m[9] + m[6]) / s, (m[8] - m[2]) / s);
+		const f32 s = std::sqrt(m[5] + 1.0f - m[0] - m[10]);
+		set((m[4] + m[1]) * 0.5f / s, 0.5f * s, (m[9] + m[6]) * 0.5f / s, (m[2] - m[8]) * 0.5f / s);
 	}
 	else
 	{
-		const f32 s = std::sqrt(1.0f + m[10] - m[0] - m[5]) * 2.0f;
-		set((m[8] + m[2]) / s, (m[9] + m[6]) / s, 0.25f * s, (m[1] - m[4]) / s);
+		const f32 s = std::sqrt(m[10] + 1.0f - m[0] - m[5]);
+		set((m[2] + m[8]) * 0.5f / s, (m[9] + m[6]) * 0.5f / s, 0.5f * s, (m[4] - m[1]) * 0.5f / s);
 	}
 	return normalize();
 }
@@ -135,7 +137,8 @@ inline quaternion quaternion::operator*(const quaternion& b) const
 
 inline vector3df quaternion::operator*(const vector3df& v) const
 {
-	const vector3df axis(X, Y, Z);
+	// The textbook rotation by the conjugate, which is what the matrix does to a row vector.
+	const vector3df axis(-X, -Y, -Z);
 	const vector3df t = axis.crossProduct(v) * 2.0f;
 	return v + t * W + axis.crossProduct(t);
 }
@@ -181,17 +184,17 @@ inline quaternion& quaternion::slerp(quaternion q1, quaternion q2, f32 time)
 
 inline void quaternion::getMatrix(matrix4& dest) const
 {
-	dest[0] = 1.0f - 2.0f * (Y * Y + Z * Z);
-	dest[1] = 2.0f * (X * Y + Z * W);
-	dest[2] = 2.0f * (X * Z - Y * W);
+	dest[0] = 1.0f - 2.0f * Y * Y - 2.0f * Z * Z;
+	dest[1] = 2.0f * X * Y - 2.0f * Z * W;
+	dest[2] = 2.0f * X * Z + 2.0f * Y * W;
 	dest[3] = 0.0f;
-	dest[4] = 2.0f * (X * Y - Z * W);
-	dest[5] = 1.0f - 2.0f * (X * X + Z * Z);
-	dest[6] = 2.0f * (Y * Z + X * W);
+	dest[4] = 2.0f * X * Y + 2.0f * Z * W;
+	dest[5] = 1.0f - 2.0f * X * X - 2.0f * Z * Z;
+	dest[6] = 2.0f * Y * Z - 2.0f * X * W;
 	dest[7] = 0.0f;
-	dest[8] = 2.0f * (X * Z + Y * W);
-	dest[9] = 2.0f * (Y * Z - X * W);
-	dest[10] = 1.0f - 2.0f * (X * X + Y * Y);
+	dest[8] = 2.0f * X * Z - 2.0f * Y * W;
+	dest[9] = 2.0f * Y * Z + 2.0f * X * W;
+	dest[10] = 1.0f - 2.0f * X * X - 2.0f * Y * Y;
 	dest[11] = 0.0f;
 	dest[12] = dest[13] = dest[14] = 0.0f;
 	dest[15] = 1.0f;
@@ -228,7 +231,9 @@ inline void quaternion::toAngleAxis(f32& angle, vector3df& axis) const
 
 inline void quaternion::toEuler(vector3df& euler) const
 {
-	euler = getMatrix().getRotationDegrees() * DEGTORAD;
+	// setRotationRadians builds the transpose of getMatrix, which is the conjugate's matrix.
+	const quaternion conjugate(-X, -Y, -Z, W);
+	euler = conjugate.getMatrix().getRotationDegrees() * DEGTORAD;
 }
 } // namespace core
 } // namespace zaz

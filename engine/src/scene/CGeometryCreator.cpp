@@ -131,21 +131,19 @@ SMesh* CGeometryCreator::createSphereMesh(f32 radius, u32 polyCountX, u32 polyCo
 {
 	polyCountX = std::max(polyCountX, 2u);
 	polyCountY = std::max(polyCountY, 2u);
-	// The product is taken in 64 bits (65536 x 65536 would wrap to 0 and pass). The count that stays is
-	// first held to a third of the budget, so that the one cut to fit keeps at least 2; below that the
-	// budget gives the same counts as before.
-	// Intended: a count past the budget's third cut the other to 0 or 1 segments, and the indices then named vertices past the buffer.
+	// The product is taken in 64 bits (65536 x 65536 would wrap to 0 and pass).
+	// Intended: a count so large that the budget cut the other to 0 segments left indices wrapping below 0; the count that stays is held where the cut one keeps 1.
 	const u32 budget = 32767;
 	if (u64(polyCountX) * polyCountY > budget)
 	{
 		if (polyCountX > polyCountY)
 		{
-			polyCountY = std::min(polyCountY, budget / 3);
+			polyCountY = std::min(polyCountY, budget / 2);
 			polyCountX = budget / polyCountY - 1;
 		}
 		else
 		{
-			polyCountX = std::min(polyCountX, budget / 3 - 1);
+			polyCountX = std::min(polyCountX, budget - 1);
 			polyCountY = budget / (polyCountX + 1);
 		}
 	}
@@ -288,8 +286,10 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
                                              const core::dimension2df& textureRepeatCount)
 {
 	const u64 vertexCount = (u64(tileCount.Width) + 1) * (u64(tileCount.Height) + 1);
-	// Intended: no tiles divided by a zero centre into heights that are no numbers, and more than 16-bit indices reach wrapped.
 	if (tileCount.Width == 0 || tileCount.Height == 0 || vertexCount > MAX_INDEXED_VERTICES)
+		return nullptr;
+	// Intended: hills on a plane of no width or depth divided by its zero centre into heights that are no numbers; such a plane is refused.
+	if (hillHeight != 0.0f && (tileSize.Width == 0.0f || tileSize.Height == 0.0f))
 		return nullptr;
 	const f32 hillsX = countHills.Width < 0.01f ? 1.0f : countHills.Width;
 	const f32 hillsZ = countHills.Height < 0.01f ? 1.0f : countHills.Height;

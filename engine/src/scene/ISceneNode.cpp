@@ -20,56 +20,6 @@ constexpr u32 CHANGE_BITS = ESNF_SCALE_CHANGED | ESNF_ROTATION_CHANGED | ESNF_PO
 
 bool isUnitScale(f32 v) { return v >= 0.999999f && v <= 1.000001f; }
 
-//! The rotation of a matrix laid out as the relative matrix builds it, normalised. For a finite matrix
-//! the square root taken is never below 1, so no division by zero can happen.
-core::quaternion rotationOfMatrix(const core::matrix4& m)
-{
-	f32 x, y, z, w;
-	const f32 t = m[0] + m[5] + m[10];
-	if (t > 0.0f)
-	{
-		const f32 s = std::sqrt(t + 1.0f);
-		x = (m[9] - m[6]) * 0.5f / s;
-		y = (m[2] - m[8]) * 0.5f / s;
-		z = (m[4] - m[1]) * 0.5f / s;
-		w = 0.5f * s;
-	}
-	else if (m[0] > m[5] && m[0] > m[10])
-	{
-		const f32 s = std::sqrt(m[0] + 1.0f - m[10] - m[5]);
-		x = 0.5f * s;
-		y = (m[4] + m[1]) * 0.5f / s;
-		z = (m[2] + m[8]) * 0.5f / s;
-		w = (m[9] - m[6]) * 0.5f / s;
-	}
-	else if (m[5] > m[10])
-	{
-		const f32 s = std::sqrt(m[5] + 1.0f - m[0] - m[10]);
-		x = (m[4] + m[1]) * 0.5f / s;
-		y = 0.5f * s;
-		z = (m[9] + m[6]) * 0.5f / s;
-		w = (m[2] - m[8]) * 0.5f / s;
-	}
-	else
-	{
-		const f32 s = std::sqrt(m[10] + 1.0f - m[0] - m[5]);
-		x = (m[2] + m[8]) * 0.5f / s;
-		y = (m[9] + m[6]) * 0.5f / s;
-		z = 0.5f * s;
-		w = (m[4] - m[1]) * 0.5f / s;
-	}
-	const f32 n = x * x + y * y + z * z + w * w;
-	if (n != 1.0f)
-	{
-		const f32 inv = 1.0f / std::sqrt(n);
-		x *= inv;
-		y *= inv;
-		z *= inv;
-		w *= inv;
-	}
-	return core::quaternion(x, y, z, w);
-}
-
 f32 rowLength(const core::matrix4& m, u32 row)
 {
 	return std::sqrt(m[4 * row] * m[4 * row] + m[4 * row + 1] * m[4 * row + 1] + m[4 * row + 2] * m[4 * row + 2]);
@@ -203,20 +153,7 @@ const core::matrix4& ISceneNode::getRelativeTransformation() const
 	core::matrix4& m = RelativeTransformation;
 	if (NodeFlags & ROTATION_OR_SCALE_MASK)
 	{
-		const f32 x = Rotation.X, y = Rotation.Y, z = Rotation.Z, w = Rotation.W;
-		m[0] = 1 - 2 * y * y - 2 * z * z;
-		m[1] = 2 * x * y - 2 * z * w;
-		m[2] = 2 * x * z + 2 * y * w;
-		m[3] = 0;
-		m[4] = 2 * x * y + 2 * z * w;
-		m[5] = 1 - 2 * x * x - 2 * z * z;
-		m[6] = 2 * y * z - 2 * x * w;
-		m[7] = 0;
-		m[8] = 2 * x * z - 2 * y * w;
-		m[9] = 2 * y * z + 2 * x * w;
-		m[10] = 1 - 2 * x * x - 2 * y * y;
-		m[11] = 0;
-		m[15] = 1;
+		Rotation.getMatrix(m);
 		if (!isUnitScale(Scale.X) || !isUnitScale(Scale.Y) || !isUnitScale(Scale.Z))
 		{
 			const f32 s[3] = {Scale.X, Scale.Y, Scale.Z};
@@ -236,7 +173,7 @@ const core::matrix4& ISceneNode::getRelativeTransformation() const
 void ISceneNode::placeFromMatrix(const core::matrix4& m)
 {
 	setPosition(core::vector3df(m[12], m[13], m[14]));
-	setRotation(rotationOfMatrix(m));
+	setRotation(core::quaternion(m));
 	setScale(core::vector3df(rowLength(m, 0), rowLength(m, 1), rowLength(m, 2)));
 }
 

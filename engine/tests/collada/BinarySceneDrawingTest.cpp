@@ -457,45 +457,55 @@ TEST_F(BinarySceneDrawing, MovingAJointMovesTheSkinnedQuadWholeOrSplitWeights)
 TEST_F(BinarySceneDrawing, ASkinWithBoundBuffersIsSkinnedAtRegistrationIntoItsOwnStorage)
 {
 	quarters();
-	scene::ISceneNode* root = load(skinnedSquare({1.f}, {0}));
-	ASSERT_NE(root, nullptr);
-	auto* colladaRoot = dynamic_cast<collada::IRootSceneNode*>(root);
-	ASSERT_NE(colladaRoot, nullptr);
-	scene::ISceneNode* fileNode = root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH);
-	ASSERT_NE(fileNode, nullptr);
-	auto* fileSkin = dynamic_cast<scene::CColladaSkinnedMesh*>(static_cast<scene::IMeshSceneNode*>(fileNode)->getMesh());
-	ASSERT_NE(fileSkin, nullptr);
-	const collada::SController* controller = fileSkin->Collada.getController(fileSkin->UID);
-	ASSERT_NE(controller, nullptr);
+	// Bound to the skeleton by hand, or handed to the scene's root after it was built, which binds it at once.
+	for (const bool throughTheRoot : {false, true})
+	{
+		SCOPED_TRACE(throughTheRoot ? "added to the built scene" : "attached by hand");
+		scene::ISceneNode* root = load(skinnedSquare({1.f}, {0}));
+		ASSERT_NE(root, nullptr);
+		auto* colladaRoot = dynamic_cast<collada::IRootSceneNode*>(root);
+		ASSERT_NE(colladaRoot, nullptr);
+		scene::ISceneNode* fileNode = root->getSceneNodeFromType(scene::ESNT_COLLADA_SKIN_MESH);
+		ASSERT_NE(fileNode, nullptr);
+		auto* fileSkin = dynamic_cast<scene::CColladaSkinnedMesh*>(static_cast<scene::IMeshSceneNode*>(fileNode)->getMesh());
+		ASSERT_NE(fileSkin, nullptr);
+		const collada::SController* controller = fileSkin->Collada.getController(fileSkin->UID);
+		ASSERT_NE(controller, nullptr);
 
-	// The same skin, its vertices in storage bound to its buffer, in place of the file's node.
-	auto* bound = new scene::CColladaSkinnedMesh(fileSkin->Collada, *controller, nullptr, colladaRoot, false, Driver);
-	EXPECT_TRUE(bound->m_BufferPrepared);
-	bound->m_BufferMaterials = fileSkin->m_BufferMaterials;
-	bound->attach(root);
-	auto* node = new collada::CSkinnedMeshSceneNode(bound, colladaRoot, nullptr, -1, core::vector3df(0, 0, 0),
-	                                                core::quaternion(), core::vector3df(1, 1, 1));
-	node->prepareMaterial();
-	root->addChild(node);
-	node->drop();
-	bound->drop();
-	fileNode->remove();
-	unlit(root);
+		// The same skin, its vertices in storage bound to its buffer, in place of the file's node.
+		auto* bound = new scene::CColladaSkinnedMesh(fileSkin->Collada, *controller, nullptr, colladaRoot, false, Driver);
+		EXPECT_TRUE(bound->m_BufferPrepared);
+		bound->m_BufferMaterials = fileSkin->m_BufferMaterials;
+		if (throughTheRoot)
+			colladaRoot->addSkinnedMesh(bound);
+		else
+			bound->attach(root);
+		auto* node = new collada::CSkinnedMeshSceneNode(bound, colladaRoot, nullptr, -1, core::vector3df(0, 0, 0),
+		                                                core::quaternion(), core::vector3df(1, 1, 1));
+		node->prepareMaterial();
+		root->addChild(node);
+		node->drop();
+		bound->drop();
+		fileNode->remove();
+		unlit(root);
 
-	const s32 heap = getProcessBufferHeapAvailableMemory();
-	drawFrom(core::vector3df(0, 0, 3));
-	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(-0.5f, 0.5f, 3);
-	EXPECT_TRUE(near(seen(0.5f, -0.5f, 3), 255, 255, 255, 10)) << seen(0.5f, -0.5f, 3);
-	root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(1, 0, 0));
-	Smgr->getActiveCamera()->remove();
-	drawFrom(core::vector3df(0, 0, 3));
-	EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
-	EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 0, 0, 0)) << seen(-0.5f, 0.5f, 3);
-	// The vertices stay in the bound storage between frames; nothing came from the process-buffer heap.
-	EXPECT_TRUE(bound->m_BufferPrepared);
-	EXPECT_NE(static_cast<const video::S3DVertexComponentArrays*>(bound->getMeshBuffer(0)->getVertices())->Position,
-	          nullptr);
-	EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+		const s32 heap = getProcessBufferHeapAvailableMemory();
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(-0.5f, 0.5f, 3);
+		EXPECT_TRUE(near(seen(0.5f, -0.5f, 3), 255, 255, 255, 10)) << seen(0.5f, -0.5f, 3);
+		root->getSceneNodeFromScopeID("bone")->setPosition(core::vector3df(1, 0, 0));
+		Smgr->getActiveCamera()->remove();
+		drawFrom(core::vector3df(0, 0, 3));
+		EXPECT_TRUE(near(seen(0.5f, 0.5f, 3), 255, 0, 0, 10)) << seen(0.5f, 0.5f, 3);
+		EXPECT_TRUE(near(seen(-0.5f, 0.5f, 3), 0, 0, 0)) << seen(-0.5f, 0.5f, 3);
+		// The vertices stay in the bound storage between frames; nothing came from the process-buffer heap.
+		EXPECT_TRUE(bound->m_BufferPrepared);
+		EXPECT_NE(static_cast<const video::S3DVertexComponentArrays*>(bound->getMeshBuffer(0)->getVertices())->Position,
+		          nullptr);
+		EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+		Smgr->getActiveCamera()->remove();
+		root->remove();
+	}
 }
 
 TEST_F(BinarySceneDrawing, SkinningSwitchedOffDrawsTheStoredSquareWhereTheNodeStands)

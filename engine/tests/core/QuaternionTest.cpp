@@ -59,15 +59,31 @@ TEST(Quaternion, SlerpEndsAndMiddle)
 	EXPECT_TRUE(result.slerp(q1 * -1.f, q2, 0.f).equals(q1, 1e-6f));
 }
 
-TEST(Quaternion, EulerAnglesMatchTheMatrixRotation)
+TEST(Quaternion, MatrixTurnsRowVectorsTheOppositeWayToTheTextbookRotation)
+{
+	// Half a radian about Z: the textbook rotation takes +X toward +Y; the matrix, as scene nodes build it
+	// and as the mesh files' keys expect, has -sin 0.5 in element 1 and takes +X toward -Y.
+	const quaternion q(0, 0, std::sin(0.25f), std::cos(0.25f));
+	const matrix4 m = q.getMatrix();
+	EXPECT_NEAR(m[1], -0.4794255f, 1e-6f);
+	EXPECT_NEAR(m[4], 0.4794255f, 1e-6f);
+	EXPECT_FALSE(m.getDefinitelyIdentityMatrix());
+	vector3df p(1, 0, 0);
+	m.rotateVect(p);
+	EXPECT_TRUE(p.equals(vector3df(std::cos(0.5f), -std::sin(0.5f), 0), 1e-6f));
+	EXPECT_TRUE((q * vector3df(1, 0, 0)).equals(p, 1e-6f)) << "turning a vector agrees with the matrix";
+}
+
+TEST(Quaternion, EulerAnglesGiveTheTransposeOfTheMatrixRotation)
 {
 	std::mt19937 random(7);
 	std::uniform_real_distribution<f32> angle(-PI, PI);
 	for (int round = 0; round < 200; ++round)
 	{
 		const vector3df euler(angle(random), angle(random), angle(random));
-		matrix4 expected;
-		expected.setRotationRadians(euler);
+		matrix4 rotation;
+		rotation.setRotationRadians(euler);
+		const matrix4 expected(rotation, matrix4::EM4CONST_TRANSPOSED);
 		const quaternion q(euler.X, euler.Y, euler.Z);
 		ASSERT_TRUE(matricesAgree(expected, q.getMatrix(), 1e-5f)) << "round " << round;
 
@@ -78,14 +94,18 @@ TEST(Quaternion, EulerAnglesMatchTheMatrixRotation)
 		vector3df viaMatrix;
 		expected.transformVect(viaMatrix, p);
 		EXPECT_TRUE((q * p).equals(viaMatrix, 1e-5f));
+
+		vector3df back;
+		q.toEuler(back);
+		EXPECT_TRUE(matricesAgree(expected, quaternion(back).getMatrix(), 1e-4f)) << "round " << round;
 	}
 }
 
-TEST(Quaternion, ProductFollowsTheMatrixProduct)
+TEST(Quaternion, ProductTurnsByTheLeftFactorFirst)
 {
 	const quaternion a(0.3f, -1.2f, 2.f);
 	const quaternion b(1.f, 0.4f, -0.7f);
-	EXPECT_TRUE(matricesAgree(a.getMatrix() * b.getMatrix(), (a * b).getMatrix(), 1e-5f));
+	EXPECT_TRUE(matricesAgree(b.getMatrix() * a.getMatrix(), (a * b).getMatrix(), 1e-5f));
 }
 
 TEST(Quaternion, AngleAxisRoundTrip)

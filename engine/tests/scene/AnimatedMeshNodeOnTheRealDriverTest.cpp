@@ -6,6 +6,8 @@
 #include "CShadowVolumeSceneNode.h"
 #include "ICameraSceneNode.h"
 #include "IAnimatedMeshSceneNode.h"
+#include "CSkinnedMesh.h"
+#include "IMeshSceneNode.h"
 #include "SeenByHand.h"
 
 namespace zaz
@@ -110,6 +112,70 @@ scene::SMesh* flatMesh(std::initializer_list<core::vector3df> corners, std::init
 	buffer->drop();
 	mesh->recalculateBoundingBox();
 	return mesh;
+}
+
+//! The corners of a 4 x 1 arm along +X from x 1 to 5 in the plane z = 0, in the order that faces a camera
+//! looking along +Z (wound counter-clockwise as it sees them), twice three indices.
+const core::vector3df ArmCorners[] = {{1, -0.5f, 0}, {5, -0.5f, 0}, {5, 0.5f, 0}, {1, 0.5f, 0}};
+const u16 ArmIndices[] = {1, 0, 3, 1, 3, 2};
+
+TEST_F(AnimatedMeshOnTheRealDriver, AJointTurnedByAQuaternionTurnsLikeANodeTurnedByIt)
+{
+	ASSERT_NE(Driver, nullptr);
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+	const core::quaternion quarter = core::quaternion().fromAngleAxis(core::PI / 2, core::vector3df(0, 0, 1));
+
+	// A red arm skinned to one joint keyed with the quarter turn, hung 4 to the viewer's left.
+	scene::CSkinnedMesh* skinned = new scene::CSkinnedMesh();
+	scene::SSkinMeshBuffer* buffer = skinned->createBuffer();
+	for (const core::vector3df& p : ArmCorners)
+		buffer->StandardVertices.push_back(
+		    video::S3DVertex(p, core::vector3df(0, 0, -1), video::SColor(255, 255, 0, 0), {0, 0}));
+	for (u16 i : ArmIndices)
+		buffer->Indices.push_back(i);
+	scene::ISkinnedMesh::SJoint* joint = skinned->createJoint();
+	for (f32 frame : {0.0f, 10.0f})
+	{
+		scene::ISkinnedMesh::SRotationKey* key = skinned->createRotationKey(joint);
+		key->Frame = frame;
+		key->Rotation = quarter;
+	}
+	for (u32 v = 0; v < 4; ++v)
+	{
+		scene::ISkinnedMesh::SWeight* weight = skinned->createWeight(joint);
+		weight->BufferId = 0;
+		weight->VertexId = v;
+		weight->Strength = 1.0f;
+	}
+	skinned->finalize();
+	scene::IAnimatedMeshSceneNode* jointed = Smgr->addAnimatedMeshSceneNode(skinned, nullptr, -1, {4, 0, 20});
+	skinned->drop();
+	jointed->setMaterialFlag(video::EMF_LIGHTING, false);
+
+	// The same arm in green on a plain node turned by the same quaternion, 4 to the viewer's right.
+	scene::SMesh* arm = flatMesh({ArmCorners[0], ArmCorners[1], ArmCorners[2], ArmCorners[3]},
+	                             {ArmIndices[0], ArmIndices[1], ArmIndices[2], ArmIndices[3], ArmIndices[4], ArmIndices[5]},
+	                             video::SColor(255, 0, 255, 0));
+	scene::IMeshSceneNode* plain = Smgr->addMeshSceneNode(arm, nullptr, -1, {-4, 0, 20});
+	arm->drop();
+	plain->setRotation(quarter);
+
+	jointed->OnAnimate(1000);
+	plain->OnAnimate(1000);
+	Driver->beginScene();
+	clearTo(video::SColor(255, 0, 0, 255));
+	Smgr->drawAll();
+	Driver->endScene();
+	frame();
+	// Both arms hang down (a node takes +X to -Y with this turn); nothing shows above either node.
+	for (const auto& side : {std::make_pair(-4.0f, video::SColor(255, 255, 0, 0)),
+	                         std::make_pair(4.0f, video::SColor(255, 0, 255, 0))})
+	{
+		const SSeen below = seenAt(side.first, -3.0f, 20.0f), above = seenAt(side.first, 3.0f, 20.0f);
+		EXPECT_TRUE(near(pixel(below.x, below.y), side.second.getRed(), side.second.getGreen(), 0))
+		    << side.first << ": " << pixel(below.x, below.y);
+		EXPECT_TRUE(near(pixel(above.x, above.y), 0, 0, 255)) << side.first << ": " << pixel(above.x, above.y);
+	}
 }
 
 class ShadowVolumeOnTheRealDriver : public GLESDriverTest

@@ -470,9 +470,10 @@ TEST(AnimatedMeshCreation, SceneManagerAndFactoryMakeNodes)
 	EXPECT_EQ(node->getParent(), scene.Smgr->getRootSceneNode());
 	EXPECT_EQ(node->getID(), 4);
 	EXPECT_EQ(node->getType(), scene::ESNT_ANIMATED_MESH);
-	// A quarter turn about Y takes +Z to +X.
-	const core::vector3df turned = node->getRotation() * core::vector3df(0, 0, 1);
-	EXPECT_NEAR(turned.X, 1.0f, 1e-5f);
+	// The node's matrix turns row vectors: a quarter turn about Y takes +Z to -X.
+	core::vector3df turned(0, 0, 1);
+	node->getRelativeTransformation().rotateVect(turned);
+	EXPECT_NEAR(turned.X, -2.0f, 1e-5f) << "scaled by 2";
 	EXPECT_NEAR(turned.Z, 0.0f, 1e-5f);
 
 	scene::ISceneNode* empty = scene.Smgr->addSceneNode("animatedMesh");

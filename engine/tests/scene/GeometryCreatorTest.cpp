@@ -37,6 +37,16 @@ TEST(GeometryCreator, SphereLayout)
 	EXPECT_NEAR(vertexOf(b, 0).TCoords.Y, 1.0f / 3.0f, 1e-6f);
 	for (u32 i = 10; i < 15; ++i)
 		EXPECT_TRUE(vertexOf(b, i).Pos.equals(core::vector3df(0, -2, 0), 1e-5f)) << i;
+	// Each ring ends in a seam vertex: its first vertex again, at the far edge of the texture.
+	for (u32 ring = 0; ring < 3; ++ring)
+	{
+		const video::S3DVertex& first = vertexOf(b, ring * 5);
+		const video::S3DVertex& seam = vertexOf(b, ring * 5 + 4);
+		EXPECT_EQ(seam.Pos, first.Pos) << ring;
+		EXPECT_EQ(seam.Normal, first.Normal) << ring;
+		EXPECT_EQ(seam.TCoords, core::vector2d<f32>(1.0f, first.TCoords.Y)) << ring;
+		EXPECT_LT(vertexOf(b, ring * 5 + 3).TCoords.X, 1.0f) << ring;
+	}
 	EXPECT_EQ(mesh->getBoundingBox().MinEdge, core::vector3df(-2, -2, -2));
 	EXPECT_EQ(mesh->getBoundingBox().MaxEdge, core::vector3df(2, 2, 2));
 	mesh->drop();
@@ -46,12 +56,18 @@ TEST(GeometryCreator, SphereLayout)
 		u32 x, y, vertices;
 	};
 	for (const SCountCase& c : {SCountCase{0, 1, 3 * 2 + 2}, SCountCase{300, 120, 32762}, SCountCase{100, 400, 32726},
-	                           // counts whose 32-bit product wraps (to 0 for 65536 x 65536) stay in the budget
-	                           SCountCase{65536, 65536, 10922 * 3 + 2}, SCountCase{70000, 65536, 3 * 10922 + 2},
+	                           // the budget cuts one count to 1 segment: as it stands
+	                           SCountCase{65536, 12000, 2 * 12000 + 2}, SCountCase{12000, 12000, 12001 * 2 + 2},
+	                           // counts whose 32-bit product wraps (to 0 for 65536 x 65536), or that the
+	                           // budget would cut to 0, keep 1 segment of the cut one
+	                           SCountCase{65536, 65536, 32767 * 1 + 2}, SCountCase{70000, 65536, 2 * 16383 + 2},
 	                           SCountCase{0xFFFFFFFFu, 2, 32767 / 2 * 2 + 2}})
 	{
 		SMesh* m = CGeometryCreator::createSphereMesh(1, c.x, c.y);
-		EXPECT_EQ(m->getMeshBuffer(0)->getVertexCount(), c.vertices) << c.x << "x" << c.y;
+		const scene::IMeshBuffer* sphere = m->getMeshBuffer(0);
+		EXPECT_EQ(sphere->getVertexCount(), c.vertices) << c.x << "x" << c.y;
+		for (u16 i : indicesOf(*sphere))
+			ASSERT_LT(i, sphere->getVertexCount()) << c.x << "x" << c.y;
 		m->drop();
 	}
 }
@@ -101,6 +117,9 @@ TEST(GeometryCreator, UnbuildableArgumentsGiveNull)
 	EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(0, 3), nullptr, 0, one, one), nullptr);
 	EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(300, 300), nullptr, 0, one, one),
 	          nullptr);
+	// Hills on a plane of no width or depth would divide by its zero centre.
+	for (const core::dimension2df size : {core::dimension2df(0, 1), core::dimension2df(1, 0)})
+		EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(size, core::dimension2du(3, 2), nullptr, 5, one, one), nullptr);
 	SMesh* largest = CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(255, 255), nullptr, 0, one, one);
 	ASSERT_NE(largest, nullptr);
 	EXPECT_EQ(largest->getMeshBuffer(0)->getVertexCount(), 65536u);
@@ -122,6 +141,7 @@ TEST(GeometryCreator, HillPlaneGridFacesUp)
 		for (u32 i = 0; i < 12; ++i)
 			EXPECT_EQ(vertexOf(b, i).Normal, core::vector3df(0, 1, 0)) << i;
 		EXPECT_EQ(vertexOf(b, 0).TCoords, core::vector2d<f32>(0, 1));
+		EXPECT_EQ(b->getHardwareMappingHint_Vertex(), scene::EHM_NEVER) << "only the terrain sets a hint";
 		EXPECT_TRUE(vertexOf(b, 11).TCoords.equals(core::vector2d<f32>(1, 0)));
 		mesh->drop();
 	}
@@ -165,6 +185,8 @@ TEST_F(TerrainFromImages, BlocksShareBordersAndGetNamedTextures)
 		const core::vector3df& p = vertexOf(b, 0).Pos;
 		EXPECT_EQ(core::vector3df(p.X, 0, p.Z), origins[i]);
 		EXPECT_EQ(b->getIndexCount() == 0, i == 2 || i == 5);
+		EXPECT_EQ(b->getHardwareMappingHint_Vertex(), scene::EHM_STATIC);
+		EXPECT_EQ(b->getHardwareMappingHint_Index(), scene::EHM_STATIC);
 		video::ITexture* texture = b->getMaterial().getTexture(0);
 		ASSERT_NE(texture, nullptr);
 		const std::string name = texture->getName().c_str();

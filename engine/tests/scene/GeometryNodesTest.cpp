@@ -303,13 +303,25 @@ TEST_F(GeometryNodes, CubeTableSpansTheEdgeAndEveryTriangleFacesOutwards)
 	EXPECT_EQ(cube->getBoundingBox().MinEdge, core::vector3df(-5, -5, -5));
 	EXPECT_EQ(cube->getBoundingBox().MaxEdge, core::vector3df(5, 5, 5));
 	const auto* v = static_cast<const video::S3DVertex*>(buffer->getVertices());
-	EXPECT_EQ(v[0].Pos, core::vector3df(-5, -5, -5));
-	EXPECT_EQ(v[5].Pos, core::vector3df(5, 5, 5));
-	EXPECT_EQ(v[5].Normal, core::vector3df(1, 1, 1));
-	EXPECT_EQ(v[8].Pos, v[6].Pos);
-	EXPECT_EQ(v[8].TCoords, core::vector2df(0, 1));
-	EXPECT_EQ(v[11].TCoords, core::vector2df(0, 0));
-	EXPECT_EQ(v[3].Color, video::SColor(255, 255, 255, 255));
+	// Every corner: unit position (scaled by the edge about the centre), normal and texture coordinates.
+	struct SCorner
+	{
+		core::vector3df unit, normal;
+		core::vector2df tcoords;
+	};
+	const SCorner corners[12] = {{{0, 0, 0}, {-1, -1, -1}, {0, 1}}, {{1, 0, 0}, {1, -1, -1}, {1, 1}},
+	                             {{1, 1, 0}, {1, 1, -1}, {1, 0}},   {{0, 1, 0}, {-1, 1, -1}, {0, 0}},
+	                             {{1, 0, 1}, {1, -1, 1}, {0, 1}},   {{1, 1, 1}, {1, 1, 1}, {0, 0}},
+	                             {{0, 1, 1}, {-1, 1, 1}, {1, 0}},   {{0, 0, 1}, {-1, -1, 1}, {1, 1}},
+	                             {{0, 1, 1}, {-1, 1, 1}, {0, 1}},   {{0, 1, 0}, {-1, 1, -1}, {1, 1}},
+	                             {{1, 0, 1}, {1, -1, 1}, {1, 0}},   {{1, 0, 0}, {1, -1, -1}, {0, 0}}};
+	for (u32 i = 0; i < 12; ++i)
+	{
+		EXPECT_EQ(v[i].Pos, (corners[i].unit - core::vector3df(0.5f)) * 10.0f) << i;
+		EXPECT_EQ(v[i].Normal, corners[i].normal) << i;
+		EXPECT_EQ(v[i].TCoords, corners[i].tcoords) << i;
+		EXPECT_EQ(v[i].Color, video::SColor(255, 255, 255, 255)) << i;
+	}
 	std::vector<int> facesSeen(6, 0);
 	const u16* indices = buffer->getIndices();
 	for (u32 t = 0; t < 36; t += 3)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace zaz
 {
 namespace test
@@ -70,7 +74,89 @@ TEST_F(LightNodes, TurningIntoADirectionalLightCollapsesTheBox)
 	EXPECT_EQ(light->getAutomaticCulling(), scene::EAC_OFF);
 	const core::vector3df& d = light->getLightData().Direction;
 	EXPECT_NEAR(d.getLength(), 1.0f, 1e-5f);
-	EXPECT_NEAR(std::fabs(d.Y), 1.0f, 1e-5f);
+	EXPECT_NEAR(d.Y, 1.0f, 1e-5f);
+}
+
+//! A null driver that records the debug boxes and lines drawn and the world matrix and material they use.
+class ExtentDriver : public SceneNullDriver
+{
+public:
+	explicit ExtentDriver(io::IFileSystem* fs) : SceneNullDriver(fs, 480, 320) {}
+	void setTransform(video::E_TRANSFORMATION_STATE state, const core::matrix4& mat) override
+	{
+		if (state == video::ETS_WORLD)
+			World = mat;
+	}
+	void setMaterial(const video::SMaterial& material) override { Lit = material.getFlag(video::EMF_LIGHTING); }
+	void draw3DBox(const core::aabbox3df& box, video::SColor colour) override
+	{
+		Drawn.push_back({"box", box.MinEdge, box.MaxEdge, colour, World, Lit});
+	}
+	void draw3DLine(const core::vector3df& start, const core::vector3df& end, video::SColor colour) override
+	{
+		Drawn.push_back({"line", start, end, colour, World, Lit});
+	}
+
+	struct SDrawn
+	{
+		std::string what;
+		core::vector3df a, b;
+		video::SColor colour;
+		core::matrix4 world;
+		bool lit;
+	};
+	std::vector<SDrawn> Drawn;
+	core::matrix4 World;
+	bool Lit = true;
+};
+
+TEST(LightExtents, DebugDrawingShowsTheBoxOrTheBeamInTheLightsOwnSpace)
+{
+	io::IFileSystem* fs = io::createFileSystem();
+	ExtentDriver* driver = new ExtentDriver(fs);
+	scene::CSceneManager* smgr = new scene::CSceneManager(driver, fs, nullptr);
+	smgr->addCameraSceneNode();
+	// Diffuse (1, 0.5, 0.25, 1) as bytes: 255, 127, 63, 255.
+	CLightSceneNode* light = new CLightSceneNode(-1, core::vector3df(1, 2, 3), video::SColorf(1, 0.5f, 0.25f, 1), 4);
+	smgr->getRootSceneNode()->addChild(light);
+	light->drop();
+	light->setAutomaticCulling(scene::EAC_OFF);
+
+	smgr->drawAll();
+	EXPECT_TRUE(driver->Drawn.empty()) << "nothing without debug data";
+
+	light->setDebugDataVisible(1);
+	smgr->drawAll();
+	ASSERT_EQ(driver->Drawn.size(), 1u);
+	const ExtentDriver::SDrawn& box = driver->Drawn[0];
+	EXPECT_EQ(box.what, "box");
+	EXPECT_EQ(box.a, core::vector3df(-8, -8, -8)) << "half the squared radius about the light";
+	EXPECT_EQ(box.b, core::vector3df(8, 8, 8));
+	EXPECT_EQ(box.colour, video::SColor(255, 255, 127, 63));
+	EXPECT_EQ(box.world.getTranslation(), core::vector3df(1, 2, 3));
+	EXPECT_FALSE(box.lit);
+
+	// A directional light turned a quarter about X shines along +Y: a line of its radius from its origin.
+	driver->Drawn.clear();
+	light->setRotation(core::quaternion(std::sqrt(0.5f), 0, 0, std::sqrt(0.5f)));
+	light->getLightData().Type = video::ELT_DIRECTIONAL;
+	smgr->update(0);
+	smgr->drawAll();
+	ASSERT_EQ(driver->Drawn.size(), 1u);
+	const ExtentDriver::SDrawn& beam = driver->Drawn[0];
+	EXPECT_EQ(beam.what, "line");
+	EXPECT_EQ(beam.a, core::vector3df(0, 0, 0));
+	EXPECT_TRUE(beam.b.equals(core::vector3df(0, 4, 0), 1e-5f));
+	EXPECT_EQ(beam.colour, video::SColor(255, 255, 127, 63));
+
+	// Only the lowest bit asks for it.
+	driver->Drawn.clear();
+	light->setDebugDataVisible(2);
+	smgr->drawAll();
+	EXPECT_TRUE(driver->Drawn.empty());
+	smgr->drop();
+	driver->drop();
+	fs->drop();
 }
 
 TEST(GroupingNodes, EmptyNodeCullingDependsOnHowItIsMade)

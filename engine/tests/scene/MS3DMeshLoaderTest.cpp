@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace zaz
@@ -225,6 +226,35 @@ TEST_F(MS3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMesh)
 			mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
 		use(mutated);
 	}
+}
+
+TEST_F(MS3DFiles, AJointTurnsTheWayItsKeySays)
+{
+	// One joint keyed half a radian about Z; the file turns row vectors as matrix4::setRotationRadians does,
+	// so its vertex at (1, 0, 0) moves toward +Y, and the joint's matrix has +sin 0.5 in element 1.
+	const std::vector<uint8_t> bytes = make(
+	    "verts = [vertex((0, 0, 0), 0), vertex((1, 0, 0), 0), vertex((0, 1, 0), 0)]\n"
+	    "joints = [joint('arm', '', (0, 0, 0), ((0, 0, 0, 0.5), (1, 0, 0, 0.5)))]\n"
+	    "open('t.ms3d', 'wb').write(ms3d(3, verts, [triangle((0, 1, 2), 0)], [group('g', [0], 0)],\n"
+	    "                                [material('red', (1, 0, 0, 1))], joints))\n",
+	    "t.ms3d");
+	auto* mesh = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, bytes, "t.ms3d"));
+	ASSERT_NE(mesh, nullptr);
+	mesh->animateMesh(12, 1);
+	mesh->skinMesh();
+	const scene::ISkinnedMesh::SJoint* arm = mesh->getAllJoints()[0];
+	EXPECT_NEAR(arm->LocalAnimatedMatrix[1], std::sin(0.5f), 1e-5f);
+	EXPECT_NEAR(arm->LocalAnimatedMatrix[4], -std::sin(0.5f), 1e-5f);
+	const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0);
+	bool found = false;
+	for (u32 i = 0; i < buffer->getVertexCount(); ++i)
+		if (std::fabs(buffer->getPosition(i).X) > 0.5f)
+		{
+			found = true;
+			EXPECT_TRUE(buffer->getPosition(i).equals(core::vector3df(std::cos(0.5f), std::sin(0.5f), 0), 1e-5f));
+		}
+	EXPECT_TRUE(found);
+	mesh->drop();
 }
 } // namespace
 } // namespace test

@@ -114,6 +114,30 @@ TEST_F(MeshNodes, MixedMeshDrawsEachBufferInItsOwnPass)
 	EXPECT_EQ(Smgr->getParameters()->getAttributeAsInt("calls"), 2);
 }
 
+TEST_F(MeshNodes, HalfTransparencyDrawsAllInTheFirstCallAndTheTransparentPassStillDrawsItsBuffers)
+{
+	scene::IMeshBuffer* solid = addBuffer(video::EMT_SOLID);
+	scene::IMeshBuffer* glass = addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+	addNode()->setDebugDataVisible(0x10);
+	using Drawn = std::pair<const scene::IMeshBuffer*, E_MATERIAL_TYPE>;
+	EXPECT_EQ(frame(), (std::vector<Drawn>{{solid, video::EMT_TRANSPARENT_ADD_COLOR},
+	                                       {glass, video::EMT_TRANSPARENT_ADD_COLOR},
+	                                       {glass, video::EMT_TRANSPARENT_ALPHA_CHANNEL}}));
+}
+
+TEST_F(MeshNodes, SettingNoMeshKeepsTheMeshAndTheEditedMaterialCopies)
+{
+	scene::IMeshBuffer* buffer = addBuffer(video::EMT_SOLID);
+	CMeshSceneNode* node = addNode();
+	node->getMaterial(0)->setMaterialType(video::EMT_LIGHTMAP);
+	node->setMesh(nullptr);
+	EXPECT_EQ(node->getMesh(), Mesh);
+	EXPECT_EQ(node->getMaterialCount(), 1u);
+	const auto drawn = frame();
+	ASSERT_EQ(drawn.size(), 1u);
+	EXPECT_EQ(drawn[0], std::make_pair(static_cast<const scene::IMeshBuffer*>(buffer), video::EMT_LIGHTMAP));
+}
+
 TEST_F(MeshNodes, TransparentRegisteredAsSolidDrawsEveryBufferOnceInTheSolidPass)
 {
 	// What a static-batch compile sees: the transparent buffers must reach it too, and only once.

@@ -198,9 +198,10 @@ TEST_F(SkinnedMesh, SmallWeightsAreSkippedAndNormalsMoveOnlyWhenAsked)
 
 	Mesh->getMesh(2);
 	const scene::IMeshBuffer* buffer = Mesh->getMeshBuffer(0);
-	// A quarter turn about +Z takes (1, 0, 0) to (0, 1, 0); the weight of 0.005 is skipped, not shared out.
+	// The key turns as a node turned by the same quaternion: a quarter turn about +Z takes (1, 0, 0) to
+	// (0, -1, 0); the weight of 0.005 is skipped, not shared out.
 	EXPECT_NEAR(buffer->getPosition(0).X, 0.0f, 1e-5f);
-	EXPECT_NEAR(buffer->getPosition(0).Y, 0.995f, 1e-5f);
+	EXPECT_NEAR(buffer->getPosition(0).Y, -0.995f, 1e-5f);
 	EXPECT_EQ(buffer->getNormal(0), core::vector3df(0, 0, 1));
 	EXPECT_EQ(buffer->getPosition(1), core::vector3df(0, 1, 0)) << "an unweighted vertex stays";
 
@@ -208,7 +209,7 @@ TEST_F(SkinnedMesh, SmallWeightsAreSkippedAndNormalsMoveOnlyWhenAsked)
 		mover->RotationKeys[k].Rotation.fromAngleAxis(core::PI / 2, core::vector3df(1, 0, 0));
 	Mesh->updateNormalsWhenAnimating(true);
 	Mesh->getMesh(1);
-	EXPECT_NEAR(buffer->getNormal(0).Y, -0.995f, 1e-5f) << "(0, 0, 1) turned a quarter about +X, times the weight";
+	EXPECT_NEAR(buffer->getNormal(0).Y, 0.995f, 1e-5f) << "(0, 0, 1) turned a quarter about +X, times the weight";
 }
 
 TEST_F(SkinnedMesh, HardwareSkinningKeepsTheRestPoseAndMayBeSwitchedOnBeforeFinalize)
@@ -366,10 +367,14 @@ TEST_F(SkinnedMesh, BoneNodesFollowTheJointsAndPoseThem)
 	Mesh->transferJointsToMesh(bones);
 	EXPECT_EQ(knee->positionHint, 7);
 	Mesh->skinMesh();
-	// The rest vertex (0, 1, 0) (the joints rest at the origin) turned a quarter about +Z to (-1, 0, 0),
-	// then placed at (5, 0, 0) regardless of the hip at (0, 0, 3).
+	// The rest vertex (0, 1, 0) (the joints rest at the origin) turned as the bone node's own matrix turns it,
+	// a quarter about +Z taking row vectors from +Y to +X, then placed at (5, 0, 0) regardless of the hip at
+	// (0, 0, 3).
+	core::vector3df turned(0, 1, 0);
+	bones[1]->getRelativeTransformation().rotateVect(turned);
+	EXPECT_TRUE(turned.equals(core::vector3df(1, 0, 0), 1e-6f));
 	const core::vector3df p = Mesh->getMeshBuffer(0)->getPosition(0);
-	EXPECT_NEAR(p.X, 4.0f, 1e-5f);
+	EXPECT_NEAR(p.X, 6.0f, 1e-5f);
 	EXPECT_NEAR(p.Y, 0.0f, 1e-5f);
 	EXPECT_NEAR(p.Z, 0.0f, 1e-5f);
 	meshNode->drop();

@@ -65,19 +65,16 @@ TEST_F(SkaterWorldView, TheWorldTurnsRotationsIntoAnglesAsTheSkaterDoes)
 	                                  btQuaternion(btVector3(0, 0, 1), 0.3f) * btQuaternion(btVector3(1, 0, 0), 0.5f)};
 	for (const btQuaternion& q : rotations)
 	{
-		// The world hands over the rotation of a transform through its matrix.
-		zaz::core::matrix4 matrix;
-		btTransform(q).getOpenGLMatrix(matrix.pointer());
-		const zaz::core::vector3df angles = world.GetTargetOrientation(zaz::core::quaternion(matrix));
+		// The world hands over the rotation of a transform as an engine quaternion of the same components.
+		const zaz::core::vector3df angles = world.GetTargetOrientation(zaz::core::quaternion(q.x(), q.y(), q.z(), q.w()));
 		const zaz::core::vector3df expected = Skater::GetTargetOrientation(q);
 		EXPECT_NEAR(angles.X, expected.X, 1e-3f);
 		EXPECT_NEAR(angles.Y, expected.Y, 1e-3f);
 		EXPECT_NEAR(angles.Z, expected.Z, 1e-3f);
 	}
 	// A quarter turn to the left: the yaw turned by half a turn, as the skater's node shows it.
-	zaz::core::matrix4 left;
-	btTransform(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI)).getOpenGLMatrix(left.pointer());
-	EXPECT_NEAR(world.GetTargetOrientation(zaz::core::quaternion(left)).Z, 270.0f, 1e-3f);
+	const btQuaternion left(btVector3(0, 0, 1), SIMD_HALF_PI);
+	EXPECT_NEAR(world.GetTargetOrientation(zaz::core::quaternion(left.x(), left.y(), left.z(), left.w())).Z, 270.0f, 1e-3f);
 }
 
 TEST_F(SkaterWorldView, PlaybackFollowsTheRecordedPose)

@@ -274,9 +274,10 @@ TEST_F(WorldFrame, BillboardsTurnTheirFrontToTheCameraFromEverySide)
 		if (flat)
 			toCamera.Z = 0;
 		toCamera.normalize();
-		zaz::core::quaternion turn = node->getRotation();
-		turn.makeInverse();
-		turn.getMatrix().rotateVect(toCamera);
+		node->updateAbsolutePosition(false);
+		zaz::core::matrix4 toOwnFrame;
+		node->getAbsoluteTransformation().getInverse(toOwnFrame);
+		toOwnFrame.rotateVect(toCamera);
 		return toCamera;
 	};
 	for (size_t i = 0; i < upright.size(); ++i)
@@ -499,9 +500,9 @@ vector3df seenFrom(zaz::scene::ISceneNode* node, const vector3df& to)
 	vector3df direction = to - node->getAbsolutePosition();
 	direction.Z = 0;
 	direction.normalize();
-	zaz::core::quaternion turn = node->getRotation();
-	turn.makeInverse();
-	turn.getMatrix().rotateVect(direction);
+	zaz::core::matrix4 toOwnFrame;
+	node->getAbsoluteTransformation().getInverse(toOwnFrame);
+	toOwnFrame.rotateVect(direction);
 	return direction;
 }
 

@@ -51,6 +51,9 @@ void CSceneNodeAnimatorFollowSpline::animateNode(ISceneNode* node, u32 timeMs)
 		return;
 	}
 	const f32 dt = (0.001f * Speed) * f32(timeMs - StartTime);
+	// Intended: a speed that is no number or infinite gave a spline time of no number, whose point index was an undefined conversion and whose position was no number; the node stays where it is.
+	if (!std::isfinite(dt))
+		return;
 	const f32 whole = std::floor(dt);
 	const f32 u = dt - whole;
 	const u32 idx = segmentIndex(whole, count);

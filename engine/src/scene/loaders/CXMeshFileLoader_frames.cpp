@@ -193,7 +193,8 @@ bool CXMeshFileLoader::parseDataObjectAnimationKey(ISkinnedMesh::SJoint* joint)
 				return warn("Expected 4 numbers in animation key in x file");
 			ISkinnedMesh::SRotationKey* key = TargetMesh->createRotationKey(joint);
 			key->Frame = frame;
-			key->Rotation.W = readFloat();
+			// Intended: the file's keys turn row vectors the textbook way, the opposite of the engine's quaternion matrix (a matrix key of the same turn converts to the conjugate); read as they stand, joints turned backwards, so W is negated.
+			key->Rotation.W = -readFloat();
 			key->Rotation.X = readFloat();
 			key->Rotation.Y = readFloat();
 			key->Rotation.Z = readFloat();

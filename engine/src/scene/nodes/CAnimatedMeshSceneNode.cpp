@@ -379,9 +379,7 @@ void CAnimatedMeshSceneNode::drawSkeletonOrTags(video::IVideoDriver* driver)
 		return;
 	for (u32 t = 0; t < tags->size(); ++t)
 	{
-		// Intended: the arrow takes the inverse quaternion's matrix, as node transformations hold the rotation transposed to the quaternion's own; the quaternion's matrix turned every tag arrow the other way.
-		core::quaternion inverse = (*tags)[t].rotation;
-		core::matrix4 placement = inverse.makeInverse().getMatrix();
+		core::matrix4 placement = (*tags)[t].rotation.getMatrix();
 		placement.setTranslation((*tags)[t].position);
 		driver->setTransform(video::ETS_WORLD, placement);
 		for (u32 k = 0; k < arrow->getMeshBufferCount(); ++k)

@@ -19,11 +19,11 @@ CSkinnedMesh* skinnedOf(IAnimatedMesh* mesh)
 	return mesh && mesh->getMeshType() == EAMT_SKINNED ? dynamic_cast<CSkinnedMesh*>(mesh) : nullptr;
 }
 
-//! The rotation of a node transformation (as scene nodes build them from position, rotation and scale).
-//! Node matrices hold the rotation transposed to the quaternion's own matrix form, and each row scaled.
+//! The rotation of a node transformation (as scene nodes build them from position, rotation and scale,
+//! each row scaled).
 core::quaternion rotationOfNodeMatrix(const core::matrix4& m)
 {
-	// Intended: the rotation is read with the scale divided out and the transposition undone; read as Euler angles of the matrix or as the quaternion's own form, scaled bones started their transitions from a wrong turn and missing tags turned the other way.
+	// Intended: the scale is divided out, and bones start their transitions from the matrix's own rotation: Euler angles of a node matrix give the opposite turn, and a scaled matrix a skewed one, for bones and missing tags alike.
 	core::matrix4 unit(m);
 	for (u32 row = 0; row < 3; ++row)
 	{
@@ -33,9 +33,7 @@ core::quaternion rotationOfNodeMatrix(const core::matrix4& m)
 			for (u32 col = 0; col < 3; ++col)
 				unit[4 * row + col] = m[4 * row + col] / length;
 	}
-	core::quaternion rotation(unit);
-	rotation.makeInverse();
-	return rotation.normalize();
+	return core::quaternion(unit);
 }
 
 //! The placement of a node transformation as a tag: its translation and its rotation.

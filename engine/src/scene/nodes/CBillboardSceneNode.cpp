@@ -106,8 +106,7 @@ void CBillboardSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttrib
 
 void CBillboardSceneNode::OnRegisterSceneNode()
 {
-	// Intended: a billboard outside a scene manager's tree dereferenced a null manager here.
-	if (IsVisible && SceneManager)
+	if (IsVisible)
 		SceneManager->registerNodeForRendering(this, &Material, DRAW_RENDER_DATA, ESNRP_AUTOMATIC, nullptr,
 		                                       NODE_OWN_LAYER);
 	ISceneNode::OnRegisterSceneNode();
@@ -131,9 +130,8 @@ void CBillboardSceneNode::rebuildCorners(const core::vector3df& view, const core
 
 void CBillboardSceneNode::render(void* renderData)
 {
-	// Intended: a billboard outside a scene manager's tree dereferenced a null manager here.
-	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
-	ICameraSceneNode* camera = SceneManager ? SceneManager->getActiveCamera() : nullptr;
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
+	ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	if (!driver || !camera)
 		return;
 	const core::vector3df view = normalisedUnlessZero(camera->getTarget() - camera->getAbsolutePosition());

@@ -124,7 +124,7 @@ void CParticleSystemSceneNode::render(void* renderData)
 	const f32 pull = 1.0f - core::max_(Transparency, 0.0f);
 	for (u32 i = 0; i < Particles.size(); ++i)
 	{
-		const SParticle& particle = Particles[i];
+		SParticle& particle = Particles[i];
 		// With a size affector every quad is size x size, whatever the particle size.
 		// Intended: scaling the axes by size / width divided by a particle size of 0 and left no quad to see.
 		core::vector3df a = across * (0.5f * (needs.size ? particle.size : ParticleSize.Width));
@@ -137,8 +137,10 @@ void CParticleSystemSceneNode::render(void* renderData)
 			turn.rotateVect(a);
 			turn.rotateVect(b);
 		}
-		// Intended: the pulled colour is not stored back, where every drawing would pull it again and bring it to the target within frames whatever the transparency.
-		const video::SColor color = Transparency < 1.0f ? blended(particle.color, needs.blendTarget, pull) : particle.color;
+		// The pulled colour is kept, so the pull repeats at every drawing.
+		if (Transparency < 1.0f)
+			particle.color = blended(particle.color, needs.blendTarget, pull);
+		const video::SColor color = particle.color;
 		const core::vector3df corners[4] = {particle.pos - a + b, particle.pos - a - b, particle.pos + a - b,
 		                                    particle.pos + a + b};
 		for (u32 k = 0; k < 4; ++k)

@@ -50,6 +50,15 @@ protected:
 	}
 };
 
+//! How many entries prefix1, prefix2, ... the list holds.
+u32 countEntries(io::IAttributes& list, const std::string& prefix)
+{
+	u32 n = 0;
+	while (list.existsAttribute((prefix + std::to_string(n + 1)).c_str()))
+		++n;
+	return n;
+}
+
 TEST_F(NodeAnimators, FlyCircleStartsAtMinusXAndTurnsTowardMinusZ)
 {
 	os::Timer::setTime(500);
@@ -105,6 +114,68 @@ TEST_F(NodeAnimators, FollowSplinePassesItsPointsAndLoops)
 		a->drop();
 }
 
+TEST_F(NodeAnimators, FollowSplineWhoseTimeIsNoNumberLeavesTheNodeInPlace)
+{
+	core::array<vector3df> points;
+	points.push_back(vector3df(0, 0, 0));
+	points.push_back(vector3df(10, 5, 10));
+	scene::ISceneNode* target = node();
+	target->setPosition(vector3df(7, 7, 7));
+	// An infinite speed gives infinity times 0 (no number) at the start and infinity later.
+	for (const f32 speed : {std::nanf(""), INFINITY, -INFINITY})
+	{
+		scene::ISceneNodeAnimator* spline = Smgr->createFollowSplineAnimator(0, points, speed, 0.5f);
+		expectPath(spline, target, {{0, {7, 7, 7}}, {1000, {7, 7, 7}}});
+		spline->drop();
+	}
+}
+
+TEST_F(NodeAnimators, TheListBitWritesAnEndEntryAndReadingDropsZeroEndPoints)
+{
+	core::array<vector3df> points;
+	for (const vector3df& p : {vector3df(1, 2, 3), vector3df(4, 5, 6), vector3df(0, 0, 0)})
+		points.push_back(p);
+	core::array<video::ITexture*> frames;
+	frames.push_back(Driver->addTexture(core::dimension2d<s32>(4, 4), "only"));
+	scene::ISceneNodeAnimator* spline = Smgr->createFollowSplineAnimator(0, points, 1.0f, 0.5f);
+	scene::ISceneNodeAnimator* texture = Smgr->createTextureAnimator(frames, 100, true);
+	// Only the bit of value 2 counts; without options there is no bit.
+	io::SAttributeReadWriteOptions listBit, otherBits;
+	listBit.Flags = 2;
+	otherBits.Flags = 1 | 4;
+	const struct
+	{
+		io::SAttributeReadWriteOptions* options;
+		u32 pointsWritten, pointsRead, texturesWritten;
+	} cases[] = {{&listBit, 4, 2, 2}, {&otherBits, 3, 3, 1}, {nullptr, 3, 3, 1}};
+	for (const auto& c : cases)
+	{
+		io::CAttributes written(Driver);
+		spline->serializeAttributes(&written, c.options);
+		EXPECT_EQ(countEntries(written, "Point"), c.pointsWritten);
+		EXPECT_EQ(written.getAttributeAsVector3d("Point2"), vector3df(4, 5, 6));
+		// Read back with the same options: with the list bit, zero end points go (twice at most, never
+		// below two points).
+		scene::ISceneNodeAnimator* read = Smgr->createFollowSplineAnimator(0, core::array<vector3df>(), 0, 0);
+		read->deserializeAttributes(&written, c.options);
+		io::CAttributes again(Driver);
+		read->serializeAttributes(&again, nullptr);
+		EXPECT_EQ(countEntries(again, "Point"), c.pointsRead);
+		read->drop();
+
+		io::CAttributes textures(Driver);
+		texture->serializeAttributes(&textures, c.options);
+		EXPECT_EQ(countEntries(textures, "Texture"), c.texturesWritten);
+		EXPECT_EQ(textures.getAttributeAsTexture("Texture1"), frames[0]);
+		if (c.texturesWritten == 2)
+		{
+			EXPECT_EQ(textures.getAttributeAsTexture("Texture2"), nullptr) << "the end entry holds no texture";
+		}
+	}
+	spline->drop();
+	texture->drop();
+}
+
 TEST_F(NodeAnimators, RotationTurnsAtAConstantRateAndKeepsAUnitQuaternion)
 {
 	scene::ISceneNodeAnimator* rotation = Smgr->createRotationAnimator(vector3df(0, 0.3f, 0));
@@ -112,16 +183,19 @@ TEST_F(NodeAnimators, RotationTurnsAtAConstantRateAndKeepsAUnitQuaternion)
 	rotation->animateNode(target, 100);
 	const core::quaternion after100 = target->getRotation();
 	EXPECT_NEAR(std::sqrt(after100.dotProduct(after100)), 1.0f, 1e-5);
-	// Ten steps of 0.3 radians about Y turn (1, 0, 0) by 3 radians: right-handed, toward -Z.
-	vector3df turned = after100 * vector3df(1, 0, 0);
+	// Ten steps of 0.3 radians about Y turn (1, 0, 0) by 3 radians; a node turns row vectors, so a positive
+	// angle about Y takes +X toward +Z.
+	vector3df turned(1, 0, 0);
+	target->getRelativeTransformation().rotateVect(turned);
 	EXPECT_NEAR(turned.X, std::cos(3.0f), 1e-4);
-	EXPECT_NEAR(turned.Z, -std::sin(3.0f), 1e-4);
+	EXPECT_NEAR(turned.Z, std::sin(3.0f), 1e-4);
 	rotation->animateNode(target, 100);
 	EXPECT_EQ(target->getRotation(), after100) << "the same time turns once";
 	rotation->animateNode(target, 150);
-	turned = target->getRotation() * vector3df(1, 0, 0);
+	turned = vector3df(1, 0, 0);
+	target->getRelativeTransformation().rotateVect(turned);
 	EXPECT_NEAR(turned.X, std::cos(4.5f), 1e-4) << "it keeps turning";
-	EXPECT_NEAR(turned.Z, -std::sin(4.5f), 1e-4);
+	EXPECT_NEAR(turned.Z, std::sin(4.5f), 1e-4);
 	rotation->drop();
 }
 
@@ -197,6 +271,36 @@ TEST_F(NodeAnimators, TheDefaultFactoryMakesAndAttachesEveryStockKindByName)
 		EXPECT_EQ(*target->getAnimators().begin(), made) << kind.name;
 		made->drop();
 	}
+	// The settings the factory gives each kind.
+	auto settingsOf = [&](const c8* name, io::CAttributes& out) {
+		scene::ISceneNodeAnimator* made = factory->createSceneNodeAnimator(name, nullptr);
+		made->serializeAttributes(&out, nullptr);
+		made->drop();
+	};
+	io::CAttributes circle(Driver), straight(Driver), spline(Driver), turn(Driver), texture(Driver);
+	settingsOf("flyCircle", circle);
+	EXPECT_EQ(circle.getAttributeAsVector3d("Center"), vector3df(0, 0, 0));
+	EXPECT_EQ(circle.getAttributeAsFloat("Radius"), 10.0f);
+	EXPECT_EQ(circle.getAttributeAsFloat("Speed"), 0.001f);
+	EXPECT_EQ(circle.getAttributeAsVector3d("Direction"), vector3df(0, 1, 0));
+	settingsOf("flyStraight", straight);
+	EXPECT_EQ(straight.getAttributeAsVector3d("Start"), vector3df(0, 0, 0));
+	EXPECT_EQ(straight.getAttributeAsVector3d("End"), vector3df(100, 100, 100));
+	EXPECT_EQ(straight.getAttributeAsInt("TimeForWay"), 10000);
+	EXPECT_TRUE(straight.getAttributeAsBool("Loop"));
+	settingsOf("followSpline", spline);
+	EXPECT_EQ(spline.getAttributeAsFloat("Speed"), 1.0f);
+	EXPECT_EQ(spline.getAttributeAsFloat("Tightness"), 0.5f);
+	EXPECT_EQ(countEntries(spline, "Point"), 2u);
+	EXPECT_EQ(spline.getAttributeAsVector3d("Point1"), vector3df(0, 0, 0));
+	EXPECT_EQ(spline.getAttributeAsVector3d("Point2"), vector3df(10, 5, 10));
+	settingsOf("rotation", turn);
+	EXPECT_TRUE(turn.getAttributeAsQuaternion("Rotation").equals(core::quaternion(0.3f, 0, 0), 1e-6f));
+	settingsOf("texture", texture);
+	EXPECT_EQ(texture.getAttributeAsInt("TimePerFrame"), 250);
+	EXPECT_TRUE(texture.getAttributeAsBool("Loop"));
+	EXPECT_EQ(countEntries(texture, "Texture"), 0u);
+
 	EXPECT_EQ(factory->createSceneNodeAnimator("spin", node()), nullptr);
 	EXPECT_EQ(factory->createSceneNodeAnimator(scene::ESCENE_NODE_ANIMATOR_TYPE(9), node()), nullptr);
 	scene::ISceneNodeAnimator* detached = factory->createSceneNodeAnimator("flyCircle", nullptr);

@@ -8,6 +8,10 @@
 #include "CParticleBoxEmitter.h"
 #include "CParticleSystemSceneNode.h"
 #include "IParticleAttractionAffector.h"
+#include "IParticleCylinderEmitter.h"
+#include "IParticleMeshEmitter.h"
+#include "IParticleRingEmitter.h"
+#include "IParticleSphereEmitter.h"
 #include "IParticleFadeOutAffector.h"
 #include "IParticleGravityAffector.h"
 #include "IParticleRotationAffector.h"
@@ -195,7 +199,7 @@ protected:
 	scene::ICameraSceneNode* Camera = nullptr;
 };
 
-TEST_F(ParticleQuads, TransparencyPullsTheDrawnColourTowardsTheFadeTargetOnlyWhenDrawn)
+TEST_F(ParticleQuads, TransparencyPullsTheParticlesColourTowardsTheFadeTargetAtEveryDrawing)
 {
 	scene::IParticleFadeOutAffector* fade = Node->createFadeOutParticleAffector(video::SColor(0, 0, 0, 255), 100000);
 	Node->addAffector(fade);
@@ -204,13 +208,15 @@ TEST_F(ParticleQuads, TransparencyPullsTheDrawnColourTowardsTheFadeTargetOnlyWhe
 	Node->doParticleSystem(200);
 	Node->setTransparency(0.5f);
 	Node->render(nullptr);
+	EXPECT_EQ(Node->getQuadVertices()[0].Color, video::SColor(127, 100, 50, 127)) << "halfway";
 	Node->render(nullptr);
-	const video::SColor drawn = Node->getQuadVertices()[0].Color;
-	EXPECT_EQ(drawn, video::SColor(127, 100, 50, 127)) << "halfway, once, however often it is drawn";
-	EXPECT_EQ(Node->getParticles()[0].color, video::SColor(255, 200, 100, 0));
+	// Pulled halfway again from where the first drawing left it: 127 / 2, 100 / 2, 50 / 2, 127 + 128 / 2.
+	const video::SColor twice(63, 50, 25, 191);
+	EXPECT_EQ(Node->getQuadVertices()[0].Color, twice);
+	EXPECT_EQ(Node->getParticles()[0].color, twice);
 	Node->setTransparency(1.0f);
 	Node->render(nullptr);
-	EXPECT_EQ(Node->getQuadVertices()[3].Color, video::SColor(255, 200, 100, 0));
+	EXPECT_EQ(Node->getQuadVertices()[3].Color, twice) << "an opaque node pulls nothing";
 }
 
 TEST_F(ParticleQuads, EveryQuadAddedTakesTheFourTextureCornersInItsCornerOrder)
@@ -333,6 +339,33 @@ TEST_F(ParticleSystemNode, ASceneFileRestoresTheNodeWithItsEmitterAndAffectors)
 	original->drop();
 	restored->drop();
 	reloaded->drop();
+}
+
+TEST_F(ParticleSystemNode, EveryEmitterKindIsWrittenByItsName)
+{
+	scene::SMesh* mesh = new scene::SMesh();
+	scene::IAnimatedMeshSceneNode* animated =
+	    Scene.Smgr->addAnimatedMeshSceneNode(nullptr, nullptr, -1, {}, {}, {1, 1, 1}, true);
+	scene::IParticleSystemSceneNode* system = Node;
+	const std::pair<scene::IParticleEmitter*, const char*> kinds[] = {
+	    {system->createPointEmitter(), "Point"},
+	    {system->createAnimatedMeshSceneNodeEmitter(animated), "AnimatedMesh"},
+	    {system->createBoxEmitter(), "Box"},
+	    {system->createCylinderEmitter({0, 0, 0}, 1, {0, 1, 0}, 2), "Cylinder"},
+	    {system->createMeshEmitter(mesh), "Mesh"},
+	    {system->createRingEmitter({0, 0, 0}, 1, 0.5f), "Ring"},
+	    {system->createSphereEmitter({0, 0, 0}, 1), "Sphere"}};
+	for (const auto& kind : kinds)
+	{
+		Node->setEmitter(kind.first);
+		kind.first->drop();
+		io::CAttributes* list = new io::CAttributes();
+		Node->serializeAttributes(list);
+		EXPECT_STREQ(list->getAttributeAsEnumeration("Emitter"), kind.second);
+		list->drop();
+	}
+	Node->setEmitter(nullptr);
+	mesh->drop();
 }
 
 TEST_F(ParticleSystemNode, AffectorsAreReadAfterAnEmitterThatWritesNothingOrNone)
