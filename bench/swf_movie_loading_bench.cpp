@@ -1,7 +1,7 @@
 // Loading a 2 MB compressed movie with many tags against inflating its body alone with zlib (what
 // python3's zlib.decompress does), in one run: what the loader adds to the inflation is its reading of the tags,
 // without and with the reading of the tags it keeps for each frame until that frame is reached.
-// Loading movies of 10 and 50 MB of shapes, in one run: linear loading takes the same time a MB for both.
+// Loading movies of 10 and 50 MB of shapes, repeatedly in one process: the time a MB of the larger over the smaller's.
 #include "base/rt_file.h"
 #include "display/shape_character_def.h"
 #include "player/movie_def_impl.h"
@@ -210,9 +210,9 @@ bool load_shape_movie(int megabytes, double* wall, double* cpu)
 	return holds_shapes(*movie, shapes_in(megabytes));
 }
 
-//! Loading is linear when a movie of 50 MB of shapes (each a filled outline of 10,000 straight edges) loads in
-//! the time a MB that one of 10 MB does: each iteration loads the 50 MB movie once and the 10 MB one five
-//! times, two before and three after. The row's time is the 50 MB load's; ours_per_peer (cpu_ours_per_peer)
+//! How the time a MB of loading a movie of 50 MB of shapes (each a filled outline of 10,000 straight edges)
+//! compares with that of a 10 MB one, all loaded in one process: each iteration loads the 50 MB movie once and
+//! the 10 MB one five times, two before and three after (1: the same cost a MB at both sizes). The row's time is the 50 MB load's; ours_per_peer (cpu_ours_per_peer)
 //! is its wall (process CPU) time a MB over the 10 MB loads' (above 1: the larger movie costs more a MB);
 //! ms_per_MB_50 and ms_per_MB_10 are the CPU times a MB.
 void LoadShapeMovie50MBAgainst10MB(benchmark::State& state)
