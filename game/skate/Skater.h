@@ -835,7 +835,9 @@ public:
 	void flightOrientation(btTransform& xform);
 	void updateWallRide(btTransform& xform);
 	void exitWallRide(btTransform& xform);
-	//! Drops the combo of a skater falling with no landing ahead.
+	//! The skater falls in a free flight that comes down on nothing.
+	bool fallsWithNoLandingAhead() const;
+	//! Drops the combo of a fall that never lands.
 	void dropTricksOfAFallThatNeverLands();
 	void updateFreeFall(const btTransform& xform);
 	//! Crash animation, slow motion and respawn of a landing check that failed.
