@@ -206,3 +206,36 @@ TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinS
 	// An ollie is 100 points; its landing saved it at once as the first character's best.
 	EXPECT_EQ(bestScore(game.path("tatooguy.sav")), 100);
 }
+
+namespace
+{
+//! An ollie on A and, in the air, a shuv-it (the stick pulled down and B).
+const char* const SHUV_IT = "tap 420 260\nwait 3\ndown 90 230\nwait 1\nmove 90 270\ndown 368 278 1\nwait 2\nup 1\nwait 2\nup\n";
+//! The white of a trick's name over the skater, above its score.
+int trickName(const std::string& png) { return white(png, 170, 78, 310, 100); }
+} // namespace
+
+TEST(ParkEdgeFallRun, ATricksNameDoesNotStayUpThroughAFallThatNeverLands)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// The same shuv-it twice: where the skater stands, and in an ollie off the street's west edge.
+	const std::string script = std::string(TO_A_FREE_RIDE) + SHUV_IT + "wait 15\nshot " + game.path("landing.png") +
+	                           "\nwait 90\n"
+	                           "down 90 230\nwait 1\nmove 90 190\nwait 60\nmove 60 200\nwait 20\nmove 90 190\nwait 40\n"
+	                           "move 120 200\nwait 15\nup\nwait 4\n" +
+	                           SHUV_IT + "wait 15\nshot " + game.path("falling.png") + "\nwait 30\nshot " +
+	                           game.path("fallen.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("label.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("fallen.png"))) << game.log();
+
+	// Done where it lands, the trick's name shows while the skater is still in the air.
+	EXPECT_GT(trickName(game.path("landing.png")), 20) << "the shuv-it's name";
+	// Off the edge it never lands: its name is gone as the skater falls, half a second on and a second on.
+	const std::string fallen = game.path("fallen.png");
+	EXPECT_EQ(trickName(game.path("falling.png")), 0) << "no name while it falls";
+	EXPECT_GT(countNear(fallen, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 1000) << "sky under the skater";
+	EXPECT_EQ(trickName(fallen), 0) << "nor later";
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -491,4 +492,51 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 	ASSERT_EQ(record.size(), RECORD_SIZE);
 	EXPECT_EQ(std::vector<unsigned char>(record.begin() + TUTORIAL_FLAG, record.end()),
 	          (std::vector<unsigned char>{1, 0, 0, 0}));
+}
+
+namespace
+{
+//! The skater's position as the development key V prints it, the last print of the log; z below -1e8 when none.
+std::vector<float> lastPrintedPosition(const std::string& log)
+{
+	std::vector<float> at = {0, 0, -1e9f};
+	std::istringstream lines(log);
+	std::string line;
+	while (std::getline(lines, line))
+	{
+		float x, y, z;
+		if (std::sscanf(line.c_str(), "(%f, %f, %f)", &x, &y, &z) == 3)
+			at = {x, y, z};
+	}
+	return at;
+}
+} // namespace
+
+// The question comes up as the skater rides off the street's west edge; leaving there puts it at once on the
+// park, standing, with the whole HUD, instead of leaving it to fall from the edge.
+TEST(TutorialRun, LeavingOverTheStreetsEdgeStandsTheSkaterOnTheParkWithTheWholeHud)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script = std::string(LEAVE_THE_TUTORIAL) + "wait 45\nkey v\nshot " + game.path("left.png") +
+	                           "\nwait 3\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("edge.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("left.png"))) << game.log();
+
+	// A second and a half on it stands on the street's floor, within the park.
+	const std::vector<float> at = lastPrintedPosition(game.log());
+	EXPECT_NEAR(at[2], 0.0f, 1.0f) << "on the floor, not falling: " << at[0] << " " << at[1] << " " << at[2];
+	EXPECT_LT(std::fabs(at[0]), 2000.0f) << "within the street";
+	EXPECT_LT(std::fabs(at[1]), 2000.0f) << "within the street";
+	const std::string left = game.path("left.png");
+	EXPECT_EQ(countNear(left, 150, 200, 330, 260, 110, 170, 235, 30), 0) << "floor under it, no sky";
+	// The HUD whole: the stick's pad, A green, B red, the map icon, the music button.
+	EXPECT_GT(countNear(left, 80, 220, 100, 240, 255, 255, 255, 40), 50) << "the stick's knob";
+	EXPECT_GT(pixel(left, 438, 278).g, pixel(left, 438, 278).r + 40) << "A " << pixel(left, 438, 278);
+	EXPECT_GT(pixel(left, 368, 278).r, pixel(left, 368, 278).g + 40) << "B " << pixel(left, 368, 278);
+	const ScreenshotPixel icon = pixel(left, 416, 24);
+	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
+	EXPECT_GT(countNear(left, 406, 48, 474, 70, 60, 90, 170, 40), 100) << "the music button";
 }

@@ -114,6 +114,7 @@ public:
 
 	// --- Respawn ------------------------------------------------------------------------------------
 	static constexpr int FLOOR_HISTORY = 3;
+	static constexpr int OLDEST_FLOOR_ENTRY = FLOOR_HISTORY - 1;
 	static constexpr int RESPAWN_NAME_CAPACITY = 64;
 	//! The level's default start: where a respawn goes when nothing better is known.
 	static constexpr const char* DEFAULT_START_MAP = "./wonderland.gmap";
@@ -127,10 +128,9 @@ public:
 	void Respawn(const zaz::core::vector3df* position, const zaz::core::quaternion* orientation, float turnAngle);
 	//! To the running challenge's start point, or (finish) to the challenge-finish point.
 	void ChallengeRespawn(bool finish);
-	//! Whether the floor history holds a pose to respawn at; the getters below read its oldest entry.
-	bool HasRespawnPose() const { return m_floorHistoryCount > 0; }
+	//! The respawn pose: the floor history's oldest entry.
 	zaz::core::vector3df getRespawnPosition() const;
-	float getRespawnTurnAngle() const { return m_previousTurnAngle[oldestFloorEntry()]; }
+	float getRespawnTurnAngle() const { return m_previousTurnAngle[OLDEST_FLOOR_ENTRY]; }
 	zaz::core::quaternion getRespawnOrientation() const;
 
 	// --- Input latches (set by the input handler, live for one frame of steps) -----------------------
@@ -835,6 +835,10 @@ public:
 	void flightOrientation(btTransform& xform);
 	void updateWallRide(btTransform& xform);
 	void exitWallRide(btTransform& xform);
+	//! The skater falls in a free flight that comes down on nothing.
+	bool fallsWithNoLandingAhead() const;
+	//! Drops the combo of a fall that never lands.
+	void dropTricksOfAFallThatNeverLands();
 	void updateFreeFall(const btTransform& xform);
 	//! Crash animation, slow motion and respawn of a landing check that failed.
 	void crashOnLanding(const btTransform& reference, const btVector3& level, bool vertOntoRamp, bool bigAngle,
@@ -938,7 +942,6 @@ public:
 	btQuaternion m_previousOrientation[FLOOR_HISTORY];
 	float m_previousTurnAngle[FLOOR_HISTORY] = {};
 	zaz::u32 m_timerPreviousFloor = 0;
-	int m_floorHistoryCount = 0; // entries recorded so far, up to FLOOR_HISTORY
 	int m_previousFloorType = 0;
 	bool m_HelicopterRespawn = false, m_HugeRampRespawn = false, m_RoofTopRespawn = false;
 	int m_roofTopId = -1;
@@ -1156,9 +1159,6 @@ private:
 	//! A tutorial delay runs and has lasted over a second: input now counts for the tutorial.
 	bool tutorialAcceptsInput() const;
 	void developmentKey(const EvKeyboard& key);
-	//! The floor history's oldest recorded entry (the last while it is empty).
-	// Intended: before three floor poses were recorded the respawn read an entry never written: the origin.
-	int oldestFloorEntry() const { return (m_floorHistoryCount > 0 ? m_floorHistoryCount : FLOOR_HISTORY) - 1; }
 	//! Lifts the ghost, just placed at a point's feet position, half a height onto it.
 	void standOnPoint();
 	//! Places the ghost upright at `feet` + half height, turned by `turnAngle` (radians).

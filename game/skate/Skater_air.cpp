@@ -175,6 +175,22 @@ void Skater::updateAirborne(btCollisionWorld* world, btTransform& xform, float d
 			flyFree(world, xform, dt);
 	}
 	updateFreeFall(xform);
+	dropTricksOfAFallThatNeverLands();
+}
+
+bool Skater::fallsWithNoLandingAhead() const
+{
+	// A free flight predicts its landing again in every step that has none ahead (a vert flight and a drop-in
+	// keep their take-off's): none found now means the flight never comes down on anything.
+	return !OnGround() && !m_isOnSpline && m_jumpTime <= 0.0f && !m_inAirFromVert && !m_isDropIn &&
+	       m_landingTime < 0.0f && m_previousMovement.z() < 0.0f;
+}
+
+void Skater::dropTricksOfAFallThatNeverLands()
+{
+	// Intended: a fall that never lands kept its tricks on the HUD as scoring until the skater had fallen below the level.
+	if (fallsWithNoLandingAhead() && !m_trickCompletedQueue.empty())
+		BailTrick();
 }
 
 void Skater::vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt)

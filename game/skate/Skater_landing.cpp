@@ -21,8 +21,6 @@ const float RAD_TO_DEG = 57.295776f;
 const int MAX_SEGMENT_STEPS = 1000;
 //! Simulated steps of one prediction at most (a flight that never comes down is not followed further).
 const int MAX_PREDICTION_STEPS = 20000;
-//! Casts of the ramp search at most.
-const int MAX_RAMP_SEARCH = 32;
 const float RAMP_PROBE = 300.0f;
 const float RAIL_SIDE_STEP = 100.0f;
 const float RAIL_PROBE_DEPTH = 10000.0f;
@@ -275,9 +273,9 @@ void Skater::searchRampLanding(btCollisionWorld* world, const btVector3& start, 
 	btVector3 target = reach > 0.0f ? source - horizontal(normal) * (RAMP_PROBE / reach) : source;
 	bool searched = false;
 	recordLandingPoint(source);
-	// Climb the ramp with horizontal probes until its surface is steeper than the vert threshold.
-	// Intended: a long gentle ramp was probed to its top without bound within one step.
-	for (int cast = 0; cast < MAX_RAMP_SEARCH && reach < m_vertThreshold; ++cast)
+	// Climb the ramp with horizontal probes until its surface is steeper than the vert threshold; each probe
+	// starts half a height above the last point, so the climb ends at the top of the level at the latest.
+	while (reach < m_vertThreshold)
 	{
 		if ((target - source).isZero())
 			break;

@@ -13,7 +13,6 @@
 #include "ISceneNode.h"
 #include "world/BulletVectors.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,20 +39,16 @@ void Skater::UpdateFloorHistory(zaz::u32 virtualNow)
 	m_ghostObject->getWorldTransform().getBasis().getRotation(m_previousOrientation[0]);
 	m_previousTurnAngle[0] = m_turnAngle;
 	m_timerPreviousFloor = virtualNow;
-	m_floorHistoryCount = std::min(m_floorHistoryCount + 1, FLOOR_HISTORY);
 }
 
-// Until the history is full its oldest entry is the oldest recorded one: the entries not yet written hold no
-// floor the skater stood on (the origin, which may be anywhere in a level).
 zaz::core::vector3df Skater::getRespawnPosition() const
 {
-	const btVector3& p = m_previousFloorPositions[oldestFloorEntry()];
-	return toVector(p);
+	return toVector(m_previousFloorPositions[OLDEST_FLOOR_ENTRY]);
 }
 
 zaz::core::quaternion Skater::getRespawnOrientation() const
 {
-	const btQuaternion& q = m_previousOrientation[oldestFloorEntry()];
+	const btQuaternion& q = m_previousOrientation[OLDEST_FLOOR_ENTRY];
 	zaz::core::quaternion orientation(q.x(), q.y(), q.z());
 	return orientation.normalize();
 }
@@ -194,12 +189,6 @@ void Skater::RespawnAfterFade(bool tutorial)
 		ResetChallenge();
 		ResetCameraPos();
 		LoadPlayerAutomat();
-		return;
-	}
-	if (!HasRespawnPose())
-	{
-		// No floor remembered yet (a fall before the first half second on floor): the level's start.
-		Respawn(nullptr, nullptr, 0.0f);
 		return;
 	}
 	const zaz::core::vector3df position = getRespawnPosition();

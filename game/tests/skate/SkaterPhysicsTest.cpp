@@ -370,23 +370,24 @@ TEST_F(SkaterRespawn, FromTheOldestOfThreeFloorPositions)
 	EXPECT_EQ(skater->m_vertAirSpeedId, -1); // stood still
 }
 
-// Until three poses are remembered the oldest one recorded is the respawn pose, never an entry not yet written.
-TEST_F(SkaterRespawn, BeforeThreeFloorPositionsFromTheOldestRecorded)
+// The respawn pose is always the history's third entry: before three poses are remembered it is not the oldest
+// one recorded but the entry as the skater was made with it.
+TEST_F(SkaterRespawn, BeforeThreeFloorPositionsFromTheThirdEntryNotTheOldestRecorded)
 {
 	level.AddFloor({colObjectProperty::FLOOR});
 	auto skater = level.Spawn(btVector3(600, -400, 0));
 	skater->m_previousFloorType = colObjectProperty::FLOOR;
 	rideThrough(*skater, {{100, 200, 30, 1000}, {300, 250, 60, 1600}}, [&](const FloorPose& p) {
-		EXPECT_EQ(skater->getRespawnPosition().X, 100.0f) << "after the pose at " << p.time;
-		EXPECT_EQ(skater->getRespawnPosition().Y, 200.0f) << "after the pose at " << p.time;
-		EXPECT_NEAR(skater->getRespawnTurnAngle(), 30.0f * static_cast<float>(M_PI) / 180.0f, 1e-5f);
+		EXPECT_EQ(skater->getRespawnPosition().X, 0.0f) << "after the pose at " << p.time;
+		EXPECT_EQ(skater->getRespawnPosition().Y, 0.0f) << "after the pose at " << p.time;
+		EXPECT_EQ(skater->getRespawnTurnAngle(), 0.0f);
 	});
 	skater->setMeshCoordinates(1500, 1500, -900);
 	skater->InitPhysic();
 	skater->RespawnAfterFade(false);
 	const btVector3 origin = skater->GetWorldTransform().getOrigin();
-	EXPECT_NEAR(origin.x(), 100.0f, 1e-3f);
-	EXPECT_NEAR(origin.y(), 200.0f, 1e-3f);
+	EXPECT_NEAR(origin.x(), 0.0f, 1e-3f);
+	EXPECT_NEAR(origin.y(), 0.0f, 1e-3f);
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
 }
 

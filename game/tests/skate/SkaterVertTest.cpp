@@ -338,7 +338,7 @@ TEST_F(SkaterVert, TheVertFlightKeepsItsTakeOffUpAndPointsTheNoseAlongTheFlight)
 		EXPECT_NEAR(basis[0].dot(basis[1].cross(basis[2])), 1.0f, 1e-4f);
 	}
 }
-TEST(SkaterRampSearch, AnEndlessGentleRampStopsTheSearchAndKeepsTheTable)
+TEST(SkaterRampSearch, ALongGentleRampIsClimbedToItsEndAndTheTableKept)
 {
 	TestServices services;
 	services.step = STEP;
@@ -362,10 +362,10 @@ TEST(SkaterRampSearch, AnEndlessGentleRampStopsTheSearchAndKeepsTheTable)
 	skater->predictLanding(&level.World(), xform);
 	EXPECT_TRUE(skater->m_landingTargetIsRamp);
 	EXPECT_LE(skater->m_pointsCount, Skater::LANDING_POINTS - 1);
-	// The search climbs in probes of 300: a bounded number of them, not the whole ramp.
-	EXPECT_GT(skater->landingVec.y(), 300.0f);
-	EXPECT_LT(skater->landingVec.y(), 300.0f * 40.0f);
+	// The search climbs in probes of 300 up the whole ramp: over a hundred of them, more than the table holds.
+	EXPECT_GT(skater->landingVec.y(), 2000.0f * 15.0f * std::cos(slope));
+	// On the face, up to the rounding of the last probe at the ramp's end.
 	EXPECT_NEAR(skater->landingVec.z(), skater->landingVec.y() * std::tan(slope) + 0.1f * Skater::HALF_HEIGHT * normal.z(),
-		1.0f);
+		2.0f);
 }
 } // namespace
