@@ -199,6 +199,8 @@ TEST_F(AutomatLoading, WithoutAResourceMapNothingLoads)
 	Scriptable runner;
 	EXPECT_EQ(Automat::GetMgr()->GetAutomatData(0), nullptr);
 	runner.LoadAutomat(0, false);
-	EXPECT_TRUE(runner.m_automatStack.IsEmpty());
+	ASSERT_EQ(runner.m_automatStack.Count(), 1) << "the slot is taken, empty";
+	EXPECT_EQ(runner.GetCurrentAutomat()->m_data, nullptr);
 	runner.Update(16);
+	EXPECT_EQ(runner.m_automatStack.Count(), 1);
 }
