@@ -631,8 +631,8 @@ TEST_F(MainMenuState, StartGameSavesTheChoicesAndTheNextUpdateStartsTheRun)
 
 	// The record: size, character 1, chosen deck at 420, goofy byte at 432; the profile: orientation 0 at 20,
 	// language 0 at 24, invert Y -1 at 28.
-	// The element counts at 384: the carousels' counts.
-	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {20, 420, 432, 384, 388, 392});
+	// The element counts at 408: the carousels' counts.
+	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {20, 420, 432, 408, 412, 416});
 	ASSERT_EQ(record.size(), 7u);
 	EXPECT_EQ(record[0], 492);
 	EXPECT_EQ(record[1], 1);

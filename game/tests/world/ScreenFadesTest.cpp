@@ -98,6 +98,7 @@ TEST_F(ScreenFades, FadesLiveFromColourThroughCoveredBackToIdle)
 TEST_F(ScreenFades, OnlyFadesStartedFor2DAreDrawnInThe2DOnlyPass)
 {
 	world->FadeIn(1000, RED, false);
+	world->FadeOut(1000, BLUE, false);
 	world->UpdateFades(0.5f);
 	EXPECT_TRUE(near(drawFade(true).first, 255, 255, 255));
 	EXPECT_TRUE(near(drawFade(false).first, 255, 128, 128));
